@@ -1,0 +1,15 @@
+// The operating-system services that the driver module needs and the platform
+// layer does not offer: run-time linking and file status. Kept in one file so
+// that nothing else in the module touches system headers.
+#pragma once
+
+#include <cstdint>
+
+// dlopen with immediate binding and local symbols; null when it fails.
+void* glsOpenLibrary(const char* pszPath);
+void* glsFindSymbol(void* hLibrary, const char* pszName);
+void glsCloseLibrary(void* hLibrary);
+
+// TRUE for an existing regular file (links followed); its last-write time in
+// 100-ns units since 1601-01-01.
+bool glsGetFileWriteTime(const char* pszPath, uint64_t* pWriteTime);

@@ -1,0 +1,6 @@
+#include "glsTestDrivers.h"
+
+const char* GetTestDriverFolder()
+{
+    return GLS_TEST_DRIVER_DIR;
+}

@@ -1,0 +1,4 @@
+// Where the build put the stand-in OpenGL libraries (fake-gl.so and others).
+#pragma once
+
+const char* GetTestDriverFolder();
