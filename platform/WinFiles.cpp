@@ -354,11 +354,15 @@ int DotRank(const std::string& sName)
 // the search starts, so later changes to the folder neither skip nor repeat
 // entries. Like any handle it lives in the kernel-object table, so a stale or
 // foreign handle is refused instead of being used.
+namespace {
+
 class CFindFileObject : public CKernelObject {
 public:
     std::vector<WIN32_FIND_DATAA> m_lEntries;
     size_t m_nNext = 0;
 };
+
+}  // namespace
 
 // ---------------------------------------------------------------------------
 

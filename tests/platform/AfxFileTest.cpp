@@ -1,0 +1,197 @@
+#include "AfxFile.h"
+#include "WinFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+class CAfxFileTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char szTemplate[] = "/tmp/qv_cfile_XXXXXX";
+        ASSERT_NE(mkdtemp(szTemplate), nullptr);
+        m_sRoot = szTemplate;
+        SetBaseFolder(m_sRoot.c_str());
+        ASSERT_EQ(mkdir((m_sRoot + "/data").c_str(), 0777), 0);
+    }
+    void TearDown() override { std::filesystem::remove_all(m_sRoot); }
+
+    std::string Content(const std::string& sRelative) const
+    {
+        std::ifstream file(m_sRoot + "/" + sRelative, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    }
+    void MakeFile(const std::string& sRelative, const std::string& sContent) const
+    {
+        std::ofstream file(m_sRoot + "/" + sRelative, std::ios::binary);
+        file << sContent;
+    }
+
+    // Runs the call and answers the cause of the CFileException it throws,
+    // or -1 when it throws nothing.
+    template <typename F>
+    static int CauseOf(F call)
+    {
+        try {
+            call();
+        } catch (CFileException* pError) {
+            int nCause = pError->m_cause;
+            pError->Delete();
+            return nCause;
+        }
+        return -1;
+    }
+
+    std::string m_sRoot;
+};
+
+TEST_F(CAfxFileTest, WriteReadSeekAndLength)
+{
+    CFile file;
+    ASSERT_TRUE(file.Open("DATA\\Test.BIN", CFile::modeCreate | CFile::modeWrite | CFile::typeBinary));
+    EXPECT_NE(file.m_hFile, CFile::hFileNull);
+    file.Write("0123456789", 10);
+    EXPECT_EQ(file.GetLength(), 10u);
+    EXPECT_EQ(file.GetPosition(), 10u);
+    EXPECT_EQ(std::string(file.GetFilePath()), m_sRoot + "/data/Test.BIN");
+    EXPECT_EQ(std::string(file.GetFileName()), "Test.BIN");
+    file.Close();
+    EXPECT_EQ(file.m_hFile, CFile::hFileNull);
+
+    ASSERT_TRUE(file.Open(".\\data\\test.bin", CFile::modeRead | CFile::shareDenyWrite));
+    char buffer[16] = {};
+    EXPECT_EQ(file.Read(buffer, 4), 4u);
+    EXPECT_EQ(std::string(buffer, 4), "0123");
+    EXPECT_EQ(file.Seek(-2, CFile::end), 8u);
+    // Past the end: fewer bytes, and the rest of the buffer untouched.
+    memset(buffer, '#', sizeof(buffer));
+    EXPECT_EQ(file.Read(buffer, sizeof(buffer)), 2u);
+    EXPECT_EQ(std::string(buffer, 3), "89#");
+    EXPECT_EQ(file.Read(buffer, sizeof(buffer)), 0u);
+    EXPECT_EQ(file.Seek(3, CFile::begin), 3u);
+    EXPECT_EQ(file.Seek(2, CFile::current), 5u);
+    file.SeekToBegin();
+    EXPECT_EQ(file.GetPosition(), 0u);
+    EXPECT_EQ(file.SeekToEnd(), 10u);
+    EXPECT_EQ(CauseOf([&]() { file.Seek(-11, CFile::end); }), static_cast<int>(CFileException::badSeek));
+}
+
+TEST_F(CAfxFileTest, CreateTruncatesUnlessToldNotTo)
+{
+    MakeFile("data/save.gam", "old content");
+    {
+        CFile file("data\\SAVE.GAM", CFile::modeCreate | CFile::modeNoTruncate | CFile::modeReadWrite);
+        EXPECT_EQ(file.GetLength(), 11u);
+        file.SeekToEnd();
+        file.Write("!", 1);
+        file.SetLength(4);
+    }
+    EXPECT_EQ(Content("data/save.gam"), "old ");
+    {
+        CFile file("data\\save.gam", CFile::modeCreate | CFile::modeWrite);
+        EXPECT_EQ(file.GetLength(), 0u);
+        file.SetLength(3);  // grows with zeros
+    }
+    EXPECT_EQ(Content("data/save.gam"), std::string(3, '\0'));
+}
+
+TEST_F(CAfxFileTest, OpenFailuresGiveTheirCause)
+{
+    struct Case {
+        const char* pName;
+        UINT nFlags;
+        int nCause;
+        LONG lOsError;
+    };
+    const Case aCases[] = {
+        {"data\\absent.bin", CFile::modeRead, CFileException::fileNotFound, ERROR_FILE_NOT_FOUND},
+        {"nowhere\\absent.bin", CFile::modeRead, CFileException::badPath, ERROR_PATH_NOT_FOUND},
+        {"nowhere\\new.bin", CFile::modeCreate | CFile::modeWrite, CFileException::badPath, ERROR_PATH_NOT_FOUND},
+        {"DATA", CFile::modeRead, CFileException::accessDenied, ERROR_ACCESS_DENIED},
+        {"", CFile::modeRead, CFileException::badPath, ERROR_PATH_NOT_FOUND},
+    };
+    for (const Case& c : aCases) {
+        CFile file;
+        CFileException error;
+        EXPECT_FALSE(file.Open(c.pName, c.nFlags, &error)) << c.pName;
+        EXPECT_EQ(error.m_cause, c.nCause) << c.pName;
+        EXPECT_EQ(error.m_lOsError, c.lOsError) << c.pName;
+        EXPECT_EQ(file.m_hFile, CFile::hFileNull);
+        error.Delete();  // a caller's own object is not deleted
+    }
+    EXPECT_EQ(CauseOf([]() { CFile file("data\\absent.bin", CFile::modeRead); }),
+              static_cast<int>(CFileException::fileNotFound));
+
+    CFile closed;
+    char c = 0;
+    EXPECT_EQ(CauseOf([&]() { closed.Read(&c, 1); }), static_cast<int>(CFileException::invalidFile));
+    EXPECT_EQ(CauseOf([&]() { closed.Write(&c, 1); }), static_cast<int>(CFileException::invalidFile));
+}
+
+TEST_F(CAfxFileTest, StatusRemoveAndRename)
+{
+    CFileStatus status;
+    EXPECT_FALSE(CFile::GetStatus("data\\missing.tlk", status));
+    EXPECT_FALSE(CFile::GetStatus("missing\\dialog.tlk", status));
+
+    MakeFile("data/dialog.tlk", "12345");
+    time_t nBefore = time(nullptr);
+    ASSERT_TRUE(CFile::GetStatus("Data\\Dialog.TLK", status));
+    EXPECT_EQ(status.m_size, 5u);
+    EXPECT_EQ(status.m_attribute, static_cast<BYTE>(CFile::archive));
+    EXPECT_STREQ(status.m_szFullName, (m_sRoot + "/data/dialog.tlk").c_str());
+    EXPECT_LE(status.m_mtime, static_cast<int64_t>(nBefore) + 1);
+    EXPECT_GT(status.m_mtime, static_cast<int64_t>(nBefore) - 60);
+    ASSERT_TRUE(CFile::GetStatus("DATA", status));
+    EXPECT_EQ(status.m_attribute, static_cast<BYTE>(CFile::directory));
+
+    MakeFile("data/other.tlk", "x");
+    EXPECT_EQ(CauseOf([]() { CFile::Rename("data\\dialog.tlk", "data\\OTHER.tlk"); }),
+              static_cast<int>(CFileException::accessDenied));
+    EXPECT_EQ(CauseOf([]() { CFile::Rename("data\\DIALOG.tlk", "data\\moved.tlk"); }), -1);
+    EXPECT_EQ(Content("data/moved.tlk"), "12345");
+    EXPECT_EQ(CauseOf([]() { CFile::Remove("data\\Moved.TLK"); }), -1);
+    EXPECT_EQ(CauseOf([]() { CFile::Remove("data\\moved.tlk"); }), static_cast<int>(CFileException::fileNotFound));
+}
+
+TEST_F(CAfxFileTest, StdioFileReadsAndWritesLines)
+{
+    {
+        CStdioFile file("data\\lines.txt", CFile::modeCreate | CFile::modeWrite | CFile::typeText);
+        file.WriteString("one\r\n");
+        file.WriteString("two\n\n");
+        file.WriteString("three");
+        EXPECT_EQ(file.GetLength(), 15u);  // buffered text counts
+    }
+    EXPECT_EQ(Content("data/lines.txt"), "one\r\ntwo\n\nthree");
+
+    CStdioFile file;
+    ASSERT_TRUE(file.Open("DATA\\LINES.TXT", CFile::modeRead | CFile::typeText));
+    CString sLine;
+    const char* const apExpected[] = {"one", "two", "", "three"};
+    for (const char* pExpected : apExpected) {
+        ASSERT_TRUE(file.ReadString(sLine));
+        EXPECT_EQ(std::string(sLine), pExpected);
+    }
+    EXPECT_FALSE(file.ReadString(sLine));
+    EXPECT_TRUE(sLine.IsEmpty());
+    EXPECT_EQ(file.Seek(4, CFile::begin), 4u);
+    char buffer[8] = {};
+    EXPECT_EQ(file.Read(buffer, 4), 4u);
+    EXPECT_EQ(std::string(buffer, 4), "\ntwo");
+    file.Close();
+    EXPECT_EQ(file.m_hFile, CFile::hFileNull);
+    EXPECT_EQ(file.m_pStream, nullptr);
+}
+
+}  // namespace
