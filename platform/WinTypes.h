@@ -42,7 +42,7 @@ typedef intptr_t INT_PTR;
 typedef uintptr_t DWORD_PTR;
 
 // A kernel object (event, mutex, thread, timer, find handle). Handles are
-// reference-counted; CloseHandle drops one reference. Defined in WinSync.cpp.
+// reference-counted; CloseHandle drops one reference. Defined in WinSync.h.
 struct CKernelObject;
 typedef CKernelObject* HANDLE;
 
