@@ -1,0 +1,360 @@
+// System queries, the pointer, message boxes and string resources on SDL2, and the
+// start and end of SDL's video system.
+#include "WinSystem.h"
+
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <string>
+
+#include "WinMessages.h"
+#include "WinWindow.h"
+#include "WinWindowInternal.h"
+
+namespace {
+
+const int SCREEN_FALLBACK_WIDTH = 640;
+const int SCREEN_FALLBACK_HEIGHT = 480;
+const int DEPTH_FALLBACK_BITS = 32;
+
+std::mutex g_videoMutex;
+bool g_bVideoUp = false;     // guarded by g_videoMutex
+bool g_bVideoFailed = false; // guarded by g_videoMutex
+std::atomic<bool> g_bRealDisplay{false};
+
+// The device context that stands for the screen, and the arrow pointer: only their
+// addresses matter.
+char g_cScreenDc;
+char g_cArrowCursor;
+
+std::atomic<void*> g_pCurrentCursor{&g_cArrowCursor};
+std::atomic<int> g_nCursorCount{0};
+std::atomic<bool> g_bCursorChanged{false};
+
+std::atomic<MESSAGEBOXHANDLER> g_pfnMessageBoxHandler{nullptr};
+
+std::mutex g_stringMutex;
+std::map<UINT, std::string>& StringTable()
+{
+    static std::map<UINT, std::string>* s_pTable = new std::map<UINT, std::string>;
+    return *s_pTable;
+}
+
+bool DesktopMode(SDL_DisplayMode* pMode)
+{
+    return PlatformInitVideo() && SDL_GetDesktopDisplayMode(0, pMode) == 0;
+}
+
+int DesktopBits()
+{
+    SDL_DisplayMode mode;
+    if (!DesktopMode(&mode))
+        return DEPTH_FALLBACK_BITS;
+    // Four-byte formats carry 24 bits of colour in SDL's count; the desktop's depth
+    // is what a pixel occupies, as the original reports it.
+    int nBytes = SDL_BYTESPERPIXEL(mode.format);
+    return nBytes >= 2 ? nBytes * 8 : static_cast<int>(SDL_BITSPERPIXEL(mode.format));
+}
+
+void ApplyCursorNow()
+{
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0)
+        return;
+    bool bVisible = g_nCursorCount >= 0 && g_pCurrentCursor.load() != nullptr;
+    SDL_ShowCursor(bVisible ? SDL_ENABLE : SDL_DISABLE);
+}
+
+// SDL's pointer calls talk to the display: only the window thread makes them.
+void RequestCursorUpdate()
+{
+    if (PlatformIsWindowThread())
+        ApplyCursorNow();
+    else
+        g_bCursorChanged = true;
+}
+
+struct CBoxButton {
+    int m_nId;
+    const char* m_pszText;
+};
+
+} // namespace
+
+// --- Video start-up -----------------------------------------------------------------
+
+BOOL PlatformInitVideo()
+{
+    std::lock_guard<std::mutex> lock(g_videoMutex);
+    if (g_bVideoUp)
+        return TRUE;
+    if (g_bVideoFailed)
+        return FALSE;
+    // A closed window is WM_CLOSE to that window, not the end of the session; and
+    // the screen saver stays as the system has it until the program switches it
+    // off through SystemParametersInfoA.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        std::fprintf(stderr, "Video cannot start: %s\n", SDL_GetError());
+        g_bVideoFailed = true;
+        return FALSE;
+    }
+    const char* pszDriver = SDL_GetCurrentVideoDriver();
+    g_bRealDisplay = pszDriver != nullptr && std::strcmp(pszDriver, "dummy") != 0 &&
+                     std::strcmp(pszDriver, "offscreen") != 0;
+    g_bVideoUp = true;
+    return TRUE;
+}
+
+void PlatformShutdownVideo()
+{
+    std::lock_guard<std::mutex> lock(g_videoMutex);
+    g_bVideoFailed = false;
+    if (!g_bVideoUp)
+        return;
+    PlatformReleaseAllWindows();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    g_bVideoUp = false;
+    g_bRealDisplay = false;
+}
+
+bool PlatformHasRealDisplay()
+{
+    return g_bRealDisplay;
+}
+
+void PlatformApplyCursorVisibility()
+{
+    if (g_bCursorChanged.exchange(false))
+        ApplyCursorNow();
+}
+
+// --- Metrics and parameters ---------------------------------------------------------
+
+int GetSystemMetrics(int nIndex)
+{
+    switch (nIndex) {
+    case SM_CXSCREEN:
+    case SM_CXFULLSCREEN: {
+        SDL_DisplayMode mode;
+        return DesktopMode(&mode) ? mode.w : SCREEN_FALLBACK_WIDTH;
+    }
+    case SM_CYSCREEN:
+    case SM_CYFULLSCREEN: {
+        SDL_DisplayMode mode;
+        return DesktopMode(&mode) ? mode.h : SCREEN_FALLBACK_HEIGHT;
+    }
+    case SM_SWAPBUTTON:
+        return 0;
+    case SM_CXDOUBLECLK:
+    case SM_CYDOUBLECLK:
+        return 4;
+    default:
+        return 0;
+    }
+}
+
+UINT GetDoubleClickTime()
+{
+    return 500;
+}
+
+BOOL SystemParametersInfoA(UINT uiAction, UINT uiParam, void* pvParam, UINT)
+{
+    switch (uiAction) {
+    case SPI_GETKEYBOARDDELAY:
+        if (pvParam == nullptr)
+            return FALSE;
+        *static_cast<UINT*>(pvParam) = 1;
+        return TRUE;
+    case SPI_GETKEYBOARDSPEED:
+        if (pvParam == nullptr)
+            return FALSE;
+        *static_cast<DWORD*>(pvParam) = 31;
+        return TRUE;
+    case SPI_GETWHEELSCROLLLINES:
+        if (pvParam == nullptr)
+            return FALSE;
+        *static_cast<UINT*>(pvParam) = 3;
+        return TRUE;
+    case SPI_GETSCREENSAVEACTIVE:
+        if (pvParam == nullptr || !PlatformInitVideo())
+            return FALSE;
+        *static_cast<BOOL*>(pvParam) = SDL_IsScreenSaverEnabled() ? TRUE : FALSE;
+        return TRUE;
+    case SPI_SETSCREENSAVEACTIVE:
+        if (!PlatformInitVideo())
+            return FALSE;
+        if (uiParam)
+            SDL_EnableScreenSaver();
+        else
+            SDL_DisableScreenSaver();
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}
+
+// --- Device contexts ------------------------------------------------------------------
+
+HDC GetDC(HWND hWnd)
+{
+    if (hWnd != nullptr && !IsWindow(hWnd))
+        return nullptr;
+    return &g_cScreenDc;
+}
+
+int ReleaseDC(HWND, HDC hDC)
+{
+    return hDC == &g_cScreenDc ? 1 : 0;
+}
+
+int GetDeviceCaps(HDC hDC, int nIndex)
+{
+    if (hDC == nullptr)
+        return 0;
+    switch (nIndex) {
+    case BITSPIXEL:
+        return DesktopBits();
+    case PLANES:
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+// --- The pointer ------------------------------------------------------------------------
+
+HCURSOR LoadCursorA(HINSTANCE, LPCSTR lpCursorName)
+{
+    return lpCursorName == IDC_ARROW ? &g_cArrowCursor : nullptr;
+}
+
+HCURSOR SetCursor(HCURSOR hCursor)
+{
+    HCURSOR hPrevious = g_pCurrentCursor.exchange(hCursor);
+    RequestCursorUpdate();
+    return hPrevious;
+}
+
+int ShowCursor(BOOL bShow)
+{
+    int nCount = bShow ? ++g_nCursorCount : --g_nCursorCount;
+    RequestCursorUpdate();
+    return nCount;
+}
+
+// --- Message boxes ------------------------------------------------------------------------
+
+void SetMessageBoxHandler(MESSAGEBOXHANDLER pfnHandler)
+{
+    g_pfnMessageBoxHandler = pfnHandler;
+}
+
+int MessageBoxA(HWND hWndOwner, LPCSTR lpText, LPCSTR lpCaption, UINT uType)
+{
+    if (MESSAGEBOXHANDLER pfnHandler = g_pfnMessageBoxHandler.load())
+        return pfnHandler(hWndOwner, lpText, lpCaption, uType);
+
+    const char* pszCaption = lpCaption != nullptr ? lpCaption : "Error";
+    const char* pszText = lpText != nullptr ? lpText : "";
+    static const CBoxButton s_aOk[] = {{IDOK, "OK"}};
+    static const CBoxButton s_aOkCancel[] = {{IDOK, "OK"}, {IDCANCEL, "Cancel"}};
+    static const CBoxButton s_aYesNo[] = {{IDYES, "Yes"}, {IDNO, "No"}};
+    static const CBoxButton s_aYesNoCancel[] = {{IDYES, "Yes"}, {IDNO, "No"}, {IDCANCEL, "Cancel"}};
+    const CBoxButton* pButtons = s_aOk;
+    int nButtons = 1;
+    switch (uType & MB_TYPEMASK) {
+    case MB_OKCANCEL:
+        pButtons = s_aOkCancel;
+        nButtons = 2;
+        break;
+    case MB_YESNO:
+        pButtons = s_aYesNo;
+        nButtons = 2;
+        break;
+    case MB_YESNOCANCEL:
+        pButtons = s_aYesNoCancel;
+        nButtons = 3;
+        break;
+    default:
+        break;
+    }
+    int nDefaultIndex = static_cast<int>((uType & MB_DEFMASK) >> 8);
+    if (nDefaultIndex >= nButtons)
+        nDefaultIndex = 0;
+    const int nDefaultId = pButtons[nDefaultIndex].m_nId;
+
+    if (PlatformHasRealDisplay()) {
+        bool bHasCancel = false;
+        SDL_MessageBoxButtonData aData[3];
+        for (int i = 0; i < nButtons; ++i) {
+            aData[i].flags = 0;
+            if (i == nDefaultIndex)
+                aData[i].flags |= SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
+            if (pButtons[i].m_nId == IDCANCEL) {
+                aData[i].flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
+                bHasCancel = true;
+            }
+            aData[i].buttonid = pButtons[i].m_nId;
+            aData[i].text = pButtons[i].m_pszText;
+        }
+        Uint32 nFlags = SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT;
+        switch (uType & MB_ICONMASK) {
+        case MB_ICONHAND:
+            nFlags |= SDL_MESSAGEBOX_ERROR;
+            break;
+        case MB_ICONEXCLAMATION:
+            nFlags |= SDL_MESSAGEBOX_WARNING;
+            break;
+        default:
+            nFlags |= SDL_MESSAGEBOX_INFORMATION;
+            break;
+        }
+        SDL_MessageBoxData box = {};
+        box.flags = nFlags;
+        // A parent window only on its own thread, as SDL asks.
+        box.window = PlatformIsWindowThread() ? PlatformGetSdlWindow(hWndOwner) : nullptr;
+        box.title = pszCaption;
+        box.message = pszText;
+        box.numbuttons = nButtons;
+        box.buttons = aData;
+        int nHit = -1;
+        if (SDL_ShowMessageBox(&box, &nHit) == 0) {
+            // Closed without a button: the cancel answer where there is one.
+            if (nHit >= 0)
+                return nHit;
+            return bHasCancel ? IDCANCEL : nDefaultId;
+        }
+        std::fprintf(stderr, "The message box could not be shown: %s\n", SDL_GetError());
+    }
+    std::fprintf(stderr, "%s: %s\n", pszCaption, pszText);
+    return nDefaultId;
+}
+
+// --- String resources -------------------------------------------------------------------------
+
+void RegisterStringResource(UINT uID, LPCSTR lpText)
+{
+    std::lock_guard<std::mutex> lock(g_stringMutex);
+    StringTable()[uID] = lpText != nullptr ? lpText : "";
+}
+
+int LoadStringA(HINSTANCE, UINT uID, LPSTR lpBuffer, int nBufferMax)
+{
+    if (lpBuffer == nullptr || nBufferMax <= 0)
+        return 0;
+    lpBuffer[0] = '\0';
+    std::lock_guard<std::mutex> lock(g_stringMutex);
+    auto it = StringTable().find(uID);
+    if (it == StringTable().end())
+        return 0;
+    size_t nCopy = it->second.size();
+    if (nCopy > static_cast<size_t>(nBufferMax - 1))
+        nCopy = static_cast<size_t>(nBufferMax - 1);
+    std::memcpy(lpBuffer, it->second.data(), nCopy);
+    lpBuffer[nCopy] = '\0';
+    return static_cast<int>(nCopy);
+}

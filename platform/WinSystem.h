@@ -1,0 +1,54 @@
+// Windows-style system queries, the pointer, message boxes and string resources,
+// on SDL2; and the start and end of SDL's video system.
+#pragma once
+
+#include "WinTypes.h"
+
+// SDL video and events, started once (closing a window then never quits the
+// session by itself). The window code calls it on first use; FALSE when video
+// cannot start, which is not tried again until PlatformShutdownVideo. Which video
+// driver runs is SDL's choice (SDL_VIDEODRIVER=dummy gives hidden windows).
+BOOL PlatformInitVideo();
+// Destroys every remaining SDL window (without messages) and stops SDL video.
+void PlatformShutdownVideo();
+
+// The desktop's size from SDL (640x480 when video cannot start); the full-screen
+// client area is the whole screen; buttons are never swapped; double clicks are
+// within 4x4 pixels and 500 ms.
+int GetSystemMetrics(int nIndex);
+UINT GetDoubleClickTime();
+
+// Keyboard delay 1, speed 31, wheel lines 3 (UINT, DWORD and UINT out); the screen
+// saver's state (BOOL out) and its switch (uiParam). FALSE for any other action or
+// a missing out pointer.
+BOOL SystemParametersInfoA(UINT uiAction, UINT uiParam, void* pvParam, UINT fWinIni);
+
+// One device context stands for the screen and every window: GetDeviceCaps answers
+// the desktop's BITSPIXEL (32 for four-byte formats, 24 for three, 16 for 565 and
+// 555) and PLANES (1).
+HDC GetDC(HWND hWnd);
+int ReleaseDC(HWND hWnd, HDC hDC);
+int GetDeviceCaps(HDC hDC, int nIndex);
+
+// IDC_ARROW gives the arrow; no other pointer is known (NULL).
+HCURSOR LoadCursorA(HINSTANCE hInstance, LPCSTR lpCursorName);
+// NULL hides the system pointer, the arrow shows it; answers the previous pointer.
+HCURSOR SetCursor(HCURSOR hCursor);
+// The display counter: the pointer shows while it is 0 or more. Answers the new count.
+int ShowCursor(BOOL bShow);
+
+// A message box with the buttons of MB_OK, MB_OKCANCEL, MB_YESNO or MB_YESNOCANCEL
+// and the default of MB_DEFBUTTON1..3, shown by SDL on a real display. Where it
+// cannot be shown (dummy driver, no display, SDL error) "caption: text" goes to
+// stderr and the answer is the default button's id.
+int MessageBoxA(HWND hWndOwner, LPCSTR lpText, LPCSTR lpCaption, UINT uType);
+// When set, MessageBoxA asks this instead and returns its answer (NULL removes it).
+typedef int (*MESSAGEBOXHANDLER)(HWND hWndOwner, LPCSTR lpText, LPCSTR lpCaption, UINT uType);
+void SetMessageBoxHandler(MESSAGEBOXHANDLER pfnHandler);
+
+// String resources: a process-wide table that the program fills at start.
+// RegisterStringResource replaces an earlier text of the same id.
+void RegisterStringResource(UINT uID, LPCSTR lpText);
+// Copies at most nBufferMax - 1 characters and a terminating zero; answers the
+// number copied, 0 for an unknown id (the buffer then holds an empty string).
+int LoadStringA(HINSTANCE hInstance, UINT uID, LPSTR lpBuffer, int nBufferMax);
