@@ -1,0 +1,4 @@
+#include "KestraMessage.h"
+
+CKestraMessage::CKestraMessage() {}
+CKestraMessage::~CKestraMessage() {}

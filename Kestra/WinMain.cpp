@@ -1,0 +1,58 @@
+// The game program's entry: a log line, the version record, writable working
+// folders and the single-instance guard, then the application's life.
+#include <cstdio>
+#include <string>
+
+#include "KestraTalvik.h"
+#include "VntConsole.h"
+#include "WinFiles.h"
+#include "WinSync.h"
+
+static const STalvikVersionInfo s_versionInfo = {"Quorvel", "1.0.0", __DATE__, __TIME__};
+
+static int WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, const char* szCmdLine, int nShowCmd) {
+    fputs("\n", stdout);
+    fflush(stdout);
+    fputs("BEGIN LOGGING SESSION\n", stdout);
+    fflush(stdout);
+
+    SetVersionResource(&s_versionInfo);
+    CTalvik::ReadVersionInfo(hInstance);
+    CTalvik::ClearReadOnlyFolders();
+
+    HANDLE hMutex = CreateMutexA(nullptr, FALSE, "Kestrafell");
+    if (hMutex == nullptr) return 0;
+    if (WaitForSingleObject(hMutex, 0) == WAIT_TIMEOUT) {
+        CloseHandle(hMutex);
+        return 0;
+    }
+
+    int nResult = 0;
+    {
+        CKestraTalvik cApp;
+        if (cApp.m_bExitRequested) {
+            CloseHandle(hMutex);
+            return 0;
+        }
+        cApp.Init(hInstance);
+        InitConsoleScripting();
+        nResult = cApp.Run(hInstance, hPrevInstance, szCmdLine, nShowCmd);
+        // Released before the application is destroyed, so a new instance can
+        // start while this one is still cleaning up.
+        CloseHandle(hMutex);
+    }
+    return nResult;
+}
+
+int main(int argc, char** argv) {
+    std::string sCommandLine;
+    for (int i = 1; i < argc; i++) {
+        if (i > 1) sCommandLine += ' ';
+        // The shell took the quotes off: put them back around a word with
+        // spaces, so the switch parser sees it as one value.
+        std::string sArg = argv[i];
+        if (sArg.find(' ') != std::string::npos) sArg = "\"" + sArg + "\"";
+        sCommandLine += sArg;
+    }
+    return WinMain(nullptr, nullptr, sCommandLine.c_str(), 1);
+}

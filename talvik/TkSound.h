@@ -1,0 +1,34 @@
+// The sound mixer: the sound device, its channels and the music.
+#pragma once
+
+#include <mutex>
+
+#include "WinTypes.h"
+
+#define CSOUNDMIXER_MAX_CHANNELS 21
+
+class CSoundMixer {
+public:
+    CSoundMixer();
+    ~CSoundMixer();
+
+    void Initialize(HWND hWnd, int nMaxVoices, int nChannels);
+    // The sound thread's step.
+    void Service();
+    void Shutdown();
+    void StopMusic(BOOL bImmediately);
+    void StartSong(int nSong, int nTransition);
+
+    BOOL IsInitialized() const;
+
+    // The song being played; -1 when none.
+    int m_nCurrentSong;
+    // The song remembered by the last StopMusic.
+    int m_nLastSong;
+
+private:
+    mutable std::recursive_mutex m_csMixer;
+    BOOL m_bInitialized;
+    int m_nMaxVoices;
+    int m_nChannels;
+};

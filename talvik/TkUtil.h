@@ -1,0 +1,34 @@
+// Small shared routines of the engine: serialised compression, the biased
+// random number, the desktop depth, and the double-byte-aware text helpers.
+#pragma once
+
+#include <functional>
+
+#include "AfxString.h"
+#include "WinTypes.h"
+
+class CVidFont;
+
+// zlib's compress2 and uncompress under one process-wide lock; zlib's result
+// is returned unchanged.
+int LockedCompress(BYTE* pDest, unsigned long* pDestLen, const BYTE* pSource, unsigned long nSourceLen, int nLevel);
+int LockedUncompress(BYTE* pDest, unsigned long* pDestLen, const BYTE* pSource, unsigned long nSourceLen);
+
+// A number in 0..n-1 from the game's generator, shifted by the bias and
+// limited to the range.
+int RandomRange(int n, int nBias);
+
+int GetDesktopBitDepth();
+
+// Word wrap of a text into at most nMaxLines lines no wider than nWidth.
+// Returns the number of lines produced.
+int WrapText(CVidFont& cFont, const CString& sText, int nWidth, int nMaxLines, CString* pLines,
+             BOOL bBreakAnywhere, BOOL bFontReady, BOOL bCutLastLine);
+// The same, measuring with the given function (width of a text in pixels).
+int WrapTextMeasured(const std::function<int(const CString&)>& measure, const CString& sText, int nWidth,
+                     int nMaxLines, CString* pLines, BOOL bBreakAnywhere, BOOL bCutLastLine);
+
+void TrimRight(CString& sText);
+BOOL IsTrailByte(const CString& sText, int nPosition);
+// Whether a byte leads a double-byte character (only when the system uses them).
+BOOL IsLeadByte(BYTE c);
