@@ -13,18 +13,16 @@ CPageControl::CPageControl(CForm* pForm, CControl* pParent, const char* pszName,
     Fl_Group::current(pCurrent);
     pTabs->when(FL_WHEN_CHANGED);
     Attach(pTabs);
+    // Sheets whose tabs are hidden wait here, inside the widget tree, so the
+    // window frees them with everything else.
+    m_pHiddenSheets = new Fl_Group(0, 0, 0, 0);
+    m_pHiddenSheets->end();
+    Fl_Group::current(pCurrent);
+    m_pHiddenSheets->hide();
+    pTabs->parent()->add(m_pHiddenSheets);
 }
 
-CPageControl::~CPageControl()
-{
-    // Sheets with hidden tabs are outside the widget tree, which frees the rest.
-    for (CTabSheet* pPage : m_lPages) {
-        Fl_Group* pGroup = pPage->GetClientGroup();
-        if (pGroup != nullptr && pGroup->parent() == nullptr) {
-            delete pGroup;
-        }
-    }
-}
+CPageControl::~CPageControl() = default;
 
 Fl_Group* CPageControl::GetClientGroup() const
 {
@@ -90,7 +88,7 @@ void CPageControl::UpdateTabs()
             }
             pTabs->insert(*pGroup, nAt);
         } else if (!pPage->IsTabVisible() && bInside) {
-            pTabs->remove(pGroup);
+            m_pHiddenSheets->add(pGroup);
         }
     }
     if (m_pActivePage != nullptr && m_pActivePage->GetClientGroup()->parent() == pTabs) {

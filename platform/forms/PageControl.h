@@ -32,6 +32,7 @@ public:
 private:
     std::vector<CTabSheet*> m_lPages;
     CTabSheet* m_pActivePage = nullptr;
+    Fl_Group* m_pHiddenSheets;
 };
 
 class CTabSheet : public CControl {
