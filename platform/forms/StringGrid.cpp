@@ -235,6 +235,7 @@ void CStringGrid::Refresh()
     }
     int nRows = GetRowCount() - m_nFixedRows;
     m_pGrid->rows(nRows < 0 ? 0 : nRows);
+    m_pGrid->row_height_all(16);
     m_pGrid->col_header(m_nFixedRows > 0 ? 1 : 0);
     m_pGrid->redraw();
 }
@@ -293,5 +294,6 @@ void CListBox::Refresh()
     m_pList->cols(1);
     m_pList->col_width(0, GetWidth() - 4 - Fl::scrollbar_size());
     m_pList->rows(static_cast<int>(m_lItems.size()));
+    m_pList->row_height_all(16);
     m_pList->redraw();
 }
