@@ -1,14 +1,15 @@
 #include "glsSystem.h"
 
-#include <dlfcn.h>
-#include <sys/stat.h>
+#include "WinFiles.h"
+#include "WinLibrary.h"
+#include "WinSync.h"
 
 void* glsOpenLibrary(const char* pszPath)
 {
     if (pszPath == nullptr || pszPath[0] == '\0') {
         return nullptr;
     }
-    return dlopen(pszPath, RTLD_NOW | RTLD_LOCAL);
+    return LoadLibraryA(pszPath);
 }
 
 void* glsFindSymbol(void* hLibrary, const char* pszName)
@@ -16,25 +17,30 @@ void* glsFindSymbol(void* hLibrary, const char* pszName)
     if (hLibrary == nullptr) {
         return nullptr;
     }
-    return dlsym(hLibrary, pszName);
+    return GetProcAddress(static_cast<HMODULE>(hLibrary), pszName);
 }
 
 void glsCloseLibrary(void* hLibrary)
 {
     if (hLibrary != nullptr) {
-        dlclose(hLibrary);
+        FreeLibrary(static_cast<HMODULE>(hLibrary));
     }
 }
 
 bool glsGetFileWriteTime(const char* pszPath, uint64_t* pWriteTime)
 {
-    struct stat st {};
-    if (pszPath == nullptr || stat(pszPath, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (pszPath == nullptr || pszPath[0] == '\0') {
         return false;
     }
-    // Seconds between 1601-01-01 and 1970-01-01.
-    const int64_t nEpochDelta = 11644473600LL;
-    int64_t nTicks = (static_cast<int64_t>(st.st_mtim.tv_sec) + nEpochDelta) * 10000000LL + st.st_mtim.tv_nsec / 100;
-    *pWriteTime = nTicks < 0 ? 0 : static_cast<uint64_t>(nTicks);
+    WIN32_FIND_DATAA data;
+    HANDLE hFind = FindFirstFileA(pszPath, &data);
+    if (hFind == INVALID_HANDLE_VALUE) {
+        return false;
+    }
+    FindClose(hFind);
+    if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+        return false;
+    }
+    *pWriteTime = (static_cast<uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) | data.ftLastWriteTime.dwLowDateTime;
     return true;
 }

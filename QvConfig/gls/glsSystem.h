@@ -1,6 +1,5 @@
-// The operating-system services that the driver module needs and the platform
-// layer does not offer: run-time linking and file status. Kept in one file so
-// that nothing else in the module touches system headers.
+// The operating-system services that the driver module needs: run-time
+// linking and file status, through the platform layer.
 #pragma once
 
 #include <cstdint>
