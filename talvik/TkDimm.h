@@ -1,24 +1,197 @@
 // The resource manager: finds resources by name and type through the key
-// table, loads and frees them under a memory budget, in the foreground or on
-// the resource thread.
+// table, reads their bytes from archives or search folders, and keeps them
+// under a memory budget. A demand reads on the caller's thread; a request is
+// queued by priority and read in the background by the resource thread, which
+// runs ServiceRequests and then suspends itself until ResumeLoader wakes it.
+// Bytes that nobody demands or requests wait on the dump list and are freed,
+// oldest first, only when the budget needs room.
+//
+// Locks (the application's, plus the key table's own):
+//   demand lock  one read at a time between demands and the resource thread;
+//                objects are deleted only under it, so a reader holding it
+//                never meets a freed object
+//   key table    the hash table, its entries and the objects they own
+//   list lock    the seven lists, every object's flags, counts and bytes, the
+//                memory counts, the reader slots
+//   read lock    held while bytes are read into a block; a dump of the block
+//                being filled waits for it
+//   search-folder lock  the folder list and writes into folders (innermost:
+//                nothing else is taken while it is held)
+// Order: demand, key table, list, read. The list lock is never held while a
+// file is read, and the read lock never while the list lock is wanted.
 #pragma once
 
 #include <atomic>
 
+#include "AfxColl.h"
 #include "AfxString.h"
+#include "TkKeyTable.h"
+#include "TkRes.h"
+#include "TkResRef.h"
+#include "WinSync.h"
 #include "WinTypes.h"
+
+class CDuvf;
+
+#define DIMM_NOT_IN_DIRECTORY_LIST 48
+#define DIMM_MAX_DIRECTORIES 32
+// The budget's fixed size, and the headroom that freeing aims for.
+#define DIMM_MEMORY_BUDGET 12000000u
+#define DIMM_MEMORY_HEADROOM 1200000u
+// The resource thread reads at most this much per cycle, so a demand never
+// waits behind a long read, and starts new requests only while it has read
+// less than the threshold in the cycle.
+#define DIMM_LOADER_CHUNK 310048u
+#define DIMM_LOADER_START_LIMIT 30000u
+
+// Enters a critical section for a scope; does nothing for null, which is
+// what the lock accessors give once the application is gone.
+class CDimmLock {
+public:
+    explicit CDimmLock(CRITICAL_SECTION* pcs) : m_pcs(pcs) {
+        if (m_pcs != nullptr) EnterCriticalSection(m_pcs);
+    }
+    ~CDimmLock() {
+        if (m_pcs != nullptr) LeaveCriticalSection(m_pcs);
+    }
+    CDimmLock(const CDimmLock&) = delete;
+    CDimmLock& operator=(const CDimmLock&) = delete;
+
+private:
+    CRITICAL_SECTION* m_pcs;
+};
+
+// Where one load reads from, fixed when the load starts.
+struct SResSource {
+    enum EKind { NONE, FOLDER, ARCHIVE };
+    EKind eKind = NONE;
+    DWORD nID = CRES_ID_NONE;
+    CString sPath;           // a folder file, resolved
+    ULONGLONG nBaseOffset = 0;  // where the resource starts in that file
+    DWORD nSize = 0;
+};
 
 class CDimm {
 public:
     CDimm();
     ~CDimm();
+    CDimm(const CDimm&) = delete;
+    CDimm& operator=(const CDimm&) = delete;
 
-    // The resource thread's pass over the waiting requests.
+    // ---- Demands and requests ----
+    // The complete bytes, or null (the demand counts all the same).
+    BYTE* Demand(CRes* pRes);
+    BYTE* DemandNow(CRes* pRes);
+    int Release(CRes* pRes);
+    void Request(CRes* pRes);
+    int CancelRequest(CRes* pRes);
+    void SetPriority(CRes* pRes, DWORD nPriority);
+    void ChangeRequestPriority(DWORD nFrom, DWORD nTo, int nCount);
+    // Frees the bytes and takes the object off the lists; without force a
+    // requested object is queued again.
+    int Dump(CRes* pRes, BOOL bForce);
+    // A new locator for an object: a non-zero old one first dumps the bytes
+    // (requests are kept).
+    void ChangeID(CRes* pRes, DWORD nID);
+    // Gives an object a new locator when nobody demands it (dumping its bytes
+    // with force when asked); a demanded one is marked to take the entry's
+    // locator at its last release. TRUE when the locator was changed now.
+    BOOL RebindIfIdle(CRes* pRes, DWORD nID, BOOL bForce);
+
+    // ---- Memory ----
+    // Called with the list lock held.
+    BOOL AllocResData(CRes* pRes, DWORD nSize);
+    void FreeResData(CRes* pRes);
+    void ReduceMemory(DWORD nAmount);
+    void ReclaimRequested(DWORD nHeadroom);
+    BOOL TrimMemory();
+    BOOL IsMemoryLow();
+    BOOL IsMemoryAvailable();
+    int GetMemoryLevel();
+
+    // ---- The resource thread ----
+    BOOL ResumeLoader();
     void ServiceRequests();
-    // Wakes the resource thread when requests wait and memory allows.
-    void ResumeLoader();
+    BOOL AnyRequestsWaiting(int nPriority);
+    BOOL RequestsWaiting(int nPriority) { return AnyRequestsWaiting(nPriority); }
+    int CountRequests(int nPriority);
+    BOOL BeginExclusiveAccess();
+    BOOL EndExclusiveAccess();
+
+    // ---- Folder and archive bytes ----
+    DWORD GetTileCount(DWORD nID, const CResRef& cName, WORD nType);
+    CDuvf* GetArchive(DWORD nID);
+    void ClearLists();
+    // The bytes held on all lists; changes nothing.
+    DWORD DumpStatistics();
+
+    // ---- Key table (TkKeyTable.cpp) ----
     BOOL ReadKeyTable();
     void DestroyKeyTable();
+    CRes* GetResObject(const CResRef& cName, WORD nType, BOOL bReport);
+    int ReleaseResObject(CRes* pRes);
+    DWORD GetResID(const CResRef& cName, WORD nType);
+    CRes* CreateResObject(WORD nType);
+    BOOL AddTemporaryKey(const CString& sFolder, const CResRef& cName, WORD nType);
+    BOOL RemoveTemporaryKey(const CString& sFolder, const CResRef& cName, WORD nType);
+
+    // ---- Search folders and file utilities (TkDimmFolders.cpp) ----
+    BOOL AddToDirectoryList(const CString& sFolder, BOOL bAddFiles);
+    BOOL RemoveFromDirectoryList(const CString& sFolder, BOOL bRestore);
+    BOOL ReplaceInDirectoryList(const CString& sOld, const CString& sNew, BOOL bRestore);
+    int GetDirectoryIndex(const CString& sFolder);
+    BOOL GetDirectoryByIndex(int nIndex, CString& sFolder);
+    BOOL FindInDirectoryList(const CString& sName, CString& sFolder);
+    BOOL CreateDirectoryPath(const CString& sPath, CString& sResolved);
+    BOOL DirectoryRemoveFiles(const CString& sFolder);
+    BOOL CopyDirectory(const CString& sSource, const CString& sTarget);
+    BOOL CopyMatchingFiles(const CString& sSource, const CString& sPattern, const CString& sTarget);
+    BOOL WriteFileToDirectory(const CString& sFolder, const CString& sName, const BYTE* pData, DWORD nSize);
+    BOOL WriteResToDirectory(const CString& sFolder, CRes* pRes);
+    BOOL WriteDataToDirectory(const CString& sFolder, CRes* pRes, const BYTE* pData, DWORD nSize);
+    BOOL LoadResFromFile(CRes* pRes, const CString& sPath);
+    // A path with its folder alias resolved, or unchanged when none applies.
+    static CString ResolveAlias(const CString& sPath);
+
+    // The application's locks (null once the application is gone).
+    static CRITICAL_SECTION* ListLock();
+    static CRITICAL_SECTION* DemandLock();
+    static CRITICAL_SECTION* ReadLock();
+    static CRITICAL_SECTION* FolderLock();
+
+    // ---- State ----
+    // Demands and other users of the disk that keep a service pass from starting.
+    std::atomic<int> m_nInUse;
+    // Raised by a demand that waits for the resource the thread is reading;
+    // the thread ends its pass when it sees it.
+    std::atomic<int> m_nStopLoading;
+    CObList m_lLoaded0;
+    CObList m_lLoaded1;
+    CObList m_lLoaded2;
+    CObList m_lWaiting0;
+    CObList m_lWaiting1;
+    CObList m_lWaiting2;
+    CObList m_lDumpable;
+    // The resource whose background read is begun and not finished, and where
+    // it reads from.
+    CRes* m_pPartialRes;
+    SResSource m_cPartialSource;
+    DWORD m_nMemoryBudget;
+    std::atomic<DWORD> m_nMemoryUsed;
+    DWORD m_nTotalPhysicalMemory;
+    DWORD m_nArchives;
+    int m_nExclusiveNesting;
+    WORD m_wDrivesPresent;
+    CDuvf** m_ppArchives;
+    CKeyTable m_cKeyTable;
+    // The resources a demand and the resource thread are reading now; written
+    // with the list and read locks both held.
+    CRes* m_pDemandRes;
+    CRes* m_pLoaderRes;
+    CStringList m_lDirectories;
+    std::atomic<DWORD> m_nDemandedBytes;
+    BOOL m_bTemporaryKeyAdd;
+    BOOL m_bTemporaryFolderAdded;
 
     // Disc prompt state, read by the render step and the window procedure.
     std::atomic<BOOL> m_bPromptActive;
@@ -27,4 +200,31 @@ public:
     CString m_sPromptDrive;
     BOOL m_bPromptSingleMedia;
     BOOL m_bVolumeFound;
+
+private:
+    enum ELoadResult { LOAD_READ, LOAD_NOTHING, LOAD_OVER_BUDGET };
+
+    CObList* LoadedList(DWORD nPriority);
+    CObList* WaitingList(DWORD nPriority);
+    // List membership, with the dump-list flag kept in step. List lock held.
+    void PutOnList(CRes* pRes, CObList* pList);
+    void TakeOffList(CRes* pRes);
+    void MoveToDumpList(CRes* pRes);
+    void SetSlot(CRes*& pSlot, CRes* pRes);
+    // Dump with the list lock held; returns the archive references to drop
+    // once it is released.
+    int DumpLocked(CRes* pRes, BOOL bForce);
+    void CallOnLoaded(CRes* pRes);
+    // Gives up a load that cannot be completed: frees the bytes and takes the
+    // object off its list, keeping its counts. List lock held.
+    void AbandonLoad(CRes* pRes);
+    void AddArchiveRef(DWORD nID);
+    void ReleaseArchiveRef(DWORD nID);
+
+    // Loads; the demand lock is held by the caller.
+    BOOL LocateRes(CRes* pRes, SResSource& cSource);
+    DWORD ReadSource(const SResSource& cSource, BYTE* pBlock, DWORD nCount, DWORD nOffset);
+    ELoadResult StartLoad(CRes* pRes, DWORD nCount, CRes*& pSlot, DWORD& nRead);
+    DWORD ReadMore(CRes* pRes, const SResSource& cSource, DWORD nCount, CRes*& pSlot);
+    BOOL FolderFilePath(DWORD nID, const CResRef& cName, WORD nType, CString& sPath);
 };

@@ -86,7 +86,7 @@ public:
     std::atomic<DWORD> m_dwFlags;
     BYTE* m_pData;
     CObList* m_pCurrentList;
-    CKeyTableEntry* m_pKeyEntry;
+    std::atomic<CKeyTableEntry*> m_pKeyEntry;
     // The stored size, as found in the archive or folder; the budget counts it.
     std::atomic<DWORD> m_nResSize;
     // Set only by classes whose bytes may arrive in the compressed form.
@@ -101,6 +101,12 @@ public:
     // Bytes of the current load read so far; the load is complete when it
     // reaches m_nResSize.
     DWORD m_nBytesRead;
+    // What the first demand added to the manager's demanded bytes.
+    DWORD m_nDemandedSize;
+    // The owning entry's name and type, copied when the key table attaches
+    // the object (entries move when the table grows; these do not change).
+    CResRef m_cKeyName;
+    WORD m_nKeyType;
 
 protected:
     // The compressed form: fourth byte 'C', 12-byte header, a zlib stream.

@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "TkAssert.h"
+#include "TkResTypes.h"
 #include "TkScreen.h"
 #include "TkUtil.h"
 #include "WinDebug.h"
@@ -200,10 +201,14 @@ const CString& CTalvik::GetIconResource() { return EmptyIconName(); }
 
 void CTalvik::GetScreenShotPrefix(CString& sPrefix) { sPrefix = "Scrn"; }
 
-WORD CTalvik::GetResTypeFromExtension(const CString& /*sExtension*/) { return 0; }
+WORD CTalvik::GetResTypeFromExtension(const CString& sExtension) {
+    return CResTypes::GetTypeFromExtension(sExtension, CResTypes::LAYER_ENGINE);
+}
 
-BOOL CTalvik::GetResExtension(WORD /*nType*/, CString& sExtension) {
-    sExtension.Empty();
+// Types the engine does not know are written with the neutral extension.
+BOOL CTalvik::GetResExtension(WORD nType, CString& sExtension) {
+    if (CResTypes::GetExtension(nType, CResTypes::LAYER_ENGINE, sExtension)) return TRUE;
+    sExtension = "RES";
     return FALSE;
 }
 

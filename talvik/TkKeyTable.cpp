@@ -1,0 +1,707 @@
+#include "TkKeyTable.h"
+
+#include <cstring>
+#include <new>
+
+#include "AfxFile.h"
+#include "TkAssert.h"
+#include "TkDimm.h"
+#include "TkDuvf.h"
+#include "TkReader.h"
+#include "TkRes.h"
+#include "TkResTypes.h"
+#include "TkTalvik.h"
+#include "WinDebug.h"
+#include "WinFiles.h"
+
+// Archive indices from here up would read as folder locators.
+#define CKEYTABLE_MAX_ARCHIVES CRES_ID_FOLDER_FIRST
+// Only this much of a folder file's name is looked at for its extension.
+#define CKEYTABLE_MAX_FILE_NAME 32
+
+void CKeyTableEntry::MakeFresh() {
+    m_resRef = CResRef();
+    m_pRes = nullptr;
+    m_nResID = CRES_ID_NONE;
+    m_nRefCount = 0;
+    m_nType = CRES_TYPE_NONE;
+    m_bMarked = FALSE;
+}
+
+CKeyTable::CKeyTable(CDimm* pDimm)
+    : m_bInitialized(FALSE),
+      m_pArchiveEntries(nullptr),
+      m_nArchiveBlockSize(0),
+      m_nArchiveEntries(0),
+      m_nTableSize(0),
+      m_pTable(nullptr),
+      m_nNewTableSize(0),
+      m_pNewTable(nullptr),
+      m_pDimm(pDimm) {
+    InitializeCriticalSection(&m_csTable);
+}
+
+CKeyTable::~CKeyTable() {
+    DestroyTable();
+    DeleteCriticalSection(&m_csTable);
+}
+
+// ---------------------------------------------------------------------------
+// The key file
+
+// Archive names are paths relative to their location: each part between
+// backslashes must be a plain name, so that no name reaches outside it.
+static BOOL IsPlainRelativePath(const char* szName, DWORD nLength) {
+    CString sName(szName, static_cast<int>(nLength));
+    int nStart = (nLength > 0 && (szName[0] == '\\' || szName[0] == '/')) ? 1 : 0;
+    if (nStart >= sName.GetLength()) return FALSE;
+    while (nStart < sName.GetLength()) {
+        int nEnd = nStart;
+        while (nEnd < sName.GetLength() && sName[nEnd] != '\\' && sName[nEnd] != '/') nEnd++;
+        if (!IsPlainFileName(sName.Mid(nStart, nEnd - nStart), MAX_PATH)) return FALSE;
+        nStart = nEnd + 1;
+    }
+    return sName[sName.GetLength() - 1] != '\\' && sName[sName.GetLength() - 1] != '/';
+}
+
+BOOL CKeyTable::CheckKeyFile(const BYTE* pData, DWORD nSize, SKeyFileHeader& cHeader) {
+    CReader cReader(pData, nSize);
+    if (nSize < CKEYTABLE_HEADER_SIZE) {
+        PlatformLog("Key file: %u bytes, shorter than its %u-byte header; refused", nSize, CKEYTABLE_HEADER_SIZE);
+        return FALSE;
+    }
+    if (!cReader.Matches(0, "KEY ", 4) || !cReader.Matches(4, "V1  ", 4)) {
+        PlatformLog("Key file: wrong signature or version; refused");
+        return FALSE;
+    }
+    SKeyFileHeader h;
+    cReader.DwordAt(8, h.nArchives);
+    cReader.DwordAt(12, h.nResources);
+    cReader.DwordAt(16, h.nArchiveOffset);
+    cReader.DwordAt(20, h.nResourceOffset);
+    if (h.nArchives == 0 && h.nResources == 0) {
+        PlatformLog("Key file: lists no archives and no resources; refused");
+        return FALSE;
+    }
+    if (h.nResourceOffset > nSize) {
+        PlatformLog("Key file: resource table offset %u lies past the end of the %u-byte file; refused",
+                    h.nResourceOffset, nSize);
+        return FALSE;
+    }
+    if (h.nArchives > 0) {
+        if (h.nArchives >= CKEYTABLE_MAX_ARCHIVES) {
+            PlatformLog("Key file: %u archives, more than a locator can name; refused", h.nArchives);
+            return FALSE;
+        }
+        if (h.nArchiveOffset < CKEYTABLE_HEADER_SIZE) {
+            PlatformLog("Key file: archive table at %u overlaps the header; refused", h.nArchiveOffset);
+            return FALSE;
+        }
+        if (!cReader.HasRoomFor(h.nArchiveOffset, h.nArchives, CKEYTABLE_ARCHIVE_ENTRY_SIZE)) {
+            PlatformLog("Key file: archive table of %u entries at %u runs past the end of the %u-byte file; refused",
+                        h.nArchives, h.nArchiveOffset, nSize);
+            return FALSE;
+        }
+        DWORD nEntriesEnd = h.nArchiveOffset + h.nArchives * CKEYTABLE_ARCHIVE_ENTRY_SIZE;
+        if (h.nResourceOffset < nEntriesEnd) {
+            PlatformLog("Key file: archive table (%u to %u) and resource table (at %u) overlap; refused",
+                        h.nArchiveOffset, nEntriesEnd, h.nResourceOffset);
+            return FALSE;
+        }
+        // Names lie between the archive entries and the resource table.
+        CReader cNames = cReader.SubReader(0, h.nResourceOffset);
+        for (DWORD i = 0; i < h.nArchives; i++) {
+            DWORD nEntry = h.nArchiveOffset + i * CKEYTABLE_ARCHIVE_ENTRY_SIZE;
+            DWORD nFileSize = 0;
+            DWORD nNameOffset = 0;
+            cReader.DwordAt(nEntry, nFileSize);
+            cReader.DwordAt(nEntry + 4, nNameOffset);
+            if (nFileSize == 0) {
+                PlatformLog("Key file: archive %u has a size of 0; refused", i);
+                return FALSE;
+            }
+            DWORD nNameLength = 0;
+            if (nNameOffset < nEntriesEnd || !cNames.TextLengthAt(nNameOffset, nNameLength)) {
+                PlatformLog("Key file: archive %u's name at %u does not lie, terminated, within the archive names "
+                            "(%u to %u); refused",
+                            i, nNameOffset, nEntriesEnd, h.nResourceOffset);
+                return FALSE;
+            }
+            const char* szName = reinterpret_cast<const char*>(pData + nNameOffset);
+            if (!IsPlainRelativePath(szName, nNameLength)) {
+                PlatformLog("Key file: archive %u's name \"%.*s\" is not a plain relative path; refused", i,
+                            static_cast<int>(nNameLength), szName);
+                return FALSE;
+            }
+        }
+    }
+    if (h.nResources > 0) {
+        if (h.nResourceOffset < CKEYTABLE_HEADER_SIZE) {
+            PlatformLog("Key file: resource table at %u overlaps the header; refused", h.nResourceOffset);
+            return FALSE;
+        }
+        if (!cReader.HasRoomFor(h.nResourceOffset, h.nResources, CKEYTABLE_RESOURCE_ENTRY_SIZE)) {
+            PlatformLog("Key file: resource table of %u entries at %u runs past the end of the %u-byte file; refused",
+                        h.nResources, h.nResourceOffset, nSize);
+            return FALSE;
+        }
+        for (DWORD i = 0; i < h.nResources; i++) {
+            DWORD nEntry = h.nResourceOffset + i * CKEYTABLE_RESOURCE_ENTRY_SIZE;
+            DWORD nID = 0;
+            cReader.DwordAt(nEntry + 10, nID);
+            if ((nID >> 20) >= h.nArchives) {
+                PlatformLog("Key file: resource %u (%.8s) has locator %08X, which names none of the %u archives; "
+                            "refused",
+                            i, reinterpret_cast<const char*>(pData + nEntry), nID, h.nArchives);
+                return FALSE;
+            }
+        }
+    }
+    cHeader = h;
+    return TRUE;
+}
+
+BOOL CKeyTable::LoadKeyFileBytes(std::vector<BYTE>& aBytes) {
+    aBytes.clear();
+    if (g_pTalvik == nullptr) return FALSE;
+    CString sPath = CDimm::ResolveAlias(g_pTalvik->GetKeyFileName());
+    CFile cFile;
+    if (!cFile.Open(sPath, CFile::modeRead | CFile::shareDenyWrite)) {
+        PlatformLog("Key file %s cannot be opened", static_cast<LPCSTR>(sPath));
+        return FALSE;
+    }
+    ULONGLONG nLength = cFile.GetLength();
+    if (nLength > CKEYTABLE_MAX_FILE_SIZE) {
+        PlatformLog("Key file %s: %llu bytes, larger than any key file; refused", static_cast<LPCSTR>(sPath),
+                    static_cast<unsigned long long>(nLength));
+        return FALSE;
+    }
+    aBytes.resize(static_cast<size_t>(nLength));
+    UINT nRead = nLength != 0 ? cFile.Read(aBytes.data(), static_cast<UINT>(nLength)) : 0;
+    cFile.Abort();
+    if (nRead != nLength) {
+        PlatformLog("Key file %s: read %u of %llu bytes; refused", static_cast<LPCSTR>(sPath), nRead,
+                    static_cast<unsigned long long>(nLength));
+        aBytes.clear();
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CKeyTable::AddResourceEntries(const BYTE* pData, DWORD nSize, const SKeyFileHeader& cHeader) {
+    CReader cReader(pData, nSize);
+    if (!cReader.Seek(cHeader.nResourceOffset)) return FALSE;
+    for (DWORD i = 0; i < cHeader.nResources; i++) {
+        BYTE aName[CRESREF_SIZE];
+        WORD nType = 0;
+        DWORD nID = 0;
+        cReader.ReadBytes(aName, CRESREF_SIZE);
+        cReader.ReadWord(nType);
+        cReader.ReadDword(nID);
+        if (cReader.HasFailed()) return FALSE;
+        CResRef cName(aName);
+        // A nameless entry stands for nothing and is skipped; only a table
+        // that cannot grow ends the read.
+        if (cName.IsEmpty()) continue;
+        if (!AddKey(cName, nType, nID)) return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CKeyTable::ReadKeyFile(const BYTE* pData, DWORD nSize) {
+    SKeyFileHeader cHeader;
+    if (!CheckKeyFile(pData, nSize, cHeader)) return FALSE;
+    CDimmLock lockTable(&m_csTable);
+    DestroyTable();
+    if (!Initialize(static_cast<int>(cHeader.nResources), 0.85)) {
+        PlatformLog("Key file: no memory for a table of %u resources; refused", cHeader.nResources);
+        return FALSE;
+    }
+    if (cHeader.nArchives > 0) {
+        DWORD nBlock = cHeader.nResourceOffset - cHeader.nArchiveOffset;
+        m_pArchiveEntries = new (std::nothrow) BYTE[nBlock];
+        if (m_pArchiveEntries == nullptr) {
+            PlatformLog("Key file: no memory for the archive table; refused");
+            DestroyTable();
+            return FALSE;
+        }
+        memcpy(m_pArchiveEntries, pData + cHeader.nArchiveOffset, nBlock);
+        m_nArchiveBlockSize = nBlock;
+        m_nArchiveEntries = cHeader.nArchives;
+        // Name offsets count from the block from now on.
+        for (DWORD i = 0; i < cHeader.nArchives; i++) {
+            BYTE* pOffset = m_pArchiveEntries + i * CKEYTABLE_ARCHIVE_ENTRY_SIZE + 4;
+            DWORD nOffset = static_cast<DWORD>(pOffset[0]) | (static_cast<DWORD>(pOffset[1]) << 8) |
+                            (static_cast<DWORD>(pOffset[2]) << 16) | (static_cast<DWORD>(pOffset[3]) << 24);
+            nOffset -= cHeader.nArchiveOffset;
+            for (int b = 0; b < 4; b++) pOffset[b] = static_cast<BYTE>(nOffset >> (8 * b));
+        }
+    }
+    if (!AddResourceEntries(pData, nSize, cHeader)) {
+        PlatformLog("Key file: the table cannot hold its resources; refused");
+        DestroyTable();
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// ---------------------------------------------------------------------------
+// The hash table
+
+BOOL CKeyTable::Initialize(int nCount, double dFillFactor) {
+    CDimmLock lockTable(&m_csTable);
+    if (nCount < 0) nCount = 0;
+    if (!AllocNewTable(static_cast<int>(nCount / dFillFactor) + 1024)) return FALSE;
+    delete[] m_pTable;
+    m_pTable = m_pNewTable;
+    m_nTableSize = m_nNewTableSize;
+    m_pNewTable = nullptr;
+    m_nNewTableSize = 0;
+    return TRUE;
+}
+
+BOOL CKeyTable::AllocNewTable(int nSlots) {
+    m_pNewTable = nullptr;
+    m_nNewTableSize = 0;
+    if (nSlots <= 0) return FALSE;
+    m_pNewTable = new (std::nothrow) CKeyTableEntry[static_cast<size_t>(nSlots)];
+    if (m_pNewTable == nullptr) return FALSE;
+    m_nNewTableSize = nSlots;
+    return TRUE;
+}
+
+int CKeyTable::Hash(const CResRef& cName, WORD nType, int nSlots) {
+    DWORD nModulus = static_cast<DWORD>(nSlots);
+    DWORD nSum = static_cast<DWORD>(nType) * 27u;
+    DWORD nProduct = 1;
+    const BYTE* pName = cName.GetData();
+    for (int i = 0; i < CRESREF_SIZE && pName[i] != 0; i++) {
+        DWORD nValue = (static_cast<DWORD>(pName[i]) % 47u) << (3 * i);
+        nSum += nValue;
+        nProduct *= nValue % nModulus;
+    }
+    return static_cast<int>((nSum + nProduct) % nModulus);
+}
+
+void CKeyTable::AttachObject(CKeyTableEntry* pEntry, CRes* pRes) {
+    pEntry->m_pRes = pRes;
+    if (pRes != nullptr) {
+        pRes->m_cKeyName = pEntry->m_resRef;
+        pRes->m_nKeyType = pEntry->m_nType;
+        pRes->m_pKeyEntry = pEntry;
+    }
+}
+
+void CKeyTable::ChangeEntryID(CKeyTableEntry* pEntry, DWORD nID) {
+    pEntry->m_nResID = nID;
+    // A demanded object keeps its bytes and takes the new locator when its
+    // last demand is released.
+    if (m_bInitialized && pEntry->m_pRes != nullptr && m_pDimm != nullptr) {
+        m_pDimm->RebindIfIdle(pEntry->m_pRes, nID, TRUE);
+    }
+}
+
+int CKeyTable::FindSlot(const CResRef& cName, WORD nType) const {
+    if (m_nTableSize <= 0 || cName.IsEmpty()) return -1;
+    int nStart = Hash(cName, nType, m_nTableSize);
+    int i = nStart;
+    do {
+        const CKeyTableEntry& cEntry = m_pTable[i];
+        if (cEntry.IsEmpty()) return -1;
+        if (!cEntry.m_resRef.IsNotEqual(cName) && cEntry.m_nType == nType) return i;
+        i = (i + 1) % m_nTableSize;
+    } while (i != nStart);
+    return -1;
+}
+
+BOOL CKeyTable::AddKey(const CResRef& cName, WORD nType, DWORD nID) {
+    if (cName.IsEmpty()) return FALSE;
+    CDimmLock lockTable(&m_csTable);
+    if (m_nTableSize <= 0 && !Initialize(0, 0.85)) return FALSE;
+    for (;;) {
+        int nStart = Hash(cName, nType, m_nTableSize);
+        int i = nStart;
+        do {
+            CKeyTableEntry* pEntry = &m_pTable[i];
+            if (pEntry->IsEmpty() || (!pEntry->m_resRef.IsNotEqual(cName) && pEntry->m_nType == nType)) {
+                if (!pEntry->IsEmpty() && pEntry->m_nResID != nID) {
+                    ChangeEntryID(pEntry, nID);
+                } else {
+                    pEntry->m_nResID = nID;
+                }
+                pEntry->m_resRef = cName;
+                pEntry->m_nType = nType;
+                pEntry->m_bMarked = TRUE;
+                return TRUE;
+            }
+            i = (i + 1) % m_nTableSize;
+        } while (i != nStart);
+        if (!Grow()) return FALSE;
+    }
+}
+
+CKeyTableEntry* CKeyTable::FindKey(const CResRef& cName, WORD nType, BOOL /*bReport*/) {
+    CDimmLock lockTable(&m_csTable);
+    int i = FindSlot(cName, nType);
+    return i >= 0 ? &m_pTable[i] : nullptr;
+}
+
+void CKeyTable::RemoveKey(const CResRef& cName, WORD nType) {
+    CDimmLock lockTable(&m_csTable);
+    int i = FindSlot(cName, nType);
+    if (i < 0) AssertionFailed(__LINE__, __FILE__, "pKey != NULL", nullptr);
+    CKeyTableEntry* pEntry = &m_pTable[i];
+    // The caller manages the object; it no longer belongs to an entry.
+    if (pEntry->m_pRes != nullptr) pEntry->m_pRes->m_pKeyEntry = nullptr;
+    pEntry->MakeFresh();
+    // Entries further along the same probe run are placed again, so that
+    // none of them is cut off from its hash slot by the hole.
+    int j = (i + 1) % m_nTableSize;
+    while (j != i && !m_pTable[j].IsEmpty()) {
+        CKeyTableEntry cMoved = m_pTable[j];
+        m_pTable[j].MakeFresh();
+        int k = Hash(cMoved.m_resRef, cMoved.m_nType, m_nTableSize);
+        while (!m_pTable[k].IsEmpty()) k = (k + 1) % m_nTableSize;
+        m_pTable[k] = cMoved;
+        if (cMoved.m_pRes != nullptr) cMoved.m_pRes->m_pKeyEntry = &m_pTable[k];
+        j = (j + 1) % m_nTableSize;
+    }
+}
+
+BOOL CKeyTable::Grow() {
+    CDimmLock lockTable(&m_csTable);
+    if (!AllocNewTable(m_nTableSize + CKEYTABLE_GROW_SLOTS)) return FALSE;
+    for (int i = 0; i < m_nTableSize; i++) {
+        const CKeyTableEntry& cOld = m_pTable[i];
+        if (cOld.IsEmpty()) continue;
+        int nStart = Hash(cOld.m_resRef, cOld.m_nType, m_nNewTableSize);
+        int j = nStart;
+        BOOL bFull = FALSE;
+        while (!m_pNewTable[j].IsEmpty()) {
+            j = (j + 1) % m_nNewTableSize;
+            if (j == nStart) {
+                bFull = TRUE;
+                break;
+            }
+        }
+        if (bFull) AssertionFailed(__LINE__, __FILE__, "bFull == FALSE", nullptr);
+        m_pNewTable[j] = cOld;
+        if (cOld.m_pRes != nullptr) cOld.m_pRes->m_pKeyEntry = &m_pNewTable[j];
+    }
+    delete[] m_pTable;
+    m_pTable = m_pNewTable;
+    m_nTableSize = m_nNewTableSize;
+    m_pNewTable = nullptr;
+    m_nNewTableSize = 0;
+    return TRUE;
+}
+
+// ---------------------------------------------------------------------------
+// Objects
+
+CRes* CKeyTable::GetResObject(const CResRef& cName, WORD nType, BOOL bReport) {
+    CDimmLock lockTable(&m_csTable);
+    CKeyTableEntry* pEntry = FindKey(cName, nType, bReport);
+    if (pEntry == nullptr) return nullptr;
+    if (pEntry->m_pRes == nullptr) {
+        CRes* pRes = m_pDimm != nullptr ? m_pDimm->CreateResObject(nType) : nullptr;
+        if (pRes == nullptr) return nullptr;
+        AttachObject(pEntry, pRes);
+        pRes->SetID(pEntry->m_nResID);
+    }
+    pEntry->m_nRefCount++;
+    return pEntry->m_pRes;
+}
+
+int CKeyTable::ReleaseResObject(CRes* pRes, BOOL bDelete) {
+    if (pRes == nullptr) return 0;
+    CDimmLock lockTable(&m_csTable);
+    CKeyTableEntry* pEntry = pRes->m_pKeyEntry;
+    if (pEntry == nullptr || pEntry->m_nRefCount == 0) return 0;
+    pEntry->m_nRefCount--;
+    if (pEntry->m_nRefCount > 0) return static_cast<int>(pEntry->m_nRefCount);
+    if (bDelete) {
+        if (m_pDimm != nullptr) m_pDimm->Dump(pRes, TRUE);
+        pRes->m_pKeyEntry = nullptr;
+        pEntry->m_pRes = nullptr;
+        delete pRes;
+    }
+    return 0;
+}
+
+void CKeyTable::DeleteResObject(CRes* pRes) {
+    if (pRes == nullptr) return;
+    CDimmLock lockTable(&m_csTable);
+    CKeyTableEntry* pEntry = pRes->m_pKeyEntry;
+    if (pEntry == nullptr || pEntry->m_nRefCount > 0) return;
+    if (m_pDimm != nullptr) m_pDimm->Dump(pRes, TRUE);
+    pRes->m_pKeyEntry = nullptr;
+    pEntry->m_pRes = nullptr;
+    delete pRes;
+}
+
+DWORD CKeyTable::GetResID(const CResRef& cName, WORD nType) {
+    CDimmLock lockTable(&m_csTable);
+    CKeyTableEntry* pEntry = FindKey(cName, nType, TRUE);
+    return pEntry != nullptr ? pEntry->m_nResID : CRES_ID_NONE;
+}
+
+BOOL CKeyTable::GetKeyByIndex(int nIndex, CResRef& cName, WORD& nType) {
+    CDimmLock lockTable(&m_csTable);
+    if (m_pTable == nullptr || nIndex < 0 || nIndex >= m_nTableSize) return FALSE;
+    cName = m_pTable[nIndex].m_resRef;
+    nType = m_pTable[nIndex].m_nType;
+    return TRUE;
+}
+
+void CKeyTable::SetResID(CRes* pRes, DWORD nID) {
+    if (pRes == nullptr) return;
+    CDimmLock lockTable(&m_csTable);
+    CKeyTableEntry* pEntry = pRes->m_pKeyEntry;
+    if (pEntry == nullptr || pEntry->m_nResID == nID) return;
+    pEntry->m_nResID = nID;
+    if (m_pDimm != nullptr) m_pDimm->RebindIfIdle(pRes, nID, TRUE);
+}
+
+void CKeyTable::ApplyRebind(CRes* pRes) {
+    CDimmLock lockTable(&m_csTable);
+    CKeyTableEntry* pEntry = pRes->m_pKeyEntry;
+    DWORD nID = pEntry != nullptr ? pEntry->m_nResID : pRes->GetID();
+    if (m_pDimm != nullptr) m_pDimm->RebindIfIdle(pRes, nID, TRUE);
+}
+
+void CKeyTable::ClearMarks(BOOL bValue) {
+    CDimmLock lockTable(&m_csTable);
+    for (int i = 0; i < m_nTableSize; i++) m_pTable[i].m_bMarked = bValue;
+}
+
+void CKeyTable::InvalidateUnmarked() {
+    CDimmLock lockTable(&m_csTable);
+    for (int i = 0; i < m_nTableSize; i++) {
+        CKeyTableEntry& cEntry = m_pTable[i];
+        if (cEntry.m_bMarked || cEntry.m_pRes == nullptr) continue;
+        cEntry.m_nResID = CRES_ID_NONE;
+        if (m_pDimm != nullptr) m_pDimm->RebindIfIdle(cEntry.m_pRes, CRES_ID_NONE, TRUE);
+    }
+}
+
+void CKeyTable::DestroyTable() {
+    CDimmLock lockTable(&m_csTable);
+    for (int i = 0; i < m_nTableSize; i++) {
+        CKeyTableEntry& cEntry = m_pTable[i];
+        if (cEntry.m_pRes != nullptr) {
+            CRes* pRes = cEntry.m_pRes;
+            if (m_pDimm != nullptr) m_pDimm->Dump(pRes, TRUE);
+            pRes->m_pKeyEntry = nullptr;
+            cEntry.m_pRes = nullptr;
+            delete pRes;
+        }
+        cEntry.MakeFresh();
+    }
+    delete[] m_pTable;
+    m_pTable = nullptr;
+    m_nTableSize = 0;
+    delete[] m_pNewTable;
+    m_pNewTable = nullptr;
+    m_nNewTableSize = 0;
+    delete[] m_pArchiveEntries;
+    m_pArchiveEntries = nullptr;
+    m_nArchiveBlockSize = 0;
+    m_nArchiveEntries = 0;
+    m_bInitialized = FALSE;
+}
+
+// ---------------------------------------------------------------------------
+// Search folders
+
+void CKeyTable::AddFilesFromFolder(int nIndex, const CString& sFolder) {
+    if (g_pTalvik == nullptr || nIndex < 0 || nIndex >= DIMM_MAX_DIRECTORIES) return;
+    DWORD nFolderID = (static_cast<DWORD>(nIndex) << 20) ^ 0xFFF00000u;
+    CString sPattern = sFolder;
+    if (sPattern.IsEmpty() || (sPattern[sPattern.GetLength() - 1] != '\\' && sPattern[sPattern.GetLength() - 1] != '/')) {
+        sPattern += "\\";
+    }
+    sPattern += "*.*";
+    WIN32_FIND_DATAA cData;
+    HANDLE hFind = FindFirstFileA(sPattern, &cData);
+    if (hFind == INVALID_HANDLE_VALUE) return;
+    CDimmLock lockTable(&m_csTable);
+    do {
+        if ((cData.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) continue;
+        const char* szName = cData.cFileName;
+        int nLength = static_cast<int>(strnlen(szName, sizeof(cData.cFileName)));
+        // The extension is what follows the last dot among the first 32
+        // characters; the name is at most 8 characters before it.
+        int p = nLength < CKEYTABLE_MAX_FILE_NAME ? nLength : CKEYTABLE_MAX_FILE_NAME;
+        while (p > 1 && szName[p] != '.') p--;
+        CString sExtension(szName + p + 1 <= szName + nLength ? szName + p + 1 : "");
+        WORD nType = g_pTalvik->GetResTypeFromExtension(sExtension);
+        if (nType == 0) continue;
+        CResRef cName(CString(szName, p < CRESREF_SIZE ? p : CRESREF_SIZE));
+        AddKey(cName, nType, nFolderID);
+    } while (FindNextFileA(hFind, &cData));
+    FindClose(hFind);
+}
+
+void CKeyTable::AddDirectoryFiles(int nIndex) {
+    if (m_pDimm == nullptr) return;
+    CString sFolder;
+    if (m_pDimm->GetDirectoryByIndex(nIndex, sFolder)) AddFilesFromFolder(nIndex, sFolder);
+}
+
+void CKeyTable::AddDirectoryFilesByPath(const CString& sFolder) {
+    if (m_pDimm == nullptr) return;
+    int nIndex = m_pDimm->GetDirectoryIndex(sFolder);
+    if (nIndex == DIMM_NOT_IN_DIRECTORY_LIST) return;
+    AddDirectoryFiles(nIndex);
+}
+
+BOOL CKeyTable::RestoreFromKeyFile() {
+    ClearMarks(FALSE);
+    std::vector<BYTE> aBytes;
+    if (!LoadKeyFileBytes(aBytes)) return FALSE;
+    SKeyFileHeader cHeader;
+    if (!CheckKeyFile(aBytes.data(), static_cast<DWORD>(aBytes.size()), cHeader)) return FALSE;
+    CDimmLock lockTable(&m_csTable);
+    // The archive objects were made from the table read at start; a key file
+    // that names other archives now cannot be matched to them.
+    if (cHeader.nArchives != m_nArchiveEntries) {
+        PlatformLog("Key file: lists %u archives now, %u when it was first read; refused", cHeader.nArchives,
+                    m_nArchiveEntries);
+        return FALSE;
+    }
+    if (!AddResourceEntries(aBytes.data(), static_cast<DWORD>(aBytes.size()), cHeader)) return FALSE;
+    for (int i = 0; i < DIMM_MAX_DIRECTORIES; i++) {
+        CString sFolder;
+        if (m_pDimm == nullptr || !m_pDimm->GetDirectoryByIndex(i, sFolder)) break;
+        AddFilesFromFolder(i, sFolder);
+    }
+    m_bInitialized = TRUE;
+    InvalidateUnmarked();
+    return TRUE;
+}
+
+// ---------------------------------------------------------------------------
+// The archive table
+
+BOOL CKeyTable::GetArchiveName(DWORD nIndex, CString& sName) {
+    CDimmLock lockTable(&m_csTable);
+    if (nIndex >= m_nArchiveEntries) return FALSE;
+    CReader cReader(m_pArchiveEntries, m_nArchiveBlockSize);
+    DWORD nOffset = 0;
+    DWORD nLength = 0;
+    if (!cReader.DwordAt(nIndex * CKEYTABLE_ARCHIVE_ENTRY_SIZE + 4, nOffset) || !cReader.TextLengthAt(nOffset, nLength)) {
+        return FALSE;
+    }
+    sName = CString(reinterpret_cast<const char*>(m_pArchiveEntries + nOffset), static_cast<int>(nLength));
+    return TRUE;
+}
+
+DWORD CKeyTable::GetArchiveFileSize(DWORD nIndex) {
+    CDimmLock lockTable(&m_csTable);
+    if (nIndex >= m_nArchiveEntries) return 0;
+    CReader cReader(m_pArchiveEntries, m_nArchiveBlockSize);
+    DWORD nSize = 0;
+    cReader.DwordAt(nIndex * CKEYTABLE_ARCHIVE_ENTRY_SIZE, nSize);
+    return nSize;
+}
+
+WORD CKeyTable::GetArchiveLocation(DWORD nIndex) {
+    CDimmLock lockTable(&m_csTable);
+    if (nIndex >= m_nArchiveEntries) return 0;
+    CReader cReader(m_pArchiveEntries, m_nArchiveBlockSize);
+    WORD wLocation = 0;
+    cReader.WordAt(nIndex * CKEYTABLE_ARCHIVE_ENTRY_SIZE + 10, wLocation);
+    return wLocation;
+}
+
+void CKeyTable::SetArchiveLocation(DWORD nIndex, WORD wLocation) {
+    CDimmLock lockTable(&m_csTable);
+    if (nIndex >= m_nArchiveEntries) return;
+    BYTE* pField = m_pArchiveEntries + nIndex * CKEYTABLE_ARCHIVE_ENTRY_SIZE + 10;
+    pField[0] = static_cast<BYTE>(wLocation);
+    pField[1] = static_cast<BYTE>(wLocation >> 8);
+}
+
+// ---------------------------------------------------------------------------
+// The manager's key-table operations
+
+BOOL CDimm::ReadKeyTable() {
+    DestroyKeyTable();
+    std::vector<BYTE> aBytes;
+    if (!CKeyTable::LoadKeyFileBytes(aBytes)) return FALSE;
+    if (!m_cKeyTable.ReadKeyFile(aBytes.data(), static_cast<DWORD>(aBytes.size()))) return FALSE;
+    DWORD nArchives = m_cKeyTable.m_nArchiveEntries;
+    if (nArchives > 0) {
+        m_ppArchives = new (std::nothrow) CDuvf*[nArchives];
+        if (m_ppArchives == nullptr) {
+            PlatformLog("Key file: no memory for %u archives; refused", nArchives);
+            m_cKeyTable.DestroyTable();
+            return FALSE;
+        }
+        for (DWORD i = 0; i < nArchives; i++) {
+            m_ppArchives[i] = new CDuvf();
+            m_ppArchives[i]->m_nIndex = i;
+        }
+    }
+    m_nArchives = nArchives;
+    for (int i = 0; i < DIMM_MAX_DIRECTORIES; i++) {
+        CString sFolder;
+        if (!GetDirectoryByIndex(i, sFolder)) break;
+        m_cKeyTable.AddFilesFromFolder(i, sFolder);
+    }
+    m_cKeyTable.m_bInitialized = TRUE;
+    return TRUE;
+}
+
+void CDimm::DestroyKeyTable() {
+    CDimmLock lockDemand(DemandLock());
+    m_cKeyTable.DestroyTable();
+    for (DWORD i = 0; i < m_nArchives; i++) delete m_ppArchives[i];
+    delete[] m_ppArchives;
+    m_ppArchives = nullptr;
+    m_nArchives = 0;
+}
+
+CRes* CDimm::GetResObject(const CResRef& cName, WORD nType, BOOL bReport) {
+    return m_cKeyTable.GetResObject(cName, nType, bReport);
+}
+
+int CDimm::ReleaseResObject(CRes* pRes) {
+    // Objects are deleted only under the demand lock, so a read in progress
+    // never meets a freed object.
+    CDimmLock lockDemand(DemandLock());
+    m_cKeyTable.ReleaseResObject(pRes, TRUE);
+    return 0;
+}
+
+DWORD CDimm::GetResID(const CResRef& cName, WORD nType) { return m_cKeyTable.GetResID(cName, nType); }
+
+CRes* CDimm::CreateResObject(WORD nType) {
+    return g_pTalvik != nullptr ? g_pTalvik->CreateResObject(nType) : nullptr;
+}
+
+BOOL CDimm::AddTemporaryKey(const CString& sFolder, const CResRef& cName, WORD nType) {
+    if (m_bTemporaryKeyAdd) AssertionFailed(__LINE__, __FILE__, "m_bTemporaryKeyAdd == FALSE", nullptr);
+    m_bTemporaryFolderAdded = FALSE;
+    if (GetDirectoryIndex(sFolder) == DIMM_NOT_IN_DIRECTORY_LIST) {
+        AddToDirectoryList(sFolder, FALSE);
+        m_bTemporaryFolderAdded = TRUE;
+    }
+    int nIndex = GetDirectoryIndex(sFolder);
+    if (nIndex == DIMM_NOT_IN_DIRECTORY_LIST) {
+        AssertionFailed(__LINE__, __FILE__, "dirValue != DIMM_NOT_IN_DIRECTORY_LIST", nullptr);
+    }
+    m_cKeyTable.AddKey(cName, nType, (static_cast<DWORD>(nIndex) << 20) ^ 0xFFF00000u);
+    m_bTemporaryKeyAdd = TRUE;
+    return TRUE;
+}
+
+BOOL CDimm::RemoveTemporaryKey(const CString& sFolder, const CResRef& cName, WORD nType) {
+    if (!m_bTemporaryKeyAdd) AssertionFailed(__LINE__, __FILE__, "m_bTemporaryKeyAdd == TRUE", nullptr);
+    m_cKeyTable.RemoveKey(cName, nType);
+    if (m_bTemporaryFolderAdded) RemoveFromDirectoryList(sFolder, FALSE);
+    m_bTemporaryKeyAdd = FALSE;
+    m_bTemporaryFolderAdded = FALSE;
+    return TRUE;
+}
