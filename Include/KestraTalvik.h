@@ -2,15 +2,49 @@
 // string table and the game's settings to the engine's application base.
 #pragma once
 
+#include "GameSettings.h"
 #include "KestraMessage.h"
 #include "MessageHandler.h"
+#include "ProgressScreen.h"
+#include "SwitchCDStatus.h"
 #include "TkTalvik.h"
+#include "TkVidFont.h"
+#include "UIPanel.h"
 
-class CVntGame;
 class CKestraScreen;
-class CScreenStartUp;
+class CMusicPositionTable;
+class CResRef;
+class CScreenWorld;
+class CVntCursor;
+class CVntGame;
 
 #define KESTRA_NUM_SCREENS 22
+
+// The screens' fixed places, in the order they are made and registered.
+enum {
+    KESTRA_SCREEN_STARTUP,
+    KESTRA_SCREEN_PROJECTOR,
+    KESTRA_SCREEN_SCRIPT_MOSAIC,
+    KESTRA_SCREEN_CHARACTER,
+    KESTRA_SCREEN_CREATE_CHAR,
+    KESTRA_SCREEN_INVENTORY,
+    KESTRA_SCREEN_JOURNAL,
+    KESTRA_SCREEN_LOAD,
+    KESTRA_SCREEN_MAP,
+    KESTRA_SCREEN_OPTIONS,
+    KESTRA_SCREEN_PRIEST_SPELL,
+    KESTRA_SCREEN_SAVE,
+    KESTRA_SCREEN_START,
+    KESTRA_SCREEN_WIZ_SPELL,
+    KESTRA_SCREEN_WORLD,
+    KESTRA_SCREEN_STORE,
+    KESTRA_SCREEN_MULTIPLAYER,
+    KESTRA_SCREEN_SINGLEPLAYER,
+    KESTRA_SCREEN_CONNECTION,
+    KESTRA_SCREEN_WORLD_MAP,
+    KESTRA_SCREEN_CHAPTER,
+    KESTRA_SCREEN_MOVIES
+};
 
 class CKestraTalvik : public CTalvik {
 public:
@@ -20,7 +54,9 @@ public:
     void Init(HINSTANCE hInstance);
 
     CVntGame* GetObjectGame() { return m_pObjectGame; }
+    CScreenWorld* GetScreenWorld();
     CKestraMessage* GetKestraMessage() { return &m_cKestraMessage; }
+    CKestraScreen* GetScreen(int nPlace) const;
 
     // ---- Overrides ----
     void NetworkThreadLoop() override { RunNetworkLoop(); }
@@ -41,24 +77,119 @@ public:
     const CString& GetIconResource() override;
     void GetScreenShotPrefix(CString& sPrefix) override { sPrefix = "qvorl"; }
     int QueryFontOption() override { return m_nFontOption; }
+    void UpdateProgress(BOOL bShow, int nDisplayValue1, int nProgress, int nTarget, BOOL bDisplayMode,
+                        int nDisplayValue2, BOOL bStatusFlag, int nStatusValue, BOOL bFinished, BOOL bRemoteFlag,
+                        int nStatusCode) override;
+    void RedrawProgressScreen(BOOL bRedraw) override { m_cProgressScreen.m_bRedraw = bRedraw; }
+    void BroadcastProgress() override;
+    void OnSwitchCD(BOOL bShow, BOOL bRedraw, int nDisc, const CString& sDrive, int nState, BOOL bSingleMedia,
+                    BOOL bVolumeFound) override;
+    void RedrawDiscStatus(BOOL bRedraw) override { m_cSwitchCDStatus.m_bRedraw = bRedraw; }
+    void OnSessionReset(BOOL bValue1, BOOL bValue2, BOOL bValue3) override;
+    void OnSessionLost() override;
+    void OnSessionClose() override;
+    void OnMultiplayerJoin(DWORD nPlayerId, const CString& sName) override;
+    void OnMultiplayerPlayerVisible(DWORD nPlayerId) override;
+    void OnMultiplayerLeave(DWORD nPlayerId, const CString& sName) override;
+    BOOL IsSpecialMessage(const BYTE* pData, DWORD nSize) override;
+    BOOL OnMatchmakingQuery(int nKind, char** ppAnswer, int* pLength) override;
+    BYTE ToggleFullScreen(BYTE bWrite) override;
     const char* GetIniFileName() override { return ".\\Quorvel.ini"; }
     const char* GetKeyFileName() override { return ".\\Talvik.key"; }
     const char* GetLogFileName() override { return ".\\Quorvel.log"; }
     const char* GetErrorFileName() override { return ".\\Quorvel.err"; }
+    void SaveBitsPerPixel(WORD nBitsPerPixel) override;
+    WORD GetBitsPerPixel() override;
     int GetSoundChannelCount() override { return 21; }
+    LONG GetMovieVolume() override;
+    void LoadOptions() override;
+    void InitializeFonts() override;
+    void ReleaseFonts3d() override;
+    void ApplyVolumes() override;
+    WORD GetMatchmakingPort() override;
+    WORD GetMultiplayerPort() override;
+    void OnVideoEvent(BYTE nFrames) override;
     UINT GetQuitMessageStyle() override { return static_cast<UINT>(m_nQuitBoxType); }
+    void GetQuitMessageText(CString& sText) override;
     void GetMatchmakingGameName(CString& sName) override { sName = "qvrvoskem"; }
+    void GetMatchmakingSecret(CString& sSecret) override;
+    void GetDiscPromptTexts(CString& s1, CString& s2, CString& s3) override;
+    void LoadMusicList() override;
+    int QuerySoundArea(int nIndex) override;
+    float QuerySoundAreaValue(int nIndex1, int nIndex2) override;
+    int QuerySoundOption() override;
+    int QueryMusicArea(void* pOut, int nIndex) override;
+    void OnClientRectChanged() override;
 
+    // ---- Program options ----
     void SaveOptions();
+    // The software-blit choices of the options screen: each stores the value
+    // and the changed flag in the video object and writes its key.
+    void SetSoftSrcKeyBltFast(BYTE bValue, BYTE bChanged);
+    void SetSoftBltFast(BYTE bValue, BYTE bChanged);
+    void SetSoftSrcKeyBlt(BYTE bValue, BYTE bChanged);
+    void SetSoftBlt(BYTE bValue, BYTE bChanged);
+    void SetSoftMirrorBlt(BYTE bValue, BYTE bChanged);
 
+    // The text of a string reference; FALSE when the string table has none.
+    BOOL FetchText(LONG nStrRef, CString& sText);
+
+    // ---- Session ----
+    void ClearChat();
+    // The slot 0..5 of a visible player of the session, -1 for any other id.
+    virtual int FindPlayerSlot(DWORD nPlayerId);
+
+    // ---- Music and movies ----
+    CStringList* GetMovieList();
+    void MarkMovieSeen(const CResRef& cMovie);
+    void ClearMusicPositions();
+    void StoreMusicPosition(const CResRef& cArea, int nSong);
+    BOOL FindMusicPosition(const CResRef& cArea, int nSong, int& nSection, int& nPosition);
+    BOOL RemoveMusicPosition(const CResRef& cArea, int nSong);
+
+    // ---- Members, in their order ----
+    CVntCursor* m_pCursor;
     CVntGame* m_pObjectGame;
     CKestraScreen* m_pScreens[KESTRA_NUM_SCREENS];
+    BYTE m_bNoFemaleTlk;
+    CProgressScreen m_cProgressScreen;
+    CSwitchCDStatus m_cSwitchCDStatus;
     CKestraMessage m_cKestraMessage;
     CMessageHandler m_cMessageHandler;
     int m_nFontOption;
     int m_nQuitBoxType;
     int m_strrefQuit;
     BYTE m_bFirstStart;
+    SUIPanelRecord m_borderPanels[4];
+    BOOL m_bHideInterfaceEnabled;
+    BOOL m_bDoubleSize;
+    BOOL m_bDoubleSizePanels;
+    CVidFont m_cFont;
+    int m_nSavedMusicSection;
+    int m_nSavedMusicPosition;
+    CMusicPositionTable* m_pMusicPositions;
+
+    // Program options that the engine's fonts and OpenGL set-up use. They are
+    // kept here until the engine has places of its own for them.
+    CString m_sFontName;
+    BOOL m_b16BitTextures;
+    BYTE m_bBackwardsCompatible3d;
+
+private:
+    void AddOverrideFolder();
+    void OpenTalkFiles();
+    void CloseTalkFiles();
+    void ApplyMemoryLevel();
+    void ReadProgramOptions(const CGameSettings& cSettings);
+    void ApplyResolutionLayout(WORD nResolution);
+    void ShowOptionMessage(UINT nStringId);
+    void SetSoftBltFlag(BYTE& bFlag, EGameSetting eId, BYTE bValue, BYTE bChanged);
 };
 
 extern CKestraTalvik* g_pKestraTalvik;
+
+// Settings with one value for the whole program.
+extern BOOL g_bStrrefOn;
+extern BOOL g_bTranslucentShadows;
+extern BOOL g_bSpriteMirror;
+extern BOOL g_bFontDoubleSize;

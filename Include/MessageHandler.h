@@ -13,4 +13,7 @@ public:
     void ProcessMessages();
     // The per-update session duties; last in every update step.
     void UpdateSession();
+    // Non-zero for a raw packet that the network must treat specially: type
+    // 'C' with one of the subtypes of the session's start-up.
+    BOOL IsSpecialMessage(const BYTE* pData, DWORD nSize) const;
 };

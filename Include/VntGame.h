@@ -2,7 +2,25 @@
 // options and the object registry.
 #pragma once
 
+#include <atomic>
+
+#include "AfxString.h"
+#include "GameOptions.h"
+#include "MultiplayerSettings.h"
 #include "WinTypes.h"
+
+class CGameSettings;
+class CKestraMessage;
+
+// One byte per key-map action: the virtual-key code of its key, 0 for none.
+#define CVNTGAME_KEYMAP_SIZE 500
+// Actions 0..300 have keys in the key map file; the rest are always 0.
+#define CVNTGAME_KEYMAP_ACTIONS 301
+#define CVNTGAME_MAX_CHARACTERS 6
+
+// The normal walking pointer and the tooltip mode of the game's cursor number.
+#define CVNTGAME_CURSOR_NORMAL 4
+#define CVNTGAME_CURSOR_TOOLTIP 101
 
 class CVntGame {
 public:
@@ -12,4 +30,58 @@ public:
     // Starts the path-search thread; when it cannot start, the game goes on
     // without it.
     void StartSearchThread();
+    // Sets the mixer's channel volumes from the options.
+    void ApplyVolumes(BOOL bForce);
+
+    // ---- The "Game Options" and "Multiplayer" sections ----
+    void LoadOptions();
+    void SaveOptions();
+    void LoadMultiplayerSettings();
+    void SaveMultiplayerSettings();
+    // The same on a given settings file and session state, for the session
+    // code and for tests. pMessage may be null (no message layer).
+    void LoadOptions(const CGameSettings& cSettings, BOOL bHost, CKestraMessage* pMessage);
+    void SaveOptions(const CGameSettings& cSettings, BOOL bSessionOpen, BOOL bHost, BOOL bDoubleByte);
+    void LoadMultiplayerSettings(const CGameSettings& cSettings, BOOL bSessionOpen, BOOL bHost);
+    void SaveMultiplayerSettings(const CGameSettings& cSettings, BOOL bSessionOpen, BOOL bHost);
+
+    // ---- The key map ----
+    void LoadKeymap();
+    void LoadKeymap(const char* szFileName);
+    // " (K)" for the key of the first action whose tooltip is that string
+    // reference, when the action has a key; "" otherwise.
+    CString GetKeymapText(LONG nTooltipStrRef) const;
+    // The first action whose key is that code; -1 when no action has it.
+    int FindKeymapAction(BYTE nKeyCode) const;
+
+    // ---- Services to the screens ----
+    // Portrait slot 0..5 of a party member's object id; -1 for a non-member.
+    int GetCharacterPortraitNum(LONG nObjectId) const;
+    void UpdatePortrait(int nPortrait, DWORD nPanel);
+    // The global script variable "CHAPTER"; 0 when it is absent.
+    LONG GetCurrentChapter() const;
+    void OnPortraitLClick(int nSlot);
+    void CenterViewOnCharacter(int nSlot);
+    void SynchronousUpdate();
+    CMultiplayerSettings* GetMultiplayerSettings() { return &m_cMultiplayerSettings; }
+
+    // Forwarded to the sound code by the application.
+    int QuerySoundArea(int nIndex) const;
+    float QuerySoundAreaValue(int nIndex1, int nIndex2) const;
+    int QueryMusicArea(void* pOut, int nIndex) const;
+
+    CGameOptions m_cOptions;
+    CMultiplayerSettings m_cMultiplayerSettings;
+    BYTE m_aKeymap[CVNTGAME_KEYMAP_SIZE];
+    SHORT m_nCharacters;
+    BYTE m_nCurrentCursor;
+    // Set by a joining player on the host; the session step saves the game.
+    std::atomic<BYTE> m_bSaveRequested;
+    BYTE m_nTilesPrecachePercent;
+    BOOL m_bNightmareMode;
+    // The "Difficulty Level" of the file on a client, so that saving the
+    // options never writes the host's level over the player's own; -1 on
+    // the host.
+    LONG m_nDifficultyFromFile;
+    LONG m_nSoundOption;
 };

@@ -1,11 +1,33 @@
 #include "KestraTalvik.h"
 
+#include "KestraProjector.h"
+#include "MusicPositionTable.h"
 #include "VntConsole.h"
+#include "VntCursor.h"
 #include "VntGame.h"
+#include "VntScreenChapter.h"
+#include "VntScreenCharacter.h"
+#include "VntScreenConnection.h"
+#include "VntScreenCreateChar.h"
+#include "VntScreenInventory.h"
+#include "VntScreenJournal.h"
+#include "VntScreenLoad.h"
+#include "VntScreenMap.h"
+#include "VntScreenMovies.h"
+#include "VntScreenMultiPlayer.h"
+#include "VntScreenOptions.h"
+#include "VntScreenPriestSpell.h"
+#include "VntScreenSave.h"
+#include "VntScreenScriptMosaic.h"
+#include "VntScreenSinglePlayer.h"
+#include "VntScreenStart.h"
 #include "VntScreenStartUp.h"
+#include "VntScreenStore.h"
+#include "VntScreenWizSpell.h"
+#include "VntScreenWorld.h"
+#include "VntScreenWorldMap.h"
 #include "WinDebug.h"
 #include "WinFiles.h"
-#include "WinProfile.h"
 #include "WinSystem.h"
 
 CKestraTalvik* g_pKestraTalvik = nullptr;
@@ -30,26 +52,64 @@ static void RegisterDisplayErrorTexts() {
 }
 
 CKestraTalvik::CKestraTalvik()
-    : m_pObjectGame(nullptr), m_pScreens{}, m_nFontOption(0), m_nQuitBoxType(292), m_strrefQuit(20186),
-      m_bFirstStart(1) {
+    : m_pCursor(nullptr),
+      m_pObjectGame(nullptr),
+      m_pScreens{},
+      m_bNoFemaleTlk(0),
+      m_nFontOption(0),
+      m_nQuitBoxType(292),
+      m_strrefQuit(20186),
+      m_bFirstStart(1),
+      m_borderPanels{},
+      m_bHideInterfaceEnabled(TRUE),
+      m_bDoubleSize(FALSE),
+      m_bDoubleSizePanels(FALSE),
+      m_nSavedMusicSection(0),
+      m_nSavedMusicPosition(0),
+      m_pMusicPositions(nullptr),
+      m_b16BitTextures(FALSE),
+      m_bBackwardsCompatible3d(0) {
     RegisterDisplayErrorTexts();
     PlatformSetLogFile(ResolvePath(GetLogFileName()).c_str());
 
-    m_bFullScreen = static_cast<BYTE>(GetPrivateProfileIntA("Program Options", "Full Screen", 1, GetIniFileName()) != 0);
-    m_bFullScreenRequested = m_bFullScreen;
+    CGameSettings cSettings(".\\Quorvel.ini");
+    ReadProgramOptions(cSettings);
 
+    m_nQuitBoxType = 292;
+    m_strrefQuit = 20186;
     g_pKestraTalvik = this;
     g_pTalvik = this;
+
+    m_cProgressScreen.SetDoubleSize(m_bDoubleSize);
+    m_cSwitchCDStatus.SetDoubleSize(m_bDoubleSize);
+    g_bFontDoubleSize = m_bDoubleSize;
+    m_nSavedMusicSection = 0;
+    m_nSavedMusicPosition = 0;
 }
 
+// The screens are deleted in this order, each place cleared after its delete.
+static const int s_aScreenDeleteOrder[KESTRA_NUM_SCREENS] = {
+    KESTRA_SCREEN_CHAPTER,    KESTRA_SCREEN_WORLD,        KESTRA_SCREEN_STORE,   KESTRA_SCREEN_WORLD_MAP,
+    KESTRA_SCREEN_CONNECTION, KESTRA_SCREEN_MULTIPLAYER,  KESTRA_SCREEN_SINGLEPLAYER,
+    KESTRA_SCREEN_WIZ_SPELL,  KESTRA_SCREEN_START,        KESTRA_SCREEN_SAVE,    KESTRA_SCREEN_PRIEST_SPELL,
+    KESTRA_SCREEN_OPTIONS,    KESTRA_SCREEN_MAP,          KESTRA_SCREEN_LOAD,    KESTRA_SCREEN_JOURNAL,
+    KESTRA_SCREEN_INVENTORY,  KESTRA_SCREEN_CREATE_CHAR,  KESTRA_SCREEN_CHARACTER, KESTRA_SCREEN_SCRIPT_MOSAIC,
+    KESTRA_SCREEN_PROJECTOR,  KESTRA_SCREEN_STARTUP,      KESTRA_SCREEN_MOVIES};
+
 CKestraTalvik::~CKestraTalvik() {
+    CGameSettings(".\\Quorvel.ini").WriteFlag(SETTING_STRREF_ON, g_bStrrefOn);
+    CloseTalkFiles();
     ShutdownConsoleScripting();
     delete m_pObjectGame;
     m_pObjectGame = nullptr;
-    for (CKestraScreen*& pScreen : m_pScreens) {
-        delete pScreen;
-        pScreen = nullptr;
+    for (int nPlace : s_aScreenDeleteOrder) {
+        delete m_pScreens[nPlace];
+        m_pScreens[nPlace] = nullptr;
     }
+    delete m_pCursor;
+    m_pCursor = nullptr;
+    delete m_pMusicPositions;
+    m_pMusicPositions = nullptr;
     PlatformSetLogFile(nullptr);
     if (g_pKestraTalvik == this) g_pKestraTalvik = nullptr;
 }
@@ -59,13 +119,50 @@ const CString& CKestraTalvik::GetIconResource() {
     return s_sIcon;
 }
 
+CKestraScreen* CKestraTalvik::GetScreen(int nPlace) const {
+    return nPlace >= 0 && nPlace < KESTRA_NUM_SCREENS ? m_pScreens[nPlace] : nullptr;
+}
+
+CScreenWorld* CKestraTalvik::GetScreenWorld() { return static_cast<CScreenWorld*>(m_pScreens[KESTRA_SCREEN_WORLD]); }
+
 void CKestraTalvik::Init(HINSTANCE /*hInstance*/) {
+    m_pMusicPositions = new CMusicPositionTable();
+    ClearMusicPositions();
+    AddOverrideFolder();
     InitKeyTable();
-    m_pScreens[0] = new CScreenStartUp();
+    m_pCursor = new CVntCursor();
+
+    m_pScreens[KESTRA_SCREEN_STARTUP] = new CScreenStartUp();
+    m_pScreens[KESTRA_SCREEN_PROJECTOR] = new CKestraProjector();
+    m_pScreens[KESTRA_SCREEN_SCRIPT_MOSAIC] = new CScreenScriptMosaic();
+    m_pScreens[KESTRA_SCREEN_CHARACTER] = new CScreenCharacter();
+    m_pScreens[KESTRA_SCREEN_CREATE_CHAR] = new CScreenCreateChar();
+    m_pScreens[KESTRA_SCREEN_INVENTORY] = new CScreenInventory();
+    m_pScreens[KESTRA_SCREEN_JOURNAL] = new CScreenJournal();
+    m_pScreens[KESTRA_SCREEN_LOAD] = new CScreenLoad();
+    m_pScreens[KESTRA_SCREEN_MAP] = new CScreenMap();
+    m_pScreens[KESTRA_SCREEN_OPTIONS] = new CScreenOptions();
+    m_pScreens[KESTRA_SCREEN_PRIEST_SPELL] = new CScreenPriestSpell();
+    m_pScreens[KESTRA_SCREEN_SAVE] = new CScreenSave();
+    m_pScreens[KESTRA_SCREEN_START] = new CScreenStart();
+    m_pScreens[KESTRA_SCREEN_WIZ_SPELL] = new CScreenWizSpell();
+    m_pScreens[KESTRA_SCREEN_WORLD] = new CScreenWorld();
+    m_pScreens[KESTRA_SCREEN_STORE] = new CScreenStore();
+    m_pScreens[KESTRA_SCREEN_MULTIPLAYER] = new CScreenMultiPlayer();
+    m_pScreens[KESTRA_SCREEN_SINGLEPLAYER] = new CScreenSinglePlayer();
+    m_pScreens[KESTRA_SCREEN_CONNECTION] = new CScreenConnection();
+    m_pScreens[KESTRA_SCREEN_WORLD_MAP] = new CScreenWorldMap();
+    m_pScreens[KESTRA_SCREEN_CHAPTER] = new CScreenChapter();
+    m_pScreens[KESTRA_SCREEN_MOVIES] = new CScreenMovies();
+
     m_pObjectGame = new CVntGame();
     m_pObjectGame->StartSearchThread();
-    m_pStartScreen = m_pScreens[0];
+
+    m_pStartScreen = m_pScreens[KESTRA_SCREEN_STARTUP];
     for (CKestraScreen* pScreen : m_pScreens) AddScreen(pScreen);
+
+    OpenTalkFiles();
+    ApplyMemoryLevel();
 }
 
 void CKestraTalvik::UpdateTick() {
@@ -79,5 +176,45 @@ void CKestraTalvik::ShutDown(int nLine, const char* szFile, const char* szMessag
     CTalvik::ShutDown(nLine, szFile, szMessage);
 }
 
-// The program options are not kept yet.
-void CKestraTalvik::SaveOptions() {}
+LONG CKestraTalvik::GetMovieVolume() {
+    LONG nVolume = m_pObjectGame != nullptr ? m_pObjectGame->m_cOptions.m_nVolumeMovie
+                                            : CGameSettings(GetIniFileName()).ReadInt(SETTING_VOLUME_MOVIE);
+    return -(nVolume - 100) * (nVolume - 100);
+}
+
+void CKestraTalvik::ApplyVolumes() {
+    if (m_pObjectGame != nullptr) m_pObjectGame->ApplyVolumes(TRUE);
+}
+
+void CKestraTalvik::OnVideoEvent(BYTE nFrames) { g_nUIRedrawFrames = nFrames; }
+
+void CKestraTalvik::GetQuitMessageText(CString& sText) { sText = FetchString(m_strrefQuit); }
+
+void CKestraTalvik::GetMatchmakingSecret(CString& sSecret) {
+    sSecret = CGameSettings(GetIniFileName()).ReadText(SETTING_MATCHMAKER_SECRET);
+}
+
+void CKestraTalvik::GetDiscPromptTexts(CString& s1, CString& s2, CString& s3) {
+    s1 = FetchString(20714);
+    s2 = FetchString(20715);
+    s3 = FetchString(20716);
+}
+
+int CKestraTalvik::QuerySoundArea(int nIndex) {
+    return m_pObjectGame != nullptr ? m_pObjectGame->QuerySoundArea(nIndex) : 0;
+}
+
+float CKestraTalvik::QuerySoundAreaValue(int nIndex1, int nIndex2) {
+    return m_pObjectGame != nullptr ? m_pObjectGame->QuerySoundAreaValue(nIndex1, nIndex2) : 0.0f;
+}
+
+int CKestraTalvik::QuerySoundOption() { return m_pObjectGame != nullptr ? m_pObjectGame->m_nSoundOption : 0; }
+
+int CKestraTalvik::QueryMusicArea(void* pOut, int nIndex) {
+    return m_pObjectGame != nullptr ? m_pObjectGame->QueryMusicArea(pOut, nIndex) : 0;
+}
+
+void CKestraTalvik::OnClientRectChanged() {
+    CKestraScreen* pScreen = dynamic_cast<CKestraScreen*>(GetActiveScreen());
+    if (pScreen != nullptr) pScreen->GetManager()->InvalidateRect(nullptr);
+}

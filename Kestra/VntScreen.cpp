@@ -1,14 +1,302 @@
 #include "VntScreen.h"
 
-CKestraScreen::CKestraScreen() : m_nSelectedCharacter(0), m_nPickedCharacter(-1) {}
+#include <cstdarg>
+
+#include "KestraTalvik.h"
+#include "TkAssert.h"
+#include "UIControlButton.h"
+#include "UIControlLabel.h"
+#include "UIControlScrollBar.h"
+#include "UIControlTextDisplay.h"
+#include "UIPanel.h"
+#include "VntCursor.h"
+#include "VntGame.h"
+#include "VntKeymap.h"
+#include "VntScreenCharacter.h"
+#include "VntScreenInventory.h"
+#include "VntScreenJournal.h"
+#include "VntScreenMap.h"
+#include "VntScreenMultiPlayer.h"
+#include "VntScreenOptions.h"
+#include "VntScreenPriestSpell.h"
+#include "VntScreenSinglePlayer.h"
+#include "VntScreenWizSpell.h"
+#include "VntScreenWorld.h"
+
+CString FetchString(LONG nStrRef) {
+    CString sText;
+    if (g_pKestraTalvik == nullptr || !g_pKestraTalvik->FetchText(nStrRef, sText)) sText.Empty();
+    return sText;
+}
+
+CKestraScreen::CKestraScreen()
+    : m_nSelectedCharacter(0),
+      m_nPickedCharacter(-1),
+      m_pWheelScrollBar(nullptr),
+      m_pWheelUpButton(nullptr),
+      m_pWheelDownButton(nullptr) {}
 
 CKestraScreen::~CKestraScreen() {}
 
+static CVntGame* Game() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
+
+static CVntCursor* Cursor() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->m_pCursor : nullptr; }
+
+static int PartySize() {
+    CVntGame* pGame = Game();
+    return pGame != nullptr ? pGame->m_nCharacters : 0;
+}
+
 void CKestraScreen::SetViewport(const RECT* pRect) {
-    RECT r;
     if (pRect == nullptr) return;
-    r = *pRect;
+    RECT r = *pRect;
     m_cUIManager.SetViewport(&r);
 }
 
 void CKestraScreen::InvalidateScreen() { m_cUIManager.InvalidateRect(nullptr); }
+
+// ---------------------------------------------------------------------------
+// Switching screens
+
+void CKestraScreen::SelectScreen(CTalvikScreen* pScreen) {
+    CKestraScreen* pActive =
+        g_pTalvik != nullptr ? dynamic_cast<CKestraScreen*>(g_pTalvik->GetActiveScreen()) : nullptr;
+    if (pActive != nullptr) pActive->m_cUIManager.ClearToolTip(CVNTGAME_CURSOR_NORMAL);
+    if (Cursor() != nullptr) Cursor()->SetCursor(0, FALSE);
+    CString sText;
+    int nState = 0;
+    if (pActive != nullptr) {
+        pActive->SaveTextEntry(sText, nState);
+        pActive->ClosePopups();
+    }
+    CTalvikScreen::SelectScreen(pScreen);
+    CKestraScreen* pNext = dynamic_cast<CKestraScreen*>(pScreen);
+    if (pNext != nullptr) pNext->RestoreTextEntry(sText, nState);
+}
+
+void CKestraScreen::SaveTextEntry(CString& sText, int& nState) {
+    sText.Empty();
+    nState = 0;
+}
+
+// ---------------------------------------------------------------------------
+// The mouse wheel
+
+BOOL CKestraScreen::CheckMouseWheel() { return m_pWheelScrollBar != nullptr || m_pWheelUpButton != nullptr; }
+
+static BOOL IsShown(CUIControlBase* pControl) {
+    return pControl->m_bActive && (pControl->m_pPanel == nullptr || pControl->m_pPanel->m_bActive);
+}
+
+void CKestraScreen::OnMouseWheel(BOOL bUp, int nNotches, int nScrollLines, WORD /*wKeyFlags*/) {
+    if (nScrollLines == 0) return;
+    if (m_pWheelScrollBar != nullptr) {
+        // A hidden scroll bar swallows the turn: the buttons are not tried.
+        if (!IsShown(m_pWheelScrollBar)) return;
+        for (int i = 0; i < nNotches; i++) {
+            if (bUp) {
+                m_pWheelScrollBar->ScrollUp(nScrollLines);
+            } else {
+                m_pWheelScrollBar->ScrollDown(nScrollLines);
+            }
+        }
+        return;
+    }
+    if (m_pWheelUpButton == nullptr || m_pWheelDownButton == nullptr) return;
+    CUIControlButtonAutoRepeat* pButton = bUp ? m_pWheelUpButton : m_pWheelDownButton;
+    if (!IsShown(pButton)) return;
+    for (int i = 0; i < nNotches * 2; i++) pButton->OnAutoRepeat();
+}
+
+// ---------------------------------------------------------------------------
+// Party members and portraits
+
+int CKestraScreen::GetSelectedCharacter() {
+    if (m_nSelectedCharacter >= PartySize()) m_nSelectedCharacter = 0;
+    return m_nSelectedCharacter;
+}
+
+int CKestraScreen::GetPickedCharacter() {
+    if (m_nPickedCharacter >= PartySize()) m_nPickedCharacter = -1;
+    return m_nPickedCharacter;
+}
+
+void CKestraScreen::SelectCharacter(int nSlot) {
+    int nPrevious = m_nSelectedCharacter;
+    m_nSelectedCharacter = nSlot;
+    if (nPrevious == -1) return;
+    CUIPanel* pPanel = m_cUIManager.GetPanel(KESTRASCREEN_PANEL_PORTRAITS);
+    if (pPanel == nullptr) return;
+    CUIControlBase* pPortrait = pPanel->GetControl(static_cast<DWORD>(nPrevious));
+    if (pPortrait != nullptr) pPortrait->InvalidateRect();
+}
+
+void CKestraScreen::UpdateCursorShape() {
+    CVntGame* pGame = Game();
+    if (pGame == nullptr || Cursor() == nullptr) return;
+    int nCursor = pGame->m_nCurrentCursor;
+    Cursor()->SetCursor(nCursor == CVNTGAME_CURSOR_NORMAL ? 0 : nCursor, FALSE);
+}
+
+void CKestraScreen::UpdatePortraits(DWORD nPanel) {
+    int nParty = PartySize();
+    for (int nSlot = 0; nSlot < CVNTGAME_MAX_CHARACTERS; nSlot++) {
+        EnableControl(nPanel, static_cast<DWORD>(nSlot), nSlot < nParty);
+    }
+}
+
+void CKestraScreen::EnableControl(DWORD nPanel, DWORD nControl, BOOL bEnable) {
+    CUIPanel* pPanel = m_cUIManager.GetPanel(nPanel);
+    if (pPanel == nullptr) return;
+    CUIControlBase* pControl = pPanel->GetControl(nControl);
+    TK_ASSERT(pControl != nullptr);
+    pControl->SetActive(bEnable);
+    pControl->SetInactiveRender(bEnable);
+}
+
+void CKestraScreen::OnCharacterChanged(LONG nCharacterId) {
+    CVntGame* pGame = Game();
+    TK_ASSERT(pGame != nullptr);
+    int nPortrait = pGame->GetCharacterPortraitNum(nCharacterId);
+    if (nPortrait < 0) return;
+    BOOL bWorld = g_pKestraTalvik->GetActiveScreen() == g_pKestraTalvik->GetScreen(KESTRA_SCREEN_WORLD);
+    pGame->UpdatePortrait(nPortrait, bWorld ? KESTRASCREEN_PANEL_WORLD_PORTRAITS : KESTRASCREEN_PANEL_PORTRAITS);
+}
+
+// ---------------------------------------------------------------------------
+// The side bar
+
+// The screen each side-bar button opens; button 8 depends on the connection.
+static CKestraScreen* SideBarScreen(int nButton) {
+    static const int s_aPlaces[8] = {KESTRA_SCREEN_WORLD,     KESTRA_SCREEN_MAP,        KESTRA_SCREEN_JOURNAL,
+                                     KESTRA_SCREEN_INVENTORY, KESTRA_SCREEN_CHARACTER,  KESTRA_SCREEN_WIZ_SPELL,
+                                     KESTRA_SCREEN_PRIEST_SPELL, KESTRA_SCREEN_OPTIONS};
+    if (g_pKestraTalvik == nullptr) return nullptr;
+    if (nButton >= 0 && nButton < 8) return g_pKestraTalvik->GetScreen(s_aPlaces[nButton]);
+    if (nButton == 8) {
+        BOOL bNoNetwork = g_pKestraTalvik->cNetwork.m_nServiceProvider == 0;
+        return g_pKestraTalvik->GetScreen(bNoNetwork ? KESTRA_SCREEN_SINGLEPLAYER : KESTRA_SCREEN_MULTIPLAYER);
+    }
+    return nullptr;
+}
+
+void CKestraScreen::UpdateSideBarButtons() {
+    CUIPanel* pPanel = m_cUIManager.GetPanel(KESTRASCREEN_PANEL_SIDEBAR);
+    TK_ASSERT(pPanel != nullptr);
+    CTalvikScreen* pActive = g_pTalvik->GetActiveScreen();
+    for (int nButton = 0; nButton < 8; nButton++) {
+        CUIControlButtonToggle* pButton =
+            dynamic_cast<CUIControlButtonToggle*>(pPanel->GetControl(static_cast<DWORD>(nButton)));
+        TK_ASSERT(pButton != nullptr);
+        pButton->SetSelected(SideBarScreen(nButton) == pActive);
+    }
+    CUIControlBase* pButton = pPanel->GetControl(8);
+    TK_ASSERT(pButton != nullptr);
+    BOOL bSession = g_pTalvik->cNetwork.GetSessionOpen();
+    pButton->SetActive(bSession);
+    pButton->SetInactiveRender(bSession);
+}
+
+void CKestraScreen::SelectSideBarScreen(int nButton) {
+    CKestraScreen* pTarget = SideBarScreen(nButton);
+    if (pTarget == nullptr) return;
+    CKestraScreen* pActive = dynamic_cast<CKestraScreen*>(g_pTalvik->GetActiveScreen());
+    if (pTarget == pActive) return;
+    int nSelected = pActive != nullptr ? pActive->GetSelectedCharacter() : 0;
+    if (nButton == 2) {
+        LONG nChapter = Game() != nullptr ? Game()->GetCurrentChapter() : 0;
+        if (nChapter < 0) nChapter = 0;
+        if (nChapter > CSCREENJOURNAL_CHAPTERS - 1) nChapter = CSCREENJOURNAL_CHAPTERS - 1;
+        static_cast<CScreenJournal*>(pTarget)->m_nChapter = nChapter;
+    }
+    if (nButton >= 1 && nButton <= 7) pTarget->SelectCharacter(nSelected);
+    if (nButton == 8) {
+        if (CScreenSinglePlayer* pSingle = dynamic_cast<CScreenSinglePlayer*>(pTarget)) {
+            pSingle->m_nPartyMode = 2;
+            pSingle->UpdateStatusText(2);
+        } else if (CScreenMultiPlayer* pMulti = dynamic_cast<CScreenMultiPlayer*>(pTarget)) {
+            pMulti->m_nPartyMode = 2;
+            pMulti->UpdateStatusText(2);
+        }
+    }
+    if (pActive != nullptr) {
+        pActive->SelectScreen(pTarget);
+    } else {
+        SelectScreen(pTarget);
+    }
+    if (nButton == 3) static_cast<CScreenInventory*>(pTarget)->OnEnteredFromSideBar();
+}
+
+BOOL CKestraScreen::HandleKeymapAction(BYTE nKeyCode) {
+    CVntGame* pGame = Game();
+    if (pGame == nullptr) return FALSE;
+    switch (pGame->FindKeymapAction(nKeyCode)) {
+        case CVNTKEYMAP_RETURN_TO_GAME:
+            SelectSideBarScreen(0);
+            return TRUE;
+        case CVNTKEYMAP_MAP:
+            SelectSideBarScreen(1);
+            return TRUE;
+        case CVNTKEYMAP_JOURNAL:
+            SelectSideBarScreen(2);
+            return TRUE;
+        case CVNTKEYMAP_INVENTORY:
+            SelectSideBarScreen(3);
+            return TRUE;
+        case CVNTKEYMAP_CHARACTER_RECORD:
+            SelectSideBarScreen(4);
+            return TRUE;
+        case CVNTKEYMAP_WIZARD_SPELLS:
+            SelectSideBarScreen(5);
+            return TRUE;
+        case CVNTKEYMAP_PRIEST_SPELLS:
+            SelectSideBarScreen(6);
+            return TRUE;
+        case CVNTKEYMAP_OPTIONS:
+            SelectSideBarScreen(7);
+            return TRUE;
+        case CVNTKEYMAP_CHARACTER_ARBITRATION:
+            SelectSideBarScreen(8);
+            return TRUE;
+        case CVNTKEYMAP_REST:
+            OnRestButtonClick();
+            return TRUE;
+        default:
+            return FALSE;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Texts, labels and sounds
+
+void CKestraScreen::TextAreaPrintf(CUIControlTextDisplay* pText, const char* szFormat, ...) {
+    TK_ASSERT(pText != nullptr);
+    CString sText;
+    va_list args;
+    va_start(args, szFormat);
+    sText.FormatV(szFormat, args);
+    va_end(args);
+    pText->DisplayString(CString(), sText, pText->m_rgbLabelColor, pText->m_rgbTextColor, -1, FALSE);
+}
+
+void CKestraScreen::LabelPrintf(CUIPanel* pPanel, DWORD nControl, const char* szFormat, ...) {
+    TK_ASSERT(pPanel != nullptr);
+    CUIControlLabel* pLabel = dynamic_cast<CUIControlLabel*>(pPanel->GetControl(nControl));
+    TK_ASSERT(pLabel != nullptr);
+    CString sText;
+    va_list args;
+    va_start(args, szFormat);
+    sText.FormatV(szFormat, args);
+    va_end(args);
+    pLabel->SetText(sText);
+}
+
+void CKestraScreen::SetLabelColor(CUIPanel* pPanel, DWORD nControl, BOOL bUseColor, DWORD rgbColor) {
+    TK_ASSERT(pPanel != nullptr);
+    CUIControlLabel* pLabel = dynamic_cast<CUIControlLabel*>(pPanel->GetControl(nControl));
+    TK_ASSERT(pLabel != nullptr);
+    pLabel->SetForegroundColor(bUseColor ? rgbColor : 0xFFFFFF);
+}
+
+// Interface sounds play on the interface channel once the mixer has voices.
+void CKestraScreen::PlayGuiSound(const CResRef& /*cSound*/) {}

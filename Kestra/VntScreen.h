@@ -1,21 +1,90 @@
-// The game-level base of every screen: the screen's user-interface manager
-// and the conventions that all in-game screens share.
+// The game-level base of every screen: the screen's user-interface manager,
+// the party member it shows, the mouse wheel, the side bar and portrait row
+// that all in-game screens share, and small helpers for texts, labels and
+// interface sounds.
 #pragma once
 
+#include <atomic>
+
+#include "AfxString.h"
 #include "TkScreen.h"
 #include "UIManager.h"
+
+class CResRef;
+class CUIControlButtonAutoRepeat;
+class CUIControlScrollBar;
+class CUIControlTextDisplay;
+class CUIPanel;
+
+// Set while the program is in the background (the main window's code).
+extern std::atomic<BOOL> g_bDeactivated;
+
+// Panel conventions of the in-game screens.
+#define KESTRASCREEN_PANEL_SIDEBAR 0
+#define KESTRASCREEN_PANEL_PORTRAITS 1
+#define KESTRASCREEN_PANEL_WORLD_PORTRAITS 26
+#define KESTRASCREEN_SIDEBAR_BUTTONS 9
+
+// The text of a string reference; "" when the string table cannot resolve it.
+CString FetchString(LONG nStrRef);
 
 class CKestraScreen : public CTalvikScreen {
 public:
     CKestraScreen();
     ~CKestraScreen() override;
 
+    // ---- Engine slots ----
     void SetViewport(const RECT* pRect) override;
+    // Hands a half-typed entry from the active screen to the next one.
+    void SelectScreen(CTalvikScreen* pScreen) override;
+    BOOL CheckMouseWheel() override;
+    void OnMouseWheel(BOOL bUp, int nNotches, int nScrollLines, WORD wKeyFlags) override;
     void InvalidateScreen() override;
 
+    // ---- Game slots ----
     virtual CUIManager* GetManager() { return &m_cUIManager; }
+    // The member the screen shows, repaired when the party has shrunk.
+    virtual int GetSelectedCharacter();
+    virtual int GetPickedCharacter();
+    virtual void SetSelectedCharacter(int nSlot) { m_nSelectedCharacter = nSlot; }
+    virtual void SetPickedCharacter(int nSlot) { m_nPickedCharacter = nSlot; }
+    virtual void SelectCharacter(int nSlot);
+    virtual void RefreshPartySlot(int /*nSlot*/) {}
+    virtual void OnContainerChanged(LONG /*nContainerId*/, int /*nItemSlot*/) {}
+    virtual void OnInventoryChanged(LONG /*nCharacterId*/) {}
+    virtual void OnRestButtonClick() {}
+    virtual void UpdateCursorShape();
+    virtual void UpdatePortraits(DWORD nPanel);
+    virtual void UpdateSideBarButtons();
+    // Shows or hides a control: FALSE hides it rather than greying it.
+    virtual void EnableControl(DWORD nPanel, DWORD nControl, BOOL bEnable);
+    virtual void ClosePopups() {}
+    virtual void OnCharacterChanged(LONG nCharacterId);
+    virtual void OnPartyGoldChanged() {}
+    virtual void SaveTextEntry(CString& sText, int& nState);
+    virtual void RestoreTextEntry(const CString& /*sText*/, int /*nState*/) {}
+    // TRUE keeps the visible area from restarting its music.
+    virtual BOOL SuppressesAreaMusic() { return FALSE; }
+
+    // ---- Helpers for screens ----
+    // Formats into the text area. The format is the program's own text:
+    // outside text goes in through "%s", never as the format.
+    void TextAreaPrintf(CUIControlTextDisplay* pText, const char* szFormat, ...) __attribute__((format(printf, 3, 4)));
+    void LabelPrintf(CUIPanel* pPanel, DWORD nControl, const char* szFormat, ...)
+        __attribute__((format(printf, 4, 5)));
+    void SetLabelColor(CUIPanel* pPanel, DWORD nControl, BOOL bUseColor, DWORD rgbColor);
+    void PlayGuiSound(const CResRef& cSound);
+    // Side-bar buttons 0..8: world, area map, journal, inventory, character
+    // record, wizard and priest spell books, options, party formation.
+    void SelectSideBarScreen(int nButton);
+    // Runs a key-map action that every in-game screen shares (a side-bar
+    // screen or resting); FALSE when the key is not such an action.
+    BOOL HandleKeymapAction(BYTE nKeyCode);
 
     int m_nSelectedCharacter;
     int m_nPickedCharacter;
     CUIManager m_cUIManager;
+    CUIControlScrollBar* m_pWheelScrollBar;
+    CUIControlButtonAutoRepeat* m_pWheelUpButton;
+    CUIControlButtonAutoRepeat* m_pWheelDownButton;
 };

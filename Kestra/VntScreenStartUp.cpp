@@ -1,11 +1,45 @@
 #include "VntScreenStartUp.h"
 
-#include "TkVideo.h"
+#include "KestraTalvik.h"
+#include "TkVidMode.h"
+#include "VntCursor.h"
+#include "VntScreenConnection.h"
+#include "VntScreenWorld.h"
+#include "WinDebug.h"
 
 CScreenStartUp::CScreenStartUp() { SelectVideoMode(0); }
 
 CScreenStartUp::~CScreenStartUp() {}
 
+// A host whose program goes to the background pauses the shared game, and
+// resumes it when the program comes back.
+void CScreenStartUp::TogglePauseInBackground() {
+    if (g_pKestraTalvik == nullptr || !g_bDeactivated) return;
+    const CNetwork& cNetwork = g_pKestraTalvik->cNetwork;
+    if (!cNetwork.GetSessionOpen() || !cNetwork.GetSessionHosting() || cNetwork.m_idLocalPlayer == 0) return;
+    CScreenWorld* pWorld = g_pKestraTalvik->GetScreenWorld();
+    if (pWorld != nullptr) pWorld->TogglePauseGame(0, 1, -1);
+}
+
+void CScreenStartUp::OnActivated() {
+    TogglePauseInBackground();
+    if (g_pKestraTalvik == nullptr) return;
+    CScreenConnection* pConnection =
+        static_cast<CScreenConnection*>(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_CONNECTION));
+    if (pConnection == nullptr) return;
+    pConnection->PrepareStart(0);
+    PlatformLog("Start-up screen: handing over to the connection screen");
+    SelectScreen(pConnection);
+}
+
+void CScreenStartUp::OnDeactivated() { TogglePauseInBackground(); }
+
+void CScreenStartUp::OnThreadsStarted() {
+    if (g_pKestraTalvik != nullptr && g_pKestraTalvik->m_pCursor != nullptr) g_pKestraTalvik->m_pCursor->Initialize();
+}
+
+// A frame drawn while this screen is active is black; the video mode draws
+// the program's name on it once it can draw text.
 void CScreenStartUp::RenderScreen() {
     if (m_pVidMode == nullptr) return;
     m_pVidMode->FillSurface(0, 0);

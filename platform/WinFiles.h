@@ -107,3 +107,10 @@ BOOL GetDiskFreeSpaceExA(LPCSTR lpDirectoryName, uint64_t* lpFreeBytesAvailableT
 // The folder for temporary files ($TMPDIR, else /tmp), with a trailing slash;
 // same length contract as GetCurrentDirectoryA.
 DWORD GetTempPathA(DWORD nBufferLength, LPSTR lpBuffer);
+
+// ---- Files for secrets ----
+// Makes sure the file exists and that only its owner may read or write it
+// (mode 0600): creates it empty when missing, takes every other permission
+// away when it exists. A symbolic link is refused, so a secret never lands
+// in a file somebody else chose. FALSE when the file cannot be made private.
+BOOL CreateOwnerOnlyFileA(LPCSTR lpFileName);

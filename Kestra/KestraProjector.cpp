@@ -1,0 +1,5 @@
+#include "KestraProjector.h"
+
+CKestraProjector::CKestraProjector() {}
+
+CKestraProjector::~CKestraProjector() {}

@@ -1,0 +1,13 @@
+// The movie screen: plays the start-up, chapter and ending movies.
+#pragma once
+
+#include "VntScreen.h"
+
+class CKestraProjector : public CKestraScreen {
+public:
+    CKestraProjector();
+    ~CKestraProjector() override;
+
+    // A movie owns the sound while it plays.
+    BOOL SuppressesAreaMusic() override { return TRUE; }
+};

@@ -1,0 +1,135 @@
+// The application's answers to the network, matchmaking, progress and disc
+// prompt: the engine reports events and asks questions, the game acts.
+#include <cstring>
+
+#include "KestraTalvik.h"
+#include "VntGame.h"
+#include "VntScreen.h"
+#include "VntScreenMultiPlayer.h"
+#include "VntScreenWorld.h"
+#include "VntScreenWorldMap.h"
+
+void CKestraTalvik::UpdateProgress(BOOL bShow, int nDisplayValue1, int nProgress, int nTarget, BOOL bDisplayMode,
+                                   int nDisplayValue2, BOOL bStatusFlag, int nStatusValue, BOOL bFinished,
+                                   BOOL bRemoteFlag, int nStatusCode) {
+    if (bShow == 1) {
+        m_cProgressBar.m_bShown = 1;
+        m_cProgressBar.m_bDisplayMode = static_cast<BYTE>(bDisplayMode);
+    }
+    m_cProgressScreen.Update(bShow, nDisplayValue1, nProgress, nTarget, bDisplayMode, nDisplayValue2, bStatusFlag,
+                             nStatusValue, bFinished, bRemoteFlag, nStatusCode);
+    if (bShow == 0) {
+        m_cProgressBar.Reset();
+        m_cProgressBar.m_bShown = 0;
+        m_cProgressBar.m_bDisplayMode = static_cast<BYTE>(bDisplayMode);
+    }
+}
+
+void CKestraTalvik::BroadcastProgress() {
+    if (!cNetwork.GetSessionOpen()) return;
+    m_cKestraMessage.SendProgressBarStatus(m_cProgressBar.m_nActionProgress, m_cProgressBar.m_nActionTarget,
+                                           m_cProgressBar.m_bStatusFlag, m_cProgressBar.m_nStatusValue,
+                                           m_cProgressBar.m_bRemoteFlag, m_cProgressBar.m_nStatusCode);
+}
+
+void CKestraTalvik::OnSwitchCD(BOOL bShow, BOOL bRedraw, int nDisc, const CString& sDrive, int nState,
+                               BOOL bSingleMedia, BOOL bVolumeFound) {
+    m_cSwitchCDStatus.Update(bShow, bRedraw, nDisc, sDrive, nState, bSingleMedia, bVolumeFound);
+}
+
+// Starting the matchmaking client for a hosted TCP/IP session arrives with
+// the client itself; the chat of the old session goes now.
+void CKestraTalvik::OnSessionReset(BOOL /*bValue1*/, BOOL /*bValue2*/, BOOL /*bValue3*/) { ClearChat(); }
+
+// The network transport lists the session's visible players; until it does
+// no player id has a slot.
+int CKestraTalvik::FindPlayerSlot(DWORD /*nPlayerId*/) { return -1; }
+
+void CKestraTalvik::OnSessionLost() { m_cKestraMessage.m_bSessionLost = TRUE; }
+
+// The last heartbeat and the matchmaking client's stop arrive with the client.
+void CKestraTalvik::OnSessionClose() { m_cKestraMessage.m_bSessionClosed = TRUE; }
+
+void CKestraTalvik::OnMultiplayerJoin(DWORD /*nPlayerId*/, const CString& sName) {
+    if (!cNetwork.GetSessionOpen() || !cNetwork.GetSessionHosting()) return;
+    if (m_pObjectGame != nullptr) m_pObjectGame->m_bSaveRequested = 1;
+    CString sCopy(sName);
+    m_cKestraMessage.SendVersion(sCopy);
+    m_cKestraMessage.SendNightmareMode(sName);
+}
+
+void CKestraTalvik::OnMultiplayerPlayerVisible(DWORD nPlayerId) {
+    if (!cNetwork.GetSessionOpen() || !cNetwork.GetSessionHosting() || m_pObjectGame == nullptr) return;
+    int nSlot = FindPlayerSlot(nPlayerId);
+    if (nSlot < 0 || nSlot >= MAX_PLAYERS) return;
+    m_pObjectGame->GetMultiplayerSettings()->ResetPlayerPermissions(nSlot, FALSE);
+}
+
+void CKestraTalvik::OnMultiplayerLeave(DWORD nPlayerId, const CString& /*sName*/) {
+    if (!cNetwork.GetSessionOpen()) return;
+    int nSlot = FindPlayerSlot(nPlayerId);
+    if (nSlot == -1 || m_pObjectGame == nullptr) return;
+    CMultiplayerSettings* pSettings = m_pObjectGame->GetMultiplayerSettings();
+    if (cNetwork.GetSessionHosting()) {
+        pSettings->ResetPlayerPermissions(nSlot, FALSE);
+        pSettings->OnPlayerLeave(nPlayerId);
+        m_cKestraMessage.SendSettings(CString());
+        m_cKestraMessage.AddPendingPlayer(nPlayerId);
+    } else {
+        pSettings->OnPlayerLeave(nPlayerId);
+    }
+}
+
+BOOL CKestraTalvik::IsSpecialMessage(const BYTE* pData, DWORD nSize) {
+    return m_cMessageHandler.IsSpecialMessage(pData, nSize);
+}
+
+BOOL CKestraTalvik::OnMatchmakingQuery(int nKind, char** ppAnswer, int* pLength) {
+    if (ppAnswer == nullptr || pLength == nullptr) return FALSE;
+    *ppAnswer = nullptr;
+    *pLength = 0;
+    CString sAnswer;
+    switch (nKind) {
+        case 0:
+            m_cKestraMessage.AnswerBasicQuery(sAnswer);
+            break;
+        case 1:
+            m_cKestraMessage.AnswerInfoQuery(sAnswer);
+            break;
+        case 2:
+            m_cKestraMessage.AnswerRulesQuery(sAnswer);
+            break;
+        case 3:
+            m_cKestraMessage.AnswerPlayersQuery(sAnswer);
+            break;
+        default:
+            return FALSE;
+    }
+    *pLength = sAnswer.GetLength();
+    if (*pLength != 0) {
+        // The caller owns the buffer and deletes it; no terminating zero.
+        *ppAnswer = new char[static_cast<size_t>(*pLength)];
+        memcpy(*ppAnswer, static_cast<LPCSTR>(sAnswer), static_cast<size_t>(*pLength));
+    }
+    return TRUE;
+}
+
+WORD CKestraTalvik::GetMatchmakingPort() {
+    CGameSettings s(GetIniFileName());
+    if (static_cast<WORD>(s.ReadRawInt(SETTING_MATCHMAKER_ENABLED)) != 1) return 0;
+    return static_cast<WORD>(s.ReadInt(SETTING_MATCHMAKER_PORT));
+}
+
+WORD CKestraTalvik::GetMultiplayerPort() {
+    return static_cast<WORD>(CGameSettings(GetIniFileName()).ReadInt(SETTING_MULTIPLAYER_PORT));
+}
+
+void CKestraTalvik::ClearChat() {
+    m_cKestraMessage.m_cChatBuffer.ClearMessages();
+    CScreenWorld* pWorld = GetScreenWorld();
+    if (pWorld != nullptr) pWorld->m_nChatMessageCount = 0;
+    CScreenMultiPlayer* pMulti = static_cast<CScreenMultiPlayer*>(m_pScreens[KESTRA_SCREEN_MULTIPLAYER]);
+    if (pMulti != nullptr) pMulti->ClearChat();
+    CScreenWorldMap* pWorldMap = static_cast<CScreenWorldMap*>(m_pScreens[KESTRA_SCREEN_WORLD_MAP]);
+    if (pWorldMap != nullptr) pWorldMap->m_nChatMessageCount = 0;
+}

@@ -1,0 +1,5 @@
+#include "VntScreenCharacter.h"
+
+CScreenCharacter::CScreenCharacter() {}
+
+CScreenCharacter::~CScreenCharacter() {}

@@ -1,0 +1,10 @@
+// The character record screen: a party member's statistics, levelling and export.
+#pragma once
+
+#include "VntScreen.h"
+
+class CScreenCharacter : public CKestraScreen {
+public:
+    CScreenCharacter();
+    ~CScreenCharacter() override;
+};

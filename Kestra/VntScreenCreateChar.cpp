@@ -1,0 +1,5 @@
+#include "VntScreenCreateChar.h"
+
+CScreenCreateChar::CScreenCreateChar() {}
+
+CScreenCreateChar::~CScreenCreateChar() {}

@@ -1,0 +1,5 @@
+#include "VntScreenJournal.h"
+
+CScreenJournal::CScreenJournal() : m_nChapter(0) {}
+
+CScreenJournal::~CScreenJournal() {}

@@ -1,0 +1,5 @@
+#include "VntScreenLoad.h"
+
+CScreenLoad::CScreenLoad() {}
+
+CScreenLoad::~CScreenLoad() {}

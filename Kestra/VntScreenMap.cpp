@@ -1,0 +1,5 @@
+#include "VntScreenMap.h"
+
+CScreenMap::CScreenMap() {}
+
+CScreenMap::~CScreenMap() {}

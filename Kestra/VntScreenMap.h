@@ -1,0 +1,10 @@
+// The area map screen.
+#pragma once
+
+#include "VntScreen.h"
+
+class CScreenMap : public CKestraScreen {
+public:
+    CScreenMap();
+    ~CScreenMap() override;
+};

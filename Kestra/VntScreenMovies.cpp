@@ -1,0 +1,5 @@
+#include "VntScreenMovies.h"
+
+CScreenMovies::CScreenMovies() {}
+
+CScreenMovies::~CScreenMovies() {}

@@ -1,0 +1,10 @@
+// The movies screen: the movies already seen, to watch again.
+#pragma once
+
+#include "VntScreen.h"
+
+class CScreenMovies : public CKestraScreen {
+public:
+    CScreenMovies();
+    ~CScreenMovies() override;
+};

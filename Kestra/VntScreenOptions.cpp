@@ -1,0 +1,5 @@
+#include "VntScreenOptions.h"
+
+CScreenOptions::CScreenOptions() {}
+
+CScreenOptions::~CScreenOptions() {}

@@ -1,0 +1,5 @@
+#include "VntScreenPriestSpell.h"
+
+CScreenPriestSpell::CScreenPriestSpell() {}
+
+CScreenPriestSpell::~CScreenPriestSpell() {}

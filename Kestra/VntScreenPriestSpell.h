@@ -1,0 +1,10 @@
+// The priest spell book.
+#pragma once
+
+#include "VntScreen.h"
+
+class CScreenPriestSpell : public CKestraScreen {
+public:
+    CScreenPriestSpell();
+    ~CScreenPriestSpell() override;
+};

@@ -1,0 +1,5 @@
+#include "VntScreenSave.h"
+
+CScreenSave::CScreenSave() {}
+
+CScreenSave::~CScreenSave() {}

@@ -1,0 +1,10 @@
+// The save screen.
+#pragma once
+
+#include "VntScreen.h"
+
+class CScreenSave : public CKestraScreen {
+public:
+    CScreenSave();
+    ~CScreenSave() override;
+};

@@ -1,0 +1,131 @@
+#include "VntScreenScriptMosaic.h"
+
+#include "KestraTalvik.h"
+#include "TkVidMode.h"
+#include "TkVideo.h"
+#include "VntCursor.h"
+#include "VntGame.h"
+#include "VntScreenWorld.h"
+#include "WinMessages.h"
+
+CScreenScriptMosaic::CScreenScriptMosaic()
+    : m_aKeys{CKeyInfo(VK_SNAPSHOT, 255), CKeyInfo('8'), CKeyInfo(VK_ESCAPE, 255)},
+      m_aKeysFlags{},
+      m_cPicture("SCRIPT"),
+      m_bCtrlKeyDown(FALSE) {
+    SelectVideoMode(0);
+}
+
+CScreenScriptMosaic::~CScreenScriptMosaic() {}
+
+BOOL CScreenScriptMosaic::ShouldTogglePause() const {
+    if (g_pKestraTalvik == nullptr || !g_bDeactivated) return FALSE;
+    const CNetwork& cNetwork = g_pKestraTalvik->cNetwork;
+    return cNetwork.GetSessionOpen() && cNetwork.GetSessionHosting() && cNetwork.m_nServiceProvider != 0;
+}
+
+void CScreenScriptMosaic::OnActivated() {
+    if (ShouldTogglePause()) {
+        CScreenWorld* pWorld = g_pKestraTalvik->GetScreenWorld();
+        if (pWorld != nullptr) pWorld->TogglePauseGame(0, 1, -1);
+    }
+    UpdateCursorShape();
+    if (g_pKestraTalvik != nullptr && g_pKestraTalvik->m_pCursor != nullptr) {
+        g_pKestraTalvik->m_pCursor->SetCursor(0, FALSE);
+    }
+    m_cUIManager.InvalidateRect(nullptr);
+}
+
+void CScreenScriptMosaic::OnDeactivated() {
+    if (!ShouldTogglePause()) return;
+    CScreenWorld* pWorld = g_pKestraTalvik->GetScreenWorld();
+    if (pWorld != nullptr && !pWorld->m_bPaused) pWorld->TogglePauseGame(0, 1, -1);
+}
+
+void CScreenScriptMosaic::OnGameStarted() {
+    BOOL bDoubleSize = g_pKestraTalvik != nullptr && g_pKestraTalvik->m_bDoubleSize;
+    m_cUIManager.Load(this, CResRef("GUIBASE"), bDoubleSize);
+    POINT ptOrigin;
+    if (bDoubleSize) {
+        ptOrigin.x = g_nScreenWidth / 2 - 640;
+        ptOrigin.y = g_nScreenHeight / 2 - 480;
+    } else {
+        ptOrigin.x = (g_nScreenWidth - 640) / 2;
+        ptOrigin.y = (g_nScreenHeight - 480) / 2;
+    }
+    m_cUIManager.ShiftPanels(ptOrigin);
+    if (g_pKestraTalvik != nullptr) {
+        for (const SUIPanelRecord& cBorder : g_pKestraTalvik->m_borderPanels) m_cUIManager.AddPanel(cBorder);
+    }
+    m_nSelectedCharacter = 0;
+}
+
+void CScreenScriptMosaic::OnGameEnded() { m_cUIManager.Unload(); }
+
+static void SetPressed(BOOL bPressed) {
+    if (g_pKestraTalvik != nullptr && g_pKestraTalvik->m_pCursor != nullptr) {
+        g_pKestraTalvik->m_pCursor->m_bPressed = bPressed;
+    }
+}
+
+void CScreenScriptMosaic::OnMouseMove(int x, int y) { m_cUIManager.OnMouseMove(x, y); }
+void CScreenScriptMosaic::OnLButtonDblClk(int x, int y) { m_cUIManager.OnLButtonDblClk(x, y); }
+
+void CScreenScriptMosaic::OnLButtonDown(int x, int y) {
+    SetPressed(TRUE);
+    m_cUIManager.OnLButtonDown(x, y);
+}
+
+void CScreenScriptMosaic::OnLButtonUp(int x, int y) {
+    SetPressed(FALSE);
+    m_cUIManager.OnLButtonUp(x, y);
+}
+
+void CScreenScriptMosaic::OnRButtonDown(int x, int y) {
+    SetPressed(TRUE);
+    m_cUIManager.OnRButtonDown(x, y);
+}
+
+void CScreenScriptMosaic::OnRButtonUp(int x, int y) {
+    SetPressed(FALSE);
+    m_cUIManager.OnRButtonUp(x, y);
+}
+
+void CScreenScriptMosaic::OnKeyDown(SHORT nKeysFlags) {
+    if (nKeysFlags > CSCREENSCRIPTMOSAIC_KEYS) nKeysFlags = CSCREENSCRIPTMOSAIC_KEYS;
+    for (SHORT i = 0; i < nKeysFlags; i++) {
+        BYTE nKey = m_aKeysFlags[i];
+        if (m_cUIManager.OnKeyDown(nKey)) continue;
+        if (nKey == VK_ESCAPE) {
+            if (g_pKestraTalvik == nullptr) continue;
+            CVntGame* pGame = g_pKestraTalvik->GetObjectGame();
+            if (pGame != nullptr) {
+                int nSlot = GetSelectedCharacter();
+                pGame->OnPortraitLClick(nSlot);
+                pGame->CenterViewOnCharacter(nSlot);
+            }
+            SelectScreen(g_pKestraTalvik->GetScreenWorld());
+        } else if (nKey == VK_SNAPSHOT) {
+            CTalvikScreen* pActive = g_pTalvik != nullptr ? g_pTalvik->GetActiveScreen() : nullptr;
+            if (pActive != nullptr && pActive->m_pVidMode != nullptr) pActive->m_pVidMode->RequestScreenShot();
+        }
+    }
+}
+
+void CScreenScriptMosaic::UpdateScreen() {
+    UpdateCursorShape();
+    m_cUIManager.UpdateMouseOver();
+    if (g_pKestraTalvik != nullptr && g_pKestraTalvik->m_pCursor != nullptr) {
+        g_pKestraTalvik->m_pCursor->CursorUpdate(m_pVidMode);
+    }
+}
+
+// The picture itself is drawn by the mosaic image class once it exists, at
+// (64, 0) with the source (0, 0, W - 129, H - 1) clipped to the screen.
+void CScreenScriptMosaic::RenderScreen() {
+    if (g_pKestraTalvik != nullptr && g_pKestraTalvik->GetObjectGame() != nullptr) {
+        g_pKestraTalvik->GetObjectGame()->SynchronousUpdate();
+    }
+    m_cUIManager.Render();
+    if (m_pVidMode != nullptr) m_pVidMode->Flip(TRUE);
+}

@@ -1,0 +1,48 @@
+// A small in-game screen that shows the picture "SCRIPT" left of the
+// portraits, with the base interface panels around it; Escape returns to the
+// world screen.
+#pragma once
+
+#include "TkResRef.h"
+#include "VntScreen.h"
+
+#define CSCREENSCRIPTMOSAIC_KEYS 3
+
+class CScreenScriptMosaic : public CKestraScreen {
+public:
+    CScreenScriptMosaic();
+    ~CScreenScriptMosaic() override;
+
+    void OnActivated() override;
+    void OnDeactivated() override;
+    void OnApplicationShutDown() override {}
+    void OnThreadsStarted() override {}
+    void OnGameStarted() override;
+    void OnGameEnded() override;
+    BOOL CheckSystemKeyCtrl() override { return TRUE; }
+    void SetSystemKeyCtrl(BOOL bDown) override { m_bCtrlKeyDown = bDown; }
+    BOOL CheckMouseMove() override { return TRUE; }
+    BOOL CheckMouseLButton() override { return TRUE; }
+    BOOL CheckMouseRButton() override { return TRUE; }
+    void OnMouseMove(int x, int y) override;
+    void OnLButtonDblClk(int x, int y) override;
+    void OnLButtonDown(int x, int y) override;
+    void OnLButtonUp(int x, int y) override;
+    void OnRButtonDown(int x, int y) override;
+    void OnRButtonUp(int x, int y) override;
+    SHORT GetNumVirtualKeys() override { return CSCREENSCRIPTMOSAIC_KEYS; }
+    CKeyInfo* GetVirtualKeys() override { return m_aKeys; }
+    BYTE* GetVirtualKeysFlags() override { return m_aKeysFlags; }
+    void OnKeyDown(SHORT nKeysFlags) override;
+    void UpdateScreen() override;
+    void RenderScreen() override;
+
+    CKeyInfo m_aKeys[CSCREENSCRIPTMOSAIC_KEYS];
+    BYTE m_aKeysFlags[CSCREENSCRIPTMOSAIC_KEYS];
+    // The picture's name; the image classes draw it.
+    CResRef m_cPicture;
+    BOOL m_bCtrlKeyDown;
+
+private:
+    BOOL ShouldTogglePause() const;
+};

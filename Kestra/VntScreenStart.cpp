@@ -1,0 +1,5 @@
+#include "VntScreenStart.h"
+
+CScreenStart::CScreenStart() {}
+
+CScreenStart::~CScreenStart() {}

@@ -1,0 +1,10 @@
+// The start screen: the main menu.
+#pragma once
+
+#include "VntScreen.h"
+
+class CScreenStart : public CKestraScreen {
+public:
+    CScreenStart();
+    ~CScreenStart() override;
+};

@@ -1,0 +1,5 @@
+#include "VntScreenStore.h"
+
+CScreenStore::CScreenStore() {}
+
+CScreenStore::~CScreenStore() {}

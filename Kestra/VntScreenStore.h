@@ -1,0 +1,10 @@
+// The store, temple, inn, tavern and bag screen.
+#pragma once
+
+#include "VntScreen.h"
+
+class CScreenStore : public CKestraScreen {
+public:
+    CScreenStore();
+    ~CScreenStore() override;
+};

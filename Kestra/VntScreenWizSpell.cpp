@@ -1,0 +1,5 @@
+#include "VntScreenWizSpell.h"
+
+CScreenWizSpell::CScreenWizSpell() {}
+
+CScreenWizSpell::~CScreenWizSpell() {}

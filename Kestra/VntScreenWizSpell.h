@@ -1,0 +1,10 @@
+// The wizard spell book.
+#pragma once
+
+#include "VntScreen.h"
+
+class CScreenWizSpell : public CKestraScreen {
+public:
+    CScreenWizSpell();
+    ~CScreenWizSpell() override;
+};

@@ -1,0 +1,21 @@
+#include "VntScreenWorld.h"
+
+RECT CScreenWorld::VIEWPORT_A = {64, 6, 576, 390};
+RECT CScreenWorld::VIEWPORT_B = {64, 6, 576, 198};
+RECT CScreenWorld::VIEWPORT_C = {64, 6, 576, 326};
+RECT CScreenWorld::VIEWPORT_D = {64, 6, 576, 341};
+RECT CScreenWorld::VIEWPORT_E = {64, 6, 576, 370};
+RECT CScreenWorld::VIEWPORT_F = {64, 6, 576, 234};
+RECT CScreenWorld::VIEWPORT_CENTRED = {64, 6, 576, 390};
+RECT CScreenWorld::VIEWPORT_FULL = {0, 0, 640, 480};
+
+CScreenWorld::CScreenWorld() : m_bPaused(FALSE), m_nChatMessageCount(0) {}
+
+CScreenWorld::~CScreenWorld() {}
+
+// Telling the other players and the pause's feedback arrive with the session
+// messages and the world screen's panels.
+BOOL CScreenWorld::TogglePauseGame(char /*cMode*/, char /*cBroadcast*/, LONG /*nPlayerId*/) {
+    m_bPaused = !m_bPaused;
+    return TRUE;
+}

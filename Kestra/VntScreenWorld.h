@@ -1,0 +1,28 @@
+// The world screen: the game is played here.
+#pragma once
+
+#include "VntScreen.h"
+
+class CScreenWorld : public CKestraScreen {
+public:
+    CScreenWorld();
+    ~CScreenWorld() override;
+
+    // Pauses or resumes play; TRUE when the state changed.
+    BOOL TogglePauseGame(char cMode, char cBroadcast, LONG nPlayerId);
+
+    // The area view's rectangles for each state of the bottom panels, set by
+    // the resolution layout at start.
+    static RECT VIEWPORT_A;
+    static RECT VIEWPORT_B;
+    static RECT VIEWPORT_C;
+    static RECT VIEWPORT_D;
+    static RECT VIEWPORT_E;
+    static RECT VIEWPORT_F;
+    static RECT VIEWPORT_CENTRED;
+    static RECT VIEWPORT_FULL;
+
+    BOOL m_bPaused;
+    // Lines of the session chat already shown.
+    int m_nChatMessageCount;
+};

@@ -1,0 +1,5 @@
+#include "VntScreenWorldMap.h"
+
+CScreenWorldMap::CScreenWorldMap() : m_nChatMessageCount(0) {}
+
+CScreenWorldMap::~CScreenWorldMap() {}

@@ -1,0 +1,13 @@
+// The world map screen: travel between areas.
+#pragma once
+
+#include "VntScreen.h"
+
+class CScreenWorldMap : public CKestraScreen {
+public:
+    CScreenWorldMap();
+    ~CScreenWorldMap() override;
+
+    // Lines of the session chat already shown.
+    int m_nChatMessageCount;
+};
