@@ -1,0 +1,67 @@
+// An initialised game application in a temporary program folder: a key file
+// the resource manager accepts, the 22 screens and the game object.
+#pragma once
+
+#include <cstring>
+#include <string>
+
+#include "KestraFixture.h"
+#include "KestraTalvik.h"
+#include "UIControlButton.h"
+#include "UIPanel.h"
+#include "VntGame.h"
+#include "VntScreen.h"
+
+class KestraAppTest : public KestraFolderTest {
+protected:
+    void SetUp() override {
+        KestraFolderTest::SetUp();
+        WriteFile("Talvik.key", MinimalKeyFile());
+        WriteTalkFiles();
+        m_pApp = new CKestraTalvik();
+        m_pApp->Init(nullptr);
+    }
+    void TearDown() override {
+        delete m_pApp;
+        KestraFolderTest::TearDown();
+    }
+
+    // One archive and one resource: the least a key file may hold.
+    static std::string MinimalKeyFile() {
+        std::string s(56, '\0');
+        auto put32 = [&s](size_t nAt, uint32_t n) { memcpy(&s[nAt], &n, 4); };
+        memcpy(&s[0], "KEY V1  ", 8);
+        put32(8, 1);
+        put32(12, 1);
+        put32(16, 24);
+        put32(20, 42);
+        put32(24, 1);   // archive size
+        put32(28, 36);  // name offset
+        put32(32, 6);   // name length
+        memcpy(&s[36], "a.duv", 6);
+        memcpy(&s[42], "TESTRES", 7);
+        uint16_t nType = 1012;
+        memcpy(&s[50], &nType, 2);
+        put32(52, 0);
+        return s;
+    }
+    // The talk files the application opens; none yet.
+    virtual void WriteTalkFiles() {}
+
+    CKestraScreen* Screen(int nPlace) { return m_pApp->GetScreen(nPlace); }
+    CVntGame* Game() { return m_pApp->GetObjectGame(); }
+    // Gives a screen a loaded manager with one panel of nControls toggle buttons.
+    static CUIPanel* AddPanel(CKestraScreen* pScreen, LONG nPanel, int nControls) {
+        CUIManager* pManager = pScreen->GetManager();
+        if (!pManager->m_bLoaded) pManager->Load(pScreen, CResRef("GUITEST"), FALSE);
+        SUIPanelRecord r = {};
+        r.m_nID = nPanel;
+        r.m_nWidth = 100;
+        r.m_nHeight = 100;
+        CUIPanel* pPanel = pManager->AddPanel(r);
+        for (int i = 0; i < nControls; i++) pPanel->AddControl(new CUIControlButtonToggle(static_cast<DWORD>(i)));
+        return pPanel;
+    }
+
+    CKestraTalvik* m_pApp = nullptr;
+};
