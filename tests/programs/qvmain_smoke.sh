@@ -46,6 +46,8 @@ fi
 build="$1"
 work=$(mktemp -d /tmp/qvsmokeXXXXXX)
 trap 'rm -rf "$work"' EXIT
+# The game needs its data folder: the sample data, with settings of our own.
+"$build/qvbuild" "$2/data" "$work"
 printf '[Program Options]\nFull Screen=0\nMaximum Frame Rate=30\n' > "$work/Quorvel.ini"
 export XDG_RUNTIME_DIR="$work/runtime"
 mkdir -p "$XDG_RUNTIME_DIR"

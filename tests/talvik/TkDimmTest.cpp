@@ -191,6 +191,7 @@ TEST_F(DimmTest, RequestedBytesAreTakenBackUnderPressureExceptAtPriorityTwo) {
 TEST_F(DimmTest, ALargeRequestIsReadInCyclesAndItsOnLoadedRunsOnce) {
     std::vector<uint8_t> aBig = Pattern(1000000, 4);
     WriteFile("res/BIG.2DA", aBig);
+    CCountingRes::s_nLoaded = 0;
     CCountingTalvik app;
     Prepare(app);
     CRes* pBig = Get(app, "BIG");
@@ -211,6 +212,7 @@ TEST_F(DimmTest, ALargeRequestIsReadInCyclesAndItsOnLoadedRunsOnce) {
 TEST_F(DimmTest, ADemandArrivingDuringABackgroundReadGetsTheWholeResource) {
     std::vector<uint8_t> aBig = Pattern(1000000, 5);
     WriteFile("res/BIG.2DA", aBig);
+    CCountingRes::s_nLoaded = 0;
     CGatedTalvik app;
     Prepare(app);
     CDimm& dimm = app.cDimm;
