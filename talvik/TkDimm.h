@@ -218,6 +218,8 @@ private:
     // Gives up a load that cannot be completed: frees the bytes and takes the
     // object off its list, keeping its counts. List lock held.
     void AbandonLoad(CRes* pRes);
+    // Gives an object a block read from a file outside the budget. List lock held.
+    void AttachFileBlock(CRes* pRes, BYTE* pBlock, DWORD nRead);
     void AddArchiveRef(DWORD nID);
     void ReleaseArchiveRef(DWORD nID);
 

@@ -247,15 +247,37 @@ BOOL CDimm::LoadResFromFile(CRes* pRes, const CString& sPath) {
     if (pRes == nullptr) return FALSE;
     CFile cFile;
     if (!cFile.Open(ResolveAlias(sPath), CFile::modeRead | CFile::shareDenyWrite)) return FALSE;
-    ULONGLONG nLength = cFile.GetLength();
-    if (nLength == 0 || nLength > 0x7FFFFFFFu) return FALSE;
-    // Outside the budget: the block belongs to the object alone.
-    BYTE* pBlock = new (std::nothrow) BYTE[static_cast<size_t>(nLength)];
-    if (pBlock == nullptr) return FALSE;
-    UINT nRead = cFile.Read(pBlock, static_cast<UINT>(nLength));
+    BYTE* pBlock = nullptr;
+    UINT nRead = 0;
+    try {
+        ULONGLONG nLength = cFile.GetLength();
+        if (nLength != 0 && nLength <= 0x7FFFFFFFu) {
+            // Outside the budget: the block belongs to the object alone.
+            pBlock = new (std::nothrow) BYTE[static_cast<size_t>(nLength)];
+            if (pBlock != nullptr) nRead = cFile.Read(pBlock, static_cast<UINT>(nLength));
+        }
+    } catch (CFileException* pError) {
+        pError->Delete();
+        nRead = 0;
+    }
     cFile.Abort();
-    CDimmLock lockList(ListLock());
-    if (pRes->m_pData != nullptr) FreeResData(pRes);
+    if (nRead == 0) {
+        delete[] pBlock;
+        return FALSE;
+    }
+    DWORD nOldID = pRes->GetID();
+    int nDropRefs;
+    {
+        CDimmLock lockList(ListLock());
+        // Whatever the object held before goes, also a read in progress.
+        nDropRefs = DumpLocked(pRes, TRUE);
+        AttachFileBlock(pRes, pBlock, nRead);
+    }
+    for (int i = 0; i < nDropRefs; i++) ReleaseArchiveRef(nOldID);
+    return TRUE;
+}
+
+void CDimm::AttachFileBlock(CRes* pRes, BYTE* pBlock, DWORD nRead) {
     pRes->m_pData = pBlock;
     pRes->m_nResSize = nRead;
     pRes->m_nBytesRead = nRead;
@@ -264,5 +286,4 @@ BOOL CDimm::LoadResFromFile(CRes* pRes, const CString& sPath) {
     pRes->m_nResSize = 0;
     pRes->m_nResSizeActual = nRead;
     pRes->m_nID = CRES_ID_NONE;
-    return TRUE;
 }

@@ -24,6 +24,21 @@ static CString NameWithExtension(const CResRef& cName, WORD nType) {
     return cName.GetResRefString() + "." + sExtension;
 }
 
+// The length of a folder file; FALSE when it cannot be opened or read.
+static BOOL FileLength(const CString& sPath, ULONGLONG& nLength) {
+    CFile cFile;
+    if (!cFile.Open(sPath, CFile::modeRead | CFile::shareDenyWrite)) return FALSE;
+    BOOL bKnown = TRUE;
+    try {
+        nLength = cFile.GetLength();
+    } catch (CFileException* pError) {
+        pError->Delete();
+        bKnown = FALSE;
+    }
+    cFile.Abort();
+    return bKnown;
+}
+
 BOOL CDimm::FolderFilePath(DWORD nID, const CResRef& cName, WORD nType, CString& sPath) {
     if (!IsFolderID(nID) || cName.IsEmpty()) return FALSE;
     CString sFolder;
@@ -48,10 +63,8 @@ BOOL CDimm::LocateRes(CRes* pRes, SResSource& cSource) {
         WORD nType = pRes->GetType();
         CString sPath;
         if (!FolderFilePath(nID, cName, nType, sPath)) return FALSE;
-        CFile cFile;
-        if (!cFile.Open(sPath, CFile::modeRead | CFile::shareDenyWrite)) return FALSE;
-        ULONGLONG nLength = cFile.GetLength();
-        cFile.Abort();
+        ULONGLONG nLength = 0;
+        if (!FileLength(sPath, nLength)) return FALSE;
         LONG nFixed = pRes->GetFixedResourceSize();
         if (nFixed >= 0) {
             LONG nDataOffset = pRes->GetFixedResourceDataOffset();
@@ -322,11 +335,11 @@ DWORD CDimm::GetTileCount(DWORD nID, const CResRef& cName, WORD nType) {
     if (IsFolderID(nID)) {
         CString sPath;
         if (!FolderFilePath(nID, cName, nType, sPath)) return 0;
-        CFile cFile;
-        if (!cFile.Open(sPath, CFile::modeRead | CFile::shareDenyWrite)) return 0;
+        SResSource cSource;
+        cSource.eKind = SResSource::FOLDER;
+        cSource.sPath = sPath;
         BYTE aHeader[DIMM_TILESET_HEADER_SIZE];
-        UINT nRead = cFile.Read(aHeader, sizeof(aHeader));
-        cFile.Abort();
+        DWORD nRead = ReadSource(cSource, aHeader, sizeof(aHeader), 0);
         CReader cReader(aHeader, nRead);
         DWORD nTiles = 0;
         if (nRead < DIMM_TILESET_HEADER_SIZE || !cReader.DwordAt(8, nTiles)) return 0;

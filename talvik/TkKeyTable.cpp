@@ -170,14 +170,20 @@ BOOL CKeyTable::LoadKeyFileBytes(std::vector<BYTE>& aBytes) {
         PlatformLog("Key file %s cannot be opened", static_cast<LPCSTR>(sPath));
         return FALSE;
     }
-    ULONGLONG nLength = cFile.GetLength();
-    if (nLength > CKEYTABLE_MAX_FILE_SIZE) {
-        PlatformLog("Key file %s: %llu bytes, larger than any key file; refused", static_cast<LPCSTR>(sPath),
-                    static_cast<unsigned long long>(nLength));
-        return FALSE;
+    ULONGLONG nLength = 0;
+    UINT nRead = 0;
+    try {
+        nLength = cFile.GetLength();
+        if (nLength > CKEYTABLE_MAX_FILE_SIZE) {
+            PlatformLog("Key file %s: %llu bytes, larger than any key file; refused", static_cast<LPCSTR>(sPath),
+                        static_cast<unsigned long long>(nLength));
+            return FALSE;
+        }
+        aBytes.resize(static_cast<size_t>(nLength));
+        if (nLength != 0) nRead = cFile.Read(aBytes.data(), static_cast<UINT>(nLength));
+    } catch (CFileException* pError) {
+        pError->Delete();
     }
-    aBytes.resize(static_cast<size_t>(nLength));
-    UINT nRead = nLength != 0 ? cFile.Read(aBytes.data(), static_cast<UINT>(nLength)) : 0;
     cFile.Abort();
     if (nRead != nLength) {
         PlatformLog("Key file %s: read %u of %llu bytes; refused", static_cast<LPCSTR>(sPath), nRead,

@@ -44,7 +44,8 @@ public:
     // ---- Virtual operations that typed resources refine ----
     // TRUE makes the manager delete the object once its bytes are dumped.
     virtual BOOL FreeOnDump() { return FALSE; }
-    // Runs once after the bytes of a load are first handed out.
+    // Runs once after the bytes of a load are first handed out, with the
+    // manager's list lock held: it must not demand or request resources.
     virtual void OnLoaded() {}
     // -1: a folder file is read whole. n >= 0: n bytes from file offset
     // GetFixedResourceDataOffset() + (ID's low 14 bits) * n.
