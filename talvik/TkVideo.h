@@ -1,75 +1,78 @@
-// The display object of the engine and the video-mode base. The application
-// embeds one CVideo; screens draw through the current video mode.
+// The display object of the engine. The application embeds one CVideo; it owns
+// the display objects, knows which depths the display offers at the game's
+// size, holds the video modes and the blitter, and brings the display up and
+// down for the main window.
 #pragma once
 
-#include <atomic>
-
+#include "TkResRef.h"
+#include "TkVidMode.h"
+#include "TkVidSoftBlt.h"
+#include "WinDraw.h"
 #include "WinTypes.h"
-
-class CVidMode;
 
 // Game screen size in pixels, set by the application at start-up.
 extern WORD g_nScreenWidth;
 extern WORD g_nScreenHeight;
-
-// The blitter through which every blit goes; chooses routines per depth.
-class CVidSoftBlt {
-public:
-    CVidSoftBlt() : m_bSettingsChanged(FALSE) {}
-    void SelectRoutines() { m_bSettingsChanged = FALSE; }
-    void Reinitialize() { SelectRoutines(); }
-
-    std::atomic<BOOL> m_bSettingsChanged;
-};
-
-// A video mode: the object through which everything is drawn once the
-// display is up.
-class CVidMode {
-public:
-    CVidMode();
-    virtual ~CVidMode();
-
-    virtual BOOL Activate(CVidMode* /*pPrevMode*/, HWND /*hWnd*/, BOOL /*bFullScreen*/) { return TRUE; }
-    virtual BOOL Deactivate(CVidMode* /*pNextMode*/) { return TRUE; }
-    virtual BOOL FillSurface(UINT /*nSurface*/, DWORD /*nColor*/) { return FALSE; }
-    virtual BOOL Flip(BOOL /*bDrawPointer*/) { return TRUE; }
-    virtual void RestoreSurfaces() {}
-    virtual void RequestScreenShot() { m_bScreenShotRequested = TRUE; }
-
-    DWORD GetNumSurfaces() const { return m_nSurfaces; }
-
-    BYTE m_bScreenShotRequested;
-    DWORD m_nSurfaces;
-    // Set while the cursor is over the game area.
-    std::atomic<BOOL> m_bPointerInside;
-    BYTE m_nBrightness;
-    BYTE m_nGamma;
-};
+// The highest refresh rate a full-screen mode may use; replaced by the best
+// rate the display offers.
+extern DWORD g_nRefreshRateCap;
+// Tile surfaces the game mode creates before it fills what video memory is left.
+extern WORD g_nTileSurfaces;
+// "Use Mirror FX": the game mode may keep a mirrored FX surface.
+extern BOOL g_bUseMirrorFx;
 
 class CVideo {
 public:
     CVideo();
     ~CVideo();
+    CVideo(const CVideo&) = delete;
+    CVideo& operator=(const CVideo&) = delete;
 
     BOOL Initialize(HWND hWnd, BYTE bFullScreen);
     void Shutdown();
+    // Deletes the video modes and the double-size buffer (the destructor's
+    // clean-up, run early by the application's shutdown); safe to call twice.
+    void DeleteModes();
     CVidMode* GetVidMode(int nIndex);
+    void SetExclusiveMode(BYTE bExclusive);
+    BYTE IsBitDepthSupported(WORD nBitsPerPixel) const;
+    BYTE RequestBitDepth(WORD nBitsPerPixel);
     void SetBitDepth(WORD nBitsPerPixel, BYTE bSave);
     void ApplyBitDepthChange();
-    // Deletes the video modes and the scratch buffer; safe to call twice.
-    void DeleteModes();
+    void AllocDoubleSizeData(DWORD nSize);
+    void FreeDoubleSizeData();
+    static void AdjustWindowedFrame(HWND hWnd);
 
     WORD GetBitsPerPixels() const { return m_nBitsPerPixel; }
     BOOL Is3dAccelerated() const { return m_b3dAccelerated; }
 
+    // What EnumDisplayModes reports goes through here.
+    void OnDisplayMode(const DDSURFACEDESC& desc);
+
     WORD m_nBitsPerPixel;
     WORD m_nNextBitsPerPixel;
+    BYTE m_bSupports16;
+    BYTE m_bSupports24;
+    BYTE m_bSupports32;
     CVidSoftBlt cSoftBlt;
+    DWORD m_nRefreshRate16;
+    DWORD m_nRefreshRate24;
+    DWORD m_nRefreshRate32;
+    CResRef m_doubleSizeResRef;
+    SHORT m_nDoubleSizeId;
+    DWORD m_nDoubleSizeState;
     BYTE* m_doubleSizeData;
     DWORD m_nDoubleSizeDataSize;
     BOOL m_b3dAccelerated;
+    IDirectDraw* m_pDirectDraw;
+    IDirectDraw2* m_pDirectDraw2;
+    IDirectDrawClipper* m_pClipper;
     CVidMode* m_pVidModes[4];
     CVidMode* m_pCurrentVidMode;
+    BYTE m_bExclusive;
     BYTE m_bFullScreenInit;
     HWND m_hWnd;
+
+private:
+    void ReleaseDirectDraw();
 };

@@ -1,0 +1,30 @@
+// Links between the surface code (WinDraw.cpp) and the part that talks to SDL
+// (WinDrawPresent.cpp). Platform-internal; no SDL type appears here.
+#pragma once
+
+#include <vector>
+
+#include "WinDraw.h"
+
+// The pixel formats a surface can have.
+enum EDrawFormat { DRAWFMT_565, DRAWFMT_555, DRAWFMT_24, DRAWFMT_32 };
+
+struct CDrawModeEntry {
+    DWORD m_nWidth;
+    DWORD m_nHeight;
+    DWORD m_nBits;
+    DWORD m_nRefresh;
+    EDrawFormat m_eFormat;
+};
+
+// SDL's display modes and the usual game sizes that fit the desktop.
+std::vector<CDrawModeEntry> DrawRealModes();
+// The desktop's size and pixel format (640x480 at 32 bits when video cannot start).
+EDrawFormat DrawDesktopFormat(DWORD* pWidth, DWORD* pHeight);
+
+// Shows a frame of w by h pixels in the window, scaled to fit with black bars.
+// The presenter is made on first use and remembers the window's renderer and
+// texture; nothing happens off the window thread or for a dead window.
+void DrawPresent(CDrawPresenter** ppPresenter, HWND hWnd, const BYTE* pPixels, LONG nPitch, int nWidth,
+                 int nHeight, EDrawFormat eFormat);
+void DrawDestroyPresenter(CDrawPresenter* pPresenter);

@@ -1,0 +1,253 @@
+// The SDL side of the display objects: the mode list, the desktop's format, the
+// window's frame and showing a frame through a streaming texture.
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <atomic>
+#include <mutex>
+#include <vector>
+
+#include "WinDebug.h"
+#include "WinDrawInternal.h"
+#include "WinSystem.h"
+#include "WinWindowInternal.h"
+
+struct CDrawPresenter {
+    HWND m_hWnd = nullptr;
+    SDL_Window* m_pWindow = nullptr;
+    SDL_Renderer* m_pRenderer = nullptr;
+    SDL_Texture* m_pTexture = nullptr;
+    int m_nTextureWidth = 0;
+    int m_nTextureHeight = 0;
+    Uint32 m_nTextureFormat = 0;
+    SDL_Rect m_rShown = {0, 0, 0, 0};  // where the last frame went in the window
+    bool m_bShown = false;
+};
+
+namespace {
+
+std::atomic<DWORD> g_nPresented{0};
+std::mutex g_presenterMutex;
+std::vector<CDrawPresenter*>& Presenters() {
+    static std::vector<CDrawPresenter*>* s_pList = new std::vector<CDrawPresenter*>;
+    return *s_pList;
+}
+
+Uint32 SdlFormat(EDrawFormat eFormat) {
+    switch (eFormat) {
+        case DRAWFMT_565:
+            return SDL_PIXELFORMAT_RGB565;
+        case DRAWFMT_555:
+            return SDL_PIXELFORMAT_RGB555;
+        case DRAWFMT_24:
+            // Red mask 0xFF0000 in a little-endian three-byte pixel: blue comes first.
+            return SDL_MasksToPixelFormatEnum(24, 0xFF0000, 0x00FF00, 0x0000FF, 0);
+        default:
+            return SDL_PIXELFORMAT_RGB888;
+    }
+}
+
+// The renderer and texture go with the window they were made for; a window
+// that is gone took its renderer with it.
+void ReleaseSdlObjects(CDrawPresenter* p) {
+    bool bWindowAlive = p->m_hWnd != nullptr && PlatformGetSdlWindow(p->m_hWnd) == p->m_pWindow;
+    if (bWindowAlive && PlatformIsWindowThread()) {
+        if (p->m_pTexture != nullptr) SDL_DestroyTexture(p->m_pTexture);
+        if (p->m_pRenderer != nullptr) SDL_DestroyRenderer(p->m_pRenderer);
+    }
+    p->m_pTexture = nullptr;
+    p->m_pRenderer = nullptr;
+    p->m_pWindow = nullptr;
+    p->m_nTextureWidth = p->m_nTextureHeight = 0;
+    p->m_bShown = false;
+}
+
+bool PrepareRenderer(CDrawPresenter* p, HWND hWnd, SDL_Window* pWindow) {
+    if (p->m_pWindow == pWindow && p->m_hWnd == hWnd && p->m_pRenderer != nullptr) return true;
+    ReleaseSdlObjects(p);
+    p->m_hWnd = hWnd;
+    p->m_pWindow = pWindow;
+    p->m_pRenderer = SDL_GetRenderer(pWindow);
+    if (p->m_pRenderer == nullptr) p->m_pRenderer = SDL_CreateRenderer(pWindow, -1, 0);
+    if (p->m_pRenderer == nullptr) p->m_pRenderer = SDL_CreateRenderer(pWindow, -1, SDL_RENDERER_SOFTWARE);
+    if (p->m_pRenderer == nullptr) {
+        PlatformLog("Display: no renderer for the window: %s", SDL_GetError());
+        p->m_pWindow = nullptr;
+        return false;
+    }
+    return true;
+}
+
+bool PrepareTexture(CDrawPresenter* p, int nWidth, int nHeight, Uint32 nFormat) {
+    if (p->m_pTexture != nullptr && p->m_nTextureWidth == nWidth && p->m_nTextureHeight == nHeight &&
+        p->m_nTextureFormat == nFormat) {
+        return true;
+    }
+    if (p->m_pTexture != nullptr) SDL_DestroyTexture(p->m_pTexture);
+    p->m_pTexture = SDL_CreateTexture(p->m_pRenderer, nFormat, SDL_TEXTUREACCESS_STREAMING, nWidth, nHeight);
+    if (p->m_pTexture == nullptr) {
+        PlatformLog("Display: no %dx%d texture: %s", nWidth, nHeight, SDL_GetError());
+        p->m_nTextureWidth = p->m_nTextureHeight = 0;
+        return false;
+    }
+    p->m_nTextureWidth = nWidth;
+    p->m_nTextureHeight = nHeight;
+    p->m_nTextureFormat = nFormat;
+    return true;
+}
+
+void AddMode(std::vector<CDrawModeEntry>& aList, DWORD nWidth, DWORD nHeight, DWORD nRefresh) {
+    static const struct {
+        DWORD m_nBits;
+        EDrawFormat m_eFormat;
+    } s_aDepths[] = {{16, DRAWFMT_565}, {24, DRAWFMT_24}, {32, DRAWFMT_32}};
+    for (const auto& depth : s_aDepths) {
+        bool bKnown = std::any_of(aList.begin(), aList.end(), [&](const CDrawModeEntry& m) {
+            return m.m_nWidth == nWidth && m.m_nHeight == nHeight && m.m_nBits == depth.m_nBits &&
+                   m.m_nRefresh == nRefresh;
+        });
+        if (!bKnown) aList.push_back({nWidth, nHeight, depth.m_nBits, nRefresh, depth.m_eFormat});
+    }
+}
+
+}  // namespace
+
+std::vector<CDrawModeEntry> DrawRealModes() {
+    std::vector<CDrawModeEntry> aList;
+    if (!PlatformInitVideo()) return aList;
+    SDL_DisplayMode desktop;
+    if (SDL_GetDesktopDisplayMode(0, &desktop) != 0) return aList;
+    int nModes = SDL_GetNumDisplayModes(0);
+    for (int i = 0; i < nModes; i++) {
+        SDL_DisplayMode mode;
+        if (SDL_GetDisplayMode(0, i, &mode) != 0 || mode.w <= 0 || mode.h <= 0) continue;
+        AddMode(aList, static_cast<DWORD>(mode.w), static_cast<DWORD>(mode.h),
+                static_cast<DWORD>(std::max(mode.refresh_rate, 0)));
+    }
+    // Full screen scales the picture onto the desktop, so the usual game sizes
+    // are offered wherever they fit.
+    static const DWORD s_aSizes[][2] = {{640, 480}, {800, 600}, {1024, 768}, {1280, 960}, {1600, 1200}, {2048, 1536}};
+    for (const auto& size : s_aSizes) {
+        if (size[0] <= static_cast<DWORD>(desktop.w) && size[1] <= static_cast<DWORD>(desktop.h)) {
+            AddMode(aList, size[0], size[1], static_cast<DWORD>(std::max(desktop.refresh_rate, 0)));
+        }
+    }
+    return aList;
+}
+
+EDrawFormat DrawDesktopFormat(DWORD* pWidth, DWORD* pHeight) {
+    SDL_DisplayMode desktop;
+    if (!PlatformInitVideo() || SDL_GetDesktopDisplayMode(0, &desktop) != 0) {
+        *pWidth = 640;
+        *pHeight = 480;
+        return DRAWFMT_32;
+    }
+    *pWidth = static_cast<DWORD>(desktop.w);
+    *pHeight = static_cast<DWORD>(desktop.h);
+    int nBpp = 0;
+    Uint32 nRed = 0, nGreen = 0, nBlue = 0, nAlpha = 0;
+    SDL_PixelFormatEnumToMasks(desktop.format, &nBpp, &nRed, &nGreen, &nBlue, &nAlpha);
+    switch (SDL_BYTESPERPIXEL(desktop.format)) {
+        case 2:
+            return nGreen == 0x03E0 ? DRAWFMT_555 : DRAWFMT_565;
+        case 3:
+            return DRAWFMT_24;
+        default:
+            return DRAWFMT_32;
+    }
+}
+
+void DrawPresent(CDrawPresenter** ppPresenter, HWND hWnd, const BYTE* pPixels, LONG nPitch, int nWidth,
+                 int nHeight, EDrawFormat eFormat) {
+    if (!PlatformIsWindowThread() || nWidth <= 0 || nHeight <= 0) return;
+    SDL_Window* pWindow = PlatformGetSdlWindow(hWnd);
+    if (pWindow == nullptr) return;
+    if (*ppPresenter == nullptr) {
+        *ppPresenter = new CDrawPresenter;
+        std::lock_guard<std::mutex> lock(g_presenterMutex);
+        Presenters().push_back(*ppPresenter);
+    }
+    CDrawPresenter* p = *ppPresenter;
+    if (!PrepareRenderer(p, hWnd, pWindow)) return;
+    if (!PrepareTexture(p, nWidth, nHeight, SdlFormat(eFormat))) return;
+    if (SDL_UpdateTexture(p->m_pTexture, nullptr, pPixels, nPitch) != 0) {
+        PlatformLog("Display: texture update failed: %s", SDL_GetError());
+        return;
+    }
+    int nOutWidth = 0, nOutHeight = 0;
+    if (SDL_GetRendererOutputSize(p->m_pRenderer, &nOutWidth, &nOutHeight) != 0 || nOutWidth <= 0 ||
+        nOutHeight <= 0) {
+        return;
+    }
+    // The largest picture of the frame's shape that fits, centred.
+    SDL_Rect rShown;
+    if (static_cast<long long>(nOutWidth) * nHeight <= static_cast<long long>(nOutHeight) * nWidth) {
+        rShown.w = nOutWidth;
+        rShown.h = static_cast<int>(static_cast<long long>(nOutWidth) * nHeight / nWidth);
+    } else {
+        rShown.h = nOutHeight;
+        rShown.w = static_cast<int>(static_cast<long long>(nOutHeight) * nWidth / nHeight);
+    }
+    rShown.x = (nOutWidth - rShown.w) / 2;
+    rShown.y = (nOutHeight - rShown.h) / 2;
+    SDL_SetRenderDrawColor(p->m_pRenderer, 0, 0, 0, 255);
+    SDL_RenderClear(p->m_pRenderer);
+    SDL_RenderCopy(p->m_pRenderer, p->m_pTexture, nullptr, &rShown);
+    SDL_RenderPresent(p->m_pRenderer);
+    p->m_rShown = rShown;
+    p->m_bShown = true;
+    g_nPresented++;
+}
+
+void DrawDestroyPresenter(CDrawPresenter* pPresenter) {
+    if (pPresenter == nullptr) return;
+    {
+        std::lock_guard<std::mutex> lock(g_presenterMutex);
+        std::vector<CDrawPresenter*>& aList = Presenters();
+        aList.erase(std::remove(aList.begin(), aList.end(), pPresenter), aList.end());
+    }
+    ReleaseSdlObjects(pPresenter);
+    delete pPresenter;
+}
+
+DWORD PlatformPresentedFrameCount() { return g_nPresented; }
+
+BOOL PlatformReadPresentedPixel(HWND hWnd, int x, int y, DWORD* pRgb) {
+    if (pRgb == nullptr || !PlatformIsWindowThread()) return FALSE;
+    SDL_Window* pWindow = PlatformGetSdlWindow(hWnd);
+    if (pWindow == nullptr) return FALSE;
+    CDrawPresenter* pFound = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(g_presenterMutex);
+        for (CDrawPresenter* p : Presenters()) {
+            if (p->m_hWnd == hWnd && p->m_pWindow == pWindow && p->m_bShown) pFound = p;
+        }
+    }
+    if (pFound == nullptr || x < 0 || y < 0 || x >= pFound->m_nTextureWidth || y >= pFound->m_nTextureHeight) {
+        return FALSE;
+    }
+    // The centre of the frame pixel in the scaled picture.
+    const SDL_Rect& r = pFound->m_rShown;
+    SDL_Rect rPixel;
+    rPixel.x = r.x + static_cast<int>((2LL * x + 1) * r.w / (2LL * pFound->m_nTextureWidth));
+    rPixel.y = r.y + static_cast<int>((2LL * y + 1) * r.h / (2LL * pFound->m_nTextureHeight));
+    rPixel.w = rPixel.h = 1;
+    Uint32 nPixel = 0;
+    if (SDL_RenderReadPixels(pFound->m_pRenderer, &rPixel, SDL_PIXELFORMAT_ARGB8888, &nPixel, 4) != 0) return FALSE;
+    *pRgb = nPixel & 0xFFFFFF;
+    return TRUE;
+}
+
+void PlatformSetWindowFramed(HWND hWnd, BOOL bFramed) {
+    if (!PlatformIsWindowThread()) return;
+    SDL_Window* pWindow = PlatformGetSdlWindow(hWnd);
+    if (pWindow != nullptr) SDL_SetWindowBordered(pWindow, bFramed ? SDL_TRUE : SDL_FALSE);
+}
+
+BOOL PlatformGetWorkArea(RECT* pRect) {
+    if (pRect == nullptr || !PlatformInitVideo()) return FALSE;
+    SDL_Rect r;
+    if (SDL_GetDisplayUsableBounds(0, &r) != 0) return FALSE;
+    SetRect(pRect, r.x, r.y, r.x + r.w, r.y + r.h);
+    return TRUE;
+}

@@ -1,0 +1,146 @@
+// The video mode base: the surfaces everything is drawn on, their pixel format,
+// the colour corrections, the mouse pointer state and the screenshot request.
+// The game's one concrete mode is CVidVnt.
+#pragma once
+
+#include <atomic>
+
+#include "AfxString.h"
+#include "WinDraw.h"
+#include "WinSync.h"
+#include "WinTypes.h"
+
+class CVidCell;
+
+// The full fade level; a fade runs from 0 (black) up to it.
+extern BYTE g_nFadeFullLevel;
+
+// How often a blit, fill or lock is tried again while the surfaces are lost or
+// busy. Lost surfaces that cannot be restored (another program holds the
+// display) must not keep the main thread spinning.
+#define CVIDMODE_RETRY_LIMIT 16
+
+// Three colour values faded in place by CVidMode::FadeValues.
+struct CVidFadeValues {
+    DWORD m_nValue[3];
+};
+
+class CVidMode {
+public:
+    CVidMode();
+    virtual ~CVidMode();
+    CVidMode(const CVidMode&) = delete;
+    CVidMode& operator=(const CVidMode&) = delete;
+
+    // ---- Virtual operations ----
+    virtual BOOL PrintScreen() { return FALSE; }
+    virtual BOOL Activate(CVidMode* /*pPrevMode*/, HWND /*hWnd*/, BOOL /*bFullScreen*/) { return TRUE; }
+    virtual BOOL SetClipper(IDirectDrawClipper* /*pClipper*/) { return FALSE; }
+    virtual BOOL CreateSurfaces(BOOL /*bFullScreen*/) { return FALSE; }
+    // An off-screen surface with the given memory capabilities and the mode's
+    // source colour key.
+    virtual BOOL CreateOffscreenSurface(IDirectDrawSurface** ppSurface, DWORD nWidth, DWORD nHeight,
+                                        DWORD dwCaps = DDSCAPS_OFFSCREENPLAIN);
+    virtual BOOL Deactivate(CVidMode* /*pNextMode*/) { return TRUE; }
+    virtual void ReleaseSurface(IDirectDrawSurface** ppSurface);
+    virtual void DestroySurfaces() {}
+    virtual void BeforeFlip(BOOL /*bValue*/) {}
+    // Fills a whole surface with an RGB colour; FALSE for a surface number that
+    // does not exist.
+    virtual BOOL FillSurface(UINT nSurface, DWORD nRgb);
+    virtual BOOL Flip(BOOL /*bDrawPointer*/) { return TRUE; }
+    virtual DWORD GetExtraValue() { return m_nExtraValue; }
+    virtual BOOL GetPointerSaveSize(SIZE* pSize);
+    virtual CVidCell* GetPointer() { return m_pPointer; }
+    virtual DWORD GetTransparentColor() { return 0x00FF00; }
+    virtual BYTE GetSurfacesReset() { return 255; }
+    virtual int GetTileSurfaceCount() { return 0; }
+    virtual void LoadCornerCells(const CString& /*sName*/) {}
+    virtual void RequestScreenShot() { m_bScreenShotRequested = TRUE; }
+    virtual void FillRect(UINT /*nSurface*/, DWORD /*nRgb*/, DWORD /*nIgnored*/, const RECT* /*pRect*/) {}
+    virtual BOOL DrawPointer(UINT /*nSurface*/) { return TRUE; }
+    virtual BOOL RefreshPointer() { return TRUE; }
+    virtual void RestoreSurfaces() {}
+    // Under the pointer lock: the cell, the no-refresh flag and the number.
+    virtual BOOL SetPointerCell(CVidCell* pCell, BYTE bNoRefresh, int nNumber);
+    virtual void SetPixelFormat(const DDPIXELFORMAT& /*format*/) {}
+    virtual BOOL GetSurfaceBitmap(BYTE** ppBuffer, UINT /*nSurface*/, const RECT& /*rect*/, DWORD* /*pSize*/,
+                                  WORD /*nScale*/) {
+        if (ppBuffer != nullptr) *ppBuffer = nullptr;
+        return FALSE;
+    }
+    virtual int GetPointerNumber() { return m_nPointerNumber; }
+    virtual DWORD RGBToPixel(DWORD nRgb);
+
+    // ---- Surfaces ----
+    // Locks a rectangle (null: the whole surface); pDesc's size is set here.
+    BOOL LockSurface(UINT nSurface, DDSURFACEDESC* pDesc, RECT* pRect);
+    BOOL UnlockSurface(UINT nSurface, LPVOID pLocked);
+    // TRUE for DD_OK; a lost surface makes the mode restore its surfaces.
+    BOOL CheckSurfaceResult(HRESULT hr);
+    // The surface of a number, or null when it does not exist.
+    IDirectDrawSurface* GetSurface(UINT nSurface) const;
+    DWORD GetNumSurfaces() const { return m_nSurfaces; }
+    DWORD GetTintColor() const { return m_nTintColor; }
+
+    // ---- Pixel format and colour corrections ----
+    // Masks, shifts, widths and losses from a pixel format; FALSE for a depth
+    // other than 16, 24 or 32 bits.
+    BOOL ApplyPixelFormat(const DDPIXELFORMAT& format);
+    DWORD RGBToNative(DWORD nRgb);
+    DWORD RGBToNative16(DWORD nRgb);
+    WORD ScalePixel16(WORD nPixel, int nFactor);
+    int GetPixelBrightness16(WORD nPixel);
+    DWORD ApplyBrightnessCorrection(DWORD nRgb);
+    DWORD ScaleByFadeLevel(DWORD nRgb);
+    DWORD ScaleValueByFade(DWORD nValue);
+    void FadeValues(CVidFadeValues* pValues);
+
+    int m_nScreenShotCount;
+    int m_nPointerNumber;
+    DWORD m_dwPointerFlags;
+    BOOL m_bPointerSaved;
+    BOOL m_bPrimaryInSystemMemory;
+    DWORD m_dwRedMask;
+    DWORD m_dwGreenMask;
+    DWORD m_dwBlueMask;
+    DWORD m_dwColorKey;
+    // Guards m_pPointer, m_nPointerNumber, m_bPointerNoRefresh and the drawing
+    // of the pointer. Lock order: the application's mouse lock first.
+    CRITICAL_SECTION m_csPointer;
+    BYTE m_bFading;
+    BYTE m_nFadeLevel;
+    DWORD m_nExtraValue;
+    CVidCell* m_pPointer;
+    BYTE m_bPointerNoRefresh;
+    BYTE m_bScreenShotRequested;
+    DWORD m_nCreateTime;
+    DWORD m_nSurfaces;
+    IDirectDrawSurface** pSurfaces;
+    DWORD m_nTintColor;
+    BYTE m_nBrightness;
+    BYTE m_nGamma;
+    DWORD m_nShiftRed;
+    DWORD m_nShiftGreen;
+    DWORD m_nShiftBlue;
+    DWORD m_nBitsRed;
+    DWORD m_nBitsGreen;
+    DWORD m_nBitsBlue;
+    DWORD m_nLossRed;
+    DWORD m_nLossGreen;
+    DWORD m_nLossBlue;
+    // Set by the user interface's cursor when the pointer is to be drawn.
+    std::atomic<BOOL> m_bPointerShown;
+    // Pointer drawing allowed: the cursor is over the game area (the update
+    // thread writes it).
+    std::atomic<BOOL> m_bPointerInside;
+    DWORD m_nUnknown4;
+    RECT m_rPointer;
+
+protected:
+    // The depth of the display object, or the one the masks imply without one.
+    WORD CurrentDepth() const;
+    BOOL Is3d() const;
+    // Pure 16-bit rule: each channel shifted right by its loss and left by its shift.
+    DWORD PackRgb(DWORD nRgb) const;
+};

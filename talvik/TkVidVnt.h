@@ -1,0 +1,90 @@
+// The game's video mode: takes and gives up the display, owns the back, front,
+// FX, pointer, corner-cell and tile surfaces, presents frames with the pointer
+// drawn last, and writes screenshots.
+#pragma once
+
+#include "AfxString.h"
+#include "TkVidMode.h"
+
+#define CVIDVNT_SURFACE_BACK 0
+#define CVIDVNT_SURFACE_FRONT 1
+#define CVIDVNT_SURFACE_FX 2
+#define CVIDVNT_SURFACE_FXMIRROR 3
+#define CVIDVNT_SURFACE_POINTER 4
+#define CVIDVNT_SURFACE_POINTER2 5
+#define CVIDVNT_SURFACE_CELLS1 6
+#define CVIDVNT_SURFACE_CELLS2 7
+#define CVIDVNT_NUM_SURFACES 8
+
+#define CVIDVNT_FX_WIDTH 512
+#define CVIDVNT_FX_HEIGHT 512
+#define CVIDVNT_POINTER_WIDTH 256
+#define CVIDVNT_POINTER_HEIGHT 64
+#define CVIDVNT_CELLS_SIZE 64
+#define CVIDVNT_VRAMTILE_WIDTH 64
+#define CVIDVNT_VRAMTILE_HEIGHT 64
+#define CVIDVNT_MAX_TILE_SURFACES 780
+
+// Memory capabilities of off-screen surfaces.
+#define CVIDVNT_CAPS_SYSTEM (DDSCAPS_OFFSCREENPLAIN | DDSCAPS_SYSTEMMEMORY)
+#define CVIDVNT_CAPS_VIDEO (DDSCAPS_OFFSCREENPLAIN | DDSCAPS_VIDEOMEMORY)
+
+// The folder and extension of screenshot files.
+extern const char* const g_sScreenShotDir;
+extern const char* const g_sScreenShotExt;
+
+class CVidVnt : public CVidMode {
+public:
+    CVidVnt();
+    ~CVidVnt() override;
+
+    BOOL PrintScreen() override;
+    BOOL Activate(CVidMode* pPrevMode, HWND hWnd, BOOL bFullScreen) override;
+    BOOL SetClipper(IDirectDrawClipper* pClipper) override;
+    BOOL CreateSurfaces(BOOL bFullScreen) override;
+    BOOL Deactivate(CVidMode* pNextMode) override;
+    void DestroySurfaces() override;
+    BOOL Flip(BOOL bDrawPointer) override;
+    BOOL GetPointerSaveSize(SIZE* pSize) override;
+    BYTE GetSurfacesReset() override { return 0; }
+    int GetTileSurfaceCount() override { return m_nTileSurfaces; }
+    void LoadCornerCells(const CString& sName) override;
+    void FillRect(UINT nSurface, DWORD nRgb, DWORD nIgnored, const RECT* pRect) override;
+    BOOL DrawPointer(UINT nSurface) override;
+    BOOL RefreshPointer() override;
+    void RestoreSurfaces() override;
+    void SetPixelFormat(const DDPIXELFORMAT& format) override;
+    BOOL GetSurfaceBitmap(BYTE** ppBuffer, UINT nSurface, const RECT& rect, DWORD* pSize, WORD nScale) override;
+
+    BOOL FlipFullScreen(BOOL bDrawPointer);
+    BOOL FlipWindowed(BOOL bDrawPointer);
+    void RenderPointerCell(CVidCell* pCell, UINT nSurface, int nNumber, int x, int y, const RECT& rClip);
+    static void GetCornerCellRect(BYTE nCell, RECT* pRect);
+
+    // The capabilities that the memory rules ask for first.
+    DWORD CapsRuleA() const;
+    DWORD CapsRuleB() const;
+    DWORD CapsRuleC() const;
+
+    IDirectDrawSurface* GetTileSurface(int nIndex) const;
+
+    DDSURFACEDESC m_SurfaceDesc;
+    RECT m_rLockedRect;
+    BOOL m_bFxDebugFrame;
+    BOOL m_bReloadCornerCells;
+    IDirectDrawSurface** m_pTileSurfaces;
+    int m_nTileSurfaces;
+    CString m_sCornerCells;
+
+private:
+    // Creates surface n with the first capabilities, then once in system memory.
+    BOOL CreateNumbered(UINT nSurface, DWORD nWidth, DWORD nHeight, DWORD dwCaps, BOOL* pInVideo);
+    void FreeSurfaceArrays();
+    // The pointer drawing shared by the flips and the refresh between frames.
+    BOOL DrawPointerAt(UINT nSurface, BOOL bScreenCoordinates);
+    // Blits with the retry rule, stopping when the application shuts down.
+    HRESULT BltRetry(IDirectDrawSurface* pDest, RECT* pDestRect, IDirectDrawSurface* pSrc, RECT* pSrcRect,
+                     DWORD dwFlags, DDBLTFX* pFx);
+    HRESULT BltFastRetry(IDirectDrawSurface* pDest, DWORD x, DWORD y, IDirectDrawSurface* pSrc, RECT* pSrcRect,
+                         DWORD dwFlags);
+};

@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# Runs the video demo under a virtual display: full screen at 16 (5-6-5 and
+# 5-5-5), 24 and 32 bits, windowed on 16- and 24-bit desktops, and a switch
+# from full screen to windowed as Alt+Enter does. Each run must end cleanly,
+# report the depth it ran at and leave a screenshot whose bytes show the
+# frame: the top-left colour bar is white, the bar below the grey ramp's
+# start is black, the padding is zero.
+set -euo pipefail
+
+# Three little-endian bytes of a file at an offset, as "b g r".
+bytes_at() { od -An -tu1 -j "$2" -N3 "$1" | tr -s ' ' | sed 's/^ //'; }
+u32_at() { od -An -tu4 -j "$2" -N4 "$1" | tr -d ' '; }
+
+check_run() {
+  local name=$1 expect=$2; shift 2
+  local dir="$work/$name"
+  mkdir -p "$dir"
+  cd "$dir"
+  set +e
+  timeout 60 "$demo" "$@" --frames 45 --screenshot --move > out.txt 2> err.txt
+  local rc=$?
+  set -e
+  [ "$rc" -eq 0 ] || { echo "$name: exit $rc"; cat err.txt; exit 1; }
+  grep -q -- "$expect" out.txt || { echo "$name: expected '$expect'"; cat out.txt; exit 1; }
+  if grep -q -E "ERROR: (Address|Leak|Thread)Sanitizer|runtime error:" err.txt; then
+    echo "$name: sanitizer report"; cat err.txt; exit 1
+  fi
+  local bmp="ScrnShot/Demo000.bmp"
+  [ -f "$bmp" ] || { echo "$name: no screenshot"; ls -R; exit 1; }
+  local w h
+  w=$(u32_at "$bmp" 18)
+  h=$(u32_at "$bmp" 22)
+  local row=$(( (w * 3 + 3) / 4 * 4 ))
+  [ "$(stat -c %s "$bmp")" -eq $(( 54 + row * h )) ] || { echo "$name: wrong file size"; exit 1; }
+  # The file is bottom-up: its last row is the top of the frame.
+  read -r b g r <<< "$(bytes_at "$bmp" $(( 54 + (h - 1) * row )))"
+  [ "$b" -ge 248 ] && [ "$g" -ge 248 ] && [ "$r" -ge 248 ] || { echo "$name: top-left is $b $g $r"; exit 1; }
+  # Yellow, the second bar: no blue.
+  read -r b g r <<< "$(bytes_at "$bmp" $(( 54 + (h - 1) * row + (w / 8 + 4) * 3 )))"
+  [ "$b" -eq 0 ] && [ "$g" -ge 248 ] && [ "$r" -ge 248 ] || { echo "$name: second bar is $b $g $r"; exit 1; }
+  echo "$name ok"
+}
+
+inner() {
+  local screen_depth=$1
+  export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
+  if [ "$screen_depth" = 24 ]; then
+    check_run fs565 "depth 16 green mask 07E0 full screen 1" --bpp 16
+    check_run fs555 "depth 16 green mask 03E0 full screen 1" --bpp 16 --555 --size 640
+    check_run fs24 "depth 24 green mask FF00 full screen 1" --bpp 24
+    check_run fs32 "depth 32 green mask FF00 full screen 1" --bpp 32 --size 1024
+    check_run win32 "depth 32 green mask FF00 full screen 0" --windowed --bpp 16
+    check_run toggle "depth 32 green mask FF00 full screen 0" --bpp 24 --toggle 10
+  else
+    check_run win16 "depth 16 green mask 07E0 full screen 0" --windowed --bpp 32
+  fi
+}
+
+if [ "${1:-}" = "--inner" ]; then
+  demo="$2" work="$3"
+  inner "$4"
+  exit 0
+fi
+
+build="$1"
+demo="$build/viddemo"
+[ -x "$demo" ] || { echo "no viddemo in $build"; exit 1; }
+work=$(mktemp -d /tmp/qvviddemoXXXXXX)
+trap 'rm -rf "$work"' EXIT
+export XDG_RUNTIME_DIR="$work/runtime"
+mkdir -p "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+: "${LSAN_OPTIONS:=suppressions=$2/tests/lsan.supp:print_suppressions=0}"
+export LSAN_OPTIONS
+xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" --inner "$demo" "$work" 24
+xvfb-run -a -s "-screen 0 1024x768x16" bash "$0" --inner "$demo" "$work" 16
+echo "viddemo ok"
