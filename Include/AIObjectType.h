@@ -1,0 +1,116 @@
+// The script language's description of an object. One layout serves two
+// roles: as an object's own type (its allegiance, race, class and so on, its
+// script name and its object id) and as a pattern in a trigger or an action,
+// where zero fields are wildcards, a few values stand for groups, a script
+// name or an instance picks one object, five selector bytes name an object
+// relative to the one running the script, and a region restricts searches.
+//
+// Region heights: in memory the vertical values of a region are in area
+// pixels; compiled text and source text keep them in the squashed units of
+// the area editor (three quarters of a pixel). Reading multiplies by 4/3,
+// writing converts back exactly, so a script read and written again is the
+// same text.
+#pragma once
+
+#include "AfxString.h"
+#include "WinTypes.h"
+
+class CAITextSpan;
+class CFile;
+class CGameAIBase;
+
+class CAIObjectType {
+public:
+    enum { REGION_NONE = 0, REGION_CIRCLE = 1, REGION_RECTANGLE = 2 };
+    enum { IDENTIFIER_COUNT = 5 };
+
+    // Allegiance values with a meaning in patterns.
+    enum : BYTE {
+        EA_ANY = 0,
+        EA_GOOD_SIDE = 4,       // any allegiance of 30 or less
+        EA_GOOD_CUTOFF = 30,    // any allegiance of 30 or less
+        EA_NOT_GOOD = 31,       // any allegiance of 31 or more
+        EA_ANYTHING = 126,
+        EA_NOT_EVIL = 199,      // any allegiance of 199 or less
+        EA_EVIL_CUTOFF = 200,   // any allegiance of 200 or more
+        EA_ENEMY = 255          // any allegiance of 200 or more
+    };
+
+    // The empty pattern (matches every object but plain ones) and the empty
+    // object of actions and triggers.
+    static const CAIObjectType WILDCARD;
+    // What a failed decode leaves; it designates no object.
+    static const CAIObjectType UNRESOLVED;
+    // The own type of a game object without a script identity.
+    static const CAIObjectType PLAIN_OBJECT;
+
+    // Name empty, no region, no identifiers. The defaults give WILDCARD.
+    explicit CAIObjectType(BYTE nEA = 0, BYTE nGeneral = 0, BYTE nRace = 0, BYTE nClass = 0, BYTE nSpecific = 0,
+                           BYTE nGender = 0, BYTE nAlign = 0, LONG nInstance = -1);
+    // The same with five identifier bytes (none: all 0) and a name.
+    CAIObjectType(BYTE nEA, BYTE nGeneral, BYTE nRace, BYTE nClass, BYTE nSpecific, BYTE nGender, BYTE nAlign,
+                  LONG nInstance, const BYTE* pIdentifiers, const CString& sName);
+    // Copies the type bytes, the instance, the identifiers, the region kind
+    // with the values of that kind only, and the name.
+    CAIObjectType(const CAIObjectType& cOther);
+    CAIObjectType& operator=(const CAIObjectType& cOther);
+
+    CString GetName() const { return m_sName; }
+    BYTE GetClass() const { return m_nClass; }
+    void SetIDs(const BYTE* pIdentifiers);
+
+    // Called on an object's own type: whether it fits the pattern. Plain
+    // objects fit a wildcard pattern only with bIncludePlain, and no pattern
+    // with bExcludePlain.
+    BOOL Matches(const CAIObjectType& cPattern, BOOL bIncludePlain = FALSE, BOOL bExcludePlain = FALSE) const;
+    // One allegiance 30 or less and the other 200 or more.
+    BOOL IsEnemyOf(const CAIObjectType& cOther) const;
+    // A wildcard of the other side: allegiance 30 against 200 or more, else 200.
+    CAIObjectType GetEnemyType() const;
+
+    void SetCircle(const POINT& ptCenter);
+    void SetRadius(LONG nRadius) { m_nRadius = nRadius; }
+    void SetRectangle(const RECT& rcRegion);
+    BOOL IsInRegion(const POINT& pt) const;
+    BOOL RegionEquals(const CAIObjectType& cOther) const;
+    // The seven type bytes and the instance, as UNRESOLVED has them.
+    BOOL IsUnresolved() const;
+
+    // Rewrites the specifier in place as the type of the object it designates
+    // relative to the caller; UNRESOLVED when it designates none.
+    void Decode(CGameAIBase* pCaller);
+
+    // The OB block of compiled script text.
+    void WriteToString(CString& sText) const;
+    void WriteToFile(CFile& cFile) const;
+    // Reads the body of an OB block. FALSE (the specifier as it was) for a
+    // body without its twelve numbers, an unclosed name, or a region whose
+    // height does not fit in 32 bits once scaled.
+    BOOL Read(const CAITextSpan& cBody);
+    BOOL Read(const CString& sBody);
+
+    // Region heights between text units and area pixels: 4/3 up, and the
+    // exact inverse down. FALSE when the pixel value does not fit in 32 bits.
+    static BOOL ScaleHeightToPixels(LONG nText, LONG& nPixels);
+    static LONG ScaleHeightToText(LONG nPixels);
+
+    CString m_sName;
+    BYTE m_nEA;
+    BYTE m_nGeneral;
+    BYTE m_nRace;
+    BYTE m_nClass;
+    LONG m_nInstance;
+    BYTE m_identifiers[IDENTIFIER_COUNT];
+    BYTE m_nSpecific;
+    BYTE m_nGender;
+    BYTE m_nAlign;
+    LONG m_nRegionKind;
+    POINT m_ptCenter;
+    LONG m_nRadius;
+    RECT m_rcRegion;
+
+private:
+    BOOL HasTypeBytes(BYTE nEA, BYTE nOthers) const;
+    BOOL SameTypeBytes(const CAIObjectType& cOther) const;
+    void CopyFrom(const CAIObjectType& cOther);
+};

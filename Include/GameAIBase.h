@@ -1,0 +1,17 @@
+// The scripted object: the base of every object that runs scripts (doors,
+// containers, trigger regions, the area's and the game's script objects,
+// creatures). Its scripts ask it whether status triggers hold and resolve
+// their object specifiers relative to it.
+//
+// Script slots, the action queue and the per-tick driver come with the
+// scripted objects themselves; only the identity that the script language
+// reads exists so far.
+#pragma once
+
+#include "GameObject.h"
+
+class CGameAIBase : public CGameObject {
+public:
+    CGameAIBase();
+    ~CGameAIBase() override;
+};

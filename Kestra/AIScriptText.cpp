@@ -1,0 +1,223 @@
+#include "AIScriptText.h"
+
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+#include "AfxFile.h"
+
+int CAITextSpan::Find(const char* pToken, int nTokenLength, int nStart) const
+{
+    if (nTokenLength <= 0 || nStart < 0 || nStart > m_nLength || nTokenLength > m_nLength - nStart) {
+        return -1;
+    }
+    const char* pEnd = m_pText + m_nLength - nTokenLength;
+    for (const char* p = m_pText + nStart; p <= pEnd; ++p) {
+        p = static_cast<const char*>(memchr(p, pToken[0], static_cast<size_t>(pEnd - p + 1)));
+        if (p == nullptr) {
+            return -1;
+        }
+        if (memcmp(p, pToken, static_cast<size_t>(nTokenLength)) == 0) {
+            return static_cast<int>(p - m_pText);
+        }
+    }
+    return -1;
+}
+
+CAITextSpan::ECut CAITextSpan::CutBlock(const char* pToken, int nTokenLength, CAITextSpan& block)
+{
+    block = CAITextSpan();
+    int nFirst = Find(pToken, nTokenLength);
+    if (nFirst < 0) {
+        return CUT_NONE;
+    }
+    int nStart = nFirst + nTokenLength;
+    int nSecond = Find(pToken, nTokenLength, nStart);
+    if (nSecond < 0) {
+        block = CAITextSpan(m_pText + nStart, m_nLength - nStart);
+        return CUT_OPEN;
+    }
+    block = CAITextSpan(m_pText + nStart, nSecond - nStart);
+    int nRest = nSecond + nTokenLength;
+    m_pText += nRest;
+    m_nLength -= nRest;
+    return CUT_CLOSED;
+}
+
+void CAITextScanner::SkipSpace()
+{
+    while (m_nPosition < m_cSpan.GetLength() && IsScanSpace(m_cSpan.GetText()[m_nPosition])) {
+        ++m_nPosition;
+    }
+}
+
+BOOL CAITextScanner::ReadLong(LONG& nValue)
+{
+    SkipSpace();
+    const char* p = m_cSpan.GetText();
+    int n = m_cSpan.GetLength();
+    int i = m_nPosition;
+    bool bNegative = false;
+    if (i < n && (p[i] == '+' || p[i] == '-')) {
+        bNegative = p[i] == '-';
+        ++i;
+    }
+    if (i >= n || p[i] < '0' || p[i] > '9') {
+        return FALSE;
+    }
+    long long nMagnitude = 0;
+    for (; i < n && p[i] >= '0' && p[i] <= '9'; ++i) {
+        if (nMagnitude <= static_cast<long long>(INT_MAX) + 1) {
+            nMagnitude = nMagnitude * 10 + (p[i] - '0');
+        }
+    }
+    long long nSigned = bNegative ? -nMagnitude : nMagnitude;
+    if (nSigned > INT_MAX) nSigned = INT_MAX;
+    if (nSigned < INT_MIN) nSigned = INT_MIN;
+    nValue = static_cast<LONG>(nSigned);
+    m_nPosition = i;
+    return TRUE;
+}
+
+BOOL CAITextScanner::Match(char ch)
+{
+    if (m_nPosition < m_cSpan.GetLength() && m_cSpan.GetText()[m_nPosition] == ch) {
+        ++m_nPosition;
+        return TRUE;
+    }
+    return FALSE;
+}
+
+LONG ParseDecimal(const char* pText, int nLength)
+{
+    CAITextScanner cScanner(CAITextSpan(pText, nLength));
+    LONG nValue = 0;
+    return cScanner.ReadLong(nValue) ? nValue : 0;
+}
+
+CString CutBlock(CString& sText, const CString& sToken)
+{
+    CAITextSpan cSpan(sText);
+    CAITextSpan cBlock;
+    CAITextSpan::ECut eCut = cSpan.CutBlock(sToken, sToken.GetLength(), cBlock);
+    CString sBlock = cBlock.ToString();
+    if (eCut == CAITextSpan::CUT_CLOSED) {
+        sText = cSpan.ToString();
+    }
+    return sBlock;
+}
+
+CString CutBefore(CString& sText, const CString& sToken, BOOL bRemove)
+{
+    if (sText.GetLength() < sToken.GetLength()) {
+        return sText;
+    }
+    int nAt = CAITextSpan(sText).Find(sToken, sToken.GetLength());
+    if (nAt < 0) {
+        return CString();
+    }
+    CString sBefore = sText.Left(nAt);
+    if (bRemove) {
+        sText = sText.Mid(nAt + sToken.GetLength());
+    }
+    return sBefore;
+}
+
+CString LeftOfChar(const CString& sText, char ch)
+{
+    int nAt = sText.Find(ch);
+    return nAt < 0 ? sText : sText.Left(nAt);
+}
+
+CString RightOfChar(const CString& sText, char ch)
+{
+    int nAt = sText.Find(ch);
+    return nAt < 0 ? CString() : sText.Mid(nAt + 1);
+}
+
+// The game's data is written in the Western European code page: besides
+// ASCII letters and digits, its letters are the accented ones from 0xC0 up
+// (without the multiplication and division signs) and a few in 0x8A..0xBA.
+BOOL IsScriptAlphaNumeric(unsigned char ch)
+{
+    if ((ch >= '0' && ch <= '9') || (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z')) {
+        return TRUE;
+    }
+    if (ch >= 0xC0) {
+        return ch != 0xD7 && ch != 0xF7;
+    }
+    switch (ch) {
+    case 0x83: case 0x8A: case 0x8C: case 0x8E: case 0x9A: case 0x9C: case 0x9E: case 0x9F:
+    case 0xAA: case 0xB5: case 0xBA:
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}
+
+CString StripScriptLine(const CString& sLine)
+{
+    static const char s_szKept[] = "!\"#()*,-.[]_";
+    CString sResult;
+    int nLength = sLine.GetLength();
+    const char* p = sLine;
+    for (int i = 0; i < nLength; ++i) {
+        char ch = p[i];
+        if (ch == '/' && i + 1 < nLength && p[i + 1] == '/') {
+            break;
+        }
+        if (IsScriptAlphaNumeric(static_cast<unsigned char>(ch)) || (ch != '\0' && strchr(s_szKept, ch) != nullptr)) {
+            sResult += ch;
+        }
+    }
+    return sResult;
+}
+
+void WriteStringToFile(CFile& cFile, const CString& sText)
+{
+    if (!sText.IsEmpty()) {
+        cFile.Write(static_cast<LPCSTR>(sText), static_cast<UINT>(sText.GetLength()));
+    }
+}
+
+int ReadLineFromFile(CFile& cFile, CString& sLine)
+{
+    sLine.Empty();
+    for (;;) {
+        char ch = 0;
+        int nRead = static_cast<int>(cFile.Read(&ch, 1));
+        if (nRead == 0 || ch == '\n') {
+            return nRead;
+        }
+        sLine += ch;
+    }
+}
+
+CString ReadBlockFromFile(CFile& cFile, const CString& sToken)
+{
+    CString sRead;
+    for (int nPass = 0; nPass < 2; ++nPass) {
+        sRead.Empty();
+        for (;;) {
+            char ch = 0;
+            if (cFile.Read(&ch, 1) == 0) {
+                return CString();
+            }
+            sRead += ch;
+            if (sRead.GetLength() >= sToken.GetLength() &&
+                memcmp(static_cast<LPCSTR>(sRead) + sRead.GetLength() - sToken.GetLength(), sToken,
+                       static_cast<size_t>(sToken.GetLength())) == 0) {
+                break;
+            }
+        }
+    }
+    return sRead;
+}
+
+LONG GetChebyshevDistance(const POINT& ptA, const POINT& ptB)
+{
+    long long nDx = llabs(static_cast<long long>(ptA.x) - ptB.x);
+    long long nDy = llabs(static_cast<long long>(ptA.y) - ptB.y);
+    long long nMax = nDx > nDy ? nDx : nDy;
+    return nMax > INT_MAX ? INT_MAX : static_cast<LONG>(nMax);
+}

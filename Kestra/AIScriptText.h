@@ -1,0 +1,108 @@
+// Text helpers of the script language: cutting tagged blocks out of compiled
+// script text, the parts of a text around a character, cleaning a source
+// line for the compiler, reading from files, and the square-grid distance.
+//
+// Compiled text comes from data, so the readers work on CAITextSpan, a window
+// on text that someone else owns: cutting a block moves the window instead of
+// copying what remains, every search is bounded by the window's length, and
+// nothing is ever read past its end.
+#pragma once
+
+#include "AfxString.h"
+#include "WinTypes.h"
+
+class CFile;
+
+class CAITextSpan {
+public:
+    CAITextSpan() : m_pText(""), m_nLength(0) {}
+    CAITextSpan(const char* pText, int nLength) : m_pText(pText), m_nLength(nLength > 0 ? nLength : 0) {}
+    // The span lives no longer than the string's text does.
+    explicit CAITextSpan(const CString& sText) : m_pText(sText), m_nLength(sText.GetLength()) {}
+
+    const char* GetText() const { return m_pText; }
+    int GetLength() const { return m_nLength; }
+    BOOL IsEmpty() const { return m_nLength == 0; }
+    CString ToString() const { return CString(m_pText, m_nLength); }
+
+    // The offset of the first occurrence of the token at or after nStart; -1
+    // when there is none.
+    int Find(const char* pToken, int nTokenLength, int nStart = 0) const;
+
+    enum ECut {
+        CUT_NONE,    // the token does not occur: the block is empty, the span unchanged
+        CUT_CLOSED,  // the block lies between two tokens; the span now starts after the second
+        CUT_OPEN     // only one token: the block is all that follows it, the span unchanged
+    };
+    // The text between the first and the second occurrence of the token.
+    ECut CutBlock(const char* pToken, int nTokenLength, CAITextSpan& block);
+
+private:
+    const char* m_pText;
+    int m_nLength;
+};
+
+// Reads numbers the way the C library's scanning formats do (%d, %ld):
+// white space first, an optional sign, decimal digits. Values beyond 32 bits
+// clamp to the ends of the range instead of being undefined.
+class CAITextScanner {
+public:
+    explicit CAITextScanner(const CAITextSpan& cSpan) : m_cSpan(cSpan), m_nPosition(0) {}
+
+    void SkipSpace();
+    // FALSE, and nothing consumed, when no digit follows the white space and sign.
+    BOOL ReadLong(LONG& nValue);
+    // A literal character of a format: matched without skipping white space.
+    BOOL Match(char ch);
+
+private:
+    CAITextSpan m_cSpan;
+    int m_nPosition;
+};
+
+// White space as the C library's isspace classifies it in the C locale.
+inline BOOL IsScanSpace(char ch)
+{
+    return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\v' || ch == '\f' || ch == '\r';
+}
+
+// The decimal number at the start of the text, as strtol in base 10 reads it:
+// leading white space, an optional sign, digits up to the first other
+// character; 0 when no digit leads; clamped to the 32-bit range.
+LONG ParseDecimal(const char* pText, int nLength);
+inline LONG ParseDecimal(const CString& sText)
+{
+    return ParseDecimal(sText, sText.GetLength());
+}
+
+// The text between the first and the second occurrence of the token; the text
+// is then shortened to what follows the second. Without a second occurrence
+// the result is everything after the first and the text is unchanged; without
+// any (or when the text is shorter than the token) the result is empty.
+CString CutBlock(CString& sText, const CString& sToken);
+// The text before the first occurrence of the token; with bRemove the text is
+// shortened to what follows it. A text shorter than the token is the whole
+// result; a token that does not occur gives an empty result.
+CString CutBefore(CString& sText, const CString& sToken, BOOL bRemove);
+// The part before the first occurrence of the character (the whole text when
+// it does not occur), and the part after it (empty when it does not occur).
+CString LeftOfChar(const CString& sText, char ch);
+CString RightOfChar(const CString& sText, char ch);
+
+// Letters and digits of the ANSI code page the game's data is written in.
+BOOL IsScriptAlphaNumeric(unsigned char ch);
+// A source line reduced for the compiler: letters, digits and the characters
+// ! " # ( ) * , - . [ ] _ stay, everything else goes, and a double slash ends
+// the line.
+CString StripScriptLine(const CString& sLine);
+
+void WriteStringToFile(CFile& cFile, const CString& sText);
+// One line without its line feed (a carriage return before it stays); the
+// byte count of the last read, 0 at the end of the file.
+int ReadLineFromFile(CFile& cFile, CString& sLine);
+// Skips to the first occurrence of the token, then returns what follows up to
+// and including its next occurrence; empty when the file ends first.
+CString ReadBlockFromFile(CFile& cFile, const CString& sToken);
+
+// max(|dx|, |dy|), clamped to the 32-bit range.
+LONG GetChebyshevDistance(const POINT& ptA, const POINT& ptB);

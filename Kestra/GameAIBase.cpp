@@ -1,0 +1,8 @@
+#include "GameAIBase.h"
+
+CGameAIBase::CGameAIBase()
+{
+    m_objectType = TYPE_AIBASE;
+}
+
+CGameAIBase::~CGameAIBase() {}
