@@ -1,0 +1,237 @@
+#include "AIScriptFile.h"
+
+#include "AIScriptText.h"
+#include "AfxFile.h"
+#include "WinDebug.h"
+
+CAIScriptFile::CAIScriptFile()
+    : m_nParseMode(MODE_OUTSIDE), m_nLineNumber(0), m_pScript(new CAIScript()), m_pResponseSet(nullptr),
+      m_pCondition(nullptr), m_pResponse(nullptr)
+{
+    m_triggerIdList.SetResRef(CResRef("TRIGGER"), FALSE);
+    m_actionIdList.SetResRef(CResRef("ACTION"), FALSE);
+    m_objectIdList.SetResRef(CResRef("OBJECT"), FALSE);
+}
+
+CAIScriptFile::~CAIScriptFile()
+{
+    delete m_pScript;
+    delete m_pResponseSet;
+    delete m_pCondition;
+    delete m_pResponse;
+}
+
+void CAIScriptFile::Clear()
+{
+    m_sErrors.Empty();
+    m_nParseMode = MODE_OUTSIDE;
+    m_nLineNumber = 0;
+    delete m_pScript;
+    m_pScript = new CAIScript();
+    delete m_pResponseSet;
+    m_pResponseSet = nullptr;
+    delete m_pCondition;
+    m_pCondition = nullptr;
+    delete m_pResponse;
+    m_pResponse = nullptr;
+}
+
+void CAIScriptFile::ReportError(const CString& sMessage)
+{
+    CString sLine;
+    sLine.Format("%s Line Number:%d\n", static_cast<LPCSTR>(sMessage), m_nLineNumber);
+    m_sErrors += sLine;
+    PlatformLog("Script compiler: %s Line Number:%d", static_cast<LPCSTR>(sMessage), m_nLineNumber);
+}
+
+BOOL CAIScriptFile::ReadSourceFile(const CString& sFileName, CString& sText)
+{
+    CFile cFile;
+    if (!cFile.Open(sFileName, CFile::modeRead)) {
+        ReportError("Can't open file " + sFileName);
+        return FALSE;
+    }
+    try {
+        ULONGLONG nSize = cFile.GetLength();
+        if (nSize > MAX_SOURCE_SIZE) {
+            ReportError("Source file too large: " + sFileName);
+            return FALSE;
+        }
+        char* pBuffer = sText.GetBufferSetLength(static_cast<int>(nSize));
+        UINT nRead = cFile.Read(pBuffer, static_cast<UINT>(nSize));
+        sText.ReleaseBuffer(static_cast<int>(nRead));
+    } catch (CFileException* pError) {
+        pError->Delete();
+        ReportError("Can't read file " + sFileName);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+void CAIScriptFile::ParseLines(const CString& sText, BOOL bFileLines)
+{
+    int nLength = sText.GetLength();
+    int nStart = 0;
+    for (;;) {
+        if (!bFileLines && nStart >= nLength) {
+            return;
+        }
+        int nEnd = sText.Find('\n', nStart);
+        int nLineEnd = nEnd < 0 ? nLength : nEnd;
+        ++m_nLineNumber;
+        ParseLine(sText.Mid(nStart, nLineEnd - nStart));
+        if (nEnd < 0) {
+            return;
+        }
+        nStart = nEnd + 1;
+    }
+}
+
+BOOL CAIScriptFile::ParseFile(const CString& sFileName)
+{
+    CString sText;
+    if (!ReadSourceFile(sFileName, sText)) {
+        return FALSE;
+    }
+    ParseLines(sText, TRUE);
+    return m_sErrors.IsEmpty();
+}
+
+BOOL CAIScriptFile::ParseScriptFile(const CString& sFileName)
+{
+    Clear();
+    return ParseFile(sFileName);
+}
+
+BOOL CAIScriptFile::ParseScriptString(const CString& sText)
+{
+    Clear();
+    ParseLines(sText, FALSE);
+    return m_sErrors.IsEmpty();
+}
+
+BOOL CAIScriptFile::ParseConditionFile(const CString& sFileName)
+{
+    Clear();
+    NewCondition();
+    m_nParseMode = MODE_TRIGGERS;
+    return ParseFile(sFileName);
+}
+
+BOOL CAIScriptFile::ParseConditionString(const CString& sText)
+{
+    Clear();
+    NewCondition();
+    m_nParseMode = MODE_TRIGGERS;
+    ParseLines(sText, FALSE);
+    return m_sErrors.IsEmpty();
+}
+
+BOOL CAIScriptFile::ParseResponseSetFile(const CString& sFileName)
+{
+    Clear();
+    m_pResponseSet = new CAIResponseSet();
+    m_nParseMode = MODE_RESPONSES;
+    return ParseFile(sFileName);
+}
+
+BOOL CAIScriptFile::ParseResponseFile(const CString& sFileName)
+{
+    Clear();
+    NewResponse(0);
+    m_nParseMode = MODE_RESPONSES;
+    return ParseFile(sFileName);
+}
+
+BOOL CAIScriptFile::ParseResponseString(const CString& sText)
+{
+    Clear();
+    NewResponse(100);
+    m_nParseMode = MODE_RESPONSES;
+    ParseLines(sText, FALSE);
+    return m_sErrors.IsEmpty();
+}
+
+void CAIScriptFile::NewCondition()
+{
+    delete m_pCondition;
+    m_pCondition = new CAICondition();
+}
+
+void CAIScriptFile::NewResponse(SHORT nWeight)
+{
+    if (m_pResponse != nullptr) {
+        if (m_pResponseSet != nullptr) {
+            m_pResponseSet->AddResponse(*m_pResponse);
+        }
+        delete m_pResponse;
+    }
+    m_pResponse = new CAIResponse();
+    m_pResponse->m_nWeight = nWeight;
+}
+
+void CAIScriptFile::EndBlock()
+{
+    if (m_pResponseSet == nullptr || m_pCondition == nullptr) {
+        return;
+    }
+    if (m_pResponse != nullptr) {
+        m_pResponseSet->AddResponse(*m_pResponse);
+        delete m_pResponse;
+        m_pResponse = nullptr;
+    }
+    m_pScript->AddConditionResponse(*m_pCondition, *m_pResponseSet);
+}
+
+SHORT CAIScriptFile::ParseLine(const CString& sRawLine)
+{
+    CString sLine = StripScriptLine(sRawLine);
+    if (sLine == "IF") {
+        if (m_nParseMode == MODE_OUTSIDE) {
+            NewCondition();
+            m_nParseMode = MODE_TRIGGERS;
+        } else {
+            ReportError("Can not nest IF statements. Check for missing END.");
+        }
+    } else if (sLine == "THEN") {
+        if (m_nParseMode == MODE_TRIGGERS) {
+            delete m_pResponseSet;
+            m_pResponseSet = new CAIResponseSet();
+            m_nParseMode = MODE_RESPONSES;
+        } else {
+            ReportError("Misplaced THEN.");
+            m_nParseMode = MODE_BROKEN;
+        }
+    } else if (TextBefore(sLine, '#') == "RESPONSE") {
+        if (m_nParseMode == MODE_RESPONSES) {
+            NewResponse(static_cast<SHORT>(ParseNumber(TextAfter(sLine, '#'), CString())));
+        } else {
+            ReportError("Misplaced RESPONSE.");
+        }
+    } else if (sLine == "END") {
+        if (m_nParseMode == MODE_RESPONSES) {
+            EndBlock();
+            m_nParseMode = MODE_OUTSIDE;
+        } else {
+            ReportError("Misplaced END.");
+        }
+    } else if (sLine.IsEmpty()) {
+        // Blank lines and comments.
+    } else if (m_nParseMode == MODE_OUTSIDE) {
+        ReportError("Statement out side of IF END.");
+    } else if (m_nParseMode == MODE_TRIGGERS) {
+        ParseTrigger(sLine);
+    } else if (m_nParseMode == MODE_RESPONSES) {
+        CAIAction cAction = ParseAction(sLine);
+        // An action before the first RESPONSE line has no response to join.
+        if (m_pResponse != nullptr) {
+            m_pResponse->AddAction(cAction);
+        } else {
+            ReportError("Action outside of a RESPONSE.");
+        }
+    } else {
+        ReportError("Unknown Mode");
+        m_nParseMode = MODE_BROKEN;
+    }
+    return m_nParseMode;
+}

@@ -1,0 +1,119 @@
+// Object references in source: a quoted script name, a bracket list of type
+// values with an optional region, a bare identifier of the list OBJECT, or
+// object functions wrapped around any of these, up to five deep.
+#include "AIScriptFile.h"
+
+#include "AIScriptText.h"
+
+namespace {
+
+// The identifier lists of the seven type fields, in bracket-list order.
+const char* const s_aTypeLists[7] = {"EA", "GENERAL", "RACE", "CLASS", "SPECIFIC", "GENDER", "ALIGN"};
+
+}  // namespace
+
+CAIObjectType CAIScriptFile::ParseObject(CString sText)
+{
+    // Functions are peeled off from the outside in and applied from the
+    // inside out, so that the innermost identifier takes the first slot. The
+    // depth comes from data: a loop over a shrinking window of the text,
+    // rather than recursion over copies of it.
+    CStringArray aFunctions;
+    CAIObjectType cObject;
+    const char* p = sText;
+    int nStart = 0;
+    int nEnd = sText.GetLength();
+    for (;;) {
+        if (nStart >= nEnd) {
+            cObject = ParseObjectIdentifier("Myself");
+            break;
+        }
+        if (p[nStart] == '"') {
+            cObject.m_sName = TextBefore(sText.Mid(nStart + 1, nEnd - nStart - 1), '"');
+            break;
+        }
+        if (p[nStart] == '[') {
+            cObject = ParseObjectTypeList(sText.Mid(nStart, nEnd - nStart));
+            break;
+        }
+        if (p[nEnd - 1] != ')') {
+            cObject = ParseObjectIdentifier(sText.Mid(nStart, nEnd - nStart));
+            break;
+        }
+        int nParen = sText.Find('(', nStart);
+        if (nParen < 0 || nParen >= nEnd) {
+            // No bracket opens: all of it names the function, applied to Myself.
+            aFunctions.Add(sText.Mid(nStart, nEnd - nStart));
+            nStart = nEnd;
+            continue;
+        }
+        aFunctions.Add(sText.Mid(nStart, nParen - nStart));
+        nStart = nParen + 1;
+        nEnd -= 1;
+    }
+    for (int i = aFunctions.GetSize() - 1; i >= 0; --i) {
+        BYTE nId = FindSpecialCase(aFunctions[i]);
+        BOOL bPlaced = FALSE;
+        for (BYTE& nSlot : cObject.m_identifiers) {
+            if (nSlot == 0) {
+                nSlot = nId;
+                bPlaced = TRUE;
+                break;
+            }
+        }
+        if (!bPlaced) {
+            ReportError("Too many nested functions.");
+        }
+    }
+    return cObject;
+}
+
+CAIObjectType CAIScriptFile::ParseObjectIdentifier(const CString& sText)
+{
+    CAIObjectType cObject;
+    cObject.m_identifiers[0] = FindSpecialCase(sText);
+    return cObject;
+}
+
+CAIObjectType CAIScriptFile::ParseObjectTypeList(const CString& sText)
+{
+    CString sFields = sText.Mid(1);
+    CString sRegion = TextAfter(sFields, '[');
+    sFields = TextBefore(sFields, ']');
+
+    BYTE aValues[7] = {0, 0, 0, 0, 0, 0, 0};
+    int nPosition = 0;
+    do {
+        aValues[nPosition] = static_cast<BYTE>(ParseNumber(TextBefore(sFields, '.'), s_aTypeLists[nPosition]));
+        sFields = TextAfter(sFields, '.');
+        ++nPosition;
+    } while (!sFields.IsEmpty() && nPosition < 7);
+    if (!sFields.IsEmpty()) {
+        ReportError("Too many fields in an object type list.");
+    }
+    CAIObjectType cObject(aValues[0], aValues[1], aValues[2], aValues[3], aValues[4], aValues[5], aValues[6], -1);
+
+    if (!sRegion.IsEmpty()) {
+        CAITextScanner cScanner((CAITextSpan(sRegion)));
+        LONG aRegion[4] = {0, 0, 0, 0};
+        int nRead = 0;
+        while (nRead < 4 && (nRead == 0 || cScanner.Match('.')) && cScanner.ReadLong(aRegion[nRead])) {
+            ++nRead;
+        }
+        // Source text gives heights in the same units as compiled text.
+        if (nRead == 2 || nRead == 3) {
+            POINT ptCenter{aRegion[0], 0};
+            if (CAIObjectType::ScaleHeightToPixels(aRegion[1], ptCenter.y)) {
+                cObject.SetCircle(ptCenter);
+                cObject.SetRadius(nRead == 3 ? aRegion[2] : 0);
+            }
+        } else if (nRead == 4) {
+            RECT rcRegion{aRegion[0], 0, aRegion[2], 0};
+            if (CAIObjectType::ScaleHeightToPixels(aRegion[1], rcRegion.top) &&
+                CAIObjectType::ScaleHeightToPixels(aRegion[3], rcRegion.bottom)) {
+                cObject.SetRectangle(rcRegion);
+            }
+        }
+    }
+    return cObject;
+}

@@ -1,0 +1,31 @@
+// Script source from data (the trigger and action texts of dialogs are
+// compiled at run time): compile it in each entry's mode, decompile what it
+// gave and compile that again, over the project's identifier lists.
+#include <cstddef>
+#include <cstdint>
+
+#include "AIIdList.h"
+#include "AIScriptFile.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
+{
+    static bool s_bListsSet = false;
+    if (!s_bListsSet) {
+        CAIIdList::SetSourceFolder(QV_SOURCE_DIR "/data/ids");
+        s_bListsSet = true;
+    }
+    if (nSize > 4096) {
+        return 0;
+    }
+    CString sText(reinterpret_cast<const char*>(pData), static_cast<int>(nSize));
+    CAIScriptFile cFile;
+    cFile.ParseConditionString(sText);
+    cFile.ParseResponseString(sText);
+    cFile.ParseScriptString(sText);
+    CAIScript* pScript = cFile.m_pScript;
+    cFile.m_pScript = new CAIScript();
+    cFile.DecompileScript(*pScript);
+    delete pScript;
+    cFile.ParseScriptString(cFile.m_sDecompiled);
+    return 0;
+}

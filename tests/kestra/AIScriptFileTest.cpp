@@ -1,0 +1,628 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include <unistd.h>
+
+#include "AIScriptFile.h"
+#include "ScriptTestSupport.h"
+
+namespace {
+
+// A compiler over the project's identifier lists.
+class CompilerTest : public ::testing::Test {
+protected:
+    static CAIScriptFile* MakeCompiler()
+    {
+        UseProjectIdLists();
+        return new CAIScriptFile();
+    }
+    void SetUp() override { m_pCompiler.reset(MakeCompiler()); }
+
+    std::string Errors() const { return static_cast<LPCSTR>(m_pCompiler->GetErrors()); }
+    // The one trigger that a line of trigger text compiles to.
+    const CAITrigger* Trigger(const char* szLine)
+    {
+        m_pCompiler->ParseConditionString(szLine);
+        return m_pCompiler->m_pCondition->IsEmpty() ? nullptr : m_pCompiler->m_pCondition->GetHead();
+    }
+
+    std::unique_ptr<CAIScriptFile> m_pCompiler;
+};
+
+// ---- Statement machine ----
+
+struct CMachineCase {
+    const char* szWhat;
+    const char* szSource;
+    const char* szErrors;
+    int nBlocks;
+};
+
+class StatementMachineTest : public CompilerTest, public ::testing::WithParamInterface<CMachineCase> {};
+
+TEST_P(StatementMachineTest, ReportsAndBuilds)
+{
+    const CMachineCase& c = GetParam();
+    BOOL bClean = m_pCompiler->ParseScriptString(c.szSource);
+    EXPECT_EQ(Errors(), c.szErrors) << c.szWhat;
+    EXPECT_EQ(bClean, *c.szErrors == '\0') << c.szWhat;
+    EXPECT_EQ(m_pCompiler->m_pScript->m_blocks.GetCount(), c.nBlocks) << c.szWhat;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StatementMachineTest,
+    ::testing::Values(
+        CMachineCase{"a lower-case if is no keyword", "if\n", "Statement out side of IF END. Line Number:1\n", 0},
+        CMachineCase{"comments and blank lines", "// heading\n\nIF // open\n  Always() // yes\nTHEN\n"
+                                                 "  RESPONSE #80\n    CarryOn()\nEND\n",
+                     "", 1},
+        CMachineCase{"a block left open adds nothing", "IF\nAlways()\nTHEN\nRESPONSE #1\nCarryOn()\n", "", 0},
+        CMachineCase{"THEN out of place breaks the machine", "THEN\nIF\nAlways()\nEND\n\nRESPONSE\n",
+                     "Misplaced THEN. Line Number:1\n"
+                     "Can not nest IF statements. Check for missing END. Line Number:2\n"
+                     "Unknown Mode Line Number:3\n"
+                     "Misplaced END. Line Number:4\n"
+                     "Misplaced RESPONSE. Line Number:6\n",
+                     0},
+        CMachineCase{"nested IF", "IF\nIF\nTHEN\nRESPONSE#1\nEND\n",
+                     "Can not nest IF statements. Check for missing END. Line Number:2\n", 1},
+        CMachineCase{"RESPONSE and END out of place", "RESPONSE#1\nEND\nIF\nRESPONSE\nEND\n",
+                     "Misplaced RESPONSE. Line Number:1\nMisplaced END. Line Number:2\n"
+                     "Misplaced RESPONSE. Line Number:4\nMisplaced END. Line Number:5\n",
+                     0},
+        CMachineCase{"an action before any RESPONSE", "IF\nTHEN\nCarryOn()\nEND\n",
+                     "Action outside of a RESPONSE. Line Number:3\n", 1},
+        CMachineCase{"every error of a line is reported", "IF\nNoSuch()\nAlways\nTHEN\nRESPONSE#1\nNoSuch()\nEND\n",
+                     "Trigger:NoSuch Not found.  Check for proper brackets. Line Number:2\n"
+                     "Invalid trigger: Nothing after opening bracket '(' Line Number:3\n"
+                     "Action:NoSuch Not found.  Check for proper brackets. Line Number:6\n",
+                     1}));
+
+TEST_F(CompilerTest, AWholeBlockWithTwoResponses)
+{
+    ASSERT_TRUE(m_pCompiler->ParseScriptString("IF\n  Always()\n  !Never()\nTHEN\n  RESPONSE #60\n"
+                                               "    HoldPosition(3)\n    CarryOn()\n  RESPONSE #40\n"
+                                               "    Interrupt()\nEND\n"))
+        << Errors();
+    CAIScript* pScript = m_pCompiler->m_pScript;
+    ASSERT_EQ(pScript->m_blocks.GetCount(), 1);
+    const CAIConditionResponse* pBlock = pScript->m_blocks.GetHead();
+    EXPECT_EQ(pBlock->m_condition.GetCount(), 2);
+    EXPECT_EQ(pBlock->m_responseSet.GetCount(), 2);
+    EXPECT_EQ(pBlock->m_responseSet.m_nTotalWeight, 100);
+    EXPECT_EQ(pBlock->m_responseSet.GetHead()->m_nWeight, 60);
+    EXPECT_EQ(pBlock->m_responseSet.GetHead()->m_actions.GetCount(), 2);
+    EXPECT_EQ(pBlock->m_responseSet.GetTail()->m_actions.GetHead()->m_nId, 133);
+}
+
+struct CWeightCase {
+    const char* szLine;
+    SHORT nWeight;
+};
+
+class ResponseWeightTest : public CompilerTest, public ::testing::WithParamInterface<CWeightCase> {};
+
+TEST_P(ResponseWeightTest, ReadsADecimalWeight)
+{
+    std::string sSource = std::string("IF\nTHEN\n") + GetParam().szLine + "\nEND\n";
+    ASSERT_TRUE(m_pCompiler->ParseScriptString(sSource.c_str())) << Errors();
+    EXPECT_EQ(m_pCompiler->m_pScript->m_blocks.GetHead()->m_responseSet.GetHead()->m_nWeight, GetParam().nWeight);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ResponseWeightTest,
+                         ::testing::Values(CWeightCase{"RESPONSE", 0}, CWeightCase{"RESPONSE #-5", -5},
+                                           CWeightCase{"RESPONSE #70000", 4464}, CWeightCase{"RESPONSE#12abc", 12}));
+
+TEST_F(CompilerTest, ActionTextKeepsOnlyTheLastResponse)
+{
+    ASSERT_TRUE(m_pCompiler->ParseResponseString("HoldPosition(1)\nRESPONSE #7\nHoldPosition(2)\n")) << Errors();
+    ASSERT_NE(m_pCompiler->m_pResponse, nullptr);
+    EXPECT_EQ(m_pCompiler->m_pResponse->m_nWeight, 7);
+    ASSERT_EQ(m_pCompiler->m_pResponse->m_actions.GetCount(), 1);
+    EXPECT_EQ(m_pCompiler->m_pResponse->m_actions.GetHead()->m_nParam1, 2);
+
+    ASSERT_TRUE(m_pCompiler->ParseResponseString("HoldPosition(1)\nCarryOn()")) << Errors();
+    EXPECT_EQ(m_pCompiler->m_pResponse->m_nWeight, 100);
+    EXPECT_EQ(m_pCompiler->m_pResponse->m_actions.GetCount(), 2);
+}
+
+TEST_F(CompilerTest, EndInActionTextClosesTheMachine)
+{
+    EXPECT_FALSE(m_pCompiler->ParseResponseString("CarryOn()\nEND\nCarryOn()\n"));
+    EXPECT_EQ(Errors(), "Statement out side of IF END. Line Number:3\n");
+    EXPECT_TRUE(m_pCompiler->m_pScript->m_blocks.IsEmpty());
+}
+
+TEST_F(CompilerTest, TriggerTextJoinsEveryLineIntoOneCondition)
+{
+    ASSERT_TRUE(m_pCompiler->ParseConditionString("Always()\r\n!HourIs(3)\r\nAnyOf(2)")) << Errors();
+    ASSERT_EQ(m_pCompiler->m_pCondition->GetCount(), 3);
+    EXPECT_EQ(m_pCompiler->m_pCondition->GetTail()->m_nId, CAITrigger::OR_MARKER);
+}
+
+TEST_F(CompilerTest, FilesCompileEveryLineAndCountFromOne)
+{
+    std::string sPath = ::testing::TempDir() + "qv-source-" + std::to_string(getpid()) + ".src";
+    {
+        std::ofstream cOut(sPath, std::ios::binary);
+        cOut << "IF\nAlways()\nTHEN\nRESPONSE #5\nCarryOn()\nEND\nstray";
+    }
+    EXPECT_FALSE(m_pCompiler->ParseScriptFile(sPath.c_str()));
+    EXPECT_EQ(Errors(), "Statement out side of IF END. Line Number:7\n");
+    EXPECT_EQ(m_pCompiler->m_pScript->m_blocks.GetCount(), 1);
+    EXPECT_EQ(m_pCompiler->m_nLineNumber, 7);
+    {
+        std::ofstream cOut(sPath, std::ios::binary);
+        cOut << "IF\nAlways()\nTHEN\nRESPONSE #5\nCarryOn()\nEND\n";
+    }
+    EXPECT_TRUE(m_pCompiler->ParseScriptFile(sPath.c_str()));
+    EXPECT_EQ(m_pCompiler->m_nLineNumber, 7) << "a final line feed adds an empty line";
+    {
+        std::ofstream cOut(sPath, std::ios::binary);
+        cOut << "Always()\nHourIs(2)\n";
+    }
+    EXPECT_TRUE(m_pCompiler->ParseConditionFile(sPath.c_str()));
+    EXPECT_EQ(m_pCompiler->m_pCondition->GetCount(), 2);
+    {
+        std::ofstream cOut(sPath, std::ios::binary);
+        cOut << "RESPONSE #3\nCarryOn()\nRESPONSE #4\nCarryOn()\n";
+    }
+    EXPECT_TRUE(m_pCompiler->ParseResponseSetFile(sPath.c_str()));
+    EXPECT_EQ(m_pCompiler->m_pResponseSet->GetCount(), 1);
+    EXPECT_EQ(m_pCompiler->m_pResponse->m_nWeight, 4);
+    EXPECT_TRUE(m_pCompiler->ParseResponseFile(sPath.c_str()));
+    EXPECT_EQ(m_pCompiler->m_pResponse->m_nWeight, 4);
+    std::remove(sPath.c_str());
+
+    EXPECT_FALSE(m_pCompiler->ParseScriptFile("/nonexistent-folder-for-qv/none.src"));
+    EXPECT_NE(Errors().find("Can't open file"), std::string::npos);
+}
+
+// ---- Trigger statements ----
+
+TEST_F(CompilerTest, NegationSetsTheFlag)
+{
+    EXPECT_EQ(Trigger("!Sees(Myself)")->m_dwFlags, 1u);
+    EXPECT_EQ(Trigger("Sees(Myself)")->m_dwFlags, 0u);
+}
+
+TEST_F(CompilerTest, RejectedTriggersAppendNothing)
+{
+    struct {
+        const char* szLine;
+        const char* szErrors;
+    } aCases[] = {
+        {"Always", "Invalid trigger: Nothing after opening bracket '(' Line Number:1\n"},
+        {"Nope", "Trigger:Nope Not found.  Check for proper brackets. Line Number:1\n"},
+        {"(x)", "Invlaid trigger: No Opening bracket '(' Line Number:1\n"},
+        {"!", "Invlaid trigger: No Opening bracket '(' Line Number:1\n"},
+        {"HourIs()", "Missing First Parameter Line Number:1\n"},
+        {"ChanceIs(3)", "Warning: Too few parameters:ChanceIs(3) Line Number:1\n"
+                        "Missing First Parameter Line Number:1\n"},
+        // The first argument is cut at a comma that is not there, so it
+        // keeps the closing bracket and names no object function.
+        {"AllegianceIs(Myself)", "Warning: Too few parameters:AllegianceIs(Myself) Line Number:1\n"
+                                 "Special Case:Myself) Not found.  Check for proper brackets. Line Number:1\n"
+                                 "Missing Second Parameter Line Number:1\n"},
+    };
+    for (const auto& c : aCases) {
+        EXPECT_EQ(Trigger(c.szLine), nullptr) << c.szLine;
+        EXPECT_EQ(Errors(), c.szErrors) << c.szLine;
+    }
+}
+
+TEST_F(CompilerTest, ExtraArgumentsWarnButCompile)
+{
+    const CAITrigger* p = Trigger("Always(1,2)");
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->m_nId, 0x4023);
+    EXPECT_EQ(p->m_nParam1, 0);
+    EXPECT_EQ(Errors(), "Warning: Too many parameters:Always(1,2) Line Number:1\n");
+}
+
+TEST_F(CompilerTest, TriggerArgumentsFillTheirFields)
+{
+    const CAITrigger* p = Trigger("VariableEquals(\"a\",\"b\",1)");
+    ASSERT_NE(p, nullptr);
+    EXPECT_STREQ(p->m_sParam1, "ba");
+    EXPECT_EQ(p->m_nParam1, 1);
+
+    p = Trigger("VariableBits(\"a\",\"b\",1,BIT_OR)");
+    ASSERT_NE(p, nullptr);
+    EXPECT_STREQ(p->m_sParam1, "b:a");
+    EXPECT_EQ(p->m_nParam1, 1);
+    EXPECT_EQ(p->m_nParam2, 2);
+
+    p = Trigger("VariablesCombine(\"a\",\"b\",\"c\",\"d\",bit_xor)");
+    ASSERT_NE(p, nullptr);
+    EXPECT_STREQ(p->m_sParam1, "b:a");
+    EXPECT_STREQ(p->m_sParam2, "d:c");
+    EXPECT_EQ(p->m_nParam1, 3);
+
+    p = Trigger("StandsNear(Hero,10,20,3)");
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->m_object.m_identifiers[0], 27);
+    EXPECT_EQ(p->m_nParam1, 10);
+    EXPECT_EQ(p->m_nParam2, 20);
+    EXPECT_EQ(p->m_nParam3, 3);
+
+    p = Trigger("StatEquals(Myself,12,first_class_level)");
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->m_nParam1, 12);
+    EXPECT_EQ(p->m_nParam2, 34);
+
+    p = Trigger("HoldsItem(\"Key\",\"Guard\")");
+    ASSERT_NE(p, nullptr);
+    EXPECT_STREQ(p->m_sParam1, "Key");
+    EXPECT_STREQ(p->m_object.m_sName, "Guard");
+
+    p = Trigger("TimerAt(\"t\",\"LOCALS\")");
+    ASSERT_NE(p, nullptr);
+    EXPECT_STREQ(p->m_sParam1, "t");
+    EXPECT_STREQ(p->m_sParam2, "LOCALS");
+
+    p = Trigger("PartyItemCount(\"Gem\",4)");
+    ASSERT_NE(p, nullptr);
+    EXPECT_STREQ(p->m_sParam1, "Gem");
+    EXPECT_EQ(p->m_nParam1, 4);
+
+    p = Trigger("DifficultyIs(harsh,LESS_THAN)");
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->m_nParam1, 3);
+    EXPECT_EQ(p->m_nParam2, 2);
+    EXPECT_EQ(Errors(), "");
+}
+
+TEST_F(CompilerTest, StringArgumentQuirks)
+{
+    // Blanks go with the line filter; an unquoted string loses its first
+    // character; as the only argument it keeps the closing bracket.
+    const CAITrigger* p = Trigger("PartyCarries(\"Red Gem\")");
+    ASSERT_NE(p, nullptr);
+    EXPECT_STREQ(p->m_sParam1, "RedGem");
+    p = Trigger("PartyCarries(Gem)");
+    ASSERT_NE(p, nullptr);
+    EXPECT_STREQ(p->m_sParam1, "em)");
+    p = Trigger("PartyItemCount(\"a,b\",2)");
+    ASSERT_NE(p, nullptr);
+    EXPECT_STREQ(p->m_sParam1, "a");
+    EXPECT_EQ(Errors(), "Warning: Too many parameters:PartyItemCount(\"a,b\",2) Line Number:1\n");
+    p = Trigger("VariableEquals(,\"b\",1)");
+    ASSERT_NE(p, nullptr);
+    EXPECT_STREQ(p->m_sParam1, "b");
+    EXPECT_EQ(Errors(), "Must specify first name Line Number:1\n");
+}
+
+// ---- Odd declarations, in lists of the test's own ----
+
+class DeclarationListTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_cFolder.Write("TRIGGER", "0x4100 AtPoint(P:Where*)\n0x4101 Lower(o:Who*)\n");
+        m_cFolder.Write("ACTION", "5 Odd(S:a*,S:b*,P:c*)\n6 Carry(O:Actor*,A:Action*)\n7 Wait(I:T*)\n"
+                                  "8 Show(S:a*,S:b*,S:c*,S:d*,I:e*)\n9 Mark(S:Name*,S:Scope*,I:Value*)\n");
+        m_cFolder.Write("OBJECT", "0 None\n1 Myself\n8 Fn\n");
+        m_pCompiler.reset(new CAIScriptFile());
+    }
+    std::string Errors() const { return static_cast<LPCSTR>(m_pCompiler->GetErrors()); }
+
+    CIdListFolder m_cFolder;
+    std::unique_ptr<CAIScriptFile> m_pCompiler;
+};
+
+TEST_F(DeclarationListTest, ATriggerOfAnUnreadKindIsAppendedEmpty)
+{
+    m_pCompiler->ParseConditionString("!AtPoint([1.2])\nLower(Myself)");
+    ASSERT_EQ(m_pCompiler->m_pCondition->GetCount(), 2);
+    const CAITrigger* p = m_pCompiler->m_pCondition->GetHead();
+    EXPECT_EQ(p->m_nId, 0x4100);
+    EXPECT_EQ(p->m_dwFlags, 1u);
+    EXPECT_EQ(p->m_object.m_identifiers[0], 0);
+    EXPECT_EQ(Errors(), "Parser Error: Unknown statement Line Number:1\n"
+                        "Parser Error: Unknown statement Line Number:2\n");
+}
+
+TEST_F(DeclarationListTest, UnhandledAndNestedActions)
+{
+    CAIAction c = m_pCompiler->ParseAction("Odd(\"a\",\"b\",[1.2])");
+    EXPECT_EQ(c.m_nId, 5);
+    EXPECT_TRUE(c.m_sParam1.IsEmpty());
+    EXPECT_EQ(Errors(), "Unknown Action:Odd Line Number:0\n");
+
+    m_pCompiler->Clear();
+    c = m_pCompiler->ParseAction("Carry(\"Guard\",Carry(Fn,Wait(5)))");
+    EXPECT_EQ(c.m_nId, 7);
+    EXPECT_EQ(c.m_nParam1, 5);
+    EXPECT_STREQ(c.m_actor.m_sName, "Guard") << "the outermost actor stays";
+    EXPECT_EQ(Errors(), "");
+
+    c = m_pCompiler->ParseAction("Carry(\"Guard\",Nope(1))");
+    EXPECT_EQ(c.m_nId, 0);
+    EXPECT_STREQ(c.m_actor.m_sName, "Guard");
+
+    m_pCompiler->Clear();
+    c = m_pCompiler->ParseAction("Carry(\"Guard\")");
+    EXPECT_EQ(c.m_nId, 6);
+    EXPECT_TRUE(c.m_actor.m_sName.IsEmpty());
+    EXPECT_EQ(Errors(), "Too few Parameters Line Number:0\n");
+}
+
+TEST_F(DeclarationListTest, DeepNestingIsCutOff)
+{
+    std::string sLine = "Wait(1)";
+    for (int i = 0; i < 100; ++i) {
+        sLine = "Carry(Myself," + sLine + ")";
+    }
+    CAIAction c = m_pCompiler->ParseAction(sLine.c_str());
+    EXPECT_EQ(c.m_nId, 0);
+    EXPECT_NE(Errors().find("Too many nested actions."), std::string::npos);
+}
+
+TEST_F(DeclarationListTest, JoinedStringsAndTheirMessages)
+{
+    CAIAction c = m_pCompiler->ParseAction("Mark(\"AB\",\"CD\",1)");
+    EXPECT_STREQ(c.m_sParam1, "CDAB");
+    c = m_pCompiler->ParseAction("Show(,\"b\",\"c\",\"d\",1)");
+    EXPECT_EQ(c.m_nId, 8);
+    EXPECT_TRUE(c.m_sParam1.IsEmpty()) << "the id only";
+    m_pCompiler->Clear();
+    c = m_pCompiler->ParseAction("Show(\"a\",,\"c\",,1)");
+    EXPECT_STREQ(c.m_sParam1, ":a");
+    EXPECT_STREQ(c.m_sParam2, ":c");
+    EXPECT_EQ(c.m_nParam1, 1);
+    EXPECT_EQ(Errors(), "Must specify second string Line Number:0\nMust specify fourth string Line Number:0\n");
+}
+
+// ---- Action statements ----
+
+TEST_F(CompilerTest, ActionLookupFailures)
+{
+    CAIAction c = m_pCompiler->ParseAction("Strike");
+    EXPECT_EQ(c.m_nId, 3);
+    EXPECT_EQ(Errors(), "Invalid action: Nothing after opening bracket '(' Line Number:0\n");
+    m_pCompiler->Clear();
+    c = m_pCompiler->ParseAction("Nope");
+    EXPECT_EQ(c.m_nId, 0);
+    EXPECT_EQ(Errors(), "Action:Nope Not found.  Check for proper brackets. Line Number:0\n");
+    m_pCompiler->Clear();
+    c = m_pCompiler->ParseAction("(Myself)");
+    EXPECT_EQ(c.m_nId, 0);
+    EXPECT_EQ(Errors(), "Invalid action: No Opening bracket '(' Line Number:0\n");
+    m_pCompiler->Clear();
+    c = m_pCompiler->ParseAction("CarryOn(1,2)");
+    EXPECT_EQ(c.m_nId, 36);
+    EXPECT_EQ(Errors(), "Warning: Too many parameters:CarryOn(1,2) Line Number:0\n");
+    m_pCompiler->Clear();
+    c = m_pCompiler->ParseAction("PassTime(1)");
+    EXPECT_EQ(c.m_nParam1, 0) << "the id only";
+    EXPECT_EQ(Errors(), "Warning: Too few parameters:PassTime(1) Line Number:0\nToo few Parameters Line Number:0\n");
+}
+
+TEST_F(CompilerTest, ActionArgumentsFillTheirFields)
+{
+    CAIAction c = m_pCompiler->ParseAction("HandOver(Myself,3,\"Guard\")");
+    EXPECT_EQ(c.m_target.m_identifiers[0], 1);
+    EXPECT_EQ(c.m_nParam1, 3);
+    EXPECT_STREQ(c.m_third.m_sName, "Guard");
+    EXPECT_EQ(c.m_actor.m_identifiers[0], 0);
+
+    c = m_pCompiler->ParseAction("StepToFacing([10.20],north_west)");
+    EXPECT_EQ(c.m_ptParam.x, 10);
+    EXPECT_EQ(c.m_ptParam.y, 20);
+    EXPECT_EQ(c.m_nParam1, 6);
+
+    c = m_pCompiler->ParseAction("SpawnFacing(\"Wolf\",[1.2],EAST)");
+    EXPECT_STREQ(c.m_sParam1, "Wolf");
+    EXPECT_EQ(c.m_nParam1, 12);
+
+    c = m_pCompiler->ParseAction("CreateItemFor(\"Ring\",Hero,1,2,3)");
+    EXPECT_EQ(c.m_target.m_identifiers[0], 27);
+    EXPECT_EQ(c.m_nParam1, 1);
+    EXPECT_EQ(c.m_nParam3, 3);
+
+    c = m_pCompiler->ParseAction("TravelTo(\"Town\",\"Gate\",[3.4],SOUTH)");
+    EXPECT_STREQ(c.m_sParam2, "Gate");
+    EXPECT_EQ(c.m_ptParam.y, 4);
+
+    c = m_pCompiler->ParseAction("SetTimerRange(1,\"x\",30)");
+    EXPECT_EQ(c.m_nParam3, 30);
+
+    c = m_pCompiler->ParseAction("Tint(Myself,1,2,3)");
+    EXPECT_EQ(c.m_nParam3, 3);
+
+    c = m_pCompiler->ParseAction("CombineVariablesLater(\"a\",\"b\",\"c\",\"d\",BIT_AND,9)");
+    EXPECT_STREQ(c.m_sParam1, "b:a");
+    EXPECT_STREQ(c.m_sParam2, "d:c");
+    EXPECT_EQ(c.m_nParam1, 1);
+    EXPECT_EQ(c.m_nParam2, 9);
+
+    c = m_pCompiler->ParseAction("ApplyBits(\"AB\",\"CD\",5,BIT_CLEAR)");
+    EXPECT_STREQ(c.m_sParam1, "CD:AB");
+    EXPECT_EQ(c.m_nParam2, 6);
+
+    c = m_pCompiler->ParseAction("FireSpellAt(\"Bolt\",ClosestFoe,[7.8])");
+    EXPECT_EQ(c.m_ptParam.x, 7);
+
+    c = m_pCompiler->ParseAction("CreateItemUses(\"Wand\",1,2)");
+    EXPECT_EQ(c.m_nParam3, 0) << "a missing plain integer reads as 0";
+
+    c = m_pCompiler->ParseAction("PlaySound(\"Bell\" extra)");
+    EXPECT_STREQ(c.m_sParam1, "Bell");
+    EXPECT_EQ(Errors(), "Warning: Too few parameters:CreateItemUses(\"Wand\",1,2) Line Number:0\n");
+}
+
+// ---- Object references ----
+
+TEST_F(CompilerTest, ObjectReferences)
+{
+    CAIObjectType c = m_pCompiler->ParseObject("Myself");
+    EXPECT_EQ(c.m_identifiers[0], 1);
+    EXPECT_EQ(m_pCompiler->ParseObject("").m_identifiers[0], 1);
+
+    c = m_pCompiler->ParseObject("\"Gate Keeper\"");
+    EXPECT_STREQ(c.m_sName, "Gate Keeper");
+    EXPECT_EQ(c.m_nEA, 0);
+    EXPECT_EQ(c.m_nInstance, -1);
+
+    c = m_pCompiler->ParseObject("[HOSTILE]");
+    EXPECT_EQ(c.m_nEA, 255);
+    EXPECT_EQ(c.m_nClass, 0);
+    c = m_pCompiler->ParseObject("[256.2.0.any_spell]");
+    EXPECT_EQ(c.m_nEA, 0) << "values keep their low eight bits";
+    EXPECT_EQ(c.m_nGeneral, 2);
+    EXPECT_EQ(c.m_nClass, 203);
+
+    c = m_pCompiler->ParseObject("LastAssailant(Hero)");
+    EXPECT_EQ(c.m_identifiers[0], 27);
+    EXPECT_EQ(c.m_identifiers[1], 10);
+    c = m_pCompiler->ParseObject("LastAssailant(\"Guard\")");
+    EXPECT_EQ(c.m_identifiers[0], 10);
+    EXPECT_STREQ(c.m_sName, "Guard");
+    c = m_pCompiler->ParseObject("LastAssailant([HOSTILE])");
+    EXPECT_EQ(c.m_identifiers[0], 10);
+    EXPECT_EQ(c.m_nEA, 255);
+    c = m_pCompiler->ParseObject("LastAssailant()");
+    EXPECT_EQ(c.m_identifiers[0], 1);
+    EXPECT_EQ(c.m_identifiers[1], 10);
+    c = m_pCompiler->ParseObject("LastAssailant(Nobody)");
+    EXPECT_EQ(c.m_identifiers[0], 10) << "an identifier of id 0 leaves its slot free";
+    EXPECT_EQ(Errors(), "");
+}
+
+TEST_F(CompilerTest, ObjectRegions)
+{
+    CAIObjectType c = m_pCompiler->ParseObject("[HOSTILE][100.30]");
+    EXPECT_EQ(c.m_nRegionKind, CAIObjectType::REGION_CIRCLE);
+    EXPECT_EQ(c.m_ptCenter.x, 100);
+    EXPECT_EQ(c.m_ptCenter.y, 40) << "heights in area pixels, as when read";
+    EXPECT_EQ(c.m_nRadius, 0);
+    c = m_pCompiler->ParseObject("[0][100.30.12]");
+    EXPECT_EQ(c.m_nRadius, 12);
+    c = m_pCompiler->ParseObject("[0][1.3.5.6]");
+    EXPECT_EQ(c.m_nRegionKind, CAIObjectType::REGION_RECTANGLE);
+    EXPECT_EQ(c.m_rcRegion.top, 4);
+    EXPECT_EQ(c.m_rcRegion.right, 5);
+    EXPECT_EQ(m_pCompiler->ParseObject("[0][7]").m_nRegionKind, CAIObjectType::REGION_NONE);
+    EXPECT_EQ(m_pCompiler->ParseObject("[0][x.y]").m_nRegionKind, CAIObjectType::REGION_NONE);
+
+    // Written out, the region is the source's again.
+    ASSERT_TRUE(m_pCompiler->ParseConditionString("Present([HOSTILE][100.301.50])")) << Errors();
+    CString sText;
+    m_pCompiler->m_pCondition->WriteToString(sText);
+    EXPECT_NE(std::string(sText).find("[100.301.50.-1]"), std::string::npos) << sText;
+}
+
+TEST_F(CompilerTest, TooManyFunctions)
+{
+    CAIObjectType c = m_pCompiler->ParseObject("Hero(Hero(Hero(Hero(Hero(Hero([HOSTILE]))))))");
+    EXPECT_EQ(c.m_identifiers[4], 27);
+    EXPECT_EQ(c.m_nEA, 255);
+    EXPECT_EQ(Errors(), "Too many nested functions. Line Number:0\n");
+    m_pCompiler->Clear();
+    c = m_pCompiler->ParseObject("Hero(Hero(Hero(Hero(Hero(Myself)))))");
+    EXPECT_EQ(c.m_identifiers[0], 1);
+    EXPECT_EQ(Errors(), "Too many nested functions. Line Number:0\n");
+    m_pCompiler->Clear();
+    c = m_pCompiler->ParseObject("Unknown(Myself)");
+    EXPECT_EQ(c.m_identifiers[1], 255);
+    EXPECT_EQ(Errors(), "Special Case:Unknown Not found.  Check for proper brackets. Line Number:0\n");
+    m_pCompiler->Clear();
+    m_pCompiler->ParseObject("[1.2.3.4.5.6.7.8]");
+    EXPECT_EQ(Errors(), "Too many fields in an object type list. Line Number:0\n");
+
+    // Deep nesting from data ends, without recursion, in time linear in it.
+    m_pCompiler->Clear();
+    std::string sDeep;
+    for (int i = 0; i < 1000; ++i) {
+        sDeep += "Hero(";
+    }
+    c = m_pCompiler->ParseObject((sDeep + "Myself" + std::string(1000, ')')).c_str());
+    EXPECT_EQ(c.m_identifiers[0], 1);
+    EXPECT_EQ(c.m_identifiers[4], 27);
+}
+
+// ---- Declarations and values ----
+
+struct CKindCase {
+    const char* szDeclaration;
+    SHORT nKind;
+    LONG nCount;
+};
+
+class SignatureKindTest : public ::testing::TestWithParam<CKindCase> {};
+
+TEST_P(SignatureKindTest, Classifies)
+{
+    LONG nCount = 99;
+    EXPECT_EQ(CAIScriptFile::GetSignatureKind(GetParam().szDeclaration, nCount), GetParam().nKind)
+        << GetParam().szDeclaration;
+    EXPECT_EQ(nCount, GetParam().nCount) << GetParam().szDeclaration;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SignatureKindTest,
+    ::testing::Values(
+        CKindCase{"X(P:a)", 1, 1}, CKindCase{"X(P:a,I:b*L)", 2, 2}, CKindCase{"X(P:a,I:b,S:c)", 2, 2},
+        CKindCase{"X(O:a,I:b,O:c)", 3, 3}, CKindCase{"X(O:a)", 4, 1}, CKindCase{"X()", 5, 0}, CKindCase{"X", 5, 0},
+        CKindCase{"X(I:a)", 6, 1}, CKindCase{"X(O:a,P:b)", 7, 2}, CKindCase{"X(O:a,O:b,I:c)", 8, 2},
+        CKindCase{"X(O:a,I:b)", 9, 2}, CKindCase{"X(O:a,A:b)", 10, -1}, CKindCase{"X(S:a)", 11, 1},
+        CKindCase{"X(S:a,I:b)", 12, 2}, CKindCase{"X(S:a,S:b,I:c)", 13, 3}, CKindCase{"X(I:a,I:b)", 14, 2},
+        CKindCase{"X(S:a,O:b)", 15, 2}, CKindCase{"X(S:a,P:b)", 16, 2}, CKindCase{"X(S:a,P:b,I:c)", 17, 3},
+        CKindCase{"X(S:a,S:b)", 18, 2}, CKindCase{"X(O:a,I:b,I:c)", 19, 3}, CKindCase{"X(S:a,I:b,I:c)", 20, 3},
+        CKindCase{"X(S:a,I:b,I:c,I:d)", 21, 4}, CKindCase{"X(S:a,O:b,I:c)", 22, 3},
+        CKindCase{"X(S:a,O:b,I:c,I:d)", 23, 4}, CKindCase{"X(S:a,O:b,I:c,I:d,I:e)", 24, 5},
+        CKindCase{"X(S:a,S:b,P:c,I:d)", 25, 4}, CKindCase{"X(S:a,S:b,P:c)", 26, 3},
+        CKindCase{"X(S:a,O:b,P:c)", 27, 3}, CKindCase{"X(I:a,S:b,I:c)", 28, 3},
+        CKindCase{"X(O:a,I:b,I:c,I:d)", 29, 4}, CKindCase{"X(S:a,S:b,S:c,S:d,I:e)", 30, 5},
+        CKindCase{"X(S:a,S:b,I:c,S:d,I:e)", 30, 5}, CKindCase{"X(S:a,S:b,S:c,S:d)", 31, 4},
+        CKindCase{"X(S:a,S:b,I:c,S:d)", 31, 4}, CKindCase{"X(S:a,S:b,S:c)", 32, 3},
+        CKindCase{"X(S:a,S:b,I:c,I:d)", 33, 4}, CKindCase{"X(S:a,S:b,S:c,S:d,I:e,I:f)", 34, 6},
+        CKindCase{"X(S:a,S:b,I:c,S:d,I:e,I:f)", 34, 6}, CKindCase{"X(p:a)", -1, 0},
+        CKindCase{"X(S:a,S:b,I:c,P:d)", -1, 0}, CKindCase{"X(I:a,S:b)", -1, 0}, CKindCase{"X(P:a,O:b)", -1, 0},
+        CKindCase{"X(:a)", -1, 0}, CKindCase{"X(A:a)", -1, 0}, CKindCase{"X(S:a,S:b,S:c,S:d,I:e,S:f)", -1, 0},
+        CKindCase{"X(S:a,I:b,S:c)", -1, 0}));
+
+TEST(AIScriptFileDeclarations, Parameters)
+{
+    const char* szDeclaration = "Name( S:Label*LIST , I:Value ,O:Who*)";
+    EXPECT_STREQ(CAIScriptFile::GetParameter(szDeclaration, 1), "S:Label*LIST");
+    EXPECT_STREQ(CAIScriptFile::GetParameter(szDeclaration, 2), "I:Value");
+    EXPECT_STREQ(CAIScriptFile::GetParameter(szDeclaration, 3), "O:Who*");
+    EXPECT_STREQ(CAIScriptFile::GetParameter(szDeclaration, 4), "");
+    EXPECT_STREQ(CAIScriptFile::GetParameterKind("S:Label*LIST"), "S");
+    EXPECT_STREQ(CAIScriptFile::GetParameterListName("S:Label*LIST"), "LIST");
+    EXPECT_STREQ(CAIScriptFile::GetParameterListName("I:Value"), "");
+    EXPECT_STREQ(CAIScriptFile::TextBefore("abc", 'x'), "abc");
+    EXPECT_STREQ(CAIScriptFile::TextAfter("abc", 'x'), "");
+}
+
+TEST_F(CompilerTest, NumbersAndPoints)
+{
+    EXPECT_EQ(m_pCompiler->ParseNumber("-12", "EA"), -12);
+    EXPECT_EQ(m_pCompiler->ParseNumber("12abc", "EA"), 12);
+    EXPECT_EQ(m_pCompiler->ParseNumber("nothing", "EA"), 0);
+    EXPECT_EQ(m_pCompiler->ParseNumber("hostile", "EA"), 255);
+    EXPECT_EQ(m_pCompiler->ParseNumber("HOSTILE", "NOLIST"), 0);
+    EXPECT_EQ(m_pCompiler->ParseNumber("hostile", "ea_and_more_than_eight"), 0);
+    EXPECT_EQ(Errors(), "");
+
+    POINT pt = m_pCompiler->ParsePoint("[10.20]");
+    EXPECT_EQ(pt.x, 10);
+    EXPECT_EQ(pt.y, 20);
+    pt = m_pCompiler->ParsePoint("[70000.5]");
+    EXPECT_EQ(pt.x, 4464);
+    EXPECT_EQ(Errors(), "");
+    const char* aBad[] = {"[.5]", "[5.]", "[5]", "[", ""};
+    for (const char* szBad : aBad) {
+        m_pCompiler->Clear();
+        pt = m_pCompiler->ParsePoint(szBad);
+        EXPECT_EQ(pt.x, 0) << szBad;
+        EXPECT_EQ(Errors(), "Illegal Point.  Proper format: [X.Y] Line Number:0\n") << szBad;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,113 @@
+// qvscriptc: compiles script source into compiled script text, and
+// decompiles compiled script text into source, with the identifier lists
+// (TRIGGER.IDS, ACTION.IDS, OBJECT.IDS and the value lists they name) read
+// from a folder.
+//
+//   qvscriptc compile   <ids folder> <source file>   <compiled output>
+//   qvscriptc decompile <ids folder> <compiled file> <source output>
+//
+// Every problem is reported on the standard error stream with its line. The
+// exit status is 0 when there was none, 1 when there was (a compile with
+// errors writes no output), 2 for a wrong command line.
+#include <cstdio>
+#include <cstring>
+
+#include "AIIdList.h"
+#include "AIScriptFile.h"
+#include "AfxFile.h"
+#include "WinDebug.h"
+
+namespace {
+
+const ULONGLONG MAX_COMPILED_SIZE = 64 * 1024 * 1024;
+
+int Usage()
+{
+    fprintf(stderr,
+            "usage: qvscriptc compile <ids folder> <source> <compiled output>\n"
+            "       qvscriptc decompile <ids folder> <compiled> <source output>\n");
+    return 2;
+}
+
+BOOL ReadWholeFile(const char* szPath, CString& sText)
+{
+    CFile cFile;
+    if (!cFile.Open(szPath, CFile::modeRead)) {
+        PlatformLog("qvscriptc: cannot open %s", szPath);
+        return FALSE;
+    }
+    ULONGLONG nSize = cFile.GetLength();
+    if (nSize > MAX_COMPILED_SIZE) {
+        PlatformLog("qvscriptc: %s is too large", szPath);
+        return FALSE;
+    }
+    char* pBuffer = sText.GetBufferSetLength(static_cast<int>(nSize));
+    UINT nRead = cFile.Read(pBuffer, static_cast<UINT>(nSize));
+    sText.ReleaseBuffer(static_cast<int>(nRead));
+    return TRUE;
+}
+
+BOOL WriteWholeFile(const char* szPath, const CString& sText)
+{
+    CFile cFile;
+    if (!cFile.Open(szPath, CFile::modeCreate | CFile::modeWrite)) {
+        PlatformLog("qvscriptc: cannot create %s", szPath);
+        return FALSE;
+    }
+    try {
+        cFile.Write(static_cast<LPCSTR>(sText), static_cast<UINT>(sText.GetLength()));
+        cFile.Close();
+    } catch (CFileException* pError) {
+        pError->Delete();
+        cFile.Abort();
+        PlatformLog("qvscriptc: writing %s failed", szPath);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+int Compile(const char* szSource, const char* szOutput)
+{
+    CAIScriptFile cCompiler;
+    if (!cCompiler.ParseScriptFile(szSource)) {
+        PlatformLog("qvscriptc: %s not compiled", szSource);
+        return 1;
+    }
+    return cCompiler.m_pScript->WriteToFile(szOutput) ? 0 : 1;
+}
+
+int Decompile(const char* szCompiled, const char* szOutput)
+{
+    CString sText;
+    if (!ReadWholeFile(szCompiled, sText)) {
+        return 1;
+    }
+    CAIScript cScript;
+    if (!cScript.ReadFromBuffer(sText)) {
+        PlatformLog("qvscriptc: %s is not compiled script text", szCompiled);
+        return 1;
+    }
+    CAIScriptFile cDecompiler;
+    cDecompiler.DecompileScript(cScript);
+    if (!WriteWholeFile(szOutput, cDecompiler.m_sDecompiled)) {
+        return 1;
+    }
+    return cDecompiler.GetErrors().IsEmpty() ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 5) {
+        return Usage();
+    }
+    CAIIdList::SetSourceFolder(argv[2]);
+    if (strcmp(argv[1], "compile") == 0) {
+        return Compile(argv[3], argv[4]);
+    }
+    if (strcmp(argv[1], "decompile") == 0) {
+        return Decompile(argv[3], argv[4]);
+    }
+    return Usage();
+}
