@@ -1,18 +1,22 @@
 #include "ArchiveWriter.h"
 
 #include <nlohmann/json.hpp>
+#include <zlib.h>
 
 #include "BuildTypes.h"
 #include "CompressedForm.h"
+#include "PackWriter.h"
 
-std::vector<uint8_t> CArchiveWriter::Write(const std::vector<SArchiveEntry>& aEntries) {
+std::vector<uint8_t> CArchiveWriter::Write(const std::vector<SArchiveEntry>& aEntries,
+                                           const std::vector<SArchiveTileset>& aTilesets) {
     std::vector<uint8_t> aBytes;
     AppendText(aBytes, "DUVF", 4);
     AppendText(aBytes, "V1  ", 4);
     AppendDword(aBytes, static_cast<uint32_t>(aEntries.size()));
-    AppendDword(aBytes, 0);
+    AppendDword(aBytes, static_cast<uint32_t>(aTilesets.size()));
     AppendDword(aBytes, HEADER_SIZE);
-    uint32_t nDataOffset = HEADER_SIZE + static_cast<uint32_t>(aEntries.size()) * FILE_ENTRY_SIZE;
+    uint32_t nDataOffset = HEADER_SIZE + static_cast<uint32_t>(aEntries.size()) * FILE_ENTRY_SIZE +
+                           static_cast<uint32_t>(aTilesets.size()) * TILESET_ENTRY_SIZE;
     for (size_t i = 0; i < aEntries.size(); i++) {
         AppendDword(aBytes, static_cast<uint32_t>(i));
         AppendDword(aBytes, nDataOffset);
@@ -21,8 +25,54 @@ std::vector<uint8_t> CArchiveWriter::Write(const std::vector<SArchiveEntry>& aEn
         AppendWord(aBytes, 0);
         nDataOffset += static_cast<uint32_t>(aEntries[i].aData.size());
     }
+    for (size_t i = 0; i < aTilesets.size(); i++) {
+        AppendDword(aBytes, static_cast<uint32_t>(i + 1) << 14);
+        AppendDword(aBytes, nDataOffset);
+        AppendDword(aBytes, aTilesets[i].nTiles);
+        AppendDword(aBytes, aTilesets[i].nTileSize);
+        AppendWord(aBytes, aTilesets[i].nType);
+        AppendWord(aBytes, 0);
+        nDataOffset += static_cast<uint32_t>(aTilesets[i].aData.size());
+    }
     for (const SArchiveEntry& cEntry : aEntries) aBytes.insert(aBytes.end(), cEntry.aData.begin(), cEntry.aData.end());
+    for (const SArchiveTileset& cTileset : aTilesets) {
+        aBytes.insert(aBytes.end(), cTileset.aData.begin(), cTileset.aData.end());
+    }
     return aBytes;
+}
+
+std::vector<uint8_t> CArchiveWriter::WriteCompressedForm(const std::vector<uint8_t>& aArchive) {
+    std::vector<uint8_t> aForm;
+    AppendText(aForm, "DUVCV1.0", 8);
+    AppendDword(aForm, static_cast<uint32_t>(aArchive.size()));
+    uLongf nCompressed = compressBound(static_cast<uLong>(aArchive.size()));
+    aForm.resize(8 + 4 + nCompressed);
+    if (compress2(aForm.data() + 12, &nCompressed, aArchive.data(), static_cast<uLong>(aArchive.size()), 9) != Z_OK) {
+        return {};
+    }
+    aForm.resize(12 + nCompressed);
+    return aForm;
+}
+
+// A tile-set file's tiles; false, with the reason, when its header lies.
+static bool ReadTileset(const std::vector<uint8_t>& aFile, SArchiveTileset& cTileset, std::string& sReason) {
+    const uint32_t nHeader = CArchiveWriter::TILESET_FILE_HEADER_SIZE;
+    if (aFile.size() < nHeader || std::string(aFile.begin(), aFile.begin() + 8) != "TIS V1  ") {
+        sReason = "is not a tile-set file";
+        return false;
+    }
+    auto dword = [&aFile](size_t n) {
+        return static_cast<uint32_t>(aFile[n]) | (static_cast<uint32_t>(aFile[n + 1]) << 8) |
+               (static_cast<uint32_t>(aFile[n + 2]) << 16) | (static_cast<uint32_t>(aFile[n + 3]) << 24);
+    };
+    cTileset.nTiles = dword(8);
+    cTileset.nTileSize = dword(12);
+    if (static_cast<uint64_t>(cTileset.nTiles) * cTileset.nTileSize != aFile.size() - nHeader) {
+        sReason = "holds other than its tile count times its tile size";
+        return false;
+    }
+    cTileset.aData.assign(aFile.begin() + nHeader, aFile.end());
+    return true;
 }
 
 // "hd0" is the hard disk, "cd0" to "cd3" the discs.
@@ -54,8 +104,14 @@ bool CArchiveWriter::WriteFromManifest(CBuildContext& cContext, const nlohmann::
         }
         cArchive.nLocation |= nBit;
     }
+    std::string sForm = cEntry.value("form", "plain");
+    if (sForm != "plain" && sForm != "compressed" && sForm != "container") {
+        cContext.Error("archive " + sTarget + ": unknown form \"" + sForm + "\"");
+        return false;
+    }
     uint32_t nIndex = static_cast<uint32_t>(cContext.m_aArchives.size());
     std::vector<SArchiveEntry> aEntries;
+    std::vector<SArchiveTileset> aTilesets;
     std::vector<SKeyResource> aResources;
     for (const nlohmann::json& cResource : cEntry.value("resources", nlohmann::json::array())) {
         std::string sSource = cResource.value("source", "");
@@ -69,6 +125,18 @@ bool CArchiveWriter::WriteFromManifest(CBuildContext& cContext, const nlohmann::
         SArchiveEntry cArchiveEntry;
         cArchiveEntry.nType = cKey.nType;
         if (!cContext.ReadSource(sSource, cArchiveEntry.aData)) return false;
+        if (cResource.value("tileset", false)) {
+            SArchiveTileset cTileset;
+            cTileset.nType = cKey.nType;
+            if (!ReadTileset(cArchiveEntry.aData, cTileset, sReason)) {
+                cContext.Error("archive " + sTarget + ": source " + sSource + " " + sReason);
+                return false;
+            }
+            cKey.nLocator = (nIndex << 20) | (static_cast<uint32_t>(aTilesets.size() + 1) << 14);
+            aTilesets.push_back(std::move(cTileset));
+            aResources.push_back(cKey);
+            continue;
+        }
         if (cResource.value("compress", false)) {
             cArchiveEntry.aData = CCompressedForm::Compress(cArchiveEntry.aData);
             if (cArchiveEntry.aData.empty()) {
@@ -80,8 +148,39 @@ bool CArchiveWriter::WriteFromManifest(CBuildContext& cContext, const nlohmann::
         aEntries.push_back(std::move(cArchiveEntry));
         aResources.push_back(cKey);
     }
-    std::vector<uint8_t> aBytes = Write(aEntries);
-    if (!cContext.WriteOutput(sTarget, aBytes)) return false;
+    std::vector<uint8_t> aBytes = Write(aEntries, aTilesets);
+    // An archive that lives only on discs is written on the first of them.
+    std::string sOutput = sTarget;
+    if ((cArchive.nLocation & 0x1) == 0) {
+        for (int n = 0; n < 4; n++) {
+            if ((cArchive.nLocation & (0x2 << n)) != 0) {
+                sOutput = "cd" + std::to_string(n) + "\\" + sTarget;
+                break;
+            }
+        }
+    }
+    std::vector<uint8_t> aWritten = aBytes;
+    if (sForm == "compressed") {
+        aWritten = WriteCompressedForm(aBytes);
+    } else if (sForm == "container") {
+        size_t nDot = sOutput.find_last_of('.');
+        size_t nSlash = sOutput.find_last_of('\\');
+        if (nDot == std::string::npos || (nSlash != std::string::npos && nDot < nSlash)) {
+            cContext.Error("archive " + sTarget + ": a container needs an extension to replace");
+            return false;
+        }
+        SPackFile cFile;
+        size_t nTargetSlash = sTarget.find_last_of('\\');
+        cFile.sName = sTarget.substr(nTargetSlash == std::string::npos ? 0 : nTargetSlash + 1);
+        cFile.aData = aBytes;
+        aWritten = CPackWriter::WriteContainer({cFile});
+        sOutput = sOutput.substr(0, nDot + 1) + "cdv";
+    }
+    if (aWritten.empty()) {
+        cContext.Error("archive " + sTarget + ": cannot compress");
+        return false;
+    }
+    if (!cContext.WriteOutput(sOutput, aWritten)) return false;
     cArchive.nSize = static_cast<uint32_t>(aBytes.size());
     cContext.m_aArchives.push_back(cArchive);
     cContext.m_aResources.insert(cContext.m_aResources.end(), aResources.begin(), aResources.end());
