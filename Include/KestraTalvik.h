@@ -5,9 +5,11 @@
 #include "GameSettings.h"
 #include "KestraMessage.h"
 #include "MessageHandler.h"
+#include "MusicList.h"
 #include "ProgressScreen.h"
 #include "SwitchCDStatus.h"
 #include "TkTalvik.h"
+#include "TkTlkTable.h"
 #include "TkVidFont.h"
 #include "UIPanel.h"
 
@@ -151,6 +153,9 @@ public:
     CVntCursor* m_pCursor;
     CVntGame* m_pObjectGame;
     CKestraScreen* m_pScreens[KESTRA_NUM_SCREENS];
+    CTlkTable m_cTlkTable;
+    // Set when the female talk file is missing or cannot be opened and the
+    // male one stands in for it.
     BYTE m_bNoFemaleTlk;
     CProgressScreen m_cProgressScreen;
     CSwitchCDStatus m_cSwitchCDStatus;
@@ -168,6 +173,8 @@ public:
     int m_nSavedMusicSection;
     int m_nSavedMusicPosition;
     CMusicPositionTable* m_pMusicPositions;
+    // What the mixer is given when it starts its music.
+    CMusicList m_cMusicList;
 
     // Program options that the engine's fonts and OpenGL set-up use. They are
     // kept here until the engine has places of its own for them.
@@ -193,3 +200,7 @@ extern BOOL g_bStrrefOn;
 extern BOOL g_bTranslucentShadows;
 extern BOOL g_bSpriteMirror;
 extern BOOL g_bFontDoubleSize;
+// The talk-file variants of the male and the female texts; the female one
+// becomes the male one when there is no female talk file.
+extern BYTE g_nTlkVariantMale;
+extern BYTE g_nTlkVariantFemale;

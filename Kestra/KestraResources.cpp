@@ -3,6 +3,11 @@
 // table.
 #include "KestraTalvik.h"
 #include "MusicPositionTable.h"
+#include "Tk2DArray.h"
+#include "TkAssert.h"
+#include "VntScreenChapter.h"
+#include "WinDebug.h"
+#include "WinFiles.h"
 #include "WinProfile.h"
 
 #include <cstring>
@@ -19,13 +24,48 @@ void CKestraTalvik::ApplyMemoryLevel() {
 // ---------------------------------------------------------------------------
 // Talk files
 
-void CKestraTalvik::OpenTalkFiles() {}
+BYTE g_nTlkVariantMale = 0;
+BYTE g_nTlkVariantFemale = 1;
 
-void CKestraTalvik::CloseTalkFiles() {}
+static BOOL IsFile(const CString& sPath) {
+    DWORD nAttributes = GetFileAttributesA(sPath);
+    return nAttributes != INVALID_FILE_ATTRIBUTES && !(nAttributes & FILE_ATTRIBUTE_DIRECTORY);
+}
 
-BOOL CKestraTalvik::FetchText(LONG /*nStrRef*/, CString& sText) {
-    sText.Empty();
-    return FALSE;
+// A missing female talk file is no error: the male texts stand in for it.
+// Without any talk file the game cannot show a word, and it stops.
+void CKestraTalvik::OpenTalkFiles() {
+    CString sFemale;
+    BOOL bFemale = FALSE;
+    if (m_lAliases.ResolveFileName("hd0:\\dialogf.tlk", sFemale) && IsFile(sFemale)) {
+        bFemale = m_cTlkTable.AddFile(sFemale, 0, g_nTlkVariantFemale, TRUE);
+        if (!bFemale) m_cTlkTable.RemoveFile(0, g_nTlkVariantFemale);
+    }
+    if (!bFemale) {
+        m_bNoFemaleTlk = 1;
+        g_nTlkVariantFemale = g_nTlkVariantMale;
+    }
+    CString sMale;
+    if (!m_lAliases.ResolveFileName("hd0:\\dialog.tlk", sMale)) return;
+    BOOL bOpened = m_cTlkTable.AddFile(sMale, 0, g_nTlkVariantMale, TRUE);
+    if (!bOpened) {
+        AssertionFailed(__LINE__, __FILE__, "bOpened", bFemale ? "Could not open male tlk file" : "No tlk file");
+    }
+}
+
+void CKestraTalvik::CloseTalkFiles() {
+    m_cTlkTable.CloseFile(0, g_nTlkVariantMale);
+    m_cTlkTable.CloseFile(0, g_nTlkVariantFemale);
+}
+
+BOOL CKestraTalvik::FetchText(LONG nStrRef, CString& sText) {
+    STR_RES cRes;
+    if (!m_cTlkTable.Fetch(static_cast<DWORD>(nStrRef), cRes)) {
+        sText.Empty();
+        return FALSE;
+    }
+    sText = cRes.szText;
+    return TRUE;
 }
 
 // ---------------------------------------------------------------------------
@@ -66,7 +106,31 @@ void CKestraTalvik::MarkMovieSeen(const CResRef& cMovie) {
 // ---------------------------------------------------------------------------
 // Music
 
-void CKestraTalvik::LoadMusicList() {}
+void CKestraTalvik::LoadMusicList() {
+    C2DArray cMusic;
+    cMusic.Load(CResRef("music"));
+    if (!cMusic.Demand()) {
+        PlatformLog("Music list: the music table cannot be read; no songs");
+        return;
+    }
+    m_cMusicList.ReadSongs(cMusic);
+    CString sFolder;
+    if (m_lAliases.ResolveFileName("hd0:\\music", sFolder)) {
+        DWORD nAttributes = GetFileAttributesA(sFolder);
+        if (nAttributes != INVALID_FILE_ATTRIBUTES && (nAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+            sFolder.TrimRight("\\/");
+            m_cMusicList.m_sMusicPath = sFolder;
+        }
+    }
+    // The mixer takes the songs and channel settings from here once it
+    // streams music.
+    C2DArray cChannels;
+    cChannels.Load(CResRef("SNDCHANN"));
+    m_cMusicList.ReadChannels(cChannels);
+    CScreenChapter* pChapter = static_cast<CScreenChapter*>(m_pScreens[KESTRA_SCREEN_CHAPTER]);
+    if (pChapter != nullptr && GetActiveScreen() == pChapter) pChapter->RestartNarration();
+    cMusic.Release();
+}
 
 void CKestraTalvik::ClearMusicPositions() {
     if (m_pMusicPositions != nullptr) m_pMusicPositions->Clear();

@@ -74,6 +74,7 @@ CKestraTalvik::CKestraTalvik()
 
     CGameSettings cSettings(".\\Quorvel.ini");
     ReadProgramOptions(cSettings);
+    m_cTlkTable.SetShowReferences(g_bStrrefOn);
 
     m_nQuitBoxType = 292;
     m_strrefQuit = 20186;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstring>
+#include <map>
 #include <string>
 
 #include "KestraFixture.h"
@@ -13,11 +14,14 @@
 #include "VntScreen.h"
 
 class KestraAppTest : public KestraFolderTest {
-protected:
+public:
     void SetUp() override {
         KestraFolderTest::SetUp();
         WriteFile("Talvik.key", MinimalKeyFile());
+        WriteFile("Quorvel.ini", "[Alias]\nHD0:=.\\\n");
         WriteTalkFiles();
+        g_nTlkVariantMale = 0;
+        g_nTlkVariantFemale = 1;
         m_pApp = new CKestraTalvik();
         m_pApp->Init(nullptr);
     }
@@ -45,8 +49,34 @@ protected:
         put32(52, 0);
         return s;
     }
-    // The talk files the application opens; none yet.
-    virtual void WriteTalkFiles() {}
+    // A talk file holding these texts, every other entry empty.
+    static std::string TalkFile(const std::map<uint32_t, std::string>& mapTexts) {
+        uint32_t nEntries = mapTexts.empty() ? 1 : mapTexts.rbegin()->first + 1;
+        uint32_t nTextArea = 18 + nEntries * 26;
+        std::string s(nTextArea, '\0');
+        memcpy(&s[0], "TLK V1  ", 8);
+        memcpy(&s[14], &nTextArea, 4);
+        uint32_t nOffset = 0;
+        std::string sTexts;
+        for (const auto& e : mapTexts) {
+            size_t nAt = 18 + static_cast<size_t>(e.first) * 26;
+            uint16_t nFlags = 1;
+            uint32_t nLength = static_cast<uint32_t>(e.second.size());
+            memcpy(&s[nAt], &nFlags, 2);
+            memcpy(&s[nAt + 18], &nOffset, 4);
+            memcpy(&s[nAt + 22], &nLength, 4);
+            sTexts += e.second;
+            nOffset += nLength;
+        }
+        return s + sTexts;
+    }
+protected:
+    // The talk files the application opens: the male one only.
+    virtual void WriteTalkFiles() {
+        WriteFile("dialog.tlk", TalkFile({{1, "One"}, {20186, "Do you want to quit?"}, {20714, "Insert disc"},
+                                          {20715, "and press a key"}, {20716, "or Escape"}, {1001, "Hello there"},
+                                          {1002, "Farewell"}}));
+    }
 
     CKestraScreen* Screen(int nPlace) { return m_pApp->GetScreen(nPlace); }
     CVntGame* Game() { return m_pApp->GetObjectGame(); }
