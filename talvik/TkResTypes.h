@@ -7,6 +7,8 @@
 #include "AfxString.h"
 #include "WinTypes.h"
 
+class CRes;
+
 enum : WORD {
     CRES_TYPE_BMP = 1,
     CRES_TYPE_WAV = 4,
@@ -49,4 +51,8 @@ public:
     // The extension of a type among one layer's rows; FALSE (and the text
     // untouched) when the layer has no such type.
     static BOOL GetExtension(WORD nType, ELayer eLayer, CString& sExtension);
+    // A new object of the engine's class for a type: the image and sound
+    // classes for their types, a plain resource for any other; null only
+    // when memory runs out.
+    static CRes* CreateEngineResObject(WORD nType);
 };

@@ -39,3 +39,7 @@ BOOL CSoundMixer::IsInitialized() const {
     std::lock_guard<std::recursive_mutex> lock(m_csMixer);
     return m_bInitialized;
 }
+
+CSound::CSound() : m_nPitchVariance(0), m_nVolumeVariance(0) {}
+
+CSound::~CSound() {}

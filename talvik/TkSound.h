@@ -3,6 +3,7 @@
 
 #include <mutex>
 
+#include "TkResWave.h"
 #include "WinTypes.h"
 
 #define CSOUNDMIXER_MAX_CHANNELS 21
@@ -31,4 +32,21 @@ private:
     BOOL m_bInitialized;
     int m_nMaxVoices;
     int m_nChannels;
+};
+
+// A sound to play: the wave resource it is bound to and how much each start
+// may vary its pitch and volume. The string table binds the sound of a text
+// and writes its variances; playing it belongs to the mixer.
+class CSound {
+public:
+    CSound();
+    ~CSound();
+    CSound(const CSound&) = delete;
+    CSound& operator=(const CSound&) = delete;
+
+    CResHandleWAV m_cResHandle;
+    // Around the sound's base frequency, each start may move it by up to this.
+    LONG m_nPitchVariance;
+    // Stored only.
+    LONG m_nVolumeVariance;
 };

@@ -195,7 +195,7 @@ CTalvik::~CTalvik() {
 // ---------------------------------------------------------------------------
 // Defaults of the virtual operations that are not trivial
 
-CRes* CTalvik::CreateResObject(WORD /*nType*/) { return nullptr; }
+CRes* CTalvik::CreateResObject(WORD nType) { return CResTypes::CreateEngineResObject(nType); }
 
 const CString& CTalvik::GetIconResource() { return EmptyIconName(); }
 

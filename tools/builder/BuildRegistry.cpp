@@ -1,8 +1,14 @@
 #include "BuildRegistry.h"
 
 #include "ArchiveWriter.h"
+#include "BitmapWriter.h"
+#include "CellWriter.h"
 #include "KeyFileWriter.h"
 #include "LooseFileWriter.h"
+#include "MosaicWriter.h"
+#include "TalkWriter.h"
+#include "TextResWriter.h"
+#include "WaveWriter.h"
 #include "PackWriter.h"
 
 static const SBuildWriter s_aWriters[] = {
@@ -10,6 +16,14 @@ static const SBuildWriter s_aWriters[] = {
     {"folder", CLooseFileWriter::FolderFromManifest, "a folder of loose resource files"},
     {"archive", CArchiveWriter::WriteFromManifest, "an archive of resources"},
     {"key", CKeyFileWriter::WriteFromManifest, "the key file of the archives written before it"},
+    {"cell", CCellWriter::WriteFromManifest, "an animation cell (and its header) drawn from shapes"},
+    {"mosaic", CMosaicWriter::MosaicFromManifest, "a mosaic drawn from shapes"},
+    {"tileset", CMosaicWriter::TileSetFromManifest, "a tile-set file of tiles drawn from shapes"},
+    {"bitmap", CBitmapWriter::BitmapFromManifest, "a bitmap drawn from shapes"},
+    {"paletted", CBitmapWriter::PalettedFromManifest, "a paletted image drawn from shapes"},
+    {"wave", CWaveWriter::WriteFromManifest, "a sound, plain or compressed, of a tone"},
+    {"text", CTextResWriter::WriteFromManifest, "a text resource, plain or scrambled"},
+    {"talk", CTalkWriter::WriteFromManifest, "a talk file from a list of texts"},
     {"savepack", CPackWriter::SavePackFromManifest, "a save pack of a folder of files"},
 };
 

@@ -1,0 +1,191 @@
+// The game's resource classes: thin typed resources that check a file's
+// signature and version when demanded and hand out records inside the bytes.
+// The formats belong to the subsystems that read them (areas, interface,
+// items and spells); these classes only make sure that every record they
+// hand out lies inside the bytes.
+#pragma once
+
+#include "TkResHandle.h"
+#include "TkResTyped.h"
+#include "TkResTypes.h"
+
+// The game's half of the resource factory. TRUE when the type is one of the
+// game's (pRes is then its new object, null only when memory runs out);
+// FALSE for every other type, which the engine makes.
+BOOL CreateKestraResObject(WORD nType, CRes*& pRes);
+
+// A resource of one signature and version and no records of its own.
+class CResSigned : public CResTyped {
+public:
+    BYTE* Demand();
+    int Release();
+    BOOL Parse(BYTE* pData);
+
+protected:
+    // szSignature2 is a second signature the type also accepts, or null.
+    CResSigned(const char* szSignature, const char* szSignature2, const char* szVersion);
+
+private:
+    const char* m_szSignature;
+    const char* m_szSignature2;
+    const char* m_szVersion;
+};
+
+class CResCRE : public CResSigned {
+public:
+    CResCRE() : CResSigned("CRE ", nullptr, "V9.0") {}
+};
+class CResArea : public CResSigned {
+public:
+    CResArea() : CResSigned("AREA", nullptr, "V1.0") {}
+};
+class CResDLG : public CResSigned {
+public:
+    CResDLG() : CResSigned("DLG ", nullptr, "V1.0") {}
+};
+class CResGame : public CResSigned {
+public:
+    CResGame() : CResSigned("GAME", nullptr, "V1.1") {}
+};
+// Old "STORV1.0" stores arrive converted.
+class CResStore : public CResSigned {
+public:
+    CResStore() : CResSigned("STOR", "STOO", "V9.0") {}
+};
+class CResWorldMap : public CResSigned {
+public:
+    CResWorldMap() : CResSigned("WMAP", nullptr, "V1.0") {}
+};
+class CResEffect : public CResSigned {
+public:
+    CResEffect() : CResSigned("EFF ", nullptr, "V2.0") {}
+};
+class CResCHR : public CResSigned {
+public:
+    CResCHR() : CResSigned("CHR ", nullptr, "V1.0") {}
+};
+
+// Resources that are only marked parsed when they have bytes.
+class CResPlainText : public CResTyped {
+public:
+    BYTE* Demand();
+    int Release();
+};
+class CResINI : public CResTyped {
+public:
+    BYTE* Demand();
+    int Release();
+};
+
+// Tile layouts of areas (type 1001, "WED ", "V1.3").
+class CResWED : public CResTyped {
+public:
+    CResWED();
+
+    BYTE* Demand();
+    int Release();
+    BOOL Parse(BYTE* pData);
+
+    // The 24-byte overlay record i.
+    const BYTE* GetOverlay(DWORD i) const;
+    // The 10-byte tile-map entry of an overlay at (x, y), or number n.
+    const BYTE* GetTile(const BYTE* pOverlay, LONG x, LONG y) const;
+    const BYTE* GetTileByIndex(const BYTE* pOverlay, LONG n) const;
+    // The overlay's 16-bit tile index table; GetBytesFrom bounds it.
+    const BYTE* GetTileIndexTable(const BYTE* pOverlay) const;
+    DWORD GetDoorCount() const;
+    // The 26-byte door record i (taken modulo 65536).
+    const BYTE* GetDoor(DWORD i) const;
+    const BYTE* GetDoors() const;
+    const BYTE* GetDoorTileCells() const;
+    const BYTE* GetPolygonIndexTable() const;
+    const BYTE* GetWallGroups() const { return m_pWallGroups; }
+    const BYTE* GetPolygons() const { return m_pPolygons; }
+    const BYTE* GetVertices() const { return m_pVertices; }
+
+private:
+    // The bytes at an offset held in a field, when the offset lies inside.
+    const BYTE* At(DWORD nOffset) const;
+    BOOL IsOverlay(const BYTE* pOverlay) const;
+
+    const BYTE* m_pHeader;
+    const BYTE* m_pOverlays;
+    const BYTE* m_pSecondaryHeader;
+    const BYTE* m_pWallGroups;
+    const BYTE* m_pPolygons;
+    const BYTE* m_pVertices;
+};
+
+// Panel layouts of screens (type 1002, "TKUI", "V1  ").
+class CResUI : public CResTyped {
+public:
+    CResUI();
+
+    BYTE* Demand();
+    int Release();
+    BOOL Parse(BYTE* pData);
+
+    DWORD GetPanelCount() const;
+    // The 28-byte panel record i.
+    const BYTE* GetPanel(DWORD i) const;
+    WORD GetControlCount(DWORD nPanel) const;
+    // The control record j of a panel: at least its 14-byte common part lies
+    // inside the bytes; GetBytesFrom bounds its extension.
+    const BYTE* GetControl(DWORD nPanel, DWORD j) const;
+
+private:
+    const BYTE* m_pHeader;
+    const BYTE* m_pPanels;
+    DWORD m_nControlTable;
+};
+
+// Items (type 1005) and spells (type 1006): abilities and their effects.
+class CResAbilities : public CResTyped {
+public:
+    BYTE* Demand();
+    int Release();
+    BOOL Parse(BYTE* pData);
+
+    WORD GetAbilityCount() const;
+    const BYTE* GetAbility(LONG i) const;
+    WORD GetAbilityEffectCount(LONG i) const;
+    // The 48-byte effect record j of ability i.
+    const BYTE* GetAbilityEffect(LONG i, LONG j) const;
+    // -1 when not parsed.
+    LONG GetGlobalEffectCount() const;
+    const BYTE* GetGlobalEffect(LONG i) const;
+
+protected:
+    CResAbilities(const char* szSignature, DWORD nAbilitySize);
+
+private:
+    const BYTE* Effect(DWORD nIndex) const;
+
+    const char* m_szSignature;
+    DWORD m_nAbilitySize;
+    const BYTE* m_pHeader;
+    const BYTE* m_pAbilities;
+    DWORD m_nEffectTable;
+};
+
+class CResItem : public CResAbilities {
+public:
+    CResItem() : CResAbilities("ITM ", 56) {}
+};
+class CResSpell : public CResAbilities {
+public:
+    CResSpell() : CResAbilities("SPL ", 40) {}
+};
+
+typedef CResHandleOf<CResArea, CRES_TYPE_ARE> CResHandleARE;
+typedef CResHandleOf<CResWED, CRES_TYPE_WED> CResHandleWED;
+typedef CResHandleOf<CResUI, CRES_TYPE_CHU> CResHandleCHU;
+typedef CResHandleOf<CResItem, CRES_TYPE_ITM> CResHandleITM;
+typedef CResHandleOf<CResSpell, CRES_TYPE_SPL> CResHandleSPL;
+typedef CResHandleOf<CResCRE, CRES_TYPE_CRE> CResHandleCRE;
+typedef CResHandleOf<CResDLG, CRES_TYPE_DLG> CResHandleDLG;
+typedef CResHandleOf<CResGame, CRES_TYPE_GAM> CResHandleGAM;
+typedef CResHandleOf<CResStore, CRES_TYPE_STO> CResHandleSTO;
+typedef CResHandleOf<CResWorldMap, CRES_TYPE_WMP> CResHandleWMP;
+typedef CResHandleOf<CResEffect, CRES_TYPE_EFF> CResHandleEFF;
+typedef CResHandleOf<CResCHR, CRES_TYPE_CHR> CResHandleCHR;

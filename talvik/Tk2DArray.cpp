@@ -1,0 +1,235 @@
+#include "Tk2DArray.h"
+
+#include <cstring>
+
+#include "WinDebug.h"
+
+namespace {
+
+// The white space that trimming removes.
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
+
+// A part of the text being parsed, as [begin, end).
+struct SSpan {
+    const char* pBegin;
+    const char* pEnd;
+
+    bool IsEmpty() const { return pBegin >= pEnd; }
+    void Trim() {
+        while (pBegin < pEnd && IsSpace(*pBegin)) pBegin++;
+        while (pEnd > pBegin && IsSpace(pEnd[-1])) pEnd--;
+    }
+    const char* Find(char c) const {
+        const void* p = memchr(pBegin, c, static_cast<size_t>(pEnd - pBegin));
+        return static_cast<const char*>(p);
+    }
+    // The text before the first c, and this span becomes the text after it;
+    // without a c, all of it, and this span becomes empty.
+    SSpan TakeUntil(char c) {
+        const char* pAt = Find(c);
+        SSpan cHead = {pBegin, pAt != nullptr ? pAt : pEnd};
+        pBegin = pAt != nullptr ? pAt + 1 : pEnd;
+        return cHead;
+    }
+    CString ToString() const { return CString(pBegin, static_cast<int>(pEnd - pBegin)); }
+    CString ToUpper() const {
+        CString s = ToString();
+        s.MakeUpper();
+        return s;
+    }
+};
+
+// Tokens of a trimmed line: the text before the first blank, then the rest
+// trimmed again.
+template <class TVisit>
+void ForEachToken(SSpan cRest, TVisit visit) {
+    cRest.Trim();
+    while (!cRest.IsEmpty()) {
+        SSpan cToken = cRest.TakeUntil(' ');
+        cRest.Trim();
+        if (!visit(cToken)) return;
+    }
+}
+
+const CString& EmptyString() {
+    static const CString s_sEmpty;
+    return s_sEmpty;
+}
+
+}  // namespace
+
+C2DArray::C2DArray() : m_nSizeX(0), m_nSizeY(0) {}
+
+// The holder's destructor withdraws the request and gives the object back.
+C2DArray::~C2DArray() {}
+
+void C2DArray::Clear() {
+    m_aNamesX.clear();
+    m_aNamesY.clear();
+    m_aArray.clear();
+    m_mapX.clear();
+    m_mapY.clear();
+    m_sDefault.Empty();
+    m_nSizeX = 0;
+    m_nSizeY = 0;
+}
+
+void C2DArray::Load(const CResRef& cName) {
+    m_cResHandle.SetResRef(cName, TRUE, TRUE);
+    CResText* pRes = m_cResHandle.GetRes();
+    if (pRes == nullptr) return;
+    pRes->Demand();
+    CString sText = pRes->GetText();
+    pRes->Release();
+    ParseText(sText);
+}
+
+void C2DArray::ParseText(const CString& sSource) {
+    Clear();
+    std::string sText(static_cast<LPCSTR>(sSource), static_cast<size_t>(sSource.GetLength()));
+    for (char& c : sText) {
+        if (c == '\t') c = ' ';
+    }
+    SSpan cText = {sText.data(), sText.data() + sText.size()};
+    if (cText.Find('\n') == nullptr) return;
+    cText.TakeUntil('\n');
+    SSpan cDefault = cText.TakeUntil('\n');
+    cDefault.Trim();
+    m_sDefault = cDefault.ToString();
+    SSpan cLabels = cText.TakeUntil('\n');
+    SSpan cRows = cText;
+
+    size_t nColumns = 0;
+    ForEachToken(cLabels, [&](const SSpan&) { return ++nColumns <= C2DARRAY_MAX_LABELS; });
+    size_t nRows = 0;
+    for (SSpan cScan = cRows; !cScan.IsEmpty() && nRows <= C2DARRAY_MAX_LABELS; cScan.TakeUntil('\n')) nRows++;
+    if (nColumns > C2DARRAY_MAX_LABELS || nRows > C2DARRAY_MAX_LABELS || nColumns * nRows > C2DARRAY_MAX_CELLS) {
+        PlatformLog("%s: a text table of %zu columns and %zu rows is larger than a table may be; refused",
+                    static_cast<LPCSTR>(m_cResHandle.GetResRef().GetResRefString()), nColumns, nRows);
+        m_sDefault.Empty();
+        return;
+    }
+    m_aNamesX.reserve(nColumns);
+    ForEachToken(cLabels, [&](const SSpan& cToken) {
+        m_aNamesX.push_back(cToken.ToUpper());
+        return true;
+    });
+    m_aNamesY.resize(nRows);
+    m_aArray.resize(nColumns * nRows);
+    for (size_t y = 0; y < nRows; y++) {
+        SSpan cLine = cRows.TakeUntil('\n');
+        const char* pBlank = cLine.Find(' ');
+        SSpan cLabel = {cLine.pBegin, pBlank != nullptr ? pBlank : cLine.pEnd};
+        m_aNamesY[y] = cLabel.ToUpper();
+        SSpan cCells = {pBlank != nullptr ? pBlank + 1 : cLine.pEnd, cLine.pEnd};
+        size_t x = 0;
+        ForEachToken(cCells, [&](const SSpan& cToken) {
+            if (x >= nColumns) return false;
+            m_aArray[x + y * nColumns] = cToken.ToString();
+            x++;
+            return true;
+        });
+    }
+    m_nSizeX = static_cast<SHORT>(nColumns);
+    m_nSizeY = static_cast<SHORT>(nRows);
+    Index();
+}
+
+void C2DArray::Index() {
+    for (int x = static_cast<int>(m_aNamesX.size()) - 1; x >= 0; x--) {
+        m_mapX[std::string(m_aNamesX[x], m_aNamesX[x].GetLength())] = x;
+    }
+    for (int y = static_cast<int>(m_aNamesY.size()) - 1; y >= 0; y--) {
+        m_mapY[std::string(m_aNamesY[y], m_aNamesY[y].GetLength())] = y;
+    }
+}
+
+const CString& C2DArray::GetAt(const CString& sColumn, const CString& sRow) const {
+    CString sX = sColumn;
+    sX.MakeUpper();
+    auto itX = m_mapX.find(std::string(sX, sX.GetLength()));
+    if (itX == m_mapX.end()) return m_sDefault;
+    CString sY = sRow;
+    sY.MakeUpper();
+    auto itY = m_mapY.find(std::string(sY, sY.GetLength()));
+    if (itY == m_mapY.end()) return m_sDefault;
+    return m_aArray[static_cast<size_t>(itX->second) + static_cast<size_t>(itY->second) * m_nSizeX];
+}
+
+const CString& C2DArray::GetAt(int x, int y) const {
+    if (x < 0 || x >= m_nSizeX || y < 0 || y >= m_nSizeY) return m_sDefault;
+    return m_aArray[static_cast<size_t>(x) + static_cast<size_t>(y) * m_nSizeX];
+}
+
+const CString& C2DArray::GetColumnLabel(int x) const {
+    return x >= 0 && x < m_nSizeX ? m_aNamesX[x] : EmptyString();
+}
+
+const CString& C2DArray::GetRowLabel(int y) const { return y >= 0 && y < m_nSizeY ? m_aNamesY[y] : EmptyString(); }
+
+LONG C2DArray::ParseLong(LPCSTR szText) {
+    const char* p = szText;
+    while (IsSpace(*p)) p++;
+    bool bNegative = false;
+    if (*p == '+' || *p == '-') bNegative = *p++ == '-';
+    long long nValue = 0;
+    while (*p >= '0' && *p <= '9') {
+        // Beyond the 32-bit range the value stays at its end.
+        if (nValue <= 0x80000000LL) nValue = nValue * 10 + (*p - '0');
+        p++;
+    }
+    if (bNegative) nValue = -nValue;
+    if (nValue > 0x7FFFFFFFLL) nValue = 0x7FFFFFFFLL;
+    if (nValue < -0x80000000LL) nValue = -0x80000000LL;
+    return static_cast<LONG>(nValue);
+}
+
+LONG C2DArray::GetLongAt(const POINT& cPoint) const { return ParseLong(GetAt(cPoint.x, cPoint.y)); }
+
+BOOL C2DArray::Find(const CString& sValue, POINT& cPoint, BOOL bLabels) const {
+    CString sFind = sValue;
+    sFind.MakeUpper();
+    BOOL bSearchLabels = bLabels == 1;
+    for (int x = 0; x < m_nSizeX; x++) {
+        if (bSearchLabels && m_aNamesX[x].Compare(sFind) == 0) {
+            cPoint.x = x;
+            cPoint.y = -1;
+            return TRUE;
+        }
+        for (int y = 0; y < m_nSizeY; y++) {
+            if (bSearchLabels && x == 0 && m_aNamesY[y].Compare(sFind) == 0) {
+                cPoint.x = -1;
+                cPoint.y = y;
+                return TRUE;
+            }
+            if (m_aArray[static_cast<size_t>(x) + static_cast<size_t>(y) * m_nSizeX].Compare(sFind) == 0) {
+                cPoint.x = x;
+                cPoint.y = y;
+                return TRUE;
+            }
+        }
+    }
+    return FALSE;
+}
+
+BOOL C2DArray::FindLabels(const CString& sValue, CString& sColumn, CString& sRow, BOOL bLabels) const {
+    POINT cPoint = {0, 0};
+    if (!Find(sValue, cPoint, bLabels)) return FALSE;
+    sColumn = cPoint.x >= 0 ? m_aNamesX[cPoint.x] : CString();
+    sRow = cPoint.y >= 0 ? m_aNamesY[cPoint.y] : CString();
+    return TRUE;
+}
+
+BOOL C2DArray::Demand() {
+    CResText* pRes = m_cResHandle.GetRes();
+    if (m_cResHandle.GetResRef().IsEmpty() || pRes == nullptr) return FALSE;
+    pRes->Demand();
+    return TRUE;
+}
+
+BOOL C2DArray::Release() {
+    CResText* pRes = m_cResHandle.GetRes();
+    if (pRes == nullptr) return FALSE;
+    pRes->Release();
+    return TRUE;
+}

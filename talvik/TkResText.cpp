@@ -1,0 +1,53 @@
+#include "TkResText.h"
+
+#include "TkScramble.h"
+#include "WinDebug.h"
+
+BYTE* CResText::Demand() {
+    BYTE* pData = CRes::Demand();
+    CSingleLock lock(&m_critSect, TRUE);
+    if (pData == nullptr) {
+        m_sText.Empty();
+        return nullptr;
+    }
+    LONG nLength = static_cast<LONG>(GetResSizeActual());
+    if (nLength < 0) nLength = 0;
+    // In place, and the size follows, so the next demand of this load finds
+    // the plain text.
+    BOOL bDone = pData == m_pUnscrambled && GetResSizeActual() == m_nUnscrambledSize;
+    if (!bDone && DescrambleText(pData, nLength)) {
+        m_nResSizeActual = static_cast<DWORD>(nLength);
+        m_pUnscrambled = pData;
+        m_nUnscrambledSize = static_cast<DWORD>(nLength);
+    }
+    m_sText = CString(reinterpret_cast<const char*>(pData), nLength);
+    return pData;
+}
+
+int CResText::Release() { return CRes::Release(); }
+
+CString CResText::GetText() {
+    CSingleLock lock(&m_critSect, TRUE);
+    return m_sText;
+}
+
+BYTE* CResBinary::Demand() {
+    return DemandParsed([this](BYTE* pData) { Parse(pData); });
+}
+
+int CResBinary::Release() {
+    return ReleaseParsed([this]() { m_pBody = nullptr; });
+}
+
+BOOL CResBinary::Parse(BYTE* pData) {
+    if (pData == nullptr) return m_bParsed;
+    if (GetResSizeActual() < 4) {
+        PlatformLog("%s: %u bytes are shorter than the 4-byte lead; refused", static_cast<LPCSTR>(Describe()),
+                    GetResSizeActual());
+        return FALSE;
+    }
+    CSingleLock lock(&m_critSect, TRUE);
+    m_pBody = pData + 4;
+    m_bParsed = TRUE;
+    return TRUE;
+}

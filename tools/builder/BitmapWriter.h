@@ -1,0 +1,52 @@
+// Writes bitmaps (4-, 8- and 24-bit device-independent bitmap files) and
+// paletted images ("PLT ") from pictures drawn with simple shapes.
+//
+// Bitmap source (JSON): {"width": 5, "height": 3, "bits": 8,
+//   "palette": [[r, g, b], ...], "colorsUsed": 0, "background": 0,
+//   "shapes": [...]}
+// Colours are palette indices at 4 and 8 bits and [r, g, b] at 24 bits.
+// Rows are written bottom-up, each padded to 4 bytes with zeros.
+//
+// Paletted image source (JSON): {"width": 3, "height": 2,
+//   "background": [shade, range], "shapes": [...]} with colours
+// [shade, range].
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "BuildContext.h"
+
+struct SBitmapSource {
+    int32_t nWidth = 0;
+    int32_t nHeight = 0;
+    uint16_t nBits = 8;
+    uint32_t nColorsUsed = 0;
+    // Entries of blue, green, red, 0; written as the colour table (16 entries
+    // at 4 bits, 256 at 8 bits, unless colorsUsed says fewer).
+    std::vector<uint8_t> aPalette = std::vector<uint8_t>(1024, 0);
+    // One value a pixel, top row first: an index, or 0xRRGGBB at 24 bits.
+    std::vector<uint32_t> aPixels;
+};
+
+struct SPalettedSource {
+    uint32_t nWidth = 0;
+    uint32_t nHeight = 0;
+    // Shade in the low byte, range in the next; top row first.
+    std::vector<uint32_t> aPixels;
+};
+
+class CBitmapWriter {
+public:
+    static std::vector<uint8_t> WriteBitmap(const SBitmapSource& cSource);
+    static std::vector<uint8_t> WritePaletted(const SPalettedSource& cSource);
+    static bool BitmapFromJson(const nlohmann::json& cJson, SBitmapSource& cSource, std::string& sError);
+    static bool PalettedFromJson(const nlohmann::json& cJson, SPalettedSource& cSource, std::string& sError);
+    // {"kind": "bitmap", "source": "art/X.json", "target": "override\\X.BMP"}
+    static bool BitmapFromManifest(CBuildContext& cContext, const nlohmann::json& cEntry);
+    // {"kind": "paletted", "source": "art/X.json", "target": "override\\X.PLT"}
+    static bool PalettedFromManifest(CBuildContext& cContext, const nlohmann::json& cEntry);
+};

@@ -1,0 +1,51 @@
+// Writes sounds: RIFF wave files, and the compressed form ("WAVC", "V1.0")
+// whose samples are a compressed audio stream.
+//
+// Source (JSON): {"format": "riff" or "wavc", "channels": 1, "rate": 22050,
+//   "bits": 16, "tone": {"frequency": 440, "samples": 2205, "amplitude": 8000}}
+// The tone is a sine of that many samples (all channels together).
+//
+// The compressed stream is written losslessly: no transform levels, one
+// column, and every block's column coded with 16 bits a value (the
+// amplitude step 1 and exponent 15 make each code the sample plus 32768).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "BuildContext.h"
+
+struct SWaveSource {
+    uint16_t nChannels = 1;
+    uint32_t nRate = 22050;
+    uint16_t nBits = 16;
+    // Interleaved 16-bit samples (8-bit sounds keep the low byte).
+    std::vector<int16_t> aSamples;
+};
+
+struct SRiffOptions {
+    // A chunk of another kind, of an odd size, before the format chunk.
+    bool bExtraChunk = false;
+    // The data chunk before the format chunk.
+    bool bDataFirst = false;
+};
+
+class CWaveWriter {
+public:
+    static const uint32_t COMPRESSED_HEADER_SIZE = 28;
+    static const uint32_t STREAM_ROWS = 256;
+
+    static std::vector<uint8_t> WriteRiff(const SWaveSource& cSource, const SRiffOptions& cOptions = SRiffOptions());
+    static std::vector<uint8_t> WriteCompressed(const SWaveSource& cSource);
+    // The compressed audio stream of the samples alone.
+    static std::vector<uint8_t> EncodeStream(const SWaveSource& cSource);
+    static bool FromJson(const nlohmann::json& cJson, SWaveSource& cSource, bool& bCompressed, std::string& sError);
+    // {"kind": "wave", "source": "sound/X.json", "target": "override\\X.WAV"}
+    static bool WriteFromManifest(CBuildContext& cContext, const nlohmann::json& cEntry);
+
+private:
+    static std::vector<uint8_t> SampleBytes(const SWaveSource& cSource);
+};
