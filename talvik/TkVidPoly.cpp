@@ -216,10 +216,15 @@ BOOL CVidPoly::FillConvex(BYTE* pBits, LONG nPitch, const RECT& rClip, DWORD nCo
     fwd.Start(v, nTop, next(nTop));
     bwd.Start(v, nTop, prev(nTop));
     for (int y = v[nTop].y; y <= yBottom; y++) {
-        // Each chain moves on past every vertex it has reached on this row; a
-        // chain never walks further than once round the polygon in a row.
-        for (int nMoves = 0; nMoves < n && v[fwd.m_nNext].y == y; nMoves++) fwd.Start(v, fwd.m_nNext, next(fwd.m_nNext));
-        for (int nMoves = 0; nMoves < n && y >= v[bwd.m_nNext].y; nMoves++) bwd.Start(v, bwd.m_nNext, prev(bwd.m_nNext));
+        // Each chain moves on past every vertex it has reached on this row. The
+        // backward chain never turns upward, so along a flat bottom the two
+        // chains end at its two ends; neither walks further than once round.
+        for (int nMoves = 0; nMoves < n && v[fwd.m_nNext].y == y; nMoves++) {
+            fwd.Start(v, fwd.m_nNext, next(fwd.m_nNext));
+        }
+        for (int nMoves = 0; nMoves < n && v[bwd.m_nNext].y <= y && v[bwd.m_nNext].y >= v[bwd.m_nIndex].y; nMoves++) {
+            bwd.Start(v, bwd.m_nNext, prev(bwd.m_nNext));
+        }
         FillSpan(m_pfnSpan, RowPointer(pBits, nPitch, rClip, dwFlags, y), fwd.m_nX, bwd.m_nX, span, ptPattern, y);
         fwd.Advance();
         bwd.Advance();

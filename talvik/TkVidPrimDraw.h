@@ -158,16 +158,28 @@ public:
         std::vector<BYTE> lSteps(static_cast<size_t>(std::max(std::max(a, b), 1)));
         BYTE* p = lSteps.data();
         const int nSize = static_cast<int>(lSteps.size());
-        int n = ComputeEllipseSteps(a, b, p, nSize);
-        ArcXMajor(c, bClip, x, y - b, n, -1, 1, p, nPixel);
-        ArcXMajor(c, bClip, x + 1, y - b + p[0], n - 1, 1, 1, p + 1, nPixel);
-        ArcXMajor(c, bClip, x, y + b, n, -1, -1, p, nPixel);
-        ArcXMajor(c, bClip, x + 1, y + b - p[0], n - 1, 1, -1, p + 1, nPixel);
-        int m = ComputeEllipseSteps(b, a, p, nSize);
-        ArcYMajor(c, bClip, x - a, y, m, 1, -1, p, nPixel);
-        ArcYMajor(c, bClip, x - a + p[0], y + 1, m - 1, 1, 1, p + 1, nPixel);
-        ArcYMajor(c, bClip, x + a, y, m, -1, -1, p, nPixel);
-        ArcYMajor(c, bClip, x + a - p[0], y + 1, m - 1, -1, 1, p + 1, nPixel);
+        // The arcs from the four vertices each stop one step short of where
+        // they meet; the point each would go on to closes the outline (a flat
+        // figure with a zero half-axis has nothing to close).
+        const bool bClose = a > 0 && b > 0;
+        const int n = ComputeEllipseSteps(a, b, p, nSize);
+        int yEnd = ArcXMajor(c, bClip, x, y - b, n, -1, 1, p, nPixel);
+        Close(c, bClip, bClose, x - n, yEnd, nPixel);
+        yEnd = ArcXMajor(c, bClip, x + 1, y - b + p[0], n - 1, 1, 1, p + 1, nPixel);
+        Close(c, bClip, bClose, x + n, yEnd, nPixel);
+        yEnd = ArcXMajor(c, bClip, x, y + b, n, -1, -1, p, nPixel);
+        Close(c, bClip, bClose, x - n, yEnd, nPixel);
+        yEnd = ArcXMajor(c, bClip, x + 1, y + b - p[0], n - 1, 1, -1, p + 1, nPixel);
+        Close(c, bClip, bClose, x + n, yEnd, nPixel);
+        const int m = ComputeEllipseSteps(b, a, p, nSize);
+        int xEnd = ArcYMajor(c, bClip, x - a, y, m, 1, -1, p, nPixel);
+        Close(c, bClip, bClose, xEnd, y - m, nPixel);
+        xEnd = ArcYMajor(c, bClip, x - a + p[0], y + 1, m - 1, 1, 1, p + 1, nPixel);
+        Close(c, bClip, bClose, xEnd, y + m, nPixel);
+        xEnd = ArcYMajor(c, bClip, x + a, y, m, -1, -1, p, nPixel);
+        Close(c, bClip, bClose, xEnd, y - m, nPixel);
+        xEnd = ArcYMajor(c, bClip, x + a - p[0], y + 1, m - 1, -1, 1, p + 1, nPixel);
+        Close(c, bClip, bClose, xEnd, y + m, nPixel);
     }
 
     // A selection reticle centred on (d.x, d.y) of the canvas.
@@ -182,33 +194,34 @@ public:
         std::vector<BYTE> lSteps(static_cast<size_t>(std::max(std::max(ax, ay), 1)));
         BYTE* p = lSteps.data();
         const int nSize = static_cast<int>(lSteps.size());
-        // Cuts come from data: an arc never replays more of the pattern than
-        // was computed.
-        auto steps = [](int nWanted, int nMax) { return std::max(0, std::min(nWanted, nMax)); };
-
-        int L = ComputeEllipseSteps(ax, ay, p, nSize) - 1;
-        int nLong = steps(L - d.xCut, L + 1);
-        int nShort = steps(L - d.xCut - 1, L);
+        // Cuts come from data: they are held to the arcs' lengths, so that an arc
+        // never replays more pattern than was computed and the lines start where
+        // the arcs end, alike on both sides.
+        const int L = ComputeEllipseSteps(ax, ay, p, nSize) - 1;
+        const int cx = std::max(-1, std::min(static_cast<int>(d.xCut), L));
+        const int nLong = L - cx;
+        const int nShort = std::max(0, L - cx - 1);
         int yEnd = ArcXMajor(c, bClip, x, y - V, nLong, -1, 1, p, nPixel);
-        Line(c, x - nLong, yEnd, x, y - V + d.yNotch, nPixel, FALSE);
+        Line(c, x + cx - L, yEnd, x, y - V + d.yNotch, nPixel, FALSE);
         yEnd = ArcXMajor(c, bClip, x + 1, y - V + p[0], nShort, 1, 1, p + 1, nPixel);
-        Line(c, x + 1 + nShort, yEnd, x, y - V + d.yNotch, nPixel, FALSE);
+        Line(c, x + L - cx, yEnd, x, y - V + d.yNotch, nPixel, FALSE);
         yEnd = ArcXMajor(c, bClip, x, y + V, nLong, -1, -1, p, nPixel);
-        Line(c, x - nLong, yEnd, x, y + V - d.yNotch, nPixel, FALSE);
+        Line(c, x + cx - L, yEnd, x, y + V - d.yNotch, nPixel, FALSE);
         yEnd = ArcXMajor(c, bClip, x + 1, y + V - p[0], nShort, 1, -1, p + 1, nPixel);
-        Line(c, x + 1 + nShort, yEnd, x, y + V - d.yNotch, nPixel, FALSE);
+        Line(c, x + L - cx, yEnd, x, y + V - d.yNotch, nPixel, FALSE);
 
-        int M = ComputeEllipseSteps(ay, ax, p, nSize);
-        nLong = steps(M - d.yCut, M);
-        nShort = steps(M - d.yCut - 1, M - 1);
-        int xEnd = ArcYMajor(c, bClip, x - H, y, nLong, 1, -1, p, nPixel);
-        Line(c, xEnd, y - nLong, x - H + d.xNotch, y, nPixel, FALSE);
-        xEnd = ArcYMajor(c, bClip, x - H + p[0], y + 1, nShort, 1, 1, p + 1, nPixel);
-        Line(c, xEnd, y + 1 + nShort, x - H + d.xNotch, y, nPixel, FALSE);
-        xEnd = ArcYMajor(c, bClip, x + H, y, nLong, -1, -1, p, nPixel);
-        Line(c, xEnd, y - nLong, x + H - d.xNotch, y, nPixel, FALSE);
-        xEnd = ArcYMajor(c, bClip, x + H - p[0], y + 1, nShort, -1, 1, p + 1, nPixel);
-        Line(c, xEnd, y + 1 + nShort, x + H - d.xNotch, y, nPixel, FALSE);
+        const int M = ComputeEllipseSteps(ay, ax, p, nSize);
+        const int cy = std::max(0, std::min(static_cast<int>(d.yCut), M));
+        const int mLong = M - cy;
+        const int mShort = std::max(0, M - cy - 1);
+        int xEnd = ArcYMajor(c, bClip, x - H, y, mLong, 1, -1, p, nPixel);
+        Line(c, xEnd, y + cy - M, x - H + d.xNotch, y, nPixel, FALSE);
+        xEnd = ArcYMajor(c, bClip, x - H + p[0], y + 1, mShort, 1, 1, p + 1, nPixel);
+        Line(c, xEnd, y + M - cy, x - H + d.xNotch, y, nPixel, FALSE);
+        xEnd = ArcYMajor(c, bClip, x + H, y, mLong, -1, -1, p, nPixel);
+        Line(c, xEnd, y + cy - M, x + H - d.xNotch, y, nPixel, FALSE);
+        xEnd = ArcYMajor(c, bClip, x + H - p[0], y + 1, mShort, -1, 1, p + 1, nPixel);
+        Line(c, xEnd, y + M - cy, x + H - d.xNotch, y, nPixel, FALSE);
     }
 
     // Brightens the filled ellipse (a, b) round (x, y) with a gradient that
@@ -291,6 +304,10 @@ public:
     }
 
 private:
+    static void Close(const Canvas& c, bool bClip, bool bClose, int x, int y, DWORD nPixel) {
+        if (bClose && (!bClip || c.Inside(x, y))) c.Put(x, y, nPixel);
+    }
+
     // The run-length slice line from (x, y) over a major length and a minor one.
     static void RunSlice(const Canvas& c, int x, int y, int adx, int dy, int s, DWORD nPixel) {
         const bool bXMajor = adx > dy;
