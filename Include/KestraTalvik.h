@@ -76,8 +76,11 @@ public:
     UINT GetErrorIdGameBitDepth() override { return 10; }
     UINT GetErrorIdDesktopBitDepth3d() override { return 11; }
     UINT GetErrorIdWindowsFonts3d() override { return 12; }
+    CRes* CreateResObject(WORD nType) override;
     const CString& GetIconResource() override;
     void GetScreenShotPrefix(CString& sPrefix) override { sPrefix = "qvorl"; }
+    WORD GetResTypeFromExtension(const CString& sExtension) override;
+    BOOL GetResExtension(WORD nType, CString& sExtension) override;
     int QueryFontOption() override { return m_nFontOption; }
     void UpdateProgress(BOOL bShow, int nDisplayValue1, int nProgress, int nTarget, BOOL bDisplayMode,
                         int nDisplayValue2, BOOL bStatusFlag, int nStatusValue, BOOL bFinished, BOOL bRemoteFlag,

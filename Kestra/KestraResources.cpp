@@ -1,6 +1,7 @@
 // The application's use of the resource layer: the override folder, the
 // memory level, the talk files, fonts, the movie list and the music resume
 // table.
+#include "KestraResTypes.h"
 #include "KestraTalvik.h"
 #include "MusicPositionTable.h"
 #include "Tk2DArray.h"
@@ -14,6 +15,24 @@
 
 // Movies are resources of this type.
 #define KESTRA_RES_TYPE_MOVIE 2
+
+// The game makes the objects of its own resource types and names their
+// extensions; the engine answers for the rest.
+CRes* CKestraTalvik::CreateResObject(WORD nType) {
+    CRes* pRes = nullptr;
+    if (CreateKestraResObject(nType, pRes)) return pRes;
+    return CTalvik::CreateResObject(nType);
+}
+
+WORD CKestraTalvik::GetResTypeFromExtension(const CString& sExtension) {
+    WORD nType = CResTypes::GetTypeFromExtension(sExtension, CResTypes::LAYER_GAME);
+    return nType != 0 ? nType : CTalvik::GetResTypeFromExtension(sExtension);
+}
+
+BOOL CKestraTalvik::GetResExtension(WORD nType, CString& sExtension) {
+    if (CResTypes::GetExtension(nType, CResTypes::LAYER_GAME, sExtension)) return TRUE;
+    return CTalvik::GetResExtension(nType, sExtension);
+}
 
 void CKestraTalvik::AddOverrideFolder() { cDimm.AddToDirectoryList(".\\override\\", FALSE); }
 
@@ -71,8 +90,11 @@ BOOL CKestraTalvik::FetchText(LONG nStrRef, CString& sText) {
 // ---------------------------------------------------------------------------
 // Fonts
 
-// The font's glyphs are bound by name once the font class can bind them.
-void CKestraTalvik::InitializeFonts() {}
+// Sharing the glyphs with the 3D path comes with the OpenGL drawing.
+void CKestraTalvik::InitializeFonts() {
+    m_cFont.SetResRef(CResRef("NORMAL"), FALSE, TRUE);
+    m_cFont.SetColor(0xFFFFFF, 0, FALSE);
+}
 
 void CKestraTalvik::ReleaseFonts3d() { CTalvik::ReleaseFonts3d(); }
 

@@ -11,9 +11,9 @@
 CScreenScriptMosaic::CScreenScriptMosaic()
     : m_aKeys{CKeyInfo(VK_SNAPSHOT, 255), CKeyInfo('8'), CKeyInfo(VK_ESCAPE, 255)},
       m_aKeysFlags{},
-      m_cPicture("SCRIPT"),
       m_bCtrlKeyDown(FALSE) {
     SelectVideoMode(0);
+    m_cPicture.SetResRef(CResRef("SCRIPT"), g_pKestraTalvik != nullptr && g_pKestraTalvik->m_bDoubleSize);
 }
 
 CScreenScriptMosaic::~CScreenScriptMosaic() {}
@@ -120,12 +120,17 @@ void CScreenScriptMosaic::UpdateScreen() {
     }
 }
 
-// The picture itself is drawn by the mosaic image class once it exists, at
-// (64, 0) with the source (0, 0, W - 129, H - 1) clipped to the screen.
+// The picture fills the screen left of the portrait column, whatever the
+// interface origin.
 void CScreenScriptMosaic::RenderScreen() {
     if (g_pKestraTalvik != nullptr && g_pKestraTalvik->GetObjectGame() != nullptr) {
         g_pKestraTalvik->GetObjectGame()->SynchronousUpdate();
     }
+    const int W = g_nScreenWidth;
+    const int H = g_nScreenHeight;
+    RECT rSource = {0, 0, W - 129, H - 1};
+    RECT rClip = {0, 0, W, H};
+    m_cPicture.Render(0, 64, 0, rSource, rClip, 0, FALSE);
     m_cUIManager.Render();
     if (m_pVidMode != nullptr) m_pVidMode->Flip(TRUE);
 }

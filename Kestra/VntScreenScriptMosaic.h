@@ -3,7 +3,7 @@
 // world screen.
 #pragma once
 
-#include "TkResRef.h"
+#include "TkVidMosaic.h"
 #include "VntScreen.h"
 
 #define CSCREENSCRIPTMOSAIC_KEYS 3
@@ -39,8 +39,7 @@ public:
 
     CKeyInfo m_aKeys[CSCREENSCRIPTMOSAIC_KEYS];
     BYTE m_aKeysFlags[CSCREENSCRIPTMOSAIC_KEYS];
-    // The picture's name; the image classes draw it.
-    CResRef m_cPicture;
+    CVidMosaic m_cPicture;
     BOOL m_bCtrlKeyDown;
 
 private:
