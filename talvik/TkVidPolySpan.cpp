@@ -25,11 +25,10 @@ void SpanSolid(BYTE* pRow, int nFirst, int nLast, const CVidSpan& span) {
 template <class TPixel, bool bMirror>
 void SpanChecker(BYTE* pRow, int nFirst, int nLast, const CVidSpan& span) {
     const int nPhase = span.m_ptPattern.x + span.m_ptPattern.y;
-    for (int c = nFirst; c <= nLast; c++) {
-        const int b = Column<bMirror>(c, span);
-        const bool bOdd = ((b + nPhase) & 1) != 0;
-        if (bOdd != bMirror) TPixel::Put(pRow + b * TPixel::BYTES, span.m_nColor);
-    }
+    int c = nFirst;
+    const bool bOdd = ((Column<bMirror>(c, span) + nPhase) & 1) != 0;
+    if (bOdd == bMirror) c++;  // the first column is not one of the pattern's
+    for (; c <= nLast; c += 2) TPixel::Put(pRow + Column<bMirror>(c, span) * TPixel::BYTES, span.m_nColor);
 }
 
 // The OpenGL path's scratch image: every pixel of the span keeps its colour and
@@ -66,16 +65,32 @@ void SpanLuminance(BYTE* pRow, int nFirst, int nLast, const CVidSpan& span) {
     }
 }
 
-// At 16 bits the colour is scaled by the brightness of the pixel under it.
+// At 16 bits the colour is scaled by the brightness of the pixel under it:
+// l = (R8 + 2 G8 + B8) / 4 with each channel widened to 8 bits, and each field
+// of the colour times l / 256 (the mode's GetPixelBrightness16 and
+// ScalePixel16, with the fields read once per span).
 template <bool bMirror>
 void SpanLuminance16(BYTE* pRow, int nFirst, int nLast, const CVidSpan& span) {
-    CVidMode* pMode = span.m_pMode;
+    const CVidMode* pMode = span.m_pMode;
     if (pMode == nullptr) return;
-    const WORD nColor = static_cast<WORD>(span.m_nColor);
+    struct CField {
+        DWORD m_nMask, m_nShift, m_nLoss, m_nColor;
+    };
+    const DWORD nColor = span.m_nColor & 0xFFFF;
+    auto field = [nColor](DWORD nMask, DWORD nShift, DWORD nLoss) {
+        if (nShift >= 16) return CField{0, 0, 0, 0};
+        return CField{nMask, nShift, nLoss, (nColor & nMask) >> nShift};
+    };
+    const CField r = field(pMode->m_dwRedMask, pMode->m_nShiftRed, pMode->m_nLossRed);
+    const CField g = field(pMode->m_dwGreenMask, pMode->m_nShiftGreen, pMode->m_nLossGreen);
+    const CField b = field(pMode->m_dwBlueMask, pMode->m_nShiftBlue, pMode->m_nLossBlue);
+    auto wide = [](DWORD nPixel, const CField& f) { return ((nPixel & f.m_nMask) >> f.m_nShift) << f.m_nLoss; };
+    auto scaled = [](const CField& f, DWORD l) { return (((f.m_nColor * l) >> 8) << f.m_nShift) & f.m_nMask; };
     for (int c = nFirst; c <= nLast; c++) {
         BYTE* p = pRow + Column<bMirror>(c, span) * 2;
-        const int l = pMode->GetPixelBrightness16(static_cast<WORD>(CVidPixel16::Get(p))) >> 2;
-        CVidPixel16::Put(p, pMode->ScalePixel16(nColor, l));
+        const DWORD nPixel = CVidPixel16::Get(p);
+        const DWORD l = (wide(nPixel, r) + 2 * wide(nPixel, g) + wide(nPixel, b)) >> 2;
+        CVidPixel16::Put(p, scaled(r, l) | scaled(g, l) | scaled(b, l));
     }
 }
 
