@@ -1,6 +1,5 @@
 #include "GameOptions.h"
 
-BOOL g_bTranslucentBlts = TRUE;
 BOOL g_bShowCharacterHP = FALSE;
 BOOL g_bGravityIsDown = FALSE;
 

@@ -14,7 +14,6 @@
 #include "WinWindow.h"
 
 BOOL g_bStrrefOn = FALSE;
-BOOL g_bTranslucentShadows = TRUE;
 BOOL g_bSpriteMirror = FALSE;
 BOOL g_bFontDoubleSize = FALSE;
 

@@ -1,69 +1,145 @@
-// The animation cell: an image of sequences of frames, each with a centre point.
+// The animation cell: an image of sequences of frames from an animation
+// resource, each frame a run-length coded or plain palette image with a
+// centre point. Creatures, effects, interface controls, icons, the pointer
+// and the fonts draw through it.
 //
-// Until the cells are read from animation resources, a cell's frames are plain
-// coloured rectangles: set on the cell itself, or registered under a name that
-// cells built from that name take. The pointer code uses it through the same
-// operations that it will use on the real cell.
+// A cell chooses its current frame with wrapping or clamping, converts its
+// palette with the image's colour affects at every draw, and draws the frame
+// into a locked buffer (every mode at every depth), on a numbered surface
+// through the FX surface (mirroring, translucency, shadows, walls cut out),
+// or as a clipped copy from a source point (text).
+//
+// Frame bytes come from data: every walk is bounded by the bytes the resource
+// holds and by the destination, and a frame whose bytes end early is refused.
 #pragma once
 
-#include <vector>
-
-#include "AfxString.h"
+#include "TkResCell.h"
+#include "TkVidImage.h"
+#include "WinDraw.h"
 #include "WinTypes.h"
 
 class CVidPoly;
+struct CVidFrameView;
 
-// One frame of a stand-in cell: its size, centre and colour (0xBBGGRR).
-struct CVidCellFrame {
-    WORD m_nWidth;
-    WORD m_nHeight;
-    SHORT m_nCenterX;
-    SHORT m_nCenterY;
-    DWORD m_nRgb;
-};
-
-class CVidCell {
+class CVidCell : public CVidImage {
 public:
     CVidCell();
-    // Takes the frames registered under the name (none when nothing is).
-    explicit CVidCell(const char* szName);
+    // Binds the animation and its header resource of the same name, with a
+    // background-load request for each.
+    explicit CVidCell(const CResRef& cName, BOOL bDoubleSize = FALSE);
     virtual ~CVidCell();
 
+    // ---- Virtual operations, in their fixed order ----
     virtual BOOL NextFrame();
-    // Draws the current frame at (x, y) minus its centre on a numbered surface of
-    // the current video mode, inside the clip rectangle.
+    // Copies the part of the current frame from ptSource on, the frame's
+    // pixel ptSource landing at (x, y) minus the centre, inside rClip. The
+    // caller has converted the palette (ConvertPalette).
+    virtual BOOL Render(void* pBuffer, LONG nPitch, int x, int y, const RECT& rClip, BYTE bDemanded, DWORD dwFlags,
+                        POINT ptSource);
+    // Draws the current frame at (x, y) on a numbered surface of the current
+    // video mode through the FX surface, clipped; the polygons cut holes into
+    // the frame (walls in front of a creature).
     virtual BOOL RenderOnSurface(UINT nSurface, int x, int y, const RECT& rClip, CVidPoly* pPolys, int nPolys,
                                  DWORD dwFlags, int nTransVal);
+    // Draws the current frame at (x, y) into a locked buffer of the given
+    // size with every drawing mode; what lies outside the buffer is cut.
+    virtual BOOL RenderToBuffer(void* pBuffer, LONG nPitch, int nBufferWidth, int nBufferHeight, int x, int y,
+                                DWORD dwFlags, int nTransVal);
     // Copies the area the current frame covers at (x, y) from one surface to
-    // (0, 0) of another and reports it clipped; with bMargin the area reaches at
-    // least 16 pixels right of and below (x, y). FALSE without a frame.
+    // (0, 0) of another and reports it clipped; with bMargin the area reaches
+    // at least 16 pixels right of and below (x, y). The frame stays fetched
+    // for the draw that follows. FALSE without a frame.
     virtual BOOL CopyFrameRect(UINT nSrcSurface, UINT nDestSurface, int x, int y, const RECT& rClip, RECT* pRect,
                                BYTE bMargin);
-    // Fixes the current sequence and frame and fetches the frame: FALSE when
-    // there is none.
+    // Fixes the current sequence and frame by the wrap and clamp rules and
+    // fetches the frame. With bDemanded FALSE it demands the animation, and
+    // the drawing that uses the frame ends that demand.
     virtual BOOL GetFrame(BOOL bDemanded);
 
     // Copies the block (0, 0, size of r) of one surface to r's corner on another.
     BOOL RestoreFrameRect(UINT nSrcSurface, UINT nDestSurface, const RECT& r);
 
+    // ---- Frame selection ----
     BOOL SetFrame(SHORT nFrame);
     BOOL SetSequence(SHORT nSequence);
+    void SetLooping(BOOL bLooping) { m_bLoopingFrames = bLooping != FALSE; }
+
+    // ---- Header queries; bDemanded TRUE: the caller holds a demand ----
+    BYTE GetSequenceCount(BYTE bDemanded);
+    // The low byte of the sequence's frame count; 0 for a sequence that does
+    // not exist.
+    BYTE GetFrameCount(SHORT nSequence, BYTE bDemanded);
+    BOOL IsLastFrame(BYTE bDemanded = FALSE);
     BOOL GetCurrentFrameCenter(POINT* pCenter, BYTE bDemanded);
     BOOL GetCurrentFrameDimensions(SIZE* pSize, BYTE bDemanded);
+    // Sequence -1: the current one; frame -1: the current frame of the current
+    // sequence. Indices that do not exist answer FALSE.
+    BOOL GetFrameCenter(POINT* pCenter, SHORT nSequence, SHORT nFrame, BYTE bDemanded);
+    BOOL GetFrameDimensions(SIZE* pSize, SHORT nSequence, SHORT nFrame, BYTE bDemanded);
 
-    // The frames of sequence 0 of this cell.
-    void SetStandInFrames(const std::vector<CVidCellFrame>& aFrames);
-    // Frames that cells built from this name take; an empty list removes the name.
-    static void RegisterStandIn(const char* szName, const std::vector<CVidCellFrame>& aFrames);
+    // ---- Palette ----
+    // Realises the palette into g_rgbPixelTable for Render.
+    void ConvertPalette(DWORD dwFlags);
+    // Entries owned by the caller replace the animation's palette; null
+    // entries bring the animation's back.
+    void SetPaletteEntries(const CVidPalEntry* pEntries, int nEntries, WORD nType);
+    void SetPalette(const CVidPalette& cPalette);
 
+    // ---- Colour affects: kind 0 tint, 1 lighten, 2 brighten, 3 lighten ----
+    void SetColorAffect(int nKind, DWORD rgb, BYTE nPeriod);
+    void SetRangeColorAffect(int nKind, WORD nRange, DWORD rgb, BYTE nPeriod);
+    void DeleteColorAffects();
+    void DeleteRangeColorAffects(WORD nRange);
+    void DeleteAllColorAffects();
+    void EnableRangeAffect(WORD nRange) { m_nRangeAffectMask |= static_cast<BYTE>(1u << (nRange % 32)); }
+    void DisableRangeAffect(WORD nRange) { m_nRangeAffectMask &= static_cast<BYTE>(~(1u << (nRange % 32))); }
+
+    // ---- Binding ----
+    void SetResRef(const CResRef& cName, BOOL bDoubleSize, BOOL bRequest);
+    const CResRef& GetResRef() const { return m_resBam.GetResRef(); }
+    CResCell* GetResCell() const { return m_resBam.GetRes(); }
+
+    CResHandleBAM m_resBam;
+    CResHandleBAH m_resBah;
     SHORT m_nCurrentFrame;
     SHORT m_nCurrentSequence;
     BOOL m_bLoopingFrames;
-    DWORD m_nTintColor;
-    CString m_sName;
+    BOOL m_bPaletteOverride;
+    const SCellFrame* m_pFrame;
+    BYTE m_bShadowOn;
+    BOOL m_bDoubleSize;
+
+protected:
+    // Ends a draw: forgets the frame and ends the demand its fetch made.
+    void EndDraw();
+    // The fetched frame's pixels; FALSE when the resource cannot give them.
+    BOOL GetFrameView(CVidFrameView* pView);
+    // Points the palette at the animation's own unless overridden and
+    // realises it at the current depth; optionally hides the shadow index.
+    BOOL RealizeForDraw(DWORD dwFlags, BOOL bHideShadow);
+    // Draws the fetched frame at (x0, y0) into a buffer, inside rVisible.
+    BOOL DrawFetchedFrame(BYTE* pBuffer, LONG nPitch, int x0, int y0, const RECT& rVisible, int nMode, int nTransVal);
+    void ReportBadFrame(const char* szWhat);
+
+    // Demands the header source unless the caller holds it or its tables are
+    // copies; *pbDemanded TRUE afterwards means no release is due.
+    BOOL DemandHeader(BYTE* pbDemanded);
+    void ReleaseHeader();
+    // The header source's tables: the header resource when bound, else the
+    // animation's own.
+    WORD HeaderSequenceCount();
+    const SCellSequence* HeaderSequence(WORD nSequence);
+    const SCellFrame* HeaderFrame(WORD nSequence, WORD nFrame);
 
 private:
-    // The frame that GetFrame chose, or null.
-    const CVidCellFrame* CurrentFrame();
-    std::vector<CVidCellFrame> m_aFrames;
+    BOOL CopyBackgroundToFX(UINT nSurface, const RECT& rDest, const RECT& rClip, DWORD dwFlags);
+    BOOL BltFXToSurface(UINT nSurface, int x0, int y0, const RECT& rClip, DWORD dwFlags);
+    // The wrap and clamp rules on a pair of indices.
+    void FixIndices(SHORT* pSequence, SHORT* pFrame);
+    // 1 with the entry, 0 when the frame is missing, -1 without a header.
+    int CurrentFrameEntry(SCellFrame* pEntry, BYTE bDemanded);
+    void FreeAffect(DWORD** ppAffect);
+
+    BOOL m_bFrameDemanded;
+    BOOL m_bReportedBadFrame;
 };

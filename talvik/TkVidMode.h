@@ -73,6 +73,15 @@ public:
     virtual int GetPointerNumber() { return m_nPointerNumber; }
     virtual DWORD RGBToPixel(DWORD nRgb);
 
+    // ---- The FX surface, where images are composed before they are copied
+    // to their surface (the game mode has one; other modes answer none) ----
+    virtual BOOL GetFXSurfaceIndex(int* pSurface, DWORD /*dwFlags*/) {
+        if (pSurface != nullptr) *pSurface = 0;
+        return FALSE;
+    }
+    virtual IDirectDrawSurface* GetFXSurfacePtr(DWORD /*dwFlags*/) { return nullptr; }
+    virtual BOOL GetFXSize(SIZE* /*pSize*/) { return FALSE; }
+
     // ---- Drawing primitives (TkVidPrim.cpp, TkVidPrim24.cpp) ----
     // Clip rectangles are the locked area: left and top edges inside, right and
     // bottom outside; the buffer's first pixel is the clip rectangle's top-left

@@ -80,7 +80,7 @@ void CVidVnt::RenderPointerCell(CVidCell* pCell, UINT nSurface, int nNumber, int
     }
     if (nNumber <= 0) return;
     CVidCell cDigits("NUMBER");
-    cDigits.m_nTintColor = pCell->m_nTintColor;
+    cDigits.SetTintColor(pCell->GetTintColor());
     cDigits.SetSequence(0);
     POINT ptCenter = {0, 0};
     SIZE size = {0, 0};

@@ -27,7 +27,8 @@ CVidVnt::CVidVnt()
       m_bFxDebugFrame(FALSE),
       m_bReloadCornerCells(TRUE),
       m_pTileSurfaces(nullptr),
-      m_nTileSurfaces(0) {
+      m_nTileSurfaces(0),
+      m_nLockedSurface(-1) {
     std::memset(&m_SurfaceDesc, 0, sizeof(m_SurfaceDesc));
     m_SurfaceDesc.dwSize = sizeof(DDSURFACEDESC);
     m_nUnknown4 = 4;

@@ -6,6 +6,9 @@
 #include "AfxString.h"
 #include "TkVidMode.h"
 
+class CVidFont;
+class CVidPoly;
+
 #define CVIDVNT_SURFACE_BACK 0
 #define CVIDVNT_SURFACE_FRONT 1
 #define CVIDVNT_SURFACE_FX 2
@@ -68,6 +71,39 @@ public:
 
     IDirectDrawSurface* GetTileSurface(int nIndex) const;
 
+    // ---- The FX surface and locked-surface drawing ----
+    // Protocol: PrepareFxSurface, LockFxSurface, any drawing on the FX
+    // surface (coordinates relative to the locked rectangle), UnlockFxSurface,
+    // BltFxToBack. Or LockBackSurface, drawing, UnlockBackSurface. One lock is
+    // open at a time.
+    BOOL GetFXSurfaceIndex(int* pSurface, DWORD dwFlags) override;
+    IDirectDrawSurface* GetFXSurfacePtr(DWORD dwFlags) override;
+    BOOL GetFXSize(SIZE* pSize) override;
+    BOOL PrepareFxSurface(const RECT& rFx, DWORD dwFlags, POINT ptTarget, POINT ptReference, const RECT& rClip);
+    BOOL LockFxSurface(const RECT& rFx, DWORD dwFlags);
+    BOOL RenderCellOnFx(CVidCell* pCell, int x, int y, const RECT& rClip, BYTE nValue, DWORD dwFlags);
+    BOOL RenderCellEffectsOnFx(CVidCell* pCell, int x, int y, DWORD dwFlags, int nValue);
+    BOOL DrawPointsOnFx(const POINT* pPoints, int nCount, const RECT& rClip, DWORD nRgb, BYTE bNoClip);
+    BOOL RenderPolyOnLockedSurface(CVidPoly* pPoly, const RECT& rClip, DWORD nColor, DWORD dwFlags, POINT ptExtra,
+                                   BOOL bConvex);
+    BOOL RenderTextOnFx(CVidFont* pFont, const CString& sText, int x, int y, const RECT& rClip, DWORD dwFlags,
+                        BYTE nValue);
+    // Optionally makes a rectangle of the locked FX area see-through again.
+    BOOL UnlockFxSurface(DWORD dwFlags, const RECT* pClear, DWORD nExtra);
+    BOOL BltFxToBack(const RECT& rFx, int x, int y, int nReferenceX, int nReferenceY, const RECT& rClip,
+                     DWORD dwFlags);
+    BOOL LockBackSurface(const RECT& rLock);
+    BOOL UnlockBackSurface();
+    BOOL RenderCellOnBack(CVidCell* pCell, int x, int y, const RECT& rClip, BYTE nValue, DWORD dwFlags);
+    BOOL RenderCellEffectsOnBack(CVidCell* pCell, int x, int y, DWORD dwFlags, int nValue);
+    BOOL DrawEllipseOnBack(POINT ptCentre, SIZE axis, const RECT& rClip, DWORD nRgb);
+    BOOL DrawLineOnBack(int x1, int y1, int x2, int y2, const RECT& rClip, DWORD nRgb);
+    BOOL RenderPolyOnBack(CVidPoly* pPoly, const RECT& rClip, DWORD nColor, DWORD dwFlags, POINT ptExtra);
+    BOOL RenderTextOnBack(CVidFont* pFont, const CString& sText, int x, int y, const RECT& rClip, DWORD dwFlags,
+                          BYTE nValue);
+    LPVOID GetLockedPointer();
+    LONG GetLockedPitch();
+
     DDSURFACEDESC m_SurfaceDesc;
     RECT m_rLockedRect;
     BOOL m_bFxDebugFrame;
@@ -75,8 +111,15 @@ public:
     IDirectDrawSurface** m_pTileSurfaces;
     int m_nTileSurfaces;
     CString m_sCornerCells;
+    // The surface the open FX or back lock is on, -1 when none.
+    int m_nLockedSurface;
 
 private:
+    // The background under an image, copied into the FX surface (mirrored
+    // when the image is, so that the mirrored copy back restores it).
+    void CopyBackToFx(POINT ptOrigin, const RECT& rFx, const RECT& rClip, DWORD dwFlags);
+    // The locked area as a clip, and a clip cut to it.
+    RECT LockedArea() const;
     // Creates surface n with the first capabilities, then once in system memory.
     BOOL CreateNumbered(UINT nSurface, DWORD nWidth, DWORD nHeight, DWORD dwCaps, BOOL* pInVideo);
     void FreeSurfaceArrays();

@@ -2,22 +2,39 @@
 // drawn once shows no trail however the pointer moves.
 #include <cstdlib>
 
+#include "ImageTestSupport.h"
 #include "TkVidCell.h"
-#include "VideoTestSupport.h"
 
 namespace {
 
 const DWORD BACKGROUND = 0x804000;  // RGB words: red in the low byte
 const DWORD POINTER = 0x0000FF;
 
-class PointerTest : public VideoTest {
+// Palette of the test cells: 0 transparent, 1 the pointer, 2 to 11 the digits.
+std::vector<uint8_t> TestPalette() {
+    std::vector<DWORD> a = {0x00FF00, POINTER};
+    for (DWORD n = 0; n < 10; n++) a.push_back(0x010101 * (n + 1));
+    return PaletteOf(a);
+}
+
+class PointerTest : public ImageTest {
 protected:
+    // The cell gives its resource back before the application goes.
+    void TearDown() override {
+        m_cell.SetResRef(CResRef(), FALSE, FALSE);
+        ImageTest::TearDown();
+    }
     CVidVnt* Start(BOOL bFullScreen) {
         OfferDepth(AllDepths()[3]);
         WriteDepth(32);
         CVidVnt* pMode = BringUp(bFullScreen);
         if (pMode == nullptr) return nullptr;
-        m_cell.SetStandInFrames({{8, 6, 1, 1, POINTER}});
+        SCellSource cPointer;
+        cPointer.aPalette = TestPalette();
+        cPointer.aFrames.push_back(FrameOf(8, 6, 1, 1, std::vector<uint8_t>(48, 1)));
+        cPointer.aSequences = {{0}};
+        AddCell("PTRCELL", cPointer);
+        m_cell.SetResRef("PTRCELL", FALSE, TRUE);
         pMode->SetPointerCell(&m_cell, 0, 0);
         pMode->m_bPointerShown = TRUE;
         return pMode;
@@ -143,11 +160,13 @@ TEST_F(PointerTest, AtTheCornerTheSavedAreaIsClippedAndRestoredExactly) {
 }
 
 TEST_F(PointerTest, ANumberIsDrawnDigitByDigitFromTheRight) {
-    std::vector<CVidCellFrame> lDigits;
-    for (DWORD n = 0; n < 10; n++) lDigits.push_back({3, 5, 0, 0, 0x010101 * (n + 1)});
-    CVidCell::RegisterStandIn("NUMBER", lDigits);
     CVidVnt* pMode = Start(TRUE);
     ASSERT_NE(pMode, nullptr);
+    SCellSource cDigits;
+    cDigits.aPalette = TestPalette();
+    for (int n = 0; n < 10; n++) cDigits.aFrames.push_back(FrameOf(3, 5, 0, 0, std::vector<uint8_t>(15, n + 2)));
+    cDigits.aSequences = {{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}};
+    AddCell("NUMBER", cDigits);
     ASSERT_TRUE(pMode->FillSurface(CVIDVNT_SURFACE_BACK, BACKGROUND));
     pMode->SetPointerCell(&m_cell, 0, 12);
     MoveTo(100, 100);
@@ -167,7 +186,6 @@ TEST_F(PointerTest, ANumberIsDrawnDigitByDigitFromTheRight) {
     m_pApp->m_bPointerCurrent = FALSE;
     ASSERT_TRUE(pMode->DrawPointer(CVIDVNT_SURFACE_BACK));
     EXPECT_EQ(Pixel(pMode, CVIDVNT_SURFACE_BACK, 109, 109), pMode->RGBToPixel(BACKGROUND));
-    CVidCell::RegisterStandIn("NUMBER", {});
 }
 
 TEST_F(PointerTest, WithoutDigitImagesTheNumberIsLeftOut) {

@@ -3,8 +3,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "ImageTestSupport.h"
 #include "TkVidCell.h"
-#include "VideoTestSupport.h"
 
 namespace {
 
@@ -14,7 +14,7 @@ DWORD Le32(const BYTE* p) {
 }
 WORD Le16(const BYTE* p) { return static_cast<WORD>(p[0] | (p[1] << 8)); }
 
-class ScreenShotTest : public VideoTest {
+class ScreenShotTest : public ImageTest {
 protected:
     CVidVnt* Start(const CDepthCase& d) {
         OfferDepth(d);
@@ -179,8 +179,12 @@ TEST_F(ScreenShotTest, AFileNamedLikeTheFolderStopsScreenshots) {
 TEST_F(ScreenShotTest, ARequestedScreenshotIsTakenAtTheFlipWithoutThePointer) {
     CVidVnt* pMode = Start(AllDepths()[3]);
     ASSERT_NE(pMode, nullptr);
-    CVidCell cell;
-    cell.SetStandInFrames({{10, 10, 0, 0, 0x0000FF}});
+    SCellSource cSource;
+    cSource.aPalette = PaletteOf({0x00FF00, 0x0000FF});
+    cSource.aFrames.push_back(FrameOf(10, 10, 0, 0, std::vector<uint8_t>(100, 1)));
+    cSource.aSequences = {{0}};
+    AddCell("SHOTPTR", cSource);
+    CVidCell cell("SHOTPTR");
     pMode->SetPointerCell(&cell, 0, 0);
     pMode->m_bPointerShown = TRUE;
     m_pApp->m_ptMouse = {0, 0};

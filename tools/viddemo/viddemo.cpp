@@ -15,6 +15,7 @@
 #include <cstring>
 #include <string>
 
+#include "PrimitivesDemo.h"
 #include "TkScreen.h"
 #include "TkTalvik.h"
 #include "TkVidCell.h"
@@ -62,7 +63,8 @@ class CDemoScreen : public CTalvikScreen {
 public:
     CDemoScreen() {
         SelectVideoMode(0);
-        m_cPointer.SetStandInFrames({{12, 18, 0, 0, Rgb(255, 255, 255)}});
+        // The sample data's pointer, when the demo runs in a data folder.
+        m_cPointer.SetResRef("POINTER", FALSE, TRUE);
     }
 
     void OnActivated() override {
@@ -149,6 +151,7 @@ private:
                 pMode->FillRect(CVIDVNT_SURFACE_BACK, Rgb(200, 200, 200), 0, &r);
             }
         }
+        DrawPrimitivesDemo(pMode, 0, H / 2 + 104, W / 2, H / 2 - 104, nFrame);
         if (m_pSprite == nullptr) MakeSprite(pMode);
         if (m_pSprite == nullptr) return;
         IDirectDrawSurface* pBack = pMode->GetSurface(CVIDVNT_SURFACE_BACK);

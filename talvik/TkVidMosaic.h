@@ -1,0 +1,34 @@
+// A mosaic image: a large picture (screen backgrounds, maps) stored as a grid
+// of square blocks, each with its own palette. It is drawn block by block:
+// each block is realised and decoded into the FX surface and copied from
+// there to its surface, clipped, with or without the colour key.
+#pragma once
+
+#include "TkResMosaic.h"
+#include "TkVidImage.h"
+#include "WinTypes.h"
+
+class CVidMosaic : public CVidImage {
+public:
+    CVidMosaic();
+    CVidMosaic(const CResRef& cName, BOOL bDoubleSize);
+    ~CVidMosaic();
+
+    void SetResRef(const CResRef& cName, BOOL bDoubleSize);
+    // Width and height in pixels (doubled with the double-size flag); FALSE
+    // without a resource.
+    BOOL GetSize(SIZE* pSize, BOOL bDemanded);
+    // Draws the part of the mosaic under rSource: mosaic pixel (u, v) goes to
+    // (x + u, y + v), only inside rClip. Every block the source rectangle
+    // touches is drawn whole, cut only by the clip.
+    BOOL Render(UINT nSurface, int x, int y, const RECT& rSource, const RECT& rClip, DWORD dwFlags, BOOL bDemanded);
+    // The block that holds mosaic pixel (x, y).
+    DWORD GetBlockIndex(int x, int y);
+
+    CResHandleMOS m_resMosaic;
+    BOOL m_bDoubleSize;
+
+private:
+    BOOL RenderBlock(BYTE* pBuffer, LONG nPitch, DWORD nBlock, int nWidth, int nHeight, DWORD dwFlags);
+    void BltFXToSurface(UINT nSurface, int x, int y, int nWidth, int nHeight, const RECT& rClip, DWORD dwFlags);
+};

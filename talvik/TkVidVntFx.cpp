@@ -1,0 +1,332 @@
+// The FX surface protocol of the game mode: images that need effects a blit
+// cannot do are composed on the FX surface (prepare, lock, draw, unlock, copy
+// back), and a rectangle of the back surface can be locked for drawing in
+// place. Every copy is cut to both surfaces, mirrored copies from the far side.
+#include <algorithm>
+#include <cstring>
+
+#include "TkAssert.h"
+#include "TkTalvik.h"
+#include "TkVidCell.h"
+#include "TkVidFont.h"
+#include "TkVidPoly.h"
+#include "TkVidVnt.h"
+#include "TkVideo.h"
+#include "WinDebug.h"
+
+namespace {
+
+BOOL ShuttingDown() { return g_pTalvik != nullptr && g_pTalvik->m_bExitRequested; }
+
+RECT SurfaceRect(IDirectDrawSurface* pSurface) {
+    RECT r = {0, 0, 0, 0};
+    DDSURFACEDESC desc;
+    std::memset(&desc, 0, sizeof(desc));
+    desc.dwSize = sizeof(desc);
+    if (pSurface != nullptr && pSurface->GetSurfaceDesc(&desc) == DD_OK) {
+        r.right = static_cast<LONG>(desc.dwWidth);
+        r.bottom = static_cast<LONG>(desc.dwHeight);
+    }
+    return r;
+}
+
+DWORD MirrorEffects(DWORD dwFlags) {
+    return ((dwFlags & CVIDCELL_MIRROR_X) ? DDBLTFX_MIRRORLEFTRIGHT : 0) |
+           ((dwFlags & CVIDCELL_MIRROR_Y) ? DDBLTFX_MIRRORUPDOWN : 0);
+}
+
+// Where the part rPart of an image at rImage lies in the image's own
+// coordinates, seen through the mirror flags.
+RECT MirroredPart(const RECT& rImage, const RECT& rPart, DWORD dwFlags) {
+    RECT r = {rPart.left - rImage.left, rPart.top - rImage.top, rPart.right - rImage.left, rPart.bottom - rImage.top};
+    if (dwFlags & CVIDCELL_MIRROR_X) {
+        r.left = rImage.right - rPart.right;
+        r.right = rImage.right - rPart.left;
+    }
+    if (dwFlags & CVIDCELL_MIRROR_Y) {
+        r.top = rImage.bottom - rPart.bottom;
+        r.bottom = rImage.bottom - rPart.top;
+    }
+    return r;
+}
+
+void MirrorReference(const RECT& rFx, DWORD dwFlags, POINT* pRef) {
+    if (dwFlags & CVIDCELL_MIRROR_X) pRef->x = (rFx.right - rFx.left) - pRef->x;
+    if (dwFlags & CVIDCELL_MIRROR_Y) pRef->y = (rFx.bottom - rFx.top) - pRef->y;
+}
+
+}  // namespace
+
+BOOL CVidVnt::GetFXSurfaceIndex(int* pSurface, DWORD dwFlags) {
+    int n = CVIDVNT_SURFACE_FX;
+    if (g_bUseMirrorFx && GetSurface(CVIDVNT_SURFACE_FXMIRROR) != nullptr &&
+        (dwFlags & (CVIDCELL_MIRROR_X | CVIDCELL_MIRROR_Y)) != 0) {
+        n = CVIDVNT_SURFACE_FXMIRROR;
+    }
+    if (pSurface != nullptr) *pSurface = n;
+    return GetSurface(static_cast<UINT>(n)) != nullptr;
+}
+
+IDirectDrawSurface* CVidVnt::GetFXSurfacePtr(DWORD dwFlags) {
+    int n = 0;
+    return GetFXSurfaceIndex(&n, dwFlags) ? GetSurface(static_cast<UINT>(n)) : nullptr;
+}
+
+BOOL CVidVnt::GetFXSize(SIZE* pSize) {
+    if (pSize == nullptr || GetSurface(CVIDVNT_SURFACE_FX) == nullptr) return FALSE;
+    pSize->cx = CVIDVNT_FX_WIDTH;
+    pSize->cy = CVIDVNT_FX_HEIGHT;
+    return TRUE;
+}
+
+RECT CVidVnt::LockedArea() const {
+    RECT r = {0, 0, m_rLockedRect.right - m_rLockedRect.left, m_rLockedRect.bottom - m_rLockedRect.top};
+    return r;
+}
+
+BOOL CVidVnt::PrepareFxSurface(const RECT& rFx, DWORD dwFlags, POINT ptTarget, POINT ptReference, const RECT& rClip) {
+    if ((dwFlags & CVIDCELL_FXPREP_COPYFROMBACK) && (dwFlags & CVIDCELL_FXPREP_CLEARFILL)) {
+        AssertionFailed(__LINE__, "TkVideo",
+                        "!((dwFlags & CVIDCELL_FXPREP_COPYFROMBACK) && (dwFlags & CVIDCELL_FXPREP_CLEARFILL))", nullptr);
+    }
+    IDirectDrawSurface* pFx = GetFXSurfacePtr(dwFlags);
+    if (pFx == nullptr) return FALSE;
+    RECT rArea;
+    RECT rWhole = SurfaceRect(pFx);
+    if (!IntersectRect(&rArea, &rFx, &rWhole)) return FALSE;
+    MirrorReference(rFx, dwFlags, &ptReference);
+    POINT ptOrigin = {ptTarget.x - ptReference.x, ptTarget.y - ptReference.y};
+    if (dwFlags & CVIDCELL_FXPREP_COPYFROMBACK) {
+        CopyBackToFx(ptOrigin, rFx, rClip, dwFlags);
+    } else if (dwFlags & CVIDCELL_FXPREP_CLEARFILL) {
+        DDBLTFX fx;
+        std::memset(&fx, 0, sizeof(fx));
+        fx.dwSize = sizeof(fx);
+        fx.dwFillColor = m_dwColorKey;
+        HRESULT hr = DDERR_GENERIC;
+        for (int nTry = 0; nTry < CVIDMODE_RETRY_LIMIT; nTry++) {
+            hr = g_pTalvik->cVideo.cSoftBlt.Blt(pFx, &rArea, nullptr, nullptr, DDBLT_COLORFILL | DDBLT_WAIT, &fx);
+            CheckSurfaceResult(hr);
+            if ((hr != DDERR_SURFACELOST && hr != DDERR_WASSTILLDRAWING) || ShuttingDown()) break;
+        }
+        if (hr != DD_OK) return FALSE;
+    }
+    if (m_bFxDebugFrame) {
+        int n = 0;
+        GetFXSurfaceIndex(&n, dwFlags);
+        const DWORD YELLOW = 0x00FFFF;
+        DrawLine(rArea.left, rArea.top, rArea.right - 1, rArea.top, static_cast<UINT>(n), rArea, YELLOW);
+        DrawLine(rArea.right - 1, rArea.top, rArea.right - 1, rArea.bottom - 1, static_cast<UINT>(n), rArea, YELLOW);
+        DrawLine(rArea.left, rArea.bottom - 1, rArea.right - 1, rArea.bottom - 1, static_cast<UINT>(n), rArea, YELLOW);
+        DrawLine(rArea.left, rArea.top, rArea.left, rArea.bottom - 1, static_cast<UINT>(n), rArea, YELLOW);
+    }
+    return TRUE;
+}
+
+void CVidVnt::CopyBackToFx(POINT ptOrigin, const RECT& rFx, const RECT& rClip, DWORD dwFlags) {
+    IDirectDrawSurface* pFx = GetFXSurfacePtr(dwFlags);
+    IDirectDrawSurface* pBack = GetSurface(CVIDVNT_SURFACE_BACK);
+    if (pFx == nullptr || pBack == nullptr) return;
+    RECT rImage = {ptOrigin.x, ptOrigin.y, ptOrigin.x + (rFx.right - rFx.left), ptOrigin.y + (rFx.bottom - rFx.top)};
+    RECT rBack = SurfaceRect(pBack);
+    RECT rVisible, rPart;
+    if (!IntersectRect(&rVisible, &rImage, &rClip) || !IntersectRect(&rPart, &rVisible, &rBack)) return;
+    RECT rDest = MirroredPart(rImage, rPart, dwFlags);
+    OffsetRect(&rDest, rFx.left, rFx.top);
+    RECT rFxWhole = SurfaceRect(pFx);
+    RECT rCheck;
+    if (!IntersectRect(&rCheck, &rDest, &rFxWhole) || !EqualRect(&rCheck, &rDest)) return;
+    for (int nTry = 0; nTry < CVIDMODE_RETRY_LIMIT; nTry++) {
+        HRESULT hr;
+        if (dwFlags & (CVIDCELL_MIRROR_X | CVIDCELL_MIRROR_Y)) {
+            DDBLTFX fx;
+            std::memset(&fx, 0, sizeof(fx));
+            fx.dwSize = sizeof(fx);
+            fx.dwDDFX = MirrorEffects(dwFlags);
+            hr = g_pTalvik->cVideo.cSoftBlt.Blt(pFx, &rDest, pBack, &rPart, DDBLT_DDFX | DDBLT_WAIT, &fx);
+        } else {
+            hr = g_pTalvik->cVideo.cSoftBlt.BltFast(pFx, static_cast<DWORD>(rDest.left), static_cast<DWORD>(rDest.top),
+                                                    pBack, &rPart, DDBLTFAST_WAIT);
+        }
+        CheckSurfaceResult(hr);
+        if ((hr != DDERR_SURFACELOST && hr != DDERR_WASSTILLDRAWING) || ShuttingDown()) break;
+    }
+}
+
+BOOL CVidVnt::LockFxSurface(const RECT& rFx, DWORD dwFlags) {
+    if (m_SurfaceDesc.lpSurface != nullptr) AssertionFailed(__LINE__, "TkVideo", "m_SurfaceDesc.lpSurface == NULL", nullptr);
+    m_rLockedRect = rFx;
+    int n = 0;
+    if (!GetFXSurfaceIndex(&n, dwFlags)) return FALSE;
+    RECT r = rFx;
+    if (!LockSurface(static_cast<UINT>(n), &m_SurfaceDesc, &r)) {
+        m_SurfaceDesc.lpSurface = nullptr;
+        return FALSE;
+    }
+    m_nLockedSurface = n;
+    return TRUE;
+}
+
+BOOL CVidVnt::RenderCellOnFx(CVidCell* pCell, int x, int y, const RECT& rClip, BYTE nValue, DWORD dwFlags) {
+    if (pCell == nullptr || m_SurfaceDesc.lpSurface == nullptr) return FALSE;
+    RECT rArea = LockedArea(), r;
+    if (!IntersectRect(&r, &rClip, &rArea)) return TRUE;
+    return pCell->Render(m_SurfaceDesc.lpSurface, m_SurfaceDesc.lPitch, x, y, r, nValue, dwFlags, POINT{0, 0});
+}
+
+BOOL CVidVnt::RenderCellEffectsOnFx(CVidCell* pCell, int x, int y, DWORD dwFlags, int nValue) {
+    if (pCell == nullptr || m_SurfaceDesc.lpSurface == nullptr) return FALSE;
+    RECT rArea = LockedArea();
+    return pCell->RenderToBuffer(m_SurfaceDesc.lpSurface, m_SurfaceDesc.lPitch, rArea.right, rArea.bottom, x, y,
+                                 dwFlags, nValue);
+}
+
+BOOL CVidVnt::DrawPointsOnFx(const POINT* pPoints, int nCount, const RECT& rClip, DWORD nRgb, BYTE /*bNoClip*/) {
+    if (m_SurfaceDesc.lpSurface == nullptr) return FALSE;
+    RECT rArea = LockedArea(), r;
+    if (!IntersectRect(&r, &rClip, &rArea)) return TRUE;
+    // Points come from moving particles: they are always clipped.
+    return DrawPoints(pPoints, nCount, static_cast<BYTE*>(m_SurfaceDesc.lpSurface), m_SurfaceDesc.lPitch, r, nRgb,
+                      FALSE);
+}
+
+BOOL CVidVnt::RenderPolyOnLockedSurface(CVidPoly* pPoly, const RECT& rClip, DWORD nColor, DWORD dwFlags,
+                                        POINT ptExtra, BOOL bConvex) {
+    if (pPoly == nullptr || m_SurfaceDesc.lpSurface == nullptr) return FALSE;
+    RECT rArea = LockedArea(), r;
+    if (!IntersectRect(&r, &rClip, &rArea)) return TRUE;
+    int nBytes = CurrentDepth() / 8;
+    BYTE* pBits = static_cast<BYTE*>(m_SurfaceDesc.lpSurface) + static_cast<ptrdiff_t>(r.top) * m_SurfaceDesc.lPitch +
+                  static_cast<ptrdiff_t>(r.left) * nBytes;
+    return bConvex ? pPoly->FillConvex(pBits, m_SurfaceDesc.lPitch, r, nColor, dwFlags, ptExtra)
+                   : pPoly->Fill(pBits, m_SurfaceDesc.lPitch, r, nColor, dwFlags, ptExtra);
+}
+
+BOOL CVidVnt::RenderTextOnFx(CVidFont* pFont, const CString& sText, int x, int y, const RECT& rClip, DWORD dwFlags,
+                             BYTE nValue) {
+    if (pFont == nullptr || m_SurfaceDesc.lpSurface == nullptr) return FALSE;
+    RECT rArea = LockedArea(), r;
+    if (!IntersectRect(&r, &rClip, &rArea)) return TRUE;
+    return pFont->RenderString(sText, m_SurfaceDesc.lpSurface, m_SurfaceDesc.lPitch, x, y, r, dwFlags, nValue);
+}
+
+BOOL CVidVnt::UnlockFxSurface(DWORD dwFlags, const RECT* pClear, DWORD /*nExtra*/) {
+    if (m_SurfaceDesc.lpSurface == nullptr) AssertionFailed(__LINE__, "TkVideo", "m_SurfaceDesc.lpSurface != NULL", nullptr);
+    if (pClear != nullptr) {
+        // The area is in the image's orientation: the FX surface holds the
+        // image unmirrored, so it is mirrored inside the locked area.
+        RECT rArea = LockedArea();
+        RECT rMirrored = MirroredPart(rArea, *pClear, dwFlags & (CVIDCELL_MIRROR_X | CVIDCELL_MIRROR_Y));
+        RECT r;
+        if (IntersectRect(&r, &rMirrored, &rArea)) {
+            int nBytes = CurrentDepth() / 8;
+            for (LONG y = r.top; y < r.bottom; y++) {
+                BYTE* p = static_cast<BYTE*>(m_SurfaceDesc.lpSurface) + static_cast<ptrdiff_t>(y) * m_SurfaceDesc.lPitch +
+                          static_cast<ptrdiff_t>(r.left) * nBytes;
+                for (LONG x = r.left; x < r.right; x++, p += nBytes) std::memcpy(p, &m_dwColorKey, static_cast<size_t>(nBytes));
+            }
+        }
+    }
+    BOOL bUnlocked = m_nLockedSurface >= 0 && UnlockSurface(static_cast<UINT>(m_nLockedSurface), m_SurfaceDesc.lpSurface);
+    m_SurfaceDesc.lpSurface = nullptr;
+    m_nLockedSurface = -1;
+    return bUnlocked;
+}
+
+BOOL CVidVnt::BltFxToBack(const RECT& rFx, int x, int y, int nReferenceX, int nReferenceY, const RECT& rClip,
+                          DWORD dwFlags) {
+    POINT ptReference = {nReferenceX, nReferenceY};
+    MirrorReference(rFx, dwFlags, &ptReference);
+    IDirectDrawSurface* pFx = GetFXSurfacePtr(dwFlags);
+    IDirectDrawSurface* pBack = GetSurface(CVIDVNT_SURFACE_BACK);
+    if (pFx == nullptr || pBack == nullptr) return FALSE;
+    int x0 = x - ptReference.x;
+    int y0 = y - ptReference.y;
+    RECT rImage = {x0, y0, x0 + (rFx.right - rFx.left), y0 + (rFx.bottom - rFx.top)};
+    RECT rBack = SurfaceRect(pBack);
+    RECT rVisible, rPart;
+    if (!IntersectRect(&rVisible, &rImage, &rClip) || !IntersectRect(&rPart, &rVisible, &rBack)) return TRUE;
+    RECT rSource = MirroredPart(rImage, rPart, dwFlags);
+    OffsetRect(&rSource, rFx.left, rFx.top);
+    RECT rFxWhole = SurfaceRect(pFx), rCheck;
+    if (!IntersectRect(&rCheck, &rSource, &rFxWhole) || !EqualRect(&rCheck, &rSource)) return FALSE;
+    for (int nTry = 0; nTry < CVIDMODE_RETRY_LIMIT; nTry++) {
+        HRESULT hr;
+        if (dwFlags & (CVIDCELL_MIRROR_X | CVIDCELL_MIRROR_Y)) {
+            DDBLTFX fx;
+            std::memset(&fx, 0, sizeof(fx));
+            fx.dwSize = sizeof(fx);
+            fx.dwDDFX = MirrorEffects(dwFlags);
+            hr = g_pTalvik->cVideo.cSoftBlt.Blt(pBack, &rPart, pFx, &rSource, DDBLT_DDFX | DDBLT_KEYSRC | DDBLT_WAIT,
+                                                &fx);
+        } else {
+            hr = g_pTalvik->cVideo.cSoftBlt.BltFast(pBack, static_cast<DWORD>(rPart.left), static_cast<DWORD>(rPart.top),
+                                                    pFx, &rSource, DDBLTFAST_SRCCOLORKEY | DDBLTFAST_WAIT);
+        }
+        CheckSurfaceResult(hr);
+        if ((hr != DDERR_SURFACELOST && hr != DDERR_WASSTILLDRAWING) || ShuttingDown()) break;
+    }
+    return TRUE;
+}
+
+BOOL CVidVnt::LockBackSurface(const RECT& rLock) {
+    if (m_SurfaceDesc.lpSurface != nullptr) AssertionFailed(__LINE__, "TkVideo", "m_SurfaceDesc.lpSurface == NULL", nullptr);
+    m_rLockedRect = rLock;
+    RECT r = rLock;
+    if (!LockSurface(CVIDVNT_SURFACE_BACK, &m_SurfaceDesc, &r)) {
+        m_SurfaceDesc.lpSurface = nullptr;
+        return FALSE;
+    }
+    m_nLockedSurface = CVIDVNT_SURFACE_BACK;
+    return TRUE;
+}
+
+BOOL CVidVnt::UnlockBackSurface() {
+    if (m_SurfaceDesc.lpSurface == nullptr) AssertionFailed(__LINE__, "TkVideo", "m_SurfaceDesc.lpSurface != NULL", nullptr);
+    UnlockSurface(CVIDVNT_SURFACE_BACK, m_SurfaceDesc.lpSurface);
+    m_SurfaceDesc.lpSurface = nullptr;
+    m_nLockedSurface = -1;
+    return TRUE;
+}
+
+BOOL CVidVnt::RenderCellOnBack(CVidCell* pCell, int x, int y, const RECT& rClip, BYTE nValue, DWORD dwFlags) {
+    if (m_SurfaceDesc.lpSurface == nullptr) AssertionFailed(__LINE__, "TkVideo", "m_SurfaceDesc.lpSurface != NULL", nullptr);
+    return RenderCellOnFx(pCell, x, y, rClip, nValue, dwFlags);
+}
+
+BOOL CVidVnt::RenderCellEffectsOnBack(CVidCell* pCell, int x, int y, DWORD dwFlags, int nValue) {
+    if (m_SurfaceDesc.lpSurface == nullptr) AssertionFailed(__LINE__, "TkVideo", "m_SurfaceDesc.lpSurface != NULL", nullptr);
+    return RenderCellEffectsOnFx(pCell, x, y, dwFlags, nValue);
+}
+
+BOOL CVidVnt::DrawEllipseOnBack(POINT ptCentre, SIZE axis, const RECT& rClip, DWORD nRgb) {
+    if (m_SurfaceDesc.lpSurface == nullptr) return FALSE;
+    RECT rArea = LockedArea(), r;
+    if (!IntersectRect(&r, &rClip, &rArea)) return TRUE;
+    DrawEllipseOnSurface(ptCentre, axis, m_SurfaceDesc, &r, nRgb);
+    return TRUE;
+}
+
+BOOL CVidVnt::DrawLineOnBack(int x1, int y1, int x2, int y2, const RECT& rClip, DWORD nRgb) {
+    if (m_SurfaceDesc.lpSurface == nullptr) return FALSE;
+    RECT rArea = LockedArea(), r;
+    if (!IntersectRect(&r, &rClip, &rArea)) return TRUE;
+    return DrawLineOnSurface(x1, y1, x2, y2, m_SurfaceDesc, r, nRgb, FALSE);
+}
+
+BOOL CVidVnt::RenderPolyOnBack(CVidPoly* pPoly, const RECT& rClip, DWORD nColor, DWORD dwFlags, POINT ptExtra) {
+    return RenderPolyOnLockedSurface(pPoly, rClip, nColor, dwFlags, ptExtra, TRUE);
+}
+
+BOOL CVidVnt::RenderTextOnBack(CVidFont* pFont, const CString& sText, int x, int y, const RECT& rClip, DWORD dwFlags,
+                               BYTE nValue) {
+    if (m_SurfaceDesc.lpSurface == nullptr) return FALSE;
+    return RenderTextOnFx(pFont, sText, x, y, rClip, dwFlags, nValue);
+}
+
+LPVOID CVidVnt::GetLockedPointer() {
+    if (m_SurfaceDesc.lpSurface == nullptr) AssertionFailed(__LINE__, "TkVideo", "m_SurfaceDesc.lpSurface != NULL", nullptr);
+    return m_SurfaceDesc.lpSurface;
+}
+
+LONG CVidVnt::GetLockedPitch() { return m_SurfaceDesc.lpSurface != nullptr ? m_SurfaceDesc.lPitch : 0; }
