@@ -144,7 +144,10 @@ BOOL CVidCell::DrawFetchedFrame(BYTE* pBuffer, LONG nPitch, int x0, int y0, cons
 
 BOOL CVidCell::RenderToBuffer(void* pBuffer, LONG nPitch, int nBufferWidth, int nBufferHeight, int x, int y,
                               DWORD dwFlags, int nTransVal) {
-    if (pBuffer == nullptr) return FALSE;
+    if (pBuffer == nullptr) {
+        EndDraw();
+        return FALSE;
+    }
     if (m_pFrame == nullptr && !GetFrame(FALSE)) {
         ReportBadFrame("the frame does not exist");
         return FALSE;
@@ -174,7 +177,10 @@ BOOL CVidCell::RenderToBuffer(void* pBuffer, LONG nPitch, int nBufferWidth, int 
 
 BOOL CVidCell::Render(void* pBuffer, LONG nPitch, int x, int y, const RECT& rClip, BYTE bDemanded, DWORD /*dwFlags*/,
                       POINT ptSource) {
-    if (pBuffer == nullptr) return FALSE;
+    if (pBuffer == nullptr) {
+        EndDraw();
+        return FALSE;
+    }
     if (m_pFrame == nullptr && !GetFrame(bDemanded)) return FALSE;
     if (m_resBam.GetRes() == nullptr) {
         m_pFrame = nullptr;

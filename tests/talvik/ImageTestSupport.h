@@ -97,6 +97,7 @@ protected:
         ASSERT_TRUE(m_pApp->cDimm.ReadKeyTable());
     }
 
+public:
     // Writes a resource file into the override folder and lists the folder again.
     void AddResource(const std::string& sFile, const std::vector<uint8_t>& aBytes) {
         ASSERT_TRUE(WriteWholeFile(m_sBase + "/override/" + sFile, aBytes));
@@ -107,6 +108,7 @@ protected:
         AddResource(sName + ".BAM", CCellWriter::WriteCell(cSource));
     }
 
+protected:
     // Brings the game mode up at a depth.
     CVidVnt* Start(const CDepthCase& d) {
         OfferDepth(d);

@@ -1,0 +1,147 @@
+// Animation cells: frame selection with wrapping and clamping, the header
+// queries with and without a header resource, and the colour affects.
+#include "ImageTestSupport.h"
+#include "TkVidCell.h"
+
+namespace {
+
+class VidCellTest : public ImageTest {
+protected:
+    void SetUp() override {
+        ImageTest::SetUp();
+        // Sequence 0 has five frames, 1 none, 2 three, 3 three hundred.
+        SCellSource c;
+        c.aPalette = PaletteOf({0x00FF00, 0x000000, 0xFFFFFF});
+        for (int i = 0; i < 8; i++) c.aFrames.push_back(FrameOf(2 + i, 3 + i, i, -i, std::vector<uint8_t>((2 + i) * (3 + i), 2)));
+        c.aSequences = {{0, 1, 2, 3, 4}, {}, {5, 6, 7}, std::vector<int>(300, 0)};
+        AddCell("WALKER", c);
+        m_cSource = c;
+    }
+    void TearDown() override {
+        m_cell.SetResRef(CResRef(), FALSE, FALSE);
+        ImageTest::TearDown();
+    }
+    // The frame GetFrame settles on, from a start.
+    int Settle(int nSequence, int nFrame, BOOL bLooping) {
+        m_cell.SetSequence(static_cast<SHORT>(nSequence));
+        m_cell.SetFrame(static_cast<SHORT>(nFrame));
+        m_cell.SetLooping(bLooping);
+        EXPECT_TRUE(m_cell.GetFrame(FALSE) || nSequence == 1);
+        m_cell.RenderToBuffer(nullptr, 0, 0, 0, 0, 0, 0, 0);
+        return m_cell.m_nCurrentFrame;
+    }
+    SCellSource m_cSource;
+    CVidCell m_cell;
+};
+
+TEST_F(VidCellTest, FramesWrapWhenLoopingAndStopAtTheEndsOtherwise) {
+    m_cell.SetResRef("WALKER", FALSE, TRUE);
+    EXPECT_EQ(Settle(0, 7, TRUE), 2);
+    EXPECT_EQ(Settle(0, 7, FALSE), 4);
+    EXPECT_EQ(Settle(0, -1, TRUE), 4);
+    EXPECT_EQ(Settle(0, -5, TRUE), 0);
+    EXPECT_EQ(Settle(0, -1, FALSE), 0);
+    EXPECT_EQ(Settle(1, 3, TRUE), 0);
+    // A sequence past the last one, or below 0, is sequence 0.
+    Settle(9, 1, TRUE);
+    EXPECT_EQ(m_cell.m_nCurrentSequence, 0);
+    Settle(-2, 1, TRUE);
+    EXPECT_EQ(m_cell.m_nCurrentSequence, 0);
+    // NextFrame only counts; the next fetch wraps.
+    m_cell.SetSequence(2);
+    m_cell.SetFrame(2);
+    m_cell.SetLooping(TRUE);
+    m_cell.NextFrame();
+    EXPECT_EQ(m_cell.m_nCurrentFrame, 3);
+    POINT pt;
+    ASSERT_TRUE(m_cell.GetCurrentFrameCenter(&pt, FALSE));
+    EXPECT_EQ(pt.x, 5);
+    EXPECT_EQ(m_cell.m_nCurrentFrame, 3);
+    // Every fetch for drawing gave its demand back.
+    EXPECT_EQ(m_cell.GetResCell()->GetDemands(), 0);
+}
+
+TEST_F(VidCellTest, HeaderQueriesAnswerFromCopiedTablesAfterThePixelsAreGone) {
+    m_cell.SetResRef("WALKER", FALSE, TRUE);
+    EXPECT_EQ(m_cell.GetSequenceCount(FALSE), 4);
+    EXPECT_EQ(m_cell.GetResCell()->GetDemands(), 0);
+    EXPECT_EQ(m_cell.GetFrameCount(0, FALSE), 5);
+    EXPECT_EQ(m_cell.GetFrameCount(3, FALSE), 300 % 256);
+    EXPECT_EQ(m_cell.GetFrameCount(4, FALSE), 0);
+    EXPECT_EQ(m_cell.GetFrameCount(-1, FALSE), 0);
+    m_cell.SetSequence(1);
+    EXPECT_TRUE(m_cell.IsLastFrame());
+    m_cell.SetSequence(0);
+    m_cell.SetFrame(4);
+    EXPECT_TRUE(m_cell.IsLastFrame());
+    m_cell.SetFrame(3);
+    EXPECT_FALSE(m_cell.IsLastFrame());
+    // Frame -1: the current frame of the current sequence, whatever sequence is named.
+    m_cell.SetSequence(2);
+    m_cell.SetFrame(1);
+    POINT pt = {99, 99};
+    ASSERT_TRUE(m_cell.GetFrameCenter(&pt, 0, -1, FALSE));
+    EXPECT_EQ(pt.x, 6);
+    EXPECT_EQ(pt.y, -6);
+    SIZE size;
+    ASSERT_TRUE(m_cell.GetFrameDimensions(&size, 0, 2, FALSE));
+    EXPECT_EQ(size.cx, 4);
+    EXPECT_EQ(size.cy, 5);
+    // Indices that do not exist answer FALSE and leave the output alone.
+    pt = {99, 99};
+    EXPECT_FALSE(m_cell.GetFrameCenter(&pt, 2, 3, FALSE));
+    EXPECT_FALSE(m_cell.GetFrameCenter(&pt, 7, 0, FALSE));
+    EXPECT_EQ(pt.x, 99);
+    EXPECT_EQ(m_cell.GetResCell()->GetDemands(), 0);
+}
+
+TEST_F(VidCellTest, AHeaderResourceOfTheSameNameAnswersTheQueries) {
+    // The header says sequence 0 has one frame of 9 by 9; the cell five.
+    SCellSource h = m_cSource;
+    h.aFrames = {FrameOf(9, 9, 4, 4, std::vector<uint8_t>(81, 2))};
+    h.aSequences = {{0}};
+    AddResource("WALKER.BAH", CCellWriter::WriteHeader(h));
+    m_cell.SetResRef("WALKER", FALSE, TRUE);
+    EXPECT_FALSE(m_cell.GetResCell()->GetCopyResData());
+    EXPECT_EQ(m_cell.GetSequenceCount(FALSE), 1);
+    SIZE size;
+    ASSERT_TRUE(m_cell.GetCurrentFrameDimensions(&size, FALSE));
+    EXPECT_EQ(size.cx, 9);
+}
+
+TEST_F(VidCellTest, WithoutAResourceQueriesAnswerNothing) {
+    m_cell.SetResRef("NOSUCH", FALSE, TRUE);
+    EXPECT_EQ(m_cell.GetResCell(), nullptr);
+    EXPECT_EQ(m_cell.GetSequenceCount(FALSE), 0);
+    EXPECT_TRUE(m_cell.IsLastFrame());
+    POINT pt = {5, 5};
+    EXPECT_FALSE(m_cell.GetCurrentFrameCenter(&pt, FALSE));
+    EXPECT_EQ(pt.x, 0);
+    EXPECT_FALSE(m_cell.GetFrame(FALSE));
+}
+
+TEST_F(VidCellTest, ColourAffectsGoToTheirKindAndRange) {
+    m_cell.SetColorAffect(3, 0x123456, 1);
+    ASSERT_NE(m_cell.m_pLightenAffect[0], nullptr);
+    EXPECT_EQ(*m_cell.m_pLightenAffect[0], 0x123456u);
+    EXPECT_EQ(m_cell.m_nLightenPeriod[0], 1);
+    m_cell.SetRangeColorAffect(2, 6, 0x010101, 5);
+    ASSERT_NE(m_cell.m_pBrightenAffect[6], nullptr);
+    EXPECT_EQ(m_cell.m_nBrightenPeriod[6], 5);
+    // Kinds and ranges that do not exist change nothing.
+    m_cell.SetColorAffect(4, 0x111111, 1);
+    m_cell.SetRangeColorAffect(0, 7, 0x111111, 1);
+    EXPECT_EQ(m_cell.m_pTintAffect[0], nullptr);
+    m_cell.EnableRangeAffect(33);
+    EXPECT_EQ(m_cell.m_nRangeAffectMask, 2);
+    m_cell.DisableRangeAffect(1);
+    EXPECT_EQ(m_cell.m_nRangeAffectMask, 0);
+    m_cell.DeleteColorAffects();
+    EXPECT_EQ(m_cell.m_pLightenAffect[0], nullptr);
+    EXPECT_EQ(m_cell.m_nLightenPeriod[0], 0);
+    EXPECT_NE(m_cell.m_pBrightenAffect[6], nullptr);
+    m_cell.DeleteRangeColorAffects(6);
+    EXPECT_EQ(m_cell.m_pBrightenAffect[6], nullptr);
+}
+
+}  // namespace
