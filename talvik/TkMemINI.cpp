@@ -34,7 +34,7 @@ void CMemINISection::SetValue(const CString& sKey, const CString& sValue) {
     if (pEntry != nullptr) {
         pEntry->m_sValue = sValue;
     } else {
-        AddTail(new CMemINIEntry(sKey, sValue));
+        AddTail(static_cast<void*>(new CMemINIEntry(sKey, sValue)));
     }
 }
 
@@ -80,7 +80,7 @@ void CMemINI::SetValue(const CString& sSection, const CString& sKey, const CStri
     if (pSection == nullptr || pSection->m_sName.CompareNoCase(sSection) != 0) pSection = GetSection(sSection);
     if (pSection == nullptr) {
         pSection = new CMemINISection(sSection);
-        AddTail(pSection);
+        AddTail(static_cast<void*>(pSection));
     }
     pSection->SetValue(sKey, sValue);
 }
@@ -99,7 +99,7 @@ void CMemINI::HandleLine(CString sLine, CMemINISection*& pCurrent, int& nCount) 
         pCurrent = GetSection(sName);
         if (pCurrent == nullptr) {
             pCurrent = new CMemINISection(sName);
-            AddTail(pCurrent);
+            AddTail(static_cast<void*>(pCurrent));
         }
         return;
     }

@@ -102,7 +102,7 @@ BOOL CResBitmap::ParseBytes(BYTE* pData, DWORD nSize, CString& sReason) {
         case 8:
             nColorCount = nColorsUsed != 0 ? static_cast<LONG>(nColorsUsed) : (1 << nBitCount);
             if (nColorsUsed > (1u << nBitCount) || !cReader.HasRoomFor(CRESBITMAP_COLOR_TABLE, nColorCount, 4)) {
-                sReason.Format("a colour table of %u entries does not fit", nColorsUsed);
+                sReason.Format("a colour table of %d entries does not fit", nColorCount);
                 return FALSE;
             }
             break;

@@ -59,6 +59,11 @@ void CScrambleKey::Set(const BYTE aKey[SCRAMBLE_KEY_SIZE]) {
     s_bKeyKnown = true;
 }
 
+void CScrambleKey::Forget() {
+    std::lock_guard<std::mutex> lock(s_csKey);
+    s_bKeyKnown = false;
+}
+
 BOOL CScrambleKey::Load(LPCSTR szIniFile) {
     char szText[2 * SCRAMBLE_KEY_SIZE + 2] = {};
     GetPrivateProfileStringA(SCRAMBLE_SECTION, SCRAMBLE_KEY_NAME, "", szText, sizeof(szText), szIniFile);

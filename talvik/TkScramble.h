@@ -22,6 +22,8 @@ public:
     // exists, the one its settings file names (read once), else the default.
     static void Get(BYTE aKey[SCRAMBLE_KEY_SIZE]);
     static void Set(const BYTE aKey[SCRAMBLE_KEY_SIZE]);
+    // The next use reads the settings file again.
+    static void Forget();
     // Reads the setting from a settings file; FALSE (and the default in
     // use) when it is missing or malformed.
     static BOOL Load(LPCSTR szIniFile);

@@ -1,0 +1,254 @@
+// The game's resource classes: the factory's class for every game type, the
+// signature checks, and records handed out only where they lie inside the
+// bytes.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <vector>
+
+#include "KestraResTypes.h"
+#include "TkResText.h"
+
+namespace {
+
+// A resource whose bytes the test supplies, parsed without the manager.
+template <class TRes>
+class CLoaded : public TRes {
+public:
+    explicit CLoaded(const std::vector<BYTE>& aBytes) {
+        this->m_pData = new BYTE[aBytes.size() + 1];
+        if (!aBytes.empty()) memcpy(this->m_pData, aBytes.data(), aBytes.size());
+        this->m_nResSize = static_cast<DWORD>(aBytes.size());
+        this->m_nResSizeActual = static_cast<DWORD>(aBytes.size());
+    }
+};
+
+class CBytes {
+public:
+    CBytes& Text(const char* sz) {
+        m_a.insert(m_a.end(), sz, sz + strlen(sz));
+        return *this;
+    }
+    CBytes& Word(uint16_t n) {
+        m_a.push_back(static_cast<BYTE>(n));
+        m_a.push_back(static_cast<BYTE>(n >> 8));
+        return *this;
+    }
+    CBytes& Dword(uint32_t n) {
+        for (int i = 0; i < 4; i++) m_a.push_back(static_cast<BYTE>(n >> (8 * i)));
+        return *this;
+    }
+    CBytes& Zeros(size_t n) {
+        m_a.insert(m_a.end(), n, 0);
+        return *this;
+    }
+    void PutDword(size_t nAt, uint32_t n) {
+        for (int i = 0; i < 4; i++) m_a[nAt + i] = static_cast<BYTE>(n >> (8 * i));
+    }
+    void PutWord(size_t nAt, uint16_t n) {
+        m_a[nAt] = static_cast<BYTE>(n);
+        m_a[nAt + 1] = static_cast<BYTE>(n >> 8);
+    }
+    size_t Size() const { return m_a.size(); }
+    std::vector<BYTE> m_a;
+};
+
+TEST(KestraResTypesTest, TheGameMakesItsClassesAndLeavesTheEnginesTypesToTheEngine) {
+    const WORD aGame[] = {1001, 1002, 1005, 1006, 1007, 1008, 1009, 1010, 1011, 1012, 1013,
+                          1014, 1015, 1016, 1017, 1018, 1019, 1020, 1022, 2050};
+    for (WORD nType : aGame) {
+        CRes* pRes = nullptr;
+        ASSERT_TRUE(CreateKestraResObject(nType, pRes)) << nType;
+        ASSERT_NE(pRes, nullptr);
+        EXPECT_NE(dynamic_cast<CResTyped*>(pRes), nullptr) << nType;
+        delete pRes;
+    }
+    CRes* pText = nullptr;
+    CreateKestraResObject(CRES_TYPE_2DA, pText);
+    EXPECT_NE(dynamic_cast<CResText*>(pText), nullptr);
+    delete pText;
+    for (WORD nType : {1, 4, 5, 6, 1000, 1003, 1004, 1021, 1100, 3}) {
+        CRes* pRes = reinterpret_cast<CRes*>(1);
+        EXPECT_FALSE(CreateKestraResObject(nType, pRes)) << nType;
+        EXPECT_EQ(pRes, nullptr);
+    }
+}
+
+TEST(KestraResTypesTest, SignaturesAndVersionsAreCompared) {
+    struct Case {
+        const char* szWhat;
+        std::function<CResSigned*(const std::vector<BYTE>&)> make;
+        const char* szBytes;
+        bool bParses;
+    };
+    auto cre = [](const std::vector<BYTE>& a) { return new CLoaded<CResCRE>(a); };
+    auto store = [](const std::vector<BYTE>& a) { return new CLoaded<CResStore>(a); };
+    const Case cases[] = {
+        {"creature", cre, "CRE V9.0", true},
+        {"creature of another version", cre, "CRE V1.0", false},
+        {"creature cut short", cre, "CRE V9", false},
+        {"store", store, "STORV9.0", true},
+        {"store of the other signature", store, "STOOV9.0", true},
+        {"store of the old version", store, "STORV1.0", false},
+        {"area", [](const std::vector<BYTE>& a) { return new CLoaded<CResArea>(a); }, "AREAV1.0", true},
+        {"game", [](const std::vector<BYTE>& a) { return new CLoaded<CResGame>(a); }, "GAMEV1.1", true},
+        {"effect in lower case", [](const std::vector<BYTE>& a) { return new CLoaded<CResEffect>(a); }, "eff V2.0",
+         false},
+    };
+    for (const Case& c : cases) {
+        std::vector<BYTE> aBytes(c.szBytes, c.szBytes + strlen(c.szBytes));
+        CResSigned* pRes = c.make(aBytes);
+        EXPECT_EQ(pRes->Parse(pRes->m_pData) != FALSE, c.bParses) << c.szWhat;
+        delete pRes;
+    }
+}
+
+// A tile layout of one 2 x 2 overlay, two doors and a secondary header.
+CBytes Layout() {
+    CBytes b;
+    b.Text("WED V1.3").Dword(1).Dword(2).Dword(32).Dword(56).Dword(76).Dword(128);
+    // Overlay at 32: width 2, height 2, tile map at 132, index table at 172.
+    b.Word(2).Word(2).Zeros(12).Dword(132).Dword(172);
+    // Secondary header at 56: polygons 0 at 176, vertices at 176, walls at 176, index table at 176.
+    b.Dword(0).Dword(176).Dword(176).Dword(176).Dword(176);
+    // Doors at 76, 26 bytes each; door tile cells at 128.
+    b.Zeros(52).Word(7).Word(0);
+    for (int i = 0; i < 4; i++) b.Word(static_cast<uint16_t>(i)).Zeros(8);
+    b.Word(1).Word(2).Zeros(4);
+    return b;
+}
+
+TEST(KestraResTypesTest, TileLayoutRecordsLieInsideTheBytes) {
+    CBytes b = Layout();
+    CLoaded<CResWED> cLayout(b.m_a);
+    EXPECT_EQ(cLayout.GetDoorCount(), 0u);
+    ASSERT_TRUE(cLayout.Parse(cLayout.m_pData));
+    const BYTE* pOverlay = cLayout.GetOverlay(0);
+    ASSERT_NE(pOverlay, nullptr);
+    EXPECT_EQ(cLayout.GetOverlay(1), nullptr);
+    const BYTE* pTile = cLayout.GetTile(pOverlay, 1, 1);
+    ASSERT_NE(pTile, nullptr);
+    EXPECT_EQ(pTile[0], 3);
+    EXPECT_EQ(cLayout.GetTile(pOverlay, 2, 0), nullptr);
+    EXPECT_EQ(cLayout.GetTile(pOverlay, 0, -1), nullptr);
+    EXPECT_EQ(cLayout.GetTileByIndex(pOverlay, 4), nullptr);
+    EXPECT_EQ(cLayout.GetTile(pOverlay + 1, 0, 0), nullptr);
+    EXPECT_EQ(cLayout.GetDoorCount(), 2u);
+    EXPECT_NE(cLayout.GetDoor(1), nullptr);
+    EXPECT_EQ(cLayout.GetDoor(2), nullptr);
+    EXPECT_EQ(cLayout.GetDoor(65536 + 1), cLayout.GetDoor(1));
+    EXPECT_EQ(cLayout.GetDoorTileCells()[0], 7);
+    EXPECT_EQ(cLayout.GetTileIndexTable(pOverlay)[0], 1);
+    EXPECT_EQ(cLayout.GetBytesFrom(cLayout.GetTileIndexTable(pOverlay)), 8u);
+    EXPECT_NE(cLayout.GetPolygonIndexTable(), nullptr);
+
+    // Tables that claim more than there is.
+    struct Case {
+        const char* szWhat;
+        std::function<void(CBytes&)> mutate;
+    };
+    const Case cases[] = {
+        {"header cut", [](CBytes& x) { x.m_a.resize(30); }},
+        {"overlays past the end", [](CBytes& x) { x.PutDword(8, 100); }},
+        {"doors past the end", [](CBytes& x) { x.PutDword(12, 0x10000000); }},
+        {"secondary header past the end", [](CBytes& x) { x.PutDword(20, 170); }},
+    };
+    for (const Case& c : cases) {
+        CBytes x = Layout();
+        c.mutate(x);
+        CLoaded<CResWED> cBad(x.m_a);
+        EXPECT_FALSE(cBad.Parse(cBad.m_pData)) << c.szWhat;
+        EXPECT_EQ(cBad.GetOverlay(0), nullptr);
+    }
+    // A tile map outside the bytes gives no tiles.
+    CBytes x = Layout();
+    x.PutDword(32 + 16, 0xFFFFFFF0u);
+    CLoaded<CResWED> cFar(x.m_a);
+    ASSERT_TRUE(cFar.Parse(cFar.m_pData));
+    EXPECT_EQ(cFar.GetTile(cFar.GetOverlay(0), 0, 0), nullptr);
+}
+
+// A panel layout of two panels over a control table of three entries.
+CBytes Panels() {
+    CBytes b;
+    b.Text("TKUI").Text("V1  ").Dword(2).Dword(76).Dword(20);
+    // Panel 0: 2 controls from entry 0; panel 1: 1 control from entry 2.
+    b.Dword(5).Zeros(10).Word(2).Zeros(8).Dword(0);
+    b.Dword(6).Zeros(10).Word(1).Zeros(8).Dword(2);
+    b.Dword(100).Dword(14).Dword(114).Dword(14).Dword(0xFFFFFFF0u).Dword(14);
+    b.Dword(0x11).Zeros(10).Dword(0x22).Zeros(10);
+    return b;
+}
+
+TEST(KestraResTypesTest, PanelLayoutsHandOutControlsWhoseRecordsAreThere) {
+    CBytes b = Panels();
+    CLoaded<CResUI> cLayout(b.m_a);
+    EXPECT_EQ(cLayout.GetPanelCount(), 0u);
+    ASSERT_TRUE(cLayout.Parse(cLayout.m_pData));
+    EXPECT_EQ(cLayout.GetPanelCount(), 2u);
+    EXPECT_EQ(cLayout.GetControlCount(0), 2);
+    EXPECT_EQ(cLayout.GetControlCount(9), 0);
+    ASSERT_NE(cLayout.GetControl(0, 1), nullptr);
+    EXPECT_EQ(cLayout.GetControl(0, 1)[0], 0x22);
+    EXPECT_EQ(cLayout.GetControl(0, 2), nullptr);
+    // The third entry points past the bytes.
+    EXPECT_EQ(cLayout.GetControl(1, 0), nullptr);
+    EXPECT_EQ(cLayout.GetPanel(2), nullptr);
+
+    CBytes x = Panels();
+    x.PutDword(8, 0x01000000);
+    CLoaded<CResUI> cBad(x.m_a);
+    EXPECT_FALSE(cBad.Parse(cBad.m_pData));
+    CBytes y = Panels();
+    y.PutDword(12, 0xFFFFFFFCu);
+    CLoaded<CResUI> cFar(y.m_a);
+    ASSERT_TRUE(cFar.Parse(cFar.m_pData));
+    EXPECT_EQ(cFar.GetControl(0, 0), nullptr);
+    CBytes z = Panels();
+    z.m_a[0] = 'C';
+    CLoaded<CResUI> cOther(z.m_a);
+    EXPECT_FALSE(cOther.Parse(cOther.m_pData));
+}
+
+// An item of one ability with two effects, and one global effect.
+CBytes Item() {
+    CBytes b;
+    b.Text("ITM V1  ").Zeros(92).Dword(114).Word(1).Dword(170).Word(0).Word(1);
+    // Ability at 114 (56 bytes): effect count 2 at 30, first effect 1 at 32.
+    b.Zeros(30).Word(2).Word(1).Zeros(22);
+    for (int i = 0; i < 3; i++) b.Word(static_cast<uint16_t>(0xE0 + i)).Zeros(46);
+    return b;
+}
+
+TEST(KestraResTypesTest, ItemAbilitiesAndEffectsLieInsideTheBytes) {
+    CBytes b = Item();
+    CLoaded<CResItem> cItem(b.m_a);
+    EXPECT_EQ(cItem.GetGlobalEffectCount(), -1);
+    EXPECT_EQ(cItem.GetAbilityCount(), 0);
+    ASSERT_TRUE(cItem.Parse(cItem.m_pData));
+    EXPECT_EQ(cItem.GetAbilityCount(), 1);
+    EXPECT_EQ(cItem.GetAbilityEffectCount(0), 2);
+    EXPECT_EQ(cItem.GetAbility(1), nullptr);
+    EXPECT_EQ(cItem.GetAbility(-1), nullptr);
+    EXPECT_EQ(cItem.GetAbilityEffect(0, 1)[0], 0xE2);
+    EXPECT_EQ(cItem.GetAbilityEffect(0, 2), nullptr);
+    EXPECT_EQ(cItem.GetGlobalEffectCount(), 1);
+    EXPECT_EQ(cItem.GetGlobalEffect(0)[0], 0xE0);
+    EXPECT_EQ(cItem.GetGlobalEffect(1), nullptr);
+
+    CBytes x = Item();
+    x.PutWord(104, 50);
+    CLoaded<CResItem> cBad(x.m_a);
+    EXPECT_FALSE(cBad.Parse(cBad.m_pData));
+    CBytes y = Item();
+    y.PutWord(114 + 32, 0xFFFF);
+    CLoaded<CResItem> cFar(y.m_a);
+    ASSERT_TRUE(cFar.Parse(cFar.m_pData));
+    EXPECT_EQ(cFar.GetAbilityEffect(0, 0), nullptr);
+    // A spell is read the same way with its own signature and 40-byte abilities.
+    CLoaded<CResSpell> cSpell(Item().m_a);
+    EXPECT_FALSE(cSpell.Parse(cSpell.m_pData));
+}
+
+}  // namespace

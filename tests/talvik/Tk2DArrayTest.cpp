@@ -1,0 +1,166 @@
+// Text tables: the text form's rules, lookups by label and index with their
+// default, searches, loading through the resource manager (scrambled or
+// not) and tables too large to hold.
+#include "TypedResTestApp.h"
+
+#include "Builder.h"
+#include "TextResWriter.h"
+#include "Tk2DArray.h"
+
+namespace {
+
+const char s_szExample[] = "any title\r\n0\r\n A B\r\nX 1 2\r\nY 3\r\n";
+
+POINT At(LONG x, LONG y) { return POINT{x, y}; }
+
+TEST(TextTableTest, TheExampleTableAnswersByLabelAndIndexWithItsDefault) {
+    C2DArray cTable;
+    cTable.ParseText(s_szExample);
+    EXPECT_STREQ(cTable.GetDefaultValue(), "0");
+    ASSERT_EQ(cTable.GetColumnCount(), 2);
+    ASSERT_EQ(cTable.GetRowCount(), 2);
+    EXPECT_STREQ(cTable.GetColumnLabel(1), "B");
+    EXPECT_STREQ(cTable.GetRowLabel(1), "Y");
+    EXPECT_STREQ(cTable.GetAt("b", "x"), "2");
+    EXPECT_STREQ(cTable.GetAt("B", "Y"), "");
+    EXPECT_STREQ(cTable.GetAt("C", "X"), "0");
+    EXPECT_STREQ(cTable.GetAt("A", "Z"), "0");
+    EXPECT_EQ(cTable.GetLongAt(At(5, 0)), 0);
+    EXPECT_EQ(cTable.GetLongAt(At(0, 1)), 3);
+    EXPECT_EQ(cTable.GetLongAt(At(1, 1)), 0);
+    EXPECT_EQ(cTable.GetLongAt(At(-1, 0)), 0);
+}
+
+TEST(TextTableTest, LinesAreSplitByRunsOfBlanksAndTabs) {
+    struct Case {
+        const char* szWhat;
+        const char* szText;
+        int nColumns;
+        int nRows;
+        const char* szColumn;
+        const char* szRow;
+        const char* szCell;
+    };
+    const Case cases[] = {
+        {"tabs are blanks", "t\n  7 \n\tA\tB\nX\t1\t\t2\n", 2, 1, "B", "X", "2"},
+        {"a row beginning with a blank has an empty label", "t\n0\nA B\n 5 6\n", 2, 1, "A", "", "5"},
+        {"surplus cells are ignored", "t\n0\nA\nX 1 2 3\n", 1, 1, "A", "X", "1"},
+        {"a trailing empty line is one more row", "t\n0\r\nA\r\nX 1\r\n\r\n", 1, 2, "A", "\r", ""},
+        {"cells keep their case", "t\n0\nA\nX lower\n", 1, 1, "a", "x", "lower"},
+        {"the default may hold blanks", "t\n  no value  \nA\nX\n", 1, 1, "A", "X", ""},
+        {"no line after the title", "only a title", 0, 0, "A", "X", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.szWhat);
+        C2DArray cTable;
+        cTable.ParseText(c.szText);
+        EXPECT_EQ(cTable.GetColumnCount(), c.nColumns);
+        EXPECT_EQ(cTable.GetRowCount(), c.nRows);
+        EXPECT_STREQ(cTable.GetAt(c.szColumn, c.szRow), c.szCell);
+    }
+    C2DArray cDefault;
+    cDefault.ParseText("t\n  no value  \nA\n");
+    EXPECT_STREQ(cDefault.GetDefaultValue(), "no value");
+}
+
+TEST(TextTableTest, NumbersAreReadAsFarAsTheirDigitsGo) {
+    const std::pair<const char*, LONG> cases[] = {
+        {"12", 12},   {"  -7", -7},  {"+3", 3},       {"42abc", 42},          {"abc", 0},
+        {"", 0},      {"-", 0},      {"0x10", 0},     {"99999999999", 2147483647}, {"-99999999999", -2147483647 - 1},
+    };
+    for (const auto& c : cases) EXPECT_EQ(C2DArray::ParseLong(c.first), c.second) << c.first;
+}
+
+TEST(TextTableTest, FindVisitsColumnsInOrderWithLabelsFirst) {
+    C2DArray cTable;
+    cTable.ParseText("t\n0\nA B\nX x 1\nY 2 X\n");
+    POINT cPoint = {9, 9};
+    // The row label X is found in column 0's pass before the cell X of column 1.
+    ASSERT_TRUE(cTable.Find("x", cPoint, TRUE));
+    EXPECT_EQ(cPoint.x, -1);
+    EXPECT_EQ(cPoint.y, 0);
+    ASSERT_TRUE(cTable.Find("x", cPoint, FALSE));
+    EXPECT_EQ(cPoint.x, 1);
+    EXPECT_EQ(cPoint.y, 1);
+    ASSERT_TRUE(cTable.Find("b", cPoint, TRUE));
+    EXPECT_EQ(cPoint.x, 1);
+    EXPECT_EQ(cPoint.y, -1);
+    // Only the value 1 searches labels; the lower-case cell x is never matched.
+    cPoint = {9, 9};
+    EXPECT_FALSE(cTable.Find("b", cPoint, 2));
+    EXPECT_EQ(cPoint.x, 9);
+    CString sColumn = "keep";
+    CString sRow = "keep";
+    ASSERT_TRUE(cTable.FindLabels("2", sColumn, sRow, FALSE));
+    EXPECT_STREQ(sColumn, "A");
+    EXPECT_STREQ(sRow, "Y");
+    ASSERT_TRUE(cTable.FindLabels("y", sColumn, sRow, TRUE));
+    EXPECT_STREQ(sColumn, "");
+    EXPECT_STREQ(sRow, "Y");
+    EXPECT_FALSE(cTable.FindLabels("none", sColumn, sRow, TRUE));
+    EXPECT_STREQ(sRow, "Y");
+    C2DArray cEmpty;
+    cEmpty.ParseText("t\n0\n\nX 1\n");
+    EXPECT_FALSE(cEmpty.Find("X", cPoint, TRUE));
+}
+
+TEST(TextTableTest, TablesLargerThanATableMayBeAreRefused) {
+    std::string sWide = "t\n0\n";
+    for (int i = 0; i < 40000; i++) sWide += "C ";
+    sWide += "\nX 1\n";
+    std::string sLarge = "t\n0\n";
+    for (int i = 0; i < 2000; i++) sLarge += "C" + std::to_string(i) + " ";
+    sLarge += "\n";
+    for (int i = 0; i < 1000; i++) sLarge += "R\n";
+    for (const std::string& sText : {sWide, sLarge}) {
+        C2DArray cTable;
+        cTable.ParseText(sText.c_str());
+        EXPECT_EQ(cTable.GetColumnCount(), 0);
+        EXPECT_EQ(cTable.GetRowCount(), 0);
+        EXPECT_STREQ(cTable.GetAt("C", "X"), "");
+    }
+}
+
+TEST_F(TypedResTest, TablesLoadThroughTheResourceManagerScrambledOrNot) {
+    WriteRes("PLAIN.2DA", std::vector<uint8_t>(s_szExample, s_szExample + sizeof(s_szExample) - 1));
+    std::vector<uint8_t> aText = {'t', '\n', '5', '\n', 'V', '\n', 'R', ' ', '7', '\n'};
+    WriteRes("HIDDEN.2DA", CTextResWriter::Scramble(aText, CTextResWriter::DefaultKey()));
+    CTypedTestTalvik app;
+    Prepare(app);
+    C2DArray cTable;
+    cTable.Load(CResRef("plain"));
+    EXPECT_STREQ(cTable.GetAt("A", "Y"), "3");
+    CRes* pRes = app.cDimm.GetResObject(CResRef("PLAIN"), CRES_TYPE_2DA, TRUE);
+    EXPECT_EQ(pRes->GetRequests(), 1);
+    // The same name again parses again and places no second request.
+    cTable.Load(CResRef("PLAIN"));
+    EXPECT_EQ(pRes->GetRequests(), 1);
+    EXPECT_TRUE(cTable.Demand());
+    EXPECT_TRUE(cTable.Release());
+
+    cTable.Load(CResRef("HIDDEN"));
+    EXPECT_EQ(pRes->GetRequests(), 0);
+    EXPECT_STREQ(cTable.GetAt("V", "R"), "7");
+    EXPECT_STREQ(cTable.GetDefaultValue(), "5");
+    // A name the key table does not hold keeps what the table held.
+    cTable.Load(CResRef("MISSING"));
+    EXPECT_STREQ(cTable.GetAt("V", "R"), "7");
+    EXPECT_FALSE(cTable.Demand());
+    EXPECT_FALSE(cTable.Release());
+    Give(app, pRes);
+}
+
+TEST_F(TypedResTest, TheBuildersSampleTablesReadBack) {
+    ASSERT_TRUE(CBuilder::Build(std::filesystem::path(QV_SOURCE_DIR) / "data", std::filesystem::path(m_sBase)));
+    CTypedTestTalvik app;
+    WriteFile("Talvik.key", KeyOfOneArchive({}));
+    ASSERT_TRUE(app.cDimm.AddToDirectoryList(CString(Path("override").c_str()), TRUE));
+    ASSERT_TRUE(app.cDimm.ReadKeyTable());
+    C2DArray cRules;
+    cRules.Load(CResRef("RULES"));
+    EXPECT_STREQ(cRules.GetAt("BONUS", "HIGH"), "2");
+    EXPECT_EQ(cRules.GetLongAt(At(1, 0)), -1);
+    EXPECT_STREQ(cRules.GetDefaultValue(), "0");
+}
+
+}  // namespace

@@ -1,0 +1,133 @@
+// Sounds as the builder writes them: RIFF chunks in any order and of odd
+// sizes, the compressed header's format, and files whose chunks or header
+// lie.
+#include "TypedResTestApp.h"
+
+#include <cstring>
+#include <functional>
+
+#include "TkResWave.h"
+#include "WaveWriter.h"
+
+namespace {
+
+SWaveSource Tone(uint16_t nChannels, uint32_t nRate, size_t nSamples) {
+    SWaveSource cSource;
+    cSource.nChannels = nChannels;
+    cSource.nRate = nRate;
+    cSource.nBits = 16;
+    for (size_t i = 0; i < nSamples; i++) cSource.aSamples.push_back(static_cast<int16_t>(i * 37 - 500));
+    return cSource;
+}
+
+class WaveTest : public TypedResTest {};
+
+TEST_F(WaveTest, RiffChunksAreWalkedInAnyOrderPastChunksOfOddSize) {
+    SWaveSource cSource = Tone(1, 11025, 300);
+    SRiffOptions cOdd;
+    cOdd.bExtraChunk = true;
+    SRiffOptions cDataFirst;
+    cDataFirst.bDataFirst = true;
+    WriteRes("ODD.WAV", CWaveWriter::WriteRiff(cSource, cOdd));
+    WriteRes("FIRST.WAV", CWaveWriter::WriteRiff(cSource, cDataFirst));
+    CTypedTestTalvik app;
+    Prepare(app);
+    for (const char* szName : {"ODD", "FIRST"}) {
+        SCOPED_TRACE(szName);
+        CResWave* pWave = Get<CResWave>(app, szName, CRES_TYPE_WAV);
+        ASSERT_NE(pWave->Demand(), nullptr);
+        EXPECT_FALSE(pWave->IsCompressed());
+        const WAVEFORMATEX* pFormat = pWave->GetWaveFormat();
+        ASSERT_NE(pFormat, nullptr);
+        EXPECT_EQ(pFormat->wFormatTag, WAVE_FORMAT_PCM);
+        EXPECT_EQ(pFormat->nSamplesPerSec, 11025u);
+        EXPECT_EQ(pFormat->nBlockAlign, 2);
+        EXPECT_EQ(pWave->GetWaveSize(), 600u);
+        std::vector<BYTE> aOut(600 + 4, 0xAB);
+        ASSERT_TRUE(pWave->CopyWaveData(aOut.data()));
+        EXPECT_EQ(0, memcmp(aOut.data(), cSource.aSamples.data(), 600));
+        EXPECT_EQ(aOut[600], 0xAB);
+        pWave->Release();
+        EXPECT_EQ(pWave->GetWaveFormat(), nullptr);
+        EXPECT_EQ(pWave->GetWaveSize(), 0u);
+        Give(app, pWave);
+    }
+}
+
+TEST_F(WaveTest, TheCompressedHeaderDescribesItsSamplesAndTheFormatIsMadeAgainAfterARelease) {
+    WriteRes("CHIME.WAV", CWaveWriter::WriteCompressed(Tone(2, 22050, 1000)));
+    CTypedTestTalvik app;
+    Prepare(app);
+    CResWave* pWave = Get<CResWave>(app, "CHIME", CRES_TYPE_WAV);
+    ASSERT_NE(pWave->Demand(), nullptr);
+    EXPECT_TRUE(pWave->IsCompressed());
+    const WAVEFORMATEX* pFormat = pWave->GetWaveFormat();
+    ASSERT_NE(pFormat, nullptr);
+    EXPECT_EQ(pFormat->nChannels, 2);
+    EXPECT_EQ(pFormat->wBitsPerSample, 16);
+    EXPECT_EQ(pFormat->nBlockAlign, 4);
+    EXPECT_EQ(pFormat->nAvgBytesPerSec, 88200u);
+    EXPECT_EQ(pFormat->cbSize, 0);
+    EXPECT_EQ(pWave->GetWaveSize(), 2000u);
+    // Without a decoder the samples are not produced, and nothing is written.
+    std::vector<BYTE> aOut(2000, 0xAB);
+    EXPECT_FALSE(pWave->CopyWaveData(aOut.data()));
+    EXPECT_EQ(aOut[0], 0xAB);
+    pWave->Release();
+    EXPECT_EQ(pWave->GetWaveFormat(), nullptr);
+    ASSERT_NE(pWave->Demand(), nullptr);
+    EXPECT_EQ(pWave->GetWaveFormat()->nAvgBytesPerSec, 88200u);
+    pWave->Release();
+    Give(app, pWave);
+}
+
+TEST_F(WaveTest, SoundsWhoseChunksOrHeaderLieAreRefused) {
+    const std::vector<uint8_t> aRiff = CWaveWriter::WriteRiff(Tone(1, 8000, 20));
+    const std::vector<uint8_t> aPacked = CWaveWriter::WriteCompressed(Tone(1, 8000, 20));
+    auto put = [](std::vector<uint8_t>& a, size_t n, uint32_t v) {
+        for (int i = 0; i < 4; i++) a[n + i] = static_cast<uint8_t>(v >> (8 * i));
+    };
+    // RIFF: "fmt " chunk at 12 (body 16 bytes at 20), "data" chunk at 36.
+    struct Case {
+        const char* szWhat;
+        const std::vector<uint8_t>* pBase;
+        std::function<void(std::vector<uint8_t>&)> mutate;
+    };
+    const std::vector<Case> cases = {
+        {"neither RIFF nor WAVC", &aRiff, [](std::vector<uint8_t>& a) { a[0] = 'X'; }},
+        {"not WAVE", &aRiff, [](std::vector<uint8_t>& a) { a[8] = 'X'; }},
+        {"no data chunk", &aRiff, [](std::vector<uint8_t>& a) { a[36] = 'X'; }},
+        {"no format chunk", &aRiff, [](std::vector<uint8_t>& a) { a[12] = 'X'; }},
+        {"format chunk too short", &aRiff, [&](std::vector<uint8_t>& a) { put(a, 16, 12); }},
+        {"data chunk past the end", &aRiff, [&](std::vector<uint8_t>& a) { put(a, 40, 0x7FFFFFF0u); }},
+        {"format chunk past the end", &aRiff, [&](std::vector<uint8_t>& a) { put(a, 16, 0xFFFFFFF0u); }},
+        {"RIFF size ending before the data chunk", &aRiff, [&](std::vector<uint8_t>& a) { put(a, 4, 20); }},
+        {"cut inside a chunk header", &aRiff, [](std::vector<uint8_t>& a) { a.resize(40); }},
+        {"compressed, wrong version", &aPacked, [](std::vector<uint8_t>& a) { a[5] = '2'; }},
+        {"compressed, header cut", &aPacked, [](std::vector<uint8_t>& a) { a.resize(20); }},
+        {"compressed, samples past the end", &aPacked, [&](std::vector<uint8_t>& a) { put(a, 12, 0x10000); }},
+        {"compressed, offset past the end", &aPacked, [&](std::vector<uint8_t>& a) { put(a, 16, 0xFFFFFFF0u); }},
+        {"compressed, decoded size beyond any sound", &aPacked,
+         [&](std::vector<uint8_t>& a) { put(a, 8, 0xFFFFFFF0u); }},
+    };
+    for (size_t i = 0; i < cases.size(); i++) {
+        std::vector<uint8_t> aBytes = *cases[i].pBase;
+        cases[i].mutate(aBytes);
+        WriteRes("BAD" + std::to_string(i) + ".WAV", aBytes);
+    }
+    CTypedTestTalvik app;
+    Prepare(app);
+    for (size_t i = 0; i < cases.size(); i++) {
+        SCOPED_TRACE(cases[i].szWhat);
+        std::string sName = "BAD" + std::to_string(i);
+        CResWave* pWave = Get<CResWave>(app, sName.c_str(), CRES_TYPE_WAV);
+        EXPECT_EQ(pWave->Demand(), nullptr);
+        EXPECT_EQ(pWave->GetDemands(), 1);
+        EXPECT_EQ(pWave->GetWaveFormat(), nullptr);
+        EXPECT_FALSE(pWave->CopyWaveData(nullptr));
+        pWave->Release();
+        Give(app, pWave);
+    }
+}
+
+}  // namespace
