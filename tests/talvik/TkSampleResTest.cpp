@@ -1,0 +1,118 @@
+// The sample data folder that the builder writes from data/, read by the
+// typed resources, the INI document and the string table.
+#include "TypedResTestApp.h"
+
+#include "Builder.h"
+#include "TkMemINI.h"
+#include "TkResBitmap.h"
+#include "TkResCell.h"
+#include "TkResMosaic.h"
+#include "TkResWave.h"
+#include "TkTlkTable.h"
+
+namespace {
+
+class SampleResTest : public TypedResTest {
+protected:
+    void Build(CTalvik& app) {
+        ASSERT_TRUE(CBuilder::Build(std::filesystem::path(QV_SOURCE_DIR) / "data", std::filesystem::path(m_sBase)));
+        ASSERT_TRUE(app.cDimm.AddToDirectoryList(CString(Path("override").c_str()), TRUE));
+        ASSERT_TRUE(app.cDimm.ReadKeyTable());
+    }
+};
+
+TEST_F(SampleResTest, TheSampleImagesAndSoundsParse) {
+    CTypedTestTalvik app;
+    Build(app);
+    CResHandleBAM cPointer;
+    cPointer.SetResRef(CResRef("POINTER"), FALSE, TRUE);
+    ASSERT_NE(cPointer.Demand(), nullptr);
+    ASSERT_NE(cPointer.GetRes()->GetFrame(0, 1, FALSE), nullptr);
+    EXPECT_EQ(cPointer.GetRes()->GetFrame(0, 1, FALSE)->nWidth, 16);
+    EXPECT_NE(cPointer.GetRes()->GetFrameData(cPointer.GetRes()->GetFrame(1, 0, TRUE), TRUE), nullptr);
+    cPointer.Release();
+    CResHandleBAH cHeader;
+    cHeader.SetResRef(CResRef("POINTER"), FALSE, TRUE);
+    ASSERT_NE(cHeader.Demand(), nullptr);
+    EXPECT_EQ(cHeader.GetRes()->GetSequenceCount(), 3);
+    cHeader.Release();
+
+    CResHandleBAM cButton;
+    cButton.SetResRef(CResRef("BUTTON"), FALSE, TRUE);
+    ASSERT_NE(cButton.Demand(), nullptr);
+    const SCellFrame* pPressed = cButton.GetRes()->GetFrame(0, 1, FALSE);
+    ASSERT_NE(pPressed, nullptr);
+    EXPECT_FALSE(cButton.GetRes()->IsFrameCompressed(pPressed, FALSE));
+    EXPECT_EQ(cButton.GetRes()->GetFrameData(pPressed, FALSE)[41], 2);
+    EXPECT_EQ(cButton.GetRes()->GetFrame(0, 2, FALSE), nullptr);
+    cButton.Release();
+
+    CResHandleMOS cBackdrop;
+    cBackdrop.SetResRef(CResRef("BACKDROP"), FALSE, TRUE);
+    ASSERT_NE(cBackdrop.Demand(), nullptr);
+    EXPECT_EQ(cBackdrop.GetRes()->GetBlockCount(), 6u);
+    EXPECT_NE(cBackdrop.GetRes()->GetBlockData(5, TRUE), nullptr);
+    cBackdrop.Release();
+
+    CResHandleBMP cLight;
+    cLight.SetResRef(CResRef("LIGHTMAP"), FALSE, TRUE);
+    ASSERT_NE(cLight.Demand(), nullptr);
+    EXPECT_EQ(cLight.GetRes()->GetPixelIndex(4, 0, FALSE), 3);
+    EXPECT_EQ(cLight.GetRes()->GetPixelIndex(1, 2, FALSE), 2);
+    cLight.Release();
+    CResHandleBMP cSearch;
+    cSearch.SetResRef(CResRef("SEARCHMP"), FALSE, TRUE);
+    ASSERT_NE(cSearch.Demand(), nullptr);
+    EXPECT_EQ(cSearch.GetRes()->GetPixelIndex(1, 3, FALSE), 2);
+    EXPECT_EQ(cSearch.GetRes()->GetPixelIndex(5, 2, FALSE), 3);
+    cSearch.Release();
+
+    CResHandlePLT cPortrait;
+    cPortrait.SetResRef(CResRef("PORTRAIT"), FALSE, TRUE);
+    ASSERT_NE(cPortrait.Demand(), nullptr);
+    const BYTE aColors[CRESPLT_COLORS] = {0, 1, 2, 3, 4, 5, 6};
+    EXPECT_TRUE(cPortrait.GetRes()->SaveAsBitmap(CString(Path("override").c_str()), "LIGHTMAP", aColors));
+    cPortrait.Release();
+
+    for (const char* szName : {"CLICK", "CHIME"}) {
+        CResHandleWAV cSound;
+        cSound.SetResRef(CResRef(szName), FALSE, TRUE);
+        ASSERT_NE(cSound.Demand(), nullptr) << szName;
+        EXPECT_EQ(cSound.GetRes()->GetWaveFormat()->nSamplesPerSec, 22050u);
+        cSound.Release();
+    }
+
+    CResTile cTile;
+    cTile.SetResRef(CResRef("FLOOR"));
+    cTile.SetID(app.cDimm.GetResID(CResRef("FLOOR"), CRES_TYPE_TIS) | 1);
+    ASSERT_NE(cTile.Demand(), nullptr);
+    EXPECT_EQ(cTile.GetPixels()[32 * 64 + 32], 1);
+    cTile.Release();
+}
+
+TEST_F(SampleResTest, TheSampleTalkFilesAndIniAnswer) {
+    CTypedTestTalvik app;
+    Build(app);
+    CMemINI cSounds;
+    EXPECT_EQ(cSounds.LoadResource("SOUNDS"), 3);
+    EXPECT_STREQ(cSounds.GetEntry("sounds", "CHIME")->m_sValue, "CHIME");
+    EXPECT_STREQ(cSounds.GetEntry("volumes", "click")->m_sValue, "80");
+
+    CTlkTable cTable;
+    ASSERT_TRUE(cTable.AddFile(CString(Path("dialog.tlk").c_str()), 0, 0, TRUE));
+    ASSERT_TRUE(cTable.AddFile(CString(Path("dialogf.tlk").c_str()), 0, 1, TRUE));
+    cTable.SetToken("CHARNAME", "Ana");
+    STR_RES cRes;
+    ASSERT_TRUE(cTable.Fetch(1, cRes));
+    EXPECT_STREQ(cRes.szText, "Welcome, Ana.");
+    cTable.SetVariant(1);
+    ASSERT_TRUE(cTable.Fetch(1, cRes));
+    EXPECT_STREQ(cRes.szText, "Welcome, lady Ana.");
+    ASSERT_TRUE(cTable.Fetch(2, cRes));
+    EXPECT_NE(cRes.cSound.m_cResHandle.GetRes(), nullptr);
+    EXPECT_EQ(cRes.cSound.m_nVolumeVariance, 10);
+    ASSERT_TRUE(cTable.Fetch(4, cRes));
+    EXPECT_STREQ(cRes.szText, "Line one\nLine two");
+}
+
+}  // namespace
