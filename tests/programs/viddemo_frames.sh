@@ -4,7 +4,8 @@
 # from full screen to windowed as Alt+Enter does. Each run must end cleanly,
 # report the depth it ran at and leave a screenshot whose bytes show the
 # frame: the top-left colour bar is white, the bar below the grey ramp's
-# start is black, the padding is zero.
+# start is black, the padding is zero. The image panel runs in a sample data
+# folder at every depth: its mosaic sky and a tile of the grid must show.
 set -euo pipefail
 
 # Three little-endian bytes of a file at an offset, as "b g r".
@@ -41,6 +42,43 @@ check_run() {
   echo "$name ok"
 }
 
+# A pixel of the screenshot at (x, y) from the top, as "b g r".
+pixel_at() {
+  local bmp=$1 x=$2 y=$3 w h row
+  w=$(u32_at "$bmp" 18)
+  h=$(u32_at "$bmp" 22)
+  row=$(( (w * 3 + 3) / 4 * 4 ))
+  bytes_at "$bmp" $(( 54 + (h - 1 - y) * row + x * 3 ))
+}
+
+near() { [ $(( $1 > $2 ? $1 - $2 : $2 - $1 )) -le 8 ]; }
+
+check_images() {
+  local name=$1 expect=$2; shift 2
+  local dir="$work/$name"
+  mkdir -p "$dir"
+  "$builder" "$source/data" "$dir" > /dev/null
+  cd "$dir"
+  set +e
+  timeout 60 "$demo" "$@" --data "$dir" --images --frames 45 --screenshot > out.txt 2> err.txt
+  local rc=$?
+  set -e
+  [ "$rc" -eq 0 ] || { echo "$name: exit $rc"; cat err.txt; exit 1; }
+  grep -q -- "$expect" out.txt || { echo "$name: expected '$expect'"; cat out.txt; exit 1; }
+  if grep -q -E "ERROR: (Address|Leak|Thread)Sanitizer|runtime error:|refused|cannot be" err.txt; then
+    echo "$name: sanitizer report or a refused image"; cat err.txt; exit 1
+  fi
+  local bmp="ScrnShot/Demo000.bmp" b g r
+  [ -f "$bmp" ] || { echo "$name: no screenshot"; exit 1; }
+  # The mosaic's third sky band (90, 130, 200).
+  read -r b g r <<< "$(pixel_at "$bmp" 300 150)"
+  near "$r" 90 && near "$g" 130 && near "$b" 200 || { echo "$name: sky is $b $g $r"; exit 1; }
+  # The first tile's floor (90, 70, 40), right of its frame line.
+  read -r b g r <<< "$(pixel_at "$bmp" 24 470)"
+  near "$r" 90 && near "$g" 70 && near "$b" 40 || { echo "$name: tile is $b $g $r"; exit 1; }
+  echo "$name ok"
+}
+
 inner() {
   local screen_depth=$1
   export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
@@ -51,13 +89,17 @@ inner() {
     check_run fs32 "depth 32 green mask FF00 full screen 1" --bpp 32 --size 1024
     check_run win32 "depth 32 green mask FF00 full screen 0" --windowed --bpp 16
     check_run toggle "depth 32 green mask FF00 full screen 0" --bpp 24 --toggle 10
+    check_images images565 "depth 16 green mask 07E0 full screen 1" --bpp 16
+    check_images images555 "depth 16 green mask 03E0 full screen 1" --bpp 16 --555
+    check_images images24 "depth 24 green mask FF00 full screen 1" --bpp 24
+    check_images images32 "depth 32 green mask FF00 full screen 1" --bpp 32
   else
     check_run win16 "depth 16 green mask 07E0 full screen 0" --windowed --bpp 32
   fi
 }
 
 if [ "${1:-}" = "--inner" ]; then
-  demo="$2" work="$3"
+  demo="$2" work="$3" builder="$5" source="$6"
   inner "$4"
   exit 0
 fi
@@ -72,6 +114,8 @@ mkdir -p "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
 : "${LSAN_OPTIONS:=suppressions=$2/tests/lsan.supp:print_suppressions=0}"
 export LSAN_OPTIONS
-xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" --inner "$demo" "$work" 24
-xvfb-run -a -s "-screen 0 1024x768x16" bash "$0" --inner "$demo" "$work" 16
+builder="$build/qvbuild"
+[ -x "$builder" ] || { echo "no qvbuild in $build"; exit 1; }
+xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" --inner "$demo" "$work" 24 "$builder" "$2"
+xvfb-run -a -s "-screen 0 1024x768x16" bash "$0" --inner "$demo" "$work" 16 "$builder" "$2"
 echo "viddemo ok"

@@ -3,6 +3,7 @@
 #include "ArchiveWriter.h"
 #include "BitmapWriter.h"
 #include "CellWriter.h"
+#include "FontWriter.h"
 #include "KeyFileWriter.h"
 #include "LooseFileWriter.h"
 #include "MosaicWriter.h"
@@ -19,6 +20,7 @@ static const SBuildWriter s_aWriters[] = {
     {"cell", CCellWriter::WriteFromManifest, "an animation cell (and its header) drawn from shapes"},
     {"mosaic", CMosaicWriter::MosaicFromManifest, "a mosaic drawn from shapes"},
     {"tileset", CMosaicWriter::TileSetFromManifest, "a tile-set file of tiles drawn from shapes"},
+    {"font", CFontWriter::WriteFromManifest, "a bitmap font rendered from a TrueType face"},
     {"bitmap", CBitmapWriter::BitmapFromManifest, "a bitmap drawn from shapes"},
     {"paletted", CBitmapWriter::PalettedFromManifest, "a paletted image drawn from shapes"},
     {"wave", CWaveWriter::WriteFromManifest, "a sound, plain or compressed, of a tone"},

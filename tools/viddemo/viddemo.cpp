@@ -3,11 +3,15 @@
 //
 //   viddemo [--bpp 16|24|32] [--555] [--windowed] [--size 640|800|1024]
 //           [--frames N] [--screenshot] [--move] [--toggle FRAME]
+//           [--data FOLDER [--images]]
 //
 // --frames ends the program after N frames (0: run until the window closes);
 // --screenshot writes the last frame to .\ScrnShot; --move walks the pointer
 // round a circle; --toggle switches full screen and windowed at that frame,
-// as Alt+Enter does. --555 makes the display's 16-bit modes 5-5-5.
+// as Alt+Enter does. --555 makes the display's 16-bit modes 5-5-5. --data runs
+// in a data folder written by the sample data builder (its pointer, and with
+// --images the image panel: mosaic, tiles, creatures in every drawing mode,
+// text and primitives, in place of the test frame).
 #include <atomic>
 #include <cmath>
 #include <cstdio>
@@ -16,12 +20,14 @@
 #include <string>
 
 #include "PrimitivesDemo.h"
+#include "ImagesDemo.h"
 #include "TkScreen.h"
 #include "TkTalvik.h"
 #include "TkVidCell.h"
 #include "TkVidVnt.h"
 #include "TkVideo.h"
 #include "WinDraw.h"
+#include "WinFiles.h"
 #include "WinInput.h"
 #include "WinMessages.h"
 #include "WinSystem.h"
@@ -38,6 +44,8 @@ struct CDemoOptions {
     BOOL m_bScreenShot = FALSE;
     BOOL m_bMove = FALSE;
     int m_nToggleFrame = -1;
+    std::string m_sData;
+    BOOL m_bImages = FALSE;
 };
 
 CDemoOptions g_options;
@@ -72,8 +80,14 @@ public:
         m_pVidMode->SetPointerCell(&m_cPointer, 0, 0);
         m_pVidMode->m_bPointerShown = TRUE;
     }
-    void OnDeactivated() override { ReleaseSprite(); }
-    void OnApplicationShutDown() override { ReleaseSprite(); }
+    void OnDeactivated() override {
+        ReleaseSprite();
+        m_cImages.Release();
+    }
+    void OnApplicationShutDown() override {
+        ReleaseSprite();
+        m_cImages.Release();
+    }
 
     void UpdateScreen() override {
         int nFrame = m_nFrame;
@@ -93,7 +107,11 @@ public:
         CVidMode* pMode = m_pVidMode;
         if (pMode == nullptr || pMode->GetSurface(CVIDVNT_SURFACE_BACK) == nullptr) return;
         int nFrame = ++m_nFrame;
-        DrawScene(pMode, nFrame);
+        if (g_options.m_bImages) {
+            m_cImages.Draw(static_cast<CVidVnt*>(pMode), nFrame);
+        } else {
+            DrawScene(pMode, nFrame);
+        }
         if (g_options.m_bScreenShot && nFrame == g_options.m_nFrames) pMode->RequestScreenShot();
         pMode->Flip(TRUE);
         if (g_options.m_nFrames > 0 && nFrame >= g_options.m_nFrames && !m_bClosing.exchange(true)) {
@@ -176,6 +194,7 @@ private:
     }
 
     CVidCell m_cPointer;
+    CImagesDemo m_cImages;
     IDirectDrawSurface* m_pSprite = nullptr;
     std::atomic<bool> m_bClosing{false};
     std::atomic<bool> m_bToggled{false};
@@ -208,6 +227,10 @@ BOOL ParseArguments(int argc, char** argv) {
             g_options.m_bMove = TRUE;
         } else if (s == "--toggle" && next(&nValue) && nValue >= 0) {
             g_options.m_nToggleFrame = nValue;
+        } else if (s == "--data" && i + 1 < argc) {
+            g_options.m_sData = argv[++i];
+        } else if (s == "--images") {
+            g_options.m_bImages = TRUE;
         } else {
             std::fprintf(stderr, "viddemo: unknown or bad argument %s\n", argv[i]);
             return FALSE;
@@ -220,6 +243,11 @@ BOOL ParseArguments(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     if (!ParseArguments(argc, argv)) return 2;
+    if (g_options.m_bImages && g_options.m_sData.empty()) {
+        std::fprintf(stderr, "viddemo: --images needs --data\n");
+        return 2;
+    }
+    if (!g_options.m_sData.empty()) SetBaseFolder(g_options.m_sData.c_str());
     g_nScreenWidth = static_cast<WORD>(g_options.m_nWidth);
     g_nScreenHeight = static_cast<WORD>(g_options.m_nWidth * 3 / 4);
     g_nTileSurfaces = 8;
@@ -235,6 +263,10 @@ int main(int argc, char** argv) {
         CDemoApp app;
         app.m_nDepth = g_options.m_nDepth;
         app.m_bFullScreen = app.m_bFullScreenRequested = g_options.m_bWindowed ? 0 : 1;
+        if (!g_options.m_sData.empty()) {
+            app.InitKeyTable();
+            app.cDimm.AddToDirectoryList(".\\override\\", TRUE);
+        }
         CDemoScreen screen;
         app.AddScreen(&screen);
         app.m_pStartScreen = &screen;
