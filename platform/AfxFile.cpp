@@ -325,6 +325,22 @@ BOOL CFile::GetStatus(LPCSTR lpszFileName, CFileStatus& rStatus)
     return TRUE;
 }
 
+void CFile::SetStatus(LPCSTR lpszFileName, const CFileStatus& status)
+{
+    std::string sPath = ResolvePath(lpszFileName);
+    if (sPath.empty()) {
+        CFileException::ThrowOsError(ERROR_PATH_NOT_FOUND, lpszFileName);
+    }
+    struct timespec times[2];
+    times[0].tv_sec = static_cast<time_t>(status.m_atime);
+    times[0].tv_nsec = 0;
+    times[1].tv_sec = static_cast<time_t>(status.m_mtime);
+    times[1].tv_nsec = 0;
+    if (utimensat(AT_FDCWD, sPath.c_str(), times, 0) != 0) {
+        CFileException::ThrowOsError(static_cast<LONG>(ErrorFromErrno(errno, sPath)), lpszFileName);
+    }
+}
+
 void CFile::Remove(LPCSTR lpszFileName)
 {
     if (!DeleteFileA(lpszFileName)) {

@@ -109,6 +109,10 @@ public:
     CString GetFilePath() const { return m_strFileName; }
 
     static BOOL GetStatus(LPCSTR lpszFileName, CFileStatus& rStatus);
+    // Sets the file's access and modification times from the status (the
+    // other fields are not applied here); throws a CFileException pointer on
+    // failure.
+    static void SetStatus(LPCSTR lpszFileName, const CFileStatus& status);
     // Both throw a CFileException pointer on failure. Rename fails when the
     // new name exists.
     static void Remove(LPCSTR lpszFileName);

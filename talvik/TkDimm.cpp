@@ -15,6 +15,7 @@ CRITICAL_SECTION* CDimm::ListLock() { return g_pTalvik != nullptr ? &g_pTalvik->
 CRITICAL_SECTION* CDimm::DemandLock() { return g_pTalvik != nullptr ? &g_pTalvik->m_csResourceDemand : nullptr; }
 CRITICAL_SECTION* CDimm::ReadLock() { return g_pTalvik != nullptr ? &g_pTalvik->m_csResourceRead : nullptr; }
 CRITICAL_SECTION* CDimm::FolderLock() { return g_pTalvik != nullptr ? &g_pTalvik->m_csSearchFolders : nullptr; }
+CRITICAL_SECTION* CDimm::ArchiveLock() { return g_pTalvik != nullptr ? &g_pTalvik->m_csArchive : nullptr; }
 
 CDimm::CDimm()
     : m_nInUse(0),
@@ -29,6 +30,7 @@ CDimm::CDimm()
       m_nExclusiveNesting(0),
       m_wDrivesPresent(1),
       m_ppArchives(nullptr),
+      m_cResCache(this),
       m_cKeyTable(this),
       m_pDemandRes(nullptr),
       m_pLoaderRes(nullptr),
@@ -42,6 +44,8 @@ CDimm::CDimm()
       m_bVolumeFound(FALSE) {}
 
 CDimm::~CDimm() {
+    // The cache's records point into the key table's archive list.
+    m_cResCache.Clear();
     DestroyKeyTable();
     ClearLists();
     m_lDirectories.RemoveAll();

@@ -17,6 +17,10 @@
 //                being filled waits for it
 //   search-folder lock  the folder list and writes into folders (innermost:
 //                nothing else is taken while it is held)
+//   archive lock every archive's open count, the archive cache's busy flag
+//                and the disc prompt; taken before the cache's record lock
+//                and an archive's own file lock, never while the demand,
+//                list or read lock is held
 // Order: demand, key table, list, read. The list lock is never held while a
 // file is read, and the read lock never while the list lock is wanted.
 #pragma once
@@ -27,11 +31,13 @@
 #include "AfxString.h"
 #include "TkKeyTable.h"
 #include "TkRes.h"
+#include "TkResCache.h"
 #include "TkResRef.h"
 #include "WinSync.h"
 #include "WinTypes.h"
 
 class CDuvf;
+class CFile;
 
 #define DIMM_NOT_IN_DIRECTORY_LIST 48
 #define DIMM_MAX_DIRECTORIES 32
@@ -59,6 +65,23 @@ public:
 
 private:
     CRITICAL_SECTION* m_pcs;
+};
+
+// Location flags of an archive in the key file: the hard disk, the four
+// discs, and a copy in a search folder or the archive cache.
+#define DIMM_LOCATION_HD 0x1u
+#define DIMM_LOCATION_DISCS 0x1Eu
+#define DIMM_LOCATION_IN_FOLDER 0x200u
+#define DIMM_MAX_DISCS 4
+
+// What the disc prompt shows, copied out under its lock for the thread that
+// draws it.
+struct SDiscPrompt {
+    BOOL bActive = FALSE;
+    BOOL bSingleMedia = FALSE;
+    int nDisc = 0;
+    CString sDrive;
+    BOOL bVolumeFound = FALSE;
 };
 
 // Where one load reads from, fixed when the load starts.
@@ -153,11 +176,45 @@ public:
     // A path with its folder alias resolved, or unchanged when none applies.
     static CString ResolveAlias(const CString& sPath);
 
+    // ---- Archives and discs (TkDimmArchives.cpp) ----
+    // Where an archive is: the path keeps its alias; wLocation is the flag
+    // of the place it was found. FALSE when it is nowhere (or the player gave
+    // up the disc prompt).
+    BOOL GetArchivePath(DWORD nIndex, CString& sPath, WORD& wLocation, BOOL bQuiet);
+    // Refreshes the present bits of the discs named in the location bits.
+    int CheckDiscs(WORD wBits);
+    // Asks for the first disc named in the bits until the archive is found
+    // on it; the disc's bit, or 0 when the prompt was given up.
+    DWORD PromptForDisc(WORD wBits, const CString& sName, BOOL bQuiet);
+    void GetDiscPrompt(SDiscPrompt& cPrompt);
+    // Sleeps with one entry of a held lock given up, so that other threads
+    // can take it meanwhile (an outer entry of the same thread stays).
+    static void SleepReleased(CRITICAL_SECTION* pcsHeld, DWORD nMilliseconds);
+    // Waits, with one entry of the lock given up, while the main thread has
+    // a frame to draw or is drawing one; gives up after a while, so that a
+    // main thread that is itself waiting for the lock cannot hold it for ever.
+    static void WaitForFrameDrawn(CRITICAL_SECTION* pcsHeld);
+    BOOL GetArchiveName(DWORD nIndex, CString& sName);
+    DWORD GetArchiveFileSize(DWORD nIndex);
+    DWORD GetArchiveIDByName(const CString& sName);
+    DWORD GetArchiveResSize(DWORD nID);
+    void SetArchiveInFolder(DWORD nIndex, BOOL bOn);
+    // The movie player's direct access: a reference and the open file (null
+    // when it did not open), the entry's offset in it, and the release.
+    CFile* GetArchiveFile(DWORD nID);
+    DWORD GetResOffset(DWORD nID);
+    void ReleaseArchiveFile(DWORD nID);
+
+    // ---- Save folders (TkDimmSavePack.cpp) ----
+    BOOL PackSaveFolder(const CString& sFolder);
+    BOOL UnpackSaveFolder(const CString& sFolder, const CString& sSaveName);
+
     // The application's locks (null once the application is gone).
     static CRITICAL_SECTION* ListLock();
     static CRITICAL_SECTION* DemandLock();
     static CRITICAL_SECTION* ReadLock();
     static CRITICAL_SECTION* FolderLock();
+    static CRITICAL_SECTION* ArchiveLock();
 
     // ---- State ----
     // Demands and other users of the disk that keep a service pass from starting.
@@ -181,8 +238,10 @@ public:
     DWORD m_nTotalPhysicalMemory;
     DWORD m_nArchives;
     int m_nExclusiveNesting;
-    WORD m_wDrivesPresent;
+    // Bit 0 the hard disk, bits 1-4 the discs found present by the last check.
+    std::atomic<WORD> m_wDrivesPresent;
     CDuvf** m_ppArchives;
+    CResCache m_cResCache;
     CKeyTable m_cKeyTable;
     // The resources a demand and the resource thread are reading now; written
     // with the list and read locks both held.
@@ -194,12 +253,17 @@ public:
     BOOL m_bTemporaryFolderAdded;
 
     // Disc prompt state, read by the render step and the window procedure.
+    // The window procedure sets m_bAbortPrompt when the player closes the
+    // window during a prompt; the prompt then gives up and leaves the flag
+    // set, so that the window closes without asking.
     std::atomic<BOOL> m_bPromptActive;
     std::atomic<BOOL> m_bAbortPrompt;
+    // Guarded by m_csPrompt; GetDiscPrompt copies them out.
     int m_nPromptDisc;
     CString m_sPromptDrive;
     BOOL m_bPromptSingleMedia;
     BOOL m_bVolumeFound;
+    CCriticalSection m_csPrompt;
 
 private:
     enum ELoadResult { LOAD_READ, LOAD_NOTHING, LOAD_OVER_BUDGET };
@@ -229,4 +293,7 @@ private:
     ELoadResult StartLoad(CRes* pRes, DWORD nCount, CRes*& pSlot, DWORD& nRead);
     DWORD ReadMore(CRes* pRes, const SResSource& cSource, DWORD nCount, CRes*& pSlot);
     BOOL FolderFilePath(DWORD nID, const CResRef& cName, WORD nType, CString& sPath);
+    // Disc prompt helpers (TkDimmArchives.cpp).
+    BOOL CheckDisc(int nDisc, const CString& sName, BOOL& bVolumeFound);
+    void SetPromptState(BOOL bActive, int nDisc, const CString& sDrive, BOOL bSingleMedia);
 };

@@ -1,14 +1,84 @@
-// One archive of the key file. The manager takes a reference while a demand
-// or request of one of its resources is outstanding, asks it for the size of
-// a resource by locator and has it read a resource's bytes into a block.
+// One "DUVF" archive of the key file. The manager takes a reference while a
+// demand or request of one of its resources is outstanding; the archive is
+// open exactly while references are held. Finding the file may ask the player
+// for a disc; an archive that is found only in a compressed form ("cdv"
+// container on a disc, or the "DUVCV1.0" form) is expanded into the archive
+// cache first and read from there.
 //
-// Reading archive files is not built yet: every archive answers that its
-// resources are not available (size 0), so demands of archived resources
-// fail softly while loose files in the search folders load fully.
+// Archive file (little-endian):
+//   header 20 bytes: "DUVF", "V1  ", file entry count, tileset entry count,
+//                    offset of the file entries (the tileset entries follow)
+//   file entry 16 bytes:    locator, data offset, data size, type, reserved
+//   tileset entry 20 bytes: locator, first tile's offset, tile count, tile
+//                           size, type, reserved
+// A locator's bits 19-14 name tileset entry n - 1 (0: a file entry), bits
+// 13-0 the file entry or the tile. Every offset and size is checked against
+// the file's length when the archive opens; an archive whose tables lie is
+// refused whole and reads as closed.
+//
+// Locks: the application's archive lock guards the open count, the cache
+// copy count and opening; the archive's own file lock guards the file and the
+// tables, so a read never meets a table that a disc prompt is freeing. Order:
+// archive lock, then file lock.
 #pragma once
 
+#include <atomic>
+#include <vector>
+
 #include "AfxColl.h"
+#include "AfxFile.h"
+#include "AfxString.h"
+#include "WinSync.h"
 #include "WinTypes.h"
+
+#define CDUVF_HEADER_SIZE 20u
+#define CDUVF_FILE_ENTRY_SIZE 16u
+#define CDUVF_TILESET_ENTRY_SIZE 20u
+// The compressed form: "DUVCV1.0", the expanded size, one zlib stream.
+#define CDUVF_COMPRESSED_HEADER_SIZE 12u
+
+struct SDuvfFileEntry {
+    DWORD nOffset;
+    DWORD nSize;
+};
+
+struct SDuvfTilesetEntry {
+    DWORD nOffset;
+    DWORD nTiles;
+    DWORD nTileSize;
+};
+
+// An archive's tables, checked against the length of its file.
+class CDuvfTables {
+public:
+    // The 20-byte header: signature, version, and entry tables that lie
+    // inside a file of nFileLength bytes. FALSE with the reason otherwise.
+    BOOL ParseHeader(const BYTE* pHeader, DWORD nSize, ULONGLONG nFileLength, CString& sReason);
+    // The entry tables (the bytes at the header's entry offset, GetTablesSize
+    // of them); every entry's data must lie inside the file.
+    BOOL ParseEntries(const BYTE* pTables, DWORD nSize, CString& sReason);
+    // Both, from a whole archive in memory.
+    BOOL ParseArchive(const BYTE* pData, DWORD nSize, CString& sReason);
+
+    DWORD GetTablesOffset() const { return m_nTablesOffset; }
+    DWORD GetTablesSize() const { return m_nTablesSize; }
+    // Where a locator's bytes lie in the file; FALSE for a locator that names
+    // no entry or tile.
+    BOOL Locate(DWORD nID, ULONGLONG& nOffset, DWORD& nSize) const;
+    // 1 for a file entry, the tile count for a tileset; 0 when out of range.
+    DWORD GetTileCount(DWORD nID) const;
+    void Clear();
+
+    DWORD m_nFiles = 0;
+    DWORD m_nTilesets = 0;
+    std::vector<SDuvfFileEntry> m_aFiles;
+    std::vector<SDuvfTilesetEntry> m_aTilesets;
+
+private:
+    ULONGLONG m_nFileLength = 0;
+    DWORD m_nTablesOffset = 0;
+    DWORD m_nTablesSize = 0;
+};
 
 class CDuvf : public CObject {
 public:
@@ -17,19 +87,59 @@ public:
     CDuvf(const CDuvf&) = delete;
     CDuvf& operator=(const CDuvf&) = delete;
 
-    // References, taken and dropped under the application's archive lock.
+    // References, under the application's archive lock: the first opens the
+    // archive (waiting while the cache copies), the last closes it.
     void AddRef();
     void Release();
+    BOOL Open();
+    BOOL Close();
 
-    // The size of the resource at a locator; 0 when it is not available.
+    // The size of the resource at a locator; 0 when not open or out of range.
     DWORD GetResSize(DWORD nID);
-    // 1 for a plain entry, the tile count for a tileset locator; 0 when not available.
+    // 1 for a plain entry, the tile count for a tileset locator; 0 when not open.
     DWORD GetTileCount(DWORD nID);
-    // Reads nCount bytes of the resource at nOffset within it into
-    // pBlock + nOffset; returns the bytes read.
+    // Reads up to nCount bytes of the resource, from nOffset within it, into
+    // pBlock + nOffset; never past the resource's end. Returns the bytes read.
     DWORD ReadRes(DWORD nID, BYTE* pBlock, DWORD nCount, DWORD nOffset);
+    // Where the locator's data begin in the archive file; 0 when not open or
+    // out of range.
+    DWORD GetResOffset(DWORD nID);
+    // The archive's file name without folders and extension.
+    BOOL GetBaseName(CString& sName);
+
+    // ---- The archive cache ----
+    // The expanded size of a compressed archive on a disc, else the file's
+    // length; 0 when open, or on the hard disk or already in a folder.
+    DWORD GetUncompressedSize();
+    // Copies (or expands) the archive into the cache ahead of its use.
+    BOOL CopyToCache();
+    BOOL BeginCacheCopy();
+    void EndCacheCopy(BOOL bClearBusy);
+    void FinishCacheCopy();
+
+    BOOL IsOpen() const { return m_bOpen; }
+    // The archive's file, for the movie player's direct reads.
+    CFile* GetFile() { return &m_cFile; }
 
     DWORD m_nOpenCount;
+    int m_nCacheCopies;
     // Position of the archive in the key file's archive table.
     DWORD m_nIndex;
+    std::atomic<BOOL> m_bOpen;
+    // Opened from a disc, so a disc prompt closes it.
+    BOOL m_bOnDisc;
+
+private:
+    // Opens the archive's file at a resolved path and reads its tables.
+    BOOL OpenFile(const CString& sResolved);
+    // An archive in a compressed form goes through the cache; sPath becomes
+    // the cached copy's path.
+    BOOL ExpandIntoCache(CString& sPath);
+
+    CFile m_cFile;
+    CDuvfTables m_cTables;
+    CCriticalSection m_csFile;
 };
+
+// TRUE when the file's first bytes are the compressed archive form.
+BOOL IsCompressedArchiveFile(const CString& sResolvedPath, DWORD* pExpandedSize);

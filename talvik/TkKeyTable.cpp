@@ -657,6 +657,9 @@ BOOL CDimm::ReadKeyTable() {
         m_cKeyTable.AddFilesFromFolder(i, sFolder);
     }
     m_cKeyTable.m_bInitialized = TRUE;
+    // The cache takes over the archives already copied into it; without it
+    // compressed and disc archives cannot be read, everything else can.
+    m_cResCache.Initialize(CString());
     return TRUE;
 }
 

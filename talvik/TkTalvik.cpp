@@ -527,9 +527,10 @@ void CTalvik::RenderTick() {
         LeaveCriticalSection(&m_csScreen);
         return;
     }
-    if (cDimm.m_bPromptActive) {
-        OnSwitchCD(1, 1, cDimm.m_nPromptDisc, cDimm.m_sPromptDrive, 0, cDimm.m_bPromptSingleMedia,
-                   cDimm.m_bVolumeFound);
+    SDiscPrompt cPrompt;
+    if (cDimm.m_bPromptActive) cDimm.GetDiscPrompt(cPrompt);
+    if (cPrompt.bActive) {
+        OnSwitchCD(1, 1, cPrompt.nDisc, cPrompt.sDrive, 0, cPrompt.bSingleMedia, cPrompt.bVolumeFound);
     } else if (m_cProgressBar.m_bShown) {
         if (m_cProgressBar.m_nActionProgress != 0 || m_cProgressBar.m_nActionTarget != 0) {
             BOOL bFinished = m_cProgressBar.m_nActionProgress == m_cProgressBar.m_nActionTarget &&

@@ -270,6 +270,12 @@ LRESULT CTalvik::WindowProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) 
                 cDimm.m_bAbortPrompt = TRUE;
                 return 0;
             }
+            // The disc prompt has given up at the player's word: close
+            // without asking again.
+            if (cDimm.m_bAbortPrompt) {
+                if (m_wnd.GetSafeHwnd() != nullptr) DestroyWindow(m_wnd.GetSafeHwnd());
+                return 0;
+            }
             if (m_cProgressBar.m_bShown) return 0;  // closing is refused while loading
             {
                 int nResult = ConfirmQuit();

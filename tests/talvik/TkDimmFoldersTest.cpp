@@ -160,8 +160,10 @@ TEST_F(DimmFoldersTest, ATemporaryKeyPointsIntoItsFolderUntilRemoved) {
     CDimm& dimm = app.cDimm;
     ASSERT_TRUE(dimm.ReadKeyTable());
     EXPECT_TRUE(dimm.AddTemporaryKey("hd0:\\temp\\", CResRef("EXTRA"), CRES_TYPE_2DA));
-    EXPECT_EQ(dimm.GetResID(CResRef("EXTRA"), CRES_TYPE_2DA), 0xFFF00000u);
-    EXPECT_EQ(dimm.GetDirectoryIndex("hd0:\\temp\\"), 0);
+    // After the archive cache's folder, which joined with the key file.
+    int nTemp = dimm.GetDirectoryIndex("hd0:\\temp\\");
+    ASSERT_NE(nTemp, DIMM_NOT_IN_DIRECTORY_LIST);
+    EXPECT_EQ(dimm.GetResID(CResRef("EXTRA"), CRES_TYPE_2DA), (static_cast<DWORD>(nTemp) << 20) ^ 0xFFF00000u);
     EXPECT_TRUE(dimm.RemoveTemporaryKey("hd0:\\temp\\", CResRef("EXTRA"), CRES_TYPE_2DA));
     EXPECT_EQ(dimm.GetResID(CResRef("EXTRA"), CRES_TYPE_2DA), CRES_ID_NONE);
     EXPECT_EQ(dimm.GetDirectoryIndex("hd0:\\temp\\"), DIMM_NOT_IN_DIRECTORY_LIST);

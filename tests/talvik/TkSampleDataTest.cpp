@@ -41,7 +41,9 @@ TEST_F(SampleDataTest, TheSampleDataIsFoundThroughItsKeyFileAndOverrideFolder) {
 
     // The override folder, reached through the alias of the settings file.
     ASSERT_TRUE(dimm.AddToDirectoryList("hd0:\\override\\", TRUE));
-    EXPECT_EQ(dimm.GetResID(CResRef("GREETING"), CRES_TYPE_2DA), 0xFFF00000u);
+    // The archive cache's folder joined the search folders with the key file.
+    DWORD nOverride = static_cast<DWORD>(dimm.GetDirectoryIndex("hd0:\\override\\"));
+    EXPECT_EQ(dimm.GetResID(CResRef("GREETING"), CRES_TYPE_2DA), (nOverride << 20) ^ 0xFFF00000u);
     CRes* pGreeting = dimm.GetResObject(CResRef("GREETING"), CRES_TYPE_2DA, TRUE);
     ASSERT_NE(pGreeting, nullptr);
     BYTE* pData = pGreeting->Demand();

@@ -1,0 +1,293 @@
+// Archives read through the key file: file entries and tilesets, reads
+// bounded by what the resource holds, archive tables that lie, the order of
+// the places an archive is looked for, and the disc prompt on a stand-in
+// drive (a folder that appears and disappears).
+#include "ArchiveTestSupport.h"
+
+#include "CompressedForm.h"
+
+namespace {
+
+class DuvfTest : public ArchiveFolderTest {
+protected:
+    void SetUp() override {
+        ArchiveFolderTest::SetUp();
+        WriteSettings();
+    }
+    // One archive on the hard disk: a plain table, a compressed table and a
+    // tileset of three 100-byte tiles.
+    std::vector<uint8_t> SampleArchive() {
+        SArchiveTileset cTiles;
+        cTiles.nType = CRES_TYPE_TIS;
+        cTiles.nTileSize = 100;
+        cTiles.nTiles = 3;
+        cTiles.aData = Pattern(300, 9);
+        return CArchiveWriter::Write({Entry(CRES_TYPE_2DA, m_aPlain), Entry(CRES_TYPE_2DA, CCompressedForm::Compress(m_aPacked))},
+                                     {cTiles});
+    }
+    void WriteSample() {
+        WriteData({{"data\\Base.duv", 0x1, SampleArchive(), "data/Base.duv"}},
+                  {Key("PLAIN", CRES_TYPE_2DA, 0), Key("PACKED", CRES_TYPE_2DA, 1),
+                   Key("AREA", CRES_TYPE_TIS, 1u << 14)});
+    }
+
+    std::vector<uint8_t> m_aPlain = Pattern(5000, 1);
+    std::vector<uint8_t> m_aPacked = std::vector<uint8_t>(20000, 'x');
+};
+
+TEST_F(DuvfTest, FilesCompressedResourcesAndTilesAreReadFromTheArchive) {
+    WriteSample();
+    CArchiveTalvik app;
+    app.InitKeyTable();
+    CDimm& dimm = app.cDimm;
+    ASSERT_EQ(dimm.m_nArchives, 1u);
+    EXPECT_EQ(DemandBytes(dimm, "PLAIN", CRES_TYPE_2DA), m_aPlain);
+    EXPECT_EQ(DemandBytes(dimm, "PACKED", CRES_TYPE_2DA), m_aPacked);
+
+    DWORD nTileset = dimm.GetResID(CResRef("AREA"), CRES_TYPE_TIS);
+    EXPECT_EQ(dimm.GetTileCount(nTileset, CResRef("AREA"), CRES_TYPE_TIS), 3u);
+    CDuvf* pArchive = dimm.GetArchive(nTileset);
+    ASSERT_NE(pArchive, nullptr);
+    pArchive->AddRef();
+    ASSERT_TRUE(pArchive->IsOpen());
+    std::vector<uint8_t> aTile(100);
+    EXPECT_EQ(pArchive->GetResSize(nTileset + 2), 100u);
+    EXPECT_EQ(pArchive->ReadRes(nTileset + 2, aTile.data(), 100, 0), 100u);
+    std::vector<uint8_t> aAll = Pattern(300, 9);
+    EXPECT_TRUE(std::equal(aTile.begin(), aTile.end(), aAll.begin() + 200));
+    EXPECT_EQ(pArchive->GetTileCount(0), 1u) << "a file entry is one resource";
+
+    struct Case {
+        const char* szWhat;
+        DWORD nID;
+    };
+    const Case outside[] = {
+        {"tile number at the tile count", nTileset + 3},
+        {"tileset index above the tileset count", 2u << 14},
+        {"file index at the file count", 2},
+    };
+    for (const Case& c : outside) {
+        SCOPED_TRACE(c.szWhat);
+        EXPECT_EQ(pArchive->GetResSize(c.nID), 0u);
+        EXPECT_EQ(pArchive->ReadRes(c.nID, aTile.data(), 100, 0), 0u);
+    }
+    EXPECT_EQ(pArchive->GetTileCount(2u << 14), 0u);
+    pArchive->Release();
+    EXPECT_FALSE(pArchive->IsOpen());
+}
+
+TEST_F(DuvfTest, AReadNeverRunsPastTheEndOfItsResource) {
+    WriteSample();
+    CArchiveTalvik app;
+    app.InitKeyTable();
+    CDuvf* pArchive = app.cDimm.GetArchive(0);
+    ASSERT_NE(pArchive, nullptr);
+    pArchive->AddRef();
+    // The block is as large as the resource; a count that reaches beyond the
+    // resource from an offset inside it reads only what remains.
+    std::vector<uint8_t> aBlock(m_aPlain.size(), 0);
+    EXPECT_EQ(pArchive->ReadRes(0, aBlock.data(), 1000, 4997), 3u);
+    EXPECT_TRUE(std::equal(aBlock.begin() + 4997, aBlock.end(), m_aPlain.begin() + 4997));
+    EXPECT_EQ(pArchive->ReadRes(0, aBlock.data(), 10, 5000), 0u);
+    EXPECT_EQ(pArchive->ReadRes(0, nullptr, 10, 0), 0u);
+    pArchive->Release();
+}
+
+TEST_F(DuvfTest, TheArchiveStaysOpenUntilItsLastReferenceGoes) {
+    WriteSample();
+    CArchiveTalvik app;
+    app.InitKeyTable();
+    CDuvf* pArchive = app.cDimm.GetArchive(0);
+    ASSERT_NE(pArchive, nullptr);
+    pArchive->AddRef();
+    pArchive->AddRef();
+    pArchive->Release();
+    EXPECT_TRUE(pArchive->IsOpen());
+    EXPECT_EQ(pArchive->GetResSize(0), m_aPlain.size());
+    pArchive->Release();
+    EXPECT_FALSE(pArchive->IsOpen());
+    EXPECT_EQ(pArchive->GetResSize(0), 0u) << "a closed archive has no sizes";
+}
+
+TEST_F(DuvfTest, AnArchiveWhoseTablesLieIsRefusedWhole) {
+    std::vector<uint8_t> aGood = SampleArchive();
+    // Offsets within the sample: entries at 20, two file entries of 16 bytes,
+    // then the tileset entry at 52.
+    struct Case {
+        const char* szWhat;
+        std::vector<std::pair<size_t, uint32_t>> aFields;
+        size_t nCut;  // non-zero: the file is cut to this length
+    };
+    const Case cases[] = {
+        {"cut inside the header", {}, 12},
+        {"another signature", {{0, 0x46565544u ^ 0x20u}}, 0},
+        {"another version", {{4, 0x20203256u}}, 0},
+        {"more file entries than the file holds", {{8, 0x01000000u}}, 0},
+        {"tileset entries past the end", {{12, 5000}}, 0},
+        {"entry tables past the end", {{16, 0xFFFFFFF0u}}, 0},
+        {"entry tables over the header", {{16, 4}}, 0},
+        {"file data past the end", {{20 + 4, 0xFFFFFF00u}}, 0},
+        {"file size past the end", {{20 + 8, 0x7FFFFFFFu}}, 0},
+        {"tiles whose total wraps to 0 in 32 bits", {{52 + 8, 0x00010000u}, {52 + 12, 0x00010000u}}, 0},
+        {"tile size past the end", {{52 + 12, 0x00100000u}}, 0},
+        {"cut inside the data", {}, 200},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.szWhat);
+        std::vector<uint8_t> aBad = aGood;
+        if (c.nCut != 0) aBad.resize(c.nCut);
+        for (const auto& cField : c.aFields) PutDword(aBad, cField.first, cField.second);
+        WriteData({{"data\\Base.duv", 0x1, aBad, "data/Base.duv"}}, {Key("PLAIN", CRES_TYPE_2DA, 0)});
+        CArchiveTalvik app;
+        app.InitKeyTable();
+        EXPECT_TRUE(DemandBytes(app.cDimm, "PLAIN", CRES_TYPE_2DA).empty());
+        CDuvf* pArchive = app.cDimm.GetArchive(0);
+        ASSERT_NE(pArchive, nullptr);
+        pArchive->AddRef();
+        EXPECT_FALSE(pArchive->IsOpen());
+        pArchive->Release();
+        EXPECT_NE(ReadLog().find("refused"), std::string::npos);
+    }
+}
+
+TEST_F(DuvfTest, AnArchiveIsLookedForOnTheHardDiskThenInTheFoldersThenOnItsDisc) {
+    std::vector<uint8_t> aHard = CArchiveWriter::Write({Entry(CRES_TYPE_2DA, Pattern(10, 1))});
+    std::vector<uint8_t> aDisc = CArchiveWriter::Write({Entry(CRES_TYPE_2DA, Pattern(10, 2))});
+    std::vector<uint8_t> aFolder = CArchiveWriter::Write({Entry(CRES_TYPE_2DA, Pattern(10, 3))});
+    // A copy in the archive cache is found through the cache's search folder.
+    WriteData({{"data\\Both.duv", 0x1 | 0x4, aHard, "data/Both.duv"},
+               {"data\\Disc.duv", 0x4, aDisc, "disc1/data/Disc.duv"},
+               {"data\\Folder.duv", 0x4, aFolder, "cache/data/Folder.duv"}},
+              {Key("BOTH", CRES_TYPE_2DA, 0), Key("DISC", CRES_TYPE_2DA, 1u << 20), Key("FOLDER", CRES_TYPE_2DA, 2u << 20)});
+    WriteFile("disc1/data/Both.duv", aDisc);
+    WriteFile("disc1/data/Folder.duv", aDisc);
+    CArchiveTalvik app;
+    app.InitKeyTable();
+    CDimm& dimm = app.cDimm;
+
+    struct Case {
+        const char* szName;
+        DWORD nIndex;
+        WORD wLocation;
+        int nSeed;
+    };
+    const Case cases[] = {
+        {"BOTH", 0, 0x1, 1},
+        {"DISC", 1, 0x4, 2},
+        {"FOLDER", 2, DIMM_LOCATION_IN_FOLDER, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.szName);
+        CString sPath;
+        WORD wLocation = 0;
+        ASSERT_TRUE(dimm.GetArchivePath(c.nIndex, sPath, wLocation, TRUE));
+        EXPECT_EQ(wLocation, c.wLocation) << static_cast<LPCSTR>(sPath);
+        EXPECT_EQ(DemandBytes(dimm, c.szName, CRES_TYPE_2DA), Pattern(10, c.nSeed));
+    }
+    // Only an archive opened from a disc is closed by a disc prompt.
+    CDuvf* pDisc = dimm.GetArchive(1u << 20);
+    pDisc->AddRef();
+    EXPECT_TRUE(pDisc->m_bOnDisc);
+    pDisc->Release();
+}
+
+TEST_F(DuvfTest, AnArchiveThatIsNowhereAndOnNoDiscReadsAsClosed) {
+    WriteData({{"data\\Gone.duv", 0x1, CArchiveWriter::Write({Entry(CRES_TYPE_2DA, Pattern(10, 1))}), ""}},
+              {Key("GONE", CRES_TYPE_2DA, 0)});
+    CArchiveTalvik app;
+    app.InitKeyTable();
+    EXPECT_TRUE(DemandBytes(app.cDimm, "GONE", CRES_TYPE_2DA).empty());
+    EXPECT_NE(ReadLog().find("is on no disc"), std::string::npos) << ReadLog();
+}
+
+TEST_F(DuvfTest, TheDiscPromptWaitsForTheDiscAndTellsWhetherAVolumeIsInTheDrive) {
+    std::vector<uint8_t> aArchive = CArchiveWriter::Write({Entry(CRES_TYPE_2DA, Pattern(64, 4))});
+    WriteData({{"data\\Disc.duv", 0x4, aArchive, ""}}, {Key("DISC", CRES_TYPE_2DA, 0)});
+    CArchiveTalvik app;
+    app.m_nSingleMedia = 1;
+    app.InitKeyTable();
+    std::vector<uint8_t> aRead;
+    std::thread cLoader([&] { aRead = DemandBytes(app.cDimm, "DISC", CRES_TYPE_2DA); });
+
+    ASSERT_TRUE(WaitFor([&] { return app.cDimm.m_bPromptActive.load() != FALSE; }));
+    SDiscPrompt cPrompt;
+    app.cDimm.GetDiscPrompt(cPrompt);
+    EXPECT_TRUE(cPrompt.bActive);
+    EXPECT_EQ(cPrompt.nDisc, 1);
+    EXPECT_TRUE(cPrompt.bSingleMedia);
+    EXPECT_FALSE(cPrompt.bVolumeFound);
+    EXPECT_NE(std::string(cPrompt.sDrive).find("disc1"), std::string::npos) << static_cast<LPCSTR>(cPrompt.sDrive);
+
+    // Another disc goes in: a volume, but not the archive.
+    WriteText("disc1/readme.txt", "another disc");
+    ASSERT_TRUE(WaitFor([&] {
+        SDiscPrompt c;
+        app.cDimm.GetDiscPrompt(c);
+        return c.bVolumeFound != FALSE;
+    }));
+    EXPECT_TRUE(app.cDimm.m_bPromptActive);
+
+    WriteFile("disc1/data/Disc.duv", aArchive);
+    cLoader.join();
+    EXPECT_EQ(aRead, Pattern(64, 4));
+    EXPECT_FALSE(app.cDimm.m_bPromptActive);
+    EXPECT_TRUE(app.m_bRenderRequested) << "the prompt asks the main thread for frames";
+}
+
+TEST_F(DuvfTest, ThePlayerClosingTheWindowEndsThePromptAndItsDemand) {
+    std::vector<uint8_t> aArchive = CArchiveWriter::Write({Entry(CRES_TYPE_2DA, Pattern(64, 5))});
+    WriteData({{"data\\One.duv", 0x4, aArchive, "disc1/data/One.duv"}, {"data\\Two.duv", 0x8, aArchive, ""}},
+              {Key("ONE", CRES_TYPE_2DA, 0), Key("TWO", CRES_TYPE_2DA, 1u << 20)});
+    CArchiveTalvik app;
+    app.InitKeyTable();
+    CDuvf* pOne = app.cDimm.GetArchive(0);
+    pOne->AddRef();
+    ASSERT_TRUE(pOne->IsOpen());
+
+    std::vector<uint8_t> aRead = {1};
+    std::thread cLoader([&] { aRead = DemandBytes(app.cDimm, "TWO", CRES_TYPE_2DA); });
+    ASSERT_TRUE(WaitFor([&] { return app.cDimm.m_bPromptActive.load() != FALSE; }));
+    // Nothing stays open on a disc while another disc is asked for. (The
+    // asking thread holds the archive lock until the prompt ends.)
+    EXPECT_FALSE(pOne->IsOpen());
+    app.cDimm.m_bAbortPrompt = TRUE;
+    cLoader.join();
+    EXPECT_TRUE(aRead.empty());
+    EXPECT_FALSE(app.cDimm.m_bPromptActive);
+    EXPECT_EQ(pOne->m_nOpenCount, 0u) << "the holders' references are not kept";
+    // The next reference opens the first archive again.
+    pOne->AddRef();
+    EXPECT_TRUE(pOne->IsOpen());
+    pOne->Release();
+}
+
+TEST_F(DuvfTest, ArchiveTableAccessorsAndTheMoviePlayersDirectAccess) {
+    std::vector<uint8_t> aMovie = Pattern(777, 6);
+    WriteData({{"data\\XAR01.duv", 0x1, CArchiveWriter::Write({Entry(CRES_TYPE_2DA, Pattern(10, 1))}), "data/XAR01.duv"},
+               {"data\\AR01.duv", 0x1, CArchiveWriter::Write({Entry(CRES_TYPE_2DA, aMovie)}), "data/AR01.duv"}},
+              {Key("MOVIE", CRES_TYPE_2DA, 1u << 20)});
+    CArchiveTalvik app;
+    app.InitKeyTable();
+    CDimm& dimm = app.cDimm;
+    EXPECT_EQ(dimm.GetArchiveIDByName("ar01"), 0u) << "the first archive whose name holds it";
+    EXPECT_EQ(dimm.GetArchiveIDByName("none"), CRES_ID_NONE);
+    dimm.SetArchiveInFolder(1, TRUE);
+    EXPECT_EQ(dimm.m_cKeyTable.GetArchiveLocation(1), 0x1 | DIMM_LOCATION_IN_FOLDER);
+    dimm.SetArchiveInFolder(1, FALSE);
+    EXPECT_EQ(dimm.m_cKeyTable.GetArchiveLocation(1), 0x1);
+    EXPECT_EQ(dimm.GetArchiveResSize(1u << 20), 0u) << "not open";
+
+    CFile* pFile = dimm.GetArchiveFile(1u << 20);
+    ASSERT_NE(pFile, nullptr);
+    EXPECT_EQ(dimm.GetArchiveResSize(1u << 20), aMovie.size());
+    DWORD nOffset = dimm.GetResOffset(1u << 20);
+    EXPECT_EQ(nOffset, CArchiveWriter::HEADER_SIZE + CArchiveWriter::FILE_ENTRY_SIZE);
+    std::vector<uint8_t> aRead(aMovie.size());
+    pFile->Seek(nOffset, CFile::begin);
+    EXPECT_EQ(pFile->Read(aRead.data(), static_cast<UINT>(aRead.size())), aMovie.size());
+    EXPECT_EQ(aRead, aMovie);
+    dimm.ReleaseArchiveFile(1u << 20);
+    EXPECT_FALSE(dimm.GetArchive(1u << 20)->IsOpen());
+}
+
+}  // namespace
