@@ -94,7 +94,8 @@ const SCellFrame* CVidFont::Glyph(WORD nSequence, WORD nFrame) {
 }
 
 int CVidFont::GetTextWidth(const CString& sText, BOOL bDemanded) {
-    BYTE bHeld = bDemanded ? TRUE : FALSE;
+    // A caller's demand holds the glyphs; a header resource is held apart.
+    BYTE bHeld = bDemanded && m_resBah.GetResRef().IsEmpty() ? TRUE : FALSE;
     if (m_resBam.GetRes() == nullptr || !DemandHeader(&bHeld)) return 0;
     int nWidth = 0;
     int p = 0;
@@ -108,7 +109,7 @@ int CVidFont::GetTextWidth(const CString& sText, BOOL bDemanded) {
 }
 
 SHORT CVidFont::GlyphHeight(WORD nSequence, BOOL bDemanded) {
-    BYTE bHeld = bDemanded ? TRUE : FALSE;
+    BYTE bHeld = bDemanded && m_resBah.GetResRef().IsEmpty() ? TRUE : FALSE;
     if (m_resBam.GetRes() == nullptr || !DemandHeader(&bHeld)) return 0;
     const SCellFrame* pGlyph = Glyph(nSequence, 0);
     SHORT nHeight = pGlyph != nullptr ? static_cast<SHORT>(pGlyph->nHeight) : 0;
