@@ -145,3 +145,36 @@ TEST_F(VidCellTest, ColourAffectsGoToTheirKindAndRange) {
 }
 
 }  // namespace
+
+namespace {
+
+// A doubled cell draws each stored pixel as a 2 by 2 block, its centre doubled.
+TEST_F(VidCellTest, ADoubledCellDrawsEveryPixelTwiceAsLarge) {
+    CVidVnt* pMode = Start(AllDepths()[3]);
+    ASSERT_NE(pMode, nullptr);
+    SCellSource c;
+    c.aPalette = PaletteOf({0x00FF00, 0x000000, 0xFFFFFF, 0x0000FF});
+    c.aFrames.push_back(FrameOf(3, 2, 1, 1, {2, 0, 3, 3, 2, 0}));
+    c.aSequences = {{0}};
+    AddCell("SMALL", c);
+    m_cell.SetResRef("SMALL", TRUE, TRUE);
+    SIZE size;
+    ASSERT_TRUE(m_cell.GetCurrentFrameDimensions(&size, FALSE));
+    EXPECT_EQ(size.cx, 6);
+    ASSERT_TRUE(pMode->FillSurface(CVIDVNT_SURFACE_BACK, 0x000000));
+    ASSERT_TRUE(pMode->LockBackSurface({0, 0, 8, 8}));
+    // The doubled centre (2, 2) at (2, 2): the frame's corner at (0, 0).
+    ASSERT_TRUE(m_cell.RenderToBuffer(pMode->GetLockedPointer(), pMode->GetLockedPitch(), 8, 8, 2, 2, 0, 0));
+    pMode->UnlockBackSurface();
+    std::vector<DWORD> a = Pixels(pMode, CVIDVNT_SURFACE_BACK, {0, 0, 6, 4});
+    const BYTE aStored[6] = {2, 0, 3, 3, 2, 0};
+    for (int y = 0; y < 4; y++) {
+        for (int x = 0; x < 6; x++) {
+            BYTE n = aStored[(y / 2) * 3 + x / 2];
+            DWORD nWant = n == 2 ? pMode->RGBToPixel(0xFFFFFF) : n == 3 ? pMode->RGBToPixel(0x0000FF) : 0u;
+            EXPECT_EQ(a[y * 6 + x], nWant) << x << "," << y;
+        }
+    }
+}
+
+}  // namespace
