@@ -4,6 +4,8 @@
 // whole, before anything is written, when they lie.
 #include "ArchiveTestSupport.h"
 
+#include "Builder.h"
+
 namespace {
 
 class ResCacheTest : public ArchiveFolderTest {
@@ -321,6 +323,37 @@ TEST_F(ResCacheTest, AnArchiveLargerThanTheWholeCacheIsNeverCached) {
     app.cDimm.m_cResCache.m_nFreeBudget = 1000;
     EXPECT_TRUE(DemandBytes(app.cDimm, "BIG", CRES_TYPE_2DA).empty());
     EXPECT_FALSE(Exists("cache/data/Big.duv"));
+}
+
+// The game's file names: its settings file gives the folder aliases.
+class CSampleTalvik : public CArchiveTalvik {
+public:
+    const char* GetIniFileName() override { return ".\\Quorvel.ini"; }
+    const char* GetKeyFileName() override { return ".\\Talvik.key"; }
+};
+
+TEST_F(ResCacheTest, TheSampleDataReadsItsCompressedAndDiscArchivesAndUnpacksItsSavePack) {
+    ASSERT_TRUE(CBuilder::Build(std::filesystem::path(QV_SOURCE_DIR) / "data", std::filesystem::path(m_sBase)));
+    CSampleTalvik app;
+    app.InitKeyTable();
+    std::vector<uint8_t> aPacked = DemandBytes(app.cDimm, "PACKED", CRES_TYPE_2DA);
+    std::vector<uint8_t> aDisc = DemandBytes(app.cDimm, "DISC", CRES_TYPE_2DA);
+    EXPECT_NE(std::string(aPacked.begin(), aPacked.end()).find("compressed"), std::string::npos);
+    EXPECT_NE(std::string(aDisc.begin(), aDisc.end()).find("disc"), std::string::npos);
+    EXPECT_TRUE(Exists("cache/data/Disc1.duv"));
+    EXPECT_EQ(app.m_nStarts, 0);
+
+    std::vector<uint8_t> aPack;
+    ASSERT_TRUE(ReadWholeFile(Path("seeds/Sample.sav"), aPack));
+    WriteFile("save/sample/QUORVEL.SAV", aPack);
+    ASSERT_TRUE(app.cDimm.UnpackSaveFolder("hd0:\\save\\sample", "000000001-sample"));
+    for (const char* szName : {"AR0001.ARE", "LOCALS.VAR"}) {
+        std::vector<uint8_t> aSource;
+        std::vector<uint8_t> aUnpacked;
+        ASSERT_TRUE(ReadWholeFile(std::filesystem::path(QV_SOURCE_DIR) / "data/saves/sample" / szName, aSource));
+        ASSERT_TRUE(ReadWholeFile(Path(std::string("save/sample/") + szName), aUnpacked));
+        EXPECT_EQ(aUnpacked, aSource) << szName;
+    }
 }
 
 }  // namespace
