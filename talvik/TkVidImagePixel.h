@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "TkVidPixelStore.h"
 #include "WinTypes.h"
 
 // The pixels of one frame as the resource holds them. Every walk stays inside
@@ -28,45 +29,6 @@ struct CVidPixelFormat {
     DWORD m_aMask[3];
     DWORD m_aShift[3];
     DWORD m_dwColorKey;
-};
-
-// ---- Pixel stores ------------------------------------------------------------
-
-template <int BYTES>
-struct CVidDepth;
-
-template <>
-struct CVidDepth<2> {
-    static DWORD Get(const BYTE* p) {
-        WORD v;
-        std::memcpy(&v, p, 2);
-        return v;
-    }
-    static void Put(BYTE* p, DWORD v) {
-        WORD w = static_cast<WORD>(v);
-        std::memcpy(p, &w, 2);
-    }
-};
-
-template <>
-struct CVidDepth<3> {
-    static DWORD Get(const BYTE* p) { return p[0] | (static_cast<DWORD>(p[1]) << 8) | (static_cast<DWORD>(p[2]) << 16); }
-    // A 16-bit store of the low half, then the third byte.
-    static void Put(BYTE* p, DWORD v) {
-        WORD w = static_cast<WORD>(v);
-        std::memcpy(p, &w, 2);
-        p[2] = static_cast<BYTE>(v >> 16);
-    }
-};
-
-template <>
-struct CVidDepth<4> {
-    static DWORD Get(const BYTE* p) {
-        DWORD v;
-        std::memcpy(&v, p, 4);
-        return v;
-    }
-    static void Put(BYTE* p, DWORD v) { std::memcpy(p, &v, 4); }
 };
 
 // ---- Channel rules, one specialisation per depth where they differ ----------

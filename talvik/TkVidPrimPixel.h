@@ -7,42 +7,12 @@
 #include <cstddef>
 #include <cstring>
 
+#include "TkVidPixelStore.h"
 #include "WinTypes.h"
 
-struct CVidPixel16 {
-    static constexpr int BYTES = 2;
-    static DWORD Get(const BYTE* p) {
-        WORD v;
-        std::memcpy(&v, p, sizeof(v));
-        return v;
-    }
-    static void Put(BYTE* p, DWORD nPixel) {
-        WORD v = static_cast<WORD>(nPixel);
-        std::memcpy(p, &v, sizeof(v));
-    }
-};
-
-struct CVidPixel24 {
-    static constexpr int BYTES = 3;
-    static DWORD Get(const BYTE* p) {
-        return static_cast<DWORD>(p[0]) | (static_cast<DWORD>(p[1]) << 8) | (static_cast<DWORD>(p[2]) << 16);
-    }
-    static void Put(BYTE* p, DWORD nPixel) {
-        p[0] = static_cast<BYTE>(nPixel);
-        p[1] = static_cast<BYTE>(nPixel >> 8);
-        p[2] = static_cast<BYTE>(nPixel >> 16);
-    }
-};
-
-struct CVidPixel32 {
-    static constexpr int BYTES = 4;
-    static DWORD Get(const BYTE* p) {
-        DWORD v;
-        std::memcpy(&v, p, sizeof(v));
-        return v;
-    }
-    static void Put(BYTE* p, DWORD nPixel) { std::memcpy(p, &nPixel, sizeof(nPixel)); }
-};
+typedef CVidDepth<2> CVidPixel16;
+typedef CVidDepth<3> CVidPixel24;
+typedef CVidDepth<4> CVidPixel32;
 
 // A locked pixel area addressed in the coordinates of the drawing: the first
 // pixel is coordinate (m_rArea.left, m_rArea.top) and only pixels inside
