@@ -249,6 +249,13 @@ BOOL CResPLT::Parse(BYTE* pData) {
         return FALSE;
     }
     ULONGLONG nPixelBytes = 2ull * nWidth * nHeight;
+    // An empty image has nothing to render, and a long side of nothing
+    // would still be walked row by row.
+    if (nWidth == 0 || nHeight == 0) {
+        PlatformLog("%s: an image of %u x %u pixels is empty; refused", static_cast<LPCSTR>(Describe()), nWidth,
+                    nHeight);
+        return FALSE;
+    }
     if (nPixelBytes > nSize - CRESPLT_HEADER) {
         PlatformLog("%s: %u x %u pixels need more than the %u bytes there are; refused",
                     static_cast<LPCSTR>(Describe()), nWidth, nHeight, nSize);

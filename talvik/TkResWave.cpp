@@ -60,15 +60,15 @@ BOOL CResWave::Parse(BYTE* pData) {
     Forget();
     DWORD nSize = GetResSizeActual();
     CReader cReader(pData, nSize);
+    m_bParsed = FALSE;
     if (cReader.Matches(0, "WAVC", 4)) {
         m_bCompressed = TRUE;
-        return ParseCompressed(pData, nSize);
-    }
-    if (cReader.Matches(0, "RIFF", 4)) {
+        m_bParsed = ParseCompressed(pData, nSize);
+    } else if (cReader.Matches(0, "RIFF", 4)) {
         m_bCompressed = FALSE;
-        return ParseChunks(pData, nSize);
+        m_bParsed = ParseChunks(pData, nSize);
     }
-    return FALSE;
+    return m_bParsed;
 }
 
 BOOL CResWave::ParseChunks(const BYTE* pData, DWORD nSize) {
@@ -142,7 +142,7 @@ BOOL CResWave::ParseCompressed(const BYTE* pData, DWORD nSize) {
     m_cFormat.wFormatTag = WAVE_FORMAT_PCM;
     m_cFormat.nChannels = nChannels;
     m_cFormat.nSamplesPerSec = nRate;
-    m_cFormat.nBlockAlign = static_cast<WORD>(nChannels * nBits / 8);
+    m_cFormat.nBlockAlign = static_cast<WORD>(static_cast<DWORD>(nChannels) * nBits / 8);
     m_cFormat.nAvgBytesPerSec = static_cast<DWORD>(nRate) * m_cFormat.nBlockAlign;
     m_cFormat.wBitsPerSample = nBits;
     m_cFormat.cbSize = 0;
@@ -154,7 +154,7 @@ BOOL CResWave::ParseCompressed(const BYTE* pData, DWORD nSize) {
 }
 
 BOOL CResWave::CopyWaveData(BYTE* pDest) {
-    if (m_pSamples == nullptr || pDest == nullptr) return FALSE;
+    if (!m_bParsed || m_pSamples == nullptr || pDest == nullptr) return FALSE;
     if (!m_bCompressed) {
         memcpy(pDest, m_pSamples, m_nDecodedSize);
         return TRUE;

@@ -225,7 +225,7 @@ TEST_F(BitmapTest, APalettedImageIsRenderedThroughTheMasterPalette) {
     Give(app, pImage);
 }
 
-TEST_F(BitmapTest, PalettedImagesShorterThanTheirHeaderOrCompressedAreRefused) {
+TEST_F(BitmapTest, PalettedImagesShorterThanTheirHeaderEmptyOrCompressedAreRefused) {
     SPalettedSource cImage;
     cImage.nWidth = 4;
     cImage.nHeight = 4;
@@ -238,13 +238,19 @@ TEST_F(BitmapTest, PalettedImagesShorterThanTheirHeaderOrCompressedAreRefused) {
     std::vector<uint8_t> aHuge = aGood;
     aHuge[16] = aHuge[17] = aHuge[18] = aHuge[19] = 0xFF;
     aHuge[20] = aHuge[21] = aHuge[22] = aHuge[23] = 0xFF;
+    // No pixels, but a height that would be walked row by row.
+    std::vector<uint8_t> aEmpty = aGood;
+    aEmpty[16] = aEmpty[17] = aEmpty[18] = aEmpty[19] = 0;
+    aEmpty[20] = aEmpty[21] = aEmpty[22] = 0xFF;
+    aEmpty[23] = 0x7F;
+    WriteRes("EMPTY.PLT", aEmpty);
     WriteRes("SHORT.PLT", aShort);
     WriteRes("PACKED.PLT", aCompressed);
     WriteRes("HUGE.PLT", aHuge);
     WriteRes("HEAD.PLT", std::vector<uint8_t>(aGood.begin(), aGood.begin() + 20));
     CTypedTestTalvik app;
     Prepare(app);
-    for (const char* szName : {"SHORT", "PACKED", "HUGE", "HEAD"}) {
+    for (const char* szName : {"SHORT", "PACKED", "HUGE", "HEAD", "EMPTY"}) {
         CResPLT* pImage = Get<CResPLT>(app, szName, CRES_TYPE_PLT);
         EXPECT_EQ(pImage->Demand(), nullptr) << szName;
         EXPECT_EQ(pImage->GetPixels(), nullptr);
