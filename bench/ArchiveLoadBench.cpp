@@ -1,0 +1,274 @@
+// Loading archived resources through the resource manager against reading
+// and inflating the same bytes directly.
+//
+// The data: about 50 MB in fourteen archives written by the sample data builder,
+// each holding plain resources and resources in the compressed form, two of
+// them shipped as compressed archives that the first pass expands into the
+// archive cache. The manager's pass demands every resource and lets it go
+// again (its bytes are dumped, so every pass reads them anew); the direct
+// pass seeks, reads and inflates the same bytes from the same files with
+// zlib alone. After both have run the ratio of their times is printed; the
+// goal is at most 1.3.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <zlib.h>
+
+#include "ArchiveWriter.h"
+#include "BuildContext.h"
+#include "CompressedForm.h"
+#include "KeyFileWriter.h"
+#include "TkDimm.h"
+#include "TkDuvf.h"
+#include "TkRes.h"
+#include "TkResTypes.h"
+#include "TkTalvik.h"
+#include "WinFiles.h"
+
+namespace {
+
+const int ARCHIVES = 14;
+const int RESOURCES = 40;
+const size_t RESOURCE_SIZE = 128 * 1024;
+
+class CBenchRes : public CRes {
+public:
+    CBenchRes() { m_bCompressible = TRUE; }
+};
+
+class CBenchTalvik : public CTalvik {
+public:
+    CBenchTalvik() { g_pTalvik = this; }
+    void NetworkThreadLoop() override {}
+    void ResourceThreadLoop() override {}
+    void TimerThreadLoop() override {}
+    void SoundThreadLoop() override {}
+    CRes* CreateResObject(WORD /*nType*/) override { return new CBenchRes(); }
+    WORD GetResTypeFromExtension(const CString& sExtension) override {
+        return CResTypes::GetTypeFromExtension(sExtension, CResTypes::LAYER_GAME);
+    }
+    BOOL GetResExtension(WORD nType, CString& sExtension) override {
+        return CResTypes::GetExtension(nType, CResTypes::LAYER_GAME, sExtension);
+    }
+};
+
+// Bytes that compress about three to one, like the game's tables and images.
+std::vector<uint8_t> Content(uint32_t nSeed, bool bCompressible) {
+    std::vector<uint8_t> aBytes(RESOURCE_SIZE);
+    uint32_t nState = nSeed * 2654435761u + 1;
+    for (size_t i = 0; i < aBytes.size(); i++) {
+        nState = nState * 214013u + 2531011u;
+        uint8_t nRandom = static_cast<uint8_t>(nState >> 16);
+        aBytes[i] = bCompressible ? static_cast<uint8_t>("abcdefgh"[nRandom & 7]) : nRandom;
+    }
+    return aBytes;
+}
+
+struct SResource {
+    std::string sName;
+    int nArchive;
+    DWORD nOffset;   // in the archive as read (the cache's copy for a compressed archive)
+    DWORD nSize;     // stored size
+    bool bCompressed;
+};
+
+struct SData {
+    std::string sFolder;
+    CBenchTalvik* pApp = nullptr;
+    std::vector<SResource> aResources;
+    std::vector<std::string> aArchiveFiles;  // the files the bytes are read from
+    std::vector<CRes*> aObjects;
+    ULONGLONG nBytes = 0;
+};
+
+SData& Data() {
+    static SData s_cData;
+    return s_cData;
+}
+
+void WriteFile(const std::string& sPath, const std::vector<uint8_t>& aBytes) {
+    std::filesystem::create_directories(std::filesystem::path(sPath).parent_path());
+    WriteWholeFile(sPath, aBytes);
+}
+
+void Prepare() {
+    SData& cData = Data();
+    if (cData.pApp != nullptr) return;
+    char szTemplate[] = "/tmp/qvbenchXXXXXX";
+    if (mkdtemp(szTemplate) == nullptr) abort();
+    cData.sFolder = szTemplate;
+    SetBaseFolder(cData.sFolder.c_str());
+    std::vector<SKeyArchive> aKeyArchives;
+    std::vector<SKeyResource> aKeys;
+    for (int a = 0; a < ARCHIVES; a++) {
+        std::vector<SArchiveEntry> aEntries;
+        for (int r = 0; r < RESOURCES; r++) {
+            bool bCompressed = (r % 2) == 1;
+            SArchiveEntry cEntry;
+            cEntry.nType = CRES_TYPE_2DA;
+            cEntry.aData = Content(static_cast<uint32_t>(a * RESOURCES + r), bCompressed);
+            if (bCompressed) cEntry.aData = CCompressedForm::Compress(cEntry.aData);
+            aEntries.push_back(cEntry);
+            char szName[9];
+            snprintf(szName, sizeof(szName), "R%02d%03d", a, r);
+            SKeyResource cKey;
+            cKey.sName = szName;
+            cKey.nType = CRES_TYPE_2DA;
+            cKey.nLocator = (static_cast<uint32_t>(a) << 20) | static_cast<uint32_t>(r);
+            aKeys.push_back(cKey);
+            cData.aResources.push_back({szName, a, 0, static_cast<DWORD>(cEntry.aData.size()), bCompressed});
+        }
+        std::vector<uint8_t> aArchive = CArchiveWriter::Write(aEntries);
+        bool bShippedCompressed = a >= ARCHIVES - 2;
+        std::string sName = "data\\A" + std::to_string(a) + ".duv";
+        std::string sFile = "data/A" + std::to_string(a) + ".duv";
+        WriteFile(cData.sFolder + "/" + sFile,
+                  bShippedCompressed ? CArchiveWriter::WriteCompressedForm(aArchive) : aArchive);
+        cData.aArchiveFiles.push_back(cData.sFolder + "/" + (bShippedCompressed ? "cache/" : "") + sFile);
+        SKeyArchive cArchive;
+        cArchive.sName = sName;
+        cArchive.nSize = static_cast<uint32_t>(aArchive.size());
+        cArchive.nLocation = 1;
+        aKeyArchives.push_back(cArchive);
+        // Entry offsets as the writer lays them out.
+        DWORD nOffset = CArchiveWriter::HEADER_SIZE + RESOURCES * CArchiveWriter::FILE_ENTRY_SIZE;
+        for (int r = 0; r < RESOURCES; r++) {
+            SResource& cResource = cData.aResources[static_cast<size_t>(a * RESOURCES + r)];
+            cResource.nOffset = nOffset;
+            nOffset += cResource.nSize;
+        }
+        cData.nBytes += aArchive.size();
+    }
+    WriteFile(cData.sFolder + "/Talvik.key", CKeyFileWriter::Write(aKeyArchives, aKeys));
+    std::string sIni = "[Alias]\nHD0:=.\\\n";
+    WriteFile(cData.sFolder + "/Talvik.ini", std::vector<uint8_t>(sIni.begin(), sIni.end()));
+
+    cData.pApp = new CBenchTalvik();
+    cData.pApp->InitKeyTable();
+    for (const SResource& cResource : cData.aResources) {
+        cData.aObjects.push_back(cData.pApp->cDimm.GetResObject(CResRef(cResource.sName.c_str()), CRES_TYPE_2DA, TRUE));
+    }
+}
+
+// Demand and release every resource; the bytes are dumped so the next pass
+// reads them again.
+void ManagerPass(benchmark::State& state) {
+    SData& cData = Data();
+    for (CRes* pRes : cData.aObjects) {
+        BYTE* pData = pRes != nullptr ? pRes->Demand() : nullptr;
+        if (pData == nullptr) {
+            state.SkipWithError("a resource did not load");
+            return;
+        }
+        benchmark::DoNotOptimize(pData[pRes->GetResSizeActual() - 1]);
+        pRes->Release();
+        pRes->Dump(TRUE);
+    }
+}
+
+void DirectPass(benchmark::State& state) {
+    SData& cData = Data();
+    std::vector<uint8_t> aStored;
+    std::vector<uint8_t> aInflated;
+    int nOpen = -1;
+    FILE* pFile = nullptr;
+    for (const SResource& cResource : cData.aResources) {
+        if (cResource.nArchive != nOpen) {
+            if (pFile != nullptr) fclose(pFile);
+            pFile = fopen(cData.aArchiveFiles[static_cast<size_t>(cResource.nArchive)].c_str(), "rb");
+            nOpen = cResource.nArchive;
+        }
+        aStored.resize(cResource.nSize);
+        if (pFile == nullptr || fseek(pFile, static_cast<long>(cResource.nOffset), SEEK_SET) != 0 ||
+            fread(aStored.data(), 1, aStored.size(), pFile) != aStored.size()) {
+            state.SkipWithError("a direct read failed");
+            break;
+        }
+        if (cResource.bCompressed) {
+            DWORD nInflated = static_cast<DWORD>(aStored[8]) | (static_cast<DWORD>(aStored[9]) << 8) |
+                              (static_cast<DWORD>(aStored[10]) << 16) | (static_cast<DWORD>(aStored[11]) << 24);
+            aInflated.resize(nInflated);
+            uLongf nProduced = nInflated;
+            if (uncompress(aInflated.data(), &nProduced, aStored.data() + 12, static_cast<uLong>(aStored.size() - 12)) !=
+                Z_OK) {
+                state.SkipWithError("a direct inflation failed");
+                break;
+            }
+            benchmark::DoNotOptimize(aInflated[nProduced - 1]);
+        } else {
+            benchmark::DoNotOptimize(aStored.back());
+        }
+    }
+    if (pFile != nullptr) fclose(pFile);
+}
+
+std::map<std::string, double>& Times() {
+    static std::map<std::string, double> s_aTimes;
+    return s_aTimes;
+}
+
+void BM_ArchiveLoad_Manager(benchmark::State& state) {
+    Prepare();
+    ManagerPass(state);  // the first pass expands the compressed archives into the cache
+    for (auto _ : state) ManagerPass(state);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * Data().nBytes));
+}
+
+void BM_ArchiveLoad_Direct(benchmark::State& state) {
+    Prepare();
+    ManagerPass(state);
+    for (auto _ : state) DirectPass(state);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * Data().nBytes));
+}
+
+BENCHMARK(BM_ArchiveLoad_Direct)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_ArchiveLoad_Manager)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+// Keeps each benchmark's time per pass for the ratio printed at the end.
+class CRatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& aRuns) override {
+        for (const Run& cRun : aRuns) {
+            if (cRun.run_type == Run::RT_Iteration && cRun.iterations > 0) {
+                Times()[cRun.benchmark_name()] = cRun.GetAdjustedRealTime();
+            }
+        }
+        ConsoleReporter::ReportRuns(aRuns);
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    CRatioReporter cReporter;
+    benchmark::RunSpecifiedBenchmarks(&cReporter);
+    double dManager = 0;
+    double dDirect = 0;
+    for (const auto& cTime : Times()) {
+        if (cTime.first.rfind("BM_ArchiveLoad_Manager", 0) == 0) dManager = cTime.second;
+        if (cTime.first.rfind("BM_ArchiveLoad_Direct", 0) == 0) dDirect = cTime.second;
+    }
+    if (dManager > 0 && dDirect > 0) {
+        printf("archive load: %.1f MB a pass; manager %.2f ms, direct read and inflate %.2f ms, ratio %.3f (goal 1.3)\n",
+               static_cast<double>(Data().nBytes) / 1e6, dManager, dDirect, dManager / dDirect);
+    }
+    SData& cData = Data();
+    if (cData.pApp != nullptr) {
+        for (CRes* pRes : cData.aObjects) cData.pApp->cDimm.ReleaseResObject(pRes);
+        delete cData.pApp;
+    }
+    if (!cData.sFolder.empty()) {
+        std::error_code cError;
+        std::filesystem::remove_all(Data().sFolder, cError);
+    }
+    benchmark::Shutdown();
+    return 0;
+}
