@@ -18,9 +18,11 @@
 //   search-folder lock  the folder list and writes into folders (innermost:
 //                nothing else is taken while it is held)
 //   archive lock every archive's open count, the archive cache's busy flag
-//                and the disc prompt; taken before the cache's record lock
-//                and an archive's own file lock, never while the demand,
-//                list or read lock is held
+//                and the disc prompt; taken before the cache's record lock,
+//                the key table's archive-table lock and an archive's own file
+//                lock, never while the list or read lock is held (the demand
+//                and key table locks may be held: dropping an archive
+//                reference takes it)
 // Order: demand, key table, list, read. The list lock is never held while a
 // file is read, and the read lock never while the list lock is wanted.
 #pragma once

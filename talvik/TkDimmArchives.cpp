@@ -119,7 +119,7 @@ DWORD CDimm::GetArchiveResSize(DWORD nID) {
 }
 
 void CDimm::SetArchiveInFolder(DWORD nIndex, BOOL bOn) {
-    CDimmLock lockTable(m_cKeyTable.TableLock());
+    CDimmLock lockArchives(m_cKeyTable.ArchiveTableLock());
     WORD wLocation = m_cKeyTable.GetArchiveLocation(nIndex);
     if (bOn) {
         wLocation = static_cast<WORD>(wLocation | DIMM_LOCATION_IN_FOLDER);

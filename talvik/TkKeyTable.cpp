@@ -39,10 +39,12 @@ CKeyTable::CKeyTable(CDimm* pDimm)
       m_pNewTable(nullptr),
       m_pDimm(pDimm) {
     InitializeCriticalSection(&m_csTable);
+    InitializeCriticalSection(&m_csArchives);
 }
 
 CKeyTable::~CKeyTable() {
     DestroyTable();
+    DeleteCriticalSection(&m_csArchives);
     DeleteCriticalSection(&m_csTable);
 }
 
@@ -225,23 +227,25 @@ BOOL CKeyTable::ReadKeyFile(const BYTE* pData, DWORD nSize) {
     }
     if (cHeader.nArchives > 0) {
         DWORD nBlock = cHeader.nResourceOffset - cHeader.nArchiveOffset;
-        m_pArchiveEntries = new (std::nothrow) BYTE[nBlock];
-        if (m_pArchiveEntries == nullptr) {
+        BYTE* pBlock = new (std::nothrow) BYTE[nBlock];
+        if (pBlock == nullptr) {
             PlatformLog("Key file: no memory for the archive table; refused");
             DestroyTable();
             return FALSE;
         }
-        memcpy(m_pArchiveEntries, pData + cHeader.nArchiveOffset, nBlock);
-        m_nArchiveBlockSize = nBlock;
-        m_nArchiveEntries = cHeader.nArchives;
+        memcpy(pBlock, pData + cHeader.nArchiveOffset, nBlock);
         // Name offsets count from the block from now on.
         for (DWORD i = 0; i < cHeader.nArchives; i++) {
-            BYTE* pOffset = m_pArchiveEntries + i * CKEYTABLE_ARCHIVE_ENTRY_SIZE + 4;
+            BYTE* pOffset = pBlock + i * CKEYTABLE_ARCHIVE_ENTRY_SIZE + 4;
             DWORD nOffset = static_cast<DWORD>(pOffset[0]) | (static_cast<DWORD>(pOffset[1]) << 8) |
                             (static_cast<DWORD>(pOffset[2]) << 16) | (static_cast<DWORD>(pOffset[3]) << 24);
             nOffset -= cHeader.nArchiveOffset;
             for (int b = 0; b < 4; b++) pOffset[b] = static_cast<BYTE>(nOffset >> (8 * b));
         }
+        CDimmLock lockArchives(&m_csArchives);
+        m_pArchiveEntries = pBlock;
+        m_nArchiveBlockSize = nBlock;
+        m_nArchiveEntries = cHeader.nArchives;
     }
     if (!AddResourceEntries(pData, nSize, cHeader)) {
         PlatformLog("Key file: the table cannot hold its resources; refused");
@@ -510,10 +514,13 @@ void CKeyTable::DestroyTable() {
     delete[] m_pNewTable;
     m_pNewTable = nullptr;
     m_nNewTableSize = 0;
-    delete[] m_pArchiveEntries;
-    m_pArchiveEntries = nullptr;
-    m_nArchiveBlockSize = 0;
-    m_nArchiveEntries = 0;
+    {
+        CDimmLock lockArchives(&m_csArchives);
+        delete[] m_pArchiveEntries;
+        m_pArchiveEntries = nullptr;
+        m_nArchiveBlockSize = 0;
+        m_nArchiveEntries = 0;
+    }
     m_bInitialized = FALSE;
 }
 
@@ -591,7 +598,7 @@ BOOL CKeyTable::RestoreFromKeyFile() {
 // The archive table
 
 BOOL CKeyTable::GetArchiveName(DWORD nIndex, CString& sName) {
-    CDimmLock lockTable(&m_csTable);
+    CDimmLock lockArchives(&m_csArchives);
     if (nIndex >= m_nArchiveEntries) return FALSE;
     CReader cReader(m_pArchiveEntries, m_nArchiveBlockSize);
     DWORD nOffset = 0;
@@ -604,7 +611,7 @@ BOOL CKeyTable::GetArchiveName(DWORD nIndex, CString& sName) {
 }
 
 DWORD CKeyTable::GetArchiveFileSize(DWORD nIndex) {
-    CDimmLock lockTable(&m_csTable);
+    CDimmLock lockArchives(&m_csArchives);
     if (nIndex >= m_nArchiveEntries) return 0;
     CReader cReader(m_pArchiveEntries, m_nArchiveBlockSize);
     DWORD nSize = 0;
@@ -613,7 +620,7 @@ DWORD CKeyTable::GetArchiveFileSize(DWORD nIndex) {
 }
 
 WORD CKeyTable::GetArchiveLocation(DWORD nIndex) {
-    CDimmLock lockTable(&m_csTable);
+    CDimmLock lockArchives(&m_csArchives);
     if (nIndex >= m_nArchiveEntries) return 0;
     CReader cReader(m_pArchiveEntries, m_nArchiveBlockSize);
     WORD wLocation = 0;
@@ -622,7 +629,7 @@ WORD CKeyTable::GetArchiveLocation(DWORD nIndex) {
 }
 
 void CKeyTable::SetArchiveLocation(DWORD nIndex, WORD wLocation) {
-    CDimmLock lockTable(&m_csTable);
+    CDimmLock lockArchives(&m_csArchives);
     if (nIndex >= m_nArchiveEntries) return;
     BYTE* pField = m_pArchiveEntries + nIndex * CKEYTABLE_ARCHIVE_ENTRY_SIZE + 10;
     pField[0] = static_cast<BYTE>(wLocation);

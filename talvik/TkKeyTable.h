@@ -101,6 +101,10 @@ public:
     void SetArchiveLocation(DWORD nIndex, WORD wLocation);
 
     CRITICAL_SECTION* TableLock() { return &m_csTable; }
+    // Guards the archive table alone, so that the archive layer, which reads
+    // it while it holds the application's archive lock, never waits for the
+    // table lock (held by paths that drop archive references). Innermost.
+    CRITICAL_SECTION* ArchiveTableLock() { return &m_csArchives; }
 
     std::atomic<BOOL> m_bInitialized;
     BYTE* m_pArchiveEntries;
@@ -121,4 +125,5 @@ private:
 
     CDimm* m_pDimm;
     CRITICAL_SECTION m_csTable;
+    CRITICAL_SECTION m_csArchives;
 };
