@@ -672,6 +672,9 @@ BOOL CDimm::ReadKeyTable() {
 
 void CDimm::DestroyKeyTable() {
     CDimmLock lockDemand(DemandLock());
+    // The cache's records name archives of this table.
+    m_cResCache.Clear();
+    m_cResCache.m_bCacheInitialized = FALSE;
     m_cKeyTable.DestroyTable();
     for (DWORD i = 0; i < m_nArchives; i++) delete m_ppArchives[i];
     delete[] m_ppArchives;
