@@ -14,6 +14,7 @@
 #include "VntScreenMovies.h"
 #include "VntScreenScriptMosaic.h"
 #include "VntScreenStartUp.h"
+#include "VntKeymap.h"
 #include "VntScreenWorld.h"
 #include "WinMessages.h"
 #include "WinProfile.h"
@@ -284,6 +285,20 @@ TEST_F(ScreenBaseTest, MoviesSeenAreListedOnlyWhenSeenAndPresent) {
     // None of these names is a movie resource of the key file.
     EXPECT_EQ(pList->GetCount(), 0);
     delete pList;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ScreenBaseTest, OpeningTheOptionsReadsTheKeyMapAndLeavingThemWritesTheGameOptions) {
+    WriteFile("Keymap.ini", "[Keymap]\nInventory=k\n");
+    CKestraScreen* pOptions = Screen(KESTRA_SCREEN_OPTIONS);
+    m_pApp->SelectScreen(pOptions);
+    EXPECT_EQ(Game()->m_aKeymap[CVNTKEYMAP_INVENTORY], 'K');
+    Game()->m_cOptions.m_nMouseScrollSpeed = 44;
+    m_pApp->SelectScreen(Screen(KESTRA_SCREEN_WORLD));
+    EXPECT_EQ(GetPrivateProfileIntA("Game Options", "Mouse Scroll Speed", 0, ".\\Quorvel.ini"), 44u);
 }
 
 }  // namespace
