@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <functional>
+#include <thread>
 
 #include "CellWriter.h"
 #include "CompressedForm.h"
@@ -251,6 +252,31 @@ TEST_F(CellTest, CellsWhoseTablesLieAreRefusedAndFramesOutsideTheBytesGiveNoPixe
         Give(app, pCell);
     }
     EXPECT_NE(ReadLog().find("refused"), std::string::npos);
+}
+
+TEST_F(CellTest, ThreadsDemandingOneCellNeverSeeTheTablesOfALoadThatIsGone) {
+    WriteRes("HERO.BAM", CCellWriter::WriteCell(ThreeFrames()));
+    CTypedTestTalvik app;
+    Prepare(app);
+    CResCell* pCell = Get<CResCell>(app, "HERO", CRES_TYPE_BAM);
+    // Outside copy mode the tables point into the bytes and go at the last release.
+    pCell->SetCopyResData(FALSE);
+    auto work = [pCell]() {
+        for (int i = 0; i < 300; i++) {
+            BYTE* pData = pCell->Demand();
+            ASSERT_NE(pData, nullptr);
+            const SCellFrame* pFrame = pCell->GetFrame(0, 0, FALSE);
+            ASSERT_NE(pFrame, nullptr);
+            ASSERT_EQ(pCell->GetFrameData(pFrame, FALSE)[5], 6);
+            pCell->Release();
+        }
+    };
+    std::thread cOther(work);
+    work();
+    cOther.join();
+    EXPECT_EQ(pCell->GetDemands(), 0);
+    EXPECT_FALSE(pCell->IsParsed());
+    Give(app, pCell);
 }
 
 TEST_F(CellTest, TheRunLengthExpansionStopsAtTheEndOfItsBytesAndOfItsFrame) {
