@@ -1,5 +1,7 @@
 #include "AIIdList.h"
 
+#include "TkResText.h"
+
 #include <climits>
 
 #include "AIScriptText.h"
@@ -108,9 +110,14 @@ void CAIIdList::SetSourceFolder(const CString& sFolder)
 BOOL CAIIdList::GetListText(const CResRef& cResRef, CString& sText)
 {
     sText.Empty();
-    const CString& sFolder = SourceFolder();
-    if (cResRef.IsEmpty() || sFolder.IsEmpty()) {
+    if (cResRef.IsEmpty()) {
         return FALSE;
+    }
+    // The game finds its lists among its resources; the tools, which run
+    // without the resource manager, read them from a folder of sources.
+    const CString& sFolder = SourceFolder();
+    if (sFolder.IsEmpty()) {
+        return LoadTextResource(cResRef, CRES_TYPE_IDS, sText);
     }
     CString sName = cResRef.GetResRefString();
     if (!IsPlainFileName(sName, CRESREF_SIZE)) {

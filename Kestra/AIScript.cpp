@@ -1,5 +1,7 @@
 #include "AIScript.h"
 
+#include "TkResText.h"
+
 #include <climits>
 #include <cstring>
 
@@ -50,21 +52,6 @@ CAIScript::CAIScript(const CResRef& cResRef)
     Read(cResRef, FALSE);
 }
 
-namespace {
-
-// The text of a compiled script resource. Scripts are found by name through
-// the resource manager's text resources, which are not there yet: until they
-// are, no script resource exists and a script read by name stays empty.
-BOOL LoadCompiledText(const CResRef& cResRef, WORD nType, CString& sText)
-{
-    (void)cResRef;
-    (void)nType;
-    sText.Empty();
-    return FALSE;
-}
-
-}  // namespace
-
 BOOL CAIScript::Read(const CResRef& cResRef, BOOL bPlayerScript)
 {
     DeleteBlocks();
@@ -73,9 +60,9 @@ BOOL CAIScript::Read(const CResRef& cResRef, BOOL bPlayerScript)
         return FALSE;
     }
     CString sText;
-    BOOL bFound = !bPlayerScript && LoadCompiledText(cResRef, CRES_TYPE_BCS, sText);
+    BOOL bFound = !bPlayerScript && LoadTextResource(cResRef, CRES_TYPE_BCS, sText);
     if (!bFound) {
-        bFound = LoadCompiledText(cResRef, CRES_TYPE_BS, sText);
+        bFound = LoadTextResource(cResRef, CRES_TYPE_BS, sText);
     }
     return bFound && ReadFromBuffer(sText);
 }

@@ -1,6 +1,7 @@
 #include "TkResText.h"
 
 #include "TkScramble.h"
+#include "TkTalvik.h"
 #include "WinDebug.h"
 
 BYTE* CResText::Demand() {
@@ -50,4 +51,32 @@ BOOL CResBinary::Parse(BYTE* pData) {
     m_pBody = pData + 4;
     m_bParsed = TRUE;
     return TRUE;
+}
+
+namespace {
+
+// A holder whose type is chosen when it is bound: the text types share one
+// typed class.
+class CResHandleTextOfType : public CResHandle {
+public:
+    void SetResRef(const CResRef& cName, WORD nType) { Bind(cName, nType, FALSE, FALSE, &IsKind); }
+    CResText* GetRes() const { return static_cast<CResText*>(m_pRes); }
+
+private:
+    static BOOL IsKind(CRes* pRes) { return dynamic_cast<CResText*>(pRes) != nullptr; }
+};
+
+}  // namespace
+
+BOOL LoadTextResource(const CResRef& cName, WORD nType, CString& sText) {
+    sText.Empty();
+    if (g_pTalvik == nullptr || cName.IsEmpty()) return FALSE;
+    CResHandleTextOfType cHandle;
+    cHandle.SetResRef(cName, nType);
+    CResText* pRes = cHandle.GetRes();
+    if (pRes == nullptr) return FALSE;
+    BOOL bLoaded = pRes->Demand() != nullptr;
+    if (bLoaded) sText = pRes->GetText();
+    pRes->Release();
+    return bLoaded;
 }

@@ -44,3 +44,8 @@ private:
 };
 
 typedef CResHandleOf<CResText, CRES_TYPE_2DA> CResHandle2DA;
+
+// The text of the resource of that name and text type (compiled script,
+// identifier list, script source...), demanded and released at once. FALSE
+// when there is no application, no such resource, or it cannot be loaded.
+BOOL LoadTextResource(const CResRef& cName, WORD nType, CString& sText);

@@ -2,6 +2,8 @@
 // settings, key map, talk files and text tables.
 #include <filesystem>
 
+#include "AIIdList.h"
+#include "AIScript.h"
 #include "Builder.h"
 #include "KestraFixture.h"
 #include "KestraTalvik.h"
@@ -50,6 +52,24 @@ TEST_F(SampleDataGameTest, TheSampleKeyMapGivesRestAKey) {
     m_pApp->GetObjectGame()->LoadKeymap();
     EXPECT_EQ(m_pApp->GetObjectGame()->m_aKeymap[CVNTKEYMAP_REST], 'Z');
     EXPECT_EQ(m_pApp->GetObjectGame()->m_aKeymap[CVNTKEYMAP_INVENTORY], 'I');
+}
+
+TEST_F(SampleDataGameTest, ScriptsAndIdentifierListsComeFromTheResources) {
+    CAIIdList cTriggers(CResRef("TRIGGER"));
+    ASSERT_GT(cTriggers.GetCount(), 0);
+    ASSERT_NE(cTriggers.FindByName("Always", FALSE), nullptr);
+
+    // Written as source in the sample data and compiled by the builder.
+    CAIScript cScript(CResRef("DOORKEEP"));
+    CString sText;
+    cScript.WriteToString(sText);
+    EXPECT_EQ(sText.Left(2), CString("SC"));
+    EXPECT_GT(sText.GetLength(), 40);
+
+    CAIScript cMissing(CResRef("NOSCRIPT"));
+    CString sEmpty;
+    cMissing.WriteToString(sEmpty);
+    EXPECT_STREQ(static_cast<LPCSTR>(sEmpty), "SC\nSC\n");
 }
 
 }  // namespace

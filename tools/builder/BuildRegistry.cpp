@@ -11,6 +11,7 @@
 #include "TextResWriter.h"
 #include "WaveWriter.h"
 #include "PackWriter.h"
+#include "ScriptWriter.h"
 
 static const SBuildWriter s_aWriters[] = {
     {"copy", CLooseFileWriter::CopyFromManifest, "one file copied as it is"},
@@ -27,6 +28,7 @@ static const SBuildWriter s_aWriters[] = {
     {"text", CTextResWriter::WriteFromManifest, "a text resource, plain or scrambled"},
     {"talk", CTalkWriter::WriteFromManifest, "a talk file from a list of texts"},
     {"savepack", CPackWriter::SavePackFromManifest, "a save pack of a folder of files"},
+    {"script", CScriptWriter::WriteFromManifest, "a compiled script from script source"},
 };
 
 const SBuildWriter* CBuildRegistry::Find(const std::string& sKind) {
