@@ -9,6 +9,7 @@
 #include <random>
 #include <thread>
 
+#include "WinSync.h"
 #include "WinThread.h"
 
 namespace {
@@ -144,6 +145,16 @@ TEST_F(DimmStressTest, DemandsAndReleasesRaceTheResourceThreadWithoutFaults) {
         DemandAndCheck(aRes[i], aContents[i], nBad, nGot);
     }
     cUpdate.join();
+
+    // The resource thread may still be half-way through a read that a
+    // cancelled request started; the books are checked once it has stopped.
+    app.m_bResourceStop = TRUE;
+    HANDLE hResource = app.m_hResourceThread;
+    do {
+        ResumeThread(hResource);
+    } while (WaitForSingleObject(hResource, 20) == WAIT_TIMEOUT);
+    CloseHandle(hResource);
+    app.m_hResourceThread = nullptr;
 
     EXPECT_EQ(nBad, 0);
     EXPECT_GT(nGot, 1000);
