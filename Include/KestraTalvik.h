@@ -90,7 +90,7 @@ public:
     void OnSwitchCD(BOOL bShow, BOOL bRedraw, int nDisc, const CString& sDrive, int nState, BOOL bSingleMedia,
                     BOOL bVolumeFound) override;
     void RedrawDiscStatus(BOOL bRedraw) override { m_cSwitchCDStatus.m_bRedraw = bRedraw; }
-    void OnSessionReset(BOOL bValue1, BOOL bValue2, BOOL bValue3) override;
+    void OnSessionReset(CString& sText1, CString& sText2, CString& sText3) override;
     void OnSessionLost() override;
     void OnSessionClose() override;
     void OnMultiplayerJoin(DWORD nPlayerId, const CString& sName) override;

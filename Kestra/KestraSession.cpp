@@ -38,8 +38,14 @@ void CKestraTalvik::OnSwitchCD(BOOL bShow, BOOL bRedraw, int nDisc, const CStrin
 }
 
 // Starting the matchmaking client for a hosted TCP/IP session arrives with
-// the client itself; the chat of the old session goes now.
-void CKestraTalvik::OnSessionReset(BOOL /*bValue1*/, BOOL /*bValue2*/, BOOL /*bValue3*/) { ClearChat(); }
+// the client itself; the session's texts are handed out and the chat of the
+// old session goes now.
+void CKestraTalvik::OnSessionReset(CString& sText1, CString& sText2, CString& sText3) {
+    FetchText(10236, sText1);
+    FetchText(10245, sText2);
+    FetchText(10246, sText3);
+    ClearChat();
+}
 
 // The network transport lists the session's visible players; until it does
 // no player id has a slot.

@@ -68,7 +68,7 @@ public:
     virtual void OnSwitchCD(BOOL /*bShow*/, BOOL /*bRedraw*/, int /*nDisc*/, const CString& /*sDrive*/,
                             int /*nState*/, BOOL /*bSingleMedia*/, BOOL /*bVolumeFound*/) {}
     virtual void RedrawDiscStatus(BOOL /*bRedraw*/) {}
-    virtual void OnSessionReset(BOOL /*bValue1*/, BOOL /*bValue2*/, BOOL /*bValue3*/) {}
+    virtual void OnSessionReset(CString& /*sText1*/, CString& /*sText2*/, CString& /*sText3*/) {}
     virtual void OnSessionLost() {}
     virtual void OnSessionClose() {}
     virtual void OnMultiplayerJoin(DWORD /*nPlayerId*/, const CString& /*sName*/) {}

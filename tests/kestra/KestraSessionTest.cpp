@@ -95,8 +95,11 @@ TEST_F(KestraSessionTest, LostAndClosedSessionsAreLeftToTheSessionStep) {
     m_pApp->OnSessionClose();
     EXPECT_TRUE(m_pApp->m_cKestraMessage.m_bSessionClosed);
     m_pApp->m_cKestraMessage.m_cChatBuffer.AddMessage("hello");
-    m_pApp->OnSessionReset(FALSE, FALSE, FALSE);
+    CString s1("x"), s2("x"), s3("x");
+    m_pApp->OnSessionReset(s1, s2, s3);
     EXPECT_EQ(m_pApp->m_cKestraMessage.m_cChatBuffer.GetCount(), 0);
+    // Without a talk file the texts are empty.
+    EXPECT_TRUE(s1.IsEmpty() && s2.IsEmpty() && s3.IsEmpty());
 }
 
 }  // namespace
