@@ -23,6 +23,12 @@ struct CVidFrameView;
 
 class CVidCell : public CVidImage {
 public:
+    // The blit effects of the cell's mirror flags.
+    static DWORD MirrorBltEffects(DWORD dwFlags);
+    // The part of an image at rImage that a mirrored copy puts at rPart, in
+    // the image's own coordinates: with a mirror the cut comes from the far side.
+    static RECT MirroredPart(const RECT& rImage, const RECT& rPart, DWORD dwFlags);
+
     CVidCell();
     // Binds the animation and its header resource of the same name, with a
     // background-load request for each.

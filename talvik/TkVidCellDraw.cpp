@@ -17,62 +17,6 @@ namespace {
 
 CVidMode* CurrentMode() { return g_pTalvik != nullptr ? g_pTalvik->GetCurrentVideoMode() : nullptr; }
 
-BOOL ShuttingDown() { return g_pTalvik != nullptr && g_pTalvik->m_bExitRequested; }
-
-// The rectangle of a whole surface; empty when it cannot be described.
-RECT SurfaceRect(IDirectDrawSurface* pSurface) {
-    RECT r = {0, 0, 0, 0};
-    DDSURFACEDESC desc;
-    std::memset(&desc, 0, sizeof(desc));
-    desc.dwSize = sizeof(desc);
-    if (pSurface != nullptr && pSurface->GetSurfaceDesc(&desc) == DD_OK) {
-        r.right = static_cast<LONG>(desc.dwWidth);
-        r.bottom = static_cast<LONG>(desc.dwHeight);
-    }
-    return r;
-}
-
-HRESULT BltRetry(CVidMode* pMode, IDirectDrawSurface* pDest, RECT* pDestRect, IDirectDrawSurface* pSrc,
-                 RECT* pSrcRect, DWORD dwFlags, DDBLTFX* pFx) {
-    HRESULT hr = DDERR_INVALIDPARAMS;
-    for (int nTry = 0; nTry < CVIDMODE_RETRY_LIMIT; nTry++) {
-        hr = g_pTalvik->cVideo.cSoftBlt.Blt(pDest, pDestRect, pSrc, pSrcRect, dwFlags, pFx);
-        pMode->CheckSurfaceResult(hr);
-        if ((hr != DDERR_SURFACELOST && hr != DDERR_WASSTILLDRAWING) || ShuttingDown()) break;
-    }
-    return hr;
-}
-
-HRESULT BltFastRetry(CVidMode* pMode, IDirectDrawSurface* pDest, DWORD x, DWORD y, IDirectDrawSurface* pSrc,
-                     RECT* pSrcRect, DWORD dwFlags) {
-    HRESULT hr = DDERR_INVALIDPARAMS;
-    for (int nTry = 0; nTry < CVIDMODE_RETRY_LIMIT; nTry++) {
-        hr = g_pTalvik->cVideo.cSoftBlt.BltFast(pDest, x, y, pSrc, pSrcRect, dwFlags);
-        pMode->CheckSurfaceResult(hr);
-        if ((hr != DDERR_SURFACELOST && hr != DDERR_WASSTILLDRAWING) || ShuttingDown()) break;
-    }
-    return hr;
-}
-
-DWORD MirrorEffects(DWORD dwFlags) {
-    return ((dwFlags & CVIDCELL_MIRROR_X) ? DDBLTFX_MIRRORLEFTRIGHT : 0) |
-           ((dwFlags & CVIDCELL_MIRROR_Y) ? DDBLTFX_MIRRORUPDOWN : 0);
-}
-
-// The part of an image at rImage (w by h at its corner) that a mirrored copy
-// puts at rPart: with a mirror the cut comes from the far side.
-RECT MirroredPart(const RECT& rImage, const RECT& rPart, DWORD dwFlags) {
-    RECT r = {rPart.left - rImage.left, rPart.top - rImage.top, rPart.right - rImage.left, rPart.bottom - rImage.top};
-    if (dwFlags & CVIDCELL_MIRROR_X) {
-        r.left = rImage.right - rPart.right;
-        r.right = rImage.right - rPart.left;
-    }
-    if (dwFlags & CVIDCELL_MIRROR_Y) {
-        r.top = rImage.bottom - rPart.bottom;
-        r.bottom = rImage.bottom - rPart.top;
-    }
-    return r;
-}
 
 }  // namespace
 
@@ -223,7 +167,7 @@ BOOL CVidCell::RenderOnSurface(UINT nSurface, int x, int y, const RECT& rClip, C
     const int h = m_pFrame->nHeight;
     const int x0 = x - m_pFrame->nCenterX;
     const int y0 = y - m_pFrame->nCenterY;
-    RECT rFx = SurfaceRect(pFx);
+    RECT rFx = CVidMode::SurfaceRect(pFx);
     if (w == 0 || h == 0) {
         EndDraw();
         return TRUE;
@@ -246,7 +190,7 @@ BOOL CVidCell::RenderOnSurface(UINT nSurface, int x, int y, const RECT& rClip, C
         std::memset(&fx, 0, sizeof(fx));
         fx.dwSize = sizeof(fx);
         fx.dwFillColor = key.dwColorSpaceLowValue;
-        BltRetry(pMode, pFx, &rImage, nullptr, nullptr, DDBLT_COLORFILL | DDBLT_WAIT, &fx);
+        pMode->BltRetry(pFx, &rImage, nullptr, nullptr, DDBLT_COLORFILL | DDBLT_WAIT, &fx);
     }
     DDSURFACEDESC desc;
     if (!pMode->LockSurface(static_cast<UINT>(m_nFxSurface), &desc, &rImage)) {
@@ -274,20 +218,20 @@ BOOL CVidCell::CopyBackgroundToFX(UINT nSurface, const RECT& rDest, const RECT& 
     CVidMode* pMode = CurrentMode();
     IDirectDrawSurface* pSurface = pMode->GetSurface(nSurface);
     IDirectDrawSurface* pFx = pMode->GetSurface(static_cast<UINT>(m_nFxSurface));
-    RECT rSurface = SurfaceRect(pSurface);
+    RECT rSurface = CVidMode::SurfaceRect(pSurface);
     RECT rVisible, rPart;
     if (!IntersectRect(&rVisible, &rDest, &rClip) || !IntersectRect(&rPart, &rVisible, &rSurface)) return TRUE;
     // Mirrored on the way in, so that the mirrored copy back puts it where it was.
-    RECT rFx = MirroredPart(rDest, rPart, dwFlags);
+    RECT rFx = CVidCell::MirroredPart(rDest, rPart, dwFlags);
     HRESULT hr;
     if (dwFlags & (CVIDCELL_MIRROR_X | CVIDCELL_MIRROR_Y)) {
         DDBLTFX fx;
         std::memset(&fx, 0, sizeof(fx));
         fx.dwSize = sizeof(fx);
-        fx.dwDDFX = MirrorEffects(dwFlags);
-        hr = BltRetry(pMode, pFx, &rFx, pSurface, &rPart, DDBLT_DDFX | DDBLT_WAIT, &fx);
+        fx.dwDDFX = CVidCell::MirrorBltEffects(dwFlags);
+        hr = pMode->BltRetry(pFx, &rFx, pSurface, &rPart, DDBLT_DDFX | DDBLT_WAIT, &fx);
     } else {
-        hr = BltFastRetry(pMode, pFx, static_cast<DWORD>(rFx.left), static_cast<DWORD>(rFx.top), pSurface, &rPart,
+        hr = pMode->BltFastRetry(pFx, static_cast<DWORD>(rFx.left), static_cast<DWORD>(rFx.top), pSurface, &rPart,
                           DDBLTFAST_WAIT);
     }
     return hr == DD_OK;
@@ -297,19 +241,19 @@ BOOL CVidCell::BltFXToSurface(UINT nSurface, int x0, int y0, const RECT& rClip, 
     CVidMode* pMode = CurrentMode();
     IDirectDrawSurface* pSurface = pMode->GetSurface(nSurface);
     IDirectDrawSurface* pFx = pMode->GetSurface(static_cast<UINT>(m_nFxSurface));
-    RECT rSurface = SurfaceRect(pSurface);
+    RECT rSurface = CVidMode::SurfaceRect(pSurface);
     RECT rDest = {x0, y0, x0 + m_pFrame->nWidth, y0 + m_pFrame->nHeight};
     RECT rVisible, rPart;
     if (!IntersectRect(&rVisible, &rDest, &rClip) || !IntersectRect(&rPart, &rVisible, &rSurface)) return TRUE;
-    RECT rSource = MirroredPart(rDest, rPart, dwFlags);
+    RECT rSource = CVidCell::MirroredPart(rDest, rPart, dwFlags);
     if (dwFlags & (CVIDCELL_MIRROR_X | CVIDCELL_MIRROR_Y)) {
         DDBLTFX fx;
         std::memset(&fx, 0, sizeof(fx));
         fx.dwSize = sizeof(fx);
-        fx.dwDDFX = MirrorEffects(dwFlags);
-        BltRetry(pMode, pSurface, &rPart, pFx, &rSource, DDBLT_KEYSRC | DDBLT_DDFX | DDBLT_WAIT, &fx);
+        fx.dwDDFX = CVidCell::MirrorBltEffects(dwFlags);
+        pMode->BltRetry(pSurface, &rPart, pFx, &rSource, DDBLT_KEYSRC | DDBLT_DDFX | DDBLT_WAIT, &fx);
     } else {
-        BltFastRetry(pMode, pSurface, static_cast<DWORD>(rPart.left), static_cast<DWORD>(rPart.top), pFx, &rSource,
+        pMode->BltFastRetry(pSurface, static_cast<DWORD>(rPart.left), static_cast<DWORD>(rPart.top), pFx, &rSource,
                      DDBLTFAST_SRCCOLORKEY | DDBLTFAST_WAIT);
     }
     return TRUE;
@@ -327,19 +271,19 @@ BOOL CVidCell::CopyFrameRect(UINT nSrcSurface, UINT nDestSurface, int x, int y, 
         r.right = std::max<LONG>(r.right, x + 16);
         r.bottom = std::max<LONG>(r.bottom, y + 16);
     }
-    RECT rSurface = SurfaceRect(pMode->GetSurface(nSrcSurface));
+    RECT rSurface = CVidMode::SurfaceRect(pMode->GetSurface(nSrcSurface));
     if (!IntersectRect(pRect, &r, &rClip) || !IntersectRect(pRect, pRect, &rSurface)) {
         SetRectEmpty(pRect);
         return TRUE;
     }
     // The save surface holds at most its own size; a larger area is cut.
-    RECT rSave = SurfaceRect(pMode->GetSurface(nDestSurface));
+    RECT rSave = CVidMode::SurfaceRect(pMode->GetSurface(nDestSurface));
     if (nDestSurface != nSrcSurface) {
         pRect->right = std::min<LONG>(pRect->right, pRect->left + rSave.right);
         pRect->bottom = std::min<LONG>(pRect->bottom, pRect->top + rSave.bottom);
     }
     RECT rSrc = *pRect;
-    BltFastRetry(pMode, pMode->GetSurface(nDestSurface), 0, 0, pMode->GetSurface(nSrcSurface), &rSrc, DDBLTFAST_WAIT);
+    pMode->BltFastRetry(pMode->GetSurface(nDestSurface), 0, 0, pMode->GetSurface(nSrcSurface), &rSrc, DDBLTFAST_WAIT);
     return TRUE;
 }
 
@@ -350,6 +294,24 @@ BOOL CVidCell::RestoreFrameRect(UINT nSrcSurface, UINT nDestSurface, const RECT&
     IDirectDrawSurface* pSrc = pMode->GetSurface(nSrcSurface);
     if (pDest == nullptr || pSrc == nullptr) return FALSE;
     RECT rBlock = {0, 0, r.right - r.left, r.bottom - r.top};
-    return BltFastRetry(pMode, pDest, static_cast<DWORD>(r.left), static_cast<DWORD>(r.top), pSrc, &rBlock,
+    return pMode->BltFastRetry(pDest, static_cast<DWORD>(r.left), static_cast<DWORD>(r.top), pSrc, &rBlock,
                         DDBLTFAST_WAIT) == DD_OK;
+}
+
+DWORD CVidCell::MirrorBltEffects(DWORD dwFlags) {
+    return ((dwFlags & CVIDCELL_MIRROR_X) ? DDBLTFX_MIRRORLEFTRIGHT : 0) |
+           ((dwFlags & CVIDCELL_MIRROR_Y) ? DDBLTFX_MIRRORUPDOWN : 0);
+}
+
+RECT CVidCell::MirroredPart(const RECT& rImage, const RECT& rPart, DWORD dwFlags) {
+    RECT r = {rPart.left - rImage.left, rPart.top - rImage.top, rPart.right - rImage.left, rPart.bottom - rImage.top};
+    if (dwFlags & CVIDCELL_MIRROR_X) {
+        r.left = rImage.right - rPart.right;
+        r.right = rImage.right - rPart.left;
+    }
+    if (dwFlags & CVIDCELL_MIRROR_Y) {
+        r.top = rImage.bottom - rPart.bottom;
+        r.bottom = rImage.bottom - rPart.top;
+    }
+    return r;
 }

@@ -160,3 +160,44 @@ BOOL CVidMode::SetPointerCell(CVidCell* pCell, BYTE bNoRefresh, int nNumber) {
     m_nPointerNumber = nNumber;
     return TRUE;
 }
+
+// ---------------------------------------------------------------------------
+// Blits with the retry rule
+
+static BOOL ShuttingDown() { return g_pTalvik != nullptr && g_pTalvik->m_bExitRequested; }
+
+HRESULT CVidMode::BltRetry(IDirectDrawSurface* pDest, RECT* pDestRect, IDirectDrawSurface* pSrc, RECT* pSrcRect,
+                          DWORD dwFlags, DDBLTFX* pFx) {
+    HRESULT hr = DDERR_INVALIDPARAMS;
+    if (pDest == nullptr || g_pTalvik == nullptr) return hr;
+    for (int nTry = 0; nTry < CVIDMODE_RETRY_LIMIT; nTry++) {
+        hr = g_pTalvik->cVideo.cSoftBlt.Blt(pDest, pDestRect, pSrc, pSrcRect, dwFlags, pFx);
+        CheckSurfaceResult(hr);
+        if ((hr != DDERR_SURFACELOST && hr != DDERR_WASSTILLDRAWING) || ShuttingDown()) break;
+    }
+    return hr;
+}
+
+HRESULT CVidMode::BltFastRetry(IDirectDrawSurface* pDest, DWORD x, DWORD y, IDirectDrawSurface* pSrc, RECT* pSrcRect,
+                              DWORD dwFlags) {
+    HRESULT hr = DDERR_INVALIDPARAMS;
+    if (pDest == nullptr || pSrc == nullptr || g_pTalvik == nullptr) return hr;
+    for (int nTry = 0; nTry < CVIDMODE_RETRY_LIMIT; nTry++) {
+        hr = g_pTalvik->cVideo.cSoftBlt.BltFast(pDest, x, y, pSrc, pSrcRect, dwFlags);
+        CheckSurfaceResult(hr);
+        if ((hr != DDERR_SURFACELOST && hr != DDERR_WASSTILLDRAWING) || ShuttingDown()) break;
+    }
+    return hr;
+}
+
+RECT CVidMode::SurfaceRect(IDirectDrawSurface* pSurface) {
+    RECT r = {0, 0, 0, 0};
+    DDSURFACEDESC desc;
+    std::memset(&desc, 0, sizeof(desc));
+    desc.dwSize = sizeof(desc);
+    if (pSurface != nullptr && pSurface->GetSurfaceDesc(&desc) == DD_OK) {
+        r.right = static_cast<LONG>(desc.dwWidth);
+        r.bottom = static_cast<LONG>(desc.dwHeight);
+    }
+    return r;
+}

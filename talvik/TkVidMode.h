@@ -167,6 +167,13 @@ public:
     BOOL UnlockSurface(UINT nSurface, LPVOID pLocked);
     // TRUE for DD_OK; a lost surface makes the mode restore its surfaces.
     BOOL CheckSurfaceResult(HRESULT hr);
+    // Blits with the retry rule, stopping when the application shuts down.
+    HRESULT BltRetry(IDirectDrawSurface* pDest, RECT* pDestRect, IDirectDrawSurface* pSrc, RECT* pSrcRect,
+                     DWORD dwFlags, DDBLTFX* pFx);
+    HRESULT BltFastRetry(IDirectDrawSurface* pDest, DWORD x, DWORD y, IDirectDrawSurface* pSrc, RECT* pSrcRect,
+                         DWORD dwFlags);
+    // The whole of a surface as a rectangle; empty when it cannot be described.
+    static RECT SurfaceRect(IDirectDrawSurface* pSurface);
     // The surface of a number, or null when it does not exist.
     IDirectDrawSurface* GetSurface(UINT nSurface) const;
     DWORD GetNumSurfaces() const { return m_nSurfaces; }

@@ -347,30 +347,6 @@ void CVidVnt::RestoreSurfaces() {
 // ---------------------------------------------------------------------------
 // Presenting
 
-HRESULT CVidVnt::BltRetry(IDirectDrawSurface* pDest, RECT* pDestRect, IDirectDrawSurface* pSrc, RECT* pSrcRect,
-                          DWORD dwFlags, DDBLTFX* pFx) {
-    HRESULT hr = DDERR_INVALIDPARAMS;
-    if (pDest == nullptr || g_pTalvik == nullptr) return hr;
-    for (int nTry = 0; nTry < CVIDMODE_RETRY_LIMIT; nTry++) {
-        hr = g_pTalvik->cVideo.cSoftBlt.Blt(pDest, pDestRect, pSrc, pSrcRect, dwFlags, pFx);
-        CheckSurfaceResult(hr);
-        if ((hr != DDERR_SURFACELOST && hr != DDERR_WASSTILLDRAWING) || ShuttingDown()) break;
-    }
-    return hr;
-}
-
-HRESULT CVidVnt::BltFastRetry(IDirectDrawSurface* pDest, DWORD x, DWORD y, IDirectDrawSurface* pSrc, RECT* pSrcRect,
-                              DWORD dwFlags) {
-    HRESULT hr = DDERR_INVALIDPARAMS;
-    if (pDest == nullptr || pSrc == nullptr || g_pTalvik == nullptr) return hr;
-    for (int nTry = 0; nTry < CVIDMODE_RETRY_LIMIT; nTry++) {
-        hr = g_pTalvik->cVideo.cSoftBlt.BltFast(pDest, x, y, pSrc, pSrcRect, dwFlags);
-        CheckSurfaceResult(hr);
-        if ((hr != DDERR_SURFACELOST && hr != DDERR_WASSTILLDRAWING) || ShuttingDown()) break;
-    }
-    return hr;
-}
-
 BOOL CVidVnt::Flip(BOOL bDrawPointer) {
     if (m_bScreenShotRequested) {
         PrintScreen();

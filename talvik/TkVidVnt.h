@@ -125,9 +125,4 @@ private:
     void FreeSurfaceArrays();
     // The pointer drawing shared by the flips and the refresh between frames.
     BOOL DrawPointerAt(UINT nSurface, BOOL bScreenCoordinates);
-    // Blits with the retry rule, stopping when the application shuts down.
-    HRESULT BltRetry(IDirectDrawSurface* pDest, RECT* pDestRect, IDirectDrawSurface* pSrc, RECT* pSrcRect,
-                     DWORD dwFlags, DDBLTFX* pFx);
-    HRESULT BltFastRetry(IDirectDrawSurface* pDest, DWORD x, DWORD y, IDirectDrawSurface* pSrc, RECT* pSrcRect,
-                         DWORD dwFlags);
 };

@@ -18,37 +18,6 @@ namespace {
 
 BOOL ShuttingDown() { return g_pTalvik != nullptr && g_pTalvik->m_bExitRequested; }
 
-RECT SurfaceRect(IDirectDrawSurface* pSurface) {
-    RECT r = {0, 0, 0, 0};
-    DDSURFACEDESC desc;
-    std::memset(&desc, 0, sizeof(desc));
-    desc.dwSize = sizeof(desc);
-    if (pSurface != nullptr && pSurface->GetSurfaceDesc(&desc) == DD_OK) {
-        r.right = static_cast<LONG>(desc.dwWidth);
-        r.bottom = static_cast<LONG>(desc.dwHeight);
-    }
-    return r;
-}
-
-DWORD MirrorEffects(DWORD dwFlags) {
-    return ((dwFlags & CVIDCELL_MIRROR_X) ? DDBLTFX_MIRRORLEFTRIGHT : 0) |
-           ((dwFlags & CVIDCELL_MIRROR_Y) ? DDBLTFX_MIRRORUPDOWN : 0);
-}
-
-// Where the part rPart of an image at rImage lies in the image's own
-// coordinates, seen through the mirror flags.
-RECT MirroredPart(const RECT& rImage, const RECT& rPart, DWORD dwFlags) {
-    RECT r = {rPart.left - rImage.left, rPart.top - rImage.top, rPart.right - rImage.left, rPart.bottom - rImage.top};
-    if (dwFlags & CVIDCELL_MIRROR_X) {
-        r.left = rImage.right - rPart.right;
-        r.right = rImage.right - rPart.left;
-    }
-    if (dwFlags & CVIDCELL_MIRROR_Y) {
-        r.top = rImage.bottom - rPart.bottom;
-        r.bottom = rImage.bottom - rPart.top;
-    }
-    return r;
-}
 
 void MirrorReference(const RECT& rFx, DWORD dwFlags, POINT* pRef) {
     if (dwFlags & CVIDCELL_MIRROR_X) pRef->x = (rFx.right - rFx.left) - pRef->x;
@@ -92,7 +61,7 @@ BOOL CVidVnt::PrepareFxSurface(const RECT& rFx, DWORD dwFlags, POINT ptTarget, P
     IDirectDrawSurface* pFx = GetFXSurfacePtr(dwFlags);
     if (pFx == nullptr) return FALSE;
     RECT rArea;
-    RECT rWhole = SurfaceRect(pFx);
+    RECT rWhole = CVidMode::SurfaceRect(pFx);
     if (!IntersectRect(&rArea, &rFx, &rWhole)) return FALSE;
     MirrorReference(rFx, dwFlags, &ptReference);
     POINT ptOrigin = {ptTarget.x - ptReference.x, ptTarget.y - ptReference.y};
@@ -128,12 +97,12 @@ void CVidVnt::CopyBackToFx(POINT ptOrigin, const RECT& rFx, const RECT& rClip, D
     IDirectDrawSurface* pBack = GetSurface(CVIDVNT_SURFACE_BACK);
     if (pFx == nullptr || pBack == nullptr) return;
     RECT rImage = {ptOrigin.x, ptOrigin.y, ptOrigin.x + (rFx.right - rFx.left), ptOrigin.y + (rFx.bottom - rFx.top)};
-    RECT rBack = SurfaceRect(pBack);
+    RECT rBack = CVidMode::SurfaceRect(pBack);
     RECT rVisible, rPart;
     if (!IntersectRect(&rVisible, &rImage, &rClip) || !IntersectRect(&rPart, &rVisible, &rBack)) return;
-    RECT rDest = MirroredPart(rImage, rPart, dwFlags);
+    RECT rDest = CVidCell::MirroredPart(rImage, rPart, dwFlags);
     OffsetRect(&rDest, rFx.left, rFx.top);
-    RECT rFxWhole = SurfaceRect(pFx);
+    RECT rFxWhole = CVidMode::SurfaceRect(pFx);
     RECT rCheck;
     if (!IntersectRect(&rCheck, &rDest, &rFxWhole) || !EqualRect(&rCheck, &rDest)) return;
     for (int nTry = 0; nTry < CVIDMODE_RETRY_LIMIT; nTry++) {
@@ -142,7 +111,7 @@ void CVidVnt::CopyBackToFx(POINT ptOrigin, const RECT& rFx, const RECT& rClip, D
             DDBLTFX fx;
             std::memset(&fx, 0, sizeof(fx));
             fx.dwSize = sizeof(fx);
-            fx.dwDDFX = MirrorEffects(dwFlags);
+            fx.dwDDFX = CVidCell::MirrorBltEffects(dwFlags);
             hr = g_pTalvik->cVideo.cSoftBlt.Blt(pFx, &rDest, pBack, &rPart, DDBLT_DDFX | DDBLT_WAIT, &fx);
         } else {
             hr = g_pTalvik->cVideo.cSoftBlt.BltFast(pFx, static_cast<DWORD>(rDest.left), static_cast<DWORD>(rDest.top),
@@ -216,7 +185,7 @@ BOOL CVidVnt::UnlockFxSurface(DWORD dwFlags, const RECT* pClear, DWORD /*nExtra*
         // The area is in the image's orientation: the FX surface holds the
         // image unmirrored, so it is mirrored inside the locked area.
         RECT rArea = LockedArea();
-        RECT rMirrored = MirroredPart(rArea, *pClear, dwFlags & (CVIDCELL_MIRROR_X | CVIDCELL_MIRROR_Y));
+        RECT rMirrored = CVidCell::MirroredPart(rArea, *pClear, dwFlags & (CVIDCELL_MIRROR_X | CVIDCELL_MIRROR_Y));
         RECT r;
         if (IntersectRect(&r, &rMirrored, &rArea)) {
             int nBytes = CurrentDepth() / 8;
@@ -243,12 +212,12 @@ BOOL CVidVnt::BltFxToBack(const RECT& rFx, int x, int y, int nReferenceX, int nR
     int x0 = x - ptReference.x;
     int y0 = y - ptReference.y;
     RECT rImage = {x0, y0, x0 + (rFx.right - rFx.left), y0 + (rFx.bottom - rFx.top)};
-    RECT rBack = SurfaceRect(pBack);
+    RECT rBack = CVidMode::SurfaceRect(pBack);
     RECT rVisible, rPart;
     if (!IntersectRect(&rVisible, &rImage, &rClip) || !IntersectRect(&rPart, &rVisible, &rBack)) return TRUE;
-    RECT rSource = MirroredPart(rImage, rPart, dwFlags);
+    RECT rSource = CVidCell::MirroredPart(rImage, rPart, dwFlags);
     OffsetRect(&rSource, rFx.left, rFx.top);
-    RECT rFxWhole = SurfaceRect(pFx), rCheck;
+    RECT rFxWhole = CVidMode::SurfaceRect(pFx), rCheck;
     if (!IntersectRect(&rCheck, &rSource, &rFxWhole) || !EqualRect(&rCheck, &rSource)) return FALSE;
     for (int nTry = 0; nTry < CVIDMODE_RETRY_LIMIT; nTry++) {
         HRESULT hr;
@@ -256,7 +225,7 @@ BOOL CVidVnt::BltFxToBack(const RECT& rFx, int x, int y, int nReferenceX, int nR
             DDBLTFX fx;
             std::memset(&fx, 0, sizeof(fx));
             fx.dwSize = sizeof(fx);
-            fx.dwDDFX = MirrorEffects(dwFlags);
+            fx.dwDDFX = CVidCell::MirrorBltEffects(dwFlags);
             hr = g_pTalvik->cVideo.cSoftBlt.Blt(pBack, &rPart, pFx, &rSource, DDBLT_DDFX | DDBLT_KEYSRC | DDBLT_WAIT,
                                                 &fx);
         } else {
