@@ -1,7 +1,9 @@
 // Turns SDL's events into window messages on the window thread. Each event first
 // updates the input state, so the update thread's polls agree with the messages.
 #include <cstring>
+#include <string>
 
+#include "WinIme.h"
 #include "WinInput.h"
 #include "WinMessages.h"
 #include "WinWindow.h"
@@ -219,6 +221,13 @@ void OnDisplayEvent()
     PostAll(WM_DISPLAYCHANGE, nBits, PointLParam(mode.w, mode.h));
 }
 
+// The text of an event's fixed buffer, which need not end in a zero byte.
+template <size_t N>
+std::string BoundedText(const char (&aText)[N])
+{
+    return std::string(aText, strnlen(aText, N));
+}
+
 void TranslateEvent(const SDL_Event& ev)
 {
     switch (ev.type) {
@@ -233,8 +242,19 @@ void TranslateEvent(const SDL_Event& ev)
         OnKeyEvent(ev.key);
         break;
     case SDL_TEXTINPUT:
-        OnTextEvent(ev.text);
+        // Text an input method commits is the result of its composition.
+        if (!PlatformImeOnTextInput(TargetWindow(ev.text.windowID), BoundedText(ev.text.text).c_str()))
+            OnTextEvent(ev.text);
         break;
+    case SDL_TEXTEDITING:
+        PlatformImeOnEditing(TargetWindow(ev.edit.windowID), BoundedText(ev.edit.text).c_str(), ev.edit.start);
+        break;
+#if SDL_VERSION_ATLEAST(2, 0, 22)
+    case SDL_TEXTEDITING_EXT:
+        PlatformImeOnEditing(TargetWindow(ev.editExt.windowID), ev.editExt.text, ev.editExt.start);
+        SDL_free(ev.editExt.text);
+        break;
+#endif
     case SDL_MOUSEMOTION:
         OnMouseMotion(ev.motion);
         break;
