@@ -1,6 +1,7 @@
 // The main window: its class and creation, the window procedure, the quit
 // question, and the rebuilds of the display (full screen and windowed, a
 // desktop change, activation). Everything here runs on the main thread.
+#include "TkIme.h"
 #include "TkScreen.h"
 #include "TkTalvik.h"
 #include "TkUtil.h"
@@ -302,9 +303,51 @@ LRESULT CTalvik::WindowProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) 
         case WM_DISPLAYCHANGE:
             OnDisplayChange();
             break;
+        case WM_INPUTLANGCHANGE:
+        case WM_IME_SETCONTEXT:
+        case WM_IME_CONTROL:
+        case WM_IME_COMPOSITIONFULL:
+        case WM_IME_KEYDOWN:
+            // Answered here, the system shows no input-method window of its own.
+            if (m_bImeActive) return 0;
+            break;
+        case WM_IME_STARTCOMPOSITION:
+            if (!m_bImeActive) break;
+            ImeStartComposition(hWnd);
+            return 0;
+        case WM_IME_COMPOSITION:
+            if (!m_bImeActive) break;
+            ImeComposition(hWnd, wParam, lParam);
+            return 0;
+        case WM_IME_ENDCOMPOSITION:
+            if (!m_bImeActive) break;
+            ImeEndComposition(hWnd);
+            return 0;
+        case WM_IME_NOTIFY:
+            if (!m_bImeActive) break;
+            ImeNotify(hWnd, wParam, lParam);
+            return 0;
         case WM_KEYDOWN:
             m_nCapsLockState = GetKeyState(VK_CAPITAL);
-            if (wParam == VK_F10) return 0;
+            switch (wParam) {
+                case VK_RETURN:
+                    if (g_bImeOn && PRIMARYLANGID(GetSystemDefaultLangID()) == LANG_KOREAN) ImeTurnOff(hWnd);
+                    break;
+                case VK_ESCAPE:
+                case VK_F4:
+                    if (g_bImeOn) ImeTurnOff(hWnd);
+                    break;
+                case VK_F3:
+                    ImeTurnOn(hWnd);
+                    break;
+                case VK_F10:
+                    return 0;
+                case VK_PROCESSKEY:
+                    if (m_bImeActive && g_bImeOn) ImeComposition(hWnd, wParam, lParam);
+                    break;
+                default:
+                    break;
+            }
             break;
         case WM_SYSKEYDOWN:
             if (wParam == VK_RETURN) {
