@@ -85,11 +85,11 @@ public:
     void UpdateProgress(BOOL bShow, int nDisplayValue1, int nProgress, int nTarget, BOOL bDisplayMode,
                         int nDisplayValue2, BOOL bStatusFlag, int nStatusValue, BOOL bFinished, BOOL bRemoteFlag,
                         int nStatusCode) override;
-    void RedrawProgressScreen(BOOL bRedraw) override { m_cProgressScreen.m_bRedraw = bRedraw; }
+    void RedrawProgressScreen(BOOL bRedraw) override { m_cProgressScreen.m_bReactivate = bRedraw; }
     void BroadcastProgress() override;
     void OnSwitchCD(BOOL bShow, BOOL bRedraw, int nDisc, const CString& sDrive, int nState, BOOL bSingleMedia,
                     BOOL bVolumeFound) override;
-    void RedrawDiscStatus(BOOL bRedraw) override { m_cSwitchCDStatus.m_bRedraw = bRedraw; }
+    void RedrawDiscStatus(BOOL bRedraw) override { m_cSwitchCDStatus.m_bReactivate = bRedraw; }
     void OnSessionReset(CString& sText1, CString& sText2, CString& sText3) override;
     void OnSessionLost() override;
     void OnSessionClose() override;

@@ -7,6 +7,7 @@
 #include "AfxString.h"
 #include "GameOptions.h"
 #include "MultiplayerSettings.h"
+#include "TkResRef.h"
 #include "WinTypes.h"
 
 class CGameSettings;
@@ -84,4 +85,12 @@ public:
     // the host.
     LONG m_nDifficultyFromFile;
     LONG m_nSoundOption;
+    // The picture of the loading display's travel form: 0..4 one of the five
+    // standard pictures, 5 the named one.
+    BYTE m_nLoadingPicture;
+    CResRef m_cLoadingPictureName;
+    // The name of the area loaded last; empty until an area is loaded.
+    CResRef m_cLastLoadedArea;
+    // Set when a game is started or loaded.
+    BOOL m_bGameLoaded;
 };

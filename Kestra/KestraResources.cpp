@@ -6,6 +6,7 @@
 #include "MusicPositionTable.h"
 #include "Tk2DArray.h"
 #include "TkAssert.h"
+#include "TkIme.h"
 #include "VntScreenChapter.h"
 #include "WinDebug.h"
 #include "WinFiles.h"
@@ -94,6 +95,8 @@ BOOL CKestraTalvik::FetchText(LONG nStrRef, CString& sText) {
 void CKestraTalvik::InitializeFonts() {
     m_cFont.SetResRef(CResRef("NORMAL"), FALSE, TRUE);
     m_cFont.SetColor(0xFFFFFF, 0, FALSE);
+    // The input method's boxes are written in the application's font.
+    ImeSetBoxFont(&m_cFont);
 }
 
 void CKestraTalvik::ReleaseFonts3d() { CTalvik::ReleaseFonts3d(); }

@@ -34,7 +34,8 @@ void CKestraTalvik::BroadcastProgress() {
 
 void CKestraTalvik::OnSwitchCD(BOOL bShow, BOOL bRedraw, int nDisc, const CString& sDrive, int nState,
                                BOOL bSingleMedia, BOOL bVolumeFound) {
-    m_cSwitchCDStatus.Update(bShow, bRedraw, nDisc, sDrive, nState, bSingleMedia, bVolumeFound);
+    m_cSwitchCDStatus.Update(bShow, bRedraw, static_cast<BYTE>(nDisc), sDrive, static_cast<BYTE>(nState), bSingleMedia,
+                             bVolumeFound);
 }
 
 // Starting the matchmaking client for a hosted TCP/IP session arrives with

@@ -2,6 +2,7 @@
 
 #include "KestraProjector.h"
 #include "MusicPositionTable.h"
+#include "TkIme.h"
 #include "VntConsole.h"
 #include "VntCursor.h"
 #include "VntGame.h"
@@ -81,8 +82,8 @@ CKestraTalvik::CKestraTalvik()
     g_pKestraTalvik = this;
     g_pTalvik = this;
 
-    m_cProgressScreen.SetDoubleSize(m_bDoubleSize);
-    m_cSwitchCDStatus.SetDoubleSize(m_bDoubleSize);
+    m_cProgressScreen.AdjustLayout(m_bDoubleSize);
+    m_cSwitchCDStatus.AdjustLayout(m_bDoubleSize);
     g_bFontDoubleSize = m_bDoubleSize;
     m_nSavedMusicSection = 0;
     m_nSavedMusicPosition = 0;
@@ -112,6 +113,7 @@ CKestraTalvik::~CKestraTalvik() {
     delete m_pMusicPositions;
     m_pMusicPositions = nullptr;
     PlatformSetLogFile(nullptr);
+    ImeSetBoxFont(nullptr);
     if (g_pKestraTalvik == this) g_pKestraTalvik = nullptr;
 }
 

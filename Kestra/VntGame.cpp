@@ -13,7 +13,9 @@ CVntGame::CVntGame()
       m_nTilesPrecachePercent(100),
       m_bNightmareMode(FALSE),
       m_nDifficultyFromFile(-1),
-      m_nSoundOption(0) {
+      m_nSoundOption(0),
+      m_nLoadingPicture(0),
+      m_bGameLoaded(FALSE) {
     memset(m_aKeymap, 0, sizeof(m_aKeymap));
 }
 

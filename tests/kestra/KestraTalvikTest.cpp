@@ -214,7 +214,7 @@ TEST_F(KestraTalvikTest, HidingTheProgressDisplayResetsTheRecord) {
     app.UpdateProgress(1, 0, 5, 10, 1, 0, 0, 0, 0, 0, 255);
     EXPECT_EQ(app.m_cProgressBar.m_bShown, 1);
     EXPECT_EQ(app.m_cProgressBar.m_bDisplayMode, 1);
-    EXPECT_EQ(app.m_cProgressScreen.m_nProgress, 5);
+    EXPECT_FALSE(app.m_cProgressScreen.m_bShown);  // no active screen: the display itself stays down
     app.UpdateProgress(0, 0, 5, 10, 0, 0, 0, 0, 0, 0, 255);
     EXPECT_EQ(app.m_cProgressBar.m_bShown, 0);
     EXPECT_EQ(app.m_cProgressBar.m_nActionTarget, 0u);

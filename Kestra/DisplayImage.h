@@ -1,0 +1,67 @@
+// The images of the full-screen displays that replace the active screen
+// (loading progress, disc request): each is bound by name when its display
+// starts and held (demanded) until it stops, so that drawing never loads.
+// An image whose resource is missing or unreadable is not held: the display
+// draws without it and says so once in the log.
+#pragma once
+
+#include "TkResRef.h"
+#include "TkVidCell.h"
+#include "TkVidFont.h"
+#include "TkVidMosaic.h"
+#include "WinTypes.h"
+
+class CDisplayMosaic : public CVidMosaic {
+public:
+    CDisplayMosaic() : m_bHeld(FALSE) {}
+    ~CDisplayMosaic() { Let(); }
+
+    // Binds the picture without a load request; a name the key table does
+    // not hold leaves it unbound.
+    void Bind(const CResRef& cName, BOOL bDoubleSize);
+    // Demands the picture; FALSE (logged for szDisplay) when it cannot be had.
+    BOOL Hold(const char* szDisplay);
+    void Let();
+    BOOL IsHeld() const { return m_bHeld; }
+    // Draws on the back surface when held (palette flags dwFlags).
+    BOOL Draw(int x, int y, const RECT& rSource, const RECT& rClip, DWORD dwFlags);
+    // The size of a held picture; 0 x 0 otherwise.
+    SIZE Size();
+
+private:
+    CResRef m_cName;
+    BOOL m_bHeld;
+};
+
+class CDisplayFont : public CVidFont {
+public:
+    CDisplayFont() : m_bHeld(FALSE) {}
+    ~CDisplayFont() { Let(); }
+
+    void Bind(const CResRef& cName, BOOL bDoubleSize, BOOL bRequest);
+    // Demands the glyphs; FALSE (logged) when the font cannot be had.
+    BOOL Hold(const char* szDisplay);
+    void Let();
+    BOOL IsHeld() const { return m_bHeld; }
+    // 0 for a font that is not held.
+    int Width(const CString& sText);
+
+private:
+    CResRef m_cName;
+    BOOL m_bHeld;
+};
+
+class CDisplayCell : public CVidCell {
+public:
+    CDisplayCell() : m_bHeld(FALSE) {}
+    ~CDisplayCell() override { Let(); }
+
+    void Bind(const CResRef& cName, BOOL bDoubleSize);
+    BOOL Hold(const char* szDisplay);
+    void Let();
+    BOOL IsHeld() const { return m_bHeld; }
+
+private:
+    CResRef m_cName;
+    BOOL m_bHeld;
+};

@@ -1,0 +1,125 @@
+// The game on the sample data folder with its window and a 32-bit video mode
+// up, an active screen, and helpers that read the back surface: for the
+// displays that replace the active screen (loading progress, disc request).
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "Builder.h"
+#include "KestraFixture.h"
+#include "KestraTalvik.h"
+#include "ResolutionLayout.h"
+#include "TkVidVnt.h"
+#include "TkVideo.h"
+#include "VntGame.h"
+#include "VntScreen.h"
+#include "WinDraw.h"
+#include "WinWindow.h"
+
+inline LRESULT DisplayTestWindowProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) {
+    return DefWindowProcA(hWnd, nMsg, wParam, lParam);
+}
+
+// Colours as a 32-bit surface stores them.
+inline DWORD Rgb(int r, int g, int b) {
+    return (static_cast<DWORD>(r) << 16) | (static_cast<DWORD>(g) << 8) | static_cast<DWORD>(b);
+}
+
+class DisplayTest : public KestraFolderTest {
+protected:
+    void SetUp() override {
+        KestraFolderTest::SetUp();
+        ASSERT_TRUE(CBuilder::Build(std::filesystem::path(QV_SOURCE_DIR) / "data", std::filesystem::path(m_sBase)));
+    }
+    void TearDown() override {
+        if (m_pApp != nullptr) {
+            m_pApp->cVideo.Shutdown();
+            m_pApp->cVideo.DeleteModes();
+            HWND hWnd = m_pApp->m_wnd.Detach();
+            if (hWnd != nullptr) DestroyWindow(hWnd);
+            delete m_pApp;
+        }
+        PlatformSetFakeDisplayModes(nullptr, 0);
+        KestraFolderTest::TearDown();
+    }
+
+    // The game at a resolution of the layout table, its video mode up at 32
+    // bits and the script mosaic screen active. Files named in lRemove are
+    // taken out of the data folder first.
+    void StartGame(WORD nResolution = 640, const std::vector<std::string>& lRemove = {}) {
+        for (const std::string& sName : lRemove) std::filesystem::remove(PathOf(sName));
+        g_nTlkVariantMale = 0;
+        g_nTlkVariantFemale = 1;
+        m_pApp = new CKestraTalvik();
+        m_pApp->Init(nullptr);
+        CResolutionLayout cLayout;
+        cLayout.Compute(nResolution);
+        g_nScreenWidth = cLayout.m_nScreenWidth;
+        g_nScreenHeight = cLayout.m_nScreenHeight;
+        m_pApp->m_bDoubleSize = cLayout.m_bDoubleSize;
+        for (int i = 0; i < 4; i++) m_pApp->m_borderPanels[i] = cLayout.m_aBorderPanels[i];
+        m_pApp->m_cProgressScreen.AdjustLayout(cLayout.m_bDoubleSize);
+        m_pApp->m_cSwitchCDStatus.AdjustLayout(cLayout.m_bDoubleSize);
+
+        static bool s_bRegistered = false;
+        if (!s_bRegistered) {
+            WNDCLASSEXA wc = {};
+            wc.cbSize = sizeof(wc);
+            wc.lpfnWndProc = DisplayTestWindowProc;
+            wc.lpszClassName = "DisplayTestWindow";
+            RegisterClassExA(&wc);
+            s_bRegistered = true;
+        }
+        PLATFORMDISPLAYMODE aModes[1] = {{g_nScreenWidth, g_nScreenHeight, 32, 60, FALSE}};
+        PlatformSetFakeDisplayModes(aModes, 1);
+        HWND hWnd = CreateWindowExA(0, "DisplayTestWindow", "display", WS_POPUP | WS_VISIBLE, 0, 0, g_nScreenWidth,
+                                    g_nScreenHeight, nullptr, nullptr, nullptr, nullptr);
+        ASSERT_NE(hWnd, nullptr);
+        m_pApp->m_wnd.Attach(hWnd);
+        m_pApp->m_bFullScreen = m_pApp->m_bFullScreenRequested = 0;
+        ASSERT_TRUE(m_pApp->cVideo.Initialize(hWnd, 0));
+        m_pScreen = m_pApp->GetScreen(KESTRA_SCREEN_SCRIPT_MOSAIC);
+        m_pApp->SelectScreen(m_pScreen);
+        m_pMode = dynamic_cast<CVidVnt*>(m_pScreen->m_pVidMode);
+        ASSERT_NE(m_pMode, nullptr);
+        ASSERT_EQ(m_pApp->cVideo.GetBitsPerPixels(), 32);
+        ASSERT_NE(m_pMode->GetSurface(CVIDVNT_SURFACE_BACK), nullptr);
+    }
+
+    // A pixel of the back surface, as stored (0x00RRGGBB).
+    DWORD Pixel(int x, int y) {
+        DDSURFACEDESC d;
+        RECT r = {x, y, x + 1, y + 1};
+        if (!m_pMode->LockSurface(CVIDVNT_SURFACE_BACK, &d, &r)) return 0xDEADBEEF;
+        DWORD v = 0;
+        for (int i = 0; i < 3; i++) v |= static_cast<DWORD>(static_cast<BYTE*>(d.lpSurface)[i]) << (8 * i);
+        m_pMode->UnlockSurface(CVIDVNT_SURFACE_BACK, d.lpSurface);
+        return v;
+    }
+    void FillBack(DWORD nRgb) { m_pMode->FillSurface(CVIDVNT_SURFACE_BACK, nRgb); }
+    // The rows of a rectangle holding at least one pixel other than rgbPlain.
+    std::vector<int> MarkedRows(const RECT& r, DWORD rgbPlain) {
+        std::vector<int> lRows;
+        for (int y = r.top; y < r.bottom; y++) {
+            for (int x = r.left; x < r.right; x++) {
+                if (Pixel(x, y) != rgbPlain) {
+                    lRows.push_back(y);
+                    break;
+                }
+            }
+        }
+        return lRows;
+    }
+    std::string Log() const { return ReadFile("Quorvel.log"); }
+    static size_t Count(const std::string& sText, const std::string& sPart) {
+        size_t n = 0;
+        for (size_t at = sText.find(sPart); at != std::string::npos; at = sText.find(sPart, at + 1)) n++;
+        return n;
+    }
+
+    CKestraTalvik* m_pApp = nullptr;
+    CKestraScreen* m_pScreen = nullptr;
+    CVidVnt* m_pMode = nullptr;
+};
