@@ -40,6 +40,9 @@ if [ "${1:-}" = "--inner" ]; then
 fi
 
 build="$1"
+# System libraries keep some allocations for the life of the process.
+: "${LSAN_OPTIONS:=suppressions=$2/tests/lsan.supp:print_suppressions=0}"
+export LSAN_OPTIONS
 work=$(mktemp -d /tmp/qvstartupXXXXXX)
 trap 'rm -rf "$work"' EXIT
 "$build/qvbuild" "$2/data" "$work"
