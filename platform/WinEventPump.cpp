@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "WinUtf8.h"
 #include "WinIme.h"
 #include "WinInput.h"
 #include "WinMessages.h"
@@ -105,44 +106,8 @@ void OnTextEvent(const SDL_TextInputEvent& ev)
     if (hWnd == nullptr)
         return;
     UINT uMsg = InputIsAltDown() ? WM_SYSCHAR : WM_CHAR;
-    const unsigned char* pText = reinterpret_cast<const unsigned char*>(ev.text);
-    size_t nLength = strnlen(ev.text, sizeof(ev.text));
-    size_t i = 0;
-    while (i < nLength) {
-        unsigned char nLead = pText[i];
-        size_t nBytes = 0;
-        uint32_t nCode = 0;
-        uint32_t nMinimum = 0;
-        if (nLead < 0x80) {
-            nBytes = 1;
-            nCode = nLead;
-        } else if (nLead >= 0xC2 && nLead <= 0xDF) {
-            nBytes = 2;
-            nCode = nLead & 0x1F;
-            nMinimum = 0x80;
-        } else if (nLead >= 0xE0 && nLead <= 0xEF) {
-            nBytes = 3;
-            nCode = nLead & 0x0F;
-            nMinimum = 0x800;
-        } else if (nLead >= 0xF0 && nLead <= 0xF4) {
-            nBytes = 4;
-            nCode = nLead & 0x07;
-            nMinimum = 0x10000;
-        }
-        bool bValid = nBytes != 0 && i + nBytes <= nLength;
-        for (size_t k = 1; bValid && k < nBytes; ++k) {
-            if ((pText[i + k] & 0xC0) != 0x80)
-                bValid = false;
-            else
-                nCode = (nCode << 6) | (pText[i + k] & 0x3F);
-        }
-        if (!bValid || nCode < nMinimum) {
-            PostMessageA(hWnd, uMsg, '?', 1);
-            i += 1;
-            continue;
-        }
+    for (uint32_t nCode : PlatformDecodeUtf8(ev.text, strnlen(ev.text, sizeof(ev.text)))) {
         PostMessageA(hWnd, uMsg, nCode <= 0xFF ? nCode : static_cast<WPARAM>('?'), 1);
-        i += nBytes;
     }
 }
 

@@ -1,5 +1,6 @@
 // The input context and keyboard layouts over SDL's text input.
 #include "WinIme.h"
+#include "WinUtf8.h"
 
 #include <SDL2/SDL.h>
 #include <iconv.h>
@@ -97,51 +98,6 @@ const char* CodePageOf(LANGID nLanguage)
     }
 }
 
-// The code points of UTF-8 text, each malformed byte standing for '?'.
-std::vector<uint32_t> DecodeUtf8(const char* szText)
-{
-    std::vector<uint32_t> lCodes;
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(szText);
-    size_t nLength = strlen(szText);
-    size_t i = 0;
-    while (i < nLength) {
-        unsigned char nLead = p[i];
-        size_t nBytes = 0;
-        uint32_t nCode = 0;
-        uint32_t nMinimum = 0;
-        if (nLead < 0x80) {
-            nBytes = 1;
-            nCode = nLead;
-        } else if (nLead >= 0xC2 && nLead <= 0xDF) {
-            nBytes = 2;
-            nCode = nLead & 0x1F;
-            nMinimum = 0x80;
-        } else if (nLead >= 0xE0 && nLead <= 0xEF) {
-            nBytes = 3;
-            nCode = nLead & 0x0F;
-            nMinimum = 0x800;
-        } else if (nLead >= 0xF0 && nLead <= 0xF4) {
-            nBytes = 4;
-            nCode = nLead & 0x07;
-            nMinimum = 0x10000;
-        }
-        bool bValid = nBytes != 0 && i + nBytes <= nLength;
-        for (size_t k = 1; bValid && k < nBytes; ++k) {
-            if ((p[i + k] & 0xC0) != 0x80)
-                bValid = false;
-            else
-                nCode = (nCode << 6) | (p[i + k] & 0x3F);
-        }
-        if (!bValid || nCode < nMinimum || nCode > 0x10FFFF || (nCode >= 0xD800 && nCode <= 0xDFFF)) {
-            lCodes.push_back('?');
-            i += 1;
-            continue;
-        }
-        lCodes.push_back(nCode);
-        i += nBytes;
-    }
-    return lCodes;
-}
 
 // Encodes code points in the system code page, '?' for any the page lacks.
 // pOffsets, when given, receives the byte offset of each code point (and one
@@ -391,7 +347,7 @@ void PlatformImeOnEditing(HWND hWnd, const char* szUtf8, int nCursor)
         std::lock_guard<std::mutex> lock(s.m_mutex);
         if (!ComposingLocked(s))
             return;
-        std::vector<uint32_t> lCodes = DecodeUtf8(szUtf8);
+        std::vector<uint32_t> lCodes = PlatformDecodeUtf8(szUtf8, strlen(szUtf8));
         std::vector<size_t> lOffsets;
         std::string sText = Encode(lCodes, LanguageLocked(s), &lOffsets);
         bStarted = s.m_sComposition.empty() && !sText.empty();
@@ -427,7 +383,7 @@ BOOL PlatformImeOnTextInput(HWND hWnd, const char* szUtf8)
         }
         if (s.m_sComposition.empty() && bAscii)
             return FALSE;
-        s.m_sResult = Encode(DecodeUtf8(szUtf8), LanguageLocked(s), nullptr);
+        s.m_sResult = Encode(PlatformDecodeUtf8(szUtf8, strlen(szUtf8)), LanguageLocked(s), nullptr);
         s.m_sComposition.clear();
         s.m_nCursor = 0;
     }
@@ -453,7 +409,7 @@ void PlatformImeReportCandidates(HWND hWnd, const char* const* aszCandidates, DW
         bWasOpen = s.m_bCandidates;
         s.m_lCandidates.clear();
         for (DWORD i = 0; aszCandidates != nullptr && i < nCount; i++)
-            s.m_lCandidates.push_back(Encode(DecodeUtf8(aszCandidates[i] != nullptr ? aszCandidates[i] : ""),
+            s.m_lCandidates.push_back(Encode(PlatformDecodeUtf8(aszCandidates[i] != nullptr ? aszCandidates[i] : "", aszCandidates[i] != nullptr ? strlen(aszCandidates[i]) : 0),
                                              LanguageLocked(s), nullptr));
         s.m_nSelection = nSelection;
         s.m_nPageStart = nPageStart;
