@@ -236,17 +236,21 @@ BOOL CVidCell::GetCurrentFrameDimensions(SIZE* pSize, BYTE bDemanded) {
     return TRUE;
 }
 
-BOOL CVidCell::GetFrameCenter(POINT* pCenter, SHORT nSequence, SHORT nFrame, BYTE bDemanded) {
-    if (pCenter == nullptr || m_resBam.GetRes() == nullptr) return FALSE;
-    if (nFrame == -1) return GetCurrentFrameCenter(pCenter, bDemanded);
+const SCellFrame* CVidCell::CheckedHeaderFrame(SHORT nSequence, SHORT nFrame) {
     if (nSequence == -1) nSequence = m_nCurrentSequence;
-    if (!DemandHeader(&bDemanded)) return FALSE;
     const SCellSequence* pSeq = nSequence >= 0 && static_cast<WORD>(nSequence) < HeaderSequenceCount()
                                     ? HeaderSequence(static_cast<WORD>(nSequence))
                                     : nullptr;
-    const SCellFrame* pFrame = pSeq != nullptr && nFrame >= 0 && nFrame < pSeq->nFrames
-                                   ? HeaderFrame(static_cast<WORD>(nSequence), static_cast<WORD>(nFrame))
-                                   : nullptr;
+    return pSeq != nullptr && nFrame >= 0 && nFrame < pSeq->nFrames
+               ? HeaderFrame(static_cast<WORD>(nSequence), static_cast<WORD>(nFrame))
+               : nullptr;
+}
+
+BOOL CVidCell::GetFrameCenter(POINT* pCenter, SHORT nSequence, SHORT nFrame, BYTE bDemanded) {
+    if (pCenter == nullptr || m_resBam.GetRes() == nullptr) return FALSE;
+    if (nFrame == -1) return GetCurrentFrameCenter(pCenter, bDemanded);
+    if (!DemandHeader(&bDemanded)) return FALSE;
+    const SCellFrame* pFrame = CheckedHeaderFrame(nSequence, nFrame);
     if (pFrame != nullptr) {
         pCenter->x = pFrame->nCenterX;
         pCenter->y = pFrame->nCenterY;
@@ -258,14 +262,8 @@ BOOL CVidCell::GetFrameCenter(POINT* pCenter, SHORT nSequence, SHORT nFrame, BYT
 BOOL CVidCell::GetFrameDimensions(SIZE* pSize, SHORT nSequence, SHORT nFrame, BYTE bDemanded) {
     if (pSize == nullptr || m_resBam.GetRes() == nullptr) return FALSE;
     if (nFrame == -1) return GetCurrentFrameDimensions(pSize, bDemanded);
-    if (nSequence == -1) nSequence = m_nCurrentSequence;
     if (!DemandHeader(&bDemanded)) return FALSE;
-    const SCellSequence* pSeq = nSequence >= 0 && static_cast<WORD>(nSequence) < HeaderSequenceCount()
-                                    ? HeaderSequence(static_cast<WORD>(nSequence))
-                                    : nullptr;
-    const SCellFrame* pFrame = pSeq != nullptr && nFrame >= 0 && nFrame < pSeq->nFrames
-                                   ? HeaderFrame(static_cast<WORD>(nSequence), static_cast<WORD>(nFrame))
-                                   : nullptr;
+    const SCellFrame* pFrame = CheckedHeaderFrame(nSequence, nFrame);
     if (pFrame != nullptr) {
         pSize->cx = pFrame->nWidth;
         pSize->cy = pFrame->nHeight;

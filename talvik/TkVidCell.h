@@ -136,6 +136,9 @@ protected:
     WORD HeaderSequenceCount();
     const SCellSequence* HeaderSequence(WORD nSequence);
     const SCellFrame* HeaderFrame(WORD nSequence, WORD nFrame);
+    // The frame of a sequence (-1: the current one) by index, checked against
+    // the header's tables; the header must be demanded.
+    const SCellFrame* CheckedHeaderFrame(SHORT nSequence, SHORT nFrame);
 
 private:
     BOOL CopyBackgroundToFX(UINT nSurface, const RECT& rDest, const RECT& rClip, DWORD dwFlags);
