@@ -87,6 +87,12 @@ public:
     BYTE FindSpecialCase(const CString& sName);
     // A value name of the named identifier list, else a decimal number.
     LONG ParseNumber(const CString& sText, const CString& sListName);
+    // The integer at parameter position n, by the list its declaration names.
+    LONG DeclaredInteger(const CString& sDeclaration, const CString& sText, int nParameter);
+    // A required argument: a report and FALSE when it is empty.
+    BOOL RequireArgument(const CString& sText, const char* szMessage);
+    // An argument whose absence is reported; it reads as empty then.
+    CString ReportIfEmpty(const CString& sText, const char* szMessage);
     // "[X.Y]"; (0, 0) and a report when the text is not of that form.
     POINT ParsePoint(const CString& sText);
     // The warnings about too many or too few commas in a statement.

@@ -79,106 +79,87 @@ SHORT CAIScriptFile::ParseTrigger(CString sLine)
     SHORT nKind = GetSignatureKind(sDeclaration, nCount);
     CheckParameterCount(sLine, nCount);
 
-    // The integer at parameter position n, by the list its declaration names.
-    auto Integer = [&](const CString& sText, int nParameter) {
-        return ParseNumber(sText, GetParameterListName(GetParameter(sDeclaration, nParameter)));
-    };
-    // A required argument; a report and FALSE when it is empty.
-    auto Required = [&](const CString& sText, const char* szMessage) {
-        if (sText.IsEmpty()) {
-            ReportError(szMessage);
-            return FALSE;
-        }
-        return TRUE;
-    };
-    // A string argument that may be empty, with a report when it is.
-    auto Named = [&](const CString& sText, const char* szMessage) {
-        if (sText.IsEmpty()) {
-            ReportError(szMessage);
-        }
-        return Unquoted(sText);
-    };
 
     CString sArg;
     switch (nKind) {
     case 4:
-        if (!Required(sArg = cArgs.Last(), "Missing First Parameter")) return -1;
+        if (!RequireArgument(sArg = cArgs.Last(), "Missing First Parameter")) return -1;
         cObject = ParseObject(sArg);
         break;
     case 5:
         break;
     case 6:
-        if (!Required(sArg = cArgs.Last(), "Missing First Parameter")) return -1;
-        aInteger[0] = Integer(sArg, 1);
+        if (!RequireArgument(sArg = cArgs.Last(), "Missing First Parameter")) return -1;
+        aInteger[0] = DeclaredInteger(sDeclaration, sArg, 1);
         break;
     case 9:
-        if (!Required(sArg = cArgs.Next(), "Missing First Parameter")) return -1;
+        if (!RequireArgument(sArg = cArgs.Next(), "Missing First Parameter")) return -1;
         cObject = ParseObject(sArg);
-        if (!Required(sArg = cArgs.Last(), "Missing Second Parameter")) return -1;
-        aInteger[0] = Integer(sArg, 2);
+        if (!RequireArgument(sArg = cArgs.Last(), "Missing Second Parameter")) return -1;
+        aInteger[0] = DeclaredInteger(sDeclaration, sArg, 2);
         break;
     case 11:
         sString1 = Unquoted(cArgs.GetRest());
         break;
     case 12:
-        sString1 = Named(cArgs.Next(), "Must specify first name");
-        aInteger[0] = Integer(cArgs.Last(), 2);
+        sString1 = Unquoted(ReportIfEmpty(cArgs.Next(), "Must specify first name"));
+        aInteger[0] = DeclaredInteger(sDeclaration, cArgs.Last(), 2);
         break;
     case 13: {
-        CString s1 = Named(cArgs.Next(), "Must specify first name");
-        CString s2 = Named(cArgs.Next(), "Must specify second name");
-        aInteger[0] = Integer(cArgs.Last(), 3);
+        CString s1 = Unquoted(ReportIfEmpty(cArgs.Next(), "Must specify first name"));
+        CString s2 = Unquoted(ReportIfEmpty(cArgs.Next(), "Must specify second name"));
+        aInteger[0] = DeclaredInteger(sDeclaration, cArgs.Last(), 3);
         sString1 = s2 + s1;
         break;
     }
     case 14:
-        if (!Required(sArg = cArgs.Next(), "Missing First Parameter")) return -1;
-        aInteger[0] = Integer(sArg, 1);
-        if (!Required(sArg = cArgs.Last(), "Missing First Parameter")) return -1;
-        aInteger[1] = Integer(sArg, 2);
+        if (!RequireArgument(sArg = cArgs.Next(), "Missing First Parameter")) return -1;
+        aInteger[0] = DeclaredInteger(sDeclaration, sArg, 1);
+        if (!RequireArgument(sArg = cArgs.Last(), "Missing First Parameter")) return -1;
+        aInteger[1] = DeclaredInteger(sDeclaration, sArg, 2);
         break;
     case 15:
         sString1 = Unquoted(cArgs.GetRest());
         cArgs.SetRest(TextAfter(cArgs.GetRest(), ','));
-        if (!Required(sArg = cArgs.Last(), "Missing First Parameter")) return -1;
+        if (!RequireArgument(sArg = cArgs.Last(), "Missing First Parameter")) return -1;
         cObject = ParseObject(sArg);
         break;
     case 18:
-        sString1 = Named(cArgs.Next(), "Must specify first name");
-        sString2 = Named(cArgs.Next(), "Must specify second name");
+        sString1 = Unquoted(ReportIfEmpty(cArgs.Next(), "Must specify first name"));
+        sString2 = Unquoted(ReportIfEmpty(cArgs.Next(), "Must specify second name"));
         break;
     case 19:
     case 29:
-        if (!Required(sArg = cArgs.Next(), "Missing First Parameter")) return -1;
+        if (!RequireArgument(sArg = cArgs.Next(), "Missing First Parameter")) return -1;
         cObject = ParseObject(sArg);
-        if (!Required(sArg = cArgs.Next(), "Missing First Parameter")) return -1;
-        aInteger[0] = Integer(sArg, 2);
+        if (!RequireArgument(sArg = cArgs.Next(), "Missing First Parameter")) return -1;
+        aInteger[0] = DeclaredInteger(sDeclaration, sArg, 2);
         if (nKind == 29) {
-            if (!Required(sArg = cArgs.Next(), "Missing First Parameter")) return -1;
-            aInteger[1] = Integer(sArg, 3);
-            if (!Required(sArg = cArgs.Last(), "Missing First Parameter")) return -1;
-            aInteger[2] = Integer(sArg, 4);
+            if (!RequireArgument(sArg = cArgs.Next(), "Missing First Parameter")) return -1;
+            aInteger[1] = DeclaredInteger(sDeclaration, sArg, 3);
+            if (!RequireArgument(sArg = cArgs.Last(), "Missing First Parameter")) return -1;
+            aInteger[2] = DeclaredInteger(sDeclaration, sArg, 4);
         } else {
-            if (!Required(sArg = cArgs.Last(), "Missing First Parameter")) return -1;
-            aInteger[1] = Integer(sArg, 3);
+            if (!RequireArgument(sArg = cArgs.Last(), "Missing First Parameter")) return -1;
+            aInteger[1] = DeclaredInteger(sDeclaration, sArg, 3);
         }
         break;
     case 30: {
-        CString s1 = Named(cArgs.Next(), "Must specify first string");
-        CString s2 = Named(cArgs.Next(), "Must specify second string");
+        CString s1 = Unquoted(ReportIfEmpty(cArgs.Next(), "Must specify first string"));
+        CString s2 = Unquoted(ReportIfEmpty(cArgs.Next(), "Must specify second string"));
         sString1 = s2 + ":" + s1;
-        CString s3 = Named(cArgs.Next(), "Must specify third string");
-        CString s4 = Named(cArgs.Next(), "Must specify fourth string");
+        CString s3 = Unquoted(ReportIfEmpty(cArgs.Next(), "Must specify third string"));
+        CString s4 = Unquoted(ReportIfEmpty(cArgs.Next(), "Must specify fourth string"));
         sString2 = s4 + ":" + s3;
-        aInteger[0] = Integer(cArgs.Last(), 5);
+        aInteger[0] = DeclaredInteger(sDeclaration, cArgs.Last(), 5);
         break;
     }
     case 33: {
-        CString s1 = Named(cArgs.Next(), "Must specify first string");
-        CString s2 = Named(cArgs.Next(), "Must specify second string");
+        CString s1 = Unquoted(ReportIfEmpty(cArgs.Next(), "Must specify first string"));
+        CString s2 = Unquoted(ReportIfEmpty(cArgs.Next(), "Must specify second string"));
         sString1 = s2 + ":" + s1;
-        aInteger[0] = Integer(cArgs.Next(), 3);
-        aInteger[1] = Integer(cArgs.Last(), 4);
+        aInteger[0] = DeclaredInteger(sDeclaration, cArgs.Next(), 3);
+        aInteger[1] = DeclaredInteger(sDeclaration, cArgs.Last(), 4);
         break;
     }
     default:
@@ -262,24 +243,6 @@ CAIAction CAIScriptFile::ParseActionStatement(const CString& sLine, BOOL& bNeste
     CString sString1;
     CString sString2;
 
-    auto Integer = [&](const CString& sText, int nParameter) {
-        return ParseNumber(sText, GetParameterListName(GetParameter(sDeclaration, nParameter)));
-    };
-    // An argument whose absence ends the parse (the record keeps its id only).
-    auto Required = [&](const CString& sText, const char* szMessage) {
-        if (sText.IsEmpty()) {
-            ReportError(szMessage);
-            return FALSE;
-        }
-        return TRUE;
-    };
-    // An argument whose absence is reported and read as empty.
-    auto Reported = [&](const CString& sText, const char* szMessage) {
-        if (sText.IsEmpty()) {
-            ReportError(szMessage);
-        }
-        return sText;
-    };
     const char* szFewer = "Too few Parameters";
 
     CString sArg;
@@ -288,16 +251,16 @@ CAIAction CAIScriptFile::ParseActionStatement(const CString& sLine, BOOL& bNeste
         ptPoint = ParsePoint(cArgs.Rest());
         break;
     case 2:
-        if (!Required(sArg = cArgs.Next(), szFewer)) return cAction;
+        if (!RequireArgument(sArg = cArgs.Next(), szFewer)) return cAction;
         ptPoint = ParsePoint(sArg);
-        aInteger[0] = Integer(cArgs.Rest(), 2);
+        aInteger[0] = DeclaredInteger(sDeclaration, cArgs.Rest(), 2);
         break;
     case 3:
-        if (!Required(sArg = cArgs.Next(), szFewer)) return cAction;
+        if (!RequireArgument(sArg = cArgs.Next(), szFewer)) return cAction;
         cTarget = ParseObject(sArg);
-        if (!Required(sArg = cArgs.Next(), szFewer)) return cAction;
-        aInteger[0] = Integer(sArg, 2);
-        if (!Required(sArg = cArgs.Next(), szFewer)) return cAction;
+        if (!RequireArgument(sArg = cArgs.Next(), szFewer)) return cAction;
+        aInteger[0] = DeclaredInteger(sDeclaration, sArg, 2);
+        if (!RequireArgument(sArg = cArgs.Next(), szFewer)) return cAction;
         cThird = ParseObject(sArg);
         break;
     case 4:
@@ -306,30 +269,30 @@ CAIAction CAIScriptFile::ParseActionStatement(const CString& sLine, BOOL& bNeste
     case 5:
         break;
     case 6:
-        aInteger[0] = Integer(cArgs.Rest(), 1);
+        aInteger[0] = DeclaredInteger(sDeclaration, cArgs.Rest(), 1);
         break;
     case 7:
-        if (!Required(sArg = cArgs.Next(), szFewer)) return cAction;
+        if (!RequireArgument(sArg = cArgs.Next(), szFewer)) return cAction;
         cTarget = ParseObject(sArg);
-        if (!Required(sArg = cArgs.Rest(), szFewer)) return cAction;
+        if (!RequireArgument(sArg = cArgs.Rest(), szFewer)) return cAction;
         ptPoint = ParsePoint(sArg);
         break;
     case 8:
-        if (!Required(sArg = cArgs.Next(), szFewer)) return cAction;
+        if (!RequireArgument(sArg = cArgs.Next(), szFewer)) return cAction;
         cTarget = ParseObject(sArg);
-        if (!Required(sArg = cArgs.Rest(), szFewer)) return cAction;
+        if (!RequireArgument(sArg = cArgs.Rest(), szFewer)) return cAction;
         cThird = ParseObject(sArg);
         break;
     case 9:
-        if (!Required(sArg = cArgs.Next(), szFewer)) return cAction;
+        if (!RequireArgument(sArg = cArgs.Next(), szFewer)) return cAction;
         cTarget = ParseObject(sArg);
-        if (!Required(sArg = cArgs.Rest(), szFewer)) return cAction;
-        aInteger[0] = Integer(sArg, 2);
+        if (!RequireArgument(sArg = cArgs.Rest(), szFewer)) return cAction;
+        aInteger[0] = DeclaredInteger(sDeclaration, sArg, 2);
         break;
     case 10:
-        if (!Required(sArg = cArgs.Next(), szFewer)) return cAction;
+        if (!RequireArgument(sArg = cArgs.Next(), szFewer)) return cAction;
         cActor = ParseObject(sArg);
-        if (!Required(sArg = cArgs.Rest(), szFewer)) return cAction;
+        if (!RequireArgument(sArg = cArgs.Rest(), szFewer)) return cAction;
         bNested = TRUE;
         sNested = sArg;
         return cAction;
@@ -337,126 +300,126 @@ CAIAction CAIScriptFile::ParseActionStatement(const CString& sLine, BOOL& bNeste
         sString1 = Unquoted(cArgs.Rest());
         break;
     case 12:
-        sString1 = Unquoted(Reported(cArgs.Next(), "Must specify file name"));
-        aInteger[0] = Integer(cArgs.Rest(), 2);
+        sString1 = Unquoted(ReportIfEmpty(cArgs.Next(), "Must specify file name"));
+        aInteger[0] = DeclaredInteger(sDeclaration, cArgs.Rest(), 2);
         break;
     case 13: {
-        CString s1 = Unquoted(Reported(cArgs.Next(), "Must specify first name"));
-        CString s2 = Unquoted(Reported(cArgs.Next(), "Must specify second name"));
-        aInteger[0] = Integer(cArgs.Rest(), 3);
+        CString s1 = Unquoted(ReportIfEmpty(cArgs.Next(), "Must specify first name"));
+        CString s2 = Unquoted(ReportIfEmpty(cArgs.Next(), "Must specify second name"));
+        aInteger[0] = DeclaredInteger(sDeclaration, cArgs.Rest(), 3);
         sString1 = s2 + s1;
         break;
     }
     case 14:
-        if (!Required(sArg = cArgs.Next(), szFewer)) return cAction;
-        aInteger[0] = Integer(sArg, 1);
-        if (!Required(sArg = cArgs.Rest(), szFewer)) return cAction;
-        aInteger[1] = Integer(sArg, 2);
+        if (!RequireArgument(sArg = cArgs.Next(), szFewer)) return cAction;
+        aInteger[0] = DeclaredInteger(sDeclaration, sArg, 1);
+        if (!RequireArgument(sArg = cArgs.Rest(), szFewer)) return cAction;
+        aInteger[1] = DeclaredInteger(sDeclaration, sArg, 2);
         break;
     case 15:
-        sString1 = Unquoted(Reported(cArgs.Next(), "Must specify file name"));
-        if (!Required(sArg = cArgs.Rest(), szFewer)) return cAction;
+        sString1 = Unquoted(ReportIfEmpty(cArgs.Next(), "Must specify file name"));
+        if (!RequireArgument(sArg = cArgs.Rest(), szFewer)) return cAction;
         cTarget = ParseObject(sArg);
         break;
     case 16:
     case 17:
-        if (!Required(sArg = cArgs.Next(), szFewer)) return cAction;
+        if (!RequireArgument(sArg = cArgs.Next(), szFewer)) return cAction;
         sString1 = Unquoted(sArg);
-        if (!Required(sArg = nKind == 16 ? cArgs.Rest() : cArgs.Next(), szFewer)) return cAction;
+        if (!RequireArgument(sArg = nKind == 16 ? cArgs.Rest() : cArgs.Next(), szFewer)) return cAction;
         ptPoint = ParsePoint(sArg);
         if (nKind == 17) {
-            aInteger[0] = Integer(cArgs.Rest(), 3);
+            aInteger[0] = DeclaredInteger(sDeclaration, cArgs.Rest(), 3);
         }
         break;
     case 18:
-        sString1 = Unquoted(Reported(cArgs.Next(), "Must specify first name"));
-        sString2 = Unquoted(Reported(cArgs.Next(), "Must specify second name"));
+        sString1 = Unquoted(ReportIfEmpty(cArgs.Next(), "Must specify first name"));
+        sString2 = Unquoted(ReportIfEmpty(cArgs.Next(), "Must specify second name"));
         break;
     case 19:
-        if (!Required(sArg = cArgs.Next(), szFewer)) return cAction;
+        if (!RequireArgument(sArg = cArgs.Next(), szFewer)) return cAction;
         cTarget = ParseObject(sArg);
-        if (!Required(sArg = cArgs.Next(), szFewer)) return cAction;
-        aInteger[0] = Integer(sArg, 2);
-        if (!Required(sArg = cArgs.Rest(), szFewer)) return cAction;
-        aInteger[1] = Integer(sArg, 3);
+        if (!RequireArgument(sArg = cArgs.Next(), szFewer)) return cAction;
+        aInteger[0] = DeclaredInteger(sDeclaration, sArg, 2);
+        if (!RequireArgument(sArg = cArgs.Rest(), szFewer)) return cAction;
+        aInteger[1] = DeclaredInteger(sDeclaration, sArg, 3);
         break;
     case 20:
     case 21:
-        sString1 = Unquoted(Reported(cArgs.Next(), "Must specify file name"));
-        aInteger[0] = Integer(cArgs.Next(), 2);
-        aInteger[1] = Integer(cArgs.Next(), 3);
+        sString1 = Unquoted(ReportIfEmpty(cArgs.Next(), "Must specify file name"));
+        aInteger[0] = DeclaredInteger(sDeclaration, cArgs.Next(), 2);
+        aInteger[1] = DeclaredInteger(sDeclaration, cArgs.Next(), 3);
         if (nKind == 21) {
-            aInteger[2] = Integer(cArgs.Next(), 4);
+            aInteger[2] = DeclaredInteger(sDeclaration, cArgs.Next(), 4);
         }
         break;
     case 22:
     case 23:
     case 24:
-        sString1 = Unquoted(Reported(cArgs.Next(), "Must specify file name"));
-        if (!Required(sArg = cArgs.Next(), szFewer)) return cAction;
+        sString1 = Unquoted(ReportIfEmpty(cArgs.Next(), "Must specify file name"));
+        if (!RequireArgument(sArg = cArgs.Next(), szFewer)) return cAction;
         cTarget = ParseObject(sArg);
         if (nKind == 22) {
-            aInteger[0] = Integer(cArgs.Rest(), 3);
+            aInteger[0] = DeclaredInteger(sDeclaration, cArgs.Rest(), 3);
         } else if (nKind == 23) {
-            aInteger[0] = Integer(cArgs.Next(), 3);
-            aInteger[1] = Integer(cArgs.Rest(), 4);
+            aInteger[0] = DeclaredInteger(sDeclaration, cArgs.Next(), 3);
+            aInteger[1] = DeclaredInteger(sDeclaration, cArgs.Rest(), 4);
         } else {
-            aInteger[0] = Integer(cArgs.Next(), 3);
-            aInteger[1] = Integer(cArgs.Next(), 4);
-            aInteger[2] = Integer(cArgs.Rest(), 5);
+            aInteger[0] = DeclaredInteger(sDeclaration, cArgs.Next(), 3);
+            aInteger[1] = DeclaredInteger(sDeclaration, cArgs.Next(), 4);
+            aInteger[2] = DeclaredInteger(sDeclaration, cArgs.Rest(), 5);
         }
         break;
     case 25:
-        if (!Required(sArg = cArgs.Next(), szFewer)) return cAction;
+        if (!RequireArgument(sArg = cArgs.Next(), szFewer)) return cAction;
         sString1 = Unquoted(sArg);
-        if (!Required(sArg = cArgs.Next(), szFewer)) return cAction;
+        if (!RequireArgument(sArg = cArgs.Next(), szFewer)) return cAction;
         sString2 = Unquoted(sArg);
-        if (!Required(sArg = cArgs.Next(), szFewer)) return cAction;
+        if (!RequireArgument(sArg = cArgs.Next(), szFewer)) return cAction;
         ptPoint = ParsePoint(sArg);
-        aInteger[0] = Integer(cArgs.Rest(), 4);
+        aInteger[0] = DeclaredInteger(sDeclaration, cArgs.Rest(), 4);
         break;
     case 27:
-        sString1 = Unquoted(Reported(cArgs.Next(), "Must specify file name"));
-        if (!Required(sArg = cArgs.Next(), szFewer)) return cAction;
+        sString1 = Unquoted(ReportIfEmpty(cArgs.Next(), "Must specify file name"));
+        if (!RequireArgument(sArg = cArgs.Next(), szFewer)) return cAction;
         cTarget = ParseObject(sArg);
         ptPoint = ParsePoint(cArgs.Rest());
         break;
     case 28:
-        if (!Required(sArg = cArgs.Next(), szFewer)) return cAction;
-        aInteger[0] = Integer(sArg, 1);
-        if (!Required(sArg = cArgs.Next(), szFewer)) return cAction;
-        aInteger[1] = Integer(sArg, 2);
-        if (!Required(sArg = cArgs.Rest(), szFewer)) return cAction;
-        aInteger[2] = Integer(sArg, 3);
+        if (!RequireArgument(sArg = cArgs.Next(), szFewer)) return cAction;
+        aInteger[0] = DeclaredInteger(sDeclaration, sArg, 1);
+        if (!RequireArgument(sArg = cArgs.Next(), szFewer)) return cAction;
+        aInteger[1] = DeclaredInteger(sDeclaration, sArg, 2);
+        if (!RequireArgument(sArg = cArgs.Rest(), szFewer)) return cAction;
+        aInteger[2] = DeclaredInteger(sDeclaration, sArg, 3);
         break;
     case 29:
-        if (!Required(sArg = cArgs.Next(), szFewer)) return cAction;
+        if (!RequireArgument(sArg = cArgs.Next(), szFewer)) return cAction;
         cTarget = ParseObject(sArg);
-        aInteger[0] = Integer(cArgs.Next(), 2);
-        aInteger[1] = Integer(cArgs.Next(), 3);
-        aInteger[2] = Integer(cArgs.Rest(), 4);
+        aInteger[0] = DeclaredInteger(sDeclaration, cArgs.Next(), 2);
+        aInteger[1] = DeclaredInteger(sDeclaration, cArgs.Next(), 3);
+        aInteger[2] = DeclaredInteger(sDeclaration, cArgs.Rest(), 4);
         break;
     case 30:
     case 33:
     case 34: {
-        if (!Required(sArg = cArgs.Next(), "Must specify first string")) return cAction;
+        if (!RequireArgument(sArg = cArgs.Next(), "Must specify first string")) return cAction;
         CString s1 = Unquoted(sArg);
-        CString s2 = Unquoted(Reported(cArgs.Next(), "Must specify second string"));
+        CString s2 = Unquoted(ReportIfEmpty(cArgs.Next(), "Must specify second string"));
         sString1 = s2 + ":" + s1;
         if (nKind == 33) {
-            aInteger[0] = Integer(cArgs.Next(), 3);
-            aInteger[1] = Integer(cArgs.Next(), 4);
+            aInteger[0] = DeclaredInteger(sDeclaration, cArgs.Next(), 3);
+            aInteger[1] = DeclaredInteger(sDeclaration, cArgs.Next(), 4);
             break;
         }
-        if (!Required(sArg = cArgs.Next(), "Must specify third string")) return cAction;
+        if (!RequireArgument(sArg = cArgs.Next(), "Must specify third string")) return cAction;
         CString s3 = Unquoted(sArg);
-        CString s4 = Unquoted(Reported(cArgs.Next(), "Must specify fourth string"));
+        CString s4 = Unquoted(ReportIfEmpty(cArgs.Next(), "Must specify fourth string"));
         sString2 = s4 + ":" + s3;
         if (nKind == 30) {
-            aInteger[0] = Integer(Reported(cArgs.Next(), "Must specify integer!"), 5);
+            aInteger[0] = DeclaredInteger(sDeclaration, ReportIfEmpty(cArgs.Next(), "Must specify integer!"), 5);
         } else {
-            aInteger[0] = Integer(cArgs.Next(), 5);
-            aInteger[1] = Integer(cArgs.Next(), 6);
+            aInteger[0] = DeclaredInteger(sDeclaration, cArgs.Next(), 5);
+            aInteger[1] = DeclaredInteger(sDeclaration, cArgs.Next(), 6);
         }
         break;
     }
@@ -474,4 +437,21 @@ CAIAction CAIScriptFile::ParseActionStatement(const CString& sLine, BOOL& bNeste
     cAction.m_sParam1 = sString1;
     cAction.m_sParam2 = sString2;
     return cAction;
+}
+
+LONG CAIScriptFile::DeclaredInteger(const CString& sDeclaration, const CString& sText, int nParameter) {
+    return ParseNumber(sText, GetParameterListName(GetParameter(sDeclaration, nParameter)));
+}
+
+BOOL CAIScriptFile::RequireArgument(const CString& sText, const char* szMessage) {
+    if (sText.IsEmpty()) {
+        ReportError(szMessage);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+CString CAIScriptFile::ReportIfEmpty(const CString& sText, const char* szMessage) {
+    if (sText.IsEmpty()) ReportError(szMessage);
+    return sText;
 }
