@@ -1,5 +1,9 @@
 #include "DisplayImage.h"
 
+#include "KestraTalvik.h"
+#include "TkScreen.h"
+#include "VntCursor.h"
+
 #include "WinDebug.h"
 
 static void LogMissing(const char* szDisplay, const char* szKind, const CResRef& cName, BOOL bBound) {
@@ -100,4 +104,29 @@ BOOL CDisplayCell::Hold(const char* szDisplay) {
 void CDisplayCell::Let() {
     if (m_bHeld && GetResCell() != nullptr) GetResCell()->Release();
     m_bHeld = FALSE;
+}
+
+void DisplayCommon::ShowPointer(CVidMode* pMode, BOOL bShow) {
+    CVntCursor* pCursor = g_pKestraTalvik != nullptr ? g_pKestraTalvik->m_pCursor : nullptr;
+    if (pCursor == nullptr) return;
+    pCursor->SetCursor(bShow ? 0 : 100, bShow);
+    pCursor->m_bVisible = bShow;
+    pCursor->CursorUpdate(pMode);
+}
+
+BOOL DisplayCommon::FetchOnce(LONG nStrRef, CString& sText, CDWordArray& aMissing, const char* szDisplay) {
+    if (g_pKestraTalvik->FetchText(nStrRef, sText)) return TRUE;
+    for (INT_PTR i = 0; i < aMissing.GetSize(); i++) {
+        if (aMissing[i] == static_cast<DWORD>(nStrRef)) return FALSE;
+    }
+    aMissing.Add(static_cast<DWORD>(nStrRef));
+    PlatformLog("%s: string %d is missing; drawn without it", szDisplay, static_cast<int>(nStrRef));
+    return FALSE;
+}
+
+void DisplayCommon::ReactivateScreen(std::atomic<BOOL>& bReactivate) {
+    if (!bReactivate.exchange(FALSE)) return;
+    CTalvikScreen* pScreen = g_pKestraTalvik->GetActiveScreen();
+    if (pScreen != nullptr) pScreen->OnActivated();
+    g_pKestraTalvik->ResetInputState();
 }

@@ -5,6 +5,10 @@
 // draws without it and says so once in the log.
 #pragma once
 
+#include <atomic>
+
+#include "AfxColl.h"
+#include "AfxString.h"
 #include "TkResRef.h"
 #include "TkVidCell.h"
 #include "TkVidFont.h"
@@ -65,3 +69,18 @@ private:
     CResRef m_cName;
     BOOL m_bHeld;
 };
+
+class CVidMode;
+
+// What the full-screen displays share besides their images.
+namespace DisplayCommon {
+// Hides the pointer while a display is up (cursor 100), or shows the normal
+// one again.
+void ShowPointer(CVidMode* pMode, BOOL bShow);
+// The text of a string reference; a missing one is logged once per display
+// start (aMissing remembers which) and reads as empty.
+BOOL FetchOnce(LONG nStrRef, CString& sText, CDWordArray& aMissing, const char* szDisplay);
+// When the program became active again while the display was up, the
+// active screen is activated now and the input forgotten.
+void ReactivateScreen(std::atomic<BOOL>& bReactivate);
+}  // namespace DisplayCommon

@@ -234,12 +234,7 @@ void CProgressScreen::Start(CVidMode* pMode, LONG nTitle, BOOL bTravel, LONG nTr
     m_mosPlayerCap.Bind(CResRef("GTRSPCAP"), m_bDoubleSize);
     HoldAll();
 
-    CVntCursor* pCursor = pApp->m_pCursor;
-    if (pCursor != nullptr) {
-        pCursor->SetCursor(100, FALSE);
-        pCursor->m_bVisible = FALSE;
-        pCursor->CursorUpdate(pMode);
-    }
+    DisplayCommon::ShowPointer(pMode, FALSE);
 
     m_bShown = TRUE;
     m_nDrawCount = 0;
@@ -253,17 +248,8 @@ void CProgressScreen::Stop(CVidMode* pMode) {
     CKestraTalvik* pApp = g_pKestraTalvik;
     LetAll();
     m_bShown = FALSE;
-    if (m_bReactivate.exchange(FALSE)) {
-        CTalvikScreen* pScreen = pApp->GetActiveScreen();
-        if (pScreen != nullptr) pScreen->OnActivated();
-        pApp->ResetInputState();
-    }
-    CVntCursor* pCursor = pApp->m_pCursor;
-    if (pCursor != nullptr) {
-        pCursor->SetCursor(0, TRUE);
-        pCursor->m_bVisible = TRUE;
-        pCursor->CursorUpdate(pMode);
-    }
+    DisplayCommon::ReactivateScreen(m_bReactivate);
+    DisplayCommon::ShowPointer(pMode, TRUE);
     CKestraScreen* pScreen = dynamic_cast<CKestraScreen*>(pApp->GetActiveScreen());
     if (pScreen != nullptr) pScreen->GetManager()->InvalidateRect(nullptr);
     m_nDrawCount = 0;
@@ -278,13 +264,7 @@ void CProgressScreen::Stop(CVidMode* pMode) {
 // Drawing
 
 BOOL CProgressScreen::Fetch(LONG nStrRef, CString& sText) {
-    if (g_pKestraTalvik->FetchText(nStrRef, sText)) return TRUE;
-    for (INT_PTR i = 0; i < m_aMissingTexts.GetSize(); i++) {
-        if (m_aMissingTexts[i] == static_cast<DWORD>(nStrRef)) return FALSE;
-    }
-    m_aMissingTexts.Add(static_cast<DWORD>(nStrRef));
-    PlatformLog("%s: string %d is missing; drawn without it", PROGRESS_DISPLAY, static_cast<int>(nStrRef));
-    return FALSE;
+    return DisplayCommon::FetchOnce(nStrRef, sText, m_aMissingTexts, PROGRESS_DISPLAY);
 }
 
 void CProgressScreen::DrawCentredText(CVidVnt* pVnt, const CString& sText, int x, int y) {

@@ -126,12 +126,7 @@ void CSwitchCDStatus::Start(CVidMode* pMode) {
     m_fontText.Hold(SWITCHCD_DISPLAY);
     m_fontNormal.Hold(SWITCHCD_DISPLAY);
 
-    CVntCursor* pCursor = pApp->m_pCursor;
-    if (pCursor != nullptr) {
-        pCursor->SetCursor(100, FALSE);
-        pCursor->m_bVisible = FALSE;
-        pCursor->CursorUpdate(pMode);
-    }
+    DisplayCommon::ShowPointer(pMode, FALSE);
     m_bShown = TRUE;
     m_nDrawCount = 0;
 }
@@ -140,23 +135,14 @@ void CSwitchCDStatus::Stop(CVidMode* pMode) {
     CKestraTalvik* pApp = g_pKestraTalvik;
     LetAll();
     m_bShown = FALSE;
-    if (m_bReactivate.exchange(FALSE)) {
-        CTalvikScreen* pScreen = pApp->GetActiveScreen();
-        if (pScreen != nullptr) pScreen->OnActivated();
-        pApp->ResetInputState();
-    }
+    DisplayCommon::ReactivateScreen(m_bReactivate);
     // A program that is ending keeps input suspended for good.
     while (pApp->m_bInputSuspended && !pApp->m_bExitRequested) SleepEx(25, FALSE);
     // The loading display shows the pointer again when it stops; a loaded
     // game shows its own.
     CVntGame* pGame = pApp->GetObjectGame();
     BOOL bGameLoaded = pGame != nullptr && pGame->m_bGameLoaded;
-    CVntCursor* pCursor = pApp->m_pCursor;
-    if (!pApp->m_cProgressBar.m_bShown && !bGameLoaded && pCursor != nullptr) {
-        pCursor->SetCursor(0, TRUE);
-        pCursor->m_bVisible = TRUE;
-        pCursor->CursorUpdate(pMode);
-    }
+    if (!pApp->m_cProgressBar.m_bShown && !bGameLoaded) DisplayCommon::ShowPointer(pMode, TRUE);
     CKestraScreen* pScreen = dynamic_cast<CKestraScreen*>(pApp->GetActiveScreen());
     if (pScreen != nullptr) pScreen->GetManager()->InvalidateRect(nullptr);
     m_nDrawCount = 0;
@@ -164,12 +150,7 @@ void CSwitchCDStatus::Stop(CVidMode* pMode) {
 
 CString CSwitchCDStatus::Fetch(LONG nStrRef) {
     CString sText;
-    if (g_pKestraTalvik->FetchText(nStrRef, sText)) return sText;
-    for (INT_PTR i = 0; i < m_aMissingTexts.GetSize(); i++) {
-        if (m_aMissingTexts[i] == static_cast<DWORD>(nStrRef)) return sText;
-    }
-    m_aMissingTexts.Add(static_cast<DWORD>(nStrRef));
-    PlatformLog("%s: string %d is missing; drawn without it", SWITCHCD_DISPLAY, static_cast<int>(nStrRef));
+    DisplayCommon::FetchOnce(nStrRef, sText, m_aMissingTexts, SWITCHCD_DISPLAY);
     return sText;
 }
 
