@@ -13,7 +13,7 @@ CScreenScriptMosaic::CScreenScriptMosaic()
       m_aKeysFlags{},
       m_bCtrlKeyDown(FALSE) {
     SelectVideoMode(0);
-    m_cPicture.SetResRef(CResRef("SCRIPT"), g_pKestraTalvik != nullptr && g_pKestraTalvik->m_bDoubleSize);
+    m_cPicture.SetResRef(CResRef("SCRIPT"), g_pKestraTalvik != nullptr && g_pKestraTalvik->m_bDoubleSize, FALSE);
 }
 
 CScreenScriptMosaic::~CScreenScriptMosaic() {}

@@ -18,8 +18,8 @@ CVidMosaic::CVidMosaic(const CResRef& cName, BOOL bDoubleSize) : m_bDoubleSize(F
 
 CVidMosaic::~CVidMosaic() {}
 
-void CVidMosaic::SetResRef(const CResRef& cName, BOOL bDoubleSize) {
-    m_resMosaic.SetResRef(cName, TRUE, TRUE);
+void CVidMosaic::SetResRef(const CResRef& cName, BOOL bDoubleSize, BOOL bRequest) {
+    m_resMosaic.SetResRef(cName, bRequest, TRUE);
     m_bDoubleSize = bDoubleSize;
 }
 

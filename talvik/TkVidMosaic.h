@@ -14,7 +14,8 @@ public:
     CVidMosaic(const CResRef& cName, BOOL bDoubleSize);
     ~CVidMosaic();
 
-    void SetResRef(const CResRef& cName, BOOL bDoubleSize);
+    // Binds the picture, with a background-load request unless bRequest is FALSE.
+    void SetResRef(const CResRef& cName, BOOL bDoubleSize, BOOL bRequest = TRUE);
     // Width and height in pixels (doubled with the double-size flag); FALSE
     // without a resource.
     BOOL GetSize(SIZE* pSize, BOOL bDemanded);

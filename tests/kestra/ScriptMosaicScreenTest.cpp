@@ -1,6 +1,7 @@
 // The script mosaic screen drawn into a 32-bit back surface: its picture sits
 // at (64, 0) left of the portrait column whatever the resolution.
 #include "DisplayFixture.h"
+#include "VntScreenScriptMosaic.h"
 
 namespace {
 
@@ -18,6 +19,14 @@ TEST_P(ScriptMosaicScreenTest, ThePictureIsDrawnAtItsFixedPlace) {
     EXPECT_EQ(Pixel(63, 0), Rgb(255, 0, 255));
     EXPECT_EQ(Pixel(64 + 100, 100), PICTURE_BACK);
     EXPECT_EQ(Pixel(64 + 511, 479), PICTURE_EDGE);
+}
+
+TEST_P(ScriptMosaicScreenTest, ThePictureIsBoundWithoutABackgroundLoad) {
+    StartGame(GetParam());
+    CScreenScriptMosaic* pMosaic =
+        dynamic_cast<CScreenScriptMosaic*>(m_pApp->GetScreen(KESTRA_SCREEN_SCRIPT_MOSAIC));
+    ASSERT_NE(pMosaic, nullptr);
+    EXPECT_FALSE(pMosaic->m_cPicture.m_resMosaic.IsRequested());
 }
 
 INSTANTIATE_TEST_SUITE_P(Resolutions, ScriptMosaicScreenTest, testing::Values(640, 1024));
