@@ -1,0 +1,46 @@
+# Shared steps of the program tests that run the real game under a virtual
+# display. Sourced; the caller sets -euo pipefail.
+
+# game_setup BUILD SOURCE SETTINGS: a work folder with the sample data and the
+# given "Program Options" lines, leak suppressions for system libraries, and a
+# runtime folder of our own for the single-instance lock. Sets $work.
+game_setup() {
+  local build="$1" source="$2" settings="$3"
+  : "${LSAN_OPTIONS:=suppressions=$source/tests/lsan.supp:print_suppressions=0}"
+  export LSAN_OPTIONS
+  work=$(mktemp -d /tmp/qvgameXXXXXX)
+  trap 'rm -rf "$work"' EXIT
+  "$build/qvbuild" "$source/data" "$work"
+  printf '[Program Options]\n%s\n' "$settings" > "$work/Quorvel.ini"
+  export XDG_RUNTIME_DIR="$work/runtime"
+  mkdir -p "$XDG_RUNTIME_DIR"
+  chmod 700 "$XDG_RUNTIME_DIR"
+}
+
+# game_start GAME OUT ERR: starts the game in the background and waits until
+# it runs. Sets $game_pid.
+game_start() {
+  export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
+  "$1" > "$2" 2> "$3" &
+  game_pid=$!
+  for _ in $(seq 1 200); do
+    grep -q "Running at" "$3" 2>/dev/null && break
+    sleep 0.1
+  done
+  grep -q "Running at" "$3" || { echo "the game did not start"; cat "$3"; exit 1; }
+}
+
+# game_stop ERR: a terminate request must end the game cleanly, with the
+# sanitizers quiet.
+game_stop() {
+  kill -TERM "$game_pid"
+  set +e
+  timeout 30 tail --pid="$game_pid" -f /dev/null
+  wait "$game_pid"
+  local rc=$?
+  set -e
+  [ "$rc" -eq 0 ] || { echo "the game exited with $rc"; cat "$1"; exit 1; }
+  if grep -q -E "ERROR: (Address|Leak|Thread)Sanitizer|runtime error:" "$1"; then
+    echo "sanitizer report"; cat "$1"; exit 1
+  fi
+}
