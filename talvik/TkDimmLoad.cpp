@@ -198,6 +198,10 @@ CDimm::ELoadResult CDimm::StartLoad(CRes* pRes, DWORD nCount, CRes*& pSlot, DWOR
             return LOAD_NOTHING;
         }
         if ((dwFlags & CRES_LOADING) != 0) return LOAD_NOTHING;
+        // The background pass picked it from a waiting list before the last
+        // request was cancelled: nobody wants it any more, and bytes read now
+        // would sit on a loaded list that no release ever empties.
+        if (pRes->m_nDemands == 0 && pRes->m_nRequests == 0) return LOAD_NOTHING;
         if (!bLocated || pRes->GetID() != cSource.nID) {
             AbandonLoad(pRes);
             return LOAD_NOTHING;
