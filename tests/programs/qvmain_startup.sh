@@ -9,8 +9,8 @@ if [ "${1:-}" = "--inner" ]; then
   cd "$3"
   game_start "$2" game.out game.err
   grep -q "Running at 20 frames per second" game.err || { echo "the frame rate of the file is not in force"; cat game.err; exit 1; }
-  grep -q "Start-up screen: handing over to the connection screen" game.err || { echo "no hand-over"; cat game.err; exit 1; }
-  grep -q "Connection screen: first start" game.err || { echo "the connection screen did not start"; cat game.err; exit 1; }
+  game_wait_log "Start-up screen: handing over to the connection screen" game.err "no hand-over"
+  game_wait_log "Connection screen: first start" game.err "the connection screen did not start"
   game_stop game.err
   ini=Quorvel.ini
   for line in "Strref On=0" "Maximum Frame Rate=20" "Path Search Nodes=32000" "Resolution=800" "Volume Music=100"; do

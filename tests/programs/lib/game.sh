@@ -17,17 +17,24 @@ game_setup() {
   chmod 700 "$XDG_RUNTIME_DIR"
 }
 
+# game_wait_log TEXT ERR [WHAT]: waits (a minute at most: a sanitizer build on
+# a busy machine starts slowly) until the game's log holds TEXT; fails with
+# WHAT and the log otherwise.
+game_wait_log() {
+  for _ in $(seq 1 600); do
+    grep -q -- "$1" "$2" 2>/dev/null && return 0
+    sleep 0.1
+  done
+  echo "${3:-the log never said: $1}"; cat "$2"; exit 1
+}
+
 # game_start GAME OUT ERR: starts the game in the background and waits until
 # it runs. Sets $game_pid.
 game_start() {
   export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
   "$1" > "$2" 2> "$3" &
   game_pid=$!
-  for _ in $(seq 1 200); do
-    grep -q "Running at" "$3" 2>/dev/null && break
-    sleep 0.1
-  done
-  grep -q "Running at" "$3" || { echo "the game did not start"; cat "$3"; exit 1; }
+  game_wait_log "Running at" "$3" "the game did not start"
 }
 
 # game_stop ERR: a terminate request must end the game cleanly, with the
