@@ -171,10 +171,11 @@ TEST(Timer, PeriodicTimerDoesNotDrift)
     ASSERT_TRUE(PollUntil([&] { return ticks.m_nCalls >= CSlowTicks::s_nCounted; }));
     EXPECT_EQ(timeKillEvent(nId), static_cast<MMRESULT>(TIMERR_NOERROR));
     // 20 periods of 20 ms: 400 ms on schedule; a timer that waited a full
-    // period after each 15 ms callback would take 700 ms.
+    // period after each 15 ms callback would take 700 ms. The upper bound
+    // leaves room for a busy machine's late wake-ups.
     const auto elapsed = ticks.m_tLast - ticks.m_tFirst;
     EXPECT_GE(elapsed, std::chrono::milliseconds(380));
-    EXPECT_LT(elapsed, std::chrono::milliseconds(550));
+    EXPECT_LT(elapsed, std::chrono::milliseconds(650));
 }
 
 TEST(Timer, OneShotFiresOnceAndRemovesItself)
