@@ -79,6 +79,11 @@ BOOL CPackedFiles::Scan(const BYTE* pData, DWORD nSize, const char* szSignature,
                            static_cast<LPCSTR>(sName), cEntry.nCompressedSize, cEntry.nDataOffset, nSize);
             return FALSE;
         }
+        if (!CanInflateTo(cEntry.nCompressedSize, cEntry.nExpandedSize)) {
+            sReason.Format("entry %u (%s): its %u compressed bytes cannot expand to the %u bytes stated", nEntry,
+                           static_cast<LPCSTR>(sName), cEntry.nCompressedSize, cEntry.nExpandedSize);
+            return FALSE;
+        }
         nExpandedTotal += cEntry.nExpandedSize;
         if (nExpandedTotal > nMaxExpanded) {
             sReason.Format("entry %u (%s): the files would expand to more than %llu bytes", nEntry,
@@ -94,6 +99,10 @@ BOOL CPackedFiles::Scan(const BYTE* pData, DWORD nSize, const char* szSignature,
 BOOL CPackedFiles::Inflate(const BYTE* pCompressed, DWORD nCompressed, DWORD nExpanded, std::vector<BYTE>& aOut,
                            CString& sReason) {
     aOut.clear();
+    if (!CanInflateTo(nCompressed, nExpanded)) {
+        sReason.Format("its %u compressed bytes cannot expand to the %u bytes stated", nCompressed, nExpanded);
+        return FALSE;
+    }
     // One byte more than stated, so a stream that gives more is seen.
     size_t nCapacity = static_cast<size_t>(nExpanded) + 1;
     try {

@@ -131,8 +131,10 @@ BOOL CRes::Inflate() {
                     static_cast<LPCSTR>(DescribeRes(this)), m_nResSizeActual.load(), CRES_COMPRESSED_HEADER_SIZE);
         return FALSE;
     }
-    if (nInflated > CRES_MAX_INFLATED_SIZE) {
-        PlatformLog("%s: compressed resource claims %u bytes inflated, more than the largest resource; refused",
+    if (nInflated > CRES_MAX_INFLATED_SIZE ||
+        !CanInflateTo(m_nResSizeActual - CRES_COMPRESSED_HEADER_SIZE, nInflated)) {
+        PlatformLog("%s: compressed resource claims %u bytes inflated, more than the largest resource or than its "
+                    "stream can give; refused",
                     static_cast<LPCSTR>(DescribeRes(this)), nInflated);
         return FALSE;
     }

@@ -32,6 +32,11 @@ int LockedUncompress(BYTE* pDest, unsigned long* pDestLen, const BYTE* pSource, 
     return nResult;
 }
 
+BOOL CanInflateTo(ULONGLONG nCompressed, ULONGLONG nExpanded) {
+    // The stream's own header and check value, and a last block's slack.
+    return nExpanded <= nCompressed * 1032u + 1024u;
+}
+
 int RandomRange(int n, int nBias) {
     int r = ((WinRand() * n) >> 15) + nBias;
     if (r >= n) r = n - 1;

@@ -13,6 +13,10 @@ class CVidFont;
 // is returned unchanged.
 int LockedCompress(BYTE* pDest, unsigned long* pDestLen, const BYTE* pSource, unsigned long nSourceLen, int nLevel);
 int LockedUncompress(BYTE* pDest, unsigned long* pDestLen, const BYTE* pSource, unsigned long nSourceLen);
+// Whether a zlib stream of nCompressed bytes can expand to nExpanded bytes at
+// all: deflate gives at most 1,032 bytes for each byte, so a larger claim is a
+// lie, refused before its block is allocated.
+BOOL CanInflateTo(ULONGLONG nCompressed, ULONGLONG nExpanded);
 
 // A number in 0..n-1 from the game's generator, shifted by the bias and
 // limited to the range.

@@ -223,6 +223,9 @@ TEST_F(ResObjectTest, DamagedCompressedResourcesAreRefusedWithALogLine) {
     std::vector<uint8_t> aHuge = aGood;
     PutDword(aHuge, 8, 0xFFFFFFFFu);
     cases.push_back({"claims an impossible size", aHuge});
+    std::vector<uint8_t> aInflated = aGood;
+    PutDword(aInflated, 8, 200u * 1024u * 1024u);
+    cases.push_back({"claims more than its stream can give", aInflated});
     std::vector<uint8_t> aBroken = aGood;
     for (size_t i = 14; i < aBroken.size(); i += 3) aBroken[i] ^= 0x5A;
     cases.push_back({"damaged stream", aBroken});

@@ -144,6 +144,7 @@ TEST_F(SavePackTest, APackThatLiesIsRefusedBeforeAnythingIsWritten) {
         {"an expanded size one too small", withField(23, 499)},
         {"an expanded size one too large", withField(23, 501)},
         {"an expanded size far too large", withField(23, 0xFFFFFFFF)},
+        {"a small stream that claims 512 MB", withField(23, 0x20000000)},
         {"another signature", withField(0, 0x21212121)},
     };
     for (const Case& c : cases) {
@@ -161,6 +162,18 @@ TEST_F(SavePackTest, APackThatLiesIsRefusedBeforeAnythingIsWritten) {
         EXPECT_FALSE(Exists("save/slot/sub"));
         EXPECT_NE(ReadLog().find("refused"), std::string::npos);
     }
+}
+
+// A few hundred bytes must not make the reader set aside half a gigabyte
+// before the stream shows that it lies.
+TEST_F(SavePackTest, AStreamTooShortForItsStatedSizeIsRefusedBeforeItsBlockIsMade) {
+    std::vector<uint8_t> aPack = CPackWriter::WriteSavePack({SPackFile{"AR0100.ARE", Pattern(500, 1)}});
+    PutDword(aPack, 23, 0x20000000);
+    std::vector<SSaveFile> aFiles;
+    CString sReason;
+    EXPECT_FALSE(CSavePack::Read(aPack.data(), static_cast<DWORD>(aPack.size()), "QUORVEL.SAV", aFiles, sReason));
+    EXPECT_NE(std::string(sReason).find("cannot expand"), std::string::npos) << static_cast<LPCSTR>(sReason);
+    EXPECT_TRUE(aFiles.empty());
 }
 
 TEST_F(SavePackTest, ASaveNameThatIsNoPlainNameNeverReachesOutsideTheFolder) {
