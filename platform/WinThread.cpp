@@ -10,6 +10,8 @@
 
 #include "WinSync.h"
 
+#include <unistd.h>
+
 #include <chrono>
 #include <system_error>
 #include <thread>
@@ -268,4 +270,12 @@ DWORD SleepEx(DWORD dwMilliseconds, BOOL /*bAlertable*/)
 {
     Sleep(dwMilliseconds);
     return 0;
+}
+
+BOOL TerminateProcess(HANDLE hProcess, UINT uExitCode)
+{
+    if (hProcess != GetCurrentProcess()) {
+        return FALSE;
+    }
+    _exit(static_cast<int>(uExitCode));
 }

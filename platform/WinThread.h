@@ -32,6 +32,11 @@ DWORD GetCurrentThreadId();
 // thread handle; DuplicateHandle turns it into a real one.
 HANDLE GetCurrentThread();
 
+// Ends the calling process at once with the given status: no destructors, no
+// exit handlers, every other thread stopped where it stands. Only the current
+// process (GetCurrentProcess()) can be ended; any other handle gives FALSE.
+BOOL TerminateProcess(HANDLE hProcess, UINT uExitCode);
+
 // Return the previous suspend count, or (DWORD)-1 on failure.
 //
 // A thread that suspends itself sleeps until its count is back to 0. Another

@@ -1,14 +1,16 @@
 #include "TkAssert.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <unistd.h>
 
 #include "AfxString.h"
 #include "TkTalvik.h"
 #include "WinDebug.h"
 #include "WinMessages.h"
+#include "WinSync.h"
 #include "WinSystem.h"
+#include "WinThread.h"
 
 static const char* BaseName(const char* szFile) {
     if (szFile == nullptr) return "";
@@ -46,5 +48,6 @@ void AssertionFailed(int nLine, const char* szFile, const char* szExpression, co
     fflush(stdout);
     fflush(stderr);
     // Other threads are stopped where they stand; nothing may unwind them.
-    _exit(TALVIK_ASSERT_EXIT_CODE);
+    TerminateProcess(GetCurrentProcess(), TALVIK_ASSERT_EXIT_CODE);
+    std::abort();  // not reached: the current process always ends
 }
