@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Starts the real game under a virtual display: it logs its first line, opens
-# its window and runs; a second instance started meanwhile ends at once with 0;
-# a terminate request ends the first one cleanly (exit 0, sanitizers quiet).
+# its window and runs; a second instance started meanwhile ends at once with 0.
+# Closing the window asks whether to quit: its default answer keeps the game
+# running, the other ends it cleanly (exit 0, sanitizers quiet).
 set -euo pipefail
 . "$(dirname "$0")/lib/game.sh"
 
 if [ "${1:-}" = "--inner" ]; then
   game="$2"
+  xclose="$4"
   cd "$3"
   game_start "$game" first.out first.err
   head -c 200 first.out | grep -q $'^\nBEGIN LOGGING SESSION' || { echo "no BEGIN LOGGING SESSION line"; exit 1; }
@@ -20,10 +22,17 @@ if [ "${1:-}" = "--inner" ]; then
 
   # Still alive after the second instance came and went.
   kill -0 "$game_pid" || { echo "first instance died"; cat first.err; exit 1; }
-  game_stop first.err
+
+  # The window manager's close, answered with the question's default (No).
+  "$xclose" Quorvel return || { echo "no quit question"; cat first.err; exit 1; }
+  sleep 1
+  kill -0 "$game_pid" || { echo "the default answer ended the game"; cat first.err; exit 1; }
+  # Again, answered Yes (the left button).
+  "$xclose" Quorvel leftmost || { echo "no quit question the second time"; cat first.err; exit 1; }
+  game_wait_exit first.err
   echo "smoke ok"
   exit 0
 fi
 
 game_setup "$1" "$2" $'Full Screen=0\nMaximum Frame Rate=30'
-xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" --inner "$1/QvMain" "$work"
+xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" --inner "$1/QvMain" "$work" "$1/tests/qv_xclose"

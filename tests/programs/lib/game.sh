@@ -41,6 +41,12 @@ game_start() {
 # sanitizers quiet.
 game_stop() {
   kill -TERM "$game_pid"
+  game_wait_exit "$1"
+}
+
+# game_wait_exit ERR: the game must end by itself, cleanly (exit 0, the
+# sanitizers quiet).
+game_wait_exit() {
   set +e
   timeout 30 tail --pid="$game_pid" -f /dev/null
   wait "$game_pid"

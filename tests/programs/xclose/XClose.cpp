@@ -1,0 +1,192 @@
+// Closes a program's window the way a window manager does, on a bare X
+// server with no window manager: asks every top-level window of the given
+// name to close (WM_DELETE_WINDOW), then answers the question that the close
+// raises in a new window of the same name.
+//
+//   qv_xclose NAME return|leftmost [SECONDS]
+//
+// "return" presses Return (the question's default button); "leftmost" clicks
+// the leftmost button, found by clicking across the window from its left
+// edge until the window goes. Exit status 0 once the question was answered,
+// 1 when no window of that name showed or no question came within SECONDS
+// (default 30), 2 on bad use.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// Events sent to a window that has just gone are not an error here.
+int IgnoreErrors(Display*, XErrorEvent*) { return 0; }
+
+std::vector<Window> TopLevelWindows(Display* pDisplay) {
+    Window root = DefaultRootWindow(pDisplay);
+    Window parent = 0;
+    Window* pChildren = nullptr;
+    unsigned int nChildren = 0;
+    std::vector<Window> aWindows;
+    if (XQueryTree(pDisplay, root, &root, &parent, &pChildren, &nChildren) != 0) {
+        aWindows.assign(pChildren, pChildren + nChildren);
+    }
+    if (pChildren != nullptr) XFree(pChildren);
+    return aWindows;
+}
+
+bool IsShown(Display* pDisplay, Window window, XWindowAttributes* pAttributes = nullptr) {
+    XWindowAttributes cAttributes;
+    if (XGetWindowAttributes(pDisplay, window, &cAttributes) == 0) return false;
+    if (pAttributes != nullptr) *pAttributes = cAttributes;
+    return cAttributes.map_state == IsViewable;
+}
+
+// The window's title as stored, whatever its encoding (a dialog may store it
+// as UTF-8, which XFetchName does not return).
+std::string NameOf(Display* pDisplay, Window window) {
+    XTextProperty cProperty = {};
+    std::string sName;
+    if (XGetTextProperty(pDisplay, window, &cProperty, XA_WM_NAME) != 0 && cProperty.value != nullptr &&
+        cProperty.format == 8) {
+        sName.assign(reinterpret_cast<const char*>(cProperty.value), cProperty.nitems);
+    }
+    if (cProperty.value != nullptr) XFree(cProperty.value);
+    return sName;
+}
+
+// Sent with no event mask, an event goes to the client that made the window,
+// whatever input that client selected.
+void Send(Display* pDisplay, Window window, XEvent& cEvent) {
+    XSendEvent(pDisplay, window, False, NoEventMask, &cEvent);
+}
+
+void PressReturn(Display* pDisplay, Window window) {
+    XEvent cEvent = {};
+    XKeyEvent& cKey = cEvent.xkey;
+    cKey.display = pDisplay;
+    cKey.window = window;
+    cKey.root = DefaultRootWindow(pDisplay);
+    cKey.same_screen = True;
+    cKey.keycode = XKeysymToKeycode(pDisplay, XK_Return);
+    for (int nType : {KeyPress, KeyRelease}) {
+        cKey.type = nType;
+        Send(pDisplay, window, cEvent);
+    }
+    XFlush(pDisplay);
+}
+
+void Click(Display* pDisplay, Window window, int x, int y) {
+    XEvent cEvent = {};
+    XButtonEvent& cButton = cEvent.xbutton;
+    cButton.display = pDisplay;
+    cButton.window = window;
+    cButton.root = DefaultRootWindow(pDisplay);
+    cButton.same_screen = True;
+    cButton.button = Button1;
+    cButton.x = x;
+    cButton.y = y;
+    cButton.type = ButtonPress;
+    Send(pDisplay, window, cEvent);
+    cButton.type = ButtonRelease;
+    cButton.state = Button1Mask;
+    Send(pDisplay, window, cEvent);
+}
+
+// Clicks column by column from the left edge; the first column that meets a
+// button meets the leftmost one, and the window then goes.
+bool ClickLeftmost(Display* pDisplay, Window window) {
+    XWindowAttributes cAttributes;
+    if (!IsShown(pDisplay, window, &cAttributes)) return false;
+    for (int x = 2; x < cAttributes.width; x += 3) {
+        for (int y = 2; y < cAttributes.height; y += 3) Click(pDisplay, window, x, y);
+        XSync(pDisplay, False);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        if (!IsShown(pDisplay, window)) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string sMode = argc >= 3 ? argv[2] : "";
+    if (argc < 3 || argc > 4 || (sMode != "return" && sMode != "leftmost")) {
+        std::fprintf(stderr, "usage: %s NAME return|leftmost [SECONDS]\n", argv[0]);
+        return 2;
+    }
+    const std::string sName = argv[1];
+    const int nSeconds = argc == 4 ? std::atoi(argv[3]) : 30;
+    Display* pDisplay = XOpenDisplay(nullptr);
+    if (pDisplay == nullptr) {
+        std::fprintf(stderr, "no X display\n");
+        return 1;
+    }
+    XSetErrorHandler(IgnoreErrors);
+    const auto tEnd = std::chrono::steady_clock::now() + std::chrono::seconds(nSeconds);
+    // The program may not have shown its window yet.
+    std::set<Window> aBefore;
+    std::vector<Window> aTargets;
+    while (aTargets.empty() && std::chrono::steady_clock::now() < tEnd) {
+        aBefore.clear();
+        for (Window window : TopLevelWindows(pDisplay)) {
+            aBefore.insert(window);
+            if (IsShown(pDisplay, window) && NameOf(pDisplay, window) == sName) aTargets.push_back(window);
+        }
+        if (aTargets.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    if (aTargets.empty()) {
+        std::fprintf(stderr, "no window named \"%s\"\n", sName.c_str());
+        return 1;
+    }
+    Atom nProtocols = XInternAtom(pDisplay, "WM_PROTOCOLS", False);
+    Atom nDelete = XInternAtom(pDisplay, "WM_DELETE_WINDOW", False);
+    for (Window window : aTargets) {
+        XEvent cEvent = {};
+        cEvent.xclient.type = ClientMessage;
+        cEvent.xclient.window = window;
+        cEvent.xclient.message_type = nProtocols;
+        cEvent.xclient.format = 32;
+        cEvent.xclient.data.l[0] = static_cast<long>(nDelete);
+        cEvent.xclient.data.l[1] = CurrentTime;
+        Send(pDisplay, window, cEvent);
+    }
+    XFlush(pDisplay);
+
+    while (std::chrono::steady_clock::now() < tEnd) {
+        for (Window window : TopLevelWindows(pDisplay)) {
+            if (aBefore.count(window) != 0 || !IsShown(pDisplay, window)) continue;
+            if (NameOf(pDisplay, window) != sName) continue;
+            // Give the question a moment to draw and lay out its buttons.
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            bool bAnswered = true;
+            if (sMode == "return") {
+                PressReturn(pDisplay, window);
+                bAnswered = false;
+                for (int i = 0; i < 50 && !bAnswered; i++) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                    bAnswered = !IsShown(pDisplay, window);
+                }
+            } else {
+                bAnswered = ClickLeftmost(pDisplay, window);
+            }
+            XCloseDisplay(pDisplay);
+            if (!bAnswered) {
+                std::fprintf(stderr, "the question did not take the answer\n");
+                return 1;
+            }
+            return 0;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    std::fprintf(stderr, "no question came\n");
+    XCloseDisplay(pDisplay);
+    return 1;
+}
