@@ -8,6 +8,9 @@
 
 #include "WinSync.h"
 
+#include <unistd.h>
+
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
@@ -135,6 +138,9 @@ struct CTimerTable {
     std::map<UINT, CTimerObject*> m_mapTimers;
     UINT m_nLastId = 0;
     bool m_bExitHookSet = false;
+    // The process whose timer threads the table holds; read without the lock,
+    // which a forked child may have inherited held.
+    std::atomic<pid_t> m_nOwnerPid{0};
 };
 
 CTimerTable& Timers()
@@ -168,6 +174,11 @@ void KillTaken(CTimerObject* pTimer)
 // them would touch freed memory.
 void KillAllTimersAtExit()
 {
+    // A child made by fork (a library that shows a dialog from one, say) has
+    // none of the timer threads, yet runs this handler when it exits.
+    if (getpid() != Timers().m_nOwnerPid) {
+        return;
+    }
     std::vector<CTimerObject*> lTimers;
     {
         std::lock_guard<std::mutex> lock(Timers().m_mutex);
@@ -300,6 +311,7 @@ MMRESULT timeSetEvent(UINT uDelay, UINT /*uResolution*/, LPTIMECALLBACK callback
     {
         std::lock_guard<std::mutex> lock(table.m_mutex);
         if (!table.m_bExitHookSet) {
+            table.m_nOwnerPid = getpid();
             table.m_bExitHookSet = std::atexit(KillAllTimersAtExit) == 0;
         }
         // Ids are never 0 and never one still in use, even after wrapping.

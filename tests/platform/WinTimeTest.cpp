@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <chrono>
 #include <ctime>
@@ -277,6 +280,31 @@ TEST(Timer, StuckCallbackDoesNotHangTheExit)
     const UINT nId = timeSetEvent(1, 1, CStuck::Callback, reinterpret_cast<DWORD_PTR>(&s_stuck), TIME_ONESHOT);
     ASSERT_NE(nId, 0u);
     EXPECT_EQ(WaitForSingleObject(s_stuck.m_hEntered, 10000), WAIT_OBJECT_0);
+}
+
+// A library may fork a child (to show a dialog, say) that ends with exit():
+// the child inherits the exit handler but none of the timer threads, and must
+// leave quietly, while the parent's timer goes on ticking.
+TEST(Timer, ForkedChildExitsWithoutTouchingTheTimers)
+{
+    static std::atomic<int> s_nTicks{0};
+    const UINT nId = timeSetEvent(1, 1, CountTick, reinterpret_cast<DWORD_PTR>(&s_nTicks), TIME_PERIODIC);
+    ASSERT_NE(nId, 0u);
+    ASSERT_TRUE(PollUntil([] { return s_nTicks > 0; }));
+    // Before, the child waited for threads it does not have, and then for ever
+    // to join one of them.
+    const pid_t nChild = fork();
+    ASSERT_NE(nChild, -1);
+    if (nChild == 0) {
+        std::exit(0);
+    }
+    int nStatus = 0;
+    ASSERT_EQ(waitpid(nChild, &nStatus, 0), nChild);
+    EXPECT_TRUE(WIFEXITED(nStatus)) << "the child died of signal " << WTERMSIG(nStatus);
+    EXPECT_EQ(WEXITSTATUS(nStatus), 0);
+    const int nBefore = s_nTicks;
+    EXPECT_TRUE(PollUntil([nBefore] { return s_nTicks > nBefore; }));
+    EXPECT_EQ(timeKillEvent(nId), static_cast<MMRESULT>(TIMERR_NOERROR));
 }
 
 } // namespace
