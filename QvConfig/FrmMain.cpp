@@ -24,6 +24,7 @@ CFrmMain::CFrmMain(const CConfigStartup& startup) : CForm("FrmMain", FORM_WIDTH,
     m_sSettingsFile = startup.sProgramFolder + "quorvel.ini";
     m_sKeymapFile = startup.sProgramFolder + "keymap.ini";
     m_sLanguageFile = startup.sProgramFolder + "language.ini";
+    m_sProgramFolder = startup.sProgramFolder;
 
     m_pPcMain = new CPageControl(this, nullptr, "pcMain", 8, 8, 600, 362);
     m_pTsGeneral = new CTabSheet(this, m_pPcMain, "tsGeneral", "*General");
@@ -276,8 +277,7 @@ void CFrmMain::ConnectHandlers()
         pButton->OnClick = [this, pButton]() { ColorDepthClick(pButton); };
     }
     m_pCbEnable3D->OnClick = [this]() { Enable3DClick(); };
-    // The outside OpenGL set-up program does not exist on this platform.
-    m_pBtn3DSetup->SetEnabled(false);
+    m_pBtn3DSetup->OnClick = [this]() { Btn3DSetupClick(); };
 }
 
 void CFrmMain::ShowHint(const CControl* pControl)

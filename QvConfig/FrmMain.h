@@ -168,6 +168,7 @@ private:
     void ResUnlockClick();
     void UpdateBitDepthSettings();
     void NTSmoothSoundClick();
+    void Btn3DSetupClick();
     void PathNodesChange();
     void PathNodesExit();
     void CacheExit();
@@ -178,6 +179,7 @@ private:
     std::string m_sSettingsFile;
     std::string m_sKeymapFile;
     std::string m_sLanguageFile;
+    std::string m_sProgramFolder;
     CLanguage m_language;
     std::unique_ptr<CKeymapEditor> m_pKeymap;
 

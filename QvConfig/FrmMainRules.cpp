@@ -183,6 +183,7 @@ void CFrmMain::Enable3DClick()
         m_pCbGLDrivers->SetItemIndex(-1);
         m_pCb3D32bitTex->SetChecked(false);
         m_pCb3D32bitTex->SetEnabled(false);
+        m_pBtn3DSetup->SetEnabled(false);
         return;
     }
     if (m_pCbEnable3D->IsChecked()) {
@@ -195,6 +196,7 @@ void CFrmMain::Enable3DClick()
         m_pRbColor24bit->SetEnabled(false);
         m_pRbColor32bit->SetEnabled(true);
         m_pRbColor32bit->SetChecked(true);
+        m_pBtn3DSetup->SetEnabled(true);
         return;
     }
     m_pL3DDriver->SetEnabled(false);
@@ -202,6 +204,7 @@ void CFrmMain::Enable3DClick()
     m_pCbGLDrivers->SetItemIndex(-1);
     m_pCb3D32bitTex->SetChecked(false);
     m_pCb3D32bitTex->SetEnabled(false);
+    m_pBtn3DSetup->SetEnabled(false);
     int nResolution = CheckedResolutionIndex();
     for (int d = 0; d < DEPTH_COUNT; d++) {
         m_apDepths[d]->SetEnabled(nResolution >= 0 && m_aModes[d][nResolution]);

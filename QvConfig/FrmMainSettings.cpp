@@ -18,6 +18,7 @@
 #include "UpDown.h"
 
 #include "WinDebug.h"
+#include "WinProcess.h"
 
 #include <utility>
 
@@ -119,12 +120,14 @@ void CFrmMain::LoadSettings()
     if (m_pCbEnable3D->IsChecked()) {
         m_nDriverIndex = ini.ReadInteger(PROGRAM_OPTIONS, "GLSetup Driver", 0);
         m_pCb3D32bitTex->SetChecked(!ini.ReadBool(PROGRAM_OPTIONS, "16Bit Textures", false));
+        m_pBtn3DSetup->SetEnabled(true);
     } else {
         m_nDriverIndex = -1;
         m_pL3DDriver->SetEnabled(false);
         m_pCbGLDrivers->SetEnabled(false);
         m_pCb3D32bitTex->SetChecked(false);
         m_pCb3D32bitTex->SetEnabled(false);
+        m_pBtn3DSetup->SetEnabled(false);
     }
     if (m_nDriverIndex >= 0) {
         m_pCbGLDrivers->SetItemIndex(m_nDriverIndex);
@@ -207,4 +210,29 @@ bool CFrmMain::SaveAll()
         return false;
     }
     return true;
+}
+
+// The outside OpenGL set-up program is named by a setting (a path of its own,
+// or a name beside the utility) and started as a program file, never through
+// a shell, so the name cannot carry a command.
+void CFrmMain::Btn3DSetupClick()
+{
+    if (MessageDlg(m_language.Message("msgRunGLSetup"), MESSAGE_DLG_CONFIRMATION, MESSAGE_DLG_YES_NO) !=
+        MODAL_RESULT_YES) {
+        return;
+    }
+    if (!SaveAll()) {
+        return;
+    }
+    std::string sProgram = CIniFile(m_sSettingsFile).ReadString("Config", "GLSetup Program", "GLSetup.exe");
+    if (sProgram.empty()) {
+        sProgram = "GLSetup.exe";
+    }
+    const bool bAbsolute = sProgram[0] == '/' || sProgram[0] == '\\';
+    const std::string sPath = bAbsolute ? sProgram : m_sProgramFolder + sProgram;
+    std::string sReason;
+    if (!StartProgram(sPath.c_str(), &sReason)) {
+        PlatformLog("config: cannot start %s: %s", sPath.c_str(), sReason.c_str());
+        MessageDlg("Cannot start " + sPath + ": " + sReason, MESSAGE_DLG_ERROR, MESSAGE_DLG_OK);
+    }
 }
