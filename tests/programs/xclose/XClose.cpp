@@ -3,13 +3,14 @@
 // name to close (WM_DELETE_WINDOW), then answers the question that the close
 // raises in a new window of the same name.
 //
-//   qv_xclose NAME return|leftmost [SECONDS]
+//   qv_xclose NAME none|return|leftmost [SECONDS]
 //
-// "return" presses Return (the question's default button); "leftmost" clicks
-// the leftmost button, found by clicking across the window from its left
-// edge until the window goes. Exit status 0 once the question was answered,
-// 1 when no window of that name showed or no question came within SECONDS
-// (default 30), 2 on bad use.
+// "none" expects no question; "return" presses Return (the question's
+// default button); "leftmost" clicks the leftmost button, found by clicking
+// across the window from its left edge until the window goes. Exit status 0
+// once the close was sent (and the question answered), 1 when no window of
+// that name showed or no question came within SECONDS (default 30), 2 on bad
+// use.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -118,8 +119,8 @@ bool ClickLeftmost(Display* pDisplay, Window window) {
 
 int main(int argc, char** argv) {
     const std::string sMode = argc >= 3 ? argv[2] : "";
-    if (argc < 3 || argc > 4 || (sMode != "return" && sMode != "leftmost")) {
-        std::fprintf(stderr, "usage: %s NAME return|leftmost [SECONDS]\n", argv[0]);
+    if (argc < 3 || argc > 4 || (sMode != "none" && sMode != "return" && sMode != "leftmost")) {
+        std::fprintf(stderr, "usage: %s NAME none|return|leftmost [SECONDS]\n", argv[0]);
         return 2;
     }
     const std::string sName = argv[1];
@@ -159,6 +160,10 @@ int main(int argc, char** argv) {
         Send(pDisplay, window, cEvent);
     }
     XFlush(pDisplay);
+    if (sMode == "none") {
+        XCloseDisplay(pDisplay);
+        return 0;
+    }
 
     while (std::chrono::steady_clock::now() < tEnd) {
         for (Window window : TopLevelWindows(pDisplay)) {
