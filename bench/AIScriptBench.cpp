@@ -46,19 +46,9 @@ const LONG LOCAL_TABLE_SLOTS = 16;
 // The power of two that holds 10,000 names without growing.
 const LONG PRESIZED_TABLE_SLOTS = 16384;
 
-// The game's own generator, so every run draws the same names.
-class CRandom {
-public:
-    explicit CRandom(unsigned nSeed) : m_nState(nSeed) {}
-    int Next() {
-        m_nState = m_nState * 214013u + 2531011u;
-        return static_cast<int>((m_nState >> 16) & 0x7FFF);
-    }
-    int Below(int n) { return ((Next() << 15) | Next()) % n; }
-
-private:
-    unsigned m_nState;
-};
+// A number below n from the game's own generator (seeded by the caller), so
+// every run draws the same names.
+int RandomBelow(int n) { return ((WinRand() << 15) | WinRand()) % n; }
 
 // ---- The script ----
 
@@ -344,12 +334,12 @@ struct STableFixture {
             AddVariable(cTable, aNames[i], i);
             mapReference.emplace(aNames[i], i);
         }
-        CRandom cRandom(5);
+        WinSrand(5);
         for (int i = 0; i < TABLE_LOOKUPS; i++) {
-            int n = cRandom.Below(10) == 0 ? TABLE_NAMES + cRandom.Below(TABLE_MISSING) : cRandom.Below(TABLE_NAMES);
+            int n = RandomBelow(10) == 0 ? TABLE_NAMES + RandomBelow(TABLE_MISSING) : RandomBelow(TABLE_NAMES);
             aQueries.push_back(aNames[n].c_str());
             aStdQueries.push_back(aNames[n]);
-            int m = cRandom.Below(TABLE_NAMES);
+            int m = RandomBelow(TABLE_NAMES);
             aSetNames.push_back(aNames[m].c_str());
             aStdSetNames.push_back(aNames[m]);
         }
