@@ -27,4 +27,9 @@ EDrawFormat DrawDesktopFormat(DWORD* pWidth, DWORD* pHeight);
 // texture; nothing happens off the window thread or for a dead window.
 void DrawPresent(CDrawPresenter** ppPresenter, HWND hWnd, const BYTE* pPixels, LONG nPitch, int nWidth,
                  int nHeight, EDrawFormat eFormat);
+// The same for the w by h part of a surface whose top left is (nLeft, nTop) of
+// it, black where the part reaches past the surface: a window's client area
+// over the desktop-sized primary, shown without first copying it out.
+void DrawPresentPart(CDrawPresenter** ppPresenter, HWND hWnd, const BYTE* pPixels, LONG nPitch, int nSurfaceWidth,
+                     int nSurfaceHeight, int nLeft, int nTop, int nWidth, int nHeight, EDrawFormat eFormat);
 void DrawDestroyPresenter(CDrawPresenter* pPresenter);

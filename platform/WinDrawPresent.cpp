@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstddef>
+#include <cstring>
 #include <mutex>
 #include <vector>
 
@@ -33,19 +35,97 @@ std::vector<CDrawPresenter*>& Presenters() {
     return *s_pList;
 }
 
-Uint32 SdlFormat(EDrawFormat eFormat) {
-    switch (eFormat) {
-        case DRAWFMT_565:
-            return SDL_PIXELFORMAT_RGB565;
-        case DRAWFMT_555:
-            return SDL_PIXELFORMAT_RGB555;
-        case DRAWFMT_24:
-            // Red mask 0xFF0000 in a little-endian three-byte pixel: blue comes first.
-            return SDL_MasksToPixelFormatEnum(24, 0xFF0000, 0x00FF00, 0x0000FF, 0);
+// The texture is always 32 bits in the window's own layout where that is one,
+// so that the renderer's copy (and scaling) of it is a plain same-format copy;
+// other surface formats are converted here while the texture is filled.
+Uint32 TextureFormat(SDL_Window* pWindow) {
+    Uint32 nFormat = SDL_GetWindowPixelFormat(pWindow);
+    switch (nFormat) {
+        case SDL_PIXELFORMAT_RGB888:
+        case SDL_PIXELFORMAT_BGR888:
+        case SDL_PIXELFORMAT_RGBX8888:
+        case SDL_PIXELFORMAT_BGRX8888:
+        case SDL_PIXELFORMAT_ARGB8888:
+        case SDL_PIXELFORMAT_ABGR8888:
+        case SDL_PIXELFORMAT_RGBA8888:
+        case SDL_PIXELFORMAT_BGRA8888:
+            return nFormat;
         default:
             return SDL_PIXELFORMAT_RGB888;
     }
 }
+
+// Converts n pixels of a surface row into texture pixels whose red, green and
+// blue bytes sit at bit RS, GS and BS, with nAlpha set. A 5- or 6-bit channel
+// becomes its share of 255 rounded down, the values SDL's own conversion gave
+// when it scaled these formats: (v * 1053) >> 7 is v * 255 / 31 for 0..31 and
+// (v * 259 + 3) >> 6 is v * 255 / 63 for 0..63.
+template <int RS, int GS, int BS>
+struct CRowConverter {
+    static void From565(const BYTE* pSrc, Uint32* pDst, int n, Uint32 nAlpha) {
+        for (int i = 0; i < n; i++) {
+            Uint16 v;
+            std::memcpy(&v, pSrc + 2 * i, 2);
+            Uint32 r = v >> 11, g = (v >> 5) & 63, b = v & 31;
+            pDst[i] = (((r * 1053) >> 7) << RS) | (((g * 259 + 3) >> 6) << GS) | (((b * 1053) >> 7) << BS) | nAlpha;
+        }
+    }
+    static void From555(const BYTE* pSrc, Uint32* pDst, int n, Uint32 nAlpha) {
+        for (int i = 0; i < n; i++) {
+            Uint16 v;
+            std::memcpy(&v, pSrc + 2 * i, 2);
+            Uint32 r = (v >> 10) & 31, g = (v >> 5) & 31, b = v & 31;
+            pDst[i] = (((r * 1053) >> 7) << RS) | (((g * 1053) >> 7) << GS) | (((b * 1053) >> 7) << BS) | nAlpha;
+        }
+    }
+    // Three bytes a pixel, blue first.
+    static void From24(const BYTE* pSrc, Uint32* pDst, int n, Uint32 nAlpha) {
+        for (int i = 0; i < n; i++) {
+            const BYTE* q = pSrc + 3 * i;
+            pDst[i] = (Uint32{q[2]} << RS) | (Uint32{q[1]} << GS) | (Uint32{q[0]} << BS) | nAlpha;
+        }
+    }
+    // 0x00RRGGBB; the top byte is not colour.
+    static void From32(const BYTE* pSrc, Uint32* pDst, int n, Uint32 nAlpha) {
+        if (RS == 16 && GS == 8 && BS == 0 && nAlpha == 0) {
+            std::memcpy(pDst, pSrc, static_cast<size_t>(n) * 4);
+            return;
+        }
+        for (int i = 0; i < n; i++) {
+            Uint32 v;
+            std::memcpy(&v, pSrc + 4 * i, 4);
+            pDst[i] = (((v >> 16) & 255) << RS) | (((v >> 8) & 255) << GS) | ((v & 255) << BS) | nAlpha;
+        }
+    }
+    static void (*For(EDrawFormat eFormat))(const BYTE*, Uint32*, int, Uint32) {
+        switch (eFormat) {
+            case DRAWFMT_565:
+                return From565;
+            case DRAWFMT_555:
+                return From555;
+            case DRAWFMT_24:
+                return From24;
+            default:
+                return From32;
+        }
+    }
+};
+
+using RowConverter = void (*)(const BYTE*, Uint32*, int, Uint32);
+
+// The converter from a surface format to a texture format of TextureFormat's.
+RowConverter ConverterFor(EDrawFormat eFormat, Uint32 nTextureFormat, Uint32* pAlpha) {
+    int nBpp = 0;
+    Uint32 nRed = 0, nGreen = 0, nBlue = 0, nAlpha = 0;
+    SDL_PixelFormatEnumToMasks(nTextureFormat, &nBpp, &nRed, &nGreen, &nBlue, &nAlpha);
+    *pAlpha = nAlpha;
+    if (nRed == 0x00FF0000 && nGreen == 0x0000FF00) return CRowConverter<16, 8, 0>::For(eFormat);
+    if (nRed == 0x000000FF && nGreen == 0x0000FF00) return CRowConverter<0, 8, 16>::For(eFormat);
+    if (nRed == 0xFF000000) return CRowConverter<24, 16, 8>::For(eFormat);
+    return CRowConverter<8, 16, 24>::For(eFormat);
+}
+
+void FillBlack(Uint32* pDst, int n, Uint32 nBlack) { std::fill(pDst, pDst + n, nBlack); }
 
 // The renderer and texture go with the window they were made for; a window
 // that is gone took its renderer with it.
@@ -90,6 +170,8 @@ bool PrepareTexture(CDrawPresenter* p, int nWidth, int nHeight, Uint32 nFormat) 
         p->m_nTextureWidth = p->m_nTextureHeight = 0;
         return false;
     }
+    // Every texel is written on each present, alpha included: nothing to blend.
+    SDL_SetTextureBlendMode(p->m_pTexture, SDL_BLENDMODE_NONE);
     p->m_nTextureWidth = nWidth;
     p->m_nTextureHeight = nHeight;
     p->m_nTextureFormat = nFormat;
@@ -157,8 +239,45 @@ EDrawFormat DrawDesktopFormat(DWORD* pWidth, DWORD* pHeight) {
     }
 }
 
-void DrawPresent(CDrawPresenter** ppPresenter, HWND hWnd, const BYTE* pPixels, LONG nPitch, int nWidth,
-                 int nHeight, EDrawFormat eFormat) {
+namespace {
+
+// Writes the frame into the streaming texture straight from the surface rows:
+// frame pixel (x, y) is surface pixel (nLeft + x, nTop + y), black where that
+// lies outside the surface.
+bool FillTexture(CDrawPresenter* p, const BYTE* pPixels, LONG nPitch, int nSurfaceWidth, int nSurfaceHeight,
+                 int nLeft, int nTop, EDrawFormat eFormat) {
+    void* pTexels = nullptr;
+    int nTexPitch = 0;
+    if (SDL_LockTexture(p->m_pTexture, nullptr, &pTexels, &nTexPitch) != 0) {
+        PlatformLog("Display: texture update failed: %s", SDL_GetError());
+        return false;
+    }
+    Uint32 nBlack = 0;
+    RowConverter pfnConvert = ConverterFor(eFormat, p->m_nTextureFormat, &nBlack);
+    const int nBytes = eFormat == DRAWFMT_32 ? 4 : eFormat == DRAWFMT_24 ? 3 : 2;
+    const int nWidth = p->m_nTextureWidth;
+    // The columns of the frame that the surface covers, [x0, x1).
+    const int x0 = static_cast<int>(std::min<long long>(nWidth, std::max(0LL, -static_cast<long long>(nLeft))));
+    const int x1 =
+        static_cast<int>(std::max<long long>(x0, std::min<long long>(nWidth, static_cast<long long>(nSurfaceWidth) - nLeft)));
+    for (int y = 0; y < p->m_nTextureHeight; y++) {
+        Uint32* pDst = reinterpret_cast<Uint32*>(static_cast<BYTE*>(pTexels) + static_cast<ptrdiff_t>(y) * nTexPitch);
+        long long sy = static_cast<long long>(nTop) + y;
+        if (sy < 0 || sy >= nSurfaceHeight || x0 >= x1) {
+            FillBlack(pDst, nWidth, nBlack);
+            continue;
+        }
+        FillBlack(pDst, x0, nBlack);
+        const BYTE* pSrc = pPixels + static_cast<ptrdiff_t>(sy) * nPitch + (static_cast<ptrdiff_t>(nLeft) + x0) * nBytes;
+        pfnConvert(pSrc, pDst + x0, x1 - x0, nBlack);
+        FillBlack(pDst + x1, nWidth - x1, nBlack);
+    }
+    SDL_UnlockTexture(p->m_pTexture);
+    return true;
+}
+
+void Present(CDrawPresenter** ppPresenter, HWND hWnd, const BYTE* pPixels, LONG nPitch, int nSurfaceWidth,
+             int nSurfaceHeight, int nLeft, int nTop, int nWidth, int nHeight, EDrawFormat eFormat) {
     if (!PlatformIsWindowThread() || nWidth <= 0 || nHeight <= 0) return;
     SDL_Window* pWindow = PlatformGetSdlWindow(hWnd);
     if (pWindow == nullptr) return;
@@ -169,11 +288,8 @@ void DrawPresent(CDrawPresenter** ppPresenter, HWND hWnd, const BYTE* pPixels, L
     }
     CDrawPresenter* p = *ppPresenter;
     if (!PrepareRenderer(p, hWnd, pWindow)) return;
-    if (!PrepareTexture(p, nWidth, nHeight, SdlFormat(eFormat))) return;
-    if (SDL_UpdateTexture(p->m_pTexture, nullptr, pPixels, nPitch) != 0) {
-        PlatformLog("Display: texture update failed: %s", SDL_GetError());
-        return;
-    }
+    if (!PrepareTexture(p, nWidth, nHeight, TextureFormat(pWindow))) return;
+    if (!FillTexture(p, pPixels, nPitch, nSurfaceWidth, nSurfaceHeight, nLeft, nTop, eFormat)) return;
     int nOutWidth = 0, nOutHeight = 0;
     if (SDL_GetRendererOutputSize(p->m_pRenderer, &nOutWidth, &nOutHeight) != 0 || nOutWidth <= 0 ||
         nOutHeight <= 0) {
@@ -197,6 +313,19 @@ void DrawPresent(CDrawPresenter** ppPresenter, HWND hWnd, const BYTE* pPixels, L
     p->m_rShown = rShown;
     p->m_bShown = true;
     g_nPresented++;
+}
+
+}  // namespace
+
+void DrawPresent(CDrawPresenter** ppPresenter, HWND hWnd, const BYTE* pPixels, LONG nPitch, int nWidth,
+                 int nHeight, EDrawFormat eFormat) {
+    Present(ppPresenter, hWnd, pPixels, nPitch, nWidth, nHeight, 0, 0, nWidth, nHeight, eFormat);
+}
+
+void DrawPresentPart(CDrawPresenter** ppPresenter, HWND hWnd, const BYTE* pPixels, LONG nPitch, int nSurfaceWidth,
+                     int nSurfaceHeight, int nLeft, int nTop, int nWidth, int nHeight, EDrawFormat eFormat) {
+    Present(ppPresenter, hWnd, pPixels, nPitch, nSurfaceWidth, nSurfaceHeight, nLeft, nTop, nWidth, nHeight,
+            eFormat);
 }
 
 void DrawDestroyPresenter(CDrawPresenter* pPresenter) {
