@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "WinDrawInternal.h"
+#include "WinDrawRows.h"
 #include "WinWindow.h"
 
 struct CDrawDevice {
@@ -106,20 +107,6 @@ bool FormatFromPixelFormat(const DDPIXELFORMAT& pf, EDrawFormat* pFormat) {
         }
     }
     return false;
-}
-
-inline DWORD ReadPixel(const BYTE* p, int nBytes) {
-    switch (nBytes) {
-        case 2:
-            return static_cast<DWORD>(p[0]) | (static_cast<DWORD>(p[1]) << 8);
-        case 3:
-            return static_cast<DWORD>(p[0]) | (static_cast<DWORD>(p[1]) << 8) | (static_cast<DWORD>(p[2]) << 16);
-        default: {
-            DWORD v;
-            std::memcpy(&v, p, 4);
-            return v;
-        }
-    }
 }
 
 inline void WritePixel(BYTE* p, int nBytes, DWORD v) {
@@ -235,29 +222,66 @@ struct CBlitJob {
     bool m_bMirrorY;
 };
 
-void RunBlit(const CBlitJob& job) {
+// Everything that holds for a whole copy (scaling, mirroring, the key, the
+// pixel size) is settled here once; each row then goes through one row copy.
+template <typename T>
+void RunBlitRows(const CBlitJob& job) {
     CDrawSurfaceData* pDest = job.m_pDest;
-    const int nBytes = pDest->m_nBytes;
     const int nDestWidth = job.m_rDest.right - job.m_rDest.left;
     const int nDestHeight = job.m_rDest.bottom - job.m_rDest.top;
-    const bool bStraight = !job.m_bKeyed && !job.m_bMirrorX && nDestWidth == job.m_nSrcWidth;
+    const ptrdiff_t nCount = job.m_rClip.right - job.m_rClip.left;
+    const T nKeyLow = DrawKeyPixel<T>(job.m_nKeyLow);
+    const T nKeySpan = DrawKeyPixel<T>(job.m_nKeyHigh - job.m_nKeyLow);
+    const bool bStretchX = nDestWidth != job.m_nSrcWidth;
+    std::vector<int> aColumns;
+    if (bStretchX) {
+        aColumns.resize(static_cast<size_t>(nCount));
+        for (ptrdiff_t i = 0; i < nCount; i++) {
+            aColumns[static_cast<size_t>(i)] =
+                MapOffset(static_cast<int>(job.m_rClip.left + i - job.m_rDest.left), nDestWidth, job.m_nSrcWidth,
+                          job.m_bMirrorX);
+        }
+    }
+    // Unstretched, the first written pixel's source column; mirrored rows walk
+    // back from it.
+    const int nFirst = static_cast<int>(job.m_rClip.left - job.m_rDest.left);
+    const int nStart = job.m_bMirrorX ? job.m_nSrcWidth - 1 - nFirst : nFirst;
     for (LONG y = job.m_rClip.top; y < job.m_rClip.bottom; y++) {
         int sy = MapOffset(y - job.m_rDest.top, nDestHeight, job.m_nSrcHeight, job.m_bMirrorY);
-        const BYTE* pSrcRow = job.m_pSrc + static_cast<size_t>(sy) * job.m_nSrcPitch;
-        BYTE* pDestRow = &pDest->m_aPixels[static_cast<size_t>(y) * pDest->m_nPitch];
-        if (bStraight) {
-            int sx = job.m_rClip.left - job.m_rDest.left;
-            std::memmove(pDestRow + static_cast<size_t>(job.m_rClip.left) * nBytes,
-                         pSrcRow + static_cast<size_t>(sx) * nBytes,
-                         static_cast<size_t>(job.m_rClip.right - job.m_rClip.left) * nBytes);
-            continue;
+        const T* pSrcRow = reinterpret_cast<const T*>(job.m_pSrc + static_cast<size_t>(sy) * job.m_nSrcPitch);
+        T* pDestRow = reinterpret_cast<T*>(&pDest->m_aPixels[static_cast<size_t>(y) * pDest->m_nPitch]) +
+                      job.m_rClip.left;
+        if (bStretchX) {
+            if (job.m_bKeyed) {
+                DrawRowGatherKeyed(pDestRow, pSrcRow, aColumns.data(), nCount, nKeyLow, nKeySpan);
+            } else {
+                DrawRowGather(pDestRow, pSrcRow, aColumns.data(), nCount);
+            }
+        } else if (job.m_bMirrorX) {
+            if (job.m_bKeyed) {
+                DrawRowKeyedMirrored(pDestRow, pSrcRow + nStart, nCount, nKeyLow, nKeySpan);
+            } else {
+                DrawRowCopyMirrored(pDestRow, pSrcRow + nStart, nCount);
+            }
+        } else if (job.m_bKeyed) {
+            DrawRowKeyed(pDestRow, pSrcRow + nStart, nCount, nKeyLow, nKeySpan);
+        } else {
+            DrawRowCopy(pDestRow, pSrcRow + nStart, nCount);
         }
-        for (LONG x = job.m_rClip.left; x < job.m_rClip.right; x++) {
-            int sx = MapOffset(x - job.m_rDest.left, nDestWidth, job.m_nSrcWidth, job.m_bMirrorX);
-            DWORD v = ReadPixel(pSrcRow + static_cast<size_t>(sx) * nBytes, nBytes);
-            if (job.m_bKeyed && v >= job.m_nKeyLow && v <= job.m_nKeyHigh) continue;
-            WritePixel(pDestRow + static_cast<size_t>(x) * nBytes, nBytes, v);
-        }
+    }
+}
+
+void RunBlit(const CBlitJob& job) {
+    switch (job.m_pDest->m_nBytes) {
+        case 2:
+            RunBlitRows<uint16_t>(job);
+            break;
+        case 3:
+            RunBlitRows<CDrawPixel24>(job);
+            break;
+        default:
+            RunBlitRows<uint32_t>(job);
+            break;
     }
 }
 

@@ -6,6 +6,7 @@
 #include "TkScreen.h"
 #include "TkTalvik.h"
 #include "TkVideo.h"
+#include "WinDrawRows.h"
 
 CVidSoftBlt::CVidSoftBlt()
     : m_bSoftSrcKeyBltFast(0),
@@ -186,10 +187,19 @@ HRESULT CVidSoftBlt::CopyRows(IDirectDrawSurface* pDest, RECT* pDestRect, IDirec
         nSrcPitch = -nSrcPitch;
     }
     WORD* pDestRow = m_pDestSurface;
+    // This copy keys on the low value alone.
+    const WORD nKeySpan = 0;
     for (LONG y = 0; y < h; y++) {
-        for (LONG i = 0; i < w; i++) {
-            WORD v = pSrcRow[bMirrorX ? w - 1 - i : i];
-            if (!bKeyed || v != nKey) pDestRow[i] = v;
+        if (bMirrorX) {
+            if (bKeyed) {
+                DrawRowKeyedMirrored(pDestRow, pSrcRow + (w - 1), w, nKey, nKeySpan);
+            } else {
+                DrawRowCopyMirrored(pDestRow, pSrcRow + (w - 1), w);
+            }
+        } else if (bKeyed) {
+            DrawRowKeyed(pDestRow, pSrcRow, w, nKey, nKeySpan);
+        } else {
+            DrawRowCopy(pDestRow, pSrcRow, w);
         }
         pSrcRow += nSrcPitch;
         pDestRow += nDestPitch;

@@ -248,6 +248,133 @@ TEST_F(DrawTest, CopyWithinOneSurfaceReadsTheSourceBeforeWriting) {
     for (int x = 0; x < 6; x++) EXPECT_EQ(Get(a, x, 0), aWant[x]);
 }
 
+// Every pixel of a surface as values, row by row, and back.
+std::vector<DWORD> ReadPixels(IDirectDrawSurface* p) {
+    DDSURFACEDESC d = Desc();
+    std::vector<DWORD> v;
+    EXPECT_EQ(p->Lock(nullptr, &d, DDLOCK_WAIT, nullptr), DD_OK);
+    if (d.lpSurface == nullptr) return v;
+    const int nBytes = static_cast<int>(d.ddpfPixelFormat.dwRGBBitCount / 8);
+    for (DWORD y = 0; y < d.dwHeight; y++) {
+        for (DWORD x = 0; x < d.dwWidth; x++) {
+            const BYTE* q = static_cast<BYTE*>(d.lpSurface) + y * d.lPitch + x * nBytes;
+            DWORD n = 0;
+            for (int i = 0; i < nBytes; i++) n |= static_cast<DWORD>(q[i]) << (8 * i);
+            v.push_back(n);
+        }
+    }
+    p->Unlock(d.lpSurface);
+    return v;
+}
+
+void WritePixels(IDirectDrawSurface* p, const std::vector<DWORD>& v) {
+    DDSURFACEDESC d = Desc();
+    ASSERT_EQ(p->Lock(nullptr, &d, DDLOCK_WAIT, nullptr), DD_OK);
+    const int nBytes = static_cast<int>(d.ddpfPixelFormat.dwRGBBitCount / 8);
+    for (DWORD y = 0; y < d.dwHeight; y++) {
+        for (DWORD x = 0; x < d.dwWidth; x++) {
+            BYTE* q = static_cast<BYTE*>(d.lpSurface) + y * d.lPitch + x * nBytes;
+            for (int i = 0; i < nBytes; i++) q[i] = static_cast<BYTE>(v[y * d.dwWidth + x] >> (8 * i));
+        }
+    }
+    p->Unlock(d.lpSurface);
+}
+
+// Copies checked against a reference worked out pixel by pixel here: widths on
+// and around the row copies' block of pixels, a source rectangle starting at an
+// odd column, keys that hit no pixel, some or all of them, key ranges whose
+// ends lie next to source pixels, keys with bits past the pixel's size, a
+// destination holding the key colour, mirrored rows, keyed mirrored rows and
+// stretched ones.
+TEST_F(DrawTest, CopiesMatchAPixelByPixelReference) {
+    struct Case {
+        int m_nWidth;      // of the source rectangle
+        int m_nDestWidth;  // stretched or shrunk where it differs
+        DWORD m_dwFlags;
+        DWORD m_dwFx;
+    };
+    const DWORD KEY = DDBLT_KEYSRC;
+    const DWORD FX = DDBLT_DDFX;
+    const DWORD LR = DDBLTFX_MIRRORLEFTRIGHT;
+    const DWORD UD = DDBLTFX_MIRRORUPDOWN;
+    std::vector<Case> cases;
+    for (int nWidth : {1, 7, 15, 16, 17, 31, 32, 33, 67}) {
+        cases.push_back({nWidth, nWidth, 0, 0});
+        cases.push_back({nWidth, nWidth, KEY, 0});
+        cases.push_back({nWidth, nWidth, FX, LR});
+        cases.push_back({nWidth, nWidth, FX | KEY, LR});
+        cases.push_back({nWidth, nWidth, FX | KEY, LR | UD});
+    }
+    cases.push_back({7, 15, 0, 0});
+    cases.push_back({7, 15, KEY, 0});
+    cases.push_back({33, 20, FX | KEY, LR});
+    cases.push_back({33, 70, FX, LR | UD});
+    struct Key {
+        int m_nEvery;   // every n-th source pixel in the key's range: 0 none, 1 all
+        DWORD m_nSpan;  // of the key's range
+    };
+    const Key keys[] = {{0, 0}, {1, 0}, {2, 0}, {3, 2}, {1, 4}};
+    const int HEIGHT = 3;
+    DWORD nSeed = 12345;
+    auto next = [&nSeed]() {
+        nSeed = nSeed * 214013u + 2531011u;
+        return (nSeed >> 16) | (nSeed << 16);
+    };
+    for (const CFormatCase& f : FORMATS) {
+        const DWORD nMask = f.m_nBytes == 4 ? 0xFFFFFFFFu : (1u << (8 * f.m_nBytes)) - 1;
+        const DWORD nKey = f.m_dwGreen | 0x1;  // the key's low end; the bits past the pixel are dropped
+        for (const Case& c : cases) {
+            for (const Key& k : keys) {
+                SCOPED_TRACE(testing::Message() << f.m_szName << " width " << c.m_nWidth << "->" << c.m_nDestWidth
+                                                << " flags " << c.m_dwFlags << " fx " << c.m_dwFx << " every "
+                                                << k.m_nEvery << " span " << k.m_nSpan);
+                const int nSrcW = c.m_nWidth + 2;
+                const int nDestW = c.m_nDestWidth + 5;
+                IDirectDrawSurface* src = Make(f, static_cast<DWORD>(nSrcW), HEIGHT + 1);
+                IDirectDrawSurface* dest = Make(f, static_cast<DWORD>(nDestW), HEIGHT + 2);
+                ASSERT_NE(src, nullptr);
+                ASSERT_NE(dest, nullptr);
+                const DWORD nHigh = nKey + k.m_nSpan;
+                std::vector<DWORD> aSrc(static_cast<size_t>(nSrcW) * (HEIGHT + 1));
+                for (size_t i = 0; i < aSrc.size(); i++) {
+                    DWORD v = next() & nMask;
+                    if (i % 4 == 1) v = nKey - 1;  // just below the key
+                    if (i % 4 == 3) v = nHigh + 1;  // just above it
+                    if (v >= nKey && v <= nHigh) v = nKey - 1;
+                    if (k.m_nEvery != 0 && i % static_cast<size_t>(k.m_nEvery) == 0) v = nKey + i % (k.m_nSpan + 1);
+                    aSrc[i] = v;
+                }
+                std::vector<DWORD> aDest(static_cast<size_t>(nDestW) * (HEIGHT + 2));
+                for (size_t i = 0; i < aDest.size(); i++) aDest[i] = i % 3 == 0 ? nKey : next() & nMask;
+                WritePixels(src, aSrc);
+                WritePixels(dest, aDest);
+                DDCOLORKEY key = {nKey | ~nMask, nHigh | ~nMask};
+                ASSERT_EQ(src->SetColorKey(DDCKEY_SRCBLT, &key), DD_OK);
+
+                RECT rSrc = {1, 1, 1 + c.m_nWidth, 1 + HEIGHT};
+                RECT rDest = {3, 1, 3 + c.m_nDestWidth, 1 + HEIGHT};
+                DDBLTFX fx = {sizeof(DDBLTFX), c.m_dwFx, 0};
+                ASSERT_EQ(dest->Blt(&rDest, src, &rSrc, c.m_dwFlags | DDBLT_WAIT, &fx), DD_OK);
+
+                std::vector<DWORD> aWant = aDest;
+                for (int dy = 0; dy < HEIGHT; dy++) {
+                    const int sy = (c.m_dwFx & UD) ? HEIGHT - 1 - dy : dy;
+                    for (int dx = 0; dx < c.m_nDestWidth; dx++) {
+                        int sx = dx * c.m_nWidth / c.m_nDestWidth;
+                        if (c.m_dwFx & LR) sx = c.m_nWidth - 1 - sx;
+                        const DWORD v = aSrc[static_cast<size_t>(rSrc.top + sy) * nSrcW + rSrc.left + sx];
+                        if ((c.m_dwFlags & KEY) && v >= nKey && v <= nHigh) continue;
+                        aWant[static_cast<size_t>(rDest.top + dy) * nDestW + rDest.left + dx] = v;
+                    }
+                }
+                ASSERT_EQ(ReadPixels(dest), aWant);
+            }
+        }
+        for (IDirectDrawSurface* p : m_lSurfaces) p->Release();
+        m_lSurfaces.clear();
+    }
+}
+
 TEST_F(DrawTest, LockedSurfacesAreBusyAndDifferentFormatsDoNotMix) {
     IDirectDrawSurface* a = Make(FORMATS[0], 4, 4);
     IDirectDrawSurface* b = Make(FORMATS[0], 4, 4);

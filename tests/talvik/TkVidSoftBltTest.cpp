@@ -124,6 +124,74 @@ TEST_F(SoftBltTest, ProcessorCopiesMatchTheDisplaysCopies) {
     }
 }
 
+// The processor copies against a reference worked out pixel by pixel here:
+// widths on and around the row copies' block of pixels, keys that hit no pixel,
+// every other pixel or all of them, source pixels next to the key's value, a
+// key with bits past the pixel's 16, and a destination holding the key colour.
+TEST_F(SoftBltTest, ProcessorCopiesMatchAPixelByPixelReference) {
+    struct Case {
+        DWORD m_dwFlags;
+        DWORD m_dwFx;
+    };
+    const Case cases[] = {
+        {0, 0},
+        {DDBLT_KEYSRC, 0},
+        {DDBLT_DDFX, DDBLTFX_MIRRORLEFTRIGHT},
+        {DDBLT_DDFX | DDBLT_KEYSRC, DDBLTFX_MIRRORLEFTRIGHT},
+        {DDBLT_DDFX | DDBLT_KEYSRC, DDBLTFX_MIRRORLEFTRIGHT | DDBLTFX_MIRRORUPDOWN},
+    };
+    const WORD KEY = 0x07E0;
+    const LONG HEIGHT = 3;
+    CVidSoftBlt& blt = m_pApp->cVideo.cSoftBlt;
+    for (LONG nWidth : {1L, 15L, 16L, 17L, 31L, 32L, 33L, 65L}) {
+        const LONG nSrcW = nWidth + 2;
+        const LONG nDestW = nWidth + 5;
+        IDirectDrawSurface* pSrc = Make(static_cast<DWORD>(nSrcW), HEIGHT + 1);
+        IDirectDrawSurface* pDest = Make(static_cast<DWORD>(nDestW), HEIGHT + 2);
+        ASSERT_NE(pSrc, nullptr);
+        ASSERT_NE(pDest, nullptr);
+        DDCOLORKEY key = {0xAB0000u | KEY, 0xAB0000u | KEY};
+        ASSERT_EQ(pSrc->SetColorKey(DDCKEY_SRCBLT, &key), DD_OK);
+        for (int nEvery : {0, 1, 2}) {
+            std::vector<WORD> src(static_cast<size_t>(nSrcW * (HEIGHT + 1)));
+            for (size_t i = 0; i < src.size(); i++) {
+                WORD v = static_cast<WORD>(0x1000 + i * 4099);
+                if (i % 3 == 1) v = KEY - 1;
+                if (i % 3 == 2) v = KEY + 1;
+                if (v == KEY) v = 0;
+                if (nEvery != 0 && i % static_cast<size_t>(nEvery) == 0) v = KEY;
+                src[i] = v;
+            }
+            std::vector<WORD> base(static_cast<size_t>(nDestW * (HEIGHT + 2)));
+            for (size_t i = 0; i < base.size(); i++) base[i] = i % 3 == 0 ? KEY : static_cast<WORD>(0x8000 + i);
+            Write(pSrc, src);
+            for (const Case& c : cases) {
+                SCOPED_TRACE(testing::Message() << "width " << nWidth << " every " << nEvery << " flags "
+                                                << c.m_dwFlags << " fx " << c.m_dwFx);
+                Write(pDest, base);
+                RECT rSrc = {1, 1, 1 + nWidth, 1 + HEIGHT};
+                RECT rDest = {3, 1, 3 + nWidth, 1 + HEIGHT};
+                DDBLTFX fx = {sizeof(DDBLTFX), c.m_dwFx, 0};
+                const bool bKeyed = (c.m_dwFlags & DDBLT_KEYSRC) != 0;
+                HRESULT hr = bKeyed ? blt.SoftwareKeyedBlt(pDest, &rDest, pSrc, &rSrc, c.m_dwFlags, &fx)
+                                    : blt.SoftwareBlt(pDest, &rDest, pSrc, &rSrc, c.m_dwFlags, &fx);
+                ASSERT_EQ(hr, DD_OK);
+                std::vector<WORD> want = base;
+                for (LONG dy = 0; dy < HEIGHT; dy++) {
+                    const LONG sy = (c.m_dwFx & DDBLTFX_MIRRORUPDOWN) ? HEIGHT - 1 - dy : dy;
+                    for (LONG dx = 0; dx < nWidth; dx++) {
+                        const LONG sx = (c.m_dwFx & DDBLTFX_MIRRORLEFTRIGHT) ? nWidth - 1 - dx : dx;
+                        const WORD v = src[static_cast<size_t>((rSrc.top + sy) * nSrcW + rSrc.left + sx)];
+                        if (bKeyed && v == KEY) continue;
+                        want[static_cast<size_t>((rDest.top + dy) * nDestW + rDest.left + dx)] = v;
+                    }
+                }
+                ASSERT_EQ(Read(pDest), want);
+            }
+        }
+    }
+}
+
 TEST_F(SoftBltTest, ProcessorCopiesNeverStretchNorReachOutside) {
     IDirectDrawSurface* pSrc = Make(4, 4);
     IDirectDrawSurface* pDest = Make(8, 8);
