@@ -55,38 +55,50 @@ Uint32 TextureFormat(SDL_Window* pWindow) {
     }
 }
 
+// The row converters are the whole cost of a 16-bit present; GCC vectorizes
+// them only when asked at -O2, where clang does it unasked.
+#if defined(__GNUC__) && !defined(__clang__)
+#define DRAW_VECTORIZE __attribute__((optimize("tree-vectorize", "vect-cost-model=cheap")))
+#else
+#define DRAW_VECTORIZE
+#endif
+
 // Converts n pixels of a surface row into texture pixels whose red, green and
 // blue bytes sit at bit RS, GS and BS, with nAlpha set. A 5- or 6-bit channel
 // becomes its share of 255 rounded down, the values SDL's own conversion gave
 // when it scaled these formats: (v * 1053) >> 7 is v * 255 / 31 for 0..31 and
-// (v * 259 + 3) >> 6 is v * 255 / 63 for 0..63.
+// (v * 259 + 3) >> 6 is v * 255 / 63 for 0..63, both within 16 bits.
 template <int RS, int GS, int BS>
 struct CRowConverter {
-    static void From565(const BYTE* pSrc, Uint32* pDst, int n, Uint32 nAlpha) {
+    DRAW_VECTORIZE static void From565(const BYTE* __restrict pSrc, Uint32* __restrict pDst, int n, Uint32 nAlpha) {
         for (int i = 0; i < n; i++) {
             Uint16 v;
             std::memcpy(&v, pSrc + 2 * i, 2);
-            Uint32 r = v >> 11, g = (v >> 5) & 63, b = v & 31;
-            pDst[i] = (((r * 1053) >> 7) << RS) | (((g * 259 + 3) >> 6) << GS) | (((b * 1053) >> 7) << BS) | nAlpha;
+            Uint16 r = static_cast<Uint16>(((v >> 11) * 1053) >> 7);
+            Uint16 g = static_cast<Uint16>((((v >> 5) & 63) * 259 + 3) >> 6);
+            Uint16 b = static_cast<Uint16>(((v & 31) * 1053) >> 7);
+            pDst[i] = (Uint32{r} << RS) | (Uint32{g} << GS) | (Uint32{b} << BS) | nAlpha;
         }
     }
-    static void From555(const BYTE* pSrc, Uint32* pDst, int n, Uint32 nAlpha) {
+    DRAW_VECTORIZE static void From555(const BYTE* __restrict pSrc, Uint32* __restrict pDst, int n, Uint32 nAlpha) {
         for (int i = 0; i < n; i++) {
             Uint16 v;
             std::memcpy(&v, pSrc + 2 * i, 2);
-            Uint32 r = (v >> 10) & 31, g = (v >> 5) & 31, b = v & 31;
-            pDst[i] = (((r * 1053) >> 7) << RS) | (((g * 1053) >> 7) << GS) | (((b * 1053) >> 7) << BS) | nAlpha;
+            Uint16 r = static_cast<Uint16>((((v >> 10) & 31) * 1053) >> 7);
+            Uint16 g = static_cast<Uint16>((((v >> 5) & 31) * 1053) >> 7);
+            Uint16 b = static_cast<Uint16>(((v & 31) * 1053) >> 7);
+            pDst[i] = (Uint32{r} << RS) | (Uint32{g} << GS) | (Uint32{b} << BS) | nAlpha;
         }
     }
     // Three bytes a pixel, blue first.
-    static void From24(const BYTE* pSrc, Uint32* pDst, int n, Uint32 nAlpha) {
+    DRAW_VECTORIZE static void From24(const BYTE* __restrict pSrc, Uint32* __restrict pDst, int n, Uint32 nAlpha) {
         for (int i = 0; i < n; i++) {
             const BYTE* q = pSrc + 3 * i;
             pDst[i] = (Uint32{q[2]} << RS) | (Uint32{q[1]} << GS) | (Uint32{q[0]} << BS) | nAlpha;
         }
     }
     // 0x00RRGGBB; the top byte is not colour.
-    static void From32(const BYTE* pSrc, Uint32* pDst, int n, Uint32 nAlpha) {
+    DRAW_VECTORIZE static void From32(const BYTE* __restrict pSrc, Uint32* __restrict pDst, int n, Uint32 nAlpha) {
         if (RS == 16 && GS == 8 && BS == 0 && nAlpha == 0) {
             std::memcpy(pDst, pSrc, static_cast<size_t>(n) * 4);
             return;
@@ -306,8 +318,12 @@ void Present(CDrawPresenter** ppPresenter, HWND hWnd, const BYTE* pPixels, LONG 
     }
     rShown.x = (nOutWidth - rShown.w) / 2;
     rShown.y = (nOutHeight - rShown.h) / 2;
-    SDL_SetRenderDrawColor(p->m_pRenderer, 0, 0, 0, 255);
-    SDL_RenderClear(p->m_pRenderer);
+    // The bars are cleared to black; a picture that fills the window leaves
+    // nothing to clear, and the clear costs as much as a copy of the window.
+    if (rShown.w != nOutWidth || rShown.h != nOutHeight) {
+        SDL_SetRenderDrawColor(p->m_pRenderer, 0, 0, 0, 255);
+        SDL_RenderClear(p->m_pRenderer);
+    }
     SDL_RenderCopy(p->m_pRenderer, p->m_pTexture, nullptr, &rShown);
     SDL_RenderPresent(p->m_pRenderer);
     p->m_rShown = rShown;
