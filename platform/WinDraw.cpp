@@ -176,23 +176,9 @@ void PresentPrimary(CDrawSurfaceData* p) {
     if (!GetClientRect(hWnd, &rClient) || IsRectEmpty(&rClient)) return;
     POINT ptTopLeft = {0, 0};
     ClientToScreen(hWnd, &ptTopLeft);
-    int nWidth = rClient.right;
-    int nHeight = rClient.bottom;
     // The window may reach past the desktop: what lies outside is shown black.
-    std::vector<BYTE> aFrame(static_cast<size_t>(nWidth) * nHeight * p->m_nBytes, 0);
-    LONG nFramePitch = nWidth * p->m_nBytes;
-    for (int y = 0; y < nHeight; y++) {
-        int sy = ptTopLeft.y + y;
-        if (sy < 0 || sy >= p->m_nHeight) continue;
-        int x0 = std::max(0, -static_cast<int>(ptTopLeft.x));
-        int x1 = std::min(nWidth, p->m_nWidth - static_cast<int>(ptTopLeft.x));
-        if (x0 >= x1) continue;
-        std::memcpy(&aFrame[static_cast<size_t>(y) * nFramePitch + static_cast<size_t>(x0) * p->m_nBytes],
-                    &p->m_aPixels[static_cast<size_t>(sy) * p->m_nPitch +
-                                  static_cast<size_t>(ptTopLeft.x + x0) * p->m_nBytes],
-                    static_cast<size_t>(x1 - x0) * p->m_nBytes);
-    }
-    DrawPresent(&pDevice->m_pPresenter, hWnd, aFrame.data(), nFramePitch, nWidth, nHeight, p->m_eFormat);
+    DrawPresentPart(&pDevice->m_pPresenter, hWnd, p->m_aPixels.data(), p->m_nPitch, p->m_nWidth, p->m_nHeight,
+                    ptTopLeft.x, ptTopLeft.y, rClient.right, rClient.bottom, p->m_eFormat);
 }
 
 HRESULT UsableForBlit(const CDrawSurfaceData* p) {
