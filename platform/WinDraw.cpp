@@ -11,6 +11,7 @@
 
 #include "WinDrawInternal.h"
 #include "WinDrawRows.h"
+#include "WinGdi.h"
 #include "WinWindow.h"
 
 struct CDrawDevice {
@@ -55,6 +56,7 @@ struct CDrawSurfaceData {
     IDirectDrawSurface* m_pBack = nullptr;       // the primary's attached back buffer
     IDirectDrawSurface* m_pChainFront = nullptr;  // set on that back buffer
     IDirectDrawClipper* m_pClipper = nullptr;
+    HDC m_hDC = nullptr;  // the device context handed out by GetDC
 
     bool IsPrimary() const { return (m_dwCaps & DDSCAPS_PRIMARYSURFACE) != 0; }
 };
@@ -358,6 +360,8 @@ IDirectDrawSurface::~IDirectDrawSurface() {
         LiveSurfaces().erase(p);
     }
     if (p->m_nMemory > 0) GiveMemory(p->m_bVideoMemory, p->m_nMemory);
+    // A context never outlives the pixels it draws into.
+    if (p->m_hDC != nullptr) PlatformDeleteSurfaceDC(p->m_hDC);
     if (p->m_pClipper != nullptr) p->m_pClipper->Release();
     if (p->m_pBack != nullptr) delete p->m_pBack;
     if (p->m_pDevice != nullptr) {
@@ -543,11 +547,29 @@ HRESULT IDirectDrawSurface::Restore() {
 }
 
 HRESULT IDirectDrawSurface::GetDC(HDC* phDC) {
-    if (phDC != nullptr) *phDC = nullptr;
-    return DDERR_UNSUPPORTED;
+    if (phDC == nullptr) return DDERR_INVALIDPARAMS;
+    *phDC = nullptr;
+    CDrawSurfaceData* p = m_pData;
+    if (p->m_bLost) return DDERR_SURFACELOST;
+    if (p->m_bLocked) return DDERR_SURFACEBUSY;
+    static const EGdiPixelFormat s_aFormats[] = {GDIFMT_565, GDIFMT_555, GDIFMT_24, GDIFMT_32};
+    HDC hDC = PlatformCreateSurfaceDC(p->m_aPixels.data(), p->m_nPitch, p->m_nWidth, p->m_nHeight,
+                                      s_aFormats[p->m_eFormat]);
+    if (hDC == nullptr) return DDERR_GENERIC;
+    // The context holds the surface locked: its pixels stay where it points.
+    p->m_bLocked = true;
+    p->m_hDC = hDC;
+    *phDC = hDC;
+    return DD_OK;
 }
 
-HRESULT IDirectDrawSurface::ReleaseDC(HDC /*hDC*/) { return DDERR_UNSUPPORTED; }
+HRESULT IDirectDrawSurface::ReleaseDC(HDC hDC) {
+    CDrawSurfaceData* p = m_pData;
+    if (hDC == nullptr || hDC != p->m_hDC) return DDERR_INVALIDPARAMS;
+    PlatformDeleteSurfaceDC(hDC);
+    p->m_hDC = nullptr;
+    return Unlock(nullptr);
+}
 
 // ---------------------------------------------------------------------------
 // The display object

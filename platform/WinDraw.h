@@ -20,7 +20,10 @@
 //   DDERR_INVALIDRECT (a destination with a clipper is clipped instead). Blits
 //   between surfaces of different formats are refused, never converted.
 // - A locked surface refuses another Lock and every blit (DDERR_SURFACEBUSY).
-// - Video memory is unlimited unless a test sets a budget; GetDC is not offered.
+// - Video memory is unlimited unless a test sets a budget.
+// - GetDC locks the surface (it answers as Lock does for a lost or locked
+//   surface) and hands out a context of WinGdi.h over its pixels; ReleaseDC
+//   unlocks it.
 // - All calls belong to the thread that created the windows.
 #pragma once
 

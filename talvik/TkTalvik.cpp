@@ -90,6 +90,10 @@ CTalvik::CTalvik()
     m_bCmdLoadGame = FALSE;
     m_bCmdLocation = 0;
     m_nCmdMaxPlayers = MAX_PLAYERS;
+
+    char szFontName[129] = {0};
+    GetPrivateProfileStringA("Program Options", "Font Name", "", szFontName, sizeof(szFontName), GetIniFileName());
+    m_sFontName = szFontName;
 }
 
 void CTalvik::InitMembers() {

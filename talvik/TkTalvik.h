@@ -132,6 +132,8 @@ public:
     LRESULT WindowProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam);
 
     CVidMode* GetCurrentVideoMode();
+    // The system font face all 2D text is drawn in; empty for the bitmap fonts.
+    CString GetFontName() const { return m_sFontName; }
     BYTE FullScreen() const { return m_bFullScreen; }
     CTalvikScreen* GetActiveScreen() const { return m_pActiveScreen.load(); }
 
@@ -216,6 +218,10 @@ public:
     int m_nExtraSleep;
     BOOL m_bDBCS;
     BOOL m_bImeActive;
+    // "Program Options"/"Font Name", at most 128 characters. Read here from
+    // the engine's own ini file; an application with an ini of its own reads
+    // it there into this member.
+    CString m_sFontName;
     HANDLE m_eventTimer;
     // Lock order: the demand lock before the list lock or the read lock.
     CRITICAL_SECTION m_csResourceList;

@@ -5,23 +5,160 @@
 #include <algorithm>
 #include <cstring>
 
+#include "TkAssert.h"
 #include "TkTalvik.h"
 #include "TkUtil.h"
+#include "TkVidMode.h"
 #include "WinDebug.h"
 
 CVidFont::CVidFont()
-    : m_rgbForeground(0xFFFFFF),
+    : m_hFont(nullptr),
+      m_bFontCreated(FALSE),
+      m_nBaselineGdi(-1),
+      m_nLineHeightGdi(-1),
+      m_rgbForeground(0xFFFFFF),
       m_rgbBackground(0xFFFFFF),
       m_rgbGradientForeground(0xFFFFFFFFu),
-      m_rgbGradientBackground(0xFFFFFFFFu) {
+      m_rgbGradientBackground(0xFFFFFFFFu),
+      m_bGdiRefused(FALSE) {
     std::memset(m_rgbGradient, 0, sizeof(m_rgbGradient));
 }
 
-CVidFont::~CVidFont() {}
+CVidFont::~CVidFont() { DeleteGdiFont(); }
 
 void CVidFont::SetResRef(const CResRef& cName, BOOL bDoubleSize, BOOL bRequest) {
     CVidCell::SetResRef(cName, bDoubleSize, bRequest);
     m_rgbForeground = m_rgbBackground = 0xFFFFFF;
+    // The system font is sized from the glyphs: made again on next use.
+    m_nBaselineGdi = m_nLineHeightGdi = -1;
+    m_bFontCreated = FALSE;
+    m_bGdiRefused = FALSE;
+}
+
+// ---------------------------------------------------------------------------
+// The system font
+
+BOOL CVidFont::UsesGdi() const {
+    // Glyph textures take over in 3D; an unbound font has nothing to size
+    // the face from.
+    return g_pTalvik != nullptr && !g_pTalvik->m_sFontName.IsEmpty() && !g_pTalvik->cVideo.Is3dAccelerated() &&
+           !m_bGdiRefused && m_resBam.GetRes() != nullptr;
+}
+
+void CVidFont::DeleteGdiFont() {
+    if (m_hFont != nullptr) DeleteObject(m_hFont);
+    m_hFont = nullptr;
+    m_bFontCreated = FALSE;
+}
+
+HDC CVidFont::GetSurfaceDC(UINT nSurface) {
+    CVidMode* pMode = g_pTalvik != nullptr ? g_pTalvik->GetCurrentVideoMode() : nullptr;
+    IDirectDrawSurface* pSurface = pMode != nullptr ? pMode->GetSurface(nSurface) : nullptr;
+    if (pSurface == nullptr) return nullptr;
+    for (int nTry = 0; nTry < CVIDMODE_RETRY_LIMIT; nTry++) {
+        HDC hDC = nullptr;
+        HRESULT hr = pSurface->GetDC(&hDC);
+        if (hr == DD_OK) return hDC;
+        pMode->CheckSurfaceResult(hr);
+        if (hr != DDERR_SURFACELOST && hr != DDERR_WASSTILLDRAWING) break;
+    }
+    return nullptr;
+}
+
+void CVidFont::ReleaseSurfaceDC(UINT nSurface, HDC hDC) {
+    CVidMode* pMode = g_pTalvik != nullptr ? g_pTalvik->GetCurrentVideoMode() : nullptr;
+    IDirectDrawSurface* pSurface = pMode != nullptr ? pMode->GetSurface(nSurface) : nullptr;
+    if (pSurface == nullptr || hDC == nullptr) return;
+    for (int nTry = 0; nTry < CVIDMODE_RETRY_LIMIT; nTry++) {
+        HRESULT hr = pSurface->ReleaseDC(hDC);
+        pMode->CheckSurfaceResult(hr);
+        if (hr != DDERR_WASSTILLDRAWING) break;
+    }
+}
+
+BOOL CVidFont::CreateGdiFont(UINT nSurface, HDC hDC) {
+    TK_ASSERT(!g_pTalvik->cVideo.Is3dAccelerated());
+    SHORT nHeight = GlyphHeight(0, FALSE);
+    DeleteGdiFont();
+    m_hFont = CreateFontA(-nHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                          CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
+                          g_pTalvik->m_sFontName);
+    if (m_hFont == nullptr) {
+        // A face that cannot be had is the player's setting, not an error of
+        // ours: the glyphs answer instead.
+        PlatformLog("font %s: the face \"%s\" cannot be used; drawing with the font's own glyphs",
+                    static_cast<LPCSTR>(m_resBam.GetResRef().GetResRefString()),
+                    static_cast<LPCSTR>(g_pTalvik->m_sFontName));
+        m_bGdiRefused = TRUE;
+        return FALSE;
+    }
+    m_bFontCreated = TRUE;
+    if (g_pTalvik->GetCurrentVideoMode() == nullptr) return TRUE;
+    HDC hOwnDC = nullptr;
+    if (hDC == nullptr) {
+        hOwnDC = hDC = GetSurfaceDC(nSurface);
+        if (hDC == nullptr) return TRUE;
+    }
+    HGDIOBJ hOld = SelectObject(hDC, m_hFont);
+    TEXTMETRICA tm;
+    if (GetTextMetricsA(hDC, &tm)) {
+        m_nLineHeightGdi = static_cast<SHORT>(tm.tmHeight);
+        m_nBaselineGdi = static_cast<SHORT>(tm.tmHeight - tm.tmDescent);
+    }
+    SelectObject(hDC, hOld);
+    if (hOwnDC != nullptr) ReleaseSurfaceDC(nSurface, hOwnDC);
+    return TRUE;
+}
+
+int CVidFont::GetTextWidthGdi(const CString& sText) {
+    if (g_pTalvik == nullptr) return -1;
+    TK_ASSERT(!g_pTalvik->cVideo.Is3dAccelerated());
+    if (g_pTalvik->GetCurrentVideoMode() == nullptr) return -1;
+    HDC hDC = GetSurfaceDC(0);
+    if (hDC == nullptr) return 0;
+    if (!m_bFontCreated && !CreateGdiFont(0, hDC)) {
+        ReleaseSurfaceDC(0, hDC);
+        return 0;
+    }
+    HGDIOBJ hOld = SelectObject(hDC, m_hFont);
+    SIZE size = {0, 0};
+    if (!GetTextExtentPoint32A(hDC, sText, sText.GetLength(), &size)) size.cx = 0;
+    SelectObject(hDC, hOld);
+    ReleaseSurfaceDC(0, hDC);
+    return static_cast<int>(size.cx);
+}
+
+int CVidFont::RenderTextGdi(UINT nSurface, const CString& sText, int x, int y, const RECT& rClip, DWORD dwFlags,
+                            BOOL bDemanded) {
+    if (g_pTalvik == nullptr) return -1;
+    TK_ASSERT(!g_pTalvik->cVideo.Is3dAccelerated());
+    CVidMode* pMode = g_pTalvik->GetCurrentVideoMode();
+    if (pMode == nullptr) return -1;
+    HDC hDC = GetSurfaceDC(nSurface);
+    if (hDC == nullptr) return 0;
+    if (!m_bFontCreated && !CreateGdiFont(nSurface, hDC)) {
+        ReleaseSurfaceDC(nSurface, hDC);
+        return 0;
+    }
+    // Taken before the font is selected: measuring may make the font again.
+    int nBaseline = m_nBaselineGdi != -1 ? m_nBaselineGdi : GlyphHeight(0, bDemanded);
+    HGDIOBJ hOld = SelectObject(hDC, m_hFont);
+    SetBkMode(hDC, TRANSPARENT);
+    DWORD rgb = m_rgbForeground == m_rgbBackground ? GetDefaultColor(m_resBam.GetResRef()) : m_rgbForeground;
+    rgb = pMode->ApplyBrightnessCorrection(rgb);
+    if ((dwFlags & 0x20000) != 0) {
+        DWORD rgbTint = GetTintColor(), rgbTinted = 0;
+        for (int nShift = 0; nShift < 24; nShift += 8) {
+            rgbTinted |= ((((rgb >> nShift) & 0xFF) * ((rgbTint >> nShift) & 0xFF)) >> 8) << nShift;
+        }
+        rgb = rgbTinted;
+    }
+    SetTextColor(hDC, rgb);
+    // The pen is on the baseline; the context draws from the cell's top.
+    ExtTextOutA(hDC, x, y - nBaseline, ETO_CLIPPED, &rClip, sText, static_cast<UINT>(sText.GetLength()), nullptr);
+    SelectObject(hDC, hOld);
+    ReleaseSurfaceDC(nSurface, hDC);
+    return 1;
 }
 
 DWORD CVidFont::GetDefaultColor(const CResRef& cFont) {
@@ -40,6 +177,8 @@ void CVidFont::SetColor(DWORD rgbForeground, DWORD rgbBackground, BOOL bForce) {
 }
 
 void CVidFont::BuildGradient(DWORD rgbForeground, DWORD rgbBackground) {
+    // The system font takes its colour at draw time.
+    if (g_pTalvik != nullptr && !g_pTalvik->m_sFontName.IsEmpty()) return;
     m_rgbGradient[0] = {0, 255, 0, 0};
     for (int c = 0; c < 3; c++) {
         int f = static_cast<int>((rgbForeground >> (8 * c)) & 0xFF);
@@ -94,6 +233,11 @@ const SCellFrame* CVidFont::Glyph(WORD nSequence, WORD nFrame) {
 }
 
 int CVidFont::GetTextWidth(const CString& sText, BOOL bDemanded) {
+    if (UsesGdi()) {
+        int nWidth = GetTextWidthGdi(sText);
+        // A face refused just now leaves the measure to the glyphs.
+        if (!m_bGdiRefused) return nWidth;
+    }
     // A caller's demand holds the glyphs; a header resource is held apart.
     BYTE bHeld = bDemanded && m_resBah.GetResRef().IsEmpty() ? TRUE : FALSE;
     if (m_resBam.GetRes() == nullptr || !DemandHeader(&bHeld)) return 0;
@@ -117,9 +261,21 @@ SHORT CVidFont::GlyphHeight(WORD nSequence, BOOL bDemanded) {
     return nHeight;
 }
 
-SHORT CVidFont::GetBaseline(BOOL bDemanded) { return GlyphHeight(0, bDemanded); }
+SHORT CVidFont::GetBaseline(BOOL bDemanded) {
+    if (UsesGdi()) {
+        if (!m_bFontCreated) CreateGdiFont(0, nullptr);
+        if (m_nBaselineGdi != -1 && !m_bGdiRefused) return m_nBaselineGdi;
+    }
+    return GlyphHeight(0, bDemanded);
+}
 
-SHORT CVidFont::GetLineHeight(BOOL bDemanded) { return GlyphHeight(1, bDemanded); }
+SHORT CVidFont::GetLineHeight(BOOL bDemanded) {
+    if (UsesGdi()) {
+        if (!m_bFontCreated) CreateGdiFont(0, nullptr);
+        if (m_nLineHeightGdi != -1 && !m_bGdiRefused) return m_nLineHeightGdi;
+    }
+    return GlyphHeight(1, bDemanded);
+}
 
 BOOL CVidFont::RenderString(const CString& sText, void* pBuffer, LONG nPitch, int x, int y, const RECT& rClip,
                             DWORD dwFlags, BOOL bDemanded) {

@@ -4,10 +4,15 @@
 // glyph of code 1 is as high as the baseline lies below the top of a line,
 // that of code 2 as high as a line. Glyph pixels are coverage indices, drawn
 // through a gradient palette from the background to the foreground colour.
+//
+// When the application names a system font face, all measuring and drawing
+// goes through that face instead, at the character height of the code-1
+// glyph; a face that cannot be had at all leaves the font on its glyphs.
 #pragma once
 
 #include "AfxString.h"
 #include "TkVidCell.h"
+#include "WinGdi.h"
 #include "WinTypes.h"
 
 class CVidFont : public CVidCell {
@@ -37,16 +42,38 @@ public:
     // Draws each glyph on a numbered surface through the FX surface.
     BOOL RenderStringOnSurface(const CString& sText, int x, int y, const RECT& rClip, UINT nSurface);
 
+    // Draws with the system font on a numbered surface: 1 drawn, 0 the surface
+    // refused its device context, -1 no video mode.
+    int RenderTextGdi(UINT nSurface, const CString& sText, int x, int y, const RECT& rClip, DWORD dwFlags,
+                      BOOL bDemanded);
+    // Whether measuring and drawing go through the system font now.
+    BOOL UsesGdi() const;
+
     // The colour text of a font is drawn in when no colour was chosen.
     static DWORD GetDefaultColor(const CResRef& cFont);
 
     CVidPalEntry m_rgbGradient[256];
+    HFONT m_hFont;
+    BOOL m_bFontCreated;
+    // Height above the baseline and line height of the system font; -1 until
+    // measured.
+    SHORT m_nBaselineGdi;
+    SHORT m_nLineHeightGdi;
     DWORD m_rgbForeground;
     DWORD m_rgbBackground;
     DWORD m_rgbGradientForeground;
     DWORD m_rgbGradientBackground;
 
 private:
+    // Creates the system font and, given a surface (or a context over one),
+    // caches its metrics. FALSE when no system font can be had.
+    BOOL CreateGdiFont(UINT nSurface, HDC hDC);
+    void DeleteGdiFont();
+    int GetTextWidthGdi(const CString& sText);
+    // The device context of a numbered surface with the retry rule; null when
+    // the surface refuses it.
+    HDC GetSurfaceDC(UINT nSurface);
+    void ReleaseSurfaceDC(UINT nSurface, HDC hDC);
     void BuildGradient(DWORD rgbForeground, DWORD rgbBackground);
     // The glyph of the character at p (moving p past a double-byte pair):
     // sequence and frame; FALSE at the end of the text.
@@ -54,4 +81,8 @@ private:
     // The entry of a glyph, null when the font has none; the header is held.
     const SCellFrame* Glyph(WORD nSequence, WORD nFrame);
     SHORT GlyphHeight(WORD nSequence, BOOL bDemanded);
+
+    // Set when the named face could not be created for this font: it stays on
+    // its glyphs until it is bound again.
+    BOOL m_bGdiRefused;
 };
