@@ -136,10 +136,34 @@ int CVidFont::RenderTextGdi(UINT nSurface, const CString& sText, int x, int y, c
     if (pMode == nullptr) return -1;
     HDC hDC = GetSurfaceDC(nSurface);
     if (hDC == nullptr) return 0;
-    if (!m_bFontCreated && !CreateGdiFont(nSurface, hDC)) {
-        ReleaseSurfaceDC(nSurface, hDC);
-        return 0;
+    int nResult = DrawGdi(hDC, pMode, nSurface, sText, x, y, rClip, dwFlags, bDemanded);
+    ReleaseSurfaceDC(nSurface, hDC);
+    return nResult;
+}
+
+int CVidFont::RenderTextGdiOnBuffer(void* pBuffer, LONG nPitch, int nWidth, int nHeight, const CString& sText, int x,
+                                    int y, const RECT& rClip, DWORD dwFlags, BOOL bDemanded) {
+    if (g_pTalvik == nullptr) return -1;
+    TK_ASSERT(!g_pTalvik->cVideo.Is3dAccelerated());
+    CVidMode* pMode = g_pTalvik->GetCurrentVideoMode();
+    if (pMode == nullptr) return -1;
+    EGdiPixelFormat eFormat;
+    switch (g_pTalvik->cVideo.GetBitsPerPixels()) {
+        case 16: eFormat = pMode->m_dwGreenMask == 0x3E0 ? GDIFMT_555 : GDIFMT_565; break;
+        case 24: eFormat = GDIFMT_24; break;
+        case 32: eFormat = GDIFMT_32; break;
+        default: return 0;
     }
+    HDC hDC = PlatformCreateSurfaceDC(static_cast<BYTE*>(pBuffer), nPitch, nWidth, nHeight, eFormat);
+    if (hDC == nullptr) return 0;
+    int nResult = DrawGdi(hDC, pMode, 0, sText, x, y, rClip, dwFlags, bDemanded);
+    PlatformDeleteSurfaceDC(hDC);
+    return nResult;
+}
+
+int CVidFont::DrawGdi(HDC hDC, CVidMode* pMode, UINT nSurface, const CString& sText, int x, int y, const RECT& rClip,
+                      DWORD dwFlags, BOOL bDemanded) {
+    if (!m_bFontCreated && !CreateGdiFont(nSurface, hDC)) return 0;
     // Taken before the font is selected: measuring may make the font again.
     int nBaseline = m_nBaselineGdi != -1 ? m_nBaselineGdi : GlyphHeight(0, bDemanded);
     HGDIOBJ hOld = SelectObject(hDC, m_hFont);
@@ -157,7 +181,6 @@ int CVidFont::RenderTextGdi(UINT nSurface, const CString& sText, int x, int y, c
     // The pen is on the baseline; the context draws from the cell's top.
     ExtTextOutA(hDC, x, y - nBaseline, ETO_CLIPPED, &rClip, sText, static_cast<UINT>(sText.GetLength()), nullptr);
     SelectObject(hDC, hOld);
-    ReleaseSurfaceDC(nSurface, hDC);
     return 1;
 }
 

@@ -46,6 +46,10 @@ public:
     // refused its device context, -1 no video mode.
     int RenderTextGdi(UINT nSurface, const CString& sText, int x, int y, const RECT& rClip, DWORD dwFlags,
                       BOOL bDemanded);
+    // The same into a buffer already locked in the current mode's format (the
+    // video mode's text routines draw while they hold the lock).
+    int RenderTextGdiOnBuffer(void* pBuffer, LONG nPitch, int nWidth, int nHeight, const CString& sText, int x, int y,
+                              const RECT& rClip, DWORD dwFlags, BOOL bDemanded);
     // Whether measuring and drawing go through the system font now.
     BOOL UsesGdi() const;
 
@@ -74,6 +78,10 @@ private:
     // the surface refuses it.
     HDC GetSurfaceDC(UINT nSurface);
     void ReleaseSurfaceDC(UINT nSurface, HDC hDC);
+    // Draws with the system font through a context; nSurface is where the
+    // font's metrics are read when it has to be made.
+    int DrawGdi(HDC hDC, CVidMode* pMode, UINT nSurface, const CString& sText, int x, int y, const RECT& rClip,
+                DWORD dwFlags, BOOL bDemanded);
     void BuildGradient(DWORD rgbForeground, DWORD rgbBackground);
     // The glyph of the character at p (moving p past a double-byte pair):
     // sequence and frame; FALSE at the end of the text.

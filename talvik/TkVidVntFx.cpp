@@ -176,6 +176,10 @@ BOOL CVidVnt::RenderTextOnFx(CVidFont* pFont, const CString& sText, int x, int y
     if (pFont == nullptr || m_SurfaceDesc.lpSurface == nullptr) return FALSE;
     RECT rArea = LockedArea(), r;
     if (!IntersectRect(&r, &rClip, &rArea)) return TRUE;
+    if (pFont->UsesGdi()) {
+        return pFont->RenderTextGdiOnBuffer(m_SurfaceDesc.lpSurface, m_SurfaceDesc.lPitch, rArea.right, rArea.bottom,
+                                            sText, x, y, r, dwFlags, nValue) == 1;
+    }
     return pFont->RenderString(sText, m_SurfaceDesc.lpSurface, m_SurfaceDesc.lPitch, x, y, r, dwFlags, nValue);
 }
 

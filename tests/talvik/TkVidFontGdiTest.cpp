@@ -132,6 +132,21 @@ TEST_P(FontGdiDepthTest, AnUncolouredFontIsDrawnInItsDefaultColourOnTheBaseline)
     pMode->UnlockSurface(CVIDVNT_SURFACE_BACK, d.lpSurface);
 }
 
+// The video mode's text routine draws while it holds the back surface's lock,
+// so the system font goes into the locked pixels in the mode's own format.
+TEST_P(FontGdiDepthTest, TheModesTextRoutineDrawsWithTheFaceIntoTheLockedSurface) {
+    CVidVnt* pMode = Start(AllDepths()[GetParam()]);
+    ASSERT_NE(pMode, nullptr);
+    m_font.SetResRef("STONESML", FALSE, TRUE);
+    EXPECT_TRUE(pMode->FillSurface(CVIDVNT_SURFACE_BACK, 0x101010));
+    const RECT rLock = {0, 0, 60, 30};
+    const RECT rClip = {5, 2, 40, 28};
+    ASSERT_TRUE(pMode->LockBackSurface(rLock));
+    EXPECT_TRUE(pMode->RenderTextOnBack(&m_font, "HHHH", 2, 20, rClip, 0, FALSE));
+    pMode->UnlockBackSurface();
+    EXPECT_EQ(CheckText(pMode, Pixels(pMode, CVIDVNT_SURFACE_BACK, rLock), 0x007DBE, rClip), 19);
+}
+
 INSTANTIATE_TEST_SUITE_P(Depths, FontGdiDepthTest, ::testing::Range(0, 4),
                          [](const ::testing::TestParamInfo<int>& info) {
                              return std::string("Depth") + AllDepths()[info.param].m_szName;
