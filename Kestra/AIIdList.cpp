@@ -17,6 +17,60 @@ CString& SourceFolder()
     return s_sFolder;
 }
 
+// The whole of a source file of at most nLimit bytes; FALSE when it cannot be
+// opened or is larger.
+BOOL ReadSourceFile(const CString& sPath, ULONGLONG nLimit, CString& sText)
+{
+    sText.Empty();
+    CFile cFile;
+    if (!cFile.Open(sPath, CFile::modeRead)) {
+        return FALSE;
+    }
+    ULONGLONG nSize = cFile.GetLength();
+    if (nSize > nLimit) {
+        PlatformLog("Identifier list source refused: %s holds %llu bytes", static_cast<LPCSTR>(sPath),
+                    static_cast<unsigned long long>(nSize));
+        return FALSE;
+    }
+    char* pBuffer = sText.GetBufferSetLength(static_cast<int>(nSize));
+    UINT nRead = cFile.Read(pBuffer, static_cast<UINT>(nSize));
+    sText.ReleaseBuffer(static_cast<int>(nRead));
+    return TRUE;
+}
+
+// The file of a list in a source folder: NAME.IDS, unless the folder's
+// "NAMES.TXT" gives it another file ("NAME FILE" a line, "#" starts a
+// comment), so that a source can carry a clearer name than its list.
+CString SourceFileName(const CString& sFolder, const CString& sName)
+{
+    CString sDefault = sName + ".IDS";
+    CString sNames;
+    if (!ReadSourceFile(sFolder + "/NAMES.TXT", 64 * 1024, sNames)) {
+        return sDefault;
+    }
+    int nPos = 0;
+    while (nPos < sNames.GetLength()) {
+        int nEnd = sNames.Find('\n', nPos);
+        if (nEnd < 0) nEnd = sNames.GetLength();
+        CString sLine = sNames.Mid(nPos, nEnd - nPos);
+        nPos = nEnd + 1;
+        int nHash = sLine.Find('#');
+        if (nHash >= 0) sLine = sLine.Left(nHash);
+        sLine.TrimLeft();
+        sLine.TrimRight();
+        int nSpace = sLine.FindOneOf(" \t");
+        if (nSpace < 0 || sLine.Left(nSpace).CompareNoCase(sName) != 0) continue;
+        CString sFile = sLine.Mid(nSpace + 1);
+        sFile.TrimLeft();
+        if (!IsPlainFileName(sFile, MAX_PATH)) {
+            PlatformLog("NAMES.TXT: the file of list %s is not a plain file name; refused", static_cast<LPCSTR>(sName));
+            return CString();
+        }
+        return sFile;
+    }
+    return sDefault;
+}
+
 int DigitValue(char ch)
 {
     if (ch >= '0' && ch <= '9') return ch - '0';
@@ -124,21 +178,8 @@ BOOL CAIIdList::GetListText(const CResRef& cResRef, CString& sText)
         PlatformLog("Identifier list name refused: %s", static_cast<LPCSTR>(sName));
         return FALSE;
     }
-    CString sPath = sFolder + "/" + sName + ".IDS";
-    CFile cFile;
-    if (!cFile.Open(sPath, CFile::modeRead)) {
-        return FALSE;
-    }
-    ULONGLONG nSize = cFile.GetLength();
-    if (nSize > MAX_TEXT_SIZE) {
-        PlatformLog("Identifier list refused: %s holds %llu bytes", static_cast<LPCSTR>(sPath),
-                    static_cast<unsigned long long>(nSize));
-        return FALSE;
-    }
-    char* pBuffer = sText.GetBufferSetLength(static_cast<int>(nSize));
-    UINT nRead = cFile.Read(pBuffer, static_cast<UINT>(nSize));
-    sText.ReleaseBuffer(static_cast<int>(nRead));
-    return TRUE;
+    CString sFile = SourceFileName(sFolder, sName);
+    return !sFile.IsEmpty() && ReadSourceFile(sFolder + "/" + sFile, MAX_TEXT_SIZE, sText);
 }
 
 void CAIIdList::SetResRef(const CResRef& cResRef, BOOL bArray)

@@ -58,7 +58,8 @@ public:
     int GetCount() const { return m_idList.GetCount(); }
 
     // Where identifier-list text comes from outside the game's resource
-    // manager: a folder of NAME.IDS files, as the script tools use it. Set it
+    // manager: a folder of NAME.IDS files (or the files its NAMES.TXT gives),
+    // as the script tools use it. Set it
     // before any list is loaded; an empty folder turns it off.
     static void SetSourceFolder(const CString& sFolder);
     // The text of the named list; FALSE when there is none.

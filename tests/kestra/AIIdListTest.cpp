@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -135,6 +136,35 @@ TEST(AIIdList, NamesThatAreNoPlainFileNamesAreRefused)
     cFolder.Write("A", "1 ONE\n");
     CAIIdList cList(CResRef("../A"));
     EXPECT_EQ(cList.GetCount(), 0);
+}
+
+// A list's source can carry another file name, given in the folder's
+// NAMES.TXT; lines that name no plain file are refused, never followed.
+TEST(AIIdList, TheFoldersNamesFileGivesAListAnotherSourceFile)
+{
+    CIdListFolder cFolder;
+    cFolder.Write("SHADES", "1 DARK\n2 LIGHT\n");
+    cFolder.Write("COLOURS", "1 RED\n");
+    struct Case {
+        const char* szWhat;
+        std::string sNames;
+        int nCount;  // entries of list COLOURS
+    };
+    const Case cases[] = {
+        {"no line for the list", "# nothing\nOTHER SHADES.IDS\n", 1},
+        {"another file", "# comment\n  colours   SHADES.IDS  # the lighter list\n", 2},
+        {"the last line without an end", "COLOURS SHADES.IDS", 2},
+        {"a name without a file", "COLOURS\n", 1},
+        {"a file outside the folder", "COLOURS ../SHADES.IDS\n", 0},
+        {"a file that is not there", "COLOURS NONE.IDS\n", 0},
+        {"an empty file", "", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.szWhat);
+        std::ofstream(cFolder.GetFolder() + "/NAMES.TXT", std::ios::binary) << c.sNames;
+        CAIIdList cList(CResRef("COLOURS"));
+        EXPECT_EQ(cList.GetCount(), c.nCount);
+    }
 }
 
 }  // namespace

@@ -116,6 +116,10 @@ bool CArchiveWriter::WriteFromManifest(CBuildContext& cContext, const nlohmann::
     for (const nlohmann::json& cResource : cEntry.value("resources", nlohmann::json::array())) {
         std::string sSource = cResource.value("source", "");
         std::string sFileName = std::filesystem::path(sSource).filename().string();
+        // A source may carry a clearer file name than the resource it makes.
+        if (cResource.contains("name")) {
+            sFileName = cResource.value("name", "") + std::filesystem::path(sSource).extension().string();
+        }
         SKeyResource cKey;
         std::string sReason;
         if (!CBuildTypes::SplitFileName(sFileName, cKey.sName, cKey.nType, sReason)) {
