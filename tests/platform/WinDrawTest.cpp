@@ -6,33 +6,13 @@
 #include <cstring>
 #include <vector>
 
+#include "DrawTestSupport.h"
 #include "WinDraw.h"
 #include "WinMessages.h"
 #include "WinSystem.h"
 #include "WinWindow.h"
 
 namespace {
-
-struct CFormatCase {
-    const char* m_szName;
-    DWORD m_nBits;
-    DWORD m_dwRed, m_dwGreen, m_dwBlue;
-    int m_nBytes;
-};
-
-const CFormatCase FORMATS[] = {
-    {"565", 16, 0xF800, 0x07E0, 0x001F, 2},
-    {"555", 16, 0x7C00, 0x03E0, 0x001F, 2},
-    {"24", 24, 0xFF0000, 0x00FF00, 0x0000FF, 3},
-    {"32", 32, 0xFF0000, 0x00FF00, 0x0000FF, 4},
-};
-
-DDSURFACEDESC Desc() {
-    DDSURFACEDESC d;
-    std::memset(&d, 0, sizeof(d));
-    d.dwSize = sizeof(d);
-    return d;
-}
 
 LRESULT PlainProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcA(hWnd, nMsg, wParam, lParam);
@@ -51,17 +31,7 @@ protected:
     }
 
     IDirectDrawSurface* Make(const CFormatCase& f, DWORD w, DWORD h, DWORD dwCaps = DDSCAPS_OFFSCREENPLAIN) {
-        DDSURFACEDESC d = Desc();
-        d.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT | DDSD_PIXELFORMAT;
-        d.dwWidth = w;
-        d.dwHeight = h;
-        d.ddsCaps.dwCaps = dwCaps;
-        d.ddpfPixelFormat.dwSize = sizeof(DDPIXELFORMAT);
-        d.ddpfPixelFormat.dwFlags = DDPF_RGB;
-        d.ddpfPixelFormat.dwRGBBitCount = f.m_nBits;
-        d.ddpfPixelFormat.dwRBitMask = f.m_dwRed;
-        d.ddpfPixelFormat.dwGBitMask = f.m_dwGreen;
-        d.ddpfPixelFormat.dwBBitMask = f.m_dwBlue;
+        DDSURFACEDESC d = SurfaceDesc(f, w, h, dwCaps);
         IDirectDrawSurface* p = nullptr;
         if (m_pDD->CreateSurface(&d, &p, nullptr) != DD_OK) return nullptr;
         m_lSurfaces.push_back(p);

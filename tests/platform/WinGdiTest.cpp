@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "DrawTestSupport.h"
 #include "WinDraw.h"
 #include "WinGdi.h"
 
@@ -14,20 +15,6 @@ namespace {
 
 const char FACE[] = "DejaVu Sans";
 const BYTE UNTOUCHED = 0x5A;
-
-struct CFormatCase {
-    const char* m_szName;
-    DWORD m_nBits;
-    DWORD m_dwRed, m_dwGreen, m_dwBlue;
-    int m_nBytes;
-};
-
-const CFormatCase FORMATS[] = {
-    {"565", 16, 0xF800, 0x07E0, 0x001F, 2},
-    {"555", 16, 0x7C00, 0x03E0, 0x001F, 2},
-    {"24", 24, 0xFF0000, 0x00FF00, 0x0000FF, 3},
-    {"32", 32, 0xFF0000, 0x00FF00, 0x0000FF, 4},
-};
 
 // A colour reference (red in the low byte) as the surface stores it.
 DWORD Native(const CFormatCase& f, COLORREF rgb) {
@@ -59,19 +46,7 @@ protected:
 
     // A surface whose every byte is UNTOUCHED.
     IDirectDrawSurface* Make(const CFormatCase& f, DWORD w, DWORD h) {
-        DDSURFACEDESC d;
-        std::memset(&d, 0, sizeof(d));
-        d.dwSize = sizeof(d);
-        d.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT | DDSD_PIXELFORMAT;
-        d.dwWidth = w;
-        d.dwHeight = h;
-        d.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN;
-        d.ddpfPixelFormat.dwSize = sizeof(DDPIXELFORMAT);
-        d.ddpfPixelFormat.dwFlags = DDPF_RGB;
-        d.ddpfPixelFormat.dwRGBBitCount = f.m_nBits;
-        d.ddpfPixelFormat.dwRBitMask = f.m_dwRed;
-        d.ddpfPixelFormat.dwGBitMask = f.m_dwGreen;
-        d.ddpfPixelFormat.dwBBitMask = f.m_dwBlue;
+        DDSURFACEDESC d = SurfaceDesc(f, w, h);
         IDirectDrawSurface* p = nullptr;
         if (m_pDD->CreateSurface(&d, &p, nullptr) != DD_OK) return nullptr;
         m_lSurfaces.push_back(p);
