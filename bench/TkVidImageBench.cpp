@@ -12,6 +12,8 @@
 // over memcpy time.
 #include <benchmark/benchmark.h>
 
+#include "BenchTalvik.h"
+
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -33,15 +35,6 @@
 #include "WinFiles.h"
 
 namespace {
-
-class CBenchTalvik : public CTalvik {
-public:
-    CBenchTalvik() { g_pTalvik = this; }
-    void NetworkThreadLoop() override { RunNetworkLoop(); }
-    void ResourceThreadLoop() override { RunResourceLoop(); }
-    void TimerThreadLoop() override { RunTimerLoop(); }
-    void SoundThreadLoop() override { RunSoundLoop(); }
-};
 
 const int W = 100;
 const int H = 150;
@@ -106,18 +99,7 @@ struct CBenchImages {
     }
     static std::string s_sFolder;
 
-    void UseDepth(WORD nBits) {
-        DDPIXELFORMAT f = {};
-        f.dwSize = sizeof(f);
-        f.dwFlags = DDPF_RGB;
-        f.dwRGBBitCount = nBits;
-        f.dwRBitMask = nBits == 16 ? 0xF800 : 0xFF0000;
-        f.dwGBitMask = nBits == 16 ? 0x07E0 : 0x00FF00;
-        f.dwBBitMask = nBits == 16 ? 0x001F : 0x0000FF;
-        m_mode.SetPixelFormat(f);
-        m_app.cVideo.m_nBitsPerPixel = nBits;
-        m_app.cVideo.m_pCurrentVidMode = &m_mode;
-    }
+    void UseDepth(WORD nBits) { UseBenchDepth(m_app, m_mode, nBits); }
 };
 
 std::string CBenchImages::s_sFolder;

@@ -23,6 +23,8 @@
 // dummy desktop's size (1024x768), so a full-screen frame is scaled to it.
 #include <benchmark/benchmark.h>
 
+#include "BenchTalvik.h"
+
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -41,15 +43,6 @@
 #include "WinWindow.h"
 
 namespace {
-
-class CBenchTalvik : public CTalvik {
-public:
-    CBenchTalvik() { g_pTalvik = this; }
-    void NetworkThreadLoop() override { RunNetworkLoop(); }
-    void ResourceThreadLoop() override { RunResourceLoop(); }
-    void TimerThreadLoop() override { RunTimerLoop(); }
-    void SoundThreadLoop() override { RunSoundLoop(); }
-};
 
 LRESULT BenchWindowProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcA(hWnd, nMsg, wParam, lParam);

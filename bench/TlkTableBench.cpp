@@ -5,6 +5,8 @@
 // looked up in a standard map of the cells.
 #include <benchmark/benchmark.h>
 
+#include "BenchTalvik.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -24,15 +26,6 @@ namespace {
 
 const int BENCH_ENTRIES = 20000;
 const int BENCH_LOOKUPS = 100000;
-
-class CBenchTalvik : public CTalvik {
-public:
-    CBenchTalvik() { g_pTalvik = this; }
-    void NetworkThreadLoop() override { RunNetworkLoop(); }
-    void ResourceThreadLoop() override { RunResourceLoop(); }
-    void TimerThreadLoop() override { RunTimerLoop(); }
-    void SoundThreadLoop() override { RunSoundLoop(); }
-};
 
 // The game's own generator, so every run asks the same references.
 class CRandom {
