@@ -552,9 +552,7 @@ HRESULT IDirectDrawSurface::GetDC(HDC* phDC) {
     CDrawSurfaceData* p = m_pData;
     if (p->m_bLost) return DDERR_SURFACELOST;
     if (p->m_bLocked) return DDERR_SURFACEBUSY;
-    static const EGdiPixelFormat s_aFormats[] = {GDIFMT_565, GDIFMT_555, GDIFMT_24, GDIFMT_32};
-    HDC hDC = PlatformCreateSurfaceDC(p->m_aPixels.data(), p->m_nPitch, p->m_nWidth, p->m_nHeight,
-                                      s_aFormats[p->m_eFormat]);
+    HDC hDC = PlatformCreateSurfaceDC(p->m_aPixels.data(), p->m_nPitch, p->m_nWidth, p->m_nHeight, p->m_eFormat);
     if (hDC == nullptr) return DDERR_GENERIC;
     // The context holds the surface locked: its pixels stay where it points.
     p->m_bLocked = true;

@@ -29,6 +29,10 @@
 
 #include "WinTypes.h"
 
+// The pixel layouts a surface can have: 16-bit 5-6-5 and 5-5-5, packed
+// 24-bit (blue first) and 32-bit (blue in the low byte).
+enum EDrawFormat { DRAWFMT_565, DRAWFMT_555, DRAWFMT_24, DRAWFMT_32 };
+
 typedef LONG HRESULT;
 
 #define MAKE_DDHRESULT(code) (static_cast<HRESULT>(0x88760000u | (code)))

@@ -6,9 +6,6 @@
 
 #include "WinDraw.h"
 
-// The pixel formats a surface can have.
-enum EDrawFormat { DRAWFMT_565, DRAWFMT_555, DRAWFMT_24, DRAWFMT_32 };
-
 struct CDrawModeEntry {
     DWORD m_nWidth;
     DWORD m_nHeight;

@@ -30,7 +30,7 @@ struct CGdiDC {
     LONG m_nPitch = 0;
     int m_nWidth = 0;
     int m_nHeight = 0;
-    EGdiPixelFormat m_eFormat = GDIFMT_32;
+    EDrawFormat m_eFormat = DRAWFMT_32;
     CGdiFont* m_pFont = nullptr;
     COLORREF m_rgbText = 0;
     int m_nBkMode = OPAQUE;
@@ -131,24 +131,24 @@ void PutPixel(CGdiDC* pDC, int x, int y) {
     BYTE* p = pDC->m_pBits + static_cast<ptrdiff_t>(y) * pDC->m_nPitch;
     DWORD r = pDC->m_rgbText & 0xFF, g = (pDC->m_rgbText >> 8) & 0xFF, b = (pDC->m_rgbText >> 16) & 0xFF;
     switch (pDC->m_eFormat) {
-    case GDIFMT_565: {
+    case DRAWFMT_565: {
         WORD v = static_cast<WORD>(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
         std::memcpy(p + static_cast<ptrdiff_t>(x) * 2, &v, 2);
         break;
     }
-    case GDIFMT_555: {
+    case DRAWFMT_555: {
         WORD v = static_cast<WORD>(((r >> 3) << 10) | ((g >> 3) << 5) | (b >> 3));
         std::memcpy(p + static_cast<ptrdiff_t>(x) * 2, &v, 2);
         break;
     }
-    case GDIFMT_24: {
+    case DRAWFMT_24: {
         BYTE* q = p + static_cast<ptrdiff_t>(x) * 3;
         q[0] = static_cast<BYTE>(b);
         q[1] = static_cast<BYTE>(g);
         q[2] = static_cast<BYTE>(r);
         break;
     }
-    case GDIFMT_32: {
+    case DRAWFMT_32: {
         DWORD v = (r << 16) | (g << 8) | b;
         std::memcpy(p + static_cast<ptrdiff_t>(x) * 4, &v, 4);
         break;
@@ -315,9 +315,9 @@ BOOL ExtTextOutA(HDC hDC, int x, int y, UINT nOptions, const RECT* pRect, LPCSTR
     return TRUE;
 }
 
-HDC PlatformCreateSurfaceDC(BYTE* pBits, LONG nPitch, int nWidth, int nHeight, EGdiPixelFormat eFormat) {
-    int nBytes = eFormat == GDIFMT_32 ? 4 : eFormat == GDIFMT_24 ? 3 : 2;
-    if (pBits == nullptr || nWidth <= 0 || nHeight <= 0 || eFormat < GDIFMT_565 || eFormat > GDIFMT_32 ||
+HDC PlatformCreateSurfaceDC(BYTE* pBits, LONG nPitch, int nWidth, int nHeight, EDrawFormat eFormat) {
+    int nBytes = eFormat == DRAWFMT_32 ? 4 : eFormat == DRAWFMT_24 ? 3 : 2;
+    if (pBits == nullptr || nWidth <= 0 || nHeight <= 0 || eFormat < DRAWFMT_565 || eFormat > DRAWFMT_32 ||
         static_cast<LONGLONG>(nPitch) < static_cast<LONGLONG>(nWidth) * nBytes) {
         return nullptr;
     }

@@ -20,6 +20,7 @@
 // - All calls may come from any thread; they are serialised.
 #pragma once
 
+#include "WinDraw.h"
 #include "WinTypes.h"
 
 typedef void* HGDIOBJ;
@@ -84,12 +85,8 @@ BOOL ExtTextOutA(HDC hDC, int x, int y, UINT nOptions, const RECT* pRect, LPCSTR
 
 // ---- For the surfaces ----------------------------------------------------------
 
-// Pixel layouts a device context can draw into: 16-bit 5-6-5 and 5-5-5,
-// packed 24-bit (blue first) and 32-bit (blue in the low byte).
-enum EGdiPixelFormat { GDIFMT_565, GDIFMT_555, GDIFMT_24, GDIFMT_32 };
-
 // A device context over nWidth by nHeight pixels at pBits, nPitch bytes a row;
 // the pixels must outlive it. Null for a bad size or format.
-HDC PlatformCreateSurfaceDC(BYTE* pBits, LONG nPitch, int nWidth, int nHeight, EGdiPixelFormat eFormat);
+HDC PlatformCreateSurfaceDC(BYTE* pBits, LONG nPitch, int nWidth, int nHeight, EDrawFormat eFormat);
 // FALSE for a context that PlatformCreateSurfaceDC did not give.
 BOOL PlatformDeleteSurfaceDC(HDC hDC);

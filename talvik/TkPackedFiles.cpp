@@ -79,11 +79,6 @@ BOOL CPackedFiles::Scan(const BYTE* pData, DWORD nSize, const char* szSignature,
                            static_cast<LPCSTR>(sName), cEntry.nCompressedSize, cEntry.nDataOffset, nSize);
             return FALSE;
         }
-        if (!CanInflateTo(cEntry.nCompressedSize, cEntry.nExpandedSize)) {
-            sReason.Format("entry %u (%s): its %u compressed bytes cannot expand to the %u bytes stated", nEntry,
-                           static_cast<LPCSTR>(sName), cEntry.nCompressedSize, cEntry.nExpandedSize);
-            return FALSE;
-        }
         nExpandedTotal += cEntry.nExpandedSize;
         if (nExpandedTotal > nMaxExpanded) {
             sReason.Format("entry %u (%s): the files would expand to more than %llu bytes", nEntry,

@@ -147,11 +147,11 @@ int CVidFont::RenderTextGdiOnBuffer(void* pBuffer, LONG nPitch, int nWidth, int 
     TK_ASSERT(!g_pTalvik->cVideo.Is3dAccelerated());
     CVidMode* pMode = g_pTalvik->GetCurrentVideoMode();
     if (pMode == nullptr) return -1;
-    EGdiPixelFormat eFormat;
+    EDrawFormat eFormat;
     switch (g_pTalvik->cVideo.GetBitsPerPixels()) {
-        case 16: eFormat = pMode->m_dwGreenMask == 0x3E0 ? GDIFMT_555 : GDIFMT_565; break;
-        case 24: eFormat = GDIFMT_24; break;
-        case 32: eFormat = GDIFMT_32; break;
+        case 16: eFormat = pMode->m_dwGreenMask == 0x3E0 ? DRAWFMT_555 : DRAWFMT_565; break;
+        case 24: eFormat = DRAWFMT_24; break;
+        case 32: eFormat = DRAWFMT_32; break;
         default: return 0;
     }
     HDC hDC = PlatformCreateSurfaceDC(static_cast<BYTE*>(pBuffer), nPitch, nWidth, nHeight, eFormat);
