@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "TkAssert.h"
+#include "base/TkAssert.h"
 #include "WinDebug.h"
 #include "WinFiles.h"
 #include "WinProfile.h"

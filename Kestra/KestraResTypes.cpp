@@ -2,8 +2,8 @@
 
 #include <new>
 
-#include "TkReader.h"
-#include "TkResText.h"
+#include "base/TkReader.h"
+#include "res/types/TkResText.h"
 #include "WinDebug.h"
 
 namespace {

@@ -5,9 +5,9 @@
 // hand out lies inside the bytes.
 #pragma once
 
-#include "TkResHandle.h"
-#include "TkResTyped.h"
-#include "TkResTypes.h"
+#include "res/TkResHandle.h"
+#include "res/TkResTyped.h"
+#include "res/TkResTypes.h"
 
 // The game's half of the resource factory. TRUE when the type is one of the
 // game's (pRes is then its new object, null only when memory runs out);

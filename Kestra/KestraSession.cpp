@@ -3,11 +3,11 @@
 #include <cstring>
 
 #include "KestraTalvik.h"
-#include "VntGame.h"
-#include "VntScreen.h"
-#include "VntScreenMultiPlayer.h"
-#include "VntScreenWorld.h"
-#include "VntScreenWorldMap.h"
+#include "game/VntGame.h"
+#include "screens/VntScreen.h"
+#include "screens/VntScreenMultiPlayer.h"
+#include "screens/VntScreenWorld.h"
+#include "screens/VntScreenWorldMap.h"
 
 void CKestraTalvik::UpdateProgress(BOOL bShow, int nDisplayValue1, int nProgress, int nTarget, BOOL bDisplayMode,
                                    int nDisplayValue2, BOOL bStatusFlag, int nStatusValue, BOOL bFinished,

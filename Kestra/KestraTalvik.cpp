@@ -1,32 +1,32 @@
 #include "KestraTalvik.h"
 
-#include "KestraProjector.h"
-#include "MusicPositionTable.h"
+#include "movies/KestraProjector.h"
+#include "sound/MusicPositionTable.h"
 #include "TkIme.h"
-#include "VntConsole.h"
-#include "VntCursor.h"
-#include "VntGame.h"
-#include "VntScreenChapter.h"
-#include "VntScreenCharacter.h"
-#include "VntScreenConnection.h"
-#include "VntScreenCreateChar.h"
-#include "VntScreenInventory.h"
-#include "VntScreenJournal.h"
-#include "VntScreenLoad.h"
-#include "VntScreenMap.h"
-#include "VntScreenMovies.h"
-#include "VntScreenMultiPlayer.h"
-#include "VntScreenOptions.h"
-#include "VntScreenPriestSpell.h"
-#include "VntScreenSave.h"
-#include "VntScreenScriptMosaic.h"
-#include "VntScreenSinglePlayer.h"
-#include "VntScreenStart.h"
-#include "VntScreenStartUp.h"
-#include "VntScreenStore.h"
-#include "VntScreenWizSpell.h"
-#include "VntScreenWorld.h"
-#include "VntScreenWorldMap.h"
+#include "console/VntConsole.h"
+#include "ui/VntCursor.h"
+#include "game/VntGame.h"
+#include "screens/VntScreenChapter.h"
+#include "screens/VntScreenCharacter.h"
+#include "screens/VntScreenConnection.h"
+#include "screens/VntScreenCreateChar.h"
+#include "screens/VntScreenInventory.h"
+#include "screens/VntScreenJournal.h"
+#include "screens/VntScreenLoad.h"
+#include "screens/VntScreenMap.h"
+#include "screens/VntScreenMovies.h"
+#include "screens/VntScreenMultiPlayer.h"
+#include "screens/VntScreenOptions.h"
+#include "screens/VntScreenPriestSpell.h"
+#include "screens/VntScreenSave.h"
+#include "screens/VntScreenScriptMosaic.h"
+#include "screens/VntScreenSinglePlayer.h"
+#include "screens/VntScreenStart.h"
+#include "screens/VntScreenStartUp.h"
+#include "screens/VntScreenStore.h"
+#include "screens/VntScreenWizSpell.h"
+#include "screens/VntScreenWorld.h"
+#include "screens/VntScreenWorldMap.h"
 #include "WinDebug.h"
 #include "WinFiles.h"
 #include "WinSystem.h"
@@ -77,16 +77,12 @@ CKestraTalvik::CKestraTalvik()
     ReadProgramOptions(cSettings);
     m_cTlkTable.SetShowReferences(g_bStrrefOn);
 
-    m_nQuitBoxType = 292;
-    m_strrefQuit = 20186;
     g_pKestraTalvik = this;
     g_pTalvik = this;
 
     m_cProgressScreen.AdjustLayout(m_bDoubleSize);
     m_cSwitchCDStatus.AdjustLayout(m_bDoubleSize);
     g_bFontDoubleSize = m_bDoubleSize;
-    m_nSavedMusicSection = 0;
-    m_nSavedMusicPosition = 0;
 }
 
 // The screens are deleted in this order, each place cleared after its delete.

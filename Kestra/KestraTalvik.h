@@ -3,15 +3,15 @@
 #pragma once
 
 #include "GameSettings.h"
-#include "KestraMessage.h"
-#include "MessageHandler.h"
-#include "MusicList.h"
-#include "ProgressScreen.h"
-#include "SwitchCDStatus.h"
+#include "messages/KestraMessage.h"
+#include "messages/MessageHandler.h"
+#include "sound/MusicList.h"
+#include "screens/displays/ProgressScreen.h"
+#include "screens/displays/SwitchCDStatus.h"
 #include "TkTalvik.h"
-#include "TkTlkTable.h"
-#include "TkVidFont.h"
-#include "UIPanel.h"
+#include "strings/TkTlkTable.h"
+#include "video/TkVidFont.h"
+#include "ui/UIPanel.h"
 
 class CKestraScreen;
 class CMusicPositionTable;

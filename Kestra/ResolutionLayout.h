@@ -5,7 +5,7 @@
 #pragma once
 
 #include "AfxString.h"
-#include "UIPanel.h"
+#include "ui/UIPanel.h"
 #include "WinTypes.h"
 
 #define BORDER_PANEL_LEFT (-5)

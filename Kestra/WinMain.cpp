@@ -4,7 +4,7 @@
 #include <string>
 
 #include "KestraTalvik.h"
-#include "VntConsole.h"
+#include "console/VntConsole.h"
 #include "WinFiles.h"
 #include "WinSync.h"
 

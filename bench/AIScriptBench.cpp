@@ -27,11 +27,11 @@
 #include <unordered_map>
 #include <vector>
 
-#include "AIIdList.h"
-#include "AIScript.h"
-#include "AIScriptFile.h"
-#include "GameAIBase.h"
-#include "VariableHash.h"
+#include "script/AIIdList.h"
+#include "script/AIScript.h"
+#include "script/AIScriptFile.h"
+#include "objects/GameAIBase.h"
+#include "script/VariableHash.h"
 #include "WinRandom.h"
 
 namespace {

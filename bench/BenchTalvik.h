@@ -3,7 +3,7 @@
 #pragma once
 
 #include "TkTalvik.h"
-#include "TkVidVnt.h"
+#include "video/TkVidVnt.h"
 
 class CBenchTalvik : public CTalvik {
 public:

@@ -10,11 +10,11 @@
 // 64-pixel blocks, each tile or block with its own palette realisation,
 // against memcpy of the same bytes of pixels. Counter "ratio" = drawing time
 // over memcpy time.
+#include <filesystem>
 #include <benchmark/benchmark.h>
 
 #include "BenchTalvik.h"
 
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <chrono>
@@ -25,13 +25,13 @@
 
 #include "CellWriter.h"
 #include "KeyFileWriter.h"
-#include "TkAlias.h"
+#include "base/TkAlias.h"
 #include "TkTalvik.h"
-#include "TkVidCell.h"
-#include "TkVidImageRows.h"
-#include "TkVidPal.h"
-#include "TkVidVnt.h"
-#include "TkVideo.h"
+#include "video/image/TkVidCell.h"
+#include "video/image/TkVidImageRows.h"
+#include "video/TkVidPal.h"
+#include "video/TkVidVnt.h"
+#include "video/TkVideo.h"
 #include "WinFiles.h"
 
 namespace {
@@ -64,7 +64,7 @@ struct CBenchImages {
         char szTemplate[] = "/tmp/qvimagebenchXXXXXX";
         std::string sBase = mkdtemp(szTemplate);
         SetBaseFolder(sBase.c_str());
-        mkdir((sBase + "/override").c_str(), 0755);
+        std::filesystem::create_directory(sBase + "/override");
         m_app.m_lAliases.Add(new CAlias(CString(("hd0:=" + sBase).c_str())));
         std::vector<SKeyArchive> aArchives(1);
         aArchives[0].sName = "data\\Base.duv";

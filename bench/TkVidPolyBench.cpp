@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "TkTalvik.h"
-#include "TkVidPoly.h"
-#include "TkVidVnt.h"
-#include "TkVideo.h"
+#include "video/TkVidPoly.h"
+#include "video/TkVidVnt.h"
+#include "video/TkVideo.h"
 
 namespace {
 

@@ -32,10 +32,10 @@
 #include <vector>
 
 #include "TkTalvik.h"
-#include "TkVidMode.h"
-#include "TkVidSoftBlt.h"
-#include "TkVidVnt.h"
-#include "TkVideo.h"
+#include "video/TkVidMode.h"
+#include "video/TkVidSoftBlt.h"
+#include "video/TkVidVnt.h"
+#include "video/TkVideo.h"
 #include "WinDraw.h"
 #include "WinFiles.h"
 #include "WinProfile.h"

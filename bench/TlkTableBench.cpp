@@ -15,10 +15,10 @@
 
 #include "KeyFileWriter.h"
 #include "TalkWriter.h"
-#include "Tk2DArray.h"
-#include "TkResTypes.h"
+#include "res/types/Tk2DArray.h"
+#include "res/TkResTypes.h"
 #include "TkTalvik.h"
-#include "TkTlkTable.h"
+#include "strings/TkTlkTable.h"
 #include "WaveWriter.h"
 #include "WinFiles.h"
 

@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "TkTalvik.h"
-#include "TkUtil.h"
+#include "base/TkUtil.h"
 
 static BOOL IsWhiteSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 

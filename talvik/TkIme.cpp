@@ -6,9 +6,9 @@
 
 #include "TkScreen.h"
 #include "TkTalvik.h"
-#include "TkVidFont.h"
-#include "TkVidVnt.h"
-#include "TkVideo.h"
+#include "video/TkVidFont.h"
+#include "video/TkVidVnt.h"
+#include "video/TkVideo.h"
 #include "WinDebug.h"
 #include "WinMessages.h"
 #include "WinThread.h"

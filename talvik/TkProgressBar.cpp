@@ -1,6 +1,6 @@
 #include "TkProgressBar.h"
 
-#include "TkAssert.h"
+#include "base/TkAssert.h"
 #include "WinDebug.h"
 
 CProgressBar::CProgressBar() : m_nDisplayValue1(0), m_nDisplayValue2(0) { Reset(); }

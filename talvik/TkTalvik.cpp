@@ -3,10 +3,10 @@
 #include <cstring>
 #include <ctime>
 
-#include "TkAssert.h"
-#include "TkResTypes.h"
+#include "base/TkAssert.h"
+#include "res/TkResTypes.h"
 #include "TkScreen.h"
-#include "TkUtil.h"
+#include "base/TkUtil.h"
 #include "WinDebug.h"
 #include "WinFiles.h"
 #include "WinInput.h"
@@ -82,7 +82,6 @@ CTalvik::CTalvik()
 
     m_nCapsLockState = 0;
     m_nExtraSleep = 0;
-    m_bAppActive = 1;
 
     m_bCmdHost = FALSE;
     m_bCmdConnect = FALSE;

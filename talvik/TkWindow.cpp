@@ -4,7 +4,7 @@
 #include "TkIme.h"
 #include "TkScreen.h"
 #include "TkTalvik.h"
-#include "TkUtil.h"
+#include "base/TkUtil.h"
 #include "WinInput.h"
 #include "WinMessages.h"
 #include "WinSystem.h"

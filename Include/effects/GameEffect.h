@@ -8,7 +8,7 @@
 
 #include <cstddef>
 
-#include "TkResRef.h"
+#include "res/TkResRef.h"
 #include "WinTypes.h"
 
 class CGameEffectBase {

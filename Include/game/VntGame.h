@@ -5,9 +5,9 @@
 #include <atomic>
 
 #include "AfxString.h"
-#include "GameOptions.h"
-#include "MultiplayerSettings.h"
-#include "TkResRef.h"
+#include "game/GameOptions.h"
+#include "messages/MultiplayerSettings.h"
+#include "res/TkResRef.h"
 #include "WinTypes.h"
 
 class CGameSettings;

@@ -6,7 +6,7 @@
 #include <atomic>
 
 #include "AfxString.h"
-#include "ChatBuffer.h"
+#include "messages/ChatBuffer.h"
 #include "WinTypes.h"
 
 class CGameSettings;

@@ -8,7 +8,7 @@
 // reads exists so far.
 #pragma once
 
-#include "GameObject.h"
+#include "objects/GameObject.h"
 
 class CGameAIBase : public CGameObject {
 public:

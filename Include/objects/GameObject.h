@@ -6,7 +6,7 @@
 // registry add the rest when they are built.
 #pragma once
 
-#include "AIObjectType.h"
+#include "script/AIObjectType.h"
 #include "WinTypes.h"
 
 class CAITrigger;

@@ -5,7 +5,7 @@
 // depends on the action id.
 #pragma once
 
-#include "AIObjectType.h"
+#include "script/AIObjectType.h"
 #include "AfxColl.h"
 #include "AfxString.h"
 #include "WinTypes.h"

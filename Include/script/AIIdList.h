@@ -8,7 +8,7 @@
 
 #include "AfxColl.h"
 #include "AfxString.h"
-#include "TkResRef.h"
+#include "res/TkResRef.h"
 #include "WinTypes.h"
 
 class CAIId {

@@ -3,7 +3,7 @@
 // is drawn by weight when the block fires.
 #pragma once
 
-#include "AIAction.h"
+#include "script/AIAction.h"
 #include "AfxColl.h"
 #include "AfxString.h"
 #include "WinTypes.h"

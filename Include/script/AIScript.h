@@ -4,11 +4,11 @@
 // object alone.
 #pragma once
 
-#include "AIResponse.h"
-#include "AITrigger.h"
+#include "script/AIResponse.h"
+#include "script/AITrigger.h"
 #include "AfxColl.h"
 #include "AfxString.h"
-#include "TkResRef.h"
+#include "res/TkResRef.h"
 #include "WinTypes.h"
 
 class CAITextSpan;

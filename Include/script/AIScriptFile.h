@@ -17,8 +17,8 @@
 // compiler reads, in m_sDecompiled.
 #pragma once
 
-#include "AIIdList.h"
-#include "AIScript.h"
+#include "script/AIIdList.h"
+#include "script/AIScript.h"
 #include "AfxString.h"
 #include "WinTypes.h"
 

@@ -5,7 +5,7 @@
 // one group, of which one must hold.
 #pragma once
 
-#include "AIObjectType.h"
+#include "script/AIObjectType.h"
 #include "AfxColl.h"
 #include "AfxString.h"
 #include "WinTypes.h"

@@ -2,7 +2,7 @@
 // data file. Set once by the program's static initialisation, never changed.
 #pragma once
 
-#include "TkResRef.h"
+#include "res/TkResRef.h"
 
 // A button shows its highlight; the area map plays it too.
 extern const CResRef g_cSoundButtonHighlight;

@@ -1,4 +1,4 @@
-#include "SearchBitmap.h"
+#include "areas/SearchBitmap.h"
 
 #include "GameSettings.h"
 

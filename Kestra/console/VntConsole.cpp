@@ -1,4 +1,4 @@
-#include "VntConsole.h"
+#include "console/VntConsole.h"
 
 #include <lua.hpp>
 

@@ -1,4 +1,4 @@
-#include "GameEffect.h"
+#include "effects/GameEffect.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "GameOptions.h"
+#include "game/GameOptions.h"
 
 BOOL g_bShowCharacterHP = FALSE;
 BOOL g_bGravityIsDown = FALSE;

@@ -1,10 +1,10 @@
-#include "VntGame.h"
+#include "game/VntGame.h"
 
 #include <cstring>
 
 #include "GameSettings.h"
 #include "KestraTalvik.h"
-#include "SearchBitmap.h"
+#include "areas/SearchBitmap.h"
 
 CVntGame::CVntGame()
     : m_nCharacters(0),

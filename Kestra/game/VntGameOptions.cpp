@@ -1,10 +1,10 @@
 // The game object's part of the settings file: "Game Options" and the host's
 // "Multiplayer" settings.
 #include "GameSettings.h"
-#include "KestraMessage.h"
+#include "messages/KestraMessage.h"
 #include "KestraTalvik.h"
-#include "TkAssert.h"
-#include "VntGame.h"
+#include "base/TkAssert.h"
+#include "game/VntGame.h"
 
 namespace {
 

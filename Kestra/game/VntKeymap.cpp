@@ -1,9 +1,9 @@
-#include "VntKeymap.h"
+#include "game/VntKeymap.h"
 
 #include <cstring>
 
 #include "AfxString.h"
-#include "VntGame.h"
+#include "game/VntGame.h"
 #include "WinProfile.h"
 
 namespace {

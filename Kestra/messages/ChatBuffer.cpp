@@ -1,4 +1,4 @@
-#include "ChatBuffer.h"
+#include "messages/ChatBuffer.h"
 
 CChatBuffer::CChatBuffer() {}
 CChatBuffer::~CChatBuffer() {}

@@ -1,4 +1,4 @@
-#include "KestraMessage.h"
+#include "messages/KestraMessage.h"
 
 #include "GameSettings.h"
 #include "TkProgressBar.h"

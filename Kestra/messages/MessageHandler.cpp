@@ -1,4 +1,4 @@
-#include "MessageHandler.h"
+#include "messages/MessageHandler.h"
 
 CMessageHandler::CMessageHandler() {}
 CMessageHandler::~CMessageHandler() {}

@@ -1,4 +1,4 @@
-#include "MultiplayerSettings.h"
+#include "messages/MultiplayerSettings.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "KestraProjector.h"
+#include "movies/KestraProjector.h"
 
 CKestraProjector::CKestraProjector() {}
 

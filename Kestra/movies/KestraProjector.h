@@ -1,7 +1,7 @@
 // The movie screen: plays the start-up, chapter and ending movies.
 #pragma once
 
-#include "VntScreen.h"
+#include "screens/VntScreen.h"
 
 class CKestraProjector : public CKestraScreen {
 public:

@@ -1,9 +1,9 @@
-#include "MovieSubtitles.h"
+#include "movies/MovieSubtitles.h"
 
 #include <new>
 
 #include "KestraTalvik.h"
-#include "Tk2DArray.h"
+#include "res/types/Tk2DArray.h"
 #include "WinDebug.h"
 
 CMovieSubtitle* LoadMovieSubtitles(const CResRef& cMovie, DWORD& rgbColor) {

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "AfxString.h"
-#include "TkResRef.h"
+#include "res/TkResRef.h"
 #include "WinTypes.h"
 
 class C2DArray;

@@ -1,4 +1,4 @@
-#include "GameAIBase.h"
+#include "objects/GameAIBase.h"
 
 CGameAIBase::CGameAIBase()
 {

@@ -8,7 +8,7 @@
 
 #include "AfxString.h"
 #include "TkScreen.h"
-#include "UIManager.h"
+#include "ui/UIManager.h"
 
 class CResRef;
 class CUIControlButtonAutoRepeat;

@@ -1,4 +1,4 @@
-#include "VntScreenChapter.h"
+#include "screens/VntScreenChapter.h"
 
 CScreenChapter::CScreenChapter() : m_bNarrationRunning(FALSE), m_nNarrationStarts(0) {}
 

@@ -1,7 +1,7 @@
 // The chapter screen: the narrated texts between chapters and the dreams.
 #pragma once
 
-#include "VntScreen.h"
+#include "screens/VntScreen.h"
 
 class CScreenChapter : public CKestraScreen {
 public:

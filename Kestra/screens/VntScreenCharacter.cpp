@@ -1,4 +1,4 @@
-#include "VntScreenCharacter.h"
+#include "screens/VntScreenCharacter.h"
 
 CScreenCharacter::CScreenCharacter() {}
 

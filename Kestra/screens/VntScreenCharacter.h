@@ -1,7 +1,7 @@
 // The character record screen: a party member's statistics, levelling and export.
 #pragma once
 
-#include "VntScreen.h"
+#include "screens/VntScreen.h"
 
 class CScreenCharacter : public CKestraScreen {
 public:

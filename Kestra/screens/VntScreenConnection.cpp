@@ -1,7 +1,7 @@
-#include "VntScreenConnection.h"
+#include "screens/VntScreenConnection.h"
 
 #include "KestraTalvik.h"
-#include "TkVidMode.h"
+#include "video/TkVidMode.h"
 #include "WinDebug.h"
 #include "WinTime.h"
 

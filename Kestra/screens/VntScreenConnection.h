@@ -1,7 +1,7 @@
 // The connection screen: where the player begins, choosing how to play.
 #pragma once
 
-#include "VntScreen.h"
+#include "screens/VntScreen.h"
 
 class CScreenConnection : public CKestraScreen {
 public:

@@ -1,4 +1,4 @@
-#include "VntScreenCreateChar.h"
+#include "screens/VntScreenCreateChar.h"
 
 CScreenCreateChar::CScreenCreateChar() {}
 

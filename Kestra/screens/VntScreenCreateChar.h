@@ -1,7 +1,7 @@
 // The character creation screen.
 #pragma once
 
-#include "VntScreen.h"
+#include "screens/VntScreen.h"
 
 class CScreenCreateChar : public CKestraScreen {
 public:

@@ -1,4 +1,4 @@
-#include "VntScreenInventory.h"
+#include "screens/VntScreenInventory.h"
 
 CScreenInventory::CScreenInventory() : m_nSideBarEntries(0) {}
 

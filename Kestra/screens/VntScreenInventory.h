@@ -1,7 +1,7 @@
 // The inventory screen: a party member's equipment and the ground.
 #pragma once
 
-#include "VntScreen.h"
+#include "screens/VntScreen.h"
 
 class CScreenInventory : public CKestraScreen {
 public:

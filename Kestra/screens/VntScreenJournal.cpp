@@ -1,4 +1,4 @@
-#include "VntScreenJournal.h"
+#include "screens/VntScreenJournal.h"
 
 CScreenJournal::CScreenJournal() : m_nChapter(0) {}
 

@@ -1,7 +1,7 @@
 // The journal screen: the party's notes, one chapter at a time.
 #pragma once
 
-#include "VntScreen.h"
+#include "screens/VntScreen.h"
 
 #define CSCREENJOURNAL_CHAPTERS 7
 

@@ -1,4 +1,4 @@
-#include "VntScreenLoad.h"
+#include "screens/VntScreenLoad.h"
 
 CScreenLoad::CScreenLoad() {}
 

@@ -1,7 +1,7 @@
 // The load screen: the saved games to continue.
 #pragma once
 
-#include "VntScreen.h"
+#include "screens/VntScreen.h"
 
 class CScreenLoad : public CKestraScreen {
 public:

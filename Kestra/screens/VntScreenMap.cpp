@@ -1,4 +1,4 @@
-#include "VntScreenMap.h"
+#include "screens/VntScreenMap.h"
 
 CScreenMap::CScreenMap() {}
 

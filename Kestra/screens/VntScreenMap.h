@@ -1,7 +1,7 @@
 // The area map screen.
 #pragma once
 
-#include "VntScreen.h"
+#include "screens/VntScreen.h"
 
 class CScreenMap : public CKestraScreen {
 public:

@@ -1,4 +1,4 @@
-#include "VntScreenMovies.h"
+#include "screens/VntScreenMovies.h"
 
 CScreenMovies::CScreenMovies() {}
 

@@ -1,7 +1,7 @@
 // The movies screen: the movies already seen, to watch again.
 #pragma once
 
-#include "VntScreen.h"
+#include "screens/VntScreen.h"
 
 class CScreenMovies : public CKestraScreen {
 public:

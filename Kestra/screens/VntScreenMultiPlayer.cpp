@@ -1,4 +1,4 @@
-#include "VntScreenMultiPlayer.h"
+#include "screens/VntScreenMultiPlayer.h"
 
 CScreenMultiPlayer::CScreenMultiPlayer()
     : m_nPartyMode(0), m_nStatusMode(0), m_nChatMessageCount(0), m_nChatMessageCountSmall(0) {}

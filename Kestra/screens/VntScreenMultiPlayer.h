@@ -1,7 +1,7 @@
 // The multiplayer party formation screen, with the session's chat.
 #pragma once
 
-#include "VntScreen.h"
+#include "screens/VntScreen.h"
 
 class CScreenMultiPlayer : public CKestraScreen {
 public:

@@ -1,7 +1,7 @@
-#include "VntScreenOptions.h"
+#include "screens/VntScreenOptions.h"
 
 #include "KestraTalvik.h"
-#include "VntGame.h"
+#include "game/VntGame.h"
 
 CScreenOptions::CScreenOptions() {}
 

@@ -1,7 +1,7 @@
 // The options screen: display, sound and game options and the key map.
 #pragma once
 
-#include "VntScreen.h"
+#include "screens/VntScreen.h"
 
 class CScreenOptions : public CKestraScreen {
 public:

@@ -1,4 +1,4 @@
-#include "VntScreenPriestSpell.h"
+#include "screens/VntScreenPriestSpell.h"
 
 CScreenPriestSpell::CScreenPriestSpell() {}
 

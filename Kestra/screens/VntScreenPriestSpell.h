@@ -1,7 +1,7 @@
 // The priest spell book.
 #pragma once
 
-#include "VntScreen.h"
+#include "screens/VntScreen.h"
 
 class CScreenPriestSpell : public CKestraScreen {
 public:

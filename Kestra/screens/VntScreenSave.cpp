@@ -1,4 +1,4 @@
-#include "VntScreenSave.h"
+#include "screens/VntScreenSave.h"
 
 CScreenSave::CScreenSave() {}
 

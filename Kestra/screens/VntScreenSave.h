@@ -1,7 +1,7 @@
 // The save screen.
 #pragma once
 
-#include "VntScreen.h"
+#include "screens/VntScreen.h"
 
 class CScreenSave : public CKestraScreen {
 public:

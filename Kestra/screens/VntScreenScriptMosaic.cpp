@@ -1,11 +1,11 @@
-#include "VntScreenScriptMosaic.h"
+#include "screens/VntScreenScriptMosaic.h"
 
 #include "KestraTalvik.h"
-#include "TkVidMode.h"
-#include "TkVideo.h"
-#include "VntCursor.h"
-#include "VntGame.h"
-#include "VntScreenWorld.h"
+#include "video/TkVidMode.h"
+#include "video/TkVideo.h"
+#include "ui/VntCursor.h"
+#include "game/VntGame.h"
+#include "screens/VntScreenWorld.h"
 #include "WinMessages.h"
 
 CScreenScriptMosaic::CScreenScriptMosaic()

@@ -3,8 +3,8 @@
 // world screen.
 #pragma once
 
-#include "TkVidMosaic.h"
-#include "VntScreen.h"
+#include "video/image/TkVidMosaic.h"
+#include "screens/VntScreen.h"
 
 #define CSCREENSCRIPTMOSAIC_KEYS 3
 

@@ -1,4 +1,4 @@
-#include "VntScreenSinglePlayer.h"
+#include "screens/VntScreenSinglePlayer.h"
 
 CScreenSinglePlayer::CScreenSinglePlayer() : m_nPartyMode(0), m_nStatusMode(0) {}
 

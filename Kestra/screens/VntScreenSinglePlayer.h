@@ -1,7 +1,7 @@
 // The single-player party formation screen.
 #pragma once
 
-#include "VntScreen.h"
+#include "screens/VntScreen.h"
 
 class CScreenSinglePlayer : public CKestraScreen {
 public:

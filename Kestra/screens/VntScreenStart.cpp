@@ -1,4 +1,4 @@
-#include "VntScreenStart.h"
+#include "screens/VntScreenStart.h"
 
 CScreenStart::CScreenStart() {}
 

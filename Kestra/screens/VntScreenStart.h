@@ -1,7 +1,7 @@
 // The start screen: the main menu.
 #pragma once
 
-#include "VntScreen.h"
+#include "screens/VntScreen.h"
 
 class CScreenStart : public CKestraScreen {
 public:

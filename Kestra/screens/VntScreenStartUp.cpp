@@ -1,10 +1,10 @@
-#include "VntScreenStartUp.h"
+#include "screens/VntScreenStartUp.h"
 
 #include "KestraTalvik.h"
-#include "TkVidMode.h"
-#include "VntCursor.h"
-#include "VntScreenConnection.h"
-#include "VntScreenWorld.h"
+#include "video/TkVidMode.h"
+#include "ui/VntCursor.h"
+#include "screens/VntScreenConnection.h"
+#include "screens/VntScreenWorld.h"
 #include "WinDebug.h"
 
 CScreenStartUp::CScreenStartUp() { SelectVideoMode(0); }

@@ -2,7 +2,7 @@
 // over to the connection screen as soon as it is made active.
 #pragma once
 
-#include "VntScreen.h"
+#include "screens/VntScreen.h"
 
 class CScreenStartUp : public CKestraScreen {
 public:

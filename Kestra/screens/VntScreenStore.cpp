@@ -1,4 +1,4 @@
-#include "VntScreenStore.h"
+#include "screens/VntScreenStore.h"
 
 CScreenStore::CScreenStore() {}
 

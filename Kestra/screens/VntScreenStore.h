@@ -1,7 +1,7 @@
 // The store, temple, inn, tavern and bag screen.
 #pragma once
 
-#include "VntScreen.h"
+#include "screens/VntScreen.h"
 
 class CScreenStore : public CKestraScreen {
 public:

@@ -1,4 +1,4 @@
-#include "VntScreenWizSpell.h"
+#include "screens/VntScreenWizSpell.h"
 
 CScreenWizSpell::CScreenWizSpell() {}
 

@@ -1,7 +1,7 @@
 // The wizard spell book.
 #pragma once
 
-#include "VntScreen.h"
+#include "screens/VntScreen.h"
 
 class CScreenWizSpell : public CKestraScreen {
 public:

@@ -1,4 +1,4 @@
-#include "VntScreenWorld.h"
+#include "screens/VntScreenWorld.h"
 
 RECT CScreenWorld::VIEWPORT_A = {64, 6, 576, 390};
 RECT CScreenWorld::VIEWPORT_B = {64, 6, 576, 198};

@@ -1,7 +1,7 @@
 // The world screen: the game is played here.
 #pragma once
 
-#include "VntScreen.h"
+#include "screens/VntScreen.h"
 
 class CScreenWorld : public CKestraScreen {
 public:

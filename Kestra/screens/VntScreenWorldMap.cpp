@@ -1,4 +1,4 @@
-#include "VntScreenWorldMap.h"
+#include "screens/VntScreenWorldMap.h"
 
 CScreenWorldMap::CScreenWorldMap() : m_nChatMessageCount(0) {}
 

@@ -1,7 +1,7 @@
 // The world map screen: travel between areas.
 #pragma once
 
-#include "VntScreen.h"
+#include "screens/VntScreen.h"
 
 class CScreenWorldMap : public CKestraScreen {
 public:

@@ -1,6 +1,6 @@
-#include "AIAction.h"
+#include "script/AIAction.h"
 
-#include "AIScriptText.h"
+#include "script/compiler/AIScriptText.h"
 #include "AfxFile.h"
 #include "WinDebug.h"
 

@@ -1,10 +1,10 @@
-#include "AIIdList.h"
+#include "script/AIIdList.h"
 
-#include "TkResText.h"
+#include "res/types/TkResText.h"
 
 #include <climits>
 
-#include "AIScriptText.h"
+#include "script/compiler/AIScriptText.h"
 #include "AfxFile.h"
 #include "WinDebug.h"
 #include "WinFiles.h"

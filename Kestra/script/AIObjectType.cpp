@@ -1,9 +1,9 @@
-#include "AIObjectType.h"
+#include "script/AIObjectType.h"
 
 #include <climits>
 #include <cstring>
 
-#include "AIScriptText.h"
+#include "script/compiler/AIScriptText.h"
 #include "AfxFile.h"
 #include "WinDebug.h"
 

@@ -6,10 +6,10 @@
 // a remembered object, the nearest enemy) through the object registry; none
 // of those exists yet, so no table knows a name and every selector that
 // moves finds no object. Both end in UNRESOLVED, as a failed lookup does.
-#include "AIObjectType.h"
+#include "script/AIObjectType.h"
 
-#include "GameAIBase.h"
-#include "TkAssert.h"
+#include "objects/GameAIBase.h"
+#include "base/TkAssert.h"
 
 namespace {
 

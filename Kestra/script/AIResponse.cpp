@@ -1,6 +1,6 @@
-#include "AIResponse.h"
+#include "script/AIResponse.h"
 
-#include "AIScriptText.h"
+#include "script/compiler/AIScriptText.h"
 #include "AfxFile.h"
 #include "WinDebug.h"
 #include "WinRandom.h"

@@ -1,13 +1,13 @@
-#include "AIScript.h"
+#include "script/AIScript.h"
 
-#include "TkResText.h"
+#include "res/types/TkResText.h"
 
 #include <climits>
 #include <cstring>
 
-#include "AIScriptText.h"
+#include "script/compiler/AIScriptText.h"
 #include "AfxFile.h"
-#include "TkResTypes.h"
+#include "res/TkResTypes.h"
 #include "WinDebug.h"
 
 void CAIConditionResponse::WriteToString(CString& sText) const

@@ -1,8 +1,8 @@
-#include "AITrigger.h"
+#include "script/AITrigger.h"
 
-#include "AIScriptText.h"
+#include "script/compiler/AIScriptText.h"
 #include "AfxFile.h"
-#include "GameAIBase.h"
+#include "objects/GameAIBase.h"
 #include "WinDebug.h"
 
 CAITrigger::CAITrigger(SHORT nId, LONG nParam1)

@@ -1,9 +1,9 @@
-#include "Variable.h"
+#include "script/Variable.h"
 
 #include <cmath>
 #include <cstring>
 
-#include "GameEffect.h"
+#include "effects/GameEffect.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "VariableHash.h"
+#include "script/VariableHash.h"
 
 #include <cstring>
 
-#include "TkAssert.h"
+#include "base/TkAssert.h"
 #include "WinDebug.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #pragma once
 
 #include "AfxString.h"
-#include "Variable.h"
+#include "script/Variable.h"
 #include "WinTypes.h"
 
 class CVariableHash {

@@ -1,4 +1,4 @@
-#include "KestraSoundNames.h"
+#include "sound/KestraSoundNames.h"
 
 const CResRef g_cSoundButtonHighlight("GAM_09");
 const CResRef g_cSoundButtonPress("GAM_10");

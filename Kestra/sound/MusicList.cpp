@@ -1,6 +1,6 @@
-#include "MusicList.h"
+#include "sound/MusicList.h"
 
-#include "Tk2DArray.h"
+#include "res/types/Tk2DArray.h"
 #include "WinDebug.h"
 
 CMusicList::CMusicList() : m_nRange(1) {

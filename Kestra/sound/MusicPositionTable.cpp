@@ -1,4 +1,4 @@
-#include "MusicPositionTable.h"
+#include "sound/MusicPositionTable.h"
 
 #include <cstring>
 

@@ -2,7 +2,7 @@
 // song goes on from there when the party comes back. Entry 0 is the newest.
 #pragma once
 
-#include "TkResRef.h"
+#include "res/TkResRef.h"
 #include "WinTypes.h"
 
 #define CMUSICPOSITIONTABLE_SIZE 64

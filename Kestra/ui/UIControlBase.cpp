@@ -1,6 +1,6 @@
-#include "UIControlBase.h"
+#include "ui/UIControlBase.h"
 
-#include "UIPanel.h"
+#include "ui/UIPanel.h"
 
 CUIControlBase::CUIControlBase(DWORD nID)
     : m_pPanel(nullptr), m_nID(nID), m_bActive(TRUE), m_bInactiveRender(FALSE), m_nRedraw(0) {}

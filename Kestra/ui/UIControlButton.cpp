@@ -1,4 +1,4 @@
-#include "UIControlButton.h"
+#include "ui/UIControlButton.h"
 
 void CUIControlButtonToggle::SetSelected(BOOL bSelected) {
     bSelected = bSelected ? TRUE : FALSE;

@@ -1,7 +1,7 @@
 // Push buttons, toggle buttons and buttons that repeat while held.
 #pragma once
 
-#include "UIControlBase.h"
+#include "ui/UIControlBase.h"
 
 class CUIControlButton : public CUIControlBase {
 public:

@@ -1,4 +1,4 @@
-#include "UIControlLabel.h"
+#include "ui/UIControlLabel.h"
 
 void CUIControlLabel::SetText(const CString& sText) {
     if (m_sText == sText) return;

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "AfxString.h"
-#include "UIControlBase.h"
+#include "ui/UIControlBase.h"
 
 class CUIControlLabel : public CUIControlBase {
 public:

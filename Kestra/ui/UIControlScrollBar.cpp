@@ -1,6 +1,6 @@
-#include "UIControlScrollBar.h"
+#include "ui/UIControlScrollBar.h"
 
-#include "UIControlTextDisplay.h"
+#include "ui/UIControlTextDisplay.h"
 
 // The text display's scrolling arrives with its line layout; until then a
 // scroll only redraws it.

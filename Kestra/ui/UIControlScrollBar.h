@@ -1,7 +1,7 @@
 // A scroll bar linked to a text display.
 #pragma once
 
-#include "UIControlBase.h"
+#include "ui/UIControlBase.h"
 
 class CUIControlTextDisplay;
 

@@ -1,4 +1,4 @@
-#include "UIControlTextDisplay.h"
+#include "ui/UIControlTextDisplay.h"
 
 void CUIControlTextDisplay::DisplayString(const CString& sLabel, const CString& sText, DWORD /*rgbLabelColor*/,
                                           DWORD /*rgbTextColor*/, LONG /*nMarker*/, BOOL /*bFlag*/) {

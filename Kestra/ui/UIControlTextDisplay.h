@@ -3,7 +3,7 @@
 
 #include "AfxColl.h"
 #include "AfxString.h"
-#include "UIControlBase.h"
+#include "ui/UIControlBase.h"
 
 class CUIControlTextDisplay : public CUIControlBase {
 public:

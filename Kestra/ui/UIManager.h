@@ -3,7 +3,7 @@
 #pragma once
 
 #include "AfxColl.h"
-#include "TkResRef.h"
+#include "res/TkResRef.h"
 #include "WinTypes.h"
 
 class CKestraScreen;

@@ -1,6 +1,6 @@
-#include "UIPanel.h"
+#include "ui/UIPanel.h"
 
-#include "UIControlBase.h"
+#include "ui/UIControlBase.h"
 
 std::atomic<BYTE> g_nUIRedrawFrames(2);
 

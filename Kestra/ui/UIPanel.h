@@ -5,7 +5,7 @@
 #include <atomic>
 
 #include "AfxColl.h"
-#include "TkResRef.h"
+#include "res/TkResRef.h"
 #include "WinTypes.h"
 
 class CUIManager;

@@ -1,4 +1,4 @@
-#include "VntCursor.h"
+#include "ui/VntCursor.h"
 
 #include "TkTalvik.h"
 

@@ -1,4 +1,4 @@
-#include "TkAlias.h"
+#include "base/TkAlias.h"
 
 #include "TkTalvik.h"
 #include "WinFiles.h"

@@ -1,4 +1,4 @@
-#include "TkAssert.h"
+#include "base/TkAssert.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,10 +1,10 @@
-#include "TkUtil.h"
+#include "base/TkUtil.h"
 
 #include <mutex>
 #include <zlib.h>
 
 #include "TkTalvik.h"
-#include "TkVidFont.h"
+#include "video/TkVidFont.h"
 #include "WinRandom.h"
 #include "WinSystem.h"
 #include "WinMessages.h"

@@ -1,4 +1,4 @@
-#include "TkNetwork.h"
+#include "net/TkNetwork.h"
 
 CNetwork::CNetwork()
     : m_bConnectionEstablished(FALSE),

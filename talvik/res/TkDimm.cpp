@@ -1,13 +1,13 @@
 // The resource manager's counting, lists and memory budget. Loading is in
 // TkDimmLoad.cpp, search folders in TkDimmFolders.cpp, the key table in
 // TkKeyTable.cpp.
-#include "TkDimm.h"
+#include "res/TkDimm.h"
 
 #include <new>
 #include <vector>
 
-#include "TkAssert.h"
-#include "TkDuvf.h"
+#include "base/TkAssert.h"
+#include "res/TkDuvf.h"
 #include "TkTalvik.h"
 #include "WinThread.h"
 

@@ -31,10 +31,10 @@
 
 #include "AfxColl.h"
 #include "AfxString.h"
-#include "TkKeyTable.h"
-#include "TkRes.h"
-#include "TkResCache.h"
-#include "TkResRef.h"
+#include "res/TkKeyTable.h"
+#include "res/TkRes.h"
+#include "res/TkResCache.h"
+#include "res/TkResRef.h"
 #include "WinSync.h"
 #include "WinTypes.h"
 

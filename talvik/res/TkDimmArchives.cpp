@@ -10,8 +10,8 @@
 #include <cstring>
 
 #include "AfxFile.h"
-#include "TkDimm.h"
-#include "TkDuvf.h"
+#include "res/TkDimm.h"
+#include "res/TkDuvf.h"
 #include "TkTalvik.h"
 #include "WinDebug.h"
 #include "WinFiles.h"

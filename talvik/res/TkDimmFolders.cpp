@@ -5,8 +5,8 @@
 #include <new>
 
 #include "AfxFile.h"
-#include "TkAssert.h"
-#include "TkDimm.h"
+#include "base/TkAssert.h"
+#include "res/TkDimm.h"
 #include "TkTalvik.h"
 #include "WinDebug.h"
 #include "WinFiles.h"

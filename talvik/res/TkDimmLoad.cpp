@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "AfxFile.h"
-#include "TkDimm.h"
-#include "TkDuvf.h"
-#include "TkReader.h"
+#include "res/TkDimm.h"
+#include "res/TkDuvf.h"
+#include "base/TkReader.h"
 #include "TkTalvik.h"
 #include "WinDebug.h"
 #include "WinFiles.h"

@@ -5,8 +5,8 @@
 #include <new>
 
 #include "AfxFile.h"
-#include "TkDimm.h"
-#include "TkSavePack.h"
+#include "res/TkDimm.h"
+#include "res/TkSavePack.h"
 #include "WinDebug.h"
 #include "WinFiles.h"
 

@@ -1,9 +1,9 @@
-#include "TkDuvf.h"
+#include "res/TkDuvf.h"
 
 #include <algorithm>
 
-#include "TkDimm.h"
-#include "TkReader.h"
+#include "res/TkDimm.h"
+#include "base/TkReader.h"
 #include "TkTalvik.h"
 #include "WinDebug.h"
 #include "WinFiles.h"

@@ -1,15 +1,15 @@
-#include "TkKeyTable.h"
+#include "res/TkKeyTable.h"
 
 #include <cstring>
 #include <new>
 
 #include "AfxFile.h"
-#include "TkAssert.h"
-#include "TkDimm.h"
-#include "TkDuvf.h"
-#include "TkReader.h"
-#include "TkRes.h"
-#include "TkResTypes.h"
+#include "base/TkAssert.h"
+#include "res/TkDimm.h"
+#include "res/TkDuvf.h"
+#include "base/TkReader.h"
+#include "res/TkRes.h"
+#include "res/TkResTypes.h"
 #include "TkTalvik.h"
 #include "WinDebug.h"
 #include "WinFiles.h"

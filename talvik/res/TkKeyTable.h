@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "AfxString.h"
-#include "TkResRef.h"
+#include "res/TkResRef.h"
 #include "WinSync.h"
 #include "WinTypes.h"
 

@@ -1,10 +1,10 @@
-#include "TkPackedFiles.h"
+#include "res/TkPackedFiles.h"
 
 #include <new>
 #include <zlib.h>
 
-#include "TkReader.h"
-#include "TkUtil.h"
+#include "base/TkReader.h"
+#include "base/TkUtil.h"
 #include "WinFiles.h"
 
 static void AppendDword(std::vector<BYTE>& aBytes, DWORD nValue) {

@@ -1,14 +1,14 @@
-#include "TkRes.h"
+#include "res/TkRes.h"
 
 #include <zlib.h>
 
 #include <cstring>
 #include <new>
 
-#include "TkReader.h"
-#include "TkResTypes.h"
+#include "base/TkReader.h"
+#include "res/TkResTypes.h"
 #include "TkTalvik.h"
-#include "TkUtil.h"
+#include "base/TkUtil.h"
 #include "WinDebug.h"
 
 // The compressed form's header: signature (fourth byte 'C'), version,

@@ -12,7 +12,7 @@
 #include <atomic>
 
 #include "AfxColl.h"
-#include "TkResRef.h"
+#include "res/TkResRef.h"
 #include "WinSync.h"
 #include "WinTypes.h"
 

@@ -1,14 +1,14 @@
-#include "TkResCache.h"
+#include "res/TkResCache.h"
 
 #include <algorithm>
 #include <ctime>
 #include <new>
 
 #include "AfxFile.h"
-#include "TkDimm.h"
-#include "TkDuvf.h"
-#include "TkPackedFiles.h"
-#include "TkReader.h"
+#include "res/TkDimm.h"
+#include "res/TkDuvf.h"
+#include "res/TkPackedFiles.h"
+#include "base/TkReader.h"
 #include "TkTalvik.h"
 #include "WinDebug.h"
 #include "WinFiles.h"

@@ -3,12 +3,12 @@
 // here for the rest.
 #include <new>
 
-#include "TkResBitmap.h"
-#include "TkResCell.h"
-#include "TkResMosaic.h"
-#include "TkResText.h"
-#include "TkResTypes.h"
-#include "TkResWave.h"
+#include "res/types/TkResBitmap.h"
+#include "res/types/TkResCell.h"
+#include "res/types/TkResMosaic.h"
+#include "res/types/TkResText.h"
+#include "res/TkResTypes.h"
+#include "res/types/TkResWave.h"
 
 CRes* CResTypes::CreateEngineResObject(WORD nType) {
     switch (nType) {

@@ -1,4 +1,4 @@
-#include "TkResHandle.h"
+#include "res/TkResHandle.h"
 
 #include "TkTalvik.h"
 #include "WinDebug.h"

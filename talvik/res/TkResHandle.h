@@ -10,8 +10,8 @@
 // kept with a count that only ever grows.
 #pragma once
 
-#include "TkRes.h"
-#include "TkResRef.h"
+#include "res/TkRes.h"
+#include "res/TkResRef.h"
 #include "WinTypes.h"
 
 class CResHandle {

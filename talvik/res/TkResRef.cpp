@@ -1,4 +1,4 @@
-#include "TkResRef.h"
+#include "res/TkResRef.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "TkResTyped.h"
+#include "res/TkResTyped.h"
 
 #include "TkTalvik.h"
 #include "WinDebug.h"

@@ -10,8 +10,8 @@
 // the same object never see the pointers of a load that is gone.
 #pragma once
 
-#include "TkRes.h"
-#include "TkResRef.h"
+#include "res/TkRes.h"
+#include "res/TkResRef.h"
 #include "WinSync.h"
 #include "WinTypes.h"
 

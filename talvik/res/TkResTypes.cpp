@@ -1,4 +1,4 @@
-#include "TkResTypes.h"
+#include "res/TkResTypes.h"
 
 namespace {
 

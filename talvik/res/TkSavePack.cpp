@@ -1,4 +1,4 @@
-#include "TkSavePack.h"
+#include "res/TkSavePack.h"
 
 #include <cstring>
 

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "AfxString.h"
-#include "TkPackedFiles.h"
+#include "res/TkPackedFiles.h"
 #include "WinTypes.h"
 
 #define CSAVEPACK_NAME "QUORVEL.SAV"

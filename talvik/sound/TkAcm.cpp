@@ -1,4 +1,4 @@
-#include "TkAcm.h"
+#include "sound/TkAcm.h"
 
 #include <atomic>
 

@@ -1,4 +1,4 @@
-#include "TkSound.h"
+#include "sound/TkSound.h"
 
 CSoundMixer::CSoundMixer()
     : m_nCurrentSong(-1), m_nLastSong(-1), m_bInitialized(FALSE), m_nMaxVoices(0), m_nChannels(0) {}

@@ -3,7 +3,7 @@
 
 #include <mutex>
 
-#include "TkResWave.h"
+#include "res/types/TkResWave.h"
 #include "WinTypes.h"
 
 #define CSOUNDMIXER_MAX_CHANNELS 21

@@ -1,10 +1,10 @@
-#include "TkTlkOverride.h"
+#include "strings/TkTlkOverride.h"
 
 #include <algorithm>
 #include <cstring>
 #include <set>
 
-#include "TkTlkTable.h"
+#include "strings/TkTlkTable.h"
 #include "WinDebug.h"
 
 namespace {

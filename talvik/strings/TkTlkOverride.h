@@ -21,7 +21,7 @@
 
 #include "AfxFile.h"
 #include "AfxString.h"
-#include "TkResRef.h"
+#include "res/TkResRef.h"
 #include "WinTypes.h"
 
 struct STR_RES;

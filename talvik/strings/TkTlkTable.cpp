@@ -1,4 +1,4 @@
-#include "TkTlkTable.h"
+#include "strings/TkTlkTable.h"
 
 #include <algorithm>
 #include <cstring>

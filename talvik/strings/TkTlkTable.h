@@ -20,8 +20,8 @@
 #include "AfxColl.h"
 #include "AfxFile.h"
 #include "AfxString.h"
-#include "TkSound.h"
-#include "TkTlkOverride.h"
+#include "sound/TkSound.h"
+#include "strings/TkTlkOverride.h"
 #include "WinSync.h"
 #include "WinTypes.h"
 

@@ -2,8 +2,8 @@
 // colour before it becomes a pixel: brightness, gamma and fade.
 #include <algorithm>
 
-#include "TkAssert.h"
-#include "TkVidMode.h"
+#include "base/TkAssert.h"
+#include "video/TkVidMode.h"
 
 BYTE g_nFadeFullLevel = 20;
 

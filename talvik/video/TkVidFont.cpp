@@ -1,14 +1,14 @@
 // Bitmap fonts: measuring and drawing text glyph by glyph through the cell,
 // coloured through a gradient palette.
-#include "TkVidFont.h"
+#include "video/TkVidFont.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "TkAssert.h"
+#include "base/TkAssert.h"
 #include "TkTalvik.h"
-#include "TkUtil.h"
-#include "TkVidMode.h"
+#include "base/TkUtil.h"
+#include "video/TkVidMode.h"
 #include "WinDebug.h"
 
 CVidFont::CVidFont()

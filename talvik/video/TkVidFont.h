@@ -11,7 +11,7 @@
 #pragma once
 
 #include "AfxString.h"
-#include "TkVidCell.h"
+#include "video/image/TkVidCell.h"
 #include "WinGdi.h"
 #include "WinTypes.h"
 

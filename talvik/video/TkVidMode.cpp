@@ -1,12 +1,12 @@
 // The video mode base: surface access, the retry rule of every blit and lock,
 // and the pointer setter.
-#include "TkVidMode.h"
+#include "video/TkVidMode.h"
 
 #include <cstring>
 
-#include "TkAssert.h"
+#include "base/TkAssert.h"
 #include "TkTalvik.h"
-#include "TkVideo.h"
+#include "video/TkVideo.h"
 #include "WinTime.h"
 
 // Set while a video mode exists.

@@ -6,7 +6,7 @@
 #include <atomic>
 
 #include "AfxString.h"
-#include "TkVidPrim.h"
+#include "video/TkVidPrim.h"
 #include "WinDraw.h"
 #include "WinSync.h"
 #include "WinTypes.h"

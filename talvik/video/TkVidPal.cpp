@@ -1,16 +1,16 @@
 // Palette conversion. Every shift and factor is fixed before the loop over the
 // entries, so each converter is one tight pass.
-#include "TkVidPal.h"
+#include "video/TkVidPal.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 
-#include "TkAssert.h"
+#include "base/TkAssert.h"
 #include "TkTalvik.h"
-#include "TkVidBitmap.h"
-#include "TkVidMode.h"
-#include "TkVideo.h"
+#include "video/image/TkVidBitmap.h"
+#include "video/TkVidMode.h"
+#include "video/TkVideo.h"
 #include "WinDebug.h"
 
 namespace {

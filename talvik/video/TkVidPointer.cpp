@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "TkTalvik.h"
-#include "TkVidCell.h"
-#include "TkVidVnt.h"
-#include "TkVideo.h"
+#include "video/image/TkVidCell.h"
+#include "video/TkVidVnt.h"
+#include "video/TkVideo.h"
 #include "WinDebug.h"
 #include "WinWindow.h"
 

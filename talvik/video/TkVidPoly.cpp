@@ -1,6 +1,6 @@
 // Polygons: the point test, the convex fill, the edge-table fill and the edge
 // cache that spares the areas rebuilding the same wall polygons every frame.
-#include "TkVidPoly.h"
+#include "video/TkVidPoly.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "TkTalvik.h"
-#include "TkVidMode.h"
-#include "TkVideo.h"
+#include "video/TkVidMode.h"
+#include "video/TkVideo.h"
 #include "WinDebug.h"
 #include "WinSync.h"
 

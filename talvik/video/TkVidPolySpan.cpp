@@ -3,9 +3,9 @@
 // are the same at every depth; the luminance tint differs between 16 bits and
 // the wider depths, and the 32-bit checkerboard of the OpenGL path halves the
 // alpha of its scratch image instead of writing the colour.
-#include "TkVidMode.h"
-#include "TkVidPoly.h"
-#include "TkVidPrimPixel.h"
+#include "video/TkVidMode.h"
+#include "video/TkVidPoly.h"
+#include "video/TkVidPrimPixel.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "TkAssert.h"
-#include "TkVidMode.h"
-#include "TkVidPrimDraw.h"
+#include "base/TkAssert.h"
+#include "video/TkVidMode.h"
+#include "video/TkVidPrimDraw.h"
 
 // ---- Shared helpers ---------------------------------------------------------
 

@@ -3,8 +3,8 @@
 // unit of the row step the dispatchers pass (bytes at 24 bits, words at 32).
 #include <cstdlib>
 
-#include "TkVidMode.h"
-#include "TkVidPrimDraw.h"
+#include "video/TkVidMode.h"
+#include "video/TkVidPrimDraw.h"
 
 namespace {
 

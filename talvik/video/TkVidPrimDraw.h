@@ -12,8 +12,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "TkVidPrimPixel.h"
-#include "TkVidPrim.h"
+#include "video/TkVidPrimPixel.h"
+#include "video/TkVidPrim.h"
 
 // The colour fields of a pixel: masks in place. The light scales each field.
 struct CVidFieldMasks {

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstring>
 
-#include "TkVidPixelStore.h"
+#include "video/TkVidPixelStore.h"
 #include "WinTypes.h"
 
 typedef CVidDepth<2> CVidPixel16;

@@ -4,10 +4,10 @@
 #include <new>
 
 #include "AfxFile.h"
-#include "TkAssert.h"
+#include "base/TkAssert.h"
 #include "TkTalvik.h"
-#include "TkVidVnt.h"
-#include "TkVideo.h"
+#include "video/TkVidVnt.h"
+#include "video/TkVideo.h"
 #include "WinDebug.h"
 #include "WinFiles.h"
 

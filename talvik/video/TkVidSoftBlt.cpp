@@ -1,11 +1,11 @@
-#include "TkVidSoftBlt.h"
+#include "video/TkVidSoftBlt.h"
 
 #include <cstring>
 
-#include "TkAssert.h"
+#include "base/TkAssert.h"
 #include "TkScreen.h"
 #include "TkTalvik.h"
-#include "TkVideo.h"
+#include "video/TkVideo.h"
 #include "WinDrawRows.h"
 
 CVidSoftBlt::CVidSoftBlt()

@@ -1,16 +1,16 @@
 // The game mode's display: activation, the surfaces and their memory rules,
 // restoring lost surfaces, presenting frames and filling rectangles.
-#include "TkVidVnt.h"
+#include "video/TkVidVnt.h"
 
 #include <atomic>
 #include <cstring>
 
-#include "TkAssert.h"
+#include "base/TkAssert.h"
 #include "TkScreen.h"
 #include "TkTalvik.h"
-#include "TkUtil.h"
-#include "TkVidCell.h"
-#include "TkVideo.h"
+#include "base/TkUtil.h"
+#include "video/image/TkVidCell.h"
+#include "video/TkVideo.h"
 #include "WinDebug.h"
 #include "WinMessages.h"
 #include "WinWindow.h"

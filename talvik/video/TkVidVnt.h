@@ -4,7 +4,7 @@
 #pragma once
 
 #include "AfxString.h"
-#include "TkVidMode.h"
+#include "video/TkVidMode.h"
 
 class CVidFont;
 class CVidPoly;

@@ -5,13 +5,13 @@
 #include <algorithm>
 #include <cstring>
 
-#include "TkAssert.h"
+#include "base/TkAssert.h"
 #include "TkTalvik.h"
-#include "TkVidCell.h"
-#include "TkVidFont.h"
-#include "TkVidPoly.h"
-#include "TkVidVnt.h"
-#include "TkVideo.h"
+#include "video/image/TkVidCell.h"
+#include "video/TkVidFont.h"
+#include "video/TkVidPoly.h"
+#include "video/TkVidVnt.h"
+#include "video/TkVideo.h"
 #include "WinDebug.h"
 
 namespace {

@@ -1,14 +1,14 @@
-#include "TkVideo.h"
+#include "video/TkVideo.h"
 
 #include <algorithm>
 #include <cstring>
 #include <new>
 
-#include "TkAssert.h"
+#include "base/TkAssert.h"
 #include "TkScreen.h"
 #include "TkTalvik.h"
-#include "TkUtil.h"
-#include "TkVidVnt.h"
+#include "base/TkUtil.h"
+#include "video/TkVidVnt.h"
 #include "WinDebug.h"
 #include "WinMessages.h"
 #include "WinSystem.h"

@@ -4,9 +4,9 @@
 // down for the main window.
 #pragma once
 
-#include "TkResRef.h"
-#include "TkVidMode.h"
-#include "TkVidSoftBlt.h"
+#include "res/TkResRef.h"
+#include "video/TkVidMode.h"
+#include "video/TkVidSoftBlt.h"
 #include "WinDraw.h"
 #include "WinTypes.h"
 

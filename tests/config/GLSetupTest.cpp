@@ -4,8 +4,8 @@
 // started is reported.
 #include "ConfigFixture.h"
 
-#include <sys/stat.h>
 
+#include <filesystem>
 #include <chrono>
 #include <thread>
 
@@ -23,7 +23,7 @@ protected:
     void WriteProgram(const std::string& sName)
     {
         WriteFile(sName, "#!/bin/sh\necho \"$0 $#\" > \"$(dirname \"$0\")/started.txt\"\n");
-        chmod((m_sFolder + sName).c_str(), 0755);
+        std::filesystem::permissions(m_sFolder + sName, std::filesystem::perms(0755));
     }
 
     bool WaitForStart()

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "AIIdList.h"
+#include "script/AIIdList.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
 {

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "AIScript.h"
+#include "script/AIScript.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
 {

@@ -4,8 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "AIIdList.h"
-#include "AIScriptFile.h"
+#include "script/AIIdList.h"
+#include "script/AIScriptFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
 {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "TkDuvf.h"
+#include "res/TkDuvf.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize) {
     if (nSize > 0xFFFFFFFFu) return 0;

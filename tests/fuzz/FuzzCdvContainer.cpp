@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "TkPackedFiles.h"
+#include "res/TkPackedFiles.h"
 #include "WinFiles.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize) {

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "TkKeyTable.h"
+#include "res/TkKeyTable.h"
 #include "WinDebug.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize) {

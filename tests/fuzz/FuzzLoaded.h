@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "TkRes.h"
+#include "res/TkRes.h"
 
 // Larger inputs say nothing more about a parser.
 #define FUZZ_MAX_INPUT (1u << 20)

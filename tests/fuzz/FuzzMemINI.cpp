@@ -1,6 +1,6 @@
 // INI documents on arbitrary bytes, and every key looked up again.
 #include "FuzzLoaded.h"
-#include "TkMemINI.h"
+#include "res/types/TkMemINI.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize) {
     if (nSize > FUZZ_MAX_INPUT) return 0;

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "FuzzLoaded.h"
-#include "TkResBitmap.h"
+#include "res/types/TkResBitmap.h"
 
 // A 24-bit master palette of 4 x 4 pixels, made once.
 static CResBitmap& MasterPalette() {

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "FuzzLoaded.h"
-#include "TkResCell.h"
+#include "res/types/TkResCell.h"
 
 // Every frame a sequence reaches, and one past each end.
 template <class TCell, class TVisit>

@@ -1,6 +1,6 @@
 // Mosaics and tiles on arbitrary bytes: every block's palette and pixels.
 #include "FuzzLoaded.h"
-#include "TkResMosaic.h"
+#include "res/types/TkResMosaic.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize) {
     if (nSize > FUZZ_MAX_INPUT) return 0;

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "FuzzLoaded.h"
-#include "TkResWave.h"
+#include "res/types/TkResWave.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize) {
     if (nSize > FUZZ_MAX_INPUT) return 0;

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "FuzzLoaded.h"
-#include "Tk2DArray.h"
-#include "TkScramble.h"
+#include "res/types/Tk2DArray.h"
+#include "res/types/TkScramble.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize) {
     if (nSize > FUZZ_MAX_INPUT) return 0;

@@ -2,13 +2,13 @@
 // where the header file ends and the text file begins. Every entry is
 // fetched, one removed and a text added, walking the damaged chains and free
 // list.
-#include <unistd.h>
 
+#include <random>
 #include <algorithm>
 #include <string>
 
 #include "FuzzLoaded.h"
-#include "TkTlkTable.h"
+#include "strings/TkTlkTable.h"
 
 static void Write(const std::string& sPath, const uint8_t* pData, size_t nSize) {
     FILE* pFile = fopen(sPath.c_str(), "wb");
@@ -20,7 +20,7 @@ static void Write(const std::string& sPath, const uint8_t* pData, size_t nSize) 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize) {
     if (nSize < 2 || nSize > FUZZ_MAX_INPUT) return 0;
     size_t nSplit = std::min<size_t>(nSize - 2, static_cast<size_t>(pData[0] | (pData[1] << 8)));
-    static const std::string s_sStem = "/tmp/qvfuzz_override_" + std::to_string(getpid());
+    static const std::string s_sStem = "/tmp/qvfuzz_override_" + std::to_string(std::random_device{}());
     Write(s_sStem + ".toh", pData + 2, nSplit);
     Write(s_sStem + ".tot", pData + 2 + nSplit, nSize - 2 - nSplit);
     CTlkFileOverride cPair;

@@ -1,16 +1,16 @@
 // Talk files of arbitrary bytes: every entry the file can hold fetched with
 // tokens, as a file of its own, and the token substitution on the bytes as
 // text.
-#include <unistd.h>
 
+#include <random>
 #include <string>
 
 #include "AfxFile.h"
 #include "FuzzLoaded.h"
-#include "TkTlkTable.h"
+#include "strings/TkTlkTable.h"
 
 static const std::string& TalkPath() {
-    static const std::string s_sPath = "/tmp/qvfuzz_tlk_" + std::to_string(getpid()) + ".tlk";
+    static const std::string s_sPath = "/tmp/qvfuzz_tlk_" + std::to_string(std::random_device{}()) + ".tlk";
     return s_sPath;
 }
 

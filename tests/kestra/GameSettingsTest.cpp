@@ -1,7 +1,7 @@
 // Every key of the settings file: its default when absent, values kept as
 // read, and the repair of values out of range.
-#include <unistd.h>
 
+#include <filesystem>
 #include <set>
 
 #include "GameSettings.h"
@@ -247,7 +247,7 @@ TEST_F(GameSettingsTest, TheSessionPasswordLivesInAnOwnerOnlyFileAndNeverInTheSe
     EXPECT_STREQ(static_cast<LPCSTR>(cSettings.ReadText(SETTING_SESSION_PASSWORD)), "s3cret-word");
 
     // Rewriting keeps the file private, and a widened file is narrowed again.
-    chmod(PathOf(GAMESETTINGS_PRIVATE_FILE).c_str(), 0644);
+    std::filesystem::permissions(PathOf(GAMESETTINGS_PRIVATE_FILE), std::filesystem::perms(0644));
     ASSERT_TRUE(cSettings.WriteText(SETTING_SESSION_PASSWORD, "other"));
     EXPECT_EQ(ModeOf(GAMESETTINGS_PRIVATE_FILE), 0600u);
     EXPECT_STREQ(static_cast<LPCSTR>(cSettings.ReadText(SETTING_SESSION_PASSWORD)), "other");
@@ -266,7 +266,9 @@ TEST_F(GameSettingsTest, APasswordWrittenByHandIntoTheSettingsFileMovesToThePriv
 TEST_F(GameSettingsTest, APrivateFileThatIsALinkIsRefused) {
     CGameSettings cSettings(".\\Quorvel.ini");
     WriteFile("elsewhere.txt", "");
-    ASSERT_EQ(symlink(PathOf("elsewhere.txt").c_str(), PathOf(GAMESETTINGS_PRIVATE_FILE).c_str()), 0);
+    std::error_code ec;
+    std::filesystem::create_symlink(PathOf("elsewhere.txt"), PathOf(GAMESETTINGS_PRIVATE_FILE), ec);
+    ASSERT_FALSE(ec);
     EXPECT_FALSE(cSettings.WriteText(SETTING_SESSION_PASSWORD, "s3cret"));
     EXPECT_EQ(ReadFile("elsewhere.txt").find("s3cret"), std::string::npos);
     EXPECT_EQ(ReadFile("Quorvel.ini").find("s3cret"), std::string::npos);

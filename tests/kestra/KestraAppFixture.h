@@ -8,10 +8,10 @@
 
 #include "KestraFixture.h"
 #include "KestraTalvik.h"
-#include "UIControlButton.h"
-#include "UIPanel.h"
-#include "VntGame.h"
-#include "VntScreen.h"
+#include "ui/UIControlButton.h"
+#include "ui/UIPanel.h"
+#include "game/VntGame.h"
+#include "screens/VntScreen.h"
 
 class KestraAppTest : public KestraFolderTest {
 public:

@@ -2,9 +2,9 @@
 // there, and the platform resolves every relative path against it.
 #pragma once
 
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <stdlib.h>
-#include <sys/stat.h>
 
 #include <fstream>
 #include <sstream>
@@ -44,13 +44,13 @@ protected:
         return ss.str();
     }
     bool Exists(const std::string& sName) const {
-        struct stat st;
-        return stat(PathOf(sName).c_str(), &st) == 0;
+        return std::filesystem::exists(PathOf(sName));
     }
     unsigned ModeOf(const std::string& sName) const {
-        struct stat st;
-        if (stat(PathOf(sName).c_str(), &st) != 0) return 0;
-        return st.st_mode & 0777;
+        std::error_code ec;
+        std::filesystem::file_status st = std::filesystem::status(PathOf(sName), ec);
+        if (ec || !std::filesystem::exists(st)) return 0;
+        return static_cast<unsigned>(st.permissions()) & 0777;
     }
 
     std::string m_sBase;

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "KestraResTypes.h"
-#include "TkResText.h"
+#include "res/types/TkResText.h"
 
 namespace {
 

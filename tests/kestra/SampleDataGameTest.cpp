@@ -2,13 +2,13 @@
 // settings, key map, talk files and text tables.
 #include <filesystem>
 
-#include "AIIdList.h"
-#include "AIScript.h"
+#include "script/AIIdList.h"
+#include "script/AIScript.h"
 #include "Builder.h"
 #include "KestraFixture.h"
 #include "KestraTalvik.h"
-#include "VntGame.h"
-#include "VntKeymap.h"
+#include "game/VntGame.h"
+#include "game/VntKeymap.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "AIIdList.h"
-#include "AITrigger.h"
-#include "GameAIBase.h"
+#include "script/AIIdList.h"
+#include "script/AITrigger.h"
+#include "objects/GameAIBase.h"
 
 // A temporary folder of NAME.IDS files that identifier lists are read from.
 class CIdListFolder {

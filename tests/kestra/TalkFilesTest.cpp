@@ -1,7 +1,7 @@
 // The string tables the application opens, and the texts it takes from them.
 #include "KestraAppFixture.h"
-#include "MovieSubtitles.h"
-#include "Tk2DArray.h"
+#include "movies/MovieSubtitles.h"
+#include "res/types/Tk2DArray.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "../config/ConfigFixture.h"
 
 #include "GameSettings.h"
-#include "VntGame.h"
+#include "game/VntGame.h"
 #include "WinFiles.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include "ArchiveWriter.h"
 #include "PackWriter.h"
 #include "ResTestApp.h"
-#include "TkDuvf.h"
-#include "TkResCache.h"
+#include "res/TkDuvf.h"
+#include "res/TkResCache.h"
 
 class CCompressibleRes : public CRes {
 public:

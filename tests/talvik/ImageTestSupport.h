@@ -4,8 +4,8 @@
 // read pixels back from surfaces.
 #pragma once
 
-#include <sys/stat.h>
 
+#include <filesystem>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -13,9 +13,9 @@
 #include "CellWriter.h"
 #include "KeyFileWriter.h"
 #include "MosaicWriter.h"
-#include "TkAlias.h"
-#include "TkDimm.h"
-#include "TkResTypes.h"
+#include "base/TkAlias.h"
+#include "res/TkDimm.h"
+#include "res/TkResTypes.h"
 #include "VideoTestSupport.h"
 
 // A palette entry list as the builder wants it: 256 entries of blue, green,
@@ -81,7 +81,7 @@ class ImageTest : public VideoTest {
 protected:
     void SetUp() override {
         VideoTest::SetUp();
-        mkdir((m_sBase + "/override").c_str(), 0755);
+        std::filesystem::create_directory(m_sBase + "/override");
         CAlias* pAlias = new CAlias(CString(("hd0:=" + m_sBase).c_str()));
         ASSERT_TRUE(m_pApp->m_lAliases.Add(pAlias));
         // A key of one archive that is never read: the images come from the folder.

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "TestApp.h"
-#include "TkVidVnt.h"
-#include "TkVideo.h"
+#include "video/TkVidVnt.h"
+#include "video/TkVideo.h"
 
 // One pixel format: name, depth and masks.
 struct CPrimDepth {

@@ -15,9 +15,9 @@
 #include "BuildContext.h"
 #include "KeyFileWriter.h"
 #include "TestApp.h"
-#include "TkDimm.h"
-#include "TkRes.h"
-#include "TkResTypes.h"
+#include "res/TkDimm.h"
+#include "res/TkRes.h"
+#include "res/TkResTypes.h"
 #include "WinDebug.h"
 #include "WinFiles.h"
 

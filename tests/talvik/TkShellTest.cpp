@@ -7,7 +7,7 @@
 #include <string>
 
 #include "TestApp.h"
-#include "TkAssert.h"
+#include "base/TkAssert.h"
 #include "WinFiles.h"
 #include "WinMessages.h"
 #include "WinSystem.h"

@@ -5,8 +5,8 @@
 #pragma once
 
 #include "ResTestApp.h"
-#include "TkResText.h"
-#include "TkScramble.h"
+#include "res/types/TkResText.h"
+#include "res/types/TkScramble.h"
 
 class CTypedTestTalvik : public CResTestTalvik {
 public:

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "TestApp.h"
-#include "TkVidMode.h"
-#include "TkVidVnt.h"
-#include "TkVideo.h"
+#include "video/TkVidMode.h"
+#include "video/TkVidVnt.h"
+#include "video/TkVideo.h"
 #include "WinDraw.h"
 #include "WinFiles.h"
 #include "WinMessages.h"

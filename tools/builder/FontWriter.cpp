@@ -1,12 +1,10 @@
 #include "FontWriter.h"
 
-#include <ft2build.h>
-#include FT_FREETYPE_H
-
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "CompressedForm.h"
+#include "FontRaster.h"
 
 namespace {
 
@@ -22,16 +20,6 @@ uint32_t CodePoint(int c) {
     return static_cast<uint32_t>(c);
 }
 
-// Releases FreeType's objects on every way out.
-struct CFreeType {
-    FT_Library m_pLibrary = nullptr;
-    FT_Face m_pFace = nullptr;
-    ~CFreeType() {
-        if (m_pFace != nullptr) FT_Done_Face(m_pFace);
-        if (m_pLibrary != nullptr) FT_Done_FreeType(m_pLibrary);
-    }
-};
-
 }  // namespace
 
 bool CFontWriter::Render(const std::filesystem::path& sFace, int nPixelSize, SCellSource& cFont, std::string& sError) {
@@ -39,23 +27,11 @@ bool CFontWriter::Render(const std::filesystem::path& sFace, int nPixelSize, SCe
         sError = "a font size must lie between 4 and 128 pixels";
         return false;
     }
-    CFreeType ft;
-    if (FT_Init_FreeType(&ft.m_pLibrary) != 0) {
-        sError = "FreeType cannot start";
-        return false;
-    }
-    if (FT_New_Face(ft.m_pLibrary, sFace.string().c_str(), 0, &ft.m_pFace) != 0) {
-        sError = "cannot read the face " + sFace.string();
-        return false;
-    }
-    if (FT_Set_Pixel_Sizes(ft.m_pFace, 0, static_cast<FT_UInt>(nPixelSize)) != 0) {
-        sError = "the face has no size of " + std::to_string(nPixelSize) + " pixels";
-        return false;
-    }
-    const FT_Size_Metrics& m = ft.m_pFace->size->metrics;
-    const int nAscent = static_cast<int>((m.ascender + 63) >> 6);
-    const int nDescent = static_cast<int>((-m.descender + 63) >> 6);
-    const int nLine = std::max(static_cast<int>((m.height + 63) >> 6), nAscent + nDescent);
+    CFontRaster cRaster;
+    if (!cRaster.Open(sFace.string(), nPixelSize, sError)) return false;
+    const int nAscent = cRaster.Ascent();
+    const int nDescent = cRaster.Descent();
+    const int nLine = std::max(cRaster.LineHeight(), nAscent + nDescent);
     const int nHeight = nAscent + nDescent;
 
     cFont = SCellSource();
@@ -82,23 +58,18 @@ bool CFontWriter::Render(const std::filesystem::path& sFace, int nPixelSize, SCe
             f = empty(0, nAscent, nAscent);
         } else if (c == 2) {
             f = empty(0, nLine, nAscent);
-        } else if (c < 32 || CodePoint(c) == 0 ||
-                   FT_Load_Char(ft.m_pFace, CodePoint(c), FT_LOAD_RENDER | FT_LOAD_TARGET_NORMAL) != 0) {
+        } else if (SRasterGlyph g; c < 32 || CodePoint(c) == 0 || !cRaster.Render(CodePoint(c), g)) {
             // Control codes and characters the face lacks take no room.
             f = empty(0, nHeight, nAscent);
         } else {
-            FT_GlyphSlot g = ft.m_pFace->glyph;
-            int nAdvance = static_cast<int>((g->advance.x + 32) >> 6);
-            f = empty(std::max(nAdvance, 0), nHeight, nAscent);
-            const FT_Bitmap& b = g->bitmap;
-            for (unsigned r = 0; r < b.rows && b.pixel_mode == FT_PIXEL_MODE_GRAY; r++) {
-                int y = nAscent - g->bitmap_top + static_cast<int>(r);
+            f = empty(std::max(g.nAdvance, 0), nHeight, nAscent);
+            for (int r = 0; r < g.nRows; r++) {
+                int y = nAscent - g.nTop + r;
                 if (y < 0 || y >= nHeight) continue;
-                for (unsigned col = 0; col < b.width; col++) {
-                    int x = g->bitmap_left + static_cast<int>(col);
+                for (int col = 0; col < g.nWidth; col++) {
+                    int x = g.nLeft + col;
                     if (x < 0 || x >= f.nWidth) continue;
-                    uint8_t v = b.buffer[static_cast<long>(r) * b.pitch + col];
-                    f.aPixels[static_cast<size_t>(y) * f.nWidth + x] = v;
+                    f.aPixels[static_cast<size_t>(y) * f.nWidth + x] = g.aCoverage[static_cast<size_t>(r) * g.nWidth + col];
                 }
             }
         }

@@ -2,8 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "AIIdList.h"
-#include "AIScriptFile.h"
+#include "script/AIIdList.h"
+#include "script/AIScriptFile.h"
 
 bool CScriptWriter::WriteFromManifest(CBuildContext& cContext, const nlohmann::json& cEntry) {
     if (!cEntry.contains("source") || !cEntry.contains("target") || !cEntry.contains("ids")) {

@@ -12,8 +12,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "AIIdList.h"
-#include "AIScriptFile.h"
+#include "script/AIIdList.h"
+#include "script/AIScriptFile.h"
 #include "AfxFile.h"
 #include "WinDebug.h"
 

@@ -4,15 +4,15 @@
 #include <cstring>
 
 #include "PrimitivesDemo.h"
-#include "TkResMosaic.h"
+#include "res/types/TkResMosaic.h"
 #include "TkTalvik.h"
-#include "TkVidCell.h"
-#include "TkVidFont.h"
-#include "TkVidMosaic.h"
-#include "TkVidPoly.h"
-#include "TkVidTile.h"
-#include "TkVidVnt.h"
-#include "TkVideo.h"
+#include "video/image/TkVidCell.h"
+#include "video/TkVidFont.h"
+#include "video/image/TkVidMosaic.h"
+#include "video/TkVidPoly.h"
+#include "video/image/TkVidTile.h"
+#include "video/TkVidVnt.h"
+#include "video/TkVideo.h"
 
 // Colours are RGB words: red in the low byte.
 static DWORD Rgb(DWORD r, DWORD g, DWORD b) { return r | (g << 8) | (b << 16); }

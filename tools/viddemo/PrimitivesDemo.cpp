@@ -6,9 +6,9 @@
 
 #include <cmath>
 
-#include "TkVidMode.h"
-#include "TkVidPoly.h"
-#include "TkVidVnt.h"
+#include "video/TkVidMode.h"
+#include "video/TkVidPoly.h"
+#include "video/TkVidVnt.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "DisplayImage.h"
+#include "screens/displays/DisplayImage.h"
 
 #include "KestraTalvik.h"
 #include "TkScreen.h"
-#include "VntCursor.h"
+#include "ui/VntCursor.h"
 
 #include "WinDebug.h"
 

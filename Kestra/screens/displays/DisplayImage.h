@@ -9,10 +9,10 @@
 
 #include "AfxColl.h"
 #include "AfxString.h"
-#include "TkResRef.h"
-#include "TkVidCell.h"
-#include "TkVidFont.h"
-#include "TkVidMosaic.h"
+#include "res/TkResRef.h"
+#include "video/image/TkVidCell.h"
+#include "video/TkVidFont.h"
+#include "video/image/TkVidMosaic.h"
 #include "WinTypes.h"
 
 class CDisplayMosaic : public CVidMosaic {

@@ -1,15 +1,15 @@
-#include "ProgressScreen.h"
+#include "screens/displays/ProgressScreen.h"
 
 #include <algorithm>
 
 #include "KestraTalvik.h"
-#include "Tk2DArray.h"
-#include "TkVidMode.h"
-#include "TkVidVnt.h"
-#include "TkVideo.h"
-#include "VntCursor.h"
-#include "VntGame.h"
-#include "VntScreen.h"
+#include "res/types/Tk2DArray.h"
+#include "video/TkVidMode.h"
+#include "video/TkVidVnt.h"
+#include "video/TkVideo.h"
+#include "ui/VntCursor.h"
+#include "game/VntGame.h"
+#include "screens/VntScreen.h"
 #include "WinDebug.h"
 #include "WinRandom.h"
 #include "WinThread.h"

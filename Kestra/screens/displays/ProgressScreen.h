@@ -10,7 +10,7 @@
 
 #include "AfxArray.h"
 #include "AfxString.h"
-#include "DisplayImage.h"
+#include "screens/displays/DisplayImage.h"
 #include "WinSync.h"
 #include "WinTypes.h"
 

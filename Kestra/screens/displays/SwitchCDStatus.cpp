@@ -1,15 +1,15 @@
-#include "SwitchCDStatus.h"
+#include "screens/displays/SwitchCDStatus.h"
 
 #include <vector>
 
 #include "KestraTalvik.h"
-#include "TkUtil.h"
-#include "TkVidMode.h"
-#include "TkVidVnt.h"
-#include "TkVideo.h"
-#include "VntCursor.h"
-#include "VntGame.h"
-#include "VntScreen.h"
+#include "base/TkUtil.h"
+#include "video/TkVidMode.h"
+#include "video/TkVidVnt.h"
+#include "video/TkVideo.h"
+#include "ui/VntCursor.h"
+#include "game/VntGame.h"
+#include "screens/VntScreen.h"
 #include "WinDebug.h"
 #include "WinThread.h"
 

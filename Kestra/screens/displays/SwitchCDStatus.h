@@ -9,7 +9,7 @@
 #include <atomic>
 
 #include "AfxString.h"
-#include "DisplayImage.h"
+#include "screens/displays/DisplayImage.h"
 #include "WinSync.h"
 #include "WinTypes.h"
 

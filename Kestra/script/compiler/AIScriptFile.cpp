@@ -1,6 +1,6 @@
-#include "AIScriptFile.h"
+#include "script/AIScriptFile.h"
 
-#include "AIScriptText.h"
+#include "script/compiler/AIScriptText.h"
 #include "AfxFile.h"
 #include "WinDebug.h"
 

@@ -1,8 +1,8 @@
 // Declarations of triggers and actions, their signature kinds, and the
 // reading of integer and point arguments.
-#include "AIScriptFile.h"
+#include "script/AIScriptFile.h"
 
-#include "AIScriptText.h"
+#include "script/compiler/AIScriptText.h"
 
 namespace {
 

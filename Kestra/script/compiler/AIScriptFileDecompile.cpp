@@ -2,7 +2,7 @@
 // per trigger, THEN, RESPONSE lines with their weights and actions, END.
 // Names come from the lists TRIGGER, ACTION and OBJECT; integers are written
 // as the value names of the lists their declarations name, where there is one.
-#include "AIScriptFile.h"
+#include "script/AIScriptFile.h"
 
 namespace {
 

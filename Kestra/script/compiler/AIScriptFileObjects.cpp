@@ -1,9 +1,9 @@
 // Object references in source: a quoted script name, a bracket list of type
 // values with an optional region, a bare identifier of the list OBJECT, or
 // object functions wrapped around any of these, up to five deep.
-#include "AIScriptFile.h"
+#include "script/AIScriptFile.h"
 
-#include "AIScriptText.h"
+#include "script/compiler/AIScriptText.h"
 
 namespace {
 

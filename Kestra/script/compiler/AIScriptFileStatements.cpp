@@ -2,7 +2,7 @@
 // decides everything: its signature kind says how the argument text is cut,
 // which field each argument fills, which missing argument ends the parse and
 // which strings are joined into one field.
-#include "AIScriptFile.h"
+#include "script/AIScriptFile.h"
 
 namespace {
 

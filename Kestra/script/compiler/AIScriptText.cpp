@@ -1,4 +1,4 @@
-#include "AIScriptText.h"
+#include "script/compiler/AIScriptText.h"
 
 #include <climits>
 #include <cstdlib>

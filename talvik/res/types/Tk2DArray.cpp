@@ -1,4 +1,4 @@
-#include "Tk2DArray.h"
+#include "res/types/Tk2DArray.h"
 
 #include <cstring>
 

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "AfxString.h"
-#include "TkResRef.h"
-#include "TkResText.h"
+#include "res/TkResRef.h"
+#include "res/types/TkResText.h"
 #include "WinTypes.h"
 
 // A table larger than this is refused: the counts are 16-bit and every cell

@@ -1,8 +1,8 @@
-#include "TkMemINI.h"
+#include "res/types/TkMemINI.h"
 
 #include "AfxFile.h"
-#include "TkResHandle.h"
-#include "TkResTypes.h"
+#include "res/TkResHandle.h"
+#include "res/TkResTypes.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "TkResBitmap.h"
+#include "res/types/TkResBitmap.h"
 
 #include <cstring>
 #include <new>
 
-#include "TkReader.h"
+#include "base/TkReader.h"
 #include "WinDebug.h"
 
 namespace {

@@ -14,9 +14,9 @@
 #pragma once
 
 #include "AfxString.h"
-#include "TkResHandle.h"
-#include "TkResTyped.h"
-#include "TkResTypes.h"
+#include "res/TkResHandle.h"
+#include "res/TkResTyped.h"
+#include "res/TkResTypes.h"
 
 #define CRESBITMAP_FILE_HEADER 14u
 #define CRESBITMAP_INFO_HEADER 40u

@@ -1,10 +1,10 @@
-#include "TkResCell.h"
+#include "res/types/TkResCell.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "TkAssert.h"
-#include "TkReader.h"
+#include "base/TkAssert.h"
+#include "base/TkReader.h"
 #include "WinDebug.h"
 
 namespace {

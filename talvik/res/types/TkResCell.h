@@ -20,9 +20,9 @@
 
 #include <vector>
 
-#include "TkResHandle.h"
-#include "TkResTyped.h"
-#include "TkResTypes.h"
+#include "res/TkResHandle.h"
+#include "res/TkResTyped.h"
+#include "res/TkResTypes.h"
 
 #pragma pack(push, 1)
 struct SCellHeader {

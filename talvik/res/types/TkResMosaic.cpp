@@ -1,8 +1,8 @@
-#include "TkResMosaic.h"
+#include "res/types/TkResMosaic.h"
 
 #include <algorithm>
 
-#include "TkReader.h"
+#include "base/TkReader.h"
 #include "WinDebug.h"
 
 // ---------------------------------------------------------------------------

@@ -14,9 +14,9 @@
 // a tile-set file is a 24-byte header and its tiles one after the other.
 #pragma once
 
-#include "TkResHandle.h"
-#include "TkResTyped.h"
-#include "TkResTypes.h"
+#include "res/TkResHandle.h"
+#include "res/TkResTyped.h"
+#include "res/TkResTypes.h"
 
 #pragma pack(push, 1)
 struct SMosaicHeader {

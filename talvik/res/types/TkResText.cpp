@@ -1,6 +1,6 @@
-#include "TkResText.h"
+#include "res/types/TkResText.h"
 
-#include "TkScramble.h"
+#include "res/types/TkScramble.h"
 #include "TkTalvik.h"
 #include "WinDebug.h"
 

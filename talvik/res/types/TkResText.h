@@ -7,9 +7,9 @@
 #pragma once
 
 #include "AfxString.h"
-#include "TkResHandle.h"
-#include "TkResTyped.h"
-#include "TkResTypes.h"
+#include "res/TkResHandle.h"
+#include "res/TkResTyped.h"
+#include "res/TkResTypes.h"
 
 class CResText : public CResTyped {
 public:

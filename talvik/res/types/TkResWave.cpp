@@ -1,10 +1,10 @@
-#include "TkResWave.h"
+#include "res/types/TkResWave.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "TkAcm.h"
-#include "TkReader.h"
+#include "sound/TkAcm.h"
+#include "base/TkReader.h"
 #include "WinDebug.h"
 
 namespace {

@@ -6,9 +6,9 @@
 // sound side copies or decodes them into a buffer of its own.
 #pragma once
 
-#include "TkResHandle.h"
-#include "TkResTyped.h"
-#include "TkResTypes.h"
+#include "res/TkResHandle.h"
+#include "res/TkResTyped.h"
+#include "res/TkResTypes.h"
 
 #define WAVE_FORMAT_PCM 1
 

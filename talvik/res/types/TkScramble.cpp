@@ -1,4 +1,4 @@
-#include "TkScramble.h"
+#include "res/types/TkScramble.h"
 
 #include <cstring>
 #include <mutex>

@@ -1,15 +1,15 @@
 // Bitmap images: pixel reads and drawing into a locked surface, bottom row
 // first, in one pass over the clipped rows.
-#include "TkVidBitmap.h"
+#include "video/image/TkVidBitmap.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "TkTalvik.h"
-#include "TkVidImagePixel.h"
-#include "TkVidImageRows.h"
-#include "TkVidMode.h"
-#include "TkVideo.h"
+#include "video/image/TkVidImagePixel.h"
+#include "video/image/TkVidImageRows.h"
+#include "video/TkVidMode.h"
+#include "video/TkVideo.h"
 #include "WinDebug.h"
 
 CVidBitmap::CVidBitmap() : m_nBitCount(CVIDBITMAP_8BIT), m_bDoubleSize(FALSE) {}

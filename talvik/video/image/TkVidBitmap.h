@@ -4,8 +4,8 @@
 #pragma once
 
 #include "AfxString.h"
-#include "TkResBitmap.h"
-#include "TkVidImage.h"
+#include "res/types/TkResBitmap.h"
+#include "video/image/TkVidImage.h"
 #include "WinTypes.h"
 
 #define CVIDBITMAP_4BIT 4

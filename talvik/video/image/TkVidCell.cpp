@@ -1,11 +1,11 @@
 // The animation cell: binding, frame selection, header queries, the palette
 // and the colour affects. The drawing is in TkVidCellDraw.cpp.
-#include "TkVidCell.h"
+#include "video/image/TkVidCell.h"
 
-#include "TkAssert.h"
+#include "base/TkAssert.h"
 #include "TkTalvik.h"
-#include "TkVidMode.h"
-#include "TkVideo.h"
+#include "video/TkVidMode.h"
+#include "video/TkVideo.h"
 #include "WinDebug.h"
 
 CVidCell::CVidCell()

@@ -13,8 +13,8 @@
 // holds and by the destination, and a frame whose bytes end early is refused.
 #pragma once
 
-#include "TkResCell.h"
-#include "TkVidImage.h"
+#include "res/types/TkResCell.h"
+#include "video/image/TkVidImage.h"
 #include "WinDraw.h"
 #include "WinTypes.h"
 

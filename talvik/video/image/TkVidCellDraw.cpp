@@ -6,11 +6,11 @@
 #include <cstring>
 
 #include "TkTalvik.h"
-#include "TkVidCell.h"
-#include "TkVidImagePixel.h"
-#include "TkVidMode.h"
-#include "TkVidPoly.h"
-#include "TkVideo.h"
+#include "video/image/TkVidCell.h"
+#include "video/image/TkVidImagePixel.h"
+#include "video/TkVidMode.h"
+#include "video/TkVidPoly.h"
+#include "video/TkVideo.h"
 #include "WinDebug.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The image base: the shared tables, the factors of true-colour drawing, and
 // the 16-bit member of the cell drawing family.
-#include "TkVidImage.h"
+#include "video/image/TkVidImage.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -8,9 +8,9 @@
 #include <new>
 
 #include "TkTalvik.h"
-#include "TkVidImagePixel.h"
-#include "TkVidImageRows.h"
-#include "TkVidMode.h"
+#include "video/image/TkVidImagePixel.h"
+#include "video/image/TkVidImageRows.h"
+#include "video/TkVidMode.h"
 
 DWORD g_rgbPixelTable[256];
 BYTE* g_pBlendTable = nullptr;

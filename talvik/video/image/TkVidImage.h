@@ -6,7 +6,7 @@
 
 #include <atomic>
 
-#include "TkVidPal.h"
+#include "video/TkVidPal.h"
 #include "WinTypes.h"
 
 // Render flags: one word passed to every image drawing operation. The low

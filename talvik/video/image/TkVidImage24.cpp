@@ -1,6 +1,6 @@
 // The 24- and 32-bit members of the image drawing families.
-#include "TkVidImagePixel.h"
-#include "TkVidImageRows.h"
+#include "video/image/TkVidImagePixel.h"
+#include "video/image/TkVidImageRows.h"
 
 bool VidDrawCell24(const CVidFrameView& f, BYTE* pBuffer, LONG nPitch, int x0, int y0, const RECT& rVisible,
                    const CVidCellDraw& d) {

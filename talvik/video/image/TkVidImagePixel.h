@@ -10,7 +10,7 @@
 #include <cstddef>
 #include <cstring>
 
-#include "TkVidPixelStore.h"
+#include "video/TkVidPixelStore.h"
 #include "WinTypes.h"
 
 // The pixels of one frame as the resource holds them. Every walk stays inside

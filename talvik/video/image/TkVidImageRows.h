@@ -7,8 +7,8 @@
 // Included by the image sources only.
 #pragma once
 
-#include "TkVidImage.h"
-#include "TkVidImagePixel.h"
+#include "video/image/TkVidImage.h"
+#include "video/image/TkVidImagePixel.h"
 
 // Packs 8-bit channels into a pixel: each channel shifted right by its loss
 // and left by its shift (24 and 32 bits lose nothing).

@@ -1,15 +1,15 @@
 // Mosaic drawing: block by block through the FX surface, each block with its
 // own palette realisation; blocks outside the clip are neither decoded nor
 // copied, and the pointer keeps moving between blocks.
-#include "TkVidMosaic.h"
+#include "video/image/TkVidMosaic.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "TkTalvik.h"
-#include "TkVidImageRows.h"
-#include "TkVidMode.h"
-#include "TkVideo.h"
+#include "video/image/TkVidImageRows.h"
+#include "video/TkVidMode.h"
+#include "video/TkVideo.h"
 #include "WinDebug.h"
 
 CVidMosaic::CVidMosaic() : m_bDoubleSize(FALSE) {}

@@ -4,8 +4,8 @@
 // there to its surface, clipped, with or without the colour key.
 #pragma once
 
-#include "TkResMosaic.h"
-#include "TkVidImage.h"
+#include "res/types/TkResMosaic.h"
+#include "video/image/TkVidImage.h"
 #include "WinTypes.h"
 
 class CVidMosaic : public CVidImage {

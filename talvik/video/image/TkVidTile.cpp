@@ -1,14 +1,14 @@
 // Tile drawing: the tile's palette is realised once and its rows copied
 // straight into the locked surface, without the FX surface.
-#include "TkVidTile.h"
+#include "video/image/TkVidTile.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "TkTalvik.h"
-#include "TkVidImageRows.h"
-#include "TkVidMode.h"
-#include "TkVideo.h"
+#include "video/image/TkVidImageRows.h"
+#include "video/TkVidMode.h"
+#include "video/TkVideo.h"
 #include "WinDebug.h"
 
 CVidTile::CVidTile() : m_pResTile(nullptr), m_pResTile2(nullptr) {}

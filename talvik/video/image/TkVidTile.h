@@ -4,8 +4,8 @@
 // caller keeps the tile resources alive.
 #pragma once
 
-#include "TkResMosaic.h"
-#include "TkVidImage.h"
+#include "res/types/TkResMosaic.h"
+#include "video/image/TkVidImage.h"
 #include "WinDraw.h"
 #include "WinTypes.h"
 

@@ -1,7 +1,7 @@
 // The key map file, its character conversion and the tooltip key texts.
 #include "KestraFixture.h"
-#include "VntGame.h"
-#include "VntKeymap.h"
+#include "game/VntGame.h"
+#include "game/VntKeymap.h"
 
 namespace {
 

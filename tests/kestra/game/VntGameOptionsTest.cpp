@@ -2,8 +2,8 @@
 // settings file.
 #include "GameSettings.h"
 #include "KestraFixture.h"
-#include "KestraMessage.h"
-#include "VntGame.h"
+#include "messages/KestraMessage.h"
+#include "game/VntGame.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The script mosaic screen drawn into a 32-bit back surface: its picture sits
 // at (64, 0) left of the portrait column whatever the resolution.
 #include "DisplayFixture.h"
-#include "VntScreenScriptMosaic.h"
+#include "screens/VntScreenScriptMosaic.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "AIIdList.h"
+#include "script/AIIdList.h"
 #include "ScriptTestSupport.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "AIObjectType.h"
-#include "AIScriptText.h"
+#include "script/AIObjectType.h"
+#include "script/compiler/AIScriptText.h"
 #include "ScriptTestSupport.h"
 
 namespace {

@@ -1,3 +1,4 @@
+#include <random>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -7,10 +8,9 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
 
-#include "AIScript.h"
-#include "AIScriptText.h"
+#include "script/AIScript.h"
+#include "script/compiler/AIScriptText.h"
 #include "ScriptTestSupport.h"
 #include "WinRandom.h"
 
@@ -545,7 +545,7 @@ TEST(CompiledText, WritesToAFile)
 {
     CAIScript cScript;
     ASSERT_TRUE(cScript.ReadFromBuffer(s_szExample, sizeof(s_szExample) - 1));
-    std::string sPath = ::testing::TempDir() + "qv-script-" + std::to_string(getpid()) + ".bcs";
+    std::string sPath = ::testing::TempDir() + "qv-script-" + std::to_string(std::random_device{}()) + ".bcs";
     ASSERT_TRUE(cScript.WriteToFile(sPath.c_str()));
     std::ifstream cIn(sPath, std::ios::binary);
     std::string sRead((std::istreambuf_iterator<char>(cIn)), std::istreambuf_iterator<char>());

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string>
 
-#include "GameEffect.h"
-#include "VariableHash.h"
+#include "effects/GameEffect.h"
+#include "script/VariableHash.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The built-in sound names.
 #include <gtest/gtest.h>
 
-#include "KestraSoundNames.h"
+#include "sound/KestraSoundNames.h"
 
 namespace {
 

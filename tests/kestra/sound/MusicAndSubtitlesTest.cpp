@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "MovieSubtitles.h"
-#include "MusicList.h"
-#include "Tk2DArray.h"
+#include "movies/MovieSubtitles.h"
+#include "sound/MusicList.h"
+#include "res/types/Tk2DArray.h"
 
 namespace {
 

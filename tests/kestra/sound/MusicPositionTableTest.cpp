@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "MusicPositionTable.h"
+#include "sound/MusicPositionTable.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
+#include <filesystem>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <fstream>
 #include <string>
-#include <sys/stat.h>
 
 #include "TestApp.h"
-#include "TkAlias.h"
+#include "base/TkAlias.h"
 #include "WinFiles.h"
 #include "WinProfile.h"
 
@@ -21,7 +21,7 @@ protected:
         SetBaseFolder(m_sBase.c_str());
     }
     void TearDown() override { (void)system(("rm -rf '" + m_sBase + "'").c_str()); }
-    void MakeFolder(const std::string& sRelative) { mkdir((m_sBase + "/" + sRelative).c_str(), 0755); }
+    void MakeFolder(const std::string& sRelative) { std::filesystem::create_directory(m_sBase + "/" + sRelative); }
     void WriteIni(const std::string& sText) { std::ofstream(m_sBase + "/Talvik.ini") << sText; }
     std::string m_sBase;
 };

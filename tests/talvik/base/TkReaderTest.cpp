@@ -2,7 +2,7 @@
 // reaches past the end, whatever the offsets and lengths.
 #include <gtest/gtest.h>
 
-#include "TkReader.h"
+#include "base/TkReader.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <zlib.h>
 
 #include "TestApp.h"
-#include "TkUtil.h"
+#include "base/TkUtil.h"
 #include "WinRandom.h"
 
 namespace {

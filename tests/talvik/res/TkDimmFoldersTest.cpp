@@ -1,10 +1,9 @@
 // Search folders and the manager's folder utilities.
 #include "ResTestApp.h"
+#include <filesystem>
 
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include "TkAlias.h"
+#include "base/TkAlias.h"
 
 namespace {
 
@@ -16,17 +15,16 @@ protected:
         ASSERT_TRUE(app.m_lAliases.Add(pAlias));
     }
     bool IsFolder(const std::string& sRelative) {
-        struct stat st;
-        return stat(Path(sRelative).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+        return std::filesystem::is_directory(Path(sRelative));
     }
-    bool Exists(const std::string& sRelative) { return access(Path(sRelative).c_str(), F_OK) == 0; }
+    bool Exists(const std::string& sRelative) { return std::filesystem::exists(Path(sRelative)); }
     static std::string Text(CRes* pRes, BYTE* pData) {
         return pData != nullptr ? std::string(reinterpret_cast<char*>(pData), pRes->GetResSizeActual()) : "(null)";
     }
 };
 
 TEST_F(DimmFoldersTest, AFolderIsListedOnceHoweverItIsSpelt) {
-    mkdir(Path("override").c_str(), 0755);
+    std::filesystem::create_directory(Path("override"));
     CResTestTalvik app;
     AddBaseAlias(app);
     CDimm& dimm = app.cDimm;
@@ -52,20 +50,17 @@ TEST_F(DimmFoldersTest, AFolderIsListedOnceHoweverItIsSpelt) {
 }
 
 TEST_F(DimmFoldersTest, CreatingAPathMakesEveryMissingFolderWithoutChangingTheWorkingFolder) {
-    mkdir(Path("a").c_str(), 0755);
+    std::filesystem::create_directory(Path("a"));
     CResTestTalvik app;
     AddBaseAlias(app);
-    char szBefore[4096];
-    ASSERT_NE(getcwd(szBefore, sizeof(szBefore)), nullptr);
+    const std::filesystem::path sBefore = std::filesystem::current_path();
     CString sResolved;
     EXPECT_TRUE(app.cDimm.CreateDirectoryPath("hd0:\\a\\b\\c\\foo.bar", sResolved));
     EXPECT_TRUE(IsFolder("a/b/c"));
     EXPECT_FALSE(Exists("a/b/c/foo.bar"));
     EXPECT_TRUE(app.cDimm.CreateDirectoryPath(CString(Path("x/y\\z\\foo.bar").c_str()), sResolved));
     EXPECT_TRUE(IsFolder("x/y/z"));
-    char szAfter[4096];
-    ASSERT_NE(getcwd(szAfter, sizeof(szAfter)), nullptr);
-    EXPECT_STREQ(szBefore, szAfter);
+    EXPECT_EQ(sBefore, std::filesystem::current_path());
     // A file stands where a folder is wanted.
     WriteText("blocked", "file");
     EXPECT_FALSE(app.cDimm.CreateDirectoryPath("hd0:\\blocked\\inner\\foo.bar", sResolved));
@@ -74,8 +69,8 @@ TEST_F(DimmFoldersTest, CreatingAPathMakesEveryMissingFolderWithoutChangingTheWo
 TEST_F(DimmFoldersTest, RemovingFilesSparesSubfoldersAndMissingFoldersAreFine) {
     WriteText("save/ONE.2DA", "1");
     WriteText("save/TWO.GAM", "2");
-    mkdir(Path("save/inner").c_str(), 0755);
-    mkdir(Path("empty").c_str(), 0755);
+    std::filesystem::create_directory(Path("save/inner"));
+    std::filesystem::create_directory(Path("empty"));
     CResTestTalvik app;
     AddBaseAlias(app);
     EXPECT_TRUE(app.cDimm.DirectoryRemoveFiles("hd0:\\save\\"));

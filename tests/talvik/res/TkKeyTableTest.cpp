@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "TkKeyTable.h"
+#include "res/TkKeyTable.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <functional>
 
 #include "CellWriter.h"
-#include "TkResBitmap.h"
-#include "TkResCell.h"
-#include "TkResMosaic.h"
-#include "TkResWave.h"
+#include "res/types/TkResBitmap.h"
+#include "res/types/TkResCell.h"
+#include "res/types/TkResMosaic.h"
+#include "res/types/TkResWave.h"
 
 namespace {
 

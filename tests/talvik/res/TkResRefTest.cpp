@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "TkResRef.h"
+#include "res/TkResRef.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <map>
 
-#include "TkSavePack.h"
+#include "res/TkSavePack.h"
 
 namespace {
 

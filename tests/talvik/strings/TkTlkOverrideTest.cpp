@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "TkTlkTable.h"
+#include "strings/TkTlkTable.h"
 #include "WaveWriter.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "TalkWriter.h"
-#include "TkTlkTable.h"
+#include "strings/TkTlkTable.h"
 #include "WaveWriter.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "TestApp.h"
-#include "TkVidVnt.h"
-#include "TkVideo.h"
+#include "video/TkVidVnt.h"
+#include "video/TkVideo.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "ImageTestSupport.h"
-#include "TkVidFont.h"
+#include "video/TkVidFont.h"
 
 namespace {
 

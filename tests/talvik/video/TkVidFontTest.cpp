@@ -1,7 +1,7 @@
 // Bitmap fonts: the gradient palette, measuring, and drawing glyph by glyph
 // into a locked buffer with the pen on the baseline.
 #include "ImageTestSupport.h"
-#include "TkVidFont.h"
+#include "video/TkVidFont.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The FX surface protocol: prepare, lock, draw, unlock (optionally clearing an
 // area back to the key), copy back; mirrored copies cut on the right sides.
 #include "ImageTestSupport.h"
-#include "TkVidCell.h"
+#include "video/image/TkVidCell.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 // entries, tints, grey and sepia, brightening, pulsing affects and the
 // colour key that no conversion may produce; the image base's blend table.
 #include "ImageTestSupport.h"
-#include "TkVidBitmap.h"
-#include "TkVidImage.h"
-#include "TkVidPal.h"
+#include "video/image/TkVidBitmap.h"
+#include "video/image/TkVidImage.h"
+#include "video/TkVidPal.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "ImageTestSupport.h"
-#include "TkVidCell.h"
+#include "video/image/TkVidCell.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "PrimTestSupport.h"
-#include "TkVidPoly.h"
+#include "video/TkVidPoly.h"
 
 namespace {
 

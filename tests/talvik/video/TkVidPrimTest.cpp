@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "PrimTestSupport.h"
-#include "TkVidPrim.h"
+#include "video/TkVidPrim.h"
 
 namespace {
 

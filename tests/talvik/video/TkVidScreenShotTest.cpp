@@ -4,7 +4,7 @@
 #include <iterator>
 
 #include "ImageTestSupport.h"
-#include "TkVidCell.h"
+#include "video/image/TkVidCell.h"
 
 namespace {
 

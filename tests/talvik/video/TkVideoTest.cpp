@@ -3,7 +3,7 @@
 // lost surfaces and the display rebuilds.
 #include <atomic>
 
-#include "TkAssert.h"
+#include "base/TkAssert.h"
 #include "VideoTestSupport.h"
 
 namespace {

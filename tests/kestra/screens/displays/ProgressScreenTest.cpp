@@ -3,8 +3,8 @@
 // travel picture, the player grid, the waiting state, the double-size layout,
 // and what happens when pictures or texts are missing.
 #include "DisplayFixture.h"
-#include "TkRes.h"
-#include "VntCursor.h"
+#include "res/TkRes.h"
+#include "ui/VntCursor.h"
 
 namespace {
 

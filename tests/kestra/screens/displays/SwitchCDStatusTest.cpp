@@ -5,9 +5,9 @@
 #include <cstdlib>
 
 #include "DisplayFixture.h"
-#include "SwitchCDStatus.h"
-#include "TkUtil.h"
-#include "VntCursor.h"
+#include "screens/displays/SwitchCDStatus.h"
+#include "base/TkUtil.h"
+#include "ui/VntCursor.h"
 
 namespace {
 

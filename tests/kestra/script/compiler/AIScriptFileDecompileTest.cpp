@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "AIScriptFile.h"
+#include "script/AIScriptFile.h"
 #include "ScriptTestSupport.h"
 
 namespace {

@@ -1,12 +1,12 @@
+#include <random>
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <memory>
 #include <string>
 
-#include <unistd.h>
 
-#include "AIScriptFile.h"
+#include "script/AIScriptFile.h"
 #include "ScriptTestSupport.h"
 
 namespace {
@@ -145,7 +145,7 @@ TEST_F(CompilerTest, TriggerTextJoinsEveryLineIntoOneCondition)
 
 TEST_F(CompilerTest, FilesCompileEveryLineAndCountFromOne)
 {
-    std::string sPath = ::testing::TempDir() + "qv-source-" + std::to_string(getpid()) + ".src";
+    std::string sPath = ::testing::TempDir() + "qv-source-" + std::to_string(std::random_device{}()) + ".src";
     {
         std::ofstream cOut(sPath, std::ios::binary);
         cOut << "IF\nAlways()\nTHEN\nRESPONSE #5\nCarryOn()\nEND\nstray";

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "AIScriptText.h"
+#include "script/compiler/AIScriptText.h"
 
 namespace {
 

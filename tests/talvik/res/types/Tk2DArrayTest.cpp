@@ -5,7 +5,7 @@
 
 #include "Builder.h"
 #include "TextResWriter.h"
-#include "Tk2DArray.h"
+#include "res/types/Tk2DArray.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // lookups through the cached section, loading a resource, and files.
 #include "TypedResTestApp.h"
 
-#include "TkMemINI.h"
+#include "res/types/TkMemINI.h"
 
 namespace {
 

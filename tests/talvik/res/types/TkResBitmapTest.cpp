@@ -8,7 +8,7 @@
 #include <functional>
 
 #include "BitmapWriter.h"
-#include "TkResBitmap.h"
+#include "res/types/TkResBitmap.h"
 
 namespace {
 

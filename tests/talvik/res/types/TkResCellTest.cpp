@@ -9,7 +9,7 @@
 
 #include "CellWriter.h"
 #include "CompressedForm.h"
-#include "TkResCell.h"
+#include "res/types/TkResCell.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "CompressedForm.h"
 #include "MosaicWriter.h"
-#include "TkResMosaic.h"
+#include "res/types/TkResMosaic.h"
 
 namespace {
 

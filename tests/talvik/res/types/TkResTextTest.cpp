@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "TextResWriter.h"
-#include "TkScramble.h"
+#include "res/types/TkScramble.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <functional>
 
-#include "TkResWave.h"
+#include "res/types/TkResWave.h"
 #include "WaveWriter.h"
 
 namespace {

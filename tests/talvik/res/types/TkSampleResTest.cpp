@@ -3,12 +3,12 @@
 #include "TypedResTestApp.h"
 
 #include "Builder.h"
-#include "TkMemINI.h"
-#include "TkResBitmap.h"
-#include "TkResCell.h"
-#include "TkResMosaic.h"
-#include "TkResWave.h"
-#include "TkTlkTable.h"
+#include "res/types/TkMemINI.h"
+#include "res/types/TkResBitmap.h"
+#include "res/types/TkResCell.h"
+#include "res/types/TkResMosaic.h"
+#include "res/types/TkResWave.h"
+#include "strings/TkTlkTable.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "ImageTestSupport.h"
-#include "TkVidCell.h"
-#include "TkVidPoly.h"
+#include "video/image/TkVidCell.h"
+#include "video/TkVidPoly.h"
 
 namespace {
 

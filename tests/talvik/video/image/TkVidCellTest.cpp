@@ -1,7 +1,7 @@
 // Animation cells: frame selection with wrapping and clamping, the header
 // queries with and without a header resource, and the colour affects.
 #include "ImageTestSupport.h"
-#include "TkVidCell.h"
+#include "video/image/TkVidCell.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 // and stencils, 8- and 24-bit bitmaps with their row padding and clipping,
 // and bitmaps read pixel by pixel.
 #include "ImageTestSupport.h"
-#include "TkVidBitmap.h"
-#include "TkVidMosaic.h"
-#include "TkVidTile.h"
+#include "video/image/TkVidBitmap.h"
+#include "video/image/TkVidMosaic.h"
+#include "video/image/TkVidTile.h"
 
 namespace {
 
