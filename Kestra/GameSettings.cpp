@@ -2,10 +2,10 @@
 
 #include <cstring>
 
-#include "base/TkAssert.h"
 #include "WinDebug.h"
 #include "WinFiles.h"
 #include "WinProfile.h"
+#include "base/TkAssert.h"
 
 namespace {
 
@@ -19,9 +19,12 @@ const char* const ROGER = "RogerWilco";
 // The matchmaking service's validation value when the file names none.
 const char* const MATCHMAKER_SECRET_DEFAULT = "r7KqZt";
 
-#define NUM(id, sec, key, type, def) {id, sec, key, type, def, "", SETTINGRULE_NONE, 0, 0, 0, 0, 0}
-#define RULE(id, sec, key, type, def, rule, lo, hi, rep) {id, sec, key, type, def, "", rule, lo, hi, rep, 0, 0}
-#define TEXT(id, sec, key, def, size) {id, sec, key, SETTINGTYPE_TEXT, 0, def, SETTINGRULE_NONE, 0, 0, 0, size, 0}
+#define NUM(id, sec, key, type, def) \
+    { id, sec, key, type, def, "", SETTINGRULE_NONE, 0, 0, 0, 0, 0 }
+#define RULE(id, sec, key, type, def, rule, lo, hi, rep) \
+    { id, sec, key, type, def, "", rule, lo, hi, rep, 0, 0 }
+#define TEXT(id, sec, key, def, size) \
+    { id, sec, key, SETTINGTYPE_TEXT, 0, def, SETTINGRULE_NONE, 0, 0, 0, size, 0 }
 
 const SGameSetting s_aSettings[SETTING_COUNT] = {
     TEXT(SETTING_FONT_NAME, PROGRAM, "Font Name", "", 128),
@@ -49,15 +52,14 @@ const SGameSetting s_aSettings[SETTING_COUNT] = {
     RULE(SETTING_TOOLTIPS, PROGRAM, "Tooltips", SETTINGTYPE_UINT, 30, SETTINGRULE_RANGE_OR_MAX, 0, 99, 30),
     NUM(SETTING_TRANSLUCENT_SHADOWS, PROGRAM, "Translucent Shadows", SETTINGTYPE_FLAG, 1),
     RULE(SETTING_GAMMA_CORRECTION, PROGRAM, "Gamma Correction", SETTINGTYPE_INT, 0, SETTINGRULE_RANGE, 0, 5, 0),
-    RULE(SETTING_BRIGHTNESS_CORRECTION, PROGRAM, "Brightness Correction", SETTINGTYPE_INT, 0, SETTINGRULE_RANGE, 0,
-         40, 0),
+    RULE(SETTING_BRIGHTNESS_CORRECTION, PROGRAM, "Brightness Correction", SETTINGTYPE_INT, 0, SETTINGRULE_RANGE, 0, 40,
+         0),
     NUM(SETTING_BACKWARDS_COMPATIBLE_3D, PROGRAM, "Backwards Compatible 3d", SETTINGTYPE_FLAG, 0),
     NUM(SETTING_SPRITE_MIRROR, PROGRAM, "Sprite Mirror", SETTINGTYPE_FLAG, 0),
     RULE(SETTING_VOLUME_MOVIE, PROGRAM, "Volume Movie", SETTINGTYPE_UINT, 85, SETTINGRULE_AT_MOST, 0, 100, 85),
     RULE(SETTING_VOLUME_MUSIC, PROGRAM, "Volume Music", SETTINGTYPE_UINT, 100, SETTINGRULE_AT_MOST, 0, 100, 100),
     RULE(SETTING_VOLUME_VOICES, PROGRAM, "Volume Voices", SETTINGTYPE_UINT, 100, SETTINGRULE_AT_MOST, 0, 100, 100),
-    RULE(SETTING_VOLUME_AMBIENTS, PROGRAM, "Volume Ambients", SETTINGTYPE_UINT, 100, SETTINGRULE_AT_MOST, 0, 100,
-         100),
+    RULE(SETTING_VOLUME_AMBIENTS, PROGRAM, "Volume Ambients", SETTINGTYPE_UINT, 100, SETTINGRULE_AT_MOST, 0, 100, 100),
     RULE(SETTING_VOLUME_SFX, PROGRAM, "Volume SFX", SETTINGTYPE_UINT, 100, SETTINGRULE_AT_MOST, 0, 100, 100),
     NUM(SETTING_DISPLAY_MOVIE_SUBTITLES, PROGRAM, "Display Movie Subtitles", SETTINGTYPE_FLAG, 0),
     NUM(SETTING_SINGLE_MEDIA, PROGRAM, "Single Media", SETTINGTYPE_INT, 0),
@@ -81,12 +83,12 @@ const SGameSetting s_aSettings[SETTING_COUNT] = {
     RULE(SETTING_BORED_TIMEOUT, GAME, "Bored Timeout", SETTINGTYPE_UINT, 3000, SETTINGRULE_NOT_ZERO, 0, 0, 3000),
     NUM(SETTING_ALWAYS_DITHER, GAME, "Always Dither", SETTINGTYPE_FLAG, 1),
     NUM(SETTING_SUBTITLES, GAME, "Subtitles", SETTINGTYPE_FLAG, 0),
-    RULE(SETTING_KEYBOARD_SCROLL_SPEED, GAME, "Keyboard Scroll Speed", SETTINGTYPE_UINT, 36, SETTINGRULE_RANGE, 18,
-         150, 36),
-    RULE(SETTING_COMMAND_SOUNDS_FREQUENCY, GAME, "Command Sounds Frequency", SETTINGTYPE_UINT, 2, SETTINGRULE_RANGE,
-         1, 3, 2),
-    RULE(SETTING_SELECTION_SOUNDS_FREQUENCY, GAME, "Selection Sounds Frequency", SETTINGTYPE_UINT, 3,
-         SETTINGRULE_RANGE, 1, 3, 3),
+    RULE(SETTING_KEYBOARD_SCROLL_SPEED, GAME, "Keyboard Scroll Speed", SETTINGTYPE_UINT, 36, SETTINGRULE_RANGE, 18, 150,
+         36),
+    RULE(SETTING_COMMAND_SOUNDS_FREQUENCY, GAME, "Command Sounds Frequency", SETTINGTYPE_UINT, 2, SETTINGRULE_RANGE, 1,
+         3, 2),
+    RULE(SETTING_SELECTION_SOUNDS_FREQUENCY, GAME, "Selection Sounds Frequency", SETTINGTYPE_UINT, 3, SETTINGRULE_RANGE,
+         1, 3, 3),
     NUM(SETTING_EFFECT_TEXT_LEVEL, GAME, "Effect Text Level", SETTINGTYPE_INT, 62),
     NUM(SETTING_INFRAVISION, GAME, "Infravision", SETTINGTYPE_FLAG, 0),
     NUM(SETTING_WEATHER, GAME, "Weather", SETTINGTYPE_FLAG, 1),
@@ -109,8 +111,8 @@ const SGameSetting s_aSettings[SETTING_COUNT] = {
     NUM(SETTING_OUTPUT_FULL_DETAILED_DESCRIPTION, GAME, "Output Full Detailed Description", SETTINGTYPE_FLAG, 0),
     NUM(SETTING_INVENTORY_PAUSE_WARNING, GAME, "Inventory Pause Warning", SETTINGTYPE_FLAG, 0),
 
-    {SETTING_DEFAULT_PERMISSIONS, MULTI, "Default Permissions", SETTINGTYPE_TEXT, 0, "", SETTINGRULE_TEXT_LENGTH, 8,
-     0, 0, 10, 0},
+    {SETTING_DEFAULT_PERMISSIONS, MULTI, "Default Permissions", SETTINGTYPE_TEXT, 0, "", SETTINGRULE_TEXT_LENGTH, 8, 0,
+     0, 10, 0},
     NUM(SETTING_RESTRICT_STORES, MULTI, "Restrict Stores", SETTINGTYPE_FLAG, 0),
     NUM(SETTING_IMPORT_CHARACTER, MULTI, "Import Character", SETTINGTYPE_INT, 7),
     RULE(SETTING_CLIENT_TIMEOUT, MULTI, "Client Timeout", SETTINGTYPE_UINT, 200, SETTINGRULE_RANGE, 31, 9999, 200),
@@ -236,8 +238,8 @@ CString CGameSettings::ReadTextFrom(const SGameSetting& e, const char* szFile, c
 CString CGameSettings::ReadText(EGameSetting eId) const {
     const SGameSetting& e = GetEntry(eId);
     TK_ASSERT(e.m_eType == SETTINGTYPE_TEXT);
-    CString sValue = (e.m_nFlags & SETTINGFLAG_PRIVATE_FILE) ? ReadPrivateText(e)
-                                                              : ReadTextFrom(e, m_sFileName, e.m_szDefault);
+    CString sValue =
+        (e.m_nFlags & SETTINGFLAG_PRIVATE_FILE) ? ReadPrivateText(e) : ReadTextFrom(e, m_sFileName, e.m_szDefault);
     if (e.m_eRule == SETTINGRULE_TEXT_LENGTH && sValue.GetLength() != e.m_nLow && !sValue.IsEmpty()) {
         PlatformLog("Settings: [%s] %s must have %ld characters, ignored", e.m_szSection, e.m_szKey,
                     static_cast<long>(e.m_nLow));
@@ -256,8 +258,8 @@ CString CGameSettings::ReadPrivateText(const SGameSetting& e) const {
     if (bPrivateExists) {
         CreateOwnerOnlyFileA(m_sPrivateFileName);
         // A key present in the private file wins, even when its value is empty.
-        if (GetPrivateProfileStringA(e.m_szSection, e.m_szKey, "\x01", szProbe, sizeof(szProbe),
-                                     m_sPrivateFileName) != 1 ||
+        if (GetPrivateProfileStringA(e.m_szSection, e.m_szKey, "\x01", szProbe, sizeof(szProbe), m_sPrivateFileName) !=
+                1 ||
             szProbe[0] != '\x01') {
             return ReadTextFrom(e, m_sPrivateFileName, e.m_szDefault);
         }
@@ -268,8 +270,7 @@ CString CGameSettings::ReadPrivateText(const SGameSetting& e) const {
     }
     CString sValue = ReadTextFrom(e, m_sFileName, e.m_szDefault);
     if (WritePrivateText(e, sValue)) {
-        PlatformLog("Settings: [%s] %s moved to %s", e.m_szSection, e.m_szKey,
-                    static_cast<LPCSTR>(m_sPrivateFileName));
+        PlatformLog("Settings: [%s] %s moved to %s", e.m_szSection, e.m_szKey, static_cast<LPCSTR>(m_sPrivateFileName));
     }
     return sValue;
 }

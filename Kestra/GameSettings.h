@@ -127,14 +127,14 @@ enum ESettingType : BYTE {
 // What a value read from the file must satisfy; a value that does not is
 // replaced by the entry's replacement.
 enum ESettingRule : BYTE {
-    SETTINGRULE_NONE,          // taken as read
-    SETTINGRULE_RANGE,         // low..high
-    SETTINGRULE_AT_LEAST,      // low and above
-    SETTINGRULE_AT_MOST,       // high and below
-    SETTINGRULE_NOT_ZERO,      // anything but 0
-    SETTINGRULE_RANGE_OR_MAX,  // low..high, or exactly 0x7FFFFFFF
-    SETTINGRULE_TEXT_LENGTH,   // text of exactly low characters, else empty
-    SETTINGRULE_TEXT_NOT_EMPTY // empty text gives the default
+    SETTINGRULE_NONE,           // taken as read
+    SETTINGRULE_RANGE,          // low..high
+    SETTINGRULE_AT_LEAST,       // low and above
+    SETTINGRULE_AT_MOST,        // high and below
+    SETTINGRULE_NOT_ZERO,       // anything but 0
+    SETTINGRULE_RANGE_OR_MAX,   // low..high, or exactly 0x7FFFFFFF
+    SETTINGRULE_TEXT_LENGTH,    // text of exactly low characters, else empty
+    SETTINGRULE_TEXT_NOT_EMPTY  // empty text gives the default
 };
 
 // Flag bits of SGameSetting::m_nFlags.
@@ -146,13 +146,13 @@ struct SGameSetting {
     const char* m_szSection;
     const char* m_szKey;
     ESettingType m_eType;
-    LONG m_nDefault;           // numbers and flags
-    const char* m_szDefault;   // texts
+    LONG m_nDefault;          // numbers and flags
+    const char* m_szDefault;  // texts
     ESettingRule m_eRule;
     LONG m_nLow;
     LONG m_nHigh;
     LONG m_nReplacement;
-    DWORD m_nBufferSize;       // texts: the longest value kept is this less one
+    DWORD m_nBufferSize;  // texts: the longest value kept is this less one
     DWORD m_nFlags;
 };
 

@@ -2,16 +2,16 @@
 // when the engine asks, written at a normal exit and when a setting changes.
 #include "KestraTalvik.h"
 #include "ResolutionLayout.h"
-#include "areas/SearchBitmap.h"
-#include "base/TkUtil.h"
-#include "video/TkVidMode.h"
-#include "video/TkVideo.h"
-#include "game/VntGame.h"
-#include "screens/VntScreen.h"
-#include "screens/VntScreenWorld.h"
 #include "WinMessages.h"
 #include "WinSystem.h"
 #include "WinWindow.h"
+#include "areas/SearchBitmap.h"
+#include "base/TkUtil.h"
+#include "game/VntGame.h"
+#include "screens/VntScreen.h"
+#include "screens/VntScreenWorld.h"
+#include "video/TkVidMode.h"
+#include "video/TkVideo.h"
 
 BOOL g_bStrrefOn = FALSE;
 BOOL g_bSpriteMirror = FALSE;

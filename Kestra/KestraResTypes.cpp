@@ -2,9 +2,9 @@
 
 #include <new>
 
+#include "WinDebug.h"
 #include "base/TkReader.h"
 #include "res/types/TkResText.h"
-#include "WinDebug.h"
 
 namespace {
 
@@ -39,27 +39,61 @@ const DWORD ABILITY_EFFECT_SIZE = 48;
 
 BOOL CreateKestraResObject(WORD nType, CRes*& pRes) {
     switch (nType) {
-        case CRES_TYPE_WED: pRes = new (std::nothrow) CResWED(); return TRUE;
-        case CRES_TYPE_CHU: pRes = new (std::nothrow) CResUI(); return TRUE;
-        case CRES_TYPE_ITM: pRes = new (std::nothrow) CResItem(); return TRUE;
-        case CRES_TYPE_SPL: pRes = new (std::nothrow) CResSpell(); return TRUE;
+        case CRES_TYPE_WED:
+            pRes = new (std::nothrow) CResWED();
+            return TRUE;
+        case CRES_TYPE_CHU:
+            pRes = new (std::nothrow) CResUI();
+            return TRUE;
+        case CRES_TYPE_ITM:
+            pRes = new (std::nothrow) CResItem();
+            return TRUE;
+        case CRES_TYPE_SPL:
+            pRes = new (std::nothrow) CResSpell();
+            return TRUE;
         case CRES_TYPE_BCS:
         case CRES_TYPE_IDS:
         case CRES_TYPE_2DA:
-        case CRES_TYPE_BS: pRes = new (std::nothrow) CResText(); return TRUE;
-        case CRES_TYPE_CRE: pRes = new (std::nothrow) CResCRE(); return TRUE;
-        case CRES_TYPE_ARE: pRes = new (std::nothrow) CResArea(); return TRUE;
-        case CRES_TYPE_DLG: pRes = new (std::nothrow) CResDLG(); return TRUE;
-        case CRES_TYPE_GAM: pRes = new (std::nothrow) CResGame(); return TRUE;
-        case CRES_TYPE_STO: pRes = new (std::nothrow) CResStore(); return TRUE;
-        case CRES_TYPE_WMP: pRes = new (std::nothrow) CResWorldMap(); return TRUE;
-        case CRES_TYPE_EFF: pRes = new (std::nothrow) CResEffect(); return TRUE;
-        case CRES_TYPE_CHR: pRes = new (std::nothrow) CResCHR(); return TRUE;
+        case CRES_TYPE_BS:
+            pRes = new (std::nothrow) CResText();
+            return TRUE;
+        case CRES_TYPE_CRE:
+            pRes = new (std::nothrow) CResCRE();
+            return TRUE;
+        case CRES_TYPE_ARE:
+            pRes = new (std::nothrow) CResArea();
+            return TRUE;
+        case CRES_TYPE_DLG:
+            pRes = new (std::nothrow) CResDLG();
+            return TRUE;
+        case CRES_TYPE_GAM:
+            pRes = new (std::nothrow) CResGame();
+            return TRUE;
+        case CRES_TYPE_STO:
+            pRes = new (std::nothrow) CResStore();
+            return TRUE;
+        case CRES_TYPE_WMP:
+            pRes = new (std::nothrow) CResWorldMap();
+            return TRUE;
+        case CRES_TYPE_EFF:
+            pRes = new (std::nothrow) CResEffect();
+            return TRUE;
+        case CRES_TYPE_CHR:
+            pRes = new (std::nothrow) CResCHR();
+            return TRUE;
         case CRES_TYPE_VVC:
-        case CRES_TYPE_VEF: pRes = new (std::nothrow) CResBinary(); return TRUE;
-        case CRES_TYPE_RES: pRes = new (std::nothrow) CResPlainText(); return TRUE;
-        case CRES_TYPE_INI: pRes = new (std::nothrow) CResINI(); return TRUE;
-        default: pRes = nullptr; return FALSE;
+        case CRES_TYPE_VEF:
+            pRes = new (std::nothrow) CResBinary();
+            return TRUE;
+        case CRES_TYPE_RES:
+            pRes = new (std::nothrow) CResPlainText();
+            return TRUE;
+        case CRES_TYPE_INI:
+            pRes = new (std::nothrow) CResINI();
+            return TRUE;
+        default:
+            pRes = nullptr;
+            return FALSE;
     }
 }
 
@@ -112,8 +146,12 @@ int CResINI::Release() {
 // Tile layouts
 
 CResWED::CResWED()
-    : m_pHeader(nullptr), m_pOverlays(nullptr), m_pSecondaryHeader(nullptr), m_pWallGroups(nullptr),
-      m_pPolygons(nullptr), m_pVertices(nullptr) {}
+    : m_pHeader(nullptr),
+      m_pOverlays(nullptr),
+      m_pSecondaryHeader(nullptr),
+      m_pWallGroups(nullptr),
+      m_pPolygons(nullptr),
+      m_pVertices(nullptr) {}
 
 BYTE* CResWED::Demand() {
     return DemandParsed([this](BYTE* pData) { Parse(pData); });
@@ -236,7 +274,8 @@ BOOL CResUI::Parse(BYTE* pData) {
     DWORD nSize = GetResSizeActual();
     if (!HasSignature(pData, nSize, "TKUI", "V1  ")) return FALSE;
     CReader cReader(pData, nSize);
-    if (!cReader.HasRoom(0, UI_HEADER_SIZE) || !cReader.HasRoomFor(DwordOf(pData + 16), DwordOf(pData + 8), UI_PANEL_SIZE)) {
+    if (!cReader.HasRoom(0, UI_HEADER_SIZE) ||
+        !cReader.HasRoomFor(DwordOf(pData + 16), DwordOf(pData + 8), UI_PANEL_SIZE)) {
         PlatformLog("%s: its panel table lies past the end of %u bytes; refused", static_cast<LPCSTR>(Describe()),
                     nSize);
         return FALSE;
@@ -276,7 +315,10 @@ const BYTE* CResUI::GetControl(DWORD nPanel, DWORD j) const {
 // Items and spells
 
 CResAbilities::CResAbilities(const char* szSignature, DWORD nAbilitySize)
-    : m_szSignature(szSignature), m_nAbilitySize(nAbilitySize), m_pHeader(nullptr), m_pAbilities(nullptr),
+    : m_szSignature(szSignature),
+      m_nAbilitySize(nAbilitySize),
+      m_pHeader(nullptr),
+      m_pAbilities(nullptr),
       m_nEffectTable(0) {}
 
 BYTE* CResAbilities::Demand() {

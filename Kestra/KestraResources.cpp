@@ -3,14 +3,14 @@
 // table.
 #include "KestraResTypes.h"
 #include "KestraTalvik.h"
-#include "sound/MusicPositionTable.h"
-#include "res/types/Tk2DArray.h"
-#include "base/TkAssert.h"
 #include "TkIme.h"
-#include "screens/VntScreenChapter.h"
 #include "WinDebug.h"
 #include "WinFiles.h"
 #include "WinProfile.h"
+#include "base/TkAssert.h"
+#include "res/types/Tk2DArray.h"
+#include "screens/VntScreenChapter.h"
+#include "sound/MusicPositionTable.h"
 
 #include <cstring>
 

@@ -1,11 +1,12 @@
 #include "KestraTalvik.h"
 
-#include "movies/KestraProjector.h"
-#include "sound/MusicPositionTable.h"
 #include "TkIme.h"
+#include "WinDebug.h"
+#include "WinFiles.h"
+#include "WinSystem.h"
 #include "console/VntConsole.h"
-#include "ui/VntCursor.h"
 #include "game/VntGame.h"
+#include "movies/KestraProjector.h"
 #include "screens/VntScreenChapter.h"
 #include "screens/VntScreenCharacter.h"
 #include "screens/VntScreenConnection.h"
@@ -27,9 +28,8 @@
 #include "screens/VntScreenWizSpell.h"
 #include "screens/VntScreenWorld.h"
 #include "screens/VntScreenWorldMap.h"
-#include "WinDebug.h"
-#include "WinFiles.h"
-#include "WinSystem.h"
+#include "sound/MusicPositionTable.h"
+#include "ui/VntCursor.h"
 
 CKestraTalvik* g_pKestraTalvik = nullptr;
 
@@ -87,12 +87,12 @@ CKestraTalvik::CKestraTalvik()
 
 // The screens are deleted in this order, each place cleared after its delete.
 static const int s_aScreenDeleteOrder[KESTRA_NUM_SCREENS] = {
-    KESTRA_SCREEN_CHAPTER,    KESTRA_SCREEN_WORLD,        KESTRA_SCREEN_STORE,   KESTRA_SCREEN_WORLD_MAP,
-    KESTRA_SCREEN_CONNECTION, KESTRA_SCREEN_MULTIPLAYER,  KESTRA_SCREEN_SINGLEPLAYER,
-    KESTRA_SCREEN_WIZ_SPELL,  KESTRA_SCREEN_START,        KESTRA_SCREEN_SAVE,    KESTRA_SCREEN_PRIEST_SPELL,
-    KESTRA_SCREEN_OPTIONS,    KESTRA_SCREEN_MAP,          KESTRA_SCREEN_LOAD,    KESTRA_SCREEN_JOURNAL,
-    KESTRA_SCREEN_INVENTORY,  KESTRA_SCREEN_CREATE_CHAR,  KESTRA_SCREEN_CHARACTER, KESTRA_SCREEN_SCRIPT_MOSAIC,
-    KESTRA_SCREEN_PROJECTOR,  KESTRA_SCREEN_STARTUP,      KESTRA_SCREEN_MOVIES};
+    KESTRA_SCREEN_CHAPTER,     KESTRA_SCREEN_WORLD,       KESTRA_SCREEN_STORE,         KESTRA_SCREEN_WORLD_MAP,
+    KESTRA_SCREEN_CONNECTION,  KESTRA_SCREEN_MULTIPLAYER, KESTRA_SCREEN_SINGLEPLAYER,  KESTRA_SCREEN_WIZ_SPELL,
+    KESTRA_SCREEN_START,       KESTRA_SCREEN_SAVE,        KESTRA_SCREEN_PRIEST_SPELL,  KESTRA_SCREEN_OPTIONS,
+    KESTRA_SCREEN_MAP,         KESTRA_SCREEN_LOAD,        KESTRA_SCREEN_JOURNAL,       KESTRA_SCREEN_INVENTORY,
+    KESTRA_SCREEN_CREATE_CHAR, KESTRA_SCREEN_CHARACTER,   KESTRA_SCREEN_SCRIPT_MOSAIC, KESTRA_SCREEN_PROJECTOR,
+    KESTRA_SCREEN_STARTUP,     KESTRA_SCREEN_MOVIES};
 
 CKestraTalvik::~CKestraTalvik() {
     CGameSettings(".\\Quorvel.ini").WriteFlag(SETTING_STRREF_ON, g_bStrrefOn);

@@ -3,15 +3,15 @@
 #pragma once
 
 #include "GameSettings.h"
+#include "TkTalvik.h"
 #include "messages/KestraMessage.h"
 #include "messages/MessageHandler.h"
-#include "sound/MusicList.h"
 #include "screens/displays/ProgressScreen.h"
 #include "screens/displays/SwitchCDStatus.h"
-#include "TkTalvik.h"
+#include "sound/MusicList.h"
 #include "strings/TkTlkTable.h"
-#include "video/TkVidFont.h"
 #include "ui/UIPanel.h"
+#include "video/TkVidFont.h"
 
 class CKestraScreen;
 class CMusicPositionTable;

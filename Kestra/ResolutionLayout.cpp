@@ -17,8 +17,8 @@ struct SResolution {
 };
 
 const SResolution s_aResolutions[] = {
-    {800, 600, 800, 600, FALSE, "08", "STON08"},      {1024, 768, 1024, 768, FALSE, "10", "STON10"},
-    {1280, 960, 640, 480, TRUE, "", ""},              {1600, 1200, 800, 600, TRUE, "08", "STON08"},
+    {800, 600, 800, 600, FALSE, "08", "STON08"},   {1024, 768, 1024, 768, FALSE, "10", "STON10"},
+    {1280, 960, 640, 480, TRUE, "", ""},           {1600, 1200, 800, 600, TRUE, "08", "STON08"},
     {2048, 1536, 1024, 768, TRUE, "10", "STON10"},
 };
 const SResolution s_cDefaultResolution = {640, 480, 640, 480, FALSE, "", ""};

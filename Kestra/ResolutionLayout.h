@@ -5,8 +5,8 @@
 #pragma once
 
 #include "AfxString.h"
-#include "ui/UIPanel.h"
 #include "WinTypes.h"
+#include "ui/UIPanel.h"
 
 #define BORDER_PANEL_LEFT (-5)
 #define BORDER_PANEL_RIGHT (-4)

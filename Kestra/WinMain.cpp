@@ -4,9 +4,9 @@
 #include <string>
 
 #include "KestraTalvik.h"
-#include "console/VntConsole.h"
 #include "WinFiles.h"
 #include "WinSync.h"
+#include "console/VntConsole.h"
 
 static const STalvikVersionInfo s_versionInfo = {"Quorvel", "1.0.0", __DATE__, __TIME__};
 

@@ -10,8 +10,7 @@
 namespace {
 
 // The folder of the program file, with a closing separator.
-std::string GetProgramFolder()
-{
+std::string GetProgramFolder() {
     char aPath[4096] = {};
     DWORD nLength = GetModuleFileNameA(nullptr, aPath, sizeof(aPath));
     std::string sPath(aPath, nLength < sizeof(aPath) ? nLength : 0);
@@ -19,10 +18,9 @@ std::string GetProgramFolder()
     return nSlash == std::string::npos ? std::string("./") : sPath.substr(0, nSlash + 1);
 }
 
-} // namespace
+}  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     CConfigStartup startup;
     startup.sProgramFolder = GetProgramFolder();
     for (int i = 1; i < argc; i++) {

@@ -17,10 +17,9 @@ const int FORM_WIDTH = 616;
 const int FORM_HEIGHT = 453;
 const unsigned COLOR_MAROON = 0x800000;
 
-} // namespace
+}  // namespace
 
-CFrmMain::CFrmMain(const CConfigStartup& startup) : CForm("FrmMain", FORM_WIDTH, FORM_HEIGHT)
-{
+CFrmMain::CFrmMain(const CConfigStartup& startup) : CForm("FrmMain", FORM_WIDTH, FORM_HEIGHT) {
     m_sSettingsFile = startup.sProgramFolder + "quorvel.ini";
     m_sKeymapFile = startup.sProgramFolder + "keymap.ini";
     m_sLanguageFile = startup.sProgramFolder + "language.ini";
@@ -33,9 +32,8 @@ CFrmMain::CFrmMain(const CConfigStartup& startup) : CForm("FrmMain", FORM_WIDTH,
     m_pTsGraphics = new CTabSheet(this, m_pPcMain, "tsGraphics", "*Graphics");
     CreateGeneralPage();
     CreateGamePage();
-    m_pKeymap.reset(new CKeymapEditor(this, m_pTsKeyboard, m_language, [this](const std::string& s) {
-        m_pMInfo->SetText(s);
-    }));
+    m_pKeymap.reset(
+        new CKeymapEditor(this, m_pTsKeyboard, m_language, [this](const std::string& s) { m_pMInfo->SetText(s); }));
     CreateGraphicsPage();
     new CBevel(this, nullptr, "bvDivider", 8, 376, 600, 2);
     m_pMInfo = new CMemo(this, nullptr, "mInfo", 8, 384, 432, 61);
@@ -63,8 +61,7 @@ CFrmMain::CFrmMain(const CConfigStartup& startup) : CForm("FrmMain", FORM_WIDTH,
 
 CFrmMain::~CFrmMain() = default;
 
-void CFrmMain::CreateGeneralPage()
-{
+void CFrmMain::CreateGeneralPage() {
     CTabSheet* p = m_pTsGeneral;
     m_pGbDifficulty = new CGroupBox(this, p, "gbDifficulty", "*Difficulty Options", 8, 8, 150, 322);
     m_pTbDifficulty = new CTrackBar(this, m_pGbDifficulty, "tbDifficulty", true, 1, 5, 12, 24, 30, 220);
@@ -116,8 +113,7 @@ void CFrmMain::CreateGeneralPage()
     m_pMSystemInfo = new CMemo(this, m_pGbSystem, "mSystemInfo", 292, 18, 126, 296);
 }
 
-void CFrmMain::CreateGamePage()
-{
+void CFrmMain::CreateGamePage() {
     CTabSheet* p = m_pTsGameplay;
     m_pGbCacheOptions = new CGroupBox(this, p, "gbCacheOptions", "*Cache Options", 8, 8, 190, 56);
     new CLabel(this, m_pGbCacheOptions, "lCacheSize", "*Cache Size", 10, 24, 80, 20);
@@ -141,7 +137,8 @@ void CFrmMain::CreateGamePage()
     m_pUdPathNodes->SetPosition(200);
 
     m_pGbGameSettings = new CGroupBox(this, p, "gbGameSettings", "*Game Settings", 206, 8, 190, 92);
-    m_pCbCriticalHit = new CCheckBox(this, m_pGbGameSettings, "cbCriticalHit", "*Critical Hits Shake Screen", 10, 20, 175, 22);
+    m_pCbCriticalHit =
+        new CCheckBox(this, m_pGbGameSettings, "cbCriticalHit", "*Critical Hits Shake Screen", 10, 20, 175, 22);
     m_pCbQuestXP = new CCheckBox(this, m_pGbGameSettings, "cbQuestXP", "*Display Quest Experience", 10, 42, 175, 22);
     m_pCbCheats = new CCheckBox(this, m_pGbGameSettings, "cbCheats", "*Enable Cheat Console", 10, 64, 175, 22);
 
@@ -156,15 +153,15 @@ void CFrmMain::CreateGamePage()
     m_pGbRulesOptions = new CGroupBox(this, p, "gbRulesOptions", "*Rules Options", 206, 108, 190, 92);
     m_pCb3ESneak = new CCheckBox(this, m_pGbRulesOptions, "cb3ESneak", "*3E Thief Sneak Attack", 10, 20, 175, 22);
     m_pCbHealParty = new CCheckBox(this, m_pGbRulesOptions, "cbHealParty", "*Heal Party on Rest", 10, 42, 175, 22);
-    m_pCbMaximumHP = new CCheckBox(this, m_pGbRulesOptions, "cbMaximumHP", "*Maximum HP When Leveling", 10, 64, 175, 22);
+    m_pCbMaximumHP =
+        new CCheckBox(this, m_pGbRulesOptions, "cbMaximumHP", "*Maximum HP When Leveling", 10, 64, 175, 22);
 
     m_pGbMovieOptions = new CGroupBox(this, p, "gbMovieOptions", "*Movie Options", 404, 152, 188, 48);
     m_pCbMovieSubtitles =
         new CCheckBox(this, m_pGbMovieOptions, "cbMovieSubtitles", "*Display Movie Subtitles", 10, 20, 172, 22);
 }
 
-void CFrmMain::CreateGraphicsPage()
-{
+void CFrmMain::CreateGraphicsPage() {
     CTabSheet* p = m_pTsGraphics;
     m_pGbResolution = new CGroupBox(this, p, "gbResolution", "*Resolution", 8, 8, 190, 206);
     new CLabel(this, m_pGbResolution, "lResSupported", "*Supported", 10, 18, 80, 18);
@@ -174,7 +171,8 @@ void CFrmMain::CreateGraphicsPage()
     const char* const apszCaptions[] = {"640 x 480",   "800 x 600",   "1024 x 768",
                                         "*1280 x 960", "1600 x 1200", "2048 x 1536"};
     for (int i = 0; i < RESOLUTION_COUNT; i++) {
-        m_apResolutions[i] = new CRadioButton(this, m_pGbResolution, apszNames[i], apszCaptions[i], 10, 38 + i * 22, 170, 22);
+        m_apResolutions[i] =
+            new CRadioButton(this, m_pGbResolution, apszNames[i], apszCaptions[i], 10, 38 + i * 22, 170, 22);
         m_apResolutions[i]->m_nTag = i;
     }
     m_pRbRes640 = m_apResolutions[0];
@@ -217,7 +215,8 @@ void CFrmMain::CreateGraphicsPage()
     m_pCbSpriteMirror = new CCheckBox(this, m_pGbGameOptions, "cbSpriteMirror", "*Sprite Mirroring", 10, 42, 172, 22);
     m_pCbStaticAnims = new CCheckBox(this, m_pGbGameOptions, "cbStaticAnims", "*Static Animations", 10, 64, 172, 22);
     m_pCbTransBlts = new CCheckBox(this, m_pGbGameOptions, "cbTransBlts", "*Translucent Spells", 10, 86, 172, 22);
-    m_pCbTransShadows = new CCheckBox(this, m_pGbGameOptions, "cbTransShadows", "*Transparent Shadows", 10, 108, 172, 22);
+    m_pCbTransShadows =
+        new CCheckBox(this, m_pGbGameOptions, "cbTransShadows", "*Transparent Shadows", 10, 108, 172, 22);
     m_pCbWeather = new CCheckBox(this, m_pGbGameOptions, "cbWeather", "*Weather", 10, 130, 172, 22);
 
     m_pGbTileOptions = new CGroupBox(this, p, "gbTileOptions", "*Tile Options", 404, 174, 188, 56);
@@ -229,8 +228,7 @@ void CFrmMain::CreateGraphicsPage()
     new CLabel(this, m_pGbTileOptions, "lTilePercent", "%", 164, 24, 20, 20);
 }
 
-void CFrmMain::ConnectHandlers()
-{
+void CFrmMain::ConnectHandlers() {
     m_pBtnOK->OnClick = [this]() {
         if (SaveAll()) {
             Close();
@@ -240,13 +238,14 @@ void CFrmMain::ConnectHandlers()
     m_pPcMain->OnChange = [this]() { m_pMInfo->Clear(); };
 
     CControl* const apHinted[] = {
-        m_pGbDifficulty,    m_pLDiffInsane,     m_pLDiffHard,     m_pLDiffNormal,    m_pLDiffEasy,      m_pLDiffVeryEasy,
-        m_pCbDiffNightmare, m_pGbSystem,        m_pGbAIOptions,   m_pLPathNodes,     m_pEbPathNodes,    m_pGbCacheOptions,
-        m_pGbAudioOptions,  m_pCbEnvAudio,      m_pCbAttackSounds, m_pCbAmbientSounds, m_pCbFootsteps,  m_pCbNTSmoothSound,
-        m_pCbCriticalHit,   m_pCbQuestXP,       m_pCbCheats,      m_pCb3ESneak,      m_pCbHealParty,    m_pCbMaximumHP,
-        m_pCbMovieSubtitles, m_pGbResolution,   m_pGbColorDepth,  m_pGbWindowMode,   m_pGb2DBlt,        m_pGb3DOptions,
-        m_pGbGameOptions,   m_pCbDither,        m_pCbSpriteMirror, m_pCbStaticAnims, m_pCbTransBlts,    m_pCbTransShadows,
-        m_pCbWeather,       m_pGbTileOptions,
+        m_pGbDifficulty,    m_pLDiffInsane,     m_pLDiffHard,       m_pLDiffNormal,   m_pLDiffEasy,
+        m_pLDiffVeryEasy,   m_pCbDiffNightmare, m_pGbSystem,        m_pGbAIOptions,   m_pLPathNodes,
+        m_pEbPathNodes,     m_pGbCacheOptions,  m_pGbAudioOptions,  m_pCbEnvAudio,    m_pCbAttackSounds,
+        m_pCbAmbientSounds, m_pCbFootsteps,     m_pCbNTSmoothSound, m_pCbCriticalHit, m_pCbQuestXP,
+        m_pCbCheats,        m_pCb3ESneak,       m_pCbHealParty,     m_pCbMaximumHP,   m_pCbMovieSubtitles,
+        m_pGbResolution,    m_pGbColorDepth,    m_pGbWindowMode,    m_pGb2DBlt,       m_pGb3DOptions,
+        m_pGbGameOptions,   m_pCbDither,        m_pCbSpriteMirror,  m_pCbStaticAnims, m_pCbTransBlts,
+        m_pCbTransShadows,  m_pCbWeather,       m_pGbTileOptions,
     };
     for (CControl* pControl : apHinted) {
         pControl->OnMouseMove = [this, pControl]() { ShowHint(pControl); };
@@ -256,7 +255,9 @@ void CFrmMain::ConnectHandlers()
     for (CTrackBar* pSlider : {m_pTbSystemGeneral, m_pTbSystemGraphics, m_pTbSystemAudio}) {
         pSlider->OnChange = [this, pSlider]() { SystemSliderChanged(pSlider); };
     }
-    m_pTbFrameRate->OnChange = [this]() { m_pLNumAIUpdates->SetCaption(std::to_string(m_pTbFrameRate->GetPosition())); };
+    m_pTbFrameRate->OnChange = [this]() {
+        m_pLNumAIUpdates->SetCaption(std::to_string(m_pTbFrameRate->GetPosition()));
+    };
     m_pEbPathNodes->OnChange = [this]() { PathNodesChange(); };
     m_pEbPathNodes->OnExit = [this]() { PathNodesExit(); };
     m_pUdPathNodes->OnClick = [this]() {
@@ -280,7 +281,4 @@ void CFrmMain::ConnectHandlers()
     m_pBtn3DSetup->OnClick = [this]() { Btn3DSetupClick(); };
 }
 
-void CFrmMain::ShowHint(const CControl* pControl)
-{
-    m_pMInfo->SetText(CLanguage::LongPart(pControl->GetHint()));
-}
+void CFrmMain::ShowHint(const CControl* pControl) { m_pMInfo->SetText(CLanguage::LongPart(pControl->GetHint())); }

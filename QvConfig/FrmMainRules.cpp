@@ -21,13 +21,9 @@ const int PRESET_FRAME_RATE[6] = {30, 30, 30, 27, 24, 20};
 const int PRESET_TILE_PRECACHE[6] = {100, 75, 50, 25, 0, 0};
 
 // Any position outside 1 to 6 acts as 3.
-int PresetIndex(int nPosition)
-{
-    return nPosition >= 1 && nPosition <= 6 ? nPosition - 1 : 2;
-}
+int PresetIndex(int nPosition) { return nPosition >= 1 && nPosition <= 6 ? nPosition - 1 : 2; }
 
-std::string Trim(const std::string& s)
-{
+std::string Trim(const std::string& s) {
     size_t nStart = s.find_first_not_of(' ');
     if (nStart == std::string::npos) {
         return std::string();
@@ -35,10 +31,9 @@ std::string Trim(const std::string& s)
     return s.substr(nStart, s.find_last_not_of(' ') - nStart + 1);
 }
 
-} // namespace
+}  // namespace
 
-void CFrmMain::ProbeVideoCapabilities(const CConfigStartup& startup)
-{
+void CFrmMain::ProbeVideoCapabilities(const CConfigStartup& startup) {
     for (int d = 0; d < DEPTH_COUNT; d++) {
         m_aDepthAvailable[d] = false;
         for (int r = 0; r < RESOLUTION_COUNT; r++) {
@@ -56,13 +51,11 @@ void CFrmMain::ProbeVideoCapabilities(const CConfigStartup& startup)
     }
 }
 
-int CFrmMain::CheckedDepthIndex() const
-{
+int CFrmMain::CheckedDepthIndex() const {
     return m_pRbColor24bit->IsChecked() ? 1 : m_pRbColor32bit->IsChecked() ? 2 : 0;
 }
 
-int CFrmMain::CheckedResolutionIndex() const
-{
+int CFrmMain::CheckedResolutionIndex() const {
     for (int i = 0; i < RESOLUTION_COUNT; i++) {
         if (m_apResolutions[i]->IsChecked()) {
             return i;
@@ -71,16 +64,14 @@ int CFrmMain::CheckedResolutionIndex() const
     return -1;
 }
 
-void CFrmMain::ApplyGeneralPreset(int nPosition)
-{
+void CFrmMain::ApplyGeneralPreset(int nPosition) {
     int i = PresetIndex(nPosition);
     m_pUdPathNodes->SetPosition(PRESET_PATH_NODES[i]);
     m_pEbPathNodes->SetText(std::to_string(m_pUdPathNodes->GetPosition() * 100));
     m_pTbFrameRate->SetPosition(PRESET_FRAME_RATE[i]);
 }
 
-void CFrmMain::ApplyGraphicsPreset(int nPosition)
-{
+void CFrmMain::ApplyGraphicsPreset(int nPosition) {
     int i = PresetIndex(nPosition);
     m_pUdTilePreCache->SetPosition(PRESET_TILE_PRECACHE[i]);
     (i < 3 ? m_pRbRes800 : m_pRbRes640)->SetChecked(true);
@@ -91,16 +82,14 @@ void CFrmMain::ApplyGraphicsPreset(int nPosition)
     m_pCbSpriteMirror->SetChecked(i == 5);
 }
 
-void CFrmMain::ApplyAudioPreset(int nPosition)
-{
+void CFrmMain::ApplyAudioPreset(int nPosition) {
     int i = PresetIndex(nPosition);
     m_pCbAmbientSounds->SetChecked(i < 4);
     m_pCbAttackSounds->SetChecked(i < 4);
     m_pCbFootsteps->SetChecked(i < 3);
 }
 
-void CFrmMain::SystemSliderChanged(CTrackBar* pSlider)
-{
+void CFrmMain::SystemSliderChanged(CTrackBar* pSlider) {
     if (m_pCbSystemLock->IsChecked() && !m_bSyncingSliders) {
         // The other two follow, each applying its own presets; the summary
         // is rebuilt once at the end.
@@ -125,8 +114,7 @@ void CFrmMain::SystemSliderChanged(CTrackBar* pSlider)
     UpdateSystemSummary();
 }
 
-void CFrmMain::UpdateSystemSummary()
-{
+void CFrmMain::UpdateSystemSummary() {
     if (!m_bSummaryOn) {
         return;
     }
@@ -141,11 +129,13 @@ void CFrmMain::UpdateSystemSummary()
     m_pMSystemInfo->AddLine("");
     m_pMSystemInfo->AddLine(m_pLSystemGraphics->GetCaption());
     m_pMSystemInfo->AddLine(Trim(m_pGbResolution->GetCaption()) + " = " +
-                         (nResolution >= 0 ? m_apResolutions[nResolution]->GetCaption() : std::string()));
-    for (const CCheckBox* pBox : {m_pCbSpriteMirror, m_pCbStaticAnims, m_pCbTransShadows, m_pCbTransBlts, m_pCbWeather}) {
+                            (nResolution >= 0 ? m_apResolutions[nResolution]->GetCaption() : std::string()));
+    for (const CCheckBox* pBox :
+         {m_pCbSpriteMirror, m_pCbStaticAnims, m_pCbTransShadows, m_pCbTransBlts, m_pCbWeather}) {
         m_pMSystemInfo->AddLine(OnOff(pBox));
     }
-    m_pMSystemInfo->AddLine(m_pLTilePreCache->GetCaption() + " = " + std::to_string(m_pUdTilePreCache->GetPosition()) + "%");
+    m_pMSystemInfo->AddLine(m_pLTilePreCache->GetCaption() + " = " + std::to_string(m_pUdTilePreCache->GetPosition()) +
+                            "%");
     m_pMSystemInfo->AddLine("");
     m_pMSystemInfo->AddLine(m_pLSystemAudio->GetCaption());
     for (const CCheckBox* pBox : {m_pCbAmbientSounds, m_pCbAttackSounds, m_pCbFootsteps}) {
@@ -153,8 +143,7 @@ void CFrmMain::UpdateSystemSummary()
     }
 }
 
-void CFrmMain::DifficultyNightmareClick()
-{
+void CFrmMain::DifficultyNightmareClick() {
     if (!m_pCbDiffNightmare->IsChecked()) {
         m_pTbDifficulty->SetPosition(3);
         m_pTbDifficulty->SetEnabled(true);
@@ -173,8 +162,7 @@ void CFrmMain::DifficultyNightmareClick()
     m_pTbDifficulty->SetEnabled(false);
 }
 
-void CFrmMain::Enable3DClick()
-{
+void CFrmMain::Enable3DClick() {
     if (m_pCbEnable3D->IsChecked() && m_nDriverCount == 0) {
         MessageDlg(m_language.Message("msgNoOpenGL"), MESSAGE_DLG_ERROR, MESSAGE_DLG_OK);
         m_pCbEnable3D->SetChecked(false);
@@ -211,8 +199,7 @@ void CFrmMain::Enable3DClick()
     }
 }
 
-void CFrmMain::ColorDepthClick(CRadioButton* pButton)
-{
+void CFrmMain::ColorDepthClick(CRadioButton* pButton) {
     int d = pButton->m_nTag;
     for (int i = 0; i < RESOLUTION_COUNT; i++) {
         m_apResolutions[i]->SetEnabled(m_aModes[d][i] && (i < 2 || m_pCbResUnlock->IsChecked()));
@@ -220,16 +207,14 @@ void CFrmMain::ColorDepthClick(CRadioButton* pButton)
     UpdateBitDepthSettings();
 }
 
-void CFrmMain::ResUnlockClick()
-{
+void CFrmMain::ResUnlockClick() {
     int d = CheckedDepthIndex();
     for (int i = 2; i < RESOLUTION_COUNT; i++) {
         m_apResolutions[i]->SetEnabled(m_aModes[d][i] && m_pCbResUnlock->IsChecked());
     }
 }
 
-void CFrmMain::UpdateBitDepthSettings()
-{
+void CFrmMain::UpdateBitDepthSettings() {
     bool b16 = m_pRbColor16bit->IsChecked();
     for (CCheckBox* pBox : {m_pCbSoftBlt, m_pCbSoftMirrorBlt, m_pCbSoftTransBlt}) {
         pBox->SetEnabled(b16);
@@ -239,32 +224,25 @@ void CFrmMain::UpdateBitDepthSettings()
     }
 }
 
-void CFrmMain::NTSmoothSoundClick()
-{
+void CFrmMain::NTSmoothSoundClick() {
     // The timer priority this asks for exists only on one old system; every
     // other system gets the question.
-    if (m_pCbNTSmoothSound->IsChecked() &&
-        MessageDlg(m_language.Message("msgWinNTSound"), MESSAGE_DLG_CONFIRMATION, MESSAGE_DLG_YES_NO) !=
-            MODAL_RESULT_YES) {
+    if (m_pCbNTSmoothSound->IsChecked() && MessageDlg(m_language.Message("msgWinNTSound"), MESSAGE_DLG_CONFIRMATION,
+                                                      MESSAGE_DLG_YES_NO) != MODAL_RESULT_YES) {
         m_pCbNTSmoothSound->SetChecked(false);
     }
 }
 
-void CFrmMain::PathNodesChange()
-{
+void CFrmMain::PathNodesChange() {
     int nValue = 0;
     if (ParseInteger(m_pEbPathNodes->GetText(), &nValue)) {
         m_pUdPathNodes->SetPosition(nValue / 100);
     }
 }
 
-void CFrmMain::PathNodesExit()
-{
-    ClampEditToUpDown(m_pEbPathNodes, m_pUdPathNodes, 100);
-}
+void CFrmMain::PathNodesExit() { ClampEditToUpDown(m_pEbPathNodes, m_pUdPathNodes, 100); }
 
-void CFrmMain::CacheExit()
-{
+void CFrmMain::CacheExit() {
     ClampEditToUpDown(m_pEbCache, m_pUdCache, 1);
     if (m_bCacheWarned) {
         return;
@@ -275,8 +253,7 @@ void CFrmMain::CacheExit()
     }
 }
 
-void CFrmMain::ClampEditToUpDown(CEdit* pEdit, CUpDown* pUpDown, int nScale)
-{
+void CFrmMain::ClampEditToUpDown(CEdit* pEdit, CUpDown* pUpDown, int nScale) {
     int nValue = 0;
     if (!ParseInteger(pEdit->GetText(), &nValue)) {
         // Not a number: the box shows the arrows' number again rather than

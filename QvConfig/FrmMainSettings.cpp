@@ -30,24 +30,21 @@ const char CONFIG[] = "Config";
 
 const int RESOLUTION_WIDTHS[CFrmMain::RESOLUTION_COUNT] = {640, 800, 1024, 1280, 1600, 2048};
 
-ECheckBoxState StateFromValue(int nValue)
-{
+ECheckBoxState StateFromValue(int nValue) {
     return nValue == 0 ? CHECKBOX_UNCHECKED : nValue == 2 ? CHECKBOX_GRAYED : CHECKBOX_CHECKED;
 }
 
 // Sets a box without running its click handler.
-void SetStateQuietly(CCheckBox* pBox, ECheckBoxState eState)
-{
+void SetStateQuietly(CCheckBox* pBox, ECheckBoxState eState) {
     CNotifyEvent handler = std::move(pBox->OnClick);
     pBox->OnClick = nullptr;
     pBox->SetState(eState);
     pBox->OnClick = std::move(handler);
 }
 
-} // namespace
+}  // namespace
 
-void CFrmMain::LoadSettings()
-{
+void CFrmMain::LoadSettings() {
     CIniFile ini(m_sSettingsFile);
 
     m_pTbDifficulty->SetPosition(6 - ini.ReadInteger(GAME_OPTIONS, "Difficulty Level", 3));
@@ -95,8 +92,8 @@ void CFrmMain::LoadSettings()
         m_nAmbientVolume = nAmbient;
     }
     m_pCbFootsteps->SetChecked(ini.ReadBool(GAME_OPTIONS, "Footsteps", true));
-    SetStateQuietly(m_pCbNTSmoothSound, ini.ReadBool(PROGRAM_OPTIONS, "NT Smooth Sound", false) ? CHECKBOX_CHECKED
-                                                                                               : CHECKBOX_UNCHECKED);
+    SetStateQuietly(m_pCbNTSmoothSound,
+                    ini.ReadBool(PROGRAM_OPTIONS, "NT Smooth Sound", false) ? CHECKBOX_CHECKED : CHECKBOX_UNCHECKED);
 
     int nResolution = ini.ReadInteger(PROGRAM_OPTIONS, "Resolution", -1);
     int nResolutionIndex = 1;
@@ -142,8 +139,7 @@ void CFrmMain::LoadSettings()
     m_pUdTilePreCache->SetPosition(ini.ReadInteger(GAME_OPTIONS, "Tiles Precache Percent", 50));
 }
 
-bool CFrmMain::SaveSettings()
-{
+bool CFrmMain::SaveSettings() {
     CIniFile ini(m_sSettingsFile);
     int nResolution = CheckedResolutionIndex();
     // Each write stops the save when it fails; the keys after it stay as they were.
@@ -172,7 +168,9 @@ bool CFrmMain::SaveSettings()
         {PROGRAM_OPTIONS,
          {"Resolution", std::to_string(nResolution >= 0 && nResolution != 1 ? RESOLUTION_WIDTHS[nResolution] : 800)}},
         {PROGRAM_OPTIONS,
-         {"BitsPerPixel", m_pRbColor24bit->IsChecked() ? "24" : m_pRbColor32bit->IsChecked() ? "32" : "16"}},
+         {"BitsPerPixel", m_pRbColor24bit->IsChecked()   ? "24"
+                          : m_pRbColor32bit->IsChecked() ? "32"
+                                                         : "16"}},
         {PROGRAM_OPTIONS, {"Full Screen", m_pRbFullscreen->IsChecked() ? "1" : "0"}},
         {PROGRAM_OPTIONS, {"SoftBlt", m_pCbSoftBlt->GetState() != CHECKBOX_UNCHECKED ? "1" : "0"}},
         {PROGRAM_OPTIONS, {"SoftMirrorBlt", m_pCbSoftMirrorBlt->IsChecked() ? "1" : "0"}},
@@ -196,8 +194,7 @@ bool CFrmMain::SaveSettings()
     return true;
 }
 
-bool CFrmMain::SaveAll()
-{
+bool CFrmMain::SaveAll() {
     const std::string* pFailed = nullptr;
     if (!SaveSettings()) {
         pFailed = &m_sSettingsFile;
@@ -215,8 +212,7 @@ bool CFrmMain::SaveAll()
 // The outside OpenGL set-up program is named by a setting (a path of its own,
 // or a name beside the utility) and started as a program file, never through
 // a shell, so the name cannot carry a command.
-void CFrmMain::Btn3DSetupClick()
-{
+void CFrmMain::Btn3DSetupClick() {
     if (MessageDlg(m_language.Message("msgRunGLSetup"), MESSAGE_DLG_CONFIRMATION, MESSAGE_DLG_YES_NO) !=
         MODAL_RESULT_YES) {
         return;

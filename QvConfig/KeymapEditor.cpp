@@ -15,9 +15,9 @@ namespace {
 
 struct CCategory {
     const char* pszGrid;
-    const char* pszSection; // actions in the language file, and the category's name in its "Config"
+    const char* pszSection;  // actions in the language file, and the category's name in its "Config"
     const char* pszDefaultName;
-    const char* pszKeymapSection; // where the keys live in the key map file
+    const char* pszKeymapSection;  // where the keys live in the key map file
 };
 
 const CCategory KEYMAP_CATEGORIES[CKeymapEditor::CATEGORY_COUNT] = {
@@ -31,20 +31,18 @@ const CCategory KEYMAP_CATEGORIES[CKeymapEditor::CATEGORY_COUNT] = {
 
 const int DESCRIPTION_WIDTH = 227;
 
-std::string UpperCase(std::string s)
-{
+std::string UpperCase(std::string s) {
     for (char& c : s) {
         c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
     }
     return s;
 }
 
-} // namespace
+}  // namespace
 
 CKeymapEditor::CKeymapEditor(CForm* pForm, CTabSheet* pPage, const CLanguage& language,
                              std::function<void(const std::string&)> pfnInfo)
-    : m_language(language), m_pfnInfo(std::move(pfnInfo))
-{
+    : m_language(language), m_pfnInfo(std::move(pfnInfo)) {
     m_pGroupsLabel = new CLabel(pForm, pPage, "lHotkeyGroups", "*Hotkey Groups", 8, 8, 150, 18);
     m_pCategories = new CListBox(pForm, pPage, "lbHotkeyCategories", 8, 28, 150, 268);
     m_pHotkeysLabel = new CLabel(pForm, pPage, "lHotkeys", "*Hotkeys", 166, 8, 200, 18);
@@ -68,14 +66,12 @@ CKeymapEditor::CKeymapEditor(CForm* pForm, CTabSheet* pPage, const CLanguage& la
     };
 }
 
-const std::string& CKeymapEditor::GetFileName() const
-{
+const std::string& CKeymapEditor::GetFileName() const {
     static const std::string s_sNone;
     return m_pKeymap ? m_pKeymap->GetFileName() : s_sNone;
 }
 
-void CKeymapEditor::Load(const std::string& sKeymapFile)
-{
+void CKeymapEditor::Load(const std::string& sKeymapFile) {
     m_pKeymap.reset(new CIniFile(sKeymapFile));
     for (const CCategory& category : KEYMAP_CATEGORIES) {
         m_pCategories->AddItem(m_language.ConfigText(category.pszSection, category.pszDefaultName));
@@ -86,8 +82,7 @@ void CKeymapEditor::Load(const std::string& sKeymapFile)
     }
 }
 
-void CKeymapEditor::LoadGrid(int nIndex)
-{
+void CKeymapEditor::LoadGrid(int nIndex) {
     CStringGrid* pGrid = m_apGrids[nIndex];
     const CCategory& category = KEYMAP_CATEGORIES[nIndex];
     pGrid->SetFixedRows(0);
@@ -118,8 +113,7 @@ void CKeymapEditor::LoadGrid(int nIndex)
 
 // Selection by minimum, taking the last row into the picked row's place, so
 // that rows equal in description and key end in the same order every time.
-void CKeymapEditor::SortGrid(CStringGrid* pGrid)
-{
+void CKeymapEditor::SortGrid(CStringGrid* pGrid) {
     typedef std::vector<std::string> CRow;
     std::vector<CRow> lRows;
     for (int nRow = 1; nRow < pGrid->GetRowCount(); nRow++) {
@@ -150,8 +144,7 @@ void CKeymapEditor::SortGrid(CStringGrid* pGrid)
     }
 }
 
-bool CKeymapEditor::Save()
-{
+bool CKeymapEditor::Save() {
     if (!m_pKeymap) {
         return true;
     }
@@ -168,8 +161,7 @@ bool CKeymapEditor::Save()
     return true;
 }
 
-void CKeymapEditor::SelectCategory(int nIndex)
-{
+void CKeymapEditor::SelectCategory(int nIndex) {
     if (nIndex < 0 || nIndex >= CATEGORY_COUNT) {
         return;
     }
@@ -179,16 +171,14 @@ void CKeymapEditor::SelectCategory(int nIndex)
     GetCurrentGrid()->SetVisible(true);
 }
 
-void CKeymapEditor::ChangeKey()
-{
+void CKeymapEditor::ChangeKey() {
     CStringGrid* pGrid = GetCurrentGrid();
     if (pGrid->GetRow() >= 1) {
         pGrid->SetEditing(true);
     }
 }
 
-void CKeymapEditor::TypeKey(char c)
-{
+void CKeymapEditor::TypeKey(char c) {
     CStringGrid* pGrid = GetCurrentGrid();
     if (!pGrid->IsEditing()) {
         return;
@@ -202,16 +192,14 @@ void CKeymapEditor::TypeKey(char c)
     }
 }
 
-void CKeymapEditor::ResetKey()
-{
+void CKeymapEditor::ResetKey() {
     CStringGrid* pGrid = GetCurrentGrid();
     if (pGrid->GetRow() >= 1) {
         SetCurrentKey(pGrid->GetCell(COL_DEFAULT, pGrid->GetRow()));
     }
 }
 
-void CKeymapEditor::ResetAllKeys()
-{
+void CKeymapEditor::ResetAllKeys() {
     if (MessageDlg(m_language.Message("msgHotkeyReset"), MESSAGE_DLG_CONFIRMATION, MESSAGE_DLG_YES_NO) !=
         MODAL_RESULT_YES) {
         return;
@@ -223,15 +211,13 @@ void CKeymapEditor::ResetAllKeys()
     }
 }
 
-void CKeymapEditor::SetCurrentKey(const std::string& sKey)
-{
+void CKeymapEditor::SetCurrentKey(const std::string& sKey) {
     CStringGrid* pGrid = GetCurrentGrid();
     pGrid->SetCell(COL_KEY, pGrid->GetRow(), sKey);
     CheckConflict(sKey);
 }
 
-void CKeymapEditor::CheckConflict(const std::string& sKey)
-{
+void CKeymapEditor::CheckConflict(const std::string& sKey) {
     if (sKey.empty()) {
         return;
     }
@@ -241,8 +227,8 @@ void CKeymapEditor::CheckConflict(const std::string& sKey)
             if ((pGrid == pCurrent && nRow == pCurrent->GetRow()) || pGrid->GetCell(COL_KEY, nRow) != sKey) {
                 continue;
             }
-            m_pfnInfo(CLanguage::FormatOne(m_language.Message("msgHotkeyChanged"),
-                                           pGrid->GetCell(COL_DESCRIPTION, nRow)));
+            m_pfnInfo(
+                CLanguage::FormatOne(m_language.Message("msgHotkeyChanged"), pGrid->GetCell(COL_DESCRIPTION, nRow)));
             pGrid->SetCell(COL_KEY, nRow, "");
             return;
         }

@@ -8,26 +8,23 @@
 namespace {
 
 const char* const LANGUAGE_MESSAGES[] = {
-    "msgCacheSize", "msgHotkeyChanged", "msgHotkeyReset", "msgNightmareConfirm", "msgNoOpenGL",
-    "msgRunGLSetup", "msgOn",           "msgOff",         "msgWinNTSound",
+    "msgCacheSize", "msgHotkeyChanged", "msgHotkeyReset", "msgNightmareConfirm", "msgNoOpenGL", "msgRunGLSetup",
+    "msgOn",        "msgOff",           "msgWinNTSound",
 };
 
-} // namespace
+}  // namespace
 
-std::string CLanguage::ShortPart(const std::string& sValue)
-{
+std::string CLanguage::ShortPart(const std::string& sValue) {
     size_t nBar = sValue.find('|');
     return nBar == std::string::npos ? sValue : sValue.substr(0, nBar);
 }
 
-std::string CLanguage::LongPart(const std::string& sValue)
-{
+std::string CLanguage::LongPart(const std::string& sValue) {
     size_t nBar = sValue.find('|');
     return nBar == std::string::npos ? sValue : sValue.substr(nBar + 1);
 }
 
-std::string CLanguage::FormatOne(const std::string& sFormat, const std::string& sArgument)
-{
+std::string CLanguage::FormatOne(const std::string& sFormat, const std::string& sArgument) {
     std::string s;
     bool bUsed = false;
     for (size_t i = 0; i < sFormat.size(); i++) {
@@ -49,8 +46,7 @@ std::string CLanguage::FormatOne(const std::string& sFormat, const std::string& 
     return s;
 }
 
-void CLanguage::Apply(const std::string& sFileName, CForm& form)
-{
+void CLanguage::Apply(const std::string& sFileName, CForm& form) {
     m_pFile.reset(new CIniFile(sFileName));
     std::vector<std::string> lKeys = m_pFile->ReadSection("Components");
     for (CControl* pControl : form.GetControls()) {
@@ -65,27 +61,27 @@ void CLanguage::Apply(const std::string& sFileName, CForm& form)
         // The blank goes on before the short part is taken, so a caption
         // without a hint keeps it and one with a hint does not.
         switch (pControl->GetKind()) {
-        case CONTROL_KIND_LABEL:
-            pControl->SetCaption(ShortPart(sValue + " "));
-            pControl->SetHint(sValue);
-            break;
-        case CONTROL_KIND_GROUP_BOX:
-            pControl->SetCaption(ShortPart(" " + sValue + " "));
-            pControl->SetHint(sValue);
-            break;
-        case CONTROL_KIND_CHECK_BOX:
-            pControl->SetCaption(ShortPart(sValue));
-            pControl->SetHint(sValue);
-            break;
-        case CONTROL_KIND_TAB_SHEET:
-            pControl->SetCaption(" " + sValue + " ");
-            break;
-        case CONTROL_KIND_BUTTON:
-        case CONTROL_KIND_RADIO_BUTTON:
-            pControl->SetCaption(sValue);
-            break;
-        case CONTROL_KIND_OTHER:
-            break;
+            case CONTROL_KIND_LABEL:
+                pControl->SetCaption(ShortPart(sValue + " "));
+                pControl->SetHint(sValue);
+                break;
+            case CONTROL_KIND_GROUP_BOX:
+                pControl->SetCaption(ShortPart(" " + sValue + " "));
+                pControl->SetHint(sValue);
+                break;
+            case CONTROL_KIND_CHECK_BOX:
+                pControl->SetCaption(ShortPart(sValue));
+                pControl->SetHint(sValue);
+                break;
+            case CONTROL_KIND_TAB_SHEET:
+                pControl->SetCaption(" " + sValue + " ");
+                break;
+            case CONTROL_KIND_BUTTON:
+            case CONTROL_KIND_RADIO_BUTTON:
+                pControl->SetCaption(sValue);
+                break;
+            case CONTROL_KIND_OTHER:
+                break;
         }
     }
     form.SetCaption(ConfigText(form.GetName(), "Quorvel Vosk Config Utility"));
@@ -95,24 +91,20 @@ void CLanguage::Apply(const std::string& sFileName, CForm& form)
     }
 }
 
-std::string CLanguage::Message(const std::string& sKey) const
-{
+std::string CLanguage::Message(const std::string& sKey) const {
     auto it = m_lMessages.find(sKey);
     return it != m_lMessages.end() ? it->second : sKey;
 }
 
-std::string CLanguage::ConfigText(const std::string& sKey, const std::string& sDefault) const
-{
+std::string CLanguage::ConfigText(const std::string& sKey, const std::string& sDefault) const {
     return m_pFile ? m_pFile->ReadString("Config", sKey, sDefault) : sDefault;
 }
 
-std::string CLanguage::StringsText(const std::string& sKey, const std::string& sDefault) const
-{
+std::string CLanguage::StringsText(const std::string& sKey, const std::string& sDefault) const {
     return m_pFile ? m_pFile->ReadString("Strings", sKey, sDefault) : sDefault;
 }
 
-std::vector<std::pair<std::string, std::string>> CLanguage::ReadSection(const std::string& sSection) const
-{
+std::vector<std::pair<std::string, std::string>> CLanguage::ReadSection(const std::string& sSection) const {
     std::vector<std::pair<std::string, std::string>> lEntries;
     if (!m_pFile) {
         return lEntries;

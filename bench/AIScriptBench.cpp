@@ -27,12 +27,12 @@
 #include <unordered_map>
 #include <vector>
 
+#include "WinRandom.h"
+#include "objects/GameAIBase.h"
 #include "script/AIIdList.h"
 #include "script/AIScript.h"
 #include "script/AIScriptFile.h"
-#include "objects/GameAIBase.h"
 #include "script/VariableHash.h"
-#include "WinRandom.h"
 
 namespace {
 
@@ -102,28 +102,27 @@ public:
         if (m_pRecord != nullptr) m_pRecord->push_back(&cTrigger);
         ++m_nAsked;
         switch (cTrigger.m_nId) {
-        case TRIGGER_ALWAYS:
-            return 1;
-        case TRIGGER_HEALTH_ABOVE:
-            return m_nHealth > cTrigger.m_nParam1;
-        case TRIGGER_HEALTH_BELOW:
-            return m_nHealth < cTrigger.m_nParam1;
-        case TRIGGER_HOUR_IS:
-            return m_nHour == cTrigger.m_nParam1;
-        case TRIGGER_SEES:
-            // Companions in sight, no enemy.
-            return cTrigger.m_object.m_nEA == EA_COMPANION;
-        case TRIGGER_VARIABLE_EQUALS:
-            return VariableValue(cTrigger.m_sParam1) == cTrigger.m_nParam1;
-        default:
-            return 0;
+            case TRIGGER_ALWAYS:
+                return 1;
+            case TRIGGER_HEALTH_ABOVE:
+                return m_nHealth > cTrigger.m_nParam1;
+            case TRIGGER_HEALTH_BELOW:
+                return m_nHealth < cTrigger.m_nParam1;
+            case TRIGGER_HOUR_IS:
+                return m_nHour == cTrigger.m_nParam1;
+            case TRIGGER_SEES:
+                // Companions in sight, no enemy.
+                return cTrigger.m_object.m_nEA == EA_COMPANION;
+            case TRIGGER_VARIABLE_EQUALS:
+                return VariableValue(cTrigger.m_sParam1) == cTrigger.m_nParam1;
+            default:
+                return 0;
         }
     }
 
     LONG VariableValue(const CString& sScopedName) {
         if (sScopedName.GetLength() < 6) return 0;
-        CVariableHash* pTable =
-            strncmp(static_cast<LPCSTR>(sScopedName), "LOCALS", 6) == 0 ? &m_cLocals : m_pGlobals;
+        CVariableHash* pTable = strncmp(static_cast<LPCSTR>(sScopedName), "LOCALS", 6) == 0 ? &m_cLocals : m_pGlobals;
         CVariable* pVariable = pTable->FindKey(sScopedName.Mid(6));
         return pVariable == nullptr ? 0 : pVariable->m_nValue;
     }
@@ -153,27 +152,30 @@ std::string ScriptSource() {
     for (int b = 1; b <= SCRIPT_BLOCKS - 4; b++) {
         std::string n = std::to_string(b);
         switch (b % 5) {
-        case 0:  // a local flag that is not set: fails on its first trigger
-            Block("  VariableEquals(\"Quest" + n + "Done\",\"LOCALS\",1)\n  Sees([HOSTILE])\n",
-                  "  RESPONSE #100\n    SetVariable(\"Quest" + n + "Done\",\"LOCALS\",1)\n"
-                  "    PlaySound(\"QDONE\")\n");
-            break;
-        case 1:  // two that hold, then the wrong hour
-            Block("  Always()\n  HealthAbove(Myself,10)\n  HourIs(" + std::to_string(b % 23 + 1) + ")\n",
-                  "  RESPONSE #50\n    WalkTo([" + n + "." + n + "])\n  RESPONSE #50\n    HoldPosition(" + n + ")\n");
-            break;
-        case 2:  // an event that is not pending
-            Block("  StruckBy([HOSTILE])\n  HealthBelow(Myself,20)\n", "  RESPONSE #100\n    Strike([HOSTILE])\n");
-            break;
-        case 3:  // a group of which no member holds
-            Block("  AnyOf(2)\n  Sees([HOSTILE])\n  HealthBelow(Myself,5)\n  Always()\n",
-                  "  RESPONSE #100\n    Interrupt()\n");
-            break;
-        default:  // two that hold, then a global stage that is not this one
-            Block("  HealthBelow(Myself,50)\n  !Sees([HOSTILE])\n  VariableEquals(\"Stage\",\"GLOBAL\"," + n + ")\n",
-                  "  RESPONSE #80\n    SetVariable(\"Stage\",\"GLOBAL\"," + std::to_string(b + 1) +
-                      ")\n  RESPONSE #20\n    HoldPosition(3)\n");
-            break;
+            case 0:  // a local flag that is not set: fails on its first trigger
+                Block("  VariableEquals(\"Quest" + n + "Done\",\"LOCALS\",1)\n  Sees([HOSTILE])\n",
+                      "  RESPONSE #100\n    SetVariable(\"Quest" + n +
+                          "Done\",\"LOCALS\",1)\n"
+                          "    PlaySound(\"QDONE\")\n");
+                break;
+            case 1:  // two that hold, then the wrong hour
+                Block(
+                    "  Always()\n  HealthAbove(Myself,10)\n  HourIs(" + std::to_string(b % 23 + 1) + ")\n",
+                    "  RESPONSE #50\n    WalkTo([" + n + "." + n + "])\n  RESPONSE #50\n    HoldPosition(" + n + ")\n");
+                break;
+            case 2:  // an event that is not pending
+                Block("  StruckBy([HOSTILE])\n  HealthBelow(Myself,20)\n", "  RESPONSE #100\n    Strike([HOSTILE])\n");
+                break;
+            case 3:  // a group of which no member holds
+                Block("  AnyOf(2)\n  Sees([HOSTILE])\n  HealthBelow(Myself,5)\n  Always()\n",
+                      "  RESPONSE #100\n    Interrupt()\n");
+                break;
+            default:  // two that hold, then a global stage that is not this one
+                Block(
+                    "  HealthBelow(Myself,50)\n  !Sees([HOSTILE])\n  VariableEquals(\"Stage\",\"GLOBAL\"," + n + ")\n",
+                    "  RESPONSE #80\n    SetVariable(\"Stage\",\"GLOBAL\"," + std::to_string(b + 1) +
+                        ")\n  RESPONSE #20\n    HoldPosition(3)\n");
+                break;
         }
     }
     Block("  HeardCall([COMPANION],7)\n  Always()\n", "  RESPONSE #100\n    PlaySound(\"ALARM\")\n    CarryOn()\n");
@@ -216,7 +218,8 @@ struct SScriptFixture {
             BOOL bClean = cCompiler.ParseScriptString(ScriptSource().c_str());
             CAIIdList::SetSourceFolder(CString());
             if (!bClean) {
-                sError = std::string("the bench script does not compile: ") + static_cast<LPCSTR>(cCompiler.GetErrors());
+                sError =
+                    std::string("the bench script does not compile: ") + static_cast<LPCSTR>(cCompiler.GetErrors());
             } else {
                 cCompiler.m_pScript->WriteToString(sCompiled);
             }
@@ -305,11 +308,11 @@ BENCHMARK(BM_ScriptReferenceStatusAnswers)->Unit(benchmark::kMicrosecond);
 
 // Names in the style of a game's quest flags: QUEST_MIRA_0, KILLED_OGRE_12.
 std::string VariableName(int i) {
-    static const char* const s_aVerbs[] = {"QUEST", "MET",   "KILLED", "TALKED", "FOUND", "OPENED", "SAVED", "TOLD",
+    static const char* const s_aVerbs[] = {"QUEST", "MET",   "KILLED", "TALKED", "FOUND",  "OPENED", "SAVED", "TOLD",
                                            "PAID",  "STOLE", "JOINED", "LEFT",   "WARNED", "HELPED", "BEAT"};
-    static const char* const s_aNouns[] = {"MIRA",  "BANDIT", "GATE",   "ELDER",    "SMITH",  "WITCH",   "GUARD",
-                                           "MAYOR", "TROLL",  "SHRINE", "BRIDGE",   "MINE",   "TOWER",   "WOLF",
-                                           "CULTIST", "MERCHANT", "PRIEST", "CAPTAIN", "OGRE", "HERMIT"};
+    static const char* const s_aNouns[] = {"MIRA",    "BANDIT",   "GATE",   "ELDER",   "SMITH", "WITCH", "GUARD",
+                                           "MAYOR",   "TROLL",    "SHRINE", "BRIDGE",  "MINE",  "TOWER", "WOLF",
+                                           "CULTIST", "MERCHANT", "PRIEST", "CAPTAIN", "OGRE",  "HERMIT"};
     const int nVerbs = static_cast<int>(sizeof(s_aVerbs) / sizeof(s_aVerbs[0]));
     const int nNouns = static_cast<int>(sizeof(s_aNouns) / sizeof(s_aNouns[0]));
     return std::string(s_aVerbs[i % nVerbs]) + "_" + s_aNouns[(i / nVerbs) % nNouns] + "_" +
@@ -382,16 +385,12 @@ void InsertAll(benchmark::State& state, LONG nSlots) {
 }
 
 // From a new game's 2048 slots; the table doubles whenever it is full.
-void BM_VariableTableInsert(benchmark::State& state) {
-    InsertAll(state, GAME_TABLE_SLOTS);
-}
+void BM_VariableTableInsert(benchmark::State& state) { InsertAll(state, GAME_TABLE_SLOTS); }
 BENCHMARK(BM_VariableTableInsert)->Unit(benchmark::kMillisecond);
 
 // Into a table that holds them all without growing: what is left is the
 // hashing and the probing.
-void BM_VariableTableInsertPresized(benchmark::State& state) {
-    InsertAll(state, PRESIZED_TABLE_SLOTS);
-}
+void BM_VariableTableInsertPresized(benchmark::State& state) { InsertAll(state, PRESIZED_TABLE_SLOTS); }
 BENCHMARK(BM_VariableTableInsertPresized)->Unit(benchmark::kMillisecond);
 
 void BM_VariableTableReferenceInsert(benchmark::State& state) {
@@ -498,8 +497,8 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&cReporter);
     PrintRatio("script pass over 200 blocks against its status answers alone", "BM_ScriptEvaluate200Blocks",
                "BM_ScriptReferenceStatusAnswers");
-    PrintRatio("variable table insert of 10000 names (from 2048 slots) against unordered_map",
-               "BM_VariableTableInsert", "BM_VariableTableReferenceInsert");
+    PrintRatio("variable table insert of 10000 names (from 2048 slots) against unordered_map", "BM_VariableTableInsert",
+               "BM_VariableTableReferenceInsert");
     PrintRatio("variable table insert of 10000 names (presized) against unordered_map",
                "BM_VariableTableInsertPresized", "BM_VariableTableReferenceInsert");
     PrintRatio("variable table lookup against unordered_map", "BM_VariableTableLookup",

@@ -25,12 +25,12 @@
 #include "BuildContext.h"
 #include "CompressedForm.h"
 #include "KeyFileWriter.h"
+#include "TkTalvik.h"
+#include "WinFiles.h"
 #include "res/TkDimm.h"
 #include "res/TkDuvf.h"
 #include "res/TkRes.h"
 #include "res/TkResTypes.h"
-#include "TkTalvik.h"
-#include "WinFiles.h"
 
 namespace {
 
@@ -74,8 +74,8 @@ std::vector<uint8_t> Content(uint32_t nSeed, bool bCompressible) {
 struct SResource {
     std::string sName;
     int nArchive;
-    DWORD nOffset;   // in the archive as read (the cache's copy for a compressed archive)
-    DWORD nSize;     // stored size
+    DWORD nOffset;  // in the archive as read (the cache's copy for a compressed archive)
+    DWORD nSize;    // stored size
     bool bCompressed;
 };
 
@@ -196,8 +196,8 @@ void DirectPass(benchmark::State& state) {
                               (static_cast<DWORD>(aStored[10]) << 16) | (static_cast<DWORD>(aStored[11]) << 24);
             aInflated.resize(nInflated);
             uLongf nProduced = nInflated;
-            if (uncompress(aInflated.data(), &nProduced, aStored.data() + 12, static_cast<uLong>(aStored.size() - 12)) !=
-                Z_OK) {
+            if (uncompress(aInflated.data(), &nProduced, aStored.data() + 12,
+                           static_cast<uLong>(aStored.size() - 12)) != Z_OK) {
                 state.SkipWithError("a direct inflation failed");
                 break;
             }
@@ -257,8 +257,9 @@ int main(int argc, char** argv) {
         if (cTime.first.rfind("BM_ArchiveLoad_Direct", 0) == 0) dDirect = cTime.second;
     }
     if (dManager > 0 && dDirect > 0) {
-        printf("archive load: %.1f MB a pass; manager %.2f ms, direct read and inflate %.2f ms, ratio %.3f (goal 1.3)\n",
-               static_cast<double>(Data().nBytes) / 1e6, dManager, dDirect, dManager / dDirect);
+        printf(
+            "archive load: %.1f MB a pass; manager %.2f ms, direct read and inflate %.2f ms, ratio %.3f (goal 1.3)\n",
+            static_cast<double>(Data().nBytes) / 1e6, dManager, dDirect, dManager / dDirect);
     }
     SData& cData = Data();
     if (cData.pApp != nullptr) {

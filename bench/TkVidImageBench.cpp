@@ -10,11 +10,10 @@
 // 64-pixel blocks, each tile or block with its own palette realisation,
 // against memcpy of the same bytes of pixels. Counter "ratio" = drawing time
 // over memcpy time.
-#include <filesystem>
 #include <benchmark/benchmark.h>
+#include <filesystem>
 
 #include "BenchTalvik.h"
-
 
 #include <algorithm>
 #include <chrono>
@@ -25,14 +24,14 @@
 
 #include "CellWriter.h"
 #include "KeyFileWriter.h"
-#include "base/TkAlias.h"
 #include "TkTalvik.h"
-#include "video/image/TkVidCell.h"
-#include "video/image/TkVidImageRows.h"
+#include "WinFiles.h"
+#include "base/TkAlias.h"
 #include "video/TkVidPal.h"
 #include "video/TkVidVnt.h"
 #include "video/TkVideo.h"
-#include "WinFiles.h"
+#include "video/image/TkVidCell.h"
+#include "video/image/TkVidImageRows.h"
 
 namespace {
 
@@ -187,8 +186,8 @@ void BM_TilesAgainstMemcpy(benchmark::State& state) {
         for (int ty = 0; ty < 8; ty++) {
             for (int tx = 0; tx < 10; tx++) {
                 cPalette.Realize(g_rgbPixelTable, nBits, CVIDPAL_KEEP_GREEN_ZERO, nullptr, 255);
-                VidTileRowsAt(nBits, aScreen.data() + static_cast<ptrdiff_t>(ty) * 64 * nPitch + tx * 64 * nBytes, nPitch,
-                              aTile.data(), nullptr, 64, 64, 0, false, 0, g_rgbPixelTable);
+                VidTileRowsAt(nBits, aScreen.data() + static_cast<ptrdiff_t>(ty) * 64 * nPitch + tx * 64 * nBytes,
+                              nPitch, aTile.data(), nullptr, 64, 64, 0, false, 0, g_rgbPixelTable);
             }
         }
         benchmark::ClobberMemory();

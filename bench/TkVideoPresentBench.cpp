@@ -32,15 +32,15 @@
 #include <vector>
 
 #include "TkTalvik.h"
-#include "video/TkVidMode.h"
-#include "video/TkVidSoftBlt.h"
-#include "video/TkVidVnt.h"
-#include "video/TkVideo.h"
 #include "WinDraw.h"
 #include "WinFiles.h"
 #include "WinProfile.h"
 #include "WinRandom.h"
 #include "WinWindow.h"
+#include "video/TkVidMode.h"
+#include "video/TkVidSoftBlt.h"
+#include "video/TkVidVnt.h"
+#include "video/TkVideo.h"
 
 namespace {
 
@@ -326,9 +326,9 @@ void BM_BlitAgainstMemcpy(benchmark::State& state) {
     blitter.m_bSoftBltFast = bSoftware ? 1 : 0;
     blitter.m_bSoftSrcKeyBltFast = bSoftware ? 1 : 0;
     blitter.SelectRoutines();
-    const CVidSoftBlt::BLTROUTINE pfnWanted =
-        !bSoftware ? &CVidSoftBlt::DirectDrawBltFast
-                   : bKeyed ? &CVidSoftBlt::SoftwareKeyedBlt : &CVidSoftBlt::SoftwareBlt;
+    const CVidSoftBlt::BLTROUTINE pfnWanted = !bSoftware ? &CVidSoftBlt::DirectDrawBltFast
+                                              : bKeyed   ? &CVidSoftBlt::SoftwareKeyedBlt
+                                                         : &CVidSoftBlt::SoftwareBlt;
     if ((bKeyed ? blitter.m_pfnBltFastSrcKey : blitter.m_pfnBltFast) != pfnWanted) {
         state.SkipWithError("the blitter did not select the routine measured");
         return;

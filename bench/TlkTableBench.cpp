@@ -15,12 +15,12 @@
 
 #include "KeyFileWriter.h"
 #include "TalkWriter.h"
-#include "res/types/Tk2DArray.h"
-#include "res/TkResTypes.h"
 #include "TkTalvik.h"
-#include "strings/TkTlkTable.h"
 #include "WaveWriter.h"
 #include "WinFiles.h"
+#include "res/TkResTypes.h"
+#include "res/types/Tk2DArray.h"
+#include "strings/TkTlkTable.h"
 
 namespace {
 
@@ -144,7 +144,8 @@ void BM_StringTableReferenceStdioReads(benchmark::State& state) {
             BYTE aEntry[26];
             fseek(pFile, 18 + 26L * cRandom.Below(BENCH_ENTRIES), SEEK_SET);
             if (fread(aEntry, 1, 26, pFile) != 26) break;
-            DWORD nOffset = aEntry[18] | (aEntry[19] << 8) | (aEntry[20] << 16) | (static_cast<DWORD>(aEntry[21]) << 24);
+            DWORD nOffset =
+                aEntry[18] | (aEntry[19] << 8) | (aEntry[20] << 16) | (static_cast<DWORD>(aEntry[21]) << 24);
             DWORD nLength = aEntry[22] | (aEntry[23] << 8);
             fseek(pFile, static_cast<long>(nTextArea + nOffset), SEEK_SET);
             benchmark::DoNotOptimize(fread(aText.data(), 1, std::min<size_t>(nLength, aText.size()), pFile));
@@ -165,8 +166,7 @@ void BM_TextTableLookupByLabel(benchmark::State& state) {
     for (auto _ : state) {
         CRandom cRandom(3);
         for (int i = 0; i < BENCH_LOOKUPS; i++) {
-            const CString& sCell =
-                cFixture.cRules.GetAt(aColumns[cRandom.Below(50)], aRows[cRandom.Below(500)]);
+            const CString& sCell = cFixture.cRules.GetAt(aColumns[cRandom.Below(50)], aRows[cRandom.Below(500)]);
             benchmark::DoNotOptimize(sCell.GetLength());
         }
     }

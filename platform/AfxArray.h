@@ -53,8 +53,7 @@ public:
     void RemoveAt(int nIndex, int nCount = 1);
 
 private:
-    size_t Checked(int nIndex) const
-    {
+    size_t Checked(int nIndex) const {
         assert(nIndex >= 0 && nIndex < GetSize());
         return static_cast<size_t>(nIndex);
     }
@@ -66,8 +65,7 @@ private:
 };
 
 template <class TYPE, class ARG_TYPE>
-void CArrayCore<TYPE, ARG_TYPE>::Reserve(int64_t nSize)
-{
+void CArrayCore<TYPE, ARG_TYPE>::Reserve(int64_t nSize) {
     if (nSize > INT_MAX) {
         throw std::bad_alloc();
     }
@@ -84,8 +82,7 @@ void CArrayCore<TYPE, ARG_TYPE>::Reserve(int64_t nSize)
 }
 
 template <class TYPE, class ARG_TYPE>
-void CArrayCore<TYPE, ARG_TYPE>::SetSize(int nNewSize, int nGrowBy)
-{
+void CArrayCore<TYPE, ARG_TYPE>::SetSize(int nNewSize, int nGrowBy) {
     assert(nNewSize >= 0);
     if (nGrowBy >= 0) {
         m_nGrowBy = nGrowBy;
@@ -99,8 +96,7 @@ void CArrayCore<TYPE, ARG_TYPE>::SetSize(int nNewSize, int nGrowBy)
 }
 
 template <class TYPE, class ARG_TYPE>
-void CArrayCore<TYPE, ARG_TYPE>::SetAtGrow(int nIndex, ARG_TYPE newElement)
-{
+void CArrayCore<TYPE, ARG_TYPE>::SetAtGrow(int nIndex, ARG_TYPE newElement) {
     assert(nIndex >= 0);
     TYPE value(newElement);
     if (nIndex >= GetSize()) {
@@ -110,8 +106,7 @@ void CArrayCore<TYPE, ARG_TYPE>::SetAtGrow(int nIndex, ARG_TYPE newElement)
 }
 
 template <class TYPE, class ARG_TYPE>
-int CArrayCore<TYPE, ARG_TYPE>::Add(ARG_TYPE newElement)
-{
+int CArrayCore<TYPE, ARG_TYPE>::Add(ARG_TYPE newElement) {
     TYPE value(newElement);
     int nIndex = GetSize();
     Reserve(static_cast<int64_t>(nIndex) + 1);
@@ -120,8 +115,7 @@ int CArrayCore<TYPE, ARG_TYPE>::Add(ARG_TYPE newElement)
 }
 
 template <class TYPE, class ARG_TYPE>
-int CArrayCore<TYPE, ARG_TYPE>::Append(const CArrayCore& src)
-{
+int CArrayCore<TYPE, ARG_TYPE>::Append(const CArrayCore& src) {
     int nOldSize = GetSize();
     std::vector<TYPE> aCopy(src.m_aData);
     Reserve(static_cast<int64_t>(nOldSize) + static_cast<int64_t>(aCopy.size()));
@@ -130,16 +124,14 @@ int CArrayCore<TYPE, ARG_TYPE>::Append(const CArrayCore& src)
 }
 
 template <class TYPE, class ARG_TYPE>
-void CArrayCore<TYPE, ARG_TYPE>::Copy(const CArrayCore& src)
-{
+void CArrayCore<TYPE, ARG_TYPE>::Copy(const CArrayCore& src) {
     if (this != &src) {
         m_aData = src.m_aData;
     }
 }
 
 template <class TYPE, class ARG_TYPE>
-void CArrayCore<TYPE, ARG_TYPE>::InsertAt(int nIndex, ARG_TYPE newElement, int nCount)
-{
+void CArrayCore<TYPE, ARG_TYPE>::InsertAt(int nIndex, ARG_TYPE newElement, int nCount) {
     assert(nIndex >= 0 && nCount > 0);
     if (nIndex < 0 || nCount <= 0) {
         return;
@@ -156,8 +148,7 @@ void CArrayCore<TYPE, ARG_TYPE>::InsertAt(int nIndex, ARG_TYPE newElement, int n
 }
 
 template <class TYPE, class ARG_TYPE>
-void CArrayCore<TYPE, ARG_TYPE>::InsertAt(int nStartIndex, CArrayCore* pNewArray)
-{
+void CArrayCore<TYPE, ARG_TYPE>::InsertAt(int nStartIndex, CArrayCore* pNewArray) {
     assert(pNewArray && nStartIndex >= 0);
     if (!pNewArray || nStartIndex < 0 || pNewArray->m_aData.empty()) {
         return;
@@ -171,8 +162,7 @@ void CArrayCore<TYPE, ARG_TYPE>::InsertAt(int nStartIndex, CArrayCore* pNewArray
 }
 
 template <class TYPE, class ARG_TYPE>
-void CArrayCore<TYPE, ARG_TYPE>::RemoveAt(int nIndex, int nCount)
-{
+void CArrayCore<TYPE, ARG_TYPE>::RemoveAt(int nIndex, int nCount) {
     assert(nIndex >= 0 && nCount >= 0 && static_cast<int64_t>(nIndex) + nCount <= GetSize());
     if (nIndex < 0 || nCount <= 0 || static_cast<int64_t>(nIndex) + nCount > GetSize()) {
         return;

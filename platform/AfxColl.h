@@ -2,7 +2,7 @@
 // maps.
 #pragma once
 
-#include "AfxObject.h"
-#include "AfxList.h"
 #include "AfxArray.h"
+#include "AfxList.h"
 #include "AfxMap.h"
+#include "AfxObject.h"

@@ -26,54 +26,48 @@
 // ---- CFileException ----------------------------------------------------------
 
 CFileException::CFileException(int cause, LONG lOsError, LPCSTR pszFileName, BOOL bAutoDelete)
-    : m_cause(cause), m_lOsError(lOsError), m_strFileName(pszFileName), m_bAutoDelete(bAutoDelete)
-{
-}
+    : m_cause(cause), m_lOsError(lOsError), m_strFileName(pszFileName), m_bAutoDelete(bAutoDelete) {}
 
-void CFileException::Delete()
-{
+void CFileException::Delete() {
     if (m_bAutoDelete) {
         delete this;
     }
 }
 
-int CFileException::OsErrorToException(LONG lOsError)
-{
+int CFileException::OsErrorToException(LONG lOsError) {
     switch (lOsError) {
-    case ERROR_SUCCESS:
-        return none;
-    case ERROR_FILE_NOT_FOUND:
-        return fileNotFound;
-    case ERROR_PATH_NOT_FOUND:
-        return badPath;
-    case ERROR_ACCESS_DENIED:
-    case ERROR_ALREADY_EXISTS:
-    case ERROR_FILE_EXISTS:
-        return accessDenied;
-    case ERROR_INVALID_HANDLE:
-        return invalidFile;
-    case ERROR_DIR_NOT_EMPTY:
-        return removeCurrentDir;
-    case ERROR_SHARING_VIOLATION:
-        return sharingViolation;
-    case ERROR_HANDLE_EOF:
-        return endOfFile;
-    case ERROR_NEGATIVE_SEEK:
-        return badSeek;
-    case ERROR_DISK_FULL:
-        return diskFull;
-    default:
-        return genericException;
+        case ERROR_SUCCESS:
+            return none;
+        case ERROR_FILE_NOT_FOUND:
+            return fileNotFound;
+        case ERROR_PATH_NOT_FOUND:
+            return badPath;
+        case ERROR_ACCESS_DENIED:
+        case ERROR_ALREADY_EXISTS:
+        case ERROR_FILE_EXISTS:
+            return accessDenied;
+        case ERROR_INVALID_HANDLE:
+            return invalidFile;
+        case ERROR_DIR_NOT_EMPTY:
+            return removeCurrentDir;
+        case ERROR_SHARING_VIOLATION:
+            return sharingViolation;
+        case ERROR_HANDLE_EOF:
+            return endOfFile;
+        case ERROR_NEGATIVE_SEEK:
+            return badSeek;
+        case ERROR_DISK_FULL:
+            return diskFull;
+        default:
+            return genericException;
     }
 }
 
-void CFileException::ThrowOsError(LONG lOsError, LPCSTR pszFileName)
-{
+void CFileException::ThrowOsError(LONG lOsError, LPCSTR pszFileName) {
     Throw(OsErrorToException(lOsError), lOsError, pszFileName);
 }
 
-void CFileException::Throw(int cause, LONG lOsError, LPCSTR pszFileName)
-{
+void CFileException::Throw(int cause, LONG lOsError, LPCSTR pszFileName) {
     throw new CFileException(cause, lOsError, pszFileName, TRUE);
 }
 
@@ -81,8 +75,7 @@ void CFileException::Throw(int cause, LONG lOsError, LPCSTR pszFileName)
 
 namespace {
 
-BOOL FailOpen(CFileException* pError, DWORD dwError, LPCSTR lpszFileName)
-{
+BOOL FailOpen(CFileException* pError, DWORD dwError, LPCSTR lpszFileName) {
     SetLastError(dwError);
     if (pError != nullptr) {
         pError->m_cause = CFileException::OsErrorToException(static_cast<LONG>(dwError));
@@ -92,17 +85,16 @@ BOOL FailOpen(CFileException* pError, DWORD dwError, LPCSTR lpszFileName)
     return FALSE;
 }
 
-int WhenceOf(UINT nFrom)
-{
+int WhenceOf(UINT nFrom) {
     switch (nFrom) {
-    case CFile::begin:
-        return SEEK_SET;
-    case CFile::current:
-        return SEEK_CUR;
-    case CFile::end:
-        return SEEK_END;
-    default:
-        return -1;
+        case CFile::begin:
+            return SEEK_SET;
+        case CFile::current:
+            return SEEK_CUR;
+        case CFile::end:
+            return SEEK_END;
+        default:
+            return -1;
     }
 }
 
@@ -110,21 +102,16 @@ int WhenceOf(UINT nFrom)
 
 CFile::CFile() : m_hFile(hFileNull) {}
 
-CFile::CFile(LPCSTR lpszFileName, UINT nOpenFlags) : m_hFile(hFileNull)
-{
+CFile::CFile(LPCSTR lpszFileName, UINT nOpenFlags) : m_hFile(hFileNull) {
     CFileException error;
     if (!Open(lpszFileName, nOpenFlags, &error)) {
         CFileException::Throw(error.m_cause, error.m_lOsError, lpszFileName);
     }
 }
 
-CFile::~CFile()
-{
-    Abort();
-}
+CFile::~CFile() { Abort(); }
 
-BOOL CFile::Open(LPCSTR lpszFileName, UINT nOpenFlags, CFileException* pError)
-{
+BOOL CFile::Open(LPCSTR lpszFileName, UINT nOpenFlags, CFileException* pError) {
     if (m_hFile != hFileNull) {
         PlatformLog("file: cannot open %s, this object still has %s open", lpszFileName ? lpszFileName : "(null)",
                     static_cast<LPCSTR>(m_strFileName));
@@ -136,17 +123,17 @@ BOOL CFile::Open(LPCSTR lpszFileName, UINT nOpenFlags, CFileException* pError)
     }
     int nFlags = O_CLOEXEC;
     switch (nOpenFlags & 3u) {
-    case modeRead:
-        nFlags |= O_RDONLY;
-        break;
-    case modeWrite:
-        nFlags |= O_WRONLY;
-        break;
-    case modeReadWrite:
-        nFlags |= O_RDWR;
-        break;
-    default:
-        return FailOpen(pError, ERROR_INVALID_PARAMETER, lpszFileName);
+        case modeRead:
+            nFlags |= O_RDONLY;
+            break;
+        case modeWrite:
+            nFlags |= O_WRONLY;
+            break;
+        case modeReadWrite:
+            nFlags |= O_RDWR;
+            break;
+        default:
+            return FailOpen(pError, ERROR_INVALID_PARAMETER, lpszFileName);
     }
     if ((nOpenFlags & modeCreate) != 0) {
         nFlags |= O_CREAT | ((nOpenFlags & modeNoTruncate) != 0 ? 0 : O_TRUNC);
@@ -165,23 +152,20 @@ BOOL CFile::Open(LPCSTR lpszFileName, UINT nOpenFlags, CFileException* pError)
     return TRUE;
 }
 
-void CFile::ThrowErrno(int nErrno) const
-{
+void CFile::ThrowErrno(int nErrno) const {
     DWORD dwError = ErrorFromErrno(nErrno, static_cast<LPCSTR>(m_strFileName));
     SetLastError(dwError);
     CFileException::ThrowOsError(static_cast<LONG>(dwError), m_strFileName);
 }
 
-void CFile::EnsureOpen() const
-{
+void CFile::EnsureOpen() const {
     if (m_hFile == hFileNull) {
         SetLastError(ERROR_INVALID_HANDLE);
         CFileException::Throw(CFileException::invalidFile, ERROR_INVALID_HANDLE, m_strFileName);
     }
 }
 
-UINT CFile::Read(void* lpBuf, UINT nCount)
-{
+UINT CFile::Read(void* lpBuf, UINT nCount) {
     EnsureOpen();
     char* pOut = static_cast<char*>(lpBuf);
     UINT nTotal = 0;
@@ -201,8 +185,7 @@ UINT CFile::Read(void* lpBuf, UINT nCount)
     return nTotal;
 }
 
-void CFile::Write(const void* lpBuf, UINT nCount)
-{
+void CFile::Write(const void* lpBuf, UINT nCount) {
     EnsureOpen();
     const char* pIn = static_cast<const char*>(lpBuf);
     UINT nTotal = 0;
@@ -218,8 +201,7 @@ void CFile::Write(const void* lpBuf, UINT nCount)
     }
 }
 
-ULONGLONG CFile::Seek(LONGLONG lOff, UINT nFrom)
-{
+ULONGLONG CFile::Seek(LONGLONG lOff, UINT nFrom) {
     EnsureOpen();
     int nWhence = WhenceOf(nFrom);
     off_t nPosition = nWhence < 0 ? -1 : lseek(m_hFile, static_cast<off_t>(lOff), nWhence);
@@ -230,8 +212,7 @@ ULONGLONG CFile::Seek(LONGLONG lOff, UINT nFrom)
     return static_cast<ULONGLONG>(nPosition);
 }
 
-ULONGLONG CFile::GetLength() const
-{
+ULONGLONG CFile::GetLength() const {
     EnsureOpen();
     struct stat st;
     if (fstat(m_hFile, &st) != 0) {
@@ -240,16 +221,14 @@ ULONGLONG CFile::GetLength() const
     return static_cast<ULONGLONG>(st.st_size);
 }
 
-void CFile::SetLength(ULONGLONG dwNewLen)
-{
+void CFile::SetLength(ULONGLONG dwNewLen) {
     EnsureOpen();
     if (dwNewLen > static_cast<ULONGLONG>(INT64_MAX) || ftruncate(m_hFile, static_cast<off_t>(dwNewLen)) != 0) {
         ThrowErrno(dwNewLen > static_cast<ULONGLONG>(INT64_MAX) ? EINVAL : errno);
     }
 }
 
-ULONGLONG CFile::GetPosition() const
-{
+ULONGLONG CFile::GetPosition() const {
     EnsureOpen();
     off_t nPosition = lseek(m_hFile, 0, SEEK_CUR);
     if (nPosition < 0) {
@@ -258,8 +237,7 @@ ULONGLONG CFile::GetPosition() const
     return static_cast<ULONGLONG>(nPosition);
 }
 
-void CFile::Flush()
-{
+void CFile::Flush() {
     if (m_hFile == hFileNull) {
         return;
     }
@@ -268,8 +246,7 @@ void CFile::Flush()
     }
 }
 
-void CFile::Close()
-{
+void CFile::Close() {
     if (m_hFile == hFileNull) {
         return;
     }
@@ -283,8 +260,7 @@ void CFile::Close()
     m_strFileName.Empty();
 }
 
-void CFile::Abort()
-{
+void CFile::Abort() {
     if (m_hFile != hFileNull) {
         close(m_hFile);
         m_hFile = hFileNull;
@@ -292,14 +268,12 @@ void CFile::Abort()
     m_strFileName.Empty();
 }
 
-CString CFile::GetFileName() const
-{
+CString CFile::GetFileName() const {
     int nSlash = m_strFileName.ReverseFind('/');
     return nSlash < 0 ? m_strFileName : m_strFileName.Mid(nSlash + 1);
 }
 
-BOOL CFile::GetStatus(LPCSTR lpszFileName, CFileStatus& rStatus)
-{
+BOOL CFile::GetStatus(LPCSTR lpszFileName, CFileStatus& rStatus) {
     memset(&rStatus, 0, sizeof(rStatus));
     std::string sPath = ResolvePath(lpszFileName);
     struct stat st;
@@ -325,8 +299,7 @@ BOOL CFile::GetStatus(LPCSTR lpszFileName, CFileStatus& rStatus)
     return TRUE;
 }
 
-void CFile::SetStatus(LPCSTR lpszFileName, const CFileStatus& status)
-{
+void CFile::SetStatus(LPCSTR lpszFileName, const CFileStatus& status) {
     std::string sPath = ResolvePath(lpszFileName);
     if (sPath.empty()) {
         CFileException::ThrowOsError(ERROR_PATH_NOT_FOUND, lpszFileName);
@@ -341,15 +314,13 @@ void CFile::SetStatus(LPCSTR lpszFileName, const CFileStatus& status)
     }
 }
 
-void CFile::Remove(LPCSTR lpszFileName)
-{
+void CFile::Remove(LPCSTR lpszFileName) {
     if (!DeleteFileA(lpszFileName)) {
         CFileException::ThrowOsError(static_cast<LONG>(GetLastError()), lpszFileName);
     }
 }
 
-void CFile::Rename(LPCSTR lpszOldName, LPCSTR lpszNewName)
-{
+void CFile::Rename(LPCSTR lpszOldName, LPCSTR lpszNewName) {
     if (!MoveFileA(lpszOldName, lpszNewName)) {
         CFileException::ThrowOsError(static_cast<LONG>(GetLastError()), lpszOldName);
     }
@@ -359,21 +330,16 @@ void CFile::Rename(LPCSTR lpszOldName, LPCSTR lpszNewName)
 
 CStdioFile::CStdioFile() : m_pStream(nullptr) {}
 
-CStdioFile::CStdioFile(LPCSTR lpszFileName, UINT nOpenFlags) : m_pStream(nullptr)
-{
+CStdioFile::CStdioFile(LPCSTR lpszFileName, UINT nOpenFlags) : m_pStream(nullptr) {
     CFileException error;
     if (!Open(lpszFileName, nOpenFlags, &error)) {
         CFileException::Throw(error.m_cause, error.m_lOsError, lpszFileName);
     }
 }
 
-CStdioFile::~CStdioFile()
-{
-    Abort();
-}
+CStdioFile::~CStdioFile() { Abort(); }
 
-BOOL CStdioFile::Open(LPCSTR lpszFileName, UINT nOpenFlags, CFileException* pError)
-{
+BOOL CStdioFile::Open(LPCSTR lpszFileName, UINT nOpenFlags, CFileException* pError) {
     if (m_pStream != nullptr) {
         return CFile::Open(lpszFileName, nOpenFlags, pError);  // reports the misuse
     }
@@ -390,8 +356,7 @@ BOOL CStdioFile::Open(LPCSTR lpszFileName, UINT nOpenFlags, CFileException* pErr
     return TRUE;
 }
 
-UINT CStdioFile::Read(void* lpBuf, UINT nCount)
-{
+UINT CStdioFile::Read(void* lpBuf, UINT nCount) {
     if (m_pStream == nullptr) {
         EnsureOpen();
         return CFile::Read(lpBuf, nCount);
@@ -404,8 +369,7 @@ UINT CStdioFile::Read(void* lpBuf, UINT nCount)
     return static_cast<UINT>(nRead);
 }
 
-void CStdioFile::Write(const void* lpBuf, UINT nCount)
-{
+void CStdioFile::Write(const void* lpBuf, UINT nCount) {
     if (m_pStream == nullptr) {
         CFile::Write(lpBuf, nCount);
         return;
@@ -416,8 +380,7 @@ void CStdioFile::Write(const void* lpBuf, UINT nCount)
     }
 }
 
-ULONGLONG CStdioFile::Seek(LONGLONG lOff, UINT nFrom)
-{
+ULONGLONG CStdioFile::Seek(LONGLONG lOff, UINT nFrom) {
     if (m_pStream == nullptr) {
         return CFile::Seek(lOff, nFrom);
     }
@@ -429,8 +392,7 @@ ULONGLONG CStdioFile::Seek(LONGLONG lOff, UINT nFrom)
     return GetPosition();
 }
 
-ULONGLONG CStdioFile::GetLength() const
-{
+ULONGLONG CStdioFile::GetLength() const {
     if (m_pStream == nullptr) {
         return CFile::GetLength();
     }
@@ -446,16 +408,14 @@ ULONGLONG CStdioFile::GetLength() const
     return static_cast<ULONGLONG>(nLength);
 }
 
-void CStdioFile::SetLength(ULONGLONG dwNewLen)
-{
+void CStdioFile::SetLength(ULONGLONG dwNewLen) {
     if (m_pStream != nullptr && fflush(m_pStream) != 0) {
         ThrowErrno(errno);
     }
     CFile::SetLength(dwNewLen);
 }
 
-ULONGLONG CStdioFile::GetPosition() const
-{
+ULONGLONG CStdioFile::GetPosition() const {
     if (m_pStream == nullptr) {
         return CFile::GetPosition();
     }
@@ -466,15 +426,13 @@ ULONGLONG CStdioFile::GetPosition() const
     return static_cast<ULONGLONG>(nPosition);
 }
 
-void CStdioFile::Flush()
-{
+void CStdioFile::Flush() {
     if (m_pStream != nullptr && fflush(m_pStream) != 0) {
         ThrowErrno(errno);
     }
 }
 
-void CStdioFile::Close()
-{
+void CStdioFile::Close() {
     if (m_pStream == nullptr) {
         CFile::Close();
         return;
@@ -490,8 +448,7 @@ void CStdioFile::Close()
     m_strFileName.Empty();
 }
 
-void CStdioFile::Abort()
-{
+void CStdioFile::Abort() {
     if (m_pStream != nullptr) {
         fclose(m_pStream);
         m_pStream = nullptr;
@@ -500,8 +457,7 @@ void CStdioFile::Abort()
     CFile::Abort();
 }
 
-BOOL CStdioFile::ReadString(CString& rString)
-{
+BOOL CStdioFile::ReadString(CString& rString) {
     EnsureOpen();
     if (m_pStream == nullptr) {
         CFileException::Throw(CFileException::invalidFile, ERROR_INVALID_HANDLE, m_strFileName);
@@ -535,8 +491,7 @@ BOOL CStdioFile::ReadString(CString& rString)
     return TRUE;
 }
 
-void CStdioFile::WriteString(LPCSTR lpsz)
-{
+void CStdioFile::WriteString(LPCSTR lpsz) {
     EnsureOpen();
     if (lpsz == nullptr) {
         return;

@@ -77,13 +77,11 @@ private:
     static POSITION ToPos(CNode* pNode) { return reinterpret_cast<POSITION>(pNode); }
     static CNode* FromPos(POSITION position) { return reinterpret_cast<CNode*>(position); }
     // A position of a removed node, or of none, is a caller's fault.
-    static CNode* Live(CNode* pNode)
-    {
+    static CNode* Live(CNode* pNode) {
         assert(pNode && pNode->m_bInUse);
         return pNode;
     }
-    static CNode* Step(POSITION& rPosition, bool bForward)
-    {
+    static CNode* Step(POSITION& rPosition, bool bForward) {
         CNode* pNode = Live(FromPos(rPosition));
         rPosition = ToPos(bForward ? pNode->m_pNext : pNode->m_pPrev);
         return pNode;
@@ -102,8 +100,7 @@ private:
 // copy leaves the list as it was.
 template <class TYPE, class ARG_TYPE>
 typename CListCore<TYPE, ARG_TYPE>::CNode* CListCore<TYPE, ARG_TYPE>::Link(ARG_TYPE newElement, CNode* pPrev,
-                                                                           CNode* pNext)
-{
+                                                                           CNode* pNext) {
     CNode* pNode = m_blocks.Take();
     try {
         new (&pNode->m_data) TYPE(newElement);
@@ -121,8 +118,7 @@ typename CListCore<TYPE, ARG_TYPE>::CNode* CListCore<TYPE, ARG_TYPE>::Link(ARG_T
 }
 
 template <class TYPE, class ARG_TYPE>
-void CListCore<TYPE, ARG_TYPE>::Unlink(CNode* pNode)
-{
+void CListCore<TYPE, ARG_TYPE>::Unlink(CNode* pNode) {
     (pNode->m_pPrev ? pNode->m_pPrev->m_pNext : m_pNodeHead) = pNode->m_pNext;
     (pNode->m_pNext ? pNode->m_pNext->m_pPrev : m_pNodeTail) = pNode->m_pPrev;
     pNode->m_data.~TYPE();
@@ -136,8 +132,7 @@ void CListCore<TYPE, ARG_TYPE>::Unlink(CNode* pNode)
 }
 
 template <class TYPE, class ARG_TYPE>
-TYPE CListCore<TYPE, ARG_TYPE>::RemoveHead()
-{
+TYPE CListCore<TYPE, ARG_TYPE>::RemoveHead() {
     CNode* pNode = Live(m_pNodeHead);
     TYPE value(std::move(pNode->m_data));
     Unlink(pNode);
@@ -145,8 +140,7 @@ TYPE CListCore<TYPE, ARG_TYPE>::RemoveHead()
 }
 
 template <class TYPE, class ARG_TYPE>
-TYPE CListCore<TYPE, ARG_TYPE>::RemoveTail()
-{
+TYPE CListCore<TYPE, ARG_TYPE>::RemoveTail() {
     CNode* pNode = Live(m_pNodeTail);
     TYPE value(std::move(pNode->m_data));
     Unlink(pNode);
@@ -156,8 +150,7 @@ TYPE CListCore<TYPE, ARG_TYPE>::RemoveTail()
 // Both take a snapshot of the count, so adding a list to itself doubles it
 // rather than walking into the nodes it has just added.
 template <class TYPE, class ARG_TYPE>
-void CListCore<TYPE, ARG_TYPE>::AddHead(CListCore* pNewList)
-{
+void CListCore<TYPE, ARG_TYPE>::AddHead(CListCore* pNewList) {
     assert(pNewList);
     CNode* pNode = pNewList->m_pNodeTail;
     for (int n = pNewList->m_nCount; n > 0; --n, pNode = pNode->m_pPrev) {
@@ -166,8 +159,7 @@ void CListCore<TYPE, ARG_TYPE>::AddHead(CListCore* pNewList)
 }
 
 template <class TYPE, class ARG_TYPE>
-void CListCore<TYPE, ARG_TYPE>::AddTail(CListCore* pNewList)
-{
+void CListCore<TYPE, ARG_TYPE>::AddTail(CListCore* pNewList) {
     assert(pNewList);
     CNode* pNode = pNewList->m_pNodeHead;
     for (int n = pNewList->m_nCount; n > 0; --n, pNode = pNode->m_pNext) {
@@ -176,8 +168,7 @@ void CListCore<TYPE, ARG_TYPE>::AddTail(CListCore* pNewList)
 }
 
 template <class TYPE, class ARG_TYPE>
-void CListCore<TYPE, ARG_TYPE>::RemoveAll()
-{
+void CListCore<TYPE, ARG_TYPE>::RemoveAll() {
     for (CNode* pNode = m_pNodeHead; pNode; pNode = pNode->m_pNext) {
         pNode->m_data.~TYPE();
         pNode->m_bInUse = false;
@@ -188,14 +179,12 @@ void CListCore<TYPE, ARG_TYPE>::RemoveAll()
 }
 
 template <class TYPE, class ARG_TYPE>
-void CListCore<TYPE, ARG_TYPE>::RemoveAt(POSITION position)
-{
+void CListCore<TYPE, ARG_TYPE>::RemoveAt(POSITION position) {
     Unlink(Live(FromPos(position)));
 }
 
 template <class TYPE, class ARG_TYPE>
-POSITION CListCore<TYPE, ARG_TYPE>::InsertBefore(POSITION position, ARG_TYPE newElement)
-{
+POSITION CListCore<TYPE, ARG_TYPE>::InsertBefore(POSITION position, ARG_TYPE newElement) {
     if (!position) {
         return AddHead(newElement);
     }
@@ -204,8 +193,7 @@ POSITION CListCore<TYPE, ARG_TYPE>::InsertBefore(POSITION position, ARG_TYPE new
 }
 
 template <class TYPE, class ARG_TYPE>
-POSITION CListCore<TYPE, ARG_TYPE>::InsertAfter(POSITION position, ARG_TYPE newElement)
-{
+POSITION CListCore<TYPE, ARG_TYPE>::InsertAfter(POSITION position, ARG_TYPE newElement) {
     if (!position) {
         return AddTail(newElement);
     }
@@ -214,8 +202,7 @@ POSITION CListCore<TYPE, ARG_TYPE>::InsertAfter(POSITION position, ARG_TYPE newE
 }
 
 template <class TYPE, class ARG_TYPE>
-POSITION CListCore<TYPE, ARG_TYPE>::Find(ARG_TYPE searchValue, POSITION startAfter) const
-{
+POSITION CListCore<TYPE, ARG_TYPE>::Find(ARG_TYPE searchValue, POSITION startAfter) const {
     CNode* pNode = startAfter ? Live(FromPos(startAfter))->m_pNext : m_pNodeHead;
     for (; pNode; pNode = pNode->m_pNext) {
         if (pNode->m_data == searchValue) {
@@ -226,8 +213,7 @@ POSITION CListCore<TYPE, ARG_TYPE>::Find(ARG_TYPE searchValue, POSITION startAft
 }
 
 template <class TYPE, class ARG_TYPE>
-POSITION CListCore<TYPE, ARG_TYPE>::FindIndex(int nIndex) const
-{
+POSITION CListCore<TYPE, ARG_TYPE>::FindIndex(int nIndex) const {
     if (nIndex < 0 || nIndex >= m_nCount) {
         return nullptr;
     }

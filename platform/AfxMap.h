@@ -22,8 +22,7 @@
 
 // Hash of a key; string keys hash their text up to the first zero byte.
 // A null string key stands for the empty one.
-inline UINT HashKey(LPCSTR pszKey)
-{
+inline UINT HashKey(LPCSTR pszKey) {
     UINT nHash = 0;
     for (const unsigned char* p = reinterpret_cast<const unsigned char*>(pszKey ? pszKey : ""); *p; ++p) {
         nHash = (nHash << 5) + nHash + *p;
@@ -31,8 +30,7 @@ inline UINT HashKey(LPCSTR pszKey)
     return nHash;
 }
 
-inline UINT HashKey(const void* pKey)
-{
+inline UINT HashKey(const void* pKey) {
     // Heap addresses share their low bits; fold the high half in as well.
     uint64_t n = reinterpret_cast<uintptr_t>(pKey);
     n ^= n >> 33;
@@ -41,19 +39,12 @@ inline UINT HashKey(const void* pKey)
     return static_cast<UINT>(n);
 }
 
-inline UINT HashKey(WORD nKey)
-{
-    return nKey;
-}
+inline UINT HashKey(WORD nKey) { return nKey; }
 
-inline bool MapKeysEqual(const CString& sKey, LPCSTR pszKey)
-{
-    return strcmp(sKey, pszKey ? pszKey : "") == 0;
-}
+inline bool MapKeysEqual(const CString& sKey, LPCSTR pszKey) { return strcmp(sKey, pszKey ? pszKey : "") == 0; }
 
 template <class KEY>
-inline bool MapKeysEqual(const KEY& a, const KEY& b)
-{
+inline bool MapKeysEqual(const KEY& a, const KEY& b) {
     return a == b;
 }
 
@@ -119,8 +110,7 @@ private:
 
 template <class KEY, class ARG_KEY, class VALUE, class ARG_VALUE>
 typename CMapCore<KEY, ARG_KEY, VALUE, ARG_VALUE>::CAssoc* CMapCore<KEY, ARG_KEY, VALUE, ARG_VALUE>::Find(
-    ARG_KEY key, UINT nHash) const
-{
+    ARG_KEY key, UINT nHash) const {
     if (m_aTable.empty()) {
         return nullptr;
     }
@@ -134,8 +124,7 @@ typename CMapCore<KEY, ARG_KEY, VALUE, ARG_VALUE>::CAssoc* CMapCore<KEY, ARG_KEY
 
 template <class KEY, class ARG_KEY, class VALUE, class ARG_VALUE>
 typename CMapCore<KEY, ARG_KEY, VALUE, ARG_VALUE>::CAssoc* CMapCore<KEY, ARG_KEY, VALUE, ARG_VALUE>::FirstFrom(
-    UINT nBucket) const
-{
+    UINT nBucket) const {
     for (size_t i = nBucket; i < m_aTable.size(); ++i) {
         if (m_aTable[i]) {
             return m_aTable[i];
@@ -145,8 +134,7 @@ typename CMapCore<KEY, ARG_KEY, VALUE, ARG_VALUE>::CAssoc* CMapCore<KEY, ARG_KEY
 }
 
 template <class KEY, class ARG_KEY, class VALUE, class ARG_VALUE>
-void CMapCore<KEY, ARG_KEY, VALUE, ARG_VALUE>::Rehash(UINT nHashSize)
-{
+void CMapCore<KEY, ARG_KEY, VALUE, ARG_VALUE>::Rehash(UINT nHashSize) {
     std::vector<CAssoc*> aTable(nHashSize, nullptr);
     for (CAssoc* pHead : m_aTable) {
         while (pHead) {
@@ -162,8 +150,7 @@ void CMapCore<KEY, ARG_KEY, VALUE, ARG_VALUE>::Rehash(UINT nHashSize)
 }
 
 template <class KEY, class ARG_KEY, class VALUE, class ARG_VALUE>
-void CMapCore<KEY, ARG_KEY, VALUE, ARG_VALUE>::InitHashTable(UINT nHashSize, BOOL bAllocNow)
-{
+void CMapCore<KEY, ARG_KEY, VALUE, ARG_VALUE>::InitHashTable(UINT nHashSize, BOOL bAllocNow) {
     nHashSize = nHashSize > 0 ? nHashSize : 1;
     if (m_aTable.empty() && !bAllocNow) {
         m_nHashTableSize = nHashSize;
@@ -173,8 +160,7 @@ void CMapCore<KEY, ARG_KEY, VALUE, ARG_VALUE>::InitHashTable(UINT nHashSize, BOO
 }
 
 template <class KEY, class ARG_KEY, class VALUE, class ARG_VALUE>
-BOOL CMapCore<KEY, ARG_KEY, VALUE, ARG_VALUE>::Lookup(ARG_KEY key, VALUE& rValue) const
-{
+BOOL CMapCore<KEY, ARG_KEY, VALUE, ARG_VALUE>::Lookup(ARG_KEY key, VALUE& rValue) const {
     CAssoc* pAssoc = Find(key, HashKey(key));
     if (!pAssoc) {
         return FALSE;
@@ -184,8 +170,7 @@ BOOL CMapCore<KEY, ARG_KEY, VALUE, ARG_VALUE>::Lookup(ARG_KEY key, VALUE& rValue
 }
 
 template <class KEY, class ARG_KEY, class VALUE, class ARG_VALUE>
-VALUE& CMapCore<KEY, ARG_KEY, VALUE, ARG_VALUE>::operator[](ARG_KEY key)
-{
+VALUE& CMapCore<KEY, ARG_KEY, VALUE, ARG_VALUE>::operator[](ARG_KEY key) {
     UINT nHash = HashKey(key);
     if (CAssoc* pAssoc = Find(key, nHash)) {
         return pAssoc->m_value;
@@ -216,8 +201,7 @@ VALUE& CMapCore<KEY, ARG_KEY, VALUE, ARG_VALUE>::operator[](ARG_KEY key)
 }
 
 template <class KEY, class ARG_KEY, class VALUE, class ARG_VALUE>
-BOOL CMapCore<KEY, ARG_KEY, VALUE, ARG_VALUE>::RemoveKey(ARG_KEY key)
-{
+BOOL CMapCore<KEY, ARG_KEY, VALUE, ARG_VALUE>::RemoveKey(ARG_KEY key) {
     if (m_aTable.empty()) {
         return FALSE;
     }
@@ -240,8 +224,7 @@ BOOL CMapCore<KEY, ARG_KEY, VALUE, ARG_VALUE>::RemoveKey(ARG_KEY key)
 }
 
 template <class KEY, class ARG_KEY, class VALUE, class ARG_VALUE>
-void CMapCore<KEY, ARG_KEY, VALUE, ARG_VALUE>::RemoveAll()
-{
+void CMapCore<KEY, ARG_KEY, VALUE, ARG_VALUE>::RemoveAll() {
     for (CAssoc* pHead : m_aTable) {
         for (CAssoc* p = pHead; p; p = p->m_pNext) {
             p->m_key.~KEY();
@@ -255,14 +238,12 @@ void CMapCore<KEY, ARG_KEY, VALUE, ARG_VALUE>::RemoveAll()
 }
 
 template <class KEY, class ARG_KEY, class VALUE, class ARG_VALUE>
-POSITION CMapCore<KEY, ARG_KEY, VALUE, ARG_VALUE>::GetStartPosition() const
-{
+POSITION CMapCore<KEY, ARG_KEY, VALUE, ARG_VALUE>::GetStartPosition() const {
     return m_nCount == 0 ? nullptr : ToPos(FirstFrom(0));
 }
 
 template <class KEY, class ARG_KEY, class VALUE, class ARG_VALUE>
-void CMapCore<KEY, ARG_KEY, VALUE, ARG_VALUE>::GetNextAssoc(POSITION& rNextPosition, KEY& rKey, VALUE& rValue) const
-{
+void CMapCore<KEY, ARG_KEY, VALUE, ARG_VALUE>::GetNextAssoc(POSITION& rNextPosition, KEY& rKey, VALUE& rValue) const {
     CAssoc* pAssoc = FromPos(rNextPosition);
     assert(pAssoc && pAssoc->m_bInUse);
     rKey = pAssoc->m_key;
@@ -336,8 +317,7 @@ class CTypedPtrMap : public BASE_CLASS {
 public:
     explicit CTypedPtrMap(int nBlockSize = 10) : BASE_CLASS(nBlockSize) {}
 
-    BOOL Lookup(BASE_ARG_KEY key, VALUE& rValue) const
-    {
+    BOOL Lookup(BASE_ARG_KEY key, VALUE& rValue) const {
         BASE_VALUE value;
         if (!BASE_CLASS::Lookup(key, value)) {
             return FALSE;
@@ -348,8 +328,7 @@ public:
     VALUE& operator[](BASE_ARG_KEY key) { return reinterpret_cast<VALUE&>(BASE_CLASS::operator[](key)); }
     void SetAt(KEY key, VALUE newValue) { BASE_CLASS::SetAt(key, newValue); }
     BOOL RemoveKey(KEY key) { return BASE_CLASS::RemoveKey(key); }
-    void GetNextAssoc(POSITION& rPosition, KEY& rKey, VALUE& rValue) const
-    {
+    void GetNextAssoc(POSITION& rPosition, KEY& rKey, VALUE& rValue) const {
         BASE_KEY key;
         BASE_VALUE value;
         BASE_CLASS::GetNextAssoc(rPosition, key, value);

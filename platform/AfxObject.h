@@ -21,13 +21,13 @@ struct CRuntimeClass {
 
 #define RUNTIME_CLASS(cls) (const_cast<CRuntimeClass*>(&cls::class##cls))
 
-#define DECLARE_DYNAMIC(cls)                    \
-public:                                         \
-    static const CRuntimeClass class##cls;      \
+#define DECLARE_DYNAMIC(cls)               \
+public:                                    \
+    static const CRuntimeClass class##cls; \
     CRuntimeClass* GetRuntimeClass() const override;
 
-#define IMPLEMENT_DYNAMIC(cls, base)                                        \
-    const CRuntimeClass cls::class##cls = {#cls, RUNTIME_CLASS(base)};      \
+#define IMPLEMENT_DYNAMIC(cls, base)                                   \
+    const CRuntimeClass cls::class##cls = {#cls, RUNTIME_CLASS(base)}; \
     CRuntimeClass* cls::GetRuntimeClass() const { return RUNTIME_CLASS(cls); }
 
 class CObject {

@@ -17,8 +17,7 @@ public:
     CNodeBlocks(const CNodeBlocks&) = delete;
     CNodeBlocks& operator=(const CNodeBlocks&) = delete;
 
-    NODE* Take()
-    {
+    NODE* Take() {
         if (!m_pFree) {
             AddBlock();
         }
@@ -28,23 +27,20 @@ public:
         return pNode;
     }
 
-    void Give(NODE* pNode)
-    {
+    void Give(NODE* pNode) {
         pNode->m_pNext = m_pFree;
         m_pFree = pNode;
     }
 
     // Drops every block; the caller has destroyed the elements first.
-    void Clear()
-    {
+    void Clear() {
         m_aBlocks.clear();
         m_aBlocks.shrink_to_fit();
         m_pFree = nullptr;
     }
 
 private:
-    void AddBlock()
-    {
+    void AddBlock() {
         m_aBlocks.push_back(std::make_unique<NODE[]>(static_cast<size_t>(m_nBlockSize)));
         NODE* pBlock = m_aBlocks.back().get();
         // Chained back to front so nodes are handed out in address order.

@@ -19,41 +19,29 @@ constexpr int64_t kMaxLength = INT_MAX - 64;
 constexpr char kWhitespace[] = " \t\n\v\f\r";
 constexpr int kWhitespaceLength = sizeof(kWhitespace) - 1;
 
-int CheckedLength(int64_t nLength)
-{
+int CheckedLength(int64_t nLength) {
     if (nLength < 0 || nLength > kMaxLength) {
         throw std::bad_alloc();
     }
     return static_cast<int>(nLength);
 }
 
-int SafeStrLen(LPCSTR psz)
-{
-    return psz ? CheckedLength(static_cast<int64_t>(strlen(psz))) : 0;
-}
+int SafeStrLen(LPCSTR psz) { return psz ? CheckedLength(static_cast<int64_t>(strlen(psz))) : 0; }
 
 // A zero byte is never in a set given as a C string.
-bool InSet(char ch, LPCSTR pszSet, int nSetLength)
-{
+bool InSet(char ch, LPCSTR pszSet, int nSetLength) {
     return pszSet && memchr(pszSet, ch, static_cast<size_t>(nSetLength)) != nullptr;
 }
 
-char FoldLower(char ch)
-{
-    return (ch >= 'A' && ch <= 'Z') ? static_cast<char>(ch - 'A' + 'a') : ch;
-}
+char FoldLower(char ch) { return (ch >= 'A' && ch <= 'Z') ? static_cast<char>(ch - 'A' + 'a') : ch; }
 
-char FoldUpper(char ch)
-{
-    return (ch >= 'a' && ch <= 'z') ? static_cast<char>(ch - 'a' + 'A') : ch;
-}
+char FoldUpper(char ch) { return (ch >= 'a' && ch <= 'z') ? static_cast<char>(ch - 'a' + 'A') : ch; }
 
 }  // namespace
 
 // --- blocks -----------------------------------------------------------------
 
-CString::CStringData* CString::AllocData(int nCapacity)
-{
+CString::CStringData* CString::AllocData(int nCapacity) {
     CheckedLength(nCapacity);
     void* pMem = ::operator new(sizeof(CStringData) + static_cast<size_t>(nCapacity) + 1);
     CStringData* pData = new (pMem) CStringData;
@@ -64,15 +52,13 @@ CString::CStringData* CString::AllocData(int nCapacity)
     return pData;
 }
 
-void CString::FreeData(CStringData* pData) noexcept
-{
+void CString::FreeData(CStringData* pData) noexcept {
     pData->~CStringData();
     ::operator delete(pData);
 }
 
 // A block locked to its owner is never shared: the copy gets its own.
-CString::CStringData* CString::ShareData(CStringData* pData)
-{
+CString::CStringData* CString::ShareData(CStringData* pData) {
     if (!pData) {
         return nullptr;
     }
@@ -88,8 +74,7 @@ CString::CStringData* CString::ShareData(CStringData* pData)
 
 // Acquire pairs with the release in ReleaseData: once the other holders have
 // let go, their last reads of the text happen before this object writes it.
-bool CString::IsPrivate(CStringData* pData)
-{
+bool CString::IsPrivate(CStringData* pData) {
     if (!pData) {
         return false;
     }
@@ -97,8 +82,7 @@ bool CString::IsPrivate(CStringData* pData)
     return nRefs == 1 || nRefs == -1;
 }
 
-void CString::ReleaseData() noexcept
-{
+void CString::ReleaseData() noexcept {
     if (!m_pData) {
         return;
     }
@@ -109,8 +93,7 @@ void CString::ReleaseData() noexcept
     m_pData = nullptr;
 }
 
-char* CString::PrepareWrite(int nMinCapacity)
-{
+char* CString::PrepareWrite(int nMinCapacity) {
     int nLength = GetLength();
     nMinCapacity = std::max(nMinCapacity, nLength);
     bool bPrivate = IsPrivate(m_pData);
@@ -138,8 +121,7 @@ char* CString::PrepareWrite(int nMinCapacity)
     return m_pData->Chars();
 }
 
-void CString::SetLength(int nLength)
-{
+void CString::SetLength(int nLength) {
     if (!m_pData) {
         assert(nLength == 0);
         return;
@@ -149,8 +131,7 @@ void CString::SetLength(int nLength)
     m_pData->Chars()[nLength] = '\0';
 }
 
-BOOL CString::Owns(const char* p) const
-{
+BOOL CString::Owns(const char* p) const {
     if (!m_pData || !p) {
         return FALSE;
     }
@@ -163,21 +144,16 @@ BOOL CString::Owns(const char* p) const
 
 CString::CString(const CString& src) : m_pData(ShareData(src.m_pData)) {}
 
-CString::CString(LPCSTR psz) : m_pData(nullptr)
-{
-    ReplaceWith(psz, SafeStrLen(psz));
-}
+CString::CString(LPCSTR psz) : m_pData(nullptr) { ReplaceWith(psz, SafeStrLen(psz)); }
 
-CString::CString(LPCSTR pch, int nLength) : m_pData(nullptr)
-{
+CString::CString(LPCSTR pch, int nLength) : m_pData(nullptr) {
     assert(pch || nLength <= 0);
     if (pch) {
         ReplaceWith(pch, nLength);
     }
 }
 
-CString::CString(char ch, int nRepeat) : m_pData(nullptr)
-{
+CString::CString(char ch, int nRepeat) : m_pData(nullptr) {
     if (nRepeat > 0) {
         char* p = PrepareWrite(nRepeat);
         memset(p, static_cast<unsigned char>(ch), static_cast<size_t>(nRepeat));
@@ -185,13 +161,9 @@ CString::CString(char ch, int nRepeat) : m_pData(nullptr)
     }
 }
 
-CString::~CString()
-{
-    ReleaseData();
-}
+CString::~CString() { ReleaseData(); }
 
-CString& CString::operator=(const CString& src)
-{
+CString& CString::operator=(const CString& src) {
     if (m_pData != src.m_pData) {
         CStringData* pShared = ShareData(src.m_pData);
         ReleaseData();
@@ -200,8 +172,7 @@ CString& CString::operator=(const CString& src)
     return *this;
 }
 
-CString& CString::operator=(CString&& src) noexcept
-{
+CString& CString::operator=(CString&& src) noexcept {
     if (this != &src) {
         ReleaseData();
         m_pData = src.m_pData;
@@ -210,20 +181,17 @@ CString& CString::operator=(CString&& src) noexcept
     return *this;
 }
 
-CString& CString::operator=(LPCSTR psz)
-{
+CString& CString::operator=(LPCSTR psz) {
     ReplaceWith(psz, SafeStrLen(psz));
     return *this;
 }
 
-CString& CString::operator=(char ch)
-{
+CString& CString::operator=(char ch) {
     ReplaceWith(&ch, 1);
     return *this;
 }
 
-void CString::ReplaceWith(const char* pch, int nLength)
-{
+void CString::ReplaceWith(const char* pch, int nLength) {
     if (nLength <= 0 || !pch) {
         if (IsPrivate(m_pData)) {
             SetLength(0);
@@ -249,35 +217,28 @@ void CString::ReplaceWith(const char* pch, int nLength)
     SetLength(nLength);
 }
 
-void CString::Empty()
-{
-    ReleaseData();
-}
+void CString::Empty() { ReleaseData(); }
 
 // --- characters and buffer --------------------------------------------------
 
-char CString::GetAt(int nIndex) const
-{
+char CString::GetAt(int nIndex) const {
     assert(nIndex >= 0 && nIndex < GetLength());
     return m_pData->Chars()[nIndex];
 }
 
-void CString::SetAt(int nIndex, char ch)
-{
+void CString::SetAt(int nIndex, char ch) {
     assert(nIndex >= 0 && nIndex < GetLength());
     PrepareWrite(GetLength())[nIndex] = ch;
 }
 
-char* CString::GetBuffer(int nMinBufLength)
-{
+char* CString::GetBuffer(int nMinBufLength) {
     assert(nMinBufLength >= 0);
     char* p = PrepareWrite(std::max(nMinBufLength, 0));
     m_pData->m_nRefs.store(-1, std::memory_order_relaxed);
     return p;
 }
 
-char* CString::GetBufferSetLength(int nNewLength)
-{
+char* CString::GetBufferSetLength(int nNewLength) {
     assert(nNewLength >= 0);
     nNewLength = std::max(nNewLength, 0);
     int nOld = GetLength();
@@ -289,8 +250,7 @@ char* CString::GetBufferSetLength(int nNewLength)
     return p;
 }
 
-void CString::ReleaseBuffer(int nNewLength)
-{
+void CString::ReleaseBuffer(int nNewLength) {
     if (!m_pData) {
         assert(nNewLength <= 0);
         return;
@@ -304,13 +264,9 @@ void CString::ReleaseBuffer(int nNewLength)
     SetLength(std::min(nNewLength, nCapacity));
 }
 
-char* CString::LockBuffer()
-{
-    return GetBuffer(0);
-}
+char* CString::LockBuffer() { return GetBuffer(0); }
 
-void CString::UnlockBuffer()
-{
+void CString::UnlockBuffer() {
     if (m_pData && m_pData->m_nRefs.load(std::memory_order_relaxed) < 0) {
         m_pData->m_nRefs.store(1, std::memory_order_relaxed);
     }
@@ -318,13 +274,9 @@ void CString::UnlockBuffer()
 
 // --- comparison -------------------------------------------------------------
 
-int CString::Compare(LPCSTR psz) const
-{
-    return strcmp(*this, psz ? psz : "");
-}
+int CString::Compare(LPCSTR psz) const { return strcmp(*this, psz ? psz : ""); }
 
-int CString::CompareNoCase(LPCSTR psz) const
-{
+int CString::CompareNoCase(LPCSTR psz) const {
     const unsigned char* pA = reinterpret_cast<const unsigned char*>(static_cast<LPCSTR>(*this));
     const unsigned char* pB = reinterpret_cast<const unsigned char*>(psz ? psz : "");
     for (;; ++pA, ++pB) {
@@ -336,15 +288,11 @@ int CString::CompareNoCase(LPCSTR psz) const
     }
 }
 
-int CString::Collate(LPCSTR psz) const
-{
-    return strcoll(*this, psz ? psz : "");
-}
+int CString::Collate(LPCSTR psz) const { return strcoll(*this, psz ? psz : ""); }
 
 // --- concatenation ----------------------------------------------------------
 
-void CString::AppendChars(const char* pch, int nCount)
-{
+void CString::AppendChars(const char* pch, int nCount) {
     if (nCount <= 0) {
         return;
     }
@@ -356,8 +304,7 @@ void CString::AppendChars(const char* pch, int nCount)
     SetLength(nNew);
 }
 
-CString& CString::operator+=(const CString& s)
-{
+CString& CString::operator+=(const CString& s) {
     if (IsEmpty()) {
         return *this = s;
     }
@@ -365,20 +312,17 @@ CString& CString::operator+=(const CString& s)
     return *this;
 }
 
-CString& CString::operator+=(LPCSTR psz)
-{
+CString& CString::operator+=(LPCSTR psz) {
     AppendChars(psz, SafeStrLen(psz));
     return *this;
 }
 
-CString& CString::operator+=(char ch)
-{
+CString& CString::operator+=(char ch) {
     AppendChars(&ch, 1);
     return *this;
 }
 
-CString CString::Concat(const char* pA, int nA, const char* pB, int nB)
-{
+CString CString::Concat(const char* pA, int nA, const char* pB, int nB) {
     int nTotal = CheckedLength(static_cast<int64_t>(nA) + nB);
     CString s;
     if (nTotal > 0) {
@@ -394,40 +338,21 @@ CString CString::Concat(const char* pA, int nA, const char* pB, int nB)
     return s;
 }
 
-CString operator+(const CString& a, const CString& b)
-{
-    return CString::Concat(a, a.GetLength(), b, b.GetLength());
-}
+CString operator+(const CString& a, const CString& b) { return CString::Concat(a, a.GetLength(), b, b.GetLength()); }
 
-CString operator+(const CString& a, LPCSTR b)
-{
-    return CString::Concat(a, a.GetLength(), b, SafeStrLen(b));
-}
+CString operator+(const CString& a, LPCSTR b) { return CString::Concat(a, a.GetLength(), b, SafeStrLen(b)); }
 
-CString operator+(LPCSTR a, const CString& b)
-{
-    return CString::Concat(a, SafeStrLen(a), b, b.GetLength());
-}
+CString operator+(LPCSTR a, const CString& b) { return CString::Concat(a, SafeStrLen(a), b, b.GetLength()); }
 
-CString operator+(const CString& a, char b)
-{
-    return CString::Concat(a, a.GetLength(), &b, 1);
-}
+CString operator+(const CString& a, char b) { return CString::Concat(a, a.GetLength(), &b, 1); }
 
-CString operator+(char a, const CString& b)
-{
-    return CString::Concat(&a, 1, b, b.GetLength());
-}
+CString operator+(char a, const CString& b) { return CString::Concat(&a, 1, b, b.GetLength()); }
 
 // --- pieces -----------------------------------------------------------------
 
-CString CString::Mid(int nFirst) const
-{
-    return Mid(nFirst, GetLength());
-}
+CString CString::Mid(int nFirst) const { return Mid(nFirst, GetLength()); }
 
-CString CString::Mid(int nFirst, int nCount) const
-{
+CString CString::Mid(int nFirst, int nCount) const {
     int nLength = GetLength();
     nFirst = std::max(nFirst, 0);
     nCount = std::max(nCount, 0);
@@ -441,20 +366,15 @@ CString CString::Mid(int nFirst, int nCount) const
     return CString(m_pData->Chars() + nFirst, nCount);
 }
 
-CString CString::Left(int nCount) const
-{
-    return Mid(0, nCount);
-}
+CString CString::Left(int nCount) const { return Mid(0, nCount); }
 
-CString CString::Right(int nCount) const
-{
+CString CString::Right(int nCount) const {
     int nLength = GetLength();
     nCount = std::min(std::max(nCount, 0), nLength);
     return Mid(nLength - nCount, nCount);
 }
 
-CString CString::SpanIncluding(LPCSTR pszCharSet) const
-{
+CString CString::SpanIncluding(LPCSTR pszCharSet) const {
     int nSet = SafeStrLen(pszCharSet);
     int nLength = GetLength();
     int i = 0;
@@ -464,8 +384,7 @@ CString CString::SpanIncluding(LPCSTR pszCharSet) const
     return Left(i);
 }
 
-CString CString::SpanExcluding(LPCSTR pszCharSet) const
-{
+CString CString::SpanExcluding(LPCSTR pszCharSet) const {
     int nSet = SafeStrLen(pszCharSet);
     int nLength = GetLength();
     int i = 0;
@@ -477,8 +396,7 @@ CString CString::SpanExcluding(LPCSTR pszCharSet) const
 
 // --- case and order ---------------------------------------------------------
 
-void CString::MakeUpper()
-{
+void CString::MakeUpper() {
     int nLength = GetLength();
     if (nLength > 0) {
         char* p = PrepareWrite(nLength);
@@ -486,8 +404,7 @@ void CString::MakeUpper()
     }
 }
 
-void CString::MakeLower()
-{
+void CString::MakeLower() {
     int nLength = GetLength();
     if (nLength > 0) {
         char* p = PrepareWrite(nLength);
@@ -495,8 +412,7 @@ void CString::MakeLower()
     }
 }
 
-void CString::MakeReverse()
-{
+void CString::MakeReverse() {
     int nLength = GetLength();
     if (nLength > 1) {
         char* p = PrepareWrite(nLength);
@@ -506,8 +422,7 @@ void CString::MakeReverse()
 
 // --- searching --------------------------------------------------------------
 
-int CString::Find(char ch, int nStart) const
-{
+int CString::Find(char ch, int nStart) const {
     int nLength = GetLength();
     nStart = std::max(nStart, 0);
     if (nStart >= nLength) {
@@ -518,8 +433,7 @@ int CString::Find(char ch, int nStart) const
     return pHit ? static_cast<int>(static_cast<const char*>(pHit) - p) : -1;
 }
 
-int CString::Find(LPCSTR pszSub, int nStart) const
-{
+int CString::Find(LPCSTR pszSub, int nStart) const {
     nStart = std::max(nStart, 0);
     if (!pszSub || nStart > GetLength()) {
         return -1;
@@ -529,15 +443,13 @@ int CString::Find(LPCSTR pszSub, int nStart) const
     return nHit == std::string_view::npos ? -1 : static_cast<int>(nHit);
 }
 
-int CString::ReverseFind(char ch) const
-{
+int CString::ReverseFind(char ch) const {
     std::string_view sv(*this, static_cast<size_t>(GetLength()));
     size_t nHit = sv.rfind(ch);
     return nHit == std::string_view::npos ? -1 : static_cast<int>(nHit);
 }
 
-int CString::FindOneOf(LPCSTR pszCharSet) const
-{
+int CString::FindOneOf(LPCSTR pszCharSet) const {
     int nSet = SafeStrLen(pszCharSet);
     int nLength = GetLength();
     for (int i = 0; i < nLength; ++i) {
@@ -550,8 +462,7 @@ int CString::FindOneOf(LPCSTR pszCharSet) const
 
 // --- editing ----------------------------------------------------------------
 
-int CString::Replace(char chOld, char chNew)
-{
+int CString::Replace(char chOld, char chNew) {
     int nLength = GetLength();
     if (chOld == chNew || Find(chOld) < 0) {
         return 0;
@@ -567,8 +478,7 @@ int CString::Replace(char chOld, char chNew)
     return nCount;
 }
 
-int CString::Replace(LPCSTR pszOld, LPCSTR pszNew)
-{
+int CString::Replace(LPCSTR pszOld, LPCSTR pszNew) {
     int nOld = SafeStrLen(pszOld);
     if (nOld == 0 || IsEmpty()) {
         return 0;
@@ -604,8 +514,7 @@ int CString::Replace(LPCSTR pszOld, LPCSTR pszNew)
     return nCount;
 }
 
-int CString::Remove(char ch)
-{
+int CString::Remove(char ch) {
     if (Find(ch) < 0) {
         return 0;
     }
@@ -617,8 +526,7 @@ int CString::Remove(char ch)
     return nLength - nNew;
 }
 
-int CString::InsertChars(int nIndex, const char* pch, int nCount)
-{
+int CString::InsertChars(int nIndex, const char* pch, int nCount) {
     int nLength = GetLength();
     if (nCount <= 0) {
         return nLength;
@@ -637,18 +545,11 @@ int CString::InsertChars(int nIndex, const char* pch, int nCount)
     return nNew;
 }
 
-int CString::Insert(int nIndex, char ch)
-{
-    return InsertChars(nIndex, &ch, 1);
-}
+int CString::Insert(int nIndex, char ch) { return InsertChars(nIndex, &ch, 1); }
 
-int CString::Insert(int nIndex, LPCSTR psz)
-{
-    return InsertChars(nIndex, psz, SafeStrLen(psz));
-}
+int CString::Insert(int nIndex, LPCSTR psz) { return InsertChars(nIndex, psz, SafeStrLen(psz)); }
 
-int CString::Delete(int nIndex, int nCount)
-{
+int CString::Delete(int nIndex, int nCount) {
     int nLength = GetLength();
     nIndex = std::max(nIndex, 0);
     if (nCount <= 0 || nIndex >= nLength) {
@@ -663,8 +564,7 @@ int CString::Delete(int nIndex, int nCount)
 
 // --- trimming ---------------------------------------------------------------
 
-void CString::TrimLeftWhile(const char* pszSet, int nSetLength)
-{
+void CString::TrimLeftWhile(const char* pszSet, int nSetLength) {
     int nLength = GetLength();
     int i = 0;
     while (i < nLength && InSet(m_pData->Chars()[i], pszSet, nSetLength)) {
@@ -675,8 +575,7 @@ void CString::TrimLeftWhile(const char* pszSet, int nSetLength)
     }
 }
 
-void CString::TrimRightWhile(const char* pszSet, int nSetLength)
-{
+void CString::TrimRightWhile(const char* pszSet, int nSetLength) {
     int nLength = GetLength();
     int n = nLength;
     while (n > 0 && InSet(m_pData->Chars()[n - 1], pszSet, nSetLength)) {
@@ -687,42 +586,23 @@ void CString::TrimRightWhile(const char* pszSet, int nSetLength)
     }
 }
 
-void CString::TrimLeft()
-{
-    TrimLeftWhile(kWhitespace, kWhitespaceLength);
-}
+void CString::TrimLeft() { TrimLeftWhile(kWhitespace, kWhitespaceLength); }
 
-void CString::TrimRight()
-{
-    TrimRightWhile(kWhitespace, kWhitespaceLength);
-}
+void CString::TrimRight() { TrimRightWhile(kWhitespace, kWhitespaceLength); }
 
 // A single target may be the zero byte, which strips the padding of a text
 // read from a fixed-width field.
-void CString::TrimLeft(char chTarget)
-{
-    TrimLeftWhile(&chTarget, 1);
-}
+void CString::TrimLeft(char chTarget) { TrimLeftWhile(&chTarget, 1); }
 
-void CString::TrimRight(char chTarget)
-{
-    TrimRightWhile(&chTarget, 1);
-}
+void CString::TrimRight(char chTarget) { TrimRightWhile(&chTarget, 1); }
 
-void CString::TrimLeft(LPCSTR pszTargets)
-{
-    TrimLeftWhile(pszTargets, SafeStrLen(pszTargets));
-}
+void CString::TrimLeft(LPCSTR pszTargets) { TrimLeftWhile(pszTargets, SafeStrLen(pszTargets)); }
 
-void CString::TrimRight(LPCSTR pszTargets)
-{
-    TrimRightWhile(pszTargets, SafeStrLen(pszTargets));
-}
+void CString::TrimRight(LPCSTR pszTargets) { TrimRightWhile(pszTargets, SafeStrLen(pszTargets)); }
 
 // --- formatting -------------------------------------------------------------
 
-void CString::FormatV(LPCSTR pszFormat, va_list args)
-{
+void CString::FormatV(LPCSTR pszFormat, va_list args) {
     assert(pszFormat);
     if (!pszFormat) {
         Empty();
@@ -745,16 +625,14 @@ void CString::FormatV(LPCSTR pszFormat, va_list args)
     *this = std::move(sResult);
 }
 
-void CString::Format(LPCSTR pszFormat, ...)
-{
+void CString::Format(LPCSTR pszFormat, ...) {
     va_list args;
     va_start(args, pszFormat);
     FormatV(pszFormat, args);
     va_end(args);
 }
 
-void CString::AppendFormat(LPCSTR pszFormat, ...)
-{
+void CString::AppendFormat(LPCSTR pszFormat, ...) {
     CString sPiece;
     va_list args;
     va_start(args, pszFormat);

@@ -101,7 +101,7 @@ private:
     struct CStringData {
         std::atomic<int> m_nRefs;  // copies sharing the block; -1 while locked to one object
         int m_nLength;
-        int m_nCapacity;           // characters that fit, not counting the closing zero
+        int m_nCapacity;  // characters that fit, not counting the closing zero
         char* Chars() { return reinterpret_cast<char*>(this + 1); }
     };
 

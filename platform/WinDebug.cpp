@@ -12,19 +12,17 @@ namespace {
 
 struct CLogState {
     std::mutex m_mutex;
-    FILE* m_pFile = nullptr; // under m_mutex
+    FILE* m_pFile = nullptr;  // under m_mutex
 };
 
 // Never destroyed: threads may still log while static objects are destroyed
 // at exit.
-CLogState& LogState()
-{
+CLogState& LogState() {
     static CLogState* s_pState = new CLogState;
     return *s_pState;
 }
 
-void WriteAll(const char* pText, size_t nLength)
-{
+void WriteAll(const char* pText, size_t nLength) {
     CLogState& state = LogState();
     std::lock_guard<std::mutex> lock(state.m_mutex);
     fwrite(pText, 1, nLength, stderr);
@@ -35,10 +33,9 @@ void WriteAll(const char* pText, size_t nLength)
     }
 }
 
-} // namespace
+}  // namespace
 
-void PlatformLog(const char* fmt, ...)
-{
+void PlatformLog(const char* fmt, ...) {
     if (fmt == nullptr) {
         return;
     }
@@ -68,8 +65,7 @@ void PlatformLog(const char* fmt, ...)
     WriteAll(sLine.data(), sLine.size());
 }
 
-void PlatformSetLogFile(const char* path)
-{
+void PlatformSetLogFile(const char* path) {
     FILE* pNew = nullptr;
     int nError = 0;
     if (path != nullptr) {
@@ -91,8 +87,7 @@ void PlatformSetLogFile(const char* path)
     }
 }
 
-void OutputDebugStringA(LPCSTR lpOutputString)
-{
+void OutputDebugStringA(LPCSTR lpOutputString) {
     if (lpOutputString != nullptr) {
         WriteAll(lpOutputString, strlen(lpOutputString));
     }

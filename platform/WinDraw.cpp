@@ -53,7 +53,7 @@ struct CDrawSurfaceData {
     DDCOLORKEY m_key = {0, 0};
     bool m_bLost = false;
     bool m_bLocked = false;
-    IDirectDrawSurface* m_pBack = nullptr;       // the primary's attached back buffer
+    IDirectDrawSurface* m_pBack = nullptr;        // the primary's attached back buffer
     IDirectDrawSurface* m_pChainFront = nullptr;  // set on that back buffer
     IDirectDrawClipper* m_pClipper = nullptr;
     HDC m_hDC = nullptr;  // the device context handed out by GetDC
@@ -225,9 +225,8 @@ void RunBlitRows(const CBlitJob& job) {
     if (bStretchX) {
         aColumns.resize(static_cast<size_t>(nCount));
         for (ptrdiff_t i = 0; i < nCount; i++) {
-            aColumns[static_cast<size_t>(i)] =
-                MapOffset(static_cast<int>(job.m_rClip.left + i - job.m_rDest.left), nDestWidth, job.m_nSrcWidth,
-                          job.m_bMirrorX);
+            aColumns[static_cast<size_t>(i)] = MapOffset(static_cast<int>(job.m_rClip.left + i - job.m_rDest.left),
+                                                         nDestWidth, job.m_nSrcWidth, job.m_bMirrorX);
         }
     }
     // Unstretched, the first written pixel's source column; mirrored rows walk
@@ -237,8 +236,8 @@ void RunBlitRows(const CBlitJob& job) {
     for (LONG y = job.m_rClip.top; y < job.m_rClip.bottom; y++) {
         int sy = MapOffset(y - job.m_rDest.top, nDestHeight, job.m_nSrcHeight, job.m_bMirrorY);
         const T* pSrcRow = reinterpret_cast<const T*>(job.m_pSrc + static_cast<size_t>(sy) * job.m_nSrcPitch);
-        T* pDestRow = reinterpret_cast<T*>(&pDest->m_aPixels[static_cast<size_t>(y) * pDest->m_nPitch]) +
-                      job.m_rClip.left;
+        T* pDestRow =
+            reinterpret_cast<T*>(&pDest->m_aPixels[static_cast<size_t>(y) * pDest->m_nPitch]) + job.m_rClip.left;
         if (bStretchX) {
             if (job.m_bKeyed) {
                 DrawRowGatherKeyed(pDestRow, pSrcRow, aColumns.data(), nCount, nKeyLow, nKeySpan);
@@ -277,7 +276,8 @@ void FillRect(CDrawSurfaceData* p, const RECT& r, DWORD nColor) {
     nColor &= PixelMask(p->m_nBytes);
     for (LONG y = r.top; y < r.bottom; y++) {
         BYTE* pRow = &p->m_aPixels[static_cast<size_t>(y) * p->m_nPitch];
-        for (LONG x = r.left; x < r.right; x++) WritePixel(pRow + static_cast<size_t>(x) * p->m_nBytes, p->m_nBytes, nColor);
+        for (LONG x = r.left; x < r.right; x++)
+            WritePixel(pRow + static_cast<size_t>(x) * p->m_nBytes, p->m_nBytes, nColor);
     }
 }
 
@@ -299,8 +299,8 @@ HRESULT CopyBetween(CDrawSurfaceData* pDest, const RECT& rDest, const RECT& rCli
     job.m_bMirrorX = bMirrorX;
     job.m_bMirrorY = bMirrorY;
     std::vector<BYTE> aScratch;
-    const BYTE* pFirst =
-        &pSrc->m_aPixels[static_cast<size_t>(rSrc.top) * pSrc->m_nPitch + static_cast<size_t>(rSrc.left) * pSrc->m_nBytes];
+    const BYTE* pFirst = &pSrc->m_aPixels[static_cast<size_t>(rSrc.top) * pSrc->m_nPitch +
+                                          static_cast<size_t>(rSrc.left) * pSrc->m_nBytes];
     if (pSrc == pDest) {
         LONG nRow = job.m_nSrcWidth * pSrc->m_nBytes;
         aScratch.resize(static_cast<size_t>(nRow) * job.m_nSrcHeight);
@@ -803,9 +803,9 @@ HRESULT IDirectDraw::CreateSurface(DDSURFACEDESC* pDesc, IDirectDrawSurface** pp
         q->m_nWidth = p->m_nWidth;
         q->m_nHeight = p->m_nHeight;
         q->m_eFormat = eFormat;
-        DWORD dwBackCaps = (dwCaps & ~(DDSCAPS_PRIMARYSURFACE | DDSCAPS_FRONTBUFFER | DDSCAPS_VIDEOMEMORY |
-                                       DDSCAPS_SYSTEMMEMORY)) |
-                           DDSCAPS_BACKBUFFER | (p->m_bVideoMemory ? DDSCAPS_VIDEOMEMORY : DDSCAPS_SYSTEMMEMORY);
+        DWORD dwBackCaps =
+            (dwCaps & ~(DDSCAPS_PRIMARYSURFACE | DDSCAPS_FRONTBUFFER | DDSCAPS_VIDEOMEMORY | DDSCAPS_SYSTEMMEMORY)) |
+            DDSCAPS_BACKBUFFER | (p->m_bVideoMemory ? DDSCAPS_VIDEOMEMORY : DDSCAPS_SYSTEMMEMORY);
         hr = AllocateSurface(q, dwBackCaps);
         if (hr == DD_OK) {
             q->m_pDevice = d;

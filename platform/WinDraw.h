@@ -223,8 +223,7 @@ public:
     HRESULT SetCooperativeLevel(HWND hWnd, DWORD dwFlags);
     // Without DDEDM_REFRESHRATES each size and depth is reported once, refresh 0.
     // A filter with DDSD_WIDTH, DDSD_HEIGHT or DDSD_PIXELFORMAT limits the list.
-    HRESULT EnumDisplayModes(DWORD dwFlags, DDSURFACEDESC* pFilter, LPVOID pContext,
-                             LPDDENUMMODESCALLBACK pfnCallback);
+    HRESULT EnumDisplayModes(DWORD dwFlags, DDSURFACEDESC* pFilter, LPVOID pContext, LPDDENUMMODESCALLBACK pfnCallback);
     // Exclusive level only. Refresh 0 takes any rate the list has for the size.
     HRESULT SetDisplayMode(DWORD dwWidth, DWORD dwHeight, DWORD dwBpp, DWORD dwRefreshRate, DWORD dwFlags);
     HRESULT RestoreDisplayMode();

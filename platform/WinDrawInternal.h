@@ -22,8 +22,8 @@ EDrawFormat DrawDesktopFormat(DWORD* pWidth, DWORD* pHeight);
 // Shows a frame of w by h pixels in the window, scaled to fit with black bars.
 // The presenter is made on first use and remembers the window's renderer and
 // texture; nothing happens off the window thread or for a dead window.
-void DrawPresent(CDrawPresenter** ppPresenter, HWND hWnd, const BYTE* pPixels, LONG nPitch, int nWidth,
-                 int nHeight, EDrawFormat eFormat);
+void DrawPresent(CDrawPresenter** ppPresenter, HWND hWnd, const BYTE* pPixels, LONG nPitch, int nWidth, int nHeight,
+                 EDrawFormat eFormat);
 // The same for the w by h part of a surface whose top left is (nLeft, nTop) of
 // it, black where the part reaches past the surface: a window's client area
 // over the desktop-sized primary, shown without first copying it out.

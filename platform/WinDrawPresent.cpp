@@ -256,8 +256,8 @@ namespace {
 // Writes the frame into the streaming texture straight from the surface rows:
 // frame pixel (x, y) is surface pixel (nLeft + x, nTop + y), black where that
 // lies outside the surface.
-bool FillTexture(CDrawPresenter* p, const BYTE* pPixels, LONG nPitch, int nSurfaceWidth, int nSurfaceHeight,
-                 int nLeft, int nTop, EDrawFormat eFormat) {
+bool FillTexture(CDrawPresenter* p, const BYTE* pPixels, LONG nPitch, int nSurfaceWidth, int nSurfaceHeight, int nLeft,
+                 int nTop, EDrawFormat eFormat) {
     void* pTexels = nullptr;
     int nTexPitch = 0;
     if (SDL_LockTexture(p->m_pTexture, nullptr, &pTexels, &nTexPitch) != 0) {
@@ -270,8 +270,8 @@ bool FillTexture(CDrawPresenter* p, const BYTE* pPixels, LONG nPitch, int nSurfa
     const int nWidth = p->m_nTextureWidth;
     // The columns of the frame that the surface covers, [x0, x1).
     const int x0 = static_cast<int>(std::min<long long>(nWidth, std::max(0LL, -static_cast<long long>(nLeft))));
-    const int x1 =
-        static_cast<int>(std::max<long long>(x0, std::min<long long>(nWidth, static_cast<long long>(nSurfaceWidth) - nLeft)));
+    const int x1 = static_cast<int>(
+        std::max<long long>(x0, std::min<long long>(nWidth, static_cast<long long>(nSurfaceWidth) - nLeft)));
     for (int y = 0; y < p->m_nTextureHeight; y++) {
         Uint32* pDst = reinterpret_cast<Uint32*>(static_cast<BYTE*>(pTexels) + static_cast<ptrdiff_t>(y) * nTexPitch);
         long long sy = static_cast<long long>(nTop) + y;
@@ -280,7 +280,8 @@ bool FillTexture(CDrawPresenter* p, const BYTE* pPixels, LONG nPitch, int nSurfa
             continue;
         }
         FillBlack(pDst, x0, nBlack);
-        const BYTE* pSrc = pPixels + static_cast<ptrdiff_t>(sy) * nPitch + (static_cast<ptrdiff_t>(nLeft) + x0) * nBytes;
+        const BYTE* pSrc =
+            pPixels + static_cast<ptrdiff_t>(sy) * nPitch + (static_cast<ptrdiff_t>(nLeft) + x0) * nBytes;
         pfnConvert(pSrc, pDst + x0, x1 - x0, nBlack);
         FillBlack(pDst + x1, nWidth - x1, nBlack);
     }
@@ -303,8 +304,7 @@ void Present(CDrawPresenter** ppPresenter, HWND hWnd, const BYTE* pPixels, LONG 
     if (!PrepareTexture(p, nWidth, nHeight, TextureFormat(pWindow))) return;
     if (!FillTexture(p, pPixels, nPitch, nSurfaceWidth, nSurfaceHeight, nLeft, nTop, eFormat)) return;
     int nOutWidth = 0, nOutHeight = 0;
-    if (SDL_GetRendererOutputSize(p->m_pRenderer, &nOutWidth, &nOutHeight) != 0 || nOutWidth <= 0 ||
-        nOutHeight <= 0) {
+    if (SDL_GetRendererOutputSize(p->m_pRenderer, &nOutWidth, &nOutHeight) != 0 || nOutWidth <= 0 || nOutHeight <= 0) {
         return;
     }
     // The largest picture of the frame's shape that fits, centred.
@@ -333,15 +333,14 @@ void Present(CDrawPresenter** ppPresenter, HWND hWnd, const BYTE* pPixels, LONG 
 
 }  // namespace
 
-void DrawPresent(CDrawPresenter** ppPresenter, HWND hWnd, const BYTE* pPixels, LONG nPitch, int nWidth,
-                 int nHeight, EDrawFormat eFormat) {
+void DrawPresent(CDrawPresenter** ppPresenter, HWND hWnd, const BYTE* pPixels, LONG nPitch, int nWidth, int nHeight,
+                 EDrawFormat eFormat) {
     Present(ppPresenter, hWnd, pPixels, nPitch, nWidth, nHeight, 0, 0, nWidth, nHeight, eFormat);
 }
 
 void DrawPresentPart(CDrawPresenter** ppPresenter, HWND hWnd, const BYTE* pPixels, LONG nPitch, int nSurfaceWidth,
                      int nSurfaceHeight, int nLeft, int nTop, int nWidth, int nHeight, EDrawFormat eFormat) {
-    Present(ppPresenter, hWnd, pPixels, nPitch, nSurfaceWidth, nSurfaceHeight, nLeft, nTop, nWidth, nHeight,
-            eFormat);
+    Present(ppPresenter, hWnd, pPixels, nPitch, nSurfaceWidth, nSurfaceHeight, nLeft, nTop, nWidth, nHeight, eFormat);
 }
 
 void DrawDestroyPresenter(CDrawPresenter* pPresenter) {

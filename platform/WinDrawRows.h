@@ -21,9 +21,7 @@ static_assert(sizeof(CDrawPixel24) == 3, "a 24-bit pixel is three bytes with no 
 // key, in the pixel's own width, is no more than the range's span. One
 // unsigned compare covers both ends (a value below the low end wraps above any
 // span), which keeps the keyed loops free of branches.
-inline bool DrawKeyHit(uint16_t v, uint16_t nLow, uint16_t nSpan) {
-    return static_cast<uint16_t>(v - nLow) <= nSpan;
-}
+inline bool DrawKeyHit(uint16_t v, uint16_t nLow, uint16_t nSpan) { return static_cast<uint16_t>(v - nLow) <= nSpan; }
 inline bool DrawKeyHit(uint32_t v, uint32_t nLow, uint32_t nSpan) { return v - nLow <= nSpan; }
 inline bool DrawKeyHit(const CDrawPixel24& v, const CDrawPixel24& nLow, const CDrawPixel24& nSpan) {
     auto value = [](const CDrawPixel24& p) {
@@ -41,8 +39,8 @@ inline T DrawKeyPixel(uint32_t nValue) {
 }
 template <>
 inline CDrawPixel24 DrawKeyPixel<CDrawPixel24>(uint32_t nValue) {
-    CDrawPixel24 p = {{static_cast<uint8_t>(nValue), static_cast<uint8_t>(nValue >> 8),
-                       static_cast<uint8_t>(nValue >> 16)}};
+    CDrawPixel24 p = {
+        {static_cast<uint8_t>(nValue), static_cast<uint8_t>(nValue >> 8), static_cast<uint8_t>(nValue >> 16)}};
     return p;
 }
 

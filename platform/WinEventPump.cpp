@@ -3,10 +3,10 @@
 #include <cstring>
 #include <string>
 
-#include "WinUtf8.h"
 #include "WinIme.h"
 #include "WinInput.h"
 #include "WinMessages.h"
+#include "WinUtf8.h"
 #include "WinWindow.h"
 #include "WinWindowInternal.h"
 
@@ -17,136 +17,119 @@ namespace {
 const int PUMP_MAX_EVENTS = 512;
 
 // Keyboard and text go to the window SDL names, else to the focus window.
-HWND TargetWindow(Uint32 nWindowId)
-{
+HWND TargetWindow(Uint32 nWindowId) {
     HWND hWnd = PlatformWindowFromSdlId(nWindowId);
     return hWnd != nullptr ? hWnd : GetFocus();
 }
 
-LPARAM PointLParam(int x, int y)
-{
+LPARAM PointLParam(int x, int y) {
     return MAKELPARAM(static_cast<WORD>(static_cast<SHORT>(x)), static_cast<WORD>(static_cast<SHORT>(y)));
 }
 
-void PostAll(UINT uMsg, WPARAM wParam, LPARAM lParam)
-{
-    for (HWND hWnd : PlatformListTopLevelWindows())
-        PostMessageA(hWnd, uMsg, wParam, lParam);
+void PostAll(UINT uMsg, WPARAM wParam, LPARAM lParam) {
+    for (HWND hWnd : PlatformListTopLevelWindows()) PostMessageA(hWnd, uMsg, wParam, lParam);
 }
 
-void OnWindowEvent(const SDL_WindowEvent& ev)
-{
+void OnWindowEvent(const SDL_WindowEvent& ev) {
     HWND hWnd = PlatformWindowFromSdlId(ev.windowID);
-    if (hWnd == nullptr)
-        return;
+    if (hWnd == nullptr) return;
     switch (ev.event) {
-    case SDL_WINDOWEVENT_CLOSE:
-        PostMessageA(hWnd, WM_CLOSE, 0, 0);
-        break;
-    case SDL_WINDOWEVENT_FOCUS_GAINED:
-        PlatformSetFocusWindow(hWnd);
-        PostMessageA(hWnd, WM_ACTIVATEAPP, TRUE, 0);
-        PostMessageA(hWnd, WM_SETFOCUS, 0, 0);
-        break;
-    case SDL_WINDOWEVENT_FOCUS_LOST:
-        if (GetFocus() == hWnd)
-            PlatformSetFocusWindow(nullptr);
-        PostMessageA(hWnd, WM_KILLFOCUS, 0, 0);
-        PostMessageA(hWnd, WM_ACTIVATEAPP, FALSE, 0);
-        break;
-    case SDL_WINDOWEVENT_MOVED:
-        PlatformSetWindowOrigin(hWnd, ev.data1, ev.data2);
-        PostMessageA(hWnd, WM_MOVE, 0, PointLParam(ev.data1, ev.data2));
-        break;
-    case SDL_WINDOWEVENT_RESIZED:
-        // SDL follows a resize by the user with SIZE_CHANGED, and reports a size
-        // the program set with SIZE_CHANGED alone: the window hears each change once.
-        PlatformSetWindowSize(hWnd, ev.data1, ev.data2);
-        break;
-    case SDL_WINDOWEVENT_SIZE_CHANGED:
-        PlatformSetWindowSize(hWnd, ev.data1, ev.data2);
-        PostMessageA(hWnd, WM_SIZE, SIZE_RESTORED, PointLParam(ev.data1, ev.data2));
-        break;
-    case SDL_WINDOWEVENT_MINIMIZED:
-        PlatformRefreshWindowGeometry(hWnd);
-        PostMessageA(hWnd, WM_SIZE, SIZE_MINIMIZED, 0);
-        break;
-    case SDL_WINDOWEVENT_RESTORED: {
-        PlatformRefreshWindowGeometry(hWnd);
-        RECT rc;
-        if (GetClientRect(hWnd, &rc))
-            PostMessageA(hWnd, WM_SIZE, SIZE_RESTORED, PointLParam(rc.right, rc.bottom));
-        break;
-    }
-    case SDL_WINDOWEVENT_EXPOSED:
-        PostMessageA(hWnd, WM_PAINT, 0, 0);
-        break;
-    default:
-        break;
+        case SDL_WINDOWEVENT_CLOSE:
+            PostMessageA(hWnd, WM_CLOSE, 0, 0);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            PlatformSetFocusWindow(hWnd);
+            PostMessageA(hWnd, WM_ACTIVATEAPP, TRUE, 0);
+            PostMessageA(hWnd, WM_SETFOCUS, 0, 0);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            if (GetFocus() == hWnd) PlatformSetFocusWindow(nullptr);
+            PostMessageA(hWnd, WM_KILLFOCUS, 0, 0);
+            PostMessageA(hWnd, WM_ACTIVATEAPP, FALSE, 0);
+            break;
+        case SDL_WINDOWEVENT_MOVED:
+            PlatformSetWindowOrigin(hWnd, ev.data1, ev.data2);
+            PostMessageA(hWnd, WM_MOVE, 0, PointLParam(ev.data1, ev.data2));
+            break;
+        case SDL_WINDOWEVENT_RESIZED:
+            // SDL follows a resize by the user with SIZE_CHANGED, and reports a size
+            // the program set with SIZE_CHANGED alone: the window hears each change once.
+            PlatformSetWindowSize(hWnd, ev.data1, ev.data2);
+            break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            PlatformSetWindowSize(hWnd, ev.data1, ev.data2);
+            PostMessageA(hWnd, WM_SIZE, SIZE_RESTORED, PointLParam(ev.data1, ev.data2));
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            PlatformRefreshWindowGeometry(hWnd);
+            PostMessageA(hWnd, WM_SIZE, SIZE_MINIMIZED, 0);
+            break;
+        case SDL_WINDOWEVENT_RESTORED: {
+            PlatformRefreshWindowGeometry(hWnd);
+            RECT rc;
+            if (GetClientRect(hWnd, &rc)) PostMessageA(hWnd, WM_SIZE, SIZE_RESTORED, PointLParam(rc.right, rc.bottom));
+            break;
+        }
+        case SDL_WINDOWEVENT_EXPOSED:
+            PostMessageA(hWnd, WM_PAINT, 0, 0);
+            break;
+        default:
+            break;
     }
 }
 
-void OnKeyEvent(const SDL_KeyboardEvent& ev)
-{
+void OnKeyEvent(const SDL_KeyboardEvent& ev) {
     UINT nVirtualKey = InputVirtualKeyFromSdl(ev.keysym.sym, ev.keysym.scancode);
-    if (nVirtualKey == 0)
-        return;
+    if (nVirtualKey == 0) return;
     bool bDown = ev.type == SDL_KEYDOWN;
     CKeyMessage key = InputApplyKey(nVirtualKey, bDown, ev.repeat != 0, (ev.keysym.mod & KMOD_ALT) != 0);
     InputSetLockState(static_cast<SDL_Keymod>(SDL_GetModState()));
-    if (HWND hWnd = TargetWindow(ev.windowID))
-        PostMessageA(hWnd, key.m_nMessage, key.m_wParam, key.m_lParam);
+    if (HWND hWnd = TargetWindow(ev.windowID)) PostMessageA(hWnd, key.m_nMessage, key.m_wParam, key.m_lParam);
 }
 
 // One WM_CHAR per character of the UTF-8 text: code points up to 0xFF are that
 // byte, every other character (and every malformed sequence) is '?'.
-void OnTextEvent(const SDL_TextInputEvent& ev)
-{
+void OnTextEvent(const SDL_TextInputEvent& ev) {
     HWND hWnd = TargetWindow(ev.windowID);
-    if (hWnd == nullptr)
-        return;
+    if (hWnd == nullptr) return;
     UINT uMsg = InputIsAltDown() ? WM_SYSCHAR : WM_CHAR;
     for (uint32_t nCode : PlatformDecodeUtf8(ev.text, strnlen(ev.text, sizeof(ev.text)))) {
         PostMessageA(hWnd, uMsg, nCode <= 0xFF ? nCode : static_cast<WPARAM>('?'), 1);
     }
 }
 
-void OnMouseMotion(const SDL_MouseMotionEvent& ev)
-{
+void OnMouseMotion(const SDL_MouseMotionEvent& ev) {
     HWND hWnd = TargetWindow(ev.windowID);
-    if (hWnd == nullptr)
-        return;
+    if (hWnd == nullptr) return;
     POINT pt = {ev.x, ev.y};
     ClientToScreen(hWnd, &pt);
     InputSetCursorScreen(pt.x, pt.y);
     PostMessageA(hWnd, WM_MOUSEMOVE, InputMouseKeyFlags(), PointLParam(ev.x, ev.y));
 }
 
-void OnMouseButton(const SDL_MouseButtonEvent& ev)
-{
+void OnMouseButton(const SDL_MouseButtonEvent& ev) {
     UINT nVirtualKey = 0;
     UINT nDownMsg = 0;
     switch (ev.button) {
-    case SDL_BUTTON_LEFT:
-        nVirtualKey = VK_LBUTTON;
-        nDownMsg = WM_LBUTTONDOWN;
-        break;
-    case SDL_BUTTON_RIGHT:
-        nVirtualKey = VK_RBUTTON;
-        nDownMsg = WM_RBUTTONDOWN;
-        break;
-    case SDL_BUTTON_MIDDLE:
-        nVirtualKey = VK_MBUTTON;
-        nDownMsg = WM_MBUTTONDOWN;
-        break;
-    default:
-        return;
+        case SDL_BUTTON_LEFT:
+            nVirtualKey = VK_LBUTTON;
+            nDownMsg = WM_LBUTTONDOWN;
+            break;
+        case SDL_BUTTON_RIGHT:
+            nVirtualKey = VK_RBUTTON;
+            nDownMsg = WM_RBUTTONDOWN;
+            break;
+        case SDL_BUTTON_MIDDLE:
+            nVirtualKey = VK_MBUTTON;
+            nDownMsg = WM_MBUTTONDOWN;
+            break;
+        default:
+            return;
     }
     bool bDown = ev.type == SDL_MOUSEBUTTONDOWN;
     InputApplyButton(nVirtualKey, bDown);
     HWND hWnd = TargetWindow(ev.windowID);
-    if (hWnd == nullptr)
-        return;
+    if (hWnd == nullptr) return;
     POINT pt = {ev.x, ev.y};
     ClientToScreen(hWnd, &pt);
     InputSetCursorScreen(pt.x, pt.y);
@@ -159,28 +142,21 @@ void OnMouseButton(const SDL_MouseButtonEvent& ev)
     PostMessageA(hWnd, uMsg, InputMouseKeyFlags(), PointLParam(ev.x, ev.y));
 }
 
-void OnMouseWheel(const SDL_MouseWheelEvent& ev)
-{
+void OnMouseWheel(const SDL_MouseWheelEvent& ev) {
     HWND hWnd = TargetWindow(ev.windowID);
-    if (hWnd == nullptr || ev.y == 0)
-        return;
+    if (hWnd == nullptr || ev.y == 0) return;
     long nDelta = static_cast<long>(ev.y) * WHEEL_DELTA;
-    if (ev.direction == SDL_MOUSEWHEEL_FLIPPED)
-        nDelta = -nDelta;
-    if (nDelta > 32767)
-        nDelta = 32767;
-    if (nDelta < -32768)
-        nDelta = -32768;
+    if (ev.direction == SDL_MOUSEWHEEL_FLIPPED) nDelta = -nDelta;
+    if (nDelta > 32767) nDelta = 32767;
+    if (nDelta < -32768) nDelta = -32768;
     POINT pt = InputGetCursorScreen();
     WPARAM wParam = MAKEWPARAM(static_cast<WORD>(InputMouseKeyFlags()), static_cast<WORD>(static_cast<SHORT>(nDelta)));
     PostMessageA(hWnd, WM_MOUSEWHEEL, wParam, PointLParam(pt.x, pt.y));
 }
 
-void OnDisplayEvent()
-{
+void OnDisplayEvent() {
     SDL_DisplayMode mode;
-    if (SDL_GetDesktopDisplayMode(0, &mode) != 0)
-        return;
+    if (SDL_GetDesktopDisplayMode(0, &mode) != 0) return;
     WPARAM nBits = static_cast<WPARAM>(SDL_BYTESPERPIXEL(mode.format) >= 2 ? SDL_BYTESPERPIXEL(mode.format) * 8
                                                                            : SDL_BITSPERPIXEL(mode.format));
     PostAll(WM_DISPLAYCHANGE, nBits, PointLParam(mode.w, mode.h));
@@ -188,69 +164,63 @@ void OnDisplayEvent()
 
 // The text of an event's fixed buffer, which need not end in a zero byte.
 template <size_t N>
-std::string BoundedText(const char (&aText)[N])
-{
+std::string BoundedText(const char (&aText)[N]) {
     return std::string(aText, strnlen(aText, N));
 }
 
-void TranslateEvent(const SDL_Event& ev)
-{
+void TranslateEvent(const SDL_Event& ev) {
     switch (ev.type) {
-    case SDL_WINDOWEVENT:
-        OnWindowEvent(ev.window);
-        break;
-    case SDL_DISPLAYEVENT:
-        OnDisplayEvent();
-        break;
-    case SDL_KEYDOWN:
-    case SDL_KEYUP:
-        OnKeyEvent(ev.key);
-        break;
-    case SDL_TEXTINPUT:
-        // Text an input method commits is the result of its composition.
-        if (!PlatformImeOnTextInput(TargetWindow(ev.text.windowID), BoundedText(ev.text.text).c_str()))
-            OnTextEvent(ev.text);
-        break;
-    case SDL_TEXTEDITING:
-        PlatformImeOnEditing(TargetWindow(ev.edit.windowID), BoundedText(ev.edit.text).c_str(), ev.edit.start);
-        break;
+        case SDL_WINDOWEVENT:
+            OnWindowEvent(ev.window);
+            break;
+        case SDL_DISPLAYEVENT:
+            OnDisplayEvent();
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            OnKeyEvent(ev.key);
+            break;
+        case SDL_TEXTINPUT:
+            // Text an input method commits is the result of its composition.
+            if (!PlatformImeOnTextInput(TargetWindow(ev.text.windowID), BoundedText(ev.text.text).c_str()))
+                OnTextEvent(ev.text);
+            break;
+        case SDL_TEXTEDITING:
+            PlatformImeOnEditing(TargetWindow(ev.edit.windowID), BoundedText(ev.edit.text).c_str(), ev.edit.start);
+            break;
 #if SDL_VERSION_ATLEAST(2, 0, 22)
-    case SDL_TEXTEDITING_EXT:
-        PlatformImeOnEditing(TargetWindow(ev.editExt.windowID), ev.editExt.text, ev.editExt.start);
-        SDL_free(ev.editExt.text);
-        break;
+        case SDL_TEXTEDITING_EXT:
+            PlatformImeOnEditing(TargetWindow(ev.editExt.windowID), ev.editExt.text, ev.editExt.start);
+            SDL_free(ev.editExt.text);
+            break;
 #endif
-    case SDL_MOUSEMOTION:
-        OnMouseMotion(ev.motion);
-        break;
-    case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
-        OnMouseButton(ev.button);
-        break;
-    case SDL_MOUSEWHEEL:
-        OnMouseWheel(ev.wheel);
-        break;
-    case SDL_QUIT:
-        // Only a terminate or interrupt signal gets here (closing the last window
-        // does not quit): end the session the way closing the program would.
-        for (HWND hWnd : PlatformListTopLevelWindows())
-            DestroyWindow(hWnd);
-        break;
-    default:
-        break;
+        case SDL_MOUSEMOTION:
+            OnMouseMotion(ev.motion);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            OnMouseButton(ev.button);
+            break;
+        case SDL_MOUSEWHEEL:
+            OnMouseWheel(ev.wheel);
+            break;
+        case SDL_QUIT:
+            // Only a terminate or interrupt signal gets here (closing the last window
+            // does not quit): end the session the way closing the program would.
+            for (HWND hWnd : PlatformListTopLevelWindows()) DestroyWindow(hWnd);
+            break;
+        default:
+            break;
     }
 }
 
-} // namespace
+}  // namespace
 
-void PlatformPumpEvents()
-{
-    if (!PlatformIsWindowThread() || SDL_WasInit(SDL_INIT_VIDEO) == 0)
-        return;
+void PlatformPumpEvents() {
+    if (!PlatformIsWindowThread() || SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
     InputApplyPendingWarp();
     PlatformApplyCursorVisibility();
     SDL_Event ev;
-    for (int n = 0; n < PUMP_MAX_EVENTS && SDL_PollEvent(&ev); ++n)
-        TranslateEvent(ev);
+    for (int n = 0; n < PUMP_MAX_EVENTS && SDL_PollEvent(&ev); ++n) TranslateEvent(ev);
     InputSetLockState(static_cast<SDL_Keymod>(SDL_GetModState()));
 }

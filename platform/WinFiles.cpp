@@ -36,8 +36,7 @@ std::deque<std::string>* g_pBaseHistory = nullptr;
 std::atomic<const char*> g_pBase{nullptr};
 
 // Called with g_baseLock held.
-const char* StoreBaseLocked(std::string sFolder)
-{
+const char* StoreBaseLocked(std::string sFolder) {
     if (g_pBaseHistory == nullptr) {
         g_pBaseHistory = new std::deque<std::string>();
     }
@@ -47,8 +46,7 @@ const char* StoreBaseLocked(std::string sFolder)
     return pFolder;
 }
 
-const char* CaptureWorkingFolder()
-{
+const char* CaptureWorkingFolder() {
     std::string sFolder = "/";
     std::vector<char> buffer(PATH_MAX + 1);
     if (getcwd(buffer.data(), buffer.size()) != nullptr) {
@@ -68,13 +66,11 @@ const char* CaptureWorkingFolder()
 // Name comparison without regard to ASCII case. Bytes above 127 compare as
 // they are: data files only ever differ in ASCII case.
 
-inline unsigned char FoldAscii(unsigned char c)
-{
+inline unsigned char FoldAscii(unsigned char c) {
     return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + ('a' - 'A')) : c;
 }
 
-bool EqualNoCase(const char* a, const char* b)
-{
+bool EqualNoCase(const char* a, const char* b) {
     while (*a != '\0' && *b != '\0') {
         if (FoldAscii(static_cast<unsigned char>(*a)) != FoldAscii(static_cast<unsigned char>(*b))) {
             return false;
@@ -85,8 +81,7 @@ bool EqualNoCase(const char* a, const char* b)
     return *a == *b;
 }
 
-int CompareNoCase(const std::string& a, const std::string& b)
-{
+int CompareNoCase(const std::string& a, const std::string& b) {
     size_t nCount = std::min(a.size(), b.size());
     for (size_t i = 0; i < nCount; ++i) {
         unsigned char ca = FoldAscii(static_cast<unsigned char>(a[i]));
@@ -104,8 +99,7 @@ int CompareNoCase(const std::string& a, const std::string& b)
 // Finds the entry of sFolder whose name equals sName without regard to case.
 // When several do (a case-sensitive file system allows it), the smallest name
 // in byte order wins so the answer does not depend on directory order.
-bool FindEntryNoCase(const std::string& sFolder, const std::string& sName, std::string& sFound)
-{
+bool FindEntryNoCase(const std::string& sFolder, const std::string& sName, std::string& sFound) {
     DIR* pDir = opendir(sFolder.empty() ? "/" : sFolder.c_str());
     if (pDir == nullptr) {
         return false;
@@ -124,8 +118,7 @@ bool FindEntryNoCase(const std::string& sFolder, const std::string& sName, std::
     return bFound;
 }
 
-void SplitComponents(const std::string& sPath, std::vector<std::string>& lParts)
-{
+void SplitComponents(const std::string& sPath, std::vector<std::string>& lParts) {
     size_t nStart = 0;
     while (nStart <= sPath.size()) {
         size_t nEnd = sPath.find('/', nStart);
@@ -146,8 +139,7 @@ void SplitComponents(const std::string& sPath, std::vector<std::string>& lParts)
     }
 }
 
-std::string ParentOf(const std::string& sPath)
-{
+std::string ParentOf(const std::string& sPath) {
     size_t nSlash = sPath.rfind('/');
     if (nSlash == std::string::npos || nSlash == 0) {
         return "/";
@@ -155,42 +147,36 @@ std::string ParentOf(const std::string& sPath)
     return sPath.substr(0, nSlash);
 }
 
-std::string LastComponent(const std::string& sPath)
-{
+std::string LastComponent(const std::string& sPath) {
     size_t nSlash = sPath.rfind('/');
     return nSlash == std::string::npos ? sPath : sPath.substr(nSlash + 1);
 }
 
-bool IsFolder(const std::string& sPath)
-{
+bool IsFolder(const std::string& sPath) {
     struct stat st;
     return stat(sPath.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-bool EntryExists(const std::string& sPath)
-{
+bool EntryExists(const std::string& sPath) {
     struct stat st;
     return lstat(sPath.c_str(), &st) == 0;
 }
 
-DWORD Fail(DWORD dwError)
-{
+DWORD Fail(DWORD dwError) {
     SetLastError(dwError);
     return dwError;
 }
 
 // A missing entry is "file not found" when its folder exists and "path not
 // found" when the folder itself is missing, as callers tell the two apart.
-DWORD MissingError(const std::string& sResolved)
-{
+DWORD MissingError(const std::string& sResolved) {
     return IsFolder(ParentOf(sResolved)) ? ERROR_FILE_NOT_FOUND : ERROR_PATH_NOT_FOUND;
 }
 
 // The classic string-out contract: on success the length without the
 // terminator; when it does not fit, nothing is written and the size needed
 // with the terminator comes back.
-DWORD CopyOut(const std::string& sText, DWORD nBufferLength, LPSTR lpBuffer)
-{
+DWORD CopyOut(const std::string& sText, DWORD nBufferLength, LPSTR lpBuffer) {
     if (lpBuffer == nullptr || sText.size() >= nBufferLength) {
         return static_cast<DWORD>(sText.size() + 1);
     }
@@ -205,21 +191,18 @@ const int64_t FILETIME_TICKS_PER_SECOND = 10000000;
 const int64_t FILETIME_UNIX_EPOCH_SECONDS = 11644473600LL;  // 1601-01-01 to 1970-01-01
 const int64_t DAYS_1601_TO_1970 = 134774;
 
-uint64_t FileTimeValue(const FILETIME& ft)
-{
+uint64_t FileTimeValue(const FILETIME& ft) {
     return (static_cast<uint64_t>(ft.dwHighDateTime) << 32) | ft.dwLowDateTime;
 }
 
-FILETIME MakeFileTime(uint64_t nValue)
-{
+FILETIME MakeFileTime(uint64_t nValue) {
     FILETIME ft;
     ft.dwLowDateTime = static_cast<DWORD>(nValue & 0xFFFFFFFFu);
     ft.dwHighDateTime = static_cast<DWORD>(nValue >> 32);
     return ft;
 }
 
-FILETIME FileTimeFromTimespec(const struct timespec& ts)
-{
+FILETIME FileTimeFromTimespec(const struct timespec& ts) {
     int64_t nSeconds = static_cast<int64_t>(ts.tv_sec);
     if (nSeconds < -FILETIME_UNIX_EPOCH_SECONDS) {
         return MakeFileTime(0);
@@ -230,8 +213,7 @@ FILETIME FileTimeFromTimespec(const struct timespec& ts)
 }
 
 // Proleptic Gregorian calendar conversions on days since 1970-01-01.
-int64_t DaysFromCivil(int64_t nYear, unsigned nMonth, unsigned nDay)
-{
+int64_t DaysFromCivil(int64_t nYear, unsigned nMonth, unsigned nDay) {
     nYear -= nMonth <= 2 ? 1 : 0;
     const int64_t nEra = (nYear >= 0 ? nYear : nYear - 399) / 400;
     const unsigned nYearOfEra = static_cast<unsigned>(nYear - nEra * 400);
@@ -240,8 +222,7 @@ int64_t DaysFromCivil(int64_t nYear, unsigned nMonth, unsigned nDay)
     return nEra * 146097 + static_cast<int64_t>(nDayOfEra) - 719468;
 }
 
-void CivilFromDays(int64_t nDays, int64_t& nYear, unsigned& nMonth, unsigned& nDay)
-{
+void CivilFromDays(int64_t nDays, int64_t& nYear, unsigned& nMonth, unsigned& nDay) {
     nDays += 719468;
     const int64_t nEra = (nDays >= 0 ? nDays : nDays - 146096) / 146097;
     const unsigned nDayOfEra = static_cast<unsigned>(nDays - nEra * 146097);
@@ -253,8 +234,7 @@ void CivilFromDays(int64_t nDays, int64_t& nYear, unsigned& nMonth, unsigned& nD
     nYear = static_cast<int64_t>(nYearOfEra) + nEra * 400 + (nMonth <= 2 ? 1 : 0);
 }
 
-unsigned DaysInMonth(unsigned nYear, unsigned nMonth)
-{
+unsigned DaysInMonth(unsigned nYear, unsigned nMonth) {
     static const unsigned s_nDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     if (nMonth == 2 && ((nYear % 4 == 0 && nYear % 100 != 0) || nYear % 400 == 0)) {
         return 29;
@@ -265,8 +245,7 @@ unsigned DaysInMonth(unsigned nYear, unsigned nMonth)
 // ---------------------------------------------------------------------------
 // Find
 
-bool MaskMatchesAt(const char* pMask, const char* pName)
-{
+bool MaskMatchesAt(const char* pMask, const char* pName) {
     const char* pStar = nullptr;
     const char* pRetry = nullptr;
     while (*pName != '\0') {
@@ -275,9 +254,8 @@ bool MaskMatchesAt(const char* pMask, const char* pName)
             pRetry = pName;
             continue;
         }
-        if (*pMask != '\0' &&
-            (*pMask == '?' ||
-             FoldAscii(static_cast<unsigned char>(*pMask)) == FoldAscii(static_cast<unsigned char>(*pName)))) {
+        if (*pMask != '\0' && (*pMask == '?' || FoldAscii(static_cast<unsigned char>(*pMask)) ==
+                                                    FoldAscii(static_cast<unsigned char>(*pName)))) {
             ++pMask;
             ++pName;
             continue;
@@ -295,8 +273,7 @@ bool MaskMatchesAt(const char* pMask, const char* pName)
     return *pMask == '\0';
 }
 
-bool MaskMatches(const std::string& sMask, const char* pName)
-{
+bool MaskMatches(const std::string& sMask, const char* pName) {
     if (MaskMatchesAt(sMask.c_str(), pName)) {
         return true;
     }
@@ -307,8 +284,7 @@ bool MaskMatches(const std::string& sMask, const char* pName)
     return false;
 }
 
-bool FillFindData(const std::string& sPath, const std::string& sName, WIN32_FIND_DATAA& data)
-{
+bool FillFindData(const std::string& sPath, const std::string& sName, WIN32_FIND_DATAA& data) {
     struct stat st;
     if (stat(sPath.c_str(), &st) != 0 && lstat(sPath.c_str(), &st) != 0) {
         return false;
@@ -335,13 +311,9 @@ bool FillFindData(const std::string& sPath, const std::string& sName, WIN32_FIND
     return true;
 }
 
-bool HasWildcard(const std::string& sMask)
-{
-    return sMask.find_first_of("*?") != std::string::npos;
-}
+bool HasWildcard(const std::string& sMask) { return sMask.find_first_of("*?") != std::string::npos; }
 
-int DotRank(const std::string& sName)
-{
+int DotRank(const std::string& sName) {
     if (sName == ".") {
         return 0;
     }
@@ -366,8 +338,7 @@ public:
 
 // ---------------------------------------------------------------------------
 
-void SetBaseFolder(const char* path)
-{
+void SetBaseFolder(const char* path) {
     if (path == nullptr || *path == '\0') {
         PlatformLog("files: empty base folder refused");
         return;
@@ -377,19 +348,16 @@ void SetBaseFolder(const char* path)
     StoreBaseLocked(std::move(sFolder));
 }
 
-const char* GetBaseFolder()
-{
+const char* GetBaseFolder() {
     const char* pBase = g_pBase.load(std::memory_order_acquire);
     return pBase != nullptr ? pBase : CaptureWorkingFolder();
 }
 
-DWORD GetCurrentDirectoryA(DWORD nBufferLength, LPSTR lpBuffer)
-{
+DWORD GetCurrentDirectoryA(DWORD nBufferLength, LPSTR lpBuffer) {
     return CopyOut(GetBaseFolder(), nBufferLength, lpBuffer);
 }
 
-std::string ResolvePath(const char* path)
-{
+std::string ResolvePath(const char* path) {
     if (path == nullptr || *path == '\0') {
         return std::string();
     }
@@ -419,8 +387,7 @@ std::string ResolvePath(const char* path)
     return sResult.empty() ? std::string("/") : sResult;
 }
 
-BOOL IsPlainFileName(const char* name, size_t maxLength)
-{
+BOOL IsPlainFileName(const char* name, size_t maxLength) {
     if (name == nullptr || *name == '\0') {
         return FALSE;
     }
@@ -440,37 +407,35 @@ BOOL IsPlainFileName(const char* name, size_t maxLength)
     return TRUE;
 }
 
-DWORD ErrorFromErrno(int nErrno, const std::string& sResolved)
-{
+DWORD ErrorFromErrno(int nErrno, const std::string& sResolved) {
     switch (nErrno) {
-    case 0:
-        return ERROR_SUCCESS;
-    case ENOENT:
-        return MissingError(sResolved);
-    case ENOTDIR:
-    case ENAMETOOLONG:
-    case ELOOP:
-        return ERROR_PATH_NOT_FOUND;
-    case EEXIST:
-        return ERROR_ALREADY_EXISTS;
-    case ENOTEMPTY:
-        return ERROR_DIR_NOT_EMPTY;
-    case ENOSPC:
-    case EDQUOT:
-        return ERROR_DISK_FULL;
-    case ENOMEM:
-        return ERROR_NOT_ENOUGH_MEMORY;
-    case EINVAL:
-        return ERROR_INVALID_PARAMETER;
-    case EBADF:
-        return ERROR_INVALID_HANDLE;
-    default:
-        return ERROR_ACCESS_DENIED;
+        case 0:
+            return ERROR_SUCCESS;
+        case ENOENT:
+            return MissingError(sResolved);
+        case ENOTDIR:
+        case ENAMETOOLONG:
+        case ELOOP:
+            return ERROR_PATH_NOT_FOUND;
+        case EEXIST:
+            return ERROR_ALREADY_EXISTS;
+        case ENOTEMPTY:
+            return ERROR_DIR_NOT_EMPTY;
+        case ENOSPC:
+        case EDQUOT:
+            return ERROR_DISK_FULL;
+        case ENOMEM:
+            return ERROR_NOT_ENOUGH_MEMORY;
+        case EINVAL:
+            return ERROR_INVALID_PARAMETER;
+        case EBADF:
+            return ERROR_INVALID_HANDLE;
+        default:
+            return ERROR_ACCESS_DENIED;
     }
 }
 
-BOOL CreateDirectoryA(LPCSTR lpPathName, void* /*lpSecurityAttributes*/)
-{
+BOOL CreateDirectoryA(LPCSTR lpPathName, void* /*lpSecurityAttributes*/) {
     std::string sPath = ResolvePath(lpPathName);
     if (sPath.empty()) {
         Fail(ERROR_PATH_NOT_FOUND);
@@ -484,8 +449,7 @@ BOOL CreateDirectoryA(LPCSTR lpPathName, void* /*lpSecurityAttributes*/)
     return TRUE;
 }
 
-BOOL RemoveDirectoryA(LPCSTR lpPathName)
-{
+BOOL RemoveDirectoryA(LPCSTR lpPathName) {
     std::string sPath = ResolvePath(lpPathName);
     if (sPath.empty()) {
         Fail(ERROR_PATH_NOT_FOUND);
@@ -498,8 +462,7 @@ BOOL RemoveDirectoryA(LPCSTR lpPathName)
     return TRUE;
 }
 
-BOOL DeleteFileA(LPCSTR lpFileName)
-{
+BOOL DeleteFileA(LPCSTR lpFileName) {
     std::string sPath = ResolvePath(lpFileName);
     if (sPath.empty()) {
         Fail(ERROR_PATH_NOT_FOUND);
@@ -523,8 +486,7 @@ BOOL DeleteFileA(LPCSTR lpFileName)
 
 namespace {
 
-bool WriteAll(int nFile, const char* pData, size_t nSize)
-{
+bool WriteAll(int nFile, const char* pData, size_t nSize) {
     while (nSize > 0) {
         ssize_t nWritten = write(nFile, pData, nSize);
         if (nWritten < 0) {
@@ -539,8 +501,7 @@ bool WriteAll(int nFile, const char* pData, size_t nSize)
     return true;
 }
 
-BOOL CopyResolved(const std::string& sSource, const std::string& sTarget, BOOL bFailIfExists)
-{
+BOOL CopyResolved(const std::string& sSource, const std::string& sTarget, BOOL bFailIfExists) {
     if (sSource.empty() || sTarget.empty()) {
         Fail(ERROR_PATH_NOT_FOUND);
         return FALSE;
@@ -566,8 +527,7 @@ BOOL CopyResolved(const std::string& sSource, const std::string& sTarget, BOOL b
         return FALSE;
     }
     struct stat stTarget;
-    if (fstat(nTarget, &stTarget) != 0 ||
-        (stTarget.st_dev == stSource.st_dev && stTarget.st_ino == stSource.st_ino)) {
+    if (fstat(nTarget, &stTarget) != 0 || (stTarget.st_dev == stSource.st_dev && stTarget.st_ino == stSource.st_ino)) {
         close(nTarget);
         close(nSource);
         Fail(ERROR_ACCESS_DENIED);
@@ -613,8 +573,7 @@ BOOL CopyResolved(const std::string& sSource, const std::string& sTarget, BOOL b
 
 }  // namespace
 
-BOOL MoveFileA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName)
-{
+BOOL MoveFileA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName) {
     std::string sSource = ResolvePath(lpExistingFileName);
     std::string sTarget = ResolvePath(lpNewFileName);
     if (sSource.empty() || sTarget.empty()) {
@@ -654,13 +613,11 @@ BOOL MoveFileA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName)
     return FALSE;
 }
 
-BOOL CopyFileA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, BOOL bFailIfExists)
-{
+BOOL CopyFileA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, BOOL bFailIfExists) {
     return CopyResolved(ResolvePath(lpExistingFileName), ResolvePath(lpNewFileName), bFailIfExists);
 }
 
-DWORD GetFileAttributesA(LPCSTR lpFileName)
-{
+DWORD GetFileAttributesA(LPCSTR lpFileName) {
     std::string sPath = ResolvePath(lpFileName);
     struct stat st;
     if (sPath.empty()) {
@@ -678,8 +635,7 @@ DWORD GetFileAttributesA(LPCSTR lpFileName)
     return dwAttributes;
 }
 
-BOOL SetFileAttributesA(LPCSTR lpFileName, DWORD dwFileAttributes)
-{
+BOOL SetFileAttributesA(LPCSTR lpFileName, DWORD dwFileAttributes) {
     std::string sPath = ResolvePath(lpFileName);
     struct stat st;
     if (sPath.empty()) {
@@ -705,8 +661,7 @@ BOOL SetFileAttributesA(LPCSTR lpFileName, DWORD dwFileAttributes)
 
 // ---------------------------------------------------------------------------
 
-HANDLE FindFirstFileA(LPCSTR lpFileName, WIN32_FIND_DATAA* lpFindFileData)
-{
+HANDLE FindFirstFileA(LPCSTR lpFileName, WIN32_FIND_DATAA* lpFindFileData) {
     if (lpFileName == nullptr || *lpFileName == '\0' || lpFindFileData == nullptr) {
         Fail(ERROR_INVALID_PARAMETER);
         return INVALID_HANDLE_VALUE;
@@ -767,8 +722,7 @@ HANDLE FindFirstFileA(LPCSTR lpFileName, WIN32_FIND_DATAA* lpFindFileData)
     return pSearch;
 }
 
-BOOL FindNextFileA(HANDLE hFindFile, WIN32_FIND_DATAA* lpFindFileData)
-{
+BOOL FindNextFileA(HANDLE hFindFile, WIN32_FIND_DATAA* lpFindFileData) {
     CKernelRef ref(CKernelObject::FromHandle(hFindFile));
     CFindFileObject* pSearch = dynamic_cast<CFindFileObject*>(ref.Get());
     if (pSearch == nullptr || lpFindFileData == nullptr) {
@@ -783,8 +737,7 @@ BOOL FindNextFileA(HANDLE hFindFile, WIN32_FIND_DATAA* lpFindFileData)
     return TRUE;
 }
 
-BOOL FindClose(HANDLE hFindFile)
-{
+BOOL FindClose(HANDLE hFindFile) {
     {
         CKernelRef ref(CKernelObject::FromHandle(hFindFile));
         if (dynamic_cast<CFindFileObject*>(ref.Get()) == nullptr) {
@@ -797,8 +750,7 @@ BOOL FindClose(HANDLE hFindFile)
 
 // ---------------------------------------------------------------------------
 
-BOOL FileTimeToSystemTime(const FILETIME* lpFileTime, SYSTEMTIME* lpSystemTime)
-{
+BOOL FileTimeToSystemTime(const FILETIME* lpFileTime, SYSTEMTIME* lpSystemTime) {
     if (lpFileTime == nullptr || lpSystemTime == nullptr) {
         Fail(ERROR_INVALID_PARAMETER);
         return FALSE;
@@ -827,8 +779,7 @@ BOOL FileTimeToSystemTime(const FILETIME* lpFileTime, SYSTEMTIME* lpSystemTime)
     return TRUE;
 }
 
-BOOL SystemTimeToFileTime(const SYSTEMTIME* lpSystemTime, FILETIME* lpFileTime)
-{
+BOOL SystemTimeToFileTime(const SYSTEMTIME* lpSystemTime, FILETIME* lpFileTime) {
     if (lpSystemTime == nullptr || lpFileTime == nullptr) {
         Fail(ERROR_INVALID_PARAMETER);
         return FALSE;
@@ -846,22 +797,20 @@ BOOL SystemTimeToFileTime(const SYSTEMTIME* lpSystemTime, FILETIME* lpFileTime)
     return TRUE;
 }
 
-LONG CompareFileTime(const FILETIME* lpFileTime1, const FILETIME* lpFileTime2)
-{
+LONG CompareFileTime(const FILETIME* lpFileTime1, const FILETIME* lpFileTime2) {
     uint64_t a = FileTimeValue(*lpFileTime1);
     uint64_t b = FileTimeValue(*lpFileTime2);
     return a < b ? -1 : (a > b ? 1 : 0);
 }
 
-BOOL FileTimeToLocalFileTime(const FILETIME* lpFileTime, FILETIME* lpLocalFileTime)
-{
+BOOL FileTimeToLocalFileTime(const FILETIME* lpFileTime, FILETIME* lpLocalFileTime) {
     if (lpFileTime == nullptr || lpLocalFileTime == nullptr) {
         Fail(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
     uint64_t nTicks = FileTimeValue(*lpFileTime);
-    time_t nUnix = static_cast<time_t>(static_cast<int64_t>(nTicks / FILETIME_TICKS_PER_SECOND) -
-                                       FILETIME_UNIX_EPOCH_SECONDS);
+    time_t nUnix =
+        static_cast<time_t>(static_cast<int64_t>(nTicks / FILETIME_TICKS_PER_SECOND) - FILETIME_UNIX_EPOCH_SECONDS);
     struct tm local;
     if (localtime_r(&nUnix, &local) == nullptr) {
         Fail(ERROR_INVALID_PARAMETER);
@@ -878,8 +827,7 @@ BOOL FileTimeToLocalFileTime(const FILETIME* lpFileTime, FILETIME* lpLocalFileTi
 
 // ---------------------------------------------------------------------------
 
-DWORD GetModuleFileNameA(HMODULE /*hModule*/, LPSTR lpFilename, DWORD nSize)
-{
+DWORD GetModuleFileNameA(HMODULE /*hModule*/, LPSTR lpFilename, DWORD nSize) {
     if (lpFilename == nullptr || nSize == 0) {
         Fail(ERROR_INSUFFICIENT_BUFFER);
         return 0;
@@ -902,9 +850,8 @@ DWORD GetModuleFileNameA(HMODULE /*hModule*/, LPSTR lpFilename, DWORD nSize)
     return static_cast<DWORD>(nLength);
 }
 
-BOOL GetDiskFreeSpaceExA(LPCSTR lpDirectoryName, uint64_t* lpFreeBytesAvailableToCaller,
-                         uint64_t* lpTotalNumberOfBytes, uint64_t* lpTotalNumberOfFreeBytes)
-{
+BOOL GetDiskFreeSpaceExA(LPCSTR lpDirectoryName, uint64_t* lpFreeBytesAvailableToCaller, uint64_t* lpTotalNumberOfBytes,
+                         uint64_t* lpTotalNumberOfFreeBytes) {
     std::string sFolder = lpDirectoryName != nullptr ? ResolvePath(lpDirectoryName) : std::string(GetBaseFolder());
     struct statvfs info;
     if (sFolder.empty()) {
@@ -929,8 +876,7 @@ BOOL GetDiskFreeSpaceExA(LPCSTR lpDirectoryName, uint64_t* lpFreeBytesAvailableT
     return TRUE;
 }
 
-DWORD GetTempPathA(DWORD nBufferLength, LPSTR lpBuffer)
-{
+DWORD GetTempPathA(DWORD nBufferLength, LPSTR lpBuffer) {
     const char* pTemp = getenv("TMPDIR");
     std::string sTemp = (pTemp != nullptr && pTemp[0] == '/') ? pTemp : "/tmp";
     if (sTemp.back() != '/') {

@@ -101,8 +101,8 @@ DWORD GetModuleFileNameA(HMODULE hModule, LPSTR lpFilename, DWORD nSize);
 
 // Free and total bytes of the file system holding the folder (the base folder
 // when null). Any out pointer may be null.
-BOOL GetDiskFreeSpaceExA(LPCSTR lpDirectoryName, uint64_t* lpFreeBytesAvailableToCaller,
-                         uint64_t* lpTotalNumberOfBytes, uint64_t* lpTotalNumberOfFreeBytes);
+BOOL GetDiskFreeSpaceExA(LPCSTR lpDirectoryName, uint64_t* lpFreeBytesAvailableToCaller, uint64_t* lpTotalNumberOfBytes,
+                         uint64_t* lpTotalNumberOfFreeBytes);
 
 // The folder for temporary files ($TMPDIR, else /tmp), with a trailing slash;
 // same length contract as GetCurrentDirectoryA.

@@ -100,10 +100,9 @@ LONG Ceil26(FT_Pos v) { return static_cast<LONG>((v + 63) >> 6); }
 
 // Windows-1252 for the bytes 0x80 to 0x9F; 0 where the code page has no
 // character. The other bytes are Latin-1.
-const FT_ULong s_aCp1252[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+const FT_ULong s_aCp1252[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+                                0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+                                0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
 FT_ULong CodePoint(BYTE c) {
     if (c >= 0x80 && c <= 0x9F) {
@@ -131,28 +130,28 @@ void PutPixel(CGdiDC* pDC, int x, int y) {
     BYTE* p = pDC->m_pBits + static_cast<ptrdiff_t>(y) * pDC->m_nPitch;
     DWORD r = pDC->m_rgbText & 0xFF, g = (pDC->m_rgbText >> 8) & 0xFF, b = (pDC->m_rgbText >> 16) & 0xFF;
     switch (pDC->m_eFormat) {
-    case DRAWFMT_565: {
-        WORD v = static_cast<WORD>(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
-        std::memcpy(p + static_cast<ptrdiff_t>(x) * 2, &v, 2);
-        break;
-    }
-    case DRAWFMT_555: {
-        WORD v = static_cast<WORD>(((r >> 3) << 10) | ((g >> 3) << 5) | (b >> 3));
-        std::memcpy(p + static_cast<ptrdiff_t>(x) * 2, &v, 2);
-        break;
-    }
-    case DRAWFMT_24: {
-        BYTE* q = p + static_cast<ptrdiff_t>(x) * 3;
-        q[0] = static_cast<BYTE>(b);
-        q[1] = static_cast<BYTE>(g);
-        q[2] = static_cast<BYTE>(r);
-        break;
-    }
-    case DRAWFMT_32: {
-        DWORD v = (r << 16) | (g << 8) | b;
-        std::memcpy(p + static_cast<ptrdiff_t>(x) * 4, &v, 4);
-        break;
-    }
+        case DRAWFMT_565: {
+            WORD v = static_cast<WORD>(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
+            std::memcpy(p + static_cast<ptrdiff_t>(x) * 2, &v, 2);
+            break;
+        }
+        case DRAWFMT_555: {
+            WORD v = static_cast<WORD>(((r >> 3) << 10) | ((g >> 3) << 5) | (b >> 3));
+            std::memcpy(p + static_cast<ptrdiff_t>(x) * 2, &v, 2);
+            break;
+        }
+        case DRAWFMT_24: {
+            BYTE* q = p + static_cast<ptrdiff_t>(x) * 3;
+            q[0] = static_cast<BYTE>(b);
+            q[1] = static_cast<BYTE>(g);
+            q[2] = static_cast<BYTE>(r);
+            break;
+        }
+        case DRAWFMT_32: {
+            DWORD v = (r << 16) | (g << 8) | b;
+            std::memcpy(p + static_cast<ptrdiff_t>(x) * 4, &v, 4);
+            break;
+        }
     }
 }
 
@@ -271,8 +270,7 @@ BOOL GetTextMetricsA(HDC hDC, TEXTMETRICA* pMetrics) {
     return TRUE;
 }
 
-BOOL ExtTextOutA(HDC hDC, int x, int y, UINT nOptions, const RECT* pRect, LPCSTR szText, UINT nCount,
-                 const INT* pDx) {
+BOOL ExtTextOutA(HDC hDC, int x, int y, UINT nOptions, const RECT* pRect, LPCSTR szText, UINT nCount, const INT* pDx) {
     std::lock_guard<std::mutex> lock(g_gdiMutex);
     CGdiDC* pDC = FindDC(hDC);
     if (pDC == nullptr || pDC->m_pFont == nullptr || (szText == nullptr && nCount > 0)) return FALSE;

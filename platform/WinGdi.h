@@ -80,8 +80,7 @@ BOOL GetTextMetricsA(HDC hDC, TEXTMETRICA* pMetrics);
 // Draws from the top-left (x, y). With ETO_CLIPPED and a rectangle, nothing is
 // written outside it; nothing is ever written outside the surface. pDx, when
 // given, holds the advance of each character.
-BOOL ExtTextOutA(HDC hDC, int x, int y, UINT nOptions, const RECT* pRect, LPCSTR szText, UINT nCount,
-                 const INT* pDx);
+BOOL ExtTextOutA(HDC hDC, int x, int y, UINT nOptions, const RECT* pRect, LPCSTR szText, UINT nCount, const INT* pDx);
 
 // ---- For the surfaces ----------------------------------------------------------
 

@@ -22,7 +22,7 @@ const auto QUEUE_PUMP_INTERVAL = std::chrono::milliseconds(10);
 struct CSentCall {
     HWND m_hWnd = nullptr;
     uint64_t m_nTarget = 0;
-    const std::function<LRESULT()>* m_pfnCall = nullptr; // owned by the waiting sender
+    const std::function<LRESULT()>* m_pfnCall = nullptr;  // owned by the waiting sender
     LRESULT m_lResult = 0;
     bool m_bDone = false;
     bool m_bFailed = false;
@@ -32,47 +32,42 @@ struct CSentCall {
 class CMessageQueue {
 public:
     std::mutex m_mutex;
-    std::condition_variable m_cvChanged; // a message, a sent call or a call's end
+    std::condition_variable m_cvChanged;  // a message, a sent call or a call's end
     std::deque<MSG> m_lPosted;
     std::deque<std::shared_ptr<CSentCall>> m_lSent;
-    std::map<std::string, UINT> m_mapRegistered; // RegisterWindowMessageA, by lower-case name
+    std::map<std::string, UINT> m_mapRegistered;  // RegisterWindowMessageA, by lower-case name
     UINT m_nNextRegistered = 0xC000;
 
     // Never destroyed: thread-exit hooks may still reach it while the process ends.
-    static CMessageQueue& Get()
-    {
+    static CMessageQueue& Get() {
         static CMessageQueue* s_pQueue = new CMessageQueue;
         return *s_pQueue;
     }
 
-    bool HasCallsForLocked(uint64_t nThread) const
-    {
+    bool HasCallsForLocked(uint64_t nThread) const {
         for (const auto& pCall : m_lSent) {
-            if (pCall->m_nTarget == nThread)
-                return true;
+            if (pCall->m_nTarget == nThread) return true;
         }
         return false;
     }
 
     // Finds the first matching message; removes it when asked.
-    bool TakeLocked(MSG* pMsg, HWND hWnd, UINT nMin, UINT nMax, bool bRemove)
-    {
+    bool TakeLocked(MSG* pMsg, HWND hWnd, UINT nMin, UINT nMax, bool bRemove) {
         for (auto it = m_lPosted.begin(); it != m_lPosted.end(); ++it) {
             bool bQuit = it->message == WM_QUIT;
             bool bWindow = hWnd == nullptr || it->hwnd == hWnd;
             bool bRange = (nMin == 0 && nMax == 0) || (it->message >= nMin && it->message <= nMax);
             if (bQuit || (bWindow && bRange)) {
                 *pMsg = *it;
-                if (bRemove)
-                    m_lPosted.erase(it);
+                if (bRemove) m_lPosted.erase(it);
                 return true;
             }
         }
         return false;
     }
 
-    template <class Pred> void FailCalls(Pred pred)
-    {
+    template <class Pred>
+    void FailCalls(Pred pred) {
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             for (auto it = m_lSent.begin(); it != m_lSent.end();) {
@@ -89,16 +84,14 @@ public:
     }
 };
 
-DWORD MessageTime()
-{
+DWORD MessageTime() {
     using namespace std::chrono;
     return static_cast<DWORD>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
-} // namespace
+}  // namespace
 
-void PlatformRunSentCalls()
-{
+void PlatformRunSentCalls() {
     CMessageQueue& queue = CMessageQueue::Get();
     const uint64_t nSelf = PlatformThreadToken();
     for (;;) {
@@ -113,8 +106,7 @@ void PlatformRunSentCalls()
                 }
             }
         }
-        if (!pCall)
-            return;
+        if (!pCall) return;
         // Out of the queue now, so no failure path touches it: the sender waits for
         // this result, which keeps the call's function alive meanwhile.
         LRESULT lResult = (*pCall->m_pfnCall)();
@@ -127,24 +119,19 @@ void PlatformRunSentCalls()
     }
 }
 
-void PlatformFailSentCallsForWindow(HWND hWnd)
-{
+void PlatformFailSentCallsForWindow(HWND hWnd) {
     CMessageQueue::Get().FailCalls([hWnd](const CSentCall& call) { return call.m_hWnd == hWnd; });
 }
 
-void PlatformFailSentCallsForThread()
-{
+void PlatformFailSentCallsForThread() {
     const uint64_t nSelf = PlatformThreadToken();
     CMessageQueue::Get().FailCalls([nSelf](const CSentCall& call) { return call.m_nTarget == nSelf; });
 }
 
-LRESULT PlatformCallOnWindowThread(HWND hWnd, const std::function<LRESULT()>& fnCall, LRESULT lFail)
-{
+LRESULT PlatformCallOnWindowThread(HWND hWnd, const std::function<LRESULT()>& fnCall, LRESULT lFail) {
     CWindowInfo info;
-    if (!PlatformQueryWindow(hWnd, &info))
-        return lFail;
-    if (info.m_bOwnThread)
-        return fnCall();
+    if (!PlatformQueryWindow(hWnd, &info)) return lFail;
+    if (info.m_bOwnThread) return fnCall();
 
     CMessageQueue& queue = CMessageQueue::Get();
     auto pCall = std::make_shared<CSentCall>();
@@ -154,8 +141,7 @@ LRESULT PlatformCallOnWindowThread(HWND hWnd, const std::function<LRESULT()>& fn
     std::unique_lock<std::mutex> lock(queue.m_mutex);
     // Checked again under the queue's lock: a window destroyed, or a thread ended,
     // after this point fails the queued call, so the wait below always ends.
-    if (!PlatformQueryWindow(hWnd, &info) || info.m_bThreadGone)
-        return lFail;
+    if (!PlatformQueryWindow(hWnd, &info) || info.m_bThreadGone) return lFail;
     pCall->m_nTarget = info.m_nThread;
     queue.m_lSent.push_back(pCall);
     queue.m_cvChanged.notify_all();
@@ -174,10 +160,8 @@ LRESULT PlatformCallOnWindowThread(HWND hWnd, const std::function<LRESULT()>& fn
 
 // --- Posting and sending --------------------------------------------------------
 
-BOOL PostMessageA(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
-{
-    if (hWnd != nullptr && !IsWindow(hWnd))
-        return FALSE;
+BOOL PostMessageA(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
+    if (hWnd != nullptr && !IsWindow(hWnd)) return FALSE;
     MSG msg;
     msg.hwnd = hWnd;
     msg.message = uMsg;
@@ -194,41 +178,33 @@ BOOL PostMessageA(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
     return TRUE;
 }
 
-void PostQuitMessage(int nExitCode)
-{
+void PostQuitMessage(int nExitCode) {
     PostMessageA(nullptr, WM_QUIT, static_cast<WPARAM>(static_cast<intptr_t>(nExitCode)), 0);
 }
 
-LRESULT SendMessageA(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
-{
+LRESULT SendMessageA(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
     // The procedure is looked up when the call runs: the window may be gone by then.
     return PlatformCallOnWindowThread(
         hWnd,
         [=]() -> LRESULT {
             CWindowInfo info;
-            if (!PlatformQueryWindow(hWnd, &info))
-                return 0;
+            if (!PlatformQueryWindow(hWnd, &info)) return 0;
             return info.m_pfnProc(hWnd, uMsg, wParam, lParam);
         },
         0);
 }
 
-UINT RegisterWindowMessageA(LPCSTR lpString)
-{
-    if (lpString == nullptr || lpString[0] == '\0')
-        return 0;
+UINT RegisterWindowMessageA(LPCSTR lpString) {
+    if (lpString == nullptr || lpString[0] == '\0') return 0;
     std::string sKey(lpString);
     for (char& c : sKey) {
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     }
     CMessageQueue& queue = CMessageQueue::Get();
     std::lock_guard<std::mutex> lock(queue.m_mutex);
     auto it = queue.m_mapRegistered.find(sKey);
-    if (it != queue.m_mapRegistered.end())
-        return it->second;
-    if (queue.m_nNextRegistered > 0xFFFF)
-        return 0;
+    if (it != queue.m_mapRegistered.end()) return it->second;
+    if (queue.m_nNextRegistered > 0xFFFF) return 0;
     UINT nMessage = queue.m_nNextRegistered++;
     queue.m_mapRegistered[sKey] = nMessage;
     return nMessage;
@@ -236,34 +212,26 @@ UINT RegisterWindowMessageA(LPCSTR lpString)
 
 // --- The loop -------------------------------------------------------------------
 
-BOOL PeekMessageA(MSG* pMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax, UINT wRemoveMsg)
-{
-    if (pMsg == nullptr)
-        return FALSE;
+BOOL PeekMessageA(MSG* pMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax, UINT wRemoveMsg) {
+    if (pMsg == nullptr) return FALSE;
     PlatformRunSentCalls();
     PlatformPumpEvents();
     CMessageQueue& queue = CMessageQueue::Get();
     std::lock_guard<std::mutex> lock(queue.m_mutex);
-    return queue.TakeLocked(pMsg, hWnd, wMsgFilterMin, wMsgFilterMax, (wRemoveMsg & PM_REMOVE) != 0) ? TRUE
-                                                                                                      : FALSE;
+    return queue.TakeLocked(pMsg, hWnd, wMsgFilterMin, wMsgFilterMax, (wRemoveMsg & PM_REMOVE) != 0) ? TRUE : FALSE;
 }
 
-BOOL GetMessageA(MSG* pMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax)
-{
-    if (pMsg == nullptr || (hWnd != nullptr && !IsWindow(hWnd)))
-        return -1;
+BOOL GetMessageA(MSG* pMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax) {
+    if (pMsg == nullptr || (hWnd != nullptr && !IsWindow(hWnd))) return -1;
     CMessageQueue& queue = CMessageQueue::Get();
     const uint64_t nSelf = PlatformThreadToken();
     for (;;) {
         PlatformRunSentCalls();
         bool bPumps = PlatformIsWindowThread();
-        if (bPumps)
-            PlatformPumpEvents();
+        if (bPumps) PlatformPumpEvents();
         std::unique_lock<std::mutex> lock(queue.m_mutex);
-        if (queue.TakeLocked(pMsg, hWnd, wMsgFilterMin, wMsgFilterMax, true))
-            return pMsg->message == WM_QUIT ? 0 : 1;
-        if (queue.HasCallsForLocked(nSelf))
-            continue;
+        if (queue.TakeLocked(pMsg, hWnd, wMsgFilterMin, wMsgFilterMax, true)) return pMsg->message == WM_QUIT ? 0 : 1;
+        if (queue.HasCallsForLocked(nSelf)) continue;
         // SDL has no way to wake this wait, so the window thread looks again soon.
         if (bPumps)
             queue.m_cvChanged.wait_for(lock, QUEUE_PUMP_INTERVAL);
@@ -272,18 +240,12 @@ BOOL GetMessageA(MSG* pMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax)
     }
 }
 
-BOOL TranslateMessage(const MSG* pMsg)
-{
-    return pMsg != nullptr ? TRUE : FALSE;
-}
+BOOL TranslateMessage(const MSG* pMsg) { return pMsg != nullptr ? TRUE : FALSE; }
 
-LRESULT DispatchMessageA(const MSG* pMsg)
-{
+LRESULT DispatchMessageA(const MSG* pMsg) {
     PlatformRunSentCalls();
-    if (pMsg == nullptr || pMsg->hwnd == nullptr)
-        return 0;
+    if (pMsg == nullptr || pMsg->hwnd == nullptr) return 0;
     CWindowInfo info;
-    if (!PlatformQueryWindow(pMsg->hwnd, &info))
-        return 0;
+    if (!PlatformQueryWindow(pMsg->hwnd, &info)) return 0;
     return info.m_pfnProc(pMsg->hwnd, pMsg->message, pMsg->wParam, pMsg->lParam);
 }

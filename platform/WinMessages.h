@@ -108,8 +108,7 @@
 #define WS_THICKFRAME 0x00040000u
 #define WS_MINIMIZEBOX 0x00020000u
 #define WS_MAXIMIZEBOX 0x00010000u
-#define WS_OVERLAPPEDWINDOW \
-    (WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX)
+#define WS_OVERLAPPEDWINDOW (WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX)
 #define WS_EX_TOPMOST 0x00000008u
 
 // Class styles.
@@ -235,17 +234,17 @@
 #define VK_RCONTROL 0xA3
 #define VK_LMENU 0xA4
 #define VK_RMENU 0xA5
-#define VK_OEM_1 0xBA      // ';'
-#define VK_OEM_PLUS 0xBB   // '='
-#define VK_OEM_COMMA 0xBC  // ','
-#define VK_OEM_MINUS 0xBD  // '-'
-#define VK_OEM_PERIOD 0xBE // '.'
-#define VK_OEM_2 0xBF      // '/'
-#define VK_OEM_3 0xC0      // '`'
-#define VK_OEM_4 0xDB      // '['
-#define VK_OEM_5 0xDC      // '\\'
-#define VK_OEM_6 0xDD      // ']'
-#define VK_OEM_7 0xDE      // '\''
+#define VK_OEM_1 0xBA       // ';'
+#define VK_OEM_PLUS 0xBB    // '='
+#define VK_OEM_COMMA 0xBC   // ','
+#define VK_OEM_MINUS 0xBD   // '-'
+#define VK_OEM_PERIOD 0xBE  // '.'
+#define VK_OEM_2 0xBF       // '/'
+#define VK_OEM_3 0xC0       // '`'
+#define VK_OEM_4 0xDB       // '['
+#define VK_OEM_5 0xDC       // '\\'
+#define VK_OEM_6 0xDD       // ']'
+#define VK_OEM_7 0xDE       // '\''
 #define VK_PROCESSKEY 0xE5
 
 // Message-box buttons, icons, default button and modality; and the answers.

@@ -12,15 +12,15 @@
 
 #include "WinThread.h"
 
-#include <algorithm>
-#include <cerrno>
-#include <cstdlib>
 #include <fcntl.h>
-#include <map>
-#include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <map>
+#include <string>
 #include <vector>
 
 namespace {
@@ -29,12 +29,11 @@ class CMutexObject;
 
 // Guarded by the kernel lock. Never destroyed, like the kernel state.
 struct CMutexRegistry {
-    std::vector<CMutexObject*> m_lMutexes;        // every mutex, for abandonment at thread exit
-    std::map<std::string, CMutexObject*> m_mapNamed; // named mutexes of this process
+    std::vector<CMutexObject*> m_lMutexes;            // every mutex, for abandonment at thread exit
+    std::map<std::string, CMutexObject*> m_mapNamed;  // named mutexes of this process
 };
 
-CMutexRegistry& Registry()
-{
+CMutexRegistry& Registry() {
     static CMutexRegistry* s_pRegistry = new CMutexRegistry;
     return *s_pRegistry;
 }
@@ -49,14 +48,12 @@ thread_local CMutexExitHook t_mutexExitHook;
 
 class CMutexObject : public CKernelObject {
 public:
-    CMutexObject(std::string sName, int nFd) : m_sName(std::move(sName)), m_nFd(nFd)
-    {
+    CMutexObject(std::string sName, int nFd) : m_sName(std::move(sName)), m_nFd(nFd) {
         std::lock_guard<std::mutex> lock(KernelLock());
         Registry().m_lMutexes.push_back(this);
     }
 
-    ~CMutexObject() override
-    {
+    ~CMutexObject() override {
         {
             std::lock_guard<std::mutex> lock(KernelLock());
             std::vector<CMutexObject*>& lMutexes = Registry().m_lMutexes;
@@ -67,13 +64,12 @@ public:
             }
         }
         if (m_nFd >= 0) {
-            close(m_nFd); // drops the flock with it
+            close(m_nFd);  // drops the flock with it
         }
     }
 
     // Another handle to this process's mutex of that name, or null.
-    static CMutexObject* FindNamed(const std::string& sName)
-    {
+    static CMutexObject* FindNamed(const std::string& sName) {
         std::lock_guard<std::mutex> lock(KernelLock());
         auto it = Registry().m_mapNamed.find(sName);
         if (it != Registry().m_mapNamed.end() && it->second->TryAddRef()) {
@@ -84,8 +80,7 @@ public:
 
     // Registers a new named mutex, or returns the one another thread
     // registered meanwhile (with a reference added; the caller drops its own).
-    CMutexObject* PublishNamed()
-    {
+    CMutexObject* PublishNamed() {
         std::lock_guard<std::mutex> lock(KernelLock());
         CMutexObject*& pEntry = Registry().m_mapNamed[m_sName];
         if (pEntry != nullptr && pEntry != this && pEntry->TryAddRef()) {
@@ -96,14 +91,12 @@ public:
         return this;
     }
 
-    bool Take(DWORD dwThreadId)
-    {
+    bool Take(DWORD dwThreadId) {
         std::lock_guard<std::mutex> lock(KernelLock());
         return TryAcquire(dwThreadId, 0) != ACQUIRE_NONE;
     }
 
-    bool Give(DWORD dwThreadId)
-    {
+    bool Give(DWORD dwThreadId) {
         std::lock_guard<std::mutex> lock(KernelLock());
         if (m_dwOwner != dwThreadId || m_nCount == 0) {
             return false;
@@ -112,8 +105,7 @@ public:
         return true;
     }
 
-    static void AbandonOwnedBy(DWORD dwThreadId)
-    {
+    static void AbandonOwnedBy(DWORD dwThreadId) {
         std::lock_guard<std::mutex> lock(KernelLock());
         for (CMutexObject* pMutex : Registry().m_lMutexes) {
             if (pMutex->m_dwOwner == dwThreadId && pMutex->m_nCount > 0) {
@@ -128,13 +120,11 @@ protected:
     bool IsWaitable() const override { return true; }
     bool IsSignalledFromOutside() const override { return m_nFd >= 0; }
 
-    bool IsSignalled(DWORD dwThreadId, uint64_t /*nToken*/) const override
-    {
+    bool IsSignalled(DWORD dwThreadId, uint64_t /*nToken*/) const override {
         return m_dwOwner == 0 || m_dwOwner == dwThreadId;
     }
 
-    EAcquire TryAcquire(DWORD dwThreadId, uint64_t /*nToken*/) override
-    {
+    EAcquire TryAcquire(DWORD dwThreadId, uint64_t /*nToken*/) override {
         m_bLastTakeAbandoned = false;
         if (m_dwOwner == dwThreadId && m_nCount > 0) {
             ++m_nCount;
@@ -161,8 +151,7 @@ protected:
         return ACQUIRE_OK;
     }
 
-    void UndoAcquire(DWORD /*dwThreadId*/) override
-    {
+    void UndoAcquire(DWORD /*dwThreadId*/) override {
         ReleaseOne();
         if (m_nCount == 0 && m_bLastTakeAbandoned) {
             m_bAbandoned = true;
@@ -172,8 +161,7 @@ protected:
 
 private:
     // With the kernel lock held.
-    void ReleaseOne()
-    {
+    void ReleaseOne() {
         if (--m_nCount > 0) {
             return;
         }
@@ -185,8 +173,8 @@ private:
         WakeWaiters();
     }
 
-    const std::string m_sName; // empty for an unnamed mutex
-    const int m_nFd;           // the lock file of a named mutex, else -1
+    const std::string m_sName;  // empty for an unnamed mutex
+    const int m_nFd;            // the lock file of a named mutex, else -1
     bool m_bFileLocked = false;
     DWORD m_dwOwner = 0;
     uint32_t m_nCount = 0;
@@ -194,8 +182,7 @@ private:
     bool m_bLastTakeAbandoned = false;
 };
 
-CMutexExitHook::~CMutexExitHook()
-{
+CMutexExitHook::~CMutexExitHook() {
     if (m_dwThreadId != 0) {
         CMutexObject::AbandonOwnedBy(m_dwThreadId);
     }
@@ -203,14 +190,13 @@ CMutexExitHook::~CMutexExitHook()
 
 // Only [A-Za-z0-9_-] reach the file name, so a name can neither leave the
 // folder nor hide a second lock under the same user's prefix.
-std::string LockFileName(const std::string& sName)
-{
+std::string LockFileName(const std::string& sName) {
     const size_t nMaxName = 128;
     std::string sFile = "qv-mutex-" + std::to_string(static_cast<unsigned long>(geteuid())) + "-";
     for (size_t i = 0; i < sName.size() && i < nMaxName; ++i) {
         const char c = sName[i];
-        const bool bPlain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
-                            c == '-';
+        const bool bPlain =
+            (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
         sFile += bPlain ? c : '_';
     }
     return sFile + ".lock";
@@ -219,8 +205,7 @@ std::string LockFileName(const std::string& sName)
 // Opens (creating) the lock file in $XDG_RUNTIME_DIR, else /tmp. Refuses a
 // symbolic link and a file some other user made, since either would let that
 // user hold our guard.
-int OpenLockFile(const std::string& sName)
-{
+int OpenLockFile(const std::string& sName) {
     std::vector<std::string> lFolders;
     const char* pszRuntime = std::getenv("XDG_RUNTIME_DIR");
     if (pszRuntime != nullptr && pszRuntime[0] == '/') {
@@ -243,10 +228,9 @@ int OpenLockFile(const std::string& sName)
     return -1;
 }
 
-} // namespace
+}  // namespace
 
-HANDLE CreateMutexA(void* /*pSecurityAttributes*/, BOOL bInitialOwner, LPCSTR lpName)
-{
+HANDLE CreateMutexA(void* /*pSecurityAttributes*/, BOOL bInitialOwner, LPCSTR lpName) {
     const std::string sName = lpName != nullptr ? lpName : "";
     CMutexObject* pMutex = nullptr;
     bool bExisted = false;
@@ -278,8 +262,7 @@ HANDLE CreateMutexA(void* /*pSecurityAttributes*/, BOOL bInitialOwner, LPCSTR lp
     return pMutex;
 }
 
-BOOL ReleaseMutex(HANDLE hMutex)
-{
+BOOL ReleaseMutex(HANDLE hMutex) {
     CKernelRef ref(CKernelObject::FromHandle(hMutex));
     CMutexObject* pMutex = dynamic_cast<CMutexObject*>(ref.Get());
     if (pMutex == nullptr) {

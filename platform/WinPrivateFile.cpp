@@ -8,8 +8,7 @@
 
 #include <cerrno>
 
-BOOL CreateOwnerOnlyFileA(LPCSTR lpFileName)
-{
+BOOL CreateOwnerOnlyFileA(LPCSTR lpFileName) {
     std::string sPath = ResolvePath(lpFileName);
     if (sPath.empty()) {
         SetLastError(ERROR_INVALID_PARAMETER);

@@ -16,12 +16,11 @@ extern char** environ;
 namespace {
 
 std::mutex g_startedMutex;
-std::vector<pid_t> g_lStarted; // under g_startedMutex
+std::vector<pid_t> g_lStarted;  // under g_startedMutex
 
 // Collects the programs started earlier that have ended, so none lingers as
 // a zombie while this process runs on.
-void ReapEnded()
-{
+void ReapEnded() {
     for (size_t i = 0; i < g_lStarted.size();) {
         pid_t nDone = waitpid(g_lStarted[i], nullptr, WNOHANG);
         if (nDone == g_lStarted[i] || (nDone == -1 && errno == ECHILD)) {
@@ -32,10 +31,9 @@ void ReapEnded()
     }
 }
 
-} // namespace
+}  // namespace
 
-bool StartProgram(const char* szPath, std::string* psReason)
-{
+bool StartProgram(const char* szPath, std::string* psReason) {
     std::lock_guard<std::mutex> lock(g_startedMutex);
     ReapEnded();
     const std::string sPath = ResolvePath(szPath);

@@ -26,8 +26,7 @@ const char* const PROFILE_BLANKS = " \t";
 std::recursive_mutex g_profileLock;
 std::atomic<unsigned> g_nTempCounter{0};
 
-bool EqualNoCase(const std::string& a, const std::string& b)
-{
+bool EqualNoCase(const std::string& a, const std::string& b) {
     if (a.size() != b.size()) {
         return false;
     }
@@ -47,8 +46,7 @@ bool EqualNoCase(const std::string& a, const std::string& b)
     return true;
 }
 
-std::string Trim(const std::string& sText)
-{
+std::string Trim(const std::string& sText) {
     size_t nFirst = sText.find_first_not_of(PROFILE_BLANKS);
     if (nFirst == std::string::npos) {
         return std::string();
@@ -57,14 +55,12 @@ std::string Trim(const std::string& sText)
     return sText.substr(nFirst, nLast - nFirst + 1);
 }
 
-std::string TrimRight(const std::string& sText)
-{
+std::string TrimRight(const std::string& sText) {
     size_t nLast = sText.find_last_not_of(PROFILE_BLANKS);
     return nLast == std::string::npos ? std::string() : sText.substr(0, nLast + 1);
 }
 
-std::string Unquote(const std::string& sValue)
-{
+std::string Unquote(const std::string& sValue) {
     if (sValue.size() >= 2 && (sValue[0] == '"' || sValue[0] == '\'') && sValue.back() == sValue[0]) {
         return sValue.substr(1, sValue.size() - 2);
     }
@@ -104,8 +100,7 @@ public:
     void AppendSection(const std::string& sName);
 };
 
-bool CProfileDocument::Load(const std::string& sPath)
-{
+bool CProfileDocument::Load(const std::string& sPath) {
     m_lLines.clear();
     m_bExists = false;
     int nFile = open(sPath.c_str(), O_RDONLY | O_CLOEXEC);
@@ -123,7 +118,7 @@ bool CProfileDocument::Load(const std::string& sPath)
         close(nFile);
         SetLastError(ERROR_ACCESS_DENIED);
         PlatformLog("profile: %s is not a settings file of at most %zu bytes, refused", sPath.c_str(),
-                PROFILE_MAX_FILE_SIZE);
+                    PROFILE_MAX_FILE_SIZE);
         return false;
     }
     m_bExists = true;
@@ -147,8 +142,7 @@ bool CProfileDocument::Load(const std::string& sPath)
         }
         if (sContent.size() + static_cast<size_t>(nRead) > PROFILE_MAX_FILE_SIZE) {
             SetLastError(ERROR_ACCESS_DENIED);
-            PlatformLog("profile: %s grew past %zu bytes while read, refused", sPath.c_str(),
-                    PROFILE_MAX_FILE_SIZE);
+            PlatformLog("profile: %s grew past %zu bytes while read, refused", sPath.c_str(), PROFILE_MAX_FILE_SIZE);
             close(nFile);
             return false;
         }
@@ -179,8 +173,7 @@ bool CProfileDocument::Load(const std::string& sPath)
     return true;
 }
 
-bool CProfileDocument::Save(const std::string& sPath) const
-{
+bool CProfileDocument::Save(const std::string& sPath) const {
     if (m_bExists && (m_nMode & S_IWUSR) == 0) {
         SetLastError(ERROR_ACCESS_DENIED);
         return false;
@@ -228,8 +221,7 @@ bool CProfileDocument::Save(const std::string& sPath) const
     return true;
 }
 
-bool CProfileDocument::IsSectionLine(const std::string& sText, std::string& sName)
-{
+bool CProfileDocument::IsSectionLine(const std::string& sText, std::string& sName) {
     size_t nFirst = sText.find_first_not_of(PROFILE_BLANKS);
     if (nFirst == std::string::npos || sText[nFirst] != '[') {
         return false;
@@ -240,8 +232,7 @@ bool CProfileDocument::IsSectionLine(const std::string& sText, std::string& sNam
     return true;
 }
 
-bool CProfileDocument::IsKeyLine(const std::string& sText, std::string& sKey, std::string& sValue)
-{
+bool CProfileDocument::IsKeyLine(const std::string& sText, std::string& sKey, std::string& sValue) {
     size_t nFirst = sText.find_first_not_of(PROFILE_BLANKS);
     if (nFirst == std::string::npos || sText[nFirst] == ';' || sText[nFirst] == '[') {
         return false;
@@ -258,8 +249,7 @@ bool CProfileDocument::IsKeyLine(const std::string& sText, std::string& sKey, st
     return true;
 }
 
-bool CProfileDocument::FindSection(const std::string& sName, size_t& nHeader, size_t& nEnd) const
-{
+bool CProfileDocument::FindSection(const std::string& sName, size_t& nHeader, size_t& nEnd) const {
     std::string sLineName;
     size_t nIndex = 0;
     for (; nIndex < m_lLines.size(); ++nIndex) {
@@ -279,8 +269,7 @@ bool CProfileDocument::FindSection(const std::string& sName, size_t& nHeader, si
     return true;
 }
 
-size_t CProfileDocument::FindKey(size_t nFirst, size_t nEnd, const std::string& sKey) const
-{
+size_t CProfileDocument::FindKey(size_t nFirst, size_t nEnd, const std::string& sKey) const {
     std::string sLineKey;
     std::string sValue;
     for (size_t nIndex = nFirst; nIndex < nEnd; ++nIndex) {
@@ -291,8 +280,7 @@ size_t CProfileDocument::FindKey(size_t nFirst, size_t nEnd, const std::string& 
     return nEnd;
 }
 
-size_t CProfileDocument::SectionInsertPoint(size_t nHeader, size_t nEnd) const
-{
+size_t CProfileDocument::SectionInsertPoint(size_t nHeader, size_t nEnd) const {
     size_t nIndex = nEnd;
     while (nIndex > nHeader + 1 && Trim(m_lLines[nIndex - 1].m_sText).empty()) {
         --nIndex;
@@ -300,16 +288,14 @@ size_t CProfileDocument::SectionInsertPoint(size_t nHeader, size_t nEnd) const
     return nIndex;
 }
 
-void CProfileDocument::InsertLine(size_t nIndex, const std::string& sText)
-{
+void CProfileDocument::InsertLine(size_t nIndex, const std::string& sText) {
     if (nIndex > 0 && m_lLines[nIndex - 1].m_sEnd.empty()) {
         m_lLines[nIndex - 1].m_sEnd = m_sNewline;
     }
     m_lLines.insert(m_lLines.begin() + static_cast<std::ptrdiff_t>(nIndex), CProfileLine{sText, m_sNewline});
 }
 
-void CProfileDocument::AppendSection(const std::string& sName)
-{
+void CProfileDocument::AppendSection(const std::string& sName) {
     if (!m_lLines.empty() && !Trim(m_lLines.back().m_sText).empty()) {
         InsertLine(m_lLines.size(), std::string());
     }
@@ -318,8 +304,7 @@ void CProfileDocument::AppendSection(const std::string& sName)
 
 // Copies a zero-separated list ending with a second zero. A list that does not
 // fit is cut, ends with two zeros, and nSize - 2 comes back.
-DWORD CopyList(const std::vector<std::string>& lItems, LPSTR lpBuffer, DWORD nSize)
-{
+DWORD CopyList(const std::vector<std::string>& lItems, LPSTR lpBuffer, DWORD nSize) {
     if (lpBuffer == nullptr || nSize == 0) {
         return 0;
     }
@@ -346,8 +331,7 @@ DWORD CopyList(const std::vector<std::string>& lItems, LPSTR lpBuffer, DWORD nSi
     return nSize - 2;
 }
 
-DWORD CopyValue(const std::string& sValue, LPSTR lpBuffer, DWORD nSize)
-{
+DWORD CopyValue(const std::string& sValue, LPSTR lpBuffer, DWORD nSize) {
     if (lpBuffer == nullptr || nSize == 0) {
         return 0;
     }
@@ -357,15 +341,11 @@ DWORD CopyValue(const std::string& sValue, LPSTR lpBuffer, DWORD nSize)
     return static_cast<DWORD>(nCount);
 }
 
-bool HasLineBreak(const char* pText)
-{
-    return pText != nullptr && strpbrk(pText, "\r\n") != nullptr;
-}
+bool HasLineBreak(const char* pText) { return pText != nullptr && strpbrk(pText, "\r\n") != nullptr; }
 
 // Reads the file; a missing file is an empty document. A file that cannot be
 // read reads as empty, like a missing one.
-CProfileDocument LoadForReading(LPCSTR lpFileName)
-{
+CProfileDocument LoadForReading(LPCSTR lpFileName) {
     CProfileDocument doc;
     std::string sPath = ResolvePath(lpFileName);
     if (sPath.empty() || !doc.Load(sPath)) {
@@ -374,8 +354,7 @@ CProfileDocument LoadForReading(LPCSTR lpFileName)
     return doc;
 }
 
-bool LookupValue(const CProfileDocument& doc, LPCSTR lpAppName, LPCSTR lpKeyName, std::string& sValue)
-{
+bool LookupValue(const CProfileDocument& doc, LPCSTR lpAppName, LPCSTR lpKeyName, std::string& sValue) {
     size_t nHeader = 0;
     size_t nEnd = 0;
     if (!doc.FindSection(Trim(lpAppName), nHeader, nEnd)) {
@@ -393,8 +372,7 @@ bool LookupValue(const CProfileDocument& doc, LPCSTR lpAppName, LPCSTR lpKeyName
 
 }  // namespace
 
-UINT GetPrivateProfileIntA(LPCSTR lpAppName, LPCSTR lpKeyName, INT nDefault, LPCSTR lpFileName)
-{
+UINT GetPrivateProfileIntA(LPCSTR lpAppName, LPCSTR lpKeyName, INT nDefault, LPCSTR lpFileName) {
     if (lpAppName == nullptr || lpKeyName == nullptr) {
         return static_cast<UINT>(nDefault);
     }
@@ -420,8 +398,7 @@ UINT GetPrivateProfileIntA(LPCSTR lpAppName, LPCSTR lpKeyName, INT nDefault, LPC
 }
 
 DWORD GetPrivateProfileStringA(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpDefault, LPSTR lpReturnedString,
-                               DWORD nSize, LPCSTR lpFileName)
-{
+                               DWORD nSize, LPCSTR lpFileName) {
     if (lpAppName == nullptr) {
         return GetPrivateProfileSectionNamesA(lpReturnedString, nSize, lpFileName);
     }
@@ -449,8 +426,7 @@ DWORD GetPrivateProfileStringA(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpDefa
     return CopyValue(sValue, lpReturnedString, nSize);
 }
 
-DWORD GetPrivateProfileSectionNamesA(LPSTR lpszReturnBuffer, DWORD nSize, LPCSTR lpFileName)
-{
+DWORD GetPrivateProfileSectionNamesA(LPSTR lpszReturnBuffer, DWORD nSize, LPCSTR lpFileName) {
     std::lock_guard<std::recursive_mutex> lock(g_profileLock);
     CProfileDocument doc = LoadForReading(lpFileName);
     std::vector<std::string> lNames;
@@ -470,8 +446,7 @@ DWORD GetPrivateProfileSectionNamesA(LPSTR lpszReturnBuffer, DWORD nSize, LPCSTR
     return CopyList(lNames, lpszReturnBuffer, nSize);
 }
 
-DWORD GetPrivateProfileSectionA(LPCSTR lpAppName, LPSTR lpReturnedString, DWORD nSize, LPCSTR lpFileName)
-{
+DWORD GetPrivateProfileSectionA(LPCSTR lpAppName, LPSTR lpReturnedString, DWORD nSize, LPCSTR lpFileName) {
     std::lock_guard<std::recursive_mutex> lock(g_profileLock);
     CProfileDocument doc = LoadForReading(lpFileName);
     std::vector<std::string> lLines;
@@ -495,8 +470,7 @@ DWORD GetPrivateProfileSectionA(LPCSTR lpAppName, LPSTR lpReturnedString, DWORD 
     return CopyList(lLines, lpReturnedString, nSize);
 }
 
-BOOL WritePrivateProfileStringA(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpString, LPCSTR lpFileName)
-{
+BOOL WritePrivateProfileStringA(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpString, LPCSTR lpFileName) {
     if (lpAppName == nullptr) {
         // All three null asks to flush a cache; nothing is cached here.
         if (lpKeyName == nullptr && lpString == nullptr) {
@@ -508,7 +482,7 @@ BOOL WritePrivateProfileStringA(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpStr
     if (HasLineBreak(lpAppName) || HasLineBreak(lpKeyName) || HasLineBreak(lpString) ||
         strchr(lpAppName, ']') != nullptr || (lpKeyName != nullptr && strchr(lpKeyName, '=') != nullptr)) {
         PlatformLog("profile: write to %s refused: a line break, '=' in the key or ']' in the section name",
-                lpFileName != nullptr ? lpFileName : "(none)");
+                    lpFileName != nullptr ? lpFileName : "(none)");
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
@@ -568,8 +542,7 @@ BOOL WritePrivateProfileStringA(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpStr
     return doc.Save(sPath) ? TRUE : FALSE;
 }
 
-BOOL WritePrivateProfileSectionA(LPCSTR lpAppName, LPCSTR lpString, LPCSTR lpFileName)
-{
+BOOL WritePrivateProfileSectionA(LPCSTR lpAppName, LPCSTR lpString, LPCSTR lpFileName) {
     if (lpAppName == nullptr) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;

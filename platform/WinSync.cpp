@@ -22,42 +22,34 @@ struct CKernelState {
 
 // Never destroyed: threads and timers may still touch kernel objects while
 // static objects are being destroyed at exit.
-CKernelState& State()
-{
+CKernelState& State() {
     static CKernelState* s_pState = new CKernelState;
     return *s_pState;
 }
 
-} // namespace
+}  // namespace
 
 // ---- kernel objects ------------------------------------------------------------
 
-CKernelObject::CKernelObject() : m_nRefCount(1)
-{
+CKernelObject::CKernelObject() : m_nRefCount(1) {
     std::lock_guard<std::mutex> lock(State().m_mutex);
     State().m_setLive.insert(this);
 }
 
-CKernelObject::~CKernelObject()
-{
+CKernelObject::~CKernelObject() {
     std::lock_guard<std::mutex> lock(State().m_mutex);
     State().m_setLive.erase(this);
 }
 
-void CKernelObject::AddRef()
-{
-    m_nRefCount.fetch_add(1, std::memory_order_relaxed);
-}
+void CKernelObject::AddRef() { m_nRefCount.fetch_add(1, std::memory_order_relaxed); }
 
-void CKernelObject::Release()
-{
+void CKernelObject::Release() {
     if (m_nRefCount.fetch_sub(1, std::memory_order_acq_rel) == 1) {
         delete this;
     }
 }
 
-bool CKernelObject::TryAddRef()
-{
+bool CKernelObject::TryAddRef() {
     int32_t n = m_nRefCount.load(std::memory_order_relaxed);
     while (n > 0) {
         if (m_nRefCount.compare_exchange_weak(n, n + 1, std::memory_order_acq_rel)) {
@@ -67,8 +59,7 @@ bool CKernelObject::TryAddRef()
     return false;
 }
 
-CKernelObject* CKernelObject::FromHandle(HANDLE h)
-{
+CKernelObject* CKernelObject::FromHandle(HANDLE h) {
     if (h == GetCurrentThread()) {
         return CurrentThreadObject();
     }
@@ -82,25 +73,15 @@ CKernelObject* CKernelObject::FromHandle(HANDLE h)
     return nullptr;
 }
 
-std::mutex& CKernelObject::KernelLock()
-{
-    return State().m_mutex;
-}
+std::mutex& CKernelObject::KernelLock() { return State().m_mutex; }
 
-std::condition_variable& CKernelObject::KernelCondition()
-{
-    return State().m_cond;
-}
+std::condition_variable& CKernelObject::KernelCondition() { return State().m_cond; }
 
-void CKernelObject::WakeWaiters()
-{
-    State().m_cond.notify_all();
-}
+void CKernelObject::WakeWaiters() { State().m_cond.notify_all(); }
 
 // ---- waits ---------------------------------------------------------------------
 
-DWORD CKernelObject::Wait(CKernelObject* const* ppObjects, DWORD nCount, bool bWaitAll, DWORD dwMilliseconds)
-{
+DWORD CKernelObject::Wait(CKernelObject* const* ppObjects, DWORD nCount, bool bWaitAll, DWORD dwMilliseconds) {
     if (ppObjects == nullptr || nCount == 0 || nCount > MAXIMUM_WAIT_OBJECTS) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return WAIT_FAILED;
@@ -202,8 +183,7 @@ DWORD CKernelObject::Wait(CKernelObject* const* ppObjects, DWORD nCount, bool bW
     return dwResult;
 }
 
-DWORD WaitForSingleObject(HANDLE hHandle, DWORD dwMilliseconds)
-{
+DWORD WaitForSingleObject(HANDLE hHandle, DWORD dwMilliseconds) {
     CKernelRef ref(CKernelObject::FromHandle(hHandle));
     if (ref.Get() == nullptr) {
         return WAIT_FAILED;
@@ -212,8 +192,7 @@ DWORD WaitForSingleObject(HANDLE hHandle, DWORD dwMilliseconds)
     return CKernelObject::Wait(&pObject, 1, false, dwMilliseconds);
 }
 
-DWORD WaitForMultipleObjects(DWORD nCount, const HANDLE* lpHandles, BOOL bWaitAll, DWORD dwMilliseconds)
-{
+DWORD WaitForMultipleObjects(DWORD nCount, const HANDLE* lpHandles, BOOL bWaitAll, DWORD dwMilliseconds) {
     if (lpHandles == nullptr || nCount == 0 || nCount > MAXIMUM_WAIT_OBJECTS) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return WAIT_FAILED;
@@ -226,8 +205,8 @@ DWORD WaitForMultipleObjects(DWORD nCount, const HANDLE* lpHandles, BOOL bWaitAl
             break;
         }
     }
-    const DWORD dwResult = nFound == nCount ? CKernelObject::Wait(apObjects, nCount, bWaitAll != FALSE, dwMilliseconds)
-                                            : WAIT_FAILED;
+    const DWORD dwResult =
+        nFound == nCount ? CKernelObject::Wait(apObjects, nCount, bWaitAll != FALSE, dwMilliseconds) : WAIT_FAILED;
     const DWORD dwError = GetLastError();
     for (DWORD i = 0; i < nFound; ++i) {
         apObjects[i]->Release();
@@ -238,8 +217,7 @@ DWORD WaitForMultipleObjects(DWORD nCount, const HANDLE* lpHandles, BOOL bWaitAl
 
 // ---- handles -------------------------------------------------------------------
 
-BOOL CloseHandle(HANDLE hObject)
-{
+BOOL CloseHandle(HANDLE hObject) {
     if (hObject == GetCurrentThread()) {
         return TRUE;
     }
@@ -247,14 +225,13 @@ BOOL CloseHandle(HANDLE hObject)
     if (pObject == nullptr) {
         return FALSE;
     }
-    pObject->Release(); // the reference FromHandle added
-    pObject->Release(); // the handle's own
+    pObject->Release();  // the reference FromHandle added
+    pObject->Release();  // the handle's own
     return TRUE;
 }
 
 BOOL DuplicateHandle(HANDLE /*hSourceProcess*/, HANDLE hSource, HANDLE /*hTargetProcess*/, HANDLE* phTarget,
-                     DWORD /*dwDesiredAccess*/, BOOL /*bInheritHandle*/, DWORD /*dwOptions*/)
-{
+                     DWORD /*dwDesiredAccess*/, BOOL /*bInheritHandle*/, DWORD /*dwOptions*/) {
     if (phTarget == nullptr) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
@@ -264,10 +241,7 @@ BOOL DuplicateHandle(HANDLE /*hSourceProcess*/, HANDLE hSource, HANDLE /*hTarget
     return *phTarget != nullptr ? TRUE : FALSE;
 }
 
-HANDLE GetCurrentProcess()
-{
-    return INVALID_HANDLE_VALUE;
-}
+HANDLE GetCurrentProcess() { return INVALID_HANDLE_VALUE; }
 
 // ---- events --------------------------------------------------------------------
 
@@ -277,15 +251,13 @@ class CEventObject : public CKernelObject {
 public:
     CEventObject(bool bManualReset, bool bInitialState) : m_bManualReset(bManualReset), m_bSignalled(bInitialState) {}
 
-    void Set()
-    {
+    void Set() {
         std::lock_guard<std::mutex> lock(KernelLock());
         m_bSignalled = true;
         WakeWaiters();
     }
 
-    void Reset()
-    {
+    void Reset() {
         std::lock_guard<std::mutex> lock(KernelLock());
         m_bSignalled = false;
     }
@@ -293,8 +265,7 @@ public:
     // Each pulse that finds waiters moves the pulse count on; a thread that
     // began waiting before it sees its token differ. An auto-reset event also
     // hands out one ticket per pulse, so only one of them gets through.
-    void Pulse()
-    {
+    void Pulse() {
         std::lock_guard<std::mutex> lock(KernelLock());
         m_bSignalled = false;
         if (m_nWaiters == 0) {
@@ -312,14 +283,12 @@ public:
 protected:
     bool IsWaitable() const override { return true; }
 
-    uint64_t BeginWait() override
-    {
+    uint64_t BeginWait() override {
         ++m_nWaiters;
         return m_nPulseCount;
     }
 
-    void EndWait() override
-    {
+    void EndWait() override {
         --m_nWaiters;
         // A ticket that no remaining waiter can use must not let a later
         // waiter through.
@@ -328,13 +297,11 @@ protected:
         }
     }
 
-    bool IsSignalled(DWORD /*dwThreadId*/, uint64_t nToken) const override
-    {
+    bool IsSignalled(DWORD /*dwThreadId*/, uint64_t nToken) const override {
         return m_bSignalled || (nToken != m_nPulseCount && (m_bManualReset || m_nPulseTickets > 0));
     }
 
-    EAcquire TryAcquire(DWORD /*dwThreadId*/, uint64_t nToken) override
-    {
+    EAcquire TryAcquire(DWORD /*dwThreadId*/, uint64_t nToken) override {
         m_eLastTake = TAKE_NONE;
         if (m_bSignalled) {
             if (!m_bManualReset) {
@@ -356,8 +323,7 @@ protected:
         return ACQUIRE_NONE;
     }
 
-    void UndoAcquire(DWORD /*dwThreadId*/) override
-    {
+    void UndoAcquire(DWORD /*dwThreadId*/) override {
         if (m_eLastTake == TAKE_SIGNAL) {
             m_bSignalled = true;
         } else if (m_eLastTake == TAKE_TICKET) {
@@ -374,11 +340,10 @@ private:
     uint64_t m_nPulseCount = 0;
     uint32_t m_nWaiters = 0;
     uint32_t m_nPulseTickets = 0;
-    ETake m_eLastTake = TAKE_NONE; // what the latest TryAcquire took, for UndoAcquire
+    ETake m_eLastTake = TAKE_NONE;  // what the latest TryAcquire took, for UndoAcquire
 };
 
-CEventObject* EventFromHandle(HANDLE hEvent)
-{
+CEventObject* EventFromHandle(HANDLE hEvent) {
     CKernelObject* pObject = CKernelObject::FromHandle(hEvent);
     CEventObject* pEvent = dynamic_cast<CEventObject*>(pObject);
     if (pEvent == nullptr && pObject != nullptr) {
@@ -388,15 +353,13 @@ CEventObject* EventFromHandle(HANDLE hEvent)
     return pEvent;
 }
 
-} // namespace
+}  // namespace
 
-HANDLE CreateEventA(void* /*pSecurityAttributes*/, BOOL bManualReset, BOOL bInitialState, LPCSTR /*lpName*/)
-{
+HANDLE CreateEventA(void* /*pSecurityAttributes*/, BOOL bManualReset, BOOL bInitialState, LPCSTR /*lpName*/) {
     return new CEventObject(bManualReset != FALSE, bInitialState != FALSE);
 }
 
-BOOL SetEvent(HANDLE hEvent)
-{
+BOOL SetEvent(HANDLE hEvent) {
     CEventObject* pEvent = EventFromHandle(hEvent);
     if (pEvent == nullptr) {
         return FALSE;
@@ -406,8 +369,7 @@ BOOL SetEvent(HANDLE hEvent)
     return TRUE;
 }
 
-BOOL ResetEvent(HANDLE hEvent)
-{
+BOOL ResetEvent(HANDLE hEvent) {
     CEventObject* pEvent = EventFromHandle(hEvent);
     if (pEvent == nullptr) {
         return FALSE;
@@ -417,8 +379,7 @@ BOOL ResetEvent(HANDLE hEvent)
     return TRUE;
 }
 
-BOOL PulseEvent(HANDLE hEvent)
-{
+BOOL PulseEvent(HANDLE hEvent) {
     CEventObject* pEvent = EventFromHandle(hEvent);
     if (pEvent == nullptr) {
         return FALSE;
@@ -430,60 +391,37 @@ BOOL PulseEvent(HANDLE hEvent)
 
 // ---- critical sections ---------------------------------------------------------
 
-void InitializeCriticalSection(CRITICAL_SECTION* /*pcs*/)
-{
-}
+void InitializeCriticalSection(CRITICAL_SECTION* /*pcs*/) {}
 
-void DeleteCriticalSection(CRITICAL_SECTION* /*pcs*/)
-{
-}
+void DeleteCriticalSection(CRITICAL_SECTION* /*pcs*/) {}
 
-void EnterCriticalSection(CRITICAL_SECTION* pcs)
-{
-    pcs->m_mutex.lock();
-}
+void EnterCriticalSection(CRITICAL_SECTION* pcs) { pcs->m_mutex.lock(); }
 
-void LeaveCriticalSection(CRITICAL_SECTION* pcs)
-{
-    pcs->m_mutex.unlock();
-}
+void LeaveCriticalSection(CRITICAL_SECTION* pcs) { pcs->m_mutex.unlock(); }
 
-BOOL TryEnterCriticalSection(CRITICAL_SECTION* pcs)
-{
-    return pcs->m_mutex.try_lock() ? TRUE : FALSE;
-}
+BOOL TryEnterCriticalSection(CRITICAL_SECTION* pcs) { return pcs->m_mutex.try_lock() ? TRUE : FALSE; }
 
-BOOL CCriticalSection::Lock()
-{
+BOOL CCriticalSection::Lock() {
     m_mutex.lock();
     return TRUE;
 }
 
-BOOL CCriticalSection::Lock(DWORD /*dwTimeout*/)
-{
-    return Lock();
-}
+BOOL CCriticalSection::Lock(DWORD /*dwTimeout*/) { return Lock(); }
 
-BOOL CCriticalSection::Unlock()
-{
+BOOL CCriticalSection::Unlock() {
     m_mutex.unlock();
     return TRUE;
 }
 
-CSingleLock::CSingleLock(CCriticalSection* pObject, BOOL bInitialLock) : m_pObject(pObject), m_bAcquired(false)
-{
+CSingleLock::CSingleLock(CCriticalSection* pObject, BOOL bInitialLock) : m_pObject(pObject), m_bAcquired(false) {
     if (bInitialLock) {
         Lock();
     }
 }
 
-CSingleLock::~CSingleLock()
-{
-    Unlock();
-}
+CSingleLock::~CSingleLock() { Unlock(); }
 
-BOOL CSingleLock::Lock(DWORD dwTimeout)
-{
+BOOL CSingleLock::Lock(DWORD dwTimeout) {
     if (m_pObject == nullptr) {
         return FALSE;
     }
@@ -495,8 +433,7 @@ BOOL CSingleLock::Lock(DWORD dwTimeout)
     return m_bAcquired ? TRUE : FALSE;
 }
 
-BOOL CSingleLock::Unlock()
-{
+BOOL CSingleLock::Unlock() {
     if (m_bAcquired) {
         m_bAcquired = m_pObject->Unlock() == FALSE;
     }

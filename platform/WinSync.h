@@ -100,8 +100,7 @@ private:
 class CKernelRef {
 public:
     explicit CKernelRef(CKernelObject* pObject) : m_pObject(pObject) {}
-    ~CKernelRef()
-    {
+    ~CKernelRef() {
         if (m_pObject != nullptr) {
             m_pObject->Release();
         }

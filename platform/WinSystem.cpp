@@ -20,8 +20,8 @@ const int SCREEN_FALLBACK_HEIGHT = 480;
 const int DEPTH_FALLBACK_BITS = 32;
 
 std::mutex g_videoMutex;
-bool g_bVideoUp = false;     // guarded by g_videoMutex
-bool g_bVideoFailed = false; // guarded by g_videoMutex
+bool g_bVideoUp = false;      // guarded by g_videoMutex
+bool g_bVideoFailed = false;  // guarded by g_videoMutex
 std::atomic<bool> g_bRealDisplay{false};
 
 // The device context that stands for the screen, and the arrow pointer: only their
@@ -36,39 +36,30 @@ std::atomic<bool> g_bCursorChanged{false};
 std::atomic<MESSAGEBOXHANDLER> g_pfnMessageBoxHandler{nullptr};
 
 std::mutex g_stringMutex;
-std::map<UINT, std::string>& StringTable()
-{
+std::map<UINT, std::string>& StringTable() {
     static std::map<UINT, std::string>* s_pTable = new std::map<UINT, std::string>;
     return *s_pTable;
 }
 
-bool DesktopMode(SDL_DisplayMode* pMode)
-{
-    return PlatformInitVideo() && SDL_GetDesktopDisplayMode(0, pMode) == 0;
-}
+bool DesktopMode(SDL_DisplayMode* pMode) { return PlatformInitVideo() && SDL_GetDesktopDisplayMode(0, pMode) == 0; }
 
-int DesktopBits()
-{
+int DesktopBits() {
     SDL_DisplayMode mode;
-    if (!DesktopMode(&mode))
-        return DEPTH_FALLBACK_BITS;
+    if (!DesktopMode(&mode)) return DEPTH_FALLBACK_BITS;
     // Four-byte formats carry 24 bits of colour in SDL's count; the desktop's depth
     // is what a pixel occupies, as the original reports it.
     int nBytes = SDL_BYTESPERPIXEL(mode.format);
     return nBytes >= 2 ? nBytes * 8 : static_cast<int>(SDL_BITSPERPIXEL(mode.format));
 }
 
-void ApplyCursorNow()
-{
-    if (SDL_WasInit(SDL_INIT_VIDEO) == 0)
-        return;
+void ApplyCursorNow() {
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
     bool bVisible = g_nCursorCount >= 0 && g_pCurrentCursor.load() != nullptr;
     SDL_ShowCursor(bVisible ? SDL_ENABLE : SDL_DISABLE);
 }
 
 // SDL's pointer calls talk to the display: only the window thread makes them.
-void RequestCursorUpdate()
-{
+void RequestCursorUpdate() {
     if (PlatformIsWindowThread())
         ApplyCursorNow();
     else
@@ -80,17 +71,14 @@ struct CBoxButton {
     const char* m_pszText;
 };
 
-} // namespace
+}  // namespace
 
 // --- Video start-up -----------------------------------------------------------------
 
-BOOL PlatformInitVideo()
-{
+BOOL PlatformInitVideo() {
     std::lock_guard<std::mutex> lock(g_videoMutex);
-    if (g_bVideoUp)
-        return TRUE;
-    if (g_bVideoFailed)
-        return FALSE;
+    if (g_bVideoUp) return TRUE;
+    if (g_bVideoFailed) return FALSE;
     // A closed window is WM_CLOSE to that window, not the end of the session; and
     // the screen saver stays as the system has it until the program switches it
     // off through SystemParametersInfoA.
@@ -102,145 +90,116 @@ BOOL PlatformInitVideo()
         return FALSE;
     }
     const char* pszDriver = SDL_GetCurrentVideoDriver();
-    g_bRealDisplay = pszDriver != nullptr && std::strcmp(pszDriver, "dummy") != 0 &&
-                     std::strcmp(pszDriver, "offscreen") != 0;
+    g_bRealDisplay =
+        pszDriver != nullptr && std::strcmp(pszDriver, "dummy") != 0 && std::strcmp(pszDriver, "offscreen") != 0;
     g_bVideoUp = true;
     return TRUE;
 }
 
-void PlatformShutdownVideo()
-{
+void PlatformShutdownVideo() {
     std::lock_guard<std::mutex> lock(g_videoMutex);
     g_bVideoFailed = false;
-    if (!g_bVideoUp)
-        return;
+    if (!g_bVideoUp) return;
     PlatformReleaseAllWindows();
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     g_bVideoUp = false;
     g_bRealDisplay = false;
 }
 
-bool PlatformHasRealDisplay()
-{
-    return g_bRealDisplay;
-}
+bool PlatformHasRealDisplay() { return g_bRealDisplay; }
 
-void PlatformApplyCursorVisibility()
-{
-    if (g_bCursorChanged.exchange(false))
-        ApplyCursorNow();
+void PlatformApplyCursorVisibility() {
+    if (g_bCursorChanged.exchange(false)) ApplyCursorNow();
 }
 
 // --- Metrics and parameters ---------------------------------------------------------
 
-int GetSystemMetrics(int nIndex)
-{
+int GetSystemMetrics(int nIndex) {
     switch (nIndex) {
-    case SM_CXSCREEN:
-    case SM_CXFULLSCREEN: {
-        SDL_DisplayMode mode;
-        return DesktopMode(&mode) ? mode.w : SCREEN_FALLBACK_WIDTH;
-    }
-    case SM_CYSCREEN:
-    case SM_CYFULLSCREEN: {
-        SDL_DisplayMode mode;
-        return DesktopMode(&mode) ? mode.h : SCREEN_FALLBACK_HEIGHT;
-    }
-    case SM_SWAPBUTTON:
-        return 0;
-    case SM_CXDOUBLECLK:
-    case SM_CYDOUBLECLK:
-        return 4;
-    default:
-        return 0;
+        case SM_CXSCREEN:
+        case SM_CXFULLSCREEN: {
+            SDL_DisplayMode mode;
+            return DesktopMode(&mode) ? mode.w : SCREEN_FALLBACK_WIDTH;
+        }
+        case SM_CYSCREEN:
+        case SM_CYFULLSCREEN: {
+            SDL_DisplayMode mode;
+            return DesktopMode(&mode) ? mode.h : SCREEN_FALLBACK_HEIGHT;
+        }
+        case SM_SWAPBUTTON:
+            return 0;
+        case SM_CXDOUBLECLK:
+        case SM_CYDOUBLECLK:
+            return 4;
+        default:
+            return 0;
     }
 }
 
-UINT GetDoubleClickTime()
-{
-    return 500;
-}
+UINT GetDoubleClickTime() { return 500; }
 
-BOOL SystemParametersInfoA(UINT uiAction, UINT uiParam, void* pvParam, UINT)
-{
+BOOL SystemParametersInfoA(UINT uiAction, UINT uiParam, void* pvParam, UINT) {
     switch (uiAction) {
-    case SPI_GETKEYBOARDDELAY:
-        if (pvParam == nullptr)
+        case SPI_GETKEYBOARDDELAY:
+            if (pvParam == nullptr) return FALSE;
+            *static_cast<UINT*>(pvParam) = 1;
+            return TRUE;
+        case SPI_GETKEYBOARDSPEED:
+            if (pvParam == nullptr) return FALSE;
+            *static_cast<DWORD*>(pvParam) = 31;
+            return TRUE;
+        case SPI_GETWHEELSCROLLLINES:
+            if (pvParam == nullptr) return FALSE;
+            *static_cast<UINT*>(pvParam) = 3;
+            return TRUE;
+        case SPI_GETSCREENSAVEACTIVE:
+            if (pvParam == nullptr || !PlatformInitVideo()) return FALSE;
+            *static_cast<BOOL*>(pvParam) = SDL_IsScreenSaverEnabled() ? TRUE : FALSE;
+            return TRUE;
+        case SPI_SETSCREENSAVEACTIVE:
+            if (!PlatformInitVideo()) return FALSE;
+            if (uiParam)
+                SDL_EnableScreenSaver();
+            else
+                SDL_DisableScreenSaver();
+            return TRUE;
+        default:
             return FALSE;
-        *static_cast<UINT*>(pvParam) = 1;
-        return TRUE;
-    case SPI_GETKEYBOARDSPEED:
-        if (pvParam == nullptr)
-            return FALSE;
-        *static_cast<DWORD*>(pvParam) = 31;
-        return TRUE;
-    case SPI_GETWHEELSCROLLLINES:
-        if (pvParam == nullptr)
-            return FALSE;
-        *static_cast<UINT*>(pvParam) = 3;
-        return TRUE;
-    case SPI_GETSCREENSAVEACTIVE:
-        if (pvParam == nullptr || !PlatformInitVideo())
-            return FALSE;
-        *static_cast<BOOL*>(pvParam) = SDL_IsScreenSaverEnabled() ? TRUE : FALSE;
-        return TRUE;
-    case SPI_SETSCREENSAVEACTIVE:
-        if (!PlatformInitVideo())
-            return FALSE;
-        if (uiParam)
-            SDL_EnableScreenSaver();
-        else
-            SDL_DisableScreenSaver();
-        return TRUE;
-    default:
-        return FALSE;
     }
 }
 
 // --- Device contexts ------------------------------------------------------------------
 
-HDC GetDC(HWND hWnd)
-{
-    if (hWnd != nullptr && !IsWindow(hWnd))
-        return nullptr;
+HDC GetDC(HWND hWnd) {
+    if (hWnd != nullptr && !IsWindow(hWnd)) return nullptr;
     return &g_cScreenDc;
 }
 
-int ReleaseDC(HWND, HDC hDC)
-{
-    return hDC == &g_cScreenDc ? 1 : 0;
-}
+int ReleaseDC(HWND, HDC hDC) { return hDC == &g_cScreenDc ? 1 : 0; }
 
-int GetDeviceCaps(HDC hDC, int nIndex)
-{
-    if (hDC == nullptr)
-        return 0;
+int GetDeviceCaps(HDC hDC, int nIndex) {
+    if (hDC == nullptr) return 0;
     switch (nIndex) {
-    case BITSPIXEL:
-        return DesktopBits();
-    case PLANES:
-        return 1;
-    default:
-        return 0;
+        case BITSPIXEL:
+            return DesktopBits();
+        case PLANES:
+            return 1;
+        default:
+            return 0;
     }
 }
 
 // --- The pointer ------------------------------------------------------------------------
 
-HCURSOR LoadCursorA(HINSTANCE, LPCSTR lpCursorName)
-{
-    return lpCursorName == IDC_ARROW ? &g_cArrowCursor : nullptr;
-}
+HCURSOR LoadCursorA(HINSTANCE, LPCSTR lpCursorName) { return lpCursorName == IDC_ARROW ? &g_cArrowCursor : nullptr; }
 
-HCURSOR SetCursor(HCURSOR hCursor)
-{
+HCURSOR SetCursor(HCURSOR hCursor) {
     HCURSOR hPrevious = g_pCurrentCursor.exchange(hCursor);
     RequestCursorUpdate();
     return hPrevious;
 }
 
-int ShowCursor(BOOL bShow)
-{
+int ShowCursor(BOOL bShow) {
     int nCount = bShow ? ++g_nCursorCount : --g_nCursorCount;
     RequestCursorUpdate();
     return nCount;
@@ -248,13 +207,9 @@ int ShowCursor(BOOL bShow)
 
 // --- Message boxes ------------------------------------------------------------------------
 
-void SetMessageBoxHandler(MESSAGEBOXHANDLER pfnHandler)
-{
-    g_pfnMessageBoxHandler = pfnHandler;
-}
+void SetMessageBoxHandler(MESSAGEBOXHANDLER pfnHandler) { g_pfnMessageBoxHandler = pfnHandler; }
 
-int MessageBoxA(HWND hWndOwner, LPCSTR lpText, LPCSTR lpCaption, UINT uType)
-{
+int MessageBoxA(HWND hWndOwner, LPCSTR lpText, LPCSTR lpCaption, UINT uType) {
     if (MESSAGEBOXHANDLER pfnHandler = g_pfnMessageBoxHandler.load())
         return pfnHandler(hWndOwner, lpText, lpCaption, uType);
 
@@ -267,24 +222,23 @@ int MessageBoxA(HWND hWndOwner, LPCSTR lpText, LPCSTR lpCaption, UINT uType)
     const CBoxButton* pButtons = s_aOk;
     int nButtons = 1;
     switch (uType & MB_TYPEMASK) {
-    case MB_OKCANCEL:
-        pButtons = s_aOkCancel;
-        nButtons = 2;
-        break;
-    case MB_YESNO:
-        pButtons = s_aYesNo;
-        nButtons = 2;
-        break;
-    case MB_YESNOCANCEL:
-        pButtons = s_aYesNoCancel;
-        nButtons = 3;
-        break;
-    default:
-        break;
+        case MB_OKCANCEL:
+            pButtons = s_aOkCancel;
+            nButtons = 2;
+            break;
+        case MB_YESNO:
+            pButtons = s_aYesNo;
+            nButtons = 2;
+            break;
+        case MB_YESNOCANCEL:
+            pButtons = s_aYesNoCancel;
+            nButtons = 3;
+            break;
+        default:
+            break;
     }
     int nDefaultIndex = static_cast<int>((uType & MB_DEFMASK) >> 8);
-    if (nDefaultIndex >= nButtons)
-        nDefaultIndex = 0;
+    if (nDefaultIndex >= nButtons) nDefaultIndex = 0;
     const int nDefaultId = pButtons[nDefaultIndex].m_nId;
 
     if (PlatformHasRealDisplay()) {
@@ -292,8 +246,7 @@ int MessageBoxA(HWND hWndOwner, LPCSTR lpText, LPCSTR lpCaption, UINT uType)
         SDL_MessageBoxButtonData aData[3];
         for (int i = 0; i < nButtons; ++i) {
             aData[i].flags = 0;
-            if (i == nDefaultIndex)
-                aData[i].flags |= SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
+            if (i == nDefaultIndex) aData[i].flags |= SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
             if (pButtons[i].m_nId == IDCANCEL) {
                 aData[i].flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
                 bHasCancel = true;
@@ -303,15 +256,15 @@ int MessageBoxA(HWND hWndOwner, LPCSTR lpText, LPCSTR lpCaption, UINT uType)
         }
         Uint32 nFlags = SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT;
         switch (uType & MB_ICONMASK) {
-        case MB_ICONHAND:
-            nFlags |= SDL_MESSAGEBOX_ERROR;
-            break;
-        case MB_ICONEXCLAMATION:
-            nFlags |= SDL_MESSAGEBOX_WARNING;
-            break;
-        default:
-            nFlags |= SDL_MESSAGEBOX_INFORMATION;
-            break;
+            case MB_ICONHAND:
+                nFlags |= SDL_MESSAGEBOX_ERROR;
+                break;
+            case MB_ICONEXCLAMATION:
+                nFlags |= SDL_MESSAGEBOX_WARNING;
+                break;
+            default:
+                nFlags |= SDL_MESSAGEBOX_INFORMATION;
+                break;
         }
         SDL_MessageBoxData box = {};
         box.flags = nFlags;
@@ -324,8 +277,7 @@ int MessageBoxA(HWND hWndOwner, LPCSTR lpText, LPCSTR lpCaption, UINT uType)
         int nHit = -1;
         if (SDL_ShowMessageBox(&box, &nHit) == 0) {
             // Closed without a button: the cancel answer where there is one.
-            if (nHit >= 0)
-                return nHit;
+            if (nHit >= 0) return nHit;
             return bHasCancel ? IDCANCEL : nDefaultId;
         }
         std::fprintf(stderr, "The message box could not be shown: %s\n", SDL_GetError());
@@ -336,24 +288,19 @@ int MessageBoxA(HWND hWndOwner, LPCSTR lpText, LPCSTR lpCaption, UINT uType)
 
 // --- String resources -------------------------------------------------------------------------
 
-void RegisterStringResource(UINT uID, LPCSTR lpText)
-{
+void RegisterStringResource(UINT uID, LPCSTR lpText) {
     std::lock_guard<std::mutex> lock(g_stringMutex);
     StringTable()[uID] = lpText != nullptr ? lpText : "";
 }
 
-int LoadStringA(HINSTANCE, UINT uID, LPSTR lpBuffer, int nBufferMax)
-{
-    if (lpBuffer == nullptr || nBufferMax <= 0)
-        return 0;
+int LoadStringA(HINSTANCE, UINT uID, LPSTR lpBuffer, int nBufferMax) {
+    if (lpBuffer == nullptr || nBufferMax <= 0) return 0;
     lpBuffer[0] = '\0';
     std::lock_guard<std::mutex> lock(g_stringMutex);
     auto it = StringTable().find(uID);
-    if (it == StringTable().end())
-        return 0;
+    if (it == StringTable().end()) return 0;
     size_t nCopy = it->second.size();
-    if (nCopy > static_cast<size_t>(nBufferMax - 1))
-        nCopy = static_cast<size_t>(nBufferMax - 1);
+    if (nCopy > static_cast<size_t>(nBufferMax - 1)) nCopy = static_cast<size_t>(nBufferMax - 1);
     std::memcpy(lpBuffer, it->second.data(), nCopy);
     lpBuffer[nCopy] = '\0';
     return static_cast<int>(nCopy);

@@ -25,8 +25,7 @@ class CThreadObject : public CKernelObject {
 public:
     CThreadObject() = default;
 
-    ~CThreadObject() override
-    {
+    ~CThreadObject() override {
         if (!m_thread.joinable()) {
             return;
         }
@@ -37,15 +36,13 @@ public:
         }
     }
 
-    void MarkEnded()
-    {
+    void MarkEnded() {
         std::lock_guard<std::mutex> lock(KernelLock());
         m_bEnded = true;
         WakeWaiters();
     }
 
-    DWORD Suspend(bool bSelf)
-    {
+    DWORD Suspend(bool bSelf) {
         std::unique_lock<std::mutex> lock(KernelLock());
         if (m_nSuspendCount >= MAXIMUM_SUSPEND_COUNT) {
             return static_cast<DWORD>(-1);
@@ -57,8 +54,7 @@ public:
         return dwPrevious;
     }
 
-    DWORD Resume()
-    {
+    DWORD Resume() {
         std::lock_guard<std::mutex> lock(KernelLock());
         if (m_nSuspendCount == 0) {
             return 0;
@@ -70,26 +66,23 @@ public:
         return dwPrevious;
     }
 
-    void Park()
-    {
+    void Park() {
         std::unique_lock<std::mutex> lock(KernelLock());
         ParkLocked(lock);
     }
 
-    std::thread m_thread; // empty for threads that _beginthread did not start
+    std::thread m_thread;  // empty for threads that _beginthread did not start
     std::atomic<int> m_nPriority{THREAD_PRIORITY_NORMAL};
 
 protected:
     bool IsWaitable() const override { return true; }
     bool IsSignalled(DWORD /*dwThreadId*/, uint64_t /*nToken*/) const override { return m_bEnded; }
-    EAcquire TryAcquire(DWORD /*dwThreadId*/, uint64_t /*nToken*/) override
-    {
+    EAcquire TryAcquire(DWORD /*dwThreadId*/, uint64_t /*nToken*/) override {
         return m_bEnded ? ACQUIRE_OK : ACQUIRE_NONE;
     }
 
 private:
-    void ParkLocked(std::unique_lock<std::mutex>& lock)
-    {
+    void ParkLocked(std::unique_lock<std::mutex>& lock) {
         while (m_nSuspendCount > 0) {
             KernelCondition().wait(lock);
         }
@@ -104,8 +97,7 @@ private:
 struct CThreadSelf {
     CThreadObject* m_pObject = nullptr;
 
-    ~CThreadSelf()
-    {
+    ~CThreadSelf() {
         if (m_pObject != nullptr) {
             CThreadObject* pObject = m_pObject;
             m_pObject = nullptr;
@@ -116,14 +108,12 @@ struct CThreadSelf {
 };
 thread_local CThreadSelf t_self;
 
-void ThreadMain(CThreadObject* pObject, void (*start)(void*), void* arg)
-{
-    t_self.m_pObject = pObject; // the reference _beginthread took for the thread
+void ThreadMain(CThreadObject* pObject, void (*start)(void*), void* arg) {
+    t_self.m_pObject = pObject;  // the reference _beginthread took for the thread
     start(arg);
 }
 
-CThreadObject* ThreadFromHandle(HANDLE hThread)
-{
+CThreadObject* ThreadFromHandle(HANDLE hThread) {
     CKernelObject* pObject = CKernelObject::FromHandle(hThread);
     CThreadObject* pThread = dynamic_cast<CThreadObject*>(pObject);
     if (pThread == nullptr && pObject != nullptr) {
@@ -133,26 +123,24 @@ CThreadObject* ThreadFromHandle(HANDLE hThread)
     return pThread;
 }
 
-bool IsKnownPriority(int nPriority)
-{
+bool IsKnownPriority(int nPriority) {
     switch (nPriority) {
-    case THREAD_PRIORITY_IDLE:
-    case THREAD_PRIORITY_LOWEST:
-    case THREAD_PRIORITY_BELOW_NORMAL:
-    case THREAD_PRIORITY_NORMAL:
-    case THREAD_PRIORITY_ABOVE_NORMAL:
-    case THREAD_PRIORITY_HIGHEST:
-    case THREAD_PRIORITY_TIME_CRITICAL:
-        return true;
-    default:
-        return false;
+        case THREAD_PRIORITY_IDLE:
+        case THREAD_PRIORITY_LOWEST:
+        case THREAD_PRIORITY_BELOW_NORMAL:
+        case THREAD_PRIORITY_NORMAL:
+        case THREAD_PRIORITY_ABOVE_NORMAL:
+        case THREAD_PRIORITY_HIGHEST:
+        case THREAD_PRIORITY_TIME_CRITICAL:
+            return true;
+        default:
+            return false;
     }
 }
 
-} // namespace
+}  // namespace
 
-CKernelObject* CKernelObject::CurrentThreadObject()
-{
+CKernelObject* CKernelObject::CurrentThreadObject() {
     if (t_self.m_pObject == nullptr) {
         t_self.m_pObject = new CThreadObject;
     }
@@ -160,15 +148,14 @@ CKernelObject* CKernelObject::CurrentThreadObject()
     return t_self.m_pObject;
 }
 
-uintptr_t _beginthread(void (*start)(void*), unsigned /*stackSize*/, void* arg)
-{
+uintptr_t _beginthread(void (*start)(void*), unsigned /*stackSize*/, void* arg) {
     const uintptr_t nFailed = static_cast<uintptr_t>(-1);
     if (start == nullptr) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nFailed;
     }
-    CThreadObject* pThread = new CThreadObject; // the caller's reference
-    pThread->AddRef();                          // the thread's own
+    CThreadObject* pThread = new CThreadObject;  // the caller's reference
+    pThread->AddRef();                           // the thread's own
     try {
         pThread->m_thread = std::thread(ThreadMain, pThread, start, arg);
     } catch (const std::system_error&) {
@@ -180,8 +167,7 @@ uintptr_t _beginthread(void (*start)(void*), unsigned /*stackSize*/, void* arg)
     return reinterpret_cast<uintptr_t>(static_cast<HANDLE>(pThread));
 }
 
-DWORD GetCurrentThreadId()
-{
+DWORD GetCurrentThreadId() {
     if (t_dwThreadId == 0) {
         DWORD dwId = 0;
         while (dwId == 0) {
@@ -192,13 +178,9 @@ DWORD GetCurrentThreadId()
     return t_dwThreadId;
 }
 
-HANDLE GetCurrentThread()
-{
-    return reinterpret_cast<HANDLE>(static_cast<intptr_t>(-2));
-}
+HANDLE GetCurrentThread() { return reinterpret_cast<HANDLE>(static_cast<intptr_t>(-2)); }
 
-DWORD SuspendThread(HANDLE hThread)
-{
+DWORD SuspendThread(HANDLE hThread) {
     CThreadObject* pThread = ThreadFromHandle(hThread);
     if (pThread == nullptr) {
         return static_cast<DWORD>(-1);
@@ -208,8 +190,7 @@ DWORD SuspendThread(HANDLE hThread)
     return dwPrevious;
 }
 
-DWORD ResumeThread(HANDLE hThread)
-{
+DWORD ResumeThread(HANDLE hThread) {
     CThreadObject* pThread = ThreadFromHandle(hThread);
     if (pThread == nullptr) {
         return static_cast<DWORD>(-1);
@@ -219,15 +200,13 @@ DWORD ResumeThread(HANDLE hThread)
     return dwPrevious;
 }
 
-void ThreadSafePoint()
-{
+void ThreadSafePoint() {
     if (t_self.m_pObject != nullptr) {
         t_self.m_pObject->Park();
     }
 }
 
-BOOL SetThreadPriority(HANDLE hThread, int nPriority)
-{
+BOOL SetThreadPriority(HANDLE hThread, int nPriority) {
     if (!IsKnownPriority(nPriority)) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
@@ -241,8 +220,7 @@ BOOL SetThreadPriority(HANDLE hThread, int nPriority)
     return TRUE;
 }
 
-int GetThreadPriority(HANDLE hThread)
-{
+int GetThreadPriority(HANDLE hThread) {
     CThreadObject* pThread = ThreadFromHandle(hThread);
     if (pThread == nullptr) {
         return THREAD_PRIORITY_ERROR_RETURN;
@@ -252,8 +230,7 @@ int GetThreadPriority(HANDLE hThread)
     return nPriority;
 }
 
-void Sleep(DWORD dwMilliseconds)
-{
+void Sleep(DWORD dwMilliseconds) {
     if (dwMilliseconds == 0) {
         std::this_thread::yield();
         return;
@@ -266,14 +243,12 @@ void Sleep(DWORD dwMilliseconds)
     std::this_thread::sleep_for(std::chrono::milliseconds(dwMilliseconds));
 }
 
-DWORD SleepEx(DWORD dwMilliseconds, BOOL /*bAlertable*/)
-{
+DWORD SleepEx(DWORD dwMilliseconds, BOOL /*bAlertable*/) {
     Sleep(dwMilliseconds);
     return 0;
 }
 
-BOOL TerminateProcess(HANDLE hProcess, UINT uExitCode)
-{
+BOOL TerminateProcess(HANDLE hProcess, UINT uExitCode) {
     if (hProcess != GetCurrentProcess()) {
         return FALSE;
     }

@@ -23,8 +23,7 @@
 
 namespace {
 
-void TimeFromTm(const struct tm& tmValue, long nNanoseconds, SYSTEMTIME* pTime)
-{
+void TimeFromTm(const struct tm& tmValue, long nNanoseconds, SYSTEMTIME* pTime) {
     pTime->wYear = static_cast<WORD>(tmValue.tm_year + 1900);
     pTime->wMonth = static_cast<WORD>(tmValue.tm_mon + 1);
     pTime->wDayOfWeek = static_cast<WORD>(tmValue.tm_wday);
@@ -36,8 +35,7 @@ void TimeFromTm(const struct tm& tmValue, long nNanoseconds, SYSTEMTIME* pTime)
     pTime->wMilliseconds = static_cast<WORD>(nNanoseconds / 1000000);
 }
 
-void FillTime(SYSTEMTIME* pTime, bool bLocal)
-{
+void FillTime(SYSTEMTIME* pTime, bool bLocal) {
     if (pTime == nullptr) {
         return;
     }
@@ -54,15 +52,12 @@ void FillTime(SYSTEMTIME* pTime, bool bLocal)
 class CTimerObject : public CKernelObject {
 public:
     CTimerObject(UINT nId, UINT nDelay, bool bPeriodic, LPTIMECALLBACK pCallback, DWORD_PTR dwUser)
-        : m_nId(nId), m_nDelay(nDelay), m_bPeriodic(bPeriodic), m_pCallback(pCallback), m_dwUser(dwUser)
-    {
-    }
+        : m_nId(nId), m_nDelay(nDelay), m_bPeriodic(bPeriodic), m_pCallback(pCallback), m_dwUser(dwUser) {}
 
     ~CTimerObject() override { Finish(); }
 
     // Starts the thread; it takes a reference of its own.
-    bool Start()
-    {
+    bool Start() {
         AddRef();
         try {
             m_thread = std::thread(&CTimerObject::Run, this);
@@ -73,8 +68,7 @@ public:
         return true;
     }
 
-    void Stop()
-    {
+    void Stop() {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_bStop = true;
         m_cond.notify_all();
@@ -83,8 +77,7 @@ public:
     // Stops the timer for a process that is exiting. A callback that is stuck
     // (on a lock the exiting thread holds, say) must not hang the exit, so a
     // thread that has not left its loop within a second is let go instead.
-    void StopAtExit()
-    {
+    void StopAtExit() {
         Stop();
         if (!m_thread.joinable()) {
             return;
@@ -103,8 +96,7 @@ public:
 
     // Joins the thread, or lets it go when it is the calling thread (a kill
     // from inside the callback); its own reference keeps the object alive.
-    void Finish()
-    {
+    void Finish() {
         if (!m_thread.joinable()) {
             return;
         }
@@ -127,8 +119,8 @@ private:
     std::thread m_thread;
     std::mutex m_mutex;
     std::condition_variable m_cond;
-    bool m_bStop = false;     // under m_mutex
-    bool m_bLoopDone = false; // under m_mutex
+    bool m_bStop = false;      // under m_mutex
+    bool m_bLoopDone = false;  // under m_mutex
 };
 
 // The timers alive, by id. Never destroyed, so a timer thread still running at
@@ -143,15 +135,13 @@ struct CTimerTable {
     std::atomic<pid_t> m_nOwnerPid{0};
 };
 
-CTimerTable& Timers()
-{
+CTimerTable& Timers() {
     static CTimerTable* s_pTable = new CTimerTable;
     return *s_pTable;
 }
 
 // Takes a timer out of the table; the caller then owns the table's reference.
-CTimerObject* TakeTimer(UINT nId)
-{
+CTimerObject* TakeTimer(UINT nId) {
     std::lock_guard<std::mutex> lock(Timers().m_mutex);
     auto it = Timers().m_mapTimers.find(nId);
     if (it == Timers().m_mapTimers.end()) {
@@ -162,8 +152,7 @@ CTimerObject* TakeTimer(UINT nId)
     return pTimer;
 }
 
-void KillTaken(CTimerObject* pTimer)
-{
+void KillTaken(CTimerObject* pTimer) {
     pTimer->Stop();
     pTimer->Finish();
     pTimer->Release();
@@ -172,8 +161,7 @@ void KillTaken(CTimerObject* pTimer)
 // Registered with atexit on the first timer, so it runs before the static
 // objects made before that point are destroyed; a timer callback firing into
 // them would touch freed memory.
-void KillAllTimersAtExit()
-{
+void KillAllTimersAtExit() {
     // A child made by fork (a library that shows a dialog from one, say) has
     // none of the timer threads, yet runs this handler when it exits.
     if (getpid() != Timers().m_nOwnerPid) {
@@ -193,8 +181,7 @@ void KillAllTimersAtExit()
     }
 }
 
-void CTimerObject::Run()
-{
+void CTimerObject::Run() {
     using Clock = std::chrono::steady_clock;
     const Clock::duration period = std::chrono::milliseconds(m_nDelay);
     Clock::time_point tNext = Clock::now() + period;
@@ -233,39 +220,28 @@ void CTimerObject::Run()
             }
         }
         if (pSelf != nullptr) {
-            pSelf->Release(); // the table's reference
+            pSelf->Release();  // the table's reference
         }
     }
-    Release(); // the thread's own reference
+    Release();  // the thread's own reference
 }
 
-} // namespace
+}  // namespace
 
-DWORD GetTickCount()
-{
+DWORD GetTickCount() {
     struct timespec ts;
     clock_gettime(CLOCK_MONOTONIC, &ts);
     const uint64_t nMs = static_cast<uint64_t>(ts.tv_sec) * 1000u + static_cast<uint64_t>(ts.tv_nsec) / 1000000u;
     return static_cast<DWORD>(nMs);
 }
 
-DWORD timeGetTime()
-{
-    return GetTickCount();
-}
+DWORD timeGetTime() { return GetTickCount(); }
 
-void GetLocalTime(SYSTEMTIME* pTime)
-{
-    FillTime(pTime, true);
-}
+void GetLocalTime(SYSTEMTIME* pTime) { FillTime(pTime, true); }
 
-void GetSystemTime(SYSTEMTIME* pTime)
-{
-    FillTime(pTime, false);
-}
+void GetSystemTime(SYSTEMTIME* pTime) { FillTime(pTime, false); }
 
-void GetSystemTimeAsFileTime(FILETIME* pTime)
-{
+void GetSystemTimeAsFileTime(FILETIME* pTime) {
     if (pTime == nullptr) {
         return;
     }
@@ -274,15 +250,13 @@ void GetSystemTimeAsFileTime(FILETIME* pTime)
     struct timespec ts;
     clock_gettime(CLOCK_REALTIME, &ts);
     const int64_t nSeconds = static_cast<int64_t>(ts.tv_sec) + static_cast<int64_t>(nEpochDelta);
-    const uint64_t nTicks = nSeconds < 0 ? 0
-                                         : static_cast<uint64_t>(nSeconds) * 10000000u +
-                                               static_cast<uint64_t>(ts.tv_nsec) / 100u;
+    const uint64_t nTicks =
+        nSeconds < 0 ? 0 : static_cast<uint64_t>(nSeconds) * 10000000u + static_cast<uint64_t>(ts.tv_nsec) / 100u;
     pTime->dwLowDateTime = static_cast<DWORD>(nTicks);
     pTime->dwHighDateTime = static_cast<DWORD>(nTicks >> 32);
 }
 
-MMRESULT timeGetDevCaps(TIMECAPS* pCaps, UINT cbSize)
-{
+MMRESULT timeGetDevCaps(TIMECAPS* pCaps, UINT cbSize) {
     if (pCaps == nullptr || cbSize < sizeof(TIMECAPS)) {
         return TIMERR_NOCANDO;
     }
@@ -291,18 +265,11 @@ MMRESULT timeGetDevCaps(TIMECAPS* pCaps, UINT cbSize)
     return TIMERR_NOERROR;
 }
 
-MMRESULT timeBeginPeriod(UINT /*uPeriod*/)
-{
-    return TIMERR_NOERROR;
-}
+MMRESULT timeBeginPeriod(UINT /*uPeriod*/) { return TIMERR_NOERROR; }
 
-MMRESULT timeEndPeriod(UINT /*uPeriod*/)
-{
-    return TIMERR_NOERROR;
-}
+MMRESULT timeEndPeriod(UINT /*uPeriod*/) { return TIMERR_NOERROR; }
 
-MMRESULT timeSetEvent(UINT uDelay, UINT /*uResolution*/, LPTIMECALLBACK callback, DWORD_PTR dwUser, UINT fuEvent)
-{
+MMRESULT timeSetEvent(UINT uDelay, UINT /*uResolution*/, LPTIMECALLBACK callback, DWORD_PTR dwUser, UINT fuEvent) {
     if (uDelay == 0 || uDelay > 1000000 || callback == nullptr) {
         return 0;
     }
@@ -334,8 +301,7 @@ MMRESULT timeSetEvent(UINT uDelay, UINT /*uResolution*/, LPTIMECALLBACK callback
     return nId;
 }
 
-MMRESULT timeKillEvent(UINT uTimerID)
-{
+MMRESULT timeKillEvent(UINT uTimerID) {
     CTimerObject* pTimer = TakeTimer(uTimerID);
     if (pTimer == nullptr) {
         return MMSYSERR_INVALPARAM;

@@ -12,25 +12,15 @@ namespace {
 
 thread_local DWORD t_dwLastError = ERROR_SUCCESS;
 
-LONG WrapAdd(LONG a, LONG b)
-{
-    return static_cast<LONG>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
-}
+LONG WrapAdd(LONG a, LONG b) { return static_cast<LONG>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b)); }
 
-LONG WrapSub(LONG a, LONG b)
-{
-    return static_cast<LONG>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
-}
+LONG WrapSub(LONG a, LONG b) { return static_cast<LONG>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b)); }
 
-bool IsEmpty(const RECT& r)
-{
-    return r.right <= r.left || r.bottom <= r.top;
-}
+bool IsEmpty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
 
-} // namespace
+}  // namespace
 
-BOOL SetRect(RECT* r, int left, int top, int right, int bottom)
-{
+BOOL SetRect(RECT* r, int left, int top, int right, int bottom) {
     if (r == nullptr) {
         return FALSE;
     }
@@ -41,26 +31,18 @@ BOOL SetRect(RECT* r, int left, int top, int right, int bottom)
     return TRUE;
 }
 
-BOOL SetRectEmpty(RECT* r)
-{
-    return SetRect(r, 0, 0, 0, 0);
-}
+BOOL SetRectEmpty(RECT* r) { return SetRect(r, 0, 0, 0, 0); }
 
-BOOL IsRectEmpty(const RECT* r)
-{
-    return r == nullptr || IsEmpty(*r) ? TRUE : FALSE;
-}
+BOOL IsRectEmpty(const RECT* r) { return r == nullptr || IsEmpty(*r) ? TRUE : FALSE; }
 
-BOOL PtInRect(const RECT* r, POINT pt)
-{
+BOOL PtInRect(const RECT* r, POINT pt) {
     if (r == nullptr) {
         return FALSE;
     }
     return pt.x >= r->left && pt.x < r->right && pt.y >= r->top && pt.y < r->bottom ? TRUE : FALSE;
 }
 
-BOOL IntersectRect(RECT* dst, const RECT* a, const RECT* b)
-{
+BOOL IntersectRect(RECT* dst, const RECT* a, const RECT* b) {
     if (dst == nullptr) {
         return FALSE;
     }
@@ -82,8 +64,7 @@ BOOL IntersectRect(RECT* dst, const RECT* a, const RECT* b)
     return TRUE;
 }
 
-BOOL UnionRect(RECT* dst, const RECT* a, const RECT* b)
-{
+BOOL UnionRect(RECT* dst, const RECT* a, const RECT* b) {
     if (dst == nullptr) {
         return FALSE;
     }
@@ -110,8 +91,7 @@ BOOL UnionRect(RECT* dst, const RECT* a, const RECT* b)
     return TRUE;
 }
 
-BOOL OffsetRect(RECT* r, int dx, int dy)
-{
+BOOL OffsetRect(RECT* r, int dx, int dy) {
     if (r == nullptr) {
         return FALSE;
     }
@@ -122,8 +102,7 @@ BOOL OffsetRect(RECT* r, int dx, int dy)
     return TRUE;
 }
 
-BOOL InflateRect(RECT* r, int dx, int dy)
-{
+BOOL InflateRect(RECT* r, int dx, int dy) {
     if (r == nullptr) {
         return FALSE;
     }
@@ -134,17 +113,14 @@ BOOL InflateRect(RECT* r, int dx, int dy)
     return TRUE;
 }
 
-BOOL EqualRect(const RECT* a, const RECT* b)
-{
+BOOL EqualRect(const RECT* a, const RECT* b) {
     if (a == nullptr || b == nullptr) {
         return FALSE;
     }
-    return a->left == b->left && a->top == b->top && a->right == b->right && a->bottom == b->bottom ? TRUE
-                                                                                                    : FALSE;
+    return a->left == b->left && a->top == b->top && a->right == b->right && a->bottom == b->bottom ? TRUE : FALSE;
 }
 
-BOOL CopyRect(RECT* dst, const RECT* src)
-{
+BOOL CopyRect(RECT* dst, const RECT* src) {
     if (dst == nullptr || src == nullptr) {
         return FALSE;
     }
@@ -152,12 +128,6 @@ BOOL CopyRect(RECT* dst, const RECT* src)
     return TRUE;
 }
 
-DWORD GetLastError()
-{
-    return t_dwLastError;
-}
+DWORD GetLastError() { return t_dwLastError; }
 
-void SetLastError(DWORD dwError)
-{
-    t_dwLastError = dwError;
-}
+void SetLastError(DWORD dwError) { t_dwLastError = dwError; }

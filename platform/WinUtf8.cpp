@@ -1,7 +1,6 @@
 #include "WinUtf8.h"
 
-std::vector<uint32_t> PlatformDecodeUtf8(const char* szText, size_t nLength)
-{
+std::vector<uint32_t> PlatformDecodeUtf8(const char* szText, size_t nLength) {
     std::vector<uint32_t> lCodes;
     const unsigned char* p = reinterpret_cast<const unsigned char*>(szText);
     size_t i = 0;

@@ -88,8 +88,8 @@ UINT RegisterWindowMessageA(LPCSTR lpString);
 // WS_EX_TOPMOST) and sends WM_CREATE. A WM_CREATE answer of -1 destroys the window
 // again and gives NULL. CW_USEDEFAULT centres the window, or gives it 640x480.
 // A window created visible becomes the focus window.
-HWND CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, DWORD dwStyle, int x, int y,
-                     int nWidth, int nHeight, HWND hWndParent, HMENU hMenu, HINSTANCE hInstance, LPVOID lpParam);
+HWND CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, DWORD dwStyle, int x, int y, int nWidth,
+                     int nHeight, HWND hWndParent, HMENU hMenu, HINSTANCE hInstance, LPVOID lpParam);
 // Sends WM_DESTROY (once, even when called again from inside it), destroys the
 // window's children, then the SDL window. Only the window's own thread may destroy
 // it (FALSE from any other thread). Pending cross-thread sends to it fail.
@@ -101,12 +101,12 @@ LRESULT DefWindowProcA(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
 
 // Window changes made from another thread are run on the window thread, as a
 // sent message would be, and wait for it.
-BOOL ShowWindow(HWND hWnd, int nCmdShow); // the previous visibility
+BOOL ShowWindow(HWND hWnd, int nCmdShow);  // the previous visibility
 BOOL UpdateWindow(HWND hWnd);
-BOOL CloseWindow(HWND hWnd); // minimises
+BOOL CloseWindow(HWND hWnd);  // minimises
 BOOL SetWindowTextA(HWND hWnd, LPCSTR lpString);
 BOOL GetWindowRect(HWND hWnd, RECT* pRect);
-BOOL GetClientRect(HWND hWnd, RECT* pRect); // 0 x 0 while minimised
+BOOL GetClientRect(HWND hWnd, RECT* pRect);  // 0 x 0 while minimised
 BOOL ClientToScreen(HWND hWnd, POINT* pPoint);
 BOOL ScreenToClient(HWND hWnd, POINT* pPoint);
 BOOL SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int x, int y, int cx, int cy, UINT uFlags);
@@ -115,7 +115,7 @@ BOOL MoveWindow(HWND hWnd, int x, int y, int nWidth, int nHeight, BOOL bRepaint)
 // last shown, created visible or given to SetFocus.
 HWND GetForegroundWindow();
 HWND GetFocus();
-HWND SetFocus(HWND hWnd); // the previous focus window; NULL for a window that is not alive
+HWND SetFocus(HWND hWnd);  // the previous focus window; NULL for a window that is not alive
 
 // Desktop full screen on or off (for the video code).
 void SetWindowFullScreen(HWND hWnd, BOOL bFullScreen);

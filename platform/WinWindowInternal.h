@@ -6,8 +6,8 @@
 
 #include <SDL2/SDL.h>
 
-#include <functional>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "WinWindow.h"
@@ -33,9 +33,9 @@ struct CWindowInfo {
     UINT m_nClassStyle;
     DWORD m_dwStyle;
     HWND m_hParent;
-    uint64_t m_nThread; // PlatformThreadToken of the thread that created it
-    bool m_bOwnThread;  // the calling thread created the window
-    bool m_bThreadGone; // the thread that created it has ended
+    uint64_t m_nThread;  // PlatformThreadToken of the thread that created it
+    bool m_bOwnThread;   // the calling thread created the window
+    bool m_bThreadGone;  // the thread that created it has ended
 };
 bool PlatformQueryWindow(HWND hWnd, CWindowInfo* pInfo);
 // Reads the SDL window's position, size and minimised state into the cached

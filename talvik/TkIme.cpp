@@ -6,12 +6,12 @@
 
 #include "TkScreen.h"
 #include "TkTalvik.h"
-#include "video/TkVidFont.h"
-#include "video/TkVidVnt.h"
-#include "video/TkVideo.h"
 #include "WinDebug.h"
 #include "WinMessages.h"
 #include "WinThread.h"
+#include "video/TkVidFont.h"
+#include "video/TkVidVnt.h"
+#include "video/TkVideo.h"
 
 CString g_sImeResult;
 CString g_sImeComposition;

@@ -131,19 +131,28 @@ void CTalvik::DeliverMouseButton(CTalvikScreen* pScreen, int nButton) {
     const int x = m_ptMouse.x;
     const int y = m_ptMouse.y;
     auto down = [&]() {
-        if (nButton == 0) pScreen->OnLButtonDown(x, y);
-        else if (nButton == 1) pScreen->OnRButtonDown(x, y);
-        else pScreen->OnMButtonDown(x, y);
+        if (nButton == 0)
+            pScreen->OnLButtonDown(x, y);
+        else if (nButton == 1)
+            pScreen->OnRButtonDown(x, y);
+        else
+            pScreen->OnMButtonDown(x, y);
     };
     auto up = [&]() {
-        if (nButton == 0) pScreen->OnLButtonUp(x, y);
-        else if (nButton == 1) pScreen->OnRButtonUp(x, y);
-        else pScreen->OnMButtonUp(x, y);
+        if (nButton == 0)
+            pScreen->OnLButtonUp(x, y);
+        else if (nButton == 1)
+            pScreen->OnRButtonUp(x, y);
+        else
+            pScreen->OnMButtonUp(x, y);
     };
     auto doubleClick = [&]() {
-        if (nButton == 0) pScreen->OnLButtonDblClk(x, y);
-        else if (nButton == 1) pScreen->OnRButtonDblClk(x, y);
-        else pScreen->OnMButtonDblClk(x, y);
+        if (nButton == 0)
+            pScreen->OnLButtonDblClk(x, y);
+        else if (nButton == 1)
+            pScreen->OnRButtonDblClk(x, y);
+        else
+            pScreen->OnMButtonDblClk(x, y);
     };
     auto pressTest = [&]() {
         int dx = x - m_ptLastPress[nButton].x;

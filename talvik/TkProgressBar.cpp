@@ -1,7 +1,7 @@
 #include "TkProgressBar.h"
 
-#include "base/TkAssert.h"
 #include "WinDebug.h"
+#include "base/TkAssert.h"
 
 CProgressBar::CProgressBar() : m_nDisplayValue1(0), m_nDisplayValue2(0) { Reset(); }
 

@@ -30,7 +30,12 @@ void CKeyInfo::SetRepeat(BYTE nRepeatDelay, BYTE nRepeatRate) {
 }
 
 CScreenTimer::CScreenTimer()
-    : m_bEveryTick(FALSE), m_bOneShot(FALSE), m_bArmed(FALSE), m_pOwner(nullptr), m_posList(nullptr), m_nPeriod(0),
+    : m_bEveryTick(FALSE),
+      m_bOneShot(FALSE),
+      m_bArmed(FALSE),
+      m_pOwner(nullptr),
+      m_posList(nullptr),
+      m_nPeriod(0),
       m_nAccum(0) {}
 
 // An armed timer that is destroyed unlinks itself, so its owner's list never

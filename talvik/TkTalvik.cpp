@@ -3,10 +3,7 @@
 #include <cstring>
 #include <ctime>
 
-#include "base/TkAssert.h"
-#include "res/TkResTypes.h"
 #include "TkScreen.h"
-#include "base/TkUtil.h"
 #include "WinDebug.h"
 #include "WinFiles.h"
 #include "WinInput.h"
@@ -17,6 +14,9 @@
 #include "WinThread.h"
 #include "WinTime.h"
 #include "WinWindow.h"
+#include "base/TkAssert.h"
+#include "base/TkUtil.h"
+#include "res/TkResTypes.h"
 
 CTalvik* g_pTalvik = nullptr;
 std::atomic<int> g_nFrameRate(30);
@@ -284,8 +284,7 @@ void CTalvik::SelectScreen(CTalvikScreen* pScreen) {
     pScreen->m_pPrevScreen = pOld;
     m_pActiveScreen = pScreen;
     if (pScreen->m_pVidMode != nullptr) {
-        pScreen->m_pVidMode->Activate(pOld != nullptr ? pOld->m_pVidMode : nullptr, m_wnd.GetSafeHwnd(),
-                                      m_bFullScreen);
+        pScreen->m_pVidMode->Activate(pOld != nullptr ? pOld->m_pVidMode : nullptr, m_wnd.GetSafeHwnd(), m_bFullScreen);
     }
     cVideo.cSoftBlt.SelectRoutines();
     pScreen->OnActivated();
@@ -541,9 +540,8 @@ void CTalvik::RenderTick() {
                              cNetwork.m_nServiceProvider != 0;
             UpdateProgress(1, m_cProgressBar.m_nDisplayValue1, static_cast<int>(m_cProgressBar.m_nActionProgress),
                            static_cast<int>(m_cProgressBar.m_nActionTarget), m_cProgressBar.m_bDisplayMode,
-                           m_cProgressBar.m_nDisplayValue2, m_cProgressBar.m_bStatusFlag,
-                           m_cProgressBar.m_nStatusValue, bFinished, m_cProgressBar.m_bRemoteFlag,
-                           m_cProgressBar.m_nStatusCode);
+                           m_cProgressBar.m_nDisplayValue2, m_cProgressBar.m_bStatusFlag, m_cProgressBar.m_nStatusValue,
+                           bFinished, m_cProgressBar.m_bRemoteFlag, m_cProgressBar.m_nStatusCode);
         }
     } else {
         m_nRenderCount++;

@@ -9,14 +9,14 @@
 #include "AfxColl.h"
 #include "AfxString.h"
 #include "AfxWnd.h"
-#include "base/TkAlias.h"
-#include "res/TkDimm.h"
-#include "net/TkNetwork.h"
 #include "TkProgressBar.h"
-#include "sound/TkSound.h"
-#include "video/TkVideo.h"
 #include "WinSync.h"
 #include "WinTypes.h"
+#include "base/TkAlias.h"
+#include "net/TkNetwork.h"
+#include "res/TkDimm.h"
+#include "sound/TkSound.h"
+#include "video/TkVideo.h"
 
 class CTalvikScreen;
 class CRes;
@@ -61,12 +61,11 @@ public:
     virtual BOOL InitializeVideo(HWND hWnd);
     virtual void UpdateProgress(BOOL /*bShow*/, int /*nDisplayValue1*/, int /*nProgress*/, int /*nTarget*/,
                                 BOOL /*bDisplayMode*/, int /*nDisplayValue2*/, BOOL /*bStatusFlag*/,
-                                int /*nStatusValue*/, BOOL /*bFinished*/, BOOL /*bRemoteFlag*/,
-                                int /*nStatusCode*/) {}
+                                int /*nStatusValue*/, BOOL /*bFinished*/, BOOL /*bRemoteFlag*/, int /*nStatusCode*/) {}
     virtual void RedrawProgressScreen(BOOL /*bRedraw*/) {}
     virtual void BroadcastProgress() {}
-    virtual void OnSwitchCD(BOOL /*bShow*/, BOOL /*bRedraw*/, int /*nDisc*/, const CString& /*sDrive*/,
-                            int /*nState*/, BOOL /*bSingleMedia*/, BOOL /*bVolumeFound*/) {}
+    virtual void OnSwitchCD(BOOL /*bShow*/, BOOL /*bRedraw*/, int /*nDisc*/, const CString& /*sDrive*/, int /*nState*/,
+                            BOOL /*bSingleMedia*/, BOOL /*bVolumeFound*/) {}
     virtual void RedrawDiscStatus(BOOL /*bRedraw*/) {}
     virtual void OnSessionReset(CString& /*sText1*/, CString& /*sText2*/, CString& /*sText3*/) {}
     virtual void OnSessionLost() {}

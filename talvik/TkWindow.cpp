@@ -4,11 +4,11 @@
 #include "TkIme.h"
 #include "TkScreen.h"
 #include "TkTalvik.h"
-#include "base/TkUtil.h"
 #include "WinInput.h"
 #include "WinMessages.h"
 #include "WinSystem.h"
 #include "WinWindow.h"
+#include "base/TkUtil.h"
 
 // Set while the application is deactivated; minimising and restoring turn
 // into deactivation and activation through it.

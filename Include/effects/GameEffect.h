@@ -8,8 +8,8 @@
 
 #include <cstddef>
 
-#include "res/TkResRef.h"
 #include "WinTypes.h"
+#include "res/TkResRef.h"
 
 class CGameEffectBase {
 public:
@@ -17,43 +17,43 @@ public:
     // -1, everything else zero.
     CGameEffectBase();
 
-    BYTE m_version[8];         // 0: not tested by any reader
-    DWORD m_effectId;          // 8: opcode
-    DWORD m_targetType;        // 12
-    DWORD m_spellLevel;        // 16: power
-    LONG m_effectAmount;       // 20: parameter 1
-    LONG m_dwFlags;            // 24: parameter 2
-    DWORD m_durationType;      // 28: timing mode
-    DWORD m_duration;          // 32
-    WORD m_probabilityUpper;   // 36
-    WORD m_probabilityLower;   // 38
-    CResRef m_res;             // 40
-    LONG m_numDice;            // 48
-    LONG m_diceSize;           // 52
-    DWORD m_savingThrow;       // 56
-    LONG m_saveMod;            // 60
-    LONG m_special;            // 64
-    DWORD m_school;            // 68
-    DWORD m_secondaryType;     // 72
-    DWORD m_minLevel;          // 76
-    DWORD m_maxLevel;          // 80
-    DWORD m_flags;             // 84: bit 0 dispellable, bit 1 bypasses magic resistance
-    LONG m_effectAmount2;      // 88: parameter 3
-    LONG m_effectAmount3;      // 92: parameter 4
-    LONG m_effectAmount4;      // 96: parameter 5
-    LONG m_effectAmount5;      // 100
-    CResRef m_res2;            // 104
-    CResRef m_res3;            // 112
-    POINT m_source;            // 120
-    POINT m_target;            // 128
-    DWORD m_sourceType;        // 136: 1 spell, 2 item, 0 other
-    CResRef m_sourceRes;       // 140
-    DWORD m_sourceFlags;       // 148
-    DWORD m_projectileType;    // 152
-    LONG m_slotNum;            // 156
-    BYTE m_scriptName[32];     // 160
-    LONG m_casterLevel;        // 192
-    BYTE m_reserved[68];       // 196: always zero
+    BYTE m_version[8];        // 0: not tested by any reader
+    DWORD m_effectId;         // 8: opcode
+    DWORD m_targetType;       // 12
+    DWORD m_spellLevel;       // 16: power
+    LONG m_effectAmount;      // 20: parameter 1
+    LONG m_dwFlags;           // 24: parameter 2
+    DWORD m_durationType;     // 28: timing mode
+    DWORD m_duration;         // 32
+    WORD m_probabilityUpper;  // 36
+    WORD m_probabilityLower;  // 38
+    CResRef m_res;            // 40
+    LONG m_numDice;           // 48
+    LONG m_diceSize;          // 52
+    DWORD m_savingThrow;      // 56
+    LONG m_saveMod;           // 60
+    LONG m_special;           // 64
+    DWORD m_school;           // 68
+    DWORD m_secondaryType;    // 72
+    DWORD m_minLevel;         // 76
+    DWORD m_maxLevel;         // 80
+    DWORD m_flags;            // 84: bit 0 dispellable, bit 1 bypasses magic resistance
+    LONG m_effectAmount2;     // 88: parameter 3
+    LONG m_effectAmount3;     // 92: parameter 4
+    LONG m_effectAmount4;     // 96: parameter 5
+    LONG m_effectAmount5;     // 100
+    CResRef m_res2;           // 104
+    CResRef m_res3;           // 112
+    POINT m_source;           // 120
+    POINT m_target;           // 128
+    DWORD m_sourceType;       // 136: 1 spell, 2 item, 0 other
+    CResRef m_sourceRes;      // 140
+    DWORD m_sourceFlags;      // 148
+    DWORD m_projectileType;   // 152
+    LONG m_slotNum;           // 156
+    BYTE m_scriptName[32];    // 160
+    LONG m_casterLevel;       // 192
+    BYTE m_reserved[68];      // 196: always zero
 };
 
 static_assert(sizeof(CGameEffectBase) == 264, "the stored effect record is 264 bytes");

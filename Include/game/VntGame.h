@@ -5,10 +5,10 @@
 #include <atomic>
 
 #include "AfxString.h"
+#include "WinTypes.h"
 #include "game/GameOptions.h"
 #include "messages/MultiplayerSettings.h"
 #include "res/TkResRef.h"
-#include "WinTypes.h"
 
 class CGameSettings;
 class CKestraMessage;

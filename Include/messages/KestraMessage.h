@@ -6,8 +6,8 @@
 #include <atomic>
 
 #include "AfxString.h"
-#include "messages/ChatBuffer.h"
 #include "WinTypes.h"
+#include "messages/ChatBuffer.h"
 
 class CGameSettings;
 class CProgressBar;

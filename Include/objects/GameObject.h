@@ -6,8 +6,8 @@
 // registry add the rest when they are built.
 #pragma once
 
-#include "script/AIObjectType.h"
 #include "WinTypes.h"
+#include "script/AIObjectType.h"
 
 class CAITrigger;
 

@@ -5,10 +5,10 @@
 // depends on the action id.
 #pragma once
 
-#include "script/AIObjectType.h"
 #include "AfxColl.h"
 #include "AfxString.h"
 #include "WinTypes.h"
+#include "script/AIObjectType.h"
 
 class CAITextSpan;
 class CFile;

@@ -8,8 +8,8 @@
 
 #include "AfxColl.h"
 #include "AfxString.h"
-#include "res/TkResRef.h"
 #include "WinTypes.h"
+#include "res/TkResRef.h"
 
 class CAIId {
 public:

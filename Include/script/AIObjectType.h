@@ -27,13 +27,13 @@ public:
     // Allegiance values with a meaning in patterns.
     enum : BYTE {
         EA_ANY = 0,
-        EA_GOOD_SIDE = 4,       // any allegiance of 30 or less
-        EA_GOOD_CUTOFF = 30,    // any allegiance of 30 or less
-        EA_NOT_GOOD = 31,       // any allegiance of 31 or more
+        EA_GOOD_SIDE = 4,     // any allegiance of 30 or less
+        EA_GOOD_CUTOFF = 30,  // any allegiance of 30 or less
+        EA_NOT_GOOD = 31,     // any allegiance of 31 or more
         EA_ANYTHING = 126,
-        EA_NOT_EVIL = 199,      // any allegiance of 199 or less
-        EA_EVIL_CUTOFF = 200,   // any allegiance of 200 or more
-        EA_ENEMY = 255          // any allegiance of 200 or more
+        EA_NOT_EVIL = 199,     // any allegiance of 199 or less
+        EA_EVIL_CUTOFF = 200,  // any allegiance of 200 or more
+        EA_ENEMY = 255         // any allegiance of 200 or more
     };
 
     // The empty pattern (matches every object but plain ones) and the empty

@@ -3,10 +3,10 @@
 // is drawn by weight when the block fires.
 #pragma once
 
-#include "script/AIAction.h"
 #include "AfxColl.h"
 #include "AfxString.h"
 #include "WinTypes.h"
+#include "script/AIAction.h"
 
 class CAITextSpan;
 class CFile;

@@ -4,12 +4,12 @@
 // object alone.
 #pragma once
 
-#include "script/AIResponse.h"
-#include "script/AITrigger.h"
 #include "AfxColl.h"
 #include "AfxString.h"
-#include "res/TkResRef.h"
 #include "WinTypes.h"
+#include "res/TkResRef.h"
+#include "script/AIResponse.h"
+#include "script/AITrigger.h"
 
 class CAITextSpan;
 class CFile;

@@ -17,10 +17,10 @@
 // compiler reads, in m_sDecompiled.
 #pragma once
 
-#include "script/AIIdList.h"
-#include "script/AIScript.h"
 #include "AfxString.h"
 #include "WinTypes.h"
+#include "script/AIIdList.h"
+#include "script/AIScript.h"
 
 class CAIScriptFile {
 public:

@@ -5,10 +5,10 @@
 // one group, of which one must hold.
 #pragma once
 
-#include "script/AIObjectType.h"
 #include "AfxColl.h"
 #include "AfxString.h"
 #include "WinTypes.h"
+#include "script/AIObjectType.h"
 
 class CAITextSpan;
 class CFile;

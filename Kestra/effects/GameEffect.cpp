@@ -2,8 +2,7 @@
 
 #include <cstring>
 
-CGameEffectBase::CGameEffectBase()
-{
+CGameEffectBase::CGameEffectBase() {
     memset(static_cast<void*>(this), 0, sizeof(*this));
     m_probabilityUpper = 100;
     m_source = POINT{-1, -1};

@@ -1,10 +1,10 @@
 // The game object's part of the settings file: "Game Options" and the host's
 // "Multiplayer" settings.
 #include "GameSettings.h"
-#include "messages/KestraMessage.h"
 #include "KestraTalvik.h"
 #include "base/TkAssert.h"
 #include "game/VntGame.h"
+#include "messages/KestraMessage.h"
 
 namespace {
 
@@ -16,7 +16,8 @@ BOOL SessionHosting() { return g_pTalvik != nullptr && g_pTalvik->cNetwork.GetSe
 
 void CVntGame::LoadOptions() {
     CGameSettings cSettings(IniFileName());
-    LoadOptions(cSettings, SessionHosting(), g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetKestraMessage() : nullptr);
+    LoadOptions(cSettings, SessionHosting(),
+                g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetKestraMessage() : nullptr);
 }
 
 void CVntGame::SaveOptions() {

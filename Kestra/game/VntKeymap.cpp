@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "AfxString.h"
-#include "game/VntGame.h"
 #include "WinProfile.h"
+#include "game/VntGame.h"
 
 namespace {
 
@@ -15,61 +15,61 @@ const char* const WIZARD = "Wizard Spells";
 // Positions 0 to 54 are interface actions, 55 to 173 priest spells, 174 to
 // 300 wizard spells; the order is part of the file's meaning.
 const SKeymapAction s_aActions[CVNTGAME_KEYMAP_ACTIONS] = {
-    {KEYMAP, "Multiselect 1-2", "7", 0},  // 0
-    {KEYMAP, "Multiselect 3-4", "8", 0},  // 1
-    {KEYMAP, "Multiselect 5-6", "9", 0},  // 2
-    {KEYMAP, "Multiselect 1-3", "0", 0},  // 3
-    {KEYMAP, "Multiselect 4-6", "-", 0},  // 4
-    {KEYMAP, "Multiselect All", "=", 10485},  // 5
-    {KEYMAP, "Inventory", "I", 16307},  // 6
-    {KEYMAP, "Journal", "J", 16308},  // 7
-    {KEYMAP, "Map", "M", 16310},  // 8
-    {KEYMAP, "Wizard Spells", "W", 16309},  // 9
-    {KEYMAP, "Priest Spells", "P", 14930},  // 10
-    {KEYMAP, "Options", "O", 16311},  // 11
-    {KEYMAP, "Character Record", "R", 16306},  // 12
-    {KEYMAP, "Toggle AI", "A", 15918},  // 13
+    {KEYMAP, "Multiselect 1-2", "7", 0},            // 0
+    {KEYMAP, "Multiselect 3-4", "8", 0},            // 1
+    {KEYMAP, "Multiselect 5-6", "9", 0},            // 2
+    {KEYMAP, "Multiselect 1-3", "0", 0},            // 3
+    {KEYMAP, "Multiselect 4-6", "-", 0},            // 4
+    {KEYMAP, "Multiselect All", "=", 10485},        // 5
+    {KEYMAP, "Inventory", "I", 16307},              // 6
+    {KEYMAP, "Journal", "J", 16308},                // 7
+    {KEYMAP, "Map", "M", 16310},                    // 8
+    {KEYMAP, "Wizard Spells", "W", 16309},          // 9
+    {KEYMAP, "Priest Spells", "P", 14930},          // 10
+    {KEYMAP, "Options", "O", 16311},                // 11
+    {KEYMAP, "Character Record", "R", 16306},       // 12
+    {KEYMAP, "Toggle AI", "A", 15918},              // 13
     {KEYMAP, "Character Arbitration", "C", 16312},  // 14
-    {KEYMAP, "Quick Save", "Q", 0},  // 15
-    {KEYMAP, "Return To Game", "G", 16313},  // 16
-    {KEYMAP, "Chat Window", "T", 0},  // 17
-    {KEYMAP, "Location", "X", 0},  // 18
-    {KEYMAP, "Quick Load", "L", 0},  // 19
-    {KEYMAP, "Toggle Portrait HP", ".", 0},  // 20
-    {KEYMAP, "Hide Interface", nullptr, 0},  // 21
-    {KEYMAP, "Left Interface", nullptr, 0},  // 22
-    {KEYMAP, "Right Interface", nullptr, 0},  // 23
-    {KEYMAP, "Battle Song", nullptr, 4918},  // 24
-    {KEYMAP, "Thieving", nullptr, 4971},  // 25
-    {KEYMAP, "Quick Spell Slot1", nullptr, 0},  // 26
-    {KEYMAP, "Quick Spell Slot2", nullptr, 0},  // 27
-    {KEYMAP, "Quick Spell Slot3", nullptr, 0},  // 28
-    {KEYMAP, "Cast Spell", nullptr, 4688},  // 29
-    {KEYMAP, "Quick Weapon Slot1", nullptr, 0},  // 30
-    {KEYMAP, "Quick Weapon Slot2", nullptr, 0},  // 31
-    {KEYMAP, "Quick Weapon Slot3", nullptr, 0},  // 32
-    {KEYMAP, "Quick Weapon Slot4", nullptr, 0},  // 33
-    {KEYMAP, "Guard / Protect", nullptr, 15925},  // 34
-    {KEYMAP, "Dialog", nullptr, 4933},  // 35
-    {KEYMAP, "Turn Undead", nullptr, 4974},  // 36
-    {KEYMAP, "Stealth", nullptr, 4968},  // 37
-    {KEYMAP, "Trap detection", nullptr, 4927},  // 38
-    {KEYMAP, "Group Stop", nullptr, 15924},  // 39
-    {KEYMAP, "Group Attack", nullptr, 4666},  // 40
-    {KEYMAP, "Special Abilities", nullptr, 4954},  // 41
-    {KEYMAP, "Use Item", nullptr, 4978},  // 42
-    {KEYMAP, "Quick Item Slot1", nullptr, 0},  // 43
-    {KEYMAP, "Quick Item Slot2", nullptr, 0},  // 44
-    {KEYMAP, "Quick Item Slot3", nullptr, 0},  // 45
-    {KEYMAP, "Equip Melee Weapon", nullptr, 0},  // 46
-    {KEYMAP, "Equip Range Weapon", nullptr, 0},  // 47
-    {KEYMAP, "Formation", nullptr, 0},  // 48
+    {KEYMAP, "Quick Save", "Q", 0},                 // 15
+    {KEYMAP, "Return To Game", "G", 16313},         // 16
+    {KEYMAP, "Chat Window", "T", 0},                // 17
+    {KEYMAP, "Location", "X", 0},                   // 18
+    {KEYMAP, "Quick Load", "L", 0},                 // 19
+    {KEYMAP, "Toggle Portrait HP", ".", 0},         // 20
+    {KEYMAP, "Hide Interface", nullptr, 0},         // 21
+    {KEYMAP, "Left Interface", nullptr, 0},         // 22
+    {KEYMAP, "Right Interface", nullptr, 0},        // 23
+    {KEYMAP, "Battle Song", nullptr, 4918},         // 24
+    {KEYMAP, "Thieving", nullptr, 4971},            // 25
+    {KEYMAP, "Quick Spell Slot1", nullptr, 0},      // 26
+    {KEYMAP, "Quick Spell Slot2", nullptr, 0},      // 27
+    {KEYMAP, "Quick Spell Slot3", nullptr, 0},      // 28
+    {KEYMAP, "Cast Spell", nullptr, 4688},          // 29
+    {KEYMAP, "Quick Weapon Slot1", nullptr, 0},     // 30
+    {KEYMAP, "Quick Weapon Slot2", nullptr, 0},     // 31
+    {KEYMAP, "Quick Weapon Slot3", nullptr, 0},     // 32
+    {KEYMAP, "Quick Weapon Slot4", nullptr, 0},     // 33
+    {KEYMAP, "Guard / Protect", nullptr, 15925},    // 34
+    {KEYMAP, "Dialog", nullptr, 4933},              // 35
+    {KEYMAP, "Turn Undead", nullptr, 4974},         // 36
+    {KEYMAP, "Stealth", nullptr, 4968},             // 37
+    {KEYMAP, "Trap detection", nullptr, 4927},      // 38
+    {KEYMAP, "Group Stop", nullptr, 15924},         // 39
+    {KEYMAP, "Group Attack", nullptr, 4666},        // 40
+    {KEYMAP, "Special Abilities", nullptr, 4954},   // 41
+    {KEYMAP, "Use Item", nullptr, 4978},            // 42
+    {KEYMAP, "Quick Item Slot1", nullptr, 0},       // 43
+    {KEYMAP, "Quick Item Slot2", nullptr, 0},       // 44
+    {KEYMAP, "Quick Item Slot3", nullptr, 0},       // 45
+    {KEYMAP, "Equip Melee Weapon", nullptr, 0},     // 46
+    {KEYMAP, "Equip Range Weapon", nullptr, 0},     // 47
+    {KEYMAP, "Formation", nullptr, 0},              // 48
     {KEYMAP, "Quick Formation Slot1", nullptr, 0},  // 49
     {KEYMAP, "Quick Formation Slot2", nullptr, 0},  // 50
     {KEYMAP, "Quick Formation Slot3", nullptr, 0},  // 51
     {KEYMAP, "Quick Formation Slot4", nullptr, 0},  // 52
     {KEYMAP, "Quick Formation Slot5", nullptr, 0},  // 53
-    {KEYMAP, "Rest", nullptr, 11942},  // 54
+    {KEYMAP, "Rest", nullptr, 11942},               // 54
     {PRIEST, "Cast Priest Spell: Bless", nullptr, 0},
     {PRIEST, "Cast Priest Spell: Command", nullptr, 0},
     {PRIEST, "Cast Priest Spell: Cure Light Wounds", nullptr, 0},
@@ -323,7 +323,7 @@ struct SPunctuation {
     char m_cText;
     BYTE m_nCode;
 };
-const SPunctuation s_aPunctuation[] = {{';', 186}, {'=', 187}, {',', 188}, {'-', 189}, {'.', 190}, {'/', 191},
+const SPunctuation s_aPunctuation[] = {{';', 186}, {'=', 187}, {',', 188},  {'-', 189}, {'.', 190}, {'/', 191},
                                        {'`', 192}, {'[', 219}, {'\\', 220}, {']', 221}, {'\'', 222}};
 
 }  // namespace

@@ -6,7 +6,10 @@
 #include "WinDebug.h"
 
 CKestraMessage::CKestraMessage()
-    : m_bSessionLost(FALSE), m_bSessionClosed(FALSE), m_nHostSlot(-1), m_bPendingPlayersChanged(FALSE),
+    : m_bSessionLost(FALSE),
+      m_bSessionClosed(FALSE),
+      m_nHostSlot(-1),
+      m_bPendingPlayersChanged(FALSE),
       m_nClientTimeout(200) {
     for (DWORD& nId : m_anPendingPlayers) nId = 0;
 }

@@ -3,8 +3,8 @@
 #include <new>
 
 #include "KestraTalvik.h"
-#include "res/types/Tk2DArray.h"
 #include "WinDebug.h"
+#include "res/types/Tk2DArray.h"
 
 CMovieSubtitle* LoadMovieSubtitles(const CResRef& cMovie, DWORD& rgbColor) {
     C2DArray cTable;

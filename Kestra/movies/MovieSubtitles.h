@@ -6,8 +6,8 @@
 #pragma once
 
 #include "AfxString.h"
-#include "res/TkResRef.h"
 #include "WinTypes.h"
+#include "res/TkResRef.h"
 
 class C2DArray;
 

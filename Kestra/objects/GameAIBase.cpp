@@ -1,8 +1,5 @@
 #include "objects/GameAIBase.h"
 
-CGameAIBase::CGameAIBase()
-{
-    m_objectType = TYPE_AIBASE;
-}
+CGameAIBase::CGameAIBase() { m_objectType = TYPE_AIBASE; }
 
 CGameAIBase::~CGameAIBase() {}

@@ -4,7 +4,4 @@ CGameObject::CGameObject() : m_objectType(TYPE_NONE), m_pos{0, 0}, m_typeAI(CAIO
 
 CGameObject::~CGameObject() {}
 
-LONG CGameObject::EvaluateStatusTrigger(const CAITrigger&)
-{
-    return 0;
-}
+LONG CGameObject::EvaluateStatusTrigger(const CAITrigger&) { return 0; }

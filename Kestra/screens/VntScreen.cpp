@@ -4,12 +4,6 @@
 
 #include "KestraTalvik.h"
 #include "base/TkAssert.h"
-#include "ui/UIControlButton.h"
-#include "ui/UIControlLabel.h"
-#include "ui/UIControlScrollBar.h"
-#include "ui/UIControlTextDisplay.h"
-#include "ui/UIPanel.h"
-#include "ui/VntCursor.h"
 #include "game/VntGame.h"
 #include "game/VntKeymap.h"
 #include "screens/VntScreenCharacter.h"
@@ -22,6 +16,12 @@
 #include "screens/VntScreenSinglePlayer.h"
 #include "screens/VntScreenWizSpell.h"
 #include "screens/VntScreenWorld.h"
+#include "ui/UIControlButton.h"
+#include "ui/UIControlLabel.h"
+#include "ui/UIControlScrollBar.h"
+#include "ui/UIControlTextDisplay.h"
+#include "ui/UIPanel.h"
+#include "ui/VntCursor.h"
 
 CString FetchString(LONG nStrRef) {
     CString sText;
@@ -168,8 +168,8 @@ void CKestraScreen::OnCharacterChanged(LONG nCharacterId) {
 
 // The screen each side-bar button opens; button 8 depends on the connection.
 static CKestraScreen* SideBarScreen(int nButton) {
-    static const int s_aPlaces[8] = {KESTRA_SCREEN_WORLD,     KESTRA_SCREEN_MAP,        KESTRA_SCREEN_JOURNAL,
-                                     KESTRA_SCREEN_INVENTORY, KESTRA_SCREEN_CHARACTER,  KESTRA_SCREEN_WIZ_SPELL,
+    static const int s_aPlaces[8] = {KESTRA_SCREEN_WORLD,        KESTRA_SCREEN_MAP,       KESTRA_SCREEN_JOURNAL,
+                                     KESTRA_SCREEN_INVENTORY,    KESTRA_SCREEN_CHARACTER, KESTRA_SCREEN_WIZ_SPELL,
                                      KESTRA_SCREEN_PRIEST_SPELL, KESTRA_SCREEN_OPTIONS};
     if (g_pKestraTalvik == nullptr) return nullptr;
     if (nButton >= 0 && nButton < 8) return g_pKestraTalvik->GetScreen(s_aPlaces[nButton]);

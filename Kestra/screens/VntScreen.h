@@ -70,8 +70,7 @@ public:
     // Formats into the text area. The format is the program's own text:
     // outside text goes in through "%s", never as the format.
     void TextAreaPrintf(CUIControlTextDisplay* pText, const char* szFormat, ...) __attribute__((format(printf, 3, 4)));
-    void LabelPrintf(CUIPanel* pPanel, DWORD nControl, const char* szFormat, ...)
-        __attribute__((format(printf, 4, 5)));
+    void LabelPrintf(CUIPanel* pPanel, DWORD nControl, const char* szFormat, ...) __attribute__((format(printf, 4, 5)));
     void SetLabelColor(CUIPanel* pPanel, DWORD nControl, BOOL bUseColor, DWORD rgbColor);
     void PlayGuiSound(const CResRef& cSound);
     // Side-bar buttons 0..8: world, area map, journal, inventory, character

@@ -1,9 +1,9 @@
 #include "screens/VntScreenConnection.h"
 
 #include "KestraTalvik.h"
-#include "video/TkVidMode.h"
 #include "WinDebug.h"
 #include "WinTime.h"
+#include "video/TkVidMode.h"
 
 CScreenConnection::CScreenConnection() : m_bStartPending(FALSE), m_nStartMode(0), m_nStartTime(0) {
     SelectVideoMode(0);

@@ -1,12 +1,12 @@
 #include "screens/VntScreenScriptMosaic.h"
 
 #include "KestraTalvik.h"
-#include "video/TkVidMode.h"
-#include "video/TkVideo.h"
-#include "ui/VntCursor.h"
+#include "WinMessages.h"
 #include "game/VntGame.h"
 #include "screens/VntScreenWorld.h"
-#include "WinMessages.h"
+#include "ui/VntCursor.h"
+#include "video/TkVidMode.h"
+#include "video/TkVideo.h"
 
 CScreenScriptMosaic::CScreenScriptMosaic()
     : m_aKeys{CKeyInfo(VK_SNAPSHOT, 255), CKeyInfo('8'), CKeyInfo(VK_ESCAPE, 255)},

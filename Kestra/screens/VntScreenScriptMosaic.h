@@ -3,8 +3,8 @@
 // world screen.
 #pragma once
 
-#include "video/image/TkVidMosaic.h"
 #include "screens/VntScreen.h"
+#include "video/image/TkVidMosaic.h"
 
 #define CSCREENSCRIPTMOSAIC_KEYS 3
 

@@ -1,11 +1,11 @@
 #include "screens/VntScreenStartUp.h"
 
 #include "KestraTalvik.h"
-#include "video/TkVidMode.h"
-#include "ui/VntCursor.h"
+#include "WinDebug.h"
 #include "screens/VntScreenConnection.h"
 #include "screens/VntScreenWorld.h"
-#include "WinDebug.h"
+#include "ui/VntCursor.h"
+#include "video/TkVidMode.h"
 
 CScreenStartUp::CScreenStartUp() { SelectVideoMode(0); }
 

@@ -1,19 +1,14 @@
 #include "script/AIAction.h"
 
-#include "script/compiler/AIScriptText.h"
 #include "AfxFile.h"
 #include "WinDebug.h"
+#include "script/compiler/AIScriptText.h"
 
 const CAIAction CAIAction::EMPTY_ACTION;
 
-CAIAction::CAIAction()
-    : m_nId(0), m_nParam1(0), m_nParam2(0), m_nParam3(0), m_ptParam{0, 0}, m_dwFlags(0)
-{
-}
+CAIAction::CAIAction() : m_nId(0), m_nParam1(0), m_nParam2(0), m_nParam3(0), m_ptParam{0, 0}, m_dwFlags(0) {}
 
-CAIAction::CAIAction(SHORT nId, const CAIObjectType& cTarget, LONG nParam1, LONG nParam2, LONG nParam3)
-    : CAIAction()
-{
+CAIAction::CAIAction(SHORT nId, const CAIObjectType& cTarget, LONG nParam1, LONG nParam2, LONG nParam3) : CAIAction() {
     m_nId = nId;
     m_target = cTarget;
     m_nParam1 = nParam1;
@@ -21,8 +16,7 @@ CAIAction::CAIAction(SHORT nId, const CAIObjectType& cTarget, LONG nParam1, LONG
     m_nParam3 = nParam3;
 }
 
-CAIAction::CAIAction(SHORT nId, const POINT& ptParam, LONG nParam1, LONG nParam2) : CAIAction()
-{
+CAIAction::CAIAction(SHORT nId, const POINT& ptParam, LONG nParam1, LONG nParam2) : CAIAction() {
     m_nId = nId;
     m_ptParam = ptParam;
     m_nParam1 = nParam1;
@@ -31,15 +25,13 @@ CAIAction::CAIAction(SHORT nId, const POINT& ptParam, LONG nParam1, LONG nParam2
 
 CAIAction::~CAIAction() {}
 
-void CAIAction::Decode(CGameAIBase* pCaller)
-{
+void CAIAction::Decode(CGameAIBase* pCaller) {
     m_actor.Decode(pCaller);
     m_target.Decode(pCaller);
     m_third.Decode(pCaller);
 }
 
-void CAIAction::WriteToString(CString& sText) const
-{
+void CAIAction::WriteToString(CString& sText) const {
     sText.AppendFormat("AC\n%d", m_nId);
     m_actor.WriteToString(sText);
     m_target.WriteToString(sText);
@@ -52,15 +44,13 @@ void CAIAction::WriteToString(CString& sText) const
     sText += "\" AC\n";
 }
 
-void CAIAction::WriteToFile(CFile& cFile) const
-{
+void CAIAction::WriteToFile(CFile& cFile) const {
     CString sText;
     WriteToString(sText);
     WriteStringToFile(cFile, sText);
 }
 
-BOOL CAIAction::Read(const CAITextSpan& cBody)
-{
+BOOL CAIAction::Read(const CAITextSpan& cBody) {
     CAIAction cRead;
     CAITextSpan cRest(cBody);
     cRead.m_nId = static_cast<SHORT>(ParseDecimal(cRest.GetText(), cRest.GetLength()));
@@ -76,8 +66,7 @@ BOOL CAIAction::Read(const CAITextSpan& cBody)
         }
     }
     CAITextScanner cScanner(cRest);
-    LONG* aNumbers[] = {&cRead.m_nParam1, &cRead.m_ptParam.x, &cRead.m_ptParam.y, &cRead.m_nParam2,
-                        &cRead.m_nParam3};
+    LONG* aNumbers[] = {&cRead.m_nParam1, &cRead.m_ptParam.x, &cRead.m_ptParam.y, &cRead.m_nParam2, &cRead.m_nParam3};
     for (LONG* pNumber : aNumbers) {
         if (!cScanner.ReadLong(*pNumber)) {
             break;
@@ -96,13 +85,9 @@ BOOL CAIAction::Read(const CAITextSpan& cBody)
     return TRUE;
 }
 
-CAIActionList::~CAIActionList()
-{
-    DeleteAll();
-}
+CAIActionList::~CAIActionList() { DeleteAll(); }
 
-void CAIActionList::DeleteAll()
-{
+void CAIActionList::DeleteAll() {
     while (!IsEmpty()) {
         delete RemoveHead();
     }

@@ -4,23 +4,21 @@
 
 #include <climits>
 
-#include "script/compiler/AIScriptText.h"
 #include "AfxFile.h"
 #include "WinDebug.h"
 #include "WinFiles.h"
+#include "script/compiler/AIScriptText.h"
 
 namespace {
 
-CString& SourceFolder()
-{
+CString& SourceFolder() {
     static CString s_sFolder;
     return s_sFolder;
 }
 
 // The whole of a source file of at most nLimit bytes; FALSE when it cannot be
 // opened or is larger.
-BOOL ReadSourceFile(const CString& sPath, ULONGLONG nLimit, CString& sText)
-{
+BOOL ReadSourceFile(const CString& sPath, ULONGLONG nLimit, CString& sText) {
     sText.Empty();
     CFile cFile;
     if (!cFile.Open(sPath, CFile::modeRead)) {
@@ -41,8 +39,7 @@ BOOL ReadSourceFile(const CString& sPath, ULONGLONG nLimit, CString& sText)
 // The file of a list in a source folder: NAME.IDS, unless the folder's
 // "NAMES.TXT" gives it another file ("NAME FILE" a line, "#" starts a
 // comment), so that a source can carry a clearer name than its list.
-CString SourceFileName(const CString& sFolder, const CString& sName)
-{
+CString SourceFileName(const CString& sFolder, const CString& sName) {
     CString sDefault = sName + ".IDS";
     CString sNames;
     if (!ReadSourceFile(sFolder + "/NAMES.TXT", 64 * 1024, sNames)) {
@@ -71,8 +68,7 @@ CString SourceFileName(const CString& sFolder, const CString& sName)
     return sDefault;
 }
 
-int DigitValue(char ch)
-{
+int DigitValue(char ch) {
     if (ch >= '0' && ch <= '9') return ch - '0';
     if (ch >= 'a' && ch <= 'f') return ch - 'a' + 10;
     if (ch >= 'A' && ch <= 'F') return ch - 'A' + 10;
@@ -82,8 +78,7 @@ int DigitValue(char ch)
 // One number as the scanning format %i reads it: white space, a sign, then
 // hexadecimal after 0x, octal after a leading 0, decimal otherwise. Values
 // beyond 32 bits clamp to the ends of the range.
-BOOL ScanInteger(const char* p, int n, int& i, LONG& nValue)
-{
+BOOL ScanInteger(const char* p, int n, int& i, LONG& nValue) {
     while (i < n && IsScanSpace(p[i])) {
         ++i;
     }
@@ -119,8 +114,7 @@ BOOL ScanInteger(const char* p, int n, int& i, LONG& nValue)
     return TRUE;
 }
 
-CString TrimmedName(const CString& sText)
-{
+CString TrimmedName(const CString& sText) {
     CString s = sText;
     int nBracket = s.Find('(');
     if (nBracket >= 0) {
@@ -135,18 +129,11 @@ CString TrimmedName(const CString& sText)
 
 CAIIdList::CAIIdList() : m_bArray(FALSE), m_nArray(0), m_nHighestId(0) {}
 
-CAIIdList::CAIIdList(const CResRef& cResRef) : CAIIdList()
-{
-    SetResRef(cResRef, FALSE);
-}
+CAIIdList::CAIIdList(const CResRef& cResRef) : CAIIdList() { SetResRef(cResRef, FALSE); }
 
-CAIIdList::~CAIIdList()
-{
-    DeleteAll();
-}
+CAIIdList::~CAIIdList() { DeleteAll(); }
 
-void CAIIdList::DeleteAll()
-{
+void CAIIdList::DeleteAll() {
     m_pIdArray.RemoveAll();
     m_bArray = FALSE;
     m_nArray = 0;
@@ -156,13 +143,9 @@ void CAIIdList::DeleteAll()
     }
 }
 
-void CAIIdList::SetSourceFolder(const CString& sFolder)
-{
-    SourceFolder() = sFolder;
-}
+void CAIIdList::SetSourceFolder(const CString& sFolder) { SourceFolder() = sFolder; }
 
-BOOL CAIIdList::GetListText(const CResRef& cResRef, CString& sText)
-{
+BOOL CAIIdList::GetListText(const CResRef& cResRef, CString& sText) {
     sText.Empty();
     if (cResRef.IsEmpty()) {
         return FALSE;
@@ -182,14 +165,12 @@ BOOL CAIIdList::GetListText(const CResRef& cResRef, CString& sText)
     return !sFile.IsEmpty() && ReadSourceFile(sFolder + "/" + sFile, MAX_TEXT_SIZE, sText);
 }
 
-void CAIIdList::SetResRef(const CResRef& cResRef, BOOL bArray)
-{
+void CAIIdList::SetResRef(const CResRef& cResRef, BOOL bArray) {
     m_resRef = cResRef;
     LoadList(bArray);
 }
 
-void CAIIdList::LoadList(BOOL bArray)
-{
+void CAIIdList::LoadList(BOOL bArray) {
     CString sText;
     if (!GetListText(m_resRef, sText)) {
         DeleteAll();
@@ -198,8 +179,7 @@ void CAIIdList::LoadList(BOOL bArray)
     LoadFromText(sText, sText.GetLength(), bArray);
 }
 
-void CAIIdList::LoadFromText(const char* pText, int nLength, BOOL bArray)
-{
+void CAIIdList::LoadFromText(const char* pText, int nLength, BOOL bArray) {
     DeleteAll();
     if (pText == nullptr || nLength <= 0) {
         return;
@@ -258,8 +238,7 @@ void CAIIdList::LoadFromText(const char* pText, int nLength, BOOL bArray)
     }
 }
 
-CAIId* CAIIdList::FindById(LONG nId) const
-{
+CAIId* CAIIdList::FindById(LONG nId) const {
     if (m_bArray) {
         if (nId <= 0 || nId > m_nHighestId) {
             return nullptr;
@@ -285,8 +264,7 @@ CAIId* CAIIdList::FindById(LONG nId) const
     return nullptr;
 }
 
-CAIId* CAIIdList::FindByName(const CString& sText, BOOL bCaseSensitive) const
-{
+CAIId* CAIIdList::FindByName(const CString& sText, BOOL bCaseSensitive) const {
     CString sWanted = sText;
     sWanted.TrimLeft();
     sWanted.TrimRight();

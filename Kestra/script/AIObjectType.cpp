@@ -3,9 +3,9 @@
 #include <climits>
 #include <cstring>
 
-#include "script/compiler/AIScriptText.h"
 #include "AfxFile.h"
 #include "WinDebug.h"
+#include "script/compiler/AIScriptText.h"
 
 const CAIObjectType CAIObjectType::WILDCARD;
 const CAIObjectType CAIObjectType::UNRESOLVED(255, 255, 255, 255, 255, 255, 255, -1);
@@ -20,13 +20,17 @@ struct CClassGroup {
 };
 
 const CClassGroup s_aClassGroups[] = {
-    {202, {1, 7, 10, 13, 14, 17, 0}}, {203, {2, 7, 8, 9, 10, 16, 17, 0}}, {204, {3, 8, 14, 15, 17, 18, 0}},
-    {205, {4, 9, 10, 13, 15, 0}},     {206, {5, 0}},                      {207, {6, 0}},
-    {208, {11, 16, 0}},               {209, {12, 18, 0}},
+    {202, {1, 7, 10, 13, 14, 17, 0}},
+    {203, {2, 7, 8, 9, 10, 16, 17, 0}},
+    {204, {3, 8, 14, 15, 17, 18, 0}},
+    {205, {4, 9, 10, 13, 15, 0}},
+    {206, {5, 0}},
+    {207, {6, 0}},
+    {208, {11, 16, 0}},
+    {209, {12, 18, 0}},
 };
 
-BOOL ClassGroupHolds(BYTE nGroup, BYTE nClass)
-{
+BOOL ClassGroupHolds(BYTE nGroup, BYTE nClass) {
     for (const CClassGroup& cGroup : s_aClassGroups) {
         if (cGroup.m_nGroup != nGroup) {
             continue;
@@ -41,29 +45,27 @@ BOOL ClassGroupHolds(BYTE nGroup, BYTE nClass)
     return FALSE;
 }
 
-BOOL AllegianceHolds(BYTE p, BYTE a)
-{
+BOOL AllegianceHolds(BYTE p, BYTE a) {
     switch (p) {
-    case CAIObjectType::EA_ANY:
-    case CAIObjectType::EA_ANYTHING:
-        return TRUE;
-    case CAIObjectType::EA_GOOD_SIDE:
-    case CAIObjectType::EA_GOOD_CUTOFF:
-        return a <= 30 || a == p;
-    case CAIObjectType::EA_NOT_GOOD:
-        return a >= 31;
-    case CAIObjectType::EA_NOT_EVIL:
-        return a <= 199;
-    case CAIObjectType::EA_EVIL_CUTOFF:
-    case CAIObjectType::EA_ENEMY:
-        return a >= 200;
-    default:
-        return a == p;
+        case CAIObjectType::EA_ANY:
+        case CAIObjectType::EA_ANYTHING:
+            return TRUE;
+        case CAIObjectType::EA_GOOD_SIDE:
+        case CAIObjectType::EA_GOOD_CUTOFF:
+            return a <= 30 || a == p;
+        case CAIObjectType::EA_NOT_GOOD:
+            return a >= 31;
+        case CAIObjectType::EA_NOT_EVIL:
+            return a <= 199;
+        case CAIObjectType::EA_EVIL_CUTOFF:
+        case CAIObjectType::EA_ENEMY:
+            return a >= 200;
+        default:
+            return a == p;
     }
 }
 
-CString WithoutBlanks(const CString& sName)
-{
+CString WithoutBlanks(const CString& sName) {
     CString s = sName;
     s.Remove(' ');
     return s;
@@ -73,35 +75,37 @@ CString WithoutBlanks(const CString& sName)
 
 CAIObjectType::CAIObjectType(BYTE nEA, BYTE nGeneral, BYTE nRace, BYTE nClass, BYTE nSpecific, BYTE nGender,
                              BYTE nAlign, LONG nInstance)
-    : m_nEA(nEA), m_nGeneral(nGeneral), m_nRace(nRace), m_nClass(nClass), m_nInstance(nInstance), m_identifiers{},
-      m_nSpecific(nSpecific), m_nGender(nGender), m_nAlign(nAlign), m_nRegionKind(REGION_NONE), m_ptCenter{0, 0},
-      m_nRadius(0), m_rcRegion{0, 0, 0, 0}
-{
-}
+    : m_nEA(nEA),
+      m_nGeneral(nGeneral),
+      m_nRace(nRace),
+      m_nClass(nClass),
+      m_nInstance(nInstance),
+      m_identifiers{},
+      m_nSpecific(nSpecific),
+      m_nGender(nGender),
+      m_nAlign(nAlign),
+      m_nRegionKind(REGION_NONE),
+      m_ptCenter{0, 0},
+      m_nRadius(0),
+      m_rcRegion{0, 0, 0, 0} {}
 
 CAIObjectType::CAIObjectType(BYTE nEA, BYTE nGeneral, BYTE nRace, BYTE nClass, BYTE nSpecific, BYTE nGender,
                              BYTE nAlign, LONG nInstance, const BYTE* pIdentifiers, const CString& sName)
-    : CAIObjectType(nEA, nGeneral, nRace, nClass, nSpecific, nGender, nAlign, nInstance)
-{
+    : CAIObjectType(nEA, nGeneral, nRace, nClass, nSpecific, nGender, nAlign, nInstance) {
     SetIDs(pIdentifiers);
     m_sName = sName;
 }
 
-CAIObjectType::CAIObjectType(const CAIObjectType& cOther) : CAIObjectType()
-{
-    CopyFrom(cOther);
-}
+CAIObjectType::CAIObjectType(const CAIObjectType& cOther) : CAIObjectType() { CopyFrom(cOther); }
 
-CAIObjectType& CAIObjectType::operator=(const CAIObjectType& cOther)
-{
+CAIObjectType& CAIObjectType::operator=(const CAIObjectType& cOther) {
     if (this != &cOther) {
         CopyFrom(cOther);
     }
     return *this;
 }
 
-void CAIObjectType::CopyFrom(const CAIObjectType& cOther)
-{
+void CAIObjectType::CopyFrom(const CAIObjectType& cOther) {
     m_nEA = cOther.m_nEA;
     m_nGeneral = cOther.m_nGeneral;
     m_nRace = cOther.m_nRace;
@@ -121,8 +125,7 @@ void CAIObjectType::CopyFrom(const CAIObjectType& cOther)
     m_sName = cOther.m_sName;
 }
 
-void CAIObjectType::SetIDs(const BYTE* pIdentifiers)
-{
+void CAIObjectType::SetIDs(const BYTE* pIdentifiers) {
     if (pIdentifiers != nullptr) {
         memcpy(m_identifiers, pIdentifiers, sizeof(m_identifiers));
     } else {
@@ -130,26 +133,20 @@ void CAIObjectType::SetIDs(const BYTE* pIdentifiers)
     }
 }
 
-BOOL CAIObjectType::HasTypeBytes(BYTE nEA, BYTE nOthers) const
-{
+BOOL CAIObjectType::HasTypeBytes(BYTE nEA, BYTE nOthers) const {
     return m_nEA == nEA && m_nGeneral == nOthers && m_nRace == nOthers && m_nClass == nOthers &&
            m_nSpecific == nOthers && m_nGender == nOthers && m_nAlign == nOthers;
 }
 
-BOOL CAIObjectType::SameTypeBytes(const CAIObjectType& cOther) const
-{
+BOOL CAIObjectType::SameTypeBytes(const CAIObjectType& cOther) const {
     return m_nEA == cOther.m_nEA && m_nGeneral == cOther.m_nGeneral && m_nRace == cOther.m_nRace &&
            m_nClass == cOther.m_nClass && m_nSpecific == cOther.m_nSpecific && m_nGender == cOther.m_nGender &&
            m_nAlign == cOther.m_nAlign;
 }
 
-BOOL CAIObjectType::IsUnresolved() const
-{
-    return HasTypeBytes(255, 255) && m_nInstance == -1;
-}
+BOOL CAIObjectType::IsUnresolved() const { return HasTypeBytes(255, 255) && m_nInstance == -1; }
 
-BOOL CAIObjectType::Matches(const CAIObjectType& cPattern, BOOL bIncludePlain, BOOL bExcludePlain) const
-{
+BOOL CAIObjectType::Matches(const CAIObjectType& cPattern, BOOL bIncludePlain, BOOL bExcludePlain) const {
     if (IsUnresolved()) {
         return SameTypeBytes(cPattern) && m_nInstance == cPattern.m_nInstance;
     }
@@ -196,33 +193,28 @@ BOOL CAIObjectType::Matches(const CAIObjectType& cPattern, BOOL bIncludePlain, B
     return TRUE;
 }
 
-BOOL CAIObjectType::IsEnemyOf(const CAIObjectType& cOther) const
-{
+BOOL CAIObjectType::IsEnemyOf(const CAIObjectType& cOther) const {
     return (m_nEA <= 30 && cOther.m_nEA >= 200) || (m_nEA >= 200 && cOther.m_nEA <= 30);
 }
 
-CAIObjectType CAIObjectType::GetEnemyType() const
-{
+CAIObjectType CAIObjectType::GetEnemyType() const {
     CAIObjectType cEnemy(WILDCARD);
     cEnemy.m_nEA = m_nEA >= 200 ? EA_GOOD_CUTOFF : EA_EVIL_CUTOFF;
     return cEnemy;
 }
 
-void CAIObjectType::SetCircle(const POINT& ptCenter)
-{
+void CAIObjectType::SetCircle(const POINT& ptCenter) {
     m_ptCenter = ptCenter;
     m_nRadius = 0;
     m_nRegionKind = REGION_CIRCLE;
 }
 
-void CAIObjectType::SetRectangle(const RECT& rcRegion)
-{
+void CAIObjectType::SetRectangle(const RECT& rcRegion) {
     m_rcRegion = rcRegion;
     m_nRegionKind = REGION_RECTANGLE;
 }
 
-BOOL CAIObjectType::IsInRegion(const POINT& pt) const
-{
+BOOL CAIObjectType::IsInRegion(const POINT& pt) const {
     if (m_nRegionKind == REGION_CIRCLE) {
         if (pt.x == m_ptCenter.x && pt.y == m_ptCenter.y) {
             return TRUE;
@@ -245,8 +237,7 @@ BOOL CAIObjectType::IsInRegion(const POINT& pt) const
     return TRUE;
 }
 
-BOOL CAIObjectType::RegionEquals(const CAIObjectType& cOther) const
-{
+BOOL CAIObjectType::RegionEquals(const CAIObjectType& cOther) const {
     if (m_nRegionKind != cOther.m_nRegionKind) {
         return FALSE;
     }
@@ -260,8 +251,7 @@ BOOL CAIObjectType::RegionEquals(const CAIObjectType& cOther) const
     return TRUE;
 }
 
-BOOL CAIObjectType::ScaleHeightToPixels(LONG nText, LONG& nPixels)
-{
+BOOL CAIObjectType::ScaleHeightToPixels(LONG nText, LONG& nPixels) {
     long long nScaled = static_cast<long long>(nText) * 4 / 3;
     if (nScaled > INT_MAX || nScaled < INT_MIN) {
         return FALSE;
@@ -273,16 +263,14 @@ BOOL CAIObjectType::ScaleHeightToPixels(LONG nText, LONG& nPixels)
 // The 4/3 scaling is strictly increasing, so each pixel value it produces
 // comes from exactly one text value: the smallest whose scaled value reaches
 // it (mirrored for negative values, since the scaling truncates toward zero).
-LONG CAIObjectType::ScaleHeightToText(LONG nPixels)
-{
+LONG CAIObjectType::ScaleHeightToText(LONG nPixels) {
     long long n = nPixels;
     long long nMagnitude = n < 0 ? -n : n;
     long long nText = (nMagnitude * 3 + 3) / 4;
     return static_cast<LONG>(n < 0 ? -nText : nText);
 }
 
-void CAIObjectType::WriteToString(CString& sText) const
-{
+void CAIObjectType::WriteToString(CString& sText) const {
     sText.AppendFormat("OB\n%d %d %d %d %d %d %d ", m_nEA, m_nGeneral, m_nRace, m_nClass, m_nSpecific, m_nGender,
                        m_nAlign);
     for (BYTE nIdentifier : m_identifiers) {
@@ -301,20 +289,15 @@ void CAIObjectType::WriteToString(CString& sText) const
     sText += "\"OB\n";
 }
 
-void CAIObjectType::WriteToFile(CFile& cFile) const
-{
+void CAIObjectType::WriteToFile(CFile& cFile) const {
     CString sText;
     WriteToString(sText);
     WriteStringToFile(cFile, sText);
 }
 
-BOOL CAIObjectType::Read(const CString& sBody)
-{
-    return Read(CAITextSpan(sBody));
-}
+BOOL CAIObjectType::Read(const CString& sBody) { return Read(CAITextSpan(sBody)); }
 
-BOOL CAIObjectType::Read(const CAITextSpan& cBody)
-{
+BOOL CAIObjectType::Read(const CAITextSpan& cBody) {
     CAITextScanner cScanner(cBody);
     LONG aValues[12];
     for (LONG& nValue : aValues) {
@@ -368,8 +351,8 @@ BOOL CAIObjectType::Read(const CAITextSpan& cBody)
     }
     cRead.m_sName = cName.IsEmpty() ? m_sName : cName.ToString();
 
-    BYTE* aBytes[] = {&cRead.m_nEA,     &cRead.m_nGeneral, &cRead.m_nRace,  &cRead.m_nClass,
-                      &cRead.m_nSpecific, &cRead.m_nGender, &cRead.m_nAlign};
+    BYTE* aBytes[] = {&cRead.m_nEA,       &cRead.m_nGeneral, &cRead.m_nRace, &cRead.m_nClass,
+                      &cRead.m_nSpecific, &cRead.m_nGender,  &cRead.m_nAlign};
     for (int i = 0; i < 7; ++i) {
         *aBytes[i] = static_cast<BYTE>(aValues[i]);
     }

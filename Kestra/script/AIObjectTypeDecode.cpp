@@ -8,37 +8,35 @@
 // moves finds no object. Both end in UNRESOLVED, as a failed lookup does.
 #include "script/AIObjectType.h"
 
-#include "objects/GameAIBase.h"
 #include "base/TkAssert.h"
+#include "objects/GameAIBase.h"
 
 namespace {
 
 // Applies a selector that stays on the caller; FALSE for one that moves.
-BOOL ApplyStaySelector(BYTE nSelector, CGameAIBase* pCaller, CAIObjectType& cWorking)
-{
+BOOL ApplyStaySelector(BYTE nSelector, CGameAIBase* pCaller, CAIObjectType& cWorking) {
     switch (nSelector) {
-    case 1:
-        cWorking = pCaller->GetAIType();
-        cWorking.m_nInstance = pCaller->GetId();
-        return TRUE;
-    case 3:
-    case 14:
-    case 15:
-        cWorking = pCaller->GetAIType();
-        return TRUE;
-    default:
-        if (nSelector >= 49) {
+        case 1:
+            cWorking = pCaller->GetAIType();
+            cWorking.m_nInstance = pCaller->GetId();
+            return TRUE;
+        case 3:
+        case 14:
+        case 15:
             cWorking = pCaller->GetAIType();
             return TRUE;
-        }
-        return FALSE;
+        default:
+            if (nSelector >= 49) {
+                cWorking = pCaller->GetAIType();
+                return TRUE;
+            }
+            return FALSE;
     }
 }
 
 }  // namespace
 
-void CAIObjectType::Decode(CGameAIBase* pCaller)
-{
+void CAIObjectType::Decode(CGameAIBase* pCaller) {
     TK_ASSERT(pCaller != nullptr);
     BOOL bSelectors = m_identifiers[0] != 0;
     if (!m_sName.IsEmpty() && m_nInstance == -1) {

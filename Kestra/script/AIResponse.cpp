@@ -1,16 +1,15 @@
 #include "script/AIResponse.h"
 
-#include "script/compiler/AIScriptText.h"
 #include "AfxFile.h"
 #include "WinDebug.h"
 #include "WinRandom.h"
+#include "script/compiler/AIScriptText.h"
 
 namespace {
 
 // Sums of 16-bit weights wrap like the 32-bit registers they were made for,
 // without the undefined behaviour of signed overflow.
-LONG AddWrapping(LONG nSum, LONG nAdd)
-{
+LONG AddWrapping(LONG nSum, LONG nAdd) {
     return static_cast<LONG>(static_cast<DWORD>(nSum) + static_cast<DWORD>(nAdd));
 }
 
@@ -20,8 +19,7 @@ CAIResponse::CAIResponse() : m_nWeight(-1), m_nResponseIndex(-1), m_nBlockIndex(
 
 CAIResponse::~CAIResponse() {}
 
-CAIResponse& CAIResponse::operator=(const CAIResponse& cOther)
-{
+CAIResponse& CAIResponse::operator=(const CAIResponse& cOther) {
     if (this != &cOther) {
         m_actions.DeleteAll();
         for (POSITION pos = cOther.m_actions.GetHeadPosition(); pos != nullptr;) {
@@ -32,13 +30,9 @@ CAIResponse& CAIResponse::operator=(const CAIResponse& cOther)
     return *this;
 }
 
-void CAIResponse::AddAction(const CAIAction& cAction)
-{
-    m_actions.AddTail(new CAIAction(cAction));
-}
+void CAIResponse::AddAction(const CAIAction& cAction) { m_actions.AddTail(new CAIAction(cAction)); }
 
-void CAIResponse::Append(const CAIResponse& cOther)
-{
+void CAIResponse::Append(const CAIResponse& cOther) {
     if (this != &cOther) {
         for (POSITION pos = cOther.m_actions.GetHeadPosition(); pos != nullptr;) {
             AddAction(*cOther.m_actions.GetNext(pos));
@@ -53,8 +47,7 @@ void CAIResponse::Append(const CAIResponse& cOther)
     }
 }
 
-void CAIResponse::RemoveActions(SHORT nId)
-{
+void CAIResponse::RemoveActions(SHORT nId) {
     for (POSITION pos = m_actions.GetHeadPosition(); pos != nullptr;) {
         POSITION posAt = pos;
         CAIAction* pAction = m_actions.GetNext(pos);
@@ -65,8 +58,7 @@ void CAIResponse::RemoveActions(SHORT nId)
     }
 }
 
-BOOL CAIResponse::ContainsAction(SHORT nId) const
-{
+BOOL CAIResponse::ContainsAction(SHORT nId) const {
     for (POSITION pos = m_actions.GetHeadPosition(); pos != nullptr;) {
         if (m_actions.GetNext(pos)->IsAction(nId)) {
             return TRUE;
@@ -75,13 +67,9 @@ BOOL CAIResponse::ContainsAction(SHORT nId) const
     return FALSE;
 }
 
-BOOL CAIResponse::EndsWithAction(SHORT nId) const
-{
-    return !m_actions.IsEmpty() && m_actions.GetTail()->IsAction(nId);
-}
+BOOL CAIResponse::EndsWithAction(SHORT nId) const { return !m_actions.IsEmpty() && m_actions.GetTail()->IsAction(nId); }
 
-void CAIResponse::WriteToString(CString& sText) const
-{
+void CAIResponse::WriteToString(CString& sText) const {
     sText.AppendFormat("RE\n%d", m_nWeight);
     for (POSITION pos = m_actions.GetHeadPosition(); pos != nullptr;) {
         m_actions.GetNext(pos)->WriteToString(sText);
@@ -89,15 +77,13 @@ void CAIResponse::WriteToString(CString& sText) const
     sText += "RE\n";
 }
 
-void CAIResponse::WriteToFile(CFile& cFile) const
-{
+void CAIResponse::WriteToFile(CFile& cFile) const {
     CString sText;
     WriteToString(sText);
     WriteStringToFile(cFile, sText);
 }
 
-BOOL CAIResponse::Read(const CAITextSpan& cBody)
-{
+BOOL CAIResponse::Read(const CAITextSpan& cBody) {
     // The weight leads the body, followed by the first action's tag or by
     // nothing; a response without actions keeps its weight too.
     m_nWeight = static_cast<SHORT>(ParseDecimal(cBody.GetText(), cBody.GetLength()));
@@ -123,28 +109,22 @@ BOOL CAIResponse::Read(const CAITextSpan& cBody)
 
 CAIResponseSet::CAIResponseSet() : m_nTotalWeight(0) {}
 
-CAIResponseSet::~CAIResponseSet()
-{
-    DeleteAll();
-}
+CAIResponseSet::~CAIResponseSet() { DeleteAll(); }
 
-void CAIResponseSet::DeleteAll()
-{
+void CAIResponseSet::DeleteAll() {
     while (!IsEmpty()) {
         delete RemoveHead();
     }
 }
 
-void CAIResponseSet::AddResponse(const CAIResponse& cResponse)
-{
+void CAIResponseSet::AddResponse(const CAIResponse& cResponse) {
     CAIResponse* pCopy = new CAIResponse();
     *pCopy = cResponse;
     AddTail(pCopy);
     m_nTotalWeight = AddWrapping(m_nTotalWeight, cResponse.m_nWeight);
 }
 
-void CAIResponseSet::Copy(const CAIResponseSet& cOther)
-{
+void CAIResponseSet::Copy(const CAIResponseSet& cOther) {
     m_nTotalWeight = cOther.m_nTotalWeight;
     for (POSITION pos = cOther.GetHeadPosition(); pos != nullptr;) {
         CAIResponse* pCopy = new CAIResponse();
@@ -153,8 +133,7 @@ void CAIResponseSet::Copy(const CAIResponseSet& cOther)
     }
 }
 
-CAIResponse* CAIResponseSet::PickResponse()
-{
+CAIResponse* CAIResponseSet::PickResponse() {
     // The first response wins draws 0..w1, the i-th the draws after the
     // sum of the weights before it up to the sum including its own.
     LONG nDraw = m_nTotalWeight == 0 ? 0 : WinRand() % m_nTotalWeight;
@@ -172,8 +151,7 @@ CAIResponse* CAIResponseSet::PickResponse()
     return nullptr;
 }
 
-void CAIResponseSet::WriteToString(CString& sText) const
-{
+void CAIResponseSet::WriteToString(CString& sText) const {
     sText += "RS\n";
     for (POSITION pos = GetHeadPosition(); pos != nullptr;) {
         GetNext(pos)->WriteToString(sText);
@@ -181,15 +159,13 @@ void CAIResponseSet::WriteToString(CString& sText) const
     sText += "RS\n";
 }
 
-void CAIResponseSet::WriteToFile(CFile& cFile) const
-{
+void CAIResponseSet::WriteToFile(CFile& cFile) const {
     CString sText;
     WriteToString(sText);
     WriteStringToFile(cFile, sText);
 }
 
-BOOL CAIResponseSet::Read(const CAITextSpan& cBody)
-{
+BOOL CAIResponseSet::Read(const CAITextSpan& cBody) {
     CAITextSpan cRest(cBody);
     for (;;) {
         CAITextSpan cResponse;

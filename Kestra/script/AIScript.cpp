@@ -5,28 +5,25 @@
 #include <climits>
 #include <cstring>
 
-#include "script/compiler/AIScriptText.h"
 #include "AfxFile.h"
-#include "res/TkResTypes.h"
 #include "WinDebug.h"
+#include "res/TkResTypes.h"
+#include "script/compiler/AIScriptText.h"
 
-void CAIConditionResponse::WriteToString(CString& sText) const
-{
+void CAIConditionResponse::WriteToString(CString& sText) const {
     sText += "CR\n";
     m_condition.WriteToString(sText);
     m_responseSet.WriteToString(sText);
     sText += "CR\n";
 }
 
-void CAIConditionResponse::WriteToFile(CFile& cFile) const
-{
+void CAIConditionResponse::WriteToFile(CFile& cFile) const {
     CString sText;
     WriteToString(sText);
     WriteStringToFile(cFile, sText);
 }
 
-BOOL CAIConditionResponse::Read(const CAITextSpan& cBody)
-{
+BOOL CAIConditionResponse::Read(const CAITextSpan& cBody) {
     CAITextSpan cRest(cBody);
     CAITextSpan cPart;
     CAITextSpan::ECut eCut = cRest.CutBlock("CO\n", 3, cPart);
@@ -47,13 +44,9 @@ BOOL CAIConditionResponse::Read(const CAITextSpan& cBody)
 
 CAIScript::CAIScript() {}
 
-CAIScript::CAIScript(const CResRef& cResRef)
-{
-    Read(cResRef, FALSE);
-}
+CAIScript::CAIScript(const CResRef& cResRef) { Read(cResRef, FALSE); }
 
-BOOL CAIScript::Read(const CResRef& cResRef, BOOL bPlayerScript)
-{
+BOOL CAIScript::Read(const CResRef& cResRef, BOOL bPlayerScript) {
     DeleteBlocks();
     m_resRef = cResRef;
     if (cResRef.IsEmpty()) {
@@ -67,20 +60,15 @@ BOOL CAIScript::Read(const CResRef& cResRef, BOOL bPlayerScript)
     return bFound && ReadFromBuffer(sText);
 }
 
-CAIScript::~CAIScript()
-{
-    DeleteBlocks();
-}
+CAIScript::~CAIScript() { DeleteBlocks(); }
 
-void CAIScript::DeleteBlocks()
-{
+void CAIScript::DeleteBlocks() {
     while (!m_blocks.IsEmpty()) {
         delete m_blocks.RemoveHead();
     }
 }
 
-BOOL CAIScript::ReadFromBuffer(const char* pText, DWORD nLength)
-{
+BOOL CAIScript::ReadFromBuffer(const char* pText, DWORD nLength) {
     DeleteBlocks();
     if (nLength > static_cast<DWORD>(INT_MAX) || (pText == nullptr && nLength != 0)) {
         PlatformLog("Compiled script refused: %u bytes", nLength);
@@ -114,16 +102,14 @@ BOOL CAIScript::ReadFromBuffer(const char* pText, DWORD nLength)
     }
 }
 
-void CAIScript::AddConditionResponse(const CAICondition& cCondition, const CAIResponseSet& cResponseSet)
-{
+void CAIScript::AddConditionResponse(const CAICondition& cCondition, const CAIResponseSet& cResponseSet) {
     CAIConditionResponse* pBlock = new CAIConditionResponse();
     pBlock->m_condition.Append(cCondition);
     pBlock->m_responseSet.Copy(cResponseSet);
     m_blocks.AddTail(pBlock);
 }
 
-CAIResponse* CAIScript::Evaluate(CAICondition& cPending, CGameAIBase* pObject)
-{
+CAIResponse* CAIScript::Evaluate(CAICondition& cPending, CGameAIBase* pObject) {
     CAIResponse* pResult = new CAIResponse();
     SHORT nBlock = 0;
     for (POSITION pos = m_blocks.GetHeadPosition(); pos != nullptr;) {
@@ -148,15 +134,13 @@ CAIResponse* CAIScript::Evaluate(CAICondition& cPending, CGameAIBase* pObject)
     return pResult;
 }
 
-void CAIScript::CollectMatchingTriggers(CAITriggerRefList& cMatches, const CAITrigger& cTrigger)
-{
+void CAIScript::CollectMatchingTriggers(CAITriggerRefList& cMatches, const CAITrigger& cTrigger) {
     for (POSITION pos = m_blocks.GetHeadPosition(); pos != nullptr;) {
         m_blocks.GetNext(pos)->m_condition.CollectMatches(cMatches, cTrigger);
     }
 }
 
-void CAIScript::WriteToString(CString& sText) const
-{
+void CAIScript::WriteToString(CString& sText) const {
     sText += "SC\n";
     for (POSITION pos = m_blocks.GetHeadPosition(); pos != nullptr;) {
         m_blocks.GetNext(pos)->WriteToString(sText);
@@ -164,8 +148,7 @@ void CAIScript::WriteToString(CString& sText) const
     sText += "SC\n";
 }
 
-BOOL CAIScript::WriteToFile(const CString& sFileName) const
-{
+BOOL CAIScript::WriteToFile(const CString& sFileName) const {
     CString sText;
     WriteToString(sText);
     CFile cFile;
@@ -186,8 +169,7 @@ BOOL CAIScript::WriteToFile(const CString& sFileName) const
     return TRUE;
 }
 
-DWORD CAIScript::WriteToBuffer(BYTE*& pBuffer) const
-{
+DWORD CAIScript::WriteToBuffer(BYTE*& pBuffer) const {
     CString sText;
     WriteToString(sText);
     DWORD nLength = static_cast<DWORD>(sText.GetLength());

@@ -1,24 +1,20 @@
 #include "script/AITrigger.h"
 
-#include "script/compiler/AIScriptText.h"
 #include "AfxFile.h"
-#include "objects/GameAIBase.h"
 #include "WinDebug.h"
+#include "objects/GameAIBase.h"
+#include "script/compiler/AIScriptText.h"
 
 CAITrigger::CAITrigger(SHORT nId, LONG nParam1)
-    : m_nId(nId), m_nParam1(nParam1), m_dwFlags(0), m_nParam2(0), m_nParam3(0)
-{
-}
+    : m_nId(nId), m_nParam1(nParam1), m_dwFlags(0), m_nParam2(0), m_nParam3(0) {}
 
-CAITrigger::CAITrigger(SHORT nId, const CAIObjectType& cObject, LONG nParam1) : CAITrigger(nId, nParam1)
-{
+CAITrigger::CAITrigger(SHORT nId, const CAIObjectType& cObject, LONG nParam1) : CAITrigger(nId, nParam1) {
     m_object = cObject;
 }
 
 CAITrigger::~CAITrigger() {}
 
-BOOL CAITrigger::MatchesTrigger(const CAITrigger& cScriptTrigger) const
-{
+BOOL CAITrigger::MatchesTrigger(const CAITrigger& cScriptTrigger) const {
     if (m_nId != cScriptTrigger.m_nId) {
         return FALSE;
     }
@@ -28,10 +24,8 @@ BOOL CAITrigger::MatchesTrigger(const CAITrigger& cScriptTrigger) const
     return m_object.Matches(cScriptTrigger.m_object, FALSE, FALSE);
 }
 
-void CAITrigger::WriteToString(CString& sText) const
-{
-    sText.AppendFormat("TR\n%d %d %d %d %d \"", m_nId, m_nParam1, static_cast<LONG>(m_dwFlags), m_nParam2,
-                       m_nParam3);
+void CAITrigger::WriteToString(CString& sText) const {
+    sText.AppendFormat("TR\n%d %d %d %d %d \"", m_nId, m_nParam1, static_cast<LONG>(m_dwFlags), m_nParam2, m_nParam3);
     sText += m_sParam1;
     sText += "\" \"";
     sText += m_sParam2;
@@ -40,15 +34,13 @@ void CAITrigger::WriteToString(CString& sText) const
     sText += "TR\n";
 }
 
-void CAITrigger::WriteToFile(CFile& cFile) const
-{
+void CAITrigger::WriteToFile(CFile& cFile) const {
     CString sText;
     WriteToString(sText);
     WriteStringToFile(cFile, sText);
 }
 
-BOOL CAITrigger::Read(const CAITextSpan& cBody)
-{
+BOOL CAITrigger::Read(const CAITextSpan& cBody) {
     CAITrigger cRead;
     CAITextScanner cScanner(cBody);
     LONG aHeader[5] = {0, 0, 0, 0, 0};
@@ -85,37 +77,25 @@ BOOL CAITrigger::Read(const CAITextSpan& cBody)
     return TRUE;
 }
 
-CAICondition::~CAICondition()
-{
-    DeleteAll();
-}
+CAICondition::~CAICondition() { DeleteAll(); }
 
-void CAICondition::DeleteAll()
-{
+void CAICondition::DeleteAll() {
     while (!IsEmpty()) {
         delete RemoveHead();
     }
 }
 
-void CAICondition::AddTrigger(const CAITrigger& cTrigger)
-{
-    AddTail(new CAITrigger(cTrigger));
-}
+void CAICondition::AddTrigger(const CAITrigger& cTrigger) { AddTail(new CAITrigger(cTrigger)); }
 
-void CAICondition::AddTriggerOwned(CAITrigger* pTrigger)
-{
-    AddTail(pTrigger);
-}
+void CAICondition::AddTriggerOwned(CAITrigger* pTrigger) { AddTail(pTrigger); }
 
-void CAICondition::Append(const CAICondition& cOther)
-{
+void CAICondition::Append(const CAICondition& cOther) {
     for (POSITION pos = cOther.GetHeadPosition(); pos != nullptr;) {
         AddTrigger(*cOther.GetNext(pos));
     }
 }
 
-BOOL CAICondition::Hold(CAICondition& cPending, CGameAIBase* pObject)
-{
+BOOL CAICondition::Hold(CAICondition& cPending, CGameAIBase* pObject) {
     if (IsEmpty()) {
         return TRUE;
     }
@@ -144,8 +124,7 @@ BOOL CAICondition::Hold(CAICondition& cPending, CGameAIBase* pObject)
     return bResult;
 }
 
-BOOL CAICondition::TriggerHolds(CAITrigger& cTrigger, CAICondition& cPending, CGameAIBase* pObject)
-{
+BOOL CAICondition::TriggerHolds(CAITrigger& cTrigger, CAICondition& cPending, CGameAIBase* pObject) {
     if (cTrigger.IsStatusTrigger()) {
         LONG nValue = pObject->EvaluateStatusTrigger(cTrigger);
         if (cTrigger.IsNegated()) {
@@ -167,8 +146,7 @@ BOOL CAICondition::TriggerHolds(CAITrigger& cTrigger, CAICondition& cPending, CG
     return FALSE;
 }
 
-CAIObjectType CAICondition::GetTriggerObject() const
-{
+CAIObjectType CAICondition::GetTriggerObject() const {
     for (POSITION pos = GetHeadPosition(); pos != nullptr;) {
         const CAITrigger* pTrigger = GetNext(pos);
         if (pTrigger->m_nId == 2) {
@@ -178,8 +156,7 @@ CAIObjectType CAICondition::GetTriggerObject() const
     return IsEmpty() ? CAIObjectType::WILDCARD : GetHead()->m_object;
 }
 
-void CAICondition::CollectMatches(CAITriggerRefList& cMatches, const CAITrigger& cTrigger)
-{
+void CAICondition::CollectMatches(CAITriggerRefList& cMatches, const CAITrigger& cTrigger) {
     for (POSITION pos = GetHeadPosition(); pos != nullptr;) {
         CAITrigger* pTrigger = GetNext(pos);
         if (pTrigger->MatchesTrigger(cTrigger)) {
@@ -188,8 +165,7 @@ void CAICondition::CollectMatches(CAITriggerRefList& cMatches, const CAITrigger&
     }
 }
 
-void CAICondition::WriteToString(CString& sText) const
-{
+void CAICondition::WriteToString(CString& sText) const {
     sText += "CO\n";
     for (POSITION pos = GetHeadPosition(); pos != nullptr;) {
         GetNext(pos)->WriteToString(sText);
@@ -197,15 +173,13 @@ void CAICondition::WriteToString(CString& sText) const
     sText += "CO\n";
 }
 
-void CAICondition::WriteToFile(CFile& cFile) const
-{
+void CAICondition::WriteToFile(CFile& cFile) const {
     CString sText;
     WriteToString(sText);
     WriteStringToFile(cFile, sText);
 }
 
-BOOL CAICondition::Read(const CAITextSpan& cBody)
-{
+BOOL CAICondition::Read(const CAITextSpan& cBody) {
     CAITextSpan cRest(cBody);
     for (;;) {
         CAITextSpan cTrigger;

@@ -2,17 +2,16 @@
 
 #include <cstring>
 
-#include "base/TkAssert.h"
 #include "WinDebug.h"
+#include "base/TkAssert.h"
 
 namespace {
 
-const DWORD s_aWeights[CVariable::NAME_SIZE] = {2,  3,  5,  7,  11, 13, 17, 19, 23, 29, 31,  37,  41,  43,  47,  53,
+const DWORD s_aWeights[CVariable::NAME_SIZE] = {2,  3,  5,  7,  11, 13, 17, 19, 23, 29, 31, 37,  41,  43,  47,  53,
                                                 59, 61, 67, 71, 73, 79, 83, 89, 91, 93, 97, 101, 103, 107, 113, 127};
 
 // The name as a zero-padded 32-byte field, as the table stores it.
-void NameField(const CString& sName, char (&aField)[CVariable::NAME_SIZE])
-{
+void NameField(const CString& sName, char (&aField)[CVariable::NAME_SIZE]) {
     memset(aField, 0, sizeof(aField));
     int nLength = sName.GetLength() < CVariable::NAME_SIZE ? sName.GetLength() : CVariable::NAME_SIZE;
     memcpy(aField, static_cast<LPCSTR>(sName), static_cast<size_t>(nLength));
@@ -20,20 +19,15 @@ void NameField(const CString& sName, char (&aField)[CVariable::NAME_SIZE])
 
 }  // namespace
 
-CVariableHash::CVariableHash(LONG nSlots) : m_pHashTable(nullptr), m_nTableEntries(0)
-{
+CVariableHash::CVariableHash(LONG nSlots) : m_pHashTable(nullptr), m_nTableEntries(0) {
     TK_ASSERT(nSlots > 0);
     m_pHashTable = new CVariable[static_cast<size_t>(nSlots)];
     m_nTableEntries = nSlots;
 }
 
-CVariableHash::~CVariableHash()
-{
-    delete[] m_pHashTable;
-}
+CVariableHash::~CVariableHash() { delete[] m_pHashTable; }
 
-CString CVariableHash::NormalizeName(const CString& sName)
-{
+CString CVariableHash::NormalizeName(const CString& sName) {
     CString s = sName;
     s.Remove(' ');
     int nLength = s.GetLength();
@@ -49,8 +43,7 @@ CString CVariableHash::NormalizeName(const CString& sName)
     return s;
 }
 
-LONG CVariableHash::Hash(const CString& sName) const
-{
+LONG CVariableHash::Hash(const CString& sName) const {
     DWORD nSlots = static_cast<DWORD>(m_nTableEntries);
     DWORD nSum = 0;
     DWORD nProduct = 1;
@@ -66,19 +59,16 @@ LONG CVariableHash::Hash(const CString& sName) const
     return static_cast<LONG>((nSum + nProduct) % nSlots);
 }
 
-const CVariable& CVariableHash::GetSlot(LONG nIndex) const
-{
+const CVariable& CVariableHash::GetSlot(LONG nIndex) const {
     TK_ASSERT(nIndex >= 0 && nIndex < m_nTableEntries);
     return m_pHashTable[nIndex];
 }
 
-BOOL CVariableHash::SlotHoldsName(LONG nSlot, const char* pName) const
-{
+BOOL CVariableHash::SlotHoldsName(LONG nSlot, const char* pName) const {
     return memcmp(m_pHashTable[nSlot].m_name, pName, CVariable::NAME_SIZE) == 0;
 }
 
-void CVariableHash::AddKey(CVariable& cVariable)
-{
+void CVariableHash::AddKey(CVariable& cVariable) {
     cVariable.SetName(NormalizeName(cVariable.GetName()));
     if (cVariable.IsFree()) {
         return;
@@ -99,8 +89,7 @@ void CVariableHash::AddKey(CVariable& cVariable)
     }
 }
 
-CVariable* CVariableHash::FindKey(const CString& sName)
-{
+CVariable* CVariableHash::FindKey(const CString& sName) {
     char aName[CVariable::NAME_SIZE];
     CString sNormal = NormalizeName(sName);
     NameField(sNormal, aName);
@@ -121,8 +110,7 @@ CVariable* CVariableHash::FindKey(const CString& sName)
     return nullptr;
 }
 
-void CVariableHash::ClearAll()
-{
+void CVariableHash::ClearAll() {
     for (LONG i = 0; i < m_nTableEntries; ++i) {
         if (!m_pHashTable[i].IsFree()) {
             m_pHashTable[i] = CVariable();
@@ -130,8 +118,7 @@ void CVariableHash::ClearAll()
     }
 }
 
-void CVariableHash::Resize(LONG nSlots)
-{
+void CVariableHash::Resize(LONG nSlots) {
     TK_ASSERT(nSlots > 0);
     CVariable* pOld = m_pHashTable;
     LONG nOld = m_nTableEntries;
@@ -145,8 +132,7 @@ void CVariableHash::Resize(LONG nSlots)
     delete[] pOld;
 }
 
-BOOL CVariableHash::Marshal(CVariable*& pVariables, WORD& nCount) const
-{
+BOOL CVariableHash::Marshal(CVariable*& pVariables, WORD& nCount) const {
     LONG nOccupied = 0;
     for (LONG i = 0; i < m_nTableEntries; ++i) {
         if (!m_pHashTable[i].IsFree()) {

@@ -9,8 +9,8 @@
 #pragma once
 
 #include "AfxString.h"
-#include "script/Variable.h"
 #include "WinTypes.h"
+#include "script/Variable.h"
 
 class CVariableHash {
 public:

@@ -1,7 +1,7 @@
 #include "sound/MusicList.h"
 
-#include "res/types/Tk2DArray.h"
 #include "WinDebug.h"
+#include "res/types/Tk2DArray.h"
 
 CMusicList::CMusicList() : m_nRange(1) {
     for (int c = 0; c < CMUSICLIST_CHANNELS; c++) {

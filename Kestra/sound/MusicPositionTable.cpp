@@ -4,9 +4,7 @@
 
 static const char* const FREE_NAME = "XXXXXXXX";
 
-static BOOL SameName(const CResRef& a, const CResRef& b) {
-    return memcmp(a.GetData(), b.GetData(), CRESREF_SIZE) == 0;
-}
+static BOOL SameName(const CResRef& a, const CResRef& b) { return memcmp(a.GetData(), b.GetData(), CRESREF_SIZE) == 0; }
 
 CMusicPositionTable::CMusicPositionTable() { Clear(); }
 

@@ -2,8 +2,8 @@
 // song goes on from there when the party comes back. Entry 0 is the newest.
 #pragma once
 
-#include "res/TkResRef.h"
 #include "WinTypes.h"
+#include "res/TkResRef.h"
 
 #define CMUSICPOSITIONTABLE_SIZE 64
 

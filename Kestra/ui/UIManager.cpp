@@ -1,8 +1,8 @@
 #include "ui/UIManager.h"
 
 #include "KestraTalvik.h"
-#include "ui/UIPanel.h"
 #include "game/VntGame.h"
+#include "ui/UIPanel.h"
 
 CUIManager::CUIManager() : m_bLoaded(FALSE), m_bDoubleSize(FALSE), m_pScreen(nullptr), m_nToolTipTicks(0) {
     m_ptOffset.x = 0;

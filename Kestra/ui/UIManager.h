@@ -3,8 +3,8 @@
 #pragma once
 
 #include "AfxColl.h"
-#include "res/TkResRef.h"
 #include "WinTypes.h"
+#include "res/TkResRef.h"
 
 class CKestraScreen;
 class CUIPanel;

@@ -5,8 +5,8 @@
 #include <atomic>
 
 #include "AfxColl.h"
-#include "res/TkResRef.h"
 #include "WinTypes.h"
+#include "res/TkResRef.h"
 
 class CUIManager;
 class CUIControlBase;

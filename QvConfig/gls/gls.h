@@ -69,41 +69,41 @@ extern glsEntryTable glsEntry;
 
 // Result codes.
 #define GLS_OK 0
-#define GLS_ERR_LOAD 1         // the driver library did not load
-#define GLS_ERR_ENTRY_POINTS 2 // an entry point or the GLU library is missing
-#define GLS_ERR_NOT_LOADED 3   // no driver is loaded, or no record was given
-#define GLS_ERR_ARGUMENT 4     // bad argument or index, or the file cannot be read
+#define GLS_ERR_LOAD 1          // the driver library did not load
+#define GLS_ERR_ENTRY_POINTS 2  // an entry point or the GLU library is missing
+#define GLS_ERR_NOT_LOADED 3    // no driver is loaded, or no record was given
+#define GLS_ERR_ARGUMENT 4      // bad argument or index, or the file cannot be read
 
 // Flags of glsDriverInfo.
-#define GLS_DRIVER_UNVERIFIED 0x80000000u     // described but not (yet) accepted into the list
-#define GLS_DRIVER_GLU_UNVERSIONED 0x00000040u // the GLU library carries no version
-#define GLS_DRIVER_NO_GLU 0x00000020u          // no usable GLU library goes with the driver
-#define GLS_DRIVER_UNKNOWN 0x00000010u         // the driver carries no version
-#define GLS_DRIVER_IN_SYSTEM_FOLDER 0x00000008u // the driver lies in the system's OpenGL folder
-#define GLS_DRIVER_SYSTEM_OPENGL 0x00000004u    // the driver is the one the loader picks by default
+#define GLS_DRIVER_UNVERIFIED 0x80000000u        // described but not (yet) accepted into the list
+#define GLS_DRIVER_GLU_UNVERSIONED 0x00000040u   // the GLU library carries no version
+#define GLS_DRIVER_NO_GLU 0x00000020u            // no usable GLU library goes with the driver
+#define GLS_DRIVER_UNKNOWN 0x00000010u           // the driver carries no version
+#define GLS_DRIVER_IN_SYSTEM_FOLDER 0x00000008u  // the driver lies in the system's OpenGL folder
+#define GLS_DRIVER_SYSTEM_OPENGL 0x00000004u     // the driver is the one the loader picks by default
 
 // Options.
-#define GLS_OPT_NO_GLU 0x01u         // never use a GLU library
-#define GLS_OPT_ANY_GLU_FOLDER 0x02u // the GLU library need not lie beside the driver
-#define GLS_OPT_TRAP_UNBOUND 0x40u   // unbound entries point at glsDebugBreakStub
+#define GLS_OPT_NO_GLU 0x01u          // never use a GLU library
+#define GLS_OPT_ANY_GLU_FOLDER 0x02u  // the GLU library need not lie beside the driver
+#define GLS_OPT_TRAP_UNBOUND 0x40u    // unbound entries point at glsDebugBreakStub
 
 #define GLS_MAX_DRIVERS 3
 #define GLS_PATH_SIZE 260
 #define GLS_DESCRIPTION_SIZE 256
 
 struct glsDriverFileInfo {
-    uint32_t dwWriteTimeHigh; // last-write time, 100-ns units since 1601
+    uint32_t dwWriteTimeHigh;  // last-write time, 100-ns units since 1601
     uint32_t dwWriteTimeLow;
-    uint32_t dwVersionHigh; // major << 16 | minor, 0 when the file has no version
-    uint32_t dwVersionLow;  // release << 16 | build
-    char aFilePath[GLS_PATH_SIZE]; // absolute path, empty when unresolved
+    uint32_t dwVersionHigh;         // major << 16 | minor, 0 when the file has no version
+    uint32_t dwVersionLow;          // release << 16 | build
+    char aFilePath[GLS_PATH_SIZE];  // absolute path, empty when unresolved
 };
 
 struct glsDriverInfo {
     uint32_t dwFlags;
     char aDriverDescription[GLS_DESCRIPTION_SIZE];
     glsDriverFileInfo GLDriver;
-    glsDriverFileInfo GLUDriver; // path empty when no usable GLU library goes with it
+    glsDriverFileInfo GLUDriver;  // path empty when no usable GLU library goes with it
 };
 
 // Stores the option word and returns the previous one. With

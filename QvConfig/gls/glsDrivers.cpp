@@ -42,22 +42,20 @@ const unsigned GLS_ELF_MACHINE = 3;
 #elif defined(__arm__)
 const unsigned GLS_ELF_MACHINE = 40;
 #else
-const unsigned GLS_ELF_MACHINE = 0; // unknown machine: accept any
+const unsigned GLS_ELF_MACHINE = 0;  // unknown machine: accept any
 #endif
 
-uint32_t ReadU32(const unsigned char* p)
-{
+uint32_t ReadU32(const unsigned char* p) {
     return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
            (static_cast<uint32_t>(p[3]) << 24);
 }
 
-void AddFolder(std::vector<std::string>& folders, std::string sFolder)
-{
+void AddFolder(std::vector<std::string>& folders, std::string sFolder) {
     while (sFolder.size() > 1 && sFolder.back() == '/') {
         sFolder.pop_back();
     }
     if (sFolder.empty() || sFolder[0] != '/') {
-        return; // relative entries would depend on the working folder
+        return;  // relative entries would depend on the working folder
     }
     for (const std::string& s : folders) {
         if (s == sFolder) {
@@ -67,8 +65,7 @@ void AddFolder(std::vector<std::string>& folders, std::string sFolder)
     folders.push_back(sFolder);
 }
 
-void SplitFolders(std::vector<std::string>& folders, const std::string& sList)
-{
+void SplitFolders(std::vector<std::string>& folders, const std::string& sList) {
     size_t nStart = 0;
     while (nStart <= sList.size()) {
         size_t nEnd = sList.find(':', nStart);
@@ -80,8 +77,7 @@ void SplitFolders(std::vector<std::string>& folders, const std::string& sList)
     }
 }
 
-bool ReadWholeFile(const char* pszPath, size_t nMax, std::vector<unsigned char>& data)
-{
+bool ReadWholeFile(const char* pszPath, size_t nMax, std::vector<unsigned char>& data) {
     std::ifstream file(pszPath, std::ios::binary);
     if (!file) {
         return false;
@@ -90,16 +86,14 @@ bool ReadWholeFile(const char* pszPath, size_t nMax, std::vector<unsigned char>&
     return data.size() <= nMax;
 }
 
-bool SameFile(const std::string& a, const std::string& b)
-{
+bool SameFile(const std::string& a, const std::string& b) {
     std::error_code ec;
     return std::filesystem::equivalent(a, b, ec) && !ec;
 }
 
-} // namespace
+}  // namespace
 
-void glsCopyString(char* pDest, const char* pSource, size_t nSize)
-{
+void glsCopyString(char* pDest, const char* pSource, size_t nSize) {
     if (pDest == nullptr || nSize == 0) {
         return;
     }
@@ -113,8 +107,7 @@ void glsCopyString(char* pDest, const char* pSource, size_t nSize)
 }
 
 std::vector<std::string> glsParseLoaderCache(const unsigned char* pData, size_t nSize,
-                                             const std::vector<std::string>& names)
-{
+                                             const std::vector<std::string>& names) {
     // Header: "glibc-ld.so.cache" "1.1", entry count, string table length,
     // flags, extension offset, reserved words (48 bytes); then entries of
     // flags, key offset, value offset, OS version and hardware caps (24
@@ -140,7 +133,8 @@ std::vector<std::string> glsParseLoaderCache(const unsigned char* pData, size_t 
         if (pEnd == nullptr) {
             return false;
         }
-        s.assign(reinterpret_cast<const char*>(pData + nOffset), static_cast<const unsigned char*>(pEnd) - (pData + nOffset));
+        s.assign(reinterpret_cast<const char*>(pData + nOffset),
+                 static_cast<const unsigned char*>(pEnd) - (pData + nOffset));
         return true;
     };
     std::vector<std::string> found;
@@ -164,8 +158,7 @@ std::vector<std::string> glsParseLoaderCache(const unsigned char* pData, size_t 
     return found;
 }
 
-std::vector<std::string> glsGetSearchFolders()
-{
+std::vector<std::string> glsGetSearchFolders() {
     std::vector<std::string> folders;
     if (g_glsState.bFoldersSet) {
         SplitFolders(folders, g_glsState.sFolders);
@@ -190,8 +183,7 @@ std::vector<std::string> glsGetSearchFolders()
     return folders;
 }
 
-std::string glsGetSystemFolder(const std::vector<std::string>& folders)
-{
+std::string glsGetSystemFolder(const std::vector<std::string>& folders) {
     for (const std::string& sFolder : folders) {
         std::string sPath = sFolder + "/" + g_glsCandidates[0].pszGLFile;
         uint64_t nTime = 0;
@@ -202,8 +194,7 @@ std::string glsGetSystemFolder(const std::vector<std::string>& folders)
     return folders.empty() ? std::string() : glsGetFullPath(folders[0].c_str());
 }
 
-std::string glsGetFullPath(const char* pszPath)
-{
+std::string glsGetFullPath(const char* pszPath) {
     if (pszPath == nullptr || pszPath[0] == '\0') {
         return std::string();
     }
@@ -214,8 +205,7 @@ std::string glsGetFullPath(const char* pszPath)
     return sFull;
 }
 
-std::string glsFolderOf(const std::string& sPath)
-{
+std::string glsFolderOf(const std::string& sPath) {
     size_t nSlash = sPath.rfind('/');
     if (nSlash == std::string::npos) {
         return std::string();
@@ -223,8 +213,7 @@ std::string glsFolderOf(const std::string& sPath)
     return sPath.substr(0, nSlash == 0 ? 1 : nSlash);
 }
 
-bool glsGetFileVersion(const char* pszPath, glsDriverFileInfo* pFile)
-{
+bool glsGetFileVersion(const char* pszPath, glsDriverFileInfo* pFile) {
     pFile->dwVersionHigh = 0;
     pFile->dwVersionLow = 0;
     std::error_code ec;
@@ -266,16 +255,16 @@ bool glsGetFileVersion(const char* pszPath, glsDriverFileInfo* pFile)
     return true;
 }
 
-bool glsIsLoadableLibraryFile(const char* pszPath)
-{
+bool glsIsLoadableLibraryFile(const char* pszPath) {
     unsigned char aHeader[20] = {};
     std::ifstream file(pszPath, std::ios::binary);
     if (!file || !file.read(reinterpret_cast<char*>(aHeader), sizeof(aHeader))) {
         return false;
     }
     const unsigned char nClass = sizeof(void*) == 8 ? 2 : 1;
-    if (memcmp(aHeader, "\x7f"
-                        "ELF",
+    if (memcmp(aHeader,
+               "\x7f"
+               "ELF",
                4) != 0 ||
         aHeader[4] != nClass || aHeader[5] != 1) {
         return false;
@@ -284,8 +273,7 @@ bool glsIsLoadableLibraryFile(const char* pszPath)
     return GLS_ELF_MACHINE == 0 || nMachine == GLS_ELF_MACHINE;
 }
 
-std::string glsWindowSystemLibraryFor(const std::string& sGLPath)
-{
+std::string glsWindowSystemLibraryFor(const std::string& sGLPath) {
     size_t nSlash = sGLPath.rfind('/');
     std::string sName = nSlash == std::string::npos ? sGLPath : sGLPath.substr(nSlash + 1);
     for (int i = 0; i < g_glsCandidateCount; i++) {
@@ -297,8 +285,7 @@ std::string glsWindowSystemLibraryFor(const std::string& sGLPath)
     return std::string();
 }
 
-int glsQueryDriverInfo(const char* pszGLPath, const char* pszGLUPath, glsDriverInfo* pInfo)
-{
+int glsQueryDriverInfo(const char* pszGLPath, const char* pszGLUPath, glsDriverInfo* pInfo) {
     if (pszGLPath == nullptr || pszGLPath[0] == '\0' || pInfo == nullptr) {
         return GLS_ERR_ARGUMENT;
     }
@@ -355,8 +342,7 @@ int glsQueryDriverInfo(const char* pszGLPath, const char* pszGLUPath, glsDriverI
     return GLS_OK;
 }
 
-int glsEnumerateDrivers()
-{
+int glsEnumerateDrivers() {
     glsModuleState& s = g_glsState;
     s.nDrivers = 0;
     // The old list goes away; a driver loaded from it stays loaded by its paths.
@@ -400,8 +386,7 @@ int glsEnumerateDrivers()
     return s.nDrivers;
 }
 
-int glsGetDriverInfo(int nIndex, glsDriverInfo* pInfo)
-{
+int glsGetDriverInfo(int nIndex, glsDriverInfo* pInfo) {
     if (g_glsState.nDrivers == 0) {
         glsEnumerateDrivers();
     }
@@ -412,8 +397,7 @@ int glsGetDriverInfo(int nIndex, glsDriverInfo* pInfo)
     return GLS_OK;
 }
 
-void glsSetDriverFolders(const char* pszFolders)
-{
+void glsSetDriverFolders(const char* pszFolders) {
     g_glsState.bFoldersSet = pszFolders != nullptr && pszFolders[0] != '\0';
     g_glsState.sFolders = g_glsState.bFoldersSet ? pszFolders : "";
 }

@@ -10,10 +10,10 @@
 
 // A driver the module looks for in every search folder, in this order.
 struct glsDriverCandidate {
-    uint32_t dwFlags;           // OR-ed into the accepted record
-    const char* pszGLFile;      // the driver library
-    const char* pszGLUFile;     // the GLU library expected beside it
-    const char* pszWindowSystem; // library with the window-system functions, when the driver lacks them
+    uint32_t dwFlags;             // OR-ed into the accepted record
+    const char* pszGLFile;        // the driver library
+    const char* pszGLUFile;       // the GLU library expected beside it
+    const char* pszWindowSystem;  // library with the window-system functions, when the driver lacks them
     const char* pszDescription;
 };
 
@@ -23,7 +23,7 @@ extern const int g_glsCandidateCount;
 struct glsModuleState {
     glsDriverInfo aDrivers[GLS_MAX_DRIVERS];
     int nDrivers = 0;
-    int nLoadedIndex = -1;   // list index of the loaded driver, -1 when loaded by path or none
+    int nLoadedIndex = -1;  // list index of the loaded driver, -1 when loaded by path or none
     void* hGL = nullptr;
     void* hGLU = nullptr;
     void* hWindowSystem = nullptr;

@@ -13,8 +13,7 @@
 
 namespace {
 
-glsEntryTable MakeStartTable()
-{
+glsEntryTable MakeStartTable() {
     glsEntryTable table;
     memset(&table, 0, sizeof(table));
     table.glXChooseVisual = glsLazyChooseVisual;
@@ -24,8 +23,7 @@ glsEntryTable MakeStartTable()
 }
 
 // Every entry empty, or pointing at the trap.
-glsEntryTable MakeUnboundTable(bool bTrap)
-{
+glsEntryTable MakeUnboundTable(bool bTrap) {
     glsEntryTable table;
     memset(&table, 0, sizeof(table));
     if (bTrap) {
@@ -41,8 +39,7 @@ glsEntryTable MakeUnboundTable(bool bTrap)
 }
 
 template <class T>
-void BindEntry(void* hLibrary, const char* pszName, T& entry, bool& bComplete)
-{
+void BindEntry(void* hLibrary, const char* pszName, T& entry, bool& bComplete) {
     void* pSymbol = glsFindSymbol(hLibrary, pszName);
     if (pSymbol == nullptr) {
         bComplete = false;
@@ -57,16 +54,14 @@ struct CPendingLoad {
     void* hGLU = nullptr;
     void* hWindowSystem = nullptr;
 
-    ~CPendingLoad()
-    {
+    ~CPendingLoad() {
         glsCloseLibrary(hGLU);
         glsCloseLibrary(hWindowSystem);
         glsCloseLibrary(hGL);
     }
 };
 
-void CloseLoadedLibraries()
-{
+void CloseLoadedLibraries() {
     glsModuleState& s = g_glsState;
     glsCloseLibrary(s.hGLU);
     glsCloseLibrary(s.hWindowSystem);
@@ -76,12 +71,11 @@ void CloseLoadedLibraries()
     s.hGL = nullptr;
 }
 
-} // namespace
+}  // namespace
 
 glsEntryTable glsEntry = MakeStartTable();
 
-uint32_t glsSetOptions(uint32_t dwOptions)
-{
+uint32_t glsSetOptions(uint32_t dwOptions) {
     uint32_t dwPrevious = g_glsState.dwOptions;
     g_glsState.dwOptions = dwOptions;
     if (dwOptions & GLS_OPT_TRAP_UNBOUND) {
@@ -90,13 +84,9 @@ uint32_t glsSetOptions(uint32_t dwOptions)
     return dwPrevious;
 }
 
-uint32_t glsGetOptions()
-{
-    return g_glsState.dwOptions;
-}
+uint32_t glsGetOptions() { return g_glsState.dwOptions; }
 
-int glsLoadDriverFiles(const char* pszGLPath, const char* pszGLUPath)
-{
+int glsLoadDriverFiles(const char* pszGLPath, const char* pszGLUPath) {
     glsModuleState& s = g_glsState;
     bool bGLU = pszGLUPath != nullptr && pszGLUPath[0] != '\0';
     std::string sGL = glsGetFullPath(pszGLPath);
@@ -165,8 +155,7 @@ int glsLoadDriverFiles(const char* pszGLPath, const char* pszGLUPath)
     return GLS_OK;
 }
 
-int glsLoadDriver(int nIndex)
-{
+int glsLoadDriver(int nIndex) {
     glsModuleState& s = g_glsState;
     if (s.nDrivers == 0) {
         glsEnumerateDrivers();
@@ -182,8 +171,7 @@ int glsLoadDriver(int nIndex)
     return nResult;
 }
 
-void glsUnloadDriver()
-{
+void glsUnloadDriver() {
     glsModuleState& s = g_glsState;
     CloseLoadedLibraries();
     glsEntry = MakeUnboundTable((s.dwOptions & GLS_OPT_TRAP_UNBOUND) != 0);
@@ -192,13 +180,9 @@ void glsUnloadDriver()
     s.nLoadedIndex = -1;
 }
 
-bool glsIsDriverLoaded()
-{
-    return g_glsState.hGL != nullptr;
-}
+bool glsIsDriverLoaded() { return g_glsState.hGL != nullptr; }
 
-int glsGetLoadedDriverInfo(glsDriverInfo* pInfo)
-{
+int glsGetLoadedDriverInfo(glsDriverInfo* pInfo) {
     const glsModuleState& s = g_glsState;
     if (pInfo == nullptr || !glsIsDriverLoaded()) {
         return GLS_ERR_NOT_LOADED;
@@ -209,8 +193,7 @@ int glsGetLoadedDriverInfo(glsDriverInfo* pInfo)
     return glsQueryDriverInfo(s.aGLPath, s.aGLUPath, pInfo);
 }
 
-uint32_t glsGetLoadedDriverFlags()
-{
+uint32_t glsGetLoadedDriverFlags() {
     glsDriverInfo info;
     if (glsGetLoadedDriverInfo(&info) != GLS_OK) {
         return GLS_DRIVER_UNVERIFIED | GLS_DRIVER_NO_GLU | GLS_DRIVER_GLU_UNVERSIONED | GLS_DRIVER_UNKNOWN;
@@ -218,14 +201,12 @@ uint32_t glsGetLoadedDriverFlags()
     return info.dwFlags;
 }
 
-void glsDebugBreakStub()
-{
+void glsDebugBreakStub() {
     PlatformLog("gls: an OpenGL entry point was called while no driver provides it");
     std::raise(SIGTRAP);
 }
 
-glsXVisualInfo* glsLazyChooseVisual(glsXDisplay* pDisplay, int nScreen, int* pAttributes)
-{
+glsXVisualInfo* glsLazyChooseVisual(glsXDisplay* pDisplay, int nScreen, int* pAttributes) {
     if (!glsIsDriverLoaded()) {
         glsLoadDriver(0);
     }
@@ -236,8 +217,7 @@ glsXVisualInfo* glsLazyChooseVisual(glsXDisplay* pDisplay, int nScreen, int* pAt
     return pBound(pDisplay, nScreen, pAttributes);
 }
 
-int glsLazyGetConfig(glsXDisplay* pDisplay, glsXVisualInfo* pVisual, int nAttribute, int* pValue)
-{
+int glsLazyGetConfig(glsXDisplay* pDisplay, glsXVisualInfo* pVisual, int nAttribute, int* pValue) {
     if (!glsIsDriverLoaded()) {
         glsLoadDriver(0);
     }
@@ -248,8 +228,7 @@ int glsLazyGetConfig(glsXDisplay* pDisplay, glsXVisualInfo* pVisual, int nAttrib
     return pBound(pDisplay, pVisual, nAttribute, pValue);
 }
 
-glsGLXContext glsLazyGetCurrentContext()
-{
+glsGLXContext glsLazyGetCurrentContext() {
     if (!glsIsDriverLoaded()) {
         glsLoadDriver(0);
     }

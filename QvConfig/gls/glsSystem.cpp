@@ -4,31 +4,27 @@
 #include "WinLibrary.h"
 #include "WinSync.h"
 
-void* glsOpenLibrary(const char* pszPath)
-{
+void* glsOpenLibrary(const char* pszPath) {
     if (pszPath == nullptr || pszPath[0] == '\0') {
         return nullptr;
     }
     return LoadLibraryA(pszPath);
 }
 
-void* glsFindSymbol(void* hLibrary, const char* pszName)
-{
+void* glsFindSymbol(void* hLibrary, const char* pszName) {
     if (hLibrary == nullptr) {
         return nullptr;
     }
     return GetProcAddress(static_cast<HMODULE>(hLibrary), pszName);
 }
 
-void glsCloseLibrary(void* hLibrary)
-{
+void glsCloseLibrary(void* hLibrary) {
     if (hLibrary != nullptr) {
         FreeLibrary(static_cast<HMODULE>(hLibrary));
     }
 }
 
-bool glsGetFileWriteTime(const char* pszPath, uint64_t* pWriteTime)
-{
+bool glsGetFileWriteTime(const char* pszPath, uint64_t* pWriteTime) {
     if (pszPath == nullptr || pszPath[0] == '\0') {
         return false;
     }
@@ -41,6 +37,7 @@ bool glsGetFileWriteTime(const char* pszPath, uint64_t* pWriteTime)
     if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
         return false;
     }
-    *pWriteTime = (static_cast<uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) | data.ftLastWriteTime.dwLowDateTime;
+    *pWriteTime =
+        (static_cast<uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) | data.ftLastWriteTime.dwLowDateTime;
     return true;
 }

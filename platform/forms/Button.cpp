@@ -7,48 +7,35 @@
 #include <FL/Fl_Check_Button.H>
 #include <FL/Fl_Round_Button.H>
 
-CButton::CButton(CForm* pForm, CControl* pParent, const char* pszName, const std::string& sCaption, int nLeft,
-                 int nTop, int nWidth, int nHeight)
-    : CControl(pForm, pParent, pszName, CONTROL_KIND_BUTTON, nLeft, nTop, nWidth, nHeight)
-{
+CButton::CButton(CForm* pForm, CControl* pParent, const char* pszName, const std::string& sCaption, int nLeft, int nTop,
+                 int nWidth, int nHeight)
+    : CControl(pForm, pParent, pszName, CONTROL_KIND_BUTTON, nLeft, nTop, nWidth, nHeight) {
     Attach(new Fl_Button(0, 0, nWidth, nHeight));
     SetCaption(sCaption);
 }
 
-std::string CButton::DisplayCaption() const
-{
-    return EscapeLabelText(GetCaption(), true);
-}
+std::string CButton::DisplayCaption() const { return EscapeLabelText(GetCaption(), true); }
 
-void CButton::Click()
-{
+void CButton::Click() {
     if (IsEnabled() && OnClick) {
         OnClick();
     }
 }
 
-void CButton::WidgetChanged()
-{
-    Click();
-}
+void CButton::WidgetChanged() { Click(); }
 
 CCheckBox::CCheckBox(CForm* pForm, CControl* pParent, const char* pszName, const std::string& sCaption, int nLeft,
                      int nTop, int nWidth, int nHeight)
-    : CControl(pForm, pParent, pszName, CONTROL_KIND_CHECK_BOX, nLeft, nTop, nWidth, nHeight)
-{
+    : CControl(pForm, pParent, pszName, CONTROL_KIND_CHECK_BOX, nLeft, nTop, nWidth, nHeight) {
     Fl_Check_Button* pButton = new Fl_Check_Button(0, 0, nWidth, nHeight);
     pButton->when(FL_WHEN_CHANGED);
     Attach(pButton);
     SetCaption(sCaption);
 }
 
-std::string CCheckBox::DisplayCaption() const
-{
-    return EscapeLabelText(GetCaption(), true);
-}
+std::string CCheckBox::DisplayCaption() const { return EscapeLabelText(GetCaption(), true); }
 
-void CCheckBox::SetState(ECheckBoxState eState)
-{
+void CCheckBox::SetState(ECheckBoxState eState) {
     if (eState == m_eState) {
         UpdateWidgetValue();
         return;
@@ -60,27 +47,23 @@ void CCheckBox::SetState(ECheckBoxState eState)
     }
 }
 
-void CCheckBox::Click()
-{
+void CCheckBox::Click() {
     if (IsEnabled()) {
         SetState(m_eState == CHECKBOX_CHECKED ? CHECKBOX_UNCHECKED : CHECKBOX_CHECKED);
     }
 }
 
-void CCheckBox::WidgetChanged()
-{
+void CCheckBox::WidgetChanged() {
     // The widget already flipped its mark; the state decides what it shows.
     Click();
 }
 
-void CCheckBox::SetEnabled(bool bEnabled)
-{
+void CCheckBox::SetEnabled(bool bEnabled) {
     CControl::SetEnabled(bEnabled);
     UpdateWidgetValue();
 }
 
-void CCheckBox::UpdateWidgetValue()
-{
+void CCheckBox::UpdateWidgetValue() {
     Fl_Check_Button* pButton = static_cast<Fl_Check_Button*>(m_pWidget);
     pButton->value(m_eState != CHECKBOX_UNCHECKED ? 1 : 0);
     // A greyed box shows its mark dimmed.
@@ -88,10 +71,9 @@ void CCheckBox::UpdateWidgetValue()
     pButton->redraw();
 }
 
-CRadioButton::CRadioButton(CForm* pForm, CControl* pParent, const char* pszName, const std::string& sCaption,
-                           int nLeft, int nTop, int nWidth, int nHeight)
-    : CControl(pForm, pParent, pszName, CONTROL_KIND_RADIO_BUTTON, nLeft, nTop, nWidth, nHeight)
-{
+CRadioButton::CRadioButton(CForm* pForm, CControl* pParent, const char* pszName, const std::string& sCaption, int nLeft,
+                           int nTop, int nWidth, int nHeight)
+    : CControl(pForm, pParent, pszName, CONTROL_KIND_RADIO_BUTTON, nLeft, nTop, nWidth, nHeight) {
     // The group logic is ours, so the widget is a plain toggle.
     Fl_Round_Button* pButton = new Fl_Round_Button(0, 0, nWidth, nHeight);
     pButton->when(FL_WHEN_CHANGED);
@@ -99,13 +81,9 @@ CRadioButton::CRadioButton(CForm* pForm, CControl* pParent, const char* pszName,
     SetCaption(sCaption);
 }
 
-std::string CRadioButton::DisplayCaption() const
-{
-    return EscapeLabelText(GetCaption(), true);
-}
+std::string CRadioButton::DisplayCaption() const { return EscapeLabelText(GetCaption(), true); }
 
-void CRadioButton::SetChecked(bool bChecked)
-{
+void CRadioButton::SetChecked(bool bChecked) {
     if (bChecked == m_bChecked) {
         UpdateWidgetValue();
         return;
@@ -126,21 +104,18 @@ void CRadioButton::SetChecked(bool bChecked)
     }
 }
 
-void CRadioButton::Click()
-{
+void CRadioButton::Click() {
     if (IsEnabled()) {
         SetChecked(true);
     }
 }
 
-void CRadioButton::WidgetChanged()
-{
+void CRadioButton::WidgetChanged() {
     Click();
     UpdateWidgetValue();
 }
 
-void CRadioButton::UpdateWidgetValue()
-{
+void CRadioButton::UpdateWidgetValue() {
     static_cast<Fl_Round_Button*>(m_pWidget)->value(m_bChecked ? 1 : 0);
     m_pWidget->redraw();
 }

@@ -55,8 +55,8 @@ private:
 
 class CRadioButton : public CControl {
 public:
-    CRadioButton(CForm* pForm, CControl* pParent, const char* pszName, const std::string& sCaption, int nLeft,
-                 int nTop, int nWidth, int nHeight);
+    CRadioButton(CForm* pForm, CControl* pParent, const char* pszName, const std::string& sCaption, int nLeft, int nTop,
+                 int nWidth, int nHeight);
 
     bool IsChecked() const { return m_bChecked; }
     // Checking runs the click handler when the button was not checked.

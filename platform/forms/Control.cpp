@@ -10,15 +10,11 @@ namespace {
 
 const int FORM_FONT_SIZE = 11;
 
-void WidgetCallback(Fl_Widget*, void* pData)
-{
-    static_cast<CControl*>(pData)->WidgetChanged();
-}
+void WidgetCallback(Fl_Widget*, void* pData) { static_cast<CControl*>(pData)->WidgetChanged(); }
 
-} // namespace
+}  // namespace
 
-std::string EscapeLabelText(const std::string& sText, bool bShortcuts)
-{
+std::string EscapeLabelText(const std::string& sText, bool bShortcuts) {
     std::string s;
     s.reserve(sText.size());
     for (char c : sText) {
@@ -33,16 +29,20 @@ std::string EscapeLabelText(const std::string& sText, bool bShortcuts)
 
 CControl::CControl(CForm* pForm, CControl* pParent, const char* pszName, EControlKind eKind, int nLeft, int nTop,
                    int nWidth, int nHeight)
-    : m_pForm(pForm), m_pParent(pParent), m_sName(pszName), m_eKind(eKind), m_nLeft(nLeft), m_nTop(nTop),
-      m_nWidth(nWidth), m_nHeight(nHeight)
-{
+    : m_pForm(pForm),
+      m_pParent(pParent),
+      m_sName(pszName),
+      m_eKind(eKind),
+      m_nLeft(nLeft),
+      m_nTop(nTop),
+      m_nWidth(nWidth),
+      m_nHeight(nHeight) {
     m_pForm->Adopt(this);
 }
 
 CControl::~CControl() = default;
 
-void CControl::Attach(Fl_Widget* pWidget)
-{
+void CControl::Attach(Fl_Widget* pWidget) {
     m_pWidget = pWidget;
     Fl_Group* pGroup = m_pParent != nullptr ? m_pParent->GetClientGroup() : m_pForm->GetClientGroup();
     if (pGroup != nullptr) {
@@ -56,27 +56,21 @@ void CControl::Attach(Fl_Widget* pWidget)
     UpdateWidgetState();
 }
 
-void CControl::SetCaption(const std::string& sCaption)
-{
+void CControl::SetCaption(const std::string& sCaption) {
     m_sCaption = sCaption;
     UpdateWidgetLabel();
 }
 
-std::string CControl::DisplayCaption() const
-{
-    return EscapeLabelText(m_sCaption, false);
-}
+std::string CControl::DisplayCaption() const { return EscapeLabelText(m_sCaption, false); }
 
-void CControl::UpdateWidgetLabel()
-{
+void CControl::UpdateWidgetLabel() {
     if (m_pWidget != nullptr) {
         m_pWidget->copy_label(DisplayCaption().c_str());
         m_pWidget->redraw_label();
     }
 }
 
-void CControl::UpdateWidgetState()
-{
+void CControl::UpdateWidgetState() {
     if (m_pWidget == nullptr) {
         return;
     }
@@ -92,64 +86,46 @@ void CControl::UpdateWidgetState()
     }
 }
 
-void CControl::SetEnabled(bool bEnabled)
-{
+void CControl::SetEnabled(bool bEnabled) {
     m_bEnabled = bEnabled;
     UpdateWidgetState();
 }
 
-void CControl::SetVisible(bool bVisible)
-{
+void CControl::SetVisible(bool bVisible) {
     m_bVisible = bVisible;
     UpdateWidgetState();
 }
 
-bool CControl::IsShowing() const
-{
-    return m_bVisible && (m_pParent == nullptr || m_pParent->IsShowing());
-}
+bool CControl::IsShowing() const { return m_bVisible && (m_pParent == nullptr || m_pParent->IsShowing()); }
 
-int CControl::GetFormLeft() const
-{
-    return m_nLeft + (m_pParent != nullptr ? m_pParent->GetFormLeft() : 0);
-}
+int CControl::GetFormLeft() const { return m_nLeft + (m_pParent != nullptr ? m_pParent->GetFormLeft() : 0); }
 
-int CControl::GetFormTop() const
-{
-    return m_nTop + (m_pParent != nullptr ? m_pParent->GetFormTop() : 0);
-}
+int CControl::GetFormTop() const { return m_nTop + (m_pParent != nullptr ? m_pParent->GetFormTop() : 0); }
 
-bool CControl::ContainsFormPoint(int x, int y) const
-{
+bool CControl::ContainsFormPoint(int x, int y) const {
     int nLeft = GetFormLeft();
     int nTop = GetFormTop();
     return x >= nLeft && x < nLeft + m_nWidth && y >= nTop && y < nTop + m_nHeight;
 }
 
-void CControl::SetFocus()
-{
+void CControl::SetFocus() {
     if (m_pWidget != nullptr && m_pForm->IsWindowShown()) {
         m_pWidget->take_focus();
     }
     m_pForm->FocusChanged(this);
 }
 
-bool CControl::IsFocused() const
-{
-    return m_pForm->GetFocused() == this;
-}
+bool CControl::IsFocused() const { return m_pForm->GetFocused() == this; }
 
-void CControl::SetBold(bool bBold)
-{
+void CControl::SetBold(bool bBold) {
     if (m_pWidget != nullptr) {
         m_pWidget->labelfont(bBold ? FL_HELVETICA_BOLD : FL_HELVETICA);
     }
 }
 
-void CControl::SetTextColor(unsigned nRGB)
-{
+void CControl::SetTextColor(unsigned nRGB) {
     if (m_pWidget != nullptr) {
-        m_pWidget->labelcolor(fl_rgb_color(static_cast<uchar>(nRGB >> 16), static_cast<uchar>(nRGB >> 8),
-                                           static_cast<uchar>(nRGB)));
+        m_pWidget->labelcolor(
+            fl_rgb_color(static_cast<uchar>(nRGB >> 16), static_cast<uchar>(nRGB >> 8), static_cast<uchar>(nRGB)));
     }
 }

@@ -79,8 +79,8 @@ public:
     virtual void WidgetChanged() {}
 
 protected:
-    CControl(CForm* pForm, CControl* pParent, const char* pszName, EControlKind eKind, int nLeft, int nTop,
-             int nWidth, int nHeight);
+    CControl(CForm* pForm, CControl* pParent, const char* pszName, EControlKind eKind, int nLeft, int nTop, int nWidth,
+             int nHeight);
     // Takes the widget made for this control and places it into the parent.
     void Attach(Fl_Widget* pWidget);
     // The caption as the toolkit shows it (its markup characters escaped).

@@ -3,19 +3,17 @@
 #include <FL/Fl.H>
 #include <FL/Fl_Double_Window.H>
 
-#include <cstdlib>
 #include <strings.h>
+#include <cstdlib>
 
 class CFormWindow : public Fl_Double_Window {
 public:
-    CFormWindow(CForm* pForm, int nWidth, int nHeight) : Fl_Double_Window(nWidth, nHeight), m_pForm(pForm)
-    {
+    CFormWindow(CForm* pForm, int nWidth, int nHeight) : Fl_Double_Window(nWidth, nHeight), m_pForm(pForm) {
         end();
         callback(CloseCallback, pForm);
     }
 
-    int handle(int nEvent) override
-    {
+    int handle(int nEvent) override {
         int nResult = Fl_Double_Window::handle(nEvent);
         if (nEvent == FL_MOVE || nEvent == FL_ENTER) {
             m_pForm->MouseMoveAt(Fl::event_x(), Fl::event_y());
@@ -26,14 +24,10 @@ public:
     }
 
 private:
-    static void CloseCallback(Fl_Widget*, void* pData)
-    {
-        static_cast<CForm*>(pData)->Close();
-    }
+    static void CloseCallback(Fl_Widget*, void* pData) { static_cast<CForm*>(pData)->Close(); }
 
     // The toolkit moves the focus on clicks and Tab; the form follows it.
-    void SyncFocus()
-    {
+    void SyncFocus() {
         Fl_Widget* pFocus = Fl::focus();
         if (pFocus == nullptr || pFocus == m_pLastFocus) {
             return;
@@ -53,29 +47,25 @@ private:
     Fl_Widget* m_pLastFocus = nullptr;
 };
 
-CForm::CForm(const char* pszName, int nClientWidth, int nClientHeight) : m_sName(pszName)
-{
+CForm::CForm(const char* pszName, int nClientWidth, int nClientHeight) : m_sName(pszName) {
     Fl_Group* pCurrent = Fl_Group::current();
     m_pWindow.reset(new CFormWindow(this, nClientWidth, nClientHeight));
     Fl_Group::current(pCurrent);
 }
 
-CForm::~CForm()
-{
+CForm::~CForm() {
     // The window deletes every widget; the controls only point at them.
     m_pWindow.reset();
     m_lOrder.clear();
     m_lControls.clear();
 }
 
-void CForm::SetCaption(const std::string& sCaption)
-{
+void CForm::SetCaption(const std::string& sCaption) {
     m_sCaption = sCaption;
     m_pWindow->copy_label(sCaption.c_str());
 }
 
-CControl* CForm::FindControl(const std::string& sName) const
-{
+CControl* CForm::FindControl(const std::string& sName) const {
     for (CControl* pControl : m_lOrder) {
         if (strcasecmp(pControl->GetName().c_str(), sName.c_str()) == 0) {
             return pControl;
@@ -84,24 +74,16 @@ CControl* CForm::FindControl(const std::string& sName) const
     return nullptr;
 }
 
-void CForm::Adopt(CControl* pControl)
-{
+void CForm::Adopt(CControl* pControl) {
     m_lControls.emplace_back(pControl);
     m_lOrder.push_back(pControl);
 }
 
-Fl_Group* CForm::GetClientGroup() const
-{
-    return m_pWindow.get();
-}
+Fl_Group* CForm::GetClientGroup() const { return m_pWindow.get(); }
 
-bool CForm::IsWindowShown() const
-{
-    return m_pWindow->shown() != 0;
-}
+bool CForm::IsWindowShown() const { return m_pWindow->shown() != 0; }
 
-bool CForm::GetDesktopSize(int* pWidth, int* pHeight)
-{
+bool CForm::GetDesktopSize(int* pWidth, int* pHeight) {
     const char* pszDisplay = getenv("DISPLAY");
     if (pszDisplay == nullptr || pszDisplay[0] == '\0') {
         return false;
@@ -112,8 +94,7 @@ bool CForm::GetDesktopSize(int* pWidth, int* pHeight)
     return *pWidth > 0 && *pHeight > 0;
 }
 
-void CForm::Run()
-{
+void CForm::Run() {
     m_bClosed = false;
     int nScreenX = 0;
     int nScreenY = 0;
@@ -127,14 +108,12 @@ void CForm::Run()
     }
 }
 
-void CForm::Close()
-{
+void CForm::Close() {
     m_bClosed = true;
     m_pWindow->hide();
 }
 
-void CForm::FocusChanged(CControl* pControl)
-{
+void CForm::FocusChanged(CControl* pControl) {
     CControl* pPrevious = m_pFocused;
     if (pPrevious == pControl) {
         return;
@@ -145,8 +124,7 @@ void CForm::FocusChanged(CControl* pControl)
     }
 }
 
-CControl* CForm::ControlAt(int x, int y) const
-{
+CControl* CForm::ControlAt(int x, int y) const {
     // Later controls lie on top of earlier ones, children on their parents.
     for (auto it = m_lOrder.rbegin(); it != m_lOrder.rend(); ++it) {
         CControl* pControl = *it;
@@ -163,8 +141,7 @@ CControl* CForm::ControlAt(int x, int y) const
     return nullptr;
 }
 
-void CForm::MouseMoveAt(int x, int y)
-{
+void CForm::MouseMoveAt(int x, int y) {
     CControl* pControl = ControlAt(x, y);
     if (pControl != nullptr && pControl->OnMouseMove) {
         pControl->OnMouseMove();

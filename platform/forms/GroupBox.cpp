@@ -4,8 +4,7 @@
 
 CGroupBox::CGroupBox(CForm* pForm, CControl* pParent, const char* pszName, const std::string& sCaption, int nLeft,
                      int nTop, int nWidth, int nHeight)
-    : CControl(pForm, pParent, pszName, CONTROL_KIND_GROUP_BOX, nLeft, nTop, nWidth, nHeight)
-{
+    : CControl(pForm, pParent, pszName, CONTROL_KIND_GROUP_BOX, nLeft, nTop, nWidth, nHeight) {
     Fl_Group* pCurrent = Fl_Group::current();
     m_pGroup = new Fl_Group(0, 0, nWidth, nHeight);
     m_pGroup->end();

@@ -2,15 +2,14 @@
 
 #include "WinProfile.h"
 
+#include <strings.h>
 #include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <strings.h>
 
-bool ParseInteger(const std::string& sText, int* pValue)
-{
+bool ParseInteger(const std::string& sText, int* pValue) {
     if (sText.empty() || isspace(static_cast<unsigned char>(sText[0]))) {
         return false;
     }
@@ -25,16 +24,14 @@ bool ParseInteger(const std::string& sText, int* pValue)
 }
 
 std::string CIniFile::ReadString(const std::string& sSection, const std::string& sKey,
-                                 const std::string& sDefault) const
-{
+                                 const std::string& sDefault) const {
     std::vector<char> buffer(VALUE_SIZE, '\0');
     GetPrivateProfileStringA(sSection.c_str(), sKey.c_str(), sDefault.c_str(), buffer.data(),
                              static_cast<DWORD>(buffer.size()), m_sFileName.c_str());
     return std::string(buffer.data());
 }
 
-int CIniFile::ReadInteger(const std::string& sSection, const std::string& sKey, int nDefault) const
-{
+int CIniFile::ReadInteger(const std::string& sSection, const std::string& sKey, int nDefault) const {
     int nValue = 0;
     if (!ParseInteger(ReadString(sSection, sKey, ""), &nValue)) {
         return nDefault;
@@ -42,13 +39,11 @@ int CIniFile::ReadInteger(const std::string& sSection, const std::string& sKey, 
     return nValue;
 }
 
-bool CIniFile::ReadBool(const std::string& sSection, const std::string& sKey, bool bDefault) const
-{
+bool CIniFile::ReadBool(const std::string& sSection, const std::string& sKey, bool bDefault) const {
     return ReadInteger(sSection, sKey, bDefault ? 1 : 0) != 0;
 }
 
-std::vector<std::string> CIniFile::ReadSection(const std::string& sSection) const
-{
+std::vector<std::string> CIniFile::ReadSection(const std::string& sSection) const {
     std::vector<std::string> keys;
     std::vector<char> buffer(16384, '\0');
     for (;;) {
@@ -65,8 +60,7 @@ std::vector<std::string> CIniFile::ReadSection(const std::string& sSection) cons
     return keys;
 }
 
-bool CIniFile::ValueExists(const std::string& sSection, const std::string& sKey) const
-{
+bool CIniFile::ValueExists(const std::string& sSection, const std::string& sKey) const {
     for (const std::string& s : ReadSection(sSection)) {
         if (strcasecmp(s.c_str(), sKey.c_str()) == 0) {
             return true;
@@ -75,17 +69,14 @@ bool CIniFile::ValueExists(const std::string& sSection, const std::string& sKey)
     return false;
 }
 
-bool CIniFile::WriteString(const std::string& sSection, const std::string& sKey, const std::string& sValue)
-{
+bool CIniFile::WriteString(const std::string& sSection, const std::string& sKey, const std::string& sValue) {
     return WritePrivateProfileStringA(sSection.c_str(), sKey.c_str(), sValue.c_str(), m_sFileName.c_str()) != FALSE;
 }
 
-bool CIniFile::WriteInteger(const std::string& sSection, const std::string& sKey, int nValue)
-{
+bool CIniFile::WriteInteger(const std::string& sSection, const std::string& sKey, int nValue) {
     return WriteString(sSection, sKey, std::to_string(nValue));
 }
 
-bool CIniFile::WriteBool(const std::string& sSection, const std::string& sKey, bool bValue)
-{
+bool CIniFile::WriteBool(const std::string& sSection, const std::string& sKey, bool bValue) {
     return WriteString(sSection, sKey, bValue ? "1" : "0");
 }

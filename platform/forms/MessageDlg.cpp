@@ -9,27 +9,21 @@
 
 namespace {
 
-CMessageDlgHandler& Handler()
-{
+CMessageDlgHandler& Handler() {
     static CMessageDlgHandler s_handler;
     return s_handler;
 }
 
-bool HasDisplay()
-{
+bool HasDisplay() {
     const char* pszDisplay = getenv("DISPLAY");
     return pszDisplay != nullptr && pszDisplay[0] != '\0';
 }
 
-} // namespace
+}  // namespace
 
-void SetMessageDlgHandler(CMessageDlgHandler handler)
-{
-    Handler() = std::move(handler);
-}
+void SetMessageDlgHandler(CMessageDlgHandler handler) { Handler() = std::move(handler); }
 
-EModalResult MessageDlg(const std::string& sText, EMessageDlgType eType, EMessageDlgButtons eButtons)
-{
+EModalResult MessageDlg(const std::string& sText, EMessageDlgType eType, EMessageDlgButtons eButtons) {
     if (Handler()) {
         return Handler()(sText, eType, eButtons);
     }

@@ -5,8 +5,7 @@
 
 CPageControl::CPageControl(CForm* pForm, CControl* pParent, const char* pszName, int nLeft, int nTop, int nWidth,
                            int nHeight)
-    : CControl(pForm, pParent, pszName, CONTROL_KIND_OTHER, nLeft, nTop, nWidth, nHeight)
-{
+    : CControl(pForm, pParent, pszName, CONTROL_KIND_OTHER, nLeft, nTop, nWidth, nHeight) {
     Fl_Group* pCurrent = Fl_Group::current();
     Fl_Tabs* pTabs = new Fl_Tabs(0, 0, nWidth, nHeight);
     pTabs->end();
@@ -24,13 +23,9 @@ CPageControl::CPageControl(CForm* pForm, CControl* pParent, const char* pszName,
 
 CPageControl::~CPageControl() = default;
 
-Fl_Group* CPageControl::GetClientGroup() const
-{
-    return static_cast<Fl_Group*>(m_pWidget);
-}
+Fl_Group* CPageControl::GetClientGroup() const { return static_cast<Fl_Group*>(m_pWidget); }
 
-void CPageControl::AddPage(CTabSheet* pPage)
-{
+void CPageControl::AddPage(CTabSheet* pPage) {
     m_lPages.push_back(pPage);
     if (m_pActivePage == nullptr) {
         m_pActivePage = pPage;
@@ -38,14 +33,12 @@ void CPageControl::AddPage(CTabSheet* pPage)
     UpdateTabs();
 }
 
-void CPageControl::SetActivePage(CTabSheet* pPage)
-{
+void CPageControl::SetActivePage(CTabSheet* pPage) {
     m_pActivePage = pPage;
     UpdateTabs();
 }
 
-void CPageControl::ClickTab(CTabSheet* pPage)
-{
+void CPageControl::ClickTab(CTabSheet* pPage) {
     if (!IsEnabled() || pPage == m_pActivePage || !pPage->IsTabVisible() || !pPage->IsEnabled()) {
         return;
     }
@@ -55,8 +48,7 @@ void CPageControl::ClickTab(CTabSheet* pPage)
     }
 }
 
-void CPageControl::WidgetChanged()
-{
+void CPageControl::WidgetChanged() {
     Fl_Widget* pShown = static_cast<Fl_Tabs*>(m_pWidget)->value();
     for (CTabSheet* pPage : m_lPages) {
         if (pPage->GetClientGroup() == pShown) {
@@ -69,8 +61,7 @@ void CPageControl::WidgetChanged()
     UpdateTabs();
 }
 
-void CPageControl::UpdateTabs()
-{
+void CPageControl::UpdateTabs() {
     Fl_Tabs* pTabs = static_cast<Fl_Tabs*>(m_pWidget);
     for (CTabSheet* pPage : m_lPages) {
         Fl_Group* pGroup = pPage->GetClientGroup();
@@ -100,8 +91,7 @@ void CPageControl::UpdateTabs()
 CTabSheet::CTabSheet(CForm* pForm, CPageControl* pPageControl, const char* pszName, const std::string& sCaption)
     : CControl(pForm, pPageControl, pszName, CONTROL_KIND_TAB_SHEET, 0, CPageControl::TAB_HEIGHT,
                pPageControl->GetWidth(), pPageControl->GetHeight() - CPageControl::TAB_HEIGHT),
-      m_pPageControl(pPageControl)
-{
+      m_pPageControl(pPageControl) {
     Fl_Group* pCurrent = Fl_Group::current();
     m_pGroup = new Fl_Group(0, 0, GetWidth(), GetHeight());
     m_pGroup->end();
@@ -112,18 +102,13 @@ CTabSheet::CTabSheet(CForm* pForm, CPageControl* pPageControl, const char* pszNa
     pPageControl->AddPage(this);
 }
 
-void CTabSheet::SetCaption(const std::string& sCaption)
-{
-    CControl::SetCaption(sCaption);
-}
+void CTabSheet::SetCaption(const std::string& sCaption) { CControl::SetCaption(sCaption); }
 
-void CTabSheet::SetTabVisible(bool bVisible)
-{
+void CTabSheet::SetTabVisible(bool bVisible) {
     m_bTabVisible = bVisible;
     m_pPageControl->UpdateTabs();
 }
 
-bool CTabSheet::IsShowing() const
-{
+bool CTabSheet::IsShowing() const {
     return m_bTabVisible && m_pPageControl->GetActivePage() == this && CControl::IsShowing();
 }

@@ -9,8 +9,7 @@ class CGridWidget : public Fl_Table_Row {
 public:
     typedef std::function<std::string(int nCol, int nRow)> CCellText;
 
-    CGridWidget(int w, int h) : Fl_Table_Row(0, 0, w, h)
-    {
+    CGridWidget(int w, int h) : Fl_Table_Row(0, 0, w, h) {
         end();
         type(SELECT_SINGLE);
         row_height_all(16);
@@ -25,8 +24,7 @@ public:
     int m_nEditCol = -1;
     int m_nEditRow = -1;
 
-    int handle(int nEvent) override
-    {
+    int handle(int nEvent) override {
         if (nEvent == FL_PUSH && Fl::event_clicks() > 0 && m_onDblClick) {
             int nResult = Fl_Table_Row::handle(nEvent);
             m_onDblClick();
@@ -40,59 +38,59 @@ public:
     }
 
 protected:
-    void draw_cell(TableContext context, int nRow, int nCol, int x, int y, int w, int h) override
-    {
+    void draw_cell(TableContext context, int nRow, int nCol, int x, int y, int w, int h) override {
         switch (context) {
-        case CONTEXT_STARTPAGE:
-            fl_font(FL_HELVETICA, 11);
-            return;
-        case CONTEXT_COL_HEADER:
-            fl_push_clip(x, y, w, h);
-            fl_draw_box(FL_THIN_UP_BOX, x, y, w, h, FL_BACKGROUND_COLOR);
-            fl_color(FL_FOREGROUND_COLOR);
-            fl_draw(m_headingText ? m_headingText(nCol).c_str() : "", x + 3, y, w - 6, h, FL_ALIGN_LEFT, nullptr, 0);
-            fl_pop_clip();
-            return;
-        case CONTEXT_CELL: {
-            fl_push_clip(x, y, w, h);
-            bool bEdit = nRow == m_nEditRow && nCol == m_nEditCol;
-            Fl_Color background = bEdit ? FL_WHITE : row_selected(nRow) ? selection_color() : FL_WHITE;
-            fl_color(background);
-            fl_rectf(x, y, w, h);
-            fl_color(bEdit || !row_selected(nRow) ? FL_FOREGROUND_COLOR : FL_WHITE);
-            fl_draw(m_cellText ? m_cellText(nCol, nRow).c_str() : "", x + 3, y, w - 6, h, FL_ALIGN_LEFT, nullptr, 0);
-            fl_color(FL_LIGHT2);
-            fl_rect(x, y, w, h);
-            if (bEdit) {
+            case CONTEXT_STARTPAGE:
+                fl_font(FL_HELVETICA, 11);
+                return;
+            case CONTEXT_COL_HEADER:
+                fl_push_clip(x, y, w, h);
+                fl_draw_box(FL_THIN_UP_BOX, x, y, w, h, FL_BACKGROUND_COLOR);
                 fl_color(FL_FOREGROUND_COLOR);
-                fl_rect(x + 1, y + 1, w - 2, h - 2);
+                fl_draw(m_headingText ? m_headingText(nCol).c_str() : "", x + 3, y, w - 6, h, FL_ALIGN_LEFT, nullptr,
+                        0);
+                fl_pop_clip();
+                return;
+            case CONTEXT_CELL: {
+                fl_push_clip(x, y, w, h);
+                bool bEdit = nRow == m_nEditRow && nCol == m_nEditCol;
+                Fl_Color background = bEdit ? FL_WHITE : row_selected(nRow) ? selection_color() : FL_WHITE;
+                fl_color(background);
+                fl_rectf(x, y, w, h);
+                fl_color(bEdit || !row_selected(nRow) ? FL_FOREGROUND_COLOR : FL_WHITE);
+                fl_draw(m_cellText ? m_cellText(nCol, nRow).c_str() : "", x + 3, y, w - 6, h, FL_ALIGN_LEFT, nullptr,
+                        0);
+                fl_color(FL_LIGHT2);
+                fl_rect(x, y, w, h);
+                if (bEdit) {
+                    fl_color(FL_FOREGROUND_COLOR);
+                    fl_rect(x + 1, y + 1, w - 2, h - 2);
+                }
+                fl_pop_clip();
+                return;
             }
-            fl_pop_clip();
-            return;
-        }
-        default:
-            return;
+            default:
+                return;
         }
     }
 };
 
 namespace {
 
-CGridWidget* MakeGridWidget(int w, int h)
-{
+CGridWidget* MakeGridWidget(int w, int h) {
     Fl_Group* pCurrent = Fl_Group::current();
     CGridWidget* pGrid = new CGridWidget(w, h);
     Fl_Group::current(pCurrent);
     return pGrid;
 }
 
-} // namespace
+}  // namespace
 
 CStringGrid::CStringGrid(CForm* pForm, CControl* pParent, const char* pszName, int nLeft, int nTop, int nWidth,
                          int nHeight)
     : CControl(pForm, pParent, pszName, CONTROL_KIND_OTHER, nLeft, nTop, nWidth, nHeight),
-      m_pGrid(MakeGridWidget(nWidth, nHeight)), m_lColWidths(1, 64)
-{
+      m_pGrid(MakeGridWidget(nWidth, nHeight)),
+      m_lColWidths(1, 64) {
     m_pGrid->m_cellText = [this](int nCol, int nRow) {
         // Only the shown columns reach the widget.
         int nShown = -1;
@@ -103,15 +101,16 @@ CStringGrid::CStringGrid(CForm* pForm, CControl* pParent, const char* pszName, i
         }
         return std::string();
     };
-    m_pGrid->m_headingText = [this](int nCol) { return m_nFixedRows > 0 ? m_pGrid->m_cellText(nCol, -1) : std::string(); };
+    m_pGrid->m_headingText = [this](int nCol) {
+        return m_nFixedRows > 0 ? m_pGrid->m_cellText(nCol, -1) : std::string();
+    };
     m_pGrid->m_onDblClick = [this]() { DblClick(); };
     m_pGrid->m_onKey = [this](char c) { PressKey(c); };
     Attach(m_pGrid);
     Refresh();
 }
 
-void CStringGrid::SetColCount(int nCount)
-{
+void CStringGrid::SetColCount(int nCount) {
     m_nColCount = nCount < 1 ? 1 : nCount;
     m_lColWidths.resize(static_cast<size_t>(m_nColCount), 64);
     for (std::vector<std::string>& row : m_lRows) {
@@ -120,49 +119,41 @@ void CStringGrid::SetColCount(int nCount)
     Refresh();
 }
 
-void CStringGrid::SetRowCount(int nCount)
-{
-    m_lRows.resize(static_cast<size_t>(nCount < 0 ? 0 : nCount), std::vector<std::string>(static_cast<size_t>(m_nColCount)));
+void CStringGrid::SetRowCount(int nCount) {
+    m_lRows.resize(static_cast<size_t>(nCount < 0 ? 0 : nCount),
+                   std::vector<std::string>(static_cast<size_t>(m_nColCount)));
     if (m_nRow >= GetRowCount()) {
         m_nRow = GetRowCount() - 1;
     }
     Refresh();
 }
 
-void CStringGrid::SetFixedRows(int nCount)
-{
+void CStringGrid::SetFixedRows(int nCount) {
     m_nFixedRows = nCount < 0 ? 0 : nCount > 1 ? 1 : nCount;
     Refresh();
 }
 
-void CStringGrid::SetColWidth(int nCol, int nWidth)
-{
+void CStringGrid::SetColWidth(int nCol, int nWidth) {
     if (nCol >= 0 && nCol < m_nColCount) {
         m_lColWidths[static_cast<size_t>(nCol)] = nWidth < 0 ? 0 : nWidth;
         Refresh();
     }
 }
 
-int CStringGrid::GetColWidth(int nCol) const
-{
+int CStringGrid::GetColWidth(int nCol) const {
     return nCol >= 0 && nCol < m_nColCount ? m_lColWidths[static_cast<size_t>(nCol)] : 0;
 }
 
-int CStringGrid::GetClientWidth() const
-{
-    return GetWidth() - 4 - Fl::scrollbar_size();
-}
+int CStringGrid::GetClientWidth() const { return GetWidth() - 4 - Fl::scrollbar_size(); }
 
-std::string CStringGrid::GetCell(int nCol, int nRow) const
-{
+std::string CStringGrid::GetCell(int nCol, int nRow) const {
     if (nCol < 0 || nCol >= m_nColCount || nRow < 0 || nRow >= GetRowCount()) {
         return std::string();
     }
     return m_lRows[static_cast<size_t>(nRow)][static_cast<size_t>(nCol)];
 }
 
-void CStringGrid::SetCell(int nCol, int nRow, const std::string& sText)
-{
+void CStringGrid::SetCell(int nCol, int nRow, const std::string& sText) {
     if (nCol < 0 || nCol >= m_nColCount || nRow < 0) {
         return;
     }
@@ -173,8 +164,7 @@ void CStringGrid::SetCell(int nCol, int nRow, const std::string& sText)
     m_pGrid->redraw();
 }
 
-void CStringGrid::SetRow(int nRow)
-{
+void CStringGrid::SetRow(int nRow) {
     m_nRow = nRow >= m_nFixedRows && nRow < GetRowCount() ? nRow : -1;
     m_pGrid->select_all_rows(0);
     if (m_nRow >= 0) {
@@ -183,8 +173,7 @@ void CStringGrid::SetRow(int nRow)
     m_pGrid->redraw();
 }
 
-void CStringGrid::SetEditing(bool bEditing)
-{
+void CStringGrid::SetEditing(bool bEditing) {
     m_bEditing = bEditing;
     // The cell being edited is the selected row's last shown column.
     int nShown = 0;
@@ -196,30 +185,26 @@ void CStringGrid::SetEditing(bool bEditing)
     m_pGrid->redraw();
 }
 
-void CStringGrid::DblClick()
-{
+void CStringGrid::DblClick() {
     if (IsEnabled() && OnDblClick) {
         OnDblClick();
     }
 }
 
-void CStringGrid::PressKey(char c)
-{
+void CStringGrid::PressKey(char c) {
     if (IsEnabled() && OnKeyPress) {
         OnKeyPress(c);
     }
 }
 
-void CStringGrid::WidgetChanged()
-{
+void CStringGrid::WidgetChanged() {
     int nRow = m_pGrid->callback_row();
     if (m_pGrid->callback_context() == Fl_Table::CONTEXT_CELL && nRow >= 0) {
         m_nRow = nRow + m_nFixedRows;
     }
 }
 
-void CStringGrid::Refresh()
-{
+void CStringGrid::Refresh() {
     int nShown = 0;
     for (int i = 0; i < m_nColCount; i++) {
         if (m_lColWidths[static_cast<size_t>(i)] > 0) {
@@ -240,11 +225,9 @@ void CStringGrid::Refresh()
     m_pGrid->redraw();
 }
 
-CListBox::CListBox(CForm* pForm, CControl* pParent, const char* pszName, int nLeft, int nTop, int nWidth,
-                   int nHeight)
+CListBox::CListBox(CForm* pForm, CControl* pParent, const char* pszName, int nLeft, int nTop, int nWidth, int nHeight)
     : CControl(pForm, pParent, pszName, CONTROL_KIND_OTHER, nLeft, nTop, nWidth, nHeight),
-      m_pList(MakeGridWidget(nWidth, nHeight))
-{
+      m_pList(MakeGridWidget(nWidth, nHeight)) {
     m_pList->m_cellText = [this](int, int nRow) {
         return nRow >= 0 && nRow < static_cast<int>(m_lItems.size()) ? m_lItems[static_cast<size_t>(nRow)]
                                                                      : std::string();
@@ -254,14 +237,12 @@ CListBox::CListBox(CForm* pForm, CControl* pParent, const char* pszName, int nLe
     Refresh();
 }
 
-void CListBox::AddItem(const std::string& sItem)
-{
+void CListBox::AddItem(const std::string& sItem) {
     m_lItems.push_back(sItem);
     Refresh();
 }
 
-void CListBox::SetItemIndex(int nIndex)
-{
+void CListBox::SetItemIndex(int nIndex) {
     m_nItemIndex = nIndex >= 0 && nIndex < static_cast<int>(m_lItems.size()) ? nIndex : -1;
     m_pList->select_all_rows(0);
     if (m_nItemIndex >= 0) {
@@ -270,8 +251,7 @@ void CListBox::SetItemIndex(int nIndex)
     m_pList->redraw();
 }
 
-void CListBox::ClickItem(int nIndex)
-{
+void CListBox::ClickItem(int nIndex) {
     if (!IsEnabled()) {
         return;
     }
@@ -281,16 +261,14 @@ void CListBox::ClickItem(int nIndex)
     }
 }
 
-void CListBox::WidgetChanged()
-{
+void CListBox::WidgetChanged() {
     int nRow = m_pList->callback_row();
     if (m_pList->callback_context() == Fl_Table::CONTEXT_CELL && nRow >= 0 && Fl::event() == FL_RELEASE) {
         ClickItem(nRow);
     }
 }
 
-void CListBox::Refresh()
-{
+void CListBox::Refresh() {
     m_pList->cols(1);
     m_pList->col_width(0, GetWidth() - 4 - Fl::scrollbar_size());
     m_pList->rows(static_cast<int>(m_lItems.size()));

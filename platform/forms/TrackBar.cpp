@@ -6,9 +6,10 @@
 
 CTrackBar::CTrackBar(CForm* pForm, CControl* pParent, const char* pszName, bool bVertical, int nMin, int nMax,
                      int nLeft, int nTop, int nWidth, int nHeight)
-    : CControl(pForm, pParent, pszName, CONTROL_KIND_OTHER, nLeft, nTop, nWidth, nHeight), m_nMin(nMin),
-      m_nMax(nMax), m_nPosition(nMin)
-{
+    : CControl(pForm, pParent, pszName, CONTROL_KIND_OTHER, nLeft, nTop, nWidth, nHeight),
+      m_nMin(nMin),
+      m_nMax(nMax),
+      m_nPosition(nMin) {
     Fl_Slider* pSlider = new Fl_Slider(0, 0, nWidth, nHeight);
     pSlider->type(bVertical ? FL_VERT_NICE_SLIDER : FL_HOR_NICE_SLIDER);
     pSlider->bounds(nMin, nMax);
@@ -18,8 +19,7 @@ CTrackBar::CTrackBar(CForm* pForm, CControl* pParent, const char* pszName, bool 
     Attach(pSlider);
 }
 
-void CTrackBar::SetPosition(int nPosition)
-{
+void CTrackBar::SetPosition(int nPosition) {
     if (nPosition < m_nMin) {
         nPosition = m_nMin;
     }
@@ -36,7 +36,6 @@ void CTrackBar::SetPosition(int nPosition)
     }
 }
 
-void CTrackBar::WidgetChanged()
-{
+void CTrackBar::WidgetChanged() {
     SetPosition(static_cast<int>(std::lround(static_cast<Fl_Slider*>(m_pWidget)->value())));
 }

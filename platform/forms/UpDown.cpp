@@ -15,8 +15,7 @@ class CArrowsWidget : public Fl_Widget {
 public:
     CArrowsWidget(CUpDown* pOwner, int w, int h) : Fl_Widget(0, 0, w, h), m_pOwner(pOwner) {}
 
-    void draw() override
-    {
+    void draw() override {
         int nHalf = h() / 2;
         draw_box(FL_UP_BOX, x(), y(), w(), nHalf, FL_BACKGROUND_COLOR);
         draw_box(FL_UP_BOX, x(), y() + nHalf, w(), h() - nHalf, FL_BACKGROUND_COLOR);
@@ -26,8 +25,7 @@ public:
         fl_polygon(cx - 3, y() + nHalf + 3, cx + 3, y() + nHalf + 3, cx, y() + h() - 3);
     }
 
-    int handle(int nEvent) override
-    {
+    int handle(int nEvent) override {
         if (nEvent == FL_PUSH && active_r()) {
             m_pOwner->ClickArrow(Fl::event_y() < y() + h() / 2);
             return 1;
@@ -39,18 +37,19 @@ private:
     CUpDown* m_pOwner;
 };
 
-} // namespace
+}  // namespace
 
 CUpDown::CUpDown(CForm* pForm, CControl* pParent, const char* pszName, int nMin, int nMax, int nIncrement, int nLeft,
                  int nTop, int nWidth, int nHeight)
-    : CControl(pForm, pParent, pszName, CONTROL_KIND_OTHER, nLeft, nTop, nWidth, nHeight), m_nMin(nMin),
-      m_nMax(nMax), m_nIncrement(nIncrement), m_nPosition(nMin)
-{
+    : CControl(pForm, pParent, pszName, CONTROL_KIND_OTHER, nLeft, nTop, nWidth, nHeight),
+      m_nMin(nMin),
+      m_nMax(nMax),
+      m_nIncrement(nIncrement),
+      m_nPosition(nMin) {
     Attach(new CArrowsWidget(this, nWidth, nHeight));
 }
 
-int CUpDown::GetPosition() const
-{
+int CUpDown::GetPosition() const {
     if (m_pAssociate != nullptr) {
         const std::string& sText = m_pAssociate->GetText();
         char* pEnd = nullptr;
@@ -63,8 +62,7 @@ int CUpDown::GetPosition() const
     return m_nPosition;
 }
 
-void CUpDown::SetPosition(int nPosition)
-{
+void CUpDown::SetPosition(int nPosition) {
     if (nPosition < m_nMin) {
         nPosition = m_nMin;
     }
@@ -77,14 +75,12 @@ void CUpDown::SetPosition(int nPosition)
     }
 }
 
-void CUpDown::SetAssociate(CEdit* pEdit)
-{
+void CUpDown::SetAssociate(CEdit* pEdit) {
     m_pAssociate = pEdit;
     SetPosition(m_nPosition);
 }
 
-void CUpDown::ClickArrow(bool bUp)
-{
+void CUpDown::ClickArrow(bool bUp) {
     if (!IsEnabled()) {
         return;
     }

@@ -14,7 +14,5 @@ CString FormatAssertionText(int nLine, const char* szFile, const char* szMessage
 // The exit status of a process ended by a failed check.
 #define TALVIK_ASSERT_EXIT_CODE 3
 
-#define TK_ASSERT(expr) \
-    ((expr) ? static_cast<void>(0) : AssertionFailed(__LINE__, __FILE__, #expr, nullptr))
-#define TK_ASSERT_MSG(expr, msg) \
-    ((expr) ? static_cast<void>(0) : AssertionFailed(__LINE__, __FILE__, #expr, (msg)))
+#define TK_ASSERT(expr) ((expr) ? static_cast<void>(0) : AssertionFailed(__LINE__, __FILE__, #expr, nullptr))
+#define TK_ASSERT_MSG(expr, msg) ((expr) ? static_cast<void>(0) : AssertionFailed(__LINE__, __FILE__, #expr, (msg)))

@@ -16,7 +16,9 @@ class CReader {
 public:
     CReader() : m_pData(nullptr), m_nSize(0), m_nPosition(0), m_bFailed(FALSE) {}
     CReader(const void* pData, DWORD nSize)
-        : m_pData(static_cast<const BYTE*>(pData)), m_nSize(pData != nullptr ? nSize : 0), m_nPosition(0),
+        : m_pData(static_cast<const BYTE*>(pData)),
+          m_nSize(pData != nullptr ? nSize : 0),
+          m_nPosition(0),
           m_bFailed(FALSE) {}
 
     DWORD GetSize() const { return m_nSize; }
@@ -26,9 +28,7 @@ public:
     BOOL HasFailed() const { return m_bFailed; }
 
     // Whether nLength bytes lie at nOffset inside the view.
-    BOOL HasRoom(DWORD nOffset, DWORD nLength) const {
-        return nOffset <= m_nSize && nLength <= m_nSize - nOffset;
-    }
+    BOOL HasRoom(DWORD nOffset, DWORD nLength) const { return nOffset <= m_nSize && nLength <= m_nSize - nOffset; }
     BOOL HasRoom(DWORD nLength) const { return HasRoom(m_nPosition, nLength); }
     // Whether nCount records of nRecordSize bytes each lie at nOffset.
     BOOL HasRoomFor(DWORD nOffset, DWORD nCount, DWORD nRecordSize) const {

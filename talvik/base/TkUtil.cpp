@@ -1,13 +1,13 @@
 #include "base/TkUtil.h"
 
-#include <mutex>
 #include <zlib.h>
+#include <mutex>
 
 #include "TkTalvik.h"
-#include "video/TkVidFont.h"
+#include "WinMessages.h"
 #include "WinRandom.h"
 #include "WinSystem.h"
-#include "WinMessages.h"
+#include "video/TkVidFont.h"
 
 // zlib itself is thread-safe, but the engine serialises its use so that the
 // threads that compress take turns.
@@ -88,8 +88,8 @@ void TrimRight(CString& sText) {
     sText = sText.Left(nKeep);
 }
 
-int WrapTextMeasured(const std::function<int(const CString&)>& measure, const CString& sText, int nWidth,
-                     int nMaxLines, CString* pLines, BOOL bBreakAnywhere, BOOL bCutLastLine) {
+int WrapTextMeasured(const std::function<int(const CString&)>& measure, const CString& sText, int nWidth, int nMaxLines,
+                     CString* pLines, BOOL bBreakAnywhere, BOOL bCutLastLine) {
     if (sText.IsEmpty() || pLines == nullptr || nMaxLines <= 0 || nWidth == 0) return 0;
     pLines[0] = sText;
     for (int i = 1; i < nMaxLines; i++) pLines[i].Empty();
@@ -127,12 +127,12 @@ int WrapTextMeasured(const std::function<int(const CString&)>& measure, const CS
     return i;
 }
 
-int WrapText(CVidFont& cFont, const CString& sText, int nWidth, int nMaxLines, CString* pLines,
-             BOOL bBreakAnywhere, BOOL bFontReady, BOOL bCutLastLine) {
+int WrapText(CVidFont& cFont, const CString& sText, int nWidth, int nMaxLines, CString* pLines, BOOL bBreakAnywhere,
+             BOOL bFontReady, BOOL bCutLastLine) {
     if (sText.IsEmpty() || pLines == nullptr || nMaxLines <= 0 || nWidth == 0) return 0;
     if (!bFontReady && !cFont.DemandGlyphs()) return 0;
-    int nLines = WrapTextMeasured([&cFont](const CString& s) { return cFont.GetTextWidth(s, TRUE); }, sText,
-                                  nWidth, nMaxLines, pLines, bBreakAnywhere, bCutLastLine);
+    int nLines = WrapTextMeasured([&cFont](const CString& s) { return cFont.GetTextWidth(s, TRUE); }, sText, nWidth,
+                                  nMaxLines, pLines, bBreakAnywhere, bCutLastLine);
     if (!bFontReady) cFont.ReleaseGlyphs();
     return nLines;
 }

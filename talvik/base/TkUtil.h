@@ -26,11 +26,11 @@ int GetDesktopBitDepth();
 
 // Word wrap of a text into at most nMaxLines lines no wider than nWidth.
 // Returns the number of lines produced.
-int WrapText(CVidFont& cFont, const CString& sText, int nWidth, int nMaxLines, CString* pLines,
-             BOOL bBreakAnywhere, BOOL bFontReady, BOOL bCutLastLine);
+int WrapText(CVidFont& cFont, const CString& sText, int nWidth, int nMaxLines, CString* pLines, BOOL bBreakAnywhere,
+             BOOL bFontReady, BOOL bCutLastLine);
 // The same, measuring with the given function (width of a text in pixels).
-int WrapTextMeasured(const std::function<int(const CString&)>& measure, const CString& sText, int nWidth,
-                     int nMaxLines, CString* pLines, BOOL bBreakAnywhere, BOOL bCutLastLine);
+int WrapTextMeasured(const std::function<int(const CString&)>& measure, const CString& sText, int nWidth, int nMaxLines,
+                     CString* pLines, BOOL bBreakAnywhere, BOOL bCutLastLine);
 
 void TrimRight(CString& sText);
 BOOL IsTrailByte(const CString& sText, int nPosition);

@@ -6,10 +6,10 @@
 #include <new>
 #include <vector>
 
-#include "base/TkAssert.h"
-#include "res/TkDuvf.h"
 #include "TkTalvik.h"
 #include "WinThread.h"
+#include "base/TkAssert.h"
+#include "res/TkDuvf.h"
 
 CRITICAL_SECTION* CDimm::ListLock() { return g_pTalvik != nullptr ? &g_pTalvik->m_csResourceList : nullptr; }
 CRITICAL_SECTION* CDimm::DemandLock() { return g_pTalvik != nullptr ? &g_pTalvik->m_csResourceDemand : nullptr; }
@@ -440,9 +440,7 @@ BOOL CDimm::TrimMemory() {
     return static_cast<ULONGLONG>(m_nMemoryUsed) + DIMM_MEMORY_HEADROOM <= m_nMemoryBudget;
 }
 
-BOOL CDimm::IsMemoryLow() {
-    return static_cast<ULONGLONG>(m_nMemoryUsed) + DIMM_MEMORY_HEADROOM > m_nMemoryBudget;
-}
+BOOL CDimm::IsMemoryLow() { return static_cast<ULONGLONG>(m_nMemoryUsed) + DIMM_MEMORY_HEADROOM > m_nMemoryBudget; }
 
 BOOL CDimm::IsMemoryAvailable() { return m_nMemoryUsed < m_nMemoryBudget; }
 

@@ -31,12 +31,12 @@
 
 #include "AfxColl.h"
 #include "AfxString.h"
+#include "WinSync.h"
+#include "WinTypes.h"
 #include "res/TkKeyTable.h"
 #include "res/TkRes.h"
 #include "res/TkResCache.h"
 #include "res/TkResRef.h"
-#include "WinSync.h"
-#include "WinTypes.h"
 
 class CDuvf;
 class CFile;
@@ -91,7 +91,7 @@ struct SResSource {
     enum EKind { NONE, FOLDER, ARCHIVE };
     EKind eKind = NONE;
     DWORD nID = CRES_ID_NONE;
-    CString sPath;           // a folder file, resolved
+    CString sPath;              // a folder file, resolved
     ULONGLONG nBaseOffset = 0;  // where the resource starts in that file
     DWORD nSize = 0;
 };

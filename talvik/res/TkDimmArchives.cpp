@@ -10,8 +10,6 @@
 #include <cstring>
 
 #include "AfxFile.h"
-#include "res/TkDimm.h"
-#include "res/TkDuvf.h"
 #include "TkTalvik.h"
 #include "WinDebug.h"
 #include "WinFiles.h"
@@ -19,6 +17,8 @@
 #include "WinThread.h"
 #include "WinTime.h"
 #include "WinWindow.h"
+#include "res/TkDimm.h"
+#include "res/TkDuvf.h"
 
 // The longest wait for the main thread to draw a frame before going on.
 #define DIMM_FRAME_WAIT_LIMIT 1000u
@@ -191,9 +191,10 @@ BOOL CDimm::GetArchivePath(DWORD nIndex, CString& sPath, WORD& wLocation, BOOL b
     }
     if (sFolder.IsEmpty()) {
         if ((wFlags & DIMM_LOCATION_DISCS) == 0) {
-            PlatformLog("Archive %s is not on the hard disk, in a search folder or in the archive cache, and is on "
-                        "no disc; not opened",
-                        static_cast<LPCSTR>(sName));
+            PlatformLog(
+                "Archive %s is not on the hard disk, in a search folder or in the archive cache, and is on "
+                "no disc; not opened",
+                static_cast<LPCSTR>(sName));
             return FALSE;
         }
         DWORD nBit = PromptForDisc(wFlags, sName, bQuiet);
@@ -325,8 +326,7 @@ DWORD CDimm::PromptForDisc(WORD wBits, const CString& sName, BOOL bQuiet) {
     if (bQuiet) pApp->OnSwitchCD(0, 0, 0, CString(), 0, 0, 0);
     SetPromptState(FALSE, 0, CString(), FALSE);
     if (bGaveUp) {
-        PlatformLog("The prompt for disc %d was given up; archive %s is not opened", nDisc,
-                    static_cast<LPCSTR>(sName));
+        PlatformLog("The prompt for disc %d was given up; archive %s is not opened", nDisc, static_cast<LPCSTR>(sName));
         // The player closed the window: the main thread closes it now,
         // without asking again, and the program ends there.
         HWND hWnd = pApp->m_wnd.GetSafeHwnd();

@@ -5,11 +5,11 @@
 #include <new>
 
 #include "AfxFile.h"
-#include "base/TkAssert.h"
-#include "res/TkDimm.h"
 #include "TkTalvik.h"
 #include "WinDebug.h"
 #include "WinFiles.h"
+#include "base/TkAssert.h"
+#include "res/TkDimm.h"
 
 static BOOL EndsWithSeparator(const CString& sPath) {
     int n = sPath.GetLength();
@@ -25,9 +25,7 @@ static BOOL IsFolder(const CString& sPath) {
 
 // Two spellings of one folder (by alias and by path, other case, other
 // separators) are the same folder.
-static BOOL SameFolder(const CString& sA, const CString& sB) {
-    return ResolvePath(sA) == ResolvePath(sB);
-}
+static BOOL SameFolder(const CString& sA, const CString& sB) { return ResolvePath(sA) == ResolvePath(sB); }
 
 CString CDimm::ResolveAlias(const CString& sPath) {
     CString sResolved;
@@ -226,7 +224,8 @@ BOOL CDimm::WriteDataToDirectory(const CString& sFolder, CRes* pRes, const BYTE*
     int nIndex = GetDirectoryIndex(sFolder);
     if (nIndex == DIMM_NOT_IN_DIRECTORY_LIST) return FALSE;
     DWORD nOldID = pRes->GetID();
-    DWORD nNewID = (nOldID == CRES_ID_NONE ? 0 : (nOldID & 0xFFFFFu)) | ((static_cast<DWORD>(nIndex) << 20) ^ 0xFFF00000u);
+    DWORD nNewID =
+        (nOldID == CRES_ID_NONE ? 0 : (nOldID & 0xFFFFFu)) | ((static_cast<DWORD>(nIndex) << 20) ^ 0xFFF00000u);
     CString sExtension;
     if (g_pTalvik != nullptr) g_pTalvik->GetResExtension(pRes->GetType(), sExtension);
     CString sName = pRes->GetResRef().GetResRefString() + "." + sExtension;

@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include "AfxFile.h"
-#include "res/TkDimm.h"
-#include "res/TkDuvf.h"
-#include "base/TkReader.h"
 #include "TkTalvik.h"
 #include "WinDebug.h"
 #include "WinFiles.h"
 #include "WinThread.h"
+#include "base/TkReader.h"
+#include "res/TkDimm.h"
+#include "res/TkDuvf.h"
 
 // The largest loose file that is read as one resource.
 #define DIMM_MAX_FILE_RESOURCE 0x7FFFFFFFu
@@ -162,8 +162,8 @@ DWORD CDimm::ReadMore(CRes* pRes, const SResSource& cSource, DWORD nCount, CRes*
         }
         if (nRead < nWant) {
             PlatformLog("%s: read %u of its %u bytes, the source is shorter than it claims; refused",
-                        static_cast<LPCSTR>(NameWithExtension(pRes->GetResRef(), pRes->GetType())),
-                        pRes->m_nBytesRead, pRes->m_nResSize.load());
+                        static_cast<LPCSTR>(NameWithExtension(pRes->GetResRef(), pRes->GetType())), pRes->m_nBytesRead,
+                        pRes->m_nResSize.load());
             AbandonLoad(pRes);
             return nTotal;
         }

@@ -5,10 +5,10 @@
 #include <new>
 
 #include "AfxFile.h"
-#include "res/TkDimm.h"
-#include "res/TkSavePack.h"
 #include "WinDebug.h"
 #include "WinFiles.h"
+#include "res/TkDimm.h"
+#include "res/TkSavePack.h"
 
 static CString WithSeparator(const CString& sPath) {
     int n = sPath.GetLength();

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "res/TkDimm.h"
-#include "base/TkReader.h"
 #include "TkTalvik.h"
 #include "WinDebug.h"
 #include "WinFiles.h"
 #include "WinThread.h"
+#include "base/TkReader.h"
+#include "res/TkDimm.h"
 
 // An archive whose tables claim more than this is refused rather than read.
 #define CDUVF_MAX_TABLES_SIZE (64u * 1024u * 1024u)
@@ -53,8 +53,8 @@ BOOL CDuvfTables::ParseHeader(const BYTE* pHeader, DWORD nSize, ULONGLONG nFileL
         return FALSE;
     }
     if (nTables > CDUVF_MAX_TABLES_SIZE || nOffset > nFileLength || nTables > nFileLength - nOffset) {
-        sReason.Format("%u file and %u tileset entries at %u run past the end of the %llu-byte file", nFiles,
-                       nTilesets, nOffset, static_cast<unsigned long long>(nFileLength));
+        sReason.Format("%u file and %u tileset entries at %u run past the end of the %llu-byte file", nFiles, nTilesets,
+                       nOffset, static_cast<unsigned long long>(nFileLength));
         return FALSE;
     }
     m_nFiles = nFiles;
@@ -236,8 +236,7 @@ BOOL CDuvf::ExpandIntoCache(CString& sPath) {
     }
     CString sCreated;
     if (!cDimm.CreateDirectoryPath(sTarget, sCreated) || !cCache.CopyArchive(m_nIndex, sName, sPath, sTarget)) {
-        PlatformLog("Archive %s could not be expanded into the archive cache; not opened",
-                    static_cast<LPCSTR>(sPath));
+        PlatformLog("Archive %s could not be expanded into the archive cache; not opened", static_cast<LPCSTR>(sPath));
         return FALSE;
     }
     sPath = sTarget;

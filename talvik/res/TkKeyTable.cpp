@@ -4,15 +4,15 @@
 #include <new>
 
 #include "AfxFile.h"
-#include "base/TkAssert.h"
-#include "res/TkDimm.h"
-#include "res/TkDuvf.h"
-#include "base/TkReader.h"
-#include "res/TkRes.h"
-#include "res/TkResTypes.h"
 #include "TkTalvik.h"
 #include "WinDebug.h"
 #include "WinFiles.h"
+#include "base/TkAssert.h"
+#include "base/TkReader.h"
+#include "res/TkDimm.h"
+#include "res/TkDuvf.h"
+#include "res/TkRes.h"
+#include "res/TkResTypes.h"
 
 // Archive indices from here up would read as folder locators.
 #define CKEYTABLE_MAX_ARCHIVES CRES_ID_FOLDER_FIRST
@@ -124,9 +124,10 @@ BOOL CKeyTable::CheckKeyFile(const BYTE* pData, DWORD nSize, SKeyFileHeader& cHe
             }
             DWORD nNameLength = 0;
             if (nNameOffset < nEntriesEnd || !cNames.TextLengthAt(nNameOffset, nNameLength)) {
-                PlatformLog("Key file: archive %u's name at %u does not lie, terminated, within the archive names "
-                            "(%u to %u); refused",
-                            i, nNameOffset, nEntriesEnd, h.nResourceOffset);
+                PlatformLog(
+                    "Key file: archive %u's name at %u does not lie, terminated, within the archive names "
+                    "(%u to %u); refused",
+                    i, nNameOffset, nEntriesEnd, h.nResourceOffset);
                 return FALSE;
             }
             const char* szName = reinterpret_cast<const char*>(pData + nNameOffset);
@@ -152,9 +153,10 @@ BOOL CKeyTable::CheckKeyFile(const BYTE* pData, DWORD nSize, SKeyFileHeader& cHe
             DWORD nID = 0;
             cReader.DwordAt(nEntry + 10, nID);
             if ((nID >> 20) >= h.nArchives) {
-                PlatformLog("Key file: resource %u (%.8s) has locator %08X, which names none of the %u archives; "
-                            "refused",
-                            i, reinterpret_cast<const char*>(pData + nEntry), nID, h.nArchives);
+                PlatformLog(
+                    "Key file: resource %u (%.8s) has locator %08X, which names none of the %u archives; "
+                    "refused",
+                    i, reinterpret_cast<const char*>(pData + nEntry), nID, h.nArchives);
                 return FALSE;
             }
         }
@@ -531,7 +533,8 @@ void CKeyTable::AddFilesFromFolder(int nIndex, const CString& sFolder) {
     if (g_pTalvik == nullptr || nIndex < 0 || nIndex >= DIMM_MAX_DIRECTORIES) return;
     DWORD nFolderID = (static_cast<DWORD>(nIndex) << 20) ^ 0xFFF00000u;
     CString sPattern = sFolder;
-    if (sPattern.IsEmpty() || (sPattern[sPattern.GetLength() - 1] != '\\' && sPattern[sPattern.GetLength() - 1] != '/')) {
+    if (sPattern.IsEmpty() ||
+        (sPattern[sPattern.GetLength() - 1] != '\\' && sPattern[sPattern.GetLength() - 1] != '/')) {
         sPattern += "\\";
     }
     sPattern += "*.*";
@@ -603,7 +606,8 @@ BOOL CKeyTable::GetArchiveName(DWORD nIndex, CString& sName) {
     CReader cReader(m_pArchiveEntries, m_nArchiveBlockSize);
     DWORD nOffset = 0;
     DWORD nLength = 0;
-    if (!cReader.DwordAt(nIndex * CKEYTABLE_ARCHIVE_ENTRY_SIZE + 4, nOffset) || !cReader.TextLengthAt(nOffset, nLength)) {
+    if (!cReader.DwordAt(nIndex * CKEYTABLE_ARCHIVE_ENTRY_SIZE + 4, nOffset) ||
+        !cReader.TextLengthAt(nOffset, nLength)) {
         return FALSE;
     }
     sName = CString(reinterpret_cast<const char*>(m_pArchiveEntries + nOffset), static_cast<int>(nLength));
@@ -696,9 +700,7 @@ int CDimm::ReleaseResObject(CRes* pRes) {
 
 DWORD CDimm::GetResID(const CResRef& cName, WORD nType) { return m_cKeyTable.GetResID(cName, nType); }
 
-CRes* CDimm::CreateResObject(WORD nType) {
-    return g_pTalvik != nullptr ? g_pTalvik->CreateResObject(nType) : nullptr;
-}
+CRes* CDimm::CreateResObject(WORD nType) { return g_pTalvik != nullptr ? g_pTalvik->CreateResObject(nType) : nullptr; }
 
 BOOL CDimm::AddTemporaryKey(const CString& sFolder, const CResRef& cName, WORD nType) {
     if (m_bTemporaryKeyAdd) AssertionFailed(__LINE__, __FILE__, "m_bTemporaryKeyAdd == FALSE", nullptr);

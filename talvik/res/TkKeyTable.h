@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "AfxString.h"
-#include "res/TkResRef.h"
 #include "WinSync.h"
 #include "WinTypes.h"
+#include "res/TkResRef.h"
 
 class CDimm;
 class CRes;

@@ -1,11 +1,11 @@
 #include "res/TkPackedFiles.h"
 
-#include <new>
 #include <zlib.h>
+#include <new>
 
+#include "WinFiles.h"
 #include "base/TkReader.h"
 #include "base/TkUtil.h"
-#include "WinFiles.h"
 
 static void AppendDword(std::vector<BYTE>& aBytes, DWORD nValue) {
     for (int i = 0; i < 4; i++) aBytes.push_back(static_cast<BYTE>(nValue >> (8 * i)));
@@ -22,8 +22,8 @@ static BOOL SignatureMatches(const BYTE* pData, const char* szSignature) {
     return TRUE;
 }
 
-BOOL CPackedFiles::Scan(const BYTE* pData, DWORD nSize, const char* szSignature, DWORD dwFlags,
-                        ULONGLONG nMaxExpanded, std::vector<SPackedEntry>& aEntries, CString& sReason) {
+BOOL CPackedFiles::Scan(const BYTE* pData, DWORD nSize, const char* szSignature, DWORD dwFlags, ULONGLONG nMaxExpanded,
+                        std::vector<SPackedEntry>& aEntries, CString& sReason) {
     aEntries.clear();
     CReader cReader(pData, nSize);
     if (nSize < CPACKEDFILES_SIGNATURE_SIZE || !SignatureMatches(pData, szSignature)) {
@@ -38,8 +38,8 @@ BOOL CPackedFiles::Scan(const BYTE* pData, DWORD nSize, const char* szSignature,
         DWORD nStart = cReader.GetPosition();
         DWORD nNameLength = 0;
         if (!cReader.ReadDword(nNameLength) || nNameLength == 0 || !cReader.HasRoom(nNameLength)) {
-            sReason.Format("entry %u at %u: its name of %u bytes runs past the end of the %u-byte pack", nEntry,
-                           nStart, nNameLength, nSize);
+            sReason.Format("entry %u at %u: its name of %u bytes runs past the end of the %u-byte pack", nEntry, nStart,
+                           nNameLength, nSize);
             return FALSE;
         }
         DWORD nTextLength = 0;
@@ -55,8 +55,8 @@ BOOL CPackedFiles::Scan(const BYTE* pData, DWORD nSize, const char* szSignature,
             while (sName.GetLength() > 0 && sName[0] == '\\') sName = sName.Mid(1);
         }
         if (!IsPlainFileName(sName, CPACKEDFILES_MAX_NAME)) {
-            sReason.Format("entry %u at %u: \"%.*s\" is not a plain file name of at most %u characters", nEntry,
-                           nStart, 64, static_cast<LPCSTR>(sName), CPACKEDFILES_MAX_NAME);
+            sReason.Format("entry %u at %u: \"%.*s\" is not a plain file name of at most %u characters", nEntry, nStart,
+                           64, static_cast<LPCSTR>(sName), CPACKEDFILES_MAX_NAME);
             return FALSE;
         }
         for (const SPackedEntry& cOther : aFound) {
@@ -127,8 +127,7 @@ BOOL CPackedFiles::AppendEntry(std::vector<BYTE>& aPack, const CString& sName, c
     std::vector<BYTE> aCompressed(nBound);
     unsigned long nCompressed = nBound;
     static const BYTE s_nEmpty = 0;
-    if (LockedCompress(aCompressed.data(), &nCompressed, pData != nullptr ? pData : &s_nEmpty, nSize, nLevel) !=
-            Z_OK ||
+    if (LockedCompress(aCompressed.data(), &nCompressed, pData != nullptr ? pData : &s_nEmpty, nSize, nLevel) != Z_OK ||
         nCompressed > 0xFFFFFFFFu) {
         return FALSE;
     }

@@ -41,14 +41,13 @@ public:
     // lie inside the bytes, plain and distinct names, and an expanded total of
     // at most nMaxExpanded bytes. FALSE with the reason for the first fault;
     // then aEntries is empty.
-    static BOOL Scan(const BYTE* pData, DWORD nSize, const char* szSignature, DWORD dwFlags,
-                     ULONGLONG nMaxExpanded, std::vector<SPackedEntry>& aEntries, CString& sReason);
+    static BOOL Scan(const BYTE* pData, DWORD nSize, const char* szSignature, DWORD dwFlags, ULONGLONG nMaxExpanded,
+                     std::vector<SPackedEntry>& aEntries, CString& sReason);
     // Expands one zlib stream that must give exactly nExpanded bytes.
     static BOOL Inflate(const BYTE* pCompressed, DWORD nCompressed, DWORD nExpanded, std::vector<BYTE>& aOut,
                         CString& sReason);
     // Appends the signature to an empty pack.
     static void BeginPack(std::vector<BYTE>& aPack, const char* szSignature);
     // Appends one entry, compressed at the level given; FALSE when zlib fails.
-    static BOOL AppendEntry(std::vector<BYTE>& aPack, const CString& sName, const BYTE* pData, DWORD nSize,
-                            int nLevel);
+    static BOOL AppendEntry(std::vector<BYTE>& aPack, const CString& sName, const BYTE* pData, DWORD nSize, int nLevel);
 };

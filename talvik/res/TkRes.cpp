@@ -5,11 +5,11 @@
 #include <cstring>
 #include <new>
 
-#include "base/TkReader.h"
-#include "res/TkResTypes.h"
 #include "TkTalvik.h"
-#include "base/TkUtil.h"
 #include "WinDebug.h"
+#include "base/TkReader.h"
+#include "base/TkUtil.h"
+#include "res/TkResTypes.h"
 
 // The compressed form's header: signature (fourth byte 'C'), version,
 // uncompressed size; the zlib stream follows.
@@ -36,9 +36,20 @@ static CString DescribeRes(CRes* pRes) {
 }
 
 CRes::CRes()
-    : m_dwFlags(0), m_pData(nullptr), m_pCurrentList(nullptr), m_pKeyEntry(nullptr), m_nResSize(0),
-      m_bCompressible(FALSE), m_nResSizeActual(0), m_nDemands(0), m_nRequests(0), m_posCurrentList(nullptr),
-      m_nID(0), m_nBytesRead(0), m_nDemandedSize(0), m_nKeyType(CRES_TYPE_NONE) {}
+    : m_dwFlags(0),
+      m_pData(nullptr),
+      m_pCurrentList(nullptr),
+      m_pKeyEntry(nullptr),
+      m_nResSize(0),
+      m_bCompressible(FALSE),
+      m_nResSizeActual(0),
+      m_nDemands(0),
+      m_nRequests(0),
+      m_posCurrentList(nullptr),
+      m_nID(0),
+      m_nBytesRead(0),
+      m_nDemandedSize(0),
+      m_nKeyType(CRES_TYPE_NONE) {}
 
 CRes::CRes(DWORD nID) : CRes() { m_nID = nID; }
 
@@ -133,15 +144,15 @@ BOOL CRes::Inflate() {
     }
     if (nInflated > CRES_MAX_INFLATED_SIZE ||
         !CanInflateTo(m_nResSizeActual - CRES_COMPRESSED_HEADER_SIZE, nInflated)) {
-        PlatformLog("%s: compressed resource claims %u bytes inflated, more than the largest resource or than its "
-                    "stream can give; refused",
-                    static_cast<LPCSTR>(DescribeRes(this)), nInflated);
+        PlatformLog(
+            "%s: compressed resource claims %u bytes inflated, more than the largest resource or than its "
+            "stream can give; refused",
+            static_cast<LPCSTR>(DescribeRes(this)), nInflated);
         return FALSE;
     }
     BYTE* pInflated = new (std::nothrow) BYTE[static_cast<size_t>(nInflated) + 1];
     if (pInflated == nullptr) {
-        PlatformLog("%s: no memory for %u inflated bytes; refused", static_cast<LPCSTR>(DescribeRes(this)),
-                    nInflated);
+        PlatformLog("%s: no memory for %u inflated bytes; refused", static_cast<LPCSTR>(DescribeRes(this)), nInflated);
         return FALSE;
     }
     unsigned long nProduced = static_cast<unsigned long>(nInflated) + 1;
@@ -178,7 +189,7 @@ BOOL CRes::ConvertStore() {
     static const DWORD s_aOffsetFields[] = {44, 52, 76, 112};
     for (DWORD nField : s_aOffsetFields) {
         DWORD nValue = static_cast<DWORD>(pStore[nField]) | (static_cast<DWORD>(pStore[nField + 1]) << 8) |
-                 (static_cast<DWORD>(pStore[nField + 2]) << 16) | (static_cast<DWORD>(pStore[nField + 3]) << 24);
+                       (static_cast<DWORD>(pStore[nField + 2]) << 16) | (static_cast<DWORD>(pStore[nField + 3]) << 24);
         if (nValue != 0) {
             nValue += CRES_STORE_GROWTH;
             for (int i = 0; i < 4; i++) pStore[nField + i] = static_cast<BYTE>(nValue >> (8 * i));

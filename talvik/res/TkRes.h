@@ -12,9 +12,9 @@
 #include <atomic>
 
 #include "AfxColl.h"
-#include "res/TkResRef.h"
 #include "WinSync.h"
 #include "WinTypes.h"
+#include "res/TkResRef.h"
 
 class CKeyTableEntry;
 

@@ -5,16 +5,16 @@
 #include <new>
 
 #include "AfxFile.h"
-#include "res/TkDimm.h"
-#include "res/TkDuvf.h"
-#include "res/TkPackedFiles.h"
-#include "base/TkReader.h"
 #include "TkTalvik.h"
 #include "WinDebug.h"
 #include "WinFiles.h"
 #include "WinProfile.h"
 #include "WinThread.h"
 #include "WinTime.h"
+#include "base/TkReader.h"
+#include "res/TkDimm.h"
+#include "res/TkDuvf.h"
+#include "res/TkPackedFiles.h"
 
 #define CRESCACHE_RENDER_INTERVAL 200u
 #define CRESCACHE_BROADCAST_INTERVAL 2000u
@@ -45,9 +45,8 @@ static std::vector<CString>& ProtectedNames() {
 void CResCache::SetProtectedNames(const std::vector<CString>& aNames) {
     CSingleLock lock(&ProtectedLock(), TRUE);
     std::vector<CString>& aProtected = ProtectedNames();
-    aProtected.assign(aNames.begin(), aNames.size() > CRESCACHE_MAX_PROTECTED
-                                          ? aNames.begin() + CRESCACHE_MAX_PROTECTED
-                                          : aNames.end());
+    aProtected.assign(aNames.begin(), aNames.size() > CRESCACHE_MAX_PROTECTED ? aNames.begin() + CRESCACHE_MAX_PROTECTED
+                                                                              : aNames.end());
     if (aNames.size() > CRESCACHE_MAX_PROTECTED) {
         PlatformLog("Archive cache: %zu protected names given, only the first %d are kept", aNames.size(),
                     CRESCACHE_MAX_PROTECTED);
@@ -266,7 +265,8 @@ void CResCache::MakeRoom(LONGLONG nNeeded) {
 BOOL CResCache::ValidateArchive(DWORD nID, DWORD /*nIgnored*/) {
     DWORD nIndex = nID >> 20;
     CString sPath;
-    if (m_pDimm->GetDirectoryIndex(m_sCacheFolder) == DIMM_NOT_IN_DIRECTORY_LIST || !ArchivePathInFolder(nIndex, sPath)) {
+    if (m_pDimm->GetDirectoryIndex(m_sCacheFolder) == DIMM_NOT_IN_DIRECTORY_LIST ||
+        !ArchivePathInFolder(nIndex, sPath)) {
         return FALSE;
     }
     CFileStatus cStatus;
@@ -427,8 +427,8 @@ BOOL CResCache::ExpandStream(const std::vector<BYTE>& aSource, const CString& sT
     std::vector<BYTE> aExpanded;
     CString sReason;
     if (!CPackedFiles::Inflate(aSource.data() + CDUVF_COMPRESSED_HEADER_SIZE,
-                               static_cast<DWORD>(aSource.size()) - CDUVF_COMPRESSED_HEADER_SIZE, nExpanded,
-                               aExpanded, sReason)) {
+                               static_cast<DWORD>(aSource.size()) - CDUVF_COMPRESSED_HEADER_SIZE, nExpanded, aExpanded,
+                               sReason)) {
         PlatformLog("Archive cache: compressed archive for %s: %s; refused", static_cast<LPCSTR>(sTarget),
                     static_cast<LPCSTR>(sReason));
         m_bCopyError = TRUE;
@@ -463,8 +463,8 @@ BOOL CResCache::ExpandContainer(const std::vector<BYTE>& aSource, const CString&
     DWORD nBroadcastTick = nRenderTick;
     for (const SPackedEntry& cEntry : aEntries) {
         std::vector<BYTE> aExpanded;
-        if (!CPackedFiles::Inflate(aSource.data() + cEntry.nDataOffset, cEntry.nCompressedSize,
-                                   cEntry.nExpandedSize, aExpanded, sReason)) {
+        if (!CPackedFiles::Inflate(aSource.data() + cEntry.nDataOffset, cEntry.nCompressedSize, cEntry.nExpandedSize,
+                                   aExpanded, sReason)) {
             PlatformLog("Archive cache: container for %s, entry %s: %s; refused", static_cast<LPCSTR>(sTargetFolder),
                         static_cast<LPCSTR>(cEntry.sName), static_cast<LPCSTR>(sReason));
             m_bCopyError = TRUE;
@@ -528,7 +528,8 @@ BOOL CResCache::CopyArchive(DWORD nIndex, const CString& /*sName*/, const CStrin
         } catch (const std::bad_alloc&) {
             return FALSE;
         }
-        if (!aSource.empty()) ReadChunked(&cSource, aSource.data(), static_cast<DWORD>(nLength), nRenderTick, nBroadcastTick);
+        if (!aSource.empty())
+            ReadChunked(&cSource, aSource.data(), static_cast<DWORD>(nLength), nRenderTick, nBroadcastTick);
         cSource.Abort();
         if (m_bCopyError) return FALSE;
         if (eKind == KIND_COMPRESSED) {

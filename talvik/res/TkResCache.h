@@ -45,9 +45,9 @@ class CFile;
 #define CRESCACHE_CHUNK 65536u
 
 struct SResCacheRecord {
-    DWORD nIndex;     // the key file's archive number
-    LONGLONG nTime;   // last use, seconds since 1970
-    LONGLONG nSize;   // bytes in the folder
+    DWORD nIndex;    // the key file's archive number
+    LONGLONG nTime;  // last use, seconds since 1970
+    LONGLONG nSize;  // bytes in the folder
 };
 
 class CResCache {
@@ -118,10 +118,9 @@ private:
     void Pause();
     BOOL CopyPlain(CFile& cSource, ULONGLONG nLength, const CString& sTarget, LONGLONG& nCopied);
     BOOL ExpandStream(const std::vector<BYTE>& aSource, const CString& sTarget, LONGLONG& nCopied);
-    BOOL ExpandContainer(const std::vector<BYTE>& aSource, const CString& sTargetFolder,
-                         std::vector<CString>& aWritten, LONGLONG& nCopied);
-    BOOL WriteWhole(const CString& sPath, const std::vector<BYTE>& aData, DWORD& nRenderTick,
-                    DWORD& nBroadcastTick);
+    BOOL ExpandContainer(const std::vector<BYTE>& aSource, const CString& sTargetFolder, std::vector<CString>& aWritten,
+                         LONGLONG& nCopied);
+    BOOL WriteWhole(const CString& sPath, const std::vector<BYTE>& aData, DWORD& nRenderTick, DWORD& nBroadcastTick);
 
     CDimm* m_pDimm;
 };

@@ -3,11 +3,11 @@
 // here for the rest.
 #include <new>
 
+#include "res/TkResTypes.h"
 #include "res/types/TkResBitmap.h"
 #include "res/types/TkResCell.h"
 #include "res/types/TkResMosaic.h"
 #include "res/types/TkResText.h"
-#include "res/TkResTypes.h"
 #include "res/types/TkResWave.h"
 
 CRes* CResTypes::CreateEngineResObject(WORD nType) {

@@ -10,9 +10,9 @@
 // kept with a count that only ever grows.
 #pragma once
 
+#include "WinTypes.h"
 #include "res/TkRes.h"
 #include "res/TkResRef.h"
-#include "WinTypes.h"
 
 class CResHandle {
 public:
@@ -44,9 +44,7 @@ public:
     enum : WORD { RES_TYPE = TYPE };
 
     TRes* GetRes() const { return static_cast<TRes*>(m_pRes); }
-    void SetResRef(const CResRef& cName, BOOL bRequest, BOOL bReport) {
-        Bind(cName, TYPE, bRequest, bReport, &IsKind);
-    }
+    void SetResRef(const CResRef& cName, BOOL bRequest, BOOL bReport) { Bind(cName, TYPE, bRequest, bReport, &IsKind); }
     // Null when unbound, else the typed demand (which counts even when it
     // answers null).
     BYTE* Demand() { return m_pRes != nullptr ? GetRes()->Demand() : nullptr; }

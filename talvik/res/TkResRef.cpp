@@ -22,7 +22,8 @@ CResRef CResRef::Assign(const CResRef& cOther) {
 CResRef CResRef::AssignText(LPCSTR szText) {
     memset(m_aBytes, 0, sizeof(m_aBytes));
     if (szText != nullptr) {
-        for (int i = 0; i < CRESREF_SIZE && szText[i] != '\0'; i++) m_aBytes[i] = FoldUpper(static_cast<BYTE>(szText[i]));
+        for (int i = 0; i < CRESREF_SIZE && szText[i] != '\0'; i++)
+            m_aBytes[i] = FoldUpper(static_cast<BYTE>(szText[i]));
     }
     return *this;
 }

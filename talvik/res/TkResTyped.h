@@ -10,10 +10,10 @@
 // the same object never see the pointers of a load that is gone.
 #pragma once
 
-#include "res/TkRes.h"
-#include "res/TkResRef.h"
 #include "WinSync.h"
 #include "WinTypes.h"
+#include "res/TkRes.h"
+#include "res/TkResRef.h"
 
 // An image expanded to double size larger than this is refused rather than
 // allocated.

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "AfxString.h"
-#include "res/TkPackedFiles.h"
 #include "WinTypes.h"
+#include "res/TkPackedFiles.h"
 
 #define CSAVEPACK_NAME "QUORVEL.SAV"
 #define CSAVEPACK_SIGNATURE "SAV V1.0"

@@ -3,8 +3,8 @@
 
 #include <mutex>
 
-#include "res/types/TkResWave.h"
 #include "WinTypes.h"
+#include "res/types/TkResWave.h"
 
 #define CSOUNDMIXER_MAX_CHANNELS 21
 

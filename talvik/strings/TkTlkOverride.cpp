@@ -4,8 +4,8 @@
 #include <cstring>
 #include <set>
 
-#include "strings/TkTlkTable.h"
 #include "WinDebug.h"
+#include "strings/TkTlkTable.h"
 
 namespace {
 
@@ -132,7 +132,8 @@ BOOL CTlkOverrideHeader::Load() {
         if (nAt + TLK_OVERRIDE_ENTRY_SIZE > nLength || !Try([&]() {
                 Seek(static_cast<LONGLONG>(nAt), CFile::begin);
                 nRead = Read(&cEntry, TLK_OVERRIDE_ENTRY_SIZE);
-            }) || nRead != TLK_OVERRIDE_ENTRY_SIZE) {
+            }) ||
+            nRead != TLK_OVERRIDE_ENTRY_SIZE) {
             PlatformLog("Corrupt Override file %s: entry %u of %u lies past its end",
                         static_cast<LPCSTR>(GetFilePath()), i, nCount);
             return FALSE;
@@ -195,7 +196,8 @@ LONG CTlkOverrideText::ReadHead() {
     if (LengthOf(*this) < 4 || !Try([&]() {
             Seek(0, CFile::begin);
             nRead = Read(&nHead, 4);
-        }) || nRead != 4) {
+        }) ||
+        nRead != 4) {
         return -1;
     }
     return nHead;

@@ -21,8 +21,8 @@
 
 #include "AfxFile.h"
 #include "AfxString.h"
-#include "res/TkResRef.h"
 #include "WinTypes.h"
+#include "res/TkResRef.h"
 
 struct STR_RES;
 

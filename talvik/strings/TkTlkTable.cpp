@@ -45,7 +45,11 @@ DWORD CTlkFile::GetTextAreaOffset() const { return DwordOf(m_aHeader + 14); }
 // The table
 
 CTlkTable::CTlkTable()
-    : m_bTokensSet(0), m_bVariantSet(0), m_mapFiles(10), m_mapTokens(10), m_nCurrentVariant(0),
+    : m_bTokensSet(0),
+      m_bVariantSet(0),
+      m_mapFiles(10),
+      m_mapTokens(10),
+      m_nCurrentVariant(0),
       m_bShowReferences(FALSE) {}
 
 CTlkTable::~CTlkTable() {
@@ -202,8 +206,8 @@ void CTlkTable::FetchLocked(DWORD nStrRef, SFetched& cFetched) {
     ULONGLONG nTextAt = static_cast<ULONGLONG>(pFile->GetTextAreaOffset()) + DwordOf(aEntry + TLK_ENTRY_TEXT_OFFSET);
     if (nTextAt > pFile->m_nLength) return;
     // The stated length is read only as far as the file goes.
-    DWORD nLength = static_cast<DWORD>(
-        std::min<ULONGLONG>(DwordOf(aEntry + TLK_ENTRY_TEXT_LENGTH), pFile->m_nLength - nTextAt));
+    DWORD nLength =
+        static_cast<DWORD>(std::min<ULONGLONG>(DwordOf(aEntry + TLK_ENTRY_TEXT_LENGTH), pFile->m_nLength - nTextAt));
     std::string sText(nLength, '\0');
     UINT nRead = 0;
     try {

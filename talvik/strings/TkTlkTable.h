@@ -20,10 +20,10 @@
 #include "AfxColl.h"
 #include "AfxFile.h"
 #include "AfxString.h"
-#include "sound/TkSound.h"
-#include "strings/TkTlkOverride.h"
 #include "WinSync.h"
 #include "WinTypes.h"
+#include "sound/TkSound.h"
+#include "strings/TkTlkOverride.h"
 
 #define TLK_NO_STRING 0xFFFFFFFFu
 #define TLK_FILE_MASK 0xFF000000u

@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <cstring>
 
-#include "base/TkAssert.h"
 #include "TkTalvik.h"
+#include "WinDebug.h"
+#include "base/TkAssert.h"
 #include "base/TkUtil.h"
 #include "video/TkVidMode.h"
-#include "WinDebug.h"
 
 CVidFont::CVidFont()
     : m_hFont(nullptr),
@@ -81,8 +81,7 @@ BOOL CVidFont::CreateGdiFont(UINT nSurface, HDC hDC) {
     SHORT nHeight = GlyphHeight(0, FALSE);
     DeleteGdiFont();
     m_hFont = CreateFontA(-nHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                          CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
-                          g_pTalvik->m_sFontName);
+                          CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, g_pTalvik->m_sFontName);
     if (m_hFont == nullptr) {
         // A face that cannot be had is the player's setting, not an error of
         // ours: the glyphs answer instead.
@@ -149,10 +148,17 @@ int CVidFont::RenderTextGdiOnBuffer(void* pBuffer, LONG nPitch, int nWidth, int 
     if (pMode == nullptr) return -1;
     EDrawFormat eFormat;
     switch (g_pTalvik->cVideo.GetBitsPerPixels()) {
-        case 16: eFormat = pMode->m_dwGreenMask == 0x3E0 ? DRAWFMT_555 : DRAWFMT_565; break;
-        case 24: eFormat = DRAWFMT_24; break;
-        case 32: eFormat = DRAWFMT_32; break;
-        default: return 0;
+        case 16:
+            eFormat = pMode->m_dwGreenMask == 0x3E0 ? DRAWFMT_555 : DRAWFMT_565;
+            break;
+        case 24:
+            eFormat = DRAWFMT_24;
+            break;
+        case 32:
+            eFormat = DRAWFMT_32;
+            break;
+        default:
+            return 0;
     }
     HDC hDC = PlatformCreateSurfaceDC(static_cast<BYTE*>(pBuffer), nPitch, nWidth, nHeight, eFormat);
     if (hDC == nullptr) return 0;

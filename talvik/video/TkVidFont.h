@@ -11,9 +11,9 @@
 #pragma once
 
 #include "AfxString.h"
-#include "video/image/TkVidCell.h"
 #include "WinGdi.h"
 #include "WinTypes.h"
+#include "video/image/TkVidCell.h"
 
 class CVidFont : public CVidCell {
 public:

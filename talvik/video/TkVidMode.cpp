@@ -4,10 +4,10 @@
 
 #include <cstring>
 
-#include "base/TkAssert.h"
 #include "TkTalvik.h"
-#include "video/TkVideo.h"
 #include "WinTime.h"
+#include "base/TkAssert.h"
+#include "video/TkVideo.h"
 
 // Set while a video mode exists.
 static std::atomic<int> s_nVideoModes{0};
@@ -114,7 +114,8 @@ BOOL CVidMode::FillSurface(UINT nSurface, DWORD nRgb) {
     fx.dwSize = sizeof(fx);
     fx.dwFillColor = PackRgb(nRgb);
     for (int nTry = 0; nTry < CVIDMODE_RETRY_LIMIT; nTry++) {
-        HRESULT hr = g_pTalvik->cVideo.cSoftBlt.Blt(pSurface, nullptr, nullptr, nullptr, DDBLT_COLORFILL | DDBLT_WAIT, &fx);
+        HRESULT hr =
+            g_pTalvik->cVideo.cSoftBlt.Blt(pSurface, nullptr, nullptr, nullptr, DDBLT_COLORFILL | DDBLT_WAIT, &fx);
         CheckSurfaceResult(hr);
         if (hr != DDERR_SURFACELOST && hr != DDERR_WASSTILLDRAWING) break;
     }
@@ -167,7 +168,7 @@ BOOL CVidMode::SetPointerCell(CVidCell* pCell, BYTE bNoRefresh, int nNumber) {
 static BOOL ShuttingDown() { return g_pTalvik != nullptr && g_pTalvik->m_bExitRequested; }
 
 HRESULT CVidMode::BltRetry(IDirectDrawSurface* pDest, RECT* pDestRect, IDirectDrawSurface* pSrc, RECT* pSrcRect,
-                          DWORD dwFlags, DDBLTFX* pFx) {
+                           DWORD dwFlags, DDBLTFX* pFx) {
     HRESULT hr = DDERR_INVALIDPARAMS;
     if (pDest == nullptr || g_pTalvik == nullptr) return hr;
     for (int nTry = 0; nTry < CVIDMODE_RETRY_LIMIT; nTry++) {
@@ -179,7 +180,7 @@ HRESULT CVidMode::BltRetry(IDirectDrawSurface* pDest, RECT* pDestRect, IDirectDr
 }
 
 HRESULT CVidMode::BltFastRetry(IDirectDrawSurface* pDest, DWORD x, DWORD y, IDirectDrawSurface* pSrc, RECT* pSrcRect,
-                              DWORD dwFlags) {
+                               DWORD dwFlags) {
     HRESULT hr = DDERR_INVALIDPARAMS;
     if (pDest == nullptr || pSrc == nullptr || g_pTalvik == nullptr) return hr;
     for (int nTry = 0; nTry < CVIDMODE_RETRY_LIMIT; nTry++) {

@@ -6,10 +6,10 @@
 #include <atomic>
 
 #include "AfxString.h"
-#include "video/TkVidPrim.h"
 #include "WinDraw.h"
 #include "WinSync.h"
 #include "WinTypes.h"
+#include "video/TkVidPrim.h"
 
 class CVidCell;
 
@@ -92,22 +92,22 @@ public:
     // the current depth; they answer FALSE in the OpenGL mode.
     virtual void DrawEllipse16(POINT ptCentre, SIZE axis, const DDSURFACEDESC& surface, const RECT* pClip,
                                DWORD nPixel);
-    virtual int DrawArcXMajor16(int x, int y, int nSteps, BYTE* pBits, LONG nPitch, BYTE bGrow,
-                                const BYTE* pSteps, const RECT* pClip, DWORD nPixel);
-    virtual int DrawArcYMajor16(int x, int y, int nSteps, BYTE* pBits, LONG nPitch, BYTE bGrow,
-                                const BYTE* pSteps, const RECT* pClip, DWORD nPixel);
+    virtual int DrawArcXMajor16(int x, int y, int nSteps, BYTE* pBits, LONG nPitch, BYTE bGrow, const BYTE* pSteps,
+                                const RECT* pClip, DWORD nPixel);
+    virtual int DrawArcYMajor16(int x, int y, int nSteps, BYTE* pBits, LONG nPitch, BYTE bGrow, const BYTE* pSteps,
+                                const RECT* pClip, DWORD nPixel);
     virtual void DrawEllipse24(POINT ptCentre, SIZE axis, const DDSURFACEDESC& surface, const RECT* pClip,
                                DWORD nPixel);
-    virtual int DrawArcXMajor24(int x, int y, int nSteps, BYTE* pBits, LONG nPitch, BYTE bGrow,
-                                const BYTE* pSteps, const RECT* pClip, DWORD nPixel);
-    virtual int DrawArcYMajor24(int x, int y, int nSteps, BYTE* pBits, LONG nPitch, BYTE bGrow,
-                                const BYTE* pSteps, const RECT* pClip, DWORD nPixel);
+    virtual int DrawArcXMajor24(int x, int y, int nSteps, BYTE* pBits, LONG nPitch, BYTE bGrow, const BYTE* pSteps,
+                                const RECT* pClip, DWORD nPixel);
+    virtual int DrawArcYMajor24(int x, int y, int nSteps, BYTE* pBits, LONG nPitch, BYTE bGrow, const BYTE* pSteps,
+                                const RECT* pClip, DWORD nPixel);
     virtual void DrawEllipse32(POINT ptCentre, SIZE axis, const DDSURFACEDESC& surface, const RECT* pClip,
                                DWORD nPixel);
-    virtual int DrawArcXMajor32(int x, int y, int nSteps, BYTE* pBits, LONG nPitch, BYTE bGrow,
-                                const BYTE* pSteps, const RECT* pClip, DWORD nPixel);
-    virtual int DrawArcYMajor32(int x, int y, int nSteps, BYTE* pBits, LONG nPitch, BYTE bGrow,
-                                const BYTE* pSteps, const RECT* pClip, DWORD nPixel);
+    virtual int DrawArcXMajor32(int x, int y, int nSteps, BYTE* pBits, LONG nPitch, BYTE bGrow, const BYTE* pSteps,
+                                const RECT* pClip, DWORD nPixel);
+    virtual int DrawArcYMajor32(int x, int y, int nSteps, BYTE* pBits, LONG nPitch, BYTE bGrow, const BYTE* pSteps,
+                                const RECT* pClip, DWORD nPixel);
     // Light spots: the buffer holds size.cx by size.cy pixels; light and
     // ambient are RGB colours.
     virtual void DrawLight16(BYTE* pBits, LONG nPitch, SIZE size, POINT ptCentre, SIZE axis, DWORD nLight,
@@ -127,8 +127,8 @@ public:
                                DWORD nPixel);
     virtual BOOL DrawThickLine(int x1, int y1, int x2, int y2, UINT nSurface, const RECT& rClip, int nThickness,
                                DWORD nRgb);
-    virtual BOOL DrawThickLineOnSurface(int x1, int y1, int x2, int y2, const DDSURFACEDESC& surface,
-                                        const RECT& rClip, int nThickness, DWORD nRgb, BYTE bNoClip);
+    virtual BOOL DrawThickLineOnSurface(int x1, int y1, int x2, int y2, const DDSURFACEDESC& surface, const RECT& rClip,
+                                        int nThickness, DWORD nRgb, BYTE bNoClip);
     virtual BOOL DrawThickLine16(int x1, int y1, int x2, int y2, BYTE* pBits, LONG nPitch, const RECT& rClip,
                                  int nThickness, DWORD nPixel, BYTE bNoClip);
     virtual BOOL DrawThickLine24(int x1, int y1, int x2, int y2, BYTE* pBits, LONG nPitch, const RECT& rClip,
@@ -138,20 +138,20 @@ public:
     virtual void DrawEllipseOnSurface(POINT ptCentre, SIZE axis, const DDSURFACEDESC& surface, const RECT* pClip,
                                       DWORD nRgb);
     virtual BOOL DrawEllipse(POINT ptCentre, SIZE axis, const RECT& rClip, DWORD nRgb);
-    virtual void DrawLightOnSurface(const DDSURFACEDESC& surface, SIZE size, POINT ptCentre, SIZE axis,
-                                    DWORD nLight, DWORD nAmbient);
+    virtual void DrawLightOnSurface(const DDSURFACEDESC& surface, SIZE size, POINT ptCentre, SIZE axis, DWORD nLight,
+                                    DWORD nAmbient);
     // Pitch in bytes; FALSE at a depth other than 16, 24 or 32.
-    virtual BOOL DrawPoints(const POINT* pPoints, int nCount, BYTE* pBits, LONG nPitch, const RECT& rClip,
-                            DWORD nRgb, BYTE bNoClip);
-    virtual BOOL DrawLineOnSurface(int x1, int y1, int x2, int y2, const DDSURFACEDESC& surface,
-                                   const RECT& rClip, DWORD nRgb, BYTE bNoClip);
+    virtual BOOL DrawPoints(const POINT* pPoints, int nCount, BYTE* pBits, LONG nPitch, const RECT& rClip, DWORD nRgb,
+                            BYTE bNoClip);
+    virtual BOOL DrawLineOnSurface(int x1, int y1, int x2, int y2, const DDSURFACEDESC& surface, const RECT& rClip,
+                                   DWORD nRgb, BYTE bNoClip);
     virtual BOOL DrawLine(int x1, int y1, int x2, int y2, UINT nSurface, const RECT& rClip, DWORD nRgb);
-    virtual BOOL DrawLine16(int x1, int y1, int x2, int y2, BYTE* pBits, LONG nPitch, const RECT& rClip,
-                            DWORD nPixel, BYTE bNoClip);
-    virtual BOOL DrawLine24(int x1, int y1, int x2, int y2, BYTE* pBits, LONG nPitch, const RECT& rClip,
-                            DWORD nPixel, BYTE bNoClip);
-    virtual BOOL DrawLine32(int x1, int y1, int x2, int y2, BYTE* pBits, LONG nPitch, const RECT& rClip,
-                            DWORD nPixel, BYTE bNoClip);
+    virtual BOOL DrawLine16(int x1, int y1, int x2, int y2, BYTE* pBits, LONG nPitch, const RECT& rClip, DWORD nPixel,
+                            BYTE bNoClip);
+    virtual BOOL DrawLine24(int x1, int y1, int x2, int y2, BYTE* pBits, LONG nPitch, const RECT& rClip, DWORD nPixel,
+                            BYTE bNoClip);
+    virtual BOOL DrawLine32(int x1, int y1, int x2, int y2, BYTE* pBits, LONG nPitch, const RECT& rClip, DWORD nPixel,
+                            BYTE bNoClip);
     virtual BOOL DrawRect(const RECT& rRect, UINT nSurface, const RECT& rClip, DWORD nRgb);
     virtual BOOL DarkenRect(const RECT& rRect, UINT nSurface, const RECT& rClip);
     virtual BOOL DrawPolyline(const POINT* pPoints, SHORT nCount, const RECT& rRect, DWORD nRgb, POINT ptOffset);

@@ -6,12 +6,12 @@
 #include <cstdint>
 #include <cstring>
 
-#include "base/TkAssert.h"
 #include "TkTalvik.h"
-#include "video/image/TkVidBitmap.h"
+#include "WinDebug.h"
+#include "base/TkAssert.h"
 #include "video/TkVidMode.h"
 #include "video/TkVideo.h"
-#include "WinDebug.h"
+#include "video/image/TkVidBitmap.h"
 
 namespace {
 
@@ -108,7 +108,8 @@ void EaseTint(DWORD aTint[3], DWORD nMax, DWORD nLightenPhase, DWORD nLightenPer
     }
     if (nPeriod == 0) nPeriod = 1;
     for (int c = 0; c < 3; c++) {
-        aTint[c] = aTint[c] + static_cast<DWORD>((static_cast<uint64_t>(nMax - std::min(aTint[c], nMax)) * w) / nPeriod);
+        aTint[c] =
+            aTint[c] + static_cast<DWORD>((static_cast<uint64_t>(nMax - std::min(aTint[c], nMax)) * w) / nPeriod);
     }
     if (pMode != nullptr && pMode->m_nFadeLevel != g_nFadeFullLevel) {
         CVidFadeValues cValues = {{aTint[0], aTint[1], aTint[2]}};

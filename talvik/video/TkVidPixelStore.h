@@ -28,7 +28,9 @@ struct CVidDepth<2> {
 template <>
 struct CVidDepth<3> {
     static constexpr int BYTES = 3;
-    static DWORD Get(const BYTE* p) { return p[0] | (static_cast<DWORD>(p[1]) << 8) | (static_cast<DWORD>(p[2]) << 16); }
+    static DWORD Get(const BYTE* p) {
+        return p[0] | (static_cast<DWORD>(p[1]) << 8) | (static_cast<DWORD>(p[2]) << 16);
+    }
     static void Put(BYTE* p, DWORD v) {
         p[0] = static_cast<BYTE>(v);
         p[1] = static_cast<BYTE>(v >> 8);

@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "TkTalvik.h"
-#include "video/image/TkVidCell.h"
-#include "video/TkVidVnt.h"
-#include "video/TkVideo.h"
 #include "WinDebug.h"
 #include "WinWindow.h"
+#include "video/TkVidVnt.h"
+#include "video/TkVideo.h"
+#include "video/image/TkVidCell.h"
 
 BOOL CVidVnt::GetPointerSaveSize(SIZE* pSize) {
     if (pSize == nullptr) return FALSE;

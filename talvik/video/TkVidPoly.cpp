@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "TkTalvik.h"
-#include "video/TkVidMode.h"
-#include "video/TkVideo.h"
 #include "WinDebug.h"
 #include "WinSync.h"
+#include "video/TkVidMode.h"
+#include "video/TkVideo.h"
 
 namespace {
 
@@ -153,8 +153,8 @@ BOOL CVidPoly::ContainsPoint(const CVidPolyVertex* pPoly, WORD nPoly, POINT pt) 
     // the vertical through the point does not meet it.
     auto sideY = [px](const CVidPolyVertex& prev, const CVidPolyVertex& a, const CVidPolyVertex& b, LONGLONG* pY) {
         if (px == a.x) {
-            const bool bNextLeft = b.x < px, bNextRight = b.x > px;
-            const bool bPrevLeft = prev.x < px, bPrevRight = prev.x > px;
+            const bool bNextLeft = b.x<px, bNextRight = b.x> px;
+            const bool bPrevLeft = prev.x<px, bPrevRight = prev.x> px;
             if ((bNextLeft && bPrevLeft) || (bNextRight && bPrevRight)) return false;
             *pY = a.y;
             return true;
@@ -197,8 +197,7 @@ BOOL CVidPoly::BeginFill(const RECT& rClip, DWORD nColor, DWORD dwFlags, POINT p
     return TRUE;
 }
 
-BOOL CVidPoly::FillConvex(BYTE* pBits, LONG nPitch, const RECT& rClip, DWORD nColor, DWORD dwFlags,
-                          POINT ptPattern) {
+BOOL CVidPoly::FillConvex(BYTE* pBits, LONG nPitch, const RECT& rClip, DWORD nColor, DWORD dwFlags, POINT ptPattern) {
     if (m_pVertices == nullptr || m_nVertices < 3 || pBits == nullptr) return FALSE;
     CVidSpan span;
     if (!BeginFill(rClip, nColor, dwFlags, ptPattern, &span)) return FALSE;
@@ -269,8 +268,7 @@ int CVidPoly::BuildEdges(CVidPolyEdge* aEdges, int* pUsed) const {
 BOOL CVidPoly::Fill(BYTE* pBits, LONG nPitch, const RECT& rClip, DWORD nColor, DWORD dwFlags, POINT ptPattern) {
     if (m_pVertices == nullptr || m_nVertices <= 2 || pBits == nullptr) return FALSE;
     if (m_nVertices >= CVPOLY_MAX_VERTICIES) {
-        PlatformLog("Polygon fill refused: %d vertices, at most %d are filled", m_nVertices,
-                    CVPOLY_MAX_VERTICIES - 1);
+        PlatformLog("Polygon fill refused: %d vertices, at most %d are filled", m_nVertices, CVPOLY_MAX_VERTICIES - 1);
         return FALSE;
     }
     CVidSpan span;

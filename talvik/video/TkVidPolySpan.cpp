@@ -107,7 +107,8 @@ CVidPolySpanFn Pick(DWORD dwFlags, CVidPolySpanFn pfnLuminance, CVidPolySpanFn p
 CVidPolySpanFn CVidPoly::SelectSpan(WORD nDepth, DWORD dwFlags, BOOL b3d) {
     const bool bMirror = (dwFlags & CVIDPOLY_MIRROR) != 0;
     switch (nDepth) {
-        case 16: return Pick<CVidPixel16>(dwFlags, SpanLuminance16<false>, SpanLuminance16<true>);
+        case 16:
+            return Pick<CVidPixel16>(dwFlags, SpanLuminance16<false>, SpanLuminance16<true>);
         case 24:
             return Pick<CVidPixel24>(dwFlags, SpanLuminance<CVidPixel24, false>, SpanLuminance<CVidPixel24, true>);
         case 32:
@@ -115,6 +116,7 @@ CVidPolySpanFn CVidPoly::SelectSpan(WORD nDepth, DWORD dwFlags, BOOL b3d) {
                 return bMirror ? SpanChecker3d<true> : SpanChecker3d<false>;
             }
             return Pick<CVidPixel32>(dwFlags, SpanLuminance<CVidPixel32, false>, SpanLuminance<CVidPixel32, true>);
-        default: return nullptr;
+        default:
+            return nullptr;
     }
 }

@@ -17,10 +17,14 @@
 BOOL ClipLineToRect(int* pX1, int* pY1, int* pX2, int* pY2, const RECT& r) {
     auto code = [&r](LONGLONG x, LONGLONG y) {
         int n = 0;
-        if (y < r.top) n |= 8;
-        else if (y > r.bottom) n |= 4;
-        if (x > r.right) n |= 2;
-        else if (x < r.left) n |= 1;
+        if (y < r.top)
+            n |= 8;
+        else if (y > r.bottom)
+            n |= 4;
+        if (x > r.right)
+            n |= 2;
+        else if (x < r.left)
+            n |= 1;
         return n;
     };
     LONGLONG x1 = *pX1, y1 = *pY1, x2 = *pX2, y2 = *pY2;
@@ -87,7 +91,9 @@ int ComputeEllipseSteps(int a, int b, BYTE* pSteps, int nSize) {
     return n;
 }
 
-int CVidMode::ComputeArcSteps(int a, int b, BYTE* pSteps, int nSize) { return ComputeEllipseSteps(a, b, pSteps, nSize); }
+int CVidMode::ComputeArcSteps(int a, int b, BYTE* pSteps, int nSize) {
+    return ComputeEllipseSteps(a, b, pSteps, nSize);
+}
 
 BOOL CVidMode::GetSurfaceRect(UINT nSurface, RECT* pRect) {
     IDirectDrawSurface* pSurface = GetSurface(nSurface);
@@ -110,8 +116,7 @@ BOOL OnSurface(CVidMode* pMode, UINT nSurface, const RECT& rWanted, RECT* pArea)
 
 // A rectangle with its corners in order.
 RECT Normalized(const RECT& r) {
-    return {std::min(r.left, r.right), std::min(r.top, r.bottom), std::max(r.left, r.right),
-            std::max(r.top, r.bottom)};
+    return {std::min(r.left, r.right), std::min(r.top, r.bottom), std::max(r.left, r.right), std::max(r.top, r.bottom)};
 }
 
 template <class TPixel>
@@ -158,10 +163,14 @@ BOOL CVidMode::DrawLineOnSurface(int x1, int y1, int x2, int y2, const DDSURFACE
     if (pBits == nullptr) return FALSE;
     const DWORD nPixel = RGBToNative(nRgb);
     switch (CurrentDepth()) {
-        case 16: return DrawLine16(x1, y1, x2, y2, pBits, surface.lPitch / 2, rClip, nPixel, bNoClip);
-        case 24: return DrawLine24(x1, y1, x2, y2, pBits, surface.lPitch, rClip, nPixel, bNoClip);
-        case 32: return DrawLine32(x1, y1, x2, y2, pBits, surface.lPitch / 4, rClip, nPixel, bNoClip);
-        default: return FALSE;
+        case 16:
+            return DrawLine16(x1, y1, x2, y2, pBits, surface.lPitch / 2, rClip, nPixel, bNoClip);
+        case 24:
+            return DrawLine24(x1, y1, x2, y2, pBits, surface.lPitch, rClip, nPixel, bNoClip);
+        case 32:
+            return DrawLine32(x1, y1, x2, y2, pBits, surface.lPitch / 4, rClip, nPixel, bNoClip);
+        default:
+            return FALSE;
     }
 }
 
@@ -182,8 +191,8 @@ BOOL CVidMode::DrawThickLine(int x1, int y1, int x2, int y2, UINT nSurface, cons
     return bResult;
 }
 
-BOOL CVidMode::DrawThickLineOnSurface(int x1, int y1, int x2, int y2, const DDSURFACEDESC& surface,
-                                      const RECT& rClip, int nThickness, DWORD nRgb, BYTE bNoClip) {
+BOOL CVidMode::DrawThickLineOnSurface(int x1, int y1, int x2, int y2, const DDSURFACEDESC& surface, const RECT& rClip,
+                                      int nThickness, DWORD nRgb, BYTE bNoClip) {
     BYTE* pBits = static_cast<BYTE*>(surface.lpSurface);
     if (pBits == nullptr) return FALSE;
     const DWORD nPixel = RGBToNative(nRgb);
@@ -194,7 +203,8 @@ BOOL CVidMode::DrawThickLineOnSurface(int x1, int y1, int x2, int y2, const DDSU
             return DrawThickLine24(x1, y1, x2, y2, pBits, surface.lPitch, rClip, nThickness, nPixel, bNoClip);
         case 32:
             return DrawThickLine32(x1, y1, x2, y2, pBits, surface.lPitch / 4, rClip, nThickness, nPixel, bNoClip);
-        default: return FALSE;
+        default:
+            return FALSE;
     }
 }
 
@@ -268,10 +278,17 @@ BOOL CVidMode::DarkenRect(const RECT& rRect, UINT nSurface, const RECT& rClip) {
     const int w = rArea.right - rArea.left;
     const int h = rArea.bottom - rArea.top;
     switch (CurrentDepth()) {
-        case 16: HalveArea<CVidPixel16>(pBits, d.lPitch, w, h, nHalf); break;
-        case 24: HalveArea<CVidPixel24>(pBits, d.lPitch, w, h, nHalf); break;
-        case 32: HalveArea<CVidPixel32>(pBits, d.lPitch, w, h, nHalf); break;
-        default: break;
+        case 16:
+            HalveArea<CVidPixel16>(pBits, d.lPitch, w, h, nHalf);
+            break;
+        case 24:
+            HalveArea<CVidPixel24>(pBits, d.lPitch, w, h, nHalf);
+            break;
+        case 32:
+            HalveArea<CVidPixel32>(pBits, d.lPitch, w, h, nHalf);
+            break;
+        default:
+            break;
     }
     UnlockSurface(nSurface, d.lpSurface);
     return TRUE;
@@ -302,10 +319,17 @@ void CVidMode::DrawEllipseOnSurface(POINT ptCentre, SIZE axis, const DDSURFACEDE
     if (surface.lpSurface == nullptr) return;
     const DWORD nPixel = RGBToNative(nRgb);
     switch (CurrentDepth()) {
-        case 16: DrawEllipse16(ptCentre, axis, surface, pClip, nPixel); break;
-        case 24: DrawEllipse24(ptCentre, axis, surface, pClip, nPixel); break;
-        case 32: DrawEllipse32(ptCentre, axis, surface, pClip, nPixel); break;
-        default: break;
+        case 16:
+            DrawEllipse16(ptCentre, axis, surface, pClip, nPixel);
+            break;
+        case 24:
+            DrawEllipse24(ptCentre, axis, surface, pClip, nPixel);
+            break;
+        case 32:
+            DrawEllipse32(ptCentre, axis, surface, pClip, nPixel);
+            break;
+        default:
+            break;
     }
 }
 
@@ -334,10 +358,17 @@ void CVidMode::DrawReticleOnSurface(const CVidReticleDesc& desc, const DDSURFACE
     if (surface.lpSurface == nullptr) return;
     const DWORD nPixel = RGBToNative(nRgb);
     switch (CurrentDepth()) {
-        case 16: DrawReticle16(desc, surface, pClip, nPixel); break;
-        case 24: DrawReticle24(desc, surface, pClip, nPixel); break;
-        case 32: DrawReticle32(desc, surface, pClip, nPixel); break;
-        default: break;
+        case 16:
+            DrawReticle16(desc, surface, pClip, nPixel);
+            break;
+        case 24:
+            DrawReticle24(desc, surface, pClip, nPixel);
+            break;
+        case 32:
+            DrawReticle32(desc, surface, pClip, nPixel);
+            break;
+        default:
+            break;
     }
 }
 
@@ -346,10 +377,17 @@ void CVidMode::DrawLightOnSurface(const DDSURFACEDESC& surface, SIZE size, POINT
     BYTE* pBits = static_cast<BYTE*>(surface.lpSurface);
     if (Is3d() || pBits == nullptr) return;
     switch (CurrentDepth()) {
-        case 16: DrawLight16(pBits, surface.lPitch / 2, size, ptCentre, axis, nLight, nAmbient); break;
-        case 24: DrawLight24(pBits, surface.lPitch, size, ptCentre, axis, nLight, nAmbient); break;
-        case 32: DrawLight32(pBits, surface.lPitch / 4, size, ptCentre, axis, nLight, nAmbient); break;
-        default: break;
+        case 16:
+            DrawLight16(pBits, surface.lPitch / 2, size, ptCentre, axis, nLight, nAmbient);
+            break;
+        case 24:
+            DrawLight24(pBits, surface.lPitch, size, ptCentre, axis, nLight, nAmbient);
+            break;
+        case 32:
+            DrawLight32(pBits, surface.lPitch / 4, size, ptCentre, axis, nLight, nAmbient);
+            break;
+        default:
+            break;
     }
 }
 
@@ -358,10 +396,14 @@ BOOL CVidMode::DrawPoints(const POINT* pPoints, int nCount, BYTE* pBits, LONG nP
     if (pPoints == nullptr || pBits == nullptr) return FALSE;
     const DWORD nPixel = RGBToPixel(nRgb);
     switch (CurrentDepth()) {
-        case 16: return PutPoints<CVidPixel16>(pPoints, nCount, pBits, nPitch, rClip, nPixel, bNoClip);
-        case 24: return PutPoints<CVidPixel24>(pPoints, nCount, pBits, nPitch, rClip, nPixel, bNoClip);
-        case 32: return PutPoints<CVidPixel32>(pPoints, nCount, pBits, nPitch, rClip, nPixel, bNoClip);
-        default: return FALSE;
+        case 16:
+            return PutPoints<CVidPixel16>(pPoints, nCount, pBits, nPitch, rClip, nPixel, bNoClip);
+        case 24:
+            return PutPoints<CVidPixel24>(pPoints, nCount, pBits, nPitch, rClip, nPixel, bNoClip);
+        case 32:
+            return PutPoints<CVidPixel32>(pPoints, nCount, pBits, nPitch, rClip, nPixel, bNoClip);
+        default:
+            return FALSE;
     }
 }
 
@@ -394,8 +436,7 @@ int CVidMode::DrawArcYMajor16(int x, int y, int nSteps, BYTE* pBits, LONG nPitch
                               bGrow ? 1 : -1, nPitch < 0 ? -1 : 1, pSteps, nPixel);
 }
 
-void CVidMode::DrawEllipse16(POINT ptCentre, SIZE axis, const DDSURFACEDESC& surface, const RECT* pClip,
-                             DWORD nPixel) {
+void CVidMode::DrawEllipse16(POINT ptCentre, SIZE axis, const DDSURFACEDESC& surface, const RECT* pClip, DWORD nPixel) {
     CDraw16::Ellipse(CDraw16::MakeCanvas(static_cast<BYTE*>(surface.lpSurface), surface.lPitch, pClip),
                      pClip != nullptr, ptCentre.x, ptCentre.y, axis.cx, axis.cy, nPixel);
 }
@@ -410,6 +451,5 @@ void CVidMode::DrawLight16(BYTE* pBits, LONG nPitch, SIZE size, POINT ptCentre, 
                            DWORD nAmbient) {
     const RECT rBuffer = {0, 0, size.cx, size.cy};
     CDraw16::Light(CDraw16::MakeCanvas(pBits, nPitch * 2, &rBuffer), ptCentre.x, ptCentre.y, axis.cx, axis.cy, nLight,
-                   VidTintAmbient(nAmbient, m_nTintColor),
-                   {{m_dwRedMask, m_dwGreenMask, m_dwBlueMask}});
+                   VidTintAmbient(nAmbient, m_nTintColor), {{m_dwRedMask, m_dwGreenMask, m_dwBlueMask}});
 }

@@ -23,21 +23,21 @@ struct CDepthMembers {
     }
     static int ArcX(int x, int y, int nSteps, BYTE* pBits, LONG nPitch, BYTE bGrow, const BYTE* pSteps,
                     const RECT* pClip, DWORD nPixel) {
-        return Draw::ArcXMajor(Draw::MakeCanvas(pBits, std::abs(nPitch) * nUnit, pClip), pClip != nullptr, x, y,
-                               nSteps, bGrow ? 1 : -1, nPitch < 0 ? -1 : 1, pSteps, nPixel);
+        return Draw::ArcXMajor(Draw::MakeCanvas(pBits, std::abs(nPitch) * nUnit, pClip), pClip != nullptr, x, y, nSteps,
+                               bGrow ? 1 : -1, nPitch < 0 ? -1 : 1, pSteps, nPixel);
     }
     static int ArcY(int x, int y, int nSteps, BYTE* pBits, LONG nPitch, BYTE bGrow, const BYTE* pSteps,
                     const RECT* pClip, DWORD nPixel) {
-        return Draw::ArcYMajor(Draw::MakeCanvas(pBits, std::abs(nPitch) * nUnit, pClip), pClip != nullptr, x, y,
-                               nSteps, bGrow ? 1 : -1, nPitch < 0 ? -1 : 1, pSteps, nPixel);
+        return Draw::ArcYMajor(Draw::MakeCanvas(pBits, std::abs(nPitch) * nUnit, pClip), pClip != nullptr, x, y, nSteps,
+                               bGrow ? 1 : -1, nPitch < 0 ? -1 : 1, pSteps, nPixel);
     }
     static void Ellipse(POINT pt, SIZE axis, const DDSURFACEDESC& surface, const RECT* pClip, DWORD nPixel) {
-        Draw::Ellipse(Draw::MakeCanvas(static_cast<BYTE*>(surface.lpSurface), surface.lPitch, pClip),
-                      pClip != nullptr, pt.x, pt.y, axis.cx, axis.cy, nPixel);
+        Draw::Ellipse(Draw::MakeCanvas(static_cast<BYTE*>(surface.lpSurface), surface.lPitch, pClip), pClip != nullptr,
+                      pt.x, pt.y, axis.cx, axis.cy, nPixel);
     }
     static void Reticle(const CVidReticleDesc& desc, const DDSURFACEDESC& surface, const RECT* pClip, DWORD nPixel) {
-        Draw::Reticle(Draw::MakeCanvas(static_cast<BYTE*>(surface.lpSurface), surface.lPitch, pClip),
-                      pClip != nullptr, desc, nPixel);
+        Draw::Reticle(Draw::MakeCanvas(static_cast<BYTE*>(surface.lpSurface), surface.lPitch, pClip), pClip != nullptr,
+                      desc, nPixel);
     }
     static void Light(const CVidMode& mode, BYTE* pBits, LONG nPitch, SIZE size, POINT pt, SIZE axis, DWORD nLight,
                       DWORD nAmbient) {
@@ -93,13 +93,11 @@ int CVidMode::DrawArcYMajor32(int x, int y, int nSteps, BYTE* pBits, LONG nPitch
     return C32::ArcY(x, y, nSteps, pBits, nPitch, bGrow, pSteps, pClip, nPixel);
 }
 
-void CVidMode::DrawEllipse24(POINT ptCentre, SIZE axis, const DDSURFACEDESC& surface, const RECT* pClip,
-                             DWORD nPixel) {
+void CVidMode::DrawEllipse24(POINT ptCentre, SIZE axis, const DDSURFACEDESC& surface, const RECT* pClip, DWORD nPixel) {
     C24::Ellipse(ptCentre, axis, surface, pClip, nPixel);
 }
 
-void CVidMode::DrawEllipse32(POINT ptCentre, SIZE axis, const DDSURFACEDESC& surface, const RECT* pClip,
-                             DWORD nPixel) {
+void CVidMode::DrawEllipse32(POINT ptCentre, SIZE axis, const DDSURFACEDESC& surface, const RECT* pClip, DWORD nPixel) {
     C32::Ellipse(ptCentre, axis, surface, pClip, nPixel);
 }
 

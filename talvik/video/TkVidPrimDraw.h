@@ -12,8 +12,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "video/TkVidPrimPixel.h"
 #include "video/TkVidPrim.h"
+#include "video/TkVidPrimPixel.h"
 
 // The colour fields of a pixel: masks in place. The light scales each field.
 struct CVidFieldMasks {
@@ -130,8 +130,8 @@ public:
 
     // Plots nSteps pixels from (x, y): x moves every step (nDir +1 or -1), y by
     // nYDir where the step pattern says so. Answers the y reached.
-    static int ArcXMajor(const Canvas& c, bool bClip, int x, int y, int nSteps, int nDir, int nYDir,
-                         const BYTE* pSteps, DWORD nPixel) {
+    static int ArcXMajor(const Canvas& c, bool bClip, int x, int y, int nSteps, int nDir, int nYDir, const BYTE* pSteps,
+                         DWORD nPixel) {
         for (int i = 0; i < nSteps; i++) {
             if (!bClip || c.Inside(x, y)) c.Put(x, y, nPixel);
             x += nDir;
@@ -142,8 +142,8 @@ public:
 
     // The same with the axes exchanged: y moves every step, x where the pattern
     // says so. Answers the x reached.
-    static int ArcYMajor(const Canvas& c, bool bClip, int x, int y, int nSteps, int nDir, int nYDir,
-                         const BYTE* pSteps, DWORD nPixel) {
+    static int ArcYMajor(const Canvas& c, bool bClip, int x, int y, int nSteps, int nDir, int nYDir, const BYTE* pSteps,
+                         DWORD nPixel) {
         for (int i = 0; i < nSteps; i++) {
             if (!bClip || c.Inside(x, y)) c.Put(x, y, nPixel);
             y += nYDir;

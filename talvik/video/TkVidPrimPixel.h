@@ -7,8 +7,8 @@
 #include <cstddef>
 #include <cstring>
 
-#include "video/TkVidPixelStore.h"
 #include "WinTypes.h"
+#include "video/TkVidPixelStore.h"
 
 typedef CVidDepth<2> CVidPixel16;
 typedef CVidDepth<3> CVidPixel24;

@@ -4,12 +4,12 @@
 #include <new>
 
 #include "AfxFile.h"
-#include "base/TkAssert.h"
 #include "TkTalvik.h"
-#include "video/TkVidVnt.h"
-#include "video/TkVideo.h"
 #include "WinDebug.h"
 #include "WinFiles.h"
+#include "base/TkAssert.h"
+#include "video/TkVidVnt.h"
+#include "video/TkVideo.h"
 
 const char* const g_sScreenShotDir = ".\\ScrnShot";
 const char* const g_sScreenShotExt = "bmp";

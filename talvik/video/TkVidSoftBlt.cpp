@@ -2,11 +2,11 @@
 
 #include <cstring>
 
-#include "base/TkAssert.h"
 #include "TkScreen.h"
 #include "TkTalvik.h"
-#include "video/TkVideo.h"
 #include "WinDrawRows.h"
+#include "base/TkAssert.h"
+#include "video/TkVideo.h"
 
 CVidSoftBlt::CVidSoftBlt()
     : m_bSoftSrcKeyBltFast(0),
@@ -73,8 +73,8 @@ void CVidSoftBlt::SelectRoutines() {
     m_pfnBltFastSrcKey = b16 && m_bSoftSrcKeyBltFast ? pfnSoftKeyed : pfnDrawFast;
 }
 
-HRESULT CVidSoftBlt::DirectDrawBlt(IDirectDrawSurface* pDest, RECT* pDestRect, IDirectDrawSurface* pSrc,
-                                   RECT* pSrcRect, DWORD dwFlags, DDBLTFX* pFx) {
+HRESULT CVidSoftBlt::DirectDrawBlt(IDirectDrawSurface* pDest, RECT* pDestRect, IDirectDrawSurface* pSrc, RECT* pSrcRect,
+                                   DWORD dwFlags, DDBLTFX* pFx) {
     return pDest->Blt(pDestRect, pSrc, pSrcRect, dwFlags, pFx);
 }
 
@@ -208,8 +208,8 @@ HRESULT CVidSoftBlt::CopyRows(IDirectDrawSurface* pDest, RECT* pDestRect, IDirec
     return DD_OK;
 }
 
-HRESULT CVidSoftBlt::SoftwareBlt(IDirectDrawSurface* pDest, RECT* pDestRect, IDirectDrawSurface* pSrc,
-                                 RECT* pSrcRect, DWORD dwFlags, DDBLTFX* pFx) {
+HRESULT CVidSoftBlt::SoftwareBlt(IDirectDrawSurface* pDest, RECT* pDestRect, IDirectDrawSurface* pSrc, RECT* pSrcRect,
+                                 DWORD dwFlags, DDBLTFX* pFx) {
     if (dwFlags & DDBLT_COLORFILL) return ColorFill(pDest, pDestRect, pFx);
     return CopyRows(pDest, pDestRect, pSrc, pSrcRect, dwFlags, pFx, FALSE);
 }

@@ -11,7 +11,7 @@
 class CVidSoftBlt {
 public:
     typedef HRESULT (CVidSoftBlt::*BLTROUTINE)(IDirectDrawSurface* pDest, RECT* pDestRect, IDirectDrawSurface* pSrc,
-                                                 RECT* pSrcRect, DWORD dwFlags, DDBLTFX* pFx);
+                                               RECT* pSrcRect, DWORD dwFlags, DDBLTFX* pFx);
 
     CVidSoftBlt();
 

@@ -5,15 +5,15 @@
 #include <atomic>
 #include <cstring>
 
-#include "base/TkAssert.h"
 #include "TkScreen.h"
 #include "TkTalvik.h"
-#include "base/TkUtil.h"
-#include "video/image/TkVidCell.h"
-#include "video/TkVideo.h"
 #include "WinDebug.h"
 #include "WinMessages.h"
 #include "WinWindow.h"
+#include "base/TkAssert.h"
+#include "base/TkUtil.h"
+#include "video/TkVideo.h"
+#include "video/image/TkVidCell.h"
 
 // Set by the main window while the application is deactivated.
 extern std::atomic<BOOL> g_bDeactivated;
@@ -64,7 +64,7 @@ DWORD CVidVnt::CapsRuleA() const {
     if (!SixteenBit()) return CVIDVNT_CAPS_VIDEO;
     const CVidSoftBlt& blt = g_pTalvik->cVideo.cSoftBlt;
     return blt.m_bSoftSrcKeyBlt || blt.m_bSoftSrcKeyBltFast || blt.m_bSoftMirrorBlt ? CVIDVNT_CAPS_SYSTEM
-                                                                                       : CVIDVNT_CAPS_VIDEO;
+                                                                                    : CVIDVNT_CAPS_VIDEO;
 }
 
 DWORD CVidVnt::CapsRuleB() const {
@@ -116,7 +116,9 @@ BOOL CVidVnt::Activate(CVidMode* pPrevMode, HWND hWnd, BOOL bFullScreen) {
             }
         }
         WORD nDepth = video.GetBitsPerPixels();
-        DWORD nRate = nDepth == 16 ? video.m_nRefreshRate16 : nDepth == 24 ? video.m_nRefreshRate24 : video.m_nRefreshRate32;
+        DWORD nRate = nDepth == 16   ? video.m_nRefreshRate16
+                      : nDepth == 24 ? video.m_nRefreshRate24
+                                     : video.m_nRefreshRate32;
         HRESULT hr = video.m_pDirectDraw2->SetDisplayMode(g_nScreenWidth, g_nScreenHeight, nDepth, nRate, 0);
         if (hr != DD_OK) {
             PlatformLog("Video: the display refused %ux%u at %u bits (%08X)", g_nScreenWidth, g_nScreenHeight, nDepth,
@@ -139,7 +141,8 @@ BOOL CVidVnt::CreateNumbered(UINT nSurface, DWORD nWidth, DWORD nHeight, DWORD d
         if (pInVideo != nullptr) *pInVideo = (dwCaps & DDSCAPS_SYSTEMMEMORY) == 0;
         return TRUE;
     }
-    if (dwCaps != CVIDVNT_CAPS_SYSTEM && CreateOffscreenSurface(&pSurfaces[nSurface], nWidth, nHeight, CVIDVNT_CAPS_SYSTEM)) {
+    if (dwCaps != CVIDVNT_CAPS_SYSTEM &&
+        CreateOffscreenSurface(&pSurfaces[nSurface], nWidth, nHeight, CVIDVNT_CAPS_SYSTEM)) {
         return TRUE;
     }
     pSurfaces[nSurface] = nullptr;
@@ -416,8 +419,7 @@ BOOL CVidVnt::FlipWindowed(BOOL bDrawPointer) {
     if (bDrawn && !IsRectEmpty(&m_rPointer)) {
         RECT rBlock = {0, 0, m_rPointer.right - m_rPointer.left, m_rPointer.bottom - m_rPointer.top};
         BltFastRetry(pSurfaces[CVIDVNT_SURFACE_BACK], static_cast<DWORD>(m_rPointer.left),
-                     static_cast<DWORD>(m_rPointer.top), GetSurface(CVIDVNT_SURFACE_POINTER), &rBlock,
-                     DDBLTFAST_WAIT);
+                     static_cast<DWORD>(m_rPointer.top), GetSurface(CVIDVNT_SURFACE_POINTER), &rBlock, DDBLTFAST_WAIT);
     }
     return TRUE;
 }

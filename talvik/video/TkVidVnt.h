@@ -90,8 +90,7 @@ public:
                         BYTE nValue);
     // Optionally makes a rectangle of the locked FX area see-through again.
     BOOL UnlockFxSurface(DWORD dwFlags, const RECT* pClear, DWORD nExtra);
-    BOOL BltFxToBack(const RECT& rFx, int x, int y, int nReferenceX, int nReferenceY, const RECT& rClip,
-                     DWORD dwFlags);
+    BOOL BltFxToBack(const RECT& rFx, int x, int y, int nReferenceX, int nReferenceY, const RECT& rClip, DWORD dwFlags);
     BOOL LockBackSurface(const RECT& rLock);
     BOOL UnlockBackSurface();
     BOOL RenderCellOnBack(CVidCell* pCell, int x, int y, const RECT& rClip, BYTE nValue, DWORD dwFlags);

@@ -5,19 +5,18 @@
 #include <algorithm>
 #include <cstring>
 
-#include "base/TkAssert.h"
 #include "TkTalvik.h"
-#include "video/image/TkVidCell.h"
+#include "WinDebug.h"
+#include "base/TkAssert.h"
 #include "video/TkVidFont.h"
 #include "video/TkVidPoly.h"
 #include "video/TkVidVnt.h"
 #include "video/TkVideo.h"
-#include "WinDebug.h"
+#include "video/image/TkVidCell.h"
 
 namespace {
 
 BOOL ShuttingDown() { return g_pTalvik != nullptr && g_pTalvik->m_bExitRequested; }
-
 
 void MirrorReference(const RECT& rFx, DWORD dwFlags, POINT* pRef) {
     if (dwFlags & CVIDCELL_MIRROR_X) pRef->x = (rFx.right - rFx.left) - pRef->x;
@@ -56,7 +55,8 @@ RECT CVidVnt::LockedArea() const {
 BOOL CVidVnt::PrepareFxSurface(const RECT& rFx, DWORD dwFlags, POINT ptTarget, POINT ptReference, const RECT& rClip) {
     if ((dwFlags & CVIDCELL_FXPREP_COPYFROMBACK) && (dwFlags & CVIDCELL_FXPREP_CLEARFILL)) {
         AssertionFailed(__LINE__, "TkVideo",
-                        "!((dwFlags & CVIDCELL_FXPREP_COPYFROMBACK) && (dwFlags & CVIDCELL_FXPREP_CLEARFILL))", nullptr);
+                        "!((dwFlags & CVIDCELL_FXPREP_COPYFROMBACK) && (dwFlags & CVIDCELL_FXPREP_CLEARFILL))",
+                        nullptr);
     }
     IDirectDrawSurface* pFx = GetFXSurfacePtr(dwFlags);
     if (pFx == nullptr) return FALSE;
@@ -123,7 +123,8 @@ void CVidVnt::CopyBackToFx(POINT ptOrigin, const RECT& rFx, const RECT& rClip, D
 }
 
 BOOL CVidVnt::LockFxSurface(const RECT& rFx, DWORD dwFlags) {
-    if (m_SurfaceDesc.lpSurface != nullptr) AssertionFailed(__LINE__, "TkVideo", "m_SurfaceDesc.lpSurface == NULL", nullptr);
+    if (m_SurfaceDesc.lpSurface != nullptr)
+        AssertionFailed(__LINE__, "TkVideo", "m_SurfaceDesc.lpSurface == NULL", nullptr);
     m_rLockedRect = rFx;
     int n = 0;
     if (!GetFXSurfaceIndex(&n, dwFlags)) return FALSE;
@@ -159,8 +160,8 @@ BOOL CVidVnt::DrawPointsOnFx(const POINT* pPoints, int nCount, const RECT& rClip
                       FALSE);
 }
 
-BOOL CVidVnt::RenderPolyOnLockedSurface(CVidPoly* pPoly, const RECT& rClip, DWORD nColor, DWORD dwFlags,
-                                        POINT ptExtra, BOOL bConvex) {
+BOOL CVidVnt::RenderPolyOnLockedSurface(CVidPoly* pPoly, const RECT& rClip, DWORD nColor, DWORD dwFlags, POINT ptExtra,
+                                        BOOL bConvex) {
     if (pPoly == nullptr || m_SurfaceDesc.lpSurface == nullptr) return FALSE;
     RECT rArea = LockedArea(), r;
     if (!IntersectRect(&r, &rClip, &rArea)) return TRUE;
@@ -184,7 +185,8 @@ BOOL CVidVnt::RenderTextOnFx(CVidFont* pFont, const CString& sText, int x, int y
 }
 
 BOOL CVidVnt::UnlockFxSurface(DWORD dwFlags, const RECT* pClear, DWORD /*nExtra*/) {
-    if (m_SurfaceDesc.lpSurface == nullptr) AssertionFailed(__LINE__, "TkVideo", "m_SurfaceDesc.lpSurface != NULL", nullptr);
+    if (m_SurfaceDesc.lpSurface == nullptr)
+        AssertionFailed(__LINE__, "TkVideo", "m_SurfaceDesc.lpSurface != NULL", nullptr);
     if (pClear != nullptr) {
         // The area is in the image's orientation: the FX surface holds the
         // image unmirrored, so it is mirrored inside the locked area.
@@ -194,13 +196,15 @@ BOOL CVidVnt::UnlockFxSurface(DWORD dwFlags, const RECT* pClear, DWORD /*nExtra*
         if (IntersectRect(&r, &rMirrored, &rArea)) {
             int nBytes = CurrentDepth() / 8;
             for (LONG y = r.top; y < r.bottom; y++) {
-                BYTE* p = static_cast<BYTE*>(m_SurfaceDesc.lpSurface) + static_cast<ptrdiff_t>(y) * m_SurfaceDesc.lPitch +
-                          static_cast<ptrdiff_t>(r.left) * nBytes;
-                for (LONG x = r.left; x < r.right; x++, p += nBytes) std::memcpy(p, &m_dwColorKey, static_cast<size_t>(nBytes));
+                BYTE* p = static_cast<BYTE*>(m_SurfaceDesc.lpSurface) +
+                          static_cast<ptrdiff_t>(y) * m_SurfaceDesc.lPitch + static_cast<ptrdiff_t>(r.left) * nBytes;
+                for (LONG x = r.left; x < r.right; x++, p += nBytes)
+                    std::memcpy(p, &m_dwColorKey, static_cast<size_t>(nBytes));
             }
         }
     }
-    BOOL bUnlocked = m_nLockedSurface >= 0 && UnlockSurface(static_cast<UINT>(m_nLockedSurface), m_SurfaceDesc.lpSurface);
+    BOOL bUnlocked =
+        m_nLockedSurface >= 0 && UnlockSurface(static_cast<UINT>(m_nLockedSurface), m_SurfaceDesc.lpSurface);
     m_SurfaceDesc.lpSurface = nullptr;
     m_nLockedSurface = -1;
     return bUnlocked;
@@ -233,8 +237,9 @@ BOOL CVidVnt::BltFxToBack(const RECT& rFx, int x, int y, int nReferenceX, int nR
             hr = g_pTalvik->cVideo.cSoftBlt.Blt(pBack, &rPart, pFx, &rSource, DDBLT_DDFX | DDBLT_KEYSRC | DDBLT_WAIT,
                                                 &fx);
         } else {
-            hr = g_pTalvik->cVideo.cSoftBlt.BltFast(pBack, static_cast<DWORD>(rPart.left), static_cast<DWORD>(rPart.top),
-                                                    pFx, &rSource, DDBLTFAST_SRCCOLORKEY | DDBLTFAST_WAIT);
+            hr =
+                g_pTalvik->cVideo.cSoftBlt.BltFast(pBack, static_cast<DWORD>(rPart.left), static_cast<DWORD>(rPart.top),
+                                                   pFx, &rSource, DDBLTFAST_SRCCOLORKEY | DDBLTFAST_WAIT);
         }
         CheckSurfaceResult(hr);
         if ((hr != DDERR_SURFACELOST && hr != DDERR_WASSTILLDRAWING) || ShuttingDown()) break;
@@ -243,7 +248,8 @@ BOOL CVidVnt::BltFxToBack(const RECT& rFx, int x, int y, int nReferenceX, int nR
 }
 
 BOOL CVidVnt::LockBackSurface(const RECT& rLock) {
-    if (m_SurfaceDesc.lpSurface != nullptr) AssertionFailed(__LINE__, "TkVideo", "m_SurfaceDesc.lpSurface == NULL", nullptr);
+    if (m_SurfaceDesc.lpSurface != nullptr)
+        AssertionFailed(__LINE__, "TkVideo", "m_SurfaceDesc.lpSurface == NULL", nullptr);
     m_rLockedRect = rLock;
     RECT r = rLock;
     if (!LockSurface(CVIDVNT_SURFACE_BACK, &m_SurfaceDesc, &r)) {
@@ -255,7 +261,8 @@ BOOL CVidVnt::LockBackSurface(const RECT& rLock) {
 }
 
 BOOL CVidVnt::UnlockBackSurface() {
-    if (m_SurfaceDesc.lpSurface == nullptr) AssertionFailed(__LINE__, "TkVideo", "m_SurfaceDesc.lpSurface != NULL", nullptr);
+    if (m_SurfaceDesc.lpSurface == nullptr)
+        AssertionFailed(__LINE__, "TkVideo", "m_SurfaceDesc.lpSurface != NULL", nullptr);
     UnlockSurface(CVIDVNT_SURFACE_BACK, m_SurfaceDesc.lpSurface);
     m_SurfaceDesc.lpSurface = nullptr;
     m_nLockedSurface = -1;
@@ -263,12 +270,14 @@ BOOL CVidVnt::UnlockBackSurface() {
 }
 
 BOOL CVidVnt::RenderCellOnBack(CVidCell* pCell, int x, int y, const RECT& rClip, BYTE nValue, DWORD dwFlags) {
-    if (m_SurfaceDesc.lpSurface == nullptr) AssertionFailed(__LINE__, "TkVideo", "m_SurfaceDesc.lpSurface != NULL", nullptr);
+    if (m_SurfaceDesc.lpSurface == nullptr)
+        AssertionFailed(__LINE__, "TkVideo", "m_SurfaceDesc.lpSurface != NULL", nullptr);
     return RenderCellOnFx(pCell, x, y, rClip, nValue, dwFlags);
 }
 
 BOOL CVidVnt::RenderCellEffectsOnBack(CVidCell* pCell, int x, int y, DWORD dwFlags, int nValue) {
-    if (m_SurfaceDesc.lpSurface == nullptr) AssertionFailed(__LINE__, "TkVideo", "m_SurfaceDesc.lpSurface != NULL", nullptr);
+    if (m_SurfaceDesc.lpSurface == nullptr)
+        AssertionFailed(__LINE__, "TkVideo", "m_SurfaceDesc.lpSurface != NULL", nullptr);
     return RenderCellEffectsOnFx(pCell, x, y, dwFlags, nValue);
 }
 
@@ -298,7 +307,8 @@ BOOL CVidVnt::RenderTextOnBack(CVidFont* pFont, const CString& sText, int x, int
 }
 
 LPVOID CVidVnt::GetLockedPointer() {
-    if (m_SurfaceDesc.lpSurface == nullptr) AssertionFailed(__LINE__, "TkVideo", "m_SurfaceDesc.lpSurface != NULL", nullptr);
+    if (m_SurfaceDesc.lpSurface == nullptr)
+        AssertionFailed(__LINE__, "TkVideo", "m_SurfaceDesc.lpSurface != NULL", nullptr);
     return m_SurfaceDesc.lpSurface;
 }
 

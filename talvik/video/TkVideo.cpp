@@ -4,15 +4,15 @@
 #include <cstring>
 #include <new>
 
-#include "base/TkAssert.h"
 #include "TkScreen.h"
 #include "TkTalvik.h"
-#include "base/TkUtil.h"
-#include "video/TkVidVnt.h"
 #include "WinDebug.h"
 #include "WinMessages.h"
 #include "WinSystem.h"
 #include "WinWindow.h"
+#include "base/TkAssert.h"
+#include "base/TkUtil.h"
+#include "video/TkVidVnt.h"
 
 WORD g_nScreenWidth = 640;
 WORD g_nScreenHeight = 480;

@@ -4,11 +4,11 @@
 // down for the main window.
 #pragma once
 
+#include "WinDraw.h"
+#include "WinTypes.h"
 #include "res/TkResRef.h"
 #include "video/TkVidMode.h"
 #include "video/TkVidSoftBlt.h"
-#include "WinDraw.h"
-#include "WinTypes.h"
 
 // Game screen size in pixels, set by the application at start-up.
 extern WORD g_nScreenWidth;

@@ -7,14 +7,14 @@
 #include "ComboBox.h"
 #include "Edit.h"
 #include "FrmMain.h"
+#include "IniFile.h"
 #include "Label.h"
 #include "Memo.h"
+#include "MessageDlg.h"
 #include "PageControl.h"
 #include "StringGrid.h"
 #include "TrackBar.h"
 #include "UpDown.h"
-#include "IniFile.h"
-#include "MessageDlg.h"
 #include "gls.h"
 #include "glsTestDrivers.h"
 
@@ -32,8 +32,7 @@
 
 class CConfigFolder : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         std::string sTemplate = (std::filesystem::temp_directory_path() / "config-test-XXXXXX").string();
         std::vector<char> name(sTemplate.begin(), sTemplate.end());
         name.push_back('\0');
@@ -61,8 +60,7 @@ protected:
         });
     }
 
-    void TearDown() override
-    {
+    void TearDown() override {
         m_pForm.reset();
         SetMessageDlgHandler(nullptr);
         glsUnloadDriver();
@@ -70,13 +68,9 @@ protected:
         std::filesystem::remove_all(m_sFolder, ec);
     }
 
-    void WriteFile(const std::string& sName, const std::string& sText)
-    {
-        std::ofstream(m_sFolder + sName) << sText;
-    }
+    void WriteFile(const std::string& sName, const std::string& sText) { std::ofstream(m_sFolder + sName) << sText; }
 
-    std::string ReadFile(const std::string& sName) const
-    {
+    std::string ReadFile(const std::string& sName) const {
         std::ifstream file(m_sFolder + sName);
         std::stringstream text;
         text << file.rdbuf();
@@ -84,8 +78,7 @@ protected:
     }
 
     // Puts a stand-in OpenGL driver where the module looks for one.
-    void AddDriver(const std::string& sSubfolder)
-    {
+    void AddDriver(const std::string& sSubfolder) {
         std::string sFolder = m_sFolder + "drivers/" + sSubfolder;
         std::filesystem::create_directories(sFolder);
         std::filesystem::copy_file(std::string(GetTestDriverFolder()) + "/fake-gl.so", sFolder + "/libGL.so.1");
@@ -99,16 +92,14 @@ protected:
         glsSetDriverFolders(sList.c_str());
     }
 
-    CFrmMain& Form()
-    {
+    CFrmMain& Form() {
         if (!m_pForm) {
             m_pForm.reset(new CFrmMain(m_startup));
         }
         return *m_pForm;
     }
 
-    std::string Setting(const char* pszSection, const char* pszKey)
-    {
+    std::string Setting(const char* pszSection, const char* pszKey) {
         return CIniFile(m_sFolder + "quorvel.ini").ReadString(pszSection, pszKey, "(missing)");
     }
 

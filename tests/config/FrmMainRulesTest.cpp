@@ -10,8 +10,7 @@
 
 namespace {
 
-TEST_F(CConfigFolder, LockedSystemSlidersMoveTogetherWithTheirPresets)
-{
+TEST_F(CConfigFolder, LockedSystemSlidersMoveTogetherWithTheirPresets) {
     CFrmMain& form = Form();
     ASSERT_TRUE(form.m_pCbSystemLock->IsChecked());
     form.m_pTbSystemGeneral->SetPosition(6);
@@ -35,8 +34,7 @@ TEST_F(CConfigFolder, LockedSystemSlidersMoveTogetherWithTheirPresets)
     EXPECT_EQ(lines[16], "*Footstep Sounds = msgOff");
 }
 
-TEST_F(CConfigFolder, UnlockedSliderMovesAlone)
-{
+TEST_F(CConfigFolder, UnlockedSliderMovesAlone) {
     WriteFile("quorvel.ini", "[Config]\nLock=0\n");
     CFrmMain& form = Form();
     form.m_pTbSystemAudio->SetPosition(4);
@@ -45,8 +43,7 @@ TEST_F(CConfigFolder, UnlockedSliderMovesAlone)
     EXPECT_FALSE(form.m_pCbFootsteps->IsChecked());
 }
 
-TEST_F(CConfigFolder, HardestModeAsksOnceAndLocksTheSlider)
-{
+TEST_F(CConfigFolder, HardestModeAsksOnceAndLocksTheSlider) {
     CFrmMain& form = Form();
     m_lAnswers = {MODAL_RESULT_NO};
     form.m_pCbDiffNightmare->Click();
@@ -66,8 +63,7 @@ TEST_F(CConfigFolder, HardestModeAsksOnceAndLocksTheSlider)
     EXPECT_TRUE(form.m_pTbDifficulty->IsEnabled());
 }
 
-TEST_F(CConfigFolder, PathNodesBoxIsClampedWhenLeft)
-{
+TEST_F(CConfigFolder, PathNodesBoxIsClampedWhenLeft) {
     CFrmMain& form = Form();
     struct {
         const char* pszTyped;
@@ -82,8 +78,7 @@ TEST_F(CConfigFolder, PathNodesBoxIsClampedWhenLeft)
     }
 }
 
-TEST_F(CConfigFolder, PathNodesArrowsStepByTenHundreds)
-{
+TEST_F(CConfigFolder, PathNodesArrowsStepByTenHundreds) {
     CFrmMain& form = Form();
     form.m_pCbCheats->SetFocus();
     form.m_pUdPathNodes->ClickArrow(true);
@@ -91,8 +86,7 @@ TEST_F(CConfigFolder, PathNodesArrowsStepByTenHundreds)
     EXPECT_TRUE(form.m_pEbPathNodes->IsFocused());
 }
 
-TEST_F(CConfigFolder, SmallCacheWarnsOnlyOnTheFirstExit)
-{
+TEST_F(CConfigFolder, SmallCacheWarnsOnlyOnTheFirstExit) {
     CFrmMain& form = Form();
     form.m_pEbCache->SetFocus();
     form.m_pEbCache->SetText("150");
@@ -109,8 +103,7 @@ TEST_F(CConfigFolder, SmallCacheWarnsOnlyOnTheFirstExit)
     EXPECT_EQ(form.m_pEbCache->GetText(), "100");
 }
 
-TEST_F(CConfigFolder, LargeCacheOnTheFirstExitNeverWarns)
-{
+TEST_F(CConfigFolder, LargeCacheOnTheFirstExitNeverWarns) {
     CFrmMain& form = Form();
     form.m_pEbCache->SetFocus();
     form.m_pCbCheats->SetFocus();
@@ -120,8 +113,7 @@ TEST_F(CConfigFolder, LargeCacheOnTheFirstExitNeverWarns)
     EXPECT_TRUE(m_lMessages.empty());
 }
 
-TEST_F(CConfigFolder, SmoothSoundNeedsAConfirmation)
-{
+TEST_F(CConfigFolder, SmoothSoundNeedsAConfirmation) {
     CFrmMain& form = Form();
     form.m_pCbNTSmoothSound->Click();
     EXPECT_FALSE(form.m_pCbNTSmoothSound->IsChecked());
@@ -131,8 +123,7 @@ TEST_F(CConfigFolder, SmoothSoundNeedsAConfirmation)
     EXPECT_EQ(m_lMessages, (std::vector<std::string>{"msgWinNTSound", "msgWinNTSound"}));
 }
 
-TEST_F(CConfigFolder, ColourDepthDecidesTheSoftwareBlitBoxes)
-{
+TEST_F(CConfigFolder, ColourDepthDecidesTheSoftwareBlitBoxes) {
     CFrmMain& form = Form();
     form.m_pCbSoftBlt->Click();
     form.m_pRbColor24bit->Click();
@@ -142,8 +133,7 @@ TEST_F(CConfigFolder, ColourDepthDecidesTheSoftwareBlitBoxes)
     EXPECT_TRUE(form.m_pCbSoftBlt->IsEnabled());
 }
 
-TEST_F(CConfigFolder, PageChangeEmptiesTheInfoBox)
-{
+TEST_F(CConfigFolder, PageChangeEmptiesTheInfoBox) {
     CFrmMain& form = Form();
     form.m_pMInfo->SetText("something");
     form.m_pPcMain->ClickTab(form.m_pTsGraphics);
@@ -151,4 +141,4 @@ TEST_F(CConfigFolder, PageChangeEmptiesTheInfoBox)
     EXPECT_EQ(form.m_pPcMain->GetActivePage(), form.m_pTsGraphics);
 }
 
-} // namespace
+}  // namespace

@@ -18,8 +18,7 @@ const char PO[] = "Program Options";
 const char CF[] = "Config";
 
 // The keys of a section in the order the file holds them.
-std::vector<std::string> KeysOf(const std::string& sText, const std::string& sSection)
-{
+std::vector<std::string> KeysOf(const std::string& sText, const std::string& sSection) {
     std::vector<std::string> keys;
     std::istringstream lines(sText);
     std::string sLine;
@@ -34,18 +33,40 @@ std::vector<std::string> KeysOf(const std::string& sText, const std::string& sSe
     return keys;
 }
 
-TEST_F(CConfigFolder, EmptyFolderSavesEveryDefaultInOrder)
-{
+TEST_F(CConfigFolder, EmptyFolderSavesEveryDefaultInOrder) {
     ASSERT_TRUE(Form().SaveSettings());
     const std::map<std::string, std::string> expected[3] = {
-        {{"Difficulty Level", "3"}, {"Nightmare Mode", "0"}, {"Critical Hit Screen Shake", "1"}, {"Show Quest XP", "0"},
-         {"Cheats", "0"}, {"3E Thief Sneak Attack", "0"}, {"Heal Party on Rest", "1"}, {"Maximum HP", "1"},
-         {"Environmental Audio", "0"}, {"Attack Sounds", "1"}, {"Footsteps", "1"}, {"Always Dither", "1"},
-         {"Weather", "1"}, {"Static Animations", "1"}, {"Translucent Blts", "1"}, {"Tiles Precache Percent", "50"}},
-        {{"Path Search Nodes", "32000"}, {"Maximum Frame Rate", "30"}, {"Display Movie Subtitles", "0"},
-         {"Volume Ambients", "100"}, {"NT Smooth Sound", "0"}, {"Resolution", "800"}, {"BitsPerPixel", "16"},
-         {"Full Screen", "1"}, {"SoftBlt", "0"}, {"SoftMirrorBlt", "0"}, {"SoftSrcKeyBlt", "0"},
-         {"3D Acceleration", "0"}, {"GLSetup Driver", "-1"}, {"16Bit Textures", "1"}, {"Sprite Mirror", "0"},
+        {{"Difficulty Level", "3"},
+         {"Nightmare Mode", "0"},
+         {"Critical Hit Screen Shake", "1"},
+         {"Show Quest XP", "0"},
+         {"Cheats", "0"},
+         {"3E Thief Sneak Attack", "0"},
+         {"Heal Party on Rest", "1"},
+         {"Maximum HP", "1"},
+         {"Environmental Audio", "0"},
+         {"Attack Sounds", "1"},
+         {"Footsteps", "1"},
+         {"Always Dither", "1"},
+         {"Weather", "1"},
+         {"Static Animations", "1"},
+         {"Translucent Blts", "1"},
+         {"Tiles Precache Percent", "50"}},
+        {{"Path Search Nodes", "32000"},
+         {"Maximum Frame Rate", "30"},
+         {"Display Movie Subtitles", "0"},
+         {"Volume Ambients", "100"},
+         {"NT Smooth Sound", "0"},
+         {"Resolution", "800"},
+         {"BitsPerPixel", "16"},
+         {"Full Screen", "1"},
+         {"SoftBlt", "0"},
+         {"SoftMirrorBlt", "0"},
+         {"SoftSrcKeyBlt", "0"},
+         {"3D Acceleration", "0"},
+         {"GLSetup Driver", "-1"},
+         {"16Bit Textures", "1"},
+         {"Sprite Mirror", "0"},
          {"Translucent Shadows", "1"}},
         {{"General", "3"}, {"Graphics", "3"}, {"Audio", "3"}, {"Lock", "1"}, {"CacheSize", "175"}},
     };
@@ -56,24 +77,21 @@ TEST_F(CConfigFolder, EmptyFolderSavesEveryDefaultInOrder)
         }
     }
     std::string sText = ReadFile("quorvel.ini");
-    EXPECT_EQ(KeysOf(sText, GO),
-              (std::vector<std::string>{"Difficulty Level", "Nightmare Mode", "Critical Hit Screen Shake",
-                                        "Show Quest XP", "Cheats", "3E Thief Sneak Attack", "Heal Party on Rest",
-                                        "Maximum HP", "Environmental Audio", "Attack Sounds", "Footsteps",
-                                        "Always Dither", "Weather", "Static Animations", "Translucent Blts",
-                                        "Tiles Precache Percent"}));
+    EXPECT_EQ(KeysOf(sText, GO), (std::vector<std::string>{
+                                     "Difficulty Level", "Nightmare Mode", "Critical Hit Screen Shake", "Show Quest XP",
+                                     "Cheats", "3E Thief Sneak Attack", "Heal Party on Rest", "Maximum HP",
+                                     "Environmental Audio", "Attack Sounds", "Footsteps", "Always Dither", "Weather",
+                                     "Static Animations", "Translucent Blts", "Tiles Precache Percent"}));
     EXPECT_EQ(KeysOf(sText, PO),
               (std::vector<std::string>{"Path Search Nodes", "Maximum Frame Rate", "Display Movie Subtitles",
                                         "Volume Ambients", "NT Smooth Sound", "Resolution", "BitsPerPixel",
-                                        "Full Screen", "SoftBlt", "SoftMirrorBlt", "SoftSrcKeyBlt",
-                                        "3D Acceleration", "GLSetup Driver", "16Bit Textures", "Sprite Mirror",
-                                        "Translucent Shadows"}));
+                                        "Full Screen", "SoftBlt", "SoftMirrorBlt", "SoftSrcKeyBlt", "3D Acceleration",
+                                        "GLSetup Driver", "16Bit Textures", "Sprite Mirror", "Translucent Shadows"}));
 }
 
 // The game writes "Quorvel.ini"; the utility finds that file under its own
 // spelling and keeps the game's other keys.
-TEST_F(CConfigFolder, GameSpelledSettingsFileIsReadAndUpdatedInPlace)
-{
+TEST_F(CConfigFolder, GameSpelledSettingsFileIsReadAndUpdatedInPlace) {
     WriteFile("Quorvel.ini", "[Game Options]\nCheats=1\nMouse Scroll Speed=40\n[Program Options]\nResolution=1024\n");
     EXPECT_TRUE(Form().m_pCbCheats->IsChecked());
     EXPECT_TRUE(Form().m_pRbRes1024->IsChecked());
@@ -87,21 +105,17 @@ TEST_F(CConfigFolder, GameSpelledSettingsFileIsReadAndUpdatedInPlace)
 
 struct CRoundTrip {
     const char* pszName;
-    const char* pszFile;    // the settings file before the form loads it
-    const char* pszSection; // the key whose saved value is checked
+    const char* pszFile;     // the settings file before the form loads it
+    const char* pszSection;  // the key whose saved value is checked
     const char* pszKey;
     const char* pszSaved;
 };
 
-void PrintTo(const CRoundTrip& c, std::ostream* pStream)
-{
-    *pStream << c.pszName;
-}
+void PrintTo(const CRoundTrip& c, std::ostream* pStream) { *pStream << c.pszName; }
 
 class CSettingsRoundTrip : public CConfigFolder, public ::testing::WithParamInterface<CRoundTrip> {};
 
-TEST_P(CSettingsRoundTrip, SavedValue)
-{
+TEST_P(CSettingsRoundTrip, SavedValue) {
     WriteFile("quorvel.ini", GetParam().pszFile);
     ASSERT_TRUE(Form().SaveSettings());
     EXPECT_EQ(Setting(GetParam().pszSection, GetParam().pszKey), GetParam().pszSaved);
@@ -134,16 +148,14 @@ INSTANTIATE_TEST_SUITE_P(
         CRoundTrip{"FrameRateNotANumber", "[Program Options]\nMaximum Frame Rate=fast\n", PO, "Maximum Frame Rate",
                    "30"},
         CRoundTrip{"FrameRateFromGeneralPreset", "[Config]\nGeneral=5\nLock=0\n", PO, "Maximum Frame Rate", "24"},
-        CRoundTrip{"TilesPrecache", "[Game Options]\nTiles Precache Percent=80\n", GO, "Tiles Precache Percent",
-                   "80"},
-        CRoundTrip{"No3DDriverIndex", "[Program Options]\n3D Acceleration=0\nGLSetup Driver=1\n", PO,
-                   "GLSetup Driver", "-1"},
+        CRoundTrip{"TilesPrecache", "[Game Options]\nTiles Precache Percent=80\n", GO, "Tiles Precache Percent", "80"},
+        CRoundTrip{"No3DDriverIndex", "[Program Options]\n3D Acceleration=0\nGLSetup Driver=1\n", PO, "GLSetup Driver",
+                   "-1"},
         CRoundTrip{"No3DTextures", "[Program Options]\n3D Acceleration=0\n16Bit Textures=0\n", PO, "16Bit Textures",
                    "1"}),
     [](const ::testing::TestParamInfo<CRoundTrip>& info) { return std::string(info.param.pszName); });
 
-TEST_F(CConfigFolder, HardestModeFromFileLocksTheSliderAtTheTop)
-{
+TEST_F(CConfigFolder, HardestModeFromFileLocksTheSliderAtTheTop) {
     WriteFile("quorvel.ini", "[Game Options]\nNightmare Mode=1\nDifficulty Level=1\n");
     EXPECT_TRUE(Form().m_pCbDiffNightmare->IsChecked());
     EXPECT_EQ(Form().m_pTbDifficulty->GetPosition(), 1);
@@ -151,16 +163,14 @@ TEST_F(CConfigFolder, HardestModeFromFileLocksTheSliderAtTheTop)
     EXPECT_TRUE(m_lMessages.empty());
 }
 
-TEST_F(CConfigFolder, ResolutionAboveThousandUnlocksTheLargeModes)
-{
+TEST_F(CConfigFolder, ResolutionAboveThousandUnlocksTheLargeModes) {
     WriteFile("quorvel.ini", "[Program Options]\nResolution=1152\n");
     EXPECT_TRUE(Form().m_pRbRes800->IsChecked());
     EXPECT_TRUE(Form().m_pCbResUnlock->IsChecked());
     EXPECT_TRUE(Form().m_pRbRes2048->IsEnabled());
 }
 
-TEST_F(CConfigFolder, CacheBelowRangeShowsDefaultButTypedValueIsSavedAsTyped)
-{
+TEST_F(CConfigFolder, CacheBelowRangeShowsDefaultButTypedValueIsSavedAsTyped) {
     WriteFile("quorvel.ini", "[Config]\nCacheSize=100\n");
     EXPECT_EQ(Form().m_pEbCache->GetText(), "175");
     Form().m_pEbCache->SetText("100");
@@ -168,8 +178,7 @@ TEST_F(CConfigFolder, CacheBelowRangeShowsDefaultButTypedValueIsSavedAsTyped)
     EXPECT_EQ(Setting(CF, "CacheSize"), "100");
 }
 
-TEST_F(CConfigFolder, AmbientSoundsCheckedAgainSavesFullVolume)
-{
+TEST_F(CConfigFolder, AmbientSoundsCheckedAgainSavesFullVolume) {
     WriteFile("quorvel.ini", "[Program Options]\nVolume Ambients=0\n");
     EXPECT_FALSE(Form().m_pCbAmbientSounds->IsChecked());
     Form().m_pCbAmbientSounds->Click();
@@ -177,8 +186,7 @@ TEST_F(CConfigFolder, AmbientSoundsCheckedAgainSavesFullVolume)
     EXPECT_EQ(Setting(PO, "Volume Ambients"), "100");
 }
 
-TEST_F(CConfigFolder, OpenGLWithoutDriverIsRefusedAtLoadAndByClick)
-{
+TEST_F(CConfigFolder, OpenGLWithoutDriverIsRefusedAtLoadAndByClick) {
     WriteFile("quorvel.ini", "[Program Options]\n3D Acceleration=1\n");
     EXPECT_FALSE(Form().m_pCbEnable3D->IsChecked());
     ASSERT_EQ(m_lMessages.size(), 1u);
@@ -190,12 +198,12 @@ TEST_F(CConfigFolder, OpenGLWithoutDriverIsRefusedAtLoadAndByClick)
     EXPECT_EQ(m_lMessages.size(), 2u);
 }
 
-TEST_F(CConfigFolder, OpenGLForcesThirtyTwoBitsAndClearsTheSoftwareBlits)
-{
+TEST_F(CConfigFolder, OpenGLForcesThirtyTwoBitsAndClearsTheSoftwareBlits) {
     AddDriver("a");
     AddDriver("b");
-    WriteFile("quorvel.ini", "[Program Options]\nBitsPerPixel=16\nSoftBlt=1\n3D Acceleration=1\nGLSetup Driver=1\n"
-                             "16Bit Textures=1\n");
+    WriteFile("quorvel.ini",
+              "[Program Options]\nBitsPerPixel=16\nSoftBlt=1\n3D Acceleration=1\nGLSetup Driver=1\n"
+              "16Bit Textures=1\n");
     CFrmMain& form = Form();
     EXPECT_TRUE(form.m_pRbColor32bit->IsChecked());
     EXPECT_FALSE(form.m_pRbColor16bit->IsEnabled());
@@ -218,8 +226,7 @@ TEST_F(CConfigFolder, OpenGLForcesThirtyTwoBitsAndClearsTheSoftwareBlits)
     EXPECT_EQ(Setting(PO, "GLSetup Driver"), "-1");
 }
 
-TEST_F(CConfigFolder, DisplayWithoutAModeDisablesItsButtons)
-{
+TEST_F(CConfigFolder, DisplayWithoutAModeDisablesItsButtons) {
     for (bool& b : m_startup.aModes[1]) {
         b = false;
     }
@@ -235,8 +242,7 @@ TEST_F(CConfigFolder, DisplayWithoutAModeDisablesItsButtons)
     EXPECT_TRUE(Form().m_pRbRes800->IsEnabled());
 }
 
-TEST_F(CConfigFolder, OkWritesBothFilesAndCloses)
-{
+TEST_F(CConfigFolder, OkWritesBothFilesAndCloses) {
     WriteFile("language.ini", "[Keymap Main]\nInventory=I|Inventory\n");
     Form().m_pBtnOK->Click();
     EXPECT_TRUE(Form().IsClosed());
@@ -245,16 +251,14 @@ TEST_F(CConfigFolder, OkWritesBothFilesAndCloses)
     EXPECT_NE(ReadFile("keymap.ini").find("Inventory="), std::string::npos);
 }
 
-TEST_F(CConfigFolder, CancelWritesNothing)
-{
+TEST_F(CConfigFolder, CancelWritesNothing) {
     Form().m_pBtnCancel->Click();
     EXPECT_TRUE(Form().IsClosed());
     EXPECT_FALSE(std::filesystem::exists(m_sFolder + "quorvel.ini"));
     EXPECT_FALSE(std::filesystem::exists(m_sFolder + "keymap.ini"));
 }
 
-TEST_F(CConfigFolder, FailedWriteIsReportedAndTheFormStaysOpen)
-{
+TEST_F(CConfigFolder, FailedWriteIsReportedAndTheFormStaysOpen) {
     std::filesystem::create_directory(m_sFolder + "quorvel.ini");
     Form().m_pBtnOK->Click();
     EXPECT_FALSE(Form().IsClosed());
@@ -263,8 +267,7 @@ TEST_F(CConfigFolder, FailedWriteIsReportedAndTheFormStaysOpen)
     EXPECT_FALSE(std::filesystem::exists(m_sFolder + "keymap.ini"));
 }
 
-TEST_F(CConfigFolder, KeymapSwitchHidesGeneralAndGraphicsPages)
-{
+TEST_F(CConfigFolder, KeymapSwitchHidesGeneralAndGraphicsPages) {
     m_startup.lArguments = {"-keymap", "x"};
     EXPECT_FALSE(Form().m_pTsGeneral->IsTabVisible());
     EXPECT_FALSE(Form().m_pTsGraphics->IsTabVisible());
@@ -273,8 +276,7 @@ TEST_F(CConfigFolder, KeymapSwitchHidesGeneralAndGraphicsPages)
     EXPECT_EQ(Form().m_pPcMain->GetActivePage(), Form().m_pTsGameplay);
 }
 
-TEST_F(CConfigFolder, KeymapSwitchAloneShowsEveryPage)
-{
+TEST_F(CConfigFolder, KeymapSwitchAloneShowsEveryPage) {
     m_startup.lArguments = {"-keymap"};
     for (CTabSheet* pPage : Form().m_pPcMain->GetPages()) {
         EXPECT_TRUE(pPage->IsTabVisible()) << pPage->GetName();
@@ -282,4 +284,4 @@ TEST_F(CConfigFolder, KeymapSwitchAloneShowsEveryPage)
     EXPECT_EQ(Form().m_pPcMain->GetActivePage(), Form().m_pTsGeneral);
 }
 
-} // namespace
+}  // namespace

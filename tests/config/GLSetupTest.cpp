@@ -4,30 +4,26 @@
 // started is reported.
 #include "ConfigFixture.h"
 
-
-#include <filesystem>
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
 namespace {
 
 class CGLSetup : public CConfigFolder {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         CConfigFolder::SetUp();
         AddDriver("a");
     }
 
     // A stand-in set-up program that writes its name and argument count.
-    void WriteProgram(const std::string& sName)
-    {
+    void WriteProgram(const std::string& sName) {
         WriteFile(sName, "#!/bin/sh\necho \"$0 $#\" > \"$(dirname \"$0\")/started.txt\"\n");
         std::filesystem::permissions(m_sFolder + sName, std::filesystem::perms(0755));
     }
 
-    bool WaitForStart()
-    {
+    bool WaitForStart() {
         const auto tEnd = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (!std::filesystem::exists(m_sFolder + "started.txt")) {
             if (std::chrono::steady_clock::now() > tEnd) {
@@ -41,8 +37,7 @@ protected:
     }
 };
 
-TEST_F(CGLSetup, EnabledOnlyWhileOpenGLIsOn)
-{
+TEST_F(CGLSetup, EnabledOnlyWhileOpenGLIsOn) {
     CFrmMain& form = Form();
     EXPECT_FALSE(form.m_pBtn3DSetup->IsEnabled()) << "3D is off in a missing settings file";
     form.m_pCbEnable3D->Click();
@@ -51,14 +46,12 @@ TEST_F(CGLSetup, EnabledOnlyWhileOpenGLIsOn)
     EXPECT_FALSE(form.m_pBtn3DSetup->IsEnabled());
 }
 
-TEST_F(CGLSetup, OnWithOpenGLAtLoad)
-{
+TEST_F(CGLSetup, OnWithOpenGLAtLoad) {
     WriteFile("quorvel.ini", "[Program Options]\n3D Acceleration=1\n");
     EXPECT_TRUE(Form().m_pBtn3DSetup->IsEnabled());
 }
 
-TEST_F(CGLSetup, NoToTheQuestionChangesNothing)
-{
+TEST_F(CGLSetup, NoToTheQuestionChangesNothing) {
     WriteProgram("GLSetup.exe");
     WriteFile("quorvel.ini", "[Program Options]\n3D Acceleration=1\n");
     CFrmMain& form = Form();
@@ -69,8 +62,7 @@ TEST_F(CGLSetup, NoToTheQuestionChangesNothing)
     EXPECT_FALSE(std::filesystem::exists(m_sFolder + "started.txt"));
 }
 
-TEST_F(CGLSetup, YesSavesBothFilesAndStartsTheProgramBesideTheUtility)
-{
+TEST_F(CGLSetup, YesSavesBothFilesAndStartsTheProgramBesideTheUtility) {
     WriteProgram("GLSetup.exe");
     WriteFile("quorvel.ini", "[Program Options]\n3D Acceleration=1\n");
     CFrmMain& form = Form();
@@ -82,8 +74,7 @@ TEST_F(CGLSetup, YesSavesBothFilesAndStartsTheProgramBesideTheUtility)
     EXPECT_EQ(ReadFile("started.txt"), m_sFolder + "GLSetup.exe 0\n") << "its own path, no further arguments";
 }
 
-TEST_F(CGLSetup, TheSettingNamesTheProgram)
-{
+TEST_F(CGLSetup, TheSettingNamesTheProgram) {
     std::filesystem::create_directory(m_sFolder + "tools");
     WriteProgram("tools/gl-setup");
     struct Case {
@@ -111,8 +102,7 @@ TEST_F(CGLSetup, TheSettingNamesTheProgram)
     }
 }
 
-TEST_F(CGLSetup, AProgramThatCannotStartIsReportedAndTheWindowStaysOpen)
-{
+TEST_F(CGLSetup, AProgramThatCannotStartIsReportedAndTheWindowStaysOpen) {
     WriteFile("not-a-program", "plain text\n");
     struct Case {
         const char* szWhat;
@@ -146,4 +136,4 @@ TEST_F(CGLSetup, AProgramThatCannotStartIsReportedAndTheWindowStaysOpen)
     EXPECT_FALSE(std::filesystem::exists("pwned"));
 }
 
-} // namespace
+}  // namespace

@@ -8,8 +8,7 @@
 
 namespace {
 
-TEST(LanguageText, ShortAndLongPartsAndFormatting)
-{
+TEST(LanguageText, ShortAndLongPartsAndFormatting) {
     EXPECT_EQ(CLanguage::ShortPart("Word|A sentence|more"), "Word");
     EXPECT_EQ(CLanguage::LongPart("Word|A sentence|more"), "A sentence|more");
     EXPECT_EQ(CLanguage::ShortPart("Plain"), "Plain");
@@ -19,19 +18,19 @@ TEST(LanguageText, ShortAndLongPartsAndFormatting)
     EXPECT_EQ(CLanguage::FormatOne("%s %s %d 100%%", "X"), "X %s %d 100%");
 }
 
-TEST_F(CConfigFolder, LanguageFileCaptionsHintsAndMessages)
-{
-    WriteFile("language.ini", "[Components]\n"
-                              "lFrameRate=Bildrate\n"
-                              "gbCacheOptions=Puffer|Speicher auf der Platte\n"
-                              "tsGeneral=Allgemein|x\n"
-                              "CBCHEATS=Schummeln|Konsole an\n"
-                              "btnOK=Gut\n"
-                              "rbRes800=800 mal 600\n"
-                              "noSuchControl=ignored\n"
-                              "tbDifficulty=not a caption\n"
-                              "[Config]\nFrmMain=Einstellungen\n"
-                              "[Strings]\nmsgOn=An\nmsgNoOpenGL=Kein OpenGL\n");
+TEST_F(CConfigFolder, LanguageFileCaptionsHintsAndMessages) {
+    WriteFile("language.ini",
+              "[Components]\n"
+              "lFrameRate=Bildrate\n"
+              "gbCacheOptions=Puffer|Speicher auf der Platte\n"
+              "tsGeneral=Allgemein|x\n"
+              "CBCHEATS=Schummeln|Konsole an\n"
+              "btnOK=Gut\n"
+              "rbRes800=800 mal 600\n"
+              "noSuchControl=ignored\n"
+              "tbDifficulty=not a caption\n"
+              "[Config]\nFrmMain=Einstellungen\n"
+              "[Strings]\nmsgOn=An\nmsgNoOpenGL=Kein OpenGL\n");
     CFrmMain& form = Form();
     EXPECT_EQ(form.GetCaption(), "Einstellungen");
     EXPECT_EQ(form.m_pLFrameRate->GetCaption(), "Bildrate ");
@@ -59,8 +58,7 @@ TEST_F(CConfigFolder, LanguageFileCaptionsHintsAndMessages)
     EXPECT_EQ(form.m_pMSystemInfo->GetLines()[1], "Bildrate  = 30");
 }
 
-TEST_F(CConfigFolder, ControlsOnHiddenPagesGetNoHints)
-{
+TEST_F(CConfigFolder, ControlsOnHiddenPagesGetNoHints) {
     WriteFile("language.ini", "[Components]\ngbCacheOptions=Puffer|Speicher\n");
     CFrmMain& form = Form();
     CGroupBox* pGroup = form.m_pGbCacheOptions;
@@ -70,28 +68,28 @@ TEST_F(CConfigFolder, ControlsOnHiddenPagesGetNoHints)
 
 class CKeymapFolder : public CConfigFolder {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         CConfigFolder::SetUp();
-        WriteFile("language.ini", "[Config]\nKeymap Main=Haupt\n"
-                                  "[Strings]\nFunction=Aktion\nmsgHotkeyChanged=Taste von %s genommen\n"
-                                  "[Keymap Main]\n"
-                                  "Inventory=I|Inventory\n"
-                                  "Journal=J|Journal\n"
-                                  "Map=M\n"
-                                  "Options=O|Same\n"
-                                  "Quick Save=Q|Same\n"
-                                  "Skipped=\n"
-                                  "[Keymap Wizard Spells]\n"
-                                  "Cast Wizard Spell: Sleep=|Sleep\n");
-        WriteFile("keymap.ini", "[Keymap]\nInventory=i\nJournal=;\nOptions=Z\nQuick Save=A\nUnlisted=K\n"
-                                "[Wizard Spells]\nCast Wizard Spell: Sleep=J\n");
+        WriteFile("language.ini",
+                  "[Config]\nKeymap Main=Haupt\n"
+                  "[Strings]\nFunction=Aktion\nmsgHotkeyChanged=Taste von %s genommen\n"
+                  "[Keymap Main]\n"
+                  "Inventory=I|Inventory\n"
+                  "Journal=J|Journal\n"
+                  "Map=M\n"
+                  "Options=O|Same\n"
+                  "Quick Save=Q|Same\n"
+                  "Skipped=\n"
+                  "[Keymap Wizard Spells]\n"
+                  "Cast Wizard Spell: Sleep=|Sleep\n");
+        WriteFile("keymap.ini",
+                  "[Keymap]\nInventory=i\nJournal=;\nOptions=Z\nQuick Save=A\nUnlisted=K\n"
+                  "[Wizard Spells]\nCast Wizard Spell: Sleep=J\n");
     }
 
     CKeymapEditor& Editor() { return *Form().GetKeymapEditor(); }
 
-    int RowOf(CStringGrid* pGrid, const std::string& sAction)
-    {
+    int RowOf(CStringGrid* pGrid, const std::string& sAction) {
         for (int nRow = 1; nRow < pGrid->GetRowCount(); nRow++) {
             if (pGrid->GetCell(CKeymapEditor::COL_ACTION, nRow) == sAction) {
                 return nRow;
@@ -100,21 +98,18 @@ protected:
         return -1;
     }
 
-    std::string KeyOf(int nGrid, const std::string& sAction)
-    {
+    std::string KeyOf(int nGrid, const std::string& sAction) {
         CStringGrid* pGrid = Editor().GetGrid(nGrid);
         return pGrid->GetCell(CKeymapEditor::COL_KEY, RowOf(pGrid, sAction));
     }
 
-    void Select(int nGrid, const std::string& sAction)
-    {
+    void Select(int nGrid, const std::string& sAction) {
         Editor().GetCategoryList()->ClickItem(nGrid);
         Editor().GetGrid(nGrid)->SetRow(RowOf(Editor().GetGrid(nGrid), sAction));
     }
 };
 
-TEST_F(CKeymapFolder, GridsHoldTheListedActionsSorted)
-{
+TEST_F(CKeymapFolder, GridsHoldTheListedActionsSorted) {
     CStringGrid* pMain = Editor().GetGrid(0);
     EXPECT_EQ(Editor().GetCategoryList()->GetItems()[0], "Haupt");
     EXPECT_EQ(Editor().GetCategoryList()->GetItems()[1], "*Miscellaneous");
@@ -135,8 +130,7 @@ TEST_F(CKeymapFolder, GridsHoldTheListedActionsSorted)
     EXPECT_EQ(Editor().GetGrid(1)->GetRowCount(), 1);
 }
 
-TEST_F(CKeymapFolder, TypedLetterTakesTheKeyFromAnotherCategory)
-{
+TEST_F(CKeymapFolder, TypedLetterTakesTheKeyFromAnotherCategory) {
     Select(0, "Map");
     Editor().GetCurrentGrid()->DblClick();
     ASSERT_TRUE(Editor().GetCurrentGrid()->IsEditing());
@@ -147,8 +141,7 @@ TEST_F(CKeymapFolder, TypedLetterTakesTheKeyFromAnotherCategory)
     EXPECT_EQ(Form().m_pMInfo->GetText(), "Taste von Sleep genommen");
 }
 
-TEST_F(CKeymapFolder, TypedNonLetterLeavesNoKeyAndNoMessage)
-{
+TEST_F(CKeymapFolder, TypedNonLetterLeavesNoKeyAndNoMessage) {
     Select(0, "Inventory");
     Editor().ChangeKey();
     Editor().GetCurrentGrid()->PressKey('5');
@@ -159,8 +152,7 @@ TEST_F(CKeymapFolder, TypedNonLetterLeavesNoKeyAndNoMessage)
     EXPECT_EQ(KeyOf(0, "Inventory"), "");
 }
 
-TEST_F(CKeymapFolder, ResetGivesTheDefaultAndTakesItFromItsHolder)
-{
+TEST_F(CKeymapFolder, ResetGivesTheDefaultAndTakesItFromItsHolder) {
     Select(0, "Quick Save");
     Editor().ChangeKey();
     Editor().GetCurrentGrid()->PressKey('i');
@@ -172,8 +164,7 @@ TEST_F(CKeymapFolder, ResetGivesTheDefaultAndTakesItFromItsHolder)
     EXPECT_EQ(Form().m_pMInfo->GetText(), "Taste von Same genommen");
 }
 
-TEST_F(CKeymapFolder, ResetAllOnlyAfterYes)
-{
+TEST_F(CKeymapFolder, ResetAllOnlyAfterYes) {
     Editor().ResetAllKeys();
     EXPECT_EQ(KeyOf(0, "Options"), "Z");
     m_lAnswers = {MODAL_RESULT_YES};
@@ -184,8 +175,7 @@ TEST_F(CKeymapFolder, ResetAllOnlyAfterYes)
     EXPECT_EQ(m_lMessages, (std::vector<std::string>{"msgHotkeyReset", "msgHotkeyReset"}));
 }
 
-TEST_F(CKeymapFolder, SaveWritesListedActionsAndLeavesOthers)
-{
+TEST_F(CKeymapFolder, SaveWritesListedActionsAndLeavesOthers) {
     Form().m_pBtnOK->Click();
     CIniFile keymap(m_sFolder + "keymap.ini");
     EXPECT_EQ(keymap.ReadString("Keymap", "Inventory", "(missing)"), "I");
@@ -196,4 +186,4 @@ TEST_F(CKeymapFolder, SaveWritesListedActionsAndLeavesOthers)
     EXPECT_EQ(keymap.ReadString("Wizard Spells", "Cast Wizard Spell: Sleep", "(missing)"), "J");
 }
 
-} // namespace
+}  // namespace

@@ -23,8 +23,7 @@ struct CEntryCount {
     int nTotal = 0;
 };
 
-CEntryCount CountEntries(bool bGL, bool bGLX, bool bGLU)
-{
+CEntryCount CountEntries(bool bGL, bool bGLX, bool bGLU) {
     CEntryCount c;
     auto Count = [&](void (*p)()) {
         c.nTotal++;
@@ -48,15 +47,13 @@ CEntryCount CountEntries(bool bGL, bool bGLX, bool bGLU)
     return c;
 }
 
-std::string Text(const GLubyte* p)
-{
+std::string Text(const GLubyte* p) {
     return p == nullptr ? std::string("(null)") : std::string(reinterpret_cast<const char*>(p));
 }
 
 class CDriverFolders : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         std::string sTemplate = (fs::temp_directory_path() / "gls-test-XXXXXX").string();
         std::vector<char> name(sTemplate.begin(), sTemplate.end());
         name.push_back('\0');
@@ -64,16 +61,14 @@ protected:
         m_sRoot = name.data();
     }
 
-    void TearDown() override
-    {
+    void TearDown() override {
         glsUnloadDriver();
         std::error_code ec;
         fs::remove_all(m_sRoot, ec);
     }
 
     // Copies a stand-in library into a folder of the test under a new name.
-    std::string Place(const std::string& sFolder, const std::string& sBuilt, const std::string& sAs)
-    {
+    std::string Place(const std::string& sFolder, const std::string& sBuilt, const std::string& sAs) {
         fs::create_directories(m_sRoot + "/" + sFolder);
         std::string sTarget = m_sRoot + "/" + sFolder + "/" + sAs;
         fs::copy_file(std::string(GetTestDriverFolder()) + "/" + sBuilt + ".so", sTarget,
@@ -81,14 +76,12 @@ protected:
         return sTarget;
     }
 
-    std::string Folder(const std::string& sFolder)
-    {
+    std::string Folder(const std::string& sFolder) {
         fs::create_directories(m_sRoot + "/" + sFolder);
         return m_sRoot + "/" + sFolder;
     }
 
-    void SearchFolders(std::initializer_list<const char*> folders)
-    {
+    void SearchFolders(std::initializer_list<const char*> folders) {
         std::string sList;
         for (const char* psz : folders) {
             sList += (sList.empty() ? "" : ":") + Folder(psz);
@@ -99,8 +92,7 @@ protected:
     std::string m_sRoot;
 };
 
-TEST_F(CDriverFolders, NoDriverFileListsNothing)
-{
+TEST_F(CDriverFolders, NoDriverFileListsNothing) {
     SearchFolders({"a", "b"});
     glsDriverInfo info;
     EXPECT_EQ(glsEnumerateDrivers(), 0);
@@ -109,8 +101,7 @@ TEST_F(CDriverFolders, NoDriverFileListsNothing)
     EXPECT_FALSE(glsIsDriverLoaded());
 }
 
-TEST_F(CDriverFolders, SecondLibraryInAnotherFolderIsListedAfterTheSystemOne)
-{
+TEST_F(CDriverFolders, SecondLibraryInAnotherFolderIsListedAfterTheSystemOne) {
     Place("a", "fake-gl", "libGL.so.1");
     Place("a", "fake-glu", "libGLU.so.1");
     Place("b", "fake-gl-second", "libGL.so.1");
@@ -145,8 +136,7 @@ TEST_F(CDriverFolders, SecondLibraryInAnotherFolderIsListedAfterTheSystemOne)
     EXPECT_EQ(Text(glsEntry.gluErrorString(0)), "fake-glu");
 }
 
-TEST_F(CDriverFolders, ListHoldsAtMostThreeDriversAndEachFileOnce)
-{
+TEST_F(CDriverFolders, ListHoldsAtMostThreeDriversAndEachFileOnce) {
     for (const char* psz : {"a", "b", "c", "d"}) {
         Place(psz, "fake-gl", "libGL.so.1");
     }
@@ -157,8 +147,7 @@ TEST_F(CDriverFolders, ListHoldsAtMostThreeDriversAndEachFileOnce)
     EXPECT_EQ(glsEnumerateDrivers(), 3);
 }
 
-TEST_F(CDriverFolders, VendorNeutralDriverTakesWindowSystemFromItsGlxLibrary)
-{
+TEST_F(CDriverFolders, VendorNeutralDriverTakesWindowSystemFromItsGlxLibrary) {
     Place("a", "fake-gl-only", "libOpenGL.so.0");
     SearchFolders({"a"});
     ASSERT_EQ(glsEnumerateDrivers(), 1);
@@ -176,8 +165,7 @@ TEST_F(CDriverFolders, VendorNeutralDriverTakesWindowSystemFromItsGlxLibrary)
     EXPECT_EQ(Text(glsEntry.glGetString(0x1F00)), "fake-gl-only");
 }
 
-TEST_F(CDriverFolders, DescriptionOfVersionedAndUnversionedFiles)
-{
+TEST_F(CDriverFolders, DescriptionOfVersionedAndUnversionedFiles) {
     std::string sVersioned = Place("a", "fake-gl", "libGL.so.1.7.2");
     std::string sPlain = Place("a", "fake-gl", "libplain.so");
     std::string sGLU = Place("a", "fake-glu", "libGLU.so.1");
@@ -193,8 +181,8 @@ TEST_F(CDriverFolders, DescriptionOfVersionedAndUnversionedFiles)
     EXPECT_NE(info.GLDriver.dwWriteTimeHigh, 0u);
 
     ASSERT_EQ(glsQueryDriverInfo(sPlain.c_str(), sPlainGLU.c_str(), &info), GLS_OK);
-    EXPECT_EQ(info.dwFlags, GLS_DRIVER_UNVERIFIED | GLS_DRIVER_IN_SYSTEM_FOLDER | GLS_DRIVER_UNKNOWN |
-                                GLS_DRIVER_GLU_UNVERSIONED);
+    EXPECT_EQ(info.dwFlags,
+              GLS_DRIVER_UNVERIFIED | GLS_DRIVER_IN_SYSTEM_FOLDER | GLS_DRIVER_UNKNOWN | GLS_DRIVER_GLU_UNVERSIONED);
     EXPECT_STREQ(info.aDriverDescription, "Unknown");
     EXPECT_EQ(std::string(info.GLUDriver.aFilePath), sPlainGLU);
 
@@ -204,8 +192,7 @@ TEST_F(CDriverFolders, DescriptionOfVersionedAndUnversionedFiles)
     EXPECT_STREQ(info.GLUDriver.aFilePath, "");
 }
 
-TEST_F(CDriverFolders, GluInAnotherFolderIsDroppedUnlessAnyFolderIsAllowed)
-{
+TEST_F(CDriverFolders, GluInAnotherFolderIsDroppedUnlessAnyFolderIsAllowed) {
     std::string sGL = Place("a", "fake-gl", "libGL.so.1");
     std::string sGLU = Place("b", "fake-glu", "libGLU.so.1");
     SearchFolders({"a"});
@@ -223,8 +210,7 @@ TEST_F(CDriverFolders, GluInAnotherFolderIsDroppedUnlessAnyFolderIsAllowed)
     EXPECT_EQ(Text(glsEntry.gluGetString(0)), "fake-glu");
 }
 
-TEST_F(CDriverFolders, UnreadableOrMissingDriverIsRefused)
-{
+TEST_F(CDriverFolders, UnreadableOrMissingDriverIsRefused) {
     std::string sText = Folder("a") + "/libGL.so.1";
     std::ofstream(sText) << "not a library\n";
     std::string sMissing = m_sRoot + "/a/libnothing.so.1";
@@ -242,8 +228,7 @@ TEST_F(CDriverFolders, UnreadableOrMissingDriverIsRefused)
     EXPECT_EQ(glsGetLoadedDriverFlags(), 0x80000070u);
 }
 
-TEST_F(CDriverFolders, LoadBindsEveryEntryPoint)
-{
+TEST_F(CDriverFolders, LoadBindsEveryEntryPoint) {
     std::string sGL = Place("a", "fake-gl", "libGL.so.1");
     std::string sGLU = Place("a", "fake-glu", "libGLU.so.1");
     SearchFolders({"a"});
@@ -262,8 +247,7 @@ TEST_F(CDriverFolders, LoadBindsEveryEntryPoint)
 
 // A library that lacks one entry point leaves everything as it was, both when
 // nothing was loaded (the lazy stubs stay) and when another driver was.
-TEST_F(CDriverFolders, MissingEntryPointChangesNothing)
-{
+TEST_F(CDriverFolders, MissingEntryPointChangesNothing) {
     std::string sBroken = Place("a", "fake-gl-no-viewport", "libGL.so.1");
     std::string sGood = Place("b", "fake-gl", "libGL.so.1");
     std::string sGoodGLU = Place("b", "fake-glu", "libGLU.so.1");
@@ -294,8 +278,7 @@ TEST_F(CDriverFolders, MissingEntryPointChangesNothing)
     EXPECT_EQ(Text(glsEntry.glGetString(0x1F00)), "fake-gl");
 }
 
-TEST_F(CDriverFolders, LazyStubLoadsDriverZeroOnFirstUse)
-{
+TEST_F(CDriverFolders, LazyStubLoadsDriverZeroOnFirstUse) {
     Place("a", "fake-gl", "libGL.so.1");
     Place("b", "fake-gl-second", "libGL.so.1");
     SearchFolders({"a", "b"});
@@ -307,8 +290,7 @@ TEST_F(CDriverFolders, LazyStubLoadsDriverZeroOnFirstUse)
     EXPECT_EQ(glsEntry.glXChooseVisual(nullptr, 0, nullptr), nullptr);
 }
 
-TEST_F(CDriverFolders, LazyStubWithoutAnyDriverAnswersNull)
-{
+TEST_F(CDriverFolders, LazyStubWithoutAnyDriverAnswersNull) {
     SearchFolders({"empty"});
     EXPECT_EQ(glsEntry.glXGetCurrentContext(), nullptr);
     int nValue = 7;
@@ -316,8 +298,7 @@ TEST_F(CDriverFolders, LazyStubWithoutAnyDriverAnswersNull)
     EXPECT_FALSE(glsIsDriverLoaded());
 }
 
-TEST_F(CDriverFolders, TrapOptionUnloadsAndPointsEveryEntryAtTheTrap)
-{
+TEST_F(CDriverFolders, TrapOptionUnloadsAndPointsEveryEntryAtTheTrap) {
     std::string sGL = Place("a", "fake-gl", "libGL.so.1");
     SearchFolders({"a"});
     ASSERT_EQ(glsLoadDriverFiles(sGL.c_str(), nullptr), GLS_OK);
@@ -334,8 +315,7 @@ TEST_F(CDriverFolders, TrapOptionUnloadsAndPointsEveryEntryAtTheTrap)
     EXPECT_EQ(glsGetOptions(), GLS_OPT_TRAP_UNBOUND);
 }
 
-TEST_F(CDriverFolders, ReenumerationKeepsTheLoadedDriverByPath)
-{
+TEST_F(CDriverFolders, ReenumerationKeepsTheLoadedDriverByPath) {
     Place("a", "fake-gl", "libGL.so.1");
     Place("b", "fake-gl-second", "libGL.so.1");
     SearchFolders({"a", "b"});
@@ -348,8 +328,7 @@ TEST_F(CDriverFolders, ReenumerationKeepsTheLoadedDriverByPath)
 }
 
 // The loader cache: a header, 24-byte entries, then the strings.
-std::vector<unsigned char> MakeCache(const std::vector<std::pair<std::string, std::string>>& entries)
-{
+std::vector<unsigned char> MakeCache(const std::vector<std::pair<std::string, std::string>>& entries) {
     std::vector<unsigned char> data(48 + 24 * entries.size(), 0);
     memcpy(data.data(), "glibc-ld.so.cache1.1", 20);
     auto Put = [&](size_t at, uint32_t v) {
@@ -369,8 +348,7 @@ std::vector<unsigned char> MakeCache(const std::vector<std::pair<std::string, st
     return data;
 }
 
-TEST(LoaderCache, FoldersOfTheNamedLibrariesInCacheOrder)
-{
+TEST(LoaderCache, FoldersOfTheNamedLibrariesInCacheOrder) {
     std::vector<unsigned char> data = MakeCache({{"libGL.so.1", "/opt/gl/lib/libGL.so.1"},
                                                  {"libz.so.1", "/usr/lib/libz.so.1"},
                                                  {"libOpenGL.so.0", "/usr/lib/libOpenGL.so.0"},
@@ -380,8 +358,7 @@ TEST(LoaderCache, FoldersOfTheNamedLibrariesInCacheOrder)
     EXPECT_EQ(folders, (std::vector<std::string>{"/opt/gl/lib", "/usr/lib"}));
 }
 
-TEST(LoaderCache, MalformedCacheIsRefusedWhole)
-{
+TEST(LoaderCache, MalformedCacheIsRefusedWhole) {
     std::vector<std::string> names = {"libGL.so.1"};
     std::vector<unsigned char> good = MakeCache({{"libGL.so.1", "/usr/lib/libGL.so.1"}});
 
@@ -410,8 +387,7 @@ TEST(LoaderCache, MalformedCacheIsRefusedWhole)
 
 // The entry list must name functions a real implementation exports: when the
 // machine has an OpenGL library, driver 0 of the loader's own folders loads.
-TEST(SystemDrivers, DefaultDriverOfThisMachineLoads)
-{
+TEST(SystemDrivers, DefaultDriverOfThisMachineLoads) {
     glsSetDriverFolders(nullptr);
     if (glsEnumerateDrivers() == 0) {
         GTEST_SKIP() << "no OpenGL library installed";
@@ -422,4 +398,4 @@ TEST(SystemDrivers, DefaultDriverOfThisMachineLoads)
     glsUnloadDriver();
 }
 
-} // namespace
+}  // namespace

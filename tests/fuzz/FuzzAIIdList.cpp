@@ -5,8 +5,7 @@
 
 #include "script/AIIdList.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize) {
     if (nSize > CAIIdList::MAX_TEXT_SIZE) {
         return 0;
     }

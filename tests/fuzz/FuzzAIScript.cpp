@@ -7,8 +7,7 @@
 
 #include "script/AIScript.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize) {
     CAIScript cScript;
     if (!cScript.ReadFromBuffer(reinterpret_cast<const char*>(pData), static_cast<DWORD>(nSize))) {
         return 0;
@@ -21,8 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
     }
     CString sSecond;
     cAgain.WriteToString(sSecond);
-    if (sFirst.GetLength() != sSecond.GetLength() ||
-        memcmp(static_cast<LPCSTR>(sFirst), static_cast<LPCSTR>(sSecond), static_cast<size_t>(sFirst.GetLength())) != 0) {
+    if (sFirst.GetLength() != sSecond.GetLength() || memcmp(static_cast<LPCSTR>(sFirst), static_cast<LPCSTR>(sSecond),
+                                                            static_cast<size_t>(sFirst.GetLength())) != 0) {
         abort();
     }
     return 0;

@@ -7,8 +7,7 @@
 #include "script/AIIdList.h"
 #include "script/AIScriptFile.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize) {
     static bool s_bListsSet = false;
     if (!s_bListsSet) {
         CAIIdList::SetSourceFolder(QV_SOURCE_DIR "/data/ids");

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "res/TkPackedFiles.h"
 #include "WinFiles.h"
+#include "res/TkPackedFiles.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize) {
     if (nSize > 0xFFFFFFFFu) return 0;

@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "res/TkKeyTable.h"
 #include "WinDebug.h"
+#include "res/TkKeyTable.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize) {
     if (nSize > CKEYTABLE_MAX_FILE_SIZE) return 0;

@@ -10,8 +10,8 @@ static CResBitmap& MasterPalette() {
     static std::vector<uint8_t> s_aBytes;
     if (s_aBytes.empty()) {
         s_aBytes.assign(54 + 4 * 12, 0x40);
-        const uint8_t aHeader[] = {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 4, 0, 0, 0, 4, 0, 0, 0,
-                                   1, 0, 24, 0, 0, 0, 0, 0};
+        const uint8_t aHeader[] = {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 54, 0,  0, 0, 40, 0, 0,
+                                   0,   4,   0, 0, 0, 4, 0, 0, 0, 1, 0,  24, 0, 0, 0,  0, 0};
         memcpy(s_aBytes.data(), aHeader, sizeof(aHeader));
         for (size_t i = sizeof(aHeader); i < 54; i++) s_aBytes[i] = 0;
     }

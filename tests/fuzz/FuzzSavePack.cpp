@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "res/TkSavePack.h"
 #include "WinFiles.h"
+#include "res/TkSavePack.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize) {
     if (nSize > CSAVEPACK_MAX_PACK_SIZE) return 0;

@@ -3,8 +3,8 @@
 // fetched, one removed and a text added, walking the damaged chains and free
 // list.
 
-#include <random>
 #include <algorithm>
+#include <random>
 #include <string>
 
 #include "FuzzLoaded.h"

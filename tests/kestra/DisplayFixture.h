@@ -11,12 +11,12 @@
 #include "KestraFixture.h"
 #include "KestraTalvik.h"
 #include "ResolutionLayout.h"
-#include "video/TkVidVnt.h"
-#include "video/TkVideo.h"
-#include "game/VntGame.h"
-#include "screens/VntScreen.h"
 #include "WinDraw.h"
 #include "WinWindow.h"
+#include "game/VntGame.h"
+#include "screens/VntScreen.h"
+#include "video/TkVidVnt.h"
+#include "video/TkVideo.h"
 
 inline LRESULT DisplayTestWindowProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcA(hWnd, nMsg, wParam, lParam);

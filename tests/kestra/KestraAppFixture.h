@@ -8,10 +8,10 @@
 
 #include "KestraFixture.h"
 #include "KestraTalvik.h"
-#include "ui/UIControlButton.h"
-#include "ui/UIPanel.h"
 #include "game/VntGame.h"
 #include "screens/VntScreen.h"
+#include "ui/UIControlButton.h"
+#include "ui/UIPanel.h"
 
 class KestraAppTest : public KestraFolderTest {
 public:
@@ -70,11 +70,16 @@ public:
         }
         return s + sTexts;
     }
+
 protected:
     // The talk files the application opens: the male one only.
     virtual void WriteTalkFiles() {
-        WriteFile("dialog.tlk", TalkFile({{1, "One"}, {20186, "Do you want to quit?"}, {20714, "Insert disc"},
-                                          {20715, "and press a key"}, {20716, "or Escape"}, {1001, "Hello there"},
+        WriteFile("dialog.tlk", TalkFile({{1, "One"},
+                                          {20186, "Do you want to quit?"},
+                                          {20714, "Insert disc"},
+                                          {20715, "and press a key"},
+                                          {20716, "or Escape"},
+                                          {1001, "Hello there"},
                                           {1002, "Farewell"}}));
     }
 

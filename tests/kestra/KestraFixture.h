@@ -2,9 +2,9 @@
 // there, and the platform resolves every relative path against it.
 #pragma once
 
-#include <filesystem>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <filesystem>
 
 #include <fstream>
 #include <sstream>
@@ -43,9 +43,7 @@ protected:
         ss << in.rdbuf();
         return ss.str();
     }
-    bool Exists(const std::string& sName) const {
-        return std::filesystem::exists(PathOf(sName));
-    }
+    bool Exists(const std::string& sName) const { return std::filesystem::exists(PathOf(sName)); }
     unsigned ModeOf(const std::string& sName) const {
         std::error_code ec;
         std::filesystem::file_status st = std::filesystem::status(PathOf(sName), ec);

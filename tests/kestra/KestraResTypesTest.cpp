@@ -55,8 +55,8 @@ public:
 };
 
 TEST(KestraResTypesTest, TheGameMakesItsClassesAndLeavesTheEnginesTypesToTheEngine) {
-    const WORD aGame[] = {1001, 1002, 1005, 1006, 1007, 1008, 1009, 1010, 1011, 1012, 1013,
-                          1014, 1015, 1016, 1017, 1018, 1019, 1020, 1022, 2050};
+    const WORD aGame[] = {1001, 1002, 1005, 1006, 1007, 1008, 1009, 1010, 1011, 1012,
+                          1013, 1014, 1015, 1016, 1017, 1018, 1019, 1020, 1022, 2050};
     for (WORD nType : aGame) {
         CRes* pRes = nullptr;
         ASSERT_TRUE(CreateKestraResObject(nType, pRes)) << nType;

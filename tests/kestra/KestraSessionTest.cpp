@@ -1,10 +1,10 @@
 // What the game does when the session's players come and go and when other
 // players' progress arrives.
 #include "KestraFixture.h"
-#include "messages/KestraMessage.h"
 #include "KestraTalvik.h"
 #include "TkProgressBar.h"
 #include "game/VntGame.h"
+#include "messages/KestraMessage.h"
 
 namespace {
 

@@ -5,13 +5,13 @@
 #include "GameSettings.h"
 #include "KestraFixture.h"
 #include "KestraTalvik.h"
+#include "WinMessages.h"
+#include "WinProfile.h"
 #include "base/TkUtil.h"
-#include "video/TkVideo.h"
 #include "game/VntGame.h"
 #include "screens/VntScreenConnection.h"
 #include "screens/VntScreenStartUp.h"
-#include "WinMessages.h"
-#include "WinProfile.h"
+#include "video/TkVideo.h"
 
 namespace {
 
@@ -54,8 +54,7 @@ TEST_F(KestraTalvikTest, TheConstructorReadsTheProgramOptions) {
 }
 
 TEST_F(KestraTalvikTest, AResolutionAsWideAsTheDesktopForcesFullScreen) {
-    WriteFile("Quorvel.ini",
-              "[Program Options]\nFull Screen=0\nResolution=" + std::to_string(m_nDesktopWidth) + "\n");
+    WriteFile("Quorvel.ini", "[Program Options]\nFull Screen=0\nResolution=" + std::to_string(m_nDesktopWidth) + "\n");
     CKestraTalvik app;
     EXPECT_EQ(app.m_bFullScreen, 1);
     EXPECT_TRUE(app.m_bForceFullScreen);

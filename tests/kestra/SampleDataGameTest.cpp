@@ -2,13 +2,13 @@
 // settings, key map, talk files and text tables.
 #include <filesystem>
 
-#include "script/AIIdList.h"
-#include "script/AIScript.h"
 #include "Builder.h"
 #include "KestraFixture.h"
 #include "KestraTalvik.h"
 #include "game/VntGame.h"
 #include "game/VntKeymap.h"
+#include "script/AIIdList.h"
+#include "script/AIScript.h"
 
 namespace {
 

@@ -12,15 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "objects/GameAIBase.h"
 #include "script/AIIdList.h"
 #include "script/AITrigger.h"
-#include "objects/GameAIBase.h"
 
 // A temporary folder of NAME.IDS files that identifier lists are read from.
 class CIdListFolder {
 public:
-    CIdListFolder()
-    {
+    CIdListFolder() {
         std::string sTemplate = (std::filesystem::temp_directory_path() / "qv-ids-XXXXXX").string();
         std::vector<char> aName(sTemplate.begin(), sTemplate.end());
         aName.push_back('\0');
@@ -29,16 +28,14 @@ public:
         }
         CAIIdList::SetSourceFolder(m_sFolder.c_str());
     }
-    ~CIdListFolder()
-    {
+    ~CIdListFolder() {
         CAIIdList::SetSourceFolder(CString());
         std::error_code ec;
         std::filesystem::remove_all(m_sFolder, ec);
     }
 
     // Writes NAME.IDS with a header line and then the lines given.
-    void Write(const std::string& sName, const std::string& sLines) const
-    {
+    void Write(const std::string& sName, const std::string& sLines) const {
         std::ofstream cOut(m_sFolder + "/" + sName + ".IDS", std::ios::binary);
         cOut << "IDS V1.0\n" << sLines;
     }
@@ -49,15 +46,11 @@ private:
 };
 
 // Lists are read from the project's own data folder.
-inline void UseProjectIdLists()
-{
-    CAIIdList::SetSourceFolder(QV_SOURCE_DIR "/data/ids");
-}
+inline void UseProjectIdLists() { CAIIdList::SetSourceFolder(QV_SOURCE_DIR "/data/ids"); }
 
 class CTestScripted : public CGameAIBase {
 public:
-    LONG EvaluateStatusTrigger(const CAITrigger& cTrigger) override
-    {
+    LONG EvaluateStatusTrigger(const CAITrigger& cTrigger) override {
         m_aAsked.push_back(cTrigger.m_nId);
         auto it = m_mAnswers.find(cTrigger.m_nId);
         return it == m_mAnswers.end() ? 0 : it->second;

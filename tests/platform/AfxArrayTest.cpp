@@ -34,8 +34,7 @@ struct CArrayValues<CUIntArray> {
 };
 template <>
 struct CArrayValues<CStringArray> {
-    static CString Value(int n)
-    {
+    static CString Value(int n) {
         CString s;
         if (n != 0) {
             s.Format("v%d", n);
@@ -50,8 +49,7 @@ protected:
     static auto V(int n) { return CArrayValues<ARRAY>::Value(n); }
 
     // Reads the array back as value numbers (-1 for a value no number makes).
-    std::vector<int> Numbers() const
-    {
+    std::vector<int> Numbers() const {
         std::vector<int> a;
         for (int i = 0; i < m_array.GetSize(); ++i) {
             int nFound = -1;
@@ -66,8 +64,7 @@ protected:
         return a;
     }
 
-    void Fill(int nCount)
-    {
+    void Fill(int nCount) {
         for (int i = 1; i <= nCount; ++i) {
             int nExpected = m_array.GetSize();
             EXPECT_EQ(m_array.Add(V(i)), nExpected);
@@ -80,8 +77,7 @@ protected:
 typedef ::testing::Types<CPtrArray, CDWordArray, CWordArray, CByteArray, CUIntArray, CStringArray> ArrayTypes;
 TYPED_TEST_SUITE(CArrayTest, ArrayTypes);
 
-TYPED_TEST(CArrayTest, GrowsAndKeepsEveryElement)
-{
+TYPED_TEST(CArrayTest, GrowsAndKeepsEveryElement) {
     for (int nRound = 0; nRound < 10; ++nRound) {
         this->Fill(150);
     }
@@ -99,8 +95,7 @@ TYPED_TEST(CArrayTest, GrowsAndKeepsEveryElement)
     EXPECT_EQ(this->m_array.GetUpperBound(), -1);
 }
 
-TYPED_TEST(CArrayTest, SetSizeGrowsWithZerosAndShrinks)
-{
+TYPED_TEST(CArrayTest, SetSizeGrowsWithZerosAndShrinks) {
     this->Fill(3);
     this->m_array.SetSize(6, 2);
     EXPECT_EQ(this->Numbers(), (std::vector<int>{1, 2, 3, 0, 0, 0}));
@@ -112,8 +107,7 @@ TYPED_TEST(CArrayTest, SetSizeGrowsWithZerosAndShrinks)
     EXPECT_EQ(this->m_array.GetSize(), 0);
 }
 
-TYPED_TEST(CArrayTest, SetAtGrowFillsTheGap)
-{
+TYPED_TEST(CArrayTest, SetAtGrowFillsTheGap) {
     this->m_array.SetAtGrow(3, this->V(9));
     EXPECT_EQ(this->Numbers(), (std::vector<int>{0, 0, 0, 9}));
     this->m_array.SetAtGrow(1, this->V(8));
@@ -123,13 +117,12 @@ TYPED_TEST(CArrayTest, SetAtGrowFillsTheGap)
     EXPECT_EQ(this->Numbers(), (std::vector<int>{7, 8, 6, 9}));
 }
 
-TYPED_TEST(CArrayTest, InsertAtAndRemoveAt)
-{
+TYPED_TEST(CArrayTest, InsertAtAndRemoveAt) {
     this->Fill(4);
     this->m_array.InsertAt(0, this->V(10));
     this->m_array.InsertAt(2, this->V(11), 3);
     EXPECT_EQ(this->Numbers(), (std::vector<int>{10, 1, 11, 11, 11, 2, 3, 4}));
-    this->m_array.InsertAt(8, this->V(12));  // at the end
+    this->m_array.InsertAt(8, this->V(12));      // at the end
     this->m_array.InsertAt(11, this->V(13), 2);  // past the end: a zero gap
     EXPECT_EQ(this->Numbers(), (std::vector<int>{10, 1, 11, 11, 11, 2, 3, 4, 12, 0, 0, 13, 13}));
 
@@ -141,8 +134,7 @@ TYPED_TEST(CArrayTest, InsertAtAndRemoveAt)
     EXPECT_EQ(this->Numbers(), (std::vector<int>{1, 2, 3, 4, 12}));
 }
 
-TYPED_TEST(CArrayTest, AppendCopyAndInsertAnArray)
-{
+TYPED_TEST(CArrayTest, AppendCopyAndInsertAnArray) {
     this->Fill(3);
     TypeParam other;
     other.Add(this->V(20));
@@ -165,8 +157,7 @@ TYPED_TEST(CArrayTest, AppendCopyAndInsertAnArray)
 
 // An element of the array handed back to it must be read before the array
 // moves to a bigger block.
-TYPED_TEST(CArrayTest, ElementOfTheSameArrayAsArgument)
-{
+TYPED_TEST(CArrayTest, ElementOfTheSameArrayAsArgument) {
     this->m_array.Add(this->V(5));
     for (int i = 0; i < 100; ++i) {
         this->m_array.Add(this->m_array.ElementAt(0));
@@ -179,8 +170,7 @@ TYPED_TEST(CArrayTest, ElementOfTheSameArrayAsArgument)
     EXPECT_EQ(this->m_array[499], this->V(0));
 }
 
-TYPED_TEST(CArrayTest, IndexOutsideTheArrayIsAProgrammerError)
-{
+TYPED_TEST(CArrayTest, IndexOutsideTheArrayIsAProgrammerError) {
 #ifdef NDEBUG
     GTEST_SKIP() << "assertions are compiled out";
 #else
@@ -196,8 +186,7 @@ TYPED_TEST(CArrayTest, IndexOutsideTheArrayIsAProgrammerError)
 #endif
 }
 
-TEST(CTypedPtrArrayTest, HandsOutTheElementType)
-{
+TEST(CTypedPtrArrayTest, HandsOutTheElementType) {
     struct CItem : CObject {
         explicit CItem(int n) : m_nValue(n) {}
         int m_nValue;

@@ -16,8 +16,7 @@ namespace {
 
 class CAfxFileTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         char szTemplate[] = "/tmp/qv_cfile_XXXXXX";
         ASSERT_NE(mkdtemp(szTemplate), nullptr);
         m_sRoot = szTemplate;
@@ -26,13 +25,11 @@ protected:
     }
     void TearDown() override { std::filesystem::remove_all(m_sRoot); }
 
-    std::string Content(const std::string& sRelative) const
-    {
+    std::string Content(const std::string& sRelative) const {
         std::ifstream file(m_sRoot + "/" + sRelative, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
     }
-    void MakeFile(const std::string& sRelative, const std::string& sContent) const
-    {
+    void MakeFile(const std::string& sRelative, const std::string& sContent) const {
         std::ofstream file(m_sRoot + "/" + sRelative, std::ios::binary);
         file << sContent;
     }
@@ -40,8 +37,7 @@ protected:
     // Runs the call and answers the cause of the CFileException it throws,
     // or -1 when it throws nothing.
     template <typename F>
-    static int CauseOf(F call)
-    {
+    static int CauseOf(F call) {
         try {
             call();
         } catch (CFileException* pError) {
@@ -55,8 +51,7 @@ protected:
     std::string m_sRoot;
 };
 
-TEST_F(CAfxFileTest, WriteReadSeekAndLength)
-{
+TEST_F(CAfxFileTest, WriteReadSeekAndLength) {
     CFile file;
     ASSERT_TRUE(file.Open("DATA\\Test.BIN", CFile::modeCreate | CFile::modeWrite | CFile::typeBinary));
     EXPECT_NE(file.m_hFile, CFile::hFileNull);
@@ -86,8 +81,7 @@ TEST_F(CAfxFileTest, WriteReadSeekAndLength)
     EXPECT_EQ(CauseOf([&]() { file.Seek(-11, CFile::end); }), static_cast<int>(CFileException::badSeek));
 }
 
-TEST_F(CAfxFileTest, CreateTruncatesUnlessToldNotTo)
-{
+TEST_F(CAfxFileTest, CreateTruncatesUnlessToldNotTo) {
     MakeFile("data/save.gam", "old content");
     {
         CFile file("data\\SAVE.GAM", CFile::modeCreate | CFile::modeNoTruncate | CFile::modeReadWrite);
@@ -105,8 +99,7 @@ TEST_F(CAfxFileTest, CreateTruncatesUnlessToldNotTo)
     EXPECT_EQ(Content("data/save.gam"), std::string(3, '\0'));
 }
 
-TEST_F(CAfxFileTest, OpenFailuresGiveTheirCause)
-{
+TEST_F(CAfxFileTest, OpenFailuresGiveTheirCause) {
     struct Case {
         const char* pName;
         UINT nFlags;
@@ -138,8 +131,7 @@ TEST_F(CAfxFileTest, OpenFailuresGiveTheirCause)
     EXPECT_EQ(CauseOf([&]() { closed.Write(&c, 1); }), static_cast<int>(CFileException::invalidFile));
 }
 
-TEST_F(CAfxFileTest, StatusRemoveAndRename)
-{
+TEST_F(CAfxFileTest, StatusRemoveAndRename) {
     CFileStatus status;
     EXPECT_FALSE(CFile::GetStatus("data\\missing.tlk", status));
     EXPECT_FALSE(CFile::GetStatus("missing\\dialog.tlk", status));
@@ -164,8 +156,7 @@ TEST_F(CAfxFileTest, StatusRemoveAndRename)
     EXPECT_EQ(CauseOf([]() { CFile::Remove("data\\moved.tlk"); }), static_cast<int>(CFileException::fileNotFound));
 }
 
-TEST_F(CAfxFileTest, StdioFileReadsAndWritesLines)
-{
+TEST_F(CAfxFileTest, StdioFileReadsAndWritesLines) {
     {
         CStdioFile file("data\\lines.txt", CFile::modeCreate | CFile::modeWrite | CFile::typeText);
         file.WriteString("one\r\n");

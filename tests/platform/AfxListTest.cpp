@@ -12,8 +12,7 @@ class CPtrListTest : public ::testing::Test {
 protected:
     static constexpr int kValues = 64;
 
-    void SetUp() override
-    {
+    void SetUp() override {
         for (int i = 0; i < kValues; ++i) {
             m_aValues[i] = i;
         }
@@ -21,8 +20,7 @@ protected:
 
     void* P(int n) { return &m_aValues[n]; }
 
-    static std::vector<int> Forward(const CPtrList& l)
-    {
+    static std::vector<int> Forward(const CPtrList& l) {
         std::vector<int> a;
         for (POSITION pos = l.GetHeadPosition(); pos;) {
             a.push_back(*static_cast<int*>(l.GetNext(pos)));
@@ -30,8 +28,7 @@ protected:
         return a;
     }
 
-    static std::vector<int> Backward(const CPtrList& l)
-    {
+    static std::vector<int> Backward(const CPtrList& l) {
         std::vector<int> a;
         for (POSITION pos = l.GetTailPosition(); pos;) {
             a.insert(a.begin(), *static_cast<int*>(l.GetPrev(pos)));
@@ -39,16 +36,14 @@ protected:
         return a;
     }
 
-    void ExpectContents(const CPtrList& l, const std::vector<int>& expected)
-    {
+    void ExpectContents(const CPtrList& l, const std::vector<int>& expected) {
         EXPECT_EQ(Forward(l), expected);
         EXPECT_EQ(Backward(l), expected);
         EXPECT_EQ(l.GetCount(), static_cast<int>(expected.size()));
         EXPECT_EQ(l.IsEmpty(), expected.empty() ? TRUE : FALSE);
     }
 
-    void Fill(CPtrList& l, int n)
-    {
+    void Fill(CPtrList& l, int n) {
         for (int i = 0; i < n; ++i) {
             l.AddTail(P(i));
         }
@@ -58,8 +53,7 @@ protected:
     CPtrList m_list{3};  // small blocks, so walks cross block boundaries
 };
 
-TEST_F(CPtrListTest, RemoveTheCurrentNodeWhileWalking)
-{
+TEST_F(CPtrListTest, RemoveTheCurrentNodeWhileWalking) {
     Fill(m_list, 10);
     for (POSITION pos = m_list.GetHeadPosition(); pos;) {
         POSITION posCurrent = pos;
@@ -73,8 +67,7 @@ TEST_F(CPtrListTest, RemoveTheCurrentNodeWhileWalking)
 
 // The handler of one node removes the node after it: it moves the walker's
 // position past that node first, then removes it.
-TEST_F(CPtrListTest, RemoveTheNextNodeAfterTakingItsPosition)
-{
+TEST_F(CPtrListTest, RemoveTheNextNodeAfterTakingItsPosition) {
     Fill(m_list, 10);
     std::vector<int> aVisited;
     for (POSITION pos = m_list.GetHeadPosition(); pos;) {
@@ -90,8 +83,7 @@ TEST_F(CPtrListTest, RemoveTheNextNodeAfterTakingItsPosition)
     ExpectContents(m_list, {0, 2, 3, 5, 6, 8, 9});
 }
 
-TEST_F(CPtrListTest, InsertWhileWalking)
-{
+TEST_F(CPtrListTest, InsertWhileWalking) {
     Fill(m_list, 3);
     std::vector<int> aVisited;
     for (POSITION pos = m_list.GetHeadPosition(); pos;) {
@@ -99,7 +91,7 @@ TEST_F(CPtrListTest, InsertWhileWalking)
         int n = *static_cast<int*>(m_list.GetNext(pos));
         aVisited.push_back(n);
         if (n == 1) {
-            m_list.InsertBefore(posCurrent, P(10));  // behind the walk: not visited
+            m_list.InsertBefore(posCurrent, P(10));       // behind the walk: not visited
             pos = m_list.InsertAfter(posCurrent, P(11));  // the walk goes on through it
             m_list.AddTail(P(12));
         }
@@ -108,8 +100,7 @@ TEST_F(CPtrListTest, InsertWhileWalking)
     ExpectContents(m_list, {0, 10, 1, 11, 2, 12});
 }
 
-TEST_F(CPtrListTest, OneElementListHeadIsTail)
-{
+TEST_F(CPtrListTest, OneElementListHeadIsTail) {
     POSITION pos = m_list.AddHead(P(5));
     EXPECT_EQ(m_list.GetHeadPosition(), pos);
     EXPECT_EQ(m_list.GetTailPosition(), pos);
@@ -132,8 +123,7 @@ TEST_F(CPtrListTest, OneElementListHeadIsTail)
     ExpectContents(m_list, {3});
 }
 
-TEST_F(CPtrListTest, HeadTailAndInsertAtTheEnds)
-{
+TEST_F(CPtrListTest, HeadTailAndInsertAtTheEnds) {
     m_list.AddTail(P(2));
     m_list.AddHead(P(1));
     m_list.AddTail(P(3));
@@ -147,8 +137,7 @@ TEST_F(CPtrListTest, HeadTailAndInsertAtTheEnds)
     ExpectContents(m_list, {0, 1, 2, 3, 4});
 }
 
-TEST_F(CPtrListTest, FindAndFindIndex)
-{
+TEST_F(CPtrListTest, FindAndFindIndex) {
     Fill(m_list, 5);
     m_list.AddTail(P(2));
     POSITION posFirst = m_list.Find(P(2));
@@ -172,8 +161,7 @@ TEST_F(CPtrListTest, FindAndFindIndex)
 
 // A removed node is reused by the next insertion; the positions of the nodes
 // that stayed still name them.
-TEST_F(CPtrListTest, FreedNodeIsReusedAndOtherPositionsStayValid)
-{
+TEST_F(CPtrListTest, FreedNodeIsReusedAndOtherPositionsStayValid) {
     std::vector<POSITION> aPos;
     for (int i = 0; i < 7; ++i) {
         aPos.push_back(m_list.AddTail(P(i)));
@@ -189,8 +177,7 @@ TEST_F(CPtrListTest, FreedNodeIsReusedAndOtherPositionsStayValid)
     ExpectContents(m_list, {21, 20, 0, 1, 2, 4, 6});
 }
 
-TEST_F(CPtrListTest, AddAnotherListAndItself)
-{
+TEST_F(CPtrListTest, AddAnotherListAndItself) {
     CPtrList other;
     other.AddTail(P(7));
     other.AddTail(P(8));
@@ -208,8 +195,7 @@ TEST_F(CPtrListTest, AddAnotherListAndItself)
     ExpectContents(self, {1, 2, 1, 2, 1, 2, 1, 2});
 }
 
-TEST_F(CPtrListTest, RemoveAllThenReuse)
-{
+TEST_F(CPtrListTest, RemoveAllThenReuse) {
     Fill(m_list, 20);
     m_list.RemoveAll();
     ExpectContents(m_list, {});
@@ -217,8 +203,7 @@ TEST_F(CPtrListTest, RemoveAllThenReuse)
     ExpectContents(m_list, {0, 1, 2, 3});
 }
 
-TEST_F(CPtrListTest, MisuseIsAProgrammerError)
-{
+TEST_F(CPtrListTest, MisuseIsAProgrammerError) {
 #ifdef NDEBUG
     GTEST_SKIP() << "assertions are compiled out";
 #else
@@ -232,8 +217,7 @@ TEST_F(CPtrListTest, MisuseIsAProgrammerError)
 #endif
 }
 
-TEST(CStringListTest, HoldsCopiesOfTheStrings)
-{
+TEST(CStringListTest, HoldsCopiesOfTheStrings) {
     CStringList list;
     CString s("alpha");
     list.AddTail(s);
@@ -270,8 +254,7 @@ public:
 };
 IMPLEMENT_DYNAMIC(CThing, CObject)
 
-TEST(CTypedPtrListTest, HandsOutTheElementType)
-{
+TEST(CTypedPtrListTest, HandsOutTheElementType) {
     CThing a(1);
     CThing b(2);
     CThing c(3);

@@ -12,8 +12,7 @@ namespace {
 char g_aKeySlots[20000];
 CObject g_aObjects[64];
 
-CString Text(const char* pszPrefix, int n)
-{
+CString Text(const char* pszPrefix, int n) {
     CString s;
     s.Format("%s%d", pszPrefix, n);
     return s;
@@ -66,16 +65,14 @@ protected:
     static KEY K(int n) { return CMapValues<MAP>::Key(n); }
     static VALUE V(int n) { return CMapValues<MAP>::Value(n); }
 
-    void Fill(int nCount)
-    {
+    void Fill(int nCount) {
         for (int i = 0; i < nCount; ++i) {
             m_map.SetAt(K(i), V(i));
         }
     }
 
     // Walks the whole map; every key must come exactly once with its value.
-    std::set<KEY> Walk()
-    {
+    std::set<KEY> Walk() {
         std::set<KEY> aSeen;
         POSITION pos = m_map.GetStartPosition();
         while (pos) {
@@ -99,8 +96,7 @@ typedef ::testing::Types<CMapStringToPtr, CMapStringToString, CMapStringToOb, CM
     MapTypes;
 TYPED_TEST_SUITE(CMapTest, MapTypes);
 
-TYPED_TEST(CMapTest, SetLookupOverwriteAndRemove)
-{
+TYPED_TEST(CMapTest, SetLookupOverwriteAndRemove) {
     EXPECT_TRUE(this->m_map.IsEmpty());
     EXPECT_EQ(this->m_map.GetStartPosition(), nullptr);
     typename TestFixture::VALUE value = this->V(9);
@@ -135,8 +131,7 @@ TYPED_TEST(CMapTest, SetLookupOverwriteAndRemove)
 
 // Enough entries that the table grows several times; every entry must still
 // be found and walked once.
-TYPED_TEST(CMapTest, ManyEntriesSurviveTheTableGrowing)
-{
+TYPED_TEST(CMapTest, ManyEntriesSurviveTheTableGrowing) {
     const UINT nStartSize = this->m_map.GetHashTableSize();
     this->Fill(10000);
     EXPECT_EQ(this->m_map.GetCount(), 10000);
@@ -155,8 +150,7 @@ TYPED_TEST(CMapTest, ManyEntriesSurviveTheTableGrowing)
 
 // The walk hands out an entry and has already moved past it, so removing
 // that entry (or any entry already walked) must not disturb it.
-TYPED_TEST(CMapTest, RemoveTheCurrentKeyWhileWalking)
-{
+TYPED_TEST(CMapTest, RemoveTheCurrentKeyWhileWalking) {
     this->Fill(500);
     std::set<typename TestFixture::KEY> aSeen;
     typename TestFixture::KEY keyPrevious = this->K(0);
@@ -190,8 +184,7 @@ TYPED_TEST(CMapTest, RemoveTheCurrentKeyWhileWalking)
     EXPECT_EQ(this->m_map.GetStartPosition(), nullptr);
 }
 
-TYPED_TEST(CMapTest, InitHashTableKeepsEntries)
-{
+TYPED_TEST(CMapTest, InitHashTableKeepsEntries) {
     this->m_map.InitHashTable(101);
     EXPECT_EQ(this->m_map.GetHashTableSize(), 101u);
     this->Fill(50);
@@ -200,8 +193,7 @@ TYPED_TEST(CMapTest, InitHashTableKeepsEntries)
     EXPECT_EQ(this->Walk().size(), 50u);
 }
 
-TEST(CMapStringTest, KeysAreCaseSensitiveAndEndAtAZeroByte)
-{
+TEST(CMapStringTest, KeysAreCaseSensitiveAndEndAtAZeroByte) {
     CMapStringToString map;
     map.SetAt("Name", "upper");
     map.SetAt("name", "lower");
@@ -234,8 +226,7 @@ public:
     int m_nValue;
 };
 
-TEST(CTypedPtrMapTest, HandsOutTypedKeysAndValues)
-{
+TEST(CTypedPtrMapTest, HandsOutTypedKeysAndValues) {
     CEntry a(1);
     CEntry b(2);
     CTypedPtrMap<CMapStringToOb, CString, CEntry*> map;

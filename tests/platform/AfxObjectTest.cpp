@@ -22,8 +22,7 @@ IMPLEMENT_DYNAMIC(CCat, CAnimal)
 // A class without its own record answers with its nearest base's.
 class CPuppy : public CDog {};
 
-TEST(CObjectTest, IsKindOfWalksTheBaseChain)
-{
+TEST(CObjectTest, IsKindOfWalksTheBaseChain) {
     CDog dog;
     const CObject& rObject = dog;
     EXPECT_STREQ(rObject.GetRuntimeClass()->m_lpszClassName, "CDog");
@@ -47,8 +46,7 @@ TEST(CObjectTest, IsKindOfWalksTheBaseChain)
     EXPECT_STREQ(puppy.GetRuntimeClass()->m_lpszClassName, "CDog");
 }
 
-TEST(CObjectTest, CollectionsAreObjectsWithTheirOwnClass)
-{
+TEST(CObjectTest, CollectionsAreObjectsWithTheirOwnClass) {
     CObList list;
     CStringArray array;
     CMapWordToOb map;

@@ -10,15 +10,11 @@
 
 namespace {
 
-std::string Bytes(const CString& s)
-{
-    return std::string(static_cast<LPCSTR>(s), static_cast<size_t>(s.GetLength()));
-}
+std::string Bytes(const CString& s) { return std::string(static_cast<LPCSTR>(s), static_cast<size_t>(s.GetLength())); }
 
 // --- sharing and copy-on-write ----------------------------------------------
 
-TEST(CStringSharing, CopySharesTextUntilOneSideWrites)
-{
+TEST(CStringSharing, CopySharesTextUntilOneSideWrites) {
     CString a("shared text");
     CString b = a;
     EXPECT_EQ(static_cast<LPCSTR>(a), static_cast<LPCSTR>(b));
@@ -30,8 +26,7 @@ TEST(CStringSharing, CopySharesTextUntilOneSideWrites)
 }
 
 // Every member that changes the text must separate a shared copy first.
-TEST(CStringSharing, EveryWriterLeavesTheOtherCopyAlone)
-{
+TEST(CStringSharing, EveryWriterLeavesTheOtherCopyAlone) {
     struct Case {
         const char* pszName;
         std::function<void(CString&)> write;
@@ -58,8 +53,16 @@ TEST(CStringSharing, EveryWriterLeavesTheOtherCopyAlone)
         {"AppendFormat", [](CString& s) { s.AppendFormat("%d", 42); }},
         {"assign text", [](CString& s) { s = "other"; }},
         {"Empty", [](CString& s) { s.Empty(); }},
-        {"GetBuffer", [](CString& s) { s.GetBuffer(0)[0] = 'Q'; s.ReleaseBuffer(); }},
-        {"GetBufferSetLength", [](CString& s) { memset(s.GetBufferSetLength(3), 'Q', 3); s.ReleaseBuffer(); }},
+        {"GetBuffer",
+         [](CString& s) {
+             s.GetBuffer(0)[0] = 'Q';
+             s.ReleaseBuffer();
+         }},
+        {"GetBufferSetLength",
+         [](CString& s) {
+             memset(s.GetBufferSetLength(3), 'Q', 3);
+             s.ReleaseBuffer();
+         }},
     };
     for (const Case& c : cases) {
         CString original("  AbcabcAb  ");
@@ -70,8 +73,7 @@ TEST(CStringSharing, EveryWriterLeavesTheOtherCopyAlone)
     }
 }
 
-TEST(CStringSharing, GetBufferOnASharedStringWritesOnlyItsOwnCopy)
-{
+TEST(CStringSharing, GetBufferOnASharedStringWritesOnlyItsOwnCopy) {
     CString a("abcdef");
     CString b = a;
     char* p = b.GetBuffer(32);
@@ -83,8 +85,7 @@ TEST(CStringSharing, GetBufferOnASharedStringWritesOnlyItsOwnCopy)
 }
 
 // While the buffer is out, a copy must not see later writes through it.
-TEST(CStringSharing, CopyTakenWhileBufferIsOutIsIndependent)
-{
+TEST(CStringSharing, CopyTakenWhileBufferIsOutIsIndependent) {
     CString a("hello");
     char* p = a.GetBuffer(0);
     CString b = a;
@@ -98,8 +99,7 @@ TEST(CStringSharing, CopyTakenWhileBufferIsOutIsIndependent)
     EXPECT_EQ(static_cast<LPCSTR>(a), static_cast<LPCSTR>(c));
 }
 
-TEST(CStringSharing, LockedBufferIsNeverShared)
-{
+TEST(CStringSharing, LockedBufferIsNeverShared) {
     CString a("locked");
     char* p = a.LockBuffer();
     CString b = a;
@@ -111,8 +111,7 @@ TEST(CStringSharing, LockedBufferIsNeverShared)
     EXPECT_STREQ(c, "Locked");
 }
 
-TEST(CStringSharing, MoveLeavesTheSourceEmpty)
-{
+TEST(CStringSharing, MoveLeavesTheSourceEmpty) {
     CString a("moving");
     CString b(std::move(a));
     EXPECT_STREQ(b, "moving");
@@ -127,8 +126,7 @@ TEST(CStringSharing, MoveLeavesTheSourceEmpty)
 // Copies of one text go to many threads; each changes its copy while the
 // others still share the block. Under the sanitizers a count that is not
 // atomic or a write into a shared block shows up as a fault or a race.
-TEST(CStringSharing, CopiesModifiedOnSeveralThreads)
-{
+TEST(CStringSharing, CopiesModifiedOnSeveralThreads) {
     const CString sOriginal("the quick brown fox jumps over the lazy dog");
     constexpr int kThreads = 8;
     constexpr int kRounds = 2000;
@@ -169,8 +167,7 @@ TEST(CStringSharing, CopiesModifiedOnSeveralThreads)
 
 // --- construction, buffer and embedded zeros ---------------------------------
 
-TEST(CStringBasics, Constructors)
-{
+TEST(CStringBasics, Constructors) {
     EXPECT_STREQ(CString(), "");
     EXPECT_STREQ(CString(static_cast<LPCSTR>(nullptr)), "");
     EXPECT_STREQ(CString("abc"), "abc");
@@ -181,8 +178,7 @@ TEST(CStringBasics, Constructors)
     EXPECT_TRUE(CString("abc", -1).IsEmpty());
 }
 
-TEST(CStringBasics, EmbeddedZerosCountInLengthButEndComparisons)
-{
+TEST(CStringBasics, EmbeddedZerosCountInLengthButEndComparisons) {
     CString s("AB\0CD\0\0\0", 8);
     EXPECT_EQ(s.GetLength(), 8);
     EXPECT_EQ(strlen(s), 2u);
@@ -198,8 +194,7 @@ TEST(CStringBasics, EmbeddedZerosCountInLengthButEndComparisons)
     EXPECT_STREQ(sPadded, "NAME");
 }
 
-TEST(CStringBasics, ReleaseBufferMeasuresOrTakesTheGivenLength)
-{
+TEST(CStringBasics, ReleaseBufferMeasuresOrTakesTheGivenLength) {
     CString s;
     char* p = s.GetBuffer(16);
     strcpy(p, "measured");
@@ -223,8 +218,7 @@ TEST(CStringBasics, ReleaseBufferMeasuresOrTakesTheGivenLength)
     EXPECT_STREQ(t, "x");
 }
 
-TEST(CStringBasics, GetAtSetAtAndIndexing)
-{
+TEST(CStringBasics, GetAtSetAtAndIndexing) {
     CString s("abc");
     EXPECT_EQ(s.GetAt(0), 'a');
     EXPECT_EQ(s[2], 'c');
@@ -232,8 +226,7 @@ TEST(CStringBasics, GetAtSetAtAndIndexing)
     EXPECT_STREQ(s, "aBc");
 }
 
-TEST(CStringDeathTest, IndexOutsideTheTextIsAProgrammerError)
-{
+TEST(CStringDeathTest, IndexOutsideTheTextIsAProgrammerError) {
 #ifdef NDEBUG
     GTEST_SKIP() << "assertions are compiled out";
 #else
@@ -248,8 +241,7 @@ TEST(CStringDeathTest, IndexOutsideTheTextIsAProgrammerError)
 
 // --- concatenation -----------------------------------------------------------
 
-TEST(CStringConcat, AllOperandCombinations)
-{
+TEST(CStringConcat, AllOperandCombinations) {
     CString a("ab");
     CString b("cd");
     EXPECT_STREQ(a + b, "abcd");
@@ -270,8 +262,7 @@ TEST(CStringConcat, AllOperandCombinations)
 }
 
 // Arguments that point into the string being changed must read the old text.
-TEST(CStringConcat, ArgumentsFromTheSameString)
-{
+TEST(CStringConcat, ArgumentsFromTheSameString) {
     CString s("abc");
     s += s;
     EXPECT_STREQ(s, "abcabc");
@@ -295,8 +286,7 @@ TEST(CStringConcat, ArgumentsFromTheSameString)
     EXPECT_STREQ(m, "tail");
 }
 
-TEST(CStringConcat, ManyAppendsKeepTheWholeText)
-{
+TEST(CStringConcat, ManyAppendsKeepTheWholeText) {
     CString s;
     std::string expected;
     for (int i = 0; i < 5000; ++i) {
@@ -309,30 +299,43 @@ TEST(CStringConcat, ManyAppendsKeepTheWholeText)
 
 // --- pieces and searching ----------------------------------------------------
 
-TEST(CStringPieces, MidLeftRightClampLikeTheClassicLibrary)
-{
+TEST(CStringPieces, MidLeftRightClampLikeTheClassicLibrary) {
     const CString s("abcdef");
     struct Case {
         CString result;
         const char* pszExpected;
     };
     const std::vector<Case> cases = {
-        {s.Mid(0), "abcdef"},     {s.Mid(2), "cdef"},       {s.Mid(6), ""},
-        {s.Mid(7), ""},           {s.Mid(-3), "abcdef"},    {s.Mid(1, 3), "bcd"},
-        {s.Mid(4, 10), "ef"},     {s.Mid(1, 0), ""},        {s.Mid(1, -2), ""},
-        {s.Mid(-2, 3), "abc"},    {s.Mid(2, 0x7fffffff), "cdef"},
-        {s.Left(0), ""},          {s.Left(2), "ab"},        {s.Left(6), "abcdef"},
-        {s.Left(100), "abcdef"},  {s.Left(-1), ""},         {s.Right(0), ""},
-        {s.Right(2), "ef"},       {s.Right(100), "abcdef"}, {s.Right(-1), ""},
-        {CString().Mid(0, 3), ""}, {CString().Left(3), ""}, {CString().Right(3), ""},
+        {s.Mid(0), "abcdef"},
+        {s.Mid(2), "cdef"},
+        {s.Mid(6), ""},
+        {s.Mid(7), ""},
+        {s.Mid(-3), "abcdef"},
+        {s.Mid(1, 3), "bcd"},
+        {s.Mid(4, 10), "ef"},
+        {s.Mid(1, 0), ""},
+        {s.Mid(1, -2), ""},
+        {s.Mid(-2, 3), "abc"},
+        {s.Mid(2, 0x7fffffff), "cdef"},
+        {s.Left(0), ""},
+        {s.Left(2), "ab"},
+        {s.Left(6), "abcdef"},
+        {s.Left(100), "abcdef"},
+        {s.Left(-1), ""},
+        {s.Right(0), ""},
+        {s.Right(2), "ef"},
+        {s.Right(100), "abcdef"},
+        {s.Right(-1), ""},
+        {CString().Mid(0, 3), ""},
+        {CString().Left(3), ""},
+        {CString().Right(3), ""},
     };
     for (size_t i = 0; i < cases.size(); ++i) {
         EXPECT_STREQ(cases[i].result, cases[i].pszExpected) << "case " << i;
     }
 }
 
-TEST(CStringSearch, FindEdges)
-{
+TEST(CStringSearch, FindEdges) {
     const CString s("abcabc");
     EXPECT_EQ(s.Find('a'), 0);
     EXPECT_EQ(s.Find('a', 1), 3);
@@ -359,8 +362,7 @@ TEST(CStringSearch, FindEdges)
     EXPECT_EQ(s.FindOneOf(""), -1);
 }
 
-TEST(CStringSearch, SpanIncludingAndExcluding)
-{
+TEST(CStringSearch, SpanIncludingAndExcluding) {
     const CString s("  12ab34");
     EXPECT_STREQ(s.SpanIncluding(" 12"), "  12");
     EXPECT_STREQ(s.SpanIncluding("x"), "");
@@ -370,8 +372,7 @@ TEST(CStringSearch, SpanIncludingAndExcluding)
 
 // --- editing -----------------------------------------------------------------
 
-TEST(CStringEdit, ReplaceCountsAndResults)
-{
+TEST(CStringEdit, ReplaceCountsAndResults) {
     struct Case {
         const char* pszText;
         const char* pszOld;
@@ -380,15 +381,9 @@ TEST(CStringEdit, ReplaceCountsAndResults)
         const char* pszResult;
     };
     const Case cases[] = {
-        {"a.b.c", ".", "::", 2, "a::b::c"},
-        {"aaaa", "aa", "a", 2, "aa"},
-        {"aaa", "aa", "b", 1, "ba"},
-        {"abc", "abc", "", 1, ""},
-        {"abcabc", "b", "", 2, "acac"},
-        {"abc", "x", "y", 0, "abc"},
-        {"abc", "", "y", 0, "abc"},
-        {"abc", "abcd", "y", 0, "abc"},
-        {"", "a", "b", 0, ""},
+        {"a.b.c", ".", "::", 2, "a::b::c"}, {"aaaa", "aa", "a", 2, "aa"},   {"aaa", "aa", "b", 1, "ba"},
+        {"abc", "abc", "", 1, ""},          {"abcabc", "b", "", 2, "acac"}, {"abc", "x", "y", 0, "abc"},
+        {"abc", "", "y", 0, "abc"},         {"abc", "abcd", "y", 0, "abc"}, {"", "a", "b", 0, ""},
         {"xax", "a", "aaa", 1, "xaaax"},
     };
     for (const Case& c : cases) {
@@ -407,8 +402,7 @@ TEST(CStringEdit, ReplaceCountsAndResults)
     EXPECT_EQ(t.Remove('z'), 0);
 }
 
-TEST(CStringEdit, InsertAndDeleteClamp)
-{
+TEST(CStringEdit, InsertAndDeleteClamp) {
     CString s("abc");
     EXPECT_EQ(s.Insert(-5, 'x'), 4);
     EXPECT_STREQ(s, "xabc");
@@ -434,8 +428,7 @@ TEST(CStringEdit, InsertAndDeleteClamp)
     EXPECT_STREQ(sEmpty, "q");
 }
 
-TEST(CStringEdit, CaseAndReverseTouchOnlyAscii)
-{
+TEST(CStringEdit, CaseAndReverseTouchOnlyAscii) {
     CString s("Mixed Case \xC4\xE4 _09");
     s.MakeUpper();
     EXPECT_STREQ(s, "MIXED CASE \xC4\xE4 _09");
@@ -446,8 +439,7 @@ TEST(CStringEdit, CaseAndReverseTouchOnlyAscii)
     EXPECT_STREQ(r, "cba");
 }
 
-TEST(CStringEdit, Trim)
-{
+TEST(CStringEdit, Trim) {
     struct Case {
         const char* pszText;
         std::function<void(CString&)> trim;
@@ -476,8 +468,7 @@ TEST(CStringEdit, Trim)
 
 // --- formatting ----------------------------------------------------------------
 
-TEST(CStringFormat, LongOutputIsMeasuredNotTruncated)
-{
+TEST(CStringFormat, LongOutputIsMeasuredNotTruncated) {
     std::string sLong(100000, 'z');
     CString s;
     s.Format("[%s|%d|%5.2f|%c]", sLong.c_str(), -1234567, 3.14159, 'Q');
@@ -495,8 +486,7 @@ TEST(CStringFormat, LongOutputIsMeasuredNotTruncated)
 
 // --- comparison ----------------------------------------------------------------
 
-TEST(CStringCompare, CompareVariants)
-{
+TEST(CStringCompare, CompareVariants) {
     CString s("Apple");
     EXPECT_EQ(s.Compare("Apple"), 0);
     EXPECT_LT(s.Compare("apple"), 0);
@@ -514,8 +504,7 @@ TEST(CStringCompare, CompareVariants)
     EXPECT_EQ(s.Collate("Apple"), 0);
 }
 
-TEST(CStringCompare, Operators)
-{
+TEST(CStringCompare, Operators) {
     CString a("abc");
     CString b("abd");
     EXPECT_TRUE(a == CString("abc"));

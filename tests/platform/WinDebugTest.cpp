@@ -3,33 +3,30 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 namespace {
 
 class LogFile : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         m_sPath = ::testing::TempDir() + "qv-log-" + std::to_string(getpid()) + ".log";
         std::remove(m_sPath.c_str());
         PlatformSetLogFile(m_sPath.c_str());
     }
 
-    void TearDown() override
-    {
+    void TearDown() override {
         PlatformSetLogFile(nullptr);
         std::remove(m_sPath.c_str());
     }
 
-    std::string Contents() const
-    {
+    std::string Contents() const {
         std::ifstream file(m_sPath, std::ios::binary);
         std::stringstream text;
         text << file.rdbuf();
@@ -39,8 +36,7 @@ protected:
     std::string m_sPath;
 };
 
-TEST_F(LogFile, EachLineEndsWithOneNewline)
-{
+TEST_F(LogFile, EachLineEndsWithOneNewline) {
     PlatformLog("plain %d", 1);
     PlatformLog("ended %s\n", "already");
     PlatformLog("%s", "");
@@ -50,15 +46,13 @@ TEST_F(LogFile, EachLineEndsWithOneNewline)
     EXPECT_EQ(Contents(), "plain 1\nended already\n\nraw text stays as it is\n");
 }
 
-TEST_F(LogFile, LongLinesAreWrittenWhole)
-{
+TEST_F(LogFile, LongLinesAreWrittenWhole) {
     const std::string sLong(5000, 'x');
     PlatformLog("<%s>", sLong.c_str());
     EXPECT_EQ(Contents(), "<" + sLong + ">\n");
 }
 
-TEST_F(LogFile, ReopeningAppendsAndNullStopsTheFile)
-{
+TEST_F(LogFile, ReopeningAppendsAndNullStopsTheFile) {
     PlatformLog("first");
     PlatformSetLogFile(m_sPath.c_str());
     PlatformLog("second");
@@ -67,8 +61,7 @@ TEST_F(LogFile, ReopeningAppendsAndNullStopsTheFile)
     EXPECT_EQ(Contents(), "first\nsecond\n");
 }
 
-TEST_F(LogFile, LinesFromManyThreadsDoNotInterleave)
-{
+TEST_F(LogFile, LinesFromManyThreadsDoNotInterleave) {
     const int nThreads = 8;
     const int nLines = 50;
     std::vector<std::thread> lThreads;
@@ -94,10 +87,9 @@ TEST_F(LogFile, LinesFromManyThreadsDoNotInterleave)
     EXPECT_EQ(nCount, nThreads * nLines);
 }
 
-TEST(Log, UnopenableFileIsReportedAndLeavesNoFileSet)
-{
+TEST(Log, UnopenableFileIsReportedAndLeavesNoFileSet) {
     PlatformSetLogFile("/nonexistent-folder/qv.log");
     PlatformLog("still goes to stderr");
 }
 
-} // namespace
+}  // namespace

@@ -80,7 +80,8 @@ struct CFrame {
         m_aBytes.assign(static_cast<size_t>(m_nPitch) * h, 0xFF);
     }
     void Put(int x, int y, int nBytes, Uint32 v) {
-        for (int i = 0; i < nBytes; i++) m_aBytes[static_cast<size_t>(y) * m_nPitch + x * nBytes + i] = static_cast<BYTE>(v >> (8 * i));
+        for (int i = 0; i < nBytes; i++)
+            m_aBytes[static_cast<size_t>(y) * m_nPitch + x * nBytes + i] = static_cast<BYTE>(v >> (8 * i));
     }
 };
 
@@ -97,8 +98,8 @@ protected:
         wc.lpfnWndProc = PlainProc;
         wc.lpszClassName = "PresentTestWindow";
         RegisterClassExA(&wc);
-        m_hWnd = CreateWindowExA(0, "PresentTestWindow", "present", WS_POPUP | WS_VISIBLE, 0, 0, w, h, nullptr,
-                                 nullptr, nullptr, nullptr);
+        m_hWnd = CreateWindowExA(0, "PresentTestWindow", "present", WS_POPUP | WS_VISIBLE, 0, 0, w, h, nullptr, nullptr,
+                                 nullptr, nullptr);
         return m_hWnd;
     }
 
@@ -189,11 +190,11 @@ TEST_F(PresentTest, EachFormatShowsExactColoursScaledBetweenBlackBars) {
 // shown, and black wherever the client area reaches past the surface.
 TEST_F(PresentTest, APartOfTheSurfaceShowsBlackWhereItReachesPastTheSurface) {
     const POINT PLACES[] = {
-        {-8, -1},   // past the top left
-        {40, 0},    // past the right
-        {30, 1},    // past the bottom
-        {10, 0},    // inside
-        {64, -4},   // wholly outside
+        {-8, -1},  // past the top left
+        {40, 0},   // past the right
+        {30, 1},   // past the bottom
+        {10, 0},   // inside
+        {64, -4},  // wholly outside
     };
     const int nWidth = 40, nHeight = 4;
     ASSERT_NE(MakeWindow(nWidth, nHeight), nullptr);

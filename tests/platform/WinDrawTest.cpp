@@ -48,8 +48,8 @@ protected:
             RegisterClassExA(&wc);
             s_bRegistered = true;
         }
-        m_hWnd = CreateWindowExA(0, "DrawTestWindow", "draw", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 20, w, h,
-                                 nullptr, nullptr, nullptr, nullptr);
+        m_hWnd = CreateWindowExA(0, "DrawTestWindow", "draw", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 20, w, h, nullptr,
+                                 nullptr, nullptr, nullptr);
         return m_hWnd;
     }
 
@@ -130,8 +130,8 @@ TEST_F(DrawTest, RectanglesOutsideASurfaceAreRefusedAndNothingIsWritten) {
         RECT m_rSrc;
     };
     const Case cases[] = {
-        {{-1, 0, 3, 3}, {0, 0, 4, 4}},  {{6, 6, 10, 10}, {0, 0, 4, 4}}, {{2, 2, 2, 5}, {0, 0, 4, 4}},
-        {{0, 0, 4, 4}, {0, 0, 5, 4}},   {{0, 0, 4, 4}, {3, 0, 1, 4}},   {{0, 0, 4, 4}, {0, -2, 4, 2}},
+        {{-1, 0, 3, 3}, {0, 0, 4, 4}}, {{6, 6, 10, 10}, {0, 0, 4, 4}}, {{2, 2, 2, 5}, {0, 0, 4, 4}},
+        {{0, 0, 4, 4}, {0, 0, 5, 4}},  {{0, 0, 4, 4}, {3, 0, 1, 4}},   {{0, 0, 4, 4}, {0, -2, 4, 2}},
     };
     Fill(a, nullptr, 0x111111);
     Fill(b, nullptr, 0x222222);
@@ -295,9 +295,9 @@ TEST_F(DrawTest, CopiesMatchAPixelByPixelReference) {
         const DWORD nKey = f.m_dwGreen | 0x1;  // the key's low end; the bits past the pixel are dropped
         for (const Case& c : cases) {
             for (const Key& k : keys) {
-                SCOPED_TRACE(testing::Message() << f.m_szName << " width " << c.m_nWidth << "->" << c.m_nDestWidth
-                                                << " flags " << c.m_dwFlags << " fx " << c.m_dwFx << " every "
-                                                << k.m_nEvery << " span " << k.m_nSpan);
+                SCOPED_TRACE(testing::Message()
+                             << f.m_szName << " width " << c.m_nWidth << "->" << c.m_nDestWidth << " flags "
+                             << c.m_dwFlags << " fx " << c.m_dwFx << " every " << k.m_nEvery << " span " << k.m_nSpan);
                 const int nSrcW = c.m_nWidth + 2;
                 const int nDestW = c.m_nDestWidth + 5;
                 IDirectDrawSurface* src = Make(f, static_cast<DWORD>(nSrcW), HEIGHT + 1);
@@ -308,7 +308,7 @@ TEST_F(DrawTest, CopiesMatchAPixelByPixelReference) {
                 std::vector<DWORD> aSrc(static_cast<size_t>(nSrcW) * (HEIGHT + 1));
                 for (size_t i = 0; i < aSrc.size(); i++) {
                     DWORD v = next() & nMask;
-                    if (i % 4 == 1) v = nKey - 1;  // just below the key
+                    if (i % 4 == 1) v = nKey - 1;   // just below the key
                     if (i % 4 == 3) v = nHigh + 1;  // just above it
                     if (v >= nKey && v <= nHigh) v = nKey - 1;
                     if (k.m_nEvery != 0 && i % static_cast<size_t>(k.m_nEvery) == 0) v = nKey + i % (k.m_nSpan + 1);
@@ -535,7 +535,8 @@ TEST_F(DrawTest, WindowedPrimaryShowsWhatLandsInTheClientArea) {
     m_pDD->GetDisplayMode(&mode);
     CFormatCase desktop = FORMATS[3];
     for (const CFormatCase& f : FORMATS) {
-        if (f.m_nBits == mode.ddpfPixelFormat.dwRGBBitCount && f.m_dwGreen == mode.ddpfPixelFormat.dwGBitMask) desktop = f;
+        if (f.m_nBits == mode.ddpfPixelFormat.dwRGBBitCount && f.m_dwGreen == mode.ddpfPixelFormat.dwGBitMask)
+            desktop = f;
     }
     IDirectDrawSurface* pBack = Make(desktop, 40, 30);
     Fill(pBack, nullptr, desktop.m_dwRed);

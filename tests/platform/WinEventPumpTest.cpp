@@ -18,8 +18,7 @@ class WinEventPumpTest : public CWindowFixture {
 protected:
     Uint32 SdlId(HWND hWnd) { return SDL_GetWindowID(PlatformGetSdlWindow(hWnd)); }
 
-    void PushWindowEvent(Uint8 nEvent, Sint32 nData1 = 0, Sint32 nData2 = 0)
-    {
+    void PushWindowEvent(Uint8 nEvent, Sint32 nData1 = 0, Sint32 nData2 = 0) {
         SDL_Event ev = {};
         ev.type = SDL_WINDOWEVENT;
         ev.window.windowID = SdlId(m_hWnd);
@@ -29,8 +28,7 @@ protected:
         ASSERT_EQ(1, SDL_PushEvent(&ev));
     }
 
-    void PushKey(bool bDown, SDL_Keycode nKey, Uint16 nMods = KMOD_NONE, bool bRepeat = false)
-    {
+    void PushKey(bool bDown, SDL_Keycode nKey, Uint16 nMods = KMOD_NONE, bool bRepeat = false) {
         SDL_Event ev = {};
         ev.type = bDown ? SDL_KEYDOWN : SDL_KEYUP;
         ev.key.windowID = SdlId(m_hWnd);
@@ -42,8 +40,7 @@ protected:
         ASSERT_EQ(1, SDL_PushEvent(&ev));
     }
 
-    void PushText(const char* pszText)
-    {
+    void PushText(const char* pszText) {
         SDL_Event ev = {};
         ev.type = SDL_TEXTINPUT;
         ev.text.windowID = SdlId(m_hWnd);
@@ -51,8 +48,7 @@ protected:
         ASSERT_EQ(1, SDL_PushEvent(&ev));
     }
 
-    void PushButton(bool bDown, Uint8 nButton, Uint8 nClicks, Sint32 x, Sint32 y)
-    {
+    void PushButton(bool bDown, Uint8 nButton, Uint8 nClicks, Sint32 x, Sint32 y) {
         SDL_Event ev = {};
         ev.type = bDown ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
         ev.button.windowID = SdlId(m_hWnd);
@@ -65,21 +61,18 @@ protected:
     }
 
     // The messages of these numbers that the pump produced, in order.
-    std::vector<MSG> Pumped(std::initializer_list<UINT> lNumbers)
-    {
+    std::vector<MSG> Pumped(std::initializer_list<UINT> lNumbers) {
         std::vector<MSG> lMatching;
         for (const MSG& msg : DispatchAll()) {
             for (UINT nNumber : lNumbers) {
-                if (msg.message == nNumber)
-                    lMatching.push_back(msg);
+                if (msg.message == nNumber) lMatching.push_back(msg);
             }
         }
         return lMatching;
     }
 };
 
-TEST_F(WinEventPumpTest, WindowCloseBecomesWmCloseToThatWindowOnly)
-{
+TEST_F(WinEventPumpTest, WindowCloseBecomesWmCloseToThatWindowOnly) {
     HWND hOther = CreateExtraWindow();
     PushWindowEvent(SDL_WINDOWEVENT_CLOSE);
     auto lMessages = Pumped({WM_CLOSE});
@@ -92,8 +85,7 @@ TEST_F(WinEventPumpTest, WindowCloseBecomesWmCloseToThatWindowOnly)
     EXPECT_FALSE(PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) << "closing a window is no quit";
 }
 
-TEST_F(WinEventPumpTest, SdlQuitDestroysEveryTopLevelWindow)
-{
+TEST_F(WinEventPumpTest, SdlQuitDestroysEveryTopLevelWindow) {
     HWND hOther = CreateExtraWindow();
     SDL_Event ev = {};
     ev.type = SDL_QUIT;
@@ -106,8 +98,7 @@ TEST_F(WinEventPumpTest, SdlQuitDestroysEveryTopLevelWindow)
     EXPECT_FALSE(IsWindow(hOther));
 }
 
-TEST_F(WinEventPumpTest, FocusChangesBecomeActivationMessagesInOrder)
-{
+TEST_F(WinEventPumpTest, FocusChangesBecomeActivationMessagesInOrder) {
     SetFocus(nullptr);
     PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
     auto lGained = Pumped({WM_ACTIVATEAPP, WM_SETFOCUS, WM_KILLFOCUS});
@@ -126,8 +117,7 @@ TEST_F(WinEventPumpTest, FocusChangesBecomeActivationMessagesInOrder)
     EXPECT_EQ(nullptr, GetFocus());
 }
 
-TEST_F(WinEventPumpTest, MovesSizesAndExposuresBecomeTheirMessages)
-{
+TEST_F(WinEventPumpTest, MovesSizesAndExposuresBecomeTheirMessages) {
     PushWindowEvent(SDL_WINDOWEVENT_MOVED, 50, -60);
     auto lMoves = Pumped({WM_MOVE});
     ASSERT_EQ(1u, lMoves.size());
@@ -154,8 +144,7 @@ TEST_F(WinEventPumpTest, MovesSizesAndExposuresBecomeTheirMessages)
     EXPECT_EQ(static_cast<UINT>(WM_PAINT), lSizes[2].message);
 }
 
-TEST_F(WinEventPumpTest, DisplayChangesReachTheWindows)
-{
+TEST_F(WinEventPumpTest, DisplayChangesReachTheWindows) {
     SDL_Event ev = {};
     ev.type = SDL_DISPLAYEVENT;
     ev.display.event = SDL_DISPLAYEVENT_ORIENTATION;
@@ -168,30 +157,25 @@ TEST_F(WinEventPumpTest, DisplayChangesReachTheWindows)
 
 struct CKeyCase {
     const char* m_pszName;
-    std::vector<std::pair<bool, SDL_Keycode>> m_lPresses; // down?, key; Alt from these alone
+    std::vector<std::pair<bool, SDL_Keycode>> m_lPresses;  // down?, key; Alt from these alone
     Uint16 m_nLastMods;
     bool m_bLastRepeat;
     UINT m_nMessage;
     WPARAM m_wParam;
-    DWORD m_dwBits; // lParam
+    DWORD m_dwBits;  // lParam
 };
 
 // Test names say which case failed; the raw bytes would not.
-void PrintTo(const CKeyCase& test, std::ostream* pOut)
-{
-    *pOut << test.m_pszName;
-}
+void PrintTo(const CKeyCase& test, std::ostream* pOut) { *pOut << test.m_pszName; }
 
-class WinEventPumpKeyTest : public WinEventPumpTest, public ::testing::WithParamInterface<CKeyCase> {
-};
+class WinEventPumpKeyTest : public WinEventPumpTest, public ::testing::WithParamInterface<CKeyCase> {};
 
-TEST_P(WinEventPumpKeyTest, KeyEventsBecomeKeyMessages)
-{
+TEST_P(WinEventPumpKeyTest, KeyEventsBecomeKeyMessages) {
     const CKeyCase& test = GetParam();
     for (size_t i = 0; i < test.m_lPresses.size(); ++i) {
         bool bLast = i + 1 == test.m_lPresses.size();
-        PushKey(test.m_lPresses[i].first, test.m_lPresses[i].second, bLast ? test.m_nLastMods : static_cast<Uint16>(KMOD_NONE),
-                bLast && test.m_bLastRepeat);
+        PushKey(test.m_lPresses[i].first, test.m_lPresses[i].second,
+                bLast ? test.m_nLastMods : static_cast<Uint16>(KMOD_NONE), bLast && test.m_bLastRepeat);
     }
     auto lKeys = Pumped({WM_KEYDOWN, WM_KEYUP, WM_SYSKEYDOWN, WM_SYSKEYUP});
     ASSERT_EQ(test.m_lPresses.size(), lKeys.size());
@@ -210,26 +194,40 @@ INSTANTIATE_TEST_SUITE_P(
     Keys, WinEventPumpKeyTest,
     ::testing::Values(
         CKeyCase{"Letter", {{true, SDLK_a}}, KMOD_NONE, false, WM_KEYDOWN, 'A', 1},
-        CKeyCase{"LetterUp", {{true, SDLK_a}, {false, SDLK_a}}, KMOD_NONE, false, WM_KEYUP, 'A',
-                 1 | WAS_DOWN_BIT | UP_BIT},
+        CKeyCase{
+            "LetterUp", {{true, SDLK_a}, {false, SDLK_a}}, KMOD_NONE, false, WM_KEYUP, 'A', 1 | WAS_DOWN_BIT | UP_BIT},
         CKeyCase{"AutoRepeat", {{true, SDLK_a}, {true, SDLK_a}}, KMOD_NONE, true, WM_KEYDOWN, 'A', 1 | WAS_DOWN_BIT},
         CKeyCase{"AltAlone", {{true, SDLK_LALT}}, KMOD_LALT, false, WM_SYSKEYDOWN, VK_MENU, 1 | ALT_BIT},
-        CKeyCase{"AltEnter", {{true, SDLK_LALT}, {true, SDLK_RETURN}}, KMOD_LALT, false, WM_SYSKEYDOWN, VK_RETURN,
+        CKeyCase{"AltEnter",
+                 {{true, SDLK_LALT}, {true, SDLK_RETURN}},
+                 KMOD_LALT,
+                 false,
+                 WM_SYSKEYDOWN,
+                 VK_RETURN,
                  1 | ALT_BIT},
-        CKeyCase{"RightAltUp", {{true, SDLK_RALT}, {false, SDLK_RALT}}, KMOD_NONE, false, WM_SYSKEYUP, VK_MENU,
+        CKeyCase{"RightAltUp",
+                 {{true, SDLK_RALT}, {false, SDLK_RALT}},
+                 KMOD_NONE,
+                 false,
+                 WM_SYSKEYUP,
+                 VK_MENU,
                  1 | ALT_BIT | WAS_DOWN_BIT | UP_BIT},
-        CKeyCase{"AltFromModifiersOnly", {{true, SDLK_RETURN}}, KMOD_RALT, false, WM_SYSKEYDOWN, VK_RETURN,
-                 1 | ALT_BIT},
+        CKeyCase{
+            "AltFromModifiersOnly", {{true, SDLK_RETURN}}, KMOD_RALT, false, WM_SYSKEYDOWN, VK_RETURN, 1 | ALT_BIT},
         CKeyCase{"F10", {{true, SDLK_F10}}, KMOD_NONE, false, WM_SYSKEYDOWN, VK_F10, 1},
-        CKeyCase{"F10Up", {{true, SDLK_F10}, {false, SDLK_F10}}, KMOD_NONE, false, WM_SYSKEYUP, VK_F10,
+        CKeyCase{"F10Up",
+                 {{true, SDLK_F10}, {false, SDLK_F10}},
+                 KMOD_NONE,
+                 false,
+                 WM_SYSKEYUP,
+                 VK_F10,
                  1 | WAS_DOWN_BIT | UP_BIT},
         CKeyCase{"RightShift", {{true, SDLK_RSHIFT}}, KMOD_RSHIFT, false, WM_KEYDOWN, VK_SHIFT, 1},
         CKeyCase{"LeftControl", {{true, SDLK_LCTRL}}, KMOD_LCTRL, false, WM_KEYDOWN, VK_CONTROL, 1},
         CKeyCase{"KeypadEnter", {{true, SDLK_KP_ENTER}}, KMOD_NONE, false, WM_KEYDOWN, VK_RETURN, 1}),
     [](const ::testing::TestParamInfo<CKeyCase>& info) { return std::string(info.param.m_pszName); });
 
-TEST_F(WinEventPumpTest, KeyEventsUpdateThePolledStateBeforeTheMessageIsTaken)
-{
+TEST_F(WinEventPumpTest, KeyEventsUpdateThePolledStateBeforeTheMessageIsTaken) {
     PushKey(true, SDLK_RSHIFT, KMOD_RSHIFT);
     MSG msg;
     ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE));
@@ -241,8 +239,7 @@ TEST_F(WinEventPumpTest, KeyEventsUpdateThePolledStateBeforeTheMessageIsTaken)
     EXPECT_EQ(0, GetAsyncKeyState(VK_SHIFT) & 0x8000);
 }
 
-TEST_F(WinEventPumpTest, TextBecomesOneCharacterMessagePerCharacter)
-{
+TEST_F(WinEventPumpTest, TextBecomesOneCharacterMessagePerCharacter) {
     // 'a', e-acute (fits a byte), the euro sign (does not), a stray continuation byte.
     PushText("a\xC3\xA9\xE2\x82\xAC\x80z");
     auto lChars = Pumped({WM_CHAR, WM_SYSCHAR});
@@ -254,8 +251,7 @@ TEST_F(WinEventPumpTest, TextBecomesOneCharacterMessagePerCharacter)
     }
 }
 
-TEST_F(WinEventPumpTest, TextWithAltHeldBecomesSystemCharacters)
-{
+TEST_F(WinEventPumpTest, TextWithAltHeldBecomesSystemCharacters) {
     PushKey(true, SDLK_LALT, KMOD_LALT);
     PushText("x");
     auto lChars = Pumped({WM_CHAR, WM_SYSCHAR});
@@ -264,8 +260,7 @@ TEST_F(WinEventPumpTest, TextWithAltHeldBecomesSystemCharacters)
     EXPECT_EQ(static_cast<WPARAM>('x'), lChars[0].wParam);
 }
 
-TEST_F(WinEventPumpTest, TruncatedTextIsRefusedCharacterByCharacter)
-{
+TEST_F(WinEventPumpTest, TruncatedTextIsRefusedCharacterByCharacter) {
     // A three-byte lead with one continuation at the end of the text.
     PushText("\xE2\x82");
     auto lChars = Pumped({WM_CHAR});
@@ -274,8 +269,7 @@ TEST_F(WinEventPumpTest, TruncatedTextIsRefusedCharacterByCharacter)
     EXPECT_EQ(static_cast<WPARAM>('?'), lChars[1].wParam);
 }
 
-TEST_F(WinEventPumpTest, MouseMotionTracksTheScreenPosition)
-{
+TEST_F(WinEventPumpTest, MouseMotionTracksTheScreenPosition) {
     SDL_Event ev = {};
     ev.type = SDL_MOUSEMOTION;
     ev.motion.windowID = SdlId(m_hWnd);
@@ -292,8 +286,7 @@ TEST_F(WinEventPumpTest, MouseMotionTracksTheScreenPosition)
     EXPECT_EQ(WINDOW_Y + 7, pt.y);
 }
 
-TEST_F(WinEventPumpTest, ButtonsBecomeButtonMessagesWithDoubleClicksForTheClass)
-{
+TEST_F(WinEventPumpTest, ButtonsBecomeButtonMessagesWithDoubleClicksForTheClass) {
     PushButton(true, SDL_BUTTON_LEFT, 1, 3, 4);
     PushButton(false, SDL_BUTTON_LEFT, 1, 3, 4);
     PushButton(true, SDL_BUTTON_LEFT, 2, 3, 4);
@@ -302,11 +295,10 @@ TEST_F(WinEventPumpTest, ButtonsBecomeButtonMessagesWithDoubleClicksForTheClass)
     PushButton(true, SDL_BUTTON_MIDDLE, 2, 3, 4);
     auto lButtons = Pumped({WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_RBUTTONDOWN, WM_RBUTTONUP,
                             WM_MBUTTONDOWN, WM_MBUTTONDBLCLK});
-    const UINT aExpected[] = {WM_LBUTTONDOWN, WM_LBUTTONUP,   WM_LBUTTONDBLCLK,
-                              WM_RBUTTONDOWN, WM_RBUTTONUP,   WM_MBUTTONDBLCLK};
+    const UINT aExpected[] = {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK,
+                              WM_RBUTTONDOWN, WM_RBUTTONUP, WM_MBUTTONDBLCLK};
     ASSERT_EQ(6u, lButtons.size());
-    for (size_t i = 0; i < lButtons.size(); ++i)
-        EXPECT_EQ(aExpected[i], lButtons[i].message) << i;
+    for (size_t i = 0; i < lButtons.size(); ++i) EXPECT_EQ(aExpected[i], lButtons[i].message) << i;
     EXPECT_EQ(static_cast<WPARAM>(MK_LBUTTON), lButtons[0].wParam);
     EXPECT_EQ(0u, lButtons[1].wParam);
     EXPECT_EQ(3, GET_X_LPARAM(lButtons[0].lParam));
@@ -315,13 +307,11 @@ TEST_F(WinEventPumpTest, ButtonsBecomeButtonMessagesWithDoubleClicksForTheClass)
     EXPECT_NE(0, GetAsyncKeyState(VK_MBUTTON) & 0x8000);
 }
 
-LRESULT PlainProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
-{
+LRESULT PlainProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcA(hWnd, uMsg, wParam, lParam);
 }
 
-TEST_F(WinEventPumpTest, AClassWithoutDoubleClicksGetsASecondDown)
-{
+TEST_F(WinEventPumpTest, AClassWithoutDoubleClicksGetsASecondDown) {
     WNDCLASSEXA wc = {};
     wc.cbSize = sizeof(wc);
     wc.lpfnWndProc = PlainProc;
@@ -350,16 +340,11 @@ struct CWheelCase {
 };
 
 // Test names say which case failed; the raw bytes would not.
-void PrintTo(const CWheelCase& test, std::ostream* pOut)
-{
-    *pOut << test.m_pszName;
-}
+void PrintTo(const CWheelCase& test, std::ostream* pOut) { *pOut << test.m_pszName; }
 
-class WinEventPumpWheelTest : public WinEventPumpTest, public ::testing::WithParamInterface<CWheelCase> {
-};
+class WinEventPumpWheelTest : public WinEventPumpTest, public ::testing::WithParamInterface<CWheelCase> {};
 
-TEST_P(WinEventPumpWheelTest, WheelNotchesAreWheelDeltasWithScreenCoordinates)
-{
+TEST_P(WinEventPumpWheelTest, WheelNotchesAreWheelDeltasWithScreenCoordinates) {
     SDL_Event motion = {};
     motion.type = SDL_MOUSEMOTION;
     motion.motion.windowID = SdlId(m_hWnd);
@@ -389,8 +374,7 @@ INSTANTIATE_TEST_SUITE_P(Wheel, WinEventPumpWheelTest,
                              return std::string(info.param.m_pszName);
                          });
 
-TEST_F(WinEventPumpTest, EventsForUnknownWindowsGoToTheFocusWindowOrNowhere)
-{
+TEST_F(WinEventPumpTest, EventsForUnknownWindowsGoToTheFocusWindowOrNowhere) {
     SDL_Event ev = {};
     ev.type = SDL_KEYDOWN;
     ev.key.windowID = 0;
@@ -413,8 +397,7 @@ TEST_F(WinEventPumpTest, EventsForUnknownWindowsGoToTheFocusWindowOrNowhere)
     EXPECT_TRUE(Pumped({WM_CLOSE}).empty());
 }
 
-TEST_F(WinEventPumpTest, EventsArePumpedOnlyOnTheWindowThread)
-{
+TEST_F(WinEventPumpTest, EventsArePumpedOnlyOnTheWindowThread) {
     SDL_Event ev = {};
     ev.type = SDL_WINDOWEVENT;
     ev.window.windowID = SdlId(m_hWnd);
@@ -430,4 +413,4 @@ TEST_F(WinEventPumpTest, EventsArePumpedOnlyOnTheWindowThread)
     EXPECT_EQ(1u, Pumped({WM_PAINT}).size());
 }
 
-} // namespace
+}  // namespace

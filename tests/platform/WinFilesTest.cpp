@@ -22,8 +22,7 @@ namespace {
 // land inside it.
 class CWinFilesTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         char szTemplate[] = "/tmp/qv_files_XXXXXX";
         ASSERT_NE(mkdtemp(szTemplate), nullptr);
         m_sRoot = szTemplate;
@@ -33,20 +32,17 @@ protected:
 
     std::string Real(const std::string& sRelative) const { return m_sRoot + "/" + sRelative; }
     void MakeFolder(const std::string& sRelative) const { ASSERT_EQ(mkdir(Real(sRelative).c_str(), 0777), 0); }
-    void MakeFile(const std::string& sRelative, const std::string& sContent = "x") const
-    {
+    void MakeFile(const std::string& sRelative, const std::string& sContent = "x") const {
         std::ofstream file(Real(sRelative), std::ios::binary);
         file << sContent;
     }
-    std::string Content(const std::string& sRelative) const
-    {
+    std::string Content(const std::string& sRelative) const {
         std::ifstream file(Real(sRelative), std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
     }
 
     // Every name a pattern finds, in the order the search returns them.
-    std::vector<std::string> FindAll(const char* pPattern) const
-    {
+    std::vector<std::string> FindAll(const char* pPattern) const {
         std::vector<std::string> lNames;
         WIN32_FIND_DATAA data;
         HANDLE hFind = FindFirstFileA(pPattern, &data);
@@ -64,8 +60,7 @@ protected:
     std::string m_sRoot;
 };
 
-TEST_F(CWinFilesTest, ResolveMatchesComponentsWithoutRegardToCase)
-{
+TEST_F(CWinFilesTest, ResolveMatchesComponentsWithoutRegardToCase) {
     MakeFolder("data");
     MakeFile("data/talvik.key");
     MakeFolder("Save");
@@ -95,8 +90,7 @@ TEST_F(CWinFilesTest, ResolveMatchesComponentsWithoutRegardToCase)
     EXPECT_EQ(ResolvePath(nullptr), "");
 }
 
-TEST_F(CWinFilesTest, ResolvePrefersTheExactSpellingOverACaseVariant)
-{
+TEST_F(CWinFilesTest, ResolvePrefersTheExactSpellingOverACaseVariant) {
     MakeFile("readme.txt", "lower");
     MakeFile("README.txt", "upper");
     EXPECT_EQ(ResolvePath("readme.txt"), Real("readme.txt"));
@@ -105,8 +99,7 @@ TEST_F(CWinFilesTest, ResolvePrefersTheExactSpellingOverACaseVariant)
     EXPECT_EQ(ResolvePath("Readme.TXT"), Real("README.txt"));
 }
 
-TEST_F(CWinFilesTest, CurrentDirectoryIsTheBaseFolderWithTheClassicLengthContract)
-{
+TEST_F(CWinFilesTest, CurrentDirectoryIsTheBaseFolderWithTheClassicLengthContract) {
     DWORD nLength = static_cast<DWORD>(m_sRoot.size());
     std::vector<char> buffer(nLength + 1, '#');
     EXPECT_EQ(GetCurrentDirectoryA(nLength, buffer.data()), nLength + 1);
@@ -116,8 +109,7 @@ TEST_F(CWinFilesTest, CurrentDirectoryIsTheBaseFolderWithTheClassicLengthContrac
     EXPECT_STREQ(GetBaseFolder(), m_sRoot.c_str());
 }
 
-TEST_F(CWinFilesTest, RelativeBaseFolderIsTakenAgainstTheCurrentOne)
-{
+TEST_F(CWinFilesTest, RelativeBaseFolderIsTakenAgainstTheCurrentOne) {
     MakeFolder("Data");
     const char* pOld = GetBaseFolder();
     SetBaseFolder("data");
@@ -126,28 +118,17 @@ TEST_F(CWinFilesTest, RelativeBaseFolderIsTakenAgainstTheCurrentOne)
     EXPECT_EQ(ResolvePath("x.bif"), Real("Data/x.bif"));
 }
 
-TEST(WinFilesNames, PlainFileNameAcceptsOnlyOneSafeComponent)
-{
+TEST(WinFilesNames, PlainFileNameAcceptsOnlyOneSafeComponent) {
     struct Case {
         const char* pName;
         size_t nMax;
         BOOL bPlain;
     };
     const Case aCases[] = {
-        {"SAVE01.gam", 32, TRUE},
-        {"a..b", 32, TRUE},
-        {"..", 32, FALSE},
-        {".", 32, FALSE},
-        {"", 32, FALSE},
-        {"dir/x", 32, FALSE},
-        {"dir\\x", 32, FALSE},
-        {"c:x", 32, FALSE},
-        {"hd0:x", 32, FALSE},
-        {"tab\tname", 32, FALSE},
-        {"bell\x07", 32, FALSE},
-        {"del\x7f", 32, FALSE},
-        {"12345678", 8, TRUE},
-        {"123456789", 8, FALSE},
+        {"SAVE01.gam", 32, TRUE}, {"a..b", 32, TRUE},       {"..", 32, FALSE},       {".", 32, FALSE},
+        {"", 32, FALSE},          {"dir/x", 32, FALSE},     {"dir\\x", 32, FALSE},   {"c:x", 32, FALSE},
+        {"hd0:x", 32, FALSE},     {"tab\tname", 32, FALSE}, {"bell\x07", 32, FALSE}, {"del\x7f", 32, FALSE},
+        {"12345678", 8, TRUE},    {"123456789", 8, FALSE},
     };
     for (const Case& c : aCases) {
         EXPECT_EQ(IsPlainFileName(c.pName, c.nMax), c.bPlain) << c.pName;
@@ -155,8 +136,7 @@ TEST(WinFilesNames, PlainFileNameAcceptsOnlyOneSafeComponent)
     EXPECT_FALSE(IsPlainFileName(nullptr, 32));
 }
 
-TEST_F(CWinFilesTest, FindMatchesMasksWithoutRegardToCase)
-{
+TEST_F(CWinFilesTest, FindMatchesMasksWithoutRegardToCase) {
     MakeFile("a.bif", "12345");
     MakeFile("B.BIF");
     MakeFile("abc.txt");
@@ -190,8 +170,7 @@ TEST_F(CWinFilesTest, FindMatchesMasksWithoutRegardToCase)
     EXPECT_TRUE(CloseHandle(hFind));  // a find handle is a handle like any other
 }
 
-TEST_F(CWinFilesTest, FindWithoutMatchReportsWhatIsMissing)
-{
+TEST_F(CWinFilesTest, FindWithoutMatchReportsWhatIsMissing) {
     MakeFile("a.bif");
     struct Case {
         const char* pPattern;
@@ -219,8 +198,7 @@ TEST_F(CWinFilesTest, FindWithoutMatchReportsWhatIsMissing)
     EXPECT_TRUE(CloseHandle(hEvent));
 }
 
-TEST_F(CWinFilesTest, AttributesAndReadOnlyRoundTrip)
-{
+TEST_F(CWinFilesTest, AttributesAndReadOnlyRoundTrip) {
     MakeFolder("Folder");
     MakeFile("file.dat");
     EXPECT_EQ(GetFileAttributesA("FOLDER"), FILE_ATTRIBUTE_DIRECTORY);
@@ -242,8 +220,7 @@ TEST_F(CWinFilesTest, AttributesAndReadOnlyRoundTrip)
     EXPECT_FALSE(SetFileAttributesA("absent.dat", FILE_ATTRIBUTE_NORMAL));
 }
 
-TEST_F(CWinFilesTest, CopyFileHonoursFailIfExistsAndNeverEmptiesItsSource)
-{
+TEST_F(CWinFilesTest, CopyFileHonoursFailIfExistsAndNeverEmptiesItsSource) {
     MakeFile("src.txt", "source");
     MakeFile("dst.txt", "old");
 
@@ -265,8 +242,7 @@ TEST_F(CWinFilesTest, CopyFileHonoursFailIfExistsAndNeverEmptiesItsSource)
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
 }
 
-TEST_F(CWinFilesTest, FolderAndFileOperationsReportTheClassicErrors)
-{
+TEST_F(CWinFilesTest, FolderAndFileOperationsReportTheClassicErrors) {
     EXPECT_TRUE(CreateDirectoryA(".\\MpTemp\\", nullptr));
     EXPECT_FALSE(CreateDirectoryA("mptemp", nullptr));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
@@ -296,8 +272,7 @@ TEST_F(CWinFilesTest, FolderAndFileOperationsReportTheClassicErrors)
     EXPECT_EQ(GetFileAttributesA("mptemp"), INVALID_FILE_ATTRIBUTES);
 }
 
-TEST(WinFileTimes, SystemTimeRoundTripsAndKnownInstants)
-{
+TEST(WinFileTimes, SystemTimeRoundTripsAndKnownInstants) {
     struct Case {
         SYSTEMTIME st;
         uint64_t nTicks;
@@ -318,11 +293,8 @@ TEST(WinFileTimes, SystemTimeRoundTripsAndKnownInstants)
     }
 
     const SYSTEMTIME aInvalid[] = {
-        {2001, 2, 0, 29, 0, 0, 0, 0},
-        {2000, 13, 0, 1, 0, 0, 0, 0},
-        {1600, 12, 0, 31, 0, 0, 0, 0},
-        {2000, 1, 0, 1, 24, 0, 0, 0},
-        {2000, 1, 0, 1, 0, 0, 0, 1000},
+        {2001, 2, 0, 29, 0, 0, 0, 0}, {2000, 13, 0, 1, 0, 0, 0, 0},   {1600, 12, 0, 31, 0, 0, 0, 0},
+        {2000, 1, 0, 1, 24, 0, 0, 0}, {2000, 1, 0, 1, 0, 0, 0, 1000},
     };
     for (const SYSTEMTIME& st : aInvalid) {
         FILETIME ft;
@@ -339,8 +311,7 @@ TEST(WinFileTimes, SystemTimeRoundTripsAndKnownInstants)
     EXPECT_EQ(CompareFileTime(&a, &a), 0);
 }
 
-TEST(WinFileTimes, LocalFileTimeAddsTheZoneOffset)
-{
+TEST(WinFileTimes, LocalFileTimeAddsTheZoneOffset) {
     setenv("TZ", "XYZ-2", 1);  // two hours east of UTC, no daylight saving
     tzset();
     const uint64_t nUtc = 125963012967890000ULL;
@@ -351,8 +322,7 @@ TEST(WinFileTimes, LocalFileTimeAddsTheZoneOffset)
     EXPECT_EQ(nLocal - nUtc, 2ULL * 3600 * 10000000);
 }
 
-TEST_F(CWinFilesTest, FindReportsTheLastWriteTime)
-{
+TEST_F(CWinFilesTest, FindReportsTheLastWriteTime) {
     MakeFile("t.dat");
     struct timespec times[2] = {{946684800, 0}, {946684800, 0}};  // 2000-01-01 00:00:00 UTC
     ASSERT_EQ(utimensat(AT_FDCWD, Real("t.dat").c_str(), times, 0), 0);
@@ -369,8 +339,7 @@ TEST_F(CWinFilesTest, FindReportsTheLastWriteTime)
     EXPECT_EQ(st.wHour, 0);
 }
 
-TEST_F(CWinFilesTest, ProgramTempAndDiskQueries)
-{
+TEST_F(CWinFilesTest, ProgramTempAndDiskQueries) {
     char szName[MAX_PATH];
     DWORD nLength = GetModuleFileNameA(nullptr, szName, MAX_PATH);
     ASSERT_GT(nLength, 0u);

@@ -189,10 +189,9 @@ TEST_P(GdiDrawTest, TextIsDrawnInItsColourInsideTheClipWithTheBaselineBelowTheTo
     EXPECT_EQ(nLeftmost, rClip.left);
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, GdiDrawTest, ::testing::Range(0, 4),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                             return std::string("Format") + FORMATS[info.param].m_szName;
-                         });
+INSTANTIATE_TEST_SUITE_P(Formats, GdiDrawTest, ::testing::Range(0, 4), [](const ::testing::TestParamInfo<int>& info) {
+    return std::string("Format") + FORMATS[info.param].m_szName;
+});
 
 TEST_F(GdiTest, TextAcrossTheSurfaceEdgesIsCutThere) {
     struct CCase {
@@ -203,9 +202,12 @@ TEST_F(GdiTest, TextAcrossTheSurfaceEdgesIsCutThere) {
     // Pens past every edge, with no clip, with a clip larger than the surface
     // and with a clip wholly outside it.
     const CCase CASES[] = {
-        {-7, -9, 0, {0, 0, 0, 0}},          {10, 3, 0, {0, 0, 0, 0}},
-        {-3, 2, ETO_CLIPPED, {-50, -50, 100, 100}}, {5, -12, ETO_CLIPPED, {-50, -50, 100, 100}},
-        {0, 0, ETO_CLIPPED, {20, 20, 40, 40}}, {-100000, -100000, 0, {0, 0, 0, 0}},
+        {-7, -9, 0, {0, 0, 0, 0}},
+        {10, 3, 0, {0, 0, 0, 0}},
+        {-3, 2, ETO_CLIPPED, {-50, -50, 100, 100}},
+        {5, -12, ETO_CLIPPED, {-50, -50, 100, 100}},
+        {0, 0, ETO_CLIPPED, {20, 20, 40, 40}},
+        {-100000, -100000, 0, {0, 0, 0, 0}},
         {2000000000, 2000000000, 0, {0, 0, 0, 0}},
     };
     for (int nFormat = 0; nFormat < 4; nFormat++) {

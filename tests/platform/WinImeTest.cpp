@@ -20,24 +20,21 @@ namespace {
 
 class WinImeTest : public CWindowFixture {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         CWindowFixture::SetUp();
         PlatformImeReset();
         PlatformImeSetSystemLanguage(0x0411);
         m_hImc = ImmGetContext(m_hWnd);
         ASSERT_NE(nullptr, m_hImc);
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         ImmReleaseContext(m_hWnd, m_hImc);
         PlatformImeReset();
         CWindowFixture::TearDown();
     }
 
     Uint32 SdlId() { return SDL_GetWindowID(PlatformGetSdlWindow(m_hWnd)); }
-    void PushEditing(const char* szText, int nStart)
-    {
+    void PushEditing(const char* szText, int nStart) {
         SDL_Event ev = {};
         ev.type = SDL_TEXTEDITING;
         ev.edit.windowID = SdlId();
@@ -46,8 +43,7 @@ protected:
         ev.edit.length = 0;
         ASSERT_EQ(1, SDL_PushEvent(&ev));
     }
-    void PushText(const char* szText)
-    {
+    void PushText(const char* szText) {
         SDL_Event ev = {};
         ev.type = SDL_TEXTINPUT;
         ev.text.windowID = SdlId();
@@ -56,21 +52,17 @@ protected:
     }
     void Compose() { ASSERT_TRUE(ImmSetConversionStatus(m_hImc, IME_CMODE_NATIVE, 0)); }
     // The IME and character messages the pump produced, in order.
-    std::vector<MSG> Pumped()
-    {
+    std::vector<MSG> Pumped() {
         std::vector<MSG> lMatching;
         for (const MSG& msg : DispatchAll()) {
             bool bIme = msg.message >= WM_IME_STARTCOMPOSITION && msg.message <= WM_IME_COMPOSITION;
-            if (bIme || msg.message == WM_CHAR || msg.message == WM_IME_NOTIFY)
-                lMatching.push_back(msg);
+            if (bIme || msg.message == WM_CHAR || msg.message == WM_IME_NOTIFY) lMatching.push_back(msg);
         }
         return lMatching;
     }
-    std::string Part(DWORD dwPart)
-    {
+    std::string Part(DWORD dwPart) {
         LONG n = ImmGetCompositionStringA(m_hImc, dwPart, nullptr, 0);
-        if (n <= 0)
-            return std::string();
+        if (n <= 0) return std::string();
         std::string s(static_cast<size_t>(n), '\0');
         EXPECT_EQ(n, ImmGetCompositionStringA(m_hImc, dwPart, &s[0], static_cast<DWORD>(n)));
         return s;
@@ -79,10 +71,9 @@ protected:
     HIMC m_hImc = nullptr;
 };
 
-TEST_F(WinImeTest, ACompositionAndItsResultBecomeInputMethodMessagesInTheSystemCodePage)
-{
+TEST_F(WinImeTest, ACompositionAndItsResultBecomeInputMethodMessagesInTheSystemCodePage) {
     Compose();
-    PushEditing("\xE3\x81\xAB\xE3\x81\xBB", 1); // "niho" in hiragana, caret after the first
+    PushEditing("\xE3\x81\xAB\xE3\x81\xBB", 1);  // "niho" in hiragana, caret after the first
     std::vector<MSG> lFirst = Pumped();
     ASSERT_EQ(2u, lFirst.size());
     EXPECT_EQ(static_cast<UINT>(WM_IME_STARTCOMPOSITION), lFirst[0].message);
@@ -91,7 +82,7 @@ TEST_F(WinImeTest, ACompositionAndItsResultBecomeInputMethodMessagesInTheSystemC
     EXPECT_EQ("\x82\xC9\x82\xD9", Part(GCS_COMPSTR));
     EXPECT_EQ(2, ImmGetCompositionStringA(m_hImc, GCS_CURSORPOS, nullptr, 0));
 
-    PushText("\xE6\x97\xA5\xE6\x9C\xAC"); // "Japan", committed
+    PushText("\xE6\x97\xA5\xE6\x9C\xAC");  // "Japan", committed
     std::vector<MSG> lSecond = Pumped();
     ASSERT_EQ(2u, lSecond.size());
     EXPECT_EQ(static_cast<UINT>(WM_IME_COMPOSITION), lSecond[0].message);
@@ -105,8 +96,7 @@ TEST_F(WinImeTest, ACompositionAndItsResultBecomeInputMethodMessagesInTheSystemC
     EXPECT_EQ(4u, aClause[1]);
 }
 
-TEST_F(WinImeTest, WithoutCompositionTextStaysCharacters)
-{
+TEST_F(WinImeTest, WithoutCompositionTextStaysCharacters) {
     // The context does not compose: editing is ignored, text is plain.
     PushEditing("\xE3\x81\xAB", 1);
     PushText("a");
@@ -122,8 +112,7 @@ TEST_F(WinImeTest, WithoutCompositionTextStaysCharacters)
     EXPECT_EQ(static_cast<WPARAM>('b'), lComposing[0].wParam);
 }
 
-TEST_F(WinImeTest, AnAbandonedCompositionEnds)
-{
+TEST_F(WinImeTest, AnAbandonedCompositionEnds) {
     Compose();
     PushEditing("\xE3\x81\xAB", 1);
     Pumped();
@@ -135,18 +124,17 @@ TEST_F(WinImeTest, AnAbandonedCompositionEnds)
     EXPECT_EQ(0, ImmGetCompositionStringA(m_hImc, GCS_COMPSTR, nullptr, 0));
 }
 
-TEST_F(WinImeTest, CharactersTheCodePageLacksBecomeQuestionMarks)
-{
+TEST_F(WinImeTest, CharactersTheCodePageLacksBecomeQuestionMarks) {
     struct Case {
         LANGID nLanguage;
         const char* szUtf8;
         const char* szExpected;
     };
-    const Case aCases[] = {{0x0409, "\xC3\xA9\xE2\x82\xAC", "\xE9?"},          // e-acute fits, the euro does not
-                           {0x0411, "\xC3\xA9\xE3\x81\xAB", "?\x82\xC9"},      // Shift-JIS has no e-acute
-                           {0x0412, "\xEA\xB0\x80", "\xB0\xA1"},                // a Hangul syllable
-                           {0x0804, "\xE4\xB8\xAD", "\xD6\xD0"},                // a Chinese character
-                           {0x0411, "\xFF\xE3\x81", "???"}};                    // each malformed byte
+    const Case aCases[] = {{0x0409, "\xC3\xA9\xE2\x82\xAC", "\xE9?"},      // e-acute fits, the euro does not
+                           {0x0411, "\xC3\xA9\xE3\x81\xAB", "?\x82\xC9"},  // Shift-JIS has no e-acute
+                           {0x0412, "\xEA\xB0\x80", "\xB0\xA1"},           // a Hangul syllable
+                           {0x0804, "\xE4\xB8\xAD", "\xD6\xD0"},           // a Chinese character
+                           {0x0411, "\xFF\xE3\x81", "???"}};               // each malformed byte
     Compose();
     for (const Case& c : aCases) {
         PlatformImeSetSystemLanguage(c.nLanguage);
@@ -156,8 +144,7 @@ TEST_F(WinImeTest, CharactersTheCodePageLacksBecomeQuestionMarks)
     }
 }
 
-TEST_F(WinImeTest, AReportedCandidateListIsHandedOutWhole)
-{
+TEST_F(WinImeTest, AReportedCandidateListIsHandedOutWhole) {
     const char* aszCandidates[3] = {"\xE6\x97\xA5", "\xE4\xBA\x8C", "ab"};
     PlatformImeReportCandidates(m_hWnd, aszCandidates, 3, 1, 0, 9);
     PlatformImeReportCandidates(m_hWnd, aszCandidates, 2, 0, 0, 9);
@@ -189,8 +176,7 @@ TEST_F(WinImeTest, AReportedCandidateListIsHandedOutWhole)
     EXPECT_STREQ("ab", reinterpret_cast<const char*>(aList.data() + pOffsets[2]));
 }
 
-TEST_F(WinImeTest, TheTwoLayoutsSwitchAndOnlyTheInputMethodHasAName)
-{
+TEST_F(WinImeTest, TheTwoLayoutsSwitchAndOnlyTheInputMethodHasAName) {
     HKL hklPlain = GetKeyboardLayout(0);
     HKL hklPrevious = ActivateKeyboardLayout(HKL_NEXT, 0);
     EXPECT_EQ(hklPlain, hklPrevious);
@@ -207,15 +193,17 @@ TEST_F(WinImeTest, TheTwoLayoutsSwitchAndOnlyTheInputMethodHasAName)
     EXPECT_EQ(nullptr, ActivateKeyboardLayout(reinterpret_cast<HKL>(static_cast<uintptr_t>(0x12345678)), 0));
 }
 
-TEST_F(WinImeTest, TheSystemLanguageComesFromTheLocaleUnlessSet)
-{
+TEST_F(WinImeTest, TheSystemLanguageComesFromTheLocaleUnlessSet) {
     PlatformImeSetSystemLanguage(0);
     struct Case {
         const char* szLocale;
         LANGID nLanguage;
     };
-    const Case aCases[] = {{"ja_JP.UTF-8", 0x0411}, {"ko_KR.UTF-8", 0x0412}, {"zh_TW.UTF-8", 0x0404},
-                           {"zh_CN.UTF-8", 0x0804}, {"de_DE.UTF-8", 0x0409}};
+    const Case aCases[] = {{"ja_JP.UTF-8", 0x0411},
+                           {"ko_KR.UTF-8", 0x0412},
+                           {"zh_TW.UTF-8", 0x0404},
+                           {"zh_CN.UTF-8", 0x0804},
+                           {"de_DE.UTF-8", 0x0409}};
     for (const Case& c : aCases) {
         setenv("LC_ALL", c.szLocale, 1);
         EXPECT_EQ(c.nLanguage, GetSystemDefaultLangID()) << c.szLocale;
@@ -225,8 +213,7 @@ TEST_F(WinImeTest, TheSystemLanguageComesFromTheLocaleUnlessSet)
     unsetenv("LC_ALL");
 }
 
-TEST_F(WinImeTest, WithoutAContextNothingIsReadOrChanged)
-{
+TEST_F(WinImeTest, WithoutAContextNothingIsReadOrChanged) {
     EXPECT_EQ(nullptr, ImmGetContext(nullptr));
     EXPECT_EQ(IMM_ERROR_GENERAL, ImmGetCompositionStringA(nullptr, GCS_COMPSTR, nullptr, 0));
     EXPECT_FALSE(ImmSetOpenStatus(nullptr, TRUE));
@@ -239,4 +226,4 @@ TEST_F(WinImeTest, WithoutAContextNothingIsReadOrChanged)
     EXPECT_EQ(nullptr, ImmGetContext(m_hWnd));
 }
 
-} // namespace
+}  // namespace

@@ -20,26 +20,18 @@ namespace {
 
 using WinInputTest = CWindowFixture;
 
-void Press(BYTE bVk)
-{
-    keybd_event(bVk, 0, 0, 0);
-}
+void Press(BYTE bVk) { keybd_event(bVk, 0, 0, 0); }
 
-void Release(BYTE bVk)
-{
-    keybd_event(bVk, 0, KEYEVENTF_KEYUP, 0);
-}
+void Release(BYTE bVk) { keybd_event(bVk, 0, KEYEVENTF_KEYUP, 0); }
 
-TEST(WinInputStateTest, APressAndReleaseBetweenTwoPollsIsSeenOnce)
-{
+TEST(WinInputStateTest, APressAndReleaseBetweenTwoPollsIsSeenOnce) {
     Press('K');
     Release('K');
     EXPECT_EQ(0x0001, GetAsyncKeyState('K'));
     EXPECT_EQ(0, GetAsyncKeyState('K'));
 }
 
-TEST(WinInputStateTest, AHeldKeyReadsDownUntilReleased)
-{
+TEST(WinInputStateTest, AHeldKeyReadsDownUntilReleased) {
     Press(VK_SPACE);
     EXPECT_EQ(static_cast<SHORT>(0x8001), GetAsyncKeyState(VK_SPACE));
     EXPECT_EQ(static_cast<SHORT>(0x8000), GetAsyncKeyState(VK_SPACE));
@@ -47,8 +39,7 @@ TEST(WinInputStateTest, AHeldKeyReadsDownUntilReleased)
     EXPECT_EQ(0, GetAsyncKeyState(VK_SPACE));
 }
 
-TEST(WinInputStateTest, ThePressedBitIsKeptPerKey)
-{
+TEST(WinInputStateTest, ThePressedBitIsKeptPerKey) {
     Press('A');
     Press('B');
     EXPECT_EQ(static_cast<SHORT>(0x8001), GetAsyncKeyState('A'));
@@ -57,8 +48,7 @@ TEST(WinInputStateTest, ThePressedBitIsKeptPerKey)
     Release('B');
 }
 
-TEST(WinInputStateTest, EitherSideCountsForTheGenericModifier)
-{
+TEST(WinInputStateTest, EitherSideCountsForTheGenericModifier) {
     Press(VK_RSHIFT);
     EXPECT_NE(0, GetAsyncKeyState(VK_SHIFT) & 0x8000);
     EXPECT_NE(0, GetAsyncKeyState(VK_RSHIFT) & 0x8000);
@@ -73,19 +63,17 @@ TEST(WinInputStateTest, EitherSideCountsForTheGenericModifier)
     EXPECT_EQ(0, GetAsyncKeyState(VK_CONTROL));
 }
 
-TEST(WinInputStateTest, KeyCodesOutsideTheTableReadNothing)
-{
+TEST(WinInputStateTest, KeyCodesOutsideTheTableReadNothing) {
     EXPECT_EQ(0, GetAsyncKeyState(-1));
     EXPECT_EQ(0, GetAsyncKeyState(256));
     EXPECT_EQ(0, GetKeyState(100000));
 }
 
-TEST(WinInputStateTest, GetKeyStateTogglesOnEachPress)
-{
+TEST(WinInputStateTest, GetKeyStateTogglesOnEachPress) {
     EXPECT_EQ(0, GetKeyState(VK_INSERT));
     Press(VK_INSERT);
     EXPECT_EQ(static_cast<SHORT>(0x8001), GetKeyState(VK_INSERT));
-    Press(VK_INSERT); // auto-repeat is no new press
+    Press(VK_INSERT);  // auto-repeat is no new press
     Release(VK_INSERT);
     EXPECT_EQ(0x0001, GetKeyState(VK_INSERT));
     Press(VK_INSERT);
@@ -93,28 +81,24 @@ TEST(WinInputStateTest, GetKeyStateTogglesOnEachPress)
     EXPECT_EQ(0, GetKeyState(VK_INSERT));
 }
 
-TEST(WinInputStateTest, TheUpdateThreadSeesKeysPressedOnAnotherThread)
-{
+TEST(WinInputStateTest, TheUpdateThreadSeesKeysPressedOnAnotherThread) {
     std::atomic<bool> bPolling{false};
     auto seen = std::async(std::launch::async, [&] {
         bPolling = true;
         auto tEnd = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (std::chrono::steady_clock::now() < tEnd) {
-            if (GetAsyncKeyState('Q') & 0x8000)
-                return true;
+            if (GetAsyncKeyState('Q') & 0x8000) return true;
             std::this_thread::yield();
         }
         return false;
     });
-    while (!bPolling)
-        std::this_thread::yield();
+    while (!bPolling) std::this_thread::yield();
     Press('Q');
     EXPECT_TRUE(seen.get());
     Release('Q');
 }
 
-TEST(WinInputStateTest, MouseMovesSetThePointerPosition)
-{
+TEST(WinInputStateTest, MouseMovesSetThePointerPosition) {
     mouse_event(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, 100, 120, 0, 0);
     POINT pt = {};
     ASSERT_TRUE(GetCursorPos(&pt));
@@ -131,8 +115,7 @@ TEST(WinInputStateTest, MouseMovesSetThePointerPosition)
     EXPECT_EQ(7, pt.y);
 }
 
-TEST(WinInputStateTest, MouseButtonsAreKeysToo)
-{
+TEST(WinInputStateTest, MouseButtonsAreKeysToo) {
     mouse_event(MOUSEEVENTF_RIGHTDOWN, 0, 0, 0, 0);
     EXPECT_EQ(static_cast<SHORT>(0x8001), GetAsyncKeyState(VK_RBUTTON));
     mouse_event(MOUSEEVENTF_RIGHTUP | MOUSEEVENTF_MIDDLEDOWN | MOUSEEVENTF_MIDDLEUP, 0, 0, 0, 0);
@@ -142,30 +125,23 @@ TEST(WinInputStateTest, MouseButtonsAreKeysToo)
 
 struct CInjectCase {
     const char* m_pszName;
-    std::vector<std::pair<BYTE, bool>> m_lKeys; // virtual key, down?
+    std::vector<std::pair<BYTE, bool>> m_lKeys;  // virtual key, down?
     UINT m_nMessage;
     WPARAM m_wParam;
     DWORD m_dwBits;
 };
 
 // Test names say which case failed; the raw bytes would not.
-void PrintTo(const CInjectCase& test, std::ostream* pOut)
-{
-    *pOut << test.m_pszName;
-}
+void PrintTo(const CInjectCase& test, std::ostream* pOut) { *pOut << test.m_pszName; }
 
-class WinInputKeyMessageTest : public CWindowFixture, public ::testing::WithParamInterface<CInjectCase> {
-};
+class WinInputKeyMessageTest : public CWindowFixture, public ::testing::WithParamInterface<CInjectCase> {};
 
-TEST_P(WinInputKeyMessageTest, InjectedKeysPostKeyMessagesToTheFocusWindow)
-{
+TEST_P(WinInputKeyMessageTest, InjectedKeysPostKeyMessagesToTheFocusWindow) {
     const CInjectCase& test = GetParam();
-    for (const auto& key : test.m_lKeys)
-        keybd_event(key.first, 0, key.second ? 0 : KEYEVENTF_KEYUP, 0);
+    for (const auto& key : test.m_lKeys) keybd_event(key.first, 0, key.second ? 0 : KEYEVENTF_KEYUP, 0);
     std::vector<MSG> lKeys;
     for (const MSG& msg : DispatchAll()) {
-        if (msg.message >= WM_KEYFIRST && msg.message <= WM_KEYLAST)
-            lKeys.push_back(msg);
+        if (msg.message >= WM_KEYFIRST && msg.message <= WM_KEYLAST) lKeys.push_back(msg);
     }
     ASSERT_EQ(test.m_lKeys.size(), lKeys.size());
     EXPECT_EQ(m_hWnd, lKeys.back().hwnd);
@@ -180,32 +156,26 @@ const DWORD UP_BIT = 1u << 31;
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, WinInputKeyMessageTest,
-    ::testing::Values(CInjectCase{"Letter", {{'A', true}}, WM_KEYDOWN, 'A', 1},
-                      CInjectCase{"Repeat", {{'A', true}, {'A', true}}, WM_KEYDOWN, 'A', 1 | WAS_DOWN_BIT},
-                      CInjectCase{"Up", {{'A', true}, {'A', false}}, WM_KEYUP, 'A', 1 | WAS_DOWN_BIT | UP_BIT},
-                      CInjectCase{"AltAlone", {{VK_MENU, true}}, WM_SYSKEYDOWN, VK_MENU, 1 | ALT_BIT},
-                      CInjectCase{"AltEnter", {{VK_MENU, true}, {VK_RETURN, true}}, WM_SYSKEYDOWN, VK_RETURN,
-                                  1 | ALT_BIT},
-                      CInjectCase{"EnterAfterAlt",
-                                  {{VK_MENU, true}, {VK_MENU, false}, {VK_RETURN, true}},
-                                  WM_KEYDOWN,
-                                  VK_RETURN,
-                                  1},
-                      CInjectCase{"F10", {{VK_F10, true}}, WM_SYSKEYDOWN, VK_F10, 1},
-                      CInjectCase{"RightMenu", {{VK_RMENU, true}}, WM_SYSKEYDOWN, VK_MENU, 1 | ALT_BIT},
-                      CInjectCase{"LeftShift", {{VK_LSHIFT, true}}, WM_KEYDOWN, VK_SHIFT, 1}),
+    ::testing::Values(
+        CInjectCase{"Letter", {{'A', true}}, WM_KEYDOWN, 'A', 1},
+        CInjectCase{"Repeat", {{'A', true}, {'A', true}}, WM_KEYDOWN, 'A', 1 | WAS_DOWN_BIT},
+        CInjectCase{"Up", {{'A', true}, {'A', false}}, WM_KEYUP, 'A', 1 | WAS_DOWN_BIT | UP_BIT},
+        CInjectCase{"AltAlone", {{VK_MENU, true}}, WM_SYSKEYDOWN, VK_MENU, 1 | ALT_BIT},
+        CInjectCase{"AltEnter", {{VK_MENU, true}, {VK_RETURN, true}}, WM_SYSKEYDOWN, VK_RETURN, 1 | ALT_BIT},
+        CInjectCase{"EnterAfterAlt", {{VK_MENU, true}, {VK_MENU, false}, {VK_RETURN, true}}, WM_KEYDOWN, VK_RETURN, 1},
+        CInjectCase{"F10", {{VK_F10, true}}, WM_SYSKEYDOWN, VK_F10, 1},
+        CInjectCase{"RightMenu", {{VK_RMENU, true}}, WM_SYSKEYDOWN, VK_MENU, 1 | ALT_BIT},
+        CInjectCase{"LeftShift", {{VK_LSHIFT, true}}, WM_KEYDOWN, VK_SHIFT, 1}),
     [](const ::testing::TestParamInfo<CInjectCase>& info) { return std::string(info.param.m_pszName); });
 
-TEST_F(WinInputTest, InjectedButtonsPostClientCoordinatesToTheFocusWindow)
-{
+TEST_F(WinInputTest, InjectedButtonsPostClientCoordinatesToTheFocusWindow) {
     mouse_event(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, WINDOW_X + 30, WINDOW_Y + 40, 0, 0);
     mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
     EXPECT_NE(0, GetAsyncKeyState(VK_LBUTTON) & 0x8000);
     mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
     std::vector<MSG> lMouse;
     for (const MSG& msg : DispatchAll()) {
-        if (msg.message >= WM_MOUSEFIRST && msg.message <= WM_MOUSELAST)
-            lMouse.push_back(msg);
+        if (msg.message >= WM_MOUSEFIRST && msg.message <= WM_MOUSELAST) lMouse.push_back(msg);
     }
     ASSERT_EQ(3u, lMouse.size());
     EXPECT_EQ(static_cast<UINT>(WM_MOUSEMOVE), lMouse[0].message);
@@ -218,8 +188,7 @@ TEST_F(WinInputTest, InjectedButtonsPostClientCoordinatesToTheFocusWindow)
     EXPECT_EQ(0u, lMouse[2].wParam);
 }
 
-TEST_F(WinInputTest, InjectedWheelKeepsItsSignedDelta)
-{
+TEST_F(WinInputTest, InjectedWheelKeepsItsSignedDelta) {
     mouse_event(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, 70, 80, 0, 0);
     mouse_event(MOUSEEVENTF_WHEEL, 0, 0, static_cast<DWORD>(-2 * WHEEL_DELTA), 0);
     MSG msg;
@@ -229,8 +198,7 @@ TEST_F(WinInputTest, InjectedWheelKeepsItsSignedDelta)
     EXPECT_EQ(80, GET_Y_LPARAM(msg.lParam));
 }
 
-TEST_F(WinInputTest, WithoutAFocusWindowOnlyTheStateChanges)
-{
+TEST_F(WinInputTest, WithoutAFocusWindowOnlyTheStateChanges) {
     SetFocus(nullptr);
     Press('Z');
     mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
@@ -240,8 +208,7 @@ TEST_F(WinInputTest, WithoutAFocusWindowOnlyTheStateChanges)
     EXPECT_NE(0, GetAsyncKeyState(VK_LBUTTON) & 0x8000);
 }
 
-TEST_F(WinInputTest, SetCursorPosMovesThePointerInTheFocusWindow)
-{
+TEST_F(WinInputTest, SetCursorPosMovesThePointerInTheFocusWindow) {
     ASSERT_TRUE(SetCursorPos(WINDOW_X + 15, WINDOW_Y + 25));
     DispatchAll();
     POINT pt = {};
@@ -250,8 +217,7 @@ TEST_F(WinInputTest, SetCursorPosMovesThePointerInTheFocusWindow)
     EXPECT_EQ(WINDOW_Y + 25, pt.y);
 }
 
-TEST_F(WinInputTest, SetCursorPosFromAnotherThreadWarpsAtTheNextPump)
-{
+TEST_F(WinInputTest, SetCursorPosFromAnotherThreadWarpsAtTheNextPump) {
     std::thread other([] { SetCursorPos(WINDOW_X + 3, WINDOW_Y + 4); });
     other.join();
     DispatchAll();
@@ -267,8 +233,7 @@ struct CSdlKeyCase {
     UINT m_nVirtualKey;
 };
 
-TEST(WinInputTranslationTest, SdlKeysMapToTheirVirtualKeys)
-{
+TEST(WinInputTranslationTest, SdlKeysMapToTheirVirtualKeys) {
     const CSdlKeyCase aCases[] = {
         {SDLK_a, SDL_SCANCODE_A, 'A'},
         {SDLK_z, SDL_SCANCODE_Z, 'Z'},
@@ -327,4 +292,4 @@ TEST(WinInputTranslationTest, SdlKeysMapToTheirVirtualKeys)
         EXPECT_EQ(test.m_nVirtualKey, InputVirtualKeyFromSdl(test.m_nKey, test.m_nScan)) << test.m_nKey;
 }
 
-} // namespace
+}  // namespace

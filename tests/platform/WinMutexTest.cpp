@@ -5,26 +5,24 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
 #include <csignal>
 #include <string>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 
 namespace {
 
 // Runs fn on another thread and returns what it returned.
 template <class F>
-auto OnOtherThread(F fn) -> decltype(fn())
-{
+auto OnOtherThread(F fn) -> decltype(fn()) {
     decltype(fn()) result{};
     std::thread worker([&] { result = fn(); });
     worker.join();
     return result;
 }
 
-TEST(Mutex, OwnerReentersAndOthersWaitForTheLastRelease)
-{
+TEST(Mutex, OwnerReentersAndOthersWaitForTheLastRelease) {
     HANDLE hMutex = CreateMutexA(nullptr, FALSE, nullptr);
     ASSERT_NE(hMutex, nullptr);
     EXPECT_EQ(WaitForSingleObject(hMutex, 0), WAIT_OBJECT_0);
@@ -48,8 +46,7 @@ TEST(Mutex, OwnerReentersAndOthersWaitForTheLastRelease)
     CloseHandle(hMutex);
 }
 
-TEST(Mutex, InitialOwnerHoldsIt)
-{
+TEST(Mutex, InitialOwnerHoldsIt) {
     HANDLE hMutex = CreateMutexA(nullptr, TRUE, nullptr);
     EXPECT_EQ(OnOtherThread([&] { return WaitForSingleObject(hMutex, 0); }), WAIT_TIMEOUT);
     EXPECT_TRUE(ReleaseMutex(hMutex));
@@ -62,8 +59,7 @@ TEST(Mutex, InitialOwnerHoldsIt)
     CloseHandle(hMutex);
 }
 
-TEST(Mutex, OwnerThreadEndingAbandonsIt)
-{
+TEST(Mutex, OwnerThreadEndingAbandonsIt) {
     HANDLE hMutex = CreateMutexA(nullptr, FALSE, nullptr);
     EXPECT_EQ(OnOtherThread([&] { return WaitForSingleObject(hMutex, 0); }), WAIT_OBJECT_0);
     // That thread has ended still owning it.
@@ -75,8 +71,7 @@ TEST(Mutex, OwnerThreadEndingAbandonsIt)
     CloseHandle(hMutex);
 }
 
-TEST(Mutex, SameNameInOneProcessIsOneMutex)
-{
+TEST(Mutex, SameNameInOneProcessIsOneMutex) {
     const std::string sName = "qv-test-same-" + std::to_string(getpid());
     HANDLE hFirst = CreateMutexA(nullptr, FALSE, sName.c_str());
     ASSERT_NE(hFirst, nullptr);
@@ -108,8 +103,7 @@ class CChild {
 public:
     // fnStep(command) returns the answer byte.
     template <class F>
-    explicit CChild(F fnStep)
-    {
+    explicit CChild(F fnStep) {
         // A child that died must fail a write, not kill the test.
         signal(SIGPIPE, SIG_IGN);
         int aToChild[2];
@@ -136,8 +130,7 @@ public:
         m_nFromChild = aToParent[0];
     }
 
-    ~CChild()
-    {
+    ~CChild() {
         Finish('q');
         if (m_nToChild >= 0) {
             close(m_nToChild);
@@ -150,8 +143,7 @@ public:
     bool IsRunning() const { return m_nPid > 0; }
 
     // Sends a command and returns the answer ('?' when the child is gone).
-    char Ask(char cCommand)
-    {
+    char Ask(char cCommand) {
         char cAnswer = '?';
         if (write(m_nToChild, &cCommand, 1) != 1 || read(m_nFromChild, &cAnswer, 1) != 1) {
             return '?';
@@ -161,8 +153,7 @@ public:
 
     // Sends the last command without waiting for an answer and reaps the
     // child; returns its exit status.
-    int Finish(char cCommand)
-    {
+    int Finish(char cCommand) {
         if (m_nPid <= 0) {
             return m_nStatus;
         }
@@ -183,27 +174,24 @@ private:
     int m_nStatus = -1;
 };
 
-char ResultByte(DWORD dwResult)
-{
+char ResultByte(DWORD dwResult) {
     switch (dwResult) {
-    case WAIT_OBJECT_0:
-        return 'o';
-    case WAIT_TIMEOUT:
-        return 't';
-    case WAIT_ABANDONED:
-        return 'a';
-    default:
-        return 'f';
+        case WAIT_OBJECT_0:
+            return 'o';
+        case WAIT_TIMEOUT:
+            return 't';
+        case WAIT_ABANDONED:
+            return 'a';
+        default:
+            return 'f';
     }
 }
 
-std::string UniqueName(const char* pszWhat)
-{
+std::string UniqueName(const char* pszWhat) {
     return std::string("qv-test-") + pszWhat + "-" + std::to_string(getpid());
 }
 
-TEST(NamedMutex, AnotherProcessCannotTakeItUntilTheHolderClosesIt)
-{
+TEST(NamedMutex, AnotherProcessCannotTakeItUntilTheHolderClosesIt) {
     const std::string sName = UniqueName("held");
     HANDLE hChildMutex = nullptr;
     CChild child([&](char cCommand) {
@@ -226,8 +214,7 @@ TEST(NamedMutex, AnotherProcessCannotTakeItUntilTheHolderClosesIt)
     EXPECT_EQ(child.Finish('q'), 0);
 }
 
-TEST(NamedMutex, ReleaseLetsAWaitingProcessIn)
-{
+TEST(NamedMutex, ReleaseLetsAWaitingProcessIn) {
     const std::string sName = UniqueName("release");
     HANDLE hChildMutex = nullptr;
     CChild child([&](char cCommand) {
@@ -251,12 +238,11 @@ TEST(NamedMutex, ReleaseLetsAWaitingProcessIn)
     CloseHandle(hMutex);
 }
 
-TEST(NamedMutex, AHolderThatDiesLeavesItFree)
-{
+TEST(NamedMutex, AHolderThatDiesLeavesItFree) {
     const std::string sName = UniqueName("crash");
     CChild child([&](char cCommand) {
         if (cCommand == 'd') {
-            _exit(7); // dies holding it, with nothing closed or released
+            _exit(7);  // dies holding it, with nothing closed or released
         }
         HANDLE hMutex = CreateMutexA(nullptr, FALSE, sName.c_str());
         return ResultByte(WaitForSingleObject(hMutex, 0));
@@ -270,8 +256,7 @@ TEST(NamedMutex, AHolderThatDiesLeavesItFree)
     CloseHandle(hMutex);
 }
 
-TEST(NamedMutex, NameIsReducedToSafeCharacters)
-{
+TEST(NamedMutex, NameIsReducedToSafeCharacters) {
     // "a/b c" and "a_b_c" name the same lock file, so they exclude each other;
     // the slash never reaches the file system as a folder.
     const std::string sSuffix = std::to_string(getpid());
@@ -289,4 +274,4 @@ TEST(NamedMutex, NameIsReducedToSafeCharacters)
     CloseHandle(hMutex);
 }
 
-} // namespace
+}  // namespace

@@ -19,8 +19,7 @@ namespace {
 
 class CWinProcessTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         char szTemplate[] = "/tmp/qv_process_XXXXXX";
         ASSERT_NE(mkdtemp(szTemplate), nullptr);
         m_sRoot = szTemplate;
@@ -28,15 +27,13 @@ protected:
     }
     void TearDown() override { std::filesystem::remove_all(m_sRoot); }
 
-    void MakeFile(const std::string& sName, const std::string& sText, mode_t nMode)
-    {
+    void MakeFile(const std::string& sName, const std::string& sText, mode_t nMode) {
         std::ofstream(m_sRoot + "/" + sName) << sText;
         chmod((m_sRoot + "/" + sName).c_str(), nMode);
     }
 
     // The line the stand-in program wrote, or empty after ten seconds.
-    std::string WaitForLine(const std::string& sName)
-    {
+    std::string WaitForLine(const std::string& sName) {
         const std::string sPath = m_sRoot + "/" + sName;
         const auto tEnd = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         std::string sLine;
@@ -55,8 +52,7 @@ protected:
 
 const char* const PROGRAM = "#!/bin/sh\necho \"$0 $#\" > \"$(dirname \"$0\")/started.txt\"\n";
 
-TEST_F(CWinProcessTest, StartsTheFileWithItsPathAsItsOnlyArgument)
-{
+TEST_F(CWinProcessTest, StartsTheFileWithItsPathAsItsOnlyArgument) {
     MakeFile("Setup.exe", PROGRAM, 0755);
     std::string sReason = "unchanged";
     // Backslashes and another letter case, as the game's paths come.
@@ -65,8 +61,7 @@ TEST_F(CWinProcessTest, StartsTheFileWithItsPathAsItsOnlyArgument)
     EXPECT_EQ(WaitForLine("started.txt"), m_sRoot + "/Setup.exe 0");
 }
 
-TEST_F(CWinProcessTest, WhatCannotStartSaysWhy)
-{
+TEST_F(CWinProcessTest, WhatCannotStartSaysWhy) {
     MakeFile("text.txt", "plain text\n", 0644);
     MakeFile("Setup.exe", PROGRAM, 0755);
     std::filesystem::create_directory(m_sRoot + "folder");
@@ -94,4 +89,4 @@ TEST_F(CWinProcessTest, WhatCannotStartSaysWhy)
     EXPECT_FALSE(std::filesystem::exists(m_sRoot + "/pwned"));
 }
 
-} // namespace
+}  // namespace

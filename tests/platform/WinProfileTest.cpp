@@ -36,8 +36,7 @@ const char* const PROFILE_SAMPLE =
 // A fresh base folder with the game's settings file name in it.
 class CWinProfileTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         char szTemplate[] = "/tmp/qv_profile_XXXXXX";
         ASSERT_NE(mkdtemp(szTemplate), nullptr);
         m_sRoot = szTemplate;
@@ -45,21 +44,18 @@ protected:
     }
     void TearDown() override { std::filesystem::remove_all(m_sRoot); }
 
-    void WriteIni(const std::string& sContent) const
-    {
+    void WriteIni(const std::string& sContent) const {
         std::ofstream file(m_sRoot + "/Quorvel.ini", std::ios::binary);
         file << sContent;
     }
-    std::string ReadIni() const
-    {
+    std::string ReadIni() const {
         std::ifstream file(m_sRoot + "/Quorvel.ini", std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
     }
-    std::string Get(const char* pSection, const char* pKey, const char* pDefault = "") const
-    {
+    std::string Get(const char* pSection, const char* pKey, const char* pDefault = "") const {
         std::vector<char> buffer(1 << 18);
-        DWORD nLength = GetPrivateProfileStringA(pSection, pKey, pDefault, buffer.data(),
-                                                 static_cast<DWORD>(buffer.size()), INI);
+        DWORD nLength =
+            GetPrivateProfileStringA(pSection, pKey, pDefault, buffer.data(), static_cast<DWORD>(buffer.size()), INI);
         return std::string(buffer.data(), nLength);
     }
 
@@ -67,8 +63,7 @@ protected:
     std::string m_sRoot;
 };
 
-TEST_F(CWinProfileTest, StringsIgnoreCaseBlanksAndMatchingQuotes)
-{
+TEST_F(CWinProfileTest, StringsIgnoreCaseBlanksAndMatchingQuotes) {
     WriteIni(PROFILE_SAMPLE);
     struct Case {
         const char* pSection;
@@ -98,8 +93,7 @@ TEST_F(CWinProfileTest, StringsIgnoreCaseBlanksAndMatchingQuotes)
     EXPECT_STREQ(szValue, "dflt");
 }
 
-TEST_F(CWinProfileTest, IntegersReadTheLeadingDecimalNumber)
-{
+TEST_F(CWinProfileTest, IntegersReadTheLeadingDecimalNumber) {
     WriteIni(PROFILE_SAMPLE);
     struct Case {
         const char* pKey;
@@ -122,8 +116,7 @@ TEST_F(CWinProfileTest, IntegersReadTheLeadingDecimalNumber)
     EXPECT_EQ(GetPrivateProfileIntA("Program Options", "Maximum Frame Rate", 30, "absent.ini"), 30u);
 }
 
-TEST_F(CWinProfileTest, CutValuesAndListsReturnTheClassicCounts)
-{
+TEST_F(CWinProfileTest, CutValuesAndListsReturnTheClassicCounts) {
     WriteIni(PROFILE_SAMPLE);
     char szBuffer[64];
 
@@ -161,56 +154,56 @@ TEST_F(CWinProfileTest, CutValuesAndListsReturnTheClassicCounts)
     EXPECT_EQ(std::string(szBuffer, 16), std::string("INTRO=1\0logo=2\0\0", 16));
 }
 
-TEST_F(CWinProfileTest, WritingChangesOnlyTheLinesItMust)
-{
-    WriteIni("; header comment\n"
-             "[Program Options]\n"
-             "Full Screen=1\n"
-             "; keep me\n"
-             "Resolution = 800\n"
-             "\n"
-             "[Movies]\n"
-             "INTRO=1\n");
+TEST_F(CWinProfileTest, WritingChangesOnlyTheLinesItMust) {
+    WriteIni(
+        "; header comment\n"
+        "[Program Options]\n"
+        "Full Screen=1\n"
+        "; keep me\n"
+        "Resolution = 800\n"
+        "\n"
+        "[Movies]\n"
+        "INTRO=1\n");
     EXPECT_TRUE(WritePrivateProfileStringA("program options", "RESOLUTION", "1024", INI));
     EXPECT_TRUE(WritePrivateProfileStringA("Program Options", "Gamma", "5", INI));
     EXPECT_TRUE(WritePrivateProfileStringA("Multiplayer", "Name", "Tor", INI));
-    EXPECT_EQ(ReadIni(), "; header comment\n"
-                         "[Program Options]\n"
-                         "Full Screen=1\n"
-                         "; keep me\n"
-                         "Resolution=1024\n"
-                         "Gamma=5\n"
-                         "\n"
-                         "[Movies]\n"
-                         "INTRO=1\n"
-                         "\n"
-                         "[Multiplayer]\n"
-                         "Name=Tor\n");
+    EXPECT_EQ(ReadIni(),
+              "; header comment\n"
+              "[Program Options]\n"
+              "Full Screen=1\n"
+              "; keep me\n"
+              "Resolution=1024\n"
+              "Gamma=5\n"
+              "\n"
+              "[Movies]\n"
+              "INTRO=1\n"
+              "\n"
+              "[Multiplayer]\n"
+              "Name=Tor\n");
 
     EXPECT_TRUE(WritePrivateProfileStringA("Program Options", "full screen", nullptr, INI));
     EXPECT_TRUE(WritePrivateProfileStringA("MOVIES", nullptr, nullptr, INI));
     EXPECT_TRUE(WritePrivateProfileStringA("Movies", "absent", nullptr, INI));
-    EXPECT_EQ(ReadIni(), "; header comment\n"
-                         "[Program Options]\n"
-                         "; keep me\n"
-                         "Resolution=1024\n"
-                         "Gamma=5\n"
-                         "\n"
-                         "[Multiplayer]\n"
-                         "Name=Tor\n");
+    EXPECT_EQ(ReadIni(),
+              "; header comment\n"
+              "[Program Options]\n"
+              "; keep me\n"
+              "Resolution=1024\n"
+              "Gamma=5\n"
+              "\n"
+              "[Multiplayer]\n"
+              "Name=Tor\n");
     EXPECT_EQ(GetPrivateProfileIntA("Program Options", "Full Screen", 7, INI), 7u);
 }
 
-TEST_F(CWinProfileTest, WritingKeepsCarriageReturnLineEnds)
-{
+TEST_F(CWinProfileTest, WritingKeepsCarriageReturnLineEnds) {
     WriteIni("[A]\r\nk=1\r\n\r\n[B]\r\nx=2");
     EXPECT_TRUE(WritePrivateProfileStringA("B", "y", "3", INI));
     EXPECT_TRUE(WritePrivateProfileStringA("A", "k2", "4", INI));
     EXPECT_EQ(ReadIni(), "[A]\r\nk=1\r\nk2=4\r\n\r\n[B]\r\nx=2\r\ny=3\r\n");
 }
 
-TEST_F(CWinProfileTest, WritingToAMissingFileCreatesIt)
-{
+TEST_F(CWinProfileTest, WritingToAMissingFileCreatesIt) {
     EXPECT_TRUE(WritePrivateProfileStringA("Game Options", "Difficulty", "3", ".\\quorvel.INI"));
     EXPECT_EQ(ReadIni(), "");  // created under the name as written
     std::ifstream file(m_sRoot + "/quorvel.INI");
@@ -223,8 +216,7 @@ TEST_F(CWinProfileTest, WritingToAMissingFileCreatesIt)
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
 }
 
-TEST_F(CWinProfileTest, WholeSectionsAreReplacedAndRead)
-{
+TEST_F(CWinProfileTest, WholeSectionsAreReplacedAndRead) {
     WriteIni("[Keys]\nold=1\n; gone with the section body\n\n[Other]\nz=9\n");
     EXPECT_TRUE(WritePrivateProfileSectionA("KEYS", "a=1\0b = two\0", INI));
     EXPECT_TRUE(WritePrivateProfileSectionA("New", "c=3\0", INI));
@@ -234,8 +226,7 @@ TEST_F(CWinProfileTest, WholeSectionsAreReplacedAndRead)
     EXPECT_EQ(ReadIni(), "[Other]\nz=9\n\n[New]\nc=3\n");
 }
 
-TEST_F(CWinProfileTest, WritesThatWouldForgeLinesAreRefused)
-{
+TEST_F(CWinProfileTest, WritesThatWouldForgeLinesAreRefused) {
     WriteIni("[Multiplayer]\nName=Tor\n");
     struct Case {
         const char* pSection;
@@ -256,8 +247,7 @@ TEST_F(CWinProfileTest, WritesThatWouldForgeLinesAreRefused)
     EXPECT_EQ(ReadIni(), "[Multiplayer]\nName=Tor\n");
 }
 
-TEST_F(CWinProfileTest, ReadOnlyFileIsNotRewritten)
-{
+TEST_F(CWinProfileTest, ReadOnlyFileIsNotRewritten) {
     WriteIni("[A]\nk=1\n");
     ASSERT_TRUE(SetFileAttributesA(INI, FILE_ATTRIBUTE_READONLY));
     EXPECT_FALSE(WritePrivateProfileStringA("A", "k", "2", INI));
@@ -265,8 +255,7 @@ TEST_F(CWinProfileTest, ReadOnlyFileIsNotRewritten)
     EXPECT_EQ(ReadIni(), "[A]\nk=1\n");
 }
 
-TEST_F(CWinProfileTest, LongValuesSurviveARoundTrip)
-{
+TEST_F(CWinProfileTest, LongValuesSurviveARoundTrip) {
     std::string sLong(70000, 'v');
     sLong[0] = 'a';
     sLong.back() = 'z';
@@ -277,8 +266,7 @@ TEST_F(CWinProfileTest, LongValuesSurviveARoundTrip)
     EXPECT_EQ(GetPrivateProfileIntA("big", sLongKey.c_str(), 0, INI), 1u);
 }
 
-TEST_F(CWinProfileTest, ConcurrentWritersLoseNoKey)
-{
+TEST_F(CWinProfileTest, ConcurrentWritersLoseNoKey) {
     const int nThreads = 8;
     const int nKeys = 40;
     std::vector<std::thread> lThreads;
@@ -299,8 +287,7 @@ TEST_F(CWinProfileTest, ConcurrentWritersLoseNoKey)
         for (int k = 0; k < nKeys; ++k) {
             std::string sSection = "Thread " + std::to_string(t % 3);
             std::string sKey = "T" + std::to_string(t) + "K" + std::to_string(k);
-            EXPECT_EQ(GetPrivateProfileIntA(sSection.c_str(), sKey.c_str(), -1, INI),
-                      static_cast<UINT>(t * 1000 + k))
+            EXPECT_EQ(GetPrivateProfileIntA(sSection.c_str(), sKey.c_str(), -1, INI), static_cast<UINT>(t * 1000 + k))
                 << sKey;
         }
     }

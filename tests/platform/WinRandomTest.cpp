@@ -9,8 +9,7 @@
 
 namespace {
 
-std::vector<int> Expected(uint32_t nSeed, int nCount)
-{
+std::vector<int> Expected(uint32_t nSeed, int nCount) {
     std::vector<int> lValues;
     uint32_t nState = nSeed;
     for (int i = 0; i < nCount; ++i) {
@@ -20,8 +19,7 @@ std::vector<int> Expected(uint32_t nSeed, int nCount)
     return lValues;
 }
 
-std::vector<int> Drawn(int nCount)
-{
+std::vector<int> Drawn(int nCount) {
     std::vector<int> lValues;
     for (int i = 0; i < nCount; ++i) {
         lValues.push_back(WinRand());
@@ -29,24 +27,21 @@ std::vector<int> Drawn(int nCount)
     return lValues;
 }
 
-TEST(Random, FirstValuesOfSeedOne)
-{
+TEST(Random, FirstValuesOfSeedOne) {
     WinSrand(1);
     EXPECT_EQ(WinRand(), 41);
     EXPECT_EQ(WinRand(), 18467);
     EXPECT_EQ(WinRand(), 6334);
 }
 
-TEST(Random, SequencesFollowTheFormula)
-{
+TEST(Random, SequencesFollowTheFormula) {
     for (const uint32_t nSeed : {1u, 12345u, 0u, 0xFFFFFFFFu}) {
         WinSrand(nSeed);
         EXPECT_EQ(Drawn(1000), Expected(nSeed, 1000)) << "seed " << nSeed;
     }
 }
 
-TEST(Random, EveryThreadStartsFromStateOneAndKeepsItsOwn)
-{
+TEST(Random, EveryThreadStartsFromStateOneAndKeepsItsOwn) {
     WinSrand(12345);
     WinRand();
     std::vector<int> lOther;
@@ -57,4 +52,4 @@ TEST(Random, EveryThreadStartsFromStateOneAndKeepsItsOwn)
     EXPECT_EQ(Drawn(10), std::vector<int>(lSeeded.begin() + 1, lSeeded.end()));
 }
 
-} // namespace
+}  // namespace

@@ -8,13 +8,9 @@
 
 namespace {
 
-RECT R(LONG l, LONG t, LONG r, LONG b)
-{
-    return RECT{l, t, r, b};
-}
+RECT R(LONG l, LONG t, LONG r, LONG b) { return RECT{l, t, r, b}; }
 
-::testing::AssertionResult Same(const RECT& a, const RECT& b)
-{
+::testing::AssertionResult Same(const RECT& a, const RECT& b) {
     if (EqualRect(&a, &b)) {
         return ::testing::AssertionSuccess();
     }
@@ -23,15 +19,15 @@ RECT R(LONG l, LONG t, LONG r, LONG b)
                                          << "}";
 }
 
-TEST(Rect, Emptiness)
-{
+TEST(Rect, Emptiness) {
     struct Case {
         RECT r;
         BOOL bEmpty;
     };
     const Case aCases[] = {
-        {R(0, 0, 0, 0), TRUE},      {R(0, 0, 1, 1), FALSE},   {R(5, 5, 5, 10), TRUE},
-        {R(5, 5, 10, 5), TRUE},     {R(10, 0, 0, 10), TRUE},  {R(0, 10, 10, 0), TRUE},
+        {R(0, 0, 0, 0), TRUE},      {R(0, 0, 1, 1), FALSE},
+        {R(5, 5, 5, 10), TRUE},     {R(5, 5, 10, 5), TRUE},
+        {R(10, 0, 0, 10), TRUE},    {R(0, 10, 10, 0), TRUE},
         {R(-5, -5, -1, -1), FALSE}, {R(INT_MIN, 0, INT_MAX, 1), FALSE},
     };
     for (const Case& c : aCases) {
@@ -40,8 +36,7 @@ TEST(Rect, Emptiness)
     EXPECT_TRUE(IsRectEmpty(nullptr));
 }
 
-TEST(Rect, PointsOnTheRightAndBottomEdgesAreOutside)
-{
+TEST(Rect, PointsOnTheRightAndBottomEdgesAreOutside) {
     const RECT r = R(10, 20, 30, 40);
     struct Case {
         POINT pt;
@@ -58,8 +53,7 @@ TEST(Rect, PointsOnTheRightAndBottomEdgesAreOutside)
     EXPECT_FALSE(PtInRect(nullptr, POINT{0, 0}));
 }
 
-TEST(Rect, IntersectionAndUnion)
-{
+TEST(Rect, IntersectionAndUnion) {
     struct Case {
         const char* pszWhat;
         RECT a, b;
@@ -90,8 +84,7 @@ TEST(Rect, IntersectionAndUnion)
     }
 }
 
-TEST(Rect, ResultMayOverwriteAnInput)
-{
+TEST(Rect, ResultMayOverwriteAnInput) {
     RECT a = R(0, 0, 10, 10);
     const RECT b = R(5, 5, 15, 15);
     EXPECT_TRUE(IntersectRect(&a, &a, &b));
@@ -101,8 +94,7 @@ TEST(Rect, ResultMayOverwriteAnInput)
     EXPECT_TRUE(Same(c, R(0, 0, 15, 15)));
 }
 
-TEST(Rect, OffsetInflateSetCopy)
-{
+TEST(Rect, OffsetInflateSetCopy) {
     RECT r;
     EXPECT_TRUE(SetRect(&r, 1, 2, 3, 4));
     EXPECT_TRUE(Same(r, R(1, 2, 3, 4)));
@@ -110,7 +102,7 @@ TEST(Rect, OffsetInflateSetCopy)
     EXPECT_TRUE(Same(r, R(11, -18, 13, -16)));
     EXPECT_TRUE(InflateRect(&r, 2, 3));
     EXPECT_TRUE(Same(r, R(9, -21, 15, -13)));
-    EXPECT_TRUE(InflateRect(&r, -3, -4)); // shrinks past itself: inverted, so empty
+    EXPECT_TRUE(InflateRect(&r, -3, -4));  // shrinks past itself: inverted, so empty
     EXPECT_TRUE(IsRectEmpty(&r));
     RECT copy;
     EXPECT_TRUE(CopyRect(&copy, &r));
@@ -136,8 +128,7 @@ TEST(Rect, OffsetInflateSetCopy)
     EXPECT_FALSE(UnionRect(nullptr, &copy, &copy));
 }
 
-TEST(LastError, IsPerThread)
-{
+TEST(LastError, IsPerThread) {
     SetLastError(ERROR_FILE_NOT_FOUND);
     DWORD dwOther = 1234;
     std::thread other([&] {
@@ -149,4 +140,4 @@ TEST(LastError, IsPerThread)
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
 }
 
-} // namespace
+}  // namespace

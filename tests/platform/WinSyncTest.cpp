@@ -14,8 +14,7 @@ namespace {
 // Polls a condition that another thread will make true; false after the
 // limit, which only a hung implementation reaches.
 template <class F>
-bool PollUntil(F fnDone, std::chrono::milliseconds limit = std::chrono::seconds(10))
-{
+bool PollUntil(F fnDone, std::chrono::milliseconds limit = std::chrono::seconds(10)) {
     const auto tEnd = std::chrono::steady_clock::now() + limit;
     while (!fnDone()) {
         if (std::chrono::steady_clock::now() > tEnd) {
@@ -28,8 +27,7 @@ bool PollUntil(F fnDone, std::chrono::milliseconds limit = std::chrono::seconds(
 
 // Runs fn on another thread and returns what it returned.
 template <class F>
-auto OnOtherThread(F fn) -> decltype(fn())
-{
+auto OnOtherThread(F fn) -> decltype(fn()) {
     decltype(fn()) result{};
     std::thread worker([&] { result = fn(); });
     worker.join();
@@ -38,13 +36,12 @@ auto OnOtherThread(F fn) -> decltype(fn())
 
 // ---- critical sections -------------------------------------------------------
 
-TEST(CriticalSection, OwnerReentersAndOthersWaitForTheLastLeave)
-{
+TEST(CriticalSection, OwnerReentersAndOthersWaitForTheLastLeave) {
     CRITICAL_SECTION cs;
     InitializeCriticalSection(&cs);
     EnterCriticalSection(&cs);
     EnterCriticalSection(&cs);
-    EXPECT_TRUE(TryEnterCriticalSection(&cs)); // the owner again
+    EXPECT_TRUE(TryEnterCriticalSection(&cs));  // the owner again
     LeaveCriticalSection(&cs);
 
     std::atomic<bool> bEntered{false};
@@ -69,11 +66,10 @@ TEST(CriticalSection, OwnerReentersAndOthersWaitForTheLastLeave)
     DeleteCriticalSection(&cs);
 }
 
-TEST(CriticalSection, GuardsNestedUpdatesFromManyThreads)
-{
+TEST(CriticalSection, GuardsNestedUpdatesFromManyThreads) {
     CRITICAL_SECTION cs;
     InitializeCriticalSection(&cs);
-    int nCount = 0; // deliberately plain: the section is its only guard
+    int nCount = 0;  // deliberately plain: the section is its only guard
     std::vector<std::thread> lThreads;
     for (int t = 0; t < 8; ++t) {
         lThreads.emplace_back([&] {
@@ -91,15 +87,14 @@ TEST(CriticalSection, GuardsNestedUpdatesFromManyThreads)
     DeleteCriticalSection(&cs);
 }
 
-TEST(CriticalSection, ClassLockIsReentrantAndSingleLockUnlocksOnScopeEnd)
-{
+TEST(CriticalSection, ClassLockIsReentrantAndSingleLockUnlocksOnScopeEnd) {
     CCriticalSection cs;
     EXPECT_TRUE(cs.Lock());
-    EXPECT_TRUE(cs.Lock(0)); // the time-out is ignored: the owner always enters
+    EXPECT_TRUE(cs.Lock(0));  // the time-out is ignored: the owner always enters
     {
         CSingleLock single(&cs, TRUE);
         EXPECT_TRUE(single.IsLocked());
-        EXPECT_TRUE(single.Lock()); // already held through this object: no second entry
+        EXPECT_TRUE(single.Lock());  // already held through this object: no second entry
         EXPECT_TRUE(single.Unlock());
         EXPECT_FALSE(single.IsLocked());
         EXPECT_TRUE(single.Lock(100));
@@ -121,8 +116,7 @@ TEST(CriticalSection, ClassLockIsReentrantAndSingleLockUnlocksOnScopeEnd)
 
 // ---- events --------------------------------------------------------------------
 
-TEST(Event, ManualResetWakesEveryWaiterAndStaysSignalled)
-{
+TEST(Event, ManualResetWakesEveryWaiterAndStaysSignalled) {
     HANDLE hEvent = CreateEventA(nullptr, TRUE, FALSE, "Started");
     ASSERT_NE(hEvent, nullptr);
     std::vector<DWORD> lResults(4, WAIT_FAILED);
@@ -143,8 +137,7 @@ TEST(Event, ManualResetWakesEveryWaiterAndStaysSignalled)
     EXPECT_TRUE(CloseHandle(hEvent));
 }
 
-TEST(Event, AutoResetReleasesExactlyOneWaiterPerSet)
-{
+TEST(Event, AutoResetReleasesExactlyOneWaiterPerSet) {
     HANDLE hEvent = CreateEventA(nullptr, FALSE, FALSE, nullptr);
     const int nWaiters = 3;
     std::atomic<int> nReleased{0};
@@ -170,8 +163,7 @@ TEST(Event, AutoResetReleasesExactlyOneWaiterPerSet)
     CloseHandle(hEvent);
 }
 
-TEST(Event, InitialStateAndTimeout)
-{
+TEST(Event, InitialStateAndTimeout) {
     struct Case {
         BOOL bManualReset;
         DWORD dwSecondPoll;
@@ -191,10 +183,9 @@ TEST(Event, InitialStateAndTimeout)
     CloseHandle(hEvent);
 }
 
-TEST(Event, PulseReleasesWaitingThreadsAndLeavesItUnsignalled)
-{
+TEST(Event, PulseReleasesWaitingThreadsAndLeavesItUnsignalled) {
     HANDLE hEvent = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-    EXPECT_TRUE(PulseEvent(hEvent)); // nobody waits: nothing is remembered
+    EXPECT_TRUE(PulseEvent(hEvent));  // nobody waits: nothing is remembered
     EXPECT_EQ(WaitForSingleObject(hEvent, 0), WAIT_TIMEOUT);
 
     std::atomic<int> nReleased{0};
@@ -218,8 +209,7 @@ TEST(Event, PulseReleasesWaitingThreadsAndLeavesItUnsignalled)
     CloseHandle(hEvent);
 }
 
-TEST(Event, PulseOfAutoResetEventReleasesOneWaiter)
-{
+TEST(Event, PulseOfAutoResetEventReleasesOneWaiter) {
     HANDLE hEvent = CreateEventA(nullptr, FALSE, FALSE, nullptr);
     std::atomic<int> nReleased{0};
     std::vector<std::thread> lWaiters;
@@ -240,7 +230,7 @@ TEST(Event, PulseOfAutoResetEventReleasesOneWaiter)
     ASSERT_TRUE(bReleased);
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
     EXPECT_EQ(nReleased, 1);
-    EXPECT_TRUE(SetEvent(hEvent)); // lets the second one go
+    EXPECT_TRUE(SetEvent(hEvent));  // lets the second one go
     for (std::thread& waiter : lWaiters) {
         waiter.join();
     }
@@ -248,8 +238,7 @@ TEST(Event, PulseOfAutoResetEventReleasesOneWaiter)
     CloseHandle(hEvent);
 }
 
-TEST(Wait, AnyReturnsTheFirstSignalledIndexAndTakesOnlyThat)
-{
+TEST(Wait, AnyReturnsTheFirstSignalledIndexAndTakesOnlyThat) {
     HANDLE ahEvents[3] = {CreateEventA(nullptr, FALSE, FALSE, nullptr), CreateEventA(nullptr, FALSE, FALSE, nullptr),
                           CreateEventA(nullptr, FALSE, FALSE, nullptr)};
     EXPECT_EQ(WaitForMultipleObjects(3, ahEvents, FALSE, 0), WAIT_TIMEOUT);
@@ -268,8 +257,7 @@ TEST(Wait, AnyReturnsTheFirstSignalledIndexAndTakesOnlyThat)
     }
 }
 
-TEST(Wait, AllTakesEveryObjectOrNone)
-{
+TEST(Wait, AllTakesEveryObjectOrNone) {
     HANDLE ahEvents[2] = {CreateEventA(nullptr, FALSE, FALSE, nullptr), CreateEventA(nullptr, FALSE, FALSE, nullptr)};
     SetEvent(ahEvents[0]);
     EXPECT_EQ(WaitForMultipleObjects(2, ahEvents, TRUE, 20), WAIT_TIMEOUT);
@@ -285,8 +273,7 @@ TEST(Wait, AllTakesEveryObjectOrNone)
     }
 }
 
-TEST(Wait, RefusesBadArgumentLists)
-{
+TEST(Wait, RefusesBadArgumentLists) {
     HANDLE hEvent = CreateEventA(nullptr, TRUE, TRUE, nullptr);
     HANDLE ahTwice[2] = {hEvent, hEvent};
     HANDLE ahWithNull[2] = {hEvent, nullptr};
@@ -315,8 +302,7 @@ TEST(Wait, RefusesBadArgumentLists)
 
 // ---- handles -------------------------------------------------------------------
 
-TEST(Handle, NullInvalidClosedAndWrongKindHandlesFailCleanly)
-{
+TEST(Handle, NullInvalidClosedAndWrongKindHandlesFailCleanly) {
     HANDLE hMutex = CreateMutexA(nullptr, FALSE, nullptr);
     HANDLE hEvent = CreateEventA(nullptr, TRUE, FALSE, nullptr);
     // Closed last, so no object made later can take over its address.
@@ -325,8 +311,8 @@ TEST(Handle, NullInvalidClosedAndWrongKindHandlesFailCleanly)
 
     struct Case {
         const char* pszWhat;
-        HANDLE hForEvent; // given to the event calls
-        HANDLE hForMutex; // given to the mutex call
+        HANDLE hForEvent;  // given to the event calls
+        HANDLE hForMutex;  // given to the mutex call
         bool bWaitFails;
     };
     const Case aCases[] = {
@@ -358,12 +344,11 @@ TEST(Handle, NullInvalidClosedAndWrongKindHandlesFailCleanly)
     CloseHandle(hEvent);
 }
 
-TEST(Handle, DuplicateKeepsTheObjectAliveUntilEveryHandleIsClosed)
-{
+TEST(Handle, DuplicateKeepsTheObjectAliveUntilEveryHandleIsClosed) {
     HANDLE hEvent = CreateEventA(nullptr, TRUE, FALSE, nullptr);
     HANDLE hCopy = nullptr;
-    ASSERT_TRUE(DuplicateHandle(GetCurrentProcess(), hEvent, GetCurrentProcess(), &hCopy, 0, FALSE,
-                                DUPLICATE_SAME_ACCESS));
+    ASSERT_TRUE(
+        DuplicateHandle(GetCurrentProcess(), hEvent, GetCurrentProcess(), &hCopy, 0, FALSE, DUPLICATE_SAME_ACCESS));
     EXPECT_EQ(hCopy, hEvent);
     EXPECT_TRUE(CloseHandle(hEvent));
     EXPECT_TRUE(SetEvent(hCopy));
@@ -373,4 +358,4 @@ TEST(Handle, DuplicateKeepsTheObjectAliveUntilEveryHandleIsClosed)
     EXPECT_FALSE(DuplicateHandle(GetCurrentProcess(), hEvent, GetCurrentProcess(), nullptr, 0, FALSE, 0));
 }
 
-} // namespace
+}  // namespace

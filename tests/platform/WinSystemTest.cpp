@@ -16,15 +16,13 @@ namespace {
 class WinSystemTest : public ::testing::Test {
 protected:
     void SetUp() override { setenv("SDL_VIDEODRIVER", "dummy", 1); }
-    void TearDown() override
-    {
+    void TearDown() override {
         SetMessageBoxHandler(nullptr);
         PlatformShutdownVideo();
     }
 };
 
-TEST_F(WinSystemTest, ScreenMetricsAreTheDesktopMode)
-{
+TEST_F(WinSystemTest, ScreenMetricsAreTheDesktopMode) {
     int nWidth = GetSystemMetrics(SM_CXSCREEN);
     int nHeight = GetSystemMetrics(SM_CYSCREEN);
     SDL_DisplayMode mode;
@@ -36,8 +34,7 @@ TEST_F(WinSystemTest, ScreenMetricsAreTheDesktopMode)
     EXPECT_EQ(nHeight, GetSystemMetrics(SM_CYFULLSCREEN));
 }
 
-TEST_F(WinSystemTest, FixedMetrics)
-{
+TEST_F(WinSystemTest, FixedMetrics) {
     EXPECT_EQ(0, GetSystemMetrics(SM_SWAPBUTTON));
     EXPECT_EQ(4, GetSystemMetrics(SM_CXDOUBLECLK));
     EXPECT_EQ(4, GetSystemMetrics(SM_CYDOUBLECLK));
@@ -45,8 +42,7 @@ TEST_F(WinSystemTest, FixedMetrics)
     EXPECT_EQ(500u, GetDoubleClickTime());
 }
 
-TEST_F(WinSystemTest, WithoutVideoTheScreenIs640By480AndNoWindowCanBeCreated)
-{
+TEST_F(WinSystemTest, WithoutVideoTheScreenIs640By480AndNoWindowCanBeCreated) {
     setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
     EXPECT_EQ(640, GetSystemMetrics(SM_CXSCREEN));
     EXPECT_EQ(480, GetSystemMetrics(SM_CYFULLSCREEN));
@@ -56,8 +52,8 @@ TEST_F(WinSystemTest, WithoutVideoTheScreenIs640By480AndNoWindowCanBeCreated)
     wc.lpfnWndProc = DefWindowProcA;
     wc.lpszClassName = "NoVideoClass";
     ASSERT_NE(0, RegisterClassExA(&wc));
-    EXPECT_EQ(nullptr, CreateWindowExA(0, "NoVideoClass", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr,
-                                       nullptr));
+    EXPECT_EQ(nullptr,
+              CreateWindowExA(0, "NoVideoClass", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr));
     BOOL bActive = FALSE;
     EXPECT_FALSE(SystemParametersInfoA(SPI_GETSCREENSAVEACTIVE, 0, &bActive, 0));
     // The failure is remembered until video is shut down; then a good driver works.
@@ -66,8 +62,7 @@ TEST_F(WinSystemTest, WithoutVideoTheScreenIs640By480AndNoWindowCanBeCreated)
     EXPECT_TRUE(PlatformInitVideo());
 }
 
-TEST_F(WinSystemTest, SystemParametersAnswerTheFixedValues)
-{
+TEST_F(WinSystemTest, SystemParametersAnswerTheFixedValues) {
     UINT nDelay = 99;
     DWORD dwSpeed = 99;
     UINT nLines = 99;
@@ -82,8 +77,7 @@ TEST_F(WinSystemTest, SystemParametersAnswerTheFixedValues)
     EXPECT_FALSE(SystemParametersInfoA(0x7777, 0, &nDelay, 0));
 }
 
-TEST_F(WinSystemTest, TheScreenSaverSwitchIsReadBack)
-{
+TEST_F(WinSystemTest, TheScreenSaverSwitchIsReadBack) {
     BOOL bActive = FALSE;
     ASSERT_TRUE(SystemParametersInfoA(SPI_GETSCREENSAVEACTIVE, 0, &bActive, 0));
     EXPECT_TRUE(bActive) << "starting video leaves the screen saver as the system has it";
@@ -95,8 +89,7 @@ TEST_F(WinSystemTest, TheScreenSaverSwitchIsReadBack)
     EXPECT_TRUE(bActive);
 }
 
-TEST_F(WinSystemTest, DeviceCapsGiveTheDesktopDepth)
-{
+TEST_F(WinSystemTest, DeviceCapsGiveTheDesktopDepth) {
     HDC hDC = GetDC(nullptr);
     ASSERT_NE(nullptr, hDC);
     int nBits = GetDeviceCaps(hDC, BITSPIXEL);
@@ -110,8 +103,7 @@ TEST_F(WinSystemTest, DeviceCapsGiveTheDesktopDepth)
     EXPECT_EQ(0, ReleaseDC(nullptr, nullptr));
 }
 
-TEST_F(WinSystemTest, GetDCRefusesAStaleWindow)
-{
+TEST_F(WinSystemTest, GetDCRefusesAStaleWindow) {
     WNDCLASSEXA wc = {};
     wc.cbSize = sizeof(wc);
     wc.lpfnWndProc = DefWindowProcA;
@@ -124,15 +116,14 @@ TEST_F(WinSystemTest, GetDCRefusesAStaleWindow)
     EXPECT_EQ(nullptr, GetDC(hWnd));
 }
 
-TEST_F(WinSystemTest, CursorVisibilityFollowsSetCursorAndTheDisplayCounter)
-{
+TEST_F(WinSystemTest, CursorVisibilityFollowsSetCursorAndTheDisplayCounter) {
     WNDCLASSEXA wc = {};
     wc.cbSize = sizeof(wc);
     wc.lpfnWndProc = DefWindowProcA;
     wc.lpszClassName = "CursorClass";
     ASSERT_NE(0, RegisterClassExA(&wc));
-    HWND hWnd = CreateWindowExA(0, "CursorClass", "", WS_POPUP | WS_VISIBLE, 0, 0, 10, 10, nullptr, nullptr, nullptr,
-                                nullptr);
+    HWND hWnd =
+        CreateWindowExA(0, "CursorClass", "", WS_POPUP | WS_VISIBLE, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
     ASSERT_NE(nullptr, hWnd);
 
     HCURSOR hArrow = LoadCursorA(nullptr, IDC_ARROW);
@@ -160,14 +151,12 @@ struct CBoxCall {
 };
 CBoxCall g_lastBox;
 
-int AnswerNo(HWND hOwner, LPCSTR lpText, LPCSTR lpCaption, UINT uType)
-{
+int AnswerNo(HWND hOwner, LPCSTR lpText, LPCSTR lpCaption, UINT uType) {
     g_lastBox = {hOwner, lpText, lpCaption, uType};
     return IDNO;
 }
 
-TEST_F(WinSystemTest, TheMessageBoxHandlerAnswersInsteadOfTheBox)
-{
+TEST_F(WinSystemTest, TheMessageBoxHandlerAnswersInsteadOfTheBox) {
     SetMessageBoxHandler(AnswerNo);
     EXPECT_EQ(IDNO, MessageBoxA(nullptr, "Quit the game?", "Quorvel", MB_YESNO | MB_ICONQUESTION));
     EXPECT_EQ("Quit the game?", g_lastBox.m_sText);
@@ -182,16 +171,11 @@ struct CDefaultCase {
 };
 
 // Test names say which case failed; the raw bytes would not.
-void PrintTo(const CDefaultCase& test, std::ostream* pOut)
-{
-    *pOut << test.m_pszName;
-}
+void PrintTo(const CDefaultCase& test, std::ostream* pOut) { *pOut << test.m_pszName; }
 
-class WinSystemMessageBoxTest : public WinSystemTest, public ::testing::WithParamInterface<CDefaultCase> {
-};
+class WinSystemMessageBoxTest : public WinSystemTest, public ::testing::WithParamInterface<CDefaultCase> {};
 
-TEST_P(WinSystemMessageBoxTest, WithoutADisplayTheDefaultButtonAnswersAndTheTextGoesToStderr)
-{
+TEST_P(WinSystemMessageBoxTest, WithoutADisplayTheDefaultButtonAnswersAndTheTextGoesToStderr) {
     ASSERT_TRUE(PlatformInitVideo());
     ::testing::internal::CaptureStderr();
     int nAnswer = MessageBoxA(nullptr, "Disc 2 please", "Quorvel", GetParam().m_nType);
@@ -200,30 +184,25 @@ TEST_P(WinSystemMessageBoxTest, WithoutADisplayTheDefaultButtonAnswersAndTheText
     EXPECT_NE(std::string::npos, sErr.find("Quorvel: Disc 2 please")) << sErr;
 }
 
-INSTANTIATE_TEST_SUITE_P(Defaults, WinSystemMessageBoxTest,
-                         ::testing::Values(CDefaultCase{"Ok", MB_OK, IDOK},
-                                           CDefaultCase{"OkSecondMissing", MB_OK | MB_DEFBUTTON2, IDOK},
-                                           CDefaultCase{"OkCancel", MB_OKCANCEL, IDOK},
-                                           CDefaultCase{"OkCancelSecond", MB_OKCANCEL | MB_DEFBUTTON2, IDCANCEL},
-                                           CDefaultCase{"YesNo", MB_YESNO, IDYES},
-                                           CDefaultCase{"YesNoSecond", MB_YESNO | MB_DEFBUTTON2 | MB_ICONQUESTION, IDNO},
-                                           CDefaultCase{"YesNoThirdMissing", MB_YESNO | MB_DEFBUTTON3, IDYES},
-                                           CDefaultCase{"YesNoCancelSecond", MB_YESNOCANCEL | MB_DEFBUTTON2, IDNO},
-                                           CDefaultCase{"YesNoCancelThird",
-                                                        MB_YESNOCANCEL | MB_DEFBUTTON3 | MB_SYSTEMMODAL, IDCANCEL}),
-                         [](const ::testing::TestParamInfo<CDefaultCase>& info) {
-                             return std::string(info.param.m_pszName);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Defaults, WinSystemMessageBoxTest,
+    ::testing::Values(CDefaultCase{"Ok", MB_OK, IDOK}, CDefaultCase{"OkSecondMissing", MB_OK | MB_DEFBUTTON2, IDOK},
+                      CDefaultCase{"OkCancel", MB_OKCANCEL, IDOK},
+                      CDefaultCase{"OkCancelSecond", MB_OKCANCEL | MB_DEFBUTTON2, IDCANCEL},
+                      CDefaultCase{"YesNo", MB_YESNO, IDYES},
+                      CDefaultCase{"YesNoSecond", MB_YESNO | MB_DEFBUTTON2 | MB_ICONQUESTION, IDNO},
+                      CDefaultCase{"YesNoThirdMissing", MB_YESNO | MB_DEFBUTTON3, IDYES},
+                      CDefaultCase{"YesNoCancelSecond", MB_YESNOCANCEL | MB_DEFBUTTON2, IDNO},
+                      CDefaultCase{"YesNoCancelThird", MB_YESNOCANCEL | MB_DEFBUTTON3 | MB_SYSTEMMODAL, IDCANCEL}),
+    [](const ::testing::TestParamInfo<CDefaultCase>& info) { return std::string(info.param.m_pszName); });
 
-TEST_F(WinSystemTest, AMessageBoxWithoutTextOrCaptionStillAnswers)
-{
+TEST_F(WinSystemTest, AMessageBoxWithoutTextOrCaptionStillAnswers) {
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(IDOK, MessageBoxA(nullptr, nullptr, nullptr, MB_OK));
     EXPECT_NE(std::string::npos, ::testing::internal::GetCapturedStderr().find("Error: "));
 }
 
-TEST_F(WinSystemTest, StringResourcesAreCopiedWithinTheBuffer)
-{
+TEST_F(WinSystemTest, StringResourcesAreCopiedWithinTheBuffer) {
     RegisterStringResource(6, "Unsupported desktop depth");
     char szBuffer[32];
     EXPECT_EQ(25, LoadStringA(nullptr, 6, szBuffer, sizeof(szBuffer)));
@@ -246,4 +225,4 @@ TEST_F(WinSystemTest, StringResourcesAreCopiedWithinTheBuffer)
     EXPECT_STREQ("Replaced", szBuffer);
 }
 
-} // namespace
+}  // namespace

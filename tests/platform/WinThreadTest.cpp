@@ -1,6 +1,6 @@
 // Thread start and join through handles, ids, suspension and priorities.
-#include "WinThread.h"
 #include "WinSync.h"
+#include "WinThread.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +13,7 @@
 namespace {
 
 template <class F>
-bool PollUntil(F fnDone)
-{
+bool PollUntil(F fnDone) {
     const auto tEnd = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (!fnDone()) {
         if (std::chrono::steady_clock::now() > tEnd) {
@@ -25,8 +24,7 @@ bool PollUntil(F fnDone)
     return true;
 }
 
-HANDLE StartThread(void (*start)(void*), void* arg)
-{
+HANDLE StartThread(void (*start)(void*), void* arg) {
     const uintptr_t nHandle = _beginthread(start, 0, arg);
     return nHandle == static_cast<uintptr_t>(-1) ? nullptr : reinterpret_cast<HANDLE>(nHandle);
 }
@@ -34,20 +32,18 @@ HANDLE StartThread(void (*start)(void*), void* arg)
 // A worker that waits for its go event, then runs its step.
 struct CWorker {
     HANDLE m_hGo = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-    int m_nResult = 0; // plain: the handle wait must order it
+    int m_nResult = 0;  // plain: the handle wait must order it
     std::atomic<DWORD> m_dwSuspendResult{0xDEAD};
 
     ~CWorker() { CloseHandle(m_hGo); }
 
-    static void WriteResult(void* pArg)
-    {
+    static void WriteResult(void* pArg) {
         CWorker* pWorker = static_cast<CWorker*>(pArg);
         WaitForSingleObject(pWorker->m_hGo, INFINITE);
         pWorker->m_nResult = 42;
     }
 
-    static void SuspendSelf(void* pArg)
-    {
+    static void SuspendSelf(void* pArg) {
         CWorker* pWorker = static_cast<CWorker*>(pArg);
         WaitForSingleObject(pWorker->m_hGo, INFINITE);
         pWorker->m_dwSuspendResult = SuspendThread(GetCurrentThread());
@@ -55,8 +51,7 @@ struct CWorker {
     }
 };
 
-TEST(Thread, WaitingOnTheHandleJoinsTheThread)
-{
+TEST(Thread, WaitingOnTheHandleJoinsTheThread) {
     CWorker worker;
     HANDLE hThread = StartThread(CWorker::WriteResult, &worker);
     ASSERT_NE(hThread, nullptr);
@@ -70,8 +65,7 @@ TEST(Thread, WaitingOnTheHandleJoinsTheThread)
     EXPECT_TRUE(CloseHandle(hThread));
 }
 
-TEST(Thread, HandleClosedBeforeTheThreadEndsIsSafe)
-{
+TEST(Thread, HandleClosedBeforeTheThreadEndsIsSafe) {
     CWorker worker;
     HANDLE hDone = CreateEventA(nullptr, TRUE, FALSE, nullptr);
     struct CArgs {
@@ -86,19 +80,15 @@ TEST(Thread, HandleClosedBeforeTheThreadEndsIsSafe)
         },
         &args);
     ASSERT_NE(hThread, nullptr);
-    EXPECT_TRUE(CloseHandle(hThread)); // the thread keeps its own reference
+    EXPECT_TRUE(CloseHandle(hThread));  // the thread keeps its own reference
     SetEvent(worker.m_hGo);
     EXPECT_EQ(WaitForSingleObject(hDone, INFINITE), WAIT_OBJECT_0);
     CloseHandle(hDone);
 }
 
-TEST(Thread, StartWithoutAFunctionFails)
-{
-    EXPECT_EQ(_beginthread(nullptr, 0, nullptr), static_cast<uintptr_t>(-1));
-}
+TEST(Thread, StartWithoutAFunctionFails) { EXPECT_EQ(_beginthread(nullptr, 0, nullptr), static_cast<uintptr_t>(-1)); }
 
-TEST(Thread, IdsAreUniqueAmongLiveThreads)
-{
+TEST(Thread, IdsAreUniqueAmongLiveThreads) {
     const int nThreads = 16;
     std::vector<DWORD> lIds(nThreads, 0);
     HANDLE hRelease = CreateEventA(nullptr, TRUE, FALSE, nullptr);
@@ -109,7 +99,7 @@ TEST(Thread, IdsAreUniqueAmongLiveThreads)
             lIds[i] = GetCurrentThreadId();
             EXPECT_EQ(lIds[i], GetCurrentThreadId()) << "stable within a thread";
             ++nStarted;
-            WaitForSingleObject(hRelease, INFINITE); // all alive at once
+            WaitForSingleObject(hRelease, INFINITE);  // all alive at once
         });
     }
     ASSERT_TRUE(PollUntil([&] { return nStarted == nThreads; }));
@@ -124,12 +114,11 @@ TEST(Thread, IdsAreUniqueAmongLiveThreads)
     CloseHandle(hRelease);
 }
 
-TEST(Thread, DuplicatedPseudoHandleOfAPlainThreadSignalsItsEnd)
-{
+TEST(Thread, DuplicatedPseudoHandleOfAPlainThreadSignalsItsEnd) {
     HANDLE hThread = nullptr;
     std::thread worker([&] {
-        EXPECT_TRUE(DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(), &hThread, 0,
-                                    TRUE, DUPLICATE_SAME_ACCESS));
+        EXPECT_TRUE(DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(), &hThread, 0, TRUE,
+                                    DUPLICATE_SAME_ACCESS));
         EXPECT_EQ(WaitForSingleObject(hThread, 0), WAIT_TIMEOUT) << "running";
     });
     worker.join();
@@ -140,8 +129,7 @@ TEST(Thread, DuplicatedPseudoHandleOfAPlainThreadSignalsItsEnd)
     EXPECT_TRUE(CloseHandle(GetCurrentThread())) << "closing the pseudo handle does nothing";
 }
 
-TEST(Suspend, SelfSuspendedThreadWaitsForAResumeFromAnother)
-{
+TEST(Suspend, SelfSuspendedThreadWaitsForAResumeFromAnother) {
     CWorker worker;
     HANDLE hThread = StartThread(CWorker::SuspendSelf, &worker);
     ASSERT_NE(hThread, nullptr);
@@ -162,8 +150,7 @@ TEST(Suspend, SelfSuspendedThreadWaitsForAResumeFromAnother)
     CloseHandle(hThread);
 }
 
-TEST(Suspend, CountsNestAndResumeOfARunningThreadDoesNothing)
-{
+TEST(Suspend, CountsNestAndResumeOfARunningThreadDoesNothing) {
     CWorker worker;
     HANDLE hThread = StartThread(CWorker::WriteResult, &worker);
     EXPECT_EQ(SuspendThread(hThread), 0u);
@@ -180,8 +167,7 @@ struct CSafePointLoop {
     std::atomic<bool> m_bStop{false};
     std::atomic<int> m_nRounds{0};
 
-    static void Run(void* pArg)
-    {
+    static void Run(void* pArg) {
         CSafePointLoop* pLoop = static_cast<CSafePointLoop*>(pArg);
         while (!pLoop->m_bStop) {
             ThreadSafePoint();
@@ -190,8 +176,7 @@ struct CSafePointLoop {
     }
 };
 
-TEST(Suspend, AnotherThreadStopsAtItsNextSafePoint)
-{
+TEST(Suspend, AnotherThreadStopsAtItsNextSafePoint) {
     CSafePointLoop loop;
     HANDLE hThread = StartThread(CSafePointLoop::Run, &loop);
     ASSERT_TRUE(PollUntil([&] { return loop.m_nRounds > 0; }));
@@ -208,15 +193,13 @@ TEST(Suspend, AnotherThreadStopsAtItsNextSafePoint)
     CloseHandle(hThread);
 }
 
-TEST(Suspend, SafePointOfAThreadNobodySuspendedReturnsAtOnce)
-{
+TEST(Suspend, SafePointOfAThreadNobodySuspendedReturnsAtOnce) {
     ThreadSafePoint();
     std::thread plain([] { ThreadSafePoint(); });
     plain.join();
 }
 
-TEST(Thread, BadHandlesFail)
-{
+TEST(Thread, BadHandlesFail) {
     HANDLE hEvent = CreateEventA(nullptr, TRUE, FALSE, nullptr);
     const HANDLE ahBad[] = {nullptr, INVALID_HANDLE_VALUE, hEvent};
     for (HANDLE h : ahBad) {
@@ -230,8 +213,7 @@ TEST(Thread, BadHandlesFail)
     CloseHandle(hEvent);
 }
 
-TEST(Thread, PriorityIsRememberedPerThread)
-{
+TEST(Thread, PriorityIsRememberedPerThread) {
     EXPECT_EQ(GetThreadPriority(GetCurrentThread()), THREAD_PRIORITY_NORMAL);
     EXPECT_TRUE(SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_TIME_CRITICAL));
     EXPECT_EQ(GetThreadPriority(GetCurrentThread()), THREAD_PRIORITY_TIME_CRITICAL);
@@ -244,4 +226,4 @@ TEST(Thread, PriorityIsRememberedPerThread)
     EXPECT_EQ(nOther, THREAD_PRIORITY_NORMAL);
 }
 
-} // namespace
+}  // namespace

@@ -1,7 +1,7 @@
 // Clocks and multimedia timers.
-#include "WinTime.h"
 #include "WinSync.h"
 #include "WinThread.h"
+#include "WinTime.h"
 
 #include <gtest/gtest.h>
 
@@ -16,8 +16,7 @@
 namespace {
 
 template <class F>
-bool PollUntil(F fnDone)
-{
+bool PollUntil(F fnDone) {
     const auto tEnd = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (!fnDone()) {
         if (std::chrono::steady_clock::now() > tEnd) {
@@ -28,18 +27,16 @@ bool PollUntil(F fnDone)
     return true;
 }
 
-TEST(Clock, TickCountFollowsSleeps)
-{
+TEST(Clock, TickCountFollowsSleeps) {
     const DWORD dwStart = GetTickCount();
     Sleep(50);
-    const DWORD dwElapsed = GetTickCount() - dwStart; // unsigned: correct across the wrap
+    const DWORD dwElapsed = GetTickCount() - dwStart;  // unsigned: correct across the wrap
     EXPECT_GE(dwElapsed, 50u);
     EXPECT_LT(dwElapsed, 5000u);
     EXPECT_LE(timeGetTime() - dwStart - dwElapsed, 1000u) << "both read the same clock";
 }
 
-TEST(Clock, WallClockMatchesTheSystem)
-{
+TEST(Clock, WallClockMatchesTheSystem) {
     const time_t nBefore = time(nullptr);
     FILETIME ft;
     GetSystemTimeAsFileTime(&ft);
@@ -80,8 +77,7 @@ TEST(Clock, WallClockMatchesTheSystem)
     EXPECT_LE(nLocal, nAfter);
 }
 
-TEST(Timer, DeviceCapsAndPeriods)
-{
+TEST(Timer, DeviceCapsAndPeriods) {
     TIMECAPS caps{};
     EXPECT_EQ(timeGetDevCaps(&caps, sizeof(caps)), static_cast<MMRESULT>(TIMERR_NOERROR));
     EXPECT_EQ(caps.wPeriodMin, 1u);
@@ -105,8 +101,7 @@ struct CTicks {
 
     ~CTicks() { CloseHandle(m_hTick); }
 
-    static void Callback(UINT uTimerID, UINT uMsg, DWORD_PTR dwUser, DWORD_PTR dw1, DWORD_PTR dw2)
-    {
+    static void Callback(UINT uTimerID, UINT uMsg, DWORD_PTR dwUser, DWORD_PTR dw1, DWORD_PTR dw2) {
         CTicks* pTicks = reinterpret_cast<CTicks*>(dwUser);
         if (pTicks->m_bKilled) {
             ++pTicks->m_nCallsAfterKill;
@@ -123,8 +118,7 @@ struct CTicks {
     }
 };
 
-TEST(Timer, PeriodicTimerTicksUntilKilled)
-{
+TEST(Timer, PeriodicTimerTicksUntilKilled) {
     CTicks ticks;
     const UINT nId = timeSetEvent(5, 1, CTicks::Callback, reinterpret_cast<DWORD_PTR>(&ticks), TIME_PERIODIC);
     ASSERT_NE(nId, 0u);
@@ -135,7 +129,7 @@ TEST(Timer, PeriodicTimerTicksUntilKilled)
     }
     EXPECT_EQ(timeKillEvent(nId), static_cast<MMRESULT>(TIMERR_NOERROR));
     ticks.m_bKilled = true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50)); // ten periods
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));  // ten periods
     EXPECT_EQ(ticks.m_nCallsAfterKill, 0);
     EXPECT_GE(ticks.m_nCalls, 5);
     EXPECT_FALSE(ticks.m_bBadArguments);
@@ -146,13 +140,12 @@ TEST(Timer, PeriodicTimerTicksUntilKilled)
 // A slow callback must not stretch the period: ticks are due at fixed times.
 struct CSlowTicks {
     std::atomic<int> m_nCalls{0};
-    std::chrono::steady_clock::time_point m_tFirst; // written by call 1, read after the kill
-    std::chrono::steady_clock::time_point m_tLast;  // written by the last counted call
+    std::chrono::steady_clock::time_point m_tFirst;  // written by call 1, read after the kill
+    std::chrono::steady_clock::time_point m_tLast;   // written by the last counted call
 
     static const int s_nCounted = 21;
 
-    static void Callback(UINT, UINT, DWORD_PTR dwUser, DWORD_PTR, DWORD_PTR)
-    {
+    static void Callback(UINT, UINT, DWORD_PTR dwUser, DWORD_PTR, DWORD_PTR) {
         CSlowTicks* pTicks = reinterpret_cast<CSlowTicks*>(dwUser);
         const int nCall = pTicks->m_nCalls + 1;
         if (nCall == 1) {
@@ -166,8 +159,7 @@ struct CSlowTicks {
     }
 };
 
-TEST(Timer, PeriodicTimerDoesNotDrift)
-{
+TEST(Timer, PeriodicTimerDoesNotDrift) {
     CSlowTicks ticks;
     const UINT nId = timeSetEvent(20, 1, CSlowTicks::Callback, reinterpret_cast<DWORD_PTR>(&ticks), TIME_PERIODIC);
     ASSERT_NE(nId, 0u);
@@ -181,8 +173,7 @@ TEST(Timer, PeriodicTimerDoesNotDrift)
     EXPECT_LT(elapsed, std::chrono::milliseconds(650));
 }
 
-TEST(Timer, OneShotFiresOnceAndRemovesItself)
-{
+TEST(Timer, OneShotFiresOnceAndRemovesItself) {
     CTicks ticks;
     const UINT nId = timeSetEvent(5, 1, CTicks::Callback, reinterpret_cast<DWORD_PTR>(&ticks), TIME_ONESHOT);
     ASSERT_NE(nId, 0u);
@@ -201,8 +192,7 @@ struct CSelfKill {
 
     ~CSelfKill() { CloseHandle(m_hKilled); }
 
-    static void Callback(UINT uTimerID, UINT, DWORD_PTR dwUser, DWORD_PTR, DWORD_PTR)
-    {
+    static void Callback(UINT uTimerID, UINT, DWORD_PTR dwUser, DWORD_PTR, DWORD_PTR) {
         CSelfKill* pSelf = reinterpret_cast<CSelfKill*>(dwUser);
         if (++pSelf->m_nCalls == 3) {
             pSelf->m_nKillResult = timeKillEvent(uTimerID);
@@ -211,8 +201,7 @@ struct CSelfKill {
     }
 };
 
-TEST(Timer, KillFromItsOwnCallbackStopsIt)
-{
+TEST(Timer, KillFromItsOwnCallbackStopsIt) {
     CSelfKill self;
     const UINT nId = timeSetEvent(2, 1, CSelfKill::Callback, reinterpret_cast<DWORD_PTR>(&self), TIME_PERIODIC);
     ASSERT_NE(nId, 0u);
@@ -223,8 +212,7 @@ TEST(Timer, KillFromItsOwnCallbackStopsIt)
     EXPECT_EQ(timeKillEvent(nId), static_cast<MMRESULT>(MMSYSERR_INVALPARAM));
 }
 
-TEST(Timer, RefusesBadArguments)
-{
+TEST(Timer, RefusesBadArguments) {
     CTicks ticks;
     const DWORD_PTR dwUser = reinterpret_cast<DWORD_PTR>(&ticks);
     EXPECT_EQ(timeSetEvent(0, 1, CTicks::Callback, dwUser, TIME_PERIODIC), 0u);
@@ -233,8 +221,7 @@ TEST(Timer, RefusesBadArguments)
     EXPECT_EQ(timeKillEvent(12345), static_cast<MMRESULT>(MMSYSERR_INVALPARAM));
 }
 
-TEST(Timer, IdsAreDistinct)
-{
+TEST(Timer, IdsAreDistinct) {
     CTicks ticks;
     const DWORD_PTR dwUser = reinterpret_cast<DWORD_PTR>(&ticks);
     const UINT nFirst = timeSetEvent(1000, 1, CTicks::Callback, dwUser, TIME_PERIODIC);
@@ -248,13 +235,9 @@ TEST(Timer, IdsAreDistinct)
 
 // Ends the test program with a timer still ticking; the process must exit
 // cleanly (no crash, nothing reported by the sanitizers) for the test to pass.
-void CountTick(UINT, UINT, DWORD_PTR dwUser, DWORD_PTR, DWORD_PTR)
-{
-    ++*reinterpret_cast<std::atomic<int>*>(dwUser);
-}
+void CountTick(UINT, UINT, DWORD_PTR dwUser, DWORD_PTR, DWORD_PTR) { ++*reinterpret_cast<std::atomic<int>*>(dwUser); }
 
-TEST(Timer, TimerLeftRunningAtExitIsStopped)
-{
+TEST(Timer, TimerLeftRunningAtExitIsStopped) {
     static std::atomic<int> s_nTicks{0};
     const UINT nId = timeSetEvent(1, 1, CountTick, reinterpret_cast<DWORD_PTR>(&s_nTicks), TIME_PERIODIC);
     ASSERT_NE(nId, 0u);
@@ -266,17 +249,15 @@ struct CStuck {
     HANDLE m_hEntered = CreateEventA(nullptr, TRUE, FALSE, nullptr);
     HANDLE m_hNever = CreateEventA(nullptr, TRUE, FALSE, nullptr);
 
-    static void Callback(UINT, UINT, DWORD_PTR dwUser, DWORD_PTR, DWORD_PTR)
-    {
+    static void Callback(UINT, UINT, DWORD_PTR dwUser, DWORD_PTR, DWORD_PTR) {
         CStuck* pStuck = reinterpret_cast<CStuck*>(dwUser);
         SetEvent(pStuck->m_hEntered);
         WaitForSingleObject(pStuck->m_hNever, INFINITE);
     }
 };
 
-TEST(Timer, StuckCallbackDoesNotHangTheExit)
-{
-    static CStuck s_stuck; // outlives the exit's wait for the timer
+TEST(Timer, StuckCallbackDoesNotHangTheExit) {
+    static CStuck s_stuck;  // outlives the exit's wait for the timer
     const UINT nId = timeSetEvent(1, 1, CStuck::Callback, reinterpret_cast<DWORD_PTR>(&s_stuck), TIME_ONESHOT);
     ASSERT_NE(nId, 0u);
     EXPECT_EQ(WaitForSingleObject(s_stuck.m_hEntered, 10000), WAIT_OBJECT_0);
@@ -285,8 +266,7 @@ TEST(Timer, StuckCallbackDoesNotHangTheExit)
 // A library may fork a child (to show a dialog, say) that ends with exit():
 // the child inherits the exit handler but none of the timer threads, and must
 // leave quietly, while the parent's timer goes on ticking.
-TEST(Timer, ForkedChildExitsWithoutTouchingTheTimers)
-{
+TEST(Timer, ForkedChildExitsWithoutTouchingTheTimers) {
     static std::atomic<int> s_nTicks{0};
     const UINT nId = timeSetEvent(1, 1, CountTick, reinterpret_cast<DWORD_PTR>(&s_nTicks), TIME_PERIODIC);
     ASSERT_NE(nId, 0u);
@@ -307,4 +287,4 @@ TEST(Timer, ForkedChildExitsWithoutTouchingTheTimers)
     EXPECT_EQ(timeKillEvent(nId), static_cast<MMRESULT>(TIMERR_NOERROR));
 }
 
-} // namespace
+}  // namespace

@@ -17,11 +17,9 @@ using WinWindowTest = CWindowFixture;
 
 const auto TEST_TIMEOUT = std::chrono::seconds(30);
 
-TEST_F(WinWindowTest, CreateSendsWmCreateWithItsParametersAndPlacesTheClientArea)
-{
+TEST_F(WinWindowTest, CreateSendsWmCreateWithItsParametersAndPlacesTheClientArea) {
     int nParam = 7;
-    HWND hWnd = CreateWindowExA(0, CLASS_NAME, "Second", WS_POPUP, 30, 40, 100, 80, nullptr, nullptr, nullptr,
-                                &nParam);
+    HWND hWnd = CreateWindowExA(0, CLASS_NAME, "Second", WS_POPUP, 30, 40, 100, 80, nullptr, nullptr, nullptr, &nParam);
     ASSERT_NE(nullptr, hWnd);
     auto lMessages = CMessageRecorder::Get().Take();
     ASSERT_FALSE(lMessages.empty());
@@ -42,8 +40,7 @@ TEST_F(WinWindowTest, CreateSendsWmCreateWithItsParametersAndPlacesTheClientArea
     EXPECT_NE(m_hWnd, hWnd);
 }
 
-LRESULT CreateParamProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
-{
+LRESULT CreateParamProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
     if (uMsg == WM_CREATE) {
         const CREATESTRUCTA* pCreate = reinterpret_cast<const CREATESTRUCTA*>(lParam);
         *static_cast<int*>(pCreate->lpCreateParams) = pCreate->cx * 1000 + pCreate->cy;
@@ -51,8 +48,7 @@ LRESULT CreateParamProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
     return DefWindowProcA(hWnd, uMsg, wParam, lParam);
 }
 
-TEST_F(WinWindowTest, WmCreatePointsAtTheCreationRecord)
-{
+TEST_F(WinWindowTest, WmCreatePointsAtTheCreationRecord) {
     WNDCLASSEXA wc = {};
     wc.cbSize = sizeof(wc);
     wc.lpfnWndProc = CreateParamProc;
@@ -61,15 +57,14 @@ TEST_F(WinWindowTest, WmCreatePointsAtTheCreationRecord)
     ASSERT_NE(0, nAtom);
     int nSeen = 0;
     // By atom, as the original allows.
-    HWND hWnd = CreateWindowExA(0, reinterpret_cast<LPCSTR>(static_cast<uintptr_t>(nAtom)), "", WS_POPUP, 0, 0, 33,
-                                44, nullptr, nullptr, nullptr, &nSeen);
+    HWND hWnd = CreateWindowExA(0, reinterpret_cast<LPCSTR>(static_cast<uintptr_t>(nAtom)), "", WS_POPUP, 0, 0, 33, 44,
+                                nullptr, nullptr, nullptr, &nSeen);
     ASSERT_NE(nullptr, hWnd);
     EXPECT_EQ(33044, nSeen);
     EXPECT_TRUE(DestroyWindow(hWnd));
 }
 
-TEST_F(WinWindowTest, CreationFailsWhenWmCreateAnswersMinusOne)
-{
+TEST_F(WinWindowTest, CreationFailsWhenWmCreateAnswersMinusOne) {
     CMessageRecorder::Get().m_lCreateAnswer = -1;
     HWND hWnd = CreateExtraWindow();
     EXPECT_EQ(nullptr, hWnd);
@@ -79,8 +74,7 @@ TEST_F(WinWindowTest, CreationFailsWhenWmCreateAnswersMinusOne)
     EXPECT_FALSE(IsWindow(lMessages[1].m_hWnd));
 }
 
-TEST_F(WinWindowTest, ClassesAreRegisteredOnceAndLookedUpWithoutCase)
-{
+TEST_F(WinWindowTest, ClassesAreRegisteredOnceAndLookedUpWithoutCase) {
     WNDCLASSEXA wc = {};
     wc.cbSize = sizeof(wc);
     wc.lpfnWndProc = RecordingWindowProc;
@@ -97,8 +91,7 @@ TEST_F(WinWindowTest, ClassesAreRegisteredOnceAndLookedUpWithoutCase)
     EXPECT_FALSE(UnregisterClassA("NoSuchClass", nullptr));
 }
 
-TEST_F(WinWindowTest, DestroyWindowSendsWmDestroyOnceAndTheHandleGoesStale)
-{
+TEST_F(WinWindowTest, DestroyWindowSendsWmDestroyOnceAndTheHandleGoesStale) {
     CMessageRecorder::Get().m_bDestroyAgain = true;
     EXPECT_TRUE(DestroyWindow(m_hWnd));
     auto lDestroys = CMessageRecorder::Get().Take({WM_DESTROY});
@@ -134,8 +127,7 @@ TEST_F(WinWindowTest, DestroyWindowSendsWmDestroyOnceAndTheHandleGoesStale)
     EXPECT_FALSE(IsWindow(m_hWnd));
 }
 
-TEST_F(WinWindowTest, DestroyingAParentDestroysItsChildrenAfterIt)
-{
+TEST_F(WinWindowTest, DestroyingAParentDestroysItsChildrenAfterIt) {
     HWND hChild = CreateExtraWindow(WS_POPUP, m_hWnd);
     ASSERT_NE(nullptr, hChild);
     CMessageRecorder::Get().Take();
@@ -147,8 +139,7 @@ TEST_F(WinWindowTest, DestroyingAParentDestroysItsChildrenAfterIt)
     EXPECT_FALSE(IsWindow(hChild));
 }
 
-TEST_F(WinWindowTest, OnlyTheWindowThreadMayDestroyTheWindow)
-{
+TEST_F(WinWindowTest, OnlyTheWindowThreadMayDestroyTheWindow) {
     BOOL bResult = TRUE;
     std::thread other([&] { bResult = DestroyWindow(m_hWnd); });
     other.join();
@@ -156,8 +147,7 @@ TEST_F(WinWindowTest, OnlyTheWindowThreadMayDestroyTheWindow)
     EXPECT_TRUE(IsWindow(m_hWnd));
 }
 
-TEST_F(WinWindowTest, PostFromAnotherThreadWakesGetMessage)
-{
+TEST_F(WinWindowTest, PostFromAnotherThreadWakesGetMessage) {
     std::thread poster([this] { EXPECT_TRUE(PostMessageA(m_hWnd, WM_USER + 5, 11, 22)); });
     MSG msg = {};
     EXPECT_EQ(1, GetMessageA(&msg, nullptr, 0, 0));
@@ -168,8 +158,7 @@ TEST_F(WinWindowTest, PostFromAnotherThreadWakesGetMessage)
     EXPECT_EQ(22, msg.lParam);
 }
 
-TEST_F(WinWindowTest, SendFromAnotherThreadRunsOnTheWindowThreadAndReturnsTheAnswer)
-{
+TEST_F(WinWindowTest, SendFromAnotherThreadRunsOnTheWindowThreadAndReturnsTheAnswer) {
     std::promise<LRESULT> result;
     std::thread sender([&] {
         result.set_value(SendMessageA(m_hWnd, WM_USER + 1, 5, 7));
@@ -177,8 +166,7 @@ TEST_F(WinWindowTest, SendFromAnotherThreadRunsOnTheWindowThreadAndReturnsTheAns
     });
     // The window thread serves the send inside GetMessageA, then sees the post.
     MSG msg = {};
-    while (GetMessageA(&msg, nullptr, 0, 0) > 0 && msg.message != WM_USER + 9)
-        DispatchMessageA(&msg);
+    while (GetMessageA(&msg, nullptr, 0, 0) > 0 && msg.message != WM_USER + 9) DispatchMessageA(&msg);
     sender.join();
     EXPECT_EQ(12, result.get_future().get());
     auto lCalls = CMessageRecorder::Get().Take({WM_USER + 1});
@@ -186,14 +174,12 @@ TEST_F(WinWindowTest, SendFromAnotherThreadRunsOnTheWindowThreadAndReturnsTheAns
     EXPECT_EQ(std::this_thread::get_id(), lCalls[0].m_idThread);
 }
 
-TEST_F(WinWindowTest, SendOnTheWindowThreadCallsTheProcedureAtOnce)
-{
+TEST_F(WinWindowTest, SendOnTheWindowThreadCallsTheProcedureAtOnce) {
     EXPECT_EQ(9, SendMessageA(m_hWnd, WM_USER + 1, 4, 5));
     EXPECT_EQ(1u, CMessageRecorder::Get().Take({WM_USER + 1}).size());
 }
 
-TEST_F(WinWindowTest, SendFromAnotherThreadFailsWhenTheWindowIsDestroyedFirst)
-{
+TEST_F(WinWindowTest, SendFromAnotherThreadFailsWhenTheWindowIsDestroyedFirst) {
     // The window thread never serves the call: it destroys the window instead, and
     // the sender must be released with 0 whether it queued before or after that.
     auto sent = std::async(std::launch::async, [this] { return SendMessageA(m_hWnd, WM_USER + 1, 5, 7); });
@@ -203,8 +189,7 @@ TEST_F(WinWindowTest, SendFromAnotherThreadFailsWhenTheWindowIsDestroyedFirst)
     EXPECT_TRUE(CMessageRecorder::Get().Take({WM_USER + 1}).empty());
 }
 
-TEST_F(WinWindowTest, SendFailsWhenTheWindowThreadHasEnded)
-{
+TEST_F(WinWindowTest, SendFailsWhenTheWindowThreadHasEnded) {
     HWND hOrphan = nullptr;
     std::thread owner([&] { hOrphan = CreateExtraWindow(); });
     owner.join();
@@ -214,15 +199,13 @@ TEST_F(WinWindowTest, SendFailsWhenTheWindowThreadHasEnded)
     EXPECT_EQ(0, sent.get());
 }
 
-TEST_F(WinWindowTest, WindowChangesFromAnotherThreadRunOnTheWindowThread)
-{
+TEST_F(WinWindowTest, WindowChangesFromAnotherThreadRunOnTheWindowThread) {
     std::thread changer([this] {
         EXPECT_TRUE(SetWindowPos(m_hWnd, nullptr, 50, 60, 200, 150, SWP_NOZORDER));
         PostMessageA(m_hWnd, WM_USER + 9, 0, 0);
     });
     MSG msg = {};
-    while (GetMessageA(&msg, nullptr, 0, 0) > 0 && msg.message != WM_USER + 9)
-        DispatchMessageA(&msg);
+    while (GetMessageA(&msg, nullptr, 0, 0) > 0 && msg.message != WM_USER + 9) DispatchMessageA(&msg);
     changer.join();
     RECT rc = {};
     ASSERT_TRUE(GetWindowRect(m_hWnd, &rc));
@@ -232,8 +215,7 @@ TEST_F(WinWindowTest, WindowChangesFromAnotherThreadRunOnTheWindowThread)
     EXPECT_EQ(210, rc.bottom);
 }
 
-TEST_F(WinWindowTest, PostQuitMessageEndsGetMessageWithTheCode)
-{
+TEST_F(WinWindowTest, PostQuitMessageEndsGetMessageWithTheCode) {
     PostMessageA(m_hWnd, WM_USER + 2, 0, 0);
     PostQuitMessage(42);
     MSG msg = {};
@@ -247,8 +229,7 @@ TEST_F(WinWindowTest, PostQuitMessageEndsGetMessageWithTheCode)
     EXPECT_EQ(0, GetMessageA(&msg, m_hWnd, WM_USER, WM_USER));
 }
 
-TEST_F(WinWindowTest, GetMessageRefusesBadArguments)
-{
+TEST_F(WinWindowTest, GetMessageRefusesBadArguments) {
     MSG msg;
     EXPECT_EQ(-1, GetMessageA(nullptr, nullptr, 0, 0));
     HWND hGone = CreateExtraWindow();
@@ -257,8 +238,7 @@ TEST_F(WinWindowTest, GetMessageRefusesBadArguments)
     EXPECT_FALSE(PeekMessageA(nullptr, nullptr, 0, 0, PM_REMOVE));
 }
 
-TEST_F(WinWindowTest, PeekKeepsOrderAndHonoursRemovalAndFilters)
-{
+TEST_F(WinWindowTest, PeekKeepsOrderAndHonoursRemovalAndFilters) {
     HWND hOther = CreateExtraWindow();
     ASSERT_NE(nullptr, hOther);
     PostMessageA(m_hWnd, WM_USER + 2, 1, 0);
@@ -282,8 +262,7 @@ TEST_F(WinWindowTest, PeekKeepsOrderAndHonoursRemovalAndFilters)
     EXPECT_FALSE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
 }
 
-TEST_F(WinWindowTest, DispatchDropsMessagesWithoutALiveWindow)
-{
+TEST_F(WinWindowTest, DispatchDropsMessagesWithoutALiveWindow) {
     PostMessageA(nullptr, WM_USER + 1, 1, 2);
     HWND hGone = CreateExtraWindow();
     PostMessageA(hGone, WM_USER + 1, 1, 2);
@@ -294,8 +273,7 @@ TEST_F(WinWindowTest, DispatchDropsMessagesWithoutALiveWindow)
     EXPECT_TRUE(CMessageRecorder::Get().Take({WM_USER + 1}).empty());
 }
 
-TEST_F(WinWindowTest, DefaultProcedureTurnsSystemCloseIntoCloseAndCloseIntoDestroy)
-{
+TEST_F(WinWindowTest, DefaultProcedureTurnsSystemCloseIntoCloseAndCloseIntoDestroy) {
     SendMessageA(m_hWnd, WM_SYSCOMMAND, SC_CLOSE | 0x3, 0);
     auto lMessages = CMessageRecorder::Get().Take({WM_SYSCOMMAND, WM_CLOSE, WM_DESTROY});
     ASSERT_EQ(3u, lMessages.size());
@@ -305,8 +283,7 @@ TEST_F(WinWindowTest, DefaultProcedureTurnsSystemCloseIntoCloseAndCloseIntoDestr
     EXPECT_EQ(0, DefWindowProcA(nullptr, WM_PAINT, 0, 0));
 }
 
-TEST_F(WinWindowTest, RegisteredMessageNumbersArePerName)
-{
+TEST_F(WinWindowTest, RegisteredMessageNumbersArePerName) {
     UINT nFirst = RegisterWindowMessageA("QueryCancelAutoPlay");
     EXPECT_GE(nFirst, 0xC000u);
     EXPECT_LE(nFirst, 0xFFFFu);
@@ -317,8 +294,7 @@ TEST_F(WinWindowTest, RegisteredMessageNumbersArePerName)
     EXPECT_EQ(0u, RegisterWindowMessageA(nullptr));
 }
 
-TEST_F(WinWindowTest, CoordinatesConvertThroughTheClientOrigin)
-{
+TEST_F(WinWindowTest, CoordinatesConvertThroughTheClientOrigin) {
     ASSERT_TRUE(MoveWindow(m_hWnd, 100, 50, 300, 200, TRUE));
     POINT pt = {5, 6};
     ASSERT_TRUE(ClientToScreen(m_hWnd, &pt));
@@ -342,8 +318,7 @@ TEST_F(WinWindowTest, CoordinatesConvertThroughTheClientOrigin)
     EXPECT_EQ(488, rc.bottom);
 }
 
-TEST_F(WinWindowTest, ShowingAndHidingMoveTheFocus)
-{
+TEST_F(WinWindowTest, ShowingAndHidingMoveTheFocus) {
     EXPECT_EQ(m_hWnd, GetFocus()) << "a window created visible has the focus";
     HWND hOther = CreateExtraWindow();
     EXPECT_EQ(m_hWnd, GetFocus()) << "a hidden window does not take it";
@@ -359,8 +334,7 @@ TEST_F(WinWindowTest, ShowingAndHidingMoveTheFocus)
     EXPECT_TRUE(CloseWindow(m_hWnd));
 }
 
-TEST_F(WinWindowTest, WndWrapsAHandleWithoutOwningIt)
-{
+TEST_F(WinWindowTest, WndWrapsAHandleWithoutOwningIt) {
     CWnd wnd;
     EXPECT_EQ(nullptr, wnd.GetSafeHwnd());
     EXPECT_FALSE(wnd.Attach(nullptr));
@@ -388,8 +362,7 @@ TEST_F(WinWindowTest, WndWrapsAHandleWithoutOwningIt)
     EXPECT_FALSE(IsWindow(m_hWnd));
 }
 
-TEST_F(WinWindowTest, FullScreenCoversTheDesktopAndTellsTheWindow)
-{
+TEST_F(WinWindowTest, FullScreenCoversTheDesktopAndTellsTheWindow) {
     SetWindowFullScreen(m_hWnd, TRUE);
     RECT rc = {};
     ASSERT_TRUE(GetWindowRect(m_hWnd, &rc));
@@ -406,8 +379,7 @@ TEST_F(WinWindowTest, FullScreenCoversTheDesktopAndTellsTheWindow)
     EXPECT_TRUE(IsWindow(m_hWnd));
 }
 
-TEST_F(WinWindowTest, ShutdownReleasesTheWindowsAndVideoStartsAgain)
-{
+TEST_F(WinWindowTest, ShutdownReleasesTheWindowsAndVideoStartsAgain) {
     PlatformShutdownVideo();
     EXPECT_FALSE(IsWindow(m_hWnd));
     HWND hWnd = CreateExtraWindow();
@@ -415,4 +387,4 @@ TEST_F(WinWindowTest, ShutdownReleasesTheWindowsAndVideoStartsAgain)
     EXPECT_TRUE(IsWindow(hWnd));
 }
 
-} // namespace
+}  // namespace

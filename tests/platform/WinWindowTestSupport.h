@@ -24,20 +24,17 @@ struct CRecordedMessage {
 
 class CMessageRecorder {
 public:
-    static CMessageRecorder& Get()
-    {
+    static CMessageRecorder& Get() {
         static CMessageRecorder s_recorder;
         return s_recorder;
     }
 
-    void Add(const CRecordedMessage& msg)
-    {
+    void Add(const CRecordedMessage& msg) {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_lMessages.push_back(msg);
     }
 
-    std::vector<CRecordedMessage> Take()
-    {
+    std::vector<CRecordedMessage> Take() {
         std::lock_guard<std::mutex> lock(m_mutex);
         std::vector<CRecordedMessage> lMessages;
         lMessages.swap(m_lMessages);
@@ -45,13 +42,11 @@ public:
     }
 
     // The recorded messages with these numbers only, in order.
-    std::vector<CRecordedMessage> Take(std::initializer_list<UINT> lNumbers)
-    {
+    std::vector<CRecordedMessage> Take(std::initializer_list<UINT> lNumbers) {
         std::vector<CRecordedMessage> lMatching;
         for (const CRecordedMessage& msg : Take()) {
             for (UINT nNumber : lNumbers) {
-                if (msg.m_nMessage == nNumber)
-                    lMatching.push_back(msg);
+                if (msg.m_nMessage == nNumber) lMatching.push_back(msg);
             }
         }
         return lMatching;
@@ -69,22 +64,21 @@ private:
 
 // Records, then answers WM_USER + 1 with wParam + lParam, WM_CREATE as told, and
 // everything else as DefWindowProcA does.
-inline LRESULT RecordingWindowProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
-{
+inline LRESULT RecordingWindowProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
     CMessageRecorder& recorder = CMessageRecorder::Get();
     recorder.Add({hWnd, uMsg, wParam, lParam, std::this_thread::get_id()});
     switch (uMsg) {
-    case WM_CREATE:
-        return recorder.m_lCreateAnswer;
-    case WM_DESTROY:
-        if (recorder.m_bDestroyAgain) {
-            EXPECT_FALSE(DestroyWindow(hWnd));
-        }
-        return 0;
-    case WM_USER + 1:
-        return static_cast<LRESULT>(wParam) + lParam;
-    default:
-        return DefWindowProcA(hWnd, uMsg, wParam, lParam);
+        case WM_CREATE:
+            return recorder.m_lCreateAnswer;
+        case WM_DESTROY:
+            if (recorder.m_bDestroyAgain) {
+                EXPECT_FALSE(DestroyWindow(hWnd));
+            }
+            return 0;
+        case WM_USER + 1:
+            return static_cast<LRESULT>(wParam) + lParam;
+        default:
+            return DefWindowProcA(hWnd, uMsg, wParam, lParam);
     }
 }
 
@@ -97,8 +91,7 @@ protected:
     static constexpr int WINDOW_W = 320;
     static constexpr int WINDOW_H = 200;
 
-    void SetUp() override
-    {
+    void SetUp() override {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         WNDCLASSEXA wc = {};
         wc.cbSize = sizeof(wc);
@@ -107,16 +100,14 @@ protected:
         wc.lpszClassName = CLASS_NAME;
         m_nAtom = RegisterClassExA(&wc);
         ASSERT_NE(0, m_nAtom);
-        m_hWnd = CreateWindowExA(0, CLASS_NAME, "Test", WS_POPUP | WS_VISIBLE, WINDOW_X, WINDOW_Y, WINDOW_W,
-                                 WINDOW_H, nullptr, nullptr, nullptr, nullptr);
+        m_hWnd = CreateWindowExA(0, CLASS_NAME, "Test", WS_POPUP | WS_VISIBLE, WINDOW_X, WINDOW_Y, WINDOW_W, WINDOW_H,
+                                 nullptr, nullptr, nullptr, nullptr);
         ASSERT_NE(nullptr, m_hWnd);
         CMessageRecorder::Get().Take();
     }
 
-    void TearDown() override
-    {
-        if (IsWindow(m_hWnd))
-            DestroyWindow(m_hWnd);
+    void TearDown() override {
+        if (IsWindow(m_hWnd)) DestroyWindow(m_hWnd);
         PlatformShutdownVideo();
         UnregisterClassA(CLASS_NAME, nullptr);
         // Whatever is still queued belongs to this test only.
@@ -130,8 +121,7 @@ protected:
 
     // Takes and dispatches every queued message (pumping SDL's events first); the
     // messages taken, in order.
-    std::vector<MSG> DispatchAll()
-    {
+    std::vector<MSG> DispatchAll() {
         std::vector<MSG> lTaken;
         MSG msg;
         while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
@@ -141,8 +131,7 @@ protected:
         return lTaken;
     }
 
-    HWND CreateExtraWindow(DWORD dwStyle = WS_POPUP, HWND hParent = nullptr)
-    {
+    HWND CreateExtraWindow(DWORD dwStyle = WS_POPUP, HWND hParent = nullptr) {
         return CreateWindowExA(0, CLASS_NAME, "Extra", dwStyle, 0, 0, 64, 48, hParent, nullptr, nullptr, nullptr);
     }
 

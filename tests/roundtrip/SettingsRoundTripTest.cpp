@@ -3,8 +3,8 @@
 #include "../config/ConfigFixture.h"
 
 #include "GameSettings.h"
-#include "game/VntGame.h"
 #include "WinFiles.h"
+#include "game/VntGame.h"
 
 namespace {
 
@@ -24,12 +24,24 @@ struct Value {
 
 // Values the game keeps as they are and the utility shows on its pages.
 const Value kValues[] = {
-    {SETTING_FULL_SCREEN, 0},           {SETTING_BITS_PER_PIXEL, 24},       {SETTING_RESOLUTION, 1024},
-    {SETTING_MAXIMUM_FRAME_RATE, 45},   {SETTING_PATH_SEARCH_NODES, 12000}, {SETTING_TRANSLUCENT_SHADOWS, 0},
-    {SETTING_DIFFICULTY_LEVEL, 4},      {SETTING_TILES_PRECACHE_PERCENT, 50}, {SETTING_TRANSLUCENT_BLTS, 0},
-    {SETTING_FOOTSTEPS, 0},             {SETTING_WEATHER, 0},               {SETTING_MAXIMUM_HP, 1},
-    {SETTING_CHEATS, 1},                {SETTING_STATIC_ANIMATIONS, 0},     {SETTING_CACHE_SIZE, 300},
-    {SETTING_ALWAYS_DITHER, 0},         {SETTING_ENVIRONMENTAL_AUDIO, 0},   {SETTING_SOFT_BLT, 1},
+    {SETTING_FULL_SCREEN, 0},
+    {SETTING_BITS_PER_PIXEL, 24},
+    {SETTING_RESOLUTION, 1024},
+    {SETTING_MAXIMUM_FRAME_RATE, 45},
+    {SETTING_PATH_SEARCH_NODES, 12000},
+    {SETTING_TRANSLUCENT_SHADOWS, 0},
+    {SETTING_DIFFICULTY_LEVEL, 4},
+    {SETTING_TILES_PRECACHE_PERCENT, 50},
+    {SETTING_TRANSLUCENT_BLTS, 0},
+    {SETTING_FOOTSTEPS, 0},
+    {SETTING_WEATHER, 0},
+    {SETTING_MAXIMUM_HP, 1},
+    {SETTING_CHEATS, 1},
+    {SETTING_STATIC_ANIMATIONS, 0},
+    {SETTING_CACHE_SIZE, 300},
+    {SETTING_ALWAYS_DITHER, 0},
+    {SETTING_ENVIRONMENTAL_AUDIO, 0},
+    {SETTING_SOFT_BLT, 1},
 };
 
 TEST_F(SettingsRoundTrip, WhatTheGameWritesSurvivesTheUtility) {

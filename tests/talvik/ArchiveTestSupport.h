@@ -92,7 +92,9 @@ protected:
         dimm.ReleaseResObject(pRes);
         return aBytes;
     }
-    bool Exists(const std::string& sRelative) const { return GetFileAttributesA(Path(sRelative).c_str()) != INVALID_FILE_ATTRIBUTES; }
+    bool Exists(const std::string& sRelative) const {
+        return GetFileAttributesA(Path(sRelative).c_str()) != INVALID_FILE_ATTRIBUTES;
+    }
     // Waits for a condition another thread brings about.
     template <class F>
     static bool WaitFor(F condition) {

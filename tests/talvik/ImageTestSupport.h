@@ -4,19 +4,18 @@
 // read pixels back from surfaces.
 #pragma once
 
-
-#include <filesystem>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "CellWriter.h"
 #include "KeyFileWriter.h"
 #include "MosaicWriter.h"
+#include "VideoTestSupport.h"
 #include "base/TkAlias.h"
 #include "res/TkDimm.h"
 #include "res/TkResTypes.h"
-#include "VideoTestSupport.h"
 
 // A palette entry list as the builder wants it: 256 entries of blue, green,
 // red, 0, from colour references (red in the low byte).

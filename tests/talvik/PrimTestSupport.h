@@ -39,8 +39,13 @@ typedef std::set<std::pair<int, int>> CPixelSet;
 class CGuardedBuffer {
 public:
     CGuardedBuffer(int nBytes, int w, int h, int g = 8, BYTE nFill = 0x5A)
-        : m_nBytes(nBytes), m_w(w), m_h(h), m_g(g), m_nPitch((w + 2 * g) * nBytes + 4),
-          m_lData(static_cast<size_t>(m_nPitch) * (h + 2 * g), nFill), m_nFill(nFill) {}
+        : m_nBytes(nBytes),
+          m_w(w),
+          m_h(h),
+          m_g(g),
+          m_nPitch((w + 2 * g) * nBytes + 4),
+          m_lData(static_cast<size_t>(m_nPitch) * (h + 2 * g), nFill),
+          m_nFill(nFill) {}
 
     BYTE* Bits() { return &m_lData[static_cast<size_t>(m_g) * m_nPitch + static_cast<size_t>(m_g) * m_nBytes]; }
     LONG Pitch() const { return m_nPitch; }

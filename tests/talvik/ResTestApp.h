@@ -15,11 +15,11 @@
 #include "BuildContext.h"
 #include "KeyFileWriter.h"
 #include "TestApp.h"
+#include "WinDebug.h"
+#include "WinFiles.h"
 #include "res/TkDimm.h"
 #include "res/TkRes.h"
 #include "res/TkResTypes.h"
-#include "WinDebug.h"
-#include "WinFiles.h"
 
 class CResTestTalvik : public CTestTalvik {
 public:
@@ -81,7 +81,8 @@ protected:
     }
     static std::vector<uint8_t> Pattern(size_t nSize, int nSeed) {
         std::vector<uint8_t> aBytes(nSize);
-        for (size_t i = 0; i < nSize; i++) aBytes[i] = static_cast<uint8_t>((i * 31 + static_cast<size_t>(nSeed) * 7) & 0xFF);
+        for (size_t i = 0; i < nSize; i++)
+            aBytes[i] = static_cast<uint8_t>((i * 31 + static_cast<size_t>(nSeed) * 7) & 0xFF);
         return aBytes;
     }
 

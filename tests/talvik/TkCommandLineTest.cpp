@@ -24,8 +24,7 @@ struct Case {
 
 TEST(CommandLine, SwitchesAreRecorded) {
     const Case cases[] = {
-        {"+host \"My Game\" +hostname box +maxplayers 4",
-         {1, 0, "", "My Game", "", 0, 0, "box", 0, "", 4, ""}},
+        {"+host \"My Game\" +hostname box +maxplayers 4", {1, 0, "", "My Game", "", 0, 0, "box", 0, "", 4, ""}},
         {"+hostname box +host G", {1, 0, "", "G", "", 0, 0, "", 0, "", 6, ""}},
         {"+connect A:B +host H", {0, 1, "A", "B", "", 0, 0, "", 0, "", 6, ""}},
         {"+connect 10.0.0.1", {0, 1, "10.0.0.1", "", "", 0, 0, "", 0, "", 6, ""}},

@@ -230,8 +230,11 @@ TEST_F(TkImeTest, TheKeysThatSwitchOffDependOnTheSystem) {
         WPARAM nKey;
         BOOL bStaysOn;
     };
-    const Case aCases[] = {{0x0412, VK_RETURN, FALSE}, {0x0411, VK_RETURN, TRUE}, {0x0411, VK_F4, FALSE},
-                           {0x0409, VK_ESCAPE, FALSE}, {0x0409, 'A', TRUE}};
+    const Case aCases[] = {{0x0412, VK_RETURN, FALSE},
+                           {0x0411, VK_RETURN, TRUE},
+                           {0x0411, VK_F4, FALSE},
+                           {0x0409, VK_ESCAPE, FALSE},
+                           {0x0409, 'A', TRUE}};
     for (const Case& c : aCases) {
         PlatformImeSetSystemLanguage(c.nLanguage);
         Key(VK_F3);

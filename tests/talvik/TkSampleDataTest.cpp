@@ -81,8 +81,10 @@ TEST_F(SampleDataTest, TheBuilderRefusesSourcesItCannotWriteAndSaysWhy) {
          R"({"outputs": [{"kind": "archive", "target": "data\\A.duv", "resources": [{"source": "b/LONGERNAME.2DA"}]}]})",
          {"b/LONGERNAME.2DA"}},
         {"unknown location",
-         R"({"outputs": [{"kind": "archive", "target": "data\\A.duv", "location": ["cd9"], "resources": []}]})", {}},
-        {"override file of no type", R"({"outputs": [{"kind": "folder", "source": "o", "target": "override"}]})",
+         R"({"outputs": [{"kind": "archive", "target": "data\\A.duv", "location": ["cd9"], "resources": []}]})",
+         {}},
+        {"override file of no type",
+         R"({"outputs": [{"kind": "folder", "source": "o", "target": "override"}]})",
          {"o/NOTES.TXT"}},
         {"missing folder", R"({"outputs": [{"kind": "folder", "source": "nowhere", "target": "override"}]})", {}},
     };

@@ -7,12 +7,12 @@
 #include <string>
 
 #include "TestApp.h"
-#include "base/TkAssert.h"
 #include "WinFiles.h"
 #include "WinMessages.h"
 #include "WinSystem.h"
 #include "WinThread.h"
 #include "WinWindow.h"
+#include "base/TkAssert.h"
 
 namespace {
 
@@ -145,7 +145,8 @@ TEST(AssertionDeathTest, ReportNamesTheFileWithoutFoldersTheLineAndTheMessage) {
         ::testing::ExitedWithCode(TALVIK_ASSERT_EXIT_CODE),
         "An Assertion failed in TkDimm.cpp at line number 42 \n Programmer says: Creature file not found");
     EXPECT_EXIT(AssertionFailed(7, "C:\\build\\Talvik.cpp", "FALSE", nullptr),
-                ::testing::ExitedWithCode(TALVIK_ASSERT_EXIT_CODE), "An Assertion failed in Talvik.cpp at line number 7");
+                ::testing::ExitedWithCode(TALVIK_ASSERT_EXIT_CODE),
+                "An Assertion failed in Talvik.cpp at line number 7");
 }
 
 static int ExitWhenShown(HWND, LPCSTR, LPCSTR, UINT) { _exit(9); }

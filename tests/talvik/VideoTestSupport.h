@@ -11,15 +11,15 @@
 #include <vector>
 
 #include "TestApp.h"
-#include "video/TkVidMode.h"
-#include "video/TkVidVnt.h"
-#include "video/TkVideo.h"
 #include "WinDraw.h"
 #include "WinFiles.h"
 #include "WinMessages.h"
 #include "WinProfile.h"
 #include "WinSystem.h"
 #include "WinWindow.h"
+#include "video/TkVidMode.h"
+#include "video/TkVidVnt.h"
+#include "video/TkVideo.h"
 
 // Keeps the depth it is told to save where GetBitsPerPixel reads it.
 class CVideoTestApp : public CTestTalvik {
@@ -45,8 +45,10 @@ struct CDepthCase {
 };
 
 inline const CDepthCase* AllDepths() {
-    static const CDepthCase s_aDepths[4] = {
-        {"565", 16, FALSE, 0x07E0}, {"555", 16, TRUE, 0x03E0}, {"24", 24, FALSE, 0x00FF00}, {"32", 32, FALSE, 0x00FF00}};
+    static const CDepthCase s_aDepths[4] = {{"565", 16, FALSE, 0x07E0},
+                                            {"555", 16, TRUE, 0x03E0},
+                                            {"24", 24, FALSE, 0x00FF00},
+                                            {"32", 32, FALSE, 0x00FF00}};
     return s_aDepths;
 }
 

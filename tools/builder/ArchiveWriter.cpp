@@ -1,7 +1,7 @@
 #include "ArchiveWriter.h"
 
-#include <nlohmann/json.hpp>
 #include <zlib.h>
+#include <nlohmann/json.hpp>
 
 #include "BuildTypes.h"
 #include "CompressedForm.h"

@@ -109,8 +109,8 @@ bool CBitmapWriter::PalettedFromJson(const nlohmann::json& cJson, SPalettedSourc
     try {
         cSource.nWidth = cJson.at("width").get<uint32_t>();
         cSource.nHeight = cJson.at("height").get<uint32_t>();
-        return DrawPicture(cJson, static_cast<int>(cSource.nWidth), static_cast<int>(cSource.nHeight),
-                           cSource.aPixels, sError);
+        return DrawPicture(cJson, static_cast<int>(cSource.nWidth), static_cast<int>(cSource.nHeight), cSource.aPixels,
+                           sError);
     } catch (const nlohmann::json::exception& cException) {
         sError = cException.what();
         return false;

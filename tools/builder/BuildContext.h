@@ -10,14 +10,14 @@
 
 // One resource of an archive, as the key file lists it.
 struct SKeyResource {
-    std::string sName;   // at most 8 characters
+    std::string sName;  // at most 8 characters
     uint16_t nType = 0;
     uint32_t nLocator = 0;  // the full resource ID
 };
 
 // One archive, as the key file lists it.
 struct SKeyArchive {
-    std::string sName;   // relative to its location, with backslashes
+    std::string sName;  // relative to its location, with backslashes
     uint32_t nSize = 0;
     uint16_t nLocation = 0;
 };

@@ -7,11 +7,11 @@
 #include "KeyFileWriter.h"
 #include "LooseFileWriter.h"
 #include "MosaicWriter.h"
+#include "PackWriter.h"
+#include "ScriptWriter.h"
 #include "TalkWriter.h"
 #include "TextResWriter.h"
 #include "WaveWriter.h"
-#include "PackWriter.h"
-#include "ScriptWriter.h"
 
 static const SBuildWriter s_aWriters[] = {
     {"copy", CLooseFileWriter::CopyFromManifest, "one file copied as it is"},

@@ -12,6 +12,5 @@ public:
     static bool TypeFromExtension(const std::string& sExtension, uint16_t& nType);
     // "NAME.EXT" into an upper-case name of at most 8 characters and a type;
     // false, with the reason, for anything else.
-    static bool SplitFileName(const std::string& sFileName, std::string& sName, uint16_t& nType,
-                              std::string& sReason);
+    static bool SplitFileName(const std::string& sFileName, std::string& sName, uint16_t& nType, std::string& sReason);
 };

@@ -46,7 +46,8 @@ std::vector<uint8_t> CCellWriter::Write(const SCellSource& cSource, const char* 
 
     std::vector<uint8_t> aData;
     for (const SCellFrameSource& cFrame : cSource.aFrames) {
-        std::vector<uint8_t> aStored = cFrame.bRaw ? cFrame.aPixels : EncodeRunLength(cFrame.aPixels, cSource.nTransparent);
+        std::vector<uint8_t> aStored =
+            cFrame.bRaw ? cFrame.aPixels : EncodeRunLength(cFrame.aPixels, cSource.nTransparent);
         uint32_t nOffset = nPixels + static_cast<uint32_t>(aData.size());
         AppendWord(aBytes, cFrame.nWidth);
         AppendWord(aBytes, cFrame.nHeight);

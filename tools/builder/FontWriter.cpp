@@ -69,7 +69,8 @@ bool CFontWriter::Render(const std::filesystem::path& sFace, int nPixelSize, SCe
                 for (int col = 0; col < g.nWidth; col++) {
                     int x = g.nLeft + col;
                     if (x < 0 || x >= f.nWidth) continue;
-                    f.aPixels[static_cast<size_t>(y) * f.nWidth + x] = g.aCoverage[static_cast<size_t>(r) * g.nWidth + col];
+                    f.aPixels[static_cast<size_t>(y) * f.nWidth + x] =
+                        g.aCoverage[static_cast<size_t>(r) * g.nWidth + col];
                 }
             }
         }

@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include <nlohmann/json.hpp>
 #include <zlib.h>
+#include <nlohmann/json.hpp>
 
 std::vector<uint8_t> CPackWriter::Write(const char* szSignature, const std::vector<SPackFile>& aFiles, int nLevel) {
     std::vector<uint8_t> aPack;

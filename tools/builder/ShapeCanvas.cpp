@@ -6,7 +6,8 @@
 #include <nlohmann/json.hpp>
 
 CShapeCanvas::CShapeCanvas(int nWidth, int nHeight, uint32_t nBackground)
-    : m_nWidth(std::max(0, nWidth)), m_nHeight(std::max(0, nHeight)),
+    : m_nWidth(std::max(0, nWidth)),
+      m_nHeight(std::max(0, nHeight)),
       m_aPixels(static_cast<size_t>(m_nWidth) * m_nHeight, nBackground) {}
 
 void CShapeCanvas::Set(int x, int y, uint32_t nValue) {

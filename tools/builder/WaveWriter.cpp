@@ -82,9 +82,9 @@ std::vector<uint8_t> CWaveWriter::EncodeStream(const SWaveSource& cSource) {
     cBits.Put(0, 4);             // no transform levels: one column
     cBits.Put(STREAM_ROWS, 12);  // rows a block
     for (size_t nBlock = 0; nBlock < nSamples; nBlock += STREAM_ROWS) {
-        cBits.Put(15, 4);   // amplitude exponent
-        cBits.Put(1, 16);   // amplitude step
-        cBits.Put(16, 5);   // 16 bits a value
+        cBits.Put(15, 4);  // amplitude exponent
+        cBits.Put(1, 16);  // amplitude step
+        cBits.Put(16, 5);  // 16 bits a value
         for (size_t nRow = 0; nRow < STREAM_ROWS; nRow++) {
             size_t i = nBlock + nRow;
             int32_t nValue = i < nSamples ? cSource.aSamples[i] : 0;

@@ -12,25 +12,23 @@
 #include <cstdio>
 #include <cstring>
 
-#include "script/AIIdList.h"
-#include "script/AIScriptFile.h"
 #include "AfxFile.h"
 #include "WinDebug.h"
+#include "script/AIIdList.h"
+#include "script/AIScriptFile.h"
 
 namespace {
 
 const ULONGLONG MAX_COMPILED_SIZE = 64 * 1024 * 1024;
 
-int Usage()
-{
+int Usage() {
     fprintf(stderr,
             "usage: qvscriptc compile <ids folder> <source> <compiled output>\n"
             "       qvscriptc decompile <ids folder> <compiled> <source output>\n");
     return 2;
 }
 
-BOOL ReadWholeFile(const char* szPath, CString& sText)
-{
+BOOL ReadWholeFile(const char* szPath, CString& sText) {
     CFile cFile;
     if (!cFile.Open(szPath, CFile::modeRead)) {
         PlatformLog("qvscriptc: cannot open %s", szPath);
@@ -47,8 +45,7 @@ BOOL ReadWholeFile(const char* szPath, CString& sText)
     return TRUE;
 }
 
-BOOL WriteWholeFile(const char* szPath, const CString& sText)
-{
+BOOL WriteWholeFile(const char* szPath, const CString& sText) {
     CFile cFile;
     if (!cFile.Open(szPath, CFile::modeCreate | CFile::modeWrite)) {
         PlatformLog("qvscriptc: cannot create %s", szPath);
@@ -66,8 +63,7 @@ BOOL WriteWholeFile(const char* szPath, const CString& sText)
     return TRUE;
 }
 
-int Compile(const char* szSource, const char* szOutput)
-{
+int Compile(const char* szSource, const char* szOutput) {
     CAIScriptFile cCompiler;
     if (!cCompiler.ParseScriptFile(szSource)) {
         PlatformLog("qvscriptc: %s not compiled", szSource);
@@ -76,8 +72,7 @@ int Compile(const char* szSource, const char* szOutput)
     return cCompiler.m_pScript->WriteToFile(szOutput) ? 0 : 1;
 }
 
-int Decompile(const char* szCompiled, const char* szOutput)
-{
+int Decompile(const char* szCompiled, const char* szOutput) {
     CString sText;
     if (!ReadWholeFile(szCompiled, sText)) {
         return 1;
@@ -97,8 +92,7 @@ int Decompile(const char* szCompiled, const char* szOutput)
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     if (argc != 5) {
         return Usage();
     }

@@ -4,23 +4,22 @@
 #include <cstring>
 
 #include "PrimitivesDemo.h"
-#include "res/types/TkResMosaic.h"
 #include "TkTalvik.h"
-#include "video/image/TkVidCell.h"
+#include "res/types/TkResMosaic.h"
 #include "video/TkVidFont.h"
-#include "video/image/TkVidMosaic.h"
 #include "video/TkVidPoly.h"
-#include "video/image/TkVidTile.h"
 #include "video/TkVidVnt.h"
 #include "video/TkVideo.h"
+#include "video/image/TkVidCell.h"
+#include "video/image/TkVidMosaic.h"
+#include "video/image/TkVidTile.h"
 
 // Colours are RGB words: red in the low byte.
 static DWORD Rgb(DWORD r, DWORD g, DWORD b) { return r | (g << 8) | (b << 16); }
 
 class CImagesDemoData {
 public:
-    CImagesDemoData()
-        : m_cBack("DEMOBACK", FALSE), m_cKnight("CRKNIGHT", FALSE), m_cBlob("CRBLOB", FALSE) {
+    CImagesDemoData() : m_cBack("DEMOBACK", FALSE), m_cKnight("CRKNIGHT", FALSE), m_cBlob("CRBLOB", FALSE) {
         m_cNormal.SetResRef("NORMAL", FALSE, TRUE);
         m_cBig.SetResRef("STONEBIG", FALSE, TRUE);
         m_cSmall.SetResRef("STONESML", FALSE, TRUE);

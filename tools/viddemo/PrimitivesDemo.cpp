@@ -88,7 +88,7 @@ void DrawPrimitivesDemo(CVidMode* pMode, int x, int y, int w, int h, int nFrame)
     pMode->DrawEllipse({x + w - 10, y + 20}, {30, 30}, rPanel, Rgb(255, 80, 80));
     const int nGrow = (nFrame / 4) % 4;
     const CVidReticleDesc reticle = {x + 270, cy, 34, 20, 4, 3, static_cast<SHORT>(nGrow), static_cast<SHORT>(nGrow),
-                                     3, 3};
+                                     3,       3};
     pMode->DrawReticle(reticle, rPanel, Rgb(120, 255, 120));
     // A closed outline given in panel coordinates.
     const POINT aOutline[5] = {{230, 20}, {280, 10}, {300, 50}, {260, 80}, {225, 60}};

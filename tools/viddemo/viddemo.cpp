@@ -19,19 +19,19 @@
 #include <cstring>
 #include <string>
 
-#include "PrimitivesDemo.h"
 #include "ImagesDemo.h"
+#include "PrimitivesDemo.h"
 #include "TkScreen.h"
 #include "TkTalvik.h"
-#include "video/image/TkVidCell.h"
-#include "video/TkVidVnt.h"
-#include "video/TkVideo.h"
 #include "WinDraw.h"
 #include "WinFiles.h"
 #include "WinInput.h"
 #include "WinMessages.h"
 #include "WinSystem.h"
 #include "WinWindow.h"
+#include "video/TkVidVnt.h"
+#include "video/TkVideo.h"
+#include "video/image/TkVidCell.h"
 
 namespace {
 

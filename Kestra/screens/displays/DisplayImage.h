@@ -9,11 +9,11 @@
 
 #include "AfxColl.h"
 #include "AfxString.h"
-#include "res/TkResRef.h"
-#include "video/image/TkVidCell.h"
-#include "video/TkVidFont.h"
-#include "video/image/TkVidMosaic.h"
 #include "WinTypes.h"
+#include "res/TkResRef.h"
+#include "video/TkVidFont.h"
+#include "video/image/TkVidCell.h"
+#include "video/image/TkVidMosaic.h"
 
 class CDisplayMosaic : public CVidMosaic {
 public:

@@ -3,17 +3,17 @@
 #include <algorithm>
 
 #include "KestraTalvik.h"
-#include "res/types/Tk2DArray.h"
-#include "video/TkVidMode.h"
-#include "video/TkVidVnt.h"
-#include "video/TkVideo.h"
-#include "ui/VntCursor.h"
-#include "game/VntGame.h"
-#include "screens/VntScreen.h"
 #include "WinDebug.h"
 #include "WinRandom.h"
 #include "WinThread.h"
 #include "WinTime.h"
+#include "game/VntGame.h"
+#include "res/types/Tk2DArray.h"
+#include "screens/VntScreen.h"
+#include "ui/VntCursor.h"
+#include "video/TkVidMode.h"
+#include "video/TkVidVnt.h"
+#include "video/TkVideo.h"
 
 std::atomic<BOOL> g_bProgressDrawn(FALSE);
 
@@ -189,9 +189,9 @@ void CProgressScreen::ChoosePicture(BOOL bTravel) {
 
 void CProgressScreen::HoldAll() {
     for (CDisplayMosaic& cBorder : m_mosBorders) cBorder.Hold(PROGRESS_DISPLAY);
-    for (CDisplayMosaic* p : {&m_mosFrame, &m_mosSkull, &m_mosSkullFull, &m_mosBarBack, &m_mosBar, &m_mosBarCap,
-                              &m_mosPicture, &m_mosPlayerSkull, &m_mosPlayerSkullFull, &m_mosPlayerBack,
-                              &m_mosPlayerBar, &m_mosPlayerCap}) {
+    for (CDisplayMosaic* p :
+         {&m_mosFrame, &m_mosSkull, &m_mosSkullFull, &m_mosBarBack, &m_mosBar, &m_mosBarCap, &m_mosPicture,
+          &m_mosPlayerSkull, &m_mosPlayerSkullFull, &m_mosPlayerBack, &m_mosPlayerBar, &m_mosPlayerCap}) {
         p->Hold(PROGRESS_DISPLAY);
     }
     m_fontText.Hold(PROGRESS_DISPLAY);
@@ -200,9 +200,9 @@ void CProgressScreen::HoldAll() {
 
 void CProgressScreen::LetAll() {
     for (CDisplayMosaic& cBorder : m_mosBorders) cBorder.Let();
-    for (CDisplayMosaic* p : {&m_mosFrame, &m_mosSkull, &m_mosSkullFull, &m_mosBarBack, &m_mosBar, &m_mosBarCap,
-                              &m_mosPicture, &m_mosPlayerSkull, &m_mosPlayerSkullFull, &m_mosPlayerBack,
-                              &m_mosPlayerBar, &m_mosPlayerCap}) {
+    for (CDisplayMosaic* p :
+         {&m_mosFrame, &m_mosSkull, &m_mosSkullFull, &m_mosBarBack, &m_mosBar, &m_mosBarCap, &m_mosPicture,
+          &m_mosPlayerSkull, &m_mosPlayerSkullFull, &m_mosPlayerBack, &m_mosPlayerBar, &m_mosPlayerCap}) {
         p->Let();
     }
     m_fontText.Let();

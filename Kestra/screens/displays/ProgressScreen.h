@@ -10,9 +10,9 @@
 
 #include "AfxArray.h"
 #include "AfxString.h"
-#include "screens/displays/DisplayImage.h"
 #include "WinSync.h"
 #include "WinTypes.h"
+#include "screens/displays/DisplayImage.h"
 
 class CVidMode;
 class CVidVnt;
@@ -85,8 +85,7 @@ private:
               BOOL bHeader, LONG nHeaderNumber);
     void DrawFull(CVidMode* pMode);
     void DrawSingleBar(CVidMode* pMode, LONG nProgress, LONG nTarget, BOOL bWaiting, LONG nWaitText);
-    void DrawPlayerView(CVidMode* pMode, LONG nProgress, LONG nTarget, BOOL bWaiting, BOOL bHeader,
-                        LONG nHeaderNumber);
+    void DrawPlayerView(CVidMode* pMode, LONG nProgress, LONG nTarget, BOOL bWaiting, BOOL bHeader, LONG nHeaderNumber);
     void DrawPlayerCell(CVidVnt* pVnt, int nRow, int nColumn, const CString& sName, BOOL bWaiting, DWORD nProgress,
                         DWORD nTarget);
     // Centred on x at y, through the locked back surface.

@@ -3,15 +3,15 @@
 #include <vector>
 
 #include "KestraTalvik.h"
+#include "WinDebug.h"
+#include "WinThread.h"
 #include "base/TkUtil.h"
+#include "game/VntGame.h"
+#include "screens/VntScreen.h"
+#include "ui/VntCursor.h"
 #include "video/TkVidMode.h"
 #include "video/TkVidVnt.h"
 #include "video/TkVideo.h"
-#include "ui/VntCursor.h"
-#include "game/VntGame.h"
-#include "screens/VntScreen.h"
-#include "WinDebug.h"
-#include "WinThread.h"
 
 static const char* const SWITCHCD_DISPLAY = "Disc request";
 
@@ -168,8 +168,7 @@ void CSwitchCDStatus::GetLines(BYTE nDisc, const CString& sDrive, BOOL bSingleMe
     asLines[3].Format("%s %s", static_cast<LPCSTR>(Fetch(SWITCHCD_STRREF_DRIVE)), static_cast<LPCSTR>(sDrive));
 }
 
-void CSwitchCDStatus::Draw(CVidMode* pMode, BYTE nDisc, const CString& sDrive, BOOL bSingleMedia,
-                           BOOL bVolumeFound) {
+void CSwitchCDStatus::Draw(CVidMode* pMode, BYTE nDisc, const CString& sDrive, BOOL bSingleMedia, BOOL bVolumeFound) {
     CKestraTalvik* pApp = g_pKestraTalvik;
     if (!m_bShown || m_nDrawCount >= 2 || pApp->m_bInputSuspended) return;
     const RECT rScreen = ScreenRect();

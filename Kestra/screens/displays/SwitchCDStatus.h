@@ -9,9 +9,9 @@
 #include <atomic>
 
 #include "AfxString.h"
-#include "screens/displays/DisplayImage.h"
 #include "WinSync.h"
 #include "WinTypes.h"
+#include "screens/displays/DisplayImage.h"
 
 class CVidMode;
 class CVidVnt;

@@ -1,28 +1,29 @@
 #include "script/AIScriptFile.h"
 
-#include "script/compiler/AIScriptText.h"
 #include "AfxFile.h"
 #include "WinDebug.h"
+#include "script/compiler/AIScriptText.h"
 
 CAIScriptFile::CAIScriptFile()
-    : m_nParseMode(MODE_OUTSIDE), m_nLineNumber(0), m_pScript(new CAIScript()), m_pResponseSet(nullptr),
-      m_pCondition(nullptr), m_pResponse(nullptr)
-{
+    : m_nParseMode(MODE_OUTSIDE),
+      m_nLineNumber(0),
+      m_pScript(new CAIScript()),
+      m_pResponseSet(nullptr),
+      m_pCondition(nullptr),
+      m_pResponse(nullptr) {
     m_triggerIdList.SetResRef(CResRef("TRIGGER"), FALSE);
     m_actionIdList.SetResRef(CResRef("ACTION"), FALSE);
     m_objectIdList.SetResRef(CResRef("OBJECT"), FALSE);
 }
 
-CAIScriptFile::~CAIScriptFile()
-{
+CAIScriptFile::~CAIScriptFile() {
     delete m_pScript;
     delete m_pResponseSet;
     delete m_pCondition;
     delete m_pResponse;
 }
 
-void CAIScriptFile::Clear()
-{
+void CAIScriptFile::Clear() {
     m_sErrors.Empty();
     m_nParseMode = MODE_OUTSIDE;
     m_nLineNumber = 0;
@@ -36,16 +37,14 @@ void CAIScriptFile::Clear()
     m_pResponse = nullptr;
 }
 
-void CAIScriptFile::ReportError(const CString& sMessage)
-{
+void CAIScriptFile::ReportError(const CString& sMessage) {
     CString sLine;
     sLine.Format("%s Line Number:%d\n", static_cast<LPCSTR>(sMessage), m_nLineNumber);
     m_sErrors += sLine;
     PlatformLog("Script compiler: %s Line Number:%d", static_cast<LPCSTR>(sMessage), m_nLineNumber);
 }
 
-BOOL CAIScriptFile::ReadSourceFile(const CString& sFileName, CString& sText)
-{
+BOOL CAIScriptFile::ReadSourceFile(const CString& sFileName, CString& sText) {
     CFile cFile;
     if (!cFile.Open(sFileName, CFile::modeRead)) {
         ReportError("Can't open file " + sFileName);
@@ -68,8 +67,7 @@ BOOL CAIScriptFile::ReadSourceFile(const CString& sFileName, CString& sText)
     return TRUE;
 }
 
-void CAIScriptFile::ParseLines(const CString& sText, BOOL bFileLines)
-{
+void CAIScriptFile::ParseLines(const CString& sText, BOOL bFileLines) {
     int nLength = sText.GetLength();
     int nStart = 0;
     for (;;) {
@@ -87,8 +85,7 @@ void CAIScriptFile::ParseLines(const CString& sText, BOOL bFileLines)
     }
 }
 
-BOOL CAIScriptFile::ParseFile(const CString& sFileName)
-{
+BOOL CAIScriptFile::ParseFile(const CString& sFileName) {
     CString sText;
     if (!ReadSourceFile(sFileName, sText)) {
         return FALSE;
@@ -97,29 +94,25 @@ BOOL CAIScriptFile::ParseFile(const CString& sFileName)
     return m_sErrors.IsEmpty();
 }
 
-BOOL CAIScriptFile::ParseScriptFile(const CString& sFileName)
-{
+BOOL CAIScriptFile::ParseScriptFile(const CString& sFileName) {
     Clear();
     return ParseFile(sFileName);
 }
 
-BOOL CAIScriptFile::ParseScriptString(const CString& sText)
-{
+BOOL CAIScriptFile::ParseScriptString(const CString& sText) {
     Clear();
     ParseLines(sText, FALSE);
     return m_sErrors.IsEmpty();
 }
 
-BOOL CAIScriptFile::ParseConditionFile(const CString& sFileName)
-{
+BOOL CAIScriptFile::ParseConditionFile(const CString& sFileName) {
     Clear();
     NewCondition();
     m_nParseMode = MODE_TRIGGERS;
     return ParseFile(sFileName);
 }
 
-BOOL CAIScriptFile::ParseConditionString(const CString& sText)
-{
+BOOL CAIScriptFile::ParseConditionString(const CString& sText) {
     Clear();
     NewCondition();
     m_nParseMode = MODE_TRIGGERS;
@@ -127,24 +120,21 @@ BOOL CAIScriptFile::ParseConditionString(const CString& sText)
     return m_sErrors.IsEmpty();
 }
 
-BOOL CAIScriptFile::ParseResponseSetFile(const CString& sFileName)
-{
+BOOL CAIScriptFile::ParseResponseSetFile(const CString& sFileName) {
     Clear();
     m_pResponseSet = new CAIResponseSet();
     m_nParseMode = MODE_RESPONSES;
     return ParseFile(sFileName);
 }
 
-BOOL CAIScriptFile::ParseResponseFile(const CString& sFileName)
-{
+BOOL CAIScriptFile::ParseResponseFile(const CString& sFileName) {
     Clear();
     NewResponse(0);
     m_nParseMode = MODE_RESPONSES;
     return ParseFile(sFileName);
 }
 
-BOOL CAIScriptFile::ParseResponseString(const CString& sText)
-{
+BOOL CAIScriptFile::ParseResponseString(const CString& sText) {
     Clear();
     NewResponse(100);
     m_nParseMode = MODE_RESPONSES;
@@ -152,14 +142,12 @@ BOOL CAIScriptFile::ParseResponseString(const CString& sText)
     return m_sErrors.IsEmpty();
 }
 
-void CAIScriptFile::NewCondition()
-{
+void CAIScriptFile::NewCondition() {
     delete m_pCondition;
     m_pCondition = new CAICondition();
 }
 
-void CAIScriptFile::NewResponse(SHORT nWeight)
-{
+void CAIScriptFile::NewResponse(SHORT nWeight) {
     if (m_pResponse != nullptr) {
         if (m_pResponseSet != nullptr) {
             m_pResponseSet->AddResponse(*m_pResponse);
@@ -170,8 +158,7 @@ void CAIScriptFile::NewResponse(SHORT nWeight)
     m_pResponse->m_nWeight = nWeight;
 }
 
-void CAIScriptFile::EndBlock()
-{
+void CAIScriptFile::EndBlock() {
     if (m_pResponseSet == nullptr || m_pCondition == nullptr) {
         return;
     }
@@ -183,8 +170,7 @@ void CAIScriptFile::EndBlock()
     m_pScript->AddConditionResponse(*m_pCondition, *m_pResponseSet);
 }
 
-SHORT CAIScriptFile::ParseLine(const CString& sRawLine)
-{
+SHORT CAIScriptFile::ParseLine(const CString& sRawLine) {
     CString sLine = StripScriptLine(sRawLine);
     if (sLine == "IF") {
         if (m_nParseMode == MODE_OUTSIDE) {

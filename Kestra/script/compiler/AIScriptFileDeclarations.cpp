@@ -6,8 +6,7 @@
 
 namespace {
 
-CString Trimmed(const CString& sText)
-{
+CString Trimmed(const CString& sText) {
     CString s = sText;
     s.TrimLeft();
     s.TrimRight();
@@ -19,8 +18,7 @@ class CSignature {
 public:
     explicit CSignature(const CString& sDeclaration) : m_sDeclaration(sDeclaration) {}
     BOOL Has(int n) const { return !CAIScriptFile::GetParameter(m_sDeclaration, n).IsEmpty(); }
-    BOOL Is(int n, const char* szKind) const
-    {
+    BOOL Is(int n, const char* szKind) const {
         return Has(n) && CAIScriptFile::GetParameterKind(CAIScriptFile::GetParameter(m_sDeclaration, n)) == szKind;
     }
 
@@ -28,23 +26,20 @@ private:
     CString m_sDeclaration;
 };
 
-SHORT Kind(SHORT nKind, LONG nCountOfKind, LONG& nCount)
-{
+SHORT Kind(SHORT nKind, LONG nCountOfKind, LONG& nCount) {
     nCount = nKind == -1 ? 0 : nCountOfKind;
     return nKind;
 }
 
 // S, S, S, S and what may follow it; reached also from S, S, I, S.
-SHORT FourStrings(const CSignature& c, LONG& nCount)
-{
+SHORT FourStrings(const CSignature& c, LONG& nCount) {
     if (!c.Has(5)) return Kind(31, 4, nCount);
     if (!c.Is(5, "I")) return Kind(-1, 0, nCount);
     if (!c.Has(6)) return Kind(30, 5, nCount);
     return c.Is(6, "I") ? Kind(34, 6, nCount) : Kind(-1, 0, nCount);
 }
 
-SHORT StringFirst(const CSignature& c, LONG& nCount)
-{
+SHORT StringFirst(const CSignature& c, LONG& nCount) {
     if (!c.Has(2)) return Kind(11, 1, nCount);
     if (c.Is(2, "I")) {
         if (!c.Has(3)) return Kind(12, 2, nCount);
@@ -83,8 +78,7 @@ SHORT StringFirst(const CSignature& c, LONG& nCount)
     return Kind(-1, 0, nCount);
 }
 
-SHORT ObjectFirst(const CSignature& c, LONG& nCount)
-{
+SHORT ObjectFirst(const CSignature& c, LONG& nCount) {
     if (!c.Has(2)) return Kind(4, 1, nCount);
     if (c.Is(2, "P")) return Kind(7, 2, nCount);
     if (c.Is(2, "O")) return Kind(8, 2, nCount);
@@ -99,26 +93,22 @@ SHORT ObjectFirst(const CSignature& c, LONG& nCount)
 
 }  // namespace
 
-CString CAIScriptFile::TextBefore(const CString& sText, char ch)
-{
+CString CAIScriptFile::TextBefore(const CString& sText, char ch) {
     int nAt = sText.Find(ch);
     return nAt < 0 ? sText : sText.Left(nAt);
 }
 
-CString CAIScriptFile::TextAfter(const CString& sText, char ch)
-{
+CString CAIScriptFile::TextAfter(const CString& sText, char ch) {
     int nAt = sText.Find(ch);
     return nAt < 0 ? CString() : sText.Mid(nAt + 1);
 }
 
-CString CAIScriptFile::GetDeclaration(const CAIIdList& cList, const CString& sName)
-{
+CString CAIScriptFile::GetDeclaration(const CAIIdList& cList, const CString& sName) {
     CAIId* pEntry = cList.FindByName(sName, FALSE);
     return pEntry != nullptr ? pEntry->m_text : CString();
 }
 
-CString CAIScriptFile::GetParameter(const CString& sDeclaration, int nParameter)
-{
+CString CAIScriptFile::GetParameter(const CString& sDeclaration, int nParameter) {
     CString sRest = Trimmed(TextAfter(sDeclaration, '('));
     if (sRest.IsEmpty()) {
         return CString();
@@ -132,18 +122,11 @@ CString CAIScriptFile::GetParameter(const CString& sDeclaration, int nParameter)
     return Trimmed(sParameter);
 }
 
-CString CAIScriptFile::GetParameterKind(const CString& sParameter)
-{
-    return Trimmed(TextBefore(sParameter, ':'));
-}
+CString CAIScriptFile::GetParameterKind(const CString& sParameter) { return Trimmed(TextBefore(sParameter, ':')); }
 
-CString CAIScriptFile::GetParameterListName(const CString& sParameter)
-{
-    return TextAfter(sParameter, '*');
-}
+CString CAIScriptFile::GetParameterListName(const CString& sParameter) { return TextAfter(sParameter, '*'); }
 
-SHORT CAIScriptFile::GetSignatureKind(const CString& sDeclaration, LONG& nCount)
-{
+SHORT CAIScriptFile::GetSignatureKind(const CString& sDeclaration, LONG& nCount) {
     nCount = 0;
     CSignature c(sDeclaration);
     if (!c.Has(1)) {
@@ -167,8 +150,7 @@ SHORT CAIScriptFile::GetSignatureKind(const CString& sDeclaration, LONG& nCount)
     return Kind(-1, 0, nCount);
 }
 
-SHORT CAIScriptFile::FindTrigger(const CString& sName)
-{
+SHORT CAIScriptFile::FindTrigger(const CString& sName) {
     CAIId* pEntry = m_triggerIdList.FindByName(sName, FALSE);
     if (pEntry == nullptr) {
         ReportError("Trigger:" + sName + " Not found.  Check for proper brackets.");
@@ -177,8 +159,7 @@ SHORT CAIScriptFile::FindTrigger(const CString& sName)
     return static_cast<SHORT>(pEntry->m_nId);
 }
 
-SHORT CAIScriptFile::FindAction(const CString& sName)
-{
+SHORT CAIScriptFile::FindAction(const CString& sName) {
     CAIId* pEntry = m_actionIdList.FindByName(sName, FALSE);
     if (pEntry == nullptr) {
         ReportError("Action:" + sName + " Not found.  Check for proper brackets.");
@@ -187,8 +168,7 @@ SHORT CAIScriptFile::FindAction(const CString& sName)
     return static_cast<SHORT>(pEntry->m_nId);
 }
 
-BYTE CAIScriptFile::FindSpecialCase(const CString& sName)
-{
+BYTE CAIScriptFile::FindSpecialCase(const CString& sName) {
     CAIId* pEntry = m_objectIdList.FindByName(sName, FALSE);
     if (pEntry == nullptr) {
         ReportError("Special Case:" + sName + " Not found.  Check for proper brackets.");
@@ -197,16 +177,14 @@ BYTE CAIScriptFile::FindSpecialCase(const CString& sName)
     return static_cast<BYTE>(pEntry->m_nId);
 }
 
-LONG CAIScriptFile::ParseNumber(const CString& sText, const CString& sListName)
-{
+LONG CAIScriptFile::ParseNumber(const CString& sText, const CString& sListName) {
     CAIIdList cList;
     cList.SetResRef(CResRef(sListName), FALSE);
     CAIId* pEntry = cList.FindByName(sText, FALSE);
     return pEntry != nullptr ? pEntry->m_nId : ParseDecimal(sText);
 }
 
-POINT CAIScriptFile::ParsePoint(const CString& sText)
-{
+POINT CAIScriptFile::ParsePoint(const CString& sText) {
     POINT pt{0, 0};
     CString sRest = sText.Mid(1);
     CString sX = TextBefore(sRest, '.');
@@ -221,8 +199,7 @@ POINT CAIScriptFile::ParsePoint(const CString& sText)
     return pt;
 }
 
-void CAIScriptFile::CheckParameterCount(const CString& sLine, LONG nCount)
-{
+void CAIScriptFile::CheckParameterCount(const CString& sLine, LONG nCount) {
     if (nCount == -1) {
         return;
     }

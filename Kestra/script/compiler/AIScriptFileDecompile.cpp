@@ -8,33 +8,24 @@ namespace {
 
 const char* const s_aTypeLists[7] = {"EA", "GENERAL", "RACE", "CLASS", "SPECIFIC", "GENDER", "ALIGN"};
 
-CString Quoted(const CString& s)
-{
-    return "\"" + s + "\"";
-}
+CString Quoted(const CString& s) { return "\"" + s + "\""; }
 
 }  // namespace
 
-CString CAIScriptFile::GetDeclarationById(const CAIIdList& cList, SHORT nId)
-{
+CString CAIScriptFile::GetDeclarationById(const CAIIdList& cList, SHORT nId) {
     CAIId* pEntry = cList.FindById(nId);
     return pEntry != nullptr ? pEntry->m_text : CString();
 }
 
-CString CAIScriptFile::GetDeclarationName(const CString& sDeclaration)
-{
-    return TextBefore(sDeclaration, '(');
-}
+CString CAIScriptFile::GetDeclarationName(const CString& sDeclaration) { return TextBefore(sDeclaration, '('); }
 
-void CAIScriptFile::DecompileScript(const CAIScript& cScript)
-{
+void CAIScriptFile::DecompileScript(const CAIScript& cScript) {
     for (POSITION pos = cScript.m_blocks.GetHeadPosition(); pos != nullptr;) {
         DecompileBlock(*cScript.m_blocks.GetNext(pos));
     }
 }
 
-void CAIScriptFile::DecompileBlock(const CAIConditionResponse& cBlock)
-{
+void CAIScriptFile::DecompileBlock(const CAIConditionResponse& cBlock) {
     AppendText("IF\n");
     DecompileCondition(cBlock.m_condition);
     AppendText("THEN\n");
@@ -42,22 +33,19 @@ void CAIScriptFile::DecompileBlock(const CAIConditionResponse& cBlock)
     AppendText("END\n\n");
 }
 
-void CAIScriptFile::DecompileCondition(const CAICondition& cCondition)
-{
+void CAIScriptFile::DecompileCondition(const CAICondition& cCondition) {
     for (POSITION pos = cCondition.GetHeadPosition(); pos != nullptr;) {
         DecompileTrigger(*cCondition.GetNext(pos));
     }
 }
 
-void CAIScriptFile::DecompileResponseSet(const CAIResponseSet& cResponseSet)
-{
+void CAIScriptFile::DecompileResponseSet(const CAIResponseSet& cResponseSet) {
     for (POSITION pos = cResponseSet.GetHeadPosition(); pos != nullptr;) {
         DecompileResponse(*cResponseSet.GetNext(pos));
     }
 }
 
-void CAIScriptFile::DecompileResponse(const CAIResponse& cResponse)
-{
+void CAIScriptFile::DecompileResponse(const CAIResponse& cResponse) {
     CString sLine;
     sLine.Format("\tRESPONSE #%d\n", cResponse.m_nWeight);
     AppendText(sLine);
@@ -66,8 +54,7 @@ void CAIScriptFile::DecompileResponse(const CAIResponse& cResponse)
     }
 }
 
-void CAIScriptFile::DecompileTrigger(const CAITrigger& cTrigger)
-{
+void CAIScriptFile::DecompileTrigger(const CAITrigger& cTrigger) {
     CString sDeclaration = GetDeclarationById(m_triggerIdList, cTrigger.m_nId);
     AppendText(cTrigger.IsNegated() ? "\t!" : "\t");
     AppendText(GetDeclarationName(sDeclaration) + "(");
@@ -76,32 +63,31 @@ void CAIScriptFile::DecompileTrigger(const CAITrigger& cTrigger)
     };
     LONG nCount = 0;
     switch (GetSignatureKind(sDeclaration, nCount)) {
-    case 4:
-        DecompileObject(cTrigger.m_object);
-        break;
-    case 5:
-        break;
-    case 6:
-        Value(cTrigger.m_nParam1, 1);
-        break;
-    case 9:
-        DecompileObject(cTrigger.m_object);
-        AppendText(",");
-        Value(cTrigger.m_nParam1, 2);
-        break;
-    case 13:
-        AppendText(Quoted(cTrigger.m_sParam1.Mid(6)) + "," + Quoted(cTrigger.m_sParam1.Left(6)) + ",");
-        Value(cTrigger.m_nParam1, 3);
-        break;
-    default:
-        ReportError("Parser Error: Unknown statement");
-        break;
+        case 4:
+            DecompileObject(cTrigger.m_object);
+            break;
+        case 5:
+            break;
+        case 6:
+            Value(cTrigger.m_nParam1, 1);
+            break;
+        case 9:
+            DecompileObject(cTrigger.m_object);
+            AppendText(",");
+            Value(cTrigger.m_nParam1, 2);
+            break;
+        case 13:
+            AppendText(Quoted(cTrigger.m_sParam1.Mid(6)) + "," + Quoted(cTrigger.m_sParam1.Left(6)) + ",");
+            Value(cTrigger.m_nParam1, 3);
+            break;
+        default:
+            ReportError("Parser Error: Unknown statement");
+            break;
     }
     AppendText(")\n");
 }
 
-void CAIScriptFile::DecompileAction(CAIAction cAction)
-{
+void CAIScriptFile::DecompileAction(CAIAction cAction) {
     CString sDeclaration = GetDeclarationById(m_actionIdList, cAction.m_nId);
     AppendText("\t\t" + GetDeclarationName(sDeclaration) + "(");
     auto Value = [&](LONG nValue, int nParameter) {
@@ -114,85 +100,83 @@ void CAIScriptFile::DecompileAction(CAIAction cAction)
     };
     LONG nCount = 0;
     switch (GetSignatureKind(sDeclaration, nCount)) {
-    case 1:
-        Point();
-        break;
-    case 2:
-        Point();
-        AppendText(",");
-        Value(cAction.m_nParam1, 2);
-        break;
-    case 3:
-        DecompileObject(cAction.m_target);
-        AppendText(",");
-        Value(cAction.m_nParam1, 2);
-        AppendText(",");
-        DecompileObject(cAction.m_third);
-        break;
-    case 4:
-        DecompileObject(cAction.m_target);
-        break;
-    case 6:
-        Value(cAction.m_nParam1, 1);
-        break;
-    case 7:
-        DecompileObject(cAction.m_target);
-        AppendText(",");
-        Point();
-        break;
-    case 8:
-        DecompileObject(cAction.m_target);
-        AppendText(",");
-        DecompileObject(cAction.m_third);
-        break;
-    case 9:
-        DecompileObject(cAction.m_target);
-        AppendText(",");
-        Value(cAction.m_nParam1, 2);
-        break;
-    case 11:
-        AppendText(Quoted(cAction.m_sParam1));
-        break;
-    case 12:
-        AppendText(Quoted(cAction.m_sParam1) + ",");
-        Value(cAction.m_nParam1, 2);
-        break;
-    case 13:
-        AppendText(Quoted(cAction.m_sParam1.Mid(6)) + "," + Quoted(cAction.m_sParam1.Left(6)) + ",");
-        Value(cAction.m_nParam1, 3);
-        break;
-    case 14:
-        Value(cAction.m_nParam1, 1);
-        AppendText(",");
-        Value(cAction.m_nParam2, 2);
-        break;
-    case 20:
-    case 21:
-        AppendText(Quoted(cAction.m_sParam1) + ",");
-        Value(cAction.m_nParam1, 2);
-        AppendText(",");
-        Value(cAction.m_nParam2, 3);
-        if (GetSignatureKind(sDeclaration, nCount) == 21) {
+        case 1:
+            Point();
+            break;
+        case 2:
+            Point();
             AppendText(",");
-            Value(cAction.m_nParam3, 4);
-        }
-        break;
-    default:
-        break;
+            Value(cAction.m_nParam1, 2);
+            break;
+        case 3:
+            DecompileObject(cAction.m_target);
+            AppendText(",");
+            Value(cAction.m_nParam1, 2);
+            AppendText(",");
+            DecompileObject(cAction.m_third);
+            break;
+        case 4:
+            DecompileObject(cAction.m_target);
+            break;
+        case 6:
+            Value(cAction.m_nParam1, 1);
+            break;
+        case 7:
+            DecompileObject(cAction.m_target);
+            AppendText(",");
+            Point();
+            break;
+        case 8:
+            DecompileObject(cAction.m_target);
+            AppendText(",");
+            DecompileObject(cAction.m_third);
+            break;
+        case 9:
+            DecompileObject(cAction.m_target);
+            AppendText(",");
+            Value(cAction.m_nParam1, 2);
+            break;
+        case 11:
+            AppendText(Quoted(cAction.m_sParam1));
+            break;
+        case 12:
+            AppendText(Quoted(cAction.m_sParam1) + ",");
+            Value(cAction.m_nParam1, 2);
+            break;
+        case 13:
+            AppendText(Quoted(cAction.m_sParam1.Mid(6)) + "," + Quoted(cAction.m_sParam1.Left(6)) + ",");
+            Value(cAction.m_nParam1, 3);
+            break;
+        case 14:
+            Value(cAction.m_nParam1, 1);
+            AppendText(",");
+            Value(cAction.m_nParam2, 2);
+            break;
+        case 20:
+        case 21:
+            AppendText(Quoted(cAction.m_sParam1) + ",");
+            Value(cAction.m_nParam1, 2);
+            AppendText(",");
+            Value(cAction.m_nParam2, 3);
+            if (GetSignatureKind(sDeclaration, nCount) == 21) {
+                AppendText(",");
+                Value(cAction.m_nParam3, 4);
+            }
+            break;
+        default:
+            break;
     }
     AppendText(")\n");
 }
 
-CString CAIScriptFile::DecompiledObjectName(BYTE nIdentifier) const
-{
+CString CAIScriptFile::DecompiledObjectName(BYTE nIdentifier) const {
     CString sName = GetDeclarationById(m_objectIdList, nIdentifier);
     sName.TrimLeft();
     sName.TrimRight();
     return sName;
 }
 
-void CAIScriptFile::DecompileObject(CAIObjectType cObject)
-{
+void CAIScriptFile::DecompileObject(CAIObjectType cObject) {
     int nFunctions = 0;
     while (nFunctions < CAIObjectType::IDENTIFIER_COUNT && cObject.m_identifiers[nFunctions] != 0) {
         ++nFunctions;
@@ -238,8 +222,7 @@ void CAIScriptFile::DecompileObject(CAIObjectType cObject)
     }
 }
 
-void CAIScriptFile::DecompileValue(LONG nValue, const CString& sListName)
-{
+void CAIScriptFile::DecompileValue(LONG nValue, const CString& sListName) {
     CAIIdList cList;
     cList.SetResRef(CResRef(sListName), FALSE);
     CAIId* pEntry = cList.FindById(nValue);

@@ -12,8 +12,7 @@ const char* const s_aTypeLists[7] = {"EA", "GENERAL", "RACE", "CLASS", "SPECIFIC
 
 }  // namespace
 
-CAIObjectType CAIScriptFile::ParseObject(CString sText)
-{
+CAIObjectType CAIScriptFile::ParseObject(CString sText) {
     // Functions are peeled off from the outside in and applied from the
     // inside out, so that the innermost identifier takes the first slot. The
     // depth comes from data: a loop over a shrinking window of the text,
@@ -68,15 +67,13 @@ CAIObjectType CAIScriptFile::ParseObject(CString sText)
     return cObject;
 }
 
-CAIObjectType CAIScriptFile::ParseObjectIdentifier(const CString& sText)
-{
+CAIObjectType CAIScriptFile::ParseObjectIdentifier(const CString& sText) {
     CAIObjectType cObject;
     cObject.m_identifiers[0] = FindSpecialCase(sText);
     return cObject;
 }
 
-CAIObjectType CAIScriptFile::ParseObjectTypeList(const CString& sText)
-{
+CAIObjectType CAIScriptFile::ParseObjectTypeList(const CString& sText) {
     CString sFields = sText.Mid(1);
     CString sRegion = TextAfter(sFields, '[');
     sFields = TextBefore(sFields, ']');

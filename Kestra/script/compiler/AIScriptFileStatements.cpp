@@ -13,15 +13,13 @@ public:
 
     // The text before the next comma (all of it when there is none); the
     // comma goes with it.
-    CString Next()
-    {
+    CString Next() {
         CString s = CAIScriptFile::TextBefore(m_sRest, ',');
         m_sRest = CAIScriptFile::TextAfter(m_sRest, ',');
         return s;
     }
     // Everything left, commas included.
-    CString Rest()
-    {
+    CString Rest() {
         CString s = m_sRest;
         m_sRest.Empty();
         return s;
@@ -37,15 +35,11 @@ private:
 
 // A string argument: the text after its opening quote, up to the closing one
 // (or to its end).
-CString Unquoted(const CString& sArgument)
-{
-    return CAIScriptFile::TextBefore(sArgument.Mid(1), '"');
-}
+CString Unquoted(const CString& sArgument) { return CAIScriptFile::TextBefore(sArgument.Mid(1), '"'); }
 
 }  // namespace
 
-SHORT CAIScriptFile::ParseTrigger(CString sLine)
-{
+SHORT CAIScriptFile::ParseTrigger(CString sLine) {
     if (m_pCondition == nullptr) {
         ReportError("Trigger outside of a condition.");
         return -1;
@@ -79,92 +73,91 @@ SHORT CAIScriptFile::ParseTrigger(CString sLine)
     SHORT nKind = GetSignatureKind(sDeclaration, nCount);
     CheckParameterCount(sLine, nCount);
 
-
     CString sArg;
     switch (nKind) {
-    case 4:
-        if (!RequireArgument(sArg = cArgs.Last(), "Missing First Parameter")) return -1;
-        cObject = ParseObject(sArg);
-        break;
-    case 5:
-        break;
-    case 6:
-        if (!RequireArgument(sArg = cArgs.Last(), "Missing First Parameter")) return -1;
-        aInteger[0] = DeclaredInteger(sDeclaration, sArg, 1);
-        break;
-    case 9:
-        if (!RequireArgument(sArg = cArgs.Next(), "Missing First Parameter")) return -1;
-        cObject = ParseObject(sArg);
-        if (!RequireArgument(sArg = cArgs.Last(), "Missing Second Parameter")) return -1;
-        aInteger[0] = DeclaredInteger(sDeclaration, sArg, 2);
-        break;
-    case 11:
-        sString1 = Unquoted(cArgs.GetRest());
-        break;
-    case 12:
-        sString1 = Unquoted(ReportIfEmpty(cArgs.Next(), "Must specify first name"));
-        aInteger[0] = DeclaredInteger(sDeclaration, cArgs.Last(), 2);
-        break;
-    case 13: {
-        CString s1 = Unquoted(ReportIfEmpty(cArgs.Next(), "Must specify first name"));
-        CString s2 = Unquoted(ReportIfEmpty(cArgs.Next(), "Must specify second name"));
-        aInteger[0] = DeclaredInteger(sDeclaration, cArgs.Last(), 3);
-        sString1 = s2 + s1;
-        break;
-    }
-    case 14:
-        if (!RequireArgument(sArg = cArgs.Next(), "Missing First Parameter")) return -1;
-        aInteger[0] = DeclaredInteger(sDeclaration, sArg, 1);
-        if (!RequireArgument(sArg = cArgs.Last(), "Missing First Parameter")) return -1;
-        aInteger[1] = DeclaredInteger(sDeclaration, sArg, 2);
-        break;
-    case 15:
-        sString1 = Unquoted(cArgs.GetRest());
-        cArgs.SetRest(TextAfter(cArgs.GetRest(), ','));
-        if (!RequireArgument(sArg = cArgs.Last(), "Missing First Parameter")) return -1;
-        cObject = ParseObject(sArg);
-        break;
-    case 18:
-        sString1 = Unquoted(ReportIfEmpty(cArgs.Next(), "Must specify first name"));
-        sString2 = Unquoted(ReportIfEmpty(cArgs.Next(), "Must specify second name"));
-        break;
-    case 19:
-    case 29:
-        if (!RequireArgument(sArg = cArgs.Next(), "Missing First Parameter")) return -1;
-        cObject = ParseObject(sArg);
-        if (!RequireArgument(sArg = cArgs.Next(), "Missing First Parameter")) return -1;
-        aInteger[0] = DeclaredInteger(sDeclaration, sArg, 2);
-        if (nKind == 29) {
+        case 4:
+            if (!RequireArgument(sArg = cArgs.Last(), "Missing First Parameter")) return -1;
+            cObject = ParseObject(sArg);
+            break;
+        case 5:
+            break;
+        case 6:
+            if (!RequireArgument(sArg = cArgs.Last(), "Missing First Parameter")) return -1;
+            aInteger[0] = DeclaredInteger(sDeclaration, sArg, 1);
+            break;
+        case 9:
             if (!RequireArgument(sArg = cArgs.Next(), "Missing First Parameter")) return -1;
-            aInteger[1] = DeclaredInteger(sDeclaration, sArg, 3);
-            if (!RequireArgument(sArg = cArgs.Last(), "Missing First Parameter")) return -1;
-            aInteger[2] = DeclaredInteger(sDeclaration, sArg, 4);
-        } else {
-            if (!RequireArgument(sArg = cArgs.Last(), "Missing First Parameter")) return -1;
-            aInteger[1] = DeclaredInteger(sDeclaration, sArg, 3);
+            cObject = ParseObject(sArg);
+            if (!RequireArgument(sArg = cArgs.Last(), "Missing Second Parameter")) return -1;
+            aInteger[0] = DeclaredInteger(sDeclaration, sArg, 2);
+            break;
+        case 11:
+            sString1 = Unquoted(cArgs.GetRest());
+            break;
+        case 12:
+            sString1 = Unquoted(ReportIfEmpty(cArgs.Next(), "Must specify first name"));
+            aInteger[0] = DeclaredInteger(sDeclaration, cArgs.Last(), 2);
+            break;
+        case 13: {
+            CString s1 = Unquoted(ReportIfEmpty(cArgs.Next(), "Must specify first name"));
+            CString s2 = Unquoted(ReportIfEmpty(cArgs.Next(), "Must specify second name"));
+            aInteger[0] = DeclaredInteger(sDeclaration, cArgs.Last(), 3);
+            sString1 = s2 + s1;
+            break;
         }
-        break;
-    case 30: {
-        CString s1 = Unquoted(ReportIfEmpty(cArgs.Next(), "Must specify first string"));
-        CString s2 = Unquoted(ReportIfEmpty(cArgs.Next(), "Must specify second string"));
-        sString1 = s2 + ":" + s1;
-        CString s3 = Unquoted(ReportIfEmpty(cArgs.Next(), "Must specify third string"));
-        CString s4 = Unquoted(ReportIfEmpty(cArgs.Next(), "Must specify fourth string"));
-        sString2 = s4 + ":" + s3;
-        aInteger[0] = DeclaredInteger(sDeclaration, cArgs.Last(), 5);
-        break;
-    }
-    case 33: {
-        CString s1 = Unquoted(ReportIfEmpty(cArgs.Next(), "Must specify first string"));
-        CString s2 = Unquoted(ReportIfEmpty(cArgs.Next(), "Must specify second string"));
-        sString1 = s2 + ":" + s1;
-        aInteger[0] = DeclaredInteger(sDeclaration, cArgs.Next(), 3);
-        aInteger[1] = DeclaredInteger(sDeclaration, cArgs.Last(), 4);
-        break;
-    }
-    default:
-        ReportError("Parser Error: Unknown statement");
-        break;
+        case 14:
+            if (!RequireArgument(sArg = cArgs.Next(), "Missing First Parameter")) return -1;
+            aInteger[0] = DeclaredInteger(sDeclaration, sArg, 1);
+            if (!RequireArgument(sArg = cArgs.Last(), "Missing First Parameter")) return -1;
+            aInteger[1] = DeclaredInteger(sDeclaration, sArg, 2);
+            break;
+        case 15:
+            sString1 = Unquoted(cArgs.GetRest());
+            cArgs.SetRest(TextAfter(cArgs.GetRest(), ','));
+            if (!RequireArgument(sArg = cArgs.Last(), "Missing First Parameter")) return -1;
+            cObject = ParseObject(sArg);
+            break;
+        case 18:
+            sString1 = Unquoted(ReportIfEmpty(cArgs.Next(), "Must specify first name"));
+            sString2 = Unquoted(ReportIfEmpty(cArgs.Next(), "Must specify second name"));
+            break;
+        case 19:
+        case 29:
+            if (!RequireArgument(sArg = cArgs.Next(), "Missing First Parameter")) return -1;
+            cObject = ParseObject(sArg);
+            if (!RequireArgument(sArg = cArgs.Next(), "Missing First Parameter")) return -1;
+            aInteger[0] = DeclaredInteger(sDeclaration, sArg, 2);
+            if (nKind == 29) {
+                if (!RequireArgument(sArg = cArgs.Next(), "Missing First Parameter")) return -1;
+                aInteger[1] = DeclaredInteger(sDeclaration, sArg, 3);
+                if (!RequireArgument(sArg = cArgs.Last(), "Missing First Parameter")) return -1;
+                aInteger[2] = DeclaredInteger(sDeclaration, sArg, 4);
+            } else {
+                if (!RequireArgument(sArg = cArgs.Last(), "Missing First Parameter")) return -1;
+                aInteger[1] = DeclaredInteger(sDeclaration, sArg, 3);
+            }
+            break;
+        case 30: {
+            CString s1 = Unquoted(ReportIfEmpty(cArgs.Next(), "Must specify first string"));
+            CString s2 = Unquoted(ReportIfEmpty(cArgs.Next(), "Must specify second string"));
+            sString1 = s2 + ":" + s1;
+            CString s3 = Unquoted(ReportIfEmpty(cArgs.Next(), "Must specify third string"));
+            CString s4 = Unquoted(ReportIfEmpty(cArgs.Next(), "Must specify fourth string"));
+            sString2 = s4 + ":" + s3;
+            aInteger[0] = DeclaredInteger(sDeclaration, cArgs.Last(), 5);
+            break;
+        }
+        case 33: {
+            CString s1 = Unquoted(ReportIfEmpty(cArgs.Next(), "Must specify first string"));
+            CString s2 = Unquoted(ReportIfEmpty(cArgs.Next(), "Must specify second string"));
+            sString1 = s2 + ":" + s1;
+            aInteger[0] = DeclaredInteger(sDeclaration, cArgs.Next(), 3);
+            aInteger[1] = DeclaredInteger(sDeclaration, cArgs.Last(), 4);
+            break;
+        }
+        default:
+            ReportError("Parser Error: Unknown statement");
+            break;
     }
 
     cTrigger.m_nId = nId;
@@ -179,8 +172,7 @@ SHORT CAIScriptFile::ParseTrigger(CString sLine)
     return 1;
 }
 
-CAIAction CAIScriptFile::ParseAction(CString sLine)
-{
+CAIAction CAIScriptFile::ParseAction(CString sLine) {
     // An action that carries another is replaced by the one it carries, with
     // the actor it names; the outermost actor is the one that stays.
     BOOL bActor = FALSE;
@@ -212,8 +204,7 @@ CAIAction CAIScriptFile::ParseAction(CString sLine)
 }
 
 CAIAction CAIScriptFile::ParseActionStatement(const CString& sLine, BOOL& bNested, CString& sNested,
-                                              CAIObjectType& cActor)
-{
+                                              CAIObjectType& cActor) {
     CAIAction cAction;
     CString sName = TextBefore(sLine, '(');
     if (sName.IsEmpty()) {
@@ -247,185 +238,185 @@ CAIAction CAIScriptFile::ParseActionStatement(const CString& sLine, BOOL& bNeste
 
     CString sArg;
     switch (nKind) {
-    case 1:
-        ptPoint = ParsePoint(cArgs.Rest());
-        break;
-    case 2:
-        if (!RequireArgument(sArg = cArgs.Next(), szFewer)) return cAction;
-        ptPoint = ParsePoint(sArg);
-        aInteger[0] = DeclaredInteger(sDeclaration, cArgs.Rest(), 2);
-        break;
-    case 3:
-        if (!RequireArgument(sArg = cArgs.Next(), szFewer)) return cAction;
-        cTarget = ParseObject(sArg);
-        if (!RequireArgument(sArg = cArgs.Next(), szFewer)) return cAction;
-        aInteger[0] = DeclaredInteger(sDeclaration, sArg, 2);
-        if (!RequireArgument(sArg = cArgs.Next(), szFewer)) return cAction;
-        cThird = ParseObject(sArg);
-        break;
-    case 4:
-        cTarget = ParseObject(cArgs.Rest());
-        break;
-    case 5:
-        break;
-    case 6:
-        aInteger[0] = DeclaredInteger(sDeclaration, cArgs.Rest(), 1);
-        break;
-    case 7:
-        if (!RequireArgument(sArg = cArgs.Next(), szFewer)) return cAction;
-        cTarget = ParseObject(sArg);
-        if (!RequireArgument(sArg = cArgs.Rest(), szFewer)) return cAction;
-        ptPoint = ParsePoint(sArg);
-        break;
-    case 8:
-        if (!RequireArgument(sArg = cArgs.Next(), szFewer)) return cAction;
-        cTarget = ParseObject(sArg);
-        if (!RequireArgument(sArg = cArgs.Rest(), szFewer)) return cAction;
-        cThird = ParseObject(sArg);
-        break;
-    case 9:
-        if (!RequireArgument(sArg = cArgs.Next(), szFewer)) return cAction;
-        cTarget = ParseObject(sArg);
-        if (!RequireArgument(sArg = cArgs.Rest(), szFewer)) return cAction;
-        aInteger[0] = DeclaredInteger(sDeclaration, sArg, 2);
-        break;
-    case 10:
-        if (!RequireArgument(sArg = cArgs.Next(), szFewer)) return cAction;
-        cActor = ParseObject(sArg);
-        if (!RequireArgument(sArg = cArgs.Rest(), szFewer)) return cAction;
-        bNested = TRUE;
-        sNested = sArg;
-        return cAction;
-    case 11:
-        sString1 = Unquoted(cArgs.Rest());
-        break;
-    case 12:
-        sString1 = Unquoted(ReportIfEmpty(cArgs.Next(), "Must specify file name"));
-        aInteger[0] = DeclaredInteger(sDeclaration, cArgs.Rest(), 2);
-        break;
-    case 13: {
-        CString s1 = Unquoted(ReportIfEmpty(cArgs.Next(), "Must specify first name"));
-        CString s2 = Unquoted(ReportIfEmpty(cArgs.Next(), "Must specify second name"));
-        aInteger[0] = DeclaredInteger(sDeclaration, cArgs.Rest(), 3);
-        sString1 = s2 + s1;
-        break;
-    }
-    case 14:
-        if (!RequireArgument(sArg = cArgs.Next(), szFewer)) return cAction;
-        aInteger[0] = DeclaredInteger(sDeclaration, sArg, 1);
-        if (!RequireArgument(sArg = cArgs.Rest(), szFewer)) return cAction;
-        aInteger[1] = DeclaredInteger(sDeclaration, sArg, 2);
-        break;
-    case 15:
-        sString1 = Unquoted(ReportIfEmpty(cArgs.Next(), "Must specify file name"));
-        if (!RequireArgument(sArg = cArgs.Rest(), szFewer)) return cAction;
-        cTarget = ParseObject(sArg);
-        break;
-    case 16:
-    case 17:
-        if (!RequireArgument(sArg = cArgs.Next(), szFewer)) return cAction;
-        sString1 = Unquoted(sArg);
-        if (!RequireArgument(sArg = nKind == 16 ? cArgs.Rest() : cArgs.Next(), szFewer)) return cAction;
-        ptPoint = ParsePoint(sArg);
-        if (nKind == 17) {
+        case 1:
+            ptPoint = ParsePoint(cArgs.Rest());
+            break;
+        case 2:
+            if (!RequireArgument(sArg = cArgs.Next(), szFewer)) return cAction;
+            ptPoint = ParsePoint(sArg);
+            aInteger[0] = DeclaredInteger(sDeclaration, cArgs.Rest(), 2);
+            break;
+        case 3:
+            if (!RequireArgument(sArg = cArgs.Next(), szFewer)) return cAction;
+            cTarget = ParseObject(sArg);
+            if (!RequireArgument(sArg = cArgs.Next(), szFewer)) return cAction;
+            aInteger[0] = DeclaredInteger(sDeclaration, sArg, 2);
+            if (!RequireArgument(sArg = cArgs.Next(), szFewer)) return cAction;
+            cThird = ParseObject(sArg);
+            break;
+        case 4:
+            cTarget = ParseObject(cArgs.Rest());
+            break;
+        case 5:
+            break;
+        case 6:
+            aInteger[0] = DeclaredInteger(sDeclaration, cArgs.Rest(), 1);
+            break;
+        case 7:
+            if (!RequireArgument(sArg = cArgs.Next(), szFewer)) return cAction;
+            cTarget = ParseObject(sArg);
+            if (!RequireArgument(sArg = cArgs.Rest(), szFewer)) return cAction;
+            ptPoint = ParsePoint(sArg);
+            break;
+        case 8:
+            if (!RequireArgument(sArg = cArgs.Next(), szFewer)) return cAction;
+            cTarget = ParseObject(sArg);
+            if (!RequireArgument(sArg = cArgs.Rest(), szFewer)) return cAction;
+            cThird = ParseObject(sArg);
+            break;
+        case 9:
+            if (!RequireArgument(sArg = cArgs.Next(), szFewer)) return cAction;
+            cTarget = ParseObject(sArg);
+            if (!RequireArgument(sArg = cArgs.Rest(), szFewer)) return cAction;
+            aInteger[0] = DeclaredInteger(sDeclaration, sArg, 2);
+            break;
+        case 10:
+            if (!RequireArgument(sArg = cArgs.Next(), szFewer)) return cAction;
+            cActor = ParseObject(sArg);
+            if (!RequireArgument(sArg = cArgs.Rest(), szFewer)) return cAction;
+            bNested = TRUE;
+            sNested = sArg;
+            return cAction;
+        case 11:
+            sString1 = Unquoted(cArgs.Rest());
+            break;
+        case 12:
+            sString1 = Unquoted(ReportIfEmpty(cArgs.Next(), "Must specify file name"));
+            aInteger[0] = DeclaredInteger(sDeclaration, cArgs.Rest(), 2);
+            break;
+        case 13: {
+            CString s1 = Unquoted(ReportIfEmpty(cArgs.Next(), "Must specify first name"));
+            CString s2 = Unquoted(ReportIfEmpty(cArgs.Next(), "Must specify second name"));
             aInteger[0] = DeclaredInteger(sDeclaration, cArgs.Rest(), 3);
-        }
-        break;
-    case 18:
-        sString1 = Unquoted(ReportIfEmpty(cArgs.Next(), "Must specify first name"));
-        sString2 = Unquoted(ReportIfEmpty(cArgs.Next(), "Must specify second name"));
-        break;
-    case 19:
-        if (!RequireArgument(sArg = cArgs.Next(), szFewer)) return cAction;
-        cTarget = ParseObject(sArg);
-        if (!RequireArgument(sArg = cArgs.Next(), szFewer)) return cAction;
-        aInteger[0] = DeclaredInteger(sDeclaration, sArg, 2);
-        if (!RequireArgument(sArg = cArgs.Rest(), szFewer)) return cAction;
-        aInteger[1] = DeclaredInteger(sDeclaration, sArg, 3);
-        break;
-    case 20:
-    case 21:
-        sString1 = Unquoted(ReportIfEmpty(cArgs.Next(), "Must specify file name"));
-        aInteger[0] = DeclaredInteger(sDeclaration, cArgs.Next(), 2);
-        aInteger[1] = DeclaredInteger(sDeclaration, cArgs.Next(), 3);
-        if (nKind == 21) {
-            aInteger[2] = DeclaredInteger(sDeclaration, cArgs.Next(), 4);
-        }
-        break;
-    case 22:
-    case 23:
-    case 24:
-        sString1 = Unquoted(ReportIfEmpty(cArgs.Next(), "Must specify file name"));
-        if (!RequireArgument(sArg = cArgs.Next(), szFewer)) return cAction;
-        cTarget = ParseObject(sArg);
-        if (nKind == 22) {
-            aInteger[0] = DeclaredInteger(sDeclaration, cArgs.Rest(), 3);
-        } else if (nKind == 23) {
-            aInteger[0] = DeclaredInteger(sDeclaration, cArgs.Next(), 3);
-            aInteger[1] = DeclaredInteger(sDeclaration, cArgs.Rest(), 4);
-        } else {
-            aInteger[0] = DeclaredInteger(sDeclaration, cArgs.Next(), 3);
-            aInteger[1] = DeclaredInteger(sDeclaration, cArgs.Next(), 4);
-            aInteger[2] = DeclaredInteger(sDeclaration, cArgs.Rest(), 5);
-        }
-        break;
-    case 25:
-        if (!RequireArgument(sArg = cArgs.Next(), szFewer)) return cAction;
-        sString1 = Unquoted(sArg);
-        if (!RequireArgument(sArg = cArgs.Next(), szFewer)) return cAction;
-        sString2 = Unquoted(sArg);
-        if (!RequireArgument(sArg = cArgs.Next(), szFewer)) return cAction;
-        ptPoint = ParsePoint(sArg);
-        aInteger[0] = DeclaredInteger(sDeclaration, cArgs.Rest(), 4);
-        break;
-    case 27:
-        sString1 = Unquoted(ReportIfEmpty(cArgs.Next(), "Must specify file name"));
-        if (!RequireArgument(sArg = cArgs.Next(), szFewer)) return cAction;
-        cTarget = ParseObject(sArg);
-        ptPoint = ParsePoint(cArgs.Rest());
-        break;
-    case 28:
-        if (!RequireArgument(sArg = cArgs.Next(), szFewer)) return cAction;
-        aInteger[0] = DeclaredInteger(sDeclaration, sArg, 1);
-        if (!RequireArgument(sArg = cArgs.Next(), szFewer)) return cAction;
-        aInteger[1] = DeclaredInteger(sDeclaration, sArg, 2);
-        if (!RequireArgument(sArg = cArgs.Rest(), szFewer)) return cAction;
-        aInteger[2] = DeclaredInteger(sDeclaration, sArg, 3);
-        break;
-    case 29:
-        if (!RequireArgument(sArg = cArgs.Next(), szFewer)) return cAction;
-        cTarget = ParseObject(sArg);
-        aInteger[0] = DeclaredInteger(sDeclaration, cArgs.Next(), 2);
-        aInteger[1] = DeclaredInteger(sDeclaration, cArgs.Next(), 3);
-        aInteger[2] = DeclaredInteger(sDeclaration, cArgs.Rest(), 4);
-        break;
-    case 30:
-    case 33:
-    case 34: {
-        if (!RequireArgument(sArg = cArgs.Next(), "Must specify first string")) return cAction;
-        CString s1 = Unquoted(sArg);
-        CString s2 = Unquoted(ReportIfEmpty(cArgs.Next(), "Must specify second string"));
-        sString1 = s2 + ":" + s1;
-        if (nKind == 33) {
-            aInteger[0] = DeclaredInteger(sDeclaration, cArgs.Next(), 3);
-            aInteger[1] = DeclaredInteger(sDeclaration, cArgs.Next(), 4);
+            sString1 = s2 + s1;
             break;
         }
-        if (!RequireArgument(sArg = cArgs.Next(), "Must specify third string")) return cAction;
-        CString s3 = Unquoted(sArg);
-        CString s4 = Unquoted(ReportIfEmpty(cArgs.Next(), "Must specify fourth string"));
-        sString2 = s4 + ":" + s3;
-        if (nKind == 30) {
-            aInteger[0] = DeclaredInteger(sDeclaration, ReportIfEmpty(cArgs.Next(), "Must specify integer!"), 5);
-        } else {
-            aInteger[0] = DeclaredInteger(sDeclaration, cArgs.Next(), 5);
-            aInteger[1] = DeclaredInteger(sDeclaration, cArgs.Next(), 6);
+        case 14:
+            if (!RequireArgument(sArg = cArgs.Next(), szFewer)) return cAction;
+            aInteger[0] = DeclaredInteger(sDeclaration, sArg, 1);
+            if (!RequireArgument(sArg = cArgs.Rest(), szFewer)) return cAction;
+            aInteger[1] = DeclaredInteger(sDeclaration, sArg, 2);
+            break;
+        case 15:
+            sString1 = Unquoted(ReportIfEmpty(cArgs.Next(), "Must specify file name"));
+            if (!RequireArgument(sArg = cArgs.Rest(), szFewer)) return cAction;
+            cTarget = ParseObject(sArg);
+            break;
+        case 16:
+        case 17:
+            if (!RequireArgument(sArg = cArgs.Next(), szFewer)) return cAction;
+            sString1 = Unquoted(sArg);
+            if (!RequireArgument(sArg = nKind == 16 ? cArgs.Rest() : cArgs.Next(), szFewer)) return cAction;
+            ptPoint = ParsePoint(sArg);
+            if (nKind == 17) {
+                aInteger[0] = DeclaredInteger(sDeclaration, cArgs.Rest(), 3);
+            }
+            break;
+        case 18:
+            sString1 = Unquoted(ReportIfEmpty(cArgs.Next(), "Must specify first name"));
+            sString2 = Unquoted(ReportIfEmpty(cArgs.Next(), "Must specify second name"));
+            break;
+        case 19:
+            if (!RequireArgument(sArg = cArgs.Next(), szFewer)) return cAction;
+            cTarget = ParseObject(sArg);
+            if (!RequireArgument(sArg = cArgs.Next(), szFewer)) return cAction;
+            aInteger[0] = DeclaredInteger(sDeclaration, sArg, 2);
+            if (!RequireArgument(sArg = cArgs.Rest(), szFewer)) return cAction;
+            aInteger[1] = DeclaredInteger(sDeclaration, sArg, 3);
+            break;
+        case 20:
+        case 21:
+            sString1 = Unquoted(ReportIfEmpty(cArgs.Next(), "Must specify file name"));
+            aInteger[0] = DeclaredInteger(sDeclaration, cArgs.Next(), 2);
+            aInteger[1] = DeclaredInteger(sDeclaration, cArgs.Next(), 3);
+            if (nKind == 21) {
+                aInteger[2] = DeclaredInteger(sDeclaration, cArgs.Next(), 4);
+            }
+            break;
+        case 22:
+        case 23:
+        case 24:
+            sString1 = Unquoted(ReportIfEmpty(cArgs.Next(), "Must specify file name"));
+            if (!RequireArgument(sArg = cArgs.Next(), szFewer)) return cAction;
+            cTarget = ParseObject(sArg);
+            if (nKind == 22) {
+                aInteger[0] = DeclaredInteger(sDeclaration, cArgs.Rest(), 3);
+            } else if (nKind == 23) {
+                aInteger[0] = DeclaredInteger(sDeclaration, cArgs.Next(), 3);
+                aInteger[1] = DeclaredInteger(sDeclaration, cArgs.Rest(), 4);
+            } else {
+                aInteger[0] = DeclaredInteger(sDeclaration, cArgs.Next(), 3);
+                aInteger[1] = DeclaredInteger(sDeclaration, cArgs.Next(), 4);
+                aInteger[2] = DeclaredInteger(sDeclaration, cArgs.Rest(), 5);
+            }
+            break;
+        case 25:
+            if (!RequireArgument(sArg = cArgs.Next(), szFewer)) return cAction;
+            sString1 = Unquoted(sArg);
+            if (!RequireArgument(sArg = cArgs.Next(), szFewer)) return cAction;
+            sString2 = Unquoted(sArg);
+            if (!RequireArgument(sArg = cArgs.Next(), szFewer)) return cAction;
+            ptPoint = ParsePoint(sArg);
+            aInteger[0] = DeclaredInteger(sDeclaration, cArgs.Rest(), 4);
+            break;
+        case 27:
+            sString1 = Unquoted(ReportIfEmpty(cArgs.Next(), "Must specify file name"));
+            if (!RequireArgument(sArg = cArgs.Next(), szFewer)) return cAction;
+            cTarget = ParseObject(sArg);
+            ptPoint = ParsePoint(cArgs.Rest());
+            break;
+        case 28:
+            if (!RequireArgument(sArg = cArgs.Next(), szFewer)) return cAction;
+            aInteger[0] = DeclaredInteger(sDeclaration, sArg, 1);
+            if (!RequireArgument(sArg = cArgs.Next(), szFewer)) return cAction;
+            aInteger[1] = DeclaredInteger(sDeclaration, sArg, 2);
+            if (!RequireArgument(sArg = cArgs.Rest(), szFewer)) return cAction;
+            aInteger[2] = DeclaredInteger(sDeclaration, sArg, 3);
+            break;
+        case 29:
+            if (!RequireArgument(sArg = cArgs.Next(), szFewer)) return cAction;
+            cTarget = ParseObject(sArg);
+            aInteger[0] = DeclaredInteger(sDeclaration, cArgs.Next(), 2);
+            aInteger[1] = DeclaredInteger(sDeclaration, cArgs.Next(), 3);
+            aInteger[2] = DeclaredInteger(sDeclaration, cArgs.Rest(), 4);
+            break;
+        case 30:
+        case 33:
+        case 34: {
+            if (!RequireArgument(sArg = cArgs.Next(), "Must specify first string")) return cAction;
+            CString s1 = Unquoted(sArg);
+            CString s2 = Unquoted(ReportIfEmpty(cArgs.Next(), "Must specify second string"));
+            sString1 = s2 + ":" + s1;
+            if (nKind == 33) {
+                aInteger[0] = DeclaredInteger(sDeclaration, cArgs.Next(), 3);
+                aInteger[1] = DeclaredInteger(sDeclaration, cArgs.Next(), 4);
+                break;
+            }
+            if (!RequireArgument(sArg = cArgs.Next(), "Must specify third string")) return cAction;
+            CString s3 = Unquoted(sArg);
+            CString s4 = Unquoted(ReportIfEmpty(cArgs.Next(), "Must specify fourth string"));
+            sString2 = s4 + ":" + s3;
+            if (nKind == 30) {
+                aInteger[0] = DeclaredInteger(sDeclaration, ReportIfEmpty(cArgs.Next(), "Must specify integer!"), 5);
+            } else {
+                aInteger[0] = DeclaredInteger(sDeclaration, cArgs.Next(), 5);
+                aInteger[1] = DeclaredInteger(sDeclaration, cArgs.Next(), 6);
+            }
+            break;
         }
-        break;
-    }
-    default:
-        ReportError("Unknown Action:" + sName);
-        break;
+        default:
+            ReportError("Unknown Action:" + sName);
+            break;
     }
 
     cAction.m_target = cTarget;

@@ -6,8 +6,7 @@
 
 #include "AfxFile.h"
 
-int CAITextSpan::Find(const char* pToken, int nTokenLength, int nStart) const
-{
+int CAITextSpan::Find(const char* pToken, int nTokenLength, int nStart) const {
     if (nTokenLength <= 0 || nStart < 0 || nStart > m_nLength || nTokenLength > m_nLength - nStart) {
         return -1;
     }
@@ -24,8 +23,7 @@ int CAITextSpan::Find(const char* pToken, int nTokenLength, int nStart) const
     return -1;
 }
 
-CAITextSpan::ECut CAITextSpan::CutBlock(const char* pToken, int nTokenLength, CAITextSpan& block)
-{
+CAITextSpan::ECut CAITextSpan::CutBlock(const char* pToken, int nTokenLength, CAITextSpan& block) {
     block = CAITextSpan();
     int nFirst = Find(pToken, nTokenLength);
     if (nFirst < 0) {
@@ -44,15 +42,13 @@ CAITextSpan::ECut CAITextSpan::CutBlock(const char* pToken, int nTokenLength, CA
     return CUT_CLOSED;
 }
 
-void CAITextScanner::SkipSpace()
-{
+void CAITextScanner::SkipSpace() {
     while (m_nPosition < m_cSpan.GetLength() && IsScanSpace(m_cSpan.GetText()[m_nPosition])) {
         ++m_nPosition;
     }
 }
 
-BOOL CAITextScanner::ReadLong(LONG& nValue)
-{
+BOOL CAITextScanner::ReadLong(LONG& nValue) {
     SkipSpace();
     const char* p = m_cSpan.GetText();
     int n = m_cSpan.GetLength();
@@ -79,8 +75,7 @@ BOOL CAITextScanner::ReadLong(LONG& nValue)
     return TRUE;
 }
 
-BOOL CAITextScanner::Match(char ch)
-{
+BOOL CAITextScanner::Match(char ch) {
     if (m_nPosition < m_cSpan.GetLength() && m_cSpan.GetText()[m_nPosition] == ch) {
         ++m_nPosition;
         return TRUE;
@@ -88,15 +83,13 @@ BOOL CAITextScanner::Match(char ch)
     return FALSE;
 }
 
-LONG ParseDecimal(const char* pText, int nLength)
-{
+LONG ParseDecimal(const char* pText, int nLength) {
     CAITextScanner cScanner(CAITextSpan(pText, nLength));
     LONG nValue = 0;
     return cScanner.ReadLong(nValue) ? nValue : 0;
 }
 
-CString CutBlock(CString& sText, const CString& sToken)
-{
+CString CutBlock(CString& sText, const CString& sToken) {
     CAITextSpan cSpan(sText);
     CAITextSpan cBlock;
     CAITextSpan::ECut eCut = cSpan.CutBlock(sToken, sToken.GetLength(), cBlock);
@@ -107,8 +100,7 @@ CString CutBlock(CString& sText, const CString& sToken)
     return sBlock;
 }
 
-CString CutBefore(CString& sText, const CString& sToken, BOOL bRemove)
-{
+CString CutBefore(CString& sText, const CString& sToken, BOOL bRemove) {
     if (sText.GetLength() < sToken.GetLength()) {
         return sText;
     }
@@ -123,14 +115,12 @@ CString CutBefore(CString& sText, const CString& sToken, BOOL bRemove)
     return sBefore;
 }
 
-CString LeftOfChar(const CString& sText, char ch)
-{
+CString LeftOfChar(const CString& sText, char ch) {
     int nAt = sText.Find(ch);
     return nAt < 0 ? sText : sText.Left(nAt);
 }
 
-CString RightOfChar(const CString& sText, char ch)
-{
+CString RightOfChar(const CString& sText, char ch) {
     int nAt = sText.Find(ch);
     return nAt < 0 ? CString() : sText.Mid(nAt + 1);
 }
@@ -138,8 +128,7 @@ CString RightOfChar(const CString& sText, char ch)
 // The game's data is written in the Western European code page: besides
 // ASCII letters and digits, its letters are the accented ones from 0xC0 up
 // (without the multiplication and division signs) and a few in 0x8A..0xBA.
-BOOL IsScriptAlphaNumeric(unsigned char ch)
-{
+BOOL IsScriptAlphaNumeric(unsigned char ch) {
     if ((ch >= '0' && ch <= '9') || (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z')) {
         return TRUE;
     }
@@ -147,16 +136,24 @@ BOOL IsScriptAlphaNumeric(unsigned char ch)
         return ch != 0xD7 && ch != 0xF7;
     }
     switch (ch) {
-    case 0x83: case 0x8A: case 0x8C: case 0x8E: case 0x9A: case 0x9C: case 0x9E: case 0x9F:
-    case 0xAA: case 0xB5: case 0xBA:
-        return TRUE;
-    default:
-        return FALSE;
+        case 0x83:
+        case 0x8A:
+        case 0x8C:
+        case 0x8E:
+        case 0x9A:
+        case 0x9C:
+        case 0x9E:
+        case 0x9F:
+        case 0xAA:
+        case 0xB5:
+        case 0xBA:
+            return TRUE;
+        default:
+            return FALSE;
     }
 }
 
-CString StripScriptLine(const CString& sLine)
-{
+CString StripScriptLine(const CString& sLine) {
     static const char s_szKept[] = "!\"#()*,-.[]_";
     CString sResult;
     int nLength = sLine.GetLength();
@@ -173,15 +170,13 @@ CString StripScriptLine(const CString& sLine)
     return sResult;
 }
 
-void WriteStringToFile(CFile& cFile, const CString& sText)
-{
+void WriteStringToFile(CFile& cFile, const CString& sText) {
     if (!sText.IsEmpty()) {
         cFile.Write(static_cast<LPCSTR>(sText), static_cast<UINT>(sText.GetLength()));
     }
 }
 
-int ReadLineFromFile(CFile& cFile, CString& sLine)
-{
+int ReadLineFromFile(CFile& cFile, CString& sLine) {
     sLine.Empty();
     for (;;) {
         char ch = 0;
@@ -193,8 +188,7 @@ int ReadLineFromFile(CFile& cFile, CString& sLine)
     }
 }
 
-CString ReadBlockFromFile(CFile& cFile, const CString& sToken)
-{
+CString ReadBlockFromFile(CFile& cFile, const CString& sToken) {
     CString sRead;
     for (int nPass = 0; nPass < 2; ++nPass) {
         sRead.Empty();
@@ -214,8 +208,7 @@ CString ReadBlockFromFile(CFile& cFile, const CString& sToken)
     return sRead;
 }
 
-LONG GetChebyshevDistance(const POINT& ptA, const POINT& ptB)
-{
+LONG GetChebyshevDistance(const POINT& ptA, const POINT& ptB) {
     long long nDx = llabs(static_cast<long long>(ptA.x) - ptB.x);
     long long nDy = llabs(static_cast<long long>(ptA.y) - ptB.y);
     long long nMax = nDx > nDy ? nDx : nDy;

@@ -61,8 +61,7 @@ private:
 };
 
 // White space as the C library's isspace classifies it in the C locale.
-inline BOOL IsScanSpace(char ch)
-{
+inline BOOL IsScanSpace(char ch) {
     return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\v' || ch == '\f' || ch == '\r';
 }
 
@@ -70,10 +69,7 @@ inline BOOL IsScanSpace(char ch)
 // leading white space, an optional sign, digits up to the first other
 // character; 0 when no digit leads; clamped to the 32-bit range.
 LONG ParseDecimal(const char* pText, int nLength);
-inline LONG ParseDecimal(const CString& sText)
-{
-    return ParseDecimal(sText, sText.GetLength());
-}
+inline LONG ParseDecimal(const CString& sText) { return ParseDecimal(sText, sText.GetLength()); }
 
 // The text between the first and the second occurrence of the token; the text
 // is then shortened to what follows the second. Without a second occurrence

@@ -161,9 +161,7 @@ const CString& C2DArray::GetAt(int x, int y) const {
     return m_aArray[static_cast<size_t>(x) + static_cast<size_t>(y) * m_nSizeX];
 }
 
-const CString& C2DArray::GetColumnLabel(int x) const {
-    return x >= 0 && x < m_nSizeX ? m_aNamesX[x] : EmptyString();
-}
+const CString& C2DArray::GetColumnLabel(int x) const { return x >= 0 && x < m_nSizeX ? m_aNamesX[x] : EmptyString(); }
 
 const CString& C2DArray::GetRowLabel(int y) const { return y >= 0 && y < m_nSizeY ? m_aNamesY[y] : EmptyString(); }
 

@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "AfxString.h"
+#include "WinTypes.h"
 #include "res/TkResRef.h"
 #include "res/types/TkResText.h"
-#include "WinTypes.h"
 
 // A table larger than this is refused: the counts are 16-bit and every cell
 // costs memory whether the text fills it or not.

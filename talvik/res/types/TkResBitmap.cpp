@@ -3,8 +3,8 @@
 #include <cstring>
 #include <new>
 
-#include "base/TkReader.h"
 #include "WinDebug.h"
+#include "base/TkReader.h"
 
 namespace {
 
@@ -27,8 +27,15 @@ void PutDword(BYTE* p, DWORD n) {
 // Bitmaps
 
 CResBitmap::CResBitmap()
-    : m_nColorCount(-1), m_nStride(0), m_nBitCount(-1), m_nWidth(0), m_nHeight(0), m_pPixels(nullptr),
-      m_pFileHeader(nullptr), m_pInfoHeader(nullptr), m_pColorTable(nullptr) {}
+    : m_nColorCount(-1),
+      m_nStride(0),
+      m_nBitCount(-1),
+      m_nWidth(0),
+      m_nHeight(0),
+      m_pPixels(nullptr),
+      m_pFileHeader(nullptr),
+      m_pInfoHeader(nullptr),
+      m_pColorTable(nullptr) {}
 
 BYTE* CResBitmap::Demand() {
     return DemandParsed([this](BYTE* pData) { Parse(pData); });
@@ -178,8 +185,8 @@ BOOL CResBitmap::GetPixelValue(LONG x, LONG y, DWORD& nColor, BOOL bDoubleSize) 
     }
     if (x < 0 || x >= m_nWidth || y < 0 || y >= m_nHeight) return FALSE;
     const BYTE* pPixel = m_pPixels + static_cast<size_t>(m_nHeight - y - 1) * m_nStride * 4 + x * 3;
-    nColor = static_cast<DWORD>(pPixel[0]) | (static_cast<DWORD>(pPixel[1]) << 8) |
-             (static_cast<DWORD>(pPixel[2]) << 16);
+    nColor =
+        static_cast<DWORD>(pPixel[0]) | (static_cast<DWORD>(pPixel[1]) << 8) | (static_cast<DWORD>(pPixel[2]) << 16);
     return TRUE;
 }
 
@@ -333,8 +340,8 @@ BOOL CResPLT::SaveAsBitmap(const CString& sFolder, const CString& sBitmapName, c
         cTarget.SetResRef(CResRef(sBitmapName), TRUE, TRUE);
         CRes* pTarget = cTarget.GetRes();
         if (pTarget == nullptr) {
-            PlatformLog("%s: the key table has no bitmap %s to write into; not saved",
-                        static_cast<LPCSTR>(Describe()), static_cast<LPCSTR>(sBitmapName));
+            PlatformLog("%s: the key table has no bitmap %s to write into; not saved", static_cast<LPCSTR>(Describe()),
+                        static_cast<LPCSTR>(sBitmapName));
             bResult = FALSE;
         } else {
             bResult = pTarget->WriteToDirectory(sFolder, pBitmap, nSize);

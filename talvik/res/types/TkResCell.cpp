@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "WinDebug.h"
 #include "base/TkAssert.h"
 #include "base/TkReader.h"
-#include "WinDebug.h"
 
 namespace {
 
@@ -35,8 +35,13 @@ void DoubleFrame(const SCellFrame* pFrame, SCellFrame& cOut) {
 // Tables
 
 CCellTables::CCellTables()
-    : m_pFrames(nullptr), m_pSequences(nullptr), m_pFrameList(nullptr), m_nFrames(0), m_nSequences(0),
-      m_nFrameListLength(0), m_bOnCopies(FALSE) {}
+    : m_pFrames(nullptr),
+      m_pSequences(nullptr),
+      m_pFrameList(nullptr),
+      m_nFrames(0),
+      m_nSequences(0),
+      m_nFrameListLength(0),
+      m_bOnCopies(FALSE) {}
 
 // Sequences may share or skip lookup entries, so the table must reach as
 // far as the furthest sequence does, not merely hold the sum of their counts.
@@ -108,8 +113,7 @@ void CCellTables::Copy(const BYTE* pData) {
     // An empty vector has no storage; the tables still exist, with no rows.
     static const BYTE s_aNone[sizeof(SCellFrame)] = {};
     m_pFrames = m_aFramesCopy.empty() ? reinterpret_cast<const SCellFrame*>(s_aNone) : m_aFramesCopy.data();
-    m_pSequences =
-        m_aSequencesCopy.empty() ? reinterpret_cast<const SCellSequence*>(s_aNone) : m_aSequencesCopy.data();
+    m_pSequences = m_aSequencesCopy.empty() ? reinterpret_cast<const SCellSequence*>(s_aNone) : m_aSequencesCopy.data();
     m_pFrameList = m_aFrameListCopy.empty() ? s_aNone : m_aFrameListCopy.data();
     m_bOnCopies = TRUE;
 }
@@ -256,8 +260,8 @@ BYTE* CResCell::GetFrameData(const SCellFrame* pFrame, BOOL bDoubleSize) {
     return pOut;
 }
 
-void CResCell::ExpandRawDouble(const BYTE* pSource, WORD nSourceWidth, WORD nSourceHeight, BYTE* pOut,
-                               WORD nOutWidth, WORD nOutHeight) {
+void CResCell::ExpandRawDouble(const BYTE* pSource, WORD nSourceWidth, WORD nSourceHeight, BYTE* pOut, WORD nOutWidth,
+                               WORD nOutHeight) {
     WORD nWidth = std::min<WORD>(nSourceWidth, static_cast<WORD>(nOutWidth / 2));
     WORD nHeight = std::min<WORD>(nSourceHeight, static_cast<WORD>(nOutHeight / 2));
     for (DWORD y = 0; y < nHeight; y++) {

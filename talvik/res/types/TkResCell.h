@@ -135,8 +135,8 @@ public:
     // stored bytes or when the frame is full, whichever comes first.
     static void ExpandRunLengthDouble(const BYTE* pSource, DWORD nAvailable, BYTE nTransparent, WORD nSourceWidth,
                                       WORD nSourceHeight, BYTE* pOut, WORD nOutWidth, WORD nOutHeight);
-    static void ExpandRawDouble(const BYTE* pSource, WORD nSourceWidth, WORD nSourceHeight, BYTE* pOut,
-                                WORD nOutWidth, WORD nOutHeight);
+    static void ExpandRawDouble(const BYTE* pSource, WORD nSourceWidth, WORD nSourceHeight, BYTE* pOut, WORD nOutWidth,
+                                WORD nOutHeight);
 
 private:
     const SCellHeader* m_pHeader;

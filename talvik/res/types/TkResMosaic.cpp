@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "base/TkReader.h"
 #include "WinDebug.h"
+#include "base/TkReader.h"
 
 // ---------------------------------------------------------------------------
 // Mosaics
@@ -115,7 +115,8 @@ BYTE* CResMosaic::GetBlockData(DWORD nBlock, BOOL bDoubleSize) {
         const BYTE* pRow = pSource + y * nWidth;
         BYTE* pTop = pOut + (2 * y) * nOutRow;
         BYTE* pBottom = pTop + nOutRow;
-        for (DWORD x = 0; x < nWidth; x++) pTop[2 * x] = pTop[2 * x + 1] = pBottom[2 * x] = pBottom[2 * x + 1] = pRow[x];
+        for (DWORD x = 0; x < nWidth; x++)
+            pTop[2 * x] = pTop[2 * x + 1] = pBottom[2 * x] = pBottom[2 * x + 1] = pRow[x];
     }
     return pOut;
 }

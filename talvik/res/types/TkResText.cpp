@@ -1,8 +1,8 @@
 #include "res/types/TkResText.h"
 
-#include "res/types/TkScramble.h"
 #include "TkTalvik.h"
 #include "WinDebug.h"
+#include "res/types/TkScramble.h"
 
 BYTE* CResText::Demand() {
     BYTE* pData = CRes::Demand();

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "sound/TkAcm.h"
-#include "base/TkReader.h"
 #include "WinDebug.h"
+#include "base/TkReader.h"
+#include "sound/TkAcm.h"
 
 namespace {
 
@@ -28,7 +28,11 @@ int ReadCoded(void* pUser, void* pBuffer, int nCount) {
 }  // namespace
 
 CResWave::CResWave()
-    : m_bCompressed(FALSE), m_nDecodedSize(0), m_nStoredSize(0), m_pSamples(nullptr), m_cFormat(),
+    : m_bCompressed(FALSE),
+      m_nDecodedSize(0),
+      m_nStoredSize(0),
+      m_pSamples(nullptr),
+      m_cFormat(),
       m_bHasFormat(FALSE) {}
 
 CResWave::~CResWave() {}

@@ -6,11 +6,11 @@
 #include <cstring>
 
 #include "TkTalvik.h"
-#include "video/image/TkVidImagePixel.h"
-#include "video/image/TkVidImageRows.h"
+#include "WinDebug.h"
 #include "video/TkVidMode.h"
 #include "video/TkVideo.h"
-#include "WinDebug.h"
+#include "video/image/TkVidImagePixel.h"
+#include "video/image/TkVidImageRows.h"
 
 CVidBitmap::CVidBitmap() : m_nBitCount(CVIDBITMAP_8BIT), m_bDoubleSize(FALSE) {}
 

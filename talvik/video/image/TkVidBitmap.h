@@ -4,9 +4,9 @@
 #pragma once
 
 #include "AfxString.h"
+#include "WinTypes.h"
 #include "res/types/TkResBitmap.h"
 #include "video/image/TkVidImage.h"
-#include "WinTypes.h"
 
 #define CVIDBITMAP_4BIT 4
 #define CVIDBITMAP_8BIT 8
@@ -28,7 +28,9 @@ public:
     // the stored bytes of 24-bit ones (blue in the low byte). FALSE without a
     // resource or outside the bitmap.
     BOOL GetPixelColor(DWORD& nColor, int x, int y, BOOL bDemanded);
-    BOOL GetPixelColor(DWORD& nColor, const POINT& pt, BOOL bDemanded) { return GetPixelColor(nColor, pt.x, pt.y, bDemanded); }
+    BOOL GetPixelColor(DWORD& nColor, const POINT& pt, BOOL bDemanded) {
+        return GetPixelColor(nColor, pt.x, pt.y, bDemanded);
+    }
     // The palette index of a pixel of a 4- or 8-bit bitmap; 0 outside it.
     BOOL GetPixelValue(BYTE& nValue, int x, int y, BOOL bDemanded);
     BYTE GetPixelIndex(int x, int y, BOOL bDemanded);

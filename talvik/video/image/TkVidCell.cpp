@@ -2,11 +2,11 @@
 // and the colour affects. The drawing is in TkVidCellDraw.cpp.
 #include "video/image/TkVidCell.h"
 
-#include "base/TkAssert.h"
 #include "TkTalvik.h"
+#include "WinDebug.h"
+#include "base/TkAssert.h"
 #include "video/TkVidMode.h"
 #include "video/TkVideo.h"
-#include "WinDebug.h"
 
 CVidCell::CVidCell()
     : m_nCurrentFrame(0),
@@ -125,7 +125,8 @@ WORD CVidCell::HeaderSequenceCount() {
 }
 
 const SCellSequence* CVidCell::HeaderSequence(WORD nSequence) {
-    if (!m_resBah.GetResRef().IsEmpty() && m_resBah.GetRes() != nullptr) return m_resBah.GetRes()->GetSequence(nSequence);
+    if (!m_resBah.GetResRef().IsEmpty() && m_resBah.GetRes() != nullptr)
+        return m_resBah.GetRes()->GetSequence(nSequence);
     return m_resBam.GetRes() != nullptr ? m_resBam.GetRes()->GetSequence(nSequence) : nullptr;
 }
 

@@ -13,10 +13,10 @@
 // holds and by the destination, and a frame whose bytes end early is refused.
 #pragma once
 
-#include "res/types/TkResCell.h"
-#include "video/image/TkVidImage.h"
 #include "WinDraw.h"
 #include "WinTypes.h"
+#include "res/types/TkResCell.h"
+#include "video/image/TkVidImage.h"
 
 class CVidPoly;
 struct CVidFrameView;

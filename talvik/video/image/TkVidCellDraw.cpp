@@ -6,17 +6,16 @@
 #include <cstring>
 
 #include "TkTalvik.h"
-#include "video/image/TkVidCell.h"
-#include "video/image/TkVidImagePixel.h"
+#include "WinDebug.h"
 #include "video/TkVidMode.h"
 #include "video/TkVidPoly.h"
 #include "video/TkVideo.h"
-#include "WinDebug.h"
+#include "video/image/TkVidCell.h"
+#include "video/image/TkVidImagePixel.h"
 
 namespace {
 
 CVidMode* CurrentMode() { return g_pTalvik != nullptr ? g_pTalvik->GetCurrentVideoMode() : nullptr; }
-
 
 }  // namespace
 
@@ -41,8 +40,8 @@ BOOL CVidCell::GetFrameView(CVidFrameView* pView) {
     pView->m_nWidth = m_pFrame->nWidth;
     pView->m_nHeight = m_pFrame->nHeight;
     // A doubled frame is a plain expansion of exactly its doubled size.
-    pView->m_nSize = m_bDoubleSize ? static_cast<size_t>(m_pFrame->nWidth) * m_pFrame->nHeight
-                                   : pRes->GetFrameDataLimit(m_pFrame);
+    pView->m_nSize =
+        m_bDoubleSize ? static_cast<size_t>(m_pFrame->nWidth) * m_pFrame->nHeight : pRes->GetFrameDataLimit(m_pFrame);
     pView->m_nTransparent = pRes->GetHeader()->nTransparent;
     pView->m_bCompressed = pRes->IsFrameCompressed(m_pFrame, m_bDoubleSize) != FALSE;
     return TRUE;
@@ -232,7 +231,7 @@ BOOL CVidCell::CopyBackgroundToFX(UINT nSurface, const RECT& rDest, const RECT& 
         hr = pMode->BltRetry(pFx, &rFx, pSurface, &rPart, DDBLT_DDFX | DDBLT_WAIT, &fx);
     } else {
         hr = pMode->BltFastRetry(pFx, static_cast<DWORD>(rFx.left), static_cast<DWORD>(rFx.top), pSurface, &rPart,
-                          DDBLTFAST_WAIT);
+                                 DDBLTFAST_WAIT);
     }
     return hr == DD_OK;
 }
@@ -254,7 +253,7 @@ BOOL CVidCell::BltFXToSurface(UINT nSurface, int x0, int y0, const RECT& rClip, 
         pMode->BltRetry(pSurface, &rPart, pFx, &rSource, DDBLT_KEYSRC | DDBLT_DDFX | DDBLT_WAIT, &fx);
     } else {
         pMode->BltFastRetry(pSurface, static_cast<DWORD>(rPart.left), static_cast<DWORD>(rPart.top), pFx, &rSource,
-                     DDBLTFAST_SRCCOLORKEY | DDBLTFAST_WAIT);
+                            DDBLTFAST_SRCCOLORKEY | DDBLTFAST_WAIT);
     }
     return TRUE;
 }
@@ -295,7 +294,7 @@ BOOL CVidCell::RestoreFrameRect(UINT nSrcSurface, UINT nDestSurface, const RECT&
     if (pDest == nullptr || pSrc == nullptr) return FALSE;
     RECT rBlock = {0, 0, r.right - r.left, r.bottom - r.top};
     return pMode->BltFastRetry(pDest, static_cast<DWORD>(r.left), static_cast<DWORD>(r.top), pSrc, &rBlock,
-                        DDBLTFAST_WAIT) == DD_OK;
+                               DDBLTFAST_WAIT) == DD_OK;
 }
 
 DWORD CVidCell::MirrorBltEffects(DWORD dwFlags) {

@@ -8,9 +8,9 @@
 #include <new>
 
 #include "TkTalvik.h"
+#include "video/TkVidMode.h"
 #include "video/image/TkVidImagePixel.h"
 #include "video/image/TkVidImageRows.h"
-#include "video/TkVidMode.h"
 
 DWORD g_rgbPixelTable[256];
 BYTE* g_pBlendTable = nullptr;
@@ -205,7 +205,9 @@ void CVidImage::ApplyTrueColorFactors(const CTrueColorFactors& f, DWORD* pRed, D
         DWORD c = *aC[k];
         if (f.m_bTint) c = static_cast<DWORD>((static_cast<uint64_t>(c) * f.m_aTint[k]) >> f.m_nTintShift);
         if (f.m_bLighten) {
-            c = 255 - (static_cast<DWORD>((static_cast<uint64_t>((255 - c) & 0xFF) * f.m_aLighten[k]) >> f.m_nLightenShift) & 0xFF);
+            c = 255 -
+                (static_cast<DWORD>((static_cast<uint64_t>((255 - c) & 0xFF) * f.m_aLighten[k]) >> f.m_nLightenShift) &
+                 0xFF);
         }
         if (f.m_bBrighten) c = std::min<DWORD>(255, (c * f.m_aBrighten[k]) >> 3);
         *aC[k] = std::min<DWORD>(c, 255);

@@ -6,8 +6,8 @@
 
 #include <atomic>
 
-#include "video/TkVidPal.h"
 #include "WinTypes.h"
+#include "video/TkVidPal.h"
 
 // Render flags: one word passed to every image drawing operation. The low
 // bits pick drawing modes; the bits from 0x10000 up are palette effects.

@@ -10,8 +10,8 @@
 #include <cstddef>
 #include <cstring>
 
-#include "video/TkVidPixelStore.h"
 #include "WinTypes.h"
+#include "video/TkVidPixelStore.h"
 
 // The pixels of one frame as the resource holds them. Every walk stays inside
 // m_nSize bytes from m_pData.
@@ -103,7 +103,7 @@ struct CVidByteChannelRules {
     // A source dimmer than an eighth of the destination's channel sum leaves
     // the destination alone; otherwise it weighs by its own average.
     static DWORD Blend(DWORD d, DWORD s) {
-        DWORD a = (((s) & 0xFF) + ((s >> 8) & 0xFF) + ((s >> 16) & 0xFF)) / 3;
+        DWORD a = (((s)&0xFF) + ((s >> 8) & 0xFF) + ((s >> 16) & 0xFF)) / 3;
         DWORD k = ((d & 0xFF) + ((d >> 8) & 0xFF) + ((d >> 16) & 0xFF)) >> 3;
         if (a < k) return d;
         DWORD v = 0;
@@ -151,7 +151,8 @@ bool VidWalkFrame(const CVidFrameView& f, BYTE* pBuffer, LONG nPitch, int x0, in
         if (static_cast<size_t>(w) * static_cast<size_t>(h) > f.m_nSize) return false;
         for (int r = nRowFirst; r < nRowEnd; r++) {
             const BYTE* pSrc = f.m_pData + static_cast<size_t>(r) * w;
-            BYTE* pDst = pBuffer + static_cast<ptrdiff_t>(y0 + r) * nPitch + static_cast<ptrdiff_t>(x0 + nColFirst) * BYTES;
+            BYTE* pDst =
+                pBuffer + static_cast<ptrdiff_t>(y0 + r) * nPitch + static_cast<ptrdiff_t>(x0 + nColFirst) * BYTES;
             for (int c = nColFirst; c < nColEnd; c++, pDst += BYTES) {
                 BYTE b = pSrc[c];
                 if (b != t) rule(pDst, b);
@@ -239,7 +240,8 @@ struct CVidCellRules {
         const DWORD* m_pTable;
         CVidPixelFormat m_cFormat;
         void operator()(BYTE* d, BYTE b) const {
-            CVidDepth<BYTES>::Put(d, CVidChannelRules<BYTES>::Brightest(CVidDepth<BYTES>::Get(d), m_pTable[b], m_cFormat));
+            CVidDepth<BYTES>::Put(d,
+                                  CVidChannelRules<BYTES>::Brightest(CVidDepth<BYTES>::Get(d), m_pTable[b], m_cFormat));
         }
     };
     struct CTranslucent;
@@ -304,7 +306,8 @@ bool VidDrawCell(const CVidFrameView& f, BYTE* pBuffer, LONG nPitch, int x0, int
                                        typename R::CShadow{d.m_pTable, CVidChannelRules<BYTES>::HalfMask(d.m_cFormat),
                                                            d.m_bShadowOn != FALSE, BYTES == 2 && !f.m_bCompressed});
         case VIDCELL_BRIGHTEST:
-            return VidDrawFrame<BYTES>(f, pBuffer, nPitch, x0, y0, rVisible, typename R::CBrightest{d.m_pTable, d.m_cFormat});
+            return VidDrawFrame<BYTES>(f, pBuffer, nPitch, x0, y0, rVisible,
+                                       typename R::CBrightest{d.m_pTable, d.m_cFormat});
         case VIDCELL_TRANSLUCENT: {
             // 16 bits has 32 table levels; wider pixels weigh 0..256 directly.
             int nLevel = BYTES == 2 ? (d.m_nTransVal >> 3 > 31 ? 31 : d.m_nTransVal >> 3) : d.m_nTransVal;
@@ -312,7 +315,8 @@ bool VidDrawCell(const CVidFrameView& f, BYTE* pBuffer, LONG nPitch, int x0, int
                                        typename R::CTranslucent{d.m_pTable, d.m_pBlendTable, nLevel, d.m_cFormat});
         }
         case VIDCELL_BLEND:
-            return VidDrawFrame<BYTES>(f, pBuffer, nPitch, x0, y0, rVisible, typename R::CBlend{d.m_pTable, d.m_cFormat});
+            return VidDrawFrame<BYTES>(f, pBuffer, nPitch, x0, y0, rVisible,
+                                       typename R::CBlend{d.m_pTable, d.m_cFormat});
     }
     return false;
 }

@@ -105,7 +105,8 @@ void VidRgbRows(BYTE* pDst, LONG nPitch, const BYTE* pSrc, int w, int h, int nSr
                     CVidDepth<BYTES>::Put(d, ((nDest >> 1) & nHalfMask) | nShadowAlpha);
                 } else {
                     DWORD a[3];
-                    for (int k = 0; k < 3; k++) a[k] = ((pack.Unpack(nDest, k) + ((rgbShadow >> (8 * k)) & 0xFF)) * 128) >> 8;
+                    for (int k = 0; k < 3; k++)
+                        a[k] = ((pack.Unpack(nDest, k) + ((rgbShadow >> (8 * k)) & 0xFF)) * 128) >> 8;
                     CVidDepth<BYTES>::Put(d, pack.Pack(a[0], a[1], a[2]) | nShadowAlpha);
                 }
                 continue;

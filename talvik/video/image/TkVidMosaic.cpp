@@ -7,10 +7,10 @@
 #include <cstring>
 
 #include "TkTalvik.h"
-#include "video/image/TkVidImageRows.h"
+#include "WinDebug.h"
 #include "video/TkVidMode.h"
 #include "video/TkVideo.h"
-#include "WinDebug.h"
+#include "video/image/TkVidImageRows.h"
 
 CVidMosaic::CVidMosaic() : m_bDoubleSize(FALSE) {}
 
@@ -143,7 +143,7 @@ void CVidMosaic::BltFXToSurface(UINT nSurface, int x, int y, int nWidth, int nHe
     IDirectDrawSurface* pFx = pMode->GetSurface(static_cast<UINT>(m_nFxSurface));
     for (int nTry = 0; nTry < CVIDMODE_RETRY_LIMIT; nTry++) {
         HRESULT hr = g_pTalvik->cVideo.cSoftBlt.BltFast(pSurface, static_cast<DWORD>(rPart.left),
-                                                         static_cast<DWORD>(rPart.top), pFx, &rSource, dwBlt);
+                                                        static_cast<DWORD>(rPart.top), pFx, &rSource, dwBlt);
         pMode->CheckSurfaceResult(hr);
         if ((hr != DDERR_SURFACELOST && hr != DDERR_WASSTILLDRAWING) || g_pTalvik->m_bExitRequested) break;
     }

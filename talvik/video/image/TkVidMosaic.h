@@ -4,9 +4,9 @@
 // there to its surface, clipped, with or without the colour key.
 #pragma once
 
+#include "WinTypes.h"
 #include "res/types/TkResMosaic.h"
 #include "video/image/TkVidImage.h"
-#include "WinTypes.h"
 
 class CVidMosaic : public CVidImage {
 public:

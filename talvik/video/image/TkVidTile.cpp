@@ -6,10 +6,10 @@
 #include <cstring>
 
 #include "TkTalvik.h"
-#include "video/image/TkVidImageRows.h"
+#include "WinDebug.h"
 #include "video/TkVidMode.h"
 #include "video/TkVideo.h"
-#include "WinDebug.h"
+#include "video/image/TkVidImageRows.h"
 
 CVidTile::CVidTile() : m_pResTile(nullptr), m_pResTile2(nullptr) {}
 
@@ -78,14 +78,14 @@ BOOL CVidTile::Draw(IDirectDrawSurface* pSurface, int x, int y, CResTile* pStenc
     if (hr != DD_OK) return finish(FALSE);
 
     WORD nDepth = g_pTalvik->cVideo.GetBitsPerPixels();
-    m_cPalette.SetPalette(reinterpret_cast<const CVidPalEntry*>(m_pResTile->GetPalette()), 256, CVidPalette::TYPE_NORMAL);
+    m_cPalette.SetPalette(reinterpret_cast<const CVidPalEntry*>(m_pResTile->GetPalette()), 256,
+                          CVidPalette::TYPE_NORMAL);
     m_cPalette.Realize(g_rgbPixelTable, nDepth, dwFlags | CVIDPAL_KEEP_GREEN_ZERO, this, 255);
     m_cPalette.SetPalette(nullptr, 0, CVidPalette::TYPE_NORMAL);
-    BOOL bResult = VidTileRowsAt(nDepth, static_cast<BYTE*>(desc.lpSurface), desc.lPitch,
-                                 m_pResTile->GetPixels() + nStart,
-                                 pStencil != nullptr ? pStencil->GetPixels() + nStart : nullptr, w, h, nSize - w,
-                                 pStencil == nullptr && (dwFlags & CVIDTILE_DITHER) != 0, pMode->m_dwColorKey,
-                                 g_rgbPixelTable);
+    BOOL bResult =
+        VidTileRowsAt(nDepth, static_cast<BYTE*>(desc.lpSurface), desc.lPitch, m_pResTile->GetPixels() + nStart,
+                      pStencil != nullptr ? pStencil->GetPixels() + nStart : nullptr, w, h, nSize - w,
+                      pStencil == nullptr && (dwFlags & CVIDTILE_DITHER) != 0, pMode->m_dwColorKey, g_rgbPixelTable);
     pSurface->Unlock(desc.lpSurface);
     return finish(bResult);
 }

@@ -4,10 +4,10 @@
 // caller keeps the tile resources alive.
 #pragma once
 
-#include "res/types/TkResMosaic.h"
-#include "video/image/TkVidImage.h"
 #include "WinDraw.h"
 #include "WinTypes.h"
+#include "res/types/TkResMosaic.h"
+#include "video/image/TkVidImage.h"
 
 class CVidTile : public CVidImage {
 public:

@@ -8,29 +8,24 @@
 namespace {
 
 template <class R>
-R FakeResult()
-{
+R FakeResult() {
     return R();
 }
 
 template <>
-void FakeResult<void>()
-{
-}
+void FakeResult<void>() {}
 
 template <>
-const GLubyte* FakeResult<const GLubyte*>()
-{
+const GLubyte* FakeResult<const GLubyte*>() {
     return reinterpret_cast<const GLubyte*>(GLS_FAKE_NAME);
 }
 
 template <>
-glsGLXContext FakeResult<glsGLXContext>()
-{
+glsGLXContext FakeResult<glsGLXContext>() {
     return const_cast<char*>(GLS_FAKE_NAME);
 }
 
-} // namespace
+}  // namespace
 
 #define GLS_FAKE_ENTRY(ret, name, params) \
     extern "C" __attribute__((visibility("default"))) ret name params { return FakeResult<ret>(); }

@@ -1,6 +1,3 @@
 #include "glsTestDrivers.h"
 
-const char* GetTestDriverFolder()
-{
-    return GLS_TEST_DRIVER_DIR;
-}
+const char* GetTestDriverFolder() { return GLS_TEST_DRIVER_DIR; }

@@ -25,9 +25,9 @@ TEST_F(KeymapTest, TheFirstCharacterOfAValueIsConverted) {
         BYTE nCode;
     };
     const Case cases[] = {
-        {"j", 74},   {"jump", 74}, {"J", 74},   {";", 186}, {"=", 187},  {",", 188},  {"-", 189},
-        {".", 190},  {"/", 191},   {"`", 192},  {"[", 219}, {"\\", 220}, {"]", 221},  {"'", 222},
-        {"0", 48},   {"9", 57},    {"", 0},     {"\xE9", 0xE9},  // bytes above 127 stay as they are
+        {"j", 74},  {"jump", 74}, {"J", 74},  {";", 186},     {"=", 187},  {",", 188}, {"-", 189},
+        {".", 190}, {"/", 191},   {"`", 192}, {"[", 219},     {"\\", 220}, {"]", 221}, {"'", 222},
+        {"0", 48},  {"9", 57},    {"", 0},    {"\xE9", 0xE9},  // bytes above 127 stay as they are
     };
     for (const Case& c : cases) EXPECT_EQ(CVntKeymap::KeyCodeFromText(c.szValue), c.nCode) << c.szValue;
     EXPECT_EQ(CVntKeymap::KeyCodeFromText(nullptr), 0);

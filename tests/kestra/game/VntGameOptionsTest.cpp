@@ -2,8 +2,8 @@
 // settings file.
 #include "GameSettings.h"
 #include "KestraFixture.h"
-#include "messages/KestraMessage.h"
 #include "game/VntGame.h"
+#include "messages/KestraMessage.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ TEST_F(VntGameOptionsTest, TheHostTakesTheFileDifficultyAndAClientKeepsTheHostsB
     };
     const Case cases[] = {
         {"5", TRUE, 5, 100, 5}, {"1", TRUE, 1, -50, 1}, {"2", TRUE, 2, -25, 2},
-        {"4", TRUE, 4, 50, 4},  {"0", TRUE, 3, 0, 3},  {"5", FALSE, 4, 50, 5},  // the client plays at the host's 4
+        {"4", TRUE, 4, 50, 4},  {"0", TRUE, 3, 0, 3},   {"5", FALSE, 4, 50, 5},  // the client plays at the host's 4
         {"9", FALSE, 4, 50, 9},
     };
     for (const Case& c : cases) {
@@ -114,8 +114,7 @@ TEST_F(VntGameOptionsTest, DefaultPermissionsApplyCharacterByCharacterOnlyWhenEi
         {"1010", "00000000"},      // too short: nothing changes
         {"00000010", "11111110"},  // leader grants all, then the last character takes 7 back
         {"10000000", "10000000"},  // buying grants dialog, which the third character takes back
-        {"10100001", "10100001"},
-        {"01x00000", "01000000"},  // anything but '1' is off
+        {"10100001", "10100001"}, {"01x00000", "01000000"},  // anything but '1' is off
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.szText);

@@ -4,9 +4,10 @@
 #include <typeinfo>
 
 #include "KestraAppFixture.h"
+#include "WinMessages.h"
+#include "WinProfile.h"
+#include "game/VntKeymap.h"
 #include "movies/KestraProjector.h"
-#include "ui/UIControlScrollBar.h"
-#include "ui/UIControlTextDisplay.h"
 #include "screens/VntScreenChapter.h"
 #include "screens/VntScreenConnection.h"
 #include "screens/VntScreenInventory.h"
@@ -14,10 +15,9 @@
 #include "screens/VntScreenMovies.h"
 #include "screens/VntScreenScriptMosaic.h"
 #include "screens/VntScreenStartUp.h"
-#include "game/VntKeymap.h"
 #include "screens/VntScreenWorld.h"
-#include "WinMessages.h"
-#include "WinProfile.h"
+#include "ui/UIControlScrollBar.h"
+#include "ui/UIControlTextDisplay.h"
 
 namespace {
 
@@ -126,8 +126,14 @@ TEST_F(ScreenBaseTest, TheSideBarHighlightsTheActiveScreensButtonAndShowsArbitra
 class CCountingScrollBar : public CUIControlScrollBar {
 public:
     CCountingScrollBar() : CUIControlScrollBar(0) {}
-    void ScrollUp(int nLines) override { m_nUp += nLines; m_nCalls++; }
-    void ScrollDown(int nLines) override { m_nDown += nLines; m_nCalls++; }
+    void ScrollUp(int nLines) override {
+        m_nUp += nLines;
+        m_nCalls++;
+    }
+    void ScrollDown(int nLines) override {
+        m_nDown += nLines;
+        m_nCalls++;
+    }
     int m_nUp = 0, m_nDown = 0, m_nCalls = 0;
 };
 class CCountingButton : public CUIControlButtonAutoRepeat {
@@ -233,7 +239,7 @@ TEST_F(ScreenBaseTest, KeyMapActionsOpenSideBarScreensAndRest) {
     EXPECT_EQ(m_pApp->GetActiveScreen(), Screen(KESTRA_SCREEN_INVENTORY));
     EXPECT_TRUE(Screen(KESTRA_SCREEN_INVENTORY)->HandleKeymapAction('G'));
     EXPECT_EQ(m_pApp->GetActiveScreen(), pWorld);
-    EXPECT_TRUE(pWorld->HandleKeymapAction('Z'));  // rest: the screen's own business
+    EXPECT_TRUE(pWorld->HandleKeymapAction('Z'));   // rest: the screen's own business
     EXPECT_FALSE(pWorld->HandleKeymapAction('7'));  // a mapped action the base leaves to the screen
     EXPECT_FALSE(pWorld->HandleKeymapAction('Y'));
 }

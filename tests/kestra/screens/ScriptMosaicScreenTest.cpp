@@ -23,8 +23,7 @@ TEST_P(ScriptMosaicScreenTest, ThePictureIsDrawnAtItsFixedPlace) {
 
 TEST_P(ScriptMosaicScreenTest, ThePictureIsBoundWithoutABackgroundLoad) {
     StartGame(GetParam());
-    CScreenScriptMosaic* pMosaic =
-        dynamic_cast<CScreenScriptMosaic*>(m_pApp->GetScreen(KESTRA_SCREEN_SCRIPT_MOSAIC));
+    CScreenScriptMosaic* pMosaic = dynamic_cast<CScreenScriptMosaic*>(m_pApp->GetScreen(KESTRA_SCREEN_SCRIPT_MOSAIC));
     ASSERT_NE(pMosaic, nullptr);
     EXPECT_FALSE(pMosaic->m_cPicture.m_resMosaic.IsRequested());
 }

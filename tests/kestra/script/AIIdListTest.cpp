@@ -4,20 +4,18 @@
 #include <memory>
 #include <string>
 
-#include "script/AIIdList.h"
 #include "ScriptTestSupport.h"
+#include "script/AIIdList.h"
 
 namespace {
 
-CAIIdList* Parsed(const std::string& sText, BOOL bArray)
-{
+CAIIdList* Parsed(const std::string& sText, BOOL bArray) {
     CAIIdList* p = new CAIIdList();
     p->LoadFromText(sText.data(), static_cast<int>(sText.size()), bArray);
     return p;
 }
 
-TEST(AIIdList, TheHeaderIsNeverAnEntry)
-{
+TEST(AIIdList, TheHeaderIsNeverAnEntry) {
     std::unique_ptr<CAIIdList> p(Parsed("7 HEADER\r\n0 ZERO\r\n1 ONE\r\n", FALSE));
     ASSERT_EQ(p->GetCount(), 2);
     EXPECT_STREQ(p->FindById(0)->m_text, "ZERO");
@@ -37,8 +35,7 @@ struct CNumberCase {
 
 class IdNumberTest : public ::testing::TestWithParam<CNumberCase> {};
 
-TEST_P(IdNumberTest, ReadsCNotation)
-{
+TEST_P(IdNumberTest, ReadsCNotation) {
     std::unique_ptr<CAIIdList> p(Parsed(std::string("H\n") + GetParam().szLine + "\n", FALSE));
     ASSERT_EQ(p->GetCount(), 1);
     EXPECT_EQ(p->m_idList.GetHead()->m_nId, GetParam().nId);
@@ -46,13 +43,11 @@ TEST_P(IdNumberTest, ReadsCNotation)
 
 INSTANTIATE_TEST_SUITE_P(Cases, IdNumberTest,
                          ::testing::Values(CNumberCase{"0x4001 A", 16385}, CNumberCase{"010 A", 8},
-                                           CNumberCase{"-3 A", -3}, CNumberCase{"  +12 A", 12},
-                                           CNumberCase{"0 A", 0}, CNumberCase{"0X1f A", 31},
-                                           CNumberCase{"99999999999 A", INT32_MAX},
+                                           CNumberCase{"-3 A", -3}, CNumberCase{"  +12 A", 12}, CNumberCase{"0 A", 0},
+                                           CNumberCase{"0X1f A", 31}, CNumberCase{"99999999999 A", INT32_MAX},
                                            CNumberCase{"0xFFFFFFFFFF A", INT32_MAX}));
 
-TEST(AIIdList, LinesWithoutNumbersOrNamesRepeatTheLineBefore)
-{
+TEST(AIIdList, LinesWithoutNumbersOrNamesRepeatTheLineBefore) {
     std::unique_ptr<CAIIdList> p(Parsed("H\n5 FIVE\n\n6\ntext only\n", FALSE));
     ASSERT_EQ(p->GetCount(), 4);
     POSITION pos = p->m_idList.GetHeadPosition();
@@ -67,14 +62,12 @@ TEST(AIIdList, LinesWithoutNumbersOrNamesRepeatTheLineBefore)
     EXPECT_EQ(aEntries[3]->m_nId, 6);
 }
 
-TEST(AIIdList, LongNamesAreCut)
-{
+TEST(AIIdList, LongNamesAreCut) {
     std::unique_ptr<CAIIdList> p(Parsed("H\n1 " + std::string(300, 'N') + " rest\n", FALSE));
     EXPECT_EQ(p->FindById(1)->m_text.GetLength(), 255);
 }
 
-TEST(AIIdList, TheIndexHoldsTheLastEntryAndNeverIdZero)
-{
+TEST(AIIdList, TheIndexHoldsTheLastEntryAndNeverIdZero) {
     const std::string sText = "H\n0 ZERO\n5 FIRST\n5 SECOND\n";
     std::unique_ptr<CAIIdList> pPlain(Parsed(sText, FALSE));
     std::unique_ptr<CAIIdList> pIndexed(Parsed(sText, TRUE));
@@ -91,8 +84,7 @@ TEST(AIIdList, TheIndexHoldsTheLastEntryAndNeverIdZero)
     EXPECT_STREQ(pNegative->FindById(-3)->m_text, "MINUS");
 }
 
-TEST(AIIdList, AHugeIdDoesNotMakeAHugeIndex)
-{
+TEST(AIIdList, AHugeIdDoesNotMakeAHugeIndex) {
     std::unique_ptr<CAIIdList> p(Parsed("H\n2147483647 BIG\n3 SMALL\n2147483647 LATER\n", TRUE));
     EXPECT_TRUE(p->m_bArray);
     EXPECT_LE(p->m_nArray, CAIIdList::MAX_DIRECT_INDEX);
@@ -101,8 +93,7 @@ TEST(AIIdList, AHugeIdDoesNotMakeAHugeIndex)
     EXPECT_EQ(p->FindById(70000), nullptr);
 }
 
-TEST(AIIdList, FindsByTheNameBeforeItsBracket)
-{
+TEST(AIIdList, FindsByTheNameBeforeItsBracket) {
     std::unique_ptr<CAIIdList> p(Parsed("H\n3 Strike(O:Target*)\n4 strike\n", FALSE));
     EXPECT_EQ(p->FindByName("  sTRIKE \t", FALSE)->m_nId, 3);
     EXPECT_EQ(p->FindByName("  sTRIKE ", TRUE), nullptr);
@@ -111,8 +102,7 @@ TEST(AIIdList, FindsByTheNameBeforeItsBracket)
     EXPECT_STREQ(p->FindByName("Strike", FALSE)->m_text, "Strike(O:Target*)");
 }
 
-TEST(AIIdList, LoadsByNameFromTheSourceFolder)
-{
+TEST(AIIdList, LoadsByNameFromTheSourceFolder) {
     CIdListFolder cFolder;
     cFolder.Write("COLOURS", "1 RED\n2 GREEN\n");
     CAIIdList cList(CResRef("colours"));
@@ -130,8 +120,7 @@ TEST(AIIdList, LoadsByNameFromTheSourceFolder)
     EXPECT_STREQ(cIndexed.FindById(1)->m_text, "RED");
 }
 
-TEST(AIIdList, NamesThatAreNoPlainFileNamesAreRefused)
-{
+TEST(AIIdList, NamesThatAreNoPlainFileNamesAreRefused) {
     CIdListFolder cFolder;
     cFolder.Write("A", "1 ONE\n");
     CAIIdList cList(CResRef("../A"));
@@ -140,8 +129,7 @@ TEST(AIIdList, NamesThatAreNoPlainFileNamesAreRefused)
 
 // A list's source can carry another file name, given in the folder's
 // NAMES.TXT; lines that name no plain file are refused, never followed.
-TEST(AIIdList, TheFoldersNamesFileGivesAListAnotherSourceFile)
-{
+TEST(AIIdList, TheFoldersNamesFileGivesAListAnotherSourceFile) {
     CIdListFolder cFolder;
     cFolder.Write("SHADES", "1 DARK\n2 LIGHT\n");
     cFolder.Write("COLOURS", "1 RED\n");

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "ScriptTestSupport.h"
 #include "script/AIObjectType.h"
 #include "script/compiler/AIScriptText.h"
-#include "ScriptTestSupport.h"
 
 namespace {
 
@@ -13,27 +13,19 @@ struct CMatchCase {
     BOOL bMatches;
 };
 
-CAIObjectType Named(const char* szName, LONG nInstance = -1)
-{
+CAIObjectType Named(const char* szName, LONG nInstance = -1) {
     CAIObjectType c(0, 0, 0, 0, 0, 0, 0, nInstance);
     c.m_sName = szName;
     return c;
 }
 
-CAIObjectType Aligned(BYTE nAlign)
-{
-    return CAIObjectType(0, 0, 0, 0, 0, 0, nAlign);
-}
+CAIObjectType Aligned(BYTE nAlign) { return CAIObjectType(0, 0, 0, 0, 0, 0, nAlign); }
 
-CAIObjectType Classed(BYTE nClass)
-{
-    return CAIObjectType(0, 0, 0, nClass);
-}
+CAIObjectType Classed(BYTE nClass) { return CAIObjectType(0, 0, 0, nClass); }
 
 class MatchesTest : public ::testing::TestWithParam<CMatchCase> {};
 
-TEST_P(MatchesTest, DecidesLikeTheTable)
-{
+TEST_P(MatchesTest, DecidesLikeTheTable) {
     const CMatchCase& c = GetParam();
     EXPECT_EQ(c.cObject.Matches(c.cPattern), c.bMatches) << c.szWhat;
 }
@@ -54,44 +46,40 @@ INSTANTIATE_TEST_SUITE_P(
                       CMatchCase{"200 refuses 199", CAIObjectType(199), CAIObjectType(200), FALSE},
                       CMatchCase{"126 takes anything", CAIObjectType(77), CAIObjectType(126), TRUE},
                       CMatchCase{"other values only themselves", CAIObjectType(128), CAIObjectType(127), FALSE},
-                      CMatchCase{"wildcard takes any creature", CAIObjectType(128, 1, 2, 3), CAIObjectType(),
-                                 TRUE}));
+                      CMatchCase{"wildcard takes any creature", CAIObjectType(128, 1, 2, 3), CAIObjectType(), TRUE}));
 
-INSTANTIATE_TEST_SUITE_P(
-    ClassesAndAlignment, MatchesTest,
-    ::testing::Values(CMatchCase{"203 takes 2", Classed(2), Classed(203), TRUE},
-                      CMatchCase{"203 takes 16", Classed(16), Classed(203), TRUE},
-                      CMatchCase{"203 refuses 3", Classed(3), Classed(203), FALSE},
-                      CMatchCase{"5 only 5", Classed(206), Classed(5), FALSE},
-                      CMatchCase{"5 takes 5", Classed(5), Classed(5), TRUE},
-                      CMatchCase{"209 takes 18", Classed(18), Classed(209), TRUE},
-                      CMatchCase{"0x20 takes 0x21", Aligned(0x21), Aligned(0x20), TRUE},
-                      CMatchCase{"0x20 takes 0x23", Aligned(0x23), Aligned(0x20), TRUE},
-                      CMatchCase{"0x20 refuses 0x12", Aligned(0x12), Aligned(0x20), FALSE},
-                      CMatchCase{"3 takes 0x13", Aligned(0x13), Aligned(0x03), TRUE},
-                      CMatchCase{"3 takes 0x33", Aligned(0x33), Aligned(0x03), TRUE},
-                      CMatchCase{"3 refuses 0x32", Aligned(0x32), Aligned(0x03), FALSE},
-                      CMatchCase{"0x22 only itself", Aligned(0x21), Aligned(0x22), FALSE},
-                      CMatchCase{"general must agree", CAIObjectType(0, 2), CAIObjectType(0, 1), FALSE},
-                      CMatchCase{"gender must agree", CAIObjectType(0, 0, 0, 0, 0, 1),
-                                 CAIObjectType(0, 0, 0, 0, 0, 2), FALSE}));
+INSTANTIATE_TEST_SUITE_P(ClassesAndAlignment, MatchesTest,
+                         ::testing::Values(CMatchCase{"203 takes 2", Classed(2), Classed(203), TRUE},
+                                           CMatchCase{"203 takes 16", Classed(16), Classed(203), TRUE},
+                                           CMatchCase{"203 refuses 3", Classed(3), Classed(203), FALSE},
+                                           CMatchCase{"5 only 5", Classed(206), Classed(5), FALSE},
+                                           CMatchCase{"5 takes 5", Classed(5), Classed(5), TRUE},
+                                           CMatchCase{"209 takes 18", Classed(18), Classed(209), TRUE},
+                                           CMatchCase{"0x20 takes 0x21", Aligned(0x21), Aligned(0x20), TRUE},
+                                           CMatchCase{"0x20 takes 0x23", Aligned(0x23), Aligned(0x20), TRUE},
+                                           CMatchCase{"0x20 refuses 0x12", Aligned(0x12), Aligned(0x20), FALSE},
+                                           CMatchCase{"3 takes 0x13", Aligned(0x13), Aligned(0x03), TRUE},
+                                           CMatchCase{"3 takes 0x33", Aligned(0x33), Aligned(0x03), TRUE},
+                                           CMatchCase{"3 refuses 0x32", Aligned(0x32), Aligned(0x03), FALSE},
+                                           CMatchCase{"0x22 only itself", Aligned(0x21), Aligned(0x22), FALSE},
+                                           CMatchCase{"general must agree", CAIObjectType(0, 2), CAIObjectType(0, 1),
+                                                      FALSE},
+                                           CMatchCase{"gender must agree", CAIObjectType(0, 0, 0, 0, 0, 1),
+                                                      CAIObjectType(0, 0, 0, 0, 0, 2), FALSE}));
 
 INSTANTIATE_TEST_SUITE_P(
     NamesAndInstances, MatchesTest,
-    ::testing::Values(CMatchCase{"blanks and case do not count", Named("OLDGATE"), Named("Old Gate"), TRUE},
-                      CMatchCase{"another name", Named("NEWGATE"), Named("Old Gate"), FALSE},
-                      CMatchCase{"other instance, same name", Named("x", 9), Named("X", 7), TRUE},
-                      CMatchCase{"other instance, other name", Named("Y", 9), Named("X", 7), FALSE},
-                      CMatchCase{"same instance", Named("", 7), CAIObjectType(0, 0, 0, 0, 0, 0, 0, 7), TRUE},
-                      CMatchCase{"unresolved takes unresolved", CAIObjectType::UNRESOLVED,
-                                 CAIObjectType::UNRESOLVED, TRUE},
-                      CMatchCase{"unresolved refuses the wildcard", CAIObjectType::UNRESOLVED,
-                                 CAIObjectType::WILDCARD, FALSE},
-                      CMatchCase{"unresolved refuses 255", CAIObjectType::UNRESOLVED, CAIObjectType(255),
-                                 FALSE}));
+    ::testing::Values(
+        CMatchCase{"blanks and case do not count", Named("OLDGATE"), Named("Old Gate"), TRUE},
+        CMatchCase{"another name", Named("NEWGATE"), Named("Old Gate"), FALSE},
+        CMatchCase{"other instance, same name", Named("x", 9), Named("X", 7), TRUE},
+        CMatchCase{"other instance, other name", Named("Y", 9), Named("X", 7), FALSE},
+        CMatchCase{"same instance", Named("", 7), CAIObjectType(0, 0, 0, 0, 0, 0, 0, 7), TRUE},
+        CMatchCase{"unresolved takes unresolved", CAIObjectType::UNRESOLVED, CAIObjectType::UNRESOLVED, TRUE},
+        CMatchCase{"unresolved refuses the wildcard", CAIObjectType::UNRESOLVED, CAIObjectType::WILDCARD, FALSE},
+        CMatchCase{"unresolved refuses 255", CAIObjectType::UNRESOLVED, CAIObjectType(255), FALSE}));
 
-TEST(AIObjectType, PlainObjectsNeedTheIncludeFlag)
-{
+TEST(AIObjectType, PlainObjectsNeedTheIncludeFlag) {
     const CAIObjectType& cPlain = CAIObjectType::PLAIN_OBJECT;
     EXPECT_FALSE(cPlain.Matches(CAIObjectType::WILDCARD, FALSE, FALSE));
     EXPECT_TRUE(cPlain.Matches(CAIObjectType::WILDCARD, TRUE, FALSE));
@@ -100,8 +88,7 @@ TEST(AIObjectType, PlainObjectsNeedTheIncludeFlag)
     EXPECT_TRUE(cPlain.Matches(CAIObjectType(126), FALSE, FALSE));
 }
 
-TEST(AIObjectType, EnemiesAreTheTwoSides)
-{
+TEST(AIObjectType, EnemiesAreTheTwoSides) {
     EXPECT_TRUE(CAIObjectType(2).IsEnemyOf(CAIObjectType(255)));
     EXPECT_TRUE(CAIObjectType(200).IsEnemyOf(CAIObjectType(30)));
     EXPECT_FALSE(CAIObjectType(31).IsEnemyOf(CAIObjectType(255)));
@@ -110,8 +97,7 @@ TEST(AIObjectType, EnemiesAreTheTwoSides)
     EXPECT_EQ(CAIObjectType(128).GetEnemyType().m_nEA, 200);
 }
 
-TEST(AIObjectType, RegionsContainTheirPoints)
-{
+TEST(AIObjectType, RegionsContainTheirPoints) {
     CAIObjectType cCircle;
     cCircle.SetCircle(POINT{10, 10});
     EXPECT_TRUE(cCircle.IsInRegion(POINT{10, 10}));
@@ -133,8 +119,7 @@ TEST(AIObjectType, RegionsContainTheirPoints)
     EXPECT_TRUE(CAIObjectType().RegionEquals(CAIObjectType::WILDCARD));
 }
 
-TEST(AIObjectType, ReadsAnObjectBlock)
-{
+TEST(AIObjectType, ReadsAnObjectBlock) {
     CAIObjectType c;
     ASSERT_TRUE(c.Read(CString("1 2 3 4 5 6 7 8 9 10 11 12 [10.30.20.60] \"x\"")));
     EXPECT_EQ(c.m_nEA, 1);
@@ -164,8 +149,7 @@ struct CRegionCase {
 
 class RegionReadTest : public ::testing::TestWithParam<CRegionCase> {};
 
-TEST_P(RegionReadTest, ScalesHeightsAndNormalises)
-{
+TEST_P(RegionReadTest, ScalesHeightsAndNormalises) {
     const CRegionCase& r = GetParam();
     CAIObjectType c;
     ASSERT_TRUE(c.Read(CString("0 0 0 0 0 0 0 0 0 0 0 0 ") + r.szRegion + " \"\""));
@@ -186,20 +170,17 @@ INSTANTIATE_TEST_SUITE_P(Cases, RegionReadTest,
                          ::testing::Values(CRegionCase{"[100.30.12.-1]", 1, 100, 40, 12, 0},
                                            CRegionCase{"[-1.-1.-1.-1]", 0, 0, 0, 0, 0},
                                            CRegionCase{"[20.10.5.0]", 2, 5, 0, 20, 13},
-                                           CRegionCase{"[5.-1.7.-1]", 0, 0, 0, 0, 0},
-                                           CRegionCase{"", 0, 0, 0, 0, 0},
+                                           CRegionCase{"[5.-1.7.-1]", 0, 0, 0, 0, 0}, CRegionCase{"", 0, 0, 0, 0, 0},
                                            CRegionCase{"[100.300.50.-1]", 1, 100, 400, 50, 0}));
 
-TEST(AIObjectType, WritingUndoesTheHeightScalingExactly)
-{
+TEST(AIObjectType, WritingUndoesTheHeightScalingExactly) {
     for (LONG nText = -1000; nText <= 1000; ++nText) {
         LONG nPixels = 0;
         ASSERT_TRUE(CAIObjectType::ScaleHeightToPixels(nText, nPixels));
         ASSERT_EQ(CAIObjectType::ScaleHeightToText(nPixels), nText) << nText;
     }
     const char* aBodies[] = {"255 1 2 3 4 5 6 1 38 0 0 0 [10.31.20.61] \"gate\"",
-                             "0 0 0 0 0 0 0 0 0 0 0 0 [7.13.5.-1] \"\"",
-                             "0 0 0 0 0 0 0 0 0 0 0 0 [-1.-1.-1.-1] \"\""};
+                             "0 0 0 0 0 0 0 0 0 0 0 0 [7.13.5.-1] \"\"", "0 0 0 0 0 0 0 0 0 0 0 0 [-1.-1.-1.-1] \"\""};
     for (const char* szBody : aBodies) {
         CAIObjectType c;
         ASSERT_TRUE(c.Read(CString(szBody)));
@@ -209,8 +190,7 @@ TEST(AIObjectType, WritingUndoesTheHeightScalingExactly)
     }
 }
 
-TEST(AIObjectType, RefusesShortAndBrokenBlocks)
-{
+TEST(AIObjectType, RefusesShortAndBrokenBlocks) {
     CAIObjectType c(5);
     c.m_sName = "kept";
     EXPECT_FALSE(c.Read(CString("1 2 3 4 5 6 7 8 9 10 11")));
@@ -221,16 +201,14 @@ TEST(AIObjectType, RefusesShortAndBrokenBlocks)
     EXPECT_STREQ(c.m_sName, "kept");
 }
 
-TEST(AIObjectType, AnEmptyQuotedNameKeepsTheName)
-{
+TEST(AIObjectType, AnEmptyQuotedNameKeepsTheName) {
     CAIObjectType c;
     c.m_sName = "before";
     ASSERT_TRUE(c.Read(CString("0 0 0 0 0 0 0 0 0 0 0 0 [-1.-1.-1.-1] \"\"")));
     EXPECT_STREQ(c.m_sName, "before");
 }
 
-TEST(AIObjectType, DecodeStaysOnTheCallerOrFails)
-{
+TEST(AIObjectType, DecodeStaysOnTheCallerOrFails) {
     CTestScripted cCaller;
     cCaller.m_id = 42;
     cCaller.m_typeAI = CAIObjectType(2, 1, 1, 5);

@@ -1,5 +1,5 @@
-#include <random>
 #include <gtest/gtest.h>
+#include <random>
 
 #include <cstdio>
 #include <fstream>
@@ -8,11 +8,10 @@
 #include <string>
 #include <vector>
 
-
-#include "script/AIScript.h"
-#include "script/compiler/AIScriptText.h"
 #include "ScriptTestSupport.h"
 #include "WinRandom.h"
+#include "script/AIScript.h"
+#include "script/compiler/AIScriptText.h"
 
 namespace {
 
@@ -21,15 +20,13 @@ const SHORT STATUS_B = 0x4101;
 const SHORT STATUS_C = 0x4102;
 const SHORT EVENT_HIT = 2;
 
-CAITrigger Status(SHORT nId, BOOL bNegated = FALSE)
-{
+CAITrigger Status(SHORT nId, BOOL bNegated = FALSE) {
     CAITrigger c(nId, 0);
     c.m_dwFlags = bNegated ? CAITrigger::FLAG_NEGATED : 0;
     return c;
 }
 
-CAITrigger OrMarker(LONG nCount, BOOL bNegated = FALSE)
-{
+CAITrigger OrMarker(LONG nCount, BOOL bNegated = FALSE) {
     CAITrigger c = Status(CAITrigger::OR_MARKER, bNegated);
     c.m_nParam1 = nCount;
     return c;
@@ -47,15 +44,13 @@ protected:
     CTestScripted m_cObject;
 };
 
-TEST_F(ConditionTest, EmptyHoldsAndAnEventAloneFailsWithNothingPending)
-{
+TEST_F(ConditionTest, EmptyHoldsAndAnEventAloneFailsWithNothingPending) {
     EXPECT_TRUE(Hold());
     Add(CAITrigger(EVENT_HIT, 0));
     EXPECT_FALSE(Hold());
 }
 
-TEST_F(ConditionTest, TriggersOutsideAGroupMustAllHoldAndStopAtTheFirstFailure)
-{
+TEST_F(ConditionTest, TriggersOutsideAGroupMustAllHoldAndStopAtTheFirstFailure) {
     m_cObject.m_mAnswers = {{STATUS_A, 1}, {STATUS_C, 1}};
     Add(Status(STATUS_A));
     Add(Status(STATUS_B));
@@ -74,8 +69,7 @@ struct COrCase {
 class OrGroupTest : public ::testing::TestWithParam<COrCase> {};
 
 // AnyOf(2) A B C holds when (A or B) and C; both members are evaluated.
-TEST_P(OrGroupTest, GroupOfTwoThenOne)
-{
+TEST_P(OrGroupTest, GroupOfTwoThenOne) {
     const COrCase& c = GetParam();
     CTestScripted cObject;
     cObject.m_mAnswers = {{STATUS_A, c.bA}, {STATUS_B, c.bB}, {STATUS_C, c.bC}};
@@ -97,8 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
         COrCase{"neither", false, false, true, false, {CAITrigger::OR_MARKER, STATUS_A, STATUS_B}},
         COrCase{"C fails", true, true, false, false, {CAITrigger::OR_MARKER, STATUS_A, STATUS_B, STATUS_C}}));
 
-TEST_F(ConditionTest, AMarkerInsideAGroupRestartsTheCount)
-{
+TEST_F(ConditionTest, AMarkerInsideAGroupRestartsTheCount) {
     // AnyOf(3) A AnyOf(2) B C is (A or B or C).
     Add(OrMarker(3));
     Add(Status(STATUS_A));
@@ -112,32 +105,28 @@ TEST_F(ConditionTest, AMarkerInsideAGroupRestartsTheCount)
     EXPECT_TRUE(Hold());
 }
 
-TEST_F(ConditionTest, ANegatedMarkerMakesItsGroupHold)
-{
+TEST_F(ConditionTest, ANegatedMarkerMakesItsGroupHold) {
     Add(OrMarker(2, TRUE));
     Add(Status(STATUS_A));
     Add(Status(STATUS_B));
     EXPECT_TRUE(Hold());
 }
 
-TEST_F(ConditionTest, AMarkerWithoutMembersFails)
-{
+TEST_F(ConditionTest, AMarkerWithoutMembersFails) {
     Add(OrMarker(0));
     Add(Status(STATUS_A));
     m_cObject.m_mAnswers = {{STATUS_A, 1}};
     EXPECT_FALSE(Hold());
 }
 
-TEST_F(ConditionTest, NegatedStatusTriggers)
-{
+TEST_F(ConditionTest, NegatedStatusTriggers) {
     Add(Status(STATUS_A, TRUE));
     EXPECT_TRUE(Hold());
     m_cObject.m_mAnswers = {{STATUS_A, 7}};
     EXPECT_FALSE(Hold());
 }
 
-TEST_F(ConditionTest, NegatedEventHoldsWhenAnyPendingEventFailsToMatch)
-{
+TEST_F(ConditionTest, NegatedEventHoldsWhenAnyPendingEventFailsToMatch) {
     CAITrigger cWaiting(EVENT_HIT, 0);
     cWaiting.m_dwFlags = CAITrigger::FLAG_NEGATED;
     Add(cWaiting);
@@ -147,8 +136,7 @@ TEST_F(ConditionTest, NegatedEventHoldsWhenAnyPendingEventFailsToMatch)
     EXPECT_TRUE(Hold()) << "another event does not match";
 }
 
-TEST_F(ConditionTest, EventParameterZeroTakesAnyValue)
-{
+TEST_F(ConditionTest, EventParameterZeroTakesAnyValue) {
     m_cPending.AddTrigger(CAITrigger(EVENT_HIT, CAIObjectType(255), 9));
     CAITrigger cAny(EVENT_HIT, CAIObjectType(), 0);
     CAITrigger cFive(EVENT_HIT, CAIObjectType(), 5);
@@ -158,8 +146,7 @@ TEST_F(ConditionTest, EventParameterZeroTakesAnyValue)
     EXPECT_TRUE(CAICondition::TriggerHolds(cFive, m_cPending, &m_cObject));
 }
 
-TEST_F(ConditionTest, ANamedEventObjectThatNoTableKnowsStaysUnresolved)
-{
+TEST_F(ConditionTest, ANamedEventObjectThatNoTableKnowsStaysUnresolved) {
     CAIObjectType cNamed;
     cNamed.m_sName = "GATEKEEPER";
     CAITrigger cScript(EVENT_HIT, cNamed, 0);
@@ -169,8 +156,7 @@ TEST_F(ConditionTest, ANamedEventObjectThatNoTableKnowsStaysUnresolved)
     EXPECT_FALSE(CAICondition::TriggerHolds(cScript, m_cPending, &m_cObject));
 }
 
-TEST(AICondition, TriggerObjectAndMatches)
-{
+TEST(AICondition, TriggerObjectAndMatches) {
     CAICondition c;
     EXPECT_EQ(c.GetTriggerObject().m_nEA, 0);
     c.AddTrigger(CAITrigger(7, CAIObjectType(4), 0));
@@ -185,8 +171,7 @@ TEST(AICondition, TriggerObjectAndMatches)
 }
 
 // Seeds the game's generator so that the next draw modulo nTotal is nDraw.
-void SeedForDraw(LONG nTotal, LONG nDraw)
-{
+void SeedForDraw(LONG nTotal, LONG nDraw) {
     for (unsigned nSeed = 1;; ++nSeed) {
         WinSrand(nSeed);
         if (WinRand() % nTotal == nDraw) {
@@ -198,8 +183,7 @@ void SeedForDraw(LONG nTotal, LONG nDraw)
 
 // Responses are not copied whole (copying takes the actions and the weight
 // only), so they are handed out on the heap.
-std::unique_ptr<CAIResponse> Weighted(SHORT nWeight, SHORT nActionId = 0)
-{
+std::unique_ptr<CAIResponse> Weighted(SHORT nWeight, SHORT nActionId = 0) {
     std::unique_ptr<CAIResponse> p(new CAIResponse());
     p->m_nWeight = nWeight;
     if (nActionId != 0) {
@@ -216,8 +200,7 @@ struct CDrawCase {
 
 class PickResponseTest : public ::testing::TestWithParam<CDrawCase> {};
 
-TEST_P(PickResponseTest, ChoosesAtTheBoundaries)
-{
+TEST_P(PickResponseTest, ChoosesAtTheBoundaries) {
     const CDrawCase& c = GetParam();
     CAIResponseSet cSet;
     for (SHORT nWeight : c.aWeights) {
@@ -239,13 +222,11 @@ TEST_P(PickResponseTest, ChoosesAtTheBoundaries)
 INSTANTIATE_TEST_SUITE_P(Cases, PickResponseTest,
                          ::testing::Values(CDrawCase{{50, 50}, 0, 1}, CDrawCase{{50, 50}, 50, 1},
                                            CDrawCase{{50, 50}, 51, 2}, CDrawCase{{50, 50}, 99, 2},
-                                           CDrawCase{{0, 10}, 0, 1}, CDrawCase{{0, 10}, 1, 2},
-                                           CDrawCase{{0, 10}, 9, 2}, CDrawCase{{10, 0, 5}, 10, 1},
-                                           CDrawCase{{10, 0, 5}, 11, 3}, CDrawCase{{0, 0}, 0, 1},
-                                           CDrawCase{{}, 0, 0}));
+                                           CDrawCase{{0, 10}, 0, 1}, CDrawCase{{0, 10}, 1, 2}, CDrawCase{{0, 10}, 9, 2},
+                                           CDrawCase{{10, 0, 5}, 10, 1}, CDrawCase{{10, 0, 5}, 11, 3},
+                                           CDrawCase{{0, 0}, 0, 1}, CDrawCase{{}, 0, 0}));
 
-TEST(AIResponse, CopyingAndAppending)
-{
+TEST(AIResponse, CopyingAndAppending) {
     std::unique_ptr<CAIResponse> pFirst = Weighted(40, 5);
     CAIResponse& cFirst = *pFirst;
     cFirst.m_nBlockIndex = 3;
@@ -268,8 +249,7 @@ TEST(AIResponse, CopyingAndAppending)
     EXPECT_FALSE(cSum.EndsWithAction(36));
 }
 
-TEST(AIAction, ConstructorsLeaveUnsetFieldsAtDefaults)
-{
+TEST(AIAction, ConstructorsLeaveUnsetFieldsAtDefaults) {
     CAIAction cAtPoint(23, POINT{5, 6}, 1, 2);
     EXPECT_EQ(cAtPoint.m_nParam3, 0);
     EXPECT_EQ(cAtPoint.m_ptParam.y, 6);
@@ -285,8 +265,7 @@ TEST(AIAction, ConstructorsLeaveUnsetFieldsAtDefaults)
 class EvaluateTest : public ::testing::Test {
 protected:
     // A block that holds when the status trigger does, with one response.
-    void AddBlock(SHORT nStatus, const CAIResponse& cResponse)
-    {
+    void AddBlock(SHORT nStatus, const CAIResponse& cResponse) {
         CAICondition cCondition;
         cCondition.AddTrigger(Status(nStatus));
         CAIResponseSet cSet;
@@ -300,8 +279,7 @@ protected:
     CTestScripted m_cObject;
 };
 
-TEST_F(EvaluateTest, NoBlockHoldsGivesAnEmptyResponse)
-{
+TEST_F(EvaluateTest, NoBlockHoldsGivesAnEmptyResponse) {
     AddBlock(STATUS_A, *Weighted(10, 5));
     CAIResponse* p = Evaluate();
     EXPECT_TRUE(p->m_actions.IsEmpty());
@@ -310,8 +288,7 @@ TEST_F(EvaluateTest, NoBlockHoldsGivesAnEmptyResponse)
     delete p;
 }
 
-TEST_F(EvaluateTest, FirstFiringBlockWinsAndLaterBlocksAreNotAsked)
-{
+TEST_F(EvaluateTest, FirstFiringBlockWinsAndLaterBlocksAreNotAsked) {
     AddBlock(STATUS_A, *Weighted(10, 5));
     AddBlock(STATUS_B, *Weighted(20, 6));
     AddBlock(STATUS_C, *Weighted(30, 7));
@@ -327,8 +304,7 @@ TEST_F(EvaluateTest, FirstFiringBlockWinsAndLaterBlocksAreNotAsked)
     delete p;
 }
 
-TEST_F(EvaluateTest, ContinueJoinsTheNextFiringBlock)
-{
+TEST_F(EvaluateTest, ContinueJoinsTheNextFiringBlock) {
     std::unique_ptr<CAIResponse> pGoOn = Weighted(10, 5);
     CAIResponse& cGoOn = *pGoOn;
     cGoOn.AddAction(CAIAction(CAIResponse::ACTION_CONTINUE, CAIObjectType(), 0, 0, 0));
@@ -350,8 +326,7 @@ TEST_F(EvaluateTest, ContinueJoinsTheNextFiringBlock)
     delete p;
 }
 
-TEST_F(EvaluateTest, ABlockWithoutResponsesIsPassedOver)
-{
+TEST_F(EvaluateTest, ABlockWithoutResponsesIsPassedOver) {
     CAICondition cCondition;
     cCondition.AddTrigger(Status(STATUS_A));
     m_cScript.AddConditionResponse(cCondition, CAIResponseSet());
@@ -388,8 +363,7 @@ const char s_szExample[] =
     "CR\n"
     "SC\n";
 
-std::string WriteBack(const CAIScript& cScript)
-{
+std::string WriteBack(const CAIScript& cScript) {
     BYTE* pBuffer = nullptr;
     DWORD nLength = cScript.WriteToBuffer(pBuffer);
     std::string s(reinterpret_cast<const char*>(pBuffer), nLength);
@@ -397,8 +371,7 @@ std::string WriteBack(const CAIScript& cScript)
     return s;
 }
 
-TEST(CompiledText, TheWorkedExampleReadsAndWritesBackByteForByte)
-{
+TEST(CompiledText, TheWorkedExampleReadsAndWritesBackByteForByte) {
     CAIScript cScript;
     ASSERT_TRUE(cScript.ReadFromBuffer(s_szExample, sizeof(s_szExample) - 1));
     ASSERT_EQ(cScript.m_blocks.GetCount(), 1);
@@ -417,8 +390,7 @@ TEST(CompiledText, TheWorkedExampleReadsAndWritesBackByteForByte)
     EXPECT_EQ(WriteBack(cScript), std::string(s_szExample));
 }
 
-TEST(CompiledText, EveryFieldAndRegionSurvivesAWriteAndARead)
-{
+TEST(CompiledText, EveryFieldAndRegionSurvivesAWriteAndARead) {
     CAIObjectType cRect(255, 1, 2, 3, 4, 5, 0x11);
     cRect.SetRectangle(RECT{10, 40, 20, 80});
     cRect.m_identifiers[0] = 1;
@@ -482,8 +454,7 @@ TEST(CompiledText, EveryFieldAndRegionSurvivesAWriteAndARead)
     EXPECT_STREQ(pTrigger->m_sParam2, "two");
 }
 
-TEST(CompiledText, WeightsOfResponsesWithoutActions)
-{
+TEST(CompiledText, WeightsOfResponsesWithoutActions) {
     CAIScript cScript;
     ASSERT_TRUE(cScript.ReadFromBuffer(CString("SC\nCR\nCO\nCO\nRS\nRE\n50RE\nRE\n100RE\nRS\nCR\nSC\n")));
     const CAIResponseSet& cSet = cScript.m_blocks.GetHead()->m_responseSet;
@@ -492,8 +463,7 @@ TEST(CompiledText, WeightsOfResponsesWithoutActions)
     EXPECT_EQ(cSet.GetTail()->m_nWeight, 100) << "a long weight is not lost without actions";
 }
 
-TEST(CompiledText, AnEmptyBlockEndsItsList)
-{
+TEST(CompiledText, AnEmptyBlockEndsItsList) {
     CAIScript cScript;
     ASSERT_TRUE(cScript.ReadFromBuffer(CString("SC\nCR\nCO\nCO\nRS\nRS\nCR\nCR\nCR\nCR\nCO\nCO\nCR\nSC\n")));
     EXPECT_EQ(cScript.m_blocks.GetCount(), 1);
@@ -506,8 +476,7 @@ struct CRefusedCase {
 
 class RefusedTextTest : public ::testing::TestWithParam<CRefusedCase> {};
 
-TEST_P(RefusedTextTest, IsRefusedWhole)
-{
+TEST_P(RefusedTextTest, IsRefusedWhole) {
     const CRefusedCase& c = GetParam();
     CAIScript cScript;
     cScript.AddConditionResponse(CAICondition(), CAIResponseSet());
@@ -517,23 +486,23 @@ TEST_P(RefusedTextTest, IsRefusedWhole)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RefusedTextTest,
-    ::testing::Values(
-        CRefusedCase{"no script tag", "CR\nCO\nCO\nCR\n"},
-        CRefusedCase{"script tag not closed", "SC\nCR\nCO\nCO\nRS\nRS\nCR\n"},
-        CRefusedCase{"block not closed", "SC\nCR\nCO\nCO\nSC\n"},
-        CRefusedCase{"condition not closed", "SC\nCR\nCO\nTR\nCR\nSC\n"},
-        CRefusedCase{"trigger not closed", "SC\nCR\nCO\nTR\n1 0 0 0 0 \"\" \"\" CO\nCR\nSC\n"},
-        CRefusedCase{"trigger without object", "SC\nCR\nCO\nTR\n1 0 0 0 0 \"\" \"\" TR\nCO\nCR\nSC\n"},
-        CRefusedCase{"short object", "SC\nCR\nCO\nTR\n1 0 0 0 0 \"\" \"\" OB\n1 2 3OB\nTR\nCO\nCR\nSC\n"},
-        CRefusedCase{"action with two objects",
-                     "SC\nCR\nRS\nRE\n1AC\n7OB\n0 0 0 0 0 0 0 0 0 0 0 0 [-1.-1.-1.-1] \"\"OB\nOB\n"
-                     "0 0 0 0 0 0 0 0 0 0 0 0 [-1.-1.-1.-1] \"\"OB\n3 0 0 0 0\"\" \"\" AC\nRE\nRS\nCR\nSC\n"},
-        CRefusedCase{"response not closed", "SC\nCR\nRS\nRE\n1AC\nRS\nCR\nSC\n"},
-        CRefusedCase{"string not closed", "SC\nCR\nCO\nTR\n1 0 0 0 0 \"open OB\n"
-                                          "0 0 0 0 0 0 0 0 0 0 0 0 [-1.-1.-1.-1] OB\nTR\nCO\nCR\nSC\n"}));
+    ::testing::Values(CRefusedCase{"no script tag", "CR\nCO\nCO\nCR\n"},
+                      CRefusedCase{"script tag not closed", "SC\nCR\nCO\nCO\nRS\nRS\nCR\n"},
+                      CRefusedCase{"block not closed", "SC\nCR\nCO\nCO\nSC\n"},
+                      CRefusedCase{"condition not closed", "SC\nCR\nCO\nTR\nCR\nSC\n"},
+                      CRefusedCase{"trigger not closed", "SC\nCR\nCO\nTR\n1 0 0 0 0 \"\" \"\" CO\nCR\nSC\n"},
+                      CRefusedCase{"trigger without object", "SC\nCR\nCO\nTR\n1 0 0 0 0 \"\" \"\" TR\nCO\nCR\nSC\n"},
+                      CRefusedCase{"short object", "SC\nCR\nCO\nTR\n1 0 0 0 0 \"\" \"\" OB\n1 2 3OB\nTR\nCO\nCR\nSC\n"},
+                      CRefusedCase{
+                          "action with two objects",
+                          "SC\nCR\nRS\nRE\n1AC\n7OB\n0 0 0 0 0 0 0 0 0 0 0 0 [-1.-1.-1.-1] \"\"OB\nOB\n"
+                          "0 0 0 0 0 0 0 0 0 0 0 0 [-1.-1.-1.-1] \"\"OB\n3 0 0 0 0\"\" \"\" AC\nRE\nRS\nCR\nSC\n"},
+                      CRefusedCase{"response not closed", "SC\nCR\nRS\nRE\n1AC\nRS\nCR\nSC\n"},
+                      CRefusedCase{"string not closed",
+                                   "SC\nCR\nCO\nTR\n1 0 0 0 0 \"open OB\n"
+                                   "0 0 0 0 0 0 0 0 0 0 0 0 [-1.-1.-1.-1] OB\nTR\nCO\nCR\nSC\n"}));
 
-TEST(CompiledText, ReadsNothingPastTheGivenLength)
-{
+TEST(CompiledText, ReadsNothingPastTheGivenLength) {
     // The closing tag lies just past the length that is handed over.
     std::string sText(s_szExample);
     std::vector<char> aExact(sText.begin(), sText.end() - 3);
@@ -541,8 +510,7 @@ TEST(CompiledText, ReadsNothingPastTheGivenLength)
     EXPECT_FALSE(cScript.ReadFromBuffer(aExact.data(), static_cast<DWORD>(aExact.size())));
 }
 
-TEST(CompiledText, WritesToAFile)
-{
+TEST(CompiledText, WritesToAFile) {
     CAIScript cScript;
     ASSERT_TRUE(cScript.ReadFromBuffer(s_szExample, sizeof(s_szExample) - 1));
     std::string sPath = ::testing::TempDir() + "qv-script-" + std::to_string(std::random_device{}()) + ".bcs";
@@ -554,8 +522,7 @@ TEST(CompiledText, WritesToAFile)
     EXPECT_FALSE(cScript.WriteToFile("/nonexistent-folder-for-qv/x.bcs"));
 }
 
-TEST(CompiledText, AScriptNamedWithoutAResourceStaysEmpty)
-{
+TEST(CompiledText, AScriptNamedWithoutAResourceStaysEmpty) {
     CAIScript cScript(CResRef("NOSUCH"));
     EXPECT_TRUE(cScript.m_blocks.IsEmpty());
     EXPECT_TRUE(cScript.m_resRef.IsEqualText("NOSUCH"));

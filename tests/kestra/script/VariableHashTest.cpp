@@ -9,8 +9,7 @@
 
 namespace {
 
-CVariable Variable(const char* szName, LONG nValue)
-{
+CVariable Variable(const char* szName, LONG nValue) {
     CVariable c;
     c.SetName(szName);
     c.m_nValue = nValue;
@@ -25,8 +24,7 @@ struct CHashCase {
 
 class HashTest : public ::testing::TestWithParam<CHashCase> {};
 
-TEST_P(HashTest, GivesTheWorkedValues)
-{
+TEST_P(HashTest, GivesTheWorkedValues) {
     CVariableHash cTable(GetParam().nSlots);
     EXPECT_EQ(cTable.Hash(GetParam().szName), GetParam().nHash);
 }
@@ -35,16 +33,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, HashTest,
                          ::testing::Values(CHashCase{"AB", 16, 1}, CHashCase{"AB", 512, 97}, CHashCase{"X", 16, 4},
                                            CHashCase{"", 16, 1}, CHashCase{"", 2048, 1}));
 
-TEST(VariableHash, HighBytesHashAsSignedCharacters)
-{
+TEST(VariableHash, HighBytesHashAsSignedCharacters) {
     // 0xC9 is the signed byte -55: 2^32 - 55, which modulo 47 is 34; times
     // the first weight 2 gives 68 for the sum and for the product.
     CVariableHash cTable(1000);
     EXPECT_EQ(cTable.Hash("\xC9"), (68 + 68) % 1000);
 }
 
-TEST(VariableHash, NamesAreStoredInNormalForm)
-{
+TEST(VariableHash, NamesAreStoredInNormalForm) {
     CVariableHash cTable(16);
     CVariable c = Variable("gate opened", 3);
     cTable.AddKey(c);
@@ -55,8 +51,7 @@ TEST(VariableHash, NamesAreStoredInNormalForm)
     EXPECT_EQ(cTable.FindKey("GATE\tOPENED"), nullptr) << "only blanks are removed";
 }
 
-TEST(VariableHash, TheSameNameTwiceKeepsOneEntry)
-{
+TEST(VariableHash, TheSameNameTwiceKeepsOneEntry) {
     CVariableHash cTable(16);
     CVariable a = Variable("TIMES", 1);
     CVariable b = Variable("times", 2);
@@ -70,8 +65,7 @@ TEST(VariableHash, TheSameNameTwiceKeepsOneEntry)
     delete[] pArray;
 }
 
-TEST(VariableHash, AFullTableDoublesAndKeepsEveryName)
-{
+TEST(VariableHash, AFullTableDoublesAndKeepsEveryName) {
     CVariableHash cTable(16);
     for (int i = 0; i < 17; ++i) {
         CVariable c = Variable(("NAME" + std::to_string(i)).c_str(), i);
@@ -85,8 +79,7 @@ TEST(VariableHash, AFullTableDoublesAndKeepsEveryName)
     }
 }
 
-TEST(VariableHash, CollisionsWrapPastTheLastSlot)
-{
+TEST(VariableHash, CollisionsWrapPastTheLastSlot) {
     CVariableHash cTable(16);
     // Find two names that start in the last slot.
     std::string aNames[2];
@@ -106,8 +99,7 @@ TEST(VariableHash, CollisionsWrapPastTheLastSlot)
     EXPECT_EQ(cTable.FindKey(aNames[1].c_str())->m_nValue, 2);
 }
 
-TEST(VariableHash, EmptyNamesAreNeitherStoredNorFound)
-{
+TEST(VariableHash, EmptyNamesAreNeitherStoredNorFound) {
     CVariableHash cTable(16);
     CVariable c = Variable("   ", 1);
     cTable.AddKey(c);
@@ -120,8 +112,7 @@ TEST(VariableHash, EmptyNamesAreNeitherStoredNorFound)
     EXPECT_EQ(cTable.FindKey("   "), nullptr);
 }
 
-TEST(VariableHash, LongNamesAreFoundByTheirFirst32Characters)
-{
+TEST(VariableHash, LongNamesAreFoundByTheirFirst32Characters) {
     CVariableHash cTable(16);
     std::string sLong(40, 'Q');
     CVariable c = Variable(sLong.c_str(), 9);
@@ -130,8 +121,7 @@ TEST(VariableHash, LongNamesAreFoundByTheirFirst32Characters)
     EXPECT_EQ(cTable.FindKey(sLong.c_str())->GetName().GetLength(), 32);
 }
 
-TEST(VariableHash, ExportsAndClears)
-{
+TEST(VariableHash, ExportsAndClears) {
     CVariableHash cTable(64);
     const char* aNames[] = {"ONE", "TWO", "THREE"};
     for (int i = 0; i < 3; ++i) {
@@ -158,8 +148,7 @@ TEST(VariableHash, ExportsAndClears)
     EXPECT_EQ(cTable.FindKey("ONE"), nullptr);
 }
 
-TEST(VariableHash, ResizeRehashesEveryEntry)
-{
+TEST(VariableHash, ResizeRehashesEveryEntry) {
     CVariableHash cTable(512);
     CVariable c = Variable("AB", 5);
     cTable.AddKey(c);
@@ -179,8 +168,7 @@ struct CEffectCase {
 
 class LocalEffectTest : public ::testing::TestWithParam<CEffectCase> {};
 
-TEST_P(LocalEffectTest, CarriesTheStringAsResourceNames)
-{
+TEST_P(LocalEffectTest, CarriesTheStringAsResourceNames) {
     const CEffectCase& e = GetParam();
     CVariable c = Variable("LOCALNAME", -4);
     c.m_wData1 = 0xFFFF;
@@ -212,16 +200,15 @@ TEST_P(LocalEffectTest, CarriesTheStringAsResourceNames)
     EXPECT_STREQ(cBack.m_stringValue, e.szBack);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, LocalEffectTest,
-    ::testing::Values(CEffectCase{"abcdefghijklmnopqrst", "ABCDEFGH", "IJKLMNOP", "QRST", "ABCDEFGHIJKLMNOPQRST"},
-                      CEffectCase{"twelve chars", "TWELVE C", "HARS", "", "TWELVE CHARS"},
-                      CEffectCase{"0123456789012345678901234567890", "01234567", "89012345", "67890123",
-                                  "012345678901234567890123"},
-                      CEffectCase{"", "", "", "", ""}));
+INSTANTIATE_TEST_SUITE_P(Cases, LocalEffectTest,
+                         ::testing::Values(CEffectCase{"abcdefghijklmnopqrst", "ABCDEFGH", "IJKLMNOP", "QRST",
+                                                       "ABCDEFGHIJKLMNOPQRST"},
+                                           CEffectCase{"twelve chars", "TWELVE C", "HARS", "", "TWELVE CHARS"},
+                                           CEffectCase{"0123456789012345678901234567890", "01234567", "89012345",
+                                                       "67890123", "012345678901234567890123"},
+                                           CEffectCase{"", "", "", "", ""}));
 
-TEST(VariableHash, DoublesThatNoIntegerHoldsAreClamped)
-{
+TEST(VariableHash, DoublesThatNoIntegerHoldsAreClamped) {
     CVariable c = Variable("X", 0);
     CGameEffectBase cRecord;
     c.SetDouble(1e300);

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "movies/MovieSubtitles.h"
-#include "sound/MusicList.h"
 #include "res/types/Tk2DArray.h"
+#include "sound/MusicList.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ TEST(MusicList, SongsRunToTheFirstStarAfterTheFirstRow) {
     const Case cases[] = {
         {"0 A\n1 B\n2 C\n3 *\n4 D\n", "*", 3, "A"},
         {"0 *\n1 B\n2 *\n", "*", 2, ""},  // a star in row 0 is an empty name, not the end
-        {"0 A\n1 B\n", "*", 2, "A"},       // the default ends a table without a star row
+        {"0 A\n1 B\n", "*", 2, "A"},      // the default ends a table without a star row
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.szRows);

@@ -1,14 +1,14 @@
-#include <filesystem>
 #include <gtest/gtest.h>
+#include <filesystem>
 
 #include <cstdlib>
 #include <fstream>
 #include <string>
 
 #include "TestApp.h"
-#include "base/TkAlias.h"
 #include "WinFiles.h"
 #include "WinProfile.h"
+#include "base/TkAlias.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <zlib.h>
 
 #include "TestApp.h"
-#include "base/TkUtil.h"
 #include "WinRandom.h"
+#include "base/TkUtil.h"
 
 namespace {
 
@@ -115,7 +115,8 @@ TEST(WrapText, BreaksAtSpacesLineFeedsOrAnywhere) {
         std::vector<CString> lines(static_cast<size_t>(c.nMaxLines));
         int n = WrapTextMeasured(Measure, c.szText, c.nWidth, c.nMaxLines, lines.data(), c.bAnywhere, c.bCut);
         ASSERT_EQ(n, static_cast<int>(c.lines.size()));
-        for (int i = 0; i < n; i++) EXPECT_STREQ(lines[static_cast<size_t>(i)], c.lines[static_cast<size_t>(i)].c_str());
+        for (int i = 0; i < n; i++)
+            EXPECT_STREQ(lines[static_cast<size_t>(i)], c.lines[static_cast<size_t>(i)].c_str());
     }
 }
 

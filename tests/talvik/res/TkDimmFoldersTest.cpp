@@ -1,7 +1,6 @@
 // Search folders and the manager's folder utilities.
-#include "ResTestApp.h"
 #include <filesystem>
-
+#include "ResTestApp.h"
 
 #include "base/TkAlias.h"
 
@@ -14,9 +13,7 @@ protected:
         CAlias* pAlias = new CAlias(CString(("hd0:=" + m_sBase).c_str()));
         ASSERT_TRUE(app.m_lAliases.Add(pAlias));
     }
-    bool IsFolder(const std::string& sRelative) {
-        return std::filesystem::is_directory(Path(sRelative));
-    }
+    bool IsFolder(const std::string& sRelative) { return std::filesystem::is_directory(Path(sRelative)); }
     bool Exists(const std::string& sRelative) { return std::filesystem::exists(Path(sRelative)); }
     static std::string Text(CRes* pRes, BYTE* pData) {
         return pData != nullptr ? std::string(reinterpret_cast<char*>(pData), pRes->GetResSizeActual()) : "(null)";

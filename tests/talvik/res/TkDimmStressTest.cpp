@@ -20,10 +20,14 @@ class DimmStressTest : public ResFolderTest {
 protected:
     static size_t SizeOf(int i) {
         switch (i % 4) {
-            case 0: return 700000 + static_cast<size_t>(i) * 10000;  // several reads of the resource thread
-            case 1: return 150000;
-            case 2: return 20000;
-            default: return 300 + static_cast<size_t>(i);
+            case 0:
+                return 700000 + static_cast<size_t>(i) * 10000;  // several reads of the resource thread
+            case 1:
+                return 150000;
+            case 2:
+                return 20000;
+            default:
+                return 300 + static_cast<size_t>(i);
         }
     }
     static std::string NameOf(int i) { return "R" + std::to_string(i); }
@@ -34,7 +38,8 @@ protected:
         BYTE* pData = pRes->Demand();
         if (pData != nullptr) {
             nGot++;
-            if (pRes->GetResSizeActual() != aExpected.size() || memcmp(pData, aExpected.data(), aExpected.size()) != 0) {
+            if (pRes->GetResSizeActual() != aExpected.size() ||
+                memcmp(pData, aExpected.data(), aExpected.size()) != 0) {
                 nBad++;
             }
         }

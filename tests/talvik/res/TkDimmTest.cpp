@@ -107,7 +107,8 @@ TEST_F(DimmTest, RequestsWithNothingToReadLeaveTheQueueInsteadOfStoppingIt) {
 }
 
 TEST_F(DimmTest, TheDumpListIsFreedOldestFirstWhenTheBudgetNeedsRoom) {
-    for (const char* szName : {"A", "B", "C", "D"}) WriteFile(std::string("res/") + szName + ".2DA", Pattern(100000, 1));
+    for (const char* szName : {"A", "B", "C", "D"})
+        WriteFile(std::string("res/") + szName + ".2DA", Pattern(100000, 1));
     CResTestTalvik app;
     Prepare(app);
     CDimm& dimm = app.cDimm;
@@ -132,7 +133,8 @@ TEST_F(DimmTest, TheDumpListIsFreedOldestFirstWhenTheBudgetNeedsRoom) {
 }
 
 TEST_F(DimmTest, WithNothingToFreeTheBudgetRefusesAndRequestsWait) {
-    for (const char* szName : {"A", "B", "C", "D", "E"}) WriteFile(std::string("res/") + szName + ".2DA", Pattern(100000, 2));
+    for (const char* szName : {"A", "B", "C", "D", "E"})
+        WriteFile(std::string("res/") + szName + ".2DA", Pattern(100000, 2));
     CResTestTalvik app;
     Prepare(app);
     CDimm& dimm = app.cDimm;
@@ -160,7 +162,8 @@ TEST_F(DimmTest, WithNothingToFreeTheBudgetRefusesAndRequestsWait) {
 }
 
 TEST_F(DimmTest, RequestedBytesAreTakenBackUnderPressureExceptAtPriorityTwo) {
-    for (const char* szName : {"LOW", "HIGH", "X", "Y"}) WriteFile(std::string("res/") + szName + ".2DA", Pattern(100000, 3));
+    for (const char* szName : {"LOW", "HIGH", "X", "Y"})
+        WriteFile(std::string("res/") + szName + ".2DA", Pattern(100000, 3));
     CResTestTalvik app;
     Prepare(app);
     CDimm& dimm = app.cDimm;
@@ -277,8 +280,7 @@ TEST_F(DimmTest, MemoryLevelRatesThePhysicalMemory) {
         int nLevel;
     };
     const Case cases[] = {
-        {1, 16000000, 1}, {1, 15000000, 2}, {1, 30000000, 0},
-        {2, 30000000, 1}, {2, 20000000, 2}, {2, 0xFFFFFFFFu, 0},
+        {1, 16000000, 1}, {1, 15000000, 2}, {1, 30000000, 0}, {2, 30000000, 1}, {2, 20000000, 2}, {2, 0xFFFFFFFFu, 0},
     };
     for (const Case& c : cases) {
         app.m_dwPlatformId = c.dwPlatform;

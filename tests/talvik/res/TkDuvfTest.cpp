@@ -22,13 +22,13 @@ protected:
         cTiles.nTileSize = 100;
         cTiles.nTiles = 3;
         cTiles.aData = Pattern(300, 9);
-        return CArchiveWriter::Write({Entry(CRES_TYPE_2DA, m_aPlain), Entry(CRES_TYPE_2DA, CCompressedForm::Compress(m_aPacked))},
-                                     {cTiles});
+        return CArchiveWriter::Write(
+            {Entry(CRES_TYPE_2DA, m_aPlain), Entry(CRES_TYPE_2DA, CCompressedForm::Compress(m_aPacked))}, {cTiles});
     }
     void WriteSample() {
-        WriteData({{"data\\Base.duv", 0x1, SampleArchive(), "data/Base.duv"}},
-                  {Key("PLAIN", CRES_TYPE_2DA, 0), Key("PACKED", CRES_TYPE_2DA, 1),
-                   Key("AREA", CRES_TYPE_TIS, 1u << 14)});
+        WriteData(
+            {{"data\\Base.duv", 0x1, SampleArchive(), "data/Base.duv"}},
+            {Key("PLAIN", CRES_TYPE_2DA, 0), Key("PACKED", CRES_TYPE_2DA, 1), Key("AREA", CRES_TYPE_TIS, 1u << 14)});
     }
 
     std::vector<uint8_t> m_aPlain = Pattern(5000, 1);
@@ -155,10 +155,11 @@ TEST_F(DuvfTest, AnArchiveIsLookedForOnTheHardDiskThenInTheFoldersThenOnItsDisc)
     std::vector<uint8_t> aDisc = CArchiveWriter::Write({Entry(CRES_TYPE_2DA, Pattern(10, 2))});
     std::vector<uint8_t> aFolder = CArchiveWriter::Write({Entry(CRES_TYPE_2DA, Pattern(10, 3))});
     // A copy in the archive cache is found through the cache's search folder.
-    WriteData({{"data\\Both.duv", 0x1 | 0x4, aHard, "data/Both.duv"},
-               {"data\\Disc.duv", 0x4, aDisc, "disc1/data/Disc.duv"},
-               {"data\\Folder.duv", 0x4, aFolder, "cache/data/Folder.duv"}},
-              {Key("BOTH", CRES_TYPE_2DA, 0), Key("DISC", CRES_TYPE_2DA, 1u << 20), Key("FOLDER", CRES_TYPE_2DA, 2u << 20)});
+    WriteData(
+        {{"data\\Both.duv", 0x1 | 0x4, aHard, "data/Both.duv"},
+         {"data\\Disc.duv", 0x4, aDisc, "disc1/data/Disc.duv"},
+         {"data\\Folder.duv", 0x4, aFolder, "cache/data/Folder.duv"}},
+        {Key("BOTH", CRES_TYPE_2DA, 0), Key("DISC", CRES_TYPE_2DA, 1u << 20), Key("FOLDER", CRES_TYPE_2DA, 2u << 20)});
     WriteFile("disc1/data/Both.duv", aDisc);
     WriteFile("disc1/data/Folder.duv", aDisc);
     CArchiveTalvik app;
@@ -263,9 +264,10 @@ TEST_F(DuvfTest, ThePlayerClosingTheWindowEndsThePromptAndItsDemand) {
 
 TEST_F(DuvfTest, ArchiveTableAccessorsAndTheMoviePlayersDirectAccess) {
     std::vector<uint8_t> aMovie = Pattern(777, 6);
-    WriteData({{"data\\XAR01.duv", 0x1, CArchiveWriter::Write({Entry(CRES_TYPE_2DA, Pattern(10, 1))}), "data/XAR01.duv"},
-               {"data\\AR01.duv", 0x1, CArchiveWriter::Write({Entry(CRES_TYPE_2DA, aMovie)}), "data/AR01.duv"}},
-              {Key("MOVIE", CRES_TYPE_2DA, 1u << 20)});
+    WriteData(
+        {{"data\\XAR01.duv", 0x1, CArchiveWriter::Write({Entry(CRES_TYPE_2DA, Pattern(10, 1))}), "data/XAR01.duv"},
+         {"data\\AR01.duv", 0x1, CArchiveWriter::Write({Entry(CRES_TYPE_2DA, aMovie)}), "data/AR01.duv"}},
+        {Key("MOVIE", CRES_TYPE_2DA, 1u << 20)});
     CArchiveTalvik app;
     app.InitKeyTable();
     CDimm& dimm = app.cDimm;

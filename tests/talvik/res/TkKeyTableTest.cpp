@@ -92,7 +92,8 @@ TEST_F(KeyTableTest, RemovingAKeyLeavesTheRestOfItsProbeRunReachable) {
     std::vector<CResRef> aSame;
     for (int i = 0; aSame.empty() && i < 100000; i++) {
         CResRef cName(CString(("K" + std::to_string(i)).c_str()));
-        std::vector<CResRef>& aSlot = aBySlot[static_cast<size_t>(CKeyTable::Hash(cName, CRES_TYPE_2DA, cTable.m_nTableSize))];
+        std::vector<CResRef>& aSlot =
+            aBySlot[static_cast<size_t>(CKeyTable::Hash(cName, CRES_TYPE_2DA, cTable.m_nTableSize))];
         aSlot.push_back(cName);
         if (aSlot.size() == 4) aSame = aSlot;
     }
@@ -138,7 +139,7 @@ TEST_F(KeyTableTest, LooseFilesStandInForArchivedResourcesAndALaterFolderWins) {
 
     EXPECT_EQ(dimm.GetResID(CResRef("GREETING"), CRES_TYPE_2DA), 0xFFE00000u);  // folder 1
     EXPECT_EQ(dimm.GetResID(CResRef("NEW"), CRES_TYPE_IDS), 0xFFF00000u);       // folder 0
-    EXPECT_EQ(dimm.GetResID(CResRef("SAMPLE"), CRES_TYPE_2DA), 0u);              // still the archive's
+    EXPECT_EQ(dimm.GetResID(CResRef("SAMPLE"), CRES_TYPE_2DA), 0u);             // still the archive's
     EXPECT_EQ(dimm.GetResID(CResRef("LONGFILE"), CRES_TYPE_2DA), 0xFFF00000u);  // first 8 characters
     EXPECT_EQ(dimm.GetResID(CResRef("NOTES"), 0), CRES_ID_NONE);
     int nUsed = 0;
@@ -182,7 +183,7 @@ TEST_F(KeyTableTest, KeyFilesWhoseCountsOffsetsOrSizesLieAreRefusedWithALogLine)
         const char* szWhat;
         size_t nOffset;  // where to write
         uint32_t nValue;
-        int nWidth;      // 4 or 2 bytes; 0 truncates the file to nOffset bytes; 1 writes one byte
+        int nWidth;  // 4 or 2 bytes; 0 truncates the file to nOffset bytes; 1 writes one byte
     };
     const Case cases[] = {
         {"truncated header", 20, 0, 0},

@@ -259,11 +259,11 @@ TEST_F(ResCacheTest, ArchivesAreCopiedAheadOfUseAndAskedAboutQuietly) {
     std::vector<uint8_t> aPlain = Archive(5, 5000);
     std::vector<uint8_t> aPacked = Archive(6, 5000);
     std::vector<uint8_t> aForm = CArchiveWriter::WriteCompressedForm(aPacked);
-    WriteData({{"data\\Plain.duv", 0x4, aPlain, "disc1/data/Plain.duv"},
-               {"data\\Packed.duv", 0x4, aForm, "disc1/data/Packed.duv", static_cast<uint32_t>(aPacked.size())},
-               {"data\\Hard.duv", 0x1, aPlain, "data/Hard.duv"}},
-              {Key("PLAIN", CRES_TYPE_2DA, 0), Key("PACKED", CRES_TYPE_2DA, 1u << 20),
-               Key("HARD", CRES_TYPE_2DA, 2u << 20)});
+    WriteData(
+        {{"data\\Plain.duv", 0x4, aPlain, "disc1/data/Plain.duv"},
+         {"data\\Packed.duv", 0x4, aForm, "disc1/data/Packed.duv", static_cast<uint32_t>(aPacked.size())},
+         {"data\\Hard.duv", 0x1, aPlain, "data/Hard.duv"}},
+        {Key("PLAIN", CRES_TYPE_2DA, 0), Key("PACKED", CRES_TYPE_2DA, 1u << 20), Key("HARD", CRES_TYPE_2DA, 2u << 20)});
     CArchiveTalvik app;
     app.InitKeyTable();
     CDimm& dimm = app.cDimm;

@@ -82,7 +82,9 @@ TEST(ResRefTest, PrefixAppendAndNormalize) {
     cRaw.Normalize();
     EXPECT_EQ(Bytes(cRaw), std::string("AB\0\0\0\0\0\0", 8));
 
-    CResRef cGraphic("A B\x01" "C");
+    CResRef cGraphic(
+        "A B\x01"
+        "C");
     cGraphic.ClearNonGraphic();
     EXPECT_EQ(Bytes(cGraphic), std::string("A\0B\0C\0\0\0", 8));
 }

@@ -275,8 +275,10 @@ TEST_F(ResObjectTest, OldStoresAreConvertedAndShortOnesRefused) {
     EXPECT_EQ(Dword(76), 254);
     EXPECT_EQ(Dword(112), 0);
     EXPECT_EQ(std::vector<uint8_t>(aNew.begin() + 156, aNew.begin() + 240), std::vector<uint8_t>(84, 0));
-    EXPECT_EQ(std::vector<uint8_t>(aNew.begin() + 240, aNew.end()), std::vector<uint8_t>(aOld.begin() + 156, aOld.end()));
-    EXPECT_EQ(std::vector<uint8_t>(aNew.begin() + 8, aNew.begin() + 44), std::vector<uint8_t>(aOld.begin() + 8, aOld.begin() + 44));
+    EXPECT_EQ(std::vector<uint8_t>(aNew.begin() + 240, aNew.end()),
+              std::vector<uint8_t>(aOld.begin() + 156, aOld.end()));
+    EXPECT_EQ(std::vector<uint8_t>(aNew.begin() + 8, aNew.begin() + 44),
+              std::vector<uint8_t>(aOld.begin() + 8, aOld.begin() + 44));
     // Converted once per load.
     EXPECT_EQ(pRes->Demand(), pData);
     pRes->Release();

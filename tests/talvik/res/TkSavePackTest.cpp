@@ -37,8 +37,9 @@ protected:
 
 TEST_F(SavePackTest, AFolderPacksIntoOnePackAndUnpacksByteForByte) {
     std::map<std::string, std::vector<uint8_t>> aFiles = {
-        {"AR0100.ARE", Pattern(70000, 1)}, {"EMPTY.STO", {}}, {"LOCALS.VAR", Pattern(3, 2)},
-        {"QUORVEL.GAM", Pattern(100, 3)},  {"PORTRAIT.bmp", Pattern(50, 4)}, {"worldmap.wmp", Pattern(60, 5)},
+        {"AR0100.ARE", Pattern(70000, 1)}, {"EMPTY.STO", {}},
+        {"LOCALS.VAR", Pattern(3, 2)},     {"QUORVEL.GAM", Pattern(100, 3)},
+        {"PORTRAIT.bmp", Pattern(50, 4)},  {"worldmap.wmp", Pattern(60, 5)},
         {"EXPMAP.WMP", Pattern(70, 6)},    {"QUORVEL.GAX", Pattern(80, 7)},
     };
     for (const auto& cFile : aFiles) WriteFile("save/slot/" + cFile.first, cFile.second);
@@ -49,7 +50,7 @@ TEST_F(SavePackTest, AFolderPacksIntoOnePackAndUnpacksByteForByte) {
 
     ASSERT_TRUE(dimm.PackSaveFolder("hd0:\\save\\slot"));
     EXPECT_EQ(Files("save/slot"), (std::vector<std::string>{"EXPMAP.WMP", "PORTRAIT.bmp", "QUORVEL.GAM", "QUORVEL.GAX",
-                                                             "QUORVEL.SAV", "worldmap.wmp"}));
+                                                            "QUORVEL.SAV", "worldmap.wmp"}));
     EXPECT_TRUE(Exists("save/slot/sub/inner.txt"));
 
     // A file of another game is gone after unpacking.

@@ -5,8 +5,8 @@
 
 #include <cstring>
 
-#include "strings/TkTlkTable.h"
 #include "WaveWriter.h"
+#include "strings/TkTlkTable.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <thread>
 
 #include "TalkWriter.h"
-#include "strings/TkTlkTable.h"
 #include "WaveWriter.h"
+#include "strings/TkTlkTable.h"
 
 namespace {
 
@@ -22,8 +22,7 @@ STalkEntry Text(const std::string& sText) {
 }
 
 std::string Substituted(std::string sText) {
-    std::map<std::string, std::string> mapTokens = {
-        {"CHARNAME", "Ana"}, {"LOOP", "<CHARNAME>"}, {"SPACED", "s"}};
+    std::map<std::string, std::string> mapTokens = {{"CHARNAME", "Ana"}, {"LOOP", "<CHARNAME>"}, {"SPACED", "s"}};
     CTlkTable::SubstituteTokens(sText, [&](const std::string& sName) {
         auto it = mapTokens.find(sName);
         return it != mapTokens.end() ? it->second : std::string();

@@ -61,7 +61,10 @@ TEST_F(FontTest, TheGradientRunsFromBackgroundToForeground) {
 TEST_F(FontTest, TextIsMeasuredGlyphByGlyph) {
     EXPECT_EQ(m_font.GetTextWidth("AB", FALSE), 9);
     EXPECT_EQ(m_font.GetTextWidth("", FALSE), 0);
-    EXPECT_EQ(m_font.GetTextWidth("A\x01" "A", FALSE), 11);
+    EXPECT_EQ(m_font.GetTextWidth("A\x01"
+                                  "A",
+                                  FALSE),
+              11);
     // A character the font has no glyph for takes no room.
     EXPECT_EQ(m_font.GetTextWidth("AZ", FALSE), 5);
     EXPECT_EQ(m_font.GetBaseline(FALSE), 10);
@@ -115,9 +118,8 @@ TEST_P(FontDrawTest, GlyphsAreDrawnOnTheBaselineInTheirColour) {
     EXPECT_EQ(m_font.GetResCell()->GetDemands(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Depths, FontDrawTest, ::testing::Range(0, 4),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                             return std::string("Depth") + AllDepths()[info.param].m_szName;
-                         });
+INSTANTIATE_TEST_SUITE_P(Depths, FontDrawTest, ::testing::Range(0, 4), [](const ::testing::TestParamInfo<int>& info) {
+    return std::string("Depth") + AllDepths()[info.param].m_szName;
+});
 
 }  // namespace

@@ -2,9 +2,9 @@
 // entries, tints, grey and sepia, brightening, pulsing affects and the
 // colour key that no conversion may produce; the image base's blend table.
 #include "ImageTestSupport.h"
+#include "video/TkVidPal.h"
 #include "video/image/TkVidBitmap.h"
 #include "video/image/TkVidImage.h"
-#include "video/TkVidPal.h"
 
 namespace {
 
@@ -12,8 +12,8 @@ namespace {
 std::vector<CVidPalEntry> Entries(const std::vector<DWORD>& aColors) {
     std::vector<CVidPalEntry> a(256, CVidPalEntry{0, 0, 0, 0});
     for (size_t i = 0; i < aColors.size(); i++) {
-        a[i] = {static_cast<BYTE>(aColors[i] >> 16), static_cast<BYTE>(aColors[i] >> 8),
-                static_cast<BYTE>(aColors[i]), 0};
+        a[i] = {static_cast<BYTE>(aColors[i] >> 16), static_cast<BYTE>(aColors[i] >> 8), static_cast<BYTE>(aColors[i]),
+                0};
     }
     return a;
 }

@@ -78,7 +78,8 @@ void PointerTest::CheckNoTrail(CVidVnt* pMode) {
             const POINT& q = aPlaces[j];
             if (std::abs(q.x - p.x) < 10 && std::abs(q.y - p.y) < 10) continue;
             EXPECT_EQ(pTest->Front(pMode, q.x, q.y), nBackground) << "trail of place " << j << " in frame " << i;
-            EXPECT_EQ(pTest->Front(pMode, q.x + 6, q.y + 4), nBackground) << "trail of place " << j << " in frame " << i;
+            EXPECT_EQ(pTest->Front(pMode, q.x + 6, q.y + 4), nBackground)
+                << "trail of place " << j << " in frame " << i;
         }
         // The buffer drawn next holds no pointer.
         EXPECT_EQ(PointerTest::Pixel(pMode, CVIDVNT_SURFACE_BACK, p.x, p.y), nBackground) << i;

@@ -26,8 +26,20 @@ const std::vector<CShapeCase>& Shapes() {
         {"pentagon", {{25, 3}, {46, 18}, {38, 45}, {11, 45}, {4, 18}}, true},
         {"arrow (concave, monotone)", {{5, 5}, {45, 25}, {5, 45}, {20, 25}}, true},
         {"hourglass (self-touching)", {{5, 5}, {45, 5}, {25, 25}, {45, 45}, {5, 45}, {25, 25}}, true},
-        {"comb (concave)", {{2, 2}, {46, 2}, {46, 46}, {34, 46}, {34, 14}, {26, 14}, {26, 46}, {14, 46}, {14, 14},
-                            {8, 14}, {8, 46}, {2, 46}}, false},
+        {"comb (concave)",
+         {{2, 2},
+          {46, 2},
+          {46, 46},
+          {34, 46},
+          {34, 14},
+          {26, 14},
+          {26, 46},
+          {14, 46},
+          {14, 14},
+          {8, 14},
+          {8, 46},
+          {2, 46}},
+         false},
         {"star (self-crossing)", {{25, 1}, {37, 46}, {2, 17}, {48, 17}, {13, 46}}, false},
         {"off the buffer", {{30, 30}, {200, 40}, {150, 300}, {40, 120}}, true},
         {"wholly off", {{300, 300}, {400, 310}, {350, 400}}, true},
@@ -73,13 +85,25 @@ TEST_F(PolyTest, PointsOnTheBoundaryAreInside) {
         BOOL m_bInside;
     };
     const Case cases[] = {
-        {&square, {15, 15}, TRUE}, {&square, {10, 15}, TRUE}, {&square, {15, 20}, TRUE}, {&square, {20, 20}, TRUE},
-        {&square, {21, 15}, FALSE}, {&square, {15, 9}, FALSE}, {&square, {5, 25}, FALSE},
-        {&triangle, {5, 10}, TRUE}, {&triangle, {10, 5}, TRUE}, {&triangle, {19, 3}, FALSE},
-        {&triangle, {0, 30}, FALSE}, {&triangle, {10, 10}, TRUE},
+        {&square, {15, 15}, TRUE},
+        {&square, {10, 15}, TRUE},
+        {&square, {15, 20}, TRUE},
+        {&square, {20, 20}, TRUE},
+        {&square, {21, 15}, FALSE},
+        {&square, {15, 9}, FALSE},
+        {&square, {5, 25}, FALSE},
+        {&triangle, {5, 10}, TRUE},
+        {&triangle, {10, 5}, TRUE},
+        {&triangle, {19, 3}, FALSE},
+        {&triangle, {0, 30}, FALSE},
+        {&triangle, {10, 10}, TRUE},
         // A vertical ray through the notch's vertex counts it once.
-        {&vee, {10, 15}, TRUE}, {&vee, {10, 5}, FALSE}, {&vee, {10, 10}, TRUE}, {&vee, {5, 3}, FALSE},
-        {&vee, {5, 8}, TRUE}, {&vee, {25, 8}, FALSE},
+        {&vee, {10, 15}, TRUE},
+        {&vee, {10, 5}, FALSE},
+        {&vee, {10, 10}, TRUE},
+        {&vee, {5, 3}, FALSE},
+        {&vee, {5, 8}, TRUE},
+        {&vee, {25, 8}, FALSE},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(CVidPoly::ContainsPoint(c.m_pShape->data(), static_cast<WORD>(c.m_pShape->size()), c.m_pt),
@@ -108,16 +132,15 @@ TEST_F(PolyTest, BothFillsAgreeWithThePointTestOnATableOfPolygons) {
             for (int y = 0; y < 48; y++)
                 for (int x = 0; x < 48; x++) {
                     const bool bFilled = s.count({x, y}) != 0;
-                    const bool bInside = CVidPoly::ContainsPoint(c.m_lVertices.data(),
-                                                                 static_cast<WORD>(c.m_lVertices.size()), {x, y});
+                    const bool bInside =
+                        CVidPoly::ContainsPoint(c.m_lVertices.data(), static_cast<WORD>(c.m_lVertices.size()), {x, y});
                     if (bFilled != bInside && !(bFilled ? OnBoundary(s, {x, y}) : false)) {
                         // An unfilled inside pixel must touch a filled boundary too.
                         bool bNearEdge = false;
                         for (int dy = -1; dy <= 1 && !bNearEdge; dy++)
                             for (int dx = -1; dx <= 1 && !bNearEdge; dx++)
-                                bNearEdge = !CVidPoly::ContainsPoint(c.m_lVertices.data(),
-                                                                     static_cast<WORD>(c.m_lVertices.size()),
-                                                                     {x + dx, y + dy});
+                                bNearEdge = !CVidPoly::ContainsPoint(
+                                    c.m_lVertices.data(), static_cast<WORD>(c.m_lVertices.size()), {x + dx, y + dy});
                         EXPECT_TRUE(bNearEdge) << x << "," << y << (bFilled ? " filled" : " empty");
                     }
                 }
@@ -151,8 +174,8 @@ TEST_F(PolyTest, AFlatTopTriangleFillsItsTopAndBottomRows) {
         EXPECT_FALSE(s.count({20, 31}));
         // Rectangles are exact with both fills: top row to bottom row, both columns.
         CGuardedBuffer r = Buffer(48, 48);
-        CPixelSet q = FillShape({{5, 6}, {20, 6}, {20, 16}, {5, 16}}, bConvex, CVIDPOLY_SOLID | CVIDPOLY_FRESH_EDGES,
-                                &r);
+        CPixelSet q =
+            FillShape({{5, 6}, {20, 6}, {20, 16}, {5, 16}}, bConvex, CVIDPOLY_SOLID | CVIDPOLY_FRESH_EDGES, &r);
         CPixelSet expected;
         for (int y = 6; y <= 16; y++)
             for (int x = 5; x <= 20; x++) expected.insert({x, y});
@@ -304,7 +327,7 @@ TEST_F(PolyTest, TheCacheKnowsAPolygonByItsArrayAndCount) {
         return b.Changed().count({25, 5}) != 0;
     };
     for (int i = 0; i < 16; i++) fill(i, nFlags);  // 0..15 stored
-    fill(16, nFlags);                               // full: the end (15) goes
+    fill(16, nFlags);                              // full: the end (15) goes
     for (int i : {0, 1, 15}) {
         lShapes[i][1].x = lShapes[i][2].x = 30;
     }

@@ -28,7 +28,8 @@ protected:
         std::set<std::pair<int, int>> s;
         std::vector<DWORD> l = Snapshot(pMode);
         for (size_t i = 0; i < l.size(); i++)
-            if (l[i] != nBackground) s.insert({static_cast<int>(i % g_nScreenWidth), static_cast<int>(i / g_nScreenWidth)});
+            if (l[i] != nBackground)
+                s.insert({static_cast<int>(i % g_nScreenWidth), static_cast<int>(i / g_nScreenWidth)});
         return s;
     }
     CVidMode* Up(const CDepthCase& d) {
@@ -109,7 +110,7 @@ TEST_P(PrimSurfaceTest, EllipsesReticlesOutlinesAndDarkening) {
     EXPECT_TRUE(pMode->DrawEllipse({1000, 1000}, {5, 5}, rScreen, 0xFFFFFF));  // nothing visible
     EXPECT_FALSE(pMode->DrawEllipse({100, 100}, {-1, 5}, rScreen, 0xFFFFFF));
     s = Drawn(pMode, 0);
-    EXPECT_TRUE(s.count({31, 1}));    // the right vertex of the first
+    EXPECT_TRUE(s.count({31, 1}));     // the right vertex of the first
     EXPECT_TRUE(s.count({287, 237}));  // the left vertex of the second
     for (const auto& p : s) {
         const bool bCorner = p.first < 40 || p.first > 280;

@@ -187,8 +187,8 @@ TEST_F(PrimitiveTest, ThickLinesLayTheirBandAlongTheLine) {
             for (int i = 0; i <= 10; i++) expected.insert({9 + c, 9 + c + i});
         EXPECT_EQ(v.Changed(), expected);
         // Diagonal and sloped bands cover the thin line and stay near it.
-        const int aLines[][4] = {{10, 10, 30, 30}, {40, 10, 20, 30}, {10, 20, 50, 30}, {30, 5, 20, 50},
-                                 {50, 12, 8, 20}, {12, 50, 20, 8}};
+        const int aLines[][4] = {{10, 10, 30, 30}, {40, 10, 20, 30}, {10, 20, 50, 30},
+                                 {30, 5, 20, 50},  {50, 12, 8, 20},  {12, 50, 20, 8}};
         for (int t : {2, 3, 4, 5}) {
             for (const auto& l : aLines) {
                 SCOPED_TRACE(std::to_string(l[0]) + "," + std::to_string(l[1]) + " " + std::to_string(l[2]) + "," +
@@ -268,11 +268,12 @@ TEST_F(PrimitiveTest, AClippedEllipseIsTheWholeOneCutToItsClip) {
 TEST_F(PrimitiveTest, ReticlesJoinTheirArcsToTheNotches) {
     for (const CPrimDepth& depth : PrimDepths()) {
         UseDepth(depth);
-        const CVidReticleDesc aDescs[] = {
-            {40, 40, 24, 14, 0, 0, 0, 0, 0, 0}, {40, 40, 24, 14, 4, 3, 2, 1, 3, 2},
-            {40, 40, 10, 30, 2, 5, 0, 0, 6, 12}, {40, 40, 24, 14, 2, 2, 0, 0, 100, 100},
-            // Cuts below zero would replay more pattern than was computed.
-            {40, 40, 12, 12, 1, 1, 0, 0, -50, -50}};
+        const CVidReticleDesc aDescs[] = {{40, 40, 24, 14, 0, 0, 0, 0, 0, 0},
+                                          {40, 40, 24, 14, 4, 3, 2, 1, 3, 2},
+                                          {40, 40, 10, 30, 2, 5, 0, 0, 6, 12},
+                                          {40, 40, 24, 14, 2, 2, 0, 0, 100, 100},
+                                          // Cuts below zero would replay more pattern than was computed.
+                                          {40, 40, 12, 12, 1, 1, 0, 0, -50, -50}};
         for (const CVidReticleDesc& r : aDescs) {
             SCOPED_TRACE(std::string(depth.m_szName) + " cut " + std::to_string(r.xCut));
             CGuardedBuffer b = Buffer(100, 100);

@@ -83,7 +83,7 @@ TEST_F(ScreenShotTest, EachDepthGivesEightBitChannels) {
         BYTE m_aBgr[3];
     };
     const Case cases[] = {
-        {0, 0xFFFFFF, {248, 252, 248}}, {0, 0x0000FF, {0, 0, 248}},     {1, 0xFFFFFF, {248, 248, 248}},
+        {0, 0xFFFFFF, {248, 252, 248}}, {0, 0x0000FF, {0, 0, 248}},        {1, 0xFFFFFF, {248, 248, 248}},
         {1, 0x00FF00, {0, 248, 0}},     {2, 0x123456, {0x12, 0x34, 0x56}}, {3, 0x123456, {0x12, 0x34, 0x56}},
     };
     for (const Case& c : cases) {
@@ -123,8 +123,8 @@ TEST_F(ScreenShotTest, TheReducedCaptureAveragesBlocksBottomUp) {
     ASSERT_EQ(v.size(), 54u + 128 * 3 * 96);
     for (DWORD row : {0u, 50u, 95u}) {
         const BYTE* p = &v[54 + row * 128 * 3];
-        EXPECT_EQ(p[2], 22);                       // (0+10+20+30+40)/5 + (0+1+2+3+4)/5
-        EXPECT_EQ(p[1], 95 - row);                 // the bottom row of the file is the last block row
+        EXPECT_EQ(p[2], 22);        // (0+10+20+30+40)/5 + (0+1+2+3+4)/5
+        EXPECT_EQ(p[1], 95 - row);  // the bottom row of the file is the last block row
         EXPECT_EQ(p[127 * 3 + 2], 22);
     }
     // 638 wide: 127 columns, the last one 8 source columns wide.

@@ -76,8 +76,9 @@ TEST_F(SoftBltTest, RoutinesFollowTheOptionsOnlyIn16BitColour) {
         fresh.*c.m_pOption = 1;
         m_pApp->cVideo.m_nBitsPerPixel = c.m_nDepth;
         fresh.SelectRoutines();
-        const R aGot[6] = {fresh.m_pfnBlt,        fresh.m_pfnBltSrcKey, fresh.m_pfnBltMirror,
-                           fresh.m_pfnBltMirrorSrcKey, fresh.m_pfnBltFast, fresh.m_pfnBltFastSrcKey};
+        const R aGot[6] = {fresh.m_pfnBlt,       fresh.m_pfnBltSrcKey,
+                           fresh.m_pfnBltMirror, fresh.m_pfnBltMirrorSrcKey,
+                           fresh.m_pfnBltFast,   fresh.m_pfnBltFastSrcKey};
         for (int i = 0; i < 6; i++) EXPECT_TRUE(aGot[i] == c.m_aWant[i]) << c.m_nDepth << " routine " << i;
     }
     m_pApp->cVideo.m_nBitsPerPixel = 16;
@@ -115,10 +116,12 @@ TEST_F(SoftBltTest, ProcessorCopiesMatchTheDisplaysCopies) {
                 DDBLTFX fx = {sizeof(DDBLTFX), c.m_dwFx, 0};
                 ASSERT_EQ(blt.DirectDrawBlt(pA, &rDest, pSrc, &rSrc, c.m_dwFlags, &fx), DD_OK);
                 RECT rDest2 = rDest;
-                HRESULT hr = (c.m_dwFlags & DDBLT_KEYSRC) ? blt.SoftwareKeyedBlt(pB, &rDest2, pSrc, &rSrc, c.m_dwFlags, &fx)
-                                                          : blt.SoftwareBlt(pB, &rDest2, pSrc, &rSrc, c.m_dwFlags, &fx);
+                HRESULT hr = (c.m_dwFlags & DDBLT_KEYSRC)
+                                 ? blt.SoftwareKeyedBlt(pB, &rDest2, pSrc, &rSrc, c.m_dwFlags, &fx)
+                                 : blt.SoftwareBlt(pB, &rDest2, pSrc, &rSrc, c.m_dwFlags, &fx);
                 ASSERT_EQ(hr, DD_OK);
-                EXPECT_EQ(Read(pA), Read(pB)) << c.m_dwFlags << "/" << c.m_dwFx << " at " << nLeft << " width " << nWidth;
+                EXPECT_EQ(Read(pA), Read(pB))
+                    << c.m_dwFlags << "/" << c.m_dwFx << " at " << nLeft << " width " << nWidth;
             }
         }
     }
@@ -166,8 +169,8 @@ TEST_F(SoftBltTest, ProcessorCopiesMatchAPixelByPixelReference) {
             for (size_t i = 0; i < base.size(); i++) base[i] = i % 3 == 0 ? KEY : static_cast<WORD>(0x8000 + i);
             Write(pSrc, src);
             for (const Case& c : cases) {
-                SCOPED_TRACE(testing::Message() << "width " << nWidth << " every " << nEvery << " flags "
-                                                << c.m_dwFlags << " fx " << c.m_dwFx);
+                SCOPED_TRACE(testing::Message() << "width " << nWidth << " every " << nEvery << " flags " << c.m_dwFlags
+                                                << " fx " << c.m_dwFx);
                 Write(pDest, base);
                 RECT rSrc = {1, 1, 1 + nWidth, 1 + HEIGHT};
                 RECT rDest = {3, 1, 3 + nWidth, 1 + HEIGHT};
@@ -228,8 +231,8 @@ TEST_F(SoftBltTest, ProcessorCopiesNeverStretchNorReachOutside) {
 }
 
 TEST_F(SoftBltTest, ResultsAreMappedToTheFewTheCallersKnow) {
-    const HRESULT aPassed[] = {DD_OK, E_INVALIDARG, DDERR_INVALIDOBJECT, DDERR_SURFACEBUSY, DDERR_SURFACELOST,
-                               DDERR_WASSTILLDRAWING};
+    const HRESULT aPassed[] = {
+        DD_OK, E_INVALIDARG, DDERR_INVALIDOBJECT, DDERR_SURFACEBUSY, DDERR_SURFACELOST, DDERR_WASSTILLDRAWING};
     for (HRESULT hr : aPassed) EXPECT_EQ(CVidSoftBlt::MapResult(hr), hr);
     EXPECT_EQ(CVidSoftBlt::MapResult(E_OUTOFMEMORY), DDERR_EXCEPTION);
     EXPECT_EQ(CVidSoftBlt::MapResult(DDERR_INVALIDRECT), E_FAIL);

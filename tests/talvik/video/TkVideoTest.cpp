@@ -3,8 +3,8 @@
 // lost surfaces and the display rebuilds.
 #include <atomic>
 
-#include "base/TkAssert.h"
 #include "VideoTestSupport.h"
+#include "base/TkAssert.h"
 
 namespace {
 
@@ -16,11 +16,8 @@ TEST_F(VideoTest, RefreshRateIsTheBestAtOrBelowTheCap) {
         DWORD m_nNewCap;
     };
     const Case cases[] = {
-        {{60, 75, 85}, 75, 75, 75},
-        {{60, 75, 85}, 100, 85, 85},
-        {{85, 100}, 75, 0, 60},
-        {{0}, 60, 0, 60},
-        {{56, 59}, 60, 59, 60},
+        {{60, 75, 85}, 75, 75, 75}, {{60, 75, 85}, 100, 85, 85}, {{85, 100}, 75, 0, 60},
+        {{0}, 60, 0, 60},           {{56, 59}, 60, 59, 60},
     };
     MakeWindow();
     for (const Case& c : cases) {

@@ -9,16 +9,16 @@
 namespace {
 
 // The sample pictures' colours.
-const DWORD FRAME_BACK = Rgb(20, 20, 40);        // GPROGBAR
-const DWORD BAR_BACK = Rgb(60, 50, 40);          // GTRBPBG inside
-const DWORD BAR_BACK_EDGE = Rgb(120, 100, 80);   // GTRBPBG frame
-const DWORD BAR_FILL = Rgb(200, 40, 40);         // GTRBPBAR
-const DWORD BAR_CAP = Rgb(240, 220, 60);         // GTRBPCAP
-const DWORD SKULL = Rgb(150, 150, 150);          // GTRBPSK circle
-const DWORD SKULL_FULL = Rgb(235, 235, 225);     // GTRBPSK2 circle
-const DWORD CELL_BACK_EDGE = Rgb(100, 100, 140); // GTRSPBG frame
-const DWORD CELL_FILL = Rgb(40, 120, 200);       // GTRSPBAR
-const DWORD CELL_CAP = Rgb(250, 250, 100);       // GTRSPCAP
+const DWORD FRAME_BACK = Rgb(20, 20, 40);         // GPROGBAR
+const DWORD BAR_BACK = Rgb(60, 50, 40);           // GTRBPBG inside
+const DWORD BAR_BACK_EDGE = Rgb(120, 100, 80);    // GTRBPBG frame
+const DWORD BAR_FILL = Rgb(200, 40, 40);          // GTRBPBAR
+const DWORD BAR_CAP = Rgb(240, 220, 60);          // GTRBPCAP
+const DWORD SKULL = Rgb(150, 150, 150);           // GTRBPSK circle
+const DWORD SKULL_FULL = Rgb(235, 235, 225);      // GTRBPSK2 circle
+const DWORD CELL_BACK_EDGE = Rgb(100, 100, 140);  // GTRSPBG frame
+const DWORD CELL_FILL = Rgb(40, 120, 200);        // GTRSPBAR
+const DWORD CELL_CAP = Rgb(250, 250, 100);        // GTRSPCAP
 const DWORD ANIM_COLOURS[2] = {Rgb(220, 220, 200), Rgb(250, 200, 120)};
 const DWORD LOADING_PICTURES[5] = {Rgb(120, 30, 30), Rgb(30, 100, 40), Rgb(40, 60, 130), Rgb(130, 110, 30),
                                    Rgb(90, 40, 120)};
@@ -48,7 +48,7 @@ TEST_F(ProgressScreenTest, TheSingleBarFillsToItsEndAndTheSkullShowsWhenNearlyDo
     const Case aCases[] = {{0, 100, 154, SKULL},
                            {99, 100, 446, SKULL_FULL},  // 0.99 is full, three pixels short of the end
                            {100, 100, 449, SKULL_FULL},
-                           {50, 0, 154, SKULL_FULL},     // anything of nothing
+                           {50, 0, 154, SKULL_FULL},  // anything of nothing
                            {0, 1, 154, SKULL}};
     Start();
     for (const Case& c : aCases) {
@@ -121,8 +121,8 @@ TEST_F(ProgressScreenTest, ThePlayerGridShowsOneCellPerVisiblePlayer) {
         bool bShown;
         int nFillLength;
     };
-    const Cell aCells[] = {{0, 0, true, 96}, {0, 1, true, 20 + 38}, {2, 0, true, 20}, {1, 0, false, 0},
-                           {1, 1, false, 0}, {2, 1, false, 0}};
+    const Cell aCells[] = {{0, 0, true, 96}, {0, 1, true, 20 + 38}, {2, 0, true, 20},
+                           {1, 0, false, 0}, {1, 1, false, 0},      {2, 1, false, 0}};
     for (const Cell& c : aCells) {
         SCOPED_TRACE(testing::Message() << "column " << c.nColumn << " row " << c.nRow);
         const int X = 40 + 195 * c.nColumn;
@@ -174,12 +174,11 @@ TEST_F(ProgressScreenTest, TheTravelPictureFollowsTheAreaTableOrTheGamesNumber) 
         const char* szName;
         int nPicture;  // -1: any of the five
     };
-    const Case aCases[] = {{"AR0100", 0, "", 3},   // the table names GTRSK004
-                           {"AR0200", 2, "", 2},   // "*": the number decides
-                           {"", 1, "", 1},         // no area loaded yet
-                           {"AR0900", 4, "", 4},   // an area the table does not list
-                           {"", 5, "GTRSK001", 0},
-                           {"", 5, "NOSUCH", -1}};
+    const Case aCases[] = {{"AR0100", 0, "", 3},  // the table names GTRSK004
+                           {"AR0200", 2, "", 2},  // "*": the number decides
+                           {"", 1, "", 1},        // no area loaded yet
+                           {"AR0900", 4, "", 4},  // an area the table does not list
+                           {"", 5, "GTRSK001", 0}, {"", 5, "NOSUCH", -1}};
     StartGame();
     for (const Case& c : aCases) {
         SCOPED_TRACE(testing::Message() << c.szArea << " " << static_cast<int>(c.nNumber));
@@ -244,7 +243,7 @@ TEST_F(ProgressScreenTest, OnlyTheFirstTwoUpdatesAndAResetRepaintEverything) {
     Draw(3, 10);
     EXPECT_EQ(Display().m_nDrawCount, 2);
     EXPECT_EQ(Pixel(5, 5), Rgb(255, 0, 255));  // the frame was not drawn again
-    EXPECT_EQ(Pixel(93, 373), BAR_BACK_EDGE);   // the bar was
+    EXPECT_EQ(Pixel(93, 373), BAR_BACK_EDGE);  // the bar was
     Display().Reset();
     Draw(4, 10);
     EXPECT_EQ(Pixel(5, 5), FRAME_BACK);

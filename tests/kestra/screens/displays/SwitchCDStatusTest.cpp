@@ -5,8 +5,8 @@
 #include <cstdlib>
 
 #include "DisplayFixture.h"
-#include "screens/displays/SwitchCDStatus.h"
 #include "base/TkUtil.h"
+#include "screens/displays/SwitchCDStatus.h"
 #include "ui/VntCursor.h"
 
 namespace {
@@ -38,14 +38,26 @@ TEST_F(SwitchCDStatusTest, TheLinesNameTheDiscAndTheDrive) {
         const char* aszLines[4];
     };
     const Case aCases[] = {
-        {2, "E:", FALSE, TRUE,
+        {2,
+         "E:",
+         FALSE,
+         TRUE,
          {"The game needs another disc.", "A disc was found in drive E:", "Please insert disc 2", "into drive E:"}},
-        {2, "E:", TRUE, TRUE,
+        {2,
+         "E:",
+         TRUE,
+         TRUE,
          {"The game needs another disc.", "A disc was found in drive E:", "Please insert the game disc",
           "into drive E:"}},
-        {1, "E:", FALSE, FALSE,
+        {1,
+         "E:",
+         FALSE,
+         FALSE,
          {"The game needs another disc.", "There is no disc in drive E:", "Please insert disc 1", "into drive E:"}},
-        {3, "", FALSE, TRUE,
+        {3,
+         "",
+         FALSE,
+         TRUE,
          {"The game needs another disc.", "A disc was found in drive ", "Please insert disc 3", "into drive "}}};
     for (const Case& c : aCases) {
         CString asLines[4];

@@ -3,22 +3,20 @@
 #include <memory>
 #include <string>
 
-#include "script/AIScriptFile.h"
 #include "ScriptTestSupport.h"
+#include "script/AIScriptFile.h"
 
 namespace {
 
 class DecompilerTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         UseProjectIdLists();
         m_pFile.reset(new CAIScriptFile());
     }
     std::string Text() const { return static_cast<LPCSTR>(m_pFile->m_sDecompiled); }
     std::string Errors() const { return static_cast<LPCSTR>(m_pFile->GetErrors()); }
-    std::string Object(const CAIObjectType& c)
-    {
+    std::string Object(const CAIObjectType& c) {
         m_pFile->m_sDecompiled.Empty();
         m_pFile->DecompileObject(c);
         return Text();
@@ -27,8 +25,7 @@ protected:
     std::unique_ptr<CAIScriptFile> m_pFile;
 };
 
-CAIObjectType WithFunctions(std::initializer_list<BYTE> aSlots)
-{
+CAIObjectType WithFunctions(std::initializer_list<BYTE> aSlots) {
     CAIObjectType c;
     int i = 0;
     for (BYTE n : aSlots) {
@@ -37,8 +34,7 @@ CAIObjectType WithFunctions(std::initializer_list<BYTE> aSlots)
     return c;
 }
 
-TEST_F(DecompilerTest, BlocksAndResponses)
-{
+TEST_F(DecompilerTest, BlocksAndResponses) {
     CAIScript cEmpty;
     m_pFile->DecompileScript(cEmpty);
     EXPECT_EQ(Text(), "");
@@ -53,8 +49,7 @@ TEST_F(DecompilerTest, BlocksAndResponses)
     EXPECT_EQ(Text(), "\tRESPONSE #-1\n") << "an unset weight";
 }
 
-TEST_F(DecompilerTest, TriggerLines)
-{
+TEST_F(DecompilerTest, TriggerLines) {
     CAITrigger cNever(0x4030, 0);
     cNever.m_dwFlags = 1;
     m_pFile->DecompileTrigger(cNever);
@@ -65,15 +60,15 @@ TEST_F(DecompilerTest, TriggerLines)
     m_pFile->DecompileTrigger(cAllegiance);
     CAITrigger cUnknownId(0x3FFF, 0);
     m_pFile->DecompileTrigger(cUnknownId);
-    EXPECT_EQ(Text(), "\t!Never()\n"
-                      "\tVariableEquals(\"DoorOpen\",\"GLOBAL\",4)\n"
-                      "\tAllegianceIs(Myself,HOSTILE)\n"
-                      "\t()\n");
+    EXPECT_EQ(Text(),
+              "\t!Never()\n"
+              "\tVariableEquals(\"DoorOpen\",\"GLOBAL\",4)\n"
+              "\tAllegianceIs(Myself,HOSTILE)\n"
+              "\t()\n");
     EXPECT_EQ(Errors(), "") << "an id without a declaration has no parameters";
 }
 
-TEST_F(DecompilerTest, TriggersOfUnwrittenKindsGetEmptyBrackets)
-{
+TEST_F(DecompilerTest, TriggersOfUnwrittenKindsGetEmptyBrackets) {
     CAITrigger cCarries(0x4042, 0);
     cCarries.m_sParam1 = "Gem";
     m_pFile->DecompileTrigger(cCarries);
@@ -81,8 +76,7 @@ TEST_F(DecompilerTest, TriggersOfUnwrittenKindsGetEmptyBrackets)
     EXPECT_EQ(Errors(), "Parser Error: Unknown statement Line Number:0\n");
 }
 
-TEST_F(DecompilerTest, ActionLines)
-{
+TEST_F(DecompilerTest, ActionLines) {
     CAIAction cPass(70, CAIObjectType(), 2, 30, 0);
     m_pFile->DecompileAction(cPass);
     CAIAction cUses(77, CAIObjectType(), 1, 2, 3);
@@ -92,15 +86,15 @@ TEST_F(DecompilerTest, ActionLines)
     m_pFile->DecompileAction(cStep);
     CAIAction cCommand(67, CAIObjectType(), 0, 0, 0);
     m_pFile->DecompileAction(cCommand);
-    EXPECT_EQ(Text(), "\t\tPassTime(2,30)\n"
-                      "\t\tCreateItemUses(\"Wand\",1,2,3)\n"
-                      "\t\tStepToFacing([5.-6],NORTH)\n"
-                      "\t\tCommand()\n");
+    EXPECT_EQ(Text(),
+              "\t\tPassTime(2,30)\n"
+              "\t\tCreateItemUses(\"Wand\",1,2,3)\n"
+              "\t\tStepToFacing([5.-6],NORTH)\n"
+              "\t\tCommand()\n");
     EXPECT_EQ(Errors(), "") << "an action of an unwritten kind is no error";
 }
 
-TEST_F(DecompilerTest, ObjectForms)
-{
+TEST_F(DecompilerTest, ObjectForms) {
     EXPECT_EQ(Object(WithFunctions({27, 10})), "LastAssailant(Hero)");
     CAIObjectType cNamed = WithFunctions({10});
     cNamed.m_sName = "Guard";
@@ -111,13 +105,13 @@ TEST_F(DecompilerTest, ObjectForms)
     CAIObjectType cTyped = WithFunctions({12});
     cTyped.m_nEA = 200;
     cTyped.m_nClass = 3;
-    EXPECT_EQ(Object(cTyped), "ClosestFoe([HOSTILE_LIMIT.ANY_KIND.ANY_RACE.SHRINE.NO_SPECIFIC.ANY_GENDER.ANY_ALIGNMENT.])");
+    EXPECT_EQ(Object(cTyped),
+              "ClosestFoe([HOSTILE_LIMIT.ANY_KIND.ANY_RACE.SHRINE.NO_SPECIFIC.ANY_GENDER.ANY_ALIGNMENT.])");
     CAIObjectType cUnknown = WithFunctions({99});
     EXPECT_EQ(Object(cUnknown), "");
 }
 
-TEST_F(DecompilerTest, ALoneIdentifierIsWrittenBare)
-{
+TEST_F(DecompilerTest, ALoneIdentifierIsWrittenBare) {
     // Written with brackets, the nearest-enemy selector would compile back
     // as the nearest enemy of Myself: another specifier.
     EXPECT_EQ(Object(WithFunctions({12})), "ClosestFoe");
@@ -128,17 +122,14 @@ TEST_F(DecompilerTest, ALoneIdentifierIsWrittenBare)
     EXPECT_EQ(c.m_identifiers[1], 0);
 }
 
-TEST_F(DecompilerTest, AnObjectWithoutFunctionsIsNeverWrittenAsNothing)
-{
+TEST_F(DecompilerTest, AnObjectWithoutFunctionsIsNeverWrittenAsNothing) {
     // Nothing between the brackets would compile back as Myself.
-    EXPECT_EQ(Object(CAIObjectType()),
-              "[ANYBODY.ANY_KIND.ANY_RACE.ANY_CLASS.NO_SPECIFIC.ANY_GENDER.ANY_ALIGNMENT.]");
+    EXPECT_EQ(Object(CAIObjectType()), "[ANYBODY.ANY_KIND.ANY_RACE.ANY_CLASS.NO_SPECIFIC.ANY_GENDER.ANY_ALIGNMENT.]");
     EXPECT_EQ(Object(CAIObjectType(30)),
               "[FRIENDLY_LIMIT.ANY_KIND.ANY_RACE.ANY_CLASS.NO_SPECIFIC.ANY_GENDER.ANY_ALIGNMENT.]");
 }
 
-TEST_F(DecompilerTest, ValuesWithoutNamesAreDecimal)
-{
+TEST_F(DecompilerTest, ValuesWithoutNamesAreDecimal) {
     m_pFile->DecompileValue(255, "EA");
     m_pFile->DecompileValue(77, "EA");
     m_pFile->DecompileValue(255, "");
@@ -155,8 +146,7 @@ struct CRoundTripCase {
 
 class RoundTripTest : public DecompilerTest, public ::testing::WithParamInterface<CRoundTripCase> {};
 
-std::string CompiledText(const CAIScript& cScript)
-{
+std::string CompiledText(const CAIScript& cScript) {
     CString s;
     cScript.WriteToString(s);
     return static_cast<LPCSTR>(s);
@@ -165,8 +155,7 @@ std::string CompiledText(const CAIScript& cScript)
 // Source compiles, is written as compiled text, read back, decompiled, and
 // compiled again: the compiled text is the same, and so is the source that
 // the second script decompiles to.
-TEST_P(RoundTripTest, CompilesToTheSameText)
-{
+TEST_P(RoundTripTest, CompilesToTheSameText) {
     const CRoundTripCase& c = GetParam();
     std::string sStatement = c.szStatement;
     bool bAction = sStatement[0] == '\t';
@@ -203,8 +192,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CRoundTripCase{"lone n-th nearest", "Present(RankThree)"},
                       CRoundTripCase{"five functions", "Present(Hero(Hero(Hero(Hero(FoeRankTwo)))))"},
                       CRoundTripCase{"function of a type list", "Present(LastSighted([HOSTILE]))"},
-                      CRoundTripCase{"none (5)", "!Never()"},
-                      CRoundTripCase{"integer (6)", "HourIs(12)"},
+                      CRoundTripCase{"none (5)", "!Never()"}, CRoundTripCase{"integer (6)", "HourIs(12)"},
                       CRoundTripCase{"marker", "AnyOf(1)"},
                       CRoundTripCase{"object and named value (9)", "AlignmentIs(LastAssailant,STRICT_BENIGN)"},
                       CRoundTripCase{"object and number (9)", "!HealthBelow(\"Guard\",-10)"},
@@ -215,8 +203,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(CRoundTripCase{"point (1)", "\tWalkTo([100.-200])"},
                       CRoundTripCase{"point and value (2)", "\tStepToFacing([5.6],NORTH)"},
                       CRoundTripCase{"object, integer, object (3)", "\tHandOver(Myself,3,PartySlotOne)"},
-                      CRoundTripCase{"object (4)", "\tStrike(ClosestFoe)"},
-                      CRoundTripCase{"none (5)", "\tCarryOn()"},
+                      CRoundTripCase{"object (4)", "\tStrike(ClosestFoe)"}, CRoundTripCase{"none (5)", "\tCarryOn()"},
                       CRoundTripCase{"integer (6)", "\tHoldPosition(15)"},
                       CRoundTripCase{"object and point (7)", "\tPlaceAt(\"Chest\",[10.20])"},
                       CRoundTripCase{"two objects (8)", "\tEscort(Myself,Hero)"},

@@ -1,21 +1,19 @@
-#include <random>
 #include <gtest/gtest.h>
+#include <random>
 
 #include <fstream>
 #include <memory>
 #include <string>
 
-
-#include "script/AIScriptFile.h"
 #include "ScriptTestSupport.h"
+#include "script/AIScriptFile.h"
 
 namespace {
 
 // A compiler over the project's identifier lists.
 class CompilerTest : public ::testing::Test {
 protected:
-    static CAIScriptFile* MakeCompiler()
-    {
+    static CAIScriptFile* MakeCompiler() {
         UseProjectIdLists();
         return new CAIScriptFile();
     }
@@ -23,8 +21,7 @@ protected:
 
     std::string Errors() const { return static_cast<LPCSTR>(m_pCompiler->GetErrors()); }
     // The one trigger that a line of trigger text compiles to.
-    const CAITrigger* Trigger(const char* szLine)
-    {
+    const CAITrigger* Trigger(const char* szLine) {
         m_pCompiler->ParseConditionString(szLine);
         return m_pCompiler->m_pCondition->IsEmpty() ? nullptr : m_pCompiler->m_pCondition->GetHead();
     }
@@ -43,8 +40,7 @@ struct CMachineCase {
 
 class StatementMachineTest : public CompilerTest, public ::testing::WithParamInterface<CMachineCase> {};
 
-TEST_P(StatementMachineTest, ReportsAndBuilds)
-{
+TEST_P(StatementMachineTest, ReportsAndBuilds) {
     const CMachineCase& c = GetParam();
     BOOL bClean = m_pCompiler->ParseScriptString(c.szSource);
     EXPECT_EQ(Errors(), c.szErrors) << c.szWhat;
@@ -56,8 +52,9 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, StatementMachineTest,
     ::testing::Values(
         CMachineCase{"a lower-case if is no keyword", "if\n", "Statement out side of IF END. Line Number:1\n", 0},
-        CMachineCase{"comments and blank lines", "// heading\n\nIF // open\n  Always() // yes\nTHEN\n"
-                                                 "  RESPONSE #80\n    CarryOn()\nEND\n",
+        CMachineCase{"comments and blank lines",
+                     "// heading\n\nIF // open\n  Always() // yes\nTHEN\n"
+                     "  RESPONSE #80\n    CarryOn()\nEND\n",
                      "", 1},
         CMachineCase{"a block left open adds nothing", "IF\nAlways()\nTHEN\nRESPONSE #1\nCarryOn()\n", "", 0},
         CMachineCase{"THEN out of place breaks the machine", "THEN\nIF\nAlways()\nEND\n\nRESPONSE\n",
@@ -81,11 +78,11 @@ INSTANTIATE_TEST_SUITE_P(
                      "Action:NoSuch Not found.  Check for proper brackets. Line Number:6\n",
                      1}));
 
-TEST_F(CompilerTest, AWholeBlockWithTwoResponses)
-{
-    ASSERT_TRUE(m_pCompiler->ParseScriptString("IF\n  Always()\n  !Never()\nTHEN\n  RESPONSE #60\n"
-                                               "    HoldPosition(3)\n    CarryOn()\n  RESPONSE #40\n"
-                                               "    Interrupt()\nEND\n"))
+TEST_F(CompilerTest, AWholeBlockWithTwoResponses) {
+    ASSERT_TRUE(
+        m_pCompiler->ParseScriptString("IF\n  Always()\n  !Never()\nTHEN\n  RESPONSE #60\n"
+                                       "    HoldPosition(3)\n    CarryOn()\n  RESPONSE #40\n"
+                                       "    Interrupt()\nEND\n"))
         << Errors();
     CAIScript* pScript = m_pCompiler->m_pScript;
     ASSERT_EQ(pScript->m_blocks.GetCount(), 1);
@@ -105,8 +102,7 @@ struct CWeightCase {
 
 class ResponseWeightTest : public CompilerTest, public ::testing::WithParamInterface<CWeightCase> {};
 
-TEST_P(ResponseWeightTest, ReadsADecimalWeight)
-{
+TEST_P(ResponseWeightTest, ReadsADecimalWeight) {
     std::string sSource = std::string("IF\nTHEN\n") + GetParam().szLine + "\nEND\n";
     ASSERT_TRUE(m_pCompiler->ParseScriptString(sSource.c_str())) << Errors();
     EXPECT_EQ(m_pCompiler->m_pScript->m_blocks.GetHead()->m_responseSet.GetHead()->m_nWeight, GetParam().nWeight);
@@ -116,8 +112,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ResponseWeightTest,
                          ::testing::Values(CWeightCase{"RESPONSE", 0}, CWeightCase{"RESPONSE #-5", -5},
                                            CWeightCase{"RESPONSE #70000", 4464}, CWeightCase{"RESPONSE#12abc", 12}));
 
-TEST_F(CompilerTest, ActionTextKeepsOnlyTheLastResponse)
-{
+TEST_F(CompilerTest, ActionTextKeepsOnlyTheLastResponse) {
     ASSERT_TRUE(m_pCompiler->ParseResponseString("HoldPosition(1)\nRESPONSE #7\nHoldPosition(2)\n")) << Errors();
     ASSERT_NE(m_pCompiler->m_pResponse, nullptr);
     EXPECT_EQ(m_pCompiler->m_pResponse->m_nWeight, 7);
@@ -129,22 +124,19 @@ TEST_F(CompilerTest, ActionTextKeepsOnlyTheLastResponse)
     EXPECT_EQ(m_pCompiler->m_pResponse->m_actions.GetCount(), 2);
 }
 
-TEST_F(CompilerTest, EndInActionTextClosesTheMachine)
-{
+TEST_F(CompilerTest, EndInActionTextClosesTheMachine) {
     EXPECT_FALSE(m_pCompiler->ParseResponseString("CarryOn()\nEND\nCarryOn()\n"));
     EXPECT_EQ(Errors(), "Statement out side of IF END. Line Number:3\n");
     EXPECT_TRUE(m_pCompiler->m_pScript->m_blocks.IsEmpty());
 }
 
-TEST_F(CompilerTest, TriggerTextJoinsEveryLineIntoOneCondition)
-{
+TEST_F(CompilerTest, TriggerTextJoinsEveryLineIntoOneCondition) {
     ASSERT_TRUE(m_pCompiler->ParseConditionString("Always()\r\n!HourIs(3)\r\nAnyOf(2)")) << Errors();
     ASSERT_EQ(m_pCompiler->m_pCondition->GetCount(), 3);
     EXPECT_EQ(m_pCompiler->m_pCondition->GetTail()->m_nId, CAITrigger::OR_MARKER);
 }
 
-TEST_F(CompilerTest, FilesCompileEveryLineAndCountFromOne)
-{
+TEST_F(CompilerTest, FilesCompileEveryLineAndCountFromOne) {
     std::string sPath = ::testing::TempDir() + "qv-source-" + std::to_string(std::random_device{}()) + ".src";
     {
         std::ofstream cOut(sPath, std::ios::binary);
@@ -183,14 +175,12 @@ TEST_F(CompilerTest, FilesCompileEveryLineAndCountFromOne)
 
 // ---- Trigger statements ----
 
-TEST_F(CompilerTest, NegationSetsTheFlag)
-{
+TEST_F(CompilerTest, NegationSetsTheFlag) {
     EXPECT_EQ(Trigger("!Sees(Myself)")->m_dwFlags, 1u);
     EXPECT_EQ(Trigger("Sees(Myself)")->m_dwFlags, 0u);
 }
 
-TEST_F(CompilerTest, RejectedTriggersAppendNothing)
-{
+TEST_F(CompilerTest, RejectedTriggersAppendNothing) {
     struct {
         const char* szLine;
         const char* szErrors;
@@ -200,13 +190,15 @@ TEST_F(CompilerTest, RejectedTriggersAppendNothing)
         {"(x)", "Invlaid trigger: No Opening bracket '(' Line Number:1\n"},
         {"!", "Invlaid trigger: No Opening bracket '(' Line Number:1\n"},
         {"HourIs()", "Missing First Parameter Line Number:1\n"},
-        {"ChanceIs(3)", "Warning: Too few parameters:ChanceIs(3) Line Number:1\n"
-                        "Missing First Parameter Line Number:1\n"},
+        {"ChanceIs(3)",
+         "Warning: Too few parameters:ChanceIs(3) Line Number:1\n"
+         "Missing First Parameter Line Number:1\n"},
         // The first argument is cut at a comma that is not there, so it
         // keeps the closing bracket and names no object function.
-        {"AllegianceIs(Myself)", "Warning: Too few parameters:AllegianceIs(Myself) Line Number:1\n"
-                                 "Special Case:Myself) Not found.  Check for proper brackets. Line Number:1\n"
-                                 "Missing Second Parameter Line Number:1\n"},
+        {"AllegianceIs(Myself)",
+         "Warning: Too few parameters:AllegianceIs(Myself) Line Number:1\n"
+         "Special Case:Myself) Not found.  Check for proper brackets. Line Number:1\n"
+         "Missing Second Parameter Line Number:1\n"},
     };
     for (const auto& c : aCases) {
         EXPECT_EQ(Trigger(c.szLine), nullptr) << c.szLine;
@@ -214,8 +206,7 @@ TEST_F(CompilerTest, RejectedTriggersAppendNothing)
     }
 }
 
-TEST_F(CompilerTest, ExtraArgumentsWarnButCompile)
-{
+TEST_F(CompilerTest, ExtraArgumentsWarnButCompile) {
     const CAITrigger* p = Trigger("Always(1,2)");
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->m_nId, 0x4023);
@@ -223,8 +214,7 @@ TEST_F(CompilerTest, ExtraArgumentsWarnButCompile)
     EXPECT_EQ(Errors(), "Warning: Too many parameters:Always(1,2) Line Number:1\n");
 }
 
-TEST_F(CompilerTest, TriggerArgumentsFillTheirFields)
-{
+TEST_F(CompilerTest, TriggerArgumentsFillTheirFields) {
     const CAITrigger* p = Trigger("VariableEquals(\"a\",\"b\",1)");
     ASSERT_NE(p, nullptr);
     EXPECT_STREQ(p->m_sParam1, "ba");
@@ -276,8 +266,7 @@ TEST_F(CompilerTest, TriggerArgumentsFillTheirFields)
     EXPECT_EQ(Errors(), "");
 }
 
-TEST_F(CompilerTest, StringArgumentQuirks)
-{
+TEST_F(CompilerTest, StringArgumentQuirks) {
     // Blanks go with the line filter; an unquoted string loses its first
     // character; as the only argument it keeps the closing bracket.
     const CAITrigger* p = Trigger("PartyCarries(\"Red Gem\")");
@@ -300,11 +289,11 @@ TEST_F(CompilerTest, StringArgumentQuirks)
 
 class DeclarationListTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         m_cFolder.Write("TRIGGER", "0x4100 AtPoint(P:Where*)\n0x4101 Lower(o:Who*)\n");
-        m_cFolder.Write("ACTION", "5 Odd(S:a*,S:b*,P:c*)\n6 Carry(O:Actor*,A:Action*)\n7 Wait(I:T*)\n"
-                                  "8 Show(S:a*,S:b*,S:c*,S:d*,I:e*)\n9 Mark(S:Name*,S:Scope*,I:Value*)\n");
+        m_cFolder.Write("ACTION",
+                        "5 Odd(S:a*,S:b*,P:c*)\n6 Carry(O:Actor*,A:Action*)\n7 Wait(I:T*)\n"
+                        "8 Show(S:a*,S:b*,S:c*,S:d*,I:e*)\n9 Mark(S:Name*,S:Scope*,I:Value*)\n");
         m_cFolder.Write("OBJECT", "0 None\n1 Myself\n8 Fn\n");
         m_pCompiler.reset(new CAIScriptFile());
     }
@@ -314,20 +303,19 @@ protected:
     std::unique_ptr<CAIScriptFile> m_pCompiler;
 };
 
-TEST_F(DeclarationListTest, ATriggerOfAnUnreadKindIsAppendedEmpty)
-{
+TEST_F(DeclarationListTest, ATriggerOfAnUnreadKindIsAppendedEmpty) {
     m_pCompiler->ParseConditionString("!AtPoint([1.2])\nLower(Myself)");
     ASSERT_EQ(m_pCompiler->m_pCondition->GetCount(), 2);
     const CAITrigger* p = m_pCompiler->m_pCondition->GetHead();
     EXPECT_EQ(p->m_nId, 0x4100);
     EXPECT_EQ(p->m_dwFlags, 1u);
     EXPECT_EQ(p->m_object.m_identifiers[0], 0);
-    EXPECT_EQ(Errors(), "Parser Error: Unknown statement Line Number:1\n"
-                        "Parser Error: Unknown statement Line Number:2\n");
+    EXPECT_EQ(Errors(),
+              "Parser Error: Unknown statement Line Number:1\n"
+              "Parser Error: Unknown statement Line Number:2\n");
 }
 
-TEST_F(DeclarationListTest, UnhandledAndNestedActions)
-{
+TEST_F(DeclarationListTest, UnhandledAndNestedActions) {
     CAIAction c = m_pCompiler->ParseAction("Odd(\"a\",\"b\",[1.2])");
     EXPECT_EQ(c.m_nId, 5);
     EXPECT_TRUE(c.m_sParam1.IsEmpty());
@@ -351,8 +339,7 @@ TEST_F(DeclarationListTest, UnhandledAndNestedActions)
     EXPECT_EQ(Errors(), "Too few Parameters Line Number:0\n");
 }
 
-TEST_F(DeclarationListTest, DeepNestingIsCutOff)
-{
+TEST_F(DeclarationListTest, DeepNestingIsCutOff) {
     std::string sLine = "Wait(1)";
     for (int i = 0; i < 100; ++i) {
         sLine = "Carry(Myself," + sLine + ")";
@@ -362,8 +349,7 @@ TEST_F(DeclarationListTest, DeepNestingIsCutOff)
     EXPECT_NE(Errors().find("Too many nested actions."), std::string::npos);
 }
 
-TEST_F(DeclarationListTest, JoinedStringsAndTheirMessages)
-{
+TEST_F(DeclarationListTest, JoinedStringsAndTheirMessages) {
     CAIAction c = m_pCompiler->ParseAction("Mark(\"AB\",\"CD\",1)");
     EXPECT_STREQ(c.m_sParam1, "CDAB");
     c = m_pCompiler->ParseAction("Show(,\"b\",\"c\",\"d\",1)");
@@ -379,8 +365,7 @@ TEST_F(DeclarationListTest, JoinedStringsAndTheirMessages)
 
 // ---- Action statements ----
 
-TEST_F(CompilerTest, ActionLookupFailures)
-{
+TEST_F(CompilerTest, ActionLookupFailures) {
     CAIAction c = m_pCompiler->ParseAction("Strike");
     EXPECT_EQ(c.m_nId, 3);
     EXPECT_EQ(Errors(), "Invalid action: Nothing after opening bracket '(' Line Number:0\n");
@@ -402,8 +387,7 @@ TEST_F(CompilerTest, ActionLookupFailures)
     EXPECT_EQ(Errors(), "Warning: Too few parameters:PassTime(1) Line Number:0\nToo few Parameters Line Number:0\n");
 }
 
-TEST_F(CompilerTest, ActionArgumentsFillTheirFields)
-{
+TEST_F(CompilerTest, ActionArgumentsFillTheirFields) {
     CAIAction c = m_pCompiler->ParseAction("HandOver(Myself,3,\"Guard\")");
     EXPECT_EQ(c.m_target.m_identifiers[0], 1);
     EXPECT_EQ(c.m_nParam1, 3);
@@ -457,8 +441,7 @@ TEST_F(CompilerTest, ActionArgumentsFillTheirFields)
 
 // ---- Object references ----
 
-TEST_F(CompilerTest, ObjectReferences)
-{
+TEST_F(CompilerTest, ObjectReferences) {
     CAIObjectType c = m_pCompiler->ParseObject("Myself");
     EXPECT_EQ(c.m_identifiers[0], 1);
     EXPECT_EQ(m_pCompiler->ParseObject("").m_identifiers[0], 1);
@@ -493,8 +476,7 @@ TEST_F(CompilerTest, ObjectReferences)
     EXPECT_EQ(Errors(), "");
 }
 
-TEST_F(CompilerTest, ObjectRegions)
-{
+TEST_F(CompilerTest, ObjectRegions) {
     CAIObjectType c = m_pCompiler->ParseObject("[HOSTILE][100.30]");
     EXPECT_EQ(c.m_nRegionKind, CAIObjectType::REGION_CIRCLE);
     EXPECT_EQ(c.m_ptCenter.x, 100);
@@ -516,8 +498,7 @@ TEST_F(CompilerTest, ObjectRegions)
     EXPECT_NE(std::string(sText).find("[100.301.50.-1]"), std::string::npos) << sText;
 }
 
-TEST_F(CompilerTest, TooManyFunctions)
-{
+TEST_F(CompilerTest, TooManyFunctions) {
     CAIObjectType c = m_pCompiler->ParseObject("Hero(Hero(Hero(Hero(Hero(Hero([HOSTILE]))))))");
     EXPECT_EQ(c.m_identifiers[4], 27);
     EXPECT_EQ(c.m_nEA, 255);
@@ -555,8 +536,7 @@ struct CKindCase {
 
 class SignatureKindTest : public ::testing::TestWithParam<CKindCase> {};
 
-TEST_P(SignatureKindTest, Classifies)
-{
+TEST_P(SignatureKindTest, Classifies) {
     LONG nCount = 99;
     EXPECT_EQ(CAIScriptFile::GetSignatureKind(GetParam().szDeclaration, nCount), GetParam().nKind)
         << GetParam().szDeclaration;
@@ -565,29 +545,28 @@ TEST_P(SignatureKindTest, Classifies)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SignatureKindTest,
-    ::testing::Values(
-        CKindCase{"X(P:a)", 1, 1}, CKindCase{"X(P:a,I:b*L)", 2, 2}, CKindCase{"X(P:a,I:b,S:c)", 2, 2},
-        CKindCase{"X(O:a,I:b,O:c)", 3, 3}, CKindCase{"X(O:a)", 4, 1}, CKindCase{"X()", 5, 0}, CKindCase{"X", 5, 0},
-        CKindCase{"X(I:a)", 6, 1}, CKindCase{"X(O:a,P:b)", 7, 2}, CKindCase{"X(O:a,O:b,I:c)", 8, 2},
-        CKindCase{"X(O:a,I:b)", 9, 2}, CKindCase{"X(O:a,A:b)", 10, -1}, CKindCase{"X(S:a)", 11, 1},
-        CKindCase{"X(S:a,I:b)", 12, 2}, CKindCase{"X(S:a,S:b,I:c)", 13, 3}, CKindCase{"X(I:a,I:b)", 14, 2},
-        CKindCase{"X(S:a,O:b)", 15, 2}, CKindCase{"X(S:a,P:b)", 16, 2}, CKindCase{"X(S:a,P:b,I:c)", 17, 3},
-        CKindCase{"X(S:a,S:b)", 18, 2}, CKindCase{"X(O:a,I:b,I:c)", 19, 3}, CKindCase{"X(S:a,I:b,I:c)", 20, 3},
-        CKindCase{"X(S:a,I:b,I:c,I:d)", 21, 4}, CKindCase{"X(S:a,O:b,I:c)", 22, 3},
-        CKindCase{"X(S:a,O:b,I:c,I:d)", 23, 4}, CKindCase{"X(S:a,O:b,I:c,I:d,I:e)", 24, 5},
-        CKindCase{"X(S:a,S:b,P:c,I:d)", 25, 4}, CKindCase{"X(S:a,S:b,P:c)", 26, 3},
-        CKindCase{"X(S:a,O:b,P:c)", 27, 3}, CKindCase{"X(I:a,S:b,I:c)", 28, 3},
-        CKindCase{"X(O:a,I:b,I:c,I:d)", 29, 4}, CKindCase{"X(S:a,S:b,S:c,S:d,I:e)", 30, 5},
-        CKindCase{"X(S:a,S:b,I:c,S:d,I:e)", 30, 5}, CKindCase{"X(S:a,S:b,S:c,S:d)", 31, 4},
-        CKindCase{"X(S:a,S:b,I:c,S:d)", 31, 4}, CKindCase{"X(S:a,S:b,S:c)", 32, 3},
-        CKindCase{"X(S:a,S:b,I:c,I:d)", 33, 4}, CKindCase{"X(S:a,S:b,S:c,S:d,I:e,I:f)", 34, 6},
-        CKindCase{"X(S:a,S:b,I:c,S:d,I:e,I:f)", 34, 6}, CKindCase{"X(p:a)", -1, 0},
-        CKindCase{"X(S:a,S:b,I:c,P:d)", -1, 0}, CKindCase{"X(I:a,S:b)", -1, 0}, CKindCase{"X(P:a,O:b)", -1, 0},
-        CKindCase{"X(:a)", -1, 0}, CKindCase{"X(A:a)", -1, 0}, CKindCase{"X(S:a,S:b,S:c,S:d,I:e,S:f)", -1, 0},
-        CKindCase{"X(S:a,I:b,S:c)", -1, 0}));
+    ::testing::Values(CKindCase{"X(P:a)", 1, 1}, CKindCase{"X(P:a,I:b*L)", 2, 2}, CKindCase{"X(P:a,I:b,S:c)", 2, 2},
+                      CKindCase{"X(O:a,I:b,O:c)", 3, 3}, CKindCase{"X(O:a)", 4, 1}, CKindCase{"X()", 5, 0},
+                      CKindCase{"X", 5, 0}, CKindCase{"X(I:a)", 6, 1}, CKindCase{"X(O:a,P:b)", 7, 2},
+                      CKindCase{"X(O:a,O:b,I:c)", 8, 2}, CKindCase{"X(O:a,I:b)", 9, 2}, CKindCase{"X(O:a,A:b)", 10, -1},
+                      CKindCase{"X(S:a)", 11, 1}, CKindCase{"X(S:a,I:b)", 12, 2}, CKindCase{"X(S:a,S:b,I:c)", 13, 3},
+                      CKindCase{"X(I:a,I:b)", 14, 2}, CKindCase{"X(S:a,O:b)", 15, 2}, CKindCase{"X(S:a,P:b)", 16, 2},
+                      CKindCase{"X(S:a,P:b,I:c)", 17, 3}, CKindCase{"X(S:a,S:b)", 18, 2},
+                      CKindCase{"X(O:a,I:b,I:c)", 19, 3}, CKindCase{"X(S:a,I:b,I:c)", 20, 3},
+                      CKindCase{"X(S:a,I:b,I:c,I:d)", 21, 4}, CKindCase{"X(S:a,O:b,I:c)", 22, 3},
+                      CKindCase{"X(S:a,O:b,I:c,I:d)", 23, 4}, CKindCase{"X(S:a,O:b,I:c,I:d,I:e)", 24, 5},
+                      CKindCase{"X(S:a,S:b,P:c,I:d)", 25, 4}, CKindCase{"X(S:a,S:b,P:c)", 26, 3},
+                      CKindCase{"X(S:a,O:b,P:c)", 27, 3}, CKindCase{"X(I:a,S:b,I:c)", 28, 3},
+                      CKindCase{"X(O:a,I:b,I:c,I:d)", 29, 4}, CKindCase{"X(S:a,S:b,S:c,S:d,I:e)", 30, 5},
+                      CKindCase{"X(S:a,S:b,I:c,S:d,I:e)", 30, 5}, CKindCase{"X(S:a,S:b,S:c,S:d)", 31, 4},
+                      CKindCase{"X(S:a,S:b,I:c,S:d)", 31, 4}, CKindCase{"X(S:a,S:b,S:c)", 32, 3},
+                      CKindCase{"X(S:a,S:b,I:c,I:d)", 33, 4}, CKindCase{"X(S:a,S:b,S:c,S:d,I:e,I:f)", 34, 6},
+                      CKindCase{"X(S:a,S:b,I:c,S:d,I:e,I:f)", 34, 6}, CKindCase{"X(p:a)", -1, 0},
+                      CKindCase{"X(S:a,S:b,I:c,P:d)", -1, 0}, CKindCase{"X(I:a,S:b)", -1, 0},
+                      CKindCase{"X(P:a,O:b)", -1, 0}, CKindCase{"X(:a)", -1, 0}, CKindCase{"X(A:a)", -1, 0},
+                      CKindCase{"X(S:a,S:b,S:c,S:d,I:e,S:f)", -1, 0}, CKindCase{"X(S:a,I:b,S:c)", -1, 0}));
 
-TEST(AIScriptFileDeclarations, Parameters)
-{
+TEST(AIScriptFileDeclarations, Parameters) {
     const char* szDeclaration = "Name( S:Label*LIST , I:Value ,O:Who*)";
     EXPECT_STREQ(CAIScriptFile::GetParameter(szDeclaration, 1), "S:Label*LIST");
     EXPECT_STREQ(CAIScriptFile::GetParameter(szDeclaration, 2), "I:Value");
@@ -600,8 +579,7 @@ TEST(AIScriptFileDeclarations, Parameters)
     EXPECT_STREQ(CAIScriptFile::TextAfter("abc", 'x'), "");
 }
 
-TEST_F(CompilerTest, NumbersAndPoints)
-{
+TEST_F(CompilerTest, NumbersAndPoints) {
     EXPECT_EQ(m_pCompiler->ParseNumber("-12", "EA"), -12);
     EXPECT_EQ(m_pCompiler->ParseNumber("12abc", "EA"), 12);
     EXPECT_EQ(m_pCompiler->ParseNumber("nothing", "EA"), 0);

@@ -65,8 +65,16 @@ TEST(TextTableTest, LinesAreSplitByRunsOfBlanksAndTabs) {
 
 TEST(TextTableTest, NumbersAreReadAsFarAsTheirDigitsGo) {
     const std::pair<const char*, LONG> cases[] = {
-        {"12", 12},   {"  -7", -7},  {"+3", 3},       {"42abc", 42},          {"abc", 0},
-        {"", 0},      {"-", 0},      {"0x10", 0},     {"99999999999", 2147483647}, {"-99999999999", -2147483647 - 1},
+        {"12", 12},
+        {"  -7", -7},
+        {"+3", 3},
+        {"42abc", 42},
+        {"abc", 0},
+        {"", 0},
+        {"-", 0},
+        {"0x10", 0},
+        {"99999999999", 2147483647},
+        {"-99999999999", -2147483647 - 1},
     };
     for (const auto& c : cases) EXPECT_EQ(C2DArray::ParseLong(c.first), c.second) << c.first;
 }

@@ -71,8 +71,8 @@ TEST(ScrambleTest, TheKeyIsASettingOf128HexadecimalDigits) {
     std::string sGood(128, 'a');
     EXPECT_TRUE(CScrambleKey::FromText(sGood.c_str(), aKey));
     EXPECT_EQ(aKey[63], 0xAA);
-    for (const std::string& sBad : {std::string(127, 'a'), std::string(129, 'a'), std::string(126, 'a') + "zz",
-                                    std::string()}) {
+    for (const std::string& sBad :
+         {std::string(127, 'a'), std::string(129, 'a'), std::string(126, 'a') + "zz", std::string()}) {
         EXPECT_FALSE(CScrambleKey::FromText(sBad.c_str(), aKey)) << sBad;
     }
 }

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <functional>
 
-#include "res/types/TkResWave.h"
 #include "WaveWriter.h"
+#include "res/types/TkResWave.h"
 
 namespace {
 

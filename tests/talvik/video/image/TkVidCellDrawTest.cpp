@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "ImageTestSupport.h"
-#include "video/image/TkVidCell.h"
 #include "video/TkVidPoly.h"
+#include "video/image/TkVidCell.h"
 
 namespace {
 
@@ -195,7 +195,8 @@ TEST_P(CellDrawTest, BlendOfWhiteCoversAndBlackKeeps) {
     const RECT rArea = {0, 0, 8, 8};
     ASSERT_TRUE(pMode->FillSurface(CVIDVNT_SURFACE_BACK, 0x000000));
     ASSERT_TRUE(pMode->LockBackSurface(rArea));
-    ASSERT_TRUE(m_cell.RenderToBuffer(pMode->GetLockedPointer(), pMode->GetLockedPitch(), 8, 8, 2, 3, CVIDCELL_BLEND, 0));
+    ASSERT_TRUE(
+        m_cell.RenderToBuffer(pMode->GetLockedPointer(), pMode->GetLockedPitch(), 8, 8, 2, 3, CVIDCELL_BLEND, 0));
     pMode->UnlockBackSurface();
     // Frame pixel (0, 0) is white.
     DWORD nWhite = Pixels(pMode, CVIDVNT_SURFACE_BACK, rArea)[0];
@@ -218,8 +219,8 @@ TEST_P(CellDrawTest, ClippedCopyDrawsExactlyInsideTheClipFromTheSourcePoint) {
         ASSERT_TRUE(pMode->LockBackSurface(rArea));
         // Cut on all four sides, and the copy starts at frame pixel (1, 1).
         RECT rClip = {6, 3, 9, 5};
-        ASSERT_TRUE(m_cell.Render(pMode->GetLockedPointer(), pMode->GetLockedPitch(), 7, 5, rClip, FALSE, 0,
-                                  POINT{1, 1}));
+        ASSERT_TRUE(
+            m_cell.Render(pMode->GetLockedPointer(), pMode->GetLockedPitch(), 7, 5, rClip, FALSE, 0, POINT{1, 1}));
         pMode->UnlockBackSurface();
         std::vector<DWORD> a = Pixels(pMode, CVIDVNT_SURFACE_BACK, rArea);
         for (int y = 0; y < 15; y++) {
@@ -227,7 +228,8 @@ TEST_P(CellDrawTest, ClippedCopyDrawsExactlyInsideTheClipFromTheSourcePoint) {
                 DWORD nWant = Background(f, rArea.left + x, rArea.top + y);
                 int fx = x - 5 + 1, fy = y - 2 + 1;
                 bool bInside = x >= rClip.left && x < rClip.right && y >= rClip.top && y < rClip.bottom;
-                if (bInside && fx < W && fy < H && PIXELS[fy * W + fx] != 0) nWant = f.Pack(PALETTE[PIXELS[fy * W + fx]]);
+                if (bInside && fx < W && fy < H && PIXELS[fy * W + fx] != 0)
+                    nWant = f.Pack(PALETTE[PIXELS[fy * W + fx]]);
                 ASSERT_EQ(a[y * 20 + x], nWant) << nSequence << " at " << x << "," << y;
             }
         }
@@ -299,10 +301,9 @@ TEST_P(CellDrawTest, OnASurfaceTranslucentAndMirroredMixesWithWhatIsUnder) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Depths, CellDrawTest, ::testing::Range(0, 4),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                             return std::string("Depth") + AllDepths()[info.param].m_szName;
-                         });
+INSTANTIATE_TEST_SUITE_P(Depths, CellDrawTest, ::testing::Range(0, 4), [](const ::testing::TestParamInfo<int>& info) {
+    return std::string("Depth") + AllDepths()[info.param].m_szName;
+});
 
 // ---------------------------------------------------------------------------
 // Frames whose bytes lie, and frames that do not fit.

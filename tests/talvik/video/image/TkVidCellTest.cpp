@@ -12,7 +12,8 @@ protected:
         // Sequence 0 has five frames, 1 none, 2 three, 3 three hundred.
         SCellSource c;
         c.aPalette = PaletteOf({0x00FF00, 0x000000, 0xFFFFFF});
-        for (int i = 0; i < 8; i++) c.aFrames.push_back(FrameOf(2 + i, 3 + i, i, -i, std::vector<uint8_t>((2 + i) * (3 + i), 2)));
+        for (int i = 0; i < 8; i++)
+            c.aFrames.push_back(FrameOf(2 + i, 3 + i, i, -i, std::vector<uint8_t>((2 + i) * (3 + i), 2)));
         c.aSequences = {{0, 1, 2, 3, 4}, {}, {5, 6, 7}, std::vector<int>(300, 0)};
         AddCell("WALKER", c);
         m_cSource = c;

@@ -166,7 +166,8 @@ TEST_P(ImagesTest, TilesDrawWholeCheckeredCutAndStencilled) {
         for (int y = 0; y < 64; y++) {
             for (int x = 0; x < 64; x++) {
                 DWORD v = 0;
-                std::memcpy(&v, static_cast<BYTE*>(d.lpSurface) + y * d.lPitch + x * nBytes, static_cast<size_t>(nBytes));
+                std::memcpy(&v, static_cast<BYTE*>(d.lpSurface) + y * d.lPitch + x * nBytes,
+                            static_cast<size_t>(nBytes));
                 a.push_back(v);
             }
         }
@@ -261,8 +262,8 @@ TEST_P(ImagesTest, TrueColourBitmapsAreCutByRowsAndColumnsAndKeepTheKeyOut) {
 
     // Keyed, with shadows: green leaves the background, black halves it.
     ASSERT_TRUE(pMode->FillSurface(CVIDVNT_SURFACE_BACK, BACKGROUND));
-    ASSERT_TRUE(cBitmap.Render(CVIDVNT_SURFACE_BACK, 20, 20, {0, 0, 320, 240}, CVIDIMG_TRANSPARENT | CVIDCELL_SHADOW,
-                               FALSE));
+    ASSERT_TRUE(
+        cBitmap.Render(CVIDVNT_SURFACE_BACK, 20, 20, {0, 0, 320, 240}, CVIDIMG_TRANSPARENT | CVIDCELL_SHADOW, FALSE));
     a = Pixels(pMode, CVIDVNT_SURFACE_BACK, {20, 20, 23, 22});
     // At 32 bits the fourth byte tells drawn (255) and shadow (128) pixels apart.
     if (Depth().m_nBits == 32) {
@@ -319,9 +320,8 @@ TEST_P(ImagesTest, FourBitBitmapsAreReadButNotDrawn) {
     EXPECT_EQ(cBitmap.m_resBitmap.GetRes()->GetDemands(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Depths, ImagesTest, ::testing::Range(0, 4),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                             return std::string("Depth") + AllDepths()[info.param].m_szName;
-                         });
+INSTANTIATE_TEST_SUITE_P(Depths, ImagesTest, ::testing::Range(0, 4), [](const ::testing::TestParamInfo<int>& info) {
+    return std::string("Depth") + AllDepths()[info.param].m_szName;
+});
 
 }  // namespace
