@@ -1,5 +1,12 @@
 // The game's application class: adds the game object, the screens, the
 // string table and the game's settings to the engine's application base.
+//
+// Who makes what: the string table, the progress screen, the disc-change
+// status, the multiplayer message layer, the message handler, the font and
+// the music list are members, made by this constructor; the cursor, the game
+// object (CVntGame) and the 22 screens are made by the initialisation and
+// deleted by the destructor in a fixed order. Like the engine's, this header
+// is included by no subsystem header: services never know the application.
 #pragma once
 
 #include "GameSettings.h"

@@ -2,6 +2,18 @@
 // the screens list and the active screen, the frame timer and the worker
 // threads, and turns input into calls on the active screen. Exactly one
 // instance exists; the game derives its application class from it.
+//
+// Who makes what: the resource manager (cDimm), the video object (cVideo),
+// the sound mixer (cSoundMixer), the network object (cNetwork) and the folder
+// aliases are members, made by this constructor and destroyed with it; the
+// worker threads and the frame timer are started by StartThreads and stopped
+// and joined by ShutDown; the screens are the derived application's, which
+// registers them in m_lScreens and deletes them.
+//
+// The dependency runs one way: the application knows every service, no
+// service knows the application. Subsystem headers never include this header
+// (tools/check-includes fails if one does); a subsystem that needs a sibling
+// service receives it, or reaches g_pTalvik from its .cpp file only.
 #pragma once
 
 #include <atomic>
