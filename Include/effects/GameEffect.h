@@ -1,9 +1,11 @@
 // Effects: how items, spells, scripts and the game's rules change a creature.
 //
-// Only the stored effect record exists so far: the 264 bytes that effect
-// files, creature files and saved games keep of an effect, little-endian, the
-// same layout in memory and on disk. The effect classes come with the
-// effects subsystem.
+// The stored effect record: the 264 bytes that effect files, creature files
+// and saved games keep of an effect, little-endian, the same layout in memory
+// and on disk. Of the effect classes only what the derived statistics' lists
+// ask exists so far: an effect object that can be deleted and copied through
+// its own class. The strength scale that strength effects and bonus records
+// share lives here too.
 #pragma once
 
 #include <cstddef>
@@ -62,3 +64,19 @@ static_assert(offsetof(CGameEffectBase, m_flags) == 84, "flags at 84");
 static_assert(offsetof(CGameEffectBase, m_res2) == 104, "second resource name at 104");
 static_assert(offsetof(CGameEffectBase, m_scriptName) == 160, "text field at 160");
 static_assert(offsetof(CGameEffectBase, m_casterLevel) == 192, "casting level at 192");
+
+// An effect applied to a creature. Lists that hold effects own them and copy
+// them through Copy, so a copy is always of the effect's own class.
+class CGameEffect : public CGameEffectBase {
+public:
+    CGameEffect() {}
+    explicit CGameEffect(const CGameEffectBase& cRecord) : CGameEffectBase(cRecord) {}
+    virtual ~CGameEffect();
+    // A new effect of the same class with the same record; the caller owns it.
+    virtual CGameEffect* Copy() const;
+};
+
+// Adds nBonus steps to a strength on the scale 1..17, 18, 18/01-50, 18/51-75,
+// 18/76-90, 18/91-99, 18/00, 19..25 (exceptional strength only counts at 18).
+// A bonus of 0 changes nothing; otherwise the strength ends within 1..25.
+void ApplyStrengthBonus(SHORT& nStrength, SHORT& nStrengthExtra, LONG nBonus);

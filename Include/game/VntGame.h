@@ -9,6 +9,7 @@
 #include "game/GameOptions.h"
 #include "messages/MultiplayerSettings.h"
 #include "res/TkResRef.h"
+#include "rules/RuleTables.h"
 
 class CGameSettings;
 class CKestraMessage;
@@ -71,6 +72,9 @@ public:
     float QuerySoundAreaValue(int nIndex1, int nIndex2) const;
     int QueryMusicArea(void* pOut, int nIndex) const;
 
+    // Built first of all the members: loading every rule table when the game
+    // object is built, before any thread can reach the game.
+    CRuleTables m_cRuleTables;
     CGameOptions m_cOptions;
     CMultiplayerSettings m_cMultiplayerSettings;
     BYTE m_aKeymap[CVNTGAME_KEYMAP_SIZE];

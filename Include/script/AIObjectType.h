@@ -16,6 +16,7 @@
 #include "WinTypes.h"
 
 class CAITextSpan;
+class CDerivedStats;
 class CFile;
 class CGameAIBase;
 
@@ -75,6 +76,24 @@ public:
     BOOL RegionEquals(const CAIObjectType& cOther) const;
     // The seven type bytes and the instance, as UNRESOLVED has them.
     BOOL IsUnresolved() const;
+
+    // The class a dual-classed creature advances in now and the class it left
+    // (its former class); both are the class byte when the specifier names no
+    // dual-classed creature.
+    void GetDualClasses(BYTE* pNewClass, BYTE* pOldClass) const;
+    // Whether the creature counts as class nTest: its class or a part of its
+    // multi-class; dual-classed, its new class, and its former class once the
+    // new class's level has passed it. bAccess names the caller's registry
+    // access to the creature.
+    BOOL HasActiveClass(BYTE nTest, BOOL bAccess) const;
+    // The pair GetDualClasses answers for a creature of class nClass whose
+    // dual-class flags are nFlags: a former fighter 0x08, mage 0x10, cleric
+    // 0x20, thief 0x40, druid 0x80 or ranger 0x100 that is a part of a
+    // two-part class leaves the other part as the new class.
+    static void GetDualClassesFromFlags(BYTE nClass, DWORD nFlags, BYTE& nNewClass, BYTE& nOldClass);
+    // HasActiveClass for a creature of class nClass with that pair and those
+    // levels; a dual-classed creature without statistics counts as no class.
+    static BOOL HasActiveClass(BYTE nClass, BYTE nNewClass, BYTE nOldClass, const CDerivedStats* pStats, BYTE nTest);
 
     // Rewrites the specifier in place as the type of the object it designates
     // relative to the caller; UNRESOLVED when it designates none.

@@ -1,0 +1,201 @@
+// Class parts and levels: which level field holds which part of a class, the
+// levels the rules ask for, and each part's share of the experience.
+#include "rules/DerivedStats.h"
+#include "rules/RuleTables.h"
+
+namespace {
+
+BOOL IsTwoPartClass(BYTE nClass) {
+    switch (nClass) {
+        case CRULETABLES_FIGHTER_MAGE:
+        case CRULETABLES_FIGHTER_CLERIC:
+        case CRULETABLES_FIGHTER_THIEF:
+        case CRULETABLES_MAGE_THIEF:
+        case CRULETABLES_CLERIC_MAGE:
+        case CRULETABLES_CLERIC_THIEF:
+        case CRULETABLES_FIGHTER_DRUID:
+        case CRULETABLES_CLERIC_RANGER:
+            return TRUE;
+        default:
+            return FALSE;
+    }
+}
+
+BOOL IsThreePartClass(BYTE nClass) {
+    return nClass == CRULETABLES_FIGHTER_MAGE_THIEF || nClass == CRULETABLES_FIGHTER_MAGE_CLERIC;
+}
+
+}  // namespace
+
+int CDerivedStats::GetClassLevelSlot(BYTE nClass, BYTE nPart) {
+    switch (nClass) {
+        case CRULETABLES_FIGHTER_MAGE:
+        case CRULETABLES_CLERIC_MAGE:
+            return nPart == CRULETABLES_MAGE ? 2 : 1;
+        case CRULETABLES_FIGHTER_CLERIC:
+            return nPart == CRULETABLES_CLERIC ? 2 : 1;
+        case CRULETABLES_FIGHTER_THIEF:
+        case CRULETABLES_MAGE_THIEF:
+        case CRULETABLES_CLERIC_THIEF:
+            return nPart == CRULETABLES_THIEF ? 2 : 1;
+        case CRULETABLES_FIGHTER_MAGE_THIEF:
+            if (nPart == CRULETABLES_MAGE) return 2;
+            return nPart == CRULETABLES_THIEF ? 3 : 1;
+        case CRULETABLES_FIGHTER_DRUID:
+            // The cleric part names the druid part too.
+            return nPart == CRULETABLES_DRUID || nPart == CRULETABLES_CLERIC ? 2 : 1;
+        case CRULETABLES_FIGHTER_MAGE_CLERIC:
+            if (nPart == CRULETABLES_MAGE) return 2;
+            return nPart == CRULETABLES_CLERIC ? 3 : 1;
+        case CRULETABLES_CLERIC_RANGER:
+            // The fighter part names the ranger part too.
+            return nPart == CRULETABLES_RANGER || nPart == CRULETABLES_FIGHTER ? 2 : 1;
+        default:
+            return 1;
+    }
+}
+
+WORD& CDerivedStats::LevelField(int nSlot) { return nSlot == 3 ? m_nLevel3 : nSlot == 2 ? m_nLevel2 : m_nLevel1; }
+
+WORD CDerivedStats::LevelField(int nSlot) const { return nSlot == 3 ? m_nLevel3 : nSlot == 2 ? m_nLevel2 : m_nLevel1; }
+
+BYTE CDerivedStats::GetClassLevel(BYTE nClass, BYTE nPart) const {
+    return static_cast<BYTE>(LevelField(GetClassLevelSlot(nClass, nPart)));
+}
+
+void CDerivedStats::SetClassLevel(BYTE nClass, BYTE nPart, BYTE nLevel) {
+    LevelField(GetClassLevelSlot(nClass, nPart)) = nLevel;
+}
+
+BYTE CDerivedStats::GetAverageLevel(BYTE nClass) const {
+    if (CRuleTables::IsSingleClass(nClass)) return static_cast<BYTE>(m_nLevel1);
+    DWORD nSum = static_cast<DWORD>(m_nLevel1) + m_nLevel2;
+    if (IsTwoPartClass(nClass)) return static_cast<BYTE>(nSum / 2 + 1);
+    if (IsThreePartClass(nClass)) return static_cast<BYTE>((nSum + m_nLevel3) / 3 + 1);
+    return 0;
+}
+
+BYTE CDerivedStats::GetHighestLevel(BYTE nClass) const {
+    WORD nHighest = m_nLevel1;
+    if (IsTwoPartClass(nClass) || IsThreePartClass(nClass)) {
+        if (m_nLevel2 > nHighest) nHighest = m_nLevel2;
+    }
+    if (IsThreePartClass(nClass) && m_nLevel3 > nHighest) nHighest = m_nLevel3;
+    return static_cast<BYTE>(nHighest);
+}
+
+BYTE CDerivedStats::GetWarriorLevel(BYTE nClass) const {
+    switch (nClass) {
+        case CRULETABLES_FIGHTER:
+        case CRULETABLES_PALADIN:
+        case CRULETABLES_RANGER:
+            return GetClassLevel(nClass, nClass);
+        case CRULETABLES_FIGHTER_MAGE:
+        case CRULETABLES_FIGHTER_CLERIC:
+        case CRULETABLES_FIGHTER_THIEF:
+        case CRULETABLES_FIGHTER_MAGE_THIEF:
+        case CRULETABLES_FIGHTER_DRUID:
+        case CRULETABLES_FIGHTER_MAGE_CLERIC:
+            return GetClassLevel(nClass, CRULETABLES_FIGHTER);
+        case CRULETABLES_CLERIC_RANGER:
+            return GetClassLevel(nClass, CRULETABLES_RANGER);
+        default:
+            return 0;
+    }
+}
+
+BYTE CDerivedStats::GetWizardLevel(BYTE nClass) const {
+    switch (nClass) {
+        case CRULETABLES_MAGE:
+        case CRULETABLES_FIGHTER_MAGE:
+        case CRULETABLES_FIGHTER_MAGE_THIEF:
+        case CRULETABLES_MAGE_THIEF:
+        case CRULETABLES_CLERIC_MAGE:
+        case CRULETABLES_FIGHTER_MAGE_CLERIC:
+            return GetClassLevel(nClass, CRULETABLES_MAGE);
+        default:
+            return 0;
+    }
+}
+
+BYTE CDerivedStats::GetRogueLevel(BYTE nClass) const {
+    switch (nClass) {
+        case CRULETABLES_THIEF:
+        case CRULETABLES_BARD:
+            return GetClassLevel(nClass, nClass);
+        case CRULETABLES_FIGHTER_THIEF:
+        case CRULETABLES_FIGHTER_MAGE_THIEF:
+        case CRULETABLES_MAGE_THIEF:
+        case CRULETABLES_CLERIC_THIEF:
+            return GetClassLevel(nClass, CRULETABLES_THIEF);
+        default:
+            return 0;
+    }
+}
+
+BYTE CDerivedStats::GetPriestLevel(BYTE nClass) const {
+    switch (nClass) {
+        case CRULETABLES_CLERIC:
+        case CRULETABLES_DRUID:
+            return GetClassLevel(nClass, nClass);
+        case CRULETABLES_FIGHTER_CLERIC:
+        case CRULETABLES_CLERIC_MAGE:
+        case CRULETABLES_CLERIC_THIEF:
+        case CRULETABLES_FIGHTER_MAGE_CLERIC:
+        case CRULETABLES_CLERIC_RANGER:
+            return GetClassLevel(nClass, CRULETABLES_CLERIC);
+        case CRULETABLES_FIGHTER_DRUID:
+            return GetClassLevel(nClass, CRULETABLES_DRUID);
+        default:
+            return 0;
+    }
+}
+
+BYTE CDerivedStats::GetPriestCastingLevel(BYTE nClass) const {
+    switch (nClass) {
+        case CRULETABLES_CLERIC:
+        case CRULETABLES_DRUID:
+            return GetClassLevel(nClass, nClass);
+        case CRULETABLES_PALADIN:
+        case CRULETABLES_RANGER: {
+            BYTE nLevel = GetClassLevel(nClass, nClass);
+            return nLevel < 1 ? 1 : nLevel;
+        }
+        case CRULETABLES_FIGHTER_CLERIC:
+        case CRULETABLES_CLERIC_MAGE:
+        case CRULETABLES_CLERIC_THIEF:
+        case CRULETABLES_FIGHTER_MAGE_CLERIC:
+        case CRULETABLES_CLERIC_RANGER:
+            return GetClassLevel(nClass, CRULETABLES_CLERIC);
+        case CRULETABLES_FIGHTER_DRUID:
+            return GetClassLevel(nClass, CRULETABLES_DRUID);
+        default:
+            return 1;
+    }
+}
+
+BYTE CDerivedStats::GetWizardCastingLevel(BYTE nClass) const {
+    switch (nClass) {
+        case CRULETABLES_MAGE:
+        case CRULETABLES_FIGHTER_MAGE:
+        case CRULETABLES_FIGHTER_MAGE_THIEF:
+        case CRULETABLES_MAGE_THIEF:
+        case CRULETABLES_CLERIC_MAGE:
+        case CRULETABLES_FIGHTER_MAGE_CLERIC:
+            return GetClassLevel(nClass, CRULETABLES_MAGE);
+        case CRULETABLES_BARD:
+            return GetClassLevel(nClass, CRULETABLES_BARD);
+        default:
+            return 1;
+    }
+}
+
+DWORD CDerivedStats::GetClassXP(BYTE nClass, BYTE nPart, BYTE nNewClass, BYTE nOldClass,
+                                const CRuleTables& cRules) const {
+    if (IsThreePartClass(nClass)) return m_nXP / 3;
+    if (!IsTwoPartClass(nClass)) return m_nXP;
+    if (nClass == nNewClass) return m_nXP / 2;
+    if (nPart == nNewClass) return m_nXP;
+    // The former class stopped where its frozen level's threshold lies.
+    return static_cast<DWORD>(cRules.GetXPForLevel(nOldClass, GetClassLevel(nClass, nOldClass)));
+}

@@ -1,0 +1,228 @@
+#include "rules/RuleTables.h"
+
+#include "WinDebug.h"
+
+namespace {
+
+// One member of the set: a table or an identifier list, and the resource it
+// is loaded from.
+struct SRuleTableEntry {
+    const char* szName;
+    C2DArray CRuleTables::*pTable;
+    CAIIdList CRuleTables::*pList;
+    // Lists only: build the index by id.
+    BOOL bIndex;
+};
+
+// The load order. Names are compared without regard to case.
+const SRuleTableEntry s_aEntries[] = {
+    {"RModCHR", &CRuleTables::m_tRModCHR, nullptr, FALSE},   {"RModRep", &CRuleTables::m_tRModRep, nullptr, FALSE},
+    {"Reputati", &CRuleTables::m_tReputati, nullptr, FALSE}, {"NoDecode", nullptr, &CRuleTables::m_lNoDecode, FALSE},
+    {"Profs", &CRuleTables::m_tProfs, nullptr, FALSE},       {"ProfsMax", &CRuleTables::m_tProfsMax, nullptr, FALSE},
+    {"SKillRac", &CRuleTables::m_tSKillRac, nullptr, FALSE}, {"SkillDex", &CRuleTables::m_tSkillDex, nullptr, FALSE},
+    {"SkillBrd", &CRuleTables::m_tSkillBrd, nullptr, FALSE}, {"SkillRng", &CRuleTables::m_tSkillRng, nullptr, FALSE},
+    {"AbRaceRq", &CRuleTables::m_tAbRaceRq, nullptr, FALSE}, {"AbRaceAd", &CRuleTables::m_tAbRaceAd, nullptr, FALSE},
+    {"AbClasRq", &CRuleTables::m_tAbClasRq, nullptr, FALSE}, {"AbDCScRq", &CRuleTables::m_tAbDCScRq, nullptr, FALSE},
+    {"AbDCDsRq", &CRuleTables::m_tAbDCDsRq, nullptr, FALSE}, {"SavePrs", &CRuleTables::m_tSavePrs, nullptr, FALSE},
+    {"SaveWar", &CRuleTables::m_tSaveWar, nullptr, FALSE},   {"SaveWiz", &CRuleTables::m_tSaveWiz, nullptr, FALSE},
+    {"SaveRog", &CRuleTables::m_tSaveRog, nullptr, FALSE},   {"SaveCnDH", &CRuleTables::m_tSaveCnDH, nullptr, FALSE},
+    {"SaveCnG", &CRuleTables::m_tSaveCnG, nullptr, FALSE},   {"HPWar", &CRuleTables::m_tHPWar, nullptr, FALSE},
+    {"HPWiz", &CRuleTables::m_tHPWiz, nullptr, FALSE},       {"HPPrs", &CRuleTables::m_tHPPrs, nullptr, FALSE},
+    {"HPRog", &CRuleTables::m_tHPRog, nullptr, FALSE},       {"HPCONBon", &CRuleTables::m_tHPCONBon, nullptr, FALSE},
+    {"StrtGold", &CRuleTables::m_tStrtGold, nullptr, FALSE}, {"THAC0", &CRuleTables::m_tTHAC0, nullptr, FALSE},
+    {"MxSplPrs", &CRuleTables::m_tMxSplPrs, nullptr, FALSE}, {"MxSplPal", &CRuleTables::m_tMxSplPal, nullptr, FALSE},
+    {"MxSplRan", &CRuleTables::m_tMxSplRan, nullptr, FALSE}, {"MxSplWIS", &CRuleTables::m_tMxSplWIS, nullptr, FALSE},
+    {"MxSplWiz", &CRuleTables::m_tMxSplWiz, nullptr, FALSE}, {"MxSplBrd", &CRuleTables::m_tMxSplBrd, nullptr, FALSE},
+    {"Backstab", &CRuleTables::m_tBackstab, nullptr, FALSE}, {"XPLevel", &CRuleTables::m_tXPLevel, nullptr, FALSE},
+    {"LayHands", &CRuleTables::m_tLayHands, nullptr, FALSE}, {"Instant", nullptr, &CRuleTables::m_lInstant, TRUE},
+    {"MSummo1", &CRuleTables::m_tMSummo1, nullptr, FALSE},   {"MSummo2", &CRuleTables::m_tMSummo2, nullptr, FALSE},
+    {"MSummo3", &CRuleTables::m_tMSummo3, nullptr, FALSE},   {"MSummo4", &CRuleTables::m_tMSummo4, nullptr, FALSE},
+    {"MSummo5", &CRuleTables::m_tMSummo5, nullptr, FALSE},   {"MSummo6", &CRuleTables::m_tMSummo6, nullptr, FALSE},
+    {"MSummoM", &CRuleTables::m_tMSummoM, nullptr, FALSE},   {"MSummo7", &CRuleTables::m_tMSummo7, nullptr, FALSE},
+    {"ASummo1", &CRuleTables::m_tASummo1, nullptr, FALSE},   {"ASummo2", &CRuleTables::m_tASummo2, nullptr, FALSE},
+    {"ASummo3", &CRuleTables::m_tASummo3, nullptr, FALSE},   {"SMonste", &CRuleTables::m_tSMonste, nullptr, FALSE},
+    {"DSMonst", &CRuleTables::m_tDSMonst, nullptr, FALSE},   {"Shades", &CRuleTables::m_tShades, nullptr, FALSE},
+    {"ADead", &CRuleTables::m_tADead, nullptr, FALSE},       {"ADeadL", &CRuleTables::m_tADeadL, nullptr, FALSE},
+    {"GInsect", &CRuleTables::m_tGInsect, nullptr, FALSE},   {"CDoom", &CRuleTables::m_tCDoom, nullptr, FALSE},
+    {"CFElemW", &CRuleTables::m_tCFElemW, nullptr, FALSE},   {"CEElemW", &CRuleTables::m_tCEElemW, nullptr, FALSE},
+    {"CEElemM", &CRuleTables::m_tCEElemM, nullptr, FALSE},   {"CWElemW", &CRuleTables::m_tCWElemW, nullptr, FALSE},
+    {"CFElemP", &CRuleTables::m_tCFElemP, nullptr, FALSE},   {"CEElemP", &CRuleTables::m_tCEElemP, nullptr, FALSE},
+    {"SShadow", &CRuleTables::m_tSShadow, nullptr, FALSE},   {"IStalke", &CRuleTables::m_tIStalke, nullptr, FALSE},
+    {"SLizard", &CRuleTables::m_tSLizard, nullptr, FALSE},   {"STrolls", &CRuleTables::m_tSTrolls, nullptr, FALSE},
+    {"STRMOD", &CRuleTables::m_tSTRMOD, nullptr, FALSE},     {"STRMODEX", &CRuleTables::m_tSTRMODEX, nullptr, FALSE},
+    {"INTOXMOD", &CRuleTables::m_tINTOXMOD, nullptr, FALSE}, {"FATIGMOD", &CRuleTables::m_tFATIGMOD, nullptr, FALSE},
+    {"EFFTEXT", &CRuleTables::m_tEFFTEXT, nullptr, FALSE},   {"SPELLS", &CRuleTables::m_tSPELLS, nullptr, FALSE},
+    {"TOOLTIP", &CRuleTables::m_tTOOLTIP, nullptr, FALSE},   {"STARTARE", &CRuleTables::m_tSTARTARE, nullptr, FALSE},
+    {"STARTPOS", &CRuleTables::m_tSTARTPOS, nullptr, FALSE}, {"SPRKLCLR", &CRuleTables::m_tSPRKLCLR, nullptr, FALSE},
+    {"YEARS", &CRuleTables::m_tYEARS, nullptr, FALSE},       {"MONTHS", &CRuleTables::m_tMONTHS, nullptr, FALSE},
+    {"DEXMOD", &CRuleTables::m_tDEXMOD, nullptr, FALSE},     {"PDIALOG", &CRuleTables::m_tPDIALOG, nullptr, FALSE},
+    {"CHARSND", &CRuleTables::m_tCHARSND, nullptr, FALSE},   {"rndtres", &CRuleTables::m_tRndtres, nullptr, FALSE},
+    {"INTMOD", &CRuleTables::m_tINTMOD, nullptr, FALSE},     {"DONARUMR", &CRuleTables::m_tDONARUMR, nullptr, FALSE},
+    {"CLASWEAP", &CRuleTables::m_tCLASWEAP, nullptr, FALSE}, {"AREALINK", &CRuleTables::m_tAREALINK, nullptr, FALSE},
+    {"CACHVALD", &CRuleTables::m_tCACHVALD, nullptr, FALSE}, {"ScrpDesc", &CRuleTables::m_tScrpDesc, nullptr, FALSE},
+    {"StatDesc", &CRuleTables::m_tStatDesc, nullptr, FALSE}, {"MastArea", &CRuleTables::m_tMastArea, nullptr, FALSE},
+    {"MoviDesc", &CRuleTables::m_tMoviDesc, nullptr, FALSE}, {"SpelDesc", &CRuleTables::m_tSpelDesc, nullptr, FALSE},
+    {"Alignmnt", &CRuleTables::m_tAlignmnt, nullptr, FALSE}, {"REPMODST", &CRuleTables::m_tREPMODST, nullptr, FALSE},
+    {"repstart", &CRuleTables::m_tRepstart, nullptr, FALSE}, {"xpcap", &CRuleTables::m_tXpcap, nullptr, FALSE},
+    {"WSPECIAL", &CRuleTables::m_tWSPECIAL, nullptr, FALSE}, {"WSPATCK", &CRuleTables::m_tWSPATCK, nullptr, FALSE},
+    {"Lore", &CRuleTables::m_tLore, nullptr, FALSE},         {"LoreBon", &CRuleTables::m_tLoreBon, nullptr, FALSE},
+    {"CHRMODST", &CRuleTables::m_tCHRMODST, nullptr, FALSE}, {"RaisDead", &CRuleTables::m_tRaisDead, nullptr, FALSE},
+    {"HAPPY", &CRuleTables::m_tHAPPY, nullptr, FALSE},       {"RepTxt", &CRuleTables::m_tRepTxt, nullptr, FALSE},
+    {"IntoxCON", &CRuleTables::m_tIntoxCON, nullptr, FALSE}, {"CSOUND", &CRuleTables::m_tCSOUND, nullptr, FALSE},
+    {"itemexcl", &CRuleTables::m_tItemexcl, nullptr, FALSE}, {"SNDCHANN", &CRuleTables::m_tSNDCHANN, nullptr, FALSE},
+    {"REVERB", &CRuleTables::m_tREVERB, nullptr, FALSE},     {"EAXENVIR", nullptr, &CRuleTables::m_lEAXENVIR, FALSE},
+    {"CHARSTR", &CRuleTables::m_tCHARSTR, nullptr, FALSE},   {"TRACKING", &CRuleTables::m_tTRACKING, nullptr, FALSE},
+};
+
+static_assert(sizeof(s_aEntries) / sizeof(s_aEntries[0]) == CRULETABLES_TABLE_COUNT + CRULETABLES_LIST_COUNT,
+              "every table and list of the set has its place in the load order");
+
+const char* const s_aszClassKeys[CRULETABLES_CLASS_COUNT + 1] = {
+    "",
+    "MAGE",
+    "FIGHTER",
+    "CLERIC",
+    "THIEF",
+    "BARD",
+    "PALADIN",
+    "FIGHTER_MAGE",
+    "FIGHTER_CLERIC",
+    "FIGHTER_THIEF",
+    "FIGHTER_MAGE_THIEF",
+    "DRUID",
+    "RANGER",
+    "MAGE_THIEF",
+    "CLERIC_MAGE",
+    "CLERIC_THIEF",
+    "FIGHTER_DRUID",
+    "FIGHTER_MAGE_CLERIC",
+    "CLERIC_RANGER",
+};
+
+// The parts of each class in visiting order, 0 where a class has fewer.
+const BYTE s_aClassParts[CRULETABLES_CLASS_COUNT + 1][CRULETABLES_MAX_CLASS_PARTS] = {
+    {0, 0, 0},                                                    // none
+    {CRULETABLES_MAGE, 0, 0},                                     // 1
+    {CRULETABLES_FIGHTER, 0, 0},                                  // 2
+    {CRULETABLES_CLERIC, 0, 0},                                   // 3
+    {CRULETABLES_THIEF, 0, 0},                                    // 4
+    {CRULETABLES_BARD, 0, 0},                                     // 5
+    {CRULETABLES_PALADIN, 0, 0},                                  // 6
+    {CRULETABLES_FIGHTER, CRULETABLES_MAGE, 0},                   // 7
+    {CRULETABLES_FIGHTER, CRULETABLES_CLERIC, 0},                 // 8
+    {CRULETABLES_FIGHTER, CRULETABLES_THIEF, 0},                  // 9
+    {CRULETABLES_FIGHTER, CRULETABLES_MAGE, CRULETABLES_THIEF},   // 10
+    {CRULETABLES_DRUID, 0, 0},                                    // 11
+    {CRULETABLES_RANGER, 0, 0},                                   // 12
+    {CRULETABLES_MAGE, CRULETABLES_THIEF, 0},                     // 13
+    {CRULETABLES_CLERIC, CRULETABLES_MAGE, 0},                    // 14
+    {CRULETABLES_CLERIC, CRULETABLES_THIEF, 0},                   // 15
+    {CRULETABLES_FIGHTER, CRULETABLES_DRUID, 0},                  // 16
+    {CRULETABLES_FIGHTER, CRULETABLES_MAGE, CRULETABLES_CLERIC},  // 17
+    {CRULETABLES_CLERIC, CRULETABLES_RANGER, 0},                  // 18
+};
+
+struct SKitKey {
+    BYTE nClass;
+    WORD nKit;
+    const char* szKey;
+};
+
+const SKitKey s_aKitKeys[] = {
+    {CRULETABLES_MAGE, 0x0040, "ABJURER"},          {CRULETABLES_MAGE, 0x0080, "CONJURER"},
+    {CRULETABLES_MAGE, 0x0100, "DIVINER"},          {CRULETABLES_MAGE, 0x0200, "ENCHANTER"},
+    {CRULETABLES_MAGE, 0x0400, "ILLUSIONIST"},      {CRULETABLES_MAGE, 0x0800, "INVOKER"},
+    {CRULETABLES_MAGE, 0x1000, "NECROMANCER"},      {CRULETABLES_MAGE, 0x2000, "TRANSMUTER"},
+    {CRULETABLES_MAGE, CRULETABLES_NO_KIT, "MAGE"}, {CRULETABLES_FIGHTER, 0x0001, "BERSERKER"},
+    {CRULETABLES_FIGHTER, 0x0002, "WIZARD_SLAYER"}, {CRULETABLES_FIGHTER, 0x0004, "KENSAI"},
+    {CRULETABLES_PALADIN, 0x0008, "CAVALIER"},      {CRULETABLES_PALADIN, 0x0010, "INQUISITOR"},
+    {CRULETABLES_PALADIN, 0x0020, "UNDEAD_HUNTER"}, {CRULETABLES_RANGER, 0x8000, "FERALAN"},
+};
+
+const char* const s_aszRaceKeys[] = {"", "HUMAN", "ELF", "HALF_ELF", "DWARF", "HALFLING", "GNOME"};
+
+struct SAlignmentKey {
+    BYTE nCode;
+    const char* szKey;
+};
+
+const SAlignmentKey s_aAlignmentKeys[] = {
+    {0x11, "L_G"}, {0x12, "L_N"}, {0x13, "L_E"}, {0x21, "N_G"}, {0x22, "N_N"},
+    {0x23, "N_E"}, {0x31, "C_G"}, {0x32, "C_N"}, {0x33, "C_E"},
+};
+
+}  // namespace
+
+CRuleTables::CRuleTables() {
+    for (const SRuleTableEntry& cEntry : s_aEntries) {
+        if (cEntry.pTable != nullptr) {
+            (this->*cEntry.pTable).Load(CResRef(cEntry.szName));
+        } else {
+            (this->*cEntry.pList).SetResRef(CResRef(cEntry.szName), cEntry.bIndex);
+        }
+    }
+}
+
+CRuleTables::~CRuleTables() {}
+
+CString CRuleTables::GetClassKey(BYTE nClass, WORD nKit) {
+    if (nClass < 1 || nClass > CRULETABLES_CLASS_COUNT) return CString();
+    for (const SKitKey& cKit : s_aKitKeys) {
+        if (cKit.nClass == nClass && cKit.nKit == nKit) return CString(cKit.szKey);
+    }
+    return CString(s_aszClassKeys[nClass]);
+}
+
+CString CRuleTables::GetRaceKey(BYTE nRace) {
+    if (nRace < 1 || nRace >= sizeof(s_aszRaceKeys) / sizeof(s_aszRaceKeys[0])) return CString();
+    return CString(s_aszRaceKeys[nRace]);
+}
+
+// Alignments come from creature files and saved games, so one that is none
+// of the nine is refused rather than taken for an internal fault.
+CString CRuleTables::GetAlignmentKey(BYTE nAlignment) {
+    for (const SAlignmentKey& cKey : s_aAlignmentKeys) {
+        if (cKey.nCode == nAlignment) return CString(cKey.szKey);
+    }
+    PlatformLog("Rules: alignment code 0x%02X is none of the nine alignments; it has no table key",
+                static_cast<unsigned>(nAlignment));
+    return CString();
+}
+
+int CRuleTables::GetClassParts(BYTE nClass, BYTE (&aParts)[CRULETABLES_MAX_CLASS_PARTS]) {
+    int nCount = 0;
+    for (int i = 0; i < CRULETABLES_MAX_CLASS_PARTS; i++) {
+        aParts[i] = nClass <= CRULETABLES_CLASS_COUNT ? s_aClassParts[nClass][i] : 0;
+        if (aParts[i] != 0) nCount++;
+    }
+    return nCount;
+}
+
+BOOL CRuleTables::IsSingleClass(BYTE nClass) {
+    return (nClass >= CRULETABLES_MAGE && nClass <= CRULETABLES_PALADIN) || nClass == CRULETABLES_DRUID ||
+           nClass == CRULETABLES_RANGER;
+}
+
+BOOL CRuleTables::HasWarriorPart(BYTE nClass) {
+    switch (nClass) {
+        case CRULETABLES_FIGHTER:
+        case CRULETABLES_PALADIN:
+        case CRULETABLES_FIGHTER_MAGE:
+        case CRULETABLES_FIGHTER_CLERIC:
+        case CRULETABLES_FIGHTER_THIEF:
+        case CRULETABLES_FIGHTER_MAGE_THIEF:
+        case CRULETABLES_RANGER:
+        case CRULETABLES_FIGHTER_DRUID:
+        case CRULETABLES_FIGHTER_MAGE_CLERIC:
+        case CRULETABLES_CLERIC_RANGER:
+            return TRUE;
+        default:
+            return FALSE;
+    }
+}
+
+LONG CRuleTables::ScanLong(const CString& sCell) { return C2DArray::ParseLong(sCell); }
+
+LONG CRuleTables::GetLong(const C2DArray& cTable, const CString& sColumn, const CString& sRow) {
+    return ScanLong(cTable.GetAt(sColumn, sRow));
+}
