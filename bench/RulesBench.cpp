@@ -1,10 +1,11 @@
 // Rebuilding creatures' statistics, as each effect pass does: 200 creatures,
-// each reloaded from its base statistics (with its class immunities), given
-// the bonus record its effects filled and clamped. The reference is the same
-// arithmetic on values already looked up: the same fields copied from values
-// decoded beforehand, the same bonuses added and the same bounds applied, in
-// plain arrays. The ratio of the times is printed after the runs, with the
-// share of a 30-per-second update tick that 200 rebuilds take.
+// each reloaded from its base statistics (with its lists emptied, its spell
+// levels reset and its class immunities), given the bonus record its effects
+// filled and clamped. The reference is the same arithmetic on values already
+// looked up: the statistics decoded beforehand, copied into the record whole,
+// and the same bonus records added and clamped. The ratio of the times is
+// printed after the runs, with the share of a 30-per-second update tick that
+// 200 rebuilds take.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -85,64 +86,36 @@ BENCHMARK(BM_RebuildStatistics200Creatures)->Unit(benchmark::kMicrosecond);
 
 // ---- The reference ----
 
-// The scalar statistics of one creature as plain numbers, with what a rebuild
-// does to each: which are added from the bonus record, which are or-ed, and
-// the bounds they end in.
-const int PLAIN_FIELDS = 115;
-
-struct SPlainRule {
-    bool bAdd;
-    bool bOr;
-    bool bClamp;
-    int nLow;
-    int nHigh;
-};
-
-struct SPlainCreatures {
-    std::vector<int> aBase;     // decoded base values, PLAIN_FIELDS per creature
-    std::vector<int> aBonus;    // bonus values
-    std::vector<int> aCurrent;  // the rebuilt record
-    std::vector<int> aFixed;    // values a rebuild sets without reading them
-    SPlainRule aRules[PLAIN_FIELDS];
-    SPlainCreatures() {
-        WinSrand(20);
-        aBase.resize(static_cast<size_t>(CREATURES) * PLAIN_FIELDS);
-        aBonus.resize(aBase.size());
-        aCurrent.resize(aBase.size());
-        aFixed.assign(PLAIN_FIELDS, 0);
-        for (size_t n = 0; n < aBase.size(); n++) {
-            aBase[n] = RandomBelow(40);
-            aBonus[n] = RandomBelow(3) - 1;
-        }
-        // About as many adds, ors and bounds as the record has.
-        for (int f = 0; f < PLAIN_FIELDS; f++) {
-            aRules[f] = SPlainRule{f < 70, f >= 90, f < 60, f % 3 == 0 ? -20 : 0, f % 2 == 0 ? 255 : 100};
+// The same creatures' statistics decoded once beforehand: the reference copies
+// them into the record whole and adds the same bonus records, which run the
+// same additions and bounds.
+struct SDecoded {
+    std::vector<CDerivedStatsTemplate> aValues;
+    std::vector<std::unique_ptr<CDerivedStats>> aRecords;
+    SDecoded() {
+        SCreatures& c = Creatures();
+        for (int i = 0; i < CREATURES; i++) {
+            CGameSprite& cSprite = *c.aSprites[i];
+            cSprite.m_derivedStats.Reload(&cSprite, cSprite.m_baseStats, nullptr, nullptr);
+            aValues.push_back(cSprite.m_derivedStats);
+            aRecords.push_back(std::make_unique<CDerivedStats>());
         }
     }
 };
 
-SPlainCreatures& PlainCreatures() {
-    static SPlainCreatures s_cCreatures;
-    return s_cCreatures;
+SDecoded& Decoded() {
+    static SDecoded s_cDecoded;
+    return s_cDecoded;
 }
 
 void BM_ReferenceArithmetic200Creatures(benchmark::State& state) {
-    SPlainCreatures& c = PlainCreatures();
+    SCreatures& c = Creatures();
+    SDecoded& d = Decoded();
     for (auto _ : state) {
         for (int i = 0; i < CREATURES; i++) {
-            int* pCurrent = &c.aCurrent[static_cast<size_t>(i) * PLAIN_FIELDS];
-            const int* pBase = &c.aBase[static_cast<size_t>(i) * PLAIN_FIELDS];
-            const int* pBonus = &c.aBonus[static_cast<size_t>(i) * PLAIN_FIELDS];
-            for (int f = 0; f < PLAIN_FIELDS; f++) pCurrent[f] = f < 55 ? pBase[f] : c.aFixed[f];
-            for (int f = 0; f < PLAIN_FIELDS; f++) {
-                const SPlainRule& r = c.aRules[f];
-                if (r.bAdd) pCurrent[f] += pBonus[f];
-                if (r.bOr) pCurrent[f] |= pBonus[f];
-                if (r.bClamp) {
-                    if (pCurrent[f] < r.nLow) pCurrent[f] = r.nLow;
-                    if (pCurrent[f] > r.nHigh) pCurrent[f] = r.nHigh;
-                }
-            }
+            CDerivedStats& cRecord = *d.aRecords[i];
+            static_cast<CDerivedStatsTemplate&>(cRecord) = d.aValues[i];
+            cRecord.AddBonuses(*c.aBonuses[i]);
         }
         benchmark::ClobberMemory();
     }
