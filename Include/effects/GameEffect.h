@@ -2,10 +2,11 @@
 //
 // The stored effect record: the 264 bytes that effect files, creature files
 // and saved games keep of an effect, little-endian, the same layout in memory
-// and on disk. Of the effect classes only what the derived statistics' lists
-// ask exists so far: an effect object that can be deleted and copied through
-// its own class. The strength scale that strength effects and bonus records
-// share lives here too.
+// and on disk; the 48-byte effect entry of items and spells. Of the effect
+// classes only what other subsystems ask exists so far: an effect object that
+// can be deleted and copied through its own class (the derived statistics'
+// lists) and built from an entry (the pending area moves). The strength scale
+// that strength effects and bonus records share lives here too.
 #pragma once
 
 #include <cstddef>
@@ -65,15 +66,50 @@ static_assert(offsetof(CGameEffectBase, m_res2) == 104, "second resource name at
 static_assert(offsetof(CGameEffectBase, m_scriptName) == 160, "text field at 160");
 static_assert(offsetof(CGameEffectBase, m_casterLevel) == 192, "casting level at 192");
 
+// The effect entry of items and spells: 48 bytes without gaps.
+#pragma pack(push, 1)
+struct ITEM_EFFECT {
+    WORD effectID;          // 0: opcode
+    BYTE targetType;        // 2
+    BYTE spellLevel;        // 3: power
+    LONG effectAmount;      // 4: parameter 1
+    LONG dwFlags;           // 8: parameter 2
+    WORD durationType;      // 12: timing mode; bits 8 and 9 are record flag bits 0 and 1
+    DWORD duration;         // 14: seconds
+    BYTE probabilityUpper;  // 18
+    BYTE probabilityLower;  // 19
+    BYTE res[8];            // 20: resource name
+    LONG numDice;           // 28
+    LONG diceSize;          // 32
+    DWORD savingThrow;      // 36
+    LONG saveMod;           // 40
+    LONG special;           // 44: carried to record offset 64
+};
+#pragma pack(pop)
+
+static_assert(sizeof(ITEM_EFFECT) == 48, "the item-effect entry is 48 bytes");
+static_assert(offsetof(ITEM_EFFECT, duration) == 14, "duration at 14, unaligned");
+static_assert(offsetof(ITEM_EFFECT, res) == 20, "resource name at 20");
+
 // An effect applied to a creature. Lists that hold effects own them and copy
 // them through Copy, so a copy is always of the effect's own class.
 class CGameEffect : public CGameEffectBase {
 public:
-    CGameEffect() {}
-    explicit CGameEffect(const CGameEffectBase& cRecord) : CGameEffectBase(cRecord) {}
+    CGameEffect() : m_sourceId(-1) {}
+    explicit CGameEffect(const CGameEffectBase& cRecord) : CGameEffectBase(cRecord), m_sourceId(-1) {}
     virtual ~CGameEffect();
     // A new effect of the same class with the same record; the caller owns it.
     virtual CGameEffect* Copy() const;
+
+    // A new effect from an item or spell entry, owned by the caller.
+    static CGameEffect* CreateFromItemEffect(const ITEM_EFFECT* pEffect, const POINT& ptSource, LONG sourceId,
+                                             const POINT& ptTarget);
+    // Empties an entry for a builder: the opcode, probability 100, zeros;
+    // the resource name is left as it is.
+    static void ClearItemEffect(ITEM_EFFECT* pEffect, WORD nOpcode);
+
+    // The object the effect came from; -1 for none.
+    LONG m_sourceId;
 };
 
 // Adds nBonus steps to a strength on the scale 1..17, 18, 18/01-50, 18/51-75,

@@ -1,5 +1,8 @@
-// The game clock. Only its time scale exists so far: the rules count rest
-// and travel in its ticks.
+// The game clock: game time in ticks, 15 a second, and whether it runs. Only
+// its time scale, the time and the running flag exist so far: the rules count
+// rest and travel in its ticks, the areas update their objects while it runs.
+// Starting, stopping, jumps and the day and night steps come with the game
+// state.
 #pragma once
 
 #include "WinTypes.h"
@@ -11,4 +14,11 @@ public:
     static constexpr DWORD TIMESCALE_MSEC_PER_SEC = 15;
     static constexpr DWORD TIMESCALE_SEC_PER_MIN = 60;
     static constexpr DWORD TIMESCALE_MIN_PER_HOUR = 5;
+
+    CTimerWorld() : m_gameTime(0), m_active(FALSE) {}
+
+    // Game time in ticks.
+    DWORD m_gameTime;
+    // Whether time passes; objects are updated only while it does.
+    BOOL m_active;
 };

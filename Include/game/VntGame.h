@@ -6,11 +6,18 @@
 
 #include "AfxString.h"
 #include "WinTypes.h"
+#include "game/GameGroup.h"
 #include "game/GameOptions.h"
+#include "game/TimerWorld.h"
 #include "messages/MultiplayerSettings.h"
+#include "objects/GameObjectArray.h"
+#include "objects/GameRemoteObjectArray.h"
+#include "objects/MoveList.h"
 #include "res/TkResRef.h"
 #include "rules/RuleTables.h"
+#include "screens/VntButtonArray.h"
 
+class CGameArea;
 class CGameSettings;
 class CKestraMessage;
 
@@ -19,6 +26,7 @@ class CKestraMessage;
 // Actions 0..300 have keys in the key map file; the rest are always 0.
 #define CVNTGAME_KEYMAP_ACTIONS 301
 #define CVNTGAME_MAX_CHARACTERS 6
+#define CVNTGAME_MAX_AREAS 12
 
 // The normal walking pointer and the tooltip mode of the game's cursor number.
 #define CVNTGAME_CURSOR_NORMAL 4
@@ -67,6 +75,19 @@ public:
     void SynchronousUpdate();
     CMultiplayerSettings* GetMultiplayerSettings() { return &m_cMultiplayerSettings; }
 
+    // ---- The game being played ----
+    // Ends the game: every object is destroyed, the move lists emptied and
+    // the areas freed.
+    void DestroyGame();
+    // The loaded area of that name among the area slots, or null.
+    CGameArea* GetArea(const CResRef& cName) const;
+    // The area shown on screen, or null.
+    CGameArea* GetVisibleArea() const;
+    // The area of that name, loaded first when needed; null when it cannot
+    // be had.
+    CGameArea* LoadArea(const CResRef& cName, BYTE nTransition, BYTE bPlaySong, BYTE bForce);
+    CGameGroup* GetGroup() { return &m_group; }
+
     // Forwarded to the sound code by the application.
     int QuerySoundArea(int nIndex) const;
     float QuerySoundAreaValue(int nIndex1, int nIndex2) const;
@@ -97,4 +118,40 @@ public:
     CResRef m_cLastLoadedArea;
     // Set when a game is started or loaded.
     BOOL m_bGameLoaded;
+
+    // ---- Objects, areas and the state clicks and moves read ----
+    CTimerWorld m_worldTime;
+    // Set while a saved game loads, a new game starts or the party enters the
+    // starting area; objects registered meanwhile belong to player 0.
+    BYTE m_bInLoadGame;
+    // Set while an area is loaded for another player; objects registered
+    // meanwhile belong to m_nLoadAreaPlayerId, and the first instance number
+    // handed out is kept (0xFFFFFFFF until one is).
+    BYTE m_bInLoadArea;
+    LONG m_nLoadAreaPlayerId;
+    DWORD m_nLoadAreaFirstInstance;
+    // The interaction mode: 0 normal, 1 and 2 a pending spell or item waits
+    // for its target (1 a point), 3 formation guard placement.
+    SHORT m_nTargetingMode;
+    // The pointer of the pending spell or item (0xFF: its own icon, named by
+    // m_targetingResRef).
+    BYTE m_nTargetingCursor;
+    CResRef m_targetingResRef;
+    // The last click on the ground or an object.
+    POINT m_ptLastClick;
+    LONG m_idLastClick;
+    SHORT m_nCurrentFormation;
+    CVntButtonArray m_cButtonArray;
+    CGameGroup m_group;
+    // Object ids of the party members by character slot; -1 for none.
+    LONG m_aCharacters[CVNTGAME_MAX_CHARACTERS];
+    // Owned by the game; freed when the game ends.
+    CGameArea* m_gameAreas[CVNTGAME_MAX_AREAS];
+    BYTE m_visibleArea;
+    // Timed moves into other areas, and moves waiting for their area.
+    CMoveList m_lstTransitionQueue;
+    CMoveList m_lstTransitionQueue2;
+    // The object registry and the multiplayer map of its ids.
+    CGameObjectArray m_cObjectArray;
+    CGameRemoteObjectArray m_cRemoteObjectArray;
 };

@@ -46,6 +46,20 @@ public:
     // "Multiplayer"/"Client Timeout", read when the game options are loaded.
     void ReadClientTimeout(const CGameSettings& cSettings);
 
+    // ---- Objects shared between the players ----
+    // Announces an object created here ('O' 'A'); FALSE without a session or
+    // while an object is built for a peer.
+    BOOL SendObjectAdd(LONG nObjectId, BYTE nObjectType, const BYTE* pData, DWORD nSize);
+    // Tells the host that an object controlled here was deleted ('O' 'd');
+    // FALSE without a session or while a copy is removed for a peer.
+    BOOL SendObjectDelete(LONG nObjectId);
+    // Host: sends the queued control changes to every player ('O' 'C').
+    // Always FALSE.
+    BOOL SendObjectControlChanges();
+    // Client: applies the host's control changes. A packet from any other
+    // slot than the host's, or on the host, is ignored: FALSE.
+    BOOL OnObjectControlChanges(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
+
     // ---- Matchmaking answers ----
     void AnswerBasicQuery(CString& sAnswer);
     void AnswerInfoQuery(CString& sAnswer);
@@ -58,6 +72,10 @@ public:
     // The host's player slot, -1 until the session tells it.
     std::atomic<SHORT> m_nHostSlot;
     DWORD m_anPendingPlayers[CKESTRAMESSAGE_MAX_PENDING_PLAYERS];
+    // Set while an object is built from a peer's message, and while a copy is
+    // removed at a peer's request, so that neither is announced again.
+    BYTE m_bBuildingObject;
+    BYTE m_bRemovingObject;
     BOOL m_bPendingPlayersChanged;
     LONG m_nClientTimeout;
     CChatBuffer m_cChatBuffer;

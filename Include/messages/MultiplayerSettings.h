@@ -32,9 +32,14 @@ public:
     void ResetPlayerPermissions(int nSlot, BOOL bBroadcast);
     // Removes the player from the party slots' controller entries.
     void OnPlayerLeave(DWORD nPlayerId);
+    // The player slot 0..5 of the session player that controls a character
+    // slot; -1 when nobody (visible) does.
+    int GetCharacterControlledByPlayer(int nCharacterSlot) const;
 
     BYTE m_nImportingBitField;
     BYTE m_bRestrictStore;
+    // The player id that controls each character slot; 0 for none.
+    DWORD m_pnCharacterControlledByPlayer[CMULTIPLAYERSETTINGS_MAX_PLAYERS];
 
 private:
     BOOL* PermissionsOf(int nSlot);

@@ -49,3 +49,39 @@ void ApplyStrengthBonus(SHORT& nStrength, SHORT& nStrengthExtra, LONG nBonus) {
     if (nResult > 25) nResult = 25;
     nStrength = static_cast<SHORT>(nResult);
 }
+
+void CGameEffect::ClearItemEffect(ITEM_EFFECT* pEffect, WORD nOpcode) {
+    BYTE aName[8];
+    memcpy(aName, pEffect->res, sizeof(aName));
+    memset(static_cast<void*>(pEffect), 0, sizeof(*pEffect));
+    memcpy(pEffect->res, aName, sizeof(aName));
+    pEffect->effectID = nOpcode;
+    pEffect->probabilityUpper = 100;
+}
+
+// The factory that gives each opcode its class comes with the effects; every
+// entry becomes a plain effect of its opcode until then.
+CGameEffect* CGameEffect::CreateFromItemEffect(const ITEM_EFFECT* pEffect, const POINT& ptSource, LONG sourceId,
+                                               const POINT& ptTarget) {
+    CGameEffect* pNew = new CGameEffect();
+    pNew->m_effectId = pEffect->effectID;
+    pNew->m_targetType = pEffect->targetType;
+    pNew->m_spellLevel = pEffect->spellLevel;
+    pNew->m_effectAmount = pEffect->effectAmount;
+    pNew->m_dwFlags = pEffect->dwFlags;
+    pNew->m_durationType = pEffect->durationType & 0xFCFF;
+    pNew->m_flags = (pEffect->durationType >> 8) & 0x3;
+    pNew->m_duration = pEffect->duration;
+    pNew->m_probabilityUpper = pEffect->probabilityUpper;
+    pNew->m_probabilityLower = pEffect->probabilityLower;
+    pNew->m_res = CResRef(pEffect->res);
+    pNew->m_numDice = pEffect->numDice;
+    pNew->m_diceSize = pEffect->diceSize;
+    pNew->m_savingThrow = pEffect->savingThrow;
+    pNew->m_saveMod = pEffect->saveMod;
+    pNew->m_special = pEffect->special;
+    pNew->m_source = ptSource;
+    pNew->m_target = ptTarget;
+    pNew->m_sourceId = sourceId;
+    return pNew;
+}

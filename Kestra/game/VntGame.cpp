@@ -4,6 +4,7 @@
 
 #include "GameSettings.h"
 #include "KestraTalvik.h"
+#include "areas/GameArea.h"
 #include "areas/SearchBitmap.h"
 
 CVntGame::CVntGame()
@@ -15,11 +16,58 @@ CVntGame::CVntGame()
       m_nDifficultyFromFile(-1),
       m_nSoundOption(0),
       m_nLoadingPicture(0),
-      m_bGameLoaded(FALSE) {
+      m_bGameLoaded(FALSE),
+      m_bInLoadGame(0),
+      m_bInLoadArea(0),
+      m_nLoadAreaPlayerId(0),
+      m_nLoadAreaFirstInstance(0),
+      m_nTargetingMode(0),
+      m_nTargetingCursor(0xFF),
+      m_ptLastClick{-1, -1},
+      m_idLastClick(CGameObjectArray::INVALID_INDEX),
+      m_nCurrentFormation(1),
+      m_visibleArea(0),
+      m_cObjectArray(100, 10),
+      m_cRemoteObjectArray(100) {
     memset(m_aKeymap, 0, sizeof(m_aKeymap));
+    for (LONG& nId : m_aCharacters) nId = CGameObjectArray::INVALID_INDEX;
+    for (CGameArea*& pArea : m_gameAreas) pArea = nullptr;
+    m_cObjectArray.SetRemoteObjectArray(&m_cRemoteObjectArray);
+    m_cRemoteObjectArray.SetObjectArray(&m_cObjectArray);
 }
 
-CVntGame::~CVntGame() {}
+CVntGame::~CVntGame() { DestroyGame(); }
+
+// The weather and the rest of a game's state come with the game state; what
+// stands here ends what exists: the objects, which leave their areas as
+// they go, then the move lists and the areas.
+void CVntGame::DestroyGame() {
+    m_cObjectArray.Clean();
+    m_lstTransitionQueue.ClearAll();
+    m_lstTransitionQueue2.ClearAll();
+    for (CGameArea*& pArea : m_gameAreas) {
+        delete pArea;
+        pArea = nullptr;
+    }
+    m_bGameLoaded = FALSE;
+}
+
+CGameArea* CVntGame::GetArea(const CResRef& cName) const {
+    for (CGameArea* pArea : m_gameAreas) {
+        if (pArea != nullptr && !pArea->m_resRef.IsNotEqual(cName)) return pArea;
+    }
+    return nullptr;
+}
+
+CGameArea* CVntGame::GetVisibleArea() const {
+    return m_visibleArea < CVNTGAME_MAX_AREAS ? m_gameAreas[m_visibleArea] : nullptr;
+}
+
+// Areas are not read from their files yet: only an area already in a slot
+// can be had.
+CGameArea* CVntGame::LoadArea(const CResRef& cName, BYTE /*nTransition*/, BYTE /*bPlaySong*/, BYTE /*bForce*/) {
+    return GetArea(cName);
+}
 
 // There is no search map yet, so there is nothing for a search thread to
 // serve; the node budget it will use is read all the same, so saving the

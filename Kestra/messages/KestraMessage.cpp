@@ -9,6 +9,8 @@ CKestraMessage::CKestraMessage()
     : m_bSessionLost(FALSE),
       m_bSessionClosed(FALSE),
       m_nHostSlot(-1),
+      m_bBuildingObject(0),
+      m_bRemovingObject(0),
       m_bPendingPlayersChanged(FALSE),
       m_nClientTimeout(200) {
     for (DWORD& nId : m_anPendingPlayers) nId = 0;

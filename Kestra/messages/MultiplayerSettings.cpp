@@ -2,7 +2,10 @@
 
 #include <cstring>
 
+#include "TkTalvik.h"
+
 CMultiplayerSettings::CMultiplayerSettings() : m_nImportingBitField(7), m_bRestrictStore(0) {
+    memset(m_pnCharacterControlledByPlayer, 0, sizeof(m_pnCharacterControlledByPlayer));
     memset(m_abPermissions, 0, sizeof(m_abPermissions));
     memset(m_abDefaultPermissions, 0, sizeof(m_abDefaultPermissions));
 }
@@ -46,3 +49,13 @@ void CMultiplayerSettings::ResetPlayerPermissions(int nSlot, BOOL /*bBroadcast*/
 // The party's controller entries come with the session's party formation;
 // there are none to update yet.
 void CMultiplayerSettings::OnPlayerLeave(DWORD /*nPlayerId*/) {}
+
+int CMultiplayerSettings::GetCharacterControlledByPlayer(int nCharacterSlot) const {
+    if (nCharacterSlot < 0 || nCharacterSlot >= CMULTIPLAYERSETTINGS_MAX_PLAYERS || g_pTalvik == nullptr) return -1;
+    DWORD nPlayerId = m_pnCharacterControlledByPlayer[nCharacterSlot];
+    if (nPlayerId == 0) return -1;
+    for (int nSlot = 0; nSlot < CNETWORK_MAX_PLAYERS; nSlot++) {
+        if (g_pTalvik->cNetwork.GetPlayerID(nSlot) == nPlayerId) return nSlot;
+    }
+    return -1;
+}

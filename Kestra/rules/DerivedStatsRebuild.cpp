@@ -174,7 +174,7 @@ void CDerivedStats::Reload(CGameSprite* pSprite, const BYTE (&aBaseStats)[CGAMES
     // The levels are the creature's current ones: this record itself when it
     // is the one being rebuilt, as it is on every effect pass.
     const CDerivedStats& cLevels = pSprite->m_derivedStats;
-    BYTE nClass = pSprite->GetAIType().GetClass();
+    BYTE nClass = pSprite->GetAIType()->GetClass();
     if (nClass == CRULETABLES_PALADIN) {
         m_setImmuneOpcodes.insert(OPCODE_DISEASE);
         if (cLevels.GetClassLevel(nClass, CRULETABLES_PALADIN) >= 3) m_setImmuneOpcodes.insert(OPCODE_PANIC);

@@ -9,7 +9,7 @@ RECT CScreenWorld::VIEWPORT_F = {64, 6, 576, 234};
 RECT CScreenWorld::VIEWPORT_CENTRED = {64, 6, 576, 390};
 RECT CScreenWorld::VIEWPORT_FULL = {0, 0, 640, 480};
 
-CScreenWorld::CScreenWorld() : m_bPaused(FALSE), m_nChatMessageCount(0) {}
+CScreenWorld::CScreenWorld() : m_bPaused(FALSE), m_bCtrlDown(FALSE), m_bShiftDown(FALSE), m_nChatMessageCount(0) {}
 
 CScreenWorld::~CScreenWorld() {}
 

@@ -23,6 +23,9 @@ public:
     static RECT VIEWPORT_FULL;
 
     BOOL m_bPaused;
+    // Whether Ctrl and Shift are held, as the key handling last saw them.
+    BOOL m_bCtrlDown;
+    BOOL m_bShiftDown;
     // Lines of the session chat already shown.
     int m_nChatMessageCount;
 };

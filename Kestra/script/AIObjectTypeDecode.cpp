@@ -17,17 +17,17 @@ namespace {
 BOOL ApplyStaySelector(BYTE nSelector, CGameAIBase* pCaller, CAIObjectType& cWorking) {
     switch (nSelector) {
         case 1:
-            cWorking = pCaller->GetAIType();
+            cWorking = *pCaller->GetAIType();
             cWorking.m_nInstance = pCaller->GetId();
             return TRUE;
         case 3:
         case 14:
         case 15:
-            cWorking = pCaller->GetAIType();
+            cWorking = *pCaller->GetAIType();
             return TRUE;
         default:
             if (nSelector >= 49) {
-                cWorking = pCaller->GetAIType();
+                cWorking = *pCaller->GetAIType();
                 return TRUE;
             }
             return FALSE;

@@ -3,6 +3,7 @@
 #include "ArchiveWriter.h"
 #include "BitmapWriter.h"
 #include "CellWriter.h"
+#include "ControlChangeWriter.h"
 #include "FontWriter.h"
 #include "KeyFileWriter.h"
 #include "LooseFileWriter.h"
@@ -29,6 +30,7 @@ static const SBuildWriter s_aWriters[] = {
     {"talk", CTalkWriter::WriteFromManifest, "a talk file from a list of texts"},
     {"savepack", CPackWriter::SavePackFromManifest, "a save pack of a folder of files"},
     {"script", CScriptWriter::WriteFromManifest, "a compiled script from script source"},
+    {"controlchanges", CControlChangeWriter::WriteFromManifest, "the host's control changes as a message packet"},
 };
 
 const SBuildWriter* CBuildRegistry::Find(const std::string& sKind) {

@@ -1,0 +1,151 @@
+// The object registry's share and release, the pair every reader of a game
+// object makes, from the update thread (uncounted) and from the render thread
+// (counted), over 1,000 registered objects taken in turn. The reference,
+// measured in the same run, is a plain mutex locked and unlocked the same
+// number of times; the ratios of the times are printed after the runs.
+//
+// The game always runs several threads, and so does this benchmark: in a
+// process with one thread the C library takes a mutex without a bus lock,
+// which no threaded program gets.
+#include <benchmark/benchmark.h>
+
+#include <condition_variable>
+#include <cstdio>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "objects/GameObject.h"
+#include "objects/GameObjectArray.h"
+
+namespace {
+
+const int BENCH_OBJECTS = 1000;
+
+// A second thread that waits, idle, until the benchmarks end.
+class CIdleThread {
+public:
+    CIdleThread()
+        : m_cThread([this] {
+              std::unique_lock<std::mutex> cLock(m_cMutex);
+              m_cWake.wait(cLock, [this] { return m_bStop; });
+          }) {}
+    ~CIdleThread() {
+        {
+            std::lock_guard<std::mutex> cLock(m_cMutex);
+            m_bStop = true;
+        }
+        m_cWake.notify_all();
+        m_cThread.join();
+    }
+
+private:
+    std::mutex m_cMutex;
+    std::condition_variable m_cWake;
+    bool m_bStop = false;
+    std::thread m_cThread;
+};
+
+struct SFixture {
+    CIdleThread cIdle;
+    CGameObjectArray cObjects{100, 10};
+    std::vector<LONG> aIds;
+
+    SFixture() {
+        for (int i = 0; i < BENCH_OBJECTS; i++) {
+            CGameObject* pObject = new CGameObject();
+            if (cObjects.Add(&pObject->m_id, pObject) != CGameObjectArray::SUCCESS) abort();
+            aIds.push_back(pObject->m_id);
+        }
+    }
+};
+
+SFixture& Fixture() {
+    static SFixture s_cFixture;
+    return s_cFixture;
+}
+
+void SharePairs(benchmark::State& state, BYTE nThread) {
+    SFixture& cFixture = Fixture();
+    for (auto _ : state) {
+        LONG nSum = 0;
+        for (LONG nId : cFixture.aIds) {
+            CGameObject* pObject = nullptr;
+            if (cFixture.cObjects.GetShare(nId, nThread, &pObject) == CGameObjectArray::SUCCESS) {
+                nSum += pObject->m_posZ;
+                cFixture.cObjects.ReleaseShare(nId, nThread);
+            }
+        }
+        benchmark::DoNotOptimize(nSum);
+    }
+    state.SetItemsProcessed(state.iterations() * BENCH_OBJECTS);
+}
+
+void BM_ShareReleaseUpdateThread(benchmark::State& state) { SharePairs(state, CGameObjectArray::THREAD_ASYNCH); }
+BENCHMARK(BM_ShareReleaseUpdateThread)->Unit(benchmark::kMicrosecond);
+
+void BM_ShareReleaseRenderThread(benchmark::State& state) { SharePairs(state, CGameObjectArray::THREAD_SYNCH); }
+BENCHMARK(BM_ShareReleaseRenderThread)->Unit(benchmark::kMicrosecond);
+
+void BM_ReferenceMutexLockUnlock(benchmark::State& state) {
+    SFixture& cFixture = Fixture();
+    std::mutex cMutex;
+    std::vector<CGameObject*> aObjects;
+    for (LONG nId : cFixture.aIds) {
+        CGameObject* pObject = nullptr;
+        cFixture.cObjects.GetShare(nId, CGameObjectArray::THREAD_ASYNCH, &pObject);
+        aObjects.push_back(pObject);
+    }
+    for (auto _ : state) {
+        LONG nSum = 0;
+        for (CGameObject* pObject : aObjects) {
+            cMutex.lock();
+            nSum += pObject->m_posZ;
+            cMutex.unlock();
+        }
+        benchmark::DoNotOptimize(nSum);
+    }
+    state.SetItemsProcessed(state.iterations() * BENCH_OBJECTS);
+}
+BENCHMARK(BM_ReferenceMutexLockUnlock)->Unit(benchmark::kMicrosecond);
+
+std::map<std::string, double>& Times() {
+    static std::map<std::string, double> s_mapTimes;
+    return s_mapTimes;
+}
+
+// Keeps each benchmark's time per iteration for the ratios printed at the end.
+class CRatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& aRuns) override {
+        for (const Run& cRun : aRuns) {
+            if (cRun.run_type == Run::RT_Iteration && cRun.iterations > 0 && !cRun.error_occurred) {
+                Times()[cRun.benchmark_name()] = cRun.GetAdjustedRealTime();
+            }
+        }
+        ConsoleReporter::ReportRuns(aRuns);
+    }
+};
+
+void PrintRatio(const char* szWhat, const char* szMeasured, const char* szReference) {
+    auto itMeasured = Times().find(szMeasured);
+    auto itReference = Times().find(szReference);
+    if (itMeasured == Times().end() || itReference == Times().end() || itReference->second <= 0) return;
+    printf("%s: %.2f times the reference's time\n", szWhat, itMeasured->second / itReference->second);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    CRatioReporter cReporter;
+    benchmark::RunSpecifiedBenchmarks(&cReporter);
+    PrintRatio("share and release from the update thread against a mutex lock and unlock",
+               "BM_ShareReleaseUpdateThread", "BM_ReferenceMutexLockUnlock");
+    PrintRatio("share and release from the render thread against a mutex lock and unlock",
+               "BM_ShareReleaseRenderThread", "BM_ReferenceMutexLockUnlock");
+    benchmark::Shutdown();
+    return 0;
+}
