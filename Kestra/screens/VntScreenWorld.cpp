@@ -1,5 +1,8 @@
 #include "screens/VntScreenWorld.h"
 
+#include "KestraTalvik.h"
+#include "game/VntGame.h"
+
 RECT CScreenWorld::VIEWPORT_A = {64, 6, 576, 390};
 RECT CScreenWorld::VIEWPORT_B = {64, 6, 576, 198};
 RECT CScreenWorld::VIEWPORT_C = {64, 6, 576, 326};
@@ -12,6 +15,14 @@ RECT CScreenWorld::VIEWPORT_FULL = {0, 0, 640, 480};
 CScreenWorld::CScreenWorld() : m_bPaused(FALSE), m_bCtrlDown(FALSE), m_bShiftDown(FALSE), m_nChatMessageCount(0) {}
 
 CScreenWorld::~CScreenWorld() {}
+
+// Of the logic tick only the timed moves into other areas exist so far; the
+// areas' passes, the weather and the time skips come with the world screen.
+void CScreenWorld::UpdateScreen() {
+    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    if (pGame == nullptr || !pGame->m_bGameLoaded || m_bPaused) return;
+    pGame->m_lstTransitionQueue.CountDown();
+}
 
 // Telling the other players and the pause's feedback arrive with the session
 // messages and the world screen's panels.

@@ -8,6 +8,8 @@ public:
     CScreenWorld();
     ~CScreenWorld() override;
 
+    // The game-logic tick of a running game.
+    void UpdateScreen() override;
     // Pauses or resumes play; TRUE when the state changed.
     BOOL TogglePauseGame(char cMode, char cBroadcast, LONG nPlayerId);
 

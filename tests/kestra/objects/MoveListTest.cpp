@@ -9,6 +9,7 @@
 #include "effects/GameEffect.h"
 #include "objects/MoveList.h"
 #include "objects/PersistentEffectList.h"
+#include "screens/VntScreenWorld.h"
 
 namespace {
 
@@ -153,6 +154,21 @@ TEST_F(MoveListTest, AMoveHappensWhenItsCountdownRunsOut) {
     Timed().CountDown();
     EXPECT_EQ(pLater->m_pArea, pArea) << "countdown 3 moves on the third pass";
     EXPECT_TRUE(Timed().IsEmpty());
+}
+
+TEST_F(MoveListTest, TheWorldScreensTickCountsTheTimedMovesDownWhileAGameRuns) {
+    CScreenWorld cWorld;
+    CMoveListEntry* pEntry = Entry(MakeId(1, 1), "AR2000", 5);
+    Timed().AddEntry(pEntry);
+    cWorld.UpdateScreen();
+    EXPECT_EQ(pEntry->m_nCountDown, 5) << "no game";
+    Game().m_bGameLoaded = TRUE;
+    cWorld.m_bPaused = TRUE;
+    cWorld.UpdateScreen();
+    EXPECT_EQ(pEntry->m_nCountDown, 5) << "paused";
+    cWorld.m_bPaused = FALSE;
+    cWorld.UpdateScreen();
+    EXPECT_EQ(pEntry->m_nCountDown, 4);
 }
 
 TEST_F(MoveListTest, AMoveIntoAnAreaNotLoadedWaitsForTheArea) {
