@@ -136,10 +136,10 @@ public:
     // handed out once). Update thread, or under the lock.
     SHORT GetNextObjectInstance() const { return m_nNextObjectInstance.load(std::memory_order_relaxed); }
     BOOL HasInstancesWrapped() const { return m_bInstancesWrapped.load(std::memory_order_relaxed); }
-    // Whether an instance number was handed out within the instance range
-    // [nFirst, GetNextObjectInstance()), counted in the order the counter
-    // runs; the walk over an area's objects uses it after a wrap.
-    BOOL IsInstanceInRange(SHORT nInstance, SHORT nFirst) const;
+    // How many instance numbers lie from nFirst up to the counter, counted
+    // in the order the counter runs (around the wrap); 0 for a number out of
+    // range. The walk over an area load's objects covers them.
+    LONG GetInstancesSince(SHORT nFirst) const;
 
     // The table, for tests and benchmarks that read it on the update thread.
     SHORT GetArraySize() const { return m_nArraySize; }

@@ -36,6 +36,8 @@ CVntGame::CVntGame()
     m_cRemoteObjectArray.SetObjectArray(&m_cObjectArray);
 }
 
+// Whatever objects and areas are left end with the game object, the objects
+// first: they leave their areas as they are destroyed.
 CVntGame::~CVntGame() { DestroyGame(); }
 
 // The weather and the rest of a game's state come with the game state; what

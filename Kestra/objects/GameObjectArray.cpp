@@ -114,11 +114,9 @@ BYTE CGameObjectArray::Check(LONG index) const {
     return SUCCESS;
 }
 
-BOOL CGameObjectArray::IsInstanceInRange(SHORT nInstance, SHORT nFirst) const {
-    if (nInstance < 0 || nInstance >= MAX_INSTANCES || nFirst < 0 || nFirst >= MAX_INSTANCES) return FALSE;
-    LONG nSpan = (GetNextObjectInstance() - nFirst + MAX_INSTANCES) % MAX_INSTANCES;
-    LONG nOffset = (nInstance - nFirst + MAX_INSTANCES) % MAX_INSTANCES;
-    return nOffset < nSpan;
+LONG CGameObjectArray::GetInstancesSince(SHORT nFirst) const {
+    if (nFirst < 0 || nFirst >= MAX_INSTANCES) return 0;
+    return (GetNextObjectInstance() - nFirst + MAX_INSTANCES) % MAX_INSTANCES;
 }
 
 BOOL CGameObjectArray::OthersDeny(const CGameObjectArrayEntry& cEntry, BYTE threadNum) {

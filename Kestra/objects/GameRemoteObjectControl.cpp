@@ -294,10 +294,9 @@ BOOL CGameRemoteObjectArray::ChangeControlOfArea(CGameArea* pArea) {
     if (m_pObjectArray == nullptr) return TRUE;
     const LONG nMax = CGameObjectArray::MAX_INSTANCES;
     LONG nFirst = pArea->m_nFirstObjectInstance;
-    if (nFirst < 0 || nFirst >= nMax) return TRUE;
     // The load's instance numbers run from its first one to the counter,
     // around the wrap when the counter passed it.
-    LONG nSpan = (m_pObjectArray->GetNextObjectInstance() - nFirst + nMax) % nMax;
+    LONG nSpan = m_pObjectArray->GetInstancesSince(static_cast<SHORT>(nFirst < 0 || nFirst >= nMax ? -1 : nFirst));
     LONG nHost = LocalPlayerId();
     for (LONG k = 0; k < nSpan; k++) {
         SHORT nInstance = static_cast<SHORT>((nFirst + k) % nMax);

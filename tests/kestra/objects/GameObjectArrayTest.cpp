@@ -297,11 +297,10 @@ TEST_F(ObjectArrayTest, AfterTheWrapStaleIdsAreStillGoneAndTheCounterStepsOverLi
     EXPECT_EQ(CGameObjectArray::GetInstance(nNext), 1) << "instance 0 is in use and skipped";
     EXPECT_EQ(m_cObjects.GetShare(nParty, SYNCH, &pObject), CGameObjectArray::SUCCESS);
     m_cObjects.ReleaseShare(nParty, SYNCH);
-    // An instance range that runs over the wrap.
-    EXPECT_TRUE(m_cObjects.IsInstanceInRange(32765, 32760));
-    EXPECT_TRUE(m_cObjects.IsInstanceInRange(1, 32760));
-    EXPECT_FALSE(m_cObjects.IsInstanceInRange(2, 32760));
-    EXPECT_FALSE(m_cObjects.IsInstanceInRange(100, 32760));
+    // A range of instances that runs over the wrap: 32760..32766, 0 and 1.
+    EXPECT_EQ(m_cObjects.GetInstancesSince(32760), 9);
+    EXPECT_EQ(m_cObjects.GetInstancesSince(2), 0);
+    EXPECT_EQ(m_cObjects.GetInstancesSince(-1), 0);
     m_cObjects.Clean();
     EXPECT_FALSE(m_cObjects.HasInstancesWrapped());
     EXPECT_EQ(AddObject(), 0);
