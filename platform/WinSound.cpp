@@ -517,6 +517,10 @@ ULONG IDirectSound3DBuffer::Release() {
     return n;
 }
 
+HRESULT IDirectSound3DBuffer::QueryInterface(REFIID riid, void** ppInterface) {
+    return m_pBuffer->QueryInterface(riid, ppInterface);
+}
+
 HRESULT IDirectSound3DBuffer::GetMode(DWORD* pdwMode) {
     if (pdwMode == nullptr) return DSERR_INVALIDPARAM;
     std::lock_guard<std::mutex> lock(m_pBuffer->m_pOwner->m_pDevice->m_mutex);

@@ -241,6 +241,8 @@ class IDirectSound3DBuffer {
 public:
     ULONG AddRef();
     ULONG Release();
+    // The buffer's other interfaces (IID_IKsPropertySet).
+    HRESULT QueryInterface(REFIID riid, void** ppInterface);
     HRESULT GetMode(DWORD* pdwMode);
     HRESULT GetPosition(float* px, float* py, float* pz);
     HRESULT SetMinDistance(float flMinDistance, DWORD dwApply);
