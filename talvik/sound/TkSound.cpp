@@ -367,7 +367,11 @@ BOOL CSound::UpdateVolume() {
             StopBuffer();
             return TRUE;
         }
-        return SUCCEEDED(m_pSoundBuffer->SetVolume(Attenuation(TRUE)));
+        if (FAILED(m_pSoundBuffer->SetVolume(Attenuation(TRUE)))) return FALSE;
+        // A loop stopped out of hearing keeps its buffer until the voices
+        // are next refreshed: back in hearing, it starts again at once.
+        if (m_bLooping && !IsPlaying()) return Replay();
+        return TRUE;
     }
     return SUCCEEDED(m_pSoundBuffer->SetVolume(Attenuation(FALSE)));
 }

@@ -181,8 +181,10 @@ void TimeFunc() {
             SUCCEEDED(g_stream.pBuffer->Lock(g_stream.nNextWrite, g_stream.nPartSize, &p1, &n1, &p2, &n2, 0))) {
             memset(p1, Silence(), n1);
             g_stream.pBuffer->Unlock(p1, n1, p2, n2);
-            g_stream.nNextWrite = (g_stream.nNextWrite + g_stream.nPartSize) % g_stream.nBufferSize;
         }
+        // Each part the cursor enters counts once, however often the step
+        // runs: the write offset moves on even when nothing is written.
+        g_stream.nNextWrite = (g_stream.nNextWrite + g_stream.nPartSize) % g_stream.nBufferSize;
         return;
     }
     if (FAILED(g_stream.pBuffer->Lock(g_stream.nNextWrite, g_stream.nPartSize, &p1, &n1, &p2, &n2, 0))) {
@@ -198,7 +200,11 @@ void TimeFunc() {
             memset(pRegion, Silence(), aSizes[i]);
         } else if (FillFromFile(pRegion, aSizes[i]) < aSizes[i]) {
             g_stream.bEndOfData = TRUE;
-            DWORD nAhead = (g_stream.nNextWrite + g_stream.nBufferSize - nPlay) % g_stream.nBufferSize;
+            // What is still to be heard runs from the cursor to the end of
+            // this part, where the next write will be.
+            DWORD nAfter = (g_stream.nNextWrite + g_stream.nPartSize) % g_stream.nBufferSize;
+            DWORD nAhead = (nAfter + g_stream.nBufferSize - nPlay) % g_stream.nBufferSize;
+            if (nAhead == 0) nAhead = g_stream.nBufferSize;
             g_stream.nPartsLeft = static_cast<int>(nAhead / g_stream.nPartSize);
         }
     }
