@@ -218,6 +218,12 @@ HRESULT DirectSoundRender(IDirectSound* pDS, SHORT* pOut, DWORD nFrames) {
     return DS_OK;
 }
 
+ULONGLONG DirectSoundGetFramesMixed(IDirectSound* pDS) {
+    if (pDS == nullptr) return 0;
+    std::lock_guard<std::mutex> lock(pDS->m_pDevice->m_mutex);
+    return pDS->m_pDevice->m_cMix.GetFramesMixed();
+}
+
 void DirectSoundLoseBuffers(IDirectSound* pDS) {
     if (pDS == nullptr) return;
     std::lock_guard<std::mutex> lock(pDS->m_pDevice->m_mutex);

@@ -186,6 +186,7 @@ private:
     friend HRESULT DirectSoundCreate(const GUID* pGuid, IDirectSound** ppDS, void* pUnkOuter);
     friend HRESULT DirectSoundRender(IDirectSound* pDS, SHORT* pOut, DWORD nFrames);
     friend void DirectSoundLoseBuffers(IDirectSound* pDS);
+    friend ULONGLONG DirectSoundGetFramesMixed(IDirectSound* pDS);
     friend class IDirectSoundBuffer;
     friend class IDirectSound3DBuffer;
     friend class IDirectSound3DListener;
@@ -308,6 +309,9 @@ void DirectSoundUseDevicesWithoutOutput(BOOL bWithoutOutput);
 // times the output's channels samples), as the output would pull them.
 // DSERR_INVALIDCALL for a device with an output.
 HRESULT DirectSoundRender(IDirectSound* pDS, SHORT* pOut, DWORD nFrames);
+// The output frames a device has mixed since it was made: how far its sound
+// has gone, whoever pulls it.
+ULONGLONG DirectSoundGetFramesMixed(IDirectSound* pDS);
 // Loses every buffer of the device, as a vanished output does.
 void DirectSoundLoseBuffers(IDirectSound* pDS);
 // Declares what a property set's property supports (KSPROPERTY_SUPPORT_*

@@ -83,6 +83,7 @@ float Length(const float* v) { return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2]
 CSoundMix::CSoundMix()
     : m_nRate(22050),
       m_nChannels(2),
+      m_nFramesMixed(0),
       m_aListener{0.0f, 0.0f, 0.0f},
       m_aFront{0.0f, 0.0f, 1.0f},
       m_aRight{1.0f, 0.0f, 0.0f},
@@ -292,5 +293,6 @@ void CSoundMix::Render(SHORT* pOut, DWORD nFrames) {
         }
         pOut += static_cast<size_t>(nChunk) * m_nChannels;
         nFrames -= nChunk;
+        m_nFramesMixed += nChunk;
     }
 }

@@ -75,6 +75,7 @@ public:
 
     // The next nFrames output frames (interleaved when stereo).
     void Render(SHORT* pOut, DWORD nFrames);
+    ULONGLONG GetFramesMixed() const { return m_nFramesMixed; }
 
 private:
     void MixVoice(CSoundVoiceState* pState, int32_t* pAccumulator, DWORD nFrames);
@@ -84,6 +85,7 @@ private:
     std::vector<CSoundVoiceState*> m_aVoices;
     std::vector<CSoundVoiceState*> m_aPrimaries;
     std::vector<int32_t> m_aAccumulator;
+    ULONGLONG m_nFramesMixed;
     float m_aListener[3];
     float m_aFront[3];
     float m_aRight[3];

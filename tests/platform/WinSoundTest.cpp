@@ -87,6 +87,7 @@ TEST_F(SoundDeviceTest, AOneShotBufferPlaysItsFramesOnceThenSilenceAndStops) {
         ASSERT_EQ(a[2 * i + 1], nWant) << i;
     }
     EXPECT_EQ(Status(p), 0u);
+    EXPECT_EQ(DirectSoundGetFramesMixed(m_pDS), 150u);
     DWORD dwPlay = 1;
     DWORD dwWrite = 1;
     p->GetCurrentPosition(&dwPlay, &dwWrite);
