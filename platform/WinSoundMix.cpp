@@ -30,8 +30,8 @@ inline int32_t FractionOf(uint64_t nPosition) {
 // the buffer, interpolating between them. One instance per sample layout, so
 // the layout is settled once per run, not per frame.
 template <int BITS, int CHANNELS>
-void MixRun(const BYTE* pData, uint64_t& nPosition, uint64_t nStep, int32_t* pAccumulator, DWORD nCount,
-            int32_t nGainLeft, int32_t nGainRight) {
+void MixRun(const BYTE* __restrict pData, uint64_t& nPosition, uint64_t nStep, int32_t* __restrict pAccumulator,
+            DWORD nCount, int32_t nGainLeft, int32_t nGainRight) {
     uint64_t nPos = nPosition;
     for (DWORD k = 0; k < nCount; k++) {
         DWORD i = static_cast<DWORD>(nPos >> 32);
