@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cmath>
 #include <cstring>
 #include <thread>
@@ -400,6 +401,9 @@ TEST_F(SoundDeviceTest, PropertySetsAnswerNotSupportedUnlessDeclared) {
 // Through SDL's output (the tests run its "dummy" driver): the output's own
 // thread pulls the mix, and a sound ends by itself.
 TEST(SoundOutputTest, ASoundPlaysToItsEndOnTheOutputThread) {
+    // Whatever output the machine has (or none): the dummy output paces
+    // itself like a real one.
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
     DirectSoundUseDevicesWithoutOutput(FALSE);
     IDirectSound* pDS = nullptr;
     ASSERT_EQ(DirectSoundCreate(nullptr, &pDS, nullptr), DS_OK);
