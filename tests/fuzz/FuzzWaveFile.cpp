@@ -2,6 +2,7 @@
 // load, and a read of the format, the extra chunks and the data piece by
 // piece, as the wave stream reads them.
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -25,6 +26,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize) {
     if (nSize > FUZZ_MAX_INPUT) return 0;
     static const std::string s_sIn = TempPath("in");
     static const std::string s_sOut = TempPath("out");
+    static const bool s_bCleanUp = [] {
+        std::atexit([] {
+            std::error_code ec;
+            std::filesystem::remove(s_sIn, ec);
+            std::filesystem::remove(s_sOut, ec);
+        });
+        return true;
+    }();
+    (void)s_bCleanUp;
     FILE* pFile = fopen(s_sIn.c_str(), "wb");
     if (pFile == nullptr) return 0;
     if (nSize != 0) fwrite(pData, 1, nSize, pFile);
