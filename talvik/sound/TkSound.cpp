@@ -70,7 +70,7 @@ CSound::CSound()
       m_bKeepPlaying(FALSE),
       m_pArea(nullptr),
       m_nVolumeVariance(0) {
-    g_pSoundMixer = g_pTalvik != nullptr ? &g_pTalvik->cSoundMixer : nullptr;
+    if (g_pTalvik != nullptr) g_pSoundMixer = &g_pTalvik->cSoundMixer;
 }
 
 CSound::CSound(const CResRef& cResRef, int nRange, int nChannel, BOOL bLooping, int nPriority) : CSound() {
