@@ -27,24 +27,18 @@
 // - All calls belong to the thread that created the windows.
 #pragma once
 
+#include "WinCom.h"
 #include "WinTypes.h"
 
 // The pixel layouts a surface can have: 16-bit 5-6-5 and 5-5-5, packed
 // 24-bit (blue first) and 32-bit (blue in the low byte).
 enum EDrawFormat { DRAWFMT_565, DRAWFMT_555, DRAWFMT_24, DRAWFMT_32 };
 
-typedef LONG HRESULT;
-
 #define MAKE_DDHRESULT(code) (static_cast<HRESULT>(0x88760000u | (code)))
 
 #define DD_OK 0
 #define DDENUMRET_CANCEL 0
 #define DDENUMRET_OK 1
-
-#define E_NOTIMPL (static_cast<HRESULT>(0x80004001u))
-#define E_FAIL (static_cast<HRESULT>(0x80004005u))
-#define E_OUTOFMEMORY (static_cast<HRESULT>(0x8007000Eu))
-#define E_INVALIDARG (static_cast<HRESULT>(0x80070057u))
 
 #define DDERR_GENERIC E_FAIL
 #define DDERR_INVALIDPARAMS E_INVALIDARG

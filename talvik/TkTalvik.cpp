@@ -446,7 +446,7 @@ void CTalvik::RunNetworkLoop() {
 void CTalvik::RunSoundLoop() {
     RegisterThread();
     while (!m_bSoundStop) {
-        cSoundMixer.Service();
+        cSoundMixer.UpdateMusic();
         WaitForSingleObject(m_eventStopWorkers, 25);
     }
 }
@@ -568,12 +568,12 @@ void CTalvik::InitKeyTable() {
 
 BOOL CTalvik::InitializeVideo(HWND hWnd) {
     BOOL bResult = cVideo.Initialize(hWnd, m_bFullScreen);
-    if (bResult) cSoundMixer.Initialize(m_wnd.GetSafeHwnd(), 12, GetSoundChannelCount());
+    if (bResult) cSoundMixer.Init(m_wnd.GetSafeHwnd(), 12, static_cast<BYTE>(GetSoundChannelCount()));
     return bResult;
 }
 
 void CTalvik::ShutDownSoundAndVideo() {
-    cSoundMixer.Shutdown();
+    cSoundMixer.ShutDown();
     cVideo.Shutdown();
 }
 
@@ -651,7 +651,7 @@ void CTalvik::ShutDown(int nLine, const char* szFile, const char* szMessage) {
         StopWorker(m_bNetworkStop, m_hNetworkThread);
         StopWorker(m_bTimerStop, m_hTimerThread);
         StopWorker(m_bSoundStop, m_hSoundThread);
-        cSoundMixer.Shutdown();
+        cSoundMixer.ShutDown();
         cVideo.Shutdown();
         cVideo.DeleteModes();
     }

@@ -114,10 +114,14 @@ public:
     virtual void GetMatchmakingSecret(CString& sSecret) { sSecret.Empty(); }
     virtual void GetDiscPromptTexts(CString& s1, CString& s2, CString& s3);
     virtual void LoadMusicList() {}
-    virtual int QuerySoundArea(int /*nIndex*/) { return 0; }
-    virtual float QuerySoundAreaValue(int /*nIndex1*/, int /*nIndex2*/) { return 0.0f; }
+    // The sound code's questions about reverb: whether a channel's sounds get
+    // reverb; a channel's reverb mix in an environment; whether the player
+    // wants environmental audio; the reverb row of an environment index,
+    // written as the listener record (the answer is the row used).
+    virtual int QuerySoundArea(int /*nChannel*/) { return 0; }
+    virtual float QuerySoundAreaValue(int /*nChannel*/, int /*nEnvironment*/) { return 0.0f; }
     virtual int QuerySoundOption() { return 0; }
-    virtual int QueryMusicArea(void* /*pOut*/, int /*nIndex*/) { return 0; }
+    virtual int QueryMusicArea(void* /*pListenerRecord*/, int /*nEnvironment*/) { return 0; }
     virtual void OnClientRectChanged() {}
     virtual BOOL QueryGameFlag() { return FALSE; }
 

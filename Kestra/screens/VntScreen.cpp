@@ -16,6 +16,7 @@
 #include "screens/VntScreenSinglePlayer.h"
 #include "screens/VntScreenWizSpell.h"
 #include "screens/VntScreenWorld.h"
+#include "sound/TkSound.h"
 #include "ui/UIControlButton.h"
 #include "ui/UIControlLabel.h"
 #include "ui/UIControlScrollBar.h"
@@ -298,5 +299,11 @@ void CKestraScreen::SetLabelColor(CUIPanel* pPanel, DWORD nControl, BOOL bUseCol
     pLabel->SetForegroundColor(bUseColor ? rgbColor : 0xFFFFFF);
 }
 
-// Interface sounds play on the interface channel once the mixer has voices.
-void CKestraScreen::PlayGuiSound(const CResRef& /*cSound*/) {}
+// The sound object goes at once; its buffer plays on to its end in the mixer.
+void CKestraScreen::PlayGuiSound(const CResRef& cSound) {
+    if (cSound.IsEmpty()) return;
+    CSound cGuiSound(cSound, 0, 0, FALSE, CSOUND_DEFAULT_PRIORITY);
+    cGuiSound.SetKeepPlayingOnDestroy(TRUE);
+    cGuiSound.SetChannel(KESTRASCREEN_CHANNEL_INTERFACE, nullptr);
+    cGuiSound.Play(FALSE);
+}

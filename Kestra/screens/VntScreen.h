@@ -19,6 +19,9 @@ class CUIPanel;
 // Set while the program is in the background (the main window's code).
 extern std::atomic<BOOL> g_bDeactivated;
 
+// The mixer channel of the interface sounds.
+#define KESTRASCREEN_CHANNEL_INTERFACE 5
+
 // Panel conventions of the in-game screens.
 #define KESTRASCREEN_PANEL_SIDEBAR 0
 #define KESTRASCREEN_PANEL_PORTRAITS 1
@@ -72,6 +75,7 @@ public:
     void TextAreaPrintf(CUIControlTextDisplay* pText, const char* szFormat, ...) __attribute__((format(printf, 3, 4)));
     void LabelPrintf(CUIPanel* pPanel, DWORD nControl, const char* szFormat, ...) __attribute__((format(printf, 4, 5)));
     void SetLabelColor(CUIPanel* pPanel, DWORD nControl, BOOL bUseColor, DWORD rgbColor);
+    // Plays a sound once on the interface channel; an empty name plays nothing.
     void PlayGuiSound(const CResRef& cSound);
     // Side-bar buttons 0..8: world, area map, journal, inventory, character
     // record, wizard and priest spell books, options, party formation.

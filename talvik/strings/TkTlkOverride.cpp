@@ -385,7 +385,7 @@ BOOL CTlkFileOverride::Fetch(DWORD nStrRef, STR_RES& cRes) {
     LONG nVolume = 0;
     if (!Fetch(nStrRef, sText, cSound, nPitch, nVolume)) return FALSE;
     cRes.szText = sText;
-    cRes.cSound.m_cResHandle.SetResRef(cSound, FALSE, TRUE);
+    cRes.cSound.m_resWave.SetResRef(cSound, FALSE, TRUE);
     cRes.cSound.m_nPitchVariance = nPitch;
     cRes.cSound.m_nVolumeVariance = nVolume;
     return TRUE;
@@ -404,7 +404,7 @@ void CTlkFileOverride::Add(DWORD nStrRef, const STR_RES& cRes) {
     CTlkOverrideEntry cEntry;
     memset(&cEntry, 0, sizeof(cEntry));
     cEntry.m_nStrRef = nStrRef;
-    const CResRef& cSound = cRes.cSound.m_cResHandle.GetResRef();
+    const CResRef& cSound = cRes.cSound.m_resWave.GetResRef();
     if (!cRes.szText.IsEmpty()) cEntry.m_dwFlags |= TLK_OVERRIDE_HAS_TEXT;
     if (cSound.IsValid()) cEntry.m_dwFlags |= TLK_OVERRIDE_HAS_SOUND;
     cSound.CopyToBytes(cEntry.m_aSound);

@@ -157,7 +157,7 @@ void CTlkTable::SoundOfEntry(const BYTE aEntry[TLK_ENTRY_SIZE], SFetched& cFetch
 void CTlkTable::Apply(const SFetched& cFetched, STR_RES& cRes) {
     if (!cFetched.bChange) return;
     cRes.szText = cFetched.sText;
-    cRes.cSound.m_cResHandle.SetResRef(cFetched.cSound, FALSE, TRUE);
+    cRes.cSound.m_resWave.SetResRef(cFetched.cSound, FALSE, TRUE);
     cRes.cSound.m_nPitchVariance = cFetched.nPitchVariance;
     cRes.cSound.m_nVolumeVariance = cFetched.nVolumeVariance;
 }
@@ -245,7 +245,7 @@ BOOL CTlkTable::GetSound(DWORD nStrRef, STR_RES& cRes) {
         if (!ReadEntry(pFile, nStrRef & TLK_ENTRY_MASK, aEntry)) return FALSE;
         SoundOfEntry(aEntry, cFetched);
     }
-    cRes.cSound.m_cResHandle.SetResRef(cFetched.cSound, FALSE, TRUE);
+    cRes.cSound.m_resWave.SetResRef(cFetched.cSound, FALSE, TRUE);
     cRes.cSound.m_nPitchVariance = cFetched.nPitchVariance;
     cRes.cSound.m_nVolumeVariance = cFetched.nVolumeVariance;
     return TRUE;

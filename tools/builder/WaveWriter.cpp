@@ -1,5 +1,6 @@
 #include "WaveWriter.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <nlohmann/json.hpp>
@@ -129,10 +130,27 @@ bool CWaveWriter::FromJson(const nlohmann::json& cJson, SWaveSource& cSource, bo
         double dFrequency = cTone.value("frequency", 440.0);
         uint32_t nSamples = cTone.value("samples", 0u);
         double dAmplitude = cTone.value("amplitude", cSource.nBits == 8 ? 100.0 : 8000.0);
+        double dFade = cTone.value("fade", 0.0);
+        double dDecay = cTone.value("decay", 0.0);
+        double dGlide = cTone.value("glide", 0.0);
+        if (dFade < 0.0 || dDecay < 0.0) {
+            sError = "fade and decay must not be negative";
+            return false;
+        }
         const double dPi = 3.14159265358979323846;
+        const uint32_t nChannels = std::max<uint16_t>(1, cSource.nChannels);
+        const double dFrames = static_cast<double>(nSamples / nChannels);
+        const double dRate = std::max(1u, cSource.nRate);
         for (uint32_t i = 0; i < nSamples; i++) {
-            uint32_t nFrame = i / std::max<uint16_t>(1, cSource.nChannels);
-            double dValue = dAmplitude * std::sin(2.0 * dPi * dFrequency * nFrame / std::max(1u, cSource.nRate));
+            uint32_t nFrame = i / nChannels;
+            // The phase of a sweep is the integral of its frequency.
+            double t = nFrame / dRate;
+            double dSpan = std::max(1.0, dFrames) / dRate;
+            double dPhase = 2.0 * dPi * (dFrequency * t + dGlide * t * t / (2.0 * dSpan));
+            double dEnvelope = 1.0;
+            if (dFade > 0.0) dEnvelope = std::min({1.0, nFrame / dFade, (dFrames - 1 - nFrame) / dFade});
+            if (dDecay > 0.0) dEnvelope *= std::exp(-static_cast<double>(nFrame) / dDecay);
+            double dValue = dAmplitude * dEnvelope * std::sin(dPhase);
             int nValue = static_cast<int>(std::lround(dValue));
             if (cSource.nBits == 8) nValue = 128 + nValue;
             cSource.aSamples.push_back(static_cast<int16_t>(nValue));

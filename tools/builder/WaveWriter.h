@@ -2,8 +2,14 @@
 // whose samples are a compressed audio stream.
 //
 // Source (JSON): {"format": "riff" or "wavc", "channels": 1, "rate": 22050,
-//   "bits": 16, "tone": {"frequency": 440, "samples": 2205, "amplitude": 8000}}
-// The tone is a sine of that many samples (all channels together).
+//   "bits": 16, "tone": {"frequency": 440, "samples": 2205, "amplitude": 8000,
+//   "fade": 0, "decay": 0, "glide": 0}}
+// The tone is a sine of that many samples (all channels together). Optional:
+// "fade" rises from and falls to silence over that many frames at each end
+// (so the sound starts and ends without a click), "decay" lets the amplitude
+// fall to 1/e every that many frames (a struck sound), "glide" moves the
+// frequency by that many hertz over the whole sound (a rising or falling
+// sweep).
 //
 // The compressed stream is written losslessly: no transform levels, one
 // column, and every block's column coded with 16 bits a value (the

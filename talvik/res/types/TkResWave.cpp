@@ -169,15 +169,22 @@ BOOL CResWave::CopyWaveData(BYTE* pDest) {
     int nSamples = 0;
     AcmDecoder* pDecoder = acmOpen(&ReadCoded, &cSource, &nChannels, &nRate, &nSamples);
     if (pDecoder == nullptr) return FALSE;
+    DecodeSamples(pDecoder, &acmRead, pDest, m_nDecodedSize);
+    acmClose(pDecoder);
+    return TRUE;
+}
+
+DWORD CResWave::DecodeSamples(AcmDecoder* pDecoder, DECODEPROC pfnRead, BYTE* pDest, DWORD nSize) {
     DWORD nDone = 0;
-    while (nDone < m_nDecodedSize) {
+    while (nDone < nSize) {
         // Whole samples only, and never more than the destination holds.
-        DWORD nAsk = std::min<DWORD>(m_nDecodedSize - nDone, 0x7FFFFFFEu) & ~1u;
+        DWORD nAsk = std::min<DWORD>(nSize - nDone, 0x7FFFFFFEu) & ~1u;
         if (nAsk == 0) break;
-        int nGot = acmRead(pDecoder, pDest + nDone, static_cast<int>(nAsk));
+        int nGot = pfnRead(pDecoder, pDest + nDone, static_cast<int>(nAsk));
         if (nGot <= 0) break;
         nDone += std::min<DWORD>(static_cast<DWORD>(nGot), nAsk);
     }
-    acmClose(pDecoder);
-    return TRUE;
+    // A stream that ends early leaves silence, not whatever the buffer held.
+    if (nDone < nSize) memset(pDest + nDone, 0, nSize - nDone);
+    return nDone;
 }

@@ -6,27 +6,14 @@
 // sound side copies or decodes them into a buffer of its own.
 #pragma once
 
+#include "WinSound.h"
 #include "res/TkResHandle.h"
 #include "res/TkResTyped.h"
 #include "res/TkResTypes.h"
 
-#define WAVE_FORMAT_PCM 1
+struct AcmDecoder;
 
-#pragma pack(push, 1)
-// The samples' format, as the "fmt " chunk stores it (the extra size is 0
-// when the chunk is shorter than the whole record).
-struct WAVEFORMATEX {
-    WORD wFormatTag;
-    WORD nChannels;
-    DWORD nSamplesPerSec;
-    DWORD nAvgBytesPerSec;
-    WORD nBlockAlign;
-    WORD wBitsPerSample;
-    WORD cbSize;
-};
-#pragma pack(pop)
-
-static_assert(sizeof(WAVEFORMATEX) == 18, "the wave format record is 18 bytes");
+struct AcmDecoder;
 
 #define CRESWAVE_COMPRESSED_HEADER 28u
 #define CRESWAVE_MIN_FORMAT 14u
@@ -50,6 +37,12 @@ public:
     // Copies (or decodes) the samples into pDest, which holds GetWaveSize()
     // bytes; nothing is written past them.
     BOOL CopyWaveData(BYTE* pDest);
+
+    // The decoder's reading, as CopyWaveData drives it: pfnRead is asked
+    // only for what remains of nSize, in whole samples, until it gives
+    // nothing; what it never gave stays silent. Answers the bytes decoded.
+    typedef int (*DECODEPROC)(AcmDecoder* pDecoder, void* pBuffer, int nBytes);
+    static DWORD DecodeSamples(AcmDecoder* pDecoder, DECODEPROC pfnRead, BYTE* pDest, DWORD nSize);
 
 private:
     BOOL ParseChunks(const BYTE* pData, DWORD nSize);

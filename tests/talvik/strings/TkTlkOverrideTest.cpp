@@ -93,14 +93,14 @@ TEST_F(OverrideTest, AddStoresSoundAndReplacesAnEntryOfTheSameReference) {
     EXPECT_TRUE(bFound);
 
     cRes.szText = "spoken";
-    cRes.cSound.m_cResHandle.SetResRef(CResRef("CLICK"), FALSE, TRUE);
+    cRes.cSound.m_resWave.SetResRef(CResRef("CLICK"), FALSE, TRUE);
     cRes.cSound.m_nPitchVariance = 7;
     cRes.cSound.m_nVolumeVariance = 9;
     cPair.Add(42, cRes);
     STR_RES cOut;
     ASSERT_TRUE(cPair.Fetch(42, cOut));
     EXPECT_STREQ(cOut.szText, "spoken");
-    EXPECT_FALSE(cOut.cSound.m_cResHandle.GetResRef().IsNotEqual(CResRef("CLICK")));
+    EXPECT_FALSE(cOut.cSound.m_resWave.GetResRef().IsNotEqual(CResRef("CLICK")));
     EXPECT_EQ(cOut.cSound.m_nPitchVariance, 7);
     EXPECT_EQ(cOut.cSound.m_nVolumeVariance, 9);
     EXPECT_EQ(cPair.m_cHeader.CountEntries(), 1u);

@@ -91,13 +91,13 @@ TEST_F(TlkTableTest, ReferencesTurnIntoTextWithSoundAndVariances) {
     STR_RES cRes;
     ASSERT_TRUE(cTable.Fetch(0, cRes));
     EXPECT_STREQ(cRes.szText, "Hello Ana.");
-    EXPECT_TRUE(cRes.cSound.m_cResHandle.GetResRef().IsEmpty());
+    EXPECT_TRUE(cRes.cSound.m_resWave.GetResRef().IsEmpty());
 
     ASSERT_TRUE(cTable.Fetch(3, cRes));
     EXPECT_STREQ(cRes.szText, "with a sound");
-    EXPECT_FALSE(cRes.cSound.m_cResHandle.GetResRef().IsNotEqual(CResRef("CLICK")));
-    EXPECT_NE(cRes.cSound.m_cResHandle.GetRes(), nullptr);
-    EXPECT_FALSE(cRes.cSound.m_cResHandle.IsRequested());
+    EXPECT_FALSE(cRes.cSound.m_resWave.GetResRef().IsNotEqual(CResRef("CLICK")));
+    EXPECT_NE(cRes.cSound.m_resWave.GetRes(), nullptr);
+    EXPECT_FALSE(cRes.cSound.m_resWave.IsRequested());
     EXPECT_EQ(cRes.cSound.m_nPitchVariance, 20);
     EXPECT_EQ(cRes.cSound.m_nVolumeVariance, 10);
 
@@ -106,7 +106,7 @@ TEST_F(TlkTableTest, ReferencesTurnIntoTextWithSoundAndVariances) {
         ASSERT_TRUE(cTable.Fetch(3, cRes));
         ASSERT_TRUE(cTable.Fetch(nNone, cRes));
         EXPECT_STREQ(cRes.szText, "");
-        EXPECT_TRUE(cRes.cSound.m_cResHandle.GetResRef().IsEmpty());
+        EXPECT_TRUE(cRes.cSound.m_resWave.GetResRef().IsEmpty());
         EXPECT_EQ(cRes.cSound.m_nPitchVariance, 0);
     }
     // An entry of flags 0: TRUE, nothing.
@@ -119,7 +119,7 @@ TEST_F(TlkTableTest, ReferencesTurnIntoTextWithSoundAndVariances) {
     ASSERT_TRUE(cTable.Fetch(3, cRes));
     EXPECT_FALSE(cTable.Fetch(5000, cRes));
     EXPECT_STREQ(cRes.szText, "with a sound");
-    EXPECT_FALSE(cRes.cSound.m_cResHandle.GetResRef().IsEmpty());
+    EXPECT_FALSE(cRes.cSound.m_resWave.GetResRef().IsEmpty());
     // A file that is not registered: FALSE and cleared.
     EXPECT_FALSE(cTable.Fetch(0x01000000u, cRes));
     EXPECT_STREQ(cRes.szText, "");

@@ -3,8 +3,10 @@
 // lie.
 #include "TypedResTestApp.h"
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
+#include <vector>
 
 #include "WaveWriter.h"
 #include "res/types/TkResWave.h"
@@ -127,6 +129,45 @@ TEST_F(WaveTest, SoundsWhoseChunksOrHeaderLieAreRefused) {
         EXPECT_FALSE(pWave->CopyWaveData(nullptr));
         pWave->Release();
         Give(app, pWave);
+    }
+}
+
+// A decoder that gives at most a piece a call, writing only what it gives.
+struct SPieceDecoder {
+    DWORD nLeft;
+    DWORD nPiece;
+    std::vector<int> aAsked;
+};
+
+int ReadPieces(AcmDecoder* pDecoder, void* pBuffer, int nBytes) {
+    SPieceDecoder* p = reinterpret_cast<SPieceDecoder*>(pDecoder);
+    p->aAsked.push_back(nBytes);
+    DWORD nGive = std::min<DWORD>({static_cast<DWORD>(nBytes), p->nPiece, p->nLeft});
+    memset(pBuffer, 0x11, nGive);
+    p->nLeft -= nGive;
+    return static_cast<int>(nGive);
+}
+
+TEST_F(WaveTest, CompressedSamplesAreDecodedAskingOnlyForWhatRemainsAndAnEarlyEndIsSilence) {
+    struct {
+        DWORD nSize;
+        DWORD nStream;
+        std::vector<int> aAsked;
+        DWORD nDecoded;
+    } aCases[] = {
+        {2000, 5000, {2000, 1300, 600}, 2000},
+        {2000, 900, {2000, 1300, 1100}, 900},
+        {2001, 5000, {2000, 1300, 600}, 2000},
+    };
+    for (const auto& c : aCases) {
+        SPieceDecoder cDecoder = {c.nStream, 700, {}};
+        // Exactly the decoded size: a request beyond it would write past the end.
+        std::vector<BYTE> aOut(c.nSize, 0x77);
+        DWORD nDecoded =
+            CResWave::DecodeSamples(reinterpret_cast<AcmDecoder*>(&cDecoder), &ReadPieces, aOut.data(), c.nSize);
+        EXPECT_EQ(nDecoded, c.nDecoded);
+        EXPECT_EQ(cDecoder.aAsked, c.aAsked) << c.nSize << " " << c.nStream;
+        for (DWORD i = 0; i < c.nSize; i++) ASSERT_EQ(aOut[i], i < c.nDecoded ? 0x11 : 0) << i;
     }
 }
 

@@ -109,7 +109,7 @@ TEST_F(SampleResTest, TheSampleTalkFilesAndIniAnswer) {
     ASSERT_TRUE(cTable.Fetch(1, cRes));
     EXPECT_STREQ(cRes.szText, "Welcome, lady Ana.");
     ASSERT_TRUE(cTable.Fetch(2, cRes));
-    EXPECT_NE(cRes.cSound.m_cResHandle.GetRes(), nullptr);
+    EXPECT_NE(cRes.cSound.m_resWave.GetRes(), nullptr);
     EXPECT_EQ(cRes.cSound.m_nVolumeVariance, 10);
     ASSERT_TRUE(cTable.Fetch(4, cRes));
     EXPECT_STREQ(cRes.szText, "Line one\nLine two");
