@@ -48,9 +48,8 @@ void CKestraTalvik::OnSessionReset(CString& sText1, CString& sText2, CString& sT
     ClearChat();
 }
 
-// The network transport lists the session's visible players; until it does
-// no player id has a slot.
-int CKestraTalvik::FindPlayerSlot(DWORD /*nPlayerId*/) { return -1; }
+// A player that is still joining has its slot too.
+int CKestraTalvik::FindPlayerSlot(DWORD nPlayerId) { return cNetwork.FindPlayerLocationByID(nPlayerId, TRUE); }
 
 void CKestraTalvik::OnSessionLost() { m_cKestraMessage.m_bSessionLost = TRUE; }
 

@@ -431,7 +431,7 @@ void CTalvik::RunNetworkLoop() {
     RegisterThread();
     while (!m_bNetworkStop) {
         // Waiting: no session, or no local player yet.
-        while (!m_bNetworkStop && (!cNetwork.m_bConnectionEstablished || cNetwork.m_idLocalPlayer == 0)) {
+        while (!m_bNetworkStop && (!cNetwork.GetSessionOpen() || cNetwork.GetLocalPlayerID() == 0)) {
             WaitForSingleObject(m_eventStopWorkers, 1000);
         }
         // Polling while the session lasts.
@@ -536,7 +536,7 @@ void CTalvik::RenderTick() {
     } else if (m_cProgressBar.m_bShown) {
         if (m_cProgressBar.m_nActionProgress != 0 || m_cProgressBar.m_nActionTarget != 0) {
             BOOL bFinished = m_cProgressBar.m_nActionProgress == m_cProgressBar.m_nActionTarget &&
-                             cNetwork.m_bConnectionEstablished && !m_cProgressBar.m_bWaiting &&
+                             cNetwork.GetSessionOpen() && !m_cProgressBar.m_bWaiting &&
                              cNetwork.m_nServiceProvider != 0;
             UpdateProgress(1, m_cProgressBar.m_nDisplayValue1, static_cast<int>(m_cProgressBar.m_nActionProgress),
                            static_cast<int>(m_cProgressBar.m_nActionTarget), m_cProgressBar.m_bDisplayMode,

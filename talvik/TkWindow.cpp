@@ -377,6 +377,11 @@ LRESULT CTalvik::WindowProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) 
             cMatchmakingClient.m_bLookupDone = 1;
             return 0;
         }
+        case WM_USER + 5:
+            // The network object's session service objects are made here.
+            return CNetwork::CreateDirectPlayLobby(reinterpret_cast<IDirectPlayLobby3A**>(wParam)) ? 1 : 0;
+        case WM_USER + 6:
+            return CNetwork::CreateDirectPlay(GUID{}, reinterpret_cast<IDirectPlay4A**>(wParam)) ? 1 : 0;
         case WM_USER + 3:
             if (cNetwork.m_bWaitingForConnect) cNetwork.m_bConnected = TRUE;
             return 0;

@@ -104,9 +104,11 @@ TEST_F(ProgressScreenTest, AtSixteenHundredTheLayoutDoublesAroundTheCentredOrigi
 TEST_F(ProgressScreenTest, ThePlayerGridShowsOneCellPerVisiblePlayer) {
     StartGame();
     CNetwork& cNetwork = m_pApp->cNetwork;
-    cNetwork.SetVisiblePlayer(0, 101, "Ada");
-    cNetwork.SetVisiblePlayer(1, 102, "Bo");
-    cNetwork.SetVisiblePlayer(4, 105, "Cy");
+    // Players fill the first free slots; two leave to open the gap.
+    const char* aNames[] = {"Ada", "Bo", "Di", "Ed", "Cy"};
+    for (DWORD i = 0; i < 5; i++) ASSERT_TRUE(cNetwork.AddPlayer(101 + i, aNames[i], FALSE, TRUE));
+    ASSERT_TRUE(cNetwork.RemovePlayer(103, TRUE));
+    ASSERT_TRUE(cNetwork.RemovePlayer(104, TRUE));
     cNetwork.m_nLocalPlayerSlot = 0;
     m_pApp->m_cProgressBar.SetPlayerProgress(1, 50);
     m_pApp->m_cProgressBar.SetPlayerTarget(1, 100);
@@ -139,7 +141,7 @@ TEST_F(ProgressScreenTest, ThePlayerGridShowsOneCellPerVisiblePlayer) {
 
 TEST_F(ProgressScreenTest, TheWaitingHeaderAppearsAboveTheGridOnlyWhenAsked) {
     StartGame();
-    m_pApp->cNetwork.SetVisiblePlayer(0, 101, "Ada");
+    ASSERT_TRUE(m_pApp->cNetwork.AddPlayer(101, "Ada", FALSE, TRUE));
     Start();
     const RECT rHeader = {10, 185, 190, 240};
     DrawGrid(100, 100, FALSE);
