@@ -52,7 +52,7 @@ CNetworkWindow::CNetworkWindow()
       m_nFragmentsOwed(0),
       m_nPartialRecords(0),
       m_nPartialBytes(0),
-      m_nFragmentsToDrop(0),
+      m_bDropFragments(FALSE),
       m_bBroken(FALSE) {}
 
 CNetworkWindow::~CNetworkWindow() = default;
@@ -83,7 +83,7 @@ void CNetworkWindow::Initialize(int nSlot) {
     m_nFragmentsOwed = 0;
     m_nPartialRecords = 0;
     m_nPartialBytes = 0;
-    m_nFragmentsToDrop = 0;
+    m_bDropFragments = FALSE;
     m_bBroken = FALSE;
     m_bInitialized = TRUE;
 }
@@ -181,10 +181,7 @@ void CNetworkWindow::AcceptCopy(DWORD nSender, DWORD nReceiver, std::vector<BYTE
         m_lReceived.push_back(std::move(m));
     };
     if (IsJB(aCopy)) {
-        if (m_nFragmentsToDrop > 0) {
-            m_nFragmentsToDrop--;
-            return;
-        }
+        if (m_bDropFragments) return;
         if (m_nFragmentsOwed == 0) {
             BreakStream(aCopy.data(), n);
             return;
@@ -206,12 +203,16 @@ void CNetworkWindow::AcceptCopy(DWORD nSender, DWORD nReceiver, std::vector<BYTE
         return;
     }
     if (IsJM(aCopy)) {
-        if (m_nFragmentsOwed > 0 || m_nFragmentsToDrop > 0) {
+        if (m_nFragmentsOwed > 0) {
             BreakStream(aCopy.data(), n);
             return;
         }
+        // A new message ends the fragments of a refused one, however many
+        // it claimed.
+        m_bDropFragments = FALSE;
         if (n < COPY_HEADER_JM) {
             PlatformLog("Network: a message copy from player %u is cut short; it is dropped", nSender);
+            m_bDropFragments = TRUE;
             return;
         }
         DWORD nCount = FragmentCount(aCopy);
@@ -222,7 +223,7 @@ void CNetworkWindow::AcceptCopy(DWORD nSender, DWORD nReceiver, std::vector<BYTE
                 "dropped",
                 nSender, nCount, nData, n);
             // Its other fragments go with it.
-            if (nCount >= 2) m_nFragmentsToDrop = nCount - 1;
+            m_bDropFragments = TRUE;
             return;
         }
         Append();
@@ -246,7 +247,7 @@ void CNetworkWindow::AcceptCopy(DWORD nSender, DWORD nReceiver, std::vector<BYTE
 // of the list) and the fragments still to come.
 void CNetworkWindow::RefusePartialMessage() {
     for (DWORD i = 0; i < m_nPartialRecords && !m_lReceived.empty(); i++) m_lReceived.pop_back();
-    m_nFragmentsToDrop = m_nFragmentsOwed > 0 ? m_nFragmentsOwed - 1 : 0;
+    m_bDropFragments = TRUE;
     m_nFragmentsOwed = 0;
     m_nPartialRecords = 0;
     m_nPartialBytes = 0;
@@ -270,7 +271,7 @@ void CNetworkWindow::BreakStream(const BYTE* pCopy, DWORD nLength) {
     m_nFragmentsOwed = 0;
     m_nPartialRecords = 0;
     m_nPartialBytes = 0;
-    m_nFragmentsToDrop = 0;
+    m_bDropFragments = FALSE;
 }
 
 // ---------------------------------------------------------------------------

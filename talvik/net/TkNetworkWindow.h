@@ -154,10 +154,11 @@ private:
 
     // The shape of the peer's stream: the "JB" fragments still owed to the
     // message being received, the records and data bytes it has so far, and
-    // the fragments of a refused message still to drop.
+    // whether fragments of a refused message are being dropped (until the
+    // next "JM" copy).
     DWORD m_nFragmentsOwed;
     DWORD m_nPartialRecords;
     DWORD m_nPartialBytes;
-    DWORD m_nFragmentsToDrop;
+    BOOL m_bDropFragments;
     BOOL m_bBroken;
 };
