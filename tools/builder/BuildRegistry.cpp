@@ -8,6 +8,7 @@
 #include "KeyFileWriter.h"
 #include "LooseFileWriter.h"
 #include "MosaicWriter.h"
+#include "NetTrafficWriter.h"
 #include "PackWriter.h"
 #include "ScriptWriter.h"
 #include "TalkWriter.h"
@@ -31,6 +32,7 @@ static const SBuildWriter s_aWriters[] = {
     {"savepack", CPackWriter::SavePackFromManifest, "a save pack of a folder of files"},
     {"script", CScriptWriter::WriteFromManifest, "a compiled script from script source"},
     {"controlchanges", CControlChangeWriter::WriteFromManifest, "the host's control changes as a message packet"},
+    {"nettraffic", CNetTrafficWriter::WriteFromManifest, "multiplayer traffic in the transport's forms"},
 };
 
 const SBuildWriter* CBuildRegistry::Find(const std::string& sKind) {

@@ -171,6 +171,12 @@ int main(int argc, char** argv) {
     bStop = true;
     cFetcher.join();
     net.CloseSession(TRUE);
+    // The network thread ends before the application does, as in the game.
+    app.m_bNetworkStop = TRUE;
+    SetEvent(app.m_eventStopWorkers);
+    WaitForSingleObject(app.m_hNetworkThread, INFINITE);
+    CloseHandle(app.m_hNetworkThread);
+    app.m_hNetworkThread = nullptr;
     Say("bye");
     return 0;
 }
