@@ -189,6 +189,9 @@ public:
     BOOL GetSessionHosting() const { return m_bSessionHosting; }
 
     // ---- For tests and measurements ----
+    // Puts a visible player straight into a slot (id 0 empties it), for the
+    // tests of the layers above that need a given table of players.
+    void SetVisiblePlayer(int nSlot, DWORD nPlayerId, const CString& sName);
     // The clock of the timers (milliseconds); null restores the system's.
     void SetClock(ULONGLONG (*pfnClock)());
     ULONGLONG Now() const;

@@ -153,6 +153,18 @@ BOOL CNetwork::RemovePlayer(DWORD nId, BOOL bImmediate) {
     return TRUE;
 }
 
+void CNetwork::SetVisiblePlayer(int nSlot, DWORD nPlayerId, const CString& sName) {
+    if (nSlot < 0 || nSlot >= CNETWORK_MAX_PLAYERS) return;
+    CSingleLock lock(&m_csWindow, TRUE);
+    m_aPlayerIds[nSlot] = nPlayerId;
+    m_aPlayerNames[nSlot] = nPlayerId != 0 ? CutName(sName) : CString();
+    m_aVisible[nSlot] = nPlayerId != 0;
+    m_aListed[nSlot] = nPlayerId != 0;
+    m_nPlayers = 0;
+    for (DWORD nId : m_aPlayerIds) m_nPlayers += nId != 0 ? 1 : 0;
+    if (nPlayerId != 0) m_aWindows[nSlot].Initialize(nSlot);
+}
+
 void CNetwork::ClearPlayers() {
     CSingleLock lock(&m_csWindow, TRUE);
     for (int i = 0; i < CNETWORK_MAX_PLAYERS; i++) {

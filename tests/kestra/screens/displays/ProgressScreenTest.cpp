@@ -104,11 +104,9 @@ TEST_F(ProgressScreenTest, AtSixteenHundredTheLayoutDoublesAroundTheCentredOrigi
 TEST_F(ProgressScreenTest, ThePlayerGridShowsOneCellPerVisiblePlayer) {
     StartGame();
     CNetwork& cNetwork = m_pApp->cNetwork;
-    // Players fill the first free slots; two leave to open the gap.
-    const char* aNames[] = {"Ada", "Bo", "Di", "Ed", "Cy"};
-    for (DWORD i = 0; i < 5; i++) ASSERT_TRUE(cNetwork.AddPlayer(101 + i, aNames[i], FALSE, TRUE));
-    ASSERT_TRUE(cNetwork.RemovePlayer(103, TRUE));
-    ASSERT_TRUE(cNetwork.RemovePlayer(104, TRUE));
+    cNetwork.SetVisiblePlayer(0, 101, "Ada");
+    cNetwork.SetVisiblePlayer(1, 102, "Bo");
+    cNetwork.SetVisiblePlayer(4, 105, "Cy");
     cNetwork.m_nLocalPlayerSlot = 0;
     m_pApp->m_cProgressBar.SetPlayerProgress(1, 50);
     m_pApp->m_cProgressBar.SetPlayerTarget(1, 100);
@@ -141,7 +139,7 @@ TEST_F(ProgressScreenTest, ThePlayerGridShowsOneCellPerVisiblePlayer) {
 
 TEST_F(ProgressScreenTest, TheWaitingHeaderAppearsAboveTheGridOnlyWhenAsked) {
     StartGame();
-    ASSERT_TRUE(m_pApp->cNetwork.AddPlayer(101, "Ada", FALSE, TRUE));
+    m_pApp->cNetwork.SetVisiblePlayer(0, 101, "Ada");
     Start();
     const RECT rHeader = {10, 185, 190, 240};
     DrawGrid(100, 100, FALSE);
