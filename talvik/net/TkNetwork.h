@@ -280,14 +280,16 @@ private:
     BOOL m_aPasswordRequired[CNETWORK_MAX_SESSIONS];
     GUID m_guidSelectedSession;
     BOOL m_bSessionNameSet;
+    // The name and password are read by the network thread's description
+    // rewrite: they change under the session lock.
     CString m_sSessionName;
     BOOL m_bPasswordSet;
     CString m_sPassword;
-    BOOL m_bListen;
+    std::atomic<BOOL> m_bListen;
     DPSESSIONDESC2 m_cSessionDesc;
     std::vector<BYTE> m_aCachedDesc;
-    int m_nMaxPlayers;
-    DWORD m_nSessionFlags;
+    std::atomic<int> m_nMaxPlayers;
+    std::atomic<DWORD> m_nSessionFlags;
     BOOL m_bFlagsChosen;
     CString m_sHostAddress;
     // Taken by a shut-down, so that two threads ending one session at once

@@ -238,11 +238,13 @@ BOOL CNetwork::GetSessionPasswordRequired() {
 }
 
 void CNetwork::SetSessionName(const CString& sName) {
+    CSingleLock lock(&m_csDirectPlay, TRUE);
     m_sSessionName = sName.GetLength() > CNETWORK_MAX_TEXT ? sName.Left(CNETWORK_MAX_TEXT) : sName;
     m_bSessionNameSet = TRUE;
 }
 
 void CNetwork::SetSessionPassword(const CString& sPassword) {
+    CSingleLock lock(&m_csDirectPlay, TRUE);
     m_sPassword = sPassword.GetLength() > CNETWORK_MAX_TEXT ? sPassword.Left(CNETWORK_MAX_TEXT) : sPassword;
     m_bPasswordSet = TRUE;
 }
@@ -333,8 +335,8 @@ BOOL CNetwork::SetSessionDescription() {
     CSingleLock lock(&m_csDirectPlay, TRUE);
     m_cSessionDesc.dwMaxPlayers = static_cast<DWORD>(m_nMaxPlayers);
     CopyText(m_cSessionDesc.szSessionName, m_sSessionName);
-    m_cSessionDesc.dwFlags =
-        m_bListen ? m_nSessionFlags : m_nSessionFlags | DPSESSION_JOINDISABLED | DPSESSION_NEWPLAYERSDISABLED;
+    m_cSessionDesc.dwFlags = m_bListen ? m_nSessionFlags.load()
+                                       : m_nSessionFlags | DPSESSION_JOINDISABLED | DPSESSION_NEWPLAYERSDISABLED;
     if (m_bPasswordSet) CopyText(m_cSessionDesc.szPassword, m_sPassword);
     if (m_pDirectPlay == nullptr) return TRUE;
     return m_pDirectPlay->SetSessionDesc(&m_cSessionDesc, 0) == DP_OK;
@@ -406,15 +408,15 @@ void CNetwork::ShutDownSession() {
         m_aCachedDesc.clear();
         m_aCachedDesc.shrink_to_fit();
         memset(m_cSessionDesc.szPassword, 0, sizeof(m_cSessionDesc.szPassword));
+        m_sSessionName.Empty();
+        m_sPassword.Empty();
+        m_bSessionNameSet = FALSE;
+        m_bPasswordSet = FALSE;
     }
     m_bConnectionInitialized = FALSE;
     m_bSessionsListed = FALSE;
     m_nSessions = 0;
     ClearSessionSelection();
-    m_sSessionName.Empty();
-    m_sPassword.Empty();
-    m_bSessionNameSet = FALSE;
-    m_bPasswordSet = FALSE;
     m_bListen = FALSE;
     m_bSessionOpen = FALSE;
     m_bSessionHosting = FALSE;

@@ -138,6 +138,62 @@ TEST_F(SessionPairTest, AClientListsJoinsAndTalksWithTheHost) {
     }
 }
 
+TEST(ProvidersTest, TheListHasTheNoConnectionEntryThenFourKnownProviders) {
+    CNetTestApp app;
+    CNetwork& net = app.cNetwork;
+    ASSERT_TRUE(net.EnumerateServiceProviders());
+    std::vector<std::pair<std::string, int>> aList;
+    for (int i = 0; i < net.GetServiceProviderCount(); i++) {
+        CString sName;
+        int nType = -1;
+        ASSERT_TRUE(net.GetServiceProviderName(i, sName));
+        ASSERT_TRUE(net.GetServiceProviderType(i, nType));
+        aList.emplace_back(std::string(sName), nType);
+    }
+    EXPECT_EQ(aList, (std::vector<std::pair<std::string, int>>{
+                         {"", 0}, {"TCP/IP", 8}, {"IPX", 1}, {"Modem", 4}, {"Serial", 2}}));
+    int nType = -1;
+    EXPECT_FALSE(net.GetServiceProviderType(5, nType));
+    EXPECT_EQ(nType, 0);
+    EXPECT_FALSE(net.SelectServiceProvider(5));
+    // Only TCP/IP connects on this platform.
+    ASSERT_TRUE(net.SelectServiceProvider(2));
+    EXPECT_FALSE(net.InitializeConnection(FALSE));
+    EXPECT_EQ(net.GetModemCount(), 0);
+}
+
+TEST(ProvidersTest, SerialSettersKeepTheOldValueForCodesTheyDoNotKnow) {
+    CNetTestApp app;
+    CNetwork& net = app.cNetwork;
+    struct SCase {
+        BOOL (CNetwork::*pfnSet)(DWORD);
+        DWORD nGood;
+        std::vector<DWORD> aRefused;
+    };
+    const SCase aCases[] = {
+        {&CNetwork::SetSerialPort, 4, {0, 5}},     {&CNetwork::SetSerialBaudRate, 115200, {9600, 0}},
+        {&CNetwork::SetSerialFlowControl, 0, {5}}, {&CNetwork::SetSerialParity, 3, {4}},
+        {&CNetwork::SetSerialStopBits, 2, {3}},
+    };
+    for (const SCase& c : aCases) {
+        EXPECT_TRUE((net.*c.pfnSet)(c.nGood));
+        for (DWORD n : c.aRefused) EXPECT_FALSE((net.*c.pfnSet)(n)) << n;
+    }
+}
+
+TEST_F(SessionPairTest, AnEmptyAddressFindsTheSessionOnThisMachine) {
+    ASSERT_TRUE(HostNetwork(app, host));
+    ASSERT_TRUE(client.EnumerateServiceProviders());
+    ASSERT_TRUE(client.SelectServiceProvider(1));
+    client.SetIPAddress("");
+    ASSERT_TRUE(client.InitializeConnection(FALSE));
+    ASSERT_TRUE(client.EnumerateSessions(FALSE, FALSE));
+    ASSERT_GE(client.GetSessionCount(), 1);
+    ASSERT_TRUE(client.SelectSession(0));
+    int nError = -1;
+    EXPECT_TRUE(client.JoinSession(nError)) << nError;
+}
+
 TEST_F(SessionPairTest, AWrongPasswordGivesItsErrorAndTheRightOneJoins) {
     ASSERT_TRUE(HostNetwork(app, host, "sesame"));
     int nError = -1;
