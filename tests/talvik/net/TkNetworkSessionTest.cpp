@@ -162,6 +162,16 @@ TEST(ProvidersTest, TheListHasTheNoConnectionEntryThenFourKnownProviders) {
     EXPECT_EQ(net.GetModemCount(), 0);
 }
 
+TEST(ProvidersTest, TheSessionListHoldsAtMost64) {
+    CNetTestApp app;
+    for (int i = 0; i < 65; i++) app.cNetwork.AddSession("S", GUID{static_cast<DWORD>(i), 0, 0, {}}, FALSE);
+    EXPECT_EQ(app.cNetwork.GetSessionCount(), 64);
+    GUID guid;
+    EXPECT_TRUE(app.cNetwork.GetSessionGuid(63, guid));
+    EXPECT_EQ(guid.Data1, 63u);
+    EXPECT_FALSE(app.cNetwork.GetSessionGuid(64, guid));
+}
+
 TEST(ProvidersTest, SerialSettersKeepTheOldValueForCodesTheyDoNotKnow) {
     CNetTestApp app;
     CNetwork& net = app.cNetwork;
