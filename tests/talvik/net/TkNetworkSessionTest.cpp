@@ -127,8 +127,11 @@ TEST_F(SessionPairTest, AClientListsJoinsAndTalksWithTheHost) {
         for (const std::vector<BYTE>& aBody : aBodies) {
             SFetched f;
             ASSERT_TRUE(Await({&host, &client}, cTo, f)) << int(nSub);
-            std::vector<BYTE> aExpected = {0xFF, 'T', nSub++};
-            aExpected.insert(aExpected.end(), aBody.begin(), aBody.end());
+            std::vector<BYTE> aExpected(3 + aBody.size());
+            aExpected[0] = 0xFF;
+            aExpected[1] = 'T';
+            aExpected[2] = nSub++;
+            std::copy(aBody.begin(), aBody.end(), aExpected.begin() + 3);
             EXPECT_EQ(f.aData, aExpected);
             EXPECT_EQ(f.nSlot, cTo.FindPlayerLocationByName(pFrom == &host ? "Host" : "Client", FALSE));
         }
