@@ -335,8 +335,8 @@ BOOL CNetwork::SetSessionDescription() {
     CSingleLock lock(&m_csDirectPlay, TRUE);
     m_cSessionDesc.dwMaxPlayers = static_cast<DWORD>(m_nMaxPlayers);
     CopyText(m_cSessionDesc.szSessionName, m_sSessionName);
-    m_cSessionDesc.dwFlags = m_bListen ? m_nSessionFlags.load()
-                                       : m_nSessionFlags | DPSESSION_JOINDISABLED | DPSESSION_NEWPLAYERSDISABLED;
+    m_cSessionDesc.dwFlags =
+        m_bListen ? m_nSessionFlags.load() : m_nSessionFlags | DPSESSION_JOINDISABLED | DPSESSION_NEWPLAYERSDISABLED;
     if (m_bPasswordSet) CopyText(m_cSessionDesc.szPassword, m_sPassword);
     if (m_pDirectPlay == nullptr) return TRUE;
     return m_pDirectPlay->SetSessionDesc(&m_cSessionDesc, 0) == DP_OK;
