@@ -115,7 +115,7 @@ TEST_F(CWinFilesTest, RelativeBaseFolderIsTakenAgainstTheCurrentOne) {
     SetBaseFolder("data");
     EXPECT_STREQ(GetBaseFolder(), Real("Data").c_str());
     EXPECT_STREQ(pOld, m_sRoot.c_str());  // an earlier answer stays valid
-    EXPECT_EQ(ResolvePath("x.bif"), Real("Data/x.bif"));
+    EXPECT_EQ(ResolvePath("x.duv"), Real("Data/x.duv"));
 }
 
 TEST(WinFilesNames, PlainFileNameAcceptsOnlyOneSafeComponent) {
@@ -137,8 +137,8 @@ TEST(WinFilesNames, PlainFileNameAcceptsOnlyOneSafeComponent) {
 }
 
 TEST_F(CWinFilesTest, FindMatchesMasksWithoutRegardToCase) {
-    MakeFile("a.bif", "12345");
-    MakeFile("B.BIF");
+    MakeFile("a.duv", "12345");
+    MakeFile("B.DUV");
     MakeFile("abc.txt");
     MakeFile("ABD.TXT");
     MakeFile("noext");
@@ -146,17 +146,17 @@ TEST_F(CWinFilesTest, FindMatchesMasksWithoutRegardToCase) {
     MakeFile("sub/inner.txt");
 
     using Names = std::vector<std::string>;
-    EXPECT_EQ(FindAll("*.*"), (Names{".", "..", "a.bif", "abc.txt", "ABD.TXT", "B.BIF", "noext", "sub"}));
-    EXPECT_EQ(FindAll(".\\*.bif"), (Names{"a.bif", "B.BIF"}));
+    EXPECT_EQ(FindAll("*.*"), (Names{".", "..", "a.duv", "abc.txt", "ABD.TXT", "B.DUV", "noext", "sub"}));
+    EXPECT_EQ(FindAll(".\\*.duv"), (Names{"a.duv", "B.DUV"}));
     EXPECT_EQ(FindAll("A?C.TXT"), (Names{"abc.txt"}));
     EXPECT_EQ(FindAll("ab?.*"), (Names{"abc.txt", "ABD.TXT"}));
     EXPECT_EQ(FindAll("NOEXT.*"), (Names{"noext"}));
     EXPECT_EQ(FindAll("SUB\\*.*"), (Names{".", "..", "inner.txt"}));
 
     WIN32_FIND_DATAA data;
-    HANDLE hFind = FindFirstFileA("A.BIF", &data);
+    HANDLE hFind = FindFirstFileA("A.DUV", &data);
     ASSERT_NE(hFind, INVALID_HANDLE_VALUE);
-    EXPECT_STREQ(data.cFileName, "a.bif");
+    EXPECT_STREQ(data.cFileName, "a.duv");
     EXPECT_EQ(data.nFileSizeLow, 5u);
     EXPECT_EQ(data.nFileSizeHigh, 0u);
     EXPECT_EQ(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY, 0u);
@@ -171,16 +171,16 @@ TEST_F(CWinFilesTest, FindMatchesMasksWithoutRegardToCase) {
 }
 
 TEST_F(CWinFilesTest, FindWithoutMatchReportsWhatIsMissing) {
-    MakeFile("a.bif");
+    MakeFile("a.duv");
     struct Case {
         const char* pPattern;
         DWORD dwError;
     };
     const Case aCases[] = {
         {"*.zip", ERROR_FILE_NOT_FOUND},
-        {"missing.bif", ERROR_FILE_NOT_FOUND},
+        {"missing.duv", ERROR_FILE_NOT_FOUND},
         {"nofolder\\*.*", ERROR_PATH_NOT_FOUND},
-        {"a.bif\\*.*", ERROR_PATH_NOT_FOUND},
+        {"a.duv\\*.*", ERROR_PATH_NOT_FOUND},
     };
     for (const Case& c : aCases) {
         WIN32_FIND_DATAA data;
