@@ -4,8 +4,10 @@
 #include <string>
 
 #include "KestraTalvik.h"
+#include "WinDebug.h"
 #include "WinFiles.h"
 #include "WinSync.h"
+#include "WinSystem.h"
 #include "console/VntConsole.h"
 
 static const STalvikVersionInfo s_versionInfo = {"Quorvel", "1.0.0", __DATE__, __TIME__};
@@ -15,6 +17,18 @@ static int WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, const char* szC
     fflush(stdout);
     fputs("BEGIN LOGGING SESSION\n", stdout);
     fflush(stdout);
+
+    // Every file of the game is found from the folder it starts in. Without it
+    // the paths would fall back to the root of the file system, and the log,
+    // the settings and the clearing of the working folders would go there.
+    if (GetCurrentDirectoryA(0, nullptr) == 0) {
+        static const char s_szNoFolder[] =
+            "Quorvel cannot start: the folder it was started in cannot be found (it may have been deleted). "
+            "Start it again from its data folder.";
+        PlatformLog("%s", s_szNoFolder);
+        MessageBoxA(nullptr, s_szNoFolder, "Quorvel", MB_OK | MB_ICONERROR);
+        return 1;
+    }
 
     SetVersionResource(&s_versionInfo);
     CTalvik::ReadVersionInfo(hInstance);

@@ -34,6 +34,9 @@ namespace {
 std::mutex g_baseLock;
 std::deque<std::string>* g_pBaseHistory = nullptr;
 std::atomic<const char*> g_pBase{nullptr};
+// The working folder could not be read when it was captured (deleted while
+// the process was starting, or out of reach); cleared by SetBaseFolder.
+std::atomic<bool> g_bBaseUnknown{false};
 
 // Called with g_baseLock held.
 const char* StoreBaseLocked(std::string sFolder) {
@@ -48,17 +51,21 @@ const char* StoreBaseLocked(std::string sFolder) {
 
 const char* CaptureWorkingFolder() {
     std::string sFolder = "/";
+    bool bUnknown = false;
     std::vector<char> buffer(PATH_MAX + 1);
-    if (getcwd(buffer.data(), buffer.size()) != nullptr) {
+    // getcwd answers "(unreachable)..." for a folder outside the process's root.
+    if (getcwd(buffer.data(), buffer.size()) != nullptr && buffer[0] == '/') {
         sFolder = buffer.data();
     } else {
-        PlatformLog("files: working folder unknown (errno %d), using /", errno);
+        PlatformLog("files: the working folder cannot be found (errno %d)", errno);
+        bUnknown = true;
     }
     std::lock_guard<std::mutex> lock(g_baseLock);
     const char* pCurrent = g_pBase.load(std::memory_order_acquire);
     if (pCurrent != nullptr) {
         return pCurrent;  // another thread set or captured it first
     }
+    g_bBaseUnknown.store(bUnknown);
     return StoreBaseLocked(std::move(sFolder));
 }
 
@@ -155,6 +162,11 @@ std::string LastComponent(const std::string& sPath) {
 bool IsFolder(const std::string& sPath) {
     struct stat st;
     return stat(sPath.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool IsSymbolicLink(const std::string& sPath) {
+    struct stat st;
+    return lstat(sPath.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
 }
 
 bool EntryExists(const std::string& sPath) {
@@ -301,6 +313,9 @@ bool FillFindData(const std::string& sPath, const std::string& sName, WIN32_FIND
     if ((st.st_mode & S_IWUSR) == 0) {
         data.dwFileAttributes |= FILE_ATTRIBUTE_READONLY;
     }
+    if (IsSymbolicLink(sPath)) {
+        data.dwFileAttributes |= FILE_ATTRIBUTE_REPARSE_POINT;
+    }
     data.ftCreationTime = FileTimeFromTimespec(st.st_ctim);
     data.ftLastAccessTime = FileTimeFromTimespec(st.st_atim);
     data.ftLastWriteTime = FileTimeFromTimespec(st.st_mtim);
@@ -345,6 +360,7 @@ void SetBaseFolder(const char* path) {
     }
     std::string sFolder = ResolvePath(path);
     std::lock_guard<std::mutex> lock(g_baseLock);
+    g_bBaseUnknown.store(false);
     StoreBaseLocked(std::move(sFolder));
 }
 
@@ -354,7 +370,12 @@ const char* GetBaseFolder() {
 }
 
 DWORD GetCurrentDirectoryA(DWORD nBufferLength, LPSTR lpBuffer) {
-    return CopyOut(GetBaseFolder(), nBufferLength, lpBuffer);
+    const char* pBase = GetBaseFolder();
+    if (g_bBaseUnknown.load()) {
+        Fail(ERROR_PATH_NOT_FOUND);
+        return 0;
+    }
+    return CopyOut(pBase, nBufferLength, lpBuffer);
 }
 
 std::string ResolvePath(const char* path) {
@@ -631,6 +652,9 @@ DWORD GetFileAttributesA(LPCSTR lpFileName) {
     DWORD dwAttributes = S_ISDIR(st.st_mode) ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_ARCHIVE;
     if ((st.st_mode & S_IWUSR) == 0) {
         dwAttributes |= FILE_ATTRIBUTE_READONLY;
+    }
+    if (IsSymbolicLink(sPath)) {
+        dwAttributes |= FILE_ATTRIBUTE_REPARSE_POINT;
     }
     return dwAttributes;
 }

@@ -17,6 +17,8 @@
 #define FILE_ATTRIBUTE_DIRECTORY 0x00000010u
 #define FILE_ATTRIBUTE_ARCHIVE 0x00000020u
 #define FILE_ATTRIBUTE_NORMAL 0x00000080u
+// A symbolic link: the other bits describe what it points to, when that exists.
+#define FILE_ATTRIBUTE_REPARSE_POINT 0x00000400u
 
 #ifndef ERROR_DISK_FULL
 #define ERROR_DISK_FULL 112
@@ -34,7 +36,10 @@ const char* GetBaseFolder();
 
 // The base folder with the classic contract: copies it with its terminator and
 // returns its length; when the buffer is too small, writes nothing and returns
-// the size needed including the terminator.
+// the size needed including the terminator. 0 (ERROR_PATH_NOT_FOUND) when the
+// base folder is the working folder and that could not be found (deleted
+// before the process started): relative paths then resolve against "/",
+// which a program must not take for its folder.
 DWORD GetCurrentDirectoryA(DWORD nBufferLength, LPSTR lpBuffer);
 
 // Turns a game path into an absolute Linux path: backslashes become slashes,
@@ -61,6 +66,8 @@ BOOL DeleteFileA(LPCSTR lpFileName);
 BOOL MoveFileA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName);
 // Copies the contents, the permission bits and the last-write time.
 BOOL CopyFileA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, BOOL bFailIfExists);
+// A symbolic link reports what it points to, with FILE_ATTRIBUTE_REPARSE_POINT
+// added; a link that points nowhere is INVALID_FILE_ATTRIBUTES.
 DWORD GetFileAttributesA(LPCSTR lpFileName);
 // Only FILE_ATTRIBUTE_READONLY has an effect: it clears the owner's write
 // permission, its absence sets it.
@@ -80,7 +87,8 @@ struct WIN32_FIND_DATAA {
 // The pattern is a folder path and a mask of '*' and '?', matched without
 // regard to case; a mask ending in ".*" also matches names with no dot, so
 // "*.*" matches every entry, "." and ".." included. A mask without wildcards
-// finds that one entry. Entries come in a stable order: "." and "..", then
+// finds that one entry. A symbolic link carries FILE_ATTRIBUTE_REPARSE_POINT.
+// Entries come in a stable order: "." and "..", then
 // the names sorted without regard to case. No match: INVALID_HANDLE_VALUE
 // with ERROR_FILE_NOT_FOUND (ERROR_PATH_NOT_FOUND when the folder is missing).
 HANDLE FindFirstFileA(LPCSTR lpFileName, WIN32_FIND_DATAA* lpFindFileData);

@@ -701,19 +701,26 @@ void CTalvik::ReadVersionInfo(HINSTANCE /*hInstance*/) {
     if (pInfo->szProductName != nullptr) g_sProductName = pInfo->szProductName;
 }
 
+// Links are never followed: a save folder may come from elsewhere, and a link
+// in it could lead back into itself (no end to the walk) or out of the data
+// folder (permissions changed where the game has no business).
+static BOOL IsLink(DWORD nAttributes) { return (nAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0; }
+
 static void ClearReadOnlyRecursive(const CString& sPath) {
     DWORD nAttributes = GetFileAttributesA(sPath);
-    if (nAttributes == INVALID_FILE_ATTRIBUTES) return;
+    if (nAttributes == INVALID_FILE_ATTRIBUTES || IsLink(nAttributes)) return;
     SetFileAttributesA(sPath, nAttributes & ~static_cast<DWORD>(FILE_ATTRIBUTE_READONLY));
+    if ((nAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) return;
     WIN32_FIND_DATAA data;
     HANDLE hFind = FindFirstFileA(sPath + "\\*.*", &data);
     if (hFind == INVALID_HANDLE_VALUE) return;
     do {
         if (strcmp(data.cFileName, ".") == 0 || strcmp(data.cFileName, "..") == 0) continue;
+        if (IsLink(data.dwFileAttributes)) continue;
         CString sEntry = sPath + "\\" + data.cFileName;
         if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ClearReadOnlyRecursive(sEntry);
         DWORD nEntryAttributes = GetFileAttributesA(sEntry);
-        if (nEntryAttributes != INVALID_FILE_ATTRIBUTES) {
+        if (nEntryAttributes != INVALID_FILE_ATTRIBUTES && !IsLink(nEntryAttributes)) {
             SetFileAttributesA(sEntry, nEntryAttributes & ~static_cast<DWORD>(FILE_ATTRIBUTE_READONLY));
         }
     } while (FindNextFileA(hFind, &data));

@@ -1,6 +1,9 @@
 #include "base/TkAlias.h"
 
+#include <cstring>
+
 #include "TkTalvik.h"
+#include "WinDebug.h"
 #include "WinFiles.h"
 #include "WinProfile.h"
 
@@ -105,15 +108,31 @@ static void AddAlias(CAliasList& list, const CString& sDefinition) {
     if (!list.Add(pAlias)) delete pAlias;
 }
 
+// The folders of a data folder as the sample data builder lays it out: the
+// game's files beside the settings file, the first disc's in "cd1".
+static const char* const TKALIAS_DEFAULT_HD0 = ".\\";
+static const char* const TKALIAS_DEFAULT_CD1 = ".\\cd1\\";
+
 void CTalvik::ReadAliases() {
     // The resource thread reads paths through the list without a lock, so it
     // is fixed once that thread runs.
     if (m_bLoaderStarted) return;
     char szValue[256];
     GetPrivateProfileStringA("Alias", "HD0:", "", szValue, sizeof(szValue), GetIniFileName());
-    if (szValue[0] == '\0') {
-        AddAlias(m_lAliases, "path:=.\\");
-        return;
+    BOOL bDefaults = szValue[0] == '\0';
+    if (bDefaults) {
+        // A first run (no settings file, or one without its aliases) finds the
+        // data beside the settings file, and keeps finding it: the defaults go
+        // into the file. A file that cannot be written still gets them for this run.
+        strcpy(szValue, TKALIAS_DEFAULT_HD0);
+        BOOL bWritten = WritePrivateProfileStringA("Alias", "HD0:", szValue, GetIniFileName());
+        char szDisc[256];
+        GetPrivateProfileStringA("Alias", "CD1:", "", szDisc, sizeof(szDisc), GetIniFileName());
+        if (szDisc[0] == '\0' && bWritten) {
+            bWritten = WritePrivateProfileStringA("Alias", "CD1:", TKALIAS_DEFAULT_CD1, GetIniFileName());
+        }
+        PlatformLog("%s has no folder aliases; the data folder's are taken%s", static_cast<LPCSTR>(GetIniFileName()),
+                    bWritten ? " and written to it" : " (the file cannot be written)");
     }
     CString sDefinition = CString("HD0:=") + szValue;
     sDefinition.MakeLower();
@@ -122,6 +141,7 @@ void CTalvik::ReadAliases() {
         CString sKey;
         sKey.Format("CD%d:", n);
         GetPrivateProfileStringA("Alias", sKey, "", szValue, sizeof(szValue), GetIniFileName());
+        if (szValue[0] == '\0' && bDefaults && n == 1) strcpy(szValue, TKALIAS_DEFAULT_CD1);
         if (szValue[0] == '\0') break;
         sDefinition = sKey + "=" + szValue;
         sDefinition.MakeLower();

@@ -50,6 +50,26 @@ TEST_F(BothTalkFilesTest, TheFemaleFileKeepsItsOwnVariant) {
     EXPECT_TRUE(m_pApp->m_cTlkTable.IsFileOpen(0, 0));
 }
 
+// A first run without a settings file finds the data beside it.
+class NoSettingsFileTest : public KestraAppTest {
+protected:
+    void SetUp() override {
+        KestraFolderTest::SetUp();
+        WriteFile("Talvik.key", MinimalKeyFile());
+        WriteTalkFiles();
+        g_nTlkVariantMale = 0;
+        g_nTlkVariantFemale = 1;
+        m_pApp = new CKestraTalvik();
+        m_pApp->Init(nullptr);
+    }
+};
+
+TEST_F(NoSettingsFileTest, TheTalkFileIsFoundThroughTheDefaultAliases) {
+    EXPECT_TRUE(m_pApp->m_cTlkTable.IsFileOpen(0, 0));
+    EXPECT_STREQ(static_cast<LPCSTR>(FetchString(1)), "One");
+    EXPECT_NE(ReadFile("Quorvel.ini").find("[Alias]"), std::string::npos) << ReadFile("Quorvel.ini");
+}
+
 using TalkFilesDeathTest = KestraFolderTest;
 
 TEST_F(TalkFilesDeathTest, WithoutAnyTalkFileTheProgramStops) {
@@ -61,6 +81,18 @@ TEST_F(TalkFilesDeathTest, WithoutAnyTalkFileTheProgramStops) {
             app.Init(nullptr);
         },
         ::testing::ExitedWithCode(3), "No tlk file");
+}
+
+// Before, a settings file without aliases left "hd0:" unresolved, and the
+// missing talk file went unnoticed.
+TEST_F(TalkFilesDeathTest, WithoutASettingsFileAMissingTalkFileStillStopsTheProgram) {
+    WriteFile("Talvik.key", KestraAppTest::MinimalKeyFile());
+    EXPECT_EXIT(
+        {
+            CKestraTalvik app;
+            app.Init(nullptr);
+        },
+        ::testing::ExitedWithCode(3), "dialog.tlk cannot be opened(.|\n)*No tlk file");
 }
 
 TEST_F(TalkFilesDeathTest, AFemaleFileWithoutTheMaleOneStopsTheProgram) {

@@ -12,6 +12,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -218,6 +219,50 @@ TEST_F(CWinFilesTest, AttributesAndReadOnlyRoundTrip) {
     ASSERT_TRUE(SetFileAttributesA("file.dat", FILE_ATTRIBUTE_NORMAL));
     EXPECT_EQ(GetFileAttributesA("file.dat"), FILE_ATTRIBUTE_ARCHIVE);
     EXPECT_FALSE(SetFileAttributesA("absent.dat", FILE_ATTRIBUTE_NORMAL));
+}
+
+TEST_F(CWinFilesTest, SymbolicLinksAreMarkedInAttributesAndSearches) {
+    MakeFolder("real");
+    MakeFile("real/file.dat");
+    ASSERT_EQ(symlink("real", Real("folderlink").c_str()), 0);
+    ASSERT_EQ(symlink("real/file.dat", Real("filelink").c_str()), 0);
+    ASSERT_EQ(symlink("nowhere", Real("dangling").c_str()), 0);
+    EXPECT_EQ(GetFileAttributesA("FolderLink"), FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT);
+    EXPECT_EQ(GetFileAttributesA("filelink"), FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_REPARSE_POINT);
+    EXPECT_EQ(GetFileAttributesA("real"), FILE_ATTRIBUTE_DIRECTORY);
+    EXPECT_EQ(GetFileAttributesA("dangling"), INVALID_FILE_ATTRIBUTES);
+
+    std::map<std::string, DWORD> lFound;
+    WIN32_FIND_DATAA data;
+    HANDLE hFind = FindFirstFileA("*.*", &data);
+    ASSERT_NE(hFind, INVALID_HANDLE_VALUE);
+    do {
+        lFound[data.cFileName] = data.dwFileAttributes;
+    } while (FindNextFileA(hFind, &data));
+    FindClose(hFind);
+    EXPECT_EQ(lFound["folderlink"], FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT);
+    EXPECT_EQ(lFound["filelink"] & FILE_ATTRIBUTE_REPARSE_POINT, FILE_ATTRIBUTE_REPARSE_POINT);
+    EXPECT_EQ(lFound["dangling"] & FILE_ATTRIBUTE_REPARSE_POINT, FILE_ATTRIBUTE_REPARSE_POINT);
+    EXPECT_EQ(lFound["real"], FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// A process started in a folder that no longer exists has no working folder;
+// the folder query says so instead of answering the root.
+TEST(WinFilesWorkingFolder, ADeletedWorkingFolderIsNoFolder) {
+    char szTemplate[] = "/tmp/qv_gone_XXXXXX";
+    ASSERT_NE(mkdtemp(szTemplate), nullptr);
+    ASSERT_EQ(chdir(szTemplate), 0);
+    ASSERT_EQ(rmdir(szTemplate), 0);
+    char szBuffer[MAX_PATH] = {};
+    SetLastError(0);
+    EXPECT_EQ(GetCurrentDirectoryA(MAX_PATH, szBuffer), 0u);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
+    EXPECT_EQ(GetCurrentDirectoryA(0, nullptr), 0u);
+
+    // A base folder set by the program is a folder again.
+    SetBaseFolder("/tmp");
+    EXPECT_EQ(GetCurrentDirectoryA(MAX_PATH, szBuffer), 4u);
+    EXPECT_STREQ(szBuffer, "/tmp");
 }
 
 TEST_F(CWinFilesTest, CopyFileHonoursFailIfExistsAndNeverEmptiesItsSource) {

@@ -2,8 +2,9 @@
 # display. Sourced; the caller sets -euo pipefail.
 
 # game_setup BUILD SOURCE SETTINGS: a work folder with the sample data and the
-# given "Program Options" lines, leak suppressions for system libraries, and a
-# runtime folder of our own for the single-instance lock. Sets $work.
+# given "Program Options" lines (with the sample data's folder aliases), leak
+# suppressions for system libraries, and a runtime folder of our own for the
+# single-instance lock. Sets $work.
 game_setup() {
   local build="$1" source="$2" settings="$3"
   : "${LSAN_OPTIONS:=suppressions=$source/tests/lsan.supp:print_suppressions=0}"
@@ -11,7 +12,7 @@ game_setup() {
   work=$(mktemp -d /tmp/qvgameXXXXXX)
   trap 'rm -rf "$work"' EXIT
   "$build/qvbuild" "$source/data" "$work"
-  printf '[Program Options]\n%s\n' "$settings" > "$work/Quorvel.ini"
+  printf '[Program Options]\n%s\n\n[Alias]\nHD0:=.\\\nCD1:=.\\cd1\\\n' "$settings" > "$work/Quorvel.ini"
   export XDG_RUNTIME_DIR="$work/runtime"
   mkdir -p "$XDG_RUNTIME_DIR"
   chmod 700 "$XDG_RUNTIME_DIR"

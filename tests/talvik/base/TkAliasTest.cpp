@@ -112,14 +112,52 @@ TEST_F(AliasTest, IniAliasesAreReadLowerCasedUntilAGap) {
     EXPECT_STREQ(pSecond->m_sName, "cd1:\\");
 }
 
-TEST_F(AliasTest, WithoutHd0OnlyPathExists) {
-    WriteIni("[Alias]\nCD1:=E:\\Disc1\n");
+// Without "HD0:" the data folder's own aliases are taken and written back,
+// so a first run finds its files and the next run reads them from the file.
+// Discs the file names are kept.
+TEST_F(AliasTest, WithoutHd0TheDataFolderIsTakenAndWritten) {
+    struct Case {
+        const char* szWhat;
+        const char* szIni;  // null: no settings file
+        const char* szCd1;  // the disc folder that results
+    };
+    const Case aCases[] = {
+        {"no settings file", nullptr, ".\\cd1\\"},
+        {"an empty settings file", "", ".\\cd1\\"},
+        {"no alias section", "[Program Options]\nFull Screen=0\n", ".\\cd1\\"},
+        {"an empty HD0:", "[Alias]\nHD0:=\n", ".\\cd1\\"},
+        {"a disc but no HD0:", "[Alias]\nCD1:=E:\\Disc1\n", "e:\\disc1\\"},
+    };
+    for (const Case& c : aCases) {
+        std::filesystem::remove(m_sBase + "/Talvik.ini");
+        if (c.szIni != nullptr) WriteIni(c.szIni);
+        for (int nRun = 0; nRun < 2; nRun++) {
+            CTestTalvik app;
+            app.ReadAliases();
+            ASSERT_EQ(app.m_lAliases.GetCount(), 2) << c.szWhat;
+            CString sOut;
+            ASSERT_TRUE(app.m_lAliases.ResolveFileName("hd0:\\dialog.tlk", sOut)) << c.szWhat;
+            EXPECT_EQ(std::string(sOut), m_sBase + "\\dialog.tlk") << c.szWhat;
+            CAlias* pDisc = static_cast<CAlias*>(app.m_lAliases.GetTail());
+            EXPECT_STREQ(pDisc->m_sName, "cd1:\\") << c.szWhat;
+            EXPECT_STREQ(pDisc->m_lFolders.GetHead(), c.szCd1) << c.szWhat;
+        }
+        char szValue[64];
+        GetPrivateProfileStringA("Alias", "HD0:", "", szValue, sizeof(szValue), "Talvik.ini");
+        EXPECT_STREQ(szValue, ".\\") << c.szWhat;
+    }
+}
+
+TEST_F(AliasTest, AnUnreadableSettingsFileStillGivesTheDataFolder) {
+    MakeFolder("Talvik.ini");
     CTestTalvik app;
     app.ReadAliases();
-    ASSERT_EQ(app.m_lAliases.GetCount(), 1);
-    EXPECT_STREQ(static_cast<CAlias*>(app.m_lAliases.GetHead())->m_sName, "path:\\");
-    CString sOut("x");
-    EXPECT_FALSE(app.m_lAliases.ResolveFileName("hd0:\\dialog.tlk", sOut));
+    CString sOut;
+    ASSERT_TRUE(app.m_lAliases.ResolveFileName("hd0:\\cache\\data", sOut));
+    EXPECT_EQ(std::string(sOut), m_sBase + "\\cache\\data");
+    ASSERT_TRUE(app.m_lAliases.ResolveFileName("cd1:\\data\\Disc1.duv", sOut));
+    EXPECT_EQ(std::string(sOut), m_sBase + "\\cd1\\data\\Disc1.duv");
+    EXPECT_TRUE(std::filesystem::is_directory(m_sBase + "/Talvik.ini"));
 }
 
 TEST_F(AliasTest, AliasesAreFixedOnceTheLoaderRuns) {
