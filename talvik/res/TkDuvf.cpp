@@ -200,6 +200,19 @@ void CDuvf::Release() {
 
 BOOL CDuvf::Open() {
     if (m_bOpen) Close();
+    BOOL bCacheCopy = FALSE;
+    if (OpenWhereFound(bCacheCopy)) return TRUE;
+    // A copy that an earlier run left in the cache and that no longer reads
+    // (cut short, overwritten) would be refused on every run: it goes, and the
+    // archive is copied or expanded again from where it lives.
+    CTalvik* pApp = App();
+    if (!bCacheCopy || pApp == nullptr || !pApp->cDimm.m_cResCache.DiscardArchive(m_nIndex)) return FALSE;
+    PlatformLog("Archive %u: its copy in the archive cache does not read; made again", m_nIndex);
+    return OpenWhereFound(bCacheCopy);
+}
+
+BOOL CDuvf::OpenWhereFound(BOOL& bCacheCopy) {
+    bCacheCopy = FALSE;
     CTalvik* pApp = App();
     if (pApp == nullptr) return FALSE;
     CString sPath;
@@ -207,17 +220,23 @@ BOOL CDuvf::Open() {
     if (!pApp->cDimm.GetArchivePath(m_nIndex, sPath, wLocation, FALSE)) return FALSE;
     BOOL bOnDisc = (wLocation & DIMM_LOCATION_DISCS) != 0;
     CString sResolved = CDimm::ResolveAlias(sPath);
+    BOOL bReused = (wLocation & DIMM_LOCATION_IN_FOLDER) != 0 &&
+                   pApp->cDimm.m_cResCache.IsCachedCopy(m_nIndex, sResolved);
     if (EndsWithCdv(sPath) || IsCompressedArchiveFile(sResolved, nullptr)) {
-        if (!ExpandIntoCache(sPath)) return FALSE;
+        if (!ExpandIntoCache(sPath, bReused)) return FALSE;
         sResolved = CDimm::ResolveAlias(sPath);
         bOnDisc = FALSE;
     }
-    if (!OpenFile(sResolved)) return FALSE;
+    if (!OpenFile(sResolved)) {
+        bCacheCopy = bReused;
+        return FALSE;
+    }
     m_bOnDisc = bOnDisc;
     return TRUE;
 }
 
-BOOL CDuvf::ExpandIntoCache(CString& sPath) {
+BOOL CDuvf::ExpandIntoCache(CString& sPath, BOOL& bReused) {
+    bReused = FALSE;
     CDimm& cDimm = App()->cDimm;
     CResCache& cCache = cDimm.m_cResCache;
     CString sName;
@@ -232,6 +251,7 @@ BOOL CDuvf::ExpandIntoCache(CString& sPath) {
     if (FileExists(sTargetResolved) && !IsCompressedArchiveFile(sTargetResolved, nullptr)) {
         cCache.TouchArchive(m_nIndex);
         sPath = sTarget;
+        bReused = TRUE;
         return TRUE;
     }
     CString sCreated;

@@ -130,11 +130,15 @@ public:
     BOOL m_bOnDisc;
 
 private:
+    // Finds the archive and opens it; bCacheCopy tells that the file that did
+    // not open was a copy an earlier run had left in the archive cache.
+    BOOL OpenWhereFound(BOOL& bCacheCopy);
     // Opens the archive's file at a resolved path and reads its tables.
     BOOL OpenFile(const CString& sResolved);
     // An archive in a compressed form goes through the cache; sPath becomes
-    // the cached copy's path.
-    BOOL ExpandIntoCache(CString& sPath);
+    // the cached copy's path, and bReused tells whether that copy was there
+    // before.
+    BOOL ExpandIntoCache(CString& sPath, BOOL& bReused);
 
     CFile m_cFile;
     CDuvfTables m_cTables;

@@ -211,6 +211,32 @@ BOOL CResCache::RemoveArchive(DWORD nIndex) {
     return TRUE;
 }
 
+BOOL CResCache::DiscardArchive(DWORD nIndex) {
+    CString sPath;
+    if (!m_bCacheInitialized || !ArchivePathInFolder(nIndex, sPath)) return FALSE;
+    CDimmLock lockArchive(CDimm::ArchiveLock());
+    if (!DeleteFileA(sPath)) return FALSE;
+    m_pDimm->SetArchiveInFolder(nIndex, FALSE);
+    CDimmLock lockRecords(&m_csRecords);
+    for (auto it = m_lRecords.begin(); it != m_lRecords.end();) {
+        if (it->nIndex == nIndex) {
+            m_nFreeBudget += it->nSize;
+            m_nArchives--;
+            it = m_lRecords.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (m_nFreeBudget > m_nCacheSize) m_nFreeBudget = m_nCacheSize;
+    return TRUE;
+}
+
+BOOL CResCache::IsCachedCopy(DWORD nIndex, const CString& sResolved) {
+    CString sPath;
+    return m_bCacheInitialized && ArchivePathInFolder(nIndex, sPath) &&
+           ResolvePath(sPath) == ResolvePath(sResolved);
+}
+
 LONGLONG CResCache::RoomForAvailable(LONGLONG nBudget, ULONGLONG nAvailable) {
     if (nAvailable >= (1ULL << 31) + static_cast<ULONGLONG>(CRESCACHE_DISK_RESERVE)) return nBudget;
     LONGLONG nRoom = static_cast<LONGLONG>(nAvailable) - CRESCACHE_DISK_RESERVE;

@@ -71,6 +71,12 @@ public:
     BOOL CopyArchive(DWORD nIndex, const CString& sName, const CString& sSource, const CString& sTarget);
     // Deletes a closed, unprotected archive's file from the folder.
     BOOL RemoveArchive(DWORD nIndex);
+    // Deletes a copy that does not read as an archive, protected or not, and
+    // forgets its record, so that the archive is copied or expanded again.
+    // Called with the archive closed. FALSE when the file cannot be deleted.
+    BOOL DiscardArchive(DWORD nIndex);
+    // Whether a resolved path is the archive's copy in the folder.
+    BOOL IsCachedCopy(DWORD nIndex, const CString& sResolved);
     // Evicts, oldest first, until nNeeded bytes fit (0 or less: the limit).
     void MakeRoom(LONGLONG nNeeded);
     // Room left for new copies: the budget, or less when the drive is fuller.

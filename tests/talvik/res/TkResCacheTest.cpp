@@ -2,6 +2,8 @@
 // in records and in the files' times across a restart, eviction, and the
 // expansion of compressed archives and cdv containers, which are refused
 // whole, before anything is written, when they lie.
+#include <algorithm>
+
 #include "ArchiveTestSupport.h"
 
 #include "Builder.h"
@@ -310,6 +312,50 @@ TEST_F(ResCacheTest, ACopyThatNoLongerMatchesTheKeyFileIsDropped) {
     EXPECT_FALSE(Exists("cache/data/A.duv"));
     EXPECT_EQ(Order(cache), (std::vector<DWORD>{1}));
     EXPECT_EQ(app.cDimm.m_cKeyTable.GetArchiveLocation(0) & DIMM_LOCATION_IN_FOLDER, 0);
+}
+
+// A copy in the cache that an earlier run left damaged (cut short, its tables
+// overwritten) is made again from the archive, once, instead of being refused
+// on every run.
+TEST_F(ResCacheTest, ADamagedCopyIsExpandedAgain) {
+    std::vector<uint8_t> aPacked = Archive(1, 3000);
+    std::vector<uint8_t> aDisc = Archive(2, 3000);
+    WriteData({{"data\\Packed.duv", 0x1, CArchiveWriter::WriteCompressedForm(aPacked), "data/Packed.duv",
+                static_cast<uint32_t>(aPacked.size())},
+               {"data\\Disc.duv", 0x4, Container("Disc.duv", aDisc), "disc1/data/Disc.cdv",
+                static_cast<uint32_t>(aDisc.size())}},
+              {Key("PACKED", CRES_TYPE_2DA, 0), Key("DISC", CRES_TYPE_2DA, 1u << 20)});
+    {
+        CArchiveTalvik app;
+        app.InitKeyTable();
+        ASSERT_EQ(DemandBytes(app.cDimm, "PACKED", CRES_TYPE_2DA), Pattern(3000, 1));
+        ASSERT_EQ(DemandBytes(app.cDimm, "DISC", CRES_TYPE_2DA), Pattern(3000, 2));
+    }
+    const std::vector<std::vector<uint8_t>> aDamages = {
+        std::vector<uint8_t>(aPacked.begin(), aPacked.begin() + 30),  // cut inside the entry table
+        std::vector<uint8_t>(aPacked.size(), 0xEE),                   // the same size, nothing readable
+    };
+    for (const std::vector<uint8_t>& aDamaged : aDamages) {
+        WriteFile("cache/data/Packed.duv", aDamaged);
+        WriteFile("cache/data/Disc.duv", aDamaged);
+        for (int nRun = 0; nRun < 2; nRun++) {
+            CArchiveTalvik app;
+            app.InitKeyTable();
+            EXPECT_EQ(DemandBytes(app.cDimm, "PACKED", CRES_TYPE_2DA), Pattern(3000, 1)) << nRun;
+            EXPECT_EQ(DemandBytes(app.cDimm, "DISC", CRES_TYPE_2DA), Pattern(3000, 2)) << nRun;
+            std::vector<uint8_t> aCached;
+            ASSERT_TRUE(ReadWholeFile(Path("cache/data/Packed.duv"), aCached));
+            EXPECT_EQ(aCached, aPacked);
+            ASSERT_TRUE(ReadWholeFile(Path("cache/data/Disc.duv"), aCached));
+            EXPECT_EQ(aCached, aDisc);
+            // One record each: the damaged copy's was forgotten.
+            std::vector<DWORD> aOrder = Order(app.cDimm.m_cResCache);
+            std::sort(aOrder.begin(), aOrder.end());
+            EXPECT_EQ(aOrder, (std::vector<DWORD>{0, 1}));
+            EXPECT_EQ(app.cDimm.m_cResCache.m_nFreeBudget, app.cDimm.m_cResCache.m_nCacheSize -
+                                                               static_cast<LONGLONG>(aPacked.size() + aDisc.size()));
+        }
+    }
 }
 
 TEST_F(ResCacheTest, AnArchiveLargerThanTheWholeCacheIsNeverCached) {
