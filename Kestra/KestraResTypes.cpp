@@ -179,7 +179,7 @@ BOOL CResWED::Parse(BYTE* pData) {
     if (!HasSignature(pData, nSize, "WED ", "V1.3")) return FALSE;
     CReader cReader(pData, nSize);
     if (!cReader.HasRoom(0, WED_HEADER_SIZE)) {
-        PlatformLog("%s: %u bytes are shorter than the header; refused", static_cast<LPCSTR>(Describe()), nSize);
+        PlatformLogOnce("%s: %u bytes are shorter than the header; refused", static_cast<LPCSTR>(Describe()), nSize);
         return FALSE;
     }
     DWORD nOverlays = DwordOf(pData + 8);
@@ -188,8 +188,8 @@ BOOL CResWED::Parse(BYTE* pData) {
     if (!cReader.HasRoomFor(DwordOf(pData + 16), nOverlays, WED_OVERLAY_SIZE) ||
         !cReader.HasRoomFor(DwordOf(pData + 24), nDoors, WED_DOOR_SIZE) ||
         (nSecondary != 0 && !cReader.HasRoom(nSecondary, WED_SECONDARY_SIZE))) {
-        PlatformLog("%s: its overlay, door or wall tables lie past the end of %u bytes; refused",
-                    static_cast<LPCSTR>(Describe()), nSize);
+        PlatformLogOnce("%s: its overlay, door or wall tables lie past the end of %u bytes; refused",
+                        static_cast<LPCSTR>(Describe()), nSize);
         return FALSE;
     }
     CSingleLock lock(&m_critSect, TRUE);
@@ -276,8 +276,8 @@ BOOL CResUI::Parse(BYTE* pData) {
     CReader cReader(pData, nSize);
     if (!cReader.HasRoom(0, UI_HEADER_SIZE) ||
         !cReader.HasRoomFor(DwordOf(pData + 16), DwordOf(pData + 8), UI_PANEL_SIZE)) {
-        PlatformLog("%s: its panel table lies past the end of %u bytes; refused", static_cast<LPCSTR>(Describe()),
-                    nSize);
+        PlatformLogOnce("%s: its panel table lies past the end of %u bytes; refused", static_cast<LPCSTR>(Describe()),
+                        nSize);
         return FALSE;
     }
     CSingleLock lock(&m_critSect, TRUE);
@@ -340,8 +340,8 @@ BOOL CResAbilities::Parse(BYTE* pData) {
     CReader cReader(pData, nSize);
     if (!cReader.HasRoom(0, ABILITY_HEADER_SIZE) ||
         !cReader.HasRoomFor(DwordOf(pData + 100), WordOf(pData + 104), m_nAbilitySize)) {
-        PlatformLog("%s: its ability table lies past the end of %u bytes; refused", static_cast<LPCSTR>(Describe()),
-                    nSize);
+        PlatformLogOnce("%s: its ability table lies past the end of %u bytes; refused", static_cast<LPCSTR>(Describe()),
+                        nSize);
         return FALSE;
     }
     CSingleLock lock(&m_critSect, TRUE);

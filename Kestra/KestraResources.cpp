@@ -66,8 +66,8 @@ void CKestraTalvik::OpenTalkFiles() {
         g_nTlkVariantFemale = g_nTlkVariantMale;
     }
     CString sMale;
-    BOOL bOpened = m_lAliases.ResolveFileName("hd0:\\dialog.tlk", sMale) &&
-                   m_cTlkTable.AddFile(sMale, 0, g_nTlkVariantMale, TRUE);
+    BOOL bOpened =
+        m_lAliases.ResolveFileName("hd0:\\dialog.tlk", sMale) && m_cTlkTable.AddFile(sMale, 0, g_nTlkVariantMale, TRUE);
     if (!bOpened) {
         PlatformLog("The talk file %s cannot be opened: the game has no texts to show and stops",
                     sMale.IsEmpty() ? "hd0:\\dialog.tlk" : static_cast<LPCSTR>(sMale));

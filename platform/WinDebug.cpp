@@ -7,6 +7,7 @@
 #include <cstring>
 #include <mutex>
 #include <string>
+#include <unordered_set>
 
 namespace {
 
@@ -91,4 +92,38 @@ void OutputDebugStringA(LPCSTR lpOutputString) {
     if (lpOutputString != nullptr) {
         WriteAll(lpOutputString, strlen(lpOutputString));
     }
+}
+
+void PlatformLogOnce(const char* fmt, ...) {
+    if (fmt == nullptr) {
+        return;
+    }
+    va_list args;
+    va_start(args, fmt);
+    va_list argsAgain;
+    va_copy(argsAgain, args);
+    const int nLength = vsnprintf(nullptr, 0, fmt, args);
+    va_end(args);
+    if (nLength < 0) {
+        va_end(argsAgain);
+        return;
+    }
+    std::string sLine(static_cast<size_t>(nLength) + 1, '\0');
+    vsnprintf(&sLine[0], sLine.size(), fmt, argsAgain);
+    va_end(argsAgain);
+    sLine.resize(static_cast<size_t>(nLength));
+    {
+        // Never destroyed, like the log state: refusals may be logged at exit.
+        static const size_t LOG_ONCE_CAPACITY = 4096;
+        static std::mutex* s_pMutex = new std::mutex;
+        static std::unordered_set<std::string>* s_pSeen = new std::unordered_set<std::string>;
+        std::lock_guard<std::mutex> lock(*s_pMutex);
+        if (s_pSeen->count(sLine) != 0) {
+            return;
+        }
+        if (s_pSeen->size() < LOG_ONCE_CAPACITY) {
+            s_pSeen->insert(sLine);
+        }
+    }
+    PlatformLog("%s", sLine.c_str());
 }

@@ -110,15 +110,15 @@ bool CProfileDocument::Load(const std::string& sPath) {
             return true;
         }
         SetLastError(ErrorFromErrno(nError, sPath));
-        PlatformLog("profile: cannot read %s (errno %d)", sPath.c_str(), nError);
+        PlatformLogOnce("profile: cannot read %s (errno %d)", sPath.c_str(), nError);
         return false;
     }
     struct stat st;
     if (fstat(nFile, &st) != 0 || !S_ISREG(st.st_mode) || static_cast<uint64_t>(st.st_size) > PROFILE_MAX_FILE_SIZE) {
         close(nFile);
         SetLastError(ERROR_ACCESS_DENIED);
-        PlatformLog("profile: %s is not a settings file of at most %zu bytes, refused", sPath.c_str(),
-                    PROFILE_MAX_FILE_SIZE);
+        PlatformLogOnce("profile: %s is not a settings file of at most %zu bytes, refused", sPath.c_str(),
+                        PROFILE_MAX_FILE_SIZE);
         return false;
     }
     m_bExists = true;
@@ -133,7 +133,7 @@ bool CProfileDocument::Load(const std::string& sPath) {
         if (nRead < 0) {
             int nError = errno;
             SetLastError(ErrorFromErrno(nError, sPath));
-            PlatformLog("profile: read error on %s (errno %d)", sPath.c_str(), nError);
+            PlatformLogOnce("profile: read error on %s (errno %d)", sPath.c_str(), nError);
             close(nFile);
             return false;
         }
@@ -142,7 +142,8 @@ bool CProfileDocument::Load(const std::string& sPath) {
         }
         if (sContent.size() + static_cast<size_t>(nRead) > PROFILE_MAX_FILE_SIZE) {
             SetLastError(ERROR_ACCESS_DENIED);
-            PlatformLog("profile: %s grew past %zu bytes while read, refused", sPath.c_str(), PROFILE_MAX_FILE_SIZE);
+            PlatformLogOnce("profile: %s grew past %zu bytes while read, refused", sPath.c_str(),
+                            PROFILE_MAX_FILE_SIZE);
             close(nFile);
             return false;
         }
@@ -188,7 +189,7 @@ bool CProfileDocument::Save(const std::string& sPath) const {
     if (nFile < 0) {
         int nError = errno;
         SetLastError(ErrorFromErrno(nError, sTemp));
-        PlatformLog("profile: cannot write %s (errno %d)", sPath.c_str(), nError);
+        PlatformLogOnce("profile: cannot write %s (errno %d)", sPath.c_str(), nError);
         return false;
     }
     const char* pData = sContent.data();
@@ -215,7 +216,7 @@ bool CProfileDocument::Save(const std::string& sPath) const {
     if (nError != 0) {
         unlink(sTemp.c_str());
         SetLastError(ErrorFromErrno(nError, sPath));
-        PlatformLog("profile: writing %s failed (errno %d), the old file is kept", sPath.c_str(), nError);
+        PlatformLogOnce("profile: writing %s failed (errno %d), the old file is kept", sPath.c_str(), nError);
         return false;
     }
     return true;

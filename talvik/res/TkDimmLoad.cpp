@@ -47,7 +47,7 @@ BOOL CDimm::FolderFilePath(DWORD nID, const CResRef& cName, WORD nType, CString&
     // Names come from files on disk or from data; either way they must stay
     // one plain name inside the folder.
     if (!IsPlainFileName(sFile, MAX_PATH)) {
-        PlatformLog("Resource file name \"%s\" is not a plain file name; refused", static_cast<LPCSTR>(sFile));
+        PlatformLogOnce("Resource file name \"%s\" is not a plain file name; refused", static_cast<LPCSTR>(sFile));
         return FALSE;
     }
     sPath = sFolder + sFile;
@@ -71,24 +71,24 @@ BOOL CDimm::LocateRes(CRes* pRes, SResSource& cSource) {
             ULONGLONG nBase = static_cast<ULONGLONG>(nDataOffset > 0 ? nDataOffset : 0) +
                               static_cast<ULONGLONG>(nID & 0x3FFFu) * static_cast<ULONGLONG>(nFixed);
             if (nBase + static_cast<ULONGLONG>(nFixed) > nLength) {
-                PlatformLog("%s: record %u lies past the end of its %llu-byte file; refused",
-                            static_cast<LPCSTR>(NameWithExtension(cName, nType)), nID & 0x3FFFu,
-                            static_cast<unsigned long long>(nLength));
+                PlatformLogOnce("%s: record %u lies past the end of its %llu-byte file; refused",
+                                static_cast<LPCSTR>(NameWithExtension(cName, nType)), nID & 0x3FFFu,
+                                static_cast<unsigned long long>(nLength));
                 return FALSE;
             }
             cSource.nBaseOffset = nBase;
             cSource.nSize = static_cast<DWORD>(nFixed);
         } else {
             if (nLength > DIMM_MAX_FILE_RESOURCE) {
-                PlatformLog("%s: file of %llu bytes is too large for a resource; refused",
-                            static_cast<LPCSTR>(NameWithExtension(cName, nType)),
-                            static_cast<unsigned long long>(nLength));
+                PlatformLogOnce("%s: file of %llu bytes is too large for a resource; refused",
+                                static_cast<LPCSTR>(NameWithExtension(cName, nType)),
+                                static_cast<unsigned long long>(nLength));
                 return FALSE;
             }
             cSource.nSize = static_cast<DWORD>(nLength);
         }
         if (cSource.nSize == 0) {
-            PlatformLog("%s: resource is empty; refused", static_cast<LPCSTR>(NameWithExtension(cName, nType)));
+            PlatformLogOnce("%s: resource is empty; refused", static_cast<LPCSTR>(NameWithExtension(cName, nType)));
             return FALSE;
         }
         cSource.eKind = SResSource::FOLDER;
@@ -161,9 +161,9 @@ DWORD CDimm::ReadMore(CRes* pRes, const SResSource& cSource, DWORD nCount, CRes*
             return nTotal;
         }
         if (nRead < nWant) {
-            PlatformLog("%s: read %u of its %u bytes, the source is shorter than it claims; refused",
-                        static_cast<LPCSTR>(NameWithExtension(pRes->GetResRef(), pRes->GetType())), pRes->m_nBytesRead,
-                        pRes->m_nResSize.load());
+            PlatformLogOnce("%s: read %u of its %u bytes, the source is shorter than it claims; refused",
+                            static_cast<LPCSTR>(NameWithExtension(pRes->GetResRef(), pRes->GetType())),
+                            pRes->m_nBytesRead, pRes->m_nResSize.load());
             AbandonLoad(pRes);
             return nTotal;
         }
@@ -208,8 +208,8 @@ CDimm::ELoadResult CDimm::StartLoad(CRes* pRes, DWORD nCount, CRes*& pSlot, DWOR
         }
         if (!AllocResData(pRes, cSource.nSize)) {
             if (m_nMemoryUsed > m_nMemoryBudget) return LOAD_OVER_BUDGET;
-            PlatformLog("%s: no memory for its %u bytes; refused",
-                        static_cast<LPCSTR>(NameWithExtension(pRes->GetResRef(), pRes->GetType())), cSource.nSize);
+            PlatformLogOnce("%s: no memory for its %u bytes; refused",
+                            static_cast<LPCSTR>(NameWithExtension(pRes->GetResRef(), pRes->GetType())), cSource.nSize);
             AbandonLoad(pRes);
             return LOAD_NOTHING;
         }

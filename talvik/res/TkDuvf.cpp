@@ -220,8 +220,8 @@ BOOL CDuvf::OpenWhereFound(BOOL& bCacheCopy) {
     if (!pApp->cDimm.GetArchivePath(m_nIndex, sPath, wLocation, FALSE)) return FALSE;
     BOOL bOnDisc = (wLocation & DIMM_LOCATION_DISCS) != 0;
     CString sResolved = CDimm::ResolveAlias(sPath);
-    BOOL bReused = (wLocation & DIMM_LOCATION_IN_FOLDER) != 0 &&
-                   pApp->cDimm.m_cResCache.IsCachedCopy(m_nIndex, sResolved);
+    BOOL bReused =
+        (wLocation & DIMM_LOCATION_IN_FOLDER) != 0 && pApp->cDimm.m_cResCache.IsCachedCopy(m_nIndex, sResolved);
     if (EndsWithCdv(sPath) || IsCompressedArchiveFile(sResolved, nullptr)) {
         if (!ExpandIntoCache(sPath, bReused)) return FALSE;
         sResolved = CDimm::ResolveAlias(sPath);
@@ -241,8 +241,8 @@ BOOL CDuvf::ExpandIntoCache(CString& sPath, BOOL& bReused) {
     CResCache& cCache = cDimm.m_cResCache;
     CString sName;
     if (!cCache.CacheInitialized() || !cDimm.GetArchiveName(m_nIndex, sName)) {
-        PlatformLog("Archive %s is compressed and the archive cache is not ready; not opened",
-                    static_cast<LPCSTR>(sPath));
+        PlatformLogOnce("Archive %s is compressed and the archive cache is not ready; not opened",
+                        static_cast<LPCSTR>(sPath));
         return FALSE;
     }
     CString sTarget = cCache.GetCachedPath(sName);
@@ -256,7 +256,8 @@ BOOL CDuvf::ExpandIntoCache(CString& sPath, BOOL& bReused) {
     }
     CString sCreated;
     if (!cDimm.CreateDirectoryPath(sTarget, sCreated) || !cCache.CopyArchive(m_nIndex, sName, sPath, sTarget)) {
-        PlatformLog("Archive %s could not be expanded into the archive cache; not opened", static_cast<LPCSTR>(sPath));
+        PlatformLogOnce("Archive %s could not be expanded into the archive cache; not opened",
+                        static_cast<LPCSTR>(sPath));
         return FALSE;
     }
     sPath = sTarget;
@@ -266,7 +267,7 @@ BOOL CDuvf::ExpandIntoCache(CString& sPath, BOOL& bReused) {
 BOOL CDuvf::OpenFile(const CString& sResolved) {
     CSingleLock lock(&m_csFile, TRUE);
     if (!m_cFile.Open(sResolved, CFile::modeRead | CFile::shareDenyWrite)) {
-        PlatformLog("Archive %s cannot be opened", static_cast<LPCSTR>(sResolved));
+        PlatformLogOnce("Archive %s cannot be opened", static_cast<LPCSTR>(sResolved));
         return FALSE;
     }
     CString sReason;
@@ -287,7 +288,7 @@ BOOL CDuvf::OpenFile(const CString& sResolved) {
         bRead = FALSE;
     }
     if (!bRead) {
-        PlatformLog("Archive %s: %s; refused", static_cast<LPCSTR>(sResolved), static_cast<LPCSTR>(sReason));
+        PlatformLogOnce("Archive %s: %s; refused", static_cast<LPCSTR>(sResolved), static_cast<LPCSTR>(sReason));
         m_cTables.Clear();
         m_cFile.Abort();
         return FALSE;

@@ -138,13 +138,13 @@ BOOL CRes::Inflate() {
     CReader cReader(m_pData, m_nResSizeActual);
     DWORD nInflated = 0;
     if (!cReader.DwordAt(8, nInflated)) {
-        PlatformLog("%s: compressed resource of %u bytes is shorter than its %u-byte header; refused",
-                    static_cast<LPCSTR>(DescribeRes(this)), m_nResSizeActual.load(), CRES_COMPRESSED_HEADER_SIZE);
+        PlatformLogOnce("%s: compressed resource of %u bytes is shorter than its %u-byte header; refused",
+                        static_cast<LPCSTR>(DescribeRes(this)), m_nResSizeActual.load(), CRES_COMPRESSED_HEADER_SIZE);
         return FALSE;
     }
     if (nInflated > CRES_MAX_INFLATED_SIZE ||
         !CanInflateTo(m_nResSizeActual - CRES_COMPRESSED_HEADER_SIZE, nInflated)) {
-        PlatformLog(
+        PlatformLogOnce(
             "%s: compressed resource claims %u bytes inflated, more than the largest resource or than its "
             "stream can give; refused",
             static_cast<LPCSTR>(DescribeRes(this)), nInflated);
@@ -152,15 +152,16 @@ BOOL CRes::Inflate() {
     }
     BYTE* pInflated = new (std::nothrow) BYTE[static_cast<size_t>(nInflated) + 1];
     if (pInflated == nullptr) {
-        PlatformLog("%s: no memory for %u inflated bytes; refused", static_cast<LPCSTR>(DescribeRes(this)), nInflated);
+        PlatformLogOnce("%s: no memory for %u inflated bytes; refused", static_cast<LPCSTR>(DescribeRes(this)),
+                        nInflated);
         return FALSE;
     }
     unsigned long nProduced = static_cast<unsigned long>(nInflated) + 1;
     int nResult = LockedUncompress(pInflated, &nProduced, m_pData + CRES_COMPRESSED_HEADER_SIZE,
                                    m_nResSizeActual - CRES_COMPRESSED_HEADER_SIZE);
     if (nResult != Z_OK || nProduced != nInflated) {
-        PlatformLog("%s: compressed stream is damaged or does not give the %u bytes its header states; refused",
-                    static_cast<LPCSTR>(DescribeRes(this)), nInflated);
+        PlatformLogOnce("%s: compressed stream is damaged or does not give the %u bytes its header states; refused",
+                        static_cast<LPCSTR>(DescribeRes(this)), nInflated);
         delete[] pInflated;
         return FALSE;
     }
@@ -174,13 +175,13 @@ BOOL CRes::Inflate() {
 BOOL CRes::ConvertStore() {
     DWORD nOld = m_nResSizeActual;
     if (nOld < CRES_STORE_OLD_HEADER_SIZE) {
-        PlatformLog("%s: old store of %u bytes is shorter than its %u-byte header; refused",
-                    static_cast<LPCSTR>(DescribeRes(this)), nOld, CRES_STORE_OLD_HEADER_SIZE);
+        PlatformLogOnce("%s: old store of %u bytes is shorter than its %u-byte header; refused",
+                        static_cast<LPCSTR>(DescribeRes(this)), nOld, CRES_STORE_OLD_HEADER_SIZE);
         return FALSE;
     }
     BYTE* pStore = new (std::nothrow) BYTE[static_cast<size_t>(nOld) + CRES_STORE_GROWTH];
     if (pStore == nullptr) {
-        PlatformLog("%s: no memory to convert an old store; refused", static_cast<LPCSTR>(DescribeRes(this)));
+        PlatformLogOnce("%s: no memory to convert an old store; refused", static_cast<LPCSTR>(DescribeRes(this)));
         return FALSE;
     }
     memcpy(pStore, m_pData, CRES_STORE_OLD_HEADER_SIZE);

@@ -233,8 +233,7 @@ BOOL CResCache::DiscardArchive(DWORD nIndex) {
 
 BOOL CResCache::IsCachedCopy(DWORD nIndex, const CString& sResolved) {
     CString sPath;
-    return m_bCacheInitialized && ArchivePathInFolder(nIndex, sPath) &&
-           ResolvePath(sPath) == ResolvePath(sResolved);
+    return m_bCacheInitialized && ArchivePathInFolder(nIndex, sPath) && ResolvePath(sPath) == ResolvePath(sResolved);
 }
 
 LONGLONG CResCache::RoomForAvailable(LONGLONG nBudget, ULONGLONG nAvailable) {

@@ -85,9 +85,9 @@ BOOL CVidFont::CreateGdiFont(UINT nSurface, HDC hDC) {
     if (m_hFont == nullptr) {
         // A face that cannot be had is the player's setting, not an error of
         // ours: the glyphs answer instead.
-        PlatformLog("font %s: the face \"%s\" cannot be used; drawing with the font's own glyphs",
-                    static_cast<LPCSTR>(m_resBam.GetResRef().GetResRefString()),
-                    static_cast<LPCSTR>(g_pTalvik->m_sFontName));
+        PlatformLogOnce("font %s: the face \"%s\" cannot be used; drawing with the font's own glyphs",
+                        static_cast<LPCSTR>(m_resBam.GetResRef().GetResRefString()),
+                        static_cast<LPCSTR>(g_pTalvik->m_sFontName));
         m_bGdiRefused = TRUE;
         return FALSE;
     }

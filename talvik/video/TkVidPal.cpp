@@ -243,7 +243,7 @@ void CVidPalette::SetPalette(const CVidPalEntry* pEntries, int nEntries, WORD nT
 
 DWORD CVidPalette::SetEntry(WORD nIndex, DWORD rgb) {
     if (m_pPalette == nullptr || static_cast<int>(nIndex) >= m_nEntries || !m_bOwnsEntries) {
-        PlatformLog("Video: palette entry %u cannot be set on a palette it does not own", nIndex);
+        PlatformLogOnce("Video: palette entry %u cannot be set on a palette it does not own", nIndex);
         return 0;
     }
     CVidPalEntry& e = m_pPalette[nIndex];
@@ -257,7 +257,7 @@ DWORD CVidPalette::SetEntry(WORD nIndex, DWORD rgb) {
 void CVidPalette::FillRangeFromBitmap(BYTE nRange, BYTE nRow, CVidBitmap& cBitmap) {
     if (m_nType != TYPE_RANGE) AssertionFailed(__LINE__, "TkVidPal", "m_nType == TYPE_RANGE", nullptr);
     if (nRange >= NUM_RANGES) {
-        PlatformLog("Video: colour range %u does not exist", nRange);
+        PlatformLogOnce("Video: colour range %u does not exist", nRange);
         return;
     }
     m_rangeRows[nRange] = nRow;

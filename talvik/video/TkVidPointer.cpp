@@ -75,7 +75,7 @@ void CVidVnt::RenderPointerCell(CVidCell* pCell, UINT nSurface, int nNumber, int
     // A pointer image that cannot be drawn is a data problem: the frame goes on
     // without it.
     if (!pCell->RenderOnSurface(nSurface, x, y, rClip, nullptr, 0, m_dwPointerFlags, 0)) {
-        PlatformLog("Video: the pointer image could not be drawn");
+        PlatformLogOnce("Video: the pointer image could not be drawn");
         return;
     }
     if (nNumber <= 0) return;
@@ -93,7 +93,7 @@ void CVidVnt::RenderPointerCell(CVidCell* pCell, UINT nSurface, int nNumber, int
         cDigits.SetFrame(static_cast<SHORT>(nNumber % 10));
         nNumber /= 10;
         if (!cDigits.RenderOnSurface(nSurface, nX, y + dy, rClip, nullptr, 0, 0, 0)) {
-            PlatformLog("Video: the pointer's number could not be drawn");
+            PlatformLogOnce("Video: the pointer's number could not be drawn");
             return;
         }
         nX -= 5;

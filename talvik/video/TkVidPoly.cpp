@@ -268,7 +268,8 @@ int CVidPoly::BuildEdges(CVidPolyEdge* aEdges, int* pUsed) const {
 BOOL CVidPoly::Fill(BYTE* pBits, LONG nPitch, const RECT& rClip, DWORD nColor, DWORD dwFlags, POINT ptPattern) {
     if (m_pVertices == nullptr || m_nVertices <= 2 || pBits == nullptr) return FALSE;
     if (m_nVertices >= CVPOLY_MAX_VERTICIES) {
-        PlatformLog("Polygon fill refused: %d vertices, at most %d are filled", m_nVertices, CVPOLY_MAX_VERTICIES - 1);
+        PlatformLogOnce("Polygon fill refused: %d vertices, at most %d are filled", m_nVertices,
+                        CVPOLY_MAX_VERTICIES - 1);
         return FALSE;
     }
     CVidSpan span;

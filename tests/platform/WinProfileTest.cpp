@@ -1,3 +1,4 @@
+#include "WinDebug.h"
 #include "WinFiles.h"
 #include "WinProfile.h"
 
@@ -253,6 +254,25 @@ TEST_F(CWinProfileTest, ReadOnlyFileIsNotRewritten) {
     EXPECT_FALSE(WritePrivateProfileStringA("A", "k", "2", INI));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
     EXPECT_EQ(ReadIni(), "[A]\nk=1\n");
+}
+
+// A settings file that is a folder is read key by key, every frame for some
+// keys: it is refused with one log line, not one a key.
+TEST_F(CWinProfileTest, AFolderInPlaceOfTheFileIsRefusedWithOneLogLine) {
+    std::filesystem::create_directory(m_sRoot + "/Quorvel.ini");
+    PlatformSetLogFile((m_sRoot + "/test.log").c_str());
+    for (int i = 0; i < 20; i++) {
+        EXPECT_EQ(GetPrivateProfileIntA("Program Options", "Maximum Frame Rate", 30, "Quorvel.ini"), 30u);
+        EXPECT_EQ(Get("Program Options", "Font Name", "none"), "none");
+        EXPECT_FALSE(WritePrivateProfileStringA("Program Options", "Font Name", "x", "Quorvel.ini"));
+    }
+    PlatformSetLogFile(nullptr);
+    std::ifstream file(m_sRoot + "/test.log");
+    std::string sLog((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    size_t nLines = 0;
+    for (char c : sLog) nLines += c == '\n' ? 1 : 0;
+    EXPECT_EQ(nLines, 1u) << sLog;
+    EXPECT_NE(sLog.find("Quorvel.ini"), std::string::npos) << sLog;
 }
 
 TEST_F(CWinProfileTest, LongValuesSurviveARoundTrip) {

@@ -104,8 +104,8 @@ void C2DArray::ParseText(const CString& sSource) {
     size_t nRows = 0;
     for (SSpan cScan = cRows; !cScan.IsEmpty() && nRows <= C2DARRAY_MAX_LABELS; cScan.TakeUntil('\n')) nRows++;
     if (nColumns > C2DARRAY_MAX_LABELS || nRows > C2DARRAY_MAX_LABELS || nColumns * nRows > C2DARRAY_MAX_CELLS) {
-        PlatformLog("%s: a text table of %zu columns and %zu rows is larger than a table may be; refused",
-                    static_cast<LPCSTR>(m_cResHandle.GetResRef().GetResRefString()), nColumns, nRows);
+        PlatformLogOnce("%s: a text table of %zu columns and %zu rows is larger than a table may be; refused",
+                        static_cast<LPCSTR>(m_cResHandle.GetResRef().GetResRefString()), nColumns, nRows);
         m_sDefault.Empty();
         return;
     }

@@ -67,7 +67,7 @@ BOOL CResBitmap::Parse(BYTE* pData) {
     if (!ParseBytes(pData, GetResSizeActual(), sReason)) {
         Forget();
         if (!sReason.IsEmpty()) {
-            PlatformLog("%s: %s; refused", static_cast<LPCSTR>(Describe()), static_cast<LPCSTR>(sReason));
+            PlatformLogOnce("%s: %s; refused", static_cast<LPCSTR>(Describe()), static_cast<LPCSTR>(sReason));
         }
         return FALSE;
     }
@@ -248,24 +248,24 @@ BOOL CResPLT::Parse(BYTE* pData) {
     DWORD nWidth = 0;
     DWORD nHeight = 0;
     if (!cReader.DwordAt(12, nCompressed) || !cReader.DwordAt(16, nWidth) || !cReader.DwordAt(20, nHeight)) {
-        PlatformLog("%s: %u bytes are shorter than the header; refused", static_cast<LPCSTR>(Describe()), nSize);
+        PlatformLogOnce("%s: %u bytes are shorter than the header; refused", static_cast<LPCSTR>(Describe()), nSize);
         return FALSE;
     }
     if (nCompressed != 0) {
-        PlatformLog("%s.PLT file is compressed; not read", static_cast<LPCSTR>(GetResRef().GetResRefString()));
+        PlatformLogOnce("%s.PLT file is compressed; not read", static_cast<LPCSTR>(GetResRef().GetResRefString()));
         return FALSE;
     }
     ULONGLONG nPixelBytes = 2ull * nWidth * nHeight;
     // An empty image has nothing to render, and a long side of nothing
     // would still be walked row by row.
     if (nWidth == 0 || nHeight == 0) {
-        PlatformLog("%s: an image of %u x %u pixels is empty; refused", static_cast<LPCSTR>(Describe()), nWidth,
-                    nHeight);
+        PlatformLogOnce("%s: an image of %u x %u pixels is empty; refused", static_cast<LPCSTR>(Describe()), nWidth,
+                        nHeight);
         return FALSE;
     }
     if (nPixelBytes > nSize - CRESPLT_HEADER) {
-        PlatformLog("%s: %u x %u pixels need more than the %u bytes there are; refused",
-                    static_cast<LPCSTR>(Describe()), nWidth, nHeight, nSize);
+        PlatformLogOnce("%s: %u x %u pixels need more than the %u bytes there are; refused",
+                        static_cast<LPCSTR>(Describe()), nWidth, nHeight, nSize);
         return FALSE;
     }
     m_pHeader = pData;
@@ -286,8 +286,8 @@ BOOL CResPLT::RenderBitmap(CResBitmap& cMasterPalette, const BYTE* pColors, BYTE
     if (nTotal > 0x7FFFFFFFull) return FALSE;
     BYTE* pData = new (std::nothrow) BYTE[nTotal];
     if (pData == nullptr) {
-        PlatformLog("%s: no memory for a %llu-byte bitmap; not rendered", static_cast<LPCSTR>(Describe()),
-                    static_cast<unsigned long long>(nTotal));
+        PlatformLogOnce("%s: no memory for a %llu-byte bitmap; not rendered", static_cast<LPCSTR>(Describe()),
+                        static_cast<unsigned long long>(nTotal));
         return FALSE;
     }
     memset(pData, 0, nTotal);
@@ -340,8 +340,8 @@ BOOL CResPLT::SaveAsBitmap(const CString& sFolder, const CString& sBitmapName, c
         cTarget.SetResRef(CResRef(sBitmapName), TRUE, TRUE);
         CRes* pTarget = cTarget.GetRes();
         if (pTarget == nullptr) {
-            PlatformLog("%s: the key table has no bitmap %s to write into; not saved", static_cast<LPCSTR>(Describe()),
-                        static_cast<LPCSTR>(sBitmapName));
+            PlatformLogOnce("%s: the key table has no bitmap %s to write into; not saved",
+                            static_cast<LPCSTR>(Describe()), static_cast<LPCSTR>(sBitmapName));
             bResult = FALSE;
         } else {
             bResult = pTarget->WriteToDirectory(sFolder, pBitmap, nSize);

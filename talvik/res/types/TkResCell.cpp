@@ -192,13 +192,13 @@ BOOL CResCell::Parse(BYTE* pData) {
     if (!HasSignature(pData, nSize, s_szCellSignature)) return FALSE;
     CString sReason;
     if (!CCellTables::Check(pData, nSize, sReason)) {
-        PlatformLog("%s: %s; refused", static_cast<LPCSTR>(Describe()), static_cast<LPCSTR>(sReason));
+        PlatformLogOnce("%s: %s; refused", static_cast<LPCSTR>(Describe()), static_cast<LPCSTR>(sReason));
         return FALSE;
     }
     CReader cReader(pData, nSize);
     if (!cReader.HasRoom(HeaderOf(pData)->nPaletteOffset, CRESCELL_PALETTE_SIZE)) {
-        PlatformLog("%s: the palette at offset %u lies past the end of %u bytes; refused",
-                    static_cast<LPCSTR>(Describe()), HeaderOf(pData)->nPaletteOffset, nSize);
+        PlatformLogOnce("%s: the palette at offset %u lies past the end of %u bytes; refused",
+                        static_cast<LPCSTR>(Describe()), HeaderOf(pData)->nPaletteOffset, nSize);
         return FALSE;
     }
     CSingleLock lock(&m_critSect, TRUE);
@@ -326,7 +326,7 @@ BOOL CResCellHeader::Parse(BYTE* pData) {
     if (!HasSignature(pData, nSize, s_szHeaderSignature)) return FALSE;
     CString sReason;
     if (!CCellTables::Check(pData, nSize, sReason)) {
-        PlatformLog("%s: %s; refused", static_cast<LPCSTR>(Describe()), static_cast<LPCSTR>(sReason));
+        PlatformLogOnce("%s: %s; refused", static_cast<LPCSTR>(Describe()), static_cast<LPCSTR>(sReason));
         return FALSE;
     }
     CSingleLock lock(&m_critSect, TRUE);

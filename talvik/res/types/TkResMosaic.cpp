@@ -33,16 +33,16 @@ BOOL CResMosaic::Parse(BYTE* pData) {
     CReader cReader(pData, nSize);
     if (!cReader.Matches(0, "MOS ", 4) || !cReader.Matches(4, "V1  ", 4)) return FALSE;
     if (!cReader.HasRoom(0, sizeof(SMosaicHeader))) {
-        PlatformLog("%s: %u bytes are shorter than the 24-byte header; refused", static_cast<LPCSTR>(Describe()),
-                    nSize);
+        PlatformLogOnce("%s: %u bytes are shorter than the 24-byte header; refused", static_cast<LPCSTR>(Describe()),
+                        nSize);
         return FALSE;
     }
     const SMosaicHeader* pHeader = reinterpret_cast<const SMosaicHeader*>(pData);
     DWORD nBlocks = static_cast<DWORD>(pHeader->nColumns) * pHeader->nRows;
     // Palettes and block offsets, 1028 bytes a block, must all be there.
     if (!cReader.HasRoomFor(pHeader->nPaletteOffset, nBlocks, CRESMOSAIC_PALETTE_SIZE + 4)) {
-        PlatformLog("%s: %u blocks' palettes and offsets at offset %u lie past the end of %u bytes; refused",
-                    static_cast<LPCSTR>(Describe()), nBlocks, pHeader->nPaletteOffset, nSize);
+        PlatformLogOnce("%s: %u blocks' palettes and offsets at offset %u lie past the end of %u bytes; refused",
+                        static_cast<LPCSTR>(Describe()), nBlocks, pHeader->nPaletteOffset, nSize);
         return FALSE;
     }
     CSingleLock lock(&m_critSect, TRUE);
@@ -140,8 +140,8 @@ int CResTile::Release() {
 BOOL CResTile::Parse(BYTE* pData) {
     if (pData == nullptr) return m_bParsed;
     if (GetResSizeActual() < CRESTILE_BYTES) {
-        PlatformLog("%s: a tile of %u bytes is shorter than %u; refused", static_cast<LPCSTR>(Describe()),
-                    GetResSizeActual(), static_cast<unsigned>(CRESTILE_BYTES));
+        PlatformLogOnce("%s: a tile of %u bytes is shorter than %u; refused", static_cast<LPCSTR>(Describe()),
+                        GetResSizeActual(), static_cast<unsigned>(CRESTILE_BYTES));
         return FALSE;
     }
     CSingleLock lock(&m_critSect, TRUE);

@@ -43,8 +43,8 @@ int CResBinary::Release() {
 BOOL CResBinary::Parse(BYTE* pData) {
     if (pData == nullptr) return m_bParsed;
     if (GetResSizeActual() < 4) {
-        PlatformLog("%s: %u bytes are shorter than the 4-byte lead; refused", static_cast<LPCSTR>(Describe()),
-                    GetResSizeActual());
+        PlatformLogOnce("%s: %u bytes are shorter than the 4-byte lead; refused", static_cast<LPCSTR>(Describe()),
+                        GetResSizeActual());
         return FALSE;
     }
     CSingleLock lock(&m_critSect, TRUE);

@@ -87,14 +87,14 @@ BOOL CResWave::ParseChunks(const BYTE* pData, DWORD nSize) {
         if (!cReader.DwordAt(static_cast<DWORD>(nChunk) + 4, nChunkSize) || nChunk + 8 > nSize) break;
         DWORD nBody = static_cast<DWORD>(nChunk) + 8;
         if (!cReader.HasRoom(nBody, nChunkSize)) {
-            PlatformLog("%s: a chunk of %u bytes at offset %u lies past the end of %u bytes; refused",
-                        static_cast<LPCSTR>(Describe()), nChunkSize, static_cast<DWORD>(nChunk), nSize);
+            PlatformLogOnce("%s: a chunk of %u bytes at offset %u lies past the end of %u bytes; refused",
+                            static_cast<LPCSTR>(Describe()), nChunkSize, static_cast<DWORD>(nChunk), nSize);
             return FALSE;
         }
         if (cReader.Matches(static_cast<DWORD>(nChunk), "fmt ", 4) && !m_bHasFormat) {
             if (nChunkSize < CRESWAVE_MIN_FORMAT) {
-                PlatformLog("%s: a format chunk of %u bytes is too short; refused", static_cast<LPCSTR>(Describe()),
-                            nChunkSize);
+                PlatformLogOnce("%s: a format chunk of %u bytes is too short; refused", static_cast<LPCSTR>(Describe()),
+                                nChunkSize);
                 return FALSE;
             }
             memcpy(&m_cFormat, pData + nBody, std::min<DWORD>(nChunkSize, sizeof(WAVEFORMATEX)));
@@ -117,8 +117,8 @@ BOOL CResWave::ParseCompressed(const BYTE* pData, DWORD nSize) {
     CReader cReader(pData, nSize);
     if (!cReader.Matches(4, "V1.0", 4)) return FALSE;
     if (!cReader.HasRoom(0, CRESWAVE_COMPRESSED_HEADER)) {
-        PlatformLog("%s: %u bytes are shorter than the 28-byte header; refused", static_cast<LPCSTR>(Describe()),
-                    nSize);
+        PlatformLogOnce("%s: %u bytes are shorter than the 28-byte header; refused", static_cast<LPCSTR>(Describe()),
+                        nSize);
         return FALSE;
     }
     DWORD nDecoded = 0;
@@ -134,13 +134,13 @@ BOOL CResWave::ParseCompressed(const BYTE* pData, DWORD nSize) {
     cReader.WordAt(22, nBits);
     cReader.WordAt(24, nRate);
     if (!cReader.HasRoom(nOffset, nCoded)) {
-        PlatformLog("%s: %u coded bytes at offset %u lie past the end of %u bytes; refused",
-                    static_cast<LPCSTR>(Describe()), nCoded, nOffset, nSize);
+        PlatformLogOnce("%s: %u coded bytes at offset %u lie past the end of %u bytes; refused",
+                        static_cast<LPCSTR>(Describe()), nCoded, nOffset, nSize);
         return FALSE;
     }
     if (nDecoded > CRESWAVE_MAX_DECODED) {
-        PlatformLog("%s: %u decoded bytes are more than a sound may hold; refused", static_cast<LPCSTR>(Describe()),
-                    nDecoded);
+        PlatformLogOnce("%s: %u decoded bytes are more than a sound may hold; refused", static_cast<LPCSTR>(Describe()),
+                        nDecoded);
         return FALSE;
     }
     m_cFormat.wFormatTag = WAVE_FORMAT_PCM;

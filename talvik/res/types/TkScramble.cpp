@@ -71,8 +71,8 @@ BOOL CScrambleKey::Load(LPCSTR szIniFile) {
     BOOL bFound = FromText(szText, aKey);
     if (!bFound) {
         if (szText[0] != 0) {
-            PlatformLog("\"%s\" in %s is not %d hexadecimal digits; the default text key applies", SCRAMBLE_KEY_NAME,
-                        szIniFile, 2 * SCRAMBLE_KEY_SIZE);
+            PlatformLogOnce("\"%s\" in %s is not %d hexadecimal digits; the default text key applies",
+                            SCRAMBLE_KEY_NAME, szIniFile, 2 * SCRAMBLE_KEY_SIZE);
         }
         GetDefault(aKey);
     }

@@ -41,8 +41,8 @@ void CVidCell::SetResRef(const CResRef& cName, BOOL bDoubleSize, BOOL bRequest) 
 void CVidCell::ReportBadFrame(const char* szWhat) {
     if (m_bReportedBadFrame) return;
     m_bReportedBadFrame = TRUE;
-    PlatformLog("Video: %s.BAM sequence %d frame %d refused: %s", static_cast<LPCSTR>(GetResRef().GetResRefString()),
-                m_nCurrentSequence, m_nCurrentFrame, szWhat);
+    PlatformLogOnce("Video: %s.BAM sequence %d frame %d refused: %s",
+                    static_cast<LPCSTR>(GetResRef().GetResRefString()), m_nCurrentSequence, m_nCurrentFrame, szWhat);
 }
 
 // ---------------------------------------------------------------------------
@@ -325,7 +325,7 @@ void CVidCell::SetColorAffect(int nKind, DWORD rgb, BYTE nPeriod) { SetRangeColo
 
 void CVidCell::SetRangeColorAffect(int nKind, WORD nRange, DWORD rgb, BYTE nPeriod) {
     if (nRange >= CVidPalette::NUM_RANGES) {
-        PlatformLog("Video: colour range %u does not exist; its colour affect is ignored", nRange);
+        PlatformLogOnce("Video: colour range %u does not exist; its colour affect is ignored", nRange);
         return;
     }
     DWORD** ppAffect;
@@ -345,7 +345,7 @@ void CVidCell::SetRangeColorAffect(int nKind, WORD nRange, DWORD rgb, BYTE nPeri
             pPeriod = &m_nBrightenPeriod[nRange];
             break;
         default:
-            PlatformLog("Video: colour affect kind %d does not exist; ignored", nKind);
+            PlatformLogOnce("Video: colour affect kind %d does not exist; ignored", nKind);
             return;
     }
     if (*ppAffect == nullptr) *ppAffect = new DWORD;

@@ -68,8 +68,8 @@ BOOL CVidMosaic::Render(UINT nSurface, int x, int y, const RECT& rSource, const 
     const int nWidth = pRes->GetWidth(m_bDoubleSize);
     const int nHeight = pRes->GetHeight(m_bDoubleSize);
     if (B <= 0 || B > sizeFx.cx || B > sizeFx.cy) {
-        PlatformLog("Video: %s.MOS refused: its blocks of %d pixels do not fit the FX surface",
-                    static_cast<LPCSTR>(m_resMosaic.GetResRef().GetResRefString()), B);
+        PlatformLogOnce("Video: %s.MOS refused: its blocks of %d pixels do not fit the FX surface",
+                        static_cast<LPCSTR>(m_resMosaic.GetResRef().GetResRefString()), B);
         return finish(FALSE);
     }
     if (rSource.left < 0 || rSource.top < 0 || rSource.right <= rSource.left || rSource.bottom <= rSource.top) {
@@ -97,8 +97,8 @@ BOOL CVidMosaic::Render(UINT nSurface, int x, int y, const RECT& rSource, const 
                                       static_cast<DWORD>(c + nColumns * nRow), bw, bh, dwFlags);
             pMode->UnlockSurface(static_cast<UINT>(m_nFxSurface), desc.lpSurface);
             if (!bBlock) {
-                PlatformLog("Video: %s.MOS block %d cannot be drawn",
-                            static_cast<LPCSTR>(m_resMosaic.GetResRef().GetResRefString()), c + nColumns * nRow);
+                PlatformLogOnce("Video: %s.MOS block %d cannot be drawn",
+                                static_cast<LPCSTR>(m_resMosaic.GetResRef().GetResRefString()), c + nColumns * nRow);
                 return finish(FALSE);
             }
             BltFXToSurface(nSurface, xBlock, yBlock, bw, bh, rClip, dwFlags);

@@ -49,13 +49,13 @@ BOOL CVidTile::Draw(IDirectDrawSurface* pSurface, int x, int y, CResTile* pStenc
         return bResult;
     };
     if (m_pResTile->GetPixels() == nullptr || m_pResTile->GetPalette() == nullptr) {
-        PlatformLog("Video: tile %s is drawn before its data is loaded",
-                    static_cast<LPCSTR>(m_pResTile->GetResRef().GetResRefString()));
+        PlatformLogOnce("Video: tile %s is drawn before its data is loaded",
+                        static_cast<LPCSTR>(m_pResTile->GetResRef().GetResRefString()));
         return finish(FALSE);
     }
     if (pStencil != nullptr && pStencil->GetPixels() == nullptr) {
-        PlatformLog("Video: stencil tile %s is drawn before its data is loaded",
-                    static_cast<LPCSTR>(pStencil->GetResRef().GetResRefString()));
+        PlatformLogOnce("Video: stencil tile %s is drawn before its data is loaded",
+                        static_cast<LPCSTR>(pStencil->GetResRef().GetResRefString()));
         return finish(FALSE);
     }
     const int nSkipRows = r.top - y;

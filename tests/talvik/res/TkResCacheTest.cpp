@@ -352,8 +352,8 @@ TEST_F(ResCacheTest, ADamagedCopyIsExpandedAgain) {
             std::vector<DWORD> aOrder = Order(app.cDimm.m_cResCache);
             std::sort(aOrder.begin(), aOrder.end());
             EXPECT_EQ(aOrder, (std::vector<DWORD>{0, 1}));
-            EXPECT_EQ(app.cDimm.m_cResCache.m_nFreeBudget, app.cDimm.m_cResCache.m_nCacheSize -
-                                                               static_cast<LONGLONG>(aPacked.size() + aDisc.size()));
+            EXPECT_EQ(app.cDimm.m_cResCache.m_nFreeBudget,
+                      app.cDimm.m_cResCache.m_nCacheSize - static_cast<LONGLONG>(aPacked.size() + aDisc.size()));
         }
     }
 }

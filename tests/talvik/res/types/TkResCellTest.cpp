@@ -253,6 +253,34 @@ TEST_F(CellTest, CellsWhoseTablesLieAreRefusedAndFramesOutsideTheBytesGiveNoPixe
     EXPECT_NE(ReadLog().find("refused"), std::string::npos);
 }
 
+// A damaged image is demanded again every frame that draws it: its refusal is
+// logged once, each other damaged image's once too.
+TEST_F(CellTest, ARefusalIsLoggedOncePerResourceAndCause) {
+    std::vector<uint8_t> aBad = CCellWriter::WriteCell(ThreeFrames());
+    aBad.resize(20);
+    WriteRes("FONTA.BAM", aBad);
+    WriteRes("FONTB.BAM", aBad);
+    CTypedTestTalvik app;
+    Prepare(app);
+    for (int nFrame = 0; nFrame < 30; nFrame++) {
+        for (const char* szName : {"FONTA", "FONTB"}) {
+            CResCell* pCell = Get<CResCell>(app, szName, CRES_TYPE_BAM);
+            ASSERT_NE(pCell, nullptr);
+            EXPECT_EQ(pCell->Demand(), nullptr);
+            pCell->Release();
+            Give(app, pCell);
+        }
+    }
+    std::string sLog = ReadLog();
+    auto Count = [&sLog](const std::string& sText) {
+        size_t nCount = 0;
+        for (size_t nAt = sLog.find(sText); nAt != std::string::npos; nAt = sLog.find(sText, nAt + 1)) nCount++;
+        return nCount;
+    };
+    EXPECT_EQ(Count("FONTA.BAM: "), 1u) << sLog;
+    EXPECT_EQ(Count("FONTB.BAM: "), 1u) << sLog;
+}
+
 TEST_F(CellTest, ThreadsDemandingOneCellNeverSeeTheTablesOfALoadThatIsGone) {
     WriteRes("HERO.BAM", CCellWriter::WriteCell(ThreeFrames()));
     CTypedTestTalvik app;
