@@ -23,19 +23,34 @@ void CProgressBar::Reset() {
     }
 }
 
+// Very large amounts (they come from archive and area sizes) stop at the
+// largest count instead of wrapping or overflowing the conversion.
+static DWORD SaturatedCount(double dValue) {
+    if (!(dValue > 0)) return 0;
+    return dValue >= 4294967295.0 ? 0xFFFFFFFFu : static_cast<DWORD>(dValue);
+}
+
 void CProgressBar::AddActionTarget(DWORD nAmount) {
     DWORD nOldTarget = m_nActionTarget;
     DWORD nProgress = m_nActionProgress;
-    TK_ASSERT(nOldTarget > 0);
+    if (nOldTarget == 0) {
+        // Work added to a record that has none yet (never started, or reset
+        // when the display went off) starts it, as the setters take what they
+        // are given rather than end the program.
+        m_nActionTarget = nAmount;
+        m_nActionProgress = 0;
+        return;
+    }
     if (nProgress < nOldTarget) {
         // Stretch the remaining work so the bar keeps showing the same fraction.
         float fRemaining = static_cast<float>(nOldTarget - nProgress);
         float fFactor = (fRemaining + static_cast<float>(nAmount)) / fRemaining;
-        m_nActionTarget = static_cast<DWORD>(static_cast<float>(nOldTarget) * fFactor);
-        m_nActionProgress = static_cast<DWORD>(static_cast<float>(nProgress) * fFactor);
+        m_nActionTarget = SaturatedCount(static_cast<double>(static_cast<float>(nOldTarget) * fFactor));
+        m_nActionProgress = SaturatedCount(static_cast<double>(static_cast<float>(nProgress) * fFactor));
     } else {
-        m_nActionTarget = nOldTarget + nAmount;
-        m_nActionProgress = nOldTarget + nAmount;
+        DWORD nNew = SaturatedCount(static_cast<double>(nOldTarget) + static_cast<double>(nAmount));
+        m_nActionTarget = nNew;
+        m_nActionProgress = nNew;
     }
     TK_ASSERT(m_nActionTarget > 0);
 }

@@ -16,6 +16,8 @@ public:
     CProgressBar();
 
     void Reset();
+    // Adds work and keeps the shown fraction; on a record without work it
+    // starts the record with that much work, none of it done.
     void AddActionTarget(DWORD nAmount);
 
     // Player numbers outside 0..5 come from the network: the setters refuse

@@ -51,9 +51,27 @@ TEST(ProgressBar, PlayerNumbersOutsideTheTableAreRefused) {
     EXPECT_EQ(bar.GetPlayerTarget(5), 12);
 }
 
-TEST(ProgressBarDeathTest, AddingWorkToAnEmptyRecordIsAFailedCheck) {
-    CProgressBar bar;
-    EXPECT_EXIT(bar.AddActionTarget(5), ::testing::ExitedWithCode(3), "oldActionTarget|nOldTarget");
+// A record without work (never started, or reset) is started by the work
+// added, instead of ending the program; huge amounts saturate.
+TEST(ProgressBar, AddingWorkToAnEmptyRecordStartsItAndLargeAmountsSaturate) {
+    struct Case {
+        DWORD nProgress, nTarget, nAdd, nNewProgress, nNewTarget;
+    };
+    const Case cases[] = {
+        {0, 0, 5, 0, 5},
+        {7, 0, 5, 0, 5},  // progress left from before the reset does not count
+        {0, 0, 0, 0, 0},
+        {0xFFFFFFF0u, 0xFFFFFFF0u, 0x100, 0xFFFFFFFFu, 0xFFFFFFFFu},
+        {1, 0xF0000000u, 0xF0000000u, 2, 0xFFFFFFFFu},
+    };
+    for (const Case& c : cases) {
+        CProgressBar bar;
+        bar.m_nActionProgress = c.nProgress;
+        bar.m_nActionTarget = c.nTarget;
+        bar.AddActionTarget(c.nAdd);
+        EXPECT_EQ(bar.m_nActionProgress, c.nNewProgress) << c.nProgress << "/" << c.nTarget << "+" << c.nAdd;
+        EXPECT_EQ(bar.m_nActionTarget, c.nNewTarget) << c.nProgress << "/" << c.nTarget << "+" << c.nAdd;
+    }
 }
 
 }  // namespace
