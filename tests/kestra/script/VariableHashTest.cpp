@@ -148,6 +148,29 @@ TEST(VariableHash, ExportsAndClears) {
     EXPECT_EQ(cTable.FindKey("ONE"), nullptr);
 }
 
+// The saved formats count the exported entries in 16 bits: a table holding
+// more refuses to export rather than write a count that wrapped.
+TEST(VariableHash, ExportStopsAtWhatASixteenBitCountTells) {
+    CVariableHash cTable(0x10000);
+    for (LONG i = 0; i < cTable.GetSlotCount(); ++i) {
+        cTable.m_pHashTable[i].SetName("FILLED");
+        cTable.m_pHashTable[i].m_nValue = i;
+    }
+    CVariable cUntouched;
+    CVariable* pArray = &cUntouched;
+    WORD nCount = 7;
+    EXPECT_FALSE(cTable.Marshal(pArray, nCount));
+    EXPECT_EQ(nCount, 0);
+    EXPECT_EQ(pArray, &cUntouched);
+
+    cTable.m_pHashTable[12345].m_name[0] = 0;
+    ASSERT_TRUE(cTable.Marshal(pArray, nCount));
+    EXPECT_EQ(nCount, 0xFFFF);
+    EXPECT_EQ(pArray[12345].m_nValue, 12346);
+    EXPECT_EQ(pArray[0xFFFE].m_nValue, 0xFFFF);
+    delete[] pArray;
+}
+
 TEST(VariableHash, ResizeRehashesEveryEntry) {
     CVariableHash cTable(512);
     CVariable c = Variable("AB", 5);

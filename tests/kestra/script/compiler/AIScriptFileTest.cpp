@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <random>
 
+#include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -171,6 +173,22 @@ TEST_F(CompilerTest, FilesCompileEveryLineAndCountFromOne) {
 
     EXPECT_FALSE(m_pCompiler->ParseScriptFile("/nonexistent-folder-for-qv/none.src"));
     EXPECT_NE(Errors().find("Can't open file"), std::string::npos);
+}
+
+// A source larger than any script is refused before it is read into memory.
+// The file is sparse: it takes no room on the disc.
+TEST_F(CompilerTest, SourcesPastTheCapAreRefusedUnread) {
+    std::string sPath = ::testing::TempDir() + "qv-huge-" + std::to_string(std::random_device{}()) + ".src";
+    {
+        std::ofstream cOut(sPath, std::ios::binary);
+        cOut << "IF\nAlways()\nTHEN\nRESPONSE #5\nCarryOn()\nEND\n//";
+    }
+    std::filesystem::resize_file(sPath, CAIScriptFile::MAX_SOURCE_SIZE + 1);
+    EXPECT_FALSE(m_pCompiler->ParseScriptFile(sPath.c_str()));
+    EXPECT_NE(Errors().find("Source file too large"), std::string::npos) << Errors();
+    EXPECT_EQ(m_pCompiler->m_pScript->m_blocks.GetCount(), 0);
+    EXPECT_EQ(m_pCompiler->m_nLineNumber, 0) << "no line was compiled";
+    std::remove(sPath.c_str());
 }
 
 // ---- Trigger statements ----
