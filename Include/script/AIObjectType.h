@@ -5,11 +5,11 @@
 // name or an instance picks one object, five selector bytes name an object
 // relative to the one running the script, and a region restricts searches.
 //
-// Region heights: in memory the vertical values of a region are in area
-// pixels; compiled text and source text keep them in the squashed units of
-// the area editor (three quarters of a pixel). Reading multiplies by 4/3,
-// writing converts back exactly, so a script read and written again is the
-// same text.
+// Region heights: compiled text keeps the vertical values of a region in the
+// squashed units of the area editor (three quarters of a pixel); reading
+// multiplies them by 4/3, writing converts back exactly, so a script read and
+// written again is the same text. Source text gives the values as they are
+// held here, and the decompiler writes them so.
 #pragma once
 
 #include "AfxString.h"

@@ -97,8 +97,18 @@ public:
     POINT ParsePoint(const CString& sText);
     // The warnings about too many or too few commas in a statement.
     void CheckParameterCount(const CString& sLine, LONG nCount);
+    // Warnings about text a statement leaves unread: after the bracket that
+    // closes its argument list (TRUE when there was some), and after the
+    // closing quote of a string.
+    BOOL CheckStatementEnd(const CString& sLine);
+    void CheckStringEnd(const CString& sArgument);
 
-    // ---- Decompiler: each appends to m_sDecompiled ----
+    // ---- Decompiler: each appends to m_sDecompiled. What source text cannot
+    // say (an id without a declaration, a function without a name) is
+    // reported as a warning whose line is the line of m_sDecompiled it is on.
+    // Arguments are written in every place the compiler reads them from, the
+    // region of a bracket list and the actor of an action included, so that a
+    // script the compiler made compiles back to the same records. ----
     void DecompileScript(const CAIScript& cScript);
     void DecompileBlock(const CAIConditionResponse& cBlock);
     void DecompileCondition(const CAICondition& cCondition);
@@ -135,5 +145,20 @@ private:
     // action it carries and its actor instead of a record.
     CAIAction ParseActionStatement(const CString& sLine, BOOL& bNested, CString& sNested, CAIObjectType& cActor);
     CAIObjectType ParseObjectTypeList(const CString& sText);
-    CString DecompiledObjectName(BYTE nIdentifier) const;
+    // Whether the region of a compiled object is read back from compiled text
+    // as the same region.
+    BOOL RegionKeptInText(const CAIObjectType& cObject);
+    // The text of an object, a value and an object function's name.
+    CString DecompiledObject(const CAIObjectType& cObject);
+    CString DecompiledValue(LONG nValue, const CString& sListName);
+    CString DecompiledObjectName(BYTE nIdentifier);
+    // The name of the first action that hands an action to another actor.
+    CString ActorActionName();
+    // The line of m_sDecompiled that its end is on; counted on from where the
+    // last count stopped, so reporting stays linear in the text.
+    LONG DecompiledLineNumber();
+    void ReportDecompileWarning(const CString& sMessage);
+
+    int m_nCountedLength = 0;
+    LONG m_nCountedLines = 0;
 };

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The script tool: a source compiles, decompiles and compiles again to the
-# same compiled text; a source with errors fails, names the line, and writes
-# nothing.
+# same compiled text; a source with errors, or with text the compiler would
+# ignore, fails, names the line, and writes nothing; a decompile that cannot
+# say everything the compiled file holds fails and names the line.
 set -euo pipefail
 BIN="$1"
 SRC="$2"
@@ -28,9 +29,11 @@ IF
     AnyOf(2)
         StruckBy(ClosestFoe)
         HealthBelow(Myself,10)
+    Present(LastSighted([FRIENDLY_SIDE]))
 THEN
     RESPONSE #100
         Strike(LastAssailant)
+        Command(Hero,Strike(ClosestFoe([HOSTILE][100.30.5])))
 END
 SCRIPT
 
@@ -48,6 +51,32 @@ if "$TOOL" compile "$IDS" "$WORK/bad.src" "$WORK/bad.bcs" 2> "$WORK/bad.err"; th
 fi
 grep -q "Trigger:Nonsense Not found.  Check for proper brackets. Line Number:2" "$WORK/bad.err"
 test ! -e "$WORK/bad.bcs"
+
+grep -q "Present(LastSighted(\[FRIENDLY_SIDE\." "$WORK/door2.src"
+
+# A second statement on a line is not silently dropped.
+printf 'IF\n    Always() Never()\nTHEN\n    RESPONSE #1\n        CarryOn()\nEND\n' > "$WORK/two.src"
+if "$TOOL" compile "$IDS" "$WORK/two.src" "$WORK/two.bcs" 2> "$WORK/two.err"; then
+    echo "a source with a dropped statement compiled" >&2
+    exit 1
+fi
+grep -q "Warning: Text after the statement ignored:Never() Line Number:2" "$WORK/two.err"
+test ! -e "$WORK/two.bcs"
+
+# A compiled file with an id the lists do not declare, and one with a NUL byte.
+sed 's/^16412 /16383 /' "$WORK/door.bcs" > "$WORK/unknown.bcs"
+if "$TOOL" decompile "$IDS" "$WORK/unknown.bcs" "$WORK/unknown.src" 2> "$WORK/unknown.err"; then
+    echo "a decompile that lost a trigger succeeded" >&2
+    exit 1
+fi
+grep -q "Warning: Trigger without a declaration:16383 Line Number:" "$WORK/unknown.err"
+printf 'SC\nCR\nCO\nTR\n\000' > "$WORK/nul.bcs"
+tail -c +13 "$WORK/door.bcs" >> "$WORK/nul.bcs"
+if "$TOOL" decompile "$IDS" "$WORK/nul.bcs" "$WORK/nul.src" 2> "$WORK/nul.err"; then
+    echo "a decompile that stopped at a NUL byte succeeded" >&2
+    exit 1
+fi
+grep -q "A NUL byte ends what is read of its record Line Number:5" "$WORK/nul.err"
 
 if "$TOOL" compile "$IDS" 2> /dev/null; then
     echo "a wrong command line was accepted" >&2

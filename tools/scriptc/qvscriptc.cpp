@@ -6,9 +6,12 @@
 //   qvscriptc compile   <ids folder> <source file>   <compiled output>
 //   qvscriptc decompile <ids folder> <compiled file> <source output>
 //
-// Every problem is reported on the standard error stream with its line. The
-// exit status is 0 when there was none, 1 when there was (a compile with
-// errors writes no output), 2 for a wrong command line.
+// Every problem is reported on the standard error stream with its line, text
+// that was ignored as a warning. The exit status is 0 when there was none, 1
+// when there was (a compile with errors or warnings writes no output; a
+// decompile writes what it could), 2 for a wrong command line. A decompile
+// also compiles what it wrote: source that does not give the same script
+// back is a problem too.
 #include <cstdio>
 #include <cstring>
 
@@ -72,11 +75,30 @@ int Compile(const char* szSource, const char* szOutput) {
     return cCompiler.m_pScript->WriteToFile(szOutput) ? 0 : 1;
 }
 
+// The C library's number reading that compiled text follows stops at a NUL
+// byte, so what follows it in its record is lost to the script.
+BOOL ReportNulBytes(const char* szCompiled, const CString& sText) {
+    const char* p = sText;
+    int nLine = 1;
+    BOOL bFound = FALSE;
+    for (int i = 0; i < sText.GetLength(); i++) {
+        if (p[i] == '\n') {
+            nLine++;
+        } else if (p[i] == '\0') {
+            PlatformLog("qvscriptc: %s: Warning: A NUL byte ends what is read of its record Line Number:%d", szCompiled,
+                        nLine);
+            bFound = TRUE;
+        }
+    }
+    return bFound;
+}
+
 int Decompile(const char* szCompiled, const char* szOutput) {
     CString sText;
     if (!ReadWholeFile(szCompiled, sText)) {
         return 1;
     }
+    BOOL bLost = ReportNulBytes(szCompiled, sText);
     CAIScript cScript;
     if (!cScript.ReadFromBuffer(sText)) {
         PlatformLog("qvscriptc: %s is not compiled script text", szCompiled);
@@ -87,7 +109,21 @@ int Decompile(const char* szCompiled, const char* szOutput) {
     if (!WriteWholeFile(szOutput, cDecompiler.m_sDecompiled)) {
         return 1;
     }
-    return cDecompiler.GetErrors().IsEmpty() ? 0 : 1;
+    bLost = bLost || !cDecompiler.GetErrors().IsEmpty();
+    // What was written must give the same script again.
+    CAIScriptFile cCompiler;
+    CString sRead;
+    CString sAgain;
+    cScript.WriteToString(sRead);
+    if (cCompiler.ParseScriptString(cDecompiler.m_sDecompiled)) {
+        cCompiler.m_pScript->WriteToString(sAgain);
+    }
+    if (sAgain != sRead) {
+        PlatformLog("qvscriptc: %s: the source written to %s does not compile back to the same script", szCompiled,
+                    szOutput);
+        bLost = TRUE;
+    }
+    return bLost ? 1 : 0;
 }
 
 }  // namespace

@@ -181,7 +181,28 @@ LONG CAIScriptFile::ParseNumber(const CString& sText, const CString& sListName) 
     CAIIdList cList;
     cList.SetResRef(CResRef(sListName), FALSE);
     CAIId* pEntry = cList.FindByName(sText, FALSE);
-    return pEntry != nullptr ? pEntry->m_nId : ParseDecimal(sText);
+    if (pEntry != nullptr) {
+        return pEntry->m_nId;
+    }
+    LONG nValue = ParseDecimal(sText);
+    // Text the number does not take is lost to the script: the writer hears of it.
+    switch (sText.IsEmpty() ? DECIMAL_WHOLE : ClassifyDecimal(sText)) {
+        case DECIMAL_NONE:
+            ReportError("Warning: Neither a number nor a value name, read as 0:" + sText);
+            break;
+        case DECIMAL_TRAILING:
+            ReportError("Warning: Text after a number ignored:" + sText);
+            break;
+        case DECIMAL_CLAMPED: {
+            CString sMessage;
+            sMessage.Format("Warning: Number out of range, read as %d:", nValue);
+            ReportError(sMessage + sText);
+            break;
+        }
+        case DECIMAL_WHOLE:
+            break;
+    }
+    return nValue;
 }
 
 POINT CAIScriptFile::ParsePoint(const CString& sText) {
@@ -194,9 +215,46 @@ POINT CAIScriptFile::ParsePoint(const CString& sText) {
         ReportError("Illegal Point.  Proper format: [X.Y]");
         return pt;
     }
-    pt.x = static_cast<SHORT>(ParseDecimal(sX));
-    pt.y = static_cast<SHORT>(ParseDecimal(sY));
+    pt.x = static_cast<SHORT>(ParseNumber(sX, CString()));
+    pt.y = static_cast<SHORT>(ParseNumber(sY, CString()));
+    if (sText[0] != '[' || sText[sText.GetLength() - 1] != ']' || sY.Find(']') >= 0) {
+        ReportError("Warning: A point is written [X.Y]:" + sText);
+    }
     return pt;
+}
+
+BOOL CAIScriptFile::CheckStatementEnd(const CString& sLine) {
+    int nOpen = sLine.Find('(');
+    if (nOpen < 0) {
+        return FALSE;
+    }
+    const char* p = sLine;
+    int nDepth = 0;
+    BOOL bQuoted = FALSE;
+    for (int i = nOpen; i < sLine.GetLength(); ++i) {
+        if (p[i] == '"') {
+            bQuoted = !bQuoted;
+        } else if (!bQuoted && p[i] == '(') {
+            ++nDepth;
+        } else if (!bQuoted && p[i] == ')' && --nDepth == 0) {
+            if (i + 1 < sLine.GetLength()) {
+                ReportError("Warning: Text after the statement ignored:" + sLine.Mid(i + 1));
+                return TRUE;
+            }
+            return FALSE;
+        }
+    }
+    return FALSE;
+}
+
+void CAIScriptFile::CheckStringEnd(const CString& sArgument) {
+    if (sArgument.IsEmpty() || sArgument[0] != '"') {
+        return;
+    }
+    int nClose = sArgument.Find('"', 1);
+    if (nClose >= 0 && nClose + 1 < sArgument.GetLength()) {
+        ReportError("Warning: Text after a string ignored:" + sArgument.Mid(nClose + 1));
+    }
 }
 
 void CAIScriptFile::CheckParameterCount(const CString& sLine, LONG nCount) {

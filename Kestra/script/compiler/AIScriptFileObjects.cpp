@@ -29,6 +29,7 @@ CAIObjectType CAIScriptFile::ParseObject(CString sText) {
         }
         if (p[nStart] == '"') {
             cObject.m_sName = TextBefore(sText.Mid(nStart + 1, nEnd - nStart - 1), '"');
+            CheckStringEnd(sText.Mid(nStart, nEnd - nStart));
             break;
         }
         if (p[nStart] == '[') {
@@ -76,6 +77,12 @@ CAIObjectType CAIScriptFile::ParseObjectIdentifier(const CString& sText) {
 CAIObjectType CAIScriptFile::ParseObjectTypeList(const CString& sText) {
     CString sFields = sText.Mid(1);
     CString sRegion = TextAfter(sFields, '[');
+    // Between the list's closing bracket and the region's opening one there
+    // is nothing to read.
+    CString sBetween = TextBefore(TextAfter(sFields, ']'), '[');
+    if (sFields.Find(']') >= 0 && !sBetween.IsEmpty()) {
+        ReportError("Warning: Text after an object type list ignored:" + sBetween);
+    }
     sFields = TextBefore(sFields, ']');
 
     BYTE aValues[7] = {0, 0, 0, 0, 0, 0, 0};
@@ -91,26 +98,47 @@ CAIObjectType CAIScriptFile::ParseObjectTypeList(const CString& sText) {
     CAIObjectType cObject(aValues[0], aValues[1], aValues[2], aValues[3], aValues[4], aValues[5], aValues[6], -1);
 
     if (!sRegion.IsEmpty()) {
+        // The values stay as the source gives them, heights included.
         CAITextScanner cScanner((CAITextSpan(sRegion)));
         LONG aRegion[4] = {0, 0, 0, 0};
         int nRead = 0;
-        while (nRead < 4 && (nRead == 0 || cScanner.Match('.')) && cScanner.ReadLong(aRegion[nRead])) {
+        BOOL bClamped = FALSE;
+        while (nRead < 4 && (nRead == 0 || cScanner.Match('.'))) {
+            BOOL bThisClamped = FALSE;
+            if (!cScanner.ReadLong(aRegion[nRead], &bThisClamped)) {
+                break;
+            }
+            bClamped = bClamped || bThisClamped;
             ++nRead;
         }
-        // Source text gives heights in the same units as compiled text.
         if (nRead == 2 || nRead == 3) {
-            POINT ptCenter{aRegion[0], 0};
-            if (CAIObjectType::ScaleHeightToPixels(aRegion[1], ptCenter.y)) {
-                cObject.SetCircle(ptCenter);
-                cObject.SetRadius(nRead == 3 ? aRegion[2] : 0);
-            }
+            cObject.SetCircle(POINT{aRegion[0], aRegion[1]});
+            cObject.SetRadius(nRead == 3 ? aRegion[2] : 0);
         } else if (nRead == 4) {
-            RECT rcRegion{aRegion[0], 0, aRegion[2], 0};
-            if (CAIObjectType::ScaleHeightToPixels(aRegion[1], rcRegion.top) &&
-                CAIObjectType::ScaleHeightToPixels(aRegion[3], rcRegion.bottom)) {
-                cObject.SetRectangle(rcRegion);
-            }
+            cObject.SetRectangle(RECT{aRegion[0], aRegion[1], aRegion[2], aRegion[3]});
+        }
+        if (nRead < 2 || bClamped || cScanner.GetRest().ToString() != "]") {
+            ReportError("Warning: A region is two to four numbers in brackets:[" + sRegion);
+        } else if (!RegionKeptInText(cObject)) {
+            ReportError("Warning: Compiled script text cannot keep this region:[" + sRegion);
         }
     }
     return cObject;
+}
+
+// Compiled text keeps a rectangle only with its corners in order and its
+// bottom not negative, a circle only with its centre not negative, and
+// heights only where they fit once scaled: anything else reads back as
+// another region or none.
+BOOL CAIScriptFile::RegionKeptInText(const CAIObjectType& cObject) {
+    CString sWritten;
+    cObject.WriteToString(sWritten);
+    CAITextSpan cBody(static_cast<LPCSTR>(sWritten) + 3, sWritten.GetLength() - 6);
+    CAIObjectType cRead;
+    if (!cRead.Read(cBody)) {
+        return FALSE;
+    }
+    CString sAgain;
+    cRead.WriteToString(sAgain);
+    return sAgain == sWritten;
 }

@@ -72,6 +72,12 @@ SHORT CAIScriptFile::ParseTrigger(CString sLine) {
     LONG nCount = 0;
     SHORT nKind = GetSignatureKind(sDeclaration, nCount);
     CheckParameterCount(sLine, nCount);
+    // Text after the statement also follows its last string: said once.
+    BOOL bTrailing = CheckStatementEnd(sLine);
+    auto Str = [this, bTrailing](const CString& sArgument) {
+        if (!bTrailing) CheckStringEnd(sArgument);
+        return Unquoted(sArgument);
+    };
 
     CString sArg;
     switch (nKind) {
@@ -93,14 +99,15 @@ SHORT CAIScriptFile::ParseTrigger(CString sLine) {
             break;
         case 11:
             sString1 = Unquoted(cArgs.GetRest());
+            CheckStringEnd(cArgs.Last());
             break;
         case 12:
-            sString1 = Unquoted(ReportIfEmpty(cArgs.Next(), "Must specify first name"));
+            sString1 = Str(ReportIfEmpty(cArgs.Next(), "Must specify first name"));
             aInteger[0] = DeclaredInteger(sDeclaration, cArgs.Last(), 2);
             break;
         case 13: {
-            CString s1 = Unquoted(ReportIfEmpty(cArgs.Next(), "Must specify first name"));
-            CString s2 = Unquoted(ReportIfEmpty(cArgs.Next(), "Must specify second name"));
+            CString s1 = Str(ReportIfEmpty(cArgs.Next(), "Must specify first name"));
+            CString s2 = Str(ReportIfEmpty(cArgs.Next(), "Must specify second name"));
             aInteger[0] = DeclaredInteger(sDeclaration, cArgs.Last(), 3);
             sString1 = s2 + s1;
             break;
@@ -113,14 +120,19 @@ SHORT CAIScriptFile::ParseTrigger(CString sLine) {
             break;
         case 15:
             sString1 = Unquoted(cArgs.GetRest());
+            CheckStringEnd(TextBefore(cArgs.GetRest(), ','));
             cArgs.SetRest(TextAfter(cArgs.GetRest(), ','));
             if (!RequireArgument(sArg = cArgs.Last(), "Missing First Parameter")) return -1;
             cObject = ParseObject(sArg);
             break;
-        case 18:
-            sString1 = Unquoted(ReportIfEmpty(cArgs.Next(), "Must specify first name"));
-            sString2 = Unquoted(ReportIfEmpty(cArgs.Next(), "Must specify second name"));
+        case 18: {
+            sString1 = Str(ReportIfEmpty(cArgs.Next(), "Must specify first name"));
+            // The last argument is cut with the statement's closing bracket.
+            CString sSecond = ReportIfEmpty(cArgs.Next(), "Must specify second name");
+            sString2 = Unquoted(sSecond);
+            CheckStringEnd(sSecond.Left(sSecond.GetLength() - 1));
             break;
+        }
         case 19:
         case 29:
             if (!RequireArgument(sArg = cArgs.Next(), "Missing First Parameter")) return -1;
@@ -138,18 +150,18 @@ SHORT CAIScriptFile::ParseTrigger(CString sLine) {
             }
             break;
         case 30: {
-            CString s1 = Unquoted(ReportIfEmpty(cArgs.Next(), "Must specify first string"));
-            CString s2 = Unquoted(ReportIfEmpty(cArgs.Next(), "Must specify second string"));
+            CString s1 = Str(ReportIfEmpty(cArgs.Next(), "Must specify first string"));
+            CString s2 = Str(ReportIfEmpty(cArgs.Next(), "Must specify second string"));
             sString1 = s2 + ":" + s1;
-            CString s3 = Unquoted(ReportIfEmpty(cArgs.Next(), "Must specify third string"));
-            CString s4 = Unquoted(ReportIfEmpty(cArgs.Next(), "Must specify fourth string"));
+            CString s3 = Str(ReportIfEmpty(cArgs.Next(), "Must specify third string"));
+            CString s4 = Str(ReportIfEmpty(cArgs.Next(), "Must specify fourth string"));
             sString2 = s4 + ":" + s3;
             aInteger[0] = DeclaredInteger(sDeclaration, cArgs.Last(), 5);
             break;
         }
         case 33: {
-            CString s1 = Unquoted(ReportIfEmpty(cArgs.Next(), "Must specify first string"));
-            CString s2 = Unquoted(ReportIfEmpty(cArgs.Next(), "Must specify second string"));
+            CString s1 = Str(ReportIfEmpty(cArgs.Next(), "Must specify first string"));
+            CString s2 = Str(ReportIfEmpty(cArgs.Next(), "Must specify second string"));
             sString1 = s2 + ":" + s1;
             aInteger[0] = DeclaredInteger(sDeclaration, cArgs.Next(), 3);
             aInteger[1] = DeclaredInteger(sDeclaration, cArgs.Last(), 4);
@@ -226,6 +238,12 @@ CAIAction CAIScriptFile::ParseActionStatement(const CString& sLine, BOOL& bNeste
     LONG nCount = 0;
     SHORT nKind = GetSignatureKind(sDeclaration, nCount);
     CheckParameterCount(sLine, nCount);
+    // Text after the statement also follows its last string: said once.
+    BOOL bTrailing = CheckStatementEnd(sLine);
+    auto Str = [this, bTrailing](const CString& sArgument) {
+        if (!bTrailing) CheckStringEnd(sArgument);
+        return Unquoted(sArgument);
+    };
 
     CAIObjectType cTarget;
     CAIObjectType cThird;
@@ -288,15 +306,15 @@ CAIAction CAIScriptFile::ParseActionStatement(const CString& sLine, BOOL& bNeste
             sNested = sArg;
             return cAction;
         case 11:
-            sString1 = Unquoted(cArgs.Rest());
+            sString1 = Str(cArgs.Rest());
             break;
         case 12:
-            sString1 = Unquoted(ReportIfEmpty(cArgs.Next(), "Must specify file name"));
+            sString1 = Str(ReportIfEmpty(cArgs.Next(), "Must specify file name"));
             aInteger[0] = DeclaredInteger(sDeclaration, cArgs.Rest(), 2);
             break;
         case 13: {
-            CString s1 = Unquoted(ReportIfEmpty(cArgs.Next(), "Must specify first name"));
-            CString s2 = Unquoted(ReportIfEmpty(cArgs.Next(), "Must specify second name"));
+            CString s1 = Str(ReportIfEmpty(cArgs.Next(), "Must specify first name"));
+            CString s2 = Str(ReportIfEmpty(cArgs.Next(), "Must specify second name"));
             aInteger[0] = DeclaredInteger(sDeclaration, cArgs.Rest(), 3);
             sString1 = s2 + s1;
             break;
@@ -308,14 +326,14 @@ CAIAction CAIScriptFile::ParseActionStatement(const CString& sLine, BOOL& bNeste
             aInteger[1] = DeclaredInteger(sDeclaration, sArg, 2);
             break;
         case 15:
-            sString1 = Unquoted(ReportIfEmpty(cArgs.Next(), "Must specify file name"));
+            sString1 = Str(ReportIfEmpty(cArgs.Next(), "Must specify file name"));
             if (!RequireArgument(sArg = cArgs.Rest(), szFewer)) return cAction;
             cTarget = ParseObject(sArg);
             break;
         case 16:
         case 17:
             if (!RequireArgument(sArg = cArgs.Next(), szFewer)) return cAction;
-            sString1 = Unquoted(sArg);
+            sString1 = Str(sArg);
             if (!RequireArgument(sArg = nKind == 16 ? cArgs.Rest() : cArgs.Next(), szFewer)) return cAction;
             ptPoint = ParsePoint(sArg);
             if (nKind == 17) {
@@ -323,8 +341,8 @@ CAIAction CAIScriptFile::ParseActionStatement(const CString& sLine, BOOL& bNeste
             }
             break;
         case 18:
-            sString1 = Unquoted(ReportIfEmpty(cArgs.Next(), "Must specify first name"));
-            sString2 = Unquoted(ReportIfEmpty(cArgs.Next(), "Must specify second name"));
+            sString1 = Str(ReportIfEmpty(cArgs.Next(), "Must specify first name"));
+            sString2 = Str(ReportIfEmpty(cArgs.Next(), "Must specify second name"));
             break;
         case 19:
             if (!RequireArgument(sArg = cArgs.Next(), szFewer)) return cAction;
@@ -336,7 +354,7 @@ CAIAction CAIScriptFile::ParseActionStatement(const CString& sLine, BOOL& bNeste
             break;
         case 20:
         case 21:
-            sString1 = Unquoted(ReportIfEmpty(cArgs.Next(), "Must specify file name"));
+            sString1 = Str(ReportIfEmpty(cArgs.Next(), "Must specify file name"));
             aInteger[0] = DeclaredInteger(sDeclaration, cArgs.Next(), 2);
             aInteger[1] = DeclaredInteger(sDeclaration, cArgs.Next(), 3);
             if (nKind == 21) {
@@ -346,7 +364,7 @@ CAIAction CAIScriptFile::ParseActionStatement(const CString& sLine, BOOL& bNeste
         case 22:
         case 23:
         case 24:
-            sString1 = Unquoted(ReportIfEmpty(cArgs.Next(), "Must specify file name"));
+            sString1 = Str(ReportIfEmpty(cArgs.Next(), "Must specify file name"));
             if (!RequireArgument(sArg = cArgs.Next(), szFewer)) return cAction;
             cTarget = ParseObject(sArg);
             if (nKind == 22) {
@@ -362,15 +380,15 @@ CAIAction CAIScriptFile::ParseActionStatement(const CString& sLine, BOOL& bNeste
             break;
         case 25:
             if (!RequireArgument(sArg = cArgs.Next(), szFewer)) return cAction;
-            sString1 = Unquoted(sArg);
+            sString1 = Str(sArg);
             if (!RequireArgument(sArg = cArgs.Next(), szFewer)) return cAction;
-            sString2 = Unquoted(sArg);
+            sString2 = Str(sArg);
             if (!RequireArgument(sArg = cArgs.Next(), szFewer)) return cAction;
             ptPoint = ParsePoint(sArg);
             aInteger[0] = DeclaredInteger(sDeclaration, cArgs.Rest(), 4);
             break;
         case 27:
-            sString1 = Unquoted(ReportIfEmpty(cArgs.Next(), "Must specify file name"));
+            sString1 = Str(ReportIfEmpty(cArgs.Next(), "Must specify file name"));
             if (!RequireArgument(sArg = cArgs.Next(), szFewer)) return cAction;
             cTarget = ParseObject(sArg);
             ptPoint = ParsePoint(cArgs.Rest());
@@ -394,8 +412,8 @@ CAIAction CAIScriptFile::ParseActionStatement(const CString& sLine, BOOL& bNeste
         case 33:
         case 34: {
             if (!RequireArgument(sArg = cArgs.Next(), "Must specify first string")) return cAction;
-            CString s1 = Unquoted(sArg);
-            CString s2 = Unquoted(ReportIfEmpty(cArgs.Next(), "Must specify second string"));
+            CString s1 = Str(sArg);
+            CString s2 = Str(ReportIfEmpty(cArgs.Next(), "Must specify second string"));
             sString1 = s2 + ":" + s1;
             if (nKind == 33) {
                 aInteger[0] = DeclaredInteger(sDeclaration, cArgs.Next(), 3);
@@ -403,8 +421,8 @@ CAIAction CAIScriptFile::ParseActionStatement(const CString& sLine, BOOL& bNeste
                 break;
             }
             if (!RequireArgument(sArg = cArgs.Next(), "Must specify third string")) return cAction;
-            CString s3 = Unquoted(sArg);
-            CString s4 = Unquoted(ReportIfEmpty(cArgs.Next(), "Must specify fourth string"));
+            CString s3 = Str(sArg);
+            CString s4 = Str(ReportIfEmpty(cArgs.Next(), "Must specify fourth string"));
             sString2 = s4 + ":" + s3;
             if (nKind == 30) {
                 aInteger[0] = DeclaredInteger(sDeclaration, ReportIfEmpty(cArgs.Next(), "Must specify integer!"), 5);

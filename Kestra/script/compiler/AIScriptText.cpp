@@ -48,7 +48,11 @@ void CAITextScanner::SkipSpace() {
     }
 }
 
-BOOL CAITextScanner::ReadLong(LONG& nValue) {
+CAITextSpan CAITextScanner::GetRest() const {
+    return CAITextSpan(m_cSpan.GetText() + m_nPosition, m_cSpan.GetLength() - m_nPosition);
+}
+
+BOOL CAITextScanner::ReadLong(LONG& nValue, BOOL* pbClamped) {
     SkipSpace();
     const char* p = m_cSpan.GetText();
     int n = m_cSpan.GetLength();
@@ -68,6 +72,7 @@ BOOL CAITextScanner::ReadLong(LONG& nValue) {
         }
     }
     long long nSigned = bNegative ? -nMagnitude : nMagnitude;
+    if (pbClamped != nullptr) *pbClamped = nSigned > INT_MAX || nSigned < INT_MIN;
     if (nSigned > INT_MAX) nSigned = INT_MAX;
     if (nSigned < INT_MIN) nSigned = INT_MIN;
     nValue = static_cast<LONG>(nSigned);
@@ -87,6 +92,15 @@ LONG ParseDecimal(const char* pText, int nLength) {
     CAITextScanner cScanner(CAITextSpan(pText, nLength));
     LONG nValue = 0;
     return cScanner.ReadLong(nValue) ? nValue : 0;
+}
+
+EDecimalForm ClassifyDecimal(const CString& sText) {
+    CAITextScanner cScanner((CAITextSpan(sText)));
+    LONG nValue = 0;
+    BOOL bClamped = FALSE;
+    if (!cScanner.ReadLong(nValue, &bClamped)) return DECIMAL_NONE;
+    if (!cScanner.GetRest().IsEmpty()) return DECIMAL_TRAILING;
+    return bClamped ? DECIMAL_CLAMPED : DECIMAL_WHOLE;
 }
 
 CString CutBlock(CString& sText, const CString& sToken) {

@@ -50,8 +50,11 @@ public:
     explicit CAITextScanner(const CAITextSpan& cSpan) : m_cSpan(cSpan), m_nPosition(0) {}
 
     void SkipSpace();
-    // FALSE, and nothing consumed, when no digit follows the white space and sign.
-    BOOL ReadLong(LONG& nValue);
+    // FALSE, and nothing consumed, when no digit follows the white space and
+    // sign. pbClamped, when given, tells whether the number was out of range.
+    BOOL ReadLong(LONG& nValue, BOOL* pbClamped = nullptr);
+    // What has not been read yet.
+    CAITextSpan GetRest() const;
     // A literal character of a format: matched without skipping white space.
     BOOL Match(char ch);
 
@@ -70,6 +73,11 @@ inline BOOL IsScanSpace(char ch) {
 // character; 0 when no digit leads; clamped to the 32-bit range.
 LONG ParseDecimal(const char* pText, int nLength);
 inline LONG ParseDecimal(const CString& sText) { return ParseDecimal(sText, sText.GetLength()); }
+
+// How much of a text ParseDecimal reads: all of it, none (no digit leads),
+// a number followed by other text, or a number out of the 32-bit range.
+enum EDecimalForm { DECIMAL_WHOLE, DECIMAL_NONE, DECIMAL_TRAILING, DECIMAL_CLAMPED };
+EDecimalForm ClassifyDecimal(const CString& sText);
 
 // The text between the first and the second occurrence of the token; the text
 // is then shortened to what follows the second. Without a second occurrence

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -58,22 +61,39 @@ TEST_F(DecompilerTest, TriggerLines) {
     m_pFile->DecompileTrigger(cVariable);
     CAITrigger cAllegiance(0x400B, WithFunctions({1}), 255);
     m_pFile->DecompileTrigger(cAllegiance);
-    CAITrigger cUnknownId(0x3FFF, 0);
-    m_pFile->DecompileTrigger(cUnknownId);
+    CAITrigger cCarries(0x4042, 0);
+    cCarries.m_sParam1 = "Gem";
+    m_pFile->DecompileTrigger(cCarries);
     EXPECT_EQ(Text(),
               "\t!Never()\n"
               "\tVariableEquals(\"DoorOpen\",\"GLOBAL\",4)\n"
               "\tAllegianceIs(Myself,HOSTILE)\n"
-              "\t()\n");
-    EXPECT_EQ(Errors(), "") << "an id without a declaration has no parameters";
+              "\tPartyCarries(\"Gem\")\n");
+    EXPECT_EQ(Errors(), "");
 }
 
-TEST_F(DecompilerTest, TriggersOfUnwrittenKindsGetEmptyBrackets) {
-    CAITrigger cCarries(0x4042, 0);
-    cCarries.m_sParam1 = "Gem";
-    m_pFile->DecompileTrigger(cCarries);
-    EXPECT_EQ(Text(), "\tPartyCarries()\n");
-    EXPECT_EQ(Errors(), "Parser Error: Unknown statement Line Number:0\n");
+// What source text cannot say is written as far as it goes and reported with
+// the line of the text it is on, so that the tool can tell text was lost.
+TEST_F(DecompilerTest, WhatSourceCannotSayIsReportedWithItsLine) {
+    CAIScript cScript;
+    CAICondition cCondition;
+    cCondition.AddTrigger(CAITrigger(0x4023, 0));
+    cCondition.AddTrigger(CAITrigger(0x3FFF, 0));
+    cCondition.AddTrigger(CAITrigger(-5, 0));
+    CAIResponse cResponse;
+    cResponse.m_nWeight = 10;
+    cResponse.AddAction(CAIAction(3, WithFunctions({99}), 0, 0, 0));
+    cResponse.AddAction(CAIAction(9999, CAIObjectType(), 0, 0, 0));
+    CAIResponseSet cResponses;
+    cResponses.AddResponse(cResponse);
+    cScript.AddConditionResponse(cCondition, cResponses);
+    m_pFile->DecompileScript(cScript);
+    EXPECT_EQ(Text(), "IF\n\tAlways()\n\t()\n\t()\nTHEN\n\tRESPONSE #10\n\t\tStrike()\n\t\t()\nEND\n\n");
+    EXPECT_EQ(Errors(),
+              "Warning: Trigger without a declaration:16383 Line Number:3\n"
+              "Warning: Trigger without a declaration:-5 Line Number:4\n"
+              "Warning: Object function without a name:99 Line Number:7\n"
+              "Warning: Action without a declaration:9999 Line Number:8\n");
 }
 
 TEST_F(DecompilerTest, ActionLines) {
@@ -107,8 +127,24 @@ TEST_F(DecompilerTest, ObjectForms) {
     cTyped.m_nClass = 3;
     EXPECT_EQ(Object(cTyped),
               "ClosestFoe([HOSTILE_LIMIT.ANY_KIND.ANY_RACE.SHRINE.NO_SPECIFIC.ANY_GENDER.ANY_ALIGNMENT.])");
-    CAIObjectType cUnknown = WithFunctions({99});
-    EXPECT_EQ(Object(cUnknown), "");
+    EXPECT_EQ(Errors(), "");
+}
+
+// A function around a bracket list that holds only an allegiance every object
+// fits still writes the list: left out, the allegiance would be lost.
+TEST_F(DecompilerTest, AFunctionKeepsItsTypeListAndRegion) {
+    CAIObjectType cFriendly = WithFunctions({18});
+    cFriendly.m_nEA = 4;
+    EXPECT_EQ(Object(cFriendly),
+              "LastSighted([FRIENDLY_SIDE.ANY_KIND.ANY_RACE.ANY_CLASS.NO_SPECIFIC.ANY_GENDER.ANY_ALIGNMENT.])");
+    CAIObjectType cRegion = WithFunctions({18});
+    cRegion.SetRectangle(RECT{1, 2, 3, 4});
+    EXPECT_EQ(Object(cRegion),
+              "LastSighted([ANYBODY.ANY_KIND.ANY_RACE.ANY_CLASS.NO_SPECIFIC.ANY_GENDER.ANY_ALIGNMENT.][1.2.3.4])");
+    CAIObjectType cCircle(255);
+    cCircle.SetCircle(POINT{5, 40});
+    cCircle.SetRadius(7);
+    EXPECT_EQ(Object(cCircle), "[HOSTILE.ANY_KIND.ANY_RACE.ANY_CLASS.NO_SPECIFIC.ANY_GENDER.ANY_ALIGNMENT.][5.40.7]");
 }
 
 TEST_F(DecompilerTest, ALoneIdentifierIsWrittenBare) {
@@ -196,23 +232,81 @@ INSTANTIATE_TEST_SUITE_P(
                       CRoundTripCase{"marker", "AnyOf(1)"},
                       CRoundTripCase{"object and named value (9)", "AlignmentIs(LastAssailant,STRICT_BENIGN)"},
                       CRoundTripCase{"object and number (9)", "!HealthBelow(\"Guard\",-10)"},
-                      CRoundTripCase{"scoped variable (13)", "VariableEquals(\"DoorOpen\",\"GLOBAL\",1)"}));
+                      CRoundTripCase{"scoped variable (13)", "VariableEquals(\"DoorOpen\",\"GLOBAL\",1)"},
+                      CRoundTripCase{"allegiance a wildcard passes, under a function",
+                                     "Present(LastSighted([FRIENDLY_SIDE]))"},
+                      CRoundTripCase{"other such allegiances", "Sees(ClosestFoe([NOT_HOSTILE]))"},
+                      CRoundTripCase{"circle", "Present([HOSTILE][100.30])"},
+                      CRoundTripCase{"circle with a radius", "Present([0][100.31.12])"},
+                      CRoundTripCase{"rectangle", "Present([0][1.3.5.6])"},
+                      CRoundTripCase{"region under functions", "Present(Hero(LastSighted([0][1.2.3.4])))"},
+                      CRoundTripCase{"string (11)", "PartyCarries(\"Gem\")"},
+                      CRoundTripCase{"string and integer (12)", "PartyItemCount(\"Gem\",3)"},
+                      CRoundTripCase{"two integers (14)", "ChanceIs(6,2)"},
+                      CRoundTripCase{"two named integers (14)", "DifficultyIs(HARSH,LESS_THAN)"},
+                      CRoundTripCase{"string and object (15)", "HoldsItem(\"Sword\",LastAssailant(Hero))"},
+                      CRoundTripCase{"two strings (18)", "TimerAt(\"Bell\",\"GLOBAL\")"},
+                      CRoundTripCase{"object and two integers (19)", "StatEquals(Myself,3,MAX_HEALTH)"},
+                      CRoundTripCase{"object and three integers (29)", "StandsNear(\"Door\",10,-20,30)"},
+                      CRoundTripCase{"four strings and an integer (30)",
+                                     "VariablesCombine(\"A\",\"LOCALS\",\"B\",\"GLOBAL\",BIT_XOR)"},
+                      CRoundTripCase{"two strings and two integers (33)", "VariableBits(\"A\",\"LOCALS\",5,BIT_OR)"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Actions, RoundTripTest,
-    ::testing::Values(CRoundTripCase{"point (1)", "\tWalkTo([100.-200])"},
-                      CRoundTripCase{"point and value (2)", "\tStepToFacing([5.6],NORTH)"},
-                      CRoundTripCase{"object, integer, object (3)", "\tHandOver(Myself,3,PartySlotOne)"},
-                      CRoundTripCase{"object (4)", "\tStrike(ClosestFoe)"}, CRoundTripCase{"none (5)", "\tCarryOn()"},
-                      CRoundTripCase{"integer (6)", "\tHoldPosition(15)"},
-                      CRoundTripCase{"object and point (7)", "\tPlaceAt(\"Chest\",[10.20])"},
-                      CRoundTripCase{"two objects (8)", "\tEscort(Myself,Hero)"},
-                      CRoundTripCase{"object and value (9)", "\tChangeAllegiance(LastAssailant,HOSTILE)"},
-                      CRoundTripCase{"string (11)", "\tPlaySound(\"Bell\")"},
-                      CRoundTripCase{"string and integer (12)", "\tCreateItems(\"Coin\",5)"},
-                      CRoundTripCase{"scoped variable (13)", "\tSetVariable(\"DoorOpen\",\"MYAREA\",1)"},
-                      CRoundTripCase{"two integers (14)", "\tPassTime(2,30)"},
-                      CRoundTripCase{"string and two integers (20)", "\tPlaySongPart(\"Tune\",1,2)"},
-                      CRoundTripCase{"string and three integers (21)", "\tCreateItemUses(\"Wand\",1,2,-3)"}));
+    ::testing::Values(
+        CRoundTripCase{"point (1)", "\tWalkTo([100.-200])"},
+        CRoundTripCase{"point and value (2)", "\tStepToFacing([5.6],NORTH)"},
+        CRoundTripCase{"object, integer, object (3)", "\tHandOver(Myself,3,PartySlotOne)"},
+        CRoundTripCase{"object (4)", "\tStrike(ClosestFoe)"}, CRoundTripCase{"none (5)", "\tCarryOn()"},
+        CRoundTripCase{"integer (6)", "\tHoldPosition(15)"},
+        CRoundTripCase{"object and point (7)", "\tPlaceAt(\"Chest\",[10.20])"},
+        CRoundTripCase{"two objects (8)", "\tEscort(Myself,Hero)"},
+        CRoundTripCase{"object and value (9)", "\tChangeAllegiance(LastAssailant,HOSTILE)"},
+        CRoundTripCase{"string (11)", "\tPlaySound(\"Bell\")"},
+        CRoundTripCase{"string and integer (12)", "\tCreateItems(\"Coin\",5)"},
+        CRoundTripCase{"scoped variable (13)", "\tSetVariable(\"DoorOpen\",\"MYAREA\",1)"},
+        CRoundTripCase{"two integers (14)", "\tPassTime(2,30)"},
+        CRoundTripCase{"string and two integers (20)", "\tPlaySongPart(\"Tune\",1,2)"},
+        CRoundTripCase{"string and three integers (21)", "\tCreateItemUses(\"Wand\",1,2,-3)"},
+        CRoundTripCase{"allegiance a wildcard passes, under a function", "\tStrike(LastSighted([NOT_HOSTILE]))"},
+        CRoundTripCase{"another actor (10)", "\tCommand(Hero,Strike(ClosestFoe))"},
+        CRoundTripCase{"the outermost actor stays (10)", "\tCommand([HOSTILE],Command(Myself,HoldPosition(3)))"},
+        CRoundTripCase{"string and object (15)", "\tGiveItemTo(\"Coin\",Hero)"},
+        CRoundTripCase{"string and point (16)", "\tSpawnAt(\"Ogre\",[1.-2])"},
+        CRoundTripCase{"string, point and integer (17)", "\tSpawnFacing(\"Ogre\",[1.2],NORTH)"},
+        CRoundTripCase{"two strings (18)", "\tCopyVariable(\"From\",\"To\")"},
+        CRoundTripCase{"object and two integers (19)", "\tChangeStat(Myself,3,FIRST_CLASS_LEVEL)"},
+        CRoundTripCase{"string, object, integer (22)", "\tGiveItemsTo(\"Coin\",Hero,3)"},
+        CRoundTripCase{"string, object, two integers (23)", "\tCastSpellAt(\"Bolt\",ClosestFoe,1,2)"},
+        CRoundTripCase{"string, object, three integers (24)", "\tCreateItemFor(\"Wand\",Hero,1,2,3)"},
+        CRoundTripCase{"two strings, point, integer (25)", "\tTravelTo(\"Town\",\"Gate\",[3.4],SOUTH_EAST)"},
+        CRoundTripCase{"string, object, point (27)", "\tFireSpellAt(\"Bolt\",ClosestFoe,[7.8])"},
+        CRoundTripCase{"three integers (28)", "\tSetTimerRange(1,2,30)"},
+        CRoundTripCase{"object and three integers (29)", "\tTint(Myself,1,2,3)"},
+        CRoundTripCase{"four strings and an integer (30)", "\tCombineVariables(\"a\",\"b\",\"c\",\"d\",BIT_AND)"},
+        CRoundTripCase{"two strings and two integers (33)", "\tApplyBits(\"AB\",\"CD\",5,BIT_CLEAR)"},
+        CRoundTripCase{"four strings and two integers (34)",
+                       "\tCombineVariablesLater(\"a\",\"b\",\"c\",\"d\",BIT_AND,9)"}));
+
+// Every sample script of the data folder survives the same round trip.
+TEST_F(DecompilerTest, TheSampleScriptsRoundTrip) {
+    int nScripts = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(QV_SOURCE_DIR "/data/scripts")) {
+        std::ifstream cIn(entry.path(), std::ios::binary);
+        std::string sSource((std::istreambuf_iterator<char>(cIn)), std::istreambuf_iterator<char>());
+        ASSERT_TRUE(m_pFile->ParseScriptString(sSource.c_str())) << entry.path() << ": " << Errors();
+        std::string sFirst = CompiledText(*m_pFile->m_pScript);
+        CAIScript cRead;
+        ASSERT_TRUE(cRead.ReadFromBuffer(sFirst.c_str(), static_cast<DWORD>(sFirst.size())));
+        m_pFile->m_sDecompiled.Empty();
+        m_pFile->DecompileScript(cRead);
+        std::string sDecompiled = Text();
+        ASSERT_TRUE(m_pFile->ParseScriptString(sDecompiled.c_str())) << entry.path() << ": " << Errors();
+        EXPECT_EQ(CompiledText(*m_pFile->m_pScript), sFirst) << entry.path() << "\n" << sDecompiled;
+        nScripts++;
+    }
+    EXPECT_GT(nScripts, 0);
+}
 
 }  // namespace

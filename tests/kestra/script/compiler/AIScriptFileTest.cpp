@@ -9,6 +9,7 @@
 
 #include "ScriptTestSupport.h"
 #include "script/AIScriptFile.h"
+#include "script/compiler/AIScriptText.h"
 
 namespace {
 
@@ -191,6 +192,47 @@ TEST_F(CompilerTest, SourcesPastTheCapAreRefusedUnread) {
     std::remove(sPath.c_str());
 }
 
+// Text that a statement leaves unread is reported as a warning with its
+// line, so the compile is not clean; the Parts' own messages stay as they are.
+TEST_F(CompilerTest, IgnoredTextIsWarnedAbout) {
+    struct {
+        const char* szStatement;  // a trigger, or an action after a tab
+        const char* szWarning;
+    } aCases[] = {
+        {"Always() garbage ))) \"x", "Warning: Text after the statement ignored:garbage)))\"x Line Number:2\n"},
+        {"HourIs(5) HourIs(6)",
+         "Warning: Text after the statement ignored:HourIs(6) Line Number:2\n"
+         "Warning: Text after a number ignored:5)HourIs(6 Line Number:2\n"},
+        {"Sees([[[[COMPANION]]]])",
+         "Warning: Text after an object type list ignored:]]] Line Number:2\n"
+         "Warning: Neither a number nor a value name, read as 0:[[[COMPANION Line Number:2\n"
+         "Warning: A region is two to four numbers in brackets:[[[COMPANION]]]] Line Number:2\n"},
+        {"HourIs(99999999999)", "Warning: Number out of range, read as 2147483647:99999999999 Line Number:2\n"},
+        {"Present(\"Guard\"x)", "Warning: Text after a string ignored:x Line Number:2\n"},
+        {"PartyItemCount(\"Gem\"x,2)", "Warning: Text after a string ignored:x Line Number:2\n"},
+        {"PartyCarries(\"Gem\"x)", "Warning: Text after a string ignored:x Line Number:2\n"},
+        {"TimerAt(\"A\",\"B\"x)", "Warning: Text after a string ignored:x Line Number:2\n"},
+        {"\tCarryOn() CarryOn()", "Warning: Text after the statement ignored:CarryOn() Line Number:5\n"},
+        {"\tPlaySound(\"abc\")junk", "Warning: Text after the statement ignored:junk Line Number:5\n"},
+        {"\tCommand(Hero,CarryOn()x)", "Warning: Text after the statement ignored:x Line Number:5\n"},
+        {"\tWalkTo([1.2]x)",
+         "Warning: Text after a number ignored:2] Line Number:5\n"
+         "Warning: A point is written [X.Y]:[1.2]x Line Number:5\n"},
+    };
+    for (const auto& c : aCases) {
+        std::string sStatement = c.szStatement;
+        std::string sSource = sStatement[0] == '\t'
+                                  ? "IF\nAlways()\nTHEN\nRESPONSE #1\n" + sStatement.substr(1) + "\nEND\n"
+                                  : "IF\n" + sStatement + "\nTHEN\nRESPONSE #1\nCarryOn()\nEND\n";
+        EXPECT_FALSE(m_pCompiler->ParseScriptString(sSource.c_str())) << c.szStatement;
+        EXPECT_EQ(Errors(), c.szWarning) << c.szStatement;
+    }
+    // Quoted brackets and nested actions end where their statement does.
+    EXPECT_TRUE(m_pCompiler->ParseScriptString(
+        "IF\nPartyCarries(\"a)b(\")\nTHEN\nRESPONSE #1\nCommand(Hero,Command(Myself,CarryOn()))\nEND\n"))
+        << Errors();
+}
+
 // ---- Trigger statements ----
 
 TEST_F(CompilerTest, NegationSetsTheFlag) {
@@ -208,8 +250,11 @@ TEST_F(CompilerTest, RejectedTriggersAppendNothing) {
         {"(x)", "Invlaid trigger: No Opening bracket '(' Line Number:1\n"},
         {"!", "Invlaid trigger: No Opening bracket '(' Line Number:1\n"},
         {"HourIs()", "Missing First Parameter Line Number:1\n"},
+        // The only argument is cut at a comma that is not there and keeps
+        // the statement's closing bracket.
         {"ChanceIs(3)",
          "Warning: Too few parameters:ChanceIs(3) Line Number:1\n"
+         "Warning: Text after a number ignored:3) Line Number:1\n"
          "Missing First Parameter Line Number:1\n"},
         // The first argument is cut at a comma that is not there, so it
         // keeps the closing bracket and names no object function.
@@ -296,7 +341,9 @@ TEST_F(CompilerTest, StringArgumentQuirks) {
     p = Trigger("PartyItemCount(\"a,b\",2)");
     ASSERT_NE(p, nullptr);
     EXPECT_STREQ(p->m_sParam1, "a");
-    EXPECT_EQ(Errors(), "Warning: Too many parameters:PartyItemCount(\"a,b\",2) Line Number:1\n");
+    EXPECT_EQ(Errors(),
+              "Warning: Too many parameters:PartyItemCount(\"a,b\",2) Line Number:1\n"
+              "Warning: Neither a number nor a value name, read as 0:b\",2 Line Number:1\n");
     p = Trigger("VariableEquals(,\"b\",1)");
     ASSERT_NE(p, nullptr);
     EXPECT_STREQ(p->m_sParam1, "b");
@@ -454,7 +501,10 @@ TEST_F(CompilerTest, ActionArgumentsFillTheirFields) {
 
     c = m_pCompiler->ParseAction("PlaySound(\"Bell\" extra)");
     EXPECT_STREQ(c.m_sParam1, "Bell");
-    EXPECT_EQ(Errors(), "Warning: Too few parameters:CreateItemUses(\"Wand\",1,2) Line Number:0\n");
+    EXPECT_EQ(Errors(),
+              "Warning: Neither a number nor a value name, read as 0:\"x\" Line Number:0\n"
+              "Warning: Too few parameters:CreateItemUses(\"Wand\",1,2) Line Number:0\n"
+              "Warning: Text after a string ignored: extra Line Number:0\n");
 }
 
 // ---- Object references ----
@@ -494,26 +544,77 @@ TEST_F(CompilerTest, ObjectReferences) {
     EXPECT_EQ(Errors(), "");
 }
 
+// Region values stay as the source gives them, heights included.
 TEST_F(CompilerTest, ObjectRegions) {
-    CAIObjectType c = m_pCompiler->ParseObject("[HOSTILE][100.30]");
-    EXPECT_EQ(c.m_nRegionKind, CAIObjectType::REGION_CIRCLE);
-    EXPECT_EQ(c.m_ptCenter.x, 100);
-    EXPECT_EQ(c.m_ptCenter.y, 40) << "heights in area pixels, as when read";
-    EXPECT_EQ(c.m_nRadius, 0);
-    c = m_pCompiler->ParseObject("[0][100.30.12]");
-    EXPECT_EQ(c.m_nRadius, 12);
-    c = m_pCompiler->ParseObject("[0][1.3.5.6]");
-    EXPECT_EQ(c.m_nRegionKind, CAIObjectType::REGION_RECTANGLE);
-    EXPECT_EQ(c.m_rcRegion.top, 4);
-    EXPECT_EQ(c.m_rcRegion.right, 5);
-    EXPECT_EQ(m_pCompiler->ParseObject("[0][7]").m_nRegionKind, CAIObjectType::REGION_NONE);
-    EXPECT_EQ(m_pCompiler->ParseObject("[0][x.y]").m_nRegionKind, CAIObjectType::REGION_NONE);
+    struct {
+        const char* szObject;
+        LONG nKind;
+        LONG aValues[4];  // circle: x, y, radius; rectangle: left, top, right, bottom
+        const char* szWarning;
+    } aCases[] = {
+        {"[HOSTILE][100.30]", CAIObjectType::REGION_CIRCLE, {100, 30, 0, 0}, ""},
+        {"[0][100.30.12]", CAIObjectType::REGION_CIRCLE, {100, 30, 12, 0}, ""},
+        {"[0][1.3.5.6]", CAIObjectType::REGION_RECTANGLE, {1, 3, 5, 6}, ""},
+        {"[0][7]",
+         CAIObjectType::REGION_NONE,
+         {0, 0, 0, 0},
+         "Warning: A region is two to four numbers in brackets:[7] Line Number:0\n"},
+        {"[0][x.y]",
+         CAIObjectType::REGION_NONE,
+         {0, 0, 0, 0},
+         "Warning: A region is two to four numbers in brackets:[x.y] Line Number:0\n"},
+        {"[0][1.2.3.4.5]",
+         CAIObjectType::REGION_RECTANGLE,
+         {1, 2, 3, 4},
+         "Warning: A region is two to four numbers in brackets:[1.2.3.4.5] Line Number:0\n"},
+        {"[0][1.99999999999]",
+         CAIObjectType::REGION_CIRCLE,
+         {1, 2147483647, 0, 0},
+         "Warning: A region is two to four numbers in brackets:[1.99999999999] Line Number:0\n"},
+        // What compiled text would read back as another region, or none.
+        {"[0][10.0.5.20]",
+         CAIObjectType::REGION_RECTANGLE,
+         {10, 0, 5, 20},
+         "Warning: Compiled script text cannot keep this region:[10.0.5.20] Line Number:0\n"},
+        {"[0][1.2.3.-4]",
+         CAIObjectType::REGION_RECTANGLE,
+         {1, 2, 3, -4},
+         "Warning: Compiled script text cannot keep this region:[1.2.3.-4] Line Number:0\n"},
+        {"[0][-5.3]",
+         CAIObjectType::REGION_CIRCLE,
+         {-5, 3, 0, 0},
+         "Warning: Compiled script text cannot keep this region:[-5.3] Line Number:0\n"},
+        {"[0]x[1.2]",
+         CAIObjectType::REGION_CIRCLE,
+         {1, 2, 0, 0},
+         "Warning: Text after an object type list ignored:x Line Number:0\n"},
+    };
+    for (const auto& c : aCases) {
+        m_pCompiler->Clear();
+        CAIObjectType o = m_pCompiler->ParseObject(c.szObject);
+        EXPECT_EQ(o.m_nRegionKind, c.nKind) << c.szObject;
+        if (c.nKind == CAIObjectType::REGION_CIRCLE) {
+            EXPECT_EQ(o.m_ptCenter.x, c.aValues[0]) << c.szObject;
+            EXPECT_EQ(o.m_ptCenter.y, c.aValues[1]) << c.szObject;
+            EXPECT_EQ(o.m_nRadius, c.aValues[2]) << c.szObject;
+        } else if (c.nKind == CAIObjectType::REGION_RECTANGLE) {
+            EXPECT_EQ(o.m_rcRegion.left, c.aValues[0]) << c.szObject;
+            EXPECT_EQ(o.m_rcRegion.top, c.aValues[1]) << c.szObject;
+            EXPECT_EQ(o.m_rcRegion.right, c.aValues[2]) << c.szObject;
+            EXPECT_EQ(o.m_rcRegion.bottom, c.aValues[3]) << c.szObject;
+        }
+        EXPECT_EQ(Errors(), c.szWarning) << c.szObject;
+    }
 
-    // Written out, the region is the source's again.
-    ASSERT_TRUE(m_pCompiler->ParseConditionString("Present([HOSTILE][100.301.50])")) << Errors();
+    // Compiled text keeps heights in its own units: the game reads the
+    // source's values back.
+    ASSERT_TRUE(m_pCompiler->ParseConditionString("Present([HOSTILE][100.40.50])")) << Errors();
     CString sText;
     m_pCompiler->m_pCondition->WriteToString(sText);
-    EXPECT_NE(std::string(sText).find("[100.301.50.-1]"), std::string::npos) << sText;
+    EXPECT_NE(std::string(sText).find("[100.30.50.-1]"), std::string::npos) << sText;
+    CAICondition cRead;
+    ASSERT_TRUE(cRead.Read(CAITextSpan(static_cast<LPCSTR>(sText) + 3, sText.GetLength() - 6)));
+    EXPECT_EQ(cRead.GetHead()->m_object.m_ptCenter.y, 40);
 }
 
 TEST_F(CompilerTest, TooManyFunctions) {
@@ -597,15 +698,34 @@ TEST(AIScriptFileDeclarations, Parameters) {
     EXPECT_STREQ(CAIScriptFile::TextAfter("abc", 'x'), "");
 }
 
+// Values read as the Parts say; text that a number leaves unread, a name
+// that is no value and a number past 32 bits are warned about.
 TEST_F(CompilerTest, NumbersAndPoints) {
-    EXPECT_EQ(m_pCompiler->ParseNumber("-12", "EA"), -12);
-    EXPECT_EQ(m_pCompiler->ParseNumber("12abc", "EA"), 12);
-    EXPECT_EQ(m_pCompiler->ParseNumber("nothing", "EA"), 0);
-    EXPECT_EQ(m_pCompiler->ParseNumber("hostile", "EA"), 255);
-    EXPECT_EQ(m_pCompiler->ParseNumber("HOSTILE", "NOLIST"), 0);
-    EXPECT_EQ(m_pCompiler->ParseNumber("hostile", "ea_and_more_than_eight"), 0);
-    EXPECT_EQ(Errors(), "");
+    struct {
+        const char* szText;
+        const char* szList;
+        LONG nValue;
+        const char* szWarning;
+    } aNumbers[] = {
+        {"-12", "EA", -12, ""},
+        {"hostile", "EA", 255, ""},
+        {"", "EA", 0, ""},
+        {"12abc", "EA", 12, "Warning: Text after a number ignored:12abc Line Number:0\n"},
+        {"nothing", "EA", 0, "Warning: Neither a number nor a value name, read as 0:nothing Line Number:0\n"},
+        {"HOSTILE", "NOLIST", 0, "Warning: Neither a number nor a value name, read as 0:HOSTILE Line Number:0\n"},
+        {"hostile", "ea_and_more_than_eight", 0,
+         "Warning: Neither a number nor a value name, read as 0:hostile Line Number:0\n"},
+        {"99999999999", "", 2147483647, "Warning: Number out of range, read as 2147483647:99999999999 Line Number:0\n"},
+        {"-99999999999", "", -2147483647 - 1,
+         "Warning: Number out of range, read as -2147483648:-99999999999 Line Number:0\n"},
+    };
+    for (const auto& c : aNumbers) {
+        m_pCompiler->Clear();
+        EXPECT_EQ(m_pCompiler->ParseNumber(c.szText, c.szList), c.nValue) << c.szText;
+        EXPECT_EQ(Errors(), c.szWarning) << c.szText;
+    }
 
+    m_pCompiler->Clear();
     POINT pt = m_pCompiler->ParsePoint("[10.20]");
     EXPECT_EQ(pt.x, 10);
     EXPECT_EQ(pt.y, 20);
@@ -618,6 +738,23 @@ TEST_F(CompilerTest, NumbersAndPoints) {
         pt = m_pCompiler->ParsePoint(szBad);
         EXPECT_EQ(pt.x, 0) << szBad;
         EXPECT_EQ(Errors(), "Illegal Point.  Proper format: [X.Y] Line Number:0\n") << szBad;
+    }
+    // Read as the Parts say, with what was left unread reported.
+    struct {
+        const char* szText;
+        LONG nX, nY;
+        const char* szWarning;
+    } aLoose[] = {
+        {"[1.2.3]", 1, 2, "Warning: Text after a number ignored:2.3 Line Number:0\n"},
+        {"[1.23", 1, 2, "Warning: A point is written [X.Y]:[1.23 Line Number:0\n"},
+        {"x1.2]", 1, 2, "Warning: A point is written [X.Y]:x1.2] Line Number:0\n"},
+    };
+    for (const auto& c : aLoose) {
+        m_pCompiler->Clear();
+        pt = m_pCompiler->ParsePoint(c.szText);
+        EXPECT_EQ(pt.x, c.nX) << c.szText;
+        EXPECT_EQ(pt.y, c.nY) << c.szText;
+        EXPECT_EQ(Errors(), c.szWarning) << c.szText;
     }
 }
 
