@@ -2,8 +2,7 @@
 
 #include "Control.h"
 #include "Form.h"
-
-#include <strings.h>
+#include "IniFile.h"
 
 namespace {
 
@@ -47,14 +46,9 @@ std::string CLanguage::FormatOne(const std::string& sFormat, const std::string& 
 }
 
 void CLanguage::Apply(const std::string& sFileName, CForm& form) {
-    m_pFile.reset(new CIniFile(sFileName));
-    std::vector<std::string> lKeys = m_pFile->ReadSection("Components");
+    m_pFile.reset(new CMemIniFile(sFileName));
     for (CControl* pControl : form.GetControls()) {
-        bool bFound = false;
-        for (const std::string& sKey : lKeys) {
-            bFound = bFound || strcasecmp(sKey.c_str(), pControl->GetName().c_str()) == 0;
-        }
-        if (!bFound) {
+        if (!m_pFile->ValueExists("Components", pControl->GetName())) {
             continue;
         }
         std::string sValue = m_pFile->ReadString("Components", pControl->GetName(), "");
@@ -89,6 +83,11 @@ void CLanguage::Apply(const std::string& sFileName, CForm& form) {
     for (const char* pszKey : LANGUAGE_MESSAGES) {
         m_lMessages[pszKey] = StringsText(pszKey, pszKey);
     }
+    if (m_pFile->ValueExists("Config", "CharSet")) {
+        int nCharSet = 0;
+        ParseInteger(ConfigText("CharSet", ""), &nCharSet);
+        form.SetCharSet(nCharSet);
+    }
 }
 
 std::string CLanguage::Message(const std::string& sKey) const {
@@ -105,12 +104,8 @@ std::string CLanguage::StringsText(const std::string& sKey, const std::string& s
 }
 
 std::vector<std::pair<std::string, std::string>> CLanguage::ReadSection(const std::string& sSection) const {
-    std::vector<std::pair<std::string, std::string>> lEntries;
     if (!m_pFile) {
-        return lEntries;
+        return {};
     }
-    for (const std::string& sKey : m_pFile->ReadSection(sSection)) {
-        lEntries.emplace_back(sKey, m_pFile->ReadString(sSection, sKey, ""));
-    }
-    return lEntries;
+    return m_pFile->ReadSectionValues(sSection);
 }

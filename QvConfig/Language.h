@@ -3,7 +3,7 @@
 // key-map actions, their descriptions and default keys.
 #pragma once
 
-#include "IniFile.h"
+#include "MemIniFile.h"
 
 #include <map>
 #include <memory>
@@ -15,9 +15,10 @@ class CForm;
 
 class CLanguage {
 public:
-    // Opens the file (a missing one leaves every built-in text), applies the
-    // "Components" entries to the form's controls in creation order, sets the
-    // window caption and keeps the message texts.
+    // Reads the file once (a missing one leaves every built-in text), applies
+    // the "Components" entries to the form's controls in creation order, sets
+    // the window caption, keeps the message texts, and gives the window's
+    // font the character set that "Config"/"CharSet" names.
     void Apply(const std::string& sFileName, CForm& form);
 
     // The text of a message key, the key itself when the file has none.
@@ -38,6 +39,6 @@ public:
     static std::string FormatOne(const std::string& sFormat, const std::string& sArgument);
 
 private:
-    std::unique_ptr<CIniFile> m_pFile;
+    std::unique_ptr<CMemIniFile> m_pFile;
     std::map<std::string, std::string> m_lMessages;
 };

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <mutex>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -469,6 +470,36 @@ DWORD GetPrivateProfileSectionA(LPCSTR lpAppName, LPSTR lpReturnedString, DWORD 
         }
     }
     return CopyList(lLines, lpReturnedString, nSize);
+}
+
+std::vector<CProfileSection> ReadProfileSections(LPCSTR lpFileName) {
+    std::vector<CProfileSection> lSections;
+    std::lock_guard<std::recursive_mutex> lock(g_profileLock);
+    CProfileDocument doc = LoadForReading(lpFileName);
+    // Later sections of a name a section had before are not read, as the
+    // lookups only ever find the first.
+    std::unordered_set<std::string> lSeen;
+    bool bSkipping = true;
+    std::string sName;
+    std::string sKey;
+    std::string sValue;
+    for (const CProfileLine& line : doc.m_lLines) {
+        if (CProfileDocument::IsSectionLine(line.m_sText, sName)) {
+            std::string sFolded = sName;
+            for (char& c : sFolded) {
+                if (c >= 'A' && c <= 'Z') {
+                    c = static_cast<char>(c + ('a' - 'A'));
+                }
+            }
+            bSkipping = !lSeen.insert(sFolded).second;
+            if (!bSkipping) {
+                lSections.push_back(CProfileSection{sName, {}});
+            }
+        } else if (!bSkipping && CProfileDocument::IsKeyLine(line.m_sText, sKey, sValue)) {
+            lSections.back().m_lEntries.emplace_back(sKey, Unquote(sValue));
+        }
+    }
+    return lSections;
 }
 
 BOOL WritePrivateProfileStringA(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpString, LPCSTR lpFileName) {

@@ -13,6 +13,10 @@
 
 #include "WinTypes.h"
 
+#include <string>
+#include <utility>
+#include <vector>
+
 // The leading decimal number of the value (optional sign; a negative number
 // wraps to UINT). The default when the key is missing or its value is empty;
 // 0 when the value does not start with a number.
@@ -40,3 +44,16 @@ DWORD GetPrivateProfileSectionA(LPCSTR lpAppName, LPSTR lpReturnedString, DWORD 
 BOOL WritePrivateProfileSectionA(LPCSTR lpAppName, LPCSTR lpString, LPCSTR lpFileName);
 
 DWORD GetPrivateProfileSectionNamesA(LPSTR lpszReturnBuffer, DWORD nSize, LPCSTR lpFileName);
+
+// ---- The whole file at once ----
+// For a reader that wants many keys of one file: every call above reads and
+// parses the file again. The sections in file order, each name once, with
+// the keys of its first occurrence in file order and their values as the
+// calls above give them (blanks and matching quotes removed; a key that
+// occurs twice is listed twice, and the first one's value is what a lookup
+// finds). A missing file, or one that cannot be read, is no sections.
+struct CProfileSection {
+    std::string m_sName;
+    std::vector<std::pair<std::string, std::string>> m_lEntries;
+};
+std::vector<CProfileSection> ReadProfileSections(LPCSTR lpFileName);

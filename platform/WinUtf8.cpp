@@ -1,5 +1,9 @@
 #include "WinUtf8.h"
 
+#include <iconv.h>
+
+#include <cerrno>
+
 std::vector<uint32_t> PlatformDecodeUtf8(const char* szText, size_t nLength) {
     std::vector<uint32_t> lCodes;
     const unsigned char* p = reinterpret_cast<const unsigned char*>(szText);
@@ -41,4 +45,87 @@ std::vector<uint32_t> PlatformDecodeUtf8(const char* szText, size_t nLength) {
         i += nBytes;
     }
     return lCodes;
+}
+
+namespace {
+
+const char* CodePageOfCharSet(int nCharSet) {
+    switch (nCharSet) {
+        case 0:
+            return "CP1252";
+        case 77:
+            return "MACINTOSH";
+        case 128:
+            return "CP932";
+        case 129:
+            return "CP949";
+        case 130:
+            return "JOHAB";
+        case 134:
+            return "GBK";
+        case 136:
+            return "BIG5";
+        case 161:
+            return "CP1253";
+        case 162:
+            return "CP1254";
+        case 163:
+            return "CP1258";
+        case 177:
+            return "CP1255";
+        case 178:
+            return "CP1256";
+        case 186:
+            return "CP1257";
+        case 204:
+            return "CP1251";
+        case 222:
+            return "CP874";
+        case 238:
+            return "CP1250";
+        case 255:
+            return "IBM437";
+        default:
+            return nullptr;
+    }
+}
+
+}  // namespace
+
+std::string PlatformCharSetToUtf8(int nCharSet, const std::string& sText) {
+    const char* szPage = CodePageOfCharSet(nCharSet);
+    bool bAscii = true;
+    for (char c : sText) {
+        bAscii = bAscii && static_cast<unsigned char>(c) < 0x80;
+    }
+    if (szPage == nullptr || bAscii) {
+        return sText;
+    }
+    iconv_t cd = iconv_open("UTF-8", szPage);
+    if (cd == reinterpret_cast<iconv_t>(-1)) {
+        return sText;
+    }
+    std::string sOut;
+    char aOut[256];
+    char* pIn = const_cast<char*>(sText.data());
+    size_t nIn = sText.size();
+    while (nIn > 0) {
+        char* pOut = aOut;
+        size_t nOut = sizeof(aOut);
+        size_t nResult = iconv(cd, &pIn, &nIn, &pOut, &nOut);
+        sOut.append(aOut, static_cast<size_t>(pOut - aOut));
+        if (nResult == static_cast<size_t>(-1) && errno != E2BIG) {
+            // A byte the code page does not define, or a sequence cut short.
+            sOut += '?';
+            ++pIn;
+            --nIn;
+            iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        }
+    }
+    char* pOut = aOut;
+    size_t nOut = sizeof(aOut);
+    iconv(cd, nullptr, nullptr, &pOut, &nOut);
+    sOut.append(aOut, static_cast<size_t>(pOut - aOut));
+    iconv_close(cd);
+    return sOut;
 }

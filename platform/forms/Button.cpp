@@ -14,7 +14,7 @@ CButton::CButton(CForm* pForm, CControl* pParent, const char* pszName, const std
     SetCaption(sCaption);
 }
 
-std::string CButton::DisplayCaption() const { return EscapeLabelText(GetCaption(), true); }
+std::string CButton::DisplayCaption() const { return EscapeLabelText(m_pForm->DisplayText(GetCaption()), true); }
 
 void CButton::Click() {
     if (IsEnabled() && OnClick) {
@@ -33,7 +33,7 @@ CCheckBox::CCheckBox(CForm* pForm, CControl* pParent, const char* pszName, const
     SetCaption(sCaption);
 }
 
-std::string CCheckBox::DisplayCaption() const { return EscapeLabelText(GetCaption(), true); }
+std::string CCheckBox::DisplayCaption() const { return EscapeLabelText(m_pForm->DisplayText(GetCaption()), true); }
 
 void CCheckBox::SetState(ECheckBoxState eState) {
     if (eState == m_eState) {
@@ -81,7 +81,7 @@ CRadioButton::CRadioButton(CForm* pForm, CControl* pParent, const char* pszName,
     SetCaption(sCaption);
 }
 
-std::string CRadioButton::DisplayCaption() const { return EscapeLabelText(GetCaption(), true); }
+std::string CRadioButton::DisplayCaption() const { return EscapeLabelText(m_pForm->DisplayText(GetCaption()), true); }
 
 void CRadioButton::SetChecked(bool bChecked) {
     if (bChecked == m_bChecked) {

@@ -61,7 +61,18 @@ void CControl::SetCaption(const std::string& sCaption) {
     UpdateWidgetLabel();
 }
 
-std::string CControl::DisplayCaption() const { return EscapeLabelText(m_sCaption, false); }
+std::string CControl::DisplayCaption() const { return EscapeLabelText(m_pForm->DisplayText(m_sCaption), false); }
+
+std::string CControl::GetDisplayedCaption() const {
+    return m_pWidget != nullptr && m_pWidget->label() != nullptr ? m_pWidget->label() : std::string();
+}
+
+void CControl::RefreshText() {
+    UpdateWidgetLabel();
+    if (m_pWidget != nullptr) {
+        m_pWidget->redraw();
+    }
+}
 
 void CControl::UpdateWidgetLabel() {
     if (m_pWidget != nullptr) {

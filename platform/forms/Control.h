@@ -40,6 +40,9 @@ public:
 
     const std::string& GetCaption() const { return m_sCaption; }
     virtual void SetCaption(const std::string& sCaption);
+    // The caption as the toolkit draws it: in UTF-8 through the form's
+    // character set, its markup characters doubled.
+    std::string GetDisplayedCaption() const;
     const std::string& GetHint() const { return m_sHint; }
     void SetHint(const std::string& sHint) { m_sHint = sHint; }
 
@@ -75,6 +78,9 @@ public:
     virtual Fl_Group* GetClientGroup() const { return nullptr; }
     // Called by the form when focus leaves the control.
     virtual void DoExit() {}
+    // Called by the form when its character set changes: the widget shows
+    // its texts again.
+    virtual void RefreshText();
     // Called by the toolkit widget on user input.
     virtual void WidgetChanged() {}
 
@@ -83,7 +89,8 @@ protected:
              int nHeight);
     // Takes the widget made for this control and places it into the parent.
     void Attach(Fl_Widget* pWidget);
-    // The caption as the toolkit shows it (its markup characters escaped).
+    // The caption as the toolkit shows it (through the form's character set,
+    // its markup characters escaped).
     virtual std::string DisplayCaption() const;
     void UpdateWidgetLabel();
     void UpdateWidgetState();

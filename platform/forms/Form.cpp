@@ -1,5 +1,7 @@
 #include "Form.h"
 
+#include "WinUtf8.h"
+
 #include <FL/Fl.H>
 #include <FL/Fl_Double_Window.H>
 
@@ -64,6 +66,15 @@ void CForm::SetCaption(const std::string& sCaption) {
     m_sCaption = sCaption;
     m_pWindow->copy_label(sCaption.c_str());
 }
+
+void CForm::SetCharSet(int nCharSet) {
+    m_nCharSet = nCharSet;
+    for (CControl* pControl : m_lOrder) {
+        pControl->RefreshText();
+    }
+}
+
+std::string CForm::DisplayText(const std::string& sText) const { return PlatformCharSetToUtf8(m_nCharSet, sText); }
 
 CControl* CForm::FindControl(const std::string& sName) const {
     for (CControl* pControl : m_lOrder) {

@@ -22,6 +22,14 @@ public:
     const std::string& GetCaption() const { return m_sCaption; }
     void SetCaption(const std::string& sCaption);
 
+    // The character set of the window's font (a Windows character-set number;
+    // the default set, 1, at first): the controls show their texts, which
+    // are bytes in that set's code page, through it.
+    int GetCharSet() const { return m_nCharSet; }
+    void SetCharSet(int nCharSet);
+    // A text as the controls show it.
+    std::string DisplayText(const std::string& sText) const;
+
     // Every control of the form, in creation order.
     const std::vector<CControl*>& GetControls() const { return m_lOrder; }
     // The control of that name, compared without regard to case; null when none.
@@ -58,4 +66,5 @@ private:
     std::vector<CControl*> m_lOrder;
     CControl* m_pFocused = nullptr;
     bool m_bClosed = false;
+    int m_nCharSet = 1;
 };

@@ -1,5 +1,7 @@
 #include "Memo.h"
 
+#include "Form.h"
+
 #include <FL/Fl_Multiline_Output.H>
 
 CMemo::CMemo(CForm* pForm, CControl* pParent, const char* pszName, int nLeft, int nTop, int nWidth, int nHeight)
@@ -46,4 +48,8 @@ std::string CMemo::GetText() const {
     return s;
 }
 
-void CMemo::UpdateWidget() { static_cast<Fl_Multiline_Output*>(m_pWidget)->value(GetText().c_str()); }
+void CMemo::UpdateWidget() {
+    static_cast<Fl_Multiline_Output*>(m_pWidget)->value(m_pForm->DisplayText(GetText()).c_str());
+}
+
+void CMemo::RefreshText() { UpdateWidget(); }

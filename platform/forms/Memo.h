@@ -14,6 +14,7 @@ public:
     void SetText(const std::string& sText);
     const std::vector<std::string>& GetLines() const { return m_lLines; }
     std::string GetText() const;
+    void RefreshText() override;
 
 private:
     void UpdateWidget();

@@ -1,5 +1,7 @@
 #include "StringGrid.h"
 
+#include "Form.h"
+
 #include <FL/Fl.H>
 #include <FL/Fl_Table_Row.H>
 #include <FL/fl_draw.H>
@@ -96,7 +98,7 @@ CStringGrid::CStringGrid(CForm* pForm, CControl* pParent, const char* pszName, i
         int nShown = -1;
         for (int i = 0; i < m_nColCount; i++) {
             if (m_lColWidths[static_cast<size_t>(i)] > 0 && ++nShown == nCol) {
-                return GetCell(i, nRow + m_nFixedRows);
+                return m_pForm->DisplayText(GetCell(i, nRow + m_nFixedRows));
             }
         }
         return std::string();
@@ -229,8 +231,9 @@ CListBox::CListBox(CForm* pForm, CControl* pParent, const char* pszName, int nLe
     : CControl(pForm, pParent, pszName, CONTROL_KIND_OTHER, nLeft, nTop, nWidth, nHeight),
       m_pList(MakeGridWidget(nWidth, nHeight)) {
     m_pList->m_cellText = [this](int, int nRow) {
-        return nRow >= 0 && nRow < static_cast<int>(m_lItems.size()) ? m_lItems[static_cast<size_t>(nRow)]
-                                                                     : std::string();
+        return nRow >= 0 && nRow < static_cast<int>(m_lItems.size())
+                   ? m_pForm->DisplayText(m_lItems[static_cast<size_t>(nRow)])
+                   : std::string();
     };
     m_pList->col_width(0, nWidth - 4);
     Attach(m_pList);

@@ -4,6 +4,7 @@
 #include "GroupBox.h"
 #include "KeymapEditor.h"
 #include "Language.h"
+#include "MemIniFile.h"
 #include "StringGrid.h"
 
 namespace {
@@ -64,6 +65,110 @@ TEST_F(CConfigFolder, ControlsOnHiddenPagesGetNoHints) {
     CGroupBox* pGroup = form.m_pGbCacheOptions;
     form.MouseMoveAt(pGroup->GetFormLeft() + 3, pGroup->GetFormTop() + pGroup->GetHeight() - 3);
     EXPECT_EQ(form.m_pMInfo->GetText(), "");
+}
+
+// "Config"/"CharSet" gives the window's font its character set: the controls
+// show the file's bytes in that set's code page. Without the key the window
+// keeps the character set of its design (the system's: UTF-8 here).
+TEST_F(CConfigFolder, TheCharSetDecidesHowTheControlsShowTheirTexts) {
+    struct {
+        const char* szCharSet;  // null: no key
+        const char* szBytes;
+        const char* szShown;
+    } aCases[] = {
+        {nullptr, "Caf\xC3\xA9", "Caf\xC3\xA9"},
+        {"0", "Caf\xE9", "Caf\xC3\xA9"},
+        {"204", "\xCF\xF3\xF1\xEA", "\xD0\x9F\xD1\x83\xD1\x81\xD0\xBA"},
+        // Shift-JIS: the second byte of the character is '@', which is no
+        // markup in the middle of a character.
+        {"128", "\x83\x40", "\xE3\x82\xA1"},
+        {"not a number", "Caf\xE9", "Caf\xC3\xA9"},  // read as 0
+        {"1", "Caf\xC3\xA9", "Caf\xC3\xA9"},
+        {"0", "x\x81y", "x?y"},  // a byte the code page does not define
+    };
+    for (const auto& c : aCases) {
+        std::string sFile = std::string("[Components]\nlFrameRate=") + c.szBytes + "|" + c.szBytes +
+                            "\ntsGeneral=" + c.szBytes + "\n[Keymap Main]\nInventory=I|" + c.szBytes + "\n";
+        if (c.szCharSet != nullptr) sFile += std::string("[Config]\nCharSet=") + c.szCharSet + "\n";
+        WriteFile("language.ini", sFile);
+        m_pForm.reset();
+        CFrmMain& form = Form();
+        SCOPED_TRACE(c.szCharSet != nullptr ? c.szCharSet : "(none)");
+        EXPECT_EQ(form.m_pLFrameRate->GetCaption(), c.szBytes);
+        EXPECT_EQ(form.m_pLFrameRate->GetDisplayedCaption(), c.szShown);
+        EXPECT_EQ(form.m_pTsGeneral->GetDisplayedCaption(), std::string(" ") + c.szShown + " ");
+        EXPECT_EQ(form.DisplayText(form.GetKeymapEditor()->GetGrid(0)->GetCell(CKeymapEditor::COL_DESCRIPTION, 1)),
+                  c.szShown);
+    }
+    // Markup characters are still doubled after the conversion.
+    WriteFile("language.ini", "[Config]\nCharSet=0\n[Components]\nbtnOK=&Gut @\xE9\n");
+    m_pForm.reset();
+    EXPECT_EQ(Form().m_pBtnOK->GetDisplayedCaption(), "&&Gut @@\xC3\xA9");
+}
+
+// The file is read once: a language file of many rows starts the window in
+// time linear in them. What the window shows is the file as it was then.
+TEST_F(CConfigFolder, TheLanguageFileIsReadOnce) {
+    WriteFile("language.ini", "[Config]\nKeymap Main=First\n[Keymap Main]\nInventory=I|Bag\n");
+    CLanguage language;
+    CForm form("FrmMain", 100, 100);
+    language.Apply(m_sFolder + "language.ini", form);
+    WriteFile("language.ini", "[Config]\nKeymap Main=Second\n[Keymap Main]\nMap=M|Map\n");
+    EXPECT_EQ(language.ConfigText("Keymap Main", ""), "First");
+    auto lEntries = language.ReadSection("Keymap Main");
+    ASSERT_EQ(lEntries.size(), 1u);
+    EXPECT_EQ(lEntries[0].first, "Inventory");
+    EXPECT_EQ(lEntries[0].second, "I|Bag");
+}
+
+// Read at once or key by key, a file gives the same answers.
+TEST_F(CConfigFolder, AFileReadOnceAnswersAsTheKeyByKeyReader) {
+    WriteFile("test.ini",
+              "; comment\n[A]\n  Key One = \"quoted value\"  \nkey one=second\nEmpty=\nNum=42\nBad=4x\n"
+              "no equals sign\n=no key\n[ a ]\nLater=1\n[B]\nx=1\n[b]\ny=2\n");
+    CIniFile cByKey(m_sFolder + "test.ini");
+    CMemIniFile cOnce(m_sFolder + "test.ini");
+    struct {
+        const char* szSection;
+        const char* szKey;
+    } aLookups[] = {{"A", "Key One"}, {"a", "KEY ONE"}, {" A ", "key one"}, {"A", "Empty"},
+                    {"A", "Num"},     {"A", "Bad"},     {"A", "Later"},     {"B", "x"},
+                    {"B", "y"},       {"C", "x"},       {"A", "missing"},   {"A", "no equals sign"}};
+    for (const auto& l : aLookups) {
+        SCOPED_TRACE(std::string(l.szSection) + "/" + l.szKey);
+        EXPECT_EQ(cOnce.ReadString(l.szSection, l.szKey, "dflt  "), cByKey.ReadString(l.szSection, l.szKey, "dflt  "));
+        EXPECT_EQ(cOnce.ReadInteger(l.szSection, l.szKey, -1), cByKey.ReadInteger(l.szSection, l.szKey, -1));
+        EXPECT_EQ(cOnce.ValueExists(l.szSection, l.szKey), cByKey.ValueExists(l.szSection, l.szKey));
+    }
+    for (const char* szSection : {"A", "b", "C"}) {
+        EXPECT_EQ(cOnce.ReadSection(szSection), cByKey.ReadSection(szSection)) << szSection;
+    }
+    std::string sLong(3000, 'v');
+    WriteFile("test.ini", "[A]\nk=" + sLong + "\n");
+    EXPECT_EQ(CMemIniFile(m_sFolder + "test.ini").ReadString("A", "k", ""), sLong.substr(0, 2047));
+    EXPECT_EQ(CMemIniFile(m_sFolder + "missing.ini").ReadSection("A"), std::vector<std::string>());
+}
+
+// The sample data's language file gives every control with a caption its
+// text: no built-in placeholder is left, and every key names a control.
+TEST_F(CConfigFolder, TheSampleLanguageFileTranslatesEveryCaption) {
+    std::ifstream cSample(QV_SOURCE_DIR "/data/language.ini", std::ios::binary);
+    std::stringstream cText;
+    cText << cSample.rdbuf();
+    WriteFile("language.ini", cText.str());
+    CFrmMain& form = Form();
+    EXPECT_EQ(form.GetCaption(), "Quorvel Settings");
+    for (CControl* pControl : form.GetControls()) {
+        EXPECT_NE(pControl->GetCaption().substr(0, 1), "*") << pControl->GetName();
+    }
+    for (const std::string& sKey : CIniFile(m_sFolder + "language.ini").ReadSection("Components")) {
+        EXPECT_NE(form.FindControl(sKey), nullptr) << sKey;
+    }
+    for (int i = 0; i < CKeymapEditor::CATEGORY_COUNT; i++) {
+        EXPECT_NE(form.GetKeymapEditor()->GetCategoryList()->GetItems()[static_cast<size_t>(i)].substr(0, 1), "*");
+        EXPECT_GT(form.GetKeymapEditor()->GetGrid(i)->GetRowCount(), 1) << i;
+    }
+    EXPECT_EQ(form.GetKeymapEditor()->GetGrid(0)->GetCell(0, 0), "Function");
 }
 
 class CKeymapFolder : public CConfigFolder {

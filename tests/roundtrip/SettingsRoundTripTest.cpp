@@ -3,8 +3,12 @@
 #include "../config/ConfigFixture.h"
 
 #include "GameSettings.h"
+#include "Language.h"
 #include "WinFiles.h"
 #include "game/VntGame.h"
+#include "game/VntKeymap.h"
+
+#include <set>
 
 namespace {
 
@@ -84,6 +88,45 @@ TEST_F(SettingsRoundTrip, TheGameReadsTheUtilitysKeyMap) {
     game.LoadKeymap(".\\Keymap.ini");
     EXPECT_EQ(std::vector<BYTE>(game.m_aKeymap, game.m_aKeymap + CVNTGAME_KEYMAP_SIZE),
               std::vector<BYTE>(defaults.m_aKeymap, defaults.m_aKeymap + CVNTGAME_KEYMAP_SIZE));
+}
+
+// The actions the utility lists come from the sample language file; what it
+// writes for them must be the game's own action names in the game's sections,
+// else the game never sees the keys. Every action of the game is listed.
+TEST_F(SettingsRoundTrip, TheSampleLanguageFileListsTheGamesActions) {
+    static const struct {
+        const char* szLanguageSection;
+        const char* szKeymapSection;
+    } s_aCategories[] = {
+        {"Keymap Main", "Keymap"},
+        {"Keymap Miscellaneous", "Keymap"},
+        {"Keymap Actions", "Keymap"},
+        {"Keymap Quick Slots", "Keymap"},
+        {"Keymap Priest Spells", "Priest Spells"},
+        {"Keymap Wizard Spells", "Wizard Spells"},
+    };
+    std::set<std::string> lGame;
+    for (int n = 0; n <= 300; n++) {
+        const SKeymapAction* pAction = CVntKeymap::GetAction(n);
+        ASSERT_NE(pAction, nullptr) << n;
+        lGame.insert(std::string(pAction->m_szSection) + "/" + pAction->m_szKey);
+    }
+    std::set<std::string> lListed;
+    CIniFile cLanguage(QV_SOURCE_DIR "/data/language.ini");
+    for (const auto& c : s_aCategories) {
+        for (const std::string& sAction : cLanguage.ReadSection(c.szLanguageSection)) {
+            EXPECT_TRUE(lListed.insert(std::string(c.szKeymapSection) + "/" + sAction).second) << sAction;
+            // The default key the utility offers is the game's own.
+            const std::string sDefault = CLanguage::ShortPart(cLanguage.ReadString(c.szLanguageSection, sAction, ""));
+            for (int n = 0; n <= 300; n++) {
+                const SKeymapAction* pAction = CVntKeymap::GetAction(n);
+                if (sAction == pAction->m_szKey && std::string(c.szKeymapSection) == pAction->m_szSection) {
+                    EXPECT_EQ(sDefault, pAction->m_szDefault != nullptr ? pAction->m_szDefault : "") << sAction;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(lListed, lGame);
 }
 
 }  // namespace

@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Starts the settings utility in the sample data folder, as tools/run-config
+# does, under a virtual display: it reads the language file the sample data
+# builder wrote there, so its window shows that file's caption instead of the
+# built-in one; closing the window ends it with 0 and nothing saved.
+set -euo pipefail
+
+if [ "${1:-}" = "--inner" ]; then
+  work="$2"; xclose="$3"
+  cd "$work"
+  ./config > out.txt 2> err.txt &
+  pid=$!
+  "$xclose" "Quorvel Settings" none 60 || { echo "no window with the language file's caption"; cat err.txt; exit 1; }
+  set +e
+  timeout 30 tail --pid="$pid" -f /dev/null
+  wait "$pid"
+  rc=$?
+  set -e
+  [ "$rc" -eq 0 ] || { echo "config exited with $rc"; cat err.txt; exit 1; }
+  if grep -q -E "ERROR: (Address|Leak)Sanitizer|runtime error:" err.txt; then
+    echo "sanitizer report"; cat err.txt; exit 1
+  fi
+  cmp -s Quorvel.ini quorvel.ini.before || { echo "a close saved the settings"; exit 1; }
+  echo "config language ok"
+  exit 0
+fi
+
+build="$1"; source="$2"
+: "${LSAN_OPTIONS:=suppressions=$source/tests/lsan.supp:print_suppressions=0}"
+export LSAN_OPTIONS
+work=$(mktemp -d /tmp/qvconfiglangXXXXXX)
+trap 'rm -rf "$work"' EXIT
+"$build/qvbuild" "$source/data" "$work" > /dev/null
+grep -q "^FrmMain=Quorvel Settings$" "$work/language.ini" || { echo "the builder wrote no language file"; exit 1; }
+cp "$work/Quorvel.ini" "$work/quorvel.ini.before"
+cp "$build/config" "$work/config"
+xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" --inner "$work" "$build/tests/qv_xclose"
