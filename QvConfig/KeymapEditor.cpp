@@ -4,6 +4,7 @@
 #include "Form.h"
 #include "Label.h"
 #include "Language.h"
+#include "MemIniFile.h"
 #include "MessageDlg.h"
 #include "PageControl.h"
 #include "StringGrid.h"
@@ -77,12 +78,13 @@ void CKeymapEditor::Load(const std::string& sKeymapFile) {
         m_pCategories->AddItem(m_language.ConfigText(category.pszSection, category.pszDefaultName));
     }
     m_pCategories->SetItemIndex(0);
+    CMemIniFile cKeys(sKeymapFile);
     for (int i = 0; i < CATEGORY_COUNT; i++) {
-        LoadGrid(i);
+        LoadGrid(i, cKeys);
     }
 }
 
-void CKeymapEditor::LoadGrid(int nIndex) {
+void CKeymapEditor::LoadGrid(int nIndex, const CMemIniFile& cKeys) {
     CStringGrid* pGrid = m_apGrids[nIndex];
     const CCategory& category = KEYMAP_CATEGORIES[nIndex];
     pGrid->SetFixedRows(0);
@@ -100,7 +102,7 @@ void CKeymapEditor::LoadGrid(int nIndex) {
         int nRow = pGrid->GetRowCount();
         pGrid->SetRowCount(nRow + 1);
         pGrid->SetCell(COL_DESCRIPTION, nRow, CLanguage::LongPart(sValue));
-        pGrid->SetCell(COL_KEY, nRow, UpperCase(m_pKeymap->ReadString(category.pszKeymapSection, entry.first, "")));
+        pGrid->SetCell(COL_KEY, nRow, UpperCase(cKeys.ReadString(category.pszKeymapSection, entry.first, "")));
         pGrid->SetCell(COL_ACTION, nRow, entry.first);
         pGrid->SetCell(COL_DEFAULT, nRow, CLanguage::ShortPart(sValue));
     }

@@ -14,6 +14,7 @@ class CButton;
 class CForm;
 class CLabel;
 class CLanguage;
+class CMemIniFile;
 class CListBox;
 class CStringGrid;
 class CTabSheet;
@@ -49,7 +50,8 @@ public:
     const std::string& GetFileName() const;
 
 private:
-    void LoadGrid(int nIndex);
+    // The keys come from the key map file as read once for all the grids.
+    void LoadGrid(int nIndex, const CMemIniFile& cKeys);
     void SortGrid(CStringGrid* pGrid);
     // Takes key sKey away from the first other action holding it.
     void CheckConflict(const std::string& sKey);
