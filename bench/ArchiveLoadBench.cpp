@@ -9,6 +9,12 @@
 // pass seeks, reads and inflates the same bytes from the same files with
 // zlib alone. After both have run the ratio of their times is printed; the
 // goal is at most 1.3.
+//
+// Large entry tables: two more archives of 16,000 small resources each (the
+// most a locator can name), of which every eighth is demanded and let go. An
+// archive closes with its last resource and opens again with the next one,
+// so this measures what an open costs when the entry table is large; the
+// direct pass reads the same bytes from the files held open.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -37,6 +43,10 @@ namespace {
 const int ARCHIVES = 14;
 const int RESOURCES = 40;
 const size_t RESOURCE_SIZE = 128 * 1024;
+const int LARGE_ARCHIVES = 2;
+const int LARGE_RESOURCES = 16000;
+const size_t LARGE_RESOURCE_SIZE = 512;
+const int LARGE_STEP = 8;  // every eighth resource is demanded
 
 class CBenchRes : public CRes {
 public:
@@ -60,8 +70,8 @@ public:
 };
 
 // Bytes that compress about three to one, like the game's tables and images.
-std::vector<uint8_t> Content(uint32_t nSeed, bool bCompressible) {
-    std::vector<uint8_t> aBytes(RESOURCE_SIZE);
+std::vector<uint8_t> Content(uint32_t nSeed, bool bCompressible, size_t nSize = RESOURCE_SIZE) {
+    std::vector<uint8_t> aBytes(nSize);
     uint32_t nState = nSeed * 2654435761u + 1;
     for (size_t i = 0; i < aBytes.size(); i++) {
         nState = nState * 214013u + 2531011u;
@@ -86,6 +96,10 @@ struct SData {
     std::vector<std::string> aArchiveFiles;  // the files the bytes are read from
     std::vector<CRes*> aObjects;
     ULONGLONG nBytes = 0;
+    // The demanded resources of the archives with large entry tables.
+    std::vector<SResource> aLarge;
+    std::vector<CRes*> aLargeObjects;
+    ULONGLONG nLargeBytes = 0;
 };
 
 SData& Data() {
@@ -146,6 +160,37 @@ void Prepare() {
         }
         cData.nBytes += aArchive.size();
     }
+    for (int a = ARCHIVES; a < ARCHIVES + LARGE_ARCHIVES; a++) {
+        std::vector<SArchiveEntry> aEntries;
+        DWORD nOffset = CArchiveWriter::HEADER_SIZE + LARGE_RESOURCES * CArchiveWriter::FILE_ENTRY_SIZE;
+        for (int r = 0; r < LARGE_RESOURCES; r++) {
+            SArchiveEntry cEntry;
+            cEntry.nType = CRES_TYPE_2DA;
+            cEntry.aData = Content(static_cast<uint32_t>(a * LARGE_RESOURCES + r), true, LARGE_RESOURCE_SIZE);
+            aEntries.push_back(cEntry);
+            char szName[9];
+            snprintf(szName, sizeof(szName), "L%d%05d", a - ARCHIVES, r);
+            SKeyResource cKey;
+            cKey.sName = szName;
+            cKey.nType = CRES_TYPE_2DA;
+            cKey.nLocator = (static_cast<uint32_t>(a) << 20) | static_cast<uint32_t>(r);
+            aKeys.push_back(cKey);
+            if (r % LARGE_STEP == 0) {
+                cData.aLarge.push_back({szName, a, nOffset, static_cast<DWORD>(LARGE_RESOURCE_SIZE), false});
+                cData.nLargeBytes += LARGE_RESOURCE_SIZE;
+            }
+            nOffset += static_cast<DWORD>(LARGE_RESOURCE_SIZE);
+        }
+        std::vector<uint8_t> aArchive = CArchiveWriter::Write(aEntries);
+        std::string sFile = "data/L" + std::to_string(a) + ".duv";
+        WriteFile(cData.sFolder + "/" + sFile, aArchive);
+        cData.aArchiveFiles.push_back(cData.sFolder + "/" + sFile);
+        SKeyArchive cArchive;
+        cArchive.sName = "data\\L" + std::to_string(a) + ".duv";
+        cArchive.nSize = static_cast<uint32_t>(aArchive.size());
+        cArchive.nLocation = 1;
+        aKeyArchives.push_back(cArchive);
+    }
     WriteFile(cData.sFolder + "/Talvik.key", CKeyFileWriter::Write(aKeyArchives, aKeys));
     std::string sIni = "[Alias]\nHD0:=.\\\n";
     WriteFile(cData.sFolder + "/Talvik.ini", std::vector<uint8_t>(sIni.begin(), sIni.end()));
@@ -155,13 +200,16 @@ void Prepare() {
     for (const SResource& cResource : cData.aResources) {
         cData.aObjects.push_back(cData.pApp->cDimm.GetResObject(CResRef(cResource.sName.c_str()), CRES_TYPE_2DA, TRUE));
     }
+    for (const SResource& cResource : cData.aLarge) {
+        cData.aLargeObjects.push_back(
+            cData.pApp->cDimm.GetResObject(CResRef(cResource.sName.c_str()), CRES_TYPE_2DA, TRUE));
+    }
 }
 
 // Demand and release every resource; the bytes are dumped so the next pass
 // reads them again.
-void ManagerPass(benchmark::State& state) {
-    SData& cData = Data();
-    for (CRes* pRes : cData.aObjects) {
+void ManagerPass(benchmark::State& state, const std::vector<CRes*>& aObjects) {
+    for (CRes* pRes : aObjects) {
         BYTE* pData = pRes != nullptr ? pRes->Demand() : nullptr;
         if (pData == nullptr) {
             state.SkipWithError("a resource did not load");
@@ -173,13 +221,13 @@ void ManagerPass(benchmark::State& state) {
     }
 }
 
-void DirectPass(benchmark::State& state) {
+void DirectPass(benchmark::State& state, const std::vector<SResource>& aResources) {
     SData& cData = Data();
     std::vector<uint8_t> aStored;
     std::vector<uint8_t> aInflated;
     int nOpen = -1;
     FILE* pFile = nullptr;
-    for (const SResource& cResource : cData.aResources) {
+    for (const SResource& cResource : aResources) {
         if (cResource.nArchive != nOpen) {
             if (pFile != nullptr) fclose(pFile);
             pFile = fopen(cData.aArchiveFiles[static_cast<size_t>(cResource.nArchive)].c_str(), "rb");
@@ -216,20 +264,34 @@ std::map<std::string, double>& Times() {
 
 void BM_ArchiveLoad_Manager(benchmark::State& state) {
     Prepare();
-    ManagerPass(state);  // the first pass expands the compressed archives into the cache
-    for (auto _ : state) ManagerPass(state);
+    ManagerPass(state, Data().aObjects);  // the first pass expands the compressed archives into the cache
+    for (auto _ : state) ManagerPass(state, Data().aObjects);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * Data().nBytes));
 }
 
 void BM_ArchiveLoad_Direct(benchmark::State& state) {
     Prepare();
-    ManagerPass(state);
-    for (auto _ : state) DirectPass(state);
+    ManagerPass(state, Data().aObjects);
+    for (auto _ : state) DirectPass(state, Data().aResources);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * Data().nBytes));
+}
+
+void BM_LargeTables_Manager(benchmark::State& state) {
+    Prepare();
+    for (auto _ : state) ManagerPass(state, Data().aLargeObjects);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * Data().nLargeBytes));
+}
+
+void BM_LargeTables_Direct(benchmark::State& state) {
+    Prepare();
+    for (auto _ : state) DirectPass(state, Data().aLarge);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * Data().nLargeBytes));
 }
 
 BENCHMARK(BM_ArchiveLoad_Direct)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK(BM_ArchiveLoad_Manager)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_LargeTables_Direct)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_LargeTables_Manager)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 // Keeps each benchmark's time per pass for the ratio printed at the end.
 class CRatioReporter : public benchmark::ConsoleReporter {
@@ -250,20 +312,32 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     CRatioReporter cReporter;
     benchmark::RunSpecifiedBenchmarks(&cReporter);
-    double dManager = 0;
-    double dDirect = 0;
-    for (const auto& cTime : Times()) {
-        if (cTime.first.rfind("BM_ArchiveLoad_Manager", 0) == 0) dManager = cTime.second;
-        if (cTime.first.rfind("BM_ArchiveLoad_Direct", 0) == 0) dDirect = cTime.second;
-    }
+    auto Time = [](const char* szName) {
+        for (const auto& cTime : Times()) {
+            if (cTime.first.rfind(szName, 0) == 0) return cTime.second;
+        }
+        return 0.0;
+    };
+    double dManager = Time("BM_ArchiveLoad_Manager");
+    double dDirect = Time("BM_ArchiveLoad_Direct");
     if (dManager > 0 && dDirect > 0) {
         printf(
             "archive load: %.1f MB a pass; manager %.2f ms, direct read and inflate %.2f ms, ratio %.3f (goal 1.3)\n",
             static_cast<double>(Data().nBytes) / 1e6, dManager, dDirect, dManager / dDirect);
     }
+    double dLargeManager = Time("BM_LargeTables_Manager");
+    double dLargeDirect = Time("BM_LargeTables_Direct");
+    if (dLargeManager > 0 && dLargeDirect > 0) {
+        printf(
+            "large entry tables: %zu demands of %zu bytes from archives of %d entries; manager %.2f ms, direct read "
+            "%.2f ms, ratio %.3f\n",
+            Data().aLarge.size(), LARGE_RESOURCE_SIZE, LARGE_RESOURCES, dLargeManager, dLargeDirect,
+            dLargeManager / dLargeDirect);
+    }
     SData& cData = Data();
     if (cData.pApp != nullptr) {
         for (CRes* pRes : cData.aObjects) cData.pApp->cDimm.ReleaseResObject(pRes);
+        for (CRes* pRes : cData.aLargeObjects) cData.pApp->cDimm.ReleaseResObject(pRes);
         delete cData.pApp;
     }
     if (!cData.sFolder.empty()) {

@@ -273,6 +273,26 @@ CString CFile::GetFileName() const {
     return nSlash < 0 ? m_strFileName : m_strFileName.Mid(nSlash + 1);
 }
 
+namespace {
+
+void FillStatus(const struct stat& st, const std::string& sPath, CFileStatus& rStatus) {
+    rStatus.m_nFileId = static_cast<uint64_t>(st.st_ino) ^ (static_cast<uint64_t>(st.st_dev) << 48);
+    rStatus.m_nChangeNs = static_cast<int64_t>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+    rStatus.m_ctime = static_cast<int64_t>(st.st_ctime);
+    rStatus.m_mtime = static_cast<int64_t>(st.st_mtime);
+    rStatus.m_atime = static_cast<int64_t>(st.st_atime);
+    rStatus.m_size = S_ISDIR(st.st_mode) ? 0 : static_cast<uint64_t>(st.st_size);
+    rStatus.m_attribute = S_ISDIR(st.st_mode) ? CFile::directory : CFile::archive;
+    if ((st.st_mode & S_IWUSR) == 0) {
+        rStatus.m_attribute |= CFile::readOnly;
+    }
+    size_t nLength = sPath.size() < sizeof(rStatus.m_szFullName) ? sPath.size() : sizeof(rStatus.m_szFullName) - 1;
+    memcpy(rStatus.m_szFullName, sPath.data(), nLength);
+    rStatus.m_szFullName[nLength] = '\0';
+}
+
+}  // namespace
+
 BOOL CFile::GetStatus(LPCSTR lpszFileName, CFileStatus& rStatus) {
     memset(&rStatus, 0, sizeof(rStatus));
     std::string sPath = ResolvePath(lpszFileName);
@@ -285,17 +305,18 @@ BOOL CFile::GetStatus(LPCSTR lpszFileName, CFileStatus& rStatus) {
         SetLastError(ErrorFromErrno(errno, sPath));
         return FALSE;
     }
-    rStatus.m_ctime = static_cast<int64_t>(st.st_ctime);
-    rStatus.m_mtime = static_cast<int64_t>(st.st_mtime);
-    rStatus.m_atime = static_cast<int64_t>(st.st_atime);
-    rStatus.m_size = S_ISDIR(st.st_mode) ? 0 : static_cast<uint64_t>(st.st_size);
-    rStatus.m_attribute = S_ISDIR(st.st_mode) ? directory : archive;
-    if ((st.st_mode & S_IWUSR) == 0) {
-        rStatus.m_attribute |= readOnly;
+    FillStatus(st, sPath, rStatus);
+    return TRUE;
+}
+
+BOOL CFile::GetStatus(CFileStatus& rStatus) const {
+    memset(&rStatus, 0, sizeof(rStatus));
+    struct stat st;
+    if (m_hFile == hFileNull || fstat(m_hFile, &st) != 0) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
     }
-    size_t nLength = sPath.size() < sizeof(rStatus.m_szFullName) ? sPath.size() : sizeof(rStatus.m_szFullName) - 1;
-    memcpy(rStatus.m_szFullName, sPath.data(), nLength);
-    rStatus.m_szFullName[nLength] = '\0';
+    FillStatus(st, std::string(m_strFileName), rStatus);
     return TRUE;
 }
 

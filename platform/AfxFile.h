@@ -59,6 +59,11 @@ struct CFileStatus {
     uint64_t m_size;
     BYTE m_attribute;  // CFile::Attribute bits
     char m_szFullName[MAX_PATH];
+    // Which file this is and its last change, finer than the times above:
+    // equal only for the same file unchanged (a file written and renamed into
+    // place is another file).
+    uint64_t m_nFileId;
+    int64_t m_nChangeNs;
 };
 
 class CFile {
@@ -109,6 +114,8 @@ public:
     CString GetFilePath() const { return m_strFileName; }
 
     static BOOL GetStatus(LPCSTR lpszFileName, CFileStatus& rStatus);
+    // The open file's status; FALSE when no file is open.
+    BOOL GetStatus(CFileStatus& rStatus) const;
     // Sets the file's access and modification times from the status (the
     // other fields are not applied here); throws a CFileException pointer on
     // failure.

@@ -645,7 +645,13 @@ DWORD GetFileAttributesA(LPCSTR lpFileName) {
         Fail(ERROR_PATH_NOT_FOUND);
         return INVALID_FILE_ATTRIBUTES;
     }
-    if (stat(sPath.c_str(), &st) != 0) {
+    // The entry itself first: only a link needs a second look at its target.
+    if (lstat(sPath.c_str(), &st) != 0) {
+        Fail(ErrorFromErrno(errno, sPath));
+        return INVALID_FILE_ATTRIBUTES;
+    }
+    bool bLink = S_ISLNK(st.st_mode);
+    if (bLink && stat(sPath.c_str(), &st) != 0) {
         Fail(ErrorFromErrno(errno, sPath));
         return INVALID_FILE_ATTRIBUTES;
     }
@@ -653,7 +659,7 @@ DWORD GetFileAttributesA(LPCSTR lpFileName) {
     if ((st.st_mode & S_IWUSR) == 0) {
         dwAttributes |= FILE_ATTRIBUTE_READONLY;
     }
-    if (IsSymbolicLink(sPath)) {
+    if (bLink) {
         dwAttributes |= FILE_ATTRIBUTE_REPARSE_POINT;
     }
     return dwAttributes;

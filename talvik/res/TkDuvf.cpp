@@ -222,12 +222,18 @@ BOOL CDuvf::OpenWhereFound(BOOL& bCacheCopy) {
     CString sResolved = CDimm::ResolveAlias(sPath);
     BOOL bReused =
         (wLocation & DIMM_LOCATION_IN_FOLDER) != 0 && pApp->cDimm.m_cResCache.IsCachedCopy(m_nIndex, sResolved);
+    // The file whose tables are kept is a plain archive: opened again, it
+    // needs no look at its form and no reading.
+    if (!EndsWithCdv(sPath) && OpenFile(sResolved, TRUE)) {
+        m_bOnDisc = bOnDisc;
+        return TRUE;
+    }
     if (EndsWithCdv(sPath) || IsCompressedArchiveFile(sResolved, nullptr)) {
         if (!ExpandIntoCache(sPath, bReused)) return FALSE;
         sResolved = CDimm::ResolveAlias(sPath);
         bOnDisc = FALSE;
     }
-    if (!OpenFile(sResolved)) {
+    if (!OpenFile(sResolved, FALSE)) {
         bCacheCopy = bReused;
         return FALSE;
     }
@@ -264,16 +270,29 @@ BOOL CDuvf::ExpandIntoCache(CString& sPath, BOOL& bReused) {
     return TRUE;
 }
 
-BOOL CDuvf::OpenFile(const CString& sResolved) {
+BOOL CDuvf::OpenFile(const CString& sResolved, BOOL bKeptOnly) {
     CSingleLock lock(&m_csFile, TRUE);
+    if (bKeptOnly && (!m_bTablesKept || sResolved != m_sTablesPath)) return FALSE;
     if (!m_cFile.Open(sResolved, CFile::modeRead | CFile::shareDenyWrite)) {
         PlatformLogOnce("Archive %s cannot be opened", static_cast<LPCSTR>(sResolved));
         return FALSE;
     }
     CString sReason;
     BOOL bRead = FALSE;
+    CFileStatus cStatus;
+    BOOL bStatus = m_cFile.GetStatus(cStatus);
     try {
         ULONGLONG nLength = m_cFile.GetLength();
+        if (m_bTablesKept && bStatus && sResolved == m_sTablesPath && nLength == m_nTablesLength &&
+            cStatus.m_nFileId == m_nTablesFileId && cStatus.m_nChangeNs == m_nTablesChanged) {
+            m_bOpen = TRUE;
+            return TRUE;
+        }
+        if (bKeptOnly) {
+            m_cFile.Abort();
+            return FALSE;
+        }
+        m_bTablesKept = FALSE;
         BYTE aHeader[CDUVF_HEADER_SIZE];
         UINT nRead = m_cFile.Read(aHeader, sizeof(aHeader));
         if (m_cTables.ParseHeader(aHeader, nRead, nLength, sReason)) {
@@ -281,6 +300,13 @@ BOOL CDuvf::OpenFile(const CString& sResolved) {
             m_cFile.Seek(m_cTables.GetTablesOffset(), CFile::begin);
             nRead = aTables.empty() ? 0 : m_cFile.Read(aTables.data(), static_cast<UINT>(aTables.size()));
             bRead = m_cTables.ParseEntries(aTables.data(), nRead, sReason);
+        }
+        if (bRead && bStatus) {
+            m_bTablesKept = TRUE;
+            m_sTablesPath = sResolved;
+            m_nTablesLength = nLength;
+            m_nTablesFileId = cStatus.m_nFileId;
+            m_nTablesChanged = cStatus.m_nChangeNs;
         }
     } catch (CFileException* pError) {
         pError->Delete();
@@ -290,6 +316,7 @@ BOOL CDuvf::OpenFile(const CString& sResolved) {
     if (!bRead) {
         PlatformLogOnce("Archive %s: %s; refused", static_cast<LPCSTR>(sResolved), static_cast<LPCSTR>(sReason));
         m_cTables.Clear();
+        m_bTablesKept = FALSE;
         m_cFile.Abort();
         return FALSE;
     }
@@ -299,7 +326,7 @@ BOOL CDuvf::OpenFile(const CString& sResolved) {
 
 BOOL CDuvf::Close() {
     CSingleLock lock(&m_csFile, TRUE);
-    m_cTables.Clear();
+    // The tables stay for the next open of the same file.
     if (m_cFile.m_hFile != CFile::hFileNull) m_cFile.Abort();
     m_bOpen = FALSE;
     m_bOnDisc = FALSE;

@@ -20,6 +20,12 @@
 // copy count and opening; the archive's own file lock guards the file and the
 // tables, so a read never meets a table that a disc prompt is freeing. Order:
 // archive lock, then file lock.
+//
+// The tables outlive a close: an archive is closed whenever its last
+// resource is let go and opened again at the next demand, and reading a
+// large entry table every time would cost more than the resource. They are
+// used again when the file opened is the one they were read from (the same
+// path, file and length, unchanged since); they answer only while the archive is open.
 #pragma once
 
 #include <atomic>
@@ -133,8 +139,10 @@ private:
     // Finds the archive and opens it; bCacheCopy tells that the file that did
     // not open was a copy an earlier run had left in the archive cache.
     BOOL OpenWhereFound(BOOL& bCacheCopy);
-    // Opens the archive's file at a resolved path and reads its tables.
-    BOOL OpenFile(const CString& sResolved);
+    // Opens the archive's file at a resolved path and reads its tables; with
+    // bKeptOnly only when it is the file the kept tables were read from, as
+    // it was then (FALSE, quietly, otherwise).
+    BOOL OpenFile(const CString& sResolved, BOOL bKeptOnly);
     // An archive in a compressed form goes through the cache; sPath becomes
     // the cached copy's path, and bReused tells whether that copy was there
     // before.
@@ -143,6 +151,12 @@ private:
     CFile m_cFile;
     CDuvfTables m_cTables;
     CCriticalSection m_csFile;
+    // The file the tables were read from; under m_csFile.
+    BOOL m_bTablesKept = FALSE;
+    CString m_sTablesPath;
+    ULONGLONG m_nTablesLength = 0;
+    ULONGLONG m_nTablesFileId = 0;
+    LONGLONG m_nTablesChanged = 0;
 };
 
 // TRUE when the file's first bytes are the compressed archive form.

@@ -109,6 +109,33 @@ TEST_F(DuvfTest, TheArchiveStaysOpenUntilItsLastReferenceGoes) {
     EXPECT_EQ(pArchive->GetResSize(0), 0u) << "a closed archive has no sizes";
 }
 
+// The tables read at an open serve the next opens of the same file; a file
+// written anew in its place, even of the same length, is read anew.
+TEST_F(DuvfTest, TablesAreKeptOnlyForTheFileTheyWereReadFrom) {
+    std::vector<uint8_t> aFirst = Pattern(100, 1);
+    std::vector<uint8_t> aSecond = Pattern(60, 2);
+    // The same length, the entries in another order and of other sizes.
+    std::vector<uint8_t> aOld = CArchiveWriter::Write({Entry(CRES_TYPE_2DA, aFirst), Entry(CRES_TYPE_2DA, aSecond)});
+    std::vector<uint8_t> aNew = CArchiveWriter::Write({Entry(CRES_TYPE_2DA, aSecond), Entry(CRES_TYPE_2DA, aFirst)});
+    ASSERT_EQ(aOld.size(), aNew.size());
+    WriteData({{"data\\Base.duv", 0x1, aOld, "data/Base.duv"}},
+              {Key("FIRST", CRES_TYPE_2DA, 0), Key("SECOND", CRES_TYPE_2DA, 1)});
+    CArchiveTalvik app;
+    app.InitKeyTable();
+    for (int nPass = 0; nPass < 3; nPass++) {
+        EXPECT_EQ(DemandBytes(app.cDimm, "FIRST", CRES_TYPE_2DA), aFirst) << nPass;
+        EXPECT_EQ(DemandBytes(app.cDimm, "SECOND", CRES_TYPE_2DA), aSecond) << nPass;
+    }
+    CDuvf* pArchive = app.cDimm.GetArchive(0);
+    ASSERT_NE(pArchive, nullptr);
+    EXPECT_FALSE(pArchive->IsOpen());
+    EXPECT_EQ(pArchive->GetResSize(0), 0u) << "kept tables answer nothing while the archive is closed";
+
+    WriteFile("data/Base.duv", aNew);
+    EXPECT_EQ(DemandBytes(app.cDimm, "FIRST", CRES_TYPE_2DA), aSecond);
+    EXPECT_EQ(DemandBytes(app.cDimm, "SECOND", CRES_TYPE_2DA), aFirst);
+}
+
 TEST_F(DuvfTest, AnArchiveWhoseTablesLieIsRefusedWhole) {
     std::vector<uint8_t> aGood = SampleArchive();
     // Offsets within the sample: entries at 20, two file entries of 16 bytes,
