@@ -1,19 +1,22 @@
 // Settings files from the user's folder (the game's settings file, the key
 // map, the settings utility's language file): read whole at once, every key
 // of a section is one that a key-by-key lookup finds.
-#include <unistd.h>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "WinProfile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize) {
-    static std::string s_sPath = "/tmp/qvfuzzprofile" + std::to_string(getpid()) + ".ini";
+    static std::string s_sPath =
+        (std::filesystem::temp_directory_path() / ("qvfuzzprofile" + std::to_string(std::random_device{}()) + ".ini"))
+            .string();
     if (nSize > 65536) {
         return 0;
     }

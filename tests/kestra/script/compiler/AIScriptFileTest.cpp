@@ -101,19 +101,23 @@ TEST_F(CompilerTest, AWholeBlockWithTwoResponses) {
 struct CWeightCase {
     const char* szLine;
     SHORT nWeight;
+    const char* szWarning;
 };
 
 class ResponseWeightTest : public CompilerTest, public ::testing::WithParamInterface<CWeightCase> {};
 
 TEST_P(ResponseWeightTest, ReadsADecimalWeight) {
     std::string sSource = std::string("IF\nTHEN\n") + GetParam().szLine + "\nEND\n";
-    ASSERT_TRUE(m_pCompiler->ParseScriptString(sSource.c_str())) << Errors();
+    m_pCompiler->ParseScriptString(sSource.c_str());
+    EXPECT_EQ(Errors(), GetParam().szWarning);
     EXPECT_EQ(m_pCompiler->m_pScript->m_blocks.GetHead()->m_responseSet.GetHead()->m_nWeight, GetParam().nWeight);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ResponseWeightTest,
-                         ::testing::Values(CWeightCase{"RESPONSE", 0}, CWeightCase{"RESPONSE #-5", -5},
-                                           CWeightCase{"RESPONSE #70000", 4464}, CWeightCase{"RESPONSE#12abc", 12}));
+                         ::testing::Values(CWeightCase{"RESPONSE", 0, ""}, CWeightCase{"RESPONSE #-5", -5, ""},
+                                           CWeightCase{"RESPONSE #70000", 4464, ""},
+                                           CWeightCase{"RESPONSE#12abc", 12,
+                                                       "Warning: Text after a number ignored:12abc Line Number:3\n"}));
 
 TEST_F(CompilerTest, ActionTextKeepsOnlyTheLastResponse) {
     ASSERT_TRUE(m_pCompiler->ParseResponseString("HoldPosition(1)\nRESPONSE #7\nHoldPosition(2)\n")) << Errors();
