@@ -118,6 +118,9 @@ public:
     CResRef m_cLastLoadedArea;
     // Set when a game is started or loaded.
     BOOL m_bGameLoaded;
+    // 1 when the new game starts in the expansion's campaign: the rule
+    // tables' start area and party positions are the expansion's.
+    BYTE m_bExpansionStart;
 
     // ---- Objects, areas and the state clicks and moves read ----
     CTimerWorld m_worldTime;

@@ -10,6 +10,9 @@
 // Lookups format numeric keys as decimal text and upper-case every key.
 #pragma once
 
+#include <memory>
+
+#include "AfxList.h"
 #include "AfxString.h"
 #include "WinTypes.h"
 #include "game/TimerWorld.h"
@@ -18,6 +21,8 @@
 
 class CAIObjectType;
 class CDerivedStats;
+class CGameSprite;
+class CItem;
 
 // Game ticks in eight and in four game hours: resting, inns and travel count
 // in them.
@@ -51,9 +56,48 @@ constexpr DWORD CRULETABLES_TIME_FOUR_HOURS =
 // The kit word of a class without specialisation: its plain class key.
 #define CRULETABLES_NO_KIT 0x4000
 
+// The thief skills, always in this order.
+#define CRULETABLES_PICK_POCKETS 0
+#define CRULETABLES_OPEN_LOCKS 1
+#define CRULETABLES_FIND_TRAPS 2
+#define CRULETABLES_STEALTH 3
+#define CRULETABLES_THIEF_SKILL_COUNT 4
+
+// The abilities of the requirement tables, in their column order: strength,
+// dexterity, constitution, intelligence, wisdom, charisma.
+#define CRULETABLES_ABILITY_COUNT 6
+
+// Weapon kinds that proficiencies are put into, 0 to 14.
+#define CRULETABLES_WEAPON_KIND_COUNT 15
+
+// The text of a failed tracking attempt: the ranger finds no trail.
+#define CRULETABLES_TRACKING_NOTHING 19534
+
+// The most dice one roll counts: a table asking for more is a faulty table,
+// and rolling billions of dice would stall the game.
+#define CRULETABLES_MAX_DICE 1000
+
+// Sound kinds of a character's sound set, 0 to 40.
+#define CRULETABLES_SOUND_KIND_COUNT 41
+
 // How many tables and identifier lists the set loads.
 #define CRULETABLES_TABLE_COUNT 109
 #define CRULETABLES_LIST_COUNT 3
+
+// A reverb environment for the listener: the environment's id, then its
+// volume, decay time in seconds and damping.
+struct CRuleTablesReverbPreset {
+    LONG m_nEnvironment;
+    float m_fVolume;
+    float m_fDecayTime;
+    float m_fDamping;
+};
+
+// String references, as the chapter texts hand them out.
+class CRuleTablesStrRefList : public CListCore<LONG, LONG> {
+public:
+    CRuleTablesStrRefList() : CListCore(10) {}
+};
 
 class CRuleTables {
 public:
@@ -82,6 +126,18 @@ public:
     // to the first other character; 0 when it holds no number.
     static LONG GetLong(const C2DArray& cTable, const CString& sColumn, const CString& sRow);
     static LONG ScanLong(const CString& sCell);
+    // The cell of column x and row y scanned the same way; the table's
+    // default value when the cell is outside the table.
+    static LONG GetLongAt(const C2DArray& cTable, int x, int y);
+    // A cell scanned as a decimal fraction ("0.25", "-1.5e2"); 0 when it
+    // holds none.
+    static float ScanFloat(const CString& sCell);
+    static float GetFloatAt(const C2DArray& cTable, int x, int y);
+    // A number as the decimal text that keys tables.
+    static CString NumberText(LONG nNumber);
+    // Sums and products of cells are taken in 64 bits and held to the 32-bit
+    // range, so no table can make them wrap.
+    static LONG ClampToLong(long long nValue);
 
     // ---- Experience and levels ----
     // The experience a level needs: the "XPLevel" cell of (level, key).
@@ -98,6 +154,191 @@ public:
     // creature. A class outside 1..18 is logged and changes nothing.
     void ComputeLevelsFromXP(const CAIObjectType& cType, CDerivedStats& cStats) const;
     void ComputeLevelsFromXP(BYTE nClass, BYTE nNewClass, BYTE nOldClass, CDerivedStats& cStats) const;
+
+    // Lookups that walk a creature's class parts take its specifier and
+    // statistics; the same lookups with the class, its new class and its
+    // former class given (equal when it is not dual-classed) serve callers
+    // that know them. A class outside 1..18 from a creature's data is logged
+    // and counts no part.
+
+    // ---- Proficiency slots, thief skills and backstab ----
+    // The proficiency slots gained from the old record's level to the new
+    // one's, counted in the class's counting part.
+    LONG GetProficiencySlots(const CAIObjectType& cType, const CDerivedStats& cOld, const CDerivedStats& cNew) const;
+    LONG GetProficiencySlots(BYTE nClass, BYTE nNewClass, BYTE nOldClass, const CDerivedStats& cOld,
+                             const CDerivedStats& cNew) const;
+    // The same for a class and two levels given directly: "FIRST_LEVEL" from
+    // level 0 to 1, else one slot per "RATE" levels; a rate of 0 gives none.
+    LONG GetProficiencySlotsForClass(BYTE nClass, DWORD nOldLevel, DWORD nNewLevel) const;
+    // Every base skill is 0.
+    static void GetBaseThiefSkills(const CAIObjectType& cType, const CDerivedStats& cStats,
+                                   BYTE (&aSkills)[CRULETABLES_THIEF_SKILL_COUNT]);
+    // The race plus dexterity modifier of each skill.
+    void GetThiefSkillBonuses(const CAIObjectType& cType, const CDerivedStats& cStats,
+                              LONG (&aBonuses)[CRULETABLES_THIEF_SKILL_COUNT]) const;
+    // Adds those modifiers to four skill values: never below 0, no cap.
+    void GetThiefSkillModifiers(const CAIObjectType& cType, const CDerivedStats& cStats,
+                                WORD (&aSkills)[CRULETABLES_THIEF_SKILL_COUNT]) const;
+    // 0 for a creature that does not count as a thief.
+    LONG GetBackstabMultiplier(const CAIObjectType& cType, const CDerivedStats& cStats) const;
+    LONG GetBackstabMultiplier(BYTE nClass, BYTE nNewClass, BYTE nOldClass, const CDerivedStats& cStats) const;
+
+    // ---- Saving throws and to-hit base ----
+    // Save names: "DEATH", "WANDS", "POLY", "BREATH", "SPELL".
+    LONG GetClassSavingThrow(BYTE nClass, BYTE nPart, const CDerivedStats& cStats, const CString& sSave) const;
+    // The best (lowest) save over the parts that count, less the racial
+    // constitution bonus, held to -20..20.
+    LONG GetSavingThrows(const CAIObjectType& cType, const CDerivedStats& cStats, BYTE nCON,
+                         const CString& sSave) const;
+    LONG GetSavingThrows(BYTE nClass, BYTE nNewClass, BYTE nOldClass, BYTE nRace, const CDerivedStats& cStats,
+                         BYTE nCON, const CString& sSave) const;
+    LONG GetClassTHAC0(BYTE nClass, BYTE nPart, const CDerivedStats& cStats) const;
+    // The best (lowest) to-hit base over the parts that count; not clamped.
+    LONG GetTHAC0(const CAIObjectType& cType, const CDerivedStats& cStats) const;
+    LONG GetTHAC0(BYTE nClass, BYTE nNewClass, BYTE nOldClass, const CDerivedStats& cStats) const;
+
+    // ---- Hit points, dice and starting gold ----
+    // One level's hit points: the maximum at level 1 or less; above, each
+    // die the better of two rolls and at least the minimum roll. The
+    // modifier counts only for a level without dice; a die of 0 sides rolls 0.
+    static LONG RollDice(LONG nSides, LONG nDice, LONG nLevel, LONG nMinRoll, LONG nModifier);
+    // The hit points of levels nFrom + 1 to nTo of a hit-dice table, each
+    // level divided by the divisor and worth at least 1; the game's
+    // "Maximum HP" option gives every die its maximum.
+    LONG GetHitPointsForLevels(const C2DArray& cTable, BYTE nFrom, BYTE nTo, LONG nMinRoll, LONG nDivisor) const;
+    // What one part gains from its level in the old record to the new one.
+    LONG GetClassHitPoints(BYTE nClass, BYTE nPart, const CDerivedStats& cOld, const CDerivedStats& cNew, LONG nMinRoll,
+                           LONG nDivisor) const;
+    // The hit points per level and the minimum roll of a constitution.
+    void GetConHPBonus(BYTE nClass, BYTE nCON, LONG& nBonus, LONG& nMinRoll) const;
+    // The constitution hit points of all the creature's levels.
+    LONG GetConHPBonusTotal(const CAIObjectType& cType, const CDerivedStats& cStats, BYTE nCON) const;
+    LONG GetConHPBonusTotal(BYTE nClass, BYTE nNewClass, BYTE nOldClass, const CDerivedStats& cStats, BYTE nCON) const;
+    // The rolled hit points gained from the old record to the new one,
+    // without the constitution bonus.
+    LONG GetHitPointsGained(const CAIObjectType& cType, const CDerivedStats& cOld, const CDerivedStats& cNew,
+                            BYTE nCON) const;
+    LONG GetHitPointsGained(BYTE nClass, BYTE nNewClass, BYTE nOldClass, const CDerivedStats& cOld,
+                            const CDerivedStats& cNew, BYTE nCON) const;
+    // The sum over the dice of a roll of 1..sides (0 for a die of 0 sides)
+    // plus the modifier, times the multiplier.
+    static LONG RollGoldDice(LONG nSides, LONG nDice, LONG nModifier, LONG nMultiplier);
+    // A new character's gold: its class's dice, and a bonus for each
+    // average level above the first.
+    LONG GetStartingGold(const CGameSprite& cSprite) const;
+    LONG GetStartingGold(BYTE nClass, BYTE nNewClass, const CDerivedStats& cStats) const;
+
+    // ---- Spell slots, counts and names ----
+    // The base priest slots of a spell level; the wisdom bonus slots come
+    // back in nWisdomBonus for the caller to add.
+    LONG GetMaxMemorizedPriestSpells(const CAIObjectType& cType, const CDerivedStats& cStats, LONG nSpellLevel,
+                                     LONG& nWisdomBonus) const;
+    LONG GetMaxMemorizedPriestSpells(BYTE nClass, BYTE nNewClass, BYTE nOldClass, const CDerivedStats& cStats,
+                                     LONG nSpellLevel, LONG& nWisdomBonus) const;
+    // The mage slots of a spell level, with a specialist's extra slot. A
+    // spell level below 1 is logged and has none.
+    LONG GetMaxMemorizedMageSpells(const CAIObjectType& cType, const CDerivedStats& cStats, WORD nKit,
+                                   LONG nSpellLevel) const;
+    LONG GetMaxMemorizedMageSpells(BYTE nClass, BYTE nNewClass, BYTE nOldClass, const CDerivedStats& cStats, WORD nKit,
+                                   LONG nSpellLevel) const;
+    // How many spells a spell level has; 0 (logged) below level 1.
+    LONG GetPriestSpellCount(LONG nSpellLevel) const;
+    LONG GetMageSpellCount(LONG nSpellLevel) const;
+    // The standard spells' names: level 3, index 0 is "SPPR301" and
+    // "SPWI301". A spell level below 1 is logged and gives the empty name.
+    static CResRef GetPriestSpellResRef(LONG nSpellLevel, LONG nIndex);
+    static CResRef GetMageSpellResRef(LONG nSpellLevel, LONG nIndex);
+
+    // ---- Start points and chapter texts ----
+    // Where a new game starts: the expansion's rows when the game object's
+    // expansion-start byte is 1.
+    void GetStartArea(CResRef& cArea, POINT& ptStart) const;
+    // Where party slot 0..5 stands at the start; a slot outside them is
+    // logged and gives (0, 0).
+    POINT GetStartPoint(LONG nSlot) const;
+    // The title and text string references of a chapter (255: the current
+    // one) from the named chapter table.
+    std::unique_ptr<CRuleTablesStrRefList> GetChapterText(const CResRef& cTable, BYTE nChapter) const;
+
+    // ---- Class, race, alignment and gender texts ----
+    // Each sets the tokens "MAGESCHOOL" (the kit's school) and "FIGHTERTYPE"
+    // (by bits 0x200 and 0x400 of nFlags) and fetches the class's text. A
+    // class outside 1..18 is logged and has the empty text.
+    static void GetClassName(BYTE nClass, WORD nKit, DWORD nFlags, CString& sText);
+    static void GetClassDescription(BYTE nClass, WORD nKit, DWORD nFlags, CString& sText);
+    static void GetClassLabel(BYTE nClass, WORD nKit, CString& sText);
+    // Codes outside their tables have the empty text; alignments and genders
+    // from data are logged.
+    static void GetRaceName(BYTE nRace, CString& sText);
+    static void GetAlignmentName(BYTE nAlignment, CString& sText);
+    static void GetGenderName(BYTE nGender, CString& sText);
+    // The school number of a kit, 1 to 9; 0 for a kit that is no school.
+    static BYTE GetMageSchool(WORD nKit);
+
+    // ---- Description and tooltip texts ----
+    // A script without both texts of its own takes the "CUSTOM" row's; the
+    // token "script" names the script.
+    void GetScriptDescription(const CString& sScript, CString& sTitle, CString& sDescription) const;
+    void GetStatDescription(LONG nStat, CString& sText) const;
+    void GetMovieDescription(const CString& sMovie, CString& sText) const;
+    void GetSpellDescription(const CString& sName, CString& sText) const;
+    // The tooltip of ability nAbility (from 0) of an item or spell.
+    LONG GetTooltip(const CResRef& cName, LONG nAbility) const;
+    LONG GetReputationText(SHORT nReputation) const;
+
+    // ---- Class permissions and requirements ----
+    // Whether the class may put proficiency into a weapon kind; a
+    // dual-classed creature's new class must allow it too, unless waived.
+    LONG IsWeaponAllowed(BYTE nClass, BYTE nNewClass, BYTE nOldClass, BOOL bWaiver, LONG nWeaponKind, WORD nKit) const;
+    // The multi-class of two single classes, in either order.
+    static BOOL GetMultiClass(BYTE nFirst, BYTE nSecond, BYTE& nClass);
+    // The minimum abilities to leave a class (source) and to take one up
+    // (target), in the order of CRULETABLES_ABILITY_COUNT.
+    void GetDualClassSourceRequirements(BYTE nClass, WORD nKit, LONG (&aMinimums)[CRULETABLES_ABILITY_COUNT]) const;
+    void GetDualClassTargetRequirements(BYTE nClass, WORD nKit, LONG (&aMinimums)[CRULETABLES_ABILITY_COUNT]) const;
+    static BOOL IsMageSchoolAllowed(WORD nKit, BYTE nRace);
+    LONG IsAlignmentAllowed(BYTE nClass, BYTE nAlignment) const;
+    static LONG GetQuickWeaponSlotCount(BYTE nClass, BYTE nNewClass, BYTE nOldClass, BOOL bBothClasses);
+
+    // ---- Skills, lore, reputation and tracking ----
+    void GetBardSkill(BYTE nLevel, LONG& nValue) const;
+    void GetRangerSkill(BYTE nLevel, LONG& nValue) const;
+    // Twice the warrior level of a paladin; 0 for any other class.
+    static LONG GetLayOnHandsAmount(const CAIObjectType& cType, const CDerivedStats& cStats);
+    BYTE GetStartingReputation(BYTE nAlignment) const;
+    // -1 for a class outside 1..18.
+    LONG GetXPCap(const CAIObjectType& cType) const;
+    LONG GetXPCap(BYTE nClass, BYTE nNewClass) const;
+    // The best level times lore rate over the parts that count, at most 200.
+    BYTE GetLore(const CAIObjectType& cType, const CDerivedStats& cStats) const;
+    BYTE GetLore(BYTE nClass, BYTE nNewClass, BYTE nOldClass, const CDerivedStats& cStats) const;
+    LONG GetLoreBonus(BYTE nScoreA, BYTE nScoreB) const;
+    void GetIntoxicationInfo(BYTE nCON, LONG& nFirst, LONG& nSecond, LONG& nThird) const;
+    LONG GetIntModFirst(const CDerivedStats& cStats) const;
+    LONG GetIntModSecond(const CDerivedStats& cStats) const;
+    // A ranger's find in an area, by chance: the area's text, or
+    // CRULETABLES_TRACKING_NOTHING.
+    LONG GetTrackingText(const CAIObjectType& cType, const CDerivedStats& cStats, const CResRef& cArea) const;
+
+    // ---- Store, treasure and sound ----
+    BYTE GetDonationPercent(DWORD nValue) const;
+    // The price after the reputation and charisma modifiers (percent each).
+    void ApplyStorePriceModifiers(BYTE nCHR, SHORT nReputation, DWORD& nPrice) const;
+    LONG GetRaiseDeadCost(const CAIObjectType& cType, const CDerivedStats& cStats) const;
+    LONG IsItemExcluded(const CItem* pItem) const;
+    // A random treasure list's name becomes one of its entries; any other
+    // name is left alone.
+    void GetRandomTreasure(CString& sName) const;
+    // -1 for an empty name, a kind outside 0..40 or a set without a row.
+    LONG GetCharacterStringIndex(const CString& sSoundSet, LONG nKind) const;
+    // How many sounds of a kind a set has; sSuffix the kind's file suffix.
+    LONG GetSoundKindCount(CString& sSuffix, BYTE nKind) const;
+    LONG GetSoundChannelValue(LONG nChannel) const;
+    float GetChannelReverbVolume(LONG nChannel, LONG nPreset) const;
+    // Fills a preset from row nIndex (modulo the rows) of the reverb table
+    // and returns the row used; a table without rows gives the preset its
+    // default value names.
+    LONG GetReverbPreset(CRuleTablesReverbPreset& cPreset, LONG nIndex) const;
 
     // ---- The tables and lists, in load order ----
     C2DArray m_tRModCHR;
@@ -212,4 +453,11 @@ public:
     CAIIdList m_lEAXENVIR;
     C2DArray m_tCHARSTR;
     C2DArray m_tTRACKING;
+
+private:
+    // The parts whose values a creature's lookup weighs: the new class alone
+    // for a dual-classed creature whose former class does not count yet,
+    // else every part of the class. The count; 0 (logged) outside 1..18.
+    static int GetCountingParts(BYTE nClass, BYTE nNewClass, BYTE nOldClass, const CDerivedStats& cStats,
+                                BYTE (&aParts)[CRULETABLES_MAX_CLASS_PARTS], const char* szLookup);
 };

@@ -17,6 +17,7 @@ CVntGame::CVntGame()
       m_nSoundOption(0),
       m_nLoadingPicture(0),
       m_bGameLoaded(FALSE),
+      m_bExpansionStart(0),
       m_bInLoadGame(0),
       m_bInLoadArea(0),
       m_nLoadAreaPlayerId(0),

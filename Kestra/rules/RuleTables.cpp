@@ -1,6 +1,14 @@
 #include "rules/RuleTables.h"
 
+#include <cfloat>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
 #include "WinDebug.h"
+#include "rules/DerivedStats.h"
+#include "script/AIObjectType.h"
 
 namespace {
 
@@ -225,4 +233,49 @@ LONG CRuleTables::ScanLong(const CString& sCell) { return C2DArray::ParseLong(sC
 
 LONG CRuleTables::GetLong(const C2DArray& cTable, const CString& sColumn, const CString& sRow) {
     return ScanLong(cTable.GetAt(sColumn, sRow));
+}
+
+LONG CRuleTables::GetLongAt(const C2DArray& cTable, int x, int y) { return ScanLong(cTable.GetAt(x, y)); }
+
+float CRuleTables::ScanFloat(const CString& sCell) {
+    const char* p = sCell;
+    while (*p == ' ' || *p == '\t') p++;
+    if (*p == '+') p++;
+    double fValue = 0.0;
+    const char* pEnd = p + strlen(p);
+    std::from_chars_result cResult = std::from_chars(p, pEnd, fValue, std::chars_format::general);
+    if (cResult.ec != std::errc() || !std::isfinite(fValue)) return 0.0f;
+    // Beyond the single-precision range the value stays at its end.
+    if (fValue > FLT_MAX) return FLT_MAX;
+    if (fValue < -FLT_MAX) return -FLT_MAX;
+    return static_cast<float>(fValue);
+}
+
+float CRuleTables::GetFloatAt(const C2DArray& cTable, int x, int y) { return ScanFloat(cTable.GetAt(x, y)); }
+
+CString CRuleTables::NumberText(LONG nNumber) {
+    char szText[16];
+    snprintf(szText, sizeof(szText), "%d", static_cast<int>(nNumber));
+    return CString(szText);
+}
+
+int CRuleTables::GetCountingParts(BYTE nClass, BYTE nNewClass, BYTE nOldClass, const CDerivedStats& cStats,
+                                  BYTE (&aParts)[CRULETABLES_MAX_CLASS_PARTS], const char* szLookup) {
+    if (nNewClass != nOldClass && !CAIObjectType::HasActiveClass(nClass, nNewClass, nOldClass, &cStats, nOldClass)) {
+        aParts[0] = nNewClass;
+        aParts[1] = aParts[2] = 0;
+        return 1;
+    }
+    int nParts = GetClassParts(nClass, aParts);
+    if (nParts == 0) {
+        PlatformLog("Rules: class %u is none of the known classes; its %s is 0", static_cast<unsigned>(nClass),
+                    szLookup);
+    }
+    return nParts;
+}
+
+LONG CRuleTables::ClampToLong(long long nValue) {
+    if (nValue > 0x7FFFFFFFLL) return 0x7FFFFFFF;
+    if (nValue < -0x80000000LL) return static_cast<LONG>(-0x7FFFFFFF - 1);
+    return static_cast<LONG>(nValue);
 }

@@ -7,11 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "Builder.h"
 #include "KestraAppFixture.h"
-#include "KestraFixture.h"
-#include "KestraTalvik.h"
-#include "game/VntGame.h"
+#include "RulesSampleFixture.h"
 #include "rules/DerivedStats.h"
 #include "rules/RuleTables.h"
 #include "script/AIObjectType.h"
@@ -265,24 +262,7 @@ const char* const s_aszSampleTables[] = {
     "TRACKING",
 };
 
-class RuleTablesSampleTest : public KestraFolderTest {
-protected:
-    void SetUp() override {
-        KestraFolderTest::SetUp();
-        ASSERT_TRUE(CBuilder::Build(std::filesystem::path(QV_SOURCE_DIR) / "data", std::filesystem::path(m_sBase)));
-        g_nTlkVariantMale = 0;
-        g_nTlkVariantFemale = 1;
-        m_pApp = new CKestraTalvik();
-        m_pApp->Init(nullptr);
-        ASSERT_NE(m_pApp->GetObjectGame(), nullptr);
-    }
-    void TearDown() override {
-        delete m_pApp;
-        KestraFolderTest::TearDown();
-    }
-    const CRuleTables& Rules() { return m_pApp->GetObjectGame()->m_cRuleTables; }
-    CKestraTalvik* m_pApp = nullptr;
-};
+class RuleTablesSampleTest : public RulesSampleTest {};
 
 TEST_F(RuleTablesSampleTest, TheSampleDataHoldsEveryTableAndList) {
     static_assert(sizeof(s_aszSampleTables) / sizeof(s_aszSampleTables[0]) == CRULETABLES_TABLE_COUNT,
