@@ -91,6 +91,22 @@ LONG CVntGame::GetCurrentChapter() const { return 0; }
 void CVntGame::OnPortraitLClick(int /*nSlot*/) {}
 void CVntGame::CenterViewOnCharacter(int /*nSlot*/) {}
 void CVntGame::SynchronousUpdate() {}
-int CVntGame::QuerySoundArea(int /*nIndex*/) const { return 0; }
-float CVntGame::QuerySoundAreaValue(int /*nIndex1*/, int /*nIndex2*/) const { return 0.0f; }
-int CVntGame::QueryMusicArea(void* /*pOut*/, int /*nIndex*/) const { return 0; }
+
+// The sound code's reverb questions are answered by the rule tables: whether
+// a channel's sounds get reverb, a channel's mix in an environment, and the
+// listener record of an environment (16 bytes: the environment's id, then
+// volume, decay time and damping).
+int CVntGame::QuerySoundArea(int nChannel) const { return m_cRuleTables.GetSoundChannelValue(nChannel); }
+
+float CVntGame::QuerySoundAreaValue(int nChannel, int nEnvironment) const {
+    return m_cRuleTables.GetChannelReverbVolume(nChannel, nEnvironment);
+}
+
+int CVntGame::QueryMusicArea(void* pOut, int nIndex) const {
+    static_assert(sizeof(CRuleTablesReverbPreset) == 16, "the listener record is 16 bytes");
+    CRuleTablesReverbPreset cPreset = {0, 0.0f, 0.0f, 0.0f};
+    if (pOut != nullptr) memcpy(&cPreset, pOut, sizeof(cPreset));
+    int nRow = m_cRuleTables.GetReverbPreset(cPreset, nIndex);
+    if (pOut != nullptr) memcpy(pOut, &cPreset, sizeof(cPreset));
+    return nRow;
+}

@@ -211,6 +211,24 @@ TEST_F(RuleTablesStoreTest, AReverbTableWithoutRowsGivesTheDefaultPreset) {
     EXPECT_FLOAT_EQ(Rules().GetChannelReverbVolume(1, 0), 0.0f);
 }
 
+TEST_F(RuleTablesStoreTest, TheSoundCodesReverbQuestionsReachTheTables) {
+    int nEnvironmental = 0;
+    for (int nChannel = -1; nChannel <= Rules().m_tSNDCHANN.GetRowCount(); nChannel++) {
+        EXPECT_EQ(m_pApp->QuerySoundArea(nChannel), Rules().GetSoundChannelValue(nChannel)) << nChannel;
+        if (m_pApp->QuerySoundArea(nChannel) != 0) nEnvironmental++;
+        for (int nEnvironment : {0, 3, 9}) {
+            EXPECT_FLOAT_EQ(m_pApp->QuerySoundAreaValue(nChannel, nEnvironment),
+                            Rules().GetChannelReverbVolume(nChannel, nEnvironment));
+        }
+    }
+    EXPECT_GT(nEnvironmental, 0);
+    CRuleTablesReverbPreset cRecord = {0, 0.0f, 0.0f, 0.0f};
+    EXPECT_EQ(m_pApp->QueryMusicArea(&cRecord, 13), 3);
+    EXPECT_EQ(cRecord.m_nEnvironment, 3);
+    EXPECT_FLOAT_EQ(cRecord.m_fDecayTime, 3.4f);
+    EXPECT_EQ(m_pApp->QueryMusicArea(nullptr, 4), 4);
+}
+
 TEST(RuleTablesFractions, CellsScanAsFractions) {
     const struct {
         const char* szCell;
