@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdlib>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -134,4 +135,24 @@ protected:
     }
 
     static RECT Screen() { return RECT{0, 0, g_nScreenWidth, g_nScreenHeight}; }
+
+    // Draws a scene on the OpenGL road, then on the 32-bit software road, and
+    // compares the frames; fnScene knows the road by the 3D flag. The frames
+    // are kept for further checks.
+    void CompareRoads(const std::function<void(CVidVnt*)>& fnScene, int nTolerance, int nReach = 0) {
+        CVidVnt* pMode = StartGL();
+        ASSERT_NE(pMode, nullptr);
+        fnScene(pMode);
+        m_cGL = ReadGL(Screen());
+        pMode = SwitchToSoftware32();
+        ASSERT_NE(pMode, nullptr);
+        fnScene(pMode);
+        m_cSoftware = ReadSoftware(pMode, Screen());
+        EXPECT_EQ(CompareFrames(m_cGL, m_cSoftware, nTolerance, nReach), "");
+    }
+
+    BOOL OnGL() const { return m_pApp->cVideo.Is3dAccelerated(); }
+
+    CFrame m_cGL;
+    CFrame m_cSoftware;
 };

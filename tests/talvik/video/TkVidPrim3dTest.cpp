@@ -17,24 +17,18 @@ const DWORD BACKGROUND = 0x402010;  // RGB word: red 0x10, green 0x20, blue 0x40
 
 class Prim3dTest : public GLTest {
 protected:
-    // Draws the scene on both roads and compares the frames.
+    // The scene on both roads over one background; it must draw something.
     void Compare(const std::function<void(CVidVnt*)>& fnScene, int nTolerance, int nReach = 0) {
-        CVidVnt* pMode = StartGL();
-        ASSERT_NE(pMode, nullptr);
-        pMode->FillRect(CVIDVNT_SURFACE_BACK, BACKGROUND, 0, nullptr);
-        fnScene(pMode);
-        CFrame cGL = ReadGL(Screen());
-        pMode = SwitchToSoftware32();
-        ASSERT_NE(pMode, nullptr);
-        pMode->FillRect(CVIDVNT_SURFACE_BACK, BACKGROUND, 0, nullptr);
-        fnScene(pMode);
-        CFrame cSoft = ReadSoftware(pMode, Screen());
-        EXPECT_EQ(CompareFrames(cGL, cSoft, nTolerance, nReach), "");
-        // The scene drew something.
+        CompareRoads(
+            [&](CVidVnt* pMode) {
+                pMode->FillRect(CVIDVNT_SURFACE_BACK, BACKGROUND, 0, nullptr);
+                fnScene(pMode);
+            },
+            nTolerance, nReach);
         const DWORD nBackground = 0x102040;
-        EXPECT_NE(std::count(cGL.m_aPixels.begin(), cGL.m_aPixels.end(), nBackground),
-                  static_cast<std::ptrdiff_t>(cGL.m_aPixels.size()));
-        EXPECT_GT(std::count(cGL.m_aPixels.begin(), cGL.m_aPixels.end(), nBackground), 0);
+        const auto nPlain = std::count(m_cGL.m_aPixels.begin(), m_cGL.m_aPixels.end(), nBackground);
+        EXPECT_GT(nPlain, 0);
+        EXPECT_LT(nPlain, static_cast<std::ptrdiff_t>(m_cGL.m_aPixels.size()));
     }
 };
 

@@ -24,6 +24,9 @@ if [ -z "$display" ]; then
   exit 1
 fi
 export DISPLAY=":$display" SDL_VIDEODRIVER=x11 LIBGL_ALWAYS_SOFTWARE=1
+# The leak checker reads every thread's dynamic thread storage at exit and
+# stumbles over the OpenGL library's: it leaves that storage out.
+if [ -n "${LSAN_OPTIONS:-}" ]; then export LSAN_OPTIONS="$LSAN_OPTIONS:use_tls=0"; fi
 "$@"
 rc=$?
 exit $rc
