@@ -83,9 +83,10 @@ protected:
         WritePrivateProfileStringA("Program Options", szKey, szValue, m_pApp->GetIniFileName());
     }
 
-    // Loads OpenGL, makes the window and brings the game mode up on OpenGL.
+    // Loads OpenGL (unless the test did), makes the window and brings the
+    // game mode up on OpenGL.
     CVidVnt* StartGL(BOOL bFullScreen = FALSE) {
-        if (!m_pApp->LoadOpenGL()) return nullptr;
+        if (g_glRenderer.wglCreateContext == nullptr && !m_pApp->LoadOpenGL()) return nullptr;
         HWND hWnd = m_pApp->m_wnd.GetSafeHwnd();
         if (hWnd == nullptr) hWnd = MakeWindow();
         m_pApp->m_bFullScreen = m_pApp->m_bFullScreenRequested = bFullScreen ? 1 : 0;
