@@ -64,6 +64,10 @@ BOOL CTalvik::LoadOpenGL() {
         if (nResult == GLS_OK) {
             BindRendererEntries();
             m_bOpenGLFromDriver = TRUE;
+            glsDriverInfo info;
+            if (glsGetLoadedDriverInfo(&info) == GLS_OK) {
+                PlatformLog("Video: drawing through OpenGL driver %d, %s", nDriver, info.GLDriver.aFilePath);
+            }
             return TRUE;
         }
         PlatformLog("Video: OpenGL driver %d did not load (%d); the system library is tried", nDriver, nResult);
@@ -72,7 +76,10 @@ BOOL CTalvik::LoadOpenGL() {
     LoadStringA(m_hInstance, GetErrorIdOpenGLDll(), szText, sizeof(szText));
     CString sMessage = CString(szText) + m_sOpenGLLibraryName;
     if (bDisplay) m_hOpenGLLibrary = LoadLibraryA(m_sOpenGLLibraryName);
-    if (m_hOpenGLLibrary != nullptr && BindOpenGLEntries(m_hOpenGLLibrary)) return TRUE;
+    if (m_hOpenGLLibrary != nullptr && BindOpenGLEntries(m_hOpenGLLibrary)) {
+        PlatformLog("Video: drawing through the system's OpenGL, %s", static_cast<LPCSTR>(m_sOpenGLLibraryName));
+        return TRUE;
+    }
     if (m_hOpenGLLibrary != nullptr) {
         FreeLibrary(m_hOpenGLLibrary);
         m_hOpenGLLibrary = nullptr;
