@@ -345,7 +345,7 @@ TEST_F(Image3dTest, ABitmapLargerThanTheTextureIsDrawnInBlocksFromItsBottom) {
     }
     AddResource("HUGE.BMP", BitmapFile(24, 1000, 700, {}, a));
     CompareRoads(
-        [](CVidVnt* pMode) {
+        [](CVidVnt*) {
             CVidBitmap cHuge("HUGE", FALSE, CVIDBITMAP_24BIT);
             // Blocks meet at x = 212 and at y = 88 (the top 188 rows are the
             // second row of blocks).
