@@ -7,8 +7,10 @@ set -euo pipefail
 
 if [ "${1:-}" = "--inner3d" ]; then
   # With 3D acceleration the same start runs through OpenGL. The leak checker
-  # leaves out the OpenGL library's thread storage, which it cannot read.
-  export LSAN_OPTIONS="$LSAN_OPTIONS:use_tls=0"
+  # leaves out the OpenGL library's thread storage, which it cannot read, and
+  # the software rasteriser keeps to the calling thread, where the race
+  # checker can follow it.
+  export LSAN_OPTIONS="${LSAN_OPTIONS:-}:use_tls=0" LP_NUM_THREADS=0
   cd "$3"
   game_start "$2" game.out game.err
   grep -q "Video: drawing through OpenGL driver 0" game.err || { echo "OpenGL did not load"; cat game.err; exit 1; }

@@ -96,7 +96,9 @@ inner() {
     check_images images24 "depth 24 green mask FF00 full screen 1" --bpp 24
     check_images images32 "depth 32 green mask FF00 full screen 1" --bpp 32
     # Through OpenGL: the leak checker leaves out the OpenGL library's thread
-    # storage, which it cannot read.
+    # storage, which it cannot read, and the software rasteriser keeps to the
+    # calling thread, where the race checker can follow it.
+    export LP_NUM_THREADS=0
     LSAN_OPTIONS="$LSAN_OPTIONS:use_tls=0" check_run gl "depth 32 green mask FF00 full screen 1 .* through OpenGL" --3d
     LSAN_OPTIONS="$LSAN_OPTIONS:use_tls=0" check_run glwin "depth 32 green mask FF00 full screen 0 .* through OpenGL" --3d --windowed
     LSAN_OPTIONS="$LSAN_OPTIONS:use_tls=0" check_images images3d "depth 32 green mask FF00 full screen 1 .* through OpenGL" --3d

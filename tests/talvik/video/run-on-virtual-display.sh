@@ -23,7 +23,9 @@ if [ -z "$display" ]; then
   cat "$dir/xvfb.log" >&2
   exit 1
 fi
-export DISPLAY=":$display" SDL_VIDEODRIVER=x11 LIBGL_ALWAYS_SOFTWARE=1
+# The rasteriser draws on the calling thread: the race checker cannot see
+# into the threads of its own, which are built without it.
+export DISPLAY=":$display" SDL_VIDEODRIVER=x11 LIBGL_ALWAYS_SOFTWARE=1 LP_NUM_THREADS=0
 # The leak checker reads every thread's dynamic thread storage at exit and
 # stumbles over the OpenGL library's: it leaves that storage out.
 if [ -n "${LSAN_OPTIONS:-}" ]; then export LSAN_OPTIONS="$LSAN_OPTIONS:use_tls=0"; fi
