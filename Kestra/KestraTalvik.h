@@ -186,7 +186,6 @@ public:
     // What the mixer is given when it starts its music.
     CMusicList m_cMusicList;
 
-
 private:
     void AddOverrideFolder();
     void OpenTalkFiles();

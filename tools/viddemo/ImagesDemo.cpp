@@ -101,8 +101,9 @@ void CImagesDemo::Draw(CVidVnt* pMode, int nFrame) {
         // Each tile has a texture of its own, named after its cache slot.
         const DWORD nTexture = VIDGL_TEXTURE_FIRST_TILE + static_cast<DWORD>(i);
         d.m_cTile.SetRes(&d.m_aTiles[i % 2]);
-        BOOL bUploaded = i == 4 ? d.m_cTile.UploadStencil3d(nTexture, &d.m_aTiles[1], CVIDIMG_TRANSPARENT, 96)
-                                : d.m_cTile.Upload3d(nTexture, (i == 5 ? CVIDTILE_DITHER : 0) | CVIDIMG_TRANSPARENT, 255);
+        BOOL bUploaded = i == 4
+                             ? d.m_cTile.UploadStencil3d(nTexture, &d.m_aTiles[1], CVIDIMG_TRANSPARENT, 96)
+                             : d.m_cTile.Upload3d(nTexture, (i == 5 ? CVIDTILE_DITHER : 0) | CVIDIMG_TRANSPARENT, 255);
         if (bUploaded) d.m_cTile.Render3d(nTexture, rAll, 16 + i * 64, nTileY, CVIDIMG_TRANSPARENT);
     }
     for (int i = 0; i < 6 && !b3d; i++) {

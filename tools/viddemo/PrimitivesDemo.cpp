@@ -8,8 +8,8 @@
 
 #include "TkTalvik.h"
 #include "video/TkVidMode.h"
-#include "video/TkVidPrim3d.h"
 #include "video/TkVidPoly.h"
+#include "video/TkVidPrim3d.h"
 #include "video/TkVidVnt.h"
 
 namespace {

@@ -60,17 +60,27 @@ TEST_F(Palette3dTest, TheKeyTranslucencyAndShadowBecomeAlpha) {
         BYTE m_nAlpha;
         DWORD m_aWant[5];
     } aCases[] = {
-        {"plain", 0, 255,
+        {"plain",
+         0,
+         255,
          {Texel(0, 255, 0), Texel(0, 0, 0), Texel(0x30, 0x20, 0x10), Texel(0, 255, 0), Texel(255, 255, 255)}},
-        {"transparent", CVIDIMG_TRANSPARENT, 255,
+        {"transparent",
+         CVIDIMG_TRANSPARENT,
+         255,
          {Texel(0, 255, 0, 0), Texel(0, 0, 0), Texel(0x30, 0x20, 0x10), Texel(0, 255, 0), Texel(255, 255, 255)}},
         // Converted entries take the draw's alpha; those passed through stay opaque.
-        {"translucent", CVIDIMG_TRANSLUCENT, 128,
+        {"translucent",
+         CVIDIMG_TRANSLUCENT,
+         128,
          {Texel(0, 255, 0), Texel(0, 0, 0), Texel(0x30, 0x20, 0x10, 128), Texel(0, 255, 0, 128),
           Texel(255, 255, 255, 128)}},
-        {"shadow", CVIDCELL_SHADOW, 255,
+        {"shadow",
+         CVIDCELL_SHADOW,
+         255,
          {Texel(0, 255, 0), Texel(0, 0, 0, 127), Texel(0x30, 0x20, 0x10), Texel(0, 255, 0), Texel(255, 255, 255)}},
-        {"translucent shadow", CVIDCELL_SHADOW | CVIDIMG_TRANSLUCENT, 200,
+        {"translucent shadow",
+         CVIDCELL_SHADOW | CVIDIMG_TRANSLUCENT,
+         200,
          {Texel(0, 255, 0), Texel(0, 0, 0, 100), Texel(0x30, 0x20, 0x10, 200), Texel(0, 255, 0, 200),
           Texel(255, 255, 255, 200)}},
     };

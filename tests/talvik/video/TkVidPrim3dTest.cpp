@@ -120,7 +120,7 @@ TEST_F(Prim3dTest, PolygonFillsMatchAlongTheirEdges) {
             RECT rLock = {0, 0, g_nScreenWidth, g_nScreenHeight};
             ASSERT_TRUE(pMode->LockBackSurface(rLock));
             DWORD nColor = m_pApp->cVideo.Is3dAccelerated() ? Rgb(230, 180, 40) | 0xFF000000u
-                                                             : pMode->RGBToPixel(Rgb(230, 180, 40));
+                                                            : pMode->RGBToPixel(Rgb(230, 180, 40));
             pMode->RenderPolyOnBack(&cPoly, Screen(), nColor, CVIDPOLY_SOLID, POINT{0, 0});
             pMode->UnlockBackSurface();
         },
@@ -175,8 +175,8 @@ TEST_F(Prim3dTest, ColouredVerticesAndTranslucentRectanglesBlendOverTheFrame) {
     FillRectTranslucent3d(RECT{10, 10, 50, 50}, Screen(), 0.0f, 0.0f, 1.0f, 0.5f);
     ColorVertex3d aQuad[4] = {{60, 10, 1, 0, 0, 1}, {60, 50, 1, 0, 0, 1}, {100, 50, 1, 0, 0, 1}, {100, 10, 1, 0, 0, 1}};
     DrawColorQuad3d(aQuad);
-    ColorVertex3d aFan[4] = {{110, 10, 0, 0, 0, 0.25f}, {110, 50, 0, 0, 0, 0.25f}, {150, 50, 0, 0, 0, 0.25f},
-                             {150, 10, 0, 0, 0, 0.25f}};
+    ColorVertex3d aFan[4] = {
+        {110, 10, 0, 0, 0, 0.25f}, {110, 50, 0, 0, 0, 0.25f}, {150, 50, 0, 0, 0, 0.25f}, {150, 10, 0, 0, 0, 0.25f}};
     DrawColorFan3d(aFan, 4);
     CFrame f = ReadGL(Screen());
     auto expectNear = [](DWORD v, DWORD nExpected) {

@@ -90,12 +90,24 @@ TEST_F(Video3dTest, TheFullScreenChangeTakesTheFastestModeOfTheGameSizeUnderTheC
         std::vector<PLATFORMDISPLAYMODE> m_lModes;
         DWORD m_nWidth, m_nBits, m_nRate;
     } aCases[] = {
-        {"the later of two at the cap", 75, FALSE,
-         {{320, 240, 32, 60, FALSE}, {320, 240, 32, 72, FALSE}, {320, 240, 32, 75, FALSE}, {320, 240, 16, 85, FALSE},
+        {"the later of two at the cap",
+         75,
+         FALSE,
+         {{320, 240, 32, 60, FALSE},
+          {320, 240, 32, 72, FALSE},
+          {320, 240, 32, 75, FALSE},
+          {320, 240, 16, 85, FALSE},
           {320, 240, 32, 75, FALSE}},
-         320, 32, 75},
-        {"a low cap", 60, FALSE, {{320, 240, 32, 72, FALSE}, {320, 240, 32, 60, FALSE}, {320, 240, 32, 75, FALSE}},
-         320, 32, 60},
+         320,
+         32,
+         75},
+        {"a low cap",
+         60,
+         FALSE,
+         {{320, 240, 32, 72, FALSE}, {320, 240, 32, 60, FALSE}, {320, 240, 32, 75, FALSE}},
+         320,
+         32,
+         60},
         {"16-bit textures", 85, TRUE, {{320, 240, 32, 75, FALSE}, {320, 240, 16, 70, FALSE}}, 320, 16, 70},
         // None qualifies: the first mode is tried.
         {"no mode of the game size", 60, FALSE, {{640, 480, 32, 60, FALSE}, {320, 240, 24, 60, FALSE}}, 640, 32, 60},
@@ -252,7 +264,9 @@ TEST_F(Video3dTest, TheReadBackAveragesBlocksIntoABottomUpImageWithZeroPadding) 
     ASSERT_TRUE(pMode->GetSurfaceBitmap(&pImage, CVIDVNT_SURFACE_BACK, RECT{100, 50, 110, 60}, &nSize, 3));
     // 3 by 3 pixels, rows of 9 bytes padded by 3: 90 bytes.
     ASSERT_EQ(nSize, 90u);
-    auto u32 = [&](int at) { return pImage[at] | (pImage[at + 1] << 8) | (pImage[at + 2] << 16) | (pImage[at + 3] << 24); };
+    auto u32 = [&](int at) {
+        return pImage[at] | (pImage[at + 1] << 8) | (pImage[at + 2] << 16) | (pImage[at + 3] << 24);
+    };
     EXPECT_EQ(pImage[0], 'B');
     EXPECT_EQ(pImage[1], 'M');
     EXPECT_EQ(u32(2), 90);
@@ -261,12 +275,12 @@ TEST_F(Video3dTest, TheReadBackAveragesBlocksIntoABottomUpImageWithZeroPadding) 
     EXPECT_EQ(u32(46), 0x01000000);
     // The first row stored is the bottom one (rows 7..9), the top row (0) unused.
     const BYTE* p = pImage + 54;
-    EXPECT_EQ(p[0], 7);                 // blue
-    EXPECT_EQ(p[1], 20 * 8);            // green: rows 7, 8, 9
-    EXPECT_EQ(p[2], 20 * 1);            // red: columns 0, 1, 2
-    EXPECT_EQ(p[2 * 3 + 2], 150);       // the last column takes columns 6 to 9
-    EXPECT_EQ(p[12 + 1], 20 * 5);       // the second row: rows 4..6
-    EXPECT_EQ(p[24 + 1], 20 * 2);       // the third: rows 1..3
+    EXPECT_EQ(p[0], 7);            // blue
+    EXPECT_EQ(p[1], 20 * 8);       // green: rows 7, 8, 9
+    EXPECT_EQ(p[2], 20 * 1);       // red: columns 0, 1, 2
+    EXPECT_EQ(p[2 * 3 + 2], 150);  // the last column takes columns 6 to 9
+    EXPECT_EQ(p[12 + 1], 20 * 5);  // the second row: rows 4..6
+    EXPECT_EQ(p[24 + 1], 20 * 2);  // the third: rows 1..3
     for (int nRow = 0; nRow < 3; nRow++) {
         for (int i = 9; i < 12; i++) EXPECT_EQ(pImage[54 + nRow * 12 + i], 0) << nRow << " " << i;
     }

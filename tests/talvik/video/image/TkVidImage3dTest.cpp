@@ -19,7 +19,8 @@ DWORD Rgb(DWORD r, DWORD g, DWORD b) { return r | (g << 8) | (b << 16); }
 // entry is pure green.
 std::vector<DWORD> Colors() {
     std::vector<DWORD> a = {0x00FF00, 0x000000};
-    for (DWORD i = 2; i < 32; i++) a.push_back(((i * 8) & 0xFF) | (((255 - i * 6) & 0xFF) << 8) | (((i * 29) & 0xFF) << 16));
+    for (DWORD i = 2; i < 32; i++)
+        a.push_back(((i * 8) & 0xFF) | (((255 - i * 6) & 0xFF) << 8) | (((i * 29) & 0xFF) << 16));
     return a;
 }
 
@@ -81,7 +82,8 @@ protected:
         c.aPalette = PaletteOf(Colors());
         std::vector<uint8_t> a;
         for (int y = 0; y < h; y++) {
-            for (int x = 0; x < w; x++) a.push_back(static_cast<uint8_t>((x / 5 + y / 7) % 20 == 0 ? 0 : 2 + (x / 16 + y / 8) % 30));
+            for (int x = 0; x < w; x++)
+                a.push_back(static_cast<uint8_t>((x / 5 + y / 7) % 20 == 0 ? 0 : 2 + (x / 16 + y / 8) % 30));
         }
         c.aFrames.push_back(FrameOf(w, h, 0, 0, a, false));
         c.aSequences = {{0}};
@@ -135,8 +137,8 @@ TEST_F(Image3dTest, CellsInEveryModeMatchTheSoftwareRoad) {
                 c.SetFrame(static_cast<SHORT>(m.m_nFrame));
                 int x = 25 + (i % 6) * 50;
                 int y = 60 + (i / 6) * 90;
-                EXPECT_TRUE(c.RenderOnSurface(CVIDVNT_SURFACE_BACK, x, y, rAll, nullptr, 0, m.m_dwFlags,
-                                              m.m_nTransVal));
+                EXPECT_TRUE(
+                    c.RenderOnSurface(CVIDVNT_SURFACE_BACK, x, y, rAll, nullptr, 0, m.m_dwFlags, m.m_nTransVal));
                 i++;
             }
             // Cut by the clip, and at the screen's edges.
@@ -185,7 +187,8 @@ TEST_F(Image3dTest, BrightestAndBlendedCellsAddToTheFrameAsOpenGLBlends) {
             nCovered++;
             for (int c = 0; c < 3; c++) {
                 int s = ChannelOf(cPlain.At(x, y), c), d = ChannelOf(cBack.At(x, y), c);
-                EXPECT_NEAR(ChannelOf(cBrightest.At(x, y), c), std::min(255, s * (255 - d) / 255 + d), 2) << x << "," << y;
+                EXPECT_NEAR(ChannelOf(cBrightest.At(x, y), c), std::min(255, s * (255 - d) / 255 + d), 2)
+                    << x << "," << y;
                 EXPECT_NEAR(ChannelOf(cBlend.At(x, y), c), std::min(255, s * s / 255 + d), 2) << x << "," << y;
             }
         }
