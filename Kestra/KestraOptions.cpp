@@ -117,7 +117,7 @@ void CKestraTalvik::LoadOptions() {
         pMode->m_nGamma = nGamma;
         pMode->m_nBrightness = nBrightness;
     }
-    m_bBackwardsCompatible3d = s.ReadFlag(SETTING_BACKWARDS_COMPATIBLE_3D) ? 1 : 0;
+    cVideo.m_bBackwardsCompatible3d = s.ReadFlag(SETTING_BACKWARDS_COMPATIBLE_3D) ? 1 : 0;
     g_bSpriteMirror = s.ReadInt(SETTING_SPRITE_MIRROR, g_bSpriteMirror) != 0;
     o.m_nVolumeMovie = s.ReadInt(SETTING_VOLUME_MOVIE);
     o.m_nVolumeMusic = s.ReadInt(SETTING_VOLUME_MUSIC);
@@ -165,7 +165,7 @@ void CKestraTalvik::SaveOptions() {
         s.WriteInt(SETTING_BRIGHTNESS_CORRECTION, pActive->m_pVidMode->m_nBrightness);
     }
 
-    s.WriteFlag(SETTING_BACKWARDS_COMPATIBLE_3D, m_bBackwardsCompatible3d);
+    s.WriteFlag(SETTING_BACKWARDS_COMPATIBLE_3D, cVideo.m_bBackwardsCompatible3d);
     if (pOptions != nullptr) {
         s.WriteInt(SETTING_VOLUME_MOVIE, pOptions->m_nVolumeMovie);
         s.WriteInt(SETTING_VOLUME_MUSIC, pOptions->m_nVolumeMusic);

@@ -93,15 +93,18 @@ BOOL CKestraTalvik::FetchText(LONG nStrRef, CString& sText) {
 // ---------------------------------------------------------------------------
 // Fonts
 
-// Sharing the glyphs with the 3D path comes with the OpenGL drawing.
 void CKestraTalvik::InitializeFonts() {
     m_cFont.SetResRef(CResRef("NORMAL"), FALSE, TRUE);
     m_cFont.SetColor(0xFFFFFF, 0, FALSE);
+    m_cFont.RegisterFont3d();
     // The input method's boxes are written in the application's font.
     ImeSetBoxFont(&m_cFont);
 }
 
-void CKestraTalvik::ReleaseFonts3d() { CTalvik::ReleaseFonts3d(); }
+void CKestraTalvik::ReleaseFonts3d() {
+    m_cFont.UnregisterFont3d();
+    CTalvik::ReleaseFonts3d();
+}
 
 // ---------------------------------------------------------------------------
 // Movies

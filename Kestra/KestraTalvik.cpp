@@ -67,9 +67,7 @@ CKestraTalvik::CKestraTalvik()
       m_bDoubleSizePanels(FALSE),
       m_nSavedMusicSection(0),
       m_nSavedMusicPosition(0),
-      m_pMusicPositions(nullptr),
-      m_b16BitTextures(FALSE),
-      m_bBackwardsCompatible3d(0) {
+      m_pMusicPositions(nullptr) {
     RegisterDisplayErrorTexts();
     PlatformSetLogFile(ResolvePath(GetLogFileName()).c_str());
 

@@ -186,12 +186,6 @@ public:
     // What the mixer is given when it starts its music.
     CMusicList m_cMusicList;
 
-    // Program options that the engine's OpenGL set-up uses. They are kept here
-    // until the engine has places of its own for them (the font name lives in
-    // the engine's application already).
-    BOOL m_b16BitTextures;
-    BYTE m_bBackwardsCompatible3d;
-
 private:
     void AddOverrideFolder();
     void OpenTalkFiles();

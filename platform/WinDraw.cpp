@@ -618,7 +618,7 @@ HRESULT IDirectDraw::SetCooperativeLevel(HWND hWnd, DWORD dwFlags) {
     return DD_OK;
 }
 
-static std::vector<CDrawModeEntry> CurrentModes() {
+std::vector<CDrawModeEntry> DrawCurrentModes() {
     {
         std::lock_guard<std::mutex> lock(g_drawMutex);
         if (g_bFakeModes) return FakeModes();
@@ -629,7 +629,7 @@ static std::vector<CDrawModeEntry> CurrentModes() {
 HRESULT IDirectDraw::EnumDisplayModes(DWORD dwFlags, DDSURFACEDESC* pFilter, LPVOID pContext,
                                       LPDDENUMMODESCALLBACK pfnCallback) {
     if (pfnCallback == nullptr) return DDERR_INVALIDPARAMS;
-    std::vector<CDrawModeEntry> aModes = CurrentModes();
+    std::vector<CDrawModeEntry> aModes = DrawCurrentModes();
     std::vector<CDrawModeEntry> aSeen;
     for (const CDrawModeEntry& m : aModes) {
         if (pFilter != nullptr) {
@@ -664,7 +664,7 @@ HRESULT IDirectDraw::SetDisplayMode(DWORD dwWidth, DWORD dwHeight, DWORD dwBpp, 
                                     DWORD /*dwFlags*/) {
     CDrawDevice* d = m_pDevice;
     if (!d->m_bExclusive) return DDERR_NOEXCLUSIVEMODE;
-    std::vector<CDrawModeEntry> aModes = CurrentModes();
+    std::vector<CDrawModeEntry> aModes = DrawCurrentModes();
     const CDrawModeEntry* pFound = nullptr;
     for (const CDrawModeEntry& m : aModes) {
         if (m.m_nWidth == dwWidth && m.m_nHeight == dwHeight && m.m_nBits == dwBpp &&

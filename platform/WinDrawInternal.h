@@ -16,6 +16,10 @@ struct CDrawModeEntry {
 
 // SDL's display modes and the usual game sizes that fit the desktop.
 std::vector<CDrawModeEntry> DrawRealModes();
+// The modes the display offers now: the test list when one is set, else the real ones.
+std::vector<CDrawModeEntry> DrawCurrentModes();
+// Counts a frame shown in a window by another road than the presenter (OpenGL).
+void DrawCountPresentedFrame();
 // The desktop's size and pixel format (640x480 at 32 bits when video cannot start).
 EDrawFormat DrawDesktopFormat(DWORD* pWidth, DWORD* pHeight);
 

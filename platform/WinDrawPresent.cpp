@@ -356,6 +356,8 @@ void DrawDestroyPresenter(CDrawPresenter* pPresenter) {
 
 DWORD PlatformPresentedFrameCount() { return g_nPresented; }
 
+void DrawCountPresentedFrame() { g_nPresented++; }
+
 BOOL PlatformReadPresentedPixel(HWND hWnd, int x, int y, DWORD* pRgb) {
     if (pRgb == nullptr || !PlatformIsWindowThread()) return FALSE;
     SDL_Window* pWindow = PlatformGetSdlWindow(hWnd);

@@ -147,6 +147,8 @@
 #define HWND_TOP (reinterpret_cast<HWND>(static_cast<intptr_t>(0)))
 #define HWND_BOTTOM (reinterpret_cast<HWND>(static_cast<intptr_t>(1)))
 #define HWND_TOPMOST (reinterpret_cast<HWND>(static_cast<intptr_t>(-1)))
+#define GWL_STYLE (-16)
+#define GWL_EXSTYLE (-20)
 #define HWND_NOTOPMOST (reinterpret_cast<HWND>(static_cast<intptr_t>(-2)))
 
 // Default position or size for CreateWindowExA.

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <string>
 
+#include "WinDisplay.h"
 #include "WinMessages.h"
 #include "WinWindow.h"
 #include "WinWindowInternal.h"
@@ -44,6 +45,8 @@ std::map<UINT, std::string>& StringTable() {
 bool DesktopMode(SDL_DisplayMode* pMode) { return PlatformInitVideo() && SDL_GetDesktopDisplayMode(0, pMode) == 0; }
 
 int DesktopBits() {
+    int nChanged = 0;
+    if (PlatformChangedDisplayDepth(&nChanged)) return nChanged;
     SDL_DisplayMode mode;
     if (!DesktopMode(&mode)) return DEPTH_FALLBACK_BITS;
     // Four-byte formats carry 24 bits of colour in SDL's count; the desktop's depth
@@ -171,14 +174,18 @@ BOOL SystemParametersInfoA(UINT uiAction, UINT uiParam, void* pvParam, UINT) {
 // --- Device contexts ------------------------------------------------------------------
 
 HDC GetDC(HWND hWnd) {
-    if (hWnd != nullptr && !IsWindow(hWnd)) return nullptr;
-    return &g_cScreenDc;
+    if (hWnd == nullptr) return &g_cScreenDc;
+    if (!IsWindow(hWnd)) return nullptr;
+    return PlatformCreateWindowDC(hWnd);
 }
 
-int ReleaseDC(HWND, HDC hDC) { return hDC == &g_cScreenDc ? 1 : 0; }
+int ReleaseDC(HWND, HDC hDC) {
+    if (hDC == &g_cScreenDc) return 1;
+    return PlatformReleaseWindowDC(hDC) ? 1 : 0;
+}
 
 int GetDeviceCaps(HDC hDC, int nIndex) {
-    if (hDC == nullptr) return 0;
+    if (hDC == nullptr || (hDC != &g_cScreenDc && PlatformWindowOfDC(hDC) == nullptr)) return 0;
     switch (nIndex) {
         case BITSPIXEL:
             return DesktopBits();

@@ -23,9 +23,11 @@ UINT GetDoubleClickTime();
 // a missing out pointer.
 BOOL SystemParametersInfoA(UINT uiAction, UINT uiParam, void* pvParam, UINT fWinIni);
 
-// One device context stands for the screen and every window: GetDeviceCaps answers
-// the desktop's BITSPIXEL (32 for four-byte formats, 24 for three, 16 for 565 and
-// 555) and PLANES (1).
+// The screen's device context (GetDC of NULL) is one and the same; a window's is
+// made by each GetDC and ends with its ReleaseDC (OpenGL is set up through it,
+// WinGL.h). GetDeviceCaps answers the desktop's BITSPIXEL (32 for four-byte
+// formats, 24 for three, 16 for 565 and 555) and PLANES (1) for both, 0 for a
+// context of a window that is gone.
 HDC GetDC(HWND hWnd);
 int ReleaseDC(HWND hWnd, HDC hDC);
 int GetDeviceCaps(HDC hDC, int nIndex);

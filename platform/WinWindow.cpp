@@ -313,8 +313,19 @@ HWND CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, D
     int nSdlW = nWidth == CW_USEDEFAULT ? WINDOW_DEFAULT_WIDTH : ClampExtent(nWidth);
     int nSdlH = nWidth == CW_USEDEFAULT ? WINDOW_DEFAULT_HEIGHT : ClampExtent(nHeight);
 
-    SDL_Window* pWindow =
-        SDL_CreateWindow(lpWindowName != nullptr ? lpWindowName : "", nSdlX, nSdlY, nSdlW, nSdlH, nFlags);
+    SDL_Window* pWindow = nullptr;
+    if (PlatformWindowsTakeOpenGL()) {
+        PlatformSetOpenGLWindowAttributes();
+        pWindow = SDL_CreateWindow(lpWindowName != nullptr ? lpWindowName : "", nSdlX, nSdlY, nSdlW, nSdlH,
+                                   nFlags | SDL_WINDOW_OPENGL);
+        // The window is still made; it refuses an OpenGL pixel format later.
+        if (pWindow == nullptr) {
+            std::fprintf(stderr, "CreateWindowExA: no OpenGL window: %s\n", SDL_GetError());
+        }
+    }
+    if (pWindow == nullptr) {
+        pWindow = SDL_CreateWindow(lpWindowName != nullptr ? lpWindowName : "", nSdlX, nSdlY, nSdlW, nSdlH, nFlags);
+    }
     if (pWindow == nullptr) {
         std::fprintf(stderr, "CreateWindowExA: SDL could not create the window: %s\n", SDL_GetError());
         return nullptr;
@@ -396,6 +407,7 @@ BOOL DestroyWindow(HWND hWnd) {
     }
     // After the window left the registry, so no new call can be queued for it.
     PlatformFailSentCallsForWindow(hWnd);
+    PlatformForgetWindowFormat(hWnd);
     if (pGone && pGone->m_pWindow != nullptr) SDL_DestroyWindow(pGone->m_pWindow);
     return TRUE;
 }
@@ -473,6 +485,32 @@ BOOL CloseWindow(HWND hWnd) {
         return TRUE;
     });
 }
+
+BOOL OpenIcon(HWND hWnd) {
+    return ChangeOnWindowThread(hWnd, [](SDL_Window* pWindow) -> BOOL {
+        SDL_RestoreWindow(pWindow);
+        return TRUE;
+    });
+}
+
+LONG GetWindowLongA(HWND hWnd, int nIndex) {
+    CWindowRegistry& reg = CWindowRegistry::Get();
+    std::lock_guard<std::mutex> lock(reg.m_mutex);
+    CWindowObject* pObj = reg.FindLocked(hWnd);
+    if (pObj == nullptr) return 0;
+    switch (nIndex) {
+        case GWL_STYLE:
+            return static_cast<LONG>(pObj->m_dwStyle);
+        case GWL_EXSTYLE:
+            return static_cast<LONG>(pObj->m_dwExStyle);
+        default:
+            return 0;
+    }
+}
+
+HMENU GetMenu(HWND) { return nullptr; }
+
+BOOL AdjustWindowRectEx(RECT* pRect, DWORD, BOOL, DWORD) { return pRect != nullptr; }
 
 BOOL SetWindowTextA(HWND hWnd, LPCSTR lpString) {
     std::string sTitle = lpString != nullptr ? lpString : "";

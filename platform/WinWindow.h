@@ -104,7 +104,14 @@ LRESULT DefWindowProcA(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
 BOOL ShowWindow(HWND hWnd, int nCmdShow);  // the previous visibility
 BOOL UpdateWindow(HWND hWnd);
 BOOL CloseWindow(HWND hWnd);  // minimises
+BOOL OpenIcon(HWND hWnd);     // restores a minimised window
 BOOL SetWindowTextA(HWND hWnd, LPCSTR lpString);
+// GWL_STYLE and GWL_EXSTYLE as the window was made; 0 for anything else.
+LONG GetWindowLongA(HWND hWnd, int nIndex);
+// Windows have no menus.
+HMENU GetMenu(HWND hWnd);
+// Window rectangles are client areas here: the rectangle stays as it is.
+BOOL AdjustWindowRectEx(RECT* pRect, DWORD dwStyle, BOOL bMenu, DWORD dwExStyle);
 BOOL GetWindowRect(HWND hWnd, RECT* pRect);
 BOOL GetClientRect(HWND hWnd, RECT* pRect);  // 0 x 0 while minimised
 BOOL ClientToScreen(HWND hWnd, POINT* pPoint);

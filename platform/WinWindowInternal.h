@@ -21,6 +21,21 @@ HWND PlatformWindowFromSdlId(Uint32 nWindowId);
 // TRUE on the thread that created the first window: SDL events are pumped there.
 bool PlatformIsWindowThread();
 
+// --- OpenGL windows and window device contexts (WinGL.cpp) ----------------------
+
+// A device context of one window, as GetDC hands it out; released by
+// PlatformReleaseWindowDC (false for anything that is not a live one).
+HDC PlatformCreateWindowDC(HWND hWnd);
+bool PlatformReleaseWindowDC(HDC hDC);
+// The live window of a window device context, else NULL.
+HWND PlatformWindowOfDC(HDC hDC);
+// Whether windows are made as OpenGL windows now, and the SDL attributes of
+// their visual, set just before each is made.
+bool PlatformWindowsTakeOpenGL();
+void PlatformSetOpenGLWindowAttributes();
+// A destroyed window loses its pixel format.
+void PlatformForgetWindowFormat(HWND hWnd);
+
 // --- Between the window files --------------------------------------------------
 
 // A number for the calling thread that no other thread ever gets, not even after

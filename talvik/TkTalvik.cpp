@@ -1,4 +1,5 @@
 #include "TkTalvik.h"
+#include "video/TkVidFont.h"
 
 #include <cstring>
 #include <ctime>
@@ -74,8 +75,7 @@ CTalvik::CTalvik()
 
     InitMembers();
 
-    m_hOpenGLLibrary = nullptr;
-    m_pOpenGLEntries = nullptr;
+    ClearOpenGLState();
 
     // Every supported system is of the NT family.
     m_dwPlatformId = 2;
@@ -177,6 +177,7 @@ CTalvik::~CTalvik() {
     StopWorker(m_bSoundStop, m_hSoundThread);
 
     m_lWheelEvents.RemoveAll();
+    UnloadOpenGL();
     cDimm.DestroyKeyTable();
     DeleteCriticalSection(&m_csResourceList);
     DeleteCriticalSection(&m_csResourceDemand);
@@ -219,7 +220,7 @@ WORD CTalvik::GetBitsPerPixel() {
     return static_cast<WORD>(GetPrivateProfileIntA("Program Options", "BitsPerPixel", 16, GetIniFileName()));
 }
 
-void CTalvik::ReleaseFonts3d() {}
+void CTalvik::ReleaseFonts3d() { CVidFont::FreeAllFonts3d(); }
 
 UINT CTalvik::GetQuitMessageStyle() { return MB_YESNO | MB_ICONQUESTION; }
 
@@ -567,7 +568,8 @@ void CTalvik::InitKeyTable() {
 }
 
 BOOL CTalvik::InitializeVideo(HWND hWnd) {
-    BOOL bResult = cVideo.Initialize(hWnd, m_bFullScreen);
+    BOOL bResult = cVideo.Is3dAccelerated() ? cVideo.Initialize3d(hWnd, m_bFullScreen, FALSE)
+                                            : cVideo.Initialize(hWnd, m_bFullScreen);
     if (bResult) cSoundMixer.Init(m_wnd.GetSafeHwnd(), 12, static_cast<BYTE>(GetSoundChannelCount()));
     return bResult;
 }

@@ -284,9 +284,26 @@ public:
     std::atomic<BYTE> m_bAppActive;
     int m_nSingleMedia;
 
-    // The OpenGL library handles that the video subsystem's driver loading uses.
-    void* m_hOpenGLLibrary;
-    void* m_pOpenGLEntries;
+    // ---- OpenGL loading (TkOpenGL.cpp) ----
+    // Clears what the loading keeps; the constructor calls it first.
+    void ClearOpenGLState();
+    // Fills the OpenGL entry table, through the driver-selection module when
+    // "Use GLSetup" is on, else (or when that fails) from the system library.
+    // Every entry the game calls must be there; FALSE after the failure
+    // message. Called before the main window is made, only in 3D mode.
+    BOOL LoadOpenGL();
+    // Gives the system library back (the driver road's driver stays loaded).
+    void UnloadOpenGL();
+
+    // The library loaded on the system road; none on the driver road.
+    HMODULE m_hOpenGLLibrary;
+    // TRUE when the driver-selection module filled the entry table.
+    BOOL m_bOpenGLFromDriver;
+    // The system's OpenGL library, loaded by this name.
+    CString m_sOpenGLLibraryName;
+    // "Program Options"/"16Bit Textures": the OpenGL pixel format and display
+    // change ask for 16 colour bits instead of 32.
+    BOOL m_b16BitTextures;
 
 protected:
     void InitMembers();

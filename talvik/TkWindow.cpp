@@ -36,6 +36,8 @@ BOOL CTalvik::RegisterWindowClass(HINSTANCE hInstance, int /*nShowCmd*/) {
     wc.lpszClassName = TALVIK_WINDOW_CLASS;
     if (RegisterClassExA(&wc) == 0) return FALSE;
     m_hInstance = hInstance;
+    // The window must be made able to take OpenGL, so OpenGL comes first.
+    if (cVideo.Is3dAccelerated() && !LoadOpenGL()) return FALSE;
     BOOL bResult = CreateMainWindow();
     if (bResult) LoadOptions();
     return bResult;
@@ -196,7 +198,7 @@ void CTalvik::OnActivateApp(HWND hWnd, BOOL bActive) {
         m_bChangingDisplay = 1;
         if (cVideo.Is3dAccelerated() && m_bFullScreen) {
             cVideo.m_pCurrentVidMode = pScreen->m_pVidMode;
-            cVideo.Initialize(hWnd, 1);
+            cVideo.Initialize3d(hWnd, 1, TRUE);
         } else {
             pScreen->m_pVidMode->RestoreSurfaces();
         }

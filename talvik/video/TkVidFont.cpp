@@ -20,11 +20,15 @@ CVidFont::CVidFont()
       m_rgbBackground(0xFFFFFF),
       m_rgbGradientForeground(0xFFFFFFFFu),
       m_rgbGradientBackground(0xFFFFFFFFu),
+      m_posFont3d(0),
       m_bGdiRefused(FALSE) {
     std::memset(m_rgbGradient, 0, sizeof(m_rgbGradient));
 }
 
-CVidFont::~CVidFont() { DeleteGdiFont(); }
+CVidFont::~CVidFont() {
+    UnregisterFont3d();
+    DeleteGdiFont();
+}
 
 void CVidFont::SetResRef(const CResRef& cName, BOOL bDoubleSize, BOOL bRequest) {
     CVidCell::SetResRef(cName, bDoubleSize, bRequest);
@@ -200,6 +204,11 @@ DWORD CVidFont::GetDefaultColor(const CResRef& cFont) {
 void CVidFont::SetColor(DWORD rgbForeground, DWORD rgbBackground, BOOL bForce) {
     m_rgbForeground = rgbForeground;
     m_rgbBackground = rgbBackground;
+    // The glyph textures take their colour when they are drawn.
+    if (!bForce && g_pTalvik != nullptr && g_pTalvik->cVideo.Is3dAccelerated()) {
+        m_bPaletteOverride = TRUE;
+        return;
+    }
     if (bForce || rgbForeground != m_rgbGradientForeground || rgbBackground != m_rgbGradientBackground) {
         BuildGradient(rgbForeground, rgbBackground);
     }

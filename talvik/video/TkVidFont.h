@@ -56,6 +56,27 @@ public:
     // The colour text of a font is drawn in when no colour was chosen.
     static DWORD GetDefaultColor(const CResRef& cFont);
 
+    // ---- Glyph textures of the OpenGL road (TkVidFont3d.cpp) ----
+    // All glyphs of a font resource are packed into at most eight textures,
+    // shared by every font bound to that resource. Screens register their
+    // fonts when activated and unregister them when deactivated; the textures
+    // are built on first use. Without OpenGL or with double-byte text these
+    // do nothing (registering and preparing answer 1).
+    // 1: a new entry; 2: no memory for one; 3: the entry existed.
+    int RegisterFont3d();
+    void UnregisterFont3d();
+    // Registers and builds the textures of a new entry at once: 1 ready, 0 not.
+    int PrepareFont3d(BOOL bDemanded);
+    // Empties the list with every entry and its textures.
+    static void FreeAllFonts3d();
+    // Draws on the OpenGL back buffer with the pen at (x, y) on the baseline;
+    // 0 without OpenGL.
+    int RenderString3d(const CString& sText, int x, int y, const RECT& rClip, DWORD dwFlags, BOOL bDemanded);
+    // Draws glyph by glyph into the FX texture's image (the FX protocol's
+    // text).
+    BOOL RenderStringCellsGL(const CString& sText, BYTE* pBuffer, LONG nPitch, int x, int y, const RECT& rClip,
+                             DWORD dwFlags, BOOL bDemanded);
+
     CVidPalEntry m_rgbGradient[256];
     HFONT m_hFont;
     BOOL m_bFontCreated;
@@ -67,6 +88,8 @@ public:
     DWORD m_rgbBackground;
     DWORD m_rgbGradientForeground;
     DWORD m_rgbGradientBackground;
+    // This font's entry in the glyph-texture list (its number there), 0 for none.
+    DWORD m_posFont3d;
 
 private:
     // Creates the system font and, given a surface (or a context over one),
@@ -93,4 +116,12 @@ private:
     // Set when the named face could not be created for this font: it stays on
     // its glyphs until it is bound again.
     BOOL m_bGdiRefused;
+
+    // 1 built, 2 failed.
+    int UploadFont3d(BOOL bDemanded);
+    // Finds the entry by name (building it when not yet built): 3 ready, 2 not.
+    int ReloadFont3d();
+    void UnregisterFont3dLocked();
+    int RenderStringFallback3d(const CString& sText, int x, int y, const RECT& rClip, DWORD dwFlags, BOOL bDemanded);
+    BOOL UploadGlyphTexture3d(DWORD nTexture, const BYTE* pImage);
 };

@@ -47,11 +47,13 @@ CVidMode::CVidMode()
       m_bPointerInside(TRUE),
       m_nUnknown4(0) {
     InitializeCriticalSection(&m_csPointer);
+    InitializeCriticalSection(&m_cs3d);
     SetRectEmpty(&m_rPointer);
     s_nVideoModes++;
 }
 
 CVidMode::~CVidMode() {
+    DeleteCriticalSection(&m_cs3d);
     DeleteCriticalSection(&m_csPointer);
     s_nVideoModes--;
 }

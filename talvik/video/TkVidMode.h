@@ -4,6 +4,7 @@
 #pragma once
 
 #include <atomic>
+#include <vector>
 
 #include "AfxString.h"
 #include "WinDraw.h"
@@ -72,6 +73,36 @@ public:
     }
     virtual int GetPointerNumber() { return m_nPointerNumber; }
     virtual DWORD RGBToPixel(DWORD nRgb);
+
+    // ---- The OpenGL road (TkVidMode3d.cpp) ----
+    // The mode's OpenGL set-up; the base mode has none.
+    virtual BOOL Initialize3d() { return FALSE; }
+    // A texture name from OpenGL after the queued deletions.
+    virtual DWORD GenTexture();
+    virtual BOOL Activate3d(CVidMode* /*pPrevMode*/, HWND /*hWnd*/, BOOL /*bFullScreen*/) { return TRUE; }
+    // Deleting textures needs the context, which lives on the main thread: any
+    // thread queues a name (once) and the main thread deletes the queue.
+    void QueueTextureDelete(DWORD nTexture);
+    void FlushTextureDeletes();
+    // With bCheck, reads OpenGL's errors: TRUE when there were none. Without
+    // it, TRUE at once (drawing does not wait for the error state).
+    BOOL CheckGLError(BOOL bCheck);
+    // The number of names waiting for deletion.
+    int GetDeferredTextureCount();
+
+    // ---- OpenGL primitives (TkVidPrim3d.cpp): every vertex at its pixel plus
+    // a fifth, blending off afterwards ----
+    BOOL DrawPoints3d(const POINT* pPoints, int nCount, int x, int y, const RECT& rClip, DWORD nRgb, BYTE bNoClip);
+    BOOL DrawLine3d(int x1, int y1, int x2, int y2, const RECT& rClip, DWORD nRgb);
+    BOOL DrawRect3d(const RECT& rRect, const RECT& rClip, DWORD nRgb);
+    BOOL DrawPolyline3d(const POINT* pPoints, SHORT nCount, const RECT& rClip, DWORD nRgb, POINT ptOrigin);
+    BOOL DrawEllipse3d(POINT ptCentre, SIZE axis, const RECT& rClip, DWORD nRgb);
+    BOOL DrawReticle3d(const CVidReticleDesc& desc, const RECT& rClip, DWORD nRgb);
+    // Points of an arc, one a step; x-major moves x every step and y where the
+    // pattern says (y-major the other way round). Answer the last row
+    // (x-major) or column (y-major).
+    int DrawArcXMajor3d(int x, int y, int nSteps, int dx, int dy, const BYTE* pSteps, const RECT* pClip, DWORD nRgb);
+    int DrawArcYMajor3d(int x, int y, int nSteps, int dx, int dy, const BYTE* pSteps, const RECT* pClip, DWORD nRgb);
 
     // ---- The FX surface, where images are composed before they are copied
     // to their surface (the game mode has one; other modes answer none) ----
@@ -232,6 +263,9 @@ public:
     std::atomic<BOOL> m_bPointerInside;
     DWORD m_nUnknown4;
     RECT m_rPointer;
+    // Guards m_lDeferred3d.
+    CRITICAL_SECTION m_cs3d;
+    std::vector<DWORD> m_lDeferred3d;
 
 protected:
     // The depth of the display object, or the one the masks imply without one.

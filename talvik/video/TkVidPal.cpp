@@ -1,6 +1,7 @@
 // Palette conversion. Every shift and factor is fixed before the loop over the
 // entries, so each converter is one tight pass.
 #include "video/TkVidPal.h"
+#include "video/TkVidPalFactors.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -15,9 +16,6 @@
 
 namespace {
 
-const CVidPalEntry PURE_GREEN = {0, 255, 0, 0};
-const CVidPalEntry BLACK = {0, 0, 0, 0};
-
 CVidMode* CurrentMode() { return g_pTalvik != nullptr ? g_pTalvik->GetCurrentVideoMode() : nullptr; }
 
 DWORD UpdateTicks() { return g_pTalvik != nullptr ? static_cast<DWORD>(g_pTalvik->m_nUpdateTicks.load()) : 0; }
@@ -30,28 +28,17 @@ DWORD PulsePhase(DWORD nClock, DWORD nPeriod) {
 
 BYTE Channel(DWORD rgb, int n) { return static_cast<BYTE>((rgb >> (8 * n)) & 0xFF); }
 
-// Factor sets applied to each channel c of a colour: tint c*f >> shift,
-// lighten 255 - ((255 - c)*f >> shift), brighten c*f >> 3 capped at 255.
-struct CFactors {
-    DWORD m_aTint[3] = {1, 1, 1};
-    DWORD m_nTintShift = 0;
-    DWORD m_nTintMax = 1;
-    BOOL m_bTint = FALSE;
-    DWORD m_aLighten[3] = {1, 1, 1};
-    DWORD m_nLightenShift = 0;
-    BOOL m_bLighten = FALSE;
-    DWORD m_aBrighten[3] = {8, 8, 8};
-    BOOL m_bBrighten = FALSE;
-};
+}  // namespace
 
-// The factors the flags, the image and the mode give before any affect.
-CFactors GlobalFactors(DWORD dwFlags, const CVidColorAffects* pAffects, CVidMode* pMode) {
-    CFactors f;
+CVidPalFactors VidPalGlobalFactors(DWORD dwFlags, const CVidColorAffects* pAffects, CVidMode* pMode) {
+    CVidPalFactors f;
     DWORD rgbTint = pAffects != nullptr ? pAffects->m_rgbTintColor : 0xFFFFFF;
     DWORD rgbLighten = pAffects != nullptr ? pAffects->m_rgbLightenColor : 0;
     DWORD rgbBrighten = pAffects != nullptr ? pAffects->m_rgbBrightenColor : 0x080808;
     DWORD rgbMode = pMode != nullptr ? pMode->GetTintColor() : 0xFFFFFF;
     DWORD nBrightness = pMode != nullptr ? pMode->m_nBrightness : 0;
+    // The brightest draw of the OpenGL road keeps the framebuffer's own light.
+    if ((dwFlags & 0x8) != 0 && g_pTalvik != nullptr && g_pTalvik->cVideo.Is3dAccelerated()) nBrightness = 0;
     DWORD nGamma = pMode != nullptr ? pMode->m_nGamma : 0;
     BOOL bImage = (dwFlags & CVIDPAL_IMAGE_TINT) != 0;
     BOOL bMode = (dwFlags & CVIDPAL_MODE_TINT) != 0;
@@ -96,10 +83,8 @@ CFactors GlobalFactors(DWORD dwFlags, const CVidColorAffects* pAffects, CVidMode
     return f;
 }
 
-// While a lighten or brighten affect of a masked slot pulses, the tint of that
-// slot eases off toward no tint in step with the pulse.
-void EaseTint(DWORD aTint[3], DWORD nMax, DWORD nLightenPhase, DWORD nLightenPeriod, DWORD nBrightenPhase,
-              DWORD nBrightenPeriod, CVidMode* pMode) {
+void VidPalEaseTint(DWORD aTint[3], DWORD nMax, DWORD nLightenPhase, DWORD nLightenPeriod, DWORD nBrightenPhase,
+                    DWORD nBrightenPeriod, CVidMode* pMode) {
     DWORD w = nLightenPhase;
     DWORD nPeriod = nLightenPeriod;
     if (nBrightenPhase > nLightenPhase) {
@@ -118,58 +103,12 @@ void EaseTint(DWORD aTint[3], DWORD nMax, DWORD nLightenPhase, DWORD nLightenPer
     }
 }
 
-inline DWORD ApplyTint(DWORD c, DWORD f, DWORD nShift) {
-    return static_cast<DWORD>((static_cast<uint64_t>(c) * f) >> nShift);
-}
-inline DWORD ApplyLighten(DWORD c, DWORD f, DWORD nShift) {
-    return 255 - ((static_cast<DWORD>(static_cast<uint64_t>((255 - c) & 0xFF) * f >> nShift)) & 0xFF);
-}
-inline DWORD ApplyBrighten(DWORD c, DWORD f) { return std::min<DWORD>(255, (c * f) >> 3); }
+namespace {
+
+const CVidPalEntry PURE_GREEN = {0, 255, 0, 0};
+const CVidPalEntry BLACK = {0, 0, 0, 0};
 
 }  // namespace
-
-// How the current mode packs a colour into a pixel.
-struct CVidPalette::CPacking {
-    BOOL m_b16;
-    DWORD m_nShift[3];
-    DWORD m_nLoss[3];
-    CVidMode* m_pMode;
-
-    CPacking(WORD nBitsPerPixel, CVidMode* pMode) : m_b16(nBitsPerPixel == 16), m_pMode(pMode) {
-        if (pMode != nullptr) {
-            m_nShift[0] = pMode->m_nShiftRed;
-            m_nShift[1] = pMode->m_nShiftGreen;
-            m_nShift[2] = pMode->m_nShiftBlue;
-            m_nLoss[0] = pMode->m_nLossRed;
-            m_nLoss[1] = pMode->m_nLossGreen;
-            m_nLoss[2] = pMode->m_nLossBlue;
-        } else if (m_b16) {
-            const DWORD aShift[3] = {11, 5, 0}, aLoss[3] = {3, 2, 3};
-            std::memcpy(m_nShift, aShift, sizeof(aShift));
-            std::memcpy(m_nLoss, aLoss, sizeof(aLoss));
-        } else {
-            const DWORD aShift[3] = {16, 8, 0};
-            std::memcpy(m_nShift, aShift, sizeof(aShift));
-            std::memset(m_nLoss, 0, sizeof(m_nLoss));
-        }
-        if (!m_b16) std::memset(m_nLoss, 0, sizeof(m_nLoss));
-    }
-    static DWORD Up(DWORD v, DWORD nShift) { return nShift >= 32 ? 0 : v << nShift; }
-    DWORD Pack(DWORD r, DWORD g, DWORD b) const {
-        return Up(r >> m_nLoss[0], m_nShift[0]) | Up(g >> m_nLoss[1], m_nShift[1]) | Up(b >> m_nLoss[2], m_nShift[2]);
-    }
-    DWORD Pack(const CVidPalEntry& e) const { return Pack(e.m_nRed, e.m_nGreen, e.m_nBlue); }
-    DWORD PackRgb(DWORD rgb) const { return Pack(Channel(rgb, 0), Channel(rgb, 1), Channel(rgb, 2)); }
-    // The packed pure green, which must never come out of a conversion since
-    // it is the transparent key.
-    DWORD FullGreen() const { return Up(255u >> m_nLoss[1], m_nShift[1]); }
-    DWORD OneGreenLess() const { return Up((255u >> m_nLoss[1]) - 1, m_nShift[1]); }
-    // Stores into a table word: 16-bit pixels keep the word's high half.
-    void Store(DWORD* pWord, DWORD nPixel) const {
-        *pWord = m_b16 ? ((*pWord & 0xFFFF0000u) | (nPixel & 0xFFFF)) : nPixel;
-    }
-    DWORD CorrectedBlack() const { return m_pMode != nullptr ? PackRgb(m_pMode->ApplyBrightnessCorrection(0)) : 0; }
-};
 
 CVidPalette::CVidPalette(WORD nType)
     : m_nCycleCounter(0),
@@ -280,9 +219,23 @@ void CVidPalette::StartCycle() {
 }
 
 void CVidPalette::Realize(DWORD* pTable, WORD nBitsPerPixel, DWORD dwFlags, const CVidColorAffects* pAffects,
-                          BYTE /*nAlpha*/) {
+                          BYTE nAlpha) {
     if (pTable == nullptr) return;
     CVidMode* pMode = CurrentMode();
+    if (g_pTalvik != nullptr && g_pTalvik->cVideo.Is3dAccelerated()) {
+        // Textures take 32-bit words whatever depth is asked, with alpha.
+        CPacking cPack(32, pMode);
+        switch (m_nType) {
+            case TYPE_RANGE:
+                RealizeRange3d(pTable, cPack, dwFlags, pAffects, nAlpha);
+                return;
+            case TYPE_NORMAL:
+                RealizeNormal3d(pTable, cPack, dwFlags, pAffects, nAlpha);
+                return;
+            default:
+                AssertionFailed(__LINE__, "TkVidPal", "FALSE", nullptr);
+        }
+    }
     CPacking cPack(nBitsPerPixel, pMode);
     switch (m_nType) {
         case TYPE_RANGE:
@@ -305,20 +258,17 @@ void CVidPalette::RealizePlain(DWORD* pTable, const CPacking& cPack) {
     for (int i = 0; i < m_nEntries && i < 256; i++) cPack.Store(&pTable[i], cPack.Pack(m_pPalette[i]));
 }
 
-void CVidPalette::RealizeNormal(DWORD* pTable, const CPacking& cPack, DWORD dwFlags, const CVidColorAffects* pAffects) {
-    if (m_pPalette == nullptr) AssertionFailed(__LINE__, "TkVidPal", "m_pPalette != NULL", nullptr);
-    StartCycle();
+int CVidPalette::CountPassThroughEntries(DWORD dwFlags) const {
     int nEntries = std::min(m_nEntries, 256);
-    int nPass;
     if (dwFlags & CVIDPAL_KEEP_GREEN_ZERO) {
-        nPass = nEntries > 0 && std::memcmp(&m_pPalette[0], &PURE_GREEN, 4) == 0 ? 1 : 0;
-    } else if (dwFlags & CVIDPAL_CONVERT_ALL) {
-        nPass = 0;
-    } else {
-        nPass = nEntries > 1 && std::memcmp(&m_pPalette[1], &BLACK, 4) == 0 ? 2 : 1;
+        return nEntries > 0 && std::memcmp(&m_pPalette[0], &PURE_GREEN, 4) == 0 ? 1 : 0;
     }
+    if (dwFlags & CVIDPAL_CONVERT_ALL) return 0;
+    return nEntries > 1 && std::memcmp(&m_pPalette[1], &BLACK, 4) == 0 ? 2 : 1;
+}
 
-    CFactors f = GlobalFactors(dwFlags, pAffects, cPack.m_pMode);
+CVidPalFactors CVidPalette::NormalFactors(DWORD dwFlags, const CVidColorAffects* pAffects, CVidMode* pMode) const {
+    CVidPalFactors f = VidPalGlobalFactors(dwFlags, pAffects, pMode);
     DWORD nLightenPhase = 0, nLightenPeriod = 0, nBrightenPhase = 0, nBrightenPeriod = 0;
     if (pAffects != nullptr) {
         if (pAffects->m_pTintAffect[0] != nullptr) {
@@ -356,10 +306,20 @@ void CVidPalette::RealizeNormal(DWORD* pTable, const CPacking& cPack, DWORD dwFl
             nBrightenPeriod = p;
         }
         if ((pAffects->m_nRangeAffectMask & 1) && (nLightenPhase != 0 || nBrightenPhase != 0)) {
-            EaseTint(f.m_aTint, f.m_nTintMax, nLightenPhase, nLightenPeriod, nBrightenPhase, nBrightenPeriod,
-                     cPack.m_pMode);
+            VidPalEaseTint(f.m_aTint, f.m_nTintMax, nLightenPhase, nLightenPeriod, nBrightenPhase, nBrightenPeriod,
+                           pMode);
         }
     }
+
+    return f;
+}
+
+void CVidPalette::RealizeNormal(DWORD* pTable, const CPacking& cPack, DWORD dwFlags, const CVidColorAffects* pAffects) {
+    if (m_pPalette == nullptr) AssertionFailed(__LINE__, "TkVidPal", "m_pPalette != NULL", nullptr);
+    StartCycle();
+    int nEntries = std::min(m_nEntries, 256);
+    int nPass = CountPassThroughEntries(dwFlags);
+    CVidPalFactors f = NormalFactors(dwFlags, pAffects, cPack.m_pMode);
 
     for (int i = 0; i < nPass; i++) {
         cPack.Store(&pTable[i], i == 1 ? cPack.CorrectedBlack() : cPack.Pack(m_pPalette[i]));
@@ -377,9 +337,9 @@ void CVidPalette::RealizeNormal(DWORD* pTable, const CPacking& cPack, DWORD dwFl
             c[1] = c[2] = t;
         }
         for (int k = 0; k < 3; k++) {
-            if (f.m_bTint) c[k] = ApplyTint(c[k], f.m_aTint[k], f.m_nTintShift);
-            if (f.m_bLighten) c[k] = ApplyLighten(c[k], f.m_aLighten[k], f.m_nLightenShift);
-            if (f.m_bBrighten) c[k] = ApplyBrighten(c[k], f.m_aBrighten[k]);
+            if (f.m_bTint) c[k] = VidPalApplyTint(c[k], f.m_aTint[k], f.m_nTintShift);
+            if (f.m_bLighten) c[k] = VidPalApplyLighten(c[k], f.m_aLighten[k], f.m_nLightenShift);
+            if (f.m_bBrighten) c[k] = VidPalApplyBrighten(c[k], f.m_aBrighten[k]);
             c[k] = std::min<DWORD>(c[k], 255);
         }
         DWORD nPixel = cPack.Pack(c[0], c[1], c[2]);
@@ -392,7 +352,7 @@ void CVidPalette::RealizeRange(DWORD* pTable, const CPacking& cPack, DWORD dwFla
                                DWORD dwAlpha) {
     if (m_pPalette == nullptr) AssertionFailed(__LINE__, "TkVidPal", "m_pPalette != NULL", nullptr);
     StartCycle();
-    CFactors f = GlobalFactors(dwFlags, pAffects, cPack.m_pMode);
+    CVidPalFactors f = VidPalGlobalFactors(dwFlags, pAffects, cPack.m_pMode);
     const DWORD dwAlphaWord = cPack.m_b16 ? 0 : dwAlpha;
     CVidPalEntry aScratch[256];
     std::memcpy(aScratch, m_pPalette, sizeof(aScratch));
@@ -446,8 +406,8 @@ void CVidPalette::RealizeRange(DWORD* pTable, const CPacking& cPack, DWORD dwFla
         DWORD aGlobalTint[3] = {f.m_aTint[0], f.m_aTint[1], f.m_aTint[2]};
         if (pAffects != nullptr && (pAffects->m_nRangeAffectMask & (1u << n)) &&
             (nLightenPhase != 0 || nBrightenPhase != 0)) {
-            EaseTint(aGlobalTint, f.m_nTintMax, nLightenPhase, nLightenPeriod, nBrightenPhase, nBrightenPeriod,
-                     cPack.m_pMode);
+            VidPalEaseTint(aGlobalTint, f.m_nTintMax, nLightenPhase, nLightenPeriod, nBrightenPhase, nBrightenPeriod,
+                           cPack.m_pMode);
         }
         for (int s = 0; s < CVIDPAL_RANGE_SHADES; s++) {
             CVidPalEntry& e = aScratch[CVIDPAL_FIRST_RANGE_ENTRY + CVIDPAL_RANGE_SHADES * n + s];
@@ -460,12 +420,12 @@ void CVidPalette::RealizeRange(DWORD* pTable, const CPacking& cPack, DWORD dwFla
                 c[2] = t < 32 ? 0 : t - 32;
             }
             for (int k = 0; k < 3; k++) {
-                if (bTint) c[k] = ApplyTint(c[k], aTint[k], 8);
-                if (bLighten) c[k] = ApplyLighten(c[k], aLighten[k], 8);
-                if (bBrighten) c[k] = ApplyBrighten(c[k], aBrighten[k]);
-                if (f.m_bTint) c[k] = ApplyTint(c[k], aGlobalTint[k], f.m_nTintShift);
-                if (f.m_bLighten) c[k] = ApplyLighten(c[k], f.m_aLighten[k], f.m_nLightenShift);
-                if (f.m_bBrighten) c[k] = ApplyBrighten(c[k], f.m_aBrighten[k]);
+                if (bTint) c[k] = VidPalApplyTint(c[k], aTint[k], 8);
+                if (bLighten) c[k] = VidPalApplyLighten(c[k], aLighten[k], 8);
+                if (bBrighten) c[k] = VidPalApplyBrighten(c[k], aBrighten[k]);
+                if (f.m_bTint) c[k] = VidPalApplyTint(c[k], aGlobalTint[k], f.m_nTintShift);
+                if (f.m_bLighten) c[k] = VidPalApplyLighten(c[k], f.m_aLighten[k], f.m_nLightenShift);
+                if (f.m_bBrighten) c[k] = VidPalApplyBrighten(c[k], f.m_aBrighten[k]);
                 c[k] = std::min<DWORD>(c[k], 255);
             }
             e.m_nRed = static_cast<BYTE>(c[0]);

@@ -13,6 +13,7 @@
 
 class CVidBitmap;
 class CVidMode;
+struct CVidPalFactors;
 
 // One palette entry as images store it: blue, green, red, reserved.
 struct CVidPalEntry {
@@ -76,7 +77,9 @@ public:
     void FillRangeFromBitmap(BYTE nRange, BYTE nRow, CVidBitmap& cBitmap);
 
     // Fills one 32-bit word per entry. At 16 bits only the low half of each
-    // word is written.
+    // word is written. On the OpenGL road every word is a texel (red in the
+    // low byte, alpha on top): converted entries take nAlpha when the flags
+    // ask for translucency.
     void Realize(DWORD* pTable, WORD nBitsPerPixel, DWORD dwFlags, const CVidColorAffects* pAffects, BYTE nAlpha);
 
     const CVidPalEntry* GetEntries() const { return m_pPalette; }
@@ -87,9 +90,20 @@ public:
     DWORD m_nCycleOffset;
     BYTE m_rangeRows[CVIDPAL_NUM_RANGES];
 
+    // The leading entries that pass through unconverted.
+    int CountPassThroughEntries(DWORD dwFlags) const;
+
 private:
     // The packing of the mode the conversion runs for.
     struct CPacking;
+    // The factors of a normal conversion: the global ones with slot 0 of the
+    // affects folded in.
+    CVidPalFactors NormalFactors(DWORD dwFlags, const CVidColorAffects* pAffects, CVidMode* pMode) const;
+    // The converters of the OpenGL road (TkVidPal3d.cpp).
+    void RealizeNormal3d(DWORD* pTable, const CPacking& cPack, DWORD dwFlags, const CVidColorAffects* pAffects,
+                         BYTE nAlpha);
+    void RealizeRange3d(DWORD* pTable, const CPacking& cPack, DWORD dwFlags, const CVidColorAffects* pAffects,
+                        BYTE nAlpha);
     void RealizePlain(DWORD* pTable, const CPacking& cPack);
     void RealizeNormal(DWORD* pTable, const CPacking& cPack, DWORD dwFlags, const CVidColorAffects* pAffects);
     void RealizeRange(DWORD* pTable, const CPacking& cPack, DWORD dwFlags, const CVidColorAffects* pAffects,

@@ -20,7 +20,10 @@ BOOL CVidVnt::GetPointerSaveSize(SIZE* pSize) {
     return TRUE;
 }
 
-BOOL CVidVnt::DrawPointer(UINT nSurface) { return DrawPointerAt(nSurface, FALSE); }
+BOOL CVidVnt::DrawPointer(UINT nSurface) {
+    if (Is3d()) return DrawPointer3d(nSurface);
+    return DrawPointerAt(nSurface, FALSE);
+}
 
 BOOL CVidVnt::RefreshPointer() {
     if (m_bPointerNoRefresh || g_pTalvik == nullptr || g_pTalvik->cVideo.Is3dAccelerated()) return TRUE;

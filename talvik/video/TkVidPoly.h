@@ -76,6 +76,12 @@ public:
     // vertices or more.
     BOOL Fill(BYTE* pBits, LONG nPitch, const RECT& rClip, DWORD nColor, DWORD dwFlags, POINT ptPattern);
 
+    // The OpenGL road's fill (TkVidPoly3d.cpp): the outline, offset by
+    // ptOrigin, sent as one polygon with each side clipped to rClip; the
+    // colour's bytes are red, green, blue and alpha. CVIDPOLY_FRESH_EDGES
+    // stipples it as a checkerboard. FALSE with fewer than 3 vertices.
+    BOOL FillGL(const RECT& rClip, DWORD nColor, DWORD dwFlags, POINT ptOrigin = POINT{0, 0});
+
     // The span routine for a depth and the drawing flags; null for a depth
     // other than 16, 24 or 32.
     static CVidPolySpanFn SelectSpan(WORD nDepth, DWORD dwFlags, BOOL b3d);

@@ -144,7 +144,7 @@ void HalveArea(BYTE* pBits, LONG nPitch, int nWidth, int nHeight, DWORD nHalfMas
 // ---- Public operations --------------------------------------------------------
 
 BOOL CVidMode::DrawLine(int x1, int y1, int x2, int y2, UINT nSurface, const RECT& rClip, DWORD nRgb) {
-    if (Is3d()) return FALSE;
+    if (Is3d()) return DrawLine3d(x1, y1, x2, y2, rClip, nRgb);
     if (nSurface == static_cast<UINT>(-1)) AssertionFailed(__LINE__, "TkVideo", "nSurface != -1", nullptr);
     RECT rArea;
     if (!OnSurface(this, nSurface, rClip, &rArea)) return FALSE;
@@ -231,7 +231,8 @@ BOOL CVidMode::DrawPolylineThick(UINT nSurface, const RECT& rClip, const POINT* 
 }
 
 BOOL CVidMode::DrawPolyline(const POINT* pPoints, SHORT nCount, const RECT& rRect, DWORD nRgb, POINT ptOffset) {
-    if (pPoints == nullptr || nCount <= 0 || IsRectEmpty(&rRect) || Is3d()) return FALSE;
+    if (pPoints == nullptr || nCount <= 0 || IsRectEmpty(&rRect)) return FALSE;
+    if (Is3d()) return DrawPolyline3d(pPoints, nCount, rRect, nRgb, ptOffset);
     RECT rArea;
     if (!OnSurface(this, 0, rRect, &rArea)) return FALSE;
     DDSURFACEDESC d;
@@ -247,7 +248,7 @@ BOOL CVidMode::DrawPolyline(const POINT* pPoints, SHORT nCount, const RECT& rRec
 }
 
 BOOL CVidMode::DrawRect(const RECT& rRect, UINT nSurface, const RECT& rClip, DWORD nRgb) {
-    if (Is3d()) return FALSE;
+    if (Is3d()) return DrawRect3d(rRect, rClip, nRgb);
     // The outline runs on the columns left and right and the rows top and
     // bottom: its pixels reach one past the rectangle's right and bottom.
     const RECT r = Normalized(rRect);
@@ -295,7 +296,7 @@ BOOL CVidMode::DarkenRect(const RECT& rRect, UINT nSurface, const RECT& rClip) {
 }
 
 BOOL CVidMode::DrawEllipse(POINT ptCentre, SIZE axis, const RECT& rClip, DWORD nRgb) {
-    if (Is3d()) return FALSE;
+    if (Is3d()) return DrawEllipse3d(ptCentre, axis, rClip, nRgb);
     if (axis.cx < 0 || axis.cy < 0 || axis.cx > CVIDMODE_MAX_AXIS || axis.cy > CVIDMODE_MAX_AXIS) return FALSE;
     const RECT rBox = {ptCentre.x - axis.cx - 1, ptCentre.y - axis.cy - 1, ptCentre.x + axis.cx + 1,
                        ptCentre.y + axis.cy + 1};
@@ -334,7 +335,7 @@ void CVidMode::DrawEllipseOnSurface(POINT ptCentre, SIZE axis, const DDSURFACEDE
 }
 
 BOOL CVidMode::DrawReticle(const CVidReticleDesc& desc, const RECT& rClip, DWORD nRgb) {
-    if (Is3d()) return FALSE;
+    if (Is3d()) return DrawReticle3d(desc, rClip, nRgb);
     const int X = desc.xAxis + desc.xGrow;
     const int Y = desc.yAxis + desc.yGrow;
     const RECT rBox = {desc.x - X - 1, desc.y - Y - 1, desc.x + X + 1, desc.y + Y + 1};

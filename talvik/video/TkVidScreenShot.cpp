@@ -74,6 +74,7 @@ BOOL CVidVnt::PrintScreen() {
 }
 
 BOOL CVidVnt::GetSurfaceBitmap(BYTE** ppBuffer, UINT nSurface, const RECT& rect, DWORD* pSize, WORD nScale) {
+    if (Is3d()) return GetSurfaceBitmap3d(ppBuffer, nSurface, rect, pSize, nScale);
     if (ppBuffer == nullptr || pSize == nullptr) return FALSE;
     *ppBuffer = nullptr;
     *pSize = 0;

@@ -12,6 +12,7 @@
 #include "WinWindow.h"
 #include "base/TkAssert.h"
 #include "base/TkUtil.h"
+#include "video/TkVidPrim3d.h"
 #include "video/TkVideo.h"
 #include "video/image/TkVidCell.h"
 
@@ -85,6 +86,7 @@ DWORD CVidVnt::CapsRuleC() const {
 BOOL CVidVnt::Activate(CVidMode* pPrevMode, HWND hWnd, BOOL bFullScreen) {
     if (pPrevMode != nullptr && pPrevMode->GetSurfacesReset() == 0) return TRUE;
     if (g_pTalvik == nullptr) return FALSE;
+    if (Is3d()) return Activate3d(pPrevMode, hWnd, bFullScreen);
     CTalvik* pApp = g_pTalvik;
     CVideo& video = pApp->cVideo;
     if (video.m_pDirectDraw2 == nullptr) {
@@ -267,6 +269,7 @@ BOOL CVidVnt::CreateSurfaces(BOOL bFullScreen) {
 }
 
 BOOL CVidVnt::Deactivate(CVidMode* pNextMode) {
+    if (Is3d()) return Deactivate3d(pNextMode);
     if (pNextMode != nullptr && pNextMode->GetSurfacesReset() == 0) return TRUE;
     if (pSurfaces == nullptr) return TRUE;
     if (!VideoFullScreen() && pSurfaces[CVIDVNT_SURFACE_FRONT] != nullptr) SetClipper(nullptr);
@@ -319,7 +322,7 @@ void CVidVnt::SetPixelFormat(const DDPIXELFORMAT& format) {
 
 void CVidVnt::RestoreSurfaces() {
     static thread_local BOOL s_bRestoring = FALSE;
-    if (ShuttingDown() || pSurfaces == nullptr || s_bRestoring) return;
+    if (ShuttingDown() || pSurfaces == nullptr || s_bRestoring || Is3d()) return;
     s_bRestoring = TRUE;
     auto restore = [&](IDirectDrawSurface* pSurface, BOOL bKeyed) -> BOOL {
         if (pSurface == nullptr) return FALSE;
@@ -356,6 +359,7 @@ BOOL CVidVnt::Flip(BOOL bDrawPointer) {
         m_bScreenShotRequested = FALSE;
     }
     BeforeFlip(FALSE);
+    if (Is3d()) return Flip3d(bDrawPointer);
     if (GetSurface(CVIDVNT_SURFACE_FRONT) == nullptr || GetSurface(CVIDVNT_SURFACE_BACK) == nullptr) return TRUE;
     if (VideoFullScreen()) return FlipFullScreen(bDrawPointer);
     return FlipWindowed(bDrawPointer);
@@ -425,6 +429,11 @@ BOOL CVidVnt::FlipWindowed(BOOL bDrawPointer) {
 }
 
 void CVidVnt::FillRect(UINT nSurface, DWORD nRgb, DWORD /*nIgnored*/, const RECT* pRect) {
+    if (Is3d()) {
+        RECT rAll = {0, 0, g_nScreenWidth, g_nScreenHeight};
+        FillRect3d(nRgb, pRect != nullptr ? *pRect : rAll);
+        return;
+    }
     IDirectDrawSurface* pSurface = GetSurface(nSurface);
     if (pSurface == nullptr) return;
     DDBLTFX fx;
@@ -446,6 +455,7 @@ void CVidVnt::FillRect(UINT nSurface, DWORD nRgb, DWORD /*nIgnored*/, const RECT
 
 void CVidVnt::LoadCornerCells(const CString& sName) {
     if (g_pTalvik != nullptr && g_pTalvik->m_bChangingDisplay) return;
+    if (Is3d()) return;
     if (!sName.IsEmpty()) m_sCornerCells = sName;
     if (m_sCornerCells.IsEmpty()) return;
     CVidCell cell(m_sCornerCells);

@@ -4,9 +4,10 @@
 #pragma once
 
 #include "AfxString.h"
+#include "video/TkVidFont.h"
 #include "video/TkVidMode.h"
 
-class CVidFont;
+class CPointParticle;
 class CVidPoly;
 
 #define CVIDVNT_SURFACE_BACK 0
@@ -102,6 +103,23 @@ public:
                           BYTE nValue);
     LPVOID GetLockedPointer();
     LONG GetLockedPitch();
+    // A particle's trail drawn where the back lock is (OpenGL road: with
+    // OpenGL at the locked rectangle's place).
+    BOOL RenderParticleOnBack(CPointParticle* pParticle, const RECT& rRect, WORD nKind, WORD nSize);
+
+    // ---- The OpenGL road (TkVidVnt3d.cpp): fixed texture names stand for the
+    // surfaces ----
+    BOOL Initialize3d() override;
+    BOOL Activate3d(CVidMode* pPrevMode, HWND hWnd, BOOL bFullScreen) override;
+    BOOL Deactivate3d(CVidMode* pNextMode);
+    // Draws the pointer (with bDrawPointer) and shows the back buffer.
+    BOOL Flip3d(BOOL bDrawPointer);
+    BOOL DrawPointer3d(UINT nSurface);
+    // Text in the mode's font at (x, y) from the top left of its line.
+    int TextOut3d(UINT nSurface, const CString& sText, int x, int y, DWORD nRgb);
+    // The rectangle of the back buffer as a 24-bit bottom-up BMP image reduced
+    // by nScale.
+    BOOL GetSurfaceBitmap3d(BYTE** ppBuffer, UINT nSurface, const RECT& rect, DWORD* pSize, WORD nScale);
 
     DDSURFACEDESC m_SurfaceDesc;
     RECT m_rLockedRect;
@@ -112,6 +130,8 @@ public:
     CString m_sCornerCells;
     // The surface the open FX or back lock is on, -1 when none.
     int m_nLockedSurface;
+    // The mode's own font: its text on the OpenGL road.
+    CVidFont m_font;
 
 private:
     // The background under an image, copied into the FX surface (mirrored
@@ -124,4 +144,8 @@ private:
     void FreeSurfaceArrays();
     // The pointer drawing shared by the flips and the refresh between frames.
     BOOL DrawPointerAt(UINT nSurface, BOOL bScreenCoordinates);
+    // The OpenGL road's FX buffer: cleared over an FX area, and a part of the
+    // locked area made see-through.
+    void ClearScratch3d(const RECT& rFx);
+    void ClearLockedPart3d(const RECT& rClear, DWORD dwFlags);
 };

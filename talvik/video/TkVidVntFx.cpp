@@ -9,6 +9,7 @@
 #include "WinDebug.h"
 #include "base/TkAssert.h"
 #include "video/TkVidFont.h"
+#include "video/TkVidGL.h"
 #include "video/TkVidPoly.h"
 #include "video/TkVidVnt.h"
 #include "video/TkVideo.h"
@@ -26,6 +27,10 @@ void MirrorReference(const RECT& rFx, DWORD dwFlags, POINT* pRef) {
 }  // namespace
 
 BOOL CVidVnt::GetFXSurfaceIndex(int* pSurface, DWORD dwFlags) {
+    if (Is3d()) {
+        if (pSurface != nullptr) *pSurface = 0;
+        return FALSE;
+    }
     int n = CVIDVNT_SURFACE_FX;
     if (g_bUseMirrorFx && GetSurface(CVIDVNT_SURFACE_FXMIRROR) != nullptr &&
         (dwFlags & (CVIDCELL_MIRROR_X | CVIDCELL_MIRROR_Y)) != 0) {
@@ -36,12 +41,13 @@ BOOL CVidVnt::GetFXSurfaceIndex(int* pSurface, DWORD dwFlags) {
 }
 
 IDirectDrawSurface* CVidVnt::GetFXSurfacePtr(DWORD dwFlags) {
+    if (Is3d()) return nullptr;
     int n = 0;
     return GetFXSurfaceIndex(&n, dwFlags) ? GetSurface(static_cast<UINT>(n)) : nullptr;
 }
 
 BOOL CVidVnt::GetFXSize(SIZE* pSize) {
-    if (pSize == nullptr || GetSurface(CVIDVNT_SURFACE_FX) == nullptr) return FALSE;
+    if (pSize == nullptr || (!Is3d() && GetSurface(CVIDVNT_SURFACE_FX) == nullptr)) return FALSE;
     pSize->cx = CVIDVNT_FX_WIDTH;
     pSize->cy = CVIDVNT_FX_HEIGHT;
     return TRUE;
@@ -53,6 +59,10 @@ RECT CVidVnt::LockedArea() const {
 }
 
 BOOL CVidVnt::PrepareFxSurface(const RECT& rFx, DWORD dwFlags, POINT ptTarget, POINT ptReference, const RECT& rClip) {
+    if (Is3d()) {
+        ClearScratch3d(rFx);
+        return TRUE;
+    }
     if ((dwFlags & CVIDCELL_FXPREP_COPYFROMBACK) && (dwFlags & CVIDCELL_FXPREP_CLEARFILL)) {
         AssertionFailed(__LINE__, "TkVideo",
                         "!((dwFlags & CVIDCELL_FXPREP_COPYFROMBACK) && (dwFlags & CVIDCELL_FXPREP_CLEARFILL))",
@@ -123,6 +133,10 @@ void CVidVnt::CopyBackToFx(POINT ptOrigin, const RECT& rFx, const RECT& rClip, D
 }
 
 BOOL CVidVnt::LockFxSurface(const RECT& rFx, DWORD dwFlags) {
+    if (Is3d()) {
+        m_rLockedRect = rFx;
+        return TRUE;
+    }
     if (m_SurfaceDesc.lpSurface != nullptr)
         AssertionFailed(__LINE__, "TkVideo", "m_SurfaceDesc.lpSurface == NULL", nullptr);
     m_rLockedRect = rFx;
@@ -138,6 +152,10 @@ BOOL CVidVnt::LockFxSurface(const RECT& rFx, DWORD dwFlags) {
 }
 
 BOOL CVidVnt::RenderCellOnFx(CVidCell* pCell, int x, int y, const RECT& rClip, BYTE nValue, DWORD dwFlags) {
+    if (Is3d()) {
+        if (pCell == nullptr) return FALSE;
+        return pCell->ComposeOnFx3d(x, y, m_rLockedRect, rClip, nValue, dwFlags | CVIDCELL_FXONLY, FALSE);
+    }
     if (pCell == nullptr || m_SurfaceDesc.lpSurface == nullptr) return FALSE;
     RECT rArea = LockedArea(), r;
     if (!IntersectRect(&r, &rClip, &rArea)) return TRUE;
@@ -145,6 +163,10 @@ BOOL CVidVnt::RenderCellOnFx(CVidCell* pCell, int x, int y, const RECT& rClip, B
 }
 
 BOOL CVidVnt::RenderCellEffectsOnFx(CVidCell* pCell, int x, int y, DWORD dwFlags, int nValue) {
+    if (Is3d()) {
+        if (pCell == nullptr) return FALSE;
+        return pCell->RenderOnFx3d(x, y, m_rLockedRect, dwFlags | CVIDCELL_FXONLY, nValue, FALSE);
+    }
     if (pCell == nullptr || m_SurfaceDesc.lpSurface == nullptr) return FALSE;
     RECT rArea = LockedArea();
     return pCell->RenderToBuffer(m_SurfaceDesc.lpSurface, m_SurfaceDesc.lPitch, rArea.right, rArea.bottom, x, y,
@@ -152,6 +174,13 @@ BOOL CVidVnt::RenderCellEffectsOnFx(CVidCell* pCell, int x, int y, DWORD dwFlags
 }
 
 BOOL CVidVnt::DrawPointsOnFx(const POINT* pPoints, int nCount, const RECT& rClip, DWORD nRgb, BYTE /*bNoClip*/) {
+    if (Is3d()) {
+        VidBindFxTexture3d();
+        glsEntry.glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+        RECT rArea = LockedArea(), r;
+        if (!IntersectRect(&r, &rClip, &rArea)) return TRUE;
+        return DrawPoints(pPoints, nCount, static_cast<BYTE*>(GetLockedPointer()), GetLockedPitch(), r, nRgb, FALSE);
+    }
     if (m_SurfaceDesc.lpSurface == nullptr) return FALSE;
     RECT rArea = LockedArea(), r;
     if (!IntersectRect(&r, &rClip, &rArea)) return TRUE;
@@ -162,18 +191,26 @@ BOOL CVidVnt::DrawPointsOnFx(const POINT* pPoints, int nCount, const RECT& rClip
 
 BOOL CVidVnt::RenderPolyOnLockedSurface(CVidPoly* pPoly, const RECT& rClip, DWORD nColor, DWORD dwFlags, POINT ptExtra,
                                         BOOL bConvex) {
-    if (pPoly == nullptr || m_SurfaceDesc.lpSurface == nullptr) return FALSE;
+    if (pPoly == nullptr || (!Is3d() && m_SurfaceDesc.lpSurface == nullptr)) return FALSE;
     RECT rArea = LockedArea(), r;
     if (!IntersectRect(&r, &rClip, &rArea)) return TRUE;
-    int nBytes = CurrentDepth() / 8;
-    BYTE* pBits = static_cast<BYTE*>(m_SurfaceDesc.lpSurface) + static_cast<ptrdiff_t>(r.top) * m_SurfaceDesc.lPitch +
-                  static_cast<ptrdiff_t>(r.left) * nBytes;
-    return bConvex ? pPoly->FillConvex(pBits, m_SurfaceDesc.lPitch, r, nColor, dwFlags, ptExtra)
-                   : pPoly->Fill(pBits, m_SurfaceDesc.lPitch, r, nColor, dwFlags, ptExtra);
+    BYTE* pLocked = static_cast<BYTE*>(GetLockedPointer());
+    const LONG nPitch = GetLockedPitch();
+    int nBytes = Is3d() ? 4 : CurrentDepth() / 8;
+    BYTE* pBits = pLocked + static_cast<ptrdiff_t>(r.top) * nPitch + static_cast<ptrdiff_t>(r.left) * nBytes;
+    return bConvex ? pPoly->FillConvex(pBits, nPitch, r, nColor, dwFlags, ptExtra)
+                   : pPoly->Fill(pBits, nPitch, r, nColor, dwFlags, ptExtra);
 }
 
 BOOL CVidVnt::RenderTextOnFx(CVidFont* pFont, const CString& sText, int x, int y, const RECT& rClip, DWORD dwFlags,
                              BYTE nValue) {
+    if (Is3d()) {
+        if (pFont == nullptr) return FALSE;
+        RECT rArea = LockedArea(), r;
+        if (!IntersectRect(&r, &rClip, &rArea)) return TRUE;
+        return pFont->RenderStringCellsGL(sText, static_cast<BYTE*>(GetLockedPointer()), GetLockedPitch(), x, y, r,
+                                          dwFlags, nValue);
+    }
     if (pFont == nullptr || m_SurfaceDesc.lpSurface == nullptr) return FALSE;
     RECT rArea = LockedArea(), r;
     if (!IntersectRect(&r, &rClip, &rArea)) return TRUE;
@@ -185,6 +222,10 @@ BOOL CVidVnt::RenderTextOnFx(CVidFont* pFont, const CString& sText, int x, int y
 }
 
 BOOL CVidVnt::UnlockFxSurface(DWORD dwFlags, const RECT* pClear, DWORD /*nExtra*/) {
+    if (Is3d()) {
+        if (pClear != nullptr) ClearLockedPart3d(*pClear, dwFlags);
+        return TRUE;
+    }
     if (m_SurfaceDesc.lpSurface == nullptr)
         AssertionFailed(__LINE__, "TkVideo", "m_SurfaceDesc.lpSurface != NULL", nullptr);
     if (pClear != nullptr) {
@@ -214,6 +255,15 @@ BOOL CVidVnt::BltFxToBack(const RECT& rFx, int x, int y, int nReferenceX, int nR
                           DWORD dwFlags) {
     POINT ptReference = {nReferenceX, nReferenceY};
     MirrorReference(rFx, dwFlags, &ptReference);
+    if (Is3d()) {
+        const int w = std::min<int>(rFx.right - rFx.left, CVIDVNT_FX_WIDTH);
+        const int h = std::min<int>(rFx.bottom - rFx.top, CVIDVNT_FX_HEIGHT);
+        if (w <= 0 || h <= 0) return TRUE;
+        VidBindFxTexture3d();
+        const RECT rSource = {0, 0, w, h};
+        DrawFxQuad3d(x - ptReference.x, y - ptReference.y, rSource, w, h, rClip, dwFlags);
+        return TRUE;
+    }
     IDirectDrawSurface* pFx = GetFXSurfacePtr(dwFlags);
     IDirectDrawSurface* pBack = GetSurface(CVIDVNT_SURFACE_BACK);
     if (pFx == nullptr || pBack == nullptr) return FALSE;
@@ -247,7 +297,32 @@ BOOL CVidVnt::BltFxToBack(const RECT& rFx, int x, int y, int nReferenceX, int nR
     return TRUE;
 }
 
+void CVidVnt::ClearScratch3d(const RECT& rFx) {
+    const int w = std::min<int>(std::max<int>(rFx.right - rFx.left, 0), CVIDVNT_FX_WIDTH);
+    const int h = std::min<int>(std::max<int>(rFx.bottom - rFx.top, 0), CVIDVNT_FX_HEIGHT);
+    std::memset(g_scratchRGBA, 0, static_cast<size_t>(h) * static_cast<size_t>(VidScratchPitch(w)));
+}
+
+void CVidVnt::ClearLockedPart3d(const RECT& rClear, DWORD dwFlags) {
+    // The area is in the image's orientation; the buffer holds it unmirrored.
+    RECT rArea = LockedArea();
+    rArea.right = std::min<LONG>(rArea.right, CVIDVNT_FX_WIDTH);
+    rArea.bottom = std::min<LONG>(rArea.bottom, CVIDVNT_FX_HEIGHT);
+    RECT rMirrored = CVidCell::MirroredPart(LockedArea(), rClear, dwFlags & (CVIDCELL_MIRROR_X | CVIDCELL_MIRROR_Y));
+    RECT r;
+    if (!IntersectRect(&r, &rMirrored, &rArea)) return;
+    const LONG nPitch = GetLockedPitch();
+    for (LONG y = r.top; y < r.bottom; y++) {
+        std::memset(g_scratchRGBA + static_cast<ptrdiff_t>(y) * nPitch + static_cast<ptrdiff_t>(r.left) * 4, 0,
+                    static_cast<size_t>(r.right - r.left) * 4);
+    }
+}
+
 BOOL CVidVnt::LockBackSurface(const RECT& rLock) {
+    if (Is3d()) {
+        m_rLockedRect = rLock;
+        return TRUE;
+    }
     if (m_SurfaceDesc.lpSurface != nullptr)
         AssertionFailed(__LINE__, "TkVideo", "m_SurfaceDesc.lpSurface == NULL", nullptr);
     m_rLockedRect = rLock;
@@ -261,6 +336,7 @@ BOOL CVidVnt::LockBackSurface(const RECT& rLock) {
 }
 
 BOOL CVidVnt::UnlockBackSurface() {
+    if (Is3d()) return TRUE;
     if (m_SurfaceDesc.lpSurface == nullptr)
         AssertionFailed(__LINE__, "TkVideo", "m_SurfaceDesc.lpSurface != NULL", nullptr);
     UnlockSurface(CVIDVNT_SURFACE_BACK, m_SurfaceDesc.lpSurface);
@@ -270,18 +346,36 @@ BOOL CVidVnt::UnlockBackSurface() {
 }
 
 BOOL CVidVnt::RenderCellOnBack(CVidCell* pCell, int x, int y, const RECT& rClip, BYTE nValue, DWORD dwFlags) {
+    if (Is3d()) {
+        if (pCell == nullptr) return FALSE;
+        std::memset(g_scratchRGBA, 0, sizeof(g_scratchRGBA));
+        RECT r = rClip;
+        OffsetRect(&r, m_rLockedRect.left, m_rLockedRect.top);
+        return pCell->RenderTiled3d(x + m_rLockedRect.left, y + m_rLockedRect.top, r, nValue, dwFlags);
+    }
     if (m_SurfaceDesc.lpSurface == nullptr)
         AssertionFailed(__LINE__, "TkVideo", "m_SurfaceDesc.lpSurface != NULL", nullptr);
     return RenderCellOnFx(pCell, x, y, rClip, nValue, dwFlags);
 }
 
 BOOL CVidVnt::RenderCellEffectsOnBack(CVidCell* pCell, int x, int y, DWORD dwFlags, int nValue) {
+    if (Is3d()) {
+        if (pCell == nullptr) return FALSE;
+        ClearScratch3d(m_rLockedRect);
+        return pCell->Render3d(x + m_rLockedRect.left, y + m_rLockedRect.top, dwFlags | CVIDIMG_TRANSPARENT, nValue);
+    }
     if (m_SurfaceDesc.lpSurface == nullptr)
         AssertionFailed(__LINE__, "TkVideo", "m_SurfaceDesc.lpSurface != NULL", nullptr);
     return RenderCellEffectsOnFx(pCell, x, y, dwFlags, nValue);
 }
 
 BOOL CVidVnt::DrawEllipseOnBack(POINT ptCentre, SIZE axis, const RECT& rClip, DWORD nRgb) {
+    if (Is3d()) {
+        RECT r = rClip;
+        OffsetRect(&r, m_rLockedRect.left, m_rLockedRect.top);
+        POINT pt = {ptCentre.x + m_rLockedRect.left, ptCentre.y + m_rLockedRect.top};
+        return DrawEllipse3d(pt, axis, r, nRgb);
+    }
     if (m_SurfaceDesc.lpSurface == nullptr) return FALSE;
     RECT rArea = LockedArea(), r;
     if (!IntersectRect(&r, &rClip, &rArea)) return TRUE;
@@ -290,6 +384,12 @@ BOOL CVidVnt::DrawEllipseOnBack(POINT ptCentre, SIZE axis, const RECT& rClip, DW
 }
 
 BOOL CVidVnt::DrawLineOnBack(int x1, int y1, int x2, int y2, const RECT& rClip, DWORD nRgb) {
+    if (Is3d()) {
+        const int dx = m_rLockedRect.left, dy = m_rLockedRect.top;
+        RECT r = rClip;
+        OffsetRect(&r, dx, dy);
+        return DrawLine3d(x1 + dx, y1 + dy, x2 + dx, y2 + dy, r, nRgb);
+    }
     if (m_SurfaceDesc.lpSurface == nullptr) return FALSE;
     RECT rArea = LockedArea(), r;
     if (!IntersectRect(&r, &rClip, &rArea)) return TRUE;
@@ -297,19 +397,35 @@ BOOL CVidVnt::DrawLineOnBack(int x1, int y1, int x2, int y2, const RECT& rClip, 
 }
 
 BOOL CVidVnt::RenderPolyOnBack(CVidPoly* pPoly, const RECT& rClip, DWORD nColor, DWORD dwFlags, POINT ptExtra) {
+    if (Is3d()) {
+        if (pPoly == nullptr) return FALSE;
+        RECT r = rClip;
+        OffsetRect(&r, m_rLockedRect.left, m_rLockedRect.top);
+        return pPoly->FillGL(r, nColor, dwFlags, POINT{m_rLockedRect.left, m_rLockedRect.top});
+    }
     return RenderPolyOnLockedSurface(pPoly, rClip, nColor, dwFlags, ptExtra, TRUE);
 }
 
 BOOL CVidVnt::RenderTextOnBack(CVidFont* pFont, const CString& sText, int x, int y, const RECT& rClip, DWORD dwFlags,
                                BYTE nValue) {
+    if (Is3d()) {
+        if (pFont == nullptr) return FALSE;
+        RECT r = rClip;
+        OffsetRect(&r, m_rLockedRect.left, m_rLockedRect.top);
+        return pFont->RenderString3d(sText, x + m_rLockedRect.left, y + m_rLockedRect.top, r, dwFlags, nValue) != 0;
+    }
     if (m_SurfaceDesc.lpSurface == nullptr) return FALSE;
     return RenderTextOnFx(pFont, sText, x, y, rClip, dwFlags, nValue);
 }
 
 LPVOID CVidVnt::GetLockedPointer() {
+    if (Is3d()) return g_scratchRGBA;
     if (m_SurfaceDesc.lpSurface == nullptr)
         AssertionFailed(__LINE__, "TkVideo", "m_SurfaceDesc.lpSurface != NULL", nullptr);
     return m_SurfaceDesc.lpSurface;
 }
 
-LONG CVidVnt::GetLockedPitch() { return m_SurfaceDesc.lpSurface != nullptr ? m_SurfaceDesc.lPitch : 0; }
+LONG CVidVnt::GetLockedPitch() {
+    if (Is3d()) return VidScratchPitch(m_rLockedRect.right - m_rLockedRect.left);
+    return m_SurfaceDesc.lpSurface != nullptr ? m_SurfaceDesc.lPitch : 0;
+}

@@ -33,7 +33,12 @@ CVideo::CVideo()
       m_nDoubleSizeState(0),
       m_doubleSizeData(nullptr),
       m_nDoubleSizeDataSize(0),
+      m_hDC3d(nullptr),
+      m_hGLRC(nullptr),
       m_b3dAccelerated(FALSE),
+      m_nTextureFormat(0x1908),
+      m_bBackwardsCompatible3d(FALSE),
+      m_nBoundTexture(0),
       m_pDirectDraw(nullptr),
       m_pDirectDraw2(nullptr),
       m_pClipper(nullptr),
@@ -162,9 +167,11 @@ BOOL CVideo::Initialize(HWND hWnd, BYTE bFullScreen) {
     return bResult;
 }
 
-// The display objects are released whatever the 3D flag says: until an OpenGL
-// path exists, Initialize always brings up this one.
 void CVideo::Shutdown() {
+    if (m_b3dAccelerated) {
+        Shutdown3d();
+        return;
+    }
     if (m_pCurrentVidMode != nullptr) {
         m_pCurrentVidMode->Deactivate(nullptr);
         m_pCurrentVidMode = nullptr;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "WinDraw.h"
+#include "WinGL.h"
 #include "WinTypes.h"
 #include "res/TkResRef.h"
 #include "video/TkVidMode.h"
@@ -30,6 +31,20 @@ public:
 
     BOOL Initialize(HWND hWnd, BYTE bFullScreen);
     void Shutdown();
+
+    // ---- The OpenGL road (TkVideo3d.cpp) ----
+    // Brings the display up through OpenGL: the full-screen mode change, the
+    // window's pixel format, a current context and the fixed state; with a
+    // current mode (a re-initialisation) activates it again. FALSE after a
+    // message when any step fails.
+    BOOL Initialize3d(HWND hWnd, BYTE bFullScreen, BOOL bRestore);
+    void Shutdown3d();
+    BOOL SetDisplayMode3d();
+    BOOL SetPixelFormat3d(HDC hDC);
+    // One unit a screen pixel, the origin at the top left; the colour buffer cleared.
+    void InitState3d();
+    // Binds a texture name and records it as the bound one.
+    void BindTexture3d(DWORD nTexture);
     // Deletes the video modes and the double-size buffer (the destructor's
     // clean-up, run early by the application's shutdown); safe to call twice.
     void DeleteModes();
@@ -63,7 +78,15 @@ public:
     DWORD m_nDoubleSizeState;
     BYTE* m_doubleSizeData;
     DWORD m_nDoubleSizeDataSize;
+    // The OpenGL road's state: the window's device context and the context
+    // while it runs, the texture format of every upload, full-width FX uploads
+    // ("Backwards Compatible 3d") and the texture bound last.
+    HDC m_hDC3d;
+    HGLRC m_hGLRC;
     BOOL m_b3dAccelerated;
+    DWORD m_nTextureFormat;
+    BOOL m_bBackwardsCompatible3d;
+    DWORD m_nBoundTexture;
     IDirectDraw* m_pDirectDraw;
     IDirectDraw2* m_pDirectDraw2;
     IDirectDrawClipper* m_pClipper;
@@ -75,4 +98,6 @@ public:
 
 private:
     void ReleaseDirectDraw();
+    // Shows a string resource of the application in a message box.
+    void ShowVideoMessage(UINT nStringId);
 };

@@ -5,6 +5,22 @@
 set -euo pipefail
 . "$(dirname "$0")/lib/game.sh"
 
+if [ "${1:-}" = "--inner3d" ]; then
+  # With 3D acceleration the same start runs through OpenGL. The leak checker
+  # leaves out the OpenGL library's thread storage, which it cannot read, and
+  # the software rasteriser keeps to the calling thread, where the race
+  # checker can follow it.
+  export LSAN_OPTIONS="${LSAN_OPTIONS:-}:use_tls=0" LP_NUM_THREADS=0
+  cd "$3"
+  game_start "$2" game.out game.err
+  grep -q "Video: drawing through OpenGL driver 0" game.err || { echo "OpenGL did not load"; cat game.err; exit 1; }
+  game_wait_log "Connection screen: first start" game.err "the connection screen did not start through OpenGL"
+  game_stop game.err
+  grep -qx "3D Acceleration=1" Quorvel.ini || { echo "3D acceleration was not kept"; cat Quorvel.ini; exit 1; }
+  echo "start-up through OpenGL ok"
+  exit 0
+fi
+
 if [ "${1:-}" = "--inner" ]; then
   cd "$3"
   game_start "$2" game.out game.err
@@ -23,3 +39,6 @@ fi
 
 game_setup "$1" "$2" $'Full Screen=0\nMaximum Frame Rate=20\nResolution=800'
 xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" --inner "$1/QvMain" "$work"
+rm -rf "$work"
+game_setup "$1" "$2" $'Full Screen=1\nResolution=800\n3D Acceleration=1'
+xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" --inner3d "$1/QvMain" "$work"

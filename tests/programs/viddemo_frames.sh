@@ -6,6 +6,8 @@
 # frame: the top-left colour bar is white, the bar below the grey ramp's
 # start is black, the padding is zero. The image panel runs in a sample data
 # folder at every depth: its mosaic sky and a tile of the grid must show.
+# The same frames drawn through OpenGL (Mesa's software rasteriser) must show
+# the same.
 set -euo pipefail
 
 # Three little-endian bytes of a file at an offset, as "b g r".
@@ -81,7 +83,9 @@ check_images() {
 
 inner() {
   local screen_depth=$1
-  export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
+  # Mesa's software rasteriser (behind SDL's renderer and OpenGL) draws on
+  # the calling thread, where the race checker can follow it.
+  export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy LP_NUM_THREADS=0
   if [ "$screen_depth" = 24 ]; then
     check_run fs565 "depth 16 green mask 07E0 full screen 1" --bpp 16
     check_run fs555 "depth 16 green mask 03E0 full screen 1" --bpp 16 --555 --size 640
@@ -93,6 +97,11 @@ inner() {
     check_images images555 "depth 16 green mask 03E0 full screen 1" --bpp 16 --555
     check_images images24 "depth 24 green mask FF00 full screen 1" --bpp 24
     check_images images32 "depth 32 green mask FF00 full screen 1" --bpp 32
+    # Through OpenGL: the leak checker leaves out the OpenGL library's thread
+    # storage, which it cannot read.
+    LSAN_OPTIONS="$LSAN_OPTIONS:use_tls=0" check_run gl "depth 32 green mask FF00 full screen 1 .* through OpenGL" --3d
+    LSAN_OPTIONS="$LSAN_OPTIONS:use_tls=0" check_run glwin "depth 32 green mask FF00 full screen 0 .* through OpenGL" --3d --windowed
+    LSAN_OPTIONS="$LSAN_OPTIONS:use_tls=0" check_images images3d "depth 32 green mask FF00 full screen 1 .* through OpenGL" --3d
   else
     check_run win16 "depth 16 green mask 07E0 full screen 0" --windowed --bpp 32
   fi

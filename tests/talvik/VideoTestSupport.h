@@ -30,6 +30,19 @@ public:
                                    GetIniFileName());
     }
     std::vector<WORD> m_lSaved;
+
+    // The string resources of the display's failure messages (the engine's 0
+    // unless a test sets them).
+    UINT GetErrorIdOpenGLDll() override { return m_nOpenGLErrorId; }
+    UINT GetErrorIdChoosePixelFormat() override { return m_nChoosePixelFormatErrorId; }
+    UINT GetErrorIdSetPixelFormat() override { return m_nSetPixelFormatErrorId; }
+    UINT GetErrorIdGameResolution() override { return m_nGameResolutionErrorId; }
+    UINT GetErrorIdGameBitDepth() override { return m_nGameBitDepthErrorId; }
+    UINT m_nOpenGLErrorId = 0;
+    UINT m_nChoosePixelFormatErrorId = 0;
+    UINT m_nSetPixelFormatErrorId = 0;
+    UINT m_nGameResolutionErrorId = 0;
+    UINT m_nGameBitDepthErrorId = 0;
 };
 
 inline LRESULT VideoTestWindowProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) {

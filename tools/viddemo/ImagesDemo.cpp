@@ -7,6 +7,7 @@
 #include "TkTalvik.h"
 #include "res/types/TkResMosaic.h"
 #include "video/TkVidFont.h"
+#include "video/TkVidGL.h"
 #include "video/TkVidPoly.h"
 #include "video/TkVidVnt.h"
 #include "video/TkVideo.h"
@@ -85,7 +86,7 @@ void CImagesDemo::Draw(CVidVnt* pMode, int nFrame) {
     g_bTranslucentBlts = TRUE;
 
     // Background: the mosaic, its see-through patch and the edges showing the fill.
-    pMode->FillSurface(CVIDVNT_SURFACE_BACK, Rgb(24, 32, 64));
+    pMode->FillRect(CVIDVNT_SURFACE_BACK, Rgb(24, 32, 64), 0, nullptr);
     RECT rSource = {0, 0, 630, 470};
     d.m_cBack.Render(CVIDVNT_SURFACE_BACK, 0, 0, rSource, rAll, CVIDIMG_TRANSPARENT, FALSE);
 
@@ -95,7 +96,17 @@ void CImagesDemo::Draw(CVidVnt* pMode, int nFrame) {
     IDirectDrawSurface* pBack = pMode->GetSurface(CVIDVNT_SURFACE_BACK);
     const int nTileY = H - 140;
     const RECT rTile = {0, 0, 64, 64};
-    for (int i = 0; i < 6; i++) {
+    const BOOL b3d = g_pTalvik->cVideo.Is3dAccelerated();
+    for (int i = 0; i < 6 && b3d; i++) {
+        // Each tile has a texture of its own, named after its cache slot.
+        const DWORD nTexture = VIDGL_TEXTURE_FIRST_TILE + static_cast<DWORD>(i);
+        d.m_cTile.SetRes(&d.m_aTiles[i % 2]);
+        BOOL bUploaded = i == 4
+                             ? d.m_cTile.UploadStencil3d(nTexture, &d.m_aTiles[1], CVIDIMG_TRANSPARENT, 96)
+                             : d.m_cTile.Upload3d(nTexture, (i == 5 ? CVIDTILE_DITHER : 0) | CVIDIMG_TRANSPARENT, 255);
+        if (bUploaded) d.m_cTile.Render3d(nTexture, rAll, 16 + i * 64, nTileY, CVIDIMG_TRANSPARENT);
+    }
+    for (int i = 0; i < 6 && !b3d; i++) {
         IDirectDrawSurface* pTile = pMode->GetTileSurface(i);
         if (pTile == nullptr) break;
         DDCOLORKEY key = {pMode->m_dwColorKey, pMode->m_dwColorKey};

@@ -6,19 +6,24 @@
 
 #include <cmath>
 
+#include "TkTalvik.h"
 #include "video/TkVidMode.h"
 #include "video/TkVidPoly.h"
+#include "video/TkVidPrim3d.h"
 #include "video/TkVidVnt.h"
 
 namespace {
 
 DWORD Rgb(DWORD r, DWORD g, DWORD b) { return r | (g << 8) | (b << 16); }
 
-// Fills polygons inside a locked part of the back surface.
+BOOL OnOpenGL() { return g_pTalvik != nullptr && g_pTalvik->cVideo.Is3dAccelerated(); }
+
+// Fills polygons inside a locked part of the back surface, or through OpenGL.
 void FillPolygons(CVidMode* pMode, const RECT& rPanel, int nFrame) {
-    DDSURFACEDESC d;
+    DDSURFACEDESC d = {};
     RECT rLock = rPanel;
-    if (!pMode->LockSurface(CVIDVNT_SURFACE_BACK, &d, &rLock)) return;
+    const BOOL b3d = OnOpenGL();
+    if (!b3d && !pMode->LockSurface(CVIDVNT_SURFACE_BACK, &d, &rLock)) return;
     BYTE* pBits = static_cast<BYTE*>(d.lpSurface);
     const int x = rPanel.left + (rPanel.right - rPanel.left) * 5 / 8;
     const int y = rPanel.top + 10;
@@ -33,14 +38,23 @@ void FillPolygons(CVidMode* pMode, const RECT& rPanel, int nFrame) {
     }
     CVidPoly poly;
     poly.SetVertices(s_aStar, 5);
-    poly.Fill(pBits, d.lPitch, rPanel, pMode->RGBToPixel(Rgb(250, 210, 40)), CVIDPOLY_SOLID | CVIDPOLY_FRESH_EDGES,
-              {0, 0});
     const CVidPolyVertex aHex[6] = {v(x + 100, y + 10), v(x + 140, y + 10), v(x + 160, y + 45),
                                     v(x + 140, y + 80), v(x + 100, y + 80), v(x + 80, y + 45)};
-    poly.SetVertices(aHex, 6);
-    poly.FillConvex(pBits, d.lPitch, rPanel, pMode->RGBToPixel(Rgb(60, 200, 255)), CVIDPOLY_LUMINANCE, {0, 0});
     const CVidPolyVertex aWall[4] = {v(x + 20, y + 100), v(rPanel.right + 30, y + 95), v(rPanel.right + 30, y + 150),
                                      v(x + 10, y + 140)};
+    if (b3d) {
+        // OpenGL fills the outline as one polygon; the star is drawn as its pentagon.
+        poly.FillGL(rPanel, pMode->RGBToPixel(Rgb(250, 210, 40)), CVIDPOLY_SOLID);
+        poly.SetVertices(aHex, 6);
+        poly.FillGL(rPanel, pMode->RGBToPixel(Rgb(60, 200, 255)), CVIDPOLY_SOLID);
+        poly.SetVertices(aWall, 4);
+        poly.FillGL(rPanel, pMode->RGBToPixel(Rgb(180, 60, 220)), CVIDPOLY_FRESH_EDGES);
+        return;
+    }
+    poly.Fill(pBits, d.lPitch, rPanel, pMode->RGBToPixel(Rgb(250, 210, 40)), CVIDPOLY_SOLID | CVIDPOLY_FRESH_EDGES,
+              {0, 0});
+    poly.SetVertices(aHex, 6);
+    poly.FillConvex(pBits, d.lPitch, rPanel, pMode->RGBToPixel(Rgb(60, 200, 255)), CVIDPOLY_LUMINANCE, {0, 0});
     poly.SetVertices(aWall, 4);
     poly.Fill(pBits, d.lPitch, rPanel, pMode->RGBToPixel(Rgb(180, 60, 220)), CVIDPOLY_FRESH_EDGES, {0, 0});
     pMode->UnlockSurface(CVIDVNT_SURFACE_BACK, d.lpSurface);
@@ -80,7 +94,11 @@ void DrawPrimitivesDemo(CVidMode* pMode, int x, int y, int w, int h, int nFrame)
     const RECT rBox = {x + 10, y + 90, x + 120, y + h - 12};
     pMode->DrawRect(rBox, CVIDVNT_SURFACE_BACK, rPanel, Rgb(0, 255, 120));
     const RECT rDark = {x + 10, y + 110, x + w / 2, y + 130};
-    pMode->DarkenRect(rDark, CVIDVNT_SURFACE_BACK, rPanel);
+    if (OnOpenGL()) {
+        DarkenRect3d(0x808080, rDark);
+    } else {
+        pMode->DarkenRect(rDark, CVIDVNT_SURFACE_BACK, rPanel);
+    }
     // Ellipses, one of them half outside the panel, and a selection reticle.
     const int cy = y + h - 50;
     pMode->DrawEllipse({x + 170, cy}, {40, 22}, rPanel, Rgb(255, 255, 0));

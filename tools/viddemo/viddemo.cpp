@@ -3,7 +3,7 @@
 //
 //   viddemo [--bpp 16|24|32] [--555] [--windowed] [--size 640|800|1024]
 //           [--frames N] [--screenshot] [--move] [--toggle FRAME]
-//           [--data FOLDER [--images]]
+//           [--data FOLDER [--images]] [--3d]
 //
 // --frames ends the program after N frames (0: run until the window closes);
 // --screenshot writes the last frame to .\ScrnShot; --move walks the pointer
@@ -11,7 +11,8 @@
 // as Alt+Enter does. --555 makes the display's 16-bit modes 5-5-5. --data runs
 // in a data folder written by the sample data builder (its pointer, and with
 // --images the image panel: mosaic, tiles, creatures in every drawing mode,
-// text and primitives, in place of the test frame).
+// text and primitives, in place of the test frame). --3d draws through OpenGL
+// (the driver of "GLSetup Driver" in its settings file, else the system's).
 #include <atomic>
 #include <cmath>
 #include <cstdio>
@@ -46,6 +47,7 @@ struct CDemoOptions {
     int m_nToggleFrame = -1;
     std::string m_sData;
     BOOL m_bImages = FALSE;
+    BOOL m_b3d = FALSE;
 };
 
 CDemoOptions g_options;
@@ -105,7 +107,8 @@ public:
 
     void RenderScreen() override {
         CVidMode* pMode = m_pVidMode;
-        if (pMode == nullptr || pMode->GetSurface(CVIDVNT_SURFACE_BACK) == nullptr) return;
+        if (pMode == nullptr) return;
+        if (!g_options.m_b3d && pMode->GetSurface(CVIDVNT_SURFACE_BACK) == nullptr) return;
         int nFrame = ++m_nFrame;
         if (g_options.m_bImages) {
             m_cImages.Draw(static_cast<CVidVnt*>(pMode), nFrame);
@@ -115,9 +118,10 @@ public:
         if (g_options.m_bScreenShot && nFrame == g_options.m_nFrames) pMode->RequestScreenShot();
         pMode->Flip(TRUE);
         if (g_options.m_nFrames > 0 && nFrame >= g_options.m_nFrames && !m_bClosing.exchange(true)) {
-            std::printf("frames %d depth %u green mask %04X full screen %d presented %u\n", nFrame,
+            std::printf("frames %d depth %u green mask %04X full screen %d presented %u%s\n", nFrame,
                         m_pVideo->GetBitsPerPixels(), static_cast<unsigned>(pMode->m_dwGreenMask),
-                        m_pTalvik->m_bFullScreen, static_cast<unsigned>(PlatformPresentedFrameCount()));
+                        m_pTalvik->m_bFullScreen, static_cast<unsigned>(PlatformPresentedFrameCount()),
+                        m_pVideo->Is3dAccelerated() ? " through OpenGL" : "");
             std::fflush(stdout);
             PostMessageA(m_pTalvik->m_wnd.GetSafeHwnd(), WM_CLOSE, 0, 0);
         }
@@ -149,7 +153,7 @@ private:
     void DrawScene(CVidMode* pMode, int nFrame) {
         const int W = g_nScreenWidth;
         const int H = g_nScreenHeight;
-        pMode->FillSurface(CVIDVNT_SURFACE_BACK, Rgb(24, 32, 64));
+        pMode->FillRect(CVIDVNT_SURFACE_BACK, Rgb(24, 32, 64), 0, nullptr);
         static const DWORD s_aBars[8] = {Rgb(255, 255, 255), Rgb(255, 255, 0), Rgb(0, 255, 255), Rgb(0, 255, 0),
                                          Rgb(255, 0, 255),   Rgb(255, 0, 0),   Rgb(0, 0, 255),   Rgb(0, 0, 0)};
         for (int i = 0; i < 8; i++) {
@@ -170,6 +174,8 @@ private:
             }
         }
         DrawPrimitivesDemo(pMode, 0, H / 2 + 104, W / 2, H / 2 - 104, nFrame);
+        // The keyed and mirrored copies are of surfaces, which OpenGL has not.
+        if (m_pVideo->Is3dAccelerated()) return;
         if (m_pSprite == nullptr) MakeSprite(pMode);
         if (m_pSprite == nullptr) return;
         IDirectDrawSurface* pBack = pMode->GetSurface(CVIDVNT_SURFACE_BACK);
@@ -231,6 +237,8 @@ BOOL ParseArguments(int argc, char** argv) {
             g_options.m_sData = argv[++i];
         } else if (s == "--images") {
             g_options.m_bImages = TRUE;
+        } else if (s == "--3d") {
+            g_options.m_b3d = TRUE;
         } else {
             std::fprintf(stderr, "viddemo: unknown or bad argument %s\n", argv[i]);
             return FALSE;
@@ -262,6 +270,7 @@ int main(int argc, char** argv) {
     {
         CDemoApp app;
         app.m_nDepth = g_options.m_nDepth;
+        app.cVideo.m_b3dAccelerated = g_options.m_b3d;
         app.m_bFullScreen = app.m_bFullScreenRequested = g_options.m_bWindowed ? 0 : 1;
         if (!g_options.m_sData.empty()) {
             app.InitKeyTable();

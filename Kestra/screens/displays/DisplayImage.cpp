@@ -56,6 +56,8 @@ void CDisplayFont::Bind(const CResRef& cName, BOOL bDoubleSize, BOOL bRequest) {
     Let();
     m_cName = cName;
     SetResRef(cName, bDoubleSize, bRequest);
+    // Its glyph textures are shared while the display is up.
+    RegisterFont3d();
 }
 
 BOOL CDisplayFont::Hold(const char* szDisplay) {
@@ -75,6 +77,7 @@ BOOL CDisplayFont::Hold(const char* szDisplay) {
 void CDisplayFont::Let() {
     if (m_bHeld) ReleaseGlyphs();
     m_bHeld = FALSE;
+    UnregisterFont3d();
 }
 
 int CDisplayFont::Width(const CString& sText) { return m_bHeld ? GetTextWidth(sText, TRUE) : 0; }

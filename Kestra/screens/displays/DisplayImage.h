@@ -42,6 +42,8 @@ public:
     CDisplayFont() : m_bHeld(FALSE) {}
     ~CDisplayFont() { Let(); }
 
+    // Binds the font and registers it for the OpenGL glyph textures; Let
+    // drops that registration with the hold.
     void Bind(const CResRef& cName, BOOL bDoubleSize, BOOL bRequest);
     // Demands the glyphs; FALSE (logged) when the font cannot be had.
     BOOL Hold(const char* szDisplay);

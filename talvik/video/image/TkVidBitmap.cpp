@@ -84,6 +84,7 @@ BYTE CVidBitmap::GetPixelIndex(int x, int y, BOOL bDemanded) {
 }
 
 BOOL CVidBitmap::Render(UINT nSurface, int x, int y, const RECT& rClip, DWORD dwFlags, BYTE bDemanded) {
+    if (g_pTalvik != nullptr && g_pTalvik->cVideo.Is3dAccelerated()) return Render3d(x, y, rClip, dwFlags, bDemanded);
     CVidMode* pMode = g_pTalvik != nullptr ? g_pTalvik->GetCurrentVideoMode() : nullptr;
     CResBitmap* pRes = m_resBitmap.GetRes();
     if (pMode == nullptr || pRes == nullptr || IsRectEmpty(&rClip) || pMode->GetSurface(nSurface) == nullptr) {

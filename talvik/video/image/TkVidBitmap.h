@@ -39,6 +39,10 @@ public:
     // Draws the bitmap with its top-left corner at (x, y), clipped.
     BOOL Render(UINT nSurface, int x, int y, const RECT& rClip, DWORD dwFlags, BYTE bDemanded);
 
+    // ---- The OpenGL road (TkVidImage3d.cpp) ----
+    BOOL Render3d(int x, int y, const RECT& rClip, DWORD dwFlags, BYTE bDemanded);
+    void DrawBlock3d(int x, int y, int nWidth, int nHeight, const RECT& rClip, DWORD dwFlags);
+
     // A demand held across several reads; FALSE when the bytes cannot be had
     // (no release is due then).
     BOOL DemandResource();

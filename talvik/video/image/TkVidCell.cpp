@@ -278,7 +278,7 @@ BOOL CVidCell::GetFrameDimensions(SIZE* pSize, SHORT nSequence, SHORT nFrame, BY
 
 void CVidCell::ConvertPalette(DWORD dwFlags) { RealizeForDraw(dwFlags, FALSE); }
 
-BOOL CVidCell::RealizeForDraw(DWORD dwFlags, BOOL bHideShadow) {
+BOOL CVidCell::RealizeForDraw(DWORD dwFlags, BOOL bHideShadow, BYTE nAlpha) {
     CResCell* pRes = m_resBam.GetRes();
     if (!m_bPaletteOverride) {
         if (pRes == nullptr || pRes->Demand() == nullptr) {
@@ -289,7 +289,7 @@ BOOL CVidCell::RealizeForDraw(DWORD dwFlags, BOOL bHideShadow) {
     }
     WORD nDepth = g_pTalvik != nullptr ? g_pTalvik->cVideo.GetBitsPerPixels() : 32;
     BOOL bDone = m_cPalette.GetEntries() != nullptr;
-    if (bDone) m_cPalette.Realize(g_rgbPixelTable, nDepth, dwFlags, this, 255);
+    if (bDone) m_cPalette.Realize(g_rgbPixelTable, nDepth, dwFlags, this, nAlpha);
     if (!m_bPaletteOverride) {
         // The entries lie in the animation's bytes, valid only while demanded.
         m_cPalette.SetPalette(nullptr, 0, CVidPalette::TYPE_NORMAL);

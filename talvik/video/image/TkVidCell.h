@@ -62,8 +62,30 @@ public:
     // the drawing that uses the frame ends that demand.
     virtual BOOL GetFrame(BOOL bDemanded);
 
+    // The rectangle the current frame covers at (x, y), clipped; with bMargin
+    // it reaches at least 16 pixels right of and below (x, y), where the
+    // pointer's number goes. Empty without a frame.
+    virtual void GetFrameBounds(int x, int y, const RECT& rClip, RECT* pRect, BYTE bMargin);
+
     // Copies the block (0, 0, size of r) of one surface to r's corner on another.
     BOOL RestoreFrameRect(UINT nSrcSurface, UINT nDestSurface, const RECT& r);
+
+    // ---- The OpenGL road (TkVidCell3d.cpp): the frame is drawn as RGBA into
+    // g_scratchRGBA and shown as a textured quad ----
+    // The current frame at (x, y), clipped, the polygons cut out; translucency
+    // -1 is none. A frame larger than the FX texture is refused.
+    BOOL RenderOnSurface3d(int x, int y, const RECT& rClip, CVidPoly* pPolys, int nPolys, DWORD dwFlags, int nTransVal,
+                           BOOL bDemanded);
+    // The current frame in blocks of the FX texture's size, drawn with the
+    // palette already realised; with CVIDCELL_FXONLY only composed into the
+    // buffer at its place.
+    BOOL RenderTiled3d(int x, int y, const RECT& rClip, BYTE bDemanded, DWORD dwFlags);
+    // Realises the palette and draws the current frame with RenderTiled3d.
+    BOOL Render3d(int x, int y, DWORD dwFlags, int nTransVal);
+    // Composes the current frame into the FX buffer whose area is rFx; with
+    // bMask the frame's pixels scale the alpha already there instead.
+    BOOL RenderOnFx3d(int x, int y, const RECT& rFx, DWORD dwFlags, int nTransVal, BOOL bMask);
+    BOOL ComposeOnFx3d(int x, int y, const RECT& rFx, const RECT& rClip, BOOL bDemanded, DWORD dwFlags, BOOL bMask);
 
     // ---- Frame selection ----
     BOOL SetFrame(SHORT nFrame);
@@ -122,7 +144,13 @@ protected:
     BOOL GetFrameView(CVidFrameView* pView);
     // Points the palette at the animation's own unless overridden and
     // realises it at the current depth; optionally hides the shadow index.
-    BOOL RealizeForDraw(DWORD dwFlags, BOOL bHideShadow);
+    // nAlpha is the OpenGL road's alpha of translucent drawing.
+    BOOL RealizeForDraw(DWORD dwFlags, BOOL bHideShadow, BYTE nAlpha = 255);
+    // Draws the fetched frame's pixel (0, 0) at (x0, y0) of a 32-bit RGBA
+    // buffer of nWidth by nHeight pixels, only inside rVisible and the buffer;
+    // with bMask into the alpha bytes alone.
+    BOOL DrawFetchedFrame3d(BYTE* pBuffer, LONG nPitch, int nWidth, int nHeight, int x0, int y0, const RECT& rVisible,
+                            BOOL bMask);
     // Draws the fetched frame at (x0, y0) into a buffer, inside rVisible.
     BOOL DrawFetchedFrame(BYTE* pBuffer, LONG nPitch, int x0, int y0, const RECT& rVisible, int nMode, int nTransVal);
     void ReportBadFrame(const char* szWhat);

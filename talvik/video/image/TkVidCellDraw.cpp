@@ -148,6 +148,9 @@ BOOL CVidCell::Render(void* pBuffer, LONG nPitch, int x, int y, const RECT& rCli
 
 BOOL CVidCell::RenderOnSurface(UINT nSurface, int x, int y, const RECT& rClip, CVidPoly* pPolys, int nPolys,
                                DWORD dwFlags, int nTransVal) {
+    if (g_pTalvik != nullptr && g_pTalvik->cVideo.Is3dAccelerated()) {
+        return RenderOnSurface3d(x, y, rClip, pPolys, nPolys, dwFlags | CVIDIMG_TRANSPARENT, nTransVal, FALSE);
+    }
     CVidMode* pMode = CurrentMode();
     if (pMode == nullptr || pMode->GetSurface(nSurface) == nullptr) {
         if (m_bFrameDemanded) EndDraw();

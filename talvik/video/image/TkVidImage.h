@@ -39,6 +39,26 @@ extern std::atomic<int> g_nVidImageCount;
 extern BOOL g_bTranslucentShadows;
 extern BOOL g_bTranslucentBlts;
 
+// The OpenGL road's shared images (TkVidImage3d.cpp): the image of the FX
+// texture, 512 by 512 RGBA pixels, into which cells, mosaic and bitmap blocks
+// and FX compositions are drawn before they are uploaded, and the image of one
+// 64 by 64 tile texture. Main thread only, one image at a time.
+#define CVIDIMG_SCRATCH_SIZE 512
+#define CVIDIMG_TILE_SIZE 64
+extern BYTE g_scratchRGBA[CVIDIMG_SCRATCH_SIZE * CVIDIMG_SCRATCH_SIZE * 4];
+extern BYTE g_tileRGBA[CVIDIMG_TILE_SIZE * CVIDIMG_TILE_SIZE * 4];
+// The pitch of a block of nWidth pixels in g_scratchRGBA: the buffer's whole
+// row when every upload re-specifies the whole texture, else packed.
+LONG VidScratchPitch(int nWidth);
+// Enables texturing and binds the FX texture with the state every image
+// upload uses (nearest filtering, byte alignment, modulation).
+void VidBindFxTexture3d();
+// Uploads the nUploadWidth by nUploadHeight block at the top left of
+// g_scratchRGBA into the FX texture and draws its part rSource at (x, y),
+// clipped to rClip, mirrored and blended as the flags say.
+void DrawFxQuad3d(int x, int y, const RECT& rSource, int nUploadWidth, int nUploadHeight, const RECT& rClip,
+                  DWORD dwFlags);
+
 class CVidImage : public CVidColorAffects {
 public:
     CVidImage();
@@ -79,6 +99,11 @@ public:
     };
     void GetTrueColorFactors(CTrueColorFactors* pFactors, DWORD dwFlags) const;
     static void ApplyTrueColorFactors(const CTrueColorFactors& f, DWORD* pRed, DWORD* pGreen, DWORD* pBlue);
+
+    // The vertex colour of the image's quads on the OpenGL road: opaque
+    // white, so that the texels reach the screen unchanged.
+    void GetColor3d(float aColor[4], DWORD dwFlags) const;
+    void SetColor3d(DWORD dwFlags = 0) const;
 
     int m_nFxSurface;
     CVidPalette m_cPalette;

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <utility>
 
 #include "WinTypes.h"
 #include "video/TkVidPixelStore.h"
@@ -130,6 +131,17 @@ struct CVidChannelRules<4> : CVidByteChannelRules {
 
 // ---- Frame walking -------------------------------------------------------------
 
+// A rule that also wants the visible transparent pixels has a member
+// Transparent(BYTE* pDst).
+template <class TRule, class = void>
+struct CVidVisitsTransparent {
+    static constexpr bool VALUE = false;
+};
+template <class TRule>
+struct CVidVisitsTransparent<TRule, decltype(std::declval<const TRule&>().Transparent(nullptr))> {
+    static constexpr bool VALUE = true;
+};
+
 // Walks a frame whose pixel (0, 0) lands at buffer pixel (x0, y0) and hands
 // every non-transparent pixel inside rVisible (buffer coordinates, already
 // inside both the frame and the buffer) to the rule. Run-length runs carry on
@@ -155,7 +167,11 @@ bool VidWalkFrame(const CVidFrameView& f, BYTE* pBuffer, LONG nPitch, int x0, in
                 pBuffer + static_cast<ptrdiff_t>(y0 + r) * nPitch + static_cast<ptrdiff_t>(x0 + nColFirst) * BYTES;
             for (int c = nColFirst; c < nColEnd; c++, pDst += BYTES) {
                 BYTE b = pSrc[c];
-                if (b != t) rule(pDst, b);
+                if (b != t) {
+                    rule(pDst, b);
+                } else if constexpr (CVidVisitsTransparent<TRule>::VALUE) {
+                    rule.Transparent(pDst);
+                }
             }
         }
         return true;
@@ -170,7 +186,22 @@ bool VidWalkFrame(const CVidFrameView& f, BYTE* pBuffer, LONG nPitch, int x0, in
         BYTE b = *p++;
         if (b == t) {
             if (p >= pEnd) return false;
-            c += *p++ + 1;
+            int nRun = *p++ + 1;
+            if constexpr (CVidVisitsTransparent<TRule>::VALUE) {
+                // Pixel by pixel: the run may cross rows.
+                for (; nRun > 0 && r < nRowEnd; nRun--) {
+                    if (r >= nRowFirst && c >= nColFirst && c < nColEnd) {
+                        rule.Transparent(pBuffer + nRowOffset + static_cast<ptrdiff_t>(c) * BYTES);
+                    }
+                    if (++c == w) {
+                        c = 0;
+                        r++;
+                        nRowOffset += nPitch;
+                    }
+                }
+                continue;
+            }
+            c += nRun;
             if (c >= w) {
                 int nRows = c / w;
                 r += nRows;

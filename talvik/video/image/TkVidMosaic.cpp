@@ -47,6 +47,9 @@ DWORD CVidMosaic::GetBlockIndex(int x, int y) {
 BOOL CVidMosaic::Render(UINT nSurface, int x, int y, const RECT& rSource, const RECT& rClip, DWORD dwFlags,
                         BOOL bDemanded) {
     if (rClip.left == 0 && rClip.top == 0 && rClip.right == 0 && rClip.bottom == 0) return TRUE;
+    if (g_pTalvik != nullptr && g_pTalvik->cVideo.Is3dAccelerated()) {
+        return Render3d(x, y, rSource, rClip, dwFlags, bDemanded);
+    }
     CVidMode* pMode = g_pTalvik != nullptr ? g_pTalvik->GetCurrentVideoMode() : nullptr;
     if (pMode == nullptr || pMode->GetSurface(nSurface) == nullptr) return FALSE;
     if (!pMode->GetFXSurfaceIndex(&m_nFxSurface, dwFlags) || pMode->GetSurface(m_nFxSurface) == nullptr) return FALSE;

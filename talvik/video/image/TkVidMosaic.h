@@ -26,6 +26,11 @@ public:
     // The block that holds mosaic pixel (x, y).
     DWORD GetBlockIndex(int x, int y);
 
+    // ---- The OpenGL road (TkVidImage3d.cpp) ----
+    BOOL Render3d(int x, int y, const RECT& rSource, const RECT& rClip, DWORD dwFlags, BOOL bDemanded);
+    // Shows the w by h block at the top left of the FX texture at (x, y), clipped.
+    void DrawBlock3d(int x, int y, int nWidth, int nHeight, const RECT& rClip, DWORD dwFlags);
+
     CResHandleMOS m_resMosaic;
     BOOL m_bDoubleSize;
 

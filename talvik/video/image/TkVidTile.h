@@ -23,9 +23,20 @@ public:
     BOOL RenderStencil(IDirectDrawSurface* pSurface, int x, int y, CResTile* pStencil, const RECT& rClip,
                        DWORD dwFlags);
 
+    // ---- The OpenGL road (TkVidImage3d.cpp): a tile has a texture of its own,
+    // named 2 or 8 and above ----
+    // Converts the tile with its palette (alpha for translucent drawing) and
+    // loads it into texture nTexture; FALSE for another name or without data.
+    BOOL Upload3d(DWORD nTexture, DWORD dwFlags, BYTE nAlpha);
+    // The same; where the stencil tile's byte is 0 the alpha is at most nAlpha.
+    BOOL UploadStencil3d(DWORD nTexture, CResTile* pStencil, DWORD dwFlags, BYTE nAlpha);
+    // Shows texture nTexture as a 64 by 64 quad at (x, y), not clipped.
+    void Render3d(DWORD nTexture, const RECT& rClip, int x, int y, DWORD dwFlags);
+
     CResTile* m_pResTile;
     CResTile* m_pResTile2;
 
 private:
+    BOOL Upload3dFrom(DWORD nTexture, CResTile* pStencil, DWORD dwFlags, BYTE nAlpha);
     BOOL Draw(IDirectDrawSurface* pSurface, int x, int y, CResTile* pStencil, const RECT& rClip, DWORD dwFlags);
 };
