@@ -27,6 +27,8 @@
 // - All calls belong to the thread that created the windows.
 #pragma once
 
+#include <vector>
+
 #include "WinCom.h"
 #include "WinTypes.h"
 
@@ -271,3 +273,6 @@ DWORD PlatformPresentedFrameCount();
 // The colour (0xRRGGBB) last shown at a point of a surface-sized frame in the
 // window, read back from SDL; FALSE when nothing was shown there.
 BOOL PlatformReadPresentedPixel(HWND hWnd, int x, int y, DWORD* pRgb);
+// Everything the window showed at the last present, bars included, as 0xRRGGBB
+// rows of *pWidth pixels; FALSE when nothing was shown.
+BOOL PlatformReadPresentedWindow(HWND hWnd, std::vector<DWORD>& aPixels, int* pWidth, int* pHeight);

@@ -23,6 +23,8 @@ struct CDrawPresenter {
     int m_nTextureHeight = 0;
     Uint32 m_nTextureFormat = 0;
     SDL_Rect m_rShown = {0, 0, 0, 0};  // where the last frame went in the window
+    int m_nShownWidth = 0;             // the window's drawable size at that time
+    int m_nShownHeight = 0;
     bool m_bShown = false;
 };
 
@@ -289,6 +291,18 @@ bool FillTexture(CDrawPresenter* p, const BYTE* pPixels, LONG nPitch, int nSurfa
     return true;
 }
 
+// Puts the texture at m_rShown in the renderer's buffer, with black bars around.
+void DrawFrame(CDrawPresenter* p) {
+    // A picture that fills the window leaves nothing to clear, and the clear
+    // costs as much as a copy of the window.
+    if (p->m_rShown.x != 0 || p->m_rShown.y != 0 || p->m_rShown.w != p->m_nShownWidth ||
+        p->m_rShown.h != p->m_nShownHeight) {
+        SDL_SetRenderDrawColor(p->m_pRenderer, 0, 0, 0, 255);
+        SDL_RenderClear(p->m_pRenderer);
+    }
+    SDL_RenderCopy(p->m_pRenderer, p->m_pTexture, nullptr, &p->m_rShown);
+}
+
 void Present(CDrawPresenter** ppPresenter, HWND hWnd, const BYTE* pPixels, LONG nPitch, int nSurfaceWidth,
              int nSurfaceHeight, int nLeft, int nTop, int nWidth, int nHeight, EDrawFormat eFormat) {
     if (!PlatformIsWindowThread() || nWidth <= 0 || nHeight <= 0) return;
@@ -318,15 +332,11 @@ void Present(CDrawPresenter** ppPresenter, HWND hWnd, const BYTE* pPixels, LONG 
     }
     rShown.x = (nOutWidth - rShown.w) / 2;
     rShown.y = (nOutHeight - rShown.h) / 2;
-    // The bars are cleared to black; a picture that fills the window leaves
-    // nothing to clear, and the clear costs as much as a copy of the window.
-    if (rShown.w != nOutWidth || rShown.h != nOutHeight) {
-        SDL_SetRenderDrawColor(p->m_pRenderer, 0, 0, 0, 255);
-        SDL_RenderClear(p->m_pRenderer);
-    }
-    SDL_RenderCopy(p->m_pRenderer, p->m_pTexture, nullptr, &rShown);
-    SDL_RenderPresent(p->m_pRenderer);
     p->m_rShown = rShown;
+    p->m_nShownWidth = nOutWidth;
+    p->m_nShownHeight = nOutHeight;
+    DrawFrame(p);
+    SDL_RenderPresent(p->m_pRenderer);
     p->m_bShown = true;
     g_nPresented++;
 }
@@ -358,17 +368,39 @@ DWORD PlatformPresentedFrameCount() { return g_nPresented; }
 
 void DrawCountPresentedFrame() { g_nPresented++; }
 
-BOOL PlatformReadPresentedPixel(HWND hWnd, int x, int y, DWORD* pRgb) {
-    if (pRgb == nullptr || !PlatformIsWindowThread()) return FALSE;
+namespace {
+
+// The presenter that last showed a frame in the window, or null.
+CDrawPresenter* ShownPresenter(HWND hWnd) {
+    if (!PlatformIsWindowThread()) return nullptr;
     SDL_Window* pWindow = PlatformGetSdlWindow(hWnd);
-    if (pWindow == nullptr) return FALSE;
+    if (pWindow == nullptr) return nullptr;
     CDrawPresenter* pFound = nullptr;
-    {
-        std::lock_guard<std::mutex> lock(g_presenterMutex);
-        for (CDrawPresenter* p : Presenters()) {
-            if (p->m_hWnd == hWnd && p->m_pWindow == pWindow && p->m_bShown) pFound = p;
-        }
+    std::lock_guard<std::mutex> lock(g_presenterMutex);
+    for (CDrawPresenter* p : Presenters()) {
+        if (p->m_hWnd == hWnd && p->m_pWindow == pWindow && p->m_bShown) pFound = p;
     }
+    return pFound;
+}
+
+// Reads a rectangle of what the last present showed. A buffer that has been
+// presented need not keep its picture (a double-buffered renderer hands back
+// an undefined one), so the frame is drawn again, unchanged, and read before
+// it is presented once more. That present is not left out: a drawing left
+// unpresented keeps the renderer's buffer at its old size, and the next frame
+// after a resize would land in it.
+bool ReadShown(CDrawPresenter* p, const SDL_Rect& rRead, Uint32* pPixels) {
+    DrawFrame(p);
+    bool bRead = SDL_RenderReadPixels(p->m_pRenderer, &rRead, SDL_PIXELFORMAT_ARGB8888, pPixels, rRead.w * 4) == 0;
+    SDL_RenderPresent(p->m_pRenderer);
+    return bRead;
+}
+
+}  // namespace
+
+BOOL PlatformReadPresentedPixel(HWND hWnd, int x, int y, DWORD* pRgb) {
+    if (pRgb == nullptr) return FALSE;
+    CDrawPresenter* pFound = ShownPresenter(hWnd);
     if (pFound == nullptr || x < 0 || y < 0 || x >= pFound->m_nTextureWidth || y >= pFound->m_nTextureHeight) {
         return FALSE;
     }
@@ -379,8 +411,22 @@ BOOL PlatformReadPresentedPixel(HWND hWnd, int x, int y, DWORD* pRgb) {
     rPixel.y = r.y + static_cast<int>((2LL * y + 1) * r.h / (2LL * pFound->m_nTextureHeight));
     rPixel.w = rPixel.h = 1;
     Uint32 nPixel = 0;
-    if (SDL_RenderReadPixels(pFound->m_pRenderer, &rPixel, SDL_PIXELFORMAT_ARGB8888, &nPixel, 4) != 0) return FALSE;
+    if (!ReadShown(pFound, rPixel, &nPixel)) return FALSE;
     *pRgb = nPixel & 0xFFFFFF;
+    return TRUE;
+}
+
+BOOL PlatformReadPresentedWindow(HWND hWnd, std::vector<DWORD>& aPixels, int* pWidth, int* pHeight) {
+    aPixels.clear();
+    CDrawPresenter* pFound = ShownPresenter(hWnd);
+    if (pFound == nullptr || pWidth == nullptr || pHeight == nullptr) return FALSE;
+    SDL_Rect rAll = {0, 0, pFound->m_nShownWidth, pFound->m_nShownHeight};
+    std::vector<Uint32> aRead(static_cast<size_t>(rAll.w) * rAll.h);
+    if (!ReadShown(pFound, rAll, aRead.data())) return FALSE;
+    aPixels.reserve(aRead.size());
+    for (Uint32 n : aRead) aPixels.push_back(n & 0xFFFFFF);
+    *pWidth = rAll.w;
+    *pHeight = rAll.h;
     return TRUE;
 }
 

@@ -104,15 +104,9 @@ protected:
     }
 
     // Everything the window shows, as 0xRRGGBB, row by row.
-    std::vector<Uint32> ReadWindow(int* pWidth, int* pHeight) {
-        std::vector<Uint32> aPixels;
-        SDL_Renderer* pRenderer = SDL_GetRenderer(PlatformGetSdlWindow(m_hWnd));
-        if (pRenderer == nullptr || SDL_GetRendererOutputSize(pRenderer, pWidth, pHeight) != 0) return aPixels;
-        aPixels.resize(static_cast<size_t>(*pWidth) * *pHeight);
-        if (SDL_RenderReadPixels(pRenderer, nullptr, SDL_PIXELFORMAT_ARGB8888, aPixels.data(), *pWidth * 4) != 0) {
-            aPixels.clear();
-        }
-        for (Uint32& n : aPixels) n &= 0xFFFFFF;
+    std::vector<DWORD> ReadWindow(int* pWidth, int* pHeight) {
+        std::vector<DWORD> aPixels;
+        if (!PlatformReadPresentedWindow(m_hWnd, aPixels, pWidth, pHeight)) aPixels.clear();
         return aPixels;
     }
 
@@ -120,7 +114,7 @@ protected:
     // first few that differ.
     void ExpectShown(int nWidth, int nHeight, const std::function<Uint32(int, int)>& fnWant) {
         int nShownWidth = 0, nShownHeight = 0;
-        std::vector<Uint32> aShown = ReadWindow(&nShownWidth, &nShownHeight);
+        std::vector<DWORD> aShown = ReadWindow(&nShownWidth, &nShownHeight);
         ASSERT_EQ(nShownWidth, nWidth);
         ASSERT_EQ(nShownHeight, nHeight);
         ASSERT_EQ(aShown.size(), static_cast<size_t>(nWidth) * nHeight);
