@@ -274,7 +274,7 @@ BOOL CDimm::CheckDisc(int nDisc, const CString& sName, BOOL& bVolumeFound) {
     return FileExists(sPath) || (!sCdv.IsEmpty() && FileExists(sCdv));
 }
 
-DWORD CDimm::PromptForDisc(WORD wBits, const CString& sName, BOOL bQuiet) {
+DWORD CDimm::PromptForDisc(WORD wBits, const CString& sName, BOOL /*bQuiet*/) {
     CTalvik* pApp = g_pTalvik;
     if (pApp == nullptr) return 0;
     CRITICAL_SECTION* pcs = ArchiveLock();
@@ -299,14 +299,14 @@ DWORD CDimm::PromptForDisc(WORD wBits, const CString& sName, BOOL bQuiet) {
     SetPromptState(TRUE, nDisc, DriveOfDisc(nDisc), pApp->m_nSingleMedia != 0);
     PlatformLog("Archive %s is wanted from disc %d", static_cast<LPCSTR>(sName), nDisc);
 
-    if (bQuiet) {
-        WaitForFrameDrawn(pcs);
-        BOOL bVolume = FALSE;
-        CheckDisc(nDisc, CString(), bVolume);
-        pApp->OnSwitchCD(1, 0, 0, CString(), 0, 0, bVolume);
-    }
-    // The disc-change display is drawn by the main thread's render step from
-    // the prompt state; this thread only asks for frames and polls the drive.
+    // Asked quietly or not, the player is shown the disc-change display: it is
+    // drawn by the main thread's render step from the prompt state, and this
+    // thread only starts and stops it, asks for frames and polls the drive.
+    // (Drawing from this thread would race the main thread's frames.)
+    WaitForFrameDrawn(pcs);
+    BOOL bVolumeNow = FALSE;
+    CheckDisc(nDisc, CString(), bVolumeNow);
+    pApp->OnSwitchCD(1, 0, 0, CString(), 0, 0, bVolumeNow);
     BOOL bFound = FALSE;
     BOOL bGaveUp = FALSE;
     while (!bFound && !bGaveUp) {
@@ -323,7 +323,7 @@ DWORD CDimm::PromptForDisc(WORD wBits, const CString& sName, BOOL bQuiet) {
             bFound = CheckDisc(nDisc, sName, bVolume);
         }
     }
-    if (bQuiet) pApp->OnSwitchCD(0, 0, 0, CString(), 0, 0, 0);
+    pApp->OnSwitchCD(0, 0, 0, CString(), 0, 0, 0);
     SetPromptState(FALSE, 0, CString(), FALSE);
     if (bGaveUp) {
         PlatformLog("The prompt for disc %d was given up; archive %s is not opened", nDisc, static_cast<LPCSTR>(sName));

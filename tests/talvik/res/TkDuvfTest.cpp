@@ -245,6 +245,10 @@ TEST_F(DuvfTest, TheDiscPromptWaitsForTheDiscAndTellsWhetherAVolumeIsInTheDrive)
     EXPECT_TRUE(cPrompt.bSingleMedia);
     EXPECT_FALSE(cPrompt.bVolumeFound);
     EXPECT_NE(std::string(cPrompt.sDrive).find("disc1"), std::string::npos) << static_cast<LPCSTR>(cPrompt.sDrive);
+    // A demand asks in the normal (not quiet) way, and the player sees the
+    // disc-change display all the same.
+    ASSERT_TRUE(WaitFor([&] { return app.m_nStarts.load() == 1; }));
+    EXPECT_EQ(app.m_nStops, 0);
 
     // Another disc goes in: a volume, but not the archive.
     WriteText("disc1/readme.txt", "another disc");
@@ -259,6 +263,8 @@ TEST_F(DuvfTest, TheDiscPromptWaitsForTheDiscAndTellsWhetherAVolumeIsInTheDrive)
     cLoader.join();
     EXPECT_EQ(aRead, Pattern(64, 4));
     EXPECT_FALSE(app.cDimm.m_bPromptActive);
+    EXPECT_EQ(app.m_nStarts, 1);
+    EXPECT_EQ(app.m_nStops, 1);
     EXPECT_TRUE(app.m_bRenderRequested) << "the prompt asks the main thread for frames";
 }
 
