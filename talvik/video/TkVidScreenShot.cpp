@@ -112,7 +112,8 @@ BOOL CVidVnt::GetSurfaceBitmap(BYTE** ppBuffer, UINT nSurface, const RECT& rect,
     PutDword(pImage + 22, static_cast<DWORD>(h));
     PutWord(pImage + 26, 1);
     PutWord(pImage + 28, 24);
-    PutDword(pImage + 46, 1u << 24);
+    // Colours used stays 0, as a bitmap without a colour table carries it:
+    // image tools take any other count as a colour table and refuse the file.
 
     const BYTE* pBase = static_cast<const BYTE*>(desc.lpSurface);
     const LONG nPitch = desc.lPitch;

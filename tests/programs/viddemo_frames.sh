@@ -4,10 +4,10 @@
 # from full screen to windowed as Alt+Enter does. Each run must end cleanly,
 # report the depth it ran at and leave a screenshot whose bytes show the
 # frame: the top-left colour bar is white, the bar below the grey ramp's
-# start is black, the padding is zero. The image panel runs in a sample data
-# folder at every depth: its mosaic sky and a tile of the grid must show.
-# The same frames drawn through OpenGL (Mesa's software rasteriser) must show
-# the same.
+# start is black, the padding is zero; an image tool that is not ours opens it.
+# The image panel runs in a sample data folder at every depth: its mosaic sky
+# and a tile of the grid must show. The same frames drawn through OpenGL
+# (Mesa's software rasteriser) must show the same.
 set -euo pipefail
 
 # Three little-endian bytes of a file at an offset, as "b g r".
@@ -35,6 +35,10 @@ check_run() {
   h=$(u32_at "$bmp" 22)
   local row=$(( (w * 3 + 3) / 4 * 4 ))
   [ "$(stat -c %s "$bmp")" -eq $(( 54 + row * h )) ] || { echo "$name: wrong file size"; exit 1; }
+  # A reader that is not ours opens it and sees its size and depth.
+  local seen
+  seen=$(identify -format '%m %w %h %z' "$bmp" 2>&1) || { echo "$name: identify refused it: $seen"; exit 1; }
+  [ "$seen" = "BMP3 $w $h 8" ] || { echo "$name: identify sees '$seen'"; exit 1; }
   # The file is bottom-up: its last row is the top of the frame.
   read -r b g r <<< "$(bytes_at "$bmp" $(( 54 + (h - 1) * row )))"
   [ "$b" -ge 248 ] && [ "$g" -ge 248 ] && [ "$r" -ge 248 ] || { echo "$name: top-left is $b $g $r"; exit 1; }

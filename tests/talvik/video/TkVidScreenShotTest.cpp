@@ -63,7 +63,7 @@ TEST_F(ScreenShotTest, HeadersRowsAndZeroPaddingForEveryWidth) {
         EXPECT_EQ(Le16(&v[28]), 24);
         EXPECT_EQ(Le32(&v[30]), 0u);
         EXPECT_EQ(Le32(&v[34]), 0u);
-        EXPECT_EQ(Le32(&v[46]), 1u << 24);
+        EXPECT_EQ(Le32(&v[46]), 0u) << "colours used: no colour table";
         EXPECT_EQ(Le32(&v[50]), 0u);
         // The first stored row is the bottom one: blue, green, red.
         EXPECT_EQ(v[54], 0x03);
