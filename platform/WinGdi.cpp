@@ -8,10 +8,12 @@
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <mutex>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "WinDebug.h"
 
@@ -25,6 +27,14 @@ struct CGdiFont {
     LONG m_nWeight = FW_NORMAL;
 };
 
+struct CGdiPen {
+    COLORREF m_rgb = 0;
+};
+
+struct CGdiBrush {
+    COLORREF m_rgb = 0;
+};
+
 struct CGdiDC {
     BYTE* m_pBits = nullptr;
     LONG m_nPitch = 0;
@@ -32,6 +42,8 @@ struct CGdiDC {
     int m_nHeight = 0;
     EDrawFormat m_eFormat = DRAWFMT_32;
     CGdiFont* m_pFont = nullptr;
+    CGdiPen* m_pPen = nullptr;
+    CGdiBrush* m_pBrush = nullptr;
     COLORREF m_rgbText = 0;
     int m_nBkMode = OPAQUE;
 };
@@ -47,6 +59,16 @@ std::set<CGdiFont*>& LiveFonts() {
     static std::set<CGdiFont*>* s_pSet = new std::set<CGdiFont*>;
     return *s_pSet;
 }
+std::set<CGdiPen*>& LivePens() {
+    static std::set<CGdiPen*>* s_pSet = new std::set<CGdiPen*>;
+    return *s_pSet;
+}
+std::set<CGdiBrush*>& LiveBrushes() {
+    static std::set<CGdiBrush*>* s_pSet = new std::set<CGdiBrush*>;
+    return *s_pSet;
+}
+// The stock system font, made on first use and never deleted.
+CGdiFont* g_pSystemFont = nullptr;
 std::set<CGdiDC*>& LiveDCs() {
     static std::set<CGdiDC*>* s_pSet = new std::set<CGdiDC*>;
     return *s_pSet;
@@ -126,9 +148,9 @@ LONG Advance(CGdiFont* pFont, BYTE c) {
     return static_cast<LONG>((pFont->m_face->glyph->advance.x + 32) >> 6);
 }
 
-void PutPixel(CGdiDC* pDC, int x, int y) {
+void PutPixel(CGdiDC* pDC, int x, int y, COLORREF rgb) {
     BYTE* p = pDC->m_pBits + static_cast<ptrdiff_t>(y) * pDC->m_nPitch;
-    DWORD r = pDC->m_rgbText & 0xFF, g = (pDC->m_rgbText >> 8) & 0xFF, b = (pDC->m_rgbText >> 16) & 0xFF;
+    DWORD r = rgb & 0xFF, g = (rgb >> 8) & 0xFF, b = (rgb >> 16) & 0xFF;
     switch (pDC->m_eFormat) {
         case DRAWFMT_565: {
             WORD v = static_cast<WORD>(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
@@ -157,14 +179,10 @@ void PutPixel(CGdiDC* pDC, int x, int y) {
 
 }  // namespace
 
-HFONT CreateFontA(int nHeight, int /*nWidth*/, int /*nEscapement*/, int /*nOrientation*/, int nWeight,
-                  DWORD /*bItalic*/, DWORD /*bUnderline*/, DWORD /*bStrikeOut*/, DWORD /*nCharSet*/,
-                  DWORD /*nOutPrecision*/, DWORD /*nClipPrecision*/, DWORD /*nQuality*/, DWORD /*nPitchAndFamily*/,
-                  LPCSTR szFaceName) {
-    std::string sFace = szFaceName != nullptr ? std::string(szFaceName, strnlen(szFaceName, 128)) : std::string();
-    // Sizes beyond any screen are refused rather than handed to the rasteriser.
-    if (nHeight < -2048 || nHeight > 2048) return nullptr;
-    std::lock_guard<std::mutex> lock(g_gdiMutex);
+namespace {
+
+// CreateFontA under the lock.
+CGdiFont* CreateFontLocked(int nHeight, int nWeight, const std::string& sFace) {
     FT_Library library = Library();
     if (library == nullptr) return nullptr;
     std::string sFile;
@@ -200,8 +218,61 @@ HFONT CreateFontA(int nHeight, int /*nWidth*/, int /*nEscapement*/, int /*nOrien
     return pFont;
 }
 
+}  // namespace
+
+HFONT CreateFontA(int nHeight, int /*nWidth*/, int /*nEscapement*/, int /*nOrientation*/, int nWeight,
+                  DWORD /*bItalic*/, DWORD /*bUnderline*/, DWORD /*bStrikeOut*/, DWORD /*nCharSet*/,
+                  DWORD /*nOutPrecision*/, DWORD /*nClipPrecision*/, DWORD /*nQuality*/, DWORD /*nPitchAndFamily*/,
+                  LPCSTR szFaceName) {
+    std::string sFace = szFaceName != nullptr ? std::string(szFaceName, strnlen(szFaceName, 128)) : std::string();
+    // Sizes beyond any screen are refused rather than handed to the rasteriser.
+    if (nHeight < -2048 || nHeight > 2048) return nullptr;
+    std::lock_guard<std::mutex> lock(g_gdiMutex);
+    return CreateFontLocked(nHeight, nWeight, sFace);
+}
+
+HGDIOBJ GetStockObject(int nObject) {
+    if (nObject != SYSTEM_FONT) return nullptr;
+    std::lock_guard<std::mutex> lock(g_gdiMutex);
+    if (g_pSystemFont == nullptr) g_pSystemFont = CreateFontLocked(GDI_SYSTEM_FONT_HEIGHT, FW_NORMAL, std::string());
+    return g_pSystemFont;
+}
+
+HPEN CreatePen(int /*nStyle*/, int /*nWidth*/, COLORREF rgb) {
+    CGdiPen* pPen = new CGdiPen;
+    pPen->m_rgb = rgb & 0x00FFFFFF;
+    std::lock_guard<std::mutex> lock(g_gdiMutex);
+    LivePens().insert(pPen);
+    return pPen;
+}
+
+HBRUSH CreateSolidBrush(COLORREF rgb) {
+    CGdiBrush* pBrush = new CGdiBrush;
+    pBrush->m_rgb = rgb & 0x00FFFFFF;
+    std::lock_guard<std::mutex> lock(g_gdiMutex);
+    LiveBrushes().insert(pBrush);
+    return pBrush;
+}
+
 BOOL DeleteObject(HGDIOBJ hObject) {
     std::lock_guard<std::mutex> lock(g_gdiMutex);
+    if (hObject != nullptr && hObject == g_pSystemFont) return TRUE;  // a stock object stays
+    CGdiPen* pPen = static_cast<CGdiPen*>(hObject);
+    if (LivePens().erase(pPen) != 0) {
+        for (CGdiDC* pDC : LiveDCs()) {
+            if (pDC->m_pPen == pPen) pDC->m_pPen = nullptr;
+        }
+        delete pPen;
+        return TRUE;
+    }
+    CGdiBrush* pBrush = static_cast<CGdiBrush*>(hObject);
+    if (LiveBrushes().erase(pBrush) != 0) {
+        for (CGdiDC* pDC : LiveDCs()) {
+            if (pDC->m_pBrush == pBrush) pDC->m_pBrush = nullptr;
+        }
+        delete pBrush;
+        return TRUE;
+    }
     CGdiFont* pFont = static_cast<CGdiFont*>(hObject);
     if (LiveFonts().erase(pFont) == 0) return FALSE;
     for (CGdiDC* pDC : LiveDCs()) {
@@ -215,8 +286,21 @@ BOOL DeleteObject(HGDIOBJ hObject) {
 HGDIOBJ SelectObject(HDC hDC, HGDIOBJ hObject) {
     std::lock_guard<std::mutex> lock(g_gdiMutex);
     CGdiDC* pDC = FindDC(hDC);
+    if (pDC == nullptr) return nullptr;
+    CGdiPen* pPen = static_cast<CGdiPen*>(hObject);
+    if (pPen != nullptr && LivePens().count(pPen) != 0) {
+        CGdiPen* pOld = pDC->m_pPen;
+        pDC->m_pPen = pPen;
+        return pOld;
+    }
+    CGdiBrush* pBrush = static_cast<CGdiBrush*>(hObject);
+    if (pBrush != nullptr && LiveBrushes().count(pBrush) != 0) {
+        CGdiBrush* pOld = pDC->m_pBrush;
+        pDC->m_pBrush = pBrush;
+        return pOld;
+    }
     CGdiFont* pFont = static_cast<CGdiFont*>(hObject);
-    if (pDC == nullptr || (pFont != nullptr && LiveFonts().count(pFont) == 0)) return nullptr;
+    if (pFont != nullptr && LiveFonts().count(pFont) == 0) return nullptr;
     CGdiFont* pOld = pDC->m_pFont;
     pDC->m_pFont = pFont;
     return pOld;
@@ -304,11 +388,88 @@ BOOL ExtTextOutA(HDC hDC, int x, int y, UINT nOptions, const RECT* pRect, LPCSTR
                 LONGLONG px = nGlyphX + col;
                 if (px < nLeft || px >= nRight) continue;
                 if ((pRow[col >> 3] & (0x80 >> (col & 7))) != 0) {
-                    PutPixel(pDC, static_cast<int>(px), static_cast<int>(py));
+                    PutPixel(pDC, static_cast<int>(px), static_cast<int>(py), pDC->m_rgbText);
                 }
             }
         }
         nPen += pDx != nullptr ? pDx[i] : static_cast<LONGLONG>((slot->advance.x + 32) >> 6);
+    }
+    return TRUE;
+}
+
+BOOL TextOutA(HDC hDC, int x, int y, LPCSTR szText, int nCount) {
+    if (nCount < 0) return FALSE;
+    return ExtTextOutA(hDC, x, y, 0, nullptr, szText, static_cast<UINT>(nCount), nullptr);
+}
+
+namespace {
+
+// The pixels of a polygon's inside: those whose centres lie inside it by the
+// alternate (even-odd) rule, row by row, cut to the surface.
+void FillPolygonLocked(CGdiDC* pDC, const POINT* pPoints, int nCount, COLORREF rgb) {
+    LONG nTop = pPoints[0].y, nBottom = pPoints[0].y;
+    for (int i = 1; i < nCount; i++) {
+        nTop = std::min(nTop, pPoints[i].y);
+        nBottom = std::max(nBottom, pPoints[i].y);
+    }
+    const int y0 = static_cast<int>(std::max<LONG>(nTop, 0));
+    const int y1 = static_cast<int>(std::min<LONG>(nBottom, pDC->m_nHeight));
+    std::vector<double> aCross;
+    for (int y = y0; y < y1; y++) {
+        const double yc = y + 0.5;
+        aCross.clear();
+        for (int i = 0; i < nCount; i++) {
+            const POINT& a = pPoints[i];
+            const POINT& b = pPoints[(i + 1) % nCount];
+            if (a.y == b.y) continue;
+            const double ya = a.y, yb = b.y;
+            if ((yc < ya) == (yc < yb)) continue;  // this edge does not cross the row's centre
+            aCross.push_back(a.x + (yc - ya) * (static_cast<double>(b.x) - a.x) / (yb - ya));
+        }
+        std::sort(aCross.begin(), aCross.end());
+        for (size_t k = 0; k + 1 < aCross.size(); k += 2) {
+            // Pixel x is inside when its centre x + 0.5 lies in [a, b).
+            double xa = std::max(std::ceil(aCross[k] - 0.5), 0.0);
+            double xb = std::min(std::ceil(aCross[k + 1] - 0.5), static_cast<double>(pDC->m_nWidth));
+            for (int x = static_cast<int>(xa); x < static_cast<int>(xb); x++) PutPixel(pDC, x, y, rgb);
+        }
+    }
+}
+
+// A one-pixel line from a to b, both ends included, cut to the surface: each
+// step of the longer axis inside the surface sets the nearest pixel.
+void DrawLineLocked(CGdiDC* pDC, POINT a, POINT b, COLORREF rgb) {
+    const LONGLONG dx = static_cast<LONGLONG>(b.x) - a.x, dy = static_cast<LONGLONG>(b.y) - a.y;
+    const bool bXMajor = (dx < 0 ? -dx : dx) >= (dy < 0 ? -dy : dy);
+    const LONGLONG nMajor0 = bXMajor ? a.x : a.y, nMajor1 = bXMajor ? b.x : b.y;
+    const LONGLONG nMinor0 = bXMajor ? a.y : a.x;
+    const LONGLONG nMajorD = bXMajor ? dx : dy, nMinorD = bXMajor ? dy : dx;
+    const LONGLONG nLimit = bXMajor ? pDC->m_nWidth : pDC->m_nHeight;
+    LONGLONG nFrom = std::max<LONGLONG>(std::min(nMajor0, nMajor1), 0);
+    LONGLONG nTo = std::min<LONGLONG>(std::max(nMajor0, nMajor1), nLimit - 1);
+    for (LONGLONG m = nFrom; m <= nTo; m++) {
+        LONGLONG nMinor = nMinor0;
+        if (nMajorD != 0) {
+            // The nearest pixel to the exact line.
+            double t = static_cast<double>(m - nMajor0) * static_cast<double>(nMinorD) / static_cast<double>(nMajorD);
+            nMinor = nMinor0 + static_cast<LONGLONG>(std::floor(t + 0.5));
+        }
+        LONGLONG x = bXMajor ? m : nMinor, y = bXMajor ? nMinor : m;
+        if (x >= 0 && y >= 0 && x < pDC->m_nWidth && y < pDC->m_nHeight) {
+            PutPixel(pDC, static_cast<int>(x), static_cast<int>(y), rgb);
+        }
+    }
+}
+
+}  // namespace
+
+BOOL Polygon(HDC hDC, const POINT* pPoints, int nCount) {
+    std::lock_guard<std::mutex> lock(g_gdiMutex);
+    CGdiDC* pDC = FindDC(hDC);
+    if (pDC == nullptr || pPoints == nullptr || nCount < 2) return FALSE;
+    if (pDC->m_pBrush != nullptr) FillPolygonLocked(pDC, pPoints, nCount, pDC->m_pBrush->m_rgb);
+    if (pDC->m_pPen != nullptr) {
+        for (int i = 0; i < nCount; i++) DrawLineLocked(pDC, pPoints[i], pPoints[(i + 1) % nCount], pDC->m_pPen->m_rgb);
     }
     return TRUE;
 }

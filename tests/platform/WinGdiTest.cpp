@@ -1,6 +1,7 @@
 // System fonts over surfaces: sizes and metrics, measuring, monochrome drawing
 // in the text colour inside the clip and the surface, the device context of a
-// surface, and handles that no longer exist.
+// surface, and handles that no longer exist; the stock system font; polygons
+// filled and outlined with brushes and pens.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -323,6 +324,157 @@ TEST_F(GdiTest, AnUnknownFaceIsReplacedByTheClosestInstalledOne) {
     EXPECT_NE(Font(-13, ""), nullptr);
     EXPECT_NE(Font(-13, nullptr), nullptr);
     EXPECT_EQ(p->ReleaseDC(hDC), DD_OK);
+}
+
+TEST_F(GdiTest, TheStockSystemFontDrawsAndOutlivesDeletion) {
+    IDirectDrawSurface* p = Make(FORMATS[3], 120, 30);
+    ASSERT_NE(p, nullptr);
+    HGDIOBJ hSystem = GetStockObject(SYSTEM_FONT);
+    ASSERT_NE(hSystem, nullptr);
+    EXPECT_EQ(GetStockObject(SYSTEM_FONT), hSystem);
+    EXPECT_EQ(GetStockObject(SYSTEM_FONT + 1), nullptr);
+    EXPECT_TRUE(DeleteObject(hSystem));
+    HDC hDC = nullptr;
+    ASSERT_EQ(p->GetDC(&hDC), DD_OK);
+    EXPECT_FALSE(TextOutA(hDC, 2, 2, "Ab", 2)) << "a new context has no font";
+    EXPECT_EQ(SelectObject(hDC, hSystem), nullptr);
+    TEXTMETRICA tm;
+    ASSERT_TRUE(GetTextMetricsA(hDC, &tm));
+    EXPECT_NEAR(tm.tmHeight, GDI_SYSTEM_FONT_HEIGHT, 1);
+    SetTextColor(hDC, 0x00FFFFFF);
+    EXPECT_TRUE(TextOutA(hDC, 2, 2, "Ab", 2));
+    EXPECT_FALSE(TextOutA(hDC, 2, 2, "Ab", -1));
+    EXPECT_EQ(p->ReleaseDC(hDC), DD_OK);
+    std::vector<DWORD> a = Pixels(p, FORMATS[3], 120, 30);
+    int nWhite = 0;
+    for (DWORD v : a) nWhite += v == 0xFFFFFF;
+    EXPECT_GT(nWhite, 10);
+}
+
+// Polygons on a 16x16 surface: the brush fills the pixels whose centres lie
+// inside (alternate rule), then the pen outlines the closed figure; what lies
+// off the surface is cut.
+TEST_F(GdiTest, PolygonsFillTheirInsideAndOutlineTheirEdges) {
+    const COLORREF FILL = 0x00336699, LINE = 0x00FFFFFF;
+    const DWORD W = 16, H = 16;
+    struct CCase {
+        const char* szName;
+        std::vector<POINT> aPoints;
+        bool bBrush, bPen;
+        // '.' untouched, 'f' fill, 'l' line; rows of the top-left 10x10 (the
+        // rest of the surface must be untouched unless bCoversAll).
+        std::vector<std::string> aWant;
+        bool bCoversAll;
+    };
+    const std::vector<CCase> CASES = {
+        {"square filled",
+         {{2, 2}, {6, 2}, {6, 5}, {2, 5}},
+         true,
+         false,
+         {"..........", "..........", "..ffff....", "..ffff....", "..ffff....", "..........", "..........",
+          "..........", "..........", ".........."},
+         false},
+        {"square outlined",
+         {{2, 2}, {6, 2}, {6, 5}, {2, 5}},
+         false,
+         true,
+         {"..........", "..........", "..lllll...", "..l...l...", "..l...l...", "..lllll...", "..........",
+          "..........", "..........", ".........."},
+         false},
+        {"square filled and outlined",
+         {{2, 2}, {6, 2}, {6, 5}, {2, 5}},
+         true,
+         true,
+         {"..........", "..........", "..lllll...", "..lfffl...", "..lfffl...", "..lllll...", "..........",
+          "..........", "..........", ".........."},
+         false},
+        // A square inside a square, both walked the same way and joined
+        // along a slit: the alternate rule leaves the inner one empty.
+        {"square with a hole",
+         {{0, 0}, {8, 0}, {8, 8}, {0, 8}, {0, 0}, {2, 2}, {6, 2}, {6, 6}, {2, 6}, {2, 2}},
+         true,
+         false,
+         {"ffffffff..", "ffffffff..", "ff....ff..", "ff....ff..", "ff....ff..", "ff....ff..", "ffffffff..",
+          "ffffffff..", "..........", ".........."},
+         false},
+        {"reaching far past every edge",
+         {{-100000, -100000}, {100000, -100000}, {0, 2000000000}},
+         true,
+         false,
+         {},
+         true},
+        {"a line of two points",
+         {{1, 1}, {5, 1}},
+         true,
+         true,
+         {"..........", ".lllll....", "..........", "..........", "..........", "..........", "..........",
+          "..........", "..........", ".........."},
+         false},
+        {"nothing selected", {{2, 2}, {6, 2}, {6, 5}}, false, false, std::vector<std::string>(10, ".........."), false},
+    };
+    for (const CCase& c : CASES) {
+        SCOPED_TRACE(c.szName);
+        IDirectDrawSurface* p = Make(FORMATS[3], W, H);
+        ASSERT_NE(p, nullptr);
+        HDC hDC = nullptr;
+        ASSERT_EQ(p->GetDC(&hDC), DD_OK);
+        HBRUSH hBrush = CreateSolidBrush(FILL);
+        HPEN hPen = CreatePen(PS_SOLID, 1, LINE);
+        if (c.bBrush) {
+            EXPECT_EQ(SelectObject(hDC, hBrush), nullptr);
+        }
+        if (c.bPen) {
+            EXPECT_EQ(SelectObject(hDC, hPen), nullptr);
+        }
+        EXPECT_TRUE(Polygon(hDC, c.aPoints.data(), static_cast<int>(c.aPoints.size())));
+        EXPECT_TRUE(DeleteObject(hBrush));
+        EXPECT_TRUE(DeleteObject(hPen));
+        // Deleted while selected: the context draws nothing more.
+        EXPECT_TRUE(Polygon(hDC, c.aPoints.data(), static_cast<int>(c.aPoints.size())));
+        EXPECT_EQ(p->ReleaseDC(hDC), DD_OK);
+        std::vector<DWORD> a = Pixels(p, FORMATS[3], W, H);
+        ASSERT_EQ(a.size(), W * H);
+        for (DWORD y = 0; y < H; y++) {
+            std::string sRow;
+            for (DWORD x = 0; x < W; x++) {
+                DWORD v = a[y * W + x];
+                sRow += v == Untouched(FORMATS[3])      ? '.'
+                        : v == Native(FORMATS[3], FILL) ? 'f'
+                        : v == Native(FORMATS[3], LINE) ? 'l'
+                                                        : '?';
+            }
+            if (c.bCoversAll) {
+                EXPECT_EQ(sRow.find_first_not_of('f'), std::string::npos) << "row " << y << " " << sRow;
+            } else if (y < 10) {
+                EXPECT_EQ(sRow, c.aWant[y] + "......") << "row " << y;
+            } else {
+                EXPECT_EQ(sRow, std::string(W, '.')) << "row " << y;
+            }
+        }
+    }
+}
+
+TEST_F(GdiTest, APolygonNeedsAContextAndTwoPoints) {
+    IDirectDrawSurface* p = Make(FORMATS[0], 8, 8);
+    ASSERT_NE(p, nullptr);
+    HDC hDC = nullptr;
+    ASSERT_EQ(p->GetDC(&hDC), DD_OK);
+    const POINT aPoints[3] = {{1, 1}, {6, 1}, {6, 6}};
+    EXPECT_FALSE(Polygon(hDC, aPoints, 1));
+    EXPECT_FALSE(Polygon(hDC, nullptr, 3));
+    int nForeign = 0;
+    EXPECT_FALSE(Polygon(&nForeign, aPoints, 3));
+    HBRUSH hBrush = CreateSolidBrush(0x0000FF00);
+    EXPECT_EQ(SelectObject(&nForeign, hBrush), nullptr);
+    SelectObject(hDC, hBrush);
+    EXPECT_TRUE(Polygon(hDC, aPoints, 3));
+    EXPECT_EQ(p->ReleaseDC(hDC), DD_OK);
+    EXPECT_FALSE(Polygon(hDC, aPoints, 3)) << "a released context is dead";
+    std::vector<DWORD> a = Pixels(p, FORMATS[0], 8, 8);
+    EXPECT_EQ(a[2 * 8 + 5], Native(FORMATS[0], 0x0000FF00));  // inside, in 5-6-5
+    EXPECT_EQ(a[5 * 8 + 2], Untouched(FORMATS[0]));           // the other side of the diagonal
+    EXPECT_TRUE(DeleteObject(hBrush));
+    EXPECT_FALSE(DeleteObject(hBrush));
 }
 
 }  // namespace
