@@ -105,7 +105,9 @@ public:
     virtual void ApplyVolumes() {}
     virtual WORD GetMatchmakingPort() { return 0; }
     virtual WORD GetMultiplayerPort() { return 0; }
-    virtual void OnVideoEvent(BYTE /*nEvent*/) {}
+    // The number of presentation buffers (1 when frames are copied to the
+    // screen, 2 when they flip), told by the video mode as it makes its surfaces.
+    virtual void OnVideoEvent(BYTE /*nBuffers*/) {}
     virtual UINT GetQuitMessageStyle();
     virtual void GetQuitMessageText(CString& sText) { sText.Empty(); }
     virtual BOOL ChangeDisplayMode(BYTE bArgument);

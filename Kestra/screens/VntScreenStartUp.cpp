@@ -38,10 +38,10 @@ void CScreenStartUp::OnThreadsStarted() {
     if (g_pKestraTalvik != nullptr && g_pKestraTalvik->m_pCursor != nullptr) g_pKestraTalvik->m_pCursor->Initialize();
 }
 
-// A frame drawn while this screen is active is black; the video mode draws
-// the program's name on it once it can draw text.
+// A frame drawn while this screen is active: the program's name on black.
 void CScreenStartUp::RenderScreen() {
     if (m_pVidMode == nullptr) return;
     m_pVidMode->FillSurface(0, 0);
+    m_pVidMode->TextOut(0, "Zavade Ravoro", 30, 30, 0xFFFFFF);
     m_pVidMode->Flip(TRUE);
 }

@@ -57,27 +57,12 @@ void CVidFont::DeleteGdiFont() {
 
 HDC CVidFont::GetSurfaceDC(UINT nSurface) {
     CVidMode* pMode = g_pTalvik != nullptr ? g_pTalvik->GetCurrentVideoMode() : nullptr;
-    IDirectDrawSurface* pSurface = pMode != nullptr ? pMode->GetSurface(nSurface) : nullptr;
-    if (pSurface == nullptr) return nullptr;
-    for (int nTry = 0; nTry < CVIDMODE_RETRY_LIMIT; nTry++) {
-        HDC hDC = nullptr;
-        HRESULT hr = pSurface->GetDC(&hDC);
-        if (hr == DD_OK) return hDC;
-        pMode->CheckSurfaceResult(hr);
-        if (hr != DDERR_SURFACELOST && hr != DDERR_WASSTILLDRAWING) break;
-    }
-    return nullptr;
+    return pMode != nullptr ? pMode->GetSurfaceDC(nSurface) : nullptr;
 }
 
 void CVidFont::ReleaseSurfaceDC(UINT nSurface, HDC hDC) {
     CVidMode* pMode = g_pTalvik != nullptr ? g_pTalvik->GetCurrentVideoMode() : nullptr;
-    IDirectDrawSurface* pSurface = pMode != nullptr ? pMode->GetSurface(nSurface) : nullptr;
-    if (pSurface == nullptr || hDC == nullptr) return;
-    for (int nTry = 0; nTry < CVIDMODE_RETRY_LIMIT; nTry++) {
-        HRESULT hr = pSurface->ReleaseDC(hDC);
-        pMode->CheckSurfaceResult(hr);
-        if (hr != DDERR_WASSTILLDRAWING) break;
-    }
+    if (pMode != nullptr) pMode->ReleaseSurfaceDC(nSurface, hDC);
 }
 
 BOOL CVidFont::CreateGdiFont(UINT nSurface, HDC hDC) {

@@ -12,6 +12,7 @@
 #include "WinTypes.h"
 #include "video/TkVidPrim.h"
 
+class CResRef;
 class CVidCell;
 
 // The full fade level; a fade runs from 0 (black) up to it.
@@ -47,6 +48,12 @@ public:
     virtual void ReleaseSurface(IDirectDrawSurface** ppSurface);
     virtual void DestroySurfaces() {}
     virtual void BeforeFlip(BOOL /*bValue*/) {}
+    // Text through the surface's device context with a transparent background,
+    // in a GDI colour (red in the low byte): with a font of the given character
+    // height, or with the context's own (system) font. Nothing in the base.
+    virtual void TextOutFont(UINT /*nSurface*/, const CString& /*sText*/, int /*x*/, int /*y*/, DWORD /*rgb*/,
+                             int /*nHeight*/) {}
+    virtual void TextOut(UINT /*nSurface*/, const CString& /*sText*/, int /*x*/, int /*y*/, DWORD /*rgb*/) {}
     // Fills a whole surface with an RGB colour; FALSE for a surface number that
     // does not exist.
     virtual BOOL FillSurface(UINT nSurface, DWORD nRgb);
@@ -60,9 +67,16 @@ public:
     virtual void LoadCornerCells(const CString& /*sName*/) {}
     virtual void RequestScreenShot() { m_bScreenShotRequested = TRUE; }
     virtual void FillRect(UINT /*nSurface*/, DWORD /*nRgb*/, DWORD /*nIgnored*/, const RECT* /*pRect*/) {}
+    // A polygon filled with a GDI colour and outlined one pixel wide in it,
+    // through the surface's device context; FALSE when the surface gives none.
+    virtual BOOL FillPolygonGdi(UINT nSurface, const POINT* pPoints, int nCount, DWORD rgb);
     virtual BOOL DrawPointer(UINT /*nSurface*/) { return TRUE; }
     virtual BOOL RefreshPointer() { return TRUE; }
     virtual void RestoreSurfaces() {}
+    // Binds the cell to the named animation (requested for a background load)
+    // and, when the animation exists, makes it the pointer as SetPointerCell
+    // does; FALSE, the pointer unchanged, when it does not.
+    virtual BOOL SetPointerRes(CVidCell* pCell, const CResRef& cName, BYTE bNoRefresh, int nNumber);
     // Under the pointer lock: the cell, the no-refresh flag and the number.
     virtual BOOL SetPointerCell(CVidCell* pCell, BYTE bNoRefresh, int nNumber);
     virtual void SetPixelFormat(const DDPIXELFORMAT& /*format*/) {}
@@ -207,6 +221,11 @@ public:
     static RECT SurfaceRect(IDirectDrawSurface* pSurface);
     // The surface of a number, or null when it does not exist.
     IDirectDrawSurface* GetSurface(UINT nSurface) const;
+    // The device context of a numbered surface with the retry rule; null when
+    // the surface does not exist or refuses it. The surface stays locked until
+    // ReleaseSurfaceDC.
+    HDC GetSurfaceDC(UINT nSurface);
+    void ReleaseSurfaceDC(UINT nSurface, HDC hDC);
     DWORD GetNumSurfaces() const { return m_nSurfaces; }
     DWORD GetTintColor() const { return m_nTintColor; }
 

@@ -102,3 +102,16 @@ void CVidVnt::RenderPointerCell(CVidCell* pCell, UINT nSurface, int nNumber, int
         nX -= 5;
     }
 }
+
+BOOL CVidMode::SetPointerRes(CVidCell* pCell, const CResRef& cName, BYTE bNoRefresh, int nNumber) {
+    if (pCell == nullptr) return FALSE;
+    CCritSecLock lock(&m_csPointer);
+    // Binding marks on the animation whether its header resource is missing.
+    pCell->SetResRef(cName, FALSE, TRUE);
+    pCell->SetFrame(0);
+    if (pCell->GetResCell() == nullptr) return FALSE;
+    m_pPointer = pCell;
+    m_bPointerNoRefresh = bNoRefresh;
+    m_nPointerNumber = nNumber;
+    return TRUE;
+}

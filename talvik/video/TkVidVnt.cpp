@@ -15,6 +15,7 @@
 #include "video/TkVidPrim3d.h"
 #include "video/TkVideo.h"
 #include "video/image/TkVidCell.h"
+#include "video/image/TkVidImage.h"
 
 // Set by the main window while the application is deactivated.
 extern std::atomic<BOOL> g_bDeactivated;
@@ -122,14 +123,19 @@ BOOL CVidVnt::Activate(CVidMode* pPrevMode, HWND hWnd, BOOL bFullScreen) {
                       : nDepth == 24 ? video.m_nRefreshRate24
                                      : video.m_nRefreshRate32;
         HRESULT hr = video.m_pDirectDraw2->SetDisplayMode(g_nScreenWidth, g_nScreenHeight, nDepth, nRate, 0);
+        // Surfaces made for a mode the display does not show would be drawn
+        // and never seen: the caller ends the start as for missing surfaces.
         if (hr != DD_OK) {
             PlatformLog("Video: the display refused %ux%u at %u bits (%08X)", g_nScreenWidth, g_nScreenHeight, nDepth,
                         static_cast<unsigned>(hr));
+            return FALSE;
         }
     } else {
         video.SetBitDepth(static_cast<WORD>(GetDesktopBitDepth()), FALSE);
         CVideo::AdjustWindowedFrame(hWnd);
     }
+    // Pixel values realised for the old surfaces mean nothing in the new ones.
+    std::memset(g_rgbPixelTable, 0xFF, sizeof(g_rgbPixelTable));
     BOOL bCreated = CreateSurfaces(bFullScreen);
     if (!bCreated) PlatformLog("Video: the surfaces of the game mode could not be created");
     if (!bFullScreen && bCreated) SetClipper(video.m_pClipper);
@@ -184,6 +190,9 @@ BOOL CVidVnt::CreateSurfaces(BOOL bFullScreen) {
         pApp->m_nDesktopWidth = static_cast<int>(mode.dwWidth);
         pApp->m_nDesktopHeight = static_cast<int>(mode.dwHeight);
     }
+    // The interface redraws a change on as many frames as there are buffers
+    // that show in turn.
+    pApp->OnVideoEvent(bFullScreen && !m_bPrimaryInSystemMemory ? 2 : 1);
 
     if (bFullScreen) {
         DDSCAPS caps = {DDSCAPS_BACKBUFFER};

@@ -54,6 +54,8 @@ public:
     int GetTileSurfaceCount() override { return m_nTileSurfaces; }
     void LoadCornerCells(const CString& sName) override;
     void FillRect(UINT nSurface, DWORD nRgb, DWORD nIgnored, const RECT* pRect) override;
+    void TextOutFont(UINT nSurface, const CString& sText, int x, int y, DWORD rgb, int nHeight) override;
+    void TextOut(UINT nSurface, const CString& sText, int x, int y, DWORD rgb) override;
     BOOL DrawPointer(UINT nSurface) override;
     BOOL RefreshPointer() override;
     void RestoreSurfaces() override;

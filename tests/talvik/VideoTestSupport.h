@@ -21,9 +21,12 @@
 #include "video/TkVidVnt.h"
 #include "video/TkVideo.h"
 
-// Keeps the depth it is told to save where GetBitsPerPixel reads it.
+// Keeps the depth it is told to save where GetBitsPerPixel reads it, and
+// records how many presentation buffers the video mode reports.
 class CVideoTestApp : public CTestTalvik {
 public:
+    void OnVideoEvent(BYTE nBuffers) override { m_lBuffers.push_back(nBuffers); }
+    std::vector<BYTE> m_lBuffers;
     void SaveBitsPerPixel(WORD nBitsPerPixel) override {
         m_lSaved.push_back(nBitsPerPixel);
         WritePrivateProfileStringA("Program Options", "BitsPerPixel", std::to_string(nBitsPerPixel).c_str(),

@@ -216,3 +216,28 @@ TEST_F(PointerTest, RefreshDrawsOnTheShownFrameBetweenFrames) {
 }
 
 }  // namespace
+
+TEST_F(PointerTest, APointerBoundByNameIsTakenOnlyWhenItsAnimationExists) {
+    CVidVnt* pMode = Start(TRUE);
+    ASSERT_NE(pMode, nullptr);
+    ASSERT_TRUE(pMode->FillSurface(CVIDVNT_SURFACE_BACK, BACKGROUND));
+    CVidCell cell;
+    EXPECT_FALSE(pMode->SetPointerRes(&cell, "NOSUCH", 1, 5));
+    EXPECT_EQ(pMode->GetPointer(), &m_cell) << "the pointer stays as it was";
+    EXPECT_EQ(pMode->GetPointerNumber(), 0);
+    EXPECT_FALSE(pMode->SetPointerRes(nullptr, "PTRCELL", 0, 0));
+
+    cell.SetFrame(3);
+    ASSERT_TRUE(pMode->SetPointerRes(&cell, "PTRCELL", 1, 5));
+    EXPECT_EQ(pMode->GetPointer(), &cell);
+    EXPECT_EQ(pMode->GetPointerNumber(), 5);
+    EXPECT_EQ(pMode->m_bPointerNoRefresh, 1);
+    EXPECT_EQ(cell.m_nCurrentFrame, 0);
+    pMode->SetPointerCell(&cell, 0, 0);
+    MoveTo(70, 70);
+    m_pApp->m_bPointerCurrent = FALSE;
+    ASSERT_TRUE(pMode->DrawPointer(CVIDVNT_SURFACE_BACK));
+    EXPECT_EQ(Pixel(pMode, CVIDVNT_SURFACE_BACK, 70, 70), pMode->RGBToPixel(POINTER));
+    pMode->SetPointerCell(&m_cell, 0, 0);
+    cell.SetResRef(CResRef(), FALSE, FALSE);
+}

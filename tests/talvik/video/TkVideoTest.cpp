@@ -1,10 +1,13 @@
 // The display object and the game mode's surfaces: start-up over a fake mode
 // list, the refresh-rate choice, depths, activation full screen and windowed,
 // lost surfaces and the display rebuilds.
+#include <algorithm>
 #include <atomic>
+#include <iterator>
 
 #include "VideoTestSupport.h"
 #include "base/TkAssert.h"
+#include "video/image/TkVidImage.h"
 
 namespace {
 
@@ -345,3 +348,69 @@ TEST_F(VideoTest, TheFullScreenToggleRebuildsTheDisplayAtEveryDepth) {
 }
 
 }  // namespace
+
+// Activation answers FALSE, and the start-up passes that on, when the display
+// refuses the mode or the surfaces cannot be made.
+TEST_F(VideoTest, ActivationFailsWhenTheModeOrTheSurfacesCannotBeHad) {
+    OfferDepth(AllDepths()[0]);
+    WriteDepth(16);
+    CVidVnt* pMode = BringUp(TRUE);
+    ASSERT_NE(pMode, nullptr);
+    HWND hWnd = m_pApp->m_wnd.GetSafeHwnd();
+    ASSERT_EQ(m_pApp->cVideo.m_pCurrentVidMode, pMode);
+
+    // No memory for any surface: the primary cannot be made.
+    PlatformSetSurfaceMemory(0, 0);
+    m_pApp->cVideo.Shutdown();
+    m_pApp->cVideo.m_pCurrentVidMode = pMode;
+    EXPECT_FALSE(m_pApp->cVideo.Initialize(hWnd, 1));
+    EXPECT_EQ(pMode->GetSurface(CVIDVNT_SURFACE_FRONT), nullptr);
+    EXPECT_FALSE(pMode->Activate(nullptr, hWnd, TRUE));
+    PlatformSetSurfaceMemory(-1, -1);
+
+    // The display no longer offers the game's size when the mode is made
+    // again (another program changed it): nothing is made for a mode that is
+    // not shown, even while the display still holds the mode set before.
+    m_pApp->cVideo.Shutdown();
+    ASSERT_TRUE(m_pApp->cVideo.Initialize(hWnd, 1));
+    ASSERT_TRUE(pMode->Activate(nullptr, hWnd, TRUE));
+    OfferModes({{640, 480, 16, 60, FALSE}});
+    EXPECT_FALSE(pMode->Activate(nullptr, hWnd, TRUE));
+    EXPECT_EQ(pMode->GetSurface(CVIDVNT_SURFACE_FRONT), nullptr);
+    EXPECT_EQ(pMode->GetSurface(CVIDVNT_SURFACE_BACK), nullptr);
+
+    // Once it offers the size again, all is well.
+    OfferDepth(AllDepths()[0]);
+    EXPECT_TRUE(pMode->Activate(nullptr, hWnd, TRUE));
+    EXPECT_NE(pMode->GetSurface(CVIDVNT_SURFACE_BACK), nullptr);
+}
+
+// The application learns how many buffers show in turn: two for a flipping
+// chain in video memory, one where frames are copied to the screen; and the
+// pixel values realised for earlier surfaces are forgotten.
+TEST_F(VideoTest, ActivationTellsTheBufferCountAndForgetsRealisedColours) {
+    struct CCase {
+        const char* szName;
+        BOOL bFullScreen;
+        LONGLONG nVideoMemory;
+        BYTE nBuffers;
+    };
+    const CCase CASES[] = {
+        {"full screen flipping", TRUE, -1, 2},
+        {"full screen without video memory", TRUE, 0, 1},
+        {"windowed", FALSE, -1, 1},
+    };
+    for (const CCase& c : CASES) {
+        SCOPED_TRACE(c.szName);
+        OfferDepth(AllDepths()[3]);
+        WriteDepth(32);
+        PlatformSetSurfaceMemory(c.nVideoMemory, -1);
+        m_pApp->m_lBuffers.clear();
+        std::fill(std::begin(g_rgbPixelTable), std::end(g_rgbPixelTable), 0x12345678u);
+        ASSERT_NE(BringUp(c.bFullScreen), nullptr);
+        ASSERT_FALSE(m_pApp->m_lBuffers.empty());
+        EXPECT_EQ(m_pApp->m_lBuffers.back(), c.nBuffers);
+        for (DWORD v : g_rgbPixelTable) ASSERT_EQ(v, 0xFFFFFFFFu);
+        m_pApp->cVideo.Shutdown();
+    }
+}
