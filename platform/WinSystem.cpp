@@ -9,6 +9,8 @@
 #include <mutex>
 #include <string>
 
+#include <unistd.h>
+
 #include "WinDisplay.h"
 #include "WinMessages.h"
 #include "WinWindow.h"
@@ -35,6 +37,7 @@ std::atomic<int> g_nCursorCount{0};
 std::atomic<bool> g_bCursorChanged{false};
 
 std::atomic<MESSAGEBOXHANDLER> g_pfnMessageBoxHandler{nullptr};
+std::atomic<ULONGLONG> g_nFakePhysicalMemory{0};
 
 std::mutex g_stringMutex;
 std::map<UINT, std::string>& StringTable() {
@@ -169,6 +172,25 @@ BOOL SystemParametersInfoA(UINT uiAction, UINT uiParam, void* pvParam, UINT) {
         default:
             return FALSE;
     }
+}
+
+// --- Memory ------------------------------------------------------------------------
+
+void PlatformSetFakePhysicalMemory(ULONGLONG nBytes) { g_nFakePhysicalMemory = nBytes; }
+
+void GlobalMemoryStatus(MEMORYSTATUS* pStatus) {
+    if (pStatus == nullptr) return;
+    std::memset(pStatus, 0, sizeof(*pStatus));
+    pStatus->dwLength = sizeof(*pStatus);
+    ULONGLONG nBytes = g_nFakePhysicalMemory;
+    if (nBytes == 0) {
+        long nPages = sysconf(_SC_PHYS_PAGES);
+        long nPageSize = sysconf(_SC_PAGESIZE);
+        if (nPages > 0 && nPageSize > 0) nBytes = static_cast<ULONGLONG>(nPages) * static_cast<ULONGLONG>(nPageSize);
+    }
+    // A system that cannot say is taken for one with plenty, rather than for
+    // the smallest machine there is.
+    pStatus->dwTotalPhys = nBytes == 0 || nBytes > 0xFFFFFFFFull ? 0xFFFFFFFFu : static_cast<DWORD>(nBytes);
 }
 
 // --- Device contexts ------------------------------------------------------------------

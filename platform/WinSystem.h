@@ -48,6 +48,24 @@ int MessageBoxA(HWND hWndOwner, LPCSTR lpText, LPCSTR lpCaption, UINT uType);
 typedef int (*MESSAGEBOXHANDLER)(HWND hWndOwner, LPCSTR lpText, LPCSTR lpCaption, UINT uType);
 void SetMessageBoxHandler(MESSAGEBOXHANDLER pfnHandler);
 
+// The machine's memory, in the 32-bit fields of the original: sizes past 4 GiB
+// saturate at 0xFFFFFFFF, as the original reported them to a 32-bit program.
+// Only dwLength and dwTotalPhys are filled; the other fields are 0.
+struct MEMORYSTATUS {
+    DWORD dwLength;
+    DWORD dwMemoryLoad;
+    DWORD dwTotalPhys;
+    DWORD dwAvailPhys;
+    DWORD dwTotalPageFile;
+    DWORD dwAvailPageFile;
+    DWORD dwTotalVirtual;
+    DWORD dwAvailVirtual;
+};
+void GlobalMemoryStatus(MEMORYSTATUS* pStatus);
+// For tests: the physical memory GlobalMemoryStatus reports, in bytes (0
+// brings the system's figure back).
+void PlatformSetFakePhysicalMemory(ULONGLONG nBytes);
+
 // String resources: a process-wide table that the program fills at start.
 // RegisterStringResource replaces an earlier text of the same id.
 void RegisterStringResource(UINT uID, LPCSTR lpText);

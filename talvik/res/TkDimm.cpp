@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "TkTalvik.h"
+#include "WinSystem.h"
 #include "WinThread.h"
 #include "base/TkAssert.h"
 #include "res/TkDuvf.h"
@@ -23,9 +24,7 @@ CDimm::CDimm()
       m_pPartialRes(nullptr),
       m_nMemoryBudget(DIMM_MEMORY_BUDGET),
       m_nMemoryUsed(0),
-      // The field is 32 bits wide and every machine the game runs on has more
-      // memory than it holds, so it saturates, as the system's own report did.
-      m_nTotalPhysicalMemory(0xFFFFFFFFu),
+      m_nTotalPhysicalMemory(0),
       m_nArchives(0),
       m_nExclusiveNesting(0),
       m_wDrivesPresent(1),
@@ -41,7 +40,11 @@ CDimm::CDimm()
       m_bAbortPrompt(FALSE),
       m_nPromptDisc(0),
       m_bPromptSingleMedia(FALSE),
-      m_bVolumeFound(FALSE) {}
+      m_bVolumeFound(FALSE) {
+    MEMORYSTATUS cStatus;
+    GlobalMemoryStatus(&cStatus);
+    m_nTotalPhysicalMemory = cStatus.dwTotalPhys;
+}
 
 CDimm::~CDimm() {
     // The cache's records point into the key table's archive list.

@@ -3,10 +3,12 @@
 #include <cstring>
 
 #include "GameSettings.h"
+#include "KestraAppFixture.h"
 #include "KestraFixture.h"
 #include "KestraTalvik.h"
 #include "WinMessages.h"
 #include "WinProfile.h"
+#include "WinSystem.h"
 #include "base/TkUtil.h"
 #include "game/VntGame.h"
 #include "screens/VntScreenConnection.h"
@@ -217,6 +219,40 @@ TEST_F(KestraTalvikTest, HidingTheProgressDisplayResetsTheRecord) {
     app.UpdateProgress(0, 0, 5, 10, 0, 0, 0, 0, 0, 0, 255);
     EXPECT_EQ(app.m_cProgressBar.m_bShown, 0);
     EXPECT_EQ(app.m_cProgressBar.m_nActionTarget, 0u);
+}
+
+// A machine of less than 31 MB (rated level 1) turns sprite mirroring on at
+// start; the settings file then keeps it.
+class SmallMachineTest : public KestraAppTest {
+protected:
+    void SetUp() override {
+        g_bSpriteMirror = FALSE;
+        PlatformSetFakePhysicalMemory(m_nMemory);
+        KestraAppTest::SetUp();
+    }
+    void TearDown() override {
+        KestraAppTest::TearDown();
+        PlatformSetFakePhysicalMemory(0);
+        g_bSpriteMirror = FALSE;
+    }
+    ULONGLONG m_nMemory = 30000000;
+};
+
+TEST_F(SmallMachineTest, SpriteMirroringIsTurnedOnAndSaved) {
+    EXPECT_EQ(m_pApp->cDimm.GetMemoryLevel(), 1);
+    EXPECT_TRUE(g_bSpriteMirror);
+    m_pApp->SaveOptions();
+    EXPECT_EQ(GetPrivateProfileIntA("Program Options", "Sprite Mirror", -1, ".\\Quorvel.ini"), 1u);
+}
+
+class LargeMachineTest : public SmallMachineTest {
+public:
+    LargeMachineTest() { m_nMemory = 8ull << 30; }
+};
+
+TEST_F(LargeMachineTest, SpriteMirroringIsLeftAsTheSettingsSay) {
+    EXPECT_EQ(m_pApp->cDimm.GetMemoryLevel(), 0);
+    EXPECT_FALSE(g_bSpriteMirror);
 }
 
 }  // namespace

@@ -2,8 +2,10 @@
 // string resources under SDL's dummy video driver.
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <ostream>
 #include <string>
 
@@ -223,6 +225,35 @@ TEST_F(WinSystemTest, StringResourcesAreCopiedWithinTheBuffer) {
     RegisterStringResource(6, "Replaced");
     EXPECT_EQ(8, LoadStringA(nullptr, 6, szBuffer, sizeof(szBuffer)));
     EXPECT_STREQ("Replaced", szBuffer);
+}
+
+// The machine's memory from the system, in the original's 32-bit field.
+TEST_F(WinSystemTest, PhysicalMemoryIsTheSystemsSaturatedTo32Bits) {
+    const unsigned long long nSystem = static_cast<unsigned long long>(sysconf(_SC_PHYS_PAGES)) *
+                                       static_cast<unsigned long long>(sysconf(_SC_PAGESIZE));
+    MEMORYSTATUS cStatus;
+    std::memset(&cStatus, 0xAB, sizeof(cStatus));
+    GlobalMemoryStatus(&cStatus);
+    EXPECT_EQ(cStatus.dwLength, sizeof(MEMORYSTATUS));
+    EXPECT_EQ(cStatus.dwTotalPhys, nSystem > 0xFFFFFFFFull ? 0xFFFFFFFFu : static_cast<DWORD>(nSystem));
+    EXPECT_EQ(cStatus.dwAvailVirtual, 0u);
+    struct CCase {
+        ULONGLONG nBytes;
+        DWORD nReported;
+    };
+    const CCase CASES[] = {
+        {20000000, 20000000},
+        {0xFFFFFFFFull, 0xFFFFFFFFu},
+        {0x100000000ull, 0xFFFFFFFFu},
+        {24ull << 30, 0xFFFFFFFFu},
+    };
+    for (const CCase& c : CASES) {
+        PlatformSetFakePhysicalMemory(c.nBytes);
+        GlobalMemoryStatus(&cStatus);
+        EXPECT_EQ(cStatus.dwTotalPhys, c.nReported) << c.nBytes;
+    }
+    PlatformSetFakePhysicalMemory(0);
+    GlobalMemoryStatus(nullptr);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <thread>
 
+#include "WinSystem.h"
 #include "WinThread.h"
 
 namespace {
@@ -269,6 +270,22 @@ TEST_F(DimmTest, ExclusiveAccessHoldsTheResourceThreadOff) {
     EXPECT_TRUE(Loaded(pRes));
     pRes->CancelRequest();
     dimm.ReleaseResObject(pRes);
+}
+
+TEST_F(DimmTest, TheManagerRecordsTheMachinesMemory) {
+    PlatformSetFakePhysicalMemory(30000000);
+    {
+        CResTestTalvik app;
+        EXPECT_EQ(app.cDimm.m_nTotalPhysicalMemory, 30000000u);
+        EXPECT_EQ(app.cDimm.GetMemoryLevel(), 1);
+    }
+    PlatformSetFakePhysicalMemory(8ull << 30);
+    {
+        CResTestTalvik app;
+        EXPECT_EQ(app.cDimm.m_nTotalPhysicalMemory, 0xFFFFFFFFu);
+        EXPECT_EQ(app.cDimm.GetMemoryLevel(), 0);
+    }
+    PlatformSetFakePhysicalMemory(0);
 }
 
 TEST_F(DimmTest, MemoryLevelRatesThePhysicalMemory) {
