@@ -297,7 +297,9 @@ LRESULT CTalvik::WindowProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) 
             OnActivateApp(hWnd, static_cast<BOOL>(wParam));
             break;
         case WM_SETCURSOR:
-            if (m_bFullScreen || LOWORD(lParam) == HTCLIENT) {
+            // Windowed and without the focus, the system's pointer stays
+            // visible over the client area.
+            if (m_bFullScreen || (LOWORD(lParam) == HTCLIENT && GetFocus() != nullptr)) {
                 SetCursor(nullptr);
                 return 1;
             }
