@@ -1,4 +1,5 @@
-// The log: lines, their newline, long lines and the file sink.
+// The log: lines, their newline, long lines and the file sink, and a file that
+// cannot be opened.
 #include "WinDebug.h"
 
 #include <gtest/gtest.h>
@@ -87,9 +88,20 @@ TEST_F(LogFile, LinesFromManyThreadsDoNotInterleave) {
     EXPECT_EQ(nCount, nThreads * nLines);
 }
 
-TEST(Log, UnopenableFileIsReportedAndLeavesNoFileSet) {
+// A log file that cannot be opened is said on stderr with its path and the
+// reason; the file set before no longer receives lines, which still reach
+// stderr.
+TEST_F(LogFile, AnUnopenableFileIsReportedAndLeavesNoFileSet) {
+    PlatformLog("before");
+    ::testing::internal::CaptureStderr();
     PlatformSetLogFile("/nonexistent-folder/qv.log");
-    PlatformLog("still goes to stderr");
+    PlatformLog("after");
+    std::string sErr = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(sErr.find("cannot open log file /nonexistent-folder/qv.log: No such file or directory"),
+              std::string::npos)
+        << sErr;
+    EXPECT_NE(sErr.find("after\n"), std::string::npos) << sErr;
+    EXPECT_EQ(Contents(), "before\n");
 }
 
 }  // namespace

@@ -193,10 +193,38 @@ TEST(Suspend, AnotherThreadStopsAtItsNextSafePoint) {
     CloseHandle(hThread);
 }
 
+// A thread passes its safe point at once when nobody suspended it: a plain
+// thread, and one of ours whose suspension was taken back before it got there.
 TEST(Suspend, SafePointOfAThreadNobodySuspendedReturnsAtOnce) {
-    ThreadSafePoint();
-    std::thread plain([] { ThreadSafePoint(); });
+    std::atomic<bool> bPlainPassed{false};
+    std::thread plain([&] {
+        ThreadSafePoint();
+        bPlainPassed = true;
+    });
+    EXPECT_TRUE(PollUntil([&] { return bPlainPassed.load(); }));
     plain.join();
+
+    struct CPass {
+        HANDLE m_hGo = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+        std::atomic<bool> m_bPassed{false};
+        ~CPass() { CloseHandle(m_hGo); }
+        static void Run(void* pArg) {
+            CPass* pPass = static_cast<CPass*>(pArg);
+            WaitForSingleObject(pPass->m_hGo, INFINITE);
+            ThreadSafePoint();
+            pPass->m_bPassed = true;
+        }
+    } pass;
+    HANDLE hThread = StartThread(CPass::Run, &pass);
+    ASSERT_NE(hThread, nullptr);
+    EXPECT_EQ(SuspendThread(hThread), 0u);
+    EXPECT_EQ(ResumeThread(hThread), 1u);
+    SetEvent(pass.m_hGo);
+    bool bPassed = PollUntil([&] { return pass.m_bPassed.load(); });
+    EXPECT_TRUE(bPassed) << "stopped at its safe point";
+    if (!bPassed) ResumeThread(hThread);
+    EXPECT_EQ(WaitForSingleObject(hThread, INFINITE), WAIT_OBJECT_0);
+    CloseHandle(hThread);
 }
 
 TEST(Thread, BadHandlesFail) {
