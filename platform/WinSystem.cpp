@@ -1,5 +1,5 @@
-// System queries, the pointer, message boxes and string resources on SDL2, and the
-// start and end of SDL's video system.
+// System queries, the pointer, memory and string resources on SDL2 and POSIX,
+// and the start and end of SDL's video system.
 #include "WinSystem.h"
 
 #include <atomic>
@@ -36,7 +36,6 @@ std::atomic<void*> g_pCurrentCursor{&g_cArrowCursor};
 std::atomic<int> g_nCursorCount{0};
 std::atomic<bool> g_bCursorChanged{false};
 
-std::atomic<MESSAGEBOXHANDLER> g_pfnMessageBoxHandler{nullptr};
 std::atomic<ULONGLONG> g_nFakePhysicalMemory{0};
 
 std::mutex g_stringMutex;
@@ -71,11 +70,6 @@ void RequestCursorUpdate() {
     else
         g_bCursorChanged = true;
 }
-
-struct CBoxButton {
-    int m_nId;
-    const char* m_pszText;
-};
 
 }  // namespace
 
@@ -232,87 +226,6 @@ int ShowCursor(BOOL bShow) {
     int nCount = bShow ? ++g_nCursorCount : --g_nCursorCount;
     RequestCursorUpdate();
     return nCount;
-}
-
-// --- Message boxes ------------------------------------------------------------------------
-
-void SetMessageBoxHandler(MESSAGEBOXHANDLER pfnHandler) { g_pfnMessageBoxHandler = pfnHandler; }
-
-int MessageBoxA(HWND hWndOwner, LPCSTR lpText, LPCSTR lpCaption, UINT uType) {
-    if (MESSAGEBOXHANDLER pfnHandler = g_pfnMessageBoxHandler.load())
-        return pfnHandler(hWndOwner, lpText, lpCaption, uType);
-
-    const char* pszCaption = lpCaption != nullptr ? lpCaption : "Error";
-    const char* pszText = lpText != nullptr ? lpText : "";
-    static const CBoxButton s_aOk[] = {{IDOK, "OK"}};
-    static const CBoxButton s_aOkCancel[] = {{IDOK, "OK"}, {IDCANCEL, "Cancel"}};
-    static const CBoxButton s_aYesNo[] = {{IDYES, "Yes"}, {IDNO, "No"}};
-    static const CBoxButton s_aYesNoCancel[] = {{IDYES, "Yes"}, {IDNO, "No"}, {IDCANCEL, "Cancel"}};
-    const CBoxButton* pButtons = s_aOk;
-    int nButtons = 1;
-    switch (uType & MB_TYPEMASK) {
-        case MB_OKCANCEL:
-            pButtons = s_aOkCancel;
-            nButtons = 2;
-            break;
-        case MB_YESNO:
-            pButtons = s_aYesNo;
-            nButtons = 2;
-            break;
-        case MB_YESNOCANCEL:
-            pButtons = s_aYesNoCancel;
-            nButtons = 3;
-            break;
-        default:
-            break;
-    }
-    int nDefaultIndex = static_cast<int>((uType & MB_DEFMASK) >> 8);
-    if (nDefaultIndex >= nButtons) nDefaultIndex = 0;
-    const int nDefaultId = pButtons[nDefaultIndex].m_nId;
-
-    if (PlatformHasRealDisplay()) {
-        bool bHasCancel = false;
-        SDL_MessageBoxButtonData aData[3];
-        for (int i = 0; i < nButtons; ++i) {
-            aData[i].flags = 0;
-            if (i == nDefaultIndex) aData[i].flags |= SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
-            if (pButtons[i].m_nId == IDCANCEL) {
-                aData[i].flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
-                bHasCancel = true;
-            }
-            aData[i].buttonid = pButtons[i].m_nId;
-            aData[i].text = pButtons[i].m_pszText;
-        }
-        Uint32 nFlags = SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT;
-        switch (uType & MB_ICONMASK) {
-            case MB_ICONHAND:
-                nFlags |= SDL_MESSAGEBOX_ERROR;
-                break;
-            case MB_ICONEXCLAMATION:
-                nFlags |= SDL_MESSAGEBOX_WARNING;
-                break;
-            default:
-                nFlags |= SDL_MESSAGEBOX_INFORMATION;
-                break;
-        }
-        SDL_MessageBoxData box = {};
-        box.flags = nFlags;
-        // A parent window only on its own thread, as SDL asks.
-        box.window = PlatformIsWindowThread() ? PlatformGetSdlWindow(hWndOwner) : nullptr;
-        box.title = pszCaption;
-        box.message = pszText;
-        box.numbuttons = nButtons;
-        box.buttons = aData;
-        int nHit = -1;
-        if (SDL_ShowMessageBox(&box, &nHit) == 0) {
-            // Closed without a button: the cancel answer where there is one.
-            if (nHit >= 0) return nHit;
-            return bHasCancel ? IDCANCEL : nDefaultId;
-        }
-        std::fprintf(stderr, "The message box could not be shown: %s\n", SDL_GetError());
-    }
-    std::fprintf(stderr, "%s: %s\n", pszCaption, pszText);
-    return nDefaultId;
 }
 
 // --- String resources -------------------------------------------------------------------------

@@ -40,9 +40,10 @@ HCURSOR SetCursor(HCURSOR hCursor);
 int ShowCursor(BOOL bShow);
 
 // A message box with the buttons of MB_OK, MB_OKCANCEL, MB_YESNO or MB_YESNOCANCEL
-// and the default of MB_DEFBUTTON1..3, shown by SDL on a real display. Where it
-// cannot be shown (dummy driver, no display, SDL error) "caption: text" goes to
-// stderr and the answer is the default button's id.
+// and the default of MB_DEFBUTTON1..3, shown by SDL on a real display; where SDL's
+// cannot be shown there, the platform draws one with a system font. Without a
+// display (dummy driver, no display), or off the window thread when SDL's fails,
+// "caption: text" goes to stderr and the answer is the default button's id.
 int MessageBoxA(HWND hWndOwner, LPCSTR lpText, LPCSTR lpCaption, UINT uType);
 // When set, MessageBoxA asks this instead and returns its answer (NULL removes it).
 typedef int (*MESSAGEBOXHANDLER)(HWND hWndOwner, LPCSTR lpText, LPCSTR lpCaption, UINT uType);

@@ -157,6 +157,12 @@ HWND PlatformWindowFromSdlId(Uint32 nWindowId) {
     return nullptr;
 }
 
+bool PlatformHasWindowThread() {
+    CWindowRegistry& reg = CWindowRegistry::Get();
+    std::lock_guard<std::mutex> lock(reg.m_mutex);
+    return reg.m_bHaveWindowThread;
+}
+
 bool PlatformIsWindowThread() {
     CWindowRegistry& reg = CWindowRegistry::Get();
     std::lock_guard<std::mutex> lock(reg.m_mutex);

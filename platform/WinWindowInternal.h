@@ -20,6 +20,8 @@ SDL_Window* PlatformGetSdlWindow(HWND hWnd);
 HWND PlatformWindowFromSdlId(Uint32 nWindowId);
 // TRUE on the thread that created the first window: SDL events are pumped there.
 bool PlatformIsWindowThread();
+// Whether any window was ever created (and so a window thread chosen).
+bool PlatformHasWindowThread();
 
 // --- OpenGL windows and window device contexts (WinGL.cpp) ----------------------
 

@@ -84,7 +84,20 @@ void PressReturn(Display* pDisplay, Window window) {
     XFlush(pDisplay);
 }
 
+// The pointer moves there first, as a real one does: a toolkit may place a
+// click where the last motion left the pointer rather than where the click
+// event says.
 void Click(Display* pDisplay, Window window, int x, int y) {
+    XEvent cMotion = {};
+    XMotionEvent& cMove = cMotion.xmotion;
+    cMove.type = MotionNotify;
+    cMove.display = pDisplay;
+    cMove.window = window;
+    cMove.root = DefaultRootWindow(pDisplay);
+    cMove.same_screen = True;
+    cMove.x = x;
+    cMove.y = y;
+    Send(pDisplay, window, cMotion);
     XEvent cEvent = {};
     XButtonEvent& cButton = cEvent.xbutton;
     cButton.display = pDisplay;
