@@ -1,30 +1,35 @@
-// Presenting frames and the blitter's copies, against memcpy of the same bytes
-// measured in the same run (each iteration times both).
+// Presenting frames and the blitter's copies, against memcpy measured in the
+// same run (each iteration times both).
 //
 // Presenting: the game mode is brought up on a window through CVideo and
 // CVidVnt as the game does, with SDL's dummy video driver, and CVidVnt::Flip
-// shows the back surface: full screen at 800x600 in 16 bits (5-6-5) and at
-// 1600x1200 in 32 bits (a flip of the chain, then the frame goes to SDL), and
-// windowed at 800x600 in the desktop's depth (the copy into the primary's
-// client area, then the frame goes to SDL). The reference is memcpy of the back
-// surface's pixel bytes. Goal: within 3 times.
+// shows the back surface: full screen at 800x600 in 16 bits (5-6-5) and 24
+// bits, and at 1600x1200 in 32 bits (a flip of the chain, then the frame goes
+// to SDL, scaled to the window); windowed at 800x600 on desktops of 16, 24 and
+// 32 bits (the copy into the primary's client area, then the frame goes to
+// SDL). The reference is memcpy of the bytes the present has to move at the
+// least: the window's 32-bit pixels, or the frame's bytes where the frame is
+// larger (a picture scaled down). Goal: within 3 times.
 //
-// Blitter: CVidSoftBlt::BltFast of a 640x480 surface onto another, plain and
-// source-keyed with 0, 50 and 100 per cent of the pixels keyed, through the
-// display's copy at 16 and 32 bits and through the processor copies that the
-// options select in 16 bits. Half-keyed sources come twice: keyed pixels
-// scattered one by one (the worst case for the key test) and in runs of 1 to 64
-// pixels, as sprites have them. The reference is memcpy of 640x480 pixels.
-// Goals: plain within 1.5 times, keyed within 4 times.
+// Blitter: 640x480 surfaces copied onto others, plain and source-keyed with
+// 0, 50 and 100 per cent of the pixels keyed, through the display's copy at
+// 16, 24 and 32 bits and through the processor copies that the options select
+// in 16 bits; BltFast as the game copies, and Blt mirrored left to right as
+// creatures facing the other way are drawn. Half-keyed sources come twice:
+// keyed pixels scattered one by one (the worst case for the key test) and in
+// runs of 1 to 64 pixels, as sprites have them. The reference is memcpy of
+// the surface's bytes. Goals: plain within 1.5 times, keyed within 4 times.
 //
 // Counters: "ratio" = time of the call over memcpy time, "goal" the ratio aimed
-// at, "us" and "memcpy us" the mean times of one call and one copy.
-// Goals are reported, not enforced. With the dummy driver the window is the
-// dummy desktop's size (1024x768), so a full-screen frame is scaled to it.
+// at, "us" and "memcpy us" the mean times of one call and one copy, "bytes"
+// the bytes the reference copies. Goals are reported, not enforced. With the
+// dummy driver the window is the dummy desktop's size (1024x768), so a
+// full-screen frame is scaled to it.
 #include <benchmark/benchmark.h>
 
 #include "BenchTalvik.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -94,6 +99,9 @@ public:
         }
         g_nScreenWidth = nWidth;
         g_nScreenHeight = nHeight;
+        // A windowed mode takes the desktop's depth: the desktop is made as
+        // deep as the case asks.
+        PlatformSetFakeDesktopDepth(bFullScreen ? 0 : nBits, FALSE);
         // The dummy display lists only its own size: the game sizes are offered
         // as a display would.
         const PLATFORMDISPLAYMODE mode = {nWidth, nHeight, nBits, 60, FALSE};
@@ -124,6 +132,7 @@ public:
         if (m_pMode == nullptr) return;
         m_pApp->cVideo.Shutdown();
         PlatformSetFakeDisplayModes(nullptr, 0);
+        PlatformSetFakeDesktopDepth(0, FALSE);
         m_pMode = nullptr;
     }
 
@@ -197,7 +206,11 @@ void BM_PresentAgainstMemcpy(benchmark::State& state) {
         state.SkipWithError(("the display gave " + std::to_string(nActualBits) + " bits").c_str());
         return;
     }
-    const size_t nBytes = static_cast<size_t>(d.dwWidth) * d.dwHeight * (nActualBits / 8);
+    RECT rClient = {0, 0, 0, 0};
+    GetClientRect(display.m_hWnd, &rClient);
+    const size_t nFrameBytes = static_cast<size_t>(d.dwWidth) * d.dwHeight * (nActualBits / 8);
+    const size_t nWindowBytes = static_cast<size_t>(rClient.right) * static_cast<size_t>(rClient.bottom) * 4;
+    const size_t nBytes = std::max(nFrameBytes, nWindowBytes);
     std::vector<BYTE> aSource(nBytes, 0x5A), aCopy(nBytes);
     const DWORD nFramesBefore = PlatformPresentedFrameCount();
     double fPresent = 0, fCopy = 0;
@@ -220,12 +233,16 @@ void BM_PresentAgainstMemcpy(benchmark::State& state) {
     }
     Report(state, fPresent, fCopy, 3.0);
     state.counters["bytes"] = static_cast<double>(nBytes);
+    state.counters["window w"] = rClient.right;
 }
 
 BENCHMARK(BM_PresentAgainstMemcpy)
     ->ArgNames({"w", "h", "bits", "full"})
     ->Args({800, 600, 16, 1})
+    ->Args({800, 600, 24, 1})
     ->Args({1600, 1200, 32, 1})
+    ->Args({800, 600, 16, 0})
+    ->Args({800, 600, 24, 0})
     ->Args({800, 600, 32, 0})
     ->Unit(benchmark::kMicrosecond);
 
@@ -281,6 +298,7 @@ struct CBltPair {
         WinSrand(1234);
         bool bInKeyRun = false;
         int nRunLeft = 0;
+        const DWORD nBytes = nBits / 8u;
         for (DWORD y = 0; y < BLT_HEIGHT; y++) {
             BYTE* pRow = static_cast<BYTE*>(d.lpSurface) + static_cast<size_t>(y) * d.lPitch;
             for (DWORD x = 0; x < BLT_WIDTH; x++) {
@@ -297,12 +315,7 @@ struct CBltPair {
                 } else if (WinRand() % 100 < nKeyedPercent) {
                     v = m_nKey;
                 }
-                if (nBits == 16) {
-                    WORD w = static_cast<WORD>(v);
-                    std::memcpy(pRow + x * 2, &w, 2);
-                } else {
-                    std::memcpy(pRow + x * 4, &v, 4);
-                }
+                for (DWORD i = 0; i < nBytes; i++) pRow[x * nBytes + i] = static_cast<BYTE>(v >> (8 * i));
             }
         }
         m_pSrc->Unlock(d.lpSurface);
@@ -311,13 +324,15 @@ struct CBltPair {
 };
 
 // Args: bits, processor copies (1) or the display's (0), keyed per cent (-1 for
-// a plain copy), keyed pixels in runs (1) or scattered (0).
+// a plain copy), keyed pixels in runs (1) or scattered (0), mirrored left to
+// right through Blt (1) or a plain BltFast (0).
 void BM_BlitAgainstMemcpy(benchmark::State& state) {
     const WORD nBits = static_cast<WORD>(state.range(0));
     const bool bSoftware = state.range(1) != 0;
     const int nKeyed = static_cast<int>(state.range(2));
     const bool bKeyed = nKeyed >= 0;
     const bool bRuns = state.range(3) != 0;
+    const bool bMirror = state.range(4) != 0;
     CBenchDisplay& display = Display();
     // The blitter picks its routines from the display's depth.
     display.TakeDown();
@@ -325,11 +340,15 @@ void BM_BlitAgainstMemcpy(benchmark::State& state) {
     CVidSoftBlt blitter;
     blitter.m_bSoftBltFast = bSoftware ? 1 : 0;
     blitter.m_bSoftSrcKeyBltFast = bSoftware ? 1 : 0;
+    blitter.m_bSoftMirrorBlt = bSoftware ? 1 : 0;
     blitter.SelectRoutines();
-    const CVidSoftBlt::BLTROUTINE pfnWanted = !bSoftware ? &CVidSoftBlt::DirectDrawBltFast
+    const CVidSoftBlt::BLTROUTINE pfnDisplay = bMirror ? &CVidSoftBlt::DirectDrawBlt : &CVidSoftBlt::DirectDrawBltFast;
+    const CVidSoftBlt::BLTROUTINE pfnWanted = !bSoftware ? pfnDisplay
                                               : bKeyed   ? &CVidSoftBlt::SoftwareKeyedBlt
                                                          : &CVidSoftBlt::SoftwareBlt;
-    if ((bKeyed ? blitter.m_pfnBltFastSrcKey : blitter.m_pfnBltFast) != pfnWanted) {
+    const CVidSoftBlt::BLTROUTINE pfnChosen = bMirror ? (bKeyed ? blitter.m_pfnBltMirrorSrcKey : blitter.m_pfnBltMirror)
+                                                      : (bKeyed ? blitter.m_pfnBltFastSrcKey : blitter.m_pfnBltFast);
+    if (pfnChosen != pfnWanted) {
         state.SkipWithError("the blitter did not select the routine measured");
         return;
     }
@@ -338,15 +357,25 @@ void BM_BlitAgainstMemcpy(benchmark::State& state) {
         state.SkipWithError("the surfaces could not be made");
         return;
     }
-    const DWORD dwFlags = DDBLTFAST_WAIT | (bKeyed ? DDBLTFAST_SRCCOLORKEY : 0);
     RECT rSrc = {0, 0, static_cast<LONG>(BLT_WIDTH), static_cast<LONG>(BLT_HEIGHT)};
+    RECT rDest = rSrc;
+    DDBLTFX fx;
+    std::memset(&fx, 0, sizeof(fx));
+    fx.dwSize = sizeof(fx);
+    fx.dwDDFX = DDBLTFX_MIRRORLEFTRIGHT;
+    const DWORD dwFastFlags = DDBLTFAST_WAIT | (bKeyed ? DDBLTFAST_SRCCOLORKEY : 0);
+    const DWORD dwMirrorFlags = DDBLT_WAIT | DDBLT_DDFX | (bKeyed ? DDBLT_KEYSRC : 0);
     const size_t nBytes = static_cast<size_t>(BLT_WIDTH) * BLT_HEIGHT * (nBits / 8);
     std::vector<BYTE> aSource(nBytes, 0x5A), aCopy(nBytes);
     double fBlit = 0, fCopy = 0;
     HRESULT hr = DD_OK;
     for (auto _ : state) {
         auto t0 = std::chrono::steady_clock::now();
-        hr |= blitter.BltFast(pair.m_pDest, 0, 0, pair.m_pSrc, &rSrc, dwFlags);
+        if (bMirror) {
+            hr |= blitter.Blt(pair.m_pDest, &rDest, pair.m_pSrc, &rSrc, dwMirrorFlags, &fx);
+        } else {
+            hr |= blitter.BltFast(pair.m_pDest, 0, 0, pair.m_pSrc, &rSrc, dwFastFlags);
+        }
         benchmark::ClobberMemory();
         auto t1 = std::chrono::steady_clock::now();
         std::memcpy(aCopy.data(), aSource.data(), nBytes);
@@ -365,12 +394,13 @@ void BM_BlitAgainstMemcpy(benchmark::State& state) {
 }
 
 void BlitArgs(benchmark::internal::Benchmark* b) {
-    b->ArgNames({"bits", "soft", "keyed%", "runs"});
+    b->ArgNames({"bits", "soft", "keyed%", "runs", "mirror"});
     const int aCases[][2] = {{-1, 0}, {0, 0}, {50, 0}, {50, 1}, {100, 0}};
-    for (const auto& c : aCases) {
-        b->Args({16, 0, c[0], c[1]});
-        b->Args({16, 1, c[0], c[1]});
-        b->Args({32, 0, c[0], c[1]});
+    const int aDisplays[][2] = {{16, 0}, {16, 1}, {24, 0}, {32, 0}};
+    for (int nMirror = 0; nMirror <= 1; nMirror++) {
+        for (const auto& c : aCases) {
+            for (const auto& d : aDisplays) b->Args({d[0], d[1], c[0], c[1], nMirror});
+        }
     }
 }
 

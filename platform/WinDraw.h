@@ -268,6 +268,9 @@ void PlatformSetSurfaceMemory(LONGLONG nVideoBytes, LONGLONG nSystemBytes);
 // Makes SetCooperativeLevel at the exclusive level fail with this result (DD_OK
 // lets it succeed again).
 void PlatformFailExclusiveLevel(HRESULT hResult);
+// Makes the desktop (the windowed primary and the screen's BITSPIXEL) this
+// deep; b555 makes 16 bits 5-5-5. Any other depth brings the real one back.
+void PlatformSetFakeDesktopDepth(DWORD nBitsPerPixel, BOOL b555);
 // How many frames have been presented to windows since the program started.
 DWORD PlatformPresentedFrameCount();
 // The colour (0xRRGGBB) last shown at a point of a surface-sized frame in the

@@ -22,6 +22,8 @@ std::vector<CDrawModeEntry> DrawCurrentModes();
 void DrawCountPresentedFrame();
 // The desktop's size and pixel format (640x480 at 32 bits when video cannot start).
 EDrawFormat DrawDesktopFormat(DWORD* pWidth, DWORD* pHeight);
+// The depth a test made the desktop, or 0 for the real one.
+int DrawFakeDesktopBits();
 
 // Shows a frame of w by h pixels in the window, scaled to fit with black bars.
 // The presenter is made on first use and remembers the window's renderer and

@@ -31,6 +31,7 @@ struct CDrawPresenter {
 namespace {
 
 std::atomic<DWORD> g_nPresented{0};
+std::atomic<int> g_nFakeDesktopFormat{-1};  // an EDrawFormat, or -1 for the real one
 std::mutex g_presenterMutex;
 std::vector<CDrawPresenter*>& Presenters() {
     static std::vector<CDrawPresenter*>* s_pList = new std::vector<CDrawPresenter*>;
@@ -240,6 +241,8 @@ EDrawFormat DrawDesktopFormat(DWORD* pWidth, DWORD* pHeight) {
     }
     *pWidth = static_cast<DWORD>(desktop.w);
     *pHeight = static_cast<DWORD>(desktop.h);
+    const int nFake = g_nFakeDesktopFormat;
+    if (nFake >= 0) return static_cast<EDrawFormat>(nFake);
     int nBpp = 0;
     Uint32 nRed = 0, nGreen = 0, nBlue = 0, nAlpha = 0;
     SDL_PixelFormatEnumToMasks(desktop.format, &nBpp, &nRed, &nGreen, &nBlue, &nAlpha);
@@ -367,6 +370,37 @@ void DrawDestroyPresenter(CDrawPresenter* pPresenter) {
 DWORD PlatformPresentedFrameCount() { return g_nPresented; }
 
 void DrawCountPresentedFrame() { g_nPresented++; }
+
+int DrawFakeDesktopBits() {
+    switch (g_nFakeDesktopFormat.load()) {
+        case DRAWFMT_565:
+        case DRAWFMT_555:
+            return 16;
+        case DRAWFMT_24:
+            return 24;
+        case DRAWFMT_32:
+            return 32;
+        default:
+            return 0;
+    }
+}
+
+void PlatformSetFakeDesktopDepth(DWORD nBitsPerPixel, BOOL b555) {
+    switch (nBitsPerPixel) {
+        case 16:
+            g_nFakeDesktopFormat = b555 ? DRAWFMT_555 : DRAWFMT_565;
+            break;
+        case 24:
+            g_nFakeDesktopFormat = DRAWFMT_24;
+            break;
+        case 32:
+            g_nFakeDesktopFormat = DRAWFMT_32;
+            break;
+        default:
+            g_nFakeDesktopFormat = -1;
+            break;
+    }
+}
 
 namespace {
 

@@ -117,3 +117,49 @@ inline void DrawRowGatherKeyed(T* __restrict pDest, const T* __restrict pSrc, co
         if (!DrawKeyHit(v, nKeyLow, nKeySpan)) pDest[i] = v;
     }
 }
+
+// Rows that the compiler does not turn into vectors by itself, written out
+// with the processor's vector instructions where it has them (WinDrawRowsSimd.cpp):
+// mirrored copies, keyed mirrored 16-bit copies, and every keyed or mirrored
+// copy of packed 24-bit pixels.
+// Each gives the same pixels as the loops above.
+void DrawRowCopyMirrored16(uint16_t* pDest, const uint16_t* pSrc, ptrdiff_t nCount);
+void DrawRowCopyMirrored32(uint32_t* pDest, const uint32_t* pSrc, ptrdiff_t nCount);
+void DrawRowKeyedMirrored16(uint16_t* pDest, const uint16_t* pSrc, ptrdiff_t nCount, uint16_t nKeyLow,
+                            uint16_t nKeySpan);
+void DrawRowCopyMirrored24(CDrawPixel24* pDest, const CDrawPixel24* pSrc, ptrdiff_t nCount);
+void DrawRowKeyed24(CDrawPixel24* pDest, const CDrawPixel24* pSrc, ptrdiff_t nCount, CDrawPixel24 nKeyLow,
+                    CDrawPixel24 nKeySpan);
+void DrawRowKeyedMirrored24(CDrawPixel24* pDest, const CDrawPixel24* pSrc, ptrdiff_t nCount, CDrawPixel24 nKeyLow,
+                            CDrawPixel24 nKeySpan);
+
+template <>
+inline void DrawRowCopyMirrored<uint16_t>(uint16_t* __restrict pDest, const uint16_t* __restrict pSrc,
+                                          ptrdiff_t nCount) {
+    DrawRowCopyMirrored16(pDest, pSrc, nCount);
+}
+template <>
+inline void DrawRowCopyMirrored<uint32_t>(uint32_t* __restrict pDest, const uint32_t* __restrict pSrc,
+                                          ptrdiff_t nCount) {
+    DrawRowCopyMirrored32(pDest, pSrc, nCount);
+}
+template <>
+inline void DrawRowCopyMirrored<CDrawPixel24>(CDrawPixel24* __restrict pDest, const CDrawPixel24* __restrict pSrc,
+                                              ptrdiff_t nCount) {
+    DrawRowCopyMirrored24(pDest, pSrc, nCount);
+}
+template <>
+inline void DrawRowKeyedMirrored<uint16_t>(uint16_t* __restrict pDest, const uint16_t* __restrict pSrc,
+                                           ptrdiff_t nCount, uint16_t nKeyLow, uint16_t nKeySpan) {
+    DrawRowKeyedMirrored16(pDest, pSrc, nCount, nKeyLow, nKeySpan);
+}
+template <>
+inline void DrawRowKeyed<CDrawPixel24>(CDrawPixel24* __restrict pDest, const CDrawPixel24* __restrict pSrc,
+                                       ptrdiff_t nCount, CDrawPixel24 nKeyLow, CDrawPixel24 nKeySpan) {
+    DrawRowKeyed24(pDest, pSrc, nCount, nKeyLow, nKeySpan);
+}
+template <>
+inline void DrawRowKeyedMirrored<CDrawPixel24>(CDrawPixel24* __restrict pDest, const CDrawPixel24* __restrict pSrc,
+                                               ptrdiff_t nCount, CDrawPixel24 nKeyLow, CDrawPixel24 nKeySpan) {
+    DrawRowKeyedMirrored24(pDest, pSrc, nCount, nKeyLow, nKeySpan);
+}

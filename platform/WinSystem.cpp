@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "WinDisplay.h"
+#include "WinDrawInternal.h"
 #include "WinMessages.h"
 #include "WinWindow.h"
 #include "WinWindowInternal.h"
@@ -49,6 +50,8 @@ bool DesktopMode(SDL_DisplayMode* pMode) { return PlatformInitVideo() && SDL_Get
 int DesktopBits() {
     int nChanged = 0;
     if (PlatformChangedDisplayDepth(&nChanged)) return nChanged;
+    int nFake = DrawFakeDesktopBits();
+    if (nFake != 0) return nFake;
     SDL_DisplayMode mode;
     if (!DesktopMode(&mode)) return DEPTH_FALLBACK_BITS;
     // Four-byte formats carry 24 bits of colour in SDL's count; the desktop's depth
