@@ -271,6 +271,10 @@ void PlatformFailExclusiveLevel(HRESULT hResult);
 // Makes the desktop (the windowed primary and the screen's BITSPIXEL) this
 // deep; b555 makes 16 bits 5-5-5. Any other depth brings the real one back.
 void PlatformSetFakeDesktopDepth(DWORD nBitsPerPixel, BOOL b555);
+// With TRUE, a window's first frame from now on sets it to show frames through
+// a renderer (SDL's software one where no accelerated one exists) rather than
+// through its own pixels.
+void PlatformPresentThroughRenderer(BOOL bAlways);
 // How many frames have been presented to windows since the program started.
 DWORD PlatformPresentedFrameCount();
 // The colour (0xRRGGBB) last shown at a point of a surface-sized frame in the

@@ -11,27 +11,35 @@
 
 #include "WinDebug.h"
 #include "WinDrawInternal.h"
+#include "WinDrawRows.h"
 #include "WinSystem.h"
 #include "WinWindowInternal.h"
 
+// A window shows frames through an accelerated renderer where there is one
+// (the frame goes to a streaming texture that the renderer scales), else
+// straight through the window's own pixels, which the frame is converted and
+// scaled into in one pass (a software renderer would copy it once more).
 struct CDrawPresenter {
     HWND m_hWnd = nullptr;
     SDL_Window* m_pWindow = nullptr;
-    SDL_Renderer* m_pRenderer = nullptr;
+    SDL_Renderer* m_pRenderer = nullptr;  // null: the window's own pixels
     SDL_Texture* m_pTexture = nullptr;
-    int m_nTextureWidth = 0;
+    int m_nTextureWidth = 0;  // the frame's size, in either case
     int m_nTextureHeight = 0;
     Uint32 m_nTextureFormat = 0;
     SDL_Rect m_rShown = {0, 0, 0, 0};  // where the last frame went in the window
     int m_nShownWidth = 0;             // the window's drawable size at that time
     int m_nShownHeight = 0;
     bool m_bShown = false;
+    std::vector<Uint32> m_aRow;   // one frame row, converted, for scaling
+    std::vector<int> m_aColumns;  // the frame column of each window column
 };
 
 namespace {
 
 std::atomic<DWORD> g_nPresented{0};
 std::atomic<int> g_nFakeDesktopFormat{-1};  // an EDrawFormat, or -1 for the real one
+std::atomic<bool> g_bAlwaysRenderer{false};
 std::mutex g_presenterMutex;
 std::vector<CDrawPresenter*>& Presenters() {
     static std::vector<CDrawPresenter*>* s_pList = new std::vector<CDrawPresenter*>;
@@ -95,6 +103,10 @@ struct CRowConverter {
     }
     // Three bytes a pixel, blue first.
     DRAW_VECTORIZE static void From24(const BYTE* __restrict pSrc, Uint32* __restrict pDst, int n, Uint32 nAlpha) {
+        if (RS == 16 && GS == 8 && BS == 0) {
+            DrawRowWiden24(pSrc, pDst, n, nAlpha);
+            return;
+        }
         for (int i = 0; i < n; i++) {
             const BYTE* q = pSrc + 3 * i;
             pDst[i] = (Uint32{q[2]} << RS) | (Uint32{q[1]} << GS) | (Uint32{q[0]} << BS) | nAlpha;
@@ -157,13 +169,20 @@ void ReleaseSdlObjects(CDrawPresenter* p) {
     p->m_bShown = false;
 }
 
-bool PrepareRenderer(CDrawPresenter* p, HWND hWnd, SDL_Window* pWindow) {
-    if (p->m_pWindow == pWindow && p->m_hWnd == hWnd && p->m_pRenderer != nullptr) return true;
+// A window surface the converters can write: 32 bits a pixel.
+SDL_Surface* WindowPixels(SDL_Window* pWindow) {
+    SDL_Surface* pSurface = SDL_GetWindowSurface(pWindow);
+    return pSurface != nullptr && pSurface->format->BytesPerPixel == 4 ? pSurface : nullptr;
+}
+
+bool PrepareOutput(CDrawPresenter* p, HWND hWnd, SDL_Window* pWindow) {
+    if (p->m_pWindow == pWindow && p->m_hWnd == hWnd) return true;
     ReleaseSdlObjects(p);
     p->m_hWnd = hWnd;
     p->m_pWindow = pWindow;
     p->m_pRenderer = SDL_GetRenderer(pWindow);
-    if (p->m_pRenderer == nullptr) p->m_pRenderer = SDL_CreateRenderer(pWindow, -1, 0);
+    if (p->m_pRenderer == nullptr) p->m_pRenderer = SDL_CreateRenderer(pWindow, -1, SDL_RENDERER_ACCELERATED);
+    if (p->m_pRenderer == nullptr && !g_bAlwaysRenderer && WindowPixels(pWindow) != nullptr) return true;
     if (p->m_pRenderer == nullptr) p->m_pRenderer = SDL_CreateRenderer(pWindow, -1, SDL_RENDERER_SOFTWARE);
     if (p->m_pRenderer == nullptr) {
         PlatformLog("Display: no renderer for the window: %s", SDL_GetError());
@@ -258,42 +277,6 @@ EDrawFormat DrawDesktopFormat(DWORD* pWidth, DWORD* pHeight) {
 
 namespace {
 
-// Writes the frame into the streaming texture straight from the surface rows:
-// frame pixel (x, y) is surface pixel (nLeft + x, nTop + y), black where that
-// lies outside the surface.
-bool FillTexture(CDrawPresenter* p, const BYTE* pPixels, LONG nPitch, int nSurfaceWidth, int nSurfaceHeight, int nLeft,
-                 int nTop, EDrawFormat eFormat) {
-    void* pTexels = nullptr;
-    int nTexPitch = 0;
-    if (SDL_LockTexture(p->m_pTexture, nullptr, &pTexels, &nTexPitch) != 0) {
-        PlatformLog("Display: texture update failed: %s", SDL_GetError());
-        return false;
-    }
-    Uint32 nBlack = 0;
-    RowConverter pfnConvert = ConverterFor(eFormat, p->m_nTextureFormat, &nBlack);
-    const int nBytes = eFormat == DRAWFMT_32 ? 4 : eFormat == DRAWFMT_24 ? 3 : 2;
-    const int nWidth = p->m_nTextureWidth;
-    // The columns of the frame that the surface covers, [x0, x1).
-    const int x0 = static_cast<int>(std::min<long long>(nWidth, std::max(0LL, -static_cast<long long>(nLeft))));
-    const int x1 = static_cast<int>(
-        std::max<long long>(x0, std::min<long long>(nWidth, static_cast<long long>(nSurfaceWidth) - nLeft)));
-    for (int y = 0; y < p->m_nTextureHeight; y++) {
-        Uint32* pDst = reinterpret_cast<Uint32*>(static_cast<BYTE*>(pTexels) + static_cast<ptrdiff_t>(y) * nTexPitch);
-        long long sy = static_cast<long long>(nTop) + y;
-        if (sy < 0 || sy >= nSurfaceHeight || x0 >= x1) {
-            FillBlack(pDst, nWidth, nBlack);
-            continue;
-        }
-        FillBlack(pDst, x0, nBlack);
-        const BYTE* pSrc =
-            pPixels + static_cast<ptrdiff_t>(sy) * nPitch + (static_cast<ptrdiff_t>(nLeft) + x0) * nBytes;
-        pfnConvert(pSrc, pDst + x0, x1 - x0, nBlack);
-        FillBlack(pDst + x1, nWidth - x1, nBlack);
-    }
-    SDL_UnlockTexture(p->m_pTexture);
-    return true;
-}
-
 // Puts the texture at m_rShown in the renderer's buffer, with black bars around.
 void DrawFrame(CDrawPresenter* p) {
     // A picture that fills the window leaves nothing to clear, and the clear
@@ -306,25 +289,8 @@ void DrawFrame(CDrawPresenter* p) {
     SDL_RenderCopy(p->m_pRenderer, p->m_pTexture, nullptr, &p->m_rShown);
 }
 
-void Present(CDrawPresenter** ppPresenter, HWND hWnd, const BYTE* pPixels, LONG nPitch, int nSurfaceWidth,
-             int nSurfaceHeight, int nLeft, int nTop, int nWidth, int nHeight, EDrawFormat eFormat) {
-    if (!PlatformIsWindowThread() || nWidth <= 0 || nHeight <= 0) return;
-    SDL_Window* pWindow = PlatformGetSdlWindow(hWnd);
-    if (pWindow == nullptr) return;
-    if (*ppPresenter == nullptr) {
-        *ppPresenter = new CDrawPresenter;
-        std::lock_guard<std::mutex> lock(g_presenterMutex);
-        Presenters().push_back(*ppPresenter);
-    }
-    CDrawPresenter* p = *ppPresenter;
-    if (!PrepareRenderer(p, hWnd, pWindow)) return;
-    if (!PrepareTexture(p, nWidth, nHeight, TextureFormat(pWindow))) return;
-    if (!FillTexture(p, pPixels, nPitch, nSurfaceWidth, nSurfaceHeight, nLeft, nTop, eFormat)) return;
-    int nOutWidth = 0, nOutHeight = 0;
-    if (SDL_GetRendererOutputSize(p->m_pRenderer, &nOutWidth, &nOutHeight) != 0 || nOutWidth <= 0 || nOutHeight <= 0) {
-        return;
-    }
-    // The largest picture of the frame's shape that fits, centred.
+// The largest picture of the frame's shape that fits the window, centred.
+SDL_Rect FitPicture(int nOutWidth, int nOutHeight, int nWidth, int nHeight) {
     SDL_Rect rShown;
     if (static_cast<long long>(nOutWidth) * nHeight <= static_cast<long long>(nOutHeight) * nWidth) {
         rShown.w = nOutWidth;
@@ -335,7 +301,69 @@ void Present(CDrawPresenter** ppPresenter, HWND hWnd, const BYTE* pPixels, LONG 
     }
     rShown.x = (nOutWidth - rShown.w) / 2;
     rShown.y = (nOutHeight - rShown.h) / 2;
-    p->m_rShown = rShown;
+    return rShown;
+}
+
+// The frame as a surface's rows: frame pixel (x, y) is surface pixel
+// (nLeft + x, nTop + y), black where that lies outside the surface.
+struct CFrameSource {
+    const BYTE* m_pPixels;
+    LONG m_nPitch;
+    int m_nSurfaceWidth;
+    int m_nSurfaceHeight;
+    int m_nLeft;
+    int m_nTop;
+    int m_nWidth;
+    int m_nHeight;
+    EDrawFormat m_eFormat;
+
+    // Frame row y converted into n = m_nWidth pixels at pDst.
+    void ConvertRow(int y, Uint32* pDst, RowConverter pfnConvert, Uint32 nBlack) const {
+        const int nBytes = m_eFormat == DRAWFMT_32 ? 4 : m_eFormat == DRAWFMT_24 ? 3 : 2;
+        // The columns of the frame that the surface covers, [x0, x1).
+        const int x0 = static_cast<int>(std::min<long long>(m_nWidth, std::max(0LL, -static_cast<long long>(m_nLeft))));
+        const int x1 = static_cast<int>(
+            std::max<long long>(x0, std::min<long long>(m_nWidth, static_cast<long long>(m_nSurfaceWidth) - m_nLeft)));
+        const long long sy = static_cast<long long>(m_nTop) + y;
+        if (sy < 0 || sy >= m_nSurfaceHeight || x0 >= x1) {
+            FillBlack(pDst, m_nWidth, nBlack);
+            return;
+        }
+        FillBlack(pDst, x0, nBlack);
+        const BYTE* pSrc =
+            m_pPixels + static_cast<ptrdiff_t>(sy) * m_nPitch + (static_cast<ptrdiff_t>(m_nLeft) + x0) * nBytes;
+        pfnConvert(pSrc, pDst + x0, x1 - x0, nBlack);
+        FillBlack(pDst + x1, m_nWidth - x1, nBlack);
+    }
+};
+
+// Writes the frame into the streaming texture straight from the surface rows.
+bool FillTexture(CDrawPresenter* p, const CFrameSource& frame) {
+    void* pTexels = nullptr;
+    int nTexPitch = 0;
+    if (SDL_LockTexture(p->m_pTexture, nullptr, &pTexels, &nTexPitch) != 0) {
+        PlatformLog("Display: texture update failed: %s", SDL_GetError());
+        return false;
+    }
+    Uint32 nBlack = 0;
+    RowConverter pfnConvert = ConverterFor(frame.m_eFormat, p->m_nTextureFormat, &nBlack);
+    for (int y = 0; y < frame.m_nHeight; y++) {
+        frame.ConvertRow(y,
+                         reinterpret_cast<Uint32*>(static_cast<BYTE*>(pTexels) + static_cast<ptrdiff_t>(y) * nTexPitch),
+                         pfnConvert, nBlack);
+    }
+    SDL_UnlockTexture(p->m_pTexture);
+    return true;
+}
+
+void PresentThroughRenderer(CDrawPresenter* p, SDL_Window* pWindow, const CFrameSource& frame) {
+    if (!PrepareTexture(p, frame.m_nWidth, frame.m_nHeight, TextureFormat(pWindow))) return;
+    if (!FillTexture(p, frame)) return;
+    int nOutWidth = 0, nOutHeight = 0;
+    if (SDL_GetRendererOutputSize(p->m_pRenderer, &nOutWidth, &nOutHeight) != 0 || nOutWidth <= 0 || nOutHeight <= 0) {
+        return;
+    }
+    p->m_rShown = FitPicture(nOutWidth, nOutHeight, frame.m_nWidth, frame.m_nHeight);
     p->m_nShownWidth = nOutWidth;
     p->m_nShownHeight = nOutHeight;
     DrawFrame(p);
@@ -344,16 +372,91 @@ void Present(CDrawPresenter** ppPresenter, HWND hWnd, const BYTE* pPixels, LONG 
     g_nPresented++;
 }
 
+// Converts and scales the frame into the window's pixels in one pass: each
+// frame row is converted once, and window rows that show the same frame row
+// are copies of the first.
+void PresentThroughWindowPixels(CDrawPresenter* p, SDL_Window* pWindow, const CFrameSource& frame) {
+    SDL_Surface* pOut = WindowPixels(pWindow);
+    if (pOut == nullptr || pOut->w <= 0 || pOut->h <= 0) return;
+    if (SDL_MUSTLOCK(pOut) && SDL_LockSurface(pOut) != 0) return;
+    const SDL_Rect r = FitPicture(pOut->w, pOut->h, frame.m_nWidth, frame.m_nHeight);
+    Uint32 nBlack = 0;
+    RowConverter pfnConvert = ConverterFor(frame.m_eFormat, pOut->format->format, &nBlack);
+    const bool bScaleX = r.w != frame.m_nWidth;
+    if (bScaleX) {
+        p->m_aRow.resize(static_cast<size_t>(frame.m_nWidth));
+        p->m_aColumns.resize(static_cast<size_t>(r.w));
+        for (int x = 0; x < r.w; x++) {
+            p->m_aColumns[static_cast<size_t>(x)] = static_cast<int>(static_cast<long long>(x) * frame.m_nWidth / r.w);
+        }
+    }
+    BYTE* pBase = static_cast<BYTE*>(pOut->pixels);
+    const Uint32* pLastRow = nullptr;
+    int nLastFrameRow = -1;
+    for (int y = 0; y < pOut->h; y++) {
+        Uint32* pDst = reinterpret_cast<Uint32*>(pBase + static_cast<ptrdiff_t>(y) * pOut->pitch);
+        if (y < r.y || y >= r.y + r.h) {
+            FillBlack(pDst, pOut->w, nBlack);
+            continue;
+        }
+        const int fy = static_cast<int>(static_cast<long long>(y - r.y) * frame.m_nHeight / r.h);
+        if (fy == nLastFrameRow) {
+            std::memcpy(pDst, pLastRow, static_cast<size_t>(pOut->w) * 4);
+            continue;
+        }
+        FillBlack(pDst, r.x, nBlack);
+        if (bScaleX) {
+            frame.ConvertRow(fy, p->m_aRow.data(), pfnConvert, nBlack);
+            const Uint32* pRow = p->m_aRow.data();
+            const int* pColumns = p->m_aColumns.data();
+            Uint32* pPicture = pDst + r.x;
+            for (int x = 0; x < r.w; x++) pPicture[x] = pRow[pColumns[x]];
+        } else {
+            frame.ConvertRow(fy, pDst + r.x, pfnConvert, nBlack);
+        }
+        FillBlack(pDst + r.x + r.w, pOut->w - r.x - r.w, nBlack);
+        pLastRow = pDst;
+        nLastFrameRow = fy;
+    }
+    if (SDL_MUSTLOCK(pOut)) SDL_UnlockSurface(pOut);
+    if (SDL_UpdateWindowSurface(pWindow) != 0) return;
+    p->m_nTextureWidth = frame.m_nWidth;
+    p->m_nTextureHeight = frame.m_nHeight;
+    p->m_rShown = r;
+    p->m_nShownWidth = pOut->w;
+    p->m_nShownHeight = pOut->h;
+    p->m_bShown = true;
+    g_nPresented++;
+}
+
+void Present(CDrawPresenter** ppPresenter, HWND hWnd, const CFrameSource& frame) {
+    if (!PlatformIsWindowThread() || frame.m_nWidth <= 0 || frame.m_nHeight <= 0) return;
+    SDL_Window* pWindow = PlatformGetSdlWindow(hWnd);
+    if (pWindow == nullptr) return;
+    if (*ppPresenter == nullptr) {
+        *ppPresenter = new CDrawPresenter;
+        std::lock_guard<std::mutex> lock(g_presenterMutex);
+        Presenters().push_back(*ppPresenter);
+    }
+    CDrawPresenter* p = *ppPresenter;
+    if (!PrepareOutput(p, hWnd, pWindow)) return;
+    if (p->m_pRenderer != nullptr) {
+        PresentThroughRenderer(p, pWindow, frame);
+    } else {
+        PresentThroughWindowPixels(p, pWindow, frame);
+    }
+}
+
 }  // namespace
 
 void DrawPresent(CDrawPresenter** ppPresenter, HWND hWnd, const BYTE* pPixels, LONG nPitch, int nWidth, int nHeight,
                  EDrawFormat eFormat) {
-    Present(ppPresenter, hWnd, pPixels, nPitch, nWidth, nHeight, 0, 0, nWidth, nHeight, eFormat);
+    Present(ppPresenter, hWnd, {pPixels, nPitch, nWidth, nHeight, 0, 0, nWidth, nHeight, eFormat});
 }
 
 void DrawPresentPart(CDrawPresenter** ppPresenter, HWND hWnd, const BYTE* pPixels, LONG nPitch, int nSurfaceWidth,
                      int nSurfaceHeight, int nLeft, int nTop, int nWidth, int nHeight, EDrawFormat eFormat) {
-    Present(ppPresenter, hWnd, pPixels, nPitch, nSurfaceWidth, nSurfaceHeight, nLeft, nTop, nWidth, nHeight, eFormat);
+    Present(ppPresenter, hWnd, {pPixels, nPitch, nSurfaceWidth, nSurfaceHeight, nLeft, nTop, nWidth, nHeight, eFormat});
 }
 
 void DrawDestroyPresenter(CDrawPresenter* pPresenter) {
@@ -370,6 +473,8 @@ void DrawDestroyPresenter(CDrawPresenter* pPresenter) {
 DWORD PlatformPresentedFrameCount() { return g_nPresented; }
 
 void DrawCountPresentedFrame() { g_nPresented++; }
+
+void PlatformPresentThroughRenderer(BOOL bAlways) { g_bAlwaysRenderer = bAlways != FALSE; }
 
 int DrawFakeDesktopBits() {
     switch (g_nFakeDesktopFormat.load()) {
@@ -417,13 +522,33 @@ CDrawPresenter* ShownPresenter(HWND hWnd) {
     return pFound;
 }
 
-// Reads a rectangle of what the last present showed. A buffer that has been
-// presented need not keep its picture (a double-buffered renderer hands back
-// an undefined one), so the frame is drawn again, unchanged, and read before
-// it is presented once more. That present is not left out: a drawing left
-// unpresented keeps the renderer's buffer at its old size, and the next frame
-// after a resize would land in it.
+// Reads a rectangle of what the last present showed, as 0x00RRGGBB. The
+// window's own pixels keep the picture. A buffer that a renderer has presented
+// need not (a double-buffered one hands back an undefined buffer), so the
+// frame is drawn again, unchanged, and read before it is presented once more.
+// That present is not left out: a drawing left unpresented keeps the
+// renderer's buffer at its old size, and the next frame after a resize would
+// land in it.
 bool ReadShown(CDrawPresenter* p, const SDL_Rect& rRead, Uint32* pPixels) {
+    if (p->m_pRenderer == nullptr) {
+        SDL_Surface* pOut = WindowPixels(p->m_pWindow);
+        if (pOut == nullptr || rRead.x < 0 || rRead.y < 0 || rRead.x + rRead.w > pOut->w ||
+            rRead.y + rRead.h > pOut->h) {
+            return false;
+        }
+        if (SDL_MUSTLOCK(pOut) && SDL_LockSurface(pOut) != 0) return false;
+        for (int y = 0; y < rRead.h; y++) {
+            const Uint32* pRow = reinterpret_cast<const Uint32*>(static_cast<const BYTE*>(pOut->pixels) +
+                                                                 static_cast<ptrdiff_t>(rRead.y + y) * pOut->pitch);
+            for (int x = 0; x < rRead.w; x++) {
+                Uint8 r = 0, g = 0, b = 0;
+                SDL_GetRGB(pRow[rRead.x + x], pOut->format, &r, &g, &b);
+                pPixels[static_cast<size_t>(y) * rRead.w + x] = (Uint32{r} << 16) | (Uint32{g} << 8) | b;
+            }
+        }
+        if (SDL_MUSTLOCK(pOut)) SDL_UnlockSurface(pOut);
+        return true;
+    }
     DrawFrame(p);
     bool bRead = SDL_RenderReadPixels(p->m_pRenderer, &rRead, SDL_PIXELFORMAT_ARGB8888, pPixels, rRead.w * 4) == 0;
     SDL_RenderPresent(p->m_pRenderer);

@@ -130,6 +130,9 @@ void DrawRowKeyedMirrored16(uint16_t* pDest, const uint16_t* pSrc, ptrdiff_t nCo
 void DrawRowCopyMirrored24(CDrawPixel24* pDest, const CDrawPixel24* pSrc, ptrdiff_t nCount);
 void DrawRowKeyed24(CDrawPixel24* pDest, const CDrawPixel24* pSrc, ptrdiff_t nCount, CDrawPixel24 nKeyLow,
                     CDrawPixel24 nKeySpan);
+// Packed 24-bit pixels (blue first) widened to 32-bit words 0xTTRRGGBB with
+// the top byte nTop >> 24, for showing a frame.
+void DrawRowWiden24(const uint8_t* pSrc, uint32_t* pDest, ptrdiff_t nCount, uint32_t nTop);
 void DrawRowKeyedMirrored24(CDrawPixel24* pDest, const CDrawPixel24* pSrc, ptrdiff_t nCount, CDrawPixel24 nKeyLow,
                             CDrawPixel24 nKeySpan);
 

@@ -107,6 +107,26 @@ __attribute__((target("ssse3"))) ptrdiff_t KeyedSsse3(CDrawPixel24* pDest, const
     return i;
 }
 
+__attribute__((target("ssse3"))) ptrdiff_t WidenSsse3(const uint8_t* pSrc, uint32_t* pDest, ptrdiff_t nCount,
+                                                      uint32_t nTop) {
+    const __m128i widen = _mm_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
+    const __m128i top = _mm_set1_epi32(static_cast<int>(nTop));
+    ptrdiff_t i = 0;
+    for (; i + 16 <= nCount; i += 16) {
+        const uint8_t* p = pSrc + 3 * i;
+        const __m128i b0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i b1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
+        const __m128i b2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 32));
+        const __m128i aQuarter[4] = {b0, _mm_alignr_epi8(b1, b0, 12), _mm_alignr_epi8(b2, b1, 8),
+                                     _mm_srli_si128(b2, 4)};
+        for (int q = 0; q < 4; q++) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(pDest + i + 4 * q),
+                             _mm_or_si128(_mm_shuffle_epi8(aQuarter[q], widen), top));
+        }
+    }
+    return i;
+}
+
 __attribute__((target("ssse3"))) ptrdiff_t MirroredSsse3(CDrawPixel24* pDest, const CDrawPixel24* pSrc,
                                                          ptrdiff_t nCount) {
     ptrdiff_t i = 0;
@@ -191,6 +211,18 @@ void DrawRowCopyMirrored24(CDrawPixel24* pDest, const CDrawPixel24* pSrc, ptrdif
     if (HasSsse3()) i = MirroredSsse3(pDest, pSrc, nCount);
 #endif
     MirroredLoop(pDest, pSrc, i, nCount);
+}
+
+void DrawRowWiden24(const uint8_t* pSrc, uint32_t* pDest, ptrdiff_t nCount, uint32_t nTop) {
+    ptrdiff_t i = 0;
+#ifdef DRAWROWS_X86
+    if (HasSsse3()) i = WidenSsse3(pSrc, pDest, nCount, nTop);
+#endif
+    for (; i < nCount; i++) {
+        const uint8_t* q = pSrc + 3 * i;
+        pDest[i] = static_cast<uint32_t>(q[0]) | (static_cast<uint32_t>(q[1]) << 8) |
+                   (static_cast<uint32_t>(q[2]) << 16) | nTop;
+    }
 }
 
 void DrawRowKeyed24(CDrawPixel24* pDest, const CDrawPixel24* pSrc, ptrdiff_t nCount, CDrawPixel24 nKeyLow,

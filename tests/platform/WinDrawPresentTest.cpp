@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "WinDrawInternal.h"
@@ -85,11 +86,15 @@ struct CFrame {
     }
 };
 
-class PresentTest : public ::testing::Test {
+// Each case runs through the window's own pixels (where there is no
+// accelerated renderer) and through a renderer (as on a desktop with one).
+class PresentTest : public ::testing::TestWithParam<bool> {
 protected:
+    void SetUp() override { PlatformPresentThroughRenderer(GetParam() ? TRUE : FALSE); }
     void TearDown() override {
         DrawDestroyPresenter(m_pPresenter);
         if (m_hWnd != nullptr) DestroyWindow(m_hWnd);
+        PlatformPresentThroughRenderer(FALSE);
     }
 
     HWND MakeWindow(int w, int h) {
@@ -152,7 +157,7 @@ Uint32 ShownRgb(const CFormatCase& f, int x, int y) {
 // frame's shape: each window pixel is the frame pixel it scales from, in its
 // exact colours, or black outside the scaled picture. The window is resized
 // between presents, as a mode change or the user does.
-TEST_F(PresentTest, EachFormatShowsExactColoursScaledBetweenBlackBars) {
+TEST_P(PresentTest, EachFormatShowsExactColoursScaledBetweenBlackBars) {
     struct CWindowCase {
         int m_nWidth, m_nHeight;
         SDL_Rect m_rPicture;
@@ -182,7 +187,7 @@ TEST_F(PresentTest, EachFormatShowsExactColoursScaledBetweenBlackBars) {
 
 // A window's client area over a desktop-sized surface: the part under it is
 // shown, and black wherever the client area reaches past the surface.
-TEST_F(PresentTest, APartOfTheSurfaceShowsBlackWhereItReachesPastTheSurface) {
+TEST_P(PresentTest, APartOfTheSurfaceShowsBlackWhereItReachesPastTheSurface) {
     const POINT PLACES[] = {
         {-8, -1},  // past the top left
         {40, 0},   // past the right
@@ -206,5 +211,9 @@ TEST_F(PresentTest, APartOfTheSurfaceShowsBlackWhereItReachesPastTheSurface) {
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Outputs, PresentTest, ::testing::Bool(), [](const ::testing::TestParamInfo<bool>& info) {
+    return std::string(info.param ? "Renderer" : "WindowPixels");
+});
 
 }  // namespace

@@ -92,6 +92,7 @@ protected:
             m_pApp = nullptr;
         }
         PlatformSetFakeDisplayModes(nullptr, 0);
+        PlatformSetFakeDesktopDepth(0, FALSE);
         PlatformSetSurfaceMemory(-1, -1);
         PlatformRefuseSurfaceRestore(FALSE);
         PlatformFailExclusiveLevel(DD_OK);

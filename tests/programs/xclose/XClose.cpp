@@ -1,7 +1,10 @@
 // Closes a program's window the way a window manager does, on a bare X
 // server with no window manager: asks every top-level window of the given
 // name to close (WM_DELETE_WINDOW), then answers the question that the close
-// raises in a new window of the same name.
+// raises in a new window of the same name. A window of that name and of a
+// closed window's size that appears once the closed ones are gone took their
+// place (a toolkit may remake its window for another kind of drawing): it is
+// asked to close in turn.
 //
 //   qv_xclose NAME none|return|leftmost [SECONDS]
 //
@@ -16,6 +19,7 @@
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -23,6 +27,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -162,7 +167,7 @@ int main(int argc, char** argv) {
     }
     Atom nProtocols = XInternAtom(pDisplay, "WM_PROTOCOLS", False);
     Atom nDelete = XInternAtom(pDisplay, "WM_DELETE_WINDOW", False);
-    for (Window window : aTargets) {
+    auto sendClose = [&](Window window) {
         XEvent cEvent = {};
         cEvent.xclient.type = ClientMessage;
         cEvent.xclient.window = window;
@@ -171,8 +176,26 @@ int main(int argc, char** argv) {
         cEvent.xclient.data.l[0] = static_cast<long>(nDelete);
         cEvent.xclient.data.l[1] = CurrentTime;
         Send(pDisplay, window, cEvent);
+        XFlush(pDisplay);
+    };
+    // The size of each window asked to close: a toolkit may put a new window
+    // in the place of one (when it gives it a drawing context of another
+    // kind), and the close must go to the new one.
+    std::vector<std::pair<int, int>> aTargetSizes;
+    for (Window window : aTargets) {
+        XWindowAttributes cAttributes;
+        if (XGetWindowAttributes(pDisplay, window, &cAttributes) != 0) {
+            aTargetSizes.emplace_back(cAttributes.width, cAttributes.height);
+        }
+        sendClose(window);
     }
-    XFlush(pDisplay);
+    auto targetsGone = [&] {
+        for (Window window : aTargets) {
+            XWindowAttributes cAttributes;
+            if (XGetWindowAttributes(pDisplay, window, &cAttributes) != 0) return false;
+        }
+        return true;
+    };
     if (sMode == "none") {
         XCloseDisplay(pDisplay);
         return 0;
@@ -182,6 +205,16 @@ int main(int argc, char** argv) {
         for (Window window : TopLevelWindows(pDisplay)) {
             if (aBefore.count(window) != 0 || !IsShown(pDisplay, window)) continue;
             if (NameOf(pDisplay, window) != sName) continue;
+            XWindowAttributes cNew;
+            if (targetsGone() && XGetWindowAttributes(pDisplay, window, &cNew) != 0 &&
+                std::find(aTargetSizes.begin(), aTargetSizes.end(), std::make_pair(cNew.width, cNew.height)) !=
+                    aTargetSizes.end()) {
+                // The window asked to close was replaced: ask the new one.
+                aBefore.insert(window);
+                aTargets.push_back(window);
+                sendClose(window);
+                continue;
+            }
             // Give the question a moment to draw and lay out its buttons.
             std::this_thread::sleep_for(std::chrono::milliseconds(300));
             bool bAnswered = true;

@@ -274,6 +274,29 @@ TEST_F(VideoTest, AWindowedDepthRequestIsOnlySavedForTheNextStart) {
     EXPECT_EQ(pMode->GetSurface(CVIDVNT_SURFACE_BACK), pBack);
 }
 
+// Windowed, the mode runs at the desktop's depth whatever "BitsPerPixel"
+// says, and its surfaces are in the desktop's format.
+TEST_F(VideoTest, WindowedTheModeRunsAtTheDesktopsDepth) {
+    for (int i = 0; i < 4; i++) {
+        const CDepthCase& d = AllDepths()[i];
+        SCOPED_TRACE(d.m_szName);
+        PlatformSetFakeDesktopDepth(d.m_nBits, d.m_b555);
+        WriteDepth(d.m_nBits == 16 ? 32 : 16);
+        OfferDepth(d);
+        CVidVnt* pMode = BringUp(FALSE);
+        ASSERT_NE(pMode, nullptr);
+        EXPECT_EQ(m_pApp->cVideo.GetBitsPerPixels(), d.m_nBits);
+        EXPECT_EQ(pMode->m_dwGreenMask, d.m_dwGreenMask);
+        ASSERT_TRUE(pMode->FillSurface(CVIDVNT_SURFACE_BACK, 0x0000FF));
+        ASSERT_TRUE(pMode->Flip(FALSE));
+        DWORD nRgb = 0;
+        ASSERT_TRUE(PlatformReadPresentedPixel(m_pApp->m_wnd.GetSafeHwnd(), 10, 10, &nRgb));
+        EXPECT_EQ(nRgb & 0xF8F8F8, 0xF80000u);
+        m_pApp->cVideo.Shutdown();
+    }
+    PlatformSetFakeDesktopDepth(0, FALSE);
+}
+
 TEST_F(VideoTest, AFullScreenDepthChangeRebuildsTheSurfacesAtTheNewDepth) {
     OfferModes({{g_nScreenWidth, g_nScreenHeight, 16, 60, FALSE}, {g_nScreenWidth, g_nScreenHeight, 32, 60, FALSE}});
     WriteDepth(16);
