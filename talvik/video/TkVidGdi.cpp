@@ -74,6 +74,10 @@ void CVidVnt::TextOutFont(UINT nSurface, const CString& sText, int x, int y, DWO
 // A context of the original starts with the system font selected; ours start
 // with none, so that font is selected for the call.
 void CVidVnt::TextOut(UINT nSurface, const CString& sText, int x, int y, DWORD rgb) {
+    if (Is3d()) {
+        TextOut3d(nSurface, sText, x, y, rgb);
+        return;
+    }
     HDC hDC = GetSurfaceDC(nSurface);
     if (hDC == nullptr) return;
     HGDIOBJ hFont = GetStockObject(SYSTEM_FONT);

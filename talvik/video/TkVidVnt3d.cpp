@@ -48,6 +48,8 @@ BOOL CVidVnt::Initialize3d() {
     CTalvik* pApp = g_pTalvik;
     if (pApp == nullptr) return FALSE;
     CVideo& video = pApp->cVideo;
+    // OpenGL shows its frames from two buffers in turn.
+    pApp->OnVideoEvent(2);
     m_nShiftRed = 0;
     m_nShiftGreen = 8;
     m_nShiftBlue = 16;
@@ -176,7 +178,7 @@ BOOL CVidVnt::GetSurfaceBitmap3d(BYTE** ppBuffer, UINT /*nSurface*/, const RECT&
     PutDword(pImage + 22, static_cast<DWORD>(r));
     PutWord(pImage + 26, 1);
     PutWord(pImage + 28, 24);
-    PutDword(pImage + 46, 1u << 24);
+    // Colours used stays 0, as in the software capture's bitmaps.
 
     glsEntry.glDisable(GL_TEXTURE_2D);
     CheckGLError(FALSE);

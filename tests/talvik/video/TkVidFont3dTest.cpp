@@ -274,6 +274,12 @@ TEST_F(Font3dTest, TheModesTextIsWrittenSixteenPixelsBelowItsPoint) {
     // The baseline at 56: glyph 0's top row at 46.
     EXPECT_EQ(f.At(30, 46), 0xFF0000u);
     EXPECT_EQ(f.At(30, 45), 0u);
+    // The mode's text routine takes this road in OpenGL.
+    pMode->FillRect(CVIDVNT_SURFACE_BACK, 0, 0, nullptr);
+    pMode->TextOut(CVIDVNT_SURFACE_BACK, Glyphs(0, 4), 30, 40, Rgb(0, 0, 255));
+    f = ReadGL(Screen());
+    EXPECT_EQ(f.At(30, 46), 0x0000FFu);
+    EXPECT_EQ(f.At(30, 45), 0u);
 }
 
 }  // namespace

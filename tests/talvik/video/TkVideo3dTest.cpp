@@ -222,6 +222,9 @@ TEST_F(Video3dTest, QueuedTexturesAreDeletedOnceWhenTheMainThreadFlushes) {
 TEST_F(Video3dTest, AChangeBetweenGameModesKeepsEverythingAndDeactivationDeletesTheModesTextures) {
     CVidVnt* pMode = StartGL();
     ASSERT_NE(pMode, nullptr);
+    // OpenGL shows frames from two buffers in turn.
+    ASSERT_FALSE(m_pApp->m_lBuffers.empty());
+    EXPECT_EQ(m_pApp->m_lBuffers.back(), 2);
     g_pfnTexImage = glsEntry.glTexImage2D;
     glsEntry.glTexImage2D = CountingTexImage;
     g_pfnDelete = glsEntry.glDeleteTextures;
@@ -272,7 +275,7 @@ TEST_F(Video3dTest, TheReadBackAveragesBlocksIntoABottomUpImageWithZeroPadding) 
     EXPECT_EQ(u32(2), 90);
     EXPECT_EQ(u32(18), 3);
     EXPECT_EQ(u32(22), 3);
-    EXPECT_EQ(u32(46), 0x01000000);
+    EXPECT_EQ(u32(46), 0) << "colours used: no colour table";
     // The first row stored is the bottom one (rows 7..9), the top row (0) unused.
     const BYTE* p = pImage + 54;
     EXPECT_EQ(p[0], 7);            // blue
