@@ -63,6 +63,9 @@ public:
     // log line and no grid, for a missing image, one that is not 4- or 8-bit,
     // or one larger than GRID_ACTUALX by GRID_ACTUALY squares.
     BOOL Load(CGameArea* pArea, const CResRef& cName);
+    // The grid of a search image already read, with the same refusals;
+    // cName names it in the log.
+    BOOL LoadImage(CGameArea* pArea, const CResBitmap& cImage, const CResRef& cName);
     // Frees the cells and gives the image back. The area calls it once no
     // path search uses the area any more.
     void Uninit();

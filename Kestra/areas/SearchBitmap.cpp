@@ -107,43 +107,53 @@ BOOL CSearchBitmap::Load(CGameArea* pArea, const CResRef& cName) {
         return FALSE;
     }
     m_bDemanded = TRUE;
-    const WORD nBits = GetBitCount(TRUE);
-    SIZE size = {0, 0};
-    GetSize(&size, TRUE);
-    if (nBits != CVIDBITMAP_4BIT && nBits != CVIDBITMAP_8BIT) {
-        PlatformLog("%s: a search map must be a 4- or 8-bit bitmap, not %u bits",
-                    static_cast<LPCSTR>(cName.GetResRefString()), static_cast<unsigned>(nBits));
+    if (!LoadImage(pArea, *m_resBitmap.GetRes(), cName)) {
         Uninit();
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CSearchBitmap::LoadImage(CGameArea* pArea, const CResBitmap& cImage, const CResRef& cName) {
+    m_pArea = pArea;
+    const LONG nBits = cImage.GetBitCount();
+    LONG nWidth = 0;
+    LONG nHeight = 0;
+    cImage.GetImageSize(nWidth, nHeight, FALSE);
+    if (nBits != CVIDBITMAP_4BIT && nBits != CVIDBITMAP_8BIT) {
+        PlatformLog("%s: a search map must be a 4- or 8-bit bitmap, not %ld bits",
+                    static_cast<LPCSTR>(cName.GetResRefString()), static_cast<long>(nBits));
         return FALSE;
     }
     // The path search's snapshot holds no more squares than this, so a larger
     // map could never be searched.
-    if (size.cx <= 0 || size.cy <= 0 || size.cx > GRID_ACTUALX || size.cy > GRID_ACTUALY) {
+    if (nWidth <= 0 || nHeight <= 0 || nWidth > GRID_ACTUALX || nHeight > GRID_ACTUALY) {
         PlatformLog("%s: a search map of %ld by %ld squares is refused (at most %ld by %ld)",
-                    static_cast<LPCSTR>(cName.GetResRefString()), static_cast<long>(size.cx),
-                    static_cast<long>(size.cy), static_cast<long>(GRID_ACTUALX), static_cast<long>(GRID_ACTUALY));
-        Uninit();
+                    static_cast<LPCSTR>(cName.GetResRefString()), static_cast<long>(nWidth), static_cast<long>(nHeight),
+                    static_cast<long>(GRID_ACTUALX), static_cast<long>(GRID_ACTUALY));
         return FALSE;
     }
-    const size_t nCells = static_cast<size_t>(size.cx) * static_cast<size_t>(size.cy);
-    m_pTerrain = new (std::nothrow) BYTE[nCells];
+    const size_t nCells = static_cast<size_t>(nWidth) * static_cast<size_t>(nHeight);
+    BYTE* pTerrain = new (std::nothrow) BYTE[nCells];
     WORD* pCells = new (std::nothrow) WORD[nCells]();
-    if (m_pTerrain == nullptr || pCells == nullptr) {
+    if (pTerrain == nullptr || pCells == nullptr) {
+        delete[] pTerrain;
         delete[] pCells;
         PlatformLog("%s: no memory for the search map", static_cast<LPCSTR>(cName.GetResRefString()));
-        Uninit();
         return FALSE;
     }
-    CResBitmap* pRes = m_resBitmap.GetRes();
-    for (LONG y = 0; y < size.cy; y++) {
-        for (LONG x = 0; x < size.cx; x++) m_pTerrain[y * size.cx + x] = pRes->GetPixelIndex(x, y, FALSE);
+    for (LONG y = 0; y < nHeight; y++) {
+        for (LONG x = 0; x < nWidth; x++) pTerrain[y * nWidth + x] = cImage.GetPixelIndex(x, y, FALSE);
     }
-    m_bModifiers = nBits == CVIDBITMAP_8BIT;
     CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
     m_bTerrainHugging = pGame != nullptr && pGame->m_cOptions.m_bTerrainHugging;
     CSingleLock lock(&m_searchLock, TRUE);
+    delete[] m_pTerrain;
+    delete[] m_pDynamicCost;
+    m_pTerrain = pTerrain;
     m_pDynamicCost = pCells;
-    m_gridSize = size;
+    m_bModifiers = nBits == CVIDBITMAP_8BIT;
+    m_gridSize = {nWidth, nHeight};
     return TRUE;
 }
 

@@ -109,7 +109,7 @@ public:
         j["height"] = aRows.size();
         j["bits"] = nBits;
         const int nShift = nBits == 8 ? 4 : 0;
-        j["legend"] = {{"#", 0 << nShift}, {".", 1 << nShift}, {"o", 8 << nShift},
+        j["legend"] = {{"#", 0 << nShift},  {".", 1 << nShift},  {"o", 8 << nShift},
                        {"~", 10 << nShift}, {"^", 12 << nShift}, {"T", 13 << nShift}};
         j["rows"] = aRows;
         return j;

@@ -90,12 +90,12 @@ TEST_F(GameAreaGroundTest, ATargetIsPulledBackToTheFirstExploredOpenSquareToward
         POINT ptAfter;
     };
     const SCase aCases[] = {
-        {{5, 5}, {5, 5}, 10, FALSE, {5, 5}},       // the start itself
-        {{5, 5}, {12, 5}, 10, TRUE, {12, 5}},      // open already
-        {{5, 9}, {9, 9}, 10, TRUE, {7, 9}},        // out of the pillar
-        {{5, 15}, {5, 20}, 10, TRUE, {5, 19}},     // off the wall
-        {{5, 15}, {5, 20}, 1, FALSE, {5, 20}},     // too few steps
-        {{5, 1}, {5, 0}, 10, FALSE, {5, 0}},       // nothing open before the start
+        {{5, 5}, {5, 5}, 10, FALSE, {5, 5}},    // the start itself
+        {{5, 5}, {12, 5}, 10, TRUE, {12, 5}},   // open already
+        {{5, 9}, {9, 9}, 10, TRUE, {7, 9}},     // out of the pillar
+        {{5, 15}, {5, 20}, 10, TRUE, {5, 19}},  // off the wall
+        {{5, 15}, {5, 20}, 1, FALSE, {5, 20}},  // too few steps
+        {{5, 1}, {5, 0}, 10, FALSE, {5, 0}},    // nothing open before the start
     };
     for (const SCase& t : aCases) {
         POINT pt = t.ptTarget;
@@ -165,9 +165,9 @@ TEST_F(GameAreaGroundTest, LightIsInterpolatedBetweenSquaresWithRedInTheLowByte)
     };
     const SCase aCases[] = {
         {{0, 0}, Rgb(200, 100, 0)},
-        {{8, 0}, Rgb(150, 75, 20)},    // halfway to the right neighbour
-        {{4, 6}, Rgb(187, 93, 5)},     // the lower neighbours lie off the map: they take the square's colour
-        {{16, 0}, Rgb(100, 50, 40)},   // the second square, its right neighbour off the map
+        {{8, 0}, Rgb(150, 75, 20)},   // halfway to the right neighbour
+        {{4, 6}, Rgb(187, 93, 5)},    // the lower neighbours lie off the map: they take the square's colour
+        {{16, 0}, Rgb(100, 50, 40)},  // the second square, its right neighbour off the map
     };
     for (const SCase& t : aCases) {
         EXPECT_EQ(pArea->GetTintColor(t.pt, CGameObject::LIST_FRONT), t.nColor) << t.pt.x << "," << t.pt.y;

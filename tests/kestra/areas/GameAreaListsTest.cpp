@@ -133,8 +133,8 @@ TEST_F(GameAreaListsTest, OldMembersAreReSortedOnlyWithArrivalsOrEveryFifthTickO
         LONG nNew = -1;
         if (t.bArrival) nNew = Place(100, CGameObject::LIST_FRONT, pArea)->m_id;
         pArea->UpdateSortedLists();
-        std::vector<LONG> aExpected = t.bResorted ? std::vector<LONG>{c->m_id, a->m_id, b->m_id}
-                                                  : std::vector<LONG>{a->m_id, b->m_id, c->m_id};
+        std::vector<LONG> aExpected =
+            t.bResorted ? std::vector<LONG>{c->m_id, a->m_id, b->m_id} : std::vector<LONG>{a->m_id, b->m_id, c->m_id};
         if (nNew != -1) aExpected.push_back(nNew);
         EXPECT_EQ(Order(CGameObject::LIST_FRONT, pArea), aExpected) << t.bVisible << int(t.nCountdown) << t.nTime;
     }

@@ -64,10 +64,10 @@ protected:
 TEST_F(GameAreaSearchesTest, TheNthNearestIsRankedByStretchedDistanceWithinTheRange) {
     // The source stands on (100, 100); distances use y x 4 / 3.
     CFakeCreature* pSource = Creature({100, 100});
-    CFakeCreature* pAbove = Creature({100, 55});    // dy' -60: 3600
-    CFakeCreature* pBelow = Creature({100, 145});   // dy' 60: 3600, met after the one above
-    CFakeCreature* pFar = Creature({100, 190});     // dy' 120: 14400
-    CFakeCreature* pSide = Creature({340, 102});    // dx 240, dy' 3: 57609
+    CFakeCreature* pAbove = Creature({100, 55});   // dy' -60: 3600
+    CFakeCreature* pBelow = Creature({100, 145});  // dy' 60: 3600, met after the one above
+    CFakeCreature* pFar = Creature({100, 190});    // dy' 120: 14400
+    CFakeCreature* pSide = Creature({340, 102});   // dx 240, dy' 3: 57609
     m_pArea->UpdateSortedLists();
     struct SCase {
         LONG nRange;
@@ -75,11 +75,11 @@ TEST_F(GameAreaSearchesTest, TheNthNearestIsRankedByStretchedDistanceWithinTheRa
         LONG nId;
     };
     const SCase aCases[] = {
-        {250, 0, pAbove->m_id},  {250, 1, pBelow->m_id}, {250, 2, pFar->m_id}, {250, 3, pSide->m_id},
-        {250, 9, pSide->m_id},   // fewer found: the farthest
-        {200, 3, pFar->m_id},    // the side one lies out of range
-        {60, 1, pBelow->m_id},   // exactly at the range is within it
-        {59, 0, NONE},           //
+        {250, 0, pAbove->m_id}, {250, 1, pBelow->m_id}, {250, 2, pFar->m_id},
+        {250, 3, pSide->m_id},  {250, 9, pSide->m_id},  // fewer found: the farthest
+        {200, 3, pFar->m_id},                           // the side one lies out of range
+        {60, 1, pBelow->m_id},                          // exactly at the range is within it
+        {59, 0, NONE},                                  //
     };
     for (const SCase& t : aCases) {
         EXPECT_EQ(Nearest(pSource, t.nRange, t.nNth), t.nId) << t.nRange << " n " << int(t.nNth);
@@ -116,7 +116,10 @@ TEST_F(GameAreaSearchesTest, CreaturesThatCannotBeTargetedArePassedOver) {
          },
          FALSE, FALSE, FALSE},
         {"absent", [](CFakeCreature*, CFakeCreature* p) { p->m_bActive3 = FALSE; }, FALSE, FALSE, FALSE},
-        {"hidden", [](CFakeCreature*, CFakeCreature* p) { static_cast<CFakeAnimation*>(p->m_animation.m_animation)->m_bShown = FALSE; },
+        {"hidden",
+         [](CFakeCreature*, CFakeCreature* p) {
+             static_cast<CFakeAnimation*>(p->m_animation.m_animation)->m_bShown = FALSE;
+         },
          FALSE, FALSE, FALSE},
         {"protected from the source",
          [](CFakeCreature* s, CFakeCreature* p) {
@@ -133,9 +136,9 @@ TEST_F(GameAreaSearchesTest, CreaturesThatCannotBeTargetedArePassedOver) {
         pTarget->m_derivedStats.m_cImmunitiesAIType.ClearAll();
         pTarget->m_typeAI.m_nEA = EA_ENEMY_CREATURE;
         t.pfnSet(pSource, pTarget);
-        EXPECT_EQ(Nearest(pSource, 200, 0, CAIObjectType(CAIObjectType::EA_ENEMY), FALSE, t.bSeeInvisible,
-                          t.bSkipFlagged),
-                  t.bFound ? pTarget->m_id : NONE)
+        EXPECT_EQ(
+            Nearest(pSource, 200, 0, CAIObjectType(CAIObjectType::EA_ENEMY), FALSE, t.bSeeInvisible, t.bSkipFlagged),
+            t.bFound ? pTarget->m_id : NONE)
             << t.szWhat;
     }
 }
@@ -310,7 +313,7 @@ TEST_F(GameAreaSearchesTest, EverythingWithinARangeOrAPolygonAndTheCounts) {
     EXPECT_EQ(Ids(lIds), Sorted({a->m_id, b->m_id, c->m_id}));
 
     // Counts take every front-list object that matches.
-    EXPECT_EQ(m_pArea->CountInRange(pt, 30, CAIObjectType()), 4);   // a, b, the absent and the hidden one
+    EXPECT_EQ(m_pArea->CountInRange(pt, 30, CAIObjectType()), 4);  // a, b, the absent and the hidden one
     EXPECT_EQ(m_pArea->CountInRange(pt, 29, CAIObjectType()), 3);
     EXPECT_EQ(m_pArea->CountInRange(pt, 90, CAIObjectType(2)), 1);
     EXPECT_EQ(m_pArea->CountInRect({95, 95, 131, 101}, CAIObjectType()), 2);

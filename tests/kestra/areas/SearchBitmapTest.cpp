@@ -22,7 +22,9 @@ protected:
     static int Blocking(CSearchBitmap& c, LONG x, LONG y) {
         return (c.GetCell(x, y) & CSearchBitmap::CELL_BLOCKING_MASK) >> CSearchBitmap::CELL_BLOCKING_SHIFT;
     }
-    static int Yielding(CSearchBitmap& c, LONG x, LONG y) { return c.GetCell(x, y) & CSearchBitmap::CELL_YIELDING_MASK; }
+    static int Yielding(CSearchBitmap& c, LONG x, LONG y) {
+        return c.GetCell(x, y) & CSearchBitmap::CELL_YIELDING_MASK;
+    }
     CGameArea* Floor(int nWidth, int nHeight) {
         AddBitmap("TESTSR", SearchRows(Room(nWidth, nHeight)));
         return LoadArea("TEST");
@@ -53,16 +55,16 @@ TEST_F(SearchBitmapTest, SearchImagesThatCannotBeWalkedAreRefusedWhenTheyLoad) {
         BOOL bLoads;
     };
     const SCase aCases[] = {
-        {"FULLSR", 320, 320, 4, TRUE},    // the largest the path search holds
-        {"WIDESR", 321, 10, 4, FALSE},    // one square wider than the snapshot
-        {"TALLSR", 10, 321, 8, FALSE},    //
-        {"DEEPSR", 10, 10, 24, FALSE},    // no terrain codes in a true-colour image
-        {"EIGHTSR", 10, 10, 8, TRUE},     //
+        {"FULLSR", 320, 320, 4, TRUE},  // the largest the path search holds
+        {"WIDESR", 321, 10, 4, FALSE},  // one square wider than the snapshot
+        {"TALLSR", 10, 321, 8, FALSE},  //
+        {"DEEPSR", 10, 10, 24, FALSE},  // no terrain codes in a true-colour image
+        {"EIGHTSR", 10, 10, 8, TRUE},   //
     };
     for (const SCase& c : aCases) {
         // Floor everywhere: code 1.
-        nlohmann::json j = {{"width", c.nWidth}, {"height", c.nHeight}, {"bits", c.nBits},
-                            {"background", c.nBits == 8 ? 0x10 : 1}};
+        nlohmann::json j = {
+            {"width", c.nWidth}, {"height", c.nHeight}, {"bits", c.nBits}, {"background", c.nBits == 8 ? 0x10 : 1}};
         if (c.nBits == 24) j["background"] = nlohmann::json::array({1, 2, 3});
         AddBitmap(c.szName, j);
         CGameArea cArea(0);
@@ -114,7 +116,10 @@ TEST_F(SearchBitmapTest, TerrainCostsComeFromTheTableByCodeWithDoorsAndTheOutsid
 
 TEST_F(SearchBitmapTest, TerrainHuggingRaisesTheCostOfAnEightBitSquareByItsModifier) {
     // Low nibbles 0, 2, 14 on code 1; 14 on code 9, whose cost overflows.
-    AddBitmap("HUGSR", {{"width", 4}, {"height", 1}, {"bits", 8}, {"legend", {{"a", 0x10}, {"b", 0x12}, {"c", 0x1E}, {"d", 0x9E}}},
+    AddBitmap("HUGSR", {{"width", 4},
+                        {"height", 1},
+                        {"bits", 8},
+                        {"legend", {{"a", 0x10}, {"b", 0x12}, {"c", 0x1E}, {"d", 0x9E}}},
                         {"rows", {"abcd"}}});
     const BYTE aTable[16] = {255, 5, 5, 5, 5, 5, 5, 5, 255, 40, 255, 5, 255, 255, 255, 5};
     struct SCase {
@@ -123,11 +128,11 @@ TEST_F(SearchBitmapTest, TerrainHuggingRaisesTheCostOfAnEightBitSquareByItsModif
         BYTE nCost;
     };
     const SCase aCases[] = {
-        {FALSE, 2, 5},    // off: the table's cost
-        {TRUE, 0, 5},     // 5 * (0 + 2) / 2
-        {TRUE, 1, 10},    // 5 * (2 + 2) / 2
-        {TRUE, 2, 40},    // 5 * 16 / 2
-        {TRUE, 3, 254},   // 40 * 16 / 2 = 320, above 253
+        {FALSE, 2, 5},   // off: the table's cost
+        {TRUE, 0, 5},    // 5 * (0 + 2) / 2
+        {TRUE, 1, 10},   // 5 * (2 + 2) / 2
+        {TRUE, 2, 40},   // 5 * 16 / 2
+        {TRUE, 3, 254},  // 40 * 16 / 2 = 320, above 253
     };
     for (const SCase& t : aCases) {
         Game()->m_cOptions.m_bTerrainHugging = t.bHugging;
@@ -162,8 +167,8 @@ TEST_F(SearchBitmapTest, AnOccupantMarksItsPersonalSpaceOnceAndOthersAreTestedOv
         BYTE nCost;
     };
     const SCase aCases[] = {
-        {{12, 10}, 3, 5},  {{11, 10}, 3, 255}, {{12, 10}, 5, 255}, {{13, 10}, 5, 5},
-        {{11, 11}, 1, 255}, {{11, 11}, 0, 5},
+        {{12, 10}, 3, 5}, {{11, 10}, 3, 255}, {{12, 10}, 5, 255},
+        {{13, 10}, 5, 5}, {{11, 11}, 1, 255}, {{11, 11}, 0, 5},
     };
     for (const SCase& t : aCases) {
         SHORT nCode;
@@ -285,14 +290,14 @@ TEST_F(SearchBitmapTest, TheNearestOpenSquareWidensRingByRingAndLooksToOneSideFi
         POINT ptResult;
     };
     const SCase aCases[] = {
-        {{1, 1}, -1, {1, 1}},   // open already
-        {{4, 3}, -1, {2, 1}},   // ring 2, its top row first, from the left
-        {{4, 3}, 8, {2, 1}},    // rows above only
-        {{4, 3}, 0, {2, 3}},    // rows below only: the ring's first row is the point's
-        {{4, 3}, 4, {2, 1}},    // columns to the left
-        {{5, 3}, 12, {5, 1}},   // columns to the right
-        {{5, 3}, -1, {3, 1}},   //
-        {{4, 3}, 3, {2, 1}},    // odd facings search whole rings
+        {{1, 1}, -1, {1, 1}},  // open already
+        {{4, 3}, -1, {2, 1}},  // ring 2, its top row first, from the left
+        {{4, 3}, 8, {2, 1}},   // rows above only
+        {{4, 3}, 0, {2, 3}},   // rows below only: the ring's first row is the point's
+        {{4, 3}, 4, {2, 1}},   // columns to the left
+        {{5, 3}, 12, {5, 1}},  // columns to the right
+        {{5, 3}, -1, {3, 1}},  //
+        {{4, 3}, 3, {2, 1}},   // odd facings search whole rings
     };
     for (const SCase& t : aCases) {
         POINT pt = {-9, -9};
