@@ -44,7 +44,7 @@ public:
         m_pData = new BYTE[aBytes.size()];
         memcpy(m_pData, aBytes.data(), aBytes.size());
         m_nResSize = static_cast<DWORD>(aBytes.size());
-        m_nResSizeActual = m_nResSize;
+        m_nResSizeActual = static_cast<DWORD>(aBytes.size());
         Parse(m_pData);
     }
 };
