@@ -1,50 +1,241 @@
-// One loaded area of the game: the map the party walks in. It knows its
-// objects only by id, in three vertical lists (front, back, text), each with
-// the list in drawing order, the arrivals since the last merge and the nodes
-// to take out at the next one.
+// One loaded area of the game: the map the party walks in. It owns its maps
+// (light, height, search and visibility), its view, its ambient loops and its
+// variable tables, and knows its objects only by id, in three vertical lists
+// (front, back, text). For each list it keeps the list in drawing order
+// (sorted), the ids that arrived since the last merge and the nodes to take
+// out at the next one; only the merge (UpdateSortedLists) changes the sorted
+// lists, everyone else appends to the arrivals and departures.
 //
-// What stands here is what the objects ask of an area so far: its name and
-// slot, the list changes an object makes when it is placed and taken out,
-// the formation drag a click reads, the ground click, the creatures on their
-// way into it, and the load values of a network game. Loading, the merge,
-// drawing and the per-tick pass come with the areas themselves.
+// It also answers the geometric questions of scripts, actions and spawning:
+// straight lines for sight and walking, the nearest or every object matching
+// a specifier within a range or a polygon, the ground's height and light.
+//
+// Threads: the update thread merges, runs the queries and unloads; the main
+// thread draws under the render lock; the path-search thread reads the search
+// map's snapshot and raises m_bSearching while it works on this area. Lock
+// order, outermost first: the world screen's area lock, the list lock (with
+// its owner thread, CVntGame::LockArea), the render lock, then the object
+// registry's.
 #pragma once
 
+#include <atomic>
+
 #include "AfxList.h"
+#include "WinSync.h"
 #include "WinTypes.h"
+#include "areas/SearchBitmap.h"
+#include "areas/Vantorel.h"
+#include "areas/VisibilityMap.h"
 #include "res/TkResRef.h"
+#include "script/VariableHash.h"
+#include "sound/TkSound.h"
+#include "video/TkVidPoly.h"
+#include "video/image/TkVidBitmap.h"
+
+class CAIObjectType;
+class CGameEffect;
+class CGameObject;
+class CVntGame;
+
+// The 76 bytes of the area file's header that the area keeps whole.
+struct CAreaFileHeader {
+    CResRef m_wedName;
+    DWORD m_lastSaved;
+    DWORD m_dwFlags;
+    CResRef m_northArea;
+    DWORD m_northFlags;
+    CResRef m_eastArea;
+    DWORD m_eastFlags;
+    CResRef m_southArea;
+    DWORD m_southFlags;
+    CResRef m_westArea;
+    DWORD m_westFlags;
+    WORD m_areaType;
+    WORD m_rainProbability;
+    WORD m_snowProbability;
+    WORD m_fogProbability;
+    WORD m_lightningProbability;
+    WORD m_wUnknown;
+};
+static_assert(sizeof(CAreaFileHeader) == 76, "the area header is 76 bytes");
+
+// A named place where creatures enter the area.
+struct CAreaEntrance {
+    char m_name[32];
+    SHORT m_x;
+    SHORT m_y;
+    SHORT m_facing;
+};
 
 class CGameArea {
 public:
     static constexpr BYTE NUM_LISTS = 3;
+    // Area type bits.
+    static constexpr WORD TYPE_OUTDOOR = 0x0001;
+    static constexpr WORD TYPE_EXTENDED_NIGHT = 0x0040;
+    // The party count while nobody counts the party: set once loading ends.
+    static constexpr BYTE PARTY_NOT_COUNTED = 255;
+    // What activation sets the activation countdown to.
+    static constexpr BYTE ACTIVATION_TICKS = 8;
 
     // Empty and not loaded, in the game's slot nAreaIndex.
     explicit CGameArea(BYTE nAreaIndex);
+    // Unloads a loaded area first.
     ~CGameArea();
     CGameArea(const CGameArea&) = delete;
     CGameArea& operator=(const CGameArea&) = delete;
 
+    // ---- Loading and unloading ----
+    // The maps named after the area (light "LM", night light "LN" when the
+    // area type asks for it, height "HT", search "SR") and the mark array.
+    // FALSE, with the search map refused and a log line, when the area cannot
+    // be walked.
+    BOOL LoadMaps(const CResRef& cName);
+    // Takes every object out, waits until no path search uses the area and
+    // releases what loading built; the area can be loaded again.
+    void Unload();
+
+    // ---- The object lists ----
+    // One level of list ownership for a thread id; 0 gives one level back.
+    // The nesting count after the call.
+    LONG SetListManipulationThreadId(DWORD nThreadId);
     // Appends an id to the arrivals of a list (0, 1 or 2); the object learns
     // its node in the list at the next merge.
     POSITION AddObject(LONG nId, BYTE nListType);
-    // Queues an object's node in a list for removal at the next merge, once.
-    // In a network session an id still among the arrivals is taken out of
-    // them instead.
+    // Queues an object's node in a sorted list for removal at the next merge,
+    // once. In a network session an id still among the arrivals is taken out
+    // of them instead.
     void RemoveObject(POSITION posVertList, BYTE nListType, LONG nId);
+    // Merges the arrivals into the sorted lists and takes the departures out;
+    // the front list is kept in ascending y, arrivals first among equals.
+    void UpdateSortedLists();
     // A click on the ground at an area point; the orders it gives come with
     // the area's mouse handling.
     void OnGroundClick(const POINT& pt);
 
+    CVariableHash* GetVariables() { return &m_variables; }
+    CVariableHash* GetNamedCreatures() { return &m_namedCreatures; }
+    // The ambient loops' volume in percent of their base volumes.
+    void SetAmbientVolume(BYTE nPercent);
+    // The area's size in pixels.
+    LONG GetWidth() const { return m_cVantorel.m_nAreaWidth; }
+    LONG GetHeight() const { return m_cVantorel.m_nAreaHeight; }
+
+    // ---- Line tests (points in area pixels) ----
+    // Whether sight passes from one point to another within the visual range
+    // over squares the table does not make impassable; bVisibility also asks
+    // for an explored start, an end seen by the party and explored squares
+    // between. The end square itself is never tested.
+    BOOL CheckLineOfSight(const POINT& ptStart, const POINT& ptEnd, const BYTE* terrainTable, BOOL bVisibility);
+    // The same for a walker of personal-space size nSize, yielding occupants
+    // passable.
+    BOOL CheckWalkable(const POINT& ptStart, const POINT& ptEnd, const BYTE* terrainTable, BYTE nSize,
+                       BOOL bVisibility);
+    // Pulls a target square back along the line towards the start to the
+    // first explored square open to the size, at most nSteps squares; FALSE
+    // (the target untouched) when none comes before the start.
+    BOOL AdjustTarget(LONG nStartX, LONG nStartY, POINT& ptTarget, BYTE nSize, WORD nSteps);
+    // The path-search thread's twin, on the search map's snapshot.
+    BOOL AdjustTargetForSearch(LONG nStartX, LONG nStartY, POINT& ptTarget, BOOL bPassYielding, WORD nSteps);
+
+    // ---- Object searches (ids; -1 for none) ----
+    // The n-th nearest (0 the nearest) front-list object matching the
+    // specifier within the range of a source in the front list; fewer than
+    // n + 1 found gives the farthest found. Sources elsewhere search from
+    // their position (GetNthNearest).
+    LONG GetNearest(LONG nSourceId, const CAIObjectType& cType, LONG nRange, const BYTE* terrainTable, BOOL bCheckLOS,
+                    BOOL bSeeInvisible, BOOL bSkipFlagged, BYTE nNth);
+    LONG GetNthNearest(const POINT& pt, const CAIObjectType& cType, LONG nRange, const BYTE* terrainTable,
+                       BOOL bCheckLOS, BOOL bSeeInvisible, BYTE nNth);
+    // The nearest creature speaking either dialog of that name.
+    LONG GetNearestByDialog(LONG nSourceId, const CResRef& cDialog, LONG nRange);
+    // The nearest trigger region leading to an area, and the nearest travel
+    // region (with bCheckLOS, one the source sees).
+    LONG GetNearestRegionTo(LONG nSourceId, const CResRef& cArea, LONG nRange);
+    LONG GetNearestTravelRegion(LONG nSourceId, LONG nRange, const BYTE* terrainTable, BOOL bCheckLOS);
+    // Appends the matching ids within range: walking out from a node of the
+    // front list, from the head of the front list, over the back list (the
+    // dead only with bIncludeDead), or inside a polygon.
+    void GetAllInRange(POSITION posStart, const POINT& pt, const CAIObjectType& cType, LONG nRange,
+                       const BYTE* terrainTable, CListCore<LONG, LONG>& lIds, BOOL bCheckLOS, BOOL bMatchOption);
+    void GetAllInRangeFromPoint(const POINT& pt, const CAIObjectType& cType, LONG nRange, const BYTE* terrainTable,
+                                CListCore<LONG, LONG>& lIds, BOOL bCheckLOS, BOOL bMatchOption);
+    void GetAllInRangeAlt(const POINT& pt, const CAIObjectType& cType, LONG nRange, const BYTE* terrainTable,
+                          CListCore<LONG, LONG>& lIds, BOOL bCheckLOS, BOOL bIncludeDead, BOOL bMatchOption);
+    void GetAllInPoly(const RECT& rBounds, const CVidPolyVertex* pPoints, WORD nPoints, const BYTE* terrainTable,
+                      CListCore<LONG, LONG>& lIds);
+    // How many front-list objects match within range of a point, or inside
+    // a rectangle.
+    LONG CountInRange(const POINT& pt, LONG nRange, const CAIObjectType& cType);
+    LONG CountInRect(const RECT& rect, const CAIObjectType& cType);
+    // The ground pile on a point's search square.
+    LONG FindGroundPile(const POINT& pt);
+    // Posts a copy of the effect to every matching front-list object, through
+    // the controller of each.
+    void SendTriggerToAll(const CGameEffect* pEffect, BOOL bLeaveOutParty, BOOL bCheckSpecifics, BYTE nSpecifics,
+                          LONG nExcludedId);
+
+    // ---- Places and ground ----
+    BOOL GetEntryPoint(const CString& sName, POINT& pt, SHORT& nFacing);
+    // The ground's height offset (-7..7) at a point for a list; 0 for text.
+    SHORT GetHeight(const POINT& pt, BYTE nListType);
+    // Raises and lowers the mark of a point's square (two squares share a
+    // byte); a marked square lowers a front-list object by 7.
+    void MarkSquare(const POINT& pt);
+    void UnmarkSquare(const POINT& pt);
+    // The light at a point, red in the low byte; white without a light map
+    // and for text.
+    DWORD GetTintColor(const POINT& pt, BYTE nListType);
+
+    // ---- Data ----
+    CAreaFileHeader m_header;
+    // Owned.
+    CTypedPtrList<CPtrList, CAreaEntrance*> m_lEntrances;
     BYTE m_nAreaIndex;
+    // Party members in the area; PARTY_NOT_COUNTED while nobody counts.
+    BYTE m_nCharacters;
+    BYTE m_bLoaded;
     CResRef m_resRef;
-    // The owner id and the first instance number of the objects built when
-    // this area was loaded for another player (0 and -1 when none).
-    LONG m_nAreaLoadOwnerId;
-    LONG m_nFirstObjectInstance;
+    CCriticalSection m_critSectRender;
+    CCriticalSection m_critSectList;
+    LONG m_nListManipulationCount;
+    DWORD m_ListManipulationThreadId;
+    // The owning game, set at load.
+    CVntGame* m_pGame;
+    CVidBitmap m_bmLightMap;
+    // Owned; only an extended-night area has one.
+    CVidBitmap* m_pbmLightMapNight;
+    CVidBitmap m_bmHeightMap;
+    // Which of the three maps LoadMaps holds demanded.
+    BYTE m_nMapDemands;
+    // Counted down by the per-tick pass after activation; the front list is
+    // re-sorted only once it is 0.
+    BYTE m_nActivationCountdown;
     // The second button's formation drag: its start point (an area point)
     // and whether it is under way.
     POINT m_ptFormationStart;
     LONG m_bFormationDrag;
+    // Costs by terrain code: the square under the cursor and walking where a
+    // caller names no table; and the one trigger regions and containers use.
+    BYTE m_terrainTable[16];
+    BYTE m_terrainTableObjects[16];
+    // The owner id and the first instance number of the objects built when
+    // this area was loaded for another player (0 and -1 when none).
+    LONG m_nAreaLoadOwnerId;
+    LONG m_nFirstObjectInstance;
+    // Raised by the path-search thread while it works on this area's map.
+    std::atomic<LONG> m_bSearching;
+    CVantorel m_cVantorel;
+    CSearchBitmap m_cSearchBitmap;
+    CVisibilityMap m_cVisibility;
+    // One byte per search square; a square's mark is the byte at
+    // (row x width + column) / 2.
+    BYTE* m_pMarks;
+    CSound m_sndAmbientDay;
+    CSound m_sndAmbientNight;
+    BYTE m_nAmbientVolumePercent;
+    WORD m_nAmbientDayVolume;
+    WORD m_nAmbientNightVolume;
     // The vertical lists (object ids), their arrivals (ids) and departures
     // (nodes of the sorted lists).
     CPtrList m_lVertSort[NUM_LISTS];
@@ -52,4 +243,34 @@ public:
     CPtrList m_lVertSortRemove[NUM_LISTS];
     // Ids of creatures on their way into this area, saved with it.
     CPtrList m_lPendingArrivals;
+    CVariableHash m_variables;
+    CVariableHash m_namedCreatures;
+
+private:
+    static constexpr BYTE DEMAND_LIGHT = 1;
+    static constexpr BYTE DEMAND_NIGHT = 2;
+    static constexpr BYTE DEMAND_HEIGHT = 4;
+
+    CVntGame* Game() const;
+    // Gives back the maps, the fog of war and the marks.
+    void ReleaseMaps();
+    // The candidate and creature rules the searches share.
+    BOOL IsActive(CGameObject* pObject, BOOL bAllThree) const;
+    BOOL IsDeactivated(CGameObject* pObject) const;
+    BOOL IsSelectable(CGameObject* pObject) const;
+    DWORD GetState(CGameObject* pObject) const;
+    BOOL IsPartyMember(LONG nId) const;
+    // Whether the source's tile is explored (a non-member) or seen now (a
+    // party member).
+    BOOL SourceCanSee(LONG nSourceId, const POINT& pt) const;
+    // The line walk between squares; bWalk tests for a walker of nSize.
+    BOOL CheckLine(const POINT& ptStart, const POINT& ptEnd, const BYTE* terrainTable, BYTE nSize, BOOL bVisibility,
+                   BOOL bWalk);
+    BOOL AdjustTargetWalk(LONG nStartX, LONG nStartY, POINT& ptTarget, WORD nSteps, BYTE nSize, BOOL bSnapshot,
+                          BOOL bPassYielding);
+    // The nearest object of the back list passing a test.
+    template <typename Test>
+    LONG GetNearestInBackList(const POINT& ptSource, LONG nRange, Test test);
+    BYTE* GetMark(const POINT& pt);
+    BOOL GetLightSample(CVidBitmap* pMap, LONG x, LONG y, DWORD& nColor);
 };

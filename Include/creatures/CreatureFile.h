@@ -5,3 +5,6 @@
 
 #define CGAMESPRITE_BASESTATS_SIZE 720
 #define CGAMESPRITE_BASESTATS_FILE_OFFSET 8
+// Non-zero while the creature is deactivated: taken out of its area's
+// active list and search map, and passed over by the area's searches.
+#define CGAMESPRITE_BASESTATS_DEACTIVATED 624

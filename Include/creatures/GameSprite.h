@@ -2,12 +2,15 @@
 // statistics as its creature file keeps them and the three derived
 // statistics records rebuilt from them and from its effects (the rules);
 // its control in a session, its store flag, its multiplayer sync record, the
-// effects it is given and the move into another area (the area objects).
-// The creature file, the AI, movement and drawing come with the creatures.
+// effects it is given and the move into another area (the area objects);
+// its presence, dialogs, terrain tables, search-map mark and animation (the
+// area's searches and maps). The creature file, the AI, movement and drawing
+// come with the creatures.
 #pragma once
 
 #include "AfxList.h"
 #include "WinTypes.h"
+#include "animations/GameAnimationType.h"
 #include "creatures/CreatureFile.h"
 #include "objects/GameAIBase.h"
 #include "rules/DerivedStats.h"
@@ -31,7 +34,7 @@ public:
     // Moves the creature into an area at a point, facing a direction (0..15).
     void EnterAreaAt(CGameArea* pArea, const POINT& pt, SHORT nFacing);
     // Takes over an effect for one of the creature's effect lists.
-    void AddEffect(CGameEffect* pEffect, BYTE nList, BOOL bNoSave, LONG nDelay);
+    void AddEffect(CGameEffect* pEffect, BYTE nList, BOOL bNoSave, LONG nDelay) override;
     // The creature enters (1) or leaves (0) a store; leaving may also close
     // the store screen.
     void SetInStore(BYTE bInStore, BYTE bLeaveScreen);
@@ -52,4 +55,28 @@ public:
     CSpriteSyncState m_syncState;
     // Effects taken over by AddEffect, owned.
     CPtrList m_timedEffects;
+
+    // Non-zero while the creature is deactivated (its base statistics keep
+    // the flag).
+    BYTE GetDeactivated() const {
+        return m_baseStats[CGAMESPRITE_BASESTATS_DEACTIVATED - CGAMESPRITE_BASESTATS_FILE_OFFSET];
+    }
+    BOOL IsAlive() const { return (m_derivedStats.m_generalState & CDERIVEDSTATS_STATE_DEAD) == 0; }
+
+    // Presence: the schedule's gate and two more; all three must be set for
+    // the creature to be drawn, picked, marked on the search map or found.
+    LONG m_bActiveBySchedule;
+    LONG m_bActive2;
+    LONG m_bActive3;
+    // The creature's dialog, and the second name dialog searches accept.
+    CResRef m_dialog;
+    CResRef m_secondDialog;
+    // Costs by terrain code for walking and for sight.
+    BYTE m_terrainTable[16];
+    BYTE m_visibleTerrainTable[16];
+    // The kind of its search-map mark (TRUE: others may walk through), and
+    // whether the mark is on the map.
+    LONG m_bCanBeShoved;
+    BYTE m_searchMapState;
+    CGameAnimation m_animation;
 };

@@ -41,6 +41,8 @@ public:
 class CImmunitiesAIType : public CTypedPtrList<CPtrList, CAIObjectType*> {
 public:
     ~CImmunitiesAIType() override { ClearAll(); }
+    // Whether an object of that type fits one of the entries.
+    BOOL OnList(const CAIObjectType& cType) const;
     void ClearAll();
     void CopyFrom(const CImmunitiesAIType& cOther);
 };

@@ -87,6 +87,10 @@ public:
     // be had.
     CGameArea* LoadArea(const CResRef& cName, BYTE nTransition, BYTE bPlaySong, BYTE bForce);
     CGameGroup* GetGroup() { return &m_group; }
+    // Enters an area's list lock and takes list ownership for this thread;
+    // UnlockArea gives it back. Nothing for a null area.
+    void LockArea(CGameArea* pArea);
+    void UnlockArea(CGameArea* pArea);
 
     // Forwarded to the sound code by the application.
     int QuerySoundArea(int nIndex) const;
@@ -154,6 +158,9 @@ public:
     // Timed moves into other areas, and moves waiting for their area.
     CMoveList m_lstTransitionQueue;
     CMoveList m_lstTransitionQueue2;
+    // Never set by the game itself: while it is, effects sent to the whole
+    // party or area reach only the members this machine does not control.
+    LONG m_bLocalEffectsOnly;
     // The object registry and the multiplayer map of its ids.
     CGameObjectArray m_cObjectArray;
     CGameRemoteObjectArray m_cRemoteObjectArray;

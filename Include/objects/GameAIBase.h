@@ -10,8 +10,13 @@
 
 #include "objects/GameObject.h"
 
+class CGameEffect;
+
 class CGameAIBase : public CGameObject {
 public:
     CGameAIBase();
     ~CGameAIBase() override;
+
+    // Takes an effect over; the base has no effect lists and deletes it.
+    virtual void AddEffect(CGameEffect* pEffect, BYTE nList, BOOL bNoSave, LONG nDelay);
 };

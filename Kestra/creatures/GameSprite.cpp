@@ -9,9 +9,26 @@
 // been sent that a reset could forget.
 void CSpriteSyncState::Reset(BOOL /*bFull*/) {}
 
-CGameSprite::CGameSprite() : m_nDirection(0), m_bInStore(0), m_bLocalControl(TRUE) {
+namespace {
+
+const BYTE MOVEMENT_TERRAIN_TABLE[16] = {255, 5, 5, 5, 5, 5, 5, 5, 255, 5, 255, 5, 255, 255, 255, 5};
+const BYTE SIGHT_TERRAIN_TABLE[16] = {255, 5, 5, 5, 5, 5, 5, 5, 5, 5, 255, 5, 5, 255, 5, 5};
+
+}  // namespace
+
+CGameSprite::CGameSprite()
+    : m_nDirection(0),
+      m_bInStore(0),
+      m_bLocalControl(TRUE),
+      m_bActiveBySchedule(TRUE),
+      m_bActive2(TRUE),
+      m_bActive3(TRUE),
+      m_bCanBeShoved(FALSE),
+      m_searchMapState(0) {
     m_objectType = TYPE_SPRITE;
     memset(m_baseStats, 0, sizeof(m_baseStats));
+    memcpy(m_terrainTable, MOVEMENT_TERRAIN_TABLE, sizeof(m_terrainTable));
+    memcpy(m_visibleTerrainTable, SIGHT_TERRAIN_TABLE, sizeof(m_visibleTerrainTable));
 }
 
 CGameSprite::~CGameSprite() {

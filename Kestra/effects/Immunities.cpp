@@ -59,6 +59,14 @@ void CImmunitiesEffect::CopyFrom(const CImmunitiesEffect& cOther) {
         *this, cOther, [](CGameEffect* p) { return p->Copy(); }, DeleteRecord<CGameEffect>);
 }
 
+BOOL CImmunitiesAIType::OnList(const CAIObjectType& cType) const {
+    POSITION pos = GetHeadPosition();
+    while (pos != nullptr) {
+        if (cType.Matches(*GetNext(pos), FALSE, FALSE)) return TRUE;
+    }
+    return FALSE;
+}
+
 void CImmunitiesAIType::ClearAll() { DeleteAll(*this, DeleteRecord<CAIObjectType>); }
 void CImmunitiesAIType::CopyFrom(const CImmunitiesAIType& cOther) {
     CloneAll(*this, cOther, CopyRecord<CAIObjectType>, DeleteRecord<CAIObjectType>);

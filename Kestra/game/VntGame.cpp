@@ -4,6 +4,7 @@
 
 #include "GameSettings.h"
 #include "KestraTalvik.h"
+#include "WinThread.h"
 #include "areas/GameArea.h"
 #include "areas/SearchBitmap.h"
 
@@ -28,6 +29,7 @@ CVntGame::CVntGame()
       m_idLastClick(CGameObjectArray::INVALID_INDEX),
       m_nCurrentFormation(1),
       m_visibleArea(0),
+      m_bLocalEffectsOnly(0),
       m_cObjectArray(100, 10),
       m_cRemoteObjectArray(100) {
     memset(m_aKeymap, 0, sizeof(m_aKeymap));
@@ -62,6 +64,18 @@ CGameArea* CVntGame::GetArea(const CResRef& cName) const {
     return nullptr;
 }
 
+void CVntGame::LockArea(CGameArea* pArea) {
+    if (pArea == nullptr) return;
+    pArea->m_critSectList.Lock();
+    pArea->SetListManipulationThreadId(GetCurrentThreadId());
+}
+
+void CVntGame::UnlockArea(CGameArea* pArea) {
+    if (pArea == nullptr) return;
+    pArea->SetListManipulationThreadId(0);
+    pArea->m_critSectList.Unlock();
+}
+
 CGameArea* CVntGame::GetVisibleArea() const {
     return m_visibleArea < CVNTGAME_MAX_AREAS ? m_gameAreas[m_visibleArea] : nullptr;
 }
@@ -85,7 +99,13 @@ void CVntGame::ApplyVolumes(BOOL /*bForce*/) {}
 
 // The party, the areas and the script variables arrive with the game state;
 // until then there is no member, no portrait and no chapter.
-int CVntGame::GetCharacterPortraitNum(LONG /*nObjectId*/) const { return -1; }
+int CVntGame::GetCharacterPortraitNum(LONG nObjectId) const {
+    if (nObjectId == CGameObjectArray::INVALID_INDEX) return -1;
+    for (int i = 0; i < m_nCharacters && i < CVNTGAME_MAX_CHARACTERS; i++) {
+        if (m_aCharacters[i] == nObjectId) return i;
+    }
+    return -1;
+}
 void CVntGame::UpdatePortrait(int /*nPortrait*/, DWORD /*nPanel*/) {}
 LONG CVntGame::GetCurrentChapter() const { return 0; }
 void CVntGame::OnPortraitLClick(int /*nSlot*/) {}

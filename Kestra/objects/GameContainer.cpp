@@ -1,6 +1,6 @@
 #include "objects/GameContainer.h"
 
-CGameContainer::CGameContainer() { m_objectType = TYPE_CONTAINER; }
+CGameContainer::CGameContainer() : m_containerType(0) { m_objectType = TYPE_CONTAINER; }
 
 CGameContainer::~CGameContainer() {}
 

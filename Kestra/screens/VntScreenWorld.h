@@ -1,6 +1,7 @@
 // The world screen: the game is played here.
 #pragma once
 
+#include "WinSync.h"
 #include "screens/VntScreen.h"
 
 class CScreenWorld : public CKestraScreen {
@@ -30,4 +31,7 @@ public:
     BOOL m_bShiftDown;
     // Lines of the session chat already shown.
     int m_nChatMessageCount;
+    // Held around changes to an area's object lists, its unloading and its
+    // destruction; taken before the area's own list lock.
+    CCriticalSection m_critSectArea;
 };

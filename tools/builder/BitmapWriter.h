@@ -5,6 +5,8 @@
 //   "palette": [[r, g, b], ...], "colorsUsed": 0, "background": 0,
 //   "shapes": [...]}
 // Colours are palette indices at 4 and 8 bits and [r, g, b] at 24 bits.
+// "rows" (one string a row, one character a pixel) with a "legend" from
+// characters to colours writes a picture as text; shapes are drawn over it.
 // Rows are written bottom-up, each padded to 4 bytes with zeros.
 //
 // Paletted image source (JSON): {"width": 3, "height": 2,

@@ -1,0 +1,271 @@
+// The area's per-tick work for sight and searches, on a 100 by 100 square
+// area (1600 by 1200 pixels) with rooms, written by the sample data builder's
+// bitmap writer: the fog of war updated for six viewers that each move every
+// tick, the fog codes of a full 800 by 600 screen of tiles, and GetNearest
+// and GetAllInRange from each of 200 creatures spread over the area.
+//
+// Each result is printed as a share of the update tick (66 ms at 15 ticks a
+// second). The searches are also set against a plain scan of all 200
+// creatures with the same shares and distances, measured in the same run:
+// the walk out from the source's row should cost what its row band holds,
+// not what the area holds.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "BitmapWriter.h"
+#include "KestraTalvik.h"
+#include "WinRandom.h"
+#include "areas/GameArea.h"
+#include "creatures/GameSprite.h"
+#include "game/VntGame.h"
+#include "objects/GameObjectArray.h"
+#include "res/types/TkResBitmap.h"
+
+namespace {
+
+const double TICK_MS = 1000.0 / 15.0;
+const LONG GRID = 100;
+const int CREATURES = 200;
+const int VIEWERS = 6;
+// The visual range of a creature, and a short reach.
+const LONG SEARCH_RANGE = 448;
+const LONG SHORT_RANGE = 128;
+const BYTE SIGHT[16] = {255, 5, 5, 5, 5, 5, 5, 5, 5, 5, 255, 5, 5, 255, 5, 5};
+
+// A bitmap resource over bytes the benchmark made, parsed without the
+// resource manager.
+class CMadeBitmap : public CResBitmap {
+public:
+    explicit CMadeBitmap(const std::vector<uint8_t>& aBytes) {
+        m_pData = new BYTE[aBytes.size()];
+        memcpy(m_pData, aBytes.data(), aBytes.size());
+        m_nResSize = static_cast<DWORD>(aBytes.size());
+        m_nResSizeActual = static_cast<DWORD>(aBytes.size());
+        Parse(m_pData);
+    }
+};
+
+// Rooms of 20 by 20 squares with walls of one square, each wall with a gap.
+std::vector<uint8_t> SearchImage() {
+    SBitmapSource cSource;
+    cSource.nWidth = GRID;
+    cSource.nHeight = GRID;
+    cSource.nBits = 4;
+    for (LONG y = 0; y < GRID; y++) {
+        for (LONG x = 0; x < GRID; x++) {
+            const bool bWall = (x % 20 == 0 && y % 20 != 10) || (y % 20 == 0 && x % 20 != 10);
+            cSource.aPixels.push_back(bWall ? 0 : 1);
+        }
+    }
+    return CBitmapWriter::WriteBitmap(cSource);
+}
+
+struct SFixture {
+    CKestraTalvik* pApp;
+    CVntGame* pGame;
+    CGameArea* pArea;
+    std::vector<CGameSprite*> aCreatures;
+    std::vector<POINT> aViewerStart;
+
+    SFixture() : pApp(new CKestraTalvik()), pGame(new CVntGame()), pArea(nullptr) {
+        pApp->m_pObjectGame = pGame;
+        pArea = new CGameArea(0);
+        pGame->m_gameAreas[0] = pArea;
+        CMadeBitmap cImage(SearchImage());
+        if (!pArea->m_cSearchBitmap.LoadImage(pArea, cImage, CResRef("BENCHSR"))) abort();
+        pArea->m_cVantorel.m_nAreaWidth = GRID * 16;
+        pArea->m_cVantorel.m_nAreaHeight = GRID * 12;
+        pArea->m_cVisibility.Init(pArea);
+        WinSrand(17);
+        for (int i = 0; i < CREATURES; i++) {
+            CGameSprite* pSprite = new CGameSprite();
+            pSprite->m_animation.SetAnimationType(new CGameAnimationType());
+            if (pGame->m_cObjectArray.Add(&pSprite->m_id, pSprite) != CGameObjectArray::SUCCESS) abort();
+            pSprite->m_typeAI = CAIObjectType(200);
+            const POINT pt = {16 + WinRand() % (GRID * 16 - 32), 12 + WinRand() % (GRID * 12 - 24)};
+            pSprite->AddToArea(pArea, pt, 0, CGameObject::LIST_FRONT);
+            aCreatures.push_back(pSprite);
+        }
+        pArea->UpdateSortedLists();
+        for (int i = 0; i < VIEWERS; i++) {
+            const POINT pt = {200 + i * 200, 300 + (i % 2) * 400};
+            aViewerStart.push_back(pt);
+            pArea->m_cVisibility.AddCharacter(pt, 1000 + i, SIGHT);
+        }
+    }
+};
+
+SFixture& Fixture() {
+    static SFixture s_cFixture;
+    return s_cFixture;
+}
+
+// Six viewers walking 4 pixels a tick, 100 ticks out and 100 back.
+void BM_VisibilitySixViewersMovingEveryTick(benchmark::State& state) {
+    SFixture& f = Fixture();
+    int nTick = 0;
+    std::vector<POINT> aAt = f.aViewerStart;
+    for (auto _ : state) {
+        const int nStep = (nTick / 100) % 2 == 0 ? 4 : -4;
+        for (int i = 0; i < VIEWERS; i++) {
+            POINT ptNew = {aAt[i].x + nStep, aAt[i].y + nStep / 2};
+            f.pArea->m_cVisibility.UpdateCharacter(aAt[i], ptNew, 1000 + i, SIGHT);
+            aAt[i] = ptNew;
+        }
+        nTick++;
+    }
+}
+BENCHMARK(BM_VisibilitySixViewersMovingEveryTick)->Unit(benchmark::kMicrosecond);
+
+// The 64-pixel tiles of an 800 by 600 view and the row and column it
+// overlaps.
+void BM_FogCodesOfAFullScreen(benchmark::State& state) {
+    SFixture& f = Fixture();
+    const LONG nColumns = 800 / 64 + 1;
+    const LONG nRows = 600 / 64 + 1;
+    const LONG nPerRow = f.pArea->m_cVisibility.GetWidth() / 2;
+    for (auto _ : state) {
+        BYTE aCodes[4];
+        DWORD nSum = 0;
+        for (LONG r = 0; r < nRows; r++) {
+            for (LONG c = 0; c < nColumns; c++) {
+                f.pArea->m_cVisibility.GetFogCodes(r * nPerRow + c + 2, aCodes);
+                nSum += aCodes[0] + aCodes[3];
+            }
+        }
+        benchmark::DoNotOptimize(nSum);
+    }
+}
+BENCHMARK(BM_FogCodesOfAFullScreen)->Unit(benchmark::kMicrosecond);
+
+// Each of the 200 creatures asks once: a tick in which every creature looks.
+void BM_GetNearestFromEach(benchmark::State& state) {
+    SFixture& f = Fixture();
+    const CAIObjectType cType(CAIObjectType::EA_ENEMY);
+    const LONG nRange = static_cast<LONG>(state.range(0));
+    for (auto _ : state) {
+        LONG nSum = 0;
+        for (CGameSprite* p : f.aCreatures) {
+            nSum += f.pArea->GetNearest(p->m_id, cType, nRange, SIGHT, FALSE, FALSE, FALSE, 0);
+        }
+        benchmark::DoNotOptimize(nSum);
+    }
+}
+BENCHMARK(BM_GetNearestFromEach)->Arg(SEARCH_RANGE)->Arg(SHORT_RANGE)->Unit(benchmark::kMicrosecond);
+
+void BM_GetAllInRangeFromEach(benchmark::State& state) {
+    SFixture& f = Fixture();
+    const CAIObjectType cType(CAIObjectType::EA_ENEMY);
+    const LONG nRange = static_cast<LONG>(state.range(0));
+    for (auto _ : state) {
+        LONG nSum = 0;
+        for (CGameSprite* p : f.aCreatures) {
+            CListCore<LONG, LONG> lIds;
+            f.pArea->GetAllInRange(p->GetVertListPos(), p->m_pos, cType, nRange, SIGHT, lIds, FALSE, FALSE);
+            nSum += lIds.GetCount();
+        }
+        benchmark::DoNotOptimize(nSum);
+    }
+}
+BENCHMARK(BM_GetAllInRangeFromEach)->Arg(SEARCH_RANGE)->Arg(SHORT_RANGE)->Unit(benchmark::kMicrosecond);
+
+// The reference: for each creature, every other one shared, matched and
+// measured, the nearest kept.
+void BM_ReferenceScanOfEveryCreature(benchmark::State& state) {
+    SFixture& f = Fixture();
+    CGameObjectArray& cObjects = f.pGame->m_cObjectArray;
+    const CAIObjectType cType(CAIObjectType::EA_ENEMY);
+    const LONGLONG nRange2 = static_cast<LONGLONG>(SEARCH_RANGE) * SEARCH_RANGE;
+    for (auto _ : state) {
+        LONG nSum = 0;
+        for (CGameSprite* pSource : f.aCreatures) {
+            LONGLONG nBest = nRange2 + 1;
+            LONG nBestId = -1;
+            for (CGameSprite* p : f.aCreatures) {
+                if (p == pSource) continue;
+                CGameObject* pObject = nullptr;
+                if (cObjects.GetShare(p->m_id, CGameObjectArray::THREAD_ASYNCH, &pObject) !=
+                    CGameObjectArray::SUCCESS) {
+                    continue;
+                }
+                if (pObject->GetAIType()->Matches(cType, FALSE, FALSE)) {
+                    const LONGLONG dx = pObject->GetPos()->x - pSource->m_pos.x;
+                    const LONGLONG dy = static_cast<LONGLONG>(pObject->GetPos()->y) * 4 / 3 -
+                                        static_cast<LONGLONG>(pSource->m_pos.y) * 4 / 3;
+                    if (dx * dx + dy * dy < nBest) {
+                        nBest = dx * dx + dy * dy;
+                        nBestId = p->m_id;
+                    }
+                }
+                cObjects.ReleaseShare(p->m_id, CGameObjectArray::THREAD_ASYNCH);
+            }
+            nSum += nBestId;
+        }
+        benchmark::DoNotOptimize(nSum);
+    }
+}
+BENCHMARK(BM_ReferenceScanOfEveryCreature)->Unit(benchmark::kMicrosecond);
+
+std::map<std::string, double>& Times() {
+    static std::map<std::string, double> s_mapTimes;
+    return s_mapTimes;
+}
+
+// Keeps each benchmark's time per iteration, in microseconds, for the shares
+// printed at the end.
+class CTickReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& aRuns) override {
+        for (const Run& cRun : aRuns) {
+            if (cRun.run_type == Run::RT_Iteration && cRun.iterations > 0 && !cRun.error_occurred) {
+                Times()[cRun.benchmark_name()] = cRun.GetAdjustedRealTime();
+            }
+        }
+        ConsoleReporter::ReportRuns(aRuns);
+    }
+};
+
+double PrintShare(const char* szWhat, const char* szName) {
+    auto it = Times().find(szName);
+    if (it == Times().end()) return 0;
+    const double dShare = it->second / 1000.0 / TICK_MS * 100.0;
+    printf("%s: %.1f us, %.3f %% of a tick\n", szWhat, it->second, dShare);
+    return dShare;
+}
+
+void PrintRatio(const char* szWhat, const char* szMeasured, const char* szReference) {
+    auto itMeasured = Times().find(szMeasured);
+    auto itReference = Times().find(szReference);
+    if (itMeasured == Times().end() || itReference == Times().end() || itReference->second <= 0) return;
+    printf("%s: %.2f times the reference's time\n", szWhat, itMeasured->second / itReference->second);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    CTickReporter cReporter;
+    benchmark::RunSpecifiedBenchmarks(&cReporter);
+    double dTotal = 0;
+    dTotal += PrintShare("fog of war, six viewers moving", "BM_VisibilitySixViewersMovingEveryTick");
+    dTotal += PrintShare("fog codes of an 800 by 600 screen", "BM_FogCodesOfAFullScreen");
+    dTotal += PrintShare("GetNearest from each of 200 creatures, range 448", "BM_GetNearestFromEach/448");
+    dTotal += PrintShare("GetAllInRange from each of 200 creatures, range 448", "BM_GetAllInRangeFromEach/448");
+    printf("all together: %.2f %% of a tick (goal: under 5 %%)\n", dTotal);
+    PrintShare("GetNearest from each of 200 creatures, range 128", "BM_GetNearestFromEach/128");
+    PrintShare("GetAllInRange from each of 200 creatures, range 128", "BM_GetAllInRangeFromEach/128");
+    PrintRatio("GetNearest, range 448, against a scan of every creature", "BM_GetNearestFromEach/448",
+               "BM_ReferenceScanOfEveryCreature");
+    PrintRatio("GetNearest, range 128, against a scan of every creature", "BM_GetNearestFromEach/128",
+               "BM_ReferenceScanOfEveryCreature");
+    PrintRatio("GetAllInRange, range 448, against a scan of every creature", "BM_GetAllInRangeFromEach/448",
+               "BM_ReferenceScanOfEveryCreature");
+    PrintRatio("GetAllInRange, range 128, against a scan of every creature", "BM_GetAllInRangeFromEach/128",
+               "BM_ReferenceScanOfEveryCreature");
+    benchmark::Shutdown();
+    return 0;
+}
