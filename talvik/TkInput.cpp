@@ -60,10 +60,16 @@ void CTalvik::DeliverCursor(CTalvikScreen* pScreen, int nNotches) {
         pt.y = -1;
     }
     BOOL bInside;
-    BOOL bInClient = m_bFullScreen || PtInRect(&m_rClient, pt);
+    // The window procedure moves the client rectangle on the main thread.
+    RECT rClient;
+    {
+        CSingleLock lock(&m_csMouse, TRUE);
+        rClient = m_rClient;
+    }
+    BOOL bInClient = m_bFullScreen || PtInRect(&rClient, pt);
     if (bInClient) {
-        pt.x -= m_rClient.left;
-        pt.y -= m_rClient.top;
+        pt.x -= rClient.left;
+        pt.y -= rClient.top;
         if (m_bEdgeMapping && !m_bFullScreen && (pt.x == 0 || pt.x == W - 1 || pt.y == 0 || pt.y == H - 1)) {
             pt.x = -1;
             pt.y = -1;

@@ -277,6 +277,8 @@ public:
     std::atomic<BOOL> m_bRendering;
     int m_nKeyRepeatDelay;
     int m_nKeyRepeatRate;
+    // Guards m_ptMouse and m_rClient, which the main thread sets and the
+    // update thread reads.
     CCriticalSection m_csMouse;
     CProgressBar m_cProgressBar;
     DWORD m_dwThreadIds[TALVIK_MAX_THREADS];

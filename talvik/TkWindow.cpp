@@ -243,6 +243,7 @@ LRESULT CTalvik::WindowProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) 
         case WM_MOVE:
         case WM_SIZE:
             if (m_bFullScreen) {
+                CSingleLock lock(&m_csMouse, TRUE);
                 SetRect(&m_rClient, 0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
             } else {
                 RECT r;
@@ -251,7 +252,10 @@ LRESULT CTalvik::WindowProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) 
                 POINT ptBottomRight = {r.right, r.bottom};
                 ClientToScreen(hWnd, &ptTopLeft);
                 ClientToScreen(hWnd, &ptBottomRight);
-                SetRect(&m_rClient, ptTopLeft.x, ptTopLeft.y, ptBottomRight.x, ptBottomRight.y);
+                {
+                    CSingleLock lock(&m_csMouse, TRUE);
+                    SetRect(&m_rClient, ptTopLeft.x, ptTopLeft.y, ptBottomRight.x, ptBottomRight.y);
+                }
                 OnClientRectChanged();
                 BOOL bEmpty = r.right - r.left == 0 && r.bottom - r.top == 0;
                 if (bEmpty && !g_bDeactivated) {
