@@ -255,7 +255,7 @@ const BYTE* CResWED::GetPolygonIndexTable() const {
 // ---------------------------------------------------------------------------
 // Panel layouts
 
-CResUI::CResUI() : m_pHeader(nullptr), m_pPanels(nullptr), m_nControlTable(0) {}
+CResUI::CResUI() : m_pHeader(nullptr), m_nPanelTable(0), m_nControlTable(0) {}
 
 BYTE* CResUI::Demand() {
     return DemandParsed([this](BYTE* pData) { Parse(pData); });
@@ -264,7 +264,7 @@ BYTE* CResUI::Demand() {
 int CResUI::Release() {
     return ReleaseParsed([this]() {
         m_pHeader = nullptr;
-        m_pPanels = nullptr;
+        m_nPanelTable = 0;
         m_nControlTable = 0;
     });
 }
@@ -274,15 +274,16 @@ BOOL CResUI::Parse(BYTE* pData) {
     DWORD nSize = GetResSizeActual();
     if (!HasSignature(pData, nSize, "TKUI", "V1  ")) return FALSE;
     CReader cReader(pData, nSize);
-    if (!cReader.HasRoom(0, UI_HEADER_SIZE) ||
-        !cReader.HasRoomFor(DwordOf(pData + 16), DwordOf(pData + 8), UI_PANEL_SIZE)) {
-        PlatformLogOnce("%s: its panel table lies past the end of %u bytes; refused", static_cast<LPCSTR>(Describe()),
-                        nSize);
+    if (!cReader.HasRoom(0, UI_HEADER_SIZE)) {
+        PlatformLogOnce("%s: its header is cut short; refused", static_cast<LPCSTR>(Describe()));
         return FALSE;
     }
+    // Offsets and counts are checked record by record as they are asked
+    // for, so that the panels inside the bytes still load when a later
+    // one lies outside.
     CSingleLock lock(&m_critSect, TRUE);
     m_pHeader = pData;
-    m_pPanels = pData + DwordOf(pData + 16);
+    m_nPanelTable = DwordOf(pData + 16);
     m_nControlTable = DwordOf(pData + 12);
     m_bParsed = TRUE;
     return TRUE;
@@ -292,7 +293,10 @@ DWORD CResUI::GetPanelCount() const { return m_bParsed ? DwordOf(m_pHeader + 8) 
 
 const BYTE* CResUI::GetPanel(DWORD i) const {
     if (i >= GetPanelCount()) return nullptr;
-    return m_pPanels + i * UI_PANEL_SIZE;
+    ULONGLONG nAt = m_nPanelTable + static_cast<ULONGLONG>(i) * UI_PANEL_SIZE;
+    CReader cReader(m_pData, GetResSizeActual());
+    if (nAt > 0xFFFFFFFFull || !cReader.HasRoom(static_cast<DWORD>(nAt), UI_PANEL_SIZE)) return nullptr;
+    return m_pData + nAt;
 }
 
 WORD CResUI::GetControlCount(DWORD nPanel) const {

@@ -125,17 +125,21 @@ public:
     int Release();
     BOOL Parse(BYTE* pData);
 
+    // The count the header states; 0 when not parsed.
     DWORD GetPanelCount() const;
-    // The 28-byte panel record i.
+    // The 28-byte panel record i; null when i is past the count or the
+    // record does not lie wholly inside the bytes.
     const BYTE* GetPanel(DWORD i) const;
+    // 0 when the panel record is not there.
     WORD GetControlCount(DWORD nPanel) const;
-    // The control record j of a panel: at least its 14-byte common part lies
-    // inside the bytes; GetBytesFrom bounds its extension.
+    // The control record j of a panel: null unless its table entry and at
+    // least its 14-byte common part lie inside the bytes; GetBytesFrom
+    // bounds its extension.
     const BYTE* GetControl(DWORD nPanel, DWORD j) const;
 
 private:
     const BYTE* m_pHeader;
-    const BYTE* m_pPanels;
+    DWORD m_nPanelTable;
     DWORD m_nControlTable;
 };
 

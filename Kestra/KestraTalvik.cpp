@@ -29,6 +29,7 @@
 #include "screens/VntScreenWorld.h"
 #include "screens/VntScreenWorldMap.h"
 #include "sound/MusicPositionTable.h"
+#include "ui/UIControlBase.h"
 #include "ui/VntCursor.h"
 
 CKestraTalvik* g_pKestraTalvik = nullptr;

@@ -17,7 +17,7 @@
 #include "screens/displays/SwitchCDStatus.h"
 #include "sound/MusicList.h"
 #include "strings/TkTlkTable.h"
-#include "ui/UIPanel.h"
+#include "ui/UIControlInfo.h"
 #include "video/TkVidFont.h"
 
 class CKestraScreen;
@@ -175,7 +175,7 @@ public:
     int m_nQuitBoxType;
     int m_strrefQuit;
     BYTE m_bFirstStart;
-    SUIPanelRecord m_borderPanels[4];
+    UI_PANEL_INFO m_borderPanels[4];
     BOOL m_bHideInterfaceEnabled;
     BOOL m_bDoubleSize;
     BOOL m_bDoubleSizePanels;

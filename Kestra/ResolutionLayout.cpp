@@ -26,7 +26,7 @@ const SResolution s_cDefaultResolution = {640, 480, 640, 480, FALSE, "", ""};
 // The bottom of view rectangles A to F at 640x480.
 const int s_aViewportBottom[6] = {390, 198, 326, 341, 370, 234};
 
-void SetBorder(SUIPanelRecord& r, LONG nID, int x, int y, int w, int h, const char* szSet, char cSide) {
+void SetBorder(UI_PANEL_INFO& r, LONG nID, int x, int y, int w, int h, const char* szSet, char cSide) {
     r.m_nID = nID;
     r.m_nX = static_cast<WORD>(x);
     r.m_nY = static_cast<WORD>(y);

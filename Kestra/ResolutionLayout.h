@@ -6,7 +6,7 @@
 
 #include "AfxString.h"
 #include "WinTypes.h"
-#include "ui/UIPanel.h"
+#include "ui/UIControlInfo.h"
 
 #define BORDER_PANEL_LEFT (-5)
 #define BORDER_PANEL_RIGHT (-4)
@@ -43,7 +43,7 @@ public:
     WORD m_nTileCacheCount;
     RECT m_aViewports[VIEWPORT_COUNT];
     // Left, right, top, bottom.
-    SUIPanelRecord m_aBorderPanels[4];
+    UI_PANEL_INFO m_aBorderPanels[4];
 };
 
 // The suffix of the world screen's panel layout: "GUIW" + suffix.

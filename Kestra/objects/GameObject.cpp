@@ -180,7 +180,7 @@ void CGameObject::SetCursor(LONG /*nToolTip*/) {
             break;
         case 2:
             if (pGame->m_nTargetingCursor == 0xFF) {
-                if (pCursor != nullptr) pCursor->SetCustomCursor(pGame->m_targetingResRef, 0, FALSE, -1);
+                if (pCursor != nullptr) pCursor->SetCustomCursor(pGame->m_targetingResRef, FALSE, -1);
             } else {
                 SetCursorNumber(pGame->m_nTargetingCursor);
                 if (pCursor != nullptr) pCursor->SetGreyScale(TRUE);

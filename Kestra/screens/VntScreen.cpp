@@ -23,6 +23,8 @@
 #include "ui/UIControlTextDisplay.h"
 #include "ui/UIPanel.h"
 #include "ui/VntCursor.h"
+#include "video/TkVidMode.h"
+#include "video/TkVideo.h"
 
 CString FetchString(LONG nStrRef) {
     CString sText;
@@ -50,8 +52,7 @@ static int PartySize() {
 
 void CKestraScreen::SetViewport(const RECT* pRect) {
     if (pRect == nullptr) return;
-    RECT r = *pRect;
-    m_cUIManager.SetViewport(&r);
+    m_cUIManager.SetViewportRect(*pRect);
 }
 
 void CKestraScreen::InvalidateScreen() { m_cUIManager.InvalidateRect(nullptr); }
@@ -297,6 +298,35 @@ void CKestraScreen::SetLabelColor(CUIPanel* pPanel, DWORD nControl, BOOL bUseCol
     CUIControlLabel* pLabel = dynamic_cast<CUIControlLabel*>(pPanel->GetControl(nControl));
     TK_ASSERT(pLabel != nullptr);
     pLabel->SetForegroundColor(bUseColor ? rgbColor : 0xFFFFFF);
+}
+
+// ---------------------------------------------------------------------------
+// Screens of panels
+
+void CKestraScreen::LoadCentredLayout(const CResRef& cName) {
+    BOOL bDoubleSize = g_pKestraTalvik != nullptr && g_pKestraTalvik->m_bDoubleSize;
+    m_cUIManager.Load(this, cName, bDoubleSize);
+    POINT ptOrigin;
+    if (bDoubleSize) {
+        ptOrigin.x = g_nScreenWidth / 2 - 640;
+        ptOrigin.y = g_nScreenHeight / 2 - 480;
+    } else {
+        ptOrigin.x = (g_nScreenWidth - 640) / 2;
+        ptOrigin.y = (g_nScreenHeight - 480) / 2;
+    }
+    m_cUIManager.ShiftPanels(ptOrigin);
+    if (g_pKestraTalvik == nullptr) return;
+    for (const UI_PANEL_INFO& cBorder : g_pKestraTalvik->m_borderPanels) m_cUIManager.AddPanel(&cBorder);
+}
+
+void CKestraScreen::SetPointerPressed(BOOL bPressed) {
+    if (Cursor() != nullptr) Cursor()->m_bPressed = bPressed;
+}
+
+void CKestraScreen::RenderPanels() {
+    m_cUIManager.Render();
+    if (Cursor() != nullptr) Cursor()->CursorUpdate(m_pVidMode);
+    if (m_pVidMode != nullptr) m_pVidMode->Flip(TRUE);
 }
 
 // The sound object goes at once; its buffer plays on to its end in the mixer.

@@ -84,6 +84,16 @@ public:
     // screen or resting); FALSE when the key is not such an action.
     BOOL HandleKeymapAction(BYTE nKeyCode);
 
+    // Loads a layout of the 640 x 480 interface for the display: doubled in
+    // double-size mode, centred on the screen, with the application's four
+    // margin panels added.
+    void LoadCentredLayout(const CResRef& cName);
+    // What every screen's mouse handlers tell the pointer.
+    static void SetPointerPressed(BOOL bPressed);
+    // The render of a screen of panels: the panels, the pointer's step, and
+    // the frame presented.
+    void RenderPanels();
+
     int m_nSelectedCharacter;
     int m_nPickedCharacter;
     CUIManager m_cUIManager;

@@ -2,10 +2,33 @@
 
 #include "KestraTalvik.h"
 #include "WinDebug.h"
+#include "WinMessages.h"
 #include "WinTime.h"
+#include "ui/UIControlButton.h"
+#include "ui/UIControlTextDisplay.h"
+#include "ui/UIPanel.h"
+#include "ui/VntCursor.h"
 #include "video/TkVidMode.h"
 
-CScreenConnection::CScreenConnection() : m_bStartPending(FALSE), m_nStartMode(0), m_nStartTime(0) {
+namespace {
+
+// The pop-up panels, hidden until they are opened.
+const DWORD s_aPopups[] = {1, 3, 4, 6, 7, 8, 11, 5, 12, 21, 19, 20, 22, 23, 24, 25};
+
+}  // namespace
+
+CScreenConnection::CScreenConnection()
+    : m_bStartPending(FALSE),
+      m_nStartMode(0),
+      m_nStartTime(0),
+      m_aKeys{CKeyInfo(VK_ESCAPE, 255), CKeyInfo(VK_SNAPSHOT, 255), CKeyInfo(VK_RETURN, 255), CKeyInfo(VK_TAB, 255)},
+      m_aKeysFlags{},
+      m_lOpenPopups(10),
+      m_nErrorState(0),
+      m_strErrorText(-1),
+      m_nNumErrorButtons(0),
+      m_strErrorButtonText{-1, -1},
+      m_bQuitConfirmed(FALSE) {
     SelectVideoMode(0);
 }
 
@@ -17,17 +40,218 @@ void CScreenConnection::PrepareStart(int nMode) {
     m_nStartTime = GetTickCount();
 }
 
+void CScreenConnection::OnThreadsStarted() {
+    LoadCentredLayout(CResRef("GUICONN"));
+    for (DWORD nPanel : s_aPopups) {
+        CUIPanel* pPanel = m_cUIManager.GetPanel(nPanel);
+        if (pPanel != nullptr) pPanel->SetActive(FALSE);
+    }
+}
+
+void CScreenConnection::OnApplicationShutDown() { m_cUIManager.Unload(); }
+
 void CScreenConnection::OnActivated() {
     if (g_pKestraTalvik != nullptr && g_pKestraTalvik->m_bFirstStart) {
         g_pKestraTalvik->m_bFirstStart = 0;
         PlatformLog("Connection screen: first start");
     }
+    if (g_pKestraTalvik != nullptr && g_pKestraTalvik->m_pCursor != nullptr) {
+        g_pKestraTalvik->m_pCursor->SetCursor(0, TRUE);
+    }
+    m_cUIManager.InvalidateRect(nullptr);
 }
 
-// The screen's panels arrive with the interface framework; until then its
-// frame is black.
+// ---------------------------------------------------------------------------
+// Input
+
+void CScreenConnection::OnMouseMove(int x, int y) { m_cUIManager.OnMouseMove(x, y); }
+
+void CScreenConnection::OnLButtonDblClk(int x, int y) { m_cUIManager.OnLButtonDblClk(x, y); }
+
+void CScreenConnection::OnLButtonDown(int x, int y) {
+    SetPointerPressed(TRUE);
+    m_cUIManager.OnLButtonDown(x, y);
+}
+
+void CScreenConnection::OnLButtonUp(int x, int y) {
+    SetPointerPressed(FALSE);
+    m_cUIManager.OnLButtonUp(x, y);
+}
+
+void CScreenConnection::OnRButtonDown(int x, int y) {
+    SetPointerPressed(TRUE);
+    m_cUIManager.OnRButtonDown(x, y);
+}
+
+void CScreenConnection::OnRButtonUp(int x, int y) {
+    SetPointerPressed(FALSE);
+    m_cUIManager.OnRButtonUp(x, y);
+}
+
+void CScreenConnection::OnKeyDown(SHORT nKeysFlags) {
+    if (nKeysFlags > CSCREENCONNECTION_KEYS) nKeysFlags = CSCREENCONNECTION_KEYS;
+    for (SHORT i = 0; i < nKeysFlags; i++) {
+        BYTE nKey = m_aKeysFlags[i];
+        if (nKey == VK_ESCAPE) {
+            if (!m_lOpenPopups.IsEmpty()) OnCancelPopup();
+            continue;
+        }
+        if (nKey == VK_RETURN) {
+            if (!m_lOpenPopups.IsEmpty()) OnDonePopup();
+            continue;
+        }
+        if (m_cUIManager.OnKeyDown(nKey)) continue;
+        if (nKey == VK_TAB) {
+            m_cUIManager.ForceToolTip();
+        } else if (nKey == VK_SNAPSHOT && m_pVidMode != nullptr) {
+            m_pVidMode->RequestScreenShot();
+        }
+    }
+}
+
+void CScreenConnection::UpdateScreen() {
+    UpdateCursorShape();
+    m_cUIManager.UpdateMouseOver();
+}
+
 void CScreenConnection::RenderScreen() {
-    if (m_pVidMode == nullptr) return;
-    m_pVidMode->FillSurface(0, 0);
-    m_pVidMode->Flip(TRUE);
+    if (m_bQuitConfirmed) {
+        PlatformLog("Connection screen: quitting");
+        if (g_pTalvik != nullptr) g_pTalvik->ShutDown(-1, nullptr, nullptr);
+        return;
+    }
+    RenderPanels();
+}
+
+void CScreenConnection::DropFocus() {
+    CSingleLock lock(m_cUIManager.GetUILock(), TRUE);
+    if (m_cUIManager.m_nCaptureKind == CUIMANAGER_CAPTURE_KEYBOARD) m_cUIManager.ReleaseCapture();
+}
+
+// ---------------------------------------------------------------------------
+// Quitting
+
+void CScreenConnection::OnQuitButtonClick() {
+    CSingleLock lock(m_cUIManager.GetUILock(), TRUE);
+    m_nErrorState = CSCREENCONNECTION_ERROR_QUIT;
+    m_strErrorText = 19532;
+    SetErrorButtonText(0, 15417);
+    SetErrorButtonText(1, 13727);
+    OpenPopup(CSCREENCONNECTION_PANEL_QUESTION);
+}
+
+// ---------------------------------------------------------------------------
+// Pop-ups
+
+LONG CScreenConnection::GetTopPopup() {
+    if (m_lOpenPopups.IsEmpty()) return -1;
+    return static_cast<LONG>(static_cast<CUIPanel*>(m_lOpenPopups.GetTail())->m_nID);
+}
+
+void CScreenConnection::ShowPopupPanel(CUIPanel* pPanel, BOOL bShow) {
+    pPanel->SetActive(bShow);
+    pPanel->SetInactiveRender(bShow);
+    if (bShow) {
+        pPanel->InvalidateRect(nullptr);
+    } else {
+        m_cUIManager.InvalidateRect(nullptr);
+    }
+}
+
+void CScreenConnection::OpenPopup(DWORD nPanel) {
+    CUIPanel* pPanel = m_cUIManager.GetPanel(nPanel);
+    if (pPanel == nullptr) {
+        PlatformLog("Connection screen: the layout has no pop-up panel %u", static_cast<unsigned>(nPanel));
+        return;
+    }
+    CSingleLock lock(m_cUIManager.GetUILock(), TRUE);
+    DropFocus();
+    CUIPanel* pBelow = m_lOpenPopups.IsEmpty() ? m_cUIManager.GetPanel(CSCREENCONNECTION_PANEL_MAIN)
+                                               : static_cast<CUIPanel*>(m_lOpenPopups.GetTail());
+    if (pBelow != nullptr) pBelow->SetEnabled(FALSE);
+    m_lOpenPopups.AddTail(pPanel);
+    if (nPanel == CSCREENCONNECTION_PANEL_WAIT || nPanel == CSCREENCONNECTION_PANEL_MESSAGE ||
+        nPanel == CSCREENCONNECTION_PANEL_QUESTION) {
+        ResetErrorPanel(pPanel);
+    }
+    ShowPopupPanel(pPanel, TRUE);
+    pPanel->SetEnabled(TRUE);
+}
+
+void CScreenConnection::ClosePopup() {
+    if (m_lOpenPopups.IsEmpty()) return;
+    CSingleLock lock(m_cUIManager.GetUILock(), TRUE);
+    DropFocus();
+    CUIPanel* pPanel = static_cast<CUIPanel*>(m_lOpenPopups.RemoveTail());
+    ShowPopupPanel(pPanel, FALSE);
+    CUIPanel* pBelow = m_lOpenPopups.IsEmpty() ? m_cUIManager.GetPanel(CSCREENCONNECTION_PANEL_MAIN)
+                                               : static_cast<CUIPanel*>(m_lOpenPopups.GetTail());
+    if (pBelow != nullptr) pBelow->SetEnabled(TRUE);
+}
+
+void CScreenConnection::ClosePopups() {
+    while (!m_lOpenPopups.IsEmpty()) ClosePopup();
+}
+
+void CScreenConnection::OnCancelPopup() {
+    LONG nTop = GetTopPopup();
+    // The wait message stays until its wait is over.
+    if (nTop == -1 || nTop == CSCREENCONNECTION_PANEL_WAIT) return;
+    ClosePopup();
+}
+
+void CScreenConnection::OnDonePopup() {
+    LONG nTop = GetTopPopup();
+    if (nTop == CSCREENCONNECTION_PANEL_WAIT || nTop == CSCREENCONNECTION_PANEL_MESSAGE ||
+        nTop == CSCREENCONNECTION_PANEL_QUESTION) {
+        OnErrorButtonClick(0);
+    } else if (nTop != -1) {
+        ClosePopup();
+    }
+}
+
+void CScreenConnection::ResetErrorPanel(CUIPanel* pPanel) {
+    switch (pPanel->m_nID) {
+        case CSCREENCONNECTION_PANEL_WAIT:
+            m_nNumErrorButtons = 0;
+            break;
+        case CSCREENCONNECTION_PANEL_MESSAGE:
+            m_nNumErrorButtons = 1;
+            break;
+        default:
+            m_nNumErrorButtons = 2;
+            break;
+    }
+    CUIControlTextDisplay* pText = dynamic_cast<CUIControlTextDisplay*>(pPanel->GetControl(0));
+    if (pText != nullptr) {
+        pText->RemoveAll();
+        TextAreaPrintf(pText, "%s", static_cast<LPCSTR>(FetchString(m_strErrorText)));
+    }
+    for (int n = 1; n <= m_nNumErrorButtons; n++) {
+        CUIControlButton* pButton = dynamic_cast<CUIControlButton*>(pPanel->GetControl(static_cast<DWORD>(n)));
+        if (pButton != nullptr) pButton->SetText(FetchString(GetErrorButtonText(n - 1)));
+    }
+}
+
+void CScreenConnection::SetErrorButtonText(int nButton, LONG nStrRef) {
+    if (nButton >= 0 && nButton < CSCREENCONNECTION_ERROR_BUTTONS) m_strErrorButtonText[nButton] = nStrRef;
+}
+
+LONG CScreenConnection::GetErrorButtonText(int nButton) {
+    return nButton >= 0 && nButton < CSCREENCONNECTION_ERROR_BUTTONS ? m_strErrorButtonText[nButton] : -1;
+}
+
+void CScreenConnection::OnErrorButtonClick(int nButton) {
+    if (nButton != 0 && nButton != 1) return;
+    CSingleLock lock(m_cUIManager.GetUILock(), TRUE);
+    if (m_nErrorState == CSCREENCONNECTION_ERROR_QUIT) {
+        ClosePopup();
+        if (nButton == 0) {
+            DropFocus();
+            m_bQuitConfirmed = TRUE;
+        }
+        return;
+    }
+    // The other messages only close.
+    if (nButton == 0) ClosePopup();
 }

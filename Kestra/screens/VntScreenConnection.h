@@ -1,7 +1,24 @@
-// The connection screen: where the player begins, choosing how to play.
+// The connection screen: the program's main menu, where the player begins,
+// choosing how to play. Its layout is "GUICONN": panel 0 the main panel,
+// the others pop-ups opened over it.
 #pragma once
 
+#include <atomic>
+
+#include "AfxColl.h"
 #include "screens/VntScreen.h"
+
+#define CSCREENCONNECTION_PANEL_MAIN 0
+#define CSCREENCONNECTION_PANEL_PROTOCOL 1
+#define CSCREENCONNECTION_PANEL_WAIT 19
+#define CSCREENCONNECTION_PANEL_MESSAGE 20
+#define CSCREENCONNECTION_PANEL_QUESTION 22
+#define CSCREENCONNECTION_PANEL_GAME_KIND 24
+#define CSCREENCONNECTION_ERROR_BUTTONS 2
+#define CSCREENCONNECTION_KEYS 4
+
+// What the open message pop-up's buttons do.
+#define CSCREENCONNECTION_ERROR_QUIT 9
 
 class CScreenConnection : public CKestraScreen {
 public:
@@ -11,9 +28,52 @@ public:
     // Prepares the screen's timed opening.
     void PrepareStart(int nMode);
     void OnActivated() override;
+    void OnApplicationShutDown() override;
+    void OnThreadsStarted() override;
+    BOOL CheckMouseMove() override { return TRUE; }
+    BOOL CheckMouseLButton() override { return TRUE; }
+    BOOL CheckMouseRButton() override { return TRUE; }
+    void OnMouseMove(int x, int y) override;
+    void OnLButtonDblClk(int x, int y) override;
+    void OnLButtonDown(int x, int y) override;
+    void OnLButtonUp(int x, int y) override;
+    void OnRButtonDown(int x, int y) override;
+    void OnRButtonUp(int x, int y) override;
+    SHORT GetNumVirtualKeys() override { return CSCREENCONNECTION_KEYS; }
+    CKeyInfo* GetVirtualKeys() override { return m_aKeys; }
+    BYTE* GetVirtualKeysFlags() override { return m_aKeysFlags; }
+    void OnKeyDown(SHORT nKeysFlags) override;
+    void UpdateScreen() override;
     void RenderScreen() override;
+    void ClosePopups() override;
+
+    void OnQuitButtonClick();
+
+    // ---- Pop-ups ----
+    void OpenPopup(DWORD nPanel);
+    void ClosePopup();
+    // The id of the top pop-up, or -1 when none is open.
+    LONG GetTopPopup();
+    void OnCancelPopup();
+    void OnDonePopup();
+    void ResetErrorPanel(CUIPanel* pPanel);
+    void SetErrorButtonText(int nButton, LONG nStrRef);
+    LONG GetErrorButtonText(int nButton);
+    void OnErrorButtonClick(int nButton);
 
     BOOL m_bStartPending;
     int m_nStartMode;
     DWORD m_nStartTime;
+    CKeyInfo m_aKeys[CSCREENCONNECTION_KEYS];
+    BYTE m_aKeysFlags[CSCREENCONNECTION_KEYS];
+    CPtrList m_lOpenPopups;
+    int m_nErrorState;
+    LONG m_strErrorText;
+    int m_nNumErrorButtons;
+    LONG m_strErrorButtonText[CSCREENCONNECTION_ERROR_BUTTONS];
+    std::atomic<BOOL> m_bQuitConfirmed;
+
+private:
+    void DropFocus();
+    void ShowPopupPanel(CUIPanel* pPanel, BOOL bShow);
 };

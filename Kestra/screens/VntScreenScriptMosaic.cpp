@@ -55,7 +55,7 @@ void CScreenScriptMosaic::OnGameStarted() {
     }
     m_cUIManager.ShiftPanels(ptOrigin);
     if (g_pKestraTalvik != nullptr) {
-        for (const SUIPanelRecord& cBorder : g_pKestraTalvik->m_borderPanels) m_cUIManager.AddPanel(cBorder);
+        for (const UI_PANEL_INFO& cBorder : g_pKestraTalvik->m_borderPanels) m_cUIManager.AddPanel(&cBorder);
     }
     m_nSelectedCharacter = 0;
 }

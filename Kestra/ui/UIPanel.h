@@ -1,56 +1,96 @@
-// A panel of a screen: a rectangle of the interface with its background and
-// controls, loaded from a panel-layout resource or made from a record.
+// A panel of a screen: a rectangle of the interface with its optional
+// background picture and its controls, in drawing order. The panel decides
+// what is redrawn: it keeps a dirty rectangle and a redraw counter, redraws
+// its background only where needed, lets each control draw itself when the
+// control asks or when the background under it was redrawn, and darkens
+// itself when disabled. It forwards presses, moves and the hover pass to
+// its controls, from the last (topmost) to the first.
 #pragma once
-
-#include <atomic>
 
 #include "AfxColl.h"
 #include "WinTypes.h"
-#include "res/TkResRef.h"
+#include "video/image/TkVidMosaic.h"
 
 class CUIManager;
 class CUIControlBase;
-
-// A panel entry of the panel-layout format, 28 bytes.
-struct SUIPanelRecord {
-    LONG m_nID;
-    WORD m_nX;
-    WORD m_nY;
-    WORD m_nWidth;
-    WORD m_nHeight;
-    WORD m_bHasBackground;
-    WORD m_nControls;
-    BYTE m_refBackground[CRESREF_SIZE];
-    DWORD m_nFirstControl;
-};
-static_assert(sizeof(SUIPanelRecord) == 28, "a panel entry is 28 bytes");
-
-// Frames for which an invalidated panel or control is drawn again (2 at start).
-extern std::atomic<BYTE> g_nUIRedrawFrames;
+struct UI_CONTROL_INFO;
+struct UI_PANEL_INFO;
 
 class CUIPanel {
 public:
-    CUIPanel(CUIManager* pManager, const SUIPanelRecord& cRecord);
+    CUIPanel(CUIManager* pManager, const UI_PANEL_INFO* pRecord);
     ~CUIPanel();
     CUIPanel(const CUIPanel&) = delete;
     CUIPanel& operator=(const CUIPanel&) = delete;
 
-    // The control with that id, or null.
+    // Asks the control factory for the record's control and appends it; a
+    // record the factory builds nothing for adds nothing.
+    void AddControl(const UI_CONTROL_INFO* pRecord);
+    // Appends a control built elsewhere; the panel owns it from now on.
+    void AppendControl(CUIControlBase* pControl);
+    // Deletes the first control with that id (releasing the capture when it
+    // holds it); FALSE when no control has it.
+    BOOL RemoveControl(DWORD nID);
+    // The first control with that id, or null.
     CUIControlBase* GetControl(DWORD nID);
-    // The panel owns the control from now on.
-    void AddControl(CUIControlBase* pControl);
+
+    void SetActive(BOOL bActive);
+    void SetInactiveRender(BOOL bRender);
+    // Disabled: drawn darkened, no input. Nothing when the value is current.
+    void SetEnabled(BOOL bEnabled);
+    // Whether a screen point lies on the panel (right and bottom edges out).
+    BOOL IsOver(POINT pt);
+
+    // Screen coordinates.
+    BOOL OnLButtonDown(POINT pt);
+    BOOL OnLButtonDblClk(POINT pt);
+    BOOL OnRButtonDown(POINT pt);
+    void OnMouseMove(POINT pt);
+    // The hover pass: the id of the last control told it is hovered, or -1.
+    DWORD UpdateMouseOver();
+
+    // Marks a screen rectangle (null: the whole panel) for redrawing.
     void InvalidateRect(const RECT* pRect);
+    // The part of the manager's viewport area the panel redraws every pass,
+    // in panel coordinates.
+    void GetViewportOverlap(RECT& rOut);
+    // Under the manager's UI lock, on the main thread.
+    void Render();
+    // Darkens a screen rectangle.
+    void DimRect(const RECT& rRect);
+
+    // The panel's rectangle on the screen.
+    RECT GetScreenRect() const;
+    // A control's rectangle on the screen.
+    RECT GetControlRect(const CUIControlBase* pControl) const;
     // Places the panel at its record position plus the offset.
     void SetOffset(POINT ptOffset);
 
     CUIManager* m_pManager;
+    CPtrList m_lControls;
     DWORD m_nID;
-    BOOL m_bActive;
     POINT m_ptOrigin;
     POINT m_ptRecordOrigin;
     LONG m_nWidth;
     LONG m_nHeight;
-    CResRef m_cBackground;
-    int m_nRedraw;
-    CPtrList m_lControls;
+    CVidMosaic m_cBackground;
+    SHORT m_nRenderCount;
+    BOOL m_bActive;
+    RECT m_rDirty;
+    BYTE m_bNeedMouseOver;
+    BYTE m_bNeedMouseMove;
+    BOOL m_bInactiveRender;
+    BOOL m_bEnabled;
+
+private:
+    // The press walk shared by the three kinds of press.
+    template <class TPress>
+    BOOL OfferPress(POINT pt, TPress press);
+    // Whether a panel point hits the control (all four edges in) and the
+    // control agrees.
+    BOOL Hits(CUIControlBase* pControl, POINT p);
+    // Draws the part rPart (panel coordinates) of the background, clipped.
+    void RenderBackground(const RECT& rPart, const RECT& rClip);
+    // Lets the owner screen narrow a rectangle of this panel.
+    void AdjustRect(RECT* pRect);
 };

@@ -1,33 +1,92 @@
-// The mouse pointer and tooltip object of the application.
+// The mouse pointer and tooltip object of the application. It does not draw:
+// it chooses the picture for a cursor number and hands it to the current
+// video mode, which draws it at the mouse position. Cursor numbers: 0 to 46
+// even, a sequence of "CURSORS" (the odd one after it while a button is
+// held); 100 the scroll arrow of "CURSARW"; 101 the tooltip; 102 a custom
+// pointer; any other number hides the pointer.
+//
+// Threads: SetCursor, SetToolTip and the pressed flag belong to the update
+// thread, CursorUpdate to the main thread. Every change of the video mode's
+// pointer, and of the cells it may be drawing, happens under the mode's
+// pointer lock; the tooltip control under the object's own lock, taken
+// after the mode's.
 #pragma once
 
+#include "AfxString.h"
+#include "WinSync.h"
 #include "WinTypes.h"
-#include "res/TkResRef.h"
+#include "ui/VntToolTip.h"
+#include "video/image/TkVidCell.h"
 
 class CVidMode;
+class CUIControlBase;
+
+#define CVNTCURSOR_ARROW 100
+#define CVNTCURSOR_TOOLTIP 101
+#define CVNTCURSOR_CUSTOM 102
+#define CVNTCURSOR_LAST_STANDARD 46
+// The pointer render flags of a greyed pointer: grey, then tinted.
+#define CVNTCURSOR_GREY_FLAGS 0xA0000
+#define CVNTCURSOR_GREY_TINT 0xB4B4B4
 
 class CVntCursor {
 public:
     CVntCursor();
     ~CVntCursor();
+    CVntCursor(const CVntCursor&) = delete;
+    CVntCursor& operator=(const CVntCursor&) = delete;
 
-    // Loads the pointer resources once the display exists.
+    // Binds the pointer pictures once the display exists.
     void Initialize();
-    // Selects a cursor number (0..46 standard, 100 item, 101 tooltip, 102
-    // custom); without force an unchanged number does nothing.
-    void SetCursor(int nCursor, BOOL bForce);
-    // Shows an item or spell icon as the pointer (cursor 102).
-    void SetCustomCursor(const CResRef& cIcon, int nFrame, BOOL bGreyScale, int nSequence);
-    // Tints the pointer grey, or restores it.
-    void SetGreyScale(BOOL bGreyScale);
-    // Draws the pointer for the current number, or removes it when hidden.
+    // Each frame, after the panels are drawn: steps the pointer's animation.
     void CursorUpdate(CVidMode* pVidMode);
+    // Chooses the pointer; without force an unchanged number only removes
+    // the greying.
+    void SetCursor(int nCursor, BOOL bForce);
+    void SetGreyScale(BOOL bGrey);
+    // Asks for a tooltip: nothing for reference -1 with no text; otherwise
+    // the tooltip text is prepared, the control remembered and the game's
+    // cursor number becomes 101.
+    void SetToolTip(LONG nStrRef, CUIControlBase* pControl, const CString& sText, BOOL bSeparateFirstLine);
+    // A pointer from an animation (with "NOICON", then pointer 0 as the
+    // fall-backs); answers the number that was current before.
+    int SetCustomCursor(const CResRef& cName, BOOL bAnimate, int nCount);
+    CVidCell* GetCurrentCell();
+    void SetScrollArrowSequence();
 
+    // The control whose tooltip shows is told its tooltip went, and
+    // forgotten.
+    void ResetToolTipControl();
+    // Forgets a control that is going, without telling it.
+    void ForgetToolTipControl(CUIControlBase* pControl);
+    CUIControlBase* GetToolTipControl();
+
+    // The sequence of "CURSARW" for a scroll direction 0 to 7.
+    static SHORT ArrowSequence(int nDirection);
+
+    // Cleared by the displays that hide the pointer while they are up.
     BOOL m_bVisible;
-    BOOL m_bPressed;
-    int m_nCurrentCursor;
     BOOL m_bInitialized;
-    // The icon of the custom pointer and whether the pointer is grey.
-    CResRef m_customIcon;
-    BOOL m_bGreyScale;
+    CVidCell m_cArrow;
+    CVidCell m_cStandard;
+    CVidCell m_cCustom;
+    CVntToolTip m_cToolTip;
+    int m_nCurrentCursor;
+    int m_nScrollDirection;
+    BOOL m_bPressed;
+    BYTE m_bCustomAnimate;
+
+private:
+    // The mode of the active screen, or null.
+    static CVidMode* CurrentMode();
+    // The video mode draws the pointer again.
+    static void PointerChanged();
+    // Before the mode's pointer is replaced while it is the tooltip.
+    void LeavingToolTip(CVidMode* pMode);
+
+    CCriticalSection m_csControl;
+    CUIControlBase* m_pToolTipControl;
+    // The pointer was hidden because the object was made invisible.
+    BOOL m_bHiddenByVisibility;
+    BOOL m_bReportedNoCustom;
 };

@@ -11,6 +11,8 @@
 #include "game/VntGame.h"
 #include "screens/VntScreen.h"
 #include "ui/UIControlButton.h"
+#include "ui/UIControlInfo.h"
+#include "ui/UIManager.h"
 #include "ui/UIPanel.h"
 
 class KestraAppTest : public KestraFolderTest {
@@ -28,6 +30,15 @@ public:
     void TearDown() override {
         delete m_pApp;
         KestraFolderTest::TearDown();
+    }
+
+    // A control record of that id with an empty button extension.
+    static const UI_CONTROL_INFO* Record(int nID) {
+        static UI_CONTROL_INFO s_cRecord;
+        s_cRecord = UI_CONTROL_INFO();
+        s_cRecord.m_nID = static_cast<DWORD>(nID);
+        s_cRecord.SetButton(UI_BUTTON_INFO{});
+        return &s_cRecord;
     }
 
     // One archive and one resource: the least a key file may hold.
@@ -85,16 +96,21 @@ protected:
 
     CKestraScreen* Screen(int nPlace) { return m_pApp->GetScreen(nPlace); }
     CVntGame* Game() { return m_pApp->GetObjectGame(); }
-    // Gives a screen a loaded manager with one panel of nControls toggle buttons.
+    // Gives a screen a loaded manager with one panel of nControls toggle
+    // buttons, built from records made here (the folder holds no layout).
     static CUIPanel* AddPanel(CKestraScreen* pScreen, LONG nPanel, int nControls) {
         CUIManager* pManager = pScreen->GetManager();
-        if (!pManager->m_bLoaded) pManager->Load(pScreen, CResRef("GUITEST"), FALSE);
-        SUIPanelRecord r = {};
+        if (!pManager->m_bLoaded) {
+            pManager->m_cResRef = CResRef("GUITEST");
+            pManager->m_pScreen = pScreen;
+            pManager->m_bLoaded = TRUE;
+        }
+        UI_PANEL_INFO r = {};
         r.m_nID = nPanel;
         r.m_nWidth = 100;
         r.m_nHeight = 100;
-        CUIPanel* pPanel = pManager->AddPanel(r);
-        for (int i = 0; i < nControls; i++) pPanel->AddControl(new CUIControlButtonToggle(static_cast<DWORD>(i)));
+        CUIPanel* pPanel = pManager->AddPanel(&r);
+        for (int i = 0; i < nControls; i++) pPanel->AppendControl(new CUIControlButtonToggle(pPanel, Record(i)));
         return pPanel;
     }
 

@@ -196,10 +196,27 @@ TEST(KestraResTypesTest, PanelLayoutsHandOutControlsWhoseRecordsAreThere) {
     EXPECT_EQ(cLayout.GetControl(1, 0), nullptr);
     EXPECT_EQ(cLayout.GetPanel(2), nullptr);
 
+    // A count that runs past the bytes keeps the panels that are there.
     CBytes x = Panels();
     x.PutDword(8, 0x01000000);
-    CLoaded<CResUI> cBad(x.m_a);
-    EXPECT_FALSE(cBad.Parse(cBad.m_pData));
+    CLoaded<CResUI> cLong(x.m_a);
+    ASSERT_TRUE(cLong.Parse(cLong.m_pData));
+    EXPECT_NE(cLong.GetPanel(2), nullptr);  // over the control table, but inside
+    EXPECT_EQ(cLong.GetPanel(3), nullptr);
+    EXPECT_EQ(cLong.GetPanel(0x00FFFFFF), nullptr);
+    EXPECT_EQ(cLong.GetControlCount(5), 0);
+    // A panel table offset near the top of the range does not wrap round.
+    CBytes w = Panels();
+    w.PutDword(16, 0xFFFFFFF0u);
+    CLoaded<CResUI> cWrap(w.m_a);
+    ASSERT_TRUE(cWrap.Parse(cWrap.m_pData));
+    EXPECT_EQ(cWrap.GetPanel(0), nullptr);
+    EXPECT_EQ(cWrap.GetPanel(1), nullptr);
+    // A header cut short is refused.
+    CBytes h;
+    h.Text("TKUI").Text("V1  ").Dword(0);
+    CLoaded<CResUI> cShort(h.m_a);
+    EXPECT_FALSE(cShort.Parse(cShort.m_pData));
     CBytes y = Panels();
     y.PutDword(12, 0xFFFFFFFCu);
     CLoaded<CResUI> cFar(y.m_a);

@@ -13,7 +13,7 @@ std::string Rect(const RECT& r) {
            std::to_string(r.bottom);
 }
 
-std::string Name(const SUIPanelRecord& r) {
+std::string Name(const UI_PANEL_INFO& r) {
     char szName[9] = {};
     memcpy(szName, r.m_refBackground, 8);
     return szName;
@@ -58,8 +58,8 @@ TEST(ResolutionLayout, EachResolutionGivesItsScreenViewportsTilesAndBorders) {
         EXPECT_EQ(Rect(cLayout.m_aViewports[VIEWPORT_INDEX_CENTRED]), c.szCentred);
         EXPECT_EQ(Rect(cLayout.m_aViewports[VIEWPORT_INDEX_FULL]),
                   "0,0," + std::to_string(c.nWidth) + "," + std::to_string(c.nHeight));
-        const SUIPanelRecord& left = cLayout.m_aBorderPanels[0];
-        const SUIPanelRecord& bottom = cLayout.m_aBorderPanels[3];
+        const UI_PANEL_INFO& left = cLayout.m_aBorderPanels[0];
+        const UI_PANEL_INFO& bottom = cLayout.m_aBorderPanels[3];
         EXPECT_EQ(left.m_nID, BORDER_PANEL_LEFT);
         EXPECT_EQ(Name(left), c.szLeftBorder);
         EXPECT_EQ(left.m_nWidth, c.nLeftWidth);
@@ -76,7 +76,7 @@ TEST(ResolutionLayout, TheBordersOfEightHundredSurroundTheInterface) {
     const char* const aNames[4] = {"STON08L", "STON08R", "STON08T", "STON08B"};
     const int aExpected[4][4] = {{0, 0, 80, 600}, {720, 0, 80, 600}, {80, 0, 640, 60}, {80, 540, 640, 60}};
     for (int i = 0; i < 4; i++) {
-        const SUIPanelRecord& r = cLayout.m_aBorderPanels[i];
+        const UI_PANEL_INFO& r = cLayout.m_aBorderPanels[i];
         EXPECT_EQ(Name(r), aNames[i]);
         EXPECT_EQ(r.m_nX, aExpected[i][0]);
         EXPECT_EQ(r.m_nY, aExpected[i][1]);

@@ -6,6 +6,7 @@
 #include "ControlChangeWriter.h"
 #include "FontWriter.h"
 #include "KeyFileWriter.h"
+#include "LayoutWriter.h"
 #include "LooseFileWriter.h"
 #include "MosaicWriter.h"
 #include "NetTrafficWriter.h"
@@ -33,6 +34,7 @@ static const SBuildWriter s_aWriters[] = {
     {"script", CScriptWriter::WriteFromManifest, "a compiled script from script source"},
     {"controlchanges", CControlChangeWriter::WriteFromManifest, "the host's control changes as a message packet"},
     {"nettraffic", CNetTrafficWriter::WriteFromManifest, "multiplayer traffic in the transport's forms"},
+    {"layout", CLayoutWriter::WriteFromManifest, "a panel layout of a screen"},
 };
 
 const SBuildWriter* CBuildRegistry::Find(const std::string& sKind) {

@@ -301,7 +301,7 @@ void CProgressScreen::DrawFull(CVidMode* pMode) {
     const RECT rScreen = ScreenRect();
     const POINT o = Origin();
     for (int i = 0; i < PROGRESS_BORDERS; i++) {
-        const SUIPanelRecord& r = pApp->m_borderPanels[i];
+        const UI_PANEL_INFO& r = pApp->m_borderPanels[i];
         if (r.m_nWidth == 0 || r.m_nHeight == 0) continue;
         RECT rSource = {0, 0, L(r.m_nWidth), L(r.m_nHeight)};
         m_mosBorders[i].Draw(L(r.m_nX), L(r.m_nY), rSource, rScreen, 1);

@@ -177,7 +177,7 @@ void CSwitchCDStatus::Draw(CVidMode* pMode, BYTE nDisc, const CString& sDrive, B
     const int y0 = m_bDoubleSize ? g_nScreenHeight / 2 - 480 : (g_nScreenHeight - 480) / 2;
     const int s = m_bDoubleSize ? 2 : 1;
     for (int i = 0; i < SWITCHCD_BORDERS; i++) {
-        const SUIPanelRecord& r = pApp->m_borderPanels[i];
+        const UI_PANEL_INFO& r = pApp->m_borderPanels[i];
         if (r.m_nWidth == 0 || r.m_nHeight == 0) continue;
         RECT rSource = {0, 0, s * r.m_nWidth, s * r.m_nHeight};
         m_mosBorders[i].Draw(s * r.m_nX, s * r.m_nY, rSource, rScreen, 1);

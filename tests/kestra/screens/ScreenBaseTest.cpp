@@ -125,7 +125,7 @@ TEST_F(ScreenBaseTest, TheSideBarHighlightsTheActiveScreensButtonAndShowsArbitra
 // Counts what the wheel does.
 class CCountingScrollBar : public CUIControlScrollBar {
 public:
-    CCountingScrollBar() : CUIControlScrollBar(0) {}
+    explicit CCountingScrollBar(CUIPanel* pPanel) : CUIControlScrollBar(pPanel, ScreenBaseTest::Record(0)) {}
     void ScrollUp(int nLines) override {
         m_nUp += nLines;
         m_nCalls++;
@@ -138,7 +138,7 @@ public:
 };
 class CCountingButton : public CUIControlButtonAutoRepeat {
 public:
-    explicit CCountingButton(DWORD nID) : CUIControlButtonAutoRepeat(nID) {}
+    CCountingButton(CUIPanel* pPanel, int nID) : CUIControlButtonAutoRepeat(pPanel, ScreenBaseTest::Record(nID)) {}
     void OnAutoRepeat() override { m_nRepeats++; }
     int m_nRepeats = 0;
 };
@@ -147,10 +147,10 @@ TEST_F(ScreenBaseTest, TheWheelScrollsTheScrollBarOrPressesTheButtons) {
     CKestraScreen* pScreen = Screen(KESTRA_SCREEN_STORE);
     EXPECT_FALSE(pScreen->CheckMouseWheel());
     CUIPanel* pPanel = AddPanel(pScreen, 5, 0);
-    CCountingButton* pUp = new CCountingButton(1);
-    CCountingButton* pDown = new CCountingButton(2);
-    pPanel->AddControl(pUp);
-    pPanel->AddControl(pDown);
+    CCountingButton* pUp = new CCountingButton(pPanel, 1);
+    CCountingButton* pDown = new CCountingButton(pPanel, 2);
+    pPanel->AppendControl(pUp);
+    pPanel->AppendControl(pDown);
     pScreen->m_pWheelUpButton = pUp;
     pScreen->m_pWheelDownButton = pDown;
     EXPECT_TRUE(pScreen->CheckMouseWheel());
@@ -161,8 +161,8 @@ TEST_F(ScreenBaseTest, TheWheelScrollsTheScrollBarOrPressesTheButtons) {
     pScreen->OnMouseWheel(TRUE, 3, 0, 0);  // no scroll lines: nothing
     EXPECT_EQ(pUp->m_nRepeats, 6);
 
-    CCountingScrollBar* pBar = new CCountingScrollBar();
-    pPanel->AddControl(pBar);
+    CCountingScrollBar* pBar = new CCountingScrollBar(pPanel);
+    pPanel->AppendControl(pBar);
     pScreen->m_pWheelScrollBar = pBar;
     pScreen->OnMouseWheel(TRUE, 3, 3, 0);
     EXPECT_EQ(pBar->m_nCalls, 3);
@@ -219,7 +219,10 @@ TEST_F(ScreenBaseTest, AHalfTypedEntryFollowsThePlayerToTheNextScreen) {
 
 TEST_F(ScreenBaseTest, OutsideTextIsPrintedAsTextNeverAsAFormat) {
     CKestraScreen* pScreen = Screen(KESTRA_SCREEN_WORLD);
-    CUIControlTextDisplay cText(0);
+    CUIPanel* pPanel = AddPanel(pScreen, 3, 0);
+    UI_CONTROL_INFO cRecord;
+    cRecord.SetTextDisplay(UI_TEXTDISPLAY_INFO{CResRef("NORMAL"), CResRef(), 0, 0, 0, 0xFFFFFFFF});
+    CUIControlTextDisplay cText(pPanel, &cRecord);
     const char* szFromPeer = "%n%s%x %99999999d";
     pScreen->TextAreaPrintf(&cText, "%s: %s", "Ysolde", szFromPeer);
     ASSERT_EQ(cText.m_lStrings.GetCount(), 1);
@@ -269,7 +272,7 @@ TEST_F(ScreenBaseTest, TheScriptMosaicCentresTheBasePanelsAndAddsTheBorders) {
     EXPECT_EQ(pMosaic->m_nSelectedCharacter, 0);
     // At 800x600 all four borders have a size and become panels.
     int nBorders = 0;
-    for (const SUIPanelRecord& r : m_pApp->m_borderPanels) nBorders += r.m_nWidth != 0 && r.m_nHeight != 0;
+    for (const UI_PANEL_INFO& r : m_pApp->m_borderPanels) nBorders += r.m_nWidth != 0 && r.m_nHeight != 0;
     EXPECT_EQ(pMosaic->m_cUIManager.m_lPanels.GetCount(), nBorders);
     pMosaic->OnGameEnded();
     EXPECT_FALSE(pMosaic->m_cUIManager.m_bLoaded);

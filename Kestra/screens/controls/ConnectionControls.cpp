@@ -1,0 +1,147 @@
+#include "screens/controls/ConnectionControls.h"
+
+#include "screens/VntScreen.h"
+#include "screens/VntScreenConnection.h"
+#include "ui/UIManager.h"
+
+namespace {
+
+// The caption of a control id among a run of ids; -1 for an id outside.
+LONG CaptionOf(DWORD nID, DWORD nFirst, const LONG* pCaptions, DWORD nCount) {
+    return nID >= nFirst && nID - nFirst < nCount ? pCaptions[nID - nFirst] : -1;
+}
+
+CString ProtocolCaption(DWORD nID) {
+    static const LONG s_aCaptions[] = {13967, 13968, 13969, 13970};
+    if (nID == 10) return FetchString(15413);
+    return FetchString(CaptionOf(nID, 0, s_aCaptions, 4));
+}
+
+CString SerialPortCaption(DWORD nID) {
+    CString s;
+    if (nID <= 3) s.Format("COM%u", static_cast<unsigned>(nID + 1));
+    return s;
+}
+
+CString BaudRateCaption(DWORD nID) {
+    static const int s_aRates[] = {14400, 19200, 38400, 56000, 57600, 115200, 128000, 256000};
+    CString s;
+    if (nID >= 4 && nID <= 11) s.Format("%d", s_aRates[nID - 4]);
+    return s;
+}
+
+CString GameKindCaption(DWORD nID) {
+    static const LONG s_aCaptions[] = {24869, 24871, 24873};
+    return FetchString(CaptionOf(nID, 4, s_aCaptions, 3));
+}
+
+}  // namespace
+
+CUIControlButtonConnection::CUIControlButtonConnection(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord, LONG nCaption)
+    : CUIControlButton(pPanel, pRecord) {
+    if (nCaption != -1) SetText(FetchString(nCaption));
+}
+
+CScreenConnection* CUIControlButtonConnection::GetScreen() const {
+    CUIManager* pManager = GetManager();
+    return pManager != nullptr ? dynamic_cast<CScreenConnection*>(pManager->m_pScreen) : nullptr;
+}
+
+CUIControlButtonConnectionToggle::CUIControlButtonConnectionToggle(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord,
+                                                                   const CString& sCaption)
+    : CUIControlButtonToggle(pPanel, pRecord) {
+    SetText(sCaption);
+}
+
+// ---------------------------------------------------------------------------
+// Main panel
+
+CUIControlButtonConnectionProtocols::CUIControlButtonConnectionProtocols(CUIPanel* pPanel,
+                                                                         const UI_CONTROL_INFO* pRecord)
+    : CUIControlButtonConnection(pPanel, pRecord, 15413) {}
+
+void CUIControlButtonConnectionProtocols::OnLButtonClick(int /*x*/, int /*y*/) {
+    if (CScreenConnection* pScreen = GetScreen()) pScreen->OpenPopup(CSCREENCONNECTION_PANEL_PROTOCOL);
+}
+
+CUIControlButtonConnectionExit::CUIControlButtonConnectionExit(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord)
+    : CUIControlButtonConnection(pPanel, pRecord, 13731) {}
+
+void CUIControlButtonConnectionExit::OnLButtonClick(int /*x*/, int /*y*/) {
+    if (CScreenConnection* pScreen = GetScreen()) pScreen->OnQuitButtonClick();
+}
+
+CUIControlButtonConnectionNewGame::CUIControlButtonConnectionNewGame(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord)
+    : CUIControlButtonConnection(pPanel, pRecord, 13963) {}
+
+void CUIControlButtonConnectionNewGame::OnLButtonClick(int /*x*/, int /*y*/) {
+    if (CScreenConnection* pScreen = GetScreen()) pScreen->OpenPopup(CSCREENCONNECTION_PANEL_GAME_KIND);
+}
+
+CUIControlButtonConnectionJoinGame::CUIControlButtonConnectionJoinGame(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord)
+    : CUIControlButtonConnection(pPanel, pRecord, 13964) {}
+
+CUIControlButtonConnectionLoadGame::CUIControlButtonConnectionLoadGame(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord)
+    : CUIControlButtonConnection(pPanel, pRecord, 13729) {}
+
+CUIControlButtonConnectionMovies::CUIControlButtonConnectionMovies(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord)
+    : CUIControlButtonConnection(pPanel, pRecord, 15415) {}
+
+// ---------------------------------------------------------------------------
+// Pop-ups
+
+CUIControlButtonConnectionCancel::CUIControlButtonConnectionCancel(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord)
+    : CUIControlButtonConnection(pPanel, pRecord, 13727) {}
+
+void CUIControlButtonConnectionCancel::OnLButtonClick(int /*x*/, int /*y*/) {
+    if (CScreenConnection* pScreen = GetScreen()) pScreen->OnCancelPopup();
+}
+
+CUIControlButtonConnectionDone::CUIControlButtonConnectionDone(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord)
+    : CUIControlButtonConnection(pPanel, pRecord, 11973) {}
+
+void CUIControlButtonConnectionDone::OnLButtonClick(int /*x*/, int /*y*/) {
+    if (CScreenConnection* pScreen = GetScreen()) pScreen->OnDonePopup();
+}
+
+CUIControlButtonConnectionPopup::CUIControlButtonConnectionPopup(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord)
+    : CUIControlButtonConnection(pPanel, pRecord, -1) {}
+
+void CUIControlButtonConnectionPopup::OnLButtonClick(int /*x*/, int /*y*/) {
+    if (CScreenConnection* pScreen = GetScreen()) pScreen->OnErrorButtonClick(static_cast<int>(m_nID) - 1);
+}
+
+CUIControlButtonConnectionProtocol::CUIControlButtonConnectionProtocol(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord)
+    : CUIControlButtonConnectionToggle(pPanel, pRecord, ProtocolCaption(pRecord->m_nID)) {}
+
+CUIControlButtonConnectionSettings::CUIControlButtonConnectionSettings(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord)
+    : CUIControlButtonConnection(pPanel, pRecord, 17385) {}
+
+CUIControlButtonConnectionSerialPort::CUIControlButtonConnectionSerialPort(CUIPanel* pPanel,
+                                                                           const UI_CONTROL_INFO* pRecord)
+    : CUIControlButtonConnectionToggle(pPanel, pRecord, SerialPortCaption(pRecord->m_nID)) {}
+
+CUIControlButtonConnectionBaudRate::CUIControlButtonConnectionBaudRate(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord)
+    : CUIControlButtonConnectionToggle(pPanel, pRecord, BaudRateCaption(pRecord->m_nID)) {}
+
+CUIControlButtonConnectionSessionAccept::CUIControlButtonConnectionSessionAccept(CUIPanel* pPanel,
+                                                                                 const UI_CONTROL_INFO* pRecord)
+    : CUIControlButtonConnection(pPanel, pRecord, 13728) {}
+
+CUIControlButtonConnectionNewCharacter::CUIControlButtonConnectionNewCharacter(CUIPanel* pPanel,
+                                                                               const UI_CONTROL_INFO* pRecord)
+    : CUIControlButtonConnection(pPanel, pRecord, 11825) {}
+
+CUIControlButtonConnectionGameStart::CUIControlButtonConnectionGameStart(CUIPanel* pPanel,
+                                                                         const UI_CONTROL_INFO* pRecord)
+    : CUIControlButtonConnection(pPanel, pRecord, -1) {}
+
+CUIControlButtonConnectionGameKind::CUIControlButtonConnectionGameKind(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord)
+    : CUIControlButtonConnectionToggle(pPanel, pRecord, GameKindCaption(pRecord->m_nID)) {}
+
+CUIControlButtonConnectionAnswer::CUIControlButtonConnectionAnswer(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord)
+    : CUIControlButtonConnection(pPanel, pRecord, pRecord->m_nID == 1 ? 13912 : (pRecord->m_nID == 2 ? 13913 : -1)) {}
+
+CUIControlEditConnectionField::CUIControlEditConnectionField(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord,
+                                                             int nSetting)
+    : CUIControlEdit(pPanel, pRecord), m_nSetting(nSetting) {}

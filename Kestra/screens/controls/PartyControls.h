@@ -1,0 +1,227 @@
+// The control classes of the party formation layouts "GUIMP" (multiplayer)
+// and "GUISP" (single player), the same places and roles under each
+// screen's own names. Their screens are not built yet: each class is its
+// framework kind under its own name, ready for its screen's operations.
+#pragma once
+
+#include "ui/UIControlButton.h"
+#include "ui/UIControlButtonClickArea.h"
+#include "ui/UIControlEdit.h"
+
+// The player buttons of panel 0 and the player choices of panel 4.
+#define CRESUI_CONTROLBUTTONID_MULTIPLAYER_PLAYER0 12
+#define CRESUI_CONTROLBUTTONID_MULTIPLAYER_PLAYER5 17
+#define CRESUI_CONTROLBUTTONID_MULTIPLAYER_MODIFYPLAYER_PLAYER0 0
+#define CRESUI_CONTROLBUTTONID_MULTIPLAYER_MODIFYPLAYER_PLAYER5 5
+
+// ---- "GUIMP" ----
+class CUIControlButtonMultiPlayerReady : public CUIControlButtonToggle {
+public:
+    using CUIControlButtonToggle::CUIControlButtonToggle;
+};
+class CUIControlButtonMultiPlayerPortrait : public CUIControlButton {
+public:
+    using CUIControlButton::CUIControlButton;
+};
+class CUIControlButtonMultiPlayerPlayer : public CUIControlButton {
+public:
+    using CUIControlButton::CUIControlButton;
+};
+class CUIControlButtonMultiPlayerCharacter : public CUIControlButton {
+public:
+    using CUIControlButton::CUIControlButton;
+};
+class CUIControlEditMultiPlayerChat : public CUIControlEdit {
+public:
+    using CUIControlEdit::CUIControlEdit;
+};
+class CUIControlButtonMultiPlayerDone : public CUIControlButton {
+public:
+    using CUIControlButton::CUIControlButton;
+};
+class CUIControlButtonMultiPlayerPermissions : public CUIControlButton {
+public:
+    using CUIControlButton::CUIControlButton;
+};
+class CUIControlButtonMultiPlayerExit : public CUIControlButton {
+public:
+    using CUIControlButton::CUIControlButton;
+};
+class CUIControlButtonMultiPlayerArbitration : public CUIControlButton {
+public:
+    using CUIControlButton::CUIControlButton;
+};
+class CUIControlButtonMultiPlayerKick : public CUIControlButton {
+public:
+    using CUIControlButton::CUIControlButton;
+};
+class CUIControlButtonMultiPlayerPermission : public CUIControlButtonToggle {
+public:
+    using CUIControlButtonToggle::CUIControlButtonToggle;
+};
+class CUIControlButtonMultiPlayerListenToJoin : public CUIControlButtonToggle {
+public:
+    using CUIControlButtonToggle::CUIControlButtonToggle;
+};
+class CUIControlButtonMultiPlayerOptions : public CUIControlButton {
+public:
+    using CUIControlButton::CUIControlButton;
+};
+class CUIControlButtonMultiPlayerPermissionsDone : public CUIControlButton {
+public:
+    using CUIControlButton::CUIControlButton;
+};
+class CUIControlButtonMultiPlayerImport : public CUIControlButtonToggle {
+public:
+    using CUIControlButtonToggle::CUIControlButtonToggle;
+};
+class CUIControlButtonMultiPlayerOptionsCancel : public CUIControlButton {
+public:
+    using CUIControlButton::CUIControlButton;
+};
+class CUIControlButtonMultiPlayerOptionsDone : public CUIControlButton {
+public:
+    using CUIControlButton::CUIControlButton;
+};
+class CUIControlButtonMultiPlayerHelp : public CUIControlButtonClickArea {
+public:
+    using CUIControlButtonClickArea::CUIControlButtonClickArea;
+};
+class CUIControlButtonMultiPlayerRestrictStore : public CUIControlButtonToggle {
+public:
+    using CUIControlButtonToggle::CUIControlButtonToggle;
+};
+class CUIControlButtonMultiPlayerCreate : public CUIControlButton {
+public:
+    using CUIControlButton::CUIControlButton;
+};
+class CUIControlButtonMultiPlayerDelete : public CUIControlButton {
+public:
+    using CUIControlButton::CUIControlButton;
+};
+class CUIControlButtonMultiPlayerCharacterCancel : public CUIControlButton {
+public:
+    using CUIControlButton::CUIControlButton;
+};
+class CUIControlButtonMultiPlayerModifyPlayer : public CUIControlButton {
+public:
+    using CUIControlButton::CUIControlButton;
+};
+class CUIControlButtonMultiPlayerModifyPlayerCancel : public CUIControlButton {
+public:
+    using CUIControlButton::CUIControlButton;
+};
+class CUIControlButtonMultiPlayerPopup : public CUIControlButton {
+public:
+    using CUIControlButton::CUIControlButton;
+};
+class CUIControlButtonMultiPlayerCharacterDone : public CUIControlButton {
+public:
+    using CUIControlButton::CUIControlButton;
+};
+
+// ---- "GUISP" ----
+class CUIControlButtonSinglePlayerReady : public CUIControlButtonToggle {
+public:
+    using CUIControlButtonToggle::CUIControlButtonToggle;
+};
+class CUIControlButtonSinglePlayerPortrait : public CUIControlButton {
+public:
+    using CUIControlButton::CUIControlButton;
+};
+class CUIControlButtonSinglePlayerPlayer : public CUIControlButton {
+public:
+    using CUIControlButton::CUIControlButton;
+};
+class CUIControlButtonSinglePlayerCharacter : public CUIControlButton {
+public:
+    using CUIControlButton::CUIControlButton;
+};
+class CUIControlEditSinglePlayerChat : public CUIControlEdit {
+public:
+    using CUIControlEdit::CUIControlEdit;
+};
+class CUIControlButtonSinglePlayerDone : public CUIControlButton {
+public:
+    using CUIControlButton::CUIControlButton;
+};
+class CUIControlButtonSinglePlayerPermissions : public CUIControlButton {
+public:
+    using CUIControlButton::CUIControlButton;
+};
+class CUIControlButtonSinglePlayerExit : public CUIControlButton {
+public:
+    using CUIControlButton::CUIControlButton;
+};
+class CUIControlButtonSinglePlayerArbitration : public CUIControlButton {
+public:
+    using CUIControlButton::CUIControlButton;
+};
+class CUIControlButtonSinglePlayerKick : public CUIControlButton {
+public:
+    using CUIControlButton::CUIControlButton;
+};
+class CUIControlButtonSinglePlayerPermission : public CUIControlButtonToggle {
+public:
+    using CUIControlButtonToggle::CUIControlButtonToggle;
+};
+class CUIControlButtonSinglePlayerListenToJoin : public CUIControlButtonToggle {
+public:
+    using CUIControlButtonToggle::CUIControlButtonToggle;
+};
+class CUIControlButtonSinglePlayerOptions : public CUIControlButton {
+public:
+    using CUIControlButton::CUIControlButton;
+};
+class CUIControlButtonSinglePlayerPermissionsDone : public CUIControlButton {
+public:
+    using CUIControlButton::CUIControlButton;
+};
+class CUIControlButtonSinglePlayerImport : public CUIControlButtonToggle {
+public:
+    using CUIControlButtonToggle::CUIControlButtonToggle;
+};
+class CUIControlButtonSinglePlayerOptionsCancel : public CUIControlButton {
+public:
+    using CUIControlButton::CUIControlButton;
+};
+class CUIControlButtonSinglePlayerOptionsDone : public CUIControlButton {
+public:
+    using CUIControlButton::CUIControlButton;
+};
+class CUIControlButtonSinglePlayerHelp : public CUIControlButtonClickArea {
+public:
+    using CUIControlButtonClickArea::CUIControlButtonClickArea;
+};
+class CUIControlButtonSinglePlayerRestrictStore : public CUIControlButtonToggle {
+public:
+    using CUIControlButtonToggle::CUIControlButtonToggle;
+};
+class CUIControlButtonSinglePlayerCreate : public CUIControlButton {
+public:
+    using CUIControlButton::CUIControlButton;
+};
+class CUIControlButtonSinglePlayerDelete : public CUIControlButton {
+public:
+    using CUIControlButton::CUIControlButton;
+};
+class CUIControlButtonSinglePlayerCharacterCancel : public CUIControlButton {
+public:
+    using CUIControlButton::CUIControlButton;
+};
+class CUIControlButtonSinglePlayerModifyPlayer : public CUIControlButton {
+public:
+    using CUIControlButton::CUIControlButton;
+};
+class CUIControlButtonSinglePlayerModifyPlayerCancel : public CUIControlButton {
+public:
+    using CUIControlButton::CUIControlButton;
+};
+class CUIControlButtonSinglePlayerPopup : public CUIControlButton {
+public:
+    using CUIControlButton::CUIControlButton;
+};
+class CUIControlButtonSinglePlayerCharacterDone : public CUIControlButton {
+public:
+    using CUIControlButton::CUIControlButton;
+};

@@ -1,0 +1,309 @@
+#include "ui/UIControlFactory.h"
+
+#include <new>
+
+#include "WinDebug.h"
+#include "base/TkAssert.h"
+#include "screens/controls/ConnectionControls.h"
+#include "screens/controls/PartyControls.h"
+#include "screens/controls/SessionControls.h"
+#include "screens/controls/StartControls.h"
+#include "ui/UIControlButtonClickArea.h"
+#include "ui/UIControlInfo.h"
+#include "ui/UIControlLabel.h"
+#include "ui/UIControlScrollBar.h"
+#include "ui/UIControlTextDisplay.h"
+#include "ui/UIManager.h"
+#include "ui/UIPanel.h"
+
+namespace {
+
+typedef CUIControlBase* (*PFNMAKECONTROL)(CUIPanel* pPanel, const UI_CONTROL_INFO* pInfo);
+
+template <class T>
+CUIControlBase* Make(CUIPanel* pPanel, const UI_CONTROL_INFO* pInfo) {
+    return new (std::nothrow) T(pPanel, pInfo);
+}
+
+template <int SETTING>
+CUIControlBase* MakeConnectionField(CUIPanel* pPanel, const UI_CONTROL_INFO* pInfo) {
+    return new (std::nothrow) CUIControlEditConnectionField(pPanel, pInfo, SETTING);
+}
+
+// "Every other id" in a row.
+const DWORD ANY = 0xFFFFFFFF;
+
+// One leaf of a layout's table: the panels first to last, the control ids
+// first to last (ANY: the panel's default for ids no other row lists), the
+// kind of record the class reads, and its maker.
+struct SFactoryRow {
+    DWORD m_nPanelFirst;
+    DWORD m_nPanelLast;
+    DWORD m_nIdFirst;
+    DWORD m_nIdLast;
+    EUIControlKind m_eKind;
+    PFNMAKECONTROL m_pfnMake;
+};
+
+#define ROW(p1, p2, i1, i2, kind, cls) \
+    { p1, p2, i1, i2, kind, &Make<cls> }
+#define BUTTON UICONTROL_BUTTON
+#define TEXT UICONTROL_TEXTDISPLAY
+#define SCROLL UICONTROL_SCROLLBAR
+#define EDIT UICONTROL_EDIT
+
+const SFactoryRow s_aStart[] = {
+    ROW(0, 0, 0, 3, BUTTON, CUIControlButtonStartMenu),  ROW(1, 3, 0, 0, TEXT, CUIControlTextDisplay),
+    ROW(1, 3, 1, 2, BUTTON, CUIControlButtonStartPopup), ROW(4, 4, 0, 0, TEXT, CUIControlTextDisplay),
+    ROW(4, 4, 1, 1, SCROLL, CUIControlScrollBar),        ROW(4, 4, 2, 2, BUTTON, CUIControlButtonStartPopupDone),
+};
+
+const SFactoryRow s_aMovies[] = {
+    ROW(0, 0, 0, 0, TEXT, CUIControlTextDisplayMoviesList), ROW(0, 0, 1, 1, SCROLL, CUIControlScrollBar),
+    ROW(0, 0, 2, 2, BUTTON, CUIControlButtonMoviesPlay),    ROW(0, 0, 3, 3, BUTTON, CUIControlButtonMoviesCredits),
+    ROW(0, 0, 4, 4, BUTTON, CUIControlButtonMoviesDone),
+};
+
+const SFactoryRow s_aLoad[] = {
+    ROW(0, 0, 1, 4, BUTTON, CUIControlButtonLoadSlot),     ROW(0, 0, 25, 25, SCROLL, CUIControlScrollBarLoadSlots),
+    ROW(0, 0, 26, 29, BUTTON, CUIControlButtonLoadLoad),   ROW(0, 0, 30, 33, BUTTON, CUIControlButtonLoadDelete),
+    ROW(0, 0, 34, 34, BUTTON, CUIControlButtonLoadCancel), ROW(0, 0, 40, 63, BUTTON, CUIControlButtonLoadPortrait),
+    ROW(1, 1, 0, 0, TEXT, CUIControlTextDisplay),          ROW(1, 1, 1, 2, BUTTON, CUIControlButtonLoadPopup),
+    ROW(2, 2, 1, 1, TEXT, CUIControlTextDisplay),          ROW(2, 2, 10, 10, BUTTON, CUIControlButtonLoadPopup),
+    ROW(2, 2, ANY, ANY, SCROLL, CUIControlScrollBar),
+};
+
+const SFactoryRow s_aSave[] = {
+    ROW(0, 0, 1, 4, BUTTON, CUIControlButtonSaveSlot),       ROW(0, 0, 25, 25, SCROLL, CUIControlScrollBarSaveSlots),
+    ROW(0, 0, 26, 29, BUTTON, CUIControlButtonSaveSave),     ROW(0, 0, 30, 33, BUTTON, CUIControlButtonSaveDelete),
+    ROW(0, 0, 34, 34, BUTTON, CUIControlButtonSaveCancel),   ROW(0, 0, 40, 63, BUTTON, CUIControlButtonSavePortrait),
+    ROW(1, 1, 0, 0, BUTTON, CUIControlButtonSaveSlot),       ROW(1, 1, 3, 3, EDIT, CUIControlEditSaveName),
+    ROW(1, 1, 7, 7, BUTTON, CUIControlButtonSaveNameAccept), ROW(1, 1, 8, 8, BUTTON, CUIControlButtonSaveNameCancel),
+    ROW(1, 1, 40, 45, BUTTON, CUIControlButtonSavePortrait), ROW(2, 3, 0, 0, TEXT, CUIControlTextDisplay),
+    ROW(2, 3, 1, 2, BUTTON, CUIControlButtonSavePopup),
+};
+
+const SFactoryRow s_aChapter[] = {
+    ROW(0, 8, 0, 0, BUTTON, CUIControlButtonChapterDone),
+    ROW(0, 8, 2, 2, TEXT, CUIControlTextDisplayChapterText),
+    ROW(0, 8, 3, 3, BUTTON, CUIControlButtonChapterReplay),
+    ROW(50, 61, 0, 0, BUTTON, CUIControlButtonChapterDone),
+    ROW(50, 61, 2, 2, TEXT, CUIControlTextDisplayChapterText),
+    ROW(50, 61, 3, 3, BUTTON, CUIControlButtonChapterReplay),
+    ROW(100, 100, 0, 0, BUTTON, CUIControlButtonChapterDone),
+    ROW(100, 100, 2, 2, TEXT, CUIControlTextDisplayChapterText),
+    ROW(100, 100, 3, 3, BUTTON, CUIControlButtonChapterReplay),
+};
+
+const SFactoryRow s_aConnection[] = {
+    ROW(0, 0, 0, 0, BUTTON, CUIControlButtonConnectionProtocols),
+    ROW(0, 0, 1, 1, BUTTON, CUIControlButtonConnectionExit),
+    ROW(0, 0, 2, 2, BUTTON, CUIControlButtonConnectionNewGame),
+    ROW(0, 0, 3, 3, BUTTON, CUIControlButtonConnectionJoinGame),
+    ROW(0, 0, 7, 7, BUTTON, CUIControlButtonConnectionLoadGame),
+    ROW(0, 0, 8, 8, BUTTON, CUIControlButtonConnectionMovies),
+    ROW(1, 1, 0, 3, BUTTON, CUIControlButtonConnectionProtocol),
+    ROW(1, 1, 10, 10, BUTTON, CUIControlButtonConnectionProtocol),
+    ROW(1, 1, 5, 5, BUTTON, CUIControlButtonConnectionCancel),
+    ROW(1, 1, 6, 6, BUTTON, CUIControlButtonConnectionDone),
+    ROW(1, 1, 7, 7, TEXT, CUIControlTextDisplay),
+    ROW(1, 1, 8, 8, SCROLL, CUIControlScrollBar),
+    ROW(1, 1, 9, 9, BUTTON, CUIControlButtonConnectionSettings),
+    ROW(3, 3, 2, 2, TEXT, CUIControlTextDisplayConnectionChoices),
+    ROW(3, 3, 3, 3, SCROLL, CUIControlScrollBar),
+    ROW(3, 3, 8, 8, SCROLL, CUIControlScrollBar),
+    ROW(3, 3, 5, 5, BUTTON, CUIControlButtonConnectionCancel),
+    ROW(3, 3, 6, 6, BUTTON, CUIControlButtonConnectionDone),
+    ROW(3, 3, 7, 7, TEXT, CUIControlTextDisplay),
+    ROW(4, 4, 0, 3, BUTTON, CUIControlButtonConnectionSerialPort),
+    ROW(4, 4, 4, 11, BUTTON, CUIControlButtonConnectionBaudRate),
+    ROW(4, 4, 14, 14, BUTTON, CUIControlButtonConnectionCancel),
+    ROW(4, 4, 15, 15, BUTTON, CUIControlButtonConnectionDone),
+    {5, 5, 1, 1, EDIT, &MakeConnectionField<3>},
+    ROW(5, 5, 2, 2, BUTTON, CUIControlButtonConnectionCancel),
+    ROW(5, 5, 3, 3, BUTTON, CUIControlButtonConnectionDone),
+    ROW(5, 5, 6, 6, TEXT, CUIControlTextDisplayConnectionSessions),
+    ROW(5, 5, 7, 7, SCROLL, CUIControlScrollBar),
+    {6, 6, 0, 0, EDIT, &MakeConnectionField<0>},
+    {6, 6, 1, 1, EDIT, &MakeConnectionField<2>},
+    {6, 6, 4, 4, EDIT, &MakeConnectionField<1>},
+    ROW(6, 6, 6, 6, BUTTON, CUIControlButtonConnectionCancel),
+    ROW(6, 6, 10, 10, BUTTON, CUIControlButtonConnectionSessionAccept),
+    ROW(6, 6, 13, 13, TEXT, CUIControlTextDisplay),
+    ROW(6, 6, 14, 14, SCROLL, CUIControlScrollBar),
+    ROW(6, 6, 15, 15, BUTTON, CUIControlButtonConnectionNewCharacter),
+    ROW(7, 7, 0, 0, BUTTON, CUIControlButtonConnectionCancel),
+    ROW(7, 7, 1, 1, BUTTON, CUIControlButtonConnectionDone),
+    {7, 7, 2, 2, EDIT, &MakeConnectionField<1>},
+    ROW(8, 8, 3, 3, TEXT, CUIControlTextDisplay),
+    ROW(8, 8, 4, 4, SCROLL, CUIControlScrollBar),
+    {8, 8, 5, 5, EDIT, &MakeConnectionField<2>},
+    ROW(8, 8, 6, 6, BUTTON, CUIControlButtonConnectionCancel),
+    ROW(8, 8, 7, 7, BUTTON, CUIControlButtonConnectionDone),
+    ROW(11, 11, 1, 1, TEXT, CUIControlTextDisplayConnectionList),
+    ROW(11, 11, 2, 2, SCROLL, CUIControlScrollBar),
+    ROW(11, 11, 6, 6, SCROLL, CUIControlScrollBar),
+    ROW(11, 11, 3, 3, BUTTON, CUIControlButtonConnectionCancel),
+    ROW(11, 11, 4, 4, BUTTON, CUIControlButtonConnectionDone),
+    ROW(11, 11, 5, 5, TEXT, CUIControlTextDisplay),
+    {12, 12, 1, 1, EDIT, &MakeConnectionField<4>},
+    ROW(12, 12, 2, 2, BUTTON, CUIControlButtonConnectionCancel),
+    ROW(12, 12, 3, 3, BUTTON, CUIControlButtonConnectionDone),
+    ROW(19, 20, 0, 0, TEXT, CUIControlTextDisplay),
+    ROW(19, 20, 1, 2, BUTTON, CUIControlButtonConnectionPopup),
+    ROW(22, 22, 0, 0, TEXT, CUIControlTextDisplay),
+    ROW(22, 22, 1, 2, BUTTON, CUIControlButtonConnectionPopup),
+    ROW(21, 21, 1, 3, BUTTON, CUIControlButtonConnectionGameStart),
+    ROW(21, 21, 4, 4, TEXT, CUIControlTextDisplay),
+    ROW(21, 21, 5, 5, SCROLL, CUIControlScrollBar),
+    ROW(23, 23, 0, 0, TEXT, CUIControlTextDisplay),
+    ROW(23, 23, 1, 1, BUTTON, CUIControlButtonConnectionDone),
+    ROW(23, 23, 2, 2, SCROLL, CUIControlScrollBar),
+    ROW(24, 24, 1, 1, BUTTON, CUIControlButtonConnectionCancel),
+    ROW(24, 24, 2, 2, BUTTON, CUIControlButtonConnectionDone),
+    ROW(24, 24, 3, 3, TEXT, CUIControlTextDisplay),
+    ROW(24, 24, 4, 6, BUTTON, CUIControlButtonConnectionGameKind),
+    ROW(24, 24, 7, 7, SCROLL, CUIControlScrollBar),
+    ROW(25, 25, 0, 0, TEXT, CUIControlTextDisplay),
+    ROW(25, 25, 1, 2, BUTTON, CUIControlButtonConnectionAnswer),
+    ROW(25, 25, 3, 3, BUTTON, CUIControlButtonConnectionCancel),
+    ROW(25, 25, 4, 4, SCROLL, CUIControlScrollBar),
+};
+
+// The party formation pages share their places: one list of rows per
+// screen, written once through the screen's class names.
+#define PARTY_ROWS(S)                                                                                               \
+    ROW(0, 0, 0, 5, BUTTON, CUIControlButton##S##Ready), ROW(9, 9, 0, 5, BUTTON, CUIControlButton##S##Ready),       \
+        ROW(0, 0, 6, 11, BUTTON, CUIControlButton##S##Portrait),                                                    \
+        ROW(9, 9, 6, 11, BUTTON, CUIControlButton##S##Portrait),                                                    \
+        ROW(0, 0, 12, 17, BUTTON, CUIControlButton##S##Player),                                                     \
+        ROW(9, 9, 12, 17, BUTTON, CUIControlButton##S##Player),                                                     \
+        ROW(0, 0, 18, 23, BUTTON, CUIControlButton##S##Character),                                                  \
+        ROW(9, 9, 18, 23, BUTTON, CUIControlButton##S##Character), ROW(0, 0, 25, 25, TEXT, CUIControlTextDisplay),  \
+        ROW(9, 9, 25, 25, TEXT, CUIControlTextDisplay), ROW(0, 0, 26, 26, SCROLL, CUIControlScrollBar),             \
+        ROW(9, 9, 26, 26, SCROLL, CUIControlScrollBar), ROW(0, 0, 27, 27, EDIT, CUIControlEdit##S##Chat),           \
+        ROW(9, 9, 27, 27, EDIT, CUIControlEdit##S##Chat), ROW(0, 0, 28, 28, BUTTON, CUIControlButton##S##Done),     \
+        ROW(9, 9, 28, 28, BUTTON, CUIControlButton##S##Done),                                                       \
+        ROW(0, 0, 29, 29, BUTTON, CUIControlButton##S##Permissions),                                                \
+        ROW(9, 9, 29, 29, BUTTON, CUIControlButton##S##Permissions),                                                \
+        ROW(0, 0, 30, 30, BUTTON, CUIControlButton##S##Exit), ROW(9, 9, 30, 30, BUTTON, CUIControlButton##S##Exit), \
+        ROW(0, 0, 43, 43, BUTTON, CUIControlButton##S##Arbitration),                                                \
+        ROW(9, 9, 43, 43, BUTTON, CUIControlButton##S##Arbitration),                                                \
+        ROW(1, 1, 0, 5, BUTTON, CUIControlButton##S##Kick),                                                         \
+        ROW(1, 1, 13, 42, BUTTON, CUIControlButton##S##Permission),                                                 \
+        ROW(1, 1, 49, 60, BUTTON, CUIControlButton##S##Permission),                                                 \
+        ROW(1, 1, 61, 61, BUTTON, CUIControlButton##S##ListenToJoin),                                               \
+        ROW(1, 1, 62, 62, BUTTON, CUIControlButton##S##Options),                                                    \
+        ROW(1, 1, 63, 63, BUTTON, CUIControlButton##S##PermissionsDone),                                            \
+        ROW(1, 1, 64, 70, BUTTON, CUIControlButtonClickArea), ROW(1, 1, 72, 72, TEXT, CUIControlTextDisplay),       \
+        ROW(1, 1, 73, 73, SCROLL, CUIControlScrollBar), ROW(1, 1, 74, 74, EDIT, CUIControlEdit##S##Chat),           \
+        ROW(2, 2, 2, 4, BUTTON, CUIControlButton##S##Import),                                                       \
+        ROW(2, 2, 7, 7, BUTTON, CUIControlButton##S##OptionsCancel),                                                \
+        ROW(2, 2, 8, 8, BUTTON, CUIControlButton##S##OptionsDone),                                                  \
+        ROW(2, 2, 11, 13, BUTTON, CUIControlButton##S##Help), ROW(2, 2, 17, 17, BUTTON, CUIControlButton##S##Help), \
+        ROW(2, 2, 14, 14, TEXT, CUIControlTextDisplay), ROW(2, 2, 15, 15, SCROLL, CUIControlScrollBar),             \
+        ROW(2, 2, 18, 18, BUTTON, CUIControlButton##S##RestrictStore),                                              \
+        ROW(3, 3, 0, 0, BUTTON, CUIControlButton##S##Create), ROW(3, 3, 3, 3, BUTTON, CUIControlButton##S##Delete), \
+        ROW(3, 3, 4, 4, BUTTON, CUIControlButton##S##CharacterCancel),                                              \
+        ROW(4, 4, 0, 5, BUTTON, CUIControlButton##S##ModifyPlayer),                                                 \
+        ROW(4, 4, 6, 6, BUTTON, CUIControlButton##S##ModifyPlayerCancel),                                           \
+        ROW(5, 7, 0, 0, TEXT, CUIControlTextDisplay), ROW(5, 7, 1, 2, BUTTON, CUIControlButton##S##Popup),          \
+        ROW(8, 8, 1, 1, BUTTON, CUIControlButton##S##CharacterDone), ROW(8, 8, 2, 3, TEXT, CUIControlTextDisplay),  \
+        ROW(8, 8, 4, 4, SCROLL, CUIControlScrollBar)
+
+const SFactoryRow s_aMultiPlayer[] = {PARTY_ROWS(MultiPlayer)};
+const SFactoryRow s_aSinglePlayer[] = {PARTY_ROWS(SinglePlayer)};
+
+#undef PARTY_ROWS
+#undef ROW
+
+struct SFactoryTable {
+    const char* m_szLayout;
+    const SFactoryRow* m_pRows;
+    size_t m_nRows;
+};
+
+#define TABLE(name, rows) \
+    { name, rows, sizeof(rows) / sizeof(rows[0]) }
+
+// In the order the names are tried.
+const SFactoryTable s_aTables[] = {
+    TABLE("START", s_aStart),       TABLE("GUIMOVIE", s_aMovies),    TABLE("GUILOAD", s_aLoad),
+    TABLE("GUISAVE", s_aSave),      TABLE("GUICHAP", s_aChapter),    TABLE("GUICONN", s_aConnection),
+    TABLE("GUIMP", s_aMultiPlayer), TABLE("GUISP", s_aSinglePlayer),
+};
+
+#undef TABLE
+
+// The row of a panel and control id: an explicit id first, then the panel's
+// default for other ids.
+const SFactoryRow* FindRow(const SFactoryTable& cTable, DWORD nPanel, DWORD nID) {
+    const SFactoryRow* pDefault = nullptr;
+    for (size_t i = 0; i < cTable.m_nRows; i++) {
+        const SFactoryRow& r = cTable.m_pRows[i];
+        if (nPanel < r.m_nPanelFirst || nPanel > r.m_nPanelLast) continue;
+        if (r.m_nIdFirst == ANY) {
+            pDefault = &r;
+        } else if (nID >= r.m_nIdFirst && nID <= r.m_nIdLast) {
+            return &r;
+        }
+    }
+    return pDefault;
+}
+
+// Labels and text displays must name their font.
+BOOL NamesItsFont(const UI_CONTROL_INFO* pInfo, EUIControlKind eKind) {
+    if (eKind == UICONTROL_LABEL) {
+        UI_LABEL_INFO cLabel;
+        return pInfo->GetLabel(cLabel) && cLabel.m_refTextFont.IsValid();
+    }
+    if (eKind == UICONTROL_TEXTDISPLAY) {
+        UI_TEXTDISPLAY_INFO cText;
+        return pInfo->GetTextDisplay(cText) && cText.m_refTextFont.IsValid();
+    }
+    return TRUE;
+}
+
+// Whether the record carries what a class of that kind reads; logs why not.
+BOOL Fits(const CString& sLayout, DWORD nPanel, const UI_CONTROL_INFO* pInfo, EUIControlKind eKind) {
+    if (!pInfo->HasExtension(eKind)) {
+        PlatformLog("Panel layout %s: control %u of panel %u is shorter than its kind's %u bytes; left out",
+                    static_cast<LPCSTR>(sLayout), static_cast<unsigned>(pInfo->m_nID), static_cast<unsigned>(nPanel),
+                    static_cast<unsigned>(UI_CONTROL_INFO::GetRecordSize(eKind)));
+        return FALSE;
+    }
+    if (!NamesItsFont(pInfo, eKind)) {
+        PlatformLog("Panel layout %s: control %u of panel %u names no font; left out", static_cast<LPCSTR>(sLayout),
+                    static_cast<unsigned>(pInfo->m_nID), static_cast<unsigned>(nPanel));
+        return FALSE;
+    }
+    return TRUE;
+}
+
+}  // namespace
+
+CUIControlBase* CreateUIControl(CUIPanel* pPanel, const UI_CONTROL_INFO* pControlInfo) {
+    TK_ASSERT(pControlInfo != nullptr);
+    TK_ASSERT(pPanel != nullptr);
+    const CResRef& cLayout = pPanel->m_pManager->m_cResRef;
+    CString sLayout = cLayout.GetResRefString();
+    DWORD nPanel = pPanel->m_nID;
+    if (pControlInfo->m_nID >= CUICONTROLFACTORY_FIRST_LABEL_ID) {
+        if (!Fits(sLayout, nPanel, pControlInfo, UICONTROL_LABEL)) return nullptr;
+        return new (std::nothrow) CUIControlLabel(pPanel, pControlInfo);
+    }
+    for (const SFactoryTable& cTable : s_aTables) {
+        if (!cLayout.IsEqualText(cTable.m_szLayout)) continue;
+        const SFactoryRow* pRow = FindRow(cTable, nPanel, pControlInfo->m_nID);
+        if (pRow == nullptr) {
+            PlatformLog("Panel layout %s: panel %u has no control of id %u; left out", static_cast<LPCSTR>(sLayout),
+                        static_cast<unsigned>(nPanel), static_cast<unsigned>(pControlInfo->m_nID));
+            return nullptr;
+        }
+        if (!Fits(sLayout, nPanel, pControlInfo, pRow->m_eKind)) return nullptr;
+        return pRow->m_pfnMake(pPanel, pControlInfo);
+    }
+    PlatformLog("Panel layout %s: the control factory knows no layout of that name; control %u left out",
+                static_cast<LPCSTR>(sLayout), static_cast<unsigned>(pControlInfo->m_nID));
+    return nullptr;
+}
