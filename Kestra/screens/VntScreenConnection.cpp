@@ -132,6 +132,7 @@ void CScreenConnection::DropFocus() {
 // Quitting
 
 void CScreenConnection::OnQuitButtonClick() {
+    PlatformLog("Connection screen: asking whether to quit");
     CSingleLock lock(m_cUIManager.GetUILock(), TRUE);
     m_nErrorState = CSCREENCONNECTION_ERROR_QUIT;
     m_strErrorText = 19532;

@@ -3,7 +3,10 @@
 // and the key-map actions.
 #include <typeinfo>
 
+#include <filesystem>
+
 #include "KestraAppFixture.h"
+#include "LayoutWriter.h"
 #include "WinMessages.h"
 #include "WinProfile.h"
 #include "game/VntKeymap.h"
@@ -263,6 +266,11 @@ TEST_F(ScreenBaseTest, EscapeOnTheScriptMosaicReturnsToTheWorldAndPrintScreenSta
 }
 
 TEST_F(ScreenBaseTest, TheScriptMosaicCentresTheBasePanelsAndAddsTheBorders) {
+    // A base layout of no panels of its own.
+    std::vector<uint8_t> aLayout = CLayoutWriter::Write({});
+    std::filesystem::create_directories(PathOf("override"));
+    WriteFile("override/GUIBASE.CHU", std::string(aLayout.begin(), aLayout.end()));
+    m_pApp->cDimm.m_cKeyTable.AddDirectoryFilesByPath(".\\override\\");
     CScreenScriptMosaic* pMosaic = static_cast<CScreenScriptMosaic*>(Screen(KESTRA_SCREEN_SCRIPT_MOSAIC));
     pMosaic->m_nSelectedCharacter = 4;
     pMosaic->OnGameStarted();
