@@ -12,6 +12,8 @@
 // after the mode's.
 #pragma once
 
+#include <atomic>
+
 #include "AfxString.h"
 #include "WinSync.h"
 #include "WinTypes.h"
@@ -65,15 +67,16 @@ public:
     static SHORT ArrowSequence(int nDirection);
 
     // Cleared by the displays that hide the pointer while they are up.
-    BOOL m_bVisible;
+    std::atomic<BOOL> m_bVisible;
     BOOL m_bInitialized;
     CVidCell m_cArrow;
     CVidCell m_cStandard;
     CVidCell m_cCustom;
     CVntToolTip m_cToolTip;
-    int m_nCurrentCursor;
-    int m_nScrollDirection;
-    BOOL m_bPressed;
+    // Written on the update thread, read by each frame's step.
+    std::atomic<int> m_nCurrentCursor;
+    std::atomic<int> m_nScrollDirection;
+    std::atomic<BOOL> m_bPressed;
     BYTE m_bCustomAnimate;
 
 private:

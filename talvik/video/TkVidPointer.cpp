@@ -26,7 +26,14 @@ BOOL CVidVnt::DrawPointer(UINT nSurface) {
 }
 
 BOOL CVidVnt::RefreshPointer() {
-    if (m_bPointerNoRefresh || g_pTalvik == nullptr || g_pTalvik->cVideo.Is3dAccelerated()) return TRUE;
+    // The flag comes with the pointer, which the update thread sets; read
+    // alone, so that the mouse lock is still taken before the pointer's.
+    BYTE bNoRefresh;
+    {
+        CCritSecLock lock(&m_csPointer);
+        bNoRefresh = m_bPointerNoRefresh;
+    }
+    if (bNoRefresh || g_pTalvik == nullptr || g_pTalvik->cVideo.Is3dAccelerated()) return TRUE;
     return DrawPointerAt(CVIDVNT_SURFACE_FRONT, !g_pTalvik->cVideo.m_bFullScreenInit);
 }
 

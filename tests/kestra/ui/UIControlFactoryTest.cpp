@@ -134,6 +134,14 @@ TEST_F(UIControlFactoryTest, LabelIdsMakeLabelsInAnyLayoutAndUnknownLayoutsMakeN
     EXPECT_NE(sLog.find("Panel layout GUIW:"), std::string::npos);
 }
 
+TEST_F(UIControlFactoryTest, AnUnlistedIdIsLoggedAndLeftOut) {
+    ExpectClass("GUICONN", 20, 3, nullptr);
+    ExpectClass("GUISP", 0, 24, nullptr);
+    std::string sLog = Log();
+    EXPECT_NE(sLog.find("Panel layout GUICONN: panel 20 has no control of id 3; left out"), std::string::npos);
+    EXPECT_NE(sLog.find("Panel layout GUISP: panel 0 has no control of id 24; left out"), std::string::npos);
+}
+
 TEST_F(UIControlFactoryTest, ARecordThatCannotHoldItsKindMakesNothing) {
     CUIManager* pManager = LoadedManager("GUICONN");
     (void)pManager;
@@ -144,7 +152,7 @@ TEST_F(UIControlFactoryTest, ARecordThatCannotHoldItsKindMakesNothing) {
     r.m_nExtensionSize = 17;
     std::unique_ptr<CUIControlBase> pShort(CreateUIControl(pPanel, &r));
     EXPECT_EQ(pShort.get(), nullptr);
-    r.m_nID = 0x10000000;  // a label needs 36 bytes and a font
+    r.m_nID = 0x10000000;  // a label's 36 bytes, but no font in them
     r.m_nExtensionSize = 22;
     std::unique_ptr<CUIControlBase> pLabel(CreateUIControl(pPanel, &r));
     EXPECT_EQ(pLabel.get(), nullptr);

@@ -98,6 +98,10 @@ TEST_F(VntCursorTest, AMissingCustomPictureFallsBackToNoIcon) {
     m_pCursor->SetCustomCursor(CResRef("NOSUCH"), TRUE, -1);
     EXPECT_EQ(m_pMode->GetPointer(), &m_pCursor->m_cCustom);
     EXPECT_TRUE(m_pCursor->m_cCustom.GetResRef().IsEqualText("NOICON"));
+    // A custom pointer that lost its picture is hidden, not drawn.
+    m_pCursor->m_cCustom.SetResRef(CResRef(), FALSE, FALSE);
+    m_pCursor->CursorUpdate(m_pMode);
+    EXPECT_EQ(m_pMode->GetPointer(), nullptr);
 }
 
 TEST_F(VntCursorTest, TheTooltipKeepsAtMostTwoLinesThatFitItsWidth) {
