@@ -66,6 +66,7 @@ void CUIManager::Load(CKestraScreen* pScreen, const CResRef& cResRef, BOOL bDoub
     }
     m_bDoubleSize = bDoubleSize;
     DWORD nPanels = pRes->GetPanelCount();
+    DWORD nRecords = 0;
     for (DWORD n = 0; n < nPanels; n++) {
         const BYTE* pPanelData = pRes->GetPanel(n);
         UI_PANEL_INFO cPanelInfo;
@@ -75,6 +76,13 @@ void CUIManager::Load(CKestraScreen* pScreen, const CResRef& cResRef, BOOL bDoub
                         static_cast<unsigned>(n), static_cast<unsigned>(nPanels - 1));
             break;
         }
+        if (nRecords + cPanelInfo.m_nControls > CUIMANAGER_MAX_CONTROLS) {
+            PlatformLog("Panel layout %s: more than %u control records; panels %u to %u skipped",
+                        static_cast<LPCSTR>(sName), static_cast<unsigned>(CUIMANAGER_MAX_CONTROLS),
+                        static_cast<unsigned>(n), static_cast<unsigned>(nPanels - 1));
+            break;
+        }
+        nRecords += cPanelInfo.m_nControls;
         CUIPanel* pPanel = new CUIPanel(this, &cPanelInfo);
         m_lPanels.AddTail(pPanel);
         DWORD nSkipped = 0;

@@ -27,6 +27,9 @@ struct UI_PANEL_INFO;
 #define CUIMANAGER_CAPTURE_LEFT 0
 #define CUIMANAGER_CAPTURE_RIGHT 1
 #define CUIMANAGER_CAPTURE_KEYBOARD 2
+// The most control records one layout builds: panels may share records, so
+// a small resource could otherwise ask for billions of controls.
+#define CUIMANAGER_MAX_CONTROLS 16384
 // The tooltip delay that switches tooltips off.
 #define CUIMANAGER_TOOLTIPS_OFF 0x7FFFFFFF
 

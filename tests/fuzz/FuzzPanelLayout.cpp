@@ -3,6 +3,7 @@
 #include "FuzzLoaded.h"
 #include "KestraResTypes.h"
 #include "ui/UIControlInfo.h"
+#include "ui/UIManager.h"
 
 static volatile DWORD s_nSink;
 
@@ -25,11 +26,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize) {
     if (nSize > FUZZ_MAX_INPUT) return 0;
     CFuzzLoaded<CResUI> cLayout(pData, nSize);
     if (!cLayout.Parse(cLayout.m_pData)) return 0;
-    // The manager's walk: panels until one lies outside, every control of each.
-    for (DWORD p = 0; p < cLayout.GetPanelCount() && p < 4096; p++) {
+    // The manager's walk: panels until one lies outside, every control of
+    // each up to the manager's limit.
+    DWORD nRecords = 0;
+    for (DWORD p = 0; p < cLayout.GetPanelCount(); p++) {
         const BYTE* pPanel = cLayout.GetPanel(p);
         UI_PANEL_INFO cPanel;
         if (pPanel == nullptr || !cPanel.Read(pPanel, cLayout.GetBytesFrom(pPanel))) break;
+        if (nRecords + cPanel.m_nControls > CUIMANAGER_MAX_CONTROLS) break;
+        nRecords += cPanel.m_nControls;
         for (DWORD m = 0; m < cPanel.m_nControls; m++) {
             const BYTE* pControl = cLayout.GetControl(p, m);
             UI_CONTROL_INFO cControl;

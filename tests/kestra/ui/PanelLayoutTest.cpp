@@ -145,6 +145,48 @@ TEST_F(PanelLayoutTest, APanelCountPastTheDataKeepsThePanelsThatAreThere) {
     EXPECT_NE(Log().find("lie outside its data; skipped"), std::string::npos);
 }
 
+TEST_F(PanelLayoutTest, PanelsSharingRecordsCannotAskForMoreControlsThanTheLimit) {
+    // 400 panels that all name the same 65535 entries of one record: a few
+    // hundred bytes asking for 26 million controls.
+    std::vector<uint8_t> a;
+    const uint32_t nPanels = 400;
+    const uint32_t nTable = 20 + 28 * nPanels;
+    auto put = [&a](uint32_t n, int nBytes) {
+        for (int i = 0; i < nBytes; i++) a.push_back(static_cast<uint8_t>(n >> (8 * i)));
+    };
+    auto zeros = [&a](size_t n) { a.insert(a.end(), n, 0); };
+    for (char c : std::string("TKUIV1  ")) a.push_back(static_cast<uint8_t>(c));
+    put(nPanels, 4);
+    put(nTable, 4);
+    put(20, 4);
+    for (uint32_t p = 0; p < nPanels; p++) {
+        put(p, 4);
+        zeros(10);
+        put(0xFFFF, 2);
+        zeros(12);
+    }
+    // One table entry per control the panels name, all at one label record.
+    const uint32_t nRecord = nTable + 8 * 0xFFFF;
+    for (uint32_t e = 0; e < 0xFFFF; e++) {
+        put(nRecord, 4);
+        put(36, 4);
+    }
+    put(0x10000000, 4);
+    zeros(10);
+    put(1, 4);
+    for (char c : std::string("STONESML")) a.push_back(static_cast<uint8_t>(c));
+    zeros(10);
+    WriteBytes("GUICONN", a);
+    CUIManager cManager;
+    cManager.Load(m_pScreen, CResRef("GUICONN"), FALSE);
+    ASSERT_TRUE(cManager.m_bLoaded);
+    int nControls = 0;
+    for (int n : ControlCounts(&cManager)) nControls += n;
+    EXPECT_LE(nControls, CUIMANAGER_MAX_CONTROLS);
+    EXPECT_LT(cManager.m_lPanels.GetCount(), static_cast<INT_PTR>(nPanels));
+    EXPECT_NE(Log().find("more than 16384 control records"), std::string::npos);
+}
+
 TEST_F(PanelLayoutTest, ARecordTooShortForItsKindOrAFontlessLabelIsLeftOutAlone) {
     WriteLayout("GUICONN", R"({"panels": [{"id": 0, "width": 640, "height": 480, "controls": [
         {"id": "0x10000000", "kind": "label", "width": 10, "height": 10},
