@@ -78,6 +78,10 @@ public:
     std::atomic<int> m_nScrollDirection;
     std::atomic<BOOL> m_bPressed;
     BYTE m_bCustomAnimate;
+    // The picture the last custom pointer asked for, and whether the pointer
+    // is greyed.
+    CResRef m_customIcon;
+    BOOL m_bGreyScale;
 
 private:
     // The mode of the active screen, or null.
