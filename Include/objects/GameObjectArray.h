@@ -22,8 +22,8 @@
 // grant, while the update thread first marks the entry (its deny count) and
 // then looks for shares, so that one of the two always sees the other and
 // backs off with SHARED or DENIED. Entries live in fixed blocks that never
-// move, so a sharer may index them while the table grows. Lock order: an
-// area's locks are taken before this one; nothing that takes an area lock
+// move, so a sharer may index them while the table grows. Lock order: a
+// screen's UI manager lock and an area's locks are taken before this one; nothing that takes an area lock
 // runs while it is held, so objects replaced or cleaned are destroyed after
 // the lock is left.
 #pragma once
