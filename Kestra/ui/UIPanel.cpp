@@ -8,6 +8,7 @@
 #include "ui/UIControlInfo.h"
 #include "ui/UIManager.h"
 #include "video/TkVidMode.h"
+#include "video/TkVidPrim3d.h"
 
 namespace {
 
@@ -295,5 +296,9 @@ void CUIPanel::DimRect(const RECT& rRect) {
     CVidMode* pMode = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetCurrentVideoMode() : nullptr;
     if (pMode == nullptr) return;
     RECT rScreen = {0, 0, static_cast<LONG>(g_nScreenWidth), static_cast<LONG>(g_nScreenHeight)};
-    pMode->DarkenRect(rRect, 0, rScreen);
+    if (g_pKestraTalvik->cVideo.Is3dAccelerated()) {
+        FillRectTranslucent3d(rRect, rScreen, 0.0f, 0.0f, 0.0f, 0.5f);
+    } else {
+        pMode->DarkenRect(rRect, 0, rScreen);
+    }
 }

@@ -212,10 +212,8 @@ int CVntCursor::SetCustomCursor(const CResRef& cName, BOOL bAnimate, int nCount)
         LeavingToolTip(pMode);
         BOOL bSet = FALSE;
         for (const CResRef& cTry : {cName, CResRef("NOICON")}) {
-            m_cCustom.SetResRef(cTry, FALSE, FALSE);
-            if (m_cCustom.GetResCell() == nullptr) continue;
+            if (!pMode->SetPointerRes(&m_cCustom, cTry, m_bCustomAnimate, nCount)) continue;
             m_cCustom.SetSequence(0);
-            pMode->SetPointerCell(&m_cCustom, m_bCustomAnimate, nCount);
             bSet = TRUE;
             break;
         }
