@@ -27,7 +27,8 @@ void CKestraTalvik::UpdateProgress(BOOL bShow, int nDisplayValue1, int nProgress
 
 void CKestraTalvik::BroadcastProgress() {
     if (!cNetwork.GetSessionOpen()) return;
-    m_cKestraMessage.SendProgressBarStatus(m_cProgressBar.m_nActionProgress, m_cProgressBar.m_nActionTarget,
+    m_cKestraMessage.SendProgressBarStatus(static_cast<LONG>(m_cProgressBar.m_nActionProgress.load()),
+                                           static_cast<LONG>(m_cProgressBar.m_nActionTarget.load()),
                                            m_cProgressBar.m_bStatusFlag, m_cProgressBar.m_nStatusValue,
                                            m_cProgressBar.m_bRemoteFlag, m_cProgressBar.m_nStatusCode);
 }
@@ -51,16 +52,20 @@ void CKestraTalvik::OnSessionReset(CString& sText1, CString& sText2, CString& sT
 // A player that is still joining has its slot too.
 int CKestraTalvik::FindPlayerSlot(DWORD nPlayerId) { return cNetwork.FindPlayerLocationByID(nPlayerId, TRUE); }
 
-void CKestraTalvik::OnSessionLost() { m_cKestraMessage.m_bSessionLost = TRUE; }
+void CKestraTalvik::OnSessionLost() { m_cKestraMessage.m_bSessionLost = 1; }
 
-// The last heartbeat and the matchmaking client's stop arrive with the client.
-void CKestraTalvik::OnSessionClose() { m_cKestraMessage.m_bSessionClosed = TRUE; }
+// Called as the session starts to shut down, while it still says whether
+// this machine hosts it.
+void CKestraTalvik::OnSessionClose() {
+    cMatchmakingClient.SendHeartbeat(TRUE);
+    m_cKestraMessage.m_bClosedWhileHosting = cNetwork.GetSessionHosting() ? 1 : 0;
+    m_cKestraMessage.m_bSessionClosed = 1;
+}
 
 void CKestraTalvik::OnMultiplayerJoin(DWORD /*nPlayerId*/, const CString& sName) {
     if (!cNetwork.GetSessionOpen() || !cNetwork.GetSessionHosting()) return;
-    if (m_pObjectGame != nullptr) m_pObjectGame->m_bSaveRequested = 1;
-    CString sCopy(sName);
-    m_cKestraMessage.SendVersion(sCopy);
+    if (m_pObjectGame != nullptr) m_pObjectGame->m_bNewPlayerJoined = 1;
+    m_cKestraMessage.SendVersion(sName);
     m_cKestraMessage.SendNightmareMode(sName);
 }
 
@@ -68,7 +73,7 @@ void CKestraTalvik::OnMultiplayerPlayerVisible(DWORD nPlayerId) {
     if (!cNetwork.GetSessionOpen() || !cNetwork.GetSessionHosting() || m_pObjectGame == nullptr) return;
     int nSlot = FindPlayerSlot(nPlayerId);
     if (nSlot < 0 || nSlot >= MAX_PLAYERS) return;
-    m_pObjectGame->GetMultiplayerSettings()->ResetPlayerPermissions(nSlot, FALSE);
+    m_pObjectGame->GetMultiplayerSettings()->ApplyDefaultPermissions(nSlot, FALSE);
 }
 
 void CKestraTalvik::OnMultiplayerLeave(DWORD nPlayerId, const CString& /*sName*/) {
@@ -77,10 +82,10 @@ void CKestraTalvik::OnMultiplayerLeave(DWORD nPlayerId, const CString& /*sName*/
     if (nSlot == -1 || m_pObjectGame == nullptr) return;
     CMultiplayerSettings* pSettings = m_pObjectGame->GetMultiplayerSettings();
     if (cNetwork.GetSessionHosting()) {
-        pSettings->ResetPlayerPermissions(nSlot, FALSE);
+        pSettings->ApplyDefaultPermissions(nSlot, FALSE);
         pSettings->OnPlayerLeave(nPlayerId);
         m_cKestraMessage.SendSettings(CString());
-        m_cKestraMessage.AddPendingPlayer(nPlayerId);
+        m_cKestraMessage.QueuePlayerLeft(nPlayerId);
     } else {
         pSettings->OnPlayerLeave(nPlayerId);
     }
@@ -131,7 +136,7 @@ WORD CKestraTalvik::GetMultiplayerPort() {
 }
 
 void CKestraTalvik::ClearChat() {
-    m_cKestraMessage.m_cChatBuffer.ClearMessages();
+    m_cKestraMessage.m_cChatBuffer.Clear();
     CScreenWorld* pWorld = GetScreenWorld();
     if (pWorld != nullptr) pWorld->m_nChatMessageCount = 0;
     CScreenMultiPlayer* pMulti = static_cast<CScreenMultiPlayer*>(m_pScreens[KESTRA_SCREEN_MULTIPLAYER]);

@@ -123,6 +123,20 @@ CKestraScreen* CKestraTalvik::GetScreen(int nPlace) const {
 
 CScreenWorld* CKestraTalvik::GetScreenWorld() { return static_cast<CScreenWorld*>(m_pScreens[KESTRA_SCREEN_WORLD]); }
 
+CScreenConnection* CKestraTalvik::GetScreenConnection() {
+    return static_cast<CScreenConnection*>(m_pScreens[KESTRA_SCREEN_CONNECTION]);
+}
+
+void CKestraTalvik::SwitchToScreen(CKestraScreen* pScreen) {
+    if (pScreen == nullptr) return;
+    CKestraScreen* pActive = dynamic_cast<CKestraScreen*>(GetActiveScreen());
+    if (pActive != nullptr) {
+        pActive->SelectScreen(pScreen);
+    } else {
+        SelectScreen(pScreen);
+    }
+}
+
 void CKestraTalvik::Init(HINSTANCE /*hInstance*/) {
     m_pMusicPositions = new CMusicPositionTable();
     ClearMusicPositions();

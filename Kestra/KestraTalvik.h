@@ -23,6 +23,7 @@
 class CKestraScreen;
 class CMusicPositionTable;
 class CResRef;
+class CScreenConnection;
 class CScreenWorld;
 class CVntCursor;
 class CVntGame;
@@ -64,6 +65,10 @@ public:
 
     CVntGame* GetObjectGame() { return m_pObjectGame; }
     CScreenWorld* GetScreenWorld();
+    CScreenConnection* GetScreenConnection();
+    // Makes the screen the active one through the active screen's own
+    // switch, so that a half-typed entry goes with it.
+    void SwitchToScreen(CKestraScreen* pScreen);
     CKestraMessage* GetKestraMessage() { return &m_cKestraMessage; }
     CKestraScreen* GetScreen(int nPlace) const;
 

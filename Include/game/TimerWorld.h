@@ -17,6 +17,15 @@ public:
 
     CTimerWorld() : m_gameTime(0), m_active(FALSE) {}
 
+    // Moves the clock on by more than 900 ticks (a shorter jump does
+    // nothing). In a session a client asks the host instead, and the host
+    // tells every player the new time; the world screen applies the jump to
+    // the areas.
+    void AdvanceTime(DWORD nTicks);
+    // The visible area's day, night, dawn or dusk from the clock; the areas'
+    // light comes with the areas.
+    void UpdateDayNightState() {}
+
     // Game time in ticks.
     DWORD m_gameTime;
     // Whether time passes; objects are updated only while it does.

@@ -9,6 +9,7 @@
 #include "game/GameGroup.h"
 #include "game/GameOptions.h"
 #include "game/TimerWorld.h"
+#include "messages/GamePermission.h"
 #include "messages/MultiplayerSettings.h"
 #include "objects/GameObjectArray.h"
 #include "objects/GameRemoteObjectArray.h"
@@ -74,6 +75,9 @@ public:
     void CenterViewOnCharacter(int nSlot);
     void SynchronousUpdate();
     CMultiplayerSettings* GetMultiplayerSettings() { return &m_cMultiplayerSettings; }
+    // Host: the first party member's area and place become the session's
+    // party location, which every player is sent.
+    void StoreLeaderAreaInSettings();
 
     // ---- The game being played ----
     // Ends the game: every object is destroyed, the move lists emptied and
@@ -91,6 +95,20 @@ public:
     // UnlockArea gives it back. Nothing for a null area.
     void LockArea(CGameArea* pArea);
     void UnlockArea(CGameArea* pArea);
+    // The object id of a party character slot 0..5; -1 when it is empty.
+    LONG GetCharacterSlot(int nSlot) const;
+    // Empties a party character slot; its creature is deleted.
+    void ClearCharacterSlot(int nSlot);
+    // Whether one of the loaded areas carries this owner id (an area loaded
+    // during a session for another player).
+    BOOL IsAreaId(LONG nId) const;
+    // Whether the game may be saved now: a game runs and nothing holds it.
+    BOOL CanSaveGame() const;
+    // Saves the running game; FALSE when it was not saved.
+    BOOL SaveGame(BYTE bShowProgress, BYTE bInProgress, BYTE bCaptureImages);
+    // Whether the game can end now: the condition the host checks before it
+    // ends the game for everybody at a player's request.
+    BOOL CanEndGame() const;
 
     // Forwarded to the sound code by the application.
     int QuerySoundArea(int nIndex) const;
@@ -105,8 +123,15 @@ public:
     BYTE m_aKeymap[CVNTGAME_KEYMAP_SIZE];
     SHORT m_nCharacters;
     BYTE m_nCurrentCursor;
-    // Set by a joining player on the host; the session step saves the game.
-    std::atomic<BYTE> m_bSaveRequested;
+    // Set on the host when a player joins its session; the session step
+    // starts a party formation for it and clears it.
+    std::atomic<BYTE> m_bNewPlayerJoined;
+    // Set while an area received from the host loads: state messages wait.
+    BYTE m_bHoldMessages;
+    // Why the party screen was opened (4: the host started a formation).
+    BYTE m_nPartyScreenReason;
+    // The local player's own rights in a session.
+    CGamePermission m_cPermission;
     BYTE m_nTilesPrecachePercent;
     BOOL m_bNightmareMode;
     // The "Difficulty Level" of the file on a client, so that saving the

@@ -1,50 +1,220 @@
-// The multiplayer message layer: messages keyed by two letters for session
-// matters (progress, settings, version, options), the session-lost and
-// session-closed flags, the chat and the matchmaking answers.
+// The multiplayer message layer: the session messages that are not state
+// changes of game objects, each keyed by two letters after the byte 0xFF
+// (for example 'M' 'S', the settings). The host decides every game-wide
+// event; clients ask it and replay what it broadcasts.
+//
+// Every sender addresses one player by name or all of them; a client
+// addresses the host by the name of the host's player slot, and without one
+// it sends nothing. Every handler takes the sender's player slot, the packet
+// and its size, reads the body through a bounded reader and drops a short,
+// long or lying body with one log line. A message that only the host may
+// send is taken only from the host's slot, and an id that names its sender
+// must be the sender's own.
+//
+// Threads: everything runs on the update thread, except that the network
+// object's player notices (a player added or gone) reach the version, the
+// Nightmare Mode, the settings and the departed-player list on the thread
+// that handles the session's system messages; the departed-player list has
+// a lock of its own for that.
 #pragma once
 
 #include <atomic>
 
 #include "AfxString.h"
+#include "WinSync.h"
 #include "WinTypes.h"
 #include "messages/ChatBuffer.h"
 
 class CGameSettings;
+class CNetwork;
 class CProgressBar;
+class CVntGame;
 
-#define CKESTRAMESSAGE_MAX_PENDING_PLAYERS 6
+// Set when the game has been finished: the connection screen plays the
+// alternate ending. Clients copy the host's with every synchronisation
+// request.
+extern BYTE g_bAlternateEnding;
 
 class CKestraMessage {
 public:
+    // A handler of a two-letter message: (sender's player slot, packet,
+    // size); -1 is the local notices.
+    typedef BOOL (CKestraMessage::*Handler)(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
+
+    // Who may send a pair, as the dispatcher checks before its handler runs.
+    enum EOrigin {
+        ORIGIN_ANY,        // any player
+        ORIGIN_HOST,       // the host only; handled on clients
+        ORIGIN_CLIENT,     // a client only; handled on the host
+        ORIGIN_ANY_CLIENT  // any player, handled on the host only
+    };
+    struct SRoute {
+        BYTE nFirst;
+        BYTE nSecond;
+        EOrigin eOrigin;
+        Handler pfnHandler;
+        // Served also before the local player is ready.
+        BOOL bBeforeReady;
+    };
+    // The routing table of every pair the dispatcher serves; null when the
+    // pair is unknown.
+    static const SRoute* FindRoute(BYTE nFirst, BYTE nSecond);
+
+    static constexpr DWORD HEADER_LENGTH = 3;
+    static constexpr LONG DEFAULT_CLIENT_TIMEOUT = 200;
+    // The longest player name a kick request carries.
+    static constexpr BYTE MAX_KICK_NAME = 32;
+    static constexpr int SIGNAL_SLOTS = 24;
+    static constexpr BYTE SIGNAL_FREE = 255;
+    // Synchronisation values.
+    static constexpr BYTE SYNC_SAVE = '1';
+    static constexpr BYTE SYNC_ARRIVED = '3';
+    static constexpr BYTE SYNC_RELEASE = '4';
+    static constexpr BYTE SYNC_SCRIPT = '5';
+    static constexpr BYTE SYNC_END_GAME = '6';
+    static constexpr BYTE SIGNAL_TO_HOST = 'S';
+    static constexpr BYTE SIGNAL_FROM_HOST = 'C';
+    // A wait polls this often.
+    static constexpr DWORD WAIT_POLL_MS = 60;
+    // Kinds of version mismatch.
+    static constexpr BYTE MISMATCH_VERSION = 1;
+    static constexpr BYTE MISMATCH_RESERVED = 2;
+    static constexpr BYTE MISMATCH_FRAME_RATE = 3;
+
     CKestraMessage();
     ~CKestraMessage();
+    CKestraMessage(const CKestraMessage&) = delete;
+    CKestraMessage& operator=(const CKestraMessage&) = delete;
 
-    // ---- Loading progress ----
-    // Broadcasts the local progress ('B' 'S') while a session is open.
-    void SendProgressBarStatus(DWORD nProgress, DWORD nTarget, BYTE bStatusFlag, LONG nStatusValue, BYTE bRemoteFlag,
-                               LONG nStatusCode);
-    // Another player's progress arrived. A player slot outside 0..5 comes
-    // from a peer and is refused whole: FALSE, one log line, nothing stored.
-    BOOL OnProgressBarStatus(SHORT nPlayerSlot, DWORD nProgress, DWORD nTarget, BYTE bStatusFlag, LONG nStatusValue,
-                             BYTE bRemoteFlag, LONG nStatusCode);
-    // The same on a given record.
-    BOOL OnProgressBarStatus(CProgressBar& cBar, SHORT nPlayerSlot, DWORD nProgress, DWORD nTarget, BYTE bStatusFlag,
-                             LONG nStatusValue, BYTE bRemoteFlag, LONG nStatusCode);
+    // ---- The session as the layer sees it ----
+    // Null while there is no application.
+    static CNetwork* GetNetwork();
+    static CVntGame* GetGame();
+    static BOOL GetSessionOpen();
+    static BOOL GetSessionHosting();
+    // A session on any provider but the no-connection entry.
+    static BOOL IsNetworkGame();
+    // The host's slot, -1 when none is known.
+    static int GetHostSlot();
+    static DWORD GetHostId();
+    // The name of the host's slot; empty when none is known.
+    static CString GetHostName();
+    static CString GetLocalName();
+    // Whether the slot holds the host's player.
+    static BOOL IsFromHost(SHORT nPlayerSlot);
 
-    // ---- Session settings ----
-    // Host: sends the multiplayer settings to one player, or all with "".
-    void SendSettings(const CString& sPlayerName);
-    // Host: sends its version text and frame rate to a new player.
-    void SendVersion(const CString& sPlayerName);
-    // Host: sends "Nightmare Mode" to one player, or all with "".
-    void SendNightmareMode(const CString& sPlayerName);
-    // Records a player id in the first free entry and marks the entries changed.
-    void AddPendingPlayer(DWORD nPlayerId);
-    // Client: asks the host for its game options without waiting; nothing
-    // when no session is open or when this machine hosts.
-    void RequestHostOptions();
-    // "Multiplayer"/"Client Timeout", read when the game options are loaded.
+    // ---- Frame ----
+    // Sends a two-letter message; FALSE when nothing was sent.
+    BOOL Send(const CString& sPlayerName, DWORD dwFlags, BYTE nFirst, BYTE nSecond, const BYTE* pBody, DWORD nSize);
+    // Client: the message to the host; FALSE without a host name.
+    BOOL SendToHost(BYTE nFirst, BYTE nSecond, const BYTE* pBody, DWORD nSize);
+    // One waiting message of the pair from the lowest visible slot that has
+    // one (new[], the caller frees it); null when none.
+    BYTE* FetchMessageFromAnyPlayer(BYTE nFirst, BYTE nSecond, SHORT& nPlayerSlot, DWORD& nSize);
+    // Serves the requests others may wait for while this machine waits.
+    void HandleBlockingMessages();
+    // Waits for the named player's message of the pair, serving requests
+    // and keeping the main thread drawing meanwhile. Null when the session
+    // closes, or when no answer came within the client timeout: the silent
+    // peer is then dropped (the host kicks it, a client leaves the session).
+    BYTE* WaitForAnswer(const CString& sPlayerName, BYTE nFirst, BYTE nSecond, DWORD& nSize);
+    // Hands a received two-letter packet to its handler after the origin
+    // check; FALSE when it was refused or the handler did not act.
+    BOOL Dispatch(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
+
+    // ---- Synchronisation, progress and time ----
+    BOOL SendSynchronizationRequest(BYTE nValue);
+    BOOL OnSynchronizationRequest(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
+    BOOL SendSynchronizationSignal(BYTE nKind, BYTE nValue);
+    BOOL OnSynchronizationSignal(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
+    // Stores a signal in the table; FALSE when 24 distinct signals are
+    // already pending (none of them is lost) or the slot is no player's.
+    BOOL AddSynchronizationSignal(SHORT nPlayerSlot, BYTE nKind, BYTE nValue);
+    // TRUE (and the signals consumed) once every present player that must
+    // has signalled; otherwise takes one waiting signal of the first missing
+    // player into the table and answers FALSE.
+    BOOL CheckSynchronizationSignals(BYTE nKind, BYTE nValue);
+    // Removes the first present player that has not signalled.
+    BOOL KickUnsynchronizedPlayers(BYTE nKind, BYTE nValue);
+    // Waits until every signal is there; FALSE when the session closed. A
+    // wait longer than the client timeout drops the missing players (the
+    // host kicks them; a client missing the host's signal leaves).
+    BOOL WaitForSynchronizationSignals(BYTE nKind, BYTE nValue);
+    // The wait of the party-formation and travel screens: a countdown of
+    // the client timeout sent as progress, late players kicked once it
+    // runs out. FALSE when the session closed.
+    BOOL TimedWaitForSynchronizationSignals(BYTE nKind, BYTE nValue);
+    BOOL ConsumeSynchronizationSignals(BYTE nKind, BYTE nValue);
+    // Pending signals, oldest first (for tests and the screens).
+    int GetPendingSignalCount() const;
+    BOOL SendProgressBarStatus(LONG nProgress, LONG nTarget, BYTE bFlag, LONG nStatusText, BYTE bShared,
+                               LONG nCountdown);
+    BOOL OnProgressBarStatus(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
+    BOOL SendTimeChange(DWORD nGameTime, BYTE bJump);
+    BOOL OnTimeChange(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
+    BOOL SendTimeChangeRequest(DWORD nTicks);
+    BOOL OnTimeChangeRequest(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
+
+    // ---- Settings ----
+    // Host: the whole settings to one player, or to all with "".
+    BOOL SendSettings(const CString& sPlayerName);
+    BOOL OnSettings(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
+    BOOL RequestPermission(DWORD nPlayerId, int nPermission, BYTE bValue);
+    BOOL OnRequestPermission(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
+    BOOL RequestPlayerReady(DWORD nPlayerId, BYTE bReady);
+    BOOL OnRequestPlayerReady(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
+    BOOL RequestCharacterControl(DWORD nPlayerId, int nCharacterSlot, BYTE bBroadcast, BYTE bExchange);
+    BOOL OnRequestCharacterControl(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
+    BOOL RequestCharacterReady(int nCharacterSlot, BYTE bReady);
+    BOOL OnRequestCharacterReady(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
+    BOOL RequestCharacterStatus(int nCharacterSlot, BYTE nSignal);
+    BOOL OnRequestCharacterStatus(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
+    BOOL RequestImportingCharacters(BYTE nBits);
+    BOOL OnRequestImportingCharacters(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
+    BOOL RequestRestrictStore(BYTE bValue);
+    BOOL OnRequestRestrictStore(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
+    BOOL RequestListenToJoinRequests(BYTE bValue);
+    BOOL OnRequestListenToJoinRequests(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
+    BOOL RequestCharacterArbitration(BYTE bValue);
+    BOOL OnRequestCharacterArbitration(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
+    BOOL SendCharacterArbitration(BYTE bValue);
+    BOOL OnCharacterArbitration(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
+    BOOL SendGameLoaded(BYTE bValue);
+    BOOL OnGameLoaded(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
+    BOOL SendLowerGameOptions(DWORD nTovaniRange, DWORD nVessikType);
+    BOOL OnLowerGameOptions(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
+    // Host: "Nightmare Mode" as its ini file holds it now.
+    BOOL SendNightmareMode(const CString& sPlayerName);
+    BOOL OnNightmareMode(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
+    // Client: asks the host, and with bWait waits for the answer.
+    BOOL RequestNightmareMode(BOOL bWait);
+    BOOL OnNightmareModeRequest(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
+    // "Multiplayer"/"Client Timeout": a value of 30 or less, or above 9999,
+    // gives 200.
     void ReadClientTimeout(const CGameSettings& cSettings);
+
+    // ---- Version check ----
+    BOOL SendVersion(const CString& sPlayerName);
+    BOOL OnVersion(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
+    // "v<major>.<minor>.<build>" of this program.
+    static CString GetVersionText();
+    void SetMismatchRemoteValue(const CString& sValue) { m_sMismatchRemoteValue = sValue; }
+    void SetMismatchLocalValue(const CString& sValue) { m_sMismatchLocalValue = sValue; }
+
+    // ---- End of game ----
+    BOOL SendEndGameRequest();
+    BOOL OnEndGameRequest(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
+
+    // ---- Kick, departure and chat ----
+    BOOL KickPlayer(const CString& sPlayerName);
+    BOOL OnKickRequest(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
+    BOOL SendKickNotice(const CString& sPlayerName);
+    BOOL OnKickNotice(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
+    BOOL OnKicked(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
+    BOOL QueuePlayerLeft(DWORD nPlayerId);
+    BOOL ProcessPlayersLeft();
+    BOOL SendChatMessage(const CString& sText);
+    BOOL OnChatMessage(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
 
     // ---- Objects shared between the players ----
     // Announces an object created here ('O' 'A'); FALSE without a session or
@@ -53,12 +223,20 @@ public:
     // Tells the host that an object controlled here was deleted ('O' 'd');
     // FALSE without a session or while a copy is removed for a peer.
     BOOL SendObjectDelete(LONG nObjectId);
-    // Host: sends the queued control changes to every player ('O' 'C').
-    // Always FALSE.
+    // Host: sends the queued control changes to every player ('O' 'C');
+    // FALSE when there was none to send.
     BOOL SendObjectControlChanges();
-    // Client: applies the host's control changes. A packet from any other
-    // slot than the host's, or on the host, is ignored: FALSE.
     BOOL OnObjectControlChanges(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
+    BOOL GiveObjectControl(LONG nObjectId, int nPlayerSlot);
+
+    // ---- Party characters ----
+    BOOL RequestCharacterUpdates(BOOL bAll, int nCharacterSlot, BOOL bProgress);
+    BOOL SendCharacterUpdates(BOOL bAll, int nCharacterSlot, BOOL bProgress);
+    BOOL DemandCharacterSlot(int nCharacterSlot, BOOL bWait, int nPlayerSlot);
+
+    // ---- Dialog ----
+    // Gives the dialog lock back to the host.
+    BOOL ReleaseDialog();
 
     // ---- Matchmaking answers ----
     void AnswerBasicQuery(CString& sAnswer);
@@ -66,17 +244,164 @@ public:
     void AnswerRulesQuery(CString& sAnswer);
     void AnswerPlayersQuery(CString& sAnswer);
 
-    // Set by the network events; the message handler's session step acts on them.
-    std::atomic<BOOL> m_bSessionLost;
-    std::atomic<BOOL> m_bSessionClosed;
-    // The host's player slot, -1 until the session tells it.
-    std::atomic<SHORT> m_nHostSlot;
-    DWORD m_anPendingPlayers[CKESTRAMESSAGE_MAX_PENDING_PLAYERS];
-    // Set while an object is built from a peer's message, and while a copy is
-    // removed at a peer's request, so that neither is announced again.
+    // ---- Handlers of the families still to come; each takes its message
+    // and does nothing yet ----
+    BOOL OnAreaNote(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
+    BOOL OnAreaNoteRequest(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
+    BOOL OnDialogRelease(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
+    BOOL OnDialogCheck(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
+    BOOL OnDialogStartRequest(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
+    BOOL OnDialogStartReply(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
+    BOOL OnItemSwapRequest(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
+    BOOL OnChapter(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
+    BOOL OnChapterRequest(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
+    BOOL OnDemandSettings(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
+    BOOL OnMovie(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
+    BOOL OnMovieRequest(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
+    BOOL OnObjectAdd(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
+    BOOL OnObjectDelete(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
+    BOOL OnObjectControlRequest(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
+    BOOL OnObjectDeleteRequest(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
+    BOOL OnGiveObjectControl(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
+    BOOL OnDemandCharacterSlot(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
+    BOOL OnCharacterEffectsRequest(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
+    BOOL OnCharacterUpdateRequest(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
+    BOOL OnCharacterSlot(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
+    BOOL OnCharacterEffects(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
+    BOOL OnCharacterUpdate(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
+    BOOL OnPauseState(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
+    BOOL OnPauseRequest(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
+    BOOL OnResourceFromClient(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
+    BOOL OnDemandResource(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
+    BOOL OnResourceReply(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
+    BOOL OnLoadResource(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
+    BOOL OnWeather(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
+    BOOL OnAreaMove(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
+    BOOL OnPendingAreaMove(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
+    BOOL OnAreaMoveRequest(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
+    BOOL OnAreaMoveReply(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
+    BOOL OnEmptyMessage(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
+    BOOL OnCharacterName(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
+    BOOL OnCharacterNameRequest(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
+    BOOL OnJournalEntry(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
+    BOOL OnJournalNoteChange(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
+    BOOL OnJournalEntryRequest(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
+    BOOL OnJournalNote(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
+    BOOL OnJournalNoteChangeRequest(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
+    BOOL OnJournalNoteRequest(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
+    BOOL OnAreaReleaseDecision(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
+    BOOL OnAreaReleaseAnswer(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
+    BOOL OnAreaReleaseQuery(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
+    BOOL OnWorldMapTravelRequest(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
+    BOOL OnRevealWorldMapArea(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
+    BOOL OnWorldMapTravel(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
+    BOOL OnWorldMapCloseRequest(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
+    BOOL OnWorldMapRequest(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
+    BOOL OnWorldMapScreenState(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
+    BOOL OnPartyReform(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
+    BOOL OnPartyReformDone(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
+    BOOL OnPartyReformRequest(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
+    BOOL OnWorldPanelRequest(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
+    BOOL OnWorldPanel(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
+    BOOL OnRest(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
+    BOOL OnRestRequest(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
+    BOOL OnScriptSyncPassed(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
+    BOOL OnScriptSyncRequest(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
+    BOOL OnAreaTransition(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
+    BOOL OnAreaTransitionRequest(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
+    BOOL OnAreaTransitionReply(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
+
+    // ---- Members ----
+    // Echo guards: set while a change received from another machine is
+    // replayed or an object is built or removed for a peer, so that the
+    // change is not sent back.
     BYTE m_bBuildingObject;
     BYTE m_bRemovingObject;
-    BOOL m_bPendingPlayersChanged;
-    LONG m_nClientTimeout;
+    BYTE m_bReplayingRest;
+    BYTE m_bReplayingJournal;
+    BYTE m_bReplayingAreaNote;
+    BYTE m_bReplayingCharacterName;
+    BYTE m_bReplayingReputation;
+    BYTE m_bReplayingHighlight;
+    // Set while HandleBlockingMessages serves a request.
+    BYTE m_bInBlockingHandler;
+    // Set by the network's notices; the message handler's session step acts
+    // on them.
+    std::atomic<BYTE> m_bSessionLost;
+    std::atomic<BYTE> m_bSessionClosed;
+    // Whether this machine hosted the session when it closed.
+    std::atomic<BYTE> m_bClosedWhileHosting;
     CChatBuffer m_cChatBuffer;
+
+    // Synchronisation signals: entries from the head up to, not including,
+    // the tail are pending; positions wrap at 24.
+    BYTE m_aSignalPlayer[SIGNAL_SLOTS];
+    BYTE m_aSignalKind[SIGNAL_SLOTS];
+    BYTE m_aSignalValue[SIGNAL_SLOTS];
+    int m_nSignalSlots;
+    int m_nSignalHead;
+    int m_nSignalTail;
+
+    // Area release vote.
+    BYTE m_bVoteActive;
+    CString m_sVoteArea;
+    DWORD m_nVoteDeadline;
+    BYTE m_pbVoteStatus[6];
+    DWORD m_pnVotePlayer[6];
+
+    // Dialog, area move and area transition requests.
+    BYTE m_bDialogRequestPending;
+    BYTE m_bDialogReplyReceived;
+    BYTE m_nDialogReply;
+    LONG m_nDialogReplyCountdown;
+    BYTE m_bAreaMoveRequestPending;
+    BYTE m_bAreaMoveReplyReceived;
+    BYTE m_nAreaMoveReply;
+    BYTE m_bTransitionRequestPending;
+    BYTE m_bTransitionReplyReceived;
+    BYTE m_nTransitionReply;
+
+    // Script synchronisation points.
+    BYTE m_bScriptSyncSent;
+    BYTE m_bScriptSyncPassed;
+    BYTE m_bHostScriptSyncActive;
+    BYTE m_bHostAllScriptSynced;
+    BYTE m_nScriptSyncRequester;
+
+    // The last version check: whether it failed, how, and the two values.
+    BYTE m_bVersionMismatch;
+    BYTE m_nVersionMismatchKind;
+    CString m_sMismatchLocalValue;
+    CString m_sMismatchRemoteValue;
+
+    // Seconds a synchronisation or an answer is waited for before the
+    // silent players are dropped.
+    LONG m_nClientTimeout;
+
+private:
+    // The packet's size must be exactly nSize (bAtLeast: at least); a
+    // refused packet gets one log line naming the pair.
+    static BOOL CheckSize(const BYTE* pPacket, DWORD nSize, DWORD nExpected, BOOL bAtLeast);
+    // Whether the slot's player holds Leader.
+    static BOOL HasLeader(SHORT nPlayerSlot);
+    // The slots that must signal (kind 'S': every one but the host's; any
+    // other kind: only the host's) marked FALSE, the others TRUE, then the
+    // pending signals of (kind, value) marked TRUE.
+    void MarkSignals(BYTE nKind, BYTE nValue, BOOL* pbMarked);
+    // The first present slot that is still unmarked; -1 when none.
+    static int FirstMissing(const BOOL* pbMarked);
+    // Takes one waiting 'S' 'S' of the slot's player into the table.
+    BOOL TakeWaitingSignal(int nSlot);
+    // Drops a player that stayed silent past the client timeout.
+    void DropSilentPeer(const CString& sPlayerName);
+    // Lets the main thread draw and sleeps one poll.
+    static void WaitOnePoll();
+
+    // Players who left, for the host's next dispatcher pass (under the lock:
+    // the network thread adds to it).
+    CCriticalSection m_csPlayersLeft;
+
+public:
+    DWORD m_pnPlayersLeft[6];
+    BYTE m_bPlayersLeftPending;
 };

@@ -1,12 +1,17 @@
 // The base of every state-change message: a change that must happen alike on
 // every machine of a session is built as a message and posted to the message
 // handler, which runs it here, sends it, or both, by its communication type.
+// A sent message travels as 0xFF, 'C' and its subtype (0..107) before the
+// body that its Marshal writes; the receiver builds the class of that
+// subtype, reads the body with Unmarshal and runs it.
 //
-// Only the base, the posting and the local queue exist so far; bodies
-// (Marshal and Unmarshal) travel once the transport carries messages.
+// Threads: messages are made, posted, run and deleted on the update thread;
+// Marshal runs on the thread that posts.
 #pragma once
 
 #include "WinTypes.h"
+
+class CReader;
 
 class CMessage {
 public:
@@ -18,6 +23,12 @@ public:
     static constexpr SHORT COMM_BROADCAST_FORCED_OTHERS = 5;
 
     static constexpr BYTE MSG_TYPE_CMESSAGE = 'C';
+    static constexpr BYTE MAX_SUBTYPE = 107;
+    // The size of the buffer every Marshal writes into; a body that does not
+    // fit is not sent.
+    static constexpr DWORD STATICBUFFERSIZE = 4096;
+    // Where the body starts in a received packet.
+    static constexpr DWORD BODY_OFFSET = 3;
 
     CMessage(LONG sourceId, LONG targetId) : m_targetId(targetId), m_sourceId(sourceId) {}
     virtual ~CMessage() {}
@@ -27,14 +38,27 @@ public:
     virtual SHORT GetCommType() = 0;
     virtual BYTE GetMsgType() { return MSG_TYPE_CMESSAGE; }
     virtual BYTE GetMsgSubType() = 0;
-    // Writes the body into the buffer given and sets its size; no body by
-    // default.
+    // Writes the body into the buffer *ppData points to (STATICBUFFERSIZE
+    // bytes) and sets its size; size 0 sends nothing. The base has no body.
     virtual void Marshal(BYTE** ppData, DWORD* pnSize);
-    // Reads a received packet; FALSE discards the message.
+    // Reads a received packet (head included); FALSE discards the message.
     virtual BOOL Unmarshal(const BYTE* /*pData*/, DWORD /*nSize*/) { return FALSE; }
     // Carries the change out on this machine.
     virtual void Run() = 0;
 
+    // A new message of the class a received subtype names, built empty for
+    // its Unmarshal; null for a subtype above 107 or whose class does not
+    // travel yet.
+    static CMessage* CreateFromSubType(BYTE nSubType);
+
     LONG m_targetId;
     LONG m_sourceId;
+
+protected:
+    // The usual start of a body: the target's controller and its id there.
+    // FALSE (nothing written) when the target cannot be had.
+    BOOL MarshalTargetAddress(BYTE* pData);
+    // Reads a remote address and maps it to the local object it names;
+    // FALSE when the body is short or the pair is not mapped here.
+    static BOOL UnmarshalAddress(CReader& r, LONG& localId);
 };

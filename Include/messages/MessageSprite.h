@@ -13,16 +13,23 @@ public:
     CMessageSpriteUpdate(CGameSprite* pSprite, LONG targetId, LONG sourceId);
     SHORT GetCommType() override { return COMM_BROADCAST_OTHERS; }
     BYTE GetMsgSubType() override { return 57; }
-    // Runs only where it is received, which needs the transport.
+    // Runs only where it is received, which needs its body.
     void Run() override {}
 };
 
-// 'C' 101: the creature enters or leaves a store.
+// 'C' 101: the creature enters or leaves a store. Its body: the creature's
+// remote address, the in-store flag and the leave-screen flag.
 class CMessageSetInStore : public CMessage {
 public:
+    static constexpr DWORD BODY_SIZE = 10;
+
     CMessageSetInStore(LONG targetId, LONG sourceId, BYTE bInStore, BYTE bLeaveScreen);
     SHORT GetCommType() override { return COMM_BROADCAST_FORCED; }
     BYTE GetMsgSubType() override { return 101; }
+    // Nothing to send (size 0) when the creature is gone.
+    void Marshal(BYTE** ppData, DWORD* pnSize) override;
+    // FALSE for a body of another size or a creature not known here.
+    BOOL Unmarshal(const BYTE* pData, DWORD nSize) override;
     // Takes the creature exclusively and sets its store flag; nothing when
     // the target is gone or is no creature.
     void Run() override;

@@ -4,14 +4,18 @@
 
 #include "GameSettings.h"
 #include "KestraTalvik.h"
+#include "WinDebug.h"
 #include "WinThread.h"
 #include "areas/GameArea.h"
 #include "areas/SearchBitmap.h"
+#include "objects/GameObject.h"
 
 CVntGame::CVntGame()
     : m_nCharacters(0),
       m_nCurrentCursor(CVNTGAME_CURSOR_NORMAL),
-      m_bSaveRequested(0),
+      m_bNewPlayerJoined(0),
+      m_bHoldMessages(0),
+      m_nPartyScreenReason(0),
       m_nTilesPrecachePercent(100),
       m_bNightmareMode(FALSE),
       m_nDifficultyFromFile(-1),
@@ -55,6 +59,62 @@ void CVntGame::DestroyGame() {
         pArea = nullptr;
     }
     m_bGameLoaded = FALSE;
+}
+
+LONG CVntGame::GetCharacterSlot(int nSlot) const {
+    return nSlot >= 0 && nSlot < CVNTGAME_MAX_CHARACTERS ? m_aCharacters[nSlot] : CGameObjectArray::INVALID_INDEX;
+}
+
+// The creature lists and the portraits come with the party; what stands here
+// empties the slot and deletes its creature.
+void CVntGame::ClearCharacterSlot(int nSlot) {
+    if (nSlot < 0 || nSlot >= CVNTGAME_MAX_CHARACTERS) return;
+    LONG nId = m_aCharacters[nSlot];
+    m_aCharacters[nSlot] = CGameObjectArray::INVALID_INDEX;
+    if (nId == CGameObjectArray::INVALID_INDEX) return;
+    CGameObject* pObject = nullptr;
+    if (m_cObjectArray.Delete(nId, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE) == CGameObjectArray::SUCCESS) {
+        delete pObject;
+    }
+}
+
+BOOL CVntGame::IsAreaId(LONG nId) const {
+    if (nId == 0) return FALSE;
+    for (const CGameArea* pArea : m_gameAreas) {
+        if (pArea != nullptr && pArea->m_nAreaLoadOwnerId == nId) return TRUE;
+    }
+    return FALSE;
+}
+
+// Combat, dialogs and area changes that forbid saving come with the game
+// state; until then a running game may always be saved.
+BOOL CVntGame::CanSaveGame() const { return m_bGameLoaded; }
+
+// Saved games are not built yet: the request is logged and refused.
+BOOL CVntGame::SaveGame(BYTE /*bShowProgress*/, BYTE /*bInProgress*/, BYTE /*bCaptureImages*/) {
+    PlatformLog("Saving the game: saved games are not built yet, nothing was saved");
+    return FALSE;
+}
+
+// The story ends at its last area transition; the areas' transitions and the
+// global variables that decide it come with the game state. Until then the
+// game can end whenever one runs.
+BOOL CVntGame::CanEndGame() const { return m_bGameLoaded; }
+
+void CVntGame::StoreLeaderAreaInSettings() {
+    LONG nId = m_aCharacters[0];
+    if (nId == CGameObjectArray::INVALID_INDEX) return;
+    CGameObject* pObject = nullptr;
+    BYTE nResult;
+    do {
+        nResult = m_cObjectArray.GetShare(nId, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE);
+    } while (nResult == CGameObjectArray::SHARED || nResult == CGameObjectArray::DENIED);
+    if (nResult != CGameObjectArray::SUCCESS) return;
+    CString sArea;
+    if (pObject->m_pArea != nullptr) pObject->m_pArea->m_resRef.CopyToString(sArea);
+    POINT pt = pObject->m_pos;
+    m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH, INFINITE);
+    m_cMultiplayerSettings.SetPartyLocation(sArea, pt.x, pt.y);
 }
 
 CGameArea* CVntGame::GetArea(const CResRef& cName) const {

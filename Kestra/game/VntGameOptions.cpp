@@ -2,6 +2,7 @@
 // "Multiplayer" settings.
 #include "GameSettings.h"
 #include "KestraTalvik.h"
+#include "WinDebug.h"
 #include "base/TkAssert.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
@@ -88,7 +89,7 @@ void CVntGame::LoadOptions(const CGameSettings& s, BOOL bHost, CKestraMessage* p
     if (bHost) {
         m_bNightmareMode = s.ReadFlag(SETTING_NIGHTMARE_MODE);
     } else if (pMessage != nullptr) {
-        pMessage->RequestHostOptions();
+        pMessage->RequestNightmareMode(FALSE);
     }
     if (pMessage != nullptr) pMessage->ReadClientTimeout(s);
 }
@@ -137,24 +138,33 @@ void CVntGame::LoadMultiplayerSettings(const CGameSettings& s, BOOL bSessionOpen
     // Each character sets one permission in turn, so what leader or buying
     // implied can be taken back by a later character.
     CString sPermissions = s.ReadText(SETTING_DEFAULT_PERMISSIONS);
-    if (sPermissions.GetLength() == CMULTIPLAYERSETTINGS_NUM_PERMISSIONS) {
-        for (int i = 0; i < CMULTIPLAYERSETTINGS_NUM_PERMISSIONS; i++) {
-            pSettings->SetPermission(CMULTIPLAYERSETTINGS_DEFAULT_SLOT, i, sPermissions[i] == '1', TRUE);
+    if (sPermissions.GetLength() == CGamePermission::TOTAL_PERMISSIONS) {
+        for (int i = 0; i < CGamePermission::TOTAL_PERMISSIONS; i++) {
+            pSettings->SetPermission(CMultiplayerSettings::DEFAULT_SLOT, i, sPermissions[i] == '1', TRUE);
         }
     }
-    pSettings->SetRestrictStore(s.ReadFlag(SETTING_RESTRICT_STORES));
-    pSettings->SetImportingCharacters(static_cast<BYTE>(s.ReadInt(SETTING_IMPORT_CHARACTER)));
+    pSettings->SetRestrictStore(s.ReadFlag(SETTING_RESTRICT_STORES) ? 1 : 0);
+    // The file is the player's: an import rule other than 1, 3 or 7 is
+    // refused rather than taken for the program's own mistake.
+    LONG nImport = s.ReadInt(SETTING_IMPORT_CHARACTER);
+    if (nImport == CMultiplayerSettings::IMPORT_STATISTICS ||
+        nImport == (CMultiplayerSettings::IMPORT_STATISTICS | CMultiplayerSettings::IMPORT_EXPERIENCE) ||
+        nImport == CMultiplayerSettings::IMPORT_ALL) {
+        pSettings->SetImportingCharacters(static_cast<BYTE>(nImport));
+    } else {
+        PlatformLog("\"Import Character\"=%d is no import rule; 7 is kept", static_cast<int>(nImport));
+    }
 }
 
 void CVntGame::SaveMultiplayerSettings(const CGameSettings& s, BOOL bSessionOpen, BOOL bHost) {
     if (!bSessionOpen || !bHost) return;
     CMultiplayerSettings* pSettings = GetMultiplayerSettings();
     TK_ASSERT(pSettings != nullptr);
-    char szPermissions[CMULTIPLAYERSETTINGS_NUM_PERMISSIONS + 1];
-    for (int i = 0; i < CMULTIPLAYERSETTINGS_NUM_PERMISSIONS; i++) {
-        szPermissions[i] = pSettings->GetPermission(CMULTIPLAYERSETTINGS_DEFAULT_SLOT, i) ? '1' : '0';
+    char szPermissions[CGamePermission::TOTAL_PERMISSIONS + 1];
+    for (int i = 0; i < CGamePermission::TOTAL_PERMISSIONS; i++) {
+        szPermissions[i] = pSettings->GetPermission(CMultiplayerSettings::DEFAULT_SLOT, i) ? '1' : '0';
     }
-    szPermissions[CMULTIPLAYERSETTINGS_NUM_PERMISSIONS] = 0;
+    szPermissions[CGamePermission::TOTAL_PERMISSIONS] = 0;
     s.WriteText(SETTING_DEFAULT_PERMISSIONS, szPermissions);
     s.WriteInt(SETTING_RESTRICT_STORES, pSettings->m_bRestrictStore);
     s.WriteInt(SETTING_IMPORT_CHARACTER, pSettings->m_nImportingBitField);

@@ -2,9 +2,11 @@
 #include "KestraTalvik.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
+#include "net/TkNetwork.h"
 #include "objects/GameRemoteObjectArray.h"
 
-// The transport does not carry messages yet: an announcement reaches nobody.
+// The announcements of objects made or deleted here come with the rest of
+// the family; until then they reach nobody.
 BOOL CKestraMessage::SendObjectAdd(LONG /*nObjectId*/, BYTE /*nObjectType*/, const BYTE* /*pData*/, DWORD /*nSize*/) {
     return FALSE;
 }
@@ -12,29 +14,21 @@ BOOL CKestraMessage::SendObjectAdd(LONG /*nObjectId*/, BYTE /*nObjectType*/, con
 BOOL CKestraMessage::SendObjectDelete(LONG /*nObjectId*/) { return FALSE; }
 
 BOOL CKestraMessage::SendObjectControlChanges() {
-    if (g_pKestraTalvik == nullptr || !g_pKestraTalvik->cNetwork.GetSessionHosting()) return FALSE;
-    CVntGame* pGame = g_pKestraTalvik->GetObjectGame();
-    if (pGame == nullptr) return FALSE;
+    CVntGame* pGame = GetGame();
+    if (!GetSessionHosting() || pGame == nullptr) return FALSE;
     BYTE* pData = nullptr;
     DWORD nSize = 0;
-    if (pGame->m_cRemoteObjectArray.MarshalControlChanges(&pData, &nSize)) {
-        // Sent to every player as 'O' 'C' once the transport carries messages.
-        delete[] pData;
-    }
-    return FALSE;
+    if (!pGame->m_cRemoteObjectArray.MarshalControlChanges(&pData, &nSize)) return FALSE;
+    Send(CString(), CNetwork::SEND_ALL_PLAYERS | CNetwork::SEND_SPECIAL, 'O', 'C', pData, nSize);
+    delete[] pData;
+    return TRUE;
 }
 
 BOOL CKestraMessage::OnObjectControlChanges(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize) {
-    if (g_pKestraTalvik == nullptr || g_pKestraTalvik->cNetwork.GetSessionHosting()) return FALSE;
-    CVntGame* pGame = g_pKestraTalvik->GetObjectGame();
-    if (pGame == nullptr) return FALSE;
+    CVntGame* pGame = GetGame();
+    if (GetSessionHosting() || pGame == nullptr) return FALSE;
     // Only the host moves control; the same body from another player would
     // take objects from their owners.
-    SHORT nHostSlot = m_nHostSlot.load();
-    if (nHostSlot < 0 || nPlayerSlot < 0 ||
-        g_pKestraTalvik->cNetwork.GetPlayerID(nHostSlot) != g_pKestraTalvik->cNetwork.GetPlayerID(nPlayerSlot) ||
-        g_pKestraTalvik->cNetwork.GetPlayerID(nPlayerSlot) == 0) {
-        return FALSE;
-    }
+    if (!IsFromHost(nPlayerSlot)) return FALSE;
     return pGame->m_cRemoteObjectArray.UnmarshalControlChanges(pPacket, nSize);
 }

@@ -1,6 +1,50 @@
 #include "messages/Message.h"
 
+#include "KestraTalvik.h"
+#include "base/TkReader.h"
+#include "game/VntGame.h"
+#include "messages/MessageSprite.h"
+#include "objects/GameObject.h"
+#include "objects/GameObjectArray.h"
+#include "objects/GameRemoteObjectArray.h"
+
 void CMessage::Marshal(BYTE** ppData, DWORD* pnSize) {
     if (ppData != nullptr) *ppData = nullptr;
     if (pnSize != nullptr) *pnSize = 0;
+}
+
+// The subtypes whose bodies travel; the others join as their classes are
+// built.
+CMessage* CMessage::CreateFromSubType(BYTE nSubType) {
+    switch (nSubType) {
+        case 101:
+            return new CMessageSetInStore(CGameObjectArray::INVALID_INDEX, CGameObjectArray::INVALID_INDEX, 0, 0);
+        default:
+            return nullptr;
+    }
+}
+
+BOOL CMessage::MarshalTargetAddress(BYTE* pData) {
+    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    if (pGame == nullptr) return FALSE;
+    CGameObject* pObject = nullptr;
+    BYTE nResult;
+    do {
+        nResult = pGame->m_cObjectArray.GetShare(m_targetId, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE);
+    } while (nResult == CGameObjectArray::SHARED || nResult == CGameObjectArray::DENIED);
+    if (nResult != CGameObjectArray::SUCCESS) return FALSE;
+    const DWORD aValues[2] = {static_cast<DWORD>(pObject->m_remotePlayerID),
+                              static_cast<DWORD>(pObject->m_remoteObjectID)};
+    pGame->m_cObjectArray.ReleaseShare(m_targetId, CGameObjectArray::THREAD_ASYNCH, INFINITE);
+    for (int n = 0; n < 2; n++) {
+        for (int i = 0; i < 4; i++) pData[4 * n + i] = static_cast<BYTE>(aValues[n] >> (8 * i));
+    }
+    return TRUE;
+}
+
+BOOL CMessage::UnmarshalAddress(CReader& r, LONG& localId) {
+    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    DWORD nPlayer = 0, nRemote = 0;
+    if (pGame == nullptr || !r.ReadDword(nPlayer) || !r.ReadDword(nRemote)) return FALSE;
+    return pGame->m_cRemoteObjectArray.Find(static_cast<LONG>(nPlayer), static_cast<LONG>(nRemote), &localId) == TRUE;
 }

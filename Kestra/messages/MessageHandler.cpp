@@ -1,18 +1,19 @@
+// Posting: where a state-change message runs and to whom it is sent.
 #include "messages/MessageHandler.h"
 
 #include "KestraTalvik.h"
+#include "base/TkAssert.h"
 #include "game/VntGame.h"
+#include "messages/KestraMessage.h"
 #include "messages/Message.h"
+#include "net/TkNetwork.h"
 #include "objects/GameObject.h"
 #include "objects/GameObjectArray.h"
 
 namespace {
 
-// Whether the local player controls an object: always without a session.
-BOOL ControlledHere(const CGameObject* pObject) {
-    if (!g_pKestraTalvik->cNetwork.GetSessionOpen()) return TRUE;
-    return static_cast<DWORD>(pObject->m_remotePlayerID) == g_pKestraTalvik->cNetwork.m_idLocalPlayer.load();
-}
+// Every Marshal writes here; the transport copies the body when it sends.
+BYTE s_aMarshalBuffer[CMessage::STATICBUFFERSIZE];
 
 // Shared access for the update thread, retried while another thread holds
 // the object; null when the object is gone.
@@ -25,9 +26,16 @@ CGameObject* ShareTarget(CGameObjectArray& cObjects, LONG nId) {
     return nResult == CGameObjectArray::SUCCESS ? pObject : nullptr;
 }
 
+// Whether the local player controls an object: always without a session.
+BOOL ControlledHere(const CGameObject* pObject) {
+    CNetwork* pNet = CKestraMessage::GetNetwork();
+    if (pNet == nullptr || !pNet->GetSessionOpen()) return TRUE;
+    return static_cast<DWORD>(pObject->m_remotePlayerID) == pNet->GetLocalPlayerID();
+}
+
 }  // namespace
 
-CMessageHandler::CMessageHandler() {}
+CMessageHandler::CMessageHandler() : m_bArbitrationWasRequested(0) {}
 
 CMessageHandler::~CMessageHandler() {
     while (!m_lMessages.IsEmpty()) delete static_cast<CMessage*>(m_lMessages.RemoveHead());
@@ -61,25 +69,45 @@ SHORT CMessageHandler::AddMessage(CMessage* pMessage, BYTE bKeepLocal) {
     }
 }
 
-// Nothing is sent yet: the transport does not carry messages. What runs on
-// this machine is queued as the communication type says.
-SHORT CMessageHandler::SendMessageToAll(CMessage* pMessage, BYTE bRunLocally, BYTE /*bForce*/) {
+DWORD CMessageHandler::MarshalToBuffer(CMessage* pMessage) {
+    BYTE* pData = s_aMarshalBuffer;
+    DWORD nSize = 0;
+    pMessage->Marshal(&pData, &nSize);
+    TK_ASSERT(nSize <= CMessage::STATICBUFFERSIZE);
+    return pData == s_aMarshalBuffer ? nSize : 0;
+}
+
+SHORT CMessageHandler::SendMessageToAll(CMessage* pMessage, BYTE bRunLocally, BYTE bForce) {
+    CVntGame* pGame = CKestraMessage::GetGame();
+    CNetwork* pNet = CKestraMessage::GetNetwork();
+    LONG nTargetId = pMessage->m_targetId;
+    CGameObject* pTarget = pGame != nullptr ? ShareTarget(pGame->m_cObjectArray, nTargetId) : nullptr;
+    BOOL bSend = bForce || (pTarget != nullptr && ControlledHere(pTarget));
+    if (bSend && pNet != nullptr && pNet->GetSessionOpen()) {
+        DWORD nSize = MarshalToBuffer(pMessage);
+        if (nSize != 0) {
+            pNet->SendSpecificMessage(CString(), CNetwork::SEND_ALL_PLAYERS | CNetwork::SEND_SPECIAL,
+                                      pMessage->GetMsgType(), pMessage->GetMsgSubType(), s_aMarshalBuffer, nSize);
+        }
+    }
     if (bRunLocally) {
         m_lMessages.AddTail(pMessage);
     } else {
         delete pMessage;
     }
+    if (pTarget != nullptr) pGame->m_cObjectArray.ReleaseShare(nTargetId, CGameObjectArray::THREAD_ASYNCH, INFINITE);
     return 0;
 }
 
 SHORT CMessageHandler::SendMessageToController(CMessage* pMessage) {
-    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
-    if (pMessage->m_targetId == CGameObjectArray::INVALID_INDEX || pGame == nullptr) {
+    CVntGame* pGame = CKestraMessage::GetGame();
+    CNetwork* pNet = CKestraMessage::GetNetwork();
+    LONG nTargetId = pMessage->m_targetId;
+    if (nTargetId == CGameObjectArray::INVALID_INDEX || pGame == nullptr) {
         delete pMessage;
         return -1;
     }
     CGameObjectArray& cObjects = pGame->m_cObjectArray;
-    LONG nTargetId = pMessage->m_targetId;
     CGameObject* pTarget = ShareTarget(cObjects, nTargetId);
     if (pTarget == nullptr) {
         delete pMessage;
@@ -87,30 +115,44 @@ SHORT CMessageHandler::SendMessageToController(CMessage* pMessage) {
     }
     if (ControlledHere(pTarget)) {
         m_lMessages.AddTail(pMessage);
-    } else {
-        // Another player's object: the message goes to that player once the
-        // transport carries messages.
-        delete pMessage;
+        cObjects.ReleaseShare(nTargetId, CGameObjectArray::THREAD_ASYNCH, INFINITE);
+        return 0;
+    }
+    BOOL bQueued = FALSE;
+    DWORD nSize = MarshalToBuffer(pMessage);
+    if (nSize != 0) {
+        DWORD nAddressee = static_cast<DWORD>(pTarget->m_remotePlayerID);
+        int nSlot = pNet->FindPlayerLocationByID(nAddressee, FALSE);
+        if (nSlot < 0) {
+            // The controller has left: its objects are the host's now. An
+            // area's owner id names no player at all.
+            if (pGame->IsAreaId(static_cast<LONG>(nAddressee))) {
+                cObjects.ReleaseShare(nTargetId, CGameObjectArray::THREAD_ASYNCH, INFINITE);
+                delete pMessage;
+                return -1;
+            }
+            nAddressee = CKestraMessage::GetHostId();
+            nSlot = pNet->FindPlayerLocationByID(nAddressee, FALSE);
+            if (nSlot < 0) {
+                cObjects.ReleaseShare(nTargetId, CGameObjectArray::THREAD_ASYNCH, INFINITE);
+                delete pMessage;
+                return -1;
+            }
+        }
+        CString sName;
+        pNet->GetPlayerName(nSlot, sName);
+        BOOL bSent = pNet->SendSpecificMessage(sName, CNetwork::SEND_SPECIAL, pMessage->GetMsgType(),
+                                               pMessage->GetMsgSubType(), s_aMarshalBuffer, nSize);
+        // The host that stands in for a departed controller runs it itself.
+        if (!bSent && nAddressee == pNet->GetLocalPlayerID()) {
+            m_lMessages.AddTail(pMessage);
+            bQueued = TRUE;
+        }
     }
     cObjects.ReleaseShare(nTargetId, CGameObjectArray::THREAD_ASYNCH, INFINITE);
+    if (!bQueued) delete pMessage;
     return 0;
 }
-
-// Received messages arrive with the transport; the queue runs here, oldest
-// first, each message deleted once it has run. A message that a Run posts
-// for local running joins the same pass.
-void CMessageHandler::ProcessMessages() {
-    while (!m_lMessages.IsEmpty()) {
-        CMessage* pMessage = static_cast<CMessage*>(m_lMessages.RemoveHead());
-        pMessage->Run();
-        delete pMessage;
-    }
-    if (g_pKestraTalvik != nullptr && g_pKestraTalvik->cNetwork.GetSessionHosting()) {
-        g_pKestraTalvik->GetKestraMessage()->SendObjectControlChanges();
-    }
-}
-
-void CMessageHandler::UpdateSession() {}
 
 // A raw packet is the byte 0xFF, the type letter and the subtype.
 BOOL CMessageHandler::IsSpecialMessage(const BYTE* pData, DWORD nSize) const {

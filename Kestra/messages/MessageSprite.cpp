@@ -1,6 +1,8 @@
 #include "messages/MessageSprite.h"
 
 #include "KestraTalvik.h"
+#include "WinDebug.h"
+#include "base/TkReader.h"
 #include "creatures/GameSprite.h"
 #include "game/VntGame.h"
 #include "objects/GameObjectArray.h"
@@ -10,6 +12,28 @@ CMessageSpriteUpdate::CMessageSpriteUpdate(CGameSprite* /*pSprite*/, LONG target
 
 CMessageSetInStore::CMessageSetInStore(LONG targetId, LONG sourceId, BYTE bInStore, BYTE bLeaveScreen)
     : CMessage(sourceId, targetId), m_bInStore(bInStore), m_bLeaveScreen(bLeaveScreen) {}
+
+void CMessageSetInStore::Marshal(BYTE** ppData, DWORD* pnSize) {
+    *pnSize = 0;
+    BYTE* p = *ppData;
+    if (p == nullptr || !MarshalTargetAddress(p)) return;
+    p[8] = m_bInStore;
+    p[9] = m_bLeaveScreen;
+    *pnSize = BODY_SIZE;
+}
+
+BOOL CMessageSetInStore::Unmarshal(const BYTE* pData, DWORD nSize) {
+    if (nSize != BODY_OFFSET + BODY_SIZE) {
+        PlatformLog("Store entry message of %u bytes dropped", nSize);
+        return FALSE;
+    }
+    CReader r(pData, nSize);
+    r.Seek(BODY_OFFSET);
+    if (!UnmarshalAddress(r, m_targetId)) return FALSE;
+    r.ReadByte(m_bInStore);
+    r.ReadByte(m_bLeaveScreen);
+    return TRUE;
+}
 
 void CMessageSetInStore::Run() {
     CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;

@@ -2,60 +2,735 @@
 
 #include <cstring>
 
-#include "TkTalvik.h"
+#include "GameSettings.h"
+#include "KestraTalvik.h"
+#include "WinDebug.h"
+#include "base/TkAssert.h"
+#include "base/TkReader.h"
+#include "creatures/GameSprite.h"
+#include "game/VntGame.h"
+#include "messages/KestraMessage.h"
+#include "messages/MessageHandler.h"
+#include "messages/MessageSprite.h"
+#include "net/TkNetwork.h"
+#include "objects/GameObjectArray.h"
 
-CMultiplayerSettings::CMultiplayerSettings() : m_nImportingBitField(7), m_bRestrictStore(0) {
-    memset(m_pnCharacterControlledByPlayer, 0, sizeof(m_pnCharacterControlledByPlayer));
-    memset(m_abPermissions, 0, sizeof(m_abPermissions));
-    memset(m_abDefaultPermissions, 0, sizeof(m_abDefaultPermissions));
+namespace {
+
+CKestraMessage* Layer() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetKestraMessage() : nullptr; }
+
+// Broadcasts the settings from the host; nothing without the layer.
+void Broadcast() {
+    if (CKestraMessage* pLayer = Layer()) pLayer->SendSettings(CString());
 }
 
-BOOL* CMultiplayerSettings::PermissionsOf(int nSlot) {
-    if (nSlot == CMULTIPLAYERSETTINGS_DEFAULT_SLOT) return m_abDefaultPermissions;
-    if (nSlot >= 0 && nSlot < CMULTIPLAYERSETTINGS_MAX_PLAYERS) return m_abPermissions[nSlot];
-    return nullptr;
+BOOL IsCharacterSlot(int nSlot) { return nSlot >= 0 && nSlot < CMultiplayerSettings::MAX_CHARACTERS; }
+
+DWORD LocalId() {
+    CNetwork* pNet = CKestraMessage::GetNetwork();
+    return pNet != nullptr ? pNet->GetLocalPlayerID() : 0;
 }
 
-BOOL CMultiplayerSettings::GetPermission(int nSlot, int nPermission) const {
-    if (nPermission < 0 || nPermission >= CMULTIPLAYERSETTINGS_NUM_PERMISSIONS) return FALSE;
-    const BOOL* pPermissions = const_cast<CMultiplayerSettings*>(this)->PermissionsOf(nSlot);
-    return pPermissions != nullptr ? pPermissions[nPermission] : FALSE;
+// The id of a visible player's slot; 0 for an empty slot or -1.
+DWORD PlayerIdOf(int nPlayerSlot) {
+    CNetwork* pNet = CKestraMessage::GetNetwork();
+    return pNet != nullptr && nPlayerSlot >= 0 ? pNet->GetPlayerID(nPlayerSlot) : 0;
 }
 
-// Sending the settings to the other players, and a client's request to the
-// host, arrive with the session's message kinds; until then the change stays
-// local.
-void CMultiplayerSettings::SetPermission(int nSlot, int nPermission, BOOL bValue, BOOL /*bBroadcast*/) {
-    BOOL* pPermissions = PermissionsOf(nSlot);
-    if (pPermissions == nullptr || nPermission < 0 || nPermission >= CMULTIPLAYERSETTINGS_NUM_PERMISSIONS) return;
-    pPermissions[nPermission] = bValue ? TRUE : FALSE;
-    if (!bValue) return;
-    if (nPermission == CMULTIPLAYERSETTINGS_PERMISSION_LEADER) {
-        for (int i = 0; i < CMULTIPLAYERSETTINGS_NUM_PERMISSIONS; i++) pPermissions[i] = TRUE;
-    } else if (nPermission == CMULTIPLAYERSETTINGS_PERMISSION_PURCHASING) {
-        pPermissions[CMULTIPLAYERSETTINGS_PERMISSION_DIALOG] = TRUE;
+void PutDword(BYTE* p, DWORD n) {
+    p[0] = static_cast<BYTE>(n);
+    p[1] = static_cast<BYTE>(n >> 8);
+    p[2] = static_cast<BYTE>(n >> 16);
+    p[3] = static_cast<BYTE>(n >> 24);
+}
+
+}  // namespace
+
+CMultiplayerSettings::CMultiplayerSettings()
+    : m_bResetCharacters(0),
+      m_nImportingBitField(IMPORT_ALL),
+      m_bRestrictStore(1),
+      m_bListenToJoinRequests(1),
+      m_bCharacterArbitration(0),
+      m_bGameLoaded(1),
+      m_nPartyX(0),
+      m_nPartyY(0),
+      m_nDialogOwner(0),
+      m_nDialogCounter(0),
+      m_bDialogLocked(0),
+      m_bStoreLocked(0),
+      m_nStoreOwner(0),
+      m_bJoined(0),
+      m_nDifficultyLevel(3),
+      m_nDifficultyModifier(0),
+      m_nDifficultyModifierCopy(0) {
+    memset(m_pnSavedCharacterControlledByPlayer, 0, sizeof(m_pnSavedCharacterControlledByPlayer));
+    InitializeSettings();
+}
+
+CMultiplayerSettings::~CMultiplayerSettings() {}
+
+void CMultiplayerSettings::InitializeSettings() {
+    CSingleLock lock(&m_csSettings, TRUE);
+    CNetwork* pNet = CKestraMessage::GetNetwork();
+    // The no-connection entry plays alone: every slot leads.
+    BOOL bNoConnection = pNet != nullptr && pNet->m_nServiceProvider == 0;
+    for (int n = 0; n < MAX_PLAYERS; n++) {
+        for (int i = 0; i < CGamePermission::TOTAL_PERMISSIONS; i++) {
+            BYTE bValue = (i == CGamePermission::LEADER && n != 0 && !bNoConnection) ? 0 : 1;
+            m_pPlayerPermissions[n].SetPermission(i, bValue);
+            m_cDefaultPermissions.SetPermission(i, bValue);
+        }
+    }
+    BOOL bHosting = CKestraMessage::GetSessionHosting();
+    for (int i = 0; i < MAX_PLAYERS; i++) {
+        m_pnPlayerReady[i] = 0;
+        m_pnCharacterSlotBeingViewed[i] = NOT_VIEWING;
+    }
+    m_bResetCharacters = 0;
+    for (int i = 0; i < MAX_CHARACTERS; i++) {
+        m_pbCharacterReady[i] = 0;
+        m_pbCharacterStatus[i] = STATUS_EMPTY;
+        m_pnCharacterControlledByPlayer[i] = bHosting ? LocalId() : 0;
+    }
+    m_nImportingBitField = IMPORT_ALL;
+    m_bRestrictStore = 1;
+    m_bListenToJoinRequests = 1;
+    m_bCharacterArbitration = 0;
+    m_bGameLoaded = 1;
+    m_nDialogOwner = 0;
+    m_nDialogCounter = 0;
+    m_bDialogLocked = 0;
+    m_bStoreLocked = 0;
+    m_nStoreOwner = 0;
+    m_bJoined = 0;
+    m_nDifficultyLevel = 3;
+    if (g_pKestraTalvik != nullptr) {
+        m_nDifficultyLevel = CGameSettings(g_pKestraTalvik->GetIniFileName()).ReadInt(SETTING_DIFFICULTY_LEVEL);
+    }
+    if (m_nDifficultyLevel < 1 || m_nDifficultyLevel > 5) m_nDifficultyLevel = 3;
+    m_nDifficultyModifier = CGameOptions::DifficultyModifier(m_nDifficultyLevel);
+    m_nDifficultyModifierCopy = m_nDifficultyModifier;
+}
+
+// ---------------------------------------------------------------------------
+// The settings body
+
+void CMultiplayerSettings::Marshal(BYTE** ppData, DWORD* pnSize) {
+    TK_ASSERT_MSG(ppData != NULL && pnSize != NULL, "CMultiplayerSettings::Marshal: Bad pointer to data or data size.");
+    CSingleLock lock(&m_csSettings, TRUE);
+    *pnSize = DATA_SIZE;
+    *ppData = new BYTE[DATA_SIZE];
+    BYTE* p = *ppData;
+    memset(p, 0, DATA_SIZE);
+    CNetwork* pNet = CKestraMessage::GetNetwork();
+    CVntGame* pGame = CKestraMessage::GetGame();
+    // Offsets below are the body's: the packet's minus its head of three.
+    p[0] = m_bCharacterArbitration;
+    p[1] = m_bGameLoaded;
+    for (int i = 0; i < CGamePermission::TOTAL_PERMISSIONS; i++) p[2 + i] = m_cDefaultPermissions.GetPermission(i);
+    for (int n = 0; n < MAX_PLAYERS; n++) {
+        BYTE* pRecord = p + 10 + 20 * n;
+        PutDword(pRecord, PlayerIdOf(n));
+        for (int i = 0; i < CGamePermission::TOTAL_PERMISSIONS; i++) {
+            pRecord[4 + i] = m_pPlayerPermissions[n].GetPermission(i);
+        }
+        PutDword(pRecord + 12, m_pnPlayerReady[n]);
+        PutDword(pRecord + 16, pNet != nullptr ? pNet->GetKickedId(n) : 0);
+    }
+    p[130] = m_bResetCharacters;
+    m_bResetCharacters = 0;
+    memcpy(p + 131, m_pbCharacterReady, MAX_CHARACTERS);
+    memcpy(p + 137, m_pbCharacterStatus, MAX_CHARACTERS);
+    for (int i = 0; i < MAX_CHARACTERS; i++) PutDword(p + 143 + 4 * i, m_pnCharacterControlledByPlayer[i]);
+    p[167] = m_nImportingBitField;
+    p[168] = m_bRestrictStore;
+    p[169] = m_bListenToJoinRequests;
+    PutDword(p + 170, static_cast<DWORD>(m_nPartyX));
+    PutDword(p + 174, static_cast<DWORD>(m_nPartyY));
+    PutDword(p + 178, pGame != nullptr ? static_cast<DWORD>(pGame->m_cOptions.m_nTovaniRange) : 0);
+    PutDword(p + 182, pGame != nullptr ? static_cast<DWORD>(pGame->m_cOptions.m_nVessikType) : 0);
+    int nLength = m_sPartyArea.GetLength();
+    TK_ASSERT(nLength <= MAX_AREA_NAME);
+    p[186] = static_cast<BYTE>(nLength);
+    memcpy(p + 187, static_cast<LPCSTR>(m_sPartyArea), static_cast<size_t>(nLength));
+    PutDword(p + 195, static_cast<DWORD>(m_nDifficultyLevel));
+    PutDword(p + 199, static_cast<DWORD>(m_nDifficultyModifier));
+    PutDword(p + 203, static_cast<DWORD>(m_nDifficultyModifierCopy));
+}
+
+BOOL CMultiplayerSettings::Unmarshal(const BYTE* pData, DWORD nSize) {
+    CReader r(pData, nSize);
+    const DWORD nHead = CKestraMessage::HEADER_LENGTH;
+    BYTE nNameLength = 0;
+    if (pData == nullptr || nSize != nHead + DATA_SIZE || !r.Seek(nHead + 186) || !r.ReadByte(nNameLength) ||
+        nNameLength > MAX_AREA_NAME) {
+        PlatformLog("Settings message of %u bytes refused", nSize);
+        return FALSE;
+    }
+    CSingleLock lock(&m_csSettings, TRUE);
+    CNetwork* pNet = CKestraMessage::GetNetwork();
+    CVntGame* pGame = CKestraMessage::GetGame();
+    DWORD nLocal = LocalId();
+    r.Seek(nHead);
+    r.ReadByte(m_bCharacterArbitration);
+    r.ReadByte(m_bGameLoaded);
+    for (int i = 0; i < CGamePermission::TOTAL_PERMISSIONS; i++) {
+        BYTE b = 0;
+        r.ReadByte(b);
+        m_cDefaultPermissions.SetPermission(i, b);
+        for (CGamePermission& cSet : m_pPlayerPermissions) cSet.SetPermission(i, b);
+    }
+    DWORD anKicked[MAX_PLAYERS];
+    for (int n = 0; n < MAX_PLAYERS; n++) {
+        DWORD nId = 0;
+        r.ReadDword(nId);
+        // The sender's slot numbers are its own: the record goes to the slot
+        // that holds that player here, and to none when it is unknown here.
+        int nSlot = pNet != nullptr ? pNet->FindPlayerLocationByID(nId, FALSE) : -1;
+        for (int i = 0; i < CGamePermission::TOTAL_PERMISSIONS; i++) {
+            BYTE b = 0;
+            r.ReadByte(b);
+            if (nSlot < 0) continue;
+            m_pPlayerPermissions[nSlot].SetPermission(i, b);
+            if (nId == nLocal && pGame != nullptr) pGame->m_cPermission.SetPermission(i, b);
+        }
+        r.ReadDword(m_pnPlayerReady[n]);
+        r.ReadDword(anKicked[n]);
+    }
+    BYTE bReset = 0;
+    r.ReadByte(bReset);
+    if (bReset) {
+        for (int i = 0; i < MAX_CHARACTERS; i++) {
+            m_pbCharacterReady[i] = 0;
+            ClearGameCharacterSlot(i);
+            m_pbCharacterStatus[i] = STATUS_EMPTY;
+        }
+    }
+    r.ReadBytes(m_pbCharacterReady, MAX_CHARACTERS);
+    BYTE abStatus[MAX_CHARACTERS];
+    r.ReadBytes(abStatus, MAX_CHARACTERS);
+    for (int i = 0; i < MAX_CHARACTERS; i++) r.ReadDword(m_pnCharacterControlledByPlayer[i]);
+    r.ReadByte(m_nImportingBitField);
+    r.ReadByte(m_bRestrictStore);
+    r.ReadByte(m_bListenToJoinRequests);
+    DWORD nX = 0, nY = 0, nRange = 0, nType = 0;
+    r.ReadDword(nX);
+    r.ReadDword(nY);
+    m_nPartyX = static_cast<LONG>(nX);
+    m_nPartyY = static_cast<LONG>(nY);
+    r.ReadDword(nRange);
+    r.ReadDword(nType);
+    r.Skip(1);
+    char szArea[MAX_AREA_NAME + 1] = {};
+    r.ReadBytes(szArea, MAX_AREA_NAME);
+    szArea[nNameLength] = 0;
+    m_sPartyArea = CString(szArea, static_cast<int>(strnlen(szArea, nNameLength)));
+    DWORD nLevel = 0, nModifier = 0, nCopy = 0;
+    r.ReadDword(nLevel);
+    r.ReadDword(nModifier);
+    r.ReadDword(nCopy);
+    TK_ASSERT(!r.HasFailed() && r.GetPosition() == nSize);
+    m_nDifficultyLevel = static_cast<LONG>(nLevel);
+    m_nDifficultyModifier = static_cast<LONG>(nModifier);
+    m_nDifficultyModifierCopy = static_cast<LONG>(nCopy);
+    if (pGame != nullptr) {
+        pGame->m_cOptions.m_nDifficultyLevel = m_nDifficultyLevel;
+        pGame->m_cOptions.m_nDifficultyMultiplier = m_nDifficultyModifier;
+        pGame->m_cOptions.m_nDifficultyModifier = m_nDifficultyModifierCopy;
+    }
+
+    // The players the host has kicked leave here too; a list naming this
+    // machine is no reason to remove itself.
+    for (DWORD nId : anKicked) {
+        if (nId != 0 && nId != nLocal && pNet != nullptr) pNet->KickPlayer(nId, TRUE);
+    }
+
+    // Character status: a copy is held exactly while the status is present.
+    int nHostSlot = CKestraMessage::GetHostSlot();
+    CKestraMessage* pLayer = Layer();
+    for (int i = 0; i < MAX_CHARACTERS; i++) {
+        BYTE nNew = abStatus[i];
+        BYTE nOld = m_pbCharacterStatus[i];
+        if (nNew == nOld) continue;
+        if (nNew == STATUS_PRESENT) {
+            if ((!m_bJoined || m_bCharacterArbitration) && pLayer != nullptr) {
+                pLayer->DemandCharacterSlot(i, FALSE, nHostSlot);
+            }
+        } else if (nOld == STATUS_PRESENT) {
+            ClearGameCharacterSlot(i);
+        }
+        m_pbCharacterStatus[i] = nNew;
+    }
+
+    // The session runs at the lowest "Tovani Range" and "Vessik Type" of all
+    // players: the host hears of a lower one of ours.
+    if (pGame != nullptr) {
+        CGameOptions& o = pGame->m_cOptions;
+        BOOL bChanged = FALSE;
+        DWORD nSendRange = 0, nSendType = 0;
+        if (static_cast<DWORD>(o.m_nTovaniRange) < nRange) {
+            nSendRange = static_cast<DWORD>(o.m_nTovaniRange);
+            nSendType = static_cast<DWORD>(o.m_nVessikType);
+            bChanged = TRUE;
+        }
+        o.m_nTovaniRange = static_cast<LONG>(nRange);
+        if (static_cast<DWORD>(o.m_nVessikType) < nType) {
+            nSendRange = static_cast<DWORD>(o.m_nTovaniRange);
+            nSendType = static_cast<DWORD>(o.m_nVessikType);
+            bChanged = TRUE;
+        }
+        o.m_nVessikType = 0;
+        if (bChanged && pLayer != nullptr) pLayer->SendLowerGameOptions(nSendRange, nSendType);
+    }
+    return TRUE;
+}
+
+// ---------------------------------------------------------------------------
+// Permissions
+
+BYTE CMultiplayerSettings::GetPermission(int nPlayerSlot, int nPermission) {
+    if (nPlayerSlot < DEFAULT_SLOT || nPlayerSlot >= MAX_PLAYERS || !CGamePermission::IsValidIndex(nPermission)) {
+        return 0;
+    }
+    CSingleLock lock(&m_csSettings, TRUE);
+    if (nPlayerSlot == DEFAULT_SLOT || PlayerIdOf(nPlayerSlot) == 0) {
+        return m_cDefaultPermissions.GetPermission(nPermission);
+    }
+    return m_pPlayerPermissions[nPlayerSlot].GetPermission(nPermission);
+}
+
+CGamePermission CMultiplayerSettings::GetPermissionSet(int nPlayerSlot) {
+    CSingleLock lock(&m_csSettings, TRUE);
+    if (nPlayerSlot >= 0 && nPlayerSlot < MAX_PLAYERS) return m_pPlayerPermissions[nPlayerSlot];
+    return m_cDefaultPermissions;
+}
+
+void CMultiplayerSettings::SetPermission(int nPlayerSlot, int nPermission, BYTE bValue, BOOL bBroadcast) {
+    TK_ASSERT(CGamePermission::IsValidIndex(nPermission));
+    TK_ASSERT(nPlayerSlot >= DEFAULT_SLOT && nPlayerSlot < MAX_PLAYERS);
+    if (!CKestraMessage::GetSessionOpen()) return;
+    CKestraMessage* pLayer = Layer();
+    if (!CKestraMessage::GetSessionHosting()) {
+        if (pLayer != nullptr) pLayer->RequestPermission(PlayerIdOf(nPlayerSlot), nPermission, bValue);
+        return;
+    }
+    {
+        CSingleLock lock(&m_csSettings, TRUE);
+        DWORD nId = PlayerIdOf(nPlayerSlot);
+        CGamePermission& cSet = nId != 0 ? m_pPlayerPermissions[nPlayerSlot] : m_cDefaultPermissions;
+        // The host can never lose a right.
+        CNetwork* pNet = CKestraMessage::GetNetwork();
+        if (nId != 0 && pNet != nullptr && nPlayerSlot == pNet->GetLocalSlot()) {
+            bValue = 1;
+            if (CVntGame* pGame = CKestraMessage::GetGame()) pGame->m_cPermission.SetPermission(nPermission, 1);
+        }
+        cSet.SetPermission(nPermission, bValue);
+        if (bValue && nPermission == CGamePermission::LEADER) {
+            for (int i = 0; i < CGamePermission::TOTAL_PERMISSIONS; i++) cSet.SetPermission(i, 1);
+        }
+        if (bValue && nPermission == CGamePermission::BUY_SELL) cSet.SetPermission(CGamePermission::DIALOG, 1);
+    }
+    if (bBroadcast) Broadcast();
+}
+
+void CMultiplayerSettings::ApplyDefaultPermissions(int nPlayerSlot, BOOL bBroadcast) {
+    if (!CKestraMessage::GetSessionHosting() || nPlayerSlot < 0 || nPlayerSlot >= MAX_PLAYERS) return;
+    {
+        CSingleLock lock(&m_csSettings, TRUE);
+        for (int i = 0; i < CGamePermission::TOTAL_PERMISSIONS; i++) {
+            m_pPlayerPermissions[nPlayerSlot].SetPermission(i, m_cDefaultPermissions.GetPermission(i));
+        }
+    }
+    if (bBroadcast) Broadcast();
+}
+
+// ---------------------------------------------------------------------------
+// Ready players
+
+BOOL CMultiplayerSettings::IsPlayerIdReady(DWORD nPlayerId) {
+    CSingleLock lock(&m_csSettings, TRUE);
+    for (DWORD nId : m_pnPlayerReady) {
+        if (nId == nPlayerId) return TRUE;
+    }
+    return FALSE;
+}
+
+BOOL CMultiplayerSettings::GetPlayerReady(int nPlayerSlot) {
+    TK_ASSERT_MSG(((nPlayerSlot >= 0) && (nPlayerSlot < MAX_PLAYERS)),
+                  "CMultiplayerSettings::GetPlayerReady: Bad Player Slot.");
+    return IsPlayerIdReady(PlayerIdOf(nPlayerSlot));
+}
+
+BOOL CMultiplayerSettings::SetPlayerReady(DWORD nPlayerId, BYTE bReady, BOOL bBroadcast) {
+    if (!CKestraMessage::GetSessionOpen()) return TRUE;
+    if (!CKestraMessage::GetSessionHosting()) {
+        if (CKestraMessage* pLayer = Layer()) pLayer->RequestPlayerReady(nPlayerId, bReady);
+        return TRUE;
+    }
+    BOOL bChanged = FALSE;
+    {
+        CSingleLock lock(&m_csSettings, TRUE);
+        if (bReady) {
+            int nFree = -1;
+            BOOL bFound = FALSE;
+            for (int i = 0; i < MAX_PLAYERS; i++) {
+                if (m_pnPlayerReady[i] == 0 && nFree < 0) nFree = i;
+                if (m_pnPlayerReady[i] == nPlayerId) bFound = TRUE;
+            }
+            if (bFound) return TRUE;
+            // Every entry names another player: the list lost track of one
+            // that left. The request is refused rather than the program ended.
+            if (nFree < 0) {
+                PlatformLog("CMultiplayerSettings::SetPlayerReady: No blank slot for new player %u", nPlayerId);
+                return FALSE;
+            }
+            m_pnPlayerReady[nFree] = nPlayerId;
+            bChanged = TRUE;
+        } else {
+            for (DWORD& nId : m_pnPlayerReady) {
+                if (nId == nPlayerId) {
+                    nId = 0;
+                    bChanged = TRUE;
+                }
+            }
+        }
+    }
+    if (bChanged && bBroadcast) Broadcast();
+    return TRUE;
+}
+
+// ---------------------------------------------------------------------------
+// Party characters
+
+int CMultiplayerSettings::GetCharacterControlledByPlayer(int nCharacterSlot) {
+    TK_ASSERT_MSG(((nCharacterSlot >= 0) && (nCharacterSlot < MAX_CHARACTERS)),
+                  "CMultiplayerSettings::GetCharacterControlledByPlayer: Bad Character Slot.");
+    CNetwork* pNet = CKestraMessage::GetNetwork();
+    DWORD nId = GetCharacterControllerId(nCharacterSlot);
+    return pNet != nullptr ? pNet->FindPlayerLocationByID(nId, FALSE) : -1;
+}
+
+DWORD CMultiplayerSettings::GetCharacterControllerId(int nCharacterSlot) {
+    TK_ASSERT(IsCharacterSlot(nCharacterSlot));
+    CSingleLock lock(&m_csSettings, TRUE);
+    return m_pnCharacterControlledByPlayer[nCharacterSlot];
+}
+
+void CMultiplayerSettings::SetCharacterControlledByPlayer(int nCharacterSlot, int nPlayerSlot, BOOL bBroadcast,
+                                                          BOOL bExchange) {
+    TK_ASSERT_MSG(((nCharacterSlot >= 0) && (nCharacterSlot < MAX_CHARACTERS)),
+                  "CMultiplayerSettings::SetCharacterControlledByPlayer: Bad Character Slot.");
+    TK_ASSERT_MSG(((nPlayerSlot >= -1) && (nPlayerSlot < MAX_PLAYERS)),
+                  "CMultiplayerSettings::SetCharacterControlledByPlayer: Bad player slot.");
+    if (!CKestraMessage::GetSessionOpen()) return;
+    CKestraMessage* pLayer = Layer();
+    DWORD nPlayerId = PlayerIdOf(nPlayerSlot);
+    if (!CKestraMessage::GetSessionHosting()) {
+        if (pLayer != nullptr) pLayer->RequestCharacterControl(nPlayerId, nCharacterSlot, bBroadcast, bExchange);
+        return;
+    }
+    if (nPlayerId == 0 || GetCharacterStatus(nCharacterSlot) == STATUS_EDITING) return;
+    CVntGame* pGame = CKestraMessage::GetGame();
+    BOOL bGameLoaded = pGame != nullptr && pGame->m_bGameLoaded;
+    if (GetCharacterControllerId(nCharacterSlot) != nPlayerId) {
+        if (bGameLoaded) {
+            // The character leaves any store before it changes hands.
+            LONG nId = pGame->GetCharacterSlot(nCharacterSlot);
+            if (nId != CGameObjectArray::INVALID_INDEX) {
+                g_pKestraTalvik->m_cMessageHandler.AddMessage(new CMessageSetInStore(nId, nId, 0, 1), 0);
+                CGameObject* pObject = nullptr;
+                BYTE nResult;
+                do {
+                    nResult = pGame->m_cObjectArray.GetDeny(nId, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE);
+                } while (nResult == CGameObjectArray::SHARED || nResult == CGameObjectArray::DENIED);
+                if (nResult == CGameObjectArray::SUCCESS) {
+                    if (pObject->GetObjectType() == CGameObject::TYPE_SPRITE) {
+                        static_cast<CGameSprite*>(pObject)->SetInStore(0, 0);
+                    }
+                    pGame->m_cObjectArray.ReleaseDeny(nId, CGameObjectArray::THREAD_ASYNCH, INFINITE);
+                }
+            }
+        }
+        if (GetCharacterStatus(nCharacterSlot) == STATUS_PRESENT && bExchange && pLayer != nullptr) {
+            pLayer->RequestCharacterUpdates(FALSE, nCharacterSlot, FALSE);
+            pLayer->SendCharacterUpdates(FALSE, nCharacterSlot, FALSE);
+        }
+        CSingleLock lock(&m_csSettings, TRUE);
+        m_pnCharacterControlledByPlayer[nCharacterSlot] = nPlayerId;
+    }
+    TK_ASSERT(m_pnCharacterControlledByPlayer[nCharacterSlot] != 0);
+    if (bBroadcast) Broadcast();
+    if (!m_bCharacterArbitration && bGameLoaded && pLayer != nullptr) {
+        pLayer->GiveObjectControl(pGame->GetCharacterSlot(nCharacterSlot), nPlayerSlot);
     }
 }
 
-void CMultiplayerSettings::SetRestrictStore(BOOL bValue) { m_bRestrictStore = bValue ? 1 : 0; }
-
-void CMultiplayerSettings::SetImportingCharacters(BYTE nBits) { m_nImportingBitField = nBits; }
-
-void CMultiplayerSettings::ResetPlayerPermissions(int nSlot, BOOL /*bBroadcast*/) {
-    if (nSlot < 0 || nSlot >= CMULTIPLAYERSETTINGS_MAX_PLAYERS) return;
-    memcpy(m_abPermissions[nSlot], m_abDefaultPermissions, sizeof(m_abDefaultPermissions));
+BYTE CMultiplayerSettings::GetCharacterReady(int nCharacterSlot) {
+    TK_ASSERT_MSG(((nCharacterSlot >= 0) && (nCharacterSlot < MAX_CHARACTERS)),
+                  "CMultiplayerSettings::GetCharacterReady: Bad Character Slot.");
+    CSingleLock lock(&m_csSettings, TRUE);
+    return m_pbCharacterReady[nCharacterSlot];
 }
 
-// The party's controller entries come with the session's party formation;
-// there are none to update yet.
-void CMultiplayerSettings::OnPlayerLeave(DWORD /*nPlayerId*/) {}
-
-int CMultiplayerSettings::GetCharacterControlledByPlayer(int nCharacterSlot) const {
-    if (nCharacterSlot < 0 || nCharacterSlot >= CMULTIPLAYERSETTINGS_MAX_PLAYERS || g_pTalvik == nullptr) return -1;
-    DWORD nPlayerId = m_pnCharacterControlledByPlayer[nCharacterSlot];
-    if (nPlayerId == 0) return -1;
-    for (int nSlot = 0; nSlot < CNETWORK_MAX_PLAYERS; nSlot++) {
-        if (g_pTalvik->cNetwork.GetPlayerID(nSlot) == nPlayerId) return nSlot;
+void CMultiplayerSettings::SetCharacterReady(int nCharacterSlot, BYTE bReady, BOOL bBroadcast) {
+    TK_ASSERT_MSG(((nCharacterSlot >= 0) && (nCharacterSlot < MAX_CHARACTERS)),
+                  "CMultiplayerSettings::SetCharacterReady: Bad Character Slot.");
+    if (!CKestraMessage::GetSessionOpen()) return;
+    if (!CKestraMessage::GetSessionHosting()) {
+        if (CKestraMessage* pLayer = Layer()) pLayer->RequestCharacterReady(nCharacterSlot, bReady);
+        return;
     }
-    return -1;
+    {
+        CSingleLock lock(&m_csSettings, TRUE);
+        m_pbCharacterReady[nCharacterSlot] = bReady != 0 ? 1 : 0;
+    }
+    if (bBroadcast) Broadcast();
+}
+
+BYTE CMultiplayerSettings::GetCharacterStatus(int nCharacterSlot) {
+    TK_ASSERT_MSG(((nCharacterSlot >= 0) && (nCharacterSlot < MAX_CHARACTERS)),
+                  "CMultiplayerSettings::GetCharacterStatus: Bad Character Slot.");
+    CSingleLock lock(&m_csSettings, TRUE);
+    return m_pbCharacterStatus[nCharacterSlot];
+}
+
+void CMultiplayerSettings::SignalCharacterStatus(int nCharacterSlot, BYTE nSignal, BOOL bKeep, BOOL bBroadcast) {
+    TK_ASSERT_MSG(((nCharacterSlot >= 0) && (nCharacterSlot < MAX_CHARACTERS)),
+                  "CMultiplayerSettings::SignalCharacterStatus: Bad Character Slot.");
+    if (!CKestraMessage::GetSessionOpen()) return;
+    CNetwork* pNet = CKestraMessage::GetNetwork();
+    CKestraMessage* pLayer = Layer();
+    int nController = GetCharacterControlledByPlayer(nCharacterSlot);
+    if (!CKestraMessage::GetSessionHosting()) {
+        if (pLayer != nullptr && nController == pNet->GetLocalSlot()) {
+            pLayer->RequestCharacterStatus(nCharacterSlot, nSignal);
+        }
+        return;
+    }
+    BOOL bHostControls = nController >= 0 && nController == pNet->GetLocalSlot();
+    {
+        CSingleLock lock(&m_csSettings, TRUE);
+        m_pbCharacterReady[nCharacterSlot] = 0;
+        switch (nSignal) {
+            case SIGNAL_EDITING:
+                m_pbCharacterStatus[nCharacterSlot] = STATUS_EDITING;
+                if (!bHostControls) ClearGameCharacterSlot(nCharacterSlot);
+                break;
+            case SIGNAL_DONE:
+            case SIGNAL_RECEIVED:
+                if (bHostControls || bKeep) {
+                    m_pbCharacterStatus[nCharacterSlot] = STATUS_PRESENT;
+                } else if (pLayer != nullptr) {
+                    pLayer->DemandCharacterSlot(nCharacterSlot, FALSE, nController);
+                }
+                break;
+            case SIGNAL_EMPTY:
+            case SIGNAL_GONE:
+                m_pbCharacterStatus[nCharacterSlot] = STATUS_EMPTY;
+                if (!bHostControls) ClearGameCharacterSlot(nCharacterSlot);
+                break;
+            default:
+                break;
+        }
+    }
+    if (bBroadcast) Broadcast();
+}
+
+void CMultiplayerSettings::SaveCharacterControllers(DWORD nPlayerId) {
+    CSingleLock lock(&m_csSettings, TRUE);
+    for (int i = 0; i < MAX_CHARACTERS; i++) {
+        m_pnSavedCharacterControlledByPlayer[i] = m_pnCharacterControlledByPlayer[i];
+        m_pnCharacterControlledByPlayer[i] = nPlayerId;
+    }
+}
+
+void CMultiplayerSettings::RestoreCharacterControllers() {
+    CSingleLock lock(&m_csSettings, TRUE);
+    memcpy(m_pnCharacterControlledByPlayer, m_pnSavedCharacterControlledByPlayer,
+           sizeof(m_pnCharacterControlledByPlayer));
+}
+
+int CMultiplayerSettings::GetNumPlayersViewingOwnCharacter() {
+    CSingleLock lock(&m_csSettings, TRUE);
+    int nCount = 0;
+    for (int n = 0; n < MAX_PLAYERS; n++) {
+        BYTE c = m_pnCharacterSlotBeingViewed[n];
+        if (c != NOT_VIEWING && IsCharacterSlot(c) && m_pnPlayerReady[n] == m_pnCharacterControlledByPlayer[c]) {
+            nCount++;
+        }
+    }
+    return nCount;
+}
+
+void CMultiplayerSettings::SetCharacterSlotBeingViewed(DWORD nPlayerId, int nCharacterSlot) {
+    if (nCharacterSlot != -1) {
+        // Only a reachable party member can be viewed.
+        CVntGame* pGame = CKestraMessage::GetGame();
+        LONG nId = pGame != nullptr && IsCharacterSlot(nCharacterSlot) && nCharacterSlot < pGame->m_nCharacters
+                       ? pGame->GetCharacterSlot(nCharacterSlot)
+                       : CGameObjectArray::INVALID_INDEX;
+        CGameObject* pObject = nullptr;
+        BYTE nResult = CGameObjectArray::BAD_INDEX;
+        if (nId != CGameObjectArray::INVALID_INDEX) {
+            do {
+                nResult = pGame->m_cObjectArray.GetShare(nId, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE);
+            } while (nResult == CGameObjectArray::SHARED || nResult == CGameObjectArray::DENIED);
+        }
+        if (nResult == CGameObjectArray::SUCCESS) {
+            pGame->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH, INFINITE);
+        } else {
+            nCharacterSlot = -1;
+        }
+    }
+    TK_ASSERT(nCharacterSlot >= -1 && nCharacterSlot < MAX_CHARACTERS);
+    CNetwork* pNet = CKestraMessage::GetNetwork();
+    int nSlot = pNet != nullptr ? pNet->FindPlayerLocationByID(nPlayerId, TRUE) : -1;
+    if (nSlot < 0) return;
+    CSingleLock lock(&m_csSettings, TRUE);
+    m_pnCharacterSlotBeingViewed[nSlot] = static_cast<BYTE>(nCharacterSlot);
+}
+
+void CMultiplayerSettings::ClearCharacterSlotsBeingViewed() {
+    CSingleLock lock(&m_csSettings, TRUE);
+    for (BYTE& b : m_pnCharacterSlotBeingViewed) b = NOT_VIEWING;
+}
+
+BYTE CMultiplayerSettings::GetCharacterSlotBeingViewed(int nPlayerSlot) {
+    if (nPlayerSlot < 0 || nPlayerSlot >= MAX_PLAYERS) return NOT_VIEWING;
+    CSingleLock lock(&m_csSettings, TRUE);
+    return m_pnCharacterSlotBeingViewed[nPlayerSlot];
+}
+
+void CMultiplayerSettings::ClearGameCharacterSlot(int nCharacterSlot) {
+    if (CVntGame* pGame = CKestraMessage::GetGame()) pGame->ClearCharacterSlot(nCharacterSlot);
+}
+
+// ---------------------------------------------------------------------------
+// Session values
+
+void CMultiplayerSettings::SetImportingCharacters(BYTE nBits) {
+    TK_ASSERT(nBits == (IMPORT_ALL) || nBits == (IMPORT_EXPERIENCE | IMPORT_STATISTICS) ||
+              nBits == (IMPORT_STATISTICS));
+    if (!CKestraMessage::GetSessionOpen()) return;
+    if (!CKestraMessage::GetSessionHosting()) {
+        if (CKestraMessage* pLayer = Layer()) pLayer->RequestImportingCharacters(nBits);
+        return;
+    }
+    {
+        CSingleLock lock(&m_csSettings, TRUE);
+        m_nImportingBitField = nBits;
+    }
+    Broadcast();
+}
+
+void CMultiplayerSettings::SetRestrictStore(BYTE bValue) {
+    if (!CKestraMessage::GetSessionOpen()) return;
+    if (!CKestraMessage::GetSessionHosting()) {
+        if (CKestraMessage* pLayer = Layer()) pLayer->RequestRestrictStore(bValue);
+        return;
+    }
+    {
+        CSingleLock lock(&m_csSettings, TRUE);
+        m_bRestrictStore = bValue != 0 ? 1 : 0;
+    }
+    Broadcast();
+}
+
+void CMultiplayerSettings::SetListenToJoinRequests(BYTE bValue, BOOL bBroadcast) {
+    if (!CKestraMessage::GetSessionOpen()) return;
+    if (!CKestraMessage::GetSessionHosting()) {
+        if (CKestraMessage* pLayer = Layer()) pLayer->RequestListenToJoinRequests(bValue);
+        return;
+    }
+    {
+        CSingleLock lock(&m_csSettings, TRUE);
+        m_bListenToJoinRequests = bValue != 0 ? 1 : 0;
+    }
+    CNetwork* pNet = CKestraMessage::GetNetwork();
+    pNet->SetListenToJoinRequests(bValue != 0);
+    pNet->SetSessionDescription();
+    if (bBroadcast) Broadcast();
+}
+
+void CMultiplayerSettings::SetCharacterArbitration(BYTE bValue) {
+    {
+        CSingleLock lock(&m_csSettings, TRUE);
+        m_bCharacterArbitration = bValue != 0 ? 1 : 0;
+    }
+    if (CKestraMessage::GetSessionHosting()) {
+        if (CKestraMessage* pLayer = Layer()) pLayer->SendCharacterArbitration(m_bCharacterArbitration);
+    }
+}
+
+void CMultiplayerSettings::SetGameLoaded(BYTE bValue) {
+    {
+        CSingleLock lock(&m_csSettings, TRUE);
+        m_bGameLoaded = bValue != 0 ? 1 : 0;
+    }
+    if (CKestraMessage::GetSessionHosting()) {
+        if (CKestraMessage* pLayer = Layer()) pLayer->SendGameLoaded(m_bGameLoaded);
+    }
+}
+
+void CMultiplayerSettings::SetPartyLocation(const CString& sArea, LONG nX, LONG nY) {
+    if (!CKestraMessage::GetSessionHosting()) return;
+    {
+        CSingleLock lock(&m_csSettings, TRUE);
+        m_sPartyArea = sArea.GetLength() > MAX_AREA_NAME ? sArea.Left(MAX_AREA_NAME) : sArea;
+        m_nPartyX = nX;
+        m_nPartyY = nY;
+    }
+    Broadcast();
+}
+
+void CMultiplayerSettings::LowerGameOptions(DWORD nTovaniRange, DWORD nVessikType) {
+    CVntGame* pGame = CKestraMessage::GetGame();
+    if (pGame == nullptr || !CKestraMessage::GetSessionHosting()) return;
+    CGameOptions& o = pGame->m_cOptions;
+    BOOL bLowered = FALSE;
+    if (nVessikType < static_cast<DWORD>(o.m_nVessikType)) {
+        o.m_nVessikType = static_cast<LONG>(nVessikType);
+        bLowered = TRUE;
+    }
+    if (nTovaniRange < static_cast<DWORD>(o.m_nTovaniRange)) {
+        o.m_nTovaniRange = static_cast<LONG>(nTovaniRange);
+        bLowered = TRUE;
+    }
+    if (bLowered) Broadcast();
+}
+
+// ---------------------------------------------------------------------------
+// A player leaves
+
+void CMultiplayerSettings::OnPlayerLeave(DWORD nPlayerId) {
+    if (nPlayerId == 0) return;
+    DWORD nHostId = CKestraMessage::GetHostId();
+    CVntGame* pGame = CKestraMessage::GetGame();
+    {
+        CSingleLock lock(&m_csSettings, TRUE);
+        for (DWORD& nId : m_pnPlayerReady) {
+            if (nId == nPlayerId) nId = 0;
+        }
+        for (int i = 0; i < MAX_CHARACTERS; i++) {
+            if (m_pnCharacterControlledByPlayer[i] != nPlayerId) continue;
+            m_pnCharacterControlledByPlayer[i] = nHostId;
+            BOOL bGameSlotEmpty = pGame == nullptr || pGame->GetCharacterSlot(i) == CGameObjectArray::INVALID_INDEX;
+            if (m_pbCharacterStatus[i] == STATUS_EDITING ||
+                (m_pbCharacterStatus[i] == STATUS_PRESENT && bGameSlotEmpty)) {
+                m_pbCharacterStatus[i] = STATUS_EMPTY;
+            }
+        }
+        // The dialog and the store the leaver held pass to the host; their
+        // screens follow them when the world screen's dialog and store modes
+        // exist.
+        if (CKestraMessage::GetSessionHosting()) {
+            if (m_nDialogOwner == nPlayerId) {
+                m_nDialogOwner = nHostId;
+                m_nDialogCounter = 0;
+            }
+            if (m_bStoreLocked && m_nStoreOwner == nPlayerId) m_nStoreOwner = nHostId;
+        }
+    }
+    SetCharacterSlotBeingViewed(nPlayerId, -1);
 }

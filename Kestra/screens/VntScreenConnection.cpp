@@ -4,6 +4,7 @@
 #include "WinDebug.h"
 #include "WinMessages.h"
 #include "WinTime.h"
+#include "messages/KestraMessage.h"
 #include "ui/UIControlButton.h"
 #include "ui/UIControlTextDisplay.h"
 #include "ui/UIPanel.h"
@@ -28,7 +29,9 @@ CScreenConnection::CScreenConnection()
       m_strErrorText(-1),
       m_nNumErrorButtons(0),
       m_strErrorButtonText{-1, -1},
-      m_bQuitConfirmed(FALSE) {
+      m_bQuitConfirmed(FALSE),
+      m_bPlayEnding(FALSE),
+      m_strVersionText(-1) {
     SelectVideoMode(0);
 }
 
@@ -174,6 +177,8 @@ void CScreenConnection::OpenPopup(DWORD nPanel) {
     if (nPanel == CSCREENCONNECTION_PANEL_WAIT || nPanel == CSCREENCONNECTION_PANEL_MESSAGE ||
         nPanel == CSCREENCONNECTION_PANEL_QUESTION) {
         ResetErrorPanel(pPanel);
+    } else if (nPanel == CSCREENCONNECTION_PANEL_VERSION) {
+        ResetVersionPopup(pPanel);
     }
     ShowPopupPanel(pPanel, TRUE);
     pPanel->SetEnabled(TRUE);
@@ -255,4 +260,50 @@ void CScreenConnection::OnErrorButtonClick(int nButton) {
     }
     // The other messages only close.
     if (nButton == 0) ClosePopup();
+}
+
+void CScreenConnection::ResetVersionPopup(CUIPanel* pPanel) {
+    CUIControlTextDisplay* pText = dynamic_cast<CUIControlTextDisplay*>(pPanel->GetControl(0));
+    if (pText == nullptr) return;
+    pText->RemoveAll();
+    TextAreaPrintf(pText, "%s", static_cast<LPCSTR>(FetchString(m_strVersionText)));
+}
+
+// The movies play with the movie player; the request waits for it here.
+void CScreenConnection::SetPlayEnding() { m_bPlayEnding = TRUE; }
+
+void CScreenConnection::ShowSessionEndMessage() {
+    CSingleLock lock(m_cUIManager.GetUILock(), TRUE);
+    CKestraMessage* pLayer = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetKestraMessage() : nullptr;
+    if (pLayer != nullptr && pLayer->m_bVersionMismatch) {
+        ShowVersionMismatch();
+        pLayer->m_bVersionMismatch = 0;
+        return;
+    }
+    m_nErrorState = 0;
+    m_strErrorText = 10803;
+    SetErrorButtonText(0, 11973);
+    OpenPopup(CSCREENCONNECTION_PANEL_MESSAGE);
+}
+
+void CScreenConnection::ShowVersionMismatch() {
+    if (g_pKestraTalvik == nullptr) return;
+    CKestraMessage* pLayer = g_pKestraTalvik->GetKestraMessage();
+    g_pKestraTalvik->m_cTlkTable.SetToken("SERVERVERSION", pLayer->m_sMismatchRemoteValue);
+    g_pKestraTalvik->m_cTlkTable.SetToken("CLIENTVERSION", pLayer->m_sMismatchLocalValue);
+    switch (pLayer->m_nVersionMismatchKind) {
+        case CKestraMessage::MISMATCH_VERSION:
+            m_strVersionText = 11830;
+            break;
+        case CKestraMessage::MISMATCH_RESERVED:
+            m_strVersionText = 11832;
+            break;
+        case CKestraMessage::MISMATCH_FRAME_RATE:
+            m_strVersionText = 1614;
+            break;
+        default:
+            m_strVersionText = -1;
+            break;
+    }
+    OpenPopup(CSCREENCONNECTION_PANEL_VERSION);
 }

@@ -13,6 +13,7 @@
 #define CSCREENCONNECTION_PANEL_WAIT 19
 #define CSCREENCONNECTION_PANEL_MESSAGE 20
 #define CSCREENCONNECTION_PANEL_QUESTION 22
+#define CSCREENCONNECTION_PANEL_VERSION 23
 #define CSCREENCONNECTION_PANEL_GAME_KIND 24
 #define CSCREENCONNECTION_ERROR_BUTTONS 2
 #define CSCREENCONNECTION_KEYS 4
@@ -60,6 +61,18 @@ public:
     void SetErrorButtonText(int nButton, LONG nStrRef);
     LONG GetErrorButtonText(int nButton);
     void OnErrorButtonClick(int nButton);
+    // The version pop-up: the host's and this machine's values in the
+    // text of the mismatch's kind.
+    void ResetVersionPopup(CUIPanel* pPanel);
+
+    // ---- The end of a session and of the game ----
+    // The ending plays the next time the screen updates: the alternate one
+    // when the game was finished, then the credits.
+    void SetPlayEnding();
+    // The notice that the session has ended, or why a version check failed.
+    void ShowSessionEndMessage();
+    // Shows the two differing values in the string of the mismatch kind.
+    void ShowVersionMismatch();
 
     BOOL m_bStartPending;
     int m_nStartMode;
@@ -72,6 +85,9 @@ public:
     int m_nNumErrorButtons;
     LONG m_strErrorButtonText[CSCREENCONNECTION_ERROR_BUTTONS];
     std::atomic<BOOL> m_bQuitConfirmed;
+    BOOL m_bPlayEnding;
+    // The text of the last version mismatch shown; -1 for none.
+    LONG m_strVersionText;
 
 private:
     void DropFocus();

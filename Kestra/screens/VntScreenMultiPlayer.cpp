@@ -1,7 +1,7 @@
 #include "screens/VntScreenMultiPlayer.h"
 
 CScreenMultiPlayer::CScreenMultiPlayer()
-    : m_nPartyMode(0), m_nStatusMode(0), m_nChatMessageCount(0), m_nChatMessageCountSmall(0) {}
+    : m_bArbitrationMode(0), m_nPartyMode(0), m_nStatusMode(0), m_nChatMessageCount(0), m_nChatMessageCountSmall(0) {}
 
 CScreenMultiPlayer::~CScreenMultiPlayer() {}
 

@@ -13,6 +13,8 @@ public:
     // Empties both chat text areas.
     void ClearChat();
 
+    // The screen runs as the party formation of a game in progress.
+    BYTE m_bArbitrationMode;
     int m_nPartyMode;
     int m_nStatusMode;
     // Lines of the session chat already shown in each of the two chat areas.

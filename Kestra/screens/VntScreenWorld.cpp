@@ -2,6 +2,9 @@
 
 #include "KestraTalvik.h"
 #include "game/VntGame.h"
+#include "messages/KestraMessage.h"
+#include "net/TkNetwork.h"
+#include "screens/VntScreenConnection.h"
 
 RECT CScreenWorld::VIEWPORT_A = {64, 6, 576, 390};
 RECT CScreenWorld::VIEWPORT_B = {64, 6, 576, 198};
@@ -12,13 +15,20 @@ RECT CScreenWorld::VIEWPORT_F = {64, 6, 576, 234};
 RECT CScreenWorld::VIEWPORT_CENTRED = {64, 6, 576, 390};
 RECT CScreenWorld::VIEWPORT_FULL = {0, 0, 640, 480};
 
-CScreenWorld::CScreenWorld() : m_bPaused(FALSE), m_bCtrlDown(FALSE), m_bShiftDown(FALSE), m_nChatMessageCount(0) {}
+CScreenWorld::CScreenWorld()
+    : m_bPaused(FALSE),
+      m_bCtrlDown(FALSE),
+      m_bShiftDown(FALSE),
+      m_nChatMessageCount(0),
+      m_bEndGame(FALSE),
+      m_nTimeJump(0) {}
 
 CScreenWorld::~CScreenWorld() {}
 
 // Of the logic tick only the timed moves into other areas exist so far; the
 // areas' passes, the weather and the time skips come with the world screen.
 void CScreenWorld::UpdateScreen() {
+    if (m_bEndGame) CheckEndGame();
     CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
     if (pGame == nullptr || !pGame->m_bGameLoaded || m_bPaused) return;
     pGame->m_lstTransitionQueue.CountDown();
@@ -29,4 +39,32 @@ void CScreenWorld::UpdateScreen() {
 BOOL CScreenWorld::TogglePauseGame(char /*cMode*/, char /*cBroadcast*/, LONG /*nPlayerId*/) {
     m_bPaused = !m_bPaused;
     return TRUE;
+}
+
+BOOL CScreenWorld::EndGame(BYTE /*bUnused*/) {
+    if (CKestraMessage::GetSessionOpen() && !CKestraMessage::GetSessionHosting()) return FALSE;
+    if (g_pKestraTalvik != nullptr)
+        g_pKestraTalvik->GetKestraMessage()->SendSynchronizationRequest(CKestraMessage::SYNC_END_GAME);
+    m_bEndGame = TRUE;
+    return TRUE;
+}
+
+void CScreenWorld::CheckEndGame() {
+    if (g_pKestraTalvik == nullptr) return;
+    CKestraMessage* pLayer = g_pKestraTalvik->GetKestraMessage();
+    if (!pLayer->CheckSynchronizationSignals(CKestraMessage::SIGNAL_TO_HOST, CKestraMessage::SYNC_END_GAME)) return;
+    CScreenConnection* pConnection = g_pKestraTalvik->GetScreenConnection();
+    if (pConnection != nullptr) {
+        g_pKestraTalvik->SwitchToScreen(pConnection);
+        pConnection->SetPlayEnding();
+    }
+    if (CKestraMessage::GetSessionOpen()) {
+        if (CKestraMessage::IsNetworkGame() && pConnection != nullptr) pConnection->ShowSessionEndMessage();
+        g_pKestraTalvik->cNetwork.CloseSession(TRUE);
+        // The session's duties must not end the game a second time.
+        pLayer->m_bSessionClosed = 0;
+        pLayer->m_bClosedWhileHosting = 0;
+    }
+    if (CVntGame* pGame = g_pKestraTalvik->GetObjectGame()) pGame->DestroyGame();
+    m_bEndGame = FALSE;
 }

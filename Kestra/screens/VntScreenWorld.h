@@ -13,6 +13,13 @@ public:
     void UpdateScreen() override;
     // Pauses or resumes play; TRUE when the state changed.
     BOOL TogglePauseGame(char cMode, char cBroadcast, LONG nPlayerId);
+    // Host or single player: every player is asked to confirm the end, and
+    // the tick ends the game once all have; TRUE. A client of a session
+    // does nothing: FALSE.
+    BOOL EndGame(BYTE bUnused);
+    // While the end is waited for: once every player confirmed, the game
+    // closes and the connection screen plays the ending.
+    void CheckEndGame();
 
     // The area view's rectangles for each state of the bottom panels, set by
     // the resolution layout at start.
@@ -34,4 +41,8 @@ public:
     // Held around changes to an area's object lists, its unloading and its
     // destruction; taken before the area's own list lock.
     CCriticalSection m_critSectArea;
+    // Set from the end of the game until every player confirmed it.
+    BOOL m_bEndGame;
+    // Ticks the clock jumped by since the areas last caught up with it.
+    LONG m_nTimeJump;
 };

@@ -100,6 +100,8 @@ public:
     BOOL AddToKickedList(DWORD nId);
     BOOL RemoveFromKickedList(DWORD nId);
     BOOL IsKicked(DWORD nId);
+    // Entry 0..5 of the kicked list; 0 for a free entry or another index.
+    DWORD GetKickedId(int nIndex);
     BOOL MakePlayerVisible(DWORD nId);
     BOOL MakePlayersVisible();
     // A visible player's id (0 otherwise) and name (empty otherwise).
@@ -192,6 +194,10 @@ public:
     // Puts a visible player straight into a slot (id 0 empties it), for the
     // tests of the layers above that need a given table of players.
     void SetVisiblePlayer(int nSlot, DWORD nPlayerId, const CString& sName);
+    // Names the host's slot (-1 none) and the local player's slot (its id
+    // taken from the slot), for the same tests.
+    void SetHostSlot(int nSlot);
+    void SetLocalSlot(int nSlot);
     // The clock of the timers (milliseconds); null restores the system's.
     void SetClock(ULONGLONG (*pfnClock)());
     ULONGLONG Now() const;
@@ -304,6 +310,8 @@ public:
 
     // Tells the matchmaking service of the session's state (not built yet).
     void SendHeartbeat(BOOL /*bStateChanged*/) {}
+    // The hosted session's periodic heartbeats and queries (not built yet).
+    void Update() {}
 
     // Set when the asynchronous host lookup has completed.
     std::atomic<BYTE> m_bLookupDone;

@@ -165,6 +165,19 @@ void CNetwork::SetVisiblePlayer(int nSlot, DWORD nPlayerId, const CString& sName
     if (nPlayerId != 0) m_aWindows[nSlot].Initialize(nSlot);
 }
 
+void CNetwork::SetHostSlot(int nSlot) { m_nHostSlot = nSlot >= 0 && nSlot < CNETWORK_MAX_PLAYERS ? nSlot : -1; }
+
+void CNetwork::SetLocalSlot(int nSlot) {
+    CSingleLock lock(&m_csWindow, TRUE);
+    if (nSlot < 0 || nSlot >= CNETWORK_MAX_PLAYERS) {
+        m_nLocalPlayerSlot = -1;
+        m_idLocalPlayer = 0;
+        return;
+    }
+    m_nLocalPlayerSlot = nSlot;
+    m_idLocalPlayer = m_aPlayerIds[nSlot];
+}
+
 void CNetwork::ClearPlayers() {
     CSingleLock lock(&m_csWindow, TRUE);
     for (int i = 0; i < CNETWORK_MAX_PLAYERS; i++) {
@@ -298,6 +311,12 @@ BOOL CNetwork::IsKicked(DWORD nId) {
         if (nId != 0 && nEntry == nId) return TRUE;
     }
     return FALSE;
+}
+
+DWORD CNetwork::GetKickedId(int nIndex) {
+    if (nIndex < 0 || nIndex >= CNETWORK_MAX_PLAYERS) return 0;
+    CSingleLock lock(&m_csWindow, TRUE);
+    return m_aKicked[nIndex];
 }
 
 BOOL CNetwork::MakePlayerVisible(DWORD nId) {

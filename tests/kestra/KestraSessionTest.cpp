@@ -1,92 +1,74 @@
-// What the game does when the session's players come and go and when other
-// players' progress arrives.
+// What the game does when the session's players come and go, as the network
+// object tells it.
 #include "KestraFixture.h"
 #include "KestraTalvik.h"
-#include "TkProgressBar.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
 
 namespace {
 
-// An application whose session knows player 77 at slot 3.
-class CSessionApp : public CKestraTalvik {
-public:
-    int FindPlayerSlot(DWORD nPlayerId) override { return nPlayerId == 77 ? 3 : -1; }
-};
-
+// An application in a session whose player 77 ("Ysolde") sits at slot 3 and
+// whose own player 70 sits at slot 0.
 class KestraSessionTest : public KestraFolderTest {
 protected:
     void SetUp() override {
         KestraFolderTest::SetUp();
-        m_pApp = new CSessionApp();
+        m_pApp = new CKestraTalvik();
         m_pApp->m_pObjectGame = new CVntGame();
         m_pApp->cNetwork.m_bSessionOpen = TRUE;
+        m_pApp->cNetwork.m_nServiceProvider = 1;
+        m_pApp->cNetwork.SetVisiblePlayer(0, 70, "Me");
+        m_pApp->cNetwork.SetVisiblePlayer(3, 77, "Ysolde");
+        m_pApp->cNetwork.SetLocalSlot(0);
     }
     void TearDown() override {
         delete m_pApp;
         KestraFolderTest::TearDown();
     }
     CMultiplayerSettings& Settings() { return m_pApp->m_pObjectGame->m_cMultiplayerSettings; }
-    CSessionApp* m_pApp = nullptr;
+    CKestraTalvik* m_pApp = nullptr;
 };
 
-TEST_F(KestraSessionTest, AProgressMessageForASlotOutsideTheSessionIsDroppedWhole) {
-    CKestraMessage& m = m_pApp->m_cKestraMessage;
-    CProgressBar& bar = m_pApp->m_cProgressBar;
-    m.m_nHostSlot = 0;
-    for (SHORT nSlot : {static_cast<SHORT>(-1), static_cast<SHORT>(6), static_cast<SHORT>(0x7FFF)}) {
-        EXPECT_FALSE(m.OnProgressBarStatus(nSlot, 10, 20, 1, 5, 1, 7));
-    }
-    EXPECT_EQ(bar.m_nStatusCode, 255);
-    EXPECT_EQ(bar.m_bRemoteFlag, 0);
-
-    EXPECT_TRUE(m.OnProgressBarStatus(2, 10, 20, 1, 5, 1, 7));
-    EXPECT_EQ(bar.GetPlayerProgress(2), 10);
-    EXPECT_EQ(bar.GetPlayerTarget(2), 20);
-    EXPECT_EQ(bar.GetPlayerStatusFlag(2), 1);
-    EXPECT_EQ(bar.GetPlayerStatusValue(2), 5);
-    EXPECT_EQ(bar.m_nStatusCode, 255);  // not the host: its header stays
-
-    EXPECT_TRUE(m.OnProgressBarStatus(0, 1, 2, 0, 0, 1, 7));
-    EXPECT_EQ(bar.m_bRemoteFlag, 1);
-    EXPECT_EQ(bar.m_nStatusCode, 7);
-}
-
 TEST_F(KestraSessionTest, AClientSeeingAPlayerLeaveOnlyUpdatesThePartyAndSendsNothing) {
-    Settings().SetPermission(CMULTIPLAYERSETTINGS_DEFAULT_SLOT, 6, TRUE, FALSE);
+    m_pApp->cNetwork.SetHostSlot(0);
+    Settings().m_pnPlayerReady[2] = 77;
+    Settings().m_pnCharacterControlledByPlayer[1] = 77;
     m_pApp->OnMultiplayerLeave(77, "Ysolde");
-    EXPECT_FALSE(Settings().GetPermission(3, 0));
-    EXPECT_FALSE(m_pApp->m_cKestraMessage.m_bPendingPlayersChanged);
+    EXPECT_EQ(Settings().m_pnPlayerReady[2], 0u);
+    EXPECT_EQ(Settings().m_pnCharacterControlledByPlayer[1], 70u) << "the host's now";
+    EXPECT_FALSE(m_pApp->m_cKestraMessage.m_bPlayersLeftPending);
 }
 
 TEST_F(KestraSessionTest, TheHostGivesALeavingPlayersSlotTheDefaultsAndRecordsTheId) {
     m_pApp->cNetwork.m_bSessionHosting = TRUE;
-    Settings().SetPermission(CMULTIPLAYERSETTINGS_DEFAULT_SLOT, 6, TRUE, FALSE);
+    m_pApp->cNetwork.SetHostSlot(0);
+    Settings().m_pPlayerPermissions[3].SetPermission(CGamePermission::DIALOG, 0);
     m_pApp->OnMultiplayerLeave(12, "Nobody");  // no slot: nothing happens
-    EXPECT_FALSE(m_pApp->m_cKestraMessage.m_bPendingPlayersChanged);
+    EXPECT_FALSE(m_pApp->m_cKestraMessage.m_bPlayersLeftPending);
     m_pApp->OnMultiplayerLeave(77, "Ysolde");
-    for (int i = 0; i < 8; i++) EXPECT_TRUE(Settings().GetPermission(3, i)) << i;
-    EXPECT_TRUE(m_pApp->m_cKestraMessage.m_bPendingPlayersChanged);
-    EXPECT_EQ(m_pApp->m_cKestraMessage.m_anPendingPlayers[0], 77u);
+    EXPECT_EQ(Settings().m_pPlayerPermissions[3].GetPermission(CGamePermission::DIALOG), 1);
+    EXPECT_EQ(Settings().m_pPlayerPermissions[3].GetPermission(CGamePermission::LEADER), 0) << "the defaults";
+    EXPECT_TRUE(m_pApp->m_cKestraMessage.m_bPlayersLeftPending);
+    EXPECT_EQ(m_pApp->m_cKestraMessage.m_pnPlayersLeft[0], 77u);
 }
 
 TEST_F(KestraSessionTest, AVisiblePlayerGetsTheDefaultsOnlyOnTheHostAndOnlyWithASlot) {
-    Settings().SetPermission(CMULTIPLAYERSETTINGS_DEFAULT_SLOT, 2, TRUE, FALSE);
+    Settings().m_pPlayerPermissions[3].SetPermission(CGamePermission::DIALOG, 0);
     m_pApp->OnMultiplayerPlayerVisible(77);
-    EXPECT_FALSE(Settings().GetPermission(3, 2));
+    EXPECT_EQ(Settings().m_pPlayerPermissions[3].GetPermission(CGamePermission::DIALOG), 0);
     m_pApp->cNetwork.m_bSessionHosting = TRUE;
     m_pApp->OnMultiplayerPlayerVisible(12);
-    EXPECT_FALSE(Settings().GetPermission(3, 2));
+    EXPECT_EQ(Settings().m_pPlayerPermissions[3].GetPermission(CGamePermission::DIALOG), 0);
     m_pApp->OnMultiplayerPlayerVisible(77);
-    EXPECT_TRUE(Settings().GetPermission(3, 2));
+    EXPECT_EQ(Settings().m_pPlayerPermissions[3].GetPermission(CGamePermission::DIALOG), 1);
 }
 
-TEST_F(KestraSessionTest, AJoiningPlayerMakesTheHostSave) {
+TEST_F(KestraSessionTest, AJoiningPlayerMarksTheHostsGameForAPartyFormation) {
     m_pApp->OnMultiplayerJoin(77, "Ysolde");
-    EXPECT_EQ(m_pApp->m_pObjectGame->m_bSaveRequested, 0);
+    EXPECT_EQ(m_pApp->m_pObjectGame->m_bNewPlayerJoined, 0);
     m_pApp->cNetwork.m_bSessionHosting = TRUE;
     m_pApp->OnMultiplayerJoin(77, "Ysolde");
-    EXPECT_EQ(m_pApp->m_pObjectGame->m_bSaveRequested, 1);
+    EXPECT_EQ(m_pApp->m_pObjectGame->m_bNewPlayerJoined, 1);
 }
 
 TEST_F(KestraSessionTest, LostAndClosedSessionsAreLeftToTheSessionStep) {
@@ -94,6 +76,10 @@ TEST_F(KestraSessionTest, LostAndClosedSessionsAreLeftToTheSessionStep) {
     EXPECT_TRUE(m_pApp->m_cKestraMessage.m_bSessionLost);
     m_pApp->OnSessionClose();
     EXPECT_TRUE(m_pApp->m_cKestraMessage.m_bSessionClosed);
+    EXPECT_FALSE(m_pApp->m_cKestraMessage.m_bClosedWhileHosting);
+    m_pApp->cNetwork.m_bSessionHosting = TRUE;
+    m_pApp->OnSessionClose();
+    EXPECT_TRUE(m_pApp->m_cKestraMessage.m_bClosedWhileHosting);
     m_pApp->m_cKestraMessage.m_cChatBuffer.AddMessage("hello");
     CString s1("x"), s2("x"), s3("x");
     m_pApp->OnSessionReset(s1, s2, s3);

@@ -2,6 +2,7 @@
 // settings file.
 #include "GameSettings.h"
 #include "KestraFixture.h"
+#include "KestraTalvik.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
 
@@ -9,6 +10,16 @@ namespace {
 
 class VntGameOptionsTest : public KestraFolderTest {
 protected:
+    // The multiplayer settings change only on the host of an open session.
+    struct SHostedSession {
+        SHostedSession() : pApp(new CKestraTalvik()) {
+            pApp->cNetwork.m_bSessionOpen = TRUE;
+            pApp->cNetwork.m_bSessionHosting = TRUE;
+        }
+        ~SHostedSession() { delete pApp; }
+        CKestraTalvik* pApp;
+    };
+
     CGameSettings m_cSettings{".\\Quorvel.ini"};
     CVntGame m_cGame;
     CKestraMessage m_cMessage;
@@ -111,7 +122,7 @@ TEST_F(VntGameOptionsTest, DefaultPermissionsApplyCharacterByCharacterOnlyWhenEi
         const char* szExpected;  // the default set afterwards
     };
     const Case cases[] = {
-        {"1010", "00000000"},      // too short: nothing changes
+        {"1010", "11111101"},      // too short: nothing changes (Leader is not a default)
         {"00000010", "11111110"},  // leader grants all, then the last character takes 7 back
         {"10000000", "10000000"},  // buying grants dialog, which the third character takes back
         {"10100001", "10100001"}, {"01x00000", "01000000"},  // anything but '1' is off
@@ -119,11 +130,12 @@ TEST_F(VntGameOptionsTest, DefaultPermissionsApplyCharacterByCharacterOnlyWhenEi
     for (const Case& c : cases) {
         SCOPED_TRACE(c.szText);
         WriteFile("Quorvel.ini", std::string("[Multiplayer]\nDefault Permissions=") + c.szText + "\n");
+        SHostedSession cSession;
         CVntGame cGame;
         cGame.LoadMultiplayerSettings(m_cSettings, TRUE, TRUE);
         std::string sSet;
         for (int i = 0; i < 8; i++) {
-            sSet += cGame.m_cMultiplayerSettings.GetPermission(CMULTIPLAYERSETTINGS_DEFAULT_SLOT, i) ? '1' : '0';
+            sSet += cGame.m_cMultiplayerSettings.GetPermission(CMultiplayerSettings::DEFAULT_SLOT, i) ? '1' : '0';
         }
         EXPECT_EQ(sSet, c.szExpected);
     }
@@ -131,6 +143,8 @@ TEST_F(VntGameOptionsTest, DefaultPermissionsApplyCharacterByCharacterOnlyWhenEi
 
 TEST_F(VntGameOptionsTest, MultiplayerSettingsAreReadAndWrittenOnlyByTheHostOfAnOpenSession) {
     WriteFile("Quorvel.ini", "[Multiplayer]\nRestrict Stores=1\nImport Character=3\n");
+    SHostedSession cSession;
+    m_cGame.m_cMultiplayerSettings.m_bRestrictStore = 0;
     m_cGame.LoadMultiplayerSettings(m_cSettings, TRUE, FALSE);
     EXPECT_EQ(m_cGame.m_cMultiplayerSettings.m_bRestrictStore, 0);
     m_cGame.LoadMultiplayerSettings(m_cSettings, FALSE, TRUE);
@@ -139,12 +153,25 @@ TEST_F(VntGameOptionsTest, MultiplayerSettingsAreReadAndWrittenOnlyByTheHostOfAn
     EXPECT_EQ(m_cGame.m_cMultiplayerSettings.m_bRestrictStore, 1);
     EXPECT_EQ(m_cGame.m_cMultiplayerSettings.m_nImportingBitField, 3);
 
-    m_cGame.m_cMultiplayerSettings.SetPermission(CMULTIPLAYERSETTINGS_DEFAULT_SLOT, 0, TRUE, FALSE);
+    for (int i = 0; i < 8; i++)
+        m_cGame.m_cMultiplayerSettings.SetPermission(CMultiplayerSettings::DEFAULT_SLOT, i, 0, 0);
+    m_cGame.m_cMultiplayerSettings.SetPermission(CMultiplayerSettings::DEFAULT_SLOT, 0, TRUE, FALSE);
     m_cGame.SaveMultiplayerSettings(m_cSettings, TRUE, FALSE);
     EXPECT_EQ(ReadFile("Quorvel.ini").find("Default Permissions"), std::string::npos);
     m_cGame.SaveMultiplayerSettings(m_cSettings, TRUE, TRUE);
     EXPECT_STREQ(static_cast<LPCSTR>(m_cSettings.ReadText(SETTING_DEFAULT_PERMISSIONS)), "10100000");
     EXPECT_EQ(m_cSettings.ReadInt(SETTING_IMPORT_CHARACTER), 3);
+}
+
+TEST_F(VntGameOptionsTest, AnImportRuleOtherThanOneThreeOrSevenInTheFileIsRefused) {
+    SHostedSession cSession;
+    for (const char* szValue : {"5", "0", "-1", "8"}) {
+        SCOPED_TRACE(szValue);
+        WriteFile("Quorvel.ini", std::string("[Multiplayer]\nImport Character=") + szValue + "\n");
+        m_cGame.m_cMultiplayerSettings.m_nImportingBitField = 3;
+        m_cGame.LoadMultiplayerSettings(m_cSettings, TRUE, TRUE);
+        EXPECT_EQ(m_cGame.m_cMultiplayerSettings.m_nImportingBitField, 3);
+    }
 }
 
 }  // namespace

@@ -330,7 +330,7 @@ TEST_F(RemoteObjectArrayTest, OnlyTheHostsSlotMayMoveControlOnAClient) {
     m_pApp->cNetwork.SetVisiblePlayer(0, HOST, "Host");
     m_pApp->cNetwork.SetVisiblePlayer(1, CLIENT, "Me");
     m_pApp->cNetwork.SetVisiblePlayer(2, 3003, "Other");
-    m_pApp->m_cKestraMessage.m_nHostSlot = 0;
+    m_pApp->cNetwork.SetHostSlot(0);
     CCountedObject* pObject = NewObject();
     CBody c;
     c.Word(0).Word(1).Change(CLIENT, pObject->m_id, 3003, 9, 0);

@@ -1,0 +1,267 @@
+// Matters of the players rather than the world: the version check of a
+// joining player, the end of the game, kicks, departures and chat.
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "KestraTalvik.h"
+#include "TkTalvik.h"
+#include "WinDebug.h"
+#include "WinThread.h"
+#include "base/TkReader.h"
+#include "game/VntGame.h"
+#include "messages/KestraMessage.h"
+#include "messages/MultiplayerSettings.h"
+#include "net/TkNetwork.h"
+#include "objects/GameRemoteObjectArray.h"
+#include "screens/VntScreenWorld.h"
+
+namespace {
+
+const DWORD ONE = CNetwork::SEND_SPECIAL;
+const DWORD EVERYONE = CNetwork::SEND_ALL_PLAYERS | CNetwork::SEND_SPECIAL | CNetwork::SEND_INVISIBLE_TOO;
+
+CString Decimal(LONG n) {
+    CString s;
+    s.Format("%d", static_cast<int>(n));
+    return s;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Version check
+
+CString CKestraMessage::GetVersionText() {
+    int nMajor = 0, nMinor = 0;
+    if (sscanf(static_cast<LPCSTR>(g_sProductVersion), "%d, %d", &nMajor, &nMinor) != 2) {
+        sscanf(static_cast<LPCSTR>(g_sProductVersion), "%d.%d", &nMajor, &nMinor);
+    }
+    CString s;
+    s.Format("v%d.%d.%s", nMajor, nMinor, static_cast<LPCSTR>(g_sBuildStamp));
+    // The body gives the text one byte of length.
+    return s.GetLength() > 255 ? s.Left(255) : s;
+}
+
+BOOL CKestraMessage::SendVersion(const CString& sPlayerName) {
+    if (!GetSessionHosting() || sPlayerName == GetLocalName()) return FALSE;
+    CString sVersion = GetVersionText();
+    const DWORD n = static_cast<DWORD>(sVersion.GetLength());
+    BYTE aBody[263] = {};
+    aBody[0] = 3;
+    aBody[1] = static_cast<BYTE>(n);
+    memcpy(aBody + 2, static_cast<LPCSTR>(sVersion), n);
+    aBody[2 + n] = 0;
+    DWORD nRate = static_cast<DWORD>(g_nFrameRate);
+    for (int i = 0; i < 4; i++) aBody[3 + n + i] = static_cast<BYTE>(nRate >> (8 * i));
+    return Send(sPlayerName, ONE | CNetwork::SEND_INVISIBLE_TOO, 'V', 's', aBody, n + 7);
+}
+
+BOOL CKestraMessage::OnVersion(SHORT /*nPlayerSlot*/, const BYTE* pPacket, DWORD nSize) {
+    if (!GetSessionOpen() || GetSessionHosting() || !CheckSize(pPacket, nSize, 5, TRUE)) return FALSE;
+    CReader r(pPacket, nSize);
+    const DWORD n = pPacket[4];
+    DWORD nRate = 0;
+    if (nSize != n + 10 || !r.DwordAt(6 + n, nRate)) return CheckSize(pPacket, nSize, n + 10, FALSE);
+    CString sLocal = GetVersionText();
+    CString sRemote(reinterpret_cast<const char*>(pPacket + 5), static_cast<int>(n));
+    BYTE nReserved = pPacket[5 + n];
+    BYTE nKind = 0;
+    if (sRemote != sLocal) {
+        nKind = MISMATCH_VERSION;
+        SetMismatchRemoteValue(sRemote);
+        SetMismatchLocalValue(sLocal);
+    } else if (nReserved != 0) {
+        nKind = MISMATCH_RESERVED;
+        SetMismatchRemoteValue(Decimal(nReserved));
+        SetMismatchLocalValue(Decimal(0));
+    } else if (static_cast<LONG>(nRate) != static_cast<LONG>(g_nFrameRate)) {
+        nKind = MISMATCH_FRAME_RATE;
+        SetMismatchRemoteValue(Decimal(static_cast<LONG>(nRate)));
+        SetMismatchLocalValue(Decimal(static_cast<LONG>(g_nFrameRate)));
+    }
+    if (nKind == 0) return TRUE;
+    m_bVersionMismatch = 1;
+    m_nVersionMismatchKind = nKind;
+    PlatformLog("The host runs %s where this machine runs %s: leaving the session",
+                static_cast<LPCSTR>(m_sMismatchRemoteValue), static_cast<LPCSTR>(m_sMismatchLocalValue));
+    GetNetwork()->CloseSession(TRUE);
+    return FALSE;
+}
+
+// ---------------------------------------------------------------------------
+// End of game
+
+BOOL CKestraMessage::SendEndGameRequest() {
+    CString sHost = GetHostName();
+    if (sHost.IsEmpty()) return FALSE;
+    return Send(sHost, ONE, 'N', 'E', nullptr, 0);
+}
+
+// Ending the game ends it for everybody: the host takes the request only
+// from a player who is in the game (ready) and only while the game can end.
+BOOL CKestraMessage::OnEndGameRequest(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize) {
+    CVntGame* pGame = GetGame();
+    if (!GetSessionHosting() || pGame == nullptr || !CheckSize(pPacket, nSize, 3, FALSE)) return FALSE;
+    DWORD nId = GetNetwork()->GetPlayerID(nPlayerSlot);
+    if (nId == 0 || !pGame->GetMultiplayerSettings()->IsPlayerIdReady(nId)) {
+        PlatformLog("End of game asked by player slot %d refused: not a ready player", nPlayerSlot);
+        return FALSE;
+    }
+    if (!pGame->CanEndGame()) {
+        PlatformLog("End of game asked by player slot %d refused: the game cannot end here", nPlayerSlot);
+        return FALSE;
+    }
+    g_bAlternateEnding = 1;
+    if (CScreenWorld* pWorld = g_pKestraTalvik->GetScreenWorld()) pWorld->EndGame(0);
+    return TRUE;
+}
+
+// ---------------------------------------------------------------------------
+// Kicks
+
+BOOL CKestraMessage::KickPlayer(const CString& sPlayerName) {
+    CNetwork* pNet = GetNetwork();
+    if (pNet == nullptr || !pNet->GetSessionOpen()) return FALSE;
+    CString sHost = GetHostName();
+    if (sHost.IsEmpty() || sHost == sPlayerName) return FALSE;
+    if (!pNet->GetSessionHosting()) {
+        DWORD nLength = static_cast<DWORD>(sPlayerName.GetLength());
+        if (nLength > MAX_KICK_NAME) return FALSE;
+        BYTE aBody[1 + MAX_KICK_NAME];
+        aBody[0] = static_cast<BYTE>(nLength);
+        memcpy(aBody + 1, static_cast<LPCSTR>(sPlayerName), nLength);
+        Send(sHost, ONE, 'K', 'R', aBody, nLength + 1);
+        return TRUE;
+    }
+    if (pNet->FindPlayerLocationByName(sPlayerName, FALSE) < 0) return FALSE;
+    DWORD nId = pNet->FindPlayerIDByName(sPlayerName, FALSE);
+    SendKickNotice(sPlayerName);
+    Send(sPlayerName, ONE, 'K', 'H', nullptr, 0);
+    // 'K' 'H' leaves before the player is dropped.
+    SleepEx(500, FALSE);
+    if (nId != 0) pNet->KickPlayer(nId, TRUE);
+    return TRUE;
+}
+
+BOOL CKestraMessage::OnKickRequest(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize) {
+    if (!GetSessionHosting() || !CheckSize(pPacket, nSize, 4, TRUE)) return FALSE;
+    if (!HasLeader(nPlayerSlot)) {
+        PlatformLog("Kick asked by player slot %d refused: no Leader right", nPlayerSlot);
+        return FALSE;
+    }
+    DWORD nLength = pPacket[3];
+    if (nLength > MAX_KICK_NAME || !CheckSize(pPacket, nSize, 4 + nLength, FALSE)) return FALSE;
+    CString sName(reinterpret_cast<const char*>(pPacket + 4), static_cast<int>(nLength));
+    CNetwork* pNet = GetNetwork();
+    DWORD nId = pNet->FindPlayerIDByName(sName, FALSE);
+    if (nId == 0 || nId == pNet->GetLocalPlayerID()) return FALSE;
+    return KickPlayer(sName);
+}
+
+BOOL CKestraMessage::SendKickNotice(const CString& sPlayerName) {
+    CNetwork* pNet = GetNetwork();
+    if (pNet == nullptr || !GetSessionHosting()) return FALSE;
+    DWORD nKicked = pNet->FindPlayerIDByName(sPlayerName, FALSE);
+    if (nKicked == 0) return FALSE;
+    BYTE aBody[4];
+    for (int i = 0; i < 4; i++) aBody[i] = static_cast<BYTE>(nKicked >> (8 * i));
+    for (int i = 0; i < CNETWORK_MAX_PLAYERS; i++) {
+        DWORD nId = pNet->GetPlayerID(i);
+        if (nId == 0 || nId == pNet->GetLocalPlayerID() || nId == nKicked) continue;
+        CString sName;
+        pNet->GetPlayerName(i, sName);
+        Send(sName, ONE, 'K', 'S', aBody, sizeof(aBody));
+    }
+    return TRUE;
+}
+
+BOOL CKestraMessage::OnKickNotice(SHORT /*nPlayerSlot*/, const BYTE* pPacket, DWORD nSize) {
+    if (GetSessionHosting() || !CheckSize(pPacket, nSize, 7, FALSE)) return FALSE;
+    CReader r(pPacket, nSize);
+    DWORD nId = 0;
+    r.DwordAt(3, nId);
+    CNetwork* pNet = GetNetwork();
+    if (nId == 0 || nId == pNet->GetLocalPlayerID()) return FALSE;
+    return pNet->KickPlayer(nId, TRUE);
+}
+
+BOOL CKestraMessage::OnKicked(SHORT /*nPlayerSlot*/, const BYTE* pPacket, DWORD nSize) {
+    if (GetSessionHosting() || !CheckSize(pPacket, nSize, 3, FALSE)) return FALSE;
+    PlatformLog("Kicked from the session by the host");
+    GetNetwork()->ShutDownSession();
+    return TRUE;
+}
+
+// ---------------------------------------------------------------------------
+// Players who left
+
+BOOL CKestraMessage::QueuePlayerLeft(DWORD nPlayerId) {
+    CSingleLock lock(&m_csPlayersLeft, TRUE);
+    for (DWORD& nEntry : m_pnPlayersLeft) {
+        if (nEntry == 0) {
+            nEntry = nPlayerId;
+            m_bPlayersLeftPending = 1;
+            return TRUE;
+        }
+    }
+    m_bPlayersLeftPending = 1;
+    return TRUE;
+}
+
+BOOL CKestraMessage::ProcessPlayersLeft() {
+    CSingleLock lock(&m_csPlayersLeft, TRUE);
+    if (!m_bPlayersLeftPending) return TRUE;
+    CVntGame* pGame = GetGame();
+    for (DWORD& nEntry : m_pnPlayersLeft) {
+        if (nEntry == 0) continue;
+        if (pGame != nullptr) pGame->m_cRemoteObjectArray.RemovePlayer(static_cast<LONG>(nEntry));
+        nEntry = 0;
+    }
+    m_bPlayersLeftPending = 0;
+    return TRUE;
+}
+
+// ---------------------------------------------------------------------------
+// Chat
+
+BOOL CKestraMessage::SendChatMessage(const CString& sText) {
+    CNetwork* pNet = GetNetwork();
+    if (pNet == nullptr || !pNet->GetSessionOpen()) {
+        m_cChatBuffer.AddMessage("You talking to me?");
+        return TRUE;
+    }
+    CString sOwn = GetLocalName();
+    CString sLine;
+    CString sRecipient;
+    int nColon = sText.Find(':');
+    if (nColon >= 0) {
+        CString sName = sText.Left(nColon);
+        if (pNet->FindPlayerIDByName(sName, FALSE) != 0) sRecipient = sName;
+    }
+    if (!sRecipient.IsEmpty()) {
+        sLine = "[" + sOwn + "->" + sRecipient + "]:  " + sText.Mid(nColon + 1);
+    } else {
+        sLine = "[" + sOwn + "]:  " + sText;
+    }
+    m_cChatBuffer.AddMessage(sLine);
+    std::vector<BYTE> aPacket(1 + static_cast<size_t>(sLine.GetLength()));
+    // The first byte only tells the receivers that this is chat, which they
+    // know from it not being 0xFF; a length whose low byte is 0xFF would be
+    // taken for a session message, so it is written one less.
+    BYTE nLow = static_cast<BYTE>(sLine.GetLength());
+    aPacket[0] = nLow == 0xFF ? 0xFE : nLow;
+    memcpy(aPacket.data() + 1, static_cast<LPCSTR>(sLine), static_cast<size_t>(sLine.GetLength()));
+    if (sRecipient.IsEmpty()) {
+        pNet->Send(CString(), EVERYONE, aPacket.data(), static_cast<DWORD>(aPacket.size()));
+    } else {
+        pNet->Send(sRecipient, ONE, aPacket.data(), static_cast<DWORD>(aPacket.size()));
+    }
+    return TRUE;
+}
+
+BOOL CKestraMessage::OnChatMessage(SHORT /*nPlayerSlot*/, const BYTE* pPacket, DWORD nSize) {
+    if (!GetSessionOpen() || pPacket == nullptr || nSize == 0) return FALSE;
+    m_cChatBuffer.AddMessage(CString(reinterpret_cast<const char*>(pPacket + 1), static_cast<int>(nSize - 1)));
+    return TRUE;
+}

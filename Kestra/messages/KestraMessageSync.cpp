@@ -1,0 +1,356 @@
+// The 'S' synchronisation points, the 'B' 'S' loading progress and the 'T'
+// game time.
+#include "KestraTalvik.h"
+#include "TkProgressBar.h"
+#include "WinDebug.h"
+#include "WinTime.h"
+#include "base/TkReader.h"
+#include "game/VntGame.h"
+#include "messages/KestraMessage.h"
+#include "net/TkNetwork.h"
+#include "screens/VntScreenConnection.h"
+#include "screens/VntScreenWorld.h"
+
+namespace {
+
+void PutDword(BYTE* p, DWORD n) {
+    p[0] = static_cast<BYTE>(n);
+    p[1] = static_cast<BYTE>(n >> 8);
+    p[2] = static_cast<BYTE>(n >> 16);
+    p[3] = static_cast<BYTE>(n >> 24);
+}
+
+const DWORD ALL = CNetwork::SEND_ALL_PLAYERS | CNetwork::SEND_SPECIAL;
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Synchronisation points
+
+BOOL CKestraMessage::SendSynchronizationRequest(BYTE nValue) {
+    if (!GetSessionHosting()) return FALSE;
+    BYTE aBody[2] = {nValue, g_bAlternateEnding};
+    Send(CString(), ALL, 'S', 'R', aBody, sizeof(aBody));
+    return TRUE;
+}
+
+BOOL CKestraMessage::OnSynchronizationRequest(SHORT /*nPlayerSlot*/, const BYTE* pPacket, DWORD nSize) {
+    if (!CheckSize(pPacket, nSize, 5, FALSE)) return FALSE;
+    BYTE nValue = pPacket[3];
+    g_bAlternateEnding = pPacket[4] != 0 ? 1 : 0;
+    if (nValue == SYNC_END_GAME && g_pKestraTalvik != nullptr) {
+        if (CScreenConnection* pConnection = g_pKestraTalvik->GetScreenConnection()) pConnection->SetPlayEnding();
+    }
+    SendSynchronizationSignal(SIGNAL_TO_HOST, nValue);
+    return TRUE;
+}
+
+BOOL CKestraMessage::SendSynchronizationSignal(BYTE nKind, BYTE nValue) {
+    if (!GetSessionOpen()) return FALSE;
+    BYTE aBody[2] = {nKind, nValue};
+    if (nKind == SIGNAL_TO_HOST) {
+        // Without a host slot the name is empty and the signal reaches nobody.
+        CString sHost = GetHostName();
+        if (!sHost.IsEmpty()) Send(sHost, CNetwork::SEND_SPECIAL, 'S', 'S', aBody, sizeof(aBody));
+    } else {
+        Send(CString(), ALL, 'S', 'S', aBody, sizeof(aBody));
+    }
+    return TRUE;
+}
+
+BOOL CKestraMessage::OnSynchronizationSignal(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize) {
+    if (!CheckSize(pPacket, nSize, 5, FALSE)) return FALSE;
+    BYTE nKind = pPacket[3];
+    // A player's signal goes to the host; every other kind is the host's.
+    BOOL bToHost = nKind == SIGNAL_TO_HOST;
+    if (bToHost ? !GetSessionHosting() || IsFromHost(nPlayerSlot) : GetSessionHosting() || !IsFromHost(nPlayerSlot)) {
+        PlatformLog("Synchronisation signal '%c' from player slot %d refused", nKind, nPlayerSlot);
+        return FALSE;
+    }
+    return AddSynchronizationSignal(nPlayerSlot, nKind, pPacket[4]);
+}
+
+int CKestraMessage::GetPendingSignalCount() const {
+    int nCount = 0;
+    for (BYTE nPlayer : m_aSignalPlayer) nCount += nPlayer != SIGNAL_FREE ? 1 : 0;
+    return nCount;
+}
+
+BOOL CKestraMessage::AddSynchronizationSignal(SHORT nPlayerSlot, BYTE nKind, BYTE nValue) {
+    if (nPlayerSlot < 0 || nPlayerSlot >= CNETWORK_MAX_PLAYERS) return FALSE;
+    // The same signal twice marks nothing more; keeping it once leaves room
+    // for the others.
+    for (int i = 0; i < m_nSignalSlots; i++) {
+        if (m_aSignalPlayer[i] == nPlayerSlot && m_aSignalKind[i] == nKind && m_aSignalValue[i] == nValue) {
+            return TRUE;
+        }
+    }
+    // A full table keeps what it holds: the newcomer is refused rather than
+    // written over the oldest pending signal.
+    if (GetPendingSignalCount() >= m_nSignalSlots) {
+        PlatformLog("Synchronisation signal '%c' %u from player slot %d refused: %d signals are pending", nKind, nValue,
+                    nPlayerSlot, m_nSignalSlots);
+        return FALSE;
+    }
+    m_aSignalPlayer[m_nSignalTail] = static_cast<BYTE>(nPlayerSlot);
+    m_aSignalKind[m_nSignalTail] = nKind;
+    m_aSignalValue[m_nSignalTail] = nValue;
+    m_nSignalTail = (m_nSignalTail + 1) % m_nSignalSlots;
+    return TRUE;
+}
+
+void CKestraMessage::MarkSignals(BYTE nKind, BYTE nValue, BOOL* pbMarked) {
+    CNetwork* pNet = GetNetwork();
+    int nHostSlot = GetHostSlot();
+    int nLocalSlot = pNet != nullptr ? pNet->GetLocalSlot() : -1;
+    for (int i = 0; i < CNETWORK_MAX_PLAYERS; i++) {
+        // A kind-'S' wait is the host's: every player but itself signals. Any
+        // other is a player's: only the host signals, and without a known
+        // host there is nobody to wait for.
+        pbMarked[i] = nKind == SIGNAL_TO_HOST ? i == nHostSlot || i == nLocalSlot : i != nHostSlot;
+    }
+    int nIndex = m_nSignalHead;
+    for (int n = 0; n < m_nSignalSlots && m_aSignalPlayer[nIndex] != SIGNAL_FREE; n++) {
+        if (m_aSignalKind[nIndex] == nKind && m_aSignalValue[nIndex] == nValue &&
+            m_aSignalPlayer[nIndex] < CNETWORK_MAX_PLAYERS) {
+            pbMarked[m_aSignalPlayer[nIndex]] = TRUE;
+        }
+        nIndex = (nIndex + 1) % m_nSignalSlots;
+    }
+}
+
+int CKestraMessage::FirstMissing(const BOOL* pbMarked) {
+    CNetwork* pNet = GetNetwork();
+    for (int i = 0; i < CNETWORK_MAX_PLAYERS; i++) {
+        if (!pbMarked[i] && pNet != nullptr && pNet->GetPlayerID(i) != 0) return i;
+    }
+    return -1;
+}
+
+BOOL CKestraMessage::TakeWaitingSignal(int nSlot) {
+    CNetwork* pNet = GetNetwork();
+    CString sName;
+    pNet->GetPlayerName(nSlot, sName);
+    if (!pNet->PeekSpecificMessage(sName, 'S', 'S')) return FALSE;
+    DWORD nSize = 0;
+    BYTE* pPacket = pNet->FetchSpecificMessage(sName, 'S', 'S', nSize);
+    if (pPacket == nullptr) return FALSE;
+    int nFrom = pNet->FindPlayerLocationByName(sName, FALSE);
+    if (nFrom >= 0) OnSynchronizationSignal(static_cast<SHORT>(nFrom), pPacket, nSize);
+    delete[] pPacket;
+    return TRUE;
+}
+
+BOOL CKestraMessage::CheckSynchronizationSignals(BYTE nKind, BYTE nValue) {
+    if (!GetSessionOpen()) return TRUE;
+    BOOL abMarked[CNETWORK_MAX_PLAYERS];
+    MarkSignals(nKind, nValue, abMarked);
+    int nMissing = FirstMissing(abMarked);
+    if (nMissing < 0) {
+        ConsumeSynchronizationSignals(nKind, nValue);
+        return TRUE;
+    }
+    TakeWaitingSignal(nMissing);
+    return FALSE;
+}
+
+BOOL CKestraMessage::KickUnsynchronizedPlayers(BYTE nKind, BYTE nValue) {
+    if (!GetSessionOpen()) return TRUE;
+    BOOL abMarked[CNETWORK_MAX_PLAYERS];
+    MarkSignals(nKind, nValue, abMarked);
+    int nMissing = FirstMissing(abMarked);
+    if (nMissing >= 0) {
+        CString sName;
+        GetNetwork()->GetPlayerName(nMissing, sName);
+        KickPlayer(sName);
+    }
+    return TRUE;
+}
+
+BOOL CKestraMessage::WaitForSynchronizationSignals(BYTE nKind, BYTE nValue) {
+    if (!GetSessionOpen()) return FALSE;
+    const DWORD nStart = GetTickCount();
+    for (;;) {
+        if (!GetSessionOpen()) return FALSE;
+        BOOL abMarked[CNETWORK_MAX_PLAYERS];
+        MarkSignals(nKind, nValue, abMarked);
+        int nMissing = FirstMissing(abMarked);
+        if (nMissing < 0) {
+            ConsumeSynchronizationSignals(nKind, nValue);
+            return TRUE;
+        }
+        if (TakeWaitingSignal(nMissing)) continue;
+        // A player that never signals would hold this machine for ever.
+        if (GetTickCount() - nStart >= static_cast<DWORD>(m_nClientTimeout) * 1000u) {
+            CString sName;
+            GetNetwork()->GetPlayerName(nMissing, sName);
+            DropSilentPeer(sName);
+            continue;
+        }
+        WaitOnePoll();
+    }
+}
+
+BOOL CKestraMessage::TimedWaitForSynchronizationSignals(BYTE nKind, BYTE nValue) {
+    if (g_pTalvik == nullptr) return FALSE;
+    CProgressBar& cBar = g_pTalvik->m_cProgressBar;
+    const DWORD nTimeout = static_cast<DWORD>(m_nClientTimeout);
+    const DWORD nStart = GetTickCount();
+    LONG nCountdown = static_cast<LONG>(nTimeout);
+    cBar.m_bRemoteFlag = 1;
+    cBar.m_nStatusCode = nCountdown;
+    SendProgressBarStatus(static_cast<LONG>(cBar.m_nActionProgress.load()),
+                          static_cast<LONG>(cBar.m_nActionTarget.load()), cBar.m_bStatusFlag, cBar.m_nStatusValue, 1,
+                          nCountdown);
+    BOOL bDone = TRUE;
+    while (!CheckSynchronizationSignals(nKind, nValue)) {
+        if (!GetSessionOpen()) {
+            bDone = FALSE;
+            break;
+        }
+        DWORD nElapsed = GetTickCount() - nStart;
+        LONG nNow = 0;
+        if (nElapsed >= nTimeout * 1000u) {
+            KickUnsynchronizedPlayers(nKind, nValue);
+        } else {
+            nNow = static_cast<LONG>(nTimeout - nElapsed / 1000u);
+        }
+        if (nNow != nCountdown) {
+            nCountdown = nNow;
+            cBar.m_nStatusCode = nCountdown;
+            SendProgressBarStatus(static_cast<LONG>(cBar.m_nActionProgress.load()),
+                                  static_cast<LONG>(cBar.m_nActionTarget.load()), cBar.m_bStatusFlag,
+                                  cBar.m_nStatusValue, 1, nCountdown);
+        }
+        SHORT nSlot = -1;
+        DWORD nSize = 0;
+        while (BYTE* pPacket = FetchMessageFromAnyPlayer('B', 'S', nSlot, nSize)) {
+            OnProgressBarStatus(nSlot, pPacket, nSize);
+            delete[] pPacket;
+        }
+        HandleBlockingMessages();
+        WaitOnePoll();
+    }
+    cBar.m_bRemoteFlag = 0;
+    return bDone;
+}
+
+BOOL CKestraMessage::ConsumeSynchronizationSignals(BYTE nKind, BYTE nValue) {
+    int nKept = 0;
+    for (int i = 0; i < m_nSignalSlots; i++) {
+        if (m_aSignalPlayer[i] == SIGNAL_FREE) continue;
+        BYTE nPlayer = m_aSignalPlayer[i], nEntryKind = m_aSignalKind[i], nEntryValue = m_aSignalValue[i];
+        m_aSignalPlayer[i] = SIGNAL_FREE;
+        m_aSignalKind[i] = 0;
+        m_aSignalValue[i] = 0;
+        if (nEntryKind == nKind && nEntryValue == nValue) continue;
+        m_aSignalPlayer[nKept] = nPlayer;
+        m_aSignalKind[nKept] = nEntryKind;
+        m_aSignalValue[nKept] = nEntryValue;
+        nKept++;
+    }
+    m_nSignalHead = 0;
+    m_nSignalTail = nKept % m_nSignalSlots;
+    return TRUE;
+}
+
+// ---------------------------------------------------------------------------
+// Loading progress
+
+BOOL CKestraMessage::SendProgressBarStatus(LONG nProgress, LONG nTarget, BYTE bFlag, LONG nStatusText, BYTE bShared,
+                                           LONG nCountdown) {
+    if (!GetSessionOpen()) return FALSE;
+    BYTE aBody[18];
+    PutDword(aBody, static_cast<DWORD>(nProgress));
+    PutDword(aBody + 4, static_cast<DWORD>(nTarget));
+    aBody[8] = bFlag;
+    PutDword(aBody + 9, static_cast<DWORD>(nStatusText));
+    aBody[13] = bShared;
+    PutDword(aBody + 14, static_cast<DWORD>(nCountdown));
+    Send(CString(), ALL, 'B', 'S', aBody, sizeof(aBody));
+    return TRUE;
+}
+
+BOOL CKestraMessage::OnProgressBarStatus(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize) {
+    if (!CheckSize(pPacket, nSize, 21, FALSE) || g_pTalvik == nullptr) return FALSE;
+    // Checked before anything is stored, so a bad message changes nothing
+    // rather than half of the record.
+    if (!CProgressBar::IsValidPlayer(nPlayerSlot)) {
+        PlatformLog("Progress message for player slot %d dropped", static_cast<int>(nPlayerSlot));
+        return FALSE;
+    }
+    CReader r(pPacket, nSize);
+    DWORD nProgress = 0, nTarget = 0, nText = 0, nCountdown = 0;
+    BYTE bFlag = 0, bShared = 0;
+    r.Seek(HEADER_LENGTH);
+    r.ReadDword(nProgress);
+    r.ReadDword(nTarget);
+    r.ReadByte(bFlag);
+    r.ReadDword(nText);
+    r.ReadByte(bShared);
+    r.ReadDword(nCountdown);
+    CProgressBar& cBar = g_pTalvik->m_cProgressBar;
+    cBar.SetPlayerProgress(nPlayerSlot, static_cast<LONG>(nProgress));
+    cBar.SetPlayerTarget(nPlayerSlot, static_cast<LONG>(nTarget));
+    cBar.SetPlayerStatusFlag(nPlayerSlot, bFlag);
+    cBar.SetPlayerStatusValue(nPlayerSlot, static_cast<LONG>(nText));
+    if (nPlayerSlot == GetHostSlot()) {
+        // The countdown shown is one byte of what the host sends.
+        cBar.m_bRemoteFlag = bShared;
+        cBar.m_nStatusCode = static_cast<BYTE>(nCountdown);
+    }
+    return TRUE;
+}
+
+// ---------------------------------------------------------------------------
+// Game time
+
+BOOL CKestraMessage::SendTimeChange(DWORD nGameTime, BYTE bJump) {
+    if (!GetSessionHosting()) return FALSE;
+    BYTE aBody[5];
+    PutDword(aBody, nGameTime);
+    aBody[4] = bJump;
+    Send(CString(), ALL, 'T', 't', aBody, sizeof(aBody));
+    return TRUE;
+}
+
+BOOL CKestraMessage::OnTimeChange(SHORT /*nPlayerSlot*/, const BYTE* pPacket, DWORD nSize) {
+    CVntGame* pGame = GetGame();
+    if (!GetSessionOpen() || GetSessionHosting() || pGame == nullptr) return FALSE;
+    if (!CheckSize(pPacket, nSize, 8, FALSE)) return FALSE;
+    CReader r(pPacket, nSize);
+    DWORD nTime = 0;
+    r.DwordAt(HEADER_LENGTH, nTime);
+    BYTE bJump = pPacket[7];
+    DWORD nClock = pGame->m_worldTime.m_gameTime;
+    // Clocks within five ticks of each other are left alone.
+    DWORD nDistance = nClock > nTime ? nClock - nTime : nTime - nClock;
+    if (bJump == 1 || nDistance > 5) {
+        pGame->m_worldTime.m_gameTime = nTime;
+        pGame->m_worldTime.UpdateDayNightState();
+    }
+    if (bJump == 1) {
+        if (CScreenWorld* pWorld = g_pKestraTalvik->GetScreenWorld()) {
+            pWorld->m_nTimeJump += static_cast<LONG>(nTime - nClock);
+        }
+    }
+    return TRUE;
+}
+
+BOOL CKestraMessage::SendTimeChangeRequest(DWORD nTicks) {
+    if (!GetSessionOpen() || GetSessionHosting()) return FALSE;
+    BYTE aBody[4];
+    PutDword(aBody, nTicks);
+    return SendToHost('T', 'c', aBody, sizeof(aBody)) ? TRUE : !GetHostName().IsEmpty();
+}
+
+BOOL CKestraMessage::OnTimeChangeRequest(SHORT /*nPlayerSlot*/, const BYTE* pPacket, DWORD nSize) {
+    CVntGame* pGame = GetGame();
+    if (!GetSessionHosting() || pGame == nullptr) return FALSE;
+    if (!CheckSize(pPacket, nSize, 7, FALSE)) return FALSE;
+    CReader r(pPacket, nSize);
+    DWORD nTicks = 0;
+    r.DwordAt(HEADER_LENGTH, nTicks);
+    pGame->m_worldTime.AdvanceTime(nTicks);
+    return TRUE;
+}

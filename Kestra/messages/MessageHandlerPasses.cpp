@@ -1,0 +1,158 @@
+// The handler's two passes of every update step: the dispatcher before the
+// active screen's update, the session's duties after it.
+#include "KestraTalvik.h"
+#include "WinDebug.h"
+#include "game/VntGame.h"
+#include "messages/KestraMessage.h"
+#include "messages/Message.h"
+#include "messages/MessageHandler.h"
+#include "messages/MultiplayerSettings.h"
+#include "net/TkNetwork.h"
+#include "screens/VntScreen.h"
+#include "screens/VntScreenConnection.h"
+#include "screens/VntScreenMultiPlayer.h"
+
+// While an area received from the host loads, state messages wait for it;
+// a game without a connection has nobody to wait for.
+BOOL CMessageHandler::MayRunMessages() {
+    CVntGame* pGame = CKestraMessage::GetGame();
+    CNetwork* pNet = CKestraMessage::GetNetwork();
+    return pGame == nullptr || !pGame->m_bHoldMessages || (pNet != nullptr && pNet->m_nServiceProvider == 0);
+}
+
+void CMessageHandler::ProcessMessages() {
+    if (MayRunMessages()) {
+        // A message that a Run posts for running here joins this same pass.
+        while (!m_lMessages.IsEmpty()) {
+            CMessage* pMessage = static_cast<CMessage*>(m_lMessages.RemoveHead());
+            pMessage->Run();
+            delete pMessage;
+        }
+    }
+    CNetwork* pNet = CKestraMessage::GetNetwork();
+    CKestraMessage* pLayer = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetKestraMessage() : nullptr;
+    if (pNet == nullptr || pLayer == nullptr) return;
+    while (pNet->GetSessionOpen() && pNet->PeekMessage()) {
+        int nSlot = -1, nLocal = -1;
+        DWORD nSize = 0;
+        BYTE* pPacket = pNet->FetchMessage(nSlot, nLocal, nSize);
+        if (pPacket == nullptr) break;
+        DispatchPacket(static_cast<SHORT>(nSlot), pPacket, nSize);
+        delete[] pPacket;
+    }
+    if (pNet->GetSessionOpen() && pNet->GetSessionHosting()) {
+        pLayer->ProcessPlayersLeft();
+        pLayer->SendObjectControlChanges();
+    }
+    if (pLayer->m_bDialogRequestPending && pLayer->m_bDialogReplyReceived) {
+        if (--pLayer->m_nDialogReplyCountdown < 0) pLayer->ReleaseDialog();
+    }
+}
+
+void CMessageHandler::DispatchPacket(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize) {
+    CKestraMessage* pLayer = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetKestraMessage() : nullptr;
+    CVntGame* pGame = CKestraMessage::GetGame();
+    CNetwork* pNet = CKestraMessage::GetNetwork();
+    if (pLayer == nullptr || pNet == nullptr || pPacket == nullptr || nSize == 0) return;
+    if (pPacket[0] != 0xFF) {
+        pLayer->OnChatMessage(nPlayerSlot, pPacket, nSize);
+        return;
+    }
+    if (nSize < CKestraMessage::HEADER_LENGTH) {
+        PlatformLog("A session message of %u bytes from player slot %d dropped", nSize, nPlayerSlot);
+        return;
+    }
+    // Until this player is in the game only its entry is served: the
+    // settings, the version check and its characters.
+    BOOL bReady = pGame != nullptr && pGame->GetMultiplayerSettings()->IsPlayerIdReady(pNet->GetLocalPlayerID());
+    if (!bReady) {
+        const CKestraMessage::SRoute* pRoute =
+            pPacket[1] != CMessage::MSG_TYPE_CMESSAGE ? CKestraMessage::FindRoute(pPacket[1], pPacket[2]) : nullptr;
+        if (pRoute != nullptr && pRoute->bBeforeReady) pLayer->Dispatch(nPlayerSlot, pPacket, nSize);
+        return;
+    }
+    if (pPacket[1] != CMessage::MSG_TYPE_CMESSAGE) {
+        pLayer->Dispatch(nPlayerSlot, pPacket, nSize);
+        return;
+    }
+    if (nPlayerSlot < 0 || pPacket[2] > CMessage::MAX_SUBTYPE) return;
+    CMessage* pMessage = CMessage::CreateFromSubType(pPacket[2]);
+    if (pMessage == nullptr) return;
+    if (!pMessage->Unmarshal(pPacket, nSize)) {
+        delete pMessage;
+        return;
+    }
+    if (MayRunMessages()) {
+        pMessage->Run();
+        delete pMessage;
+    } else {
+        m_lMessages.AddTail(pMessage);
+    }
+}
+
+void CMessageHandler::UpdateSession() {
+    CNetwork* pNet = CKestraMessage::GetNetwork();
+    CVntGame* pGame = CKestraMessage::GetGame();
+    if (pNet == nullptr || g_pKestraTalvik == nullptr) return;
+    CKestraMessage* pLayer = g_pKestraTalvik->GetKestraMessage();
+    CMultiplayerSettings* pSettings = pGame != nullptr ? pGame->GetMultiplayerSettings() : nullptr;
+
+    if (CKestraMessage::GetSessionHosting()) g_pKestraTalvik->cMatchmakingClient.Update();
+
+    if (CKestraMessage::GetSessionHosting() && pSettings != nullptr) {
+        // A joining player gets its characters from a party formation, which
+        // waits until the game may be saved.
+        BOOL bJoined = pGame->m_bNewPlayerJoined != 0;
+        if ((bJoined && pGame->CanSaveGame()) || pSettings->m_bCharacterArbitration) {
+            CKestraScreen* pActive = static_cast<CKestraScreen*>(g_pKestraTalvik->GetActiveScreen());
+            CScreenMultiPlayer* pParty =
+                static_cast<CScreenMultiPlayer*>(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_MULTIPLAYER));
+            BOOL bStays = pActive == g_pKestraTalvik->GetScreen(KESTRA_SCREEN_CREATE_CHAR) ||
+                          pActive == g_pKestraTalvik->GetScreen(KESTRA_SCREEN_LOAD) ||
+                          pActive == g_pKestraTalvik->GetScreen(KESTRA_SCREEN_SINGLEPLAYER) ||
+                          pActive == g_pKestraTalvik->GetScreen(KESTRA_SCREEN_CONNECTION) ||
+                          (pActive == pParty && pParty->m_bArbitrationMode);
+            if (!bStays && pParty != nullptr) {
+                pGame->StoreLeaderAreaInSettings();
+                pGame->m_nCurrentCursor = CVNTGAME_CURSOR_NORMAL;
+                pParty->m_bArbitrationMode = 1;
+                pParty->UpdateStatusText(1);
+                g_pKestraTalvik->SwitchToScreen(pParty);
+                pSettings->SetCharacterArbitration(1);
+            }
+            if (bJoined) {
+                pLayer->SendSettings(CString());
+                pLayer->RequestCharacterUpdates(TRUE, 0, FALSE);
+            } else if (!m_bArbitrationWasRequested && pSettings->m_bCharacterArbitration) {
+                pLayer->RequestCharacterUpdates(TRUE, 0, FALSE);
+            }
+            pGame->m_bNewPlayerJoined = 0;
+        }
+    }
+    if (pSettings != nullptr) m_bArbitrationWasRequested = pSettings->m_bCharacterArbitration;
+
+    BOOL bLostHere = FALSE;
+    if (pLayer->m_bSessionLost) {
+        pLayer->m_bSessionLost = 0;
+        bLostHere = TRUE;
+        pNet->CloseSession(TRUE);
+    }
+    if (pLayer->m_bSessionClosed) {
+        if (pGame != nullptr && pGame->m_bGameLoaded) {
+            CScreenConnection* pConnection = g_pKestraTalvik->GetScreenConnection();
+            if (pConnection != nullptr) {
+                g_pKestraTalvik->SwitchToScreen(pConnection);
+                if (pNet->m_nServiceProvider != 0) pConnection->ShowSessionEndMessage();
+            }
+            // The session has ended by the time this step sees it: the host
+            // saves when it hosted the session that closed, and not when the
+            // close was the loss that this step itself just ended.
+            BOOL bHosted = CKestraMessage::GetSessionHosting() || (pLayer->m_bClosedWhileHosting && !bLostHere);
+            if (bHosted) pGame->SaveGame(0, 0, 1);
+            pGame->DestroyGame();
+        }
+        if (pNet->GetSessionOpen()) pNet->CloseSession(TRUE);
+        pLayer->m_bSessionClosed = 0;
+        pLayer->m_bClosedWhileHosting = 0;
+    }
+}
