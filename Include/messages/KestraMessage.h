@@ -377,6 +377,9 @@ public:
     // Seconds a synchronisation or an answer is waited for before the
     // silent players are dropped.
     LONG m_nClientTimeout;
+    // Milliseconds the host gives a kicked player's notice to leave before
+    // the player is dropped (500).
+    DWORD m_nKickGraceMs;
 
 private:
     // The packet's size must be exactly nSize (bAtLeast: at least); a

@@ -157,6 +157,7 @@ CKestraMessage::CKestraMessage()
       m_bVersionMismatch(0),
       m_nVersionMismatchKind(0),
       m_nClientTimeout(DEFAULT_CLIENT_TIMEOUT),
+      m_nKickGraceMs(500),
       m_bPlayersLeftPending(0) {
     for (int i = 0; i < SIGNAL_SLOTS; i++) {
         m_aSignalPlayer[i] = SIGNAL_FREE;

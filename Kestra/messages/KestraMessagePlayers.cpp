@@ -139,7 +139,7 @@ BOOL CKestraMessage::KickPlayer(const CString& sPlayerName) {
     SendKickNotice(sPlayerName);
     Send(sPlayerName, ONE, 'K', 'H', nullptr, 0);
     // 'K' 'H' leaves before the player is dropped.
-    SleepEx(500, FALSE);
+    SleepEx(m_nKickGraceMs, FALSE);
     if (nId != 0) pNet->KickPlayer(nId, TRUE);
     return TRUE;
 }

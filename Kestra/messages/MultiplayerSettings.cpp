@@ -689,6 +689,9 @@ void CMultiplayerSettings::LowerGameOptions(DWORD nTovaniRange, DWORD nVessikTyp
     if (pGame == nullptr || !CKestraMessage::GetSessionHosting()) return;
     CGameOptions& o = pGame->m_cOptions;
     BOOL bLowered = FALSE;
+    // The settings body reads the two options, on whichever thread a
+    // player's departure broadcasts it.
+    CSingleLock lock(&m_csSettings, TRUE);
     if (nVessikType < static_cast<DWORD>(o.m_nVessikType)) {
         o.m_nVessikType = static_cast<LONG>(nVessikType);
         bLowered = TRUE;
@@ -697,6 +700,7 @@ void CMultiplayerSettings::LowerGameOptions(DWORD nTovaniRange, DWORD nVessikTyp
         o.m_nTovaniRange = static_cast<LONG>(nTovaniRange);
         bLowered = TRUE;
     }
+    lock.Unlock();
     if (bLowered) Broadcast();
 }
 

@@ -12,6 +12,7 @@
 #include "NetTrafficWriter.h"
 #include "PackWriter.h"
 #include "ScriptWriter.h"
+#include "SessionMessageWriter.h"
 #include "TalkWriter.h"
 #include "TextResWriter.h"
 #include "WaveWriter.h"
@@ -35,6 +36,7 @@ static const SBuildWriter s_aWriters[] = {
     {"controlchanges", CControlChangeWriter::WriteFromManifest, "the host's control changes as a message packet"},
     {"nettraffic", CNetTrafficWriter::WriteFromManifest, "multiplayer traffic in the transport's forms"},
     {"layout", CLayoutWriter::WriteFromManifest, "a panel layout of a screen"},
+    {"sessionmessages", CSessionMessageWriter::WriteFromManifest, "session messages as one peer sends them"},
 };
 
 const SBuildWriter* CBuildRegistry::Find(const std::string& sKind) {

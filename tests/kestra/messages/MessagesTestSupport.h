@@ -1,0 +1,73 @@
+// What the message tests share: an initialised game application in a
+// session whose players the test chooses (the network object's slots filled
+// directly, nothing on the wire), and packets written as a peer writes them.
+#pragma once
+
+#include <initializer_list>
+#include <vector>
+
+#include "KestraAppFixture.h"
+#include "messages/KestraMessage.h"
+#include "messages/MessageHandler.h"
+#include "messages/MultiplayerSettings.h"
+#include "net/TkNetwork.h"
+
+class MessagesTest : public KestraAppTest {
+protected:
+    // The players of a session: slot n holds player 100 + n named NameOf(n).
+    static DWORD IdOf(int nSlot) { return 100u + static_cast<DWORD>(nSlot); }
+    static CString NameOf(int nSlot) {
+        static const char* s_aNames[] = {"Hal", "Ann", "Bob", "Cid", "Dee", "Eve"};
+        return s_aNames[nSlot];
+    }
+
+    // A session over a network provider with players in the given slots;
+    // this machine at nLocal, the host at nHost.
+    void OpenSession(int nLocal, int nHost, std::initializer_list<int> aSlots = {0, 1, 2}) {
+        CNetwork& n = Net();
+        n.m_bSessionOpen = TRUE;
+        n.m_bSessionHosting = nLocal == nHost;
+        n.m_nServiceProvider = 1;
+        for (int nSlot : aSlots) n.SetVisiblePlayer(nSlot, IdOf(nSlot), NameOf(nSlot));
+        n.SetHostSlot(nHost);
+        n.SetLocalSlot(nLocal);
+    }
+    // Puts a player in the ready list as the host's settings would.
+    void MakeReady(DWORD nId) {
+        for (DWORD& n : Settings().m_pnPlayerReady) {
+            if (n == 0) {
+                n = nId;
+                return;
+            }
+        }
+    }
+
+    CNetwork& Net() { return m_pApp->cNetwork; }
+    CKestraMessage& Layer() { return m_pApp->m_cKestraMessage; }
+    CMessageHandler& Handler() { return m_pApp->m_cMessageHandler; }
+    CMultiplayerSettings& Settings() { return Game()->m_cMultiplayerSettings; }
+
+    static void Put32(std::vector<BYTE>& a, DWORD n) {
+        for (int i = 0; i < 4; i++) a.push_back(static_cast<BYTE>(n >> (8 * i)));
+    }
+    // 0xFF, the two letters and the body.
+    static std::vector<BYTE> Packet(BYTE nFirst, BYTE nSecond, std::vector<BYTE> aBody = {}) {
+        std::vector<BYTE> a{0xFF, nFirst, nSecond};
+        a.insert(a.end(), aBody.begin(), aBody.end());
+        return a;
+    }
+    // The settings as a packet of the host; the test then edits the bytes.
+    std::vector<BYTE> SettingsPacket() {
+        BYTE* pBody = nullptr;
+        DWORD nSize = 0;
+        Settings().Marshal(&pBody, &nSize);
+        std::vector<BYTE> a{0xFF, 'M', 'S'};
+        a.insert(a.end(), pBody, pBody + nSize);
+        delete[] pBody;
+        return a;
+    }
+    // A packet from a player's slot, as the dispatcher receives it.
+    void Deliver(int nSlot, const std::vector<BYTE>& aPacket) {
+        Handler().DispatchPacket(static_cast<SHORT>(nSlot), aPacket.data(), static_cast<DWORD>(aPacket.size()));
+    }
+};

@@ -1,0 +1,92 @@
+// The session's duties after every update: a party formation for a joining
+// player, and the end of a session that was lost or closed.
+#include <string>
+
+#include "MessagesTestSupport.h"
+#include "WinDebug.h"
+#include "game/VntGame.h"
+#include "screens/VntScreenConnection.h"
+#include "screens/VntScreenMultiPlayer.h"
+
+namespace {
+
+class SessionDutiesTest : public MessagesTest {
+protected:
+    void SetUp() override {
+        MessagesTest::SetUp();
+        PlatformSetLogFile(PathOf("session.log").c_str());
+    }
+    void TearDown() override {
+        PlatformSetLogFile(nullptr);
+        MessagesTest::TearDown();
+    }
+    bool Logged(const std::string& s) { return ReadFile("session.log").find(s) != std::string::npos; }
+    CScreenMultiPlayer* Party() { return static_cast<CScreenMultiPlayer*>(Screen(KESTRA_SCREEN_MULTIPLAYER)); }
+};
+
+TEST_F(SessionDutiesTest, AJoiningPlayerTakesTheHostFromTheWorldToThePartyFormation) {
+    OpenSession(0, 0);
+    Game()->m_bGameLoaded = TRUE;
+    m_pApp->SelectScreen(Screen(KESTRA_SCREEN_WORLD));
+    Game()->m_bNewPlayerJoined = 1;
+    Handler().UpdateSession();
+    EXPECT_EQ(m_pApp->GetActiveScreen(), Party());
+    EXPECT_EQ(Party()->m_bArbitrationMode, 1);
+    EXPECT_EQ(Settings().m_bCharacterArbitration, 1);
+    EXPECT_EQ(Game()->m_bNewPlayerJoined, 0);
+    EXPECT_EQ(Handler().m_bArbitrationWasRequested, 1);
+}
+
+TEST_F(SessionDutiesTest, AJoinOnTheLoadScreenLeavesTheScreenAndAJoinThatCannotSaveWaits) {
+    OpenSession(0, 0);
+    m_pApp->SelectScreen(Screen(KESTRA_SCREEN_WORLD));
+    Game()->m_bNewPlayerJoined = 1;
+    Handler().UpdateSession();
+    EXPECT_EQ(Game()->m_bNewPlayerJoined, 1) << "no game may be saved: the join waits";
+    EXPECT_EQ(m_pApp->GetActiveScreen(), Screen(KESTRA_SCREEN_WORLD));
+
+    Game()->m_bGameLoaded = TRUE;
+    m_pApp->SelectScreen(Screen(KESTRA_SCREEN_LOAD));
+    Handler().UpdateSession();
+    EXPECT_EQ(Game()->m_bNewPlayerJoined, 0);
+    EXPECT_EQ(m_pApp->GetActiveScreen(), Screen(KESTRA_SCREEN_LOAD));
+    EXPECT_EQ(Settings().m_bCharacterArbitration, 0);
+}
+
+TEST_F(SessionDutiesTest, ALostSessionReturnsToTheConnectionScreenWithoutSaving) {
+    OpenSession(1, 0);
+    Game()->m_bGameLoaded = TRUE;
+    m_pApp->SelectScreen(Screen(KESTRA_SCREEN_WORLD));
+    m_pApp->OnSessionLost();
+    Handler().UpdateSession();
+    EXPECT_FALSE(Net().GetSessionOpen());
+    EXPECT_EQ(m_pApp->GetActiveScreen(), Screen(KESTRA_SCREEN_CONNECTION));
+    EXPECT_EQ(m_pApp->GetScreenConnection()->m_nNoticeStrRef, 10803);
+    EXPECT_FALSE(Game()->m_bGameLoaded);
+    EXPECT_FALSE(Logged("Saving the game"));
+    EXPECT_EQ(Layer().m_bSessionLost, 0);
+    EXPECT_EQ(Layer().m_bSessionClosed, 0);
+}
+
+TEST_F(SessionDutiesTest, AHostWhoseSessionClosedSavesBeforeTheGameEnds) {
+    OpenSession(0, 0);
+    Game()->m_bGameLoaded = TRUE;
+    m_pApp->SelectScreen(Screen(KESTRA_SCREEN_WORLD));
+    Net().ShutDownSession();
+    Handler().UpdateSession();
+    EXPECT_TRUE(Logged("Saving the game"));
+    EXPECT_FALSE(Game()->m_bGameLoaded);
+    EXPECT_EQ(m_pApp->GetActiveScreen(), Screen(KESTRA_SCREEN_CONNECTION));
+}
+
+TEST_F(SessionDutiesTest, ASessionThatClosesWithoutAGameOnlyEnds) {
+    OpenSession(0, 0);
+    m_pApp->SelectScreen(Party());
+    Net().ShutDownSession();
+    Handler().UpdateSession();
+    EXPECT_EQ(m_pApp->GetActiveScreen(), Party());
+    EXPECT_FALSE(Logged("Saving the game"));
+    EXPECT_EQ(Layer().m_bSessionClosed, 0);
+}
+
+}  // namespace

@@ -1,0 +1,239 @@
+// Synchronisation signals and their waits, loading progress and game time.
+#include <chrono>
+
+#include "MessagesTestSupport.h"
+#include "TkProgressBar.h"
+#include "game/VntGame.h"
+#include "screens/VntScreenConnection.h"
+#include "screens/VntScreenWorld.h"
+
+namespace {
+
+class SyncMessagesTest : public MessagesTest {
+protected:
+    void Signal(int nSlot, BYTE nKind, BYTE nValue) { Deliver(nSlot, Packet('S', 'S', {nKind, nValue})); }
+    CProgressBar& Bar() { return m_pApp->m_cProgressBar; }
+    static std::vector<BYTE> Progress(LONG nProgress, LONG nTarget, BYTE bFlag, LONG nText, BYTE bShared, LONG nCount) {
+        std::vector<BYTE> a;
+        Put32(a, static_cast<DWORD>(nProgress));
+        Put32(a, static_cast<DWORD>(nTarget));
+        a.push_back(bFlag);
+        Put32(a, static_cast<DWORD>(nText));
+        a.push_back(bShared);
+        Put32(a, static_cast<DWORD>(nCount));
+        return Packet('B', 'S', a);
+    }
+    static std::vector<BYTE> Time(DWORD nTicks, BYTE bJump) {
+        std::vector<BYTE> a;
+        Put32(a, nTicks);
+        a.push_back(bJump);
+        return Packet('T', 't', a);
+    }
+    static double Seconds(std::chrono::steady_clock::time_point t) {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
+    }
+};
+
+TEST_F(SyncMessagesTest, AClientWaitsForTheHostsSignalAndConsumesIt) {
+    OpenSession(1, 0);
+    MakeReady(IdOf(1));
+    EXPECT_FALSE(Layer().CheckSynchronizationSignals('C', '4'));
+    Signal(0, 'C', '4');
+    EXPECT_EQ(Layer().GetPendingSignalCount(), 1);
+    EXPECT_TRUE(Layer().CheckSynchronizationSignals('C', '4'));
+    EXPECT_EQ(Layer().GetPendingSignalCount(), 0);
+}
+
+TEST_F(SyncMessagesTest, TheHostWaitsForEveryPlayerButItself) {
+    OpenSession(0, 0);
+    MakeReady(IdOf(0));
+    Signal(1, 'S', '1');
+    EXPECT_FALSE(Layer().CheckSynchronizationSignals('S', '1'));
+    Signal(2, 'S', '1');
+    EXPECT_TRUE(Layer().CheckSynchronizationSignals('S', '1'));
+    EXPECT_FALSE(Layer().CheckSynchronizationSignals('S', '1')) << "consumed: the next wait starts afresh";
+    Net().m_bSessionOpen = FALSE;
+    EXPECT_TRUE(Layer().CheckSynchronizationSignals('S', '9')) << "without a session there is nothing to wait for";
+}
+
+TEST_F(SyncMessagesTest, ConsumingOneKindKeepsTheOthersPackedFromTheStart) {
+    OpenSession(0, 0);
+    MakeReady(IdOf(0));
+    Signal(1, 'S', '1');
+    Signal(1, 'S', '3');
+    Signal(2, 'S', '1');
+    Layer().ConsumeSynchronizationSignals('S', '1');
+    EXPECT_EQ(Layer().m_aSignalPlayer[0], 1);
+    EXPECT_EQ(Layer().m_aSignalValue[0], '3');
+    EXPECT_EQ(Layer().m_aSignalPlayer[1], CKestraMessage::SIGNAL_FREE);
+    EXPECT_EQ(Layer().m_nSignalHead, 0);
+    EXPECT_EQ(Layer().m_nSignalTail, 1);
+}
+
+// A peer can send any number of signals: the table keeps all it holds and
+// refuses the newcomer instead of writing over the oldest.
+TEST_F(SyncMessagesTest, AFullSignalTableLosesNoPendingSignal) {
+    OpenSession(0, 0, {0, 1});
+    MakeReady(IdOf(0));
+    for (int i = 0; i < 24; i++) Signal(1, 'S', static_cast<BYTE>('a' + i));
+    EXPECT_EQ(Layer().GetPendingSignalCount(), 24);
+    Signal(1, 'S', 'a');  // the same again: nothing more to hold
+    Signal(1, 'S', '1');  // a 25th
+    EXPECT_EQ(Layer().GetPendingSignalCount(), 24);
+    for (int i = 0; i < 24; i++) {
+        EXPECT_EQ(Layer().m_aSignalValue[i], 'a' + i) << i;
+        EXPECT_EQ(Layer().m_aSignalPlayer[i], 1) << i;
+    }
+    EXPECT_TRUE(Layer().CheckSynchronizationSignals('S', 'b'));
+    EXPECT_EQ(Layer().GetPendingSignalCount(), 23);
+    Signal(1, 'S', '1');
+    EXPECT_EQ(Layer().GetPendingSignalCount(), 24);
+}
+
+TEST_F(SyncMessagesTest, ASignalGoesOnlyTheWayItsKindSays) {
+    OpenSession(1, 0);
+    MakeReady(IdOf(1));
+    Signal(2, 'C', '4');  // another client speaking for the host
+    Signal(0, 'S', '4');  // a player's signal arriving at a client
+    Deliver(0, Packet('S', 'S', {'C', '4', 0}));
+    EXPECT_EQ(Layer().GetPendingSignalCount(), 0);
+    OpenSession(0, 0);
+    MakeReady(IdOf(0));
+    Signal(1, 'C', '4');
+    EXPECT_EQ(Layer().GetPendingSignalCount(), 0);
+}
+
+TEST_F(SyncMessagesTest, TheHostsRequestCarriesTheEndingAndTheEndOfGameValuePreparesTheEnding) {
+    OpenSession(1, 0);
+    MakeReady(IdOf(1));
+    g_bAlternateEnding = 0;
+    Deliver(0, Packet('S', 'R', {'1', 1}));
+    EXPECT_EQ(g_bAlternateEnding, 1);
+    CScreenConnection* pConnection = m_pApp->GetScreenConnection();
+    EXPECT_FALSE(pConnection->m_bPlayEnding);
+    Deliver(0, Packet('S', 'R', {'6', 0}));
+    EXPECT_EQ(g_bAlternateEnding, 0);
+    EXPECT_TRUE(pConnection->m_bPlayEnding);
+}
+
+TEST_F(SyncMessagesTest, TheLatePlayersAreKickedOneAtATime) {
+    OpenSession(0, 0, {0, 1, 2, 3});
+    MakeReady(IdOf(0));
+    Signal(2, 'S', '3');
+    Layer().KickUnsynchronizedPlayers('S', '3');
+    EXPECT_EQ(Net().GetPlayerID(1), 0u);
+    EXPECT_TRUE(Net().IsKicked(IdOf(1)));
+    EXPECT_EQ(Net().GetPlayerID(3), IdOf(3)) << "the next late player stays until the next call";
+    Layer().KickUnsynchronizedPlayers('S', '3');
+    EXPECT_EQ(Net().GetPlayerID(3), 0u);
+    EXPECT_EQ(Net().GetPlayerID(2), IdOf(2));
+}
+
+// A player that never answers holds nobody for ever.
+TEST_F(SyncMessagesTest, AWaitForSignalsDropsTheSilentPlayersAfterTheClientTimeout) {
+    OpenSession(0, 0);
+    MakeReady(IdOf(0));
+    Layer().m_nClientTimeout = 1;
+    Signal(2, 'S', '5');
+    auto t = std::chrono::steady_clock::now();
+    EXPECT_TRUE(Layer().WaitForSynchronizationSignals('S', '5'));
+    EXPECT_GE(Seconds(t), 0.9);
+    EXPECT_EQ(Net().GetPlayerID(1), 0u);
+    EXPECT_EQ(Net().GetPlayerID(2), IdOf(2));
+
+    // A client whose host never signals leaves the session.
+    OpenSession(1, 0);
+    EXPECT_FALSE(Layer().WaitForSynchronizationSignals('C', '4'));
+    EXPECT_FALSE(Net().GetSessionOpen());
+}
+
+TEST_F(SyncMessagesTest, TheTimedWaitCountsDownAndKicksTheLatePlayer) {
+    OpenSession(0, 0);
+    MakeReady(IdOf(0));
+    Layer().m_nClientTimeout = 1;
+    Signal(1, 'S', 'A');
+    EXPECT_TRUE(Layer().TimedWaitForSynchronizationSignals('S', 'A'));
+    EXPECT_EQ(Net().GetPlayerID(2), 0u);
+    EXPECT_EQ(Net().GetPlayerID(1), IdOf(1));
+    EXPECT_EQ(Bar().m_nStatusCode, 0) << "the countdown ran out";
+}
+
+TEST_F(SyncMessagesTest, AnAnswerThatNeverComesDropsThePeer) {
+    OpenSession(0, 0);
+    Layer().m_nClientTimeout = 1;
+    DWORD nSize = 0;
+    EXPECT_EQ(Layer().WaitForAnswer(NameOf(2), 'P', 'u', nSize), nullptr);
+    EXPECT_EQ(Net().GetPlayerID(2), 0u) << "the host kicked the silent client";
+    EXPECT_EQ(Layer().WaitForAnswer(NameOf(2), 'P', 'u', nSize), nullptr) << "a player gone ends the wait at once";
+
+    OpenSession(1, 0);
+    EXPECT_EQ(Layer().WaitForAnswer(NameOf(0), 'M', 'N', nSize), nullptr);
+    EXPECT_FALSE(Net().GetSessionOpen()) << "a client leaves a silent host";
+}
+
+TEST_F(SyncMessagesTest, OnlyTheHostsProgressSetsTheSharedCountdownAndOnlyItsLowByte) {
+    OpenSession(1, 0);
+    MakeReady(IdOf(1));
+    Deliver(2, Progress(10, 20, 1, 5, 1, 7));
+    EXPECT_EQ(Bar().GetPlayerProgress(2), 10);
+    EXPECT_EQ(Bar().GetPlayerTarget(2), 20);
+    EXPECT_EQ(Bar().GetPlayerStatusFlag(2), 1);
+    EXPECT_EQ(Bar().GetPlayerStatusValue(2), 5);
+    EXPECT_EQ(Bar().m_nStatusCode, 255) << "not the host";
+    Deliver(0, Progress(1, 2, 0, 0, 1, 300));
+    EXPECT_EQ(Bar().m_bRemoteFlag, 1);
+    EXPECT_EQ(Bar().m_nStatusCode, 44);
+
+    std::vector<BYTE> aShort = Progress(99, 2, 0, 0, 1, 3);
+    aShort.pop_back();
+    Deliver(2, aShort);
+    EXPECT_EQ(Bar().GetPlayerProgress(2), 10);
+    std::vector<BYTE> a = Progress(99, 2, 0, 0, 1, 3);
+    for (SHORT nSlot : {static_cast<SHORT>(-1), static_cast<SHORT>(6)}) {
+        EXPECT_FALSE(Layer().OnProgressBarStatus(nSlot, a.data(), static_cast<DWORD>(a.size())));
+    }
+    EXPECT_EQ(Bar().m_nStatusCode, 44);
+}
+
+TEST_F(SyncMessagesTest, AClientsClockFollowsTheHostsBeyondFiveTicksAndOnEveryJump) {
+    OpenSession(1, 0);
+    MakeReady(IdOf(1));
+    struct Case {
+        DWORD nClock, nHost;
+        BYTE bJump;
+        DWORD nAfter;
+        LONG nJump;
+    };
+    const Case cases[] = {
+        {1000, 1005, 0, 1000, 0}, {1000, 995, 0, 1000, 0}, {1000, 1006, 0, 1006, 0},
+        {1000, 994, 0, 994, 0},   {3, 0, 0, 3, 0},         {1000, 1003, 1, 1003, 3},
+    };
+    CScreenWorld* pWorld = m_pApp->GetScreenWorld();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nHost);
+        Game()->m_worldTime.m_gameTime = c.nClock;
+        pWorld->m_nTimeJump = 0;
+        Deliver(0, Time(c.nHost, c.bJump));
+        EXPECT_EQ(Game()->m_worldTime.m_gameTime, c.nAfter);
+        EXPECT_EQ(pWorld->m_nTimeJump, c.nJump);
+    }
+}
+
+TEST_F(SyncMessagesTest, TheHostAdvancesItsClockOnlyForJumpsOfMoreThan900Ticks) {
+    OpenSession(0, 0);
+    MakeReady(IdOf(0));
+    Game()->m_worldTime.m_gameTime = 100;
+    std::vector<BYTE> a900{0xFF, 'T', 'c'}, a901{0xFF, 'T', 'c'};
+    Put32(a900, 900);
+    Put32(a901, 901);
+    Deliver(1, a900);
+    EXPECT_EQ(Game()->m_worldTime.m_gameTime, 100u);
+    Deliver(1, a901);
+    EXPECT_EQ(Game()->m_worldTime.m_gameTime, 1001u);
+    EXPECT_EQ(m_pApp->GetScreenWorld()->m_nTimeJump, 901);
+    a901.push_back(0);
+    Deliver(1, a901);
+    EXPECT_EQ(Game()->m_worldTime.m_gameTime, 1001u) << "a request of another size";
+}
+
+}  // namespace

@@ -1,0 +1,313 @@
+// A game process in a multiplayer session: the game's application in the
+// data folder it is started in, its network thread running as in the game,
+// and an update thread that runs the game's update step every 20 ms and the
+// commands read from the standard input between two steps. What the session
+// changes is reported on the standard output, one line each; the game's log
+// goes to the standard error. The program tests start several and script
+// them, since the connection screens that would drive a session are not
+// built.
+//
+//   qv_gamepeer [--timeout <seconds>] [--framerate <rate>]
+//
+// Commands (each runs on the update thread):
+//   host <session> <player> | join <player>   hosted | joined | ... failed
+//   ready                   declares this player ready
+//   game                    a game runs here, on the world screen
+//   formed                  the party formation is over: back to the world
+//   chat <text>             a chat line (a whisper as "<name>: <text>")
+//   grant <player> <right> <0|1>              host: a permission of a player
+//   restrict <0|1>          "Restrict Stores", by the host or as a request
+//   kick <player>
+//   syncreq <value>         host: asks every player to signal the value
+//   waitsync <kind> <value> waits for the signals (the timed wait with kicks)
+//   time <ticks> <jump>     host: tells every player the game time
+//   endgame                 this player reached the end of the game
+//   mute | unmute           stops and resumes the update step
+//   status                  the host's and this player's slots, the ready
+//                           list and the visible players' ids
+//   leave | quit
+// Reports: player <name> joined|left, ready, chat <line>, restrict <n>,
+// leader <n>, synced | sync failed, clock <ticks>, version mismatch <kind>
+// host <value> here <value>, screen <name>, game started|ended, ending
+// <alternate> <movie>, session closed.
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <deque>
+#include <iostream>
+#include <mutex>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "KestraTalvik.h"
+#include "WinSync.h"
+#include "WinThread.h"
+#include "game/VntGame.h"
+#include "messages/KestraMessage.h"
+#include "net/TkNetwork.h"
+#include "screens/VntScreenConnection.h"
+#include "screens/VntScreenMultiPlayer.h"
+#include "screens/VntScreenWorld.h"
+
+namespace {
+
+void Say(const std::string& s) { std::cout << s << std::endl; }
+
+void NetworkThreadEntry(void*) { g_pTalvik->NetworkThreadLoop(); }
+
+bool Connect(CNetwork& net, bool bHosting) {
+    if (!net.EnumerateServiceProviders()) return false;
+    for (int i = 0; i < net.GetServiceProviderCount(); i++) {
+        int nType = 0;
+        if (net.GetServiceProviderType(i, nType) && nType == CNetwork::PROVIDER_TCPIP) {
+            net.SelectServiceProvider(i);
+            net.SetIPAddress(bHosting ? "" : "127.0.0.1");
+            return net.InitializeConnection(bHosting) == TRUE;
+        }
+    }
+    return false;
+}
+
+const char* ScreenName(CKestraTalvik& app) {
+    CTalvikScreen* p = app.GetActiveScreen();
+    if (p == app.GetScreen(KESTRA_SCREEN_WORLD)) return "world";
+    if (p == app.GetScreen(KESTRA_SCREEN_MULTIPLAYER)) return "party";
+    if (p == app.GetScreen(KESTRA_SCREEN_CONNECTION)) return "connection";
+    return p == nullptr ? "none" : "other";
+}
+
+// What was last reported, so that each change is reported once.
+struct SSeen {
+    std::string aPlayers[CNETWORK_MAX_PLAYERS];
+    bool bReady = false;
+    int nChat = 0;
+    int nRestrict = -1;
+    int nLeader = -1;
+    DWORD nClock = 0;
+    BOOL bSessionOpen = FALSE;
+    BOOL bGame = FALSE;
+    std::string sScreen;
+    bool bMismatch = false;
+    bool bEnding = false;
+};
+
+class CPeer {
+public:
+    explicit CPeer(CKestraTalvik& app) : m_app(app), m_bMuted(false) {}
+
+    void Report() {
+        CNetwork& net = m_app.cNetwork;
+        CVntGame* pGame = m_app.GetObjectGame();
+        CKestraMessage& layer = m_app.m_cKestraMessage;
+        CMultiplayerSettings& s = pGame->m_cMultiplayerSettings;
+        for (int i = 0; i < CNETWORK_MAX_PLAYERS; i++) {
+            CString sName;
+            net.GetRawPlayerName(i, sName);
+            std::string sNow(sName);
+            if (sNow == m_seen.aPlayers[i]) continue;
+            if (!m_seen.aPlayers[i].empty()) Say("player " + m_seen.aPlayers[i] + " left");
+            if (!sNow.empty()) Say("player " + sNow + " joined");
+            m_seen.aPlayers[i] = sNow;
+        }
+        bool bReady = net.GetSessionOpen() && s.IsPlayerIdReady(net.GetLocalPlayerID());
+        if (bReady && !m_seen.bReady) Say("ready");
+        m_seen.bReady = bReady;
+        while (m_seen.nChat < layer.m_cChatBuffer.GetMessageCount()) {
+            int nBehind = layer.m_cChatBuffer.GetMessageCount() - m_seen.nChat;
+            CString sLine = layer.m_cChatBuffer.GetLine(layer.m_cChatBuffer.GetCount() - nBehind);
+            Say("chat " + std::string(sLine));
+            m_seen.nChat++;
+        }
+        if (layer.m_cChatBuffer.GetMessageCount() < m_seen.nChat) m_seen.nChat = layer.m_cChatBuffer.GetMessageCount();
+        if (net.GetSessionOpen() && s.m_bRestrictStore != m_seen.nRestrict) {
+            m_seen.nRestrict = s.m_bRestrictStore;
+            Say("restrict " + std::to_string(m_seen.nRestrict));
+        }
+        int nLeader = s.GetPermission(net.GetLocalSlot(), CGamePermission::LEADER);
+        if (bReady && nLeader != m_seen.nLeader) {
+            m_seen.nLeader = nLeader;
+            Say("leader " + std::to_string(nLeader));
+        }
+        if (pGame->m_worldTime.m_gameTime != m_seen.nClock) {
+            m_seen.nClock = pGame->m_worldTime.m_gameTime;
+            Say("clock " + std::to_string(m_seen.nClock));
+        }
+        if (layer.m_bVersionMismatch && !m_seen.bMismatch) {
+            Say("version mismatch " + std::to_string(layer.m_nVersionMismatchKind) + " host " +
+                std::string(layer.m_sMismatchRemoteValue) + " here " + std::string(layer.m_sMismatchLocalValue));
+        }
+        m_seen.bMismatch = layer.m_bVersionMismatch != 0;
+        std::string sScreen = ScreenName(m_app);
+        if (sScreen != m_seen.sScreen) Say("screen " + sScreen);
+        m_seen.sScreen = sScreen;
+        if (pGame->m_bGameLoaded != m_seen.bGame) Say(pGame->m_bGameLoaded ? "game started" : "game ended");
+        m_seen.bGame = pGame->m_bGameLoaded;
+        bool bEnding = m_app.GetScreenConnection()->m_bPlayEnding;
+        if (bEnding && !m_seen.bEnding) Say("ending " + std::to_string(g_bAlternateEnding) + " 1");
+        m_seen.bEnding = bEnding;
+        if (m_seen.bSessionOpen && !net.GetSessionOpen()) Say("session closed");
+        m_seen.bSessionOpen = net.GetSessionOpen();
+    }
+
+    // One command; FALSE for quit.
+    bool Run(const std::string& sLine) {
+        std::istringstream in(sLine);
+        std::string sCommand, a, b, c;
+        in >> sCommand;
+        CNetwork& net = m_app.cNetwork;
+        CVntGame* pGame = m_app.GetObjectGame();
+        CKestraMessage& layer = m_app.m_cKestraMessage;
+        CMultiplayerSettings& s = pGame->m_cMultiplayerSettings;
+        if (sCommand == "quit") return false;
+        if (sCommand == "host") {
+            in >> a >> b;
+            bool bOk = Connect(net, true);
+            net.SetSessionName(a.c_str());
+            bOk = bOk && net.HostSession();
+            net.SetPlayerName(b.c_str());
+            int nError = 0;
+            bOk = bOk && net.CreatePlayer(nError);
+            s.InitializeSettings();
+            Say(bOk ? "hosted" : "host failed");
+        } else if (sCommand == "join") {
+            in >> a;
+            int nError = 0;
+            bool bOk = Connect(net, false) && net.EnumerateSessions(FALSE, FALSE) && net.SelectSession(0);
+            s.InitializeSettings();
+            bOk = bOk && net.JoinSession(nError);
+            net.SetPlayerName(a.c_str());
+            bOk = bOk && net.CreatePlayer(nError);
+            if (bOk) s.m_bJoined = 1;
+            Say(bOk ? "joined" : "join failed " + std::to_string(nError));
+        } else if (sCommand == "ready") {
+            s.SetPlayerReady(net.GetLocalPlayerID(), 1, TRUE);
+        } else if (sCommand == "game") {
+            pGame->m_bGameLoaded = TRUE;
+            m_app.SwitchToScreen(m_app.GetScreenWorld());
+        } else if (sCommand == "formed") {
+            // What the party screen does once the characters are shared out.
+            if (CKestraMessage::GetSessionHosting()) s.SetCharacterArbitration(0);
+            static_cast<CScreenMultiPlayer*>(m_app.GetScreen(KESTRA_SCREEN_MULTIPLAYER))->m_bArbitrationMode = 0;
+            m_app.SwitchToScreen(m_app.GetScreenWorld());
+        } else if (sCommand == "chat") {
+            std::string sText;
+            std::getline(in, sText);
+            if (!sText.empty() && sText[0] == ' ') sText.erase(0, 1);
+            layer.SendChatMessage(sText.c_str());
+        } else if (sCommand == "grant") {
+            in >> a >> b >> c;
+            s.SetPermission(net.FindPlayerLocationByName(a.c_str(), FALSE), atoi(b.c_str()),
+                            static_cast<BYTE>(atoi(c.c_str())), TRUE);
+        } else if (sCommand == "restrict") {
+            in >> a;
+            s.SetRestrictStore(static_cast<BYTE>(atoi(a.c_str())));
+        } else if (sCommand == "kick") {
+            in >> a;
+            layer.KickPlayer(a.c_str());
+        } else if (sCommand == "syncreq") {
+            in >> a;
+            layer.SendSynchronizationRequest(static_cast<BYTE>(a[0]));
+        } else if (sCommand == "waitsync") {
+            in >> a >> b;
+            Say(layer.TimedWaitForSynchronizationSignals(static_cast<BYTE>(a[0]), static_cast<BYTE>(b[0]))
+                    ? "synced"
+                    : "sync failed");
+        } else if (sCommand == "time") {
+            in >> a >> b;
+            pGame->m_worldTime.m_gameTime = static_cast<DWORD>(atol(a.c_str()));
+            layer.SendTimeChange(pGame->m_worldTime.m_gameTime, static_cast<BYTE>(atoi(b.c_str())));
+        } else if (sCommand == "endgame") {
+            // What the party's last transition does.
+            if (CKestraMessage::IsNetworkGame() && !CKestraMessage::GetSessionHosting()) {
+                layer.SendEndGameRequest();
+            } else {
+                g_bAlternateEnding = 1;
+                m_app.GetScreenWorld()->EndGame(0);
+            }
+        } else if (sCommand == "mute") {
+            m_bMuted = true;
+            Say("muted");
+        } else if (sCommand == "unmute") {
+            m_bMuted = false;
+        } else if (sCommand == "status") {
+            std::string sText = "status host " + std::to_string(net.GetHostSlot()) + " local " +
+                                std::to_string(net.GetLocalSlot()) + " ready";
+            for (DWORD n : s.m_pnPlayerReady) sText += " " + std::to_string(n);
+            for (int i = 0; i < CNETWORK_MAX_PLAYERS; i++) sText += " id" + std::to_string(net.GetPlayerID(i));
+            Say(sText);
+        } else if (sCommand == "leave") {
+            net.CloseSession(TRUE);
+        }
+        return true;
+    }
+
+    bool Muted() const { return m_bMuted; }
+
+private:
+    CKestraTalvik& m_app;
+    SSeen m_seen;
+    bool m_bMuted;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CKestraTalvik app;
+    app.Init(nullptr);
+    for (int i = 1; i + 1 < argc; i++) {
+        if (strcmp(argv[i], "--timeout") == 0) app.m_cKestraMessage.m_nClientTimeout = atoi(argv[i + 1]);
+        if (strcmp(argv[i], "--framerate") == 0) g_nFrameRate = atoi(argv[i + 1]);
+    }
+    app.SelectScreen(app.GetScreenConnection());
+    app.m_eventStopWorkers = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    app.m_hNetworkThread = reinterpret_cast<HANDLE>(_beginthread(NetworkThreadEntry, 0, nullptr));
+
+    std::mutex mutexLines;
+    std::deque<std::string> aLines;
+    std::atomic<bool> bInputEnded(false);
+    std::thread cReader([&] {
+        std::string sLine;
+        while (std::getline(std::cin, sLine)) {
+            std::lock_guard<std::mutex> lock(mutexLines);
+            aLines.push_back(sLine);
+        }
+        bInputEnded = true;
+    });
+
+    // The update thread: commands between the steps, as the screens' input
+    // would come.
+    CPeer cPeer(app);
+    for (;;) {
+        std::string sLine;
+        bool bHave = false;
+        {
+            std::lock_guard<std::mutex> lock(mutexLines);
+            if (!aLines.empty()) {
+                sLine = aLines.front();
+                aLines.pop_front();
+                bHave = true;
+            }
+        }
+        if (bHave && !cPeer.Run(sLine)) break;
+        if (!bHave && bInputEnded) break;
+        if (!cPeer.Muted()) {
+            // The connection screens make the joined players visible.
+            if (app.cNetwork.GetSessionOpen()) app.cNetwork.MakePlayersVisible();
+            app.UpdateTick();
+        }
+        cPeer.Report();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    cReader.detach();
+    app.cNetwork.CloseSession(TRUE);
+    // The network thread ends before the application does, as in the game.
+    app.m_bNetworkStop = TRUE;
+    SetEvent(app.m_eventStopWorkers);
+    WaitForSingleObject(app.m_hNetworkThread, INFINITE);
+    CloseHandle(app.m_hNetworkThread);
+    app.m_hNetworkThread = nullptr;
+    Say("bye");
+    return 0;
+}

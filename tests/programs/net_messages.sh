@@ -1,0 +1,216 @@
+#!/usr/bin/env bash
+# Session messages between game processes (qv_gamepeer) on loopback: players
+# get ready through the host's settings; chat goes to everybody, a whisper
+# to one player only, a line typed alone stays local; the host grants Leader
+# and a Leader's request changes the settings while another player's does
+# not; the host's clock reaches the clients beyond five ticks; a player that
+# does not signal is kicked by the timed wait; a client with another frame
+# rate is turned away; the end of the game closes the session for everybody
+# and plays the ending; a closed host saves its game and its lost clients
+# do not.
+set -euo pipefail
+build="$1"
+source="$2"
+peer="$build/qv_gamepeer"
+: "${LSAN_OPTIONS:=suppressions=$source/tests/lsan.supp:print_suppressions=0}"
+export LSAN_OPTIONS SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+work=$(mktemp -d /tmp/qvmsgXXXXXX)
+declare -A pids fds
+cleanup() {
+  for n in "${!pids[@]}"; do kill -9 "${pids[$n]}" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+"$build/qvbuild" "$source/data" "$work/data" > "$work/qvbuild.log"
+cd "$work/data"
+cp Quorvel.ini ../Quorvel.base
+
+fail() { echo "FAIL: $*"; for f in ../*.out; do echo "== $f"; cat "$f"; done; exit 1; }
+
+# start NAME [options]: a peer reading commands from a pipe of its own.
+start() {
+  local name="$1"
+  shift
+  mkfifo "../$name.in"
+  "$peer" "$@" < "../$name.in" > "../$name.out" 2> "../$name.err" &
+  pids[$name]=$!
+  exec {fd}> "../$name.in"
+  fds[$name]=$fd
+}
+say() { echo "$2" >&"${fds[$1]}"; }
+# wait_for NAME PATTERN [SECONDS]: until the peer has reported a matching line.
+wait_for() {
+  local limit=$(( ${3:-30} * 10 ))
+  for _ in $(seq 1 "$limit"); do
+    grep -q -E -- "$2" "../$1.out" 2>/dev/null && return 0
+    sleep 0.1
+  done
+  fail "$1 never reported: $2"
+}
+never() { if grep -q -E -- "$2" "../$1.out"; then fail "$1 reported: $2"; fi; }
+# wait_count NAME PATTERN COUNT [SECONDS]: until the peer has reported that
+# many matching lines.
+wait_count() {
+  local limit=$(( ${4:-30} * 10 ))
+  for _ in $(seq 1 "$limit"); do
+    [ "$(grep -c -E -- "$2" "../$1.out" 2>/dev/null)" -ge "$3" ] && return 0
+    sleep 0.1
+  done
+  fail "$1 never reported $3 times: $2"
+}
+# quit NAME: the peer ends by itself, cleanly, with the sanitizers quiet.
+quit() {
+  say "$1" quit
+  exec {fds[$1]}>&-
+  local rc=0
+  wait "${pids[$1]}" || rc=$?
+  unset "pids[$1]"
+  [ "$rc" -eq 0 ] || { cat "../$1.err"; fail "$1 exited with $rc"; }
+  if grep -q -E "ERROR: (Address|Leak|Thread)Sanitizer|runtime error:" "../$1.err"; then
+    cat "../$1.err"; fail "sanitizer report from $1"
+  fi
+}
+
+# host NAME PLAYER: a host on a port no other test holds.
+host() {
+  for _ in $(seq 1 30); do
+    port=$(( 20000 + RANDOM % 30000 ))
+    { cat ../Quorvel.base; printf '\n[Multiplayer]\nPort=%d\n' "$port"; } > Quorvel.ini
+    start "$1" --timeout 3
+    say "$1" "host Keep $2"
+    wait_for "$1" "hosted|host failed"
+    grep -q "^hosted" "../$1.out" && return 0
+    quit "$1"
+    rm -f "../$1.in" "../$1.out" "../$1.err"
+  done
+  fail "no port to host on"
+}
+
+# A line typed outside a session stays here.
+start ann
+say ann "chat anyone?"
+wait_for ann "^chat You talking to me\?"
+
+host hal Hal
+say ann "join Ann"
+wait_for ann "^joined"
+start bob
+say bob "join Bob"
+wait_for bob "^joined"
+wait_for hal "^player Bob joined"
+wait_for ann "^player Hal joined"
+wait_for bob "^player Hal joined"
+
+# Ready: the host first, then each player through the host's settings.
+say hal ready
+wait_for hal "^ready"
+say ann ready
+say bob ready
+wait_for ann "^ready"
+wait_for bob "^ready"
+
+# Chat to everybody and a whisper.
+say ann "chat hello all"
+wait_for hal "^chat \[Ann\]:  hello all$"
+wait_for bob "^chat \[Ann\]:  hello all$"
+say ann "chat Bob: psst"
+wait_for bob "^chat \[Ann->Bob\]:   psst$"
+say ann "chat done"
+wait_for hal "^chat \[Ann\]:  done$"
+never hal "psst"
+
+# Leader: Ann may change the settings, Bob may not.
+say hal "grant Ann 6 1"
+wait_for ann "^leader 1"
+say ann "restrict 0"
+wait_for hal "^restrict 0"
+wait_for bob "^restrict 0"
+say bob "restrict 1"
+say bob "chat after"
+wait_for hal "^chat \[Bob\]:  after$"
+grep -q "^restrict 1" <(sed -n '/^restrict 0/,$p' ../hal.out) && fail "a request without Leader changed the settings"
+
+# The host's clock: jumps beyond five ticks reach the clients.
+say hal "time 1000 0"
+wait_for ann "^clock 1000$"
+say hal "time 1004 0"
+say hal "time 1010 0"
+wait_for ann "^clock 1010$"
+never ann "^clock 1004$"
+
+# A synchronisation everybody answers, then one that Bob misses: the timed
+# wait kicks him once the client timeout has run out.
+say hal "syncreq 1"
+say hal "waitsync S 1"
+wait_for hal "^synced"
+say bob mute
+wait_for bob "^muted"
+say hal "syncreq 3"
+say hal "waitsync S 3"
+wait_count hal "^synced" 2 30
+wait_for hal "^player Bob left"
+wait_for ann "^player Bob left"
+say bob unmute
+wait_for bob "^session closed"
+quit bob
+
+# Another frame rate is turned away at once.
+start cid --framerate 20
+say cid "join Cid"
+wait_for cid "^version mismatch 3 host 30 here 20"
+wait_for cid "^session closed"
+quit cid
+
+# A game starts: the players who joined get their characters in a party
+# formation, to which the host takes everybody.
+say ann game
+wait_for ann "^screen world"
+say hal game
+wait_for hal "^screen party"
+wait_for ann "^screen party"
+say hal formed
+say ann formed
+wait_for hal "^screen world"
+wait_for ann "^screen world"
+
+# The end of the game: Ann reaches it, the host ends it for everybody.
+say ann endgame
+wait_for hal "^ending 1 1"
+wait_for hal "^game ended"
+wait_for hal "^session closed"
+wait_for ann "^ending 1 1"
+wait_for ann "^session closed"
+wait_for ann "^game ended"
+wait_for ann "^screen connection"
+quit hal
+quit ann
+grep -q "Saving the game" ../ann.err && fail "a lost client saved"
+
+# A host whose session closes saves; its client, which loses the session,
+# does not.
+rm -f ../*.in ../*.out ../*.err
+host dee Dee
+start eve
+say eve "join Eve"
+wait_for eve "^joined"
+wait_for eve "^player Dee joined"
+say dee ready
+wait_for dee "^ready"
+say eve ready
+wait_for eve "^ready"
+say eve game
+wait_for eve "^game started"
+say dee game
+wait_for dee "^screen party"
+say dee formed
+wait_for eve "^game started"
+say dee leave
+wait_for dee "^session closed"
+wait_for dee "^screen connection"
+wait_for eve "^session closed" 30
+wait_for eve "^screen connection"
+quit dee
+quit eve
+grep -q "Saving the game" ../dee.err || fail "the host did not save"
+grep -q "Saving the game" ../eve.err && fail "a lost client saved"
+echo "messages ok"
