@@ -4,8 +4,9 @@
 # to one player only, a line typed alone stays local; the host grants Leader
 # and a Leader's request changes the settings while another player's does
 # not; the host's clock reaches the clients beyond five ticks; a player that
-# does not signal is kicked by the timed wait; a client with another frame
-# rate is turned away; the end of the game closes the session for everybody
+# does not signal is kicked by the timed wait, which meanwhile still answers
+# a request; a Leader has a player kicked; a client with another frame rate
+# is turned away; the end of the game closes the session for everybody
 # and plays the ending; a closed host saves its game and its lost clients
 # do not.
 set -euo pipefail
@@ -76,7 +77,7 @@ host() {
   for _ in $(seq 1 30); do
     port=$(( 20000 + RANDOM % 30000 ))
     { cat ../Quorvel.base; printf '\n[Multiplayer]\nPort=%d\n' "$port"; } > Quorvel.ini
-    start "$1" --timeout 3
+    start "$1" --timeout 5
     say "$1" "host Keep $2"
     wait_for "$1" "hosted|host failed"
     grep -q "^hosted" "../$1.out" && return 0
@@ -147,12 +148,28 @@ say bob mute
 wait_for bob "^muted"
 say hal "syncreq 3"
 say hal "waitsync S 3"
+wait_count hal "^waiting" 2
+say ann nightmare
+wait_for ann "^nightmare 0"
+[ "$(grep -c '^synced' ../hal.out)" -eq 1 ] || fail "the request was answered only after the wait"
 wait_count hal "^synced" 2 30
 wait_for hal "^player Bob left"
 wait_for ann "^player Bob left"
 say bob unmute
 wait_for bob "^session closed"
 quit bob
+
+# A Leader has a player kicked: the host tells the others and the player
+# leaves.
+start fay
+say fay "join Fay"
+wait_for fay "^joined"
+wait_for ann "^player Fay joined"
+say ann "kick Fay"
+wait_for fay "^session closed"
+wait_for hal "^player Fay left"
+wait_for ann "^player Fay left"
+quit fay
 
 # Another frame rate is turned away at once.
 start cid --framerate 20

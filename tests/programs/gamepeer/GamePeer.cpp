@@ -21,13 +21,15 @@
 //   syncreq <value>         host: asks every player to signal the value
 //   waitsync <kind> <value> waits for the signals (the timed wait with kicks)
 //   time <ticks> <jump>     host: tells every player the game time
+//   nightmare               client: asks the host for Nightmare Mode and
+//                           waits for the answer
 //   endgame                 this player reached the end of the game
 //   mute | unmute           stops and resumes the update step
 //   status                  the host's and this player's slots, the ready
 //                           list and the visible players' ids
 //   leave | quit
 // Reports: player <name> joined|left, ready, chat <line>, restrict <n>,
-// leader <n>, synced | sync failed, clock <ticks>, version mismatch <kind>
+// leader <n>, waiting, synced | sync failed, nightmare <n>, clock <ticks>, version mismatch <kind>
 // host <value> here <value>, screen <name>, game started|ended, ending
 // <alternate> <movie>, session closed.
 #include <atomic>
@@ -211,6 +213,7 @@ public:
             layer.SendSynchronizationRequest(static_cast<BYTE>(a[0]));
         } else if (sCommand == "waitsync") {
             in >> a >> b;
+            Say("waiting");
             Say(layer.TimedWaitForSynchronizationSignals(static_cast<BYTE>(a[0]), static_cast<BYTE>(b[0]))
                     ? "synced"
                     : "sync failed");
@@ -218,6 +221,9 @@ public:
             in >> a >> b;
             pGame->m_worldTime.m_gameTime = static_cast<DWORD>(atol(a.c_str()));
             layer.SendTimeChange(pGame->m_worldTime.m_gameTime, static_cast<BYTE>(atoi(b.c_str())));
+        } else if (sCommand == "nightmare") {
+            Say(layer.RequestNightmareMode(TRUE) ? "nightmare " + std::to_string(pGame->m_bNightmareMode)
+                                                 : "nightmare failed");
         } else if (sCommand == "endgame") {
             // What the party's last transition does.
             if (CKestraMessage::IsNetworkGame() && !CKestraMessage::GetSessionHosting()) {

@@ -1,0 +1,178 @@
+// What the game sends, seen by another player over loopback: the game hosts
+// the session, a bare network object joins it as "Ann" and reads what
+// arrives.
+#include <chrono>
+#include <functional>
+#include <random>
+#include <string>
+#include <thread>
+
+#include "MessagesTestSupport.h"
+#include "creatures/GameSprite.h"
+#include "game/VntGame.h"
+#include "messages/Message.h"
+#include "messages/MessageSprite.h"
+#include "objects/GameObjectArray.h"
+
+namespace {
+
+// A message with a body, run where its target's controller is.
+class CControllerMessage : public CMessage {
+public:
+    explicit CControllerMessage(LONG nTarget) : CMessage(nTarget, nTarget) {}
+    SHORT GetCommType() override { return COMM_TO_CONTROLLER; }
+    BYTE GetMsgSubType() override { return 5; }
+    void Marshal(BYTE** ppData, DWORD* pnSize) override {
+        (*ppData)[0] = 0x5A;
+        *pnSize = 1;
+    }
+    void Run() override { s_nRuns++; }
+    static inline int s_nRuns = 0;
+};
+
+class LoopbackTest : public MessagesTest {
+protected:
+    void SetUp() override {
+        MessagesTest::SetUp();
+        ASSERT_TRUE(HostAndJoin());
+    }
+    void TearDown() override {
+        m_cPeer.CloseSession(TRUE);
+        MessagesTest::TearDown();
+    }
+
+    bool Until(const std::function<bool()>& fn, int nMs = 15000) {
+        auto tEnd = std::chrono::steady_clock::now() + std::chrono::milliseconds(nMs);
+        while (std::chrono::steady_clock::now() < tEnd) {
+            if (fn()) return true;
+            Net().AsynchronousUpdate();
+            m_cPeer.AsynchronousUpdate();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return fn();
+    }
+    static bool Connect(CNetwork& net, bool bHosting) {
+        if (!net.EnumerateServiceProviders()) return false;
+        for (int i = 0; i < net.GetServiceProviderCount(); i++) {
+            int nType = 0;
+            if (net.GetServiceProviderType(i, nType) && nType == CNetwork::PROVIDER_TCPIP) {
+                net.SelectServiceProvider(i);
+                net.SetIPAddress(bHosting ? "" : "127.0.0.1");
+                return net.InitializeConnection(bHosting) == TRUE;
+            }
+        }
+        return false;
+    }
+    bool HostAndJoin() {
+        std::mt19937 cPick(static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count()));
+        bool bHosted = false;
+        for (int nTry = 0; nTry < 30 && !bHosted; nTry++) {
+            int nPort = 20000 + static_cast<int>(cPick() % 30000);
+            WriteFile("Quorvel.ini", "[Alias]\nHD0:=.\\\n[Multiplayer]\nPort=" + std::to_string(nPort) + "\n");
+            if (!Connect(Net(), true)) return false;
+            Net().SetSessionName("Keep");
+            bHosted = Net().HostSession() == TRUE;
+        }
+        int nError = 0;
+        Net().SetPlayerName("Hal");
+        if (!bHosted || !Net().CreatePlayer(nError)) return false;
+        if (!Connect(m_cPeer, false) || !m_cPeer.EnumerateSessions(FALSE, FALSE) || !m_cPeer.SelectSession(0)) {
+            return false;
+        }
+        m_cPeer.SetPlayerName("Ann");
+        if (!m_cPeer.JoinSession(nError) || !m_cPeer.CreatePlayer(nError)) return false;
+        if (!Until([&] {
+                return Net().FindPlayerIDByName("Ann", TRUE) != 0 && m_cPeer.FindPlayerIDByName("Hal", TRUE) != 0;
+            })) {
+            return false;
+        }
+        Net().MakePlayersVisible();
+        m_cPeer.MakePlayersVisible();
+        // The host greets a new player with its version and Nightmare Mode.
+        std::vector<BYTE> a;
+        return Receive(a) && a[1] == 'V' && a[2] == 's' && Receive(a) && a[1] == 'M' && a[2] == 'N';
+    }
+    // The next message the peer receives from the host.
+    bool Receive(std::vector<BYTE>& aPacket) {
+        return Until([&] {
+            int nSlot = -2, nLocal = -2;
+            DWORD nSize = 0;
+            BYTE* p = m_cPeer.FetchMessage(nSlot, nLocal, nSize);
+            if (p == nullptr) return false;
+            aPacket.assign(p, p + nSize);
+            delete[] p;
+            return nSlot >= 0;
+        });
+    }
+    DWORD PeerId() { return m_cPeer.GetLocalPlayerID(); }
+
+    CNetwork m_cPeer;
+};
+
+TEST_F(LoopbackTest, AStateMessageTravelsAsItsSubtypeAndTheTargetsRemoteAddress) {
+    CGameSprite* pSprite = new CGameSprite();
+    Game()->m_cObjectArray.Add(&pSprite->m_id, pSprite);
+    Handler().AddMessage(new CMessageSetInStore(pSprite->m_id, pSprite->m_id, 1, 1), 0);
+    std::vector<BYTE> a;
+    ASSERT_TRUE(Receive(a));
+    std::vector<BYTE> aExpected{0xFF, 'C', 101};
+    Put32(aExpected, Net().GetLocalPlayerID());
+    Put32(aExpected, static_cast<DWORD>(pSprite->m_id));
+    aExpected.push_back(1);
+    aExpected.push_back(1);
+    EXPECT_EQ(a, aExpected);
+    Handler().ProcessMessages();
+    EXPECT_EQ(pSprite->m_bInStore, 1) << "a forced broadcast runs here too";
+}
+
+TEST_F(LoopbackTest, AMessageForTheControllerGoesToItsPlayerOnly) {
+    CGameObject* pObject = new CGameObject();
+    Game()->m_cObjectArray.Add(&pObject->m_id, pObject);
+    pObject->m_remotePlayerID = static_cast<LONG>(PeerId());
+    CControllerMessage::s_nRuns = 0;
+    EXPECT_EQ(Handler().AddMessage(new CControllerMessage(pObject->m_id), 0), 0);
+    std::vector<BYTE> a;
+    ASSERT_TRUE(Receive(a));
+    EXPECT_EQ(a, (std::vector<BYTE>{0xFF, 'C', 5, 0x5A}));
+    Handler().ProcessMessages();
+    EXPECT_EQ(CControllerMessage::s_nRuns, 0);
+}
+
+TEST_F(LoopbackTest, TheSettingsReachAPlayerWholeAndARequestComesBackToTheHost) {
+    MakeReady(Net().GetLocalPlayerID());
+    ASSERT_TRUE(Layer().SendSettings(CString()));
+    std::vector<BYTE> a;
+    ASSERT_TRUE(Receive(a));
+    ASSERT_EQ(a.size(), 210u);
+    EXPECT_EQ(a[1], 'M');
+    EXPECT_EQ(a[2], 'S');
+
+    std::vector<BYTE> aBody;
+    Put32(aBody, PeerId());
+    aBody.push_back(1);
+    ASSERT_TRUE(m_cPeer.SendSpecificMessage("Hal", CNetwork::SEND_SPECIAL, 'M', 'y', aBody.data(), 5));
+    ASSERT_TRUE(Until([&] {
+        Handler().ProcessMessages();
+        return Settings().IsPlayerIdReady(PeerId()) == TRUE;
+    }));
+    ASSERT_TRUE(Receive(a)) << "the host broadcast the change";
+    EXPECT_EQ(a.size(), 210u);
+}
+
+// The first byte of a chat packet is its length; a length whose low byte
+// is 0xFF would make the line a session message for every receiver.
+TEST_F(LoopbackTest, AChatLineNeverStartsWithTheMarkOfASessionMessage) {
+    for (size_t nLength : {size_t(255), size_t(511)}) {
+        SCOPED_TRACE(nLength);
+        // "[Hal]:  " and the text make the line's length.
+        std::string sText(nLength - 8, 'x');
+        Layer().SendChatMessage(sText.c_str());
+        std::vector<BYTE> a;
+        ASSERT_TRUE(Receive(a));
+        ASSERT_EQ(a.size(), nLength + 1);
+        EXPECT_NE(a[0], 0xFF);
+        EXPECT_EQ(std::string(a.begin() + 1, a.end()), "[Hal]:  " + sText);
+    }
+}
+
+}  // namespace
