@@ -24,8 +24,8 @@ public:
 
     static constexpr BYTE MSG_TYPE_CMESSAGE = 'C';
     static constexpr BYTE MAX_SUBTYPE = 107;
-    // The size of the buffer every Marshal writes into; a body that does not
-    // fit is not sent.
+    // The size of the buffer every Marshal writes into. A class whose body
+    // could be longer yields no body (size 0) rather than write past it.
     static constexpr DWORD STATICBUFFERSIZE = 4096;
     // Where the body starts in a received packet.
     static constexpr DWORD BODY_OFFSET = 3;

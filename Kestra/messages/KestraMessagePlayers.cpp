@@ -60,12 +60,17 @@ BOOL CKestraMessage::SendVersion(const CString& sPlayerName) {
 BOOL CKestraMessage::OnVersion(SHORT /*nPlayerSlot*/, const BYTE* pPacket, DWORD nSize) {
     if (!GetSessionOpen() || GetSessionHosting() || !CheckSize(pPacket, nSize, 5, TRUE)) return FALSE;
     CReader r(pPacket, nSize);
-    const DWORD n = pPacket[4];
+    BYTE nLength = 0;
+    r.ByteAt(4, nLength);
+    const DWORD n = nLength;
+    const BYTE* pText = r.GetPointer(5, n);
+    BYTE nReserved = 0;
     DWORD nRate = 0;
-    if (nSize != n + 10 || !r.DwordAt(6 + n, nRate)) return CheckSize(pPacket, nSize, n + 10, FALSE);
+    if (nSize != n + 10 || pText == nullptr || !r.ByteAt(5 + n, nReserved) || !r.DwordAt(6 + n, nRate)) {
+        return CheckSize(pPacket, nSize, n + 10, FALSE);
+    }
     CString sLocal = GetVersionText();
-    CString sRemote(reinterpret_cast<const char*>(pPacket + 5), static_cast<int>(n));
-    BYTE nReserved = pPacket[5 + n];
+    CString sRemote(reinterpret_cast<const char*>(pText), static_cast<int>(n));
     BYTE nKind = 0;
     if (sRemote != sLocal) {
         nKind = MISMATCH_VERSION;
@@ -150,9 +155,13 @@ BOOL CKestraMessage::OnKickRequest(SHORT nPlayerSlot, const BYTE* pPacket, DWORD
         PlatformLog("Kick asked by player slot %d refused: no Leader right", nPlayerSlot);
         return FALSE;
     }
-    DWORD nLength = pPacket[3];
-    if (nLength > MAX_KICK_NAME || !CheckSize(pPacket, nSize, 4 + nLength, FALSE)) return FALSE;
-    CString sName(reinterpret_cast<const char*>(pPacket + 4), static_cast<int>(nLength));
+    CReader r(pPacket, nSize);
+    BYTE nLength = 0;
+    r.ByteAt(3, nLength);
+    if (nLength > MAX_KICK_NAME || !CheckSize(pPacket, nSize, 4u + nLength, FALSE)) return FALSE;
+    const BYTE* pName = r.GetPointer(4, nLength);
+    if (pName == nullptr) return FALSE;
+    CString sName(reinterpret_cast<const char*>(pName), static_cast<int>(nLength));
     CNetwork* pNet = GetNetwork();
     DWORD nId = pNet->FindPlayerIDByName(sName, FALSE);
     if (nId == 0 || nId == pNet->GetLocalPlayerID()) return FALSE;
@@ -262,6 +271,8 @@ BOOL CKestraMessage::SendChatMessage(const CString& sText) {
 
 BOOL CKestraMessage::OnChatMessage(SHORT /*nPlayerSlot*/, const BYTE* pPacket, DWORD nSize) {
     if (!GetSessionOpen() || pPacket == nullptr || nSize == 0) return FALSE;
-    m_cChatBuffer.AddMessage(CString(reinterpret_cast<const char*>(pPacket + 1), static_cast<int>(nSize - 1)));
+    const BYTE* pLine = CReader(pPacket, nSize).GetPointer(1, nSize - 1);
+    if (pLine == nullptr) return FALSE;
+    m_cChatBuffer.AddMessage(CString(reinterpret_cast<const char*>(pLine), static_cast<int>(nSize - 1)));
     return TRUE;
 }

@@ -45,6 +45,13 @@ BOOL Refuse(const BYTE* pPacket, SHORT nPlayerSlot, const char* szWhy) {
     return FALSE;
 }
 
+// The byte at an offset of a packet whose size was checked.
+BYTE ByteOf(const BYTE* pPacket, DWORD nSize, DWORD nOffset) {
+    BYTE b = 0;
+    CReader(pPacket, nSize).ByteAt(nOffset, b);
+    return b;
+}
+
 const DWORD ONE = CNetwork::SEND_SPECIAL;
 const DWORD ALL = CNetwork::SEND_ALL_PLAYERS | CNetwork::SEND_SPECIAL;
 const DWORD EVERYONE = ALL | CNetwork::SEND_INVISIBLE_TOO;
@@ -92,7 +99,7 @@ BOOL CKestraMessage::OnRequestPermission(SHORT nPlayerSlot, const BYTE* pPacket,
     DWORD nId = 0, nIndex = 0;
     r.DwordAt(3, nId);
     r.DwordAt(7, nIndex);
-    BYTE bValue = pPacket[11];
+    BYTE bValue = ByteOf(pPacket, nSize, 11);
     // The index chooses a byte of a permission set: only 0..7 name one.
     if (!CGamePermission::IsValidIndex(static_cast<int>(nIndex))) return Refuse(pPacket, nPlayerSlot, "no such right");
     CVntGame* pGame = GetGame();
@@ -118,7 +125,7 @@ BOOL CKestraMessage::OnRequestPlayerReady(SHORT nPlayerSlot, const BYTE* pPacket
     DWORD nId = 0;
     r.DwordAt(3, nId);
     if (nId == 0 || nId != IdOfSlot(nPlayerSlot)) return Refuse(pPacket, nPlayerSlot, "the id is not the sender's");
-    return pSettings->SetPlayerReady(nId, pPacket[7], TRUE);
+    return pSettings->SetPlayerReady(nId, ByteOf(pPacket, nSize, 7), TRUE);
 }
 
 BOOL CKestraMessage::RequestCharacterControl(DWORD nPlayerId, int nCharacterSlot, BYTE bBroadcast, BYTE bExchange) {
@@ -140,7 +147,8 @@ BOOL CKestraMessage::OnRequestCharacterControl(SHORT nPlayerSlot, const BYTE* pP
     r.DwordAt(3, nCharacter);
     r.DwordAt(7, nId);
     if (nCharacter >= CMultiplayerSettings::MAX_CHARACTERS) return Refuse(pPacket, nPlayerSlot, "no such character");
-    pSettings->SetCharacterControlledByPlayer(static_cast<int>(nCharacter), SlotOfId(nId), pPacket[11], pPacket[12]);
+    pSettings->SetCharacterControlledByPlayer(static_cast<int>(nCharacter), SlotOfId(nId), ByteOf(pPacket, nSize, 11),
+                                              ByteOf(pPacket, nSize, 12));
     SendSettings(CString());
     return TRUE;
 }
@@ -163,7 +171,7 @@ BOOL CKestraMessage::OnRequestCharacterReady(SHORT nPlayerSlot, const BYTE* pPac
     if (pSettings->GetCharacterControlledByPlayer(static_cast<int>(nCharacter)) != nPlayerSlot) {
         return Refuse(pPacket, nPlayerSlot, "not the character's controller");
     }
-    pSettings->SetCharacterReady(static_cast<int>(nCharacter), pPacket[7], TRUE);
+    pSettings->SetCharacterReady(static_cast<int>(nCharacter), ByteOf(pPacket, nSize, 7), TRUE);
     SendSettings(CString());
     return TRUE;
 }
@@ -184,7 +192,7 @@ BOOL CKestraMessage::OnRequestCharacterStatus(SHORT nPlayerSlot, const BYTE* pPa
     if (pSettings->GetCharacterControlledByPlayer(nCharacter) != nPlayerSlot) {
         return Refuse(pPacket, nPlayerSlot, "not the character's controller");
     }
-    pSettings->SignalCharacterStatus(nCharacter, pPacket[5], FALSE, TRUE);
+    pSettings->SignalCharacterStatus(nCharacter, ByteOf(pPacket, nSize, 5), FALSE, TRUE);
     return TRUE;
 }
 
@@ -197,7 +205,7 @@ BOOL CKestraMessage::OnRequestImportingCharacters(SHORT nPlayerSlot, const BYTE*
     CMultiplayerSettings* pSettings = Settings();
     if (!GetSessionHosting() || pSettings == nullptr || !CheckSize(pPacket, nSize, 4, FALSE)) return FALSE;
     if (!HasLeader(nPlayerSlot)) return Refuse(pPacket, nPlayerSlot, "no Leader right");
-    BYTE nBits = pPacket[3];
+    BYTE nBits = ByteOf(pPacket, nSize, 3);
     if (nBits != CMultiplayerSettings::IMPORT_STATISTICS &&
         nBits != (CMultiplayerSettings::IMPORT_STATISTICS | CMultiplayerSettings::IMPORT_EXPERIENCE) &&
         nBits != CMultiplayerSettings::IMPORT_ALL) {
@@ -217,7 +225,7 @@ BOOL CKestraMessage::OnRequestRestrictStore(SHORT nPlayerSlot, const BYTE* pPack
     CMultiplayerSettings* pSettings = Settings();
     if (!GetSessionHosting() || pSettings == nullptr || !CheckSize(pPacket, nSize, 4, FALSE)) return FALSE;
     if (!HasLeader(nPlayerSlot)) return Refuse(pPacket, nPlayerSlot, "no Leader right");
-    pSettings->SetRestrictStore(pPacket[3]);
+    pSettings->SetRestrictStore(ByteOf(pPacket, nSize, 3));
     SendSettings(CString());
     return TRUE;
 }
@@ -231,7 +239,7 @@ BOOL CKestraMessage::OnRequestListenToJoinRequests(SHORT nPlayerSlot, const BYTE
     CMultiplayerSettings* pSettings = Settings();
     if (!GetSessionHosting() || pSettings == nullptr || !CheckSize(pPacket, nSize, 4, FALSE)) return FALSE;
     if (!HasLeader(nPlayerSlot)) return Refuse(pPacket, nPlayerSlot, "no Leader right");
-    pSettings->SetListenToJoinRequests(pPacket[3], TRUE);
+    pSettings->SetListenToJoinRequests(ByteOf(pPacket, nSize, 3), TRUE);
     SendSettings(CString());
     return TRUE;
 }
@@ -245,7 +253,7 @@ BOOL CKestraMessage::OnRequestCharacterArbitration(SHORT nPlayerSlot, const BYTE
     CMultiplayerSettings* pSettings = Settings();
     if (!GetSessionHosting() || pSettings == nullptr || !CheckSize(pPacket, nSize, 4, TRUE)) return FALSE;
     if (!HasLeader(nPlayerSlot)) return Refuse(pPacket, nPlayerSlot, "no Leader right");
-    pSettings->SetCharacterArbitration(pPacket[3]);
+    pSettings->SetCharacterArbitration(ByteOf(pPacket, nSize, 3));
     return TRUE;
 }
 
@@ -260,7 +268,7 @@ BOOL CKestraMessage::SendCharacterArbitration(BYTE bValue) {
 BOOL CKestraMessage::OnCharacterArbitration(SHORT /*nPlayerSlot*/, const BYTE* pPacket, DWORD nSize) {
     CMultiplayerSettings* pSettings = Settings();
     if (GetSessionHosting() || pSettings == nullptr || !CheckSize(pPacket, nSize, 4, FALSE)) return FALSE;
-    BYTE bValue = pPacket[3];
+    BYTE bValue = ByteOf(pPacket, nSize, 3);
     pSettings->SetCharacterArbitration(bValue);
     if (!bValue || g_pKestraTalvik == nullptr) return TRUE;
     CKestraScreen* pActive = static_cast<CKestraScreen*>(g_pKestraTalvik->GetActiveScreen());
@@ -296,7 +304,7 @@ BOOL CKestraMessage::SendGameLoaded(BYTE bValue) {
 BOOL CKestraMessage::OnGameLoaded(SHORT /*nPlayerSlot*/, const BYTE* pPacket, DWORD nSize) {
     CMultiplayerSettings* pSettings = Settings();
     if (GetSessionHosting() || pSettings == nullptr || !CheckSize(pPacket, nSize, 4, TRUE)) return FALSE;
-    pSettings->SetGameLoaded(pPacket[3]);
+    pSettings->SetGameLoaded(ByteOf(pPacket, nSize, 3));
     return TRUE;
 }
 
@@ -334,7 +342,7 @@ BOOL CKestraMessage::SendNightmareMode(const CString& sPlayerName) {
 BOOL CKestraMessage::OnNightmareMode(SHORT /*nPlayerSlot*/, const BYTE* pPacket, DWORD nSize) {
     CVntGame* pGame = GetGame();
     if (GetSessionHosting() || pGame == nullptr || !CheckSize(pPacket, nSize, 7, TRUE)) return FALSE;
-    pGame->m_bNightmareMode = pPacket[3] != 0 ? TRUE : FALSE;
+    pGame->m_bNightmareMode = ByteOf(pPacket, nSize, 3) != 0 ? TRUE : FALSE;
     return TRUE;
 }
 

@@ -22,6 +22,13 @@ void PutDword(BYTE* p, DWORD n) {
 
 const DWORD ALL = CNetwork::SEND_ALL_PLAYERS | CNetwork::SEND_SPECIAL;
 
+// The byte at an offset of a packet whose size was checked.
+BYTE ByteOf(const BYTE* pPacket, DWORD nSize, DWORD nOffset) {
+    BYTE b = 0;
+    CReader(pPacket, nSize).ByteAt(nOffset, b);
+    return b;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -36,8 +43,8 @@ BOOL CKestraMessage::SendSynchronizationRequest(BYTE nValue) {
 
 BOOL CKestraMessage::OnSynchronizationRequest(SHORT /*nPlayerSlot*/, const BYTE* pPacket, DWORD nSize) {
     if (!CheckSize(pPacket, nSize, 5, FALSE)) return FALSE;
-    BYTE nValue = pPacket[3];
-    g_bAlternateEnding = pPacket[4] != 0 ? 1 : 0;
+    BYTE nValue = ByteOf(pPacket, nSize, 3);
+    g_bAlternateEnding = ByteOf(pPacket, nSize, 4) != 0 ? 1 : 0;
     if (nValue == SYNC_END_GAME && g_pKestraTalvik != nullptr) {
         if (CScreenConnection* pConnection = g_pKestraTalvik->GetScreenConnection()) pConnection->SetPlayEnding();
     }
@@ -60,14 +67,14 @@ BOOL CKestraMessage::SendSynchronizationSignal(BYTE nKind, BYTE nValue) {
 
 BOOL CKestraMessage::OnSynchronizationSignal(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize) {
     if (!CheckSize(pPacket, nSize, 5, FALSE)) return FALSE;
-    BYTE nKind = pPacket[3];
+    BYTE nKind = ByteOf(pPacket, nSize, 3);
     // A player's signal goes to the host; every other kind is the host's.
     BOOL bToHost = nKind == SIGNAL_TO_HOST;
     if (bToHost ? !GetSessionHosting() || IsFromHost(nPlayerSlot) : GetSessionHosting() || !IsFromHost(nPlayerSlot)) {
         PlatformLog("Synchronisation signal '%c' from player slot %d refused", nKind, nPlayerSlot);
         return FALSE;
     }
-    return AddSynchronizationSignal(nPlayerSlot, nKind, pPacket[4]);
+    return AddSynchronizationSignal(nPlayerSlot, nKind, ByteOf(pPacket, nSize, 4));
 }
 
 int CKestraMessage::GetPendingSignalCount() const {
@@ -321,7 +328,7 @@ BOOL CKestraMessage::OnTimeChange(SHORT /*nPlayerSlot*/, const BYTE* pPacket, DW
     CReader r(pPacket, nSize);
     DWORD nTime = 0;
     r.DwordAt(HEADER_LENGTH, nTime);
-    BYTE bJump = pPacket[7];
+    BYTE bJump = ByteOf(pPacket, nSize, 7);
     DWORD nClock = pGame->m_worldTime.m_gameTime;
     // Clocks within five ticks of each other are left alone.
     DWORD nDistance = nClock > nTime ? nClock - nTime : nTime - nClock;

@@ -70,6 +70,11 @@ public:
 
     // Reads at an offset without moving the position; refused reads fail the
     // reader like any other.
+    BOOL ByteAt(DWORD nOffset, BYTE& nValue) {
+        if (!HasRoom(nOffset, 1)) return Fail();
+        nValue = m_pData[nOffset];
+        return TRUE;
+    }
     BOOL WordAt(DWORD nOffset, WORD& nValue) {
         if (!HasRoom(nOffset, 2)) return Fail();
         nValue = static_cast<WORD>(m_pData[nOffset] | (m_pData[nOffset + 1] << 8));
