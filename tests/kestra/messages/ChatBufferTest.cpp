@@ -4,6 +4,7 @@
 #include <string>
 
 #include "messages/ChatBuffer.h"
+#include "ui/UIControlInfo.h"
 #include "ui/UIControlTextDisplay.h"
 
 namespace {
@@ -11,6 +12,13 @@ namespace {
 void AddLines(CChatBuffer& cBuffer, int nFirst, int nLast) {
     for (int i = nFirst; i <= nLast; i++) cBuffer.AddMessage(CString(("line " + std::to_string(i)).c_str()));
 }
+
+// A text display in no panel.
+struct SText {
+    SText() : cText(nullptr, &cRecord) {}
+    UI_CONTROL_INFO cRecord;
+    CUIControlTextDisplay cText;
+};
 
 std::string Shown(const CUIControlTextDisplay& cText) {
     std::string s;
@@ -43,7 +51,8 @@ TEST(ChatBufferTest, AScreenIsGivenOnlyTheLinesItHasNotShown) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.nShown);
         CChatBuffer cBuffer;
-        CUIControlTextDisplay cText(0);
+        SText cDisplay;
+        CUIControlTextDisplay& cText = cDisplay.cText;
         AddLines(cBuffer, 1, c.nAdded);
         EXPECT_EQ(cBuffer.UpdateTextDisplay(&cText, c.nShown), c.nAdded);
         std::string sExpected;
@@ -59,7 +68,8 @@ TEST(ChatBufferTest, AfterAClearAScreenWaitsUntilTheCountPassesWhatItShowed) {
     AddLines(cBuffer, 1, 12);
     cBuffer.Clear();
     EXPECT_EQ(cBuffer.GetMessageCount(), 0);
-    CUIControlTextDisplay cText(0);
+    SText cDisplay;
+    CUIControlTextDisplay& cText = cDisplay.cText;
     AddLines(cBuffer, 1, 12);
     EXPECT_EQ(cBuffer.UpdateTextDisplay(&cText, 12), 12);
     EXPECT_EQ(Shown(cText), "");

@@ -133,14 +133,14 @@ TEST_F(PlayersMessagesTest, AVersionMismatchOfEachKindEndsTheClientsSession) {
         SCOPED_TRACE(c.sText.size());
         OpenSession(1, 0);
         Layer().m_bVersionMismatch = 0;
-        m_pApp->GetScreenConnection()->m_nNoticeStrRef = -1;
+        m_pApp->GetScreenConnection()->m_strVersionText = -1;
         Deliver(0, Version(c.sText, c.nReserved, c.nRate));
         EXPECT_EQ(Layer().m_bVersionMismatch, c.nKind != 0);
         EXPECT_EQ(Net().GetSessionOpen(), c.nKind == 0);
         if (c.nKind == 0) continue;
         EXPECT_EQ(Layer().m_nVersionMismatchKind, c.nKind);
         m_pApp->GetScreenConnection()->ShowSessionEndMessage();
-        EXPECT_EQ(m_pApp->GetScreenConnection()->m_nNoticeStrRef, c.nNotice);
+        EXPECT_EQ(m_pApp->GetScreenConnection()->m_strVersionText, c.nNotice);
         CString sServer, sClient;
         EXPECT_TRUE(m_pApp->m_cTlkTable.GetToken("SERVERVERSION", sServer));
         EXPECT_TRUE(m_pApp->m_cTlkTable.GetToken("CLIENTVERSION", sClient));

@@ -61,7 +61,7 @@ TEST_F(SessionDutiesTest, ALostSessionReturnsToTheConnectionScreenWithoutSaving)
     Handler().UpdateSession();
     EXPECT_FALSE(Net().GetSessionOpen());
     EXPECT_EQ(m_pApp->GetActiveScreen(), Screen(KESTRA_SCREEN_CONNECTION));
-    EXPECT_EQ(m_pApp->GetScreenConnection()->m_nNoticeStrRef, 10803);
+    EXPECT_EQ(m_pApp->GetScreenConnection()->m_strErrorText, 10803);
     EXPECT_FALSE(Game()->m_bGameLoaded);
     EXPECT_FALSE(Logged("Saving the game"));
     EXPECT_EQ(Layer().m_bSessionLost, 0);
