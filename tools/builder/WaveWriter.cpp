@@ -7,27 +7,6 @@
 
 #include "JsonSource.h"
 
-namespace {
-
-// Packs values least significant bit first, as the stream is read.
-class CBitWriter {
-public:
-    void Put(uint32_t nValue, int nBits) {
-        for (int i = 0; i < nBits; i++) {
-            if (m_nBits == 0) m_aBytes.push_back(0);
-            if ((nValue >> i) & 1) m_aBytes.back() |= static_cast<uint8_t>(1 << m_nBits);
-            m_nBits = (m_nBits + 1) % 8;
-        }
-    }
-    std::vector<uint8_t>& Bytes() { return m_aBytes; }
-
-private:
-    std::vector<uint8_t> m_aBytes;
-    int m_nBits = 0;
-};
-
-}  // namespace
-
 std::vector<uint8_t> CWaveWriter::SampleBytes(const SWaveSource& cSource) {
     std::vector<uint8_t> aBytes;
     for (int16_t nSample : cSource.aSamples) {
@@ -71,32 +50,8 @@ std::vector<uint8_t> CWaveWriter::WriteRiff(const SWaveSource& cSource, const SR
     return aBytes;
 }
 
-std::vector<uint8_t> CWaveWriter::EncodeStream(const SWaveSource& cSource) {
-    CBitWriter cBits;
-    cBits.Put(0x032897, 24);
-    cBits.Put(1, 8);
-    uint32_t nSamples = static_cast<uint32_t>(cSource.aSamples.size());
-    cBits.Put(nSamples & 0xFFFF, 16);
-    cBits.Put(nSamples >> 16, 16);
-    cBits.Put(cSource.nChannels, 16);
-    cBits.Put(cSource.nRate & 0xFFFF, 16);
-    cBits.Put(0, 4);             // no transform levels: one column
-    cBits.Put(STREAM_ROWS, 12);  // rows a block
-    for (size_t nBlock = 0; nBlock < nSamples; nBlock += STREAM_ROWS) {
-        cBits.Put(15, 4);  // amplitude exponent
-        cBits.Put(1, 16);  // amplitude step
-        cBits.Put(16, 5);  // 16 bits a value
-        for (size_t nRow = 0; nRow < STREAM_ROWS; nRow++) {
-            size_t i = nBlock + nRow;
-            int32_t nValue = i < nSamples ? cSource.aSamples[i] : 0;
-            cBits.Put(static_cast<uint32_t>(nValue + 32768), 16);
-        }
-    }
-    return cBits.Bytes();
-}
-
-std::vector<uint8_t> CWaveWriter::WriteCompressed(const SWaveSource& cSource) {
-    std::vector<uint8_t> aStream = EncodeStream(cSource);
+std::vector<uint8_t> CWaveWriter::WriteCompressed(const SWaveSource& cSource, const SAcmOptions& cOptions) {
+    std::vector<uint8_t> aStream = CAcmEncoder::Encode(cSource.aSamples, cSource.nChannels, cSource.nRate, cOptions);
     std::vector<uint8_t> aBytes;
     AppendText(aBytes, "WAVC", 4);
     AppendText(aBytes, "V1.0", 4);
@@ -111,7 +66,27 @@ std::vector<uint8_t> CWaveWriter::WriteCompressed(const SWaveSource& cSource) {
     return aBytes;
 }
 
-bool CWaveWriter::FromJson(const nlohmann::json& cJson, SWaveSource& cSource, bool& bCompressed, std::string& sError) {
+bool CWaveWriter::AcmOptionsFromJson(const nlohmann::json& cJson, SAcmOptions& cOptions, std::string& sError) {
+    try {
+        cOptions.nLevels = cJson.value("levels", cOptions.nLevels);
+        cOptions.nRows = cJson.value("rows", cOptions.nRows);
+        cOptions.nStep = cJson.value("step", cOptions.nStep);
+    } catch (const nlohmann::json::exception& cException) {
+        sError = cException.what();
+        return false;
+    }
+    if (cOptions.nLevels < 0 || cOptions.nLevels > 10 || cOptions.nRows < 1 || cOptions.nRows > 4095 ||
+        cOptions.nStep < 1 || cOptions.nStep > 32767 ||
+        (static_cast<long>(cOptions.nRows) << cOptions.nLevels) > (1L << 20)) {
+        sError = "levels must be 0..10, rows 1..4095 (at most 2^20 values a block) and step 1..32767";
+        return false;
+    }
+    return true;
+}
+
+bool CWaveWriter::FromJson(const nlohmann::json& cJson, SWaveSource& cSource, bool& bCompressed, std::string& sError,
+                           SAcmOptions* pOptions) {
+    if (pOptions != nullptr && !AcmOptionsFromJson(cJson, *pOptions, sError)) return false;
     try {
         std::string sFormat = cJson.value("format", "riff");
         if (sFormat != "riff" && sFormat != "wavc") {
@@ -169,9 +144,10 @@ bool CWaveWriter::WriteFromManifest(CBuildContext& cContext, const nlohmann::jso
     SWaveSource cSource;
     bool bCompressed = false;
     std::string sError;
-    if (!FromJson(cJson, cSource, bCompressed, sError)) {
+    SAcmOptions cOptions;
+    if (!FromJson(cJson, cSource, bCompressed, sError, &cOptions)) {
         cContext.Error("wave " + cEntry.value("source", "") + ": " + sError);
         return false;
     }
-    return cContext.WriteOutput(sTarget, bCompressed ? WriteCompressed(cSource) : WriteRiff(cSource));
+    return cContext.WriteOutput(sTarget, bCompressed ? WriteCompressed(cSource, cOptions) : WriteRiff(cSource));
 }

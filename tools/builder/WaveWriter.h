@@ -11,9 +11,8 @@
 // frequency by that many hertz over the whole sound (a rising or falling
 // sweep).
 //
-// The compressed stream is written losslessly: no transform levels, one
-// column, and every block's column coded with 16 bits a value (the
-// amplitude step 1 and exponent 15 make each code the sample plus 32768).
+// Compressed sounds take "levels", "rows" and "step" (AcmEncoder.h); without
+// them the stream is lossless: no transform levels, 256 rows, step 1.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +21,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "AcmEncoder.h"
 #include "BuildContext.h"
 
 struct SWaveSource {
@@ -42,13 +42,14 @@ struct SRiffOptions {
 class CWaveWriter {
 public:
     static const uint32_t COMPRESSED_HEADER_SIZE = 28;
-    static const uint32_t STREAM_ROWS = 256;
 
     static std::vector<uint8_t> WriteRiff(const SWaveSource& cSource, const SRiffOptions& cOptions = SRiffOptions());
-    static std::vector<uint8_t> WriteCompressed(const SWaveSource& cSource);
-    // The compressed audio stream of the samples alone.
-    static std::vector<uint8_t> EncodeStream(const SWaveSource& cSource);
-    static bool FromJson(const nlohmann::json& cJson, SWaveSource& cSource, bool& bCompressed, std::string& sError);
+    static std::vector<uint8_t> WriteCompressed(const SWaveSource& cSource,
+                                                const SAcmOptions& cOptions = SAcmOptions());
+    static bool FromJson(const nlohmann::json& cJson, SWaveSource& cSource, bool& bCompressed, std::string& sError,
+                         SAcmOptions* pOptions = nullptr);
+    // "levels", "rows" and "step" of a compressed stream, each optional.
+    static bool AcmOptionsFromJson(const nlohmann::json& cJson, SAcmOptions& cOptions, std::string& sError);
     // {"kind": "wave", "source": "sound/X.json", "target": "override\\X.WAV"}
     static bool WriteFromManifest(CBuildContext& cContext, const nlohmann::json& cEntry);
 

@@ -13,8 +13,6 @@
 
 struct AcmDecoder;
 
-struct AcmDecoder;
-
 #define CRESWAVE_COMPRESSED_HEADER 28u
 #define CRESWAVE_MIN_FORMAT 14u
 // Decoded samples larger than this are refused: the sound side allocates

@@ -56,7 +56,7 @@ TEST_F(WaveTest, RiffChunksAreWalkedInAnyOrderPastChunksOfOddSize) {
     }
 }
 
-TEST_F(WaveTest, TheCompressedHeaderDescribesItsSamplesAndTheFormatIsMadeAgainAfterARelease) {
+TEST_F(WaveTest, CompressedSoundsAreDescribedAndDecodedAndTheFormatIsMadeAgainAfterARelease) {
     WriteRes("CHIME.WAV", CWaveWriter::WriteCompressed(Tone(2, 22050, 1000)));
     CTypedTestTalvik app;
     Prepare(app);
@@ -71,10 +71,11 @@ TEST_F(WaveTest, TheCompressedHeaderDescribesItsSamplesAndTheFormatIsMadeAgainAf
     EXPECT_EQ(pFormat->nAvgBytesPerSec, 88200u);
     EXPECT_EQ(pFormat->cbSize, 0);
     EXPECT_EQ(pWave->GetWaveSize(), 2000u);
-    // Without a decoder the samples are not produced, and nothing is written.
-    std::vector<BYTE> aOut(2000, 0xAB);
-    EXPECT_FALSE(pWave->CopyWaveData(aOut.data()));
-    EXPECT_EQ(aOut[0], 0xAB);
+    // The builder's stream without transform levels is lossless.
+    std::vector<BYTE> aOut(2000 + 4, 0xAB);
+    EXPECT_TRUE(pWave->CopyWaveData(aOut.data()));
+    EXPECT_EQ(0, memcmp(aOut.data(), Tone(2, 22050, 1000).aSamples.data(), 2000));
+    EXPECT_EQ(aOut[2000], 0xAB);
     pWave->Release();
     EXPECT_EQ(pWave->GetWaveFormat(), nullptr);
     ASSERT_NE(pWave->Demand(), nullptr);
