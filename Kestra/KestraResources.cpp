@@ -1,6 +1,6 @@
 // The application's use of the resource layer: the override folder, the
-// memory level, the talk files, fonts, the movie list and the music resume
-// table.
+// memory level, the talk files, fonts, the movie list, the music list (the
+// songs and channel settings the mixer is given) and the music resume table.
 #include "KestraResTypes.h"
 #include "KestraTalvik.h"
 #include "TkIme.h"
@@ -13,6 +13,7 @@
 #include "sound/MusicPositionTable.h"
 
 #include <cstring>
+#include <vector>
 
 // Movies are resources of this type.
 #define KESTRA_RES_TYPE_MOVIE 2
@@ -152,11 +153,20 @@ void CKestraTalvik::LoadMusicList() {
             m_cMusicList.m_sMusicPath = sFolder;
         }
     }
-    // The mixer takes the songs and channel settings from here once it
-    // streams music.
+    if (!m_cMusicList.m_sMusicPath.IsEmpty()) cSoundMixer.SetMusicFolder(m_cMusicList.m_sMusicPath);
+    std::vector<const char*> aSongs;
+    for (int i = 0; i < m_cMusicList.m_aSongs.GetSize(); i++) aSongs.push_back(m_cMusicList.m_aSongs[i]);
+    if (!aSongs.empty()) cSoundMixer.SetSongList(static_cast<int>(aSongs.size()), aSongs.data());
     C2DArray cChannels;
     cChannels.Load(CResRef("SNDCHANN"));
     m_cMusicList.ReadChannels(cChannels);
+    cSoundMixer.SetPanWidth(m_cMusicList.m_nRange);
+    for (int c = 0; c < CMUSICLIST_CHANNELS; c++) {
+        CSoundChannel* pChannel = cSoundMixer.GetChannel(c);
+        if (pChannel == nullptr) continue;
+        pChannel->SetType(m_cMusicList.m_anChannelType[c]);
+        pChannel->SetMaxVolume(m_cMusicList.m_anChannelVolume[c]);
+    }
     CScreenChapter* pChapter = static_cast<CScreenChapter*>(m_pScreens[KESTRA_SCREEN_CHAPTER]);
     if (pChapter != nullptr && GetActiveScreen() == pChapter) pChapter->RestartNarration();
     cMusic.Release();
@@ -166,11 +176,10 @@ void CKestraTalvik::ClearMusicPositions() {
     if (m_pMusicPositions != nullptr) m_pMusicPositions->Clear();
 }
 
-// The mixer reports the song, section and offset heard at its play cursor
-// once it streams music; until then no section is heard and nothing is kept.
 void CKestraTalvik::StoreMusicPosition(const CResRef& cArea, int nSong) {
     if (m_pMusicPositions == nullptr) return;
-    m_pMusicPositions->Store(cArea, nSong, cSoundMixer.m_nCurrentSong, -1, 0);
+    m_pMusicPositions->Store(cArea, nSong, cSoundMixer.GetMusicPlayingSong(), cSoundMixer.GetMusicPlayingSection(),
+                             cSoundMixer.GetMusicPlayingPosition());
 }
 
 BOOL CKestraTalvik::FindMusicPosition(const CResRef& cArea, int nSong, int& nSection, int& nPosition) {

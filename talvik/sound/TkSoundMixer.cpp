@@ -6,7 +6,9 @@
 #include "TkTalvik.h"
 #include "WinDebug.h"
 #include "base/TkAssert.h"
+#include "sound/TkMusic.h"
 #include "sound/TkSound.h"
+#include "sound/TkSoundLib.h"
 #include "sound/TkWaveStream.h"
 
 std::atomic<CSoundMixer*> g_pSoundMixer{nullptr};
@@ -14,18 +16,6 @@ std::atomic<CSoundMixer*> g_pSoundMixer{nullptr};
 namespace {
 
 const int OUTPUT_RATE = 22050;
-
-// Holds the mixer's lock for a scope.
-class CMixerLock {
-public:
-    explicit CMixerLock(CSoundMixer* pMixer) : m_pMixer(pMixer) { m_pMixer->Lock(); }
-    ~CMixerLock() { m_pMixer->Unlock(); }
-    CMixerLock(const CMixerLock&) = delete;
-    CMixerLock& operator=(const CMixerLock&) = delete;
-
-private:
-    CSoundMixer* m_pMixer;
-};
 
 // A list's pointers as they stand, so that a walk survives what the sounds it
 // calls do to the list.
@@ -111,7 +101,7 @@ void CSoundMixer::Unlock() { m_csMixer.unlock(); }
 // Start and end
 
 void CSoundMixer::Init(HWND hWnd, int nMaxVoices, int nLastChannel) {
-    CMixerLock lock(this);
+    CSoundMixerLock lock(this);
     m_nLastChannel = -1;
     m_nMaxVoices = nMaxVoices;
     m_nPanWidth = 1;
@@ -155,8 +145,7 @@ void CSoundMixer::Init(HWND hWnd, int nMaxVoices, int nLastChannel) {
             return;
         }
     }
-    // The streaming library and the music manager start here once music is
-    // built; until then music stays off and sound effects play alone.
+    StartMusic();
     if (m_bMusicReady && g_pTalvik != nullptr) g_pTalvik->LoadMusicList();
     InitEnvironmentalAudio();
     if (m_dwCaps & CSOUNDEAX_LISTENER) {
@@ -171,10 +160,14 @@ void CSoundMixer::Init(HWND hWnd, int nMaxVoices, int nLastChannel) {
 }
 
 void CSoundMixer::ShutDown() {
-    CMixerLock lock(this);
+    CSoundMixerLock lock(this);
     DeleteChannels();
     m_nLastChannel = -1;
     waveStreamStop();
+    if (m_bMusicReady) {
+        musicShutdown();
+        soundShutdown();
+    }
     m_bMusicReady = FALSE;
     m_nNumSongs = 0;
     ReleaseDirectSound();
@@ -182,7 +175,7 @@ void CSoundMixer::ShutDown() {
 }
 
 void CSoundMixer::CreateChannels(int nLastChannel) {
-    CMixerLock lock(this);
+    CSoundMixerLock lock(this);
     DeleteChannels();
     m_nLastChannel = nLastChannel;
     for (int i = 0; i <= nLastChannel; i++) m_channels.SetAtGrow(i, new CSoundChannel(100, CSOUNDCHANNEL_TYPE_NORMAL));
@@ -194,7 +187,7 @@ void CSoundMixer::DeleteChannels() {
 }
 
 void CSoundMixer::InitEnvironmentalAudio() {
-    CMixerLock lock(this);
+    CSoundMixerLock lock(this);
     // Start applies the first environment; the one chosen before a restart
     // comes back after it.
     int nIndex = m_eax.GetEnvironmentIndex();
@@ -203,13 +196,13 @@ void CSoundMixer::InitEnvironmentalAudio() {
 }
 
 void CSoundMixer::ReleaseEnvironmentalAudio() {
-    CMixerLock lock(this);
+    CSoundMixerLock lock(this);
     m_eax.Release();
     m_dwCaps = 0;
 }
 
 BOOL CSoundMixer::ReleaseDirectSound() {
-    CMixerLock lock(this);
+    CSoundMixerLock lock(this);
     if (m_bRefreshingVoices || m_bUpdatingVolumes) return FALSE;
     m_bRefreshingVoices = TRUE;
     m_bUpdatingVolumes = TRUE;
@@ -231,7 +224,7 @@ BOOL CSoundMixer::ReleaseDirectSound() {
 // Voices
 
 void CSoundMixer::AddSound(CSound* pSound) {
-    CMixerLock lock(this);
+    CSoundMixerLock lock(this);
     if (!m_bInitialized) return;
     CVoice* pVoice = new CVoice();
     pVoice->SetSound(pSound);
@@ -239,7 +232,7 @@ void CSoundMixer::AddSound(CSound* pSound) {
 }
 
 void CSoundMixer::TransferBuffer(CSound* pSound) {
-    CMixerLock lock(this);
+    CSoundMixerLock lock(this);
     if (pSound->GetBuffer() == nullptr) {
         AssertionFailed(__LINE__, __FILE__, "pSoundPtr->GetBuffer() != NULL", "Crash in TransferBuffer");
     }
@@ -256,7 +249,7 @@ void CSoundMixer::TransferBuffer(CSound* pSound) {
 
 BOOL CSoundMixer::HasVoice(CSound* pSound) {
     if (!IsSoundEnabled()) return FALSE;
-    CMixerLock lock(this);
+    CSoundMixerLock lock(this);
     POSITION pos = m_voices.GetHeadPosition();
     while (pos != nullptr) {
         if (static_cast<CVoice*>(m_voices.GetNext(pos))->GetSound() == pSound) return TRUE;
@@ -291,7 +284,7 @@ void CSoundMixer::DropStaleVoices() {
 }
 
 void CSoundMixer::RefreshVoices() {
-    CMixerLock lock(this);
+    CSoundMixerLock lock(this);
     if (!IsSoundEnabled() || m_bRefreshingVoices) return;
     m_bRefreshingVoices = TRUE;
     {
@@ -324,7 +317,7 @@ void CSoundMixer::RefreshVoices() {
 }
 
 BOOL CSoundMixer::MakeRoomForVoice(int nPriority) {
-    CMixerLock lock(this);
+    CSoundMixerLock lock(this);
     if (!IsSoundEnabled()) return FALSE;
     BOOL bGuard = !m_bRefreshingVoices;
     m_bRefreshingVoices = TRUE;
@@ -360,7 +353,7 @@ BOOL CSoundMixer::MakeRoomForVoice(int nPriority) {
 }
 
 void CSoundMixer::UpdateAllVolumes() {
-    CMixerLock lock(this);
+    CSoundMixerLock lock(this);
     if (!IsSoundEnabled() || m_bUpdatingVolumes) return;
     m_bUpdatingVolumes = TRUE;
     {
@@ -376,14 +369,14 @@ void CSoundMixer::UpdateAllVolumes() {
 
 void CSoundMixer::SetMaxVoices(int nMaxVoices) {
     {
-        CMixerLock lock(this);
+        CSoundMixerLock lock(this);
         m_nMaxVoices = nMaxVoices < 1 ? 1 : nMaxVoices;
     }
     RefreshVoices();
 }
 
 CSound* CSoundMixer::FindVoiceSound(CSound* pSound) {
-    CMixerLock lock(this);
+    CSoundMixerLock lock(this);
     if (pSound == nullptr) {
         return m_voices.IsEmpty() ? nullptr : static_cast<CVoice*>(m_voices.GetHead())->GetSound();
     }
@@ -391,7 +384,7 @@ CSound* CSoundMixer::FindVoiceSound(CSound* pSound) {
 }
 
 void CSoundMixer::RemoveSound(CSound* pSound) {
-    CMixerLock lock(this);
+    CSoundMixerLock lock(this);
     RemoveAll(m_loopingSounds, pSound);
     RemoveAll(m_pendingSounds, pSound);
     for (int i = 0; i < m_channels.GetSize(); i++) {
@@ -408,22 +401,22 @@ void CSoundMixer::RemoveSound(CSound* pSound) {
 // Lists
 
 void CSoundMixer::AddLoopingSound(CSound* pSound) {
-    CMixerLock lock(this);
+    CSoundMixerLock lock(this);
     if (!Contains(m_loopingSounds, pSound)) m_loopingSounds.AddHead(pSound);
 }
 
 void CSoundMixer::RemoveLoopingSound(CSound* pSound) {
-    CMixerLock lock(this);
+    CSoundMixerLock lock(this);
     RemoveAll(m_loopingSounds, pSound);
 }
 
 BOOL CSoundMixer::IsSoundPending(CSound* pSound) {
-    CMixerLock lock(this);
+    CSoundMixerLock lock(this);
     return Contains(m_pendingSounds, pSound);
 }
 
 void CSoundMixer::RemovePendingSound(CSound* pSound) {
-    CMixerLock lock(this);
+    CSoundMixerLock lock(this);
     RemoveAll(m_pendingSounds, pSound);
 }
 
@@ -431,13 +424,13 @@ void CSoundMixer::RemovePendingSound(CSound* pSound) {
 // Channels
 
 CSoundChannel* CSoundMixer::GetChannel(int nChannel) {
-    CMixerLock lock(this);
+    CSoundMixerLock lock(this);
     if (nChannel < 0 || nChannel > m_nLastChannel || nChannel >= m_channels.GetSize()) return nullptr;
     return static_cast<CSoundChannel*>(m_channels.GetAt(nChannel));
 }
 
 void CSoundMixer::StopChannel(int nChannel) {
-    CMixerLock lock(this);
+    CSoundMixerLock lock(this);
     POSITION pos = m_voices.GetHeadPosition();
     while (pos != nullptr) {
         POSITION posVoice = pos;
@@ -446,7 +439,7 @@ void CSoundMixer::StopChannel(int nChannel) {
 }
 
 BOOL CSoundMixer::IsChannelBusy(int nChannel) {
-    CMixerLock lock(this);
+    CSoundMixerLock lock(this);
     for (CVoice* pVoice : Snapshot<CVoice>(m_voices)) {
         if (pVoice->GetChannel() == nChannel && pVoice->IsPlaying()) return TRUE;
     }
@@ -454,7 +447,7 @@ BOOL CSoundMixer::IsChannelBusy(int nChannel) {
 }
 
 void CSoundMixer::AdvanceQueues() {
-    CMixerLock lock(this);
+    CSoundMixerLock lock(this);
     if (!IsSoundEnabled() || m_bAdvancingQueues) return;
     m_bAdvancingQueues = TRUE;
     {
@@ -491,7 +484,7 @@ int CSoundMixer::GetChannelVolume(int nChannel) {
 }
 
 void CSoundMixer::SetChannelVolume(int nChannel, int nPercent) {
-    CMixerLock lock(this);
+    CSoundMixerLock lock(this);
     CSoundChannel* pChannel = GetChannel(nChannel);
     if (pChannel == nullptr) return;
     pChannel->SetVolume(nPercent < 0 ? 0 : (nPercent > 100 ? 100 : nPercent));
@@ -505,7 +498,7 @@ void CSoundMixer::SetChannelVolume(int nChannel, int nPercent) {
 
 void CSoundMixer::SetListenerPosition(LONG x, LONG y, LONG z) {
     {
-        CMixerLock lock(this);
+        CSoundMixerLock lock(this);
         m_nListenerX = x;
         m_nListenerY = y;
         m_nListenerZ = z;
@@ -518,7 +511,7 @@ void CSoundMixer::SetListenerPosition(LONG x, LONG y, LONG z) {
 }
 
 void CSoundMixer::GetListenerPosition(POINT& pt, LONG& z) {
-    CMixerLock lock(this);
+    CSoundMixerLock lock(this);
     pt.x = m_nListenerX;
     pt.y = m_nListenerY;
     z = m_nListenerZ;
@@ -526,12 +519,12 @@ void CSoundMixer::GetListenerPosition(POINT& pt, LONG& z) {
 
 // A width below 1 would divide the pan by zero; it counts as 1.
 void CSoundMixer::SetPanWidth(int nWidth) {
-    CMixerLock lock(this);
+    CSoundMixerLock lock(this);
     m_nPanWidth = nWidth < 1 ? 1 : nWidth;
 }
 
 void CSoundMixer::SetCurrentArea(const void* pArea) {
-    CMixerLock lock(this);
+    CSoundMixerLock lock(this);
     m_pCurrentArea = pArea;
 }
 
@@ -557,7 +550,7 @@ void CSoundMixer::SetMusicEnabled(BOOL bEnabled) {
 }
 
 void CSoundMixer::StopAll() {
-    CMixerLock lock(this);
+    CSoundMixerLock lock(this);
     BOOL bQueueGuard = m_bAdvancingQueues;
     m_bAdvancingQueues = TRUE;
     for (int i = 0; i < m_channels.GetSize(); i++) {
@@ -581,32 +574,7 @@ void CSoundMixer::StopAll() {
 }
 
 // ---------------------------------------------------------------------------
-// Music and the wave stream
-
-void CSoundMixer::UpdateMusic() {
-    CMixerLock lock(this);
-    // The wave stream's part is 0.2 seconds of sound: refilling it at every
-    // service step (25 ms) keeps it well ahead of the play cursor.
-    waveStreamService();
-}
-
-void CSoundMixer::StopMusic(BOOL /*bImmediately*/) {
-    if (!m_bMusicReady) return;
-    CMixerLock lock(this);
-    if (m_nCurrentSong == -1) return;
-    m_nLastSong = m_nCurrentSong;
-    m_nCurrentSong = -1;
-}
-
-void CSoundMixer::StartSong(int nSong, int nType) { StartSongAtSection(nSong, 0, nType); }
-
-void CSoundMixer::StartSongAtSection(int nSong, int nSection, int nType) {
-    StartSongAtPosition(nSong, nSection, -1, nType);
-}
-
-void CSoundMixer::StartSongAtPosition(int /*nSong*/, int /*nSection*/, int /*nPosition*/, int /*nType*/) {
-    if (!IsMusicEnabled() || !m_bMusicReady) return;
-}
+// The wave stream
 
 BOOL CSoundMixer::FileExists(const CString& sName) {
     CString sPath;
@@ -618,7 +586,7 @@ BOOL CSoundMixer::FileExists(const CString& sName) {
 }
 
 BOOL CSoundMixer::StartWaveStream() {
-    CMixerLock lock(this);
+    CSoundMixerLock lock(this);
     if (!m_bInitialized) return FALSE;
     return waveStreamOpen(m_pDirectSound) == 0;
 }

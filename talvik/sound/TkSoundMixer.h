@@ -2,14 +2,16 @@
 // sound device and its primary buffer, the channels, the voices (one per live
 // sound buffer, at most m_nMaxVoices), the looping sounds, the sounds waiting
 // for a voice or for their area, the listener, the reverb probe and the music
-// front end.
+// front end (the streaming library and the music manager, started on the
+// mixer's device).
 //
 // Threads: sounds are played, moved and stopped from the game's threads; the
 // sound thread calls UpdateMusic every 25 ms. Every list, channel and music
 // operation runs under the mixer's lock (recursive, so mixer and sound
-// operations nest on one thread). Lock order: the mixer's lock, then the
-// resource manager's (sounds are demanded under it), then the sound device's
-// own (innermost).
+// operations nest on one thread), the music queries included, since the
+// sound thread changes what they read. Lock order: the mixer's lock, then
+// the resource manager's (sounds are demanded under it) or the streaming
+// library's, then the sound device's own (innermost).
 #pragma once
 
 #include <atomic>
@@ -168,13 +170,38 @@ public:
     void SetMusicEnabled(BOOL bEnabled);
     void StopAll();
 
-    // ---- Music (the streaming library drives it) ----
-    // The sound thread's service step.
+    // ---- Music (the streaming library and the music manager) ----
+    // The sound thread's service step: refills the music ring, runs the
+    // fades that are due and what their ends start.
     void UpdateMusic();
+    // The folder of the song files; before the song list only.
+    void SetMusicFolder(const CString& sFolder);
+    // The songs, once per start: each name a file in the music folder; a
+    // name that cannot be a file name leaves its song silent. FALSE without
+    // music.
+    BOOL SetSongList(int nNumSongs, const char* const* apszNames);
+    // Percent.
+    void SetMusicVolume(int nPercent);
+    int GetMusicVolume();
+    // Passes the folder and the section files' extension to the manager.
+    void ApplyMusicFolder();
+    // Immediately, or at the next section end.
     void StopMusic(BOOL bImmediately);
+    // Song -1 or 0 stops the music. Types: 0 cross-fade 1.5 s (no fade-in),
+    // 1 at once, 2 at the end of the section, 3 cross-fade 1.5 s, 4 and 6
+    // 15 s, 5 0.2 s (0.5 s to stop), 7 10 ms, 0x10000 + ms any length.
     void StartSong(int nSong, int nType);
     void StartSongAtSection(int nSong, int nSection, int nType);
     void StartSongAtPosition(int nSong, int nSection, int nPosition, int nType);
+    void SetMusicSlot(int nSlot, int nSong);
+    void PlayMusicSlot(int nSlot, BOOL bImmediately);
+    BOOL IsMusicStopped();
+    BOOL IsMusicTransitionPending();
+    // What is heard at the music buffer's play cursor: the song (-1 none),
+    // the section (-1 none) and the offset in it.
+    int GetMusicPlayingSong();
+    int GetMusicPlayingSection();
+    int GetMusicPlayingPosition();
 
     // ---- The wave file stream ----
     // Whether the name, resolved through the application's folder aliases,
@@ -209,6 +236,8 @@ public:
 private:
     void CreateChannels(int nLastChannel);
     void DeleteChannels();
+    // The streaming library on the mixer's device, and the music manager.
+    void StartMusic();
     void InitEnvironmentalAudio();
     void ReleaseEnvironmentalAudio();
     BOOL ReleaseDirectSound();
@@ -243,4 +272,16 @@ private:
     DWORD m_dwCaps;
     UINT m_nAuxDevice;
     mutable std::recursive_mutex m_csMixer;
+};
+
+// Holds the mixer's lock for a scope.
+class CSoundMixerLock {
+public:
+    explicit CSoundMixerLock(CSoundMixer* pMixer) : m_pMixer(pMixer) { m_pMixer->Lock(); }
+    ~CSoundMixerLock() { m_pMixer->Unlock(); }
+    CSoundMixerLock(const CSoundMixerLock&) = delete;
+    CSoundMixerLock& operator=(const CSoundMixerLock&) = delete;
+
+private:
+    CSoundMixer* m_pMixer;
 };

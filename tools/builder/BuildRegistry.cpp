@@ -13,6 +13,7 @@
 #include "PackWriter.h"
 #include "ScriptWriter.h"
 #include "SessionMessageWriter.h"
+#include "SongWriter.h"
 #include "TalkWriter.h"
 #include "TextResWriter.h"
 #include "WaveWriter.h"
@@ -29,6 +30,7 @@ static const SBuildWriter s_aWriters[] = {
     {"bitmap", CBitmapWriter::BitmapFromManifest, "a bitmap drawn from shapes"},
     {"paletted", CBitmapWriter::PalettedFromManifest, "a paletted image drawn from shapes"},
     {"wave", CWaveWriter::WriteFromManifest, "a sound, plain or compressed, of a tone"},
+    {"song", CSongWriter::WriteFromManifest, "a song file and its compressed sections of chords"},
     {"text", CTextResWriter::WriteFromManifest, "a text resource, plain or scrambled"},
     {"talk", CTalkWriter::WriteFromManifest, "a talk file from a list of texts"},
     {"savepack", CPackWriter::SavePackFromManifest, "a save pack of a folder of files"},
