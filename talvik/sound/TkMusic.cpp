@@ -63,10 +63,28 @@ int SectionAfterBridge() {
     return g.m_nQueuedSection < 0 && MusicHasTable(g.m_nQueuedSong) ? 0 : g.m_nQueuedSection;
 }
 
-// The sequencer: n bytes of music, the sections joined without a gap.
+void AddPart(int nSong, int nSection, int nBytes) {
+    SMusicManager& g = g_cMusic;
+    g.m_nNewSectionBytes += nBytes;
+    if (g.m_nParts < MUSIC_MAX_PARTS) {
+        g.m_aParts[g.m_nParts++] = {nSong, nSection, nBytes};
+    } else {
+        g.m_aParts[MUSIC_MAX_PARTS - 1].m_nBytes += nBytes;
+    }
+}
+
+int ReadSection(BYTE* p, int nCount) {
+    return std::max(0, std::min(streamRead(g_cMusic.m_nSectionStream, p, nCount), nCount));
+}
+
+// The sequencer: n bytes of music, the sections joined without a gap. A
+// read may cross several section ends (a ring is primed with seconds of
+// music at once): it goes on from section to section until it is full, and
+// notes each section's bytes after the first for the range bookkeeping.
 int Sequence(BYTE* p, int n) {
     SMusicManager& g = g_cMusic;
     g.m_nNewSectionBytes = 0;
+    g.m_nParts = 0;
     if (n <= 0) return 0;
     if (g.m_nCurrentSection == MUSIC_SECTION_SILENCE) {
         // More than asked: the library counts these, and after a ring's worth
@@ -81,67 +99,74 @@ int Sequence(BYTE* p, int n) {
             return n;
         }
     }
-    const int nGot = std::max(0, std::min(streamRead(g.m_nSectionStream, p, n), n));
-    if (nGot == n) return n;
-    CloseSectionStream();
-    if (!MusicHasTable(g.m_nCurrentSong)) return nGot;
-
-    const int nQueued = g.m_nQueuedSong;
-    int nNextSong = nQueued;
-    int nNextSection = -1;
-    bool bJump = false;
-    if (g.m_nCurrentSection == MUSIC_SECTION_BRIDGE) {
-        nNextSection = SectionAfterBridge();
-        bJump = true;
-    } else {
-        const int t = Entry(g.m_nCurrentSong, g.m_nCurrentSection, nQueued);
-        const char* pszTag = musicSongTag(&Song(g.m_nCurrentSong), g.m_nCurrentSection);
-        if (t != -1) {
-            nNextSection = t;
-        } else if (pszTag[0] == 0) {
-            // The song goes on.
-            nNextSong = g.m_nCurrentSong;
-            nNextSection = Entry(g.m_nCurrentSong, g.m_nCurrentSection, g.m_nCurrentSong);
-        } else if (MusicNameEquals(pszTag, "none")) {
-            nNextSection = 0;
-        } else if (MusicNameEquals(pszTag, "end")) {
-            g.m_nCurrentSong = g.m_nSongs;
-            g.m_nCurrentSection = MUSIC_SECTION_SILENCE;
-            memset(p + nGot, 0, static_cast<size_t>(n - nGot));
-            return nGot;
-        } else {
-            const int nBridge = openSectionFile(sectionFileName(g.m_nCurrentSong, pszTag));
-            g.m_nCurrentSong = nQueued;
-            if (nBridge != 0) {
-                g.m_nSectionStream = nBridge;
-                g.m_nCurrentSection = MUSIC_SECTION_BRIDGE;
-                KeepRecord(nQueued, pszTag);
-                int nMore = std::max(0, std::min(streamRead(nBridge, p + nGot, n - nGot), n - nGot));
-                g.m_nNewSectionBytes = nMore;
-                return nGot + nMore;
-            }
-            // A bridging file that is not there leads straight to where it
-            // would have led.
+    int nDone = ReadSection(p, n);
+    // Sections of no samples at all must not keep a read going round.
+    for (int nEnds = 0; nDone < n; nEnds++) {
+        CloseSectionStream();
+        if (!MusicHasTable(g.m_nCurrentSong) && g.m_nCurrentSection != MUSIC_SECTION_BRIDGE) return nDone;
+        if (nEnds > 2 * MUSIC_MAX_SECTIONS) {
+            memset(p + nDone, 0, static_cast<size_t>(n - nDone));
+            return n;
+        }
+        const int nQueued = g.m_nQueuedSong;
+        int nNextSong = nQueued;
+        int nNextSection = -1;
+        bool bJump = false;
+        if (g.m_nCurrentSection == MUSIC_SECTION_BRIDGE) {
             nNextSection = SectionAfterBridge();
             bJump = true;
+        } else {
+            const int t = Entry(g.m_nCurrentSong, g.m_nCurrentSection, nQueued);
+            const char* pszTag = musicSongTag(&Song(g.m_nCurrentSong), g.m_nCurrentSection);
+            if (t != -1) {
+                nNextSection = t;
+            } else if (pszTag[0] == 0) {
+                // The song goes on.
+                nNextSong = g.m_nCurrentSong;
+                nNextSection = Entry(g.m_nCurrentSong, g.m_nCurrentSection, g.m_nCurrentSong);
+            } else if (MusicNameEquals(pszTag, "none")) {
+                nNextSection = 0;
+            } else if (MusicNameEquals(pszTag, "end")) {
+                g.m_nCurrentSong = g.m_nSongs;
+                g.m_nCurrentSection = MUSIC_SECTION_SILENCE;
+                memset(p + nDone, 0, static_cast<size_t>(n - nDone));
+                return nDone;
+            } else {
+                const int nBridge = openSectionFile(sectionFileName(g.m_nCurrentSong, pszTag));
+                g.m_nCurrentSong = nQueued;
+                if (nBridge != 0) {
+                    g.m_nSectionStream = nBridge;
+                    g.m_nCurrentSection = MUSIC_SECTION_BRIDGE;
+                    KeepRecord(nQueued, pszTag);
+                    int nMore = ReadSection(p + nDone, n - nDone);
+                    AddPart(nQueued, MUSIC_SECTION_BRIDGE, nMore);
+                    nDone += nMore;
+                    continue;
+                }
+                // A bridging file that is not there leads straight to where
+                // it would have led.
+                nNextSection = SectionAfterBridge();
+                bJump = true;
+            }
         }
+        g.m_nCurrentSong = nNextSong;
+        g.m_nCurrentSection = nNextSection;
+        if (!OpenCurrent(nNextSong, nNextSection)) {
+            memset(p + nDone, 0, static_cast<size_t>(n - nDone));
+            return n;
+        }
+        if (bJump && g.m_nQueuedPosition >= 0) {
+            // Silence until the manager restarts the music at the queued place.
+            streamSeek(g.m_nSectionStream, g.m_nQueuedPosition / MUSIC_RING_BLOCK_SIZE * MUSIC_RING_BLOCK_SIZE, 0);
+            memset(p + nDone, 0, static_cast<size_t>(n - nDone));
+            g.m_nCurrentSection = MUSIC_SECTION_SILENCE;
+            return n;
+        }
+        int nMore = ReadSection(p + nDone, n - nDone);
+        AddPart(nNextSong, nNextSection, nMore);
+        nDone += nMore;
     }
-    g.m_nCurrentSong = nNextSong;
-    g.m_nCurrentSection = nNextSection;
-    if (!OpenCurrent(nNextSong, nNextSection)) {
-        memset(p + nGot, 0, static_cast<size_t>(n - nGot));
-        return n;
-    }
-    if (bJump && g.m_nQueuedPosition >= 0) {
-        // Silence until the manager restarts the music at the queued place.
-        streamSeek(g.m_nSectionStream, g.m_nQueuedPosition / MUSIC_RING_BLOCK_SIZE * MUSIC_RING_BLOCK_SIZE, 0);
-        memset(p + nGot, 0, static_cast<size_t>(n - nGot));
-        g.m_nCurrentSection = MUSIC_SECTION_SILENCE;
-        return n;
-    }
-    int nMore = std::max(0, std::min(streamRead(g.m_nSectionStream, p + nGot, n - nGot), n - nGot));
-    g.m_nNewSectionBytes = nMore;
-    return nGot + nMore;
+    return nDone;
 }
 
 // ---- The music handle's stream callbacks ----
@@ -357,6 +382,7 @@ int musicPlayAt(int nSong, int nSection, int nPosition) {
     CSoundLibraryLock lock;
     SMusicManager& g = g_cMusic;
     g.m_nNewSectionBytes = 0;
+    g.m_nParts = 0;
     g.m_nTransition = MUSIC_TRANSITION_NONE;
     if (!g.m_bInitialized) return MUSIC_ERR_NOT_INITIALIZED;
     if (nSong < 0 || nSong >= g.m_nSongs) return MUSIC_ERR_REFUSED;
@@ -590,6 +616,14 @@ const char* musicCurrentSectionName() {
 int musicNewSectionBytes() {
     CSoundLibraryLock lock;
     return g_cMusic.m_nNewSectionBytes;
+}
+
+int musicNewSectionParts(MusicPart* aParts, int nMax) {
+    CSoundLibraryLock lock;
+    const SMusicManager& g = g_cMusic;
+    int n = std::min(nMax, g.m_nParts);
+    for (int i = 0; i < n; i++) aParts[i] = g.m_aParts[i];
+    return n;
 }
 
 int musicTransitionState() {

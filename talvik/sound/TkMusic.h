@@ -69,6 +69,15 @@ struct MusicName {
     char m_szName[MUSIC_NAME_SIZE];
 };
 
+// The bytes of the last read that came from one section after the one it
+// began in (in order); the library records a range for each.
+struct MusicPart {
+    int m_nSong;
+    int m_nSection;
+    int m_nBytes;
+};
+#define MUSIC_MAX_PARTS 32
+
 // ---- Start and end ----
 // Starts the stream table with the predicate; the manager is usable.
 int musicInit(STREAMNAMEPREDICATE pfnCompressed);
@@ -136,9 +145,10 @@ int musicCurrentSection();
 int musicQueuedSong();
 const MusicSong* musicCurrentSongRecord();
 const char* musicCurrentSectionName();
-// Bytes of the last read that came from a section after the one that ended
-// in it.
+// Bytes of the last read that came from sections after the one that ended
+// in it, and those sections in order.
 int musicNewSectionBytes();
+int musicNewSectionParts(MusicPart* aParts, int nMax);
 int musicTransitionState();
 SoundHandle* musicGetHandle();
 

@@ -43,6 +43,8 @@ struct SMusicManager {
     MusicShortName m_szSectionName = {};
     BOOL m_bHasSectionName = FALSE;
     int m_nNewSectionBytes = 0;
+    MusicPart m_aParts[MUSIC_MAX_PARTS] = {};
+    int m_nParts = 0;
     int m_nQueuedSong = -1;
     int m_nQueuedSection = -1;
     int m_nQueuedPosition = -1;

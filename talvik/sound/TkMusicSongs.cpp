@@ -103,7 +103,10 @@ bool ReadSongHead(MusicSong& cSong) {
     CSongReader cReader(cSong.m_sFileName.c_str());
     if (!cReader.IsOpen()) return false;
     const char* pszFile = cSong.m_sFileName.c_str();
-    std::string sName = Short(cReader.Next());
+    std::string sLine = cReader.Next();
+    // Blanks after the name are no part of it.
+    sLine.erase(sLine.find_last_not_of(" \t") + 1);
+    std::string sName = Short(sLine);
     if (!IsResourceName(sName.c_str())) {
         PlatformLog("Music: song file %s names its song \"%s\", not a name a file may take; the song is silent",
                     pszFile, sName.c_str());

@@ -19,18 +19,28 @@ bool LoopsData(const SoundHandle* h) {
 }
 
 // Records what a read put at nRingStart: nBytes of the song and section that
-// were current before it, less what the music manager says already came
-// from the next section, which gets a range of its own from offset 0.
+// were current before it, less what the music manager says came from the
+// sections after the one that ended in it, which get ranges of their own
+// from their offset 0.
 void BookRanges(SoundHandle* h, int nSong, int nSection, int nRingStart, int nBytes) {
-    int nNew = std::clamp(musicNewSectionBytes(), 0, std::max(nBytes, 0));
-    int nFirst = nBytes - nNew;
+    MusicPart aParts[MUSIC_MAX_PARTS];
+    const int nParts = musicNewSectionParts(aParts, MUSIC_MAX_PARTS);
+    int nNew = 0;
+    for (int i = 0; i < nParts; i++) nNew += std::max(aParts[i].m_nBytes, 0);
+    nNew = std::clamp(nNew, 0, std::max(nBytes, 0));
+    const int nFirst = nBytes - nNew;
     rangeListInsert(h->m_pRanges, nSong, nSection, nRingStart, nFirst, h->m_nSectionOffset);
-    const int nSongNow = musicCurrentSong();
-    const int nSectionNow = musicCurrentSection();
-    if (nNew > 0) {
-        rangeListInsert(h->m_pRanges, nSongNow, nSectionNow, nRingStart + nFirst, nNew, 0);
-        h->m_nSectionOffset = nNew;
-    } else if (nSongNow == nSong && nSectionNow == nSection) {
+    int nAt = nRingStart + nFirst;
+    int nLeft = nNew;
+    for (int i = 0; i < nParts && nLeft > 0; i++) {
+        const int n = std::min(std::max(aParts[i].m_nBytes, 0), nLeft);
+        rangeListInsert(h->m_pRanges, aParts[i].m_nSong, aParts[i].m_nSection, nAt, n, 0);
+        h->m_nSectionOffset = n;
+        nAt += n;
+        nLeft -= n;
+    }
+    if (nNew > 0) return;
+    if (musicCurrentSong() == nSong && musicCurrentSection() == nSection) {
         h->m_nSectionOffset += nFirst;
     } else {
         h->m_nSectionOffset = 0;
