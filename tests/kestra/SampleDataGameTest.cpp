@@ -1,5 +1,6 @@
 // The game application on the sample data folder the builder writes: its
 // settings, key map, talk files and text tables.
+#include <algorithm>
 #include <filesystem>
 
 #include "Builder.h"
@@ -9,6 +10,7 @@
 #include "game/VntKeymap.h"
 #include "script/AIIdList.h"
 #include "script/AIScript.h"
+#include "sound/TkMusic.h"
 
 namespace {
 
@@ -41,11 +43,43 @@ TEST_F(SampleDataGameTest, TheMusicListAndChannelsComeFromTheSampleTables) {
     const CMusicList& cList = m_pApp->m_cMusicList;
     ASSERT_EQ(cList.m_aSongs.GetSize(), 6);
     EXPECT_STREQ(static_cast<LPCSTR>(cList.m_aSongs[0]), "MX_NONE");
-    EXPECT_STREQ(static_cast<LPCSTR>(cList.m_aSongs[5]), "MX_DUNGN");
+    EXPECT_STREQ(static_cast<LPCSTR>(cList.m_aSongs[5]), "DUNGN.MUS");
     EXPECT_EQ(cList.m_nRange, 1024);
     EXPECT_EQ(cList.m_anChannelVolume[1], 90);
     EXPECT_EQ(cList.m_anChannelVolume[4], 80);
     EXPECT_EQ(cList.m_anChannelVolume[20], 100);
+}
+
+TEST_F(SampleDataGameTest, TheMixerIsGivenTheSampleSongsChannelsAndPanWidthAndPlaysTheMenuSong) {
+    DirectSoundUseDevicesWithoutOutput(TRUE);
+    CSoundMixer& cMixer = m_pApp->cSoundMixer;
+    cMixer.Init(nullptr, 12, m_pApp->GetSoundChannelCount());
+    ASSERT_TRUE(cMixer.m_bMusicReady);
+    EXPECT_EQ(cMixer.m_nNumSongs, 6);
+    EXPECT_EQ(cMixer.GetPanWidth(), 1024);
+    for (int c = 0; c <= 20; c++) {
+        EXPECT_EQ(cMixer.GetChannelType(c), c == 0 || (c >= 6 && c <= 12) ? 3 : 0) << c;
+    }
+    EXPECT_EQ(cMixer.GetChannel(1)->m_nMaxVolume, 90);
+    EXPECT_EQ(cMixer.GetChannel(4)->m_nMaxVolume, 80);
+    EXPECT_EQ(cMixer.GetChannel(20)->m_nMaxVolume, 100);
+    EXPECT_EQ(musicSongSectionCount(musicGetSong(0)), 0);
+    EXPECT_EQ(musicSongSectionCount(musicGetSong(1)), 3);
+    EXPECT_STREQ(musicSongTag(musicGetSong(1), 0), "OUT");
+    EXPECT_EQ(musicSongSectionCount(musicGetSong(3)), 2);
+    cMixer.StartSong(1, 1);
+    int nPeak = 0;
+    for (int i = 0; i < 40; i++) {
+        std::vector<SHORT> a(2 * 551);
+        ASSERT_EQ(DirectSoundRender(cMixer.GetDirectSound(), a.data(), 551), DS_OK);
+        for (SHORT n : a) nPeak = std::max(nPeak, std::abs(static_cast<int>(n)));
+        cMixer.UpdateMusic();
+    }
+    EXPECT_GT(nPeak, 1000);
+    EXPECT_EQ(cMixer.GetMusicPlayingSong(), 1);
+    EXPECT_EQ(cMixer.GetMusicPlayingSection(), 0);
+    cMixer.ShutDown();
+    DirectSoundUseDevicesWithoutOutput(FALSE);
 }
 
 TEST_F(SampleDataGameTest, TheSampleKeyMapGivesRestAKey) {

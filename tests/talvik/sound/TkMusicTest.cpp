@@ -35,6 +35,7 @@ protected:
                                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(m_sFolder);
         ASSERT_EQ(musicInit(Compressed), MUSIC_OK);
+        musicSetVolume(SOUND_MAX_VOLUME);
         musicSetFolder(m_sFolder.string().c_str(), "acm");
     }
     void TearDown() override {
