@@ -140,7 +140,7 @@ void CKestraTalvik::MarkMovieSeen(const CResRef& cMovie) {
 void CKestraTalvik::LoadMusicList() {
     C2DArray cMusic;
     cMusic.Load(CResRef("music"));
-    if (!cMusic.Demand()) {
+    if (!cMusic.Demand() || cMusic.GetRowCount() == 0) {
         PlatformLog("Music list: the music table cannot be read; no songs");
         return;
     }

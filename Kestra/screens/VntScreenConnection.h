@@ -73,8 +73,13 @@ public:
     void ShowSessionEndMessage();
     // Shows the two differing values in the string of the mismatch kind.
     void ShowVersionMismatch();
+    // The menu song: started when the screen comes back (not at its first
+    // activation, which the start-up movies follow), and again when
+    // something else has played meanwhile.
+    void UpdateMenuMusic();
 
     BOOL m_bStartPending;
+    BOOL m_bFirstUpdate;
     int m_nStartMode;
     DWORD m_nStartTime;
     CKeyInfo m_aKeys[CSCREENCONNECTION_KEYS];
