@@ -16,10 +16,6 @@ namespace {
 // The pop-up panels, hidden until they are opened.
 const DWORD s_aPopups[] = {1, 3, 4, 6, 7, 8, 11, 5, 12, 21, 19, 20, 22, 23, 24, 25};
 
-// 0 before the first activation, 1 when the menu song is due at the next
-// activation, 2 while it plays.
-int s_nMenuMusicState = 0;
-
 const int MENU_SONG = 1;
 const int MENU_SONG_TRANSITION = 2;
 
@@ -28,6 +24,7 @@ const int MENU_SONG_TRANSITION = 2;
 CScreenConnection::CScreenConnection()
     : m_bStartPending(FALSE),
       m_bFirstUpdate(TRUE),
+      m_nMenuMusicState(0),
       m_nStartMode(0),
       m_nStartTime(0),
       m_aKeys{CKeyInfo(VK_ESCAPE, 255), CKeyInfo(VK_SNAPSHOT, 255), CKeyInfo(VK_RETURN, 255), CKeyInfo(VK_TAB, 255)},
@@ -76,17 +73,17 @@ void CScreenConnection::OnActivated() {
 void CScreenConnection::UpdateMenuMusic() {
     if (g_pKestraTalvik == nullptr) return;
     CSoundMixer& cMixer = g_pKestraTalvik->cSoundMixer;
-    switch (s_nMenuMusicState) {
+    switch (m_nMenuMusicState) {
         case 0:
-            s_nMenuMusicState = 1;
+            m_nMenuMusicState = 1;
             break;
         case 1:
             cMixer.StartSong(MENU_SONG, MENU_SONG_TRANSITION);
-            s_nMenuMusicState = 2;
+            m_nMenuMusicState = 2;
             break;
         default:
             if (cMixer.GetMusicPlayingSong() != MENU_SONG && cMixer.m_nCurrentSong != MENU_SONG) {
-                s_nMenuMusicState = 1;
+                m_nMenuMusicState = 1;
             }
             break;
     }

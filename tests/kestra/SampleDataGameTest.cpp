@@ -8,6 +8,7 @@
 #include "KestraTalvik.h"
 #include "game/VntGame.h"
 #include "game/VntKeymap.h"
+#include "screens/VntScreenConnection.h"
 #include "script/AIIdList.h"
 #include "script/AIScript.h"
 #include "sound/TkMusic.h"
@@ -78,6 +79,41 @@ TEST_F(SampleDataGameTest, TheMixerIsGivenTheSampleSongsChannelsAndPanWidthAndPl
     EXPECT_GT(nPeak, 1000);
     EXPECT_EQ(cMixer.GetMusicPlayingSong(), 1);
     EXPECT_EQ(cMixer.GetMusicPlayingSection(), 0);
+    // An area's song remembered at the section and offset heard.
+    const int nHeard = cMixer.GetMusicPlayingPosition();
+    EXPECT_GT(nHeard, 0);
+    m_pApp->StoreMusicPosition(CResRef("AR0100"), 1);
+    int nSection = -1;
+    int nPosition = -1;
+    EXPECT_TRUE(m_pApp->FindMusicPosition(CResRef("AR0100"), 1, nSection, nPosition));
+    EXPECT_EQ(nSection, 0);
+    EXPECT_EQ(nPosition, nHeard);
+    cMixer.ShutDown();
+    DirectSoundUseDevicesWithoutOutput(FALSE);
+}
+
+TEST_F(SampleDataGameTest, TheConnectionScreenStartsTheMenuSongAfterItsFirstActivationAndAgainWhenItCameBack) {
+    DirectSoundUseDevicesWithoutOutput(TRUE);
+    CSoundMixer& cMixer = m_pApp->cSoundMixer;
+    cMixer.Init(nullptr, 12, m_pApp->GetSoundChannelCount());
+    ASSERT_TRUE(cMixer.m_bMusicReady);
+    CScreenConnection* pConnection = static_cast<CScreenConnection*>(m_pApp->GetScreen(KESTRA_SCREEN_CONNECTION));
+    // The first activation leaves the music to after the start-up movies.
+    pConnection->OnActivated();
+    EXPECT_EQ(musicGetHandle(), nullptr);
+    // None can be played: the first update starts the menu song.
+    pConnection->UpdateScreen();
+    EXPECT_EQ(cMixer.m_nCurrentSong, 1);
+    EXPECT_EQ(musicCurrentSong(), 1);
+    pConnection->UpdateScreen();
+    // Another song played meanwhile: the next activation notes it, the one
+    // after starts the menu song again, at the end of a section.
+    cMixer.StartSong(2, 1);
+    pConnection->OnActivated();
+    EXPECT_EQ(cMixer.m_nCurrentSong, 2);
+    pConnection->OnActivated();
+    EXPECT_EQ(cMixer.m_nCurrentSong, 1);
+    EXPECT_EQ(musicQueuedSong(), 1);
     cMixer.ShutDown();
     DirectSoundUseDevicesWithoutOutput(FALSE);
 }
