@@ -12,12 +12,14 @@ if [ "${1:-}" = "--inner" ]; then
   game_wait_log "Connection screen: first start" game.err "the connection screen did not start"
   # Six seconds of output: 22050 frames of 4 bytes a second. The disk output
   # writes in step with the clock; a slow machine only takes longer.
-  for _ in $(seq 1 1200); do
+  for _ in $(seq 1 600); do
     size=$(stat -c %s out.raw 2>/dev/null || echo 0)
     [ "$size" -ge 529200 ] && break
+    kill -0 "$game_pid" 2>/dev/null || break
     sleep 0.1
   done
-  game_stop game.err
+  # A game that ended by itself must have ended cleanly too.
+  if kill -0 "$game_pid" 2>/dev/null; then game_stop game.err; else game_wait_exit game.err; fi
   [ -s out.raw ] || { echo "nothing was written"; exit 1; }
 
   # Per tenth of a second (2205 frames): the peak of each side and the sign

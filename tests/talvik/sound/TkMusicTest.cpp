@@ -5,6 +5,7 @@
 // starts at a position, and the song, section and offset at the cursor.
 // Sections are written without transform levels, so every sample is exact,
 // each section at a level of its own.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -12,6 +13,7 @@
 #include "AcmEncoder.h"
 #include "SongWriter.h"
 #include "SoundLibTestSupport.h"
+#include "WinFiles.h"
 #include "sound/TkMusic.h"
 #include "sound/TkSoundStream.h"
 
@@ -359,6 +361,65 @@ TEST_F(MusicTest, WithoutSongsOrWhenDisabledNothingStarts) {
     musicShutdown();
     EXPECT_EQ(musicPlayAt(0, 0, -1), MUSIC_ERR_NOT_INITIALIZED);
     EXPECT_EQ(musicLoadSongs(nullptr, 0), MUSIC_ERR_NOT_INITIALIZED);
+}
+
+TEST_F(MusicTest, ListFilesNameTheSongsAndOnlyPlainFileNamesAreOpened) {
+    WriteText("ONE.MUS", "ONE\n1\nX\n");
+    WriteText("TWO.MUS", "TWO\n1\nA\n");
+    // A count that claims more than the list holds, and a name with a path.
+    WriteText("SONGS.LST", "1000\nONE.MUS\n../TWO.MUS\nTWO.MUS\n\nTHREE.MUS\n");
+    WriteText("SONGS.TXT", "# the songs\nONE.MUS first\nTWO.MUS second\n\nTHREE.MUS\n");
+    // Names in a song list are relative to the base folder.
+    const std::string sBase = GetBaseFolder();
+    SetBaseFolder(m_sFolder.string().c_str());
+    EXPECT_EQ(musicLoadSongList("SONGS.LST"), MUSIC_OK);
+    SetBaseFolder(sBase.c_str());
+    EXPECT_EQ(musicSongCount(), 3);
+    EXPECT_EQ(musicSongSectionCount(musicGetSong(0)), 1);
+    EXPECT_EQ(musicSongSectionCount(musicGetSong(1)), 0);
+    EXPECT_EQ(musicSongSectionCount(musicGetSong(2)), 1);
+    EXPECT_EQ(musicLoadSongsFromListFile("SONGS.TXT", m_sFolder.string().c_str()), 2);
+    EXPECT_EQ(musicSongCount(), 2);
+    EXPECT_STREQ(musicSongName(musicGetSong(1)), "TWO");
+    const std::string sTwo = (m_sFolder / "TWO.MUS").string();
+    const char* aNames[] = {sTwo.c_str()};
+    EXPECT_EQ(musicLoadSongsV(1, aNames), MUSIC_OK);
+    EXPECT_STREQ(musicSongName(musicGetSong(0)), "TWO");
+}
+
+TEST_F(MusicTest, NextAndPreviousSongsQueueInTurnAndARestartFadeHandsOverToANewHandle) {
+    WriteText("ONE.MUS", "ONE\n1\nX @tag none\n");
+    WriteText("TWO.MUS", "TWO\n1\nA @tag none\n");
+    WriteSection("ONE", "X", 0.5, 1000);
+    WriteSection("TWO", "A", 0.5, 4000);
+    Load({"ONE.MUS", "TWO.MUS"});
+    // Without a handle, the first song starts (the last, going back).
+    ASSERT_EQ(musicPrevSong(), MUSIC_OK);
+    EXPECT_EQ(musicCurrentSong(), 1);
+    ASSERT_EQ(musicNextSong(), MUSIC_OK);
+    EXPECT_EQ(musicQueuedSong(), 0);
+    ASSERT_EQ(musicPrevSong(), MUSIC_OK);
+    EXPECT_EQ(musicQueuedSong(), 0);
+    ASSERT_EQ(musicStopNow(), MUSIC_OK);
+    ASSERT_EQ(musicNextSong(), MUSIC_OK);
+    EXPECT_EQ(musicCurrentSong(), 0);
+    Hear(0.2);
+    // The new handle reads on where the sequencer stands and fades in; the
+    // old one fades out and goes.
+    SoundHandle* pOld = musicGetHandle();
+    ASSERT_EQ(musicRestartFade(0, 0, 100, 0, 100), MUSIC_OK);
+    EXPECT_NE(musicGetHandle(), pOld);
+    EXPECT_EQ(soundPlayingCount(), 2);
+    for (int i = 0; i < 5; i++) soundFadeTick();
+    EXPECT_EQ(soundPlayingCount(), 1);
+    EXPECT_FALSE(soundIsFading(musicGetHandle()));
+    std::vector<int16_t> aHeard = Hear(1.0);
+    EXPECT_NE(std::find(aHeard.begin(), aHeard.end(), 1000), aHeard.end());
+    // Started again: the current song from its start.
+    ASSERT_EQ(musicRestart(), MUSIC_OK);
+    EXPECT_EQ(musicCurrentSong(), 0);
+    EXPECT_EQ(musicSetPosition(0), MUSIC_OK);
+    EXPECT_EQ(Levels(Hear(0.1)), std::vector<int>{1000});
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The interface sounds of the sample data, as the builder writes them and the
 // mixer plays them: each starts and ends in silence (no click), is as long as
-// its source says and reaches its level.
+// its source says and reaches its level; and its compressed sounds, decoded.
+#include <algorithm>
 #include <cstdlib>
 
 #include "Builder.h"
@@ -47,6 +48,38 @@ TEST_F(SampleSoundsTest, TheInterfaceSoundsFadeInAndOutAtTheirLengthAndLevel) {
         EXPECT_NEAR(nLast + 1, c.nFrames * 22050 / 22000, 40) << c.szName;
         EXPECT_LE(nPeak, c.nLevel + 1) << c.szName;
         EXPECT_GE(nPeak, c.nLevel / 3) << c.szName;
+    }
+}
+
+TEST_F(SampleSoundsTest, TheCompressedSoundsDecodeAndPlayAtTheirLengthAndLevel) {
+    ASSERT_TRUE(CBuilder::Build(std::filesystem::path(QV_SOURCE_DIR) / "data", std::filesystem::path(m_sBase)));
+    CSoundTestTalvik app;
+    ASSERT_TRUE(app.cDimm.AddToDirectoryList(CString(Path("override").c_str()), TRUE));
+    ASSERT_TRUE(app.cDimm.ReadKeyTable());
+    app.cSoundMixer.Init(nullptr, 12, 21);
+    ASSERT_TRUE(app.cSoundMixer.IsInitialized());
+    // Coded without levels (CHIME), with 3 (BELL1) and with 5 (HUM1).
+    struct {
+        const char* szName;
+        int nFrames;
+        int nLevel;
+    } aCases[] = {{"CHIME", 1000, 8000}, {"BELL1", 6615, 7000}, {"HUM1", 11025, 5000}};
+    for (const auto& c : aCases) {
+        CSound cSound(CResRef(c.szName), 1024, 5, FALSE, 0);
+        cSound.SetChannel(5, nullptr);
+        ASSERT_TRUE(cSound.Play(FALSE)) << c.szName;
+        std::vector<SHORT> a = Render(app, static_cast<DWORD>(c.nFrames + 100));
+        EXPECT_FALSE(cSound.IsPlaying()) << c.szName;
+        int nLast = -1;
+        int nPeak = 0;
+        for (int i = 0; i < c.nFrames + 100; i++) {
+            if (a[2 * i] == 0 && a[2 * i + 1] == 0) continue;
+            nLast = i;
+            nPeak = std::max({nPeak, std::abs(static_cast<int>(a[2 * i])), std::abs(static_cast<int>(a[2 * i + 1]))});
+        }
+        EXPECT_NEAR(nLast + 1, c.nFrames * 22050 / 22000, 40) << c.szName;
+        EXPECT_LE(nPeak, c.nLevel + 40) << c.szName;
+        EXPECT_GE(nPeak, c.nLevel / 2) << c.szName;
     }
 }
 
