@@ -70,22 +70,19 @@ void CScreenConnection::OnActivated() {
     UpdateMenuMusic();
 }
 
+// Activations come on the update thread (screen changes) and on the main
+// thread (the program coming back to the foreground): each step of the
+// state is taken whole, and a song started twice is started once.
 void CScreenConnection::UpdateMenuMusic() {
     if (g_pKestraTalvik == nullptr) return;
     CSoundMixer& cMixer = g_pKestraTalvik->cSoundMixer;
-    switch (m_nMenuMusicState) {
-        case 0:
-            m_nMenuMusicState = 1;
-            break;
-        case 1:
-            cMixer.StartSong(MENU_SONG, MENU_SONG_TRANSITION);
-            m_nMenuMusicState = 2;
-            break;
-        default:
-            if (cMixer.GetMusicPlayingSong() != MENU_SONG && cMixer.m_nCurrentSong != MENU_SONG) {
-                m_nMenuMusicState = 1;
-            }
-            break;
+    int nState = m_nMenuMusicState;
+    if (nState == 0) {
+        m_nMenuMusicState.compare_exchange_strong(nState, 1);
+    } else if (nState == 1) {
+        if (m_nMenuMusicState.compare_exchange_strong(nState, 2)) cMixer.StartSong(MENU_SONG, MENU_SONG_TRANSITION);
+    } else if (cMixer.GetMusicPlayingSong() != MENU_SONG && cMixer.GetCurrentSong() != MENU_SONG) {
+        m_nMenuMusicState.compare_exchange_strong(nState, 1);
     }
 }
 

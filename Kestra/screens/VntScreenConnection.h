@@ -82,7 +82,7 @@ public:
     BOOL m_bFirstUpdate;
     // 0 before the first activation, 1 when the menu song is due at the next
     // activation, 2 while it plays. The screen lives as long as the program.
-    int m_nMenuMusicState;
+    std::atomic<int> m_nMenuMusicState;
     int m_nStartMode;
     DWORD m_nStartTime;
     CKeyInfo m_aKeys[CSCREENCONNECTION_KEYS];

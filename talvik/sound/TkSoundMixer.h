@@ -197,6 +197,9 @@ public:
     void PlayMusicSlot(int nSlot, BOOL bImmediately);
     BOOL IsMusicStopped();
     BOOL IsMusicTransitionPending();
+    // The song the mixer last started (m_nCurrentSong), read under the lock
+    // for a thread other than the one that starts songs.
+    int GetCurrentSong();
     // What is heard at the music buffer's play cursor: the song (-1 none),
     // the section (-1 none) and the offset in it.
     int GetMusicPlayingSong();

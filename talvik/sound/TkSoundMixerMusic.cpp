@@ -213,6 +213,11 @@ BOOL CSoundMixer::IsMusicTransitionPending() {
     return musicTransitionPending();
 }
 
+int CSoundMixer::GetCurrentSong() {
+    CSoundMixerLock lock(this);
+    return m_nCurrentSong;
+}
+
 int CSoundMixer::GetMusicPlayingSong() {
     CSoundMixerLock lock(this);
     return musicPlayingSong();
