@@ -14,15 +14,31 @@ set -euo pipefail
 bytes_at() { od -An -tu1 -j "$2" -N3 "$1" | tr -s ' ' | sed 's/^ //'; }
 u32_at() { od -An -tu4 -j "$2" -N4 "$1" | tr -d ' '; }
 
+# Runs the demo once more when the leak checker's own tracer failed at exit
+# (it can crash while suspending threads on a busy machine): that is no leak
+# report and says nothing of the demo, while a real report fails the run.
+run_demo() {
+  local attempt rc
+  for attempt in 1 2; do
+    rm -rf ScrnShot
+    set +e
+    timeout 60 "$demo" "$@" > out.txt 2> err.txt
+    rc=$?
+    set -e
+    if [ "$rc" -eq 0 ] || ! grep -q "LeakSanitizer has encountered a fatal error" err.txt; then
+      return "$rc"
+    fi
+  done
+  return "$rc"
+}
+
 check_run() {
   local name=$1 expect=$2; shift 2
   local dir="$work/$name"
   mkdir -p "$dir"
   cd "$dir"
-  set +e
-  timeout 60 "$demo" "$@" --frames 45 --screenshot --move > out.txt 2> err.txt
-  local rc=$?
-  set -e
+  local rc=0
+  run_demo "$@" --frames 45 --screenshot --move || rc=$?
   [ "$rc" -eq 0 ] || { echo "$name: exit $rc"; cat err.txt; exit 1; }
   grep -q -- "$expect" out.txt || { echo "$name: expected '$expect'"; cat out.txt; exit 1; }
   if grep -q -E "ERROR: (Address|Leak|Thread)Sanitizer|runtime error:" err.txt; then
@@ -65,10 +81,8 @@ check_images() {
   mkdir -p "$dir"
   "$builder" "$source/data" "$dir" > /dev/null
   cd "$dir"
-  set +e
-  timeout 60 "$demo" "$@" --data "$dir" --images --frames 45 --screenshot > out.txt 2> err.txt
-  local rc=$?
-  set -e
+  local rc=0
+  run_demo "$@" --data "$dir" --images --frames 45 --screenshot || rc=$?
   [ "$rc" -eq 0 ] || { echo "$name: exit $rc"; cat err.txt; exit 1; }
   grep -q -- "$expect" out.txt || { echo "$name: expected '$expect'"; cat out.txt; exit 1; }
   if grep -q -E "ERROR: (Address|Leak|Thread)Sanitizer|runtime error:|refused|cannot be" err.txt; then
