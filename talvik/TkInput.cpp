@@ -7,6 +7,7 @@
 #include "WinMessages.h"
 
 void CTalvik::DeliverInput(CTalvikScreen* pScreen) {
+    ApplyInputReset(pScreen);
     int nNotches = 0;
     DeliverWheel(pScreen, nNotches);
     DeliverCursor(pScreen, nNotches);

@@ -45,6 +45,7 @@ CTalvik::CTalvik()
       m_bLoaderStarted(FALSE),
       m_lScreens(10),
       m_bInputSuspended(0),
+      m_bInputResetPending(FALSE),
       m_bChangingDisplay(0),
       m_bEdgeMapping(0),
       m_bWheelBusy(FALSE),
@@ -264,6 +265,16 @@ static void PrimeScreenKeys(CTalvikScreen* pScreen) {
     for (SHORT i = 0; i < nKeys; i++) pKeys[i].m_nState = GetAsyncKeyState(pKeys[i].m_nKey) != 0 ? 1 : 0;
 }
 
+void CTalvik::ApplyInputReset(CTalvikScreen* pScreen) {
+    if (!m_bInputResetPending.exchange(FALSE)) return;
+    for (int i = 0; i < 3; i++) m_nTicksSincePress[i] = m_nDoubleClickTicks;
+    // Presses made while input was suspended are not delivered afterwards.
+    GetAsyncKeyState(m_nLeftButtonKey);
+    GetAsyncKeyState(m_nRightButtonKey);
+    GetAsyncKeyState(VK_MBUTTON);
+    PrimeScreenKeys(pScreen);
+}
+
 void CTalvik::SelectScreen(CTalvikScreen* pScreen) {
     if (pScreen == nullptr) return;
     EnterCriticalSection(&m_csScreen);
@@ -294,14 +305,10 @@ void CTalvik::SelectScreen(CTalvikScreen* pScreen) {
 }
 
 void CTalvik::ResetInputState() {
-    for (int i = 0; i < 3; i++) m_nTicksSincePress[i] = m_nDoubleClickTicks;
-    CTalvikScreen* pScreen = m_pActiveScreen;
-    if (pScreen != nullptr) {
-        GetAsyncKeyState(m_nLeftButtonKey);
-        GetAsyncKeyState(m_nRightButtonKey);
-        GetAsyncKeyState(VK_MBUTTON);
-        PrimeScreenKeys(pScreen);
-    }
+    // Called on the main thread after a box or a display change; the input
+    // state belongs to the update thread, which forgets it before it next
+    // delivers input.
+    m_bInputResetPending = TRUE;
     m_bInputSuspended = 0;
 }
 

@@ -136,6 +136,7 @@ public:
     void RegisterThread();
     void SuspendThreads();
     void ResetInputState();
+    void ApplyInputReset(CTalvikScreen* pScreen);
     void NotifyGameStarted();
     void NotifyGameEnded();
     void AddWheelEvent(WPARAM wParam);
@@ -192,6 +193,8 @@ public:
     UINT m_nTimerPeriod;
     CString m_sCommandLine;
     std::atomic<BYTE> m_bInputSuspended;
+    // Set by ResetInputState, taken by the update thread before it delivers input.
+    std::atomic<BOOL> m_bInputResetPending;
     BYTE m_bFullScreen;
     BYTE m_bFullScreenRequested;
     BOOL m_bForceFullScreen;

@@ -161,7 +161,7 @@ BOOL CVideo::Initialize(HWND hWnd, BYTE bFullScreen) {
         }
     }
     BOOL bResult = TRUE;
-    if (m_pCurrentVidMode != nullptr) bResult = m_pCurrentVidMode->Activate(nullptr, hWnd, bFullScreen);
+    if (CVidMode* pMode = m_pCurrentVidMode) bResult = pMode->Activate(nullptr, hWnd, bFullScreen);
     cSoftBlt.SelectRoutines();
     cSoftBlt.m_bSettingsChanged = FALSE;
     return bResult;
@@ -173,7 +173,7 @@ void CVideo::Shutdown() {
         return;
     }
     if (m_pCurrentVidMode != nullptr) {
-        m_pCurrentVidMode->Deactivate(nullptr);
+        m_pCurrentVidMode.load()->Deactivate(nullptr);
         m_pCurrentVidMode = nullptr;
     }
     if (m_pClipper != nullptr) {

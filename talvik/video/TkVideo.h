@@ -4,6 +4,8 @@
 // down for the main window.
 #pragma once
 
+#include <atomic>
+
 #include "WinDraw.h"
 #include "WinGL.h"
 #include "WinTypes.h"
@@ -91,7 +93,9 @@ public:
     IDirectDraw2* m_pDirectDraw2;
     IDirectDrawClipper* m_pClipper;
     CVidMode* m_pVidModes[4];
-    CVidMode* m_pCurrentVidMode;
+    // Set on the main thread (activation, display changes), read on the
+    // update thread.
+    std::atomic<CVidMode*> m_pCurrentVidMode;
     BYTE m_bExclusive;
     BYTE m_bFullScreenInit;
     HWND m_hWnd;

@@ -68,7 +68,7 @@ BOOL CVideo::Initialize3d(HWND hWnd, BYTE bFullScreen, BOOL bRestore) {
         return FALSE;
     }
     InitState3d();
-    if (m_pCurrentVidMode != nullptr) return m_pCurrentVidMode->Activate3d(nullptr, hWnd, bFullScreen);
+    if (CVidMode* pMode = m_pCurrentVidMode) return pMode->Activate3d(nullptr, hWnd, bFullScreen);
     return TRUE;
 }
 
@@ -191,7 +191,7 @@ void CVideo::BindTexture3d(DWORD nTexture) {
 void CVideo::Shutdown3d() {
     if (g_pTalvik != nullptr) g_pTalvik->ReleaseFonts3d();
     if (m_pCurrentVidMode != nullptr) {
-        m_pCurrentVidMode->Deactivate(nullptr);
+        m_pCurrentVidMode.load()->Deactivate(nullptr);
         m_pCurrentVidMode = nullptr;
     }
     if (m_hGLRC != nullptr) {

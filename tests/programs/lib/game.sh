@@ -32,7 +32,9 @@ game_wait_log() {
 # game_start GAME OUT ERR: starts the game in the background and waits until
 # it runs. Sets $game_pid.
 game_start() {
-  export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER="${GAME_AUDIO_DRIVER:-dummy}"
+  # Mesa's software rasteriser (behind SDL's renderer) draws on the calling
+  # thread, where the race checker can follow it.
+  export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER="${GAME_AUDIO_DRIVER:-dummy}" LP_NUM_THREADS=0
   "$1" > "$2" 2> "$3" &
   game_pid=$!
   game_wait_log "Running at" "$3" "the game did not start"
