@@ -50,27 +50,44 @@ public:
     std::vector<LONG> m_aPauseReasons;
 };
 
+// Reads an identifier list of the sample data (a path under data/) into a list.
+inline void LoadSampleList(CAIIdList& cList, const char* szSource, BOOL bIndex) {
+    std::ifstream cIn(std::string(QV_SOURCE_DIR "/data/") + szSource, std::ios::binary);
+    std::stringstream ss;
+    ss << cIn.rdbuf();
+    const std::string s = ss.str();
+    cList.LoadFromText(s.data(), static_cast<int>(s.size()), bIndex);
+}
+
+// The game's lists of instant and undecoded actions and of recorded trigger
+// causes, as the sample data gives them.
+inline void LoadSampleActionLists(CVntGame& cGame) {
+    LoadSampleList(cGame.m_cRuleTables.m_lInstant, "rules/INSTANT.IDS", TRUE);
+    LoadSampleList(cGame.m_cRuleTables.m_lNoDecode, "rules/NODECODE.IDS", FALSE);
+    LoadSampleList(cGame.m_cTriggerObjectIds, "ids/SVTRIOBJ.IDS", FALSE);
+}
+
+// A script compiled from source over the sample data's identifier lists.
+inline CAIScript* CompileScript(const std::string& sSource) {
+    CAIScriptFile cFile;
+    EXPECT_TRUE(cFile.ParseScriptString(sSource.c_str())) << static_cast<LPCSTR>(cFile.GetErrors());
+    CString sText;
+    cFile.m_pScript->WriteToString(sText);
+    CAIScript* pScript = new CAIScript();
+    EXPECT_TRUE(pScript->ReadFromBuffer(sText));
+    return pScript;
+}
+
 class ScriptedTest : public GameTest {
 protected:
     void SetUp() override {
         GameTest::SetUp();
         UseProjectIdLists();
-        CRuleTables& cRules = Game().m_cRuleTables;
-        LoadList(cRules.m_lInstant, "rules/INSTANT.IDS", TRUE);
-        LoadList(cRules.m_lNoDecode, "rules/NODECODE.IDS", FALSE);
-        LoadList(Game().m_cTriggerObjectIds, "ids/SVTRIOBJ.IDS", FALSE);
+        LoadSampleActionLists(Game());
     }
     void TearDown() override {
         CAIIdList::SetSourceFolder(CString());
         GameTest::TearDown();
-    }
-
-    static void LoadList(CAIIdList& cList, const char* szSource, BOOL bIndex) {
-        std::ifstream cIn(std::string(QV_SOURCE_DIR "/data/") + szSource, std::ios::binary);
-        std::stringstream ss;
-        ss << cIn.rdbuf();
-        const std::string s = ss.str();
-        cList.LoadFromText(s.data(), static_cast<int>(s.size()), bIndex);
     }
 
     // A registered object of the class, in no area.
@@ -82,16 +99,7 @@ protected:
     }
     CFakeScripted* Scripted(BYTE nType = CGameObject::TYPE_AIBASE) { return Make<CFakeScripted>(nType); }
 
-    // A script compiled from source over the sample data's lists.
-    static CAIScript* Compile(const std::string& sSource) {
-        CAIScriptFile cFile;
-        EXPECT_TRUE(cFile.ParseScriptString(sSource.c_str())) << static_cast<LPCSTR>(cFile.GetErrors());
-        CString sText;
-        cFile.m_pScript->WriteToString(sText);
-        CAIScript* pScript = new CAIScript();
-        EXPECT_TRUE(pScript->ReadFromBuffer(sText));
-        return pScript;
-    }
+    static CAIScript* Compile(const std::string& sSource) { return CompileScript(sSource); }
     // One action from a line of source.
     static CAIAction Action(const char* szLine) {
         CAIScriptFile cFile;
