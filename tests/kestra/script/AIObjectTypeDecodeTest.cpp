@@ -163,7 +163,12 @@ TEST_F(DecodeTest, ALookupByRegionSearchesTheRegionWithItsHeightInPixels) {
     pInside->Leave();
     m_pArea->UpdateSortedLists();
     EXPECT_EQ(cCircle.GetObjectShare(m_pCaller, FALSE), nullptr) << "the stored centre is no centre";
-    (void)pStored;
+    // A radius from script data beyond what a 16-bit range holds is the
+    // largest range rather than a negative one.
+    cCircle.SetRadius(40000);
+    pFound = cCircle.GetObjectShare(m_pCaller, FALSE);
+    EXPECT_EQ(pFound, pStored);
+    if (pFound != nullptr) Objects().ReleaseShare(pFound->GetId(), CGameObjectArray::THREAD_ASYNCH);
 }
 
 TEST_F(DecodeTest, LookupsFilterByTypeAndExclusiveAccessByMatch) {
