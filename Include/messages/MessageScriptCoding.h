@@ -39,11 +39,6 @@ private:
 
 class CMessageScriptCoding {
 public:
-    // Where the body starts in a received packet.
-    static constexpr DWORD BODY_OFFSET = 3;
-    // The marshal buffer every body is written into.
-    static constexpr DWORD MAX_BODY_SIZE = 4096;
-
     // An object's address: FALSE when the object cannot be had (the caller
     // sends nothing), or, with bNoneAllowed, the pair (0, -1) for it.
     static BOOL WriteAddress(CMessageBodyWriter& w, LONG nId, BOOL bNoneAllowed);

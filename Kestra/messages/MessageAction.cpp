@@ -47,12 +47,12 @@ void CMessageAddAction::Marshal(BYTE** ppData, DWORD* pnSize) {
     if (!CMessageScriptCoding::WriteAddress(w, m_targetId, FALSE) || !CMessageScriptCoding::WriteAction(w, m_action)) {
         return;
     }
-    *pnSize = w.CopyTo(*ppData, CMessageScriptCoding::MAX_BODY_SIZE);
+    *pnSize = w.CopyTo(*ppData, CMessage::STATICBUFFERSIZE);
 }
 
 BOOL CMessageAddAction::Unmarshal(const BYTE* pData, DWORD nSize) {
     CReader r(pData, nSize);
-    if (!r.Seek(CMessageScriptCoding::BODY_OFFSET) || !CMessageScriptCoding::ReadAddress(r, m_targetId, FALSE) ||
+    if (!r.Seek(CMessage::BODY_OFFSET) || !CMessageScriptCoding::ReadAddress(r, m_targetId, FALSE) ||
         !CMessageScriptCoding::ReadAction(r, m_action) || r.GetRemaining() != 0) {
         PlatformLog("Action message of %u bytes dropped", nSize);
         return FALSE;
@@ -99,7 +99,7 @@ void CMessageInsertResponse::Marshal(BYTE** ppData, DWORD* pnSize) {
     for (POSITION pos = m_response.m_actions.GetHeadPosition(); pos != nullptr;) {
         if (!CMessageScriptCoding::WriteAction(w, *m_response.m_actions.GetNext(pos))) return;
     }
-    *pnSize = w.CopyTo(*ppData, CMessageScriptCoding::MAX_BODY_SIZE);
+    *pnSize = w.CopyTo(*ppData, CMessage::STATICBUFFERSIZE);
 }
 
 // The counts and lengths of the body are the sender's word; each is checked
@@ -110,7 +110,7 @@ BOOL CMessageInsertResponse::Unmarshal(const BYTE* pData, DWORD nSize) {
     DWORD nClear = 0;
     WORD aNumbers[4] = {0, 0, 0, 0};
     WORD nCount = 0;
-    BOOL bRead = r.Seek(CMessageScriptCoding::BODY_OFFSET) && CMessageScriptCoding::ReadAddress(r, m_targetId, FALSE) &&
+    BOOL bRead = r.Seek(CMessage::BODY_OFFSET) && CMessageScriptCoding::ReadAddress(r, m_targetId, FALSE) &&
                  r.ReadDword(nSkip) && r.ReadDword(nClear);
     for (WORD& n : aNumbers) bRead = bRead && r.ReadWord(n);
     bRead = bRead && r.ReadWord(nCount);

@@ -50,16 +50,16 @@ void CMessageAddEffect::Marshal(BYTE** ppData, DWORD* pnSize) {
     CMessageScriptCoding::WriteAddress(w, e.m_sourceId, TRUE);
     w.Dword(static_cast<DWORD>(e.m_target.x));
     w.Dword(static_cast<DWORD>(e.m_target.y));
-    *pnSize = w.CopyTo(*ppData, CMessageScriptCoding::MAX_BODY_SIZE);
+    *pnSize = w.CopyTo(*ppData, CMessage::STATICBUFFERSIZE);
 }
 
 BOOL CMessageAddEffect::Unmarshal(const BYTE* pData, DWORD nSize) {
-    if (nSize != CMessageScriptCoding::BODY_OFFSET + BODY_SIZE) {
+    if (nSize != CMessage::BODY_OFFSET + BODY_SIZE) {
         PlatformLog("Effect message of %u bytes dropped", nSize);
         return FALSE;
     }
     CReader r(pData, nSize);
-    r.Seek(CMessageScriptCoding::BODY_OFFSET);
+    r.Seek(CMessage::BODY_OFFSET);
     LONG nTargetId = CGameObjectArray::INVALID_INDEX;
     if (!CMessageScriptCoding::ReadAddress(r, nTargetId, FALSE)) return FALSE;
     // The fields of an item or spell entry, with the source's name between

@@ -35,7 +35,7 @@ BOOL IsScripted(CGameObject* pObject) { return (pObject->GetObjectType() & CGame
 // Reads the body after the packet's head and the target's address; FALSE
 // when the head is missing or the target is not mapped (unless allowed).
 BOOL StartBody(CReader& r, LONG& nTargetId, BOOL bNoneAllowed) {
-    return r.Seek(CMessageScriptCoding::BODY_OFFSET) && CMessageScriptCoding::ReadAddress(r, nTargetId, bNoneAllowed);
+    return r.Seek(CMessage::BODY_OFFSET) && CMessageScriptCoding::ReadAddress(r, nTargetId, bNoneAllowed);
 }
 
 // Sets or adds the value in a table, creating the variable with the value
@@ -93,7 +93,7 @@ void CMessageSetLastObject::Marshal(BYTE** ppData, DWORD* pnSize) {
         !CMessageScriptCoding::WriteSpecifier(w, m_object, &m_nEventId)) {
         return;
     }
-    *pnSize = w.CopyTo(*ppData, CMessageScriptCoding::MAX_BODY_SIZE);
+    *pnSize = w.CopyTo(*ppData, CMessage::STATICBUFFERSIZE);
 }
 
 BOOL CMessageSetLastObject::Unmarshal(const BYTE* pData, DWORD nSize) {
@@ -133,7 +133,7 @@ void CMessageAddTrigger::Marshal(BYTE** ppData, DWORD* pnSize) {
     w.Dword(static_cast<DWORD>(m_trigger.m_nParam2));
     w.Dword(static_cast<DWORD>(m_trigger.m_nParam3));
     if (!w.String(m_trigger.m_sParam1) || !w.String(m_trigger.m_sParam2)) return;
-    *pnSize = w.CopyTo(*ppData, CMessageScriptCoding::MAX_BODY_SIZE);
+    *pnSize = w.CopyTo(*ppData, CMessage::STATICBUFFERSIZE);
 }
 
 BOOL CMessageAddTrigger::Unmarshal(const BYTE* pData, DWORD nSize) {
@@ -183,16 +183,16 @@ void CMessageSetVariable::Marshal(BYTE** ppData, DWORD* pnSize) {
     }
     w.Dword(static_cast<DWORD>(m_nValue));
     w.Byte(m_bAdd);
-    *pnSize = w.CopyTo(*ppData, CMessageScriptCoding::MAX_BODY_SIZE);
+    *pnSize = w.CopyTo(*ppData, CMessage::STATICBUFFERSIZE);
 }
 
 BOOL CMessageSetVariable::Unmarshal(const BYTE* pData, DWORD nSize) {
     CReader r(pData, nSize);
     DWORD nValue = 0;
-    BOOL bRead = r.Seek(CMessageScriptCoding::BODY_OFFSET);
+    BOOL bRead = r.Seek(CMessage::BODY_OFFSET);
     if (bRead && !CMessageScriptCoding::ReadAddress(r, m_targetId, FALSE)) {
         // The address was read; only its mapping is missing.
-        bRead = r.GetPosition() == CMessageScriptCoding::BODY_OFFSET + 8;
+        bRead = r.GetPosition() == CMessage::BODY_OFFSET + 8;
         m_targetId = CGameObjectArray::INVALID_INDEX;
     }
     bRead = bRead && CMessageScriptCoding::ReadString(r, m_sName) && CMessageScriptCoding::ReadString(r, m_sScope) &&
@@ -237,7 +237,7 @@ void CMessageSetReactionBase::Marshal(BYTE** ppData, DWORD* pnSize) {
     CMessageBodyWriter w;
     if (!CMessageScriptCoding::WriteAddress(w, m_targetId, FALSE)) return;
     w.Dword(static_cast<DWORD>(m_nValue));
-    *pnSize = w.CopyTo(*ppData, CMessageScriptCoding::MAX_BODY_SIZE);
+    *pnSize = w.CopyTo(*ppData, CMessage::STATICBUFFERSIZE);
 }
 
 BOOL CMessageSetReactionBase::Unmarshal(const BYTE* pData, DWORD nSize) {

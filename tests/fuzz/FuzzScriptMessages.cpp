@@ -69,7 +69,7 @@ CMessage* MessageOf(BYTE nSubType) {
 
 // The packet a message sends.
 std::vector<BYTE> Written(CMessage& cMessage) {
-    std::vector<BYTE> aBuffer(CMessageScriptCoding::MAX_BODY_SIZE);
+    std::vector<BYTE> aBuffer(CMessage::STATICBUFFERSIZE);
     BYTE* pBody = aBuffer.data();
     DWORD nBody = 0;
     cMessage.Marshal(&pBody, &nBody);

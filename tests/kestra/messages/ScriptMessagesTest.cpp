@@ -18,7 +18,7 @@ namespace {
 
 // A packet as the transport delivers it: 0xFF, 'C', the subtype, the body.
 std::vector<BYTE> Packet(CMessage& cMessage) {
-    std::vector<BYTE> aBuffer(CMessageScriptCoding::MAX_BODY_SIZE);
+    std::vector<BYTE> aBuffer(CMessage::STATICBUFFERSIZE);
     BYTE* pData = aBuffer.data();
     DWORD nSize = 0;
     cMessage.Marshal(&pData, &nSize);
