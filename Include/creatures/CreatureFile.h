@@ -8,3 +8,8 @@
 // Non-zero while the creature is deactivated: taken out of its area's
 // active list and search map, and passed over by the area's searches.
 #define CGAMESPRITE_BASESTATS_DEACTIVATED 624
+// The creature-file flags word (32-bit): bit 0x800 a player's character;
+// bits 0x8 to 0x100 the class a dual-classed character left.
+#define CGAMESPRITE_BASESTATS_FLAGS 16
+// Current hit points (signed 16-bit).
+#define CGAMESPRITE_BASESTATS_HITPOINTS 36

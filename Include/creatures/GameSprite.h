@@ -14,6 +14,7 @@
 #include "creatures/CreatureFile.h"
 #include "objects/GameAIBase.h"
 #include "rules/DerivedStats.h"
+#include "script/VariableHash.h"
 
 class CGameArea;
 class CGameEffect;
@@ -30,6 +31,20 @@ public:
     // A creature in no area, controlled here.
     CGameSprite();
     ~CGameSprite() override;
+
+    // Takes the creature out of its area. It stays registered: creatures end
+    // by their own removal rules, which come with the creatures.
+    void RemoveFromArea() override;
+    // Sets the creature's specifier, and its live and start specifiers when
+    // the flags say so.
+    virtual void SetAITypeAll(const CAIObjectType& cType, BOOL bLive, BOOL bStart);
+    // The creature's own script variables (scope "LOCALS").
+    CVariableHash* GetLocalVariables() { return m_pLocalVariables; }
+    // Current hit points, as the base statistics keep them.
+    SHORT GetBaseHitPoints() const;
+    void SetBaseHitPoints(SHORT nHitPoints);
+    // The creature-file flags word.
+    DWORD GetBaseFlags() const;
 
     // Moves the creature into an area at a point, facing a direction (0..15).
     void EnterAreaAt(CGameArea* pArea, const POINT& pt, SHORT nFacing);
@@ -53,6 +68,11 @@ public:
     // This machine controls the creature.
     BYTE m_bLocalControl;
     CSpriteSyncState m_syncState;
+    // The specifier as it is now and the one the creature was created with.
+    CAIObjectType m_liveType;
+    CAIObjectType m_startType;
+    // Owned.
+    CVariableHash* m_pLocalVariables;
     // Effects taken over by AddEffect, owned.
     CPtrList m_timedEffects;
 

@@ -100,6 +100,8 @@ public:
     virtual ~CGameEffect();
     // A new effect of the same class with the same record; the caller owns it.
     virtual CGameEffect* Copy() const;
+    // Whether the record's dice pair counts, rather than its level pair.
+    virtual BOOL UsesDice() const { return TRUE; }
 
     // A new effect from an item or spell entry, owned by the caller.
     static CGameEffect* CreateFromItemEffect(const ITEM_EFFECT* pEffect, const POINT& ptSource, LONG sourceId,

@@ -17,6 +17,8 @@
 #include "res/TkResRef.h"
 #include "rules/RuleTables.h"
 #include "screens/VntButtonArray.h"
+#include "script/AIIdList.h"
+#include "script/VariableHash.h"
 
 class CGameArea;
 class CGameSettings;
@@ -110,6 +112,20 @@ public:
     // ends the game for everybody at a player's request.
     BOOL CanEndGame() const;
 
+    // ---- What the scripts ask of the game ----
+    // The global script variables and the table of script names to object
+    // ids that object specifiers search when an area does not know a name.
+    CVariableHash* GetVariables() { return &m_variables; }
+    CVariableHash* GetNamedCreatures() { return &m_namedCreatures; }
+    // The living party member that fits a criterion best, in portrait order:
+    // 1 lowest level, 2 highest level, 3 most and 4 least damaged, 5 the
+    // highest-level male warrior (else male), 6 worst and 7 best armour
+    // class. -1 when none, and for any other criterion.
+    LONG FindPartyMember(SHORT nCriterion);
+    // The party member dialogs speak of: the first selected living member in
+    // portrait order, else the first living one in slot order, else slot 0.
+    LONG SelectProtagonist();
+
     // Forwarded to the sound code by the application.
     int QuerySoundArea(int nIndex) const;
     float QuerySoundAreaValue(int nIndex1, int nIndex2) const;
@@ -186,6 +202,19 @@ public:
     // Never set by the game itself: while it is, effects sent to the whole
     // party or area reach only the members this machine does not control.
     LONG m_bLocalEffectsOnly;
+    // Script state: the global variables, the script names of objects, the
+    // event triggers whose cause every scripted object records (the
+    // identifier list "SVTRIOBJ"), whether the party's own scripts run, the
+    // game's script object (-1 while no game runs) and the area a script
+    // named the master area (not owned).
+    CVariableHash m_variables;
+    CVariableHash m_namedCreatures;
+    CAIIdList m_cTriggerObjectIds;
+    BYTE m_bScriptsEnabled;
+    // The party's reputation times ten.
+    SHORT m_nReputation;
+    LONG m_idGameAI;
+    CGameArea* m_pMasterArea;
     // The object registry and the multiplayer map of its ids.
     CGameObjectArray m_cObjectArray;
     CGameRemoteObjectArray m_cRemoteObjectArray;

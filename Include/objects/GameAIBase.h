@@ -1,22 +1,280 @@
 // The scripted object: the base of every object that runs scripts (doors,
-// containers, trigger regions, the area's and the game's script objects,
-// creatures). Its scripts ask it whether status triggers hold and resolve
-// their object specifiers relative to it.
+// containers, trigger regions, tiled objects, creatures, and the holders of
+// an area's and of the game's scripts). It keeps seven script slots, an
+// action queue with its current action, the event triggers that reached it
+// since its last script pass, its script timers and twelve specifiers of the
+// objects that last caused certain events; its per-tick driver (ProcessAI)
+// evaluates the scripts on a staggered schedule, queues the winning response
+// and runs the current action through the action dispatch (ExecuteAction).
 //
-// Script slots, the action queue and the per-tick driver come with the
-// scripted objects themselves; only the identity that the script language
-// reads exists so far.
+// Everything here runs on the update thread, with the object held through the
+// object registry; other objects are reached only through the registry and
+// changed only through messages, which run in a later message pre-step.
 #pragma once
 
+#include "AfxColl.h"
+#include "AfxString.h"
+#include "WinTypes.h"
 #include "objects/GameObject.h"
+#include "script/AIAction.h"
+#include "script/AITrigger.h"
 
+class CAIResponse;
+class CAIScript;
 class CGameEffect;
+class CGameSprite;
+
+// A script timer: its id and the seconds left before it gives its object
+// the event trigger TRIGGER_TIMER_EXPIRED.
+class CAITimer {
+public:
+    CAITimer(BYTE nId, LONG nSeconds) : m_nSeconds(nSeconds), m_nId(nId) {}
+
+    LONG m_nSeconds;
+    BYTE m_nId;
+};
+
+// The script timers of an object; the list owns them.
+class CAITimerList : public CTypedPtrList<CPtrList, CAITimer*> {
+public:
+    CAITimerList() = default;
+    ~CAITimerList() override;
+    void DeleteAll();
+};
 
 class CGameAIBase : public CGameObject {
 public:
+    // Action statuses: what every action body and the dispatch answer.
+    static constexpr SHORT ACTION_DONE = -1;
+    // Failed, or cannot be carried out (no target, an id without a case).
+    static constexpr SHORT ACTION_ERROR = -2;
+    static constexpr SHORT ACTION_STOPPED = -3;
+    // Still running, not to be interrupted; holds off the script pass too.
+    static constexpr SHORT ACTION_NORMAL = 0;
+    // Still running; a pending interrupt replaces it.
+    static constexpr SHORT ACTION_INTERRUPTABLE = 1;
+    // The current action is idle.
+    static constexpr SHORT ACTION_NO_ACTION = 2;
+
+    static constexpr SHORT NUM_SCRIPT_SLOTS = 7;
+    // Event triggers the object gives itself: the first script pass of a new
+    // object sees TRIGGER_FIRST_PASS; an expired timer gives
+    // TRIGGER_TIMER_EXPIRED with the timer's id.
+    static constexpr SHORT TRIGGER_FIRST_PASS = 54;
+    static constexpr SHORT TRIGGER_TIMER_EXPIRED = 34;
+    // Opportunities in a row that a busy object lets pass without a script
+    // pass; the next one runs anyway.
+    static constexpr SHORT MAX_SKIPPED_PASSES = 120;
+    // Passes run after a pass that found pending triggers, even while busy.
+    static constexpr SHORT EXTRA_PASSES = 5;
+    // The bit of CAIAction::m_dwFlags that marks an action forwarded from
+    // another object's queue.
+    static constexpr DWORD ACTION_FLAG_FORWARDED = 0x1;
+    // The bit of CAITrigger::m_dwFlags that marks a pending trigger whose
+    // last object has been recorded.
+    static constexpr DWORD TRIGGER_FLAG_PROCESSED = 0x10;
+
+    // Unregistered, with the members at their starting values and one pending
+    // trigger TRIGGER_FIRST_PASS; the subclass or the creator registers it.
     CGameAIBase();
+    // Deletes the pending triggers, the queued actions, the timers and the
+    // scripts, then leaves the area.
     ~CGameAIBase() override;
 
+    // ---- CGameObject ----
+    // Counts the timers down by the whole seconds of the skip; the object
+    // stays in its area.
+    BOOL CompressTime(DWORD deltaTime) override;
+    // Leaves the area, leaves the registry and deletes itself: the caller
+    // must not use the object afterwards.
+    void RemoveFromArea() override;
+
+    // ---- The scripted object's own operations ----
+    // Empties the action queue; with nKeepSome 1 the actions that outlive a
+    // clear (ids 31, 95, 113, 114, 160, 181, 191, 192) stay in order. The
+    // running-response numbers become -1 when the queue ends up empty; the
+    // current action is not touched.
+    virtual void ClearActions(LONG nKeepSome);
+    // Told of every object a target lookup hands out (null included).
+    virtual void SetTarget(CGameObject* pTarget);
+    // A copy of the action at the front of the queue.
+    virtual void InsertAction(const CAIAction& cAction);
     // Takes an effect over; the base has no effect lists and deletes it.
     virtual void AddEffect(CGameEffect* pEffect, BYTE nList, BOOL bNoSave, LONG nDelay);
+    // Empties the queue, records and drops the pending triggers and makes the
+    // current action idle.
+    virtual void ClearAllActions(LONG nIgnored);
+    // Runs the current action once and moves on as its status says.
+    virtual void ProcessAction();
+    // The action dispatch: carries out the current action once and answers
+    // its status, which it also keeps in m_nLastActionStatus.
+    virtual SHORT ExecuteAction();
+    // A copy of the action at the back of the queue.
+    virtual void AddAction(const CAIAction& cAction);
+    // The per-tick driver, run once per update with the object held
+    // exclusively.
+    virtual void ProcessAI();
+    // Starts an action: a copy becomes current and, unless its id is in
+    // "NoDecode", its objects are resolved for this object.
+    virtual void SetCurrAction(const CAIAction& cAction);
+    // Replaces the script of a slot 0..6 and takes the new one (or null)
+    // over; any other slot changes nothing and the caller keeps the script.
+    virtual void SetScript(SHORT nSlot, CAIScript* pScript);
+    // Sight range in pixels: the area's range in tiles times 32.
+    virtual LONG GetVisualRange();
+    // Costs by search-map terrain code (16 bytes): 0xFF blocks sight, or
+    // hearing.
+    virtual const BYTE* GetVisibleTerrainTable();
+    virtual const BYTE* GetHearingTerrainTable();
+    // The creature a trigger names, with shared access (the caller releases
+    // it), or null; a creature of the plain type counts as none. Answers 0.
+    virtual LONG GetTriggerSprite(CAITrigger& cTrigger, CGameSprite** ppSprite);
+    // Hearing range in pixels: the area's range in tiles times 48.
+    virtual LONG GetHearingRange();
+    // Records the last objects of the pending events, once each.
+    virtual void ProcessPendingTriggers();
+    // The auto-pause notice of party members (creatures only).
+    virtual void SetAutoPauseInfo(LONG nReason);
+    virtual BOOL CanSeeInvisible();
+
+    // ---- Driver ----
+    // One script pass over the seven slots.
+    void ProcessScripts();
+    // Queues copies of a response's actions; with bSkipIfRunning a response
+    // of the block and slot already running is not queued again, with
+    // bClearFirst the queue is emptied first.
+    void InsertResponse(const CAIResponse& cResponse, BOOL bSkipIfRunning, BOOL bClearFirst);
+    // Records the pending triggers' last objects, then deletes them.
+    void ClearTriggers();
+    // Counts every timer down; an expired one becomes a pending trigger.
+    void UpdateTimers(LONG nSeconds);
+    // Fills the record with the next action this object is to do itself:
+    // queued actions for other actors are forwarded to them, those whose
+    // actor is not found are dropped; EMPTY_ACTION when none is left.
+    CAIAction& GetNextAction(CAIAction& cNext);
+    // GetNextAction, SetCurrAction, and the interrupt no longer pending.
+    void TakeNextAction();
+    BOOL IsIdle() const { return m_currAction.m_nId == 0; }
+    // The script of a slot, or null.
+    CAIScript* GetScript(SHORT nSlot) const;
+
+    // ---- Target lookups (shared access; the caller releases) ----
+    // The object the current action's target names, unless it is a creature
+    // protected from this object.
+    CGameObject* GetTargetObjectShare();
+    // The same for a given specifier.
+    CGameObject* GetSpecifiedObjectShare(const CAIObjectType& cSpecifier);
+    // The current action's target, of type nType (0 any, TYPE_AIBASE any
+    // scripted object, any other exactly that type) and within reach.
+    CGameObject* GetTargetShare(BYTE nType);
+    CGameObject* GetObjectShareOfType(const CAIObjectType& cSpecifier, BYTE nType);
+
+    // ---- Spells, party, reaction ----
+    // The resource name of a spell number: SPPR, SPWI or SPIN by thousands
+    // (1, 2, 3), MARW otherwise, and three digits.
+    static CString GetSpellResRef(LONG nSpell);
+    // The spell number of a resource name (upper-cased in place), with the
+    // hundreds the caller knows.
+    static LONG GetSpellIdFromResRef(CString& sResRef, LONG nHundreds);
+    // Posts a copy of the effect to every party member; the caller keeps its
+    // effect.
+    void ApplyEffectToParty(const CGameEffect& cEffect);
+    // The reaction of a creature to this object: the reaction base plus the
+    // charisma and reputation modifiers of the rule tables.
+    BYTE ComputeReaction(CGameSprite* pSprite);
+
+    // The specifier a last-object number 0..11 names; null outside.
+    CAIObjectType* GetLastObject(int nIndex);
+
+    // ---- Members ----
+    CAIObjectType m_lastObject0;
+    // The integer parameter of the last event 2 or 32.
+    LONG m_nLastEventParam;
+    CAIObjectType m_lastObject1;
+    CAIObjectType m_lastObject2;
+    CAIObjectType m_lastObject3;
+    CAIObjectType m_lastObject4;
+    CAIObjectType m_lastObject5;
+    CAIObjectType m_lastObject6;
+    CAIObjectType m_lastObject7;
+    CAIObjectType m_lastObject8;
+    CAIObjectType m_lastObject9;
+    CAIObjectType m_lastObject10;
+    CAIObjectType m_lastObject11;
+    // Script slots 0..6, owned; slot 0 is evaluated first.
+    CAIScript* m_pScripts[NUM_SCRIPT_SLOTS];
+    // Actions waiting, the head next.
+    CAIActionList m_actionQueue;
+    // Events that reached the object since its last script pass.
+    CAICondition m_pendingTriggers;
+    // Updates made while game time runs; staggers timers and scripts.
+    DWORD m_nTicks;
+    CAITimerList m_timers;
+    // The response whose actions are queued or running: its response
+    // number, block number and script slot; -1 for none.
+    SHORT m_nCurrResponse;
+    SHORT m_nCurrBlock;
+    SHORT m_nCurrScriptSlot;
+    // Newly queued actions wait to replace the running one the next time it
+    // reports ACTION_INTERRUPTABLE.
+    LONG m_bInterruptPending;
+    // Updates the current action has gone on; 0 when it starts.
+    SHORT m_nActionTicks;
+    // Id 0: idle.
+    CAIAction m_currAction;
+    LONG m_nScriptChances;
+    SHORT m_nSkippedPasses;
+    SHORT m_nExtraPasses;
+    // The object's script name (creatures fill it from their file).
+    char m_scriptName[32];
+    // While set the script pass does nothing; cleared when the object falls
+    // idle.
+    LONG m_bScriptsOff;
+    // Forces the first script pass at the first update, also while game
+    // time stands still.
+    LONG m_bRunScriptsNow;
+    // Forces a pass at the next update that counts ticks.
+    LONG m_bForceScripts;
+    // Kept for creatures and trigger regions.
+    LONG m_nActionSync;
+    // One roll per update, 0..32766, for the random tests of the status
+    // triggers.
+    LONG m_nRandom;
+    // The base of the reaction value.
+    BYTE m_nReactionBase;
+    SHORT m_nLastActionStatus;
+    BYTE m_bViewMoveRequested;
+    // The multiplayer settings' join-listening flag as one action saved it
+    // for another to restore.
+    BYTE m_bSavedListenToJoin;
+
+    // ---- Constants ----
+    // Prefix of the global variables that count a creature's deaths.
+    static const char* const SPRITE_IS_DEAD;
+    // Costs by terrain code: 0xFF blocks, 5 lets the line pass.
+    static const BYTE VISIBLE_TERRAIN_TABLE[16];
+    static const BYTE HEARING_TERRAIN_TABLE[16];
+
+protected:
+    // Whether this machine runs the object's AI: always outside a session.
+    BOOL IsControlledHere() const;
+    // A share of an object that is refused when a concurrent holder has it
+    // is asked again; null when the object is gone.
+    static CGameObject* ShareObject(LONG nId);
+    static void ReleaseObject(LONG nId);
+
+private:
+    // The dispatch's answer for an id without a case, or whose body is not
+    // built yet.
+    SHORT ActionNotHandled(SHORT nId);
+    // The cases of the dispatch that do their work inline; FALSE for an id
+    // that none of them takes.
+    BOOL ExecuteInlineAction(SHORT nId, SHORT& nStatus);
+    // The type and reach rules of the target lookups; the share is released
+    // when they refuse.
+    CGameObject* FilterTarget(CGameObject* pObject, BYTE nType);
+    CGameObject* ProtectedTarget(CGameObject* pObject);
+    // Records one pending trigger's cause in a last-object specifier and
+    // tells every machine.
+    void RecordLastObject(CAIObjectType& cLast, const CAITrigger& cTrigger, SHORT nEventId, BOOL bPartyRule);
 };

@@ -19,6 +19,7 @@ class CAITextSpan;
 class CDerivedStats;
 class CFile;
 class CGameAIBase;
+class CGameObject;
 
 class CAIObjectType {
 public:
@@ -96,8 +97,26 @@ public:
     static BOOL HasActiveClass(BYTE nClass, BYTE nNewClass, BYTE nOldClass, const CDerivedStats* pStats, BYTE nTest);
 
     // Rewrites the specifier in place as the type of the object it designates
-    // relative to the caller; UNRESOLVED when it designates none.
+    // relative to the caller; UNRESOLVED when it designates none. A
+    // specifier that names an instance keeps it.
     void Decode(CGameAIBase* pCaller);
+
+    // The object the specifier designates, with shared access for the update
+    // thread that the receiver ends (CGameObjectArray::ReleaseShare), or
+    // null: its instance, else the nearest match around the caller (or in
+    // the specifier's region). With bFallback a match in the caller's visual
+    // range that it does not see will do.
+    CGameObject* GetObjectShare(CGameAIBase* pCaller, BOOL bFallback) const;
+    // The same, of one object type: 0 any, CGameObject::TYPE_AIBASE any
+    // scripted object, any other exactly that type.
+    CGameObject* GetObjectShareOfType(CGameAIBase* pCaller, BYTE nType, BOOL bFallback) const;
+    // The same two, counting invisible creatures as seen.
+    CGameObject* GetObjectShareSeeInvisible(CGameAIBase* pCaller, BOOL bFallback) const;
+    CGameObject* GetObjectShareOfTypeSeeInvisible(CGameAIBase* pCaller, BYTE nType, BOOL bFallback) const;
+    // The designated object with exclusive access (CGameObjectArray::
+    // ReleaseDeny ends it), when its own type matches the specifier; no
+    // region and no fallback.
+    CGameObject* GetObjectDeny(CGameAIBase* pCaller) const;
 
     // The OB block of compiled script text.
     void WriteToString(CString& sText) const;
@@ -129,6 +148,7 @@ public:
     RECT m_rcRegion;
 
 private:
+    CGameObject* LookupShare(CGameAIBase* pCaller, BOOL bFallback, BOOL bSeeInvisible) const;
     BOOL HasTypeBytes(BYTE nEA, BYTE nOthers) const;
     BOOL SameTypeBytes(const CAIObjectType& cOther) const;
     void CopyFrom(const CAIObjectType& cOther);

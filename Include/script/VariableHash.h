@@ -12,6 +12,8 @@
 #include "WinTypes.h"
 #include "script/Variable.h"
 
+class CGameSprite;
+
 class CVariableHash {
 public:
     // A table of nSlots blank records (at least one).
@@ -38,6 +40,11 @@ public:
     // FALSE, and nothing exported, when more entries are held than the 16-bit
     // count of the saved formats can tell.
     BOOL Marshal(CVariable*& pVariables, WORD& nCount) const;
+
+    // Turns every entry into a local-variable effect on the creature (kept,
+    // not applied: applying it puts the variable back) and frees its slot;
+    // the creature-file writer saves locals so.
+    void MoveToEffects(CGameSprite* pSprite);
 
     LONG GetSlotCount() const { return m_nTableEntries; }
     // The slot at an index (0 to GetSlotCount() - 1).

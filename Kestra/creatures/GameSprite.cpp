@@ -20,6 +20,7 @@ CGameSprite::CGameSprite()
     : m_nDirection(0),
       m_bInStore(0),
       m_bLocalControl(TRUE),
+      m_pLocalVariables(new CVariableHash(16)),
       m_bActiveBySchedule(TRUE),
       m_bActive2(TRUE),
       m_bActive3(TRUE),
@@ -32,6 +33,7 @@ CGameSprite::CGameSprite()
 }
 
 CGameSprite::~CGameSprite() {
+    delete m_pLocalVariables;
     while (!m_timedEffects.IsEmpty()) delete static_cast<CGameEffect*>(m_timedEffects.RemoveHead());
 }
 
@@ -51,3 +53,28 @@ void CGameSprite::AddEffect(CGameEffect* pEffect, BYTE /*nList*/, BOOL /*bNoSave
 
 // The count of party members in a store comes with the store screen.
 void CGameSprite::SetInStore(BYTE bInStore, BYTE /*bLeaveScreen*/) { m_bInStore = bInStore; }
+
+void CGameSprite::RemoveFromArea() { CGameObject::RemoveFromArea(); }
+
+void CGameSprite::SetAITypeAll(const CAIObjectType& cType, BOOL bLive, BOOL bStart) {
+    m_typeAI = cType;
+    if (bLive) m_liveType = cType;
+    if (bStart) m_startType = cType;
+}
+
+SHORT CGameSprite::GetBaseHitPoints() const {
+    const BYTE* p = m_baseStats + CGAMESPRITE_BASESTATS_HITPOINTS - CGAMESPRITE_BASESTATS_FILE_OFFSET;
+    return static_cast<SHORT>(p[0] | (p[1] << 8));
+}
+
+void CGameSprite::SetBaseHitPoints(SHORT nHitPoints) {
+    BYTE* p = m_baseStats + CGAMESPRITE_BASESTATS_HITPOINTS - CGAMESPRITE_BASESTATS_FILE_OFFSET;
+    p[0] = static_cast<BYTE>(nHitPoints & 0xFF);
+    p[1] = static_cast<BYTE>((nHitPoints >> 8) & 0xFF);
+}
+
+DWORD CGameSprite::GetBaseFlags() const {
+    const BYTE* p = m_baseStats + CGAMESPRITE_BASESTATS_FLAGS - CGAMESPRITE_BASESTATS_FILE_OFFSET;
+    return static_cast<DWORD>(p[0]) | (static_cast<DWORD>(p[1]) << 8) | (static_cast<DWORD>(p[2]) << 16) |
+           (static_cast<DWORD>(p[3]) << 24);
+}

@@ -34,6 +34,13 @@ CVntGame::CVntGame()
       m_nCurrentFormation(1),
       m_visibleArea(0),
       m_bLocalEffectsOnly(0),
+      m_variables(512),
+      m_namedCreatures(512),
+      m_cTriggerObjectIds(CResRef("SVTRIOBJ")),
+      m_bScriptsEnabled(1),
+      m_nReputation(100),
+      m_idGameAI(CGameObjectArray::INVALID_INDEX),
+      m_pMasterArea(nullptr),
       m_cObjectArray(100, 10),
       m_cRemoteObjectArray(100) {
     memset(m_aKeymap, 0, sizeof(m_aKeymap));
@@ -58,6 +65,8 @@ void CVntGame::DestroyGame() {
         delete pArea;
         pArea = nullptr;
     }
+    m_idGameAI = CGameObjectArray::INVALID_INDEX;
+    m_pMasterArea = nullptr;
     m_bGameLoaded = FALSE;
 }
 

@@ -3,6 +3,9 @@
 #include "KestraTalvik.h"
 #include "base/TkReader.h"
 #include "game/VntGame.h"
+#include "messages/MessageAction.h"
+#include "messages/MessageEffect.h"
+#include "messages/MessageScriptState.h"
 #include "messages/MessageSprite.h"
 #include "objects/GameObject.h"
 #include "objects/GameObjectArray.h"
@@ -17,6 +20,20 @@ void CMessage::Marshal(BYTE** ppData, DWORD* pnSize) {
 // built.
 CMessage* CMessage::CreateFromSubType(BYTE nSubType) {
     switch (nSubType) {
+        case 1:
+            return new CMessageAddEffect();
+        case 27:
+            return new CMessageAddAction();
+        case 28:
+            return new CMessageInsertResponse();
+        case 47:
+            return new CMessageSetLastObject();
+        case 52:
+            return new CMessageAddTrigger();
+        case 53:
+            return new CMessageSetVariable();
+        case 64:
+            return new CMessageSetReactionBase();
         case 101:
             return new CMessageSetInStore(CGameObjectArray::INVALID_INDEX, CGameObjectArray::INVALID_INDEX, 0, 0);
         default:

@@ -4,6 +4,8 @@
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
 #include "net/TkNetwork.h"
+#include "objects/GameAIBase.h"
+#include "objects/GameObjectArray.h"
 #include "screens/VntScreenConnection.h"
 
 RECT CScreenWorld::VIEWPORT_A = {64, 6, 576, 390};
@@ -25,13 +27,30 @@ CScreenWorld::CScreenWorld()
 
 CScreenWorld::~CScreenWorld() {}
 
-// Of the logic tick only the timed moves into other areas exist so far; the
-// areas' passes, the weather and the time skips come with the world screen.
+// Of the logic tick only the game's scripts and the timed moves into other
+// areas exist so far; the areas' passes, the weather and the time skips
+// come with the world screen. The game's script object runs also while play
+// is paused: then only its actions that take no time go on.
 void CScreenWorld::UpdateScreen() {
     if (m_bEndGame) CheckEndGame();
     CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
-    if (pGame == nullptr || !pGame->m_bGameLoaded || m_bPaused) return;
+    if (pGame == nullptr || !pGame->m_bGameLoaded) return;
+    ProcessGameScripts(pGame);
+    if (m_bPaused) return;
     pGame->m_lstTransitionQueue.CountDown();
+}
+
+void CScreenWorld::ProcessGameScripts(CVntGame* pGame) {
+    const LONG nId = pGame->m_idGameAI;
+    if (nId == CGameObjectArray::INVALID_INDEX) return;
+    CGameObject* pObject = nullptr;
+    BYTE nResult;
+    do {
+        nResult = pGame->m_cObjectArray.GetDeny(nId, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE);
+    } while (nResult == CGameObjectArray::SHARED || nResult == CGameObjectArray::DENIED);
+    if (nResult != CGameObjectArray::SUCCESS) return;
+    if ((pObject->GetObjectType() & CGameObject::TYPE_AIBASE) != 0) static_cast<CGameAIBase*>(pObject)->ProcessAI();
+    pGame->m_cObjectArray.ReleaseDeny(nId, CGameObjectArray::THREAD_ASYNCH, INFINITE);
 }
 
 // Telling the other players and the pause's feedback arrive with the session

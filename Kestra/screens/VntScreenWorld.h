@@ -4,6 +4,8 @@
 #include "WinSync.h"
 #include "screens/VntScreen.h"
 
+class CVntGame;
+
 class CScreenWorld : public CKestraScreen {
 public:
     CScreenWorld();
@@ -11,6 +13,8 @@ public:
 
     // The game-logic tick of a running game.
     void UpdateScreen() override;
+    // Runs the game's script object, held exclusively, once a tick.
+    void ProcessGameScripts(CVntGame* pGame);
     // Pauses or resumes play; TRUE when the state changed.
     BOOL TogglePauseGame(char cMode, char cBroadcast, LONG nPlayerId);
     // Host or single player: every player is asked to confirm the end, and

@@ -1,19 +1,32 @@
 // The class questions the rules ask of a creature's specifier: is it
 // dual-classed, and which classes count for it.
+#include "base/TkAssert.h"
+#include "creatures/GameSprite.h"
 #include "rules/DerivedStats.h"
 #include "rules/RuleTables.h"
+#include "script/AIObjectAccess.h"
 #include "script/AIObjectType.h"
 
 namespace {
 
-struct SFormerClassFlag {
+// For each two-part class: the creature-file flag of the class the creature
+// left, in the order the flags are tested, with the class it advances in
+// now and the class it left.
+struct SDualClassFlag {
     DWORD nFlag;
-    BYTE nClass;
+    BYTE nNewClass;
+    BYTE nOldClass;
 };
 
-const SFormerClassFlag s_aFormerClassFlags[] = {
-    {0x08, CRULETABLES_FIGHTER}, {0x10, CRULETABLES_MAGE},  {0x20, CRULETABLES_CLERIC},
-    {0x40, CRULETABLES_THIEF},   {0x80, CRULETABLES_DRUID}, {0x100, CRULETABLES_RANGER},
+struct SDualClassRow {
+    BYTE nClass;
+    SDualClassFlag aFlags[2];
+};
+
+const SDualClassRow s_aDualClassRows[] = {
+    {7, {{0x08, 1, 2}, {0x10, 2, 1}}},    {8, {{0x08, 3, 2}, {0x20, 2, 3}}},     {9, {{0x08, 4, 2}, {0x40, 2, 4}}},
+    {13, {{0x10, 4, 1}, {0x40, 1, 4}}},   {14, {{0x20, 1, 3}, {0x10, 3, 1}}},    {15, {{0x20, 4, 3}, {0x40, 3, 4}}},
+    {16, {{0x08, 11, 2}, {0x80, 2, 11}}}, {18, {{0x20, 12, 3}, {0x100, 3, 12}}},
 };
 
 }  // namespace
@@ -21,35 +34,55 @@ const SFormerClassFlag s_aFormerClassFlags[] = {
 void CAIObjectType::GetDualClassesFromFlags(BYTE nClass, DWORD nFlags, BYTE& nNewClass, BYTE& nOldClass) {
     nNewClass = nClass;
     nOldClass = nClass;
-    BYTE aParts[CRULETABLES_MAX_CLASS_PARTS];
-    if (CRuleTables::GetClassParts(nClass, aParts) != 2) return;
-    for (const SFormerClassFlag& cFlag : s_aFormerClassFlags) {
-        if ((nFlags & cFlag.nFlag) == 0) continue;
-        if (cFlag.nClass == aParts[0] || cFlag.nClass == aParts[1]) {
-            nOldClass = cFlag.nClass;
-            nNewClass = cFlag.nClass == aParts[0] ? aParts[1] : aParts[0];
-            return;
+    for (const SDualClassRow& cRow : s_aDualClassRows) {
+        if (cRow.nClass != nClass) continue;
+        for (const SDualClassFlag& cFlag : cRow.aFlags) {
+            if ((nFlags & cFlag.nFlag) != 0) {
+                nNewClass = cFlag.nNewClass;
+                nOldClass = cFlag.nOldClass;
+                return;
+            }
         }
+        return;
     }
 }
 
-// A dual-classed specifier names a live creature by its instance, whose
-// dual-class flags say which class it left. Creatures are not in the object
-// registry yet, so no specifier names one, and every specifier is taken as
-// its class byte.
+// The instance names the creature whose creature-file flags say which class
+// it left; an object that is not a creature has none.
 void CAIObjectType::GetDualClasses(BYTE* pNewClass, BYTE* pOldClass) const {
     BYTE nNewClass = m_nClass;
     BYTE nOldClass = m_nClass;
-    GetDualClassesFromFlags(m_nClass, 0, nNewClass, nOldClass);
+    // Only a specifier that names a creature needs the game; the rule tables
+    // also ask about bare classes.
+    if (m_nInstance != -1) {
+        TK_ASSERT_MSG(CAIObjectAccess::Game() != nullptr, "pGame != NULL");
+        CGameObject* pObject = CAIObjectAccess::Share(m_nInstance);
+        if (pObject != nullptr) {
+            if (pObject->GetObjectType() == CGameObject::TYPE_SPRITE) {
+                GetDualClassesFromFlags(m_nClass, static_cast<CGameSprite*>(pObject)->GetBaseFlags(), nNewClass,
+                                        nOldClass);
+            }
+            CAIObjectAccess::Release(m_nInstance);
+        }
+    }
     if (pNewClass != nullptr) *pNewClass = nNewClass;
     if (pOldClass != nullptr) *pOldClass = nOldClass;
 }
 
-BOOL CAIObjectType::HasActiveClass(BYTE nTest, BOOL /*bAccess*/) const {
+BOOL CAIObjectType::HasActiveClass(BYTE nTest, BOOL bAsynch) const {
     BYTE nNewClass = m_nClass;
     BYTE nOldClass = m_nClass;
     GetDualClasses(&nNewClass, &nOldClass);
-    return HasActiveClass(m_nClass, nNewClass, nOldClass, nullptr, nTest);
+    if (nNewClass == m_nClass) return HasActiveClass(m_nClass, nNewClass, nOldClass, nullptr, nTest);
+    const BYTE nThread = bAsynch ? CGameObjectArray::THREAD_ASYNCH : CGameObjectArray::THREAD_SYNCH;
+    CGameObject* pObject = CAIObjectAccess::Share(m_nInstance, nThread);
+    if (pObject == nullptr) return FALSE;
+    const CDerivedStats* pStats = pObject->GetObjectType() == CGameObject::TYPE_SPRITE
+                                      ? &static_cast<CGameSprite*>(pObject)->m_derivedStats
+                                      : nullptr;
+    BOOL bActive = HasActiveClass(m_nClass, nNewClass, nOldClass, pStats, nTest);
+    CAIObjectAccess::Release(m_nInstance, nThread);
+    return bActive;
 }
 
 BOOL CAIObjectType::HasActiveClass(BYTE nClass, BYTE nNewClass, BYTE nOldClass, const CDerivedStats* pStats,
@@ -60,10 +93,10 @@ BOOL CAIObjectType::HasActiveClass(BYTE nClass, BYTE nNewClass, BYTE nOldClass, 
         return nTest == nOldClass &&
                pStats->GetClassLevel(nClass, nOldClass) < pStats->GetClassLevel(nClass, nNewClass);
     }
-    if (nTest == nClass) return TRUE;
+    // A combined class counts as its parts only; a single class as itself.
     BYTE aParts[CRULETABLES_MAX_CLASS_PARTS];
     int nParts = CRuleTables::GetClassParts(nClass, aParts);
-    if (nParts < 2) return FALSE;
+    if (nParts < 2) return nTest == nClass && nClass >= 1 && nClass <= 18;
     for (int i = 0; i < nParts; i++) {
         if (aParts[i] == nTest) return TRUE;
     }

@@ -4,6 +4,8 @@
 
 #include "WinDebug.h"
 #include "base/TkAssert.h"
+#include "creatures/GameSprite.h"
+#include "effects/GameEffect.h"
 
 namespace {
 
@@ -156,4 +158,19 @@ BOOL CVariableHash::Marshal(CVariable*& pVariables, WORD& nCount) const {
         }
     }
     return TRUE;
+}
+
+void CVariableHash::MoveToEffects(CGameSprite* pSprite) {
+    ITEM_EFFECT cEntry;
+    memset(static_cast<void*>(&cEntry), 0, sizeof(cEntry));
+    CGameEffect::ClearItemEffect(&cEntry, static_cast<WORD>(CVariable::EFFECT_OPCODE));
+    for (LONG i = 0; i < m_nTableEntries; i++) {
+        CVariable& cSlot = m_pHashTable[i];
+        if (cSlot.IsFree()) continue;
+        CGameEffect* pEffect =
+            CGameEffect::CreateFromItemEffect(&cEntry, *pSprite->GetPos(), pSprite->GetId(), POINT{-1, -1});
+        cSlot.ToEffectRecord(*pEffect);
+        pSprite->AddEffect(pEffect, 1, TRUE, FALSE);
+        cSlot = CVariable();
+    }
 }

@@ -11,6 +11,7 @@
 #include "MosaicWriter.h"
 #include "NetTrafficWriter.h"
 #include "PackWriter.h"
+#include "ScriptMessageWriter.h"
 #include "ScriptWriter.h"
 #include "SessionMessageWriter.h"
 #include "SongWriter.h"
@@ -39,6 +40,7 @@ static const SBuildWriter s_aWriters[] = {
     {"nettraffic", CNetTrafficWriter::WriteFromManifest, "multiplayer traffic in the transport's forms"},
     {"layout", CLayoutWriter::WriteFromManifest, "a panel layout of a screen"},
     {"sessionmessages", CSessionMessageWriter::WriteFromManifest, "session messages as one peer sends them"},
+    {"scriptmessages", CScriptMessageWriter::WriteFromManifest, "packets of the script messages"},
 };
 
 const SBuildWriter* CBuildRegistry::Find(const std::string& sKind) {

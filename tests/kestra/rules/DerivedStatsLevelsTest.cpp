@@ -107,8 +107,9 @@ TEST(DerivedStatsLevels, DualClassFlagsNameTheFormerClass) {
         BYTE nNewClass;
         BYTE nOldClass;
     } aCases[] = {
-        {8, 0x08, 3, 2},  {8, 0x20, 2, 3}, {7, 0x10, 2, 1}, {9, 0x40, 2, 4},    {16, 0x80, 2, 11}, {18, 0x100, 3, 12},
-        {14, 0x20, 1, 3}, {8, 0x10, 8, 8}, {8, 0, 8, 8},    {10, 0x08, 10, 10}, {2, 0x08, 2, 2},   {8, 0x28, 3, 2},
+        {8, 0x08, 3, 2},    {8, 0x20, 2, 3},  {7, 0x10, 2, 1},  {9, 0x40, 2, 4},  {16, 0x80, 2, 11},
+        {18, 0x100, 3, 12}, {14, 0x20, 1, 3}, {8, 0x10, 8, 8},  {8, 0, 8, 8},     {10, 0x08, 10, 10},
+        {2, 0x08, 2, 2},    {8, 0x28, 3, 2},  {14, 0x30, 1, 3}, {13, 0x50, 4, 1}, {18, 0x120, 12, 3},
     };
     for (const auto& c : aCases) {
         BYTE nNew = 0;
@@ -146,14 +147,14 @@ TEST(DerivedStatsLevels, AFormerClassCountsOnceTheNewClassPassesIt) {
     EXPECT_FALSE(CAIObjectType::HasActiveClass(7, 1, 2, nullptr, 1));
 }
 
-TEST(DerivedStatsLevels, AClassCountsThroughItselfAndItsParts) {
+TEST(DerivedStatsLevels, ASingleClassCountsAsItselfACombinedOneAsItsParts) {
     const struct {
         BYTE nClass;
         BYTE nTest;
         BOOL bActive;
     } aCases[] = {
-        {7, 7, TRUE},   {7, 2, TRUE}, {7, 1, TRUE},  {7, 4, FALSE}, {10, 4, TRUE}, {18, 12, TRUE},
-        {18, 2, FALSE}, {2, 2, TRUE}, {2, 1, FALSE}, {6, 2, FALSE}, {0, 0, TRUE},  {19, 1, FALSE},
+        {7, 7, FALSE},  {7, 2, TRUE}, {7, 1, TRUE},  {7, 4, FALSE}, {10, 4, TRUE}, {18, 12, TRUE},
+        {18, 2, FALSE}, {2, 2, TRUE}, {2, 1, FALSE}, {6, 2, FALSE}, {0, 0, FALSE}, {19, 19, FALSE},
     };
     for (const auto& c : aCases) {
         CAIObjectType cType(0, 0, 0, c.nClass);

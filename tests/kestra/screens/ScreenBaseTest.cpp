@@ -11,6 +11,7 @@
 #include "WinProfile.h"
 #include "game/VntKeymap.h"
 #include "movies/KestraProjector.h"
+#include "objects/GameAIGame.h"
 #include "screens/VntScreenChapter.h"
 #include "screens/VntScreenConnection.h"
 #include "screens/VntScreenInventory.h"
@@ -316,6 +317,27 @@ TEST_F(ScreenBaseTest, OpeningTheOptionsReadsTheKeyMapAndLeavingThemWritesTheGam
     Game()->m_cOptions.m_nMouseScrollSpeed = 44;
     m_pApp->SelectScreen(Screen(KESTRA_SCREEN_WORLD));
     EXPECT_EQ(GetPrivateProfileIntA("Game Options", "Mouse Scroll Speed", 0, ".\\Quorvel.ini"), 44u);
+}
+
+TEST_F(ScreenBaseTest, TheWorldTickRunsTheGamesScriptsAlsoWhilePaused) {
+    CScreenWorld* pWorld = m_pApp->GetScreenWorld();
+    CGameAIGame* pScripts = CGameAIGame::Create();
+    ASSERT_NE(pScripts, nullptr);
+    Game()->m_idGameAI = pScripts->GetId();
+    pWorld->UpdateScreen();
+    EXPECT_EQ(pScripts->m_nScriptChances, 0) << "no game is loaded";
+    Game()->m_bGameLoaded = TRUE;
+    pWorld->UpdateScreen();
+    EXPECT_EQ(pScripts->m_nScriptChances, 1) << "its first pass";
+    pWorld->m_bPaused = TRUE;
+    CAIAction cNext;
+    cNext.m_nId = 234;  // takes no time
+    const char szInstant[] = "IDS V1.0\n234 Idle\n";
+    Game()->m_cRuleTables.m_lInstant.LoadFromText(szInstant, static_cast<int>(sizeof(szInstant) - 1), TRUE);
+    pScripts->AddAction(cNext);
+    pWorld->UpdateScreen();
+    EXPECT_TRUE(pScripts->m_actionQueue.IsEmpty());
+    EXPECT_EQ(pScripts->m_nLastActionStatus, CGameAIBase::ACTION_DONE);
 }
 
 }  // namespace

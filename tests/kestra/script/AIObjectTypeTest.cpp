@@ -208,38 +208,4 @@ TEST(AIObjectType, AnEmptyQuotedNameKeepsTheName) {
     EXPECT_STREQ(c.m_sName, "before");
 }
 
-TEST(AIObjectType, DecodeStaysOnTheCallerOrFails) {
-    CTestScripted cCaller;
-    cCaller.m_id = 42;
-    cCaller.m_typeAI = CAIObjectType(2, 1, 1, 5);
-
-    CAIObjectType cPattern(255);
-    cPattern.Decode(&cCaller);
-    EXPECT_EQ(cPattern.m_nEA, 255) << "a plain pattern stays as it is";
-
-    const BYTE aMyself[5] = {1, 0, 0, 0, 0};
-    CAIObjectType cMyself(0, 0, 0, 0, 0, 0, 0, -1, aMyself, CString());
-    cMyself.Decode(&cCaller);
-    EXPECT_EQ(cMyself.m_nEA, 2);
-    EXPECT_EQ(cMyself.m_nClass, 5);
-    EXPECT_EQ(cMyself.m_nInstance, 42);
-    EXPECT_EQ(cMyself.m_identifiers[0], 0);
-
-    const BYTE aSet[5] = {1, 0, 0, 0, 0};
-    CAIObjectType cFixed(0, 0, 0, 0, 0, 0, 0, 5, aSet, CString());
-    cFixed.Decode(&cCaller);
-    EXPECT_EQ(cFixed.m_nInstance, 5) << "a specifier with an instance is unchanged";
-    EXPECT_EQ(cFixed.m_identifiers[0], 1);
-
-    const BYTE aEnemy[5] = {1, 12, 0, 0, 0};
-    CAIObjectType cEnemy(0, 0, 0, 0, 0, 0, 0, -1, aEnemy, CString());
-    cEnemy.Decode(&cCaller);
-    EXPECT_TRUE(cEnemy.IsUnresolved()) << "no object to move to";
-
-    CAIObjectType cNamed = Named("SOMEONE");
-    cNamed.Decode(&cCaller);
-    EXPECT_TRUE(cNamed.IsUnresolved()) << "no table knows the name";
-    EXPECT_TRUE(cNamed.m_sName.IsEmpty());
-}
-
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "creatures/GameSprite.h"
 #include "effects/GameEffect.h"
 #include "script/VariableHash.h"
 
@@ -243,6 +244,41 @@ TEST(VariableHash, DoublesThatNoIntegerHoldsAreClamped) {
     c.SetDouble(std::nan(""));
     c.ToEffectRecord(cRecord);
     EXPECT_EQ(cRecord.m_effectAmount3, 0);
+}
+
+TEST(VariableHash, LocalsMoveToTheCreatureAsEffectsAndLeaveTheTable) {
+    CGameSprite cCreature;
+    cCreature.m_id = 77;
+    cCreature.m_pos = {40, 50};
+    CVariableHash& cLocals = *cCreature.GetLocalVariables();
+    CVariable c = Variable("first seen", 3);
+    std::memcpy(c.m_stringValue, "abcdefghij", 10);
+    cLocals.AddKey(c);
+    CVariable c2 = Variable("count", -2);
+    cLocals.AddKey(c2);
+    cLocals.MoveToEffects(&cCreature);
+    for (LONG i = 0; i < cLocals.GetSlotCount(); i++) EXPECT_TRUE(cLocals.GetSlot(i).IsFree()) << i;
+    ASSERT_EQ(cCreature.m_timedEffects.GetCount(), 2);
+    int nFound = 0;
+    for (POSITION pos = cCreature.m_timedEffects.GetHeadPosition(); pos != nullptr;) {
+        const CGameEffect& e = *static_cast<CGameEffect*>(cCreature.m_timedEffects.GetNext(pos));
+        EXPECT_EQ(e.m_effectId, CVariable::EFFECT_OPCODE);
+        EXPECT_EQ(e.m_durationType, 1u);
+        EXPECT_EQ(e.m_sourceId, 77);
+        EXPECT_EQ(e.m_source.x, 40);
+        EXPECT_EQ(e.m_target.x, -1);
+        CVariable cBack;
+        cBack.FromEffectRecord(e);
+        if (cBack.GetName() == CString("FIRSTSEEN")) {
+            EXPECT_EQ(cBack.m_nValue, 3);
+            EXPECT_STREQ(cBack.m_stringValue, "ABCDEFGHIJ");
+            nFound++;
+        } else if (cBack.GetName() == CString("COUNT")) {
+            EXPECT_EQ(cBack.m_nValue, -2);
+            nFound++;
+        }
+    }
+    EXPECT_EQ(nFound, 2);
 }
 
 }  // namespace

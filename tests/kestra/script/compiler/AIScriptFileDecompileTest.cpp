@@ -99,12 +99,12 @@ TEST_F(DecompilerTest, WhatSourceCannotSayIsReportedWithItsLine) {
 TEST_F(DecompilerTest, ActionLines) {
     CAIAction cPass(70, CAIObjectType(), 2, 30, 0);
     m_pFile->DecompileAction(cPass);
-    CAIAction cUses(77, CAIObjectType(), 1, 2, 3);
+    CAIAction cUses(82, CAIObjectType(), 1, 2, 3);
     cUses.m_sParam1 = "Wand";
     m_pFile->DecompileAction(cUses);
-    CAIAction cStep(61, POINT{5, -6}, 8, 0);
+    CAIAction cStep(91, POINT{5, -6}, 8, 0);
     m_pFile->DecompileAction(cStep);
-    CAIAction cCommand(67, CAIObjectType(), 0, 0, 0);
+    CAIAction cCommand(96, CAIObjectType(), 0, 0, 0);
     m_pFile->DecompileAction(cCommand);
     EXPECT_EQ(Text(),
               "\t\tPassTime(2,30)\n"

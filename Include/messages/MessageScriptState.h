@@ -1,0 +1,80 @@
+// Messages that keep the script state of the game the same on every machine:
+// what an object remembers, the events waiting for it, script variables and
+// the base of a creature's reaction.
+#pragma once
+
+#include "AfxString.h"
+#include "WinTypes.h"
+#include "messages/Message.h"
+#include "script/AIObjectType.h"
+#include "script/AITrigger.h"
+
+// 'C' 47: a scripted object remembers the object that caused an event; the
+// event id chooses which of its last-object specifiers. Runs everywhere.
+class CMessageSetLastObject : public CMessage {
+public:
+    CMessageSetLastObject(const CAIObjectType& cObject, SHORT nEventId, LONG targetId, LONG sourceId);
+    CMessageSetLastObject();
+    SHORT GetCommType() override { return COMM_BROADCAST_FORCED; }
+    BYTE GetMsgSubType() override { return 47; }
+    void Marshal(BYTE** ppData, DWORD* pnSize) override;
+    BOOL Unmarshal(const BYTE* pData, DWORD nSize) override;
+    void Run() override;
+    // The last-object specifier (0..11) an event id selects.
+    static int GetLastObjectIndex(SHORT nEventId);
+
+    CAIObjectType m_object;
+    SHORT m_nEventId;
+};
+
+// 'C' 52: an event for a scripted object's pending triggers, on the machine
+// that runs its scripts.
+class CMessageAddTrigger : public CMessage {
+public:
+    CMessageAddTrigger(LONG targetId, LONG sourceId, const CAITrigger& cTrigger);
+    CMessageAddTrigger();
+    SHORT GetCommType() override { return COMM_TO_CONTROLLER; }
+    BYTE GetMsgSubType() override { return 52; }
+    void Marshal(BYTE** ppData, DWORD* pnSize) override;
+    BOOL Unmarshal(const BYTE* pData, DWORD nSize) override;
+    void Run() override;
+
+    CAITrigger m_trigger;
+};
+
+// 'C' 53: sets a script variable, or adds to it, on every machine. The scope
+// is "GLOBAL", "LOCALS" (the target creature's own), "MYAREA" (the target's
+// area) or the name of a loaded area. A missing variable is created with the
+// value.
+class CMessageSetVariable : public CMessage {
+public:
+    CMessageSetVariable(LONG targetId, LONG sourceId, const CString& sScope, const CString& sName, LONG nValue,
+                        BYTE bAdd);
+    CMessageSetVariable();
+    SHORT GetCommType() override { return COMM_BROADCAST_FORCED; }
+    BYTE GetMsgSubType() override { return 53; }
+    void Marshal(BYTE** ppData, DWORD* pnSize) override;
+    // A target not mapped here still sets a global variable.
+    BOOL Unmarshal(const BYTE* pData, DWORD nSize) override;
+    void Run() override;
+
+    CString m_sScope;
+    CString m_sName;
+    LONG m_nValue;
+    // 1 adds the value; any other value sets it.
+    BYTE m_bAdd;
+};
+
+// 'C' 64: the base of a creature's reaction value (its low byte).
+class CMessageSetReactionBase : public CMessage {
+public:
+    CMessageSetReactionBase(LONG targetId, LONG sourceId, LONG nValue);
+    CMessageSetReactionBase();
+    SHORT GetCommType() override { return COMM_BROADCAST; }
+    BYTE GetMsgSubType() override { return 64; }
+    void Marshal(BYTE** ppData, DWORD* pnSize) override;
+    BOOL Unmarshal(const BYTE* pData, DWORD nSize) override;
+    void Run() override;
+
+    LONG m_nValue;
+};

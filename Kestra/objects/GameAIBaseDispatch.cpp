@@ -1,0 +1,149 @@
+// The action dispatch: the current action of a scripted object is carried
+// out once by its id, inline here or by its body, and its status answered.
+//
+// Every id without a case, and every id whose body or neighbouring service
+// is not in the game yet, takes the same road: status -2 and one log line
+// per id, so that a script that names it ends its action as a failed one.
+#include <atomic>
+
+#include "KestraTalvik.h"
+#include "WinDebug.h"
+#include "areas/GameArea.h"
+#include "creatures/GameSprite.h"
+#include "game/VntGame.h"
+#include "messages/MessageSprite.h"
+#include "objects/GameAIBase.h"
+#include "objects/GameObjectArray.h"
+#include "rules/RuleTables.h"
+
+namespace {
+
+// Ids the dispatch knows run from 0 to LAST_ACTION.
+constexpr SHORT LAST_ACTION = 278;
+// The id that is dropped at once, and the next action taken in its place.
+constexpr SHORT ACTION_DROPPED = 178;
+constexpr DWORD STATE_DEAD = 0x800;
+constexpr LONG AUTOPAUSE_SCRIPT = 0x100;
+
+// One flag per id, so each unhandled id is logged once.
+std::atomic<bool> s_abLogged[LAST_ACTION + 2];
+
+CVntGame* Game() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
+
+}  // namespace
+
+SHORT CGameAIBase::ActionNotHandled(SHORT nId) {
+    const int nSlot = nId >= 0 && nId <= LAST_ACTION ? nId : LAST_ACTION + 1;
+    if (!s_abLogged[nSlot].exchange(true)) PlatformLog("Error: Action number: %d not implemented", nId);
+    return ACTION_ERROR;
+}
+
+SHORT CGameAIBase::ExecuteAction() {
+    if (m_currAction.m_nId == ACTION_DROPPED) TakeNextAction();
+    const SHORT nId = m_currAction.m_nId;
+    SHORT nStatus = ACTION_ERROR;
+    if (nId < 0 || nId > LAST_ACTION || !ExecuteInlineAction(nId, nStatus)) nStatus = ActionNotHandled(nId);
+    m_nLastActionStatus = nStatus;
+    return nStatus;
+}
+
+// The inline cases. A case that takes a target holds it shared until the
+// case ends.
+BOOL CGameAIBase::ExecuteInlineAction(SHORT nId, SHORT& nStatus) {
+    CGameObject* pTarget = nullptr;
+    switch (nId) {
+        case 0:
+            nStatus = ACTION_NO_ACTION;
+            break;
+        case 1:
+            // Creatures carry it out themselves.
+            nStatus = ACTION_ERROR;
+            break;
+        case 36:
+            // Only marks a response that lets the script pass go on.
+            nStatus = ACTION_DONE;
+            break;
+        case 64:
+            if (m_pArea != nullptr) m_pArea->m_cVisibility.ClearAreaExplored();
+            nStatus = ACTION_DONE;
+            break;
+        case 65:
+            if (m_pArea != nullptr) m_pArea->m_cVisibility.SetAreaExplored();
+            nStatus = ACTION_DONE;
+            break;
+        case 153:
+        case 154:
+        case 155:
+        case 156:
+        case 157:
+        case 158:
+        case 159: {
+            pTarget = GetTargetShare(TYPE_SPRITE);
+            if (pTarget != nullptr) {
+                CGameSprite* pSprite = static_cast<CGameSprite*>(pTarget);
+                const BYTE nValue = static_cast<BYTE>(m_currAction.m_nParam1 & 0xFF);
+                auto setByte = [nId, nValue](CAIObjectType& cType) {
+                    BYTE* const apBytes[] = {&cType.m_nEA,       &cType.m_nGeneral, &cType.m_nRace, &cType.m_nClass,
+                                             &cType.m_nSpecific, &cType.m_nGender,  &cType.m_nAlign};
+                    *apBytes[nId - 153] = nValue;
+                };
+                CAIObjectType cType(*pSprite->GetAIType());
+                setByte(cType);
+                pSprite->SetAITypeAll(cType, TRUE, FALSE);
+                setByte(pSprite->m_liveType);
+                pSprite->m_startType = pSprite->m_liveType;
+                if (g_pKestraTalvik != nullptr && (!g_pKestraTalvik->cNetwork.GetSessionOpen() ||
+                                                   static_cast<DWORD>(pSprite->m_remotePlayerID) ==
+                                                       g_pKestraTalvik->cNetwork.m_idLocalPlayer.load())) {
+                    g_pKestraTalvik->m_cMessageHandler.AddMessage(
+                        new CMessageSpriteUpdate(pSprite, pSprite->GetId(), m_id), 0);
+                }
+            }
+            nStatus = ACTION_DONE;
+            break;
+        }
+        case 178:
+            // Reached only when the action taken in place of a dropped 178 is
+            // another 178.
+            nStatus = ACTION_DONE;
+            break;
+        case 185: {
+            CVntGame* pGame = Game();
+            POINT pt = {0, 0};
+            CGameArea* pArea = nullptr;
+            if (pGame != nullptr && pGame->m_cRuleTables.m_tMastArea.Find(m_currAction.m_sParam1, pt, TRUE)) {
+                pArea = pGame->GetArea(CResRef(m_currAction.m_sParam1));
+            }
+            if (pArea != nullptr) pGame->m_pMasterArea = pArea;
+            nStatus = pArea != nullptr ? ACTION_DONE : ACTION_ERROR;
+            break;
+        }
+        case 218:
+            if (GetObjectType() == TYPE_SPRITE) {
+                SetAutoPauseInfo(AUTOPAUSE_SCRIPT);
+                nStatus = ACTION_DONE;
+            } else {
+                nStatus = ACTION_ERROR;
+            }
+            break;
+        case 234:
+        case 246:
+        case 275:
+            nStatus = ACTION_DONE;
+            break;
+        case 254:
+            pTarget = GetTargetShare(TYPE_SPRITE);
+            if (pTarget != nullptr) {
+                CGameSprite* pSprite = static_cast<CGameSprite*>(pTarget);
+                const LONG nMaximum = pSprite->m_derivedStats.GetStat(1);
+                const LONG nPoints = m_currAction.m_nParam1 < nMaximum ? m_currAction.m_nParam1 : nMaximum;
+                pSprite->SetBaseHitPoints(static_cast<SHORT>(nPoints));
+            }
+            nStatus = ACTION_DONE;
+            break;
+        default:
+            return FALSE;
+    }
+    if (pTarget != nullptr) ReleaseObject(pTarget->GetId());
+    return TRUE;
+}

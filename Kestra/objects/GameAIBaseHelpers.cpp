@@ -1,0 +1,172 @@
+// What the action dispatch, the action bodies and the status triggers share:
+// finding an action's target under the type, reach and protection rules,
+// spell names and numbers, effects for the whole party, sight and hearing,
+// and the reaction value.
+#include <cstdio>
+#include <cstdlib>
+
+#include "KestraTalvik.h"
+#include "areas/GameArea.h"
+#include "creatures/GameSprite.h"
+#include "effects/GameEffect.h"
+#include "game/VntGame.h"
+#include "messages/MessageEffect.h"
+#include "objects/GameAIBase.h"
+#include "objects/GameObjectArray.h"
+#include "rules/RuleTables.h"
+
+const BYTE CGameAIBase::VISIBLE_TERRAIN_TABLE[16] = {0xFF, 5, 5, 5, 5, 5, 5, 5, 5, 5, 0xFF, 5, 5, 0xFF, 5, 5};
+const BYTE CGameAIBase::HEARING_TERRAIN_TABLE[16] = {0xFF, 5, 5, 5, 5, 5, 5, 5, 0xFF, 5, 0xFF, 5, 0xFF, 0xFF, 0xFF, 5};
+
+namespace {
+
+constexpr DWORD STATE_REACH_LIMITED = 0x40000;
+// Search-map cells are 16 by 12 pixels.
+constexpr LONG CELL_WIDTH = 16;
+constexpr LONG CELL_HEIGHT = 12;
+// Pixels of sight and of hearing per tile of an area's sight range.
+constexpr LONG SIGHT_PIXELS_PER_TILE = 32;
+constexpr LONG HEARING_PIXELS_PER_TILE = 48;
+// The sight range of an object outside every area, in tiles.
+constexpr LONG DEFAULT_SIGHT_TILES = 14;
+
+CVntGame* Game() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
+
+LONG ChebyshevCells(const POINT& a, const POINT& b) {
+    const LONG dx = std::labs(a.x / CELL_WIDTH - b.x / CELL_WIDTH);
+    const LONG dy = std::labs(a.y / CELL_HEIGHT - b.y / CELL_HEIGHT);
+    return dx > dy ? dx : dy;
+}
+
+}  // namespace
+
+// ---- Target lookups ----
+
+CGameObject* CGameAIBase::ProtectedTarget(CGameObject* pObject) {
+    if (pObject != nullptr && pObject->GetObjectType() == TYPE_SPRITE &&
+        static_cast<CGameSprite*>(pObject)->m_derivedStats.m_cImmunitiesAIType.OnList(*GetAIType())) {
+        ReleaseObject(pObject->GetId());
+        return nullptr;
+    }
+    return pObject;
+}
+
+CGameObject* CGameAIBase::FilterTarget(CGameObject* pObject, BYTE nType) {
+    if (pObject == nullptr) return nullptr;
+    const BYTE nObjectType = pObject->GetObjectType();
+    BOOL bAccepted = nType == 0 || (nType == TYPE_AIBASE ? (nObjectType & TYPE_AIBASE) != 0 : nObjectType == nType);
+    // A creature under the reach-limiting state, outside the party, reaches
+    // only creatures near it.
+    if (bAccepted && GetObjectType() == TYPE_SPRITE && nObjectType == TYPE_SPRITE) {
+        CGameSprite* pSelf = static_cast<CGameSprite*>(this);
+        CVntGame* pGame = Game();
+        if ((pGame == nullptr || pGame->GetCharacterPortraitNum(m_id) == -1) &&
+            (pSelf->m_derivedStats.m_generalState & STATE_REACH_LIMITED) != 0) {
+            const LONG nReach = (pSelf->m_animation.GetPersonalSpace() >> 1) + 4;
+            bAccepted = ChebyshevCells(m_pos, *pObject->GetPos()) <= nReach;
+        }
+    }
+    if (!bAccepted) {
+        ReleaseObject(pObject->GetId());
+        return nullptr;
+    }
+    return pObject;
+}
+
+CGameObject* CGameAIBase::GetTargetObjectShare() {
+    CGameObject* pObject = ProtectedTarget(m_currAction.m_target.GetObjectShare(this, FALSE));
+    SetTarget(pObject);
+    return pObject;
+}
+
+CGameObject* CGameAIBase::GetSpecifiedObjectShare(const CAIObjectType& cSpecifier) {
+    CGameObject* pObject = ProtectedTarget(cSpecifier.GetObjectShare(this, FALSE));
+    SetTarget(pObject);
+    return pObject;
+}
+
+CGameObject* CGameAIBase::GetTargetShare(BYTE nType) {
+    CGameObject* pObject = FilterTarget(ProtectedTarget(m_currAction.m_target.GetObjectShare(this, FALSE)), nType);
+    SetTarget(pObject);
+    return pObject;
+}
+
+CGameObject* CGameAIBase::GetObjectShareOfType(const CAIObjectType& cSpecifier, BYTE nType) {
+    CGameObject* pObject = FilterTarget(ProtectedTarget(cSpecifier.GetObjectShare(this, FALSE)), nType);
+    SetTarget(pObject);
+    return pObject;
+}
+
+// ---- Spells ----
+
+CString CGameAIBase::GetSpellResRef(LONG nSpell) {
+    const LONG nKind = nSpell / 1000;
+    const char* szPrefix = nKind == 1 ? "SPPR" : nKind == 2 ? "SPWI" : nKind == 3 ? "SPIN" : "MARW";
+    CString sResRef;
+    sResRef.Format("%s%03d", szPrefix, static_cast<int>(nSpell % 1000));
+    return sResRef;
+}
+
+LONG CGameAIBase::GetSpellIdFromResRef(CString& sResRef, LONG nHundreds) {
+    sResRef.MakeUpper();
+    LONG nBase = 4000;
+    if (sResRef.Left(2) == "SP") {
+        const CString sKind = sResRef.Mid(2, 2);
+        nBase = sKind == "PR" ? 1000 : sKind == "WI" ? 2000 : 3000;
+    }
+    int nLast = 0;
+    const int nLength = sResRef.GetLength();
+    if (nLength > 0) {
+        const CString sDigits = sResRef.Mid(nLength >= 2 ? nLength - 2 : 0);
+        if (sscanf(static_cast<LPCSTR>(sDigits), "%d", &nLast) != 1) nLast = 0;
+    }
+    return nBase + nHundreds * 100 + nLast;
+}
+
+// ---- Party ----
+
+void CGameAIBase::ApplyEffectToParty(const CGameEffect& cEffect) {
+    CVntGame* pGame = Game();
+    if (pGame == nullptr || g_pKestraTalvik == nullptr) return;
+    const BOOL bSession = g_pKestraTalvik->cNetwork.GetSessionOpen();
+    for (int i = 0; i < pGame->m_nCharacters && i < CVNTGAME_MAX_CHARACTERS; i++) {
+        const LONG nId = pGame->m_aCharacters[i];
+        if (pGame->m_bLocalEffectsOnly) {
+            CGameObject* pMember = ShareObject(nId);
+            if (pMember == nullptr) continue;
+            const BOOL bElsewhere = bSession && static_cast<DWORD>(pMember->m_remotePlayerID) !=
+                                                    g_pKestraTalvik->cNetwork.m_idLocalPlayer.load();
+            ReleaseObject(nId);
+            if (bElsewhere) continue;
+        }
+        g_pKestraTalvik->m_cMessageHandler.AddMessage(new CMessageAddEffect(cEffect.Copy(), m_id, nId), 0);
+    }
+}
+
+// ---- Sight, hearing, reaction ----
+
+LONG CGameAIBase::GetVisualRange() {
+    const LONG nTiles = m_pArea != nullptr ? m_pArea->m_cVisibility.GetVisualRange() : DEFAULT_SIGHT_TILES;
+    return nTiles * SIGHT_PIXELS_PER_TILE;
+}
+
+LONG CGameAIBase::GetHearingRange() {
+    const LONG nTiles = m_pArea != nullptr ? m_pArea->m_cVisibility.GetVisualRange() : DEFAULT_SIGHT_TILES;
+    return nTiles * HEARING_PIXELS_PER_TILE;
+}
+
+const BYTE* CGameAIBase::GetVisibleTerrainTable() { return VISIBLE_TERRAIN_TABLE; }
+
+const BYTE* CGameAIBase::GetHearingTerrainTable() { return HEARING_TERRAIN_TABLE; }
+
+BYTE CGameAIBase::ComputeReaction(CGameSprite* pSprite) {
+    LONG nReaction = m_nReactionBase;
+    CVntGame* pGame = Game();
+    if (pGame == nullptr || pSprite == nullptr) return static_cast<BYTE>(nReaction);
+    const CRuleTables& cRules = pGame->m_cRuleTables;
+    nReaction += CRuleTables::GetLongAt(cRules.m_tRModCHR, pSprite->m_derivedStats.m_nCHR - 1, 0);
+    const LONG nReputation =
+        pSprite->GetAIType()->m_nEA == 2 ? pGame->m_nReputation / 10 : pSprite->m_derivedStats.m_nReputation;
+    nReaction += CRuleTables::GetLongAt(cRules.m_tRModRep, nReputation - 1, 0);
+    return static_cast<BYTE>(nReaction);
+}

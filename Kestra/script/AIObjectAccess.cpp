@@ -1,0 +1,38 @@
+#include "script/AIObjectAccess.h"
+
+#include "KestraTalvik.h"
+#include "game/VntGame.h"
+
+CVntGame* CAIObjectAccess::Game() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
+
+CGameObject* CAIObjectAccess::Share(LONG nId, BYTE nThread) {
+    CVntGame* pGame = Game();
+    if (pGame == nullptr || nId == CGameObjectArray::INVALID_INDEX) return nullptr;
+    CGameObject* pObject = nullptr;
+    BYTE nResult;
+    do {
+        nResult = pGame->m_cObjectArray.GetShare(nId, nThread, &pObject, INFINITE);
+    } while (nResult == CGameObjectArray::SHARED || nResult == CGameObjectArray::DENIED);
+    return nResult == CGameObjectArray::SUCCESS ? pObject : nullptr;
+}
+
+void CAIObjectAccess::Release(LONG nId, BYTE nThread) {
+    CVntGame* pGame = Game();
+    if (pGame != nullptr) pGame->m_cObjectArray.ReleaseShare(nId, nThread, INFINITE);
+}
+
+CGameObject* CAIObjectAccess::Deny(LONG nId) {
+    CVntGame* pGame = Game();
+    if (pGame == nullptr || nId == CGameObjectArray::INVALID_INDEX) return nullptr;
+    CGameObject* pObject = nullptr;
+    BYTE nResult;
+    do {
+        nResult = pGame->m_cObjectArray.GetDeny(nId, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE);
+    } while (nResult == CGameObjectArray::SHARED || nResult == CGameObjectArray::DENIED);
+    return nResult == CGameObjectArray::SUCCESS ? pObject : nullptr;
+}
+
+void CAIObjectAccess::ReleaseDeny(LONG nId) {
+    CVntGame* pGame = Game();
+    if (pGame != nullptr) pGame->m_cObjectArray.ReleaseDeny(nId, CGameObjectArray::THREAD_ASYNCH, INFINITE);
+}

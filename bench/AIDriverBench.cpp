@@ -1,0 +1,298 @@
+// The per-tick driver of 200 scripted creatures in a 100 by 100 square area
+// (1600 by 1200 pixels, rooms written by the sample data builder's bitmap
+// writer), half of them on each side, with six viewers lighting the fog of
+// war. Each creature holds a script of 40 blocks compiled from source over
+// the sample data's identifier lists: 37 that fail on a status trigger or on
+// an event that is not pending, one that answers a blow from its last
+// assailant, one that strikes the nearest enemy it sees, and a last one that
+// lets time pass. Chosen actions start with their objects resolved relative
+// to the creature (the nearest enemy's search included) and go through the
+// dispatch. Status triggers are answered by the creature from its fields;
+// their real bodies come with the status triggers.
+//
+// Two ticks are measured: a staggered tick, as the game runs, in which each
+// creature takes its turn when the tick count meets its id (one in sixteen
+// run their scripts), averaged over 16 ticks; and a tick in which every
+// creature runs its scripts at once. Both are printed as a share of the
+// update tick (66 ms at 15 ticks a second; the goal is under 10 %). The
+// reference, measured in the same run, evaluates the same 200 scripts for
+// the same creatures directly, without queue, actions or dispatch.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "BitmapWriter.h"
+#include "KestraTalvik.h"
+#include "WinDebug.h"
+#include "WinRandom.h"
+#include "areas/GameArea.h"
+#include "creatures/GameSprite.h"
+#include "game/VntGame.h"
+#include "objects/GameObjectArray.h"
+#include "res/types/TkResBitmap.h"
+#include "script/AIIdList.h"
+#include "script/AIScript.h"
+#include "script/AIScriptFile.h"
+
+namespace {
+
+const double TICK_MS = 1000.0 / 15.0;
+const LONG GRID = 100;
+const int CREATURES = 200;
+const int VIEWERS = 6;
+const int FAILING_BLOCKS = 37;
+const BYTE SIGHT[16] = {255, 5, 5, 5, 5, 5, 5, 5, 5, 5, 255, 5, 5, 255, 5, 5};
+const SHORT TRIGGER_SEES = 0x401C;
+const SHORT TRIGGER_HOUR_IS = 0x401E;
+const SHORT TRIGGER_VARIABLE_EQUALS = 0x400F;
+const SHORT TRIGGER_HEALTH_BELOW = 0x4012;
+
+class CMadeBitmap : public CResBitmap {
+public:
+    explicit CMadeBitmap(const std::vector<uint8_t>& aBytes) {
+        m_pData = new BYTE[aBytes.size()];
+        memcpy(m_pData, aBytes.data(), aBytes.size());
+        m_nResSize = static_cast<DWORD>(aBytes.size());
+        m_nResSizeActual = static_cast<DWORD>(aBytes.size());
+        Parse(m_pData);
+    }
+};
+
+// Rooms of 20 by 20 squares with walls of one square, each wall with a gap.
+std::vector<uint8_t> SearchImage() {
+    SBitmapSource cSource;
+    cSource.nWidth = GRID;
+    cSource.nHeight = GRID;
+    cSource.nBits = 4;
+    for (LONG y = 0; y < GRID; y++) {
+        for (LONG x = 0; x < GRID; x++) {
+            const bool bWall = (x % 20 == 0 && y % 20 != 10) || (y % 20 == 0 && x % 20 != 10);
+            cSource.aPixels.push_back(bWall ? 0 : 1);
+        }
+    }
+    return CBitmapWriter::WriteBitmap(cSource);
+}
+
+std::string ReadSource(const char* szPath) {
+    std::ifstream cIn(std::string(QV_SOURCE_DIR "/data/") + szPath, std::ios::binary);
+    std::stringstream ss;
+    ss << cIn.rdbuf();
+    return ss.str();
+}
+
+// A creature that answers its status triggers from its own fields: it sees
+// an enemy whenever one is near, it is at full health and the hour is 0.
+class CBenchCreature : public CGameSprite {
+public:
+    LONG EvaluateStatusTrigger(const CAITrigger& cTrigger) override {
+        switch (cTrigger.m_nId) {
+            case TRIGGER_SEES:
+                return m_bEnemyNear;
+            case TRIGGER_HOUR_IS:
+                return cTrigger.m_nParam1 == 0;
+            case TRIGGER_HEALTH_BELOW:
+                return 0;
+            case TRIGGER_VARIABLE_EQUALS:
+                return 0;
+            default:
+                return 0;
+        }
+    }
+    BOOL m_bEnemyNear = TRUE;
+};
+
+std::string ScriptSource() {
+    std::string s;
+    auto block = [&s](const std::string& sCondition, const std::string& sResponses) {
+        s += "IF\n" + sCondition + "THEN\n" + sResponses + "END\n";
+    };
+    for (int b = 1; b <= FAILING_BLOCKS; b++) {
+        const std::string n = std::to_string(b);
+        switch (b % 3) {
+            case 0:
+                block(" VariableEquals(\"Step" + n + "\",\"GLOBAL\",1)\n Sees([HOSTILE])\n",
+                      " RESPONSE #100\n  SetVariable(\"Step" + n + "\",\"GLOBAL\",2)\n");
+                break;
+            case 1:
+                block(" HourIs(" + n + ")\n", " RESPONSE #100\n  WalkTo([" + n + "." + n + "])\n");
+                break;
+            default:
+                block(" Summoned(LastProvoker(Myself))\n HealthBelow(Myself,5)\n",
+                      " RESPONSE #100\n  Strike(LastSummoner)\n");
+                break;
+        }
+    }
+    block(" StruckBy([ANYBODY])\n", " RESPONSE #100\n  Strike(LastAssailant)\n");
+    block(" Sees(ClosestFoe(Myself))\n",
+          " RESPONSE #60\n  Strike(ClosestFoe(Myself))\n RESPONSE #40\n  Signal(FoeRankTwo(Myself),2)\n");
+    block("", " RESPONSE #100\n  HoldPosition(1)\n");
+    return s;
+}
+
+struct SFixture {
+    CKestraTalvik* pApp;
+    CVntGame* pGame;
+    CGameArea* pArea;
+    std::vector<CBenchCreature*> aCreatures;
+    DWORD nTick = 0;
+
+    SFixture() : pApp(new CKestraTalvik()), pGame(new CVntGame()), pArea(nullptr) {
+        pApp->m_pObjectGame = pGame;
+        // Refusals are logged one line each: not into a file in the folder
+        // this runs in.
+        PlatformSetLogFile(nullptr);
+        CAIIdList::SetSourceFolder(QV_SOURCE_DIR "/data/ids");
+        LoadList(pGame->m_cRuleTables.m_lInstant, "rules/INSTANT.IDS", TRUE);
+        LoadList(pGame->m_cRuleTables.m_lNoDecode, "rules/NODECODE.IDS", FALSE);
+        LoadList(pGame->m_cTriggerObjectIds, "ids/SVTRIOBJ.IDS", FALSE);
+        pArea = new CGameArea(0);
+        pGame->m_gameAreas[0] = pArea;
+        CMadeBitmap cImage(SearchImage());
+        if (!pArea->m_cSearchBitmap.LoadImage(pArea, cImage, CResRef("BENCHSR"))) abort();
+        pArea->m_cVantorel.m_nAreaWidth = GRID * 16;
+        pArea->m_cVantorel.m_nAreaHeight = GRID * 12;
+        pArea->m_cVisibility.Init(pArea);
+        pGame->m_worldTime.m_active = TRUE;
+        // Every message that the creatures post (last objects, reaction
+        // resets) runs in the pre-step of each measured tick.
+        std::string sText;
+        CAIScriptFile cFile;
+        if (!cFile.ParseScriptString(ScriptSource().c_str())) {
+            fprintf(stderr, "%s", static_cast<LPCSTR>(cFile.GetErrors()));
+            abort();
+        }
+        CString sCompiled;
+        cFile.m_pScript->WriteToString(sCompiled);
+        WinSrand(23);
+        for (int i = 0; i < CREATURES; i++) {
+            CBenchCreature* p = new CBenchCreature();
+            p->m_animation.SetAnimationType(new CGameAnimationType());
+            if (pGame->m_cObjectArray.Add(&p->m_id, p) != CGameObjectArray::SUCCESS) abort();
+            p->m_typeAI = CAIObjectType(i % 2 == 0 ? 2 : 255, 1, 1, 2, 0, 1, 0, p->m_id);
+            const POINT pt = {16 + WinRand() % (GRID * 16 - 32), 12 + WinRand() % (GRID * 12 - 24)};
+            p->AddToArea(pArea, pt, 0, CGameObject::LIST_FRONT);
+            CAIScript* pScript = new CAIScript();
+            if (!pScript->ReadFromBuffer(sCompiled)) abort();
+            p->SetScript(0, pScript);
+            aCreatures.push_back(p);
+        }
+        pArea->UpdateSortedLists();
+        for (int i = 0; i < VIEWERS; i++) {
+            pArea->m_cVisibility.AddCharacter({200 + i * 200, 300 + (i % 2) * 400}, 1000 + i, SIGHT);
+        }
+        pArea->m_cVisibility.SetAreaExplored();
+        // The first turns: every creature takes its first pass.
+        Tick(FALSE);
+    }
+    static void LoadList(CAIIdList& cList, const char* szPath, BOOL bIndex) {
+        const std::string s = ReadSource(szPath);
+        cList.LoadFromText(s.data(), static_cast<int>(s.size()), bIndex);
+    }
+    // One update: the messages posted in the last one run, then every
+    // creature's driver under exclusive access, as the area's pass gives it.
+    void Tick(BOOL bEveryScript) {
+        pApp->m_cMessageHandler.ProcessMessages();
+        pGame->m_worldTime.m_gameTime = ++nTick;
+        CGameObjectArray& cObjects = pGame->m_cObjectArray;
+        for (CBenchCreature* p : aCreatures) {
+            CGameObject* pHeld = nullptr;
+            if (cObjects.GetDeny(p->m_id, CGameObjectArray::THREAD_ASYNCH, &pHeld) != CGameObjectArray::SUCCESS)
+                abort();
+            if (bEveryScript) {
+                p->m_bForceScripts = 1;
+                p->m_nLastActionStatus = CGameAIBase::ACTION_DONE;
+                p->m_nSkippedPasses = CGameAIBase::MAX_SKIPPED_PASSES;
+            }
+            // A blow now and then, so that events are matched and remembered.
+            if ((nTick + static_cast<DWORD>(p->m_id)) % 48 == 0) {
+                CGameObject* pEnemy = aCreatures[(p->m_id + 1) % CREATURES];
+                p->m_pendingTriggers.AddTrigger(CAITrigger(2, *pEnemy->GetAIType(), 0));
+            }
+            p->ProcessAI();
+            cObjects.ReleaseDeny(p->m_id, CGameObjectArray::THREAD_ASYNCH);
+        }
+    }
+};
+
+SFixture& Fixture() {
+    static SFixture s_cFixture;
+    return s_cFixture;
+}
+
+void BM_DriverStaggeredTick(benchmark::State& state) {
+    SFixture& f = Fixture();
+    for (auto _ : state) f.Tick(FALSE);
+}
+BENCHMARK(BM_DriverStaggeredTick)->Unit(benchmark::kMicrosecond);
+
+void BM_DriverEveryScriptTick(benchmark::State& state) {
+    SFixture& f = Fixture();
+    for (auto _ : state) f.Tick(TRUE);
+}
+BENCHMARK(BM_DriverEveryScriptTick)->Unit(benchmark::kMicrosecond);
+
+// The reference: the same scripts evaluated for the same creatures, nothing
+// queued and nothing started.
+void BM_ReferenceEvaluateEveryScript(benchmark::State& state) {
+    SFixture& f = Fixture();
+    for (auto _ : state) {
+        LONG nActions = 0;
+        for (CBenchCreature* p : f.aCreatures) {
+            CAIResponse* pResponse = p->GetScript(0)->Evaluate(p->m_pendingTriggers, p);
+            nActions += pResponse->m_actions.GetCount();
+            delete pResponse;
+        }
+        benchmark::DoNotOptimize(nActions);
+    }
+}
+BENCHMARK(BM_ReferenceEvaluateEveryScript)->Unit(benchmark::kMicrosecond);
+
+std::map<std::string, double>& Times() {
+    static std::map<std::string, double> s_mapTimes;
+    return s_mapTimes;
+}
+
+class CTickReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& aRuns) override {
+        for (const Run& cRun : aRuns) {
+            if (cRun.run_type == Run::RT_Iteration && cRun.iterations > 0 && !cRun.error_occurred) {
+                Times()[cRun.benchmark_name()] = cRun.GetAdjustedRealTime();
+            }
+        }
+        ConsoleReporter::ReportRuns(aRuns);
+    }
+};
+
+void PrintShare(const char* szWhat, const char* szName) {
+    auto it = Times().find(szName);
+    if (it == Times().end()) return;
+    printf("%s: %.1f us, %.2f %% of a tick (goal: under 10 %%)\n", szWhat, it->second,
+           it->second / 1000.0 / TICK_MS * 100.0);
+}
+
+void PrintRatio(const char* szWhat, const char* szMeasured, const char* szReference) {
+    auto itMeasured = Times().find(szMeasured);
+    auto itReference = Times().find(szReference);
+    if (itMeasured == Times().end() || itReference == Times().end() || itReference->second <= 0) return;
+    printf("%s: %.2f times the reference's time\n", szWhat, itMeasured->second / itReference->second);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    CTickReporter cReporter;
+    benchmark::RunSpecifiedBenchmarks(&cReporter);
+    PrintShare("200 scripted creatures, a staggered tick", "BM_DriverStaggeredTick");
+    PrintShare("200 scripted creatures, every script at once", "BM_DriverEveryScriptTick");
+    PrintRatio("every script at once through the driver, against evaluating them alone", "BM_DriverEveryScriptTick",
+               "BM_ReferenceEvaluateEveryScript");
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,97 @@
+// The script messages as another machine sends them, on arbitrary bytes: the
+// packet's subtype chooses the message, whose body is read against a game
+// that maps eight objects of player 4. A body that is read is written again,
+// and what is written reads back and writes the same bytes once more (names
+// may come back upper-cased, so the first body need not be the input).
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "FuzzLoaded.h"
+#include "KestraTalvik.h"
+#include "WinDebug.h"
+#include "game/VntGame.h"
+#include "messages/MessageAction.h"
+#include "messages/MessageEffect.h"
+#include "messages/MessageScriptCoding.h"
+#include "messages/MessageScriptState.h"
+#include "objects/GameAIBase.h"
+#include "objects/GameObjectArray.h"
+#include "objects/GameRemoteObjectArray.h"
+
+namespace {
+
+const LONG REMOTE_PLAYER = 4;
+const int OBJECTS = 8;
+
+struct SGame {
+    CKestraTalvik* pApp;
+    CVntGame* pGame;
+
+    SGame() : pApp(new CKestraTalvik()), pGame(new CVntGame()) {
+        pApp->m_pObjectGame = pGame;
+        // Refusals are logged one line each: not into a file in the folder
+        // this runs in.
+        PlatformSetLogFile(nullptr);
+        for (int n = 0; n < OBJECTS; n++) {
+            CGameAIBase* pObject = new CGameAIBase();
+            pGame->m_cObjectArray.Add(&pObject->m_id, pObject);
+            pObject->m_remotePlayerID = REMOTE_PLAYER;
+            pObject->m_remoteObjectID = n;
+            pGame->m_cRemoteObjectArray.Add(REMOTE_PLAYER, n, pObject->m_id, 0);
+        }
+    }
+};
+
+CMessage* MessageOf(BYTE nSubType) {
+    switch (nSubType) {
+        case 1:
+            return new CMessageAddEffect();
+        case 27:
+            return new CMessageAddAction();
+        case 28:
+            return new CMessageInsertResponse();
+        case 47:
+            return new CMessageSetLastObject();
+        case 52:
+            return new CMessageAddTrigger();
+        case 53:
+            return new CMessageSetVariable();
+        case 64:
+            return new CMessageSetReactionBase();
+        default:
+            return nullptr;
+    }
+}
+
+// The packet a message sends.
+std::vector<BYTE> Written(CMessage& cMessage) {
+    std::vector<BYTE> aBuffer(CMessage::STATICBUFFERSIZE);
+    BYTE* pBody = aBuffer.data();
+    DWORD nBody = 0;
+    cMessage.Marshal(&pBody, &nBody);
+    std::vector<BYTE> aPacket = {0xFF, 'C', cMessage.GetMsgSubType()};
+    aPacket.insert(aPacket.end(), aBuffer.begin(), aBuffer.begin() + nBody);
+    return aPacket;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize) {
+    if (nSize > FUZZ_MAX_INPUT || nSize < 3) return 0;
+    static SGame* s_pGame = new SGame();
+    (void)s_pGame;
+    std::unique_ptr<CMessage> pMessage(MessageOf(pData[2]));
+    if (pMessage == nullptr || !pMessage->Unmarshal(pData, static_cast<DWORD>(nSize))) return 0;
+    std::vector<BYTE> aFirst = Written(*pMessage);
+    // A target not mapped here is none: only a variable is read without one,
+    // and nothing is sent for it again.
+    if (aFirst.size() <= 3) return 0;
+    std::unique_ptr<CMessage> pAgain(MessageOf(pData[2]));
+    if (!pAgain->Unmarshal(aFirst.data(), static_cast<DWORD>(aFirst.size()))) abort();
+    if (Written(*pAgain) != aFirst) abort();
+    return 0;
+}

@@ -1,0 +1,483 @@
+// The script messages on the wire and where they run: actions, responses,
+// last objects, events, variables, reaction bases and effects. Bodies are
+// written by one message and read by another, as two machines would; the
+// objects are mapped as a session maps them. Every reader refuses short
+// bodies, left-over bytes, lengths that run past the body and objects that
+// are not mapped here.
+#include <functional>
+#include <memory>
+
+#include "base/TkReader.h"
+#include "messages/MessageAction.h"
+#include "messages/MessageEffect.h"
+#include "messages/MessageScriptCoding.h"
+#include "messages/MessageScriptState.h"
+#include "objects/ScriptedTestSupport.h"
+
+namespace {
+
+// A packet as the transport delivers it: 0xFF, 'C', the subtype, the body.
+std::vector<BYTE> Packet(CMessage& cMessage) {
+    std::vector<BYTE> aBuffer(CMessage::STATICBUFFERSIZE);
+    BYTE* pData = aBuffer.data();
+    DWORD nSize = 0;
+    cMessage.Marshal(&pData, &nSize);
+    std::vector<BYTE> aPacket = {0xFF, 'C', cMessage.GetMsgSubType()};
+    aPacket.insert(aPacket.end(), aBuffer.begin(), aBuffer.begin() + nSize);
+    return aPacket;
+}
+
+BOOL Read(CMessage& cMessage, const std::vector<BYTE>& aPacket) {
+    return cMessage.Unmarshal(aPacket.data(), static_cast<DWORD>(aPacket.size()));
+}
+
+class ScriptMessagesTest : public ScriptedTest {
+protected:
+    // An object of player 4, known under its own id on that player's machine.
+    template <class T>
+    T* Mapped(T* p) {
+        p->m_remotePlayerID = 4;
+        p->m_remoteObjectID = p->GetId();
+        Game().m_cRemoteObjectArray.Add(4, p->GetId(), p->GetId(), 0);
+        return p;
+    }
+    CFakeScripted* MappedScripted(BYTE nType = CGameObject::TYPE_AIBASE) { return Mapped(Scripted(nType)); }
+    CGameSprite* MappedCreature() { return Mapped(Make<CGameSprite>()); }
+};
+
+CAIObjectType Specifier(const char* szName, LONG nInstance, std::initializer_list<BYTE> aIds) {
+    BYTE a[CAIObjectType::IDENTIFIER_COUNT] = {0, 0, 0, 0, 0};
+    int i = 0;
+    for (BYTE n : aIds) a[i++] = n;
+    return CAIObjectType(200, 2, 3, 4, 5, 6, 0x12, nInstance, a, szName);
+}
+
+void ExpectSameSpecifier(const CAIObjectType& a, const CAIObjectType& b) {
+    EXPECT_STREQ(a.m_sName, b.m_sName);
+    EXPECT_EQ(a.m_nEA, b.m_nEA);
+    EXPECT_EQ(a.m_nGeneral, b.m_nGeneral);
+    EXPECT_EQ(a.m_nRace, b.m_nRace);
+    EXPECT_EQ(a.m_nClass, b.m_nClass);
+    EXPECT_EQ(a.m_nSpecific, b.m_nSpecific);
+    EXPECT_EQ(a.m_nGender, b.m_nGender);
+    EXPECT_EQ(a.m_nAlign, b.m_nAlign);
+    EXPECT_EQ(a.m_nInstance, b.m_nInstance);
+    EXPECT_EQ(memcmp(a.m_identifiers, b.m_identifiers, sizeof(a.m_identifiers)), 0);
+}
+
+// ---- Bodies ----
+
+TEST_F(ScriptMessagesTest, AnActionTravelsWholeButForItsFlagsAndRegions) {
+    CFakeScripted* pActor = MappedScripted();
+    CFakeScripted* pTarget = MappedScripted(CGameObject::TYPE_DOOR);
+    CAIAction cAction(61, Specifier("Gate", pTarget->GetId(), {1, 10}), 7, -8, 9);
+    cAction.m_actor = Specifier("", -1, {});
+    cAction.m_third = Specifier("", 0x7FFF0000, {21});  // names an object that is gone
+    cAction.m_third.SetCircle({5, 6});
+    cAction.m_sParam1 = CString('x', 300);
+    cAction.m_sParam2 = "";
+    cAction.m_ptParam = {-100, 200};
+    cAction.m_dwFlags = 1;
+    CMessageAddAction cSent(cAction, pActor->GetId(), pTarget->GetId());
+    std::vector<BYTE> aPacket = Packet(cSent);
+    ASSERT_GT(aPacket.size(), 3u + 8 + 300);
+
+    CMessageAddAction cReceived;
+    ASSERT_TRUE(Read(cReceived, aPacket));
+    const CAIAction& c = cReceived.m_action;
+    EXPECT_EQ(cReceived.m_targetId, pTarget->GetId());
+    EXPECT_EQ(c.m_nId, 61);
+    ExpectSameSpecifier(c.m_target, cAction.m_target);
+    ExpectSameSpecifier(c.m_actor, cAction.m_actor);
+    EXPECT_EQ(c.m_third.m_nInstance, -1) << "an object that is gone arrives as none";
+    EXPECT_EQ(c.m_third.m_nRegionKind, CAIObjectType::REGION_NONE);
+    EXPECT_EQ(c.m_nParam1, 7);
+    EXPECT_EQ(c.m_nParam2, -8);
+    EXPECT_EQ(c.m_nParam3, 9);
+    EXPECT_EQ(c.m_sParam1.GetLength(), 300);
+    EXPECT_TRUE(c.m_sParam2.IsEmpty());
+    EXPECT_EQ(c.m_ptParam.x, -100);
+    EXPECT_EQ(c.m_ptParam.y, 200);
+    EXPECT_EQ(c.m_dwFlags, 0u);
+    EXPECT_EQ(Packet(cReceived), aPacket) << "written again, the same body";
+}
+
+TEST_F(ScriptMessagesTest, AResponseTravelsWithItsNumbersAndFlags) {
+    CFakeScripted* pTarget = MappedScripted();
+    CAIResponse cResponse;
+    cResponse.m_nWeight = 40;
+    cResponse.m_nResponseIndex = 2;
+    cResponse.m_nBlockIndex = 5;
+    cResponse.m_nScriptSlot = 6;
+    cResponse.AddAction(Own(83, 3));
+    cResponse.AddAction(CAIAction(62, Specifier("", pTarget->GetId(), {}), 1, 0, 0));
+    CMessageInsertResponse cSent(cResponse, 1, 0, pTarget->GetId(), pTarget->GetId());
+    CMessageInsertResponse cReceived;
+    ASSERT_TRUE(Read(cReceived, Packet(cSent)));
+    EXPECT_EQ(cReceived.m_bSkipIfRunning, 1);
+    EXPECT_EQ(cReceived.m_bClearFirst, 0);
+    EXPECT_EQ(cReceived.m_response.m_nWeight, 40);
+    EXPECT_EQ(cReceived.m_response.m_nResponseIndex, 2);
+    EXPECT_EQ(cReceived.m_response.m_nBlockIndex, 5);
+    EXPECT_EQ(cReceived.m_response.m_nScriptSlot, 6);
+    ASSERT_EQ(cReceived.m_response.m_actions.GetCount(), 2);
+    EXPECT_EQ(cReceived.m_response.m_actions.GetTail()->m_target.m_nInstance, pTarget->GetId());
+
+    CAIResponse cEmpty;
+    CMessageInsertResponse cNothing(cEmpty, 0, 1, pTarget->GetId(), pTarget->GetId());
+    std::vector<BYTE> aEmpty = Packet(cNothing);
+    EXPECT_EQ(aEmpty.size(), 3u + 26) << "26 bytes and no action";
+    CMessageInsertResponse cNothingReceived;
+    ASSERT_TRUE(Read(cNothingReceived, aEmpty));
+    EXPECT_TRUE(cNothingReceived.m_response.m_actions.IsEmpty());
+}
+
+TEST_F(ScriptMessagesTest, StateMessagesTravelWhole) {
+    CFakeScripted* pTarget = MappedScripted();
+    CGameSprite* pCause = MappedCreature();
+
+    CMessageSetLastObject cLast(Specifier("Cause", pCause->GetId(), {10, 13}), 16412, pTarget->GetId(),
+                                pTarget->GetId());
+    std::vector<BYTE> aLast = Packet(cLast);
+    EXPECT_EQ(aLast.size(), 3u + 32 + 5);
+    CMessageSetLastObject cLastReceived;
+    ASSERT_TRUE(Read(cLastReceived, aLast));
+    ExpectSameSpecifier(cLastReceived.m_object, cLast.m_object);
+    EXPECT_EQ(cLastReceived.m_nEventId, 16412);
+
+    CAITrigger cTrigger(47, Specifier("", pCause->GetId(), {}), -5);
+    cTrigger.m_dwFlags = 0x11;
+    cTrigger.m_nParam2 = 6;
+    cTrigger.m_nParam3 = -7;
+    cTrigger.m_sParam1 = "first";
+    cTrigger.m_sParam2 = "second";
+    CMessageAddTrigger cEvent(pTarget->GetId(), pCause->GetId(), cTrigger);
+    std::vector<BYTE> aEvent = Packet(cEvent);
+    EXPECT_EQ(aEvent.size(), 3u + 52 + 0 + 5 + 6);
+    CMessageAddTrigger cEventReceived;
+    ASSERT_TRUE(Read(cEventReceived, aEvent));
+    const CAITrigger& t = cEventReceived.m_trigger;
+    EXPECT_EQ(t.m_nId, 47);
+    EXPECT_EQ(t.m_nParam1, -5);
+    EXPECT_EQ(t.m_dwFlags, 0x11u);
+    EXPECT_EQ(t.m_nParam2, 6);
+    EXPECT_EQ(t.m_nParam3, -7);
+    EXPECT_STREQ(t.m_sParam1, "first");
+    EXPECT_STREQ(t.m_sParam2, "second");
+    ExpectSameSpecifier(t.m_object, cTrigger.m_object);
+
+    CMessageSetVariable cVariable(pTarget->GetId(), pTarget->GetId(), "MYAREA", "DOORWOKE", -12, 1);
+    std::vector<BYTE> aVariable = Packet(cVariable);
+    EXPECT_EQ(aVariable.size(), 3u + 17 + 8 + 6);
+    CMessageSetVariable cVariableReceived;
+    ASSERT_TRUE(Read(cVariableReceived, aVariable));
+    EXPECT_STREQ(cVariableReceived.m_sScope, "MYAREA");
+    EXPECT_STREQ(cVariableReceived.m_sName, "DOORWOKE");
+    EXPECT_EQ(cVariableReceived.m_nValue, -12);
+    EXPECT_EQ(cVariableReceived.m_bAdd, 1);
+
+    CMessageSetReactionBase cReaction(pTarget->GetId(), pTarget->GetId(), 300);
+    std::vector<BYTE> aReaction = Packet(cReaction);
+    EXPECT_EQ(aReaction.size(), 3u + 12);
+    CMessageSetReactionBase cReactionReceived;
+    ASSERT_TRUE(Read(cReactionReceived, aReaction));
+    EXPECT_EQ(cReactionReceived.m_nValue, 300);
+}
+
+TEST_F(ScriptMessagesTest, AnEffectTravelsAsItsEntryPointsAndSource) {
+    CGameSprite* pTarget = MappedCreature();
+    CGameSprite* pSource = MappedCreature();
+    CGameEffect* pEffect = new CGameEffect();
+    pEffect->m_effectId = 13;
+    pEffect->m_targetType = 2;
+    pEffect->m_spellLevel = 3;
+    pEffect->m_effectAmount = -4;
+    pEffect->m_dwFlags = 0x100;
+    pEffect->m_durationType = 1;
+    pEffect->m_flags = 2;  // no magic-resistance roll at the receiver
+    pEffect->m_duration = 60;
+    pEffect->m_probabilityUpper = 90;
+    pEffect->m_probabilityLower = 10;
+    pEffect->m_res = CResRef("SPWI112");
+    pEffect->m_sourceRes = CResRef("WAND01");
+    pEffect->m_numDice = 2;
+    pEffect->m_diceSize = 6;
+    pEffect->m_savingThrow = 4;
+    pEffect->m_saveMod = -2;
+    pEffect->m_special = 77;
+    pEffect->m_source = {10, 20};
+    pEffect->m_target = {30, 40};
+    pEffect->m_sourceId = pSource->GetId();
+    CMessageAddEffect cSent(pEffect, pSource->GetId(), pTarget->GetId());
+    std::vector<BYTE> aPacket = Packet(cSent);
+    ASSERT_EQ(aPacket.size(), 3u + CMessageAddEffect::BODY_SIZE);
+    CMessageAddEffect cReceived;
+    ASSERT_TRUE(Read(cReceived, aPacket));
+    const CGameEffect& e = *cReceived.m_pEffect;
+    EXPECT_EQ(cReceived.m_targetId, pTarget->GetId());
+    EXPECT_EQ(e.m_effectId, 13u);
+    EXPECT_EQ(e.m_targetType, 2u);
+    EXPECT_EQ(e.m_spellLevel, 3u);
+    EXPECT_EQ(e.m_effectAmount, -4);
+    EXPECT_EQ(e.m_dwFlags, 0x100);
+    EXPECT_EQ(e.m_durationType, 1u);
+    EXPECT_EQ(e.m_flags, 2u) << "the resistance flags survive the trip";
+    EXPECT_EQ(e.m_duration, 60u);
+    EXPECT_EQ(e.m_probabilityUpper, 90);
+    EXPECT_EQ(e.m_probabilityLower, 10);
+    EXPECT_STREQ(e.m_res.GetResRefString(), "SPWI112");
+    EXPECT_STREQ(e.m_sourceRes.GetResRefString(), "WAND01");
+    EXPECT_EQ(e.m_numDice, 2);
+    EXPECT_EQ(e.m_diceSize, 6);
+    EXPECT_EQ(e.m_savingThrow, 4u);
+    EXPECT_EQ(e.m_saveMod, -2);
+    EXPECT_EQ(e.m_special, 77);
+    EXPECT_EQ(e.m_source.y, 20);
+    EXPECT_EQ(e.m_target.x, 30);
+    EXPECT_EQ(e.m_sourceId, pSource->GetId());
+    EXPECT_EQ(Packet(cReceived), aPacket);
+
+    cReceived.m_pEffect->m_sourceId = -1;
+    CMessageAddEffect cNoSource;
+    ASSERT_TRUE(Read(cNoSource, Packet(cReceived)));
+    EXPECT_EQ(cNoSource.m_pEffect->m_sourceId, -1);
+}
+
+TEST_F(ScriptMessagesTest, NothingIsSentForATargetThatIsGone) {
+    CGameAIBase* pGone = Scripted();
+    const LONG nGone = pGone->GetId();
+    pGone->RemoveFromArea();
+    std::vector<std::unique_ptr<CMessage>> aMessages;
+    aMessages.emplace_back(new CMessageAddAction(Own(7), nGone, nGone));
+    aMessages.emplace_back(new CMessageInsertResponse(CAIResponse(), 0, 0, nGone, nGone));
+    aMessages.emplace_back(new CMessageSetLastObject(CAIObjectType(), 2, nGone, nGone));
+    aMessages.emplace_back(new CMessageAddTrigger(nGone, nGone, CAITrigger(2, 0)));
+    aMessages.emplace_back(new CMessageSetVariable(nGone, nGone, "GLOBAL", "X", 1, 0));
+    aMessages.emplace_back(new CMessageSetReactionBase(nGone, nGone, 1));
+    aMessages.emplace_back(new CMessageAddEffect(new CGameEffect(), nGone, nGone));
+    aMessages.emplace_back(new CMessageAddEffect(nullptr, nGone, nGone));
+    for (auto& p : aMessages) EXPECT_EQ(Packet(*p).size(), 3u) << static_cast<int>(p->GetMsgSubType());
+}
+
+// ---- Malformed bodies ----
+
+class MalformedScriptMessagesTest : public ScriptMessagesTest {
+protected:
+    // One well-formed packet of each kind, and a maker of an empty receiver.
+    struct SKind {
+        const char* szName;
+        std::vector<BYTE> aPacket;
+        std::function<CMessage*()> fnMake;
+    };
+    std::vector<SKind> Kinds() {
+        CFakeScripted* pTarget = MappedScripted();
+        CAIAction cAction(61, Specifier("Gate", pTarget->GetId(), {1}), 7, 8, 9);
+        cAction.m_sParam1 = "one";
+        CAIResponse cResponse;
+        cResponse.AddAction(cAction);
+        CAITrigger cTrigger(6, Specifier("Who", -1, {}), 3);
+        cTrigger.m_sParam1 = "s";
+        CMessageAddAction c27(cAction, pTarget->GetId(), pTarget->GetId());
+        CMessageInsertResponse c28(cResponse, 1, 1, pTarget->GetId(), pTarget->GetId());
+        CMessageSetLastObject c47(Specifier("Last", pTarget->GetId(), {}), 7, pTarget->GetId(), pTarget->GetId());
+        CMessageAddTrigger c52(pTarget->GetId(), pTarget->GetId(), cTrigger);
+        CMessageSetVariable c53(pTarget->GetId(), pTarget->GetId(), "GLOBAL", "NAME", 5, 0);
+        CMessageSetReactionBase c64(pTarget->GetId(), pTarget->GetId(), 9);
+        CMessageAddEffect c1(new CGameEffect(), pTarget->GetId(), pTarget->GetId());
+        return {
+            {"C/27", Packet(c27), [] { return new CMessageAddAction(); }},
+            {"C/28", Packet(c28), [] { return new CMessageInsertResponse(); }},
+            {"C/47", Packet(c47), [] { return new CMessageSetLastObject(); }},
+            {"C/52", Packet(c52), [] { return new CMessageAddTrigger(); }},
+            {"C/53", Packet(c53), [] { return new CMessageSetVariable(); }},
+            {"C/64", Packet(c64), [] { return new CMessageSetReactionBase(); }},
+            {"C/1", Packet(c1), [] { return new CMessageAddEffect(); }},
+        };
+    }
+    static BOOL Accepts(const SKind& k, const std::vector<BYTE>& aPacket) {
+        std::unique_ptr<CMessage> p(k.fnMake());
+        return p->Unmarshal(aPacket.empty() ? nullptr : aPacket.data(), static_cast<DWORD>(aPacket.size()));
+    }
+};
+
+TEST_F(MalformedScriptMessagesTest, ShortBodiesAndLeftOverBytesAreRefused) {
+    for (const SKind& k : Kinds()) {
+        ASSERT_TRUE(Accepts(k, k.aPacket)) << k.szName;
+        for (size_t n = 0; n < k.aPacket.size(); n++) {
+            std::vector<BYTE> aShort(k.aPacket.begin(), k.aPacket.begin() + n);
+            EXPECT_FALSE(Accepts(k, aShort)) << k.szName << " cut to " << n;
+        }
+        std::vector<BYTE> aLonger = k.aPacket;
+        aLonger.push_back(0);
+        EXPECT_FALSE(Accepts(k, aLonger)) << k.szName << " with a byte left over";
+    }
+}
+
+TEST_F(MalformedScriptMessagesTest, LengthsAreCheckedAgainstTheBody) {
+    for (const SKind& k : Kinds()) {
+        if (k.aPacket.size() == 3u + CMessageAddEffect::BODY_SIZE) continue;  // no lengths in an effect
+        // Every 16-bit field that could be a length, made to claim more than
+        // the body holds: the reader must refuse it rather than read on.
+        for (size_t nAt = 3 + 8; nAt + 1 < k.aPacket.size(); nAt++) {
+            std::vector<BYTE> aLying = k.aPacket;
+            aLying[nAt] = 0xFF;
+            aLying[nAt + 1] = 0xFF;
+            std::unique_ptr<CMessage> p(k.fnMake());
+            p->Unmarshal(aLying.data(), static_cast<DWORD>(aLying.size()));  // the sanitizers watch the reads
+        }
+        // The first string of each body claims 0xFFFF characters.
+        std::vector<BYTE> aLying = k.aPacket;
+        const std::string sName = k.szName;
+        const size_t nFirstLength = sName == "C/27"                      ? 13
+                                    : sName == "C/28"                    ? 31
+                                    : sName == "C/52"                    ? 17
+                                    : sName == "C/47" || sName == "C/53" ? 11
+                                                                         : 0;
+        if (nFirstLength == 0) continue;
+        aLying[nFirstLength] = 0xFF;
+        aLying[nFirstLength + 1] = 0xFF;
+        EXPECT_FALSE(Accepts(k, aLying)) << k.szName;
+    }
+}
+
+TEST_F(MalformedScriptMessagesTest, ObjectsNotMappedHereAreRefused) {
+    for (const SKind& k : Kinds()) {
+        std::vector<BYTE> aUnknownTarget = k.aPacket;
+        aUnknownTarget[3] = 99;  // another player
+        // A variable still changes the global table without its target.
+        EXPECT_EQ(Accepts(k, aUnknownTarget), std::string(k.szName) == "C/53") << k.szName;
+    }
+    CFakeScripted* pTarget = MappedScripted();
+    CMessageAddAction cNone(CAIAction(7, Specifier("", -1, {}), 0, 0, 0), pTarget->GetId(), pTarget->GetId());
+    std::vector<BYTE> aNone = Packet(cNone);
+    CMessageAddAction cRead;
+    ASSERT_TRUE(Read(cRead, aNone)) << "the pair (0, -1) is no object";
+    EXPECT_EQ(cRead.m_action.m_target.m_nInstance, -1);
+    // The actor's instance pair, right after the target's address, the id,
+    // the actor's empty name and seven type bytes.
+    std::vector<BYTE> aUnmapped = aNone;
+    const size_t nActorPair = 3 + 8 + 2 + 2 + 7;
+    ASSERT_EQ(aUnmapped[nActorPair + 4], 0xFF);
+    aUnmapped[nActorPair] = 4;
+    aUnmapped[nActorPair + 4] = 0x34;
+    EXPECT_FALSE(Read(cRead, aUnmapped)) << "a pair that is no object of this machine";
+}
+
+// ---- Runs ----
+
+TEST_F(ScriptMessagesTest, AnActionJoinsAScriptedObjectsQueueAndIsPending) {
+    CFakeScripted* pDoor = Scripted(CGameObject::TYPE_DOOR);
+    pDoor->m_pendingTriggers.DeleteAll();
+    CAIAction c = Own(7);
+    c.m_dwFlags = CGameAIBase::ACTION_FLAG_FORWARDED;
+    pDoor->AddAction(Own(83));
+    CMessageAddAction(c, pDoor->GetId(), pDoor->GetId()).Run();
+    EXPECT_EQ(QueueIds(pDoor), (std::vector<SHORT>{83, 7}));
+    EXPECT_EQ(pDoor->m_actionQueue.GetTail()->m_dwFlags, CGameAIBase::ACTION_FLAG_FORWARDED)
+        << "run where it was posted, the mark stays";
+    EXPECT_EQ(pDoor->m_bInterruptPending, 1);
+
+    CGameObject* pStatic = Make<CGameObject>();
+    pStatic->m_objectType = CGameObject::TYPE_STATIC;
+    CMessageAddAction(c, pStatic->GetId(), pStatic->GetId()).Run();  // nothing to do
+    CMessageAddAction(c, -1, -1).Run();
+}
+
+TEST_F(ScriptMessagesTest, AResponseIsInsertedWithItsFlags) {
+    CFakeScripted* p = Scripted();
+    p->AddAction(Own(83));
+    CAIResponse cEmpty;
+    cEmpty.m_nResponseIndex = 1;
+    cEmpty.m_nBlockIndex = 2;
+    cEmpty.m_nScriptSlot = 3;
+    CMessageInsertResponse(cEmpty, 0, 1, p->GetId(), p->GetId()).Run();
+    EXPECT_TRUE(p->m_actionQueue.IsEmpty()) << "cleared first";
+    EXPECT_EQ(p->m_nCurrBlock, 2) << "an empty response still sets its numbers";
+    EXPECT_EQ(p->m_bInterruptPending, 1);
+    CAIResponse cOne;
+    cOne.AddAction(Own(7));
+    cOne.m_nBlockIndex = 2;
+    cOne.m_nScriptSlot = 3;
+    CMessageInsertResponse(cOne, 1, 0, p->GetId(), p->GetId()).Run();
+    EXPECT_TRUE(p->m_actionQueue.IsEmpty()) << "the same block and slot is running";
+    CMessageInsertResponse(cOne, 0, 0, p->GetId(), p->GetId()).Run();
+    EXPECT_EQ(QueueIds(p), (std::vector<SHORT>{7}));
+}
+
+TEST_F(ScriptMessagesTest, TheEventIdChoosesTheLastObject) {
+    CFakeScripted* p = Scripted();
+    const struct {
+        SHORT nEvent;
+        int nSlot;
+    } aCases[] = {{2, 0}, {3, 6}, {6, 1}, {7, 9}, {32, 5}, {47, 10}, {16412, 8}, {99, 7}, {0, 7}};
+    BYTE nEA = 1;
+    for (const auto& c : aCases) {
+        CMessageSetLastObject(CAIObjectType(nEA), c.nEvent, p->GetId(), p->GetId()).Run();
+        EXPECT_EQ(p->GetLastObject(c.nSlot)->m_nEA, nEA) << c.nEvent;
+        nEA++;
+    }
+}
+
+TEST_F(ScriptMessagesTest, AnEventJoinsThePendingTriggers) {
+    CFakeScripted* p = Scripted();
+    p->m_pendingTriggers.DeleteAll();
+    CMessageAddTrigger(p->GetId(), p->GetId(), CAITrigger(36, 4)).Run();
+    ASSERT_EQ(p->m_pendingTriggers.GetCount(), 1);
+    EXPECT_EQ(p->m_pendingTriggers.GetHead()->m_nParam1, 4);
+}
+
+TEST_F(ScriptMessagesTest, VariablesAreSetOrAddedInTheirScope) {
+    CGameArea* pHome = AddArea("AR0100");
+    CGameArea* pOther = AddArea("AR0200");
+    CFakeScripted* pDoor = Scripted(CGameObject::TYPE_DOOR);
+    pDoor->AddToArea(pHome, {10, 10}, 0, CGameObject::LIST_BACK);
+    CGameSprite* pCreature = Make<CGameSprite>();
+    auto value = [](CVariableHash* pTable, const char* szName) {
+        CVariable* p = pTable->FindKey(szName);
+        return p == nullptr ? -999 : p->m_nValue;
+    };
+    const LONG nDoor = pDoor->GetId();
+    CMessageSetVariable(nDoor, nDoor, "GLOBAL", "Count", 5, 1).Run();
+    EXPECT_EQ(value(Game().GetVariables(), "COUNT"), 5) << "a missing variable takes the value";
+    CMessageSetVariable(nDoor, nDoor, "GLOBAL", "COUNT", 2, 1).Run();
+    EXPECT_EQ(value(Game().GetVariables(), "COUNT"), 7);
+    CMessageSetVariable(nDoor, nDoor, "GLOBAL", "COUNT", 2, 2).Run();
+    EXPECT_EQ(value(Game().GetVariables(), "COUNT"), 2);
+    CMessageSetVariable(-1, -1, "GLOBAL", "COUNT", 9, 0).Run();
+    EXPECT_EQ(value(Game().GetVariables(), "COUNT"), 9) << "without a target too";
+
+    CMessageSetVariable(nDoor, nDoor, "MYAREA", "Woke", 1, 0).Run();
+    EXPECT_EQ(value(pHome->GetVariables(), "WOKE"), 1);
+    CMessageSetVariable(nDoor, nDoor, "AR0200", "Woke", 3, 0).Run();
+    EXPECT_EQ(value(pOther->GetVariables(), "WOKE"), 3);
+    CMessageSetVariable(nDoor, nDoor, "AR0300", "Woke", 4, 0).Run();
+    CMessageSetVariable(-1, -1, "AR0200", "Woke", 8, 0).Run();
+    EXPECT_EQ(value(pOther->GetVariables(), "WOKE"), 3) << "an area scope needs the target";
+    CMessageSetVariable(nDoor, nDoor, "LOCALS", "Mine", 1, 0).Run();
+    CMessageSetVariable(pCreature->GetId(), nDoor, "LOCALS", "Mine", 6, 0).Run();
+    EXPECT_EQ(value(pCreature->GetLocalVariables(), "MINE"), 6);
+    EXPECT_EQ(value(Game().GetVariables(), "MINE"), -999);
+    EXPECT_EQ(value(pHome->GetVariables(), "MINE"), -999) << "a door has no locals";
+}
+
+TEST_F(ScriptMessagesTest, TheReactionBaseIsTheValuesLowByteOnACreature) {
+    CGameSprite* pCreature = Make<CGameSprite>();
+    CFakeScripted* pDoor = Scripted(CGameObject::TYPE_DOOR);
+    CMessageSetReactionBase(pCreature->GetId(), pCreature->GetId(), 300).Run();
+    CMessageSetReactionBase(pDoor->GetId(), pDoor->GetId(), 300).Run();
+    EXPECT_EQ(pCreature->m_nReactionBase, 44);
+    EXPECT_EQ(pDoor->m_nReactionBase, 10);
+}
+
+TEST_F(ScriptMessagesTest, AnEffectGoesToTheTargetOrDiesWithTheMessage) {
+    CGameSprite* pCreature = Make<CGameSprite>();
+    {
+        CMessageAddEffect cMessage(new CGameEffect(), pCreature->GetId(), pCreature->GetId());
+        cMessage.Run();
+        EXPECT_EQ(cMessage.m_pEffect, nullptr) << "handed over";
+    }
+    EXPECT_EQ(pCreature->m_timedEffects.GetCount(), 1);
+    CMessageAddEffect cUnrun(new CGameEffect(), pCreature->GetId(), pCreature->GetId());  // freed unrun
+}
+
+}  // namespace
