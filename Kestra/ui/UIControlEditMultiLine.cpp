@@ -174,6 +174,13 @@ SHORT CUIControlEditMultiLine::Reflow(BOOL bQuick) {
             n = nBlank > 0 ? nBlank : n - 1;
         }
         LONG nAt = nStart + n + 1;
+        if (nAt >= nStart + p) {
+            // The line ends there anyway: a soft break would only add an
+            // empty line after it.
+            nStart = std::min<LONG>(nStart + p + 1, m_sText.GetLength());
+            nLines++;
+            continue;
+        }
         m_sText = m_sText.Left(nAt) + "\r" + m_sText.Mid(nAt);
         if (nAt < m_nCaret) m_nCaret++;
         // The next line begins after the soft break.
@@ -224,7 +231,8 @@ CString CUIControlEditMultiLine::GetText() {
 void CUIControlEditMultiLine::SetText(const CString& sText) {
     {
         CSingleLock lock(GetUILock(), TRUE);
-        if (sText == m_sText) return;
+        // The text as the owner knows it, without the field's soft breaks.
+        if (sText == GetText()) return;
         m_sText = sText;
         m_nCaret = 0;
         // An emptied field wraps and redraws as any other: its line count

@@ -84,9 +84,9 @@ TEST_F(EditTest, LettersFollowTheCaseRuleShiftAndCapsLock) {
         const char* szExpected;
     };
     const Case aCases[] = {
-        {0, FALSE, FALSE, "a"}, {0, TRUE, FALSE, "A"}, {0, FALSE, TRUE, "A"}, {0, TRUE, TRUE, "a"},
-        {1, FALSE, FALSE, "A"}, {1, TRUE, TRUE, "A"},  {2, TRUE, FALSE, "a"}, {2, FALSE, TRUE, "a"},
-        {7, FALSE, FALSE, "A"},
+        {0, FALSE, FALSE, "a"}, {0, TRUE, FALSE, "A"},  {0, FALSE, TRUE, "A"},
+        {0, TRUE, TRUE, "a"},   {1, FALSE, FALSE, "A"}, {1, TRUE, TRUE, "A"},
+        {2, TRUE, FALSE, "a"},  {2, FALSE, TRUE, "a"},  {7, FALSE, FALSE, "A"},
     };
     for (const Case& c : aCases) {
         CReturnEdit* p = Field("", 10, c.nCase);
@@ -106,11 +106,12 @@ TEST_F(EditTest, DigitsPadAndPunctuationFollowTheUsKeyboard) {
         char c;
     };
     const Case aCases[] = {
-        {'2', TRUE, '@'},          {'0', TRUE, ')'},         {'7', FALSE, '7'},         {VK_NUMPAD5, FALSE, '5'},
-        {VK_DIVIDE, TRUE, '/'},    {VK_MULTIPLY, FALSE, '*'}, {VK_DECIMAL, FALSE, '.'}, {VK_OEM_1, TRUE, ':'},
-        {VK_OEM_PLUS, FALSE, '='}, {VK_OEM_COMMA, TRUE, '<'}, {VK_OEM_MINUS, TRUE, '_'}, {VK_OEM_2, TRUE, '?'},
-        {VK_OEM_3, TRUE, '~'},     {VK_OEM_4, FALSE, '['},    {VK_OEM_5, TRUE, '|'},     {VK_OEM_6, TRUE, '}'},
-        {VK_OEM_7, TRUE, '"'},     {VK_OEM_PERIOD, FALSE, '.'},
+        {'2', TRUE, '@'},          {'0', TRUE, ')'},          {'7', FALSE, '7'},
+        {VK_NUMPAD5, FALSE, '5'},  {VK_DIVIDE, TRUE, '/'},    {VK_MULTIPLY, FALSE, '*'},
+        {VK_DECIMAL, FALSE, '.'},  {VK_OEM_1, TRUE, ':'},     {VK_OEM_PLUS, FALSE, '='},
+        {VK_OEM_COMMA, TRUE, '<'}, {VK_OEM_MINUS, TRUE, '_'}, {VK_OEM_2, TRUE, '?'},
+        {VK_OEM_3, TRUE, '~'},     {VK_OEM_4, FALSE, '['},    {VK_OEM_5, TRUE, '|'},
+        {VK_OEM_6, TRUE, '}'},     {VK_OEM_7, TRUE, '"'},     {VK_OEM_PERIOD, FALSE, '.'},
     };
     CReturnEdit* p = Field("", 64);
     Edit(p);

@@ -269,7 +269,7 @@ TEST_F(TextDisplayTest, NewTextBelowTheViewJumpsAndScrollsInUnlessTheKnobIsHeld)
 TEST_F(TextDisplayTest, ClicksReportMarkersAndTheMouseHighlightsWholeStrings) {
     CListDisplay* p = Display(5, 100);
     POSITION posFirst = p->DisplayString("", "a b", 0, 0, 5, FALSE);  // lines 0 and 1
-    p->DisplayString("", "c", 0, 0, -1, FALSE);                        // line 2
+    p->DisplayString("", "c", 0, 0, -1, FALSE);                       // line 2
     // Rows are 10 high from y 20.
     struct Click {
         int y;
