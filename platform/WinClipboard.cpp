@@ -194,4 +194,5 @@ void PlatformClipboardReset() {
     s.m_bHasText = false;
     s.m_bPushPending = false;
     s.m_bOpen = false;
+    if (SdlClipboardUsable()) SDL_SetClipboardText("");
 }

@@ -58,13 +58,15 @@ CUIControlTextDisplay::CUIControlTextDisplay(CUIPanel* pPanel, const UI_CONTROL_
       m_rgbSavedLabelColor(0xFFFFFF),
       m_rgbSavedTextColor(0xFFFFFF),
       m_bHasLabelFont(FALSE) {
-    TK_ASSERT(pPanel != nullptr && pRecord != nullptr);
+    // A display may stand outside any panel (a chat history's lines are
+    // counted in one): it then has no manager, no lock and no double size.
+    TK_ASSERT(pRecord != nullptr);
     if (bOwnList) m_plstStrings = new CPtrList(10);
     UI_TEXTDISPLAY_INFO cInfo = {};
     // The factory hands a text display only records that carry its fields
     // and name its font.
     if (pRecord->GetTextDisplay(cInfo)) {
-        BOOL bDoubleSize = pPanel->m_pManager->m_bDoubleSize;
+        BOOL bDoubleSize = GetManager() != nullptr && GetManager()->m_bDoubleSize;
         m_nScrollBarId = cInfo.m_nScrollBarId;
         m_rgbLabelColor = cInfo.m_rgbLabel;
         m_rgbTextColor = cInfo.m_rgbText;
