@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "WinClipboard.h"
 #include "WinIme.h"
 #include "WinInput.h"
 #include "WinMessages.h"
@@ -38,6 +39,8 @@ void OnWindowEvent(const SDL_WindowEvent& ev) {
             PostMessageA(hWnd, WM_CLOSE, 0, 0);
             break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
+            // Another program may have changed the clipboard meanwhile.
+            PlatformClipboardPump(true);
             PlatformSetFocusWindow(hWnd);
             PostMessageA(hWnd, WM_ACTIVATEAPP, TRUE, 0);
             PostMessageA(hWnd, WM_SETFOCUS, 0, 0);
@@ -204,6 +207,9 @@ void TranslateEvent(const SDL_Event& ev) {
         case SDL_MOUSEWHEEL:
             OnMouseWheel(ev.wheel);
             break;
+        case SDL_CLIPBOARDUPDATE:
+            PlatformClipboardPump(true);
+            break;
         case SDL_QUIT:
             // Only a terminate or interrupt signal gets here (closing the last window
             // does not quit): end the session the way closing the program would.
@@ -223,4 +229,5 @@ void PlatformPumpEvents() {
     SDL_Event ev;
     for (int n = 0; n < PUMP_MAX_EVENTS && SDL_PollEvent(&ev); ++n) TranslateEvent(ev);
     InputSetLockState(static_cast<SDL_Keymod>(SDL_GetModState()));
+    PlatformClipboardPump(false);
 }

@@ -162,6 +162,47 @@ void StartSdlTextInput() {
 
 }  // namespace
 
+std::string PlatformUtf8ToSystemText(const std::string& sUtf8) {
+    std::vector<uint32_t> lCodes = PlatformDecodeUtf8(sUtf8.data(), sUtf8.size());
+    return Encode(lCodes, GetSystemDefaultLangID(), nullptr);
+}
+
+std::string PlatformSystemTextToUtf8(const std::string& sText) {
+    const char* szPage = CodePageOf(GetSystemDefaultLangID());
+    std::string sOut;
+    if (szPage == nullptr) {
+        for (unsigned char c : sText) {
+            if (c < 0x80) {
+                sOut += static_cast<char>(c);
+            } else {
+                sOut += static_cast<char>(0xC0 | (c >> 6));
+                sOut += static_cast<char>(0x80 | (c & 0x3F));
+            }
+        }
+        return sOut;
+    }
+    iconv_t cd = iconv_open("UTF-8", szPage);
+    if (cd == reinterpret_cast<iconv_t>(-1)) return sText;
+    std::string sIn = sText;
+    std::vector<char> aOut(sIn.size() * 4 + 16);
+    char* pIn = sIn.data();
+    size_t nIn = sIn.size();
+    while (nIn > 0) {
+        char* pOut = aOut.data();
+        size_t nOut = aOut.size();
+        size_t nDone = iconv(cd, &pIn, &nIn, &pOut, &nOut);
+        sOut.append(aOut.data(), static_cast<size_t>(pOut - aOut.data()));
+        if (nDone == static_cast<size_t>(-1)) {
+            // A byte the page does not define stands for itself as '?'.
+            sOut += '?';
+            pIn++;
+            nIn--;
+        }
+    }
+    iconv_close(cd);
+    return sOut;
+}
+
 LANGID GetSystemDefaultLangID() {
     CImeState& s = State();
     std::lock_guard<std::mutex> lock(s.m_mutex);

@@ -17,3 +17,9 @@ std::vector<uint32_t> PlatformDecodeUtf8(const char* szText, size_t nLength);
 // does not define becomes '?'. The default character set (1), and sets
 // without a code page of their own, mean the system's: the text as it is.
 std::string PlatformCharSetToUtf8(int nCharSet, const std::string& sText);
+
+// Text between UTF-8 and the system's code page (the page of the system
+// language, as the input method uses it; Latin-1 elsewhere), '?' for what
+// the other side cannot hold.
+std::string PlatformUtf8ToSystemText(const std::string& sUtf8);
+std::string PlatformSystemTextToUtf8(const std::string& sText);

@@ -73,6 +73,10 @@ public:
     virtual void SetSystemKeyCapsLock(BOOL /*bOn*/) {}
     virtual BOOL GetSystemKeyCapsLock() { return FALSE; }
     virtual BOOL GetSystemKeyMenu() { return FALSE; }
+    // A text field of the screen takes the keyboard (with its input mode) and
+    // lets it go.
+    virtual void BeginTextEntry(WORD /*nInputMode*/) {}
+    virtual void EndTextEntry() {}
     virtual BOOL CheckMouseMove() { return FALSE; }
     virtual void OnMouseMove(int /*x*/, int /*y*/) {}
     virtual BOOL CheckMouseLButton() { return FALSE; }

@@ -107,7 +107,7 @@ void CKestraScreen::OnMouseWheel(BOOL bUp, int nNotches, int nScrollLines, WORD 
     if (m_pWheelUpButton == nullptr || m_pWheelDownButton == nullptr) return;
     CUIControlButtonAutoRepeat* pButton = bUp ? m_pWheelUpButton : m_pWheelDownButton;
     if (!IsShown(pButton)) return;
-    for (int i = 0; i < nNotches * 2; i++) pButton->OnAutoRepeat();
+    for (int i = 0; i < nNotches * 2; i++) pButton->OnRepeat();
 }
 
 // ---------------------------------------------------------------------------

@@ -47,6 +47,11 @@ CUIControlBase::~CUIControlBase() {
 
 CUIManager* CUIControlBase::GetManager() const { return m_pPanel != nullptr ? m_pPanel->m_pManager : nullptr; }
 
+CCriticalSection* CUIControlBase::GetUILock() const {
+    CUIManager* pManager = GetManager();
+    return pManager != nullptr ? pManager->GetUILock() : nullptr;
+}
+
 RECT CUIControlBase::GetScreenRect() const {
     RECT r = {m_nX, m_nY, m_nX + m_nWidth, m_nY + m_nHeight};
     if (m_pPanel != nullptr) OffsetRect(&r, m_pPanel->m_ptOrigin.x, m_pPanel->m_ptOrigin.y);

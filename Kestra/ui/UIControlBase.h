@@ -68,6 +68,9 @@ public:
     // Whether the control is shown at all (active, or drawn while inactive).
     BOOL IsShown() const { return m_bActive || m_bInactiveRender; }
     CUIManager* GetManager() const;
+    // The manager's UI lock, under which update-thread code changes what the
+    // drawing reads; null without a manager (a lock on null does nothing).
+    class CCriticalSection* GetUILock() const;
     // The control's rectangle on the screen.
     RECT GetScreenRect() const;
 

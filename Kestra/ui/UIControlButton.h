@@ -93,12 +93,24 @@ public:
     BOOL m_bSelected;
 };
 
-// A button that acts on its press and again while it is held.
+// The plus and minus buttons of the screens: the action runs when the left
+// button goes down and, held, again on every update from the twentieth on.
 class CUIControlButtonAutoRepeat : public CUIControlButton {
 public:
-    CUIControlButtonAutoRepeat(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord,
-                               BYTE nMouseButtons = CUICONTROLBUTTON_LEFT)
-        : CUIControlButton(pPanel, pRecord, nMouseButtons, FALSE) {}
-    // The action repeated while the button is held.
-    virtual void OnAutoRepeat() {}
+    CUIControlButtonAutoRepeat(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord);
+
+    void KillFocus() override;
+    BOOL OnLButtonDown(int x, int y) override;
+    void OnLButtonUp(int x, int y) override;
+    BOOL OnLButtonDblClk(int x, int y) override { return OnLButtonDown(x, y); }
+    void OnMouseOver(BYTE bOver) override;
+    // The action, on the press and on every repeat.
+    virtual void OnRepeat() = 0;
+
+    // 0 while not held; 1 on the press, counting to 20 and staying there.
+    LONG m_nRepeat;
 };
+
+// Updates a held auto-repeat button (or scroll arrow) counts before it acts
+// again on every update.
+#define CUICONTROLBUTTONAUTOREPEAT_DELAY 20

@@ -1,19 +1,102 @@
-// A one-line text field. Typing, the caret, the input method and the
-// clipboard are not built yet: it keeps the text its record starts with.
+// A one-line text field: a short text typed while the field holds the
+// manager's keyboard capture, scrolled sideways so that the caret stays in
+// view. Enter hands the text to the owner (and remembers it in a small
+// history that Up and Down recall), Escape restores the text editing began
+// with, Ctrl+C and Ctrl+V copy and paste through the clipboard. Letters
+// follow the field's case rule; digits and punctuation the US keyboard's
+// Shift layers. In double-byte mode the field takes the input method's
+// finished text and shows its state in boxes below itself.
+//
+// Threads: keys and the mouse arrive through the manager under its UI lock
+// (update thread), the drawing under it (main thread); owners read and set
+// the text through GetText and SetText, which take the same lock.
 #pragma once
 
 #include "AfxString.h"
 #include "ui/UIControlBase.h"
 #include "ui/UIControlInfo.h"
+#include "video/TkVidFont.h"
+#include "video/image/TkVidCell.h"
+#include "video/image/TkVidMosaic.h"
+
+#define CUICONTROLEDIT_HISTORY 10
+// Text cases: as the keyboard gives, lower case; any other value is upper.
+#define CUICONTROLEDIT_CASE_KEYBOARD 0
+#define CUICONTROLEDIT_CASE_LOWER 2
+// The input mode that refuses letters and blanks.
+#define CUICONTROLEDIT_MODE_NO_LETTERS 2
+// The colours the field's font starts with.
+#define CUICONTROLEDIT_TEXT_COLOR 0xC8C8C8
+#define CUICONTROLEDIT_BACK_COLOR 0x3C3C3C
+
+class CKestraScreen;
+
+// The character a key makes, by the keyboard's US layers: letters as given
+// (upper case), digits and numeric-pad keys, and punctuation; 0 for a key
+// that makes none. Shift chooses the upper layer of digits and punctuation.
+char UIEditKeyCharacter(SHORT nKey, BOOL bShift);
 
 class CUIControlEdit : public CUIControlBase {
 public:
-    CUIControlEdit(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord);
+    CUIControlEdit(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord, BOOL bRestoreOnOutsideClick = FALSE);
+    ~CUIControlEdit() override;
 
+    void SetActive(BYTE bActive) override;
+    void KillFocus() override;
+    void SetFocus() override;
+    BOOL OnLButtonDown(int x, int y) override;
+    BOOL OnRButtonDown(int x, int y) override;
+    void OnKeyDown(SHORT nKey) override;
     void InvalidateRect() override { SetRedrawCount(); }
-    BOOL Render(BOOL bForce) override { return BeginRender(bForce); }
+    BOOL Render(BOOL bForce) override;
     BOOL NeedRender() override { return IsShown() && m_nRedraw > 0; }
+    // Enter was pressed; sText is a copy of the text.
+    virtual void OnEditReturn(const CString& /*sText*/) {}
+    virtual CString GetText();
+    virtual void SetText(const CString& sText);
 
+    // ---- State, read by tests and owners ----
     UI_EDIT_INFO m_cInfo;
+    CVidMosaic m_cBackground1;
+    CVidMosaic m_cBackground2;
+    CVidMosaic m_cBackground3;
+    CVidCell m_cCaret;
+    LONG m_nTextX;
+    LONG m_nTextY;
+    LONG m_nX2;
+    LONG m_nY2;
+    CVidFont m_cVidFont;
+    WORD m_nMaxLength;
+    WORD m_nTextCase;
+    WORD m_nInputMode;
+    BOOL m_bEditing;
     CString m_sText;
+    CString m_sBackup;
+    SHORT m_nCaret;
+    LONG m_nFirstVisible;
+    CString m_aHistory[CUICONTROLEDIT_HISTORY];
+    BYTE m_nHistoryCount;
+    BYTE m_nHistoryIndex;
+    BOOL m_bRestoreOnOutsideClick;
+    BYTE m_bEndEditOnReturn;
+    BYTE m_bFontNotPrepared;
+
+protected:
+    // Keeps the caret inside the text area.
+    void ScrollToCaret();
+    void InsertText(const CString& sText);
+    // Gives the keyboard back to the manager (the field's KillFocus runs).
+    void EndEditing();
+    void Copy();
+    void Paste();
+    CKestraScreen* OwnerScreen() const;
+    // The text area: background 2 while editing, else background 3.
+    SIZE TextArea();
+
+private:
+    // The input method's finished text while it is on; TRUE when it took
+    // the key.
+    BOOL OnImeKey(SHORT nKey);
+    // The input method's state in boxes below (or above) the field.
+    void RenderImeWindow(POINT ptText, POINT ptClip);
 };

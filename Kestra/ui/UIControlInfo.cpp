@@ -50,6 +50,10 @@ public:
         Word(static_cast<WORD>(n));
         Word(static_cast<WORD>(n >> 16));
     }
+    void Bytes(const void* pBytes, DWORD nCount) {
+        memcpy(m_cInfo.m_aExtension + m_nAt, pBytes, nCount);
+        m_nAt += nCount;
+    }
 
 private:
     UI_CONTROL_INFO& m_cInfo;
@@ -234,4 +238,41 @@ void UI_CONTROL_INFO::SetScrollBar(const UI_SCROLLBAR_INFO& cInfo) {
     w.Word(cInfo.m_nFrameTrough);
     w.Word(cInfo.m_nFrameKnob);
     w.Dword(cInfo.m_nTextDisplayId);
+}
+
+void UI_CONTROL_INFO::SetSlider(const UI_SLIDER_INFO& cInfo) {
+    CExtensionWriter w(*this);
+    w.Name(cInfo.m_refBackground);
+    w.Name(cInfo.m_refKnob);
+    w.Word(cInfo.m_nKnobSequence);
+    w.Word(cInfo.m_nKnobFrame);
+    w.Word(cInfo.m_nKnobFrameGrabbed);
+    w.Word(cInfo.m_nKnobX);
+    w.Word(cInfo.m_nKnobY);
+    w.Word(cInfo.m_nStepWidth);
+    w.Word(cInfo.m_nPositionCount);
+    w.Word(cInfo.m_nActiveTop);
+    w.Word(cInfo.m_nActiveBottom);
+    w.Word(cInfo.m_nActiveLeft);
+    w.Word(cInfo.m_nActiveRight);
+}
+
+void UI_CONTROL_INFO::SetEdit(const UI_EDIT_INFO& cInfo) {
+    CExtensionWriter w(*this);
+    w.Name(cInfo.m_refBackground1);
+    w.Name(cInfo.m_refBackground2);
+    w.Name(cInfo.m_refBackground3);
+    w.Name(cInfo.m_refCaret);
+    w.Word(cInfo.m_nCaretSequence);
+    w.Word(cInfo.m_nCaretFrame);
+    w.Word(cInfo.m_nTextX);
+    w.Word(cInfo.m_nTextY);
+    w.Word(cInfo.m_nX2);
+    w.Word(cInfo.m_nY2);
+    w.Name(cInfo.m_refTextFont);
+    w.Word(0);
+    w.Bytes(cInfo.m_szInitialText, UI_EDIT_INITIAL_TEXT);
+    w.Word(cInfo.m_nMaxLength);
+    w.Word(cInfo.m_nTextCase);
+    w.Word(cInfo.m_nInputMode);
 }

@@ -162,6 +162,8 @@ struct UI_CONTROL_INFO {
 
     // For records built in memory: the extension of that kind.
     void SetButton(const UI_BUTTON_INFO& cInfo);
+    void SetSlider(const UI_SLIDER_INFO& cInfo);
+    void SetEdit(const UI_EDIT_INFO& cInfo);
     void SetTextDisplay(const UI_TEXTDISPLAY_INFO& cInfo);
     void SetLabel(const UI_LABEL_INFO& cInfo);
     void SetScrollBar(const UI_SCROLLBAR_INFO& cInfo);

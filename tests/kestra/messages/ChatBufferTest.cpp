@@ -20,10 +20,14 @@ struct SText {
     CUIControlTextDisplay cText;
 };
 
-std::string Shown(const CUIControlTextDisplay& cText) {
+// The display's strings, each without the blank that ends its last line.
+std::string Shown(CUIControlTextDisplay& cText) {
     std::string s;
-    POSITION pos = cText.m_lStrings.GetHeadPosition();
-    while (pos != nullptr) s += std::string(cText.m_lStrings.GetNext(pos)) + "|";
+    CString sLabel, sText;
+    for (LONG n = 0; cText.GetString(n, sLabel, sText); n++) {
+        sText.TrimRight();
+        s += std::string(static_cast<LPCSTR>(sText)) + "|";
+    }
     return s;
 }
 

@@ -130,11 +130,11 @@ TEST_F(ScreenBaseTest, TheSideBarHighlightsTheActiveScreensButtonAndShowsArbitra
 class CCountingScrollBar : public CUIControlScrollBar {
 public:
     explicit CCountingScrollBar(CUIPanel* pPanel) : CUIControlScrollBar(pPanel, ScreenBaseTest::Record(0)) {}
-    void ScrollUp(int nLines) override {
+    void OnPageUp(SHORT nLines) override {
         m_nUp += nLines;
         m_nCalls++;
     }
-    void ScrollDown(int nLines) override {
+    void OnPageDown(SHORT nLines) override {
         m_nDown += nLines;
         m_nCalls++;
     }
@@ -143,7 +143,7 @@ public:
 class CCountingButton : public CUIControlButtonAutoRepeat {
 public:
     CCountingButton(CUIPanel* pPanel, int nID) : CUIControlButtonAutoRepeat(pPanel, ScreenBaseTest::Record(nID)) {}
-    void OnAutoRepeat() override { m_nRepeats++; }
+    void OnRepeat() override { m_nRepeats++; }
     int m_nRepeats = 0;
 };
 
@@ -229,12 +229,17 @@ TEST_F(ScreenBaseTest, OutsideTextIsPrintedAsTextNeverAsAFormat) {
     CUIControlTextDisplay cText(pPanel, &cRecord);
     const char* szFromPeer = "%n%s%x %99999999d";
     pScreen->TextAreaPrintf(&cText, "%s: %s", "Ysolde", szFromPeer);
-    ASSERT_EQ(cText.m_lStrings.GetCount(), 1);
-    EXPECT_STREQ(static_cast<LPCSTR>(cText.m_lStrings.GetHead()), "Ysolde: %n%s%x %99999999d");
+    ASSERT_EQ(cText.GetStringCount(), 1);
+    CString sLabel, sText;
+    ASSERT_TRUE(cText.GetString(0, sLabel, sText));
+    sText.TrimRight();
+    EXPECT_STREQ(static_cast<LPCSTR>(sText), "Ysolde: %n%s%x %99999999d");
     // Texts longer than the old fixed buffer are kept whole.
     CString sLong('a', 10000);
     pScreen->TextAreaPrintf(&cText, "%s", static_cast<LPCSTR>(sLong));
-    EXPECT_EQ(cText.m_lStrings.GetTail().GetLength(), 10000);
+    ASSERT_TRUE(cText.GetString(1, sLabel, sText));
+    sText.TrimRight();
+    EXPECT_EQ(sText.GetLength(), 10000);
 }
 
 TEST_F(ScreenBaseTest, KeyMapActionsOpenSideBarScreensAndRest) {

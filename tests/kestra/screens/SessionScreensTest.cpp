@@ -101,7 +101,10 @@ TEST_F(SessionScreensTest, ExitAsksWhetherToQuitOverTheDarkenedMenu) {
     EXPECT_STREQ(static_cast<LPCSTR>(ButtonText(pQuestion, 2)), "Cancel");
     CUIControlTextDisplay* pText = dynamic_cast<CUIControlTextDisplay*>(pQuestion->GetControl(0));
     ASSERT_NE(pText, nullptr);
-    EXPECT_STREQ(static_cast<LPCSTR>(pText->m_lStrings.GetHead()), "Do you really want to quit the game?");
+    CString sLabel, sText;
+    ASSERT_TRUE(pText->GetString(0, sLabel, sText));
+    sText.TrimRight();
+    EXPECT_STREQ(static_cast<LPCSTR>(sText), "Do you really want to quit the game?");
     FillBack(0);
     Render(pScreen);
     EXPECT_EQ(At(100, 300), CONN_BASE_DIMMED);

@@ -6,8 +6,13 @@
 #include <thread>
 
 #include "DisplayFixture.h"
+#include "WinMessages.h"
 #include "screens/VntScreenConnection.h"
 #include "ui/UIControlBase.h"
+#include "ui/UIControlEdit.h"
+#include "ui/UIControlScrollBar.h"
+#include "ui/UIControlSlider.h"
+#include "ui/UIControlTextDisplay.h"
 #include "ui/UIManager.h"
 #include "ui/UIPanel.h"
 #include "ui/VntCursor.h"
@@ -60,6 +65,75 @@ TEST_F(UIThreadsTest, InputAndHoverOnOneThreadWhileAnotherDraws) {
     EXPECT_GT(nFrames, 0);
     EXPECT_EQ(pScreen->GetTopPopup(), -1);
     EXPECT_TRUE(pScreen->GetManager()->GetPanel(0)->m_bEnabled);
+}
+
+TEST_F(UIThreadsTest, TextsChangeOnOneThreadWhileAnotherDrawsThem) {
+    StartGame(640);
+    CUIManager* pManager = m_pScreen->GetManager();
+    pManager->Unload();
+    pManager->m_cResRef = CResRef("GUITEST");
+    pManager->m_pScreen = m_pScreen;
+    pManager->m_bLoaded = TRUE;
+    UI_PANEL_INFO r = {};
+    r.m_nWidth = 640;
+    r.m_nHeight = 480;
+    CUIPanel* pPanel = pManager->AddPanel(&r);
+    auto record = [](DWORD nID, int x, int y, int w, int h) {
+        UI_CONTROL_INFO c;
+        c.m_nID = nID;
+        c.m_nX = static_cast<WORD>(x);
+        c.m_nY = static_cast<WORD>(y);
+        c.m_nWidth = static_cast<WORD>(w);
+        c.m_nHeight = static_cast<WORD>(h);
+        return c;
+    };
+    UI_CONTROL_INFO c = record(1, 20, 20, 260, 200);
+    c.SetTextDisplay(UI_TEXTDISPLAY_INFO{CResRef("NORMAL"), CResRef("STONESML"), 0xC0C0C0, 0x60C0F0, 0, 2});
+    CUIControlTextDisplay* pText = new CUIControlTextDisplay(pPanel, &c);
+    pPanel->AppendControl(pText);
+    c = record(2, 282, 20, 12, 200);
+    c.SetScrollBar(UI_SCROLLBAR_INFO{CResRef("GUISCRL"), 0, 0, 1, 2, 3, 4, 5, 1});
+    pPanel->AppendControl(new CUIControlScrollBar(pPanel, &c));
+    c = record(3, 320, 20, 200, 24);
+    UI_EDIT_INFO e = {};
+    e.m_refBackground1 = e.m_refBackground2 = e.m_refBackground3 = CResRef("GUIEDIT");
+    e.m_refCaret = CResRef("GUICARET");
+    e.m_refTextFont = CResRef("NORMAL");
+    e.m_nMaxLength = 30;
+    c.SetEdit(e);
+    CUIControlEdit* pEdit = new CUIControlEdit(pPanel, &c);
+    pPanel->AppendControl(pEdit);
+    c = record(4, 320, 100, 200, 20);
+    c.SetSlider(UI_SLIDER_INFO{CResRef("GUISLDBG"), CResRef("GUISLIDR"), 0, 0, 1, 5, 2, 18, 11, 0, 20, 10, 190});
+    CUIControlSlider* pSlider = new CUIControlSlider(pPanel, &c);
+    pPanel->AppendControl(pSlider);
+
+    std::atomic<bool> bDone(false);
+    std::thread cUpdate([&]() {
+        pManager->OnLButtonDown(330, 30);  // the field takes the keyboard
+        for (int i = 0; i < 200; i++) {
+            pText->DisplayString("Log", "a line that the other thread draws while it scrolls in", 0xFFFFFF,
+                                 0xFFFFFF, i, FALSE);
+            if (i % 40 == 39) pText->RemoveString(pText->GetStringPosition(0));
+            pManager->OnKeyDown(i % 10 == 9 ? VK_BACK : static_cast<SHORT>('A' + i % 26));
+            if (i % 30 == 29) pEdit->SetText("reset");
+            pManager->OnLButtonDown(320 + 10 + (i * 7) % 180, 110);
+            pManager->OnLButtonUp(320 + 10 + (i * 7) % 180, 110);
+            pSlider->SetPosition(static_cast<SHORT>(i % 11));
+            pManager->UpdateMouseOver();
+            pManager->InvalidateRect(nullptr);
+        }
+        bDone = true;
+    });
+    int nFrames = 0;
+    while (!bDone) {
+        pManager->Render();
+        nFrames++;
+    }
+    cUpdate.join();
+    EXPECT_GT(nFrames, 0);
+    EXPECT_GT(pText->GetStringCount(), 100);
+    EXPECT_FALSE(pEdit->GetText().IsEmpty());
 }
 
 }  // namespace

@@ -1,19 +1,25 @@
 // Clicks into a program's window on a bare X server, as a player would: the
 // pointer moves to the point (so the program sees it there), then the left
-// button goes down and up.
+// button goes down and up. Or types keys into it.
 //
 //   qv_xclick NAME X Y [SECONDS]
+//   qv_xclick NAME --keys KEY...
 //
-// X and Y are in the window's own coordinates. Exit status 0 once the click
-// was sent, 1 when no window of that name showed within SECONDS (default
-// 30), 2 on bad use.
+// X and Y are in the window's own coordinates. A KEY is "text:WORDS" (each
+// character typed, capitals and the US keyboard's upper signs with Shift
+// held), or a key's X name ("Return", "End", "BackSpace", "a"), with
+// "ctrl+" or "shift+" before it to hold that modifier. Exit status 0 once
+// the click or the keys were sent, 1 when no window of that name showed
+// within SECONDS (default 30; 30 for keys), 2 on bad use.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/keysym.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <thread>
 
@@ -65,17 +71,124 @@ void Button(Display* pDisplay, Window window, int x, int y, int nType) {
     XFlush(pDisplay);
 }
 
+// Each key stays down long enough for a program that polls the keyboard once
+// an update to see it.
+const std::chrono::milliseconds KEY_HOLD(120);
+
+void Key(Display* pDisplay, Window window, KeyCode nCode, unsigned int nState, bool bDown) {
+    XEvent cEvent = {};
+    XKeyEvent& cKey = cEvent.xkey;
+    cKey.type = bDown ? KeyPress : KeyRelease;
+    cKey.display = pDisplay;
+    cKey.window = window;
+    cKey.root = DefaultRootWindow(pDisplay);
+    cKey.subwindow = None;
+    cKey.time = CurrentTime;
+    cKey.same_screen = True;
+    cKey.keycode = nCode;
+    cKey.state = nState;
+    XSendEvent(pDisplay, window, True, bDown ? KeyPressMask : KeyReleaseMask, &cEvent);
+    XFlush(pDisplay);
+    std::this_thread::sleep_for(KEY_HOLD);
+}
+
+// Presses and releases a key with the modifiers held around it.
+bool Press(Display* pDisplay, Window window, KeySym nSym, bool bShift, bool bCtrl) {
+    KeyCode nCode = XKeysymToKeycode(pDisplay, nSym);
+    if (nCode == 0) return false;
+    KeyCode nShift = XKeysymToKeycode(pDisplay, XK_Shift_L);
+    KeyCode nCtrl = XKeysymToKeycode(pDisplay, XK_Control_L);
+    unsigned int nState = 0;
+    if (bCtrl) {
+        Key(pDisplay, window, nCtrl, nState, true);
+        nState |= ControlMask;
+    }
+    if (bShift) {
+        Key(pDisplay, window, nShift, nState, true);
+        nState |= ShiftMask;
+    }
+    Key(pDisplay, window, nCode, nState, true);
+    Key(pDisplay, window, nCode, nState, false);
+    if (bShift) {
+        nState &= ~ShiftMask;
+        Key(pDisplay, window, nShift, nState, false);
+    }
+    if (bCtrl) Key(pDisplay, window, nCtrl, 0, false);
+    return true;
+}
+
+// The key and Shift state that type a character on a US keyboard.
+bool CharacterKey(char c, KeySym* pSym, bool* pShift) {
+    static const char s_szUpper[] = "~!@#$%^&*()_+{}|:\"<>?";
+    static const char s_szLower[] = "`1234567890-=[]\\;',./";
+    *pShift = false;
+    if (c >= 'A' && c <= 'Z') {
+        *pShift = true;
+        c = static_cast<char>(c - 'A' + 'a');
+    }
+    if (const char* p = std::strchr(s_szUpper, c); p != nullptr && c != 0) {
+        *pShift = true;
+        c = s_szLower[p - s_szUpper];
+    }
+    if (c == ' ') {
+        *pSym = XK_space;
+        return true;
+    }
+    // Latin-1 characters are their own key symbols.
+    *pSym = static_cast<KeySym>(static_cast<unsigned char>(c));
+    return c > ' ' && c < 0x7F;
+}
+
+int TypeKeys(Display* pDisplay, Window window, int argc, char** argv) {
+    XSetInputFocus(pDisplay, window, RevertToParent, CurrentTime);
+    XSync(pDisplay, False);
+    for (int i = 0; i < argc; i++) {
+        std::string sKey = argv[i];
+        if (sKey.rfind("text:", 0) == 0) {
+            for (char c : sKey.substr(5)) {
+                KeySym nSym;
+                bool bShift;
+                if (!CharacterKey(c, &nSym, &bShift) || !Press(pDisplay, window, nSym, bShift, false)) {
+                    std::fprintf(stderr, "cannot type '%c'\n", c);
+                    return 2;
+                }
+            }
+            continue;
+        }
+        bool bCtrl = false;
+        bool bShift = false;
+        for (;;) {
+            if (sKey.rfind("ctrl+", 0) == 0) {
+                bCtrl = true;
+                sKey = sKey.substr(5);
+            } else if (sKey.rfind("shift+", 0) == 0) {
+                bShift = true;
+                sKey = sKey.substr(6);
+            } else {
+                break;
+            }
+        }
+        KeySym nSym = XStringToKeysym(sKey.c_str());
+        if (nSym == NoSymbol || !Press(pDisplay, window, nSym, bShift, bCtrl)) {
+            std::fprintf(stderr, "no key \"%s\"\n", sKey.c_str());
+            return 2;
+        }
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 4 || argc > 5) {
-        std::fprintf(stderr, "usage: %s NAME X Y [SECONDS]\n", argv[0]);
+    const bool bKeys = argc >= 3 && std::string(argv[2]) == "--keys";
+    if (!bKeys && (argc < 4 || argc > 5)) {
+        std::fprintf(stderr, "usage: %s NAME X Y [SECONDS] | NAME --keys KEY...\n", argv[0]);
         return 2;
     }
     const std::string sName = argv[1];
-    const int x = std::atoi(argv[2]);
-    const int y = std::atoi(argv[3]);
-    const int nSeconds = argc == 5 ? std::atoi(argv[4]) : 30;
+    const int x = bKeys ? 0 : std::atoi(argv[2]);
+    const int y = bKeys ? 0 : std::atoi(argv[3]);
+    const int nSeconds = !bKeys && argc == 5 ? std::atoi(argv[4]) : 30;
     Display* pDisplay = XOpenDisplay(nullptr);
     if (pDisplay == nullptr) {
         std::fprintf(stderr, "no X display\n");
@@ -91,6 +204,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "no window named \"%s\"\n", sName.c_str());
         XCloseDisplay(pDisplay);
         return 1;
+    }
+    if (bKeys) {
+        int nResult = TypeKeys(pDisplay, window, argc - 3, argv + 3);
+        XCloseDisplay(pDisplay);
+        return nResult;
     }
     // The program polls the pointer once an update: it must have seen the
     // pointer at the point, and the button down, before the button goes up.
