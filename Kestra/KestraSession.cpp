@@ -39,10 +39,16 @@ void CKestraTalvik::OnSwitchCD(BOOL bShow, BOOL bRedraw, int nDisc, const CStrin
                              bVolumeFound);
 }
 
-// Starting the matchmaking client for a hosted TCP/IP session arrives with
-// the client itself; the session's texts are handed out and the chat of the
+// A hosted TCP/IP session is reported to the matchmaking service when the
+// player wants it; the session's texts are handed out and the chat of the
 // old session goes now.
 void CKestraTalvik::OnSessionReset(CString& sText1, CString& sText2, CString& sText3) {
+    int nType = CNetwork::PROVIDER_NONE;
+    if (cNetwork.GetSessionHosting() && cNetwork.GetServiceProviderType(cNetwork.m_nServiceProvider, nType) &&
+        nType == CNetwork::PROVIDER_TCPIP &&
+        CGameSettings(GetIniFileName()).ReadRawInt(SETTING_MATCHMAKER_ENABLED) != 0) {
+        cMatchmakingClient.Start();
+    }
     FetchText(10236, sText1);
     FetchText(10245, sText2);
     FetchText(10246, sText3);
@@ -58,6 +64,7 @@ void CKestraTalvik::OnSessionLost() { m_cKestraMessage.m_bSessionLost = 1; }
 // this machine hosts it.
 void CKestraTalvik::OnSessionClose() {
     cMatchmakingClient.SendHeartbeat(TRUE);
+    cMatchmakingClient.Stop();
     m_cKestraMessage.m_bClosedWhileHosting = cNetwork.GetSessionHosting() ? 1 : 0;
     m_cKestraMessage.m_bSessionClosed = 1;
 }
@@ -102,16 +109,16 @@ BOOL CKestraTalvik::OnMatchmakingQuery(int nKind, char** ppAnswer, int* pLength)
     CString sAnswer;
     switch (nKind) {
         case 0:
-            m_cKestraMessage.AnswerBasicQuery(sAnswer);
+            m_cKestraMessage.GetBasicQueryReply(sAnswer);
             break;
         case 1:
-            m_cKestraMessage.AnswerInfoQuery(sAnswer);
+            m_cKestraMessage.GetInfoQueryReply(sAnswer);
             break;
         case 2:
-            m_cKestraMessage.AnswerRulesQuery(sAnswer);
+            m_cKestraMessage.GetRulesQueryReply(sAnswer);
             break;
         case 3:
-            m_cKestraMessage.AnswerPlayersQuery(sAnswer);
+            m_cKestraMessage.GetPlayersQueryReply(sAnswer);
             break;
         default:
             return FALSE;
@@ -129,6 +136,14 @@ WORD CKestraTalvik::GetMatchmakingPort() {
     CGameSettings s(GetIniFileName());
     if (static_cast<WORD>(s.ReadRawInt(SETTING_MATCHMAKER_ENABLED)) != 1) return 0;
     return static_cast<WORD>(s.ReadInt(SETTING_MATCHMAKER_PORT));
+}
+
+void CKestraTalvik::GetMatchmakingServerName(CString& sName) {
+    sName = CGameSettings(GetIniFileName()).ReadText(SETTING_MATCHMAKER_SERVER);
+}
+
+WORD CKestraTalvik::GetMatchmakingServerPort() {
+    return static_cast<WORD>(CGameSettings(GetIniFileName()).ReadInt(SETTING_MATCHMAKER_SERVER_PORT));
 }
 
 WORD CKestraTalvik::GetMultiplayerPort() {

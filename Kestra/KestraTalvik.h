@@ -130,6 +130,8 @@ public:
     void GetQuitMessageText(CString& sText) override;
     void GetMatchmakingGameName(CString& sName) override { sName = "qvrvoskem"; }
     void GetMatchmakingSecret(CString& sSecret) override;
+    void GetMatchmakingServerName(CString& sName) override;
+    WORD GetMatchmakingServerPort() override;
     void GetDiscPromptTexts(CString& s1, CString& s2, CString& s3) override;
     void LoadMusicList() override;
     int QuerySoundArea(int nIndex) override;

@@ -25,6 +25,7 @@
 #include "WinSync.h"
 #include "WinTypes.h"
 #include "base/TkAlias.h"
+#include "net/TkMatchmakingClient.h"
 #include "net/TkNetwork.h"
 #include "res/TkDimm.h"
 #include "sound/TkSound.h"
@@ -114,6 +115,10 @@ public:
     virtual void OnActivateApp(HWND hWnd, BOOL bActive);
     virtual void GetMatchmakingGameName(CString& sName) { sName.Empty(); }
     virtual void GetMatchmakingSecret(CString& sSecret) { sSecret.Empty(); }
+    // The matchmaking service's master server: its host name or address and
+    // its UDP port.
+    virtual void GetMatchmakingServerName(CString& sName) { sName = "127.0.0.1"; }
+    virtual WORD GetMatchmakingServerPort() { return CMATCHMAKINGCLIENT_MASTER_PORT; }
     virtual void GetDiscPromptTexts(CString& s1, CString& s2, CString& s3);
     virtual void LoadMusicList() {}
     // The sound code's questions about reverb: whether a channel's sounds get

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "AfxList.h"
+#include "AfxString.h"
 #include "WinTypes.h"
 #include "animations/GameAnimationType.h"
 #include "creatures/CreatureFile.h"
@@ -53,6 +54,10 @@ public:
     // The creature enters (1) or leaves (0) a store; leaving may also close
     // the store screen.
     void SetInStore(BYTE bInStore, BYTE bLeaveScreen);
+
+    // The name the creature is known by: the text of its long-name string
+    // reference (creature file offset 8).
+    CString GetName() const;
 
     // Bytes 8 to 727 of its creature file.
     BYTE m_baseStats[CGAMESPRITE_BASESTATS_SIZE];

@@ -73,6 +73,10 @@ public:
     void UpdatePortrait(int nPortrait, DWORD nPanel);
     // The global script variable "CHAPTER"; 0 when it is absent.
     LONG GetCurrentChapter() const;
+    // The name, race, class and levels ("9/8") of the character in a party
+    // slot; FALSE, the texts untouched, for an empty slot or a creature that
+    // cannot be had exclusively at once.
+    BOOL GetCharacterSummary(SHORT nSlot, CString& sName, CString& sRace, CString& sClass, CString& sLevels);
     void OnPortraitLClick(int nSlot);
     void CenterViewOnCharacter(int nSlot);
     void SynchronousUpdate();
@@ -138,6 +142,9 @@ public:
     CMultiplayerSettings m_cMultiplayerSettings;
     BYTE m_aKeymap[CVNTGAME_KEYMAP_SIZE];
     SHORT m_nCharacters;
+    // The party's reputation times ten, 10 to 200 once set; -10 until a game
+    // sets it.
+    SHORT m_nReputation;
     BYTE m_nCurrentCursor;
     // Set on the host when a player joins its session; the session step
     // starts a party formation for it and clears it.

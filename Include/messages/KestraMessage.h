@@ -239,10 +239,19 @@ public:
     BOOL ReleaseDialog();
 
     // ---- Matchmaking answers ----
-    void AnswerBasicQuery(CString& sAnswer);
-    void AnswerInfoQuery(CString& sAnswer);
-    void AnswerRulesQuery(CString& sAnswer);
-    void AnswerPlayersQuery(CString& sAnswer);
+    // The game's name and version and the player's location.
+    void GetBasicQueryReply(CString& sText);
+    // The session: its name, chapter, party size, players and whether it
+    // takes new players.
+    void GetInfoQueryReply(CString& sText);
+    // Password, frame rate, reputation, difficulty, imports and the default
+    // permissions.
+    void GetRulesQueryReply(CString& sText);
+    // One record per party character: name, controlling player, race, class
+    // and levels; "\player_0\No Game Loaded" without a character.
+    void GetPlayersQueryReply(CString& sText);
+    // Backslashes become slashes.
+    static void SanitizeQueryText(CString& sText);
 
     // ---- Handlers of the families still to come; each takes its message
     // and does nothing yet ----

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "KestraTalvik.h"
 #include "effects/GameEffect.h"
 #include "objects/GameObject.h"
 
@@ -77,4 +78,13 @@ DWORD CGameSprite::GetBaseFlags() const {
     const BYTE* p = m_baseStats + CGAMESPRITE_BASESTATS_FLAGS - CGAMESPRITE_BASESTATS_FILE_OFFSET;
     return static_cast<DWORD>(p[0]) | (static_cast<DWORD>(p[1]) << 8) | (static_cast<DWORD>(p[2]) << 16) |
            (static_cast<DWORD>(p[3]) << 24);
+}
+
+CString CGameSprite::GetName() const {
+    LONG nStrRef =
+        static_cast<LONG>(static_cast<DWORD>(m_baseStats[0]) | static_cast<DWORD>(m_baseStats[1]) << 8 |
+                          static_cast<DWORD>(m_baseStats[2]) << 16 | static_cast<DWORD>(m_baseStats[3]) << 24);
+    CString sName;
+    if (g_pKestraTalvik != nullptr) g_pKestraTalvik->FetchText(nStrRef, sName);
+    return sName;
 }

@@ -365,11 +365,3 @@ BYTE* CKestraMessage::WaitForAnswer(const CString& sPlayerName, BYTE nFirst, BYT
         WaitOnePoll();
     }
 }
-
-// ---------------------------------------------------------------------------
-// Matchmaking answers: the session's description, built with the client.
-
-void CKestraMessage::AnswerBasicQuery(CString& sAnswer) { sAnswer.Empty(); }
-void CKestraMessage::AnswerInfoQuery(CString& sAnswer) { sAnswer.Empty(); }
-void CKestraMessage::AnswerRulesQuery(CString& sAnswer) { sAnswer.Empty(); }
-void CKestraMessage::AnswerPlayersQuery(CString& sAnswer) { sAnswer.Empty(); }

@@ -492,5 +492,3 @@ void CNetwork::GetLinkStats(DPLINKSTATS& cStats) {
     if (m_pDirectPlay != nullptr) m_pDirectPlay->GetLinkStats(&cStats);
 }
 
-CMatchmakingClient::CMatchmakingClient() : m_bLookupDone(0) {}
-CMatchmakingClient::~CMatchmakingClient() {}

@@ -2,7 +2,7 @@
 // the six player slots and the kicked list, framed reliable delivery through
 // one sliding window per player, compressed and fragmented messages, and the
 // network thread's step. Exactly one exists, the engine application's
-// cNetwork. Also the matchmaking client, which is not built yet.
+// cNetwork.
 //
 // Players are named by slot 0..5 and by name above the transport; session
 // ids stay inside this object.
@@ -177,6 +177,10 @@ public:
     void SetSessionPassword(const CString& sPassword);
     void SetSessionKeepAlive(BOOL bOn);
     void SetListenToJoinRequests(BOOL bOn);
+    BOOL GetListenToJoinRequests() const { return m_bListen; }
+    // The hosted session's own name, and whether it asks for a password.
+    void GetHostedSessionName(CString& sName);
+    BOOL GetHostedSessionPasswordSet();
     void SetMaxPlayers(int nCount);
     int GetMaxPlayers() const { return m_nMaxPlayers; }
     BOOL HostSession();
@@ -216,6 +220,8 @@ public:
 
 private:
     friend class CNetworkWindow;
+    // Its socket calls take the session lock.
+    friend class CMatchmakingClient;
 
     enum { NOTICE_JOIN, NOTICE_LEAVE, NOTICE_KICK };
     // Gives the local player a notice of one of the three kinds.
@@ -301,18 +307,4 @@ private:
     // Taken by a shut-down, so that two threads ending one session at once
     // end it once.
     CCriticalSection m_csShutDown;
-};
-
-class CMatchmakingClient {
-public:
-    CMatchmakingClient();
-    ~CMatchmakingClient();
-
-    // Tells the matchmaking service of the session's state (not built yet).
-    void SendHeartbeat(BOOL /*bStateChanged*/) {}
-    // The hosted session's periodic heartbeats and queries (not built yet).
-    void Update() {}
-
-    // Set when the asynchronous host lookup has completed.
-    std::atomic<BYTE> m_bLookupDone;
 };

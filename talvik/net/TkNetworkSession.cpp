@@ -249,6 +249,16 @@ void CNetwork::SetSessionPassword(const CString& sPassword) {
     m_bPasswordSet = TRUE;
 }
 
+void CNetwork::GetHostedSessionName(CString& sName) {
+    CSingleLock lock(&m_csDirectPlay, TRUE);
+    sName = m_sSessionName;
+}
+
+BOOL CNetwork::GetHostedSessionPasswordSet() {
+    CSingleLock lock(&m_csDirectPlay, TRUE);
+    return m_bPasswordSet && !m_sPassword.IsEmpty();
+}
+
 void CNetwork::SetSessionKeepAlive(BOOL bOn) {
     m_nSessionFlags = bOn ? DPSESSION_KEEPALIVE : 0;
     m_bFlagsChosen = TRUE;

@@ -172,6 +172,13 @@ const SKeyCase s_aCases[] = {
     {"Matchmaker", "Secret", nullptr, 0, "r7KqZt"},
     {"Matchmaker", "Secret", "", 0, "r7KqZt"},
     {"Matchmaker", "Secret", "hX2pLm", 0, "hX2pLm"},
+    {"Matchmaker", "Master Server", nullptr, 0, "127.0.0.1"},
+    {"Matchmaker", "Master Server", "", 0, "127.0.0.1"},
+    {"Matchmaker", "Master Server", "master.example", 0, "master.example"},
+    {"Matchmaker", "Master Server Port", nullptr, 27900, nullptr},
+    {"Matchmaker", "Master Server Port", "27901", 27901, nullptr},
+    {"Matchmaker", "Master Server Port", "0", 27900, nullptr},
+    {"Matchmaker", "Master Server Port", "65536", 27900, nullptr},
     {"RogerWilco", "Enabled", nullptr, 0, nullptr},
 };
 

@@ -191,9 +191,14 @@ TEST_F(KestraTalvikTest, MatchmakingQueriesOfUnknownKindsAreNotAnswered) {
     EXPECT_FALSE(app.OnMatchmakingQuery(4, &pAnswer, &nLength));
     EXPECT_EQ(pAnswer, nullptr);
     EXPECT_EQ(nLength, 0);
-    EXPECT_TRUE(app.OnMatchmakingQuery(0, &pAnswer, &nLength));
-    EXPECT_EQ(pAnswer, nullptr);  // an empty answer has no buffer
-    EXPECT_EQ(nLength, 0);
+    // A known kind hands out its text in a buffer of its own, without a
+    // terminating zero.
+    WriteFile("Quorvel.ini", "[Matchmaker]\nLocation=EU\n");
+    ASSERT_TRUE(app.OnMatchmakingQuery(0, &pAnswer, &nLength));
+    ASSERT_NE(pAnswer, nullptr);
+    std::string sText(pAnswer, static_cast<size_t>(nLength));
+    delete[] pAnswer;
+    EXPECT_EQ(sText, "\\gamename\\qvrvoskem\\gamever\\" + std::string(g_sBuildStamp) + "\\location\\EU");
 }
 
 TEST_F(KestraTalvikTest, SpecialPacketsAreRecognisedByTypeAndSubtype) {
