@@ -180,21 +180,6 @@ int CVntGame::GetCharacterPortraitNum(LONG nObjectId) const {
 void CVntGame::UpdatePortrait(int /*nPortrait*/, DWORD /*nPanel*/) {}
 LONG CVntGame::GetCurrentChapter() const { return 0; }
 
-namespace {
-
-// The parts of a multi-class, in the order its levels are written; a class
-// of 1..18 not listed has itself as its one part.
-struct SClassParts {
-    BYTE nClass;
-    BYTE aParts[3];
-};
-const SClassParts s_aClassParts[] = {
-    {7, {2, 1, 0}},  {8, {2, 3, 0}},  {9, {2, 4, 0}},   {10, {2, 1, 4}}, {13, {1, 4, 0}},
-    {14, {3, 1, 0}}, {15, {3, 4, 0}}, {16, {2, 11, 0}}, {17, {2, 1, 3}}, {18, {3, 12, 0}},
-};
-
-}  // namespace
-
 BOOL CVntGame::GetCharacterSummary(SHORT nSlot, CString& sName, CString& sRace, CString& sClass, CString& sLevels) {
     LONG nId = GetCharacterSlot(nSlot);
     if (nId == CGameObjectArray::INVALID_INDEX) return FALSE;
@@ -213,20 +198,19 @@ BOOL CVntGame::GetCharacterSummary(SHORT nSlot, CString& sName, CString& sRace, 
     CRuleTables::GetRaceName(pType->m_nRace, sRace);
     CRuleTables::GetClassLabel(nClass, 0, sClass);
 
-    BYTE aParts[3] = {0, 0, 0};
+    // A dual-classed character shows its two classes' levels; any other its
+    // class's parts in the rules' order.
+    BYTE aParts[CRULETABLES_MAX_CLASS_PARTS] = {};
     BYTE nFirst = 0, nSecond = 0;
     pType->GetDualClasses(&nFirst, &nSecond);
     if (nFirst != nSecond) {
         aParts[0] = nFirst;
         aParts[1] = nSecond;
-    } else if (nClass >= 1 && nClass <= 18) {
-        aParts[0] = nClass;
-        for (const SClassParts& c : s_aClassParts) {
-            if (c.nClass == nClass) memcpy(aParts, c.aParts, sizeof(aParts));
-        }
+    } else {
+        CRuleTables::GetClassParts(nClass, aParts);
     }
     sLevels.Empty();
-    for (int i = 0; i < 3 && aParts[i] != 0; i++) {
+    for (int i = 0; i < CRULETABLES_MAX_CLASS_PARTS && aParts[i] != 0; i++) {
         CString sLevel;
         sLevel.Format(i == 0 ? "%d" : "/%d", pSprite->m_derivedStats.GetClassLevel(nClass, aParts[i]));
         sLevels += sLevel;
@@ -234,6 +218,7 @@ BOOL CVntGame::GetCharacterSummary(SHORT nSlot, CString& sName, CString& sRace, 
     m_cObjectArray.ReleaseDeny(nId, CGameObjectArray::THREAD_ASYNCH, INFINITE);
     return TRUE;
 }
+
 void CVntGame::OnPortraitLClick(int /*nSlot*/) {}
 void CVntGame::CenterViewOnCharacter(int /*nSlot*/) {}
 void CVntGame::SynchronousUpdate() {}

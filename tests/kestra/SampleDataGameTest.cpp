@@ -8,6 +8,7 @@
 #include "KestraTalvik.h"
 #include "game/VntGame.h"
 #include "game/VntKeymap.h"
+#include "messages/KestraMessage.h"
 #include "screens/VntScreenConnection.h"
 #include "script/AIIdList.h"
 #include "script/AIScript.h"
@@ -140,6 +141,20 @@ TEST_F(SampleDataGameTest, ScriptsAndIdentifierListsComeFromTheResources) {
     CString sEmpty;
     cMissing.WriteToString(sEmpty);
     EXPECT_STREQ(static_cast<LPCSTR>(sEmpty), "SC\nSC\n");
+}
+
+// The matchmaking answers name the chapter by its title in the chapter
+// table and the party's reputation by the reputation table's text.
+TEST_F(SampleDataGameTest, TheMatchmakingAnswersNameTheChapterAndTheReputationFromTheTables) {
+    CString sText;
+    m_pApp->m_cKestraMessage.GetInfoQueryReply(sText);
+    EXPECT_NE(std::string(sText).find("\\mapname\\Prologue\\"), std::string::npos) << sText;
+    m_pApp->GetObjectGame()->m_nReputation = 100;
+    m_pApp->m_cKestraMessage.GetRulesQueryReply(sText);
+    EXPECT_NE(std::string(sText).find("\\PartyReputation\\Neutral\\"), std::string::npos) << sText;
+    m_pApp->GetObjectGame()->m_nReputation = 200;
+    m_pApp->m_cKestraMessage.GetRulesQueryReply(sText);
+    EXPECT_NE(std::string(sText).find("\\PartyReputation\\Heroic\\"), std::string::npos) << sText;
 }
 
 }  // namespace
