@@ -7,7 +7,12 @@
 // them, since the connection screens that would drive a session are not
 // built.
 //
-//   qv_gamepeer [--timeout <seconds>] [--framerate <rate>]
+//   qv_gamepeer [--timeout <seconds>] [--framerate <rate>] [--window]
+//
+// With --window the main thread keeps a hidden main window and serves its
+// messages, as the game's does, and the update step runs on a thread of its
+// own: what the session asks of the main window (the matchmaking client's
+// host lookup) is then answered.
 //
 // Commands (each runs on the update thread):
 //   host <session> <player> | join <player>   hosted | joined | ... failed
@@ -27,8 +32,9 @@
 //   mute | unmute           stops and resumes the update step
 //   status                  the host's and this player's slots, the ready
 //                           list and the visible players' ids
+//   listen <0|1>            host: whether new players may join
 //   leave | quit
-// Reports: player <name> joined|left, ready, chat <line>, restrict <n>,
+// Reports: matchmaking <0|1> after hosting, player <name> joined|left, ready, chat <line>, restrict <n>,
 // leader <n>, waiting, synced | sync failed, nightmare <n>, clock <ticks>, version mismatch <kind>
 // host <value> here <value>, screen <name>, game started|ended, ending
 // <alternate> <movie>, session closed.
@@ -46,6 +52,7 @@
 #include "KestraTalvik.h"
 #include "WinSync.h"
 #include "WinThread.h"
+#include "WinWindow.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
 #include "net/TkNetwork.h"
@@ -58,6 +65,24 @@ namespace {
 void Say(const std::string& s) { std::cout << s << std::endl; }
 
 void NetworkThreadEntry(void*) { g_pTalvik->NetworkThreadLoop(); }
+
+// The main window's messages that the session sends or posts; the rest are
+// of no concern to a process that shows nothing.
+LRESULT PeerWindowProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) {
+    if (g_pTalvik != nullptr && (nMsg == WM_USER + 2 || nMsg == WM_USER + 5 || nMsg == WM_USER + 6)) {
+        return g_pTalvik->WindowProc(hWnd, nMsg, wParam, lParam);
+    }
+    return DefWindowProcA(hWnd, nMsg, wParam, lParam);
+}
+
+HWND MakeWindow() {
+    WNDCLASSEXA wc = {};
+    wc.cbSize = sizeof(wc);
+    wc.lpfnWndProc = PeerWindowProc;
+    wc.lpszClassName = "GamePeerWindow";
+    RegisterClassExA(&wc);
+    return CreateWindowExA(0, "GamePeerWindow", "peer", WS_POPUP, 0, 0, 64, 48, nullptr, nullptr, nullptr, nullptr);
+}
 
 bool Connect(CNetwork& net, bool bHosting) {
     if (!net.EnumerateServiceProviders()) return false;
@@ -173,6 +198,7 @@ public:
             bOk = bOk && net.CreatePlayer(nError);
             s.InitializeSettings();
             Say(bOk ? "hosted" : "host failed");
+            if (bOk) Say("matchmaking " + std::to_string(m_app.cMatchmakingClient.IsReporting()));
         } else if (sCommand == "join") {
             in >> a;
             int nError = 0;
@@ -243,6 +269,9 @@ public:
             for (DWORD n : s.m_pnPlayerReady) sText += " " + std::to_string(n);
             for (int i = 0; i < CNETWORK_MAX_PLAYERS; i++) sText += " id" + std::to_string(net.GetPlayerID(i));
             Say(sText);
+        } else if (sCommand == "listen") {
+            in >> a;
+            net.SetListenToJoinRequests(atoi(a.c_str()));
         } else if (sCommand == "leave") {
             net.CloseSession(TRUE);
         }
@@ -262,10 +291,19 @@ private:
 int main(int argc, char** argv) {
     CKestraTalvik app;
     app.Init(nullptr);
-    for (int i = 1; i + 1 < argc; i++) {
-        if (strcmp(argv[i], "--timeout") == 0) app.m_cKestraMessage.m_nClientTimeout = atoi(argv[i + 1]);
-        if (strcmp(argv[i], "--framerate") == 0) g_nFrameRate = atoi(argv[i + 1]);
+    bool bWindow = false;
+    for (int i = 1; i < argc; i++) {
+        if (i + 1 < argc && strcmp(argv[i], "--timeout") == 0)
+            app.m_cKestraMessage.m_nClientTimeout = atoi(argv[i + 1]);
+        if (i + 1 < argc && strcmp(argv[i], "--framerate") == 0) g_nFrameRate = atoi(argv[i + 1]);
+        if (strcmp(argv[i], "--window") == 0) bWindow = true;
     }
+    HWND hWnd = bWindow ? MakeWindow() : nullptr;
+    if (bWindow && hWnd == nullptr) {
+        Say("no window");
+        return 1;
+    }
+    if (hWnd != nullptr) app.m_wnd.Attach(hWnd);
     app.SelectScreen(app.GetScreenConnection());
     app.m_eventStopWorkers = CreateEventA(nullptr, TRUE, FALSE, nullptr);
     app.m_hNetworkThread = reinterpret_cast<HANDLE>(_beginthread(NetworkThreadEntry, 0, nullptr));
@@ -284,36 +322,51 @@ int main(int argc, char** argv) {
 
     // The update thread: commands between the steps, as the screens' input
     // would come.
-    CPeer cPeer(app);
-    for (;;) {
-        std::string sLine;
-        bool bHave = false;
-        {
-            std::lock_guard<std::mutex> lock(mutexLines);
-            if (!aLines.empty()) {
-                sLine = aLines.front();
-                aLines.pop_front();
-                bHave = true;
+    auto fnUpdate = [&] {
+        CPeer cPeer(app);
+        for (;;) {
+            std::string sLine;
+            bool bHave = false;
+            {
+                std::lock_guard<std::mutex> lock(mutexLines);
+                if (!aLines.empty()) {
+                    sLine = aLines.front();
+                    aLines.pop_front();
+                    bHave = true;
+                }
             }
+            if (bHave && !cPeer.Run(sLine)) break;
+            if (!bHave && bInputEnded) break;
+            if (!cPeer.Muted()) {
+                // The connection screens make the joined players visible.
+                if (app.cNetwork.GetSessionOpen()) app.cNetwork.MakePlayersVisible();
+                app.UpdateTick();
+            }
+            cPeer.Report();
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
-        if (bHave && !cPeer.Run(sLine)) break;
-        if (!bHave && bInputEnded) break;
-        if (!cPeer.Muted()) {
-            // The connection screens make the joined players visible.
-            if (app.cNetwork.GetSessionOpen()) app.cNetwork.MakePlayersVisible();
-            app.UpdateTick();
-        }
-        cPeer.Report();
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        app.cNetwork.CloseSession(TRUE);
+        if (bWindow) PostQuitMessage(0);
+    };
+    if (bWindow) {
+        std::thread cUpdate(fnUpdate);
+        MSG msg;
+        while (GetMessageA(&msg, nullptr, 0, 0) > 0) DispatchMessageA(&msg);
+        cUpdate.join();
+    } else {
+        fnUpdate();
     }
     cReader.detach();
-    app.cNetwork.CloseSession(TRUE);
     // The network thread ends before the application does, as in the game.
     app.m_bNetworkStop = TRUE;
     SetEvent(app.m_eventStopWorkers);
     WaitForSingleObject(app.m_hNetworkThread, INFINITE);
     CloseHandle(app.m_hNetworkThread);
     app.m_hNetworkThread = nullptr;
+    if (hWnd != nullptr) {
+        app.m_wnd.Detach();
+        DestroyWindow(hWnd);
+    }
     Say("bye");
     return 0;
 }

@@ -1,0 +1,159 @@
+#!/usr/bin/env bash
+# A hosting game process (qv_gamepeer) reports its session to a stand-in
+# master server (qv_testmaster) on loopback: heartbeats naming the query
+# port and the game, answers to "basic", "status", a challenge (checked by
+# the master's own computation) and "echo", nothing for unknown keys, a
+# marked heartbeat when the listening state changes and when the session
+# closes. A second host whose query port is taken and a third whose master
+# server cannot be found host all the same, without reporting.
+set -euo pipefail
+build="$1"
+source="$2"
+peer="$build/qv_gamepeer"
+master="$build/qv_testmaster"
+secret="Zq81Xo"
+: "${LSAN_OPTIONS:=suppressions=$source/tests/lsan.supp:print_suppressions=0}"
+export LSAN_OPTIONS SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+work=$(mktemp -d /tmp/qvmmXXXXXX)
+declare -A pids fds
+cleanup() {
+  for n in "${!pids[@]}"; do kill -9 "${pids[$n]}" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+"$build/qvbuild" "$source/data" "$work/data" > "$work/qvbuild.log"
+cd "$work/data"
+cp Quorvel.ini ../Quorvel.base
+
+fail() { echo "FAIL: $*"; for f in ../*.out; do echo "== $f"; cat "$f"; done; exit 1; }
+
+# start NAME PROGRAM [options]: a process reading commands from a pipe of its own.
+start() {
+  local name="$1"
+  shift
+  mkfifo "../$name.in"
+  "$@" < "../$name.in" > "../$name.out" 2> "../$name.err" &
+  pids[$name]=$!
+  exec {fd}> "../$name.in"
+  fds[$name]=$fd
+}
+say() { echo "$2" >&"${fds[$1]}"; }
+# wait_for NAME PATTERN [SECONDS]: until the process has reported a matching line.
+wait_for() {
+  local limit=$(( ${3:-30} * 10 ))
+  for _ in $(seq 1 "$limit"); do
+    grep -q -E -- "$2" "../$1.out" 2>/dev/null && return 0
+    sleep 0.1
+  done
+  fail "$1 never reported: $2"
+}
+never() { if grep -q -E -- "$2" "../$1.out"; then fail "$1 reported: $2"; fi; }
+count() { grep -c -E -- "$2" "../$1.out" || true; }
+# quit NAME: the process ends by itself, cleanly, with the sanitizers quiet.
+quit() {
+  say "$1" quit
+  exec {fds[$1]}>&-
+  local rc=0
+  wait "${pids[$1]}" || rc=$?
+  unset "pids[$1]"
+  [ "$rc" -eq 0 ] || { cat "../$1.err"; fail "$1 exited with $rc"; }
+  if grep -q -E "ERROR: (Address|Leak|Thread)Sanitizer|runtime error:" "../$1.err"; then
+    cat "../$1.err"; fail "sanitizer report from $1"
+  fi
+}
+
+start master "$master" --secret "$secret"
+wait_for master "^master [0-9]+$"
+mport=$(grep -m1 '^master ' ../master.out | cut -d' ' -f2)
+
+# settings SESSIONPORT QUERYPORT SERVER: the ini the next host reads.
+settings() {
+  { cat ../Quorvel.base
+    printf '\n[Multiplayer]\nPort=%d\n' "$1"
+    printf '[Matchmaker]\nEnabled=1\nPort=%d\nMaster Server=%s\nMaster Server Port=%d\nSecret=%s\n' \
+      "$2" "$3" "$mport" "$secret"
+  } > Quorvel.ini
+}
+
+# The reporting host, on ports no other test holds.
+qport=0
+for _ in $(seq 1 30); do
+  port=$(( 20000 + RANDOM % 30000 ))
+  qport=$(( 20000 + RANDOM % 30000 ))
+  [ "$port" -ne "$qport" ] || continue
+  settings "$port" "$qport" 127.0.0.1
+  start hal "$peer" --window
+  say hal "host Keep Hal"
+  wait_for hal "^matchmaking [01]$|^host failed"
+  grep -q "^matchmaking 1$" ../hal.out && break
+  quit hal
+  rm -f ../hal.in ../hal.out ../hal.err
+  qport=0
+done
+[ "$qport" -ne 0 ] || fail "no ports to host and report on"
+
+# The first heartbeat comes at once and names the query port and the game.
+wait_for master '^heartbeat [0-9]+ \\heartbeat\\'"$qport"'\\gamename\\qvrvoskem\\<LF>$'
+
+say master 'query '"$qport"' \basic\'
+wait_for master '^answer \\gamename\\qvrvoskem\\gamever\\[^\\]*\\location\\US\\final\\\\queryid\\1\.1<LF>$'
+say master 'query '"$qport"' \status\'
+wait_for master '^answer \\player_0\\No Game Loaded\\final\\\\queryid\\2\.4<LF>$'
+wait_for master '^answer \\gamename\\qvrvoskem\\.*\\queryid\\2\.1<LF>$'
+wait_for master '^answer \\hostname\\Keep\\hostport\\5123\\.*\\numplayers\\1\\.*\\gamemode\\openplaying\\queryid\\2\.2<LF>$'
+wait_for master '^answer \\PasswordProtection\\0\\.*\\queryid\\2\.3<LF>$'
+say master 'query '"$qport"' \secure\ABCDEF\basic\'
+wait_for master '^validate (ok|bad)$'
+never master '^validate bad'
+wait_for master '^answer \\gamename\\.*\\validate\\[A-Za-z0-9+/]{8}\\final\\\\queryid\\3\.1<LF>$'
+say master 'query '"$qport"' \echo\x'
+wait_for master '^answer \\echo\\x\\final\\\\queryid\\4\.1<LF>$'
+
+# Unknown keys get no answer but are counted: the next answer is number 6.
+# The source has had its answers for now, so the query is sent again until
+# one comes.
+say master 'query '"$qport"' \gamename\qvrvoskem\hello\there\'
+for _ in $(seq 1 60); do
+  say master 'query '"$qport"' \basic\'
+  grep -q '\\queryid\\6\.1<LF>$' ../master.out && break
+  sleep 0.5
+done
+wait_for master '\\final\\\\queryid\\6\.1<LF>$'
+grep -A1 -F '\echo\x\final' ../master.out | tail -n1 | grep -q -F '\queryid\6.1<LF>' ||
+  fail "an answer to unknown keys"
+
+# Saying again what holds sends nothing; a change sends one marked heartbeat.
+say hal "listen 1"
+say hal "listen 0"
+wait_for master '^heartbeat [0-9]+ \\heartbeat\\'"$qport"'\\gamename\\qvrvoskem\\statechanged\\<LF>$'
+[ "$(count master 'statechanged')" -eq 1 ] || fail "a heartbeat for no change"
+
+# A second host whose query port is taken: it hosts, without reporting.
+settings $(( port + 1 )) "$qport" 127.0.0.1
+start ann "$peer" --window
+say ann "host Other Ann"
+wait_for ann "^matchmaking 0$"
+say ann status
+wait_for ann "^status host 0 local 0"
+
+# A third whose master server cannot be found: the same, once the lookup
+# has been waited out.
+settings $(( port + 2 )) $(( qport + 1 )) "no such host!"
+start bob "$peer" --window
+say bob "host Third Bob"
+wait_for bob "^matchmaking 0$"
+
+# The reporting session closes: a last marked heartbeat, then no answers.
+say hal leave
+wait_for hal "^session closed"
+for _ in $(seq 1 100); do
+  [ "$(count master 'statechanged')" -ge 2 ] && break
+  sleep 0.1
+done
+[ "$(count master 'statechanged')" -eq 2 ] || fail "no marked heartbeat at the close"
+
+quit ann
+quit bob
+quit hal
+quit master
+echo "matchmaking: ok"
