@@ -369,7 +369,12 @@ BOOL CMatchmakingClient::FlushReply(DWORD nAddress, WORD nPort) {
     char szId[40];
     int n = snprintf(szId, sizeof(szId), "\\queryid\\%d.%d\n", m_nQueryCounter, m_nReplyPacket);
     AppendRaw(szId, n);
-    SendTo(m_hQuerySocket, nAddress, nPort, m_aReplyBuffer.data(), m_nReplyLength);
+    {
+        // The socket is read under the lock, since Stop may close it
+        // meanwhile from the thread that closes the session.
+        CClientLock lock;
+        SendTo(m_hQuerySocket, nAddress, nPort, m_aReplyBuffer.data(), m_nReplyLength);
+    }
     std::fill(m_aReplyBuffer.begin(), m_aReplyBuffer.end(), 0);
     m_nReplyLength = 0;
     return TRUE;

@@ -182,6 +182,13 @@ TEST_F(KestraTalvikTest, MatchmakingSettingsComeFromTheFile) {
     CString sName;
     app.GetMatchmakingGameName(sName);
     EXPECT_STREQ(static_cast<LPCSTR>(sName), "qvrvoskem");
+    app.GetMatchmakingServerName(sName);
+    EXPECT_STREQ(static_cast<LPCSTR>(sName), "127.0.0.1");
+    EXPECT_EQ(app.GetMatchmakingServerPort(), 27900);
+    WriteFile("Quorvel.ini", "[Matchmaker]\nMaster Server=master.example\nMaster Server Port=27950\n");
+    app.GetMatchmakingServerName(sName);
+    EXPECT_STREQ(static_cast<LPCSTR>(sName), "master.example");
+    EXPECT_EQ(app.GetMatchmakingServerPort(), 27950);
 }
 
 TEST_F(KestraTalvikTest, MatchmakingQueriesOfUnknownKindsAreNotAnswered) {
