@@ -416,6 +416,16 @@ TEST_F(TkMatchmakingClientTest, StoppingEndsHeartbeatsAndAnswersAndALaterStartBe
     EXPECT_EQ(m_master.Heartbeats()[2].sText, Heartbeat(false));
 }
 
+// A start while still reporting gives up the old sockets first: otherwise
+// its own query socket would hold the port it binds again.
+TEST_F(TkMatchmakingClientTest, AStartWhileReportingReplacesTheSockets) {
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(Client().Update());
+    ASSERT_TRUE(m_master.WaitHeartbeats(1));
+    EXPECT_EQ(Ask("\\basic\\", 1).size(), 1u);
+}
+
 // No port setting means the standard query port; it is announced whether or
 // not this machine can have it.
 TEST_F(TkMatchmakingClientTest, WithoutAPortSettingTheStandardQueryPortIsAnnounced) {
