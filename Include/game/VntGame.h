@@ -142,9 +142,6 @@ public:
     CMultiplayerSettings m_cMultiplayerSettings;
     BYTE m_aKeymap[CVNTGAME_KEYMAP_SIZE];
     SHORT m_nCharacters;
-    // The party's reputation times ten, 10 to 200 once set; -10 until a game
-    // sets it.
-    SHORT m_nReputation;
     BYTE m_nCurrentCursor;
     // Set on the host when a player joins its session; the session step
     // starts a party formation for it and clears it.

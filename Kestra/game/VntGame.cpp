@@ -13,7 +13,6 @@
 
 CVntGame::CVntGame()
     : m_nCharacters(0),
-      m_nReputation(-10),
       m_nCurrentCursor(CVNTGAME_CURSOR_NORMAL),
       m_bNewPlayerJoined(0),
       m_bHoldMessages(0),
@@ -192,7 +191,7 @@ BOOL CVntGame::GetCharacterSummary(SHORT nSlot, CString& sName, CString& sRace, 
         return FALSE;
     }
     CGameSprite* pSprite = static_cast<CGameSprite*>(pObject);
-    const CAIObjectType* pType = pSprite->GetAIType();
+    const CAIObjectType* pType = &pSprite->m_liveType;
     BYTE nClass = pType->m_nClass;
     sName = pSprite->GetName();
     CRuleTables::GetRaceName(pType->m_nRace, sRace);

@@ -57,8 +57,8 @@ protected:
     void AddCharacter(int nSlot, LONG nName, BYTE nRace, BYTE nClass, std::initializer_list<BYTE> aLevels) {
         CGameSprite* pSprite = new CGameSprite();
         memcpy(pSprite->m_baseStats, &nName, 4);
-        pSprite->m_typeAI.m_nRace = nRace;
-        pSprite->m_typeAI.m_nClass = nClass;
+        pSprite->m_liveType.m_nRace = nRace;
+        pSprite->m_liveType.m_nClass = nClass;
         BYTE aParts[CRULETABLES_MAX_CLASS_PARTS];
         CRuleTables::GetClassParts(nClass, aParts);
         int i = 0;
