@@ -153,6 +153,8 @@ TEST(KestraResTypesTest, TileLayoutRecordsLieInsideTheBytes) {
         {"overlays past the end", [](CBytes& x) { x.PutDword(8, 100); }},
         {"doors past the end", [](CBytes& x) { x.PutDword(12, 0x10000000); }},
         {"secondary header past the end", [](CBytes& x) { x.PutDword(20, 170); }},
+        {"tile map past the end", [](CBytes& x) { x.PutDword(32 + 16, 0xFFFFFFF0u); }},
+        {"cells naming tile indices past the table", [](CBytes& x) { x.PutWord(132 + 30 + 2, 3); }},
     };
     for (const Case& c : cases) {
         CBytes x = Layout();
@@ -161,12 +163,6 @@ TEST(KestraResTypesTest, TileLayoutRecordsLieInsideTheBytes) {
         EXPECT_FALSE(cBad.Parse(cBad.m_pData)) << c.szWhat;
         EXPECT_EQ(cBad.GetOverlay(0), nullptr);
     }
-    // A tile map outside the bytes gives no tiles.
-    CBytes x = Layout();
-    x.PutDword(32 + 16, 0xFFFFFFF0u);
-    CLoaded<CResWED> cFar(x.m_a);
-    ASSERT_TRUE(cFar.Parse(cFar.m_pData));
-    EXPECT_EQ(cFar.GetTile(cFar.GetOverlay(0), 0, 0), nullptr);
 }
 
 // A panel layout of two panels over a control table of three entries.
