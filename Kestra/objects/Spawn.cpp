@@ -354,7 +354,7 @@ CSpawnEvent::CSpawnEvent(CMemINI* pMemINI, const CString& sSection)
             CSpawnCritter* pCritter = new (std::nothrow) CSpawnCritter(pCritterSection);
             if (pCritter == nullptr) continue;
             if (pCritter->mbValid) {
-                AddTail(pCritter);
+                AddTail(static_cast<void*>(pCritter));
             } else {
                 delete pCritter;
             }
@@ -409,7 +409,8 @@ CSpawnList::CSpawnList(CMemINI* pMemINI) : mpExitEvent(nullptr), mpEnterEvent(nu
             CSpawnEvent* pEvent = new (std::nothrow) CSpawnEvent(pMemINI, aNames[i]);
             if (pEvent == nullptr) continue;
             if (!pEvent->IsEmpty()) {
-                AddTail(pEvent);
+                // An event is a list too: the pointer goes in, not its critters.
+                AddTail(static_cast<void*>(pEvent));
             } else {
                 delete pEvent;
             }
