@@ -282,7 +282,10 @@ BOOL CGameArea::Marshal(BYTE** ppArea, DWORD* pnArea, BYTE bProgress) {
     BYTE* pExplored = nullptr;
     LONG nExplored = 0;
     m_cVisibility.Marshal(&pExplored, &nExplored);
-    if (nExplored < 0) nExplored = 0;
+    // An area nobody has explored keeps no explored bytes.
+    BOOL bExplored = FALSE;
+    for (LONG i = 0; i < nExplored && !bExplored; i++) bExplored = pExplored[i] != 0;
+    if (!bExplored) nExplored = 0;
     CVariable* pVariables = nullptr;
     WORD nVariables = 0;
     const BOOL bVariables = m_variables.Marshal(pVariables, nVariables);

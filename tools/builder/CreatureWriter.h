@@ -16,7 +16,7 @@
 
 class CCreatureWriter {
 public:
-    static const uint32_t HEAD_SIZE = 828;
+    static constexpr uint32_t HEAD_SIZE = 828;
 
     static bool CreatureFromJson(const nlohmann::json& cJson, std::vector<uint8_t>& aBytes, std::string& sError);
     // {"kind": "creature", "source": "creatures/X.json", "target": "override\\X.CRE"}
