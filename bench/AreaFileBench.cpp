@@ -25,9 +25,12 @@
 #include "BitmapWriter.h"
 #include "CreatureWriter.h"
 #include "KestraTalvik.h"
+#include "KeyFileWriter.h"
 #include "MosaicWriter.h"
 #include "TileLayoutWriter.h"
+#include "WinFiles.h"
 #include "areas/GameArea.h"
+#include "base/TkAlias.h"
 #include "game/VntGame.h"
 
 namespace {
@@ -82,8 +85,20 @@ struct SFixture {
         for (const char* szFile : {"AR1000.ARE", "AR1000.WED", "AR1000SR.BMP", "AR0100.TIS", "WOLF.CRE"}) {
             aFiles.push_back(sFolder / szFile);
         }
-        const std::string sPath = sFolder.string() + "/";
-        if (!pApp->cDimm.AddToDirectoryList(CString(sPath.c_str()), TRUE)) abort();
+        // The resource manager finds the files through a key table and the
+        // folder, as the game finds its override folder.
+        SetBaseFolder(sFolder.string().c_str());
+        pApp->m_lAliases.Add(new CAlias(CString(("hd0:=" + sFolder.string()).c_str())));
+        std::vector<SKeyArchive> aArchives(1);
+        aArchives[0].sName = "data\\Base.duv";
+        aArchives[0].nSize = 1000;
+        aArchives[0].nLocation = 1;
+        std::vector<SKeyResource> aResources(1);
+        aResources[0].sName = "UNUSED";
+        aResources[0].nType = 1012;
+        WriteBytes(sFolder / "Talvik.key", CKeyFileWriter::Write(aArchives, aResources));
+        pApp->cDimm.ReadKeyTable();
+        if (!pApp->cDimm.AddToDirectoryList("hd0:\\", TRUE)) abort();
         pArea = new CGameArea(0);
         pGame->m_gameAreas[0] = pArea;
         pArea->m_resRef = CResRef("AR1000");
@@ -189,10 +204,10 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     CRatioReporter cReporter;
     benchmark::RunSpecifiedBenchmarks(&cReporter);
-    PrintRatio("loading the large area against reading its files", "BM_LoadLargeArea",
-               "BM_ReferenceReadTheSameFiles", 3);
-    PrintRatio("saving the large area against writing its bytes", "BM_SaveLargeArea",
-               "BM_ReferenceWriteTheSameBytes", 2);
+    PrintRatio("loading the large area against reading its files", "BM_LoadLargeArea", "BM_ReferenceReadTheSameFiles",
+               3);
+    PrintRatio("saving the large area against writing its bytes", "BM_SaveLargeArea", "BM_ReferenceWriteTheSameBytes",
+               2);
     std::error_code ec;
     fs::remove_all(Fixture().sFolder, ec);
     benchmark::Shutdown();

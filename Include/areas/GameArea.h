@@ -19,7 +19,6 @@
 #pragma once
 
 #include <atomic>
-#include <vector>
 
 #include "AfxList.h"
 #include "WinSync.h"
@@ -317,9 +316,8 @@ private:
     BOOL AttachTileLayout(const CResRef& cName);
     // Gives back the tile layout.
     void ReleaseTileLayout();
-    // Takes out what a refused load built, and deletes the creatures it
-    // made (which unloading leaves to the creatures).
-    void UnwindLoad(const std::vector<LONG>& aCreatureIds);
+    // Takes out what a refused load built.
+    void UnwindLoad();
     // The candidate and creature rules the searches share.
     BOOL IsActive(CGameObject* pObject, BOOL bAllThree) const;
     BOOL IsDeactivated(CGameObject* pObject) const;

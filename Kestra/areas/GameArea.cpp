@@ -12,6 +12,7 @@
 #include "WinThread.h"
 #include "areas/TiledObject.h"
 #include "base/TkAssert.h"
+#include "creatures/GameSprite.h"
 #include "game/TimerWorld.h"
 #include "game/VntGame.h"
 #include "objects/GameObject.h"
@@ -184,8 +185,18 @@ void CGameArea::Unload() {
                         nResult = cObjects.GetDeny(nId, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE);
                     } while (nResult == CGameObjectArray::SHARED || nResult == CGameObjectArray::DENIED);
                     if (nResult != CGameObjectArray::SUCCESS) continue;
+                    // A creature that does not travel with the party belongs
+                    // to the area, which saved it and builds it again when it
+                    // is read next: it goes with the area. Other objects may
+                    // delete themselves as they leave.
+                    const BOOL bAreaCreature = pObject->GetObjectType() == CGameObject::TYPE_SPRITE &&
+                                               !static_cast<CGameSprite*>(pObject)->m_bGlobal;
                     pObject->RemoveFromArea();
                     cObjects.ReleaseDeny(nId, CGameObjectArray::THREAD_ASYNCH, INFINITE);
+                    if (bAreaCreature && cObjects.Delete(nId, CGameObjectArray::THREAD_ASYNCH, nullptr, INFINITE) ==
+                                             CGameObjectArray::SUCCESS) {
+                        delete pObject;
+                    }
                 }
             }
         }

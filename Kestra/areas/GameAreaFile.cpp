@@ -90,18 +90,10 @@ BOOL CGameArea::AttachTileLayout(const CResRef& cName) {
     return TRUE;
 }
 
-void CGameArea::UnwindLoad(const std::vector<LONG>& aCreatureIds) {
+void CGameArea::UnwindLoad() {
     // Unload takes out whatever is loaded; the load itself set no flag yet.
     m_bLoaded = 1;
     Unload();
-    CVntGame* pGame = Game();
-    for (LONG nId : aCreatureIds) {
-        CGameObject* pObject = nullptr;
-        if (pGame != nullptr && pGame->m_cObjectArray.Delete(nId, CGameObjectArray::THREAD_ASYNCH, &pObject,
-                                                             INFINITE) == CGameObjectArray::SUCCESS) {
-            delete pObject;
-        }
-    }
     delete m_pSpawnList;
     m_pSpawnList = nullptr;
     m_cSpawnFile.Clear();
@@ -154,9 +146,6 @@ public:
     BOOL LoadSounds();
     BOOL LoadStatics();
     BOOL LoadContainers();
-
-    // The creatures this load built.
-    std::vector<LONG> m_aCreatureIds;
 
 private:
     CGameArea* m_pArea;
@@ -213,7 +202,6 @@ BOOL CAreaLoader::LoadCreatures() {
             LeftOut("creature", i, sName, "cannot be built");
             continue;
         }
-        m_aCreatureIds.push_back(pSprite->m_id);
         // Creatures lie down or fly by their animations; those come with
         // the creatures, and until then every creature walks.
         pSprite->AddToArea(m_pArea, {cRecord.m_posX, cRecord.m_posY}, 0, CGameObject::LIST_FRONT);
@@ -410,14 +398,14 @@ BOOL CGameArea::Unmarshal(const BYTE* pArea, LONG areaSize, BYTE bProgress) {
     if (!LoadMaps(cName)) {
         PlatformLog("Area %s: its search map %sSR cannot be read; refused", static_cast<LPCSTR>(NameOf(m_resRef)),
                     static_cast<LPCSTR>(NameOf(cName)));
-        UnwindLoad(cObjects.m_aCreatureIds);
+        UnwindLoad();
         return FALSE;
     }
     cObjects.Progress();
     // Which area is the master area comes with the game's areas.
     cObjects.Progress();
     if (!AttachTileLayout(cName)) {
-        UnwindLoad(cObjects.m_aCreatureIds);
+        UnwindLoad();
         return FALSE;
     }
     cObjects.Progress();
@@ -438,13 +426,13 @@ BOOL CGameArea::Unmarshal(const BYTE* pArea, LONG areaSize, BYTE bProgress) {
     CGameMarkerList* pMarkers = new (std::nothrow) CGameMarkerList();
     if (pMarkers == nullptr) {
         PlatformLog("Area %s: no memory for its marker list; refused", static_cast<LPCSTR>(NameOf(m_resRef)));
-        UnwindLoad(cObjects.m_aCreatureIds);
+        UnwindLoad();
         return FALSE;
     }
     pMarkers->AddToArea(this, {-1, -1}, 0, CGameObject::LIST_BACK);
     if (pMarkers->m_id == CGameObjectArray::INVALID_INDEX) {
         delete pMarkers;
-        UnwindLoad(cObjects.m_aCreatureIds);
+        UnwindLoad();
         return FALSE;
     }
     m_pObjectMarker = pMarkers;
@@ -499,7 +487,7 @@ BOOL CGameArea::Unmarshal(const BYTE* pArea, LONG areaSize, BYTE bProgress) {
     if (!bBuilt) {
         PlatformLog("Area %s: it could not be built whole (no memory or no room for its objects); refused",
                     static_cast<LPCSTR>(NameOf(m_resRef)));
-        UnwindLoad(cObjects.m_aCreatureIds);
+        UnwindLoad();
         return FALSE;
     }
 

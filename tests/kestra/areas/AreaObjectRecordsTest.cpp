@@ -85,9 +85,8 @@ TEST_F(AreaObjectRecordsTest, OutlinesLoseTheVerticesBetweenCollinearNeighbours)
 }
 
 TEST_F(AreaObjectRecordsTest, APileWithoutABoxTakesItsSquaresAndContainersSaveOnlyTheirItems) {
-    const CAreaFileContainer cPile =
-        Record<CAreaFileContainer>({{"name", "Pile"}, {"at", {100, 50}}, {"kind", 4}, {"items", {{{"name", "A"}}}}},
-                                   "containers");
+    const CAreaFileContainer cPile = Record<CAreaFileContainer>(
+        {{"name", "Pile"}, {"at", {100, 50}}, {"kind", 4}, {"items", {{{"name", "A"}}}}}, "containers");
     const CAreaFileItem* pItems = Open(m_aLast).GetItems();
     CGameContainer& cContainer = *new CGameContainer(m_pArea, cPile, nullptr, 0, pItems, 1);
     ASSERT_NE(cContainer.m_id, CGameObjectArray::INVALID_INDEX);
@@ -114,16 +113,16 @@ TEST_F(AreaObjectRecordsTest, APileWithoutABoxTakesItsSquaresAndContainersSaveOn
 }
 
 TEST_F(AreaObjectRecordsTest, TheDataAnnouncingAContainerHoldsItsAreaOutlineAndItems) {
-    const CAreaFileContainer cRecord = Record<CAreaFileContainer>(
-        {{"name", "Box"},
-         {"at", {50, 50}},
-         {"kind", 2},
-         {"outline", {{40, 40}, {60, 40}, {60, 60}}},
-         {"items", {{{"name", "A"}, {"usage", {3, 0, 0}}}, {{"name", "B"}}}}},
-        "containers");
+    const CAreaFileContainer cRecord =
+        Record<CAreaFileContainer>({{"name", "Box"},
+                                    {"at", {50, 50}},
+                                    {"kind", 2},
+                                    {"outline", {{40, 40}, {60, 40}, {60, 60}}},
+                                    {"items", {{{"name", "A"}, {"usage", {3, 0, 0}}}, {{"name", "B"}}}}},
+                                   "containers");
     const CAreaFile c = Open(m_aLast);
-    CGameContainer* p = new CGameContainer(m_pArea, cRecord, c.GetVertices(), c.GetVertexCount(), c.GetItems(),
-                                           c.GetItemCount());
+    CGameContainer* p =
+        new CGameContainer(m_pArea, cRecord, c.GetVertices(), c.GetVertexCount(), c.GetItems(), c.GetItemCount());
     m_pArea->m_resRef = CResRef("AR123456");
     BYTE* pData = nullptr;
     DWORD nSize = 0;

@@ -433,12 +433,7 @@ TEST_F(GameAreaFileTest, ProgressMovesInItsStepsAndAClientSavesNothing) {
 }
 
 TEST_F(GameAreaFileTest, LoadingALoadedAreaAgainUnloadsItFirst) {
-    AddSampleArea();
-    // Taking creatures out of an area is the creatures' own business; every
-    // other object leaves the registry with its area.
-    nlohmann::json j = Source("areas/AR0100.json");
-    j.erase("creatures");
-    const std::vector<uint8_t> aFile = AreaBytes(j);
+    const std::vector<uint8_t> aFile = AddSampleArea();
     CGameArea* pArea = NewArea("AR0100");
     const LONG nBefore = RegisteredCount();
     ASSERT_TRUE(Load(pArea, aFile));

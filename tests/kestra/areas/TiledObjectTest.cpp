@@ -82,9 +82,11 @@ TEST_F(TiledObjectTest, TogglingTwiceRestoresSquaresAndLook) {
         {"without primary squares", 0, nlohmann::json::array()},
     };
     for (const Case& c : cases) {
-        CGameArea* pArea = LoadWith(
-            {{"name", "Bridge"}, {"id", "DOOR01"}, {"flags", c.nFlags}, {"primarySquares", c.aPrimary},
-             {"secondarySquares", {{3, 3}}}});
+        CGameArea* pArea = LoadWith({{"name", "Bridge"},
+                                     {"id", "DOOR01"},
+                                     {"flags", c.nFlags},
+                                     {"primarySquares", c.aPrimary},
+                                     {"secondarySquares", {{3, 3}}}});
         CGameTiledObject* p = Tiled(pArea);
         CResWED* pLayout = pArea->m_pResWED;
         const BOOL bSecondary = c.nFlags != 0;
@@ -116,9 +118,8 @@ TEST_F(TiledObjectTest, AnAbsentPolygonListIsLeftAlone) {
     // No primary list (count 0xFFFF): its offset is where the secondary list
     // begins, which must not be taken for it.
     nlohmann::json cLayout = BasicLayout();
-    cLayout["tiledObjects"] = {{{"name", "HALF"},
-                                {"cells", {{2, 2}}},
-                                {"secondary", {{{"points", {{1, 1}, {9, 1}, {9, 9}}}}}}}};
+    cLayout["tiledObjects"] = {
+        {{"name", "HALF"}, {"cells", {{2, 2}}}, {"secondary", {{{"points", {{1, 1}, {9, 1}, {9, 9}}}}}}}};
     AddAreaFiles("TST", cLayout);
     CGameArea* pArea = LoadWith({{"name", "Half"}, {"id", "HALF"}});
     CResWED* pLayout = pArea->m_pResWED;
