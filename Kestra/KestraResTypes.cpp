@@ -1,5 +1,7 @@
 #include "KestraResTypes.h"
 
+#include <algorithm>
+#include <cstring>
 #include <new>
 #include <vector>
 
@@ -154,6 +156,7 @@ BYTE* CResWED::Demand() {
 
 int CResWED::Release() {
     return ReleaseParsed([this]() {
+        m_aDoorsByName.clear();
         m_pHeader = nullptr;
         m_pOverlays = nullptr;
         m_pSecondaryHeader = nullptr;
@@ -373,8 +376,25 @@ BOOL CResWED::Parse(BYTE* pData) {
     m_pWallGroups = m_pSecondaryHeader != nullptr ? At(DwordOf(m_pSecondaryHeader + 12)) : nullptr;
     m_pPolygons = m_pSecondaryHeader != nullptr ? At(DwordOf(m_pSecondaryHeader + 4)) : nullptr;
     m_pVertices = m_pSecondaryHeader != nullptr ? At(DwordOf(m_pSecondaryHeader + 8)) : nullptr;
+    m_aDoorsByName.clear();
+    m_aDoorsByName.reserve(nDoors);
+    for (DWORD i = 0; i < nDoors; i++)
+        m_aDoorsByName.emplace_back(CResRef(pData + DwordOf(pData + 24) + i * DOOR_SIZE), i);
+    std::sort(m_aDoorsByName.begin(), m_aDoorsByName.end(), [](const auto& a, const auto& b) {
+        const int n = memcmp(a.first.GetData(), b.first.GetData(), CRESREF_SIZE);
+        return n != 0 ? n < 0 : a.second < b.second;
+    });
     m_bParsed = TRUE;
     return TRUE;
+}
+
+LONG CResWED::FindDoor(const CResRef& cName) const {
+    if (!m_bParsed) return -1;
+    auto it = std::lower_bound(
+        m_aDoorsByName.begin(), m_aDoorsByName.end(), cName,
+        [](const auto& a, const CResRef& c) { return memcmp(a.first.GetData(), c.GetData(), CRESREF_SIZE) < 0; });
+    if (it == m_aDoorsByName.end() || it->first.IsNotEqual(cName)) return -1;
+    return static_cast<LONG>(it->second);
 }
 
 DWORD CResWED::GetOverlayCount() const { return m_bParsed ? DwordOf(m_pHeader + 8) : 0; }

@@ -5,6 +5,9 @@
 // hand out lies inside the bytes.
 #pragma once
 
+#include <utility>
+#include <vector>
+
 #include "res/TkResHandle.h"
 #include "res/TkResTyped.h"
 #include "res/TkResTypes.h"
@@ -124,6 +127,9 @@ public:
     const BYTE* GetDoor(DWORD i) const;
     const BYTE* GetDoors() const;
     const BYTE* GetDoorTileCells() const;
+    // The first tiled object whose name, read as a resource name, is cName;
+    // -1 for none.
+    LONG FindDoor(const CResRef& cName) const;
     // Entry nPosition of the tiled objects' tile list: a cell of overlay 0.
     BOOL GetDoorTileCell(DWORD nPosition, WORD& nCell) const;
     // The primary or secondary polygon list of tiled object i, and its
@@ -152,6 +158,9 @@ private:
     const BYTE* m_pWallGroups;
     const BYTE* m_pPolygons;
     const BYTE* m_pVertices;
+    // The tiled objects by name (then by place), made when the layout is
+    // parsed: an area binds each of its doors and tiled objects by name.
+    std::vector<std::pair<CResRef, DWORD>> m_aDoorsByName;
 };
 
 // Panel layouts of screens (type 1002, "TKUI", "V1  ").

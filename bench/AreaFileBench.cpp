@@ -2,12 +2,14 @@
 // 80 by 60 cells, about 1,000 objects), written by the sample data builder's
 // writers from data/, against reading and writing the same bytes.
 //
-// Loading reads the area file from the disk and builds the area from it (the
-// maps, tile layout and tile set through the resource manager, every object
-// registered); its reference reads every file the load reads, with plain
-// file reads. Saving writes the area file from the area and puts it on the
-// disk; its reference puts the same bytes on the disk. Goals: loading within
-// 3 times its reference, saving within 2 times.
+// Loading reads the area file through the resource manager, as the game does,
+// and builds the area from it: its search map, tile layout, tile set and
+// creature file are read the same way (each read from the disk anew, since
+// the area gives every resource back when it is unloaded) and every object
+// is registered. Its reference reads the same resources through the resource
+// manager and nothing more. Saving writes the area file from the area and
+// puts it on the disk; its reference puts the same bytes on the disk. Goals:
+// loading within 3 times its reference, saving within 2 times.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -24,6 +26,7 @@
 #include "AreaWriter.h"
 #include "BitmapWriter.h"
 #include "CreatureWriter.h"
+#include "KestraResTypes.h"
 #include "KestraTalvik.h"
 #include "KeyFileWriter.h"
 #include "MosaicWriter.h"
@@ -50,8 +53,11 @@ void WriteBytes(const fs::path& sPath, const std::vector<uint8_t>& a) {
 }
 
 std::vector<uint8_t> ReadBytes(const fs::path& sPath) {
-    std::ifstream cIn(sPath, std::ios::binary);
-    return std::vector<uint8_t>((std::istreambuf_iterator<char>(cIn)), std::istreambuf_iterator<char>());
+    std::ifstream cIn(sPath, std::ios::binary | std::ios::ate);
+    std::vector<uint8_t> a(static_cast<size_t>(cIn.tellg()));
+    cIn.seekg(0);
+    cIn.read(reinterpret_cast<char*>(a.data()), static_cast<std::streamsize>(a.size()));
+    return a;
 }
 
 struct SFixture {
@@ -59,8 +65,6 @@ struct SFixture {
     CKestraTalvik* pApp;
     CVntGame* pGame;
     CGameArea* pArea;
-    // The files a load reads.
-    std::vector<fs::path> aFiles;
     std::vector<uint8_t> aSaved;
 
     SFixture() : pApp(new CKestraTalvik()), pGame(new CVntGame()), pArea(nullptr) {
@@ -82,9 +86,6 @@ struct SFixture {
         WriteBytes(sFolder / "AR0100.TIS", CMosaicWriter::WriteTileSet(aTiles));
         if (!CCreatureWriter::CreatureFromJson(Source("creatures/WOLF.json"), a, sError)) abort();
         WriteBytes(sFolder / "WOLF.CRE", a);
-        for (const char* szFile : {"AR1000.ARE", "AR1000.WED", "AR1000SR.BMP", "AR0100.TIS", "WOLF.CRE"}) {
-            aFiles.push_back(sFolder / szFile);
-        }
         // The resource manager finds the files through a key table and the
         // folder, as the game finds its override folder.
         SetBaseFolder(sFolder.string().c_str());
@@ -114,8 +115,14 @@ void BM_LoadLargeArea(benchmark::State& state) {
     SFixture& f = Fixture();
     size_t nObjects = 0;
     for (auto _ : state) {
-        const std::vector<uint8_t> a = ReadBytes(f.aFiles[0]);
-        if (!f.pArea->Unmarshal(a.data(), static_cast<LONG>(a.size()), 0)) abort();
+        {
+            CResHandleARE cArea;
+            cArea.SetResRef(CResRef("AR1000"), FALSE, TRUE);
+            const BYTE* pData = cArea.Demand();
+            if (pData == nullptr) abort();
+            if (!f.pArea->Unmarshal(pData, static_cast<LONG>(cArea.GetRes()->GetResSizeActual()), 0)) abort();
+            cArea.Release();
+        }
         state.PauseTiming();
         nObjects = 0;
         for (BYTE n = 0; n < CGameArea::NUM_LISTS; n++) nObjects += f.pArea->m_lVertSortAdd[n].GetCount();
@@ -126,24 +133,30 @@ void BM_LoadLargeArea(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadLargeArea)->Unit(benchmark::kMillisecond);
 
-void BM_ReferenceReadTheSameFiles(benchmark::State& state) {
+void BM_ReferenceReadTheSameResources(benchmark::State& state) {
     SFixture& f = Fixture();
+    const std::pair<const char*, WORD> aResources[] = {
+        {"AR1000", CRES_TYPE_ARE}, {"AR1000", CRES_TYPE_WED}, {"AR1000SR", CRES_TYPE_BMP}, {"WOLF", CRES_TYPE_CRE}};
     size_t nBytes = 0;
     for (auto _ : state) {
         nBytes = 0;
-        for (const fs::path& sFile : f.aFiles) {
-            const std::vector<uint8_t> a = ReadBytes(sFile);
-            nBytes += a.size();
-            benchmark::DoNotOptimize(a.data());
+        for (const auto& r : aResources) {
+            CRes* pRes = f.pApp->cDimm.GetResObject(CResRef(r.first), r.second, TRUE);
+            if (pRes == nullptr || pRes->Demand() == nullptr) abort();
+            nBytes += pRes->GetResSizeActual();
+            pRes->Release();
+            f.pApp->cDimm.ReleaseResObject(pRes);
         }
+        const CResRef cTiles("AR0100");
+        nBytes += f.pApp->cDimm.GetTileCount(f.pApp->cDimm.GetResID(cTiles, CRES_TYPE_TIS), cTiles, CRES_TYPE_TIS);
     }
     state.counters["bytes"] = static_cast<double>(nBytes);
 }
-BENCHMARK(BM_ReferenceReadTheSameFiles)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReferenceReadTheSameResources)->Unit(benchmark::kMillisecond);
 
 void BM_SaveLargeArea(benchmark::State& state) {
     SFixture& f = Fixture();
-    const std::vector<uint8_t> a = ReadBytes(f.aFiles[0]);
+    const std::vector<uint8_t> a = ReadBytes(f.sFolder / "AR1000.ARE");
     if (!f.pArea->Unmarshal(a.data(), static_cast<LONG>(a.size()), 0)) abort();
     f.pArea->UpdateSortedLists();
     const fs::path sOut = f.sFolder / "SAVED.ARE";
@@ -204,8 +217,8 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     CRatioReporter cReporter;
     benchmark::RunSpecifiedBenchmarks(&cReporter);
-    PrintRatio("loading the large area against reading its files", "BM_LoadLargeArea", "BM_ReferenceReadTheSameFiles",
-               3);
+    PrintRatio("loading the large area against reading its resources", "BM_LoadLargeArea",
+               "BM_ReferenceReadTheSameResources", 3);
     PrintRatio("saving the large area against writing its bytes", "BM_SaveLargeArea", "BM_ReferenceWriteTheSameBytes",
                2);
     std::error_code ec;

@@ -1,6 +1,8 @@
 // Building an area from its area file, and the loading progress.
 #include <cstring>
+#include <map>
 #include <new>
+#include <string>
 
 #include "KestraResTypes.h"
 #include "KestraTalvik.h"
@@ -40,6 +42,9 @@ const DWORD DAY_SONG_END = 94500;
 const DWORD MAX_AMBIENT_VOLUME = 100;
 const LONG NO_SONG = -1;
 const BYTE CREATURE_PROGRESS_STEPS = 8;
+// Counts that the file may claim up to 2^32 are only trusted this far when
+// the table of names is sized for them.
+const DWORD MAX_PRESIZED_NAMES = 0x10000;
 
 CString NameOf(const CResRef& cName) { return cName.GetResRefString(); }
 
@@ -108,6 +113,13 @@ class CAreaLoader {
 public:
     CAreaLoader(CGameArea* pArea, const CAreaFile& cFile, DWORD nElapsed, BOOL bProgress)
         : m_pArea(pArea), m_cFile(cFile), m_nElapsed(nElapsed), m_bProgress(bProgress) {}
+    ~CAreaLoader() {
+        for (auto& cEntry : m_mapCreatureFiles) {
+            if (cEntry.second.pData != nullptr) cEntry.second.cHolder.Release();
+        }
+    }
+    CAreaLoader(const CAreaLoader&) = delete;
+    CAreaLoader& operator=(const CAreaLoader&) = delete;
 
     void Progress(DWORD nSteps = 1) {
         if (m_bProgress) m_pArea->ProgressStep(nSteps * m_pArea->m_nProgressStep, FALSE);
@@ -148,10 +160,32 @@ public:
     BOOL LoadContainers();
 
 private:
+    // A creature file that records name, demanded once for the whole load:
+    // an area holds many creatures of a kind.
+    struct SCreatureFile {
+        CResHandleCRE cHolder;
+        const BYTE* pData = nullptr;
+        DWORD nSize = 0;
+    };
+    const SCreatureFile& CreatureFile(const CResRef& cName) {
+        auto it = m_mapCreatureFiles.find(std::string(cName.GetResRefString()));
+        if (it != m_mapCreatureFiles.end()) return it->second;
+        SCreatureFile& cFile = m_mapCreatureFiles[std::string(cName.GetResRefString())];
+        cFile.cHolder.SetResRef(cName, FALSE, FALSE);
+        cFile.pData = cFile.cHolder.Demand();
+        if (cFile.pData == nullptr) {
+            cFile.cHolder.Release();
+        } else {
+            cFile.nSize = cFile.cHolder.GetRes()->GetResSizeActual();
+        }
+        return cFile;
+    }
+
     CGameArea* m_pArea;
     const CAreaFile& m_cFile;
     DWORD m_nElapsed;
     BOOL m_bProgress;
+    std::map<std::string, SCreatureFile> m_mapCreatureFiles;
 };
 
 BOOL CAreaLoader::LoadCreatures() {
@@ -173,18 +207,14 @@ BOOL CAreaLoader::LoadCreatures() {
             nGameTime >= static_cast<DWORD>(cRecord.m_removalTime) * TICKS_PER_SECOND) {
             continue;
         }
-        CResHandleCRE cHolder;
         const BYTE* pData = m_cFile.GetEmbeddedCreature(cRecord);
         DWORD nSize = cRecord.m_creatureSize;
-        BOOL bDemanded = FALSE;
         if (pData == nullptr) {
             const CResRef cFileName(cRecord.m_creatureFile);
-            cHolder.SetResRef(cFileName, FALSE, FALSE);
-            pData = cHolder.Demand();
-            bDemanded = TRUE;
-            nSize = pData != nullptr ? cHolder.GetRes()->GetResSizeActual() : 0;
+            const SCreatureFile& cFile = CreatureFile(cFileName);
+            pData = cFile.pData;
+            nSize = cFile.nSize;
             if (pData == nullptr || nSize == 0) {
-                cHolder.Release();
                 LeftOut("creature", i, sName, "names creature file " + NameOf(cFileName) + ", which is not found");
                 continue;
             }
@@ -195,7 +225,6 @@ BOOL CAreaLoader::LoadCreatures() {
         CGameSprite* pSprite = new (std::nothrow) CGameSprite(
             pData, nSize, cRecord.m_spawned, nRemoval, cRecord.m_restrictionDistance, cRecord.m_restrictionToObject,
             cRecord.m_schedule, cRecord.m_destX, cRecord.m_destY, static_cast<SHORT>(cRecord.m_orientation));
-        if (bDemanded) cHolder.Release();
         if (pSprite == nullptr) return FALSE;
         if (pSprite->m_id == CGameObjectArray::INVALID_INDEX) {
             delete pSprite;
@@ -391,9 +420,19 @@ BOOL CGameArea::Unmarshal(const BYTE* pArea, LONG areaSize, BYTE bProgress) {
                                ? 0
                                : static_cast<DWORD>(nGameTime + 1 - nSavedAt);
     CAreaLoader cObjects(this, cFile, nElapsed, bProgress);
-    // The tables name what this file holds, nothing of an earlier load.
+    // The tables name what this file holds, nothing of an earlier load. The
+    // table of names fills up before it grows; an area of many named objects
+    // gets room for them at once.
     m_variables.ClearAll();
     m_namedCreatures.ClearAll();
+    const CAreaFileSections& s = cFile.GetSections();
+    const LONG nNames =
+        static_cast<LONG>(s.m_nCreatures) + s.m_nTriggers + s.m_nContainers + s.m_nSounds +
+        static_cast<LONG>(s.m_nDoors < MAX_PRESIZED_NAMES ? s.m_nDoors : MAX_PRESIZED_NAMES) +
+        static_cast<LONG>(s.m_nStatics < MAX_PRESIZED_NAMES ? s.m_nStatics : MAX_PRESIZED_NAMES) +
+        static_cast<LONG>(s.m_nSpawns < MAX_PRESIZED_NAMES ? s.m_nSpawns : MAX_PRESIZED_NAMES) +
+        static_cast<LONG>(s.m_nTiledObjects < MAX_PRESIZED_NAMES ? s.m_nTiledObjects : MAX_PRESIZED_NAMES);
+    if (2 * nNames > m_namedCreatures.GetSlotCount()) m_namedCreatures.Resize(2 * nNames);
 
     if (!LoadMaps(cName)) {
         PlatformLog("Area %s: its search map %sSR cannot be read; refused", static_cast<LPCSTR>(NameOf(m_resRef)),

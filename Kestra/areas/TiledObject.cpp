@@ -33,17 +33,7 @@ BOOL CTiledObject::Initialize(CResWED* pResWED, const CResRef& cId, POSITION pos
     m_posList = posList;
     m_resId = cId;
     m_nIndex = -1;
-    if (pResWED != nullptr) {
-        const DWORD nEntries = pResWED->GetDoorCount();
-        for (DWORD i = 0; i < nEntries; i++) {
-            CResRef cName;
-            cName.AssignBytes(pResWED->GetDoor(i));
-            if (!cName.IsNotEqual(cId)) {
-                m_nIndex = static_cast<LONG>(i);
-                break;
-            }
-        }
-    }
+    if (pResWED != nullptr) m_nIndex = pResWED->FindDoor(cId);
     m_wWantedState.store(nWantedState, std::memory_order_relaxed);
     m_wCurrentState = STATE_PRIMARY;
     if (m_nIndex < 0) {

@@ -203,6 +203,8 @@ TEST(KestraResTypesTest, EveryTableOfATileLayoutIsCheckedBeforeAnythingIsHandedO
     EXPECT_EQ(cGood.GetDoorPolygons(1, FALSE, nCount), nullptr);
     EXPECT_EQ(nCount, 0);
     EXPECT_EQ(cGood.GetBaseTileForUpdate(12 * 9), nullptr);
+    EXPECT_EQ(cGood.FindDoor(CResRef("gate01")), 1);
+    EXPECT_EQ(cGood.FindDoor(CResRef("DOOR0")), -1);
 
     const DWORD nSecondary = DwordIn(aGood, 20);
     const DWORD nTiled = DwordIn(aGood, 24);
@@ -220,7 +222,8 @@ TEST(KestraResTypesTest, EveryTableOfATileLayoutIsCheckedBeforeAnythingIsHandedO
         {"a tiled object's polygon list past the end", [&](CBytes& x) { x.PutDword(nTiled + 18, nSize - 4); }},
         {"more wall polygons than there are bytes", [&](CBytes& x) { x.PutDword(nSecondary, 100000); }},
         {"a wall polygon's vertices past the end", [&](CBytes& x) { x.PutDword(nPolygons, 0x00FFFFFFu); }},
-        {"a vertex count that wraps", [&](CBytes& x) {
+        {"a vertex count that wraps",
+         [&](CBytes& x) {
              x.PutDword(nPolygons, 0xFFFFFFFFu);
              x.PutDword(nPolygons + 4, 2);
          }},
