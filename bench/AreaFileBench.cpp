@@ -60,6 +60,15 @@ std::vector<uint8_t> ReadBytes(const fs::path& sPath) {
     return a;
 }
 
+fs::path MakeFolder() {
+    const fs::path sFolder =
+        fs::temp_directory_path() /
+        ("qvareabench" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+    fs::create_directories(sFolder);
+    SetBaseFolder(sFolder.string().c_str());
+    return sFolder;
+}
+
 struct SFixture {
     fs::path sFolder;
     CKestraTalvik* pApp;
@@ -67,11 +76,10 @@ struct SFixture {
     CGameArea* pArea;
     std::vector<uint8_t> aSaved;
 
-    SFixture() : pApp(new CKestraTalvik()), pGame(new CVntGame()), pArea(nullptr) {
+    // The application keeps its log beside its settings in the base folder,
+    // so the folder comes first.
+    SFixture() : sFolder(MakeFolder()), pApp(new CKestraTalvik()), pGame(new CVntGame()), pArea(nullptr) {
         pApp->m_pObjectGame = pGame;
-        sFolder = fs::temp_directory_path() /
-                  ("qvareabench" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
-        fs::create_directories(sFolder);
         std::string sError;
         std::vector<uint8_t> a;
         if (!CAreaWriter::AreaFromJson(Source("areas/AR1000.json"), a, sError)) abort();
@@ -88,7 +96,6 @@ struct SFixture {
         WriteBytes(sFolder / "WOLF.CRE", a);
         // The resource manager finds the files through a key table and the
         // folder, as the game finds its override folder.
-        SetBaseFolder(sFolder.string().c_str());
         pApp->m_lAliases.Add(new CAlias(CString(("hd0:=" + sFolder.string()).c_str())));
         std::vector<SKeyArchive> aArchives(1);
         aArchives[0].sName = "data\\Base.duv";
