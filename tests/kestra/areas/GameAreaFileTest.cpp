@@ -120,7 +120,7 @@ TEST_F(GameAreaFileTest, TheSampleAreaLoadsWithEverySection) {
     ASSERT_EQ(ObjectsOf<CGameAIArea>(pArea, CGameObject::TYPE_AIBASE).size(), 1u);
     CGameAIArea* pScript = ObjectsOf<CGameAIArea>(pArea, CGameObject::TYPE_AIBASE)[0];
     EXPECT_EQ(pScript->m_id, pArea->m_nAIScriptId);
-    EXPECT_TRUE(pScript->GetScript(CGameAIArea::SCRIPT_SLOT)->m_resRef.IsEqualText("AR0100"));
+    EXPECT_TRUE(pScript->GetScript(CGameArea::AREA_SCRIPT_SLOT)->m_resRef.IsEqualText("AR0100"));
 
     // The closed door stands at the anchor of its closed box, blocks its
     // closed squares and shows its closed tiles from the next frame on.
