@@ -1,6 +1,9 @@
 #include "KestraResTypes.h"
 
+#include <algorithm>
+#include <cstring>
 #include <new>
+#include <vector>
 
 #include "WinDebug.h"
 #include "base/TkReader.h"
@@ -20,12 +23,6 @@ BOOL HasSignature(const BYTE* pData, DWORD nSize, const char* szSignature, const
     return cReader.Matches(0, szSignature, 4) && cReader.Matches(4, szVersion, 4);
 }
 
-// WED header fields.
-const DWORD WED_HEADER_SIZE = 32;
-const DWORD WED_OVERLAY_SIZE = 24;
-const DWORD WED_SECONDARY_SIZE = 20;
-const DWORD WED_DOOR_SIZE = 26;
-const DWORD WED_TILE_SIZE = 10;
 // Panel-layout header fields.
 const DWORD UI_HEADER_SIZE = 20;
 const DWORD UI_PANEL_SIZE = 28;
@@ -159,6 +156,7 @@ BYTE* CResWED::Demand() {
 
 int CResWED::Release() {
     return ReleaseParsed([this]() {
+        m_aDoorsByName.clear();
         m_pHeader = nullptr;
         m_pOverlays = nullptr;
         m_pSecondaryHeader = nullptr;
@@ -172,24 +170,203 @@ const BYTE* CResWED::At(DWORD nOffset) const {
     return m_pData != nullptr && nOffset < GetResSizeActual() ? m_pData + nOffset : nullptr;
 }
 
+namespace {
+
+// Whether entries nFirst to nFirst + nCount - 1 of a table of nEntrySize-byte
+// entries at nOffset lie inside the bytes.
+BOOL HasEntries(const CReader& cReader, DWORD nOffset, ULONGLONG nFirst, ULONGLONG nCount, DWORD nEntrySize) {
+    const ULONGLONG nEnd = nFirst + nCount;
+    return nCount == 0 || (nEnd <= 0xFFFFFFFFull && cReader.HasRoomFor(nOffset, static_cast<DWORD>(nEnd), nEntrySize));
+}
+
+}  // namespace
+
+BOOL CResWED::CheckOverlays(const BYTE* pData, DWORD nSize, CString& sError) const {
+    CReader cReader(pData, nSize);
+    // The view draws overlays 0 to 4 only; lookups in any further ones are
+    // bounded one by one.
+    const DWORD nOverlays = DwordOf(pData + 8) < VIEW_OVERLAYS ? DwordOf(pData + 8) : VIEW_OVERLAYS;
+    const BYTE* pOverlays = pData + DwordOf(pData + 16);
+    for (DWORD i = 0; i < nOverlays; i++) {
+        const BYTE* pOverlay = pOverlays + i * OVERLAY_SIZE;
+        const DWORD nCells = static_cast<DWORD>(WordOf(pOverlay)) * WordOf(pOverlay + 2);
+        const DWORD nMap = DwordOf(pOverlay + 16);
+        if (!cReader.HasRoomFor(nMap, nCells, TILE_SIZE)) {
+            sError.Format("the tile map of overlay %u lies past the end", i);
+            return FALSE;
+        }
+        ULONGLONG nEntries = 0;
+        for (DWORD n = 0; n < nCells; n++) {
+            const BYTE* pCell = pData + nMap + n * TILE_SIZE;
+            const ULONGLONG nEnd = static_cast<ULONGLONG>(WordOf(pCell)) + WordOf(pCell + 2);
+            if (nEnd > nEntries) nEntries = nEnd;
+        }
+        if (!HasEntries(cReader, DwordOf(pOverlay + 20), 0, nEntries, 2)) {
+            sError.Format("the tile index table of overlay %u is shorter than its cells name", i);
+            return FALSE;
+        }
+    }
+    return TRUE;
+}
+
+BOOL CResWED::CheckPolygons(const BYTE* pData, DWORD nSize, DWORD nOffset, DWORD nCount, CString& sError) const {
+    CReader cReader(pData, nSize);
+    if (!cReader.HasRoomFor(nOffset, nCount, POLYGON_SIZE)) {
+        sError.Format("%u wall polygons at %u lie past the end", nCount, nOffset);
+        return FALSE;
+    }
+    if (nCount == 0) return TRUE;
+    const DWORD nSecondary = DwordOf(pData + 20);
+    if (nSecondary == 0) {
+        sError = "it has wall polygons but no vertex table";
+        return FALSE;
+    }
+    const DWORD nVertices = DwordOf(pData + nSecondary + 8);
+    for (DWORD i = 0; i < nCount; i++) {
+        const BYTE* pPolygon = pData + nOffset + i * POLYGON_SIZE;
+        if (!HasEntries(cReader, nVertices, DwordOf(pPolygon), DwordOf(pPolygon + 4), VERTEX_SIZE)) {
+            sError.Format("a wall polygon at %u names vertices past the end", nOffset + i * POLYGON_SIZE);
+            return FALSE;
+        }
+    }
+    return TRUE;
+}
+
+namespace {
+
+// Checks that every range (first, count) of a list of 16-bit entries at
+// nTable lies inside the bytes and names only values below nLimit. The
+// ranges may overlap freely, so each entry is looked at once and the ranges
+// are answered from a running count of the bad entries before each one.
+class CRangeCheck {
+public:
+    CRangeCheck(const BYTE* pData, DWORD nSize, DWORD nTable, DWORD nLimit)
+        : m_pData(pData), m_cReader(pData, nSize), m_nTable(nTable), m_nLimit(nLimit) {}
+
+    // Room for entries 0 .. nEnd - 1; FALSE when they do not lie inside.
+    BOOL Prepare(DWORD nEnd) {
+        if (!HasEntries(m_cReader, m_nTable, 0, nEnd, 2)) return FALSE;
+        m_aBadBefore.assign(static_cast<size_t>(nEnd) + 1, 0);
+        for (DWORD n = 0; n < nEnd; n++) {
+            m_aBadBefore[n + 1] = m_aBadBefore[n] + (WordOf(m_pData + m_nTable + n * 2) >= m_nLimit ? 1 : 0);
+        }
+        return TRUE;
+    }
+    BOOL IsGood(DWORD nFirst, DWORD nCount) const { return m_aBadBefore[nFirst + nCount] == m_aBadBefore[nFirst]; }
+
+private:
+    const BYTE* m_pData;
+    CReader m_cReader;
+    DWORD m_nTable;
+    DWORD m_nLimit;
+    std::vector<DWORD> m_aBadBefore;
+};
+
+}  // namespace
+
+BOOL CResWED::CheckDoors(const BYTE* pData, DWORD nSize, CString& sError) const {
+    CReader cReader(pData, nSize);
+    const DWORD nDoors = DwordOf(pData + 12);
+    const BYTE* pDoors = pData + DwordOf(pData + 24);
+    // The tile lists name cells of overlay 0.
+    DWORD nBaseCells = 0;
+    if (DwordOf(pData + 8) > 0) {
+        const BYTE* pBase = pData + DwordOf(pData + 16);
+        nBaseCells = static_cast<DWORD>(WordOf(pBase)) * WordOf(pBase + 2);
+    }
+    DWORD nEnd = 0;
+    for (DWORD i = 0; i < nDoors; i++) {
+        const BYTE* pDoor = pDoors + i * DOOR_SIZE;
+        const DWORD nTilesEnd = static_cast<DWORD>(WordOf(pDoor + 10)) + WordOf(pDoor + 12);
+        if (nTilesEnd > nEnd) nEnd = nTilesEnd;
+    }
+    CRangeCheck cTiles(pData, nSize, DwordOf(pData + 28), nBaseCells);
+    if (!cTiles.Prepare(nEnd)) {
+        sError = "the tiled objects' tile list lies past the end";
+        return FALSE;
+    }
+    for (DWORD i = 0; i < nDoors; i++) {
+        const BYTE* pDoor = pDoors + i * DOOR_SIZE;
+        if (!cTiles.IsGood(WordOf(pDoor + 10), WordOf(pDoor + 12))) {
+            sError.Format("tiled object %u names a cell outside the base overlay", i);
+            return FALSE;
+        }
+        // The lists name polygons of the wall polygon table, whose vertices
+        // are checked with the table; the objects only change their flags.
+        for (DWORD nList = 0; nList < 2; nList++) {
+            const WORD nPolygons = WordOf(pDoor + 14 + nList * 2);
+            if (nPolygons == NO_POLYGONS) continue;
+            if (!cReader.HasRoomFor(DwordOf(pDoor + 18 + nList * 4), nPolygons, POLYGON_SIZE)) {
+                sError.Format("a polygon list of tiled object %u lies past the end", i);
+                return FALSE;
+            }
+        }
+    }
+    return TRUE;
+}
+
+BOOL CResWED::CheckWalls(const BYTE* pData, DWORD nSize, CString& sError) const {
+    const DWORD nSecondary = DwordOf(pData + 20);
+    if (nSecondary == 0) return TRUE;
+    CReader cReader(pData, nSize);
+    const BYTE* pSecondary = pData + nSecondary;
+    const DWORD nPolygons = DwordOf(pSecondary);
+    if (!CheckPolygons(pData, nSize, DwordOf(pSecondary + 4), nPolygons, sError)) return FALSE;
+    if (DwordOf(pData + 8) == 0) return TRUE;
+    const BYTE* pBase = pData + DwordOf(pData + 16);
+    const DWORD nColumns = (WordOf(pBase) * 64u + WALL_GROUP_WIDTH - 1) / WALL_GROUP_WIDTH;
+    const DWORD nRows = (WordOf(pBase + 2) * 64u + WALL_GROUP_HEIGHT - 1) / WALL_GROUP_HEIGHT;
+    const DWORD nGroups = nColumns * nRows;
+    const DWORD nGroupTable = DwordOf(pSecondary + 12);
+    if (!cReader.HasRoomFor(nGroupTable, nGroups, WALL_GROUP_SIZE)) {
+        sError = "its wall groups lie past the end";
+        return FALSE;
+    }
+    DWORD nEnd = 0;
+    for (DWORD g = 0; g < nGroups; g++) {
+        const BYTE* pGroup = pData + nGroupTable + g * WALL_GROUP_SIZE;
+        const DWORD nGroupEnd = static_cast<DWORD>(WordOf(pGroup)) + WordOf(pGroup + 2);
+        if (nGroupEnd > nEnd) nEnd = nGroupEnd;
+    }
+    CRangeCheck cIndices(pData, nSize, DwordOf(pSecondary + 16), nPolygons);
+    if (!cIndices.Prepare(nEnd)) {
+        sError = "its wall polygon index table lies past the end";
+        return FALSE;
+    }
+    for (DWORD g = 0; g < nGroups; g++) {
+        const BYTE* pGroup = pData + nGroupTable + g * WALL_GROUP_SIZE;
+        if (!cIndices.IsGood(WordOf(pGroup), WordOf(pGroup + 2))) {
+            sError.Format("wall group %u names a polygon that does not exist", g);
+            return FALSE;
+        }
+    }
+    return TRUE;
+}
+
 BOOL CResWED::Parse(BYTE* pData) {
     if (pData == nullptr) return m_bParsed;
     DWORD nSize = GetResSizeActual();
     m_pOverlays = nullptr;
     if (!HasSignature(pData, nSize, "WED ", "V1.3")) return FALSE;
     CReader cReader(pData, nSize);
-    if (!cReader.HasRoom(0, WED_HEADER_SIZE)) {
+    if (!cReader.HasRoom(0, HEADER_SIZE)) {
         PlatformLogOnce("%s: %u bytes are shorter than the header; refused", static_cast<LPCSTR>(Describe()), nSize);
         return FALSE;
     }
     DWORD nOverlays = DwordOf(pData + 8);
     DWORD nDoors = DwordOf(pData + 12);
     DWORD nSecondary = DwordOf(pData + 20);
-    if (!cReader.HasRoomFor(DwordOf(pData + 16), nOverlays, WED_OVERLAY_SIZE) ||
-        !cReader.HasRoomFor(DwordOf(pData + 24), nDoors, WED_DOOR_SIZE) ||
-        (nSecondary != 0 && !cReader.HasRoom(nSecondary, WED_SECONDARY_SIZE))) {
+    if (!cReader.HasRoomFor(DwordOf(pData + 16), nOverlays, OVERLAY_SIZE) ||
+        !cReader.HasRoomFor(DwordOf(pData + 24), nDoors, DOOR_SIZE) ||
+        (nSecondary != 0 && !cReader.HasRoom(nSecondary, SECONDARY_SIZE))) {
         PlatformLogOnce("%s: its overlay, door or wall tables lie past the end of %u bytes; refused",
                         static_cast<LPCSTR>(Describe()), nSize);
+        return FALSE;
+    }
+    CString sError;
+    if (!CheckOverlays(pData, nSize, sError) || !CheckDoors(pData, nSize, sError) ||
+        !CheckWalls(pData, nSize, sError)) {
+        PlatformLogOnce("%s: %s; refused", static_cast<LPCSTR>(Describe()), static_cast<LPCSTR>(sError));
         return FALSE;
     }
     CSingleLock lock(&m_critSect, TRUE);
@@ -199,19 +376,38 @@ BOOL CResWED::Parse(BYTE* pData) {
     m_pWallGroups = m_pSecondaryHeader != nullptr ? At(DwordOf(m_pSecondaryHeader + 12)) : nullptr;
     m_pPolygons = m_pSecondaryHeader != nullptr ? At(DwordOf(m_pSecondaryHeader + 4)) : nullptr;
     m_pVertices = m_pSecondaryHeader != nullptr ? At(DwordOf(m_pSecondaryHeader + 8)) : nullptr;
+    m_aDoorsByName.clear();
+    m_aDoorsByName.reserve(nDoors);
+    for (DWORD i = 0; i < nDoors; i++)
+        m_aDoorsByName.emplace_back(CResRef(pData + DwordOf(pData + 24) + i * DOOR_SIZE), i);
+    std::sort(m_aDoorsByName.begin(), m_aDoorsByName.end(), [](const auto& a, const auto& b) {
+        const int n = memcmp(a.first.GetData(), b.first.GetData(), CRESREF_SIZE);
+        return n != 0 ? n < 0 : a.second < b.second;
+    });
     m_bParsed = TRUE;
     return TRUE;
 }
 
+LONG CResWED::FindDoor(const CResRef& cName) const {
+    if (!m_bParsed) return -1;
+    auto it = std::lower_bound(
+        m_aDoorsByName.begin(), m_aDoorsByName.end(), cName,
+        [](const auto& a, const CResRef& c) { return memcmp(a.first.GetData(), c.GetData(), CRESREF_SIZE) < 0; });
+    if (it == m_aDoorsByName.end() || it->first.IsNotEqual(cName)) return -1;
+    return static_cast<LONG>(it->second);
+}
+
+DWORD CResWED::GetOverlayCount() const { return m_bParsed ? DwordOf(m_pHeader + 8) : 0; }
+
 const BYTE* CResWED::GetOverlay(DWORD i) const {
     if (!m_bParsed || i >= DwordOf(m_pHeader + 8)) return nullptr;
-    return m_pOverlays + i * WED_OVERLAY_SIZE;
+    return m_pOverlays + i * OVERLAY_SIZE;
 }
 
 BOOL CResWED::IsOverlay(const BYTE* pOverlay) const {
     if (!m_bParsed || pOverlay < m_pOverlays) return FALSE;
     size_t nOffset = static_cast<size_t>(pOverlay - m_pOverlays);
-    return nOffset % WED_OVERLAY_SIZE == 0 && nOffset / WED_OVERLAY_SIZE < DwordOf(m_pHeader + 8);
+    return nOffset % OVERLAY_SIZE == 0 && nOffset / OVERLAY_SIZE < DwordOf(m_pHeader + 8);
 }
 
 const BYTE* CResWED::GetTileByIndex(const BYTE* pOverlay, LONG n) const {
@@ -219,9 +415,14 @@ const BYTE* CResWED::GetTileByIndex(const BYTE* pOverlay, LONG n) const {
     DWORD nCount = static_cast<DWORD>(WordOf(pOverlay)) * WordOf(pOverlay + 2);
     if (static_cast<DWORD>(n) >= nCount) return nullptr;
     CReader cReader(m_pData, GetResSizeActual());
-    ULONGLONG nAt = DwordOf(pOverlay + 16) + static_cast<ULONGLONG>(n) * WED_TILE_SIZE;
-    if (nAt > 0xFFFFFFFFull || !cReader.HasRoom(static_cast<DWORD>(nAt), WED_TILE_SIZE)) return nullptr;
+    ULONGLONG nAt = DwordOf(pOverlay + 16) + static_cast<ULONGLONG>(n) * TILE_SIZE;
+    if (nAt > 0xFFFFFFFFull || !cReader.HasRoom(static_cast<DWORD>(nAt), TILE_SIZE)) return nullptr;
     return m_pData + nAt;
+}
+
+BYTE* CResWED::GetBaseTileForUpdate(LONG n) {
+    const BYTE* pTile = GetTileByIndex(GetOverlay(0), n);
+    return pTile != nullptr ? m_pData + (pTile - m_pData) : nullptr;
 }
 
 const BYTE* CResWED::GetTile(const BYTE* pOverlay, LONG x, LONG y) const {
@@ -241,15 +442,38 @@ DWORD CResWED::GetDoorCount() const { return m_bParsed ? DwordOf(m_pHeader + 12)
 const BYTE* CResWED::GetDoor(DWORD i) const {
     i &= 0xFFFF;
     if (i >= GetDoorCount()) return nullptr;
-    return m_pData + DwordOf(m_pHeader + 24) + i * WED_DOOR_SIZE;
+    return m_pData + DwordOf(m_pHeader + 24) + i * DOOR_SIZE;
 }
 
 const BYTE* CResWED::GetDoors() const { return m_bParsed ? At(DwordOf(m_pHeader + 24)) : nullptr; }
 
 const BYTE* CResWED::GetDoorTileCells() const { return m_bParsed ? At(DwordOf(m_pHeader + 28)) : nullptr; }
 
+BOOL CResWED::GetDoorTileCell(DWORD nPosition, WORD& nCell) const {
+    if (!m_bParsed) return FALSE;
+    CReader cReader(m_pData, GetResSizeActual());
+    const ULONGLONG nAt = DwordOf(m_pHeader + 28) + static_cast<ULONGLONG>(nPosition) * 2;
+    if (nAt > 0xFFFFFFFFull || !cReader.HasRoom(static_cast<DWORD>(nAt), 2)) return FALSE;
+    nCell = WordOf(m_pData + nAt);
+    return TRUE;
+}
+
+BYTE* CResWED::GetDoorPolygons(DWORD i, BOOL bSecondary, WORD& nCount) {
+    nCount = 0;
+    const BYTE* pDoor = GetDoor(i);
+    if (pDoor == nullptr) return nullptr;
+    const WORD nPolygons = WordOf(pDoor + (bSecondary ? 16 : 14));
+    if (nPolygons == NO_POLYGONS || nPolygons == 0) return nullptr;
+    nCount = nPolygons;
+    return m_pData + DwordOf(pDoor + (bSecondary ? 22 : 18));
+}
+
 const BYTE* CResWED::GetPolygonIndexTable() const {
     return m_bParsed && m_pSecondaryHeader != nullptr ? At(DwordOf(m_pSecondaryHeader + 16)) : nullptr;
+}
+
+DWORD CResWED::GetWallPolygonCount() const {
+    return m_bParsed && m_pSecondaryHeader != nullptr ? DwordOf(m_pSecondaryHeader) : 0;
 }
 
 // ---------------------------------------------------------------------------

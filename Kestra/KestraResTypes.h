@@ -5,6 +5,9 @@
 // hand out lies inside the bytes.
 #pragma once
 
+#include <utility>
+#include <vector>
+
 #include "res/TkResHandle.h"
 #include "res/TkResTyped.h"
 #include "res/TkResTypes.h"
@@ -77,20 +80,46 @@ public:
     int Release();
 };
 
-// Tile layouts of areas (type 1001, "WED ", "V1.3").
+// Tile layouts of areas (type 1001, "WED ", "V1.3"). Parsing checks every
+// table the layout names before anything is handed out: the overlays the view
+// draws with their tile maps and tile index ranges, the tiled objects ("doors") with
+// their tile lists and polygon lists, and the wall groups, polygons,
+// vertices and polygon index table; a layout with any of them outside its
+// bytes, or naming a cell, polygon or vertex that does not exist, is refused
+// whole.
 class CResWED : public CResTyped {
 public:
+    static constexpr DWORD HEADER_SIZE = 32;
+    static constexpr DWORD OVERLAY_SIZE = 24;
+    static constexpr DWORD SECONDARY_SIZE = 20;
+    static constexpr DWORD DOOR_SIZE = 26;
+    static constexpr DWORD TILE_SIZE = 10;
+    static constexpr DWORD POLYGON_SIZE = 18;
+    static constexpr DWORD VERTEX_SIZE = 4;
+    static constexpr DWORD WALL_GROUP_SIZE = 4;
+    // A polygon list of a tiled object with this count has no polygons.
+    static constexpr WORD NO_POLYGONS = 0xFFFF;
+    // The overlays an area view draws: the base and four beneath it.
+    static constexpr DWORD VIEW_OVERLAYS = 5;
+    // Wall groups cover blocks of this many area pixels.
+    static constexpr LONG WALL_GROUP_WIDTH = 640;
+    static constexpr LONG WALL_GROUP_HEIGHT = 480;
+
     CResWED();
 
     BYTE* Demand();
     int Release();
     BOOL Parse(BYTE* pData);
 
+    DWORD GetOverlayCount() const;
     // The 24-byte overlay record i.
     const BYTE* GetOverlay(DWORD i) const;
     // The 10-byte tile-map entry of an overlay at (x, y), or number n.
     const BYTE* GetTile(const BYTE* pOverlay, LONG x, LONG y) const;
     const BYTE* GetTileByIndex(const BYTE* pOverlay, LONG n) const;
+    // The same entry of overlay 0, for the tiled objects that keep their
+    // state in it; null outside the overlay.
+    BYTE* GetBaseTileForUpdate(LONG n);
     // The overlay's 16-bit tile index table; GetBytesFrom bounds it.
     const BYTE* GetTileIndexTable(const BYTE* pOverlay) const;
     DWORD GetDoorCount() const;
@@ -98,7 +127,16 @@ public:
     const BYTE* GetDoor(DWORD i) const;
     const BYTE* GetDoors() const;
     const BYTE* GetDoorTileCells() const;
+    // The first tiled object whose name, read as a resource name, is cName;
+    // -1 for none.
+    LONG FindDoor(const CResRef& cName) const;
+    // Entry nPosition of the tiled objects' tile list: a cell of overlay 0.
+    BOOL GetDoorTileCell(DWORD nPosition, WORD& nCell) const;
+    // The primary or secondary polygon list of tiled object i, and its
+    // count (0 for none); the polygons' flags change with the object's look.
+    BYTE* GetDoorPolygons(DWORD i, BOOL bSecondary, WORD& nCount);
     const BYTE* GetPolygonIndexTable() const;
+    DWORD GetWallPolygonCount() const;
     const BYTE* GetWallGroups() const { return m_pWallGroups; }
     const BYTE* GetPolygons() const { return m_pPolygons; }
     const BYTE* GetVertices() const { return m_pVertices; }
@@ -107,6 +145,12 @@ private:
     // The bytes at an offset held in a field, when the offset lies inside.
     const BYTE* At(DWORD nOffset) const;
     BOOL IsOverlay(const BYTE* pOverlay) const;
+    // The checks of Parse, on the bytes before they are taken; each names
+    // what failed in sError.
+    BOOL CheckOverlays(const BYTE* pData, DWORD nSize, CString& sError) const;
+    BOOL CheckDoors(const BYTE* pData, DWORD nSize, CString& sError) const;
+    BOOL CheckWalls(const BYTE* pData, DWORD nSize, CString& sError) const;
+    BOOL CheckPolygons(const BYTE* pData, DWORD nSize, DWORD nOffset, DWORD nCount, CString& sError) const;
 
     const BYTE* m_pHeader;
     const BYTE* m_pOverlays;
@@ -114,6 +158,9 @@ private:
     const BYTE* m_pWallGroups;
     const BYTE* m_pPolygons;
     const BYTE* m_pVertices;
+    // The tiled objects by name (then by place), made when the layout is
+    // parsed: an area binds each of its doors and tiled objects by name.
+    std::vector<std::pair<CResRef, DWORD>> m_aDoorsByName;
 };
 
 // Panel layouts of screens (type 1002, "TKUI", "V1  ").

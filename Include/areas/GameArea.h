@@ -23,10 +23,13 @@
 #include "AfxList.h"
 #include "WinSync.h"
 #include "WinTypes.h"
+#include "areas/AreaFileRecords.h"
+#include "areas/GameAreaNotes.h"
 #include "areas/SearchBitmap.h"
 #include "areas/Vantorel.h"
 #include "areas/VisibilityMap.h"
 #include "res/TkResRef.h"
+#include "res/types/TkMemINI.h"
 #include "script/VariableHash.h"
 #include "sound/TkSound.h"
 #include "video/TkVidPoly.h"
@@ -34,7 +37,11 @@
 
 class CAIObjectType;
 class CGameEffect;
+class CGameMarkerList;
 class CGameObject;
+class CResWED;
+class CSpawnList;
+class CTiledObject;
 class CVntGame;
 
 // The 76 bytes of the area file's header that the area keeps whole.
@@ -59,13 +66,16 @@ struct CAreaFileHeader {
 };
 static_assert(sizeof(CAreaFileHeader) == 76, "the area header is 76 bytes");
 
-// A named place where creatures enter the area.
+// A named place where creatures enter the area: the area file's entrance
+// record, kept whole.
 struct CAreaEntrance {
     char m_name[32];
     SHORT m_x;
     SHORT m_y;
     SHORT m_facing;
+    BYTE m_reserved[66];
 };
+static_assert(sizeof(CAreaEntrance) == 104, "an entrance record is 104 bytes");
 
 class CGameArea {
 public:
@@ -77,6 +87,8 @@ public:
     static constexpr BYTE PARTY_NOT_COUNTED = 255;
     // What activation sets the activation countdown to.
     static constexpr BYTE ACTIVATION_TICKS = 8;
+    // The slot of the area's script in its script object.
+    static constexpr SHORT AREA_SCRIPT_SLOT = 6;
 
     // Empty and not loaded, in the game's slot nAreaIndex.
     explicit CGameArea(BYTE nAreaIndex);
@@ -84,6 +96,32 @@ public:
     ~CGameArea();
     CGameArea(const CGameArea&) = delete;
     CGameArea& operator=(const CGameArea&) = delete;
+
+    // ---- The area file ----
+    // Builds the area from the bytes of its area file, unloading it first
+    // when it is loaded: the header, the maps and the tile layout its name
+    // points to, every object (registered and placed), the variables,
+    // entrances, named objects, spawn settings, script and notes. The file
+    // is checked whole before anything is built; a file that cannot be read
+    // as an area, a missing tile layout or maps, or a failure midway refuse
+    // the area: FALSE, one log line, and whatever was built is taken out
+    // again, so the area is left empty and not loaded. A record that cannot
+    // be used (its points or items out of range, its creature file missing)
+    // is left out with a log line. With bProgress the loading progress is
+    // advanced in its steps.
+    BOOL Unmarshal(const BYTE* pArea, LONG areaSize, BYTE bProgress);
+    // Writes the area as a new area file in a buffer the caller frees with
+    // delete[]. FALSE, with a null buffer and size 0, on a multiplayer
+    // client (which never writes area files) and, logged, for an area that
+    // the format's 16-bit counts cannot hold.
+    BOOL Marshal(BYTE** ppArea, DWORD* pnArea, BYTE bProgress);
+    // Adds to the application's loading progress; redraws the progress
+    // screen at most every 250 ms and tells the other players at most once a
+    // second.
+    void ProgressStep(DWORD nAmount, BYTE bRestart);
+    // Takes a door's or a tiled object's tiles out of the list of tiled
+    // objects.
+    void RemoveTiledObject(CTiledObject* pTiled);
 
     // ---- Loading and unloading ----
     // The maps named after the area (light "LM", night light "LN" when the
@@ -189,6 +227,8 @@ public:
 
     // ---- Data ----
     CAreaFileHeader m_header;
+    CAreaFileSongs m_songs;
+    CAreaFileRest m_rest;
     // Owned.
     CTypedPtrList<CPtrList, CAreaEntrance*> m_lEntrances;
     BYTE m_nAreaIndex;
@@ -196,6 +236,8 @@ public:
     BYTE m_nCharacters;
     BYTE m_bLoaded;
     CResRef m_resRef;
+    // The tile layout, while the area is loaded; the view holds its demand.
+    CResWED* m_pResWED;
     CCriticalSection m_critSectRender;
     CCriticalSection m_critSectList;
     LONG m_nListManipulationCount;
@@ -206,6 +248,8 @@ public:
     // Owned; only an extended-night area has one.
     CVidBitmap* m_pbmLightMapNight;
     CVidBitmap m_bmHeightMap;
+    // The area's marker list, while the area is loaded (a registered object).
+    CGameMarkerList* m_pObjectMarker;
     // Which of the three maps LoadMaps holds demanded.
     BYTE m_nMapDemands;
     // Counted down by the per-tick pass after activation; the front list is
@@ -219,12 +263,15 @@ public:
     // caller names no table; and the one trigger regions and containers use.
     BYTE m_terrainTable[16];
     BYTE m_terrainTableObjects[16];
+    // The area's script object; INVALID_INDEX when none.
+    LONG m_nAIScriptId;
     // The owner id and the first instance number of the objects built when
     // this area was loaded for another player (0 and -1 when none).
     LONG m_nAreaLoadOwnerId;
     LONG m_nFirstObjectInstance;
     // Raised by the path-search thread while it works on this area's map.
     std::atomic<LONG> m_bSearching;
+    CGameAreaNotes m_cNotes;
     CVantorel m_cVantorel;
     CSearchBitmap m_cSearchBitmap;
     CVisibilityMap m_cVisibility;
@@ -241,10 +288,20 @@ public:
     CPtrList m_lVertSort[NUM_LISTS];
     CPtrList m_lVertSortAdd[NUM_LISTS];
     CPtrList m_lVertSortRemove[NUM_LISTS];
+    // The tiles of the area's doors and tiled objects, owned by them.
+    CTypedPtrList<CPtrList, CTiledObject*> m_lTiledObjects;
     // Ids of creatures on their way into this area, saved with it.
     CPtrList m_lPendingArrivals;
     CVariableHash m_variables;
     CVariableHash m_namedCreatures;
+    // The spawn settings read with the area file, and the list built from
+    // them (owned; null when the area has none).
+    CMemINI m_cSpawnFile;
+    CSpawnList* m_pSpawnList;
+    // The progress steps of loading and saving.
+    DWORD m_nProgressStep;
+    DWORD m_nProgressRedrawTime;
+    DWORD m_nProgressSendTime;
 
 private:
     static constexpr BYTE DEMAND_LIGHT = 1;
@@ -254,6 +311,13 @@ private:
     CVntGame* Game() const;
     // Gives back the maps, the fog of war and the marks.
     void ReleaseMaps();
+    // The tile layout of the area's name, attached to the view; FALSE
+    // (logged) when it is missing or cannot be read.
+    BOOL AttachTileLayout(const CResRef& cName);
+    // Gives back the tile layout.
+    void ReleaseTileLayout();
+    // Takes out what a refused load built.
+    void UnwindLoad();
     // The candidate and creature rules the searches share.
     BOOL IsActive(CGameObject* pObject, BOOL bAllThree) const;
     BOOL IsDeactivated(CGameObject* pObject) const;

@@ -4,14 +4,19 @@
 // its control in a session, its store flag, its multiplayer sync record, the
 // effects it is given and the move into another area (the area objects);
 // its presence, dialogs, terrain tables, search-map mark and animation (the
-// area's searches and maps). The creature file, the AI, movement and drawing
-// come with the creatures.
+// area's searches and maps); its creature file and area record as the area
+// file reads and writes them, kept whole for the fields nothing reads yet.
+// The creature file's meaning, the AI, movement and drawing come with the
+// creatures.
 #pragma once
+
+#include <vector>
 
 #include "AfxList.h"
 #include "AfxString.h"
 #include "WinTypes.h"
 #include "animations/GameAnimationType.h"
+#include "areas/AreaFileRecords.h"
 #include "creatures/CreatureFile.h"
 #include "objects/GameAIBase.h"
 #include "rules/DerivedStats.h"
@@ -29,8 +34,18 @@ public:
 
 class CGameSprite : public CGameAIBase {
 public:
+    static constexpr DWORD CREATURE_FILE_HEADER = 8;
+    // The removal time of a creature that is never removed.
+    static constexpr LONG NO_REMOVAL = -1;
+
     // A creature in no area, controlled here.
     CGameSprite();
+    // A creature built from a creature file ("CRE V9.0") with its placement
+    // values (removal time in ticks), registered; m_id stays INVALID_INDEX
+    // (logged) when the bytes are no creature file or the registry refuses
+    // it, and the creator deletes it.
+    CGameSprite(const BYTE* pData, DWORD nSize, WORD nSpawned, LONG nRemovalTime, WORD nRestrictionDistance,
+                WORD nRestrictionToObject, DWORD nSchedule, WORD nDestX, WORD nDestY, SHORT nFacing);
     ~CGameSprite() override;
 
     // Takes the creature out of its area. It stays registered: creatures end
@@ -46,6 +61,12 @@ public:
     void SetBaseHitPoints(SHORT nHitPoints);
     // The creature-file flags word.
     DWORD GetBaseFlags() const;
+    // Takes the further fields of its area record: the script name, and the
+    // record whole for what nothing reads yet.
+    void UnmarshalAreaCreature(const CAreaFileCreature& cRecord);
+    // Its area record as it stands, with its creature file beside it for the
+    // area writer (which sets the file's offset and size in the record).
+    void MarshalAreaCreature(CAreaFileCreature& cRecord, std::vector<BYTE>& aFile) const;
 
     // Moves the creature into an area at a point, facing a direction (0..15).
     void EnterAreaAt(CGameArea* pArea, const POINT& pt, SHORT nFacing);
@@ -80,6 +101,20 @@ public:
     CVariableHash* m_pLocalVariables;
     // Effects taken over by AddEffect, owned.
     CPtrList m_timedEffects;
+    // The creature file it was built from and its area record.
+    std::vector<BYTE> m_creatureFile;
+    CAreaFileCreature m_areaRecord;
+    // 1 for a creature a spawn point made.
+    WORD m_nSpawned;
+    // The game time in ticks at which it leaves its area; NO_REMOVAL never.
+    LONG m_removalTime;
+    WORD m_nWanderRange;
+    WORD m_nReturnRange;
+    // Bit h: present in game hour h.
+    DWORD m_schedule;
+    POINT m_ptDest;
+    // It travels with the party and is not saved with an area's lists.
+    BOOL m_bGlobal;
 
     // Non-zero while the creature is deactivated (its base statistics keep
     // the flag).

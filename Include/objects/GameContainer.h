@@ -1,25 +1,88 @@
-// A container or a pile of items on the ground.
+// A container or a pile of items on the ground: chests, drawers, bodies,
+// invisible caches and, most often, ground piles. Built from a container
+// record of the area file (with its outline and its stored items) and
+// written back to one; it registers itself, stands in its area's back list
+// and is named in the area's table of named objects.
 //
-// Only the packing that announces a new container to the other players and
-// the kind that the area's searches read stand here; the container itself
-// comes with its own work.
+// What stands here is the record, its reading and writing, the data that
+// announces a new container to the other players, and the container's
+// state; item exchange, picking, drawing, traps and decay come with the
+// containers' behaviour.
 #pragma once
 
+#include <vector>
+
+#include "AfxList.h"
 #include "WinTypes.h"
+#include "areas/AreaFileRecords.h"
 #include "objects/GameAIBase.h"
+#include "res/TkResRef.h"
+
+class CGameArea;
+class CItem;
 
 class CGameContainer : public CGameAIBase {
 public:
     // The kind of a pile of items on the ground.
     static constexpr WORD KIND_PILE = 4;
+    static constexpr DWORD FLAG_LOCKED = 0x1;
+    static constexpr DWORD FLAG_RESET_TRAP = 0x8;
+    // The most the data announcing a container may take.
+    static constexpr DWORD STATICBUFFERSIZE_CGAMECONTAINER = 4096;
 
+    // A container of no record, placed by whoever builds it.
     CGameContainer();
+    // Builds the container from its record, the area file's vertex table
+    // and item table, registers it, places it and names it. When the
+    // outline or the items lie beyond their tables or the registry refuses
+    // it, m_id stays INVALID_INDEX, the area is left as it was and the
+    // caller deletes it.
+    CGameContainer(CGameArea* pArea, const CAreaFileContainer& cRecord, const CAreaFilePoint* pPoints, WORD maxPts,
+                   const CAreaFileItem* pItems, WORD maxItems);
     ~CGameContainer() override;
 
+    // The record, with the outline and the items (empty slots left out)
+    // beside it for the area writer.
+    void Marshal(CAreaFileContainer& cRecord, std::vector<CAreaFilePoint>& aPolygon,
+                 std::vector<CAreaFileItem>& aItems) const;
     // The container's data for the other players, in a new buffer the caller
-    // frees with delete[]; FALSE when there is nothing to send.
+    // frees with delete[]: its area's name, its outline's and items' counts,
+    // the record, the outline and the items. FALSE (nothing to send, logged)
+    // when it would take more than STATICBUFFERSIZE_CGAMECONTAINER bytes.
     BOOL MarshalForMessage(BYTE** ppData, DWORD* pnSize);
 
+    BOOL CanSaveGame(LONG& strRef) override;
+    BOOL CompressTime(DWORD deltaTime) override;
+    // Leaves the area, unregisters and deletes the container.
+    void RemoveFromArea() override;
+
+    // The item in a slot; null for an empty slot or one past the end.
+    CItem* GetItem(SHORT nSlotNum) const;
+
+    RECT m_rBounds;
+    // Owned.
+    POINT* m_pPolygon;
+    WORD m_nPolygon;
+    // The slots in order; an entry may be null (an empty slot). Owned.
+    CTypedPtrList<CPtrList, CItem*> m_lstItems;
     // The container's kind; KIND_PILE for a ground pile.
     WORD m_containerType;
+    BYTE m_trapScriptName[8];
+    CString m_containerName;
+    WORD m_lockDifficulty;
+    DWORD m_dwFlags;
+    WORD m_trapDetectionDifficulty;
+    WORD m_trapRemovalDifficulty;
+    WORD m_trapped;
+    WORD m_trapDetected;
+    POINT m_ptTrapLaunch;
+    WORD m_storedWord;
+    char m_trapNotifyName[32];
+    CResRef m_keyType;
+    DWORD m_storedDword;
+    // A countdown in AI updates while the container is shown highlighted.
+    SHORT m_highlightTime;
+
+private:
+    void FillRecord(CAreaFileContainer& cRecord) const;
 };

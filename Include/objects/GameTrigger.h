@@ -1,15 +1,23 @@
 // A trigger region: a polygon of the ground that fires a trap or an event
 // when walked into (proximity), shows a text when clicked (information) or
-// leads to another area (travel).
+// leads to another area (travel). Built from a region record of the area
+// file and written back to one; it registers itself, stands in its area's
+// front list (proximity) or back list (the others) at the middle of its box,
+// and is named in the area's table of named objects.
 //
-// Only what the area's searches read stands here: its kind and the area a
-// travel region leads to. The record, the polygon, clicks and traps come
-// with the region's area-file record.
+// What stands here is the record, its reading and writing and the region's
+// state; firing, clicks, traps and outlines come with the regions'
+// behaviour.
 #pragma once
 
+#include <vector>
+
 #include "WinTypes.h"
+#include "areas/AreaFileRecords.h"
 #include "objects/GameAIBase.h"
 #include "res/TkResRef.h"
+
+class CGameArea;
 
 class CGameTrigger : public CGameAIBase {
 public:
@@ -17,11 +25,59 @@ public:
     static constexpr SHORT KIND_PROXIMITY = 0;
     static constexpr SHORT KIND_INFORMATION = 1;
     static constexpr SHORT KIND_TRAVEL = 2;
+    // Flags.
+    static constexpr DWORD FLAG_RESET_TRAP = 0x2;
+    static constexpr DWORD FLAG_PARTY_REQUIRED = 0x4;
+    static constexpr DWORD FLAG_TRAP_DETECTABLE = 0x8;
+    static constexpr DWORD FLAG_TUTORIAL = 0x20;
+    static constexpr DWORD FLAG_ANY_CREATURE = 0x40;
+    static constexpr DWORD FLAG_DEACTIVATED = 0x100;
+    static constexpr DWORD FLAG_ALTERNATIVE_POINT = 0x200;
+    // A stored cursor of this number stands for CURSOR_REPLACEMENT.
+    static constexpr LONG CURSOR_REPLACED = 30;
+    static constexpr LONG CURSOR_REPLACEMENT = 42;
 
+    // A proximity region of no record, placed by whoever builds it.
     CGameTrigger();
+    // Builds the region from its record and the area file's vertex table,
+    // registers it, places it and names it. When the outline lies beyond
+    // the table or the registry refuses the region, m_id stays
+    // INVALID_INDEX, the area is left as it was and the caller deletes it.
+    CGameTrigger(CGameArea* pArea, const CAreaFileTrigger& cRecord, const CAreaFilePoint* pPoints, WORD maxPts);
     ~CGameTrigger() override;
 
+    // The record, with the outline beside it for the area writer.
+    void Marshal(CAreaFileTrigger& cRecord, std::vector<CAreaFilePoint>& aPolygon) const;
+
+    // The alternative point while the region says so, else its position.
+    POINT* GetPos() override;
+    BOOL CanSaveGame(LONG& strRef) override;
+    BOOL CompressTime(DWORD deltaTime) override;
+    // Leaves the area, unregisters and deletes the region.
+    void RemoveFromArea() override;
+
     SHORT m_triggerType;
-    // The area a travel region leads to.
+    RECT m_rBounds;
+    LONG m_cursorType;
+    // The area a travel region leads to, and the entrance there.
     CResRef m_destinationArea;
+    char m_entranceName[32];
+    DWORD m_dwFlags;
+    LONG m_infoText;
+    // Owned.
+    POINT* m_pPolygon;
+    WORD m_nPolygon;
+    // How far around it the proximity check looks.
+    SHORT m_range;
+    BYTE m_scriptName[8];
+    CString m_sName;
+    WORD m_trapDetectionDifficulty;
+    SHORT m_trapRemovalDifficulty;
+    SHORT m_trapped;
+    SHORT m_trapDetected;
+    POINT m_ptTrapLaunch;
+    CResRef m_keyType;
+    // A countdown in AI updates while the region is shown highlighted.
+    SHORT m_highlightTime;
+    POINT m_ptAlternative;
 };

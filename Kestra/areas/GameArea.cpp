@@ -6,14 +6,18 @@
 #include <cstring>
 #include <new>
 
+#include "KestraResTypes.h"
 #include "KestraTalvik.h"
 #include "WinDebug.h"
 #include "WinThread.h"
+#include "areas/TiledObject.h"
 #include "base/TkAssert.h"
+#include "creatures/GameSprite.h"
 #include "game/TimerWorld.h"
 #include "game/VntGame.h"
 #include "objects/GameObject.h"
 #include "objects/GameObjectArray.h"
+#include "objects/Spawn.h"
 #include "screens/VntScreenWorld.h"
 
 #define AREA_ASSERT(expr, text) ((expr) ? static_cast<void>(0) : AssertionFailed(__LINE__, __FILE__, text, nullptr))
@@ -69,14 +73,17 @@ CGameArea::CGameArea(BYTE nAreaIndex)
     : m_nAreaIndex(nAreaIndex),
       m_nCharacters(0),
       m_bLoaded(0),
+      m_pResWED(nullptr),
       m_nListManipulationCount(0),
       m_ListManipulationThreadId(0),
       m_pGame(nullptr),
       m_pbmLightMapNight(nullptr),
+      m_pObjectMarker(nullptr),
       m_nMapDemands(0),
       m_nActivationCountdown(0),
       m_ptFormationStart{-1, -1},
       m_bFormationDrag(0),
+      m_nAIScriptId(CGameObjectArray::INVALID_INDEX),
       m_nAreaLoadOwnerId(0),
       m_nFirstObjectInstance(-1),
       m_bSearching(0),
@@ -85,8 +92,14 @@ CGameArea::CGameArea(BYTE nAreaIndex)
       m_nAmbientDayVolume(0),
       m_nAmbientNightVolume(0),
       m_variables(512),
-      m_namedCreatures(512) {
+      m_namedCreatures(512),
+      m_pSpawnList(nullptr),
+      m_nProgressStep(0),
+      m_nProgressRedrawTime(0),
+      m_nProgressSendTime(0) {
     memset(static_cast<void*>(&m_header), 0, sizeof(m_header));
+    memset(static_cast<void*>(&m_songs), 0, sizeof(m_songs));
+    memset(static_cast<void*>(&m_rest), 0, sizeof(m_rest));
     SetListManipulationThreadId(0);
     memcpy(m_terrainTable, GROUND_TERRAIN_TABLE, sizeof(m_terrainTable));
     memcpy(m_terrainTableObjects, OBJECT_TERRAIN_TABLE, sizeof(m_terrainTableObjects));
@@ -96,11 +109,15 @@ CGameArea::CGameArea(BYTE nAreaIndex)
 CGameArea::~CGameArea() {
     {
         CWorldAreaLock lock;
+        delete m_pSpawnList;
+        m_pSpawnList = nullptr;
         if (m_bLoaded) Unload();
         SetListManipulationThreadId(0);
     }
     ReleaseMaps();
+    ReleaseTileLayout();
     while (!m_lEntrances.IsEmpty()) delete m_lEntrances.RemoveHead();
+    m_cSpawnFile.Clear();
 }
 
 CVntGame* CGameArea::Game() const {
@@ -146,8 +163,9 @@ void CGameArea::ReleaseMaps() {
     m_pMarks = nullptr;
 }
 
-// Until the area file loads areas, a loaded area is one whose flag is set;
-// the objects are taken out of any such area.
+// Objects still among the arrivals (an area refused midway through its load
+// is unloaded before any merge) are taken out as well, so that nothing the
+// load registered stays behind.
 void CGameArea::Unload() {
     CWorldAreaLock lock;
     CVntGame* pGame = Game();
@@ -158,29 +176,58 @@ void CGameArea::Unload() {
         CGameObjectArray& cObjects = pGame->m_cObjectArray;
         const BYTE aOrder[NUM_LISTS] = {CGameObject::LIST_TEXT, CGameObject::LIST_FRONT, CGameObject::LIST_BACK};
         for (BYTE nList : aOrder) {
-            while (!m_lVertSort[nList].IsEmpty()) {
-                const LONG nId = SlotToId(m_lVertSort[nList].RemoveHead());
-                CGameObject* pObject = nullptr;
-                BYTE nResult;
-                do {
-                    nResult = cObjects.GetDeny(nId, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE);
-                } while (nResult == CGameObjectArray::SHARED || nResult == CGameObjectArray::DENIED);
-                if (nResult != CGameObjectArray::SUCCESS) continue;
-                pObject->RemoveFromArea();
-                cObjects.ReleaseDeny(nId, CGameObjectArray::THREAD_ASYNCH, INFINITE);
+            for (CPtrList* pList : {&m_lVertSort[nList], &m_lVertSortAdd[nList]}) {
+                while (!pList->IsEmpty()) {
+                    const LONG nId = SlotToId(pList->RemoveHead());
+                    CGameObject* pObject = nullptr;
+                    BYTE nResult;
+                    do {
+                        nResult = cObjects.GetDeny(nId, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE);
+                    } while (nResult == CGameObjectArray::SHARED || nResult == CGameObjectArray::DENIED);
+                    if (nResult != CGameObjectArray::SUCCESS) continue;
+                    // A creature that does not travel with the party belongs
+                    // to the area, which saved it and builds it again when it
+                    // is read next: it goes with the area. Other objects may
+                    // delete themselves as they leave.
+                    const BOOL bAreaCreature = pObject->GetObjectType() == CGameObject::TYPE_SPRITE &&
+                                               !static_cast<CGameSprite*>(pObject)->m_bGlobal;
+                    pObject->RemoveFromArea();
+                    cObjects.ReleaseDeny(nId, CGameObjectArray::THREAD_ASYNCH, INFINITE);
+                    if (bAreaCreature && cObjects.Delete(nId, CGameObjectArray::THREAD_ASYNCH, nullptr, INFINITE) ==
+                                             CGameObjectArray::SUCCESS) {
+                        delete pObject;
+                    }
+                }
             }
         }
         for (CPtrList& lRemove : m_lVertSortRemove) lRemove.RemoveAll();
         m_nCharacters = 0;
     }
+    m_pObjectMarker = nullptr;
+    m_nAIScriptId = CGameObjectArray::INVALID_INDEX;
+    while (!m_lTiledObjects.IsEmpty()) m_lTiledObjects.RemoveHead()->m_posList = nullptr;
+    ReleaseTileLayout();
     while (m_bSearching.load() != 0) Sleep(1);
     m_sndAmbientDay.Stop();
     m_sndAmbientNight.Stop();
     ReleaseMaps();
     while (!m_lEntrances.IsEmpty()) delete m_lEntrances.RemoveHead();
+    m_cNotes.RemoveAll();
     m_bLoaded = 0;
     m_critSectRender.Unlock();
     if (pGame != nullptr) pGame->UnlockArea(this);
+}
+
+void CGameArea::ReleaseTileLayout() {
+    m_cVantorel.DetachWED();
+    if (m_pResWED != nullptr && g_pKestraTalvik != nullptr) g_pKestraTalvik->cDimm.ReleaseResObject(m_pResWED);
+    m_pResWED = nullptr;
+}
+
+void CGameArea::RemoveTiledObject(CTiledObject* pTiled) {
+    if (pTiled == nullptr || pTiled->m_posList == nullptr) return;
+    m_lTiledObjects.RemoveAt(pTiled->m_posList);
+    pTiled->m_posList = nullptr;
 }
 
 LONG CGameArea::SetListManipulationThreadId(DWORD nThreadId) {

@@ -142,8 +142,18 @@ BOOL CSearchBitmap::LoadImage(CGameArea* pArea, const CResBitmap& cImage, const 
         PlatformLog("%s: no memory for the search map", static_cast<LPCSTR>(cName.GetResRefString()));
         return FALSE;
     }
+    // Row by row: a large area's map has a hundred thousand squares.
     for (LONG y = 0; y < nHeight; y++) {
-        for (LONG x = 0; x < nWidth; x++) pTerrain[y * nWidth + x] = cImage.GetPixelIndex(x, y, FALSE);
+        const BYTE* pRow = cImage.GetPixelRow(y);
+        BYTE* pOut = pTerrain + static_cast<size_t>(y) * nWidth;
+        if (nBits == CVIDBITMAP_8BIT) {
+            memcpy(pOut, pRow, static_cast<size_t>(nWidth));
+        } else {
+            for (LONG x = 0; x < nWidth; x++) {
+                const BYTE nPair = pRow[x / 2];
+                pOut[x] = (x & 1) == 0 ? static_cast<BYTE>(nPair >> 4) : static_cast<BYTE>(nPair & 0x0F);
+            }
+        }
     }
     CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
     m_bTerrainHugging = pGame != nullptr && pGame->m_cOptions.m_bTerrainHugging;

@@ -3,8 +3,13 @@
 #include <cstring>
 
 #include "KestraTalvik.h"
+#include "WinDebug.h"
+#include "areas/GameArea.h"
+#include "base/TkReader.h"
 #include "effects/GameEffect.h"
+#include "game/VntGame.h"
 #include "objects/GameObject.h"
+#include "objects/GameObjectArray.h"
 
 // The record is the creature update message's; until that exists nothing has
 // been sent that a reset could forget.
@@ -22,6 +27,13 @@ CGameSprite::CGameSprite()
       m_bInStore(0),
       m_bLocalControl(TRUE),
       m_pLocalVariables(new CVariableHash(16)),
+      m_nSpawned(0),
+      m_removalTime(NO_REMOVAL),
+      m_nWanderRange(0),
+      m_nReturnRange(0),
+      m_schedule(0x7FFFFFFF),
+      m_ptDest{0, 0},
+      m_bGlobal(FALSE),
       m_bActiveBySchedule(TRUE),
       m_bActive2(TRUE),
       m_bActive3(TRUE),
@@ -29,9 +41,82 @@ CGameSprite::CGameSprite()
       m_searchMapState(0) {
     m_objectType = TYPE_SPRITE;
     memset(m_baseStats, 0, sizeof(m_baseStats));
+    memset(static_cast<void*>(&m_areaRecord), 0, sizeof(m_areaRecord));
     memcpy(m_terrainTable, MOVEMENT_TERRAIN_TABLE, sizeof(m_terrainTable));
     memcpy(m_visibleTerrainTable, SIGHT_TERRAIN_TABLE, sizeof(m_visibleTerrainTable));
 }
+
+CGameSprite::CGameSprite(const BYTE* pData, DWORD nSize, WORD nSpawned, LONG nRemovalTime, WORD nRestrictionDistance,
+                         WORD nRestrictionToObject, DWORD nSchedule, WORD nDestX, WORD nDestY, SHORT nFacing)
+    : CGameSprite() {
+    m_nSpawned = nSpawned;
+    m_removalTime = nRemovalTime;
+    m_nWanderRange = nRestrictionDistance;
+    m_nReturnRange = nRestrictionToObject;
+    m_schedule = nSchedule;
+    m_ptDest = {nDestX, nDestY};
+    m_nDirection = static_cast<SHORT>(((nFacing % 16) + 16) % 16);
+    CReader cReader(pData, nSize);
+    if (!cReader.Matches(0, "CRE V9.0", CREATURE_FILE_HEADER) ||
+        !cReader.HasRoom(CREATURE_FILE_HEADER, CGAMESPRITE_BASESTATS_SIZE)) {
+        PlatformLog("A creature file of %u bytes is no creature file; refused", nSize);
+        return;
+    }
+    m_creatureFile.assign(pData, pData + nSize);
+    memcpy(m_baseStats, pData + CREATURE_FILE_HEADER, sizeof(m_baseStats));
+    m_animation.SetAnimationType(new CGameAnimationType());
+    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    if (pGame == nullptr || pGame->m_cObjectArray.Add(&m_id, this) != CGameObjectArray::SUCCESS) {
+        PlatformLog("A creature: the object registry is full; refused");
+        m_id = CGameObjectArray::INVALID_INDEX;
+    }
+}
+
+void CGameSprite::UnmarshalAreaCreature(const CAreaFileCreature& cRecord) {
+    m_areaRecord = cRecord;
+    const void* pZero = memchr(cRecord.m_scriptName, 0, sizeof(cRecord.m_scriptName));
+    const int nLength = pZero != nullptr ? static_cast<int>(static_cast<const char*>(pZero) - cRecord.m_scriptName)
+                                         : static_cast<int>(sizeof(cRecord.m_scriptName));
+    m_typeAI.m_sName = CString(cRecord.m_scriptName, nLength);
+}
+
+void CGameSprite::MarshalAreaCreature(CAreaFileCreature& cRecord, std::vector<BYTE>& aFile) const {
+    cRecord = m_areaRecord;
+    memset(cRecord.m_scriptName, 0, sizeof(cRecord.m_scriptName));
+    const CString& sName = m_typeAI.m_sName;
+    memcpy(cRecord.m_scriptName, static_cast<LPCSTR>(sName),
+           static_cast<size_t>(sName.GetLength() < 32 ? sName.GetLength() : 32));
+    // A creature outside its area by more than a margin is brought back in.
+    LONG x = m_pos.x;
+    LONG y = m_pos.y;
+    if (m_pArea != nullptr) {
+        const LONG nMargin = 100;
+        const LONG nWidth = m_pArea->GetWidth();
+        const LONG nHeight = m_pArea->GetHeight();
+        x = x < -nMargin ? -nMargin : (x > nWidth + nMargin ? nWidth + nMargin : x);
+        y = y < -nMargin ? -nMargin : (y > nHeight + nMargin ? nHeight + nMargin : y);
+    }
+    cRecord.m_posX = static_cast<SHORT>(x);
+    cRecord.m_posY = static_cast<SHORT>(y);
+    cRecord.m_destX = static_cast<WORD>(m_ptDest.x);
+    cRecord.m_destY = static_cast<WORD>(m_ptDest.y);
+    cRecord.m_spawned = m_nSpawned;
+    cRecord.m_orientation = static_cast<WORD>(m_nDirection);
+    cRecord.m_removalTime =
+        m_removalTime == NO_REMOVAL ? NO_REMOVAL : static_cast<LONG>(static_cast<DWORD>(m_removalTime) / 15);
+    cRecord.m_restrictionDistance = m_nWanderRange;
+    cRecord.m_restrictionToObject = m_nReturnRange;
+    cRecord.m_schedule = m_schedule;
+    // The file is embedded from the first save on.
+    memset(cRecord.m_creatureFile, 0, sizeof(cRecord.m_creatureFile));
+    cRecord.m_creatureOffset = 0;
+    cRecord.m_creatureSize = 0;
+    aFile = m_creatureFile;
+    if (aFile.size() >= CREATURE_FILE_HEADER + sizeof(m_baseStats)) {
+        memcpy(aFile.data() + CREATURE_FILE_HEADER, m_baseStats, sizeof(m_baseStats));
+    }
+}
+
 
 CGameSprite::~CGameSprite() {
     delete m_pLocalVariables;

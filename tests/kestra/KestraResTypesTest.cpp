@@ -7,7 +7,10 @@
 #include <functional>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "KestraResTypes.h"
+#include "TileLayoutWriter.h"
 #include "res/types/TkResText.h"
 
 namespace {
@@ -153,6 +156,8 @@ TEST(KestraResTypesTest, TileLayoutRecordsLieInsideTheBytes) {
         {"overlays past the end", [](CBytes& x) { x.PutDword(8, 100); }},
         {"doors past the end", [](CBytes& x) { x.PutDword(12, 0x10000000); }},
         {"secondary header past the end", [](CBytes& x) { x.PutDword(20, 170); }},
+        {"tile map past the end", [](CBytes& x) { x.PutDword(32 + 16, 0xFFFFFFF0u); }},
+        {"cells naming tile indices past the table", [](CBytes& x) { x.PutWord(132 + 30 + 2, 3); }},
     };
     for (const Case& c : cases) {
         CBytes x = Layout();
@@ -161,12 +166,81 @@ TEST(KestraResTypesTest, TileLayoutRecordsLieInsideTheBytes) {
         EXPECT_FALSE(cBad.Parse(cBad.m_pData)) << c.szWhat;
         EXPECT_EQ(cBad.GetOverlay(0), nullptr);
     }
-    // A tile map outside the bytes gives no tiles.
-    CBytes x = Layout();
-    x.PutDword(32 + 16, 0xFFFFFFF0u);
-    CLoaded<CResWED> cFar(x.m_a);
-    ASSERT_TRUE(cFar.Parse(cFar.m_pData));
-    EXPECT_EQ(cFar.GetTile(cFar.GetOverlay(0), 0, 0), nullptr);
+}
+
+// A layout the builder writes: walls in its groups, two tiled objects with
+// tile lists and polygon lists.
+std::vector<BYTE> BuiltLayout() {
+    const nlohmann::json j = nlohmann::json::parse(R"({
+      "overlays": [{"width": 12, "height": 9, "tileset": "TEST", "tiles": 3}],
+      "walls": [{"points": [[0, 240], [700, 240], [700, 252]]}, {"points": [[10, 500], [20, 500], [20, 510]]}],
+      "tiledObjects": [
+        {"name": "DOOR01", "cells": [[4, 3], [5, 3]], "alternate": 2,
+         "primary": [{"points": [[1, 1], [2, 2], [3, 1]]}], "secondary": [{"points": [[4, 4], [5, 5], [6, 4]]}]},
+        {"name": "GATE01", "cells": [[1, 5]], "primary": []}]})");
+    std::vector<uint8_t> a;
+    std::string sError;
+    EXPECT_TRUE(CTileLayoutWriter::TileLayoutFromJson(j, a, sError)) << sError;
+    return std::vector<BYTE>(a.begin(), a.end());
+}
+
+DWORD DwordIn(const std::vector<BYTE>& a, size_t n) {
+    return a[n] | (a[n + 1] << 8) | (a[n + 2] << 16) | (static_cast<DWORD>(a[n + 3]) << 24);
+}
+
+TEST(KestraResTypesTest, EveryTableOfATileLayoutIsCheckedBeforeAnythingIsHandedOut) {
+    const std::vector<BYTE> aGood = BuiltLayout();
+    CLoaded<CResWED> cGood(aGood);
+    ASSERT_TRUE(cGood.Parse(cGood.m_pData));
+    EXPECT_EQ(cGood.GetWallPolygonCount(), 4u);
+    WORD nCell = 0;
+    ASSERT_TRUE(cGood.GetDoorTileCell(1, nCell));
+    EXPECT_EQ(nCell, 3 * 12 + 5);
+    EXPECT_FALSE(cGood.GetDoorTileCell(0xFFFFFFF0u, nCell));
+    WORD nCount = 0;
+    EXPECT_NE(cGood.GetDoorPolygons(0, TRUE, nCount), nullptr);
+    EXPECT_EQ(nCount, 1);
+    EXPECT_EQ(cGood.GetDoorPolygons(1, FALSE, nCount), nullptr);
+    EXPECT_EQ(nCount, 0);
+    EXPECT_EQ(cGood.GetBaseTileForUpdate(12 * 9), nullptr);
+    EXPECT_EQ(cGood.FindDoor(CResRef("gate01")), 1);
+    EXPECT_EQ(cGood.FindDoor(CResRef("DOOR0")), -1);
+
+    const DWORD nSecondary = DwordIn(aGood, 20);
+    const DWORD nTiled = DwordIn(aGood, 24);
+    const DWORD nTileList = DwordIn(aGood, 28);
+    const DWORD nPolygons = DwordIn(aGood, nSecondary + 4);
+    const DWORD nIndices = DwordIn(aGood, nSecondary + 16);
+    const DWORD nSize = static_cast<DWORD>(aGood.size());
+    struct Case {
+        const char* szWhat;
+        std::function<void(CBytes&)> mutate;
+    };
+    const Case cases[] = {
+        {"the tiled objects' tile list past the end", [&](CBytes& x) { x.PutDword(28, nSize - 2); }},
+        {"a tiled object naming a cell outside the base overlay", [&](CBytes& x) { x.PutWord(nTileList, 9999); }},
+        {"a tiled object's polygon list past the end", [&](CBytes& x) { x.PutDword(nTiled + 18, nSize - 4); }},
+        {"more wall polygons than there are bytes", [&](CBytes& x) { x.PutDword(nSecondary, 100000); }},
+        {"a wall polygon's vertices past the end", [&](CBytes& x) { x.PutDword(nPolygons, 0x00FFFFFFu); }},
+        {"a vertex count that wraps",
+         [&](CBytes& x) {
+             x.PutDword(nPolygons, 0xFFFFFFFFu);
+             x.PutDword(nPolygons + 4, 2);
+         }},
+        {"wall groups past the end", [&](CBytes& x) { x.PutDword(nSecondary + 12, nSize - 2); }},
+        {"a wall group naming a polygon that does not exist", [&](CBytes& x) { x.PutWord(nIndices, 4); }},
+        {"the polygon index table past the end", [&](CBytes& x) { x.PutDword(nSecondary + 16, nSize - 1); }},
+        {"a tile map past the end", [&](CBytes& x) { x.PutDword(32 + 16, nSize); }},
+    };
+    for (const Case& c : cases) {
+        CBytes x;
+        x.m_a = aGood;
+        c.mutate(x);
+        CLoaded<CResWED> cBad(x.m_a);
+        EXPECT_FALSE(cBad.Parse(cBad.m_pData)) << c.szWhat;
+        EXPECT_EQ(cBad.GetOverlay(0), nullptr) << c.szWhat;
+        EXPECT_EQ(cBad.GetDoorCount(), 0u) << c.szWhat;
+    }
 }
 
 // A panel layout of two panels over a control table of three entries.

@@ -1,9 +1,11 @@
 #include "BuildRegistry.h"
 
 #include "ArchiveWriter.h"
+#include "AreaWriter.h"
 #include "BitmapWriter.h"
 #include "CellWriter.h"
 #include "ControlChangeWriter.h"
+#include "CreatureWriter.h"
 #include "FontWriter.h"
 #include "KeyFileWriter.h"
 #include "LayoutWriter.h"
@@ -17,6 +19,7 @@
 #include "SongWriter.h"
 #include "TalkWriter.h"
 #include "TextResWriter.h"
+#include "TileLayoutWriter.h"
 #include "WaveWriter.h"
 
 static const SBuildWriter s_aWriters[] = {
@@ -41,6 +44,9 @@ static const SBuildWriter s_aWriters[] = {
     {"layout", CLayoutWriter::WriteFromManifest, "a panel layout of a screen"},
     {"sessionmessages", CSessionMessageWriter::WriteFromManifest, "session messages as one peer sends them"},
     {"scriptmessages", CScriptMessageWriter::WriteFromManifest, "packets of the script messages"},
+    {"area", CAreaWriter::WriteFromManifest, "an area file with every section"},
+    {"tilelayout", CTileLayoutWriter::WriteFromManifest, "an area's tile layout with overlays and wall polygons"},
+    {"creature", CCreatureWriter::WriteFromManifest, "a creature file's head"},
 };
 
 const SBuildWriter* CBuildRegistry::Find(const std::string& sKind) {

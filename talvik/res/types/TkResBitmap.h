@@ -47,6 +47,12 @@ public:
     BOOL GetImageSize(SIZE& cSize, BOOL bDoubleSize) const;
     // The colour index at (x, y) of a 4- or 8-bit image, 0 outside it.
     BYTE GetPixelIndex(LONG x, LONG y, BOOL bDoubleSize) const;
+    // The stored bytes of row y (0 the top row), GetRowBytes() of them; null
+    // when not parsed or outside the image.
+    const BYTE* GetPixelRow(LONG y) const {
+        return m_bParsed && y >= 0 && y < m_nHeight ? m_pPixels + static_cast<size_t>(m_nHeight - y - 1) * m_nStride * 4
+                                                    : nullptr;
+    }
     // The colour at (x, y): the table entry of 4- and 8-bit images, the
     // stored blue, green and red of 24-bit ones (top byte meaningless).
     // FALSE when not parsed, outside the image or past the colour table.

@@ -1,0 +1,41 @@
+// A spawn point: an invisible object of the area file that creates a group of
+// creatures near itself when the party comes close. Built from a spawn point
+// record, which it keeps and writes back (its frequency grows while it lives,
+// and chances of 0 are read as 100); it registers itself and stands in its
+// area's back list.
+//
+// What stands here is the record, its reading and writing and the spawn
+// point's state; testing and spawning come with spawning.
+#pragma once
+
+#include "WinTypes.h"
+#include "areas/AreaFileRecords.h"
+#include "objects/GameObject.h"
+
+class CGameArea;
+
+class CGameSpawning : public CGameObject {
+public:
+    static constexpr WORD FLAG_SPAWN_ONCE = 0x1;
+    // A chance of 0 in the file stands for this.
+    static constexpr WORD DEFAULT_CHANCE = 100;
+
+    // Builds the spawn point from its record, registers it and places it.
+    // When the registry refuses it, m_id stays INVALID_INDEX, the area is
+    // left as it was and the caller deletes it.
+    CGameSpawning(CGameArea* pArea, const CAreaFileSpawningObject& cRecord);
+    ~CGameSpawning() override;
+
+    void Marshal(CAreaFileSpawningObject& cRecord) const { cRecord = m_record; }
+
+    BOOL CanSaveGame(LONG& strRef) override;
+    BOOL CompressTime(DWORD deltaTime) override;
+    // Leaves the area, unregisters and deletes the spawn point.
+    void RemoveFromArea() override;
+
+    CAreaFileSpawningObject m_record;
+    // Set once the group is made, until the area has no spawned creature.
+    BYTE m_bSpawned;
+    // Costs by terrain code for placing the creatures.
+    BYTE m_terrainTable[16];
+};

@@ -1,0 +1,102 @@
+#include "AreaObjectSupport.h"
+
+#include <cstring>
+#include <new>
+
+#include "KestraTalvik.h"
+#include "areas/GameArea.h"
+#include "base/TkAssert.h"
+#include "game/VntGame.h"
+#include "objects/GameObject.h"
+#include "objects/GameObjectArray.h"
+#include "script/Variable.h"
+
+namespace AreaObject {
+
+CString NameOf(const char* pName) {
+    const void* pZero = memchr(pName, 0, 32);
+    const int nLength = pZero != nullptr ? static_cast<int>(static_cast<const char*>(pZero) - pName) : 32;
+    return CString(pName, nLength);
+}
+
+void EnterName(CGameArea* pArea, const CString& sName, LONG nId) {
+    if (pArea == nullptr || sName.IsEmpty()) return;
+    CVariable cVariable;
+    cVariable.SetName(sName);
+    cVariable.m_nValue = nId;
+    pArea->GetNamedCreatures()->AddKey(cVariable);
+}
+
+RECT BoundsOf(const WORD* pBounds) {
+    return {pBounds[0], pBounds[1], static_cast<LONG>(pBounds[2]) + 1, static_cast<LONG>(pBounds[3]) + 1};
+}
+
+void PutBounds(const RECT& r, WORD* pBounds) {
+    pBounds[0] = static_cast<WORD>(r.left);
+    pBounds[1] = static_cast<WORD>(r.top);
+    pBounds[2] = static_cast<WORD>(r.right - 1);
+    pBounds[3] = static_cast<WORD>(r.bottom - 1);
+}
+
+namespace {
+
+BOOL IsCollinear(const POINT& a, const POINT& b, const POINT& c) {
+    if (a.x == b.x && b.x == c.x) return TRUE;
+    if (a.y == b.y && b.y == c.y) return TRUE;
+    // Slopes in thousandths, each truncated: slopes that differ by less
+    // than that may count as one.
+    return a.x != b.x && b.x != c.x && (a.y - b.y) * 1000 / (a.x - b.x) == (b.y - c.y) * 1000 / (b.x - c.x);
+}
+
+}  // namespace
+
+POINT* LoadPolygon(const CAreaFilePoint* pPoints, DWORD nStart, WORD nCount, WORD& nOut) {
+    nOut = 0;
+    if (nCount == 0 || pPoints == nullptr) return nullptr;
+    POINT* p = new (std::nothrow) POINT[nCount];
+    if (p == nullptr) return nullptr;
+    WORD nRemoved = 0;
+    for (DWORD i = 0; i < nCount; i++) {
+        const CAreaFilePoint& cPoint = pPoints[nStart + i];
+        const DWORD n = i - nRemoved;
+        p[n] = {cPoint.x, cPoint.y};
+        if (n >= 2 && IsCollinear(p[n - 2], p[n - 1], p[n])) {
+            p[n - 1] = p[n];
+            nRemoved++;
+        }
+    }
+    nOut = static_cast<WORD>(nCount - nRemoved);
+    return p;
+}
+
+POINT* CopyPoints(const CAreaFilePoint* pPoints, DWORD nStart, WORD nCount, WORD& nOut) {
+    nOut = 0;
+    if (nCount == 0 || pPoints == nullptr) return nullptr;
+    POINT* p = new (std::nothrow) POINT[nCount];
+    if (p == nullptr) return nullptr;
+    for (DWORD i = 0; i < nCount; i++) p[i] = {pPoints[nStart + i].x, pPoints[nStart + i].y};
+    nOut = nCount;
+    return p;
+}
+
+void PutPoints(const POINT* pPoints, WORD nCount, std::vector<CAreaFilePoint>& aOut) {
+    aOut.clear();
+    aOut.reserve(nCount);
+    for (WORD i = 0; i < nCount; i++) {
+        aOut.push_back({static_cast<WORD>(pPoints[i].x), static_cast<WORD>(pPoints[i].y)});
+    }
+}
+
+void LeaveForGood(CGameObject* pObject) {
+    pObject->CGameObject::RemoveFromArea();
+    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    TK_ASSERT(pGame != nullptr);
+    BYTE nResult;
+    do {
+        nResult = pGame->m_cObjectArray.Delete(pObject->m_id, CGameObjectArray::THREAD_ASYNCH, nullptr, INFINITE);
+    } while (nResult == CGameObjectArray::SHARED || nResult == CGameObjectArray::DENIED);
+    TK_ASSERT(nResult == CGameObjectArray::SUCCESS);
+    delete pObject;
+}
+
+}  // namespace AreaObject

@@ -1,0 +1,100 @@
+// An ambient sound's record: building the sound from it and writing it back.
+#include "objects/GameSound.h"
+
+#include <cstring>
+
+#include "AreaObjectSupport.h"
+#include "KestraTalvik.h"
+#include "WinDebug.h"
+#include "WinRandom.h"
+#include "areas/GameArea.h"
+#include "game/TimerWorld.h"
+#include "game/VntGame.h"
+#include "objects/GameObjectArray.h"
+
+namespace {
+
+const DWORD TICKS_PER_SECOND = 15;
+// The memory level at which sounds marked for it stay quiet.
+const int LOW_MEMORY_LEVEL = 1;
+
+BOOL IsMemoryLow() { return g_pKestraTalvik != nullptr && g_pKestraTalvik->cDimm.GetMemoryLevel() == LOW_MEMORY_LEVEL; }
+
+}  // namespace
+
+CGameSound::CGameSound(CGameArea* pArea, const CAreaFileSoundObject& cRecord)
+    : m_soundObject(cRecord), m_bPlaying(FALSE), m_nInterval(0), m_nCounter(0), m_nLastSound(0) {
+    m_objectType = TYPE_SOUND;
+    const CString sName = AreaObject::NameOf(m_soundObject.m_name);
+    if (m_soundObject.m_soundObjectNum == 0 || m_soundObject.m_soundObjectNum > MAX_SOUNDS) {
+        // Past ten the names would be read from the fields after them.
+        PlatformLog("Ambient sound %s lists %u sounds where 1 to 10 fit; refused", static_cast<LPCSTR>(sName),
+                    m_soundObject.m_soundObjectNum);
+        return;
+    }
+    if (m_soundObject.m_volume > MAX_VOLUME) m_soundObject.m_volume = MAX_VOLUME;
+    const DWORD dwFlags = m_soundObject.m_dwFlags;
+    if (m_soundObject.m_soundObjectNum == 1 && (dwFlags & FLAG_LOOPING) != 0) {
+        if ((dwFlags & FLAG_QUIET_ON_LOW_MEMORY) == 0 || !IsMemoryLow()) {
+            m_looping.m_resWave.SetResRef(CResRef(m_soundObject.m_sounds[0]), TRUE, FALSE);
+        }
+        m_looping.SetChannel(CHANNEL_LOOPING, pArea);
+        m_looping.SetLooping(TRUE);
+        if ((dwFlags & FLAG_UNPOSITIONED) == 0) m_looping.SetRange(m_soundObject.m_range);
+        m_looping.m_nPitchVariance = static_cast<LONG>(m_soundObject.m_pitchVariance);
+        m_looping.SetVolume(m_soundObject.m_volume);
+        m_looping.m_nVolumeVariance = m_soundObject.m_volumeVariance;
+    } else {
+        m_soundObject.m_dwFlags &= ~FLAG_LOOPING;
+        if (m_soundObject.m_periodDeviation > m_soundObject.m_period / 2) {
+            m_soundObject.m_periodDeviation = m_soundObject.m_period / 2;
+        }
+        ChooseInterval();
+        // In list order the first sound played is the one after this.
+        m_nLastSound = static_cast<BYTE>(m_soundObject.m_soundObjectNum);
+    }
+    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    if (pArea == nullptr || pGame == nullptr) return;
+    if (pGame->m_cObjectArray.Add(&m_id, this) != CGameObjectArray::SUCCESS) {
+        PlatformLog("Ambient sound %s: the object registry is full; refused", static_cast<LPCSTR>(sName));
+        m_id = CGameObjectArray::INVALID_INDEX;
+        return;
+    }
+    m_typeAI.m_sName = sName;
+    AreaObject::EnterName(pArea, sName, m_id);
+    AddToArea(pArea, {m_soundObject.m_posX, m_soundObject.m_posY}, 0, LIST_BACK);
+}
+
+CGameSound::~CGameSound() {
+    if (m_bPlaying) m_looping.Stop();
+}
+
+void CGameSound::ChooseInterval() {
+    const DWORD nDeviation = m_soundObject.m_periodDeviation;
+    const DWORD nRandom = static_cast<DWORD>(WinRand()) % (2 * nDeviation + 1);
+    m_nInterval = (m_soundObject.m_period + nRandom - nDeviation) * TICKS_PER_SECOND;
+    m_nCounter = 0;
+}
+
+void CGameSound::Marshal(CAreaFileSoundObject& cRecord) const { cRecord = m_soundObject; }
+
+void CGameSound::SetActive(BOOL bActive) {
+    if (bActive) {
+        m_soundObject.m_dwFlags |= FLAG_ENABLED;
+        return;
+    }
+    m_soundObject.m_dwFlags &= ~FLAG_ENABLED;
+    if (m_bPlaying) {
+        m_looping.Stop();
+        m_bPlaying = FALSE;
+    }
+}
+
+BOOL CGameSound::CanSaveGame(LONG& strRef) {
+    strRef = -1;
+    return TRUE;
+}
+
+BOOL CGameSound::CompressTime(DWORD /*deltaTime*/) { return TRUE; }
+
+void CGameSound::RemoveFromArea() { AreaObject::LeaveForGood(this); }

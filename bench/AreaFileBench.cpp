@@ -1,0 +1,235 @@
+// Loading and saving the large sample area (a 320 by 320-square search map,
+// 80 by 60 cells, about 1,000 objects), written by the sample data builder's
+// writers from data/, against reading and writing the same bytes.
+//
+// Loading reads the area file through the resource manager, as the game does,
+// and builds the area from it: its search map, tile layout, tile set and
+// creature file are read the same way (each read from the disk anew, since
+// the area gives every resource back when it is unloaded) and every object
+// is registered. Its reference reads the same resources through the resource
+// manager and nothing more. Saving writes the area file from the area and
+// puts it on the disk; its reference puts the same bytes on the disk. Goals:
+// loading within 3 times its reference, saving within 2 times.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "AreaWriter.h"
+#include "BitmapWriter.h"
+#include "CreatureWriter.h"
+#include "KestraResTypes.h"
+#include "KestraTalvik.h"
+#include "KeyFileWriter.h"
+#include "MosaicWriter.h"
+#include "TileLayoutWriter.h"
+#include "WinFiles.h"
+#include "areas/GameArea.h"
+#include "base/TkAlias.h"
+#include "game/VntGame.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+nlohmann::json Source(const std::string& sFile) {
+    std::ifstream cIn(std::string(QV_SOURCE_DIR) + "/data/" + sFile);
+    std::stringstream ss;
+    ss << cIn.rdbuf();
+    return nlohmann::json::parse(ss.str());
+}
+
+void WriteBytes(const fs::path& sPath, const std::vector<uint8_t>& a) {
+    std::ofstream cOut(sPath, std::ios::binary);
+    cOut.write(reinterpret_cast<const char*>(a.data()), static_cast<std::streamsize>(a.size()));
+}
+
+std::vector<uint8_t> ReadBytes(const fs::path& sPath) {
+    std::ifstream cIn(sPath, std::ios::binary | std::ios::ate);
+    std::vector<uint8_t> a(static_cast<size_t>(cIn.tellg()));
+    cIn.seekg(0);
+    cIn.read(reinterpret_cast<char*>(a.data()), static_cast<std::streamsize>(a.size()));
+    return a;
+}
+
+fs::path MakeFolder() {
+    const fs::path sFolder =
+        fs::temp_directory_path() /
+        ("qvareabench" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+    fs::create_directories(sFolder);
+    SetBaseFolder(sFolder.string().c_str());
+    return sFolder;
+}
+
+struct SFixture {
+    fs::path sFolder;
+    CKestraTalvik* pApp;
+    CVntGame* pGame;
+    CGameArea* pArea;
+    std::vector<uint8_t> aSaved;
+
+    // The application keeps its log beside its settings in the base folder,
+    // so the folder comes first.
+    SFixture() : sFolder(MakeFolder()), pApp(new CKestraTalvik()), pGame(new CVntGame()), pArea(nullptr) {
+        pApp->m_pObjectGame = pGame;
+        std::string sError;
+        std::vector<uint8_t> a;
+        if (!CAreaWriter::AreaFromJson(Source("areas/AR1000.json"), a, sError)) abort();
+        WriteBytes(sFolder / "AR1000.ARE", a);
+        if (!CTileLayoutWriter::TileLayoutFromJson(Source("areas/AR1000.wed.json"), a, sError)) abort();
+        WriteBytes(sFolder / "AR1000.WED", a);
+        SBitmapSource cBitmap;
+        if (!CBitmapWriter::BitmapFromJson(Source("areas/AR1000SR.json"), cBitmap, sError)) abort();
+        WriteBytes(sFolder / "AR1000SR.BMP", CBitmapWriter::WriteBitmap(cBitmap));
+        std::vector<STileSource> aTiles;
+        if (!CMosaicWriter::TilesFromJson(Source("art/AR0100.json"), aTiles, sError)) abort();
+        WriteBytes(sFolder / "AR0100.TIS", CMosaicWriter::WriteTileSet(aTiles));
+        if (!CCreatureWriter::CreatureFromJson(Source("creatures/WOLF.json"), a, sError)) abort();
+        WriteBytes(sFolder / "WOLF.CRE", a);
+        // The resource manager finds the files through a key table and the
+        // folder, as the game finds its override folder.
+        pApp->m_lAliases.Add(new CAlias(CString(("hd0:=" + sFolder.string()).c_str())));
+        std::vector<SKeyArchive> aArchives(1);
+        aArchives[0].sName = "data\\Base.duv";
+        aArchives[0].nSize = 1000;
+        aArchives[0].nLocation = 1;
+        std::vector<SKeyResource> aResources(1);
+        aResources[0].sName = "UNUSED";
+        aResources[0].nType = 1012;
+        WriteBytes(sFolder / "Talvik.key", CKeyFileWriter::Write(aArchives, aResources));
+        pApp->cDimm.ReadKeyTable();
+        if (!pApp->cDimm.AddToDirectoryList("hd0:\\", TRUE)) abort();
+        pArea = new CGameArea(0);
+        pGame->m_gameAreas[0] = pArea;
+        pArea->m_resRef = CResRef("AR1000");
+    }
+};
+
+SFixture& Fixture() {
+    static SFixture* s_pFixture = new SFixture();
+    return *s_pFixture;
+}
+
+void BM_LoadLargeArea(benchmark::State& state) {
+    SFixture& f = Fixture();
+    size_t nObjects = 0;
+    for (auto _ : state) {
+        {
+            CResHandleARE cArea;
+            cArea.SetResRef(CResRef("AR1000"), FALSE, TRUE);
+            const BYTE* pData = cArea.Demand();
+            if (pData == nullptr) abort();
+            if (!f.pArea->Unmarshal(pData, static_cast<LONG>(cArea.GetRes()->GetResSizeActual()), 0)) abort();
+            cArea.Release();
+        }
+        state.PauseTiming();
+        nObjects = 0;
+        for (BYTE n = 0; n < CGameArea::NUM_LISTS; n++) nObjects += f.pArea->m_lVertSortAdd[n].GetCount();
+        f.pArea->Unload();
+        state.ResumeTiming();
+    }
+    state.counters["objects"] = static_cast<double>(nObjects);
+}
+BENCHMARK(BM_LoadLargeArea)->Unit(benchmark::kMillisecond);
+
+void BM_ReferenceReadTheSameResources(benchmark::State& state) {
+    SFixture& f = Fixture();
+    const std::pair<const char*, WORD> aResources[] = {
+        {"AR1000", CRES_TYPE_ARE}, {"AR1000", CRES_TYPE_WED}, {"AR1000SR", CRES_TYPE_BMP}, {"WOLF", CRES_TYPE_CRE}};
+    size_t nBytes = 0;
+    for (auto _ : state) {
+        nBytes = 0;
+        for (const auto& r : aResources) {
+            CRes* pRes = f.pApp->cDimm.GetResObject(CResRef(r.first), r.second, TRUE);
+            if (pRes == nullptr || pRes->Demand() == nullptr) abort();
+            nBytes += pRes->GetResSizeActual();
+            pRes->Release();
+            f.pApp->cDimm.ReleaseResObject(pRes);
+        }
+        const CResRef cTiles("AR0100");
+        nBytes += f.pApp->cDimm.GetTileCount(f.pApp->cDimm.GetResID(cTiles, CRES_TYPE_TIS), cTiles, CRES_TYPE_TIS);
+    }
+    state.counters["bytes"] = static_cast<double>(nBytes);
+}
+BENCHMARK(BM_ReferenceReadTheSameResources)->Unit(benchmark::kMillisecond);
+
+void BM_SaveLargeArea(benchmark::State& state) {
+    SFixture& f = Fixture();
+    const std::vector<uint8_t> a = ReadBytes(f.sFolder / "AR1000.ARE");
+    if (!f.pArea->Unmarshal(a.data(), static_cast<LONG>(a.size()), 0)) abort();
+    f.pArea->UpdateSortedLists();
+    const fs::path sOut = f.sFolder / "SAVED.ARE";
+    DWORD nSize = 0;
+    for (auto _ : state) {
+        BYTE* p = nullptr;
+        if (!f.pArea->Marshal(&p, &nSize, 0)) abort();
+        std::ofstream cOut(sOut, std::ios::binary);
+        cOut.write(reinterpret_cast<const char*>(p), nSize);
+        cOut.close();
+        if (f.aSaved.empty()) f.aSaved.assign(p, p + nSize);
+        delete[] p;
+    }
+    state.counters["bytes"] = static_cast<double>(nSize);
+    f.pArea->Unload();
+}
+BENCHMARK(BM_SaveLargeArea)->Unit(benchmark::kMillisecond);
+
+void BM_ReferenceWriteTheSameBytes(benchmark::State& state) {
+    SFixture& f = Fixture();
+    const fs::path sOut = f.sFolder / "COPY.ARE";
+    for (auto _ : state) {
+        std::ofstream cOut(sOut, std::ios::binary);
+        cOut.write(reinterpret_cast<const char*>(f.aSaved.data()), static_cast<std::streamsize>(f.aSaved.size()));
+        cOut.close();
+    }
+}
+BENCHMARK(BM_ReferenceWriteTheSameBytes)->Unit(benchmark::kMillisecond);
+
+std::map<std::string, double>& Times() {
+    static std::map<std::string, double> s_mapTimes;
+    return s_mapTimes;
+}
+
+class CRatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& aRuns) override {
+        for (const Run& cRun : aRuns) {
+            if (cRun.run_type == Run::RT_Iteration && cRun.iterations > 0 && !cRun.error_occurred) {
+                Times()[cRun.benchmark_name()] = cRun.GetAdjustedRealTime();
+            }
+        }
+        ConsoleReporter::ReportRuns(aRuns);
+    }
+};
+
+void PrintRatio(const char* szWhat, const char* szMeasured, const char* szReference, double dGoal) {
+    auto itMeasured = Times().find(szMeasured);
+    auto itReference = Times().find(szReference);
+    if (itMeasured == Times().end() || itReference == Times().end() || itReference->second <= 0) return;
+    printf("%s: %.2f times the reference's time (goal: within %.0f)\n", szWhat,
+           itMeasured->second / itReference->second, dGoal);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    CRatioReporter cReporter;
+    benchmark::RunSpecifiedBenchmarks(&cReporter);
+    PrintRatio("loading the large area against reading its resources", "BM_LoadLargeArea",
+               "BM_ReferenceReadTheSameResources", 3);
+    PrintRatio("saving the large area against writing its bytes", "BM_SaveLargeArea", "BM_ReferenceWriteTheSameBytes",
+               2);
+    std::error_code ec;
+    fs::remove_all(Fixture().sFolder, ec);
+    benchmark::Shutdown();
+    return 0;
+}
