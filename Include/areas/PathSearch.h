@@ -29,9 +29,11 @@ struct CPathNode {
     // for the start.
     CPathNode* m_pPredecessor;
     LONG m_nKey;
-    // Cost from the start, and that plus the estimate.
+    // Cost from the start, and the estimate of the rest: f is their sum,
+    // taken wide so that the estimate of no goal at all cannot overflow it.
     LONG m_nG;
-    LONG m_nF;
+    LONG m_nH;
+    LONGLONG F() const { return static_cast<LONGLONG>(m_nG) + m_nH; }
     // 1 while the node is in the open list.
     BYTE m_bOpen;
 };

@@ -153,7 +153,7 @@ void CPathSearch::OpenListInsert(CPathNode* pNode) {
     LONG nPlace = ++m_nOpenCount;
     while (nPlace > 1) {
         CPathNode* pParent = s_pOpenList[nPlace / 2];
-        if (pParent->m_nF < pNode->m_nF || (pParent->m_nF == pNode->m_nF && pNode->m_nG < pParent->m_nG)) break;
+        if (pParent->F() < pNode->F() || (pParent->F() == pNode->F() && pNode->m_nG < pParent->m_nG)) break;
         s_pOpenList[nPlace] = pParent;
         nPlace /= 2;
     }
@@ -169,8 +169,8 @@ CPathNode* CPathSearch::OpenListRemoveMin() {
     for (;;) {
         LONG nChild = nPlace * 2;
         if (nChild > m_nOpenCount) break;
-        if (nChild + 1 <= m_nOpenCount && s_pOpenList[nChild + 1]->m_nF < s_pOpenList[nChild]->m_nF) nChild++;
-        if (s_pOpenList[nChild]->m_nF >= pLast->m_nF) break;
+        if (nChild + 1 <= m_nOpenCount && s_pOpenList[nChild + 1]->F() < s_pOpenList[nChild]->F()) nChild++;
+        if (s_pOpenList[nChild]->F() >= pLast->F()) break;
         s_pOpenList[nPlace] = s_pOpenList[nChild];
         nPlace = nChild;
     }
@@ -226,7 +226,7 @@ SHORT CPathSearch::FindPath(const POINT* startPoint, const POINT* goalPoints, SH
     CPathNode* pStart = &s_pNodePool[0];
     pStart->m_nKey = GetKey(startPoint->x, startPoint->y);
     pStart->m_nG = 0;
-    pStart->m_nF = GetEstimate(pStart->m_nKey);
+    pStart->m_nH = GetEstimate(pStart->m_nKey);
     pStart->m_pPredecessor = nullptr;
     m_pListGrid[pStart->m_nKey] = pStart;
     OpenListInsert(pStart);
@@ -246,7 +246,8 @@ SHORT CPathSearch::FindPath(const POINT* startPoint, const POINT* goalPoints, SH
         if (bAtLimit(nUsed)) break;
         CPathNode* pNode = OpenListRemoveMin();
         m_nNodesExpanded++;
-        if (pNode->m_nF == pNode->m_nG) {
+        // f equals g only on a goal square.
+        if (pNode->m_nH == 0) {
             nResult = BuildPath(pNode, pSearchBitmap, bPassYielding);
             bReached = TRUE;
             break;
@@ -273,15 +274,13 @@ SHORT CPathSearch::FindPath(const POINT* startPoint, const POINT* goalPoints, SH
                     m_pListGrid[nKey] = pNext;
                 }
                 pNext->m_nG = nG;
-                // Without a usable goal the estimate is near the largest LONG.
-                pNext->m_nF = static_cast<LONG>(std::min<LONGLONG>(static_cast<LONGLONG>(nG) + GetEstimate(nKey),
-                                                                   std::numeric_limits<LONG>::max()));
+                pNext->m_nH = GetEstimate(nKey);
                 pNext->m_pPredecessor = pNode;
                 // A node already open keeps its place although its f fell.
                 if (!pNext->m_bOpen) OpenListInsert(pNext);
             }
         }
-        if (pNode->m_nF - pNode->m_nG < pBest->m_nF - pBest->m_nG) pBest = pNode;
+        if (pNode->m_nH < pBest->m_nH) pBest = pNode;
         pNode->m_bOpen = 0;
     }
     if (!bReached) {
