@@ -37,13 +37,13 @@ void CVntGame::StopSearchThread() {
         SetEvent(m_hSearchSemaphore);
     }
     WaitForSingleObject(m_hSearchThread, INFINITE);
+    // Owners that queue from now on see at once that nobody serves them.
+    CSingleLock cLock(&m_searchRequestLock, TRUE);
     CloseHandle(m_hSearchThread);
     m_hSearchThread = nullptr;
     CloseHandle(m_hSearchSemaphore);
     m_hSearchSemaphore = nullptr;
-
     // A thread that ended on a failed wait left its queues as they were.
-    CSingleLock cLock(&m_searchRequestLock, TRUE);
     for (CTypedPtrList<CPtrList, CSearchRequest*>* pQueue : {&m_searchRequestsFront, &m_searchRequestsBack}) {
         while (!pQueue->IsEmpty()) {
             CSearchRequest* pRequest = pQueue->RemoveHead();

@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "BitmapWriter.h"
+#include "GameSettings.h"
+#include "KestraFixture.h"
 #include "areas/GameArea.h"
 #include "areas/PathSearch.h"
 #include "areas/SearchRequest.h"
@@ -153,6 +155,19 @@ protected:
     std::unique_ptr<CPathSearch> m_pSearch;
     std::vector<POINT> m_aPath;
 };
+
+// The thread sizes its snapshot from the grid; a buffer that is too small
+// (the map loaded again, larger) is refused and the old snapshot kept.
+TEST_F(PathSearchTest, ASnapshotBufferSmallerThanTheGridIsRefused) {
+    CGrid cGrid(Open(10, 10));
+    EXPECT_EQ(cGrid.Map().GetSnapshotCells(), 100u);
+    std::vector<WORD> aSmall(99, 0xFFFF);
+    EXPECT_FALSE(cGrid.Map().SnapshotInit(TABLE, aSmall.data(), aSmall.size(), 255, 1));
+    EXPECT_EQ(cGrid.Map().m_pSnapshotDynamicCost, cGrid.m_aSnapshot.data());
+    EXPECT_EQ(aSmall[0], 0xFFFF);
+    CSearchBitmap cEmpty;
+    EXPECT_EQ(cEmpty.GetSnapshotCells(), 0u);
+}
 
 TEST_F(PathSearchTest, KeysNumberSquaresFromTheBottomRow) {
     EXPECT_EQ(CPathSearch::GetKey(0, 319), 0);
@@ -480,6 +495,43 @@ TEST_F(PathSearchTest, ARouteLongerThanAStepCountHoldsIsCut) {
     ASSERT_EQ(m_aPath.size(), 32767u);
     EXPECT_TRUE(Same(m_aPath.front(), {0, 0}));
     EXPECT_NE(PathCost(cGrid), -1);
+}
+
+// The first search object reads the node budget from the settings file and
+// gives every new request its limits; out of range it is 32000.
+class PathSearchNodesTest : public KestraFolderTest {};
+
+TEST_F(PathSearchNodesTest, TheFirstSearchReadsTheBudgetAndRequestsTakeTheLimits) {
+    struct SCase {
+        const char* szValue;
+        LONG nNodes;
+    };
+    const SCase aCases[] = {{nullptr, 32000},   {"3000", 32000}, {"500000", 32000}, {"4000", 4000},
+                            {"400000", 400000}, {"many", 32000}, {"12000", 12000}};
+    for (const SCase& c : aCases) {
+        WriteFile("Quorvel.ini", c.szValue == nullptr
+                                     ? std::string()
+                                     : std::string("[Program Options]\nPath Search Nodes=") + c.szValue + "\n");
+        // With no search object yet, the file's value is the one in force.
+        EXPECT_EQ(CPathSearch::GetNodeSetting(CGameSettings(".\\Quorvel.ini")), c.nNodes) << c.szValue;
+        std::vector<CPathNode*> aListGrid(CPathSearch::GRID_KEYS, nullptr);
+        std::atomic<BOOL> bFlag(TRUE);
+        {
+            CPathSearch cSearch(aListGrid.data(), bFlag);
+            EXPECT_EQ(CPathSearch::s_nMaxNodes, c.nNodes) << c.szValue;
+            EXPECT_EQ(CPathSearch::s_nMinNodes, c.nNodes / 4) << c.szValue;
+            EXPECT_EQ(CPathSearch::s_nMaxNodesFromStart, c.nNodes / 2) << c.szValue;
+            EXPECT_EQ(CPathSearch::s_nMinNodesFromStart, c.nNodes / 10) << c.szValue;
+            const CSearchRequest cRequest;
+            EXPECT_EQ(cRequest.m_nMaxNodes, c.nNodes) << c.szValue;
+            EXPECT_EQ(cRequest.m_nMinNodesFromStart, c.nNodes / 10) << c.szValue;
+            // A second object reads nothing: the file may change meanwhile.
+            WriteFile("Quorvel.ini", "[Program Options]\nPath Search Nodes=5000\n");
+            CPathSearch cSecond(aListGrid.data(), bFlag);
+            EXPECT_EQ(CPathSearch::s_nMaxNodes, c.nNodes) << c.szValue;
+            EXPECT_EQ(CPathSearch::GetNodeSetting(CGameSettings(".\\Quorvel.ini")), c.nNodes) << c.szValue;
+        }
+    }
 }
 
 }  // namespace
