@@ -5,7 +5,7 @@
 #include "WinMessages.h"
 #include "WinSystem.h"
 #include "WinWindow.h"
-#include "areas/SearchBitmap.h"
+#include "areas/PathSearch.h"
 #include "base/TkUtil.h"
 #include "game/VntGame.h"
 #include "screens/VntScreen.h"
@@ -150,7 +150,7 @@ void CKestraTalvik::SaveOptions() {
     s.WriteInt(SETTING_DISPLAY_FREQUENCY, static_cast<LONG>(g_nRefreshRateCap));
     s.WriteInt(SETTING_RESOLUTION, g_nScreenWidth);
     s.WriteInt(SETTING_MAXIMUM_FRAME_RATE, g_nFrameRate);
-    s.WriteInt(SETTING_PATH_SEARCH_NODES, CSearchBitmap::m_nMaxNodes);
+    s.WriteInt(SETTING_PATH_SEARCH_NODES, CPathSearch::GetNodeSetting(s));
 
     const CGameOptions* pOptions = m_pObjectGame != nullptr ? &m_pObjectGame->m_cOptions : nullptr;
     if (pOptions != nullptr) {

@@ -17,13 +17,13 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 
 #include "WinSync.h"
 #include "WinTypes.h"
 #include "video/image/TkVidBitmap.h"
 
 class CGameArea;
-class CGameSettings;
 
 class CSearchBitmap : public CVidBitmap {
 public:
@@ -52,11 +52,6 @@ public:
     ~CSearchBitmap();
     CSearchBitmap(const CSearchBitmap&) = delete;
     CSearchBitmap& operator=(const CSearchBitmap&) = delete;
-
-    // "Program Options"/"Path Search Nodes", read when the path search starts.
-    static void LoadNodeLimit(const CGameSettings& cSettings);
-    // The most nodes one path search may open.
-    static LONG m_nMaxNodes;
 
     // Binds the search image of that name (kept demanded until Uninit), takes
     // the grid size from it and makes a fresh cell per square. FALSE, with a
@@ -114,10 +109,14 @@ public:
     static BYTE GetSightBlockKind(SHORT nCode);
 
     // ---- The path-search thread's snapshot ----
-    // Copies every cell into the thread's buffer (width x height cells) under
-    // the lock and keeps the request's table, allegiance and size for the
-    // snapshot queries.
-    void SnapshotInit(const BYTE* terrainTable, WORD* pSnapshotDynamicCost, BYTE nAllegiance, BYTE nPersonalSpace);
+    // How many cells a snapshot of the map takes now (width x height).
+    size_t GetSnapshotCells();
+    // Copies every cell into the thread's buffer of nSnapshotCells cells
+    // under the lock and keeps the request's table, allegiance and size for
+    // the snapshot queries. FALSE, keeping nothing, when the map has more
+    // cells than the buffer holds.
+    BOOL SnapshotInit(const BYTE* terrainTable, WORD* pSnapshotDynamicCost, size_t nSnapshotCells, BYTE nAllegiance,
+                      BYTE nPersonalSpace);
     // The cost of a square to the requester from the snapshot: 255 when
     // blocked, yielding occupants adding ten times the square's cost each when
     // bPassYielding; unexplored ground is closed to the good side.

@@ -139,4 +139,8 @@ public:
     LONG m_bCanBeShoved;
     BYTE m_searchMapState;
     CGameAnimation m_animation;
+    // The animation sequence being shown; -1 before the file is read.
+    // SEQ_WALK tells the path-search thread the creature is on its way.
+    static constexpr SHORT SEQ_WALK = 10;
+    SHORT m_nSequence;
 };

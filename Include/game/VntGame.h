@@ -4,7 +4,9 @@
 
 #include <atomic>
 
+#include "AfxList.h"
 #include "AfxString.h"
+#include "WinSync.h"
 #include "WinTypes.h"
 #include "game/GameGroup.h"
 #include "game/GameOptions.h"
@@ -23,6 +25,9 @@
 class CGameArea;
 class CGameSettings;
 class CKestraMessage;
+class CPathSearch;
+class CSearchRequest;
+struct CPathNode;
 
 // One byte per key-map action: the virtual-key code of its key, 0 for none.
 #define CVNTGAME_KEYMAP_SIZE 500
@@ -40,9 +45,24 @@ public:
     CVntGame();
     ~CVntGame();
 
-    // Starts the path-search thread; when it cannot start, the game goes on
-    // without it.
+    // ---- The path-search thread ----
+    // Starts the thread once; when it cannot start, the game goes on without
+    // it and every request queued fails at once.
     void StartSearchThread();
+    // Stops the thread by its flag and joins it; requests still queued end
+    // failed (stale ones are deleted). Nothing when it is not running.
+    void StopSearchThread();
+    BOOL IsSearchThreadRunning() const { return m_hSearchThread != nullptr; }
+    // Queues a waiting request for the thread: at the back for a start-point
+    // request, else at the front, where it makes a running search stop at its
+    // lower node limit. The request belongs to the thread until it reports a
+    // finished state.
+    void QueueSearchRequest(CSearchRequest* pRequest);
+    // The owner gives a request up and forgets it: one the thread holds
+    // (queued or being served) is marked stale for the thread to delete, any
+    // other is deleted now. Abandoning a stale request is a programmer's
+    // error.
+    void AbandonSearchRequest(CSearchRequest* pRequest);
     // Sets the mixer's channel volumes from the options.
     void ApplyVolumes(BOOL bForce);
 
@@ -222,4 +242,23 @@ public:
     // The object registry and the multiplayer map of its ids.
     CGameObjectArray m_cObjectArray;
     CGameRemoteObjectArray m_cRemoteObjectArray;
+
+    // ---- Path search ----
+    // Guards both queues, the exit flag and the state of every queued
+    // request. The thread never holds it while it takes the search map's
+    // lock or a registry share.
+    CCriticalSection m_searchRequestLock;
+    CTypedPtrList<CPtrList, CSearchRequest*> m_searchRequestsFront;
+    CTypedPtrList<CPtrList, CSearchRequest*> m_searchRequestsBack;
+    // The thread's wake-up: an auto-reset event, a semaphore that counts to
+    // one. Set once per queued request and once to stop.
+    HANDLE m_hSearchSemaphore;
+    // Set by the thread when it takes the last front request, cleared when a
+    // front request is queued; read by the search at every node.
+    std::atomic<BOOL> m_bNoFrontSearchWaiting;
+    BOOL m_bSearchThreadExit;
+    // The game's one search, over its list grid of 320 x 320 node pointers.
+    CPathNode** m_pPathListGrid;
+    CPathSearch* m_pPathSearch;
+    HANDLE m_hSearchThread;
 };

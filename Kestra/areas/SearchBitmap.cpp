@@ -4,7 +4,6 @@
 #include <cstring>
 #include <new>
 
-#include "GameSettings.h"
 #include "KestraTalvik.h"
 #include "WinDebug.h"
 #include "areas/GameArea.h"
@@ -12,8 +11,6 @@
 #include "game/VntGame.h"
 
 #define SEARCH_ASSERT(expr, text) ((expr) ? static_cast<void>(0) : AssertionFailed(__LINE__, __FILE__, text, nullptr))
-
-LONG CSearchBitmap::m_nMaxNodes = 32000;
 
 namespace {
 
@@ -89,10 +86,6 @@ CSearchBitmap::CSearchBitmap()
       m_bTerrainHugging(FALSE) {}
 
 CSearchBitmap::~CSearchBitmap() { Uninit(); }
-
-void CSearchBitmap::LoadNodeLimit(const CGameSettings& cSettings) {
-    m_nMaxNodes = cSettings.ReadInt(SETTING_PATH_SEARCH_NODES);
-}
 
 BOOL CSearchBitmap::Load(CGameArea* pArea, const CResRef& cName) {
     Uninit();
@@ -354,19 +347,26 @@ BYTE CSearchBitmap::GetSightBlockKind(SHORT nCode) {
     }
 }
 
-void CSearchBitmap::SnapshotInit(const BYTE* terrainTable, WORD* pSnapshotDynamicCost, BYTE nAllegiance,
-                                 BYTE nPersonalSpace) {
+size_t CSearchBitmap::GetSnapshotCells() {
+    CSingleLock lock(&m_searchLock, TRUE);
+    return m_pDynamicCost != nullptr ? static_cast<size_t>(m_gridSize.cx) * static_cast<size_t>(m_gridSize.cy) : 0;
+}
+
+BOOL CSearchBitmap::SnapshotInit(const BYTE* terrainTable, WORD* pSnapshotDynamicCost, size_t nSnapshotCells,
+                                 BYTE nAllegiance, BYTE nPersonalSpace) {
     SEARCH_ASSERT(terrainTable != nullptr && pSnapshotDynamicCost != nullptr,
                   "terrainTable != NULL && snapshotDynamicCost != NULL");
     CSingleLock lock(&m_searchLock, TRUE);
+    const size_t nCells = m_pDynamicCost != nullptr ? static_cast<size_t>(m_gridSize.cx) * m_gridSize.cy : 0;
+    // The map may have been loaded again, larger, since the thread sized its
+    // buffer.
+    if (nCells > nSnapshotCells) return FALSE;
     m_pSnapshotTerrainTable = terrainTable;
     m_pSnapshotDynamicCost = pSnapshotDynamicCost;
     m_nSnapshotAllegiance = nAllegiance;
     m_nSnapshotPersonalSpace = nPersonalSpace;
-    if (m_pDynamicCost != nullptr) {
-        memcpy(pSnapshotDynamicCost, m_pDynamicCost,
-               static_cast<size_t>(m_gridSize.cx) * static_cast<size_t>(m_gridSize.cy) * sizeof(WORD));
-    }
+    if (nCells != 0) memcpy(pSnapshotDynamicCost, m_pDynamicCost, nCells * sizeof(WORD));
+    return TRUE;
 }
 
 BYTE CSearchBitmap::GetCostSnapshot(LONG x, LONG y, BOOL bPassYielding) {

@@ -38,7 +38,8 @@ CGameSprite::CGameSprite()
       m_bActive2(TRUE),
       m_bActive3(TRUE),
       m_bCanBeShoved(FALSE),
-      m_searchMapState(0) {
+      m_searchMapState(0),
+      m_nSequence(-1) {
     m_objectType = TYPE_SPRITE;
     memset(m_baseStats, 0, sizeof(m_baseStats));
     memset(static_cast<void*>(&m_areaRecord), 0, sizeof(m_areaRecord));

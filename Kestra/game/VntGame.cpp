@@ -9,6 +9,7 @@
 #include "areas/GameArea.h"
 #include "areas/SearchBitmap.h"
 #include "creatures/GameSprite.h"
+#include "areas/PathSearch.h"
 #include "objects/GameObject.h"
 
 CVntGame::CVntGame()
@@ -43,7 +44,13 @@ CVntGame::CVntGame()
       m_idGameAI(CGameObjectArray::INVALID_INDEX),
       m_pMasterArea(nullptr),
       m_cObjectArray(100, 10),
-      m_cRemoteObjectArray(100) {
+      m_cRemoteObjectArray(100),
+      m_hSearchSemaphore(nullptr),
+      m_bNoFrontSearchWaiting(TRUE),
+      m_bSearchThreadExit(FALSE),
+      m_pPathListGrid(new CPathNode*[CPathSearch::GRID_KEYS]()),
+      m_pPathSearch(new CPathSearch(m_pPathListGrid, m_bNoFrontSearchWaiting)),
+      m_hSearchThread(nullptr) {
     memset(m_aKeymap, 0, sizeof(m_aKeymap));
     for (LONG& nId : m_aCharacters) nId = CGameObjectArray::INVALID_INDEX;
     for (CGameArea*& pArea : m_gameAreas) pArea = nullptr;
@@ -52,8 +59,14 @@ CVntGame::CVntGame()
 }
 
 // Whatever objects and areas are left end with the game object, the objects
-// first: they leave their areas as they are destroyed.
-CVntGame::~CVntGame() { DestroyGame(); }
+// first: they leave their areas as they are destroyed. The path-search thread
+// goes before them, since it reaches both.
+CVntGame::~CVntGame() {
+    StopSearchThread();
+    DestroyGame();
+    delete m_pPathSearch;
+    delete[] m_pPathListGrid;
+}
 
 // The weather and the rest of a game's state come with the game state; what
 // stands here ends what exists: the objects, which leave their areas as
@@ -154,14 +167,6 @@ CGameArea* CVntGame::GetVisibleArea() const {
 // can be had.
 CGameArea* CVntGame::LoadArea(const CResRef& cName, BYTE /*nTransition*/, BYTE /*bPlaySong*/, BYTE /*bForce*/) {
     return GetArea(cName);
-}
-
-// There is no search map yet, so there is nothing for a search thread to
-// serve; the node budget it will use is read all the same, so saving the
-// options keeps the player's value.
-void CVntGame::StartSearchThread() {
-    CSearchBitmap::LoadNodeLimit(
-        CGameSettings(g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetIniFileName() : ".\\Quorvel.ini"));
 }
 
 // The mixer has no channels to set yet.

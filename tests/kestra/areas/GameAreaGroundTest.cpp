@@ -110,7 +110,7 @@ TEST_F(GameAreaGroundTest, ATargetIsPulledBackToTheFirstExploredOpenSquareToward
     EXPECT_FALSE(pArea->AdjustTarget(5, 5, pt, 3, 10));
     // The path search's twin reads only its snapshot.
     std::vector<WORD> aSnapshot(40 * 40);
-    pArea->m_cSearchBitmap.SnapshotInit(MOVE, aSnapshot.data(), 255, 3);
+    pArea->m_cSearchBitmap.SnapshotInit(MOVE, aSnapshot.data(), aSnapshot.size(), 255, 3);
     pt = {5, 20};
     EXPECT_TRUE(pArea->AdjustTargetForSearch(5, 15, pt, TRUE, 10));
     EXPECT_EQ(pt.y, 19);

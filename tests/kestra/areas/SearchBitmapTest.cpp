@@ -331,7 +331,7 @@ TEST_F(SearchBitmapTest, TheSnapshotIsACopyThatCostsYieldingOccupantsAndKeepsThe
     c.AddObject({8, 8}, 3, FALSE, &nBlocking);
     std::vector<WORD> aSnapshot(12 * 12, 0xFFFF);
     // An enemy ignores exploration.
-    c.SnapshotInit(MOVE, aSnapshot.data(), 255, 3);
+    c.SnapshotInit(MOVE, aSnapshot.data(), aSnapshot.size(), 255, 3);
     EXPECT_EQ(aSnapshot[4 * 12 + 4], 1);
     EXPECT_EQ(c.GetCostSnapshot(4, 4, TRUE), 5 + 50);
     EXPECT_EQ(c.GetCostSnapshot(4, 4, FALSE), 255);
@@ -341,17 +341,17 @@ TEST_F(SearchBitmapTest, TheSnapshotIsACopyThatCostsYieldingOccupantsAndKeepsThe
     // Two yielding occupants on one square cost twice; the total stops at 254.
     BYTE nSecond = 0;
     c.AddObject({4, 4}, 1, TRUE, &nSecond);
-    c.SnapshotInit(MOVE, aSnapshot.data(), 255, 3);
+    c.SnapshotInit(MOVE, aSnapshot.data(), aSnapshot.size(), 255, 3);
     EXPECT_EQ(c.GetCostSnapshot(4, 4, TRUE), 5 + 100);
     const BYTE aDear[16] = {255, 60, 5, 5, 5, 5, 5, 5, 255, 5, 255, 5, 255, 255, 255, 5};
-    c.SnapshotInit(aDear, aSnapshot.data(), 255, 3);
+    c.SnapshotInit(aDear, aSnapshot.data(), aSnapshot.size(), 255, 3);
     EXPECT_EQ(c.GetCostSnapshot(4, 4, TRUE), 254);
     // Later marks do not reach a snapshot already taken.
     BYTE nLate = 0;
     c.AddObject({6, 6}, 1, FALSE, &nLate);
     EXPECT_EQ(c.GetCostSnapshot(6, 6, TRUE), 60);
     // The good side walks only on explored ground.
-    c.SnapshotInit(MOVE, aSnapshot.data(), 2, 3);
+    c.SnapshotInit(MOVE, aSnapshot.data(), aSnapshot.size(), 2, 3);
     EXPECT_EQ(c.GetCostSnapshot(2, 2, TRUE), 255);
     pArea->m_cVisibility.SetAreaExplored();
     EXPECT_EQ(c.GetCostSnapshot(2, 2, TRUE), 5);
@@ -363,7 +363,7 @@ TEST_F(SearchBitmapTest, TheSearchTakesItsOwnMarksOutOfTheSnapshotAndPutsBackThe
     BYTE nMarked = 0;
     c.AddObject({5, 5}, 3, FALSE, &nMarked);
     std::vector<WORD> aSnapshot(12 * 12, 0);
-    c.SnapshotInit(MOVE, aSnapshot.data(), 255, 3);
+    c.SnapshotInit(MOVE, aSnapshot.data(), aSnapshot.size(), 255, 3);
     c.SnapshotRemoveObject(5, 5, 3, FALSE);
     for (WORD n : aSnapshot) EXPECT_EQ(n, 0);
     EXPECT_EQ(Blocking(c, 5, 5), 1);  // the live map keeps the mark
@@ -397,7 +397,7 @@ TEST_F(SearchBitmapTest, ASnapshotTakenWhileOccupantsMoveIsAlwaysWhole) {
     std::vector<WORD> aSnapshot(20 * 20);
     int nTaken = 0;
     while (!bDone || nTaken < 10) {
-        c.SnapshotInit(MOVE, aSnapshot.data(), 255, 3);
+        c.SnapshotInit(MOVE, aSnapshot.data(), aSnapshot.size(), 255, 3);
         int nMarks = 0;
         for (WORD n : aSnapshot) nMarks += (n >> 8) + (n & 0xFF);
         EXPECT_EQ(nMarks % 9, 0);
