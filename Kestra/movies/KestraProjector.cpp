@@ -147,8 +147,10 @@ void CKestraProjector::PlayMovie(const CString& sName) {
         PlatformLog("Movie \"%s\" refused: not a resource name", static_cast<LPCSTR>(sName));
         return;
     }
-    CScreenLock lock(m_pTalvik);
-    ClearQueue();
+    {
+        CScreenLock lock(m_pTalvik);
+        ClearQueue();
+    }
     StartMovie(sName, TRUE);
 }
 
@@ -168,33 +170,40 @@ void CKestraProjector::StartMovie(const CString& sFullName, BOOL bPrompt) {
     CKestraTalvik* pApp = g_pKestraTalvik;
     CString sName = sFullName.Left(8);
     sName.MakeUpper();
-    if (m_bOverrideFile) {
-        if (m_pFile != nullptr) {
-            m_pFile->Abort();
-            delete m_pFile;
-        }
-        m_pFile = nullptr;
-        m_bOverrideFile = FALSE;
-    }
+
+    // Finding the movie may ask for a disc, which needs frames drawn: it
+    // happens outside the screen lock, and changes nothing until the movie
+    // is found.
+    CFile* pOverride = nullptr;
     CString sPath;
     if (pApp->m_lAliases.ResolveFileName("hd0:\\override\\" + sName + ".mve", sPath)) {
-        CFile* pFile = new CFile();
-        if (pFile->Open(sPath, CFile::modeRead | CFile::typeBinary)) {
-            m_pFile = pFile;
-            m_bOverrideFile = TRUE;
-        } else {
-            delete pFile;
+        pOverride = new CFile();
+        if (!pOverride->Open(sPath, CFile::modeRead | CFile::typeBinary)) {
+            delete pOverride;
+            pOverride = nullptr;
         }
     }
-    m_nResID = pApp->cDimm.GetResID(CResRef(sName), KESTRAPROJECTOR_RES_TYPE);
-    if (!m_bOverrideFile) {
+    DWORD nResID = pApp->cDimm.GetResID(CResRef(sName), KESTRAPROJECTOR_RES_TYPE);
+    if (pOverride == nullptr) {
         CString sArchive;
         WORD wLocation = 0;
-        if (m_nResID == CRES_ID_NONE || !pApp->cDimm.GetArchivePath(m_nResID >> 20, sArchive, wLocation, !bPrompt)) {
+        if (nResID == CRES_ID_NONE || !pApp->cDimm.GetArchivePath(nResID >> 20, sArchive, wLocation, !bPrompt)) {
             PlatformLog("Movie %s: in neither the override folder nor an archive found", static_cast<LPCSTR>(sName));
             return;
         }
     }
+
+    CScreenLock lock(m_pTalvik);
+    // A movie playing now ends before its file goes.
+    BOOL bActive = pApp->GetActiveScreen() == this;
+    if (bActive) OnDeactivated();
+    if (m_bOverrideFile && m_pFile != nullptr) {
+        m_pFile->Abort();
+        delete m_pFile;
+    }
+    m_pFile = pOverride;
+    m_bOverrideFile = pOverride != nullptr;
+    m_nResID = nResID;
 
     delete g_pMovieSubtitles;
     g_pMovieSubtitles = nullptr;
@@ -220,8 +229,7 @@ void CKestraProjector::StartMovie(const CString& sFullName, BOOL bPrompt) {
                    SameName(sName, "SCRY") || SameName(sName, "TOWER"));
     PlatformLog("Movie %s starts%s", static_cast<LPCSTR>(sName), m_bOverrideFile ? " from the override folder" : "");
 
-    if (pApp->GetActiveScreen() == this) {
-        OnDeactivated();
+    if (bActive) {
         OnActivated();
     } else {
         SelectScreen(this);
@@ -307,7 +315,8 @@ void CKestraProjector::SetUpPlayer(BOOL b3d) {
     int nPrepared = MvePrepareMovie(&m_cSource, -1, -1, 0);
     if (nPrepared != MVE_OK) PlatformLog("Movie: the file is refused (%d)", nPrepared);
 
-    if (g_pKestraTalvik != nullptr && g_pKestraTalvik->m_pCursor != nullptr) g_pKestraTalvik->m_pCursor->m_bVisible = FALSE;
+    if (g_pKestraTalvik != nullptr && g_pKestraTalvik->m_pCursor != nullptr)
+        g_pKestraTalvik->m_pCursor->m_bVisible = FALSE;
     if (b3d) {
         SetMovieColorMasks3d();
     } else if (m_pVidMode != nullptr) {
@@ -325,7 +334,8 @@ void CKestraProjector::OnDeactivated() {
     MveEndMovie();
     if (m_bLoadingHeld && g_pTalvik != nullptr) g_pTalvik->cDimm.ResumeLoading();
     m_bLoadingHeld = FALSE;
-    if (g_pKestraTalvik != nullptr && g_pKestraTalvik->m_pCursor != nullptr) g_pKestraTalvik->m_pCursor->m_bVisible = TRUE;
+    if (g_pKestraTalvik != nullptr && g_pKestraTalvik->m_pCursor != nullptr)
+        g_pKestraTalvik->m_pCursor->m_bVisible = TRUE;
 }
 
 // ---------------------------------------------------------------------------
@@ -361,8 +371,8 @@ void CKestraProjector::RenderScreen() {
     if (m_pTalvik->GetActiveScreen() != this || m_bDone) return;
     int nProvider = m_pTalvik->cNetwork.m_nServiceProvider;
     BOOL bNoNetwork = nProvider == 0 || nProvider == -1;
-    BOOL bForced = (g_bMovieFromList && m_bSkipRequested) ||
-                   (bNoNetwork && m_bSkipRequested && (m_bSkipAllowed || m_bSkippable));
+    BOOL bForced =
+        (g_bMovieFromList && m_bSkipRequested) || (bNoNetwork && m_bSkipRequested && (m_bSkipAllowed || m_bSkippable));
     int nStep = MVE_ERROR_NOT_PREPARED;
     // Without a file (a queued movie that was not found) there is nothing
     // to step: the movie ends here.

@@ -50,8 +50,8 @@ void CopyRow(const BYTE* pSource, BYTE* pDest, DWORD nPixels, BOOL b16Bit, const
         DWORD nPixel;
         if (b16Bit) {
             WORD c = static_cast<WORD>(pSource[2 * x] | (pSource[2 * x + 1] << 8));
-            nPixel = ((((c >> 10) & 0x1F) << 3) << cMode.m_nShiftRed) | ((((c >> 5) & 0x1F) << 3) << cMode.m_nShiftGreen) |
-                     (((c & 0x1F) << 3) << cMode.m_nShiftBlue);
+            nPixel = ((((c >> 10) & 0x1F) << 3) << cMode.m_nShiftRed) |
+                     ((((c >> 5) & 0x1F) << 3) << cMode.m_nShiftGreen) | (((c & 0x1F) << 3) << cMode.m_nShiftBlue);
         } else {
             nPixel = g_movieColorTable[pSource[x]];
         }
@@ -77,14 +77,17 @@ DWORD MovieFrame(const BYTE* pBuffer, DWORD nRowBytes, DWORD nHeight, DWORD nSou
     // What lies outside the surface, or outside the frame, is not copied.
     DWORD nPixelBytes = b16Bit ? 2 : 1;
     DWORD nCols = nDestX < cDesc.dwWidth ? std::min(nWidth, cDesc.dwWidth - nDestX) : 0;
-    if (nSourceX < nRowBytes) nCols = std::min(nCols, (nRowBytes - nSourceX) / nPixelBytes);
-    else nCols = 0;
+    if (nSourceX < nRowBytes)
+        nCols = std::min(nCols, (nRowBytes - nSourceX) / nPixelBytes);
+    else
+        nCols = 0;
     DWORD nCopyRows = nDestY < cDesc.dwHeight ? std::min(nRows, cDesc.dwHeight - nDestY) : 0;
     nCopyRows = nSourceY < nHeight ? std::min(nCopyRows, nHeight - nSourceY) : 0;
     BYTE* pSurface = static_cast<BYTE*>(cDesc.lpSurface);
     for (DWORD y = 0; y < nCopyRows; y++) {
         const BYTE* pSource = pBuffer + static_cast<size_t>(nSourceY + y) * nRowBytes + nSourceX;
-        BYTE* pDest = pSurface + static_cast<size_t>(nDestY + y) * cDesc.lPitch + static_cast<size_t>(nDestX) * (DEPTH / 8);
+        BYTE* pDest =
+            pSurface + static_cast<size_t>(nDestY + y) * cDesc.lPitch + static_cast<size_t>(nDestX) * (DEPTH / 8);
         CopyRow<DEPTH>(pSource, pDest, nCols, b16Bit, *pMode);
     }
     pMode->UnlockSurface(0, cDesc.lpSurface);
@@ -111,18 +114,18 @@ BOOL SetMovieColorMasks(IDirectDrawSurface* pSurface) {
     return TRUE;
 }
 
-DWORD OnMovieFrame16(const BYTE* pBuffer, DWORD nRowBytes, DWORD nHeight, DWORD nSourceX, DWORD nSourceY,
-                     DWORD nWidth, DWORD nRows, DWORD nDestX, DWORD nDestY, BOOL b16Bit) {
+DWORD OnMovieFrame16(const BYTE* pBuffer, DWORD nRowBytes, DWORD nHeight, DWORD nSourceX, DWORD nSourceY, DWORD nWidth,
+                     DWORD nRows, DWORD nDestX, DWORD nDestY, BOOL b16Bit) {
     return MovieFrame<16>(pBuffer, nRowBytes, nHeight, nSourceX, nSourceY, nWidth, nRows, nDestX, nDestY, b16Bit);
 }
 
-DWORD OnMovieFrame24(const BYTE* pBuffer, DWORD nRowBytes, DWORD nHeight, DWORD nSourceX, DWORD nSourceY,
-                     DWORD nWidth, DWORD nRows, DWORD nDestX, DWORD nDestY, BOOL b16Bit) {
+DWORD OnMovieFrame24(const BYTE* pBuffer, DWORD nRowBytes, DWORD nHeight, DWORD nSourceX, DWORD nSourceY, DWORD nWidth,
+                     DWORD nRows, DWORD nDestX, DWORD nDestY, BOOL b16Bit) {
     return MovieFrame<24>(pBuffer, nRowBytes, nHeight, nSourceX, nSourceY, nWidth, nRows, nDestX, nDestY, b16Bit);
 }
 
-DWORD OnMovieFrame32(const BYTE* pBuffer, DWORD nRowBytes, DWORD nHeight, DWORD nSourceX, DWORD nSourceY,
-                     DWORD nWidth, DWORD nRows, DWORD nDestX, DWORD nDestY, BOOL b16Bit) {
+DWORD OnMovieFrame32(const BYTE* pBuffer, DWORD nRowBytes, DWORD nHeight, DWORD nSourceX, DWORD nSourceY, DWORD nWidth,
+                     DWORD nRows, DWORD nDestX, DWORD nDestY, BOOL b16Bit) {
     return MovieFrame<32>(pBuffer, nRowBytes, nHeight, nSourceX, nSourceY, nWidth, nRows, nDestX, nDestY, b16Bit);
 }
 

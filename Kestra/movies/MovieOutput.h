@@ -26,14 +26,14 @@ BOOL SetMovieColorMasks(IDirectDrawSurface* pSurface);
 void SetMovieColorMasks3d();
 
 // Frame callbacks of the movie player (TkMovie.h), one per screen depth.
-DWORD OnMovieFrame16(const BYTE* pBuffer, DWORD nRowBytes, DWORD nHeight, DWORD nSourceX, DWORD nSourceY,
-                     DWORD nWidth, DWORD nRows, DWORD nDestX, DWORD nDestY, BOOL b16Bit);
-DWORD OnMovieFrame24(const BYTE* pBuffer, DWORD nRowBytes, DWORD nHeight, DWORD nSourceX, DWORD nSourceY,
-                     DWORD nWidth, DWORD nRows, DWORD nDestX, DWORD nDestY, BOOL b16Bit);
-DWORD OnMovieFrame32(const BYTE* pBuffer, DWORD nRowBytes, DWORD nHeight, DWORD nSourceX, DWORD nSourceY,
-                     DWORD nWidth, DWORD nRows, DWORD nDestX, DWORD nDestY, BOOL b16Bit);
-DWORD OnMovieFrame3d(const BYTE* pBuffer, DWORD nRowBytes, DWORD nHeight, DWORD nSourceX, DWORD nSourceY,
-                     DWORD nWidth, DWORD nRows, DWORD nDestX, DWORD nDestY, BOOL b16Bit);
+DWORD OnMovieFrame16(const BYTE* pBuffer, DWORD nRowBytes, DWORD nHeight, DWORD nSourceX, DWORD nSourceY, DWORD nWidth,
+                     DWORD nRows, DWORD nDestX, DWORD nDestY, BOOL b16Bit);
+DWORD OnMovieFrame24(const BYTE* pBuffer, DWORD nRowBytes, DWORD nHeight, DWORD nSourceX, DWORD nSourceY, DWORD nWidth,
+                     DWORD nRows, DWORD nDestX, DWORD nDestY, BOOL b16Bit);
+DWORD OnMovieFrame32(const BYTE* pBuffer, DWORD nRowBytes, DWORD nHeight, DWORD nSourceX, DWORD nSourceY, DWORD nWidth,
+                     DWORD nRows, DWORD nDestX, DWORD nDestY, BOOL b16Bit);
+DWORD OnMovieFrame3d(const BYTE* pBuffer, DWORD nRowBytes, DWORD nHeight, DWORD nSourceX, DWORD nSourceY, DWORD nWidth,
+                     DWORD nRows, DWORD nDestX, DWORD nDestY, BOOL b16Bit);
 
 // Palette callbacks: entries nFirst to nFirst + nCount - 1 of a palette of
 // 256 entries of red, green and blue (0 to 63 each).

@@ -17,7 +17,8 @@ void OnMoviePalette3d(const BYTE* pPalette, DWORD nFirst, DWORD nCount) {
     if (pPalette == nullptr) return;
     for (DWORD i = nFirst; i < nFirst + nCount && i < 256; i++) {
         DWORD nEntry = 0;
-        for (int c = 0; c < 3; c++) nEntry |= (static_cast<DWORD>(pPalette[3 * i + c]) << s_anShift3d[c]) & s_adwMask3d[c];
+        for (int c = 0; c < 3; c++)
+            nEntry |= (static_cast<DWORD>(pPalette[3 * i + c]) << s_anShift3d[c]) & s_adwMask3d[c];
         g_movieColorTable3d[i] = nEntry;
     }
 }

@@ -173,9 +173,9 @@ TEST_P(ProjectorDepthTest, FramesAreCentredInTheScreensFormat) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Depths, ProjectorDepthTest,
-                         ::testing::Values(SDepthCase{16, "INTRO"}, SDepthCase{16, "KFSUNRIS"},
-                                           SDepthCase{24, "INTRO"}, SDepthCase{24, "KFSUNRIS"},
-                                           SDepthCase{32, "INTRO"}, SDepthCase{32, "KFSUNRIS"}));
+                         ::testing::Values(SDepthCase{16, "INTRO"}, SDepthCase{16, "KFSUNRIS"}, SDepthCase{24, "INTRO"},
+                                           SDepthCase{24, "KFSUNRIS"}, SDepthCase{32, "INTRO"},
+                                           SDepthCase{32, "KFSUNRIS"}));
 
 TEST_F(ProjectorTest, ALostSurfaceIsRestoredForTheFrameAndARefusedOneOnlyLosesIt) {
     Start();
