@@ -2,9 +2,12 @@
 // against memcpy of a frame's bytes measured in the same run (each
 // iteration times both).
 //
-// The frames: a movie the sample data builder draws and codes, of bands, a
-// building and a dozen shapes moving over them at 15 frames a second; its
-// block-coded frames are decoded one after the other, round and round.
+// The frames, coded by the sample data builder's encoder: "scene", bands, a
+// building and a dozen shapes moving over them at 15 frames a second (most
+// blocks copied or left); "busy", every block of every frame new, half of
+// them checkerboards, half 2 x 2 cells of four colours, as much colour-coded
+// data as a frame's opcode holds. The block-coded frames of each are decoded
+// one after the other, round and round.
 //
 // Counters: "frames/s" decoded, "goal" = frames/s over 10 times the movie's
 // rate (the goal is at least 1), "ratio" = decode time over memcpy time.
@@ -84,17 +87,45 @@ nlohmann::json MovieSource(int nDepth) {
 
 WORD Word(const std::vector<uint8_t>& a, size_t n) { return static_cast<WORD>(a[n] | (a[n + 1] << 8)); }
 
-SBenchMovie& Movie(int nDepth) {
-    static SBenchMovie* s_apMovies[2] = {nullptr, nullptr};
-    SBenchMovie*& p = s_apMovies[nDepth == 16];
+// Frames whose blocks all change, each with colours of its own.
+void BusyFrames(int nDepth, SMovieSource& s) {
+    s.nDepth = nDepth;
+    s.nWidth = WIDTH;
+    s.nHeight = HEIGHT;
+    s.nRate = RATE;
+    s.aPalette.assign(768, 20);
+    for (int n = 0; n < 8; n++) {
+        std::vector<uint16_t> a(static_cast<size_t>(WIDTH) * HEIGHT);
+        for (int y = 0; y < HEIGHT; y++) {
+            for (int x = 0; x < WIDTH; x++) {
+                int bx = x / 8, by = y / 8;
+                int nBase = bx * 7 + by * 13 + n * 5;
+                int k = (bx + by) % 2 == 0 ? (x + y) % 2 : 2 * ((y / 2) % 2) + (x / 2) % 2;
+                int c = nBase + 3 * k;
+                a[static_cast<size_t>(y) * WIDTH + x] =
+                    static_cast<uint16_t>(nDepth == 8 ? c % 256 : ((c * 37) & 0x7FFF));
+            }
+        }
+        s.aFrames.push_back(std::move(a));
+    }
+}
+
+SBenchMovie& Movie(int nDepth, bool bBusy) {
+    static SBenchMovie* s_apMovies[4] = {nullptr, nullptr, nullptr, nullptr};
+    SBenchMovie*& p = s_apMovies[(nDepth == 16 ? 1 : 0) + (bBusy ? 2 : 0)];
     if (p != nullptr) return *p;
     p = new SBenchMovie();
     p->nDepth = nDepth;
     SMovieSource cSource;
     SMovieResult cResult;
     std::string sError;
-    if (!CMovieWriter::FromJson(MovieSource(nDepth), cSource, sError) ||
-        !CMovieEncoder::Encode(cSource, cResult, sError)) {
+    bool bSource = true;
+    if (bBusy) {
+        BusyFrames(nDepth, cSource);
+    } else {
+        bSource = CMovieWriter::FromJson(MovieSource(nDepth), cSource, sError);
+    }
+    if (!bSource || !CMovieEncoder::Encode(cSource, cResult, sError)) {
         fprintf(stderr, "movie: %s\n", sError.c_str());
         return *p;
     }
@@ -139,7 +170,7 @@ SBenchMovie& Movie(int nDepth) {
 }
 
 void BM_MovieBlocks(benchmark::State& state) {
-    SBenchMovie& m = Movie(static_cast<int>(state.range(0)));
+    SBenchMovie& m = Movie(static_cast<int>(state.range(0)), state.range(1) != 0);
     if (m.aFrames.empty()) {
         state.SkipWithError("no frames");
         return;
@@ -174,6 +205,6 @@ void BM_MovieBlocks(benchmark::State& state) {
     state.counters["ratio"] = fCopy > 0 ? fDecode / fCopy : 0;
 }
 
-BENCHMARK(BM_MovieBlocks)->ArgName("bits")->Arg(8)->Arg(16);
+BENCHMARK(BM_MovieBlocks)->ArgNames({"bits", "busy"})->Args({8, 0})->Args({16, 0})->Args({8, 1})->Args({16, 1});
 
 }  // namespace

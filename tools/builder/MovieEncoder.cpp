@@ -319,12 +319,21 @@ bool CMovieEncoder::Encode(const SMovieSource& s, SMovieResult& r, std::string& 
         // The block-map formats copy 16-bit pixels as they are, unconverted to
         // the screen's format, so 16-bit movies use block codes alone.
         bool bChanges = !b16 && n > 0 && s.setChangeFrames.count(n) != 0;
+        bool bFirstFormat = false;
         if (n == 0 && !b16) {
+            // A first frame whose raw blocks do not fit in an opcode is block
+            // coded like the others.
+            CMovieFrameCoder cTry = cCoder;
             std::vector<uint8_t> aData = FrameHeader(s.nWidth, s.nHeight, 0);
-            std::vector<uint8_t> aCoded = cCoder.CodeFirstFormat(s.aFrames[0]);
+            std::vector<uint8_t> aCoded = cTry.CodeFirstFormat(s.aFrames[0]);
             aData.insert(aData.end(), aCoded.begin(), aCoded.end());
-            if (!w.Opcode(OP_FRAME, 0, aData, sError)) return false;
-        } else if (bChanges) {
+            if (aData.size() <= MAX_OPCODE - 64) {
+                bFirstFormat = true;
+                cCoder = cTry;
+                if (!w.Opcode(OP_FRAME, 0, aData, sError)) return false;
+            }
+        }
+        if (!bFirstFormat && bChanges) {
             std::vector<uint8_t> aChangeMap, aDecodingMap, aCoded;
             cCoder.CodeChanges(s.aFrames[n], aChangeMap, aDecodingMap, aCoded);
             std::vector<uint8_t> aData = FrameHeader(s.nWidth, s.nHeight, 0);
@@ -333,7 +342,7 @@ bool CMovieEncoder::Encode(const SMovieSource& s, SMovieResult& r, std::string& 
                 !w.Opcode(OP_DECODING_MAP, 0, aDecodingMap, sError) || !w.Opcode(OP_FRAME_CHANGES, 0, aData, sError)) {
                 return false;
             }
-        } else {
+        } else if (!bFirstFormat) {
             std::vector<uint8_t> aMap, aCoded;
             cCoder.CodeBlocks(s.aFrames[n], aMap, aCoded);
             std::vector<uint8_t> aData = FrameHeader(s.nWidth, s.nHeight, 1);

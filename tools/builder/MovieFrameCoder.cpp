@@ -145,7 +145,7 @@ CMovieFrameCoder::CMovieFrameCoder(int nWidth, int nHeight, bool b16Bit, std::se
     : m_nWidth(nWidth),
       m_nHeight(nHeight),
       m_b16Bit(b16Bit),
-      m_setUsed(setUsed),
+      m_pUsed(&setUsed),
       m_aCurrent(static_cast<size_t>(nWidth) * nHeight, -1),
       m_aPrevious(static_cast<size_t>(nWidth) * nHeight, -1) {}
 
@@ -452,7 +452,7 @@ void CMovieFrameCoder::CodeBlocks(const std::vector<uint16_t>& aTarget, std::vec
             }
             if (nRun >= 2) {
                 aMap[n] = static_cast<uint8_t>(6 | ((nRun - 2) << 4));
-                m_setUsed.insert("6");
+                m_pUsed->insert("6");
                 n += nRun - 1;
                 continue;
             }
@@ -461,7 +461,7 @@ void CMovieFrameCoder::CodeBlocks(const std::vector<uint16_t>& aTarget, std::vec
         for (int i = 0; i < 2; i++) {
             SBlock b = TargetBlock(aTarget, bx + i, by);
             SCoded c = ChooseCode(b, bx + i, by);
-            m_setUsed.insert(c.szName);
+            m_pUsed->insert(c.szName);
             nCodes |= static_cast<uint8_t>(c.nCode << (4 * i));
             aMain.insert(aMain.end(), c.aMain.begin(), c.aMain.end());
             aMotion.insert(aMotion.end(), c.aMotion.begin(), c.aMotion.end());

@@ -54,7 +54,7 @@ private:
     int m_nWidth;
     int m_nHeight;
     bool m_b16Bit;
-    std::set<std::string>& m_setUsed;
+    std::set<std::string>* m_pUsed;
     // The options of ChooseCode in the order they are tried: those not used
     // yet first, then by size. Rebuilt when an option is used first.
     std::vector<int> m_aOrder;
