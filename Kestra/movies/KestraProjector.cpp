@@ -102,9 +102,11 @@ CKestraProjector::CKestraProjector()
     BOOL bDoubleSize = g_pKestraTalvik != nullptr && g_pKestraTalvik->m_bDoubleSize;
     m_font.SetResRef(CResRef("NORMAL"), bDoubleSize, FALSE);
     m_font.SetColor(0xFFFFFF, 0);
+    m_font.RegisterFont3d();
 }
 
 CKestraProjector::~CKestraProjector() {
+    m_font.UnregisterFont3d();
     ClearQueue();
     if (m_bOverrideFile && m_pFile != nullptr) {
         m_pFile->Abort();

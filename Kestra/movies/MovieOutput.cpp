@@ -24,9 +24,11 @@ SMovieMasks s_cMasks;
 
 DWORD Place(DWORD nValue, int nShift) { return nShift >= 0 ? nValue << nShift : nValue >> -nShift; }
 
+// The active screen's video mode; before any screen, the current one.
 CVidMode* ActiveMode() {
-    if (g_pTalvik == nullptr || g_pTalvik->GetActiveScreen() == nullptr) return nullptr;
-    return g_pTalvik->GetActiveScreen()->m_pVidMode;
+    if (g_pTalvik == nullptr) return nullptr;
+    CTalvikScreen* pScreen = g_pTalvik->GetActiveScreen();
+    return pScreen != nullptr ? pScreen->m_pVidMode : g_pTalvik->GetCurrentVideoMode();
 }
 
 // One row of a frame into a surface row of DEPTH bits: 16-bit frames are

@@ -114,17 +114,12 @@ int CMovieSubtitles::BreakLines(CVidFont& cFont, const CString& sText, int nAvai
     return nLines;
 }
 
-void CMovieSubtitles::Render(int nLeft, int nTop, int nWidth, int /*nHeight*/) {
-    if (m_sText.IsEmpty() || g_pKestraTalvik == nullptr) return;
-    CKestraProjector* pProjector = static_cast<CKestraProjector*>(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_PROJECTOR));
-    CTalvikScreen* pActive = g_pKestraTalvik->GetActiveScreen();
-    CVidVnt* pMode = pActive != nullptr ? dynamic_cast<CVidVnt*>(pActive->m_pVidMode) : nullptr;
-    if (pProjector == nullptr || pMode == nullptr) return;
-    CVidFont& cFont = pProjector->m_font;
-    if (!cFont.DemandGlyphs()) return;
+// The lines of the current text and where each is drawn (the pen on its
+// baseline), in a band of the screen; none when there is nothing to draw.
+int CMovieSubtitles::Layout(CVidFont& cFont, int nLeft, int nTop, int nWidth, CString* pLines, POINT* pPlaces) {
     const int nScreenWidth = g_nScreenWidth, nScreenHeight = g_nScreenHeight;
     const int nLineHeight = cFont.GetLineHeight(TRUE);
-    if (g_pKestraTalvik->m_bDoubleSize) {
+    if (g_pKestraTalvik != nullptr && g_pKestraTalvik->m_bDoubleSize) {
         nWidth += nLeft;
         nLeft /= 2;
     }
@@ -134,26 +129,64 @@ void CMovieSubtitles::Render(int nLeft, int nTop, int nWidth, int /*nHeight*/) {
     }
     const int nAvailable = nWidth - CMOVIESUBTITLES_MARGIN;
     const int nMargin = nLeft + CMOVIESUBTITLES_MARGIN;
-    CString asLines[CMOVIESUBTITLES_MAX_LINES];
-    int nLines = BreakLines(cFont, m_sText, nAvailable, asLines);
+    int nLines = BreakLines(cFont, m_sText, nAvailable, pLines);
     BOOL bCentred = nLines == 1 && cFont.GetTextWidth(m_sText, TRUE) < nAvailable;
-    RECT rScreen = {0, 0, nScreenWidth, nScreenHeight};
-    if (pMode->LockBackSurface(rScreen)) {
-        DWORD rgbForeground = cFont.m_rgbForeground, rgbBackground = cFont.m_rgbBackground;
-        for (int i = 0; i < nLines; i++) {
-            int x = bCentred ? nScreenWidth / 2 - cFont.GetTextWidth(asLines[i], TRUE) / 2 : nMargin;
-            int y = nTop + nLineHeight * (i + 1);
-            cFont.SetColor(0, 0);
-            pMode->RenderTextOnBack(&cFont, asLines[i], x + 1, y + 1, rScreen, 0, TRUE);
-            cFont.SetColor(m_rgbColor, 0);
-            pMode->RenderTextOnBack(&cFont, asLines[i], x, y, rScreen, 0, TRUE);
-        }
-        cFont.SetColor(rgbForeground, rgbBackground);
-        pMode->UnlockBackSurface();
+    for (int i = 0; i < nLines; i++) {
+        pPlaces[i].x = bCentred ? nScreenWidth / 2 - cFont.GetTextWidth(pLines[i], TRUE) / 2 : nMargin;
+        pPlaces[i].y = nTop + nLineHeight * (i + 1);
     }
-    cFont.ReleaseGlyphs();
+    return nLines;
 }
 
-// The OpenGL road has no text of its own yet: frames drawn through it show
-// no subtitles.
-void CMovieSubtitles::Render3d(int /*nLeft*/, int /*nTop*/, int /*nWidth*/, int /*nHeight*/) {}
+// The movie screen's subtitle font, with its glyphs held; null when it
+// cannot be had.
+static CVidFont* DemandFont() {
+    if (g_pKestraTalvik == nullptr) return nullptr;
+    CKestraProjector* pProjector = static_cast<CKestraProjector*>(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_PROJECTOR));
+    if (pProjector == nullptr || !pProjector->m_font.DemandGlyphs()) return nullptr;
+    return &pProjector->m_font;
+}
+
+void CMovieSubtitles::Render(int nLeft, int nTop, int nWidth, int /*nHeight*/) {
+    if (m_sText.IsEmpty() || g_pKestraTalvik == nullptr) return;
+    CTalvikScreen* pActive = g_pKestraTalvik->GetActiveScreen();
+    CVidVnt* pMode = pActive != nullptr ? dynamic_cast<CVidVnt*>(pActive->m_pVidMode) : nullptr;
+    if (pMode == nullptr) return;
+    CVidFont* pFont = DemandFont();
+    if (pFont == nullptr) return;
+    CString asLines[CMOVIESUBTITLES_MAX_LINES];
+    POINT aPlaces[CMOVIESUBTITLES_MAX_LINES];
+    int nLines = Layout(*pFont, nLeft, nTop, nWidth, asLines, aPlaces);
+    RECT rScreen = {0, 0, g_nScreenWidth, g_nScreenHeight};
+    if (pMode->LockBackSurface(rScreen)) {
+        DWORD rgbForeground = pFont->m_rgbForeground, rgbBackground = pFont->m_rgbBackground;
+        for (int i = 0; i < nLines; i++) {
+            pFont->SetColor(0, 0);
+            pMode->RenderTextOnBack(pFont, asLines[i], aPlaces[i].x + 1, aPlaces[i].y + 1, rScreen, 0, TRUE);
+            pFont->SetColor(m_rgbColor, 0);
+            pMode->RenderTextOnBack(pFont, asLines[i], aPlaces[i].x, aPlaces[i].y, rScreen, 0, TRUE);
+        }
+        pFont->SetColor(rgbForeground, rgbBackground);
+        pMode->UnlockBackSurface();
+    }
+    pFont->ReleaseGlyphs();
+}
+
+void CMovieSubtitles::Render3d(int nLeft, int nTop, int nWidth, int /*nHeight*/) {
+    if (m_sText.IsEmpty()) return;
+    CVidFont* pFont = DemandFont();
+    if (pFont == nullptr) return;
+    CString asLines[CMOVIESUBTITLES_MAX_LINES];
+    POINT aPlaces[CMOVIESUBTITLES_MAX_LINES];
+    int nLines = Layout(*pFont, nLeft, nTop, nWidth, asLines, aPlaces);
+    RECT rScreen = {0, 0, g_nScreenWidth, g_nScreenHeight};
+    DWORD rgbForeground = pFont->m_rgbForeground, rgbBackground = pFont->m_rgbBackground;
+    for (int i = 0; i < nLines; i++) {
+        pFont->SetColor(0, 0);
+        pFont->RenderString3d(asLines[i], aPlaces[i].x + 1, aPlaces[i].y + 1, rScreen, 0, TRUE);
+        pFont->SetColor(m_rgbColor, 0);
+        pFont->RenderString3d(asLines[i], aPlaces[i].x, aPlaces[i].y, rScreen, 0, TRUE);
+    }
+    pFont->SetColor(rgbForeground, rgbBackground);
+    pFont->ReleaseGlyphs();
+}

@@ -51,6 +51,8 @@ public:
     // else broken at the last space of each line (inside a word too long
     // for a line), at most CMOVIESUBTITLES_MAX_LINES.
     static int BreakLines(CVidFont& cFont, const CString& sText, int nAvailable, CString* pLines);
+    // The lines of the current text in a band and where each is drawn.
+    int Layout(CVidFont& cFont, int nLeft, int nTop, int nWidth, CString* pLines, POINT* pPlaces);
 
     CString m_sText;
     LONG m_nFrame;
