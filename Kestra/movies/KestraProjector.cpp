@@ -106,6 +106,10 @@ CKestraProjector::CKestraProjector()
 }
 
 CKestraProjector::~CKestraProjector() {
+    // A movie cut short by the program's end gives back what it holds.
+    MveEndMovie();
+    delete g_pMovieSubtitles;
+    g_pMovieSubtitles = nullptr;
     m_font.UnregisterFont3d();
     ClearQueue();
     if (m_bOverrideFile && m_pFile != nullptr) {
