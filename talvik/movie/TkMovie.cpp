@@ -306,7 +306,9 @@ DWORD MveNow() {
 void MveWaitUntil(DWORD nTime) {
     for (;;) {
         LONG nLeft = static_cast<LONG>(nTime - MveNow());
-        if (nLeft <= 0) return;
+        // No deadline lies further ahead than a period and a quarter: one
+        // that does belongs to another clock, and nothing waits for it.
+        if (nLeft <= 0 || nLeft > static_cast<LONG>(2 * MVE_MAX_FRAME_PERIOD)) return;
         // Long waits give the processor back; the last two milliseconds spin.
         if (P().pfnClock == nullptr && nLeft > 2000) Sleep(1);
     }

@@ -48,8 +48,8 @@ protected:
         g_bMovieFromList = FALSE;
     }
     void TearDown() override {
-        MveSetClock(nullptr);
         DisplayTest::TearDown();
+        MveSetClock(nullptr);
     }
     void Start(DWORD nBits = 32) {
         StartGame(640, {}, nBits);

@@ -182,6 +182,19 @@ TEST_F(MoviePlayerTest, FramesArePacedBySoundSyncAndOnlyByIt) {
     EXPECT_EQ(CapturedFrames().size(), 8u);
 }
 
+DWORD EarlyClock() { return 5; }
+
+TEST_F(MoviePlayerTest, ADeadlineFarAheadOfTheClockIsNotWaitedFor) {
+    // A timer started on one clock, then a clock far behind it: stopping
+    // does not wait for the first clock's deadline.
+    STestClock::Now() = 1000000;
+    ASSERT_EQ(Prepare(SolidMovie({1, 2}).Bytes()), MVE_OK);
+    ASSERT_EQ(MveStepMovie(), MVE_OK);
+    MveSetClock(EarlyClock);
+    MveStopMovie();
+    EXPECT_EQ(MveStepMovie(), MVE_ERROR_NOT_PREPARED);
+}
+
 TEST_F(MoviePlayerTest, ATimerOfTheSamePeriodDoesNotRestartTheRunningTimer) {
     CMovieBytes m;
     m.Timer(12500, 8).Video8(2, 1).Blocks(2, 1, {0xEE}, {1, 1}).Show().Chunk();
