@@ -68,6 +68,9 @@ public:
     virtual void RestoreTextEntry(const CString& /*sText*/, int /*nState*/) {}
     // TRUE keeps the visible area from restarting its music.
     virtual BOOL SuppressesAreaMusic() { return FALSE; }
+    // TRUE keeps the area's picked object while this screen is active (the
+    // area's per-tick pass clears it otherwise).
+    virtual BOOL KeepsAreaPick() { return FALSE; }
 
     // ---- Helpers for screens ----
     // Formats into the text area. The format is the program's own text:

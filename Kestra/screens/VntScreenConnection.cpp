@@ -5,6 +5,7 @@
 #include "WinMessages.h"
 #include "WinTime.h"
 #include "messages/KestraMessage.h"
+#include "movies/KestraProjector.h"
 #include "ui/UIControlButton.h"
 #include "ui/UIControlTextDisplay.h"
 #include "ui/UIPanel.h"
@@ -59,15 +60,23 @@ void CScreenConnection::OnThreadsStarted() {
 void CScreenConnection::OnApplicationShutDown() { m_cUIManager.Unload(); }
 
 void CScreenConnection::OnActivated() {
+    CString sMovie;
     if (g_pKestraTalvik != nullptr && g_pKestraTalvik->m_bFirstStart) {
         g_pKestraTalvik->m_bFirstStart = 0;
         PlatformLog("Connection screen: first start");
+        // "+movie NAME" on the command line plays that movie first; the
+        // movie screen comes back here when it ends.
+        sMovie = CKestraProjector::MovieFromCommandLine(g_pKestraTalvik->m_sCommandLine);
     }
     if (g_pKestraTalvik != nullptr && g_pKestraTalvik->m_pCursor != nullptr) {
         g_pKestraTalvik->m_pCursor->SetCursor(0, TRUE);
     }
     m_cUIManager.InvalidateRect(nullptr);
     UpdateMenuMusic();
+    CKestraProjector* pProjector =
+        g_pKestraTalvik != nullptr ? static_cast<CKestraProjector*>(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_PROJECTOR))
+                                   : nullptr;
+    if (!sMovie.IsEmpty() && pProjector != nullptr) pProjector->PlayMovie(sMovie);
 }
 
 // Activations come on the update thread (screen changes) and on the main

@@ -19,6 +19,7 @@ RECT CScreenWorld::VIEWPORT_FULL = {0, 0, 640, 480};
 
 CScreenWorld::CScreenWorld()
     : m_bPaused(FALSE),
+      m_bSavedListenFlag(0),
       m_bCtrlDown(FALSE),
       m_bShiftDown(FALSE),
       m_nChatMessageCount(0),

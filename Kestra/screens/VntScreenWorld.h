@@ -37,6 +37,9 @@ public:
     static RECT VIEWPORT_FULL;
 
     BOOL m_bPaused;
+    // The listen-to-join setting of a network game hosted here, kept while
+    // a movie this screen started plays (listening is off meanwhile).
+    BYTE m_bSavedListenFlag;
     // Whether Ctrl and Shift are held, as the key handling last saw them.
     BOOL m_bCtrlDown;
     BOOL m_bShiftDown;

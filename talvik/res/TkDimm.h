@@ -206,6 +206,14 @@ public:
     CFile* GetArchiveFile(DWORD nID);
     DWORD GetResOffset(DWORD nID);
     void ReleaseArchiveFile(DWORD nID);
+    // Reads bytes of a resource from an offset within it, under the archive
+    // file's lock (the loader reads the same file), never past the
+    // resource's end; the bytes read.
+    DWORD ReadArchiveRes(DWORD nID, BYTE* pBuffer, DWORD nCount, DWORD nOffset);
+    // A counted hold on background loading: no loading pass starts while a
+    // hold is out.
+    void PauseLoading() { m_nInUse++; }
+    void ResumeLoading() { m_nInUse--; }
 
     // ---- Save folders (TkDimmSavePack.cpp) ----
     BOOL PackSaveFolder(const CString& sFolder);

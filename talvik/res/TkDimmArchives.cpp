@@ -146,6 +146,11 @@ void CDimm::ReleaseArchiveFile(DWORD nID) {
     if (pArchive != nullptr) pArchive->Release();
 }
 
+DWORD CDimm::ReadArchiveRes(DWORD nID, BYTE* pBuffer, DWORD nCount, DWORD nOffset) {
+    CDuvf* pArchive = GetArchive(nID);
+    return pArchive != nullptr ? pArchive->ReadResAt(nID, pBuffer, nCount, nOffset) : 0;
+}
+
 // ---------------------------------------------------------------------------
 // Where an archive is
 

@@ -356,6 +356,11 @@ DWORD CDuvf::GetResOffset(DWORD nID) {
 
 DWORD CDuvf::ReadRes(DWORD nID, BYTE* pBlock, DWORD nCount, DWORD nOffset) {
     if (pBlock == nullptr) return 0;
+    return ReadResAt(nID, pBlock + nOffset, nCount, nOffset);
+}
+
+DWORD CDuvf::ReadResAt(DWORD nID, BYTE* pBuffer, DWORD nCount, DWORD nOffset) {
+    if (pBuffer == nullptr) return 0;
     CSingleLock lock(&m_csFile, TRUE);
     ULONGLONG nBase = 0;
     DWORD nSize = 0;
@@ -365,7 +370,7 @@ DWORD CDuvf::ReadRes(DWORD nID, BYTE* pBlock, DWORD nCount, DWORD nOffset) {
     DWORD nRead = 0;
     try {
         m_cFile.Seek(static_cast<LONGLONG>(nBase + nOffset), CFile::begin);
-        nRead = m_cFile.Read(pBlock + nOffset, nWant);
+        nRead = m_cFile.Read(pBuffer, nWant);
     } catch (CFileException* pError) {
         pError->Delete();
         nRead = 0;

@@ -107,6 +107,8 @@ public:
     // Reads up to nCount bytes of the resource, from nOffset within it, into
     // pBlock + nOffset; never past the resource's end. Returns the bytes read.
     DWORD ReadRes(DWORD nID, BYTE* pBlock, DWORD nCount, DWORD nOffset);
+    // The same into the start of pBuffer.
+    DWORD ReadResAt(DWORD nID, BYTE* pBuffer, DWORD nCount, DWORD nOffset);
     // Where the locator's data begin in the archive file; 0 when not open or
     // out of range.
     DWORD GetResOffset(DWORD nID);

@@ -12,6 +12,7 @@
 #include "KestraTalvik.h"
 #include "ResolutionLayout.h"
 #include "WinDraw.h"
+#include "WinProfile.h"
 #include "WinWindow.h"
 #include "game/VntGame.h"
 #include "screens/VntScreen.h"
@@ -46,9 +47,9 @@ protected:
     }
 
     // The game at a resolution of the layout table, its video mode up at 32
-    // bits and the script mosaic screen active. Files named in lRemove are
-    // taken out of the data folder first.
-    void StartGame(WORD nResolution = 640, const std::vector<std::string>& lRemove = {}) {
+    // bits (or the depth given) and the script mosaic screen active. Files
+    // named in lRemove are taken out of the data folder first.
+    void StartGame(WORD nResolution = 640, const std::vector<std::string>& lRemove = {}, DWORD nBits = 32) {
         for (const std::string& sName : lRemove) std::filesystem::remove(PathOf(sName));
         g_nTlkVariantMale = 0;
         g_nTlkVariantFemale = 1;
@@ -72,19 +73,26 @@ protected:
             RegisterClassExA(&wc);
             s_bRegistered = true;
         }
-        PLATFORMDISPLAYMODE aModes[1] = {{g_nScreenWidth, g_nScreenHeight, 32, 60, FALSE}};
+        PLATFORMDISPLAYMODE aModes[1] = {{g_nScreenWidth, g_nScreenHeight, nBits, 60, FALSE}};
         PlatformSetFakeDisplayModes(aModes, 1);
         HWND hWnd = CreateWindowExA(0, "DisplayTestWindow", "display", WS_POPUP | WS_VISIBLE, 0, 0, g_nScreenWidth,
                                     g_nScreenHeight, nullptr, nullptr, nullptr, nullptr);
         ASSERT_NE(hWnd, nullptr);
         m_pApp->m_wnd.Attach(hWnd);
-        m_pApp->m_bFullScreen = m_pApp->m_bFullScreenRequested = 0;
-        ASSERT_TRUE(m_pApp->cVideo.Initialize(hWnd, 0));
+        // The window takes the desktop's 32 bits; another depth is the full
+        // screen's, as the settings ask for it.
+        BYTE bFullScreen = nBits != 32 ? 1 : 0;
+        if (bFullScreen) {
+            WritePrivateProfileStringA("Program Options", "BitsPerPixel", std::to_string(nBits).c_str(),
+                                       m_pApp->GetIniFileName());
+        }
+        m_pApp->m_bFullScreen = m_pApp->m_bFullScreenRequested = bFullScreen;
+        ASSERT_TRUE(m_pApp->cVideo.Initialize(hWnd, bFullScreen));
         m_pScreen = m_pApp->GetScreen(KESTRA_SCREEN_SCRIPT_MOSAIC);
         m_pApp->SelectScreen(m_pScreen);
         m_pMode = dynamic_cast<CVidVnt*>(m_pScreen->m_pVidMode);
         ASSERT_NE(m_pMode, nullptr);
-        ASSERT_EQ(m_pApp->cVideo.GetBitsPerPixels(), 32);
+        ASSERT_EQ(m_pApp->cVideo.GetBitsPerPixels(), nBits);
         ASSERT_NE(m_pMode->GetSurface(CVIDVNT_SURFACE_BACK), nullptr);
     }
 

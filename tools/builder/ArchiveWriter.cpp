@@ -1,5 +1,7 @@
 #include "ArchiveWriter.h"
 
+#include <algorithm>
+
 #include <zlib.h>
 #include <nlohmann/json.hpp>
 
@@ -114,7 +116,11 @@ bool CArchiveWriter::WriteFromManifest(CBuildContext& cContext, const nlohmann::
     std::vector<SArchiveTileset> aTilesets;
     std::vector<SKeyResource> aResources;
     for (const nlohmann::json& cResource : cEntry.value("resources", nlohmann::json::array())) {
-        std::string sSource = cResource.value("source", "");
+        // A resource comes from the sources, or ("built") from a file an
+        // earlier output wrote into the data folder.
+        std::string sBuilt = cResource.value("built", "");
+        std::string sSource = sBuilt.empty() ? cResource.value("source", "") : sBuilt;
+        std::replace(sSource.begin(), sSource.end(), '\\', '/');
         std::string sFileName = std::filesystem::path(sSource).filename().string();
         // A source may carry a clearer file name than the resource it makes.
         if (cResource.contains("name")) {
@@ -128,7 +134,11 @@ bool CArchiveWriter::WriteFromManifest(CBuildContext& cContext, const nlohmann::
         }
         SArchiveEntry cArchiveEntry;
         cArchiveEntry.nType = cKey.nType;
-        if (!cContext.ReadSource(sSource, cArchiveEntry.aData)) return false;
+        if (sBuilt.empty() ? !cContext.ReadSource(sSource, cArchiveEntry.aData)
+                           : !ReadWholeFile(cContext.OutputPath(sBuilt), cArchiveEntry.aData)) {
+            if (!sBuilt.empty()) cContext.Error("archive " + sTarget + ": " + sBuilt + " was not written before it");
+            return false;
+        }
         if (cResource.value("tileset", false)) {
             SArchiveTileset cTileset;
             cTileset.nType = cKey.nType;

@@ -11,6 +11,7 @@
 #include "LayoutWriter.h"
 #include "LooseFileWriter.h"
 #include "MosaicWriter.h"
+#include "MovieWriter.h"
 #include "NetTrafficWriter.h"
 #include "PackWriter.h"
 #include "ScriptMessageWriter.h"
@@ -35,6 +36,7 @@ static const SBuildWriter s_aWriters[] = {
     {"paletted", CBitmapWriter::PalettedFromManifest, "a paletted image drawn from shapes"},
     {"wave", CWaveWriter::WriteFromManifest, "a sound, plain or compressed, of a tone"},
     {"song", CSongWriter::WriteFromManifest, "a song file and its compressed sections of chords"},
+    {"movie", CMovieWriter::WriteFromManifest, "a movie of frames drawn from shapes, with a sound track"},
     {"text", CTextResWriter::WriteFromManifest, "a text resource, plain or scrambled"},
     {"talk", CTalkWriter::WriteFromManifest, "a talk file from a list of texts"},
     {"savepack", CPackWriter::SavePackFromManifest, "a save pack of a folder of files"},

@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# The game plays a movie named on its command line at its first start: the
+# movie screen comes up, its sound track reaches the sound output (SDL's
+# "disk" driver writes it to a file) for as long as its pictures last, the
+# game goes back to the connection screen when it ends, and the movie is
+# marked seen. A name that is no resource name plays nothing.
+set -euo pipefail
+. "$(dirname "$0")/lib/game.sh"
+
+if [ "${1:-}" = "--inner" ]; then
+  cd "$3"
+  export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$3/out.raw"
+  "$2" +movie KFSUNRIS > game.out 2> game.err &
+  game_pid=$!
+  game_wait_log "Movie KFSUNRIS starts" game.err "the movie did not start"
+  game_wait_log "Movie screen: back to the screen before" game.err "the movie did not end"
+  if grep -q "Movie ended by the player" game.err; then echo "the movie was cut short"; cat game.err; exit 1; fi
+  game_stop game.err
+  sed -n '/^\[Movies\]/,/^\[/p' Quorvel.ini | grep -qx "KFSUNRIS=1" || { echo "not marked seen"; cat Quorvel.ini; exit 1; }
+
+  SDL_DISKAUDIOFILE="$3/bad.raw" "$2" +movie ../KFSUNRIS > bad.out 2> bad.err &
+  game_pid=$!
+  game_wait_log "Connection screen: first start" bad.err "the game did not start"
+  game_wait_log 'Movie "../KFSUNRIS" refused' bad.err "a name with a path was not refused"
+  game_stop bad.err
+  if grep -q "Movie KFSUNRIS starts" bad.err; then echo "a refused name played"; cat bad.err; exit 1; fi
+  echo "movie screen ok"
+  exit 0
+fi
+
+game_setup "$1" "$2" $'Full Screen=0\nDisplay Movie Subtitles=1\nVolume Music=0'
+# The first start marks the connection screen's start, so the switch acts;
+# the menu song that follows the movie is turned down, so only the movie's
+# sound reaches the output.
+xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" --inner "$1/QvMain" "$work"
+
+# The output is 22050 Hz, 16-bit, stereo. The movie's sound: 45 frames at 15
+# a second, the first and last silent, two tones between (at most 9000).
+[ -s "$work/out.raw" ] || { echo "no sound was written"; exit 1; }
+run=$(od -An -v -td2 -w4 "$work/out.raw" | awk '
+  function ab(v) { return v < 0 ? -v : v }
+  { n = NR - 1
+    if ($1 != 0 || $2 != 0) { if (first == "") first = n; last = n; if (ab($1) > peak) peak = ab($1) }
+  }
+  END { print first, last, peak }')
+read -r first last peak <<< "$run"
+[ -n "$first" ] || { echo "the movie was silent"; exit 1; }
+length=$((last - first + 1))
+echo "sound from frame $first for $length frames, peak $peak"
+# 43 frames of sound at 1470 samples: 63210, give or take the output's pace.
+[ "$length" -ge 50000 ] && [ "$length" -le 80000 ] || { echo "the sound lasted $length frames"; exit 1; }
+[ "$peak" -ge 6000 ] && [ "$peak" -le 10000 ] || { echo "the sound's peak is $peak"; exit 1; }
+echo "qvmain_movie ok"
