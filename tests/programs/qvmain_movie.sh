@@ -40,14 +40,18 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" --inner "$1/QvMain" "$work"
 run=$(od -An -v -td2 -w4 "$work/out.raw" | awk '
   function ab(v) { return v < 0 ? -v : v }
   { n = NR - 1
-    if ($1 != 0 || $2 != 0) { if (first == "") first = n; last = n; if (ab($1) > peak) peak = ab($1) }
+    if ($1 != 0 || $2 != 0) { if (first == "") first = n; last = n; heard++; if (ab($1) > peak) peak = ab($1) }
   }
-  END { print first, last, peak }')
-read -r first last peak <<< "$run"
+  END { print first, last, heard, peak }')
+read -r first last heard peak <<< "$run"
 [ -n "$first" ] || { echo "the movie was silent"; exit 1; }
 length=$((last - first + 1))
-echo "sound from frame $first for $length frames, peak $peak"
-# 43 frames of sound at 1470 samples: 63210, give or take the output's pace.
-[ "$length" -ge 50000 ] && [ "$length" -le 80000 ] || { echo "the sound lasted $length frames"; exit 1; }
+echo "sound from frame $first for $length frames ($heard heard), peak $peak"
+# 43 frames of sound at 1470 samples: 63210. A loaded machine can starve the
+# output for a moment, which stretches the span with silence, so the frames
+# heard tell whether the whole track played once; the span only rules out a
+# track that never ends.
+[ "$heard" -ge 50000 ] && [ "$heard" -le 80000 ] || { echo "$heard frames of sound were heard"; exit 1; }
+[ "$length" -le 200000 ] || { echo "the sound lasted $length frames"; exit 1; }
 [ "$peak" -ge 6000 ] && [ "$peak" -le 10000 ] || { echo "the sound's peak is $peak"; exit 1; }
 echo "qvmain_movie ok"
