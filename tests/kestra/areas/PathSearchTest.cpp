@@ -312,7 +312,9 @@ TEST_F(PathSearchTest, NodeLimitsStopTheSearchAndTheFrontWaitingFlagLiftsTheLowe
         m_bNoFrontWaiting = bNoFrontWaiting;
         EXPECT_EQ(Find(cGrid, {2, 2}, {{317, 318}}, nMax), CPathSearch::RESULT_PARTIAL) << nMax;
         EXPECT_FALSE(m_aPath.empty());
-        if (!m_aPath.empty()) EXPECT_TRUE(Same(m_aPath.front(), {2, 2}));
+        if (!m_aPath.empty()) {
+            EXPECT_TRUE(Same(m_aPath.front(), {2, 2}));
+        }
         EXPECT_NE(PathCost(cGrid), -1);
         return m_pSearch->m_nNodesExpanded;
     };

@@ -123,7 +123,9 @@ TEST_F(PathSearchThreadTest, TheOwnerWalksFromItsSquareToTheGoal) {
         const std::vector<POINT> a = Steps(r);
         ASSERT_FALSE(a.empty());
         EXPECT_TRUE(Same(a.front(), {2, 2}));
-        if (c.nResult == CPathSearch::RESULT_GOAL) EXPECT_TRUE(Same(a.back(), {15, 8}));
+        if (c.nResult == CPathSearch::RESULT_GOAL) {
+            EXPECT_TRUE(Same(a.back(), {15, 8}));
+        }
         EXPECT_EQ(pArea->m_bSearching.load(), 0);
         delete r;
     }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -199,7 +200,9 @@ TEST_P(LocalEffectTest, CarriesTheStringAsResourceNames) {
     c.m_wData2 = 7;
     c.m_dwData = 0x80000001u;
     c.SetDouble(2.9);
-    strncpy(c.m_stringValue, e.szString, sizeof(c.m_stringValue));
+    // A name that fills the field keeps no terminator, as in a saved record.
+    memset(c.m_stringValue, 0, sizeof(c.m_stringValue));
+    memcpy(c.m_stringValue, e.szString, std::min(strlen(e.szString), sizeof(c.m_stringValue)));
 
     CGameEffectBase cRecord;
     c.ToEffectRecord(cRecord);
