@@ -255,6 +255,9 @@ public:
     // Counted down by the per-tick pass after activation; the front list is
     // re-sorted only once it is 0.
     BYTE m_nActivationCountdown;
+    // Set to 150 when the area starts its battle song and counted down by its
+    // update; scripts compare it.
+    LONG m_nBattleSongCounter;
     // The second button's formation drag: its start point (an area point)
     // and whether it is under way.
     POINT m_ptFormationStart;

@@ -11,5 +11,12 @@
 // The creature-file flags word (32-bit): bit 0x800 a player's character;
 // bits 0x8 to 0x100 the class a dual-classed character left.
 #define CGAMESPRITE_BASESTATS_FLAGS 16
+// The state flags as the file stores them (32-bit; bit 0x800 dead).
+#define CGAMESPRITE_BASESTATS_STATE 32
 // Current hit points (signed 16-bit).
 #define CGAMESPRITE_BASESTATS_HITPOINTS 36
+// The creature's own reputation (unsigned 16-bit); a party member's is the
+// party's.
+#define CGAMESPRITE_BASESTATS_REPUTATION 68
+// Morale (unsigned 8-bit).
+#define CGAMESPRITE_BASESTATS_MORALE 575

@@ -18,6 +18,7 @@
 #include "animations/GameAnimationType.h"
 #include "areas/AreaFileRecords.h"
 #include "creatures/CreatureFile.h"
+#include "creatures/GameSpriteEquipment.h"
 #include "objects/GameAIBase.h"
 #include "rules/DerivedStats.h"
 #include "script/VariableHash.h"
@@ -67,6 +68,28 @@ public:
     // Its area record as it stands, with its creature file beside it for the
     // area writer (which sets the file's offset and size in the record).
     void MarshalAreaCreature(CAreaFileCreature& cRecord, std::vector<BYTE>& aFile) const;
+    // The state flags as the base statistics keep them.
+    DWORD GetBaseState() const;
+    // The creature's own reputation and its morale, as the base statistics
+    // keep them.
+    WORD GetBaseReputation() const;
+    BYTE GetMorale() const;
+    // Whether the creature can take orders now. Unless bAnyController, one
+    // that another machine controls cannot.
+    BOOL CanAcceptOrders(BOOL bAnyController);
+
+    // ---- Items (names are resource names, without regard to case) ----
+    // The slot of the (n + 1)-th item of that name (n 0 or less: the first)
+    // among the 39 slots, or among the creature's own 18 with bPersonalOnly;
+    // -1 when there are fewer.
+    SHORT FindItemSlot(const CString& sName, SHORT n, BOOL bPersonalOnly);
+    // How many items of that name the slots hold: a stack counts its size,
+    // any other item 1; bags are not opened.
+    WORD CountItem(const CString& sName);
+    // The slot of the bag at which the creature's bags, in slot order, hold
+    // n items of that name in all (n below 2 counts as 1); -1 when they hold
+    // fewer. With bIdentifiedOnly only identified items count.
+    SHORT FindItemInBags(const CString& sName, SHORT n, BOOL bIdentifiedOnly);
 
     // Moves the creature into an area at a point, facing a direction (0..15).
     void EnterAreaAt(CGameArea* pArea, const POINT& pt, SHORT nFacing);
@@ -94,6 +117,11 @@ public:
     // This machine controls the creature.
     BYTE m_bLocalControl;
     CSpriteSyncState m_syncState;
+    CGameSpriteEquipment m_equipment;
+    // What the party's reputation makes of a party member's mood.
+    SHORT m_nHappiness;
+    // The current animation sequence; -1 until the creature has one.
+    SHORT m_nSequence;
     // The specifier as it is now and the one the creature was created with.
     CAIObjectType m_liveType;
     CAIObjectType m_startType;

@@ -5,6 +5,7 @@
 #include <atomic>
 
 #include "AfxList.h"
+#include "AfxArray.h"
 #include "AfxString.h"
 #include "WinSync.h"
 #include "WinTypes.h"
@@ -90,6 +91,13 @@ public:
     // ---- Services to the screens ----
     // Portrait slot 0..5 of a party member's object id; -1 for a non-member.
     int GetCharacterPortraitNum(LONG nObjectId) const;
+    // Character slot 0..5 of a party member's object id; -1 for a non-member.
+    int GetCharacterSlotNum(LONG nObjectId) const;
+    // The id of the member at a portrait position 0..m_nCharacters - 1, and
+    // in a character slot 0..5; -1 for an empty one and any other number.
+    // The party keeps one list, so a member's portrait and slot agree.
+    LONG GetPortraitCharacterId(int nPortrait) const;
+    LONG GetSlotCharacterId(int nSlot) const { return GetCharacterSlot(nSlot); }
     void UpdatePortrait(int nPortrait, DWORD nPanel);
     // The global script variable "CHAPTER"; 0 when it is absent.
     LONG GetCurrentChapter() const;
@@ -149,6 +157,13 @@ public:
     // The party member dialogs speak of: the first selected living member in
     // portrait order, else the first living one in slot order, else slot 0.
     LONG SelectProtagonist();
+    // Bags: the contents of a bag item are the store of the bag's name.
+    // The units the bag holds of an item name (compared exactly, upper case),
+    // and the units of every name but the excluded one (without regard to
+    // case; an empty name counts all). A bag whose store cannot be read
+    // holds nothing.
+    DWORD CountItemInBag(const CResRef& cBag, const CString& sItem, BOOL bIdentifiedOnly);
+    DWORD GetNumberOfItemsInBag(const CResRef& cBag, const CString& sExcluded);
 
     // Forwarded to the sound code by the application.
     int QuerySoundArea(int nIndex) const;
@@ -237,6 +252,10 @@ public:
     BYTE m_bScriptsEnabled;
     // The party's reputation times ten.
     SHORT m_nReputation;
+    // The party's purse.
+    DWORD m_nPartyGold;
+    // Creatures about to join the party.
+    CDWordArray m_aPendingPartyIds;
     LONG m_idGameAI;
     CGameArea* m_pMasterArea;
     // The object registry and the multiplayer map of its ids.

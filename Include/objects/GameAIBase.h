@@ -23,6 +23,8 @@ class CAIResponse;
 class CAIScript;
 class CGameEffect;
 class CGameSprite;
+class CVariable;
+class CVariableHash;
 
 // A script timer: its id and the seconds left before it gives its object
 // the event trigger TRIGGER_TIMER_EXPIRED.
@@ -85,6 +87,11 @@ public:
     // Counts the timers down by the whole seconds of the skip; the object
     // stays in its area.
     BOOL CompressTime(DWORD deltaTime) override;
+    // Whether a status trigger holds for this object: 0 when it does not
+    // (also for every id this class does not answer), non-zero when it does.
+    // The trigger is not changed; a few tests remember what they found in
+    // the last-object specifiers and tell every machine.
+    LONG EvaluateStatusTrigger(const CAITrigger& cTrigger) override;
     // Leaves the area, leaves the registry and deletes itself: the caller
     // must not use the object afterwards.
     void RemoveFromArea() override;
@@ -186,6 +193,24 @@ public:
     // The specifier a last-object number 0..11 names; null outside.
     CAIObjectType* GetLastObject(int nIndex);
 
+    // ---- Script variables by scope (scope words upper case) ----
+    // The table a scope names for this object: "GLOBAL" the game's,
+    // "LOCALS" a creature's own, "MYAREA" that of the area holding this
+    // object, any other word that of the loaded area of that name. Null when
+    // it names none (LOCALS of an object that is no creature, an area that
+    // is not loaded).
+    CVariableHash* GetScopeVariables(const CString& sScope);
+    // A variable's value by scope and name (any case): 0 when its table or
+    // the variable is missing. Reading never creates a variable.
+    LONG ReadScopedVariable(const CString& sScope, const CString& sName);
+    // The name of the area that holds this object as its header gives it,
+    // the name "MYAREA" stands for; empty outside every area.
+    CString GetAreaName() const;
+    // The scope and the name of a "SCOPE:NAME" string, upper-cased and cut
+    // at its first colon; without a colon, an empty scope (which names no
+    // area) and the whole string.
+    static void SplitScopedName(const CString& sText, CString& sScope, CString& sName);
+
     // ---- Members ----
     CAIObjectType m_lastObject0;
     // The integer parameter of the last event 2 or 32.
@@ -277,4 +302,30 @@ private:
     // Records one pending trigger's cause in a last-object specifier and
     // tells every machine.
     void RecordLastObject(CAIObjectType& cLast, const CAITrigger& cTrigger, SHORT nEventId, BOOL bPartyRule);
+
+    // The families of status triggers, each given its own copy of the
+    // trigger to decode into.
+    LONG EvaluateFieldTrigger(CAITrigger& cTrigger);
+    LONG EvaluateObjectTrigger(CAITrigger& cTrigger);
+    LONG EvaluateCreatureTrigger(CAITrigger& cTrigger);
+    LONG EvaluateWorldTrigger(const CAITrigger& cTrigger);
+    LONG EvaluateVariableTrigger(const CAITrigger& cTrigger);
+    LONG EvaluateSightTrigger(CAITrigger& cTrigger);
+    LONG EvaluatePartyTrigger(CAITrigger& cTrigger);
+    // The tests of the sight family that are long enough to stand alone.
+    LONG EvaluateSees(CAITrigger& cTrigger, BOOL bSeeInvisible);
+    LONG EvaluateInRegion(CAITrigger& cTrigger);
+    LONG EvaluateBetween(CAITrigger& cTrigger);
+    // Remembers an object in m_lastObject7 or m_lastObject8 here and on
+    // every machine (message C/47 for the event id).
+    void RememberObject(CAIObjectType& cLast, const CAIObjectType& cObject, SHORT nEventId);
 };
+
+// The variable of a scope and a name, found or made, for the area and spawn
+// code: "GLOBAL" names the game's table; any other scope (here "LOCALS" and
+// "MYAREA" are plain area names) the table of the loaded area of that name
+// when it holds the variable, else the game's table answers instead. A
+// variable the game's table lacks is made there with the value 0. Null for
+// a name that is empty once blanks are removed. Nothing is told to the other
+// players; the entry is valid until its table grows.
+CVariable* GetScopedVariable(CString sScope, CString sName);

@@ -56,8 +56,20 @@ public:
     // Leaves the area, unregisters and deletes the container.
     void RemoveFromArea() override;
 
+    // ---- Items (names are resource names) ----
     // The item in a slot; null for an empty slot or one past the end.
     CItem* GetItem(SHORT nSlotNum) const;
+    // The slot of the first item whose name equals the name byte for byte;
+    // -1 when none.
+    SHORT FindItemIndex(const CResRef& cName) const;
+    // How many items of that name (without regard to case) the container
+    // holds: a stack counts its size, any other item 1.
+    WORD CountItem(const CString& sName) const;
+    // How many items of any other name (without regard to case; an empty
+    // name leaves none out) it holds: a stack counts its size, a bag what it
+    // holds of other names, any other item 1. Counting stops at the first
+    // empty slot.
+    WORD CountItemsExcept(const CString& sName) const;
 
     RECT m_rBounds;
     // Owned.

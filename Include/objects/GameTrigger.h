@@ -55,6 +55,9 @@ public:
     BOOL CompressTime(DWORD deltaTime) override;
     // Leaves the area, unregisters and deletes the region.
     void RemoveFromArea() override;
+    // Whether a point (area pixels) lies in the region's bounding rectangle
+    // and, when the region has an outline, inside it.
+    virtual BOOL IsPointInside(const POINT& pt);
 
     SHORT m_triggerType;
     RECT m_rBounds;

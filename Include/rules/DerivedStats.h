@@ -172,6 +172,10 @@ public:
     // The statistic of that number, 16-bit fields sign-extended (the three
     // levels zero-extended); 0 for a number outside 1..88.
     LONG GetStat(SHORT nStat) const;
+    // The second flag word, which no statistic number reads and effects set
+    // bits in (0x800 out of control, 0x1000 hit points hidden, 0x20000
+    // deaf): the first of the unnumbered words.
+    DWORD GetSecondFlagWord() const { return static_cast<DWORD>(m_anExtraFlagWords[0]); }
 
     // Starts the record afresh from a creature's base statistics (720 bytes in
     // file layout), its wizard (9) and priest (7) memorisation records (either

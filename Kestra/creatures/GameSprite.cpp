@@ -26,6 +26,8 @@ CGameSprite::CGameSprite()
     : m_nDirection(0),
       m_bInStore(0),
       m_bLocalControl(TRUE),
+      m_nHappiness(0),
+      m_nSequence(-1),
       m_pLocalVariables(new CVariableHash(16)),
       m_nSpawned(0),
       m_removalTime(NO_REMOVAL),
@@ -173,4 +175,46 @@ CString CGameSprite::GetName() const {
     CString sName;
     if (g_pKestraTalvik != nullptr) g_pKestraTalvik->FetchText(nStrRef, sName);
     return sName;
+}
+
+namespace {
+
+DWORD DwordAt(const BYTE* p) {
+    return static_cast<DWORD>(p[0]) | (static_cast<DWORD>(p[1]) << 8) | (static_cast<DWORD>(p[2]) << 16) |
+           (static_cast<DWORD>(p[3]) << 24);
+}
+
+// Derived state bits that keep a creature from taking orders: dead, stone,
+// ice and the other helpless states, asleep, and two that effects set.
+constexpr DWORD STATE_NO_ORDERS = 0x800 | 0x80 | 0x40 | 0x20 | 0x8 | 0x4 | 0x1 | 0x100000 | 0x80000000;
+constexpr DWORD STATE_BERSERK = 0x2000;
+constexpr DWORD SECOND_FLAG_OUT_OF_CONTROL = 0x800;
+// Allegiances above this one are not the party's to command.
+constexpr BYTE EA_CONTROLLABLE = 30;
+
+}  // namespace
+
+DWORD CGameSprite::GetBaseState() const {
+    return DwordAt(m_baseStats + CGAMESPRITE_BASESTATS_STATE - CGAMESPRITE_BASESTATS_FILE_OFFSET);
+}
+
+WORD CGameSprite::GetBaseReputation() const {
+    const BYTE* p = m_baseStats + CGAMESPRITE_BASESTATS_REPUTATION - CGAMESPRITE_BASESTATS_FILE_OFFSET;
+    return static_cast<WORD>(p[0] | (p[1] << 8));
+}
+
+BYTE CGameSprite::GetMorale() const {
+    return m_baseStats[CGAMESPRITE_BASESTATS_MORALE - CGAMESPRITE_BASESTATS_FILE_OFFSET];
+}
+
+// The order locks, broken morale, frenzy and the cut-scene lock come with the
+// creatures' AI; what stands here are the state and allegiance rules.
+BOOL CGameSprite::CanAcceptOrders(BOOL bAnyController) {
+    if (!bAnyController && !IsControlledHere()) return FALSE;
+    const DWORD nState = m_derivedStats.m_generalState;
+    const BYTE nEA = GetAIType()->m_nEA;
+    if ((nState & STATE_NO_ORDERS) != 0 || nEA > EA_CONTROLLABLE) return FALSE;
+    if ((m_derivedStats.GetSecondFlagWord() & SECOND_FLAG_OUT_OF_CONTROL) != 0) return FALSE;
+    if ((nState & STATE_BERSERK) != 0 && nEA != 7 && nEA != 5) return FALSE;
+    return TRUE;
 }

@@ -10,6 +10,7 @@
 #include "areas/SearchBitmap.h"
 #include "creatures/GameSprite.h"
 #include "areas/PathSearch.h"
+#include "effects/CreatureLinkTable.h"
 #include "objects/GameObject.h"
 
 CVntGame::CVntGame()
@@ -41,6 +42,7 @@ CVntGame::CVntGame()
       m_cTriggerObjectIds(CResRef("SVTRIOBJ")),
       m_bScriptsEnabled(1),
       m_nReputation(100),
+      m_nPartyGold(0),
       m_idGameAI(CGameObjectArray::INVALID_INDEX),
       m_pMasterArea(nullptr),
       m_cObjectArray(100, 10),
@@ -64,6 +66,7 @@ CVntGame::CVntGame()
 CVntGame::~CVntGame() {
     StopSearchThread();
     DestroyGame();
+    FreeCreatureLinkTable();
     delete m_pPathSearch;
     delete[] m_pPathListGrid;
 }
@@ -181,6 +184,20 @@ int CVntGame::GetCharacterPortraitNum(LONG nObjectId) const {
     }
     return -1;
 }
+int CVntGame::GetCharacterSlotNum(LONG nObjectId) const {
+    if (nObjectId == CGameObjectArray::INVALID_INDEX) return -1;
+    for (int i = 0; i < CVNTGAME_MAX_CHARACTERS; i++) {
+        if (m_aCharacters[i] == nObjectId) return i;
+    }
+    return -1;
+}
+
+LONG CVntGame::GetPortraitCharacterId(int nPortrait) const {
+    return nPortrait >= 0 && nPortrait < m_nCharacters && nPortrait < CVNTGAME_MAX_CHARACTERS
+               ? m_aCharacters[nPortrait]
+               : CGameObjectArray::INVALID_INDEX;
+}
+
 void CVntGame::UpdatePortrait(int /*nPortrait*/, DWORD /*nPanel*/) {}
 LONG CVntGame::GetCurrentChapter() const { return 0; }
 

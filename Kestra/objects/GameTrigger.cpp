@@ -3,6 +3,7 @@
 #include "objects/GameTrigger.h"
 
 #include <cstring>
+#include <vector>
 
 #include "AreaObjectSupport.h"
 #include "KestraTalvik.h"
@@ -11,6 +12,7 @@
 #include "game/VntGame.h"
 #include "objects/GameObjectArray.h"
 #include "script/AIScript.h"
+#include "video/TkVidPoly.h"
 
 CGameTrigger::CGameTrigger()
     : m_triggerType(KIND_PROXIMITY),
@@ -126,3 +128,15 @@ BOOL CGameTrigger::CompressTime(DWORD deltaTime) {
 }
 
 void CGameTrigger::RemoveFromArea() { AreaObject::LeaveForGood(this); }
+
+BOOL CGameTrigger::IsPointInside(const POINT& pt) {
+    if (!PtInRect(&m_rBounds, pt)) return FALSE;
+    if (m_pPolygon == nullptr || m_nPolygon == 0) return TRUE;
+    // The polygon test works on the 16-bit vertices outlines are stored in.
+    std::vector<CVidPolyVertex> aPoly(m_nPolygon);
+    for (WORD i = 0; i < m_nPolygon; i++) {
+        aPoly[i].x = static_cast<WORD>(m_pPolygon[i].x);
+        aPoly[i].y = static_cast<WORD>(m_pPolygon[i].y);
+    }
+    return CVidPoly::ContainsPoint(aPoly.data(), m_nPolygon, pt);
+}

@@ -1,0 +1,42 @@
+// The questions scripts ask of a container's items.
+#include "KestraTalvik.h"
+#include "creatures/Item.h"
+#include "game/VntGame.h"
+#include "objects/GameContainer.h"
+
+SHORT CGameContainer::FindItemIndex(const CResRef& cName) const {
+    SHORT nSlot = 0;
+    for (POSITION pos = m_lstItems.GetHeadPosition(); pos != nullptr; nSlot++) {
+        const CItem* pItem = m_lstItems.GetNext(pos);
+        if (pItem != nullptr && !pItem->GetResRef().IsNotEqual(cName)) return nSlot;
+    }
+    return -1;
+}
+
+WORD CGameContainer::CountItem(const CString& sName) const {
+    WORD nCount = 0;
+    for (POSITION pos = m_lstItems.GetHeadPosition(); pos != nullptr;) {
+        const CItem* pItem = m_lstItems.GetNext(pos);
+        if (pItem == nullptr || !pItem->IsNamed(sName)) continue;
+        nCount = static_cast<WORD>(nCount + (pItem->GetMaxStackable() > 1 ? pItem->GetUsageCount(0) : 1));
+    }
+    return nCount;
+}
+
+WORD CGameContainer::CountItemsExcept(const CString& sName) const {
+    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    WORD nCount = 0;
+    for (POSITION pos = m_lstItems.GetHeadPosition(); pos != nullptr;) {
+        const CItem* pItem = m_lstItems.GetNext(pos);
+        if (pItem == nullptr) break;
+        if (!sName.IsEmpty() && pItem->IsNamed(sName)) continue;
+        DWORD nUnits = 1;
+        if (pItem->GetMaxStackable() > 1) {
+            nUnits = pItem->GetUsageCount(0);
+        } else if (pItem->GetItemType() == CItem::TYPE_BAG) {
+            nUnits = pGame != nullptr ? pGame->GetNumberOfItemsInBag(pItem->GetResRef(), sName) : 0;
+        }
+        nCount = static_cast<WORD>(nCount + nUnits);
+    }
+    return nCount;
+}
