@@ -120,8 +120,6 @@ public:
     CGameSpriteEquipment m_equipment;
     // What the party's reputation makes of a party member's mood.
     SHORT m_nHappiness;
-    // The current animation sequence; -1 until the creature has one.
-    SHORT m_nSequence;
     // The specifier as it is now and the one the creature was created with.
     CAIObjectType m_liveType;
     CAIObjectType m_startType;

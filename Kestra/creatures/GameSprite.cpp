@@ -27,7 +27,6 @@ CGameSprite::CGameSprite()
       m_bInStore(0),
       m_bLocalControl(TRUE),
       m_nHappiness(0),
-      m_nSequence(-1),
       m_pLocalVariables(new CVariableHash(16)),
       m_nSpawned(0),
       m_removalTime(NO_REMOVAL),
@@ -119,7 +118,6 @@ void CGameSprite::MarshalAreaCreature(CAreaFileCreature& cRecord, std::vector<BY
         memcpy(aFile.data() + CREATURE_FILE_HEADER, m_baseStats, sizeof(m_baseStats));
     }
 }
-
 
 CGameSprite::~CGameSprite() {
     delete m_pLocalVariables;

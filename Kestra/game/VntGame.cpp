@@ -7,9 +7,9 @@
 #include "WinDebug.h"
 #include "WinThread.h"
 #include "areas/GameArea.h"
+#include "areas/PathSearch.h"
 #include "areas/SearchBitmap.h"
 #include "creatures/GameSprite.h"
-#include "areas/PathSearch.h"
 #include "effects/CreatureLinkTable.h"
 #include "objects/GameObject.h"
 

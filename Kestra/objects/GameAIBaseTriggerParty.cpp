@@ -112,7 +112,8 @@ LONG CGameAIBase::EvaluatePartyTrigger(CAITrigger& cTrigger) {
         case 0x4042: {
             BOOL bCarried = FALSE;
             const BOOL bWalked = WalkParty(pGame, [&](CGameSprite* pMember) {
-                bCarried = pMember->FindItemSlot(sItem, 0, FALSE) != -1 || pMember->FindItemInBags(sItem, 0, FALSE) != -1;
+                bCarried =
+                    pMember->FindItemSlot(sItem, 0, FALSE) != -1 || pMember->FindItemInBags(sItem, 0, FALSE) != -1;
                 return bCarried != FALSE;
             });
             return bWalked && bCarried;
@@ -232,8 +233,9 @@ LONG CGameAIBase::EvaluatePartyTrigger(CAITrigger& cTrigger) {
             }
             // An empty party has no average: its level counts as 0.
             const LONGLONG nAverage = pGame->m_nCharacters > 0 ? nSum / pGame->m_nCharacters : 0;
-            return nId == 0x40B8 ? nAverage == nObjectLevel : nId == 0x40B9 ? nAverage > nObjectLevel
-                                                                             : nAverage < nObjectLevel;
+            return nId == 0x40B8   ? nAverage == nObjectLevel
+                   : nId == 0x40B9 ? nAverage > nObjectLevel
+                                   : nAverage < nObjectLevel;
         }
     }
 }

@@ -71,9 +71,9 @@ LONG CGameAIBase::EvaluateSightTrigger(CAITrigger& cTrigger) {
             const LONGLONG nCells = static_cast<LONGLONG>(nParam1) + 1;
             if (CellDistanceSquared(*cObject.Get()->GetPos(), *GetPos()) > nCells * nCells) return 0;
             if (!bSight) return 1;
-            return m_pArea != nullptr && m_pArea->CheckLineOfSight(*cObject.Get()->GetPos(), *GetPos(),
-                                                                   GetVisibleTerrainTable(),
-                                                                   SightVisibility(cObject.Get()));
+            return m_pArea != nullptr &&
+                   m_pArea->CheckLineOfSight(*cObject.Get()->GetPos(), *GetPos(), GetVisibleTerrainTable(),
+                                             SightVisibility(cObject.Get()));
         }
         case 0x401C:
             return EvaluateSees(cTrigger, CanSeeInvisible());
@@ -137,12 +137,11 @@ LONG CGameAIBase::EvaluateSees(CAITrigger& cTrigger, BOOL bSeeInvisible) {
     if (cObject.m_nInstance == -1) {
         // Any object of the kind: the nearest one the caller sees.
         if (m_pArea == nullptr) return 0;
-        const LONG nId =
-            GetVertListType() == LIST_FRONT
-                ? m_pArea->GetNearest(m_id, cObject, GetVisualRange(), GetVisibleTerrainTable(), TRUE, bSeeInvisible,
-                                      FALSE, 0)
-                : m_pArea->GetNthNearest(*GetPos(), cObject, GetVisualRange(), GetVisibleTerrainTable(), TRUE,
-                                         bSeeInvisible, 0);
+        const LONG nId = GetVertListType() == LIST_FRONT
+                             ? m_pArea->GetNearest(m_id, cObject, GetVisualRange(), GetVisibleTerrainTable(), TRUE,
+                                                   bSeeInvisible, FALSE, 0)
+                             : m_pArea->GetNthNearest(*GetPos(), cObject, GetVisualRange(), GetVisibleTerrainTable(),
+                                                      TRUE, bSeeInvisible, 0);
         if (nId == CGameObjectArray::INVALID_INDEX) return 0;
         if (IsPartyMember(nId)) m_nObjectValue = SEEN_COUNTDOWN;
         // Told once per newly seen object, not at every evaluation.
@@ -179,8 +178,7 @@ LONG CGameAIBase::EvaluateInRegion(CAITrigger& cTrigger) {
         const LONG nId =
             GetVertListType() == LIST_FRONT
                 ? m_pArea->GetNearest(m_id, cObject, GetVisualRange(), GetVisibleTerrainTable(), TRUE, TRUE, FALSE, 0)
-                : m_pArea->GetNthNearest(*GetPos(), cObject, GetVisualRange(), GetVisibleTerrainTable(), TRUE, TRUE,
-                                         0);
+                : m_pArea->GetNthNearest(*GetPos(), cObject, GetVisualRange(), GetVisibleTerrainTable(), TRUE, TRUE, 0);
         if (nId == CGameObjectArray::INVALID_INDEX || !cInside.Take(nId)) return 0;
     } else if (!cInside.Adopt(cObject.GetObjectShare(this, FALSE))) {
         return 0;

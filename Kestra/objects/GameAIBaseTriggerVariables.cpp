@@ -67,8 +67,9 @@ LONG CGameAIBase::EvaluateVariableTrigger(const CAITrigger& cTrigger) {
             const CNamedVariable cFound = Find(sText.Left(SCOPE_PREFIX_LENGTH), sName);
             if (!cFound.bTable) return 0;
             const LONG nValue = cFound.Value();
-            return cTrigger.m_nId == 0x400F ? nValue == nParam1 : cTrigger.m_nId == 0x4034 ? nValue > nParam1
-                                                                                             : nValue < nParam1;
+            return cTrigger.m_nId == 0x400F   ? nValue == nParam1
+                   : cTrigger.m_nId == 0x4034 ? nValue > nParam1
+                                              : nValue < nParam1;
         }
         case 0x403F:
         case 0x4040:

@@ -75,7 +75,8 @@ struct CTriggerTable {
 
 constexpr CTriggerTable MakeTriggerTable() {
     CTriggerTable cTable{};
-    for (const CTriggerEntry& cEntry : STATUS_TRIGGERS) cTable.aFamilies[cEntry.nId - FIRST_STATUS_TRIGGER] = cEntry.nFamily;
+    for (const CTriggerEntry& cEntry : STATUS_TRIGGERS)
+        cTable.aFamilies[cEntry.nId - FIRST_STATUS_TRIGGER] = cEntry.nFamily;
     return cTable;
 }
 
