@@ -6,6 +6,7 @@
 
 #include "AfxList.h"
 #include "GameAIBaseTriggers.h"
+#include "KestraTalvik.h"
 #include "areas/GameArea.h"
 #include "creatures/GameSprite.h"
 #include "messages/MessageHandler.h"

@@ -3,7 +3,6 @@
 // three-way comparison some tests take from a parameter.
 #pragma once
 
-#include "KestraTalvik.h"
 #include "game/VntGame.h"
 #include "objects/GameObject.h"
 #include "script/AIObjectAccess.h"
@@ -41,7 +40,7 @@ private:
     CGameObject* m_pObject;
 };
 
-inline CVntGame* TriggerGame() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
+inline CVntGame* TriggerGame() { return CAIObjectAccess::Game(); }
 
 // Search-map cells are 16 by 12 pixels; a point lies in cell (x / 16, y /
 // 12), both divisions of integers.
