@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "../areas/AreasTestSupport.h"
+#include "../creatures/ItemTestSupport.h"
 #include "creatures/Item.h"
 #include "effects/CreatureLinkTable.h"
 #include "game/VntGame.h"
@@ -29,39 +30,6 @@ constexpr DWORD HOUR = 4500;
 constexpr DWORD NOW = 10 * HOUR + 5;
 constexpr BYTE EA_TARGET = 200;
 constexpr BYTE EA_OTHER = 100;
-
-// An item resource: a header whose category and largest stack are the
-// test's, with no abilities.
-std::string ItemFile(WORD nCategory, WORD nMaxStack) {
-    std::string s(114, '\0');
-    memcpy(&s[0], "ITM V1  ", 8);
-    memcpy(&s[0x1C], &nCategory, 2);
-    memcpy(&s[0x38], &nMaxStack, 2);
-    const DWORD nAbilities = 114;
-    memcpy(&s[100], &nAbilities, 4);
-    return s;
-}
-
-// A store resource holding lines of (item name, units).
-std::string StoreFile(const std::vector<std::pair<std::string, DWORD>>& aLines, DWORD nType = 4) {
-    std::string s(240, '\0');
-    auto put32 = [&s](size_t nAt, DWORD n) { memcpy(&s[nAt], &n, 4); };
-    memcpy(&s[0], "STORV9.0", 8);
-    put32(0x08, nType);
-    const DWORD nEnd = 240 + 28 * static_cast<DWORD>(aLines.size());
-    put32(0x34, 240);
-    put32(0x38, static_cast<DWORD>(aLines.size()));
-    put32(0x2C, nEnd);
-    put32(0x4C, nEnd);
-    put32(0x70, nEnd);
-    for (const auto& cLine : aLines) {
-        std::string e(28, '\0');
-        memcpy(&e[0], cLine.first.data(), cLine.first.size());
-        memcpy(&e[20], &cLine.second, 4);
-        s += e;
-    }
-    return s;
-}
 
 CAIObjectType Named(const char* szName) { return CAIObjectType(0, 0, 0, 0, 0, 0, 0, -1, nullptr, szName); }
 

@@ -1,0 +1,51 @@
+// Item and store resources made by the tests: an item header of a chosen
+// category and largest stack, and a store holding lines of stock.
+#pragma once
+
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "WinTypes.h"
+
+// An item resource with no abilities.
+inline std::string ItemFile(WORD nCategory, WORD nMaxStack) {
+    std::string s(114, '\0');
+    memcpy(&s[0], "ITM V1  ", 8);
+    memcpy(&s[0x1C], &nCategory, 2);
+    memcpy(&s[0x38], &nMaxStack, 2);
+    const DWORD nAbilities = 114;
+    memcpy(&s[100], &nAbilities, 4);
+    return s;
+}
+
+// One line of stock: item name, units, line flags.
+struct SStockLine {
+    std::string sItem;
+    DWORD nUnits;
+    DWORD nFlags = 0;
+};
+
+// A store resource of that type (4: a bag) holding the lines, its other
+// three sections empty after them.
+inline std::string StoreFile(const std::vector<SStockLine>& aLines, DWORD nType = 4) {
+    std::string s(240, '\0');
+    auto put32 = [&s](size_t nAt, DWORD n) { memcpy(&s[nAt], &n, 4); };
+    memcpy(&s[0], "STORV9.0", 8);
+    put32(0x08, nType);
+    const DWORD nEnd = 240 + 28 * static_cast<DWORD>(aLines.size());
+    put32(0x34, 240);
+    put32(0x38, static_cast<DWORD>(aLines.size()));
+    put32(0x2C, nEnd);
+    put32(0x4C, nEnd);
+    put32(0x70, nEnd);
+    for (const SStockLine& cLine : aLines) {
+        std::string e(28, '\0');
+        memcpy(&e[0], cLine.sItem.data(), cLine.sItem.size() < 8 ? cLine.sItem.size() : 8);
+        memcpy(&e[20], &cLine.nUnits, 4);
+        memcpy(&e[24], &cLine.nFlags, 4);
+        s += e;
+    }
+    return s;
+}
