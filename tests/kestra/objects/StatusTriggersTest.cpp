@@ -31,6 +31,9 @@ constexpr DWORD NOW = 10 * HOUR + 5;
 constexpr BYTE EA_TARGET = 200;
 constexpr BYTE EA_OTHER = 100;
 
+// The object of triggers that have none.
+const CAIObjectType ANY;
+
 CAIObjectType Named(const char* szName) { return CAIObjectType(0, 0, 0, 0, 0, 0, 0, -1, nullptr, szName); }
 
 class StatusTriggersTest : public AreaTest {
@@ -221,7 +224,7 @@ TEST_F(StatusTriggersTest, EveryAnsweredIdRunsItsOwnTestAndEveryOtherIdGivesZero
         {{0x400C, 3, T}, 1, 0},
         {{0x400D, 0, T}, 1, 0},
         {{0x400E, 1, T}, 1, 0},
-        {{0x400F, 3, {}, 0, 0, "GLOBALFLAG"}, 1, 0},
+        {{0x400F, 3, ANY, 0, 0, "GLOBALFLAG"}, 1, 0},
         {{0x4010, 10, T}, 1, 0},
         {{0x4011, 9, T}, 1, 0},
         {{0x4012, 11, T}, 1, 0},
@@ -248,29 +251,29 @@ TEST_F(StatusTriggersTest, EveryAnsweredIdRunsItsOwnTestAndEveryOtherIdGivesZero
         {{0x402D, 51, T}, 1, 0},
         {{0x402E, 49, T}, 1, 0},
         {{0x4030, 0, T}, 0, 0},
-        {{0x4034, 2, {}, 0, 0, "GLOBALFLAG"}, 1, 0},
-        {{0x4035, 4, {}, 0, 0, "GLOBALFLAG"}, 1, 0},
+        {{0x4034, 2, ANY, 0, 0, "GLOBALFLAG"}, 1, 0},
+        {{0x4035, 4, ANY, 0, 0, "GLOBALFLAG"}, 1, 0},
         {{0x4037, 0x40000, T}, 1, 0},
         {{0x4038, 0x1, T}, 1, 0},
         {{0x403C, nReaction, T}, 1, 0},
         {{0x403D, nReaction - 1, T}, 1, 0},
         {{0x403E, nReaction + 1, T}, 1, 0},
-        {{0x403F, 0, {}, 0, 0, "NOWTIMER", "GLOBAL"}, 1, 0},
-        {{0x4040, 0, {}, 0, 0, "NEVERSET", "GLOBAL"}, 1, 0},
-        {{0x4041, 0, {}, 0, 0, "TIMER", "GLOBAL"}, 1, 0},
-        {{0x4042, 0, {}, 0, 0, "GEM"}, 1, 0},
+        {{0x403F, 0, ANY, 0, 0, "NOWTIMER", "GLOBAL"}, 1, 0},
+        {{0x4040, 0, ANY, 0, 0, "NEVERSET", "GLOBAL"}, 1, 0},
+        {{0x4041, 0, ANY, 0, 0, "TIMER", "GLOBAL"}, 1, 0},
+        {{0x4042, 0, ANY, 0, 0, "GEM"}, 1, 0},
         {{0x4043, 0, T}, 1, 0},
         {{0x4044, 5, T, CDERIVEDSTATS_STAT_LEVEL1}, 1, 0},
         {{0x4045, 4, T, CDERIVEDSTATS_STAT_LEVEL1}, 1, 0},
         {{0x4046, 6, T, CDERIVEDSTATS_STAT_LEVEL1}, 1, 0},
-        {{0x4047, 5, {}, 3}, 1, 0},  // 7 % 5 + 1 is 3
-        {{0x4048, 5, {}, 2}, 1, 0},
-        {{0x4049, 5, {}, 4}, 1, 0},
+        {{0x4047, 5, ANY, 3}, 1, 0},  // 7 % 5 + 1 is 3
+        {{0x4048, 5, ANY, 2}, 1, 0},
+        {{0x4049, 5, ANY, 4}, 1, 0},
         {{0x404D, 5, T}, 1, 0},
         {{0x404E, 500}, 1, 0},
         {{0x404F, 499}, 1, 0},
         {{0x4050, 501}, 1, 0},
-        {{0x4051, 0, {}, 0, 0, "BOB"}, 1, 0},
+        {{0x4051, 0, ANY, 0, 0, "BOB"}, 1, 0},
         {{0x4061, 0, T, 0, 0, "GEM"}, 1, 0},
         {{0x4064, 0, T}, 1, 0},
         {{0x4065, 3, T}, 1, 0},
@@ -281,20 +284,20 @@ TEST_F(StatusTriggersTest, EveryAnsweredIdRunsItsOwnTestAndEveryOtherIdGivesZero
         {{0x406A, 1}, 1, 0},
         {{0x406B, 0}, 1, 0},
         {{0x406C, 2}, 1, 0},
-        {{0x4071, 2, {}, 0, 0, "BOB"}, 1, 0},
-        {{0x4072, 1, {}, 0, 0, "BOB"}, 1, 0},
-        {{0x4073, 3, {}, 0, 0, "BOB"}, 1, 0},
+        {{0x4071, 2, ANY, 0, 0, "BOB"}, 1, 0},
+        {{0x4072, 1, ANY, 0, 0, "BOB"}, 1, 0},
+        {{0x4073, 3, ANY, 0, 0, "BOB"}, 1, 0},
         {{0x4074, 0, T}, 1, 0},
         {{0x4075, 0, Named("CHEST"), 0, 0, "KEY"}, 1, 0},
         {{0x4076, 1, Named("DOOR")}, 1, 0},
         {{0x4077, 20, T, 0, 0, "ARROW"}, 1, 0},
         {{0x4078, 19, T, 0, 0, "ARROW"}, 1, 0},
         {{0x4079, 21, T, 0, 0, "ARROW"}, 1, 0},
-        {{0x407A, 20, {}, 0, 0, "ARROW"}, 1, 0},
-        {{0x407B, 19, {}, 0, 0, "ARROW"}, 1, 0},
-        {{0x407C, 21, {}, 0, 0, "ARROW"}, 1, 0},
+        {{0x407A, 20, ANY, 0, 0, "ARROW"}, 1, 0},
+        {{0x407B, 19, ANY, 0, 0, "ARROW"}, 1, 0},
+        {{0x407C, 21, ANY, 0, 0, "ARROW"}, 1, 0},
         {{0x407D, 0, T}, 1, 1},
-        {{0x407E, 0, {}, 0, 0, "ELSEWHERE"}, 1, 0},
+        {{0x407E, 0, ANY, 0, 0, "ELSEWHERE"}, 1, 0},
         {{0x407F, 0, T, 0, 0, "ARROW"}, 1, 0},
         {{0x4080, 0, cEnemies}, 1, 0},  // one seen, one member
         {{0x4081, 1, cEnemies}, 1, 0},
@@ -309,13 +312,13 @@ TEST_F(StatusTriggersTest, EveryAnsweredIdRunsItsOwnTestAndEveryOtherIdGivesZero
         {{0x4095, nAverage - 1, T}, 1, 0},
         {{0x4096, nAverage + 1, T}, 1, 0},
         {{0x4097, 3}, 1, 0},
-        {{0x40A5, 1, {}, 1, 0, "GLOBAL:FLAG"}, 1, 0},
-        {{0x40A6, 1, {}, 0, 0, "GLOBAL:FLAG", "TRIG:AV"}, 1, 0},  // 3 AND 2
+        {{0x40A5, 1, ANY, 1, 0, "GLOBAL:FLAG"}, 1, 0},
+        {{0x40A6, 1, ANY, 0, 0, "GLOBAL:FLAG", "TRIG:AV"}, 1, 0},  // 3 AND 2
         {{0x40A7, 0, Named("GHOST")}, 1, 0},
         {{0x40A8, 1, T}, 1, 0},
         {{0x40A9, tx, T, ty, 0}, 1, 0},
         {{0x40AA, 5}, 1, 0},
-        {{0x40AB, 3, {}, 1}, 1, 0},
+        {{0x40AB, 3, ANY, 1}, 1, 0},
         {{0x40AC, 0x20000, T}, 1, 0},
         {{0x40AD, 2, T}, 1, 0},
         {{0x40AE}, 1, 0},
@@ -333,7 +336,7 @@ TEST_F(StatusTriggersTest, EveryAnsweredIdRunsItsOwnTestAndEveryOtherIdGivesZero
         {{0x40C1, 4, T, 0, 0, "ARROW"}, 1, 0},
         {{0x40C2, 3, T, 0, 0, "ARROW"}, 1, 0},
         {{0x40C3, 5, T, 0, 0, "ARROW"}, 1, 0},
-        {{0x40C4, 5, {}, 1}, 1, 0},
+        {{0x40C4, 5, ANY, 1}, 1, 0},
     };
     ASSERT_EQ(sizeof(aCases) / sizeof(aCases[0]), 118u);
     std::vector<bool> aAnswered(0x4100, false);
@@ -386,38 +389,38 @@ TEST_F(StatusTriggersTest, VariablesAreNamedByPrefixTimerAndColonForms) {
         BOOL bDoor;
     };
     const SCase aCases[] = {
-        {"prefix, global", {0x400F, 4, {}, 0, 0, "globalchapter"}, 1, FALSE},
-        {"prefix, missing global counts 0", {0x400F, 0, {}, 0, 0, "GLOBALNOTHING"}, 1, FALSE},
-        {"prefix, missing, less", {0x4035, 1, {}, 0, 0, "GLOBALNOTHING"}, 1, FALSE},
-        {"prefix, missing, greater", {0x4034, -1, {}, 0, 0, "GLOBALNOTHING"}, 1, FALSE},
-        {"prefix, locals", {0x400F, 8, {}, 0, 0, "LOCALSMINE"}, 1, FALSE},
-        {"prefix, locals on a door", {0x400F, 0, {}, 0, 0, "LOCALSMINE"}, 0, TRUE},
-        {"prefix, locals on a door, missing", {0x400F, 0, {}, 0, 0, "LOCALSNOTHING"}, 0, TRUE},
-        {"prefix, my area", {0x400F, 2, {}, 0, 0, "MYAREAAV"}, 1, FALSE},
-        {"prefix, my area from a door", {0x400F, 2, {}, 0, 0, "MYAREAAV"}, 1, TRUE},
-        {"prefix, no such area", {0x400F, 0, {}, 0, 0, "NOAREAAV"}, 0, FALSE},
-        {"prefix, scope alone", {0x400F, 0, {}, 0, 0, "GLOBAL"}, 1, FALSE},
-        {"timer, set to now", {0x403F, 0, {}, 0, 0, "NOWTIMER", "global"}, 1, FALSE},
-        {"timer, set to now, not run out", {0x4040, 0, {}, 0, 0, "NOWTIMER", "GLOBAL"}, 0, FALSE},
-        {"timer, set to now, not running", {0x4041, 0, {}, 0, 0, "NOWTIMER", "GLOBAL"}, 0, FALSE},
-        {"timer, never set, run out", {0x4040, 0, {}, 0, 0, "NEVERSET", "GLOBAL"}, 1, FALSE},
-        {"timer, never set, not running", {0x4041, 0, {}, 0, 0, "NEVERSET", "GLOBAL"}, 0, FALSE},
-        {"timer, locals on a door", {0x4040, 0, {}, 0, 0, "NEVERSET", "LOCALS"}, 0, TRUE},
-        {"timer, scope cut at six", {0x4041, 0, {}, 0, 0, "TIMER", "GLOBALXX"}, 1, FALSE},
-        {"colon, or", {0x40A5, 0, {}, 2, 0, "GLOBAL:FLAG"}, 1, FALSE},
-        {"colon, xor equal", {0x40A5, 3, {}, 3, 0, "GLOBAL:FLAG"}, 0, FALSE},
-        {"colon, xor different", {0x40A5, 1, {}, 3, 0, "GLOBAL:FLAG"}, 1, FALSE},
-        {"colon, and disjoint", {0x40A5, 4, {}, 1, 0, "GLOBAL:FLAG"}, 0, FALSE},
-        {"colon, unknown operation", {0x40A5, 1, {}, 4, 0, "GLOBAL:FLAG"}, 0, FALSE},
-        {"colon, missing with 0", {0x40A5, 0, {}, 1, 0, "GLOBAL:NOTHING"}, 1, FALSE},
-        {"colon, missing with 1", {0x40A5, 1, {}, 1, 0, "GLOBAL:NOTHING"}, 0, FALSE},
-        {"colon, none: no area", {0x40A5, 0, {}, 1, 0, "FLAG"}, 0, FALSE},
-        {"two, operand missing, and", {0x40A6, 1, {}, 0, 0, "GLOBAL:FLAG", "GLOBAL:NOTHING"}, 0, FALSE},
-        {"two, operand missing, or", {0x40A6, 2, {}, 0, 0, "GLOBAL:FLAG", "GLOBAL:NOTHING"}, 1, FALSE},
-        {"two, operand's area missing, xor", {0x40A6, 3, {}, 0, 0, "GLOBAL:FLAG", "NOAREA:AV"}, 1, FALSE},
-        {"two, first's area missing", {0x40A6, 0, {}, 0, 0, "NOAREA:AV", "GLOBAL:FLAG"}, 0, FALSE},
-        {"two, first missing with 0", {0x40A6, 0, {}, 0, 0, "GLOBAL:NOTHING", "GLOBAL:FLAG"}, 1, FALSE},
-        {"two, my area", {0x40A6, 1, {}, 0, 0, "MYAREA:AV", "GLOBAL:FLAG"}, 1, FALSE},
+        {"prefix, global", {0x400F, 4, ANY, 0, 0, "globalchapter"}, 1, FALSE},
+        {"prefix, missing global counts 0", {0x400F, 0, ANY, 0, 0, "GLOBALNOTHING"}, 1, FALSE},
+        {"prefix, missing, less", {0x4035, 1, ANY, 0, 0, "GLOBALNOTHING"}, 1, FALSE},
+        {"prefix, missing, greater", {0x4034, -1, ANY, 0, 0, "GLOBALNOTHING"}, 1, FALSE},
+        {"prefix, locals", {0x400F, 8, ANY, 0, 0, "LOCALSMINE"}, 1, FALSE},
+        {"prefix, locals on a door", {0x400F, 0, ANY, 0, 0, "LOCALSMINE"}, 0, TRUE},
+        {"prefix, locals on a door, missing", {0x400F, 0, ANY, 0, 0, "LOCALSNOTHING"}, 0, TRUE},
+        {"prefix, my area", {0x400F, 2, ANY, 0, 0, "MYAREAAV"}, 1, FALSE},
+        {"prefix, my area from a door", {0x400F, 2, ANY, 0, 0, "MYAREAAV"}, 1, TRUE},
+        {"prefix, no such area", {0x400F, 0, ANY, 0, 0, "NOAREAAV"}, 0, FALSE},
+        {"prefix, scope alone", {0x400F, 0, ANY, 0, 0, "GLOBAL"}, 1, FALSE},
+        {"timer, set to now", {0x403F, 0, ANY, 0, 0, "NOWTIMER", "global"}, 1, FALSE},
+        {"timer, set to now, not run out", {0x4040, 0, ANY, 0, 0, "NOWTIMER", "GLOBAL"}, 0, FALSE},
+        {"timer, set to now, not running", {0x4041, 0, ANY, 0, 0, "NOWTIMER", "GLOBAL"}, 0, FALSE},
+        {"timer, never set, run out", {0x4040, 0, ANY, 0, 0, "NEVERSET", "GLOBAL"}, 1, FALSE},
+        {"timer, never set, not running", {0x4041, 0, ANY, 0, 0, "NEVERSET", "GLOBAL"}, 0, FALSE},
+        {"timer, locals on a door", {0x4040, 0, ANY, 0, 0, "NEVERSET", "LOCALS"}, 0, TRUE},
+        {"timer, scope cut at six", {0x4041, 0, ANY, 0, 0, "TIMER", "GLOBALXX"}, 1, FALSE},
+        {"colon, or", {0x40A5, 0, ANY, 2, 0, "GLOBAL:FLAG"}, 1, FALSE},
+        {"colon, xor equal", {0x40A5, 3, ANY, 3, 0, "GLOBAL:FLAG"}, 0, FALSE},
+        {"colon, xor different", {0x40A5, 1, ANY, 3, 0, "GLOBAL:FLAG"}, 1, FALSE},
+        {"colon, and disjoint", {0x40A5, 4, ANY, 1, 0, "GLOBAL:FLAG"}, 0, FALSE},
+        {"colon, unknown operation", {0x40A5, 1, ANY, 4, 0, "GLOBAL:FLAG"}, 0, FALSE},
+        {"colon, missing with 0", {0x40A5, 0, ANY, 1, 0, "GLOBAL:NOTHING"}, 1, FALSE},
+        {"colon, missing with 1", {0x40A5, 1, ANY, 1, 0, "GLOBAL:NOTHING"}, 0, FALSE},
+        {"colon, none: no area", {0x40A5, 0, ANY, 1, 0, "FLAG"}, 0, FALSE},
+        {"two, operand missing, and", {0x40A6, 1, ANY, 0, 0, "GLOBAL:FLAG", "GLOBAL:NOTHING"}, 0, FALSE},
+        {"two, operand missing, or", {0x40A6, 2, ANY, 0, 0, "GLOBAL:FLAG", "GLOBAL:NOTHING"}, 1, FALSE},
+        {"two, operand's area missing, xor", {0x40A6, 3, ANY, 0, 0, "GLOBAL:FLAG", "NOAREA:AV"}, 1, FALSE},
+        {"two, first's area missing", {0x40A6, 0, ANY, 0, 0, "NOAREA:AV", "GLOBAL:FLAG"}, 0, FALSE},
+        {"two, first missing with 0", {0x40A6, 0, ANY, 0, 0, "GLOBAL:NOTHING", "GLOBAL:FLAG"}, 1, FALSE},
+        {"two, my area", {0x40A6, 1, ANY, 0, 0, "MYAREA:AV", "GLOBAL:FLAG"}, 1, FALSE},
     };
     for (const SCase& c : aCases) {
         CGameAIBase* pCaller = c.bDoor ? static_cast<CGameAIBase*>(m_pDoor) : m_pCaller;
@@ -447,12 +450,12 @@ TEST_F(StatusTriggersTest, TheDeathCounterNameIsCutAtEighteenCharacters) {
         {0x4072, -1, "NEVERDIED", 1},
     };
     for (const SCase& c : aCases) {
-        EXPECT_EQ(Evaluate({c.nId, c.nParam1, {}, 0, 0, c.szName}) != 0, c.nHolds != 0)
+        EXPECT_EQ(Evaluate({c.nId, c.nParam1, ANY, 0, 0, c.szName}) != 0, c.nHolds != 0)
             << std::hex << c.nId << " " << c.szName;
     }
     // A counter at 0 is no death.
     SetVariable(Game()->GetVariables(), "SPRITE_IS_DEADZERO", 0);
-    EXPECT_EQ(Evaluate({0x4051, 0, {}, 0, 0, "ZERO"}), 0);
+    EXPECT_EQ(Evaluate({0x4051, 0, ANY, 0, 0, "ZERO"}), 0);
 }
 
 TEST_F(StatusTriggersTest, PeriodsOfTheDayChangeAtTheirBoundaryTicks) {
@@ -625,11 +628,11 @@ TEST_F(StatusTriggersTest, ItemCountsTakeStacksAndBagsAndPassOverTheNameGiven) {
         {"all but something not carried", {0x40C1, 32, T, 0, 0, "NOSUCH"}, 1},
         {"named, bags not opened", {0x4077, 1, T, 0, 0, "GEM"}, 1},
         {"named, the stack", {0x4077, 20, T, 0, 0, "arrow"}, 1},
-        {"the party's", {0x407A, 20, {}, 0, 0, "ARROW"}, 1},
+        {"the party's", {0x407A, 20, ANY, 0, 0, "ARROW"}, 1},
         {"slots only", {0x407F, 0, T, 0, 0, "KEY"}, 0},
         {"slots and bags", {0x4061, 0, T, 0, 0, "KEY"}, 1},
-        {"the party, bags", {0x4042, 0, {}, 0, 0, "KEY"}, 1},
-        {"the party, nowhere", {0x4042, 0, {}, 0, 0, "NOSUCH"}, 0},
+        {"the party, bags", {0x4042, 0, ANY, 0, 0, "KEY"}, 1},
+        {"the party, nowhere", {0x4042, 0, ANY, 0, 0, "NOSUCH"}, 0},
         {"a creature is no container", {0x4075, 0, T, 0, 0, "ARROW"}, 0},
         {"a door holds nothing", {0x4077, 0, Named("DOOR"), 0, 0, "KEY"}, 0},
         {"a door counts nothing", {0x40B5, 0, Named("DOOR")}, 1},
@@ -696,8 +699,8 @@ TEST_F(StatusTriggersTest, LevelTotalsAndAveragesOverTheParty) {
     };
     const SCase aCases[] = {
         {{0x40AA, 5}, 1},  // totals 5 and 9
-        {{0x40AA, 6}, 0},        {{0x40C4, 3, {}, 1}, 1}, {{0x40C4, 4, {}, 2}, 1},
-        {{0x40C4, 2, {}, 3}, 1}, {{0x40C4, 3, {}, 4}, 0},
+        {{0x40AA, 6}, 0},         {{0x40C4, 3, ANY, 1}, 1}, {{0x40C4, 4, ANY, 2}, 1},
+        {{0x40C4, 2, ANY, 3}, 1}, {{0x40C4, 3, ANY, 4}, 0},
     };
     CFakeCreature* pSix = Creature("NEWONE", Centre(30, 8), CAIObjectType(2));
     pSix->m_derivedStats.m_nLevel3 = 6;
@@ -715,7 +718,7 @@ TEST_F(StatusTriggersTest, LevelTotalsAndAveragesOverTheParty) {
     // Three parts above 1 average their sum; a level total wraps at 256.
     pSecond->m_derivedStats.m_nLevel1 = 3;
     pSecond->m_derivedStats.m_nLevel3 = 4;
-    EXPECT_NE(Evaluate({0x40C4, 5, {}, 1}), 0);  // (5 + (3 + 8 + 4) / 3) / 2
+    EXPECT_NE(Evaluate({0x40C4, 5, ANY, 1}), 0);  // (5 + (3 + 8 + 4) / 3) / 2
     pSecond->m_derivedStats.m_nLevel1 = 245;
     EXPECT_NE(Evaluate({0x40AA, 1}), 0);
     EXPECT_EQ(Evaluate({0x40AA, 2}), 0);
@@ -730,10 +733,10 @@ TEST_F(StatusTriggersTest, ValuesThatWouldDivideByZeroMakeTheTriggerFailOrTheAve
     };
     m_pTarget->m_derivedStats.m_nMaxHitPoints = 0;
     const SCase aHitPoints[] = {
-        {"percent equal", {0x402C, 0, T}, 0},     {"percent below", {0x402D, 1000, T}, 0},
-        {"percent above", {0x402E, -1000, T}, 0}, {"remainder of chances", {0x4027, 0}, 0},
-        {"roll equal", {0x4047, 0, {}, 1}, 0},    {"roll above", {0x4048, 0, {}, -1000}, 0},
-        {"roll below", {0x4049, 0, {}, 1000}, 0}, {"negative divisor still rolls", {0x4047, -5, {}, 3}, 1},
+        {"percent equal", {0x402C, 0, T}, 0},      {"percent below", {0x402D, 1000, T}, 0},
+        {"percent above", {0x402E, -1000, T}, 0},  {"remainder of chances", {0x4027, 0}, 0},
+        {"roll equal", {0x4047, 0, ANY, 1}, 0},    {"roll above", {0x4048, 0, ANY, -1000}, 0},
+        {"roll below", {0x4049, 0, ANY, 1000}, 0}, {"negative divisor still rolls", {0x4047, -5, ANY, 3}, 1},
     };
     for (const SCase& c : aHitPoints) EXPECT_EQ(Evaluate(c.t) != 0, c.nHolds != 0) << c.szWhat;
 
@@ -744,7 +747,7 @@ TEST_F(StatusTriggersTest, ValuesThatWouldDivideByZeroMakeTheTriggerFailOrTheAve
         {"average equal to a level 0 object", {0x40B8, 0, Named("CHEST")}, 1},
         {"average below a level 9 creature", {0x40C0, 0, Named("CALLER")}, 1},
         {"average not above", {0x40B9, 0, Named("CHEST")}, 0},
-        {"average level 0", {0x40C4, 0, {}, 1}, 1},
+        {"average level 0", {0x40C4, 0, ANY, 1}, 1},
         {"every member's total", {0x40AA, 255}, 1},
         {"above 255", {0x40AA, 256}, 0},
     };
