@@ -4,12 +4,16 @@
 //
 // Loading reads the area file through the resource manager, as the game does,
 // and builds the area from it: its search map, tile layout, tile set and
-// creature file are read the same way (each read from the disk anew, since
-// the area gives every resource back when it is unloaded) and every object
-// is registered. Its reference reads the same resources through the resource
-// manager and nothing more. Saving writes the area file from the area and
-// puts it on the disk; its reference puts the same bytes on the disk. Goals:
-// loading within 3 times its reference, saving within 2 times.
+// creature file are read the same way and every object is registered. Its
+// reference reads the same resources through the resource manager and
+// nothing more. The area keeps its search map's holder (and with it a
+// request that keeps the bytes) when it is unloaded, and the manager keeps
+// the bytes of released resources until its budget needs room; so both sides
+// start each pass with the holder unbound and those bytes dropped, as for an
+// area loaded for the first time, and each reads the same files from the
+// disk the same way. Saving writes the area file from the area and puts it on the disk;
+// its reference puts the same bytes on the disk. Goals: loading within 3
+// times its reference, saving within 2 times.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -35,6 +39,7 @@
 #include "areas/GameArea.h"
 #include "base/TkAlias.h"
 #include "game/VntGame.h"
+#include "res/TkDimm.h"
 
 namespace {
 
@@ -113,6 +118,18 @@ struct SFixture {
     }
 };
 
+// Drops the bytes that the manager keeps for resources nobody demands or
+// requests, so that the next demand of each reads its file again.
+void DropCachedBytes(CDimm& cDimm) {
+    std::vector<CRes*> aCached;
+    {
+        CDimmLock lockList(CDimm::ListLock());
+        POSITION pos = cDimm.m_lDumpable.GetHeadPosition();
+        while (pos != nullptr) aCached.push_back(static_cast<CRes*>(cDimm.m_lDumpable.GetNext(pos)));
+    }
+    for (CRes* pRes : aCached) cDimm.Dump(pRes, FALSE);
+}
+
 SFixture& Fixture() {
     static SFixture* s_pFixture = new SFixture();
     return *s_pFixture;
@@ -120,6 +137,7 @@ SFixture& Fixture() {
 
 void BM_LoadLargeArea(benchmark::State& state) {
     SFixture& f = Fixture();
+    DropCachedBytes(f.pApp->cDimm);
     size_t nObjects = 0;
     for (auto _ : state) {
         {
@@ -134,6 +152,8 @@ void BM_LoadLargeArea(benchmark::State& state) {
         nObjects = 0;
         for (BYTE n = 0; n < CGameArea::NUM_LISTS; n++) nObjects += f.pArea->m_lVertSortAdd[n].GetCount();
         f.pArea->Unload();
+        f.pArea->m_cSearchBitmap.SetResRef(CResRef(), FALSE);
+        DropCachedBytes(f.pApp->cDimm);
         state.ResumeTiming();
     }
     state.counters["objects"] = static_cast<double>(nObjects);
@@ -142,6 +162,7 @@ BENCHMARK(BM_LoadLargeArea)->Unit(benchmark::kMillisecond);
 
 void BM_ReferenceReadTheSameResources(benchmark::State& state) {
     SFixture& f = Fixture();
+    DropCachedBytes(f.pApp->cDimm);
     const std::pair<const char*, WORD> aResources[] = {
         {"AR1000", CRES_TYPE_ARE}, {"AR1000", CRES_TYPE_WED}, {"AR1000SR", CRES_TYPE_BMP}, {"WOLF", CRES_TYPE_CRE}};
     size_t nBytes = 0;
@@ -156,6 +177,9 @@ void BM_ReferenceReadTheSameResources(benchmark::State& state) {
         }
         const CResRef cTiles("AR0100");
         nBytes += f.pApp->cDimm.GetTileCount(f.pApp->cDimm.GetResID(cTiles, CRES_TYPE_TIS), cTiles, CRES_TYPE_TIS);
+        state.PauseTiming();
+        DropCachedBytes(f.pApp->cDimm);
+        state.ResumeTiming();
     }
     state.counters["bytes"] = static_cast<double>(nBytes);
 }
