@@ -142,10 +142,14 @@ BOOL CSearchBitmap::LoadImage(CGameArea* pArea, const CResBitmap& cImage, const 
         if (nBits == CVIDBITMAP_8BIT) {
             memcpy(pOut, pRow, static_cast<size_t>(nWidth));
         } else {
-            for (LONG x = 0; x < nWidth; x++) {
-                const BYTE nPair = pRow[x / 2];
-                pOut[x] = (x & 1) == 0 ? static_cast<BYTE>(nPair >> 4) : static_cast<BYTE>(nPair & 0x0F);
+            // A byte at a time, high half first: this loop is most of the
+            // load's work on the map, and a branch-free one is vectorised.
+            const LONG nPairs = nWidth / 2;
+            for (LONG i = 0; i < nPairs; i++) {
+                pOut[2 * i] = static_cast<BYTE>(pRow[i] >> 4);
+                pOut[2 * i + 1] = static_cast<BYTE>(pRow[i] & 0x0F);
             }
+            if ((nWidth & 1) != 0) pOut[nWidth - 1] = static_cast<BYTE>(pRow[nPairs] >> 4);
         }
     }
     CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;

@@ -2,7 +2,10 @@
 // occupant marks with personal space, the nearest open square, and the path
 // search's snapshot.
 #include <atomic>
+#include <map>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "AreasTestSupport.h"
 #include "WinDebug.h"
@@ -111,6 +114,19 @@ TEST_F(SearchBitmapTest, TerrainCostsComeFromTheTableByCodeWithDoorsAndTheOutsid
         SHORT nCode = -1;
         EXPECT_EQ(c.GetCost(t.pt, NUMBERED, nCode, t.bDoorAsCode8), t.nCost) << t.pt.x << "," << t.pt.y;
         EXPECT_EQ(nCode, t.nCode) << t.pt.x << "," << t.pt.y;
+    }
+}
+
+TEST_F(SearchBitmapTest, EachSquareOfAFourBitMapHasItsOwnPixelsCodeUpToTheLastOfAnOddRow) {
+    // Two squares share a byte, the left one in the high half; an odd row
+    // ends in half a byte.
+    const std::map<char, SHORT> mapCodes = {{'#', 0}, {'.', 1}, {'o', 8}, {'~', 10}, {'^', 12}, {'T', 13}};
+    const std::vector<std::string> aRows = {"#.o~^T.", "T^~o.#~", ".#T^o~#"};
+    AddBitmap("TESTSR", SearchRows(aRows));
+    CSearchBitmap& c = Map(LoadArea("TEST"));
+    ASSERT_EQ(c.GetGridSize().cx, 7);
+    for (LONG y = 0; y < static_cast<LONG>(aRows.size()); y++) {
+        for (LONG x = 0; x < 7; x++) EXPECT_EQ(c.GetTerrainCode(x, y), mapCodes.at(aRows[y][x])) << x << "," << y;
     }
 }
 
