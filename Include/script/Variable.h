@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 
 #include "AfxString.h"
 #include "WinTypes.h"
@@ -16,8 +17,9 @@ public:
     // The opcode of the effect that carries a creature's local variable.
     static constexpr DWORD EFFECT_OPCODE = 187;
 
-    // A blank record: zero name, zero values, zero string.
-    CVariable();
+    // A blank record: zero name, zero values, zero string. Inline, because
+    // tables of them are made for every creature.
+    CVariable() { memset(static_cast<void*>(this), 0, sizeof(*this)); }
 
     // At most 32 characters, zero-filled after them.
     void SetName(const CString& sName);

@@ -16,8 +16,6 @@ CString FieldText(const char* pField, int nSize) {
 
 }  // namespace
 
-CVariable::CVariable() { memset(static_cast<void*>(this), 0, sizeof(*this)); }
-
 double CVariable::GetDouble() const {
     double dValue = 0.0;
     memcpy(&dValue, m_dValue, sizeof(dValue));

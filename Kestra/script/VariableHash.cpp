@@ -12,11 +12,39 @@ namespace {
 const DWORD s_aWeights[CVariable::NAME_SIZE] = {2,  3,  5,  7,  11, 13, 17, 19, 23, 29, 31, 37,  41,  43,  47,  53,
                                                 59, 61, 67, 71, 73, 79, 83, 89, 91, 93, 97, 101, 103, 107, 113, 127};
 
-// The name as a zero-padded 32-byte field, as the table stores it.
-void NameField(const CString& sName, char (&aField)[CVariable::NAME_SIZE]) {
-    memset(aField, 0, sizeof(aField));
-    int nLength = sName.GetLength() < CVariable::NAME_SIZE ? sName.GetLength() : CVariable::NAME_SIZE;
-    memcpy(aField, static_cast<LPCSTR>(sName), static_cast<size_t>(nLength));
+// The normal form of a name, written into a zero-padded 32-byte field as the
+// table stores it: the same as NormalizeName followed by truncation, without
+// building a string (names are entered for every object of an area).
+int NormalField(const char* pName, int nLength, char (&aField)[CVariable::NAME_SIZE]) {
+    int nOut = 0;
+    for (int i = 0; i < nLength && nOut < CVariable::NAME_SIZE; ++i) {
+        const char c = pName[i];
+        if (c == ' ') continue;
+        aField[nOut++] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    }
+    memset(aField + nOut, 0, static_cast<size_t>(CVariable::NAME_SIZE - nOut));
+    return nOut;
+}
+
+// The length of a stored name: up to its first zero byte, at most the field.
+int FieldLength(const char* pField) {
+    const void* pZero = memchr(pField, 0, CVariable::NAME_SIZE);
+    return pZero == nullptr ? CVariable::NAME_SIZE : static_cast<int>(static_cast<const char*>(pZero) - pField);
+}
+
+LONG HashBytes(const char* p, int nLength, LONG nTableEntries) {
+    DWORD nSlots = static_cast<DWORD>(nTableEntries);
+    DWORD nSum = 0;
+    DWORD nProduct = 1;
+    if (nLength > CVariable::NAME_SIZE) nLength = CVariable::NAME_SIZE;
+    for (int i = 0; i < nLength; ++i) {
+        // The byte as a signed character widened to 32 bits, read unsigned.
+        DWORD nByte = static_cast<DWORD>(static_cast<LONG>(static_cast<signed char>(p[i])));
+        DWORD nTerm = (nByte % 47) * s_aWeights[i];
+        nSum += nTerm;
+        nProduct *= nTerm % nSlots;
+    }
+    return static_cast<LONG>((nSum + nProduct) % nSlots);
 }
 
 }  // namespace
@@ -46,19 +74,7 @@ CString CVariableHash::NormalizeName(const CString& sName) {
 }
 
 LONG CVariableHash::Hash(const CString& sName) const {
-    DWORD nSlots = static_cast<DWORD>(m_nTableEntries);
-    DWORD nSum = 0;
-    DWORD nProduct = 1;
-    int nLength = sName.GetLength() < CVariable::NAME_SIZE ? sName.GetLength() : CVariable::NAME_SIZE;
-    const char* p = sName;
-    for (int i = 0; i < nLength; ++i) {
-        // The byte as a signed character widened to 32 bits, read unsigned.
-        DWORD nByte = static_cast<DWORD>(static_cast<LONG>(static_cast<signed char>(p[i])));
-        DWORD nTerm = (nByte % 47) * s_aWeights[i];
-        nSum += nTerm;
-        nProduct *= nTerm % nSlots;
-    }
-    return static_cast<LONG>((nSum + nProduct) % nSlots);
+    return HashBytes(static_cast<LPCSTR>(sName), sName.GetLength(), m_nTableEntries);
 }
 
 const CVariable& CVariableHash::GetSlot(LONG nIndex) const {
@@ -71,12 +87,14 @@ BOOL CVariableHash::SlotHoldsName(LONG nSlot, const char* pName) const {
 }
 
 void CVariableHash::AddKey(CVariable& cVariable) {
-    cVariable.SetName(NormalizeName(cVariable.GetName()));
+    char aName[CVariable::NAME_SIZE];
+    const int nLength = NormalField(cVariable.m_name, FieldLength(cVariable.m_name), aName);
+    memcpy(cVariable.m_name, aName, sizeof(aName));
     if (cVariable.IsFree()) {
         return;
     }
     for (;;) {
-        LONG nStart = Hash(cVariable.GetName());
+        LONG nStart = HashBytes(cVariable.m_name, nLength, m_nTableEntries);
         LONG nSlot = nStart;
         do {
             CVariable& cSlot = m_pHashTable[nSlot];
@@ -93,12 +111,11 @@ void CVariableHash::AddKey(CVariable& cVariable) {
 
 CVariable* CVariableHash::FindKey(const CString& sName) {
     char aName[CVariable::NAME_SIZE];
-    CString sNormal = NormalizeName(sName);
-    NameField(sNormal, aName);
+    const int nLength = NormalField(static_cast<LPCSTR>(sName), sName.GetLength(), aName);
     if (aName[0] == 0) {
         return nullptr;
     }
-    LONG nStart = Hash(sNormal);
+    LONG nStart = HashBytes(aName, nLength, m_nTableEntries);
     LONG nSlot = nStart;
     do {
         if (SlotHoldsName(nSlot, aName)) {
