@@ -34,6 +34,7 @@ public:
 
     // Drops every block; the caller has destroyed the elements first.
     void Clear() {
+        m_pFirstBlock.reset();
         m_aBlocks.clear();
         m_aBlocks.shrink_to_fit();
         m_pFree = nullptr;
@@ -41,8 +42,14 @@ public:
 
 private:
     void AddBlock() {
-        m_aBlocks.push_back(std::make_unique<NODE[]>(static_cast<size_t>(m_nBlockSize)));
-        NODE* pBlock = m_aBlocks.back().get();
+        NODE* pBlock;
+        if (!m_pFirstBlock) {
+            m_pFirstBlock = std::make_unique<NODE[]>(static_cast<size_t>(m_nBlockSize));
+            pBlock = m_pFirstBlock.get();
+        } else {
+            m_aBlocks.push_back(std::make_unique<NODE[]>(static_cast<size_t>(m_nBlockSize)));
+            pBlock = m_aBlocks.back().get();
+        }
         // Chained back to front so nodes are handed out in address order.
         for (int i = m_nBlockSize - 1; i >= 0; --i) {
             Give(&pBlock[i]);
@@ -51,5 +58,8 @@ private:
 
     int m_nBlockSize;
     NODE* m_pFree = nullptr;
+    // Most containers never outgrow one block; it is held apart so that
+    // their first element costs one allocation rather than two.
+    std::unique_ptr<NODE[]> m_pFirstBlock;
     std::vector<std::unique_ptr<NODE[]>> m_aBlocks;
 };
