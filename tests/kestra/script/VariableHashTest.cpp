@@ -121,6 +121,11 @@ TEST(VariableHash, LongNamesAreFoundByTheirFirst32Characters) {
     cTable.AddKey(c);
     ASSERT_NE(cTable.FindKey(sLong.c_str()), nullptr);
     EXPECT_EQ(cTable.FindKey(sLong.c_str())->GetName().GetLength(), 32);
+    // Blanks go before the name is cut: 40 letters apart still fill the field.
+    std::string sSpaced;
+    for (int i = 0; i < 40; i++) sSpaced += "q ";
+    ASSERT_NE(cTable.FindKey(sSpaced.c_str()), nullptr);
+    EXPECT_EQ(cTable.FindKey(sSpaced.c_str())->m_nValue, 9);
 }
 
 TEST(VariableHash, ExportsAndClears) {
