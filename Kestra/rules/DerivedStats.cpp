@@ -167,13 +167,19 @@ const CMemorizationLevel DefaultSpellLevel(WORD nLevel) {
 
 }  // namespace
 
+// What Clear leaves, set once: the lists and sets are born empty, and every
+// creature builds three of these records.
 CDerivedStats::CDerivedStats() {
+    ClearBlock();
+    for (int i = 0; i < CDERIVEDSTATS_SPELL_LEVEL_COUNT; i++) {
+        m_anImmunitiesSpellLevel[i] = 0;
+        m_anImmunitiesSpellLevel2[i] = 0;
+    }
     for (CDerivedStatsPair& cPair : m_aPairs1) cPair = CDerivedStatsPair{0, 0};
     for (CDerivedStatsPair& cPair : m_aPairs2) cPair = CDerivedStatsPair{0, 0};
     ResetSpellLevels();
     for (LONG& b : m_abDisabledButtons) b = 0;
     for (LONG& b : m_abDisabledSpellTypes) b = 0;
-    Clear();
 }
 
 // The members destroy themselves in reverse order; each owning list deletes
