@@ -96,7 +96,25 @@ CAIObjectType::CAIObjectType(BYTE nEA, BYTE nGeneral, BYTE nRace, BYTE nClass, B
     m_sName = sName;
 }
 
-CAIObjectType::CAIObjectType(const CAIObjectType& cOther) : CAIObjectType() { CopyFrom(cOther); }
+// Member by member rather than blank and then CopyFrom: every game object
+// builds a dozen of these. The region not in use stays zero, as CopyFrom
+// leaves it in a blank object.
+CAIObjectType::CAIObjectType(const CAIObjectType& cOther)
+    : m_sName(cOther.m_sName),
+      m_nEA(cOther.m_nEA),
+      m_nGeneral(cOther.m_nGeneral),
+      m_nRace(cOther.m_nRace),
+      m_nClass(cOther.m_nClass),
+      m_nInstance(cOther.m_nInstance),
+      m_nSpecific(cOther.m_nSpecific),
+      m_nGender(cOther.m_nGender),
+      m_nAlign(cOther.m_nAlign),
+      m_nRegionKind(cOther.m_nRegionKind),
+      m_ptCenter(cOther.m_nRegionKind == REGION_CIRCLE ? cOther.m_ptCenter : POINT{0, 0}),
+      m_nRadius(cOther.m_nRegionKind == REGION_CIRCLE ? cOther.m_nRadius : 0),
+      m_rcRegion(cOther.m_nRegionKind == REGION_RECTANGLE ? cOther.m_rcRegion : RECT{0, 0, 0, 0}) {
+    memcpy(m_identifiers, cOther.m_identifiers, sizeof(m_identifiers));
+}
 
 CAIObjectType& CAIObjectType::operator=(const CAIObjectType& cOther) {
     if (this != &cOther) {
