@@ -168,9 +168,10 @@ private:
         DWORD nSize = 0;
     };
     const SCreatureFile& CreatureFile(const CResRef& cName) {
-        auto it = m_mapCreatureFiles.find(std::string(cName.GetResRefString()));
+        const std::string sKey(cName.GetResRefString());
+        auto it = m_mapCreatureFiles.find(sKey);
         if (it != m_mapCreatureFiles.end()) return it->second;
-        SCreatureFile& cFile = m_mapCreatureFiles[std::string(cName.GetResRefString())];
+        SCreatureFile& cFile = m_mapCreatureFiles[sKey];
         cFile.cHolder.SetResRef(cName, FALSE, FALSE);
         cFile.pData = cFile.cHolder.Demand();
         if (cFile.pData == nullptr) {
@@ -196,10 +197,11 @@ BOOL CAreaLoader::LoadCreatures() {
         CAreaFileCreature cRecord;
         m_cFile.GetCreature(i, cRecord);
         SectionProgress(nCount, CREATURE_PROGRESS_STEPS);
-        const CString sName = CAreaFile::NameOf(cRecord.m_scriptName);
+        // The name is only wanted for a log line; most creatures load.
+        auto name = [&cRecord]() { return CAreaFile::NameOf(cRecord.m_scriptName); };
         CString sWhy;
         if (!m_cFile.CheckCreature(cRecord, sWhy)) {
-            LeftOut("creature", i, sName, sWhy);
+            LeftOut("creature", i, name(), sWhy);
             continue;
         }
         // A creature whose time is up is gone from the area.
@@ -215,7 +217,7 @@ BOOL CAreaLoader::LoadCreatures() {
             pData = cFile.pData;
             nSize = cFile.nSize;
             if (pData == nullptr || nSize == 0) {
-                LeftOut("creature", i, sName, "names creature file " + NameOf(cFileName) + ", which is not found");
+                LeftOut("creature", i, name(), "names creature file " + NameOf(cFileName) + ", which is not found");
                 continue;
             }
         }
@@ -228,7 +230,7 @@ BOOL CAreaLoader::LoadCreatures() {
         if (pSprite == nullptr) return FALSE;
         if (pSprite->m_id == CGameObjectArray::INVALID_INDEX) {
             delete pSprite;
-            LeftOut("creature", i, sName, "cannot be built");
+            LeftOut("creature", i, name(), "cannot be built");
             continue;
         }
         // Creatures lie down or fly by their animations; those come with
