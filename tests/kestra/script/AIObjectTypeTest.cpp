@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "ScriptTestSupport.h"
 #include "script/AIObjectType.h"
 #include "script/compiler/AIScriptText.h"
@@ -117,6 +119,42 @@ TEST(AIObjectType, RegionsContainTheirPoints) {
     CAIObjectType cCopy(cRect);
     EXPECT_TRUE(cCopy.RegionEquals(cRect));
     EXPECT_TRUE(CAIObjectType().RegionEquals(CAIObjectType::WILDCARD));
+}
+
+// Copies made by construction and by assignment carry every field and the
+// region in use; the fields of a region not in use stay zero.
+TEST(AIObjectType, CopiesCarryEveryFieldAndOnlyTheRegionInUse) {
+    const BYTE aIds[CAIObjectType::IDENTIFIER_COUNT] = {11, 12, 13, 14, 15};
+    CAIObjectType cPlain(1, 2, 3, 4, 5, 6, 7, 8, aIds, CString("Guard"));
+    CAIObjectType cCircle = cPlain;
+    cCircle.SetCircle(POINT{30, 40});
+    cCircle.SetRadius(9);
+    CAIObjectType cRect = cPlain;
+    cRect.SetRectangle(RECT{1, 2, 3, 4});
+    for (const CAIObjectType* pSource : {&cPlain, &cCircle, &cRect}) {
+        CAIObjectType cAssigned;
+        cAssigned = *pSource;
+        for (const CAIObjectType& c : {CAIObjectType(*pSource), cAssigned}) {
+            EXPECT_STREQ(c.m_sName, "Guard");
+            EXPECT_EQ(c.m_nEA, 1);
+            EXPECT_EQ(c.m_nGeneral, 2);
+            EXPECT_EQ(c.m_nRace, 3);
+            EXPECT_EQ(c.m_nClass, 4);
+            EXPECT_EQ(c.m_nSpecific, 5);
+            EXPECT_EQ(c.m_nGender, 6);
+            EXPECT_EQ(c.m_nAlign, 7);
+            EXPECT_EQ(c.m_nInstance, 8);
+            EXPECT_EQ(memcmp(c.m_identifiers, aIds, sizeof(aIds)), 0);
+            EXPECT_EQ(c.m_nRegionKind, pSource->m_nRegionKind);
+            const BOOL bCircle = pSource->m_nRegionKind == CAIObjectType::REGION_CIRCLE;
+            const BOOL bRect = pSource->m_nRegionKind == CAIObjectType::REGION_RECTANGLE;
+            EXPECT_EQ(c.m_ptCenter.x, bCircle ? 30 : 0);
+            EXPECT_EQ(c.m_ptCenter.y, bCircle ? 40 : 0);
+            EXPECT_EQ(c.m_nRadius, bCircle ? 9 : 0);
+            EXPECT_EQ(c.m_rcRegion.left, bRect ? 1 : 0);
+            EXPECT_EQ(c.m_rcRegion.bottom, bRect ? 4 : 0);
+        }
+    }
 }
 
 TEST(AIObjectType, ReadsAnObjectBlock) {
