@@ -146,8 +146,9 @@ struct CDerivedStatsPair {
 
 class CDerivedStats : public CDerivedStatsTemplate {
 public:
-    // Every list empty, pairs zero, spell-level records at their defaults,
-    // disabled flags 0, then Clear.
+    // What Clear leaves (every list empty, the block, pairs and spell-level
+    // immunities zero, spell-level records at their defaults), and disabled
+    // flags 0.
     CDerivedStats();
     ~CDerivedStats();
     CDerivedStats(const CDerivedStats&) = delete;

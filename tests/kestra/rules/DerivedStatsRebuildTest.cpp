@@ -122,6 +122,42 @@ TEST(DerivedStatsReload, StartsEveryListAndEffectValueAfresh) {
     EXPECT_EQ(cStats.m_abDisabledSpellTypes[2], 0);
 }
 
+TEST(DerivedStatsReload, ANewRecordIsWhatClearLeavesOfAUsedOne) {
+    CDerivedStats cUsed;
+    cUsed.m_cImmunitiesEffect.AddTail(new CGameEffect());
+    cUsed.m_setImmuneOpcodes.insert(5);
+    cUsed.m_aPairs1[1] = CDerivedStatsPair{1, 2};
+    cUsed.m_aPairs2[2] = CDerivedStatsPair{3, 4};
+    cUsed.m_anImmunitiesSpellLevel[3] = 1;
+    cUsed.m_anImmunitiesSpellLevel2[4] = 1;
+    cUsed.m_aWizardLevels[2].m_nMaxMemorizable = 3;
+    cUsed.m_aPriestLevels[1].m_spellLevel = 9;
+    cUsed.m_nTranslucent = 200;
+    cUsed.m_anDamageMods[5] = 50;
+    cUsed.Clear();
+    CDerivedStats cNew;
+    EXPECT_TRUE(cNew.m_cImmunitiesEffect.IsEmpty());
+    EXPECT_TRUE(cNew.m_setImmuneOpcodes.empty());
+    BYTE* pUsed = nullptr;
+    BYTE* pNew = nullptr;
+    LONG nUsed = 0;
+    LONG nNew = 0;
+    cUsed.Marshal(&pUsed, &nUsed);
+    cNew.Marshal(&pNew, &nNew);
+    ASSERT_EQ(nNew, nUsed);
+    EXPECT_EQ(memcmp(pNew, pUsed, static_cast<size_t>(nNew)), 0);
+    delete[] pUsed;
+    delete[] pNew;
+    auto same = [](const auto& aNew, const auto& aUsed) { return memcmp(aNew, aUsed, sizeof(aNew)) == 0; };
+    EXPECT_TRUE(same(cNew.m_aPairs1, cUsed.m_aPairs1));
+    EXPECT_TRUE(same(cNew.m_aPairs2, cUsed.m_aPairs2));
+    EXPECT_TRUE(same(cNew.m_anImmunitiesSpellLevel, cUsed.m_anImmunitiesSpellLevel));
+    EXPECT_TRUE(same(cNew.m_anImmunitiesSpellLevel2, cUsed.m_anImmunitiesSpellLevel2));
+    EXPECT_TRUE(same(cNew.m_aWizardLevels, cUsed.m_aWizardLevels));
+    EXPECT_TRUE(same(cNew.m_aPriestLevels, cUsed.m_aPriestLevels));
+    EXPECT_EQ(cNew.m_aPriestLevels[1].m_spellLevel, 2);
+}
+
 TEST(DerivedStatsReload, SpellLevelsComeFromTheCreatureOrTheirDefaults) {
     CMemorizationLevel aWizard[CDERIVEDSTATS_WIZARD_LEVELS] = {};
     CMemorizationLevel* apWizard[CDERIVEDSTATS_WIZARD_LEVELS] = {};
