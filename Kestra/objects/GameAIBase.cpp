@@ -56,7 +56,7 @@ CGameAIBase::CGameAIBase()
     for (CAIScript*& pScript : m_pScripts) pScript = nullptr;
     // An object that is never given a script name keeps an empty one.
     memset(m_scriptName, 0, sizeof(m_scriptName));
-    m_pendingTriggers.AddTrigger(CAITrigger(TRIGGER_FIRST_PASS, 0));
+    m_pendingTriggers.AddTriggerOwned(new CAITrigger(TRIGGER_FIRST_PASS, 0));
 }
 
 CGameAIBase::~CGameAIBase() {
