@@ -11,9 +11,9 @@
 // the bytes of released resources until its budget needs room; so both sides
 // start each pass with the holder unbound and those bytes dropped, as for an
 // area loaded for the first time, and each reads the same files from the
-// disk the same way. Saving writes the area file from the area and puts it on the disk;
-// its reference puts the same bytes on the disk. Goals: loading within 3
-// times its reference, saving within 2 times.
+// disk the same way. Saving writes the area file from the area and puts it
+// on the disk; its reference puts the same bytes on the disk. Goals: loading
+// within 3 times its reference, saving within 2 times.
 #include <benchmark/benchmark.h>
 
 #include <chrono>

@@ -143,7 +143,8 @@ BOOL CSearchBitmap::LoadImage(CGameArea* pArea, const CResBitmap& cImage, const 
             memcpy(pOut, pRow, static_cast<size_t>(nWidth));
         } else {
             // A byte at a time, high half first: this loop is most of the
-            // load's work on the map, and a branch-free one is vectorised.
+            // load's work on the map, so it has no branch or division per
+            // square.
             const LONG nPairs = nWidth / 2;
             for (LONG i = 0; i < nPairs; i++) {
                 pOut[2 * i] = static_cast<BYTE>(pRow[i] >> 4);
