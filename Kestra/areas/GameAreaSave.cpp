@@ -311,9 +311,7 @@ BOOL CGameArea::Marshal(BYTE** ppArea, DWORD* pnArea, BYTE bProgress) {
         sizeof(CVariable) * nVariables + CAreaFile::ENTRANCE_SIZE * static_cast<size_t>(m_lEntrances.GetCount()) +
         sizeof(CAreaFileNote) * m_cNotes.GetCount();
     if (szTooMany == nullptr && nSize > 0xFFFFFFFFu) szTooMany = "bytes";
-    // Not zeroed: the writer below fills every byte of it, front to back, and
-    // ends exactly at its size.
-    BYTE* pBuffer = szTooMany == nullptr ? new (std::nothrow) BYTE[nSize] : nullptr;
+    BYTE* pBuffer = szTooMany == nullptr ? new (std::nothrow) BYTE[nSize]() : nullptr;
     if (pBuffer == nullptr) {
         if (szTooMany != nullptr) {
             PlatformLog("Area %s has more %s than an area file can hold; not saved",
