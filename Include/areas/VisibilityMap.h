@@ -17,6 +17,7 @@
 
 class CGameArea;
 class CSearchBitmap;
+struct IDirectDrawSurface;
 
 class CVisibilityMap {
 public:
@@ -70,6 +71,17 @@ public:
     // 16, 32, 64, 128 for those no viewer sees. Quarters outside the map keep
     // what the caller put in pCodes.
     void GetFogCodes(LONG nAreaTile, BYTE* pCodes);
+    // Darkens the top-left 64 by 64 pixels of a tile surface by the four fog
+    // codes (VisibilityFog.cpp): the corners no viewer sees half, the
+    // unexplored ones wholly, shaded across each quarter.
+    static void DrawFogCell(IDirectDrawSurface* pSurface, const BYTE* pCodes);
+    // The same fog drawn on the OpenGL road as shaded quads over the tile
+    // at screen point (x, y).
+    static void DrawFogQuads(LONG x, LONG y, const RECT& rClip, const BYTE* pCodes);
+    // The darkness (0 none, 256 black) of a quarter's pixel (u, v), 0 to 31,
+    // for the corner bits of a code's nibble: 1 top-left, 2 bottom-left,
+    // 4 bottom-right, 8 top-right.
+    static LONG FogDarkness(BYTE nCorners, LONG u, LONG v);
     // The first visibility tile of an area tile.
     LONG GetTileIndex(LONG nAreaTile) const;
     BYTE GetTileFogCode(LONG nTile) const;

@@ -6,6 +6,7 @@
 #include "TkTalvik.h"
 #include "WinDebug.h"
 #include "WinThread.h"
+#include "areas/VRamTileCache.h"
 
 namespace {
 
@@ -43,9 +44,11 @@ CTileSet::~CTileSet() { Unload(); }
 
 void CTileSet::FreeTiles(BOOL bPause) {
     for (LONG i = 0; i < m_nTiles; i++) {
-        // The cache slots come back with the tile cache; the tile's bytes go
-        // with the object.
-        delete m_pTiles[i];
+        CTileSetTile* pTile = m_pTiles[i];
+        if (pTile != nullptr && pTile->m_nCacheSlot >= 0 && m_pTileCache != nullptr) {
+            m_pTileCache->Free(pTile->m_nCacheSlot);
+        }
+        delete pTile;
         if (bPause && i % UNLOAD_BATCH == UNLOAD_BATCH - 1) Sleep(UNLOAD_PAUSE_MS);
     }
     delete[] m_pTiles;

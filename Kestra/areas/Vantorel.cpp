@@ -7,6 +7,7 @@
 #include "KestraResTypes.h"
 #include "TkTalvik.h"
 #include "WinDebug.h"
+#include "WinTime.h"
 #include "areas/GameArea.h"
 #include "areas/TileSet.h"
 #include "areas/TiledObject.h"
@@ -15,7 +16,6 @@ namespace {
 
 // Overlay record fields.
 const DWORD OVERLAY_TILESET = 4;
-const LONG CELL_SIZE = 64;
 
 WORD WordAt(const BYTE* p) { return static_cast<WORD>(p[0] | (p[1] << 8)); }
 
@@ -28,19 +28,68 @@ CVantorel::CVantorel()
       m_pTileSets{},
       m_pResWED(nullptr),
       m_pTileCache(nullptr),
+      m_pVidMode(nullptr),
       m_bRefreshTiles(FALSE),
       m_bViewReady(FALSE),
       m_bWEDAttached(FALSE),
+      m_ptTileOffset{0, 0},
       m_nWidthTiles(0),
       m_nHeightTiles(0),
+      m_ptViewPos{0, 0},
+      m_rViewport{0, 0, 0, 0},
+      m_rCachedCells{-1, -1, -1, -1},
+      m_rPrefetch{-1, -1, -1, -1},
+      m_nPrefetchDirection(0),
+      m_nPrefetchFlags(0),
+      m_nVisibleCols(0),
+      m_nVisibleRows(0),
       m_nAreaWidth(0),
       m_nAreaHeight(0),
+      m_nFirstCol(0),
+      m_nFirstRow(0),
+      m_ptLastRendered{0, 0},
       m_wAreaType(0),
       m_nTileSetWanted(TILESET_DAY),
       m_nTileSetLoaded(TILESET_DAY),
+      m_bViewportChanged(FALSE),
+      m_rgbAreaLight(RGB_WHITE),
+      m_nScrollX(0),
+      m_nScrollY(0),
+      m_nLastScrollTick(GetTickCount()),
+      m_nScrollRamp(0),
+      m_ptScrollTarget{-1, -1},
+      m_nScrollTargetSpeed(0),
+      m_bPositionChanged(TRUE),
+      m_bShake(FALSE),
+      m_nShakeX(0),
+      m_nShakeY(0),
+      m_nShakeStepX(0),
+      m_nShakeStepY(0),
+      m_rgbDayNight(RGB_WHITE),
+      m_rgbAmbient(110 | (110 << 8) | (110 << 16)),
+      m_rgbWeather(RGB_WHITE),
+      m_rgbFlash(0),
+      m_rgbRain(110 | (110 << 8) | (110 << 16)),
       m_nLightState(LIGHT_DAY),
       m_nDaylight(255),
-      m_bPositionChanged(TRUE) {}
+      m_bMoviePlayed(FALSE),
+      m_nLightningLevel(0),
+      m_nRainStrength(0),
+      m_bRain(0),
+      m_nSnowStrength(0),
+      m_nLightningCountdown(-1),
+      m_nFlashTicks(0),
+      m_bStrike(FALSE),
+      m_bFlashEnd(FALSE),
+      m_nStrikeChance(1),
+      m_bBolt(FALSE),
+      m_nBoltTicks(-1),
+      m_ptBolt{0, 0},
+      m_strrefPicture(-1),
+      m_bPicture(FALSE),
+      m_nPictureRequests(0),
+      m_nPictureEnd(-1),
+      m_bRainDrawn(FALSE) {}
 
 CVantorel::~CVantorel() { DetachWED(); }
 
@@ -107,7 +156,8 @@ BOOL CVantorel::AttachWED(CResWED* pResWED, WORD wAreaType, BYTE /*nTileSet*/) {
 BOOL CVantorel::DetachWED() {
     if (!m_bWEDAttached) return FALSE;
     m_bViewReady = FALSE;
-    // The prefetch requests and cache slots go back with the tile cache.
+    CancelPrefetch(m_nPrefetchFlags);
+    ReleaseTileCache();
     if (m_pResWED != nullptr) {
         m_pResWED->Release();
         m_pResWED->CancelRequest();
