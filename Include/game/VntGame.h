@@ -11,6 +11,7 @@
 #include "WinTypes.h"
 #include "game/GameGroup.h"
 #include "game/GameOptions.h"
+#include "areas/VRamTileCache.h"
 #include "game/TimerWorld.h"
 #include "messages/GamePermission.h"
 #include "messages/MultiplayerSettings.h"
@@ -208,6 +209,9 @@ public:
 
     // ---- Objects, areas and the state clicks and moves read ----
     CTimerWorld m_worldTime;
+    // The pool of tile pictures every area view draws through; made from
+    // the video mode when the first area is shown.
+    CVRamTileCache m_cTileCache;
     // Set while a saved game loads, a new game starts or the party enters the
     // starting area; objects registered meanwhile belong to player 0.
     BYTE m_bInLoadGame;

@@ -14,6 +14,8 @@
 #include "creatures/GameSprite.h"
 #include "game/VntGame.h"
 #include "objects/GameAIArea.h"
+#include "screens/VntScreenWorld.h"
+#include "video/TkVidMode.h"
 #include "objects/GameContainer.h"
 #include "objects/GameDoor.h"
 #include "objects/GameMarkerList.h"
@@ -91,7 +93,16 @@ BOOL CGameArea::AttachTileLayout(const CResRef& cName) {
         m_pResWED = nullptr;
         return FALSE;
     }
-    m_cVantorel.m_bViewReady = TRUE;
+    // The view starts at the area's top-left corner in the first of the
+    // world screen's rectangles, drawing through the game's tile cache.
+    CVntGame* pGame = g_pKestraTalvik->GetObjectGame();
+    if (pGame != nullptr) {
+        CVidMode* pMode = g_pKestraTalvik->GetCurrentVideoMode();
+        if (pGame->m_cTileCache.GetCount() == 0 && pMode != nullptr) pGame->m_cTileCache.Init(pMode);
+        if (pGame->m_cTileCache.GetCount() > 0) m_cVantorel.SetTileCache(&pGame->m_cTileCache);
+    }
+    m_cVantorel.InitViewport(CScreenWorld::VIEWPORT_A);
+    m_cVantorel.PreloadTiles();
     return TRUE;
 }
 

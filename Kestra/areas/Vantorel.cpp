@@ -182,10 +182,6 @@ BOOL CVantorel::SetTileCache(CVRamTileCache* pTileCache) {
     return TRUE;
 }
 
-// The picture a tile cache entry holds comes with the tile cache: until it
-// exists there is no cached picture to move.
-void CVantorel::SwapCachedTile(LONG /*nFrom*/, LONG /*nTo*/) {}
-
 void CVantorel::SwapTileLayout() {
     if ((m_wAreaType & AREA_TYPE_EXTENDED_NIGHT) == 0 || m_nTileSetWanted == m_nTileSetLoaded) return;
     if (g_pTalvik == nullptr || m_pResWED == nullptr) return;

@@ -1,0 +1,217 @@
+// The area view drawn into the game's video mode at each depth and read back:
+// each cell shows its tile at the screen point the view position gives it,
+// cells outside the area and cells without a tile are black, a closed door's
+// cell shows its secondary tile, and the fog darkens what no one sees.
+#include <string>
+
+#include "AreaFileTestSupport.h"
+#include "WinDraw.h"
+#include "WinProfile.h"
+#include "WinWindow.h"
+#include "areas/TileSet.h"
+#include "areas/VRamTileCache.h"
+#include "areas/Vantorel.h"
+#include "areas/VisibilityMap.h"
+#include "video/TkVidMode.h"
+#include "video/TkVidVnt.h"
+#include "video/TkVideo.h"
+
+namespace {
+
+LRESULT DrawTestWindowProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) {
+    return DefWindowProcA(hWnd, nMsg, wParam, lParam);
+}
+
+struct SDepth {
+    const char* szName;
+    DWORD nBits;
+    BOOL b555;
+};
+const SDepth DEPTHS[] = {{"565", 16, FALSE}, {"555", 16, TRUE}, {"24", 24, FALSE}, {"32", 32, FALSE}};
+
+// Colours of the tiles (red in the low byte): tile k is one flat colour.
+const DWORD TILE_COLORS[6] = {0x000080, 0x008000, 0x800000, 0x008080, 0x808000, 0x404040};
+const RECT VIEW = {64, 6, 576, 390};
+
+class VantorelDrawTest : public AreaFileTest, public ::testing::WithParamInterface<SDepth> {
+public:
+    void TearDown() override {
+        if (m_pApp != nullptr) {
+            m_pApp->cVideo.Shutdown();
+            HWND hWnd = m_pApp->m_wnd.Detach();
+            if (hWnd != nullptr) DestroyWindow(hWnd);
+        }
+        PlatformSetFakeDisplayModes(nullptr, 0);
+        AreaFileTest::TearDown();
+    }
+
+    // The game's video mode at the test's depth, 640 by 480.
+    CVidMode* StartVideo() {
+        const SDepth& d = GetParam();
+        g_nScreenWidth = 640;
+        g_nScreenHeight = 480;
+        g_nTileSurfaces = 20;
+        static bool s_bRegistered = false;
+        if (!s_bRegistered) {
+            WNDCLASSEXA wc = {};
+            wc.cbSize = sizeof(wc);
+            wc.lpfnWndProc = DrawTestWindowProc;
+            wc.lpszClassName = "AreaDrawTestWindow";
+            RegisterClassExA(&wc);
+            s_bRegistered = true;
+        }
+        PLATFORMDISPLAYMODE aModes[1] = {{640, 480, d.nBits, 60, d.b555}};
+        PlatformSetFakeDisplayModes(aModes, 1);
+        HWND hWnd = CreateWindowExA(0, "AreaDrawTestWindow", "area", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480, nullptr,
+                                    nullptr, nullptr, nullptr);
+        m_pApp->m_wnd.Attach(hWnd);
+        const BYTE bFullScreen = d.nBits != 32 || d.b555 ? 1 : 0;
+        WritePrivateProfileStringA("Program Options", "BitsPerPixel", std::to_string(d.nBits).c_str(),
+                                   m_pApp->GetIniFileName());
+        m_pApp->m_bFullScreen = m_pApp->m_bFullScreenRequested = bFullScreen;
+        if (!m_pApp->cVideo.Initialize(hWnd, bFullScreen)) return nullptr;
+        CVidMode* pMode = m_pApp->cVideo.GetVidMode(0);
+        if (!pMode->Activate(nullptr, hWnd, bFullScreen)) return nullptr;
+        m_pApp->cVideo.cSoftBlt.SelectRoutines();
+        return pMode;
+    }
+
+    // Tile set TEST: tile k all of colour k.
+    void AddColorTiles() {
+        std::vector<STileSource> aTiles(6);
+        for (size_t k = 0; k < aTiles.size(); k++) {
+            const DWORD c = TILE_COLORS[k];
+            aTiles[k].aPalette[4] = static_cast<uint8_t>(c >> 16);
+            aTiles[k].aPalette[5] = static_cast<uint8_t>(c >> 8);
+            aTiles[k].aPalette[6] = static_cast<uint8_t>(c);
+            aTiles[k].aPixels.assign(4096, 1);
+        }
+        AddResource("TEST.TIS", CMosaicWriter::WriteTileSet(aTiles));
+    }
+
+    // An area of nWidth by nHeight cells: cell (c, r) shows tile (10 r + c)
+    // mod 4; (2, 2) has no tile of its own; (3, 3) is a closed door showing
+    // tile 5.
+    CGameArea* LoadColorArea(int nWidth, int nHeight) {
+        nlohmann::json j = nlohmann::json::parse(R"({"overlays": [{"tileset": "TEST", "tiles": 4,
+            "cells": [{"at": [2, 2], "tiles": [0], "mask": 1},
+                      {"at": [3, 3], "tiles": [1, 2], "alternate": 5, "flags": 2}]}]})");
+        j["overlays"][0]["width"] = nWidth;
+        j["overlays"][0]["height"] = nHeight;
+        AddBitmap("AR9000SR", SearchRows(Room(40, 40)));
+        AddLayout("AR9000", j);
+        AddColorTiles();
+        CGameArea* pArea = NewArea("AR9000");
+        if (pArea == nullptr || !Load(pArea, AreaBytes(EmptyArea("AR9000")))) return nullptr;
+        return pArea;
+    }
+
+    DWORD Pixel(CVidMode* pMode, int x, int y) {
+        DDSURFACEDESC d;
+        RECT r = {x, y, x + 1, y + 1};
+        if (!pMode->LockSurface(CVIDVNT_SURFACE_BACK, &d, &r)) return 0xDEADBEEF;
+        const int nBytes = static_cast<int>(d.ddpfPixelFormat.dwRGBBitCount / 8);
+        DWORD v = 0;
+        for (int i = 0; i < nBytes; i++) v |= static_cast<DWORD>(static_cast<BYTE*>(d.lpSurface)[i]) << (8 * i);
+        pMode->UnlockSurface(CVIDVNT_SURFACE_BACK, d.lpSurface);
+        return v;
+    }
+    DWORD Want(CVidMode* pMode, DWORD rgb) { return pMode->RGBToPixel(rgb); }
+    // A tile's colour in white light: tinting scales each channel by 255/256.
+    DWORD WantTile(CVidMode* pMode, DWORD rgb) {
+        DWORD n = 0;
+        for (int c = 0; c < 3; c++) n |= ((((rgb >> (8 * c)) & 0xFF) * 255) >> 8) << (8 * c);
+        return pMode->RGBToPixel(n);
+    }
+
+    CVisibilityMap m_cNoFog;
+};
+
+TEST_P(VantorelDrawTest, CellsLandWhereTheViewPositionPutsThem) {
+    CVidMode* pMode = StartVideo();
+    ASSERT_NE(pMode, nullptr);
+    CGameArea* pArea = LoadColorArea(10, 8);
+    ASSERT_NE(pArea, nullptr);
+    CVantorel& v = pArea->m_cVantorel;
+    ASSERT_GT(Game()->m_cTileCache.GetCount(), 0);
+    ASSERT_TRUE(v.InitViewport(VIEW));
+    auto tileAt = [](LONG c, LONG r) { return TILE_COLORS[(r * 10 + c) % 4]; };
+
+    struct SCase {
+        LONG x, y;
+    };
+    for (const SCase& k : {SCase{0, 0}, SCase{10, 20}, SCase{64, 64}, SCase{127, 127}, SCase{100, 3}}) {
+        v.SetViewPosition(k.x, k.y, TRUE);
+        pMode->FillSurface(CVIDVNT_SURFACE_BACK, 0xFFFFFF);
+        ASSERT_EQ(v.Render(pMode, CVIDVNT_SURFACE_BACK, 0, &m_cNoFog), 1);
+        LONG vx, vy;
+        v.GetViewPosition(vx, vy);
+        for (LONG sy = VIEW.top; sy < VIEW.bottom; sy += 29) {
+            for (LONG sx = VIEW.left; sx < VIEW.right; sx += 31) {
+                const POINT pt = v.ScreenToWorld({sx, sy});
+                ASSERT_EQ(pt.x, sx - VIEW.left + vx);
+                const LONG c = pt.x / 64, r = pt.y / 64;
+                DWORD nWant = WantTile(pMode, tileAt(c, r));
+                if (c == 2 && r == 2) nWant = Want(pMode, 3 | (1 << 8) | (3 << 16));
+                if (c == 3 && r == 3) nWant = WantTile(pMode, TILE_COLORS[5]);
+                ASSERT_EQ(Pixel(pMode, sx, sy), nWant) << "view " << k.x << "," << k.y << " at " << sx
+                                                                    << "," << sy;
+            }
+        }
+        // Nothing outside the view rectangle is drawn.
+        EXPECT_EQ(Pixel(pMode, VIEW.left - 1, VIEW.top + 10), Want(pMode, 0xFFFFFF));
+        EXPECT_EQ(Pixel(pMode, VIEW.right, VIEW.top + 10), Want(pMode, 0xFFFFFF));
+        EXPECT_EQ(Pixel(pMode, VIEW.left + 10, VIEW.bottom), Want(pMode, 0xFFFFFF));
+    }
+    // The view is clamped to the area: 640 - 512 and 512 - 384 at most.
+    v.SetViewPosition(5000, 5000, TRUE);
+    LONG vx, vy;
+    v.GetViewPosition(vx, vy);
+    EXPECT_EQ(vx, 128);
+    EXPECT_EQ(vy, 128);
+}
+
+TEST_P(VantorelDrawTest, CellsBeyondASmallAreaAreBlack) {
+    CVidMode* pMode = StartVideo();
+    ASSERT_NE(pMode, nullptr);
+    CGameArea* pArea = LoadColorArea(6, 4);
+    ASSERT_NE(pArea, nullptr);
+    CVantorel& v = pArea->m_cVantorel;
+    ASSERT_TRUE(v.InitViewport(VIEW));
+    ASSERT_EQ(v.Render(pMode, CVIDVNT_SURFACE_BACK, 0, &m_cNoFog), 1);
+    const DWORD nBlack = Want(pMode, 3 | (1 << 8) | (3 << 16));
+    EXPECT_EQ(Pixel(pMode, VIEW.left + 6 * 64 + 3, VIEW.top + 3), nBlack);
+    EXPECT_EQ(Pixel(pMode, VIEW.left + 3, VIEW.top + 4 * 64 + 3), nBlack);
+    EXPECT_EQ(Pixel(pMode, VIEW.left + 6 * 64 - 1, VIEW.top + 4 * 64 - 1), WantTile(pMode, TILE_COLORS[(3 * 10 + 5) % 4]));
+}
+
+TEST_P(VantorelDrawTest, UnexploredGroundIsDarkAndTheCacheKeepsPictures) {
+    CVidMode* pMode = StartVideo();
+    ASSERT_NE(pMode, nullptr);
+    CGameArea* pArea = LoadColorArea(10, 8);
+    ASSERT_NE(pArea, nullptr);
+    CVantorel& v = pArea->m_cVantorel;
+    ASSERT_TRUE(v.InitViewport(VIEW));
+    // Nothing explored: every quarter of every tile is black.
+    ASSERT_EQ(v.Render(pMode, CVIDVNT_SURFACE_BACK, 0, &pArea->m_cVisibility), 1);
+    EXPECT_EQ(Pixel(pMode, VIEW.left + 20, VIEW.top + 20), Want(pMode, 0));
+    // Explored but seen by no one: darker than the tile, not black.
+    pArea->m_cVisibility.SetAreaExplored();
+    ASSERT_EQ(v.Render(pMode, CVIDVNT_SURFACE_BACK, 0, &pArea->m_cVisibility), 1);
+    const DWORD nShaded = Pixel(pMode, VIEW.left + 20, VIEW.top + 20);
+    EXPECT_NE(nShaded, Want(pMode, 0));
+    EXPECT_NE(nShaded, WantTile(pMode, TILE_COLORS[0]));
+    // The visible cells hold cache slots; a tile shown by several cells holds
+    // one.
+    const CVRamTileCache& cCache = Game()->m_cTileCache;
+    EXPECT_GT(cCache.GetUsedCount(), 0);
+    EXPECT_LE(cCache.GetUsedCount(), 6);
+    // Detaching gives every slot back.
+    pArea->m_cVantorel.DetachWED();
+    EXPECT_EQ(cCache.GetUsedCount(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Depths, VantorelDrawTest, ::testing::ValuesIn(DEPTHS),
+                         [](const ::testing::TestParamInfo<SDepth>& info) { return std::string(info.param.szName); });
+
+}  // namespace
