@@ -59,9 +59,7 @@ public:
     void SetActive(int n);
     int GetActive() const { return m_nActive; }
     // The screen point of a particle in area pixels.
-    static POINT ScreenPoint(const CWeatherParticle& p) {
-        return {p.m_nX / UNITS, (p.m_nY * 3 / 4 - p.m_nZ) / UNITS};
-    }
+    static POINT ScreenPoint(const CWeatherParticle& p) { return {p.m_nX / UNITS, (p.m_nY * 3 / 4 - p.m_nZ) / UNITS}; }
     std::vector<CWeatherParticle> m_aParticles;
 
 private:

@@ -14,8 +14,6 @@
 #include "creatures/GameSprite.h"
 #include "game/VntGame.h"
 #include "objects/GameAIArea.h"
-#include "screens/VntScreenWorld.h"
-#include "video/TkVidMode.h"
 #include "objects/GameContainer.h"
 #include "objects/GameDoor.h"
 #include "objects/GameMarkerList.h"
@@ -26,7 +24,9 @@
 #include "objects/GameTiledObject.h"
 #include "objects/GameTrigger.h"
 #include "objects/Spawn.h"
+#include "screens/VntScreenWorld.h"
 #include "script/AIScript.h"
+#include "video/TkVidMode.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include "areas/VRamTileCache.h"
 #include "areas/VisibilityMap.h"
 #include "video/TkVidMode.h"
+#include "video/TkVidPal.h"
 #include "video/TkVideo.h"
 #include "video/image/TkVidImage.h"
-#include "video/TkVidPal.h"
 
 namespace {
 

@@ -72,8 +72,7 @@ BOOL CTileSet::UploadTileTexture(DWORD nTexture, CTileSetTile* pTile, LONG nSten
     return bDone;
 }
 
-void CTileSet::DrawTileQuad(DWORD nTexture, const RECT& rClip, LONG x, LONG y, const BYTE* pFogStamp,
-                            DWORD dwFlags) {
+void CTileSet::DrawTileQuad(DWORD nTexture, const RECT& rClip, LONG x, LONG y, const BYTE* pFogStamp, DWORD dwFlags) {
     if (x + TILE < rClip.left || x > rClip.right || y + TILE < rClip.top || y > rClip.bottom) return;
     m_cVidTile.Render3d(nTexture, rClip, x, y, (dwFlags & RENDER_OVER_OVERLAY) != 0 ? CVIDIMG_TRANSLUCENT : 0);
     CVisibilityMap::DrawFogQuads(x, y, rClip, pFogStamp);

@@ -191,8 +191,7 @@ void CVantorel::RenderCell(CVidMode* pMode, int nSurface, LONG nColumn, LONG nRo
         if (pOverlayCell != nullptr && pTable != nullptr && pSet != nullptr &&
             CellWord(pOverlayCell, CELL_COUNT) != 0) {
             pSet->m_rgbTint = m_rgbAreaLight;
-            const DWORD nEntry =
-                CellWord(pOverlayCell, CELL_FIRST) + (nClock / 2) % CellWord(pOverlayCell, CELL_COUNT);
+            const DWORD nEntry = CellWord(pOverlayCell, CELL_FIRST) + (nClock / 2) % CellWord(pOverlayCell, CELL_COUNT);
             const LONG nTile = CellWord(pTable, static_cast<int>(2 * nEntry));
             pSet->RenderTile(pMode, nSurface, nTile, -1, m_rViewport, x, y, s_aClear, 0, 0,
                              bRainTiles ? CTileSet::VARIANT_ALTERNATE_PLAIN : CTileSet::VARIANT_TINTED);

@@ -20,7 +20,9 @@
 namespace {
 
 WORD WordAt(const BYTE* p) { return static_cast<WORD>(p[0] | (p[1] << 8)); }
-DWORD DwordAt(const BYTE* p) { return static_cast<DWORD>(p[0] | (p[1] << 8) | (p[2] << 16)) | (static_cast<DWORD>(p[3]) << 24); }
+DWORD DwordAt(const BYTE* p) {
+    return static_cast<DWORD>(p[0] | (p[1] << 8) | (p[2] << 16)) | (static_cast<DWORD>(p[3]) << 24);
+}
 
 // Wall polygon flags.
 const BYTE WALL_BASELINE = 0x01;
@@ -86,8 +88,8 @@ BOOL CVantorel::IsWallInFront(BYTE nWallFlags, const POINT& ptA, const POINT& pt
     return (x - ptA.x) * (ptB.y - ptA.y) + (y - ptA.y) * (ptA.x - ptB.x) >= 0;
 }
 
-BOOL CVantorel::RenderClippingPolysOnFx(LONG x, LONG y, LONG nOffsetY, const POINT& /*ptCenter*/,
-                                        const RECT& rObject, BOOL bRebuild, DWORD dwFlags) {
+BOOL CVantorel::RenderClippingPolysOnFx(LONG x, LONG y, LONG nOffsetY, const POINT& /*ptCenter*/, const RECT& rObject,
+                                        BOOL bRebuild, DWORD dwFlags) {
     if (FadedOut()) return TRUE;
     CVidVnt* pMode = dynamic_cast<CVidVnt*>(m_pVidMode);
     if (m_pResWED == nullptr || pMode == nullptr) return FALSE;
@@ -176,9 +178,9 @@ BOOL CVantorel::BltFxToBack(int nDestSurface, const RECT& rFx, LONG x, LONG y, L
     return pMode->BltFxToBack(rFx, sx, sy, nCenterX, nCenterY, m_rViewport, dwFlags);
 }
 
-BOOL CVantorel::PrepareFxSurfaceWithGlow(const RECT& rFx, int nDestSurface, const POINT& ptPos,
-                                         const POINT& ptCenter, const SIZE& /*sizeGlow*/, DWORD /*rgbGlow*/,
-                                         DWORD /*rgbLight*/, DWORD dwFlags) {
+BOOL CVantorel::PrepareFxSurfaceWithGlow(const RECT& rFx, int nDestSurface, const POINT& ptPos, const POINT& ptCenter,
+                                         const SIZE& /*sizeGlow*/, DWORD /*rgbGlow*/, DWORD /*rgbLight*/,
+                                         DWORD dwFlags) {
     // The ground glow's shading belongs to the video mode, which has none
     // yet: the object is prepared as without a glow.
     if (!PrepareFxSurface(rFx, dwFlags | FX_COPY_BACKGROUND, nDestSurface, ptPos, ptCenter)) return FALSE;

@@ -293,7 +293,8 @@ int CVantorel::RenderAfterObjects(CVidMode* pMode, int nSurface) {
 }
 
 void CVantorel::AIUpdate() {
-    if (m_bPicture && m_nPictureEnd != -1 && static_cast<LONG>(GetTickCount() - static_cast<DWORD>(m_nPictureEnd)) >= 0) {
+    if (m_bPicture && m_nPictureEnd != -1 &&
+        static_cast<LONG>(GetTickCount() - static_cast<DWORD>(m_nPictureEnd)) >= 0) {
         HidePicture();
     }
     if (m_nScrollRamp > 0) m_nScrollRamp--;
@@ -396,8 +397,8 @@ int CVantorel::RenderPicture(CVidMode* pMode, int nSurface) {
     }
     BOOL bDrawn = FALSE;
     if (!m_vbPicture.m_sName.IsEmpty()) {
-        bDrawn = m_vbPicture.Render(static_cast<UINT>(nSurface), m_rViewport.left, m_rViewport.top, m_rViewport, 0,
-                                    FALSE);
+        bDrawn =
+            m_vbPicture.Render(static_cast<UINT>(nSurface), m_rViewport.left, m_rViewport.top, m_rViewport, 0, FALSE);
     }
     if (!bDrawn) {
         pMode->FillRect(static_cast<UINT>(nSurface), pMode->ApplyBrightnessCorrection(0), 0, &m_rViewport);

@@ -213,8 +213,8 @@ void CVantorel::PrefetchScroll(LONG nLeft, LONG nTop, LONG nRight, LONG nBottom,
 void CVantorel::CancelPrefetchEdge(BYTE nVariant) {
     RECT aStrips[2];
     int nStrips = 0;
-    EdgeStrips(m_rPrefetch.left, m_rPrefetch.top, m_rPrefetch.right, m_rPrefetch.bottom, m_nPrefetchDirection,
-               aStrips, &nStrips);
+    EdgeStrips(m_rPrefetch.left, m_rPrefetch.top, m_rPrefetch.right, m_rPrefetch.bottom, m_nPrefetchDirection, aStrips,
+               &nStrips);
     for (int i = 0; i < nStrips; i++) {
         CancelRange(aStrips[i].left, aStrips[i].top, aStrips[i].right, aStrips[i].bottom, nVariant);
     }
@@ -224,8 +224,7 @@ BOOL CVantorel::CancelPrefetch(BYTE nVariant) {
     if (IsUnset(m_rPrefetch)) return FALSE;
     if (m_nPrefetchDirection != 0) {
         CancelPrefetchEdge(nVariant);
-        CancelRange(m_rPrefetch.left + 1, m_rPrefetch.top + 1, m_rPrefetch.right - 1, m_rPrefetch.bottom - 1,
-                    nVariant);
+        CancelRange(m_rPrefetch.left + 1, m_rPrefetch.top + 1, m_rPrefetch.right - 1, m_rPrefetch.bottom - 1, nVariant);
     } else {
         CancelRange(m_rPrefetch.left, m_rPrefetch.top, m_rPrefetch.right, m_rPrefetch.bottom, nVariant);
     }

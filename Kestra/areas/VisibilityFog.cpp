@@ -78,8 +78,8 @@ void CVisibilityMap::DrawFogCell(IDirectDrawSurface* pSurface, const BYTE* pCode
                 BYTE* p = pRow + u * static_cast<LONG>(nBytes);
                 DWORD nPixel = 0;
                 for (DWORD i = 0; i < nBytes; i++) nPixel |= static_cast<DWORD>(p[i]) << (8 * i);
-                nPixel = ScaleChannel(nPixel, nR, nKeep) | ScaleChannel(nPixel, nG, nKeep) |
-                         ScaleChannel(nPixel, nB, nKeep);
+                nPixel =
+                    ScaleChannel(nPixel, nR, nKeep) | ScaleChannel(nPixel, nG, nKeep) | ScaleChannel(nPixel, nB, nKeep);
                 for (DWORD i = 0; i < nBytes; i++) p[i] = static_cast<BYTE>(nPixel >> (8 * i));
             }
         }

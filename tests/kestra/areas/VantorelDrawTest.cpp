@@ -154,8 +154,7 @@ TEST_P(VantorelDrawTest, CellsLandWhereTheViewPositionPutsThem) {
                 DWORD nWant = WantTile(pMode, tileAt(c, r));
                 if (c == 2 && r == 2) nWant = Want(pMode, 3 | (1 << 8) | (3 << 16));
                 if (c == 3 && r == 3) nWant = WantTile(pMode, TILE_COLORS[5]);
-                ASSERT_EQ(Pixel(pMode, sx, sy), nWant) << "view " << k.x << "," << k.y << " at " << sx
-                                                                    << "," << sy;
+                ASSERT_EQ(Pixel(pMode, sx, sy), nWant) << "view " << k.x << "," << k.y << " at " << sx << "," << sy;
             }
         }
         // Nothing outside the view rectangle is drawn.
@@ -182,7 +181,8 @@ TEST_P(VantorelDrawTest, CellsBeyondASmallAreaAreBlack) {
     const DWORD nBlack = Want(pMode, 3 | (1 << 8) | (3 << 16));
     EXPECT_EQ(Pixel(pMode, VIEW.left + 6 * 64 + 3, VIEW.top + 3), nBlack);
     EXPECT_EQ(Pixel(pMode, VIEW.left + 3, VIEW.top + 4 * 64 + 3), nBlack);
-    EXPECT_EQ(Pixel(pMode, VIEW.left + 6 * 64 - 1, VIEW.top + 4 * 64 - 1), WantTile(pMode, TILE_COLORS[(3 * 10 + 5) % 4]));
+    EXPECT_EQ(Pixel(pMode, VIEW.left + 6 * 64 - 1, VIEW.top + 4 * 64 - 1),
+              WantTile(pMode, TILE_COLORS[(3 * 10 + 5) % 4]));
 }
 
 TEST_P(VantorelDrawTest, UnexploredGroundIsDarkAndTheCacheKeepsPictures) {
