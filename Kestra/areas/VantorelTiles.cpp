@@ -251,7 +251,9 @@ void CVantorel::PreloadTiles() {
             CTileSetTile* pTile = pSet->GetTile(j);
             if (pTile == nullptr) continue;
             CResTile* pImage = (nVariant & 6) != 0 && pTile->m_pAlternate != nullptr ? pTile->m_pAlternate : pTile;
-            if (pImage->Demand() != nullptr) pImage->Release();
+            // A demand counts even when it fails, and is balanced by its release.
+            pImage->Demand();
+            pImage->Release();
         }
     }
 }

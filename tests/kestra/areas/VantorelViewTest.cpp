@@ -67,7 +67,9 @@ TEST_F(ViewTest, ScrollStepsFollowElapsedTimeAndTheRamp) {
         EXPECT_EQ(v.m_ptViewPos.x, 200 + k.dx) << k.nDirection << " ramp " << int(k.nRamp);
         EXPECT_EQ(v.m_ptViewPos.y, 200 + k.dy) << k.nDirection;
         // A directional scroll ends a glide; 9 does not move at all.
-        if (k.nDirection != 9) EXPECT_EQ(v.m_ptScrollTarget.x, -1);
+        if (k.nDirection != 9) {
+            EXPECT_EQ(v.m_ptScrollTarget.x, -1);
+        }
     }
 }
 
