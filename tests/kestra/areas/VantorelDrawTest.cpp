@@ -32,6 +32,7 @@ const SDepth DEPTHS[] = {{"565", 16, FALSE}, {"555", 16, TRUE}, {"24", 24, FALSE
 // Colours of the tiles (red in the low byte): tile k is one flat colour.
 const DWORD TILE_COLORS[6] = {0x000080, 0x008000, 0x800000, 0x008080, 0x808000, 0x404040};
 const RECT VIEW = {64, 6, 576, 390};
+const DWORD NIGHT_COLOR = 0xC8C8C8;
 
 class VantorelDrawTest : public AreaFileTest, public ::testing::WithParamInterface<SDepth> {
 public:
@@ -76,23 +77,23 @@ public:
         return pMode;
     }
 
-    // Tile set TEST: tile k all of colour k.
-    void AddColorTiles() {
+    // Tile set TEST: tile k all of colour k; or every tile of one colour.
+    void AddColorTiles(const char* szName = "TEST", DWORD rgbAll = 0xFFFFFFFF) {
         std::vector<STileSource> aTiles(6);
         for (size_t k = 0; k < aTiles.size(); k++) {
-            const DWORD c = TILE_COLORS[k];
+            const DWORD c = rgbAll != 0xFFFFFFFF ? rgbAll : TILE_COLORS[k];
             aTiles[k].aPalette[4] = static_cast<uint8_t>(c >> 16);
             aTiles[k].aPalette[5] = static_cast<uint8_t>(c >> 8);
             aTiles[k].aPalette[6] = static_cast<uint8_t>(c);
             aTiles[k].aPixels.assign(4096, 1);
         }
-        AddResource("TEST.TIS", CMosaicWriter::WriteTileSet(aTiles));
+        AddResource(std::string(szName) + ".TIS", CMosaicWriter::WriteTileSet(aTiles));
     }
 
     // An area of nWidth by nHeight cells: cell (c, r) shows tile (10 r + c)
     // mod 4; (2, 2) has no tile of its own; (3, 3) is a closed door showing
     // tile 5.
-    CGameArea* LoadColorArea(int nWidth, int nHeight) {
+    CGameArea* LoadColorArea(int nWidth, int nHeight, WORD nAreaType = 0) {
         nlohmann::json j = nlohmann::json::parse(R"({"overlays": [{"tileset": "TEST", "tiles": 4,
             "cells": [{"at": [2, 2], "tiles": [0], "mask": 1},
                       {"at": [3, 3], "tiles": [1, 2], "alternate": 5, "flags": 2}]}]})");
@@ -101,8 +102,14 @@ public:
         AddBitmap("AR9000SR", SearchRows(Room(40, 40)));
         AddLayout("AR9000", j);
         AddColorTiles();
+        // The night layout: the same cells over a tile set of one colour.
+        j["overlays"][0]["tileset"] = "TESTN";
+        AddLayout("AR9000N", j);
+        AddColorTiles("TESTN", NIGHT_COLOR);
         CGameArea* pArea = NewArea("AR9000");
-        if (pArea == nullptr || !Load(pArea, AreaBytes(EmptyArea("AR9000")))) return nullptr;
+        nlohmann::json cArea = EmptyArea("AR9000");
+        cArea["areaType"] = nAreaType;
+        if (pArea == nullptr || !Load(pArea, AreaBytes(cArea))) return nullptr;
         return pArea;
     }
 
@@ -209,6 +216,35 @@ TEST_P(VantorelDrawTest, UnexploredGroundIsDarkAndTheCacheKeepsPictures) {
     // Detaching gives every slot back.
     pArea->m_cVantorel.DetachWED();
     EXPECT_EQ(cCache.GetUsedCount(), 0);
+}
+
+TEST_P(VantorelDrawTest, AnAreaWithItsOwnNightTilesDrawsAndAsksForThemAtNight) {
+    CVidMode* pMode = StartVideo();
+    ASSERT_NE(pMode, nullptr);
+    CGameArea* pArea = LoadColorArea(10, 8, CVantorel::AREA_TYPE_DAYNIGHT | CVantorel::AREA_TYPE_EXTENDED_NIGHT);
+    ASSERT_NE(pArea, nullptr);
+    CVantorel& v = pArea->m_cVantorel;
+    ASSERT_TRUE(v.InitViewport(VIEW));
+    ASSERT_EQ(v.Render(pMode, CVIDVNT_SURFACE_BACK, 0, &m_cNoFog), 1);
+    EXPECT_EQ(Pixel(pMode, VIEW.left + 3, VIEW.top + 3), WantTile(pMode, TILE_COLORS[0]));
+    v.SetNight();
+    ASSERT_EQ(v.Render(pMode, CVIDVNT_SURFACE_BACK, 0, &m_cNoFog), 1);
+    EXPECT_EQ(v.m_nTileSetLoaded, CVantorel::TILESET_NIGHT);
+    // The night layout's own tiles in the night light.
+    const DWORD rgbLight = v.GetGlobalTint();
+    DWORD rgbWant = 0;
+    for (int c = 0; c < 3; c++) {
+        rgbWant |= ((((NIGHT_COLOR >> (8 * c)) & 0xFF) * ((rgbLight >> (8 * c)) & 0xFF)) >> 8) << (8 * c);
+    }
+    EXPECT_EQ(Pixel(pMode, VIEW.left + 3, VIEW.top + 3), pMode->RGBToPixel(rgbWant));
+    // The tiles around the view are asked for in the background at night too.
+    CTileSet* pSet = v.GetTileSet(0);
+    ASSERT_NE(pSet, nullptr);
+    EXPECT_GT(pSet->GetTile(0)->GetRequests(), 0);
+    // And back by day.
+    v.SetDay();
+    ASSERT_EQ(v.Render(pMode, CVIDVNT_SURFACE_BACK, 0, &m_cNoFog), 1);
+    EXPECT_EQ(Pixel(pMode, VIEW.left + 3, VIEW.top + 3), WantTile(pMode, TILE_COLORS[0]));
 }
 
 INSTANTIATE_TEST_SUITE_P(Depths, VantorelDrawTest, ::testing::ValuesIn(DEPTHS),
