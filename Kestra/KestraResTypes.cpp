@@ -157,6 +157,7 @@ BYTE* CResWED::Demand() {
 int CResWED::Release() {
     return ReleaseParsed([this]() {
         m_aDoorsByName.clear();
+        std::vector<BYTE>().swap(m_aBytes);
         m_pHeader = nullptr;
         m_pOverlays = nullptr;
         m_pSecondaryHeader = nullptr;
@@ -166,8 +167,12 @@ int CResWED::Release() {
     });
 }
 
-const BYTE* CResWED::At(DWORD nOffset) const {
-    return m_pData != nullptr && nOffset < GetResSizeActual() ? m_pData + nOffset : nullptr;
+const BYTE* CResWED::At(DWORD nOffset) const { return nOffset < m_aBytes.size() ? m_aBytes.data() + nOffset : nullptr; }
+
+DWORD CResWED::GetBytesFrom(const void* p) const {
+    const BYTE* q = static_cast<const BYTE*>(p);
+    if (m_aBytes.empty() || q < m_aBytes.data() || q >= m_aBytes.data() + m_aBytes.size()) return 0;
+    return static_cast<DWORD>(m_aBytes.data() + m_aBytes.size() - q);
 }
 
 namespace {
@@ -370,6 +375,11 @@ BOOL CResWED::Parse(BYTE* pData) {
         return FALSE;
     }
     CSingleLock lock(&m_critSect, TRUE);
+    // The tiled objects change the cells and polygons they stand on; they
+    // change this layout's own copy, so that the cached bytes stay as the
+    // file has them for the next area that reads them.
+    m_aBytes.assign(pData, pData + nSize);
+    pData = m_aBytes.data();
     m_pHeader = pData;
     m_pOverlays = pData + DwordOf(pData + 16);
     m_pSecondaryHeader = nSecondary != 0 ? pData + nSecondary : nullptr;
@@ -414,15 +424,15 @@ const BYTE* CResWED::GetTileByIndex(const BYTE* pOverlay, LONG n) const {
     if (!IsOverlay(pOverlay) || n < 0) return nullptr;
     DWORD nCount = static_cast<DWORD>(WordOf(pOverlay)) * WordOf(pOverlay + 2);
     if (static_cast<DWORD>(n) >= nCount) return nullptr;
-    CReader cReader(m_pData, GetResSizeActual());
+    CReader cReader(m_aBytes.data(), static_cast<DWORD>(m_aBytes.size()));
     ULONGLONG nAt = DwordOf(pOverlay + 16) + static_cast<ULONGLONG>(n) * TILE_SIZE;
     if (nAt > 0xFFFFFFFFull || !cReader.HasRoom(static_cast<DWORD>(nAt), TILE_SIZE)) return nullptr;
-    return m_pData + nAt;
+    return m_aBytes.data() + nAt;
 }
 
 BYTE* CResWED::GetBaseTileForUpdate(LONG n) {
     const BYTE* pTile = GetTileByIndex(GetOverlay(0), n);
-    return pTile != nullptr ? m_pData + (pTile - m_pData) : nullptr;
+    return pTile != nullptr ? m_aBytes.data() + (pTile - m_aBytes.data()) : nullptr;
 }
 
 const BYTE* CResWED::GetTile(const BYTE* pOverlay, LONG x, LONG y) const {
@@ -442,7 +452,7 @@ DWORD CResWED::GetDoorCount() const { return m_bParsed ? DwordOf(m_pHeader + 12)
 const BYTE* CResWED::GetDoor(DWORD i) const {
     i &= 0xFFFF;
     if (i >= GetDoorCount()) return nullptr;
-    return m_pData + DwordOf(m_pHeader + 24) + i * DOOR_SIZE;
+    return m_aBytes.data() + DwordOf(m_pHeader + 24) + i * DOOR_SIZE;
 }
 
 const BYTE* CResWED::GetDoors() const { return m_bParsed ? At(DwordOf(m_pHeader + 24)) : nullptr; }
@@ -451,10 +461,10 @@ const BYTE* CResWED::GetDoorTileCells() const { return m_bParsed ? At(DwordOf(m_
 
 BOOL CResWED::GetDoorTileCell(DWORD nPosition, WORD& nCell) const {
     if (!m_bParsed) return FALSE;
-    CReader cReader(m_pData, GetResSizeActual());
+    CReader cReader(m_aBytes.data(), static_cast<DWORD>(m_aBytes.size()));
     const ULONGLONG nAt = DwordOf(m_pHeader + 28) + static_cast<ULONGLONG>(nPosition) * 2;
     if (nAt > 0xFFFFFFFFull || !cReader.HasRoom(static_cast<DWORD>(nAt), 2)) return FALSE;
-    nCell = WordOf(m_pData + nAt);
+    nCell = WordOf(m_aBytes.data() + nAt);
     return TRUE;
 }
 
@@ -465,7 +475,7 @@ BYTE* CResWED::GetDoorPolygons(DWORD i, BOOL bSecondary, WORD& nCount) {
     const WORD nPolygons = WordOf(pDoor + (bSecondary ? 16 : 14));
     if (nPolygons == NO_POLYGONS || nPolygons == 0) return nullptr;
     nCount = nPolygons;
-    return m_pData + DwordOf(pDoor + (bSecondary ? 22 : 18));
+    return m_aBytes.data() + DwordOf(pDoor + (bSecondary ? 22 : 18));
 }
 
 const BYTE* CResWED::GetPolygonIndexTable() const {

@@ -140,6 +140,9 @@ public:
     const BYTE* GetWallGroups() const { return m_pWallGroups; }
     const BYTE* GetPolygons() const { return m_pPolygons; }
     const BYTE* GetVertices() const { return m_pVertices; }
+    // The bytes from p to the end of this layout's copy; 0 when p does not
+    // point into it.
+    DWORD GetBytesFrom(const void* p) const;
 
 private:
     // The bytes at an offset held in a field, when the offset lies inside.
@@ -161,6 +164,9 @@ private:
     // The tiled objects by name (then by place), made when the layout is
     // parsed: an area binds each of its doors and tiled objects by name.
     std::vector<std::pair<CResRef, DWORD>> m_aDoorsByName;
+    // The layout's own copy of the bytes, made when it is parsed: what the
+    // area changes stays with the area that demands it.
+    std::vector<BYTE> m_aBytes;
 };
 
 // Panel layouts of screens (type 1002, "TKUI", "V1  ").
