@@ -6,6 +6,7 @@
 // software road darkens the tile's cached picture; the OpenGL road draws
 // shaded quads after the tile.
 #include <cstring>
+#include <vector>
 
 #include "TkTalvik.h"
 #include "WinDraw.h"
@@ -16,14 +17,35 @@
 namespace {
 
 const LONG QUARTER = 32;
+const LONG QUARTER_PIXELS = QUARTER * QUARTER;
 // The half darkness of ground no viewer sees, of 256.
 const LONG HALF_DARK = 90;
 
 // Corner sets that draw nothing: none, one corner, or two opposite ones.
 BOOL IsShapeless(BYTE n) { return n == 0 || n == 1 || n == 2 || n == 4 || n == 5 || n == 8 || n == 10; }
 
-DWORD ScaleChannel(DWORD nPixel, DWORD nMask, LONG nKeep) {
-    return static_cast<DWORD>((static_cast<ULONGLONG>(nPixel & nMask) * static_cast<ULONGLONG>(nKeep) >> 8) & nMask);
+// The darkness of every pixel of a quarter for each corner set, made once:
+// drawing a tile's fog then costs a table look-up and a multiply a pixel.
+const SHORT* DarknessTable(BYTE nCorners) {
+    static const std::vector<SHORT> s_aTable = [] {
+        std::vector<SHORT> a(16 * QUARTER_PIXELS);
+        for (BYTE n = 0; n < 16; n++) {
+            for (LONG v = 0; v < QUARTER; v++) {
+                for (LONG u = 0; u < QUARTER; u++) {
+                    a[n * QUARTER_PIXELS + v * QUARTER + u] = static_cast<SHORT>(CVisibilityMap::FogDarkness(n, u, v));
+                }
+            }
+        }
+        return a;
+    }();
+    return &s_aTable[(nCorners & 0x0F) * QUARTER_PIXELS];
+}
+
+// A pixel's channels scaled by nKeep / 256; channel masks lie within the low
+// 24 bits, so the products fit in 32 bits.
+inline DWORD Scale(DWORD nPixel, DWORD nR, DWORD nG, DWORD nB, DWORD nKeep) {
+    return ((((nPixel & nR) * nKeep) >> 8) & nR) | ((((nPixel & nG) * nKeep) >> 8) & nG) |
+           ((((nPixel & nB) * nKeep) >> 8) & nB);
 }
 
 }  // namespace
@@ -62,25 +84,45 @@ void CVisibilityMap::DrawFogCell(IDirectDrawSurface* pSurface, const BYTE* pCode
     const DWORD nG = desc.ddpfPixelFormat.dwGBitMask;
     const DWORD nB = desc.ddpfPixelFormat.dwBBitMask;
     BYTE* pBits = static_cast<BYTE*>(desc.lpSurface);
+    std::vector<SHORT> aKeep(QUARTER_PIXELS);
     for (int k = 0; k < 4; k++) {
         const BYTE nFull = pCodes[k] & 0x0F;
         const BYTE nHalf = pCodes[k] >> 4;
         const BOOL bHalf = nHalf != nFull && !IsShapeless(nHalf);
         if (IsShapeless(nFull) && !bHalf) continue;
+        const SHORT* pFull = DarknessTable(nFull);
+        const SHORT* pHalf = DarknessTable(bHalf ? nHalf : 0);
+        for (LONG i = 0; i < QUARTER_PIXELS; i++) {
+            aKeep[static_cast<size_t>(i)] =
+                static_cast<SHORT>((256 - pFull[i]) * (256 - pHalf[i] * HALF_DARK / 256) / 256);
+        }
         const LONG x0 = (k & 1) * QUARTER;
         const LONG y0 = (k >> 1) * QUARTER;
         for (LONG v = 0; v < QUARTER; v++) {
             BYTE* pRow = pBits + (y0 + v) * desc.lPitch + x0 * static_cast<LONG>(nBytes);
+            const SHORT* pKeep = &aKeep[static_cast<size_t>(v * QUARTER)];
             for (LONG u = 0; u < QUARTER; u++) {
-                LONG nKeep = 256 - FogDarkness(nFull, u, v);
-                if (bHalf) nKeep = nKeep * (256 - FogDarkness(nHalf, u, v) * HALF_DARK / 256) / 256;
+                const DWORD nKeep = static_cast<DWORD>(pKeep[u]);
                 if (nKeep >= 256) continue;
                 BYTE* p = pRow + u * static_cast<LONG>(nBytes);
-                DWORD nPixel = 0;
-                for (DWORD i = 0; i < nBytes; i++) nPixel |= static_cast<DWORD>(p[i]) << (8 * i);
-                nPixel =
-                    ScaleChannel(nPixel, nR, nKeep) | ScaleChannel(nPixel, nG, nKeep) | ScaleChannel(nPixel, nB, nKeep);
-                for (DWORD i = 0; i < nBytes; i++) p[i] = static_cast<BYTE>(nPixel >> (8 * i));
+                if (nBytes == 4) {
+                    DWORD n;
+                    std::memcpy(&n, p, 4);
+                    n = Scale(n, nR, nG, nB, nKeep);
+                    std::memcpy(p, &n, 4);
+                } else if (nBytes == 2) {
+                    WORD n;
+                    std::memcpy(&n, p, 2);
+                    n = static_cast<WORD>(Scale(n, nR, nG, nB, nKeep));
+                    std::memcpy(p, &n, 2);
+                } else {
+                    DWORD n =
+                        static_cast<DWORD>(p[0]) | (static_cast<DWORD>(p[1]) << 8) | (static_cast<DWORD>(p[2]) << 16);
+                    n = Scale(n, nR, nG, nB, nKeep);
+                    p[0] = static_cast<BYTE>(n);
+                    p[1] = static_cast<BYTE>(n >> 8);
+                    p[2] = static_cast<BYTE>(n >> 16);
+                }
             }
         }
     }

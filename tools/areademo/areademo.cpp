@@ -9,11 +9,13 @@
 // Keys: arrows scroll; G glides to the area's middle; S shakes the screen;
 // D and N turn to day and night; T steps through dawn and dusk; R starts
 // rain, W snow, C clears the weather; L strikes lightning at the middle of
-// the view; F toggles the fog of war (everything explored). It logs
+// the view; F toggles the fog of war seen from the middle of the view
+// (otherwise everything is explored); P writes a screenshot. It logs
 // "Area demo: showing AREA" once the area is up and "Area demo: view at X,Y"
 // whenever a scroll comes to rest. Closing the window ends it.
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -41,6 +43,8 @@ const STalvikVersionInfo s_versionInfo = {"Quorvel area demo", "1.0.0", __DATE__
 const int EDGE = 8;
 // Game ticks a frame of the demo's clock moves on.
 const DWORD TICKS_PER_UPDATE = 1;
+// The character id of the viewer the fog of war is seen from.
+const LONG VIEWER_ID = 1;
 
 std::string g_sArea = "AR0700";
 
@@ -127,6 +131,14 @@ public:
                 }
                 case 'F':
                     m_bFog = !m_bFog;
+                    if (m_bFog) {
+                        m_pArea->m_cVisibility.ClearAreaExplored();
+                        m_ptViewer = ViewCentre();
+                        m_pArea->m_cVisibility.AddCharacter(m_ptViewer, VIEWER_ID, m_pArea->m_terrainTable);
+                    } else {
+                        m_pArea->m_cVisibility.RemoveCharacter(m_ptViewer, VIEWER_ID);
+                        m_pArea->m_cVisibility.SetAreaExplored();
+                    }
                     break;
                 case 'P':
                     if (g_pTalvik->GetCurrentVideoMode() != nullptr) {
@@ -158,6 +170,14 @@ public:
         }
         v.AIUpdate();
         m_pWeather->AIUpdate();
+        if (m_bFog) {
+            // The viewer stands at the middle of the view and sees around it.
+            const POINT pt = ViewCentre();
+            if (std::labs(pt.x - m_ptViewer.x) >= 8 || std::labs(pt.y - m_ptViewer.y) >= 8) {
+                m_pArea->m_cVisibility.UpdateCharacter(m_ptViewer, pt, VIEWER_ID, m_pArea->m_terrainTable);
+                m_ptViewer = pt;
+            }
+        }
         const int nDirection = ScrollDirection();
         if (nDirection == 0 && m_nDirection != 0) {
             v.m_nScrollRamp = CVantorel::SCROLL_RAMP;
@@ -177,7 +197,6 @@ public:
             pMode->Flip(TRUE);
             return;
         }
-        if (!m_bFog) m_pArea->m_cVisibility.SetAreaExplored();
         CVantorel& v = m_pArea->m_cVantorel;
         CSingleLock lock(&m_pArea->m_critSectRender, TRUE);
         v.Render(pMode, CVIDVNT_SURFACE_BACK, m_nDirection, &m_pArea->m_cVisibility);
@@ -188,6 +207,12 @@ public:
     }
 
 private:
+    POINT ViewCentre() const {
+        const CVantorel& v = m_pArea->m_cVantorel;
+        return {v.m_ptViewPos.x + (v.m_rViewport.right - v.m_rViewport.left) / 2,
+                v.m_ptViewPos.y + (v.m_rViewport.bottom - v.m_rViewport.top) / 2};
+    }
+
     // The direction the pointer at the edge or the arrow keys ask for: 1 up,
     // then clockwise to 8 up-left.
     int ScrollDirection() {
@@ -242,6 +267,7 @@ private:
         pArea->m_cVantorel.SetViewport(rFull);
         pGame->m_cOptions.m_bWeather = TRUE;
         pGame->m_worldTime.m_active = TRUE;
+        pArea->m_cVisibility.SetAreaExplored();
         m_pWeather.reset(new CWeather());
         CVantorel::s_pWeather = m_pWeather.get();
         m_pArea = pArea;
@@ -252,6 +278,7 @@ private:
     std::unique_ptr<CWeather> m_pWeather;
     BOOL m_bTried = FALSE;
     BOOL m_bFog = FALSE;
+    POINT m_ptViewer = {0, 0};
     BOOL m_bMouseIn = FALSE;
     POINT m_ptMouse = {0, 0};
     int m_nDirection = 0;

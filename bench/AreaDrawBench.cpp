@@ -1,0 +1,263 @@
+// Drawing an 800x600 view of the sample outdoor area (its tiles, the pond's
+// overlay beneath them, the fog of war) in four regimes, against memcpy of the
+// view's bytes measured in the same run (each iteration times both):
+//
+// - cached: every visible tile's finished picture is in the tile cache, so a
+//   frame is one 64 by 64 copy per cell;
+// - light: the area light changes every frame (dawn), so every cached picture
+//   is drawn afresh;
+// - exhausted: the tile cache has no entry left, so every tile is composed in
+//   the FX surface each frame;
+// - walking: a viewer walks across the view, so the fog around it changes and
+//   the tiles it touches are drawn afresh.
+//
+// Counters: "ratio" = frame time over memcpy time, "ms" the mean frame time,
+// "goal ratio" 3 for the cached frame, "goal ms" 4 (a quarter of a 60 fps
+// frame) for every regime. Goals are reported, not enforced. The display is
+// SDL's dummy driver in 32 bits.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "AreaWriter.h"
+#include "BitmapWriter.h"
+#include "KestraResTypes.h"
+#include "KestraTalvik.h"
+#include "KeyFileWriter.h"
+#include "MosaicWriter.h"
+#include "TileLayoutWriter.h"
+#include "WinDraw.h"
+#include "WinFiles.h"
+#include "WinProfile.h"
+#include "WinWindow.h"
+#include "areas/GameArea.h"
+#include "areas/VRamTileCache.h"
+#include "areas/Vantorel.h"
+#include "base/TkAlias.h"
+#include "game/VntGame.h"
+#include "video/TkVidVnt.h"
+#include "video/TkVideo.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const LONG WIDTH = 800;
+const LONG HEIGHT = 600;
+
+LRESULT BenchWindowProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) {
+    return DefWindowProcA(hWnd, nMsg, wParam, lParam);
+}
+
+nlohmann::json Source(const std::string& sFile) {
+    std::ifstream cIn(std::string(QV_SOURCE_DIR) + "/data/" + sFile);
+    std::stringstream ss;
+    ss << cIn.rdbuf();
+    return nlohmann::json::parse(ss.str());
+}
+
+void WriteBytes(const fs::path& sPath, const std::vector<uint8_t>& a) {
+    std::ofstream cOut(sPath, std::ios::binary);
+    cOut.write(reinterpret_cast<const char*>(a.data()), static_cast<std::streamsize>(a.size()));
+}
+
+struct SFixture {
+    fs::path sFolder;
+    CKestraTalvik* pApp = nullptr;
+    CVntGame* pGame = nullptr;
+    CGameArea* pArea = nullptr;
+    CVidVnt* pMode = nullptr;
+    std::vector<BYTE> aFrom;
+    std::vector<BYTE> aTo;
+
+    SFixture() {
+        setenv("SDL_VIDEODRIVER", "dummy", 0);
+        sFolder = fs::temp_directory_path() /
+                  ("qvdrawbench" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+        fs::create_directories(sFolder);
+        SetBaseFolder(sFolder.string().c_str());
+        pApp = new CKestraTalvik();
+        pGame = new CVntGame();
+        pApp->m_pObjectGame = pGame;
+        std::string sError;
+        std::vector<uint8_t> a;
+        if (!CAreaWriter::AreaFromJson(Source("areas/AR0700.json"), a, sError)) abort();
+        WriteBytes(sFolder / "AR0700.ARE", a);
+        if (!CTileLayoutWriter::TileLayoutFromJson(Source("areas/AR0700.wed.json"), a, sError)) abort();
+        WriteBytes(sFolder / "AR0700.WED", a);
+        SBitmapSource cBitmap;
+        if (!CBitmapWriter::BitmapFromJson(Source("areas/AR0700SR.json"), cBitmap, sError)) abort();
+        WriteBytes(sFolder / "AR0700SR.BMP", CBitmapWriter::WriteBitmap(cBitmap));
+        for (const char* szSet : {"AR0700", "AR0700W", "AR0700WR"}) {
+            std::vector<STileSource> aTiles;
+            if (!CMosaicWriter::TilesFromJson(Source(std::string("art/") + szSet + ".json"), aTiles, sError)) abort();
+            WriteBytes(sFolder / (std::string(szSet) + ".TIS"), CMosaicWriter::WriteTileSet(aTiles));
+        }
+        pApp->m_lAliases.Add(new CAlias(CString(("hd0:=" + sFolder.string()).c_str())));
+        std::vector<SKeyArchive> aArchives(1);
+        aArchives[0].sName = "data\\Base.duv";
+        aArchives[0].nSize = 1000;
+        aArchives[0].nLocation = 1;
+        std::vector<SKeyResource> aResources(1);
+        aResources[0].sName = "UNUSED";
+        aResources[0].nType = 1012;
+        WriteBytes(sFolder / "Talvik.key", CKeyFileWriter::Write(aArchives, aResources));
+        pApp->cDimm.ReadKeyTable();
+        if (!pApp->cDimm.AddToDirectoryList("hd0:\\", TRUE)) abort();
+        StartVideo();
+        // The tile cache aims at one and a half screens of tiles, as the
+        // application sets it for this size.
+        g_nTileSurfaces = static_cast<WORD>(((WIDTH + 63) / 64 + 1) * ((HEIGHT + 63) / 64 + 1) * 3 / 2);
+        pArea = new CGameArea(0);
+        pGame->m_gameAreas[0] = pArea;
+        pArea->m_resRef = CResRef("AR0700");
+        CResHandleARE cFile;
+        cFile.SetResRef(CResRef("AR0700"), FALSE, TRUE);
+        const BYTE* pData = cFile.Demand();
+        if (pData == nullptr ||
+            !pArea->Unmarshal(pData, static_cast<LONG>(cFile.GetRes()->GetResSizeActual()), FALSE)) {
+            abort();
+        }
+        cFile.Release();
+        pArea->m_cVantorel.SetViewport({0, 0, WIDTH, HEIGHT});
+        pArea->m_cVisibility.SetAreaExplored();
+        const size_t nBytes = static_cast<size_t>(WIDTH) * HEIGHT * 4;
+        aFrom.assign(nBytes, 7);
+        aTo.assign(nBytes, 0);
+    }
+
+    void StartVideo() {
+        g_nScreenWidth = WIDTH;
+        g_nScreenHeight = HEIGHT;
+        g_nTileSurfaces = static_cast<WORD>(((WIDTH + 63) / 64 + 1) * ((HEIGHT + 63) / 64 + 1) * 3 / 2);
+        WNDCLASSEXA wc = {};
+        wc.cbSize = sizeof(wc);
+        wc.lpfnWndProc = BenchWindowProc;
+        wc.lpszClassName = "DrawBenchWindow";
+        RegisterClassExA(&wc);
+        HWND hWnd = CreateWindowExA(0, "DrawBenchWindow", "draw", WS_POPUP | WS_VISIBLE, 0, 0, WIDTH, HEIGHT, nullptr,
+                                    nullptr, nullptr, nullptr);
+        pApp->m_wnd.Attach(hWnd);
+        const PLATFORMDISPLAYMODE mode = {static_cast<DWORD>(WIDTH), static_cast<DWORD>(HEIGHT), 32, 60, FALSE};
+        PlatformSetFakeDisplayModes(&mode, 1);
+        WritePrivateProfileStringA("Program Options", "BitsPerPixel", "32", pApp->GetIniFileName());
+        pApp->m_bFullScreen = pApp->m_bFullScreenRequested = 1;
+        if (!pApp->cVideo.Initialize(hWnd, 1)) abort();
+        pMode = static_cast<CVidVnt*>(pApp->cVideo.GetVidMode(0));
+        if (pMode == nullptr || !pMode->Activate(nullptr, hWnd, TRUE)) abort();
+        pApp->cVideo.cSoftBlt.SelectRoutines();
+    }
+
+    CVantorel& View() { return pArea->m_cVantorel; }
+};
+
+SFixture& Fixture() {
+    static SFixture* s_pFixture = new SFixture();
+    return *s_pFixture;
+}
+
+using Clock = std::chrono::steady_clock;
+
+// Runs the frames, each followed by the reference copy, and reports both.
+template <class FBefore>
+void RunFrames(benchmark::State& state, FBefore before, double fGoalRatio) {
+    SFixture& f = Fixture();
+    CVantorel& v = f.View();
+    double fFrame = 0;
+    double fCopy = 0;
+    int64_t n = 0;
+    for (auto _ : state) {
+        before(v);
+        const auto t0 = Clock::now();
+        if (v.Render(f.pMode, CVIDVNT_SURFACE_BACK, 0, &f.pArea->m_cVisibility) != 1) abort();
+        const auto t1 = Clock::now();
+        std::memcpy(f.aTo.data(), f.aFrom.data(), f.aTo.size());
+        benchmark::DoNotOptimize(f.aTo.data());
+        benchmark::ClobberMemory();
+        const auto t2 = Clock::now();
+        fFrame += std::chrono::duration<double>(t1 - t0).count();
+        fCopy += std::chrono::duration<double>(t2 - t1).count();
+        n++;
+    }
+    if (n == 0) return;
+    state.counters["ms"] = fFrame / n * 1000.0;
+    state.counters["memcpy ms"] = fCopy / n * 1000.0;
+    state.counters["ratio"] = fCopy > 0 ? fFrame / fCopy : 0;
+    if (fGoalRatio > 0) state.counters["goal ratio"] = fGoalRatio;
+    state.counters["goal ms"] = 4;
+}
+
+void BM_DrawAllCached(benchmark::State& state) {
+    Fixture().View().SetViewPosition(200, 150, TRUE);
+    RunFrames(
+        state, [](CVantorel&) {}, 3);
+}
+BENCHMARK(BM_DrawAllCached)->Unit(benchmark::kMillisecond);
+
+void BM_DrawLightChanging(benchmark::State& state) {
+    Fixture().View().SetViewPosition(200, 150, TRUE);
+    BOOL bBright = FALSE;
+    RunFrames(
+        state,
+        [&bBright](CVantorel& v) {
+            // Another area light every frame, as dawn steps it.
+            bBright = !bBright;
+            v.m_rgbDayNight = bBright ? 0xF0F0F0 : 0xE0E0E0;
+        },
+        0);
+    Fixture().View().m_rgbDayNight = CVantorel::RGB_WHITE;
+}
+BENCHMARK(BM_DrawLightChanging)->Unit(benchmark::kMillisecond);
+
+void BM_DrawCacheExhausted(benchmark::State& state) {
+    SFixture& f = Fixture();
+    CVantorel& v = f.View();
+    v.SetViewPosition(200, 150, TRUE);
+    // Every entry is taken: the view's tiles get none.
+    v.ReleaseTileCache();
+    CVRamTileCache cEmpty;
+    v.SetTileCache(&cEmpty);
+    v.m_bRefreshTiles = TRUE;
+    RunFrames(
+        state, [](CVantorel&) {}, 0);
+    v.ReleaseTileCache();
+    v.SetTileCache(&f.pGame->m_cTileCache);
+    v.m_bRefreshTiles = TRUE;
+}
+BENCHMARK(BM_DrawCacheExhausted)->Unit(benchmark::kMillisecond);
+
+void BM_DrawFogWhileWalking(benchmark::State& state) {
+    SFixture& f = Fixture();
+    CVantorel& v = f.View();
+    v.SetViewPosition(200, 150, TRUE);
+    CVisibilityMap& cFog = f.pArea->m_cVisibility;
+    const LONG nViewer = 1;
+    POINT pt = {300, 500};
+    cFog.AddCharacter(pt, nViewer, f.pArea->m_terrainTable);
+    LONG dx = 8;
+    RunFrames(
+        state,
+        [&](CVantorel&) {
+            POINT ptNext = {pt.x + dx, pt.y};
+            if (ptNext.x > 900 || ptNext.x < 300) {
+                dx = -dx;
+                ptNext.x = pt.x + dx;
+            }
+            cFog.UpdateCharacter(pt, ptNext, nViewer, f.pArea->m_terrainTable);
+            pt = ptNext;
+        },
+        0);
+    cFog.RemoveCharacter(pt, nViewer);
+}
+BENCHMARK(BM_DrawFogWhileWalking)->Unit(benchmark::kMillisecond);
+
+}  // namespace
