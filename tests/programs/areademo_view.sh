@@ -12,17 +12,23 @@ if [ "${1:-}" = "--inner" ]; then
   cd "$3"
   game_start "$demo" demo.out demo.err
   game_wait_log "Area demo: showing AR0700" demo.err "the demo did not show its area"
-  "$xclick" "Quorvel area demo" --keys P || { echo "no demo window"; cat demo.err; exit 1; }
-  for _ in $(seq 1 100); do [ -s ScrnShot/qvorl000.bmp ] && break; sleep 0.1; done
-  [ -s ScrnShot/qvorl000.bmp ] || { echo "no first frame written"; cat demo.err; exit 1; }
+  # The demo may not have taken the keyboard yet: the key is sent again until
+  # the frame is written.
+  shot() {
+    for _ in $(seq 1 10); do
+      "$xclick" "Quorvel area demo" --keys P || { echo "no demo window"; cat demo.err; exit 1; }
+      for _ in $(seq 1 20); do [ -s "$1" ] && return 0; sleep 0.1; done
+    done
+    echo "no frame written to $1"; cat demo.err; exit 1
+  }
+  shot ScrnShot/qvorl000.bmp
   # The pointer at the right edge, then back in the middle.
   "$xclick" "Quorvel area demo" 799 300
   sleep 1
   "$xclick" "Quorvel area demo" 400 300
   game_wait_log "Area demo: view at [1-9][0-9]*," demo.err "the view did not scroll right"
-  "$xclick" "Quorvel area demo" --keys G S N R L T W C D F P
-  for _ in $(seq 1 100); do [ -s ScrnShot/qvorl001.bmp ] && break; sleep 0.1; done
-  [ -s ScrnShot/qvorl001.bmp ] || { echo "no second frame written"; cat demo.err; exit 1; }
+  "$xclick" "Quorvel area demo" --keys G S N R L T W C D F
+  shot ScrnShot/qvorl001.bmp
   game_stop demo.err
   for f in ScrnShot/qvorl000.bmp ScrnShot/qvorl001.bmp; do
     colours=$(od -An -v -tx1 -w3 -j 54 "$f" | sort -u | wc -l)
