@@ -14,6 +14,7 @@
 
 class CTileSet;
 class CVidMode;
+class CVidVnt;
 struct IDirectDrawSurface;
 
 class CVRamTileCache {
@@ -40,8 +41,11 @@ public:
     void Destroy();
 
     LONG GetCount() const { return static_cast<LONG>(m_aEntries.size()); }
-    // The surface of an entry (null on the OpenGL road, which has textures).
-    IDirectDrawSurface* GetSurface(LONG nEntry) const;
+    // The surface of an entry, asked of the mode each time since the mode
+    // makes its surfaces anew when the display changes; a new surface holds
+    // no picture yet, so its tile is drawn afresh. Null on the OpenGL road,
+    // which has textures, and for an entry the mode no longer has.
+    IDirectDrawSurface* GetSurface(LONG nEntry);
     LONG GetHolders(LONG nEntry) const;
     void AddHolder(LONG nEntry);
     // Holders left after one fewer.
@@ -53,9 +57,11 @@ private:
         LONG nTile = -1;
         LONG nHolders = 0;
         CTileSet* pSet = nullptr;
+        // The surface the entry's picture was last found on.
+        IDirectDrawSurface* pSurface = nullptr;
     };
     std::vector<SEntry> m_aEntries;
-    IDirectDrawSurface** m_pSurfaces;
+    CVidVnt* m_pMode;
     // Where the search for a free entry starts: no entry below it is free.
     LONG m_nFirstFree;
 };

@@ -5,7 +5,7 @@
 #include "video/TkVidVnt.h"
 #include "video/TkVideo.h"
 
-CVRamTileCache::CVRamTileCache() : m_pSurfaces(nullptr), m_nFirstFree(0) {}
+CVRamTileCache::CVRamTileCache() : m_pMode(nullptr), m_nFirstFree(0) {}
 
 CVRamTileCache::~CVRamTileCache() { Destroy(); }
 
@@ -15,7 +15,7 @@ BOOL CVRamTileCache::Init(CVidMode* pMode) {
     if (pVnt == nullptr || pVnt->GetTileSurfaceCount() <= 0) return FALSE;
     const BOOL b3d = g_pTalvik != nullptr && g_pTalvik->cVideo.Is3dAccelerated();
     if (!b3d && pVnt->m_pTileSurfaces == nullptr) return FALSE;
-    m_pSurfaces = b3d ? nullptr : pVnt->m_pTileSurfaces;
+    m_pMode = b3d ? nullptr : pVnt;
     m_aEntries.assign(static_cast<size_t>(pVnt->GetTileSurfaceCount()), SEntry());
     m_nFirstFree = 0;
     return TRUE;
@@ -45,7 +45,9 @@ BOOL CVRamTileCache::Free(LONG nEntry) {
         CTileSetTile* pTile = e.pSet->GetTile(e.nTile);
         if (pTile != nullptr && pTile->m_nCacheSlot == nEntry) pTile->m_nCacheSlot = -1;
     }
+    IDirectDrawSurface* pSurface = e.pSurface;
     e = SEntry();
+    e.pSurface = pSurface;
     if (nEntry < m_nFirstFree) m_nFirstFree = nEntry;
     return TRUE;
 }
@@ -68,13 +70,22 @@ void CVRamTileCache::InvalidateAll() {
 void CVRamTileCache::Destroy() {
     ClearAll();
     m_aEntries.clear();
-    m_pSurfaces = nullptr;
+    m_pMode = nullptr;
     m_nFirstFree = 0;
 }
 
-IDirectDrawSurface* CVRamTileCache::GetSurface(LONG nEntry) const {
-    if (m_pSurfaces == nullptr || nEntry < 0 || nEntry >= GetCount()) return nullptr;
-    return m_pSurfaces[nEntry];
+IDirectDrawSurface* CVRamTileCache::GetSurface(LONG nEntry) {
+    if (m_pMode == nullptr || nEntry < 0 || nEntry >= GetCount() || nEntry >= m_pMode->m_nTileSurfaces) {
+        return nullptr;
+    }
+    IDirectDrawSurface* pSurface = m_pMode->GetTileSurface(static_cast<int>(nEntry));
+    SEntry& e = m_aEntries[static_cast<size_t>(nEntry)];
+    if (pSurface != e.pSurface) {
+        e.pSurface = pSurface;
+        CTileSetTile* pTile = e.pSet != nullptr ? e.pSet->GetTile(e.nTile) : nullptr;
+        if (pTile != nullptr) pTile->m_nFlags &= static_cast<BYTE>(~CTileSetTile::FLAG_CURRENT);
+    }
+    return pSurface;
 }
 
 LONG CVRamTileCache::GetHolders(LONG nEntry) const {

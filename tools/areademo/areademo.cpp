@@ -14,6 +14,7 @@
 // "Area demo: showing AREA" once the area is up and "Area demo: view at X,Y"
 // whenever a scroll comes to rest. Closing the window ends it.
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -66,12 +67,12 @@ public:
         CVntGame* pGame = g_pKestraTalvik->GetObjectGame();
         m_pWeather.reset();
         CVantorel::s_pWeather = nullptr;
-        if (pGame != nullptr && m_pArea != nullptr) {
+        CGameArea* pArea = m_pArea.exchange(nullptr);
+        if (pGame != nullptr && pArea != nullptr) {
             for (CGameArea*& pSlot : pGame->m_gameAreas) {
-                if (pSlot == m_pArea) pSlot = nullptr;
+                if (pSlot == pArea) pSlot = nullptr;
             }
-            delete m_pArea;
-            m_pArea = nullptr;
+            delete pArea;
         }
     }
 
@@ -85,8 +86,11 @@ public:
     CKeyInfo* GetVirtualKeys() override { return m_aKeys; }
     BYTE* GetVirtualKeysFlags() override { return m_aKeysFlags; }
     void OnKeyDown(SHORT nKeysFlags) override {
-        if (m_pArea == nullptr) return;
-        CVantorel& v = m_pArea->m_cVantorel;
+        CGameArea* pArea = m_pArea;
+        if (pArea == nullptr) return;
+        // The view is drawn on the main thread under the area's render lock.
+        CSingleLock lock(&pArea->m_critSectRender, TRUE);
+        CVantorel& v = pArea->m_cVantorel;
         CVntGame* pGame = g_pKestraTalvik->GetObjectGame();
         const DWORD nNow = pGame->m_worldTime.m_gameTime;
         for (SHORT i = 0; i < nKeysFlags && i < m_nKeys; i++) {
@@ -132,12 +136,13 @@ public:
                 case 'F':
                     m_bFog = !m_bFog;
                     if (m_bFog) {
-                        m_pArea->m_cVisibility.ClearAreaExplored();
+                        m_pArea.load()->m_cVisibility.ClearAreaExplored();
                         m_ptViewer = ViewCentre();
-                        m_pArea->m_cVisibility.AddCharacter(m_ptViewer, VIEWER_ID, m_pArea->m_terrainTable);
+                        m_pArea.load()->m_cVisibility.AddCharacter(m_ptViewer, VIEWER_ID,
+                                                                   m_pArea.load()->m_terrainTable);
                     } else {
-                        m_pArea->m_cVisibility.RemoveCharacter(m_ptViewer, VIEWER_ID);
-                        m_pArea->m_cVisibility.SetAreaExplored();
+                        m_pArea.load()->m_cVisibility.RemoveCharacter(m_ptViewer, VIEWER_ID);
+                        m_pArea.load()->m_cVisibility.SetAreaExplored();
                     }
                     break;
                 case 'P':
@@ -156,7 +161,8 @@ public:
         if (m_pArea == nullptr) return;
         CVntGame* pGame = g_pKestraTalvik->GetObjectGame();
         pGame->m_worldTime.m_gameTime += TICKS_PER_UPDATE;
-        CVantorel& v = m_pArea->m_cVantorel;
+        CSingleLock lock(&m_pArea.load()->m_critSectRender, TRUE);
+        CVantorel& v = m_pArea.load()->m_cVantorel;
         if (m_nTwilight >= 0) {
             m_nTwilight = std::min(m_nTwilight + 2, 255);
             if (m_bDawn) {
@@ -174,7 +180,8 @@ public:
             // The viewer stands at the middle of the view and sees around it.
             const POINT pt = ViewCentre();
             if (std::labs(pt.x - m_ptViewer.x) >= 8 || std::labs(pt.y - m_ptViewer.y) >= 8) {
-                m_pArea->m_cVisibility.UpdateCharacter(m_ptViewer, pt, VIEWER_ID, m_pArea->m_terrainTable);
+                m_pArea.load()->m_cVisibility.UpdateCharacter(m_ptViewer, pt, VIEWER_ID,
+                                                              m_pArea.load()->m_terrainTable);
                 m_ptViewer = pt;
             }
         }
@@ -192,14 +199,15 @@ public:
     void RenderScreen() override {
         CVidMode* pMode = g_pTalvik->GetCurrentVideoMode();
         if (pMode == nullptr) return;
-        if (m_pArea == nullptr) {
+        CGameArea* pArea = m_pArea;
+        if (pArea == nullptr) {
             pMode->FillSurface(CVIDVNT_SURFACE_BACK, 0);
             pMode->Flip(TRUE);
             return;
         }
-        CVantorel& v = m_pArea->m_cVantorel;
-        CSingleLock lock(&m_pArea->m_critSectRender, TRUE);
-        v.Render(pMode, CVIDVNT_SURFACE_BACK, m_nDirection, &m_pArea->m_cVisibility);
+        CSingleLock lock(&pArea->m_critSectRender, TRUE);
+        CVantorel& v = pArea->m_cVantorel;
+        v.Render(pMode, CVIDVNT_SURFACE_BACK, m_nDirection, &pArea->m_cVisibility);
         v.RenderAfterObjects(pMode, CVIDVNT_SURFACE_BACK);
         lock.Unlock();
         if (g_pKestraTalvik->m_pCursor != nullptr) g_pKestraTalvik->m_pCursor->CursorUpdate(pMode);
@@ -208,7 +216,7 @@ public:
 
 private:
     POINT ViewCentre() const {
-        const CVantorel& v = m_pArea->m_cVantorel;
+        const CVantorel& v = m_pArea.load()->m_cVantorel;
         return {v.m_ptViewPos.x + (v.m_rViewport.right - v.m_rViewport.left) / 2,
                 v.m_ptViewPos.y + (v.m_rViewport.bottom - v.m_rViewport.top) / 2};
     }
@@ -274,14 +282,15 @@ private:
         PlatformLog("Area demo: showing %s", g_sArea.c_str());
     }
 
-    CGameArea* m_pArea = nullptr;
+    // Set by the update thread once the area is up; the main thread draws it.
+    std::atomic<CGameArea*> m_pArea{nullptr};
     std::unique_ptr<CWeather> m_pWeather;
     BOOL m_bTried = FALSE;
     BOOL m_bFog = FALSE;
     POINT m_ptViewer = {0, 0};
     BOOL m_bMouseIn = FALSE;
     POINT m_ptMouse = {0, 0};
-    int m_nDirection = 0;
+    std::atomic<int> m_nDirection{0};
     int m_nTwilight = -1;
     BOOL m_bDawn = FALSE;
     CKeyInfo m_aKeys[16];
