@@ -39,6 +39,9 @@ BOOL CTileSet::RenderTile3d(CVidMode* pMode, LONG nTile, LONG nStencil, const RE
     }
     if (!UploadTileTexture(FX_TEXTURE, pTile, nStencil, pFogStamp, nVariant, dwFlags)) return FALSE;
     DrawTileQuad(FX_TEXTURE, rClip, x, y, pFogStamp, dwFlags);
+    // The tile made the FX texture a tile's size: the objects drawn next
+    // compose in all of it.
+    CVidTile::RestoreFxTexture3d();
     return TRUE;
 }
 

@@ -313,6 +313,14 @@ BOOL CVidTile::Upload3dFrom(DWORD nTexture, CResTile* pStencil, DWORD dwFlags, B
     return finish(TRUE);
 }
 
+void CVidTile::RestoreFxTexture3d() {
+    if (FullWidthUploads()) return;
+    Bind(VIDGL_TEXTURE_FX);
+    glsEntry.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, CVIDIMG_SCRATCH_SIZE, CVIDIMG_SCRATCH_SIZE, 0, GL_RGBA,
+                          GL_UNSIGNED_BYTE, g_scratchRGBA);
+    Check();
+}
+
 void CVidTile::Render3d(DWORD nTexture, const RECT& /*rClip*/, int x, int y, DWORD dwFlags) {
     if (!IsTileTexture(nTexture)) return;
     glsEntry.glEnable(GL_TEXTURE_2D);

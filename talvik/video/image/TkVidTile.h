@@ -32,6 +32,9 @@ public:
     BOOL UploadStencil3d(DWORD nTexture, CResTile* pStencil, DWORD dwFlags, BYTE nAlpha);
     // Shows texture nTexture as a 64 by 64 quad at (x, y), not clipped.
     void Render3d(DWORD nTexture, const RECT& rClip, int x, int y, DWORD dwFlags);
+    // After a tile went through the FX texture (name 2): makes it the full
+    // FX texture again, unless every FX upload re-specifies it anyway.
+    static void RestoreFxTexture3d();
 
     CResTile* m_pResTile;
     CResTile* m_pResTile2;
