@@ -5,6 +5,7 @@
 #include <string>
 
 #include "AreaFileTestSupport.h"
+#include "CellWriter.h"
 #include "WinDraw.h"
 #include "WinProfile.h"
 #include "WinWindow.h"
@@ -15,6 +16,7 @@
 #include "video/TkVidMode.h"
 #include "video/TkVidVnt.h"
 #include "video/TkVideo.h"
+#include "video/image/TkVidCell.h"
 
 namespace {
 
@@ -97,6 +99,8 @@ public:
         nlohmann::json j = nlohmann::json::parse(R"({"overlays": [{"tileset": "TEST", "tiles": 4,
             "cells": [{"at": [2, 2], "tiles": [0], "mask": 1},
                       {"at": [3, 3], "tiles": [1, 2], "alternate": 5, "flags": 2}]}]})");
+        // A wall along y = 240 that hides what stands north of it.
+        j["walls"] = nlohmann::json::parse(R"([{"flags": 1, "points": [[0, 240], [288, 240], [288, 252], [0, 252]]}])");
         j["overlays"][0]["width"] = nWidth;
         j["overlays"][0]["height"] = nHeight;
         AddBitmap("AR9000SR", SearchRows(Room(40, 40)));
@@ -245,6 +249,52 @@ TEST_P(VantorelDrawTest, AnAreaWithItsOwnNightTilesDrawsAndAsksForThemAtNight) {
     v.SetDay();
     ASSERT_EQ(v.Render(pMode, CVIDVNT_SURFACE_BACK, 0, &m_cNoFog), 1);
     EXPECT_EQ(Pixel(pMode, VIEW.left + 3, VIEW.top + 3), WantTile(pMode, TILE_COLORS[0]));
+}
+
+TEST_P(VantorelDrawTest, AWallHidesTheObjectPixelsItCoversOnlyWhenTheObjectStandsNorthOfIt) {
+    CVidMode* pMode = StartVideo();
+    ASSERT_NE(pMode, nullptr);
+    // A red block of 20 by 40 pixels, its reference 10 across and 30 down.
+    SCellSource cSource;
+    cSource.aPalette[8 + 2] = 0xFF;
+    SCellFrameSource cFrame;
+    cFrame.nWidth = 20;
+    cFrame.nHeight = 40;
+    cFrame.aPixels.assign(20 * 40, 2);
+    cSource.aFrames.push_back(cFrame);
+    cSource.aSequences = {{0}};
+    AddResource("BLOCK.BAM", CCellWriter::WriteCell(cSource));
+    CGameArea* pArea = LoadColorArea(10, 8);
+    ASSERT_NE(pArea, nullptr);
+    CVantorel& v = pArea->m_cVantorel;
+    ASSERT_TRUE(v.InitViewport(VIEW));
+    CVidCell cCell;
+    cCell.SetResRef(CResRef("BLOCK"), FALSE, TRUE);
+    const RECT rFx = {0, 0, 20, 40};
+    const POINT ptCenter = {10, 30};
+    const DWORD nRed = Want(pMode, 0x0000FF);
+    // Standing at y 239 (north of the base line) the rows from 240 on are the
+    // wall's; at y 245 (south of it) the whole block shows.
+    for (LONG y : {239L, 245L}) {
+        ASSERT_EQ(v.Render(pMode, CVIDVNT_SURFACE_BACK, 0, &m_cNoFog), 1);
+        const POINT pt = {100, y};
+        const RECT rObject = {pt.x - ptCenter.x, pt.y - ptCenter.y, pt.x - ptCenter.x + 20, pt.y - ptCenter.y + 40};
+        ASSERT_TRUE(v.PrepareFxSurface(rFx, CVantorel::FX_COPY_BACKGROUND, CVIDVNT_SURFACE_BACK, pt, ptCenter));
+        ASSERT_TRUE(v.LockFxSurface(rFx, 0));
+        // Colours are converted into the one shared table right before a cell
+        // is drawn: the tiles drawn before used it too.
+        cCell.ConvertPalette(0);
+        ASSERT_TRUE(v.RenderCellOnFx(&cCell, 0, 0, CVantorel::FX_NO_TINT, 0));
+        EXPECT_EQ(v.RenderClippingPolysOnFx(pt.x, pt.y, 0, ptCenter, rObject, FALSE, 0), y < 240);
+        ASSERT_TRUE(v.UnlockFxSurface(0, nullptr, 0));
+        ASSERT_TRUE(v.BltFxToBack(CVIDVNT_SURFACE_BACK, rFx, pt.x, pt.y, ptCenter.x, ptCenter.y, 0));
+        for (LONG ay = rObject.top; ay < rObject.bottom; ay += 3) {
+            const POINT s = v.WorldToScreen({rObject.left + 5, ay});
+            const BOOL bHidden = y < 240 && ay >= 240;
+            const DWORD nTile = WantTile(pMode, TILE_COLORS[(ay / 64 * 10 + 1) % 4]);
+            EXPECT_EQ(Pixel(pMode, s.x, s.y), bHidden ? nTile : nRed) << "standing at " << y << ", row " << ay;
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Depths, VantorelDrawTest, ::testing::ValuesIn(DEPTHS),
