@@ -15,6 +15,8 @@
 // are single words written by one thread and read by the other.
 #pragma once
 
+#include <atomic>
+
 #include "WinSync.h"
 #include "WinTypes.h"
 #include "sound/TkSound.h"
@@ -113,8 +115,10 @@ public:
     // not ready), 1 the area was drawn, 2 the picture display was drawn
     // instead. Main thread, under the area's render lock.
     int Render(CVidMode* pMode, int nSurface, int nScrollDirection, CVisibilityMap* pVisibility);
-    // The animation clock Render draws with, in game ticks.
-    static DWORD GetAnimationClock();
+    // The animation clock Render draws with, in game ticks: the game time as
+    // the last AIUpdate saw it, so that the main thread never reads the game
+    // clock the update thread moves.
+    DWORD GetAnimationClock() const { return m_nAnimationClock.load(std::memory_order_relaxed); }
 
     // ---- View position and scrolling (VantorelScroll.cpp) ----
     void GetViewPosition(LONG& x, LONG& y) const {
@@ -252,6 +256,9 @@ public:
     BOOL m_bViewportChanged;
     DWORD m_rgbAreaLight;
     CCriticalSection m_csView;
+    // Copies of the game clock and its running flag, taken by AIUpdate.
+    std::atomic<DWORD> m_nAnimationClock;
+    std::atomic<BOOL> m_bClockRuns;
 
     // Scrolling.
     LONG m_nScrollX;

@@ -53,6 +53,8 @@ CVantorel::CVantorel()
       m_nTileSetLoaded(TILESET_DAY),
       m_bViewportChanged(FALSE),
       m_rgbAreaLight(RGB_WHITE),
+      m_nAnimationClock(0),
+      m_bClockRuns(FALSE),
       m_nScrollX(0),
       m_nScrollY(0),
       m_nLastScrollTick(GetTickCount()),

@@ -53,11 +53,6 @@ BOOL Is3d() { return g_pTalvik != nullptr && g_pTalvik->cVideo.Is3dAccelerated()
 
 }  // namespace
 
-DWORD CVantorel::GetAnimationClock() {
-    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
-    return pGame != nullptr ? pGame->m_worldTime.m_gameTime : 0;
-}
-
 void CVantorel::FirstCell(LONG nPos, LONG* pCell, LONG* pOffset) {
     if (nPos >= 0) {
         *pCell = nPos / CELL;
@@ -93,8 +88,7 @@ int CVantorel::Render(CVidMode* pMode, int nSurface, int nScrollDirection, CVisi
     }
     if (!m_bViewReady) return 0;
 
-    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
-    const BOOL bShake = m_bShake && pGame != nullptr && pGame->m_worldTime.m_active;
+    const BOOL bShake = m_bShake && m_bClockRuns.load(std::memory_order_relaxed);
     POINT ptSaved = m_ptViewPos;
     if (bShake) BeginShake(&ptSaved);
 

@@ -308,6 +308,8 @@ void CVantorel::AIUpdate() {
         }
     }
     CVntGame* pGame = Game();
+    m_nAnimationClock.store(pGame != nullptr ? pGame->m_worldTime.m_gameTime : 0, std::memory_order_relaxed);
+    m_bClockRuns.store(pGame != nullptr && pGame->m_worldTime.m_active, std::memory_order_relaxed);
     if (pGame == nullptr || !pGame->m_worldTime.m_active) return;
 
     if (m_nFlashTicks > 0 && --m_nFlashTicks == 0) {

@@ -146,9 +146,8 @@ public:
                     }
                     break;
                 case 'P':
-                    if (g_pTalvik->GetCurrentVideoMode() != nullptr) {
-                        g_pTalvik->GetCurrentVideoMode()->RequestScreenShot();
-                    }
+                    // The frame is written by the main thread, which flips.
+                    m_bScreenShot = TRUE;
                     break;
                 default:
                     break;
@@ -160,8 +159,8 @@ public:
         if (m_pArea == nullptr && !m_bTried) Load();
         if (m_pArea == nullptr) return;
         CVntGame* pGame = g_pKestraTalvik->GetObjectGame();
-        pGame->m_worldTime.m_gameTime += TICKS_PER_UPDATE;
         CSingleLock lock(&m_pArea.load()->m_critSectRender, TRUE);
+        pGame->m_worldTime.m_gameTime += TICKS_PER_UPDATE;
         CVantorel& v = m_pArea.load()->m_cVantorel;
         if (m_nTwilight >= 0) {
             m_nTwilight = std::min(m_nTwilight + 2, 255);
@@ -211,6 +210,7 @@ public:
         v.RenderAfterObjects(pMode, CVIDVNT_SURFACE_BACK);
         lock.Unlock();
         if (g_pKestraTalvik->m_pCursor != nullptr) g_pKestraTalvik->m_pCursor->CursorUpdate(pMode);
+        if (m_bScreenShot.exchange(FALSE)) pMode->RequestScreenShot();
         pMode->Flip(TRUE);
     }
 
@@ -291,6 +291,7 @@ private:
     BOOL m_bMouseIn = FALSE;
     POINT m_ptMouse = {0, 0};
     std::atomic<int> m_nDirection{0};
+    std::atomic<BOOL> m_bScreenShot{FALSE};
     int m_nTwilight = -1;
     BOOL m_bDawn = FALSE;
     CKeyInfo m_aKeys[16];

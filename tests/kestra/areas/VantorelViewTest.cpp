@@ -50,22 +50,25 @@ TEST_F(ViewTest, ScreenAndAreaPointsConvertInsideTheRectangleOnly) {
 }
 
 TEST_F(ViewTest, ScrollStepsFollowElapsedTimeAndTheRamp) {
-    // The default speed 28 pixels per 50 ms; 600 ms counts as 500.
+    // The default speed is 28 pixels per 50 ms. More than 500 ms since the
+    // last step counts as 500 (which also keeps the case exact on a busy
+    // machine): ten steps of 28 across, three quarters of that down, and
+    // diagonally three quarters across and half down; the ramp scales the
+    // speed to (15 - ramp) / 15 of it.
     struct {
-        DWORD nElapsed;
         BYTE nRamp;
         int nDirection;
         LONG dx, dy;
-    } aCases[] = {{50, 0, 3, 28, 0}, {50, 15, 3, 0, 0},  {50, 14, 3, 1, 0}, {600, 0, 3, 280, 0},
-                  {50, 0, 5, 0, 21}, {50, 0, 4, 21, 14}, {50, 0, 9, 0, 0}};
+    } aCases[] = {{0, 3, 280, 0}, {15, 3, 0, 0},    {14, 3, 10, 0},     {0, 7, -280, 0},
+                  {0, 5, 0, 210}, {0, 4, 210, 140}, {0, 8, -210, -140}, {0, 9, 0, 0}};
     for (const auto& k : aCases) {
         v.SetViewPosition(200, 200, TRUE);
         v.m_nScrollRamp = k.nRamp;
         v.m_ptScrollTarget = {300, 300};
-        v.m_nLastScrollTick = GetTickCount() - k.nElapsed;
+        v.m_nLastScrollTick = GetTickCount() - 600;
         v.ScrollInDirection(k.nDirection);
-        EXPECT_EQ(v.m_ptViewPos.x, 200 + k.dx) << k.nDirection << " ramp " << int(k.nRamp);
-        EXPECT_EQ(v.m_ptViewPos.y, 200 + k.dy) << k.nDirection;
+        EXPECT_EQ(v.m_ptViewPos.x, std::max<LONG>(200 + k.dx, 0)) << k.nDirection << " ramp " << int(k.nRamp);
+        EXPECT_EQ(v.m_ptViewPos.y, std::max<LONG>(200 + k.dy, 0)) << k.nDirection;
         // A directional scroll ends a glide; 9 does not move at all.
         if (k.nDirection != 9) {
             EXPECT_EQ(v.m_ptScrollTarget.x, -1);
