@@ -211,6 +211,57 @@ public:
     // area) and the whole string.
     static void SplitScopedName(const CString& sText, CString& sScope, CString& sName);
 
+    // ---- Action bodies: flow of scripts ----
+    // Loads a script into the slot of m_nParam1 (actions 60 and 252); a
+    // script built for a slot outside 0..6 is deleted unused.
+    SHORT ReplaceScriptSlot();
+    // Arms timer m_nParam1 (its low byte) with m_nParam2 seconds, restarting
+    // a timer of that id that runs already.
+    SHORT ArmScriptTimer();
+    // Hands the target event 36 with m_nParam1.
+    SHORT SendTriggerToObject(CGameObject* pTarget);
+    // Waits m_nParam1 seconds or ticks, counting down in the action record.
+    SHORT PauseForSeconds();
+    SHORT PauseForTicks();
+    // Hands event 47 with m_nParam1 to every object within hearing, or
+    // within the whole area (bWholeArea).
+    SHORT CallOutToListeners(BOOL bWholeArea);
+    // Hands the target event 6 with m_nParam1.
+    SHORT SignalTarget(CGameObject* pTarget);
+
+    // ---- Action bodies: variables ----
+    // Set, add to, or time a variable named by a six-letter scope and a name
+    // in m_sParam1; every machine is told the final value.
+    SHORT AssignScopedVariable();
+    SHORT AddToScopedVariable();
+    SHORT ArmScopedVariableTimer();
+    // AND, OR or XOR (m_nParam2 1..3) of a "SCOPE:NAME" variable with
+    // m_nParam1 (247), or with another such variable's value (248).
+    SHORT CombineVariableBits();
+    SHORT CombineVariableBitsWithVariable();
+
+    // ---- Action bodies: other actors ----
+    // Hands the first response of each block of the script m_sParam1 to the
+    // object its first action names, whose scripts go off meanwhile.
+    SHORT DistributeScriptToActors();
+    // Stops every other plain scripted object and creature of the area.
+    SHORT ClearActionsInArea();
+    // Has the object empty its action queue.
+    SHORT SendClearActions(CGameObject* pObject);
+    // Posts the empty action that stops what the object is doing.
+    void PostStopAction(LONG nId);
+
+    // ---- Action bodies: switches of area objects ----
+    SHORT SetTiledObjectState(CGameObject* pTarget);
+    SHORT SetRegionActive(CGameObject* pTarget);
+    SHORT EnableSpawnPoint(CGameObject* pTarget);
+    SHORT DisableSpawnPoint(CGameObject* pTarget);
+    SHORT SetStaticAnimationPlaying(CGameObject* pTarget, BYTE bPlay);
+
+    // ---- Action bodies: players ----
+    // Holds the script until every player of a session has reached it.
+    SHORT SynchronizePlayers();
+
     // ---- Members ----
     CAIObjectType m_lastObject0;
     // The integer parameter of the last event 2 or 32.
@@ -295,6 +346,16 @@ private:
     // The cases of the dispatch that do their work inline; FALSE for an id
     // that none of them takes.
     BOOL ExecuteInlineAction(SHORT nId, SHORT& nStatus);
+    // The cases whose work is a body of its own; FALSE for an id that none
+    // of them takes.
+    BOOL ExecuteBodyAction(SHORT nId, SHORT& nStatus);
+    // Finds or makes the variable of a table and sets it to what nOperation
+    // makes of its value (0 for a new one); FALSE when nOperation refuses.
+    typedef BOOL (*VariableOperation)(LONG nOld, LONG nOperand, LONG nCode, LONG& nNew);
+    BOOL WriteVariable(CVariableHash* pTable, const CString& sName, LONG nOperand, LONG nCode, VariableOperation pOp,
+                       LONG& nNew);
+    // Posts C/53 with the final value of a variable write.
+    void PostVariable(const CString& sScope, const CString& sName, LONG nValue);
     // The type and reach rules of the target lookups; the share is released
     // when they refuse.
     CGameObject* FilterTarget(CGameObject* pObject, BYTE nType);

@@ -61,6 +61,9 @@ public:
     CItem* GetItem(SHORT nSlotNum) const;
     // The slot of the first item whose name equals the name byte for byte;
     // -1 when none.
+    // The saved script name: the first eight characters of the text as
+    // they stand, the rest zeros.
+    void SetScriptResRef(CString sName);
     SHORT FindItemIndex(const CResRef& cName) const;
     // How many items of that name (without regard to case) the container
     // holds: a stack counts its size, any other item 1.
@@ -79,6 +82,7 @@ public:
     CTypedPtrList<CPtrList, CItem*> m_lstItems;
     // The container's kind; KIND_PILE for a ground pile.
     WORD m_containerType;
+    // The script of slot 0, saved with the container.
     BYTE m_trapScriptName[8];
     CString m_containerName;
     WORD m_lockDifficulty;

@@ -4,6 +4,7 @@
 #include "base/TkReader.h"
 #include "game/VntGame.h"
 #include "messages/MessageAction.h"
+#include "messages/MessageBaseActions.h"
 #include "messages/MessageEffect.h"
 #include "messages/MessageScriptState.h"
 #include "messages/MessageSprite.h"
@@ -20,20 +21,36 @@ void CMessage::Marshal(BYTE** ppData, DWORD* pnSize) {
 // built.
 CMessage* CMessage::CreateFromSubType(BYTE nSubType) {
     switch (nSubType) {
+        case 0:
+            return new CMessageInsertAction();
         case 1:
             return new CMessageAddEffect();
+        case 5:
+            return new CMessageClearActions();
         case 27:
             return new CMessageAddAction();
         case 28:
             return new CMessageInsertResponse();
+        case 43:
+            return new CMessageForceScripts();
+        case 45:
+            return new CMessageSetScriptsOff();
         case 47:
             return new CMessageSetLastObject();
         case 52:
             return new CMessageAddTrigger();
         case 53:
             return new CMessageSetVariable();
+        case 62:
+            return new CMessageSetRegionFlags();
+        case 63:
+            return new CMessageSetLockFlags();
         case 64:
             return new CMessageSetReactionBase();
+        case 75:
+            return new CMessageSpawnPointEnable();
+        case 77:
+            return new CMessageStaticAnimationHold();
         case 101:
             return new CMessageSetInStore(CGameObjectArray::INVALID_INDEX, CGameObjectArray::INVALID_INDEX, 0, 0);
         default:

@@ -222,3 +222,9 @@ BOOL CGameContainer::CompressTime(DWORD deltaTime) {
 }
 
 void CGameContainer::RemoveFromArea() { AreaObject::LeaveForGood(this); }
+
+void CGameContainer::SetScriptResRef(CString sName) {
+    memset(m_trapScriptName, 0, sizeof(m_trapScriptName));
+    const int nLength = sName.GetLength() < 8 ? sName.GetLength() : 8;
+    memcpy(m_trapScriptName, static_cast<LPCSTR>(sName), static_cast<size_t>(nLength));
+}

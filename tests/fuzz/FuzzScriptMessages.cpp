@@ -15,6 +15,7 @@
 #include "WinDebug.h"
 #include "game/VntGame.h"
 #include "messages/MessageAction.h"
+#include "messages/MessageBaseActions.h"
 #include "messages/MessageEffect.h"
 #include "messages/MessageScriptCoding.h"
 #include "messages/MessageScriptState.h"
@@ -48,8 +49,24 @@ struct SGame {
 
 CMessage* MessageOf(BYTE nSubType) {
     switch (nSubType) {
+        case 0:
+            return new CMessageInsertAction();
         case 1:
             return new CMessageAddEffect();
+        case 5:
+            return new CMessageClearActions();
+        case 43:
+            return new CMessageForceScripts();
+        case 45:
+            return new CMessageSetScriptsOff();
+        case 62:
+            return new CMessageSetRegionFlags();
+        case 63:
+            return new CMessageSetLockFlags();
+        case 75:
+            return new CMessageSpawnPointEnable();
+        case 77:
+            return new CMessageStaticAnimationHold();
         case 27:
             return new CMessageAddAction();
         case 28:

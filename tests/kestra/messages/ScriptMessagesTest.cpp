@@ -9,6 +9,7 @@
 
 #include "base/TkReader.h"
 #include "messages/MessageAction.h"
+#include "messages/MessageBaseActions.h"
 #include "messages/MessageEffect.h"
 #include "messages/MessageScriptCoding.h"
 #include "messages/MessageScriptState.h"
@@ -284,7 +285,24 @@ protected:
         CMessageSetVariable c53(pTarget->GetId(), pTarget->GetId(), "GLOBAL", "NAME", 5, 0);
         CMessageSetReactionBase c64(pTarget->GetId(), pTarget->GetId(), 9);
         CMessageAddEffect c1(new CGameEffect(), pTarget->GetId(), pTarget->GetId());
+        const LONG nId = pTarget->GetId();
+        CMessageInsertAction c0(cAction, nId, nId);
+        CMessageClearActions c5(nId, nId);
+        CMessageForceScripts c43(nId, nId, 1);
+        CMessageSetScriptsOff c45(nId, nId, 1);
+        CMessageSetRegionFlags c62(nId, nId, 0x104, 2, 3);
+        CMessageSetLockFlags c63(nId, nId, 0x83);
+        CMessageSpawnPointEnable c75(nId, nId, 1);
+        CMessageStaticAnimationHold c77(nId, nId, 0);
         return {
+            {"C/0", Packet(c0), [] { return new CMessageInsertAction(); }},
+            {"C/5", Packet(c5), [] { return new CMessageClearActions(); }},
+            {"C/43", Packet(c43), [] { return new CMessageForceScripts(); }},
+            {"C/45", Packet(c45), [] { return new CMessageSetScriptsOff(); }},
+            {"C/62", Packet(c62), [] { return new CMessageSetRegionFlags(); }},
+            {"C/63", Packet(c63), [] { return new CMessageSetLockFlags(); }},
+            {"C/75", Packet(c75), [] { return new CMessageSpawnPointEnable(); }},
+            {"C/77", Packet(c77), [] { return new CMessageStaticAnimationHold(); }},
             {"C/27", Packet(c27), [] { return new CMessageAddAction(); }},
             {"C/28", Packet(c28), [] { return new CMessageInsertResponse(); }},
             {"C/47", Packet(c47), [] { return new CMessageSetLastObject(); }},
@@ -328,7 +346,7 @@ TEST_F(MalformedScriptMessagesTest, LengthsAreCheckedAgainstTheBody) {
         // The first string of each body claims 0xFFFF characters.
         std::vector<BYTE> aLying = k.aPacket;
         const std::string sName = k.szName;
-        const size_t nFirstLength = sName == "C/27"                      ? 13
+        const size_t nFirstLength = sName == "C/27" || sName == "C/0"    ? 13
                                     : sName == "C/28"                    ? 31
                                     : sName == "C/52"                    ? 17
                                     : sName == "C/47" || sName == "C/53" ? 11

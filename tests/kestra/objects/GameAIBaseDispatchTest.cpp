@@ -26,13 +26,14 @@ TEST_P(DispatchStatusTest, AnswersAndKeepsTheStatus) {
 
 // 0 is idle, 1 belongs to creatures, 36 and the empty cases are done at once;
 // ids without a case (2, 279 and on, negative ones) and ids whose bodies
-// come with later work (30, 7, 61) fail.
+// come with later work (7) fail; a body that finds nothing to do (30 with no
+// scope, 61) is done.
 INSTANTIATE_TEST_SUITE_P(Cases, DispatchStatusTest,
                          ::testing::Values(SStatusCase{0, 2}, SStatusCase{1, -2}, SStatusCase{36, -1},
                                            SStatusCase{234, -1}, SStatusCase{246, -1}, SStatusCase{275, -1},
                                            SStatusCase{2, -2}, SStatusCase{279, -2}, SStatusCase{300, -2},
-                                           SStatusCase{-4, -2}, SStatusCase{30, -2}, SStatusCase{7, -2},
-                                           SStatusCase{61, -2}, SStatusCase{218, -2}));
+                                           SStatusCase{-4, -2}, SStatusCase{30, -1}, SStatusCase{7, -2},
+                                           SStatusCase{61, -1}, SStatusCase{218, -2}));
 
 TEST_F(DispatchTest, ADroppedActionGivesWayInTheSameCallOnce) {
     CGameAIBase* p = Make<CGameAIBase>();

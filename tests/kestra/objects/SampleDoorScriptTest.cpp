@@ -55,8 +55,8 @@ TEST_F(SampleDoorScriptTest, TheFirstPassNotesTheWakingAndQueuesTheResponse) {
     EXPECT_EQ(m_pDoor->m_nCurrResponse, 1);
     EXPECT_EQ(m_pDoor->m_nCurrScriptSlot, 6) << "CarryOn let the pass go through every slot";
     EXPECT_TRUE(m_pDoor->m_pendingTriggers.IsEmpty());
-    // The variable's body comes later: it fails at once, being instant; the
-    // sound is next and waits for the next update.
+    // The variable is written at once, being instant; the sound is next and
+    // waits for the next update.
     EXPECT_EQ(m_pDoor->m_aExecuted, (std::vector<SHORT>{30}));
     EXPECT_EQ(m_pDoor->m_currAction.m_nId, 26);
     EXPECT_STREQ(m_pDoor->m_currAction.m_sParam1, "CHIME");

@@ -1,0 +1,123 @@
+// Messages that the base action bodies post to change other objects: each
+// names its target (the object it changes) and its source (the acting
+// object), and carries at most a few numbers or an action. Those of type 1
+// run on the machine that controls the target; the others on every machine.
+#pragma once
+
+#include "WinTypes.h"
+#include "messages/Message.h"
+#include "script/AIAction.h"
+
+// 'C' 0: an action for the front of a scripted object's queue, which ends
+// its running action the next time that action may be interrupted.
+class CMessageInsertAction : public CMessage {
+public:
+    CMessageInsertAction(const CAIAction& cAction, LONG targetId, LONG sourceId);
+    CMessageInsertAction();
+    SHORT GetCommType() override { return COMM_TO_CONTROLLER; }
+    BYTE GetMsgSubType() override { return 0; }
+    void Marshal(BYTE** ppData, DWORD* pnSize) override;
+    BOOL Unmarshal(const BYTE* pData, DWORD nSize) override;
+    void Run() override;
+
+    CAIAction m_action;
+};
+
+// 'C' 5: a scripted object empties its action queue.
+class CMessageClearActions : public CMessage {
+public:
+    CMessageClearActions(LONG targetId, LONG sourceId) : CMessage(sourceId, targetId) {}
+    CMessageClearActions();
+    SHORT GetCommType() override { return COMM_TO_CONTROLLER; }
+    BYTE GetMsgSubType() override { return 5; }
+    void Marshal(BYTE** ppData, DWORD* pnSize) override;
+    BOOL Unmarshal(const BYTE* pData, DWORD nSize) override;
+    void Run() override;
+};
+
+// 'C' 43: a scripted object's next update runs its scripts (or not).
+class CMessageForceScripts : public CMessage {
+public:
+    CMessageForceScripts(LONG targetId, LONG sourceId, BYTE bForce);
+    CMessageForceScripts();
+    SHORT GetCommType() override { return COMM_TO_CONTROLLER; }
+    BYTE GetMsgSubType() override { return 43; }
+    void Marshal(BYTE** ppData, DWORD* pnSize) override;
+    BOOL Unmarshal(const BYTE* pData, DWORD nSize) override;
+    void Run() override;
+
+    BYTE m_bForce;
+};
+
+// 'C' 45: a scripted object's scripts go off (1) or on (0).
+class CMessageSetScriptsOff : public CMessage {
+public:
+    CMessageSetScriptsOff(LONG targetId, LONG sourceId, BYTE bOff);
+    CMessageSetScriptsOff();
+    SHORT GetCommType() override { return COMM_TO_CONTROLLER; }
+    BYTE GetMsgSubType() override { return 45; }
+    void Marshal(BYTE** ppData, DWORD* pnSize) override;
+    BOOL Unmarshal(const BYTE* pData, DWORD nSize) override;
+    void Run() override;
+
+    BYTE m_bOff;
+};
+
+// 'C' 62: a trigger region's flag word and trap words, on every machine.
+class CMessageSetRegionFlags : public CMessage {
+public:
+    CMessageSetRegionFlags(LONG targetId, LONG sourceId, DWORD dwFlags, SHORT nTrapDetected, SHORT nTrapped);
+    CMessageSetRegionFlags();
+    SHORT GetCommType() override { return COMM_BROADCAST_FORCED; }
+    BYTE GetMsgSubType() override { return 62; }
+    void Marshal(BYTE** ppData, DWORD* pnSize) override;
+    BOOL Unmarshal(const BYTE* pData, DWORD nSize) override;
+    void Run() override;
+
+    DWORD m_dwFlags;
+    SHORT m_nTrapDetected;
+    SHORT m_nTrapped;
+};
+
+// 'C' 63: the whole new flag word of a door or a container.
+class CMessageSetLockFlags : public CMessage {
+public:
+    CMessageSetLockFlags(LONG targetId, LONG sourceId, DWORD dwFlags);
+    CMessageSetLockFlags();
+    SHORT GetCommType() override { return COMM_TO_CONTROLLER; }
+    BYTE GetMsgSubType() override { return 63; }
+    void Marshal(BYTE** ppData, DWORD* pnSize) override;
+    BOOL Unmarshal(const BYTE* pData, DWORD nSize) override;
+    void Run() override;
+
+    DWORD m_dwFlags;
+};
+
+// 'C' 75: a spawn point is enabled (1) or disabled (0), on every machine.
+class CMessageSpawnPointEnable : public CMessage {
+public:
+    CMessageSpawnPointEnable(LONG targetId, LONG sourceId, BYTE bEnable);
+    CMessageSpawnPointEnable();
+    SHORT GetCommType() override { return COMM_BROADCAST; }
+    BYTE GetMsgSubType() override { return 75; }
+    void Marshal(BYTE** ppData, DWORD* pnSize) override;
+    BOOL Unmarshal(const BYTE* pData, DWORD nSize) override;
+    void Run() override;
+
+    BYTE m_bEnable;
+};
+
+// 'C' 77: a static animation plays (non-zero) or is held (0), on every
+// machine.
+class CMessageStaticAnimationHold : public CMessage {
+public:
+    CMessageStaticAnimationHold(LONG targetId, LONG sourceId, BYTE bPlay);
+    CMessageStaticAnimationHold();
+    SHORT GetCommType() override { return COMM_BROADCAST; }
+    BYTE GetMsgSubType() override { return 77; }
+    void Marshal(BYTE** ppData, DWORD* pnSize) override;
+    BOOL Unmarshal(const BYTE* pData, DWORD nSize) override;
+    void Run() override;
+
+    BYTE m_bPlay;
+};

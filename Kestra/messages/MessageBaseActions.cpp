@@ -1,0 +1,284 @@
+#include "messages/MessageBaseActions.h"
+
+#include "KestraTalvik.h"
+#include "WinDebug.h"
+#include "base/TkReader.h"
+#include "game/VntGame.h"
+#include "messages/MessageScriptCoding.h"
+#include "objects/GameAIBase.h"
+#include "objects/GameContainer.h"
+#include "objects/GameDoor.h"
+#include "objects/GameObjectArray.h"
+#include "objects/GameSpawning.h"
+#include "objects/GameStatic.h"
+#include "objects/GameTrigger.h"
+
+namespace {
+
+CVntGame* Game() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
+
+// The target with exclusive access, or null when it cannot be had.
+CGameObject* DenyTarget(LONG nId) {
+    CVntGame* pGame = Game();
+    if (pGame == nullptr || nId == CGameObjectArray::INVALID_INDEX) return nullptr;
+    CGameObject* pObject = nullptr;
+    BYTE nResult;
+    do {
+        nResult = pGame->m_cObjectArray.GetDeny(nId, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE);
+    } while (nResult == CGameObjectArray::SHARED || nResult == CGameObjectArray::DENIED);
+    return nResult == CGameObjectArray::SUCCESS ? pObject : nullptr;
+}
+
+void ReleaseTarget(LONG nId) { Game()->m_cObjectArray.ReleaseDeny(nId, CGameObjectArray::THREAD_ASYNCH, INFINITE); }
+
+// Runs a change on the target held exclusively, when it is of the type
+// (TYPE_AIBASE: any scripted object).
+template <class T, class F>
+void RunOnTarget(LONG nId, BYTE nType, F fChange) {
+    CGameObject* pObject = DenyTarget(nId);
+    if (pObject == nullptr) return;
+    const BYTE nObjectType = pObject->GetObjectType();
+    const BOOL bMatch =
+        nType == CGameObject::TYPE_AIBASE ? (nObjectType & CGameObject::TYPE_AIBASE) != 0 : nObjectType == nType;
+    if (bMatch) fChange(static_cast<T*>(pObject));
+    ReleaseTarget(nId);
+}
+
+// A body of the target's address and the fields the writer adds; nothing is
+// sent when the target cannot be had.
+template <class F>
+void MarshalBody(BYTE** ppData, DWORD* pnSize, LONG nTargetId, F fFields) {
+    *pnSize = 0;
+    CMessageBodyWriter w;
+    if (!CMessageScriptCoding::WriteAddress(w, nTargetId, FALSE)) return;
+    if (!fFields(w)) return;
+    *pnSize = w.CopyTo(*ppData, CMessage::STATICBUFFERSIZE);
+}
+
+// Reads the target's address and the fields; FALSE for a short body, bytes
+// left over, or a target not mapped here.
+template <class F>
+BOOL UnmarshalBody(const BYTE* pData, DWORD nSize, LONG& nTargetId, const char* szName, F fFields) {
+    CReader r(pData, nSize);
+    if (!r.Seek(CMessage::BODY_OFFSET) || !CMessageScriptCoding::ReadAddress(r, nTargetId, FALSE) || !fFields(r) ||
+        r.GetRemaining() != 0) {
+        PlatformLog("%s message of %u bytes dropped", szName, nSize);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+constexpr LONG NO_OBJECT = CGameObjectArray::INVALID_INDEX;
+
+}  // namespace
+
+// ---- C/0 ----
+
+CMessageInsertAction::CMessageInsertAction(const CAIAction& cAction, LONG targetId, LONG sourceId)
+    : CMessage(sourceId, targetId), m_action(cAction) {}
+
+CMessageInsertAction::CMessageInsertAction() : CMessage(NO_OBJECT, NO_OBJECT) {}
+
+void CMessageInsertAction::Marshal(BYTE** ppData, DWORD* pnSize) {
+    MarshalBody(ppData, pnSize, m_targetId,
+                [this](CMessageBodyWriter& w) { return CMessageScriptCoding::WriteAction(w, m_action); });
+}
+
+BOOL CMessageInsertAction::Unmarshal(const BYTE* pData, DWORD nSize) {
+    CAIAction cRead;
+    if (!UnmarshalBody(pData, nSize, m_targetId, "Insert-action",
+                       [&cRead](CReader& r) { return CMessageScriptCoding::ReadAction(r, cRead); })) {
+        return FALSE;
+    }
+    m_action = cRead;
+    return TRUE;
+}
+
+void CMessageInsertAction::Run() {
+    RunOnTarget<CGameAIBase>(m_targetId, CGameObject::TYPE_AIBASE, [this](CGameAIBase* p) {
+        p->InsertAction(m_action);
+        p->m_bInterruptPending = 1;
+    });
+}
+
+// ---- C/5 ----
+
+CMessageClearActions::CMessageClearActions() : CMessage(NO_OBJECT, NO_OBJECT) {}
+
+void CMessageClearActions::Marshal(BYTE** ppData, DWORD* pnSize) {
+    MarshalBody(ppData, pnSize, m_targetId, [](CMessageBodyWriter&) { return TRUE; });
+}
+
+BOOL CMessageClearActions::Unmarshal(const BYTE* pData, DWORD nSize) {
+    return UnmarshalBody(pData, nSize, m_targetId, "Clear-actions", [](CReader&) { return TRUE; });
+}
+
+void CMessageClearActions::Run() {
+    RunOnTarget<CGameAIBase>(m_targetId, CGameObject::TYPE_AIBASE, [](CGameAIBase* p) { p->ClearActions(0); });
+}
+
+// ---- C/43 ----
+
+CMessageForceScripts::CMessageForceScripts(LONG targetId, LONG sourceId, BYTE bForce)
+    : CMessage(sourceId, targetId), m_bForce(bForce) {}
+
+CMessageForceScripts::CMessageForceScripts() : CMessage(NO_OBJECT, NO_OBJECT), m_bForce(0) {}
+
+void CMessageForceScripts::Marshal(BYTE** ppData, DWORD* pnSize) {
+    MarshalBody(ppData, pnSize, m_targetId, [this](CMessageBodyWriter& w) {
+        w.Byte(m_bForce);
+        return TRUE;
+    });
+}
+
+BOOL CMessageForceScripts::Unmarshal(const BYTE* pData, DWORD nSize) {
+    return UnmarshalBody(pData, nSize, m_targetId, "Force-scripts",
+                         [this](CReader& r) { return r.ReadByte(m_bForce); });
+}
+
+void CMessageForceScripts::Run() {
+    RunOnTarget<CGameAIBase>(m_targetId, CGameObject::TYPE_AIBASE,
+                             [this](CGameAIBase* p) { p->m_bForceScripts = m_bForce; });
+}
+
+// ---- C/45 ----
+
+CMessageSetScriptsOff::CMessageSetScriptsOff(LONG targetId, LONG sourceId, BYTE bOff)
+    : CMessage(sourceId, targetId), m_bOff(bOff) {}
+
+CMessageSetScriptsOff::CMessageSetScriptsOff() : CMessage(NO_OBJECT, NO_OBJECT), m_bOff(0) {}
+
+void CMessageSetScriptsOff::Marshal(BYTE** ppData, DWORD* pnSize) {
+    MarshalBody(ppData, pnSize, m_targetId, [this](CMessageBodyWriter& w) {
+        w.Byte(m_bOff);
+        return TRUE;
+    });
+}
+
+BOOL CMessageSetScriptsOff::Unmarshal(const BYTE* pData, DWORD nSize) {
+    return UnmarshalBody(pData, nSize, m_targetId, "Scripts-off", [this](CReader& r) { return r.ReadByte(m_bOff); });
+}
+
+void CMessageSetScriptsOff::Run() {
+    RunOnTarget<CGameAIBase>(m_targetId, CGameObject::TYPE_AIBASE,
+                             [this](CGameAIBase* p) { p->m_bScriptsOff = m_bOff; });
+}
+
+// ---- C/62 ----
+
+CMessageSetRegionFlags::CMessageSetRegionFlags(LONG targetId, LONG sourceId, DWORD dwFlags, SHORT nTrapDetected,
+                                               SHORT nTrapped)
+    : CMessage(sourceId, targetId), m_dwFlags(dwFlags), m_nTrapDetected(nTrapDetected), m_nTrapped(nTrapped) {}
+
+CMessageSetRegionFlags::CMessageSetRegionFlags()
+    : CMessage(NO_OBJECT, NO_OBJECT), m_dwFlags(0), m_nTrapDetected(0), m_nTrapped(0) {}
+
+void CMessageSetRegionFlags::Marshal(BYTE** ppData, DWORD* pnSize) {
+    MarshalBody(ppData, pnSize, m_targetId, [this](CMessageBodyWriter& w) {
+        w.Dword(m_dwFlags);
+        w.Word(static_cast<WORD>(m_nTrapDetected));
+        w.Word(static_cast<WORD>(m_nTrapped));
+        return TRUE;
+    });
+}
+
+BOOL CMessageSetRegionFlags::Unmarshal(const BYTE* pData, DWORD nSize) {
+    WORD nDetected = 0, nTrapped = 0;
+    if (!UnmarshalBody(pData, nSize, m_targetId, "Region-flags", [&](CReader& r) {
+            return r.ReadDword(m_dwFlags) && r.ReadWord(nDetected) && r.ReadWord(nTrapped);
+        })) {
+        return FALSE;
+    }
+    m_nTrapDetected = static_cast<SHORT>(nDetected);
+    m_nTrapped = static_cast<SHORT>(nTrapped);
+    return TRUE;
+}
+
+void CMessageSetRegionFlags::Run() {
+    RunOnTarget<CGameTrigger>(m_targetId, CGameObject::TYPE_TRIGGER, [this](CGameTrigger* p) {
+        p->m_dwFlags = m_dwFlags;
+        p->m_trapDetected = m_nTrapDetected;
+        p->m_trapped = m_nTrapped;
+    });
+}
+
+// ---- C/63 ----
+
+CMessageSetLockFlags::CMessageSetLockFlags(LONG targetId, LONG sourceId, DWORD dwFlags)
+    : CMessage(sourceId, targetId), m_dwFlags(dwFlags) {}
+
+CMessageSetLockFlags::CMessageSetLockFlags() : CMessage(NO_OBJECT, NO_OBJECT), m_dwFlags(0) {}
+
+void CMessageSetLockFlags::Marshal(BYTE** ppData, DWORD* pnSize) {
+    MarshalBody(ppData, pnSize, m_targetId, [this](CMessageBodyWriter& w) {
+        w.Dword(m_dwFlags);
+        return TRUE;
+    });
+}
+
+BOOL CMessageSetLockFlags::Unmarshal(const BYTE* pData, DWORD nSize) {
+    return UnmarshalBody(pData, nSize, m_targetId, "Lock-flags", [this](CReader& r) { return r.ReadDword(m_dwFlags); });
+}
+
+void CMessageSetLockFlags::Run() {
+    CGameObject* pObject = DenyTarget(m_targetId);
+    if (pObject == nullptr) return;
+    if (pObject->GetObjectType() == CGameObject::TYPE_DOOR) {
+        static_cast<CGameDoor*>(pObject)->m_dwFlags = m_dwFlags;
+    } else if (pObject->GetObjectType() == CGameObject::TYPE_CONTAINER) {
+        static_cast<CGameContainer*>(pObject)->m_dwFlags = m_dwFlags;
+    }
+    ReleaseTarget(m_targetId);
+}
+
+// ---- C/75 ----
+
+CMessageSpawnPointEnable::CMessageSpawnPointEnable(LONG targetId, LONG sourceId, BYTE bEnable)
+    : CMessage(sourceId, targetId), m_bEnable(bEnable) {}
+
+CMessageSpawnPointEnable::CMessageSpawnPointEnable() : CMessage(NO_OBJECT, NO_OBJECT), m_bEnable(0) {}
+
+void CMessageSpawnPointEnable::Marshal(BYTE** ppData, DWORD* pnSize) {
+    MarshalBody(ppData, pnSize, m_targetId, [this](CMessageBodyWriter& w) {
+        w.Byte(m_bEnable);
+        return TRUE;
+    });
+}
+
+BOOL CMessageSpawnPointEnable::Unmarshal(const BYTE* pData, DWORD nSize) {
+    return UnmarshalBody(pData, nSize, m_targetId, "Spawn-point", [this](CReader& r) { return r.ReadByte(m_bEnable); });
+}
+
+void CMessageSpawnPointEnable::Run() {
+    RunOnTarget<CGameSpawning>(m_targetId, CGameObject::TYPE_SPAWNING,
+                               [this](CGameSpawning* p) { p->m_record.m_enabled = m_bEnable; });
+}
+
+// ---- C/77 ----
+
+CMessageStaticAnimationHold::CMessageStaticAnimationHold(LONG targetId, LONG sourceId, BYTE bPlay)
+    : CMessage(sourceId, targetId), m_bPlay(bPlay) {}
+
+CMessageStaticAnimationHold::CMessageStaticAnimationHold() : CMessage(NO_OBJECT, NO_OBJECT), m_bPlay(0) {}
+
+void CMessageStaticAnimationHold::Marshal(BYTE** ppData, DWORD* pnSize) {
+    MarshalBody(ppData, pnSize, m_targetId, [this](CMessageBodyWriter& w) {
+        w.Byte(m_bPlay);
+        return TRUE;
+    });
+}
+
+BOOL CMessageStaticAnimationHold::Unmarshal(const BYTE* pData, DWORD nSize) {
+    return UnmarshalBody(pData, nSize, m_targetId, "Static-animation",
+                         [this](CReader& r) { return r.ReadByte(m_bPlay); });
+}
+
+void CMessageStaticAnimationHold::Run() {
+    RunOnTarget<CGameStatic>(m_targetId, CGameObject::TYPE_STATIC, [this](CGameStatic* p) {
+        if (m_bPlay != 0) {
+            p->m_staticObject.m_dwFlags &= ~CGameStatic::FLAG_FROZEN;
+        } else {
+            p->m_staticObject.m_dwFlags |= CGameStatic::FLAG_FROZEN;
+        }
+    });
+}

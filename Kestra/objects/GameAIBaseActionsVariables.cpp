@@ -1,0 +1,141 @@
+// Action bodies that write script variables by scope. The write happens here
+// at once; C/53 then carries the final value (set, never add) to every
+// machine, so running it here again changes nothing.
+#include "KestraTalvik.h"
+#include "game/VntGame.h"
+#include "messages/MessageScriptState.h"
+#include "objects/GameAIBase.h"
+#include "script/Variable.h"
+#include "script/VariableHash.h"
+
+namespace {
+
+// The scope of an action 30, 109 or 115 string is its first six letters.
+constexpr int SCOPE_LENGTH = 6;
+constexpr LONG TICKS_PER_SECOND = 15;
+
+BOOL Assign(LONG /*nOld*/, LONG nOperand, LONG /*nCode*/, LONG& nNew) {
+    nNew = nOperand;
+    return TRUE;
+}
+
+BOOL Add(LONG nOld, LONG nOperand, LONG /*nCode*/, LONG& nNew) {
+    nNew = static_cast<LONG>(static_cast<DWORD>(nOld) + static_cast<DWORD>(nOperand));
+    return TRUE;
+}
+
+BOOL Combine(LONG nOld, LONG nOperand, LONG nCode, LONG& nNew) {
+    switch (nCode) {
+        case 1:
+            nNew = nOld & nOperand;
+            return TRUE;
+        case 2:
+            nNew = nOld | nOperand;
+            return TRUE;
+        case 3:
+            nNew = nOld ^ nOperand;
+            return TRUE;
+        default:
+            return FALSE;
+    }
+}
+
+// The scope as C/53 names it: "MYAREA" becomes the area's own name.
+CString ResolvedScope(const CString& sScope, const CString& sAreaName) {
+    return sScope == "MYAREA" ? sAreaName : sScope;
+}
+
+}  // namespace
+
+BOOL CGameAIBase::WriteVariable(CVariableHash* pTable, const CString& sName, LONG nOperand, LONG nCode,
+                                VariableOperation pOp, LONG& nNew) {
+    CVariable* pVariable = pTable->FindKey(sName);
+    if (!pOp(pVariable != nullptr ? pVariable->m_nValue : 0, nOperand, nCode, nNew)) return FALSE;
+    if (pVariable != nullptr) {
+        pVariable->m_nValue = nNew;
+    } else {
+        // A name that is empty once blanks go is refused by the table; the
+        // other machines are told all the same.
+        CVariable cNew;
+        cNew.SetName(sName);
+        cNew.m_nValue = nNew;
+        pTable->AddKey(cNew);
+    }
+    return TRUE;
+}
+
+void CGameAIBase::PostVariable(const CString& sScope, const CString& sName, LONG nValue) {
+    g_pKestraTalvik->m_cMessageHandler.AddMessage(new CMessageSetVariable(m_id, m_id, sScope, sName, nValue, 0), 0);
+}
+
+namespace {
+
+// Splits an action 30, 109 or 115 string into its scope and name.
+void SplitSixLetterScope(const CString& sText, CString& sScope, CString& sName) {
+    CString sUpper = sText;
+    sUpper.MakeUpper();
+    sScope = sUpper.Left(SCOPE_LENGTH);
+    sName = sUpper.GetLength() > SCOPE_LENGTH ? sUpper.Mid(SCOPE_LENGTH) : CString();
+}
+
+}  // namespace
+
+SHORT CGameAIBase::AssignScopedVariable() {
+    CString sScope, sName;
+    SplitSixLetterScope(m_currAction.m_sParam1, sScope, sName);
+    CVariableHash* pTable = GetScopeVariables(sScope);
+    LONG nNew = 0;
+    if (pTable == nullptr || !WriteVariable(pTable, sName, m_currAction.m_nParam1, 0, Assign, nNew)) return ACTION_DONE;
+    PostVariable(ResolvedScope(sScope, GetAreaName()), sName, nNew);
+    return ACTION_DONE;
+}
+
+SHORT CGameAIBase::AddToScopedVariable() {
+    CString sScope, sName;
+    SplitSixLetterScope(m_currAction.m_sParam1, sScope, sName);
+    CVariableHash* pTable = GetScopeVariables(sScope);
+    LONG nNew = 0;
+    if (pTable == nullptr || !WriteVariable(pTable, sName, m_currAction.m_nParam1, 0, Add, nNew)) return ACTION_DONE;
+    PostVariable(ResolvedScope(sScope, GetAreaName()), sName, nNew);
+    return ACTION_DONE;
+}
+
+SHORT CGameAIBase::ArmScopedVariableTimer() {
+    CString sScope, sName;
+    SplitSixLetterScope(m_currAction.m_sParam1, sScope, sName);
+    CVariableHash* pTable = GetScopeVariables(sScope);
+    CVntGame* pGame = g_pKestraTalvik->GetObjectGame();
+    if (pTable == nullptr || pGame == nullptr) return ACTION_DONE;
+    const LONG nTime = static_cast<LONG>(pGame->m_worldTime.m_gameTime +
+                                         static_cast<DWORD>(TICKS_PER_SECOND * m_currAction.m_nParam1));
+    LONG nNew = 0;
+    if (!WriteVariable(pTable, sName, nTime, 0, Assign, nNew)) return ACTION_DONE;
+    PostVariable(ResolvedScope(sScope, GetAreaName()), sName, nNew);
+    return ACTION_DONE;
+}
+
+SHORT CGameAIBase::CombineVariableBits() {
+    CString sScope, sName;
+    SplitScopedName(m_currAction.m_sParam1, sScope, sName);
+    CVariableHash* pTable = GetScopeVariables(sScope);
+    if (pTable == nullptr) return ACTION_DONE;
+    LONG nNew = 0;
+    if (!WriteVariable(pTable, sName, m_currAction.m_nParam1, m_currAction.m_nParam2, Combine, nNew)) {
+        return ACTION_ERROR;
+    }
+    PostVariable(ResolvedScope(sScope, GetAreaName()), sName, nNew);
+    return ACTION_DONE;
+}
+
+SHORT CGameAIBase::CombineVariableBitsWithVariable() {
+    CString sScope, sName, sSourceScope, sSourceName;
+    SplitScopedName(m_currAction.m_sParam1, sScope, sName);
+    SplitScopedName(m_currAction.m_sParam2, sSourceScope, sSourceName);
+    const LONG nOperand = ReadScopedVariable(sSourceScope, sSourceName);
+    CVariableHash* pTable = GetScopeVariables(sScope);
+    if (pTable == nullptr) return ACTION_DONE;
+    LONG nNew = 0;
+    if (!WriteVariable(pTable, sName, nOperand, m_currAction.m_nParam1, Combine, nNew)) return ACTION_ERROR;
+    PostVariable(ResolvedScope(sScope, GetAreaName()), sName, nNew);
+    return ACTION_DONE;
+}

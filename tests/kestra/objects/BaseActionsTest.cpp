@@ -1,0 +1,449 @@
+// The base action bodies that steer scripts, write variables, direct other
+// actors and switch area objects: what each changes here, and which
+// messages it posts for the rest (run here where the change matters).
+#include <cstring>
+
+#include "ScriptedTestSupport.h"
+#include "areas/GameArea.h"
+#include "game/VntGame.h"
+#include "messages/MessageAction.h"
+#include "messages/MessageBaseActions.h"
+#include "messages/MessageScriptState.h"
+#include "objects/GameContainer.h"
+#include "objects/GameSpawning.h"
+#include "objects/GameStatic.h"
+#include "objects/GameTiledObject.h"
+#include "objects/GameTrigger.h"
+#include "script/AIResponse.h"
+#include "script/Variable.h"
+#include "script/VariableHash.h"
+
+namespace {
+
+class BaseActionsTest : public ScriptedTest {
+protected:
+    void SetUp() override {
+        ScriptedTest::SetUp();
+        m_pArea = AddArea("AR0100");
+        m_pArea->m_header.m_wedName = CResRef("AR0100");
+        m_pActor = Scripted();
+        Place(m_pActor, {100, 100});
+    }
+    void Place(CGameObject* p, POINT pt) {
+        p->AddToArea(m_pArea, pt, 0, CGameObject::LIST_FRONT);
+        m_pArea->UpdateSortedLists();
+    }
+    // Runs an action on the actor once and answers its status.
+    SHORT Run(const CAIAction& cAction, CGameAIBase* p = nullptr) {
+        if (p == nullptr) p = m_pActor;
+        p->SetCurrAction(cAction);
+        return p->ExecuteAction();
+    }
+    static CAIAction At(SHORT nId, const CGameObject* pTarget, LONG nParam1 = 0) {
+        return CAIAction(nId, CAIObjectType(0, 0, 0, 0, 0, 0, 0, pTarget->GetId()), nParam1, 0, 0);
+    }
+    static CAIAction Named(SHORT nId, const char* szText, LONG nParam1 = 0, LONG nParam2 = 0) {
+        CAIAction c = Own(nId, nParam1);
+        c.m_nParam2 = nParam2;
+        c.m_sParam1 = szText;
+        return c;
+    }
+    LONG Global(const char* szName) {
+        CVariable* p = Game().GetVariables()->FindKey(szName);
+        return p != nullptr ? p->m_nValue : -999;
+    }
+    void SetGlobal(const char* szName, LONG nValue) {
+        CVariable c;
+        c.SetName(szName);
+        c.m_nValue = nValue;
+        Game().GetVariables()->AddKey(c);
+    }
+    template <class T>
+    std::vector<T*> Posted(BYTE nSubType) {
+        std::vector<T*> a;
+        for (CMessage* p : Queued(nSubType)) a.push_back(static_cast<T*>(p));
+        return a;
+    }
+
+    CGameArea* m_pArea = nullptr;
+    CFakeScripted* m_pActor = nullptr;
+};
+
+// ---- Waits, timers, slots, events ----
+
+TEST_F(BaseActionsTest, WaitsCountDownInTheActionAndEndDone) {
+    struct SCase {
+        SHORT nId;
+        LONG nCount;
+        int nRunning;
+    } aCases[] = {{63, 1, 14}, {205, 2, 29}, {63, 0, 0}, {63, -3, 0}, {83, 3, 2}, {83, 1, 0}, {83, 0, 0}};
+    for (const SCase& c : aCases) {
+        m_pActor->SetCurrAction(Own(c.nId, c.nCount));
+        int nRunning = 0;
+        while (nRunning < 100) {
+            m_pActor->ProcessAction();
+            if (m_pActor->m_nLastActionStatus != CGameAIBase::ACTION_INTERRUPTABLE) break;
+            nRunning++;
+        }
+        EXPECT_EQ(nRunning, c.nRunning) << c.nId << " with " << c.nCount;
+        EXPECT_EQ(m_pActor->m_nLastActionStatus, CGameAIBase::ACTION_DONE) << c.nId << " with " << c.nCount;
+    }
+}
+
+TEST_F(BaseActionsTest, TimersAreArmedByTheirIdsLowByte) {
+    m_pActor->m_timers.DeleteAll();
+    EXPECT_EQ(Run(Named(61, "", 300, 10)), CGameAIBase::ACTION_DONE);
+    EXPECT_EQ(Run(Named(61, "", 7, 20)), CGameAIBase::ACTION_DONE);
+    EXPECT_EQ(Run(Named(61, "", 44, 30)), CGameAIBase::ACTION_DONE);
+    ASSERT_EQ(m_pActor->m_timers.GetCount(), 2) << "300 and 44 are the same timer";
+    EXPECT_EQ(m_pActor->m_timers.GetHead()->m_nId, 44);
+    EXPECT_EQ(m_pActor->m_timers.GetHead()->m_nSeconds, 30) << "armed again with the new time";
+    EXPECT_EQ(m_pActor->m_timers.GetTail()->m_nId, 7);
+}
+
+TEST_F(BaseActionsTest, EventsReachTheirTargetsByMessage) {
+    // Listeners with a script identity: the empty specifier passes over
+    // plain objects.
+    m_pActor->m_typeAI = CAIObjectType(2, 0, 0, 0, 0, 0, 0, m_pActor->GetId());
+    CFakeScripted* pNear = Scripted();
+    pNear->m_typeAI = CAIObjectType(128, 0, 0, 0, 0, 0, 0, pNear->GetId());
+    Place(pNear, {140, 100});
+    CFakeScripted* pFar = Scripted();
+    pFar->m_typeAI = CAIObjectType(255, 0, 0, 0, 0, 0, 0, pFar->GetId());
+    Place(pFar, {100 + 2000, 100});
+    struct SCase {
+        CAIAction cAction;
+        SHORT nTrigger;
+        std::vector<LONG> aTargets;
+    } aCases[] = {
+        {At(62, pNear, 5), 36, {pNear->GetId()}},
+        {At(16, pFar, 7), 6, {pFar->GetId()}},
+        {Own(106, 9), 47, {m_pActor->GetId(), pNear->GetId()}},
+        {Own(212, 9), 47, {m_pActor->GetId(), pNear->GetId(), pFar->GetId()}},
+    };
+    for (const SCase& c : aCases) {
+        DropMessages();
+        EXPECT_EQ(Run(c.cAction), CGameAIBase::ACTION_DONE);
+        std::vector<LONG> aTargets;
+        for (CMessageAddTrigger* p : Posted<CMessageAddTrigger>(52)) {
+            aTargets.push_back(p->m_targetId);
+            EXPECT_EQ(p->m_sourceId, m_pActor->GetId());
+            EXPECT_EQ(p->m_trigger.m_nId, c.nTrigger);
+            EXPECT_EQ(p->m_trigger.m_nParam1, c.cAction.m_nParam1);
+            EXPECT_EQ(p->m_trigger.m_object.m_nInstance, m_pActor->GetId()) << "the actor is the cause";
+        }
+        std::sort(aTargets.begin(), aTargets.end());
+        EXPECT_EQ(aTargets, c.aTargets) << c.cAction.m_nId;
+    }
+    // Without a target nothing is sent.
+    DropMessages();
+    for (SHORT nId : {62, 16}) {
+        EXPECT_EQ(Run(At(nId, pNear)), CGameAIBase::ACTION_DONE);
+        DropMessages();
+        CAIAction cNobody = Own(nId);
+        cNobody.m_target = CAIObjectType(0, 0, 0, 0, 0, 0, 0, 9999);
+        EXPECT_EQ(Run(cNobody), CGameAIBase::ACTION_ERROR) << nId;
+        EXPECT_TRUE(Queued().empty()) << nId;
+    }
+    // The message hands the event over.
+    RunMessages();
+    Run(At(62, pNear, 5));
+    RunMessages();
+    ASSERT_FALSE(pNear->m_pendingTriggers.IsEmpty());
+    EXPECT_EQ(pNear->m_pendingTriggers.GetTail()->m_nId, 36);
+}
+
+TEST_F(BaseActionsTest, AScriptGoesIntoItsSlotOrIsDropped) {
+    for (int i = 0; i < CGameAIBase::NUM_SCRIPT_SLOTS; i++) m_pActor->SetScript(static_cast<SHORT>(i), nullptr);
+    EXPECT_EQ(Run(Named(60, "DOORKEEP", 2)), CGameAIBase::ACTION_DONE);
+    EXPECT_NE(m_pActor->GetScript(2), nullptr);
+    // Slots outside 0..6, including the -1 of a response that came from no
+    // script: the script built for them is not kept (the sanitizer sees a
+    // leak otherwise) and no slot changes.
+    for (LONG nSlot : {7, -1, 0x10002}) {
+        EXPECT_EQ(Run(Named(60, "DOORKEEP", nSlot)), CGameAIBase::ACTION_DONE) << nSlot;
+    }
+    m_pActor->m_nCurrScriptSlot = -1;
+    EXPECT_EQ(Run(Named(252, "DOORKEEP", 4)), CGameAIBase::ACTION_DONE);
+    int nFilled = 0;
+    for (int i = 0; i < CGameAIBase::NUM_SCRIPT_SLOTS; i++)
+        nFilled += m_pActor->GetScript(static_cast<SHORT>(i)) != nullptr;
+    EXPECT_EQ(nFilled, 1) << "a slot given as 0x10002 is slot 2 (16 bits), the others are refused";
+    // 252 takes the slot of the running response, not its own number.
+    m_pActor->m_nCurrScriptSlot = 5;
+    EXPECT_EQ(Run(Named(252, "DOORKEEP", 1)), CGameAIBase::ACTION_DONE);
+    EXPECT_NE(m_pActor->GetScript(5), nullptr);
+    EXPECT_EQ(m_pActor->GetScript(1), nullptr);
+}
+
+TEST_F(BaseActionsTest, AContainerKeepsEightCharactersOfItsNewScriptName) {
+    CGameContainer* pChest = Make<CGameContainer>();
+    for (const char* szName : {"LONGNAME12", "abc"}) {
+        EXPECT_EQ(Run(Named(60, szName, 0), pChest), CGameAIBase::ACTION_DONE);
+        char aExpected[8] = {};
+        memcpy(aExpected, szName, std::min<size_t>(8, strlen(szName)));
+        EXPECT_EQ(memcmp(pChest->m_trapScriptName, aExpected, 8), 0) << szName << ": as written, zeros after";
+    }
+}
+
+// ---- Variables ----
+
+TEST_F(BaseActionsTest, ScopedWritesChangeHereAndPostTheFinalValue) {
+    Game().m_worldTime.m_gameTime = 1000;
+    SetGlobal("TOTAL", 4);
+    struct SCase {
+        CAIAction cAction;
+        const char* szScope;
+        const char* szName;
+        LONG nValue;
+    } aCases[] = {
+        {Named(30, "GLOBALCount", 5), "GLOBAL", "COUNT", 5},
+        {Named(109, "globalTotal", 3), "GLOBAL", "TOTAL", 7},
+        {Named(109, "GLOBALMissing", 3), "GLOBAL", "MISSING", 3},
+        {Named(115, "GLOBALAlarm", 10), "GLOBAL", "ALARM", 1150},
+        {Named(30, "MYAREAVisits", 2), "AR0100", "VISITS", 2},
+        {Named(30, "AR0100Other", 9), "AR0100", "OTHER", 9},
+    };
+    for (const SCase& c : aCases) {
+        DropMessages();
+        EXPECT_EQ(Run(c.cAction), CGameAIBase::ACTION_DONE);
+        const std::vector<CMessageSetVariable*> a = Posted<CMessageSetVariable>(53);
+        ASSERT_EQ(a.size(), 1u) << c.cAction.m_sParam1;
+        EXPECT_STREQ(a[0]->m_sScope, c.szScope);
+        EXPECT_STREQ(a[0]->m_sName, c.szName);
+        EXPECT_EQ(a[0]->m_nValue, c.nValue);
+        EXPECT_EQ(a[0]->m_bAdd, 0) << "the final value is set, never added";
+        EXPECT_EQ(a[0]->m_targetId, m_pActor->GetId());
+        EXPECT_EQ(m_pActor->ReadScopedVariable(c.szScope, c.szName), c.nValue) << "written here at once";
+    }
+    // Running the message here again leaves the same value: the addition
+    // happened once.
+    DropMessages();
+    Run(Named(109, "GLOBALTotal", 3));
+    RunMessages();
+    EXPECT_EQ(Global("TOTAL"), 10);
+}
+
+TEST_F(BaseActionsTest, ScopedWritesWithNowhereToWriteChangeNothing) {
+    for (const char* szText : {"LOCALSMine", "AR9999Gone", "GLO"}) {
+        DropMessages();
+        EXPECT_EQ(Run(Named(30, szText, 5)), CGameAIBase::ACTION_DONE) << szText;
+        EXPECT_TRUE(Queued().empty()) << szText << ": no table, no message";
+    }
+    // GLOBAL alone names no variable: the table keeps nothing, but the
+    // other machines are told all the same.
+    DropMessages();
+    EXPECT_EQ(Run(Named(30, "GLOBAL", 5)), CGameAIBase::ACTION_DONE);
+    CVariable* pAll = nullptr;
+    WORD nCount = 0;
+    EXPECT_TRUE(Game().GetVariables()->Marshal(pAll, nCount));
+    EXPECT_EQ(nCount, 0) << "no entry";
+    delete[] pAll;
+    const std::vector<CMessageSetVariable*> a = Posted<CMessageSetVariable>(53);
+    ASSERT_EQ(a.size(), 1u);
+    EXPECT_STREQ(a[0]->m_sName, "");
+}
+
+TEST_F(BaseActionsTest, BitsAreCombinedWithANumberOrAVariable) {
+    struct SCase {
+        CAIAction cAction;
+        LONG nBefore;  // -999: missing
+        SHORT nStatus;
+        LONG nAfter;  // -999: still missing
+        bool bPosted;
+    } aCases[] = {
+        {Named(247, "global:flags", 6, 2), 1, -1, 7, true},
+        {Named(247, "GLOBAL:FLAGS", 1, 1), -999, -1, 0, true},
+        {Named(247, "GLOBAL:FLAGS", 5, 3), -999, -1, 5, true},
+        {Named(247, "GLOBAL:FLAGS", 5, 3), 6, -1, 3, true},
+        {Named(247, "GLOBAL:FLAGS", 5, 4), 6, -2, 6, false},
+        {Named(247, "GLOBAL:FLAGS", 5, 4), -999, -2, -999, false},
+        {Named(247, "FLAGS", 5, 2), 6, -1, 6, false},
+    };
+    for (const SCase& c : aCases) {
+        Game().GetVariables()->ClearAll();
+        if (c.nBefore != -999) SetGlobal("FLAGS", c.nBefore);
+        DropMessages();
+        EXPECT_EQ(Run(c.cAction), c.nStatus) << c.cAction.m_sParam1 << " " << c.cAction.m_nParam2;
+        EXPECT_EQ(Global("FLAGS"), c.nAfter) << c.cAction.m_sParam1 << " " << c.cAction.m_nParam2;
+        EXPECT_EQ(Queued(53).size(), c.bPosted ? 1u : 0u);
+    }
+    // With another variable's value; a missing one counts 0.
+    struct SPair {
+        LONG nOperation;
+        const char* szSource;
+        LONG nAfter;
+    } aPairs[] = {{1, "GLOBAL:MASK", 2}, {2, "GLOBAL:MASK", 7}, {1, "GLOBAL:NONE", 0},
+                  {2, "GLOBAL:NONE", 6}, {3, "LOCALS:MASK", 6}, {3, "AR0100:MASK", 6}};
+    for (const SPair& c : aPairs) {
+        Game().GetVariables()->ClearAll();
+        SetGlobal("FLAGS", 6);
+        SetGlobal("MASK", 3);
+        CAIAction cAction = Named(248, "GLOBAL:FLAGS", c.nOperation);
+        cAction.m_sParam2 = c.szSource;
+        EXPECT_EQ(Run(cAction), CGameAIBase::ACTION_DONE);
+        EXPECT_EQ(Global("FLAGS"), c.nAfter) << c.szSource << " " << c.nOperation;
+    }
+}
+
+// ---- Other actors ----
+
+TEST_F(BaseActionsTest, ClearingTheAreaReachesOnlyPlainScriptedObjectsAndCreatures) {
+    CFakeScripted* pPlain = Scripted();
+    CFakeScripted* pDoor = Scripted(CGameObject::TYPE_DOOR);
+    CFakeScripted* pRegion = Scripted(CGameObject::TYPE_TRIGGER);
+    CGameSprite* pCreature = Make<CGameSprite>();
+    CFakeScripted* pElsewhere = Scripted();
+    for (CGameObject* p : std::initializer_list<CGameObject*>{pPlain, pDoor, pRegion, pCreature}) Place(p, {50, 50});
+    (void)pElsewhere;
+    DropMessages();
+    EXPECT_EQ(Run(Own(123)), CGameAIBase::ACTION_DONE);
+    std::vector<LONG> aCleared, aStopped;
+    for (CMessage* p : Queued(5)) aCleared.push_back(p->m_targetId);
+    for (CMessage* p : Queued(0)) aStopped.push_back(p->m_targetId);
+    std::sort(aCleared.begin(), aCleared.end());
+    std::sort(aStopped.begin(), aStopped.end());
+    std::vector<LONG> aExpected = {pPlain->GetId(), pCreature->GetId()};
+    std::sort(aExpected.begin(), aExpected.end());
+    EXPECT_EQ(aCleared, aExpected) << "not the actor, doors, regions or objects of other areas";
+    EXPECT_EQ(aStopped, aExpected);
+    for (CMessageInsertAction* p : Posted<CMessageInsertAction>(0)) {
+        EXPECT_EQ(p->m_action.m_nId, 0);
+        EXPECT_EQ(p->m_action.m_nParam2, -1);
+        EXPECT_EQ(p->m_action.m_ptParam.x, -1);
+    }
+    // Run: the plain object's queue empties and its running action gives way
+    // to the empty one.
+    pPlain->m_mStatus[63] = CGameAIBase::ACTION_INTERRUPTABLE;
+    pPlain->SetCurrAction(Own(63, 5));
+    pPlain->AddAction(Own(30));
+    RunMessages();
+    EXPECT_EQ(QueueIds(pPlain), (std::vector<SHORT>{0}));
+    EXPECT_EQ(pPlain->m_bInterruptPending, 1);
+    pPlain->ProcessAction();
+    EXPECT_TRUE(pPlain->IsIdle());
+
+    // Action 133 does the same for its one target; without one it fails.
+    DropMessages();
+    EXPECT_EQ(Run(At(133, pDoor)), CGameAIBase::ACTION_DONE);
+    EXPECT_EQ(Queued(5).size(), 1u);
+    EXPECT_EQ(Queued(0).size(), 1u);
+    DropMessages();
+    CAIAction cNobody = Own(133);
+    cNobody.m_target = CAIObjectType(0, 0, 0, 0, 0, 0, 0, 9999);
+    EXPECT_EQ(Run(cNobody), CGameAIBase::ACTION_ERROR);
+    EXPECT_TRUE(Queued().empty());
+}
+
+// ---- Switches ----
+
+TEST_F(BaseActionsTest, SwitchesChangeOnlyWhatIsNotSoAlready) {
+    CAreaFileTiledObject cTiledRecord{};
+    CGameTiledObject* pTiled = new CGameTiledObject(m_pArea, cTiledRecord, nullptr, 0);
+    ASSERT_NE(pTiled->GetId(), CGameObjectArray::INVALID_INDEX);
+    pTiled->m_dwFlags |= CGameTiledObject::FLAG_SECONDARY;
+    EXPECT_EQ(Run(At(172, pTiled, 1)), CGameAIBase::ACTION_DONE);
+    EXPECT_FALSE(pTiled->IsSecondary());
+    EXPECT_EQ(Run(At(172, pTiled, 1)), CGameAIBase::ACTION_DONE);
+    EXPECT_FALSE(pTiled->IsSecondary()) << "asked again: no second toggle";
+    EXPECT_EQ(Run(At(172, pTiled, 0)), CGameAIBase::ACTION_DONE);
+    EXPECT_TRUE(pTiled->IsSecondary());
+
+    CGameTrigger* pRegion = Make<CGameTrigger>();
+    pRegion->m_trapDetected = 2;
+    pRegion->m_trapped = 1;
+    DropMessages();
+    EXPECT_EQ(Run(At(177, pRegion, 0)), CGameAIBase::ACTION_DONE);
+    EXPECT_NE(pRegion->m_dwFlags & CGameTrigger::FLAG_DEACTIVATED, 0u);
+    std::vector<CMessageSetRegionFlags*> aRegion = Posted<CMessageSetRegionFlags>(62);
+    ASSERT_EQ(aRegion.size(), 1u);
+    EXPECT_EQ(aRegion[0]->m_dwFlags, pRegion->m_dwFlags);
+    EXPECT_EQ(aRegion[0]->m_nTrapDetected, 2);
+    EXPECT_EQ(aRegion[0]->m_nTrapped, 1);
+    EXPECT_EQ(Run(At(177, pRegion, 1)), CGameAIBase::ACTION_DONE);
+    EXPECT_EQ(pRegion->m_dwFlags & CGameTrigger::FLAG_DEACTIVATED, 0u);
+
+    CAreaFileSpawningObject cSpawnRecord{};
+    cSpawnRecord.m_enabled = 1;
+    CGameSpawning* pSpawn = new CGameSpawning(m_pArea, cSpawnRecord);
+    CAreaFileStaticObject cStaticRecord{};
+    CGameStatic* pStatic = new CGameStatic(m_pArea, cStaticRecord);
+    ASSERT_NE(pSpawn->GetId(), CGameObjectArray::INVALID_INDEX);
+    ASSERT_NE(pStatic->GetId(), CGameObjectArray::INVALID_INDEX);
+    struct SCase {
+        CAIAction cAction;
+        BYTE nSubType;  // 0: nothing posted
+        WORD nEnabled;
+        bool bHeld;
+    } aCases[] = {
+        {At(209, pSpawn), 0, 1, false},  {At(210, pSpawn), 75, 0, false},  {At(210, pSpawn), 0, 0, false},
+        {At(209, pSpawn), 75, 1, false}, {At(213, pStatic), 0, 1, false},  {At(214, pStatic), 77, 1, true},
+        {At(214, pStatic), 0, 1, true},  {At(213, pStatic), 77, 1, false},
+    };
+    for (const SCase& c : aCases) {
+        DropMessages();
+        EXPECT_EQ(Run(c.cAction), CGameAIBase::ACTION_DONE) << c.cAction.m_nId;
+        EXPECT_EQ(Queued().size(), c.nSubType != 0 ? 1u : 0u) << c.cAction.m_nId;
+        if (c.nSubType != 0) {
+            EXPECT_EQ(Queued()[0]->GetMsgSubType(), c.nSubType);
+        }
+        RunMessages();
+        EXPECT_EQ(pSpawn->m_record.m_enabled, c.nEnabled) << c.cAction.m_nId;
+        EXPECT_EQ((pStatic->m_staticObject.m_dwFlags & CGameStatic::FLAG_FROZEN) != 0, c.bHeld) << c.cAction.m_nId;
+    }
+    // A target of another kind fails.
+    for (SHORT nId : {172, 177, 209, 210, 213, 214}) {
+        DropMessages();
+        EXPECT_EQ(Run(At(nId, m_pActor)), CGameAIBase::ACTION_ERROR) << nId;
+        EXPECT_TRUE(Queued().empty()) << nId;
+    }
+}
+
+// ---- Players ----
+
+TEST_F(BaseActionsTest, SynchronisingPlayersOutsideASessionIsDoneAtOnce) {
+    EXPECT_EQ(Run(Own(183)), CGameAIBase::ACTION_DONE);
+}
+
+TEST_F(BaseActionsTest, SynchronisingWithAPlayerWhoNeverAnswersTimesOut) {
+    OpenSession(1, TRUE);
+    m_pApp->cNetwork.AddPlayer(1, "Hal", TRUE, TRUE);
+    m_pApp->cNetwork.AddPlayer(2, "Ann", FALSE, TRUE);
+    m_pApp->cNetwork.m_nLocalPlayerSlot = 0;
+    m_pActor->SetCurrAction(Own(183));
+    int nUpdates = 0;
+    while (nUpdates < 5000) {
+        m_pActor->ProcessAction();
+        nUpdates++;
+        if (m_pActor->m_nLastActionStatus != CGameAIBase::ACTION_NORMAL) break;
+    }
+    m_pApp->cNetwork.m_bSessionOpen = FALSE;
+    EXPECT_EQ(m_pActor->m_nLastActionStatus, CGameAIBase::ACTION_ERROR);
+    EXPECT_GT(nUpdates, 1) << "it waited first";
+    EXPECT_LT(nUpdates, 5000);
+    EXPECT_EQ(m_pApp->GetKestraMessage()->m_bHostScriptSyncActive, 0) << "the next call opens a new cycle";
+}
+
+TEST_F(BaseActionsTest, AClosedSessionOrALeavingPlayerEndsTheWait) {
+    for (bool bClose : {true, false}) {
+        OpenSession(1, TRUE);
+        m_pApp->cNetwork.AddPlayer(1, "Hal", TRUE, TRUE);
+        m_pApp->cNetwork.AddPlayer(2, "Ann", FALSE, TRUE);
+        m_pApp->cNetwork.m_nLocalPlayerSlot = 0;
+        m_pActor->SetCurrAction(Own(183));
+        m_pActor->ProcessAction();
+        EXPECT_EQ(m_pActor->m_nLastActionStatus, CGameAIBase::ACTION_NORMAL) << "Ann has not answered";
+        if (bClose) {
+            m_pApp->cNetwork.m_bSessionOpen = FALSE;
+        } else {
+            m_pApp->cNetwork.RemovePlayer(2, TRUE);
+        }
+        m_pActor->ProcessAction();
+        EXPECT_EQ(m_pActor->m_nLastActionStatus, CGameAIBase::ACTION_DONE) << (bClose ? "closed" : "left");
+        EXPECT_TRUE(m_pActor->IsIdle());
+        m_pApp->cNetwork.ClearPlayers();
+        m_pApp->cNetwork.m_bSessionOpen = FALSE;
+    }
+}
+
+}  // namespace
