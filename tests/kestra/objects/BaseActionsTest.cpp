@@ -2,8 +2,11 @@
 // actors and switch area objects: what each changes here, and which
 // messages it posts for the rest (run here where the change matters).
 #include <cstring>
+#include <filesystem>
+#include <memory>
 
 #include "ScriptedTestSupport.h"
+#include "areas/AreasTestSupport.h"
 #include "areas/GameArea.h"
 #include "game/VntGame.h"
 #include "messages/MessageAction.h"
@@ -333,6 +336,134 @@ TEST_F(BaseActionsTest, ClearingTheAreaReachesOnlyPlainScriptedObjectsAndCreatur
     cNobody.m_target = CAIObjectType(0, 0, 0, 0, 0, 0, 0, 9999);
     EXPECT_EQ(Run(cNobody), CGameAIBase::ACTION_ERROR);
     EXPECT_TRUE(Queued().empty());
+}
+
+// Cast lists are read from a compiled script resource: a game with its
+// resource manager.
+class CastListTest : public AreaTest {
+protected:
+    void SetUp() override {
+        AreaTest::SetUp();
+        UseProjectIdLists();
+        LoadSampleActionLists(*Game());
+        std::filesystem::create_directories(PathOf("override"));
+        m_pArea = LoadSampleArea();
+        ASSERT_NE(m_pArea, nullptr);
+        m_pActor = Make<CFakeScripted>();
+        Place(m_pActor, {100, 100});
+    }
+    void TearDown() override {
+        CAIIdList::SetSourceFolder(CString());
+        AreaTest::TearDown();
+    }
+    template <class T>
+    T* Make() {
+        T* p = new T();
+        EXPECT_EQ(Objects().Add(&p->m_id, p), CGameObjectArray::SUCCESS);
+        return p;
+    }
+    CFakeScripted* Scripted() { return Make<CFakeScripted>(); }
+    void Place(CGameObject* p, POINT pt) {
+        p->AddToArea(m_pArea, pt, 0, CGameObject::LIST_FRONT);
+        m_pArea->UpdateSortedLists();
+    }
+    SHORT Run(const CAIAction& cAction) {
+        m_pActor->SetCurrAction(cAction);
+        return m_pActor->ExecuteAction();
+    }
+    static CAIAction Named(SHORT nId, const char* szText) {
+        CAIAction c;
+        c.m_nId = nId;
+        c.m_sParam1 = szText;
+        return c;
+    }
+    std::vector<CMessage*> Queued(BYTE nSubType) {
+        std::vector<CMessage*> a;
+        CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
+        for (POSITION pos = l.GetHeadPosition(); pos != nullptr;) {
+            CMessage* p = static_cast<CMessage*>(l.GetNext(pos));
+            if (p->GetMsgSubType() == nSubType) a.push_back(p);
+        }
+        return a;
+    }
+    bool NothingQueued() const { return m_pApp->m_cMessageHandler.m_lMessages.IsEmpty(); }
+    template <class T>
+    std::vector<T*> Posted(BYTE nSubType) {
+        std::vector<T*> a;
+        for (CMessage* p : Queued(nSubType)) a.push_back(static_cast<T*>(p));
+        return a;
+    }
+    void RunMessages() { m_pApp->m_cMessageHandler.ProcessMessages(); }
+    void DropMessages() {
+        CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
+        while (!l.IsEmpty()) delete static_cast<CMessage*>(l.RemoveHead());
+    }
+    static std::vector<SHORT> QueueIds(const CGameAIBase* p) {
+        std::vector<SHORT> a;
+        for (POSITION pos = p->m_actionQueue.GetHeadPosition(); pos != nullptr;) {
+            a.push_back(p->m_actionQueue.GetNext(pos)->m_nId);
+        }
+        return a;
+    }
+
+    CGameArea* m_pArea = nullptr;
+    CFakeScripted* m_pActor = nullptr;
+};
+
+TEST_F(CastListTest, HandsEachBlocksResponseToItsPerformer) {
+    CFakeScripted* pPerformer = Scripted();
+    pPerformer->m_typeAI = CAIObjectType(128, 0, 0, 0, 0, 0, 0, pPerformer->GetId());
+    Place(pPerformer, {120, 100});
+    m_pActor->m_lastObject0 = *pPerformer->GetAIType();
+    // The first action of each response names the performer and is dropped;
+    // a block with only that, and two blocks for one performer, count.
+    std::unique_ptr<CAIScript> pScript(CompileScript(
+        "IF\n Awakened()\nTHEN\n RESPONSE #100\n  Signal(LastAssailant,0)\n  Wait(2)\n  HoldPosition(3)\nEND\n"
+        "IF\n TimerExpired(4)\nTHEN\n RESPONSE #100\n  Signal(Myself,0)\nEND\n"
+        "IF\n Awakened()\nTHEN\n RESPONSE #100\n  Signal(LastAssailant,0)\n  Wait(5)\nEND\n"));
+    CString sText;
+    pScript->WriteToString(sText);
+    WriteFile("override/CAST.BCS", std::string(static_cast<LPCSTR>(sText)));
+    const CString sFolder(PathOf("override").c_str());
+    m_pApp->cDimm.RemoveFromDirectoryList(sFolder, FALSE);
+    ASSERT_TRUE(m_pApp->cDimm.AddToDirectoryList(sFolder, TRUE));
+    ASSERT_EQ(CAIScript(CResRef("CAST")).m_blocks.GetCount(), 3);
+
+    DropMessages();
+    EXPECT_EQ(Run(Named(120, "")), CGameAIBase::ACTION_ERROR) << "no name";
+    EXPECT_TRUE(NothingQueued());
+    EXPECT_EQ(Run(Named(120, "CAST")), CGameAIBase::ACTION_DONE);
+    std::vector<std::pair<LONG, std::vector<SHORT>>> aHanded;
+    for (CMessageInsertResponse* p : Posted<CMessageInsertResponse>(28)) {
+        std::vector<SHORT> aIds;
+        for (POSITION pos = p->m_response.m_actions.GetHeadPosition(); pos != nullptr;) {
+            aIds.push_back(p->m_response.m_actions.GetNext(pos)->m_nId);
+        }
+        aHanded.emplace_back(p->m_targetId, aIds);
+        EXPECT_EQ(p->m_bSkipIfRunning, 0);
+        EXPECT_EQ(p->m_bClearFirst, 0);
+    }
+    const std::vector<std::pair<LONG, std::vector<SHORT>>> aExpected = {
+        {pPerformer->GetId(), {63, 83}}, {m_pActor->GetId(), {}}, {pPerformer->GetId(), {63}}};
+    EXPECT_EQ(aHanded, aExpected) << "conditions are not asked; block order is kept";
+    EXPECT_EQ(Queued(45).size(), 3u) << "every performer's scripts go off";
+
+    RunMessages();
+    EXPECT_EQ(QueueIds(pPerformer), (std::vector<SHORT>{63, 83, 63}));
+    EXPECT_EQ(pPerformer->m_bScriptsOff, 1);
+
+    // A dead creature gets its scripts switched off and no actions.
+    CGameSprite* pDead = Make<CGameSprite>();
+    pDead->m_typeAI = CAIObjectType(128, 0, 0, 0, 0, 0, 0, pDead->GetId());
+    pDead->m_derivedStats.m_generalState |= CDERIVEDSTATS_STATE_DEAD;
+    Place(pDead, {130, 100});
+    m_pActor->m_lastObject0 = *pDead->GetAIType();
+    DropMessages();
+    EXPECT_EQ(Run(Named(120, "CAST")), CGameAIBase::ACTION_DONE);
+    for (CMessageInsertResponse* p : Posted<CMessageInsertResponse>(28)) EXPECT_NE(p->m_targetId, pDead->GetId());
+    int nOff = 0;
+    for (CMessage* p : Queued(45)) nOff += p->m_targetId == pDead->GetId();
+    EXPECT_EQ(nOff, 2);
 }
 
 // ---- Switches ----
