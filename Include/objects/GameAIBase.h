@@ -258,6 +258,15 @@ public:
     SHORT DisableSpawnPoint(CGameObject* pTarget);
     SHORT SetStaticAnimationPlaying(CGameObject* pTarget, BYTE bPlay);
 
+    // ---- Action bodies: doors and locks ----
+    // Opens or closes a door (143, 144); the door hears event 82 or 83.
+    SHORT SetTargetDoorOpen(CGameObject* pTarget, BOOL bOpen);
+    // Locks or unlocks a door or a container (195, 196); it hears event 87
+    // and runs its scripts at its next update.
+    SHORT SetTargetLocked(CGameObject* pTarget, BOOL bLock);
+    // A hidden door flashes and counts as found.
+    SHORT RevealHiddenDoor(CGameObject* pTarget);
+
     // ---- Action bodies: players ----
     // Holds the script until every player of a session has reached it.
     SHORT SynchronizePlayers();

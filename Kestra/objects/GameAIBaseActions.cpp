@@ -55,6 +55,11 @@ BOOL CGameAIBase::ExecuteBodyAction(SHORT nId, SHORT& nStatus) {
             nStatus = SendClearActions(pTarget);
             PostStopAction(pTarget->GetId());
             break;
+        case 143:
+        case 144:
+            pTarget = GetTargetShare(TYPE_DOOR);
+            nStatus = SetTargetDoorOpen(pTarget, nId == 143);
+            break;
         case 172:
             pTarget = GetTargetShare(TYPE_TILED_OBJECT);
             nStatus = SetTiledObjectState(pTarget);
@@ -65,6 +70,15 @@ BOOL CGameAIBase::ExecuteBodyAction(SHORT nId, SHORT& nStatus) {
             break;
         case 183:
             nStatus = SynchronizePlayers();
+            break;
+        case 195:
+        case 196:
+            pTarget = GetTargetShare(TYPE_AIBASE);
+            nStatus = SetTargetLocked(pTarget, nId == 195);
+            break;
+        case 201:
+            pTarget = GetTargetShare(TYPE_DOOR);
+            nStatus = RevealHiddenDoor(pTarget);
             break;
         case 209:
             pTarget = GetTargetShare(TYPE_SPAWNING);

@@ -13,6 +13,7 @@
 #include "messages/MessageBaseActions.h"
 #include "messages/MessageScriptState.h"
 #include "objects/GameContainer.h"
+#include "objects/GameDoor.h"
 #include "objects/GameSpawning.h"
 #include "objects/GameStatic.h"
 #include "objects/GameTiledObject.h"
@@ -338,9 +339,9 @@ TEST_F(BaseActionsTest, ClearingTheAreaReachesOnlyPlainScriptedObjectsAndCreatur
     EXPECT_TRUE(Queued().empty());
 }
 
-// Cast lists are read from a compiled script resource: a game with its
-// resource manager.
-class CastListTest : public AreaTest {
+// Actions on a loaded area's own objects, and cast lists, which are read
+// from a compiled script resource: a game with its resource manager.
+class AreaActionsTest : public AreaTest {
 protected:
     void SetUp() override {
         AreaTest::SetUp();
@@ -370,6 +371,14 @@ protected:
     SHORT Run(const CAIAction& cAction) {
         m_pActor->SetCurrAction(cAction);
         return m_pActor->ExecuteAction();
+    }
+    static CAIAction At(SHORT nId, const CGameObject* pTarget) {
+        return CAIAction(nId, CAIObjectType(0, 0, 0, 0, 0, 0, 0, pTarget->GetId()), 0, 0, 0);
+    }
+    void OpenSession(DWORD nLocal, BOOL bHost) {
+        m_pApp->cNetwork.m_bSessionOpen = TRUE;
+        m_pApp->cNetwork.m_bSessionHosting = bHost;
+        m_pApp->cNetwork.m_idLocalPlayer = nLocal;
     }
     static CAIAction Named(SHORT nId, const char* szText) {
         CAIAction c;
@@ -410,7 +419,7 @@ protected:
     CFakeScripted* m_pActor = nullptr;
 };
 
-TEST_F(CastListTest, HandsEachBlocksResponseToItsPerformer) {
+TEST_F(AreaActionsTest, HandsEachBlocksResponseToItsPerformer) {
     CFakeScripted* pPerformer = Scripted();
     pPerformer->m_typeAI = CAIObjectType(128, 0, 0, 0, 0, 0, 0, pPerformer->GetId());
     Place(pPerformer, {120, 100});
@@ -464,6 +473,88 @@ TEST_F(CastListTest, HandsEachBlocksResponseToItsPerformer) {
     int nOff = 0;
     for (CMessage* p : Queued(45)) nOff += p->m_targetId == pDead->GetId();
     EXPECT_EQ(nOff, 2);
+}
+
+TEST_F(AreaActionsTest, DoorsOpenCloseAndLockOnceAndTellTheirScripts) {
+    CAreaFileDoorObject cRecord{};
+    CGameDoor* pDoor = new CGameDoor(m_pArea, cRecord, nullptr, 0);
+    ASSERT_NE(pDoor->GetId(), CGameObjectArray::INVALID_INDEX);
+    pDoor->m_dwFlags = CGameDoor::FLAG_LOCKED;
+    struct SCase {
+        SHORT nId;
+        std::vector<BYTE> aPosted;
+        SHORT nTrigger;  // 0: none
+        DWORD dwFlags;
+    } aCases[] = {
+        {143, {52}, 82, CGameDoor::FLAG_LOCKED | CGameDoor::FLAG_OPEN},  // lock checks skipped
+        {143, {}, 0, CGameDoor::FLAG_LOCKED | CGameDoor::FLAG_OPEN},
+        {196, {43, 52, 63}, 87, CGameDoor::FLAG_OPEN},
+        {196, {43}, 0, CGameDoor::FLAG_OPEN},
+        {144, {52}, 83, 0},
+        {144, {}, 0, 0},
+        {195, {43, 52, 63}, 87, CGameDoor::FLAG_LOCKED},
+        {195, {43}, 0, CGameDoor::FLAG_LOCKED},
+    };
+    for (const SCase& c : aCases) {
+        DropMessages();
+        EXPECT_EQ(Run(At(c.nId, pDoor)), CGameAIBase::ACTION_DONE) << c.nId;
+        std::vector<BYTE> aPosted;
+        CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
+        for (POSITION pos = l.GetHeadPosition(); pos != nullptr;) {
+            aPosted.push_back(static_cast<CMessage*>(l.GetNext(pos))->GetMsgSubType());
+        }
+        EXPECT_EQ(aPosted, c.aPosted) << c.nId;
+        for (CMessageAddTrigger* p : Posted<CMessageAddTrigger>(52)) {
+            EXPECT_EQ(p->m_trigger.m_nId, c.nTrigger) << c.nId;
+            EXPECT_EQ(p->m_trigger.m_object.m_nInstance, m_pActor->GetId()) << "the actor is the cause";
+        }
+        for (CMessageSetLockFlags* p : Posted<CMessageSetLockFlags>(63)) EXPECT_EQ(p->m_dwFlags, c.dwFlags);
+        RunMessages();
+        EXPECT_EQ(pDoor->m_dwFlags, c.dwFlags) << c.nId;
+    }
+    EXPECT_EQ(pDoor->m_bForceScripts, 1) << "the door runs its scripts at its next update";
+
+    // A door of another player's machine is not moved from here.
+    OpenSession(1, FALSE);
+    pDoor->m_remotePlayerID = 2;
+    DropMessages();
+    EXPECT_EQ(Run(At(143, pDoor)), CGameAIBase::ACTION_ERROR);
+    EXPECT_TRUE(NothingQueued());
+    EXPECT_FALSE(pDoor->IsOpen());
+    m_pApp->cNetwork.m_bSessionOpen = FALSE;
+
+    // Hidden doors flash and are found; others are left alone.
+    pDoor->m_dwFlags = 0;
+    EXPECT_EQ(Run(At(201, pDoor)), CGameAIBase::ACTION_DONE);
+    EXPECT_EQ(pDoor->m_dwFlags, 0u);
+    EXPECT_EQ(pDoor->m_highlightTime, 0);
+    pDoor->m_dwFlags = CGameDoor::FLAG_SECRET;
+    EXPECT_EQ(Run(At(201, pDoor)), CGameAIBase::ACTION_DONE);
+    EXPECT_EQ(pDoor->m_dwFlags, CGameDoor::FLAG_SECRET | CGameDoor::FLAG_SECRET_FOUND);
+    EXPECT_EQ(pDoor->m_highlightTime, 400);
+
+    // Containers: the lock bit changes when the message runs.
+    CGameContainer* pChest = Make<CGameContainer>();
+    pChest->m_dwFlags = 0x1;
+    DropMessages();
+    EXPECT_EQ(Run(At(196, pChest)), CGameAIBase::ACTION_DONE);
+    EXPECT_EQ(pChest->m_dwFlags, 0x1u) << "not here";
+    ASSERT_EQ(Posted<CMessageSetLockFlags>(63).size(), 1u);
+    EXPECT_EQ(Posted<CMessageSetLockFlags>(63)[0]->m_dwFlags, 0u);
+    EXPECT_EQ(Queued(52).size(), 1u);
+    RunMessages();
+    EXPECT_EQ(pChest->m_dwFlags, 0u);
+    EXPECT_EQ(Run(At(196, pChest)), CGameAIBase::ACTION_DONE);
+    EXPECT_TRUE(Queued(63).empty()) << "already unlocked";
+
+    // Other kinds of target, or none, fail and send nothing.
+    CGameSprite* pCreature = Make<CGameSprite>();
+    Place(pCreature, {90, 90});
+    for (SHORT nId : {143, 144, 195, 196, 201}) {
+        DropMessages();
+        EXPECT_EQ(Run(At(nId, pCreature)), CGameAIBase::ACTION_ERROR) << nId;
+        EXPECT_TRUE(NothingQueued()) << nId;
+    }
 }
 
 // ---- Switches ----

@@ -1,0 +1,81 @@
+// Action bodies that open, close, lock, unlock and reveal doors (and lock
+// containers). The door's own scripts hear of each change through an event
+// trigger; the lasting change of a lock is left to the controlling machine
+// through the flag-word message.
+#include "KestraTalvik.h"
+#include "messages/MessageBaseActions.h"
+#include "messages/MessageScriptState.h"
+#include "objects/GameAIBase.h"
+#include "objects/GameContainer.h"
+#include "objects/GameDoor.h"
+
+namespace {
+
+constexpr SHORT TRIGGER_OPENED = 82;
+constexpr SHORT TRIGGER_CLOSED = 83;
+constexpr SHORT TRIGGER_LOCK_CHANGED = 87;
+constexpr SHORT REVEAL_HIGHLIGHT_TICKS = 400;
+constexpr DWORD CONTAINER_LOCKED = 0x1;
+
+void Post(CMessage* pMessage) { g_pKestraTalvik->m_cMessageHandler.AddMessage(pMessage, 0); }
+
+BOOL IsControlledHereBy(const CGameObject* pObject) {
+    if (!g_pKestraTalvik->cNetwork.GetSessionOpen()) return TRUE;
+    return static_cast<DWORD>(pObject->m_remotePlayerID) == g_pKestraTalvik->cNetwork.m_idLocalPlayer.load();
+}
+
+}  // namespace
+
+SHORT CGameAIBase::SetTargetDoorOpen(CGameObject* pTarget, BOOL bOpen) {
+    if (pTarget == nullptr || pTarget->GetObjectType() != TYPE_DOOR) return ACTION_ERROR;
+    CGameDoor* pDoor = static_cast<CGameDoor*>(pTarget);
+    if (pDoor->IsOpen() == bOpen) return ACTION_DONE;
+    // Another machine's door can only be asked to move, and the request
+    // travels with the doors' own messages, which this game does not send
+    // yet: the action fails rather than pretend the door moved.
+    if (!IsControlledHereBy(pDoor)) return ACTION_ERROR;
+    const CAITrigger cTrigger(bOpen ? TRIGGER_OPENED : TRIGGER_CLOSED, *GetAIType(), 0);
+    Post(new CMessageAddTrigger(pDoor->GetId(), m_id, cTrigger));
+    if (bOpen) {
+        pDoor->m_dwFlags |= CGameDoor::FLAG_OPEN;
+    } else {
+        pDoor->m_dwFlags &= ~CGameDoor::FLAG_OPEN;
+    }
+    return ACTION_DONE;
+}
+
+SHORT CGameAIBase::SetTargetLocked(CGameObject* pTarget, BOOL bLock) {
+    if (pTarget == nullptr) return ACTION_ERROR;
+    const BYTE nType = pTarget->GetObjectType();
+    if (nType != TYPE_DOOR && nType != TYPE_CONTAINER) return ACTION_ERROR;
+    Post(new CMessageForceScripts(pTarget->GetId(), m_id, 1));
+    const CAITrigger cTrigger(TRIGGER_LOCK_CHANGED, *GetAIType(), 0);
+    if (nType == TYPE_DOOR) {
+        CGameDoor* pDoor = static_cast<CGameDoor*>(pTarget);
+        if (((pDoor->m_dwFlags & CGameDoor::FLAG_LOCKED) != 0) == bLock) return ACTION_DONE;
+        Post(new CMessageAddTrigger(pDoor->GetId(), m_id, cTrigger));
+        if (bLock) {
+            pDoor->m_dwFlags |= CGameDoor::FLAG_LOCKED;
+        } else {
+            pDoor->m_dwFlags &= ~CGameDoor::FLAG_LOCKED;
+        }
+        Post(new CMessageSetLockFlags(pDoor->GetId(), m_id, pDoor->m_dwFlags));
+    } else {
+        CGameContainer* pContainer = static_cast<CGameContainer*>(pTarget);
+        if (((pContainer->m_dwFlags & CONTAINER_LOCKED) != 0) == bLock) return ACTION_DONE;
+        Post(new CMessageAddTrigger(pContainer->GetId(), m_id, cTrigger));
+        const DWORD dwFlags =
+            bLock ? pContainer->m_dwFlags | CONTAINER_LOCKED : pContainer->m_dwFlags & ~CONTAINER_LOCKED;
+        Post(new CMessageSetLockFlags(pContainer->GetId(), m_id, dwFlags));
+    }
+    return ACTION_DONE;
+}
+
+SHORT CGameAIBase::RevealHiddenDoor(CGameObject* pTarget) {
+    if (pTarget == nullptr || pTarget->GetObjectType() != TYPE_DOOR) return ACTION_ERROR;
+    CGameDoor* pDoor = static_cast<CGameDoor*>(pTarget);
+    if ((pDoor->m_dwFlags & CGameDoor::FLAG_SECRET) == 0) return ACTION_DONE;
+    pDoor->m_highlightTime = REVEAL_HIGHLIGHT_TICKS;
+    pDoor->m_dwFlags |= CGameDoor::FLAG_SECRET_FOUND;
+    return ACTION_DONE;
+}
