@@ -260,6 +260,49 @@ TEST_F(ScriptMessagesTest, NothingIsSentForATargetThatIsGone) {
     for (auto& p : aMessages) EXPECT_EQ(Packet(*p).size(), 3u) << static_cast<int>(p->GetMsgSubType());
 }
 
+TEST_F(ScriptMessagesTest, BaseActionMessagesTravelWhole) {
+    CFakeScripted* pTarget = MappedScripted();
+    const LONG nId = pTarget->GetId();
+    CMessageSetRegionFlags c62(nId, nId, 0x80000104, -2, 3);
+    CMessageSetRegionFlags r62;
+    ASSERT_TRUE(Read(r62, Packet(c62)));
+    EXPECT_EQ(r62.m_targetId, nId);
+    EXPECT_EQ(r62.m_dwFlags, 0x80000104u);
+    EXPECT_EQ(r62.m_nTrapDetected, -2);
+    EXPECT_EQ(r62.m_nTrapped, 3);
+    CMessageSetLockFlags c63(nId, nId, 0xFFFFFFFE);
+    CMessageSetLockFlags r63;
+    ASSERT_TRUE(Read(r63, Packet(c63)));
+    EXPECT_EQ(r63.m_dwFlags, 0xFFFFFFFEu);
+    CAIAction cStop;
+    cStop.m_nParam2 = -1;
+    cStop.m_ptParam = {-1, -1};
+    CMessageInsertAction c0(cStop, nId, nId);
+    CMessageInsertAction r0;
+    ASSERT_TRUE(Read(r0, Packet(c0)));
+    EXPECT_EQ(r0.m_action.m_nId, 0);
+    EXPECT_EQ(r0.m_action.m_nParam2, -1);
+    EXPECT_EQ(r0.m_action.m_ptParam.y, -1);
+    for (BYTE nValue : {0, 1, 255}) {
+        CMessageForceScripts c43(nId, nId, nValue);
+        CMessageForceScripts r43;
+        ASSERT_TRUE(Read(r43, Packet(c43)));
+        EXPECT_EQ(r43.m_bForce, nValue);
+        CMessageSetScriptsOff c45(nId, nId, nValue);
+        CMessageSetScriptsOff r45;
+        ASSERT_TRUE(Read(r45, Packet(c45)));
+        EXPECT_EQ(r45.m_bOff, nValue);
+        CMessageSpawnPointEnable c75(nId, nId, nValue);
+        CMessageSpawnPointEnable r75;
+        ASSERT_TRUE(Read(r75, Packet(c75)));
+        EXPECT_EQ(r75.m_bEnable, nValue);
+        CMessageStaticAnimationHold c77(nId, nId, nValue);
+        CMessageStaticAnimationHold r77;
+        ASSERT_TRUE(Read(r77, Packet(c77)));
+        EXPECT_EQ(r77.m_bPlay, nValue);
+    }
+}
+
 // ---- Malformed bodies ----
 
 class MalformedScriptMessagesTest : public ScriptMessagesTest {
@@ -496,6 +539,40 @@ TEST_F(ScriptMessagesTest, AnEffectGoesToTheTargetOrDiesWithTheMessage) {
     }
     EXPECT_EQ(pCreature->m_timedEffects.GetCount(), 1);
     CMessageAddEffect cUnrun(new CGameEffect(), pCreature->GetId(), pCreature->GetId());  // freed unrun
+}
+
+}  // namespace
+
+namespace {
+
+// Every message class of the base actions answers its identity, even
+// empty, and a received subtype builds that class again.
+TEST(BaseActionMessageIdentityTest, EachClassAnswersItsTypeSubtypeAndWhereItRuns) {
+    struct SCase {
+        std::function<CMessage*()> fnMake;
+        BYTE nSubType;
+        SHORT nCommType;
+    } aCases[] = {
+        {[] { return new CMessageInsertAction(); }, 0, CMessage::COMM_TO_CONTROLLER},
+        {[] { return new CMessageClearActions(); }, 5, CMessage::COMM_TO_CONTROLLER},
+        {[] { return new CMessageInsertResponse(); }, 28, CMessage::COMM_TO_CONTROLLER},
+        {[] { return new CMessageForceScripts(); }, 43, CMessage::COMM_TO_CONTROLLER},
+        {[] { return new CMessageSetScriptsOff(); }, 45, CMessage::COMM_TO_CONTROLLER},
+        {[] { return new CMessageSetVariable(); }, 53, CMessage::COMM_BROADCAST_FORCED},
+        {[] { return new CMessageSetRegionFlags(); }, 62, CMessage::COMM_BROADCAST_FORCED},
+        {[] { return new CMessageSetLockFlags(); }, 63, CMessage::COMM_TO_CONTROLLER},
+        {[] { return new CMessageSpawnPointEnable(); }, 75, CMessage::COMM_BROADCAST},
+        {[] { return new CMessageStaticAnimationHold(); }, 77, CMessage::COMM_BROADCAST},
+    };
+    for (const SCase& c : aCases) {
+        std::unique_ptr<CMessage> p(c.fnMake());
+        EXPECT_EQ(p->GetMsgType(), 'C');
+        EXPECT_EQ(p->GetMsgSubType(), c.nSubType);
+        EXPECT_EQ(p->GetCommType(), c.nCommType) << static_cast<int>(c.nSubType);
+        std::unique_ptr<CMessage> pReceived(CMessage::CreateFromSubType(c.nSubType));
+        ASSERT_NE(pReceived, nullptr) << static_cast<int>(c.nSubType);
+        EXPECT_EQ(pReceived->GetMsgSubType(), c.nSubType);
+    }
 }
 
 }  // namespace
