@@ -42,6 +42,7 @@ class CGameObject;
 class CResWED;
 class CSpawnList;
 class CTiledObject;
+class CVidMode;
 class CVntGame;
 
 // The 76 bytes of the area file's header that the area keeps whole.
@@ -87,13 +88,37 @@ public:
     static constexpr BYTE PARTY_NOT_COUNTED = 255;
     // What activation sets the activation countdown to.
     static constexpr BYTE ACTIVATION_TICKS = 8;
+    // A press and release this far apart on both axes is a click; more is a
+    // drag.
+    static constexpr LONG CLICK_SLOP = 8;
+    // Ticks the object under a button press stays the pressed object.
+    static constexpr BYTE PRESSED_TICKS = 15;
+    // The edge-scroll state: 0 none, 1 to 8 the directions clockwise from
+    // up, and the view cannot move further that way.
+    static constexpr LONG SCROLL_NONE = 0;
+    static constexpr LONG SCROLL_BLOCKED = 9;
+    // Song kinds: the day, night and battle songs; 256 the day or night song
+    // by the clock; -1 silence.
+    static constexpr SHORT SONG_DAY = 0;
+    static constexpr SHORT SONG_NIGHT = 1;
+    static constexpr SHORT SONG_BATTLE = 3;
+    static constexpr SHORT SONG_BY_CLOCK = 256;
+    static constexpr SHORT SONG_NONE = -1;
+    // Ticks a battle song lasts after the last battle request, and the
+    // pause before the day or night song after the clock turns.
+    static constexpr LONG BATTLE_TICKS = 150;
+    static constexpr LONG MUSIC_PAUSE_TICKS = 600;
+    // The mixer channel of the area's ambient sounds.
+    static constexpr int AMBIENT_CHANNEL = 16;
+    // The outline colour of the drag rectangle and the formation ellipse.
+    static constexpr DWORD DRAG_RGB = 0xFF00;
     // The slot of the area's script in its script object.
     static constexpr SHORT AREA_SCRIPT_SLOT = 6;
 
     // Empty and not loaded, in the game's slot nAreaIndex.
     explicit CGameArea(BYTE nAreaIndex);
     // Unloads a loaded area first.
-    ~CGameArea();
+    virtual ~CGameArea();
     CGameArea(const CGameArea&) = delete;
     CGameArea& operator=(const CGameArea&) = delete;
 
@@ -147,9 +172,72 @@ public:
     // Merges the arrivals into the sorted lists and takes the departures out;
     // the front list is kept in ascending y, arrivals first among equals.
     void UpdateSortedLists();
-    // A click on the ground at an area point; the orders it gives come with
-    // the area's mouse handling.
+
+    // ---- The per-tick pass (update thread) ----
+    // Merges the lists, keeps the picked object and the pointer in step with
+    // the view, runs the spawn list, updates the due objects under exclusive
+    // access, runs the area script every second tick and switches the music
+    // between day, night and battle.
+    void AIUpdate();
+    // Passes a jump of game time to the objects controlled here.
+    void CompressTime(DWORD nTicks);
+    // Whether the game may be saved now; strRef gets the reason when not.
+    BOOL CanSaveGame(LONG& strRef);
+    // The area's settings and entrances, to the world screen's messages.
+    void DebugDump(const CString& sTitle, BYTE bEchoToScreen);
+    // Forgets a drag under way and the picked object.
+    void CancelDrag();
+
+    // ---- Becoming the visible area, and drawing it ----
+    void OnActivation();
+    void OnDeactivation();
+    // Puts the sound listener at the view's centre when explored ground
+    // lies on the centre's row or column, else out of hearing.
+    void UpdateListenerPosition();
+    // The frame: tiles, the objects of the three lists in their passes, the
+    // weather, the drag outline and the party's overlays (main thread).
+    void Render(CVidMode* pVidMode, INT nSurface);
+    // The view's new tile layout, for the tiled objects.
+    void SetTileLayout(CResWED* pResWED);
+    // The lightning picks a front-list object; a creature may be struck.
+    void StrikeRandomCreature();
+    // The spawn settings' enter and exit sections and their "locals".
+    void ProcessSpawnEnter();
+    void ProcessSpawnExit();
+    void ApplySpawnLocals();
+
+    // ---- The mouse on the area (screen points; update thread) ----
+    void OnActionButtonDown(const POINT& pt);
+    void OnActionButtonUp(const POINT& pt);
+    void OnDoubleClick(const POINT& pt);
+    void OnSecondaryButtonDown(const POINT& pt);
+    void OnSecondaryButtonUp(const POINT& pt);
+    // pt.x -1: no pointer position.
+    void OnMouseMove(const POINT& pt);
+    // A click on the ground, an object or edge-travel ground (area points).
     void OnGroundClick(const POINT& pt);
+    void ClickPickedObject(const POINT& pt);
+    void OnTravelEdgeClick(const POINT& pt);
+    void ResetPicking();
+
+    // ---- Music, ambient loops and the time of day ----
+    // The song number of a song kind; -1 none.
+    SHORT GetSongNumber(SHORT nKind);
+    // Plays the song of a kind with a mixer transition, resuming it where
+    // it was left.
+    void PlaySong(SHORT nKind, LONG nTransition);
+    // Remembers where the current song stands, for the next visit.
+    void SaveSongPosition();
+    // Ambient loops, light and song for the time of day t (0..107999).
+    void SetTimeOfDay(LONG nTime, BYTE bAllowMovie);
+    void SetDayAmbient();
+    void SetNightAmbient();
+    // A step of dawn (level rising 0..255) or dusk (falling).
+    void DawnStep(BYTE nLevel, BYTE bAllowMovie);
+    void DuskStep(BYTE nLevel, BYTE bAllowMovie);
+    void OnDawnApproaching() { m_cVantorel.OnDawnApproaching(); }
+    void OnDuskApproaching() { m_cVantorel.OnDuskApproaching(); }
+    void ApplyReverb();
 
     CVariableHash* GetVariables() { return &m_variables; }
     CVariableHash* GetNamedCreatures() { return &m_namedCreatures; }
@@ -306,8 +394,76 @@ public:
     DWORD m_nProgressRedrawTime;
     DWORD m_nProgressSendTime;
 
+    // ---- The pointer on the area ----
+    // The last pointer position in screen pixels.
+    POINT m_ptCursor;
+    // SCROLL_NONE, a direction 1..8, or SCROLL_BLOCKED; the view scrolls by
+    // it.
+    LONG m_nScrollState;
+    // The object under the last button press, for PRESSED_TICKS ticks.
+    LONG m_iPressedObject;
+    BYTE m_nPressedCountdown;
+    // The object under the pointer and the creature's target.
+    LONG m_iPicked;
+    LONG m_iPickedTarget;
+    // Set when an object under the pointer was found this tick; the world
+    // screen clears it before each tick.
+    LONG m_bPicked;
+    // Ticks the pointer has stayed on the picked object.
+    LONG m_nToolTip;
+    // Set while the pointer is over edge-travel ground.
+    BYTE m_bBlockedCode;
+    POINT m_ptLastViewPos;
+    // The first button's drag in area points; all -1 when none is open.
+    RECT m_rDrag;
+
+    // ---- Music ----
+    // The song kind playing (SONG_NONE none), ticks left of the battle song
+    // and of the pause before a song is chosen, and whether it is chosen.
+    SHORT m_nSongKind;
+    LONG m_nBattleCountdown;
+    LONG m_nMusicCountdown;
+    BOOL m_bSongChosen;
+    // Shared by all areas: the ambient channel's volume before the last
+    // deactivation halved it, and whether it is halved now.
+    static int s_nSavedAmbientVolume;
+    static BYTE s_bAmbientLowered;
+
+protected:
+    // The mixer's music, reached through these so that the music's choices
+    // can be followed on their own.
+    virtual void StartSong(int nSong, int nSection, int nPosition, int nTransition);
+    virtual int GetCurrentSong();
+    virtual BOOL IsMusicPlaying();
+
 private:
     static constexpr BYTE DEMAND_LIGHT = 1;
+    // The per-tick pass's pointer upkeep, the edge-scroll test and the
+    // pointer choice.
+    void UpdateCursorAndDrag(const POINT& ptWorld, BOOL bInView);
+    void CheckScrollBlocked(LONG nViewX, LONG nViewY);
+    void ChooseCursor(const POINT& ptWorld, BOOL bInView);
+    // Picks the object under the pointer when nothing is picked yet.
+    void PickObject(LONG nId, CGameObject* pObject, const POINT& ptWorld, BOOL bInView);
+    void UpdateObjects(BYTE nList, const POINT& ptWorld, BOOL bInView, BOOL bPick);
+    // The per-tick music choice.
+    void UpdateMusic();
+    // The drag outline of the render pass.
+    void RenderDragFeedback();
+    // Draws one object under a share of the main thread.
+    void RenderObject(LONG nId, CVidMode* pVidMode, INT nSurface, int nPass);
+    // The mouse handling's shared steps.
+    BOOL IsInView(const POINT& ptScreen) const;
+    BOOL IsExplored(const POINT& ptWorld);
+    BOOL IsImpassable(const POINT& ptWorld);
+    POINT ClampIntoView(const POINT& ptScreen) const;
+    void FollowDragCorner(const POINT& ptScreen, LONG nViewX, LONG nViewY);
+    void GiveGuardOrder(const POINT& ptRelease);
+    void SelectInRect();
+    void CheckEdgeScroll(const POINT& ptScreen, LONG nViewX, LONG nViewY);
+    // One ambient loop brought to its base volume, started when it is not
+    // playing (with bStartSilent also at volume 0).
+    void PlayAmbient(CSound& cSound, const BYTE (&aNames)[2][8], WORD nBase, BOOL bStartSilent);
     static constexpr BYTE DEMAND_NIGHT = 2;
     static constexpr BYTE DEMAND_HEIGHT = 4;
 

@@ -25,6 +25,7 @@
 
 class CGameArea;
 class CGameEffect;
+class CVidMode;
 
 // The last creature state sent to the other players.
 class CSpriteSyncState {
@@ -102,6 +103,17 @@ public:
     // The name the creature is known by: the text of its long-name string
     // reference (creature file offset 8).
     CString GetName() const;
+
+    // ---- What the area's passes ask of a creature ----
+    // Whether it carries a marker the area's marker list draws, and drawing
+    // it; a party member's overlays over every object; the lightning's
+    // chance to strike it. Creature drawing comes with the creatures.
+    virtual BOOL HasMarker() { return FALSE; }
+    virtual void RenderMarker(CVidMode* /*pVidMode*/, INT /*nSurface*/) {}
+    virtual void RenderAfterObjects(CGameArea* /*pArea*/, CVidMode* /*pVidMode*/, INT /*nSurface*/) {}
+    virtual void RenderSpellGlow() {}
+    // Positive while the party sees the creature.
+    SHORT m_nSightingCountdown{0};
 
     // Bytes 8 to 727 of its creature file.
     BYTE m_baseStats[CGAMESPRITE_BASESTATS_SIZE];

@@ -2,15 +2,36 @@
 // player's orders together.
 //
 // Only the membership that clicks read exists so far, with the orders as
-// entry points: giving each member its actions comes with the game state's
-// group and the creatures' action queues.
+// entry points and the formation markers the group shows: giving each member
+// its actions comes with the game state's group and the creatures' action
+// queues. Until then the group keeps the last orders it was given, so that
+// what the player asked for can be seen.
 #pragma once
+
+#include <deque>
 
 #include "AfxList.h"
 #include "WinTypes.h"
+#include "script/AIAction.h"
+
+// One order given to the group.
+struct CGameGroupOrder {
+    enum Kind { MOVE, STOP, GUARD, ACTION };
+    Kind m_nKind;
+    POINT m_pt;
+    BOOL m_bQueue;
+    SHORT m_nFormation;
+    POINT m_ptFacing;
+    LONG m_nRadius;
+    // ACTION: the action and whether the members' queues were cleared.
+    CAIAction m_cAction;
+};
 
 class CGameGroup {
 public:
+    // How many of the last orders the group keeps.
+    static constexpr size_t MAX_KEPT_ORDERS = 32;
+
     CGameGroup();
     ~CGameGroup();
 
@@ -18,17 +39,34 @@ public:
     void Add(LONG nId);
     void RemoveAll();
     int GetCount() const { return m_members.GetCount(); }
+    BOOL IsMember(LONG nId) const;
 
     // Orders: move to a point (queued behind current orders or not) in a
-    // formation turned towards a facing point ((-1, -1) for none); stop; show
-    // the formation markers; guard a point.
+    // formation turned towards a facing point ((-1, -1) for none); stop;
+    // guard a point; one action for every member (their queues cleared
+    // first with bClearQueues).
     void GroupMove(const POINT& pt, BOOL bQueue, SHORT nFormation, const POINT& ptFacing);
     void GroupStop();
-    void SetFormationMarkers(const POINT& ptStart, SHORT nFormation, const POINT& ptFacing);
     void GroupGuardPoint(const POINT& pt, SHORT nFormation, const POINT& ptFacing, LONG nRadius);
+    void GroupAction(const CAIAction& cAction, BOOL bClearQueues, const CAIAction* pMemberAction);
+    // Shows the formation markers from a start point, turned towards a
+    // facing point ((-1, -1) for none), or takes them away.
+    void SetFormationMarkers(const POINT& ptStart, SHORT nFormation, const POINT& ptFacing);
+    void ClearFormationMarkers();
 
     // Set whenever a member comes or goes; readers clear it.
     LONG m_bChanged;
     // Member ids.
     CPtrList m_members;
+    // The formation markers shown: whether, from where, which formation and
+    // towards which point.
+    BOOL m_bMarkersShown;
+    POINT m_ptMarkerStart;
+    SHORT m_nMarkerFormation;
+    POINT m_ptMarkerFacing;
+    // The last orders, oldest first.
+    std::deque<CGameGroupOrder> m_lOrders;
+
+private:
+    void Keep(const CGameGroupOrder& cOrder);
 };

@@ -1,7 +1,7 @@
 // The game clock: game time in ticks, 15 a second, and whether it runs. Only
 // its time scale, the time and the running flag exist so far: the rules count
 // rest and travel in its ticks, the areas update their objects while it runs.
-// Starting, stopping, jumps and the day and night steps come with the game
+// Jumps and the day and night steps come with the game
 // state.
 #pragma once
 
@@ -25,6 +25,8 @@ public:
     // The visible area's day, night, dawn or dusk from the clock; the areas'
     // light comes with the areas.
     void UpdateDayNightState() {}
+    void StartTime() { m_active = TRUE; }
+    void StopTime() { m_active = FALSE; }
 
     // Game time in ticks.
     DWORD m_gameTime;

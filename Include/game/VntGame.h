@@ -41,6 +41,10 @@ struct CPathNode;
 // The normal walking pointer and the tooltip mode of the game's cursor number.
 #define CVNTGAME_CURSOR_NORMAL 4
 #define CVNTGAME_CURSOR_TOOLTIP 101
+// Bits of the game's input-mode word: the world screen forwards mouse events
+// to the visible area; the area chooses the pointer each tick.
+#define CVNTGAME_INPUT_AREA_MOUSE 0x0001
+#define CVNTGAME_INPUT_AREA_CURSOR 0x4000
 
 class CVntGame {
 public:
@@ -126,6 +130,15 @@ public:
     // be had.
     CGameArea* LoadArea(const CResRef& cName, BYTE nTransition, BYTE bPlaySong, BYTE bForce);
     CGameGroup* GetGroup() { return &m_group; }
+    // Selection by the player: everybody out of the selection group; a
+    // character into it (with bSound, the character would answer); the
+    // action bar follows the selection.
+    void UnselectAll();
+    void SelectCharacter(LONG nId, BOOL bSound);
+    void UpdateActionBar();
+    // The single selected character uses the pending spell or item on an
+    // area point; the abilities come with the action bar.
+    void UseAbilityAtPoint(const POINT& pt);
     // Enters an area's list lock and takes list ownership for this thread;
     // UnlockArea gives it back. Nothing for a null area.
     void LockArea(CGameArea* pArea);
@@ -232,6 +245,16 @@ public:
     POINT m_ptLastClick;
     LONG m_idLastClick;
     SHORT m_nCurrentFormation;
+    // CVNTGAME_INPUT_* bits.
+    WORD m_nInputMode;
+    // Set while a cut-scene runs.
+    BYTE m_bCutScene;
+    // While the countdown runs only the named object animates.
+    LONG m_nExclusiveActorCountdown;
+    LONG m_nExclusiveActorId;
+    // Object ids of the party's familiars and of its allies.
+    CPtrList m_lstFamiliars;
+    CPtrList m_lstAllies;
     CVntButtonArray m_cButtonArray;
     CGameGroup m_group;
     // Object ids of the party members by character slot; -1 for none.

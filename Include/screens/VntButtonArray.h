@@ -11,10 +11,15 @@ public:
     // The selected button type when no cursor action is pending.
     static constexpr BYTE BUTTON_NONE = 100;
 
-    CVntButtonArray() : m_nSelectedButton(BUTTON_NONE) {}
+    CVntButtonArray() : m_nSelectedButton(BUTTON_NONE), m_nState(0), m_nPreviousState(0) {}
 
     // Re-applies the current state after a pending cursor action ends.
     void UpdateState();
+    // Returns to the state before the current one.
+    void SetPreviousState() { m_nState = m_nPreviousState; }
 
     BYTE m_nSelectedButton;
+    // The bar's current state (which buttons it shows) and the one before.
+    LONG m_nState;
+    LONG m_nPreviousState;
 };

@@ -97,7 +97,24 @@ CGameArea::CGameArea(BYTE nAreaIndex)
       m_pSpawnList(nullptr),
       m_nProgressStep(0),
       m_nProgressRedrawTime(0),
-      m_nProgressSendTime(0) {
+      m_nProgressSendTime(0),
+      m_ptCursor{-1, -1},
+      m_nScrollState(SCROLL_NONE),
+      m_iPressedObject(CGameObjectArray::INVALID_INDEX),
+      m_nPressedCountdown(0),
+      m_iPicked(CGameObjectArray::INVALID_INDEX),
+      m_iPickedTarget(CGameObjectArray::INVALID_INDEX),
+      m_bPicked(FALSE),
+      m_nToolTip(0),
+      m_bBlockedCode(0),
+      m_ptLastViewPos{0, 0},
+      m_rDrag{-1, -1, -1, -1},
+      m_nSongKind(SONG_NONE),
+      m_nBattleCountdown(0),
+      m_nMusicCountdown(0),
+      m_bSongChosen(FALSE) {
+    s_nSavedAmbientVolume = 0;
+    s_bAmbientLowered = 0;
     memset(static_cast<void*>(&m_header), 0, sizeof(m_header));
     memset(static_cast<void*>(&m_songs), 0, sizeof(m_songs));
     memset(static_cast<void*>(&m_rest), 0, sizeof(m_rest));
@@ -266,7 +283,6 @@ void CGameArea::RemoveObject(POSITION posVertList, BYTE nListType, LONG nId) {
     }
 }
 
-void CGameArea::OnGroundClick(const POINT& /*pt*/) {}
 
 void CGameArea::SetAmbientVolume(BYTE nPercent) {
     m_nAmbientVolumePercent = nPercent;

@@ -2,7 +2,8 @@
 
 #include <cstdint>
 
-CGameGroup::CGameGroup() : m_bChanged(0) {}
+CGameGroup::CGameGroup()
+    : m_bChanged(0), m_bMarkersShown(FALSE), m_ptMarkerStart{-1, -1}, m_nMarkerFormation(0), m_ptMarkerFacing{-1, -1} {}
 
 CGameGroup::~CGameGroup() {}
 
@@ -16,10 +17,36 @@ void CGameGroup::RemoveAll() {
     m_bChanged = 1;
 }
 
-// The members' actions (moves, guards, markers) come with the creatures'
-// action queues; until then an order reaches nobody.
-void CGameGroup::GroupMove(const POINT& /*pt*/, BOOL /*bQueue*/, SHORT /*nFormation*/, const POINT& /*ptFacing*/) {}
-void CGameGroup::GroupStop() {}
-void CGameGroup::SetFormationMarkers(const POINT& /*ptStart*/, SHORT /*nFormation*/, const POINT& /*ptFacing*/) {}
-void CGameGroup::GroupGuardPoint(const POINT& /*pt*/, SHORT /*nFormation*/, const POINT& /*ptFacing*/,
-                                 LONG /*nRadius*/) {}
+BOOL CGameGroup::IsMember(LONG nId) const {
+    return m_members.Find(reinterpret_cast<void*>(static_cast<intptr_t>(nId))) != nullptr;
+}
+
+void CGameGroup::Keep(const CGameGroupOrder& cOrder) {
+    m_lOrders.push_back(cOrder);
+    while (m_lOrders.size() > MAX_KEPT_ORDERS) m_lOrders.pop_front();
+}
+
+// The members' actions come with the creatures' action queues; until then an
+// order reaches nobody and is only kept.
+void CGameGroup::GroupMove(const POINT& pt, BOOL bQueue, SHORT nFormation, const POINT& ptFacing) {
+    Keep({CGameGroupOrder::MOVE, pt, bQueue, nFormation, ptFacing, 0, CAIAction()});
+}
+
+void CGameGroup::GroupStop() { Keep({CGameGroupOrder::STOP, {-1, -1}, FALSE, 0, {-1, -1}, 0, CAIAction()}); }
+
+void CGameGroup::GroupGuardPoint(const POINT& pt, SHORT nFormation, const POINT& ptFacing, LONG nRadius) {
+    Keep({CGameGroupOrder::GUARD, pt, FALSE, nFormation, ptFacing, nRadius, CAIAction()});
+}
+
+void CGameGroup::GroupAction(const CAIAction& cAction, BOOL bClearQueues, const CAIAction* /*pMemberAction*/) {
+    Keep({CGameGroupOrder::ACTION, cAction.m_ptParam, !bClearQueues, 0, {-1, -1}, 0, cAction});
+}
+
+void CGameGroup::SetFormationMarkers(const POINT& ptStart, SHORT nFormation, const POINT& ptFacing) {
+    m_bMarkersShown = TRUE;
+    m_ptMarkerStart = ptStart;
+    m_nMarkerFormation = nFormation;
+    m_ptMarkerFacing = ptFacing;
+}
+
+void CGameGroup::ClearFormationMarkers() { m_bMarkersShown = FALSE; }

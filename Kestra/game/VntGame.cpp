@@ -35,6 +35,10 @@ CVntGame::CVntGame()
       m_ptLastClick{-1, -1},
       m_idLastClick(CGameObjectArray::INVALID_INDEX),
       m_nCurrentFormation(1),
+      m_nInputMode(CVNTGAME_INPUT_AREA_MOUSE | CVNTGAME_INPUT_AREA_CURSOR),
+      m_bCutScene(0),
+      m_nExclusiveActorCountdown(0),
+      m_nExclusiveActorId(CGameObjectArray::INVALID_INDEX),
       m_visibleArea(0),
       m_bLocalEffectsOnly(0),
       m_variables(512),
@@ -239,6 +243,16 @@ BOOL CVntGame::GetCharacterSummary(SHORT nSlot, CString& sName, CString& sRace, 
     m_cObjectArray.ReleaseDeny(nId, CGameObjectArray::THREAD_ASYNCH, INFINITE);
     return TRUE;
 }
+
+void CVntGame::UnselectAll() { m_group.RemoveAll(); }
+
+void CVntGame::SelectCharacter(LONG nId, BOOL /*bSound*/) {
+    if (!m_group.IsMember(nId)) m_group.Add(nId);
+}
+
+// The action bar's buttons come with the world screen's panels.
+void CVntGame::UpdateActionBar() {}
+void CVntGame::UseAbilityAtPoint(const POINT& /*pt*/) {}
 
 void CVntGame::OnPortraitLClick(int /*nSlot*/) {}
 void CVntGame::CenterViewOnCharacter(int /*nSlot*/) {}

@@ -88,3 +88,8 @@ void CScreenWorld::CheckEndGame() {
     if (CVntGame* pGame = g_pKestraTalvik->GetObjectGame()) pGame->DestroyGame();
     m_bEndGame = FALSE;
 }
+
+void CScreenWorld::DisplayText(const CString& sName, const CString& sText, LONG /*nColor*/, BOOL /*bFlag*/) {
+    m_lTextLines.push_back(sName.IsEmpty() ? sText : sName + ": " + sText);
+    while (m_lTextLines.size() > MAX_TEXT_LINES) m_lTextLines.pop_front();
+}

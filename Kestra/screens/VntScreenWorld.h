@@ -1,6 +1,9 @@
 // The world screen: the game is played here.
 #pragma once
 
+#include <deque>
+
+#include "AfxString.h"
 #include "WinSync.h"
 #include "screens/VntScreen.h"
 
@@ -15,6 +18,9 @@ public:
     void UpdateScreen() override;
     // Runs the game's script object, held exclusively, once a tick.
     void ProcessGameScripts(CVntGame* pGame);
+    // Appends a line to the screen's text display: a speaker's name (may be
+    // empty) and the text, in a colour (-1 the usual one).
+    void DisplayText(const CString& sName, const CString& sText, LONG nColor, BOOL bFlag);
     // Pauses or resumes play; TRUE when the state changed.
     BOOL TogglePauseGame(char cMode, char cBroadcast, LONG nPlayerId);
     // Host or single player: every player is asked to confirm the end, and
@@ -52,4 +58,8 @@ public:
     BOOL m_bEndGame;
     // Ticks the clock jumped by since the areas last caught up with it.
     LONG m_nTimeJump;
+    // The text display's last lines, oldest first; the display's panel
+    // shows them.
+    static constexpr size_t MAX_TEXT_LINES = 200;
+    std::deque<CString> m_lTextLines;
 };

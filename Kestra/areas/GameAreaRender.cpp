@@ -1,0 +1,269 @@
+// The area becoming and ceasing to be the visible one (the listener, the
+// ambient channel, the clock held until the first frame), its frame (tiles,
+// then the objects of the three lists in their passes, the view's pass, the
+// drag outline, the party's overlays), and the small operations the view and
+// the world screen call: a new tile layout, the lightning's target and the
+// spawn settings' sections.
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+
+#include "KestraTalvik.h"
+#include "WinRandom.h"
+#include "areas/GameArea.h"
+#include "areas/TiledObject.h"
+#include "creatures/GameSprite.h"
+#include "game/VntGame.h"
+#include "objects/GameObject.h"
+#include "objects/GameObjectArray.h"
+#include "objects/Spawn.h"
+#include "screens/VntScreenWorld.h"
+#include "script/Variable.h"
+
+int CGameArea::s_nSavedAmbientVolume = 0;
+BYTE CGameArea::s_bAmbientLowered = 0;
+
+namespace {
+
+const LONG TICKS_PER_DAY = 108000;
+const LONG DAWN_START = 27000;
+const LONG DAY_START = 31500;
+const LONG DUSK_START = 94500;
+const LONG NIGHT_START = 99000;
+const LONG VIS_TILE = 32;
+const LONG TRANSITION_ACTIVATION = 5;
+// The view's answer when a picture stood in for the area this frame.
+const int RENDER_PICTURE = 2;
+
+LONG SlotToId(void* pSlot) { return static_cast<LONG>(reinterpret_cast<intptr_t>(pSlot)); }
+
+BOOL IsWorldPaused() {
+    CScreenWorld* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
+    return pWorld != nullptr && pWorld->m_bPaused;
+}
+
+// The render passes' kinds of front-list object: flat ones lie under the
+// back list, everything else stands over it.
+BOOL IsFlatKind(BYTE nType) {
+    return nType == CGameObject::TYPE_DOOR || nType == CGameObject::TYPE_TRIGGER ||
+           nType == CGameObject::TYPE_CONTAINER || nType == CGameObject::TYPE_STATIC;
+}
+
+}  // namespace
+
+void CGameArea::OnActivation() {
+    CVntGame* pGame = Game();
+    UpdateListenerPosition();
+    if (g_pKestraTalvik != nullptr) {
+        m_ptCursor = g_pKestraTalvik->m_ptMouse;
+    }
+    m_nScrollState = SCROLL_NONE;
+    m_cVantorel.m_nScrollRamp = 15;
+    m_cVantorel.m_bRefreshTiles = TRUE;
+    // The clock stands until the first frame of the area is drawn.
+    if (pGame != nullptr && !IsWorldPaused()) pGame->m_worldTime.StopTime();
+    if (g_pKestraTalvik != nullptr) {
+        CSoundMixer& cMixer = g_pKestraTalvik->cSoundMixer;
+        cMixer.SetCurrentArea(this);
+        cMixer.RefreshVoices();
+        if (pGame != nullptr) cMixer.SetChannelVolume(AMBIENT_CHANNEL, pGame->m_cOptions.m_nVolumeAmbients);
+    }
+    s_bAmbientLowered = 0;
+    const LONG t = pGame != nullptr ? static_cast<LONG>(pGame->m_worldTime.m_gameTime % TICKS_PER_DAY) : 0;
+    SetTimeOfDay(t, 0);
+    m_cVantorel.ApplyGlobalTint();
+    ApplyReverb();
+    // The weather's reset for the visible area comes with the weather.
+    m_nActivationCountdown = ACTIVATION_TICKS;
+    if (t >= DAY_START && t < DUSK_START) {
+        m_nSongKind = SONG_DAY;
+    } else if (t >= NIGHT_START || t < DAWN_START) {
+        m_nSongKind = SONG_NIGHT;
+    }
+    // The song itself starts from the per-tick pass once its pause is over:
+    // the mixer plays songs only while its music is on, and the pass asks
+    // for the song of the kind chosen here.
+    m_bSongChosen = FALSE;
+}
+
+void CGameArea::OnDeactivation() {
+    CVntGame* pGame = Game();
+    m_rDrag = {-1, -1, -1, -1};
+    m_bFormationDrag = 0;
+    if (pGame != nullptr && !pGame->m_bCutScene) pGame->m_nCurrentCursor = CVNTGAME_CURSOR_NORMAL;
+    if (g_pKestraTalvik != nullptr) {
+        CSoundMixer& cMixer = g_pKestraTalvik->cSoundMixer;
+        if (!g_pKestraTalvik->m_bAppActive) {
+            cMixer.SetCurrentArea(nullptr);
+            cMixer.RefreshVoices();
+        }
+        if (!s_bAmbientLowered) {
+            s_nSavedAmbientVolume = cMixer.GetChannelVolume(AMBIENT_CHANNEL);
+            cMixer.SetChannelVolume(AMBIENT_CHANNEL, s_nSavedAmbientVolume > 0 ? s_nSavedAmbientVolume / 2 : 0);
+            s_bAmbientLowered = 1;
+        }
+    }
+    SaveSongPosition();
+    m_nActivationCountdown = 0;
+}
+
+void CGameArea::UpdateListenerPosition() {
+    LONG nViewX = 0;
+    LONG nViewY = 0;
+    m_cVantorel.GetViewPosition(nViewX, nViewY);
+    const RECT& r = m_cVantorel.m_rViewport;
+    const LONG nWidth = r.right - r.left;
+    const LONG nHeight = r.bottom - r.top;
+    const POINT ptCentre = {nViewX + nWidth / 2, nViewY + nHeight / 2};
+    BOOL bHeard = m_cVisibility.IsExplored(ptCentre);
+    for (LONG i = 0; !bHeard && i < nWidth / VIS_TILE; i++) {
+        bHeard = m_cVisibility.IsExplored({nViewX + VIS_TILE / 2 + i * VIS_TILE, ptCentre.y});
+    }
+    for (LONG i = 0; !bHeard && i < nHeight / VIS_TILE; i++) {
+        bHeard = m_cVisibility.IsExplored({ptCentre.x, nViewY + VIS_TILE / 2 + i * VIS_TILE});
+    }
+    if (g_pKestraTalvik == nullptr) return;
+    if (bHeard) {
+        g_pKestraTalvik->cSoundMixer.SetListenerPosition(ptCentre.x, ptCentre.y, 0);
+    } else {
+        g_pKestraTalvik->cSoundMixer.SetListenerPosition(-1, -1, 0);
+    }
+}
+
+void CGameArea::RenderObject(LONG nId, CVidMode* pVidMode, INT nSurface, int nPass) {
+    CVntGame* pGame = Game();
+    CGameObjectArray& cObjects = pGame->m_cObjectArray;
+    CGameObject* pObject = nullptr;
+    BYTE nResult;
+    do {
+        nResult = cObjects.GetShare(nId, CGameObjectArray::THREAD_SYNCH, &pObject);
+    } while (nResult == CGameObjectArray::DENIED);
+    if (nResult != CGameObjectArray::SUCCESS) return;
+    const BOOL bStatics = pGame->m_cOptions.m_bStaticAnimations;
+    const BYTE nType = pObject->GetObjectType();
+    const BOOL bFlat = IsFlatKind(nType) && pObject->m_posZ <= 0;
+    BOOL bDraw = TRUE;
+    if (nPass == 1) bDraw = bFlat && (nType != CGameObject::TYPE_STATIC || bStatics);
+    if (nPass == 3) bDraw = !bFlat && (nType != CGameObject::TYPE_STATIC || bStatics);
+    if (bDraw) pObject->Render(this, pVidMode, nSurface);
+    cObjects.ReleaseShare(nId, CGameObjectArray::THREAD_SYNCH);
+}
+
+void CGameArea::Render(CVidMode* pVidMode, INT nSurface) {
+    if (!m_bLoaded) return;
+    CVntGame* pGame = Game();
+    if (pGame == nullptr) return;
+    pGame->LockArea(this);
+    m_critSectRender.Lock();
+    // The view's tile cache refresh comes with the tile cache.
+    POSITION pos = m_lTiledObjects.GetHeadPosition();
+    while (pos != nullptr) m_lTiledObjects.GetNext(pos)->UpdateTiles(&m_cVantorel);
+    if (m_cVantorel.Render(pVidMode, nSurface, m_nScrollState, &m_cVisibility) != RENDER_PICTURE) {
+        const struct {
+            BYTE m_nList;
+            int m_nPass;
+        } aPasses[] = {{CGameObject::LIST_FRONT, 1},
+                       {CGameObject::LIST_BACK, 2},
+                       {CGameObject::LIST_FRONT, 3},
+                       {CGameObject::LIST_TEXT, 4}};
+        for (const auto& pass : aPasses) {
+            POSITION posObject = m_lVertSort[pass.m_nList].GetHeadPosition();
+            while (posObject != nullptr) {
+                RenderObject(SlotToId(m_lVertSort[pass.m_nList].GetNext(posObject)), pVidMode, nSurface, pass.m_nPass);
+            }
+        }
+        m_cVantorel.RenderAfterObjects(pVidMode, nSurface);
+        RenderDragFeedback();
+        CGameObjectArray& cObjects = pGame->m_cObjectArray;
+        for (int i = 0; i < pGame->m_nCharacters && i < CVNTGAME_MAX_CHARACTERS; i++) {
+            const LONG nId = pGame->m_aCharacters[i];
+            CGameObject* pObject = nullptr;
+            BYTE nResult;
+            do {
+                nResult = cObjects.GetShare(nId, CGameObjectArray::THREAD_SYNCH, &pObject);
+            } while (nResult == CGameObjectArray::SHARED || nResult == CGameObjectArray::DENIED);
+            if (nResult != CGameObjectArray::SUCCESS) continue;
+            if (pObject->GetObjectType() == CGameObject::TYPE_SPRITE) {
+                static_cast<CGameSprite*>(pObject)->RenderAfterObjects(this, pVidMode, nSurface);
+            }
+            cObjects.ReleaseShare(nId, CGameObjectArray::THREAD_SYNCH);
+        }
+    }
+    if (m_nActivationCountdown > 0) {
+        if (!IsWorldPaused()) pGame->m_worldTime.StartTime();
+        m_nActivationCountdown = 0;
+    }
+    m_critSectRender.Unlock();
+    pGame->UnlockArea(this);
+}
+
+void CGameArea::RenderDragFeedback() {
+    if (m_rDrag.left == -1) return;
+    const LONG dx = labs(m_rDrag.right - m_rDrag.left);
+    const LONG dy = labs(m_rDrag.bottom - m_rDrag.top);
+    if (dx <= CLICK_SLOP && dy <= CLICK_SLOP) return;
+    CVntGame* pGame = Game();
+    if (pGame->m_nTargetingMode == 0) {
+        LONG nViewX = 0;
+        LONG nViewY = 0;
+        m_cVantorel.GetViewPosition(nViewX, nViewY);
+        const RECT& r = m_cVantorel.m_rViewport;
+        RECT rDrag = m_rDrag;
+        if (rDrag.right > nViewX + (r.right - r.left) - 1) rDrag.right = nViewX + (r.right - r.left) - 1;
+        if (rDrag.bottom > nViewY + (r.bottom - r.top) - 1) rDrag.bottom = nViewY + (r.bottom - r.top) - 1;
+        if (rDrag.right < 0) rDrag.right = 0;
+        if (rDrag.bottom < 0) rDrag.bottom = 0;
+        m_cVantorel.DrawRect(rDrag, DRAG_RGB);
+    } else if (pGame->m_nTargetingMode == 3) {
+        const LONG nDy = dy * 4 / 3;
+        const LONG nRadius = static_cast<LONG>(std::sqrt(static_cast<double>(dx * dx + nDy * nDy)) + 0.5);
+        m_cVantorel.DrawEllipse(m_ptFormationStart, {nRadius, nRadius * 3 / 4}, DRAG_RGB);
+    }
+}
+
+void CGameArea::SetTileLayout(CResWED* pResWED) {
+    m_pResWED = pResWED;
+    POSITION pos = m_lTiledObjects.GetHeadPosition();
+    while (pos != nullptr) m_lTiledObjects.GetNext(pos)->SetTileLayout(pResWED);
+}
+
+void CGameArea::StrikeRandomCreature() {
+    CPtrList& lFront = m_lVertSort[CGameObject::LIST_FRONT];
+    CVntGame* pGame = Game();
+    if (lFront.IsEmpty() || pGame == nullptr) return;
+    const POSITION pos = lFront.FindIndex(static_cast<int>(static_cast<DWORD>(WinRand()) % lFront.GetCount()));
+    if (pos == nullptr) return;
+    const LONG nId = SlotToId(lFront.GetAt(pos));
+    CGameObject* pObject = nullptr;
+    BYTE nResult;
+    do {
+        nResult = pGame->m_cObjectArray.GetDeny(nId, CGameObjectArray::THREAD_ASYNCH, &pObject);
+    } while (nResult == CGameObjectArray::SHARED);
+    if (nResult != CGameObjectArray::SUCCESS) return;
+    if (pObject->GetObjectType() == CGameObject::TYPE_SPRITE) static_cast<CGameSprite*>(pObject)->RenderSpellGlow();
+    pGame->m_cObjectArray.ReleaseDeny(nId, CGameObjectArray::THREAD_ASYNCH);
+}
+
+// The spawn list's enter and exit sections come with spawning.
+void CGameArea::ProcessSpawnEnter() {}
+void CGameArea::ProcessSpawnExit() {}
+
+void CGameArea::ApplySpawnLocals() {
+    CMemINISection* pSection = m_cSpawnFile.GetSection("locals");
+    if (pSection == nullptr) return;
+    CVntGame* pGame = Game();
+    if (pGame == nullptr) return;
+    POSITION pos = pSection->GetHeadPosition();
+    while (pos != nullptr) {
+        const CMemINIEntry* pEntry = static_cast<CMemINIEntry*>(pSection->GetNext(pos));
+        CVariable* pVariable = pGame->m_variables.FindKey(pEntry->m_sKey);
+        if (pVariable == nullptr) {
+            CVariable cNew;
+            cNew.SetName(pEntry->m_sKey);
+            pGame->m_variables.AddKey(cNew);
+            pVariable = pGame->m_variables.FindKey(pEntry->m_sKey);
+            if (pVariable == nullptr) continue;
+        }
+        pVariable->m_nValue = SpawnText::ReadInteger(pEntry->m_sValue);
+    }
+}
