@@ -22,6 +22,10 @@ public:
     virtual BOOL IsShown() { return TRUE; }
 
     BYTE m_personalSpace;
+    // The animation's id, and how high text stands over the creature, in
+    // units of 35 pixels.
+    WORD m_animationId{0};
+    BYTE m_nTextHeight{2};
 };
 
 // Owns the creature's animation object; a creature always has one once its

@@ -3,11 +3,13 @@
 // when the area draws that list. Made when the area is read; never written
 // to the area file.
 //
-// What stands here is the object and its list; drawing the markers comes
-// with the area's drawing.
+// Threads: creature code changes the list on the update thread while the
+// main thread draws; the list's lock keeps the walk whole, and the drawing
+// works on a copy so that no creature share is taken under it.
 #pragma once
 
 #include "AfxList.h"
+#include "WinSync.h"
 #include "WinTypes.h"
 #include "objects/GameObject.h"
 
@@ -24,6 +26,14 @@ public:
     // Leaves the area, unregisters and deletes the list.
     void RemoveFromArea() override;
 
-    // Creature ids, in the order they were added.
+    // Draws the marker of each creature of the list in the area drawn.
+    void Render(CGameArea* pArea, CVidMode* pVidMode, INT nSurface) override;
+    // The list's changes, each under its lock: at the tail, by value.
+    void AddId(LONG nId);
+    void RemoveId(LONG nId);
+
+    // Creature ids, in the order they were added; changed only under the
+    // lock.
     CListCore<LONG, LONG> m_lstIds;
+    CCriticalSection m_critSect;
 };

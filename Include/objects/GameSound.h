@@ -5,8 +5,8 @@
 // stands in its area's back list and is named in the area's table of named
 // objects.
 //
-// What stands here is the record, its reading and writing and the sound's
-// state; playing by the hour comes with the area's ambient sound.
+// All its work runs inside its due test, which always answers FALSE: the
+// loop starts and stops by the hour, the periodic sounds play one at a time.
 #pragma once
 
 #include "WinTypes.h"
@@ -25,8 +25,9 @@ public:
     static constexpr DWORD FLAG_QUIET_ON_LOW_MEMORY = 0x10;
     static constexpr WORD MAX_SOUNDS = 10;
     static constexpr WORD MAX_VOLUME = 100;
-    // The mixer channel of a looping ambient sound.
+    // The mixer channels of a looping ambient sound and of a periodic one.
     static constexpr int CHANNEL_LOOPING = 16;
+    static constexpr int CHANNEL_PERIODIC = 17;
 
     // Builds the sound from its record, registers it, places it and names
     // it. A record that lists no sound or more than ten is refused (logged),
@@ -41,6 +42,8 @@ public:
     void SetActive(BOOL bActive);
 
     BOOL CanSaveGame(LONG& strRef) override;
+    // Plays the sound by the hour; never asks for AIUpdate.
+    BOOL IsProcessed(BOOL bTimerRunning, DWORD nTick) override;
     BOOL CompressTime(DWORD deltaTime) override;
     // Leaves the area, unregisters and deletes the sound.
     void RemoveFromArea() override;

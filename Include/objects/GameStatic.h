@@ -4,8 +4,8 @@
 // area's front list at its base point (the record's y plus its height) and is
 // named in the area's table of named objects.
 //
-// What stands here is the record, its reading and writing and the cell it
-// binds; drawing and the per-tick frame advance come with the area's drawing.
+// It animates while it is shown, its hour is active and the world timer
+// runs; the static animations of an area share one due decision a tick.
 #pragma once
 
 #include "WinTypes.h"
@@ -31,6 +31,14 @@ public:
     // The record, its y the base point again.
     void Marshal(CAreaFileStaticObject& cRecord) const;
 
+    // Whether it shows in the present game hour.
+    BOOL IsActiveNow() const;
+    BOOL IsProcessed(BOOL bTimerRunning, DWORD nTick) override;
+    // The next frame, unless frozen or another object holds the stage.
+    void AIUpdate() override;
+    // Draws nothing while hidden, out of its hours, on unexplored ground or
+    // outside the view.
+    void Render(CGameArea* pArea, CVidMode* pVidMode, INT nSurface) override;
     BOOL CanSaveGame(LONG& strRef) override;
     BOOL CompressTime(DWORD deltaTime) override;
     // Leaves the area, unregisters and deletes the animation.

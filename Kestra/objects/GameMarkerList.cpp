@@ -1,8 +1,11 @@
 #include "objects/GameMarkerList.h"
 
+#include <vector>
+
 #include "AreaObjectSupport.h"
 #include "KestraTalvik.h"
 #include "WinDebug.h"
+#include "creatures/GameSprite.h"
 #include "game/VntGame.h"
 #include "objects/GameObjectArray.h"
 
@@ -28,3 +31,44 @@ BOOL CGameMarkerList::CanSaveGame(LONG& strRef) {
 BOOL CGameMarkerList::CompressTime(DWORD /*deltaTime*/) { return TRUE; }
 
 void CGameMarkerList::RemoveFromArea() { AreaObject::LeaveForGood(this); }
+
+void CGameMarkerList::AddId(LONG nId) {
+    CSingleLock lock(&m_critSect, TRUE);
+    m_lstIds.AddTail(nId);
+}
+
+void CGameMarkerList::RemoveId(LONG nId) {
+    CSingleLock lock(&m_critSect, TRUE);
+    POSITION pos = m_lstIds.Find(nId);
+    if (pos != nullptr) m_lstIds.RemoveAt(pos);
+}
+
+void CGameMarkerList::Render(CGameArea* pArea, CVidMode* pVidMode, INT nSurface) {
+    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    if (pGame == nullptr) return;
+    // A snapshot: the update thread may add or remove ids while the markers
+    // are drawn, and a removed creature is simply not found below.
+    std::vector<LONG> aIds;
+    {
+        CSingleLock lock(&m_critSect, TRUE);
+        aIds.reserve(static_cast<size_t>(m_lstIds.GetCount()));
+        POSITION pos = m_lstIds.GetHeadPosition();
+        while (pos != nullptr) aIds.push_back(m_lstIds.GetNext(pos));
+    }
+    CGameObjectArray& cObjects = pGame->m_cObjectArray;
+    for (LONG nId : aIds) {
+        CGameObject* pObject = nullptr;
+        BYTE nResult;
+        do {
+            nResult = cObjects.GetShare(nId, CGameObjectArray::THREAD_SYNCH, &pObject);
+        } while (nResult == CGameObjectArray::SHARED || nResult == CGameObjectArray::DENIED);
+        if (nResult != CGameObjectArray::SUCCESS) continue;
+        if (pObject->GetObjectType() == TYPE_SPRITE) {
+            CGameSprite* pSprite = static_cast<CGameSprite*>(pObject);
+            if (pSprite->HasMarker() && pSprite->m_nObjectValue > 0 && pSprite->m_pArea == pArea) {
+                pSprite->RenderMarker(pVidMode, nSurface);
+            }
+        }
+        cObjects.ReleaseShare(nId, CGameObjectArray::THREAD_SYNCH);
+    }
+}

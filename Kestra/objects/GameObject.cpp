@@ -224,7 +224,8 @@ void CGameObject::DisplayText(LONG strRef, BYTE nTimeFactor, BYTE nFade) {
             nResult = cObjects.Delete(m_textObjectId, CGameObjectArray::THREAD_ASYNCH, &pOld, INFINITE);
         } while (nResult == CGameObjectArray::SHARED || nResult == CGameObjectArray::DENIED);
         if (nResult == CGameObjectArray::SUCCESS && pOld != nullptr) {
-            pOld->RemoveFromArea();
+            // Unregistered already: only its place in the area goes.
+            pOld->CGameObject::RemoveFromArea();
             delete pOld;
         }
         m_textObjectId = 0;

@@ -15,6 +15,8 @@
 namespace {
 
 const DWORD TICKS_PER_SECOND = 15;
+const DWORD TICKS_PER_DAY = 108000;
+const DWORD TICKS_PER_HOUR = 4500;
 // The memory level at which sounds marked for it stay quiet.
 const int LOW_MEMORY_LEVEL = 1;
 
@@ -93,6 +95,63 @@ void CGameSound::SetActive(BOOL bActive) {
 BOOL CGameSound::CanSaveGame(LONG& strRef) {
     strRef = -1;
     return TRUE;
+}
+
+BOOL CGameSound::IsProcessed(BOOL bTimerRunning, DWORD nTick) {
+    if (!bTimerRunning || (nTick & m_AIUpdateMask) != (static_cast<DWORD>(m_id) & m_AIUpdateMask)) return FALSE;
+    const DWORD dwFlags = m_soundObject.m_dwFlags;
+    if ((dwFlags & FLAG_ENABLED) == 0) return FALSE;
+    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    if (pGame == nullptr) return FALSE;
+    const DWORD nHour = (pGame->m_worldTime.m_gameTime % TICKS_PER_DAY) / TICKS_PER_HOUR;
+    const BOOL bActive = (m_soundObject.m_hourMask & (1u << nHour)) != 0;
+    const BOOL bQuiet = (dwFlags & FLAG_QUIET_ON_LOW_MEMORY) != 0 && IsMemoryLow();
+    const BOOL bPositioned = (dwFlags & FLAG_UNPOSITIONED) == 0;
+    if ((dwFlags & FLAG_LOOPING) != 0) {
+        if (bActive && !m_bPlaying) {
+            // Tried again at the next due update.
+            if (bQuiet) return FALSE;
+            if (bPositioned) {
+                m_looping.PlayAtPosition(m_pos.x, m_pos.y, 0, FALSE);
+            } else {
+                m_looping.Play(FALSE);
+            }
+            m_bPlaying = TRUE;
+        } else if (!bActive && m_bPlaying) {
+            m_looping.Stop();
+            m_bPlaying = FALSE;
+        }
+        return FALSE;
+    }
+    if (!bActive) return FALSE;
+    if (m_nCounter != m_nInterval) {
+        m_nCounter++;
+        return FALSE;
+    }
+    const WORD nCount = m_soundObject.m_soundObjectNum;
+    if ((dwFlags & FLAG_RANDOM_ORDER) != 0) {
+        m_nLastSound = static_cast<BYTE>(static_cast<DWORD>(WinRand()) % nCount);
+    } else {
+        m_nLastSound = static_cast<BYTE>((m_nLastSound + 1) % nCount);
+    }
+    if (!bQuiet) {
+        // The sound plays on after its holder here is gone.
+        CSound cSound;
+        cSound.m_resWave.SetResRef(CResRef(m_soundObject.m_sounds[m_nLastSound]), TRUE, FALSE);
+        cSound.SetKeepPlayingOnDestroy(TRUE);
+        cSound.SetChannel(CHANNEL_PERIODIC, m_pArea);
+        if (bPositioned) cSound.SetRange(m_soundObject.m_range);
+        cSound.m_nPitchVariance = static_cast<LONG>(m_soundObject.m_pitchVariance);
+        cSound.SetVolume(m_soundObject.m_volume);
+        cSound.m_nVolumeVariance = m_soundObject.m_volumeVariance;
+        if (bPositioned) {
+            cSound.PlayAtPosition(m_pos.x, m_pos.y, 0, FALSE);
+        } else {
+            cSound.Play(FALSE);
+        }
+    }
+    ChooseInterval();
+    return FALSE;
 }
 
 BOOL CGameSound::CompressTime(DWORD /*deltaTime*/) { return TRUE; }

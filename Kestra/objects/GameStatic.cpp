@@ -13,6 +13,10 @@ namespace {
 
 // Copies of one animation standing side by side start on different frames.
 const LONG FRAME_SPREAD = 64;
+const DWORD TICKS_PER_DAY = 108000;
+const DWORD TICKS_PER_HOUR = 4500;
+
+CVntGame* GameOf() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
 
 }  // namespace
 
@@ -41,6 +45,33 @@ CGameStatic::~CGameStatic() {}
 void CGameStatic::Marshal(CAreaFileStaticObject& cRecord) const {
     cRecord = m_staticObject;
     cRecord.m_posY = static_cast<WORD>(cRecord.m_posY - cRecord.m_height);
+}
+
+BOOL CGameStatic::IsActiveNow() const {
+    CVntGame* pGame = GameOf();
+    if (pGame == nullptr) return FALSE;
+    const DWORD nHour = (pGame->m_worldTime.m_gameTime % TICKS_PER_DAY) / TICKS_PER_HOUR;
+    return (m_staticObject.m_hourMask & (1u << nHour)) != 0;
+}
+
+BOOL CGameStatic::IsProcessed(BOOL bTimerRunning, DWORD nTick) {
+    if (!bTimerRunning || (nTick & m_AIUpdateMask) != (static_cast<DWORD>(m_id) & m_AIUpdateMask)) return FALSE;
+    return (m_staticObject.m_dwFlags & FLAG_SHOWN) != 0 && IsActiveNow();
+}
+
+void CGameStatic::AIUpdate() {
+    CVntGame* pGame = GameOf();
+    if (pGame != nullptr && pGame->m_nExclusiveActorCountdown > 0 && pGame->m_nExclusiveActorId != m_id) return;
+    if ((m_staticObject.m_dwFlags & FLAG_FROZEN) == 0) m_cell.NextFrame();
+}
+
+void CGameStatic::Render(CGameArea* pArea, CVidMode* /*pVidMode*/, INT /*nSurface*/) {
+    if (pArea == nullptr || (m_staticObject.m_dwFlags & FLAG_SHOWN) == 0 || !IsActiveNow()) return;
+    const POINT ptDrawn = {m_pos.x, m_pos.y - m_posZ};
+    if (!pArea->m_cVisibility.IsExplored(ptDrawn)) return;
+    // The frame through the area view's effect surface, tinted by the
+    // area's light and darkened where no party member sees, comes with the
+    // drawing of areas.
 }
 
 BOOL CGameStatic::CanSaveGame(LONG& strRef) {
