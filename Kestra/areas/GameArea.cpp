@@ -283,7 +283,6 @@ void CGameArea::RemoveObject(POSITION posVertList, BYTE nListType, LONG nId) {
     }
 }
 
-
 void CGameArea::SetAmbientVolume(BYTE nPercent) {
     m_nAmbientVolumePercent = nPercent;
     m_sndAmbientDay.SetVolume(m_nAmbientDayVolume * nPercent / 100);

@@ -423,6 +423,8 @@ void CGameArea::CheckEdgeScroll(const POINT& pt, LONG nViewX, LONG nViewY) {
     CVntCursor* pCursor = Cursor();
     for (const SRow& row : aRows) {
         if (!row.bMatches) continue;
+        // The arrow's picture follows the direction: set it first.
+        if (pCursor != nullptr) pCursor->m_nScrollDirection = row.nDirection;
         if (row.bBlocked) {
             if (pCursor != nullptr) pCursor->SetCursor(CURSOR_FORBIDDEN, FALSE);
             m_nScrollState = SCROLL_BLOCKED;
@@ -430,7 +432,6 @@ void CGameArea::CheckEdgeScroll(const POINT& pt, LONG nViewX, LONG nViewY) {
             if (pCursor != nullptr) pCursor->SetCursor(CURSOR_SCROLL_ARROW, FALSE);
             m_nScrollState = row.nState;
         }
-        if (pCursor != nullptr) pCursor->m_nScrollDirection = row.nDirection;
         return;
     }
     m_nScrollState = SCROLL_NONE;

@@ -301,8 +301,8 @@ void CGameArea::CheckScrollBlocked(LONG nViewX, LONG nViewY) {
     for (const SRow& row : aRows) {
         if (!row.bApplies) continue;
         if (row.bState) {
-            ShowCursor(CURSOR_FORBIDDEN);
             if (CVntCursor* pCursor = Cursor()) pCursor->m_nScrollDirection = row.nDirection;
+            ShowCursor(CURSOR_FORBIDDEN);
             m_nScrollState = SCROLL_BLOCKED;
         }
         return;

@@ -30,13 +30,7 @@ SIZE TextBox() { return {g_nScreenWidth / 2 - 1, g_nScreenHeight / 2 - 1}; }
 }  // namespace
 
 CGameText::CGameText(CGameArea* pArea, const POINT& pt, BYTE nTimeFactor, BYTE nFade, const CString& sText)
-    : m_nRemaining(-1),
-      m_nFadeLength(-2),
-      m_nMaxLines(0),
-      m_nTimeFactor(0),
-      m_nFade(0),
-      m_nLines(0),
-      m_nGrey(255) {
+    : m_nRemaining(-1), m_nFadeLength(-2), m_nMaxLines(0), m_nTimeFactor(0), m_nFade(0), m_nLines(0), m_nGrey(255) {
     m_objectType = TYPE_NONE;
     m_cFont.SetResRef(CResRef(FONT_NAME), FALSE, FALSE);
     m_cCell.SetSequence(0);
@@ -83,8 +77,8 @@ void CGameText::SetText(const POINT& pt, BYTE nTimeFactor, BYTE nFade, const CSt
         const LONG nMax = nLineHeight > 0 ? box.cy / nLineHeight : 1;
         m_nMaxLines = static_cast<BYTE>(nMax < 1 ? 1 : (nMax > 255 ? 255 : nMax));
         m_szLine.assign(m_nMaxLines, CString());
-        m_nLines = static_cast<BYTE>(
-            WrapText(m_cFont, sText, box.cx, m_nMaxLines, m_szLine.data(), FALSE, TRUE, FALSE));
+        m_nLines =
+            static_cast<BYTE>(WrapText(m_cFont, sText, box.cx, m_nMaxLines, m_szLine.data(), FALSE, TRUE, FALSE));
         m_cFont.ReleaseGlyphs();
         m_nRemaining = static_cast<LONG>(m_nLines) * nTimeFactor * 5;
         if (m_nRemaining < 45) m_nRemaining = MIN_LIFE;
