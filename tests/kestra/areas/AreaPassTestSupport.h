@@ -106,6 +106,9 @@ public:
     void Render(CGameArea*, CVidMode*, INT) override {
         if (m_pLog != nullptr) m_pLog->push_back(m_sName);
     }
+    void RenderSpellGlow() override {
+        if (m_pLog != nullptr) m_pLog->push_back("glow " + m_sName);
+    }
 
     std::vector<std::string>* m_pLog;
     std::string m_sName;

@@ -1,0 +1,193 @@
+// The area's frame and its becoming the visible area: the objects' passes in
+// their order, static animations by the option, the drag outline, the party's
+// overlays, the markers, the clock held until the first frame, the ambient
+// channel halved once, the sound listener, the lightning's target and the
+// spawn settings' "locals".
+#include <algorithm>
+
+#include "AreaPassTestSupport.h"
+#include "WinSound.h"
+#include "objects/GameMarkerList.h"
+
+namespace {
+
+class GameAreaRenderTest : public AreaPassTest {
+protected:
+    void Frame() {
+        m_aLog.clear();
+        m_pArea->UpdateSortedLists();
+        m_pArea->Render(nullptr, 0);
+    }
+};
+
+TEST_F(GameAreaRenderTest, FlatObjectsLieUnderTheBackListAndTheRestStandsOverIt) {
+    Place(CGameObject::TYPE_NONE, {100, 100}, CGameObject::LIST_TEXT, "text");
+    Place(CGameObject::TYPE_NONE, {100, 400}, CGameObject::LIST_BACK, "corpse");
+    Place(CGameObject::TYPE_NONE, {100, 150}, CGameObject::LIST_FRONT, "creature");
+    Place(CGameObject::TYPE_DOOR, {100, 300}, CGameObject::LIST_FRONT, "door");
+    Place(CGameObject::TYPE_CONTAINER, {100, 200}, CGameObject::LIST_FRONT, "raised chest", 10);
+    Place(CGameObject::TYPE_STATIC, {100, 250}, CGameObject::LIST_FRONT, "fountain");
+    Member({100, 350}, "hero");
+    Frame();
+    EXPECT_EQ(m_aLog, (std::vector<std::string>{"fountain", "door", "corpse", "creature", "raised chest", "hero",
+                                                "text", "overlay hero"}));
+
+    Game()->m_cOptions.m_bStaticAnimations = FALSE;
+    Frame();
+    EXPECT_EQ(m_aLog,
+              (std::vector<std::string>{"door", "corpse", "creature", "raised chest", "hero", "text", "overlay hero"}))
+        << "no static animation is drawn with the option off";
+}
+
+TEST_F(GameAreaRenderTest, AnAreaNotLoadedDrawsNothing) {
+    Place(CGameObject::TYPE_NONE, {100, 100}, CGameObject::LIST_BACK, "corpse");
+    m_pArea->UpdateSortedLists();
+    m_pArea->m_bLoaded = 0;
+    m_pArea->m_nActivationCountdown = 3;
+    m_aLog.clear();
+    m_pArea->Render(nullptr, 0);
+    EXPECT_TRUE(m_aLog.empty());
+    EXPECT_EQ(m_pArea->m_nActivationCountdown, 3);
+    EXPECT_EQ(m_pArea->m_nListManipulationCount, 0);
+    m_pArea->m_bLoaded = 1;
+}
+
+TEST_F(GameAreaRenderTest, ADragOfMoreThanEightPixelsDrawsItsOutline) {
+    struct SCase {
+        SHORT nMode;
+        RECT rDrag;
+        int nOutlines;
+    } aCases[] = {
+        {0, {100, 100, 108, 108}, 0}, {0, {100, 100, 109, 100}, 1}, {0, {100, 100, 100, 91}, 1},
+        {3, {100, 100, 130, 130}, 1}, {1, {100, 100, 130, 130}, 0},
+    };
+    for (const SCase& c : aCases) {
+        Game()->m_nTargetingMode = c.nMode;
+        m_pArea->m_rDrag = c.rDrag;
+        Frame();
+        EXPECT_EQ(m_pArea->m_cVantorel.m_nOutlines, c.nOutlines) << c.rDrag.right << "," << c.rDrag.bottom;
+    }
+    // The formation ellipse: r = sqrt(30^2 + 40^2) = 50 across, 37 down.
+    Game()->m_nTargetingMode = 3;
+    m_pArea->m_ptFormationStart = {200, 200};
+    m_pArea->m_rDrag = {200, 200, 230, 230};
+    Frame();
+    const RECT& r = m_pArea->m_cVantorel.m_rLastOutline;
+    EXPECT_EQ(r.right - 200, 50);
+    EXPECT_EQ(r.bottom - 200, 37);
+    // The rectangle's far corner is kept inside the view.
+    Game()->m_nTargetingMode = 0;
+    m_pArea->m_rDrag = {100, 100, 900, 900};
+    Frame();
+    EXPECT_EQ(m_pArea->m_cVantorel.m_rLastOutline.right, 511);
+    EXPECT_EQ(m_pArea->m_cVantorel.m_rLastOutline.bottom, 383);
+}
+
+TEST_F(GameAreaRenderTest, TheMarkerListDrawsItsCreaturesInThisAreaOnly) {
+    CGameMarkerList* pMarkers = new CGameMarkerList();
+    pMarkers->AddToArea(m_pArea, {-1, -1}, 0, CGameObject::LIST_BACK);
+    CPassCreature* pHere = new CPassCreature(Objects(), &m_aLog, "here");
+    pHere->AddToArea(m_pArea, {100, 100}, 0, CGameObject::LIST_FRONT);
+    pHere->m_nObjectValue = 1;
+    CGameArea* pOther = LoadRecordingArea("PASS");
+    CPassCreature* pThere = new CPassCreature(Objects(), &m_aLog, "there");
+    pThere->AddToArea(pOther, {100, 100}, 0, CGameObject::LIST_FRONT);
+    pThere->m_nObjectValue = 1;
+    CPassCreature* pGone = new CPassCreature(Objects(), &m_aLog, "gone");
+    const LONG nGone = pGone->m_id;
+    CGameObject* pOut = nullptr;
+    ASSERT_EQ(Objects().Delete(nGone, CGameObjectArray::THREAD_ASYNCH, &pOut), CGameObjectArray::SUCCESS);
+    delete pOut;
+    for (LONG nId : {nGone, pThere->m_id, pHere->m_id}) pMarkers->AddId(nId);
+    Frame();
+    EXPECT_EQ(std::count(m_aLog.begin(), m_aLog.end(), "marker here"), 1);
+    EXPECT_EQ(std::count(m_aLog.begin(), m_aLog.end(), "marker there"), 0);
+    pMarkers->RemoveId(pHere->m_id);
+    Frame();
+    EXPECT_EQ(std::count(m_aLog.begin(), m_aLog.end(), "marker here"), 0);
+}
+
+TEST_F(GameAreaRenderTest, ActivationHoldsTheClockUntilTheFirstFrame) {
+    m_pArea->OnActivation();
+    EXPECT_FALSE(Game()->m_worldTime.m_active);
+    EXPECT_EQ(m_pArea->m_nScrollState, CGameArea::SCROLL_NONE);
+    EXPECT_EQ(m_pArea->m_cVantorel.m_nScrollRamp, 15);
+    Frame();
+    EXPECT_TRUE(Game()->m_worldTime.m_active);
+
+    // While the game is paused the clock is left alone.
+    m_pApp->GetScreenWorld()->m_bPaused = TRUE;
+    Game()->m_worldTime.m_active = FALSE;
+    m_pArea->OnActivation();
+    Frame();
+    EXPECT_FALSE(Game()->m_worldTime.m_active);
+    m_pApp->GetScreenWorld()->m_bPaused = FALSE;
+}
+
+TEST_F(GameAreaRenderTest, DeactivationHalvesTheAmbientChannelOnce) {
+    CSoundMixer& cMixer = m_pApp->cSoundMixer;
+    DirectSoundUseDevicesWithoutOutput(TRUE);
+    cMixer.Init(nullptr, 12, m_pApp->GetSoundChannelCount());
+    ASSERT_NE(cMixer.GetChannel(CGameArea::AMBIENT_CHANNEL), nullptr);
+    Game()->m_cOptions.m_nVolumeAmbients = 80;
+    m_pArea->OnActivation();
+    EXPECT_EQ(cMixer.GetChannelVolume(CGameArea::AMBIENT_CHANNEL), 80);
+    m_pArea->m_rDrag = {1, 1, 20, 20};
+    m_pArea->OnDeactivation();
+    EXPECT_EQ(cMixer.GetChannelVolume(CGameArea::AMBIENT_CHANNEL), 40);
+    EXPECT_EQ(m_pArea->m_rDrag.left, -1);
+    EXPECT_EQ(m_pArea->m_nActivationCountdown, 0);
+    m_pArea->OnDeactivation();
+    EXPECT_EQ(cMixer.GetChannelVolume(CGameArea::AMBIENT_CHANNEL), 40) << "a second deactivation leaves it";
+    m_pArea->OnActivation();
+    EXPECT_EQ(cMixer.GetChannelVolume(CGameArea::AMBIENT_CHANNEL), 80) << "activation restores the option";
+    cMixer.ShutDown();
+}
+
+TEST_F(GameAreaRenderTest, TheListenerGoesToTheViewCentreOnlyOverExploredGround) {
+    CSoundMixer& cMixer = m_pApp->cSoundMixer;
+    POINT pt{0, 0};
+    LONG z = 0;
+    // The view (512 by 384 at 0, 0) has its centre at (256, 192).
+    m_pArea->UpdateListenerPosition();
+    cMixer.GetListenerPosition(pt, z);
+    EXPECT_EQ(pt.x, 256);
+    EXPECT_EQ(pt.y, 192);
+
+    m_pArea->m_cVisibility.ClearAreaExplored();
+    m_pArea->UpdateListenerPosition();
+    cMixer.GetListenerPosition(pt, z);
+    EXPECT_EQ(pt.x, -1) << "nothing explored on the centre's row or column";
+    EXPECT_EQ(pt.y, -1);
+
+    // One explored tile at the left of the centre's row is enough.
+    CVisibilityMap& v = m_pArea->m_cVisibility;
+    v.m_pMap[0 + v.GetWidth() * (192 / 32)] = 0x80;
+    m_pArea->UpdateListenerPosition();
+    cMixer.GetListenerPosition(pt, z);
+    EXPECT_EQ(pt.x, 256);
+}
+
+TEST_F(GameAreaRenderTest, LightningStrikesOnlyWhereThereIsAFrontList) {
+    m_pArea->StrikeRandomCreature();
+    EXPECT_TRUE(m_aLog.empty());
+    CPassCreature* p = new CPassCreature(Objects(), &m_aLog, "struck");
+    p->AddToArea(m_pArea, {100, 100}, 0, CGameObject::LIST_FRONT);
+    m_pArea->UpdateSortedLists();
+    m_pArea->StrikeRandomCreature();
+    EXPECT_EQ(m_aLog, (std::vector<std::string>{"glow struck"}));
+}
+
+TEST_F(GameAreaRenderTest, TheSpawnLocalsSetGlobalVariables) {
+    m_pArea->m_cSpawnFile.SetValue("locals", "SPAWNED_ONCE", "3");
+    m_pArea->m_cSpawnFile.SetValue("locals", "NOT_A_NUMBER", "abc");
+    m_pArea->ApplySpawnLocals();
+    CVariable* p = Game()->m_variables.FindKey("SPAWNED_ONCE");
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->m_nValue, 3);
+    p = Game()->m_variables.FindKey("NOT_A_NUMBER");
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->m_nValue, 0);
+}
+
+}  // namespace
