@@ -1,8 +1,7 @@
-// The game clock: game time in ticks, 15 a second, and whether it runs. Only
-// its time scale, the time and the running flag exist so far: the rules count
-// rest and travel in its ticks, the areas update their objects while it runs.
-// Jumps and the day and night steps come with the game
-// state.
+// The game clock: game time in ticks, 15 a second, and whether it runs. The
+// rules count rest and travel in its ticks, the areas update their objects
+// while it runs, and the visible area follows its day, night, dawn and dusk.
+// Its running on with each tick comes with the game state.
 #pragma once
 
 #include "WinTypes.h"
@@ -15,16 +14,17 @@ public:
     static constexpr DWORD TIMESCALE_SEC_PER_MIN = 60;
     static constexpr DWORD TIMESCALE_MIN_PER_HOUR = 5;
 
-    CTimerWorld() : m_gameTime(0), m_active(FALSE) {}
+    CTimerWorld() : m_gameTime(0), m_active(FALSE), m_nLastLevel(255) {}
 
     // Moves the clock on by more than 900 ticks (a shorter jump does
     // nothing). In a session a client asks the host instead, and the host
     // tells every player the new time; the world screen applies the jump to
     // the areas.
     void AdvanceTime(DWORD nTicks);
-    // The visible area's day, night, dawn or dusk from the clock; the areas'
-    // light comes with the areas.
-    void UpdateDayNightState() {}
+    // The visible area's day, night, dawn or dusk from the clock, each tick:
+    // its loops and light by day and by night, and a step of dawn or dusk
+    // whenever the level changes.
+    void UpdateDayNightState();
     void StartTime() { m_active = TRUE; }
     void StopTime() { m_active = FALSE; }
 
@@ -32,4 +32,7 @@ public:
     DWORD m_gameTime;
     // Whether time passes; objects are updated only while it does.
     BOOL m_active;
+    // The dawn or dusk level last given to the visible area; 255 by day and
+    // by night.
+    BYTE m_nLastLevel;
 };

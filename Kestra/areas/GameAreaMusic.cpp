@@ -4,6 +4,10 @@
 #include "KestraTalvik.h"
 #include "areas/GameArea.h"
 #include "game/VntGame.h"
+#include "messages/KestraMessage.h"
+#include "messages/MessageArea.h"
+#include "messages/MessageHandler.h"
+#include "objects/GameObjectArray.h"
 
 namespace {
 
@@ -80,7 +84,9 @@ void CGameArea::PlaySong(SHORT nKind, LONG nTransition) {
         if (nSong == -1 && nTransition == TRANSITION_AT_ONCE) nTransition = TRANSITION_STOP;
         StartSong(nSong, nSection, nPosition, nTransition);
     }
-    // Telling the other players comes with the song message.
+    if (CKestraMessage::GetSessionHosting() && m_nAIScriptId != CGameObjectArray::INVALID_INDEX) {
+        g_pKestraTalvik->m_cMessageHandler.AddMessage(new CMessagePlaySong(m_nAIScriptId, m_nAIScriptId, nKind), 0);
+    }
 }
 
 void CGameArea::SaveSongPosition() {

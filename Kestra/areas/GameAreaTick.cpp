@@ -15,6 +15,7 @@
 #include "objects/GameAIBase.h"
 #include "objects/GameObject.h"
 #include "objects/GameObjectArray.h"
+#include "screens/VntScreen.h"
 #include "screens/VntScreenWorld.h"
 #include "ui/VntCursor.h"
 #include "video/TkVideo.h"
@@ -59,6 +60,13 @@ BOOL IsWorldScreenActive() {
 BOOL IsActiveScreen(int nScreen) {
     return g_pKestraTalvik != nullptr && g_pKestraTalvik->m_pScreens[nScreen] != nullptr &&
            g_pKestraTalvik->GetActiveScreen() == g_pKestraTalvik->m_pScreens[nScreen];
+}
+
+// A screen that owns the sound while it is up (a movie).
+BOOL IsMovieShowing() {
+    if (g_pKestraTalvik == nullptr) return FALSE;
+    CKestraScreen* pScreen = static_cast<CKestraScreen*>(g_pKestraTalvik->GetActiveScreen());
+    return pScreen != nullptr && pScreen->SuppressesAreaMusic();
 }
 
 // Shared access for the update thread, retried while the main thread holds
@@ -417,7 +425,7 @@ void CGameArea::UpdateMusic() {
     } else if (m_nSongKind == SONG_BATTLE) {
         PlaySong(SONG_BY_CLOCK, 2);
     }
-    if (!IsMusicPlaying() && !IsActiveScreen(KESTRA_SCREEN_PROJECTOR)) m_nSongKind = SONG_NONE;
+    if (!IsMusicPlaying() && !IsMovieShowing()) m_nSongKind = SONG_NONE;
     const LONG t = static_cast<LONG>(pGame->m_worldTime.m_gameTime % TICKS_PER_DAY);
     const BOOL bDay = t >= DAY_START && t < DUSK_START;
     const BOOL bNight = t >= NIGHT_START || t < DAWN_START;

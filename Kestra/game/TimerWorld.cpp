@@ -1,6 +1,8 @@
 #include "game/TimerWorld.h"
 
 #include "KestraTalvik.h"
+#include "areas/GameArea.h"
+#include "game/VntGame.h"
 #include "messages/KestraMessage.h"
 #include "screens/VntScreenWorld.h"
 
@@ -18,5 +20,27 @@ void CTimerWorld::AdvanceTime(DWORD nTicks) {
     UpdateDayNightState();
     if (g_pKestraTalvik != nullptr) {
         if (CScreenWorld* pWorld = g_pKestraTalvik->GetScreenWorld()) pWorld->m_nTimeJump += static_cast<LONG>(nTicks);
+    }
+}
+
+void CTimerWorld::UpdateDayNightState() {
+    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    CGameArea* pArea = pGame != nullptr ? pGame->GetVisibleArea() : nullptr;
+    if (pArea == nullptr || !pArea->m_bLoaded) return;
+    const LONG t = static_cast<LONG>(m_gameTime % 108000);
+    if (t >= 31500 && t < 94500) {
+        pArea->SetDayAmbient();
+        m_nLastLevel = 255;
+    } else if (t >= 99000 || t < 27000) {
+        pArea->SetNightAmbient();
+        m_nLastLevel = 255;
+    } else if (t < 31500) {
+        const BYTE nLevel = static_cast<BYTE>((t - 27000) * 256 / 4500);
+        if (nLevel != m_nLastLevel) pArea->DawnStep(nLevel, 1);
+        m_nLastLevel = nLevel;
+    } else {
+        const BYTE nLevel = static_cast<BYTE>(255 - (t - 94500) * 256 / 4500);
+        if (nLevel != m_nLastLevel) pArea->DuskStep(nLevel, 1);
+        m_nLastLevel = nLevel;
     }
 }

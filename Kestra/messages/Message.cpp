@@ -5,6 +5,7 @@
 #include "game/VntGame.h"
 #include "messages/MessageAction.h"
 #include "messages/MessageBaseActions.h"
+#include "messages/MessageArea.h"
 #include "messages/MessageEffect.h"
 #include "messages/MessageScriptState.h"
 #include "messages/MessageSprite.h"
@@ -51,6 +52,8 @@ CMessage* CMessage::CreateFromSubType(BYTE nSubType) {
             return new CMessageSpawnPointEnable();
         case 77:
             return new CMessageStaticAnimationHold();
+        case 94:
+            return new CMessagePlaySong(CGameObjectArray::INVALID_INDEX, CGameObjectArray::INVALID_INDEX, 0);
         case 101:
             return new CMessageSetInStore(CGameObjectArray::INVALID_INDEX, CGameObjectArray::INVALID_INDEX, 0, 0);
         default:

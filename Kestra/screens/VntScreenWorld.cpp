@@ -1,6 +1,7 @@
 #include "screens/VntScreenWorld.h"
 
 #include "KestraTalvik.h"
+#include "areas/GameArea.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
 #include "net/TkNetwork.h"
@@ -28,17 +29,73 @@ CScreenWorld::CScreenWorld()
 
 CScreenWorld::~CScreenWorld() {}
 
-// Of the logic tick only the game's scripts and the timed moves into other
-// areas exist so far; the areas' passes, the weather and the time skips
-// come with the world screen. The game's script object runs also while play
-// is paused: then only its actions that take no time go on.
+// The weather comes with the world screen. The game's script object and the
+// areas' passes run also while play is paused: then only the script's actions
+// that take no time go on, and the areas keep their pointer, picking and
+// music while their objects stand.
 void CScreenWorld::UpdateScreen() {
     if (m_bEndGame) CheckEndGame();
     CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
     if (pGame == nullptr || !pGame->m_bGameLoaded) return;
     ProcessGameScripts(pGame);
+    UpdateAreas(pGame);
     if (m_bPaused) return;
     pGame->m_lstTransitionQueue.CountDown();
+}
+
+void CScreenWorld::UpdateAreas(CVntGame* pGame) {
+    CGameArea* pVisible = pGame->GetVisibleArea();
+    if (pVisible != nullptr) {
+        pVisible->m_bPicked = FALSE;
+        if ((pGame->m_nInputMode & CVNTGAME_INPUT_AREA_MOUSE) != 0) {
+            POINT pt;
+            {
+                CSingleLock lock(&g_pKestraTalvik->m_csMouse, TRUE);
+                pt = g_pKestraTalvik->m_ptMouse;
+            }
+            pVisible->OnMouseMove(pt);
+        }
+    }
+    const LONG nJump = m_nTimeJump;
+    m_nTimeJump = 0;
+    for (CGameArea* pArea : pGame->m_gameAreas) {
+        if (pArea == nullptr || !pArea->m_bLoaded) continue;
+        if (nJump > 0) pArea->CompressTime(static_cast<DWORD>(nJump));
+        pArea->AIUpdate();
+    }
+    pGame->m_worldTime.UpdateDayNightState();
+}
+
+CGameArea* CScreenWorld::MouseArea() {
+    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    if (pGame == nullptr || !pGame->m_bGameLoaded || (pGame->m_nInputMode & CVNTGAME_INPUT_AREA_MOUSE) == 0) {
+        return nullptr;
+    }
+    return pGame->GetVisibleArea();
+}
+
+void CScreenWorld::OnMouseMove(int x, int y) {
+    if (CGameArea* pArea = MouseArea()) pArea->OnMouseMove({x, y});
+}
+
+void CScreenWorld::OnLButtonDown(int x, int y) {
+    if (CGameArea* pArea = MouseArea()) pArea->OnActionButtonDown({x, y});
+}
+
+void CScreenWorld::OnLButtonUp(int x, int y) {
+    if (CGameArea* pArea = MouseArea()) pArea->OnActionButtonUp({x, y});
+}
+
+void CScreenWorld::OnLButtonDblClk(int x, int y) {
+    if (CGameArea* pArea = MouseArea()) pArea->OnDoubleClick({x, y});
+}
+
+void CScreenWorld::OnRButtonDown(int x, int y) {
+    if (CGameArea* pArea = MouseArea()) pArea->OnSecondaryButtonDown({x, y});
+}
+
+void CScreenWorld::OnRButtonUp(int x, int y) {
+    if (CGameArea* pArea = MouseArea()) pArea->OnSecondaryButtonUp({x, y});
 }
 
 void CScreenWorld::ProcessGameScripts(CVntGame* pGame) {

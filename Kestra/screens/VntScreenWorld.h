@@ -7,6 +7,7 @@
 #include "WinSync.h"
 #include "screens/VntScreen.h"
 
+class CGameArea;
 class CVntGame;
 
 class CScreenWorld : public CKestraScreen {
@@ -14,10 +15,27 @@ public:
     CScreenWorld();
     ~CScreenWorld() override;
 
-    // The game-logic tick of a running game.
+    // The game-logic tick of a running game: the game's scripts, time
+    // skips, the loaded areas' passes, the day and night of the visible one.
     void UpdateScreen() override;
+    // The play field's mouse goes to the visible area while the game gives
+    // it the mouse.
+    BOOL CheckMouseMove() override { return TRUE; }
+    BOOL CheckMouseLButton() override { return TRUE; }
+    BOOL CheckMouseRButton() override { return TRUE; }
+    void OnMouseMove(int x, int y) override;
+    void OnLButtonDown(int x, int y) override;
+    void OnLButtonUp(int x, int y) override;
+    void OnLButtonDblClk(int x, int y) override;
+    void OnRButtonDown(int x, int y) override;
+    void OnRButtonUp(int x, int y) override;
     // Runs the game's script object, held exclusively, once a tick.
     void ProcessGameScripts(CVntGame* pGame);
+    // The loaded areas' per-tick passes, after a time skip has reached
+    // them, and the visible area's day and night.
+    void UpdateAreas(CVntGame* pGame);
+    // The visible area while the game gives it the mouse; null otherwise.
+    CGameArea* MouseArea();
     // Appends a line to the screen's text display: a speaker's name (may be
     // empty) and the text, in a colour (-1 the usual one).
     void DisplayText(const CString& sName, const CString& sText, LONG nColor, BOOL bFlag);

@@ -1,4 +1,5 @@
-// The script messages as another machine sends them, on arbitrary bytes: the
+// The script messages (and the area song message, sent for an area's
+// script object) as another machine sends them, on arbitrary bytes: the
 // packet's subtype chooses the message, whose body is read against a game
 // that maps eight objects of player 4. A body that is read is written again,
 // and what is written reads back and writes the same bytes once more (names
@@ -16,6 +17,7 @@
 #include "game/VntGame.h"
 #include "messages/MessageAction.h"
 #include "messages/MessageBaseActions.h"
+#include "messages/MessageArea.h"
 #include "messages/MessageEffect.h"
 #include "messages/MessageScriptCoding.h"
 #include "messages/MessageScriptState.h"
@@ -79,6 +81,8 @@ CMessage* MessageOf(BYTE nSubType) {
             return new CMessageSetVariable();
         case 64:
             return new CMessageSetReactionBase();
+        case 94:
+            return new CMessagePlaySong(CGameObjectArray::INVALID_INDEX, CGameObjectArray::INVALID_INDEX, 0);
         default:
             return nullptr;
     }

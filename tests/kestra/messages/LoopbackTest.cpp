@@ -8,9 +8,11 @@
 #include <thread>
 
 #include "MessagesTestSupport.h"
+#include "areas/GameArea.h"
 #include "creatures/GameSprite.h"
 #include "game/VntGame.h"
 #include "messages/Message.h"
+#include "messages/MessageArea.h"
 #include "messages/MessageSprite.h"
 #include "objects/GameObjectArray.h"
 
@@ -123,6 +125,26 @@ TEST_F(LoopbackTest, AStateMessageTravelsAsItsSubtypeAndTheTargetsRemoteAddress)
     EXPECT_EQ(a, aExpected);
     Handler().ProcessMessages();
     EXPECT_EQ(pSprite->m_bInStore, 1) << "a forced broadcast runs here too";
+}
+
+TEST_F(LoopbackTest, TheHostsAreaSongReachesTheOtherPlayers) {
+    CGameArea* pArea = new CGameArea(0);
+    Game()->m_gameAreas[0] = pArea;
+    Game()->m_visibleArea = 0;
+    pArea->m_bLoaded = 1;
+    pArea->m_songs.m_songs[CGameArea::SONG_NIGHT] = 7;
+    CGameObject* pScript = new CGameObject();
+    Game()->m_cObjectArray.Add(&pScript->m_id, pScript);
+    pArea->m_nAIScriptId = pScript->m_id;
+    pArea->PlaySong(CGameArea::SONG_NIGHT, 6);
+    std::vector<BYTE> a;
+    ASSERT_TRUE(Receive(a));
+    std::vector<BYTE> aExpected{0xFF, 'C', 94};
+    Put32(aExpected, Net().GetLocalPlayerID());
+    Put32(aExpected, static_cast<DWORD>(pScript->m_id));
+    Put32(aExpected, CGameArea::SONG_NIGHT);
+    EXPECT_EQ(a, aExpected);
+    Handler().ProcessMessages();
 }
 
 TEST_F(LoopbackTest, AMessageForTheControllerGoesToItsPlayerOnly) {

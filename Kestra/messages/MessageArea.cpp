@@ -1,0 +1,50 @@
+#include "messages/MessageArea.h"
+
+#include "KestraTalvik.h"
+#include "WinDebug.h"
+#include "areas/GameArea.h"
+#include "base/TkReader.h"
+#include "game/VntGame.h"
+#include "objects/GameObject.h"
+#include "objects/GameObjectArray.h"
+
+CMessagePlaySong::CMessagePlaySong(LONG targetId, LONG sourceId, LONG nKind)
+    : CMessage(sourceId, targetId), m_nKind(nKind) {}
+
+void CMessagePlaySong::Marshal(BYTE** ppData, DWORD* pnSize) {
+    *pnSize = 0;
+    BYTE* p = *ppData;
+    if (p == nullptr || !MarshalTargetAddress(p)) return;
+    for (int i = 0; i < 4; i++) p[8 + i] = static_cast<BYTE>(static_cast<DWORD>(m_nKind) >> (8 * i));
+    *pnSize = BODY_SIZE;
+}
+
+BOOL CMessagePlaySong::Unmarshal(const BYTE* pData, DWORD nSize) {
+    if (nSize != BODY_OFFSET + BODY_SIZE) {
+        PlatformLog("Song message of %u bytes dropped", nSize);
+        return FALSE;
+    }
+    CReader r(pData, nSize);
+    r.Seek(BODY_OFFSET);
+    if (!UnmarshalAddress(r, m_targetId)) return FALSE;
+    m_sourceId = m_targetId;
+    DWORD nKind = 0;
+    r.ReadDword(nKind);
+    m_nKind = static_cast<LONG>(nKind);
+    return TRUE;
+}
+
+void CMessagePlaySong::Run() {
+    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    if (pGame == nullptr) return;
+    CGameObjectArray& cObjects = pGame->m_cObjectArray;
+    CGameObject* pObject = nullptr;
+    BYTE nResult;
+    do {
+        nResult = cObjects.GetShare(m_targetId, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE);
+    } while (nResult == CGameObjectArray::SHARED || nResult == CGameObjectArray::DENIED);
+    if (nResult != CGameObjectArray::SUCCESS) return;
+    CGameArea* pArea = pObject->m_pArea;
+    cObjects.ReleaseShare(m_targetId, CGameObjectArray::THREAD_ASYNCH, INFINITE);
+    if (pArea != nullptr) pArea->PlaySong(static_cast<SHORT>(m_nKind), TRANSITION);
+}
