@@ -91,11 +91,13 @@ class CPassCreature : public CFakeCreature {
 public:
     explicit CPassCreature(CGameObjectArray& cObjects, std::vector<std::string>* pLog = nullptr,
                            const std::string& sName = "")
-        : CFakeCreature(cObjects), m_pLog(pLog), m_sName(sName) {}
+        : CFakeCreature(cObjects), m_pLog(pLog), m_sName(sName) {
+        // One of the party's side, which takes the player's orders.
+        m_typeAI.m_nEA = 2;
+    }
     BOOL IsInRect(const RECT& r) override {
         return m_pos.x >= r.left && m_pos.x <= r.right && m_pos.y >= r.top && m_pos.y <= r.bottom;
     }
-    BOOL CanAcceptOrders(BYTE) override { return m_bTakesOrders; }
     BOOL HasMarker() override { return m_bMarker; }
     void RenderMarker(CVidMode*, INT) override {
         if (m_pLog != nullptr) m_pLog->push_back("marker " + m_sName);
@@ -112,7 +114,6 @@ public:
 
     std::vector<std::string>* m_pLog;
     std::string m_sName;
-    BOOL m_bTakesOrders = TRUE;
     BOOL m_bMarker = TRUE;
 };
 
