@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "KestraTalvik.h"
+#include "WinDebug.h"
 #include "areas/GameArea.h"
 #include "base/TkAssert.h"
 #include "creatures/GameSprite.h"
@@ -219,8 +220,11 @@ void CGameArea::OnGroundClick(const POINT& pt) {
             pGame->m_ptLastClick = {-1, -1};
             pGame->m_idLastClick = CGameObjectArray::INVALID_INDEX;
             if (IsImpassable(pt)) return;
+            // The pointer comes from the spell's or item's data: one that
+            // takes no point is refused here rather than ending the game.
             if (pGame->m_nTargetingCursor != TARGET_CURSOR_POINT && pGame->m_nTargetingCursor != TARGET_CURSOR_CUSTOM) {
-                AssertionFailed(__LINE__, __FILE__, "FALSE", nullptr);
+                PlatformLog("A ground click with target pointer %u, which takes no point; ignored",
+                            static_cast<unsigned>(pGame->m_nTargetingCursor));
                 return;
             }
             pGame->UseAbilityAtPoint(pt);

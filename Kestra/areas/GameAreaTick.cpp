@@ -172,7 +172,8 @@ void CGameArea::AIUpdate() {
         CGameObject* pScript = nullptr;
         if (m_nAIScriptId != CGameObjectArray::INVALID_INDEX &&
             DenyRetry(pGame->m_cObjectArray, m_nAIScriptId, &pScript) == CGameObjectArray::SUCCESS) {
-            static_cast<CGameAIBase*>(pScript)->ProcessAI();
+            if ((pScript->GetObjectType() & CGameObject::TYPE_AIBASE) != 0)
+                static_cast<CGameAIBase*>(pScript)->ProcessAI();
             pGame->m_cObjectArray.ReleaseDeny(m_nAIScriptId, CGameObjectArray::THREAD_ASYNCH);
         }
     }

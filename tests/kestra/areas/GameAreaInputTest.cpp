@@ -188,6 +188,13 @@ TEST_F(GameAreaInputTest, APointTargetIsUsedOnOpenGroundOnly) {
     Click({300, 200});
     EXPECT_EQ(Game()->m_nTargetingMode, 0);
     EXPECT_EQ(Game()->m_ptLastClick.x, -1);
+
+    // A pointer that takes no point, from a spell's or item's data, is
+    // refused without ending the game.
+    Game()->m_nTargetingMode = 1;
+    Game()->m_nTargetingCursor = 22;
+    Click({310, 200});
+    EXPECT_EQ(Game()->m_nTargetingMode, 1);
 }
 
 TEST_F(GameAreaInputTest, TheSecondButtonUsesThePickedObjectOrCancelsAPendingUse) {
