@@ -197,6 +197,12 @@ public:
     // The frame: tiles, the objects of the three lists in their passes, the
     // weather, the drag outline and the party's overlays (main thread).
     void Render(CVidMode* pVidMode, INT nSurface);
+    // The outline a drag draws now, in area points: 0 none, DRAG_RECTANGLE
+    // (the selection, its far corner kept in the view) or DRAG_ELLIPSE (the
+    // formation's guard circle; its bounds).
+    static constexpr int DRAG_RECTANGLE = 1;
+    static constexpr int DRAG_ELLIPSE = 2;
+    int GetDragOutline(RECT& rOutline);
     // The view's new tile layout, for the tiled objects.
     void SetTileLayout(CResWED* pResWED);
     // The lightning picks a front-list object; a creature may be struck.

@@ -4,6 +4,7 @@
 // drag outline, the party's overlays), and the small operations the view and
 // the world screen call: a new tile layout, the lightning's target and the
 // spawn settings' sections.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -55,6 +56,7 @@ void CGameArea::OnActivation() {
     CVntGame* pGame = Game();
     UpdateListenerPosition();
     if (g_pKestraTalvik != nullptr) {
+        CSingleLock lock(&g_pKestraTalvik->m_csMouse, TRUE);
         m_ptCursor = g_pKestraTalvik->m_ptMouse;
     }
     m_nScrollState = SCROLL_NONE;
@@ -197,27 +199,47 @@ void CGameArea::Render(CVidMode* pVidMode, INT nSurface) {
     pGame->UnlockArea(this);
 }
 
-void CGameArea::RenderDragFeedback() {
-    if (m_rDrag.left == -1) return;
+int CGameArea::GetDragOutline(RECT& rOutline) {
+    if (m_rDrag.left == -1) return 0;
     const LONG dx = labs(m_rDrag.right - m_rDrag.left);
     const LONG dy = labs(m_rDrag.bottom - m_rDrag.top);
-    if (dx <= CLICK_SLOP && dy <= CLICK_SLOP) return;
+    if (dx <= CLICK_SLOP && dy <= CLICK_SLOP) return 0;
     CVntGame* pGame = Game();
+    if (pGame == nullptr) return 0;
     if (pGame->m_nTargetingMode == 0) {
         LONG nViewX = 0;
         LONG nViewY = 0;
         m_cVantorel.GetViewPosition(nViewX, nViewY);
         const RECT& r = m_cVantorel.m_rViewport;
-        RECT rDrag = m_rDrag;
-        if (rDrag.right > nViewX + (r.right - r.left) - 1) rDrag.right = nViewX + (r.right - r.left) - 1;
-        if (rDrag.bottom > nViewY + (r.bottom - r.top) - 1) rDrag.bottom = nViewY + (r.bottom - r.top) - 1;
-        if (rDrag.right < 0) rDrag.right = 0;
-        if (rDrag.bottom < 0) rDrag.bottom = 0;
-        m_cVantorel.DrawRect(rDrag, DRAG_RGB);
-    } else if (pGame->m_nTargetingMode == 3) {
+        rOutline = m_rDrag;
+        rOutline.right = std::min(rOutline.right, nViewX + (r.right - r.left) - 1);
+        rOutline.bottom = std::min(rOutline.bottom, nViewY + (r.bottom - r.top) - 1);
+        rOutline.right = std::max<LONG>(rOutline.right, 0);
+        rOutline.bottom = std::max<LONG>(rOutline.bottom, 0);
+        return DRAG_RECTANGLE;
+    }
+    if (pGame->m_nTargetingMode == 3) {
         const LONG nDy = dy * 4 / 3;
         const LONG nRadius = static_cast<LONG>(std::sqrt(static_cast<double>(dx * dx + nDy * nDy)) + 0.5);
-        m_cVantorel.DrawEllipse(m_ptFormationStart, {nRadius, nRadius * 3 / 4}, DRAG_RGB);
+        const POINT& c = m_ptFormationStart;
+        rOutline = {c.x - nRadius, c.y - nRadius * 3 / 4, c.x + nRadius, c.y + nRadius * 3 / 4};
+        return DRAG_ELLIPSE;
+    }
+    return 0;
+}
+
+void CGameArea::RenderDragFeedback() {
+    RECT r;
+    switch (GetDragOutline(r)) {
+        case DRAG_RECTANGLE:
+            m_cVantorel.DrawRect(r, DRAG_RGB);
+            break;
+        case DRAG_ELLIPSE:
+            m_cVantorel.DrawEllipse(m_ptFormationStart,
+                                    {r.right - m_ptFormationStart.x, r.bottom - m_ptFormationStart.y}, DRAG_RGB);
+            break;
+        default:
+            break;
     }
 }
 

@@ -181,7 +181,6 @@ void CGameText::Render(CGameArea* pArea, CVidMode* /*pVidMode*/, INT /*nSurface*
     if (m_nLines == 0 || pArea == nullptr) return;
     POINT pt;
     if (!FollowOwner(pt)) return;
-    m_pos = pt;
-    // Drawing the lines through the area view's effect surface comes with
-    // the drawing of areas.
+    // Drawing the lines at pt through the area view's effect surface comes
+    // with the drawing of areas.
 }

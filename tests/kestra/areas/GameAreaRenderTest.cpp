@@ -56,31 +56,34 @@ TEST_F(GameAreaRenderTest, ADragOfMoreThanEightPixelsDrawsItsOutline) {
     struct SCase {
         SHORT nMode;
         RECT rDrag;
-        int nOutlines;
+        int nOutline;
     } aCases[] = {
-        {0, {100, 100, 108, 108}, 0}, {0, {100, 100, 109, 100}, 1}, {0, {100, 100, 100, 91}, 1},
-        {3, {100, 100, 130, 130}, 1}, {1, {100, 100, 130, 130}, 0},
+        {0, {100, 100, 108, 108}, 0},
+        {0, {100, 100, 109, 100}, CGameArea::DRAG_RECTANGLE},
+        {0, {100, 100, 100, 91}, CGameArea::DRAG_RECTANGLE},
+        {3, {100, 100, 130, 130}, CGameArea::DRAG_ELLIPSE},
+        {1, {100, 100, 130, 130}, 0},
     };
+    RECT r;
     for (const SCase& c : aCases) {
         Game()->m_nTargetingMode = c.nMode;
         m_pArea->m_rDrag = c.rDrag;
-        Frame();
-        EXPECT_EQ(m_pArea->m_cVantorel.m_nOutlines, c.nOutlines) << c.rDrag.right << "," << c.rDrag.bottom;
+        EXPECT_EQ(m_pArea->GetDragOutline(r), c.nOutline) << c.rDrag.right << "," << c.rDrag.bottom;
     }
     // The formation ellipse: r = sqrt(30^2 + 40^2) = 50 across, 37 down.
     Game()->m_nTargetingMode = 3;
     m_pArea->m_ptFormationStart = {200, 200};
     m_pArea->m_rDrag = {200, 200, 230, 230};
-    Frame();
-    const RECT& r = m_pArea->m_cVantorel.m_rLastOutline;
+    ASSERT_EQ(m_pArea->GetDragOutline(r), CGameArea::DRAG_ELLIPSE);
     EXPECT_EQ(r.right - 200, 50);
     EXPECT_EQ(r.bottom - 200, 37);
     // The rectangle's far corner is kept inside the view.
     Game()->m_nTargetingMode = 0;
     m_pArea->m_rDrag = {100, 100, 900, 900};
+    ASSERT_EQ(m_pArea->GetDragOutline(r), CGameArea::DRAG_RECTANGLE);
+    EXPECT_EQ(r.right, 511);
+    EXPECT_EQ(r.bottom, 383);
     Frame();
-    EXPECT_EQ(m_pArea->m_cVantorel.m_rLastOutline.right, 511);
-    EXPECT_EQ(m_pArea->m_cVantorel.m_rLastOutline.bottom, 383);
 }
 
 TEST_F(GameAreaRenderTest, TheMarkerListDrawsItsCreaturesInThisAreaOnly) {
