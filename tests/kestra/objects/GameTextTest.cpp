@@ -119,6 +119,21 @@ TEST_F(GameTextTest, ItStandsOverItsOwner) {
     EXPECT_FALSE(p->FollowOwner(pt));
 }
 
+TEST_F(GameTextTest, MovedTextIsKeptInsideTheView) {
+    AddFont();
+    CGameText* p = new CGameText(m_pArea, {300, 200}, 10, 5, "Hello");
+    // The view shows 512 by 384 pixels from (0, 0).
+    p->SetPosition({2, 150});
+    EXPECT_GT(p->GetPos()->x, 2) << "pushed right off the left edge";
+    EXPECT_EQ(p->GetPos()->y, 150);
+    p->SetPosition({600, 1000});
+    EXPECT_LT(p->GetPos()->x, 512);
+    EXPECT_LT(p->GetPos()->y, 384);
+    p->SetPosition({256, 192});
+    EXPECT_EQ(p->GetPos()->x, 256) << "inside the view it stays where it is put";
+    EXPECT_EQ(p->GetPos()->y, 192);
+}
+
 TEST_F(GameTextTest, WithoutItsFontATextNeverEndsOnItsOwn) {
     CGameText* p = new CGameText(m_pArea, {300, 200}, 10, 5, "Hello");
     EXPECT_EQ(p->m_nRemaining, -1);
