@@ -125,6 +125,9 @@ public:
         m_pArea = LoadRecordingArea("PASS");
         ASSERT_NE(m_pArea, nullptr);
         m_pArea->m_cVisibility.SetAreaExplored();
+        // The world screen's main rectangle for 640 by 480, at (0, 0).
+        m_pArea->m_cVantorel.m_rViewport = {64, 6, 576, 390};
+        m_pArea->m_cVantorel.m_ptViewPos = {0, 0};
         Game()->m_visibleArea = m_pArea->m_nAreaIndex;
         m_pApp->m_pActiveScreen.store(m_pApp->GetScreenWorld());
         Game()->m_worldTime.m_active = TRUE;
