@@ -69,9 +69,9 @@ void CGameStatic::Render(CGameArea* pArea, CVidMode* /*pVidMode*/, INT /*nSurfac
     if (pArea == nullptr || (m_staticObject.m_dwFlags & FLAG_SHOWN) == 0 || !IsActiveNow()) return;
     const POINT ptDrawn = {m_pos.x, m_pos.y - m_posZ};
     if (!pArea->m_cVisibility.IsExplored(ptDrawn)) return;
-    // The frame through the area view's effect surface, tinted by the
-    // area's light and darkened where no party member sees, comes with the
-    // drawing of areas.
+    // The frame is not drawn yet: its picture through the view's effect
+    // surface, tinted by the area's light and darkened where no party
+    // member sees, is still to be built.
 }
 
 BOOL CGameStatic::CanSaveGame(LONG& strRef) {

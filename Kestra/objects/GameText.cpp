@@ -181,6 +181,6 @@ void CGameText::Render(CGameArea* pArea, CVidMode* /*pVidMode*/, INT /*nSurface*
     if (m_nLines == 0 || pArea == nullptr) return;
     POINT pt;
     if (!FollowOwner(pt)) return;
-    // Drawing the lines at pt through the area view's effect surface comes
-    // with the drawing of areas.
+    // The lines are not drawn at pt yet: the text's picture through the
+    // view's effect surface is still to be built.
 }
