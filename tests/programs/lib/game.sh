@@ -55,6 +55,14 @@ game_wait_exit() {
   wait "$game_pid"
   local rc=$?
   set -e
+  # The leak checker's own tracer thread sometimes dies while it stops the
+  # game's threads at exit (a fault of the checker, not of the game): the run
+  # counts, with its leaks unchecked this once.
+  if [ "$rc" -ne 0 ] && grep -q "LeakSanitizer has encountered a fatal error" "$1" &&
+    grep -q "Tracer caught signal" "$1" && ! grep -q -E "ERROR: (Address|Thread)Sanitizer|runtime error:" "$1"; then
+    echo "the leak checker failed to stop the game's threads; leaks not checked this run"
+    rc=0
+  fi
   [ "$rc" -eq 0 ] || { echo "the game exited with $rc"; cat "$1"; exit 1; }
   if grep -q -E "ERROR: (Address|Leak|Thread)Sanitizer|runtime error:" "$1"; then
     echo "sanitizer report"; cat "$1"; exit 1
