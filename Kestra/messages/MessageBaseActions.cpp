@@ -12,36 +12,21 @@
 #include "objects/GameSpawning.h"
 #include "objects/GameStatic.h"
 #include "objects/GameTrigger.h"
+#include "script/AIObjectAccess.h"
 
 namespace {
-
-CVntGame* Game() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
-
-// The target with exclusive access, or null when it cannot be had.
-CGameObject* DenyTarget(LONG nId) {
-    CVntGame* pGame = Game();
-    if (pGame == nullptr || nId == CGameObjectArray::INVALID_INDEX) return nullptr;
-    CGameObject* pObject = nullptr;
-    BYTE nResult;
-    do {
-        nResult = pGame->m_cObjectArray.GetDeny(nId, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE);
-    } while (nResult == CGameObjectArray::SHARED || nResult == CGameObjectArray::DENIED);
-    return nResult == CGameObjectArray::SUCCESS ? pObject : nullptr;
-}
-
-void ReleaseTarget(LONG nId) { Game()->m_cObjectArray.ReleaseDeny(nId, CGameObjectArray::THREAD_ASYNCH, INFINITE); }
 
 // Runs a change on the target held exclusively, when it is of the type
 // (TYPE_AIBASE: any scripted object).
 template <class T, class F>
 void RunOnTarget(LONG nId, BYTE nType, F fChange) {
-    CGameObject* pObject = DenyTarget(nId);
+    CGameObject* pObject = CAIObjectAccess::Deny(nId);
     if (pObject == nullptr) return;
     const BYTE nObjectType = pObject->GetObjectType();
     const BOOL bMatch =
         nType == CGameObject::TYPE_AIBASE ? (nObjectType & CGameObject::TYPE_AIBASE) != 0 : nObjectType == nType;
     if (bMatch) fChange(static_cast<T*>(pObject));
-    ReleaseTarget(nId);
+    CAIObjectAccess::ReleaseDeny(nId);
 }
 
 // A body of the target's address and the fields the writer adds; nothing is
@@ -221,14 +206,14 @@ BOOL CMessageSetLockFlags::Unmarshal(const BYTE* pData, DWORD nSize) {
 }
 
 void CMessageSetLockFlags::Run() {
-    CGameObject* pObject = DenyTarget(m_targetId);
+    CGameObject* pObject = CAIObjectAccess::Deny(m_targetId);
     if (pObject == nullptr) return;
     if (pObject->GetObjectType() == CGameObject::TYPE_DOOR) {
         static_cast<CGameDoor*>(pObject)->m_dwFlags = m_dwFlags;
     } else if (pObject->GetObjectType() == CGameObject::TYPE_CONTAINER) {
         static_cast<CGameContainer*>(pObject)->m_dwFlags = m_dwFlags;
     }
-    ReleaseTarget(m_targetId);
+    CAIObjectAccess::ReleaseDeny(m_targetId);
 }
 
 // ---- C/75 ----

@@ -9,26 +9,11 @@
 #include "messages/MessageScriptCoding.h"
 #include "objects/GameAIBase.h"
 #include "objects/GameObjectArray.h"
+#include "script/AIObjectAccess.h"
 #include "script/Variable.h"
 #include "script/VariableHash.h"
 
 namespace {
-
-CVntGame* Game() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
-
-// Exclusive access for the update thread; null when the target cannot be had.
-CGameObject* DenyTarget(LONG nId) {
-    CVntGame* pGame = Game();
-    if (pGame == nullptr || nId == CGameObjectArray::INVALID_INDEX) return nullptr;
-    CGameObject* pObject = nullptr;
-    BYTE nResult;
-    do {
-        nResult = pGame->m_cObjectArray.GetDeny(nId, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE);
-    } while (nResult == CGameObjectArray::SHARED || nResult == CGameObjectArray::DENIED);
-    return nResult == CGameObjectArray::SUCCESS ? pObject : nullptr;
-}
-
-void ReleaseTarget(LONG nId) { Game()->m_cObjectArray.ReleaseDeny(nId, CGameObjectArray::THREAD_ASYNCH, INFINITE); }
 
 BOOL IsScripted(CGameObject* pObject) { return (pObject->GetObjectType() & CGameObject::TYPE_AIBASE) != 0; }
 
@@ -107,12 +92,12 @@ BOOL CMessageSetLastObject::Unmarshal(const BYTE* pData, DWORD nSize) {
 }
 
 void CMessageSetLastObject::Run() {
-    CGameObject* pTarget = DenyTarget(m_targetId);
+    CGameObject* pTarget = CAIObjectAccess::Deny(m_targetId);
     if (pTarget == nullptr) return;
     if (IsScripted(pTarget)) {
         *static_cast<CGameAIBase*>(pTarget)->GetLastObject(GetLastObjectIndex(m_nEventId)) = m_object;
     }
-    ReleaseTarget(m_targetId);
+    CAIObjectAccess::ReleaseDeny(m_targetId);
 }
 
 // ---- C/52 ----
@@ -160,10 +145,10 @@ BOOL CMessageAddTrigger::Unmarshal(const BYTE* pData, DWORD nSize) {
 }
 
 void CMessageAddTrigger::Run() {
-    CGameObject* pTarget = DenyTarget(m_targetId);
+    CGameObject* pTarget = CAIObjectAccess::Deny(m_targetId);
     if (pTarget == nullptr) return;
     if (IsScripted(pTarget)) static_cast<CGameAIBase*>(pTarget)->m_pendingTriggers.AddTrigger(m_trigger);
-    ReleaseTarget(m_targetId);
+    CAIObjectAccess::ReleaseDeny(m_targetId);
 }
 
 // ---- C/53 ----
@@ -206,9 +191,9 @@ BOOL CMessageSetVariable::Unmarshal(const BYTE* pData, DWORD nSize) {
 }
 
 void CMessageSetVariable::Run() {
-    CVntGame* pGame = Game();
+    CVntGame* pGame = CAIObjectAccess::Game();
     if (pGame == nullptr) return;
-    CGameObject* pTarget = DenyTarget(m_targetId);
+    CGameObject* pTarget = CAIObjectAccess::Deny(m_targetId);
     if (m_sScope == "GLOBAL") Change(pGame->GetVariables(), m_sName, m_nValue, m_bAdd);
     if (pTarget == nullptr) return;
     if (m_sScope == "LOCALS") {
@@ -221,7 +206,7 @@ void CMessageSetVariable::Run() {
         CGameArea* pArea = pGame->GetArea(CResRef(sArea));
         if (pArea != nullptr) Change(pArea->GetVariables(), m_sName, m_nValue, m_bAdd);
     }
-    ReleaseTarget(m_targetId);
+    CAIObjectAccess::ReleaseDeny(m_targetId);
 }
 
 // ---- C/64 ----
@@ -252,10 +237,10 @@ BOOL CMessageSetReactionBase::Unmarshal(const BYTE* pData, DWORD nSize) {
 }
 
 void CMessageSetReactionBase::Run() {
-    CGameObject* pTarget = DenyTarget(m_targetId);
+    CGameObject* pTarget = CAIObjectAccess::Deny(m_targetId);
     if (pTarget == nullptr) return;
     if (pTarget->GetObjectType() == CGameObject::TYPE_SPRITE) {
         static_cast<CGameAIBase*>(pTarget)->m_nReactionBase = static_cast<BYTE>(m_nValue & 0xFF);
     }
-    ReleaseTarget(m_targetId);
+    CAIObjectAccess::ReleaseDeny(m_targetId);
 }
