@@ -4,6 +4,7 @@
 
 #include "WinThread.h"
 #include "WinTime.h"
+#include "movie/TkMovieOpcodes.h"
 #include "movie/TkMoviePlayer.h"
 
 SMvePlayer g_cMvePlayer;
@@ -19,27 +20,6 @@ const WORD HEADER_SIZE = 26;
 const WORD VERSION = 0x0100;
 
 const BYTE s_aBlackPalette[768] = {};
-
-enum {
-    OP_END = 0,
-    OP_END_CHUNK = 1,
-    OP_TIMER = 2,
-    OP_SOUND_SETUP = 3,
-    OP_SOUND_SYNC = 4,
-    OP_VIDEO_SETUP = 5,
-    OP_FRAME = 6,
-    OP_SHOW = 7,
-    OP_SOUND_DATA = 8,
-    OP_SOUND_SILENCE = 9,
-    OP_DISPLAY_MODE = 10,
-    OP_GRADIENT = 11,
-    OP_PALETTE = 12,
-    OP_PACKED_PALETTE = 13,
-    OP_CHANGE_MAP = 14,
-    OP_DECODING_MAP = 15,
-    OP_FRAME_CHANGES = 16,
-    OP_FRAME_BLOCKS = 17
-};
 
 // Serves n bytes from the block when it holds them, else replaces it by a
 // block of n + 100 bytes. FALSE without an allocator or memory.
@@ -161,7 +141,7 @@ int VideoSetup(CReader cData, BYTE nVersion) {
 
 int FrameData(BYTE nOpcode, BYTE nVersion, CReader cData) {
     SMvePlayer& p = P();
-    if (nOpcode == OP_FRAME_BLOCKS && nVersion < 3) return MVE_ERROR_HEADER;
+    if (nOpcode == MVE_OP_FRAME_BLOCKS && nVersion < 3) return MVE_ERROR_HEADER;
     WORD x, y, nWidth, nHeight, nFlags;
     if (!cData.WordAt(4, x) || !cData.WordAt(6, y) || !cData.WordAt(8, nWidth) || !cData.WordAt(10, nHeight) ||
         !cData.WordAt(12, nFlags)) {
@@ -177,9 +157,9 @@ int FrameData(BYTE nOpcode, BYTE nVersion, CReader cData) {
     SMveRect r = {x, y, nWidth, nHeight};
     CReader cFrame = cData.SubReader(14, cData.GetSize() - 14);
     BOOL bDecoded;
-    if (nOpcode == OP_FRAME) {
+    if (nOpcode == MVE_OP_FRAME) {
         bDecoded = MveDecodeFrame(v, cFrame, r);
-    } else if (nOpcode == OP_FRAME_CHANGES) {
+    } else if (nOpcode == MVE_OP_FRAME_CHANGES) {
         bDecoded = p.bChangeMap && p.bDecodingMap && MveDecodeFrameChanges(v, p.cChangeMap, p.cDecodingMap, cFrame, r);
     } else {
         bDecoded = p.bDecodingMap && (v.b16Bit ? MveDecodeBlocks16(v, p.cDecodingMap, cFrame, r)
@@ -413,53 +393,53 @@ int MveStepMovie() {
         DWORD nNext = nData + nLength;
         int nResult = MVE_OK;
         switch (nOpcode) {
-            case OP_END:
+            case MVE_OP_END:
                 return MVE_ERROR_END;
-            case OP_END_CHUNK:
+            case MVE_OP_END_CHUNK:
                 if (!ReadChunk()) return Fail(MVE_ERROR_READ);
                 continue;
-            case OP_TIMER:
+            case MVE_OP_TIMER:
                 nResult = Timer(cData);
                 break;
-            case OP_SOUND_SETUP:
+            case MVE_OP_SOUND_SETUP:
                 nResult = MveSoundSetup(cData, nVersion);
                 break;
-            case OP_SOUND_SYNC:
+            case MVE_OP_SOUND_SYNC:
                 MveSoundSync();
                 break;
-            case OP_VIDEO_SETUP:
+            case MVE_OP_VIDEO_SETUP:
                 nResult = VideoSetup(cData, nVersion);
                 break;
-            case OP_FRAME:
-            case OP_FRAME_CHANGES:
-            case OP_FRAME_BLOCKS:
+            case MVE_OP_FRAME:
+            case MVE_OP_FRAME_CHANGES:
+            case MVE_OP_FRAME_BLOCKS:
                 nResult = FrameData(nOpcode, nVersion, cData);
                 break;
-            case OP_SHOW:
+            case MVE_OP_SHOW:
                 p.nPosition = nNext;
                 nResult = ShowFrame(cData, nVersion);
                 return nResult == MVE_OK ? MVE_OK : Fail(nResult);
-            case OP_SOUND_DATA:
-            case OP_SOUND_SILENCE:
-                nResult = MveSoundData(cData, nOpcode == OP_SOUND_SILENCE);
+            case MVE_OP_SOUND_DATA:
+            case MVE_OP_SOUND_SILENCE:
+                nResult = MveSoundData(cData, nOpcode == MVE_OP_SOUND_SILENCE);
                 break;
-            case OP_DISPLAY_MODE:
+            case MVE_OP_DISPLAY_MODE:
                 // The screen set-up turns display modes off.
                 break;
-            case OP_GRADIENT:
+            case MVE_OP_GRADIENT:
                 nResult = Gradient(cData);
                 break;
-            case OP_PALETTE:
+            case MVE_OP_PALETTE:
                 nResult = Palette(cData);
                 break;
-            case OP_PACKED_PALETTE:
+            case MVE_OP_PACKED_PALETTE:
                 nResult = PackedPalette(cData);
                 break;
-            case OP_CHANGE_MAP:
+            case MVE_OP_CHANGE_MAP:
                 p.cChangeMap = cData;
                 p.bChangeMap = TRUE;
                 break;
-            case OP_DECODING_MAP:
+            case MVE_OP_DECODING_MAP:
                 p.cDecodingMap = cData;
                 p.bDecodingMap = TRUE;
                 break;

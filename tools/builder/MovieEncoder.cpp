@@ -6,6 +6,8 @@
 
 #include "BuildContext.h"
 #include "MovieFrameCoder.h"
+#include "movie/TkMovieDecode.h"
+#include "movie/TkMovieOpcodes.h"
 
 namespace {
 
@@ -15,28 +17,8 @@ const int SOUND_AHEAD = 4;
 const int SOUND_BUFFER_FRAMES = SOUND_AHEAD + 4;
 const uint32_t MAX_OPCODE = 0xFFFF;
 
-enum {
-    OP_END = 0,
-    OP_END_CHUNK = 1,
-    OP_TIMER = 2,
-    OP_SOUND_SETUP = 3,
-    OP_SOUND_SYNC = 4,
-    OP_VIDEO_SETUP = 5,
-    OP_FRAME = 6,
-    OP_SHOW = 7,
-    OP_SOUND_DATA = 8,
-    OP_SOUND_SILENCE = 9,
-    OP_DISPLAY_MODE = 10,
-    OP_GRADIENT = 11,
-    OP_PALETTE = 12,
-    OP_PACKED_PALETTE = 13,
-    OP_CHANGE_MAP = 14,
-    OP_DECODING_MAP = 15,
-    OP_FRAME_CHANGES = 16,
-    OP_FRAME_BLOCKS = 17,
-    // A number the player does not know: stepped over by its length.
-    OP_UNKNOWN = 21
-};
+// An opcode number the player does not know: stepped over by its length.
+const uint8_t UNKNOWN_OPCODE = 21;
 
 class CChunkWriter {
 public:
@@ -88,7 +70,7 @@ struct SSoundFrame {
 int NearestDelta(int32_t nRunning, int32_t nTarget) {
     static std::vector<std::pair<int32_t, int>> s_aSorted;
     if (s_aSorted.empty()) {
-        for (int b = 0; b < 256; b++) s_aSorted.push_back({CMovieEncoder::SoundDelta(static_cast<uint8_t>(b)), b});
+        for (int b = 0; b < 256; b++) s_aSorted.push_back({MveSoundDelta(static_cast<BYTE>(b)), b});
         std::sort(s_aSorted.begin(), s_aSorted.end());
     }
     auto at = std::lower_bound(s_aSorted.begin(), s_aSorted.end(), std::make_pair(nTarget - nRunning, -1));
@@ -139,7 +121,7 @@ SSoundFrame EncodeSound(const SMovieSource& s, size_t nFirst, size_t nCount, boo
             AppendWord(f.aData, static_cast<uint16_t>(nTarget));
         } else {
             int nBest = NearestDelta(anRunning[c], nTarget);
-            anRunning[c] += CMovieEncoder::SoundDelta(static_cast<uint8_t>(nBest));
+            anRunning[c] += MveSoundDelta(static_cast<BYTE>(nBest));
             f.aData.push_back(static_cast<uint8_t>(nBest));
         }
         AppendWord(f.aDecoded, static_cast<uint16_t>(anRunning[c]));
@@ -165,20 +147,6 @@ void CMovieEncoder::ApplyGradient(const uint8_t aGradient[6], std::vector<uint8_
             }
         }
     }
-}
-
-int16_t CMovieEncoder::SoundDelta(uint8_t nByte) {
-    static const int16_t s_aUpper[84] = {
-        47,    51,    56,    61,    66,    72,    79,     86,     94,     102,    112,    122,    133,   145,
-        158,   173,   189,   206,   225,   245,   267,    292,    318,    348,    379,    414,    452,   493,
-        538,   587,   640,   699,   763,   832,   908,    991,    1081,   1180,   1288,   1405,   1534,  1673,
-        1826,  1993,  2175,  2373,  2590,  2826,  3084,   3365,   3672,   4008,   4373,   4772,   5208,  5683,
-        6202,  6767,  7385,  8059,  8794,  9597,  10472,  11428,  12471,  13609,  14851,  16206,  17685, 19298,
-        21060, 22981, 25078, 27367, 29864, 32589, -29973, -26728, -23186, -19322, -15105, -10503, -5481, -1};
-    if (nByte < 44) return nByte;
-    if (nByte < 128) return s_aUpper[nByte - 44];
-    if (nByte == 128) return 1;
-    return static_cast<int16_t>(-SoundDelta(static_cast<uint8_t>(256 - nByte)));
 }
 
 bool CMovieEncoder::Encode(const SMovieSource& s, SMovieResult& r, std::string& sError) {
@@ -214,7 +182,7 @@ bool CMovieEncoder::Encode(const SMovieSource& s, SMovieResult& r, std::string& 
     std::vector<uint8_t> aTimer;
     AppendDword(aTimer, nPeriod / nSubdivision);
     AppendWord(aTimer, nSubdivision);
-    if (!w.Opcode(OP_TIMER, 0, aTimer, sError)) return false;
+    if (!w.Opcode(MVE_OP_TIMER, 0, aTimer, sError)) return false;
 
     std::vector<SSoundFrame> aSound;
     if (bSound) {
@@ -225,13 +193,13 @@ bool CMovieEncoder::Encode(const SMovieSource& s, SMovieResult& r, std::string& 
         if (s.bCompressed) {
             std::vector<uint8_t> aSetup = Words({0, nFlags, s.nSoundRate});
             AppendDword(aSetup, nLength);
-            if (!w.Opcode(OP_SOUND_SETUP, 1, aSetup, sError)) return false;
+            if (!w.Opcode(MVE_OP_SOUND_SETUP, 1, aSetup, sError)) return false;
         } else {
             if (nLength > 0xFFFF) {
                 sError = "the sound buffer is too long for an uncompressed track";
                 return false;
             }
-            if (!w.Opcode(OP_SOUND_SETUP, 0, Words({0, nFlags, s.nSoundRate, static_cast<uint16_t>(nLength)}),
+            if (!w.Opcode(MVE_OP_SOUND_SETUP, 0, Words({0, nFlags, s.nSoundRate, static_cast<uint16_t>(nLength)}),
                           sError)) {
                 return false;
             }
@@ -249,18 +217,18 @@ bool CMovieEncoder::Encode(const SMovieSource& s, SMovieResult& r, std::string& 
         std::vector<uint8_t> aData = Words({0, 1, f.nLength});
         aData.insert(aData.end(), f.aData.begin(), f.aData.end());
         r.aSoundFrames.push_back(f.aDecoded);
-        return w.Opcode(f.aData.empty() ? OP_SOUND_SILENCE : OP_SOUND_DATA, 0,
+        return w.Opcode(f.aData.empty() ? MVE_OP_SOUND_SILENCE : MVE_OP_SOUND_DATA, 0,
                         f.aData.empty() ? Words({0, 1, f.nLength}) : aData, sError);
     };
 
     if (b16) {
-        if (!w.Opcode(OP_VIDEO_SETUP, 2,
+        if (!w.Opcode(MVE_OP_VIDEO_SETUP, 2,
                       Words({static_cast<uint16_t>(s.nWidth / 8), static_cast<uint16_t>(s.nHeight / 8), 1, 1}),
                       sError)) {
             return false;
         }
     } else {
-        if (!w.Opcode(OP_VIDEO_SETUP, 0,
+        if (!w.Opcode(MVE_OP_VIDEO_SETUP, 0,
                       Words({static_cast<uint16_t>(s.nWidth / 8), static_cast<uint16_t>(s.nHeight / 8)}), sError)) {
             return false;
         }
@@ -273,7 +241,7 @@ bool CMovieEncoder::Encode(const SMovieSource& s, SMovieResult& r, std::string& 
         for (int i = 0; i < 6; i++) bGradient = bGradient || s.aGradient[i] != 0;
         std::vector<bool> aByGradient(256, false);
         if (bGradient) {
-            if (!w.Opcode(OP_GRADIENT, 0, std::vector<uint8_t>(s.aGradient, s.aGradient + 6), sError)) return false;
+            if (!w.Opcode(MVE_OP_GRADIENT, 0, std::vector<uint8_t>(s.aGradient, s.aGradient + 6), sError)) return false;
             CMovieEncoder::ApplyGradient(s.aGradient, aMade);
             for (int g = 0; g < 2; g++) {
                 int nRows = s.aGradient[3 * g + 1], nColumns = s.aGradient[3 * g + 2];
@@ -287,7 +255,7 @@ bool CMovieEncoder::Encode(const SMovieSource& s, SMovieResult& r, std::string& 
         while (nPlain < 256 && !aByGradient[nPlain]) nPlain++;
         std::vector<uint8_t> aPlain = Words({0, static_cast<uint16_t>(nPlain)});
         aPlain.insert(aPlain.end(), aPalette.begin(), aPalette.begin() + 3 * nPlain);
-        if (!w.Opcode(OP_PALETTE, 0, aPlain, sError)) return false;
+        if (!w.Opcode(MVE_OP_PALETTE, 0, aPlain, sError)) return false;
         std::vector<uint8_t> aPacked;
         for (int g = 0; g < 32; g++) {
             uint8_t nMask = 0;
@@ -301,21 +269,21 @@ bool CMovieEncoder::Encode(const SMovieSource& s, SMovieResult& r, std::string& 
             aPacked.push_back(nMask);
             aPacked.insert(aPacked.end(), aEntries.begin(), aEntries.end());
         }
-        if (!w.Opcode(OP_PACKED_PALETTE, 0, aPacked, sError)) return false;
+        if (!w.Opcode(MVE_OP_PACKED_PALETTE, 0, aPacked, sError)) return false;
     }
-    if (!w.Opcode(OP_DISPLAY_MODE, 0, Words({0, 0, 0}), sError)) return false;
+    if (!w.Opcode(MVE_OP_DISPLAY_MODE, 0, Words({0, 0, 0}), sError)) return false;
     for (int n = 0; n < SOUND_AHEAD; n++) {
         if (!writeSound(n)) return false;
     }
-    if (!w.Opcode(OP_END_CHUNK, 0, {}, sError)) return false;
+    if (!w.Opcode(MVE_OP_END_CHUNK, 0, {}, sError)) return false;
     w.EndChunk(0);
 
     CMovieFrameCoder cCoder(s.nWidth, s.nHeight, b16, r.setBlockCodes);
     for (int n = 0; n < nFrames; n++) {
         if (!writeSound(n + SOUND_AHEAD)) return false;
         // Sound for another track: not the one played.
-        if (bSound && n == 1 && !w.Opcode(OP_SOUND_DATA, 0, Words({0, 2, 4, 0x1111, 0x2222}), sError)) return false;
-        if (n == 2 && !w.Opcode(OP_UNKNOWN, 0, Words({1, 2, 3}), sError)) return false;
+        if (bSound && n == 1 && !w.Opcode(MVE_OP_SOUND_DATA, 0, Words({0, 2, 4, 0x1111, 0x2222}), sError)) return false;
+        if (n == 2 && !w.Opcode(UNKNOWN_OPCODE, 0, Words({1, 2, 3}), sError)) return false;
         // The block-map formats copy 16-bit pixels as they are, unconverted to
         // the screen's format, so 16-bit movies use block codes alone.
         bool bChanges = !b16 && n > 0 && s.setChangeFrames.count(n) != 0;
@@ -330,7 +298,7 @@ bool CMovieEncoder::Encode(const SMovieSource& s, SMovieResult& r, std::string& 
             if (aData.size() <= MAX_OPCODE - 64) {
                 bFirstFormat = true;
                 cCoder = cTry;
-                if (!w.Opcode(OP_FRAME, 0, aData, sError)) return false;
+                if (!w.Opcode(MVE_OP_FRAME, 0, aData, sError)) return false;
             }
         }
         if (!bFirstFormat && bChanges) {
@@ -338,8 +306,9 @@ bool CMovieEncoder::Encode(const SMovieSource& s, SMovieResult& r, std::string& 
             cCoder.CodeChanges(s.aFrames[n], aChangeMap, aDecodingMap, aCoded);
             std::vector<uint8_t> aData = FrameHeader(s.nWidth, s.nHeight, 0);
             aData.insert(aData.end(), aCoded.begin(), aCoded.end());
-            if (!w.Opcode(OP_CHANGE_MAP, 0, aChangeMap, sError) ||
-                !w.Opcode(OP_DECODING_MAP, 0, aDecodingMap, sError) || !w.Opcode(OP_FRAME_CHANGES, 0, aData, sError)) {
+            if (!w.Opcode(MVE_OP_CHANGE_MAP, 0, aChangeMap, sError) ||
+                !w.Opcode(MVE_OP_DECODING_MAP, 0, aDecodingMap, sError) ||
+                !w.Opcode(MVE_OP_FRAME_CHANGES, 0, aData, sError)) {
                 return false;
             }
         } else if (!bFirstFormat) {
@@ -347,24 +316,24 @@ bool CMovieEncoder::Encode(const SMovieSource& s, SMovieResult& r, std::string& 
             cCoder.CodeBlocks(s.aFrames[n], aMap, aCoded);
             std::vector<uint8_t> aData = FrameHeader(s.nWidth, s.nHeight, 1);
             aData.insert(aData.end(), aCoded.begin(), aCoded.end());
-            if (!w.Opcode(OP_DECODING_MAP, 0, aMap, sError) || !w.Opcode(OP_FRAME_BLOCKS, 3, aData, sError)) {
+            if (!w.Opcode(MVE_OP_DECODING_MAP, 0, aMap, sError) || !w.Opcode(MVE_OP_FRAME_BLOCKS, 3, aData, sError)) {
                 return false;
             }
         }
-        if (!w.Opcode(OP_SOUND_SYNC, 0, {}, sError)) return false;
+        if (!w.Opcode(MVE_OP_SOUND_SYNC, 0, {}, sError)) return false;
         // The palette goes with the first frame.
         uint16_t nCount = (!b16 && n == 0) ? 256 : 0;
         bool bV1 = n % 2 == 1;
         std::vector<uint8_t> aShow = bV1 ? Words({0, nCount, 0}) : Words({0, nCount});
-        if (!w.Opcode(OP_SHOW, bV1 ? 1 : 0, aShow, sError)) return false;
+        if (!w.Opcode(MVE_OP_SHOW, bV1 ? 1 : 0, aShow, sError)) return false;
         SMovieShownFrame cShown;
         cShown.bPresented = !bChanges;
         cShown.aPixels = cCoder.Current();
         r.aShown.push_back(cShown);
-        if (!w.Opcode(OP_END_CHUNK, 0, {}, sError)) return false;
+        if (!w.Opcode(MVE_OP_END_CHUNK, 0, {}, sError)) return false;
         w.EndChunk(static_cast<uint16_t>(bChanges ? 3 : 2));
     }
-    if (!w.Opcode(OP_END, 0, {}, sError)) return false;
+    if (!w.Opcode(MVE_OP_END, 0, {}, sError)) return false;
     w.EndChunk(5);
     // The header of a chunk that never comes.
     AppendDword(r.aBytes, 0);

@@ -72,6 +72,4 @@ public:
     // The gradient colours the player makes: red (first) or green (second)
     // rows, blue columns.
     static void ApplyGradient(const uint8_t aGradient[6], std::vector<uint8_t>& aPalette);
-    // The player's delta of a compressed sound byte.
-    static int16_t SoundDelta(uint8_t nByte);
 };
