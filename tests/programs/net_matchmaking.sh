@@ -14,53 +14,15 @@ master="$build/qv_testmaster"
 secret="Zq81Xo"
 : "${LSAN_OPTIONS:=suppressions=$source/tests/lsan.supp:print_suppressions=0}"
 export LSAN_OPTIONS SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
-work=$(mktemp -d /tmp/qvmmXXXXXX)
-declare -A pids fds
-cleanup() {
-  for n in "${!pids[@]}"; do kill -9 "${pids[$n]}" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
+peers_dir=..
+. "$(dirname "$0")/lib/peers.sh"
+peers_setup /tmp/qvmmXXXXXX
 "$build/qvbuild" "$source/data" "$work/data" > "$work/qvbuild.log"
 cd "$work/data"
 cp Quorvel.ini ../Quorvel.base
 
-fail() { echo "FAIL: $*"; for f in ../*.out; do echo "== $f"; cat "$f"; done; exit 1; }
-
 # start NAME PROGRAM [options]: a process reading commands from a pipe of its own.
-start() {
-  local name="$1"
-  shift
-  mkfifo "../$name.in"
-  "$@" < "../$name.in" > "../$name.out" 2> "../$name.err" &
-  pids[$name]=$!
-  exec {fd}> "../$name.in"
-  fds[$name]=$fd
-}
-say() { echo "$2" >&"${fds[$1]}"; }
-# wait_for NAME PATTERN [SECONDS]: until the process has reported a matching line.
-wait_for() {
-  local limit=$(( ${3:-30} * 10 ))
-  for _ in $(seq 1 "$limit"); do
-    grep -q -E -- "$2" "../$1.out" 2>/dev/null && return 0
-    sleep 0.1
-  done
-  fail "$1 never reported: $2"
-}
-never() { if grep -q -E -- "$2" "../$1.out"; then fail "$1 reported: $2"; fi; }
-count() { grep -c -E -- "$2" "../$1.out" || true; }
-# quit NAME: the process ends by itself, cleanly, with the sanitizers quiet.
-quit() {
-  say "$1" quit
-  exec {fds[$1]}>&-
-  local rc=0
-  wait "${pids[$1]}" || rc=$?
-  unset "pids[$1]"
-  [ "$rc" -eq 0 ] || { cat "../$1.err"; fail "$1 exited with $rc"; }
-  if grep -q -E "ERROR: (Address|Leak|Thread)Sanitizer|runtime error:" "../$1.err"; then
-    cat "../$1.err"; fail "sanitizer report from $1"
-  fi
-}
+start() { peer_start "$@"; }
 
 start master "$master" --secret "$secret"
 wait_for master "^master [0-9]+$"

@@ -11,47 +11,13 @@ source="$2"
 peer="$build/qv_netpeer"
 : "${LSAN_OPTIONS:=suppressions=$source/tests/lsan.supp:print_suppressions=0}"
 export LSAN_OPTIONS
-work=$(mktemp -d /tmp/qvnetXXXXXX)
-declare -A pids fds
-cleanup() {
-  for n in "${!pids[@]}"; do kill -9 "${pids[$n]}" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
+peers_wait=20
+. "$(dirname "$0")/lib/peers.sh"
+peers_setup /tmp/qvnetXXXXXX
 cd "$work"
 
-fail() { echo "FAIL: $*"; for f in *.out; do echo "== $f"; cat "$f"; done; exit 1; }
-
 # start NAME PORT: a peer reading commands from a pipe of its own.
-start() {
-  mkfifo "$1.in"
-  "$peer" --port "$2" < "$1.in" > "$1.out" 2> "$1.err" &
-  pids[$1]=$!
-  exec {fd}> "$1.in"
-  fds[$1]=$fd
-}
-say() { echo "$2" >&"${fds[$1]}"; }
-# wait_for NAME PATTERN [SECONDS]: until the peer has reported a matching line.
-wait_for() {
-  local limit=$(( ${3:-20} * 10 ))
-  for _ in $(seq 1 "$limit"); do
-    grep -q -E -- "$2" "$1.out" 2>/dev/null && return 0
-    sleep 0.1
-  done
-  fail "$1 never reported: $2"
-}
-# quit NAME: the peer ends by itself, cleanly, with the sanitizers quiet.
-quit() {
-  say "$1" quit
-  exec {fds[$1]}>&-
-  local rc=0
-  wait "${pids[$1]}" || rc=$?
-  unset "pids[$1]"
-  [ "$rc" -eq 0 ] || { cat "$1.err"; fail "$1 exited with $rc"; }
-  if grep -q -E "ERROR: (Address|Leak|Thread)Sanitizer|runtime error:" "$1.err"; then
-    cat "$1.err"; fail "sanitizer report from $1"
-  fi
-}
+start() { peer_start "$1" "$peer" --port "$2"; }
 sanitizers_quiet() {
   if grep -q -E "ERROR: (Address|Leak|Thread)Sanitizer|runtime error:" "$1.err"; then
     cat "$1.err"; fail "sanitizer report from $1"

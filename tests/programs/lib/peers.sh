@@ -1,0 +1,72 @@
+# Shared steps of the program tests that run several processes side by side,
+# each reading commands from a pipe of its own and reporting on its standard
+# output. Sourced; the caller sets -euo pipefail.
+#
+# Each process NAME has its pipe NAME.in, its output NAME.out and its errors
+# NAME.err in the folder $peers_dir ("." unless the caller sets it), a path
+# from the folder the test works in. A wait_for without a time limit waits
+# $peers_wait seconds (30 unless the caller sets it).
+
+: "${peers_dir:=.}"
+: "${peers_wait:=30}"
+declare -A pids fds
+
+# peers_setup TEMPLATE: a work folder made from the mktemp template, in
+# $work; at the end every process still running is killed and the folder
+# removed.
+peers_setup() {
+  work=$(mktemp -d "$1")
+  trap peers_cleanup EXIT
+}
+peers_cleanup() {
+  for n in "${!pids[@]}"; do kill -9 "${pids[$n]}" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+
+fail() { echo "FAIL: $*"; for f in "$peers_dir"/*.out; do echo "== $f"; cat "$f"; done; exit 1; }
+
+# peer_start NAME PROGRAM [options]: a process reading commands from a pipe
+# of its own.
+peer_start() {
+  local name="$1"
+  shift
+  mkfifo "$peers_dir/$name.in"
+  "$@" < "$peers_dir/$name.in" > "$peers_dir/$name.out" 2> "$peers_dir/$name.err" &
+  pids[$name]=$!
+  exec {fd}> "$peers_dir/$name.in"
+  fds[$name]=$fd
+}
+say() { echo "$2" >&"${fds[$1]}"; }
+# wait_for NAME PATTERN [SECONDS]: until the process has reported a matching line.
+wait_for() {
+  local limit=$(( ${3:-$peers_wait} * 10 ))
+  for _ in $(seq 1 "$limit"); do
+    grep -q -E -- "$2" "$peers_dir/$1.out" 2>/dev/null && return 0
+    sleep 0.1
+  done
+  fail "$1 never reported: $2"
+}
+# wait_count NAME PATTERN COUNT [SECONDS]: until the process has reported
+# that many matching lines.
+wait_count() {
+  local limit=$(( ${4:-$peers_wait} * 10 ))
+  for _ in $(seq 1 "$limit"); do
+    [ "$(grep -c -E -- "$2" "$peers_dir/$1.out" 2>/dev/null)" -ge "$3" ] && return 0
+    sleep 0.1
+  done
+  fail "$1 never reported $3 times: $2"
+}
+never() { if grep -q -E -- "$2" "$peers_dir/$1.out"; then fail "$1 reported: $2"; fi; }
+count() { grep -c -E -- "$2" "$peers_dir/$1.out" || true; }
+# quit NAME: the process ends by itself, cleanly, with the sanitizers quiet.
+quit() {
+  say "$1" quit
+  exec {fds[$1]}>&-
+  local rc=0
+  wait "${pids[$1]}" || rc=$?
+  unset "pids[$1]"
+  [ "$rc" -eq 0 ] || { cat "$peers_dir/$1.err"; fail "$1 exited with $rc"; }
+  if grep -q -E "ERROR: (Address|Leak|Thread)Sanitizer|runtime error:" "$peers_dir/$1.err"; then
+    cat "$peers_dir/$1.err"; fail "sanitizer report from $1"
+  fi
+}
