@@ -38,13 +38,10 @@
 // leader <n>, waiting, synced | sync failed, nightmare <n>, clock <ticks>, version mismatch <kind>
 // host <value> here <value>, screen <name>, game started|ended, ending
 // <alternate> <movie>, session closed.
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <deque>
 #include <iostream>
-#include <mutex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -54,6 +51,7 @@
 #include "WinThread.h"
 #include "WinWindow.h"
 #include "game/VntGame.h"
+#include "lib/CommandLines.h"
 #include "messages/KestraMessage.h"
 #include "net/TkNetwork.h"
 #include "screens/VntScreenConnection.h"
@@ -308,17 +306,7 @@ int main(int argc, char** argv) {
     app.m_eventStopWorkers = CreateEventA(nullptr, TRUE, FALSE, nullptr);
     app.m_hNetworkThread = reinterpret_cast<HANDLE>(_beginthread(NetworkThreadEntry, 0, nullptr));
 
-    std::mutex mutexLines;
-    std::deque<std::string> aLines;
-    std::atomic<bool> bInputEnded(false);
-    std::thread cReader([&] {
-        std::string sLine;
-        while (std::getline(std::cin, sLine)) {
-            std::lock_guard<std::mutex> lock(mutexLines);
-            aLines.push_back(sLine);
-        }
-        bInputEnded = true;
-    });
+    CCommandLines cLines;
 
     // The update thread: commands between the steps, as the screens' input
     // would come.
@@ -326,17 +314,9 @@ int main(int argc, char** argv) {
         CPeer cPeer(app);
         for (;;) {
             std::string sLine;
-            bool bHave = false;
-            {
-                std::lock_guard<std::mutex> lock(mutexLines);
-                if (!aLines.empty()) {
-                    sLine = aLines.front();
-                    aLines.pop_front();
-                    bHave = true;
-                }
-            }
+            const bool bHave = cLines.Next(sLine);
             if (bHave && !cPeer.Run(sLine)) break;
-            if (!bHave && bInputEnded) break;
+            if (!bHave && cLines.Finished()) break;
             if (!cPeer.Muted()) {
                 // The connection screens make the joined players visible.
                 if (app.cNetwork.GetSessionOpen()) app.cNetwork.MakePlayersVisible();
@@ -356,7 +336,6 @@ int main(int argc, char** argv) {
     } else {
         fnUpdate();
     }
-    cReader.detach();
     // The network thread ends before the application does, as in the game.
     app.m_bNetworkStop = TRUE;
     SetEvent(app.m_eventStopWorkers);

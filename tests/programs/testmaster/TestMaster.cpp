@@ -12,16 +12,14 @@
 //   heartbeat <ms> <text>   <ms>: milliseconds since the start
 //   answer <text>
 //   validate ok | validate bad   for each answer to a query with "\secure\"
-#include <atomic>
 #include <chrono>
 #include <cstring>
-#include <deque>
 #include <iostream>
-#include <mutex>
 #include <string>
 #include <thread>
 
 #include "TestMasterServer.h"
+#include "lib/CommandLines.h"
 
 namespace {
 
@@ -57,33 +55,14 @@ int main(int argc, char** argv) {
     }
     Say("master " + std::to_string(master.GetPort()));
 
-    std::mutex mutexLines;
-    std::deque<std::string> aLines;
-    std::atomic<bool> bInputEnded(false);
-    std::thread cReader([&] {
-        std::string sLine;
-        while (std::getline(std::cin, sLine)) {
-            std::lock_guard<std::mutex> lock(mutexLines);
-            aLines.push_back(sLine);
-        }
-        bInputEnded = true;
-    });
+    CCommandLines cLines;
 
     size_t nHeartbeats = 0, nAnswers = 0;
     std::string sChallenge;
     bool bSecure = false;
     for (;;) {
         std::string sLine;
-        bool bHave = false;
-        {
-            std::lock_guard<std::mutex> lock(mutexLines);
-            if (!aLines.empty()) {
-                sLine = aLines.front();
-                aLines.pop_front();
-                bHave = true;
-            }
-        }
-        if (bHave) {
+        if (cLines.Next(sLine)) {
             if (sLine == "quit") break;
             if (sLine.compare(0, 6, "query ") == 0) {
                 size_t nSpace = sLine.find(' ', 6);
@@ -98,7 +77,7 @@ int main(int argc, char** argv) {
                     master.Query(static_cast<uint16_t>(atoi(sLine.substr(6, nSpace - 6).c_str())), sQuery);
                 }
             }
-        } else if (bInputEnded) {
+        } else if (cLines.Finished()) {
             break;
         }
         master.Poll();
@@ -116,7 +95,6 @@ int main(int argc, char** argv) {
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    cReader.detach();
     Say("bye");
     return 0;
 }
