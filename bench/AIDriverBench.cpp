@@ -26,6 +26,8 @@
 #include <string>
 #include <vector>
 
+#include "BenchRatio.h"
+#include "BenchSearchMap.h"
 #include "BitmapWriter.h"
 #include "KestraTalvik.h"
 #include "WinDebug.h"
@@ -51,32 +53,6 @@ const SHORT TRIGGER_SEES = 0x401C;
 const SHORT TRIGGER_HOUR_IS = 0x401E;
 const SHORT TRIGGER_VARIABLE_EQUALS = 0x400F;
 const SHORT TRIGGER_HEALTH_BELOW = 0x4012;
-
-class CMadeBitmap : public CResBitmap {
-public:
-    explicit CMadeBitmap(const std::vector<uint8_t>& aBytes) {
-        m_pData = new BYTE[aBytes.size()];
-        memcpy(m_pData, aBytes.data(), aBytes.size());
-        m_nResSize = static_cast<DWORD>(aBytes.size());
-        m_nResSizeActual = static_cast<DWORD>(aBytes.size());
-        Parse(m_pData);
-    }
-};
-
-// Rooms of 20 by 20 squares with walls of one square, each wall with a gap.
-std::vector<uint8_t> SearchImage() {
-    SBitmapSource cSource;
-    cSource.nWidth = GRID;
-    cSource.nHeight = GRID;
-    cSource.nBits = 4;
-    for (LONG y = 0; y < GRID; y++) {
-        for (LONG x = 0; x < GRID; x++) {
-            const bool bWall = (x % 20 == 0 && y % 20 != 10) || (y % 20 == 0 && x % 20 != 10);
-            cSource.aPixels.push_back(bWall ? 0 : 1);
-        }
-    }
-    return CBitmapWriter::WriteBitmap(cSource);
-}
 
 std::string ReadSource(const char* szPath) {
     std::ifstream cIn(std::string(QV_SOURCE_DIR "/data/") + szPath, std::ios::binary);
@@ -152,7 +128,7 @@ struct SFixture {
         LoadList(pGame->m_cTriggerObjectIds, "ids/SVTRIOBJ.IDS", FALSE);
         pArea = new CGameArea(0);
         pGame->m_gameAreas[0] = pArea;
-        CMadeBitmap cImage(SearchImage());
+        CBenchBitmap cImage(BenchRoomsImage(GRID));
         if (!pArea->m_cSearchBitmap.LoadImage(pArea, cImage, CResRef("BENCHSR"))) abort();
         pArea->m_cVantorel.m_nAreaWidth = GRID * 16;
         pArea->m_cVantorel.m_nAreaHeight = GRID * 12;
@@ -252,42 +228,19 @@ void BM_ReferenceEvaluateEveryScript(benchmark::State& state) {
 }
 BENCHMARK(BM_ReferenceEvaluateEveryScript)->Unit(benchmark::kMicrosecond);
 
-std::map<std::string, double>& Times() {
-    static std::map<std::string, double> s_mapTimes;
-    return s_mapTimes;
-}
-
-class CTickReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& aRuns) override {
-        for (const Run& cRun : aRuns) {
-            if (cRun.run_type == Run::RT_Iteration && cRun.iterations > 0 && !cRun.error_occurred) {
-                Times()[cRun.benchmark_name()] = cRun.GetAdjustedRealTime();
-            }
-        }
-        ConsoleReporter::ReportRuns(aRuns);
-    }
-};
-
+// Every benchmark here reports in microseconds.
 void PrintShare(const char* szWhat, const char* szName) {
-    auto it = Times().find(szName);
-    if (it == Times().end()) return;
+    auto it = BenchTimes().find(szName);
+    if (it == BenchTimes().end()) return;
     printf("%s: %.1f us, %.2f %% of a tick (goal: under 10 %%)\n", szWhat, it->second,
            it->second / 1000.0 / TICK_MS * 100.0);
-}
-
-void PrintRatio(const char* szWhat, const char* szMeasured, const char* szReference) {
-    auto itMeasured = Times().find(szMeasured);
-    auto itReference = Times().find(szReference);
-    if (itMeasured == Times().end() || itReference == Times().end() || itReference->second <= 0) return;
-    printf("%s: %.2f times the reference's time\n", szWhat, itMeasured->second / itReference->second);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    CTickReporter cReporter;
+    CBenchRatioReporter cReporter;
     benchmark::RunSpecifiedBenchmarks(&cReporter);
     PrintShare("200 scripted creatures, a staggered tick", "BM_DriverStaggeredTick");
     PrintShare("200 scripted creatures, every script at once", "BM_DriverEveryScriptTick");

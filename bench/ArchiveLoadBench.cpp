@@ -28,6 +28,7 @@
 #include <zlib.h>
 
 #include "ArchiveWriter.h"
+#include "BenchRatio.h"
 #include "BuildContext.h"
 #include "CompressedForm.h"
 #include "KeyFileWriter.h"
@@ -257,11 +258,6 @@ void DirectPass(benchmark::State& state, const std::vector<SResource>& aResource
     if (pFile != nullptr) fclose(pFile);
 }
 
-std::map<std::string, double>& Times() {
-    static std::map<std::string, double> s_aTimes;
-    return s_aTimes;
-}
-
 void BM_ArchiveLoad_Manager(benchmark::State& state) {
     Prepare();
     ManagerPass(state, Data().aObjects);  // the first pass expands the compressed archives into the cache
@@ -293,27 +289,14 @@ BENCHMARK(BM_ArchiveLoad_Manager)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK(BM_LargeTables_Direct)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK(BM_LargeTables_Manager)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
-// Keeps each benchmark's time per pass for the ratio printed at the end.
-class CRatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& aRuns) override {
-        for (const Run& cRun : aRuns) {
-            if (cRun.run_type == Run::RT_Iteration && cRun.iterations > 0) {
-                Times()[cRun.benchmark_name()] = cRun.GetAdjustedRealTime();
-            }
-        }
-        ConsoleReporter::ReportRuns(aRuns);
-    }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    CRatioReporter cReporter;
+    CBenchRatioReporter cReporter;
     benchmark::RunSpecifiedBenchmarks(&cReporter);
     auto Time = [](const char* szName) {
-        for (const auto& cTime : Times()) {
+        for (const auto& cTime : BenchTimes()) {
             if (cTime.first.rfind(szName, 0) == 0) return cTime.second;
         }
         return 0.0;

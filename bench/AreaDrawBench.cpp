@@ -22,17 +22,16 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "AreaWriter.h"
+#include "BenchFolder.h"
 #include "BitmapWriter.h"
 #include "KestraResTypes.h"
 #include "KestraTalvik.h"
-#include "KeyFileWriter.h"
 #include "MosaicWriter.h"
 #include "TileLayoutWriter.h"
 #include "WinDraw.h"
@@ -42,7 +41,6 @@
 #include "areas/GameArea.h"
 #include "areas/VRamTileCache.h"
 #include "areas/Vantorel.h"
-#include "base/TkAlias.h"
 #include "game/VntGame.h"
 #include "video/TkVidVnt.h"
 #include "video/TkVideo.h"
@@ -58,18 +56,6 @@ LRESULT BenchWindowProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcA(hWnd, nMsg, wParam, lParam);
 }
 
-nlohmann::json Source(const std::string& sFile) {
-    std::ifstream cIn(std::string(QV_SOURCE_DIR) + "/data/" + sFile);
-    std::stringstream ss;
-    ss << cIn.rdbuf();
-    return nlohmann::json::parse(ss.str());
-}
-
-void WriteBytes(const fs::path& sPath, const std::vector<uint8_t>& a) {
-    std::ofstream cOut(sPath, std::ios::binary);
-    cOut.write(reinterpret_cast<const char*>(a.data()), static_cast<std::streamsize>(a.size()));
-}
-
 struct SFixture {
     fs::path sFolder;
     CKestraTalvik* pApp = nullptr;
@@ -81,38 +67,26 @@ struct SFixture {
 
     SFixture() {
         setenv("SDL_VIDEODRIVER", "dummy", 0);
-        sFolder = fs::temp_directory_path() /
-                  ("qvdrawbench" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
-        fs::create_directories(sFolder);
-        SetBaseFolder(sFolder.string().c_str());
+        sFolder = MakeBenchFolder("qvdrawbench");
         pApp = new CKestraTalvik();
         pGame = new CVntGame();
         pApp->m_pObjectGame = pGame;
         std::string sError;
         std::vector<uint8_t> a;
-        if (!CAreaWriter::AreaFromJson(Source("areas/AR0700.json"), a, sError)) abort();
-        WriteBytes(sFolder / "AR0700.ARE", a);
-        if (!CTileLayoutWriter::TileLayoutFromJson(Source("areas/AR0700.wed.json"), a, sError)) abort();
-        WriteBytes(sFolder / "AR0700.WED", a);
+        if (!CAreaWriter::AreaFromJson(BenchSource("areas/AR0700.json"), a, sError)) abort();
+        WriteBenchFile(sFolder / "AR0700.ARE", a);
+        if (!CTileLayoutWriter::TileLayoutFromJson(BenchSource("areas/AR0700.wed.json"), a, sError)) abort();
+        WriteBenchFile(sFolder / "AR0700.WED", a);
         SBitmapSource cBitmap;
-        if (!CBitmapWriter::BitmapFromJson(Source("areas/AR0700SR.json"), cBitmap, sError)) abort();
-        WriteBytes(sFolder / "AR0700SR.BMP", CBitmapWriter::WriteBitmap(cBitmap));
+        if (!CBitmapWriter::BitmapFromJson(BenchSource("areas/AR0700SR.json"), cBitmap, sError)) abort();
+        WriteBenchFile(sFolder / "AR0700SR.BMP", CBitmapWriter::WriteBitmap(cBitmap));
         for (const char* szSet : {"AR0700", "AR0700W", "AR0700WR"}) {
             std::vector<STileSource> aTiles;
-            if (!CMosaicWriter::TilesFromJson(Source(std::string("art/") + szSet + ".json"), aTiles, sError)) abort();
-            WriteBytes(sFolder / (std::string(szSet) + ".TIS"), CMosaicWriter::WriteTileSet(aTiles));
+            if (!CMosaicWriter::TilesFromJson(BenchSource(std::string("art/") + szSet + ".json"), aTiles, sError))
+                abort();
+            WriteBenchFile(sFolder / (std::string(szSet) + ".TIS"), CMosaicWriter::WriteTileSet(aTiles));
         }
-        pApp->m_lAliases.Add(new CAlias(CString(("hd0:=" + sFolder.string()).c_str())));
-        std::vector<SKeyArchive> aArchives(1);
-        aArchives[0].sName = "data\\Base.duv";
-        aArchives[0].nSize = 1000;
-        aArchives[0].nLocation = 1;
-        std::vector<SKeyResource> aResources(1);
-        aResources[0].sName = "UNUSED";
-        aResources[0].nType = 1012;
-        WriteBytes(sFolder / "Talvik.key", CKeyFileWriter::Write(aArchives, aResources));
-        pApp->cDimm.ReadKeyTable();
-        if (!pApp->cDimm.AddToDirectoryList("hd0:\\", TRUE)) abort();
+        UseBenchFolder(*pApp, sFolder);
         StartVideo();
         // The tile cache aims at one and a half screens of tiles, as the
         // application sets it for this size.

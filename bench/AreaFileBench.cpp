@@ -21,23 +21,22 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "AreaWriter.h"
+#include "BenchFolder.h"
+#include "BenchRatio.h"
 #include "BitmapWriter.h"
 #include "CreatureWriter.h"
 #include "KestraResTypes.h"
 #include "KestraTalvik.h"
-#include "KeyFileWriter.h"
 #include "MosaicWriter.h"
 #include "TileLayoutWriter.h"
 #include "WinFiles.h"
 #include "areas/GameArea.h"
-#include "base/TkAlias.h"
 #include "game/VntGame.h"
 #include "res/TkDimm.h"
 
@@ -45,33 +44,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-nlohmann::json Source(const std::string& sFile) {
-    std::ifstream cIn(std::string(QV_SOURCE_DIR) + "/data/" + sFile);
-    std::stringstream ss;
-    ss << cIn.rdbuf();
-    return nlohmann::json::parse(ss.str());
-}
-
-void WriteBytes(const fs::path& sPath, const std::vector<uint8_t>& a) {
-    std::ofstream cOut(sPath, std::ios::binary);
-    cOut.write(reinterpret_cast<const char*>(a.data()), static_cast<std::streamsize>(a.size()));
-}
-
 std::vector<uint8_t> ReadBytes(const fs::path& sPath) {
     std::ifstream cIn(sPath, std::ios::binary | std::ios::ate);
     std::vector<uint8_t> a(static_cast<size_t>(cIn.tellg()));
     cIn.seekg(0);
     cIn.read(reinterpret_cast<char*>(a.data()), static_cast<std::streamsize>(a.size()));
     return a;
-}
-
-fs::path MakeFolder() {
-    const fs::path sFolder =
-        fs::temp_directory_path() /
-        ("qvareabench" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
-    fs::create_directories(sFolder);
-    SetBaseFolder(sFolder.string().c_str());
-    return sFolder;
 }
 
 struct SFixture {
@@ -83,35 +61,26 @@ struct SFixture {
 
     // The application keeps its log beside its settings in the base folder,
     // so the folder comes first.
-    SFixture() : sFolder(MakeFolder()), pApp(new CKestraTalvik()), pGame(new CVntGame()), pArea(nullptr) {
+    SFixture()
+        : sFolder(MakeBenchFolder("qvareabench")), pApp(new CKestraTalvik()), pGame(new CVntGame()), pArea(nullptr) {
         pApp->m_pObjectGame = pGame;
         std::string sError;
         std::vector<uint8_t> a;
-        if (!CAreaWriter::AreaFromJson(Source("areas/AR1000.json"), a, sError)) abort();
-        WriteBytes(sFolder / "AR1000.ARE", a);
-        if (!CTileLayoutWriter::TileLayoutFromJson(Source("areas/AR1000.wed.json"), a, sError)) abort();
-        WriteBytes(sFolder / "AR1000.WED", a);
+        if (!CAreaWriter::AreaFromJson(BenchSource("areas/AR1000.json"), a, sError)) abort();
+        WriteBenchFile(sFolder / "AR1000.ARE", a);
+        if (!CTileLayoutWriter::TileLayoutFromJson(BenchSource("areas/AR1000.wed.json"), a, sError)) abort();
+        WriteBenchFile(sFolder / "AR1000.WED", a);
         SBitmapSource cBitmap;
-        if (!CBitmapWriter::BitmapFromJson(Source("areas/AR1000SR.json"), cBitmap, sError)) abort();
-        WriteBytes(sFolder / "AR1000SR.BMP", CBitmapWriter::WriteBitmap(cBitmap));
+        if (!CBitmapWriter::BitmapFromJson(BenchSource("areas/AR1000SR.json"), cBitmap, sError)) abort();
+        WriteBenchFile(sFolder / "AR1000SR.BMP", CBitmapWriter::WriteBitmap(cBitmap));
         std::vector<STileSource> aTiles;
-        if (!CMosaicWriter::TilesFromJson(Source("art/AR0100.json"), aTiles, sError)) abort();
-        WriteBytes(sFolder / "AR0100.TIS", CMosaicWriter::WriteTileSet(aTiles));
-        if (!CCreatureWriter::CreatureFromJson(Source("creatures/WOLF.json"), a, sError)) abort();
-        WriteBytes(sFolder / "WOLF.CRE", a);
+        if (!CMosaicWriter::TilesFromJson(BenchSource("art/AR0100.json"), aTiles, sError)) abort();
+        WriteBenchFile(sFolder / "AR0100.TIS", CMosaicWriter::WriteTileSet(aTiles));
+        if (!CCreatureWriter::CreatureFromJson(BenchSource("creatures/WOLF.json"), a, sError)) abort();
+        WriteBenchFile(sFolder / "WOLF.CRE", a);
         // The resource manager finds the files through a key table and the
         // folder, as the game finds its override folder.
-        pApp->m_lAliases.Add(new CAlias(CString(("hd0:=" + sFolder.string()).c_str())));
-        std::vector<SKeyArchive> aArchives(1);
-        aArchives[0].sName = "data\\Base.duv";
-        aArchives[0].nSize = 1000;
-        aArchives[0].nLocation = 1;
-        std::vector<SKeyResource> aResources(1);
-        aResources[0].sName = "UNUSED";
-        aResources[0].nType = 1012;
-        WriteBytes(sFolder / "Talvik.key", CKeyFileWriter::Write(aArchives, aResources));
-        pApp->cDimm.ReadKeyTable();
-        if (!pApp->cDimm.AddToDirectoryList("hd0:\\", TRUE)) abort();
+        UseBenchFolder(*pApp, sFolder);
         pArea = new CGameArea(0);
         pGame->m_gameAreas[0] = pArea;
         pArea->m_resRef = CResRef("AR1000");
@@ -217,36 +186,11 @@ void BM_ReferenceWriteTheSameBytes(benchmark::State& state) {
 }
 BENCHMARK(BM_ReferenceWriteTheSameBytes)->Unit(benchmark::kMillisecond);
 
-std::map<std::string, double>& Times() {
-    static std::map<std::string, double> s_mapTimes;
-    return s_mapTimes;
-}
-
-class CRatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& aRuns) override {
-        for (const Run& cRun : aRuns) {
-            if (cRun.run_type == Run::RT_Iteration && cRun.iterations > 0 && !cRun.error_occurred) {
-                Times()[cRun.benchmark_name()] = cRun.GetAdjustedRealTime();
-            }
-        }
-        ConsoleReporter::ReportRuns(aRuns);
-    }
-};
-
-void PrintRatio(const char* szWhat, const char* szMeasured, const char* szReference, double dGoal) {
-    auto itMeasured = Times().find(szMeasured);
-    auto itReference = Times().find(szReference);
-    if (itMeasured == Times().end() || itReference == Times().end() || itReference->second <= 0) return;
-    printf("%s: %.2f times the reference's time (goal: within %.0f)\n", szWhat,
-           itMeasured->second / itReference->second, dGoal);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    CRatioReporter cReporter;
+    CBenchRatioReporter cReporter;
     benchmark::RunSpecifiedBenchmarks(&cReporter);
     PrintRatio("loading the large area against reading its resources", "BM_LoadLargeArea",
                "BM_ReferenceReadTheSameResources", 3);

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "BenchRatio.h"
+#include "BenchSearchMap.h"
 #include "BitmapWriter.h"
 #include "KestraTalvik.h"
 #include "WinRandom.h"
@@ -36,34 +38,6 @@ const LONG SEARCH_RANGE = 448;
 const LONG SHORT_RANGE = 128;
 const BYTE SIGHT[16] = {255, 5, 5, 5, 5, 5, 5, 5, 5, 5, 255, 5, 5, 255, 5, 5};
 
-// A bitmap resource over bytes the benchmark made, parsed without the
-// resource manager.
-class CMadeBitmap : public CResBitmap {
-public:
-    explicit CMadeBitmap(const std::vector<uint8_t>& aBytes) {
-        m_pData = new BYTE[aBytes.size()];
-        memcpy(m_pData, aBytes.data(), aBytes.size());
-        m_nResSize = static_cast<DWORD>(aBytes.size());
-        m_nResSizeActual = static_cast<DWORD>(aBytes.size());
-        Parse(m_pData);
-    }
-};
-
-// Rooms of 20 by 20 squares with walls of one square, each wall with a gap.
-std::vector<uint8_t> SearchImage() {
-    SBitmapSource cSource;
-    cSource.nWidth = GRID;
-    cSource.nHeight = GRID;
-    cSource.nBits = 4;
-    for (LONG y = 0; y < GRID; y++) {
-        for (LONG x = 0; x < GRID; x++) {
-            const bool bWall = (x % 20 == 0 && y % 20 != 10) || (y % 20 == 0 && x % 20 != 10);
-            cSource.aPixels.push_back(bWall ? 0 : 1);
-        }
-    }
-    return CBitmapWriter::WriteBitmap(cSource);
-}
-
 struct SFixture {
     CKestraTalvik* pApp;
     CVntGame* pGame;
@@ -75,7 +49,7 @@ struct SFixture {
         pApp->m_pObjectGame = pGame;
         pArea = new CGameArea(0);
         pGame->m_gameAreas[0] = pArea;
-        CMadeBitmap cImage(SearchImage());
+        CBenchBitmap cImage(BenchRoomsImage(GRID));
         if (!pArea->m_cSearchBitmap.LoadImage(pArea, cImage, CResRef("BENCHSR"))) abort();
         pArea->m_cVantorel.m_nAreaWidth = GRID * 16;
         pArea->m_cVantorel.m_nAreaHeight = GRID * 12;
@@ -210,45 +184,20 @@ void BM_ReferenceScanOfEveryCreature(benchmark::State& state) {
 }
 BENCHMARK(BM_ReferenceScanOfEveryCreature)->Unit(benchmark::kMicrosecond);
 
-std::map<std::string, double>& Times() {
-    static std::map<std::string, double> s_mapTimes;
-    return s_mapTimes;
-}
-
-// Keeps each benchmark's time per iteration, in microseconds, for the shares
-// printed at the end.
-class CTickReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& aRuns) override {
-        for (const Run& cRun : aRuns) {
-            if (cRun.run_type == Run::RT_Iteration && cRun.iterations > 0 && !cRun.error_occurred) {
-                Times()[cRun.benchmark_name()] = cRun.GetAdjustedRealTime();
-            }
-        }
-        ConsoleReporter::ReportRuns(aRuns);
-    }
-};
-
+// Every benchmark here reports in microseconds.
 double PrintShare(const char* szWhat, const char* szName) {
-    auto it = Times().find(szName);
-    if (it == Times().end()) return 0;
+    auto it = BenchTimes().find(szName);
+    if (it == BenchTimes().end()) return 0;
     const double dShare = it->second / 1000.0 / TICK_MS * 100.0;
     printf("%s: %.1f us, %.3f %% of a tick\n", szWhat, it->second, dShare);
     return dShare;
-}
-
-void PrintRatio(const char* szWhat, const char* szMeasured, const char* szReference) {
-    auto itMeasured = Times().find(szMeasured);
-    auto itReference = Times().find(szReference);
-    if (itMeasured == Times().end() || itReference == Times().end() || itReference->second <= 0) return;
-    printf("%s: %.2f times the reference's time\n", szWhat, itMeasured->second / itReference->second);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    CTickReporter cReporter;
+    CBenchRatioReporter cReporter;
     benchmark::RunSpecifiedBenchmarks(&cReporter);
     double dTotal = 0;
     dTotal += PrintShare("fog of war, six viewers moving", "BM_VisibilitySixViewersMovingEveryTick");

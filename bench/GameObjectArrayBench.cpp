@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "BenchRatio.h"
 #include "objects/GameObject.h"
 #include "objects/GameObjectArray.h"
 
@@ -111,36 +112,11 @@ void BM_ReferenceMutexLockUnlock(benchmark::State& state) {
 }
 BENCHMARK(BM_ReferenceMutexLockUnlock)->Unit(benchmark::kMicrosecond);
 
-std::map<std::string, double>& Times() {
-    static std::map<std::string, double> s_mapTimes;
-    return s_mapTimes;
-}
-
-// Keeps each benchmark's time per iteration for the ratios printed at the end.
-class CRatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& aRuns) override {
-        for (const Run& cRun : aRuns) {
-            if (cRun.run_type == Run::RT_Iteration && cRun.iterations > 0 && !cRun.error_occurred) {
-                Times()[cRun.benchmark_name()] = cRun.GetAdjustedRealTime();
-            }
-        }
-        ConsoleReporter::ReportRuns(aRuns);
-    }
-};
-
-void PrintRatio(const char* szWhat, const char* szMeasured, const char* szReference) {
-    auto itMeasured = Times().find(szMeasured);
-    auto itReference = Times().find(szReference);
-    if (itMeasured == Times().end() || itReference == Times().end() || itReference->second <= 0) return;
-    printf("%s: %.2f times the reference's time\n", szWhat, itMeasured->second / itReference->second);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    CRatioReporter cReporter;
+    CBenchRatioReporter cReporter;
     benchmark::RunSpecifiedBenchmarks(&cReporter);
     PrintRatio("share and release from the update thread against a mutex lock and unlock",
                "BM_ShareReleaseUpdateThread", "BM_ReferenceMutexLockUnlock");

@@ -24,6 +24,8 @@
 #include <string>
 #include <vector>
 
+#include "BenchRatio.h"
+#include "BenchSearchMap.h"
 #include "BitmapWriter.h"
 #include "WinRandom.h"
 #include "areas/GameArea.h"
@@ -36,17 +38,6 @@ const BYTE MOVE[16] = {255, 5, 5, 5, 5, 5, 5, 5, 255, 5, 255, 5, 255, 255, 255, 
 const LONG NODE_LIMIT = 32000;
 const char* const KIND_NAMES[] = {"open", "maze", "unreachable"};
 enum { KIND_OPEN, KIND_MAZE, KIND_UNREACHABLE };
-
-class CMadeBitmap : public CResBitmap {
-public:
-    explicit CMadeBitmap(const std::vector<uint8_t>& aBytes) {
-        m_pData = new BYTE[aBytes.size()];
-        memcpy(m_pData, aBytes.data(), aBytes.size());
-        m_nResSize = static_cast<DWORD>(aBytes.size());
-        m_nResSizeActual = static_cast<DWORD>(aBytes.size());
-        Parse(m_pData);
-    }
-};
 
 // A maze of corridors one square wide over odd squares, carved depth first
 // with the game's generator.
@@ -111,7 +102,7 @@ SGrid& Grid(LONG n, int nKind) {
         }
     }
     g.pArea.reset(new CGameArea(0));
-    CMadeBitmap cImage(CBitmapWriter::WriteBitmap(cSource));
+    CBenchBitmap cImage(CBitmapWriter::WriteBitmap(cSource));
     if (!g.pArea->m_cSearchBitmap.LoadImage(g.pArea.get(), cImage, CResRef("BENCHSR"))) abort();
     g.aSnapshot.resize(static_cast<size_t>(n * n));
     return g;
@@ -255,31 +246,20 @@ BENCHMARK(BM_PlainAStar)
     ->ArgsProduct({{100, 200, 320}, {KIND_OPEN, KIND_MAZE, KIND_UNREACHABLE}})
     ->Unit(benchmark::kMicrosecond);
 
-class CRatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& aRuns) override {
-        for (const Run& cRun : aRuns) {
-            if (cRun.run_type == Run::RT_Iteration && cRun.iterations > 0 && !cRun.error_occurred) {
-                Figures()[cRun.benchmark_name()] = cRun.GetAdjustedRealTime();
-            }
-        }
-        ConsoleReporter::ReportRuns(aRuns);
-    }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    CRatioReporter cReporter;
+    CBenchRatioReporter cReporter;
     benchmark::RunSpecifiedBenchmarks(&cReporter);
+    const std::map<std::string, double>& mapTimes = BenchTimes();
     std::map<std::string, double>& m = Figures();
     for (LONG n : {100, 200, 320}) {
         for (int nKind : {KIND_OPEN, KIND_MAZE, KIND_UNREACHABLE}) {
             const std::string sArgs = "/" + std::to_string(n) + "/" + std::to_string(nKind);
-            const auto itOurs = m.find("BM_PathSearch" + sArgs + "/0");
-            const auto itPlain = m.find("BM_PlainAStar" + sArgs);
-            if (itOurs == m.end() || itPlain == m.end() || itPlain->second <= 0) continue;
+            const auto itOurs = mapTimes.find("BM_PathSearch" + sArgs + "/0");
+            const auto itPlain = mapTimes.find("BM_PlainAStar" + sArgs);
+            if (itOurs == mapTimes.end() || itPlain == mapTimes.end() || itPlain->second <= 0) continue;
             printf("%3ld %-11s: %8.1f us, %.2f times the plain A*'s time", static_cast<long>(n), KIND_NAMES[nKind],
                    itOurs->second, itOurs->second / itPlain->second);
             const double dPlainCost = m[Name("plain cost", n, nKind)];

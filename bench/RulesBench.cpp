@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchRatio.h"
 #include "WinRandom.h"
 #include "creatures/GameSprite.h"
 #include "rules/DerivedStats.h"
@@ -22,7 +23,7 @@
 namespace {
 
 const int CREATURES = 200;
-const double TICK_NANOSECONDS = 1e9 / 30;
+const double TICK_MICROSECONDS = 1e6 / 30;
 
 int RandomBelow(int n) { return WinRand() % n; }
 
@@ -123,41 +124,19 @@ void BM_ReferenceArithmetic200Creatures(benchmark::State& state) {
 }
 BENCHMARK(BM_ReferenceArithmetic200Creatures)->Unit(benchmark::kMicrosecond);
 
-std::map<std::string, double>& Times() {
-    static std::map<std::string, double> s_mapTimes;
-    return s_mapTimes;
-}
-
-// Keeps each benchmark's time per iteration (in nanoseconds) for the figures
-// printed at the end.
-class CRatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& aRuns) override {
-        for (const Run& cRun : aRuns) {
-            if (cRun.run_type == Run::RT_Iteration && cRun.iterations > 0 && !cRun.error_occurred) {
-                Times()[cRun.benchmark_name()] =
-                    cRun.real_accumulated_time * 1e9 / static_cast<double>(cRun.iterations);
-            }
-        }
-        ConsoleReporter::ReportRuns(aRuns);
-    }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    CRatioReporter cReporter;
+    CBenchRatioReporter cReporter;
     benchmark::RunSpecifiedBenchmarks(&cReporter);
-    auto itRebuild = Times().find("BM_RebuildStatistics200Creatures");
-    auto itReference = Times().find("BM_ReferenceArithmetic200Creatures");
-    if (itRebuild != Times().end() && itReference != Times().end() && itReference->second > 0) {
-        printf(
-            "rebuild of 200 creatures against the same arithmetic on looked-up values: %.2f times the "
-            "reference's time\n",
-            itRebuild->second / itReference->second);
-        printf("rebuild of 200 creatures: %.1f us, %.2f%% of a 30-per-second update tick\n", itRebuild->second / 1000,
-               100 * itRebuild->second / TICK_NANOSECONDS);
+    PrintRatio("rebuild of 200 creatures against the same arithmetic on looked-up values",
+               "BM_RebuildStatistics200Creatures", "BM_ReferenceArithmetic200Creatures");
+    // Both run in microseconds.
+    auto itRebuild = BenchTimes().find("BM_RebuildStatistics200Creatures");
+    if (itRebuild != BenchTimes().end()) {
+        printf("rebuild of 200 creatures: %.1f us, %.2f%% of a 30-per-second update tick\n", itRebuild->second,
+               100 * itRebuild->second / TICK_MICROSECONDS);
     }
     benchmark::Shutdown();
     return 0;
