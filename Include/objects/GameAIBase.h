@@ -358,6 +358,10 @@ private:
     // The cases whose work is a body of its own; FALSE for an id that none
     // of them takes.
     BOOL ExecuteBodyAction(SHORT nId, SHORT& nStatus);
+    // The operation that combines the bits of nOld with nOperand by nCode: 1
+    // AND, 2 OR, 3 XOR; FALSE for any other code. The bit actions and the
+    // bit triggers both take it.
+    static BOOL CombineBits(LONG nOld, LONG nOperand, LONG nCode, LONG& nNew);
     // Finds or makes the variable of a table and sets it to what nOperation
     // makes of its value (0 for a new one); FALSE when nOperation refuses.
     typedef BOOL (*VariableOperation)(LONG nOld, LONG nOperand, LONG nCode, LONG& nNew);

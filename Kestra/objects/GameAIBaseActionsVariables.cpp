@@ -24,7 +24,14 @@ BOOL Add(LONG nOld, LONG nOperand, LONG /*nCode*/, LONG& nNew) {
     return TRUE;
 }
 
-BOOL Combine(LONG nOld, LONG nOperand, LONG nCode, LONG& nNew) {
+// The scope as C/53 names it: "MYAREA" becomes the area's own name.
+CString ResolvedScope(const CString& sScope, const CString& sAreaName) {
+    return sScope == "MYAREA" ? sAreaName : sScope;
+}
+
+}  // namespace
+
+BOOL CGameAIBase::CombineBits(LONG nOld, LONG nOperand, LONG nCode, LONG& nNew) {
     switch (nCode) {
         case 1:
             nNew = nOld & nOperand;
@@ -39,13 +46,6 @@ BOOL Combine(LONG nOld, LONG nOperand, LONG nCode, LONG& nNew) {
             return FALSE;
     }
 }
-
-// The scope as C/53 names it: "MYAREA" becomes the area's own name.
-CString ResolvedScope(const CString& sScope, const CString& sAreaName) {
-    return sScope == "MYAREA" ? sAreaName : sScope;
-}
-
-}  // namespace
 
 BOOL CGameAIBase::WriteVariable(CVariableHash* pTable, const CString& sName, LONG nOperand, LONG nCode,
                                 VariableOperation pOp, LONG& nNew) {
@@ -120,7 +120,7 @@ SHORT CGameAIBase::CombineVariableBits() {
     CVariableHash* pTable = GetScopeVariables(sScope);
     if (pTable == nullptr) return ACTION_DONE;
     LONG nNew = 0;
-    if (!WriteVariable(pTable, sName, m_currAction.m_nParam1, m_currAction.m_nParam2, Combine, nNew)) {
+    if (!WriteVariable(pTable, sName, m_currAction.m_nParam1, m_currAction.m_nParam2, CombineBits, nNew)) {
         return ACTION_ERROR;
     }
     PostVariable(ResolvedScope(sScope, GetAreaName()), sName, nNew);
@@ -135,7 +135,7 @@ SHORT CGameAIBase::CombineVariableBitsWithVariable() {
     CVariableHash* pTable = GetScopeVariables(sScope);
     if (pTable == nullptr) return ACTION_DONE;
     LONG nNew = 0;
-    if (!WriteVariable(pTable, sName, nOperand, m_currAction.m_nParam1, Combine, nNew)) return ACTION_ERROR;
+    if (!WriteVariable(pTable, sName, nOperand, m_currAction.m_nParam1, CombineBits, nNew)) return ACTION_ERROR;
     PostVariable(ResolvedScope(sScope, GetAreaName()), sName, nNew);
     return ACTION_DONE;
 }

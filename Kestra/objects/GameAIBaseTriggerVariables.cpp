@@ -23,24 +23,6 @@ struct CNamedVariable {
     LONG Value() const { return pVariable != nullptr ? pVariable->m_nValue : 0; }
 };
 
-// A value combined with an operand by an operation: 1 AND, 2 OR, 3 XOR.
-// FALSE for any other operation.
-BOOL Combine(LONG nOperation, LONG nValue, LONG nOperand, LONG& nResult) {
-    switch (nOperation) {
-        case 1:
-            nResult = nValue & nOperand;
-            return TRUE;
-        case 2:
-            nResult = nValue | nOperand;
-            return TRUE;
-        case 3:
-            nResult = nValue ^ nOperand;
-            return TRUE;
-        default:
-            return FALSE;
-    }
-}
-
 }  // namespace
 
 LONG CGameAIBase::EvaluateVariableTrigger(const CAITrigger& cTrigger) {
@@ -93,7 +75,7 @@ LONG CGameAIBase::EvaluateVariableTrigger(const CAITrigger& cTrigger) {
             if (!cFound.bTable) return 0;
             if (cFound.pVariable == nullptr) return nParam1 == 0;
             LONG nResult = 0;
-            return Combine(nParam2, cFound.pVariable->m_nValue, nParam1, nResult) && nResult != 0;
+            return CombineBits(cFound.pVariable->m_nValue, nParam1, nParam2, nResult) && nResult != 0;
         }
         case 0x40A6: {
             CString sScope;
@@ -106,7 +88,7 @@ LONG CGameAIBase::EvaluateVariableTrigger(const CAITrigger& cTrigger) {
             if (!cFound.bTable) return 0;
             if (cFound.pVariable == nullptr) return nParam1 == 0;
             LONG nResult = 0;
-            return Combine(nParam1, cFound.pVariable->m_nValue, nOperand, nResult) && nResult != 0;
+            return CombineBits(cFound.pVariable->m_nValue, nOperand, nParam1, nResult) && nResult != 0;
         }
         default: {
             // The death counters (0x4051, 0x4071 to 0x4073): global variables
