@@ -41,6 +41,10 @@ public:
     // Whether the item is of that resource name, without regard to case
     // (a name is at most eight characters; the rest is not looked at).
     BOOL IsNamed(const CString& sName) const;
+    // The flags of the item's own resource (bit 0: it never perishes);
+    // read with the item resource, which comes with the items.
+    DWORD GetFlags() const { return m_dwHeaderFlags; }
+    void SetFlags(DWORD dwFlags) { m_dwHeaderFlags = dwFlags; }
 
     WORD m_wValue;
     WORD m_usageCount[NUM_USAGE_COUNTS];
@@ -52,4 +56,5 @@ private:
     WORD GetHeaderWord(DWORD nOffset) const;
 
     CResRef m_cResRef;
+    DWORD m_dwHeaderFlags = 0;
 };
