@@ -73,12 +73,6 @@ public:
     CString m_name;
 };
 
-// The script variable of a name in a scope ("GLOBAL" or a loaded area's
-// name); a missing one is made with value 0 in the global table. Null only
-// while no game runs.
-class CVariable;
-CVariable* GetScopedVariable(const CString& sScope, const CString& sName);
-
 // One critter entry: a section of the document named by an event.
 class CSpawnCritter {
 public:

@@ -88,7 +88,7 @@ BOOL CGameDoor::PassesLock(const CAIObjectType& cActor) {
     if (pActor->GetObjectType() == TYPE_SPRITE) {
         CGameSprite* pSprite = static_cast<CGameSprite*>(pActor);
         bPasses = pSprite->FindItemSlot(m_keyType.GetResRefString(), 0, FALSE) != -1 ||
-                   pSprite->FindItemInBags(m_keyType.GetResRefString(), 1, FALSE) != -1;
+                  pSprite->FindItemInBags(m_keyType.GetResRefString(), 1, FALSE) != -1;
     }
     pGame->m_cObjectArray.ReleaseShare(nActor, CGameObjectArray::THREAD_ASYNCH, INFINITE);
     return bPasses;

@@ -7,6 +7,7 @@
 #include "areas/GameArea.h"
 #include "creatures/GameSprite.h"
 #include "game/VntGame.h"
+#include "objects/GameAIBase.h"
 #include "objects/GameObjectArray.h"
 #include "objects/Spawn.h"
 #include "script/AIScript.h"
@@ -45,24 +46,6 @@ LONG ScopedValue(const CString* pScope, const CString* pName) {
 }
 
 }  // namespace
-
-CVariable* GetScopedVariable(const CString& sScope, const CString& sName) {
-    CVntGame* pGame = Game();
-    if (pGame == nullptr) return nullptr;
-    if (sScope.CompareNoCase("GLOBAL") != 0) {
-        CGameArea* pArea = pGame->GetArea(CResRef(sScope));
-        if (pArea != nullptr) {
-            CVariable* p = pArea->GetVariables()->FindKey(sName);
-            if (p != nullptr) return p;
-        }
-    }
-    CVariable* p = pGame->GetVariables()->FindKey(sName);
-    if (p != nullptr) return p;
-    CVariable cNew;
-    cNew.SetName(sName);
-    pGame->GetVariables()->AddKey(cNew);
-    return pGame->GetVariables()->FindKey(sName);
-}
 
 LONG CSpawnVar::GetValue() const {
     CVariable* p = GetScopedVariable(m_scope, m_name);

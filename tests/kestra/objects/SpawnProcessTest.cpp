@@ -7,6 +7,7 @@
 #include "WinDebug.h"
 #include "areas/AreaFileTestSupport.h"
 #include "game/VntGame.h"
+#include "objects/GameAIBase.h"
 #include "objects/GameSpawning.h"
 #include "objects/Spawn.h"
 #include "res/types/TkMemINI.h"
