@@ -41,10 +41,10 @@ public:
     // Whether the item is of that resource name, without regard to case
     // (a name is at most eight characters; the rest is not looked at).
     BOOL IsNamed(const CString& sName) const;
-    // The flags of the item's own resource (bit 0: it never perishes);
-    // read with the item resource, which comes with the items.
-    DWORD GetFlags() const { return m_dwHeaderFlags; }
-    void SetFlags(DWORD dwFlags) { m_dwHeaderFlags = dwFlags; }
+    // The flags of the item resource's header (bit 0: the item stays where
+    // a ground pile decays); 0 for an item without a name or whose resource
+    // cannot be read.
+    DWORD GetFlags() const;
 
     WORD m_wValue;
     WORD m_usageCount[NUM_USAGE_COUNTS];
@@ -56,5 +56,4 @@ private:
     WORD GetHeaderWord(DWORD nOffset) const;
 
     CResRef m_cResRef;
-    DWORD m_dwHeaderFlags = 0;
 };

@@ -6,6 +6,7 @@
 
 #include "areas/AreasTestSupport.h"
 #include "creatures/Item.h"
+#include "creatures/ItemTestSupport.h"
 #include "effects/GameEffect.h"
 #include "game/VntGame.h"
 #include "messages/MessageDoor.h"
@@ -121,8 +122,15 @@ TEST_F(GameContainerTest, DroppedItemsGoToAPileUnderTheContainer) {
 
 TEST_F(GameContainerTest, MoreThanADayEmptiesPilesOfWhatDoesNotLast) {
     CGameContainer* pChest = Make(2, {"A", "B"});
+    // An item whose resource says it stays.
+    std::string sKeep = ItemFile(1, 1);
+    const DWORD nStays = 0x1;
+    memcpy(&sKeep[0x18], &nStays, 4);
+    WriteFile("maps/KEEP.ITM", sKeep);
+    const CString sFolder(PathOf("maps").c_str());
+    m_pApp->cDimm.RemoveFromDirectoryList(sFolder, FALSE);
+    ASSERT_TRUE(m_pApp->cDimm.AddToDirectoryList(sFolder, TRUE));
     CGameContainer* pPile = Make(CGameContainer::KIND_PILE, {"A", "KEEP", "B"});
-    pPile->GetItem(1)->SetFlags(0x1);
     EXPECT_TRUE(pPile->CompressTime(CGameContainer::DECAY_AFTER_TICKS));
     EXPECT_EQ(Slots(pPile).size(), 3u) << "exactly a day changes nothing";
     EXPECT_TRUE(pPile->CompressTime(CGameContainer::DECAY_AFTER_TICKS + 1));
