@@ -157,7 +157,16 @@ DWORD CGameDoor::GetOutlineColor(BOOL bPicked, BOOL bExplored, BOOL bMenuKey) {
     return nColor;
 }
 
-// The outline itself is drawn through the area view's polygon outline once
-// the view draws on the effect surface; the colour chosen here is what it
-// will be given.
-void CGameDoor::Render(CGameArea* /*pArea*/, CVidMode* /*pVidMode*/, INT /*nSurface*/) {}
+// Drawn on the main thread under a share: only the door's own state is
+// read. Hovering and the Menu key's display come with the area's mouse
+// handling and the world screen.
+void CGameDoor::Render(CGameArea* pArea, CVidMode* /*pVidMode*/, INT /*nSurface*/) {
+    if (pArea == nullptr) return;
+    const DWORD nColor = GetOutlineColor(FALSE, pArea->m_cVisibility.IsExplored(m_pos), FALSE);
+    if (nColor == COLOR_NONE) return;
+    if (IsOpen()) {
+        pArea->m_cVantorel.DrawPolygonOutline(m_pOpenPolygon, m_nOpenPolygon, m_rOpenBounds, nColor);
+    } else {
+        pArea->m_cVantorel.DrawPolygonOutline(m_pClosedPolygon, m_nClosedPolygon, m_rClosedBounds, nColor);
+    }
+}
