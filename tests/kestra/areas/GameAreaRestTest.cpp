@@ -58,13 +58,17 @@ TEST_F(GameAreaRestTest, AChanceOfZeroStillInterruptsOnARollOfZero) {
     m_pArea->m_rest.m_dayChance = 0;
     m_pArea->m_rest.m_nightChance = 0;
     memcpy(m_pArea->m_rest.m_creatures[0], "NOCRE", 5);
+    // About one roll in a hundred; enough rolls that none interrupting is
+    // out of the question.
+    WinSrand(12345);
     int nInterrupted = 0;
-    for (int i = 0; i < 400; i++) {
+    const int nRolls = 4000;
+    for (int i = 0; i < nRolls; i++) {
         Game()->m_worldTime.m_gameTime = 50000;
         nInterrupted += m_pArea->CheckRestEncounter() ? 1 : 0;
     }
     EXPECT_GT(nInterrupted, 0);
-    EXPECT_LT(nInterrupted, 40);
+    EXPECT_LT(nInterrupted, nRolls / 20);
 }
 
 TEST_F(GameAreaRestTest, ACreatureThatCannotBeMadeIsLeftOutAndTheRestIsStillInterrupted) {
