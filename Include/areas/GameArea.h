@@ -300,6 +300,9 @@ public:
     // a rectangle.
     LONG CountInRange(const POINT& pt, LONG nRange, const CAIObjectType& cType);
     LONG CountInRect(const RECT& rect, const CAIObjectType& cType);
+    // The rest roll: TRUE when the party's rest is interrupted and the
+    // area's rest creatures were placed around the protagonist.
+    BOOL CheckRestEncounter();
     // The ground pile on a point's search square.
     LONG FindGroundPile(const POINT& pt);
     // Posts a copy of the effect to every matching front-list object, through

@@ -151,6 +151,10 @@ public:
     // Bit h: present in game hour h.
     DWORD m_schedule;
     POINT m_ptDest;
+    // The point just ahead of the creature that its movement keeps; a
+    // trigger region fires for a creature inside it whose launch point is
+    // not. (-1, -1) until the creature moves.
+    POINT m_ptLaunch = {-1, -1};
     // It travels with the party and is not saved with an area's lists.
     BOOL m_bGlobal;
 

@@ -41,6 +41,10 @@ public:
     // Whether the item is of that resource name, without regard to case
     // (a name is at most eight characters; the rest is not looked at).
     BOOL IsNamed(const CString& sName) const;
+    // The flags of the item resource's header (bit 0: the item stays where
+    // a ground pile decays); 0 for an item without a name or whose resource
+    // cannot be read.
+    DWORD GetFlags() const;
 
     WORD m_wValue;
     WORD m_usageCount[NUM_USAGE_COUNTS];

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <deque>
+#include <vector>
 
 #include "AfxList.h"
 #include "WinTypes.h"
@@ -49,6 +50,10 @@ public:
     void GroupStop();
     void GroupGuardPoint(const POINT& pt, SHORT nFormation, const POINT& ptFacing, LONG nRadius);
     void GroupAction(const CAIAction& cAction, BOOL bClearQueues, const CAIAction* pMemberAction);
+    // Whether the group is led by a party member (its first member).
+    BOOL IsPartyLeader() const;
+    // The member ids in order.
+    void GetMemberIds(std::vector<LONG>& aIds) const;
     // Shows the formation markers from a start point, turned towards a
     // facing point ((-1, -1) for none), or takes them away.
     void SetFormationMarkers(const POINT& ptStart, SHORT nFormation, const POINT& ptFacing);

@@ -26,6 +26,7 @@
 #include "messages/ChatBuffer.h"
 
 class CGameSettings;
+class CAreaNoteBody;
 class CNetwork;
 class CProgressBar;
 class CVntGame;
@@ -253,10 +254,20 @@ public:
     // Backslashes become slashes.
     static void SanitizeQueryText(CString& sText);
 
-    // ---- Handlers of the families still to come; each takes its message
-    // and does nothing yet ----
+    // ---- Area notes ----
+    // Client: a note change to the host ('A''n'); FALSE when nothing was
+    // sent (no session, hosting, or no host known).
+    BOOL SendAreaNoteToServer(const CAreaNoteBody& cBody);
+    // Host: a note change to everyone ('A''a'); FALSE when not hosting.
+    BOOL SendAreaNoteToAll(const CAreaNoteBody& cBody);
+    // Client, from the host: applies the change. Host, from a client: applies
+    // it and sends it to everyone. A body that does not read, or names an
+    // area that is not loaded here, is dropped with a log line.
     BOOL OnAreaNote(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
     BOOL OnAreaNoteRequest(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
+
+    // ---- Handlers of the families still to come; each takes its message
+    // and does nothing yet ----
     BOOL OnDialogRelease(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
     BOOL OnDialogCheck(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
     BOOL OnDialogStartRequest(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);

@@ -21,6 +21,7 @@
 
 class CAIResponse;
 class CAIScript;
+class CResRef;
 class CGameEffect;
 class CGameSprite;
 class CVariable;
@@ -164,6 +165,9 @@ public:
     BOOL IsIdle() const { return m_currAction.m_nId == 0; }
     // The script of a slot, or null.
     CAIScript* GetScript(SHORT nSlot) const;
+    // Whether a party member carries an item of that name, in its inventory
+    // or in a bag; members that cannot be had at once are passed over.
+    BOOL PartyHasItem(const CResRef& cItem);
 
     // ---- Target lookups (shared access; the caller releases) ----
     // The object the current action's target names, unless it is a creature

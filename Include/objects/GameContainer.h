@@ -4,19 +4,23 @@
 // written back to one; it registers itself, stands in its area's back list
 // and is named in the area's table of named objects.
 //
-// What stands here is the record, its reading and writing, the data that
-// announces a new container to the other players, and the container's
-// state; item exchange, picking, drawing, traps and decay come with the
-// containers' behaviour.
+// Slots are changed on the update thread while the main thread draws the
+// pile from them: every change of the slot list and of the pile's pictures
+// is made under m_csSlots, and drawing reads a copy taken under it. What the
+// drawing needs of the area (whether a closed door stands in front) is
+// found on the update thread and kept for it.
 #pragma once
 
+#include <atomic>
 #include <vector>
 
 #include "AfxList.h"
+#include "WinSync.h"
 #include "WinTypes.h"
 #include "areas/AreaFileRecords.h"
 #include "objects/GameAIBase.h"
 #include "res/TkResRef.h"
+#include "video/TkVidPoly.h"
 
 class CGameArea;
 class CItem;
@@ -27,6 +31,30 @@ public:
     static constexpr WORD KIND_PILE = 4;
     static constexpr DWORD FLAG_LOCKED = 0x1;
     static constexpr DWORD FLAG_RESET_TRAP = 0x8;
+    // Actions the container hands out.
+    static constexpr SHORT ACTION_OPEN_CONTAINER = 112;
+    static constexpr SHORT ACTION_MOVE_TO_POINT = 23;
+    static constexpr SHORT ACTION_PICK_LOCK = 148;
+    static constexpr SHORT ACTION_REMOVE_TRAP = 28;
+    static constexpr SHORT ACTION_BASH = 145;
+    // Event trigger of a trap going off.
+    static constexpr SHORT TRIGGER_TRAP_SPRUNG = 82;
+    static constexpr SHORT TRIGGER_TRAP_DETECTED = 84;
+    // Effect opcodes a container answers.
+    static constexpr DWORD EFFECT_UNLOCK = 125;
+    static constexpr DWORD EFFECT_DETECT_TRAPS = 150;
+    static constexpr DWORD EFFECT_CAST_SPELL = 146;
+    static constexpr SHORT HIGHLIGHT_DETECTED = 400;
+    static constexpr LONG STRREF_LOCK_TOO_HARD = 23169;
+    // A skip longer than a day empties piles of what does not last.
+    static constexpr DWORD DECAY_AFTER_TICKS = 108000;
+    // The slot number that appends.
+    static constexpr SHORT SLOT_APPEND = 0x7FFF;
+    // The most pictures a pile shows, and the one for an item without any.
+    static constexpr int MAX_PILE_CELLS = 3;
+    static constexpr const char* DEFAULT_GROUND_ICON = "GSACK01";
+    // How far the trap's notice reaches.
+    static constexpr LONG TRAP_NOTIFY_RANGE = 500;
     // The most the data announcing a container may take.
     static constexpr DWORD STATICBUFFERSIZE_CGAMECONTAINER = 4096;
 
@@ -40,6 +68,9 @@ public:
     CGameContainer(CGameArea* pArea, const CAreaFileContainer& cRecord, const CAreaFilePoint* pPoints, WORD maxPts,
                    const CAreaFileItem* pItems, WORD maxItems);
     ~CGameContainer() override;
+    // An empty ground pile in a box (its position the box's middle),
+    // registered and placed; null when the registry refuses it.
+    static CGameContainer* NewPile(CGameArea* pArea, const RECT& rBounds);
 
     // The record, with the outline and the items (empty slots left out)
     // beside it for the area writer.
@@ -57,7 +88,8 @@ public:
     void RemoveFromArea() override;
 
     // ---- Items (names are resource names) ----
-    // The item in a slot; null for an empty slot or one past the end.
+    // The item in a slot; null for an empty slot, one past the end or a
+    // negative slot.
     CItem* GetItem(SHORT nSlotNum) const;
     // The slot of the first item whose name equals the name byte for byte;
     // -1 when none.
@@ -73,6 +105,47 @@ public:
     // holds of other names, any other item 1. Counting stops at the first
     // empty slot.
     WORD CountItemsExcept(const CString& sName) const;
+    // Stores an item (or none) in a slot, appending for a slot past the end;
+    // the item that was there is the caller's. Refreshes the pile.
+    void SetItem(SHORT nSlotNum, CItem* pItem);
+    // Drops the empty slots, on the machine that controls the container.
+    void CompressContents();
+    // Moves every item whose name is not the one given into a pile placed
+    // under the container; ACTION_DONE, or ACTION_ERROR without a pile.
+    SHORT DropItems(const CString& sExcept);
+    // Appends an item taken over from the caller (compressing first when
+    // asked); TRUE when it was placed.
+    BOOL PlaceItem(CItem* pItem, BOOL bCompress, SHORT nRecommendedSlot);
+    void SetFlags(DWORD dwFlags) { m_dwFlags = dwFlags; }
+    void SetTrapActivated(WORD nValue) { m_trapped = nValue; }
+    void SetTrapDetected(WORD nValue) { m_trapDetected = nValue; }
+    // Sets the highlight countdown, telling the other machines first when
+    // it changes and this is no received change.
+    void SetHighlightTime(SHORT nTime);
+    // Chooses the pile's pictures from its first items (piles only).
+    void RefreshRenderPile();
+    // A copy of the pile's pictures for the drawing thread.
+    std::vector<CResRef> GetPileIcons();
+    // The trap goes off for the object that opened the container.
+    void TriggerTrap(const CAIObjectType& cTriggerer);
+
+    // Leaves the area when time has emptied it; otherwise runs down the
+    // highlight, the scripts, and finds what the drawing needs.
+    void AIUpdate() override;
+    // Whether the pointer picks the container: in its box and outline; an
+    // emptied pile is not picked.
+    BOOL IsOver(const POINT& pt) override;
+    void AddEffect(CGameEffect* pEffect, BYTE nList, BOOL bNoSave, LONG nDelay) override;
+    // Orders the selected group to open the container, or the pending
+    // cursor action on it.
+    void OnActionButton(const POINT& pt) override;
+    // The pointer shape over the container by the interaction mode.
+    void SetCursor(LONG nToolTip) override;
+    // Whether this machine changes the slots itself.
+    BOOL IsControlledHere() const { return CGameAIBase::IsControlledHere(); }
+    // Whether a closed door stands in front of the container, as the last
+    // update found.
+    BOOL IsBehindClosedDoor() const { return m_bBehindClosedDoor.load(); }
 
     RECT m_rBounds;
     // Owned.
@@ -99,6 +172,18 @@ public:
     // A countdown in AI updates while the container is shown highlighted.
     SHORT m_highlightTime;
 
+    // Set when an emptied pile must leave the area at its next update.
+    BYTE m_bRemoveFromArea;
+    // Guards the slot list and the pile's pictures; re-entrant, innermost
+    // after the registry's.
+    mutable CCriticalSection m_csSlots;
+    // The names of the pictures the pile shows, first item first.
+    std::vector<CResRef> m_pileIcons;
+    std::vector<RECT> m_outlineRects;
+    std::vector<CVidPolyVertex> m_outlineVertices;
+
 private:
+    void UpdateBehindClosedDoor();
+    std::atomic<BOOL> m_bBehindClosedDoor;
     void FillRecord(CAreaFileContainer& cRecord) const;
 };

@@ -4,8 +4,8 @@
 // and chances of 0 are read as 100); it registers itself and stands in its
 // area's back list.
 //
-// What stands here is the record, its reading and writing and the spawn
-// point's state; testing and spawning come with spawning.
+// It tests itself from the area's pass (IsProcessed, which always answers
+// FALSE: it has no update of its own) and spawns on demand through Spawn.
 #pragma once
 
 #include "WinTypes.h"
@@ -17,6 +17,11 @@ class CGameArea;
 class CGameSpawning : public CGameObject {
 public:
     static constexpr WORD FLAG_SPAWN_ONCE = 0x1;
+    // The frequency stops growing at this.
+    static constexpr WORD FREQUENCY_CAP = 0x1111;
+    // The party is near within this many pixels (vertical ones counting
+    // 4/3).
+    static constexpr LONG NEAR_RANGE = 800;
     // A chance of 0 in the file stands for this.
     static constexpr WORD DEFAULT_CHANCE = 100;
 
@@ -30,6 +35,12 @@ public:
 
     BOOL CanSaveGame(LONG& strRef) override;
     BOOL CompressTime(DWORD deltaTime) override;
+    // The per-tick test: when due, in its hours, unseen, by chance, and with
+    // the party near, it grows its frequency and spawns. Always FALSE.
+    BOOL IsProcessed(BOOL bTimerRunning, DWORD nTick) override;
+    // Makes the group, facing a point, as strong as a party level sum allows
+    // (0: the party's own).
+    void Spawn(const POINT& ptFace, BYTE nLevelSum);
     // Leaves the area, unregisters and deletes the spawn point.
     void RemoveFromArea() override;
 
@@ -38,4 +49,9 @@ public:
     BYTE m_bSpawned;
     // Costs by terrain code for placing the creatures.
     BYTE m_terrainTable[16];
+
+private:
+    // Whether this hour is in the schedule and nobody of the party sees the
+    // spawn point.
+    BOOL MaySpawnNow() const;
 };

@@ -16,6 +16,7 @@
 #include "areas/AreaFileRecords.h"
 #include "objects/GameAIBase.h"
 #include "res/TkResRef.h"
+#include "video/TkVidPoly.h"
 
 class CGameArea;
 
@@ -53,6 +54,29 @@ public:
     POINT* GetPos() override;
     BOOL CanSaveGame(LONG& strRef) override;
     BOOL CompressTime(DWORD deltaTime) override;
+    // Event triggers: a creature entered (to the region), a creature
+    // entered (to everyone in earshot), a trap found, the region clicked.
+    static constexpr SHORT TRIGGER_ENTERED = 76;
+    static constexpr SHORT TRIGGER_HEARD_ENTERING = 135;
+    static constexpr SHORT TRIGGER_TRAP_DETECTED = 84;
+    static constexpr SHORT TRIGGER_CLICKED = 112;
+    static constexpr DWORD EFFECT_DETECT_TRAPS = 150;
+    static constexpr SHORT HIGHLIGHT_DETECTED = 400;
+    static constexpr SHORT ACTION_MOVE_TO_POINT = 23;
+    static constexpr SHORT ACTION_LEAVE_AREA = 93;
+
+    // Whether the region's update runs in this pass: a proximity region
+    // that is armed looks for creatures that walked into it and fires.
+    BOOL IsProcessed(BOOL bTimerRunning, DWORD nTick) override;
+    void AIUpdate() override;
+    BOOL IsOver(const POINT& pt) override;
+    void OnActionButton(const POINT& pt) override;
+    // Information and travel regions show their own pointer to a selection.
+    void SetCursor(LONG nToolTip) override;
+    void AddEffect(CGameEffect* pEffect, BYTE nList, BOOL bNoSave, LONG nDelay) override;
+    // Sets the highlight countdown, telling the other machines first when
+    // it changes and this is no received change.
+    void SetHighlightTime(SHORT nTime);
     // Leaves the area, unregisters and deletes the region.
     void RemoveFromArea() override;
     // Whether a point (area pixels) lies in the region's bounding rectangle
@@ -83,4 +107,9 @@ public:
     // A countdown in AI updates while the region is shown highlighted.
     SHORT m_highlightTime;
     POINT m_ptAlternative;
+    std::vector<CVidPolyVertex> m_outline;
+
+private:
+    // Fires the region for a creature that walked in.
+    void Fire(LONG nCreatureId, const CAIObjectType& cCreature);
 };

@@ -17,6 +17,8 @@
 #include "WinTypes.h"
 #include "script/AIObjectType.h"
 
+class CGameArea;
+class CGameSprite;
 class CMemINI;
 class CMemINIEntry;
 class CMemINISection;
@@ -27,6 +29,13 @@ class CSpawnPoint {
 public:
     CSpawnPoint(LONG x, LONG y, LONG nFacing) : m_x(x), m_y(y), m_facing(nFacing) {}
     virtual ~CSpawnPoint() {}
+
+    // A viewer bit of the fog tile under the point is set.
+    BOOL IsSeenByParty(CGameArea* pArea) const;
+    // The point lies in what the area view last drew. The view does not
+    // keep that yet, so nothing counts as in view.
+    BOOL IsInView(CGameArea* pArea) const;
+    BOOL IsOutOfSight(CGameArea* pArea) const { return !IsSeenByParty(pArea) && !IsInView(pArea); }
 
     LONG m_x;
     LONG m_y;
@@ -52,6 +61,13 @@ public:
     // with "::" first) in the scope "GLOBAL". Null, with a log line, for a
     // value whose name after "::" is shorter than two characters.
     static CSpawnVar* FromEntry(const CMemINIEntry* pEntry);
+
+    // The variable's value; 0 when it cannot be had.
+    LONG GetValue() const;
+    void SetValue(LONG nValue) const;
+    // A point kept in the value: x in the low 16 bits, y in the high.
+    LONG GetPoint(POINT& pt) const;
+    LONG SetPoint(const POINT& pt) const;
 
     CString m_scope;
     CString m_name;
@@ -93,6 +109,17 @@ public:
     void Read(const CMemINISection* pSection);
     // Invalid, with every list, string and variable given back.
     void Clear();
+
+    // Counts its creatures in its part of the area and makes the missing
+    // ones at a chosen point: the number made, 0 when nothing was to be
+    // done, -1 when no point would do.
+    LONG Spawn(CGameArea* pArea);
+    // Chooses mSelectedPoint; FALSE (the point as it was) when no candidate
+    // is acceptable.
+    BOOL SelectSpawnPoint(CGameArea* pArea);
+    // The first candidate by the point selection; always an index of the
+    // point list.
+    LONG SelectPointIndex();
 
     CString mSectionName;
     DWORD mFlags;
@@ -139,6 +166,9 @@ public:
     CSpawnEvent& operator=(const CSpawnEvent&) = delete;
 
     CSpawnCritter* GetCritter(POSITION& pos) const { return static_cast<CSpawnCritter*>(GetNext(pos)); }
+    // Runs every critter when the event is due (bForce: whatever its
+    // interval); the sum of their results.
+    LONG Process(CGameArea* pArea, BOOL bForce);
 
     CString mSectionName;
     BOOL mbTimerStarted;
@@ -160,6 +190,11 @@ public:
     CSpawnList& operator=(const CSpawnList&) = delete;
 
     CSpawnEvent* GetEvent(POSITION& pos) const { return static_cast<CSpawnEvent*>(GetNext(pos)); }
+    // The periodic events (every turn), and the enter and exit events
+    // (forced). Nothing on a client of a session: the host spawns.
+    LONG AIUpdate(CGameArea* pArea);
+    LONG ProcessEnter(CGameArea* pArea);
+    LONG ProcessExit(CGameArea* pArea);
 
     // Owned; null when none.
     CSpawnEvent* mpExitEvent;

@@ -8,6 +8,7 @@
 namespace {
 
 // Where the item resource's header keeps what items are asked about.
+constexpr DWORD ITEM_HEADER_FLAGS = 0x18;
 constexpr DWORD ITEM_HEADER_CATEGORY = 0x1C;
 constexpr DWORD ITEM_HEADER_MAX_STACK = 0x38;
 
@@ -38,6 +39,11 @@ void CItem::SetUsageCount(int nAbility, WORD nCount) {
 WORD CItem::GetItemType() const { return GetHeaderWord(ITEM_HEADER_CATEGORY); }
 
 WORD CItem::GetMaxStackable() const { return GetHeaderWord(ITEM_HEADER_MAX_STACK); }
+
+DWORD CItem::GetFlags() const {
+    return static_cast<DWORD>(GetHeaderWord(ITEM_HEADER_FLAGS)) |
+           (static_cast<DWORD>(GetHeaderWord(ITEM_HEADER_FLAGS + 2)) << 16);
+}
 
 BOOL CItem::IsNamed(const CString& sName) const { return m_cResRef.IsEqualText(sName); }
 

@@ -1,5 +1,8 @@
 #include "game/GameGroup.h"
 
+#include "KestraTalvik.h"
+#include "game/VntGame.h"
+
 #include <cstdint>
 
 CGameGroup::CGameGroup()
@@ -50,3 +53,16 @@ void CGameGroup::SetFormationMarkers(const POINT& ptStart, SHORT nFormation, con
 }
 
 void CGameGroup::ClearFormationMarkers() { m_bMarkersShown = FALSE; }
+
+void CGameGroup::GetMemberIds(std::vector<LONG>& aIds) const {
+    aIds.clear();
+    POSITION pos = m_members.GetHeadPosition();
+    while (pos != nullptr) aIds.push_back(static_cast<LONG>(reinterpret_cast<intptr_t>(m_members.GetNext(pos))));
+}
+
+BOOL CGameGroup::IsPartyLeader() const {
+    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    if (pGame == nullptr || m_members.IsEmpty()) return FALSE;
+    const LONG nLeader = static_cast<LONG>(reinterpret_cast<intptr_t>(m_members.GetHead()));
+    return pGame->GetCharacterPortraitNum(nLeader) != -1;
+}

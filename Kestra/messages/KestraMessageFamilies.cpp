@@ -8,8 +8,6 @@
 #define QV_LATER_HANDLER(name) \
     BOOL CKestraMessage::name(SHORT /*nPlayerSlot*/, const BYTE* /*pPacket*/, DWORD /*nSize*/) { return FALSE; }
 
-QV_LATER_HANDLER(OnAreaNote)
-QV_LATER_HANDLER(OnAreaNoteRequest)
 QV_LATER_HANDLER(OnDialogRelease)
 QV_LATER_HANDLER(OnDialogCheck)
 QV_LATER_HANDLER(OnDialogStartRequest)

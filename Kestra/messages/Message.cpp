@@ -6,6 +6,7 @@
 #include "messages/MessageAction.h"
 #include "messages/MessageBaseActions.h"
 #include "messages/MessageArea.h"
+#include "messages/MessageDoor.h"
 #include "messages/MessageEffect.h"
 #include "messages/MessageScriptState.h"
 #include "messages/MessageSprite.h"
@@ -28,6 +29,18 @@ CMessage* CMessage::CreateFromSubType(BYTE nSubType) {
             return new CMessageAddEffect();
         case 5:
             return new CMessageClearActions();
+        case 12:
+            return new CMessageContainerItem();
+        case 13:
+            return new CMessageContainerItems();
+        case 14:
+            return new CMessageContainerStatus();
+        case 17:
+            return new CMessageDisplayTextRef(CMessageDisplayTextRef::SUBTYPE_DISPLAY);
+        case 18:
+            return new CMessageDoorToggle();
+        case 19:
+            return new CMessageDoorStatus();
         case 27:
             return new CMessageAddAction();
         case 28:
@@ -36,6 +49,10 @@ CMessage* CMessage::CreateFromSubType(BYTE nSubType) {
             return new CMessageForceScripts();
         case 45:
             return new CMessageSetScriptsOff();
+        case 42:
+            return new CMessageHighlightTime();
+        case 33:
+            return new CMessagePlaySound();
         case 47:
             return new CMessageSetLastObject();
         case 52:
@@ -54,6 +71,8 @@ CMessage* CMessage::CreateFromSubType(BYTE nSubType) {
             return new CMessageStaticAnimationHold();
         case 94:
             return new CMessagePlaySong(CGameObjectArray::INVALID_INDEX, CGameObjectArray::INVALID_INDEX, 0);
+        case 70:
+            return new CMessageDisplayTextRef(CMessageDisplayTextRef::SUBTYPE_FEEDBACK);
         case 101:
             return new CMessageSetInStore(CGameObjectArray::INVALID_INDEX, CGameObjectArray::INVALID_INDEX, 0, 0);
         default:

@@ -1,5 +1,6 @@
 #include "AreaObjectSupport.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -9,6 +10,7 @@
 #include "game/VntGame.h"
 #include "objects/GameObject.h"
 #include "objects/GameObjectArray.h"
+#include "screens/VntButtonArray.h"
 #include "script/Variable.h"
 
 namespace AreaObject {
@@ -97,6 +99,63 @@ void LeaveForGood(CGameObject* pObject) {
     } while (nResult == CGameObjectArray::SHARED || nResult == CGameObjectArray::DENIED);
     TK_ASSERT(nResult == CGameObjectArray::SUCCESS);
     delete pObject;
+}
+
+std::vector<RECT> BuildOutlineRects(const RECT& rBox) {
+    const LONG nWidth = rBox.right - rBox.left;
+    const LONG nHeight = rBox.bottom - rBox.top;
+    if (nWidth <= OUTLINE_TILE && nHeight <= OUTLINE_TILE) return {rBox};
+    std::vector<RECT> aRects;
+    for (LONG r = 0; r < nHeight / OUTLINE_TILE + 1; r++) {
+        for (LONG c = 0; c < nWidth / OUTLINE_TILE + 1; c++) {
+            RECT t;
+            t.left = rBox.left + OUTLINE_TILE * c;
+            t.top = rBox.top + OUTLINE_TILE * r;
+            // A box of a whole number of tiles has no sliver after its edge.
+            if (t.left >= rBox.right || t.top >= rBox.bottom) continue;
+            t.right = std::min(t.left + OUTLINE_TILE, rBox.right);
+            t.bottom = std::min(t.top + OUTLINE_TILE, rBox.bottom);
+            aRects.push_back(t);
+        }
+    }
+    return aRects;
+}
+
+std::vector<CVidPolyVertex> BuildOutlineVertices(const POINT* pPoints, WORD nPoints) {
+    std::vector<CVidPolyVertex> a;
+    for (WORD i = 0; i < nPoints; i++) a.push_back({static_cast<WORD>(pPoints[i].x), static_cast<WORD>(pPoints[i].y)});
+    return a;
+}
+
+BOOL InOutline(const std::vector<CVidPolyVertex>& aOutline, const POINT& pt) {
+    if (aOutline.empty()) return TRUE;
+    return CVidPoly::ContainsPoint(aOutline.data(), static_cast<WORD>(aOutline.size()), pt);
+}
+
+BOOL AnySelected() {
+    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    return pGame != nullptr && pGame->GetGroup()->GetCount() > 0;
+}
+
+void ResetLastClick() {
+    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    if (pGame == nullptr) return;
+    pGame->m_ptLastClick = {-1, -1};
+    pGame->m_idLastClick = CGameObjectArray::INVALID_INDEX;
+}
+
+void EndPendingAction() {
+    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    if (pGame == nullptr) return;
+    pGame->m_nTargetingMode = 0;
+    pGame->m_cButtonArray.m_nSelectedButton = CVntButtonArray::BUTTON_NONE;
+    pGame->m_cButtonArray.UpdateState();
+}
+
+BOOL WithinReach(const POINT& a, const POINT& b, LONG nReach) {
+    const LONG dx = a.x - b.x;
+    const LONG dy = a.y - b.y;
+    return dx * dx + dy * dy * 16 / 9 <= nReach * nReach;
 }
 
 }  // namespace AreaObject

@@ -10,7 +10,9 @@
 #include "AfxString.h"
 #include "WinTypes.h"
 #include "areas/AreaFileRecords.h"
+#include "video/TkVidPoly.h"
 
+class CAIAction;
 class CGameArea;
 class CGameObject;
 
@@ -37,5 +39,24 @@ void PutPoints(const POINT* pPoints, WORD nCount, std::vector<CAreaFilePoint>& a
 // Takes the object out of its area, unregisters it (retrying while another
 // thread holds it) and deletes it.
 void LeaveForGood(CGameObject* pObject);
+
+// The effect surface that outlines are drawn on holds this much a side.
+constexpr LONG OUTLINE_TILE = 512;
+// A box cut into tiles of at most OUTLINE_TILE a side, in rows from the top;
+// a box that fits is its own one tile.
+std::vector<RECT> BuildOutlineRects(const RECT& rBox);
+// An outline's vertices as the polygon drawing takes them.
+std::vector<CVidPolyVertex> BuildOutlineVertices(const POINT* pPoints, WORD nPoints);
+// Whether a point is inside an outline; an object without one is picked in
+// its whole box.
+BOOL InOutline(const std::vector<CVidPolyVertex>& aOutline, const POINT& pt);
+// Whether at least one character is selected.
+BOOL AnySelected();
+// Forgets the last click on the ground or an object.
+void ResetLastClick();
+// Ends a pending cursor action: back to the normal mode, no button.
+void EndPendingAction();
+// Whether a point is within a reach, vertical distances counting 16/9.
+BOOL WithinReach(const POINT& a, const POINT& b, LONG nReach);
 
 }  // namespace AreaObject

@@ -34,13 +34,12 @@ SHORT CGameAIBase::SetTargetDoorOpen(CGameObject* pTarget, BOOL bOpen) {
     // travels with the doors' own messages, which this game does not send
     // yet: the action fails rather than pretend the door moved.
     if (!IsControlledHereBy(pDoor)) return ACTION_ERROR;
+    // The door moves its marks, tiles and anchor with its flag; only a
+    // creature's hand is tested by the lock.
+    pDoor->ToggleDoor(*GetAIType(), GetObjectType() != TYPE_SPRITE);
+    if (pDoor->IsOpen() != bOpen) return ACTION_ERROR;
     const CAITrigger cTrigger(bOpen ? TRIGGER_OPENED : TRIGGER_CLOSED, *GetAIType(), 0);
     Post(new CMessageAddTrigger(pDoor->GetId(), m_id, cTrigger));
-    if (bOpen) {
-        pDoor->m_dwFlags |= CGameDoor::FLAG_OPEN;
-    } else {
-        pDoor->m_dwFlags &= ~CGameDoor::FLAG_OPEN;
-    }
     return ACTION_DONE;
 }
 

@@ -170,3 +170,25 @@ BYTE CGameAIBase::ComputeReaction(CGameSprite* pSprite) {
     nReaction += CRuleTables::GetLongAt(cRules.m_tRModRep, nReputation - 1, 0);
     return static_cast<BYTE>(nReaction);
 }
+
+BOOL CGameAIBase::PartyHasItem(const CResRef& cItem) {
+    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    if (pGame == nullptr) return FALSE;
+    for (int i = 0; i < pGame->m_nCharacters; i++) {
+        const LONG nId = pGame->GetCharacterSlot(i);
+        CGameObject* pObject = nullptr;
+        if (pGame->m_cObjectArray.GetShare(nId, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE) !=
+            CGameObjectArray::SUCCESS) {
+            continue;
+        }
+        BOOL bFound = FALSE;
+        if (pObject->GetObjectType() == TYPE_SPRITE) {
+            CGameSprite* pSprite = static_cast<CGameSprite*>(pObject);
+            bFound = pSprite->FindItemSlot(cItem.GetResRefString(), 0, FALSE) != -1 ||
+                     pSprite->FindItemInBags(cItem.GetResRefString(), 1, FALSE) != -1;
+        }
+        pGame->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH, INFINITE);
+        if (bFound) return TRUE;
+    }
+    return FALSE;
+}

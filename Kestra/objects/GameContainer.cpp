@@ -49,7 +49,9 @@ CGameContainer::CGameContainer()
       m_storedWord(0),
       m_trapNotifyName{},
       m_storedDword(0),
-      m_highlightTime(0) {
+      m_highlightTime(0),
+      m_bRemoveFromArea(0),
+      m_bBehindClosedDoor(FALSE) {
     m_objectType = TYPE_CONTAINER;
 }
 
@@ -106,6 +108,7 @@ CGameContainer::CGameContainer(CGameArea* pArea, const CAreaFileContainer& cReco
     }
     if (m_containerType == KIND_PILE) {
         m_pos = {(cRecord.m_bounds[0] + cRecord.m_bounds[2]) / 2, (cRecord.m_bounds[1] + cRecord.m_bounds[3]) / 2};
+        RefreshRenderPile();
     } else {
         m_pos = {cRecord.m_posX, cRecord.m_posY};
     }
@@ -123,6 +126,8 @@ CGameContainer::CGameContainer(CGameArea* pArea, const CAreaFileContainer& cReco
     AddToArea(pArea, ptPlace, 0, LIST_BACK);
     m_typeAI.m_sName = m_containerName;
     AreaObject::EnterName(pArea, m_containerName, m_id);
+    m_outlineRects = AreaObject::BuildOutlineRects(m_rBounds);
+    m_outlineVertices = AreaObject::BuildOutlineVertices(m_pPolygon, m_nPolygon);
 }
 
 CGameContainer::~CGameContainer() {
@@ -132,6 +137,7 @@ CGameContainer::~CGameContainer() {
 
 CItem* CGameContainer::GetItem(SHORT nSlotNum) const {
     if (nSlotNum < 0) return nullptr;
+    CSingleLock cLock(&m_csSlots, TRUE);
     POSITION pos = m_lstItems.FindIndex(nSlotNum);
     return pos != nullptr ? m_lstItems.GetAt(pos) : nullptr;
 }
@@ -207,17 +213,6 @@ BOOL CGameContainer::MarshalForMessage(BYTE** ppData, DWORD* pnSize) {
 
 BOOL CGameContainer::CanSaveGame(LONG& strRef) {
     strRef = -1;
-    return TRUE;
-}
-
-// The decay of piles left alone for more than a day comes with the
-// containers' behaviour; the highlight runs down by the skipped time.
-BOOL CGameContainer::CompressTime(DWORD deltaTime) {
-    if (m_highlightTime < 0 || static_cast<DWORD>(m_highlightTime) < deltaTime) {
-        m_highlightTime = 0;
-    } else {
-        m_highlightTime = static_cast<SHORT>(m_highlightTime - static_cast<SHORT>(deltaTime));
-    }
     return TRUE;
 }
 

@@ -5,6 +5,7 @@
 #include "objects/GameContainer.h"
 
 SHORT CGameContainer::FindItemIndex(const CResRef& cName) const {
+    CSingleLock cLock(&m_csSlots, TRUE);
     SHORT nSlot = 0;
     for (POSITION pos = m_lstItems.GetHeadPosition(); pos != nullptr; nSlot++) {
         const CItem* pItem = m_lstItems.GetNext(pos);
@@ -14,6 +15,7 @@ SHORT CGameContainer::FindItemIndex(const CResRef& cName) const {
 }
 
 WORD CGameContainer::CountItem(const CString& sName) const {
+    CSingleLock cLock(&m_csSlots, TRUE);
     WORD nCount = 0;
     for (POSITION pos = m_lstItems.GetHeadPosition(); pos != nullptr;) {
         const CItem* pItem = m_lstItems.GetNext(pos);
@@ -25,6 +27,7 @@ WORD CGameContainer::CountItem(const CString& sName) const {
 
 WORD CGameContainer::CountItemsExcept(const CString& sName) const {
     CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    CSingleLock cLock(&m_csSlots, TRUE);
     WORD nCount = 0;
     for (POSITION pos = m_lstItems.GetHeadPosition(); pos != nullptr;) {
         const CItem* pItem = m_lstItems.GetNext(pos);

@@ -51,7 +51,8 @@ CGameDoor::CGameDoor(CGameArea* pArea, const CAreaFileDoorObject& cRecord, const
       m_lockDifficulty(cRecord.m_lockDifficulty),
       m_highlightTime(0),
       m_ptOpenPos(AnchorOf(cRecord.m_openBounds)),
-      m_ptClosedPos(AnchorOf(cRecord.m_closedBounds)) {
+      m_ptClosedPos(AnchorOf(cRecord.m_closedBounds)),
+      m_statusBroadcastCounter(0) {
     m_objectType = TYPE_DOOR;
     m_sName = AreaObject::NameOf(cRecord.m_name);
     m_tiledDoorName.AssignBytes(cRecord.m_tiledDoorName);
@@ -93,6 +94,10 @@ CGameDoor::CGameDoor(CGameArea* pArea, const CAreaFileDoorObject& cRecord, const
     AddToArea(pArea, IsOpen() ? m_ptOpenPos : m_ptClosedPos, 0, LIST_FRONT);
     m_typeAI.m_sName = m_sName;
     AreaObject::EnterName(pArea, m_sName, m_id);
+    m_closedOutlineRects = AreaObject::BuildOutlineRects(m_rClosedBounds);
+    m_openOutlineRects = AreaObject::BuildOutlineRects(m_rOpenBounds);
+    m_closedOutline = AreaObject::BuildOutlineVertices(m_pClosedPolygon, m_nClosedPolygon);
+    m_openOutline = AreaObject::BuildOutlineVertices(m_pOpenPolygon, m_nOpenPolygon);
 }
 
 CGameDoor::~CGameDoor() {
@@ -147,17 +152,6 @@ void CGameDoor::Marshal(CAreaFileDoorObject& cRecord, std::vector<CAreaFilePoint
 
 BOOL CGameDoor::CanSaveGame(LONG& strRef) {
     strRef = -1;
-    return TRUE;
-}
-
-// Closing doors left open over a long absence comes with the doors'
-// behaviour; the highlight runs down by the skipped time.
-BOOL CGameDoor::CompressTime(DWORD deltaTime) {
-    if (m_highlightTime < 0 || static_cast<DWORD>(m_highlightTime) < deltaTime) {
-        m_highlightTime = 0;
-    } else {
-        m_highlightTime = static_cast<SHORT>(m_highlightTime - static_cast<SHORT>(deltaTime));
-    }
     return TRUE;
 }
 

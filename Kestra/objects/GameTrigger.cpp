@@ -10,6 +10,7 @@
 #include "WinDebug.h"
 #include "areas/GameArea.h"
 #include "game/VntGame.h"
+#include "messages/MessageDoor.h"
 #include "objects/GameObjectArray.h"
 #include "script/AIScript.h"
 #include "video/TkVidPoly.h"
@@ -78,6 +79,7 @@ CGameTrigger::CGameTrigger(CGameArea* pArea, const CAreaFileTrigger& cRecord, co
     AddToArea(pArea, ptCentre, 0, m_triggerType == KIND_PROXIMITY ? LIST_FRONT : LIST_BACK);
     m_typeAI.m_sName = m_sName;
     AreaObject::EnterName(pArea, m_sName, m_id);
+    m_outline = AreaObject::BuildOutlineVertices(m_pPolygon, m_nPolygon);
 }
 
 CGameTrigger::~CGameTrigger() { delete[] m_pPolygon; }
@@ -139,4 +141,12 @@ BOOL CGameTrigger::IsPointInside(const POINT& pt) {
         aPoly[i].y = static_cast<WORD>(m_pPolygon[i].y);
     }
     return CVidPoly::ContainsPoint(aPoly.data(), m_nPolygon, pt);
+}
+
+void CGameTrigger::SetHighlightTime(SHORT nTime) {
+    const BOOL bReplaying = g_pKestraTalvik != nullptr && g_pKestraTalvik->m_cKestraMessage.m_bReplayingHighlight;
+    if (nTime != m_highlightTime && !bReplaying && g_pKestraTalvik != nullptr) {
+        g_pKestraTalvik->m_cMessageHandler.AddMessage(new CMessageHighlightTime(m_id, nTime), 0);
+    }
+    m_highlightTime = nTime;
 }

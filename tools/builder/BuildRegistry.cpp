@@ -1,6 +1,7 @@
 #include "BuildRegistry.h"
 
 #include "ArchiveWriter.h"
+#include "AreaNoteWriter.h"
 #include "AreaWriter.h"
 #include "BitmapWriter.h"
 #include "CellWriter.h"
@@ -42,6 +43,7 @@ static const SBuildWriter s_aWriters[] = {
     {"savepack", CPackWriter::SavePackFromManifest, "a save pack of a folder of files"},
     {"script", CScriptWriter::WriteFromManifest, "a compiled script from script source"},
     {"controlchanges", CControlChangeWriter::WriteFromManifest, "the host's control changes as a message packet"},
+    {"areanote", CAreaNoteWriter::WriteFromManifest, "an area-note message packet"},
     {"nettraffic", CNetTrafficWriter::WriteFromManifest, "multiplayer traffic in the transport's forms"},
     {"layout", CLayoutWriter::WriteFromManifest, "a panel layout of a screen"},
     {"sessionmessages", CSessionMessageWriter::WriteFromManifest, "session messages as one peer sends them"},

@@ -486,11 +486,13 @@ TEST_F(AreaActionsTest, DoorsOpenCloseAndLockOnceAndTellTheirScripts) {
         SHORT nTrigger;  // 0: none
         DWORD dwFlags;
     } aCases[] = {
-        {143, {52}, 82, CGameDoor::FLAG_LOCKED | CGameDoor::FLAG_OPEN},  // lock checks skipped
+        // The door tells every machine of its new state (19) before its
+        // scripts hear of it; lock checks are skipped.
+        {143, {19, 52}, 82, CGameDoor::FLAG_LOCKED | CGameDoor::FLAG_OPEN},
         {143, {}, 0, CGameDoor::FLAG_LOCKED | CGameDoor::FLAG_OPEN},
         {196, {43, 52, 63}, 87, CGameDoor::FLAG_OPEN},
         {196, {43}, 0, CGameDoor::FLAG_OPEN},
-        {144, {52}, 83, 0},
+        {144, {19, 52}, 83, 0},
         {144, {}, 0, 0},
         {195, {43, 52, 63}, 87, CGameDoor::FLAG_LOCKED},
         {195, {43}, 0, CGameDoor::FLAG_LOCKED},

@@ -92,7 +92,8 @@ TEST_F(SpawnTest, EventsAreKeptInTheReverseOfTheirOrderWhenTheyHoldCritters) {
         std::vector<std::string> aEvents;
         bool bEnter;
     };
-    const std::string sSections = std::string("[a]\ncritters=w\n[b]\ncritters=w\n[empty]\ncritters=nothing\n") + CRITTER;
+    const std::string sSections =
+        std::string("[a]\ncritters=w\n[b]\ncritters=w\n[empty]\ncritters=nothing\n") + CRITTER;
     const Case cases[] = {
         {"no spawn_main", "[a]\ncritters=w\n" + std::string(CRITTER), {}, false},
         {"an empty spawn_main", "[spawn_main]\n[x]\nk=v\n" + sSections, {}, false},
@@ -228,9 +229,11 @@ TEST_F(SpawnTest, CritterKeysDecideWhetherAnEntryIsValid) {
          [](CSpawnCritter* p) { EXPECT_EQ(p->mPointSelect, CSpawnCritter::POINT_SELECT_RANDOM); }},
         {"an unknown point selection is random", "spec=[2]\npoint_select=xyz\n" + sBase, TRUE,
          [](CSpawnCritter* p) { EXPECT_EQ(p->mPointSelect, CSpawnCritter::POINT_SELECT_RANDOM); }},
-        {"an explicit point from a variable", "spec=[2]\ncre_file=WOLF\npoint_select=Explicit\n"
-                                              "spawn_point_global=GLOBAL::WHERE\n",
-         TRUE, [](CSpawnCritter* p) {
+        {"an explicit point from a variable",
+         "spec=[2]\ncre_file=WOLF\npoint_select=Explicit\n"
+         "spawn_point_global=GLOBAL::WHERE\n",
+         TRUE,
+         [](CSpawnCritter* p) {
              EXPECT_EQ(p->mPointSelect, CSpawnCritter::POINT_SELECT_EXPLICIT);
              ASSERT_NE(p->mpExplicitSpawnPoint, nullptr);
          }},
@@ -246,10 +249,12 @@ TEST_F(SpawnTest, CritterKeysDecideWhetherAnEntryIsValid) {
          [](CSpawnCritter* p) {
              EXPECT_EQ(p->mFlags & CSpawnCritter::SPAWN_CREATE_QTY_NONE, CSpawnCritter::SPAWN_CREATE_QTY_NONE);
          }},
-        {"a saved point variable whose name is one character", "spec=[2]\nSave_selected_point=G::Z\n" + sBase,
-         FALSE, nullptr},
-        {"creatures, dialogs, scripts and bytes", "spec=[2]\ncre_file= A , B.C\ndialog=D1,D2\nscript_area=AREA\n"
-                                                  "ai_gender=2\nai_ea=300\nspawn_point=[1.2]\n", TRUE,
+        {"a saved point variable whose name is one character", "spec=[2]\nSave_selected_point=G::Z\n" + sBase, FALSE,
+         nullptr},
+        {"creatures, dialogs, scripts and bytes",
+         "spec=[2]\ncre_file= A , B.C\ndialog=D1,D2\nscript_area=AREA\n"
+         "ai_gender=2\nai_ea=300\nspawn_point=[1.2]\n",
+         TRUE,
          [](CSpawnCritter* p) {
              EXPECT_EQ(p->mCreFiles.GetSize(), 3);
              EXPECT_EQ(p->mDialogs.GetSize(), 2);
@@ -277,7 +282,12 @@ TEST_F(SpawnTest, TheValueFormsReadAsTheSettingsWriteThem) {
         const char* szText;
         LONG nValue;
     };
-    const Case cases[] = {{" 42x", 42}, {"-7", -7}, {"+3", 3}, {"x", 0}, {"", 0}, {"99999999999", 0x7FFFFFFF},
+    const Case cases[] = {{" 42x", 42},
+                          {"-7", -7},
+                          {"+3", 3},
+                          {"x", 0},
+                          {"", 0},
+                          {"99999999999", 0x7FFFFFFF},
                           {"-99999999999", -0x7FFFFFFF - 1}};
     for (const Case& c : cases) EXPECT_EQ(SpawnText::ReadInteger(c.szText), c.nValue) << c.szText;
     CStringArray a;

@@ -1,0 +1,469 @@
+#include "messages/MessageDoor.h"
+
+#include <algorithm>
+
+#include "KestraTalvik.h"
+#include "WinDebug.h"
+#include "base/TkReader.h"
+#include "creatures/Item.h"
+#include "game/VntGame.h"
+#include "messages/MessageScriptCoding.h"
+#include "objects/GameContainer.h"
+#include "objects/GameDoor.h"
+#include "objects/GameObjectArray.h"
+#include "objects/GameTrigger.h"
+#include "sound/TkSound.h"
+
+namespace {
+
+CVntGame* Game() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
+
+CGameObject* DenyTarget(LONG nId) {
+    CVntGame* pGame = Game();
+    if (pGame == nullptr || nId == CGameObjectArray::INVALID_INDEX) return nullptr;
+    CGameObject* pObject = nullptr;
+    BYTE nResult;
+    do {
+        nResult = pGame->m_cObjectArray.GetDeny(nId, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE);
+    } while (nResult == CGameObjectArray::SHARED || nResult == CGameObjectArray::DENIED);
+    return nResult == CGameObjectArray::SUCCESS ? pObject : nullptr;
+}
+
+void ReleaseTarget(LONG nId) { Game()->m_cObjectArray.ReleaseDeny(nId, CGameObjectArray::THREAD_ASYNCH, INFINITE); }
+
+// The body after the packet's head starts with the target's address.
+BOOL StartBody(CReader& r, LONG& nTargetId) {
+    return r.Seek(CMessage::BODY_OFFSET) && CMessageScriptCoding::ReadAddress(r, nTargetId, FALSE);
+}
+
+}  // namespace
+
+// ---- Door status ----
+
+CMessageDoorStatus::CMessageDoorStatus(LONG doorId, DWORD dwFlags, SHORT nTrapDetected, SHORT nTrapped, BYTE bOpen)
+    : CMessage(doorId, doorId),
+      m_dwFlags(dwFlags),
+      m_nTrapDetected(nTrapDetected),
+      m_nTrapped(nTrapped),
+      m_bOpen(bOpen) {}
+
+CMessageDoorStatus::CMessageDoorStatus()
+    : CMessage(CGameObjectArray::INVALID_INDEX, CGameObjectArray::INVALID_INDEX),
+      m_dwFlags(0),
+      m_nTrapDetected(0),
+      m_nTrapped(0),
+      m_bOpen(0) {}
+
+void CMessageDoorStatus::Marshal(BYTE** ppData, DWORD* pnSize) {
+    *pnSize = 0;
+    CMessageBodyWriter w;
+    if (!CMessageScriptCoding::WriteAddress(w, m_targetId, FALSE)) return;
+    w.Dword(m_dwFlags);
+    w.Word(static_cast<WORD>(m_nTrapDetected));
+    w.Word(static_cast<WORD>(m_nTrapped));
+    w.Byte(m_bOpen);
+    *pnSize = w.CopyTo(*ppData, CMessage::STATICBUFFERSIZE);
+}
+
+BOOL CMessageDoorStatus::Unmarshal(const BYTE* pData, DWORD nSize) {
+    CReader r(pData, nSize);
+    WORD nDetected = 0, nTrapped = 0;
+    if (!StartBody(r, m_targetId) || !r.ReadDword(m_dwFlags) || !r.ReadWord(nDetected) || !r.ReadWord(nTrapped) ||
+        !r.ReadByte(m_bOpen) || r.GetRemaining() != 0) {
+        PlatformLog("Door status of %u bytes dropped", nSize);
+        return FALSE;
+    }
+    m_sourceId = m_targetId;
+    m_nTrapDetected = static_cast<SHORT>(nDetected);
+    m_nTrapped = static_cast<SHORT>(nTrapped);
+    return TRUE;
+}
+
+void CMessageDoorStatus::Run() {
+    CGameObject* pTarget = DenyTarget(m_targetId);
+    if (pTarget == nullptr) return;
+    if (pTarget->GetObjectType() == CGameObject::TYPE_DOOR) {
+        static_cast<CGameDoor*>(pTarget)->SetDoorState(m_bOpen != 0, m_dwFlags, m_nTrapped, m_nTrapDetected);
+    }
+    ReleaseTarget(m_targetId);
+}
+
+// ---- Door toggle ----
+
+CMessageDoorToggle::CMessageDoorToggle(LONG doorId, LONG sourceId, BYTE bOpen)
+    : CMessage(sourceId, doorId), m_bOpen(bOpen) {}
+
+CMessageDoorToggle::CMessageDoorToggle()
+    : CMessage(CGameObjectArray::INVALID_INDEX, CGameObjectArray::INVALID_INDEX), m_bOpen(0) {}
+
+void CMessageDoorToggle::Marshal(BYTE** ppData, DWORD* pnSize) {
+    *pnSize = 0;
+    CMessageBodyWriter w;
+    if (!CMessageScriptCoding::WriteAddress(w, m_targetId, FALSE)) return;
+    if (!CMessageScriptCoding::WriteAddress(w, m_sourceId, TRUE)) return;
+    w.Byte(m_bOpen);
+    *pnSize = w.CopyTo(*ppData, CMessage::STATICBUFFERSIZE);
+}
+
+BOOL CMessageDoorToggle::Unmarshal(const BYTE* pData, DWORD nSize) {
+    CReader r(pData, nSize);
+    if (!StartBody(r, m_targetId) || !CMessageScriptCoding::ReadAddress(r, m_sourceId, TRUE) || !r.ReadByte(m_bOpen) ||
+        r.GetRemaining() != 0) {
+        PlatformLog("Door toggle of %u bytes dropped", nSize);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+void CMessageDoorToggle::Run() {
+    // The actor's specifier is read before the door is taken, so that no two
+    // objects are held at once.
+    CAIObjectType cActor;
+    CVntGame* pGame = Game();
+    if (pGame == nullptr) return;
+    CGameObject* pSource = nullptr;
+    if (m_sourceId != CGameObjectArray::INVALID_INDEX &&
+        pGame->m_cObjectArray.GetShare(m_sourceId, CGameObjectArray::THREAD_ASYNCH, &pSource, INFINITE) ==
+            CGameObjectArray::SUCCESS) {
+        cActor = *pSource->GetAIType();
+        pGame->m_cObjectArray.ReleaseShare(m_sourceId, CGameObjectArray::THREAD_ASYNCH, INFINITE);
+    }
+    CGameObject* pTarget = DenyTarget(m_targetId);
+    if (pTarget == nullptr) return;
+    if (pTarget->GetObjectType() == CGameObject::TYPE_DOOR) {
+        CGameDoor* pDoor = static_cast<CGameDoor*>(pTarget);
+        if ((pDoor->IsOpen() != 0) != (m_bOpen != 0)) pDoor->ToggleDoor(cActor, FALSE);
+    }
+    ReleaseTarget(m_targetId);
+}
+
+// ---- Highlight time ----
+
+CMessageHighlightTime::CMessageHighlightTime(LONG objectId, SHORT nTime)
+    : CMessage(objectId, objectId), m_nTime(nTime) {}
+
+CMessageHighlightTime::CMessageHighlightTime()
+    : CMessage(CGameObjectArray::INVALID_INDEX, CGameObjectArray::INVALID_INDEX), m_nTime(0) {}
+
+void CMessageHighlightTime::Marshal(BYTE** ppData, DWORD* pnSize) {
+    *pnSize = 0;
+    CMessageBodyWriter w;
+    if (!CMessageScriptCoding::WriteAddress(w, m_targetId, FALSE)) return;
+    w.Word(static_cast<WORD>(m_nTime));
+    *pnSize = w.CopyTo(*ppData, CMessage::STATICBUFFERSIZE);
+}
+
+BOOL CMessageHighlightTime::Unmarshal(const BYTE* pData, DWORD nSize) {
+    CReader r(pData, nSize);
+    WORD nTime = 0;
+    if (!StartBody(r, m_targetId) || !r.ReadWord(nTime) || r.GetRemaining() != 0) {
+        PlatformLog("Highlight message of %u bytes dropped", nSize);
+        return FALSE;
+    }
+    m_sourceId = m_targetId;
+    m_nTime = static_cast<SHORT>(nTime);
+    return TRUE;
+}
+
+void CMessageHighlightTime::Run() {
+    CGameObject* pTarget = DenyTarget(m_targetId);
+    if (pTarget == nullptr) return;
+    BYTE& bReplaying = g_pKestraTalvik->m_cKestraMessage.m_bReplayingHighlight;
+    bReplaying = 1;
+    switch (pTarget->GetObjectType()) {
+        case CGameObject::TYPE_DOOR:
+            static_cast<CGameDoor*>(pTarget)->SetHighlightTime(m_nTime);
+            break;
+        case CGameObject::TYPE_TRIGGER:
+            static_cast<CGameTrigger*>(pTarget)->SetHighlightTime(m_nTime);
+            break;
+        case CGameObject::TYPE_CONTAINER:
+            static_cast<CGameContainer*>(pTarget)->SetHighlightTime(m_nTime);
+            break;
+        default:
+            break;
+    }
+    bReplaying = 0;
+    ReleaseTarget(m_targetId);
+}
+
+// ---- Container status ----
+
+CMessageContainerStatus::CMessageContainerStatus(LONG containerId, DWORD dwFlags, WORD nTrapped, WORD nTrapDetected)
+    : CMessage(containerId, containerId), m_dwFlags(dwFlags), m_nTrapped(nTrapped), m_nTrapDetected(nTrapDetected) {}
+
+CMessageContainerStatus::CMessageContainerStatus()
+    : CMessage(CGameObjectArray::INVALID_INDEX, CGameObjectArray::INVALID_INDEX),
+      m_dwFlags(0),
+      m_nTrapped(0),
+      m_nTrapDetected(0) {}
+
+void CMessageContainerStatus::Marshal(BYTE** ppData, DWORD* pnSize) {
+    *pnSize = 0;
+    CMessageBodyWriter w;
+    if (!CMessageScriptCoding::WriteAddress(w, m_targetId, FALSE)) return;
+    w.Dword(m_dwFlags);
+    w.Word(m_nTrapped);
+    w.Word(m_nTrapDetected);
+    *pnSize = w.CopyTo(*ppData, CMessage::STATICBUFFERSIZE);
+}
+
+BOOL CMessageContainerStatus::Unmarshal(const BYTE* pData, DWORD nSize) {
+    CReader r(pData, nSize);
+    if (!StartBody(r, m_targetId) || !r.ReadDword(m_dwFlags) || !r.ReadWord(m_nTrapped) ||
+        !r.ReadWord(m_nTrapDetected) || r.GetRemaining() != 0) {
+        PlatformLog("Container status of %u bytes dropped", nSize);
+        return FALSE;
+    }
+    m_sourceId = m_targetId;
+    return TRUE;
+}
+
+void CMessageContainerStatus::Run() {
+    CGameObject* pTarget = DenyTarget(m_targetId);
+    if (pTarget == nullptr) return;
+    if (pTarget->GetObjectType() == CGameObject::TYPE_CONTAINER) {
+        CGameContainer* pContainer = static_cast<CGameContainer*>(pTarget);
+        pContainer->SetFlags(m_dwFlags);
+        pContainer->SetTrapActivated(m_nTrapped);
+        pContainer->SetTrapDetected(m_nTrapDetected);
+    }
+    ReleaseTarget(m_targetId);
+}
+
+// ---- Texts ----
+
+CMessageDisplayTextRef::CMessageDisplayTextRef(BYTE nSubType, LONG targetId, LONG sourceId, LONG nNameRef,
+                                               LONG nTextRef, DWORD nNameColor, DWORD nTextColor, LONG nMarker)
+    : CMessage(sourceId, targetId),
+      m_nSubType(nSubType),
+      m_nNameRef(nNameRef),
+      m_nTextRef(nTextRef),
+      m_nNameColor(nNameColor),
+      m_nTextColor(nTextColor),
+      m_nMarker(nMarker) {}
+
+CMessageDisplayTextRef::CMessageDisplayTextRef(BYTE nSubType)
+    : CMessageDisplayTextRef(nSubType, CGameObjectArray::INVALID_INDEX, CGameObjectArray::INVALID_INDEX, -1, -1, 0, 0,
+                             -1) {}
+
+void CMessageDisplayTextRef::Marshal(BYTE** ppData, DWORD* pnSize) {
+    *pnSize = 0;
+    CMessageBodyWriter w;
+    if (!CMessageScriptCoding::WriteAddress(w, m_targetId, FALSE)) return;
+    w.Dword(static_cast<DWORD>(m_nNameRef));
+    w.Dword(static_cast<DWORD>(m_nTextRef));
+    w.Dword(m_nNameColor);
+    w.Dword(m_nTextColor);
+    w.Dword(static_cast<DWORD>(m_nMarker));
+    *pnSize = w.CopyTo(*ppData, CMessage::STATICBUFFERSIZE);
+}
+
+BOOL CMessageDisplayTextRef::Unmarshal(const BYTE* pData, DWORD nSize) {
+    CReader r(pData, nSize);
+    DWORD a[5] = {};
+    BOOL bRead = StartBody(r, m_targetId);
+    for (DWORD& n : a) bRead = bRead && r.ReadDword(n);
+    if (!bRead || r.GetRemaining() != 0) {
+        PlatformLog("Text message of %u bytes dropped", nSize);
+        return FALSE;
+    }
+    m_sourceId = m_targetId;
+    m_nNameRef = static_cast<LONG>(a[0]);
+    m_nTextRef = static_cast<LONG>(a[1]);
+    m_nNameColor = a[2];
+    m_nTextColor = a[3];
+    m_nMarker = static_cast<LONG>(a[4]);
+    return TRUE;
+}
+
+void CMessageDisplayTextRef::Run() {
+    CGameObject* pTarget = DenyTarget(m_targetId);
+    if (pTarget == nullptr) return;
+    pTarget->DisplayText(m_nTextRef, 10, 5);
+    ReleaseTarget(m_targetId);
+}
+
+// ---- Sounds ----
+
+CMessagePlaySound::CMessagePlaySound(LONG objectId, const CResRef& cSound, BYTE nChannel, BYTE nFlag)
+    : CMessage(objectId, objectId), m_cSound(cSound), m_nChannel(nChannel), m_nFlag(nFlag) {}
+
+CMessagePlaySound::CMessagePlaySound()
+    : CMessage(CGameObjectArray::INVALID_INDEX, CGameObjectArray::INVALID_INDEX), m_nChannel(0), m_nFlag(0) {}
+
+void CMessagePlaySound::Marshal(BYTE** ppData, DWORD* pnSize) {
+    *pnSize = 0;
+    CMessageBodyWriter w;
+    if (!CMessageScriptCoding::WriteAddress(w, m_targetId, FALSE)) return;
+    w.Bytes(m_cSound.GetData(), 8);
+    w.Byte(m_nChannel);
+    w.Byte(m_nFlag);
+    *pnSize = w.CopyTo(*ppData, CMessage::STATICBUFFERSIZE);
+}
+
+BOOL CMessagePlaySound::Unmarshal(const BYTE* pData, DWORD nSize) {
+    CReader r(pData, nSize);
+    BYTE aName[8] = {};
+    if (!StartBody(r, m_targetId) || !r.ReadBytes(aName, sizeof(aName)) || !r.ReadByte(m_nChannel) ||
+        !r.ReadByte(m_nFlag) || r.GetRemaining() != 0) {
+        PlatformLog("Sound message of %u bytes dropped", nSize);
+        return FALSE;
+    }
+    m_sourceId = m_targetId;
+    m_cSound = CResRef(aName);
+    return TRUE;
+}
+
+// The sound plays once where the object stands; its channel object lives
+// for the sound's length in the mixer.
+void CMessagePlaySound::Run() {
+    if (g_pKestraTalvik == nullptr || m_cSound.IsEmpty()) return;
+    CVntGame* pGame = Game();
+    CGameObject* pObject = nullptr;
+    if (pGame == nullptr || pGame->m_cObjectArray.GetShare(m_targetId, CGameObjectArray::THREAD_ASYNCH, &pObject,
+                                                           INFINITE) != CGameObjectArray::SUCCESS) {
+        return;
+    }
+    const POINT pt = pObject->m_pos;
+    const LONG z = pObject->m_posZ;
+    CGameArea* pArea = pObject->m_pArea;
+    pGame->m_cObjectArray.ReleaseShare(m_targetId, CGameObjectArray::THREAD_ASYNCH, INFINITE);
+    CSound cSound(m_cSound, 1, m_nChannel, FALSE, 0);
+    cSound.SetChannel(m_nChannel, pArea);
+    cSound.SetKeepPlayingOnDestroy(TRUE);
+    cSound.PlayAtPosition(pt.x, pt.y, z, FALSE);
+}
+
+// ---- Container items ----
+
+namespace {
+
+void PutItem(CMessageBodyWriter& w, const CAreaFileItem& c) { w.Bytes(&c, sizeof(c)); }
+
+BOOL ReadItem(CReader& r, CAreaFileItem& c) { return r.ReadBytes(&c, sizeof(c)); }
+
+}  // namespace
+
+CMessageContainerItem::CMessageContainerItem(LONG containerId, const CItem* pItem, SHORT nSlot, BYTE bCompress)
+    : CMessage(containerId, containerId),
+      m_bHasItem(pItem != nullptr ? 1 : 0),
+      m_item{},
+      m_nSlot(nSlot),
+      m_bCompress(bCompress) {
+    if (pItem != nullptr) pItem->Marshal(m_item);
+}
+
+CMessageContainerItem::CMessageContainerItem()
+    : CMessage(CGameObjectArray::INVALID_INDEX, CGameObjectArray::INVALID_INDEX),
+      m_bHasItem(0),
+      m_item{},
+      m_nSlot(0),
+      m_bCompress(0) {}
+
+void CMessageContainerItem::Marshal(BYTE** ppData, DWORD* pnSize) {
+    *pnSize = 0;
+    CMessageBodyWriter w;
+    if (!CMessageScriptCoding::WriteAddress(w, m_targetId, FALSE)) return;
+    w.Byte(m_bHasItem);
+    PutItem(w, m_item);
+    w.Word(static_cast<WORD>(m_nSlot));
+    w.Byte(m_bCompress);
+    *pnSize = w.CopyTo(*ppData, CMessage::STATICBUFFERSIZE);
+}
+
+BOOL CMessageContainerItem::Unmarshal(const BYTE* pData, DWORD nSize) {
+    CReader r(pData, nSize);
+    WORD nSlot = 0;
+    if (!StartBody(r, m_targetId) || !r.ReadByte(m_bHasItem) || !ReadItem(r, m_item) || !r.ReadWord(nSlot) ||
+        !r.ReadByte(m_bCompress) || r.GetRemaining() != 0 || static_cast<SHORT>(nSlot) < 0) {
+        PlatformLog("Container item message of %u bytes dropped", nSize);
+        return FALSE;
+    }
+    m_sourceId = m_targetId;
+    m_nSlot = static_cast<SHORT>(nSlot);
+    return TRUE;
+}
+
+void CMessageContainerItem::Run() {
+    CGameObject* pTarget = DenyTarget(m_targetId);
+    if (pTarget == nullptr) return;
+    if (pTarget->GetObjectType() == CGameObject::TYPE_CONTAINER && m_nSlot >= 0) {
+        CGameContainer* pContainer = static_cast<CGameContainer*>(pTarget);
+        CItem* pItem = m_bHasItem != 0 && m_item.m_resRef[0] != 0 ? new CItem(m_item) : nullptr;
+        pContainer->SetItem(m_nSlot, pItem);
+        if (m_bCompress == 1) {
+            pContainer->CompressContents();
+        } else if (g_pKestraTalvik != nullptr && g_pKestraTalvik->cNetwork.GetSessionOpen()) {
+            g_pKestraTalvik->m_cMessageHandler.AddMessage(new CMessageContainerItems(pContainer), 0);
+        }
+    }
+    ReleaseTarget(m_targetId);
+}
+
+CMessageContainerItems::CMessageContainerItems(CGameContainer* pContainer)
+    : CMessage(pContainer->m_id, pContainer->m_id) {
+    for (SHORT i = 0; i < static_cast<SHORT>(pContainer->m_lstItems.GetCount()); i++) {
+        CItem* pItem = pContainer->GetItem(i);
+        CAreaFileItem c{};
+        if (pItem != nullptr) pItem->Marshal(c);
+        m_aPresent.push_back(pItem != nullptr ? 1 : 0);
+        m_aItems.push_back(c);
+    }
+}
+
+CMessageContainerItems::CMessageContainerItems()
+    : CMessage(CGameObjectArray::INVALID_INDEX, CGameObjectArray::INVALID_INDEX) {}
+
+void CMessageContainerItems::Marshal(BYTE** ppData, DWORD* pnSize) {
+    *pnSize = 0;
+    if (m_aItems.size() > MAX_SLOTS) return;
+    CMessageBodyWriter w;
+    if (!CMessageScriptCoding::WriteAddress(w, m_targetId, FALSE)) return;
+    w.Word(static_cast<WORD>(m_aItems.size()));
+    for (size_t i = 0; i < m_aItems.size(); i++) {
+        w.Byte(m_aPresent[i]);
+        if (m_aPresent[i] != 0) PutItem(w, m_aItems[i]);
+    }
+    *pnSize = w.CopyTo(*ppData, CMessage::STATICBUFFERSIZE);
+}
+
+BOOL CMessageContainerItems::Unmarshal(const BYTE* pData, DWORD nSize) {
+    CReader r(pData, nSize);
+    WORD nSlots = 0;
+    BOOL bRead = StartBody(r, m_targetId) && r.ReadWord(nSlots) && nSlots <= MAX_SLOTS && nSlots <= r.GetRemaining();
+    for (WORD i = 0; bRead && i < nSlots; i++) {
+        BYTE bPresent = 0;
+        CAreaFileItem c{};
+        bRead = r.ReadByte(bPresent) && (bPresent == 0 || ReadItem(r, c));
+        m_aPresent.push_back(bPresent != 0 ? 1 : 0);
+        m_aItems.push_back(c);
+    }
+    if (!bRead || r.GetRemaining() != 0) {
+        PlatformLog("Container items message of %u bytes dropped", nSize);
+        m_aPresent.clear();
+        m_aItems.clear();
+        return FALSE;
+    }
+    m_sourceId = m_targetId;
+    return TRUE;
+}
+
+// The items replaced are deleted at once: the drawing never reads items,
+// only the pile's pictures, which the container copies under its lock.
+void CMessageContainerItems::Run() {
+    CGameObject* pTarget = DenyTarget(m_targetId);
+    if (pTarget == nullptr) return;
+    if (pTarget->GetObjectType() == CGameObject::TYPE_CONTAINER) {
+        CGameContainer* pContainer = static_cast<CGameContainer*>(pTarget);
+        const size_t nOld = static_cast<size_t>(pContainer->m_lstItems.GetCount());
+        const size_t nAll = std::max(nOld, m_aItems.size());
+        for (size_t i = 0; i < nAll; i++) {
+            CItem* pOld = pContainer->GetItem(static_cast<SHORT>(i));
+            CItem* pNew = i < m_aItems.size() && m_aPresent[i] != 0 ? new CItem(m_aItems[i]) : nullptr;
+            pContainer->SetItem(static_cast<SHORT>(i), pNew);
+            delete pOld;
+        }
+    }
+    ReleaseTarget(m_targetId);
+}

@@ -1,0 +1,211 @@
+// A spawn point at work: testing itself as time passes and making its group.
+#include <cmath>
+#include <cstdint>
+
+#include "KestraResTypes.h"
+#include "KestraTalvik.h"
+#include "WinDebug.h"
+#include "WinRandom.h"
+#include "areas/GameArea.h"
+#include "creatures/GameSprite.h"
+#include "game/VntGame.h"
+#include "objects/GameObjectArray.h"
+#include "objects/GameSpawning.h"
+
+namespace {
+
+CVntGame* Game() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
+
+constexpr DWORD TICKS_PER_SECOND = 15;
+constexpr DWORD TICKS_PER_HOUR = 4500;
+constexpr DWORD TICKS_PER_DAY = 108000;
+constexpr DWORD NIGHT_FROM = 99000;
+constexpr DWORD NIGHT_UNTIL = 27000;
+constexpr DWORD EVERY_HOUR = 0x7FFFFFFF;
+
+DWORD Now() {
+    CVntGame* pGame = Game();
+    return pGame != nullptr ? pGame->m_worldTime.m_gameTime : 0;
+}
+
+// The creatures spawn points made that stand in the area; the update thread
+// owns the lists it walks.
+int SpawnedInArea(CGameArea* pArea) {
+    CVntGame* pGame = Game();
+    if (pArea == nullptr || pGame == nullptr) return 0;
+    int n = 0;
+    for (CPtrList* pList :
+         {&pArea->m_lVertSort[CGameObject::LIST_FRONT], &pArea->m_lVertSortAdd[CGameObject::LIST_FRONT]}) {
+        POSITION pos = pList->GetHeadPosition();
+        while (pos != nullptr) {
+            const LONG nId = static_cast<LONG>(reinterpret_cast<intptr_t>(pList->GetNext(pos)));
+            CGameObject* pObject = nullptr;
+            if (pGame->m_cObjectArray.GetShare(nId, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE) !=
+                CGameObjectArray::SUCCESS) {
+                continue;
+            }
+            if (pObject->GetObjectType() == CGameObject::TYPE_SPRITE &&
+                static_cast<CGameSprite*>(pObject)->m_nSpawned == 1) {
+                n++;
+            }
+            pGame->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH, INFINITE);
+        }
+    }
+    return n;
+}
+
+// The party's level sum (8 bits, as the budget takes it), whether a member
+// is near a point, and the position of the last member looked at.
+struct SPartyLook {
+    BYTE nLevelSum = 0;
+    BOOL bNear = FALSE;
+    POINT ptLast = {0, 0};
+};
+
+SPartyLook LookAtParty(const POINT& pt) {
+    SPartyLook c;
+    CVntGame* pGame = Game();
+    if (pGame == nullptr) return c;
+    for (int i = 0; i < pGame->m_nCharacters; i++) {
+        const LONG nId = pGame->GetCharacterSlot(i);
+        CGameObject* pObject = nullptr;
+        if (pGame->m_cObjectArray.GetShare(nId, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE) !=
+            CGameObjectArray::SUCCESS) {
+            continue;
+        }
+        if (pObject->GetObjectType() == CGameObject::TYPE_SPRITE) {
+            CGameSprite* pSprite = static_cast<CGameSprite*>(pObject);
+            c.ptLast = pSprite->m_pos;
+            c.nLevelSum =
+                static_cast<BYTE>(c.nLevelSum + pSprite->m_derivedStats.GetAverageLevel(pSprite->m_typeAI.m_nClass));
+            const LONGLONG dx = pSprite->m_pos.x - pt.x;
+            const LONGLONG dy = pSprite->m_pos.y - pt.y;
+            if (dx * dx + dy * dy * 16 / 9 <
+                static_cast<LONGLONG>(CGameSpawning::NEAR_RANGE) * CGameSpawning::NEAR_RANGE)
+                c.bNear = TRUE;
+        }
+        pGame->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH, INFINITE);
+    }
+    return c;
+}
+
+void Unmake(CGameSprite* pSprite) {
+    CVntGame* pGame = Game();
+    pSprite->RemoveFromArea();
+    if (pGame != nullptr && pGame->m_cObjectArray.Delete(pSprite->m_id, CGameObjectArray::THREAD_ASYNCH, nullptr) ==
+                                CGameObjectArray::SUCCESS) {
+        delete pSprite;
+    }
+}
+
+// The direction (0..15) from a point towards another, 0 facing south and
+// going clockwise.
+SHORT DirectionTo(const POINT& from, const POINT& to) {
+    const double dx = to.x - from.x;
+    const double dy = to.y - from.y;
+    if (dx == 0 && dy == 0) return 0;
+    double a = std::atan2(-dx, dy);
+    if (a < 0) a += 2 * 3.14159265358979323846;
+    return static_cast<SHORT>(static_cast<int>(a * 16 / (2 * 3.14159265358979323846) + 0.5) % 16);
+}
+
+}  // namespace
+
+BOOL CGameSpawning::MaySpawnNow() const {
+    const DWORD nHour = (Now() % TICKS_PER_DAY) / TICKS_PER_HOUR;
+    if ((m_record.m_schedule & (1u << nHour)) == 0) return FALSE;
+    return m_pArea == nullptr || !m_pArea->m_cVisibility.IsSeen(m_pos);
+}
+
+BOOL CGameSpawning::IsProcessed(BOOL bTimerRunning, DWORD nTick) {
+    if (!CGameObject::IsProcessed(bTimerRunning, nTick)) return FALSE;
+    if (g_pKestraTalvik != nullptr && g_pKestraTalvik->cNetwork.GetSessionOpen() &&
+        g_pKestraTalvik->cNetwork.m_idLocalPlayer.load() != static_cast<DWORD>(m_remotePlayerID)) {
+        return FALSE;
+    }
+    if (m_bSpawned) {
+        if ((m_record.m_flags & FLAG_SPAWN_ONCE) != 0 || SpawnedInArea(m_pArea) != 0) return FALSE;
+        m_bSpawned = 0;
+    }
+    if (!MaySpawnNow() || m_record.m_enabled == 0) return FALSE;
+    // A frequency of 0 would take a remainder by 0: it tests every second.
+    const DWORD nPeriod = static_cast<DWORD>(m_record.m_frequency != 0 ? m_record.m_frequency : 1) * TICKS_PER_SECOND;
+    const DWORD t = Now();
+    if (t % nPeriod != static_cast<DWORD>(m_id) % nPeriod) return FALSE;
+    const DWORD d = t % TICKS_PER_DAY;
+    const BOOL bNight = d >= NIGHT_FROM || d < NIGHT_UNTIL;
+    if (WinRand() % 100 >= (bNight ? m_record.m_nightChance : m_record.m_dayChance)) return FALSE;
+    const SPartyLook c = LookAtParty(m_pos);
+    if (!c.bNear) return FALSE;
+    if (m_record.m_frequency < FREQUENCY_CAP)
+        m_record.m_frequency = static_cast<WORD>(m_record.m_frequency * 15 / 10 + 1);
+    Spawn(c.ptLast, c.nLevelSum);
+    return FALSE;
+}
+
+void CGameSpawning::Spawn(const POINT& ptFace, BYTE nLevelSum) {
+    if (m_record.m_enabled == 0 || (m_bSpawned && (m_record.m_flags & FLAG_SPAWN_ONCE) != 0) || !MaySpawnNow()) return;
+    if (nLevelSum == 0) nLevelSum = LookAtParty(m_pos).nLevelSum;
+    const POINT ptSquare = {m_pos.x / 16, m_pos.y / 12};
+    const WORD nNames = m_record.m_nCreatures > 10 ? 10 : m_record.m_nCreatures;
+    WORD nIndex = nNames != 0 ? static_cast<WORD>(WinRand() % nNames) : 0;
+    const DWORD nBudget = static_cast<DWORD>(m_record.m_difficulty) * nLevelSum / 100;
+    DWORD nTotal = 0;
+    const DWORD nNow = Now();
+    LONG j = 0;
+    while (j < m_record.m_maxCreatures) {
+        const CResRef cName(m_record.m_creatures[nIndex]);
+        CResHandleCRE cHolder;
+        cHolder.SetResRef(cName, FALSE, FALSE);
+        const BYTE* pData = cHolder.Demand();
+        CGameSprite* pSprite = nullptr;
+        if (pData != nullptr) {
+            pSprite = new CGameSprite(pData, cHolder.GetRes()->GetResSizeActual(), 1,
+                                      static_cast<LONG>(nNow + m_record.m_removalTime * TICKS_PER_SECOND),
+                                      m_record.m_restrictionDistance, m_record.m_restrictionToObject, EVERY_HOUR,
+                                      static_cast<WORD>(m_pos.x), static_cast<WORD>(m_pos.y), 0);
+        }
+        cHolder.Release();
+        // A creature that cannot be made ends the group here; what was made
+        // stays.
+        if (pSprite == nullptr || pSprite->m_id == CGameObjectArray::INVALID_INDEX) {
+            PlatformLog("Spawn point %s: creature %s cannot be made; the group ends",
+                        static_cast<LPCSTR>(CString(m_record.m_name, 32)),
+                        static_cast<LPCSTR>(cName.GetResRefString()));
+            delete pSprite;
+            j--;
+            break;
+        }
+        // The statistics as its file gives them; its first effect pass has
+        // not run yet.
+        pSprite->m_derivedStats.Reload(pSprite, pSprite->m_baseStats, nullptr, nullptr);
+        const DWORD nValue = pSprite->m_derivedStats.m_nXPValue;
+        nTotal += nValue;
+        if (!(j == 0 && nIndex == 0) && nTotal > nBudget) {
+            nTotal -= nValue;
+            Unmake(pSprite);
+            if (j == 0) {
+                nIndex = 0;
+                continue;
+            }
+            break;
+        }
+        // The group stands around the spawn point's square; the nearest open
+        // square to it is the creature's.
+        POINT ptOpen = ptSquare;
+        if (m_pArea != nullptr) {
+            m_pArea->m_cSearchBitmap.GetNearestOpenSquare(ptOpen, ptSquare.x, ptSquare.y, m_terrainTable,
+                                                          pSprite->m_animation.GetPersonalSpace(), -1);
+        }
+        const POINT pt = {ptOpen.x * 16 + 8, ptOpen.y * 12 + 6};
+        if (m_pArea != nullptr && m_pArea->m_cVisibility.IsSeen(pt)) {
+            Unmake(pSprite);
+            j--;
+            break;
+        }
+        pSprite->EnterAreaAt(m_pArea, pt, DirectionTo(pt, ptFace));
+        if (nTotal == nBudget) break;
+        j++;
+    }
+    if (j >= 0) m_bSpawned = 1;
+}

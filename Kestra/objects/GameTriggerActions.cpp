@@ -1,0 +1,167 @@
+// A trigger region at work: creatures walking into a proximity region, the
+// clicks on information and travel regions, trap detection.
+#include "AreaObjectSupport.h"
+#include "KestraTalvik.h"
+#include "WinDebug.h"
+#include "areas/GameArea.h"
+#include "creatures/GameSprite.h"
+#include "effects/GameEffect.h"
+#include "game/VntGame.h"
+#include "messages/MessageScriptState.h"
+#include "objects/GameObjectArray.h"
+#include "objects/GameTrigger.h"
+#include "script/AIAction.h"
+#include "ui/VntCursor.h"
+
+namespace {
+
+CVntGame* Game() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
+
+void Post(CMessage* pMessage) {
+    if (g_pKestraTalvik == nullptr) {
+        delete pMessage;
+        return;
+    }
+    g_pKestraTalvik->m_cMessageHandler.AddMessage(pMessage, 0);
+}
+
+// In these two areas every region is looked at in every pass.
+BOOL ExaminedEveryPass(const CGameArea* pArea) {
+    if (pArea == nullptr) return FALSE;
+    const CString sName = pArea->m_resRef.GetResRefString();
+    return sName.Left(6) == "AR6010" || sName.Left(6) == "AR6006";
+}
+
+// The creature's script name and position, and whether it counts as the
+// party's, read under a share.
+BOOL ShareCreature(CVntGame* pGame, LONG nId, CGameSprite*& pSprite) {
+    CGameObject* pObject = nullptr;
+    if (pGame->m_cObjectArray.GetShare(nId, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE) !=
+        CGameObjectArray::SUCCESS) {
+        return FALSE;
+    }
+    if (pObject->GetObjectType() != CGameObject::TYPE_SPRITE) {
+        pGame->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH, INFINITE);
+        return FALSE;
+    }
+    pSprite = static_cast<CGameSprite*>(pObject);
+    return TRUE;
+}
+
+}  // namespace
+
+BOOL CGameTrigger::IsProcessed(BOOL bTimerRunning, DWORD nTick) {
+    if (!ExaminedEveryPass(m_pArea) && !CGameObject::IsProcessed(bTimerRunning, nTick)) return FALSE;
+    if ((m_dwFlags & FLAG_DEACTIVATED) != 0) return FALSE;
+    const BOOL bScripted = m_scriptName[0] != 0;
+    if (m_triggerType != KIND_PROXIMITY) return bScripted;
+    CVntGame* pGame = Game();
+    if (pGame == nullptr) return FALSE;
+    if ((m_dwFlags & FLAG_TUTORIAL) != 0 && pGame->m_cOptions.m_nTutorialState == 0) return FALSE;
+    if (m_trapped == 0 || m_pArea == nullptr) return bScripted;
+
+    CListCore<LONG, LONG> lIds;
+    m_pArea->GetAllInRange(m_posVertList, m_pos, CAIObjectType(), m_range, m_pArea->m_terrainTableObjects, lIds, FALSE,
+                           FALSE);
+    const BOOL bHostedSession =
+        g_pKestraTalvik->cNetwork.GetSessionOpen() && g_pKestraTalvik->cNetwork.GetSessionHosting();
+    POSITION pos = lIds.GetHeadPosition();
+    while (pos != nullptr) {
+        const LONG nId = lIds.GetNext(pos);
+        CGameSprite* pSprite = nullptr;
+        if (!ShareCreature(pGame, nId, pSprite)) continue;
+        const BOOL bParty = pGame->GetCharacterPortraitNum(nId) != -1;
+        BOOL bFires = (bParty || (m_dwFlags & FLAG_ANY_CREATURE) != 0) &&
+                      !(bHostedSession && pSprite->m_nActionSync == 1) && IsPointInside(pSprite->m_pos) &&
+                      !IsPointInside(pSprite->m_ptLaunch);
+        CAIObjectType cCreature;
+        if (bFires) {
+            pSprite->m_ptLaunch = pSprite->m_pos;
+            cCreature = *pSprite->GetAIType();
+        }
+        pGame->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH, INFINITE);
+        if (bFires) Fire(nId, cCreature);
+    }
+    return TRUE;
+}
+
+void CGameTrigger::Fire(LONG nCreatureId, const CAIObjectType& cCreature) {
+    Post(new CMessageAddTrigger(m_id, nCreatureId, CAITrigger(TRIGGER_ENTERED, cCreature, 0)));
+    if ((m_dwFlags & FLAG_RESET_TRAP) == 0) m_trapped = 0;
+    if (m_pArea == nullptr) return;
+    CListCore<LONG, LONG> lHearing;
+    m_pArea->GetAllInRangeFromPoint(*GetPos(), CAIObjectType(), GetHearingRange(), GetHearingTerrainTable(), lHearing,
+                                    FALSE, FALSE);
+    POSITION pos = lHearing.GetHeadPosition();
+    while (pos != nullptr) {
+        const LONG nId = lHearing.GetNext(pos);
+        Post(new CMessageAddTrigger(nId, m_id, CAITrigger(TRIGGER_HEARD_ENTERING, cCreature, 0)));
+    }
+}
+
+void CGameTrigger::AIUpdate() {
+    if (m_highlightTime > 0) m_highlightTime--;
+    ProcessAI();
+}
+
+BOOL CGameTrigger::IsOver(const POINT& pt) {
+    if ((m_dwFlags & FLAG_DEACTIVATED) != 0) return FALSE;
+    CVntGame* pGame = Game();
+    if (pGame == nullptr) return FALSE;
+    if (m_triggerType == KIND_PROXIMITY &&
+        (m_trapped == 0 || m_trapDetected == 0 || pGame->m_nTargetingMode != 2 || pGame->m_nTargetingCursor != 36)) {
+        return FALSE;
+    }
+    return IsPointInside(pt) && pGame->GetGroup()->IsPartyLeader();
+}
+
+void CGameTrigger::OnActionButton(const POINT& pt) {
+    CVntGame* pGame = Game();
+    if (pGame == nullptr) return;
+    CGameGroup* pGroup = pGame->GetGroup();
+    AreaObject::ResetLastClick();
+    if (pGame->m_nTargetingMode != 0 || m_triggerType == KIND_PROXIMITY) {
+        CGameObject::OnActionButton(pt);
+        return;
+    }
+    if (pGroup->GetCount() == 0) return;
+    if (m_triggerType == KIND_TRAVEL) {
+        pGroup->GroupAction(CAIAction(ACTION_LEAVE_AREA, CAIObjectType(), m_id, 0, 0), TRUE, nullptr);
+        pGroup->GroupAction(CAIAction(ACTION_MOVE_TO_POINT, *GetPos(), 0, 0), FALSE, nullptr);
+    } else if (m_infoText != -1) {
+        DisplayText(m_infoText, 10, 5);
+    }
+}
+
+void CGameTrigger::AddEffect(CGameEffect* pEffect, BYTE /*nList*/, BOOL /*bNoSave*/, LONG /*nDelay*/) {
+    if (pEffect == nullptr) return;
+    if (pEffect->m_effectId == EFFECT_DETECT_TRAPS && m_trapped != 0 && (m_dwFlags & FLAG_DEACTIVATED) == 0) {
+        if (m_trapDetected == 0 && m_trapDetectionDifficulty < 100 && (m_dwFlags & FLAG_TRAP_DETECTABLE) != 0) {
+            Post(new CMessageAddTrigger(m_id, m_id, CAITrigger(TRIGGER_TRAP_DETECTED, m_typeAI, 0)));
+            m_trapDetected = 1;
+        }
+        if (m_trapDetected != 0) SetHighlightTime(HIGHLIGHT_DETECTED);
+    }
+    delete pEffect;
+}
+
+void CGameTrigger::SetCursor(LONG nToolTip) {
+    CVntGame* pGame = Game();
+    if (pGame == nullptr) return;
+    LONG nCursor = -1;
+    if ((m_dwFlags & FLAG_DEACTIVATED) == 0) {
+        if (pGame->m_nTargetingMode == 0 && m_triggerType != KIND_PROXIMITY) {
+            nCursor = AreaObject::AnySelected() ? m_cursorType : 0;
+        } else if (pGame->m_nTargetingMode == 0 && !AreaObject::AnySelected()) {
+            nCursor = 0;
+        } else if (pGame->m_nTargetingMode == 2 && pGame->m_nTargetingCursor == 36 && m_triggerType == KIND_PROXIMITY &&
+                   m_trapped != 0 && m_trapDetected != 0) {
+            nCursor = 38;
+        }
+    }
+    if (nCursor == -1) {
+        CGameObject::SetCursor(nToolTip);
+    } else if (g_pKestraTalvik->m_pCursor != nullptr) {
+        g_pKestraTalvik->m_pCursor->SetCursor(static_cast<INT>(nCursor), FALSE);
+    }
+}

@@ -1,0 +1,112 @@
+// The rest roll: disabled or unlucky rests go on; an interrupted rest places
+// the area's rest creatures where the party cannot see them, and a creature
+// whose file cannot be read is left out.
+#include "AreaFileTestSupport.h"
+#include "WinDebug.h"
+#include "WinRandom.h"
+#include "game/VntGame.h"
+#include "messages/MessageDoor.h"
+#include "messages/MessageHandler.h"
+#include "objects/GameObjectArray.h"
+
+namespace {
+
+class GameAreaRestTest : public AreaFileTest {
+protected:
+    void SetUp() override {
+        AreaFileTest::SetUp();
+        AddBitmap("RESTSR", SearchRows(Room(40, 40)));
+        m_pArea = LoadArea("REST");
+        ASSERT_NE(m_pArea, nullptr);
+        m_pMember = new CFakeCreature(Objects());
+        m_pMember->Enter(m_pArea, Centre(20, 20), TRUE);
+        Game()->m_aCharacters[0] = m_pMember->m_id;
+        Game()->m_nCharacters = 1;
+        CAreaFileRest& r = m_pArea->m_rest;
+        memset(&r, 0, sizeof(r));
+        r.m_enabled = 1;
+        r.m_dayChance = 100;
+        r.m_nightChance = 100;
+        r.m_nCreatures = 1;
+        r.m_maxCreatures = 2;
+        r.m_strRefs[0] = 4242;
+    }
+    void TearDown() override {
+        CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
+        while (!l.IsEmpty()) delete static_cast<CMessage*>(l.RemoveHead());
+        m_pMember->Leave();
+        Game()->m_nCharacters = 0;
+        AreaFileTest::TearDown();
+    }
+
+    CGameArea* m_pArea = nullptr;
+    CFakeCreature* m_pMember = nullptr;
+};
+
+TEST_F(GameAreaRestTest, ARestGoesOnWhenInterruptionsAreOffOrNoCreatureIsNamed) {
+    m_pArea->m_rest.m_enabled = 0;
+    EXPECT_FALSE(m_pArea->CheckRestEncounter());
+    m_pArea->m_rest.m_enabled = 1;
+    m_pArea->m_rest.m_nCreatures = 0;
+    EXPECT_FALSE(m_pArea->CheckRestEncounter());
+    m_pArea->m_rest.m_nCreatures = 1;
+    m_pArea->m_rest.m_maxCreatures = 0;
+    EXPECT_FALSE(m_pArea->CheckRestEncounter());
+}
+
+TEST_F(GameAreaRestTest, AChanceOfZeroStillInterruptsOnARollOfZero) {
+    m_pArea->m_rest.m_dayChance = 0;
+    m_pArea->m_rest.m_nightChance = 0;
+    memcpy(m_pArea->m_rest.m_creatures[0], "NOCRE", 5);
+    // About one roll in a hundred; enough rolls that none interrupting is
+    // out of the question.
+    WinSrand(12345);
+    int nInterrupted = 0;
+    const int nRolls = 4000;
+    for (int i = 0; i < nRolls; i++) {
+        Game()->m_worldTime.m_gameTime = 50000;
+        nInterrupted += m_pArea->CheckRestEncounter() ? 1 : 0;
+    }
+    EXPECT_GT(nInterrupted, 0);
+    EXPECT_LT(nInterrupted, nRolls / 20);
+}
+
+TEST_F(GameAreaRestTest, ACreatureThatCannotBeMadeIsLeftOutAndTheRestIsStillInterrupted) {
+    memcpy(m_pArea->m_rest.m_creatures[0], "NOCRE", 5);
+    EXPECT_TRUE(m_pArea->CheckRestEncounter());
+    EXPECT_NE(ReadFile("test.log").find("NOCRE cannot be made"), std::string::npos);
+    // The player is told, in the protagonist's name.
+    CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
+    ASSERT_FALSE(l.IsEmpty());
+    CMessageDisplayTextRef* p = static_cast<CMessageDisplayTextRef*>(l.GetTail());
+    EXPECT_EQ(p->m_nTextRef, 4242);
+    EXPECT_EQ(p->m_targetId, m_pMember->m_id);
+}
+
+TEST_F(GameAreaRestTest, TheEncounterIsPlacedAwayFromTheProtagonist) {
+    AddCreature("WOLF", {{"xpValue", 10}});
+    memcpy(m_pArea->m_rest.m_creatures[0], "WOLF", 4);
+    m_pArea->m_rest.m_maxCreatures = 3;
+    EXPECT_TRUE(m_pArea->CheckRestEncounter());
+    m_pArea->UpdateSortedLists();
+    const std::vector<CGameSprite*> a = ObjectsOf<CGameSprite>(m_pArea, CGameObject::TYPE_SPRITE);
+    int nSpawned = 0;
+    for (CGameSprite* p : a) {
+        if (p == m_pMember) continue;
+        nSpawned++;
+        EXPECT_EQ(p->m_nSpawned, 1);
+        EXPECT_TRUE(p->m_pos.x != m_pMember->m_pos.x || p->m_pos.y != m_pMember->m_pos.y);
+        EXPECT_TRUE(p->IsInArea());
+    }
+    // The maximum of 3 give or take 2, at least 1.
+    EXPECT_GE(nSpawned, 1);
+    EXPECT_LE(nSpawned, 5);
+    for (CGameSprite* p : a) {
+        if (p == m_pMember) continue;
+        p->RemoveFromArea();
+        Objects().Delete(p->m_id, CGameObjectArray::THREAD_ASYNCH, nullptr);
+        delete p;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,298 @@
+// Containers: slots that hold still until compressed, finding and counting,
+// piles emptied by time, traps, effects, picking, and the pile's pictures
+// read by the drawing thread while the update thread changes the slots.
+#include <atomic>
+#include <thread>
+
+#include "areas/AreasTestSupport.h"
+#include "creatures/Item.h"
+#include "creatures/ItemTestSupport.h"
+#include "effects/GameEffect.h"
+#include "game/VntGame.h"
+#include "messages/MessageDoor.h"
+#include "messages/MessageHandler.h"
+#include "objects/GameContainer.h"
+
+namespace {
+
+class GameContainerTest : public AreaTest {
+protected:
+    void SetUp() override {
+        AreaTest::SetUp();
+        AddBitmap("CHESTSR", SearchRows(Room(20, 20)));
+        m_pArea = LoadArea("CHEST");
+        ASSERT_NE(m_pArea, nullptr);
+    }
+    void TearDown() override {
+        DropMessages();
+        AreaTest::TearDown();
+    }
+    CGameContainer* Make(WORD nKind, const std::vector<const char*>& aItems, DWORD dwFlags = 0) {
+        CAreaFileContainer r;
+        memset(static_cast<void*>(&r), 0, sizeof(r));
+        memcpy(r.m_name, "Box", 3);
+        r.m_containerType = nKind;
+        r.m_posX = 100;
+        r.m_posY = 100;
+        const WORD aBox[4] = {90, 90, 110, 110};
+        if (nKind != CGameContainer::KIND_PILE) memcpy(r.m_bounds, aBox, sizeof(aBox));
+        r.m_dwFlags = dwFlags;
+        std::vector<CAreaFileItem> aRecords(aItems.size());
+        for (size_t i = 0; i < aItems.size(); i++) {
+            memset(&aRecords[i], 0, sizeof(CAreaFileItem));
+            memcpy(aRecords[i].m_resRef, aItems[i], strlen(aItems[i]));
+        }
+        r.m_itemCount = static_cast<DWORD>(aItems.size());
+        CGameContainer* p =
+            new CGameContainer(m_pArea, r, nullptr, 0, aRecords.data(), static_cast<WORD>(aRecords.size()));
+        EXPECT_NE(p->m_id, CGameObjectArray::INVALID_INDEX);
+        return p;
+    }
+    static std::vector<std::string> Slots(CGameContainer* p) {
+        std::vector<std::string> a;
+        for (SHORT i = 0; i < static_cast<SHORT>(p->m_lstItems.GetCount()); i++) {
+            CItem* pItem = p->GetItem(i);
+            a.push_back(pItem != nullptr ? std::string(pItem->GetResRef().GetResRefString()) : "");
+        }
+        return a;
+    }
+    size_t Posted(BYTE nSubType) {
+        size_t n = 0;
+        CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
+        POSITION pos = l.GetHeadPosition();
+        while (pos != nullptr) n += static_cast<CMessage*>(l.GetNext(pos))->GetMsgSubType() == nSubType;
+        return n;
+    }
+    // Runs what waits to run here, as the next update would.
+    void RunMessages() {
+        CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
+        while (!l.IsEmpty()) {
+            CMessage* p = static_cast<CMessage*>(l.RemoveHead());
+            p->Run();
+            delete p;
+        }
+    }
+    void DropMessages() {
+        CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
+        while (!l.IsEmpty()) delete static_cast<CMessage*>(l.RemoveHead());
+    }
+    static CGameEffect* Effect(DWORD nOpcode) {
+        CGameEffect* p = new CGameEffect();
+        p->m_effectId = nOpcode;
+        return p;
+    }
+
+    CGameArea* m_pArea = nullptr;
+};
+
+TEST_F(GameContainerTest, SlotsHoldStillUntilCompressedAndAreFoundAndCounted) {
+    CGameContainer* p = Make(2, {"A", "B", "C"});
+    EXPECT_EQ(p->GetItem(5), nullptr);
+    EXPECT_EQ(p->GetItem(-1), nullptr);
+    delete p->GetItem(1);
+    p->SetItem(1, nullptr);
+    EXPECT_EQ(Slots(p), (std::vector<std::string>{"A", "", "C"}));
+    EXPECT_EQ(p->FindItemIndex(CResRef("C")), 2);
+    EXPECT_EQ(p->FindItemIndex(CResRef("B")), -1);
+    p->SetItem(CGameContainer::SLOT_APPEND, new CItem(CResRef("D")));
+    EXPECT_EQ(Slots(p), (std::vector<std::string>{"A", "", "C", "D"}));
+    p->CompressContents();
+    EXPECT_EQ(Slots(p), (std::vector<std::string>{"A", "C", "D"}));
+    p->RemoveFromArea();
+}
+
+TEST_F(GameContainerTest, DroppedItemsGoToAPileUnderTheContainer) {
+    CGameContainer* p = Make(2, {"A", "B", "C"});
+    EXPECT_EQ(p->DropItems("b"), CGameAIBase::ACTION_DONE);
+    EXPECT_EQ(Slots(p), (std::vector<std::string>{"B"})) << "the name kept is compared without case";
+    EXPECT_EQ(p->DropItems(""), CGameAIBase::ACTION_DONE);
+    EXPECT_TRUE(Slots(p).empty());
+    RunMessages();
+    const LONG nPile = m_pArea->FindGroundPile(p->m_pos);
+    ASSERT_NE(nPile, CGameObjectArray::INVALID_INDEX);
+    CGameObject* pObject = nullptr;
+    ASSERT_EQ(Objects().GetShare(nPile, CGameObjectArray::THREAD_ASYNCH, &pObject), CGameObjectArray::SUCCESS);
+    CGameContainer* pPile = static_cast<CGameContainer*>(pObject);
+    EXPECT_EQ(Slots(pPile), (std::vector<std::string>{"A", "C", "B"}));
+    EXPECT_EQ(pPile->GetPileIcons().size(), 3u);
+    Objects().ReleaseShare(nPile, CGameObjectArray::THREAD_ASYNCH);
+    pPile->RemoveFromArea();
+    p->RemoveFromArea();
+}
+
+TEST_F(GameContainerTest, MoreThanADayEmptiesPilesOfWhatDoesNotLast) {
+    CGameContainer* pChest = Make(2, {"A", "B"});
+    // An item whose resource says it stays.
+    std::string sKeep = ItemFile(1, 1);
+    const DWORD nStays = 0x1;
+    memcpy(&sKeep[0x18], &nStays, 4);
+    WriteFile("maps/KEEP.ITM", sKeep);
+    const CString sFolder(PathOf("maps").c_str());
+    m_pApp->cDimm.RemoveFromDirectoryList(sFolder, FALSE);
+    ASSERT_TRUE(m_pApp->cDimm.AddToDirectoryList(sFolder, TRUE));
+    CGameContainer* pPile = Make(CGameContainer::KIND_PILE, {"A", "KEEP", "B"});
+    EXPECT_TRUE(pPile->CompressTime(CGameContainer::DECAY_AFTER_TICKS));
+    EXPECT_EQ(Slots(pPile).size(), 3u) << "exactly a day changes nothing";
+    EXPECT_TRUE(pPile->CompressTime(CGameContainer::DECAY_AFTER_TICKS + 1));
+    EXPECT_EQ(Slots(pPile), (std::vector<std::string>{"KEEP"}));
+    EXPECT_EQ(pPile->GetPileIcons().size(), 1u);
+    EXPECT_TRUE(pChest->CompressTime(CGameContainer::DECAY_AFTER_TICKS + 1));
+    EXPECT_EQ(Slots(pChest).size(), 2u) << "only piles decay";
+
+    // A pile left empty leaves the area at its next update.
+    CGameContainer* pEmptied = Make(CGameContainer::KIND_PILE, {"A"});
+    const LONG nId = pEmptied->m_id;
+    EXPECT_FALSE(pEmptied->CompressTime(200000));
+    pEmptied->AIUpdate();
+    CGameObject* pGone = nullptr;
+    EXPECT_NE(Objects().GetShare(nId, CGameObjectArray::THREAD_ASYNCH, &pGone), CGameObjectArray::SUCCESS);
+    pPile->RemoveFromArea();
+    pChest->RemoveFromArea();
+}
+
+TEST_F(GameContainerTest, AnEmptiedPileIsNotPickedAndAContainerWithoutOutlineIsPickedInItsBox) {
+    CFakeCreature* pMember = new CFakeCreature(Objects());
+    pMember->Enter(m_pArea, Centre(2, 2), FALSE);
+    Game()->m_aCharacters[Game()->m_nCharacters++] = pMember->m_id;
+    Game()->GetGroup()->Add(pMember->m_id);
+    CGameContainer* pChest = Make(2, {});
+    EXPECT_TRUE(pChest->IsOver({95, 95}));
+    EXPECT_FALSE(pChest->IsOver({120, 95}));
+    CGameContainer* pPile = Make(CGameContainer::KIND_PILE, {"A"});
+    EXPECT_TRUE(pPile->IsOver(pPile->m_pos));
+    delete pPile->GetItem(0);
+    pPile->SetItem(0, nullptr);
+    EXPECT_FALSE(pPile->IsOver(pPile->m_pos));
+    Game()->GetGroup()->RemoveAll();
+    Game()->m_nCharacters = 0;
+    pMember->Leave();
+    pPile->RemoveFromArea();
+    pChest->RemoveFromArea();
+}
+
+TEST_F(GameContainerTest, TrapsAndEffectsChangeTheContainerAndSayItOnce) {
+    for (BOOL bReset : {FALSE, TRUE}) {
+        CGameContainer* p = Make(2, {}, bReset ? CGameContainer::FLAG_RESET_TRAP : 0);
+        p->m_trapped = 1;
+        p->TriggerTrap(CAIObjectType());
+        EXPECT_EQ(p->m_trapped, bReset ? 1 : 0);
+        EXPECT_EQ(Posted(14), bReset ? 0u : 1u);
+        DropMessages();
+        p->RemoveFromArea();
+    }
+    CGameContainer* p = Make(2, {}, CGameContainer::FLAG_LOCKED);
+    p->m_lockDifficulty = 100;
+    p->AddEffect(Effect(CGameContainer::EFFECT_UNLOCK), 0, FALSE, 0);
+    EXPECT_TRUE(p->m_dwFlags & CGameContainer::FLAG_LOCKED);
+    EXPECT_EQ(Posted(14), 0u);
+    p->m_lockDifficulty = 99;
+    p->AddEffect(Effect(CGameContainer::EFFECT_UNLOCK), 0, FALSE, 0);
+    EXPECT_FALSE(p->m_dwFlags & CGameContainer::FLAG_LOCKED);
+    EXPECT_EQ(Posted(14), 1u);
+    DropMessages();
+    // Detection needs the reset flag; a found trap is only highlighted.
+    p->m_trapped = 1;
+    p->AddEffect(Effect(CGameContainer::EFFECT_DETECT_TRAPS), 0, FALSE, 0);
+    EXPECT_EQ(p->m_trapDetected, 0);
+    p->m_dwFlags |= CGameContainer::FLAG_RESET_TRAP;
+    p->AddEffect(Effect(CGameContainer::EFFECT_DETECT_TRAPS), 0, FALSE, 0);
+    EXPECT_EQ(p->m_trapDetected, 1);
+    EXPECT_EQ(p->m_highlightTime, CGameContainer::HIGHLIGHT_DETECTED);
+    EXPECT_EQ(Posted(14), 1u);
+    p->RemoveFromArea();
+}
+
+// The drawing thread copies the pile's pictures while the update thread
+// fills and empties its slots; the copy always sees whole states.
+TEST_F(GameContainerTest, ThePileIsReadWholeWhileItsSlotsChange) {
+    CGameContainer* pPile = Make(CGameContainer::KIND_PILE, {"A"});
+    std::atomic<BOOL> bStop(FALSE);
+    std::atomic<int> nBad(0);
+    std::thread cReader([&] {
+        while (!bStop.load()) {
+            const size_t n = pPile->GetPileIcons().size();
+            if (n > static_cast<size_t>(CGameContainer::MAX_PILE_CELLS)) nBad++;
+        }
+    });
+    for (int i = 0; i < 2000; i++) {
+        pPile->SetItem(CGameContainer::SLOT_APPEND, new CItem(CResRef("B")));
+        CItem* pLast = pPile->GetItem(1);
+        pPile->SetItem(1, nullptr);
+        delete pLast;
+        pPile->CompressContents();
+    }
+    bStop = TRUE;
+    cReader.join();
+    EXPECT_EQ(nBad.load(), 0);
+    pPile->RemoveFromArea();
+}
+
+TEST_F(GameContainerTest, AClickOpensTheContainerOrEndsAPendingLockPick) {
+    CFakeCreature* pMember = new CFakeCreature(Objects());
+    pMember->Enter(m_pArea, Centre(2, 2), FALSE);
+    Game()->m_aCharacters[Game()->m_nCharacters++] = pMember->m_id;
+    CGameContainer* p = Make(2, {"A"});
+    CVntGame* pGame = Game();
+    // Nobody selected: nothing is ordered.
+    pGame->m_nTargetingMode = 0;
+    std::deque<CGameGroupOrder>& lOrders = pGame->GetGroup()->m_lOrders;
+    lOrders.clear();
+    p->OnActionButton(p->m_pos);
+    EXPECT_TRUE(lOrders.empty());
+    pGame->GetGroup()->Add(pMember->m_id);
+    p->OnActionButton(p->m_pos);
+    ASSERT_EQ(lOrders.size(), 2u);
+    EXPECT_EQ(lOrders.front().m_cAction.m_nId, CGameContainer::ACTION_OPEN_CONTAINER);
+    EXPECT_EQ(lOrders.back().m_cAction.m_nId, CGameContainer::ACTION_MOVE_TO_POINT);
+    // A lock pick on an unlocked container passes the click on and stays
+    // pending; on a locked one it is ordered and ends.
+    lOrders.clear();
+    pGame->m_nTargetingMode = 2;
+    pGame->m_nTargetingCursor = 12;
+    p->OnActionButton(p->m_pos);
+    EXPECT_EQ(pGame->m_nTargetingMode, 2);
+    p->m_dwFlags |= CGameContainer::FLAG_LOCKED;
+    p->OnActionButton(p->m_pos);
+    EXPECT_EQ(pGame->m_nTargetingMode, 0);
+    ASSERT_FALSE(lOrders.empty());
+    EXPECT_EQ(lOrders.back().m_cAction.m_nId, CGameContainer::ACTION_PICK_LOCK);
+    pGame->GetGroup()->RemoveAll();
+    pGame->m_nCharacters = 0;
+    pMember->Leave();
+    p->RemoveFromArea();
+}
+
+TEST_F(GameContainerTest, SlotMessagesRefuseBodiesThatDoNotRead) {
+    CGameContainer* p = Make(2, {"A", "B"});
+    // A body as a peer would send it, whole, cut and lengthened.
+    CMessageContainerItems cSent(p);
+    BYTE aBuffer[CMessage::STATICBUFFERSIZE + 3] = {0xFF, 'C', 13};
+    BYTE* pBody = aBuffer + 3;
+    DWORD nSize = 0;
+    Game()->m_cRemoteObjectArray.AddLocal(p->m_remotePlayerID, p->m_remoteObjectID, p->m_id);
+    cSent.Marshal(&pBody, &nSize);
+    ASSERT_GT(nSize, 0u);
+    CMessageContainerItems cGood;
+    ASSERT_TRUE(cGood.Unmarshal(aBuffer, nSize + 3));
+    EXPECT_EQ(cGood.m_aItems.size(), 2u);
+    for (DWORD n : {DWORD(3), DWORD(11), nSize + 2, nSize + 4}) {
+        CMessageContainerItems cBad;
+        EXPECT_FALSE(cBad.Unmarshal(aBuffer, n)) << n;
+        EXPECT_TRUE(cBad.m_aItems.empty());
+    }
+    // A count of slots the body cannot hold.
+    aBuffer[3 + 8] = 0xFF;
+    aBuffer[3 + 9] = 0xFF;
+    CMessageContainerItems cHuge;
+    EXPECT_FALSE(cHuge.Unmarshal(aBuffer, nSize + 3));
+
+    // Received slots replace the container's.
+    cGood.m_aPresent = {0, 1, 1};
+    cGood.m_aItems.resize(3);
+    memcpy(cGood.m_aItems[2].m_resRef, "C", 1);
+    cGood.Run();
+    EXPECT_EQ(Slots(p), (std::vector<std::string>{"", "B", "C"}));
+    p->RemoveFromArea();
+}
+
+}  // namespace

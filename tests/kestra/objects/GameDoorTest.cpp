@@ -1,0 +1,387 @@
+// Doors: the lock and its key, creatures standing in the way, traps that fire
+// once or reset, time closing doors left open, effects, the use points, the
+// status other machines receive, and what the mouse sees of a door.
+#include <algorithm>
+#include <memory>
+
+#include "areas/AreasTestSupport.h"
+#include "creatures/Item.h"
+#include "effects/GameEffect.h"
+#include "game/VntGame.h"
+#include "messages/MessageDoor.h"
+#include "messages/MessageHandler.h"
+#include "messages/MessageScriptState.h"
+#include "objects/AreaObjectSupport.h"
+#include "objects/GameDoor.h"
+
+namespace {
+
+// A party member that may carry the door's key.
+class CKeyCarrier : public CFakeCreature {
+public:
+    using CFakeCreature::CFakeCreature;
+    void GiveKey(BOOL bHasKey) {
+        if (bHasKey) m_equipment.m_items[KEY_SLOT] = new CItem(CResRef("KEY01"));
+    }
+    static constexpr int KEY_SLOT = 3;
+};
+
+class GameDoorTest : public AreaTest {
+protected:
+    void SetUp() override {
+        AreaTest::SetUp();
+        AddBitmap("DOORSSR", SearchRows(Room(20, 16)));
+        m_pArea = LoadArea("DOORS");
+        ASSERT_NE(m_pArea, nullptr);
+        m_pApp->m_cMessageHandler.m_lMessages.RemoveAll();
+    }
+    void TearDown() override {
+        DropMessages();
+        AreaTest::TearDown();
+    }
+
+    // A door closed over squares (5, 5) and (5, 6), open over (6, 5), with
+    // use points left and right of it.
+    CGameDoor* MakeDoor(DWORD dwFlags, const char* szKey = "", const char* szName = "Door01") {
+        CAreaFileDoorObject r;
+        memset(static_cast<void*>(&r), 0, sizeof(r));
+        memcpy(r.m_name, szName, std::min(strlen(szName), sizeof(r.m_name)));
+        r.m_dwFlags = dwFlags;
+        const WORD aOpen[4] = {96, 60, 111, 71};
+        const WORD aClosed[4] = {80, 60, 95, 83};
+        memcpy(r.m_openBounds, aOpen, sizeof(aOpen));
+        memcpy(r.m_closedBounds, aClosed, sizeof(aClosed));
+        r.m_closedSearchSquaresStart = 0;
+        r.m_closedSearchSquaresCount = 2;
+        r.m_openSearchSquaresStart = 2;
+        r.m_openSearchSquaresCount = 1;
+        r.m_use1X = 60;
+        r.m_use1Y = 72;
+        r.m_use2X = 120;
+        r.m_use2Y = 72;
+        r.m_cursorType = 30;
+        memcpy(r.m_keyType, szKey, strlen(szKey));
+        static const CAreaFilePoint aPoints[3] = {{5, 5}, {5, 6}, {6, 5}};
+        CGameDoor* p = new CGameDoor(m_pArea, r, aPoints, 3);
+        EXPECT_NE(p->m_id, CGameObjectArray::INVALID_INDEX);
+        return p;
+    }
+    BOOL Marked(LONG x, LONG y) { return (m_pArea->m_cSearchBitmap.GetCell(x, y) & CSearchBitmap::CELL_DOOR) != 0; }
+    // The messages waiting of one subtype.
+    std::vector<CMessage*> Posted(BYTE nSubType) {
+        std::vector<CMessage*> a;
+        CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
+        POSITION pos = l.GetHeadPosition();
+        while (pos != nullptr) {
+            CMessage* p = static_cast<CMessage*>(l.GetNext(pos));
+            if (p->GetMsgSubType() == nSubType) a.push_back(p);
+        }
+        return a;
+    }
+    void DropMessages() {
+        CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
+        while (!l.IsEmpty()) delete static_cast<CMessage*>(l.RemoveHead());
+    }
+    CKeyCarrier* AddMember(const POINT& pt) {
+        CKeyCarrier* p = new CKeyCarrier(Objects());
+        p->Enter(m_pArea, pt, FALSE);
+        CVntGame* pGame = Game();
+        pGame->m_aCharacters[pGame->m_nCharacters++] = p->m_id;
+        return p;
+    }
+    static CAIObjectType Actor(LONG nId) {
+        CAIObjectType c;
+        c.m_nInstance = nId;
+        return c;
+    }
+    static CGameEffect* Effect(DWORD nOpcode) {
+        CGameEffect* p = new CGameEffect();
+        p->m_effectId = nOpcode;
+        return p;
+    }
+
+    CGameArea* m_pArea = nullptr;
+};
+
+TEST_F(GameDoorTest, ADoorMovesItsMarksTilesAndAnchorTogether) {
+    CGameDoor* pDoor = MakeDoor(0);
+    EXPECT_TRUE(Marked(5, 5) && Marked(5, 6));
+    EXPECT_FALSE(Marked(6, 5));
+    EXPECT_EQ(pDoor->m_pos.y, 83);
+
+    ASSERT_TRUE(pDoor->ToggleDoor(Actor(-1), FALSE));
+    EXPECT_TRUE(pDoor->IsOpen());
+    EXPECT_FALSE(Marked(5, 5) || Marked(5, 6));
+    EXPECT_TRUE(Marked(6, 5));
+    EXPECT_EQ(pDoor->m_tiledObject.GetWantedState(), CTiledObject::STATE_PRIMARY);
+    // It stands at the anchor of the state it left.
+    EXPECT_EQ(pDoor->m_pos.x, pDoor->m_ptClosedPos.x);
+    EXPECT_EQ(pDoor->m_pos.y, pDoor->m_ptClosedPos.y);
+    ASSERT_EQ(Posted(19).size(), 1u);
+    EXPECT_EQ(static_cast<CMessageDoorStatus*>(Posted(19)[0])->m_bOpen, 1);
+
+    // A creature in the doorway keeps it open; once it leaves the door closes.
+    CFakeCreature* pCreature = new CFakeCreature(Objects(), 1);
+    pCreature->Enter(m_pArea, Centre(5, 6), FALSE);
+    EXPECT_FALSE(pDoor->ToggleDoor(Actor(-1), FALSE));
+    EXPECT_TRUE(pDoor->IsOpen());
+    pCreature->MoveTo(Centre(10, 10));
+    EXPECT_TRUE(pDoor->ToggleDoor(Actor(-1), FALSE));
+    EXPECT_FALSE(pDoor->IsOpen());
+    EXPECT_TRUE(Marked(5, 5));
+    EXPECT_EQ(pDoor->m_tiledObject.GetWantedState(), CTiledObject::STATE_SECONDARY);
+    EXPECT_EQ(pDoor->m_pos.x, pDoor->m_ptOpenPos.x);
+    pCreature->Leave();
+    pDoor->RemoveFromArea();
+}
+
+TEST_F(GameDoorTest, ALockOpensForItsKeyOnlyAndTellsTheActorWhenItRefuses) {
+    struct Case {
+        const char* szWhat;
+        const char* szKey;
+        const char* szName;
+        BOOL bMemberHasKey;
+        BOOL bActorHasKey;
+        BOOL bSkipChecks;
+        BOOL bOpens;
+        LONG nRefusal;
+    };
+    const Case cases[] = {
+        {"no key at all", "", "Door01", FALSE, FALSE, FALSE, FALSE, CGameDoor::STRREF_LOCKED},
+        {"no key, checks skipped", "", "Door01", FALSE, FALSE, TRUE, TRUE, 0},
+        {"a party member has the key", "KEY01", "Door01", TRUE, FALSE, FALSE, TRUE, 0},
+        {"only the actor has the key", "KEY01", "Door01", FALSE, TRUE, FALSE, TRUE, 0},
+        {"nobody has the key", "KEY01", "Door01", FALSE, FALSE, FALSE, FALSE, CGameDoor::STRREF_LOCKED},
+        {"a door with its own refusal", "", "ar9603_door_x", FALSE, FALSE, FALSE, FALSE,
+         CGameDoor::STRREF_LOCKED_SPECIAL},
+    };
+    for (const Case& c : cases) {
+        Game()->m_nCharacters = 0;
+        CKeyCarrier* pMember = AddMember(Centre(2, 2));
+        pMember->GiveKey(c.bMemberHasKey);
+        CKeyCarrier* pActor = new CKeyCarrier(Objects());
+        pActor->GiveKey(c.bActorHasKey);
+        CGameDoor* pDoor = MakeDoor(CGameDoor::FLAG_LOCKED, c.szKey, c.szName);
+        EXPECT_EQ(pDoor->ToggleDoor(Actor(pActor->m_id), c.bSkipChecks), c.bOpens) << c.szWhat;
+        EXPECT_EQ(pDoor->IsOpen(), c.bOpens) << c.szWhat;
+        const std::vector<CMessage*> aTexts = Posted(CMessageDisplayTextRef::SUBTYPE_FEEDBACK);
+        if (c.nRefusal != 0) {
+            ASSERT_EQ(aTexts.size(), 1u) << c.szWhat;
+            EXPECT_EQ(static_cast<CMessageDisplayTextRef*>(aTexts[0])->m_nTextRef, c.nRefusal) << c.szWhat;
+            EXPECT_EQ(aTexts[0]->m_targetId, pActor->m_id) << c.szWhat;
+        } else {
+            EXPECT_TRUE(aTexts.empty()) << c.szWhat;
+        }
+        DropMessages();
+        pDoor->RemoveFromArea();
+        pMember->Leave();
+        Objects().Delete(pActor->m_id, CGameObjectArray::THREAD_ASYNCH, nullptr);
+        delete pActor;
+    }
+    Game()->m_nCharacters = 0;
+}
+
+TEST_F(GameDoorTest, ATrapFiresOnceUnlessItResets) {
+    for (BOOL bReset : {FALSE, TRUE}) {
+        CGameDoor* pDoor = MakeDoor(bReset ? CGameDoor::FLAG_RESET_TRAP : 0);
+        pDoor->m_trapped = 1;
+        pDoor->m_pendingTriggers.DeleteAll();
+        pDoor->ToggleDoor(Actor(-1), FALSE);
+        pDoor->ToggleDoor(Actor(-1), FALSE);
+        std::vector<SHORT> aFired;
+        POSITION pos = pDoor->m_pendingTriggers.GetHeadPosition();
+        while (pos != nullptr) aFired.push_back(pDoor->m_pendingTriggers.GetNext(pos)->m_nId);
+        if (bReset) {
+            EXPECT_EQ(aFired, (std::vector<SHORT>{CGameDoor::TRIGGER_OPENED, CGameDoor::TRIGGER_CLOSED}));
+            EXPECT_EQ(pDoor->m_trapped, 1);
+        } else {
+            EXPECT_EQ(aFired, (std::vector<SHORT>{CGameDoor::TRIGGER_OPENED}));
+            EXPECT_EQ(pDoor->m_trapped, 0);
+        }
+        DropMessages();
+        pDoor->RemoveFromArea();
+    }
+}
+
+TEST_F(GameDoorTest, TimeClosesDoorsLeftOpenFourTimesInFive) {
+    CGameDoor* pKept = MakeDoor(CGameDoor::FLAG_OPEN | CGameDoor::FLAG_NEVER_CLOSED_BY_TIME, "", "Kept");
+    int nClosed = 0;
+    const int nTries = 200;
+    for (int i = 0; i < nTries; i++) {
+        CGameDoor* pDoor = MakeDoor(CGameDoor::FLAG_OPEN);
+        pDoor->CompressTime(CGameDoor::CLOSE_AFTER_TICKS);
+        EXPECT_TRUE(pDoor->IsOpen()) << "an hour and a half is not long enough";
+        pDoor->CompressTime(CGameDoor::CLOSE_AFTER_TICKS + 1);
+        if (!pDoor->IsOpen()) {
+            nClosed++;
+            EXPECT_TRUE(Marked(5, 5));
+        }
+        pDoor->RemoveFromArea();
+    }
+    EXPECT_GT(nClosed, nTries * 3 / 5);
+    EXPECT_LT(nClosed, nTries);
+    pKept->CompressTime(100000);
+    EXPECT_TRUE(pKept->IsOpen());
+    pKept->RemoveFromArea();
+}
+
+TEST_F(GameDoorTest, UnlockingAndTrapDetectionHonourTheirDifficulties) {
+    CGameDoor* pDoor = MakeDoor(CGameDoor::FLAG_LOCKED);
+    pDoor->m_lockDifficulty = 100;
+    pDoor->AddEffect(Effect(CGameDoor::EFFECT_UNLOCK), 0, FALSE, 0);
+    EXPECT_TRUE(pDoor->m_dwFlags & CGameDoor::FLAG_LOCKED);
+    ASSERT_EQ(Posted(CMessageDisplayTextRef::SUBTYPE_DISPLAY).size(), 1u);
+    pDoor->m_lockDifficulty = 99;
+    pDoor->AddEffect(Effect(CGameDoor::EFFECT_UNLOCK), 0, FALSE, 0);
+    EXPECT_FALSE(pDoor->m_dwFlags & CGameDoor::FLAG_LOCKED);
+    ASSERT_EQ(Posted(18).size(), 1u);
+    // The toggle message opens the door where it runs.
+    Posted(18)[0]->Run();
+    EXPECT_TRUE(pDoor->IsOpen());
+    DropMessages();
+
+    // Detection needs a detectable trap below 100; a found trap highlights.
+    pDoor->m_trapped = 1;
+    pDoor->m_trapDetectionDifficulty = 100;
+    pDoor->m_dwFlags |= CGameDoor::FLAG_TRAP_DETECTABLE;
+    pDoor->AddEffect(Effect(CGameDoor::EFFECT_DETECT_TRAPS), 0, FALSE, 0);
+    EXPECT_EQ(pDoor->m_trapDetected, 0);
+    EXPECT_EQ(pDoor->m_highlightTime, 0);
+    pDoor->m_trapDetectionDifficulty = 50;
+    pDoor->AddEffect(Effect(CGameDoor::EFFECT_DETECT_TRAPS), 0, FALSE, 0);
+    EXPECT_EQ(pDoor->m_trapDetected, 1);
+    EXPECT_EQ(pDoor->m_highlightTime, CGameDoor::HIGHLIGHT_DETECTED);
+    EXPECT_EQ(Posted(52).size(), 1u);
+    EXPECT_EQ(Posted(19).size(), 1u);
+    DropMessages();
+    pDoor->m_highlightTime = 3;
+    pDoor->AddEffect(Effect(CGameDoor::EFFECT_DETECT_TRAPS), 0, FALSE, 0);
+    EXPECT_EQ(pDoor->m_highlightTime, CGameDoor::HIGHLIGHT_DETECTED);
+    EXPECT_TRUE(Posted(52).empty());
+    EXPECT_TRUE(Posted(19).empty());
+    pDoor->RemoveFromArea();
+}
+
+TEST_F(GameDoorTest, AReceivedStatusChangesTheDoorSilently) {
+    CGameDoor* pDoor = MakeDoor(0);
+    pDoor->m_trapped = 1;
+    pDoor->SetDoorState(1, CGameDoor::FLAG_OPEN | CGameDoor::FLAG_LOCKED, 0, 1);
+    EXPECT_TRUE(pDoor->IsOpen());
+    EXPECT_TRUE(Marked(6, 5));
+    EXPECT_EQ(pDoor->m_dwFlags, CGameDoor::FLAG_OPEN | CGameDoor::FLAG_LOCKED);
+    EXPECT_EQ(pDoor->m_trapped, 0);
+    EXPECT_EQ(pDoor->m_trapDetected, 1);
+    EXPECT_TRUE(pDoor->m_pendingTriggers.IsEmpty() || pDoor->m_pendingTriggers.GetHead()->m_nId != 82);
+    EXPECT_TRUE(Posted(19).empty());
+    pDoor->RemoveFromArea();
+}
+
+TEST_F(GameDoorTest, TheNearestUsePointWeighsVerticalDistance) {
+    CGameDoor* pDoor = MakeDoor(0);
+    pDoor->m_ptUse1 = {0, 0};
+    pDoor->m_ptUse2 = {100, 0};
+    struct Case {
+        POINT pt;
+        LONG nExpectedX;
+    };
+    const Case cases[] = {{{50, 0}, 100}, {{49, 0}, 0}, {{60, 30}, 100}, {{0, 90}, 0}};
+    for (const Case& c : cases) EXPECT_EQ(pDoor->GetNearestUsePoint(c.pt).x, c.nExpectedX) << c.pt.x << "," << c.pt.y;
+    pDoor->RemoveFromArea();
+}
+
+TEST_F(GameDoorTest, AClickOrdersTheGroupAndWalksOnlyWhenNobodyIsNear) {
+    CGameDoor* pDoor = MakeDoor(0);
+    pDoor->m_ptUse1 = {200, 100};
+    pDoor->m_ptUse2 = {1000, 1000};
+    struct Case {
+        POINT ptMember;
+        size_t nActions;
+    };
+    // 48 pixels straight above is within reach (48^2 x 16 / 9 = 4096), 49 not;
+    // 60 to the left is, 70 is not.
+    const Case cases[] = {{{140, 100}, 1}, {{130, 100}, 2}, {{200, 52}, 1}, {{200, 51}, 2}};
+    for (const Case& c : cases) {
+        CKeyCarrier* pMember = AddMember(c.ptMember);
+        Game()->GetGroup()->Add(pMember->m_id);
+        std::deque<CGameGroupOrder>& lOrders = Game()->GetGroup()->m_lOrders;
+        lOrders.clear();
+        pDoor->OnActionButton({85, 70});
+        ASSERT_EQ(lOrders.size(), c.nActions) << c.ptMember.y;
+        EXPECT_EQ(lOrders.front().m_cAction.m_nId, CGameDoor::ACTION_OPEN_DOOR);
+        if (c.nActions == 2) {
+            EXPECT_EQ(lOrders.back().m_cAction.m_nId, CGameDoor::ACTION_MOVE_TO_POINT);
+        }
+        Game()->GetGroup()->RemoveAll();
+        Game()->m_nCharacters = 0;
+        pMember->Leave();
+    }
+    pDoor->RemoveFromArea();
+}
+
+TEST_F(GameDoorTest, PickingCursorAndOutlineFollowTheDoorAndTheMode) {
+    CGameDoor* pDoor = MakeDoor(CGameDoor::FLAG_LOCKED);
+    CVntGame* pGame = Game();
+    pGame->m_nTargetingMode = 0;
+    // Nobody selected: not pickable, no hover outline.
+    EXPECT_FALSE(pDoor->IsOver({85, 70}));
+    EXPECT_EQ(pDoor->GetOutlineColor(TRUE, TRUE, FALSE), CGameDoor::COLOR_NONE);
+    CKeyCarrier* pMember = AddMember(Centre(2, 2));
+    pGame->GetGroup()->Add(pMember->m_id);
+    EXPECT_TRUE(pDoor->IsOver({85, 70}));
+    EXPECT_FALSE(pDoor->IsOver({100, 65})) << "the open box does not pick a closed door";
+    EXPECT_EQ(pDoor->GetOutlineColor(TRUE, TRUE, FALSE), CGameDoor::COLOR_HOVER);
+    EXPECT_EQ(pDoor->GetOutlineColor(TRUE, FALSE, FALSE), CGameDoor::COLOR_NONE) << "unexplored";
+    EXPECT_EQ(pDoor->GetOutlineColor(FALSE, TRUE, TRUE), CGameDoor::COLOR_HIGHLIGHT) << "Menu key";
+    // A pending lock pick targets a closed, locked door.
+    pGame->m_nTargetingMode = 2;
+    pGame->m_nTargetingCursor = 12;
+    EXPECT_EQ(pDoor->GetOutlineColor(TRUE, TRUE, FALSE), CGameDoor::COLOR_TARGET);
+    pGame->GetGroup()->m_lOrders.clear();
+    pDoor->OnActionButton({85, 70});
+    ASSERT_FALSE(pGame->GetGroup()->m_lOrders.empty());
+    EXPECT_EQ(pGame->GetGroup()->m_lOrders.back().m_cAction.m_nId, CGameDoor::ACTION_PICK_LOCK);
+    EXPECT_EQ(pGame->m_nTargetingMode, 0) << "the pending action ends";
+    // A hidden secret door is no target and shows only a running highlight.
+    pDoor->m_dwFlags |= CGameDoor::FLAG_SECRET;
+    EXPECT_EQ(pDoor->GetOutlineColor(TRUE, TRUE, TRUE), CGameDoor::COLOR_NONE);
+    pDoor->m_highlightTime = 5;
+    EXPECT_EQ(pDoor->GetOutlineColor(FALSE, TRUE, FALSE), CGameDoor::COLOR_HIGHLIGHT);
+    pDoor->m_dwFlags |= CGameDoor::FLAG_SECRET_FOUND;
+    EXPECT_EQ(pDoor->GetOutlineColor(FALSE, TRUE, FALSE), CGameDoor::COLOR_SECRET_FOUND);
+    pGame->GetGroup()->RemoveAll();
+    pGame->m_nCharacters = 0;
+    pMember->Leave();
+    pDoor->RemoveFromArea();
+}
+
+TEST_F(GameDoorTest, OutlinesAreCutIntoTilesTheEffectSurfaceHolds) {
+    std::vector<RECT> a = AreaObject::BuildOutlineRects({0, 0, 1100, 300});
+    ASSERT_EQ(a.size(), 3u);
+    EXPECT_EQ(a[0].right - a[0].left, 512);
+    EXPECT_EQ(a[1].right - a[1].left, 512);
+    EXPECT_EQ(a[2].right - a[2].left, 76);
+    a = AreaObject::BuildOutlineRects({10, 10, 510, 510});
+    ASSERT_EQ(a.size(), 1u);
+    EXPECT_EQ(a[0].right, 510);
+    // A box of whole tiles has no empty sliver after its edges.
+    EXPECT_EQ(AreaObject::BuildOutlineRects({0, 0, 1024, 1024}).size(), 4u);
+}
+
+TEST_F(GameDoorTest, DoorMessagesRefuseMalformedBodies) {
+    CGameDoor* pDoor = MakeDoor(0);
+    CMessageDoorStatus cSent(pDoor->m_id, 0x3, 1, 0, 1);
+    BYTE aBuffer[CMessage::STATICBUFFERSIZE + 3] = {0xFF, 'C', 19};
+    BYTE* p = aBuffer + 3;
+    DWORD nSize = 0;
+    cSent.Marshal(&p, &nSize);
+    ASSERT_GT(nSize, 0u);
+    // Without a session the address maps nothing here: a whole body is
+    // refused as readily as a truncated or overlong one.
+    for (DWORD n : {DWORD(0), DWORD(3), nSize + 2, nSize + 3, nSize + 4}) {
+        CMessageDoorStatus cReceived;
+        EXPECT_FALSE(cReceived.Unmarshal(aBuffer, std::min<DWORD>(n, sizeof(aBuffer)))) << n;
+    }
+    pDoor->RemoveFromArea();
+}
+
+}  // namespace

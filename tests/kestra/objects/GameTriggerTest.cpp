@@ -1,0 +1,121 @@
+// Proximity regions fire for a creature whose position is inside while its
+// launch point is not; they disarm unless they reset, and ignore creatures
+// that are not the party's unless told otherwise.
+#include "areas/AreasTestSupport.h"
+#include "game/VntGame.h"
+#include "messages/MessageHandler.h"
+#include "messages/MessageScriptState.h"
+#include "objects/GameTrigger.h"
+
+namespace {
+
+class GameTriggerTest : public AreaTest {
+protected:
+    void SetUp() override {
+        AreaTest::SetUp();
+        AddBitmap("REGIONSR", SearchRows(Room(30, 30)));
+        m_pArea = LoadArea("REGION");
+        ASSERT_NE(m_pArea, nullptr);
+        DropMessages();
+    }
+    void TearDown() override {
+        DropMessages();
+        Game()->m_nCharacters = 0;
+        AreaTest::TearDown();
+    }
+    CGameTrigger* MakeRegion(DWORD dwFlags) {
+        CAreaFileTrigger r;
+        memset(static_cast<void*>(&r), 0, sizeof(r));
+        memcpy(r.m_name, "Trap01", 6);
+        r.m_triggerType = CGameTrigger::KIND_PROXIMITY;
+        const WORD aBox[4] = {100, 100, 200, 160};
+        memcpy(r.m_bounds, aBox, sizeof(aBox));
+        r.m_dwFlags = dwFlags;
+        r.m_trapped = 1;
+        CGameTrigger* p = new CGameTrigger(m_pArea, r, nullptr, 0);
+        EXPECT_NE(p->m_id, CGameObjectArray::INVALID_INDEX);
+        m_pArea->UpdateSortedLists();
+        return p;
+    }
+    CFakeCreature* AddCreature(const POINT& pt, BOOL bParty) {
+        CFakeCreature* p = new CFakeCreature(Objects());
+        p->m_typeAI = CAIObjectType(bParty ? 2 : 255);
+        p->Enter(m_pArea, pt, FALSE);
+        if (bParty) Game()->m_aCharacters[Game()->m_nCharacters++] = p->m_id;
+        m_pArea->UpdateSortedLists();
+        return p;
+    }
+    size_t Entered(LONG nRegion) {
+        size_t n = 0;
+        CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
+        POSITION pos = l.GetHeadPosition();
+        while (pos != nullptr) {
+            CMessage* p = static_cast<CMessage*>(l.GetNext(pos));
+            if (p->GetMsgSubType() == 52 && p->m_targetId == nRegion &&
+                static_cast<CMessageAddTrigger*>(p)->m_trigger.m_nId == CGameTrigger::TRIGGER_ENTERED) {
+                n++;
+            }
+        }
+        return n;
+    }
+    void DropMessages() {
+        CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
+        while (!l.IsEmpty()) delete static_cast<CMessage*>(l.RemoveHead());
+    }
+    // Every pass, whatever the update mask.
+    static constexpr DWORD ANY_TICK = 0;
+
+    CGameArea* m_pArea = nullptr;
+};
+
+TEST_F(GameTriggerTest, ARegionFiresOnceForACreatureThatWalkedIn) {
+    struct Case {
+        const char* szWhat;
+        DWORD dwFlags;
+        BOOL bParty;
+        size_t nFirstPass;
+        size_t nSecondCreature;
+        SHORT nTrappedAfter;
+    };
+    const Case cases[] = {
+        {"a party member disarms it", 0, TRUE, 1, 0, 0},
+        {"a resetting trap fires for each newcomer", CGameTrigger::FLAG_RESET_TRAP, TRUE, 1, 1, 1},
+        {"a stranger does not fire it", 0, FALSE, 0, 0, 1},
+        {"unless any creature may", CGameTrigger::FLAG_ANY_CREATURE, FALSE, 1, 0, 0},
+    };
+    for (const Case& c : cases) {
+        CGameTrigger* pRegion = MakeRegion(c.dwFlags);
+        pRegion->m_AIUpdateMask = 0;
+        CFakeCreature* pInside = AddCreature({150, 130}, c.bParty);
+        CFakeCreature* pOutside = AddCreature({400, 300}, c.bParty);
+        EXPECT_TRUE(pRegion->IsProcessed(TRUE, ANY_TICK)) << c.szWhat;
+        EXPECT_EQ(Entered(pRegion->m_id), c.nFirstPass) << c.szWhat;
+        DropMessages();
+        // The same creature standing still does not fire it again.
+        pRegion->IsProcessed(TRUE, ANY_TICK);
+        EXPECT_EQ(Entered(pRegion->m_id), 0u) << c.szWhat;
+        // A second creature walks in.
+        pOutside->MoveTo({160, 140});
+        m_pArea->UpdateSortedLists();
+        pRegion->IsProcessed(TRUE, ANY_TICK);
+        EXPECT_EQ(Entered(pRegion->m_id), c.nSecondCreature) << c.szWhat;
+        EXPECT_EQ(pRegion->m_trapped, c.nTrappedAfter) << c.szWhat;
+        DropMessages();
+        pInside->Leave();
+        pOutside->Leave();
+        pRegion->RemoveFromArea();
+        Game()->m_nCharacters = 0;
+    }
+}
+
+TEST_F(GameTriggerTest, ADeactivatedRegionIsNeitherProcessedNorPicked) {
+    CGameTrigger* pRegion = MakeRegion(CGameTrigger::FLAG_DEACTIVATED);
+    CFakeCreature* pInside = AddCreature({150, 130}, TRUE);
+    EXPECT_FALSE(pRegion->IsProcessed(TRUE, ANY_TICK));
+    EXPECT_EQ(Entered(pRegion->m_id), 0u);
+    EXPECT_FALSE(pRegion->IsOver({150, 130}));
+    pInside->Leave();
+    pRegion->RemoveFromArea();
+}
+
+}  // namespace

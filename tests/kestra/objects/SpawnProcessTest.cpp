@@ -1,0 +1,192 @@
+// Spawning: the candidate points a critter entry takes (a negative index
+// variable included), events coming due, and spawn points that test
+// themselves less often each time they find the party near; creatures whose
+// files cannot be read are left out without ending the game.
+#include <memory>
+
+#include "WinDebug.h"
+#include "areas/AreaFileTestSupport.h"
+#include "game/VntGame.h"
+#include "objects/GameAIBase.h"
+#include "objects/GameSpawning.h"
+#include "objects/Spawn.h"
+#include "res/types/TkMemINI.h"
+#include "script/Variable.h"
+
+namespace {
+
+class SpawnProcessTest : public AreaFileTest {
+protected:
+    void SetUp() override {
+        AreaFileTest::SetUp();
+        AddBitmap("SPAWNSR", SearchRows(Room(30, 30)));
+        m_pArea = LoadArea("SPAWN");
+        ASSERT_NE(m_pArea, nullptr);
+    }
+    void TearDown() override {
+        m_pCritter.reset();
+        Game()->m_nCharacters = 0;
+        AreaFileTest::TearDown();
+    }
+    CSpawnCritter* Critter(const std::string& sKeys) {
+        const std::string sText = "[c]\n" + sKeys;
+        m_cIni.ParseBytes(reinterpret_cast<const BYTE*>(sText.data()), static_cast<DWORD>(sText.size()));
+        m_pCritter.reset(new CSpawnCritter(m_cIni.GetSection("c")));
+        EXPECT_TRUE(m_pCritter->mbValid);
+        return m_pCritter.get();
+    }
+    static LONG& Global(const char* szName) { return GetScopedVariable("GLOBAL", szName)->m_nValue; }
+
+    CGameArea* m_pArea = nullptr;
+    CMemINI m_cIni;
+    std::unique_ptr<CSpawnCritter> m_pCritter;
+};
+
+const char THREE_POINTS[] = "spec=[2]\ncre_file=NONE\nspawn_point=[10.10][20.20][30.30]\n";
+
+TEST_F(SpawnProcessTest, CandidatePointsFollowTheSelectionAndANegativeIndexStaysInTheList) {
+    CSpawnCritter* p = Critter(std::string(THREE_POINTS) + "point_select=i\npoint_select_var=GLOBAL::IDX\n" +
+                               "inc_spawn_point_index=1\n");
+    Global("IDX") = 0;
+    std::vector<LONG> a;
+    for (int i = 0; i < 4; i++) a.push_back(p->SelectPointIndex());
+    EXPECT_EQ(a, (std::vector<LONG>{0, 1, 2, 0}));
+    EXPECT_EQ(Global("IDX"), 4);
+    // A variable below zero still names a point of the list.
+    for (LONG v : {-1, -3, -4, -2147483647 - 1}) {
+        Global("IDX") = v;
+        const LONG n = p->SelectPointIndex();
+        EXPECT_GE(n, 0) << v;
+        EXPECT_LT(n, 3) << v;
+    }
+    ASSERT_TRUE(p->SelectSpawnPoint(m_pArea));
+
+    // Sequential: the first choice takes point 0 and the run starts again at
+    // point 0 for its second creature.
+    p = Critter(std::string(THREE_POINTS) + "point_select=s\n");
+    std::vector<LONG> aX;
+    for (int i = 0; i < 3; i++) {
+        if (i == 1) p->mSequence = 0;
+        ASSERT_TRUE(p->SelectSpawnPoint(m_pArea));
+        aX.push_back(p->mSelectedPoint.x);
+    }
+    EXPECT_EQ(aX, (std::vector<LONG>{10, 10, 20}));
+}
+
+TEST_F(SpawnProcessTest, APointThePartySeesIsRefusedUnlessSightIsIgnored) {
+    CFakeCreature* pViewer = new CFakeCreature(Objects());
+    pViewer->Enter(m_pArea, {20, 20}, TRUE);
+    CSpawnCritter* p = Critter("spec=[2]\ncre_file=NONE\nspawn_point=[20.20]\nSave_selected_point=GLOBAL::WHERE\n");
+    Global("WHERE") = 7;
+    EXPECT_EQ(p->Spawn(m_pArea), -1);
+    EXPECT_EQ(Global("WHERE"), 7) << "nothing chosen, nothing saved";
+    p->mFlags |= CSpawnCritter::SPAWN_IGNORE_CAN_SEE;
+    // The point is chosen and saved; the creature's file is missing, so it
+    // is left out with a log line and nothing is made.
+    EXPECT_EQ(p->Spawn(m_pArea), 0);
+    POINT pt;
+    CSpawnVar cWhere;
+    cWhere.m_scope = "GLOBAL";
+    cWhere.m_name = "WHERE";
+    cWhere.GetPoint(pt);
+    EXPECT_EQ(pt.x, 20);
+    EXPECT_EQ(pt.y, 20);
+    EXPECT_NE(ReadFile("test.log").find("NONE cannot be made"), std::string::npos);
+    pViewer->Leave();
+}
+
+TEST_F(SpawnProcessTest, AnEventFirstRunsOneIntervalAfterItsFirstTurn) {
+    const std::string sText = "[spawn_main]\nevents=e\n[e]\ninterval=10\ncritters=c\n[c]\n" +
+                              std::string(THREE_POINTS) + "do_not_spawn=1\nSave_selected_point=GLOBAL::SEEN\n";
+    m_cIni.ParseBytes(reinterpret_cast<const BYTE*>(sText.data()), static_cast<DWORD>(sText.size()));
+    CSpawnList cList(&m_cIni);
+    ASSERT_EQ(cList.GetCount(), 1);
+    CSpawnEvent* pEvent = static_cast<CSpawnEvent*>(cList.GetHead());
+    const DWORD nStart = 1000;
+    struct Step {
+        DWORD nTime;
+        BOOL bRuns;
+    };
+    const Step steps[] = {{nStart, FALSE},
+                          {nStart + pEvent->mInterval - 1, FALSE},
+                          {nStart + pEvent->mInterval, TRUE},
+                          {nStart + pEvent->mInterval + 1, FALSE}};
+    for (const Step& s : steps) {
+        Game()->m_worldTime.m_gameTime = s.nTime;
+        Global("SEEN") = 0;
+        cList.AIUpdate(m_pArea);
+        EXPECT_EQ(Global("SEEN") != 0, s.bRuns) << s.nTime;
+    }
+}
+
+TEST_F(SpawnProcessTest, ASpawnPointTestsLessOftenEachTimeItFindsThePartyNear) {
+    CAreaFileSpawningObject r;
+    memset(static_cast<void*>(&r), 0, sizeof(r));
+    r.m_posX = 200;
+    r.m_posY = 200;
+    r.m_enabled = 1;
+    r.m_schedule = 0xFFFFFF;
+    r.m_maxCreatures = 2;
+    r.m_difficulty = 100;
+    r.m_nCreatures = 1;
+    memcpy(r.m_creatures[0], "NOCRE", 5);
+    CFakeCreature* pMember = new CFakeCreature(Objects());
+    pMember->Enter(m_pArea, {300, 300}, FALSE);
+    Game()->m_aCharacters[0] = pMember->m_id;
+    Game()->m_nCharacters = 1;
+    for (WORD nFrequency : {WORD(10), WORD(0)}) {
+        r.m_frequency = nFrequency;
+        CGameSpawning* p = new CGameSpawning(m_pArea, r);
+        p->m_AIUpdateMask = 0;
+        std::vector<WORD> aSeen;
+        for (int i = 0; i < 5; i++) {
+            // The tick on which its id falls in its period.
+            Game()->m_worldTime.m_gameTime = static_cast<DWORD>(p->m_id);
+            EXPECT_FALSE(p->IsProcessed(TRUE, 0));
+            aSeen.push_back(p->m_record.m_frequency);
+        }
+        if (nFrequency == 10) {
+            EXPECT_EQ(aSeen, (std::vector<WORD>{16, 25, 38, 58, 88}));
+        } else {
+            // A frequency of 0 tests every second rather than divide by it.
+            EXPECT_EQ(aSeen.front(), 1);
+        }
+        // Its creatures' files are missing: nothing is made, and it has not
+        // spawned.
+        EXPECT_EQ(p->m_bSpawned, 0);
+        p->RemoveFromArea();
+    }
+    EXPECT_NE(ReadFile("test.log").find("NOCRE cannot be made"), std::string::npos);
+    pMember->Leave();
+}
+
+// With a budget of a party level sum of 12 and creatures worth 5, the
+// group takes two (10); a third would pass the budget.
+TEST_F(SpawnProcessTest, AGroupStaysWithinItsExperienceBudget) {
+    AddCreature("WOLF", {{"xpValue", 5}});
+    CAreaFileSpawningObject r;
+    memset(static_cast<void*>(&r), 0, sizeof(r));
+    r.m_posX = 200;
+    r.m_posY = 200;
+    r.m_enabled = 1;
+    r.m_schedule = 0xFFFFFF;
+    r.m_maxCreatures = 6;
+    r.m_difficulty = 100;
+    r.m_nCreatures = 1;
+    memcpy(r.m_creatures[0], "WOLF", 4);
+    CGameSpawning* p = new CGameSpawning(m_pArea, r);
+    p->Spawn({300, 300}, 12);
+    EXPECT_EQ(p->m_bSpawned, 1);
+    m_pArea->UpdateSortedLists();
+    const std::vector<CGameSprite*> a = ObjectsOf<CGameSprite>(m_pArea, CGameObject::TYPE_SPRITE);
+    EXPECT_EQ(a.size(), 2u);
+    for (CGameSprite* pSprite : a) {
+        EXPECT_EQ(pSprite->m_nSpawned, 1);
+        pSprite->RemoveFromArea();
+        Objects().Delete(pSprite->m_id, CGameObjectArray::THREAD_ASYNCH, nullptr);
+        delete pSprite;
+    }
+    p->RemoveFromArea();
+}
+
+}  // namespace
