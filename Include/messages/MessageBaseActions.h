@@ -107,6 +107,21 @@ public:
     BYTE m_bEnable;
 };
 
+// 'C' 76: the machine that controls a spawn point spawns its group toward a
+// point, still within the spawn point's own schedule and limits.
+class CMessageSpawnPointFire : public CMessage {
+public:
+    CMessageSpawnPointFire(LONG targetId, LONG sourceId, const POINT& ptPosition);
+    CMessageSpawnPointFire();
+    SHORT GetCommType() override { return COMM_TO_CONTROLLER; }
+    BYTE GetMsgSubType() override { return 76; }
+    void Marshal(BYTE** ppData, DWORD* pnSize) override;
+    BOOL Unmarshal(const BYTE* pData, DWORD nSize) override;
+    void Run() override;
+
+    POINT m_ptPosition;
+};
+
 // 'C' 77: a static animation plays (non-zero) or is held (0), on every
 // machine.
 class CMessageStaticAnimationHold : public CMessage {

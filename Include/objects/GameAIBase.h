@@ -260,6 +260,7 @@ public:
     SHORT SetRegionActive(CGameObject* pTarget);
     SHORT EnableSpawnPoint(CGameObject* pTarget);
     SHORT DisableSpawnPoint(CGameObject* pTarget);
+    SHORT FireSpawnPoint(CGameObject* pTarget);
     SHORT SetStaticAnimationPlaying(CGameObject* pTarget, BYTE bPlay);
 
     // ---- Action bodies: doors and locks ----

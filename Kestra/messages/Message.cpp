@@ -4,8 +4,8 @@
 #include "base/TkReader.h"
 #include "game/VntGame.h"
 #include "messages/MessageAction.h"
-#include "messages/MessageBaseActions.h"
 #include "messages/MessageArea.h"
+#include "messages/MessageBaseActions.h"
 #include "messages/MessageDoor.h"
 #include "messages/MessageEffect.h"
 #include "messages/MessageScriptState.h"
@@ -67,6 +67,8 @@ CMessage* CMessage::CreateFromSubType(BYTE nSubType) {
             return new CMessageSetReactionBase();
         case 75:
             return new CMessageSpawnPointEnable();
+        case 76:
+            return new CMessageSpawnPointFire();
         case 77:
             return new CMessageStaticAnimationHold();
         case 94:

@@ -239,6 +239,35 @@ void CMessageSpawnPointEnable::Run() {
                                [this](CGameSpawning* p) { p->m_record.m_enabled = m_bEnable; });
 }
 
+// ---- C/76 ----
+
+CMessageSpawnPointFire::CMessageSpawnPointFire(LONG targetId, LONG sourceId, const POINT& ptPosition)
+    : CMessage(sourceId, targetId), m_ptPosition(ptPosition) {}
+
+CMessageSpawnPointFire::CMessageSpawnPointFire() : CMessage(NO_OBJECT, NO_OBJECT), m_ptPosition{0, 0} {}
+
+void CMessageSpawnPointFire::Marshal(BYTE** ppData, DWORD* pnSize) {
+    MarshalBody(ppData, pnSize, m_targetId, [this](CMessageBodyWriter& w) {
+        w.Dword(static_cast<DWORD>(m_ptPosition.x));
+        w.Dword(static_cast<DWORD>(m_ptPosition.y));
+        return TRUE;
+    });
+}
+
+BOOL CMessageSpawnPointFire::Unmarshal(const BYTE* pData, DWORD nSize) {
+    return UnmarshalBody(pData, nSize, m_targetId, "Spawn-point fire", [this](CReader& r) {
+        DWORD x = 0, y = 0;
+        if (!r.ReadDword(x) || !r.ReadDword(y)) return FALSE;
+        m_ptPosition = {static_cast<LONG>(x), static_cast<LONG>(y)};
+        return TRUE;
+    });
+}
+
+void CMessageSpawnPointFire::Run() {
+    RunOnTarget<CGameSpawning>(m_targetId, CGameObject::TYPE_SPAWNING,
+                               [this](CGameSpawning* p) { p->Spawn(m_ptPosition, 0); });
+}
+
 // ---- C/77 ----
 
 CMessageStaticAnimationHold::CMessageStaticAnimationHold(LONG targetId, LONG sourceId, BYTE bPlay)

@@ -88,6 +88,10 @@ BOOL CGameAIBase::ExecuteBodyAction(SHORT nId, SHORT& nStatus) {
             pTarget = GetTargetShare(TYPE_SPAWNING);
             nStatus = DisableSpawnPoint(pTarget);
             break;
+        case 211:
+            pTarget = GetTargetShare(TYPE_SPAWNING);
+            nStatus = FireSpawnPoint(pTarget);
+            break;
         case 213:
         case 214:
             pTarget = GetTargetShare(TYPE_STATIC);

@@ -1,9 +1,11 @@
 // Action bodies that open, close, lock, unlock and reveal doors (and lock
 // containers). The door's own scripts hear of each change through an event
 // trigger; the lasting change of a lock is left to the controlling machine
-// through the flag-word message.
+// through the flag-word message, and another machine's door is asked to move
+// by message.
 #include "KestraTalvik.h"
 #include "messages/MessageBaseActions.h"
+#include "messages/MessageDoor.h"
 #include "messages/MessageScriptState.h"
 #include "objects/GameAIBase.h"
 #include "objects/GameContainer.h"
@@ -30,10 +32,13 @@ SHORT CGameAIBase::SetTargetDoorOpen(CGameObject* pTarget, BOOL bOpen) {
     if (pTarget == nullptr || pTarget->GetObjectType() != TYPE_DOOR) return ACTION_ERROR;
     CGameDoor* pDoor = static_cast<CGameDoor*>(pTarget);
     if (pDoor->IsOpen() == bOpen) return ACTION_DONE;
-    // Another machine's door can only be asked to move, and the request
-    // travels with the doors' own messages, which this game does not send
-    // yet: the action fails rather than pretend the door moved.
-    if (!IsControlledHereBy(pDoor)) return ACTION_ERROR;
+    // Another machine's door can only be asked to move: its controller
+    // toggles it and tells every machine the new state, and its scripts hear
+    // nothing from here.
+    if (!IsControlledHereBy(pDoor)) {
+        Post(new CMessageDoorToggle(pDoor->GetId(), m_id, bOpen ? 1 : 0));
+        return ACTION_DONE;
+    }
     // The door moves its marks, tiles and anchor with its flag; only a
     // creature's hand is tested by the lock.
     pDoor->ToggleDoor(*GetAIType(), GetObjectType() != TYPE_SPRITE);

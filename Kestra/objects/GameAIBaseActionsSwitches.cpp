@@ -52,6 +52,15 @@ SHORT CGameAIBase::DisableSpawnPoint(CGameObject* pTarget) {
     return ACTION_DONE;
 }
 
+SHORT CGameAIBase::FireSpawnPoint(CGameObject* pTarget) {
+    if (!IsOfType(pTarget, TYPE_SPAWNING)) return ACTION_ERROR;
+    if (static_cast<CGameSpawning*>(pTarget)->m_record.m_enabled == 0) return ACTION_DONE;
+    // The spawn point's controller decides, by its own schedule and limits,
+    // whether a group comes; the script only names where.
+    Post(new CMessageSpawnPointFire(pTarget->GetId(), m_id, m_pos));
+    return ACTION_DONE;
+}
+
 SHORT CGameAIBase::SetStaticAnimationPlaying(CGameObject* pTarget, BYTE bPlay) {
     if (!IsOfType(pTarget, TYPE_STATIC)) return ACTION_ERROR;
     const BOOL bHeld = (static_cast<CGameStatic*>(pTarget)->m_staticObject.m_dwFlags & CGameStatic::FLAG_FROZEN) != 0;

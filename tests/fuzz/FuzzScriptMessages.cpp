@@ -16,8 +16,8 @@
 #include "WinDebug.h"
 #include "game/VntGame.h"
 #include "messages/MessageAction.h"
-#include "messages/MessageBaseActions.h"
 #include "messages/MessageArea.h"
+#include "messages/MessageBaseActions.h"
 #include "messages/MessageEffect.h"
 #include "messages/MessageScriptCoding.h"
 #include "messages/MessageScriptState.h"
@@ -67,6 +67,8 @@ CMessage* MessageOf(BYTE nSubType) {
             return new CMessageSetLockFlags();
         case 75:
             return new CMessageSpawnPointEnable();
+        case 76:
+            return new CMessageSpawnPointFire();
         case 77:
             return new CMessageStaticAnimationHold();
         case 27:

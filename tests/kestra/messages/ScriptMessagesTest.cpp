@@ -283,6 +283,14 @@ TEST_F(ScriptMessagesTest, BaseActionMessagesTravelWhole) {
     EXPECT_EQ(r0.m_action.m_nId, 0);
     EXPECT_EQ(r0.m_action.m_nParam2, -1);
     EXPECT_EQ(r0.m_action.m_ptParam.y, -1);
+    // Points off the area's top or left edge keep their sign.
+    for (const POINT& pt : {POINT{0, 0}, POINT{-1, 7}, POINT{0x7FFFFFFF, -0x7FFFFFFF - 1}}) {
+        CMessageSpawnPointFire c76(nId, nId, pt);
+        CMessageSpawnPointFire r76;
+        ASSERT_TRUE(Read(r76, Packet(c76)));
+        EXPECT_EQ(r76.m_ptPosition.x, pt.x);
+        EXPECT_EQ(r76.m_ptPosition.y, pt.y);
+    }
     for (BYTE nValue : {0, 1, 255}) {
         CMessageForceScripts c43(nId, nId, nValue);
         CMessageForceScripts r43;
@@ -336,6 +344,7 @@ protected:
         CMessageSetRegionFlags c62(nId, nId, 0x104, 2, 3);
         CMessageSetLockFlags c63(nId, nId, 0x83);
         CMessageSpawnPointEnable c75(nId, nId, 1);
+        CMessageSpawnPointFire c76(nId, nId, POINT{-5, 600});
         CMessageStaticAnimationHold c77(nId, nId, 0);
         return {
             {"C/0", Packet(c0), [] { return new CMessageInsertAction(); }},
@@ -345,6 +354,7 @@ protected:
             {"C/62", Packet(c62), [] { return new CMessageSetRegionFlags(); }},
             {"C/63", Packet(c63), [] { return new CMessageSetLockFlags(); }},
             {"C/75", Packet(c75), [] { return new CMessageSpawnPointEnable(); }},
+            {"C/76", Packet(c76), [] { return new CMessageSpawnPointFire(); }},
             {"C/77", Packet(c77), [] { return new CMessageStaticAnimationHold(); }},
             {"C/27", Packet(c27), [] { return new CMessageAddAction(); }},
             {"C/28", Packet(c28), [] { return new CMessageInsertResponse(); }},

@@ -11,6 +11,7 @@
 #include "game/VntGame.h"
 #include "messages/MessageAction.h"
 #include "messages/MessageBaseActions.h"
+#include "messages/MessageDoor.h"
 #include "messages/MessageScriptState.h"
 #include "objects/GameContainer.h"
 #include "objects/GameDoor.h"
@@ -516,13 +517,30 @@ TEST_F(AreaActionsTest, DoorsOpenCloseAndLockOnceAndTellTheirScripts) {
     }
     EXPECT_EQ(pDoor->m_bForceScripts, 1) << "the door runs its scripts at its next update";
 
-    // A door of another player's machine is not moved from here.
-    OpenSession(1, FALSE);
-    pDoor->m_remotePlayerID = 2;
+    // A door of another machine is not moved from here: its controller is
+    // asked, once, and no trigger is given. Its controller has left, so the
+    // host stands in for it and the request comes back to this queue.
+    OpenSession(1, TRUE);
+    m_pApp->cNetwork.AddPlayer(1, "Hal", TRUE, TRUE);
+    m_pApp->cNetwork.m_nLocalPlayerSlot = 0;
+    pDoor->m_remotePlayerID = 3;
+    pDoor->m_dwFlags &= ~CGameDoor::FLAG_LOCKED;  // the controller tests the lock
+    for (const SHORT nId : {143, 144}) {
+        const BYTE bWanted = nId == 143 ? 1 : 0;
+        DropMessages();
+        EXPECT_EQ(Run(At(nId, pDoor)), CGameAIBase::ACTION_DONE) << nId;
+        EXPECT_NE(pDoor->IsOpen(), bWanted) << nId << " moves only when its controller runs the request";
+        const std::vector<CMessageDoorToggle*> aToggle = Posted<CMessageDoorToggle>(18);
+        ASSERT_EQ(aToggle.size(), 1u) << nId;
+        EXPECT_EQ(m_pApp->m_cMessageHandler.m_lMessages.GetCount(), 1) << nId;
+        EXPECT_EQ(aToggle[0]->m_targetId, pDoor->GetId());
+        EXPECT_EQ(aToggle[0]->m_sourceId, m_pActor->GetId());
+        EXPECT_EQ(aToggle[0]->m_bOpen, bWanted) << nId;
+        RunMessages();
+        EXPECT_EQ(pDoor->IsOpen(), bWanted) << nId;
+        EXPECT_TRUE(Posted<CMessageAddTrigger>(52).empty()) << nId;
+    }
     DropMessages();
-    EXPECT_EQ(Run(At(143, pDoor)), CGameAIBase::ACTION_ERROR);
-    EXPECT_TRUE(NothingQueued());
-    EXPECT_FALSE(pDoor->IsOpen());
     m_pApp->cNetwork.m_bSessionOpen = FALSE;
 
     // Hidden doors flash and are found; others are left alone.
@@ -600,9 +618,10 @@ TEST_F(BaseActionsTest, SwitchesChangeOnlyWhatIsNotSoAlready) {
         WORD nEnabled;
         bool bHeld;
     } aCases[] = {
-        {At(209, pSpawn), 0, 1, false},  {At(210, pSpawn), 75, 0, false},  {At(210, pSpawn), 0, 0, false},
-        {At(209, pSpawn), 75, 1, false}, {At(213, pStatic), 0, 1, false},  {At(214, pStatic), 77, 1, true},
-        {At(214, pStatic), 0, 1, true},  {At(213, pStatic), 77, 1, false},
+        {At(209, pSpawn), 0, 1, false},   {At(210, pSpawn), 75, 0, false}, {At(210, pSpawn), 0, 0, false},
+        {At(211, pSpawn), 0, 0, false},   {At(209, pSpawn), 75, 1, false}, {At(211, pSpawn), 76, 1, false},
+        {At(213, pStatic), 0, 1, false},  {At(214, pStatic), 77, 1, true}, {At(214, pStatic), 0, 1, true},
+        {At(213, pStatic), 77, 1, false},
     };
     for (const SCase& c : aCases) {
         DropMessages();
@@ -615,8 +634,18 @@ TEST_F(BaseActionsTest, SwitchesChangeOnlyWhatIsNotSoAlready) {
         EXPECT_EQ(pSpawn->m_record.m_enabled, c.nEnabled) << c.cAction.m_nId;
         EXPECT_EQ((pStatic->m_staticObject.m_dwFlags & CGameStatic::FLAG_FROZEN) != 0, c.bHeld) << c.cAction.m_nId;
     }
+    // A spawn point is asked to spawn where the actor stands.
+    m_pActor->m_pos = {123, 45};
+    DropMessages();
+    EXPECT_EQ(Run(At(211, pSpawn)), CGameAIBase::ACTION_DONE);
+    const std::vector<CMessageSpawnPointFire*> aFire = Posted<CMessageSpawnPointFire>(76);
+    ASSERT_EQ(aFire.size(), 1u);
+    EXPECT_EQ(aFire[0]->m_targetId, pSpawn->GetId());
+    EXPECT_EQ(aFire[0]->m_ptPosition.x, 123);
+    EXPECT_EQ(aFire[0]->m_ptPosition.y, 45);
+    DropMessages();
     // A target of another kind fails.
-    for (SHORT nId : {172, 177, 209, 210, 213, 214}) {
+    for (SHORT nId : {172, 177, 209, 210, 211, 213, 214}) {
         DropMessages();
         EXPECT_EQ(Run(At(nId, m_pActor)), CGameAIBase::ACTION_ERROR) << nId;
         EXPECT_TRUE(Queued().empty()) << nId;

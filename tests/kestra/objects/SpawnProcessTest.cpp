@@ -7,6 +7,7 @@
 #include "WinDebug.h"
 #include "areas/AreaFileTestSupport.h"
 #include "game/VntGame.h"
+#include "messages/MessageBaseActions.h"
 #include "objects/GameAIBase.h"
 #include "objects/GameSpawning.h"
 #include "objects/Spawn.h"
@@ -187,6 +188,37 @@ TEST_F(SpawnProcessTest, AGroupStaysWithinItsExperienceBudget) {
         delete pSprite;
     }
     p->RemoveFromArea();
+}
+
+// A script's request runs the spawn point's own spawn toward the point: a
+// group within its hours, nothing outside them.
+TEST_F(SpawnProcessTest, ASpawnRequestSpawnsOnlyWithinTheSpawnPointsHours) {
+    AddCreature("WOLF", {{"xpValue", 5}});
+    CAreaFileSpawningObject r;
+    memset(static_cast<void*>(&r), 0, sizeof(r));
+    r.m_posX = 200;
+    r.m_posY = 200;
+    r.m_enabled = 1;
+    r.m_maxCreatures = 1;
+    r.m_difficulty = 100;
+    r.m_nCreatures = 1;
+    memcpy(r.m_creatures[0], "WOLF", 4);
+    for (DWORD nSchedule : {0u, 0xFFFFFFu}) {
+        r.m_schedule = nSchedule;
+        CGameSpawning* p = new CGameSpawning(m_pArea, r);
+        CMessageSpawnPointFire cFire(p->GetId(), p->GetId(), POINT{300, 300});
+        cFire.Run();
+        EXPECT_EQ(p->m_bSpawned, nSchedule != 0 ? 1 : 0) << nSchedule;
+        m_pArea->UpdateSortedLists();
+        const std::vector<CGameSprite*> a = ObjectsOf<CGameSprite>(m_pArea, CGameObject::TYPE_SPRITE);
+        EXPECT_EQ(a.size(), nSchedule != 0 ? 1u : 0u) << nSchedule;
+        for (CGameSprite* pSprite : a) {
+            pSprite->RemoveFromArea();
+            Objects().Delete(pSprite->m_id, CGameObjectArray::THREAD_ASYNCH, nullptr);
+            delete pSprite;
+        }
+        p->RemoveFromArea();
+    }
 }
 
 }  // namespace
