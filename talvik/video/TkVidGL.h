@@ -1,7 +1,7 @@
 // What the video subsystem's OpenGL road calls: the OpenGL functions through
 // the driver-selection module's entry table (glsEntry), the context,
 // pixel-format and swap calls through the renderer's own seven entries, and
-// the OpenGL 1.1 constants it uses (the values of the OpenGL specification).
+// the OpenGL 1.1 constants it uses (their values are fixed by OpenGL itself).
 #pragma once
 
 #include "WinGL.h"
