@@ -1,6 +1,6 @@
-// The script messages (and the area song message, sent for an area's
-// script object) as another machine sends them, on arbitrary bytes: the
-// packet's subtype chooses the message, whose body is read against a game
+// The messages of the scripted objects and of the area's objects as another
+// machine sends them, on arbitrary bytes: the packet's subtype chooses the
+// message as the receiving game does; its body is read against a game
 // that maps eight objects of player 4. A body that is read is written again,
 // and what is written reads back and writes the same bytes once more (names
 // may come back upper-cased, so the first body need not be the input).
@@ -49,47 +49,6 @@ struct SGame {
     }
 };
 
-CMessage* MessageOf(BYTE nSubType) {
-    switch (nSubType) {
-        case 0:
-            return new CMessageInsertAction();
-        case 1:
-            return new CMessageAddEffect();
-        case 5:
-            return new CMessageClearActions();
-        case 43:
-            return new CMessageForceScripts();
-        case 45:
-            return new CMessageSetScriptsOff();
-        case 62:
-            return new CMessageSetRegionFlags();
-        case 63:
-            return new CMessageSetLockFlags();
-        case 75:
-            return new CMessageSpawnPointEnable();
-        case 76:
-            return new CMessageSpawnPointFire();
-        case 77:
-            return new CMessageStaticAnimationHold();
-        case 27:
-            return new CMessageAddAction();
-        case 28:
-            return new CMessageInsertResponse();
-        case 47:
-            return new CMessageSetLastObject();
-        case 52:
-            return new CMessageAddTrigger();
-        case 53:
-            return new CMessageSetVariable();
-        case 64:
-            return new CMessageSetReactionBase();
-        case 94:
-            return new CMessagePlaySong(CGameObjectArray::INVALID_INDEX, CGameObjectArray::INVALID_INDEX, 0);
-        default:
-            return nullptr;
-    }
-}
-
 // The packet a message sends.
 std::vector<BYTE> Written(CMessage& cMessage) {
     std::vector<BYTE> aBuffer(CMessage::STATICBUFFERSIZE);
@@ -107,13 +66,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize) {
     if (nSize > FUZZ_MAX_INPUT || nSize < 3) return 0;
     static SGame* s_pGame = new SGame();
     (void)s_pGame;
-    std::unique_ptr<CMessage> pMessage(MessageOf(pData[2]));
+    std::unique_ptr<CMessage> pMessage(CMessage::CreateFromSubType(pData[2]));
     if (pMessage == nullptr || !pMessage->Unmarshal(pData, static_cast<DWORD>(nSize))) return 0;
     std::vector<BYTE> aFirst = Written(*pMessage);
     // A target not mapped here is none: only a variable is read without one,
     // and nothing is sent for it again.
     if (aFirst.size() <= 3) return 0;
-    std::unique_ptr<CMessage> pAgain(MessageOf(pData[2]));
+    std::unique_ptr<CMessage> pAgain(CMessage::CreateFromSubType(pData[2]));
     if (!pAgain->Unmarshal(aFirst.data(), static_cast<DWORD>(aFirst.size()))) abort();
     if (Written(*pAgain) != aFirst) abort();
     return 0;
