@@ -12,24 +12,10 @@
 #include "objects/GameDoor.h"
 #include "objects/GameObjectArray.h"
 #include "objects/GameTrigger.h"
+#include "script/AIObjectAccess.h"
 #include "sound/TkSound.h"
 
 namespace {
-
-CVntGame* Game() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
-
-CGameObject* DenyTarget(LONG nId) {
-    CVntGame* pGame = Game();
-    if (pGame == nullptr || nId == CGameObjectArray::INVALID_INDEX) return nullptr;
-    CGameObject* pObject = nullptr;
-    BYTE nResult;
-    do {
-        nResult = pGame->m_cObjectArray.GetDeny(nId, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE);
-    } while (nResult == CGameObjectArray::SHARED || nResult == CGameObjectArray::DENIED);
-    return nResult == CGameObjectArray::SUCCESS ? pObject : nullptr;
-}
-
-void ReleaseTarget(LONG nId) { Game()->m_cObjectArray.ReleaseDeny(nId, CGameObjectArray::THREAD_ASYNCH, INFINITE); }
 
 // The body after the packet's head starts with the target's address.
 BOOL StartBody(CReader& r, LONG& nTargetId) {
@@ -80,12 +66,12 @@ BOOL CMessageDoorStatus::Unmarshal(const BYTE* pData, DWORD nSize) {
 }
 
 void CMessageDoorStatus::Run() {
-    CGameObject* pTarget = DenyTarget(m_targetId);
+    CGameObject* pTarget = CAIObjectAccess::Deny(m_targetId);
     if (pTarget == nullptr) return;
     if (pTarget->GetObjectType() == CGameObject::TYPE_DOOR) {
         static_cast<CGameDoor*>(pTarget)->SetDoorState(m_bOpen != 0, m_dwFlags, m_nTrapped, m_nTrapDetected);
     }
-    ReleaseTarget(m_targetId);
+    CAIObjectAccess::ReleaseDeny(m_targetId);
 }
 
 // ---- Door toggle ----
@@ -119,7 +105,7 @@ void CMessageDoorToggle::Run() {
     // The actor's specifier is read before the door is taken, so that no two
     // objects are held at once.
     CAIObjectType cActor;
-    CVntGame* pGame = Game();
+    CVntGame* pGame = CAIObjectAccess::Game();
     if (pGame == nullptr) return;
     CGameObject* pSource = nullptr;
     if (m_sourceId != CGameObjectArray::INVALID_INDEX &&
@@ -128,13 +114,13 @@ void CMessageDoorToggle::Run() {
         cActor = *pSource->GetAIType();
         pGame->m_cObjectArray.ReleaseShare(m_sourceId, CGameObjectArray::THREAD_ASYNCH, INFINITE);
     }
-    CGameObject* pTarget = DenyTarget(m_targetId);
+    CGameObject* pTarget = CAIObjectAccess::Deny(m_targetId);
     if (pTarget == nullptr) return;
     if (pTarget->GetObjectType() == CGameObject::TYPE_DOOR) {
         CGameDoor* pDoor = static_cast<CGameDoor*>(pTarget);
         if ((pDoor->IsOpen() != 0) != (m_bOpen != 0)) pDoor->ToggleDoor(cActor, FALSE);
     }
-    ReleaseTarget(m_targetId);
+    CAIObjectAccess::ReleaseDeny(m_targetId);
 }
 
 // ---- Highlight time ----
@@ -166,7 +152,7 @@ BOOL CMessageHighlightTime::Unmarshal(const BYTE* pData, DWORD nSize) {
 }
 
 void CMessageHighlightTime::Run() {
-    CGameObject* pTarget = DenyTarget(m_targetId);
+    CGameObject* pTarget = CAIObjectAccess::Deny(m_targetId);
     if (pTarget == nullptr) return;
     BYTE& bReplaying = g_pKestraTalvik->m_cKestraMessage.m_bReplayingHighlight;
     bReplaying = 1;
@@ -184,7 +170,7 @@ void CMessageHighlightTime::Run() {
             break;
     }
     bReplaying = 0;
-    ReleaseTarget(m_targetId);
+    CAIObjectAccess::ReleaseDeny(m_targetId);
 }
 
 // ---- Container status ----
@@ -220,7 +206,7 @@ BOOL CMessageContainerStatus::Unmarshal(const BYTE* pData, DWORD nSize) {
 }
 
 void CMessageContainerStatus::Run() {
-    CGameObject* pTarget = DenyTarget(m_targetId);
+    CGameObject* pTarget = CAIObjectAccess::Deny(m_targetId);
     if (pTarget == nullptr) return;
     if (pTarget->GetObjectType() == CGameObject::TYPE_CONTAINER) {
         CGameContainer* pContainer = static_cast<CGameContainer*>(pTarget);
@@ -228,7 +214,7 @@ void CMessageContainerStatus::Run() {
         pContainer->SetTrapActivated(m_nTrapped);
         pContainer->SetTrapDetected(m_nTrapDetected);
     }
-    ReleaseTarget(m_targetId);
+    CAIObjectAccess::ReleaseDeny(m_targetId);
 }
 
 // ---- Texts ----
@@ -278,10 +264,10 @@ BOOL CMessageDisplayTextRef::Unmarshal(const BYTE* pData, DWORD nSize) {
 }
 
 void CMessageDisplayTextRef::Run() {
-    CGameObject* pTarget = DenyTarget(m_targetId);
+    CGameObject* pTarget = CAIObjectAccess::Deny(m_targetId);
     if (pTarget == nullptr) return;
     pTarget->DisplayText(m_nTextRef, 10, 5);
-    ReleaseTarget(m_targetId);
+    CAIObjectAccess::ReleaseDeny(m_targetId);
 }
 
 // ---- Sounds ----
@@ -319,7 +305,7 @@ BOOL CMessagePlaySound::Unmarshal(const BYTE* pData, DWORD nSize) {
 // for the sound's length in the mixer.
 void CMessagePlaySound::Run() {
     if (g_pKestraTalvik == nullptr || m_cSound.IsEmpty()) return;
-    CVntGame* pGame = Game();
+    CVntGame* pGame = CAIObjectAccess::Game();
     CGameObject* pObject = nullptr;
     if (pGame == nullptr || pGame->m_cObjectArray.GetShare(m_targetId, CGameObjectArray::THREAD_ASYNCH, &pObject,
                                                            INFINITE) != CGameObjectArray::SUCCESS) {
@@ -386,7 +372,7 @@ BOOL CMessageContainerItem::Unmarshal(const BYTE* pData, DWORD nSize) {
 }
 
 void CMessageContainerItem::Run() {
-    CGameObject* pTarget = DenyTarget(m_targetId);
+    CGameObject* pTarget = CAIObjectAccess::Deny(m_targetId);
     if (pTarget == nullptr) return;
     if (pTarget->GetObjectType() == CGameObject::TYPE_CONTAINER && m_nSlot >= 0) {
         CGameContainer* pContainer = static_cast<CGameContainer*>(pTarget);
@@ -398,7 +384,7 @@ void CMessageContainerItem::Run() {
             g_pKestraTalvik->m_cMessageHandler.AddMessage(new CMessageContainerItems(pContainer), 0);
         }
     }
-    ReleaseTarget(m_targetId);
+    CAIObjectAccess::ReleaseDeny(m_targetId);
 }
 
 CMessageContainerItems::CMessageContainerItems(CGameContainer* pContainer)
@@ -452,7 +438,7 @@ BOOL CMessageContainerItems::Unmarshal(const BYTE* pData, DWORD nSize) {
 // The items replaced are deleted at once: the drawing never reads items,
 // only the pile's pictures, which the container copies under its lock.
 void CMessageContainerItems::Run() {
-    CGameObject* pTarget = DenyTarget(m_targetId);
+    CGameObject* pTarget = CAIObjectAccess::Deny(m_targetId);
     if (pTarget == nullptr) return;
     if (pTarget->GetObjectType() == CGameObject::TYPE_CONTAINER) {
         CGameContainer* pContainer = static_cast<CGameContainer*>(pTarget);
@@ -465,5 +451,5 @@ void CMessageContainerItems::Run() {
             delete pOld;
         }
     }
-    ReleaseTarget(m_targetId);
+    CAIObjectAccess::ReleaseDeny(m_targetId);
 }

@@ -9,11 +9,10 @@
 #include "objects/GameObjectArray.h"
 #include "objects/GameRemoteObjectArray.h"
 #include "script/AIAction.h"
+#include "script/AIObjectAccess.h"
 #include "script/AIObjectType.h"
 
 namespace {
-
-CVntGame* Game() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
 
 // The address of no object.
 constexpr DWORD NO_PLAYER = 0;
@@ -50,7 +49,7 @@ DWORD CMessageBodyWriter::CopyTo(BYTE* pBuffer, DWORD nCapacity) const {
 }
 
 BOOL CMessageScriptCoding::WriteAddress(CMessageBodyWriter& w, LONG nId, BOOL bNoneAllowed) {
-    CVntGame* pGame = Game();
+    CVntGame* pGame = CAIObjectAccess::Game();
     CGameObject* pObject = nullptr;
     BYTE nResult = CGameObjectArray::BAD_INDEX;
     if (pGame != nullptr && nId != CGameObjectArray::INVALID_INDEX) {
@@ -74,7 +73,7 @@ BOOL CMessageScriptCoding::ReadAddress(CReader& r, LONG& nLocalId, BOOL bNoneAll
     DWORD nPlayer = 0;
     DWORD nRemote = 0;
     if (!r.ReadDword(nPlayer) || !r.ReadDword(nRemote)) return FALSE;
-    CVntGame* pGame = Game();
+    CVntGame* pGame = CAIObjectAccess::Game();
     LONG nFound = CGameObjectArray::INVALID_INDEX;
     if (pGame != nullptr &&
         pGame->m_cRemoteObjectArray.Find(static_cast<LONG>(nPlayer), static_cast<LONG>(nRemote), &nFound)) {

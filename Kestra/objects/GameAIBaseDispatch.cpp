@@ -15,6 +15,7 @@
 #include "objects/GameAIBase.h"
 #include "objects/GameObjectArray.h"
 #include "rules/RuleTables.h"
+#include "script/AIObjectAccess.h"
 
 namespace {
 
@@ -27,8 +28,6 @@ constexpr LONG AUTOPAUSE_SCRIPT = 0x100;
 
 // One flag per id, so each unhandled id is logged once.
 std::atomic<bool> s_abLogged[LAST_ACTION + 2];
-
-CVntGame* Game() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
 
 }  // namespace
 
@@ -110,7 +109,7 @@ BOOL CGameAIBase::ExecuteInlineAction(SHORT nId, SHORT& nStatus) {
             nStatus = ACTION_DONE;
             break;
         case 185: {
-            CVntGame* pGame = Game();
+            CVntGame* pGame = CAIObjectAccess::Game();
             POINT pt = {0, 0};
             CGameArea* pArea = nullptr;
             if (pGame != nullptr && pGame->m_cRuleTables.m_tMastArea.Find(m_currAction.m_sParam1, pt, TRUE)) {

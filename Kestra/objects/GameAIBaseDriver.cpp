@@ -8,6 +8,7 @@
 #include "messages/MessageScriptState.h"
 #include "objects/GameAIBase.h"
 #include "objects/GameObjectArray.h"
+#include "script/AIObjectAccess.h"
 #include "script/AIResponse.h"
 #include "script/AIScript.h"
 
@@ -24,8 +25,6 @@ constexpr SHORT ACTION_LEAVE_AREA = 110;
 constexpr DWORD REACTION_RESET_PERIOD = 900;
 constexpr LONG REACTION_BASE_RESET = 11;
 
-CVntGame* Game() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
-
 BOOL SessionOpen() { return g_pKestraTalvik != nullptr && g_pKestraTalvik->cNetwork.GetSessionOpen(); }
 
 void Post(CMessage* pMessage) {
@@ -37,17 +36,17 @@ void Post(CMessage* pMessage) {
 }
 
 BOOL IsInstant(SHORT nId) {
-    CVntGame* pGame = Game();
+    CVntGame* pGame = CAIObjectAccess::Game();
     return pGame != nullptr && pGame->m_cRuleTables.m_lInstant.FindById(nId) != nullptr;
 }
 
 BOOL IsNoDecode(SHORT nId) {
-    CVntGame* pGame = Game();
+    CVntGame* pGame = CAIObjectAccess::Game();
     return pGame != nullptr && pGame->m_cRuleTables.m_lNoDecode.FindById(nId) != nullptr;
 }
 
 BOOL IsPartyMember(LONG nId) {
-    CVntGame* pGame = Game();
+    CVntGame* pGame = CAIObjectAccess::Game();
     return pGame != nullptr && pGame->GetCharacterPortraitNum(nId) != -1;
 }
 
@@ -81,7 +80,7 @@ void CGameAIBase::ProcessAI() {
     }
     m_nRandom = WinRand() % 32767;
 
-    CVntGame* pGame = Game();
+    CVntGame* pGame = CAIObjectAccess::Game();
     const BOOL bTimeRuns = pGame != nullptr && pGame->m_worldTime.m_active;
     if (bTimeRuns || m_bRunScriptsNow) {
         m_nTicks++;
@@ -132,7 +131,7 @@ void CGameAIBase::ProcessScripts() {
     ProcessPendingTriggers();
     CAIResponse* pResponse = m_pScripts[0] != nullptr ? m_pScripts[0]->Evaluate(m_pendingTriggers, this) : nullptr;
 
-    CVntGame* pGame = Game();
+    CVntGame* pGame = CAIObjectAccess::Game();
     const SHORT nAction = m_currAction.m_nId;
     if ((pGame != nullptr && pGame->m_bScriptsEnabled == 0 && IsPartyMember(m_id)) || nAction == ACTION_TALK ||
         nAction == ACTION_FOLLOW || (nAction == ACTION_WALK && m_currAction.m_nParam3 == 1)) {
@@ -192,7 +191,7 @@ void CGameAIBase::RecordLastObject(CAIObjectType& cLast, const CAITrigger& cTrig
 }
 
 void CGameAIBase::ProcessPendingTriggers() {
-    CVntGame* pGame = Game();
+    CVntGame* pGame = CAIObjectAccess::Game();
     if (pGame != nullptr && ((pGame->m_worldTime.m_gameTime >> 2) % REACTION_RESET_PERIOD) == 0) {
         Post(new CMessageSetReactionBase(m_id, m_id, REACTION_BASE_RESET));
     }

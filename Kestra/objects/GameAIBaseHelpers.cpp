@@ -14,6 +14,7 @@
 #include "objects/GameAIBase.h"
 #include "objects/GameObjectArray.h"
 #include "rules/RuleTables.h"
+#include "script/AIObjectAccess.h"
 
 const BYTE CGameAIBase::VISIBLE_TERRAIN_TABLE[16] = {0xFF, 5, 5, 5, 5, 5, 5, 5, 5, 5, 0xFF, 5, 5, 0xFF, 5, 5};
 const BYTE CGameAIBase::HEARING_TERRAIN_TABLE[16] = {0xFF, 5, 5, 5, 5, 5, 5, 5, 0xFF, 5, 0xFF, 5, 0xFF, 0xFF, 0xFF, 5};
@@ -29,8 +30,6 @@ constexpr LONG SIGHT_PIXELS_PER_TILE = 32;
 constexpr LONG HEARING_PIXELS_PER_TILE = 48;
 // The sight range of an object outside every area, in tiles.
 constexpr LONG DEFAULT_SIGHT_TILES = 14;
-
-CVntGame* Game() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
 
 LONG ChebyshevCells(const POINT& a, const POINT& b) {
     const LONG dx = std::labs(a.x / CELL_WIDTH - b.x / CELL_WIDTH);
@@ -59,7 +58,7 @@ CGameObject* CGameAIBase::FilterTarget(CGameObject* pObject, BYTE nType) {
     // only creatures near it.
     if (bAccepted && GetObjectType() == TYPE_SPRITE && nObjectType == TYPE_SPRITE) {
         CGameSprite* pSelf = static_cast<CGameSprite*>(this);
-        CVntGame* pGame = Game();
+        CVntGame* pGame = CAIObjectAccess::Game();
         if ((pGame == nullptr || pGame->GetCharacterPortraitNum(m_id) == -1) &&
             (pSelf->m_derivedStats.m_generalState & STATE_REACH_LIMITED) != 0) {
             const LONG nReach = (pSelf->m_animation.GetPersonalSpace() >> 1) + 4;
@@ -126,7 +125,7 @@ LONG CGameAIBase::GetSpellIdFromResRef(CString& sResRef, LONG nHundreds) {
 // ---- Party ----
 
 void CGameAIBase::ApplyEffectToParty(const CGameEffect& cEffect) {
-    CVntGame* pGame = Game();
+    CVntGame* pGame = CAIObjectAccess::Game();
     if (pGame == nullptr || g_pKestraTalvik == nullptr) return;
     const BOOL bSession = g_pKestraTalvik->cNetwork.GetSessionOpen();
     for (int i = 0; i < pGame->m_nCharacters && i < CVNTGAME_MAX_CHARACTERS; i++) {
@@ -161,7 +160,7 @@ const BYTE* CGameAIBase::GetHearingTerrainTable() { return HEARING_TERRAIN_TABLE
 
 BYTE CGameAIBase::ComputeReaction(CGameSprite* pSprite) {
     LONG nReaction = m_nReactionBase;
-    CVntGame* pGame = Game();
+    CVntGame* pGame = CAIObjectAccess::Game();
     if (pGame == nullptr || pSprite == nullptr) return static_cast<BYTE>(nReaction);
     const CRuleTables& cRules = pGame->m_cRuleTables;
     nReaction += CRuleTables::GetLongAt(cRules.m_tRModCHR, pSprite->m_derivedStats.m_nCHR - 1, 0);

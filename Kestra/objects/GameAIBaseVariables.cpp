@@ -6,12 +6,11 @@
 #include "creatures/GameSprite.h"
 #include "game/VntGame.h"
 #include "objects/GameAIBase.h"
+#include "script/AIObjectAccess.h"
 #include "script/Variable.h"
 #include "script/VariableHash.h"
 
 namespace {
-
-CVntGame* Game() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
 
 // The loaded area a scope names; none for an empty scope.
 CGameArea* ScopeArea(CVntGame* pGame, const CString& sScope) {
@@ -25,7 +24,7 @@ CString CGameAIBase::GetAreaName() const {
 }
 
 CVariableHash* CGameAIBase::GetScopeVariables(const CString& sScopeWord) {
-    CVntGame* pGame = Game();
+    CVntGame* pGame = CAIObjectAccess::Game();
     if (pGame == nullptr) return nullptr;
     CString sScope = sScopeWord;
     sScope.MakeUpper();
@@ -59,7 +58,7 @@ void CGameAIBase::SplitScopedName(const CString& sText, CString& sScope, CString
 }
 
 CVariable* GetScopedVariable(CString sScope, CString sName) {
-    CVntGame* pGame = Game();
+    CVntGame* pGame = CAIObjectAccess::Game();
     if (pGame == nullptr || CVariableHash::NormalizeName(sName).IsEmpty()) return nullptr;
     sScope.MakeUpper();
     sName.MakeUpper();

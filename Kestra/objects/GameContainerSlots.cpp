@@ -16,11 +16,10 @@
 #include "objects/GameDoor.h"
 #include "objects/GameObjectArray.h"
 #include "script/AIAction.h"
+#include "script/AIObjectAccess.h"
 #include "ui/VntCursor.h"
 
 namespace {
-
-CVntGame* Game() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
 
 void Post(CMessage* pMessage) {
     if (g_pKestraTalvik == nullptr) {
@@ -37,7 +36,7 @@ BOOL SessionOpen() { return g_pKestraTalvik != nullptr && g_pKestraTalvik->cNetw
 }  // namespace
 
 CGameContainer* CGameContainer::NewPile(CGameArea* pArea, const RECT& rBounds) {
-    CVntGame* pGame = Game();
+    CVntGame* pGame = CAIObjectAccess::Game();
     if (pArea == nullptr || pGame == nullptr) return nullptr;
     CGameContainer* pPile = new CGameContainer();
     pPile->m_rBounds = rBounds;
@@ -193,7 +192,7 @@ void CGameContainer::AIUpdate() {
 // objects in front of it are looked up here, on the update thread that owns
 // the area's lists, so that the drawing never walks them.
 void CGameContainer::UpdateBehindClosedDoor() {
-    CVntGame* pGame = Game();
+    CVntGame* pGame = CAIObjectAccess::Game();
     if (m_pArea == nullptr || pGame == nullptr || m_containerType == KIND_PILE) return;
     const LONG cx = (m_rBounds.left + m_rBounds.right) / 2;
     const LONG cy = (m_rBounds.top + m_rBounds.bottom) / 2;
@@ -232,7 +231,7 @@ BOOL CGameContainer::IsOver(const POINT& pt) {
         while (pos != nullptr && !bAny) bAny = m_lstItems.GetNext(pos) != nullptr;
         if (!bAny) return FALSE;
     }
-    CVntGame* pGame = Game();
+    CVntGame* pGame = CAIObjectAccess::Game();
     if (pGame == nullptr || !pGame->GetGroup()->IsPartyLeader()) return FALSE;
     return AreaObject::InOutline(m_outlineVertices, pt);
 }
@@ -242,7 +241,7 @@ void CGameContainer::TriggerTrap(const CAIObjectType& cTriggerer) {
     const CAITrigger cTrigger(TRIGGER_TRAP_SPRUNG, cTriggerer, 0);
     m_pendingTriggers.AddTrigger(cTrigger);
     Post(new CMessageAddTrigger(m_id, m_id, cTrigger));
-    CVntGame* pGame = Game();
+    CVntGame* pGame = CAIObjectAccess::Game();
     CGameArea* pVisible = pGame != nullptr ? pGame->GetVisibleArea() : nullptr;
     if (pVisible != nullptr && m_trapNotifyName[0] != 0) {
         CAIObjectType cNamed;
@@ -295,7 +294,7 @@ void CGameContainer::AddEffect(CGameEffect* pEffect, BYTE /*nList*/, BOOL /*bNoS
 }
 
 void CGameContainer::OnActionButton(const POINT& pt) {
-    CVntGame* pGame = Game();
+    CVntGame* pGame = CAIObjectAccess::Game();
     if (pGame == nullptr) return;
     // In a network game the panel the click opens offers a free slot at
     // the end.
@@ -342,7 +341,7 @@ void CGameContainer::OnActionButton(const POINT& pt) {
 }
 
 void CGameContainer::SetCursor(LONG nToolTip) {
-    CVntGame* pGame = Game();
+    CVntGame* pGame = CAIObjectAccess::Game();
     if (pGame == nullptr) return;
     LONG nCursor = -1;
     const BOOL bLocked = (m_dwFlags & FLAG_LOCKED) != 0;

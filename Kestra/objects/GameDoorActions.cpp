@@ -16,10 +16,9 @@
 #include "objects/GameDoor.h"
 #include "objects/GameObjectArray.h"
 #include "script/AIAction.h"
+#include "script/AIObjectAccess.h"
 
 namespace {
-
-CVntGame* Game() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
 
 void Post(CMessage* pMessage) {
     if (g_pKestraTalvik == nullptr) {
@@ -77,7 +76,7 @@ void CGameDoor::PostStatus() {
 BOOL CGameDoor::PassesLock(const CAIObjectType& cActor) {
     if (m_keyType.IsValid() && PartyHasItem(m_keyType)) return TRUE;
     if (m_keyType.IsEmpty()) return FALSE;
-    CVntGame* pGame = Game();
+    CVntGame* pGame = CAIObjectAccess::Game();
     CGameObject* pActor = nullptr;
     const LONG nActor = cActor.m_nInstance;
     if (pGame == nullptr || pGame->m_cObjectArray.GetShare(nActor, CGameObjectArray::THREAD_ASYNCH, &pActor,

@@ -7,11 +7,10 @@
 #include "objects/GameDoor.h"
 #include "objects/GameObjectArray.h"
 #include "script/AIAction.h"
+#include "script/AIObjectAccess.h"
 #include "ui/VntCursor.h"
 
 namespace {
-
-CVntGame* Game() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
 
 // Pending cursor actions a door tells apart.
 constexpr BYTE KIND_PICK_LOCK = 12;
@@ -32,13 +31,13 @@ constexpr LONG CURSOR_BASE = -1;
 BOOL CGameDoor::IsOver(const POINT& pt) {
     const RECT& r = IsOpen() ? m_rOpenBounds : m_rClosedBounds;
     if (pt.x < r.left || pt.x >= r.right || pt.y < r.top || pt.y >= r.bottom) return FALSE;
-    CVntGame* pGame = Game();
+    CVntGame* pGame = CAIObjectAccess::Game();
     if (pGame == nullptr || !pGame->GetGroup()->IsPartyLeader()) return FALSE;
     return AreaObject::InOutline(IsOpen() ? m_openOutline : m_closedOutline, pt);
 }
 
 void CGameDoor::OnActionButton(const POINT& pt) {
-    CVntGame* pGame = Game();
+    CVntGame* pGame = CAIObjectAccess::Game();
     if (pGame == nullptr) return;
     if (IsSecretHidden()) {
         AreaObject::ResetLastClick();
@@ -100,7 +99,7 @@ void CGameDoor::OnActionButton(const POINT& pt) {
 }
 
 void CGameDoor::SetCursor(LONG nToolTip) {
-    CVntGame* pGame = Game();
+    CVntGame* pGame = CAIObjectAccess::Game();
     if (pGame == nullptr) return;
     LONG nCursor = CURSOR_BASE;
     if (!IsSecretHidden()) {
@@ -134,7 +133,7 @@ void CGameDoor::SetCursor(LONG nToolTip) {
 }
 
 DWORD CGameDoor::GetOutlineColor(BOOL bPicked, BOOL bExplored, BOOL bMenuKey) {
-    CVntGame* pGame = Game();
+    CVntGame* pGame = CAIObjectAccess::Game();
     if (pGame == nullptr) return COLOR_NONE;
     const BOOL bSecret = (m_dwFlags & FLAG_SECRET) != 0;
     DWORD nColor = COLOR_NONE;

@@ -9,11 +9,10 @@
 #include "objects/GameObjectArray.h"
 #include "objects/GameText.h"
 #include "screens/VntScreenWorld.h"
+#include "script/AIObjectAccess.h"
 #include "ui/VntCursor.h"
 
 namespace {
-
-CVntGame* Game() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
 
 const POINT NO_POINT = {-1, -1};
 
@@ -105,7 +104,7 @@ BOOL CGameObject::IsProcessed(BOOL bTimerRunning, DWORD nTick) {
 LONG CGameObject::EvaluateStatusTrigger(const CAITrigger&) { return 0; }
 
 void CGameObject::OnActionButton(const POINT& pt) {
-    CVntGame* pGame = Game();
+    CVntGame* pGame = CAIObjectAccess::Game();
     if (pGame == nullptr) return;
     switch (pGame->m_nTargetingMode) {
         case 0: {
@@ -152,7 +151,7 @@ void CGameObject::OnActionButton(const POINT& pt) {
 }
 
 void CGameObject::OnSecondaryButton(const POINT& pt) {
-    CVntGame* pGame = Game();
+    CVntGame* pGame = CAIObjectAccess::Game();
     if (pGame == nullptr) return;
     switch (pGame->m_nTargetingMode) {
         case 0:
@@ -168,7 +167,7 @@ void CGameObject::OnSecondaryButton(const POINT& pt) {
 }
 
 void CGameObject::SetCursor(LONG /*nToolTip*/) {
-    CVntGame* pGame = Game();
+    CVntGame* pGame = CAIObjectAccess::Game();
     if (pGame == nullptr) return;
     CVntCursor* pCursor = g_pKestraTalvik->m_pCursor;
     switch (pGame->m_nTargetingMode) {
@@ -199,7 +198,7 @@ void CGameObject::DisplayText(LONG strRef, BYTE nTimeFactor, BYTE nFade) {
         m_textObjectId = 0;
         return;
     }
-    CVntGame* pGame = Game();
+    CVntGame* pGame = CAIObjectAccess::Game();
     if (pGame == nullptr) return;
     CNetwork& cNetwork = g_pKestraTalvik->cNetwork;
     if (cNetwork.m_nServiceProvider.load() != -1 && !cNetwork.GetSessionHosting()) SleepEx(25, FALSE);

@@ -21,6 +21,7 @@
 #include "objects/GameObject.h"
 #include "objects/GameObjectArray.h"
 #include "objects/GameRemoteObjectArray.h"
+#include "script/AIObjectAccess.h"
 
 namespace {
 
@@ -31,7 +32,6 @@ BOOL SessionHosting() { return g_pKestraTalvik != nullptr && g_pKestraTalvik->cN
 LONG LocalPlayerId() {
     return g_pKestraTalvik != nullptr ? static_cast<LONG>(g_pKestraTalvik->cNetwork.m_idLocalPlayer.load()) : 0;
 }
-CVntGame* Game() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
 
 DWORD NameLength(const CResRef& cName) {
     const BYTE* p = cName.GetData();
@@ -176,7 +176,7 @@ BOOL CGameRemoteObjectArray::MarshalControlChanges(BYTE** pData, DWORD* dwSize) 
 
 BOOL CGameRemoteObjectArray::TranslateThroughArea(const CResRef& cArea, SHORT nFirstInstance, LONG& oldPlayer,
                                                   LONG& oldRemote) {
-    CVntGame* pGame = Game();
+    CVntGame* pGame = CAIObjectAccess::Game();
     if (pGame == nullptr || m_pObjectArray == nullptr) return FALSE;
     pGame->LoadArea(cArea, 255, 0, 0);
     CGameArea* pArea = pGame->GetArea(cArea);
@@ -326,7 +326,7 @@ BOOL CGameRemoteObjectArray::ChangeControlOnLoadGame() {
         ChangeControl(0, cControl.nRemoteId, nHost, nId, cControl.nListType == CGameObject::LIST_TEXT);
     }
 
-    CVntGame* pGame = Game();
+    CVntGame* pGame = CAIObjectAccess::Game();
     if (pGame == nullptr) return TRUE;
     for (int nSlot = 0; nSlot < CVNTGAME_MAX_CHARACTERS; nSlot++) {
         LONG nId = pGame->m_aCharacters[nSlot];

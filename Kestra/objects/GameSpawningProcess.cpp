@@ -11,10 +11,9 @@
 #include "game/VntGame.h"
 #include "objects/GameObjectArray.h"
 #include "objects/GameSpawning.h"
+#include "script/AIObjectAccess.h"
 
 namespace {
-
-CVntGame* Game() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
 
 constexpr DWORD TICKS_PER_SECOND = 15;
 constexpr DWORD TICKS_PER_HOUR = 4500;
@@ -24,14 +23,14 @@ constexpr DWORD NIGHT_UNTIL = 27000;
 constexpr DWORD EVERY_HOUR = 0x7FFFFFFF;
 
 DWORD Now() {
-    CVntGame* pGame = Game();
+    CVntGame* pGame = CAIObjectAccess::Game();
     return pGame != nullptr ? pGame->m_worldTime.m_gameTime : 0;
 }
 
 // The creatures spawn points made that stand in the area; the update thread
 // owns the lists it walks.
 int SpawnedInArea(CGameArea* pArea) {
-    CVntGame* pGame = Game();
+    CVntGame* pGame = CAIObjectAccess::Game();
     if (pArea == nullptr || pGame == nullptr) return 0;
     int n = 0;
     for (CPtrList* pList :
@@ -64,7 +63,7 @@ struct SPartyLook {
 
 SPartyLook LookAtParty(const POINT& pt) {
     SPartyLook c;
-    CVntGame* pGame = Game();
+    CVntGame* pGame = CAIObjectAccess::Game();
     if (pGame == nullptr) return c;
     for (int i = 0; i < pGame->m_nCharacters; i++) {
         const LONG nId = pGame->GetCharacterSlot(i);
@@ -90,7 +89,7 @@ SPartyLook LookAtParty(const POINT& pt) {
 }
 
 void Unmake(CGameSprite* pSprite) {
-    CVntGame* pGame = Game();
+    CVntGame* pGame = CAIObjectAccess::Game();
     pSprite->RemoveFromArea();
     if (pGame != nullptr && pGame->m_cObjectArray.Delete(pSprite->m_id, CGameObjectArray::THREAD_ASYNCH, nullptr) ==
                                 CGameObjectArray::SUCCESS) {

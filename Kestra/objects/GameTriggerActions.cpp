@@ -11,11 +11,10 @@
 #include "objects/GameObjectArray.h"
 #include "objects/GameTrigger.h"
 #include "script/AIAction.h"
+#include "script/AIObjectAccess.h"
 #include "ui/VntCursor.h"
 
 namespace {
-
-CVntGame* Game() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
 
 void Post(CMessage* pMessage) {
     if (g_pKestraTalvik == nullptr) {
@@ -55,7 +54,7 @@ BOOL CGameTrigger::IsProcessed(BOOL bTimerRunning, DWORD nTick) {
     if ((m_dwFlags & FLAG_DEACTIVATED) != 0) return FALSE;
     const BOOL bScripted = m_scriptName[0] != 0;
     if (m_triggerType != KIND_PROXIMITY) return bScripted;
-    CVntGame* pGame = Game();
+    CVntGame* pGame = CAIObjectAccess::Game();
     if (pGame == nullptr) return FALSE;
     if ((m_dwFlags & FLAG_TUTORIAL) != 0 && pGame->m_cOptions.m_nTutorialState == 0) return FALSE;
     if (m_trapped == 0 || m_pArea == nullptr) return bScripted;
@@ -106,7 +105,7 @@ void CGameTrigger::AIUpdate() {
 
 BOOL CGameTrigger::IsOver(const POINT& pt) {
     if ((m_dwFlags & FLAG_DEACTIVATED) != 0) return FALSE;
-    CVntGame* pGame = Game();
+    CVntGame* pGame = CAIObjectAccess::Game();
     if (pGame == nullptr) return FALSE;
     if (m_triggerType == KIND_PROXIMITY &&
         (m_trapped == 0 || m_trapDetected == 0 || pGame->m_nTargetingMode != 2 || pGame->m_nTargetingCursor != 36)) {
@@ -116,7 +115,7 @@ BOOL CGameTrigger::IsOver(const POINT& pt) {
 }
 
 void CGameTrigger::OnActionButton(const POINT& pt) {
-    CVntGame* pGame = Game();
+    CVntGame* pGame = CAIObjectAccess::Game();
     if (pGame == nullptr) return;
     CGameGroup* pGroup = pGame->GetGroup();
     AreaObject::ResetLastClick();
@@ -146,7 +145,7 @@ void CGameTrigger::AddEffect(CGameEffect* pEffect, BYTE /*nList*/, BOOL /*bNoSav
 }
 
 void CGameTrigger::SetCursor(LONG nToolTip) {
-    CVntGame* pGame = Game();
+    CVntGame* pGame = CAIObjectAccess::Game();
     if (pGame == nullptr) return;
     LONG nCursor = -1;
     if ((m_dwFlags & FLAG_DEACTIVATED) == 0) {

@@ -8,13 +8,12 @@
 #include "effects/GameEffect.h"
 #include "game/VntGame.h"
 #include "objects/GameObjectArray.h"
+#include "script/AIObjectAccess.h"
 
 namespace {
 
 // The opcode of the effect that moves a creature into an area.
 const WORD EFFECT_MOVE_TO_AREA = 186;
-
-CVntGame* Game() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
 
 // The creature under exclusive access, retried while another thread holds
 // it; null when the id names no creature any more.
@@ -53,7 +52,7 @@ void CMoveList::ClearAll() {
 }
 
 void CMoveList::CountDown() {
-    CVntGame* pGame = Game();
+    CVntGame* pGame = CAIObjectAccess::Game();
     if (pGame == nullptr) return;
     POSITION pos = GetHeadPosition();
     while (pos != nullptr) {
@@ -73,7 +72,7 @@ void CMoveList::CountDown() {
 }
 
 void CMoveList::MoveWaitingToArea(CGameArea* pArea) {
-    CVntGame* pGame = Game();
+    CVntGame* pGame = CAIObjectAccess::Game();
     if (pGame == nullptr || pArea == nullptr) return;
     POSITION pos = GetHeadPosition();
     while (pos != nullptr) {
@@ -88,7 +87,7 @@ void CMoveList::MoveWaitingToArea(CGameArea* pArea) {
 }
 
 void CMoveList::ConvertToEffects(CGameArea* pArea) {
-    CVntGame* pGame = Game();
+    CVntGame* pGame = CAIObjectAccess::Game();
     if (pGame == nullptr) return;
     ITEM_EFFECT cItemEffect;
     CGameEffect::ClearItemEffect(&cItemEffect, EFFECT_MOVE_TO_AREA);

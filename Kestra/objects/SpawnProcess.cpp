@@ -10,13 +10,12 @@
 #include "objects/GameAIBase.h"
 #include "objects/GameObjectArray.h"
 #include "objects/Spawn.h"
+#include "script/AIObjectAccess.h"
 #include "script/AIScript.h"
 #include "script/Variable.h"
 #include "script/VariableHash.h"
 
 namespace {
-
-CVntGame* Game() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
 
 constexpr DWORD TICKS_PER_HOUR = 4500;
 constexpr DWORD TICKS_PER_DAY = 108000;
@@ -25,7 +24,7 @@ constexpr DWORD TICKS_PER_DAY = 108000;
 constexpr DWORD EVERY_HOUR = 0x7FFFFFFF;
 
 DWORD Now() {
-    CVntGame* pGame = Game();
+    CVntGame* pGame = CAIObjectAccess::Game();
     return pGame != nullptr ? pGame->m_worldTime.m_gameTime : 0;
 }
 
@@ -205,7 +204,7 @@ LONG CSpawnCritter::Spawn(CGameArea* pArea) {
     if (mpSavePointVar != nullptr) mpSavePointVar->SetPoint(mSelectedPoint);
     if ((mFlags & SPAWN_DO_NOT_SPAWN) != 0) return 0;
     mSequence = 0;
-    CVntGame* pGame = Game();
+    CVntGame* pGame = CAIObjectAccess::Game();
     LONG nMade = 0;
     for (LONG i = 0; i < nCreate && pGame != nullptr; i++) {
         const POINT pt = mSelectedPoint;
