@@ -53,6 +53,17 @@ public:
     // Takes the creature out of its area. It stays registered: creatures end
     // by their own removal rules, which come with the creatures.
     void RemoveFromArea() override;
+    // The creature's turn of the area's pass: its scripts and its actions.
+    // Walking, animation and the rest of a creature's own update come with
+    // the creature's movement.
+    void AIUpdate() override;
+    BOOL ExecuteCreatureAction(SHORT nId, SHORT& nStatus) override;
+    // Action 142: a selected party member within reach of a door's use point
+    // opens or closes it, and the rest of the group stop what they were
+    // doing. ACTION_DONE also when out of reach (the click that gave the
+    // order sends the group walking there next); ACTION_ERROR when the door
+    // is gone.
+    SHORT UseDoor();
     // Sets the creature's specifier, and its live and start specifiers when
     // the flags say so.
     virtual void SetAITypeAll(const CAIObjectType& cType, BOOL bLive, BOOL bStart);

@@ -1,10 +1,10 @@
 // The selection group: the creatures the player has selected, which take the
 // player's orders together.
 //
-// Only the membership that clicks read exists so far, with the orders as
-// entry points and the formation markers the group shows: giving each member
-// its actions comes with the game state's group and the creatures' action
-// queues. Until then the group keeps the last orders it was given, so that
+// The membership that clicks read, the orders as entry points and the
+// formation markers the group shows. An action order reaches every member's
+// action queue; moves, stops and guard orders come with the creatures'
+// movement. The group keeps the last orders it was given as well, so that
 // what the player asked for can be seen.
 #pragma once
 

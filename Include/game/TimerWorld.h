@@ -25,6 +25,11 @@ public:
     // its loops and light by day and by night, and a step of dawn or dusk
     // whenever the level changes.
     void UpdateDayNightState();
+    // One update of the world screen: while the clock runs, it moves on a
+    // tick on every second update, so 30 updates a second give 15 ticks.
+    void Tick(int nUpdate) {
+        if (m_active && (nUpdate & 1) == 0) m_gameTime++;
+    }
     void StartTime() { m_active = TRUE; }
     void StopTime() { m_active = FALSE; }
 

@@ -117,6 +117,9 @@ public:
     // The action dispatch: carries out the current action once and answers
     // its status, which it also keeps in m_nLastActionStatus.
     virtual SHORT ExecuteAction();
+    // The bodies only a creature carries out; FALSE for an id that is not
+    // one of them, and always FALSE for other scripted objects.
+    virtual BOOL ExecuteCreatureAction(SHORT /*nId*/, SHORT& /*nStatus*/) { return FALSE; }
     // A copy of the action at the back of the queue.
     virtual void AddAction(const CAIAction& cAction);
     // The per-tick driver, run once per update with the object held

@@ -2,6 +2,8 @@
 
 #include "KestraTalvik.h"
 #include "game/VntGame.h"
+#include "objects/GameAIBase.h"
+#include "objects/GameObjectArray.h"
 
 #include <cstdint>
 
@@ -29,8 +31,8 @@ void CGameGroup::Keep(const CGameGroupOrder& cOrder) {
     while (m_lOrders.size() > MAX_KEPT_ORDERS) m_lOrders.pop_front();
 }
 
-// The members' actions come with the creatures' action queues; until then an
-// order reaches nobody and is only kept.
+// Moves, stops and guard orders come with the creatures' movement; until
+// then they reach nobody and are only kept.
 void CGameGroup::GroupMove(const POINT& pt, BOOL bQueue, SHORT nFormation, const POINT& ptFacing) {
     Keep({CGameGroupOrder::MOVE, pt, bQueue, nFormation, ptFacing, 0, CAIAction()});
 }
@@ -41,8 +43,29 @@ void CGameGroup::GroupGuardPoint(const POINT& pt, SHORT nFormation, const POINT&
     Keep({CGameGroupOrder::GUARD, pt, FALSE, nFormation, ptFacing, nRadius, CAIAction()});
 }
 
+// Every member that is a scripted object is given the action; the order is
+// kept as well.
 void CGameGroup::GroupAction(const CAIAction& cAction, BOOL bClearQueues, const CAIAction* /*pMemberAction*/) {
     Keep({CGameGroupOrder::ACTION, cAction.m_ptParam, !bClearQueues, 0, {-1, -1}, 0, cAction});
+    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    if (pGame == nullptr) return;
+    std::vector<LONG> aIds;
+    GetMemberIds(aIds);
+    CGameObjectArray& cObjects = pGame->m_cObjectArray;
+    for (LONG nId : aIds) {
+        CGameObject* pObject = nullptr;
+        BYTE nResult;
+        do {
+            nResult = cObjects.GetDeny(nId, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE);
+        } while (nResult == CGameObjectArray::SHARED);
+        if (nResult != CGameObjectArray::SUCCESS) continue;
+        if ((pObject->GetObjectType() & CGameObject::TYPE_AIBASE) != 0) {
+            CGameAIBase* pMember = static_cast<CGameAIBase*>(pObject);
+            if (bClearQueues) pMember->ClearActions(0);
+            pMember->AddAction(cAction);
+        }
+        cObjects.ReleaseDeny(nId, CGameObjectArray::THREAD_ASYNCH, INFINITE);
+    }
 }
 
 void CGameGroup::SetFormationMarkers(const POINT& ptStart, SHORT nFormation, const POINT& ptFacing) {

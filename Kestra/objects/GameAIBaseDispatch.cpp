@@ -41,7 +41,9 @@ SHORT CGameAIBase::ExecuteAction() {
     if (m_currAction.m_nId == ACTION_DROPPED) TakeNextAction();
     const SHORT nId = m_currAction.m_nId;
     SHORT nStatus = ACTION_ERROR;
-    if (nId < 0 || nId > LAST_ACTION || (!ExecuteInlineAction(nId, nStatus) && !ExecuteBodyAction(nId, nStatus))) {
+    if (nId < 0 || nId > LAST_ACTION ||
+        (!ExecuteInlineAction(nId, nStatus) && !ExecuteCreatureAction(nId, nStatus) &&
+         !ExecuteBodyAction(nId, nStatus))) {
         nStatus = ActionNotHandled(nId);
     }
     m_nLastActionStatus = nStatus;

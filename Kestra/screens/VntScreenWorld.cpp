@@ -2,12 +2,17 @@
 
 #include "KestraTalvik.h"
 #include "areas/GameArea.h"
+#include "areas/Vantorel.h"
+#include "areas/Weather.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
 #include "net/TkNetwork.h"
 #include "objects/GameAIBase.h"
 #include "objects/GameObjectArray.h"
 #include "screens/VntScreenConnection.h"
+#include "ui/VntCursor.h"
+#include "video/TkVidMode.h"
+#include "video/TkVidVnt.h"
 
 RECT CScreenWorld::VIEWPORT_A = {64, 6, 576, 390};
 RECT CScreenWorld::VIEWPORT_B = {64, 6, 576, 198};
@@ -19,15 +24,22 @@ RECT CScreenWorld::VIEWPORT_CENTRED = {64, 6, 576, 390};
 RECT CScreenWorld::VIEWPORT_FULL = {0, 0, 640, 480};
 
 CScreenWorld::CScreenWorld()
-    : m_bPaused(FALSE),
+    : m_pWeather(new CWeather()),
+      m_bPaused(FALSE),
       m_bSavedListenFlag(0),
       m_bCtrlDown(FALSE),
       m_bShiftDown(FALSE),
       m_nChatMessageCount(0),
       m_bEndGame(FALSE),
-      m_nTimeJump(0) {}
+      m_nTimeJump(0) {
+    // The views draw the weather of the one world screen.
+    if (CVantorel::s_pWeather == nullptr) CVantorel::s_pWeather = m_pWeather;
+}
 
-CScreenWorld::~CScreenWorld() {}
+CScreenWorld::~CScreenWorld() {
+    if (CVantorel::s_pWeather == m_pWeather) CVantorel::s_pWeather = nullptr;
+    delete m_pWeather;
+}
 
 // The weather comes with the world screen. The game's script object and the
 // areas' passes run also while play is paused: then only the script's actions
@@ -38,9 +50,41 @@ void CScreenWorld::UpdateScreen() {
     CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
     if (pGame == nullptr || !pGame->m_bGameLoaded) return;
     ProcessGameScripts(pGame);
+    const BOOL bJumped = m_nTimeJump > 0;
     UpdateAreas(pGame);
+    if (bJumped) m_pWeather->CompressTime();
     if (m_bPaused) return;
+    pGame->m_worldTime.Tick(g_pKestraTalvik->m_nUpdateTicks.load());
+    m_pWeather->AIUpdate();
     pGame->m_lstTransitionQueue.CountDown();
+}
+
+void CScreenWorld::RenderScreen() {
+    CVidMode* pMode = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetCurrentVideoMode() : nullptr;
+    if (pMode == nullptr) return;
+    CVntGame* pGame = g_pKestraTalvik->GetObjectGame();
+    CGameArea* pArea = pGame != nullptr && pGame->m_bGameLoaded ? pGame->GetVisibleArea() : nullptr;
+    if (pArea != nullptr && pArea->m_bLoaded) {
+        pArea->Render(pMode, CVIDVNT_SURFACE_BACK);
+    } else {
+        pMode->FillSurface(CVIDVNT_SURFACE_BACK, 0);
+    }
+    if (g_pKestraTalvik->m_pCursor != nullptr) g_pKestraTalvik->m_pCursor->CursorUpdate(pMode);
+    pMode->Flip(TRUE);
+}
+
+void CScreenWorld::OnActivated() {
+    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    if (pGame == nullptr || !pGame->m_bGameLoaded) return;
+    CGameArea* pArea = pGame->GetVisibleArea();
+    if (pArea != nullptr && pArea->m_bLoaded) pArea->OnActivation();
+}
+
+void CScreenWorld::OnDeactivated() {
+    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    if (pGame == nullptr || !pGame->m_bGameLoaded) return;
+    CGameArea* pArea = pGame->GetVisibleArea();
+    if (pArea != nullptr && pArea->m_bLoaded) pArea->OnDeactivation();
 }
 
 void CScreenWorld::UpdateAreas(CVntGame* pGame) {

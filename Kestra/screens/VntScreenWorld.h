@@ -9,6 +9,7 @@
 
 class CGameArea;
 class CVntGame;
+class CWeather;
 
 class CScreenWorld : public CKestraScreen {
 public:
@@ -16,8 +17,15 @@ public:
     ~CScreenWorld() override;
 
     // The game-logic tick of a running game: the game's scripts, time
-    // skips, the loaded areas' passes, the day and night of the visible one.
+    // skips, the loaded areas' passes, the day and night of the visible one,
+    // the clock and the weather.
     void UpdateScreen() override;
+    // The visible area's frame, then the pointer. The panels round the view
+    // are drawn by the world screen's interface.
+    void RenderScreen() override;
+    // The visible area becomes the one on screen again.
+    void OnActivated() override;
+    void OnDeactivated() override;
     // The play field's mouse goes to the visible area while the game gives
     // it the mouse.
     BOOL CheckMouseMove() override { return TRUE; }
@@ -60,6 +68,8 @@ public:
     static RECT VIEWPORT_CENTRED;
     static RECT VIEWPORT_FULL;
 
+    // The one weather of the game; the view of the visible area draws it.
+    CWeather* m_pWeather;
     BOOL m_bPaused;
     // The listen-to-join setting of a network game hosted here, kept while
     // a movie this screen started plays (listening is off meanwhile).

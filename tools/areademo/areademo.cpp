@@ -1,7 +1,13 @@
-// An area of the sample data shown the way the world screen will show it:
-// its tiles through the tile cache with the fog of war, scrolled by the mouse
-// at the screen's edge and by the arrow keys (starting slowly and reaching
-// full speed), with the light of the time of day, rain, snow and lightning.
+// An area of the sample data played on the game's own world screen, without
+// the session screens before it and the panels round it: its tiles through
+// the tile cache with the fog of war, its doors, regions, containers, sounds
+// and statics running their per-tick pass and their scripts, the pointer
+// changing over them, a drag drawing its rectangle, the view scrolled by the
+// pointer at the screen's edge and by the arrow keys, with the light of the
+// time of day, rain, snow and lightning. The first creature of the area
+// stands in for the party the session screens would bring, as its one
+// selected member, so that the objects answer the pointer as they do for a
+// party.
 //
 //   areademo [AREA]     (run in a data folder written by the sample data
 //                        builder; AREA defaults to AR0700)
@@ -11,14 +17,21 @@
 // rain, W snow, C clears the weather; L strikes lightning at the middle of
 // the view; F toggles the fog of war seen from the middle of the view
 // (otherwise everything is explored); P writes a screenshot. It logs
-// "Area demo: showing AREA" once the area is up and "Area demo: view at X,Y"
-// whenever a scroll comes to rest. Closing the window ends it.
+// "Area demo: showing AREA" once the area is up, "Area demo: view at X,Y"
+// whenever a scroll comes to rest, "Area demo: pointer N" when the pointer
+// changes, "Area demo: drag L,T to R,B" while a drag draws its rectangle,
+// "Area demo: door NAME open|closed, locked|unlocked" when a door changes,
+// "Area demo: party ID" when the party is formed and "Area demo: order KIND
+// ACTION" for each order the party's group is given. Closing the window ends
+// it.
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "KestraResTypes.h"
 #include "KestraTalvik.h"
@@ -29,29 +42,31 @@
 #include "areas/GameArea.h"
 #include "areas/Vantorel.h"
 #include "areas/Weather.h"
+#include "creatures/GameSprite.h"
+#include "game/GameGroup.h"
 #include "game/VntGame.h"
-#include "screens/VntScreen.h"
+#include "objects/GameDoor.h"
+#include "objects/GameObjectArray.h"
 #include "screens/VntScreenWorld.h"
 #include "ui/VntCursor.h"
 #include "video/TkVidMode.h"
-#include "video/TkVidVnt.h"
 
 namespace {
 
 const STalvikVersionInfo s_versionInfo = {"Quorvel area demo", "1.0.0", __DATE__, __TIME__};
 
-// The screen's edge where the pointer scrolls the view, in pixels.
-const int EDGE = 8;
-// Game ticks a frame of the demo's clock moves on.
-const DWORD TICKS_PER_UPDATE = 1;
+// The allegiance of a player's character.
+const BYTE EA_PLAYER = 2;
 // The character id of the viewer the fog of war is seen from.
 const LONG VIEWER_ID = 1;
 
 std::string g_sArea = "AR0700";
 
-class CDemoScreen : public CKestraScreen {
+LONG SlotToId(void* pSlot) { return static_cast<LONG>(reinterpret_cast<intptr_t>(pSlot)); }
+
+class CDemoWorld : public CScreenWorld {
 public:
-    CDemoScreen() {
+    CDemoWorld() {
         SelectVideoMode(0);
         const BYTE aKeys[] = {VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN, 'G', 'S', 'D', 'N', 'T', 'R', 'W', 'C', 'L', 'F', 'P'};
         for (BYTE nKey : aKeys) m_aKeys[m_nKeys++] = CKeyInfo(nKey);
@@ -62,24 +77,18 @@ public:
     }
     void OnActivated() override {
         if (g_pKestraTalvik->m_pCursor != nullptr) g_pKestraTalvik->m_pCursor->SetCursor(0, TRUE);
+        CScreenWorld::OnActivated();
     }
     void OnApplicationShutDown() override {
         CVntGame* pGame = g_pKestraTalvik->GetObjectGame();
-        m_pWeather.reset();
-        CVantorel::s_pWeather = nullptr;
         CGameArea* pArea = m_pArea.exchange(nullptr);
         if (pGame != nullptr && pArea != nullptr) {
+            pGame->m_bGameLoaded = FALSE;
             for (CGameArea*& pSlot : pGame->m_gameAreas) {
                 if (pSlot == pArea) pSlot = nullptr;
             }
             delete pArea;
         }
-    }
-
-    BOOL CheckMouseMove() override { return TRUE; }
-    void OnMouseMove(int x, int y) override {
-        m_ptMouse = {x, y};
-        m_bMouseIn = TRUE;
     }
 
     SHORT GetNumVirtualKeys() override { return static_cast<SHORT>(m_nKeys); }
@@ -118,13 +127,13 @@ public:
                     m_nTwilight = 0;
                     break;
                 case 'R':
-                    m_pWeather->StartWeather(m_pArea, nNow, CWeather::TYPE_RAIN);
+                    m_pWeather->StartWeather(pArea, nNow, CWeather::TYPE_RAIN);
                     break;
                 case 'W':
-                    m_pWeather->StartWeather(m_pArea, nNow, CWeather::TYPE_SNOW);
+                    m_pWeather->StartWeather(pArea, nNow, CWeather::TYPE_SNOW);
                     break;
                 case 'C':
-                    m_pWeather->EndWeather(m_pArea, nNow);
+                    m_pWeather->EndWeather(pArea, nNow);
                     break;
                 case 'L': {
                     LONG x, y;
@@ -136,13 +145,12 @@ public:
                 case 'F':
                     m_bFog = !m_bFog;
                     if (m_bFog) {
-                        m_pArea.load()->m_cVisibility.ClearAreaExplored();
-                        m_ptViewer = ViewCentre();
-                        m_pArea.load()->m_cVisibility.AddCharacter(m_ptViewer, VIEWER_ID,
-                                                                   m_pArea.load()->m_terrainTable);
+                        pArea->m_cVisibility.ClearAreaExplored();
+                        m_ptViewer = ViewCentre(pArea);
+                        pArea->m_cVisibility.AddCharacter(m_ptViewer, VIEWER_ID, pArea->m_terrainTable);
                     } else {
-                        m_pArea.load()->m_cVisibility.RemoveCharacter(m_ptViewer, VIEWER_ID);
-                        m_pArea.load()->m_cVisibility.SetAreaExplored();
+                        pArea->m_cVisibility.RemoveCharacter(m_ptViewer, VIEWER_ID);
+                        pArea->m_cVisibility.SetAreaExplored();
                     }
                     break;
                 case 'P':
@@ -157,11 +165,11 @@ public:
 
     void UpdateScreen() override {
         if (m_pArea == nullptr && !m_bTried) Load();
-        if (m_pArea == nullptr) return;
-        CVntGame* pGame = g_pKestraTalvik->GetObjectGame();
-        CSingleLock lock(&m_pArea.load()->m_critSectRender, TRUE);
-        pGame->m_worldTime.m_gameTime += TICKS_PER_UPDATE;
-        CVantorel& v = m_pArea.load()->m_cVantorel;
+        CGameArea* pArea = m_pArea;
+        if (pArea == nullptr) return;
+        CScreenWorld::UpdateScreen();
+        CSingleLock lock(&pArea->m_critSectRender, TRUE);
+        CVantorel& v = pArea->m_cVantorel;
         if (m_nTwilight >= 0) {
             m_nTwilight = std::min(m_nTwilight + 2, 255);
             if (m_bDawn) {
@@ -173,67 +181,50 @@ public:
             }
             if (m_nTwilight == 255) m_nTwilight = -1;
         }
-        v.AIUpdate();
-        m_pWeather->AIUpdate();
         if (m_bFog) {
             // The viewer stands at the middle of the view and sees around it.
-            const POINT pt = ViewCentre();
+            const POINT pt = ViewCentre(pArea);
             if (std::labs(pt.x - m_ptViewer.x) >= 8 || std::labs(pt.y - m_ptViewer.y) >= 8) {
-                m_pArea.load()->m_cVisibility.UpdateCharacter(m_ptViewer, pt, VIEWER_ID,
-                                                              m_pArea.load()->m_terrainTable);
+                pArea->m_cVisibility.UpdateCharacter(m_ptViewer, pt, VIEWER_ID, pArea->m_terrainTable);
                 m_ptViewer = pt;
             }
         }
-        const int nDirection = ScrollDirection();
-        if (nDirection == 0 && m_nDirection != 0) {
-            v.m_nScrollRamp = CVantorel::SCROLL_RAMP;
+        // The arrow keys scroll while the pointer does not.
+        if (pArea->m_nScrollState == CGameArea::SCROLL_NONE) pArea->m_nScrollState = KeyScrollDirection();
+        const LONG nDirection = pArea->m_nScrollState;
+        const BOOL bScrolling = nDirection != CGameArea::SCROLL_NONE && nDirection != CGameArea::SCROLL_BLOCKED;
+        if (bScrolling != m_bScrolling) v.m_nScrollRamp = CVantorel::SCROLL_RAMP;
+        if (!bScrolling && m_bScrolling) {
             LONG x, y;
             v.GetViewPosition(x, y);
             PlatformLog("Area demo: view at %d,%d", static_cast<int>(x), static_cast<int>(y));
         }
-        if (nDirection != 0 && m_nDirection == 0) v.m_nScrollRamp = CVantorel::SCROLL_RAMP;
-        m_nDirection = nDirection;
+        m_bScrolling = bScrolling;
+        lock.Unlock();
+        ReportChanges(pArea);
     }
 
     void RenderScreen() override {
-        CVidMode* pMode = g_pTalvik->GetCurrentVideoMode();
-        if (pMode == nullptr) return;
-        CGameArea* pArea = m_pArea;
-        if (pArea == nullptr) {
-            pMode->FillSurface(CVIDVNT_SURFACE_BACK, 0);
-            pMode->Flip(TRUE);
-            return;
+        if (m_bScreenShot.exchange(FALSE)) {
+            if (CVidMode* pMode = g_pTalvik->GetCurrentVideoMode()) pMode->RequestScreenShot();
         }
-        CSingleLock lock(&pArea->m_critSectRender, TRUE);
-        CVantorel& v = pArea->m_cVantorel;
-        v.Render(pMode, CVIDVNT_SURFACE_BACK, m_nDirection, &pArea->m_cVisibility);
-        v.RenderAfterObjects(pMode, CVIDVNT_SURFACE_BACK);
-        lock.Unlock();
-        if (g_pKestraTalvik->m_pCursor != nullptr) g_pKestraTalvik->m_pCursor->CursorUpdate(pMode);
-        if (m_bScreenShot.exchange(FALSE)) pMode->RequestScreenShot();
-        pMode->Flip(TRUE);
+        CScreenWorld::RenderScreen();
     }
 
 private:
-    POINT ViewCentre() const {
-        const CVantorel& v = m_pArea.load()->m_cVantorel;
+    static POINT ViewCentre(const CGameArea* pArea) {
+        const CVantorel& v = pArea->m_cVantorel;
         return {v.m_ptViewPos.x + (v.m_rViewport.right - v.m_rViewport.left) / 2,
                 v.m_ptViewPos.y + (v.m_rViewport.bottom - v.m_rViewport.top) / 2};
     }
 
-    // The direction the pointer at the edge or the arrow keys ask for: 1 up,
-    // then clockwise to 8 up-left.
-    int ScrollDirection() {
-        BOOL bUp = (GetAsyncKeyState(VK_UP) & 0x8000) != 0;
-        BOOL bDown = (GetAsyncKeyState(VK_DOWN) & 0x8000) != 0;
-        BOOL bLeft = (GetAsyncKeyState(VK_LEFT) & 0x8000) != 0;
-        BOOL bRight = (GetAsyncKeyState(VK_RIGHT) & 0x8000) != 0;
-        if (m_bMouseIn) {
-            bUp = bUp || m_ptMouse.y < EDGE;
-            bDown = bDown || m_ptMouse.y >= static_cast<LONG>(g_nScreenHeight) - EDGE;
-            bLeft = bLeft || m_ptMouse.x < EDGE;
-            bRight = bRight || m_ptMouse.x >= static_cast<LONG>(g_nScreenWidth) - EDGE;
-        }
+    // The direction the arrow keys ask for: 1 up, then clockwise to 8
+    // up-left, as the area's scroll state counts them.
+    static LONG KeyScrollDirection() {
+        const BOOL bUp = (GetAsyncKeyState(VK_UP) & 0x8000) != 0;
+        const BOOL bDown = (GetAsyncKeyState(VK_DOWN) & 0x8000) != 0;
+        const BOOL bLeft = (GetAsyncKeyState(VK_LEFT) & 0x8000) != 0;
+        const BOOL bRight = (GetAsyncKeyState(VK_RIGHT) & 0x8000) != 0;
         if (bUp && bRight) return 2;
         if (bDown && bRight) return 4;
         if (bDown && bLeft) return 6;
@@ -242,7 +233,83 @@ private:
         if (bRight) return 3;
         if (bDown) return 5;
         if (bLeft) return 7;
-        return 0;
+        return CGameArea::SCROLL_NONE;
+    }
+
+    // What a player would see change: the pointer, the drag's rectangle and
+    // the doors' state, in the log for the program tests.
+    void ReportChanges(CGameArea* pArea) {
+        CVntGame* pGame = g_pKestraTalvik->GetObjectGame();
+        std::deque<CGameGroupOrder>& lOrders = pGame->GetGroup()->m_lOrders;
+        for (const CGameGroupOrder& cOrder : lOrders) {
+            PlatformLog("Area demo: order %d %d", static_cast<int>(cOrder.m_nKind),
+                        static_cast<int>(cOrder.m_cAction.m_nId));
+        }
+        lOrders.clear();
+        if (g_pKestraTalvik->m_pCursor != nullptr) {
+            const int nCursor = g_pKestraTalvik->m_pCursor->m_nCurrentCursor;
+            if (nCursor != m_nLastCursor) PlatformLog("Area demo: pointer %d", nCursor);
+            m_nLastCursor = nCursor;
+        }
+        RECT r;
+        if (pArea->GetDragOutline(r) == CGameArea::DRAG_RECTANGLE) {
+            if (!m_bDragShown || r.right != m_rLastDrag.right || r.bottom != m_rLastDrag.bottom) {
+                PlatformLog("Area demo: drag %d,%d to %d,%d", static_cast<int>(r.left), static_cast<int>(r.top),
+                            static_cast<int>(r.right), static_cast<int>(r.bottom));
+            }
+            m_rLastDrag = r;
+            m_bDragShown = TRUE;
+        } else {
+            m_bDragShown = FALSE;
+        }
+        std::vector<LONG> aIds;
+        pGame->LockArea(pArea);
+        POSITION pos = pArea->m_lVertSort[CGameObject::LIST_FRONT].GetHeadPosition();
+        while (pos != nullptr) aIds.push_back(SlotToId(pArea->m_lVertSort[CGameObject::LIST_FRONT].GetNext(pos)));
+        pGame->UnlockArea(pArea);
+        size_t nDoor = 0;
+        LONG nRecruit = -1;
+        for (LONG nId : aIds) {
+            CGameObject* pObject = nullptr;
+            if (pGame->m_cObjectArray.GetShare(nId, CGameObjectArray::THREAD_ASYNCH, &pObject) !=
+                CGameObjectArray::SUCCESS) {
+                continue;
+            }
+            if (pObject->GetObjectType() == CGameObject::TYPE_DOOR) {
+                const CGameDoor* pDoor = static_cast<CGameDoor*>(pObject);
+                const DWORD dwState = pDoor->m_dwFlags & (CGameDoor::FLAG_OPEN | CGameDoor::FLAG_LOCKED);
+                if (nDoor >= m_aDoorStates.size()) m_aDoorStates.push_back(~dwState);
+                if (m_aDoorStates[nDoor] != dwState) {
+                    PlatformLog("Area demo: door %s %s, %s", static_cast<const char*>(pDoor->GetName()),
+                                (dwState & CGameDoor::FLAG_OPEN) != 0 ? "open" : "closed",
+                                (dwState & CGameDoor::FLAG_LOCKED) != 0 ? "locked" : "unlocked");
+                    m_aDoorStates[nDoor] = dwState;
+                }
+                nDoor++;
+            } else if (pObject->GetObjectType() == CGameObject::TYPE_SPRITE && nRecruit == -1) {
+                nRecruit = nId;
+            }
+            pGame->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH);
+        }
+        if (pGame->m_nCharacters == 0 && nRecruit != -1) FormParty(pGame, nRecruit);
+    }
+
+    // The creature joins the party as a player's character, and is selected.
+    static void FormParty(CVntGame* pGame, LONG nId) {
+        CGameObject* pObject = nullptr;
+        if (pGame->m_cObjectArray.GetDeny(nId, CGameObjectArray::THREAD_ASYNCH, &pObject) !=
+            CGameObjectArray::SUCCESS) {
+            return;
+        }
+        CGameSprite* pSprite = static_cast<CGameSprite*>(pObject);
+        CAIObjectType cType(*pSprite->GetAIType());
+        cType.m_nEA = EA_PLAYER;
+        pSprite->SetAITypeAll(cType, TRUE, TRUE);
+        pGame->m_cObjectArray.ReleaseDeny(nId, CGameObjectArray::THREAD_ASYNCH);
+        pGame->m_aCharacters[0] = nId;
+        pGame->m_nCharacters = 1;
+        pGame->GetGroup()->Add(nId);
+        PlatformLog("Area demo: party %d", static_cast<int>(nId));
     }
 
     void Load() {
@@ -276,24 +343,25 @@ private:
         pGame->m_cOptions.m_bWeather = TRUE;
         pGame->m_worldTime.m_active = TRUE;
         pArea->m_cVisibility.SetAreaExplored();
-        m_pWeather.reset(new CWeather());
-        CVantorel::s_pWeather = m_pWeather.get();
+        pGame->m_bGameLoaded = TRUE;
+        pArea->OnActivation();
         m_pArea = pArea;
         PlatformLog("Area demo: showing %s", g_sArea.c_str());
     }
 
-    // Set by the update thread once the area is up; the main thread draws it.
+    // Set by the update thread once the area is up; the key handling reads it.
     std::atomic<CGameArea*> m_pArea{nullptr};
-    std::unique_ptr<CWeather> m_pWeather;
     BOOL m_bTried = FALSE;
     BOOL m_bFog = FALSE;
     POINT m_ptViewer = {0, 0};
-    BOOL m_bMouseIn = FALSE;
-    POINT m_ptMouse = {0, 0};
-    std::atomic<int> m_nDirection{0};
+    BOOL m_bScrolling = FALSE;
     std::atomic<BOOL> m_bScreenShot{FALSE};
     int m_nTwilight = -1;
     BOOL m_bDawn = FALSE;
+    int m_nLastCursor = -1;
+    BOOL m_bDragShown = FALSE;
+    RECT m_rLastDrag = {0, 0, 0, 0};
+    std::vector<DWORD> m_aDoorStates;
     CKeyInfo m_aKeys[16];
     BYTE m_aKeysFlags[16] = {};
     int m_nKeys = 0;
@@ -308,14 +376,19 @@ int main(int argc, char** argv) {
     SetVersionResource(&s_versionInfo);
     CTalvik::ReadVersionInfo(nullptr);
     int nResult = 0;
-    std::unique_ptr<CDemoScreen> pDemo;
     {
         CKestraTalvik cApp;
         if (cApp.m_bExitRequested) return 0;
         cApp.Init(nullptr);
-        pDemo.reset(new CDemoScreen());
-        cApp.AddScreen(pDemo.get());
-        cApp.m_pStartScreen = pDemo.get();
+        // The demo stands in for the game's world screen, so that the area
+        // finds the world screen on screen and running.
+        CScreenWorld* pOld = cApp.GetScreenWorld();
+        POSITION pos = cApp.m_lScreens.Find(pOld);
+        delete pOld;
+        CDemoWorld* pDemo = new CDemoWorld();
+        if (pos != nullptr) cApp.m_lScreens.SetAt(pos, pDemo);
+        cApp.m_pScreens[KESTRA_SCREEN_WORLD] = pDemo;
+        cApp.m_pStartScreen = pDemo;
         nResult = cApp.Run(nullptr, nullptr, "", 1);
     }
     return nResult;

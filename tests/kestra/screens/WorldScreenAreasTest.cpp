@@ -1,7 +1,8 @@
 // The world screen's tick and mouse for the areas: each loaded area's pass
 // runs, a time skip reaches it first, the play field's mouse reaches the
-// visible area only while the game gives it the mouse, and the clock steps
-// the visible area through dawn.
+// visible area only while the game gives it the mouse, the clock runs with
+// play and steps the visible area through dawn, and the weather is the world
+// screen's.
 #include "../areas/AreaPassTestSupport.h"
 
 namespace {
@@ -58,6 +59,35 @@ TEST_F(WorldScreenAreasTest, TheClockStepsTheVisibleAreaThroughDawn) {
     Game()->m_worldTime.m_gameTime = 27000 + 128 * 4500 / 256 + 1;
     World()->UpdateScreen();
     EXPECT_EQ(m_pArea->m_nSongKind, CGameArea::SONG_DAY) << "half way through dawn the day song comes";
+}
+
+TEST_F(WorldScreenAreasTest, TheClockMovesATickEverySecondUpdateWhilePlayGoesOn) {
+    CTimerWorld& cClock = Game()->m_worldTime;
+    cClock.m_gameTime = 40000;
+    cClock.StartTime();
+    for (int i = 0; i < 10; i++) {
+        m_pApp->m_nUpdateTicks++;
+        World()->UpdateScreen();
+    }
+    EXPECT_EQ(cClock.m_gameTime, 40005u);
+    World()->m_bPaused = TRUE;
+    for (int i = 0; i < 4; i++) {
+        m_pApp->m_nUpdateTicks++;
+        World()->UpdateScreen();
+    }
+    EXPECT_EQ(cClock.m_gameTime, 40005u) << "a paused game's clock stands";
+    World()->m_bPaused = FALSE;
+    cClock.StopTime();
+    for (int i = 0; i < 4; i++) {
+        m_pApp->m_nUpdateTicks++;
+        World()->UpdateScreen();
+    }
+    EXPECT_EQ(cClock.m_gameTime, 40005u) << "a stopped clock stands";
+}
+
+TEST_F(WorldScreenAreasTest, TheWorldScreenOwnsTheWeatherTheViewsDraw) {
+    EXPECT_NE(World()->m_pWeather, nullptr);
+    EXPECT_EQ(CVantorel::s_pWeather, World()->m_pWeather);
 }
 
 }  // namespace

@@ -29,13 +29,13 @@ game_wait_log() {
   echo "${3:-the log never said: $1}"; cat "$2"; exit 1
 }
 
-# game_start GAME OUT ERR: starts the game in the background and waits until
-# it runs. Sets $game_pid.
+# game_start GAME OUT ERR [ARG...]: starts the game with its arguments in the
+# background and waits until it runs. Sets $game_pid.
 game_start() {
   # Mesa's software rasteriser (behind SDL's renderer) draws on the calling
   # thread, where the race checker can follow it.
   export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER="${GAME_AUDIO_DRIVER:-dummy}" LP_NUM_THREADS=0
-  "$1" > "$2" 2> "$3" &
+  "$1" "${@:4}" > "$2" 2> "$3" &
   game_pid=$!
   game_wait_log "Running at" "$3" "the game did not start"
 }

@@ -4,6 +4,9 @@
 //
 //   qv_xclick NAME X Y [SECONDS]
 //   qv_xclick NAME --keys KEY...
+//   qv_xclick NAME --move X Y          (the pointer only moves there)
+//   qv_xclick NAME --drag X1 Y1 X2 Y2  (button down at the first point,
+//                                       moved in steps, up at the second)
 //
 // X and Y are in the window's own coordinates. A KEY is "text:WORDS" (each
 // character typed, capitals and the US keyboard's upper signs with Shift
@@ -177,18 +180,35 @@ int TypeKeys(Display* pDisplay, Window window, int argc, char** argv) {
     return 0;
 }
 
+// The program polls the pointer once an update: each position must last a
+// few updates to be seen.
+const std::chrono::milliseconds POINTER_HOLD(300);
+
+void MovePointer(Display* pDisplay, Window window, int x, int y) {
+    XWarpPointer(pDisplay, None, window, 0, 0, 0, 0, x, y);
+    XSync(pDisplay, False);
+    std::this_thread::sleep_for(POINTER_HOLD);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    const bool bKeys = argc >= 3 && std::string(argv[2]) == "--keys";
-    if (!bKeys && (argc < 4 || argc > 5)) {
-        std::fprintf(stderr, "usage: %s NAME X Y [SECONDS] | NAME --keys KEY...\n", argv[0]);
+    const std::string sMode = argc >= 3 ? argv[2] : "";
+    const bool bKeys = sMode == "--keys";
+    const bool bMove = sMode == "--move" && argc == 5;
+    const bool bDrag = sMode == "--drag" && argc == 7;
+    const bool bClick = !bKeys && !bMove && !bDrag && argc >= 4 && argc <= 5 && sMode.rfind("--", 0) != 0;
+    if (!bKeys && !bMove && !bDrag && !bClick) {
+        std::fprintf(stderr,
+                     "usage: %s NAME X Y [SECONDS] | NAME --keys KEY... | NAME --move X Y | NAME --drag X1 Y1 X2 Y2\n",
+                     argv[0]);
         return 2;
     }
     const std::string sName = argv[1];
-    const int x = bKeys ? 0 : std::atoi(argv[2]);
-    const int y = bKeys ? 0 : std::atoi(argv[3]);
-    const int nSeconds = !bKeys && argc == 5 ? std::atoi(argv[4]) : 30;
+    const int nFirst = bClick ? 2 : 3;
+    const int x = bKeys ? 0 : std::atoi(argv[nFirst]);
+    const int y = bKeys ? 0 : std::atoi(argv[nFirst + 1]);
+    const int nSeconds = bClick && argc == 5 ? std::atoi(argv[4]) : 30;
     Display* pDisplay = XOpenDisplay(nullptr);
     if (pDisplay == nullptr) {
         std::fprintf(stderr, "no X display\n");
@@ -210,14 +230,26 @@ int main(int argc, char** argv) {
         XCloseDisplay(pDisplay);
         return nResult;
     }
-    // The program polls the pointer once an update: it must have seen the
-    // pointer at the point, and the button down, before the button goes up.
-    XWarpPointer(pDisplay, None, window, 0, 0, 0, 0, x, y);
-    XSync(pDisplay, False);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // The program must have seen the pointer at the point, and the button
+    // down, before the button goes up.
+    MovePointer(pDisplay, window, x, y);
+    if (bMove) {
+        XCloseDisplay(pDisplay);
+        return 0;
+    }
     Button(pDisplay, window, x, y, ButtonPress);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    Button(pDisplay, window, x, y, ButtonRelease);
+    std::this_thread::sleep_for(POINTER_HOLD);
+    int xUp = x;
+    int yUp = y;
+    if (bDrag) {
+        xUp = std::atoi(argv[5]);
+        yUp = std::atoi(argv[6]);
+        const int nSteps = 4;
+        for (int i = 1; i <= nSteps; i++) {
+            MovePointer(pDisplay, window, x + (xUp - x) * i / nSteps, y + (yUp - y) * i / nSteps);
+        }
+    }
+    Button(pDisplay, window, xUp, yUp, ButtonRelease);
     XCloseDisplay(pDisplay);
     return 0;
 }

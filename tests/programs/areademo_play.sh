@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# The sample area AR0100 played on the world screen: its first creature is
+# the party. The pointer takes the door's and the travel region's shapes over
+# them, a drag draws its rectangle, the door's own script locks and unlocks
+# it, and a click on the door has the party member beside it open it and a
+# click on the open door close it again.
+set -euo pipefail
+. "$(dirname "$0")/lib/game.sh"
+
+if [ "${1:-}" = "--inner" ]; then
+  demo="$2"
+  xclick="$4"
+  win="Quorvel area demo"
+  cd "$3"
+  game_start "$demo" demo.out demo.err AR0100
+  game_wait_log "Area demo: showing AR0100" demo.err "the demo did not show its area"
+  game_wait_log "Area demo: party " demo.err "no party was formed"
+
+  # moved LINE X Y: moves the pointer until the log holds LINE (the demo may
+  # not have taken the pointer yet).
+  moved() {
+    for _ in $(seq 1 10); do
+      "$xclick" "$win" --move "$2" "$3"
+      grep -q -- "$1" demo.err && return 0
+      sleep 0.5
+    done
+    echo "the pointer never became: $1"; cat demo.err; exit 1
+  }
+  moved "Area demo: pointer 30" 310 245
+  moved "Area demo: pointer 28" 320 470
+
+  "$xclick" "$win" --drag 100 300 250 400
+  game_wait_log "Area demo: drag 100,300 to 250,400" demo.err "the drag drew no rectangle"
+
+  # The door's script locks and unlocks it every few seconds.
+  game_wait_log "Area demo: door Door_South closed, unlocked" demo.err "the door's script never unlocked it"
+  game_wait_log "Area demo: door Door_South closed, locked" demo.err "the door's script never locked it"
+
+  # clicked LINE X Y: clicks until the log holds LINE after the clicks began
+  # (while the script holds the door locked, the party member cannot open it).
+  clicked() {
+    local before
+    before=$(wc -l < demo.err)
+    for _ in $(seq 1 20); do
+      "$xclick" "$win" "$2" "$3"
+      tail -n +"$((before + 1))" demo.err | grep -q -- "$1" && return 0
+      sleep 0.5
+    done
+    echo "no click made: $1"; cat demo.err; exit 1
+  }
+  clicked "Area demo: door Door_South open" 310 245
+  grep -q "Area demo: order 3 142" demo.err || { echo "the click gave the party no door order"; cat demo.err; exit 1; }
+  clicked "Area demo: door Door_South closed" 291 240
+  game_stop demo.err
+  echo "area play ok"
+  exit 0
+fi
+
+game_setup "$1" "$2" $'Full Screen=0\nResolution=800'
+xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" --inner "$1/areademo" "$work" "$1/tests/qv_xclick"
