@@ -348,9 +348,10 @@ public:
     static const BYTE VISIBLE_TERRAIN_TABLE[16];
     static const BYTE HEARING_TERRAIN_TABLE[16];
 
-protected:
     // Whether this machine runs the object's AI: always outside a session.
     BOOL IsControlledHere() const;
+
+protected:
     // A share of an object that is refused when a concurrent holder has it
     // is asked again; null when the object is gone.
     static CGameObject* ShareObject(LONG nId);

@@ -8,7 +8,6 @@
 #include "game/VntGame.h"
 #include "messages/MessageBaseActions.h"
 #include "messages/MessageDoor.h"
-#include "net/TkNetwork.h"
 #include "objects/AreaObjectSupport.h"
 #include "objects/GameDoor.h"
 #include "objects/GameObjectArray.h"
@@ -22,11 +21,6 @@ constexpr SHORT ACTION_MOVE_TO_POINT = 23;
 constexpr LONG MOVE_GIVE_UP = 5;
 
 void Post(CMessage* pMessage) { g_pKestraTalvik->m_cMessageHandler.AddMessage(pMessage, 0); }
-
-BOOL ControlledHere(const CGameObject* pObject) {
-    if (!g_pKestraTalvik->cNetwork.GetSessionOpen()) return TRUE;
-    return static_cast<DWORD>(pObject->m_remotePlayerID) == g_pKestraTalvik->cNetwork.m_idLocalPlayer.load();
-}
 
 // Exclusive access to an object, asked again while another holder shares it.
 CGameObject* Deny(CGameObjectArray& cObjects, LONG nId) {
@@ -73,7 +67,7 @@ SHORT CGameSprite::UseDoor() {
     if (CGameObject* pObject = Deny(cObjects, nDoorId)) {
         if (pObject->GetObjectType() == TYPE_DOOR) {
             CGameDoor* pDoor = static_cast<CGameDoor*>(pObject);
-            if (ControlledHere(pDoor)) {
+            if (pDoor->IsControlledHere()) {
                 pDoor->ToggleDoor(*GetAIType(), FALSE);
             } else {
                 Post(new CMessageDoorToggle(nDoorId, m_id, pDoor->IsOpen() ? 0 : 1));

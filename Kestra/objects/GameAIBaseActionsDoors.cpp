@@ -21,11 +21,6 @@ constexpr DWORD CONTAINER_LOCKED = 0x1;
 
 void Post(CMessage* pMessage) { g_pKestraTalvik->m_cMessageHandler.AddMessage(pMessage, 0); }
 
-BOOL IsControlledHereBy(const CGameObject* pObject) {
-    if (!g_pKestraTalvik->cNetwork.GetSessionOpen()) return TRUE;
-    return static_cast<DWORD>(pObject->m_remotePlayerID) == g_pKestraTalvik->cNetwork.m_idLocalPlayer.load();
-}
-
 }  // namespace
 
 SHORT CGameAIBase::SetTargetDoorOpen(CGameObject* pTarget, BOOL bOpen) {
@@ -35,7 +30,7 @@ SHORT CGameAIBase::SetTargetDoorOpen(CGameObject* pTarget, BOOL bOpen) {
     // Another machine's door can only be asked to move: its controller
     // toggles it and tells every machine the new state, and its scripts hear
     // nothing from here.
-    if (!IsControlledHereBy(pDoor)) {
+    if (!pDoor->IsControlledHere()) {
         Post(new CMessageDoorToggle(pDoor->GetId(), m_id, bOpen ? 1 : 0));
         return ACTION_DONE;
     }
