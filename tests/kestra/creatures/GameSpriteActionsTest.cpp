@@ -6,6 +6,7 @@
 #include "creatures/GameSprite.h"
 #include "game/GameGroup.h"
 #include "game/VntGame.h"
+#include "messages/Message.h"
 #include "messages/MessageHandler.h"
 #include "objects/GameDoor.h"
 
