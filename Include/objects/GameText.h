@@ -67,6 +67,9 @@ public:
     BYTE m_nGrey;
 
 private:
+    // Half the width and height the lines take on the screen: a single line
+    // its own width, more lines half the text box's.
+    void GetHalfExtents(LONG& nHalfWidth, LONG& nHalfHeight);
     // Tells the owner its text went, once.
     void TellOwner();
 };

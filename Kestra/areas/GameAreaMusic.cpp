@@ -3,6 +3,7 @@
 // cross-faded by the hour; and the area's reverb.
 #include "KestraTalvik.h"
 #include "areas/GameArea.h"
+#include "areas/Weather.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
 #include "messages/MessageArea.h"
@@ -151,8 +152,9 @@ void CGameArea::DuskStep(BYTE nLevel, BYTE bAllowMovie) {
 }
 
 void CGameArea::SetTimeOfDay(LONG nTime, BYTE bAllowMovie) {
-    // The weather's share of the ambient volume comes with the weather.
-    SetAmbientVolume(m_nAmbientVolumePercent);
+    // Rain drowns the area's loops while its own ambience plays.
+    SetAmbientVolume(CVantorel::s_pWeather != nullptr ? CVantorel::s_pWeather->GetAmbientVolume()
+                                                      : m_nAmbientVolumePercent);
     if (nTime >= DAY_START && nTime < DUSK_START) {
         SetDayAmbient();
     } else if (nTime >= DUSK_START && nTime < NIGHT_START) {

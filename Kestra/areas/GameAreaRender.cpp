@@ -13,11 +13,14 @@
 #include "WinRandom.h"
 #include "areas/GameArea.h"
 #include "areas/TiledObject.h"
+#include "areas/VRamTileCache.h"
+#include "areas/Weather.h"
 #include "creatures/GameSprite.h"
 #include "game/VntGame.h"
 #include "objects/GameObject.h"
 #include "objects/GameObjectArray.h"
 #include "objects/Spawn.h"
+#include "screens/VntScreenLoad.h"
 #include "screens/VntScreenWorld.h"
 #include "script/Variable.h"
 
@@ -41,6 +44,15 @@ LONG SlotToId(void* pSlot) { return static_cast<LONG>(reinterpret_cast<intptr_t>
 BOOL IsWorldPaused() {
     CScreenWorld* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
     return pWorld != nullptr && pWorld->m_bPaused;
+}
+
+// A saved game brings its areas' creatures with it: the enter section must
+// not add to them.
+BOOL IsSavedGameLoading() {
+    const CScreenLoad* pLoad = g_pKestraTalvik != nullptr
+                                   ? static_cast<CScreenLoad*>(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_LOAD))
+                                   : nullptr;
+    return pLoad != nullptr && pLoad->m_bLoading;
 }
 
 // The render passes' kinds of front-list object: flat ones lie under the
@@ -75,7 +87,7 @@ void CGameArea::OnActivation() {
     SetTimeOfDay(t, 0);
     m_cVantorel.ApplyGlobalTint();
     ApplyReverb();
-    // The weather's reset for the visible area comes with the weather.
+    if (CVantorel::s_pWeather != nullptr) CVantorel::s_pWeather->ResetWeather(FALSE);
     m_nActivationCountdown = ACTIVATION_TICKS;
     if (t >= DAY_START && t < DUSK_START) {
         m_nSongKind = SONG_DAY;
@@ -157,7 +169,13 @@ void CGameArea::Render(CVidMode* pVidMode, INT nSurface) {
     if (pGame == nullptr) return;
     pGame->LockArea(this);
     m_critSectRender.Lock();
-    // The view's tile cache refresh comes with the tile cache.
+    // A freshly shown area starts from an empty tile cache; the view then
+    // takes its cells' entries anew instead of drawing every tile the slow
+    // way until it next moves.
+    if (m_nActivationCountdown > 0 && m_cVantorel.m_pTileCache != nullptr) {
+        m_cVantorel.m_pTileCache->ClearAll();
+        m_cVantorel.m_bRefreshTiles = TRUE;
+    }
     POSITION pos = m_lTiledObjects.GetHeadPosition();
     while (pos != nullptr) m_lTiledObjects.GetNext(pos)->UpdateTiles(&m_cVantorel);
     if (m_cVantorel.Render(pVidMode, nSurface, m_nScrollState, &m_cVisibility) != RENDER_PICTURE) {
@@ -266,9 +284,14 @@ void CGameArea::StrikeRandomCreature() {
     pGame->m_cObjectArray.ReleaseDeny(nId, CGameObjectArray::THREAD_ASYNCH);
 }
 
-// The spawn list's enter and exit sections come with spawning.
-void CGameArea::ProcessSpawnEnter() {}
-void CGameArea::ProcessSpawnExit() {}
+void CGameArea::ProcessSpawnEnter() {
+    if (m_pSpawnList == nullptr || IsSavedGameLoading()) return;
+    m_pSpawnList->ProcessEnter(this);
+}
+
+void CGameArea::ProcessSpawnExit() {
+    if (m_pSpawnList != nullptr) m_pSpawnList->ProcessExit(this);
+}
 
 void CGameArea::ApplySpawnLocals() {
     CMemINISection* pSection = m_cSpawnFile.GetSection("locals");

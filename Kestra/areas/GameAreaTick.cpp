@@ -15,6 +15,7 @@
 #include "objects/GameAIBase.h"
 #include "objects/GameObject.h"
 #include "objects/GameObjectArray.h"
+#include "objects/Spawn.h"
 #include "screens/VntScreen.h"
 #include "screens/VntScreenWorld.h"
 #include "ui/VntCursor.h"
@@ -148,7 +149,7 @@ void CGameArea::AIUpdate() {
     }
     m_nToolTip++;
 
-    // The spawn list's periodic events come with spawning.
+    if (m_pSpawnList != nullptr) m_pSpawnList->AIUpdate(this);
 
     UpdateObjects(CGameObject::LIST_TEXT, ptWorld, bInView, FALSE);
     UpdateObjects(CGameObject::LIST_FRONT, ptWorld, bInView && bVisible, TRUE);

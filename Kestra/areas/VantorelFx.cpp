@@ -67,8 +67,9 @@ BOOL CVantorel::RenderCellOnFx(CVidCell* pCell, int x, int y, DWORD dwFlags, int
         pCell->SetTintColor(pMode->ScaleByFadeLevel(rgbTint));
         dwFlags |= FX_TINTED;
     }
-    const RECT rAll = {0, 0, CVIDVNT_FX_WIDTH, CVIDVNT_FX_HEIGHT};
-    const BOOL bResult = pMode->RenderCellOnFx(pCell, x, y, rAll, static_cast<BYTE>(nTranslucency), dwFlags);
+    // The drawing modes (translucent, brightest) and the tints are the
+    // flags' own: the cell's palette is realised with them for this draw.
+    const BOOL bResult = pMode->RenderCellEffectsOnFx(pCell, x, y, dwFlags, nTranslucency);
     if ((dwFlags & FX_NO_TINT) == 0) pCell->SetTintColor(rgbTint);
     return bResult;
 }

@@ -2,12 +2,17 @@
 // back.
 #include "objects/GameStatic.h"
 
+#include <algorithm>
+
 #include "AreaObjectSupport.h"
 #include "KestraTalvik.h"
 #include "WinDebug.h"
 #include "areas/GameArea.h"
 #include "game/VntGame.h"
 #include "objects/GameObjectArray.h"
+#include "video/TkVidPal.h"
+#include "video/TkVidVnt.h"
+#include "video/image/TkVidImage.h"
 
 namespace {
 
@@ -15,6 +20,9 @@ namespace {
 const LONG FRAME_SPREAD = 64;
 const DWORD TICKS_PER_DAY = 108000;
 const DWORD TICKS_PER_HOUR = 4500;
+const DWORD WHITE = 0xFFFFFF;
+// The palette's second entry keeps its own colour on the OpenGL road.
+const DWORD KEEP_SHADOW_ENTRY = 0x4000000;
 
 CVntGame* GameOf() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
 
@@ -65,13 +73,62 @@ void CGameStatic::AIUpdate() {
     if ((m_staticObject.m_dwFlags & FLAG_FROZEN) == 0) m_cell.NextFrame();
 }
 
-void CGameStatic::Render(CGameArea* pArea, CVidMode* /*pVidMode*/, INT /*nSurface*/) {
-    if (pArea == nullptr || (m_staticObject.m_dwFlags & FLAG_SHOWN) == 0 || !IsActiveNow()) return;
+void CGameStatic::Render(CGameArea* pArea, CVidMode* pVidMode, INT nSurface) {
+    if (pArea == nullptr || pVidMode == nullptr || (m_staticObject.m_dwFlags & FLAG_SHOWN) == 0 || !IsActiveNow()) {
+        return;
+    }
     const POINT ptDrawn = {m_pos.x, m_pos.y - m_posZ};
     if (!pArea->m_cVisibility.IsExplored(ptDrawn)) return;
-    // The frame is not drawn yet: its picture through the view's effect
-    // surface, tinted by the area's light and darkened where no party
-    // member sees, is still to be built.
+    POINT ptCenter;
+    SIZE size;
+    if (!m_cell.GetCurrentFrameCenter(&ptCenter, FALSE) || !m_cell.GetCurrentFrameDimensions(&size, FALSE)) return;
+    CVantorel& v = pArea->m_cVantorel;
+    LONG nViewX = 0;
+    LONG nViewY = 0;
+    v.GetViewPosition(nViewX, nViewY);
+    const RECT& rPort = v.m_rViewport;
+    const RECT rFrame = {ptDrawn.x - ptCenter.x, ptDrawn.y - ptCenter.y, ptDrawn.x - ptCenter.x + size.cx,
+                         ptDrawn.y - ptCenter.y + size.cy};
+    if (rFrame.right <= nViewX || rFrame.left >= nViewX + (rPort.right - rPort.left) || rFrame.bottom <= nViewY ||
+        rFrame.top >= nViewY + (rPort.bottom - rPort.top)) {
+        return;
+    }
+
+    DWORD dwFlags = 0;
+    DWORD rgbTint = WHITE;
+    if ((m_staticObject.m_dwFlags & FLAG_TINTED) != 0) {
+        dwFlags |= CVIDPAL_MODE_TINT | CVIDPAL_IMAGE_TINT;
+        rgbTint = pArea->GetTintColor(ptDrawn, m_listType);
+    }
+    // Ground that was explored but that no one sees now shows its animations
+    // at half light, as the tiles under them are.
+    if (!pArea->m_cVisibility.IsSeen(ptDrawn)) {
+        dwFlags |= CVIDPAL_IMAGE_TINT;
+        rgbTint = (rgbTint >> 1) & 0x7F7F7F;
+    }
+    const BYTE nTranslucency = static_cast<BYTE>(m_staticObject.m_translucency & 0xFF);
+    const BOOL bTranslucent = m_staticObject.m_translucency != 0;
+    if ((m_staticObject.m_dwFlags & FLAG_BRIGHTEST) != 0) dwFlags |= CVIDCELL_BRIGHTEST;
+    // A picture that mixes with what lies under it needs that background
+    // in the FX area; an opaque one is keyed out around its pixels instead.
+    if (bTranslucent || (m_staticObject.m_dwFlags & FLAG_BRIGHTEST) != 0) {
+        dwFlags |= CVIDCELL_FXPREP_COPYFROMBACK;
+    } else {
+        dwFlags |= CVIDCELL_FXPREP_CLEARFILL | CVIDIMG_TRANSPARENT;
+    }
+    if (bTranslucent) dwFlags |= CVIDIMG_TRANSLUCENT;
+
+    const RECT rFx = {0, 0, std::min<LONG>(size.cx, CVIDVNT_FX_WIDTH), std::min<LONG>(size.cy, CVIDVNT_FX_HEIGHT)};
+    if (!v.PrepareFxSurface(rFx, dwFlags, nSurface, ptDrawn, ptCenter)) return;
+    if (!v.LockFxSurface(rFx, dwFlags)) return;
+    m_cell.SetTintColor(rgbTint);
+    if (bTranslucent) {
+        v.RenderCellOnFx(&m_cell, ptCenter.x, ptCenter.y, dwFlags | CVIDIMG_TRANSLUCENT, nTranslucency);
+    } else {
+        v.RenderCellOnFx(&m_cell, ptCenter.x, ptCenter.y, dwFlags | KEEP_SHADOW_ENTRY, 0);
+    }
+    v.UnlockFxSurface(dwFlags, nullptr, 0);
+    v.BltFxToBack(nSurface, rFx, ptDrawn.x, ptDrawn.y, ptCenter.x, ptCenter.y, dwFlags);
 }
 
 BOOL CGameStatic::CanSaveGame(LONG& strRef) {

@@ -2,13 +2,18 @@
 // end.
 #include "objects/GameText.h"
 
+#include <algorithm>
+
 #include "KestraTalvik.h"
 #include "areas/GameArea.h"
 #include "base/TkUtil.h"
 #include "creatures/GameSprite.h"
 #include "game/VntGame.h"
 #include "objects/GameObjectArray.h"
+#include "video/TkVidPal.h"
+#include "video/TkVidVnt.h"
 #include "video/TkVideo.h"
+#include "video/image/TkVidImage.h"
 
 namespace {
 
@@ -26,6 +31,19 @@ const LONG TALL_ANIMATION_RAISE = 100;
 CVntGame* GameOf() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
 
 SIZE TextBox() { return {g_nScreenWidth / 2 - 1, g_nScreenHeight / 2 - 1}; }
+
+// The text is composed on a cleared FX area in the grey of its fade, and
+// copied over the frame with its untouched pixels left out.
+const DWORD DRAW_FLAGS = CVIDPAL_IMAGE_TINT | CVIDCELL_FXPREP_CLEARFILL | CVIDIMG_TRANSPARENT;
+
+// The part of the area the view shows, in area pixels.
+RECT ViewInArea(CGameArea* pArea) {
+    LONG nViewX = 0;
+    LONG nViewY = 0;
+    pArea->m_cVantorel.GetViewPosition(nViewX, nViewY);
+    const RECT& r = pArea->m_cVantorel.m_rViewport;
+    return {nViewX, nViewY, nViewX + r.right - r.left, nViewY + r.bottom - r.top};
+}
 
 }  // namespace
 
@@ -91,20 +109,22 @@ void CGameText::SetText(const POINT& pt, BYTE nTimeFactor, BYTE nFade, const CSt
     m_pos = pt;
 }
 
+void CGameText::GetHalfExtents(LONG& nHalfWidth, LONG& nHalfHeight) {
+    nHalfWidth = g_nScreenWidth / 4;
+    if (m_nLines == 1 && m_cFont.DemandGlyphs()) {
+        nHalfWidth = m_cFont.GetTextWidth(m_szLine[0], TRUE) / 2;
+        m_cFont.ReleaseGlyphs();
+    }
+    nHalfHeight = m_nMaxLines > 0 ? m_nLines * (g_nScreenHeight / 2) / m_nMaxLines / 2 : 0;
+}
+
 void CGameText::SetPosition(const POINT& pt) {
     m_pos = pt;
     if (m_pArea == nullptr) return;
-    LONG nViewX = 0;
-    LONG nViewY = 0;
-    m_pArea->m_cVantorel.GetViewPosition(nViewX, nViewY);
-    const RECT& rView = m_pArea->m_cVantorel.m_rViewport;
-    const RECT rArea = {nViewX, nViewY, nViewX + rView.right - rView.left, nViewY + rView.bottom - rView.top};
-    LONG nHalfW = g_nScreenWidth / 4;
-    if (m_nLines == 1 && m_cFont.DemandGlyphs()) {
-        nHalfW = m_cFont.GetTextWidth(m_szLine[0], TRUE) / 2;
-        m_cFont.ReleaseGlyphs();
-    }
-    const LONG nHalfH = m_nMaxLines > 0 ? m_nLines * (g_nScreenHeight / 2) / m_nMaxLines / 2 : 0;
+    const RECT rArea = ViewInArea(m_pArea);
+    LONG nHalfW = 0;
+    LONG nHalfH = 0;
+    GetHalfExtents(nHalfW, nHalfH);
     const RECT rText = {m_pos.x - nHalfW, m_pos.y - nHalfH - m_posZ, m_pos.x + nHalfW, m_pos.y + nHalfH - m_posZ};
     if (rText.left < rArea.left) m_pos.x += rArea.left - rText.left;
     if (rText.right > rArea.right) m_pos.x -= rText.right - rArea.right;
@@ -177,10 +197,37 @@ BOOL CGameText::FollowOwner(POINT& pt) {
     return TRUE;
 }
 
-void CGameText::Render(CGameArea* pArea, CVidMode* /*pVidMode*/, INT /*nSurface*/) {
-    if (m_nLines == 0 || pArea == nullptr) return;
+void CGameText::Render(CGameArea* pArea, CVidMode* pVidMode, INT nSurface) {
+    if (m_nLines == 0 || pArea == nullptr || pVidMode == nullptr) return;
     POINT pt;
     if (!FollowOwner(pt)) return;
-    // The lines are not drawn at pt yet: the text's picture through the
-    // view's effect surface is still to be built.
+    LONG nHalfW = 0;
+    LONG nHalfH = 0;
+    GetHalfExtents(nHalfW, nHalfH);
+    const POINT ptAt = {pt.x, pt.y - m_posZ};
+    const RECT rText = {ptAt.x - nHalfW, ptAt.y - nHalfH, ptAt.x + nHalfW, ptAt.y + nHalfH};
+    const RECT rView = ViewInArea(pArea);
+    if (rText.right <= rView.left || rText.left >= rView.right || rText.bottom <= rView.top ||
+        rText.top >= rView.bottom) {
+        return;
+    }
+    // The lines are laid out in a box of half the screen; the reference
+    // point puts a single line centred over the text's position and a block
+    // of lines left-aligned around it.
+    const SIZE box = TextBox();
+    const RECT rBox = {0, 0, std::min<LONG>(box.cx, CVIDVNT_FX_WIDTH), std::min<LONG>(box.cy, CVIDVNT_FX_HEIGHT)};
+    const POINT ptRef = {nHalfW, nHalfH};
+    CVantorel& v = pArea->m_cVantorel;
+    if (!v.PrepareFxSurface(rBox, DRAW_FLAGS, nSurface, ptAt, ptRef)) return;
+    if (!v.LockFxSurface(rBox, DRAW_FLAGS)) return;
+    if (m_cFont.DemandGlyphs()) {
+        const LONG nLineHeight = m_cFont.GetLineHeight(TRUE);
+        const LONG nBaseline = m_cFont.GetBaseline(TRUE);
+        for (BYTE i = 0; i < m_nLines && i < m_szLine.size(); i++) {
+            v.RenderTextOnFx(&m_cFont, m_szLine[i], 0, nLineHeight * i + nBaseline, DRAW_FLAGS);
+        }
+        m_cFont.ReleaseGlyphs();
+    }
+    v.UnlockFxSurface(DRAW_FLAGS, nullptr, 0);
+    v.BltFxToBack(nSurface, rBox, ptAt.x, ptAt.y, ptRef.x, ptRef.y, DRAW_FLAGS | CVIDIMG_TRANSPARENT);
 }

@@ -1,5 +1,5 @@
 #include "screens/VntScreenLoad.h"
 
-CScreenLoad::CScreenLoad() {}
+CScreenLoad::CScreenLoad() : m_bLoading(0) {}
 
 CScreenLoad::~CScreenLoad() {}

@@ -2,141 +2,14 @@
 // each cell shows its tile at the screen point the view position gives it,
 // cells outside the area and cells without a tile are black, a closed door's
 // cell shows its secondary tile, and the fog darkens what no one sees.
-#include <string>
-
-#include "AreaFileTestSupport.h"
-#include "CellWriter.h"
-#include "WinDraw.h"
-#include "WinProfile.h"
-#include "WinWindow.h"
+#include "AreaDrawTestSupport.h"
 #include "areas/TileSet.h"
 #include "areas/VRamTileCache.h"
-#include "areas/Vantorel.h"
-#include "areas/VisibilityMap.h"
-#include "video/TkVidMode.h"
-#include "video/TkVidVnt.h"
-#include "video/TkVideo.h"
 #include "video/image/TkVidCell.h"
 
 namespace {
 
-LRESULT DrawTestWindowProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) {
-    return DefWindowProcA(hWnd, nMsg, wParam, lParam);
-}
-
-struct SDepth {
-    const char* szName;
-    DWORD nBits;
-    BOOL b555;
-};
-const SDepth DEPTHS[] = {{"565", 16, FALSE}, {"555", 16, TRUE}, {"24", 24, FALSE}, {"32", 32, FALSE}};
-
-// Colours of the tiles (red in the low byte): tile k is one flat colour.
-const DWORD TILE_COLORS[6] = {0x000080, 0x008000, 0x800000, 0x008080, 0x808000, 0x404040};
-const RECT VIEW = {64, 6, 576, 390};
-const DWORD NIGHT_COLOR = 0xC8C8C8;
-
-class VantorelDrawTest : public AreaFileTest, public ::testing::WithParamInterface<SDepth> {
-public:
-    void TearDown() override {
-        if (m_pApp != nullptr) {
-            m_pApp->cVideo.Shutdown();
-            HWND hWnd = m_pApp->m_wnd.Detach();
-            if (hWnd != nullptr) DestroyWindow(hWnd);
-        }
-        PlatformSetFakeDisplayModes(nullptr, 0);
-        AreaFileTest::TearDown();
-    }
-
-    // The game's video mode at the test's depth, 640 by 480.
-    CVidMode* StartVideo() {
-        const SDepth& d = GetParam();
-        g_nScreenWidth = 640;
-        g_nScreenHeight = 480;
-        g_nTileSurfaces = 20;
-        static bool s_bRegistered = false;
-        if (!s_bRegistered) {
-            WNDCLASSEXA wc = {};
-            wc.cbSize = sizeof(wc);
-            wc.lpfnWndProc = DrawTestWindowProc;
-            wc.lpszClassName = "AreaDrawTestWindow";
-            RegisterClassExA(&wc);
-            s_bRegistered = true;
-        }
-        PLATFORMDISPLAYMODE aModes[1] = {{640, 480, d.nBits, 60, d.b555}};
-        PlatformSetFakeDisplayModes(aModes, 1);
-        HWND hWnd = CreateWindowExA(0, "AreaDrawTestWindow", "area", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480, nullptr,
-                                    nullptr, nullptr, nullptr);
-        m_pApp->m_wnd.Attach(hWnd);
-        const BYTE bFullScreen = d.nBits != 32 || d.b555 ? 1 : 0;
-        WritePrivateProfileStringA("Program Options", "BitsPerPixel", std::to_string(d.nBits).c_str(),
-                                   m_pApp->GetIniFileName());
-        m_pApp->m_bFullScreen = m_pApp->m_bFullScreenRequested = bFullScreen;
-        if (!m_pApp->cVideo.Initialize(hWnd, bFullScreen)) return nullptr;
-        CVidMode* pMode = m_pApp->cVideo.GetVidMode(0);
-        if (!pMode->Activate(nullptr, hWnd, bFullScreen)) return nullptr;
-        m_pApp->cVideo.cSoftBlt.SelectRoutines();
-        return pMode;
-    }
-
-    // Tile set TEST: tile k all of colour k; or every tile of one colour.
-    void AddColorTiles(const char* szName = "TEST", DWORD rgbAll = 0xFFFFFFFF) {
-        std::vector<STileSource> aTiles(6);
-        for (size_t k = 0; k < aTiles.size(); k++) {
-            const DWORD c = rgbAll != 0xFFFFFFFF ? rgbAll : TILE_COLORS[k];
-            aTiles[k].aPalette[4] = static_cast<uint8_t>(c >> 16);
-            aTiles[k].aPalette[5] = static_cast<uint8_t>(c >> 8);
-            aTiles[k].aPalette[6] = static_cast<uint8_t>(c);
-            aTiles[k].aPixels.assign(4096, 1);
-        }
-        AddResource(std::string(szName) + ".TIS", CMosaicWriter::WriteTileSet(aTiles));
-    }
-
-    // An area of nWidth by nHeight cells: cell (c, r) shows tile (10 r + c)
-    // mod 4; (2, 2) has no tile of its own; (3, 3) is a closed door showing
-    // tile 5.
-    CGameArea* LoadColorArea(int nWidth, int nHeight, WORD nAreaType = 0) {
-        nlohmann::json j = nlohmann::json::parse(R"({"overlays": [{"tileset": "TEST", "tiles": 4,
-            "cells": [{"at": [2, 2], "tiles": [0], "mask": 1},
-                      {"at": [3, 3], "tiles": [1, 2], "alternate": 5, "flags": 2}]}]})");
-        // A wall along y = 240 that hides what stands north of it.
-        j["walls"] = nlohmann::json::parse(R"([{"flags": 1, "points": [[0, 240], [288, 240], [288, 252], [0, 252]]}])");
-        j["overlays"][0]["width"] = nWidth;
-        j["overlays"][0]["height"] = nHeight;
-        AddBitmap("AR9000SR", SearchRows(Room(40, 40)));
-        AddLayout("AR9000", j);
-        AddColorTiles();
-        // The night layout: the same cells over a tile set of one colour.
-        j["overlays"][0]["tileset"] = "TESTN";
-        AddLayout("AR9000N", j);
-        AddColorTiles("TESTN", NIGHT_COLOR);
-        CGameArea* pArea = NewArea("AR9000");
-        nlohmann::json cArea = EmptyArea("AR9000");
-        cArea["areaType"] = nAreaType;
-        if (pArea == nullptr || !Load(pArea, AreaBytes(cArea))) return nullptr;
-        return pArea;
-    }
-
-    DWORD Pixel(CVidMode* pMode, int x, int y) {
-        DDSURFACEDESC d;
-        RECT r = {x, y, x + 1, y + 1};
-        if (!pMode->LockSurface(CVIDVNT_SURFACE_BACK, &d, &r)) return 0xDEADBEEF;
-        const int nBytes = static_cast<int>(d.ddpfPixelFormat.dwRGBBitCount / 8);
-        DWORD v = 0;
-        for (int i = 0; i < nBytes; i++) v |= static_cast<DWORD>(static_cast<BYTE*>(d.lpSurface)[i]) << (8 * i);
-        pMode->UnlockSurface(CVIDVNT_SURFACE_BACK, d.lpSurface);
-        return v;
-    }
-    DWORD Want(CVidMode* pMode, DWORD rgb) { return pMode->RGBToPixel(rgb); }
-    // A tile's colour in white light: tinting scales each channel by 255/256.
-    DWORD WantTile(CVidMode* pMode, DWORD rgb) {
-        DWORD n = 0;
-        for (int c = 0; c < 3; c++) n |= ((((rgb >> (8 * c)) & 0xFF) * 255) >> 8) << (8 * c);
-        return pMode->RGBToPixel(n);
-    }
-
-    CVisibilityMap m_cNoFog;
-};
+class VantorelDrawTest : public AreaDrawTest {};
 
 TEST_P(VantorelDrawTest, CellsLandWhereTheViewPositionPutsThem) {
     CVidMode* pMode = StartVideo();
@@ -272,7 +145,8 @@ TEST_P(VantorelDrawTest, AWallHidesTheObjectPixelsItCoversOnlyWhenTheObjectStand
     cCell.SetResRef(CResRef("BLOCK"), FALSE, TRUE);
     const RECT rFx = {0, 0, 20, 40};
     const POINT ptCenter = {10, 30};
-    const DWORD nRed = Want(pMode, 0x0000FF);
+    // In the view's white light, as the tiles are.
+    const DWORD nRed = WantTile(pMode, 0x0000FF);
     // Standing at y 239 (north of the base line) the rows from 240 on are the
     // wall's; at y 245 (south of it) the whole block shows.
     for (LONG y : {239L, 245L}) {
@@ -297,7 +171,6 @@ TEST_P(VantorelDrawTest, AWallHidesTheObjectPixelsItCoversOnlyWhenTheObjectStand
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Depths, VantorelDrawTest, ::testing::ValuesIn(DEPTHS),
-                         [](const ::testing::TestParamInfo<SDepth>& info) { return std::string(info.param.szName); });
+INSTANTIATE_TEST_SUITE_P(Depths, VantorelDrawTest, ::testing::ValuesIn(DEPTHS), DepthName);
 
 }  // namespace
