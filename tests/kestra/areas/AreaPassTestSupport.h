@@ -10,7 +10,10 @@
 #include "AreasTestSupport.h"
 #include "KestraTalvik.h"
 #include "game/VntGame.h"
+#include "objects/Spawn.h"
+#include "res/types/TkMemINI.h"
 #include "screens/VntScreenWorld.h"
+#include "script/Variable.h"
 #include "ui/VntCursor.h"
 
 // Each song start the area asks of the mixer; the mixer's song follows.
@@ -185,6 +188,19 @@ public:
     POINT Screen(const POINT& ptArea) const { return m_pArea->m_cVantorel.WorldToScreen(ptArea); }
     CVntCursor* Cursor() { return m_pApp->m_pCursor; }
     CGameGroup& Group() { return Game()->m_group; }
+    // Spawn settings read from the text, kept by the area as its file's
+    // reader keeps them. Each critter entry only chooses its point and
+    // writes it to GLOBAL::<entry name>, so a run shows as that variable.
+    void UseSpawnSettings(const std::string& sText) {
+        m_pArea->m_cSpawnFile.ParseBytes(reinterpret_cast<const BYTE*>(sText.data()), static_cast<DWORD>(sText.size()));
+        delete m_pArea->m_pSpawnList;
+        m_pArea->m_pSpawnList = new CSpawnList(&m_pArea->m_cSpawnFile);
+    }
+    static std::string SpawnCritter(const std::string& sName) {
+        return "[" + sName + "]\nspec=[2]\ncre_file=NONE\nspawn_point=[50.50]\ndo_not_spawn=1\n" +
+               "Save_selected_point=GLOBAL::" + sName + "\n";
+    }
+    static LONG& Global(const char* szName) { return GetScopedVariable("GLOBAL", szName)->m_nValue; }
     void Tick() {
         m_pArea->m_bPicked = FALSE;
         m_pArea->AIUpdate();

@@ -1,13 +1,17 @@
 // The area's frame and its becoming the visible area: the objects' passes in
 // their order, static animations by the option, the drag outline, the party's
 // overlays, the markers, the clock held until the first frame, the ambient
-// channel halved once, the sound listener, the lightning's target and the
-// spawn settings' "locals".
+// channel halved once, the weather reset and the tile cache emptied for a
+// newly shown area, the sound listener, the lightning's target and the spawn
+// settings' sections.
 #include <algorithm>
 
 #include "AreaPassTestSupport.h"
 #include "WinSound.h"
+#include "areas/VRamTileCache.h"
+#include "areas/Weather.h"
 #include "objects/GameMarkerList.h"
+#include "screens/VntScreenLoad.h"
 
 namespace {
 
@@ -179,6 +183,60 @@ TEST_F(GameAreaRenderTest, LightningStrikesOnlyWhereThereIsAFrontList) {
     m_pArea->UpdateSortedLists();
     m_pArea->StrikeRandomCreature();
     EXPECT_EQ(m_aLog, (std::vector<std::string>{"glow struck"}));
+}
+
+TEST_F(GameAreaRenderTest, TheSpawnSettingsRunOnEnteringUnlessASavedGameLoadsAndOnLeaving) {
+    // An area without settings has nothing to run.
+    m_pArea->ProcessSpawnEnter();
+    m_pArea->ProcessSpawnExit();
+    UseSpawnSettings("[spawn_main]\nenter=in\nexit=out\n[in]\ncritters=entered\n[out]\ncritters=left\n" +
+                     SpawnCritter("entered") + SpawnCritter("left"));
+    CScreenLoad* pLoad = static_cast<CScreenLoad*>(m_pApp->GetScreen(KESTRA_SCREEN_LOAD));
+    ASSERT_NE(pLoad, nullptr);
+    Global("ENTERED") = 0;
+    Global("LEFT") = 0;
+    pLoad->m_bLoading = 1;
+    m_pArea->ProcessSpawnEnter();
+    pLoad->m_bLoading = 0;
+    EXPECT_EQ(Global("ENTERED"), 0) << "a saved game brings its creatures";
+    m_pArea->ProcessSpawnEnter();
+    EXPECT_EQ(Global("ENTERED"), 50 | (50 << 16));
+    EXPECT_EQ(Global("LEFT"), 0);
+    m_pArea->ProcessSpawnExit();
+    EXPECT_EQ(Global("LEFT"), 50 | (50 << 16));
+}
+
+TEST_F(GameAreaRenderTest, ActivationResetsTheWeatherForTheAreaShown) {
+    CWeather* pWorldWeather = CVantorel::s_pWeather;
+    CWeather cWeather;
+    CVantorel::s_pWeather = &cWeather;
+    // Rain in its storm over an area with weather: its ambience starts and
+    // silences the area's loops.
+    cWeather.SetWeatherBits(CWeather::TYPE_RAIN | 12);
+    m_pArea->m_header.m_areaType |= CVantorel::AREA_TYPE_WEATHER;
+    m_pArea->OnActivation();
+    EXPECT_TRUE(cWeather.m_bRainAmbiencePlaying);
+    EXPECT_EQ(m_pArea->m_nAmbientVolumePercent, 0);
+    // The hour's loops take the weather's share: none while it plays.
+    m_pArea->SetAmbientVolume(100);
+    m_pArea->SetTimeOfDay(40000, 0);
+    EXPECT_EQ(m_pArea->m_nAmbientVolumePercent, 0);
+    // Shown again without weather, the ambience stops and the loops return.
+    m_pArea->m_header.m_areaType &= static_cast<WORD>(~CVantorel::AREA_TYPE_WEATHER);
+    m_pArea->OnActivation();
+    EXPECT_FALSE(cWeather.m_bRainAmbiencePlaying);
+    EXPECT_EQ(m_pArea->m_nAmbientVolumePercent, 100);
+    CVantorel::s_pWeather = pWorldWeather;
+}
+
+TEST_F(GameAreaRenderTest, TheFirstFrameAfterActivationStartsFromAnEmptyTileCache) {
+    CVRamTileCache& cCache = Game()->m_cTileCache;
+    m_pArea->m_cVantorel.SetTileCache(&cCache);
+    m_pArea->m_nActivationCountdown = 8;
+    m_pArea->m_cVantorel.m_bRefreshTiles = FALSE;
+    Frame();
+    EXPECT_EQ(cCache.GetUsedCount(), 0);
+    EXPECT_TRUE(m_pArea->m_cVantorel.m_bRefreshTiles) << "the view takes its entries anew";
 }
 
 TEST_F(GameAreaRenderTest, TheSpawnLocalsSetGlobalVariables) {

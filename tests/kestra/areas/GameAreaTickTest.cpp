@@ -2,7 +2,7 @@
 // frame, due objects updated (the static animations on one decision), the
 // picking order, the pointer chosen over the ground, the edge-scroll block,
 // the music's day, night and battle switch, time skips, the save question,
-// the debug dump and the cancelled drag.
+// the debug dump, the cancelled drag and the spawn list's periodic events.
 #include "AreaPassTestSupport.h"
 
 namespace {
@@ -205,6 +205,21 @@ TEST_F(GameAreaTickTest, ThePressedObjectIsForgottenAfterItsCountdown) {
     EXPECT_EQ(m_pArea->m_iPressedObject, 77);
     Tick();
     EXPECT_EQ(m_pArea->m_iPressedObject, CGameObjectArray::INVALID_INDEX);
+}
+
+TEST_F(GameAreaTickTest, TheSpawnListsPeriodicEventsRunInThePass) {
+    UseSpawnSettings("[spawn_main]\nevents=e\n[e]\ninterval=10\ncritters=periodic\n" + SpawnCritter("periodic"));
+    Global("PERIODIC") = 0;
+    Game()->m_worldTime.m_gameTime = 500;
+    Tick();
+    EXPECT_EQ(Global("PERIODIC"), 0) << "the first turn starts the event's timer";
+    const DWORD nInterval = static_cast<CSpawnEvent*>(m_pArea->m_pSpawnList->GetHead())->mInterval;
+    Game()->m_worldTime.m_gameTime = 500 + nInterval - 1;
+    Tick();
+    EXPECT_EQ(Global("PERIODIC"), 0);
+    Game()->m_worldTime.m_gameTime = 500 + nInterval;
+    Tick();
+    EXPECT_EQ(Global("PERIODIC"), 50 | (50 << 16));
 }
 
 class GameAreaMusicTickTest : public AreaPassTest {
