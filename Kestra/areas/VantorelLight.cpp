@@ -363,8 +363,8 @@ void CVantorel::AIUpdate() {
         }
         if (!IsClient() && pGame->m_cOptions.m_bWeather && m_sndThunder.GetVolume() > 85) {
             // A loud strike may hit something in the area; the area decides
-            // what (a strike on objects comes with the area's pass).
-            (void)(WinRand() % 100 <= m_nStrikeChance);
+            // what.
+            if (WinRand() % 100 <= m_nStrikeChance && m_pArea != nullptr) m_pArea->StrikeRandomCreature();
         }
         m_sndThunder.Play(FALSE);
         m_nFlashTicks = 1 + WinRand() % 15;

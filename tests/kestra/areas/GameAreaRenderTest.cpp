@@ -185,6 +185,23 @@ TEST_F(GameAreaRenderTest, LightningStrikesOnlyWhereThereIsAFrontList) {
     EXPECT_EQ(m_aLog, (std::vector<std::string>{"glow struck"}));
 }
 
+TEST_F(GameAreaRenderTest, ALoudStrikeInAStormHitsTheAreaOnlyWithWeatherOn) {
+    CPassCreature* p = new CPassCreature(Objects(), &m_aLog, "struck");
+    p->AddToArea(m_pArea, {100, 100}, 0, CGameObject::LIST_FRONT);
+    m_pArea->UpdateSortedLists();
+    CVantorel& v = m_pArea->m_cVantorel;
+    // In a storm every thunder is loud; every strike hits.
+    v.m_nRainStrength = 12;
+    v.m_nStrikeChance = 100;
+    for (BOOL bWeather : {FALSE, TRUE}) {
+        Game()->m_cOptions.m_bWeather = bWeather;
+        m_aLog.clear();
+        v.m_bStrike = TRUE;
+        v.AIUpdate();
+        EXPECT_EQ(m_aLog, bWeather ? std::vector<std::string>{"glow struck"} : std::vector<std::string>{});
+    }
+}
+
 TEST_F(GameAreaRenderTest, TheSpawnSettingsRunOnEnteringUnlessASavedGameLoadsAndOnLeaving) {
     // An area without settings has nothing to run.
     m_pArea->ProcessSpawnEnter();
