@@ -3,6 +3,7 @@
 // day and night loops cross-fading at dawn and dusk.
 #include "AreaPassTestSupport.h"
 #include "WinSound.h"
+#include "areas/Weather.h"
 #include "sound/MusicPositionTable.h"
 
 namespace {
@@ -120,8 +121,20 @@ TEST_F(GameAreaMusicTest, AtDawnTheDayAndNightLoopsPlayTogetherInProportion) {
     EXPECT_EQ(m_pArea->m_sndAmbientDay.GetChannel(), 1);
 
     m_pArea->SetAmbientVolume(50);
-    m_pArea->SetTimeOfDay(29000, 0);
-    EXPECT_EQ(m_pArea->m_sndAmbientDay.GetVolume(), 22) << "the weather's share lowers both";
+    EXPECT_EQ(m_pArea->m_sndAmbientDay.GetVolume(), 22) << "the share lowers both";
+    EXPECT_EQ(m_pArea->m_sndAmbientNight.GetVolume(), 28);
+    // The hour takes the weather's share: none while its rain ambience
+    // plays, all of it otherwise.
+    CWeather* pWorldWeather = CVantorel::s_pWeather;
+    CWeather cWeather;
+    CVantorel::s_pWeather = &cWeather;
+    for (BOOL bRain : {TRUE, FALSE}) {
+        cWeather.m_bRainAmbiencePlaying = bRain;
+        m_pArea->SetTimeOfDay(29000, 0);
+        EXPECT_EQ(m_pArea->m_sndAmbientDay.GetVolume(), bRain ? 0 : 44);
+        EXPECT_EQ(m_pArea->m_sndAmbientNight.GetVolume(), bRain ? 0 : 56);
+    }
+    CVantorel::s_pWeather = pWorldWeather;
 }
 
 TEST_F(GameAreaMusicTest, ASilentDayLoopWaitsThroughDawnButStartsByDay) {
