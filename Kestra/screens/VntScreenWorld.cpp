@@ -239,8 +239,9 @@ void CScreenWorld::CheckPendingAreaMove(CVntGame* pGame) {
         if (pObject->GetObjectType() == CGameObject::TYPE_SPRITE &&
             (pObject->m_pArea == nullptr || pObject->m_pArea->m_resRef.IsNotEqual(cArea))) {
             CGameSprite* pSprite = static_cast<CGameSprite*>(pObject);
-            if (nHostSlot >= 0 && static_cast<DWORD>(pSprite->m_remotePlayerID) != CKestraMessage::GetHostId()) {
-                pGame->GetMultiplayerSettings()->SetCharacterControlledByPlayer(nSlot, nHostSlot, TRUE, FALSE);
+            CMultiplayerSettings* pSettings = pGame->GetMultiplayerSettings();
+            if (nHostSlot >= 0 && pSettings->GetCharacterControllerId(nSlot) != CKestraMessage::GetHostId()) {
+                pSettings->SetCharacterControlledByPlayer(nSlot, nHostSlot, TRUE, FALSE);
             }
             pSprite->ClearActions(0);
             pSprite->SetCurrAction(cTravel);
