@@ -20,3 +20,6 @@
 #define CGAMESPRITE_BASESTATS_REPUTATION 68
 // Morale (unsigned 8-bit).
 #define CGAMESPRITE_BASESTATS_MORALE 575
+// The colour byte that picks the creature's name colour from the speaker
+// colour table (8-bit).
+#define CGAMESPRITE_BASESTATS_NAME_COLOR 46

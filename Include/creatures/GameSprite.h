@@ -114,6 +114,20 @@ public:
     // The name the creature is known by: the text of its long-name string
     // reference (creature file offset 8).
     CString GetName() const;
+    // That reference; an unnamed party member answers -2 minus its character
+    // slot, any other unnamed creature -2.
+    LONG GetNameRef() const;
+    // The mixer channel of its voice: 7 plus its portrait position for a
+    // party member, 13 for any other creature.
+    SHORT GetVoiceChannel() const;
+    // Its name's colour, by its creature file's colour byte.
+    DWORD GetNameColor() const;
+    static constexpr int NAME_COLOR_COUNT = 115;
+
+    // Moves a creature of the game's global list into the named area at a
+    // point: within its own area it jumps there; an area that is not loaded
+    // takes it when it loads. A creature kept with its area does not move.
+    void MoveToAreaAtPoint(const CResRef& cArea, const POINT& pt);
 
     // ---- What the area's passes ask of a creature ----
     // Whether it carries a marker the area's marker list draws, and drawing
@@ -197,3 +211,7 @@ public:
     static constexpr SHORT SEQ_WALK = 10;
     SHORT m_nSequence;
 };
+
+// The speaker colours that creature names are shown in, by a creature's
+// colour byte.
+extern const DWORD g_nameColorTable[CGameSprite::NAME_COLOR_COUNT];

@@ -297,6 +297,10 @@ public:
     BOOL OnLoadResource(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
     BOOL OnWeather(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
     BOOL OnAreaMove(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
+    // A party move a script asks for: the host's world screen performs it
+    // 90 ticks of game time later; a client sends it to the host ('X' 'P').
+    // FALSE outside a session and when nothing was recorded or sent.
+    BOOL SendPendingAreaMove(LONG x, LONG y, SHORT nFacing, const CString& sArea, const CString& sPicture);
     BOOL OnPendingAreaMove(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
     BOOL OnAreaMoveRequest(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
     BOOL OnAreaMoveReply(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);

@@ -4,6 +4,7 @@
 // run on the machine that controls the target; the others on every machine.
 #pragma once
 
+#include "AfxString.h"
 #include "WinTypes.h"
 #include "messages/Message.h"
 #include "script/AIAction.h"
@@ -91,6 +92,22 @@ public:
     void Run() override;
 
     DWORD m_dwFlags;
+};
+
+// 'C' 72: a creature goes into an area at a point, on every machine.
+class CMessageMoveToArea : public CMessage {
+public:
+    CMessageMoveToArea(LONG targetId, LONG sourceId, const CString& sArea, const POINT& ptDest);
+    CMessageMoveToArea();
+    SHORT GetCommType() override { return COMM_BROADCAST; }
+    BYTE GetMsgSubType() override { return 72; }
+    void Marshal(BYTE** ppData, DWORD* pnSize) override;
+    BOOL Unmarshal(const BYTE* pData, DWORD nSize) override;
+    void Run() override;
+
+    // The area's resource name, upper case.
+    CString m_sArea;
+    POINT m_ptDest;
 };
 
 // 'C' 75: a spawn point is enabled (1) or disabled (0), on every machine.

@@ -275,9 +275,17 @@ public:
     // A hidden door flashes and counts as found.
     SHORT RevealHiddenDoor(CGameObject* pTarget);
 
-    // ---- Action bodies: players ----
+    // ---- Action bodies: players, speech and travel ----
     // Holds the script until every player of a session has reached it.
     SHORT SynchronizePlayers();
+    // The target says the line m_nParam1: its sound plays, and its text is
+    // shown over the target on every machine.
+    SHORT ShowStringOverTarget(CGameObject* pTarget);
+    // A creature goes to the area m_sParam1 at m_ptParam on every machine.
+    SHORT MoveCreatureToArea(CGameObject* pTarget);
+    // In a session the host moves the party to the area m_sParam1 at
+    // m_ptParam a little later; nothing in a single-player game.
+    SHORT SchedulePartyTransition();
 
     // ---- Members ----
     CAIObjectType m_lastObject0;

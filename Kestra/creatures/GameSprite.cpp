@@ -10,6 +10,7 @@
 #include "game/VntGame.h"
 #include "objects/GameObject.h"
 #include "objects/GameObjectArray.h"
+#include "objects/MoveList.h"
 
 // The record is the creature update message's; until that exists nothing has
 // been sent that a reset could forget.
@@ -130,6 +131,35 @@ void CGameSprite::EnterAreaAt(CGameArea* pArea, const POINT& pt, SHORT nFacing) 
     RemoveFromArea();
     m_nDirection = static_cast<SHORT>(((nFacing % 16) + 16) % 16);
     AddToArea(pArea, pt, 0, LIST_FRONT);
+}
+
+// Only a creature the game keeps may wait outside every area: one kept with
+// its area would be lost when that area is saved without it.
+void CGameSprite::MoveToAreaAtPoint(const CResRef& cArea, const POINT& pt) {
+    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    if (!m_bGlobal || pGame == nullptr) return;
+    // The newest move wins: an earlier one still waiting for its area would
+    // otherwise pull the creature away again when that area loads.
+    CMoveList& lWaiting = pGame->m_lstTransitionQueue2;
+    for (POSITION pos = lWaiting.GetHeadPosition(); pos != nullptr;) {
+        const POSITION posEntry = pos;
+        CMoveListEntry* pWaiting = static_cast<CMoveListEntry*>(lWaiting.GetNext(pos));
+        if (pWaiting->m_spriteId != m_id) continue;
+        lWaiting.RemoveAt(posEntry);
+        delete pWaiting;
+    }
+    CGameArea* pArea = m_pArea != nullptr && !m_pArea->m_resRef.IsNotEqual(cArea) ? m_pArea : pGame->GetArea(cArea);
+    if (pArea != nullptr) {
+        EnterAreaAt(pArea, pt, m_nDirection);
+        return;
+    }
+    RemoveFromArea();
+    CMoveListEntry* pEntry = new CMoveListEntry();
+    pEntry->m_spriteId = m_id;
+    pEntry->m_area = cArea;
+    pEntry->m_ptDest = pt;
+    pEntry->m_nFace = static_cast<BYTE>(m_nDirection);
+    lWaiting.AddEntry(pEntry);
 }
 
 // The effect lists and their evaluation come with the effects; the creature

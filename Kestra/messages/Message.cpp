@@ -65,6 +65,8 @@ CMessage* CMessage::CreateFromSubType(BYTE nSubType) {
             return new CMessageSetLockFlags();
         case 64:
             return new CMessageSetReactionBase();
+        case 72:
+            return new CMessageMoveToArea();
         case 75:
             return new CMessageSpawnPointEnable();
         case 76:

@@ -3,6 +3,7 @@
 #include "KestraTalvik.h"
 #include "WinDebug.h"
 #include "base/TkReader.h"
+#include "creatures/GameSprite.h"
 #include "game/VntGame.h"
 #include "messages/MessageScriptCoding.h"
 #include "objects/GameAIBase.h"
@@ -266,6 +267,36 @@ BOOL CMessageSpawnPointFire::Unmarshal(const BYTE* pData, DWORD nSize) {
 void CMessageSpawnPointFire::Run() {
     RunOnTarget<CGameSpawning>(m_targetId, CGameObject::TYPE_SPAWNING,
                                [this](CGameSpawning* p) { p->Spawn(m_ptPosition, 0); });
+}
+
+// ---- C/72 ----
+
+CMessageMoveToArea::CMessageMoveToArea(LONG targetId, LONG sourceId, const CString& sArea, const POINT& ptDest)
+    : CMessage(sourceId, targetId), m_sArea(sArea), m_ptDest(ptDest) {}
+
+CMessageMoveToArea::CMessageMoveToArea() : CMessage(NO_OBJECT, NO_OBJECT), m_ptDest{0, 0} {}
+
+void CMessageMoveToArea::Marshal(BYTE** ppData, DWORD* pnSize) {
+    MarshalBody(ppData, pnSize, m_targetId, [this](CMessageBodyWriter& w) {
+        if (!w.String(m_sArea)) return FALSE;
+        w.Dword(static_cast<DWORD>(m_ptDest.x));
+        w.Dword(static_cast<DWORD>(m_ptDest.y));
+        return TRUE;
+    });
+}
+
+BOOL CMessageMoveToArea::Unmarshal(const BYTE* pData, DWORD nSize) {
+    return UnmarshalBody(pData, nSize, m_targetId, "Move-to-area", [this](CReader& r) {
+        DWORD x = 0, y = 0;
+        if (!CMessageScriptCoding::ReadString(r, m_sArea) || !r.ReadDword(x) || !r.ReadDword(y)) return FALSE;
+        m_ptDest = {static_cast<LONG>(x), static_cast<LONG>(y)};
+        return TRUE;
+    });
+}
+
+void CMessageMoveToArea::Run() {
+    RunOnTarget<CGameSprite>(m_targetId, CGameObject::TYPE_SPRITE,
+                             [this](CGameSprite* p) { p->MoveToAreaAtPoint(CResRef(m_sArea), m_ptDest); });
 }
 
 // ---- C/77 ----

@@ -60,6 +60,10 @@ BOOL CGameAIBase::ExecuteBodyAction(SHORT nId, SHORT& nStatus) {
             pTarget = GetTargetShare(TYPE_DOOR);
             nStatus = SetTargetDoorOpen(pTarget, nId == 143);
             break;
+        case 151:
+            pTarget = GetTargetShare(TYPE_AIBASE);
+            nStatus = ShowStringOverTarget(pTarget);
+            break;
         case 172:
             pTarget = GetTargetShare(TYPE_TILED_OBJECT);
             nStatus = SetTiledObjectState(pTarget);
@@ -71,10 +75,17 @@ BOOL CGameAIBase::ExecuteBodyAction(SHORT nId, SHORT& nStatus) {
         case 183:
             nStatus = SynchronizePlayers();
             break;
+        case 189:
+            nStatus = SchedulePartyTransition();
+            break;
         case 195:
         case 196:
             pTarget = GetTargetShare(TYPE_AIBASE);
             nStatus = SetTargetLocked(pTarget, nId == 195);
+            break;
+        case 197:
+            pTarget = GetTargetShare(TYPE_SPRITE);
+            nStatus = MoveCreatureToArea(pTarget);
             break;
         case 201:
             pTarget = GetTargetShare(TYPE_DOOR);

@@ -4,15 +4,25 @@
 #include "areas/GameArea.h"
 #include "areas/Vantorel.h"
 #include "areas/Weather.h"
+#include "creatures/GameSprite.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
+#include "messages/MultiplayerSettings.h"
 #include "net/TkNetwork.h"
 #include "objects/GameAIBase.h"
 #include "objects/GameObjectArray.h"
 #include "screens/VntScreenConnection.h"
+#include "script/AIObjectAccess.h"
 #include "ui/VntCursor.h"
 #include "video/TkVidMode.h"
 #include "video/TkVidVnt.h"
+
+namespace {
+
+// The creature action that takes a creature into another area.
+constexpr SHORT ACTION_AREA_TRANSITION = 110;
+
+}  // namespace
 
 RECT CScreenWorld::VIEWPORT_A = {64, 6, 576, 390};
 RECT CScreenWorld::VIEWPORT_B = {64, 6, 576, 198};
@@ -50,6 +60,7 @@ void CScreenWorld::UpdateScreen() {
     CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
     if (pGame == nullptr || !pGame->m_bGameLoaded) return;
     ProcessGameScripts(pGame);
+    CheckPendingAreaMove(pGame);
     const BOOL bJumped = m_nTimeJump > 0;
     UpdateAreas(pGame);
     if (bJumped) m_pWeather->CompressTime();
@@ -193,4 +204,50 @@ void CScreenWorld::CheckEndGame() {
 void CScreenWorld::DisplayText(const CString& sName, const CString& sText, LONG /*nColor*/, BOOL /*bFlag*/) {
     m_lTextLines.push_back(sName.IsEmpty() ? sText : sName + ": " + sText);
     while (m_lTextLines.size() > MAX_TEXT_LINES) m_lTextLines.pop_front();
+}
+
+void CScreenWorld::SetPendingAreaMove(DWORD nDueTime, const POINT& pt, SHORT nFacing, const CString& sArea,
+                                      const CString& sPicture) {
+    m_pendingAreaMove.bPending = TRUE;
+    m_pendingAreaMove.nDueTime = nDueTime;
+    m_pendingAreaMove.pt = pt;
+    m_pendingAreaMove.nFacing = nFacing;
+    m_pendingAreaMove.sArea = sArea;
+    m_pendingAreaMove.sPicture = sPicture;
+}
+
+// Each member leaves by its own area-transition action, so that the move
+// takes the road of every other area change; members already there stay.
+void CScreenWorld::CheckPendingAreaMove(CVntGame* pGame) {
+    SPendingAreaMove& cMove = m_pendingAreaMove;
+    if (!cMove.bPending || !CKestraMessage::GetSessionOpen() || !CKestraMessage::GetSessionHosting()) return;
+    // Compared as a difference, so that the move is due also across a wrap
+    // of the clock.
+    if (static_cast<LONG>(pGame->m_worldTime.m_gameTime - cMove.nDueTime) < 0) return;
+    cMove.bPending = FALSE;
+    CAIAction cTravel;
+    cTravel.m_nId = ACTION_AREA_TRANSITION;
+    cTravel.m_sParam1 = cMove.sArea;
+    cTravel.m_ptParam = cMove.pt;
+    const CResRef cArea(cMove.sArea);
+    const int nHostSlot = CKestraMessage::GetHostSlot();
+    for (int nSlot = 0; nSlot < CVNTGAME_MAX_CHARACTERS; nSlot++) {
+        const LONG nId = pGame->GetCharacterSlot(nSlot);
+        if (nId == CGameObjectArray::INVALID_INDEX) continue;
+        CGameObject* pObject = CAIObjectAccess::Deny(nId);
+        if (pObject == nullptr) continue;
+        if (pObject->GetObjectType() == CGameObject::TYPE_SPRITE &&
+            (pObject->m_pArea == nullptr || pObject->m_pArea->m_resRef.IsNotEqual(cArea))) {
+            CGameSprite* pSprite = static_cast<CGameSprite*>(pObject);
+            CMultiplayerSettings* pSettings = pGame->GetMultiplayerSettings();
+            if (nHostSlot >= 0 && pSettings->GetCharacterControllerId(nSlot) != CKestraMessage::GetHostId()) {
+                pSettings->SetCharacterControlledByPlayer(nSlot, nHostSlot, TRUE, FALSE);
+            }
+            pSprite->ClearActions(0);
+            pSprite->SetCurrAction(cTravel);
+            pSprite->m_bInterruptPending = TRUE;
+            pSprite->ProcessAction();
+        }
+        CAIObjectAccess::ReleaseDeny(nId);
+    }
 }

@@ -56,6 +56,13 @@ public:
     // While the end is waited for: once every player confirmed, the game
     // closes and the connection screen plays the ending.
     void CheckEndGame();
+    // A scripted party move for the host to perform at a game time; a newer
+    // one replaces it.
+    void SetPendingAreaMove(DWORD nDueTime, const POINT& pt, SHORT nFacing, const CString& sArea,
+                            const CString& sPicture);
+    // Host of a session: once the pending move is due, every party member
+    // outside its area is handed the action that takes it there.
+    void CheckPendingAreaMove(CVntGame* pGame);
 
     // The area view's rectangles for each state of the bottom panels, set by
     // the resolution layout at start.
@@ -90,4 +97,14 @@ public:
     // shows them.
     static constexpr size_t MAX_TEXT_LINES = 200;
     std::deque<CString> m_lTextLines;
+    // The scripted party move waiting for its time.
+    struct SPendingAreaMove {
+        BOOL bPending = FALSE;
+        DWORD nDueTime = 0;
+        POINT pt = {0, 0};
+        SHORT nFacing = 0;
+        CString sArea;
+        CString sPicture;
+    };
+    SPendingAreaMove m_pendingAreaMove;
 };

@@ -122,6 +122,10 @@ bool CScriptMessageWriter::Write(const nlohmann::json& j, std::vector<uint8_t>& 
         case 64:
             p.Dword(j.value("value", 0));
             return true;
+        case 72:
+            p.Text(j.value("area", ""));
+            p.Numbers(j.value("point", nlohmann::json()), 2, false);
+            return true;
         default:
             sError = "no script message of subtype " + std::to_string(nSubType);
             return false;

@@ -1,20 +1,20 @@
-// Writes the packets of the script messages ('C' 1, 27, 28, 47, 52, 53, 64)
-// from readable descriptions, as a machine would send them: 0xFF, 'C', the
-// subtype, then the body, little-endian without gaps. An object travels as
-// its address, the pair [controlling player, remote id]; [0, -1] is none. A
-// specifier is {"name", "type" (seven bytes), "address", "ids" (five bytes)},
-// and in a last-object message also "event" (16-bit, between the type bytes
-// and the address). An action is {"id", "actor", "target", "third",
-// "params" (three integers), "strings" (two), "point" [x, y]}.
+// Writes the packets of the script messages ('C' 1, 27, 28, 47, 52, 53, 64,
+// 72) from readable descriptions, as a machine would send them: 0xFF, 'C',
+// the subtype, then the body, little-endian without gaps. An object travels
+// as its address, the pair [controlling player, remote id]; [0, -1] is none.
+// A specifier is {"name", "type" (seven bytes), "address", "ids" (five
+// bytes)}, and in a last-object message also "event" (16-bit, between the
+// type bytes and the address). An action is {"id", "actor", "target",
+// "third", "params" (three integers), "strings" (two), "point" [x, y]}.
 //
 // Bodies by subtype, after "target" (an address): 27 "action"; 28 "flags"
 // (two integers), "numbers" (weight, response, block, slot), "actions"; 47
 // "object"; 52 "trigger" {"id", "param1", "object", "flags", "param2",
-// "param3", "strings"}; 53 "name", "scope", "value", "mode"; 64 "value"; 1
-// "effect" {"opcode", "targetType", "power", "params" (two), "timing",
-// "duration", "probabilities" (two), "resource", "sourceResource", "dice"
-// (two), "save" (two), "special", "source" [x, y], "sourceAddress",
-// "point" [x, y]}.
+// "param3", "strings"}; 53 "name", "scope", "value", "mode"; 64 "value"; 72
+// "area", "point" [x, y]; 1 "effect" {"opcode", "targetType", "power",
+// "params" (two), "timing", "duration", "probabilities" (two), "resource",
+// "sourceResource", "dice" (two), "save" (two), "special", "source" [x, y],
+// "sourceAddress", "point" [x, y]}.
 #pragma once
 
 #include <cstdint>

@@ -181,6 +181,30 @@ TEST_F(LoopbackTest, TheSettingsReachAPlayerWholeAndARequestComesBackToTheHost) 
     EXPECT_EQ(a.size(), 210u);
 }
 
+// A client's scripted party move reaches the host as the host reads it:
+// this machine plays the client for the moment, with the peer as its host.
+TEST_F(LoopbackTest, AClientsPartyMoveReachesItsHostWhole) {
+    const int nHostSlot = Net().GetHostSlot();
+    Net().m_bSessionHosting = FALSE;
+    Net().SetHostSlot(Net().FindPlayerLocationByName("Ann", FALSE));
+    const BOOL bSent = Layer().SendPendingAreaMove(-7, 300, 9, "AR0600", "PICTURE");
+    Net().SetHostSlot(nHostSlot);
+    Net().m_bSessionHosting = TRUE;
+    ASSERT_TRUE(bSent);
+    std::vector<BYTE> a;
+    ASSERT_TRUE(Receive(a));
+    std::vector<BYTE> aExpected{0xFF, 'X', 'P'};
+    Put32(aExpected, static_cast<DWORD>(-7));
+    Put32(aExpected, 300);
+    aExpected.push_back(9);
+    aExpected.push_back(0);
+    aExpected.push_back(7);
+    for (char c : std::string("PICTURE")) aExpected.push_back(static_cast<BYTE>(c));
+    aExpected.push_back(6);
+    for (char c : std::string("AR0600")) aExpected.push_back(static_cast<BYTE>(c));
+    EXPECT_EQ(a, aExpected);
+}
+
 // The first byte of a chat packet is its length; a length whose low byte
 // is 0xFF would make the line a session message for every receiver.
 TEST_F(LoopbackTest, AChatLineNeverStartsWithTheMarkOfASessionMessage) {

@@ -291,6 +291,14 @@ TEST_F(ScriptMessagesTest, BaseActionMessagesTravelWhole) {
         EXPECT_EQ(r76.m_ptPosition.x, pt.x);
         EXPECT_EQ(r76.m_ptPosition.y, pt.y);
     }
+    for (const char* szArea : {"AR0200", "", "A LONGER AREA NAME"}) {
+        CMessageMoveToArea c72(nId, nId, szArea, POINT{-3, 0x7FFFFFFF});
+        CMessageMoveToArea r72;
+        ASSERT_TRUE(Read(r72, Packet(c72)));
+        EXPECT_STREQ(r72.m_sArea, szArea);
+        EXPECT_EQ(r72.m_ptDest.x, -3);
+        EXPECT_EQ(r72.m_ptDest.y, 0x7FFFFFFF);
+    }
     for (BYTE nValue : {0, 1, 255}) {
         CMessageForceScripts c43(nId, nId, nValue);
         CMessageForceScripts r43;
@@ -346,6 +354,7 @@ protected:
         CMessageSpawnPointEnable c75(nId, nId, 1);
         CMessageSpawnPointFire c76(nId, nId, POINT{-5, 600});
         CMessageStaticAnimationHold c77(nId, nId, 0);
+        CMessageMoveToArea c72(nId, nId, "AR0200", POINT{40, 50});
         return {
             {"C/0", Packet(c0), [] { return new CMessageInsertAction(); }},
             {"C/5", Packet(c5), [] { return new CMessageClearActions(); }},
@@ -356,6 +365,7 @@ protected:
             {"C/75", Packet(c75), [] { return new CMessageSpawnPointEnable(); }},
             {"C/76", Packet(c76), [] { return new CMessageSpawnPointFire(); }},
             {"C/77", Packet(c77), [] { return new CMessageStaticAnimationHold(); }},
+            {"C/72", Packet(c72), [] { return new CMessageMoveToArea(); }},
             {"C/27", Packet(c27), [] { return new CMessageAddAction(); }},
             {"C/28", Packet(c28), [] { return new CMessageInsertResponse(); }},
             {"C/47", Packet(c47), [] { return new CMessageSetLastObject(); }},
@@ -403,6 +413,7 @@ TEST_F(MalformedScriptMessagesTest, LengthsAreCheckedAgainstTheBody) {
                                     : sName == "C/28"                    ? 31
                                     : sName == "C/52"                    ? 17
                                     : sName == "C/47" || sName == "C/53" ? 11
+                                    : sName == "C/72"                    ? 11
                                                                          : 0;
         if (nFirstLength == 0) continue;
         aLying[nFirstLength] = 0xFF;
@@ -551,6 +562,46 @@ TEST_F(ScriptMessagesTest, AnEffectGoesToTheTargetOrDiesWithTheMessage) {
     CMessageAddEffect cUnrun(new CGameEffect(), pCreature->GetId(), pCreature->GetId());  // freed unrun
 }
 
+TEST_F(ScriptMessagesTest, ACreatureTheGameKeepsMovesToTheNamedArea) {
+    CGameArea* pHome = AddArea("AR0100");
+    CGameArea* pOther = AddArea("AR0200");
+    CGameSprite* pTraveller = Make<CGameSprite>();
+    pTraveller->m_bGlobal = TRUE;
+    pTraveller->AddToArea(pHome, {10, 10}, 0, CGameObject::LIST_FRONT);
+    CGameSprite* pLocal = Make<CGameSprite>();
+    pLocal->AddToArea(pHome, {20, 20}, 0, CGameObject::LIST_FRONT);
+    CFakeScripted* pDoor = Scripted(CGameObject::TYPE_DOOR);
+    pDoor->AddToArea(pHome, {30, 30}, 0, CGameObject::LIST_FRONT);
+    auto move = [](CGameObject* p, const char* szArea, POINT pt) {
+        CMessageMoveToArea(p->GetId(), p->GetId(), szArea, pt).Run();
+    };
+
+    move(pTraveller, "AR0100", {50, 60});
+    EXPECT_EQ(pTraveller->m_pArea, pHome) << "within its own area it jumps";
+    EXPECT_EQ(pTraveller->GetPos()->x, 50);
+    move(pTraveller, "AR0200", {70, 80});
+    EXPECT_EQ(pTraveller->m_pArea, pOther);
+    EXPECT_EQ(pTraveller->GetPos()->y, 80);
+
+    // An area that is not loaded takes it when it loads; a newer move
+    // replaces one still waiting.
+    move(pTraveller, "AR0300", {1, 2});
+    move(pTraveller, "AR0400", {3, 4});
+    EXPECT_EQ(pTraveller->m_pArea, nullptr);
+    ASSERT_EQ(Game().m_lstTransitionQueue2.GetCount(), 1);
+    CGameArea* pLate = AddArea("AR0400");
+    Game().m_lstTransitionQueue2.MoveWaitingToArea(pLate);
+    EXPECT_EQ(pTraveller->m_pArea, pLate);
+    EXPECT_EQ(pTraveller->GetPos()->x, 3);
+    EXPECT_TRUE(Game().m_lstTransitionQueue2.IsEmpty());
+
+    move(pLocal, "AR0200", {5, 5});
+    EXPECT_EQ(pLocal->m_pArea, pHome) << "a creature kept with its area stays there";
+    move(pDoor, "AR0200", {5, 5});
+    EXPECT_EQ(pDoor->m_pArea, pHome) << "only creatures travel";
+    CMessageMoveToArea(-1, -1, "AR0200", POINT{5, 5}).Run();
+}
+
 }  // namespace
 
 namespace {
@@ -571,6 +622,7 @@ TEST(BaseActionMessageIdentityTest, EachClassAnswersItsTypeSubtypeAndWhereItRuns
         {[] { return new CMessageSetVariable(); }, 53, CMessage::COMM_BROADCAST_FORCED},
         {[] { return new CMessageSetRegionFlags(); }, 62, CMessage::COMM_BROADCAST_FORCED},
         {[] { return new CMessageSetLockFlags(); }, 63, CMessage::COMM_TO_CONTROLLER},
+        {[] { return new CMessageMoveToArea(); }, 72, CMessage::COMM_BROADCAST},
         {[] { return new CMessageSpawnPointEnable(); }, 75, CMessage::COMM_BROADCAST},
         {[] { return new CMessageStaticAnimationHold(); }, 77, CMessage::COMM_BROADCAST},
     };

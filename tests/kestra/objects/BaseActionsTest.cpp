@@ -652,6 +652,38 @@ TEST_F(BaseActionsTest, SwitchesChangeOnlyWhatIsNotSoAlready) {
     }
 }
 
+// ---- Travel ----
+
+TEST_F(BaseActionsTest, ACreatureIsSentToAnAreaNamedInUpperCase) {
+    CGameSprite* pCreature = Make<CGameSprite>();
+    Place(pCreature, {120, 120});
+    CAIAction cSend = At(197, pCreature);
+    cSend.m_sParam1 = "ar0200";
+    cSend.m_ptParam = {300, -4};
+    EXPECT_EQ(Run(cSend), CGameAIBase::ACTION_DONE);
+    const std::vector<CMessageMoveToArea*> aMoves = Posted<CMessageMoveToArea>(72);
+    ASSERT_EQ(aMoves.size(), 1u);
+    EXPECT_EQ(aMoves[0]->m_targetId, pCreature->GetId());
+    EXPECT_EQ(aMoves[0]->m_sourceId, m_pActor->GetId());
+    EXPECT_STREQ(aMoves[0]->m_sArea, "AR0200") << "whatever case the script used";
+    EXPECT_EQ(aMoves[0]->m_ptDest.x, 300);
+    EXPECT_EQ(aMoves[0]->m_ptDest.y, -4);
+    DropMessages();
+    // Only a creature travels; nobody at all fails too.
+    CFakeScripted* pDoor = Scripted(CGameObject::TYPE_DOOR);
+    Place(pDoor, {130, 130});
+    EXPECT_EQ(Run(At(197, pDoor)), CGameAIBase::ACTION_ERROR);
+    CAIAction cGone = cSend;
+    cGone.m_target = CAIObjectType(0, 0, 0, 0, 0, 0, 0, 0x7FFF0000);
+    EXPECT_EQ(Run(cGone), CGameAIBase::ACTION_ERROR) << "an object that is gone";
+    EXPECT_TRUE(Queued().empty());
+}
+
+TEST_F(BaseActionsTest, APartyMoveOutsideASessionDoesNothing) {
+    EXPECT_EQ(Run(Named(189, "AR0200", 3)), CGameAIBase::ACTION_DONE);
+    EXPECT_TRUE(Queued().empty());
+}
+
 // ---- Players ----
 
 TEST_F(BaseActionsTest, SynchronisingPlayersOutsideASessionIsDoneAtOnce) {
