@@ -114,6 +114,19 @@ public:
     // The name the creature is known by: the text of its long-name string
     // reference (creature file offset 8).
     CString GetName() const;
+    // The creature resource it was made from (upper case, at most eight
+    // characters).
+    void SetResRef(const CResRef& cName);
+    const CResRef& GetResRef() const { return m_resRef; }
+    // The animation sequence to show.
+    void SetSequence(SHORT nSequence) { m_nSequence = nSequence; }
+    // Faces a direction (0..15) at once, without turning through the ones
+    // between.
+    void SetDirectionNow(SHORT nDirection) { m_nDirection = static_cast<SHORT>(((nDirection % 16) + 16) % 16); }
+    // The facing (0 towards +y, 4 towards -x, 8 towards -y, 12 towards +x)
+    // from the creature towards a point, vertical distances stretched by
+    // 4/3; the present facing for its own position.
+    SHORT GetDirection(const POINT& pt) const;
 
     // ---- What the area's passes ask of a creature ----
     // Whether it carries a marker the area's marker list draws, and drawing
@@ -150,6 +163,8 @@ public:
     CVariableHash* m_pLocalVariables;
     // Effects taken over by AddEffect, owned.
     CPtrList m_timedEffects;
+    // The creature resource it was made from; empty when not known.
+    CResRef m_resRef;
     // The creature file it was built from and its area record.
     std::vector<BYTE> m_creatureFile;
     CAreaFileCreature m_areaRecord;

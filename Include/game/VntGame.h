@@ -171,6 +171,13 @@ public:
     // The party member dialogs speak of: the first selected living member in
     // portrait order, else the first living one in slot order, else slot 0.
     LONG SelectProtagonist();
+    // Feedback lines of durations: a journey, and a rest.
+    static constexpr SHORT FEEDBACK_TRAVELLED = 6;
+    static constexpr SHORT FEEDBACK_RESTED = 7;
+    // Shows a short feedback line of a kind with a value, when the options
+    // allow feedback texts. Of the kinds, the durations are shown so far:
+    // a value of at least one game hour, in ticks.
+    void DisplayFeedback(SHORT nKind, LONG nValue, BYTE bShowNumber);
     // Bags: the contents of a bag item are the store of the bag's name.
     // The units the bag holds of an item name (compared exactly, upper case),
     // and the units of every name but the excluded one (without regard to

@@ -194,3 +194,12 @@ void CScreenWorld::DisplayText(const CString& sName, const CString& sText, LONG 
     m_lTextLines.push_back(sName.IsEmpty() ? sText : sName + ": " + sText);
     while (m_lTextLines.size() > MAX_TEXT_LINES) m_lTextLines.pop_front();
 }
+
+// ---- Coloured lines of the text display ----
+// The display keeps its lines as text; the colours are the message window's
+// to draw, which keeps none of its own yet.
+void CScreenWorld::DisplayTextColored(const CString& sName, const CString& sText, DWORD /*nNameColor*/,
+                                      DWORD nTextColor, LONG /*nMarker*/, BOOL bFlag) {
+    DisplayText(sName, sText, static_cast<LONG>(nTextColor), bFlag);
+}
+// ---- end of coloured lines ----
