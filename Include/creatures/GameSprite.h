@@ -181,6 +181,8 @@ public:
     // trigger region fires for a creature inside it whose launch point is
     // not. (-1, -1) until the creature moves.
     POINT m_ptLaunch = {-1, -1};
+    // The travel region the creature was last sent to; -1 for none.
+    LONG m_nTravelRegion = -1;
     // It travels with the party and is not saved with an area's lists.
     BOOL m_bGlobal;
 

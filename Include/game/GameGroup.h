@@ -64,6 +64,10 @@ public:
     // Formation 12 (and every member past the twelfth) keeps the members'
     // places relative to the leader; numbers without a layout give (0, 0).
     std::vector<POINT> GetFormationOffsets(SHORT nFormation, SHORT nAngle, BOOL bAtLeastSix) const;
+    // The first member; -1 for an empty group.
+    LONG GetLeader() const;
+    // Tells every member creature the travel region the group was sent to.
+    void SetTravelRegion(LONG nRegionId);
     // Turns points in place by an angle in degrees.
     static void RotateOffsets(POINT* pPoints, size_t nCount, SHORT nAngle);
 

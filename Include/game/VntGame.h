@@ -139,6 +139,9 @@ public:
     // The single selected character uses the pending spell or item on an
     // area point; the abilities come with the action bar.
     void UseAbilityAtPoint(const POINT& pt);
+    // The single selected creature uses its pending spell, item or skill on
+    // an object.
+    void UseSelectedOnObject(LONG nId);
     // Enters an area's list lock and takes list ownership for this thread;
     // UnlockArea gives it back. Nothing for a null area.
     void LockArea(CGameArea* pArea);

@@ -64,6 +64,12 @@ public:
     static constexpr SHORT HIGHLIGHT_DETECTED = 400;
     static constexpr SHORT ACTION_MOVE_TO_POINT = 23;
     static constexpr SHORT ACTION_LEAVE_AREA = 93;
+    static constexpr SHORT ACTION_REMOVE_TRAP = 28;
+    // The pending cursor action that works traps.
+    static constexpr BYTE KIND_THIEVING = 36;
+    // The travel text's colours in the message window.
+    static constexpr DWORD COLOR_TRAVEL_NAME = 0xBED7D7;
+    static constexpr DWORD COLOR_TRAVEL_TEXT = 0xFFB4B4;
 
     // Whether the region's update runs in this pass: a proximity region
     // that is armed looks for creatures that walked into it and fires.
@@ -112,4 +118,6 @@ public:
 private:
     // Fires the region for a creature that walked in.
     void Fire(LONG nCreatureId, const CAIObjectType& cCreature);
+    // The travel region's information text in the message window.
+    void ShowTravelText() const;
 };

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "creatures/GameSprite.h"
 #include "objects/GameObject.h"
 #include "objects/GameObjectArray.h"
 
@@ -178,4 +179,26 @@ std::vector<POINT> CGameGroup::GetFormationOffsets(SHORT nFormation, SHORT nAngl
     }
     RotateOffsets(aOffsets.data(), aOffsets.size(), nAngle);
     return aOffsets;
+}
+
+LONG CGameGroup::GetLeader() const {
+    return m_members.IsEmpty() ? -1 : static_cast<LONG>(reinterpret_cast<intptr_t>(m_members.GetHead()));
+}
+
+void CGameGroup::SetTravelRegion(LONG nRegionId) {
+    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    if (pGame == nullptr) return;
+    std::vector<LONG> aIds;
+    GetMemberIds(aIds);
+    for (LONG nId : aIds) {
+        CGameObject* pObject = nullptr;
+        if (pGame->m_cObjectArray.GetDeny(nId, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE) !=
+            CGameObjectArray::SUCCESS) {
+            continue;
+        }
+        if (pObject->GetObjectType() == CGameObject::TYPE_SPRITE) {
+            static_cast<CGameSprite*>(pObject)->m_nTravelRegion = nRegionId;
+        }
+        pGame->m_cObjectArray.ReleaseDeny(nId, CGameObjectArray::THREAD_ASYNCH, INFINITE);
+    }
 }

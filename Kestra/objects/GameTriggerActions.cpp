@@ -12,6 +12,7 @@
 #include "objects/GameTrigger.h"
 #include "script/AIAction.h"
 #include "script/AIObjectAccess.h"
+#include "screens/VntScreenWorld.h"
 #include "ui/VntCursor.h"
 
 namespace {
@@ -118,7 +119,25 @@ void CGameTrigger::OnActionButton(const POINT& pt) {
     CVntGame* pGame = CAIObjectAccess::Game();
     if (pGame == nullptr) return;
     CGameGroup* pGroup = pGame->GetGroup();
+    if (pGroup->GetCount() > 0) {
+        // The region's script hears who clicked it.
+        CAIObjectType cLeader;
+        const LONG nLeader = pGroup->GetLeader();
+        CGameObject* pLeader = nullptr;
+        if (pGame->m_cObjectArray.GetShare(nLeader, CGameObjectArray::THREAD_ASYNCH, &pLeader, INFINITE) ==
+            CGameObjectArray::SUCCESS) {
+            cLeader = *static_cast<CGameAIBase*>(pLeader)->GetAIType();
+            pGame->m_cObjectArray.ReleaseShare(nLeader, CGameObjectArray::THREAD_ASYNCH, INFINITE);
+        }
+        Post(new CMessageAddTrigger(m_id, m_id, CAITrigger(TRIGGER_CLICKED, cLeader, 0)));
+    }
     AreaObject::ResetLastClick();
+    if (pGame->m_nTargetingMode == 2 && pGame->m_nTargetingCursor == KIND_THIEVING && m_triggerType == KIND_PROXIMITY &&
+        m_trapped != 0 && m_trapDetected != 0) {
+        pGroup->GroupAction(CAIAction(ACTION_REMOVE_TRAP, m_typeAI, 0, 0, 0), TRUE, nullptr);
+        AreaObject::EndPendingAction();
+        return;
+    }
     if (pGame->m_nTargetingMode != 0 || m_triggerType == KIND_PROXIMITY) {
         CGameObject::OnActionButton(pt);
         return;
@@ -127,9 +146,18 @@ void CGameTrigger::OnActionButton(const POINT& pt) {
     if (m_triggerType == KIND_TRAVEL) {
         pGroup->GroupAction(CAIAction(ACTION_LEAVE_AREA, CAIObjectType(), m_id, 0, 0), TRUE, nullptr);
         pGroup->GroupAction(CAIAction(ACTION_MOVE_TO_POINT, *GetPos(), 0, 0), FALSE, nullptr);
+        pGroup->SetTravelRegion(m_id);
+        if (m_infoText != -1 && m_infoText != 0) ShowTravelText();
     } else if (m_infoText != -1) {
         DisplayText(m_infoText, 10, 5);
     }
+}
+
+void CGameTrigger::ShowTravelText() const {
+    STR_RES cRes;
+    if (!g_pKestraTalvik->m_cTlkTable.Fetch(static_cast<DWORD>(m_infoText), cRes)) return;
+    CScreenWorld* pWorld = g_pKestraTalvik->GetScreenWorld();
+    if (pWorld != nullptr) pWorld->DisplayTextColored(CString(), cRes.szText, COLOR_TRAVEL_NAME, COLOR_TRAVEL_TEXT, -1, FALSE);
 }
 
 void CGameTrigger::AddEffect(CGameEffect* pEffect, BYTE /*nList*/, BOOL /*bNoSave*/, LONG /*nDelay*/) {
