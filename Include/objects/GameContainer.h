@@ -37,6 +37,10 @@ public:
     static constexpr SHORT ACTION_PICK_LOCK = 148;
     static constexpr SHORT ACTION_REMOVE_TRAP = 28;
     static constexpr SHORT ACTION_BASH = 145;
+    // The pending cursor action that uses an item on the container, and
+    // its pointer.
+    static constexpr BYTE KIND_USE_ITEM = 20;
+    static constexpr LONG CURSOR_USE_ITEM = 20;
     // Event trigger of a trap going off.
     static constexpr SHORT TRIGGER_TRAP_SPRUNG = 82;
     static constexpr SHORT TRIGGER_TRAP_DETECTED = 84;

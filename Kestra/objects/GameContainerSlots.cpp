@@ -329,6 +329,10 @@ void CGameContainer::OnActionButton(const POINT& pt) {
             else if (bLocked)
                 nAction = ACTION_BASH;
             break;
+        case KIND_USE_ITEM:
+            pGame->UseSelectedOnObject(m_id);
+            AreaObject::EndPendingAction();
+            return;
         default:
             break;
     }
@@ -352,8 +356,8 @@ void CGameContainer::SetCursor(LONG nToolTip) {
             case 12:
                 if (bLocked) nCursor = 12;
                 break;
-            case 20:
-                nCursor = 20;
+            case KIND_USE_ITEM:
+                nCursor = CURSOR_USE_ITEM;
                 break;
             case 36:
                 if (m_trapped != 0 && m_trapDetected != 0)

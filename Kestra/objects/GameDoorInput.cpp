@@ -75,6 +75,13 @@ void CGameDoor::OnActionButton(const POINT& pt) {
             AreaObject::ResetLastClick();
             const BYTE nKind = pGame->m_nTargetingCursor;
             SHORT nAction = 0;
+            if (nKind == KIND_USE_ITEM) {
+                // The pending action goes on after the use: the action bar
+                // only shows what its state now is.
+                pGame->UseSelectedOnObject(m_id);
+                pGame->m_cButtonArray.UpdateState();
+                return;
+            }
             if (nKind == KIND_PICK_LOCK) {
                 if (!IsOpen() && (m_dwFlags & FLAG_LOCKED) != 0) nAction = ACTION_PICK_LOCK;
             } else if (nKind == KIND_THIEVING) {

@@ -256,6 +256,13 @@ TEST_F(GameContainerTest, AClickOpensTheContainerOrEndsAPendingLockPick) {
     EXPECT_EQ(pGame->m_nTargetingMode, 0);
     ASSERT_FALSE(lOrders.empty());
     EXPECT_EQ(lOrders.back().m_cAction.m_nId, CGameContainer::ACTION_PICK_LOCK);
+    // An item used on the container ends the pending action at once.
+    lOrders.clear();
+    pGame->m_nTargetingMode = 2;
+    pGame->m_nTargetingCursor = CGameContainer::KIND_USE_ITEM;
+    p->OnActionButton(p->m_pos);
+    EXPECT_TRUE(lOrders.empty());
+    EXPECT_EQ(pGame->m_nTargetingMode, 0);
     pGame->GetGroup()->RemoveAll();
     pGame->m_nCharacters = 0;
     pMember->Leave();
