@@ -286,6 +286,9 @@ void CGameContainer::AddEffect(CGameEffect* pEffect, BYTE /*nList*/, BOOL /*bNoS
             Post(new CMessageAddAction(cAction, m_id, pEffect->m_sourceId));
             break;
         }
+        case CGameEffect::OPCODE_SUMMON_CREATURE:
+            CGameEffect::SummonAtTarget(*pEffect, m_pArea, GetHearingTerrainTable());
+            break;
         default:
             break;
     }

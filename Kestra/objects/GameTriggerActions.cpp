@@ -7,6 +7,7 @@
 #include "creatures/GameSprite.h"
 #include "effects/GameEffect.h"
 #include "game/VntGame.h"
+#include "messages/MessageAction.h"
 #include "messages/MessageScriptState.h"
 #include "objects/GameObjectArray.h"
 #include "objects/GameTrigger.h"
@@ -168,6 +169,12 @@ void CGameTrigger::AddEffect(CGameEffect* pEffect, BYTE /*nList*/, BOOL /*bNoSav
             m_trapDetected = 1;
         }
         if (m_trapDetected != 0) SetHighlightTime(HIGHLIGHT_DETECTED);
+    } else if (pEffect->m_effectId == EFFECT_CAST_SPELL) {
+        CAIAction cAction(ACTION_SPELL_POINT, m_typeAI, pEffect->m_effectAmount, 0, 0);
+        cAction.SetString1(pEffect->m_res.GetResRefString());
+        Post(new CMessageAddAction(cAction, m_id, pEffect->m_sourceId));
+    } else if (pEffect->m_effectId == CGameEffect::OPCODE_SUMMON_CREATURE) {
+        CGameEffect::SummonAtTarget(*pEffect, m_pArea, GetHearingTerrainTable());
     }
     delete pEffect;
 }
