@@ -54,9 +54,8 @@ public:
     static constexpr DWORD DECAY_AFTER_TICKS = 108000;
     // The slot number that appends.
     static constexpr SHORT SLOT_APPEND = 0x7FFF;
-    // The most pictures a pile shows, and the one for an item without any.
+    // The most pictures a pile shows.
     static constexpr int MAX_PILE_CELLS = 3;
-    static constexpr const char* DEFAULT_GROUND_ICON = "GSACK01";
     // How far the trap's notice reaches.
     static constexpr LONG TRAP_NOTIFY_RANGE = 500;
     // The most the data announcing a container may take.

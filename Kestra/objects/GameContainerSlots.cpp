@@ -15,6 +15,8 @@
 #include "objects/GameContainer.h"
 #include "objects/GameDoor.h"
 #include "objects/GameObjectArray.h"
+#include "res/TkRes.h"
+#include "res/TkResTypes.h"
 #include "script/AIAction.h"
 #include "script/AIObjectAccess.h"
 #include "ui/VntCursor.h"
@@ -131,16 +133,26 @@ void CGameContainer::SetHighlightTime(SHORT nTime) {
     m_highlightTime = nTime;
 }
 
-// The pictures themselves are bound by the drawing when it shows the pile;
-// an item whose resource names no ground picture shows the sack.
+// The pictures themselves are bound by the drawing when it shows the pile.
+// Only the update thread changes the slots, so they are walked here without
+// the lock, which is held only while the new names replace the old.
 void CGameContainer::RefreshRenderPile() {
     if (m_containerType != KIND_PILE) return;
-    CSingleLock cLock(&m_csSlots, TRUE);
-    m_pileIcons.clear();
+    std::vector<CResRef> aIcons;
     POSITION pos = m_lstItems.GetHeadPosition();
-    while (pos != nullptr && static_cast<int>(m_pileIcons.size()) < MAX_PILE_CELLS) {
-        if (m_lstItems.GetNext(pos) != nullptr) m_pileIcons.push_back(CResRef(DEFAULT_GROUND_ICON));
+    while (pos != nullptr && static_cast<int>(aIcons.size()) < MAX_PILE_CELLS) {
+        const CItem* pItem = m_lstItems.GetNext(pos);
+        if (pItem == nullptr) continue;
+        const CResRef cIcon = pItem->GetGroundIcon();
+        // An item whose picture cannot be found leaves its place to the next.
+        if (g_pKestraTalvik != nullptr &&
+            g_pKestraTalvik->cDimm.GetResID(cIcon, CRES_TYPE_BAM) == CRES_ID_NONE) {
+            continue;
+        }
+        aIcons.push_back(cIcon);
     }
+    CSingleLock cLock(&m_csSlots, TRUE);
+    m_pileIcons.swap(aIcons);
 }
 
 std::vector<CResRef> CGameContainer::GetPileIcons() {

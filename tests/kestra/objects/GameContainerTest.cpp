@@ -22,6 +22,15 @@ protected:
         AddBitmap("CHESTSR", SearchRows(Room(20, 20)));
         m_pArea = LoadArea("CHEST");
         ASSERT_NE(m_pArea, nullptr);
+        // The drawing binds the pictures; here they only need to be found.
+        AddMapFile("GSACK01.BAM", "BAM V1  ");
+    }
+    // A file in the folder the resource manager lists.
+    void AddMapFile(const std::string& sName, const std::string& sBytes) {
+        WriteFile("maps/" + sName, sBytes);
+        const CString sFolder(PathOf("maps").c_str());
+        m_pApp->cDimm.RemoveFromDirectoryList(sFolder, FALSE);
+        ASSERT_TRUE(m_pApp->cDimm.AddToDirectoryList(sFolder, TRUE));
     }
     void TearDown() override {
         DropMessages();
@@ -148,6 +157,35 @@ TEST_F(GameContainerTest, MoreThanADayEmptiesPilesOfWhatDoesNotLast) {
     EXPECT_NE(Objects().GetShare(nId, CGameObjectArray::THREAD_ASYNCH, &pGone), CGameObjectArray::SUCCESS);
     pPile->RemoveFromArea();
     pChest->RemoveFromArea();
+}
+
+TEST_F(GameContainerTest, APileShowsTheGroundPicturesOfItsFirstItemsThatHaveOne) {
+    auto item = [this](const std::string& sName, const char* szIcon) {
+        std::string s = ItemFile(1, 1);
+        memcpy(&s[0x44], szIcon, strlen(szIcon));
+        AddMapFile(sName + ".ITM", s);
+    };
+    item("GEM", "GGEM01");
+    item("LOST", "GLOST01");
+    item("PLAIN", "");
+    AddMapFile("GGEM01.BAM", "BAM V1  ");
+    const struct {
+        std::vector<const char*> aItems;
+        std::vector<std::string> aIcons;
+        const char* szWhy;
+    } aCases[] = {
+        {{"GEM", "PLAIN"}, {"GGEM01", "GSACK01"}, "an item without a picture of its own shows the sack"},
+        {{"LOST", "GEM"}, {"GGEM01"}, "a picture that cannot be found leaves its place to the next item"},
+        {{"NOFILE"}, {"GSACK01"}, "an item whose resource cannot be read shows the sack"},
+        {{"GEM", "GEM", "PLAIN", "GEM"}, {"GGEM01", "GGEM01", "GSACK01"}, "three pictures at most"},
+    };
+    for (const auto& c : aCases) {
+        CGameContainer* pPile = Make(CGameContainer::KIND_PILE, c.aItems);
+        std::vector<std::string> aIcons;
+        for (const CResRef& r : pPile->GetPileIcons()) aIcons.push_back(std::string(r.GetResRefString()));
+        EXPECT_EQ(aIcons, c.aIcons) << c.szWhy;
+        pPile->RemoveFromArea();
+    }
 }
 
 TEST_F(GameContainerTest, AnEmptiedPileIsNotPickedAndAContainerWithoutOutlineIsPickedInItsBox) {
