@@ -144,6 +144,8 @@ public:
     void OnActionButton(const POINT& pt) override;
     // The pointer shape over the container by the interaction mode.
     void SetCursor(LONG nToolTip) override;
+    // The state, line by line, in the world screen's text display.
+    void DebugDump(const CString& sText, BOOL bShow) override;
     // Whether this machine changes the slots itself.
     BOOL IsControlledHere() const { return CGameAIBase::IsControlledHere(); }
     // Whether a closed door stands in front of the container, as the last

@@ -82,6 +82,8 @@ public:
     void OnActionButton(const POINT& pt) override;
     // Information and travel regions show their own pointer to a selection.
     void SetCursor(LONG nToolTip) override;
+    // The state, line by line, in the world screen's text display.
+    void DebugDump(const CString& sText, BOOL bShow) override;
     void AddEffect(CGameEffect* pEffect, BYTE nList, BOOL bNoSave, LONG nDelay) override;
     // Sets the highlight countdown, telling the other machines first when
     // it changes and this is no received change.

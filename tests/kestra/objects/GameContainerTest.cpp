@@ -12,6 +12,7 @@
 #include "messages/MessageDoor.h"
 #include "messages/MessageHandler.h"
 #include "objects/GameContainer.h"
+#include "screens/VntScreenWorld.h"
 
 namespace {
 
@@ -186,6 +187,43 @@ TEST_F(GameContainerTest, APileShowsTheGroundPicturesOfItsFirstItemsThatHaveOne)
         EXPECT_EQ(aIcons, c.aIcons) << c.szWhy;
         pPile->RemoveFromArea();
     }
+}
+
+TEST_F(GameContainerTest, TheDumpNamesTheKindAndListsTheContents) {
+    CGameContainer* p = Make(2, {"A", "B"}, CGameContainer::FLAG_LOCKED);
+    p->GetItem(1)->m_dwFlags = 0x1;
+    p->GetItem(1)->SetUsageCount(0, 3);
+    std::deque<CString>& l = m_pApp->GetScreenWorld()->m_lTextLines;
+    l.clear();
+    p->DebugDump("asked", FALSE);
+    EXPECT_TRUE(l.empty()) << "not shown unless asked";
+    p->DebugDump("asked", TRUE);
+    const std::vector<CString> aExpected = {"DEBUG DUMP: CGameContainer",
+                                            "asked",
+                                            "Current Area: CHEST",
+                                            "Current Position: x=100 y=100",
+                                            "Container Type: CHEST",
+                                            "Locked: TRUE\n",
+                                            "Lock Difficulty: 0%\n",
+                                            "Key Type: ",
+                                            "Trapped: FALSE",
+                                            "Trap Detected: FALSE",
+                                            "Reset Trap: FALSE",
+                                            "Trap Detection Difficulty: 0%",
+                                            "Trap Removal Difficulty: 0%",
+                                            "Trap Script: ",
+                                            "Trap Launching Point: x=0 y=0",
+                                            "Contents:",
+                                            "    A, 0, 0, 0\n",
+                                            "    B, 3, 0, 0, IDENTIFIED\n"};
+    EXPECT_EQ(std::vector<CString>(l.begin(), l.end()), aExpected);
+    // A kind the file made up is shown by its number.
+    p->m_containerType = 77;
+    l.clear();
+    p->DebugDump("", TRUE);
+    ASSERT_GT(l.size(), 4u);
+    EXPECT_EQ(l[4], CString("Container Type: 77"));
+    p->RemoveFromArea();
 }
 
 TEST_F(GameContainerTest, AnEmptiedPileIsNotPickedAndAContainerWithoutOutlineIsPickedInItsBox) {
