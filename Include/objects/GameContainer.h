@@ -21,6 +21,7 @@
 #include "objects/GameAIBase.h"
 #include "res/TkResRef.h"
 #include "video/TkVidPoly.h"
+#include "video/image/TkVidCell.h"
 
 class CGameArea;
 class CItem;
@@ -146,6 +147,21 @@ public:
     void SetCursor(LONG nToolTip) override;
     // The state, line by line, in the world screen's text display.
     void DebugDump(const CString& sText, BOOL bShow) override;
+    // Draws the pile's pictures and the outline the container shows now;
+    // main thread, under a share.
+    void Render(CGameArea* pArea, CVidMode* pVidMode, INT nSurface) override;
+    // The outline colours to draw, in order: hovered or targeted, shown with
+    // the Menu key, highlighted. A pile is only ever highlighted.
+    std::vector<DWORD> GetOutlineColors(BOOL bPicked, BOOL bExplored, BOOL bMenuKey) const;
+    // Whether a party member saw the container at the last update.
+    BOOL IsSeenByParty() const { return m_bSeenByParty.load(); }
+    static constexpr DWORD COLOR_HOVER = 0xA04020;
+    static constexpr DWORD COLOR_TARGET = 0x00FA00;
+    static constexpr DWORD COLOR_HIGHLIGHT = 0x0000FF;
+    // The pending cursor actions that pick a lock and work a trap.
+    static constexpr BYTE KIND_PICK_LOCK = 12;
+    static constexpr BYTE KIND_THIEVING = 36;
+
     // Whether this machine changes the slots itself.
     BOOL IsControlledHere() const { return CGameAIBase::IsControlledHere(); }
     // Whether a closed door stands in front of the container, as the last
@@ -189,6 +205,12 @@ public:
 
 private:
     void UpdateBehindClosedDoor();
+    // Draws the pile's pictures through the view's effect surface.
+    void RenderPile(CGameArea* pArea, INT nSurface, BOOL bPicked, BOOL bMenuKey);
     std::atomic<BOOL> m_bBehindClosedDoor;
+    std::atomic<BOOL> m_bSeenByParty;
+    // The pictures as the drawing bound them; main thread only.
+    CVidCell m_aPileCells[MAX_PILE_CELLS];
+    int m_nPileCells;
     void FillRecord(CAreaFileContainer& cRecord) const;
 };

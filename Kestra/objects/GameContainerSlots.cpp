@@ -32,6 +32,7 @@ void Post(CMessage* pMessage) {
 }
 
 constexpr SHORT ACTION_SPELL_POINT = 113;
+constexpr BYTE ALLEGIANCE_PARTY = 2;
 
 BOOL SessionOpen() { return g_pKestraTalvik != nullptr && g_pKestraTalvik->cNetwork.GetSessionOpen(); }
 
@@ -231,6 +232,11 @@ void CGameContainer::UpdateBehindClosedDoor() {
         pGame->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH, INFINITE);
     }
     m_bBehindClosedDoor.store(bBehind);
+    // Whether the party sees it decides whether the Menu key shows it.
+    CAIObjectType cParty(ALLEGIANCE_PARTY);
+    cParty.Decode(this);
+    m_bSeenByParty.store(!bBehind && m_pArea->GetNearest(m_id, cParty, GetVisualRange(), GetVisibleTerrainTable(),
+                                                          TRUE, FALSE, FALSE, 0) != -1);
 }
 
 BOOL CGameContainer::IsOver(const POINT& pt) {

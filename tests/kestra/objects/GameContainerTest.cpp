@@ -226,6 +226,62 @@ TEST_F(GameContainerTest, TheDumpNamesTheKindAndListsTheContents) {
     p->RemoveFromArea();
 }
 
+TEST_F(GameContainerTest, TheOutlineFollowsHoverTargetMenuKeyAndHighlight) {
+    CFakeCreature* pMember = new CFakeCreature(Objects());
+    pMember->Enter(m_pArea, Centre(2, 2), FALSE);
+    Game()->m_aCharacters[Game()->m_nCharacters++] = pMember->m_id;
+    Game()->GetGroup()->Add(pMember->m_id);
+    CGameContainer* pChest = Make(2, {"A"});
+    CGameContainer* pPile = Make(CGameContainer::KIND_PILE, {"A"});
+    const DWORD H = CGameContainer::COLOR_HOVER;
+    const DWORD T = CGameContainer::COLOR_TARGET;
+    const DWORD R = CGameContainer::COLOR_HIGHLIGHT;
+    const struct {
+        CGameContainer* p;
+        SHORT nMode;
+        BYTE nKind;
+        DWORD dwFlags;
+        SHORT nHighlight;
+        BOOL bPicked;
+        BOOL bExplored;
+        std::vector<DWORD> aColors;
+        const char* szWhy;
+    } aCases[] = {
+        {pChest, 0, 0, 0, 0, TRUE, TRUE, {H}, "hovered"},
+        {pChest, 0, 0, 0, 5, TRUE, TRUE, {H, R}, "hovered and highlighted: both, the highlight last"},
+        {pChest, 0, 0, 0, 5, FALSE, TRUE, {R}, "only highlighted"},
+        {pChest, 0, 0, 0, 0, TRUE, FALSE, {}, "unexplored ground hides the hover"},
+        {pChest, 2, 12, 0, 0, TRUE, TRUE, {}, "a lock pick on an unlocked chest"},
+        {pChest, 2, 12, CGameContainer::FLAG_LOCKED, 0, TRUE, TRUE, {T}, "a lock pick on a locked chest"},
+        {pChest, 2, 36, CGameContainer::FLAG_LOCKED, 0, TRUE, TRUE, {T}, "a locked chest can be bashed"},
+        {pChest, 2, 20, CGameContainer::FLAG_LOCKED, 0, TRUE, TRUE, {}, "using an item targets nothing"},
+        {pPile, 0, 0, 0, 0, TRUE, TRUE, {}, "a pile shows no hover outline"},
+        {pPile, 0, 0, 0, 5, FALSE, TRUE, {R}, "but is highlighted"},
+    };
+    for (const auto& c : aCases) {
+        Game()->m_nTargetingMode = c.nMode;
+        Game()->m_nTargetingCursor = c.nKind;
+        c.p->m_dwFlags = c.dwFlags;
+        c.p->m_highlightTime = c.nHighlight;
+        EXPECT_EQ(c.p->GetOutlineColors(c.bPicked, c.bExplored, FALSE), c.aColors) << c.szWhy;
+    }
+    // The Menu key shows a container only where the party sees it, as the
+    // last update found.
+    Game()->m_nTargetingMode = 0;
+    pChest->m_dwFlags = 0;
+    pChest->m_highlightTime = 0;
+    EXPECT_TRUE(pChest->GetOutlineColors(FALSE, TRUE, TRUE).empty()) << "not yet looked at";
+    pMember->m_typeAI = CAIObjectType(2);
+    m_pArea->UpdateSortedLists();
+    pChest->AIUpdate();
+    EXPECT_EQ(pChest->GetOutlineColors(FALSE, TRUE, TRUE), std::vector<DWORD>{T});
+    Game()->GetGroup()->RemoveAll();
+    Game()->m_nCharacters = 0;
+    pMember->Leave();
+    pPile->RemoveFromArea();
+    pChest->RemoveFromArea();
+}
+
 TEST_F(GameContainerTest, AnEmptiedPileIsNotPickedAndAContainerWithoutOutlineIsPickedInItsBox) {
     CFakeCreature* pMember = new CFakeCreature(Objects());
     pMember->Enter(m_pArea, Centre(2, 2), FALSE);
