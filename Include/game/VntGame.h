@@ -259,6 +259,8 @@ public:
     WORD m_nInputMode;
     // Set while a cut-scene runs.
     BYTE m_bCutScene;
+    // The region display: every trigger region outlined. Off in a new game.
+    BOOL m_bShowRegions = FALSE;
     // While the countdown runs only the named object animates.
     LONG m_nExclusiveActorCountdown;
     LONG m_nExclusiveActorId;

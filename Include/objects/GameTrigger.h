@@ -80,6 +80,15 @@ public:
     void AIUpdate() override;
     BOOL IsOver(const POINT& pt) override;
     void OnActionButton(const POINT& pt) override;
+    // Outlines the region: a trap targeted or highlighted, or every region
+    // while the region display is on. Main thread, under a share.
+    void Render(CGameArea* pArea, CVidMode* pVidMode, INT nSurface) override;
+    // The outline's colour, COLOR_NONE for none.
+    DWORD GetOutlineColor(BOOL bPicked) const;
+    static constexpr DWORD COLOR_NONE = 0xFFFFFFFF;
+    static constexpr DWORD COLOR_REGION = 0xFF0000;
+    static constexpr DWORD COLOR_TARGET = 0x00FA00;
+    static constexpr DWORD COLOR_HIGHLIGHT = 0x0000FF;
     // Information and travel regions show their own pointer to a selection.
     void SetCursor(LONG nToolTip) override;
     // The state, line by line, in the world screen's text display.

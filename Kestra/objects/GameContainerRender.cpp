@@ -2,23 +2,17 @@
 // surface, and the outline of a container that is hovered, targeted, shown
 // with the Menu key or highlighted. Main thread, under a share: only the
 // container's own state and what its update found are read.
+#include "AreaObjectSupport.h"
 #include "KestraTalvik.h"
 #include "areas/GameArea.h"
 #include "game/VntGame.h"
 #include "objects/GameContainer.h"
-#include "screens/VntScreenWorld.h"
 #include "script/AIObjectAccess.h"
 
 namespace {
 
 // Drawn tinted and clipped by the walls in front, from the effect surface.
 constexpr DWORD PILE_RENDER_FLAGS = 0x30101;
-
-BOOL MenuKeyDown() {
-    if (g_pKestraTalvik == nullptr) return FALSE;
-    CScreenWorld* pWorld = g_pKestraTalvik->GetScreenWorld();
-    return pWorld != nullptr && g_pKestraTalvik->GetActiveScreen() == pWorld && pWorld->GetSystemKeyMenu();
-}
 
 DWORD HalfTint(DWORD rgb) { return (rgb >> 1) & 0x7F7F7F; }
 
@@ -51,7 +45,7 @@ void CGameContainer::Render(CGameArea* pArea, CVidMode* pVidMode, INT nSurface) 
     if (pArea == nullptr || pVidMode == nullptr) return;
     const BOOL bExplored = pArea->m_cVisibility.IsExplored(m_pos);
     const BOOL bPicked = pArea->m_iPicked == m_id;
-    const BOOL bMenuKey = MenuKeyDown();
+    const BOOL bMenuKey = AreaObject::MenuKeyDown();
     if (m_containerType == KIND_PILE && bExplored) RenderPile(pArea, nSurface, bPicked, bMenuKey);
     // The translucent fill under the outline is not drawn: the outlines
     // alone show the container on both video roads.

@@ -163,12 +163,12 @@ DWORD CGameDoor::GetOutlineColor(BOOL bPicked, BOOL bExplored, BOOL bMenuKey) {
     return nColor;
 }
 
-// Drawn on the main thread under a share: only the door's own state is
-// read. Hovering and the Menu key's display come with the area's mouse
-// handling and the world screen.
+// Drawn on the main thread under a share: only the door's own state, the
+// area's picked object and the world screen's Menu key are read.
 void CGameDoor::Render(CGameArea* pArea, CVidMode* /*pVidMode*/, INT /*nSurface*/) {
     if (pArea == nullptr) return;
-    const DWORD nColor = GetOutlineColor(FALSE, pArea->m_cVisibility.IsExplored(m_pos), FALSE);
+    const DWORD nColor =
+        GetOutlineColor(pArea->m_iPicked == m_id, pArea->m_cVisibility.IsExplored(m_pos), AreaObject::MenuKeyDown());
     if (nColor == COLOR_NONE) return;
     if (IsOpen()) {
         pArea->m_cVantorel.DrawPolygonOutline(m_pOpenPolygon, m_nOpenPolygon, m_rOpenBounds, nColor);

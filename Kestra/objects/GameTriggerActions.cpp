@@ -199,3 +199,22 @@ void CGameTrigger::SetCursor(LONG nToolTip) {
         g_pKestraTalvik->m_pCursor->SetCursor(static_cast<INT>(nCursor), FALSE);
     }
 }
+
+DWORD CGameTrigger::GetOutlineColor(BOOL bPicked) const {
+    CVntGame* pGame = CAIObjectAccess::Game();
+    if (pGame == nullptr) return COLOR_NONE;
+    if (m_triggerType == KIND_PROXIMITY) {
+        if (m_trapped != 0 && m_trapDetected != 0 && bPicked && pGame->m_nTargetingMode == 2 &&
+            pGame->m_nTargetingCursor == KIND_THIEVING) {
+            return COLOR_TARGET;
+        }
+        if (m_highlightTime >= 1) return COLOR_HIGHLIGHT;
+    }
+    return pGame->m_bShowRegions ? COLOR_REGION : COLOR_NONE;
+}
+
+void CGameTrigger::Render(CGameArea* pArea, CVidMode* pVidMode, INT /*nSurface*/) {
+    if (pArea == nullptr || pVidMode == nullptr) return;
+    const DWORD nColor = GetOutlineColor(pArea->m_iPicked == m_id);
+    if (nColor != COLOR_NONE) pArea->m_cVantorel.DrawPolygonOutline(m_pPolygon, m_nPolygon, m_rBounds, nColor);
+}

@@ -187,4 +187,36 @@ TEST_F(GameTriggerTest, ADetectedTrapTakesTheThievingClickAndEndsIt) {
     pRegion->RemoveFromArea();
 }
 
+TEST_F(GameTriggerTest, TheOutlineShowsATargetedOrHighlightedTrapAndTheRegionDisplay) {
+    CGameTrigger* pRegion = MakeRegion(0);
+    const DWORD N = CGameTrigger::COLOR_NONE;
+    const struct {
+        SHORT nDetected;
+        SHORT nHighlight;
+        SHORT nMode;
+        BOOL bPicked;
+        BOOL bShowRegions;
+        DWORD nColor;
+        const char* szWhy;
+    } aCases[] = {
+        {0, 0, 0, TRUE, FALSE, N, "nothing to show"},
+        {1, 0, 2, TRUE, FALSE, CGameTrigger::COLOR_TARGET, "a found trap under a thieving pointer"},
+        {0, 0, 2, TRUE, FALSE, N, "a trap not found is no target"},
+        {1, 0, 2, FALSE, FALSE, N, "not under the pointer"},
+        {1, 3, 0, FALSE, FALSE, CGameTrigger::COLOR_HIGHLIGHT, "highlighted"},
+        {0, 0, 0, FALSE, TRUE, CGameTrigger::COLOR_REGION, "the region display shows every region"},
+    };
+    for (const auto& c : aCases) {
+        pRegion->m_trapDetected = c.nDetected;
+        pRegion->m_highlightTime = c.nHighlight;
+        Game()->m_nTargetingMode = c.nMode;
+        Game()->m_nTargetingCursor = CGameTrigger::KIND_THIEVING;
+        Game()->m_bShowRegions = c.bShowRegions;
+        EXPECT_EQ(pRegion->GetOutlineColor(c.bPicked), c.nColor) << c.szWhy;
+    }
+    Game()->m_nTargetingMode = 0;
+    Game()->m_bShowRegions = FALSE;
+    pRegion->RemoveFromArea();
+}
+
 }  // namespace
