@@ -3,11 +3,9 @@
 // leads to another area (travel). Built from a region record of the area
 // file and written back to one; it registers itself, stands in its area's
 // front list (proximity) or back list (the others) at the middle of its box,
-// and is named in the area's table of named objects.
-//
-// What stands here is the record, its reading and writing and the region's
-// state; firing, clicks, traps and outlines come with the regions'
-// behaviour.
+// and is named in the area's table of named objects. It fires, answers
+// clicks and effects, and is outlined; the travel itself is the members'
+// action that the click hands out.
 #pragma once
 
 #include <vector>
