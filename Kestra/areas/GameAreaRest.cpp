@@ -1,11 +1,11 @@
 // The rest roll: whether the party's rest is interrupted, and the creatures
 // that come out of the dark where the party cannot see.
+#include <vector>
+
 #include "KestraResTypes.h"
 #include "KestraTalvik.h"
 #include "WinDebug.h"
 #include "WinRandom.h"
-#include <vector>
-
 #include "areas/GameArea.h"
 #include "creatures/GameSprite.h"
 #include "game/VntGame.h"

@@ -36,5 +36,6 @@ void CVntGame::DisplayFeedback(SHORT nKind, LONG nValue, BYTE /*bShowNumber*/) {
         return;
     }
     CScreenWorld* pWorld = g_pKestraTalvik->GetScreenWorld();
-    if (pWorld != nullptr) pWorld->DisplayTextColored(CString(), cRes.szText, FEEDBACK_NAME_COLOR, FEEDBACK_TEXT_COLOR, -1, FALSE);
+    if (pWorld != nullptr)
+        pWorld->DisplayTextColored(CString(), cRes.szText, FEEDBACK_NAME_COLOR, FEEDBACK_TEXT_COLOR, -1, FALSE);
 }

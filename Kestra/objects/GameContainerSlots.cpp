@@ -146,8 +146,7 @@ void CGameContainer::RefreshRenderPile() {
         if (pItem == nullptr) continue;
         const CResRef cIcon = pItem->GetGroundIcon();
         // An item whose picture cannot be found leaves its place to the next.
-        if (g_pKestraTalvik != nullptr &&
-            g_pKestraTalvik->cDimm.GetResID(cIcon, CRES_TYPE_BAM) == CRES_ID_NONE) {
+        if (g_pKestraTalvik != nullptr && g_pKestraTalvik->cDimm.GetResID(cIcon, CRES_TYPE_BAM) == CRES_ID_NONE) {
             continue;
         }
         aIcons.push_back(cIcon);
@@ -235,8 +234,8 @@ void CGameContainer::UpdateBehindClosedDoor() {
     // Whether the party sees it decides whether the Menu key shows it.
     CAIObjectType cParty(ALLEGIANCE_PARTY);
     cParty.Decode(this);
-    m_bSeenByParty.store(!bBehind && m_pArea->GetNearest(m_id, cParty, GetVisualRange(), GetVisibleTerrainTable(),
-                                                          TRUE, FALSE, FALSE, 0) != -1);
+    m_bSeenByParty.store(!bBehind && m_pArea->GetNearest(m_id, cParty, GetVisualRange(), GetVisibleTerrainTable(), TRUE,
+                                                         FALSE, FALSE, 0) != -1);
 }
 
 BOOL CGameContainer::IsOver(const POINT& pt) {

@@ -11,9 +11,9 @@
 #include "messages/MessageScriptState.h"
 #include "objects/GameObjectArray.h"
 #include "objects/GameTrigger.h"
+#include "screens/VntScreenWorld.h"
 #include "script/AIAction.h"
 #include "script/AIObjectAccess.h"
-#include "screens/VntScreenWorld.h"
 #include "ui/VntCursor.h"
 
 namespace {
@@ -158,7 +158,8 @@ void CGameTrigger::ShowTravelText() const {
     STR_RES cRes;
     if (!g_pKestraTalvik->m_cTlkTable.Fetch(static_cast<DWORD>(m_infoText), cRes)) return;
     CScreenWorld* pWorld = g_pKestraTalvik->GetScreenWorld();
-    if (pWorld != nullptr) pWorld->DisplayTextColored(CString(), cRes.szText, COLOR_TRAVEL_NAME, COLOR_TRAVEL_TEXT, -1, FALSE);
+    if (pWorld != nullptr)
+        pWorld->DisplayTextColored(CString(), cRes.szText, COLOR_TRAVEL_NAME, COLOR_TRAVEL_TEXT, -1, FALSE);
 }
 
 void CGameTrigger::AddEffect(CGameEffect* pEffect, BYTE /*nList*/, BOOL /*bNoSave*/, LONG /*nDelay*/) {

@@ -102,8 +102,7 @@ TEST(SpriteDirectionTest, TheFacingTowardsAPointFollowsTheSixteenDirections) {
         POINT pt;
         SHORT nFacing;
     } aCases[] = {
-        {{100, 160}, 0}, {{40, 100}, 4}, {{100, 40}, 8}, {{160, 100}, 12},
-        {{40, 145}, 2},  // 45 pixels down count 60
+        {{100, 160}, 0}, {{40, 100}, 4}, {{100, 40}, 8}, {{160, 100}, 12}, {{40, 145}, 2},  // 45 pixels down count 60
         {{100, 100}, 5},  // its own place keeps the facing
     };
     for (const auto& c : aCases) {
