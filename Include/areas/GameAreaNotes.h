@@ -89,6 +89,14 @@ public:
     // size, in map pixels), gives every note a marker and merges the notes
     // that share a cell. Once only.
     void Initialize(LONG nCellWidth, LONG nCellHeight, LONG nMapWidth, LONG nMapHeight);
+    // The same with cells of the marker picture's size (MARKER_PICTURE,
+    // sequence 0, frame MARKER_FRAME); a marker picture that cannot be read
+    // leaves the notes as a plain list, logged.
+    void Initialize(LONG nMapWidth, LONG nMapHeight);
+    // The size of the marker picture's frame; (0, 0) when it cannot be read.
+    static SIZE GetMarkerSize();
+    static constexpr const char* MARKER_PICTURE = "GUISBR";
+    static constexpr SHORT MARKER_FRAME = 5;
     BOOL IsInitialized() const { return m_bInitialized; }
     // The cell of an area point; FALSE when it lies outside the grid.
     BOOL AreaToGrid(LONG x, LONG y, POINT& ptCell) const;

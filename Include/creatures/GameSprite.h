@@ -129,6 +129,20 @@ public:
     // takes it when it loads. A creature kept with its area does not move.
     void MoveToAreaAtPoint(const CResRef& cArea, const POINT& pt);
 
+    // The creature resource it was made from (upper case, at most eight
+    // characters).
+    void SetResRef(const CResRef& cName);
+    const CResRef& GetResRef() const { return m_resRef; }
+    // The animation sequence to show.
+    void SetSequence(SHORT nSequence) { m_nSequence = nSequence; }
+    // Faces a direction (0..15) at once, without turning through the ones
+    // between.
+    void SetDirectionNow(SHORT nDirection) { m_nDirection = static_cast<SHORT>(((nDirection % 16) + 16) % 16); }
+    // The facing (0 towards +y, 4 towards -x, 8 towards -y, 12 towards +x)
+    // from the creature towards a point, vertical distances stretched by
+    // 4/3; the present facing for its own position.
+    SHORT GetDirection(const POINT& pt) const;
+
     // ---- What the area's passes ask of a creature ----
     // Whether it carries a marker the area's marker list draws, and drawing
     // it; a party member's overlays over every object; the lightning's
@@ -164,6 +178,8 @@ public:
     CVariableHash* m_pLocalVariables;
     // Effects taken over by AddEffect, owned.
     CPtrList m_timedEffects;
+    // The creature resource it was made from; empty when not known.
+    CResRef m_resRef;
     // The creature file it was built from and its area record.
     std::vector<BYTE> m_creatureFile;
     CAreaFileCreature m_areaRecord;
@@ -180,6 +196,8 @@ public:
     // trigger region fires for a creature inside it whose launch point is
     // not. (-1, -1) until the creature moves.
     POINT m_ptLaunch = {-1, -1};
+    // The travel region the creature was last sent to; -1 for none.
+    LONG m_nTravelRegion = -1;
     // It travels with the party and is not saved with an area's lists.
     BOOL m_bGlobal;
 

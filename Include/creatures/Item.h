@@ -45,6 +45,9 @@ public:
     // a ground pile decays); 0 for an item without a name or whose resource
     // cannot be read.
     DWORD GetFlags() const;
+    // The name of the picture the item shows lying on the ground; "GSACK01"
+    // when its resource names none or cannot be read.
+    CResRef GetGroundIcon() const;
 
     WORD m_wValue;
     WORD m_usageCount[NUM_USAGE_COUNTS];

@@ -14,6 +14,8 @@
 #include "WinTypes.h"
 #include "res/TkResRef.h"
 
+class CGameArea;
+
 class CGameEffectBase {
 public:
     // The default record: probability 100, the points -1, the value at 156
@@ -109,6 +111,16 @@ public:
     // Empties an entry for a builder: the opcode, probability 100, zeros;
     // the resource name is left as it is.
     static void ClearItemEffect(ITEM_EFFECT* pEffect, WORD nOpcode);
+
+    // Opcodes with a meaning of their own outside the effect lists.
+    static constexpr DWORD OPCODE_SUMMON_CREATURE = 67;
+    static constexpr DWORD OPCODE_SUMMONED = 68;
+    // A summoning effect that reached a door, a region or a container: the
+    // creature it names comes out at the free square nearest the effect's
+    // target point in that area, facing anywhere, and stays for the
+    // effect's remaining time unless the effect is permanent. A creature
+    // that cannot be made or placed is left out, logged. Update thread.
+    static void SummonAtTarget(const CGameEffect& cSummon, CGameArea* pArea, const BYTE* pTerrainTable);
 
     // The object the effect came from; -1 for none.
     LONG m_sourceId;

@@ -58,6 +58,18 @@ public:
     // facing point ((-1, -1) for none), or takes them away.
     void SetFormationMarkers(const POINT& ptStart, SHORT nFormation, const POINT& ptFacing);
     void ClearFormationMarkers();
+    // Where each member stands in a formation, turned by an angle in degrees
+    // (growing from +x towards +y), in thousandths of a search square: one
+    // entry a member, at least six with bAtLeastSix, else at least one.
+    // Formation 12 (and every member past the twelfth) keeps the members'
+    // places relative to the leader; numbers without a layout give (0, 0).
+    std::vector<POINT> GetFormationOffsets(SHORT nFormation, SHORT nAngle, BOOL bAtLeastSix) const;
+    // The first member; -1 for an empty group.
+    LONG GetLeader() const;
+    // Tells every member creature the travel region the group was sent to.
+    void SetTravelRegion(LONG nRegionId);
+    // Turns points in place by an angle in degrees.
+    static void RotateOffsets(POINT* pPoints, size_t nCount, SHORT nAngle);
 
     // Set whenever a member comes or goes; readers clear it.
     LONG m_bChanged;

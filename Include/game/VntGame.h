@@ -139,6 +139,9 @@ public:
     // The single selected character uses the pending spell or item on an
     // area point; the abilities come with the action bar.
     void UseAbilityAtPoint(const POINT& pt);
+    // The single selected creature uses its pending spell, item or skill on
+    // an object.
+    void UseSelectedOnObject(LONG nId);
     // Enters an area's list lock and takes list ownership for this thread;
     // UnlockArea gives it back. Nothing for a null area.
     void LockArea(CGameArea* pArea);
@@ -171,6 +174,13 @@ public:
     // The party member dialogs speak of: the first selected living member in
     // portrait order, else the first living one in slot order, else slot 0.
     LONG SelectProtagonist();
+    // Feedback lines of durations: a journey, and a rest.
+    static constexpr SHORT FEEDBACK_TRAVELLED = 6;
+    static constexpr SHORT FEEDBACK_RESTED = 7;
+    // Shows a short feedback line of a kind with a value, when the options
+    // allow feedback texts. Of the kinds, the durations are shown so far:
+    // a value of at least one game hour, in ticks.
+    void DisplayFeedback(SHORT nKind, LONG nValue, BYTE bShowNumber);
     // Bags: the contents of a bag item are the store of the bag's name.
     // The units the bag holds of an item name (compared exactly, upper case),
     // and the units of every name but the excluded one (without regard to
@@ -249,6 +259,8 @@ public:
     WORD m_nInputMode;
     // Set while a cut-scene runs.
     BYTE m_bCutScene;
+    // The region display: every trigger region outlined. Off in a new game.
+    BOOL m_bShowRegions = FALSE;
     // While the countdown runs only the named object animates.
     LONG m_nExclusiveActorCountdown;
     LONG m_nExclusiveActorId;

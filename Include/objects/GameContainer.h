@@ -21,6 +21,7 @@
 #include "objects/GameAIBase.h"
 #include "res/TkResRef.h"
 #include "video/TkVidPoly.h"
+#include "video/image/TkVidCell.h"
 
 class CGameArea;
 class CItem;
@@ -37,6 +38,10 @@ public:
     static constexpr SHORT ACTION_PICK_LOCK = 148;
     static constexpr SHORT ACTION_REMOVE_TRAP = 28;
     static constexpr SHORT ACTION_BASH = 145;
+    // The pending cursor action that uses an item on the container, and
+    // its pointer.
+    static constexpr BYTE KIND_USE_ITEM = 20;
+    static constexpr LONG CURSOR_USE_ITEM = 20;
     // Event trigger of a trap going off.
     static constexpr SHORT TRIGGER_TRAP_SPRUNG = 82;
     static constexpr SHORT TRIGGER_TRAP_DETECTED = 84;
@@ -50,9 +55,8 @@ public:
     static constexpr DWORD DECAY_AFTER_TICKS = 108000;
     // The slot number that appends.
     static constexpr SHORT SLOT_APPEND = 0x7FFF;
-    // The most pictures a pile shows, and the one for an item without any.
+    // The most pictures a pile shows.
     static constexpr int MAX_PILE_CELLS = 3;
-    static constexpr const char* DEFAULT_GROUND_ICON = "GSACK01";
     // How far the trap's notice reaches.
     static constexpr LONG TRAP_NOTIFY_RANGE = 500;
     // The most the data announcing a container may take.
@@ -141,6 +145,23 @@ public:
     void OnActionButton(const POINT& pt) override;
     // The pointer shape over the container by the interaction mode.
     void SetCursor(LONG nToolTip) override;
+    // The state, line by line, in the world screen's text display.
+    void DebugDump(const CString& sText, BOOL bShow) override;
+    // Draws the pile's pictures and the outline the container shows now;
+    // main thread, under a share.
+    void Render(CGameArea* pArea, CVidMode* pVidMode, INT nSurface) override;
+    // The outline colours to draw, in order: hovered or targeted, shown with
+    // the Menu key, highlighted. A pile is only ever highlighted.
+    std::vector<DWORD> GetOutlineColors(BOOL bPicked, BOOL bExplored, BOOL bMenuKey) const;
+    // Whether a party member saw the container at the last update.
+    BOOL IsSeenByParty() const { return m_bSeenByParty.load(); }
+    static constexpr DWORD COLOR_HOVER = 0xA04020;
+    static constexpr DWORD COLOR_TARGET = 0x00FA00;
+    static constexpr DWORD COLOR_HIGHLIGHT = 0x0000FF;
+    // The pending cursor actions that pick a lock and work a trap.
+    static constexpr BYTE KIND_PICK_LOCK = 12;
+    static constexpr BYTE KIND_THIEVING = 36;
+
     // Whether this machine changes the slots itself.
     BOOL IsControlledHere() const { return CGameAIBase::IsControlledHere(); }
     // Whether a closed door stands in front of the container, as the last
@@ -184,6 +205,12 @@ public:
 
 private:
     void UpdateBehindClosedDoor();
+    // Draws the pile's pictures through the view's effect surface.
+    void RenderPile(CGameArea* pArea, INT nSurface, BOOL bPicked, BOOL bMenuKey);
     std::atomic<BOOL> m_bBehindClosedDoor;
+    std::atomic<BOOL> m_bSeenByParty;
+    // The pictures as the drawing bound them; main thread only.
+    CVidCell m_aPileCells[MAX_PILE_CELLS];
+    int m_nPileCells;
     void FillRecord(CAreaFileContainer& cRecord) const;
 };

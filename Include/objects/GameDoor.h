@@ -110,6 +110,8 @@ public:
     void OnActionButton(const POINT& pt) override;
     // The pointer shape over the door by the interaction mode.
     void SetCursor(LONG nToolTip) override;
+    // The state, line by line, in the world screen's text display.
+    void DebugDump(const CString& sText, BOOL bShow) override;
     // The outline due this frame (see GetOutlineColor).
     void Render(CGameArea* pArea, CVidMode* pVidMode, INT nSurface) override;
     // Unlocking, trap detection, a spell aimed at the door and a creature

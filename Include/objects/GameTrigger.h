@@ -3,11 +3,9 @@
 // leads to another area (travel). Built from a region record of the area
 // file and written back to one; it registers itself, stands in its area's
 // front list (proximity) or back list (the others) at the middle of its box,
-// and is named in the area's table of named objects.
-//
-// What stands here is the record, its reading and writing and the region's
-// state; firing, clicks, traps and outlines come with the regions'
-// behaviour.
+// and is named in the area's table of named objects. It fires, answers
+// clicks and effects, and is outlined; the travel itself is the members'
+// action that the click hands out.
 #pragma once
 
 #include <vector>
@@ -61,9 +59,18 @@ public:
     static constexpr SHORT TRIGGER_TRAP_DETECTED = 84;
     static constexpr SHORT TRIGGER_CLICKED = 112;
     static constexpr DWORD EFFECT_DETECT_TRAPS = 150;
+    static constexpr DWORD EFFECT_CAST_SPELL = 146;
+    // Given to the effect's source: cast the spell at the region.
+    static constexpr SHORT ACTION_SPELL_POINT = 113;
     static constexpr SHORT HIGHLIGHT_DETECTED = 400;
     static constexpr SHORT ACTION_MOVE_TO_POINT = 23;
     static constexpr SHORT ACTION_LEAVE_AREA = 93;
+    static constexpr SHORT ACTION_REMOVE_TRAP = 28;
+    // The pending cursor action that works traps.
+    static constexpr BYTE KIND_THIEVING = 36;
+    // The travel text's colours in the message window.
+    static constexpr DWORD COLOR_TRAVEL_NAME = 0xBED7D7;
+    static constexpr DWORD COLOR_TRAVEL_TEXT = 0xFFB4B4;
 
     // Whether the region's update runs in this pass: a proximity region
     // that is armed looks for creatures that walked into it and fires.
@@ -71,8 +78,19 @@ public:
     void AIUpdate() override;
     BOOL IsOver(const POINT& pt) override;
     void OnActionButton(const POINT& pt) override;
+    // Outlines the region: a trap targeted or highlighted, or every region
+    // while the region display is on. Main thread, under a share.
+    void Render(CGameArea* pArea, CVidMode* pVidMode, INT nSurface) override;
+    // The outline's colour, COLOR_NONE for none.
+    DWORD GetOutlineColor(BOOL bPicked) const;
+    static constexpr DWORD COLOR_NONE = 0xFFFFFFFF;
+    static constexpr DWORD COLOR_REGION = 0xFF0000;
+    static constexpr DWORD COLOR_TARGET = 0x00FA00;
+    static constexpr DWORD COLOR_HIGHLIGHT = 0x0000FF;
     // Information and travel regions show their own pointer to a selection.
     void SetCursor(LONG nToolTip) override;
+    // The state, line by line, in the world screen's text display.
+    void DebugDump(const CString& sText, BOOL bShow) override;
     void AddEffect(CGameEffect* pEffect, BYTE nList, BOOL bNoSave, LONG nDelay) override;
     // Sets the highlight countdown, telling the other machines first when
     // it changes and this is no received change.
@@ -112,4 +130,6 @@ public:
 private:
     // Fires the region for a creature that walked in.
     void Fire(LONG nCreatureId, const CAIObjectType& cCreature);
+    // The travel region's information text in the message window.
+    void ShowTravelText() const;
 };

@@ -8,6 +8,7 @@
 #include "base/TkReader.h"
 #include "messages/KestraMessage.h"
 #include "strings/TkTlkTable.h"
+#include "video/image/TkVidCell.h"
 
 namespace {
 
@@ -189,6 +190,24 @@ void CGameAreaNotes::AddNoteButton(const POINT& ptCell) {
     // from the note's record; the notes hand out its number.
     m_workNote.m_buttonId = ++m_nLastButtonId;
     Cell(ptCell) = m_workNote.m_textRef;
+}
+
+SIZE CGameAreaNotes::GetMarkerSize() {
+    CVidCell cMarker{CResRef(MARKER_PICTURE)};
+    SIZE size = {0, 0};
+    if (!cMarker.GetFrameDimensions(&size, 0, MARKER_FRAME, FALSE)) size = {0, 0};
+    return size;
+}
+
+void CGameAreaNotes::Initialize(LONG nMapWidth, LONG nMapHeight) {
+    if (m_bInitialized) return;
+    const SIZE size = GetMarkerSize();
+    if (size.cx <= 0 || size.cy <= 0) {
+        PlatformLog("Area notes: the marker picture %s has no frame %d; the notes are not laid on the map",
+                    MARKER_PICTURE, MARKER_FRAME);
+        return;
+    }
+    Initialize(size.cx, size.cy, nMapWidth, nMapHeight);
 }
 
 void CGameAreaNotes::Initialize(LONG nCellWidth, LONG nCellHeight, LONG nMapWidth, LONG nMapHeight) {

@@ -1,5 +1,7 @@
 // The rest roll: whether the party's rest is interrupted, and the creatures
 // that come out of the dark where the party cannot see.
+#include <vector>
+
 #include "KestraResTypes.h"
 #include "KestraTalvik.h"
 #include "WinDebug.h"
@@ -35,7 +37,9 @@ BOOL CGameArea::CheckRestEncounter() {
     if (WinRand() % 100 > (bNight ? m_rest.m_nightChance : m_rest.m_dayChance)) return FALSE;
     const WORD nNames = m_rest.m_nCreatures > 10 ? 10 : m_rest.m_nCreatures;
     if (nNames == 0 || m_rest.m_maxCreatures == 0) return FALSE;
-    pGame->m_worldTime.AdvanceTime(WinRand() % TICKS_PER_HOUR);
+    const DWORD nSkipped = WinRand() % TICKS_PER_HOUR;
+    pGame->m_worldTime.AdvanceTime(nSkipped);
+    pGame->DisplayFeedback(CVntGame::FEEDBACK_RESTED, static_cast<LONG>(nSkipped), 0);
 
     const LONG nProtagonist = pGame->SelectProtagonist();
     POINT ptOrigin = {0, 0};
@@ -93,6 +97,7 @@ BOOL CGameArea::CheckRestEncounter() {
     if (pGame->m_bNightmareMode) nCount++;
     const CResRef cName(m_rest.m_creatures[nKind]);
     const DWORD nNow = pGame->m_worldTime.m_gameTime;
+    std::vector<POINT> aOffsets;
     for (LONG i = 0; i < nCount; i++) {
         CResHandleCRE cHolder;
         cHolder.SetResRef(cName, FALSE, FALSE);
@@ -112,15 +117,29 @@ BOOL CGameArea::CheckRestEncounter() {
             delete pSprite;
             continue;
         }
+        pSprite->SetResRef(cName);
         BOOL bPlaced = FALSE;
         for (int nTry = 0; nTry < PLACEMENT_TRIES && !bPlaced; nTry++) {
-            POINT ptOpen = ptBest;
-            m_cSearchBitmap.GetNearestOpenSquare(ptOpen, ptBest.x, ptBest.y, pSprite->m_terrainTable,
+            POINT ptSquare = ptBest;
+            if (!bScatter) {
+                // The first creature chooses the formation for all of them,
+                // turned by its facing towards the origin, where it stands.
+                if (aOffsets.empty()) {
+                    const SHORT nFormation = static_cast<SHORT>(1 + WinRand() % 9);
+                    const SHORT nAngle = static_cast<SHORT>(pSprite->GetDirection(ptOrigin) * 360 / 16 % 360);
+                    aOffsets = pGame->GetGroup()->GetFormationOffsets(nFormation, nAngle, TRUE);
+                }
+                const POINT& ptOffset = aOffsets[static_cast<size_t>(i % 12) % aOffsets.size()];
+                ptSquare = {ptBest.x + ptOffset.x / 1000, ptBest.y + ptOffset.y / 1000};
+            }
+            POINT ptOpen = ptSquare;
+            m_cSearchBitmap.GetNearestOpenSquare(ptOpen, ptSquare.x, ptSquare.y, pSprite->m_terrainTable,
                                                  pSprite->m_animation.GetPersonalSpace(), -1);
             const POINT pt = {ptOpen.x * 16 + 8, ptOpen.y * 12 + 6};
             if (pt.x >= 0 && pt.y >= 0 && pt.x < m_cVisibility.GetWidth() * 32 &&
                 pt.y < m_cVisibility.GetHeight() * 32) {
                 pSprite->EnterAreaAt(this, pt, 0);
+                pSprite->SetDirectionNow(pSprite->GetDirection(ptOrigin));
                 bPlaced = TRUE;
             }
             if (bScatter && WinRand() % 2 == 0) ptBest = {ptBest.x - ptBestDirection.x, ptBest.y - ptBestDirection.y};

@@ -1,5 +1,6 @@
 #include "creatures/GameSprite.h"
 
+#include <cmath>
 #include <cstring>
 
 #include "KestraTalvik.h"
@@ -245,4 +246,19 @@ BOOL CGameSprite::CanAcceptOrders(BOOL bAnyController) {
     if ((m_derivedStats.GetSecondFlagWord() & SECOND_FLAG_OUT_OF_CONTROL) != 0) return FALSE;
     if ((nState & STATE_BERSERK) != 0 && nEA != 7 && nEA != 5) return FALSE;
     return TRUE;
+}
+void CGameSprite::SetResRef(const CResRef& cName) {
+    CString s = cName.GetResRefString();
+    s.MakeUpper();
+    m_resRef = CResRef(s);
+}
+
+SHORT CGameSprite::GetDirection(const POINT& pt) const {
+    const double dx = static_cast<double>(pt.x - m_pos.x);
+    const double dy = static_cast<double>((pt.y - m_pos.y) * 4 / 3);
+    if (dx == 0.0 && dy == 0.0) return m_nDirection;
+    // Facing 0 looks down the screen (+y) and the facings grow towards -x.
+    const double dSteps = std::atan2(-dx, dy) * 16.0 / (2.0 * 3.14159265358979323846);
+    const LONG nStep = static_cast<LONG>(std::lround(dSteps));
+    return static_cast<SHORT>(((nStep % 16) + 16) % 16);
 }

@@ -11,6 +11,8 @@ namespace {
 constexpr DWORD ITEM_HEADER_FLAGS = 0x18;
 constexpr DWORD ITEM_HEADER_CATEGORY = 0x1C;
 constexpr DWORD ITEM_HEADER_MAX_STACK = 0x38;
+constexpr DWORD ITEM_HEADER_GROUND_ICON = 0x44;
+const char* const DEFAULT_GROUND_ICON = "GSACK01";
 
 }  // namespace
 
@@ -43,6 +45,22 @@ WORD CItem::GetMaxStackable() const { return GetHeaderWord(ITEM_HEADER_MAX_STACK
 DWORD CItem::GetFlags() const {
     return static_cast<DWORD>(GetHeaderWord(ITEM_HEADER_FLAGS)) |
            (static_cast<DWORD>(GetHeaderWord(ITEM_HEADER_FLAGS + 2)) << 16);
+}
+
+CResRef CItem::GetGroundIcon() const {
+    CResRef cIcon;
+    if (!m_cResRef.IsEmpty()) {
+        CResHandleITM cHandle;
+        cHandle.SetResRef(m_cResRef, FALSE, FALSE);
+        const BYTE* pData = cHandle.Demand();
+        if (pData != nullptr) {
+            CReader cReader(pData, cHandle.GetRes()->GetResSizeActual());
+            const BYTE* pName = cReader.GetPointer(ITEM_HEADER_GROUND_ICON, 8);
+            if (pName != nullptr) cIcon = CResRef(pName);
+        }
+        cHandle.Release();
+    }
+    return cIcon.IsEmpty() ? CResRef(DEFAULT_GROUND_ICON) : cIcon;
 }
 
 BOOL CItem::IsNamed(const CString& sName) const { return m_cResRef.IsEqualText(sName); }

@@ -253,6 +253,7 @@ void CVntGame::SelectCharacter(LONG nId, BOOL /*bSound*/) {
 // The action bar's buttons come with the world screen's panels.
 void CVntGame::UpdateActionBar() {}
 void CVntGame::UseAbilityAtPoint(const POINT& /*pt*/) {}
+void CVntGame::UseSelectedOnObject(LONG /*nId*/) {}
 
 void CVntGame::OnPortraitLClick(int /*nSlot*/) {}
 void CVntGame::CenterViewOnCharacter(int /*nSlot*/) {}

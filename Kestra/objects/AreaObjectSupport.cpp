@@ -11,6 +11,7 @@
 #include "objects/GameObject.h"
 #include "objects/GameObjectArray.h"
 #include "screens/VntButtonArray.h"
+#include "screens/VntScreenWorld.h"
 #include "script/Variable.h"
 
 namespace AreaObject {
@@ -150,6 +151,12 @@ void EndPendingAction() {
     pGame->m_nTargetingMode = 0;
     pGame->m_cButtonArray.m_nSelectedButton = CVntButtonArray::BUTTON_NONE;
     pGame->m_cButtonArray.UpdateState();
+}
+
+BOOL MenuKeyDown() {
+    if (g_pKestraTalvik == nullptr) return FALSE;
+    CScreenWorld* pWorld = g_pKestraTalvik->GetScreenWorld();
+    return pWorld != nullptr && g_pKestraTalvik->GetActiveScreen() == pWorld && pWorld->GetSystemKeyMenu();
 }
 
 BOOL WithinReach(const POINT& a, const POINT& b, LONG nReach) {

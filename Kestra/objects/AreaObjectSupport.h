@@ -56,6 +56,9 @@ BOOL AnySelected();
 void ResetLastClick();
 // Ends a pending cursor action: back to the normal mode, no button.
 void EndPendingAction();
+// Whether the world screen is the active screen with its Menu key held,
+// which shows the objects the party can use.
+BOOL MenuKeyDown();
 // Whether a point is within a reach, vertical distances counting 16/9.
 BOOL WithinReach(const POINT& a, const POINT& b, LONG nReach);
 

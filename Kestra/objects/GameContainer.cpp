@@ -51,7 +51,9 @@ CGameContainer::CGameContainer()
       m_storedDword(0),
       m_highlightTime(0),
       m_bRemoveFromArea(0),
-      m_bBehindClosedDoor(FALSE) {
+      m_bBehindClosedDoor(FALSE),
+      m_bSeenByParty(FALSE),
+      m_nPileCells(0) {
     m_objectType = TYPE_CONTAINER;
 }
 

@@ -15,6 +15,8 @@
 #include "objects/GameContainer.h"
 #include "objects/GameDoor.h"
 #include "objects/GameObjectArray.h"
+#include "res/TkRes.h"
+#include "res/TkResTypes.h"
 #include "script/AIAction.h"
 #include "script/AIObjectAccess.h"
 #include "ui/VntCursor.h"
@@ -30,6 +32,7 @@ void Post(CMessage* pMessage) {
 }
 
 constexpr SHORT ACTION_SPELL_POINT = 113;
+constexpr BYTE ALLEGIANCE_PARTY = 2;
 
 BOOL SessionOpen() { return g_pKestraTalvik != nullptr && g_pKestraTalvik->cNetwork.GetSessionOpen(); }
 
@@ -131,16 +134,25 @@ void CGameContainer::SetHighlightTime(SHORT nTime) {
     m_highlightTime = nTime;
 }
 
-// The pictures themselves are bound by the drawing when it shows the pile;
-// an item whose resource names no ground picture shows the sack.
+// The pictures themselves are bound by the drawing when it shows the pile.
+// Only the update thread changes the slots, so they are walked here without
+// the lock, which is held only while the new names replace the old.
 void CGameContainer::RefreshRenderPile() {
     if (m_containerType != KIND_PILE) return;
-    CSingleLock cLock(&m_csSlots, TRUE);
-    m_pileIcons.clear();
+    std::vector<CResRef> aIcons;
     POSITION pos = m_lstItems.GetHeadPosition();
-    while (pos != nullptr && static_cast<int>(m_pileIcons.size()) < MAX_PILE_CELLS) {
-        if (m_lstItems.GetNext(pos) != nullptr) m_pileIcons.push_back(CResRef(DEFAULT_GROUND_ICON));
+    while (pos != nullptr && static_cast<int>(aIcons.size()) < MAX_PILE_CELLS) {
+        const CItem* pItem = m_lstItems.GetNext(pos);
+        if (pItem == nullptr) continue;
+        const CResRef cIcon = pItem->GetGroundIcon();
+        // An item whose picture cannot be found leaves its place to the next.
+        if (g_pKestraTalvik != nullptr && g_pKestraTalvik->cDimm.GetResID(cIcon, CRES_TYPE_BAM) == CRES_ID_NONE) {
+            continue;
+        }
+        aIcons.push_back(cIcon);
     }
+    CSingleLock cLock(&m_csSlots, TRUE);
+    m_pileIcons.swap(aIcons);
 }
 
 std::vector<CResRef> CGameContainer::GetPileIcons() {
@@ -219,6 +231,11 @@ void CGameContainer::UpdateBehindClosedDoor() {
         pGame->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH, INFINITE);
     }
     m_bBehindClosedDoor.store(bBehind);
+    // Whether the party sees it decides whether the Menu key shows it.
+    CAIObjectType cParty(ALLEGIANCE_PARTY);
+    cParty.Decode(this);
+    m_bSeenByParty.store(!bBehind && m_pArea->GetNearest(m_id, cParty, GetVisualRange(), GetVisibleTerrainTable(), TRUE,
+                                                         FALSE, FALSE, 0) != -1);
 }
 
 BOOL CGameContainer::IsOver(const POINT& pt) {
@@ -286,6 +303,9 @@ void CGameContainer::AddEffect(CGameEffect* pEffect, BYTE /*nList*/, BOOL /*bNoS
             Post(new CMessageAddAction(cAction, m_id, pEffect->m_sourceId));
             break;
         }
+        case CGameEffect::OPCODE_SUMMON_CREATURE:
+            CGameEffect::SummonAtTarget(*pEffect, m_pArea, GetHearingTerrainTable());
+            break;
         default:
             break;
     }
@@ -329,6 +349,10 @@ void CGameContainer::OnActionButton(const POINT& pt) {
             else if (bLocked)
                 nAction = ACTION_BASH;
             break;
+        case KIND_USE_ITEM:
+            pGame->UseSelectedOnObject(m_id);
+            AreaObject::EndPendingAction();
+            return;
         default:
             break;
     }
@@ -352,8 +376,8 @@ void CGameContainer::SetCursor(LONG nToolTip) {
             case 12:
                 if (bLocked) nCursor = 12;
                 break;
-            case 20:
-                nCursor = 20;
+            case KIND_USE_ITEM:
+                nCursor = CURSOR_USE_ITEM;
                 break;
             case 36:
                 if (m_trapped != 0 && m_trapDetected != 0)

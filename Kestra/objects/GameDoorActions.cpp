@@ -226,9 +226,10 @@ void CGameDoor::AddEffect(CGameEffect* pEffect, BYTE /*nList*/, BOOL /*bNoSave*/
             Post(new CMessageAddAction(cAction, m_id, pEffect->m_sourceId));
             break;
         }
+        case CGameEffect::OPCODE_SUMMON_CREATURE:
+            CGameEffect::SummonAtTarget(*pEffect, m_pArea, GetHearingTerrainTable());
+            break;
         default:
-            // A creature summoned at a door comes with the summoning effects
-            // and projectiles.
             break;
     }
     delete pEffect;

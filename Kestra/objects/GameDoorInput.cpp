@@ -75,6 +75,13 @@ void CGameDoor::OnActionButton(const POINT& pt) {
             AreaObject::ResetLastClick();
             const BYTE nKind = pGame->m_nTargetingCursor;
             SHORT nAction = 0;
+            if (nKind == KIND_USE_ITEM) {
+                // The pending action goes on after the use: the action bar
+                // only shows what its state now is.
+                pGame->UseSelectedOnObject(m_id);
+                pGame->m_cButtonArray.UpdateState();
+                return;
+            }
             if (nKind == KIND_PICK_LOCK) {
                 if (!IsOpen() && (m_dwFlags & FLAG_LOCKED) != 0) nAction = ACTION_PICK_LOCK;
             } else if (nKind == KIND_THIEVING) {
@@ -156,12 +163,12 @@ DWORD CGameDoor::GetOutlineColor(BOOL bPicked, BOOL bExplored, BOOL bMenuKey) {
     return nColor;
 }
 
-// Drawn on the main thread under a share: only the door's own state is
-// read. Hovering and the Menu key's display come with the area's mouse
-// handling and the world screen.
+// Drawn on the main thread under a share: only the door's own state, the
+// area's picked object and the world screen's Menu key are read.
 void CGameDoor::Render(CGameArea* pArea, CVidMode* /*pVidMode*/, INT /*nSurface*/) {
     if (pArea == nullptr) return;
-    const DWORD nColor = GetOutlineColor(FALSE, pArea->m_cVisibility.IsExplored(m_pos), FALSE);
+    const DWORD nColor =
+        GetOutlineColor(pArea->m_iPicked == m_id, pArea->m_cVisibility.IsExplored(m_pos), AreaObject::MenuKeyDown());
     if (nColor == COLOR_NONE) return;
     if (IsOpen()) {
         pArea->m_cVantorel.DrawPolygonOutline(m_pOpenPolygon, m_nOpenPolygon, m_rOpenBounds, nColor);

@@ -7,9 +7,11 @@
 #include "creatures/GameSprite.h"
 #include "effects/GameEffect.h"
 #include "game/VntGame.h"
+#include "messages/MessageAction.h"
 #include "messages/MessageScriptState.h"
 #include "objects/GameObjectArray.h"
 #include "objects/GameTrigger.h"
+#include "screens/VntScreenWorld.h"
 #include "script/AIAction.h"
 #include "script/AIObjectAccess.h"
 #include "ui/VntCursor.h"
@@ -118,7 +120,25 @@ void CGameTrigger::OnActionButton(const POINT& pt) {
     CVntGame* pGame = CAIObjectAccess::Game();
     if (pGame == nullptr) return;
     CGameGroup* pGroup = pGame->GetGroup();
+    if (pGroup->GetCount() > 0) {
+        // The region's script hears who clicked it.
+        CAIObjectType cLeader;
+        const LONG nLeader = pGroup->GetLeader();
+        CGameObject* pLeader = nullptr;
+        if (pGame->m_cObjectArray.GetShare(nLeader, CGameObjectArray::THREAD_ASYNCH, &pLeader, INFINITE) ==
+            CGameObjectArray::SUCCESS) {
+            cLeader = *static_cast<CGameAIBase*>(pLeader)->GetAIType();
+            pGame->m_cObjectArray.ReleaseShare(nLeader, CGameObjectArray::THREAD_ASYNCH, INFINITE);
+        }
+        Post(new CMessageAddTrigger(m_id, m_id, CAITrigger(TRIGGER_CLICKED, cLeader, 0)));
+    }
     AreaObject::ResetLastClick();
+    if (pGame->m_nTargetingMode == 2 && pGame->m_nTargetingCursor == KIND_THIEVING && m_triggerType == KIND_PROXIMITY &&
+        m_trapped != 0 && m_trapDetected != 0) {
+        pGroup->GroupAction(CAIAction(ACTION_REMOVE_TRAP, m_typeAI, 0, 0, 0), TRUE, nullptr);
+        AreaObject::EndPendingAction();
+        return;
+    }
     if (pGame->m_nTargetingMode != 0 || m_triggerType == KIND_PROXIMITY) {
         CGameObject::OnActionButton(pt);
         return;
@@ -127,9 +147,19 @@ void CGameTrigger::OnActionButton(const POINT& pt) {
     if (m_triggerType == KIND_TRAVEL) {
         pGroup->GroupAction(CAIAction(ACTION_LEAVE_AREA, CAIObjectType(), m_id, 0, 0), TRUE, nullptr);
         pGroup->GroupAction(CAIAction(ACTION_MOVE_TO_POINT, *GetPos(), 0, 0), FALSE, nullptr);
+        pGroup->SetTravelRegion(m_id);
+        if (m_infoText != -1 && m_infoText != 0) ShowTravelText();
     } else if (m_infoText != -1) {
         DisplayText(m_infoText, 10, 5);
     }
+}
+
+void CGameTrigger::ShowTravelText() const {
+    STR_RES cRes;
+    if (!g_pKestraTalvik->m_cTlkTable.Fetch(static_cast<DWORD>(m_infoText), cRes)) return;
+    CScreenWorld* pWorld = g_pKestraTalvik->GetScreenWorld();
+    if (pWorld != nullptr)
+        pWorld->DisplayTextColored(CString(), cRes.szText, COLOR_TRAVEL_NAME, COLOR_TRAVEL_TEXT, -1, FALSE);
 }
 
 void CGameTrigger::AddEffect(CGameEffect* pEffect, BYTE /*nList*/, BOOL /*bNoSave*/, LONG /*nDelay*/) {
@@ -140,6 +170,12 @@ void CGameTrigger::AddEffect(CGameEffect* pEffect, BYTE /*nList*/, BOOL /*bNoSav
             m_trapDetected = 1;
         }
         if (m_trapDetected != 0) SetHighlightTime(HIGHLIGHT_DETECTED);
+    } else if (pEffect->m_effectId == EFFECT_CAST_SPELL) {
+        CAIAction cAction(ACTION_SPELL_POINT, m_typeAI, pEffect->m_effectAmount, 0, 0);
+        cAction.SetString1(pEffect->m_res.GetResRefString());
+        Post(new CMessageAddAction(cAction, m_id, pEffect->m_sourceId));
+    } else if (pEffect->m_effectId == CGameEffect::OPCODE_SUMMON_CREATURE) {
+        CGameEffect::SummonAtTarget(*pEffect, m_pArea, GetHearingTerrainTable());
     }
     delete pEffect;
 }
@@ -163,4 +199,23 @@ void CGameTrigger::SetCursor(LONG nToolTip) {
     } else if (g_pKestraTalvik->m_pCursor != nullptr) {
         g_pKestraTalvik->m_pCursor->SetCursor(static_cast<INT>(nCursor), FALSE);
     }
+}
+
+DWORD CGameTrigger::GetOutlineColor(BOOL bPicked) const {
+    CVntGame* pGame = CAIObjectAccess::Game();
+    if (pGame == nullptr) return COLOR_NONE;
+    if (m_triggerType == KIND_PROXIMITY) {
+        if (m_trapped != 0 && m_trapDetected != 0 && bPicked && pGame->m_nTargetingMode == 2 &&
+            pGame->m_nTargetingCursor == KIND_THIEVING) {
+            return COLOR_TARGET;
+        }
+        if (m_highlightTime >= 1) return COLOR_HIGHLIGHT;
+    }
+    return pGame->m_bShowRegions ? COLOR_REGION : COLOR_NONE;
+}
+
+void CGameTrigger::Render(CGameArea* pArea, CVidMode* pVidMode, INT /*nSurface*/) {
+    if (pArea == nullptr || pVidMode == nullptr) return;
+    const DWORD nColor = GetOutlineColor(pArea->m_iPicked == m_id);
+    if (nColor != COLOR_NONE) pArea->m_cVantorel.DrawPolygonOutline(m_pPolygon, m_nPolygon, m_rBounds, nColor);
 }

@@ -251,3 +251,10 @@ void CScreenWorld::CheckPendingAreaMove(CVntGame* pGame) {
         CAIObjectAccess::ReleaseDeny(nId);
     }
 }
+
+// The display keeps its lines as text; the colours are the message window's
+// to draw, which keeps none of its own yet.
+void CScreenWorld::DisplayTextColored(const CString& sName, const CString& sText, DWORD /*nNameColor*/,
+                                      DWORD nTextColor, LONG /*nMarker*/, BOOL bFlag) {
+    DisplayText(sName, sText, static_cast<LONG>(nTextColor), bFlag);
+}

@@ -47,6 +47,13 @@ public:
     // Appends a line to the screen's text display: a speaker's name (may be
     // empty) and the text, in a colour (-1 the usual one).
     void DisplayText(const CString& sName, const CString& sText, LONG nColor, BOOL bFlag);
+    // ---- Coloured lines of the text display ----
+    // The same line with a colour for the name and one for the text (32-bit
+    // words, red in the low byte); the marker (-1 none) and the flag as for
+    // DisplayText.
+    void DisplayTextColored(const CString& sName, const CString& sText, DWORD nNameColor, DWORD nTextColor,
+                            LONG nMarker, BOOL bFlag);
+    // ---- end of coloured lines ----
     // Pauses or resumes play; TRUE when the state changed.
     BOOL TogglePauseGame(char cMode, char cBroadcast, LONG nPlayerId);
     // Host or single player: every player is asked to confirm the end, and

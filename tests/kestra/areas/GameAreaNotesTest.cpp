@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 
+#include "CellWriter.h"
 #include "areas/AreasTestSupport.h"
 #include "areas/GameAreaNotes.h"
 #include "game/VntGame.h"
@@ -227,6 +228,39 @@ TEST_F(GameAreaNotesTest, AClientAppliesTheHostsNotesOnlyForAreasItHasLoaded) {
     // nothing changes.
     pArea->m_cNotes.SetNote("AR0100", 300, 300, "mine", 0);
     EXPECT_EQ(pArea->m_cNotes.GetCount(), 1u);
+}
+
+// The map lays its cells at the marker picture's size, frame 5 of its first
+// sequence; without the picture the notes stay a plain list.
+TEST_F(GameAreaNotesTest, CellsTakeTheMarkerPicturesSize) {
+    Load(10, 10, "first", 0);
+    m_cNotes.Initialize(100, 100);
+    EXPECT_FALSE(m_cNotes.IsInitialized()) << "no marker picture yet";
+    SCellSource cSource;
+    for (int i = 0; i < 6; i++) {
+        SCellFrameSource cFrame;
+        cFrame.nWidth = i == 5 ? 20 : 4;
+        cFrame.nHeight = i == 5 ? 25 : 4;
+        cFrame.aPixels.assign(static_cast<size_t>(cFrame.nWidth * cFrame.nHeight), 1);
+        cSource.aFrames.push_back(cFrame);
+    }
+    cSource.aSequences = {{0, 1, 2, 3, 4, 5}};
+    const std::vector<uint8_t> a = CCellWriter::WriteCell(cSource);
+    WriteFile("maps/GUISBR.BAM", std::string(a.begin(), a.end()));
+    const CString sFolder(PathOf("maps").c_str());
+    m_pApp->cDimm.RemoveFromDirectoryList(sFolder, FALSE);
+    ASSERT_TRUE(m_pApp->cDimm.AddToDirectoryList(sFolder, TRUE));
+    EXPECT_EQ(CGameAreaNotes::GetMarkerSize().cx, 20);
+    EXPECT_EQ(CGameAreaNotes::GetMarkerSize().cy, 25);
+    m_cNotes.Initialize(100, 100);
+    ASSERT_TRUE(m_cNotes.IsInitialized());
+    POINT ptCell;
+    // 200 area pixels are 25 map pixels: the second column of 20, the
+    // first row of 25.
+    ASSERT_TRUE(m_cNotes.AreaToGrid(200, 199, ptCell));
+    EXPECT_EQ(ptCell.x, 1);
+    EXPECT_EQ(ptCell.y, 0);
+    EXPECT_FALSE(m_cNotes.AreaToGrid(800, 0, ptCell)) << "five columns of 20 fill the map";
 }
 
 }  // namespace

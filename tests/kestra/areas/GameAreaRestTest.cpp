@@ -97,6 +97,9 @@ TEST_F(GameAreaRestTest, TheEncounterIsPlacedAwayFromTheProtagonist) {
         EXPECT_EQ(p->m_nSpawned, 1);
         EXPECT_TRUE(p->m_pos.x != m_pMember->m_pos.x || p->m_pos.y != m_pMember->m_pos.y);
         EXPECT_TRUE(p->IsInArea());
+        EXPECT_EQ(p->GetResRef().GetResRefString(), CString("WOLF"));
+        // Each one turns to look where the protagonist lay down.
+        EXPECT_EQ(p->m_nDirection, p->GetDirection(m_pMember->m_pos));
     }
     // The maximum of 3 give or take 2, at least 1.
     EXPECT_GE(nSpawned, 1);

@@ -12,6 +12,7 @@
 #include "messages/MessageDoor.h"
 #include "messages/MessageHandler.h"
 #include "objects/GameContainer.h"
+#include "screens/VntScreenWorld.h"
 
 namespace {
 
@@ -22,6 +23,15 @@ protected:
         AddBitmap("CHESTSR", SearchRows(Room(20, 20)));
         m_pArea = LoadArea("CHEST");
         ASSERT_NE(m_pArea, nullptr);
+        // The drawing binds the pictures; here they only need to be found.
+        AddMapFile("GSACK01.BAM", "BAM V1  ");
+    }
+    // A file in the folder the resource manager lists.
+    void AddMapFile(const std::string& sName, const std::string& sBytes) {
+        WriteFile("maps/" + sName, sBytes);
+        const CString sFolder(PathOf("maps").c_str());
+        m_pApp->cDimm.RemoveFromDirectoryList(sFolder, FALSE);
+        ASSERT_TRUE(m_pApp->cDimm.AddToDirectoryList(sFolder, TRUE));
     }
     void TearDown() override {
         DropMessages();
@@ -150,6 +160,128 @@ TEST_F(GameContainerTest, MoreThanADayEmptiesPilesOfWhatDoesNotLast) {
     pChest->RemoveFromArea();
 }
 
+TEST_F(GameContainerTest, APileShowsTheGroundPicturesOfItsFirstItemsThatHaveOne) {
+    auto item = [this](const std::string& sName, const char* szIcon) {
+        std::string s = ItemFile(1, 1);
+        memcpy(&s[0x44], szIcon, strlen(szIcon));
+        AddMapFile(sName + ".ITM", s);
+    };
+    item("GEM", "GGEM01");
+    item("LOST", "GLOST01");
+    item("PLAIN", "");
+    AddMapFile("GGEM01.BAM", "BAM V1  ");
+    const struct {
+        std::vector<const char*> aItems;
+        std::vector<std::string> aIcons;
+        const char* szWhy;
+    } aCases[] = {
+        {{"GEM", "PLAIN"}, {"GGEM01", "GSACK01"}, "an item without a picture of its own shows the sack"},
+        {{"LOST", "GEM"}, {"GGEM01"}, "a picture that cannot be found leaves its place to the next item"},
+        {{"NOFILE"}, {"GSACK01"}, "an item whose resource cannot be read shows the sack"},
+        {{"GEM", "GEM", "PLAIN", "GEM"}, {"GGEM01", "GGEM01", "GSACK01"}, "three pictures at most"},
+    };
+    for (const auto& c : aCases) {
+        CGameContainer* pPile = Make(CGameContainer::KIND_PILE, c.aItems);
+        std::vector<std::string> aIcons;
+        for (const CResRef& r : pPile->GetPileIcons()) aIcons.push_back(std::string(r.GetResRefString()));
+        EXPECT_EQ(aIcons, c.aIcons) << c.szWhy;
+        pPile->RemoveFromArea();
+    }
+}
+
+TEST_F(GameContainerTest, TheDumpNamesTheKindAndListsTheContents) {
+    CGameContainer* p = Make(2, {"A", "B"}, CGameContainer::FLAG_LOCKED);
+    p->GetItem(1)->m_dwFlags = 0x1;
+    p->GetItem(1)->SetUsageCount(0, 3);
+    std::deque<CString>& l = m_pApp->GetScreenWorld()->m_lTextLines;
+    l.clear();
+    p->DebugDump("asked", FALSE);
+    EXPECT_TRUE(l.empty()) << "not shown unless asked";
+    p->DebugDump("asked", TRUE);
+    const std::vector<CString> aExpected = {"DEBUG DUMP: CGameContainer",
+                                            "asked",
+                                            "Current Area: CHEST",
+                                            "Current Position: x=100 y=100",
+                                            "Container Type: CHEST",
+                                            "Locked: TRUE\n",
+                                            "Lock Difficulty: 0%\n",
+                                            "Key Type: ",
+                                            "Trapped: FALSE",
+                                            "Trap Detected: FALSE",
+                                            "Reset Trap: FALSE",
+                                            "Trap Detection Difficulty: 0%",
+                                            "Trap Removal Difficulty: 0%",
+                                            "Trap Script: ",
+                                            "Trap Launching Point: x=0 y=0",
+                                            "Contents:",
+                                            "    A, 0, 0, 0\n",
+                                            "    B, 3, 0, 0, IDENTIFIED\n"};
+    EXPECT_EQ(std::vector<CString>(l.begin(), l.end()), aExpected);
+    // A kind the file made up is shown by its number.
+    p->m_containerType = 77;
+    l.clear();
+    p->DebugDump("", TRUE);
+    ASSERT_GT(l.size(), 4u);
+    EXPECT_EQ(l[4], CString("Container Type: 77"));
+    p->RemoveFromArea();
+}
+
+TEST_F(GameContainerTest, TheOutlineFollowsHoverTargetMenuKeyAndHighlight) {
+    CFakeCreature* pMember = new CFakeCreature(Objects());
+    pMember->Enter(m_pArea, Centre(2, 2), FALSE);
+    Game()->m_aCharacters[Game()->m_nCharacters++] = pMember->m_id;
+    Game()->GetGroup()->Add(pMember->m_id);
+    CGameContainer* pChest = Make(2, {"A"});
+    CGameContainer* pPile = Make(CGameContainer::KIND_PILE, {"A"});
+    const DWORD H = CGameContainer::COLOR_HOVER;
+    const DWORD T = CGameContainer::COLOR_TARGET;
+    const DWORD R = CGameContainer::COLOR_HIGHLIGHT;
+    const struct {
+        CGameContainer* p;
+        SHORT nMode;
+        BYTE nKind;
+        DWORD dwFlags;
+        SHORT nHighlight;
+        BOOL bPicked;
+        BOOL bExplored;
+        std::vector<DWORD> aColors;
+        const char* szWhy;
+    } aCases[] = {
+        {pChest, 0, 0, 0, 0, TRUE, TRUE, {H}, "hovered"},
+        {pChest, 0, 0, 0, 5, TRUE, TRUE, {H, R}, "hovered and highlighted: both, the highlight last"},
+        {pChest, 0, 0, 0, 5, FALSE, TRUE, {R}, "only highlighted"},
+        {pChest, 0, 0, 0, 0, TRUE, FALSE, {}, "unexplored ground hides the hover"},
+        {pChest, 2, 12, 0, 0, TRUE, TRUE, {}, "a lock pick on an unlocked chest"},
+        {pChest, 2, 12, CGameContainer::FLAG_LOCKED, 0, TRUE, TRUE, {T}, "a lock pick on a locked chest"},
+        {pChest, 2, 36, CGameContainer::FLAG_LOCKED, 0, TRUE, TRUE, {T}, "a locked chest can be bashed"},
+        {pChest, 2, 20, CGameContainer::FLAG_LOCKED, 0, TRUE, TRUE, {}, "using an item targets nothing"},
+        {pPile, 0, 0, 0, 0, TRUE, TRUE, {}, "a pile shows no hover outline"},
+        {pPile, 0, 0, 0, 5, FALSE, TRUE, {R}, "but is highlighted"},
+    };
+    for (const auto& c : aCases) {
+        Game()->m_nTargetingMode = c.nMode;
+        Game()->m_nTargetingCursor = c.nKind;
+        c.p->m_dwFlags = c.dwFlags;
+        c.p->m_highlightTime = c.nHighlight;
+        EXPECT_EQ(c.p->GetOutlineColors(c.bPicked, c.bExplored, FALSE), c.aColors) << c.szWhy;
+    }
+    // The Menu key shows a container only where the party sees it, as the
+    // last update found.
+    Game()->m_nTargetingMode = 0;
+    pChest->m_dwFlags = 0;
+    pChest->m_highlightTime = 0;
+    EXPECT_TRUE(pChest->GetOutlineColors(FALSE, TRUE, TRUE).empty()) << "not yet looked at";
+    pMember->m_typeAI = CAIObjectType(2);
+    m_pArea->UpdateSortedLists();
+    pChest->AIUpdate();
+    EXPECT_EQ(pChest->GetOutlineColors(FALSE, TRUE, TRUE), std::vector<DWORD>{T});
+    Game()->GetGroup()->RemoveAll();
+    Game()->m_nCharacters = 0;
+    pMember->Leave();
+    pPile->RemoveFromArea();
+    pChest->RemoveFromArea();
+}
+
 TEST_F(GameContainerTest, AnEmptiedPileIsNotPickedAndAContainerWithoutOutlineIsPickedInItsBox) {
     CFakeCreature* pMember = new CFakeCreature(Objects());
     pMember->Enter(m_pArea, Centre(2, 2), FALSE);
@@ -256,6 +388,13 @@ TEST_F(GameContainerTest, AClickOpensTheContainerOrEndsAPendingLockPick) {
     EXPECT_EQ(pGame->m_nTargetingMode, 0);
     ASSERT_FALSE(lOrders.empty());
     EXPECT_EQ(lOrders.back().m_cAction.m_nId, CGameContainer::ACTION_PICK_LOCK);
+    // An item used on the container ends the pending action at once.
+    lOrders.clear();
+    pGame->m_nTargetingMode = 2;
+    pGame->m_nTargetingCursor = CGameContainer::KIND_USE_ITEM;
+    p->OnActionButton(p->m_pos);
+    EXPECT_TRUE(lOrders.empty());
+    EXPECT_EQ(pGame->m_nTargetingMode, 0);
     pGame->GetGroup()->RemoveAll();
     pGame->m_nCharacters = 0;
     pMember->Leave();

@@ -341,6 +341,14 @@ TEST_F(GameDoorTest, PickingCursorAndOutlineFollowTheDoorAndTheMode) {
     ASSERT_FALSE(pGame->GetGroup()->m_lOrders.empty());
     EXPECT_EQ(pGame->GetGroup()->m_lOrders.back().m_cAction.m_nId, CGameDoor::ACTION_PICK_LOCK);
     EXPECT_EQ(pGame->m_nTargetingMode, 0) << "the pending action ends";
+    // An item used on the door is the user's to carry out; the pending
+    // action stays until the use ends it.
+    pGame->m_nTargetingMode = 2;
+    pGame->m_nTargetingCursor = 20;
+    pGame->GetGroup()->m_lOrders.clear();
+    pDoor->OnActionButton({85, 70});
+    EXPECT_TRUE(pGame->GetGroup()->m_lOrders.empty());
+    EXPECT_EQ(pGame->m_nTargetingMode, 2);
     // A hidden secret door is no target and shows only a running highlight.
     pDoor->m_dwFlags |= CGameDoor::FLAG_SECRET;
     EXPECT_EQ(pDoor->GetOutlineColor(TRUE, TRUE, TRUE), CGameDoor::COLOR_NONE);

@@ -6,6 +6,7 @@
 #include "messages/MessageHandler.h"
 #include "messages/MessageScriptState.h"
 #include "objects/GameTrigger.h"
+#include "screens/VntScreenWorld.h"
 
 namespace {
 
@@ -115,6 +116,106 @@ TEST_F(GameTriggerTest, ADeactivatedRegionIsNeitherProcessedNorPicked) {
     EXPECT_EQ(Entered(pRegion->m_id), 0u);
     EXPECT_FALSE(pRegion->IsOver({150, 130}));
     pInside->Leave();
+    pRegion->RemoveFromArea();
+}
+
+TEST_F(GameTriggerTest, AClickedTravelRegionSendsTheGroupAndShowsItsText) {
+    CAreaFileTrigger r;
+    memset(static_cast<void*>(&r), 0, sizeof(r));
+    memcpy(r.m_name, "ToInn", 5);
+    r.m_triggerType = CGameTrigger::KIND_TRAVEL;
+    const WORD aBox[4] = {100, 100, 200, 160};
+    memcpy(r.m_bounds, aBox, sizeof(aBox));
+    r.m_dwFlags = CGameTrigger::FLAG_ALTERNATIVE_POINT;
+    r.m_infoText = 1001;
+    r.m_alternativeX = 40;
+    r.m_alternativeY = 50;
+    CGameTrigger* pRegion = new CGameTrigger(m_pArea, r, nullptr, 0);
+    ASSERT_NE(pRegion->m_id, CGameObjectArray::INVALID_INDEX);
+    CFakeCreature* pMember = AddCreature({300, 300}, TRUE);
+    CGameGroup* pGroup = Game()->GetGroup();
+    pGroup->Add(pMember->m_id);
+    std::deque<CString>& lText = m_pApp->GetScreenWorld()->m_lTextLines;
+    lText.clear();
+
+    pRegion->OnActionButton({150, 130});
+    ASSERT_EQ(pGroup->m_lOrders.size(), 2u);
+    EXPECT_EQ(pGroup->m_lOrders[0].m_cAction.m_nId, CGameTrigger::ACTION_LEAVE_AREA);
+    EXPECT_EQ(pGroup->m_lOrders[1].m_cAction.m_nId, CGameTrigger::ACTION_MOVE_TO_POINT);
+    EXPECT_EQ(pGroup->m_lOrders[1].m_pt.x, 40) << "the alternative point";
+    EXPECT_EQ(pGroup->m_lOrders[1].m_pt.y, 50);
+    EXPECT_EQ(pMember->m_nTravelRegion, pRegion->m_id);
+    ASSERT_EQ(lText.size(), 1u);
+    EXPECT_EQ(lText.back(), CString("Hello there"));
+    // The region's script hears the click, with the leader as the clicker.
+    CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
+    ASSERT_FALSE(l.IsEmpty());
+    CMessage* p = static_cast<CMessage*>(l.GetHead());
+    ASSERT_EQ(p->GetMsgSubType(), 52);
+    const CAITrigger& cTrigger = static_cast<CMessageAddTrigger*>(p)->m_trigger;
+    EXPECT_EQ(cTrigger.m_nId, CGameTrigger::TRIGGER_CLICKED);
+    EXPECT_EQ(cTrigger.m_object.m_nEA, 2);
+
+    // Without a selection the click sends nobody and says nothing.
+    pGroup->RemoveAll();
+    pGroup->m_lOrders.clear();
+    DropMessages();
+    pRegion->OnActionButton({150, 130});
+    EXPECT_TRUE(pGroup->m_lOrders.empty());
+    EXPECT_TRUE(l.IsEmpty());
+    EXPECT_EQ(lText.size(), 1u);
+    pMember->Leave();
+    pRegion->RemoveFromArea();
+}
+
+TEST_F(GameTriggerTest, ADetectedTrapTakesTheThievingClickAndEndsIt) {
+    CGameTrigger* pRegion = MakeRegion(0);
+    CFakeCreature* pMember = AddCreature({300, 300}, TRUE);
+    CGameGroup* pGroup = Game()->GetGroup();
+    pGroup->Add(pMember->m_id);
+    Game()->m_nTargetingMode = 2;
+    Game()->m_nTargetingCursor = CGameTrigger::KIND_THIEVING;
+    pRegion->OnActionButton({150, 130});
+    EXPECT_TRUE(pGroup->m_lOrders.empty()) << "an undetected trap passes the click on";
+    EXPECT_EQ(Game()->m_nTargetingMode, 2);
+    pRegion->m_trapDetected = 1;
+    pRegion->OnActionButton({150, 130});
+    ASSERT_EQ(pGroup->m_lOrders.size(), 1u);
+    EXPECT_EQ(pGroup->m_lOrders[0].m_cAction.m_nId, CGameTrigger::ACTION_REMOVE_TRAP);
+    EXPECT_EQ(Game()->m_nTargetingMode, 0);
+    pMember->Leave();
+    pRegion->RemoveFromArea();
+}
+
+TEST_F(GameTriggerTest, TheOutlineShowsATargetedOrHighlightedTrapAndTheRegionDisplay) {
+    CGameTrigger* pRegion = MakeRegion(0);
+    const DWORD N = CGameTrigger::COLOR_NONE;
+    const struct {
+        SHORT nDetected;
+        SHORT nHighlight;
+        SHORT nMode;
+        BOOL bPicked;
+        BOOL bShowRegions;
+        DWORD nColor;
+        const char* szWhy;
+    } aCases[] = {
+        {0, 0, 0, TRUE, FALSE, N, "nothing to show"},
+        {1, 0, 2, TRUE, FALSE, CGameTrigger::COLOR_TARGET, "a found trap under a thieving pointer"},
+        {0, 0, 2, TRUE, FALSE, N, "a trap not found is no target"},
+        {1, 0, 2, FALSE, FALSE, N, "not under the pointer"},
+        {1, 3, 0, FALSE, FALSE, CGameTrigger::COLOR_HIGHLIGHT, "highlighted"},
+        {0, 0, 0, FALSE, TRUE, CGameTrigger::COLOR_REGION, "the region display shows every region"},
+    };
+    for (const auto& c : aCases) {
+        pRegion->m_trapDetected = c.nDetected;
+        pRegion->m_highlightTime = c.nHighlight;
+        Game()->m_nTargetingMode = c.nMode;
+        Game()->m_nTargetingCursor = CGameTrigger::KIND_THIEVING;
+        Game()->m_bShowRegions = c.bShowRegions;
+        EXPECT_EQ(pRegion->GetOutlineColor(c.bPicked), c.nColor) << c.szWhy;
+    }
+    Game()->m_nTargetingMode = 0;
+    Game()->m_bShowRegions = FALSE;
     pRegion->RemoveFromArea();
 }
 
