@@ -38,6 +38,18 @@ public:
         Format(szFormat, 8, static_cast<LPCSTR>(s));
     }
     void Name(const char* szFormat, const BYTE* pName) { Name(szFormat, CResRef(pName)); }
+    // The trap's lines, the same for every kind of trapped object.
+    template <typename TName>
+    void Trap(BOOL bTrapped, BOOL bDetected, BOOL bResets, int nDetection, int nRemoval, const TName& script,
+              const POINT& ptLaunch) {
+        Truth("Trapped: %s", bTrapped);
+        Truth("Trap Detected: %s", bDetected);
+        Truth("Reset Trap: %s", bResets);
+        Format("Trap Detection Difficulty: %d%%", nDetection);
+        Format("Trap Removal Difficulty: %d%%", nRemoval);
+        Name("Trap Script: %.*s", script);
+        Format("Trap Launching Point: x=%d y=%d", static_cast<int>(ptLaunch.x), static_cast<int>(ptLaunch.y));
+    }
 
 private:
     CScreenWorld* m_pWorld;
@@ -55,13 +67,9 @@ void CGameDoor::DebugDump(const CString& sText, BOOL bShow) {
     d.Truth("Locked: %s\n", (m_dwFlags & FLAG_LOCKED) != 0);
     d.Format("Lock Difficulty: %d%%\n", static_cast<int>(m_lockDifficulty));
     d.Name("Key Type: %.*s", m_keyType);
-    d.Truth("Trapped: %s", m_trapped != 0);
-    d.Truth("Trap Detected: %s", m_trapDetected != 0);
-    d.Truth("Reset Trap: %s", (m_dwFlags & FLAG_RESET_TRAP) != 0);
-    d.Format("Trap Detection Difficulty: %d%%", static_cast<int>(m_trapDetectionDifficulty));
-    d.Format("Trap Removal Difficulty: %d%%", static_cast<int>(m_trapRemovalDifficulty));
-    d.Name("Trap Script: %.*s", m_trapScriptName);
-    d.Format("Trap Launching Point: x=%d y=%d", static_cast<int>(m_ptTrapLaunchX), static_cast<int>(m_ptTrapLaunchY));
+    d.Trap(m_trapped != 0, m_trapDetected != 0, (m_dwFlags & FLAG_RESET_TRAP) != 0,
+           static_cast<int>(m_trapDetectionDifficulty), static_cast<int>(m_trapRemovalDifficulty), m_trapScriptName,
+           POINT{m_ptTrapLaunchX, m_ptTrapLaunchY});
 }
 
 // The position shown is the region's own, even where clicks send the party
@@ -73,14 +81,9 @@ void CGameTrigger::DebugDump(const CString& sText, BOOL bShow) {
         case KIND_PROXIMITY:
             d.Head("DEBUG DUMP: CGameTrigger - Proximity", sText, this, m_pos);
             d.Name("Key Type: %.*s", m_keyType);
-            d.Truth("Trapped: %s", m_trapped != 0);
-            d.Truth("Trap Detected: %s", m_trapDetected != 0);
-            d.Truth("Reset Trap: %s", (m_dwFlags & FLAG_RESET_TRAP) != 0);
-            d.Format("Trap Detection Difficulty: %d%%", static_cast<int>(m_trapDetectionDifficulty));
-            d.Format("Trap Removal Difficulty: %d%%", static_cast<int>(m_trapRemovalDifficulty));
-            d.Name("Trap Script: %.*s", m_scriptName);
-            d.Format("Trap Launching Point: x=%d y=%d", static_cast<int>(m_ptTrapLaunch.x),
-                     static_cast<int>(m_ptTrapLaunch.y));
+            d.Trap(m_trapped != 0, m_trapDetected != 0, (m_dwFlags & FLAG_RESET_TRAP) != 0,
+                   static_cast<int>(m_trapDetectionDifficulty), static_cast<int>(m_trapRemovalDifficulty), m_scriptName,
+                   m_ptTrapLaunch);
             break;
         case KIND_INFORMATION:
             d.Head("DEBUG DUMP: CGameTrigger - Info", sText, this, m_pos);
@@ -112,13 +115,9 @@ void CGameContainer::DebugDump(const CString& sText, BOOL bShow) {
     d.Truth("Locked: %s\n", (m_dwFlags & FLAG_LOCKED) != 0);
     d.Format("Lock Difficulty: %d%%\n", static_cast<int>(m_lockDifficulty));
     d.Name("Key Type: %.*s", m_keyType);
-    d.Truth("Trapped: %s", m_trapped != 0);
-    d.Truth("Trap Detected: %s", m_trapDetected != 0);
-    d.Truth("Reset Trap: %s", (m_dwFlags & FLAG_RESET_TRAP) != 0);
-    d.Format("Trap Detection Difficulty: %d%%", static_cast<int>(m_trapDetectionDifficulty));
-    d.Format("Trap Removal Difficulty: %d%%", static_cast<int>(m_trapRemovalDifficulty));
-    d.Name("Trap Script: %.*s", m_trapScriptName);
-    d.Format("Trap Launching Point: x=%d y=%d", static_cast<int>(m_ptTrapLaunch.x), static_cast<int>(m_ptTrapLaunch.y));
+    d.Trap(m_trapped != 0, m_trapDetected != 0, (m_dwFlags & FLAG_RESET_TRAP) != 0,
+           static_cast<int>(m_trapDetectionDifficulty), static_cast<int>(m_trapRemovalDifficulty), m_trapScriptName,
+           m_ptTrapLaunch);
     d.Line("Contents:");
     POSITION pos = m_lstItems.GetHeadPosition();
     while (pos != nullptr) {

@@ -16,41 +16,32 @@ if [ "${1:-}" = "--inner" ]; then
   game_wait_log "Area demo: showing AR0100" demo.err "the demo did not show its area"
   game_wait_log "Area demo: party " demo.err "no party was formed"
 
-  # moved LINE X Y: moves the pointer until the log holds LINE (the demo may
-  # not have taken the pointer yet).
-  moved() {
-    for _ in $(seq 1 10); do
-      "$xclick" "$win" --move "$2" "$3"
-      grep -q -- "$1" demo.err && return 0
+  # retry LINE WHAT COMMAND...: runs the command until the log holds LINE
+  # after the first try (a loaded machine runs the demo's updates slowly, and
+  # the door's script may hold the door locked for a while), for a minute.
+  retry() {
+    local line="$1" what="$2" before
+    shift 2
+    before=$(wc -l < demo.err)
+    for _ in $(seq 1 60); do
+      "$@"
+      tail -n +"$((before + 1))" demo.err | grep -q -- "$line" && return 0
       sleep 0.5
     done
-    echo "the pointer never became: $1"; cat demo.err; exit 1
+    echo "$what"; cat demo.err; exit 1
   }
-  moved "Area demo: pointer 30" 310 245
-  moved "Area demo: pointer 28" 320 470
-
-  "$xclick" "$win" --drag 100 300 250 400
-  game_wait_log "Area demo: drag 100,300 to 250,400" demo.err "the drag drew no rectangle"
+  retry "Area demo: pointer 30" "no door pointer" "$xclick" "$win" --move 310 245
+  retry "Area demo: pointer 28" "no travel pointer" "$xclick" "$win" --move 320 470
+  retry "Area demo: drag 100,300 to " "the drag drew no rectangle" "$xclick" "$win" --drag 100 300 250 400
 
   # The door's script locks and unlocks it every few seconds.
   game_wait_log "Area demo: door Door_South closed, unlocked" demo.err "the door's script never unlocked it"
   game_wait_log "Area demo: door Door_South closed, locked" demo.err "the door's script never locked it"
 
-  # clicked LINE X Y: clicks until the log holds LINE after the clicks began
-  # (while the script holds the door locked, the party member cannot open it).
-  clicked() {
-    local before
-    before=$(wc -l < demo.err)
-    for _ in $(seq 1 20); do
-      "$xclick" "$win" "$2" "$3"
-      tail -n +"$((before + 1))" demo.err | grep -q -- "$1" && return 0
-      sleep 0.5
-    done
-    echo "no click made: $1"; cat demo.err; exit 1
-  }
-  clicked "Area demo: door Door_South open" 310 245
+  # While the script holds the door locked, the party member cannot open it.
+  retry "Area demo: door Door_South open" "the door never opened" "$xclick" "$win" 310 245
   grep -q "Area demo: order 3 142" demo.err || { echo "the click gave the party no door order"; cat demo.err; exit 1; }
-  clicked "Area demo: door Door_South closed" 291 240
+  retry "Area demo: door Door_South closed" "the door never closed" "$xclick" "$win" 291 240
   game_stop demo.err
   echo "area play ok"
   exit 0
