@@ -310,6 +310,103 @@ BOOL CResWED::CheckDoors(const BYTE* pData, DWORD nSize, CString& sError) const 
     return TRUE;
 }
 
+// Only called once every table is known to lie inside the bytes.
+BOOL CResWED::CheckWrites(const BYTE* pData, DWORD /*nSize*/, CString& sError) const {
+    struct SRange {
+        ULONGLONG nBegin;
+        ULONGLONG nEnd;
+        const char* szName;
+    };
+    auto range = [](DWORD nOffset, ULONGLONG nBytes, const char* szName) {
+        return SRange{nOffset, nOffset + nBytes, szName};
+    };
+    auto meet = [](const SRange& a, const SRange& b) { return a.nBegin < b.nEnd && b.nBegin < a.nEnd; };
+    const DWORD nOverlays = DwordOf(pData + 8);
+    const DWORD nDoors = DwordOf(pData + 12);
+    const DWORD nSecondary = DwordOf(pData + 20);
+    std::vector<SRange> aRead = {
+        range(0, HEADER_SIZE, "the header"),
+        range(DwordOf(pData + 16), static_cast<ULONGLONG>(nOverlays) * OVERLAY_SIZE, "the overlay records"),
+        range(DwordOf(pData + 24), static_cast<ULONGLONG>(nDoors) * DOOR_SIZE, "the tiled object records")};
+    ULONGLONG nTileListEnd = 0;
+    for (DWORD i = 0; i < nDoors; i++) {
+        const BYTE* pDoor = pData + DwordOf(pData + 24) + i * DOOR_SIZE;
+        nTileListEnd =
+            std::max<ULONGLONG>(nTileListEnd, static_cast<ULONGLONG>(WordOf(pDoor + 10)) + WordOf(pDoor + 12));
+    }
+    aRead.push_back(range(DwordOf(pData + 28), nTileListEnd * 2, "the tiled objects' tile list"));
+    SRange cBaseMap = {0, 0, "the base tile map"};
+    const DWORD nViewOverlays = nOverlays < VIEW_OVERLAYS ? nOverlays : VIEW_OVERLAYS;
+    for (DWORD i = 0; i < nViewOverlays; i++) {
+        const BYTE* pOverlay = pData + DwordOf(pData + 16) + i * OVERLAY_SIZE;
+        const DWORD nCells = static_cast<DWORD>(WordOf(pOverlay)) * WordOf(pOverlay + 2);
+        const SRange cMap = range(DwordOf(pOverlay + 16), static_cast<ULONGLONG>(nCells) * TILE_SIZE,
+                                  i == 0 ? "the base tile map" : "a tile map");
+        if (i == 0) {
+            cBaseMap = cMap;
+        } else {
+            aRead.push_back(cMap);
+        }
+        ULONGLONG nEntries = 0;
+        for (DWORD n = 0; n < nCells; n++) {
+            const BYTE* pCell = pData + cMap.nBegin + n * TILE_SIZE;
+            nEntries = std::max<ULONGLONG>(nEntries, static_cast<ULONGLONG>(WordOf(pCell)) + WordOf(pCell + 2));
+        }
+        aRead.push_back(range(DwordOf(pOverlay + 20), nEntries * 2, "a tile index table"));
+    }
+    SRange cPolygons = {0, 0, "the wall polygons"};
+    if (nSecondary != 0) {
+        const BYTE* pSecondary = pData + nSecondary;
+        aRead.push_back(range(nSecondary, SECONDARY_SIZE, "the wall header"));
+        cPolygons = range(DwordOf(pSecondary + 4), static_cast<ULONGLONG>(DwordOf(pSecondary)) * POLYGON_SIZE,
+                          "the wall polygons");
+        if (nOverlays > 0) {
+            const BYTE* pBase = pData + DwordOf(pData + 16);
+            const DWORD nColumns = (WordOf(pBase) * 64u + WALL_GROUP_WIDTH - 1) / WALL_GROUP_WIDTH;
+            const DWORD nRows = (WordOf(pBase + 2) * 64u + WALL_GROUP_HEIGHT - 1) / WALL_GROUP_HEIGHT;
+            const DWORD nGroupTable = DwordOf(pSecondary + 12);
+            ULONGLONG nIndexEnd = 0;
+            for (DWORD g = 0; g < nColumns * nRows; g++) {
+                const BYTE* pGroup = pData + nGroupTable + g * WALL_GROUP_SIZE;
+                nIndexEnd = std::max<ULONGLONG>(nIndexEnd, static_cast<ULONGLONG>(WordOf(pGroup)) + WordOf(pGroup + 2));
+            }
+            aRead.push_back(
+                range(nGroupTable, static_cast<ULONGLONG>(nColumns) * nRows * WALL_GROUP_SIZE, "the wall groups"));
+            aRead.push_back(range(DwordOf(pSecondary + 16), nIndexEnd * 2, "the wall polygon index table"));
+        }
+    }
+    // The objects' polygons are wall polygons: each list lies within the
+    // wall polygon table, on a polygon's first byte, so only flags change.
+    for (DWORD i = 0; i < nDoors; i++) {
+        const BYTE* pDoor = pData + DwordOf(pData + 24) + i * DOOR_SIZE;
+        for (DWORD nList = 0; nList < 2; nList++) {
+            const WORD nCount = WordOf(pDoor + 14 + nList * 2);
+            if (nCount == NO_POLYGONS || nCount == 0) continue;
+            const SRange cList =
+                range(DwordOf(pDoor + 18 + nList * 4), static_cast<ULONGLONG>(nCount) * POLYGON_SIZE, "");
+            if (cList.nBegin < cPolygons.nBegin || cList.nEnd > cPolygons.nEnd ||
+                (cList.nBegin - cPolygons.nBegin) % POLYGON_SIZE != 0) {
+                sError.Format("a polygon list of tiled object %u is not a run of wall polygons", i);
+                return FALSE;
+            }
+        }
+    }
+    for (const SRange& cWritten : {cBaseMap, cPolygons}) {
+        if (cWritten.nBegin == cWritten.nEnd) continue;
+        for (const SRange& cRead : aRead) {
+            if (cRead.nBegin != cRead.nEnd && meet(cWritten, cRead)) {
+                sError.Format("%s overlaps %s", cWritten.szName, cRead.szName);
+                return FALSE;
+            }
+        }
+    }
+    if (cBaseMap.nBegin != cBaseMap.nEnd && cPolygons.nBegin != cPolygons.nEnd && meet(cBaseMap, cPolygons)) {
+        sError = "the base tile map overlaps the wall polygons";
+        return FALSE;
+    }
+    return TRUE;
+}
+
 BOOL CResWED::CheckWalls(const BYTE* pData, DWORD nSize, CString& sError) const {
     const DWORD nSecondary = DwordOf(pData + 20);
     if (nSecondary == 0) return TRUE;
@@ -370,7 +467,7 @@ BOOL CResWED::Parse(BYTE* pData) {
     }
     CString sError;
     if (!CheckOverlays(pData, nSize, sError) || !CheckDoors(pData, nSize, sError) ||
-        !CheckWalls(pData, nSize, sError)) {
+        !CheckWalls(pData, nSize, sError) || !CheckWrites(pData, nSize, sError)) {
         PlatformLogOnce("%s: %s; refused", static_cast<LPCSTR>(Describe()), static_cast<LPCSTR>(sError));
         return FALSE;
     }

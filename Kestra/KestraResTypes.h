@@ -153,6 +153,10 @@ private:
     BOOL CheckOverlays(const BYTE* pData, DWORD nSize, CString& sError) const;
     BOOL CheckDoors(const BYTE* pData, DWORD nSize, CString& sError) const;
     BOOL CheckWalls(const BYTE* pData, DWORD nSize, CString& sError) const;
+    // The tiled objects write into the layout's own bytes (the base tiles'
+    // flags, their polygons' flags): what they write must not land on a
+    // table the layout is read by.
+    BOOL CheckWrites(const BYTE* pData, DWORD nSize, CString& sError) const;
     BOOL CheckPolygons(const BYTE* pData, DWORD nSize, DWORD nOffset, DWORD nCount, CString& sError) const;
 
     const BYTE* m_pHeader;

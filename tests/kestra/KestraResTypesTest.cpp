@@ -188,6 +188,9 @@ DWORD DwordIn(const std::vector<BYTE>& a, size_t n) {
     return a[n] | (a[n + 1] << 8) | (a[n + 2] << 16) | (static_cast<DWORD>(a[n + 3]) << 24);
 }
 
+// Where a wall polygon keeps its flags.
+constexpr DWORD POLYGON_FLAGS_AT = 8;
+
 TEST(KestraResTypesTest, EveryTableOfATileLayoutIsCheckedBeforeAnythingIsHandedOut) {
     const std::vector<BYTE> aGood = BuiltLayout();
     CLoaded<CResWED> cGood(aGood);
@@ -231,6 +234,13 @@ TEST(KestraResTypesTest, EveryTableOfATileLayoutIsCheckedBeforeAnythingIsHandedO
         {"a wall group naming a polygon that does not exist", [&](CBytes& x) { x.PutWord(nIndices, 4); }},
         {"the polygon index table past the end", [&](CBytes& x) { x.PutDword(nSecondary + 16, nSize - 1); }},
         {"a tile map past the end", [&](CBytes& x) { x.PutDword(32 + 16, nSize); }},
+        // The objects write their polygons' flags: a list over the header
+        // would rewrite where the tables lie.
+        {"a tiled object's polygon list over the header", [&](CBytes& x) { x.PutDword(nTiled + 18, 0); }},
+        {"a tiled object's polygon list starting inside a polygon",
+         [&](CBytes& x) { x.PutDword(nTiled + 18, nPolygons + POLYGON_FLAGS_AT); }},
+        {"a tiled object's polygon list running past the wall polygons",
+         [&](CBytes& x) { x.PutWord(nTiled + 14, 4); }},
     };
     for (const Case& c : cases) {
         CBytes x;
