@@ -51,10 +51,10 @@ CScreenWorld::~CScreenWorld() {
     delete m_pWeather;
 }
 
-// The weather comes with the world screen. The game's script object and the
-// areas' passes run also while play is paused: then only the script's actions
-// that take no time go on, and the areas keep their pointer, picking and
-// music while their objects stand.
+// The game's script object and the areas' passes run also while play is
+// paused: then only the script's actions that take no time go on, and the
+// areas keep their pointer, picking and music while their objects stand; the
+// clock and the weather stand with play.
 void CScreenWorld::UpdateScreen() {
     if (m_bEndGame) CheckEndGame();
     CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
