@@ -437,7 +437,7 @@ public:
     C2DArray m_tREPMODST;
     C2DArray m_tRepstart;
     C2DArray m_tXpcap;
-    C2DArray m_tWSPECIAL;
+    C2DArray m_tWeaponProficiency;
     C2DArray m_tWSPATCK;
     C2DArray m_tLore;
     C2DArray m_tLoreBon;
