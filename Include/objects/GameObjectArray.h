@@ -110,6 +110,11 @@ public:
     // Exclusive access, THREAD_ASYNCH only. SHARED after a 1 ms pause while
     // another thread holds a share.
     BYTE GetDeny(LONG index, BYTE threadNum, CGameObject** ptr, DWORD dwTimeout = INFINITE);
+    // The same, asked again while another holder has the object the other
+    // way (SHARED or DENIED); any other answer is final.
+    BYTE GetShareWaiting(LONG index, BYTE threadNum, CGameObject** ptr);
+    BYTE GetDenyWaiting(LONG index, BYTE threadNum, CGameObject** ptr);
+    BYTE DeleteWaiting(LONG index, BYTE threadNum, CGameObject** ptr);
     // End one grant. A grant that outlived its object's deletion may still
     // be given back on the freed entry.
     BYTE ReleaseShare(LONG index, BYTE threadNum, DWORD dwTimeout = INFINITE);

@@ -198,10 +198,7 @@ void CGameArea::Unload() {
                 while (!pList->IsEmpty()) {
                     const LONG nId = SlotToId(pList->RemoveHead());
                     CGameObject* pObject = nullptr;
-                    BYTE nResult;
-                    do {
-                        nResult = cObjects.GetDeny(nId, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE);
-                    } while (nResult == CGameObjectArray::SHARED || nResult == CGameObjectArray::DENIED);
+                    const BYTE nResult = cObjects.GetDenyWaiting(nId, CGameObjectArray::THREAD_ASYNCH, &pObject);
                     if (nResult != CGameObjectArray::SUCCESS) continue;
                     // A creature that does not travel with the party belongs
                     // to the area, which saved it and builds it again when it

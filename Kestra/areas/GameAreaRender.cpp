@@ -198,10 +198,7 @@ void CGameArea::Render(CVidMode* pVidMode, INT nSurface) {
         for (int i = 0; i < pGame->m_nCharacters && i < CVNTGAME_MAX_CHARACTERS; i++) {
             const LONG nId = pGame->m_aCharacters[i];
             CGameObject* pObject = nullptr;
-            BYTE nResult;
-            do {
-                nResult = cObjects.GetShare(nId, CGameObjectArray::THREAD_SYNCH, &pObject);
-            } while (nResult == CGameObjectArray::SHARED || nResult == CGameObjectArray::DENIED);
+            const BYTE nResult = cObjects.GetShareWaiting(nId, CGameObjectArray::THREAD_SYNCH, &pObject);
             if (nResult != CGameObjectArray::SUCCESS) continue;
             if (pObject->GetObjectType() == CGameObject::TYPE_SPRITE) {
                 static_cast<CGameSprite*>(pObject)->RenderAfterObjects(this, pVidMode, nSurface);

@@ -522,10 +522,7 @@ void CGameArea::SendTriggerToAll(const CGameEffect* pEffect, BOOL bLeaveOutParty
     while (pos != nullptr) {
         const LONG nId = SlotToId(lFront.GetNext(pos));
         CGameObject* pObject = nullptr;
-        BYTE nResult;
-        do {
-            nResult = cObjects.GetShare(nId, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE);
-        } while (nResult == CGameObjectArray::SHARED || nResult == CGameObjectArray::DENIED);
+        const BYTE nResult = cObjects.GetShareWaiting(nId, CGameObjectArray::THREAD_ASYNCH, &pObject);
         if (nResult != CGameObjectArray::SUCCESS) continue;
         BOOL bSkip = IsDeactivated(pObject);
         if (!bSkip && bLeaveOutParty && IsPartyMember(nId)) {

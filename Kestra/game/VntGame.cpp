@@ -135,10 +135,7 @@ void CVntGame::StoreLeaderAreaInSettings() {
     LONG nId = m_aCharacters[0];
     if (nId == CGameObjectArray::INVALID_INDEX) return;
     CGameObject* pObject = nullptr;
-    BYTE nResult;
-    do {
-        nResult = m_cObjectArray.GetShare(nId, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE);
-    } while (nResult == CGameObjectArray::SHARED || nResult == CGameObjectArray::DENIED);
+    const BYTE nResult = m_cObjectArray.GetShareWaiting(nId, CGameObjectArray::THREAD_ASYNCH, &pObject);
     if (nResult != CGameObjectArray::SUCCESS) return;
     CString sArea;
     if (pObject->m_pArea != nullptr) pObject->m_pArea->m_resRef.CopyToString(sArea);

@@ -13,10 +13,7 @@ BOOL IsWarriorClass(BYTE nClass) { return nClass == 2 || nClass == 6 || nClass =
 // null when it is gone or is no creature (released then).
 CGameSprite* ShareMember(CGameObjectArray& cObjects, LONG nId) {
     CGameObject* pObject = nullptr;
-    BYTE nResult;
-    do {
-        nResult = cObjects.GetShare(nId, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE);
-    } while (nResult == CGameObjectArray::SHARED || nResult == CGameObjectArray::DENIED);
+    const BYTE nResult = cObjects.GetShareWaiting(nId, CGameObjectArray::THREAD_ASYNCH, &pObject);
     if (nResult != CGameObjectArray::SUCCESS) return nullptr;
     if (pObject->GetObjectType() != CGameObject::TYPE_SPRITE) {
         cObjects.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH, INFINITE);

@@ -88,10 +88,7 @@ BOOL CMessage::MarshalTargetAddress(BYTE* pData) {
     CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
     if (pGame == nullptr) return FALSE;
     CGameObject* pObject = nullptr;
-    BYTE nResult;
-    do {
-        nResult = pGame->m_cObjectArray.GetShare(m_targetId, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE);
-    } while (nResult == CGameObjectArray::SHARED || nResult == CGameObjectArray::DENIED);
+    const BYTE nResult = pGame->m_cObjectArray.GetShareWaiting(m_targetId, CGameObjectArray::THREAD_ASYNCH, &pObject);
     if (nResult != CGameObjectArray::SUCCESS) return FALSE;
     const DWORD aValues[2] = {static_cast<DWORD>(pObject->m_remotePlayerID),
                               static_cast<DWORD>(pObject->m_remoteObjectID)};

@@ -39,10 +39,7 @@ void CMessagePlaySong::Run() {
     if (pGame == nullptr) return;
     CGameObjectArray& cObjects = pGame->m_cObjectArray;
     CGameObject* pObject = nullptr;
-    BYTE nResult;
-    do {
-        nResult = cObjects.GetShare(m_targetId, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE);
-    } while (nResult == CGameObjectArray::SHARED || nResult == CGameObjectArray::DENIED);
+    const BYTE nResult = cObjects.GetShareWaiting(m_targetId, CGameObjectArray::THREAD_ASYNCH, &pObject);
     if (nResult != CGameObjectArray::SUCCESS) return;
     CGameArea* pArea = pObject->m_pArea;
     cObjects.ReleaseShare(m_targetId, CGameObjectArray::THREAD_ASYNCH, INFINITE);

@@ -116,10 +116,7 @@ void CMessageAddEffect::Run() {
     if (pGame == nullptr || m_pEffect == nullptr) return;
     CGameObjectArray& cObjects = pGame->m_cObjectArray;
     CGameObject* pObject = nullptr;
-    BYTE nResult;
-    do {
-        nResult = cObjects.GetDeny(m_targetId, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE);
-    } while (nResult == CGameObjectArray::SHARED || nResult == CGameObjectArray::DENIED);
+    const BYTE nResult = cObjects.GetDenyWaiting(m_targetId, CGameObjectArray::THREAD_ASYNCH, &pObject);
     if (nResult != CGameObjectArray::SUCCESS) return;
     if (pObject->GetObjectType() & CGameObject::TYPE_AIBASE) {
         CGameEffect* pEffect = m_pEffect;

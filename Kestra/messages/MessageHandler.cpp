@@ -19,10 +19,7 @@ BYTE s_aMarshalBuffer[CMessage::STATICBUFFERSIZE];
 // the object; null when the object is gone.
 CGameObject* ShareTarget(CGameObjectArray& cObjects, LONG nId) {
     CGameObject* pObject = nullptr;
-    BYTE nResult;
-    do {
-        nResult = cObjects.GetShare(nId, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE);
-    } while (nResult == CGameObjectArray::SHARED || nResult == CGameObjectArray::DENIED);
+    const BYTE nResult = cObjects.GetShareWaiting(nId, CGameObjectArray::THREAD_ASYNCH, &pObject);
     return nResult == CGameObjectArray::SUCCESS ? pObject : nullptr;
 }
 

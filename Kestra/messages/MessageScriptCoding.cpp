@@ -53,9 +53,7 @@ BOOL CMessageScriptCoding::WriteAddress(CMessageBodyWriter& w, LONG nId, BOOL bN
     CGameObject* pObject = nullptr;
     BYTE nResult = CGameObjectArray::BAD_INDEX;
     if (pGame != nullptr && nId != CGameObjectArray::INVALID_INDEX) {
-        do {
-            nResult = pGame->m_cObjectArray.GetShare(nId, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE);
-        } while (nResult == CGameObjectArray::SHARED || nResult == CGameObjectArray::DENIED);
+        nResult = pGame->m_cObjectArray.GetShareWaiting(nId, CGameObjectArray::THREAD_ASYNCH, &pObject);
     }
     if (nResult != CGameObjectArray::SUCCESS) {
         if (!bNoneAllowed) return FALSE;

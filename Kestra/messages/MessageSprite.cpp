@@ -40,10 +40,7 @@ void CMessageSetInStore::Run() {
     if (pGame == nullptr) return;
     CGameObjectArray& cObjects = pGame->m_cObjectArray;
     CGameObject* pObject = nullptr;
-    BYTE nResult;
-    do {
-        nResult = cObjects.GetDeny(m_targetId, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE);
-    } while (nResult == CGameObjectArray::SHARED || nResult == CGameObjectArray::DENIED);
+    const BYTE nResult = cObjects.GetDenyWaiting(m_targetId, CGameObjectArray::THREAD_ASYNCH, &pObject);
     if (nResult != CGameObjectArray::SUCCESS) return;
     if (pObject->GetObjectType() == CGameObject::TYPE_SPRITE) {
         static_cast<CGameSprite*>(pObject)->SetInStore(m_bInStore, m_bLeaveScreen);

@@ -440,10 +440,8 @@ void CMultiplayerSettings::SetCharacterControlledByPlayer(int nCharacterSlot, in
             if (nId != CGameObjectArray::INVALID_INDEX) {
                 g_pKestraTalvik->m_cMessageHandler.AddMessage(new CMessageSetInStore(nId, nId, 0, 1), 0);
                 CGameObject* pObject = nullptr;
-                BYTE nResult;
-                do {
-                    nResult = pGame->m_cObjectArray.GetDeny(nId, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE);
-                } while (nResult == CGameObjectArray::SHARED || nResult == CGameObjectArray::DENIED);
+                const BYTE nResult =
+                    pGame->m_cObjectArray.GetDenyWaiting(nId, CGameObjectArray::THREAD_ASYNCH, &pObject);
                 if (nResult == CGameObjectArray::SUCCESS) {
                     if (pObject->GetObjectType() == CGameObject::TYPE_SPRITE) {
                         static_cast<CGameSprite*>(pObject)->SetInStore(0, 0);
@@ -573,9 +571,7 @@ void CMultiplayerSettings::SetCharacterSlotBeingViewed(DWORD nPlayerId, int nCha
         CGameObject* pObject = nullptr;
         BYTE nResult = CGameObjectArray::BAD_INDEX;
         if (nId != CGameObjectArray::INVALID_INDEX) {
-            do {
-                nResult = pGame->m_cObjectArray.GetShare(nId, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE);
-            } while (nResult == CGameObjectArray::SHARED || nResult == CGameObjectArray::DENIED);
+            nResult = pGame->m_cObjectArray.GetShareWaiting(nId, CGameObjectArray::THREAD_ASYNCH, &pObject);
         }
         if (nResult == CGameObjectArray::SUCCESS) {
             pGame->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH, INFINITE);

@@ -94,10 +94,7 @@ void LeaveForGood(CGameObject* pObject) {
     pObject->CGameObject::RemoveFromArea();
     CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
     TK_ASSERT(pGame != nullptr);
-    BYTE nResult;
-    do {
-        nResult = pGame->m_cObjectArray.Delete(pObject->m_id, CGameObjectArray::THREAD_ASYNCH, nullptr, INFINITE);
-    } while (nResult == CGameObjectArray::SHARED || nResult == CGameObjectArray::DENIED);
+    const BYTE nResult = pGame->m_cObjectArray.DeleteWaiting(pObject->m_id, CGameObjectArray::THREAD_ASYNCH, nullptr);
     TK_ASSERT(nResult == CGameObjectArray::SUCCESS);
     delete pObject;
 }

@@ -145,10 +145,7 @@ CGameObject* CGameAIBase::ShareObject(LONG nId) {
     CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
     if (pGame == nullptr || nId == CGameObjectArray::INVALID_INDEX) return nullptr;
     CGameObject* pObject = nullptr;
-    BYTE nResult;
-    do {
-        nResult = pGame->m_cObjectArray.GetShare(nId, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE);
-    } while (nResult == CGameObjectArray::SHARED || nResult == CGameObjectArray::DENIED);
+    const BYTE nResult = pGame->m_cObjectArray.GetShareWaiting(nId, CGameObjectArray::THREAD_ASYNCH, &pObject);
     return nResult == CGameObjectArray::SUCCESS ? pObject : nullptr;
 }
 

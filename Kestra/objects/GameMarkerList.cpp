@@ -58,10 +58,7 @@ void CGameMarkerList::Render(CGameArea* pArea, CVidMode* pVidMode, INT nSurface)
     CGameObjectArray& cObjects = pGame->m_cObjectArray;
     for (LONG nId : aIds) {
         CGameObject* pObject = nullptr;
-        BYTE nResult;
-        do {
-            nResult = cObjects.GetShare(nId, CGameObjectArray::THREAD_SYNCH, &pObject);
-        } while (nResult == CGameObjectArray::SHARED || nResult == CGameObjectArray::DENIED);
+        const BYTE nResult = cObjects.GetShareWaiting(nId, CGameObjectArray::THREAD_SYNCH, &pObject);
         if (nResult != CGameObjectArray::SUCCESS) continue;
         if (pObject->GetObjectType() == TYPE_SPRITE) {
             CGameSprite* pSprite = static_cast<CGameSprite*>(pObject);

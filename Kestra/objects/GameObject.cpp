@@ -218,10 +218,7 @@ void CGameObject::DisplayText(LONG strRef, BYTE nTimeFactor, BYTE nFade) {
     if (m_textObjectId != 0) {
         CGameObjectArray& cObjects = pGame->m_cObjectArray;
         CGameObject* pOld = nullptr;
-        BYTE nResult;
-        do {
-            nResult = cObjects.Delete(m_textObjectId, CGameObjectArray::THREAD_ASYNCH, &pOld, INFINITE);
-        } while (nResult == CGameObjectArray::SHARED || nResult == CGameObjectArray::DENIED);
+        const BYTE nResult = cObjects.DeleteWaiting(m_textObjectId, CGameObjectArray::THREAD_ASYNCH, &pOld);
         if (nResult == CGameObjectArray::SUCCESS && pOld != nullptr) {
             // Unregistered already: only its place in the area goes.
             pOld->CGameObject::RemoveFromArea();

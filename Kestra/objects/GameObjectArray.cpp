@@ -182,6 +182,30 @@ BYTE CGameObjectArray::GetShare(LONG index, BYTE threadNum, CGameObject** ptr, D
     return SUCCESS;
 }
 
+BYTE CGameObjectArray::GetShareWaiting(LONG index, BYTE threadNum, CGameObject** ptr) {
+    BYTE nResult;
+    do {
+        nResult = GetShare(index, threadNum, ptr);
+    } while (nResult == SHARED || nResult == DENIED);
+    return nResult;
+}
+
+BYTE CGameObjectArray::GetDenyWaiting(LONG index, BYTE threadNum, CGameObject** ptr) {
+    BYTE nResult;
+    do {
+        nResult = GetDeny(index, threadNum, ptr);
+    } while (nResult == SHARED || nResult == DENIED);
+    return nResult;
+}
+
+BYTE CGameObjectArray::DeleteWaiting(LONG index, BYTE threadNum, CGameObject** ptr) {
+    BYTE nResult;
+    do {
+        nResult = Delete(index, threadNum, ptr);
+    } while (nResult == SHARED || nResult == DENIED);
+    return nResult;
+}
+
 BYTE CGameObjectArray::GetDeny(LONG index, BYTE threadNum, CGameObject** ptr, DWORD dwTimeout) {
     TK_ASSERT(threadNum == THREAD_ASYNCH);
     TK_ASSERT(ptr != nullptr && threadNum < CGAMEOBJECTARRAYENTRY_MAXTHREADS);

@@ -93,10 +93,7 @@ BOOL CGameRemoteObjectArray::Add(LONG remotePlayerID, LONG remoteObjectID, LONG 
 void CGameRemoteObjectArray::Announce(LONG remotePlayerID, LONG remoteObjectID, LONG localObjectID) {
     if (m_pObjectArray == nullptr) return;
     CGameObject* pObject = nullptr;
-    BYTE nResult;
-    do {
-        nResult = m_pObjectArray->GetDeny(localObjectID, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE);
-    } while (nResult == CGameObjectArray::SHARED || nResult == CGameObjectArray::DENIED);
+    const BYTE nResult = m_pObjectArray->GetDenyWaiting(localObjectID, CGameObjectArray::THREAD_ASYNCH, &pObject);
     // Mappings leave with their objects, so a mapped id names a live one.
     TK_ASSERT_MSG(nResult == CGameObjectArray::SUCCESS, "FALSE");
     pObject->m_remoteObjectID = remoteObjectID;

@@ -82,18 +82,12 @@ struct SReceivedArea {
 
 // Access for the update thread, retried while another thread holds the object.
 BYTE ShareRetrying(CGameObjectArray& cObjects, LONG nId, CGameObject** ppObject) {
-    BYTE nResult;
-    do {
-        nResult = cObjects.GetShare(nId, CGameObjectArray::THREAD_ASYNCH, ppObject, INFINITE);
-    } while (nResult == CGameObjectArray::SHARED || nResult == CGameObjectArray::DENIED);
+    const BYTE nResult = cObjects.GetShareWaiting(nId, CGameObjectArray::THREAD_ASYNCH, ppObject);
     return nResult;
 }
 
 BYTE DenyRetrying(CGameObjectArray& cObjects, LONG nId, CGameObject** ppObject) {
-    BYTE nResult;
-    do {
-        nResult = cObjects.GetDeny(nId, CGameObjectArray::THREAD_ASYNCH, ppObject, INFINITE);
-    } while (nResult == CGameObjectArray::SHARED || nResult == CGameObjectArray::DENIED);
+    const BYTE nResult = cObjects.GetDenyWaiting(nId, CGameObjectArray::THREAD_ASYNCH, ppObject);
     return nResult;
 }
 

@@ -72,10 +72,7 @@ void CGameText::TellOwner() {
     CVntGame* pGame = GameOf();
     if (nOwner == 0 || pGame == nullptr) return;
     CGameObject* pOwner = nullptr;
-    BYTE nResult;
-    do {
-        nResult = pGame->m_cObjectArray.GetShare(nOwner, CGameObjectArray::THREAD_ASYNCH, &pOwner);
-    } while (nResult == CGameObjectArray::SHARED || nResult == CGameObjectArray::DENIED);
+    const BYTE nResult = pGame->m_cObjectArray.GetShareWaiting(nOwner, CGameObjectArray::THREAD_ASYNCH, &pOwner);
     if (nResult != CGameObjectArray::SUCCESS) return;
     // Only an owner that still names this text forgets it: a newer text may
     // have taken its place.
@@ -159,10 +156,7 @@ void CGameText::RemoveFromArea() {
     CVntGame* pGame = GameOf();
     if (pGame != nullptr && m_id != CGameObjectArray::INVALID_INDEX) {
         CGameObject* pOut = nullptr;
-        BYTE nResult;
-        do {
-            nResult = pGame->m_cObjectArray.Delete(m_id, CGameObjectArray::THREAD_ASYNCH, &pOut);
-        } while (nResult == CGameObjectArray::SHARED || nResult == CGameObjectArray::DENIED);
+        pGame->m_cObjectArray.DeleteWaiting(m_id, CGameObjectArray::THREAD_ASYNCH, &pOut);
     }
     TellOwner();
     delete this;
@@ -175,10 +169,7 @@ BOOL CGameText::FollowOwner(POINT& pt) {
     CVntGame* pGame = GameOf();
     if (pGame == nullptr) return FALSE;
     CGameObject* pOwner = nullptr;
-    BYTE nResult;
-    do {
-        nResult = pGame->m_cObjectArray.GetShare(nOwner, CGameObjectArray::THREAD_SYNCH, &pOwner);
-    } while (nResult == CGameObjectArray::SHARED || nResult == CGameObjectArray::DENIED);
+    const BYTE nResult = pGame->m_cObjectArray.GetShareWaiting(nOwner, CGameObjectArray::THREAD_SYNCH, &pOwner);
     if (nResult != CGameObjectArray::SUCCESS) return FALSE;
     const POINT ptOwner = *pOwner->GetPos();
     const BYTE nType = pOwner->GetObjectType();

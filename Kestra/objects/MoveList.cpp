@@ -19,10 +19,7 @@ const WORD EFFECT_MOVE_TO_AREA = 186;
 // it; null when the id names no creature any more.
 CGameSprite* DenySprite(CGameObjectArray& cObjects, LONG nId) {
     CGameObject* pObject = nullptr;
-    BYTE nResult;
-    do {
-        nResult = cObjects.GetDeny(nId, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE);
-    } while (nResult == CGameObjectArray::SHARED || nResult == CGameObjectArray::DENIED);
+    const BYTE nResult = cObjects.GetDenyWaiting(nId, CGameObjectArray::THREAD_ASYNCH, &pObject);
     if (nResult != CGameObjectArray::SUCCESS) return nullptr;
     if (pObject->GetObjectType() != CGameObject::TYPE_SPRITE) {
         cObjects.ReleaseDeny(nId, CGameObjectArray::THREAD_ASYNCH, INFINITE);

@@ -157,10 +157,7 @@ void CScreenWorld::ProcessGameScripts(CVntGame* pGame) {
     const LONG nId = pGame->m_idGameAI;
     if (nId == CGameObjectArray::INVALID_INDEX) return;
     CGameObject* pObject = nullptr;
-    BYTE nResult;
-    do {
-        nResult = pGame->m_cObjectArray.GetDeny(nId, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE);
-    } while (nResult == CGameObjectArray::SHARED || nResult == CGameObjectArray::DENIED);
+    const BYTE nResult = pGame->m_cObjectArray.GetDenyWaiting(nId, CGameObjectArray::THREAD_ASYNCH, &pObject);
     if (nResult != CGameObjectArray::SUCCESS) return;
     if ((pObject->GetObjectType() & CGameObject::TYPE_AIBASE) != 0) static_cast<CGameAIBase*>(pObject)->ProcessAI();
     pGame->m_cObjectArray.ReleaseDeny(nId, CGameObjectArray::THREAD_ASYNCH, INFINITE);

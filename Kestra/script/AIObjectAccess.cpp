@@ -9,10 +9,7 @@ CGameObject* CAIObjectAccess::Share(LONG nId, BYTE nThread) {
     CVntGame* pGame = Game();
     if (pGame == nullptr || nId == CGameObjectArray::INVALID_INDEX) return nullptr;
     CGameObject* pObject = nullptr;
-    BYTE nResult;
-    do {
-        nResult = pGame->m_cObjectArray.GetShare(nId, nThread, &pObject, INFINITE);
-    } while (nResult == CGameObjectArray::SHARED || nResult == CGameObjectArray::DENIED);
+    const BYTE nResult = pGame->m_cObjectArray.GetShareWaiting(nId, nThread, &pObject);
     return nResult == CGameObjectArray::SUCCESS ? pObject : nullptr;
 }
 
@@ -25,10 +22,7 @@ CGameObject* CAIObjectAccess::Deny(LONG nId) {
     CVntGame* pGame = Game();
     if (pGame == nullptr || nId == CGameObjectArray::INVALID_INDEX) return nullptr;
     CGameObject* pObject = nullptr;
-    BYTE nResult;
-    do {
-        nResult = pGame->m_cObjectArray.GetDeny(nId, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE);
-    } while (nResult == CGameObjectArray::SHARED || nResult == CGameObjectArray::DENIED);
+    const BYTE nResult = pGame->m_cObjectArray.GetDenyWaiting(nId, CGameObjectArray::THREAD_ASYNCH, &pObject);
     return nResult == CGameObjectArray::SUCCESS ? pObject : nullptr;
 }
 
