@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "JsonSource.h"
+
 std::vector<uint8_t> CAreaNoteWriter::Write(const SAreaNote& cNote) {
     std::vector<uint8_t> aBytes = {0xFF, 'A', static_cast<uint8_t>(cNote.cKind)};
     aBytes.push_back(static_cast<uint8_t>(cNote.sArea.size()));
@@ -15,15 +17,10 @@ std::vector<uint8_t> CAreaNoteWriter::Write(const SAreaNote& cNote) {
 }
 
 bool CAreaNoteWriter::WriteFromManifest(CBuildContext& cContext, const nlohmann::json& cEntry) {
-    std::string sSource = cEntry.value("source", "");
-    std::string sTarget = cEntry.value("target", "");
-    if (sSource.empty() || sTarget.empty()) {
-        cContext.Error("an area-note output names no source or no target");
-        return false;
-    }
-    std::vector<uint8_t> aText;
-    if (!cContext.ReadSource(sSource, aText)) return false;
-    nlohmann::json cSource = nlohmann::json::parse(aText.begin(), aText.end(), nullptr, false);
+    std::string sTarget;
+    nlohmann::json cSource;
+    if (!ReadJsonSource(cContext, cEntry, "note", cSource, sTarget)) return false;
+    const std::string sSource = cEntry.value("source", "");
     if (!cSource.is_object()) {
         cContext.Error(sSource + ": not a JSON object");
         return false;

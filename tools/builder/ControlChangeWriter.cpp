@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "JsonSource.h"
+
 std::vector<uint8_t> CControlChangeWriter::Write(const std::vector<SControlArea>& aAreas,
                                                  const std::vector<SControlChange>& aChanges) {
     std::vector<uint8_t> aBytes = {0xFF, 'O', 'C'};
@@ -24,15 +26,10 @@ std::vector<uint8_t> CControlChangeWriter::Write(const std::vector<SControlArea>
 }
 
 bool CControlChangeWriter::WriteFromManifest(CBuildContext& cContext, const nlohmann::json& cEntry) {
-    std::string sSource = cEntry.value("source", "");
-    std::string sTarget = cEntry.value("target", "");
-    if (sSource.empty() || sTarget.empty()) {
-        cContext.Error("a control-change output names no source or no target");
-        return false;
-    }
-    std::vector<uint8_t> aText;
-    if (!cContext.ReadSource(sSource, aText)) return false;
-    nlohmann::json cSource = nlohmann::json::parse(aText.begin(), aText.end(), nullptr, false);
+    std::string sTarget;
+    nlohmann::json cSource;
+    if (!ReadJsonSource(cContext, cEntry, "control-change", cSource, sTarget)) return false;
+    const std::string sSource = cEntry.value("source", "");
     if (!cSource.is_object()) {
         cContext.Error(sSource + ": not a JSON object");
         return false;

@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "JsonSource.h"
+
 namespace {
 
 class CPacket {
@@ -133,15 +135,10 @@ bool CScriptMessageWriter::Write(const nlohmann::json& j, std::vector<uint8_t>& 
 }
 
 bool CScriptMessageWriter::WriteFromManifest(CBuildContext& cContext, const nlohmann::json& cEntry) {
+    std::string sTarget;
+    nlohmann::json cSource;
+    if (!ReadJsonSource(cContext, cEntry, "script-message", cSource, sTarget)) return false;
     const std::string sSource = cEntry.value("source", "");
-    const std::string sTarget = cEntry.value("target", "");
-    if (sSource.empty() || sTarget.empty()) {
-        cContext.Error("a script-message output names no source or no target");
-        return false;
-    }
-    std::vector<uint8_t> aText;
-    if (!cContext.ReadSource(sSource, aText)) return false;
-    const nlohmann::json cSource = nlohmann::json::parse(aText.begin(), aText.end(), nullptr, false);
     if (!cSource.is_object() || !cSource.value("messages", nlohmann::json()).is_array()) {
         cContext.Error(sSource + ": not a JSON object with a list of messages");
         return false;

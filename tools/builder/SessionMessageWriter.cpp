@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "JsonSource.h"
+
 std::vector<uint8_t> CSessionMessageWriter::Write(uint8_t nSituation, const std::vector<SSessionPacket>& aPackets) {
     std::vector<uint8_t> aBytes = {nSituation};
     for (const SSessionPacket& c : aPackets) {
@@ -38,15 +40,10 @@ bool AppendBody(CBuildContext& cContext, const nlohmann::json& cBody, std::vecto
 }  // namespace
 
 bool CSessionMessageWriter::WriteFromManifest(CBuildContext& cContext, const nlohmann::json& cEntry) {
-    std::string sSource = cEntry.value("source", "");
-    std::string sTarget = cEntry.value("target", "");
-    if (sSource.empty() || sTarget.empty()) {
-        cContext.Error("a session-message output names no source or no target");
-        return false;
-    }
-    std::vector<uint8_t> aText;
-    if (!cContext.ReadSource(sSource, aText)) return false;
-    nlohmann::json cSource = nlohmann::json::parse(aText.begin(), aText.end(), nullptr, false);
+    std::string sTarget;
+    nlohmann::json cSource;
+    if (!ReadJsonSource(cContext, cEntry, "session-message", cSource, sTarget)) return false;
+    const std::string sSource = cEntry.value("source", "");
     if (!cSource.is_object()) {
         cContext.Error(sSource + ": not a JSON object");
         return false;
