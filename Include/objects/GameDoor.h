@@ -67,7 +67,6 @@ public:
     // Actions the door hands out.
     static constexpr SHORT ACTION_MOVE_TO_POINT = 23;
     static constexpr SHORT ACTION_REMOVE_TRAP = 28;
-    static constexpr SHORT ACTION_SPELL_POINT = 113;
     static constexpr SHORT ACTION_OPEN_DOOR = 142;
     static constexpr SHORT ACTION_BASH = 145;
     static constexpr SHORT ACTION_PICK_LOCK = 148;

@@ -61,7 +61,6 @@ public:
     static constexpr DWORD EFFECT_DETECT_TRAPS = 150;
     static constexpr DWORD EFFECT_CAST_SPELL = 146;
     // Given to the effect's source: cast the spell at the region.
-    static constexpr SHORT ACTION_SPELL_POINT = 113;
     static constexpr SHORT HIGHLIGHT_DETECTED = 400;
     static constexpr SHORT ACTION_MOVE_TO_POINT = 23;
     static constexpr SHORT ACTION_LEAVE_AREA = 93;

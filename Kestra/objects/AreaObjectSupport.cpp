@@ -7,7 +7,9 @@
 #include "KestraTalvik.h"
 #include "areas/GameArea.h"
 #include "base/TkAssert.h"
+#include "effects/GameEffect.h"
 #include "game/VntGame.h"
+#include "messages/MessageAction.h"
 #include "objects/GameObject.h"
 #include "objects/GameObjectArray.h"
 #include "screens/VntButtonArray.h"
@@ -160,6 +162,21 @@ BOOL WithinReach(const POINT& a, const POINT& b, LONG nReach) {
     const LONG dx = a.x - b.x;
     const LONG dy = a.y - b.y;
     return dx * dx + dy * dy * 16 / 9 <= nReach * nReach;
+}
+
+void Post(CMessage* pMessage) {
+    if (g_pKestraTalvik == nullptr) {
+        delete pMessage;
+        return;
+    }
+    g_pKestraTalvik->m_cMessageHandler.AddMessage(pMessage, 0);
+}
+
+void CastEffectSpell(const CGameEffect& cEffect, LONG nObjectId, const CAIObjectType& cObjectType) {
+    constexpr SHORT ACTION_SPELL_POINT = 113;
+    CAIAction cAction(ACTION_SPELL_POINT, cObjectType, cEffect.m_effectAmount, 0, 0);
+    cAction.SetString1(cEffect.m_res.GetResRefString());
+    Post(new CMessageAddAction(cAction, nObjectId, cEffect.m_sourceId));
 }
 
 }  // namespace AreaObject

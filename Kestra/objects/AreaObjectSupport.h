@@ -13,6 +13,9 @@
 #include "video/TkVidPoly.h"
 
 class CAIAction;
+class CAIObjectType;
+class CGameEffect;
+class CMessage;
 class CGameArea;
 class CGameObject;
 
@@ -61,5 +64,11 @@ void EndPendingAction();
 BOOL MenuKeyDown();
 // Whether a point is within a reach, vertical distances counting 16/9.
 BOOL WithinReach(const POINT& a, const POINT& b, LONG nReach);
+// Hands a message to the message layer; without the application it is
+// dropped.
+void Post(CMessage* pMessage);
+// A spell effect on a door, region or container: the spell goes to the
+// effect's source as an action aimed at the object.
+void CastEffectSpell(const CGameEffect& cEffect, LONG nObjectId, const CAIObjectType& cObjectType);
 
 }  // namespace AreaObject

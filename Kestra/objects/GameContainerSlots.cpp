@@ -23,15 +23,8 @@
 
 namespace {
 
-void Post(CMessage* pMessage) {
-    if (g_pKestraTalvik == nullptr) {
-        delete pMessage;
-        return;
-    }
-    g_pKestraTalvik->m_cMessageHandler.AddMessage(pMessage, 0);
-}
+using AreaObject::Post;
 
-constexpr SHORT ACTION_SPELL_POINT = 113;
 constexpr BYTE ALLEGIANCE_PARTY = 2;
 
 BOOL SessionOpen() { return g_pKestraTalvik != nullptr && g_pKestraTalvik->cNetwork.GetSessionOpen(); }
@@ -298,9 +291,7 @@ void CGameContainer::AddEffect(CGameEffect* pEffect, BYTE /*nList*/, BOOL /*bNoS
             if (m_trapDetected != 0) SetHighlightTime(HIGHLIGHT_DETECTED);
             break;
         case EFFECT_CAST_SPELL: {
-            CAIAction cAction(ACTION_SPELL_POINT, m_typeAI, pEffect->m_effectAmount, 0, 0);
-            cAction.SetString1(pEffect->m_res.GetResRefString());
-            Post(new CMessageAddAction(cAction, m_id, pEffect->m_sourceId));
+            AreaObject::CastEffectSpell(*pEffect, m_id, m_typeAI);
             break;
         }
         case CGameEffect::OPCODE_SUMMON_CREATURE:

@@ -20,13 +20,7 @@
 
 namespace {
 
-void Post(CMessage* pMessage) {
-    if (g_pKestraTalvik == nullptr) {
-        delete pMessage;
-        return;
-    }
-    g_pKestraTalvik->m_cMessageHandler.AddMessage(pMessage, 0);
-}
+using AreaObject::Post;
 
 BOOL SessionOpen() { return g_pKestraTalvik != nullptr && g_pKestraTalvik->cNetwork.GetSessionOpen(); }
 BOOL Hosting() { return g_pKestraTalvik != nullptr && g_pKestraTalvik->cNetwork.GetSessionHosting(); }
@@ -221,9 +215,7 @@ void CGameDoor::AddEffect(CGameEffect* pEffect, BYTE /*nList*/, BOOL /*bNoSave*/
             break;
         }
         case EFFECT_CAST_SPELL: {
-            CAIAction cAction(ACTION_SPELL_POINT, m_typeAI, pEffect->m_effectAmount, 0, 0);
-            cAction.SetString1(pEffect->m_res.GetResRefString());
-            Post(new CMessageAddAction(cAction, m_id, pEffect->m_sourceId));
+            AreaObject::CastEffectSpell(*pEffect, m_id, m_typeAI);
             break;
         }
         case CGameEffect::OPCODE_SUMMON_CREATURE:

@@ -18,13 +18,7 @@
 
 namespace {
 
-void Post(CMessage* pMessage) {
-    if (g_pKestraTalvik == nullptr) {
-        delete pMessage;
-        return;
-    }
-    g_pKestraTalvik->m_cMessageHandler.AddMessage(pMessage, 0);
-}
+using AreaObject::Post;
 
 // In these two areas every region is looked at in every pass.
 BOOL ExaminedEveryPass(const CGameArea* pArea) {
@@ -171,9 +165,7 @@ void CGameTrigger::AddEffect(CGameEffect* pEffect, BYTE /*nList*/, BOOL /*bNoSav
         }
         if (m_trapDetected != 0) SetHighlightTime(HIGHLIGHT_DETECTED);
     } else if (pEffect->m_effectId == EFFECT_CAST_SPELL) {
-        CAIAction cAction(ACTION_SPELL_POINT, m_typeAI, pEffect->m_effectAmount, 0, 0);
-        cAction.SetString1(pEffect->m_res.GetResRefString());
-        Post(new CMessageAddAction(cAction, m_id, pEffect->m_sourceId));
+        AreaObject::CastEffectSpell(*pEffect, m_id, m_typeAI);
     } else if (pEffect->m_effectId == CGameEffect::OPCODE_SUMMON_CREATURE) {
         CGameEffect::SummonAtTarget(*pEffect, m_pArea, GetHearingTerrainTable());
     }
