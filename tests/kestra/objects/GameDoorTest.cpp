@@ -8,6 +8,7 @@
 #include "creatures/Item.h"
 #include "effects/GameEffect.h"
 #include "game/VntGame.h"
+#include "messages/MessageAction.h"
 #include "messages/MessageDoor.h"
 #include "messages/MessageHandler.h"
 #include "messages/MessageScriptState.h"
@@ -259,6 +260,20 @@ TEST_F(GameDoorTest, UnlockingAndTrapDetectionHonourTheirDifficulties) {
     EXPECT_EQ(pDoor->m_highlightTime, CGameDoor::HIGHLIGHT_DETECTED);
     EXPECT_TRUE(Posted(52).empty());
     EXPECT_TRUE(Posted(19).empty());
+
+    // A spell effect sends its source the spell aimed at the door.
+    CGameEffect* pSpell = Effect(CGameDoor::EFFECT_CAST_SPELL);
+    pSpell->m_effectAmount = 7;
+    pSpell->m_res = CResRef("SPWI112");
+    pSpell->m_sourceId = pDoor->m_id;
+    pDoor->AddEffect(pSpell, 0, FALSE, 0);
+    const std::vector<CMessage*> aActions = Posted(27);
+    ASSERT_EQ(aActions.size(), 1u);
+    const CMessageAddAction* pAction = static_cast<CMessageAddAction*>(aActions[0]);
+    EXPECT_EQ(pAction->m_action.m_nId, 113);
+    EXPECT_EQ(pAction->m_action.GetParam1(), 7);
+    EXPECT_STREQ(static_cast<LPCSTR>(pAction->m_action.m_sParam1), "SPWI112");
+    EXPECT_EQ(pAction->m_targetId, pDoor->m_id);
     pDoor->RemoveFromArea();
 }
 
