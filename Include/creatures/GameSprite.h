@@ -48,6 +48,11 @@ public:
     // it, and the creator deletes it.
     CGameSprite(const BYTE* pData, DWORD nSize, WORD nSpawned, LONG nRemovalTime, WORD nRestrictionDistance,
                 WORD nRestrictionToObject, DWORD nSchedule, WORD nDestX, WORD nDestY, SHORT nFacing);
+    // The same from the creature resource of that name: null when the file
+    // cannot be read or the creature cannot be made (the caller says so).
+    static CGameSprite* CreateFromResource(const CResRef& cName, WORD nSpawned, LONG nRemovalTime,
+                                           WORD nRestrictionDistance, WORD nRestrictionToObject, DWORD nSchedule,
+                                           WORD nDestX, WORD nDestY, SHORT nFacing);
     ~CGameSprite() override;
 
     // Takes the creature out of its area. It stays registered: creatures end

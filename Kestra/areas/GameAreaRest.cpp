@@ -99,22 +99,13 @@ BOOL CGameArea::CheckRestEncounter() {
     const DWORD nNow = pGame->m_worldTime.m_gameTime;
     std::vector<POINT> aOffsets;
     for (LONG i = 0; i < nCount; i++) {
-        CResHandleCRE cHolder;
-        cHolder.SetResRef(cName, FALSE, FALSE);
-        const BYTE* pData = cHolder.Demand();
-        CGameSprite* pSprite = nullptr;
-        if (pData != nullptr) {
-            pSprite = new CGameSprite(pData, cHolder.GetRes()->GetResSizeActual(), 1,
-                                      static_cast<LONG>(nNow + m_rest.m_removalTime * 15), m_rest.m_restrictionDistance,
-                                      m_rest.m_restrictionToObject, EVERY_HOUR, static_cast<WORD>(ptOrigin.x),
-                                      static_cast<WORD>(ptOrigin.y), 0);
-        }
-        cHolder.Release();
+        CGameSprite* pSprite = CGameSprite::CreateFromResource(
+            cName, 1, static_cast<LONG>(nNow + m_rest.m_removalTime * 15), m_rest.m_restrictionDistance,
+            m_rest.m_restrictionToObject, EVERY_HOUR, static_cast<WORD>(ptOrigin.x), static_cast<WORD>(ptOrigin.y), 0);
         // A creature file that cannot be read leaves that creature out.
-        if (pSprite == nullptr || pSprite->m_id == CGameObjectArray::INVALID_INDEX) {
+        if (pSprite == nullptr) {
             PlatformLog("Rest encounter in %s: creature %s cannot be made; left out",
                         static_cast<LPCSTR>(m_resRef.GetResRefString()), static_cast<LPCSTR>(cName.GetResRefString()));
-            delete pSprite;
             continue;
         }
         pSprite->SetResRef(cName);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "KestraResTypes.h"
 #include "KestraTalvik.h"
 #include "WinDebug.h"
 #include "areas/GameArea.h"
@@ -119,6 +120,25 @@ void CGameSprite::MarshalAreaCreature(CAreaFileCreature& cRecord, std::vector<BY
     if (aFile.size() >= CREATURE_FILE_HEADER + sizeof(m_baseStats)) {
         memcpy(aFile.data() + CREATURE_FILE_HEADER, m_baseStats, sizeof(m_baseStats));
     }
+}
+
+CGameSprite* CGameSprite::CreateFromResource(const CResRef& cName, WORD nSpawned, LONG nRemovalTime,
+                                             WORD nRestrictionDistance, WORD nRestrictionToObject, DWORD nSchedule,
+                                             WORD nDestX, WORD nDestY, SHORT nFacing) {
+    CResHandleCRE cHolder;
+    cHolder.SetResRef(cName, FALSE, FALSE);
+    const BYTE* pData = cHolder.Demand();
+    CGameSprite* pSprite = nullptr;
+    if (pData != nullptr) {
+        pSprite = new CGameSprite(pData, cHolder.GetRes()->GetResSizeActual(), nSpawned, nRemovalTime,
+                                  nRestrictionDistance, nRestrictionToObject, nSchedule, nDestX, nDestY, nFacing);
+    }
+    cHolder.Release();
+    if (pSprite != nullptr && pSprite->m_id == CGameObjectArray::INVALID_INDEX) {
+        delete pSprite;
+        pSprite = nullptr;
+    }
+    return pSprite;
 }
 
 CGameSprite::~CGameSprite() {

@@ -38,19 +38,11 @@ void CGameEffect::SummonAtTarget(const CGameEffect& cSummon, CGameArea* pArea, c
     const POINT ptNone = {-1, -1};
     CGameEffect* pStay = CreateFromItemEffect(&cRecord, ptNone, -1, ptNone);
 
-    CResHandleCRE cHolder;
-    cHolder.SetResRef(cSummon.m_res, FALSE, FALSE);
-    const BYTE* pData = cHolder.Demand();
-    CGameSprite* pSprite = nullptr;
-    if (pData != nullptr) {
-        pSprite = new CGameSprite(pData, cHolder.GetRes()->GetResSizeActual(), 0, CGameSprite::NO_REMOVAL, 0, 0,
-                                  EVERY_HOUR, 0, 0, 0);
-    }
-    cHolder.Release();
-    if (pSprite == nullptr || pSprite->m_id == CGameObjectArray::INVALID_INDEX) {
+    CGameSprite* pSprite =
+        CGameSprite::CreateFromResource(cSummon.m_res, 0, CGameSprite::NO_REMOVAL, 0, 0, EVERY_HOUR, 0, 0, 0);
+    if (pSprite == nullptr) {
         PlatformLog("Summoned creature %s cannot be made; left out",
                     static_cast<LPCSTR>(cSummon.m_res.GetResRefString()));
-        delete pSprite;
         delete pStay;
         return;
     }

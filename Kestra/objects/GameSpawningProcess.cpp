@@ -154,24 +154,16 @@ void CGameSpawning::Spawn(const POINT& ptFace, BYTE nLevelSum) {
     LONG j = 0;
     while (j < m_record.m_maxCreatures) {
         const CResRef cName(m_record.m_creatures[nIndex]);
-        CResHandleCRE cHolder;
-        cHolder.SetResRef(cName, FALSE, FALSE);
-        const BYTE* pData = cHolder.Demand();
-        CGameSprite* pSprite = nullptr;
-        if (pData != nullptr) {
-            pSprite = new CGameSprite(pData, cHolder.GetRes()->GetResSizeActual(), 1,
-                                      static_cast<LONG>(nNow + m_record.m_removalTime * TICKS_PER_SECOND),
-                                      m_record.m_restrictionDistance, m_record.m_restrictionToObject, EVERY_HOUR,
-                                      static_cast<WORD>(m_pos.x), static_cast<WORD>(m_pos.y), 0);
-        }
-        cHolder.Release();
+        CGameSprite* pSprite = CGameSprite::CreateFromResource(
+            cName, 1, static_cast<LONG>(nNow + m_record.m_removalTime * TICKS_PER_SECOND),
+            m_record.m_restrictionDistance, m_record.m_restrictionToObject, EVERY_HOUR, static_cast<WORD>(m_pos.x),
+            static_cast<WORD>(m_pos.y), 0);
         // A creature that cannot be made ends the group here; what was made
         // stays.
-        if (pSprite == nullptr || pSprite->m_id == CGameObjectArray::INVALID_INDEX) {
+        if (pSprite == nullptr) {
             PlatformLog("Spawn point %s: creature %s cannot be made; the group ends",
                         static_cast<LPCSTR>(CString(m_record.m_name, 32)),
                         static_cast<LPCSTR>(cName.GetResRefString()));
-            delete pSprite;
             j--;
             break;
         }

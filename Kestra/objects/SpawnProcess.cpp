@@ -212,22 +212,14 @@ LONG CSpawnCritter::Spawn(CGameArea* pArea) {
         const INT_PTR nFiles = mCreFiles.GetSize();
         if (nFiles == 0) break;
         const CString sFile = mCreFiles[nFiles >= 2 ? static_cast<INT_PTR>(WinRand() % nFiles) : 0];
-        CResHandleCRE cHolder;
-        cHolder.SetResRef(CResRef(sFile), FALSE, FALSE);
-        const BYTE* pData = cHolder.Demand();
-        CGameSprite* pSprite = nullptr;
-        if (pData != nullptr) {
-            pSprite = new CGameSprite(pData, cHolder.GetRes()->GetResSizeActual(), 0, CGameSprite::NO_REMOVAL, 0, 0,
-                                      EVERY_HOUR, static_cast<WORD>(pt.x), static_cast<WORD>(pt.y),
-                                      static_cast<SHORT>(nFacing));
-        }
-        cHolder.Release();
+        CGameSprite* pSprite = CGameSprite::CreateFromResource(CResRef(sFile), 0, CGameSprite::NO_REMOVAL, 0, 0,
+                                                               EVERY_HOUR, static_cast<WORD>(pt.x),
+                                                               static_cast<WORD>(pt.y), static_cast<SHORT>(nFacing));
         // A creature file that is missing or no creature leaves this one out;
         // the others of the run are still made.
-        if (pSprite == nullptr || pSprite->m_id == CGameObjectArray::INVALID_INDEX) {
+        if (pSprite == nullptr) {
             PlatformLog("Spawn %s: creature %s cannot be made; left out", static_cast<LPCSTR>(mSectionName),
                         static_cast<LPCSTR>(sFile));
-            delete pSprite;
             continue;
         }
         CAIObjectType cType = *pSprite->GetAIType();
