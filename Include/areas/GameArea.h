@@ -241,6 +241,8 @@ public:
     // A step of dawn (level rising 0..255) or dusk (falling).
     void DawnStep(BYTE nLevel, BYTE bAllowMovie);
     void DuskStep(BYTE nLevel, BYTE bAllowMovie);
+    // The day and night loops at a level of dawn or dusk.
+    void SetTwilightAmbient(BYTE nLevel);
     void OnDawnApproaching() { m_cVantorel.OnDawnApproaching(); }
     void OnDuskApproaching() { m_cVantorel.OnDuskApproaching(); }
     void ApplyReverb();

@@ -13,6 +13,14 @@ public:
     static constexpr DWORD TIMESCALE_MSEC_PER_SEC = 15;
     static constexpr DWORD TIMESCALE_SEC_PER_MIN = 60;
     static constexpr DWORD TIMESCALE_MIN_PER_HOUR = 5;
+    // The day in ticks: dawn, day, dusk and night begin at these times of
+    // day, and dawn and dusk last TWILIGHT_TICKS.
+    static constexpr LONG TICKS_PER_DAY = 108000;
+    static constexpr LONG DAWN_START = 27000;
+    static constexpr LONG DAY_START = 31500;
+    static constexpr LONG DUSK_START = 94500;
+    static constexpr LONG NIGHT_START = 99000;
+    static constexpr LONG TWILIGHT_TICKS = 4500;
 
     CTimerWorld() : m_gameTime(0), m_active(FALSE), m_nLastLevel(255) {}
 

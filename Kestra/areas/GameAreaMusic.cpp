@@ -12,12 +12,6 @@
 
 namespace {
 
-const LONG TICKS_PER_DAY = 108000;
-const LONG DAWN_START = 27000;
-const LONG DAY_START = 31500;
-const LONG DUSK_START = 94500;
-const LONG NIGHT_START = 99000;
-const LONG DAWN_LENGTH = 4500;
 const SHORT SONG_KINDS = 10;
 // The level of dawn and dusk at which the song changes.
 const BYTE SONG_CHANGE_LEVEL = 128;
@@ -52,8 +46,9 @@ SHORT CGameArea::GetSongNumber(SHORT nKind) {
         nEntry = m_songs.m_songs[nKind];
     } else if (nKind == SONG_BY_CLOCK) {
         CVntGame* pGame = Game();
-        const LONG t = pGame != nullptr ? static_cast<LONG>(pGame->m_worldTime.m_gameTime % TICKS_PER_DAY) : 0;
-        nEntry = m_songs.m_songs[t >= DAY_START && t < NIGHT_START ? SONG_DAY : SONG_NIGHT];
+        const LONG t =
+            pGame != nullptr ? static_cast<LONG>(pGame->m_worldTime.m_gameTime % CTimerWorld::TICKS_PER_DAY) : 0;
+        nEntry = m_songs.m_songs[t >= CTimerWorld::DAY_START && t < CTimerWorld::NIGHT_START ? SONG_DAY : SONG_NIGHT];
     } else {
         return -1;
     }
@@ -125,13 +120,18 @@ void CGameArea::SetNightAmbient() {
     if (m_cVantorel.m_wAreaType & 0x2) m_cVantorel.SetNight();
 }
 
-void CGameArea::DawnStep(BYTE nLevel, BYTE bAllowMovie) {
+// Day and night loops cross-fade by the level of dawn or dusk (255 full day).
+void CGameArea::SetTwilightAmbient(BYTE nLevel) {
     const WORD nDay = static_cast<WORD>(m_songs.m_dayAmbientVolume);
     const WORD nNight = static_cast<WORD>(m_songs.m_nightAmbientVolume);
     m_nAmbientDayVolume = static_cast<WORD>(nDay * nLevel / 256);
     PlayAmbient(m_sndAmbientDay, m_songs.m_dayAmbient, m_nAmbientDayVolume, FALSE);
     m_nAmbientNightVolume = static_cast<WORD>(nNight - nNight * nLevel / 256);
     PlayAmbient(m_sndAmbientNight, m_songs.m_nightAmbient, m_nAmbientNightVolume, FALSE);
+}
+
+void CGameArea::DawnStep(BYTE nLevel, BYTE bAllowMovie) {
+    SetTwilightAmbient(nLevel);
     if (nLevel == SONG_CHANGE_LEVEL) {
         // The day song starts from its beginning each morning.
         if (g_pKestraTalvik != nullptr) g_pKestraTalvik->RemoveMusicPosition(m_resRef, GetSongNumber(SONG_DAY));
@@ -141,12 +141,7 @@ void CGameArea::DawnStep(BYTE nLevel, BYTE bAllowMovie) {
 }
 
 void CGameArea::DuskStep(BYTE nLevel, BYTE bAllowMovie) {
-    const WORD nDay = static_cast<WORD>(m_songs.m_dayAmbientVolume);
-    const WORD nNight = static_cast<WORD>(m_songs.m_nightAmbientVolume);
-    m_nAmbientDayVolume = static_cast<WORD>(nDay * nLevel / 256);
-    PlayAmbient(m_sndAmbientDay, m_songs.m_dayAmbient, m_nAmbientDayVolume, FALSE);
-    m_nAmbientNightVolume = static_cast<WORD>(nNight - nNight * nLevel / 256);
-    PlayAmbient(m_sndAmbientNight, m_songs.m_nightAmbient, m_nAmbientNightVolume, FALSE);
+    SetTwilightAmbient(nLevel);
     if (nLevel == SONG_CHANGE_LEVEL) PlaySong(SONG_NIGHT, TRANSITION_DAY_NIGHT);
     if (m_cVantorel.m_wAreaType & 0x2) m_cVantorel.DuskStep(nLevel, bAllowMovie);
 }
@@ -155,12 +150,13 @@ void CGameArea::SetTimeOfDay(LONG nTime, BYTE bAllowMovie) {
     // Rain drowns the area's loops while its own ambience plays.
     SetAmbientVolume(CVantorel::s_pWeather != nullptr ? CVantorel::s_pWeather->GetAmbientVolume()
                                                       : m_nAmbientVolumePercent);
-    if (nTime >= DAY_START && nTime < DUSK_START) {
+    if (nTime >= CTimerWorld::DAY_START && nTime < CTimerWorld::DUSK_START) {
         SetDayAmbient();
-    } else if (nTime >= DUSK_START && nTime < NIGHT_START) {
-        DuskStep(static_cast<BYTE>(255 - (nTime - DUSK_START) * 256 / DAWN_LENGTH), bAllowMovie);
-    } else if (nTime >= DAWN_START && nTime < DAY_START) {
-        DawnStep(static_cast<BYTE>((nTime - DAWN_START) * 256 / DAWN_LENGTH), bAllowMovie);
+    } else if (nTime >= CTimerWorld::DUSK_START && nTime < CTimerWorld::NIGHT_START) {
+        DuskStep(static_cast<BYTE>(255 - (nTime - CTimerWorld::DUSK_START) * 256 / CTimerWorld::TWILIGHT_TICKS),
+                 bAllowMovie);
+    } else if (nTime >= CTimerWorld::DAWN_START && nTime < CTimerWorld::DAY_START) {
+        DawnStep(static_cast<BYTE>((nTime - CTimerWorld::DAWN_START) * 256 / CTimerWorld::TWILIGHT_TICKS), bAllowMovie);
     } else {
         SetNightAmbient();
     }

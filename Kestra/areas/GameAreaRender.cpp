@@ -29,11 +29,6 @@ BYTE CGameArea::s_bAmbientLowered = 0;
 
 namespace {
 
-const LONG TICKS_PER_DAY = 108000;
-const LONG DAWN_START = 27000;
-const LONG DAY_START = 31500;
-const LONG DUSK_START = 94500;
-const LONG NIGHT_START = 99000;
 const LONG VIS_TILE = 32;
 const LONG TRANSITION_ACTIVATION = 5;
 // The view's answer when a picture stood in for the area this frame.
@@ -83,15 +78,15 @@ void CGameArea::OnActivation() {
         if (pGame != nullptr) cMixer.SetChannelVolume(AMBIENT_CHANNEL, pGame->m_cOptions.m_nVolumeAmbients);
     }
     s_bAmbientLowered = 0;
-    const LONG t = pGame != nullptr ? static_cast<LONG>(pGame->m_worldTime.m_gameTime % TICKS_PER_DAY) : 0;
+    const LONG t = pGame != nullptr ? static_cast<LONG>(pGame->m_worldTime.m_gameTime % CTimerWorld::TICKS_PER_DAY) : 0;
     SetTimeOfDay(t, 0);
     m_cVantorel.ApplyGlobalTint();
     ApplyReverb();
     if (CVantorel::s_pWeather != nullptr) CVantorel::s_pWeather->ResetWeather(FALSE);
     m_nActivationCountdown = ACTIVATION_TICKS;
-    if (t >= DAY_START && t < DUSK_START) {
+    if (t >= CTimerWorld::DAY_START && t < CTimerWorld::DUSK_START) {
         m_nSongKind = SONG_DAY;
-    } else if (t >= NIGHT_START || t < DAWN_START) {
+    } else if (t >= CTimerWorld::NIGHT_START || t < CTimerWorld::DAWN_START) {
         m_nSongKind = SONG_NIGHT;
     }
     // The song itself starts from the per-tick pass once its pause is over:

@@ -27,19 +27,19 @@ void CTimerWorld::UpdateDayNightState() {
     CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
     CGameArea* pArea = pGame != nullptr ? pGame->GetVisibleArea() : nullptr;
     if (pArea == nullptr || !pArea->m_bLoaded) return;
-    const LONG t = static_cast<LONG>(m_gameTime % 108000);
-    if (t >= 31500 && t < 94500) {
+    const LONG t = static_cast<LONG>(m_gameTime % TICKS_PER_DAY);
+    if (t >= DAY_START && t < DUSK_START) {
         pArea->SetDayAmbient();
         m_nLastLevel = 255;
-    } else if (t >= 99000 || t < 27000) {
+    } else if (t >= NIGHT_START || t < DAWN_START) {
         pArea->SetNightAmbient();
         m_nLastLevel = 255;
-    } else if (t < 31500) {
-        const BYTE nLevel = static_cast<BYTE>((t - 27000) * 256 / 4500);
+    } else if (t < DAY_START) {
+        const BYTE nLevel = static_cast<BYTE>((t - DAWN_START) * 256 / TWILIGHT_TICKS);
         if (nLevel != m_nLastLevel) pArea->DawnStep(nLevel, 1);
         m_nLastLevel = nLevel;
     } else {
-        const BYTE nLevel = static_cast<BYTE>(255 - (t - 94500) * 256 / 4500);
+        const BYTE nLevel = static_cast<BYTE>(255 - (t - DUSK_START) * 256 / TWILIGHT_TICKS);
         if (nLevel != m_nLastLevel) pArea->DuskStep(nLevel, 1);
         m_nLastLevel = nLevel;
     }
