@@ -37,6 +37,20 @@ protected:
         return m_pCritter.get();
     }
     static LONG& Global(const char* szName) { return GetScopedVariable("GLOBAL", szName)->m_nValue; }
+    // An enabled spawn point at (200, 200) of one creature kind, every hour.
+    static CAreaFileSpawningObject Point(const char* szCreature, WORD nMax) {
+        CAreaFileSpawningObject r;
+        memset(static_cast<void*>(&r), 0, sizeof(r));
+        r.m_posX = 200;
+        r.m_posY = 200;
+        r.m_enabled = 1;
+        r.m_schedule = 0xFFFFFF;
+        r.m_maxCreatures = nMax;
+        r.m_difficulty = 100;
+        r.m_nCreatures = 1;
+        memcpy(r.m_creatures[0], szCreature, strlen(szCreature));
+        return r;
+    }
 
     CGameArea* m_pArea = nullptr;
     CMemINI m_cIni;
@@ -121,16 +135,7 @@ TEST_F(SpawnProcessTest, AnEventFirstRunsOneIntervalAfterItsFirstTurn) {
 }
 
 TEST_F(SpawnProcessTest, ASpawnPointTestsLessOftenEachTimeItFindsThePartyNear) {
-    CAreaFileSpawningObject r;
-    memset(static_cast<void*>(&r), 0, sizeof(r));
-    r.m_posX = 200;
-    r.m_posY = 200;
-    r.m_enabled = 1;
-    r.m_schedule = 0xFFFFFF;
-    r.m_maxCreatures = 2;
-    r.m_difficulty = 100;
-    r.m_nCreatures = 1;
-    memcpy(r.m_creatures[0], "NOCRE", 5);
+    CAreaFileSpawningObject r = Point("NOCRE", 2);
     CFakeCreature* pMember = new CFakeCreature(Objects());
     pMember->Enter(m_pArea, {300, 300}, FALSE);
     Game()->m_aCharacters[0] = pMember->m_id;
@@ -165,16 +170,7 @@ TEST_F(SpawnProcessTest, ASpawnPointTestsLessOftenEachTimeItFindsThePartyNear) {
 // group takes two (10); a third would pass the budget.
 TEST_F(SpawnProcessTest, AGroupStaysWithinItsExperienceBudget) {
     AddCreature("WOLF", {{"xpValue", 5}});
-    CAreaFileSpawningObject r;
-    memset(static_cast<void*>(&r), 0, sizeof(r));
-    r.m_posX = 200;
-    r.m_posY = 200;
-    r.m_enabled = 1;
-    r.m_schedule = 0xFFFFFF;
-    r.m_maxCreatures = 6;
-    r.m_difficulty = 100;
-    r.m_nCreatures = 1;
-    memcpy(r.m_creatures[0], "WOLF", 4);
+    CAreaFileSpawningObject r = Point("WOLF", 6);
     CGameSpawning* p = new CGameSpawning(m_pArea, r);
     p->Spawn({300, 300}, 12);
     EXPECT_EQ(p->m_bSpawned, 1);
@@ -194,15 +190,7 @@ TEST_F(SpawnProcessTest, AGroupStaysWithinItsExperienceBudget) {
 // group within its hours, nothing outside them.
 TEST_F(SpawnProcessTest, ASpawnRequestSpawnsOnlyWithinTheSpawnPointsHours) {
     AddCreature("WOLF", {{"xpValue", 5}});
-    CAreaFileSpawningObject r;
-    memset(static_cast<void*>(&r), 0, sizeof(r));
-    r.m_posX = 200;
-    r.m_posY = 200;
-    r.m_enabled = 1;
-    r.m_maxCreatures = 1;
-    r.m_difficulty = 100;
-    r.m_nCreatures = 1;
-    memcpy(r.m_creatures[0], "WOLF", 4);
+    CAreaFileSpawningObject r = Point("WOLF", 1);
     for (DWORD nSchedule : {0u, 0xFFFFFFu}) {
         r.m_schedule = nSchedule;
         CGameSpawning* p = new CGameSpawning(m_pArea, r);
