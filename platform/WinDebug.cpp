@@ -2,6 +2,7 @@
 #include "WinDebug.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -11,9 +12,22 @@
 
 namespace {
 
+// What the log takes before it starts leaving lines out, and how fast it
+// takes more after that: no input repeated without end can fill the disk.
+// A burst as long as a start-up's passes whole. Lines past that are left
+// out, and the next line written is preceded by a count of them.
+const double LOG_BURST = 1000.0;
+const double LOG_PER_SECOND = 20.0;
+
 struct CLogState {
     std::mutex m_mutex;
     FILE* m_pFile = nullptr;  // under m_mutex
+    // The rate limit, under m_mutex: lines that may still be written now,
+    // when that was last worked out, and the lines left out since the last
+    // one written.
+    double m_dAllowance = LOG_BURST;
+    std::chrono::steady_clock::time_point m_tChecked = std::chrono::steady_clock::now();
+    unsigned long long m_nLeftOut = 0;
 };
 
 // Never destroyed: threads may still log while static objects are destroyed
@@ -23,15 +37,38 @@ CLogState& LogState() {
     return *s_pState;
 }
 
-void WriteAll(const char* pText, size_t nLength) {
-    CLogState& state = LogState();
-    std::lock_guard<std::mutex> lock(state.m_mutex);
+void WriteLocked(CLogState& state, const char* pText, size_t nLength) {
     fwrite(pText, 1, nLength, stderr);
     fflush(stderr);
     if (state.m_pFile != nullptr) {
         fwrite(pText, 1, nLength, state.m_pFile);
         fflush(state.m_pFile);
     }
+}
+
+// Writes one line (or piece of text) when the rate limit lets it through;
+// the first written after some were left out says how many.
+void WriteAll(const char* pText, size_t nLength) {
+    CLogState& state = LogState();
+    std::lock_guard<std::mutex> lock(state.m_mutex);
+    const auto tNow = std::chrono::steady_clock::now();
+    const double dSeconds = std::chrono::duration<double>(tNow - state.m_tChecked).count();
+    state.m_tChecked = tNow;
+    state.m_dAllowance += dSeconds * LOG_PER_SECOND;
+    if (state.m_dAllowance > LOG_BURST) state.m_dAllowance = LOG_BURST;
+    if (state.m_dAllowance < 1.0) {
+        state.m_nLeftOut++;
+        return;
+    }
+    state.m_dAllowance -= 1.0;
+    if (state.m_nLeftOut != 0) {
+        char szNote[96];
+        const int n =
+            snprintf(szNote, sizeof(szNote), "log: %llu lines were left out; the log was too fast\n", state.m_nLeftOut);
+        if (n > 0) WriteLocked(state, szNote, static_cast<size_t>(n));
+        state.m_nLeftOut = 0;
+    }
+    WriteLocked(state, pText, nLength);
 }
 
 }  // namespace
