@@ -145,8 +145,9 @@ public:
     BYTE* FetchSpecificMessage(const CString& sPlayerName, BYTE nType, BYTE nSubType, DWORD& nLength);
     BOOL PeekSpecificMessage(const CString& sPlayerName, BYTE nType, BYTE nSubType);
     // Expands a compressed message into a new[] buffer; null for one that
-    // does not expand to exactly the size it claims, or claims too much.
-    static BYTE* UncompressMessage(const BYTE* pData, DWORD& nLength);
+    // does not expand to exactly the size it claims, or claims too much. What
+    // was wrong goes to pReason when given, else to the log.
+    static BYTE* UncompressMessage(const BYTE* pData, DWORD& nLength, CString* pReason = nullptr);
     static DWORD SwapByteOrder(DWORD nValue);
     // A "JM" copy (with a fragment count), a "JB" copy (count 0) or, for the
     // local player, an "MG" copy.
@@ -226,8 +227,13 @@ private:
     enum { NOTICE_JOIN, NOTICE_LEAVE, NOTICE_KICK };
     // Gives the local player a notice of one of the three kinds.
     void Notice(const CString& sName, int nKind);
+    // On the host: the session service forgets a kicked player and closes
+    // its connection, so that its seat is free.
+    void FreeSeat(DWORD nId);
     BOOL SendToWindows(DWORD nReceiver, DWORD dwFlags, const BYTE* pData, DWORD nLength);
-    BYTE* TakeFetched(BYTE* pData, DWORD& nLength, BYTE bCompressed);
+    // Expands a fetched message when it is compressed; a refusal is logged
+    // once per cause for the sender in the slot.
+    BYTE* TakeFetched(BYTE* pData, DWORD& nLength, BYTE bCompressed, int nSlot);
     void ReleaseAddress();
     HRESULT CallCreateOnWindow(UINT nMessage, void* ppInterface);
 

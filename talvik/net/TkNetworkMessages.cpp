@@ -166,36 +166,63 @@ int CNetwork::AddMessageToWindow(DWORD nReceiver, DWORD dwFlags, const BYTE* pDa
 // The length before the stream comes from the sender: it is believed only
 // up to the largest message, only when the stream can expand that far, and
 // only when the stream expands to exactly that many bytes.
-BYTE* CNetwork::UncompressMessage(const BYTE* pData, DWORD& nLength) {
+BYTE* CNetwork::UncompressMessage(const BYTE* pData, DWORD& nLength, CString* pReason) {
     if (pData == nullptr) return nullptr;
+    // Says what was wrong: to the caller, who names the sender, or the log.
+    auto Refuse = [pReason](const CString& sReason) -> BYTE* {
+        if (pReason != nullptr) {
+            *pReason = sReason;
+        } else {
+            PlatformLog("Network: a compressed message %s; it is dropped", static_cast<LPCSTR>(sReason));
+        }
+        return nullptr;
+    };
+    CString sReason;
     const DWORD nHead = nLength >= 1 && pData[0] == 0xFF ? SPEC_MSG_HEADER_LENGTH : 0;
     if (nLength < nHead + 4) {
-        PlatformLog("Network: a compressed message of %u bytes is cut short; it is dropped", nLength);
-        return nullptr;
+        sReason.Format("of %u bytes is cut short", nLength);
+        return Refuse(sReason);
     }
     const DWORD nExpanded = Big32(pData + nHead);
     const DWORD nStream = nLength - nHead - 4;
     if (nExpanded > CNETWORK_MAX_MESSAGE || !CanInflateTo(nStream, nExpanded)) {
-        PlatformLog("Network: a compressed message claims %u bytes from %u; it is dropped", nExpanded, nStream);
-        return nullptr;
+        sReason.Format("claims %u bytes from %u, more than it can hold or a message may have", nExpanded, nStream);
+        return Refuse(sReason);
     }
     BYTE* pOut = new BYTE[nHead + nExpanded > 0 ? nHead + nExpanded : 1];
     memcpy(pOut, pData, nHead);
     unsigned long nGot = nExpanded;
     int nError = LockedUncompress(pOut + nHead, &nGot, pData + nHead + 4, nStream);
     if (nError != Z_OK || nGot != nExpanded) {
-        PlatformLog("Uncompress in network layer failed.  Error code %d.\n", nError);
         delete[] pOut;
-        return nullptr;
+        if (nError == Z_OK) {
+            sReason.Format("expands to %lu bytes where it claims %u", nGot, nExpanded);
+        } else if (nError == Z_BUF_ERROR) {
+            sReason.Format("expands to more than the %u bytes it claims, or its stream is cut short", nExpanded);
+        } else {
+            sReason.Format("holds a broken compressed stream (zlib error %d)", nError);
+        }
+        return Refuse(sReason);
     }
     nLength = nHead + nExpanded;
     return pOut;
 }
 
-BYTE* CNetwork::TakeFetched(BYTE* pData, DWORD& nLength, BYTE bCompressed) {
+BYTE* CNetwork::TakeFetched(BYTE* pData, DWORD& nLength, BYTE bCompressed, int nSlot) {
     if (pData == nullptr || !bCompressed) return pData;
-    BYTE* pExpanded = UncompressMessage(pData, nLength);
+    CString sReason;
+    BYTE* pExpanded = UncompressMessage(pData, nLength, &sReason);
     delete[] pData;
+    if (pExpanded == nullptr) {
+        CSingleLock lock(&m_csWindow, TRUE);
+        if (nSlot >= 0 && nSlot < CNETWORK_MAX_PLAYERS) {
+            m_aWindows[nSlot].LogRefusalOnce(CNetworkWindow::REFUSED_UNCOMPRESS,
+                                             "Network: a compressed message from player %u %s; it is dropped",
+                                             m_aPlayerIds[nSlot], static_cast<LPCSTR>(sReason));
+        } else {
+            PlatformLogOnce("Network: a compressed notice %s; it is dropped", static_cast<LPCSTR>(sReason));
+        }
+    }
     return pExpanded;
 }
 
@@ -222,7 +249,7 @@ BYTE* CNetwork::FetchMessage(int& nSenderSlot, int& nLocalSlot, DWORD& nLength) 
             nLocalSlot = m_nLocalPlayerSlot;
         }
         if (nFrom == -2) return nullptr;
-        pData = TakeFetched(pData, nSize, bCompressed);
+        pData = TakeFetched(pData, nSize, bCompressed, nFrom);
         if (pData == nullptr) continue;
         nSenderSlot = nFrom;
         nLength = nSize;
@@ -244,14 +271,15 @@ BYTE* CNetwork::FetchSpecificMessage(const CString& sPlayerName, BYTE nType, BYT
     DWORD nSender = 0, nReceiver = 0, nSize = 0;
     BYTE bCompressed = 0;
     BYTE* pData = nullptr;
+    int nSlot = -1;
     {
         CSingleLock lock(&m_csWindow, TRUE);
-        int nSlot = FindPlayerLocationByName(sPlayerName, FALSE);
+        nSlot = FindPlayerLocationByName(sPlayerName, FALSE);
         if (nSlot < 0 || !m_aWindows[nSlot].IsInitialized()) return nullptr;
         if (!m_aWindows[nSlot].IsSpecificMessageReady(nType, nSubType)) return nullptr;
         pData = m_aWindows[nSlot].FetchSpecificMessage(nType, nSubType, nSender, nReceiver, nSize, bCompressed);
     }
-    pData = TakeFetched(pData, nSize, bCompressed);
+    pData = TakeFetched(pData, nSize, bCompressed, nSlot);
     if (pData != nullptr) nLength = nSize;
     return pData;
 }

@@ -274,11 +274,25 @@ BOOL CNetwork::KickPlayer(DWORD nId, BOOL bImmediate) {
             }
         }
     }
-    if (!bInSlot) return bKicked ? TRUE : AddToKickedList(nId);
+    if (!bInSlot) {
+        BOOL bResult = bKicked ? TRUE : AddToKickedList(nId);
+        FreeSeat(nId);
+        return bResult;
+    }
     if (!RemovePlayer(nId, bImmediate)) return FALSE;
     BOOL bResult = bKicked ? TRUE : AddToKickedList(nId);
+    FreeSeat(nId);
     if (bResult) Notice(sName, NOTICE_KICK);
     return bResult;
+}
+
+// The host's session service still counts a kicked or dropped player, and
+// keeps its connection, until told: a peer that does not leave by itself
+// would hold its seat for ever.
+void CNetwork::FreeSeat(DWORD nId) {
+    if (!m_bSessionHosting || nId == 0 || nId == m_idLocalPlayer) return;
+    CSingleLock lock(&m_csDirectPlay, TRUE);
+    if (m_pDirectPlay != nullptr) m_pDirectPlay->DestroyPlayer(nId);
 }
 
 BOOL CNetwork::AddToKickedList(DWORD nId) {

@@ -2,6 +2,8 @@
 // received list that the message layer fetches from.
 #include "net/TkNetworkWindow.h"
 
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
 
 #include "TkTalvik.h"
@@ -37,6 +39,8 @@ CNetworkWindow::CNetworkWindow()
       m_nNextFrameToSend(0),
       m_nFrameExpected(0),
       m_nTooFar(1),
+      m_nReceivedBytes(0),
+      m_nRefusalsLogged(0),
       m_bTimerRunning(FALSE),
       m_nResendDeadline(0),
       m_bArrived(FALSE),
@@ -85,6 +89,7 @@ void CNetworkWindow::Initialize(int nSlot) {
     m_nPartialBytes = 0;
     m_bDropFragments = FALSE;
     m_bBroken = FALSE;
+    m_nRefusalsLogged = 0;
     m_bInitialized = TRUE;
 }
 
@@ -97,6 +102,7 @@ void CNetworkWindow::ClearLocked() {
     m_cOutBuffer = SBuffer();
     m_cInBuffer = SBuffer();
     m_lReceived.clear();
+    m_nReceivedBytes = 0;
     m_lOutgoing.clear();
     m_bInitialized = FALSE;
 }
@@ -124,7 +130,24 @@ void CNetworkWindow::AddLocalMessage(DWORD nSender, DWORD nReceiver, std::vector
     m.nSender = nSender;
     m.nReceiver = nReceiver;
     m.aCopy = std::move(aCopy);
+    PushReceived(std::move(m));
+}
+
+void CNetworkWindow::PushReceived(SNetworkMessage m) {
+    m_nReceivedBytes += Cost(m);
     m_lReceived.push_back(std::move(m));
+}
+
+void CNetworkWindow::LogRefusalOnce(DWORD nCause, const char* fmt, ...) {
+    CSingleLock lock(&m_pNetwork->m_csWindow, TRUE);
+    if ((m_nRefusalsLogged & nCause) != 0) return;
+    m_nRefusalsLogged |= nCause;
+    char szLine[400];
+    va_list args;
+    va_start(args, fmt);
+    vsnprintf(szLine, sizeof(szLine), fmt, args);
+    va_end(args);
+    PlatformLog("%s (more of the kind from this player are not logged)", szLine);
 }
 
 BOOL CNetworkWindow::HasOutgoingMessage() {
@@ -146,17 +169,27 @@ void CNetworkWindow::AddReceivedMessage(DWORD nSender, DWORD nReceiver, std::vec
     CSingleLock lock(&m_pNetwork->m_csWindow, TRUE);
     const DWORD n = static_cast<DWORD>(aCopy.size());
     if (n >= COPY_HEADER_JM && IsJM(aCopy) && n > COPY_HEADER_JM + Little16(&aCopy[14])) {
-        // Coalesced copies: each keeps its own 16-byte head. A part that
-        // would reach past the end ends the walk; the whole ones before it
-        // are delivered.
+        // Coalesced copies: each keeps its own 16-byte head and is a whole
+        // message of one fragment, as a sender coalesces them. A part that
+        // would reach past the end, or is not such a copy, ends the walk; the
+        // whole ones before it are delivered.
         for (DWORD nAt = 0; nAt < n;) {
             if (n - nAt < COPY_HEADER_JM) {
-                PlatformLog("Network: a coalesced frame from player %u ends in a broken copy", nSender);
+                LogRefusalOnce(REFUSED_SHORT, "Network: a coalesced frame from player %u ends in a broken copy",
+                               nSender);
                 break;
             }
             DWORD nPart = COPY_HEADER_JM + Little16(&aCopy[nAt + 14]);
             if (nPart > n - nAt) {
-                PlatformLog("Network: a coalesced frame from player %u ends in a broken copy", nSender);
+                LogRefusalOnce(REFUSED_SHORT, "Network: a coalesced frame from player %u ends in a broken copy",
+                               nSender);
+                break;
+            }
+            if (aCopy[nAt + 10] != 'J' || aCopy[nAt + 11] != 'M' || Little16(&aCopy[nAt + 12]) != 1) {
+                LogRefusalOnce(REFUSED_COALESCED,
+                               "Network: a coalesced frame from player %u holds a copy that is not a whole message; "
+                               "the rest of the frame is dropped",
+                               nSender);
                 break;
             }
             AcceptCopy(nSender, nReceiver, std::vector<BYTE>(aCopy.begin() + nAt, aCopy.begin() + nAt + nPart));
@@ -173,26 +206,45 @@ void CNetworkWindow::AddReceivedMessage(DWORD nSender, DWORD nReceiver, std::vec
 // message; one that breaks the order of the stream drops the peer.
 void CNetworkWindow::AcceptCopy(DWORD nSender, DWORD nReceiver, std::vector<BYTE> aCopy) {
     const DWORD n = static_cast<DWORD>(aCopy.size());
+    // A peer that sends faster than the game takes its messages costs this
+    // machine no more than the limit: past it the peer is dropped. The local
+    // player's own copies are not a peer's.
+    auto Held = [&]() -> bool {
+        if (PeerId() == m_pNetwork->m_idLocalPlayer || m_nReceivedBytes + n + RECORD_COST <= RECEIVED_LIMIT) {
+            return false;
+        }
+        LogRefusalOnce(REFUSED_HELD,
+                       "Network: player %u has sent more than %u bytes that the game has not taken yet; it is "
+                       "dropped",
+                       nSender, RECEIVED_LIMIT);
+        m_bBroken = TRUE;
+        m_nFragmentsOwed = 0;
+        m_nPartialRecords = 0;
+        m_nPartialBytes = 0;
+        return true;
+    };
     auto Append = [&]() {
         SNetworkMessage m;
         m.nSender = nSender;
         m.nReceiver = nReceiver;
         m.aCopy = std::move(aCopy);
-        m_lReceived.push_back(std::move(m));
+        PushReceived(std::move(m));
     };
     if (IsJB(aCopy)) {
         if (m_bDropFragments) return;
         if (m_nFragmentsOwed == 0) {
-            BreakStream(aCopy.data(), n);
+            DropPeer(REFUSED_ORDER, "sent a fragment that belongs to no message");
             return;
         }
         DWORD nData = n - COPY_HEADER_JB;
         if (m_nPartialBytes + nData > CNETWORK_MAX_MESSAGE) {
-            PlatformLog("Network: a message from player %u is larger than %u bytes; it is dropped", nSender,
-                        CNETWORK_MAX_MESSAGE);
+            LogRefusalOnce(REFUSED_TOO_LARGE,
+                           "Network: a message from player %u is larger than %u bytes; it is dropped", nSender,
+                           CNETWORK_MAX_MESSAGE);
             RefusePartialMessage();
             return;
         }
+        if (Held()) return;
         Append();
         m_nPartialRecords++;
         m_nPartialBytes += nData;
@@ -204,28 +256,40 @@ void CNetworkWindow::AcceptCopy(DWORD nSender, DWORD nReceiver, std::vector<BYTE
     }
     if (IsJM(aCopy)) {
         if (m_nFragmentsOwed > 0) {
-            BreakStream(aCopy.data(), n);
+            DropPeer(REFUSED_ORDER, "began a message before the last one's fragments had all come");
             return;
         }
         // A new message ends the fragments of a refused one, however many
         // it claimed.
         m_bDropFragments = FALSE;
         if (n < COPY_HEADER_JM) {
-            PlatformLog("Network: a message copy from player %u is cut short; it is dropped", nSender);
+            LogRefusalOnce(REFUSED_SHORT, "Network: a message copy from player %u is cut short; it is dropped",
+                           nSender);
             m_bDropFragments = TRUE;
             return;
         }
         DWORD nCount = FragmentCount(aCopy);
         DWORD nData = Little16(&aCopy[14]);
         if (nData != n - COPY_HEADER_JM || nCount == 0 || nCount > s_nMaxFragments) {
-            PlatformLog(
-                "Network: a message from player %u claims %u fragments and %u bytes in a copy of %u; it is "
-                "dropped",
-                nSender, nCount, nData, n);
+            LogRefusalOnce(REFUSED_CLAIMS,
+                           "Network: a message from player %u claims %u fragments and %u bytes in a copy of %u; it "
+                           "is dropped",
+                           nSender, nCount, nData, n);
             // Its other fragments go with it.
             m_bDropFragments = TRUE;
             return;
         }
+        // A sender marks a message compressed or not; another value would
+        // reach the inflation as if it were compressed.
+        if (aCopy[5] > 1) {
+            LogRefusalOnce(REFUSED_COMPRESSED_FLAG,
+                           "Network: a message from player %u has the compressed flag %u, which no sender writes; it "
+                           "is dropped",
+                           nSender, aCopy[5]);
+            m_bDropFragments = TRUE;
+            return;
+        }
+        if (Held()) return;
         Append();
         if (nCount > 1) {
             m_nFragmentsOwed = nCount - 1;
@@ -236,26 +300,39 @@ void CNetworkWindow::AcceptCopy(DWORD nSender, DWORD nReceiver, std::vector<BYTE
     }
     // Only local notices are tagged otherwise, and they never travel.
     if (m_nFragmentsOwed > 0 && n >= 12) {
-        BreakStream(aCopy.data(), n);
+        DropPeer(REFUSED_ORDER, "sent a copy of no kind the game sends among a message's fragments");
         return;
     }
-    PlatformLog("Network: a message copy from player %u is not one the game sends; it is dropped", nSender);
+    LogRefusalOnce(REFUSED_TAG, "Network: a message copy from player %u is not one the game sends; it is dropped",
+                   nSender);
     if (m_nFragmentsOwed > 0) RefusePartialMessage();
+}
+
+void CNetworkWindow::DropPeer(DWORD nCause, const char* szWhat) {
+    LogRefusalOnce(nCause, "Network: player %u %s; it is dropped", PeerId(), szWhat);
+    m_bBroken = TRUE;
+    m_nFragmentsOwed = 0;
+    m_nPartialRecords = 0;
+    m_nPartialBytes = 0;
+    m_bDropFragments = FALSE;
 }
 
 // Drops what has arrived of the message being received (the last records
 // of the list) and the fragments still to come.
 void CNetworkWindow::RefusePartialMessage() {
-    for (DWORD i = 0; i < m_nPartialRecords && !m_lReceived.empty(); i++) m_lReceived.pop_back();
+    for (DWORD i = 0; i < m_nPartialRecords && !m_lReceived.empty(); i++) {
+        ForgetReceived(m_lReceived.back());
+        m_lReceived.pop_back();
+    }
     m_bDropFragments = TRUE;
     m_nFragmentsOwed = 0;
     m_nPartialRecords = 0;
     m_nPartialBytes = 0;
 }
 
-// The peer's stream is out of order: nothing it sends can be trusted to fit
-// together any more. The report is logged and the network step drops the
-// peer; the game goes on.
+// The received list lost its shape, which what it takes in never allows: an
+// internal fault, reported as such. The network step drops the peer; the game
+// goes on.
 void CNetworkWindow::BreakStream(const BYTE* pCopy, DWORD nLength) {
     BYTE aPrefix[8] = {};
     memcpy(aPrefix, pCopy, nLength < 8 ? nLength : 8);
@@ -459,6 +536,7 @@ BYTE* CNetworkWindow::JoinMessage(size_t nFirst, DWORD& nSender, DWORD& nReceive
     nReceiver = m_lReceived[nFirst].nReceiver;
     bCompressed = m_lReceived[nFirst].aCopy[5];
     nLength = static_cast<DWORD>(nTotal);
+    for (size_t i = nFirst; i < nEnd; i++) ForgetReceived(m_lReceived[i]);
     m_lReceived.erase(m_lReceived.begin() + static_cast<std::ptrdiff_t>(nFirst),
                       m_lReceived.begin() + static_cast<std::ptrdiff_t>(nEnd));
     return pData;
@@ -472,6 +550,7 @@ BOOL CNetworkWindow::IsMessageReady() {
     if (IsJM(a)) return m_lReceived.size() >= FragmentCount(a) ? TRUE : FALSE;
     // Cannot happen from what the received list takes in; dropped all the same.
     BreakStream(a.data(), static_cast<DWORD>(a.size()));
+    ForgetReceived(m_lReceived.front());
     m_lReceived.pop_front();
     return FALSE;
 }
@@ -487,11 +566,13 @@ BYTE* CNetworkWindow::FetchMessage(DWORD& nSender, DWORD& nReceiver, DWORD& nLen
         nLength = static_cast<DWORD>(m.aCopy.size() - COPY_HEADER_MG);
         BYTE* pData = new BYTE[nLength > 0 ? nLength : 1];
         memcpy(pData, m.aCopy.data() + COPY_HEADER_MG, nLength);
+        ForgetReceived(m);
         m_lReceived.pop_front();
         return pData;
     }
     if (IsJM(m.aCopy)) return JoinMessage(0, nSender, nReceiver, nLength, bCompressed);
     BreakStream(m.aCopy.data(), static_cast<DWORD>(m.aCopy.size()));
+    ForgetReceived(m);
     m_lReceived.pop_front();
     return nullptr;
 }
@@ -529,6 +610,7 @@ BYTE* CNetworkWindow::FetchSpecificMessage(BYTE nType, BYTE nSubType, DWORD& nSe
                 nLength = static_cast<DWORD>(a.size() - COPY_HEADER_MG);
                 BYTE* pData = new BYTE[nLength];
                 memcpy(pData, a.data() + COPY_HEADER_MG, nLength);
+                ForgetReceived(m_lReceived[i]);
                 m_lReceived.erase(m_lReceived.begin() + static_cast<std::ptrdiff_t>(i));
                 return pData;
             }

@@ -42,6 +42,23 @@ public:
     static const DWORD KEEPALIVE_INTERVAL = 200;
     static const DWORD PEER_SILENCE = 25000;
     static const BYTE LOCAL_SLOT = 255;
+    // What a peer can make this machine hold in its received list before the
+    // game takes it (copy bytes, plus RECORD_COST a record): several of the
+    // largest messages. Past it the peer is dropped.
+    static const DWORD RECEIVED_LIMIT = 8 * 1024 * 1024;
+    static const DWORD RECORD_COST = 64;
+    // The causes of refusal that are logged once for each player in the slot.
+    enum {
+        REFUSED_SHORT = 1 << 0,
+        REFUSED_CLAIMS = 1 << 1,
+        REFUSED_TOO_LARGE = 1 << 2,
+        REFUSED_TAG = 1 << 3,
+        REFUSED_COALESCED = 1 << 4,
+        REFUSED_COMPRESSED_FLAG = 1 << 5,
+        REFUSED_HELD = 1 << 6,
+        REFUSED_ORDER = 1 << 7,
+        REFUSED_UNCOMPRESS = 1 << 8,
+    };
 
     CNetworkWindow();
     ~CNetworkWindow();
@@ -99,7 +116,13 @@ public:
     // the host's window and starts the window afresh.
     void RedirectPendingToHost();
 
+    // Logs a refusal of the peer's input once for each cause while the player
+    // holds the slot; later ones of the same cause are counted silently.
+    void LogRefusalOnce(DWORD nCause, const char* fmt, ...) __attribute__((format(printf, 3, 4)));
+
     BOOL IsInitialized() const { return m_bInitialized; }
+    // The bytes the received list holds, as RECEIVED_LIMIT counts them.
+    size_t GetReceivedBytes() const { return m_nReceivedBytes; }
     // The peer broke the order of its stream; the network step drops it.
     BOOL IsBroken() const { return m_bBroken; }
     ULONGLONG GetNextWake() const { return m_nNextWake; }
@@ -119,6 +142,13 @@ private:
     void AcceptCopy(DWORD nSender, DWORD nReceiver, std::vector<BYTE> aCopy);
     void RefusePartialMessage();
     void BreakStream(const BYTE* pCopy, DWORD nLength);
+    // The peer broke the shape of its stream: logged once as what it did,
+    // and the network step drops the peer.
+    void DropPeer(DWORD nCause, const char* szWhat);
+    // Keeps the count of the received list's bytes as records come and go.
+    static size_t Cost(const SNetworkMessage& m) { return m.aCopy.size() + RECORD_COST; }
+    void PushReceived(SNetworkMessage m);
+    void ForgetReceived(const SNetworkMessage& m) { m_nReceivedBytes -= Cost(m); }
     // Joins the n records from the given one into one buffer.
     BYTE* JoinMessage(size_t nFirst, DWORD& nSender, DWORD& nReceiver, DWORD& nLength, BYTE& bCompressed);
     // The index after the message that starts at the given record, or 0 when
@@ -138,6 +168,9 @@ private:
     SBuffer m_cOutBuffer;
     SBuffer m_cInBuffer;
     std::deque<SNetworkMessage> m_lReceived;
+    size_t m_nReceivedBytes;
+    // The refusal causes already logged for the player in the slot.
+    DWORD m_nRefusalsLogged;
     std::deque<SNetworkMessage> m_lOutgoing;
     BOOL m_bTimerRunning;
     ULONGLONG m_nResendDeadline;
