@@ -526,7 +526,23 @@ HRESULT IDirectPlay4A::DestroyPlayer(DPID dpId) {
     CSessionEndpoint& e = *m_pEndpoint;
     std::lock_guard<std::mutex> lock(e.m_mutex);
     SSessionPlayer* p = e.FindPlayer(dpId);
-    if (p == nullptr || !p->bLocal) return DPERR_INVALIDPLAYER;
+    if (p == nullptr) return DPERR_INVALIDPLAYER;
+    if (!p->bLocal) {
+        // Only the host destroys another player: the game kicked or dropped
+        // it. Its seat is freed and its connection closed, whether or not
+        // the peer goes by itself.
+        if (e.m_nState != CSessionEndpoint::STATE_HOSTING) return DPERR_INVALIDPLAYER;
+        const int nConnection = p->nConnection;
+        e.RemovePlayer(dpId, true);
+        if (SSessionConnection* c = e.FindConnection(nConnection)) {
+            if (c->nSocket >= 0 && !c->bClosing) {
+                c->bClosing = true;
+                c->nCloseBy = SessionNow() + 2000;
+                e.Wake();
+            }
+        }
+        return DP_OK;
+    }
     if (e.m_nState == CSessionEndpoint::STATE_JOINED) {
         for (SSessionConnection& c : e.m_aConnections) {
             if (!c.bJoined || c.bClosing || c.nSocket < 0) continue;

@@ -217,6 +217,8 @@ public:
     HRESULT SetSessionDesc(const DPSESSIONDESC2* pDesc, DWORD dwFlags);
     HRESULT CreatePlayer(DPID* pId, const DPNAME* pName, HANDLE hEvent, const void* pData, DWORD dwDataSize,
                          DWORD dwFlags);
+    // Destroys a player this object created; on the host, any other player
+    // too, whose connection is then closed.
     HRESULT DestroyPlayer(DPID dpId);
     HRESULT EnumPlayers(const GUID* pSession, LPDPENUMPLAYERSCALLBACK2 pCallback, void* pContext, DWORD dwFlags);
     // Unguaranteed: the message may be lost, repeated or come out of order.

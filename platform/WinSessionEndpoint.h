@@ -21,13 +21,24 @@
 // A lost control connection's player stays this long before the host
 // destroys it, so that the game's own silence limit (25 s) sees it first.
 #define SESSION_LOST_GRACE_MS 30000
-// A connection that has not joined by then is closed.
-#define SESSION_JOIN_WAIT_MS 10000
+// A connection that has not joined by then is closed: an honest joiner
+// answers the challenge within one round trip.
+#define SESSION_JOIN_WAIT_MS 3000
 // How long a joining or creating call waits for the host.
 #define SESSION_ANSWER_WAIT_MS 8000
 #define SESSION_CONNECT_WAIT_MS 3000
 // Bounds on what a peer can make this process hold.
 #define SESSION_MAX_CONNECTIONS 16
+// Connections from one address that have not joined yet. A new one past
+// that, or past SESSION_MAX_CONNECTIONS, closes the oldest such connection
+// of its address (of any address when its own has none): one address can
+// never hold the host's slots, and a joiner always gets a connection, even
+// one that shares the address of a peer that misbehaves (a loopback test, a
+// shared router), as long as the misbehaving peer does not reconnect faster
+// than the joiner answers the challenge.
+#define SESSION_MAX_UNJOINED_PER_ADDRESS 4
+// Connections taken in one turn of the service thread.
+#define SESSION_ACCEPTS_A_TURN 32
 #define SESSION_MAX_OUTPUT (256 * 1024)
 #define SESSION_MAX_INBOX_MESSAGES 8192
 #define SESSION_MAX_INBOX_BYTES (8 * 1024 * 1024)
@@ -177,6 +188,7 @@ struct CSessionEndpoint {
     void ServiceLoop();
     void ServiceDatagrams();
     void ServiceAccept();
+    bool MakeRoomFor(DWORD nAddress);
     void ServiceConnection(SSessionConnection& cConnection, short nEvents);
     void HandleControl(SSessionConnection& cConnection, const SWireControl& cMessage);
     void HandleHostControl(SSessionConnection& cConnection, const SWireControl& cMessage);

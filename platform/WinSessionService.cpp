@@ -274,13 +274,45 @@ void CSessionEndpoint::ServiceDatagrams() {
     }
 }
 
+// Frees room for a new connection from the address: the oldest connection
+// that has not joined from that address goes when the address holds its
+// share, or when every slot is taken (then the oldest unjoined one of any
+// address). False when no room can be made.
+bool CSessionEndpoint::MakeRoomFor(DWORD nAddress) {
+    SSessionConnection* pOldestHere = nullptr;
+    SSessionConnection* pOldest = nullptr;
+    size_t nHere = 0, nOpen = 0;
+    for (SSessionConnection& c : m_aConnections) {
+        if (c.nSocket < 0) continue;
+        nOpen++;
+        if (c.bJoined || c.bClosing) continue;
+        if (pOldest == nullptr || c.nOpenedAt < pOldest->nOpenedAt) pOldest = &c;
+        if (c.nAddress != nAddress) continue;
+        nHere++;
+        if (pOldestHere == nullptr || c.nOpenedAt < pOldestHere->nOpenedAt) pOldestHere = &c;
+    }
+    SSessionConnection* pClose = nullptr;
+    if (nHere >= SESSION_MAX_UNJOINED_PER_ADDRESS) {
+        pClose = pOldestHere;
+    } else if (nOpen >= SESSION_MAX_CONNECTIONS) {
+        pClose = pOldestHere != nullptr ? pOldestHere : pOldest;
+        if (pClose == nullptr) return false;
+    }
+    if (pClose != nullptr) {
+        PlatformLogOnce("Session: %s holds connections that do not join; the oldest are closed",
+                        SessionAddressText(pClose->nAddress).c_str());
+        CloseSocketLater(pClose->nSocket);
+    }
+    return true;
+}
+
 void CSessionEndpoint::ServiceAccept() {
-    for (;;) {
+    for (int nTurn = 0; nTurn < SESSION_ACCEPTS_A_TURN; nTurn++) {
         sockaddr_in a = {};
         socklen_t n = sizeof(a);
         int s = accept4(m_nListener, reinterpret_cast<sockaddr*>(&a), &n, SOCK_NONBLOCK | SOCK_CLOEXEC);
         if (s < 0) return;
-        if (m_nState != STATE_HOSTING || m_aConnections.size() >= SESSION_MAX_CONNECTIONS) {
+        if (m_nState != STATE_HOSTING || !MakeRoomFor(ntohl(a.sin_addr.s_addr))) {
             SessionCloseSocket(s);
             continue;
         }
@@ -329,8 +361,8 @@ void CSessionEndpoint::ServiceConnection(SSessionConnection& c, short nEvents) {
             int r = WireDecodeControl(c.aIn.data() + nUsed, c.aIn.size() - nUsed, m, nTaken);
             if (r == WIRE_PARSE_MORE) break;
             if (r == WIRE_PARSE_BAD) {
-                PlatformLog("Session: a control message from %s broke the format; the connection is dropped",
-                            SessionAddressText(c.nAddress).c_str());
+                PlatformLogOnce("Session: a control message from %s broke the format; the connection is dropped",
+                                SessionAddressText(c.nAddress).c_str());
                 ConnectionLost(c);
                 return;
             }
@@ -425,8 +457,8 @@ void CSessionEndpoint::SendControl(SSessionConnection& c, const SWireControl& m)
     // A peer that stops reading is dropped before it can make this process
     // hold without bound what it will not take.
     if (c.aOut.size() > SESSION_MAX_OUTPUT) {
-        PlatformLog("Session: %s does not read its messages; the connection is dropped",
-                    SessionAddressText(c.nAddress).c_str());
+        PlatformLogOnce("Session: %s does not read its messages; the connection is dropped",
+                        SessionAddressText(c.nAddress).c_str());
         ConnectionLost(c);
         return;
     }
@@ -469,7 +501,7 @@ void CSessionEndpoint::HandleHostControl(SSessionConnection& c, const SWireContr
             BYTE aExpected[SHA256_SIZE];
             HmacSha256(m_sPassword.data(), m_sPassword.size(), aMessage, sizeof(aMessage), aExpected);
             if (!ConstantTimeEqual(aExpected, m.aProof, SHA256_SIZE)) {
-                PlatformLog("Session: %s gave a wrong password", SessionAddressText(c.nAddress).c_str());
+                PlatformLogOnce("Session: %s gave a wrong password", SessionAddressText(c.nAddress).c_str());
                 Refuse(*this, c, DPERR_INVALIDPASSWORD, true);
                 return;
             }
@@ -480,8 +512,8 @@ void CSessionEndpoint::HandleHostControl(SSessionConnection& c, const SWireContr
         }
         if ((m_cDesc.nFlags & (DPSESSION_JOINDISABLED | DPSESSION_NEWPLAYERSDISABLED)) != 0 ||
             m_aPlayers.size() + nWaiting >= m_cDesc.nMaxPlayers) {
-            PlatformLog("Session: %s is refused: the session takes no more players",
-                        SessionAddressText(c.nAddress).c_str());
+            PlatformLogOnce("Session: %s is refused: the session takes no more players",
+                            SessionAddressText(c.nAddress).c_str());
             Refuse(*this, c, DPERR_NONEWPLAYERS, true);
             return;
         }
