@@ -13,6 +13,11 @@
 //   send <player> <bytes>                a special message of that body size
 //   listen <0|1>                         opens or closes the session to joins
 //   leave                                left session
+//   hold | fetch                         stops taking messages, as a wait at
+//                                        a synchronisation point does, or
+//                                        takes them again: held | fetching
+//   kick <player>                        kicked | kick failed
+//   memory                               memory <resident kilobytes>
 //   quit
 // Reports: player added <name>, player left <name>, notice <text>,
 // message from <name> <bytes> ok|bad, session lost, session closed.
@@ -20,6 +25,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <iostream>
 #include <mutex>
 #include <sstream>
@@ -117,9 +123,10 @@ int main(int argc, char** argv) {
     app.m_hNetworkThread = reinterpret_cast<HANDLE>(_beginthread(NetworkThreadEntry, 0, nullptr));
 
     std::atomic<bool> bStop(false);
+    std::atomic<bool> bHold(false);
     std::thread cFetcher([&] {
         while (!bStop) {
-            Fetch(net);
+            if (!bHold) Fetch(net);
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
     });
@@ -163,6 +170,18 @@ int main(int argc, char** argv) {
             net.SetListenToJoinRequests(a == "1");
             net.SetSessionDescription();
             Say("listening " + a);
+        } else if (sCommand == "hold" || sCommand == "fetch") {
+            bHold = sCommand == "hold";
+            Say(bHold ? "held" : "fetching");
+        } else if (sCommand == "kick") {
+            DWORD nId = net.FindPlayerIDByName(a.c_str(), TRUE);
+            Say(nId != 0 && net.KickPlayer(nId, TRUE) ? "kicked" : "kick failed");
+        } else if (sCommand == "memory") {
+            std::ifstream cStatus("/proc/self/status");
+            std::string sKey, sValue;
+            while (cStatus >> sKey && sKey != "VmRSS:") std::getline(cStatus, sValue);
+            cStatus >> sValue;
+            Say("memory " + sValue);
         } else if (sCommand == "leave") {
             net.CloseSession(TRUE);
             Say("left session");
