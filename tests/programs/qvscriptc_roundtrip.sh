@@ -78,6 +78,18 @@ if "$TOOL" decompile "$IDS" "$WORK/nul.bcs" "$WORK/nul.src" 2> "$WORK/nul.err"; 
 fi
 grep -q "A NUL byte ends what is read of its record Line Number:5" "$WORK/nul.err"
 
+# A missing ids folder is named once, not blamed on every line.
+if "$TOOL" compile "$WORK/no-ids" "$WORK/door.src" "$WORK/noids.bcs" 2> "$WORK/noids.err"; then
+    echo "a compile without its ids folder succeeded" >&2
+    exit 1
+fi
+grep -q "the ids folder $WORK/no-ids is missing" "$WORK/noids.err"
+if grep -q "Not found" "$WORK/noids.err"; then
+    echo "a missing ids folder was reported line by line" >&2
+    exit 1
+fi
+[ ! -e "$WORK/noids.bcs" ]
+
 if "$TOOL" compile "$IDS" 2> /dev/null; then
     echo "a wrong command line was accepted" >&2
     exit 1

@@ -133,6 +133,13 @@ int main(int argc, char** argv) {
         return Usage();
     }
     CAIIdList::SetSourceFolder(argv[2]);
+    // Without its trigger list every line would fail on its own: say once
+    // what is missing.
+    CString sTriggers;
+    if (!CAIIdList::GetListText(CResRef("TRIGGER"), sTriggers)) {
+        fprintf(stderr, "qvscriptc: the ids folder %s is missing or holds no TRIGGER.IDS\n", argv[2]);
+        return 2;
+    }
     if (strcmp(argv[1], "compile") == 0) {
         return Compile(argv[3], argv[4]);
     }
