@@ -72,6 +72,15 @@ int Compile(const char* szSource, const char* szOutput) {
         PlatformLog("qvscriptc: %s not compiled", szSource);
         return 1;
     }
+    // The compiler drops a last block left open without a word: the tool
+    // would write an empty script for it.
+    if (cCompiler.m_nParseMode == CAIScriptFile::MODE_TRIGGERS ||
+        cCompiler.m_nParseMode == CAIScriptFile::MODE_RESPONSES) {
+        PlatformLog("qvscriptc: %s: Missing END at the end of the script Line Number:%d", szSource,
+                    static_cast<int>(cCompiler.m_nLineNumber));
+        PlatformLog("qvscriptc: %s not compiled", szSource);
+        return 1;
+    }
     return cCompiler.m_pScript->WriteToFile(szOutput) ? 0 : 1;
 }
 
