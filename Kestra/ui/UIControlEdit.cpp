@@ -65,6 +65,48 @@ char UIEditKeyCharacter(SHORT nKey, BOOL bShift) {
     return 0;
 }
 
+char UIEditLetter(char cUpper, WORD nTextCase, BOOL bShift, BOOL bCaps) {
+    BOOL bLower = nTextCase == CUICONTROLEDIT_CASE_LOWER ||
+                  (nTextCase == CUICONTROLEDIT_CASE_KEYBOARD && (bShift != FALSE) == (bCaps != FALSE));
+    return bLower && cUpper >= 'A' && cUpper <= 'Z' ? static_cast<char>(cUpper - 'A' + 'a') : cUpper;
+}
+
+BOOL UIEditCopy(const CString& sText) {
+    if (!OpenClipboard(nullptr)) return FALSE;
+    const size_t nSize = static_cast<size_t>(sText.GetLength()) + 1;
+    HGLOBAL hMem = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, nSize);
+    char* pText = hMem != nullptr ? static_cast<char*>(GlobalLock(hMem)) : nullptr;
+    if (pText == nullptr) {
+        if (hMem != nullptr) GlobalFree(hMem);
+        CloseClipboard();
+        return FALSE;
+    }
+    memcpy(pText, static_cast<LPCSTR>(sText), nSize);
+    GlobalUnlock(hMem);
+    BOOL bSet = SetClipboardData(CF_TEXT, hMem) != nullptr;
+    if (!bSet) GlobalFree(hMem);
+    CloseClipboard();
+    return bSet;
+}
+
+LONG UIEditPaste(CString& sText, LONG nCaret) {
+    if (!OpenClipboard(nullptr)) return 0;
+    LONG nPasted = 0;
+    HGLOBAL hMem = GetClipboardData(CF_TEXT);
+    const char* pText = hMem != nullptr ? static_cast<const char*>(GlobalLock(hMem)) : nullptr;
+    if (pText != nullptr) {
+        // The block holds its text up to the first zero byte, and never more
+        // than its size.
+        CString sPasted(pText, static_cast<int>(strnlen(pText, GlobalSize(hMem))));
+        GlobalUnlock(hMem);
+        if (nCaret < 0 || nCaret > sText.GetLength()) nCaret = sText.GetLength();
+        sText = sText.Left(nCaret) + sPasted + sText.Mid(nCaret);
+        nPasted = sPasted.GetLength();
+    }
+    CloseClipboard();
+    return nPasted;
+}
+
 CUIControlEdit::CUIControlEdit(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord, BOOL bRestoreOnOutsideClick)
     : CUIControlBase(pPanel, pRecord, FALSE),
       m_cInfo{},
@@ -262,36 +304,11 @@ BOOL CUIControlEdit::OnRButtonDown(int x, int y) {
 // ---------------------------------------------------------------------------
 // Keys
 
-void CUIControlEdit::Copy() {
-    if (!OpenClipboard(nullptr)) return;
-    HGLOBAL hMem = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, static_cast<size_t>(m_sText.GetLength()) + 1);
-    char* pText = hMem != nullptr ? static_cast<char*>(GlobalLock(hMem)) : nullptr;
-    if (pText == nullptr) {
-        if (hMem != nullptr) GlobalFree(hMem);
-        CloseClipboard();
-        return;
-    }
-    memcpy(pText, static_cast<LPCSTR>(m_sText), static_cast<size_t>(m_sText.GetLength()) + 1);
-    GlobalUnlock(hMem);
-    if (SetClipboardData(CF_TEXT, hMem) == nullptr) GlobalFree(hMem);
-    CloseClipboard();
-}
-
 void CUIControlEdit::Paste() {
-    if (!OpenClipboard(nullptr)) return;
-    HGLOBAL hMem = GetClipboardData(CF_TEXT);
-    const char* pText = hMem != nullptr ? static_cast<const char*>(GlobalLock(hMem)) : nullptr;
-    if (pText != nullptr) {
-        // The block holds its text up to the first zero byte, and never more
-        // than its size.
-        size_t nSize = GlobalSize(hMem);
-        CString sPasted(pText, static_cast<int>(strnlen(pText, nSize)));
-        GlobalUnlock(hMem);
-        if (m_nCaret < 0 || m_nCaret > m_sText.GetLength()) m_nCaret = static_cast<SHORT>(m_sText.GetLength());
-        m_sText = m_sText.Left(m_nCaret) + sPasted + m_sText.Mid(m_nCaret);
-        if (m_sText.GetLength() > m_nMaxLength) m_sText = m_sText.Left(m_nMaxLength);
+    if (m_nCaret < 0 || m_nCaret > m_sText.GetLength()) m_nCaret = static_cast<SHORT>(m_sText.GetLength());
+    if (UIEditPaste(m_sText, m_nCaret) > 0 && m_sText.GetLength() > m_nMaxLength) {
+        m_sText = m_sText.Left(m_nMaxLength);
     }
-    CloseClipboard();
 }
 
 BOOL CUIControlEdit::OnImeKey(SHORT nKey) {
@@ -331,7 +348,7 @@ void CUIControlEdit::OnKeyDown(SHORT nKey) {
     if (pScreen != nullptr && pScreen->GetSystemKeyCtrl()) {
         if (bShift) return;
         if (nKey == 'C' || nKey == VK_INSERT) {
-            Copy();
+            UIEditCopy(m_sText);
         } else if (nKey == 'V') {
             Paste();
         } else {
@@ -435,10 +452,7 @@ void CUIControlEdit::OnKeyDown(SHORT nKey) {
             if (bFull) return;
             if (nKey >= 'A' && nKey <= 'Z') {
                 if (m_nInputMode == CUICONTROLEDIT_MODE_NO_LETTERS) return;
-                BOOL bCaps = pScreen != nullptr && pScreen->GetSystemKeyCapsLock();
-                BOOL bLower = m_nTextCase == CUICONTROLEDIT_CASE_LOWER ||
-                              (m_nTextCase == CUICONTROLEDIT_CASE_KEYBOARD && (bShift != FALSE) == (bCaps != FALSE));
-                if (bLower) c = static_cast<char>(c - 'A' + 'a');
+                c = UIEditLetter(c, m_nTextCase, bShift, pScreen != nullptr && pScreen->GetSystemKeyCapsLock());
             }
             InsertText(CString(c));
             break;

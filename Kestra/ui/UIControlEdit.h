@@ -35,6 +35,15 @@ class CKestraScreen;
 // (upper case), digits and numeric-pad keys, and punctuation; 0 for a key
 // that makes none. Shift chooses the upper layer of digits and punctuation.
 char UIEditKeyCharacter(SHORT nKey, BOOL bShift);
+// The letter a letter key makes in a field of the case rule nTextCase:
+// cUpper is the key's upper-case letter; the keyboard rule gives lower case
+// when Shift and Caps Lock agree.
+char UIEditLetter(char cUpper, WORD nTextCase, BOOL bShift, BOOL bCaps);
+// Puts sText on the clipboard as text; FALSE when the clipboard cannot be had.
+BOOL UIEditCopy(const CString& sText);
+// Inserts the clipboard's text into sText at nCaret (a caret outside the
+// text: at its end) and answers the number of bytes inserted.
+LONG UIEditPaste(CString& sText, LONG nCaret);
 
 class CUIControlEdit : public CUIControlBase {
 public:
@@ -87,7 +96,7 @@ protected:
     void InsertText(const CString& sText);
     // Gives the keyboard back to the manager (the field's KillFocus runs).
     void EndEditing();
-    void Copy();
+    // Pastes at the caret, within the maximum length.
     void Paste();
     CKestraScreen* OwnerScreen() const;
     // The text area: background 2 while editing, else background 3.

@@ -91,7 +91,7 @@ void CUIControlEditMultiLine::ComputeMetrics() {
     // A font that cannot be had measures 0: one-pixel rows keep the
     // division defined.
     LONG nLineHeight = std::max<LONG>(LineHeight(), 1);
-    m_nVisibleLines = static_cast<SHORT>(std::max<LONG>((m_nHeight - m_nTextY) / nLineHeight, 0));
+    m_nVisibleLines = std::max<LONG>((m_nHeight - m_nTextY) / nLineHeight, 0);
     m_bMetricsNeeded = FALSE;
 }
 
@@ -127,7 +127,7 @@ LONG CUIControlEditMultiLine::CaretLine() const {
 // ---------------------------------------------------------------------------
 // Wrapping
 
-SHORT CUIControlEditMultiLine::Reflow(BOOL bQuick) {
+LONG CUIControlEditMultiLine::Reflow(BOOL bQuick) {
     ComputeMetrics();
     BOOL bHeld = m_cVidFont.DemandGlyphs();
     auto width = [this](const CString& s) { return static_cast<LONG>(m_cVidFont.GetTextWidth(s, TRUE)); };
@@ -188,7 +188,7 @@ SHORT CUIControlEditMultiLine::Reflow(BOOL bQuick) {
         nLines++;
     }
     if (!m_sText.IsEmpty() && m_sText[m_sText.GetLength() - 1] == '\n') nLines++;
-    m_nLineCount = static_cast<SHORT>(nLines);
+    m_nLineCount = nLines;
     ScrollToCaret();
     if (m_nCaret > m_sText.GetLength()) m_nCaret = m_sText.GetLength();
     if (bHeld) m_cVidFont.ReleaseGlyphs();
@@ -369,34 +369,6 @@ void CUIControlEditMultiLine::MoveToLine(LONG nTarget) {
     if (bHeld) m_cVidFont.ReleaseGlyphs();
 }
 
-void CUIControlEditMultiLine::Copy() {
-    if (!OpenClipboard(nullptr)) return;
-    HGLOBAL hMem = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, static_cast<size_t>(m_sText.GetLength()) + 1);
-    char* pText = hMem != nullptr ? static_cast<char*>(GlobalLock(hMem)) : nullptr;
-    if (pText == nullptr) {
-        if (hMem != nullptr) GlobalFree(hMem);
-        CloseClipboard();
-        return;
-    }
-    memcpy(pText, static_cast<LPCSTR>(m_sText), static_cast<size_t>(m_sText.GetLength()) + 1);
-    GlobalUnlock(hMem);
-    if (SetClipboardData(CF_TEXT, hMem) == nullptr) GlobalFree(hMem);
-    CloseClipboard();
-}
-
-void CUIControlEditMultiLine::Paste() {
-    if (!OpenClipboard(nullptr)) return;
-    HGLOBAL hMem = GetClipboardData(CF_TEXT);
-    const char* pText = hMem != nullptr ? static_cast<const char*>(GlobalLock(hMem)) : nullptr;
-    if (pText != nullptr) {
-        CString sPasted(pText, static_cast<int>(strnlen(pText, GlobalSize(hMem))));
-        GlobalUnlock(hMem);
-        if (m_nCaret < 0 || m_nCaret > m_sText.GetLength()) m_nCaret = m_sText.GetLength();
-        m_sText = m_sText.Left(m_nCaret) + sPasted + m_sText.Mid(m_nCaret);
-    }
-    CloseClipboard();
-}
-
 BOOL CUIControlEditMultiLine::OnCtrlKey(SHORT nKey) {
     const LONG nLength = m_sText.GetLength();
     switch (nKey) {
@@ -465,10 +437,11 @@ BOOL CUIControlEditMultiLine::OnCtrlKey(SHORT nKey) {
         }
         case 'C':
         case VK_INSERT:
-            Copy();
+            // The text as the owner knows it: soft breaks are the field's own.
+            UIEditCopy(GetText());
             return TRUE;
         case 'V':
-            Paste();
+            UIEditPaste(m_sText, m_nCaret);
             Reflow(FALSE);
             return TRUE;
         default:
@@ -575,7 +548,7 @@ void CUIControlEditMultiLine::OnKeyDown(SHORT nKey) {
             break;
         case VK_INSERT:
             if (bShift) {
-                Paste();
+                UIEditPaste(m_sText, m_nCaret);
                 Reflow(FALSE);
             }
             break;
@@ -594,10 +567,7 @@ void CUIControlEditMultiLine::OnKeyDown(SHORT nKey) {
             if (c == 0) break;
             if (nKey >= 'A' && nKey <= 'Z') {
                 if (m_nInputMode == CUICONTROLEDIT_MODE_NO_LETTERS) return;
-                BOOL bCaps = pScreen != nullptr && pScreen->GetSystemKeyCapsLock();
-                BOOL bLower = m_nTextCase == CUICONTROLEDIT_CASE_LOWER ||
-                              (m_nTextCase == CUICONTROLEDIT_CASE_KEYBOARD && (bShift != FALSE) == (bCaps != FALSE));
-                if (bLower) c = static_cast<char>(c - 'A' + 'a');
+                c = UIEditLetter(c, m_nTextCase, bShift, pScreen != nullptr && pScreen->GetSystemKeyCapsLock());
             }
             InsertText(CString(c));
             break;
@@ -688,7 +658,7 @@ void CUIControlEditMultiLineScroll::UpdateScrollBar() {
     // that id is not told.
     CUIControlScrollBar* pBar = dynamic_cast<CUIControlScrollBar*>(m_pPanel->GetControl(m_nScrollBarId));
     if (pBar != nullptr) {
-        pBar->AdjustScrollBar(static_cast<SHORT>(m_nTopLine), m_nLineCount, m_nVisibleLines);
+        pBar->AdjustScrollBar(m_nTopLine, m_nLineCount, m_nVisibleLines);
     }
 }
 

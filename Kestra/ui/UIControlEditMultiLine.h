@@ -49,7 +49,7 @@ public:
     void DeleteText(LONG nPosition, LONG nCount);
     // Re-wraps the text (the quick form only when the caret is at the end
     // and the last line still fits); answers the line count.
-    SHORT Reflow(BOOL bQuick);
+    LONG Reflow(BOOL bQuick);
     // Moves the top line so that the caret's line shows.
     void ScrollToCaret();
 
@@ -71,8 +71,9 @@ public:
     LONG m_nTopLine;
     BOOL m_bRestoreOnOutsideClick;
     BYTE m_bMetricsNeeded;
-    SHORT m_nVisibleLines;
-    SHORT m_nLineCount;
+    // Lines are counted in 32 bits: a pasted text can hold any number.
+    LONG m_nVisibleLines;
+    LONG m_nLineCount;
 
 protected:
     // A line of the text: its first byte and the byte after its last
@@ -94,8 +95,6 @@ private:
     void EndEditing();
     // Moves the caret to the line, as near its old column as the line lets.
     void MoveToLine(LONG nTarget);
-    void Copy();
-    void Paste();
     BOOL OnCtrlKey(SHORT nKey);
 };
 

@@ -1,6 +1,7 @@
 #include "ui/UIControlScrollBar.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "KestraTalvik.h"
 #include "base/TkAssert.h"
@@ -162,14 +163,16 @@ CUIControlBase* CUIControlScrollBar::GetLinkedControl() {
     return m_pPanel->GetControl(m_nTextDisplayId);
 }
 
-void CUIControlScrollBar::AdjustScrollBar(SHORT nTop, SHORT nTotal, SHORT nVisible) {
+void CUIControlScrollBar::AdjustScrollBar(LONG nTop, LONG nTotal, LONG nVisible) {
     {
         CSingleLock lock(GetUILock(), TRUE);
-        LONG nOffset;
+        // Texts of many thousand lines: the product is taken in 64 bits.
+        const int64_t nRange = m_nKnobRange;
+        int64_t nOffset;
         if (nTotal <= nVisible) {
-            nOffset = nTotal == 0 ? 0 : static_cast<LONG>(m_nKnobRange) * nTop / nTotal;
+            nOffset = nTotal <= 0 ? 0 : nRange * nTop / nTotal;
         } else {
-            nOffset = std::min<LONG>(m_nKnobRange, static_cast<LONG>(m_nKnobRange) * nTop / (nTotal - nVisible));
+            nOffset = std::min<int64_t>(nRange, nRange * nTop / (static_cast<int64_t>(nTotal) - nVisible));
         }
         m_nKnobOffset = static_cast<SHORT>(nOffset);
     }

@@ -69,7 +69,7 @@ public:
 
     // The scrolled control stands at its line nTop of nTotal and shows
     // nVisible of them.
-    void AdjustScrollBar(SHORT nTop, SHORT nTotal, SHORT nVisible);
+    void AdjustScrollBar(LONG nTop, LONG nTotal, LONG nVisible);
     // The mouse wheel: the linked control moves by that many lines.
     void ScrollUp(int nLines) { OnPageUp(static_cast<SHORT>(nLines)); }
     void ScrollDown(int nLines) { OnPageDown(static_cast<SHORT>(nLines)); }

@@ -31,7 +31,7 @@ void CUIControlTextDisplay::UpdateScrollBar() {
     // that id is not told.
     CUIControlScrollBar* pBar = dynamic_cast<CUIControlScrollBar*>(LinkedScrollBar());
     if (pBar == nullptr) return;
-    pBar->AdjustScrollBar(m_nTopLine, static_cast<SHORT>(GetLineCount()), m_nVisibleLines);
+    pBar->AdjustScrollBar(m_nTopLine, GetLineCount(), m_nVisibleLines);
 }
 
 BOOL CUIControlTextDisplay::IsScrollBarDragging() {

@@ -78,6 +78,27 @@ if "$TOOL" decompile "$IDS" "$WORK/nul.bcs" "$WORK/nul.src" 2> "$WORK/nul.err"; 
 fi
 grep -q "A NUL byte ends what is read of its record Line Number:5" "$WORK/nul.err"
 
+# A last block without its END is an error, not an empty script.
+printf 'IF\n    Always()\nTHEN\n    RESPONSE #100\n        CarryOn()\n' > "$WORK/open.src"
+if "$TOOL" compile "$IDS" "$WORK/open.src" "$WORK/open.bcs" 2> "$WORK/open.err"; then
+    echo "a source without END compiled" >&2
+    exit 1
+fi
+grep -q "Missing END at the end of the script" "$WORK/open.err"
+[ ! -e "$WORK/open.bcs" ]
+
+# A missing ids folder is named once, not blamed on every line.
+if "$TOOL" compile "$WORK/no-ids" "$WORK/door.src" "$WORK/noids.bcs" 2> "$WORK/noids.err"; then
+    echo "a compile without its ids folder succeeded" >&2
+    exit 1
+fi
+grep -q "the ids folder $WORK/no-ids is missing" "$WORK/noids.err"
+if grep -q "Not found" "$WORK/noids.err"; then
+    echo "a missing ids folder was reported line by line" >&2
+    exit 1
+fi
+[ ! -e "$WORK/noids.bcs" ]
+
 if "$TOOL" compile "$IDS" 2> /dev/null; then
     echo "a wrong command line was accepted" >&2
     exit 1

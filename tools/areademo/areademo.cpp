@@ -28,6 +28,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <memory>
 #include <string>
@@ -370,6 +371,12 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 2 || (argc == 2 && argv[1][0] == '-')) {
+        const bool bHelp = std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0;
+        if (!bHelp) std::fprintf(stderr, "areademo: unknown or bad argument %s\n", argv[argc == 2 ? 1 : 2]);
+        std::fprintf(bHelp ? stdout : stderr, "usage: areademo [AREA]   (in a sample data folder; AREA: AR0700)\n");
+        return bHelp ? 0 : 2;
+    }
     if (argc > 1) g_sArea = argv[1];
     fputs("BEGIN LOGGING SESSION\n", stdout);
     fflush(stdout);

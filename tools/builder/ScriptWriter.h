@@ -8,7 +8,7 @@
 
 class CScriptWriter {
 public:
-    // {"kind": "script", "source": "scripts/X.baf", "ids": "ids",
+    // {"kind": "script", "source": "scripts/X.src", "ids": "ids",
     //  "target": "override\\X.BCS"}: the identifier lists the compiler reads
     // are the source folder's "ids" (their own folder of the sources).
     static bool WriteFromManifest(CBuildContext& cContext, const nlohmann::json& cEntry);

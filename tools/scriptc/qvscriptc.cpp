@@ -72,6 +72,15 @@ int Compile(const char* szSource, const char* szOutput) {
         PlatformLog("qvscriptc: %s not compiled", szSource);
         return 1;
     }
+    // The compiler drops a last block left open without a word: the tool
+    // would write an empty script for it.
+    if (cCompiler.m_nParseMode == CAIScriptFile::MODE_TRIGGERS ||
+        cCompiler.m_nParseMode == CAIScriptFile::MODE_RESPONSES) {
+        PlatformLog("qvscriptc: %s: Missing END at the end of the script Line Number:%d", szSource,
+                    static_cast<int>(cCompiler.m_nLineNumber));
+        PlatformLog("qvscriptc: %s not compiled", szSource);
+        return 1;
+    }
     return cCompiler.m_pScript->WriteToFile(szOutput) ? 0 : 1;
 }
 
@@ -133,6 +142,13 @@ int main(int argc, char** argv) {
         return Usage();
     }
     CAIIdList::SetSourceFolder(argv[2]);
+    // Without its trigger list every line would fail on its own: say once
+    // what is missing.
+    CString sTriggers;
+    if (!CAIIdList::GetListText(CResRef("TRIGGER"), sTriggers)) {
+        fprintf(stderr, "qvscriptc: the ids folder %s is missing or holds no TRIGGER.IDS\n", argv[2]);
+        return 2;
+    }
     if (strcmp(argv[1], "compile") == 0) {
         return Compile(argv[3], argv[4]);
     }

@@ -68,10 +68,20 @@ BOOL ParseSound(const std::string& s, SRequest& r) {
     return std::sscanf(s.c_str() + nAt + 1, "%d,%d", &r.x, &r.y) == 2;
 }
 
-BOOL ParseArguments(int argc, char** argv, SOptions& o) {
+void PrintUsage(FILE* pOut) {
+    std::fprintf(pOut, "usage: sounddemo --data FOLDER [--gap MS] [--listener X Y] [--pan-width N] SOUND[@X,Y] ...\n");
+}
+
+// FALSE with *pExit set: the program ends with that status (--help: 0).
+BOOL ParseArguments(int argc, char** argv, SOptions& o, int* pExit) {
+    *pExit = 2;
     for (int i = 1; i < argc; i++) {
         std::string s = argv[i];
-        if (s == "--data" && i + 1 < argc) {
+        if (s == "--help" || s == "-h") {
+            PrintUsage(stdout);
+            *pExit = 0;
+            return FALSE;
+        } else if (s == "--data" && i + 1 < argc) {
             o.sData = argv[++i];
         } else if (s == "--gap" && i + 1 < argc) {
             o.nGapMs = std::atoi(argv[++i]);
@@ -89,13 +99,12 @@ BOOL ParseArguments(int argc, char** argv, SOptions& o) {
             o.aSounds.push_back(r);
         } else {
             std::fprintf(stderr, "sounddemo: unknown or bad argument %s\n", s.c_str());
+            PrintUsage(stderr);
             return FALSE;
         }
     }
     if (o.sData.empty() || o.aSounds.empty() || o.nGapMs < 0) {
-        std::fprintf(stderr,
-                     "usage: sounddemo --data FOLDER [--gap MS] [--listener X Y] [--pan-width N] "
-                     "SOUND[@X,Y] ...\n");
+        PrintUsage(stderr);
         return FALSE;
     }
     return TRUE;
@@ -111,7 +120,8 @@ void WaitFrames(IDirectSound* pDS, ULONGLONG nFrames) {
 
 int main(int argc, char** argv) {
     SOptions o;
-    if (!ParseArguments(argc, argv, o)) return 2;
+    int nExit = 2;
+    if (!ParseArguments(argc, argv, o, &nExit)) return nExit;
     SetBaseFolder(o.sData.c_str());
     int nResult = 0;
     CDemoApp app;

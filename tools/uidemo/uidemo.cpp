@@ -79,12 +79,15 @@ UI_CONTROL_INFO ScrollBar(DWORD nID, int x, int y, int h, DWORD nLinked) {
     return c;
 }
 
-UI_CONTROL_INFO Edit(DWORD nID, int x, int y, int w, int h, const char* szBackground, WORD nMaxLength) {
+// szBackground is the field's whole picture, szTextArea the picture of its
+// text area (drawn at the text's offset, and measuring the area).
+UI_CONTROL_INFO Edit(DWORD nID, int x, int y, int w, int h, const char* szBackground, const char* szTextArea,
+                     WORD nMaxLength) {
     UI_CONTROL_INFO c = Record(nID, x, y, w, h);
     UI_EDIT_INFO e = {};
     e.m_refBackground1 = CResRef(szBackground);
-    e.m_refBackground2 = CResRef(szBackground);
-    e.m_refBackground3 = CResRef(szBackground);
+    e.m_refBackground2 = CResRef(szTextArea);
+    e.m_refBackground3 = CResRef(szTextArea);
     e.m_refCaret = CResRef("GUICARET");
     e.m_nTextX = 6;
     e.m_nTextY = 4;
@@ -243,8 +246,10 @@ private:
         p1.m_nID = 1;
         p1.m_nX = 20;
         p1.m_nY = 260;
-        p1.m_nWidth = 300;
+        p1.m_nWidth = 296;
         p1.m_nHeight = 120;
+        p1.m_bHasBackground = 1;
+        CResRef("GUIMLBG").CopyToBytes(p1.m_refBackground);
         CUIPanel* pNotes = m_cUIManager.AddPanel(&p1);
 
         auto add = [](CUIPanel* pPanel, CUIControlBase* pControl) {
@@ -268,7 +273,7 @@ private:
                                  Rgb(230, 220, 190), i, FALSE);
         }
 
-        c = Edit(3, 340, 40, 200, 24, "GUIEDIT", 32);
+        c = Edit(3, 340, 40, 200, 24, "GUIEDIT", "GUIEDTXT", 32);
         add(pMain, new CDemoEdit(pMain, &c));
 
         c = Label(0x10000001, 550, 100, 60, 20);
@@ -281,11 +286,11 @@ private:
         c = Label(0x10000002, 440, 140, 60, 30);
         CUIControlLabel* pCount = static_cast<CUIControlLabel*>(add(pMain, new CUIControlLabel(pMain, &c)));
         pCount->SetText("0");
-        c = Button(6, 340, 140, 40, 30, "GUIBUTSM");
+        c = Button(6, 340, 140, 40, 30, "GUIBUTXS");
         CUIControlButton* pMinus =
             static_cast<CUIControlButton*>(add(pMain, new CDemoStep(pMain, &c, -1, &m_nCount, pCount)));
         pMinus->SetText("-");
-        c = Button(7, 390, 140, 40, 30, "GUIBUTSM");
+        c = Button(7, 390, 140, 40, 30, "GUIBUTXS");
         CUIControlButton* pPlus =
             static_cast<CUIControlButton*>(add(pMain, new CDemoStep(pMain, &c, 1, &m_nCount, pCount)));
         pPlus->SetText("+");
@@ -300,7 +305,9 @@ private:
         c = Record(11, 470, 186, 40, 40);
         add(pMain, new CDemoIcon(pMain, &c));
 
-        c = Edit(4, 0, 0, 280, 120, "GUIMLBG", 0);
+        // The field draws no background of its own: its panel draws it under
+        // the text each time the text changes.
+        c = Edit(4, 0, 0, 280, 120, "", "GUIMLBG", 0);
         CUIControlEditMultiLineScroll* pNotesField =
             static_cast<CUIControlEditMultiLineScroll*>(add(pNotes, new CUIControlEditMultiLineScroll(pNotes, &c)));
         c = ScrollBar(3, 284, 0, 120, 4);

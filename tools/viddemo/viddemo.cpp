@@ -208,7 +208,14 @@ private:
 
 int AnswerYes(HWND, LPCSTR, LPCSTR, UINT) { return IDYES; }
 
-BOOL ParseArguments(int argc, char** argv) {
+void PrintUsage(FILE* pOut) {
+    std::fprintf(pOut,
+                 "usage: viddemo [--data FOLDER] [--bpp 16|24|32] [--555] [--windowed] [--size 640|800|1024]\n"
+                 "               [--frames N] [--screenshot] [--move] [--toggle FRAME] [--images] [--3d]\n");
+}
+
+// FALSE with *pExit set: the program ends with that status (--help: 0).
+BOOL ParseArguments(int argc, char** argv, int* pExit) {
     for (int i = 1; i < argc; i++) {
         std::string s = argv[i];
         auto next = [&](int* pValue) -> BOOL {
@@ -239,8 +246,14 @@ BOOL ParseArguments(int argc, char** argv) {
             g_options.m_bImages = TRUE;
         } else if (s == "--3d") {
             g_options.m_b3d = TRUE;
+        } else if (s == "--help" || s == "-h") {
+            PrintUsage(stdout);
+            *pExit = 0;
+            return FALSE;
         } else {
             std::fprintf(stderr, "viddemo: unknown or bad argument %s\n", argv[i]);
+            PrintUsage(stderr);
+            *pExit = 2;
             return FALSE;
         }
     }
@@ -250,7 +263,8 @@ BOOL ParseArguments(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (!ParseArguments(argc, argv)) return 2;
+    int nExit = 0;
+    if (!ParseArguments(argc, argv, &nExit)) return nExit;
     if (g_options.m_bImages && g_options.m_sData.empty()) {
         std::fprintf(stderr, "viddemo: --images needs --data\n");
         return 2;

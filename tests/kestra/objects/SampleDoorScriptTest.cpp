@@ -26,7 +26,7 @@ protected:
         Objects().Add(&m_pDoor->m_id, m_pDoor);
         m_pDoor->AddToArea(m_pArea, Centre(10, 10), 0, CGameObject::LIST_BACK);
         m_pArea->UpdateSortedLists();
-        std::ifstream cIn(QV_SOURCE_DIR "/data/scripts/DOORKEEP.baf", std::ios::binary);
+        std::ifstream cIn(QV_SOURCE_DIR "/data/scripts/DOORKEEP.src", std::ios::binary);
         std::stringstream ss;
         ss << cIn.rdbuf();
         m_pDoor->SetScript(0, CompileScript(ss.str()));

@@ -7,10 +7,12 @@
 #include <vector>
 
 #include "DisplayFixture.h"
+#include "WinClipboard.h"
 #include "WinDraw.h"
 #include "WinMessages.h"
 #include "ui/Icon.h"
 #include "ui/UIControlButtonIcon.h"
+#include "ui/UIControlEdit.h"
 #include "ui/UIControlEditMultiLine.h"
 #include "ui/UIControlScrollBar.h"
 #include "ui/UIControlSlider.h"
@@ -38,6 +40,13 @@ public:
     void OnPageUp(SHORT nLines) override { m_lCalls.push_back("page up " + std::to_string(nLines)); }
     void OnPageDown(SHORT nLines) override { m_lCalls.push_back("page down " + std::to_string(nLines)); }
     std::vector<std::string> m_lCalls;
+};
+
+// Ctrl as the test holds it.
+class CCtrlScreen : public CKestraScreen {
+public:
+    BOOL GetSystemKeyCtrl() override { return m_bCtrl; }
+    BOOL m_bCtrl = FALSE;
 };
 
 class CCountingSlider : public CUIControlSlider {
@@ -454,6 +463,68 @@ TEST_F(ControlsDrawTest, TheScrollableFieldMovesByItsBarsRequests) {
     p->PageDown(8);
     p->ScrollToPosition(24, 48);
     EXPECT_EQ(p->m_nTopLine, 0);
+}
+
+TEST_F(ControlsDrawTest, AFieldOfMoreLinesThanSixteenBitsCountTakesClicksAndScrolls) {
+    StartWithPanel();
+    CCtrlScreen cKeys;
+    m_pManager->m_pScreen = &cKeys;
+    CUIControlEditMultiLineScroll* p = Field<CUIControlEditMultiLineScroll>(4, 20, 200, 280, 120);
+    CUIControlScrollBarMultiLine* pBar = ScrollBar<CUIControlScrollBarMultiLine>(3, 304, 200, 120, 4);
+    m_pManager->SetCapture(p, CUIMANAGER_CAPTURE_KEYBOARD);
+    // A text doubled by pasting it after itself 15 times: 2^15 lines and
+    // the empty one after the last break.
+    p->SetText("ab\n");
+    cKeys.m_bCtrl = TRUE;
+    for (int i = 0; i < 15; i++) {
+        m_pManager->OnKeyDown(VK_HOME);
+        m_pManager->OnKeyDown('C');
+        m_pManager->OnKeyDown('V');
+    }
+    cKeys.m_bCtrl = FALSE;
+    const LONG nLines = 32768 + 1;
+    ASSERT_EQ(p->GetText().GetLength(), 3 * 32768);
+    ASSERT_EQ(p->m_nLineCount, nLines);
+    ASSERT_GT(p->m_nVisibleLines, 0);
+    // The view follows the caret to the end; a click lands on the row
+    // under it there.
+    cKeys.m_bCtrl = TRUE;
+    m_pManager->OnKeyDown(VK_END);
+    cKeys.m_bCtrl = FALSE;
+    p->ScrollToCaretAndUpdate();
+    EXPECT_EQ(p->m_nTopLine, nLines - p->m_nVisibleLines);
+    EXPECT_EQ(pBar->m_nKnobOffset, pBar->m_nKnobRange);
+    EXPECT_TRUE(p->OnLButtonDown(20, 200 + 1));
+    EXPECT_EQ(p->m_nCaret, 3 * (nLines - p->m_nVisibleLines));
+    // Halfway down the bar, halfway down the text.
+    p->ScrollToPosition(50, 100);
+    EXPECT_EQ(p->m_nTopLine, nLines / 2);
+    p->UpdateScrollBar();
+    EXPECT_NEAR(pBar->m_nKnobOffset, pBar->m_nKnobRange / 2, 1);
+    Draw(p);
+    m_pManager->ReleaseCapture();
+    m_pManager->m_pScreen = m_pScreen;
+    PlatformClipboardReset();
+}
+
+TEST_F(ControlsDrawTest, AMultiLineFieldCopiesItsTextWithoutItsSoftBreaks) {
+    StartWithPanel();
+    CCtrlScreen cKeys;
+    m_pManager->m_pScreen = &cKeys;
+    CUIControlEditMultiLine* p = Field<CUIControlEditMultiLine>(4, 20, 200, 280, 120);
+    const char* szText = "The quick brown fox jumps over the lazy dog while the cat watches from the wall nearby";
+    p->SetText(szText);
+    ASSERT_GE(p->m_sText.Find('\r'), 0);
+    m_pManager->SetCapture(p, CUIMANAGER_CAPTURE_KEYBOARD);
+    cKeys.m_bCtrl = TRUE;
+    m_pManager->OnKeyDown('C');
+    cKeys.m_bCtrl = FALSE;
+    CString sCopied;
+    EXPECT_EQ(UIEditPaste(sCopied, 0), static_cast<LONG>(strlen(szText)));
+    EXPECT_STREQ(static_cast<LPCSTR>(sCopied), szText);
+    m_pManager->ReleaseCapture();
+    m_pManager->m_pScreen = m_pScreen;
+    PlatformClipboardReset();
 }
 
 // ---------------------------------------------------------------------------

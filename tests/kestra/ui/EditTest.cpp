@@ -99,6 +99,32 @@ TEST_F(EditTest, LettersFollowTheCaseRuleShiftAndCapsLock) {
     }
 }
 
+TEST_F(EditTest, TheSharedLetterRuleAndClipboardServeEveryField) {
+    struct Case {
+        char cKey;
+        WORD nCase;
+        BOOL bShift, bCaps;
+        char cExpected;
+    };
+    const Case aCases[] = {
+        {'Q', 0, FALSE, FALSE, 'q'}, {'Q', 0, TRUE, FALSE, 'Q'}, {'Q', 0, TRUE, TRUE, 'q'},
+        {'Q', 1, FALSE, FALSE, 'Q'}, {'Q', 2, TRUE, TRUE, 'q'},  {'5', 2, FALSE, FALSE, '5'},
+    };
+    for (const Case& c : aCases) {
+        EXPECT_EQ(UIEditLetter(c.cKey, c.nCase, c.bShift, c.bCaps), c.cExpected) << c.cKey << " " << c.nCase;
+    }
+    // Copy and paste: at the caret, a caret outside the text at its end.
+    ASSERT_TRUE(UIEditCopy("xy"));
+    CString s = "abc";
+    EXPECT_EQ(UIEditPaste(s, 1), 2);
+    EXPECT_STREQ(static_cast<LPCSTR>(s), "axybc");
+    EXPECT_EQ(UIEditPaste(s, 99), 2);
+    EXPECT_STREQ(static_cast<LPCSTR>(s), "axybcxy");
+    PlatformClipboardReset();
+    EXPECT_EQ(UIEditPaste(s, 0), 0);
+    EXPECT_STREQ(static_cast<LPCSTR>(s), "axybcxy");
+}
+
 TEST_F(EditTest, DigitsPadAndPunctuationFollowTheUsKeyboard) {
     struct Case {
         SHORT nKey;

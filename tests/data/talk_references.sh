@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Every string reference the code names has its text in the sample talk
+# file. The references are found in the sources themselves, in the forms the
+# code writes them: a number handed to FetchText or FetchString, a constant
+# or define whose name holds STRREF, an error text or its button's text set
+# on a screen, and the captions of the connection controls. A new form of
+# writing a reference belongs in the patterns below.
+set -euo pipefail
+src="$1"
+talk="$src/data/talk/dialog.json"
+[ -f "$talk" ] || { echo "no talk file at $talk"; exit 1; }
+
+refs=$(
+  cd "$src"
+  grep -rhoE --include='*.cpp' --include='*.h' \
+    -e '(FetchText|FetchString)\([0-9]+' \
+    -e 'STRREF[A-Z0-9_]*( =|) +[0-9]+' \
+    -e 'm_str[A-Za-z]+Text = [0-9]+' \
+    -e 'SetErrorButtonText\([0-9]+, [0-9]+' \
+    -e 'CUIControlButtonConnection\(pPanel, pRecord, [0-9]+' \
+    Kestra Include talvik |
+    grep -oE '[0-9]+$' | sort -un
+)
+[ -n "$refs" ] || { echo "no string references found: the patterns are stale"; exit 1; }
+# 10236, 10245 and 10246 are the session notices: one known reference keeps
+# the scan itself honest.
+grep -qx 10236 <<<"$refs" || { echo "the scan missed the session notices: the patterns are stale"; exit 1; }
+
+missing=0
+for n in $refs; do
+  if ! grep -qE "^ *\"$n\": *(\"[^\"]|\\{ *\"text\": *\"[^\"])" "$talk"; then
+    echo "string reference $n has no text in data/talk/dialog.json"
+    missing=1
+  fi
+done
+[ "$missing" -eq 0 ] || exit 1
+echo "$(wc -w <<<"$refs") string references have their texts"
