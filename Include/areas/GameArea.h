@@ -314,6 +314,10 @@ public:
 
     // ---- Places and ground ----
     BOOL GetEntryPoint(const CString& sName, POINT& pt, SHORT& nFacing);
+    // The same search in the entrances of an area file not loaded: the area
+    // resource is demanded for the search only. FALSE when there is no such
+    // resource, it cannot be read or it has no such entrance.
+    static BOOL GetEntryPointFromFile(const CResRef& cArea, const CString& sName, POINT& pt, SHORT& nFacing);
     // The ground's height offset (-7..7) at a point for a list; 0 for text.
     SHORT GetHeight(const POINT& pt, BYTE nListType);
     // Raises and lowers the mark of a point's square (two squares share a
@@ -438,6 +442,11 @@ public:
     // Shared by all areas: the ambient channel's volume before the last
     // deactivation halved it, and whether it is halved now.
     static int s_nSavedAmbientVolume;
+    // Raised when the next drawing of an area should fade the view in anew
+    // (after the progress screen, a rest); the drawing lowers it. Raised on
+    // either thread, lowered on the main thread.
+    static std::atomic<BYTE> s_bFadeInOnce;
+
     static BYTE s_bAmbientLowered;
 
 protected:

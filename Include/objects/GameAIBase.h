@@ -169,7 +169,7 @@ public:
     // The script of a slot, or null.
     CAIScript* GetScript(SHORT nSlot) const;
     // Whether a party member carries an item of that name, in its inventory
-    // or in a bag; members that cannot be had at once are passed over.
+    // or in a bag; FALSE as soon as a member cannot be reached (gone).
     BOOL PartyHasItem(const CResRef& cItem);
 
     // ---- Target lookups (shared access; the caller releases) ----

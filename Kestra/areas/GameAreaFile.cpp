@@ -11,7 +11,9 @@
 #include "WinTime.h"
 #include "areas/AreaFile.h"
 #include "areas/GameArea.h"
+#include "areas/Weather.h"
 #include "creatures/GameSprite.h"
+#include "game/TimerWorld.h"
 #include "game/VntGame.h"
 #include "objects/GameAIArea.h"
 #include "objects/GameContainer.h"
@@ -44,6 +46,8 @@ const DWORD DAY_SONG_END = 94500;
 const DWORD MAX_AMBIENT_VOLUME = 100;
 const LONG NO_SONG = -1;
 const BYTE CREATURE_PROGRESS_STEPS = 8;
+// Ticks of quiet after a load before the area's first song starts.
+const LONG LOAD_MUSIC_PAUSE_TICKS = 10;
 // Counts that the file may claim up to 2^32 are only trusted this far when
 // the table of names is sized for them.
 const DWORD MAX_PRESIZED_NAMES = 0x10000;
@@ -473,6 +477,12 @@ BOOL CGameArea::Unmarshal(const BYTE* pArea, LONG areaSize, BYTE bProgress) {
         memset(static_cast<void*>(&m_songs), 0, sizeof(m_songs));
         for (LONG& nSong : m_songs.m_songs) nSong = NO_SONG;
     }
+    // The first song waits a moment, and plays the day's or the night's
+    // music by the clock; dawn already counts as day.
+    m_nMusicCountdown = LOAD_MUSIC_PAUSE_TICKS;
+    m_bSongChosen = FALSE;
+    const LONG nTimeOfDay = static_cast<LONG>(nGameTime % CTimerWorld::TICKS_PER_DAY);
+    m_nSongKind = nTimeOfDay >= CTimerWorld::DAWN_START && nTimeOfDay < CTimerWorld::DUSK_START ? SONG_DAY : SONG_NIGHT;
     if (!cFile.GetRest(m_rest)) memset(static_cast<void*>(&m_rest), 0, sizeof(m_rest));
 
     CGameMarkerList* pMarkers = new (std::nothrow) CGameMarkerList();
@@ -547,8 +557,9 @@ BOOL CGameArea::Unmarshal(const BYTE* pArea, LONG areaSize, BYTE bProgress) {
     m_bLoaded = 1;
     m_nCharacters = PARTY_NOT_COUNTED;
     cObjects.Progress();
-    // The weather of the master area and the tiles' first requests come with
-    // the weather and the tile cache.
+    // A weather word read with the game takes effect once its area is there.
+    if (CVantorel::s_pWeather != nullptr) CVantorel::s_pWeather->ApplyWeatherBits(this);
+    // The tiles' first requests come with the tile cache.
     if (m_pGame != nullptr) m_pGame->m_lstTransitionQueue2.MoveWaitingToArea(this);
     return TRUE;
 }

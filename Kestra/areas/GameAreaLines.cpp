@@ -4,6 +4,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "KestraResTypes.h"
+#include "WinDebug.h"
+#include "areas/AreaFile.h"
 #include "areas/GameArea.h"
 #include "base/TkAssert.h"
 #include "objects/GameObject.h"
@@ -138,6 +141,33 @@ BOOL CGameArea::AdjustTargetWalk(LONG nStartX, LONG nStartY, POINT& ptTarget, WO
         }
     }
     return FALSE;
+}
+
+BOOL CGameArea::GetEntryPointFromFile(const CResRef& cArea, const CString& sName, POINT& pt, SHORT& nFacing) {
+    CResHandleARE cHolder;
+    cHolder.SetResRef(cArea, FALSE, FALSE);
+    const BYTE* pData = cHolder.Demand();
+    if (pData == nullptr) return FALSE;
+    BOOL bFound = FALSE;
+    CAreaFile cFile;
+    CString sWhy;
+    if (!cFile.Open(pData, cHolder.GetRes()->GetResSizeActual(), sWhy)) {
+        PlatformLogOnce("Area file %s: %s; its entrances are not searched",
+                        static_cast<LPCSTR>(cArea.GetResRefString()), static_cast<LPCSTR>(sWhy));
+    } else {
+        const DWORD nEntrances = cFile.GetSections().m_nEntrances;
+        CAreaEntrance cEntrance;
+        for (DWORD i = 0; i < nEntrances && !bFound; i++) {
+            if (!cFile.GetEntrance(i, cEntrance)) break;
+            if (SameName(cEntrance.m_name, sizeof(cEntrance.m_name), static_cast<LPCSTR>(sName))) {
+                pt = {cEntrance.m_x, cEntrance.m_y};
+                nFacing = cEntrance.m_facing;
+                bFound = TRUE;
+            }
+        }
+    }
+    cHolder.Release();
+    return bFound;
 }
 
 BOOL CGameArea::AdjustTarget(LONG nStartX, LONG nStartY, POINT& ptTarget, BYTE nSize, WORD nSteps) {

@@ -23,8 +23,10 @@
 #include "screens/VntScreenLoad.h"
 #include "screens/VntScreenWorld.h"
 #include "script/Variable.h"
+#include "video/TkVidMode.h"
 
 int CGameArea::s_nSavedAmbientVolume = 0;
+std::atomic<BYTE> CGameArea::s_bFadeInOnce{0};
 BYTE CGameArea::s_bAmbientLowered = 0;
 
 namespace {
@@ -164,6 +166,10 @@ void CGameArea::Render(CVidMode* pVidMode, INT nSurface) {
     if (pGame == nullptr) return;
     pGame->LockArea(this);
     m_critSectRender.Lock();
+    if (s_bFadeInOnce.exchange(0) != 0 && pVidMode != nullptr) {
+        pVidMode->m_bFading = 0;
+        pVidMode->m_nFadeLevel = 0;
+    }
     // A freshly shown area starts from an empty tile cache; the view then
     // takes its cells' entries anew instead of drawing every tile the slow
     // way until it next moves.

@@ -178,7 +178,8 @@ BOOL CGameAIBase::PartyHasItem(const CResRef& cItem) {
         CGameObject* pObject = nullptr;
         if (pGame->m_cObjectArray.GetShare(nId, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE) !=
             CGameObjectArray::SUCCESS) {
-            continue;
+            // A member that cannot be reached cannot be said to carry it.
+            return FALSE;
         }
         BOOL bFound = FALSE;
         if (pObject->GetObjectType() == TYPE_SPRITE) {

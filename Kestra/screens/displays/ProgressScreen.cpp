@@ -7,6 +7,7 @@
 #include "WinRandom.h"
 #include "WinThread.h"
 #include "WinTime.h"
+#include "areas/GameArea.h"
 #include "game/VntGame.h"
 #include "res/types/Tk2DArray.h"
 #include "screens/VntScreen.h"
@@ -256,6 +257,8 @@ void CProgressScreen::Stop(CVidMode* pMode) {
     m_bTravel = FALSE;
     m_strrefTitle = 0;
     m_strrefTravelText = 0;
+    // The area under the progress screen fades in when it is next drawn.
+    CGameArea::s_bFadeInOnce = 1;
     // A program that is ending keeps input suspended for good.
     while (pApp->m_bInputSuspended && !pApp->m_bExitRequested) Sleep(25);
 }

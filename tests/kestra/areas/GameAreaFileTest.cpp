@@ -6,6 +6,7 @@
 #include "AreaFileTestSupport.h"
 #include "KestraResTypes.h"
 #include "areas/TiledObject.h"
+#include "areas/Weather.h"
 #include "creatures/GameSprite.h"
 #include "creatures/Item.h"
 #include "objects/GameAIArea.h"
@@ -181,6 +182,85 @@ TEST_F(GameAreaFileTest, TheSampleAreaLoadsWithEverySection) {
     ASSERT_NE(pArea->m_pSpawnList, nullptr);
     EXPECT_EQ(pArea->m_pSpawnList->GetCount(), 1);
     EXPECT_NE(pArea->m_pSpawnList->mpEnterEvent, nullptr);
+}
+
+TEST_F(GameAreaFileTest, AnEntranceIsFoundInTheFileOfAnAreaNotLoaded) {
+    nlohmann::json j = EmptyArea("FAR");
+    j["entrances"] = nlohmann::json::parse(R"([{"name": "FromTown", "at": [320, 440], "facing": 8},
+                                                {"name": "Cellar", "at": [64, 96], "facing": 2}])");
+    AddResource("FAR.ARE", AreaBytes(j));
+    std::vector<uint8_t> aCut = AreaBytes(j);
+    aCut.resize(aCut.size() - 10);
+    AddResource("CUT.ARE", aCut);
+    struct SCase {
+        const char* szArea;
+        const char* szEntrance;
+        BOOL bFound;
+        LONG x, y;
+        SHORT nFacing;
+    } aCases[] = {
+        {"FAR", "cellar", TRUE, 64, 96, 2},   {"FAR", "FROMTOWN", TRUE, 320, 440, 8}, {"FAR", "From", FALSE, 0, 0, 0},
+        {"NOSUCH", "Cellar", FALSE, 0, 0, 0}, {"CUT", "Cellar", FALSE, 0, 0, 0},
+    };
+    for (const SCase& c : aCases) {
+        POINT pt = {0, 0};
+        SHORT nFacing = 0;
+        EXPECT_EQ(CGameArea::GetEntryPointFromFile(CResRef(c.szArea), c.szEntrance, pt, nFacing), c.bFound)
+            << c.szArea << " " << c.szEntrance;
+        EXPECT_EQ(pt.x, c.x) << c.szEntrance;
+        EXPECT_EQ(pt.y, c.y) << c.szEntrance;
+        EXPECT_EQ(nFacing, c.nFacing) << c.szEntrance;
+    }
+    // The resource is demanded only for the search.
+    CResHandleARE cHolder;
+    cHolder.SetResRef(CResRef("FAR"), FALSE, FALSE);
+    ASSERT_NE(cHolder.GetRes(), nullptr);
+    EXPECT_EQ(cHolder.GetRes()->GetDemands(), 0);
+}
+
+TEST_F(GameAreaFileTest, TheFirstSongWaitsAMomentAndFollowsTheClock) {
+    AddAreaFiles("TST");
+    struct SCase {
+        DWORD nGameTime;
+        SHORT nKind;
+    } aCases[] = {{0, CGameArea::SONG_NIGHT},   {26999, CGameArea::SONG_NIGHT}, {27000, CGameArea::SONG_DAY},
+                  {94499, CGameArea::SONG_DAY}, {94500, CGameArea::SONG_NIGHT}, {108000 + 50000, CGameArea::SONG_DAY}};
+    for (const SCase& c : aCases) {
+        Game()->m_worldTime.m_gameTime = c.nGameTime;
+        CGameArea* pArea = NewArea("TST");
+        ASSERT_NE(pArea, nullptr);
+        ASSERT_TRUE(Load(pArea, AreaBytes(EmptyArea("TST"))));
+        EXPECT_EQ(pArea->m_nSongKind, c.nKind) << c.nGameTime;
+        EXPECT_EQ(pArea->m_nMusicCountdown, 10) << c.nGameTime;
+        EXPECT_FALSE(pArea->m_bSongChosen);
+        Game()->m_gameAreas[pArea->m_nAreaIndex] = nullptr;
+        delete pArea;
+    }
+    Game()->m_worldTime.m_gameTime = 0;
+}
+
+TEST_F(GameAreaFileTest, AWeatherWordReadWithTheGameTakesEffectWhenItsAreaLoads) {
+    AddAreaFiles("TST");
+    Game()->m_cOptions.m_bWeather = TRUE;
+    Game()->m_worldTime.m_gameTime = 1000;
+    CWeather cWeather;
+    CWeather* pWorldWeather = CVantorel::s_pWeather;
+    CVantorel::s_pWeather = &cWeather;
+    cWeather.SetWeatherBits(CWeather::TYPE_RAIN | 0x08);
+    ASSERT_TRUE(cWeather.m_bChanged);
+    CGameArea* pArea = NewArea("TST");
+    ASSERT_NE(pArea, nullptr);
+    const BYTE nVisible = Game()->m_visibleArea;
+    Game()->m_visibleArea = pArea->m_nAreaIndex;
+    nlohmann::json j = EmptyArea("TST");
+    j["areaType"] = CVantorel::AREA_TYPE_WEATHER;
+    EXPECT_TRUE(Load(pArea, AreaBytes(j)));
+    EXPECT_FALSE(cWeather.m_bChanged) << "the word's phase has started";
+    EXPECT_GT(cWeather.m_nEndTime, 1000u);
+    EXPECT_EQ(cWeather.m_nWeatherType, CWeather::TYPE_RAIN);
+    Game()->m_visibleArea = nVisible;
+    CVantorel::s_pWeather = pWorldWeather;
+    Game()->m_worldTime.m_gameTime = 0;
 }
 
 TEST_F(GameAreaFileTest, ASavedAreaLoadsAndSavesAgainByteForByte) {

@@ -12,6 +12,7 @@
 #include "areas/Weather.h"
 #include "objects/GameMarkerList.h"
 #include "screens/VntScreenLoad.h"
+#include "video/TkVidVnt.h"
 
 namespace {
 
@@ -254,6 +255,30 @@ TEST_F(GameAreaRenderTest, TheFirstFrameAfterActivationStartsFromAnEmptyTileCach
     Frame();
     EXPECT_EQ(cCache.GetUsedCount(), 0);
     EXPECT_TRUE(m_pArea->m_cVantorel.m_bRefreshTiles) << "the view takes its entries anew";
+}
+
+TEST_F(GameAreaRenderTest, TheFadeInRequestRestartsTheFadeOnceOnTheNextFrame) {
+    CVidVnt cMode;
+    // The picture road draws nothing without surfaces; the frame still runs.
+    m_pArea->m_cVantorel.m_bPicture = TRUE;
+    m_pArea->UpdateSortedLists();
+    cMode.m_bFading = 1;
+    cMode.m_nFadeLevel = 20;
+    CGameArea::s_bFadeInOnce = 0;
+    m_pArea->Render(&cMode, 0);
+    EXPECT_EQ(cMode.m_bFading, 1) << "without the request the fade is left alone";
+    EXPECT_EQ(cMode.m_nFadeLevel, 20);
+
+    CGameArea::s_bFadeInOnce = 1;
+    m_pArea->Render(&cMode, 0);
+    EXPECT_EQ(cMode.m_bFading, 0);
+    EXPECT_EQ(cMode.m_nFadeLevel, 0) << "the view fades in from black";
+    EXPECT_EQ(CGameArea::s_bFadeInOnce.load(), 0) << "the request is used up";
+
+    cMode.m_nFadeLevel = 20;
+    m_pArea->Render(&cMode, 0);
+    EXPECT_EQ(cMode.m_nFadeLevel, 20) << "one request, one reset";
+    m_pArea->m_cVantorel.m_bPicture = FALSE;
 }
 
 TEST_F(GameAreaRenderTest, TheSpawnLocalsSetGlobalVariables) {

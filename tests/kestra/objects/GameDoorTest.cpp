@@ -182,6 +182,22 @@ TEST_F(GameDoorTest, ALockOpensForItsKeyOnlyAndTellsTheActorWhenItRefuses) {
     Game()->m_nCharacters = 0;
 }
 
+TEST_F(GameDoorTest, TheKeySearchAnswersNoWhenAPartyMemberCannotBeReached) {
+    Game()->m_nCharacters = 0;
+    CKeyCarrier* pGone = AddMember(Centre(2, 2));
+    CKeyCarrier* pKeeper = AddMember(Centre(3, 3));
+    pKeeper->GiveKey(TRUE);
+    EXPECT_TRUE(pKeeper->PartyHasItem(CResRef("KEY01")));
+    // The first portrait names an object the registry no longer has.
+    const LONG nGoneId = Game()->m_aCharacters[0];
+    Game()->m_aCharacters[0] = nGoneId ^ 0x7FFF0000;
+    EXPECT_FALSE(pKeeper->PartyHasItem(CResRef("KEY01")));
+    Game()->m_aCharacters[0] = nGoneId;
+    pKeeper->Leave();
+    pGone->Leave();
+    Game()->m_nCharacters = 0;
+}
+
 TEST_F(GameDoorTest, ATrapFiresOnceUnlessItResets) {
     for (BOOL bReset : {FALSE, TRUE}) {
         CGameDoor* pDoor = MakeDoor(bReset ? CGameDoor::FLAG_RESET_TRAP : 0);
