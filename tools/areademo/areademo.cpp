@@ -20,7 +20,8 @@
 // (otherwise everything is explored); P writes a screenshot. It logs
 // "Area demo: showing AREA" once the area is up, "Area demo: view at X,Y"
 // whenever a scroll comes to rest, "Area demo: time of day night|dawn|day|dusk"
-// when the clock passes into another part of the day, "Area demo: pointer N" when the pointer
+// when the clock passes into another part of the day, "Area demo: fog on|off"
+// when F is pressed, "Area demo: pointer N" when the pointer
 // changes, "Area demo: drag L,T to R,B" while a drag draws its rectangle,
 // "Area demo: door NAME open|closed, locked|unlocked" when a door changes,
 // "Area demo: party ID" when the party is formed and "Area demo: order KIND
@@ -154,6 +155,7 @@ public:
                         pArea->m_cVisibility.RemoveCharacter(m_ptViewer, VIEWER_ID);
                         pArea->m_cVisibility.SetAreaExplored();
                     }
+                    PlatformLog("Area demo: fog %s", m_bFog ? "on" : "off");
                     break;
                 case 'P':
                     // The frame is written by the main thread, which flips.
