@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "AreasTestSupport.h"
+#include "WinDebug.h"
 #include "game/VntGame.h"
 
 namespace {
