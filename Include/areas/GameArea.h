@@ -415,6 +415,8 @@ public:
     // SCROLL_NONE, a direction 1..8, or SCROLL_BLOCKED; the view scrolls by
     // it.
     LONG m_nScrollState;
+    // Whether the pointer stood at the screen's edge at the last move.
+    BOOL m_bEdgeScrolling;
     // The object under the last button press, for PRESSED_TICKS ticks.
     LONG m_iPressedObject;
     BYTE m_nPressedCountdown;

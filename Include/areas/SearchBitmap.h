@@ -105,7 +105,9 @@ public:
     BOOL CanCloseDoor(const POINT* pSquares, WORD nSquares);
 
     // How a sight-blocking terrain code blocks: 0 a wall (1), 10 (2), 13 a
-    // tall blocker (3).
+    // tall blocker (3). Any other code is refused (logged once a code) as
+    // SIGHT_BLOCK_NONE: the square does not block sight.
+    static constexpr BYTE SIGHT_BLOCK_NONE = 0;
     static BYTE GetSightBlockKind(SHORT nCode);
 
     // ---- The path-search thread's snapshot ----

@@ -100,6 +100,7 @@ CGameArea::CGameArea(BYTE nAreaIndex)
       m_nProgressSendTime(0),
       m_ptCursor{-1, -1},
       m_nScrollState(SCROLL_NONE),
+      m_bEdgeScrolling(FALSE),
       m_iPressedObject(CGameObjectArray::INVALID_INDEX),
       m_nPressedCountdown(0),
       m_iPicked(CGameObjectArray::INVALID_INDEX),

@@ -389,6 +389,7 @@ void CGameArea::CheckEdgeScroll(const POINT& pt, LONG nViewX, LONG nViewY) {
     if (m_nActivationCountdown > 0) {
         m_nScrollState = SCROLL_NONE;
         m_cVantorel.m_nScrollRamp = 15;
+        m_bEdgeScrolling = FALSE;
         return;
     }
     const LONG nScreenW = g_nScreenWidth;
@@ -436,10 +437,16 @@ void CGameArea::CheckEdgeScroll(const POINT& pt, LONG nViewX, LONG nViewY) {
             if (pCursor != nullptr) pCursor->SetCursor(CURSOR_SCROLL_ARROW, FALSE);
             m_nScrollState = row.nState;
         }
+        // Each scroll starts from standstill.
+        if (!m_bEdgeScrolling) m_cVantorel.m_nScrollRamp = 15;
+        m_bEdgeScrolling = TRUE;
         return;
     }
     m_nScrollState = SCROLL_NONE;
-    m_cVantorel.m_nScrollRamp = 15;
+    // The ramp starts again when the edge scroll stops, not on every move
+    // away from the edge: a scroll the keys hold meanwhile keeps its speed.
+    if (m_bEdgeScrolling) m_cVantorel.m_nScrollRamp = 15;
+    m_bEdgeScrolling = FALSE;
 }
 
 void CGameArea::ResetPicking() {

@@ -69,6 +69,7 @@ void CGameArea::OnActivation() {
         m_ptCursor = g_pKestraTalvik->m_ptMouse;
     }
     m_nScrollState = SCROLL_NONE;
+    m_bEdgeScrolling = FALSE;
     m_cVantorel.m_nScrollRamp = 15;
     m_cVantorel.m_bRefreshTiles = TRUE;
     // The clock stands until the first frame of the area is drawn.

@@ -1,6 +1,8 @@
 #include "areas/SearchBitmap.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstdint>
 #include <cstring>
 #include <new>
 
@@ -348,8 +350,18 @@ BYTE CSearchBitmap::GetSightBlockKind(SHORT nCode) {
         case 13:
             return 3;
         default:
-            AssertionFailed(__LINE__, __FILE__, "FALSE", nullptr);
+            break;
     }
+    // A sight table that blocks another code comes with the caller's data:
+    // the square does not block sight, and each such code is named once.
+    static std::atomic<uint64_t> s_nLogged{0};
+    const uint64_t nBit = uint64_t{1} << (nCode >= 0 && nCode < 63 ? nCode : 63);
+    if ((s_nLogged.fetch_or(nBit) & nBit) == 0) {
+        PlatformLog(
+            "terrain code %d blocks sight in a sight table, but only codes 0, 10 and 13 can: it is taken as open",
+            static_cast<int>(nCode));
+    }
+    return SIGHT_BLOCK_NONE;
 }
 
 size_t CSearchBitmap::GetSnapshotCells() {

@@ -270,10 +270,12 @@ void CVisibilityMap::CastRay(const POINT& ptTile, const POINT& ptSquare, POINT p
             markNew(tx, m_nHeight - 1);
         } else {
             SHORT nCode = 0;
-            if (m_pSearchBitmap->GetCost({sx, sy}, terrainTable, nCode, m_bDoorAsCode8) ==
-                CSearchBitmap::COST_IMPASSABLE) {
+            const BYTE nKind = m_pSearchBitmap->GetCost({sx, sy}, terrainTable, nCode, m_bDoorAsCode8) ==
+                                       CSearchBitmap::COST_IMPASSABLE
+                                   ? CSearchBitmap::GetSightBlockKind(nCode)
+                                   : CSearchBitmap::SIGHT_BLOCK_NONE;
+            if (nKind != CSearchBitmap::SIGHT_BLOCK_NONE) {
                 bBlocked = TRUE;
-                const BYTE nKind = CSearchBitmap::GetSightBlockKind(nCode);
                 if (nKind < nHighest) return;
                 nHighest = nKind;
                 if (bMarkBlockers && (tx != ptLast.x || ty != ptLast.y)) {
@@ -313,8 +315,11 @@ void CVisibilityMap::CastRay(const POINT& ptTile, const POINT& ptSquare, POINT p
         return;
     }
     SHORT nCode = 0;
-    if (m_pSearchBitmap->GetCost(ptEnd, terrainTable, nCode, m_bDoorAsCode8) == CSearchBitmap::COST_IMPASSABLE) {
-        const BYTE nKind = CSearchBitmap::GetSightBlockKind(nCode);
+    const BYTE nKind =
+        m_pSearchBitmap->GetCost(ptEnd, terrainTable, nCode, m_bDoorAsCode8) == CSearchBitmap::COST_IMPASSABLE
+            ? CSearchBitmap::GetSightBlockKind(nCode)
+            : CSearchBitmap::SIGHT_BLOCK_NONE;
+    if (nKind != CSearchBitmap::SIGHT_BLOCK_NONE) {
         if (nKind < nHighest) return;
         if (ptTarget.x == ptLast.x && ptTarget.y == ptLast.y) return;
         if (bMarkBlockers) {

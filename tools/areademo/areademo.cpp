@@ -13,12 +13,15 @@
 //                        builder; AREA defaults to AR0700)
 //
 // Keys: arrows scroll; G glides to the area's middle; S shakes the screen;
-// D and N turn to day and night; T steps through dawn and dusk; R starts
+// D and N move the world clock to day and night (the clock gives the area its
+// light); T runs it through dawn from night or dusk from day; R starts
 // rain, W snow, C clears the weather; L strikes lightning at the middle of
 // the view; F toggles the fog of war seen from the middle of the view
 // (otherwise everything is explored); P writes a screenshot. It logs
 // "Area demo: showing AREA" once the area is up, "Area demo: view at X,Y"
-// whenever a scroll comes to rest, "Area demo: pointer N" when the pointer
+// whenever a scroll comes to rest, "Area demo: time of day night|dawn|day|dusk"
+// when the clock passes into another part of the day, "Area demo: fog on|off"
+// when F is pressed, "Area demo: pointer N" when the pointer
 // changes, "Area demo: drag L,T to R,B" while a drag draws its rectangle,
 // "Area demo: door NAME open|closed, locked|unlocked" when a door changes,
 // "Area demo: party ID" when the party is formed and "Area demo: order KIND
@@ -45,7 +48,9 @@
 #include "areas/Weather.h"
 #include "creatures/GameSprite.h"
 #include "game/GameGroup.h"
+#include "game/TimerWorld.h"
 #include "game/VntGame.h"
+#include "objects/GameAIBase.h"
 #include "objects/GameDoor.h"
 #include "objects/GameObjectArray.h"
 #include "screens/VntScreenWorld.h"
@@ -114,18 +119,16 @@ public:
                 case 'S':
                     v.StartScreenShake(TRUE, 30, 6, 8);
                     break;
+                // The light follows the world clock, so the keys move the
+                // clock; the update applies them before the clock's own pass.
                 case 'D':
-                    m_nTwilight = -1;
-                    v.SetDay();
+                    m_nClockKey = 'D';
                     break;
                 case 'N':
-                    m_nTwilight = -1;
-                    v.SetNight();
+                    m_nClockKey = 'N';
                     break;
                 case 'T':
-                    // Dawn from night, dusk from day, stepped a little each tick.
-                    m_bDawn = v.m_nLightState == CVantorel::LIGHT_NIGHT;
-                    m_nTwilight = 0;
+                    m_nClockKey = 'T';
                     break;
                 case 'R':
                     m_pWeather->StartWeather(pArea, nNow, CWeather::TYPE_RAIN);
@@ -148,11 +151,12 @@ public:
                     if (m_bFog) {
                         pArea->m_cVisibility.ClearAreaExplored();
                         m_ptViewer = ViewCentre(pArea);
-                        pArea->m_cVisibility.AddCharacter(m_ptViewer, VIEWER_ID, pArea->m_terrainTable);
+                        pArea->m_cVisibility.AddCharacter(m_ptViewer, VIEWER_ID, CGameAIBase::VISIBLE_TERRAIN_TABLE);
                     } else {
                         pArea->m_cVisibility.RemoveCharacter(m_ptViewer, VIEWER_ID);
                         pArea->m_cVisibility.SetAreaExplored();
                     }
+                    PlatformLog("Area demo: fog %s", m_bFog ? "on" : "off");
                     break;
                 case 'P':
                     // The frame is written by the main thread, which flips.
@@ -168,25 +172,16 @@ public:
         if (m_pArea == nullptr && !m_bTried) Load();
         CGameArea* pArea = m_pArea;
         if (pArea == nullptr) return;
+        MoveClock(g_pKestraTalvik->GetObjectGame()->m_worldTime);
         CScreenWorld::UpdateScreen();
+        ReportTimeOfDay(g_pKestraTalvik->GetObjectGame()->m_worldTime);
         CSingleLock lock(&pArea->m_critSectRender, TRUE);
         CVantorel& v = pArea->m_cVantorel;
-        if (m_nTwilight >= 0) {
-            m_nTwilight = std::min(m_nTwilight + 2, 255);
-            if (m_bDawn) {
-                v.DawnStep(static_cast<BYTE>(m_nTwilight), FALSE);
-                if (m_nTwilight == 255) v.SetDay();
-            } else {
-                v.DuskStep(static_cast<BYTE>(255 - m_nTwilight), FALSE);
-                if (m_nTwilight == 255) v.SetNight();
-            }
-            if (m_nTwilight == 255) m_nTwilight = -1;
-        }
         if (m_bFog) {
             // The viewer stands at the middle of the view and sees around it.
             const POINT pt = ViewCentre(pArea);
             if (std::labs(pt.x - m_ptViewer.x) >= 8 || std::labs(pt.y - m_ptViewer.y) >= 8) {
-                pArea->m_cVisibility.UpdateCharacter(m_ptViewer, pt, VIEWER_ID, pArea->m_terrainTable);
+                pArea->m_cVisibility.UpdateCharacter(m_ptViewer, pt, VIEWER_ID, CGameAIBase::VISIBLE_TERRAIN_TABLE);
                 m_ptViewer = pt;
             }
         }
@@ -217,6 +212,64 @@ private:
         const CVantorel& v = pArea->m_cVantorel;
         return {v.m_ptViewPos.x + (v.m_rViewport.right - v.m_rViewport.left) / 2,
                 v.m_ptViewPos.y + (v.m_rViewport.bottom - v.m_rViewport.top) / 2};
+    }
+
+    static LONG TimeOfDay(const CTimerWorld& cClock) {
+        return static_cast<LONG>(cClock.m_gameTime % CTimerWorld::TICKS_PER_DAY);
+    }
+
+    // Moves the clock on to that time of day as the game moves it when time
+    // passes, so that the clock's own pass gives the area its light.
+    static void MoveClockTo(CTimerWorld& cClock, LONG nTimeOfDay) {
+        const LONG nDay = CTimerWorld::TICKS_PER_DAY;
+        const DWORD nTicks = static_cast<DWORD>((nTimeOfDay - TimeOfDay(cClock) + nDay) % nDay);
+        if (nTicks > 900) {
+            cClock.AdvanceTime(nTicks);
+        } else {
+            // Too short a jump for the clock: as if the time had passed.
+            cClock.m_gameTime += nTicks;
+        }
+    }
+
+    // D and N move the clock to the start of day or night; T to the start of
+    // dawn from night or of dusk from day, then runs it through the twilight
+    // in about four seconds.
+    void MoveClock(CTimerWorld& cClock) {
+        const char nKey = m_nClockKey.exchange(0);
+        const LONG t = TimeOfDay(cClock);
+        const BOOL bNight = t >= CTimerWorld::NIGHT_START || t < CTimerWorld::DAWN_START;
+        const BOOL bDay = t >= CTimerWorld::DAY_START && t < CTimerWorld::DUSK_START;
+        if (nKey == 'D' || nKey == 'N') {
+            m_nTwilightEnd = -1;
+            MoveClockTo(cClock, nKey == 'D' ? CTimerWorld::DAY_START : CTimerWorld::NIGHT_START);
+        } else if (nKey == 'T') {
+            if (bNight) MoveClockTo(cClock, CTimerWorld::DAWN_START);
+            if (bDay) MoveClockTo(cClock, CTimerWorld::DUSK_START);
+            // Already in a twilight: it runs on to its end.
+            m_nTwilightEnd =
+                bNight || (!bDay && t < CTimerWorld::DAY_START) ? CTimerWorld::DAY_START : CTimerWorld::NIGHT_START;
+        } else if (m_nTwilightEnd >= 0) {
+            const LONG nLeft = m_nTwilightEnd - TimeOfDay(cClock);
+            const LONG nStep = CTimerWorld::TWILIGHT_TICKS / 128;
+            if (nLeft <= nStep) {
+                cClock.m_gameTime += static_cast<DWORD>(std::max<LONG>(nLeft, 0));
+                m_nTwilightEnd = -1;
+            } else {
+                cClock.m_gameTime += static_cast<DWORD>(nStep);
+            }
+        }
+    }
+
+    // The time of day, logged when it changes, for the program tests.
+    void ReportTimeOfDay(const CTimerWorld& cClock) {
+        const LONG t = TimeOfDay(cClock);
+        const char* szNow = t < CTimerWorld::DAWN_START    ? "night"
+                            : t < CTimerWorld::DAY_START   ? "dawn"
+                            : t < CTimerWorld::DUSK_START  ? "day"
+                            : t < CTimerWorld::NIGHT_START ? "dusk"
+                                                           : "night";
+        if (szNow != m_szTimeOfDay) PlatformLog("Area demo: time of day %s", szNow);
+        m_szTimeOfDay = szNow;
     }
 
     // The direction the arrow keys ask for: 1 up, then clockwise to 8
@@ -357,8 +410,11 @@ private:
     POINT m_ptViewer = {0, 0};
     BOOL m_bScrolling = FALSE;
     std::atomic<BOOL> m_bScreenShot{FALSE};
-    int m_nTwilight = -1;
-    BOOL m_bDawn = FALSE;
+    // The clock key last pressed (D, N or T), and the time of day the
+    // twilight that T runs ends at (-1 when none runs).
+    std::atomic<char> m_nClockKey{0};
+    LONG m_nTwilightEnd = -1;
+    const char* m_szTimeOfDay = nullptr;
     int m_nLastCursor = -1;
     BOOL m_bDragShown = FALSE;
     RECT m_rLastDrag = {0, 0, 0, 0};

@@ -268,6 +268,18 @@ TEST_F(GameAreaInputTest, ThePointerAtTheScreenEdgesScrollsOrShowsTheBlock) {
     m_pArea->OnMouseMove({300, 200});
     EXPECT_EQ(m_pArea->m_nScrollState, CGameArea::SCROLL_NONE);
     EXPECT_EQ(m_pArea->m_cVantorel.m_nScrollRamp, 15);
+    // Away from the edge the ramp runs on (a scroll by keys speeds up); the
+    // next edge scroll starts from standstill again.
+    m_pArea->m_cVantorel.m_nScrollRamp = 3;
+    m_pArea->OnMouseMove({310, 200});
+    EXPECT_EQ(m_pArea->m_cVantorel.m_nScrollRamp, 3) << "the ramp restarted while the pointer rested";
+    m_pArea->OnMouseMove({639, 200});
+    EXPECT_EQ(m_pArea->m_cVantorel.m_nScrollRamp, 15);
+    m_pArea->m_cVantorel.m_nScrollRamp = 5;
+    m_pArea->OnMouseMove({639, 210});
+    EXPECT_EQ(m_pArea->m_cVantorel.m_nScrollRamp, 5) << "the ramp restarted during an edge scroll";
+    m_pArea->OnMouseMove({300, 200});
+    EXPECT_EQ(m_pArea->m_cVantorel.m_nScrollRamp, 15);
 
     m_pArea->m_nActivationCountdown = 3;
     m_pArea->OnMouseMove({0, 200});

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "AreasTestSupport.h"
+#include "WinDebug.h"
 #include "game/VntGame.h"
 
 namespace {
@@ -121,6 +122,25 @@ TEST_F(VisibilityMapTest, ATallBlockerAboveTheViewerShowsTheTwoTilesAboveItAndAW
         EXPECT_EQ(Tile(pArea, 16, 5), 0) << c.cCode;
         // Below the viewer blockers show no wall above themselves.
     }
+}
+
+TEST_F(VisibilityMapTest, ATableThatBlocksACodeNoSightKindNamesIsRefusedOnceAndSeesThrough) {
+    // A table that blocks codes 8, 12 and 14 as well (the walking table), over
+    // a row of code 12 squares filling tile column 20.
+    const BYTE WALKING[16] = {255, 5, 5, 5, 5, 5, 5, 5, 255, 5, 255, 5, 255, 255, 255, 5};
+    PlatformSetLogFile(PathOf("sight.log").c_str());
+    CGameArea* pArea = Ground("POND", 64, 64, {{40, 0, 2, 64, '^'}});
+    ASSERT_TRUE(pArea->m_cVisibility.AddCharacter(TileCentre(16, 12), 1, WALKING));
+    pArea->m_cVisibility.UpdateCharacter(TileCentre(16, 12), TileCentre(16, 11), 1, WALKING);
+    PlatformSetLogFile(nullptr);
+    for (int x = 19; x <= 24; x++) EXPECT_TRUE(Tile(pArea, x, 11) & 1) << x;
+    const std::string sLog = ReadFile("sight.log");
+    const std::string sLine = "terrain code 12 blocks sight";
+    const size_t nAt = sLog.find(sLine);
+    ASSERT_NE(nAt, std::string::npos) << sLog;
+    EXPECT_EQ(sLog.find(sLine, nAt + 1), std::string::npos) << "logged more than once:\n" << sLog;
+    EXPECT_EQ(CSearchBitmap::GetSightBlockKind(12), CSearchBitmap::SIGHT_BLOCK_NONE);
+    EXPECT_EQ(CSearchBitmap::GetSightBlockKind(-1), CSearchBitmap::SIGHT_BLOCK_NONE);
 }
 
 TEST_F(VisibilityMapTest, RaysTowardTheExtraLastColumnLightTheirWholePathThroughWalls) {

@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# The area demo's keys each show their own effect: on AR0100 (whose walking
+# table blocks codes that do not block sight) F shows the fog of war, black
+# round the viewer's ellipse, without stopping the program; D and N move the
+# world clock to day and night, and the clock keeps the light they chose.
+set -euo pipefail
+. "$(dirname "$0")/lib/game.sh"
+
+if [ "${1:-}" = "--inner" ]; then
+  demo="$2"
+  xclick="$4"
+  cd "$3"
+  game_start "$demo" demo.out demo.err AR0100
+  game_wait_log "Area demo: showing AR0100" demo.err "the demo did not show its area"
+  shot() {
+    for _ in $(seq 1 10); do
+      "$xclick" "Quorvel area demo" --keys P || { echo "no demo window"; cat demo.err; exit 1; }
+      for _ in $(seq 1 20); do [ -s "$1" ] && return 0; sleep 0.1; done
+    done
+    echo "no frame written to $1"; cat demo.err; exit 1
+  }
+  # key KEY TEXT N WHAT: sends KEY (again while the demo has not taken the
+  # keyboard yet) until its log holds TEXT N times.
+  key() {
+    for _ in $(seq 1 10); do
+      [ "$(grep -c -- "$2" demo.err)" -ge "$3" ] && return 0
+      "$xclick" "Quorvel area demo" --keys "$1"
+      for _ in $(seq 1 30); do [ "$(grep -c -- "$2" demo.err)" -ge "$3" ] && return 0; sleep 0.1; done
+    done
+    echo "$4"; cat demo.err; exit 1
+  }
+  key D "Area demo: time of day day" 1 "D did not move the clock to day"
+  key F "Area demo: fog on" 1 "F did not show the fog"
+  shot ScrnShot/qvorl000.bmp
+  key N "Area demo: time of day night" 2 "N did not move the clock to night"
+  key D "Area demo: time of day day" 2 "D did not bring the day back"
+  game_stop demo.err
+  # The frame's top left corner (the first 100 pixels of the last row the
+  # file holds) lies outside the viewer's ellipse: black.
+  corner=$(tail -c 2400 ScrnShot/qvorl000.bmp | head -c 300 | od -An -v -tx1 -w3 | sort -u)
+  [ "$corner" = " 00 00 00" ] || { echo "the fog left the corner lit: $corner"; exit 1; }
+  colours=$(od -An -v -tx1 -w3 -j 54 ScrnShot/qvorl000.bmp | sort -u | wc -l)
+  [ "$colours" -gt 8 ] || { echo "the fogged frame holds only $colours colours"; exit 1; }
+  echo "area demo keys ok"
+  exit 0
+fi
+
+game_setup "$1" "$2" $'Full Screen=0\nResolution=800'
+xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" --inner "$1/areademo" "$work" "$1/tests/qv_xclick"
