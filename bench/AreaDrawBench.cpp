@@ -11,10 +11,10 @@
 // - walking: a viewer walks across the view, so the fog around it changes and
 //   the tiles it touches are drawn afresh.
 //
-// Counters: "ratio" = frame time over memcpy time, "ms" the mean frame time,
-// "goal ratio" 3 for the cached frame, "goal ms" 4 (a quarter of a 60 fps
-// frame) for every regime. Goals are reported, not enforced. The display is
-// SDL's dummy driver in 32 bits.
+// Counters: "ratio" = frame time over memcpy time, "ms" the mean frame time.
+// Goals: the cached frame within 3 times memcpy, and every regime's frame
+// under 4 ms (a quarter of a 60 fps frame). The display is SDL's dummy
+// driver in 32 bits.
 #include <benchmark/benchmark.h>
 
 #include <chrono>

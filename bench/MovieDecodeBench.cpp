@@ -9,8 +9,8 @@
 // data as a frame's opcode holds. The block-coded frames of each are decoded
 // one after the other, round and round.
 //
-// Counters: "frames/s" decoded, "goal" = frames/s over 10 times the movie's
-// rate (the goal is at least 1), "ratio" = decode time over memcpy time.
+// Counters: "frames/s" decoded, "ratio" = decode time over memcpy time.
+// Goal: at least 10 times the movie's rate in frames a second.
 #include <benchmark/benchmark.h>
 
 #include <chrono>

@@ -20,9 +20,9 @@
 // runs of 1 to 64 pixels, as sprites have them. The reference is memcpy of
 // the surface's bytes. Goals: plain within 1.5 times, keyed within 4 times.
 //
-// Counters: "ratio" = time of the call over memcpy time, "goal" the ratio aimed
-// at, "us" and "memcpy us" the mean times of one call and one copy, "bytes"
-// the bytes the reference copies. Goals are reported, not enforced. With the
+// Counters: "ratio" = time of the call over memcpy time, "us" and "memcpy
+// us" the mean times of one call and one copy, "bytes" the bytes the
+// reference copies. With the
 // dummy driver the window is the dummy desktop's size (1024x768), so a
 // full-screen frame is scaled to it.
 #include <benchmark/benchmark.h>
