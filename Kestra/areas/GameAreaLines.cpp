@@ -4,11 +4,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "areas/AreaAssert.h"
 #include "areas/GameArea.h"
 #include "base/TkAssert.h"
 #include "objects/GameObject.h"
-
-#define AREA_ASSERT(expr, text) ((expr) ? static_cast<void>(0) : AssertionFailed(__LINE__, __FILE__, text, nullptr))
 
 namespace {
 

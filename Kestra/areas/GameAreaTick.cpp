@@ -7,6 +7,7 @@
 
 #include "KestraTalvik.h"
 #include "WinDebug.h"
+#include "areas/AreaListSlots.h"
 #include "areas/GameArea.h"
 #include "base/TkAssert.h"
 #include "creatures/GameSprite.h"
@@ -40,8 +41,6 @@ const int PARTY_SONG = 1;
 const int TRANSITION_ACTIVATION = 5;
 const LONG SEARCH_SQUARE_X = 16;
 const LONG SEARCH_SQUARE_Y = 12;
-
-LONG SlotToId(void* pSlot) { return static_cast<LONG>(reinterpret_cast<intptr_t>(pSlot)); }
 
 CVntCursor* Cursor() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->m_pCursor : nullptr; }
 
