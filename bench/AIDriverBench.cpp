@@ -229,23 +229,20 @@ void BM_ReferenceEvaluateEveryScript(benchmark::State& state) {
 BENCHMARK(BM_ReferenceEvaluateEveryScript)->Unit(benchmark::kMicrosecond);
 
 // Every benchmark here reports in microseconds.
-void PrintShare(const char* szWhat, const char* szName) {
+// The share of a tick is a goal: under 10 %.
+void RecordShare(const char* szGoal, const char* szName) {
     auto it = BenchTimes().find(szName);
     if (it == BenchTimes().end()) return;
-    printf("%s: %.1f us, %.2f %% of a tick (goal: under 10 %%)\n", szWhat, it->second,
-           it->second / 1000.0 / TICK_MS * 100.0);
+    RecordGoal(szGoal, it->second / 1000.0 / TICK_MS * 100.0, 10, " % of a tick");
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    CBenchRatioReporter cReporter;
-    benchmark::RunSpecifiedBenchmarks(&cReporter);
-    PrintShare("200 scripted creatures, a staggered tick", "BM_DriverStaggeredTick");
-    PrintShare("200 scripted creatures, every script at once", "BM_DriverEveryScriptTick");
-    PrintRatio("every script at once through the driver, against evaluating them alone", "BM_DriverEveryScriptTick",
-               "BM_ReferenceEvaluateEveryScript");
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv, [] {
+        RecordShare("ai-driver-staggered-tick", "BM_DriverStaggeredTick");
+        RecordShare("ai-driver-every-script-at-once", "BM_DriverEveryScriptTick");
+        PrintRatio("every script at once through the driver, against evaluating them alone", "BM_DriverEveryScriptTick",
+                   "BM_ReferenceEvaluateEveryScript");
+    });
 }

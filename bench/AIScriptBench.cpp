@@ -468,18 +468,15 @@ BENCHMARK(BM_VariableTableReferenceSet)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    CBenchRatioReporter cReporter;
-    benchmark::RunSpecifiedBenchmarks(&cReporter);
-    PrintRatio("script pass over 200 blocks against its status answers alone", "BM_ScriptEvaluate200Blocks",
-               "BM_ScriptReferenceStatusAnswers");
-    PrintRatio("variable table insert of 10000 names (from 2048 slots) against unordered_map", "BM_VariableTableInsert",
-               "BM_VariableTableReferenceInsert");
-    PrintRatio("variable table insert of 10000 names (presized) against unordered_map",
-               "BM_VariableTableInsertPresized", "BM_VariableTableReferenceInsert");
-    PrintRatio("variable table lookup against unordered_map", "BM_VariableTableLookup",
-               "BM_VariableTableReferenceLookup");
-    PrintRatio("variable table set against unordered_map", "BM_VariableTableSet", "BM_VariableTableReferenceSet");
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv, [] {
+        PrintRatio("script pass over 200 blocks against its status answers alone", "BM_ScriptEvaluate200Blocks",
+                   "BM_ScriptReferenceStatusAnswers");
+        PrintRatio("variable table insert of 10000 names (from 2048 slots) against unordered_map",
+                   "BM_VariableTableInsert", "BM_VariableTableReferenceInsert");
+        PrintRatio("variable table insert of 10000 names (presized) against unordered_map",
+                   "BM_VariableTableInsertPresized", "BM_VariableTableReferenceInsert");
+        PrintRatio("variable table lookup against unordered_map", "BM_VariableTableLookup",
+                   "BM_VariableTableReferenceLookup");
+        PrintRatio("variable table set against unordered_map", "BM_VariableTableSet", "BM_VariableTableReferenceSet");
+    });
 }

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "AcmEncoder.h"
+#include "BenchRatio.h"
 #include "SongWriter.h"
 #include "WinSound.h"
 #include "sound/TkAcm.h"
@@ -116,8 +117,9 @@ void BM_DecodeMusic(benchmark::State& state) {
         }
     }
     const double fRuns = static_cast<double>(state.iterations());
-    state.counters["real time x"] = fDecode > 0 ? SECONDS * fRuns / fDecode : 0;
-    state.counters["goal"] = 200;
+    const double fRealTime = fDecode > 0 ? SECONDS * fRuns / fDecode : 0;
+    state.counters["real time x"] = fRealTime;
+    RecordGoalAtLeast("acm-decode-levels-" + std::to_string(state.range(0)), fRealTime, 200, " x real time");
     state.counters["ratio"] = fCopy > 0 ? fDecode / fCopy : 0;
     state.counters["coded bytes"] = static_cast<double>(aStream.size());
 }
@@ -235,10 +237,13 @@ void BM_ServiceWithASectionChange(benchmark::State& state) {
     pDevice->Release();
     DirectSoundUseDevicesWithoutOutput(FALSE);
     const double fRuns = static_cast<double>(state.iterations());
-    state.counters["ms per service"] = fRuns > 0 ? fService * 1000 / fRuns : 0;
-    state.counters["goal ms"] = 1;
+    const double fMs = fRuns > 0 ? fService * 1000 / fRuns : 0;
+    state.counters["ms per service"] = fMs;
+    if (fRuns > 0) RecordGoal("music-service-with-section-change", fMs, 1, " ms");
     state.counters["ratio"] = fReference > 0 ? fService / fReference : 0;
 }
 BENCHMARK(BM_ServiceWithASectionChange)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+int main(int argc, char** argv) { return RunBenchmarks(argc, argv); }

@@ -292,41 +292,41 @@ BENCHMARK(BM_LargeTables_Manager)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    CBenchRatioReporter cReporter;
-    benchmark::RunSpecifiedBenchmarks(&cReporter);
-    auto Time = [](const char* szName) {
-        for (const auto& cTime : BenchTimes()) {
-            if (cTime.first.rfind(szName, 0) == 0) return cTime.second;
+    return RunBenchmarks(argc, argv, [] {
+        auto Time = [](const char* szName) {
+            for (const auto& cTime : BenchTimes()) {
+                if (cTime.first.rfind(szName, 0) == 0) return cTime.second;
+            }
+            return 0.0;
+        };
+        double dManager = Time("BM_ArchiveLoad_Manager");
+        double dDirect = Time("BM_ArchiveLoad_Direct");
+        if (dManager > 0 && dDirect > 0) {
+            printf("archive load: %.1f MB a pass; manager %.2f ms, direct read and inflate %.2f ms, ratio %.3f \n",
+                   static_cast<double>(Data().nBytes) / 1e6, dManager, dDirect, dManager / dDirect);
+            RecordGoal("archive-load-against-direct-read-and-inflate", dManager / dDirect, 1.3, " times");
         }
-        return 0.0;
-    };
-    double dManager = Time("BM_ArchiveLoad_Manager");
-    double dDirect = Time("BM_ArchiveLoad_Direct");
-    if (dManager > 0 && dDirect > 0) {
-        printf(
-            "archive load: %.1f MB a pass; manager %.2f ms, direct read and inflate %.2f ms, ratio %.3f (goal 1.3)\n",
-            static_cast<double>(Data().nBytes) / 1e6, dManager, dDirect, dManager / dDirect);
-    }
-    double dLargeManager = Time("BM_LargeTables_Manager");
-    double dLargeDirect = Time("BM_LargeTables_Direct");
-    if (dLargeManager > 0 && dLargeDirect > 0) {
-        printf(
-            "large entry tables: %zu demands of %zu bytes from archives of %d entries; manager %.2f ms, direct read "
-            "%.2f ms, ratio %.3f\n",
-            Data().aLarge.size(), LARGE_RESOURCE_SIZE, LARGE_RESOURCES, dLargeManager, dLargeDirect,
-            dLargeManager / dLargeDirect);
-    }
-    SData& cData = Data();
-    if (cData.pApp != nullptr) {
-        for (CRes* pRes : cData.aObjects) cData.pApp->cDimm.ReleaseResObject(pRes);
-        for (CRes* pRes : cData.aLargeObjects) cData.pApp->cDimm.ReleaseResObject(pRes);
-        delete cData.pApp;
-    }
-    if (!cData.sFolder.empty()) {
-        std::error_code cError;
-        std::filesystem::remove_all(Data().sFolder, cError);
-    }
-    benchmark::Shutdown();
-    return 0;
+        double dLargeManager = Time("BM_LargeTables_Manager");
+        double dLargeDirect = Time("BM_LargeTables_Direct");
+        if (dLargeManager > 0 && dLargeDirect > 0) {
+            printf(
+                "large entry tables: %zu demands of %zu bytes from archives of %d entries; manager %.2f ms, direct "
+                "read "
+                "%.2f ms, ratio %.3f\n",
+                Data().aLarge.size(), LARGE_RESOURCE_SIZE, LARGE_RESOURCES, dLargeManager, dLargeDirect,
+                dLargeManager / dLargeDirect);
+            RecordGoal("small-demands-from-large-archives-against-direct-read", dLargeManager / dLargeDirect, 3,
+                       " times");
+        }
+        SData& cData = Data();
+        if (cData.pApp != nullptr) {
+            for (CRes* pRes : cData.aObjects) cData.pApp->cDimm.ReleaseResObject(pRes);
+            for (CRes* pRes : cData.aLargeObjects) cData.pApp->cDimm.ReleaseResObject(pRes);
+            delete cData.pApp;
+        }
+        if (!cData.sFolder.empty()) {
+            std::error_code cError;
+            std::filesystem::remove_all(Data().sFolder, cError);
+        }
+    });
 }

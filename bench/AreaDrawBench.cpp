@@ -11,10 +11,10 @@
 // - walking: a viewer walks across the view, so the fog around it changes and
 //   the tiles it touches are drawn afresh.
 //
-// Counters: "ratio" = frame time over memcpy time, "ms" the mean frame time,
-// "goal ratio" 3 for the cached frame, "goal ms" 4 (a quarter of a 60 fps
-// frame) for every regime. Goals are reported, not enforced. The display is
-// SDL's dummy driver in 32 bits.
+// Counters: "ratio" = frame time over memcpy time, "ms" the mean frame time.
+// Goals: the cached frame within 3 times memcpy, and every regime's frame
+// under 4 ms (a quarter of a 60 fps frame). The display is SDL's dummy
+// driver in 32 bits.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -29,6 +29,7 @@
 
 #include "AreaWriter.h"
 #include "BenchFolder.h"
+#include "BenchRatio.h"
 #include "BitmapWriter.h"
 #include "KestraResTypes.h"
 #include "KestraTalvik.h"
@@ -143,7 +144,7 @@ using Clock = std::chrono::steady_clock;
 
 // Runs the frames, each followed by the reference copy, and reports both.
 template <class FBefore>
-void RunFrames(benchmark::State& state, FBefore before, double fGoalRatio) {
+void RunFrames(benchmark::State& state, const char* szGoal, FBefore before, double fGoalRatio) {
     SFixture& f = Fixture();
     CVantorel& v = f.View();
     double fFrame = 0;
@@ -166,14 +167,15 @@ void RunFrames(benchmark::State& state, FBefore before, double fGoalRatio) {
     state.counters["ms"] = fFrame / n * 1000.0;
     state.counters["memcpy ms"] = fCopy / n * 1000.0;
     state.counters["ratio"] = fCopy > 0 ? fFrame / fCopy : 0;
-    if (fGoalRatio > 0) state.counters["goal ratio"] = fGoalRatio;
-    state.counters["goal ms"] = 4;
+    if (fGoalRatio > 0 && fCopy > 0)
+        RecordGoal(std::string(szGoal) + "-against-memcpy", fFrame / fCopy, fGoalRatio, " times");
+    RecordGoal(std::string(szGoal) + "-frame", fFrame / n * 1000.0, 4, " ms");
 }
 
 void BM_DrawAllCached(benchmark::State& state) {
     Fixture().View().SetViewPosition(200, 150, TRUE);
     RunFrames(
-        state, [](CVantorel&) {}, 3);
+        state, "area-draw-cached", [](CVantorel&) {}, 3);
 }
 BENCHMARK(BM_DrawAllCached)->Unit(benchmark::kMillisecond);
 
@@ -181,7 +183,7 @@ void BM_DrawLightChanging(benchmark::State& state) {
     Fixture().View().SetViewPosition(200, 150, TRUE);
     BOOL bBright = FALSE;
     RunFrames(
-        state,
+        state, "area-draw-light-changing",
         [&bBright](CVantorel& v) {
             // Another area light every frame, as dawn steps it.
             bBright = !bBright;
@@ -202,7 +204,7 @@ void BM_DrawCacheExhausted(benchmark::State& state) {
     v.SetTileCache(&cEmpty);
     v.m_bRefreshTiles = TRUE;
     RunFrames(
-        state, [](CVantorel&) {}, 0);
+        state, "area-draw-cache-exhausted", [](CVantorel&) {}, 0);
     v.ReleaseTileCache();
     v.SetTileCache(&f.pGame->m_cTileCache);
     v.m_bRefreshTiles = TRUE;
@@ -219,7 +221,7 @@ void BM_DrawFogWhileWalking(benchmark::State& state) {
     cFog.AddCharacter(pt, nViewer, f.pArea->m_terrainTable);
     LONG dx = 8;
     RunFrames(
-        state,
+        state, "area-draw-fog-walking",
         [&](CVantorel&) {
             POINT ptNext = {pt.x + dx, pt.y};
             if (ptNext.x > 900 || ptNext.x < 300) {
@@ -235,3 +237,5 @@ void BM_DrawFogWhileWalking(benchmark::State& state) {
 BENCHMARK(BM_DrawFogWhileWalking)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+int main(int argc, char** argv) { return RunBenchmarks(argc, argv); }

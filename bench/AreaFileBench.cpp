@@ -189,15 +189,12 @@ BENCHMARK(BM_ReferenceWriteTheSameBytes)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    CBenchRatioReporter cReporter;
-    benchmark::RunSpecifiedBenchmarks(&cReporter);
-    PrintRatio("loading the large area against reading its resources", "BM_LoadLargeArea",
-               "BM_ReferenceReadTheSameResources", 3);
-    PrintRatio("saving the large area against writing its bytes", "BM_SaveLargeArea", "BM_ReferenceWriteTheSameBytes",
-               2);
-    std::error_code ec;
-    fs::remove_all(Fixture().sFolder, ec);
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv, [] {
+        RecordRatioGoal("load-large-area-against-reading-its-resources", "BM_LoadLargeArea",
+                        "BM_ReferenceReadTheSameResources", 3);
+        RecordRatioGoal("save-large-area-against-writing-its-bytes", "BM_SaveLargeArea",
+                        "BM_ReferenceWriteTheSameBytes", 2);
+        std::error_code ec;
+        fs::remove_all(Fixture().sFolder, ec);
+    });
 }

@@ -196,25 +196,22 @@ double PrintShare(const char* szWhat, const char* szName) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    CBenchRatioReporter cReporter;
-    benchmark::RunSpecifiedBenchmarks(&cReporter);
-    double dTotal = 0;
-    dTotal += PrintShare("fog of war, six viewers moving", "BM_VisibilitySixViewersMovingEveryTick");
-    dTotal += PrintShare("fog codes of an 800 by 600 screen", "BM_FogCodesOfAFullScreen");
-    dTotal += PrintShare("GetNearest from each of 200 creatures, range 448", "BM_GetNearestFromEach/448");
-    dTotal += PrintShare("GetAllInRange from each of 200 creatures, range 448", "BM_GetAllInRangeFromEach/448");
-    printf("all together: %.2f %% of a tick (goal: under 5 %%)\n", dTotal);
-    PrintShare("GetNearest from each of 200 creatures, range 128", "BM_GetNearestFromEach/128");
-    PrintShare("GetAllInRange from each of 200 creatures, range 128", "BM_GetAllInRangeFromEach/128");
-    PrintRatio("GetNearest, range 448, against a scan of every creature", "BM_GetNearestFromEach/448",
-               "BM_ReferenceScanOfEveryCreature");
-    PrintRatio("GetNearest, range 128, against a scan of every creature", "BM_GetNearestFromEach/128",
-               "BM_ReferenceScanOfEveryCreature");
-    PrintRatio("GetAllInRange, range 448, against a scan of every creature", "BM_GetAllInRangeFromEach/448",
-               "BM_ReferenceScanOfEveryCreature");
-    PrintRatio("GetAllInRange, range 128, against a scan of every creature", "BM_GetAllInRangeFromEach/128",
-               "BM_ReferenceScanOfEveryCreature");
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv, [] {
+        double dTotal = 0;
+        dTotal += PrintShare("fog of war, six viewers moving", "BM_VisibilitySixViewersMovingEveryTick");
+        dTotal += PrintShare("fog codes of an 800 by 600 screen", "BM_FogCodesOfAFullScreen");
+        dTotal += PrintShare("GetNearest from each of 200 creatures, range 448", "BM_GetNearestFromEach/448");
+        dTotal += PrintShare("GetAllInRange from each of 200 creatures, range 448", "BM_GetAllInRangeFromEach/448");
+        RecordGoal("area-queries-together", dTotal, 5, " % of a tick");
+        PrintShare("GetNearest from each of 200 creatures, range 128", "BM_GetNearestFromEach/128");
+        PrintShare("GetAllInRange from each of 200 creatures, range 128", "BM_GetAllInRangeFromEach/128");
+        PrintRatio("GetNearest, range 448, against a scan of every creature", "BM_GetNearestFromEach/448",
+                   "BM_ReferenceScanOfEveryCreature");
+        PrintRatio("GetNearest, range 128, against a scan of every creature", "BM_GetNearestFromEach/128",
+                   "BM_ReferenceScanOfEveryCreature");
+        PrintRatio("GetAllInRange, range 448, against a scan of every creature", "BM_GetAllInRangeFromEach/448",
+                   "BM_ReferenceScanOfEveryCreature");
+        PrintRatio("GetAllInRange, range 128, against a scan of every creature", "BM_GetAllInRangeFromEach/128",
+                   "BM_ReferenceScanOfEveryCreature");
+    });
 }

@@ -1,10 +1,16 @@
-// The times that a benchmark program's runs take, kept as they are reported,
-// and the ratio of one run's time to its reference's, printed after the runs.
+// The times that a benchmark program's runs take, kept as they are reported;
+// the ratio of one run's time to its reference's; and the program's goals,
+// each printed as one line in one form after the runs:
+//
+//   goal NAME: MEASURED against GOAL: met      (or OVER when it is missed)
+//
+// tools/run-bench gathers these lines from every program into its table.
 #pragma once
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -30,13 +36,88 @@ public:
     }
 };
 
-// Prints the measured run's time as a multiple of the reference's, with the
-// goal when one is given (above 0); prints nothing when either did not run.
-inline void PrintRatio(const char* szWhat, const char* szMeasured, const char* szReference, double dGoal = 0) {
-    auto itMeasured = BenchTimes().find(szMeasured);
-    auto itReference = BenchTimes().find(szReference);
-    if (itMeasured == BenchTimes().end() || itReference == BenchTimes().end() || itReference->second <= 0) return;
-    printf("%s: %.2f times the reference's time", szWhat, itMeasured->second / itReference->second);
-    if (dGoal > 0) printf(" (goal: within %.0f)", dGoal);
-    printf("\n");
+// The measured run's time over the reference run's; 0 when either did not
+// run.
+inline double BenchRatio(const std::string& sMeasured, const std::string& sReference) {
+    auto itMeasured = BenchTimes().find(sMeasured);
+    auto itReference = BenchTimes().find(sReference);
+    if (itMeasured == BenchTimes().end() || itReference == BenchTimes().end() || itReference->second <= 0) return 0;
+    return itMeasured->second / itReference->second;
+}
+
+// Prints the measured run's time as a multiple of the reference's, for a
+// figure that has no goal; prints nothing when either did not run.
+inline void PrintRatio(const char* szWhat, const char* szMeasured, const char* szReference) {
+    const double dRatio = BenchRatio(szMeasured, szReference);
+    if (dRatio > 0) printf("%s: %.2f times the reference's time\n", szWhat, dRatio);
+}
+
+// One goal: a figure that must stay at most (or, for a rate, at least) its
+// goal, in a unit printed after both.
+struct SBenchGoal {
+    std::string sName;
+    double dMeasured;
+    double dGoal;
+    bool bAtLeast;
+    std::string sUnit;
+
+    bool Met() const { return bAtLeast ? dMeasured >= dGoal : dMeasured <= dGoal; }
+};
+
+// The program's goals in the order they were first recorded.
+inline std::vector<SBenchGoal>& BenchGoals() {
+    static std::vector<SBenchGoal> s_aGoals;
+    return s_aGoals;
+}
+
+// Records a goal's figure. A benchmark function runs more than once while
+// the library settles its iteration count, so a later figure under the same
+// name replaces the earlier one. The name carries no colon.
+inline void RecordGoal(const std::string& sName, double dMeasured, double dGoal, const char* szUnit = "",
+                       bool bAtLeast = false) {
+    for (SBenchGoal& cGoal : BenchGoals()) {
+        if (cGoal.sName == sName) {
+            cGoal = {sName, dMeasured, dGoal, bAtLeast, szUnit};
+            return;
+        }
+    }
+    BenchGoals().push_back({sName, dMeasured, dGoal, bAtLeast, szUnit});
+}
+
+// Records a rate that must reach its goal.
+inline void RecordGoalAtLeast(const std::string& sName, double dMeasured, double dGoal, const char* szUnit = "") {
+    RecordGoal(sName, dMeasured, dGoal, szUnit, true);
+}
+
+// Records the measured run's time as a multiple of the reference's against
+// the most it may be; nothing when either did not run.
+inline void RecordRatioGoal(const std::string& sName, const std::string& sMeasured, const std::string& sReference,
+                            double dGoal) {
+    const double dRatio = BenchRatio(sMeasured, sReference);
+    if (dRatio > 0) RecordGoal(sName, dRatio, dGoal, " times");
+}
+
+// Prints one line for each goal; 1 when any goal is over, else 0.
+inline int PrintGoals() {
+    int nStatus = 0;
+    for (const SBenchGoal& cGoal : BenchGoals()) {
+        printf("goal %s: %.3g%s against %s %.3g%s: %s\n", cGoal.sName.c_str(), cGoal.dMeasured, cGoal.sUnit.c_str(),
+               cGoal.bAtLeast ? "at least" : "at most", cGoal.dGoal, cGoal.sUnit.c_str(), cGoal.Met() ? "met" : "OVER");
+        if (!cGoal.Met()) nStatus = 1;
+    }
+    fflush(stdout);
+    return nStatus;
+}
+
+// The body of a benchmark program's main: runs the benchmarks through the
+// ratio reporter, then fAfter (the program's own figures and goals), then
+// prints the goals. The exit status is 1 when any goal is over.
+inline int RunBenchmarks(int argc, char** argv, const std::function<void()>& fAfter = {}) {
+    benchmark::Initialize(&argc, argv);
+    CBenchRatioReporter cReporter;
+    benchmark::RunSpecifiedBenchmarks(&cReporter);
+    if (fAfter) fAfter();
+    const int nStatus = PrintGoals();
+    benchmark::Shutdown();
+    return nStatus;
 }

@@ -115,13 +115,10 @@ BENCHMARK(BM_ReferenceMutexLockUnlock)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    CBenchRatioReporter cReporter;
-    benchmark::RunSpecifiedBenchmarks(&cReporter);
-    PrintRatio("share and release from the update thread against a mutex lock and unlock",
-               "BM_ShareReleaseUpdateThread", "BM_ReferenceMutexLockUnlock");
-    PrintRatio("share and release from the render thread against a mutex lock and unlock",
-               "BM_ShareReleaseRenderThread", "BM_ReferenceMutexLockUnlock");
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv, [] {
+        PrintRatio("share and release from the update thread against a mutex lock and unlock",
+                   "BM_ShareReleaseUpdateThread", "BM_ReferenceMutexLockUnlock");
+        PrintRatio("share and release from the render thread against a mutex lock and unlock",
+                   "BM_ShareReleaseRenderThread", "BM_ReferenceMutexLockUnlock");
+    });
 }

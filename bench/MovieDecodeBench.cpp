@@ -9,16 +9,18 @@
 // data as a frame's opcode holds. The block-coded frames of each are decoded
 // one after the other, round and round.
 //
-// Counters: "frames/s" decoded, "goal" = frames/s over 10 times the movie's
-// rate (the goal is at least 1), "ratio" = decode time over memcpy time.
+// Counters: "frames/s" decoded, "ratio" = decode time over memcpy time.
+// Goal: at least 10 times the movie's rate in frames a second.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "BenchRatio.h"
 #include "MovieEncoder.h"
 #include "MovieWriter.h"
 #include "movie/TkMovieDecode.h"
@@ -201,10 +203,13 @@ void BM_MovieBlocks(benchmark::State& state) {
     if (!bAllDecoded) state.SkipWithError("a frame did not decode");
     double fFramesPerSecond = fDecode > 0 ? static_cast<double>(state.iterations()) / fDecode : 0;
     state.counters["frames/s"] = fFramesPerSecond;
-    state.counters["goal"] = fFramesPerSecond / (10.0 * RATE);
+    RecordGoalAtLeast("movie-decode-" + std::to_string(state.range(0)) + "-bits" + (state.range(1) != 0 ? "-busy" : ""),
+                      fFramesPerSecond, 10.0 * RATE, " frames/s");
     state.counters["ratio"] = fCopy > 0 ? fDecode / fCopy : 0;
 }
 
 BENCHMARK(BM_MovieBlocks)->ArgNames({"bits", "busy"})->Args({8, 0})->Args({16, 0})->Args({8, 1})->Args({16, 1});
 
 }  // namespace
+
+int main(int argc, char** argv) { return RunBenchmarks(argc, argv); }

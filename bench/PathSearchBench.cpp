@@ -249,27 +249,29 @@ BENCHMARK(BM_PlainAStar)
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    CBenchRatioReporter cReporter;
-    benchmark::RunSpecifiedBenchmarks(&cReporter);
-    const std::map<std::string, double>& mapTimes = BenchTimes();
-    std::map<std::string, double>& m = Figures();
-    for (LONG n : {100, 200, 320}) {
-        for (int nKind : {KIND_OPEN, KIND_MAZE, KIND_UNREACHABLE}) {
-            const std::string sArgs = "/" + std::to_string(n) + "/" + std::to_string(nKind);
-            const auto itOurs = mapTimes.find("BM_PathSearch" + sArgs + "/0");
-            const auto itPlain = mapTimes.find("BM_PlainAStar" + sArgs);
-            if (itOurs == mapTimes.end() || itPlain == mapTimes.end() || itPlain->second <= 0) continue;
-            printf("%3ld %-11s: %8.1f us, %.2f times the plain A*'s time", static_cast<long>(n), KIND_NAMES[nKind],
-                   itOurs->second, itOurs->second / itPlain->second);
-            const double dPlainCost = m[Name("plain cost", n, nKind)];
-            if (nKind != KIND_UNREACHABLE && dPlainCost > 0) {
-                printf(", path cost %.3f times the plain A*'s", m[Name("cost", n, nKind)] / dPlainCost);
+    return RunBenchmarks(argc, argv, [] {
+        const std::map<std::string, double>& mapTimes = BenchTimes();
+        std::map<std::string, double>& m = Figures();
+        for (LONG n : {100, 200, 320}) {
+            for (int nKind : {KIND_OPEN, KIND_MAZE, KIND_UNREACHABLE}) {
+                const std::string sArgs = "/" + std::to_string(n) + "/" + std::to_string(nKind);
+                const auto itOurs = mapTimes.find("BM_PathSearch" + sArgs + "/0");
+                const auto itPlain = mapTimes.find("BM_PlainAStar" + sArgs);
+                if (itOurs == mapTimes.end() || itPlain == mapTimes.end() || itPlain->second <= 0) continue;
+                printf("%3ld %-11s: %8.1f us, %.2f times the plain A*'s time", static_cast<long>(n), KIND_NAMES[nKind],
+                       itOurs->second, itOurs->second / itPlain->second);
+                RecordGoal("path-search-" + std::to_string(n) + "-" + KIND_NAMES[nKind] + "-against-plain-astar",
+                           itOurs->second / itPlain->second, 1.5, " times");
+                const double dPlainCost = m[Name("plain cost", n, nKind)];
+                if (nKind != KIND_UNREACHABLE && dPlainCost > 0) {
+                    printf(", path cost %.3f times the plain A*'s", m[Name("cost", n, nKind)] / dPlainCost);
+                }
+                printf("\n");
             }
-            printf("\n");
         }
-    }
-    printf("goal: at most 1.5 times the plain A*'s time; a cross-area path under 2000 us\n");
-    benchmark::Shutdown();
-    return 0;
+        // Open ground crossed corner to corner on the largest map is the
+        // cross-area path.
+        const auto itCross = mapTimes.find("BM_PathSearch/320/" + std::to_string(KIND_OPEN) + "/0");
+        if (itCross != mapTimes.end()) RecordGoal("path-search-cross-area", itCross->second, 2000, " us");
+    });
 }

@@ -127,17 +127,14 @@ BENCHMARK(BM_ReferenceArithmetic200Creatures)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    CBenchRatioReporter cReporter;
-    benchmark::RunSpecifiedBenchmarks(&cReporter);
-    PrintRatio("rebuild of 200 creatures against the same arithmetic on looked-up values",
-               "BM_RebuildStatistics200Creatures", "BM_ReferenceArithmetic200Creatures");
-    // Both run in microseconds.
-    auto itRebuild = BenchTimes().find("BM_RebuildStatistics200Creatures");
-    if (itRebuild != BenchTimes().end()) {
-        printf("rebuild of 200 creatures: %.1f us, %.2f%% of a 30-per-second update tick\n", itRebuild->second,
-               100 * itRebuild->second / TICK_MICROSECONDS);
-    }
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv, [] {
+        PrintRatio("rebuild of 200 creatures against the same arithmetic on looked-up values",
+                   "BM_RebuildStatistics200Creatures", "BM_ReferenceArithmetic200Creatures");
+        // Both run in microseconds.
+        auto itRebuild = BenchTimes().find("BM_RebuildStatistics200Creatures");
+        if (itRebuild != BenchTimes().end()) {
+            printf("rebuild of 200 creatures: %.1f us, %.2f%% of a 30-per-second update tick\n", itRebuild->second,
+                   100 * itRebuild->second / TICK_MICROSECONDS);
+        }
+    });
 }

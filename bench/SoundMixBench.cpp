@@ -22,6 +22,7 @@
 #include <cstring>
 #include <vector>
 
+#include "BenchRatio.h"
 #include "WinSound.h"
 
 namespace {
@@ -186,7 +187,8 @@ void BM_MixTwelveVoicesAndMusic(benchmark::State& state) {
     const double fFrames = fSteps * STEP_FRAMES;
     const double fPeriod = static_cast<double>(STEP_FRAMES) / OUTPUT_RATE;
     state.counters["ratio"] = fSum > 0 ? fMix / fSum : 0;
-    state.counters["goal"] = 4;
+    if (fSum > 0) RecordGoal("sound-mix-against-reference", fMix / fSum, 4, " times");
+    if (fSteps > 0) RecordGoal("sound-mix-step", fMix / fSteps / fPeriod * 100, 5, " % of the period");
     state.counters["ns per frame"] = fFrames > 0 ? fMix * 1e9 / fFrames : 0;
     state.counters["reference ns per frame"] = fFrames > 0 ? fSum * 1e9 / fFrames : 0;
     state.counters["period %"] = fSteps > 0 ? fMix / fSteps / fPeriod * 100 : 0;
@@ -194,3 +196,5 @@ void BM_MixTwelveVoicesAndMusic(benchmark::State& state) {
 BENCHMARK(BM_MixTwelveVoicesAndMusic)->UseRealTime();
 
 }  // namespace
+
+int main(int argc, char** argv) { return RunBenchmarks(argc, argv); }

@@ -20,13 +20,14 @@
 // runs of 1 to 64 pixels, as sprites have them. The reference is memcpy of
 // the surface's bytes. Goals: plain within 1.5 times, keyed within 4 times.
 //
-// Counters: "ratio" = time of the call over memcpy time, "goal" the ratio aimed
-// at, "us" and "memcpy us" the mean times of one call and one copy, "bytes"
-// the bytes the reference copies. Goals are reported, not enforced. With the
+// Counters: "ratio" = time of the call over memcpy time, "us" and "memcpy
+// us" the mean times of one call and one copy, "bytes" the bytes the
+// reference copies. With the
 // dummy driver the window is the dummy desktop's size (1024x768), so a
 // full-screen frame is scaled to it.
 #include <benchmark/benchmark.h>
 
+#include "BenchRatio.h"
 #include "BenchTalvik.h"
 
 #include <algorithm>
@@ -163,10 +164,10 @@ void FillNoise(const DDSURFACEDESC& d, unsigned nSeed) {
     }
 }
 
-void Report(benchmark::State& state, double fSubject, double fCopy, double fGoal) {
+void Report(benchmark::State& state, const std::string& sGoal, double fSubject, double fCopy, double fGoal) {
     const double fIterations = static_cast<double>(state.iterations());
     state.counters["ratio"] = fCopy > 0 ? fSubject / fCopy : 0;
-    state.counters["goal"] = fGoal;
+    if (fCopy > 0) RecordGoal(sGoal, fSubject / fCopy, fGoal, " times");
     state.counters["us"] = fIterations > 0 ? fSubject * 1e6 / fIterations : 0;
     state.counters["memcpy us"] = fIterations > 0 ? fCopy * 1e6 / fIterations : 0;
 }
@@ -231,7 +232,10 @@ void BM_PresentAgainstMemcpy(benchmark::State& state) {
         state.SkipWithError("not every flip reached the window");
         return;
     }
-    Report(state, fPresent, fCopy, 3.0);
+    Report(state,
+           "present-" + std::to_string(nWidth) + "x" + std::to_string(nHeight) + "-" + std::to_string(nBits) +
+               (bFullScreen ? "-full" : "-window"),
+           fPresent, fCopy, 3.0);
     state.counters["bytes"] = static_cast<double>(nBytes);
     state.counters["window w"] = rClient.right;
 }
@@ -389,7 +393,10 @@ void BM_BlitAgainstMemcpy(benchmark::State& state) {
         state.SkipWithError("a copy failed");
         return;
     }
-    Report(state, fBlit, fCopy, bKeyed ? 4.0 : 1.5);
+    std::string sGoal = "blit-" + std::to_string(nBits) + (bSoftware ? "-soft" : "");
+    if (bKeyed) sGoal += "-keyed" + std::to_string(nKeyed) + (bRuns ? "-runs" : "");
+    if (bMirror) sGoal += "-mirror";
+    Report(state, sGoal, fBlit, fCopy, bKeyed ? 4.0 : 1.5);
     state.counters["bytes"] = static_cast<double>(nBytes);
 }
 
@@ -407,3 +414,5 @@ void BlitArgs(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_BlitAgainstMemcpy)->Apply(BlitArgs)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+int main(int argc, char** argv) { return RunBenchmarks(argc, argv); }

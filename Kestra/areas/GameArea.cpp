@@ -1,6 +1,8 @@
 // The area's life (construction, its maps, unloading, destruction), the lock
 // over its object lists and the merge that keeps the lists in order.
 #include "areas/GameArea.h"
+#include "areas/AreaAssert.h"
+#include "areas/AreaListSlots.h"
 
 #include <cstdint>
 #include <cstring>
@@ -20,8 +22,6 @@
 #include "objects/Spawn.h"
 #include "screens/VntScreenWorld.h"
 
-#define AREA_ASSERT(expr, text) ((expr) ? static_cast<void>(0) : AssertionFailed(__LINE__, __FILE__, text, nullptr))
-
 namespace {
 
 const BYTE GROUND_TERRAIN_TABLE[16] = {255, 5, 5, 5, 5, 5, 5, 5, 255, 5, 255, 5, 255, 255, 255, 5};
@@ -30,10 +30,6 @@ const BYTE OBJECT_TERRAIN_TABLE[16] = {255, 5, 5, 5, 5, 5, 5, 5, 5, 5, 255, 5, 5
 // The front list is re-sorted this often (in game ticks) for the visible
 // area even when nothing arrived, since its creatures keep moving.
 const DWORD RESORT_TICKS = 5;
-
-// Lists hold object ids in their pointer-sized slots.
-void* IdToSlot(LONG nId) { return reinterpret_cast<void*>(static_cast<intptr_t>(nId)); }
-LONG SlotToId(void* pSlot) { return static_cast<LONG>(reinterpret_cast<intptr_t>(pSlot)); }
 
 // The world screen's area lock, taken before the area's own; there is none
 // before the screens exist.

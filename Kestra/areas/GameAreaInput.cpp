@@ -10,6 +10,7 @@
 
 #include "KestraTalvik.h"
 #include "WinDebug.h"
+#include "areas/AreaListSlots.h"
 #include "areas/GameArea.h"
 #include "base/TkAssert.h"
 #include "creatures/GameSprite.h"
@@ -57,8 +58,6 @@ BOOL IsCtrlDown() {
     CScreenWorld* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
     return pWorld != nullptr && pWorld->m_bCtrlDown;
 }
-
-LONG SlotToId(void* pSlot) { return static_cast<LONG>(reinterpret_cast<intptr_t>(pSlot)); }
 
 POINT Mirror(const POINT& pt, const POINT& ptAbout) { return {2 * ptAbout.x - pt.x, 2 * ptAbout.y - pt.y}; }
 

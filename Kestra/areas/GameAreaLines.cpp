@@ -6,12 +6,11 @@
 
 #include "KestraResTypes.h"
 #include "WinDebug.h"
+#include "areas/AreaAssert.h"
 #include "areas/AreaFile.h"
 #include "areas/GameArea.h"
 #include "base/TkAssert.h"
 #include "objects/GameObject.h"
-
-#define AREA_ASSERT(expr, text) ((expr) ? static_cast<void>(0) : AssertionFailed(__LINE__, __FILE__, text, nullptr))
 
 namespace {
 

@@ -11,6 +11,7 @@
 
 #include "KestraTalvik.h"
 #include "WinRandom.h"
+#include "areas/AreaListSlots.h"
 #include "areas/GameArea.h"
 #include "areas/TiledObject.h"
 #include "areas/VRamTileCache.h"
@@ -35,8 +36,6 @@ const LONG VIS_TILE = 32;
 const LONG TRANSITION_ACTIVATION = 5;
 // The view's answer when a picture stood in for the area this frame.
 const int RENDER_PICTURE = 2;
-
-LONG SlotToId(void* pSlot) { return static_cast<LONG>(reinterpret_cast<intptr_t>(pSlot)); }
 
 BOOL IsWorldPaused() {
     CScreenWorld* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;

@@ -8,16 +8,17 @@
 #include "WinRandom.h"
 #include "areas/GameArea.h"
 #include "creatures/GameSprite.h"
+#include "game/TimerWorld.h"
 #include "game/VntGame.h"
 #include "messages/MessageDoor.h"
 #include "objects/GameObjectArray.h"
 
 namespace {
 
-constexpr DWORD TICKS_PER_DAY = 108000;
-constexpr DWORD TICKS_PER_HOUR = 4500;
-constexpr DWORD NIGHT_FROM = 99000;
-constexpr DWORD NIGHT_UNTIL = 27000;
+constexpr DWORD TICKS_PER_DAY = CTimerWorld::TICKS_PER_DAY;
+constexpr DWORD TICKS_PER_HOUR = TICKS_PER_DAY / 24;
+constexpr DWORD NIGHT_FROM = CTimerWorld::NIGHT_START;
+constexpr DWORD NIGHT_UNTIL = CTimerWorld::DAWN_START;
 constexpr DWORD EVERY_HOUR = 0x7FFFFFFF;
 constexpr int PLACEMENT_TRIES = 5;
 // Walking and seeing through: walls, water and the like stop the search for

@@ -6,6 +6,7 @@
 #include "KestraTalvik.h"
 #include "WinDebug.h"
 #include "areas/AreaFile.h"
+#include "areas/AreaListSlots.h"
 #include "areas/GameArea.h"
 #include "base/TkAssert.h"
 #include "creatures/GameSprite.h"
@@ -29,8 +30,6 @@ const DWORD GATHER_PROGRESS_STEPS = 4;
 const DWORD TICKS_PER_SECOND = 15;
 // The most records a 16-bit count can name.
 const size_t MAX_COUNT_16 = 0xFFFF;
-
-LONG SlotToId(void* pSlot) { return static_cast<LONG>(reinterpret_cast<intptr_t>(pSlot)); }
 
 struct SCreature {
     CAreaFileCreature cRecord;

@@ -5,6 +5,8 @@
 #include <cstdint>
 
 #include "KestraTalvik.h"
+#include "areas/AreaAssert.h"
+#include "areas/AreaListSlots.h"
 #include "areas/GameArea.h"
 #include "base/TkAssert.h"
 #include "creatures/GameSprite.h"
@@ -16,8 +18,6 @@
 #include "objects/GameObjectArray.h"
 #include "objects/GameTrigger.h"
 
-#define AREA_ASSERT(expr, text) ((expr) ? static_cast<void>(0) : AssertionFailed(__LINE__, __FILE__, text, nullptr))
-
 namespace {
 
 const DWORD STATE_FLAGGED = 0x1;
@@ -25,8 +25,6 @@ const DWORD STATE_INVISIBLE = 0x10;
 const DWORD STATE_DEAD = 0x800;
 // The ranking keeps n + 1 places, n a byte.
 const int MAX_RANKS = 256;
-
-LONG SlotToId(void* pSlot) { return static_cast<LONG>(reinterpret_cast<intptr_t>(pSlot)); }
 
 LONGLONG YPrime(LONG y) { return static_cast<LONGLONG>(y) * 4 / 3; }
 

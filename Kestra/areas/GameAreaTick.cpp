@@ -7,9 +7,11 @@
 
 #include "KestraTalvik.h"
 #include "WinDebug.h"
+#include "areas/AreaListSlots.h"
 #include "areas/GameArea.h"
 #include "base/TkAssert.h"
 #include "creatures/GameSprite.h"
+#include "game/TimerWorld.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
 #include "objects/GameAIBase.h"
@@ -37,15 +39,8 @@ const BYTE TERRAIN_EDGE_TRAVEL = 14;
 const DWORD STATE_PARTY_SONG = 0x800;
 const int PARTY_SONG = 1;
 const int TRANSITION_ACTIVATION = 5;
-const LONG TICKS_PER_DAY = 108000;
-const LONG DAY_START = 31500;
-const LONG DUSK_START = 94500;
-const LONG NIGHT_START = 99000;
-const LONG DAWN_START = 27000;
 const LONG SEARCH_SQUARE_X = 16;
 const LONG SEARCH_SQUARE_Y = 12;
-
-LONG SlotToId(void* pSlot) { return static_cast<LONG>(reinterpret_cast<intptr_t>(pSlot)); }
 
 CVntCursor* Cursor() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->m_pCursor : nullptr; }
 
@@ -428,9 +423,9 @@ void CGameArea::UpdateMusic() {
         PlaySong(SONG_BY_CLOCK, 2);
     }
     if (!IsMusicPlaying() && !IsMovieShowing()) m_nSongKind = SONG_NONE;
-    const LONG t = static_cast<LONG>(pGame->m_worldTime.m_gameTime % TICKS_PER_DAY);
-    const BOOL bDay = t >= DAY_START && t < DUSK_START;
-    const BOOL bNight = t >= NIGHT_START || t < DAWN_START;
+    const LONG t = static_cast<LONG>(pGame->m_worldTime.m_gameTime % CTimerWorld::TICKS_PER_DAY);
+    const BOOL bDay = t >= CTimerWorld::DAY_START && t < CTimerWorld::DUSK_START;
+    const BOOL bNight = t >= CTimerWorld::NIGHT_START || t < CTimerWorld::DAWN_START;
     if ((bDay && m_nSongKind == SONG_NIGHT) || (bNight && m_nSongKind == SONG_DAY)) {
         PlaySong(SONG_NONE, 6);
         m_nSongKind = bDay ? SONG_DAY : SONG_NIGHT;

@@ -11,6 +11,7 @@
 #include "areas/TileSet.h"
 #include "areas/VRamTileCache.h"
 #include "areas/Vantorel.h"
+#include "game/TimerWorld.h"
 #include "game/VntGame.h"
 #include "net/TkNetwork.h"
 
@@ -22,9 +23,9 @@ const DWORD PRIORITY_SCREEN = 2;
 const DWORD PRIORITY_MARGIN = 1;
 // Daytime for preloading: from the middle of the dawn hour to the middle of
 // the dusk hour.
-const DWORD DAY_TICKS = 108000;
-const DWORD PRELOAD_DAY_START = 29250;
-const DWORD PRELOAD_DAY_END = 96749;
+const DWORD DAY_TICKS = CTimerWorld::TICKS_PER_DAY;
+const DWORD PRELOAD_DAY_START = CTimerWorld::DAWN_START + CTimerWorld::TWILIGHT_TICKS / 2;
+const DWORD PRELOAD_DAY_END = CTimerWorld::DUSK_START + CTimerWorld::TWILIGHT_TICKS / 2 - 1;
 
 BOOL IsUnset(const RECT& r) { return r.left == -1 && r.top == -1 && r.right == -1 && r.bottom == -1; }
 

@@ -1,6 +1,7 @@
 // Short feedback lines of the party's doings in the world screen's text
 // display.
 #include "KestraTalvik.h"
+#include "game/TimerWorld.h"
 #include "game/VntGame.h"
 #include "screens/VntScreenWorld.h"
 
@@ -8,8 +9,8 @@ namespace {
 
 // The option bit that lets feedback texts show.
 constexpr LONG EFFECT_TEXT_FEEDBACK = 0x10;
-constexpr DWORD TICKS_PER_HOUR = 4500;
-constexpr DWORD TICKS_PER_DAY = 108000;
+constexpr DWORD TICKS_PER_DAY = CTimerWorld::TICKS_PER_DAY;
+constexpr DWORD TICKS_PER_HOUR = TICKS_PER_DAY / 24;
 constexpr DWORD STRREF_TRAVELLED = 10689;
 constexpr DWORD STRREF_RESTED = 10690;
 constexpr DWORD FEEDBACK_NAME_COLOR = 0;

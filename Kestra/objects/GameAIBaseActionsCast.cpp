@@ -1,6 +1,7 @@
 // Action bodies that direct other actors: a cast list hands whole responses
 // to the objects it names, and the actions of others are cleared.
 #include "KestraTalvik.h"
+#include "areas/AreaListSlots.h"
 #include "areas/GameArea.h"
 #include "creatures/GameSprite.h"
 #include "game/VntGame.h"
@@ -12,8 +13,6 @@
 #include "script/AIScript.h"
 
 namespace {
-
-LONG SlotToId(void* pSlot) { return static_cast<LONG>(reinterpret_cast<intptr_t>(pSlot)); }
 
 void Post(CMessage* pMessage) { g_pKestraTalvik->m_cMessageHandler.AddMessage(pMessage, 0); }
 

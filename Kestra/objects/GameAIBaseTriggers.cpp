@@ -6,6 +6,7 @@
 #include "GameAIBaseTriggers.h"
 
 #include "areas/GameArea.h"
+#include "game/TimerWorld.h"
 #include "objects/GameAIBase.h"
 #include "objects/GameDoor.h"
 
@@ -83,8 +84,8 @@ constexpr CTriggerTable MakeTriggerTable() {
 constexpr CTriggerTable TRIGGER_TABLE = MakeTriggerTable();
 
 // The game clock's scale.
-constexpr DWORD TICKS_PER_HOUR = 4500;
-constexpr DWORD TICKS_PER_DAY = 24 * TICKS_PER_HOUR;
+constexpr DWORD TICKS_PER_DAY = CTimerWorld::TICKS_PER_DAY;
+constexpr DWORD TICKS_PER_HOUR = TICKS_PER_DAY / 24;
 
 // The period of the day P1 names at a time of day: 0 day, 1 dusk, 2 night,
 // 3 dawn.

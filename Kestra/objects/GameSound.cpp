@@ -15,8 +15,8 @@
 namespace {
 
 const DWORD TICKS_PER_SECOND = 15;
-const DWORD TICKS_PER_DAY = 108000;
-const DWORD TICKS_PER_HOUR = 4500;
+const DWORD TICKS_PER_DAY = CTimerWorld::TICKS_PER_DAY;
+const DWORD TICKS_PER_HOUR = CTimerWorld::TICKS_PER_DAY / 24;
 // The memory level at which sounds marked for it stay quiet.
 const int LOW_MEMORY_LEVEL = 1;
 

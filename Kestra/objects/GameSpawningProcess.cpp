@@ -8,6 +8,7 @@
 #include "WinRandom.h"
 #include "areas/GameArea.h"
 #include "creatures/GameSprite.h"
+#include "game/TimerWorld.h"
 #include "game/VntGame.h"
 #include "objects/GameObjectArray.h"
 #include "objects/GameSpawning.h"
@@ -16,10 +17,10 @@
 namespace {
 
 constexpr DWORD TICKS_PER_SECOND = 15;
-constexpr DWORD TICKS_PER_HOUR = 4500;
-constexpr DWORD TICKS_PER_DAY = 108000;
-constexpr DWORD NIGHT_FROM = 99000;
-constexpr DWORD NIGHT_UNTIL = 27000;
+constexpr DWORD TICKS_PER_DAY = CTimerWorld::TICKS_PER_DAY;
+constexpr DWORD TICKS_PER_HOUR = TICKS_PER_DAY / 24;
+constexpr DWORD NIGHT_FROM = CTimerWorld::NIGHT_START;
+constexpr DWORD NIGHT_UNTIL = CTimerWorld::DAWN_START;
 constexpr DWORD EVERY_HOUR = 0x7FFFFFFF;
 
 DWORD Now() {

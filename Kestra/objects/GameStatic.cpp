@@ -8,6 +8,7 @@
 #include "KestraTalvik.h"
 #include "WinDebug.h"
 #include "areas/GameArea.h"
+#include "game/TimerWorld.h"
 #include "game/VntGame.h"
 #include "objects/GameObjectArray.h"
 #include "video/TkVidPal.h"
@@ -18,8 +19,8 @@ namespace {
 
 // Copies of one animation standing side by side start on different frames.
 const LONG FRAME_SPREAD = 64;
-const DWORD TICKS_PER_DAY = 108000;
-const DWORD TICKS_PER_HOUR = 4500;
+const DWORD TICKS_PER_DAY = CTimerWorld::TICKS_PER_DAY;
+const DWORD TICKS_PER_HOUR = TICKS_PER_DAY / 24;
 const DWORD WHITE = 0xFFFFFF;
 // The palette's second entry keeps its own colour on the OpenGL road.
 const DWORD KEEP_SHADOW_ENTRY = 0x4000000;

@@ -6,6 +6,7 @@
 #include "WinRandom.h"
 #include "areas/GameArea.h"
 #include "creatures/GameSprite.h"
+#include "game/TimerWorld.h"
 #include "game/VntGame.h"
 #include "objects/GameAIBase.h"
 #include "objects/GameObjectArray.h"
@@ -17,8 +18,8 @@
 
 namespace {
 
-constexpr DWORD TICKS_PER_HOUR = 4500;
-constexpr DWORD TICKS_PER_DAY = 108000;
+constexpr DWORD TICKS_PER_DAY = CTimerWorld::TICKS_PER_DAY;
+constexpr DWORD TICKS_PER_HOUR = TICKS_PER_DAY / 24;
 // Placement of a spawned creature: never removed, no restriction, present
 // every hour.
 constexpr DWORD EVERY_HOUR = 0x7FFFFFFF;

@@ -43,6 +43,7 @@
 #include "WinInput.h"
 #include "WinMessages.h"
 #include "WinTime.h"
+#include "areas/AreaListSlots.h"
 #include "areas/GameArea.h"
 #include "areas/Vantorel.h"
 #include "areas/Weather.h"
@@ -67,8 +68,6 @@ const BYTE EA_PLAYER = 2;
 const LONG VIEWER_ID = 1;
 
 std::string g_sArea = "AR0700";
-
-LONG SlotToId(void* pSlot) { return static_cast<LONG>(reinterpret_cast<intptr_t>(pSlot)); }
 
 class CDemoWorld : public CScreenWorld {
 public:
