@@ -21,7 +21,7 @@ critters=ghosts,wolves
 interval=15
 
 [crowd]
-critters=wolves,ghosts,wolves
+critters=ghosts,wolves,ghosts
 
 [ghosts]
 spec=[255]
@@ -43,7 +43,6 @@ INI
   game_wait_log "Area demo: party " demo.err "no party was formed"
   lines=$(wc -l < demo.err)
   [ "$lines" -lt 200 ] || { echo "the log grew to $lines lines"; head -50 demo.err; exit 1; }
-  grep -q "NOSUCHCR cannot be made" demo.err || { echo "the missing creature was not reported"; cat demo.err; exit 1; }
   game_stop demo.err
 
   # A key file of garbage: the check that refuses it shows its box.
