@@ -422,8 +422,16 @@ int MessageBoxA(HWND hWndOwner, LPCSTR lpText, LPCSTR lpCaption, UINT uType) {
     const char* pszText = lpText != nullptr ? lpText : "";
     const CBoxStyle style = StyleOf(uType);
     if (PlatformHasRealDisplay()) {
-        int nAnswer = ShowSdlBox(hWndOwner, pszText, pszCaption, uType, style);
-        if (nAnswer < 0) nAnswer = PlatformShowDrawnMessageBox(pszText, pszCaption, uType, nullptr, nullptr);
+        // A system-modal box (the report of a failed check) is drawn by us
+        // first: SDL's own box waits for its button alone and would keep the
+        // program alive through a terminate or interrupt request, while ours
+        // closes on it and leaves the request to the program.
+        const bool bSystemModal = (uType & MB_SYSTEMMODAL) != 0;
+        int nAnswer = bSystemModal ? PlatformShowDrawnMessageBox(pszText, pszCaption, uType, nullptr, nullptr) : -1;
+        if (nAnswer < 0) nAnswer = ShowSdlBox(hWndOwner, pszText, pszCaption, uType, style);
+        if (nAnswer < 0 && !bSystemModal) {
+            nAnswer = PlatformShowDrawnMessageBox(pszText, pszCaption, uType, nullptr, nullptr);
+        }
         if (nAnswer >= 0) return nAnswer;
     }
     std::fprintf(stderr, "%s: %s\n", pszCaption, pszText);

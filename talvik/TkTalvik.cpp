@@ -643,6 +643,21 @@ void CTalvik::ShutDown(int nLine, const char* szFile, const char* szMessage) {
     if (m_nTimerID != 0) m_nTimerID = timeKillEvent(m_nTimerID);
     timeEndPeriod(m_nTimerPeriod);
 
+    if (bFailedCheck) {
+        // The other threads are held where they stand; waiting for them could
+        // wait for ever, and the process ends right after the report.
+        m_bResourceStop = m_bNetworkStop = m_bTimerStop = m_bSoundStop = TRUE;
+    } else {
+        // The screens delete what they own (an area, its objects and spawn
+        // settings) as they are told of the shutdown: the threads that tick
+        // and read those objects end first, so none is left mid-tick on a
+        // freed object.
+        StopWorker(m_bResourceStop, m_hResourceThread);
+        StopWorker(m_bNetworkStop, m_hNetworkThread);
+        StopWorker(m_bTimerStop, m_hTimerThread);
+        StopWorker(m_bSoundStop, m_hSoundThread);
+    }
+
     POSITION pos = m_lScreens.GetHeadPosition();
     while (pos != nullptr) {
         POSITION posCurrent = pos;
@@ -651,15 +666,7 @@ void CTalvik::ShutDown(int nLine, const char* szFile, const char* szMessage) {
         m_lScreens.RemoveAt(posCurrent);
     }
 
-    if (bFailedCheck) {
-        // The other threads are held where they stand; waiting for them could
-        // wait for ever, and the process ends right after the report.
-        m_bResourceStop = m_bNetworkStop = m_bTimerStop = m_bSoundStop = TRUE;
-    } else {
-        StopWorker(m_bResourceStop, m_hResourceThread);
-        StopWorker(m_bNetworkStop, m_hNetworkThread);
-        StopWorker(m_bTimerStop, m_hTimerThread);
-        StopWorker(m_bSoundStop, m_hSoundThread);
+    if (!bFailedCheck) {
         cSoundMixer.ShutDown();
         cVideo.Shutdown();
         cVideo.DeleteModes();

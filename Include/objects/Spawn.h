@@ -11,6 +11,8 @@
 // critter entry that names it, with a log line.
 #pragma once
 
+#include <vector>
+
 #include "AfxArray.h"
 #include "AfxList.h"
 #include "AfxString.h"
@@ -47,8 +49,10 @@ class CSpawnPointArray : public CPtrArray {
 public:
     ~CSpawnPointArray() override { Clear(); }
     // Deletes the points, then reads the groups "[x.y:facing]" of the text
-    // (the facing nDefaultFacing where a group has no ":"); the number read.
-    int Parse(const CString& sValue, LONG nDefaultFacing);
+    // (the facing nDefaultFacing where a group has no ":"), nMax at most
+    // (*pbCut tells whether more stood there); the number read. Its work is
+    // linear in the text.
+    int Parse(const CString& sValue, LONG nDefaultFacing, int nMax = 0x7FFFFFFF, BOOL* pbCut = nullptr);
     void Clear();
     CSpawnPoint* GetPoint(int n) const { return static_cast<CSpawnPoint*>(GetAt(n)); }
 };
@@ -97,6 +101,12 @@ public:
     // The seven script keys, in the order of mpScripts.
     static constexpr int NUM_SCRIPTS = 7;
     static constexpr int NUM_AI_BYTES = 7;
+    // The most objects one area holds for its spawn settings. Every count of
+    // the settings stops there, with one log line: the creatures an entry
+    // counts toward and makes in a run, the points it reads, the entries a
+    // list builds; and no run adds creatures to an area whose lists already
+    // hold that many objects.
+    static constexpr LONG MAX_AREA_CREATURES = 256;
 
     // Reads the section; mbValid tells whether the entry may be used.
     explicit CSpawnCritter(const CMemINISection* pSection);
@@ -152,6 +162,16 @@ public:
     CString* mpFacingName;
     CSpawnVar* mpSavePointVar;
     LONG mSequence;
+    // Each cause is logged once an entry: a count past the bound, a full
+    // area, each creature file that cannot be made (by index of mCreFiles).
+    BOOL mbReportedCount;
+    BOOL mbReportedFull;
+    std::vector<BOOL> mMissingFiles;
+    LONG mnMissingFiles;
+
+private:
+    // nCount, or MAX_AREA_CREATURES with a log line when it is more.
+    LONG Bounded(LONG nCount, const char* szWhat);
 };
 
 // An event: a section with its critter entries in the order it lists them.
@@ -160,7 +180,9 @@ public:
     static constexpr DWORD DEFAULT_INTERVAL = 2147483647;
     static constexpr DWORD MIN_INTERVAL = 15;
 
-    CSpawnEvent(CMemINI* pMemINI, const CString& sSection);
+    // pnBudget, when given, counts down the critter names it may still look
+    // up; past it the rest is left out and mbCut set.
+    CSpawnEvent(CMemINI* pMemINI, const CString& sSection, LONG* pnBudget = nullptr);
     ~CSpawnEvent() override;
     CSpawnEvent(const CSpawnEvent&) = delete;
     CSpawnEvent& operator=(const CSpawnEvent&) = delete;
@@ -171,6 +193,7 @@ public:
     LONG Process(CGameArea* pArea, BOOL bForce);
 
     CString mSectionName;
+    BOOL mbCut;
     BOOL mbTimerStarted;
     DWORD mLastSpawnTime;
     BOOL mbUseTimeOfDay;
@@ -184,6 +207,10 @@ public:
 // order) and the enter and exit events.
 class CSpawnList : public CPtrList {
 public:
+    // The event names of "events" looked at: the last ones, as they are
+    // built first.
+    static constexpr int MAX_EVENTS = CSpawnCritter::MAX_AREA_CREATURES;
+
     explicit CSpawnList(CMemINI* pMemINI);
     ~CSpawnList() override;
     CSpawnList(const CSpawnList&) = delete;

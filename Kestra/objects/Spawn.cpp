@@ -29,6 +29,9 @@ CString Trimmed(const CString& s) {
     return t;
 }
 
+// The characters CString trims as blanks.
+BOOL IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+
 // Where "::" stands, for the forms that count it only at index 1 or later.
 int ScopeSeparator(const CString& sValue) { return sValue.Find("::"); }
 
@@ -36,22 +39,22 @@ int ScopeSeparator(const CString& sValue) { return sValue.Find("::"); }
 
 namespace SpawnText {
 
+// One pass over the text: each item is copied out once, never the rest of
+// the text, so a long list costs its length.
 void Split(const CString& sValue, BOOL bTrim, CStringArray& aItems) {
     aItems.RemoveAll();
-    CString sRest = Trimmed(sValue);
-    while (!sRest.IsEmpty()) {
-        const int nSeparator = sRest.FindOneOf(SEPARATORS);
-        CString sItem;
-        if (nSeparator < 0) {
-            sItem = sRest;
-            sRest.Empty();
-        } else {
-            sItem = sRest.Left(nSeparator);
-            sRest = sRest.Mid(nSeparator + 1);
-        }
+    const CString sText = Trimmed(sValue);
+    LPCSTR p = sText;
+    const int nLength = sText.GetLength();
+    int i = 0;
+    while (i < nLength) {
+        int j = i;
+        while (j < nLength && p[j] != ',' && p[j] != '.') j++;
+        CString sItem(p + i, j - i);
+        i = j + 1;
         if (bTrim) {
             sItem.TrimRight();
-            sRest.TrimLeft();
+            while (i < nLength && IsBlank(p[i])) i++;
         }
         if (!sItem.IsEmpty()) aItems.Add(sItem);
     }
@@ -95,16 +98,27 @@ void CSpawnPointArray::Clear() {
     RemoveAll();
 }
 
-int CSpawnPointArray::Parse(const CString& sValue, LONG nDefaultFacing) {
+// One pass: the search for "[" is kept while it lies ahead and the one for
+// "]" starts where the last group ended, so a long value costs its length.
+int CSpawnPointArray::Parse(const CString& sValue, LONG nDefaultFacing, int nMax, BOOL* pbCut) {
     Clear();
-    CString sRest = Trimmed(sValue);
+    if (pbCut != nullptr) *pbCut = FALSE;
+    const CString sText = Trimmed(sValue);
+    LPCSTR p = sText;
+    const int nLength = sText.GetLength();
     int nRead = 0;
-    while (!sRest.IsEmpty()) {
-        const int nOpen = sRest.Find('[');
-        const int nClose = sRest.Find(']');
-        if (nOpen < 0 || nClose < 0) break;
-        CString sGroup = nClose > nOpen ? sRest.Mid(nOpen + 1, nClose - nOpen - 1) : CString();
-        sRest = sRest.Mid(nClose + 1);
+    int i = 0;
+    int nOpen = -1;
+    while (i < nLength) {
+        if (nOpen < i) {
+            nOpen = i;
+            while (nOpen < nLength && p[nOpen] != '[') nOpen++;
+        }
+        int nClose = i;
+        while (nClose < nLength && p[nClose] != ']') nClose++;
+        if (nOpen >= nLength || nClose >= nLength) break;
+        CString sGroup = nClose > nOpen ? CString(p + nOpen + 1, nClose - nOpen - 1) : CString();
+        i = nClose + 1;
         LONG nFacing = nDefaultFacing;
         const int nColon = sGroup.ReverseFind(':');
         if (nColon >= 0) {
@@ -113,6 +127,10 @@ int CSpawnPointArray::Parse(const CString& sValue, LONG nDefaultFacing) {
         }
         const int nSeparator = sGroup.FindOneOf(SEPARATORS);
         if (nSeparator >= 1 && nSeparator < sGroup.GetLength() - 1) {
+            if (nRead >= nMax) {
+                if (pbCut != nullptr) *pbCut = TRUE;
+                break;
+            }
             const LONG x = SpawnText::ReadInteger(sGroup.Left(nSeparator));
             const LONG y = SpawnText::ReadInteger(sGroup.Mid(nSeparator + 1));
             CSpawnPoint* pPoint = new (std::nothrow) CSpawnPoint(x, y, nFacing);
@@ -171,7 +189,10 @@ CSpawnCritter::CSpawnCritter(const CMemINISection* pSection)
       mpFacingScope(nullptr),
       mpFacingName(nullptr),
       mpSavePointVar(nullptr),
-      mSequence(0) {
+      mSequence(0),
+      mbReportedCount(FALSE),
+      mbReportedFull(FALSE),
+      mnMissingFiles(0) {
     Read(pSection);
 }
 
@@ -182,6 +203,8 @@ void CSpawnCritter::Clear() {
     for (BYTE& n : mAIType) n = 0;
     mSpawnPoints.Clear();
     mCreFiles.RemoveAll();
+    mMissingFiles.clear();
+    mnMissingFiles = 0;
     mDialogs.RemoveAll();
     for (CString*& p : mpScripts) {
         delete p;
@@ -196,6 +219,17 @@ void CSpawnCritter::Clear() {
         delete *pp;
         *pp = nullptr;
     }
+}
+
+LONG CSpawnCritter::Bounded(LONG nCount, const char* szWhat) {
+    if (nCount <= MAX_AREA_CREATURES) return nCount;
+    if (!mbReportedCount) {
+        PlatformLog("Spawn settings: critter entry %s asks for %ld creatures (%s), more than an area holds; %d at most",
+                    static_cast<LPCSTR>(mSectionName), static_cast<long>(nCount), szWhat,
+                    static_cast<int>(MAX_AREA_CREATURES));
+        mbReportedCount = TRUE;
+    }
+    return MAX_AREA_CREATURES;
 }
 
 void CSpawnCritter::Read(const CMemINISection* pSection) {
@@ -234,7 +268,7 @@ void CSpawnCritter::Read(const CMemINISection* pSection) {
             if ((mpSpecQtyVar = CSpawnVar::FromEntry(pEntry)) == nullptr) return Clear();
             mFlags |= SPAWN_SPEC_QTY_VAR;
         } else {
-            mSpecQty = SpawnText::ReadInteger(pEntry->m_sValue);
+            mSpecQty = Bounded(SpawnText::ReadInteger(pEntry->m_sValue), "spec_qty");
         }
     }
     if ((pEntry = Find(pSection, "spec_area")) != nullptr) {
@@ -250,6 +284,8 @@ void CSpawnCritter::Read(const CMemINISection* pSection) {
     }
     if ((pEntry = Find(pSection, "cre_file")) != nullptr) SpawnText::Split(pEntry->m_sValue, TRUE, mCreFiles);
     if (mCreFiles.GetSize() == 0) return Clear();
+    mMissingFiles.assign(static_cast<size_t>(mCreFiles.GetSize()), FALSE);
+    mnMissingFiles = 0;
 
     if ((pEntry = Find(pSection, "create_qty")) == nullptr) {
         mFlags |= SPAWN_CREATE_QTY_NONE;
@@ -260,7 +296,7 @@ void CSpawnCritter::Read(const CMemINISection* pSection) {
             mpCreateQtyName = new CString(pEntry->m_sValue.Mid(nSeparator + 2));
             mFlags |= SPAWN_CREATE_QTY_VAR;
         } else {
-            mCreateQty = SpawnText::ReadInteger(pEntry->m_sValue);
+            mCreateQty = Bounded(SpawnText::ReadInteger(pEntry->m_sValue), "create_qty");
         }
     }
     if ((pEntry = Find(pSection, "script_name")) != nullptr) mpScriptName = new CString(pEntry->m_sValue);
@@ -298,8 +334,14 @@ void CSpawnCritter::Read(const CMemINISection* pSection) {
         // key says.
         const CMemINIEntry* pFacing = Find(pSection, "facing");
         const LONG nFacing = pFacing != nullptr ? SpawnText::ReadInteger(pFacing->m_sValue) : 0;
-        if ((pEntry = Find(pSection, "spawn_point")) == nullptr || mSpawnPoints.Parse(pEntry->m_sValue, nFacing) == 0) {
+        BOOL bCut = FALSE;
+        if ((pEntry = Find(pSection, "spawn_point")) == nullptr ||
+            mSpawnPoints.Parse(pEntry->m_sValue, nFacing, MAX_AREA_CREATURES, &bCut) == 0) {
             return Clear();
+        }
+        if (bCut) {
+            PlatformLog("Spawn settings: critter entry %s lists more than %d spawn points; the rest left out",
+                        static_cast<LPCSTR>(mSectionName), static_cast<int>(MAX_AREA_CREATURES));
         }
     }
     if ((pEntry = Find(pSection, "spawn_facing_global")) != nullptr) {
@@ -334,8 +376,9 @@ void CSpawnCritter::Read(const CMemINISection* pSection) {
 // ---------------------------------------------------------------------------
 // Events and the list
 
-CSpawnEvent::CSpawnEvent(CMemINI* pMemINI, const CString& sSection)
-    : mbTimerStarted(FALSE),
+CSpawnEvent::CSpawnEvent(CMemINI* pMemINI, const CString& sSection, LONG* pnBudget)
+    : mbCut(FALSE),
+      mbTimerStarted(FALSE),
       mLastSpawnTime(0),
       mbUseTimeOfDay(FALSE),
       mTimeOfDay(0),
@@ -349,6 +392,12 @@ CSpawnEvent::CSpawnEvent(CMemINI* pMemINI, const CString& sSection)
         CStringArray aNames;
         SpawnText::Split(pEntry->m_sValue, TRUE, aNames);
         for (int i = 0; i < aNames.GetSize(); i++) {
+            // Every name is looked up in the document: the list's budget
+            // bounds the lookups and the entries built alike.
+            if (pnBudget != nullptr && (*pnBudget)-- <= 0) {
+                mbCut = TRUE;
+                break;
+            }
             CMemINISection* pCritterSection = pMemINI->GetSection(aNames[i]);
             if (pCritterSection == nullptr || pCritterSection->IsEmpty()) continue;
             CSpawnCritter* pCritter = new (std::nothrow) CSpawnCritter(pCritterSection);
@@ -389,6 +438,11 @@ CSpawnEvent::~CSpawnEvent() {
 CSpawnList::CSpawnList(CMemINI* pMemINI) : mpExitEvent(nullptr), mpEnterEvent(nullptr) {
     CMemINISection* pMain = pMemINI != nullptr ? pMemINI->GetSection("spawn_main") : nullptr;
     if (pMain == nullptr || pMain->IsEmpty()) return;
+    // Critter names the whole list may still look up: each entry makes at
+    // least one creature when it runs, so more than an area holds cannot all
+    // work.
+    LONG nBudget = CSpawnCritter::MAX_AREA_CREATURES;
+    BOOL bCut = FALSE;
     CString sEvents;
     CString sExit;
     CString sEnter;
@@ -404,10 +458,15 @@ CSpawnList::CSpawnList(CMemINI* pMemINI) : mpExitEvent(nullptr), mpEnterEvent(nu
     if (bEvents) {
         CStringArray aNames;
         SpawnText::Split(sEvents, FALSE, aNames);
-        for (int i = aNames.GetSize() - 1; i >= 0; i--) {
+        // The last names are built first; past the budget the first ones are
+        // the ones left out.
+        const int nFirst = aNames.GetSize() > MAX_EVENTS ? aNames.GetSize() - MAX_EVENTS : 0;
+        bCut = nFirst > 0;
+        for (int i = aNames.GetSize() - 1; i >= nFirst && nBudget > 0; i--) {
             if (pMemINI->GetSection(aNames[i]) == nullptr) continue;
-            CSpawnEvent* pEvent = new (std::nothrow) CSpawnEvent(pMemINI, aNames[i]);
+            CSpawnEvent* pEvent = new (std::nothrow) CSpawnEvent(pMemINI, aNames[i], &nBudget);
             if (pEvent == nullptr) continue;
+            bCut = bCut || pEvent->mbCut;
             if (!pEvent->IsEmpty()) {
                 // An event is a list too: the pointer goes in, not its critters.
                 AddTail(static_cast<void*>(pEvent));
@@ -418,13 +477,21 @@ CSpawnList::CSpawnList(CMemINI* pMemINI) : mpExitEvent(nullptr), mpEnterEvent(nu
     }
     if (bExit) {
         CMemINISection* pSection = pMemINI->GetSection(sExit);
-        if (pSection != nullptr && !pSection->IsEmpty()) mpExitEvent = new (std::nothrow) CSpawnEvent(pMemINI, sExit);
+        if (pSection != nullptr && !pSection->IsEmpty()) {
+            mpExitEvent = new (std::nothrow) CSpawnEvent(pMemINI, sExit, &nBudget);
+            bCut = bCut || (mpExitEvent != nullptr && mpExitEvent->mbCut);
+        }
     }
     if (bEnter) {
         CMemINISection* pSection = pMemINI->GetSection(sEnter);
         if (pSection != nullptr && !pSection->IsEmpty()) {
-            mpEnterEvent = new (std::nothrow) CSpawnEvent(pMemINI, sEnter);
+            mpEnterEvent = new (std::nothrow) CSpawnEvent(pMemINI, sEnter, &nBudget);
+            bCut = bCut || (mpEnterEvent != nullptr && mpEnterEvent->mbCut);
         }
+    }
+    if (bCut) {
+        PlatformLog("Spawn settings %s: more than %d events or critter entries; the rest left out",
+                    static_cast<LPCSTR>(pMemINI->m_sName), static_cast<int>(CSpawnCritter::MAX_AREA_CREATURES));
     }
 }
 

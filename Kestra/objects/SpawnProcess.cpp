@@ -45,6 +45,15 @@ LONG ScopedValue(const CString* pScope, const CString* pName) {
     return p != nullptr ? p->m_nValue : 0;
 }
 
+// The objects the area's lists hold, arrivals of this tick included.
+LONG AreaObjects(CGameArea* pArea) {
+    LONG n = 0;
+    for (int i = 0; i < CGameArea::NUM_LISTS; i++) {
+        n += static_cast<LONG>(pArea->m_lVertSort[i].GetCount() + pArea->m_lVertSortAdd[i].GetCount());
+    }
+    return n;
+}
+
 }  // namespace
 
 LONG CSpawnVar::GetValue() const {
@@ -183,7 +192,7 @@ LONG CSpawnCritter::Spawn(CGameArea* pArea) {
     LONG nLimit = mSpecQty;
     if ((mFlags & SPAWN_SPEC_QTY_VAR) != 0) {
         if (mpSpecQtyVar == nullptr || mpSpecQtyVar->GetValue() < 1) return 0;
-        nLimit = mpSpecQtyVar->GetValue();
+        nLimit = Bounded(mpSpecQtyVar->GetValue(), "spec_qty");
     }
     LONG nCount;
     if ((mFlags & SPAWN_SPEC_AREA_CIRCLE) != 0) {
@@ -200,6 +209,18 @@ LONG CSpawnCritter::Spawn(CGameArea* pArea) {
     if ((mFlags & SPAWN_CREATE_QTY_VAR) != 0) {
         nCreate = ScopedValue(mpCreateQtyScope, mpCreateQtyName);
         if (nCreate < 1) return 0;
+        nCreate = Bounded(nCreate, "create_qty");
+    }
+    // No run fills an area past what it holds, however many runs, entries
+    // and events there are.
+    const LONG nRoom = CSpawnCritter::MAX_AREA_CREATURES - AreaObjects(pArea);
+    if (nCreate > nRoom) {
+        if (!mbReportedFull) {
+            PlatformLog("Spawn %s: the area holds %ld objects, as many as spawning fills it with; no more made",
+                        static_cast<LPCSTR>(mSectionName), static_cast<long>(AreaObjects(pArea)));
+            mbReportedFull = TRUE;
+        }
+        nCreate = nRoom;
     }
     if (!SelectSpawnPoint(pArea)) return -1;
     if (mpSavePointVar != nullptr) mpSavePointVar->SetPoint(mSelectedPoint);
@@ -212,15 +233,23 @@ LONG CSpawnCritter::Spawn(CGameArea* pArea) {
         const LONG nFacing = mSelectedFacing;
         const INT_PTR nFiles = mCreFiles.GetSize();
         if (nFiles == 0) break;
-        const CString sFile = mCreFiles[nFiles >= 2 ? static_cast<INT_PTR>(WinRand() % nFiles) : 0];
+        const INT_PTR nFile = nFiles >= 2 ? static_cast<INT_PTR>(WinRand() % nFiles) : 0;
+        const CString sFile = mCreFiles[nFile];
         CGameSprite* pSprite = CGameSprite::CreateFromResource(CResRef(sFile), 0, CGameSprite::NO_REMOVAL, 0, 0,
                                                                EVERY_HOUR, static_cast<WORD>(pt.x),
                                                                static_cast<WORD>(pt.y), static_cast<SHORT>(nFacing));
         // A creature file that is missing or no creature leaves this one out;
         // the others of the run are still made.
         if (pSprite == nullptr) {
-            PlatformLog("Spawn %s: creature %s cannot be made; left out", static_cast<LPCSTR>(mSectionName),
-                        static_cast<LPCSTR>(sFile));
+            const size_t nIndex = static_cast<size_t>(nFile);
+            if (nIndex < mMissingFiles.size() && !mMissingFiles[nIndex]) {
+                PlatformLog("Spawn %s: creature %s cannot be made; left out", static_cast<LPCSTR>(mSectionName),
+                            static_cast<LPCSTR>(sFile));
+                mMissingFiles[nIndex] = TRUE;
+                mnMissingFiles++;
+            }
+            // Once no file of the list could be made, the run is over.
+            if (mnMissingFiles >= nFiles) break;
             continue;
         }
         CAIObjectType cType = *pSprite->GetAIType();

@@ -9,15 +9,19 @@
 
 namespace {
 
-volatile LONG s_nSink;
+// Unsigned, so the sum wraps instead of overflowing.
+volatile DWORD s_nSink;
 
 void Walk(CSpawnEvent* pEvent) {
     if (pEvent == nullptr) return;
     POSITION pos = pEvent->GetHeadPosition();
     while (pos != nullptr) {
         CSpawnCritter* p = pEvent->GetCritter(pos);
-        s_nSink = s_nSink + p->mSpawnPoints.GetSize() + p->mCreFiles.GetSize() + p->mSpec.m_nEA;
-        for (int i = 0; i < p->mSpawnPoints.GetSize(); i++) s_nSink = s_nSink + p->mSpawnPoints.GetPoint(i)->m_x;
+        s_nSink = s_nSink + static_cast<DWORD>(p->mSpawnPoints.GetSize()) + static_cast<DWORD>(p->mCreFiles.GetSize()) +
+                  p->mSpec.m_nEA;
+        for (int i = 0; i < p->mSpawnPoints.GetSize(); i++) {
+            s_nSink = s_nSink + static_cast<DWORD>(p->mSpawnPoints.GetPoint(i)->m_x);
+        }
     }
 }
 

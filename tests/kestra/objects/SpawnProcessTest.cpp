@@ -209,4 +209,39 @@ TEST_F(SpawnProcessTest, ASpawnRequestSpawnsOnlyWithinTheSpawnPointsHours) {
     }
 }
 
+// An entry that asks for 2147483647 creatures makes no more than an area
+// holds, and no later run adds to a full area; a creature file that cannot be
+// made is logged once, however many creatures it was to give.
+TEST_F(SpawnProcessTest, HugeCountsMakeNoMoreThanAnAreaHolds) {
+    auto count = [](const std::string& s, const std::string& sPart) {
+        size_t n = 0;
+        for (size_t i = s.find(sPart); i != std::string::npos; i = s.find(sPart, i + 1)) n++;
+        return n;
+    };
+    const std::string sKeys =
+        "spec=[2]\nspec_qty=2147483647\ncreate_qty=2147483647\nignore_can_see=1\n"
+        "spawn_point=[20.20]\n";
+    CSpawnCritter* p = Critter(sKeys + "cre_file=NONE\n");
+    EXPECT_EQ(p->Spawn(m_pArea), 0);
+    EXPECT_EQ(p->Spawn(m_pArea), 0);
+    EXPECT_EQ(count(ReadFile("test.log"), "NONE cannot be made"), 1u);
+
+    AddCreature("WOLF");
+    p = Critter(sKeys + "cre_file=WOLF\n");
+    const LONG nMade = p->Spawn(m_pArea);
+    EXPECT_GT(nMade, 0);
+    EXPECT_LE(nMade, CSpawnCritter::MAX_AREA_CREATURES);
+    EXPECT_EQ(p->Spawn(m_pArea), 0) << "the area is full";
+    EXPECT_EQ(p->Spawn(m_pArea), 0);
+    EXPECT_EQ(count(ReadFile("test.log"), "as many as spawning fills it with"), 1u);
+    m_pArea->UpdateSortedLists();
+    const std::vector<CGameSprite*> a = ObjectsOf<CGameSprite>(m_pArea, CGameObject::TYPE_SPRITE);
+    EXPECT_EQ(static_cast<LONG>(a.size()), nMade);
+    for (CGameSprite* pSprite : a) {
+        pSprite->RemoveFromArea();
+        Objects().Delete(pSprite->m_id, CGameObjectArray::THREAD_ASYNCH, nullptr);
+        delete pSprite;
+    }
+}
+
 }  // namespace

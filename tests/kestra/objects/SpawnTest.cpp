@@ -302,4 +302,62 @@ TEST_F(SpawnTest, TheValueFormsReadAsTheSettingsWriteThem) {
     EXPECT_EQ(SpawnText::ReadHourMask(" "), 0u);
 }
 
+// Counts past what an area holds stop there with one log line each: a
+// creature count, a point list of 200,000 points (read in one pass: the
+// points kept are the first ones, in order) and a document of hundreds of
+// events of hundreds of critter entries.
+TEST_F(SpawnTest, CountsPastWhatAnAreaHoldsStopThereWithOneLine) {
+    const LONG nMax = CSpawnCritter::MAX_AREA_CREATURES;
+    auto count = [](const std::string& s, const std::string& sPart) {
+        size_t n = 0;
+        for (size_t i = s.find(sPart); i != std::string::npos; i = s.find(sPart, i + 1)) n++;
+        return n;
+    };
+    CSpawnCritter* p = Critter(
+        "spec=[2]\ncre_file=WOLF\nspec_qty=2147483647\ncreate_qty=2147483647\n"
+        "spawn_point=[1.2]\n");
+    ASSERT_TRUE(p->mbValid);
+    EXPECT_EQ(p->mSpecQty, nMax);
+    EXPECT_EQ(p->mCreateQty, nMax);
+    EXPECT_EQ(count(ReadLog(), "more than an area holds"), 1u);
+
+    std::string sPoints;
+    const int nPoints = 200000;
+    for (int i = 0; i < nPoints; i++) sPoints += "[" + std::to_string(i) + ".7]";
+    p = Critter("spec=[2]\ncre_file=WOLF\nspawn_point=" + sPoints + "\n");
+    ASSERT_TRUE(p->mbValid);
+    ASSERT_EQ(p->mSpawnPoints.GetSize(), nMax);
+    for (int i = 0; i < nMax; i++) ASSERT_EQ(p->mSpawnPoints.GetPoint(i)->m_x, i);
+    EXPECT_EQ(count(ReadLog(), "spawn points; the rest left out"), 1u);
+
+    // The list form on the same length: every item, in order.
+    std::string sItems;
+    for (int i = 0; i < nPoints; i++) sItems += std::to_string(i) + ", ";
+    CStringArray aItems;
+    SpawnText::Split(sItems.c_str(), TRUE, aItems);
+    ASSERT_EQ(aItems.GetSize(), nPoints);
+    EXPECT_STREQ(aItems[nPoints - 1], std::to_string(nPoints - 1).c_str());
+
+    // A closing bracket long before a far opening one reads no point.
+    CSpawnPointArray aNone;
+    EXPECT_EQ(aNone.Parse((std::string(500000, ']') + "[1.2").c_str(), 0), 0);
+
+    const int nEvents = 600;
+    std::string sText = "[spawn_main]\nevents=";
+    for (int i = 0; i < nEvents; i++) sText += "e" + std::to_string(i) + ",";
+    sText += "\nenter=e0\n";
+    std::string sCritters = "critters=";
+    for (int i = 0; i < nEvents; i++) sCritters += "w,";
+    for (int i = 0; i < nEvents; i++) sText += "[e" + std::to_string(i) + "]\n" + sCritters + "\n";
+    sText += CRITTER;
+    CSpawnList* pList = List(sText);
+    LONG nEntries = 0;
+    POSITION pos = pList->GetHeadPosition();
+    while (pos != nullptr) nEntries += static_cast<LONG>(pList->GetEvent(pos)->GetCount());
+    EXPECT_GT(nEntries, 0);
+    EXPECT_LE(nEntries, nMax);
+    EXPECT_EQ(pList->GetCount(), 1) << "the last event named takes the whole budget";
+    EXPECT_EQ(count(ReadLog(), "events or critter entries; the rest left out"), 1u);
+}
+
 }  // namespace

@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# The area demo on damaged data. Spawn settings whose counts are 2147483647
+# (a creature that is missing and one that is present, hundreds of points)
+# still show the area, log a bounded number of lines and end cleanly on a
+# terminate request. A damaged key file stops the start with a failed
+# check's box, which a terminate request closes, ending the program.
+set -euo pipefail
+. "$(dirname "$0")/lib/game.sh"
+
+if [ "${1:-}" = "--inner" ]; then
+  demo="$2"
+  cd "$3"
+  points=$(for i in $(seq 1 2000); do printf '[%d.%d]' $((100 + i % 400)) $((200 + i % 200)); done)
+  cat > override/AR0100.INI <<INI
+[spawn_main]
+events=many,many,many
+enter=crowd
+
+[many]
+critters=ghosts,wolves
+interval=15
+
+[crowd]
+critters=ghosts,wolves,ghosts
+
+[ghosts]
+spec=[255]
+spec_qty=2147483647
+cre_file=NOSUCHCR
+spawn_point=$points
+ignore_can_see=1
+
+[wolves]
+spec=[255]
+spec_qty=2147483647
+create_qty=2147483647
+cre_file=WOLF
+spawn_point=$points
+ignore_can_see=1
+INI
+  game_start "$demo" demo.out demo.err AR0100
+  game_wait_log "Area demo: showing AR0100" demo.err "the demo did not show its area"
+  game_wait_log "Area demo: party " demo.err "no party was formed"
+  lines=$(wc -l < demo.err)
+  [ "$lines" -lt 200 ] || { echo "the log grew to $lines lines"; head -50 demo.err; exit 1; }
+  game_stop demo.err
+
+  # A key file of garbage: the check that refuses it shows its box.
+  head -c 64 /dev/urandom > Talvik.key
+  export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy LP_NUM_THREADS=0
+  "$demo" > bad.out 2> bad.err &
+  game_pid=$!
+  game_wait_log "Failed check" bad.err "a damaged key file gave no failed check"
+  kill -TERM "$game_pid"
+  set +e
+  timeout 30 tail --pid="$game_pid" -f /dev/null
+  gone=$?
+  wait "$game_pid"
+  set -e
+  [ "$gone" -eq 0 ] || { echo "the box kept the program alive"; kill -KILL "$game_pid"; cat bad.err; exit 1; }
+  if grep -q -E "ERROR: (Address|Leak|Thread)Sanitizer|runtime error:" bad.err; then
+    echo "sanitizer report"; cat bad.err; exit 1
+  fi
+  echo "area demo on damaged data ok"
+  exit 0
+fi
+
+game_setup "$1" "$2" $'Full Screen=0\nResolution=800'
+xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" --inner "$1/areademo" "$work"
