@@ -148,7 +148,8 @@ CResWED::CResWED()
       m_pSecondaryHeader(nullptr),
       m_pWallGroups(nullptr),
       m_pPolygons(nullptr),
-      m_pVertices(nullptr) {}
+      m_pVertices(nullptr),
+      m_nWallPolygons(0) {}
 
 BYTE* CResWED::Demand() {
     return DemandParsed([this](BYTE* pData) { Parse(pData); });
@@ -164,6 +165,7 @@ int CResWED::Release() {
         m_pWallGroups = nullptr;
         m_pPolygons = nullptr;
         m_pVertices = nullptr;
+        m_nWallPolygons = 0;
     });
 }
 
@@ -310,38 +312,44 @@ BOOL CResWED::CheckDoors(const BYTE* pData, DWORD nSize, CString& sError) const 
     return TRUE;
 }
 
-// Only called once every table is known to lie inside the bytes.
-BOOL CResWED::CheckWrites(const BYTE* pData, DWORD /*nSize*/, CString& sError) const {
-    struct SRange {
-        ULONGLONG nBegin;
-        ULONGLONG nEnd;
-        const char* szName;
-    };
-    auto range = [](DWORD nOffset, ULONGLONG nBytes, const char* szName) {
-        return SRange{nOffset, nOffset + nBytes, szName};
-    };
-    auto meet = [](const SRange& a, const SRange& b) { return a.nBegin < b.nEnd && b.nBegin < a.nEnd; };
+namespace {
+
+// A table of a tile layout that the view or the tiled objects read.
+struct SWedRange {
+    ULONGLONG nBegin;
+    ULONGLONG nEnd;
+    const char* szName;
+};
+
+SWedRange WedRange(DWORD nOffset, ULONGLONG nBytes, const char* szName) {
+    return SWedRange{nOffset, nOffset + nBytes, szName};
+}
+
+// Every table read besides the wall polygons, once each is known to lie
+// inside the bytes; the base tile map is answered apart, as the tiled
+// objects write it.
+void ReadTables(const BYTE* pData, std::vector<SWedRange>& aRead, SWedRange& cBaseMap) {
     const DWORD nOverlays = DwordOf(pData + 8);
     const DWORD nDoors = DwordOf(pData + 12);
     const DWORD nSecondary = DwordOf(pData + 20);
-    std::vector<SRange> aRead = {
-        range(0, HEADER_SIZE, "the header"),
-        range(DwordOf(pData + 16), static_cast<ULONGLONG>(nOverlays) * OVERLAY_SIZE, "the overlay records"),
-        range(DwordOf(pData + 24), static_cast<ULONGLONG>(nDoors) * DOOR_SIZE, "the tiled object records")};
+    aRead = {
+        WedRange(0, CResWED::HEADER_SIZE, "the header"),
+        WedRange(DwordOf(pData + 16), static_cast<ULONGLONG>(nOverlays) * CResWED::OVERLAY_SIZE, "the overlay records"),
+        WedRange(DwordOf(pData + 24), static_cast<ULONGLONG>(nDoors) * CResWED::DOOR_SIZE, "the tiled object records")};
     ULONGLONG nTileListEnd = 0;
     for (DWORD i = 0; i < nDoors; i++) {
-        const BYTE* pDoor = pData + DwordOf(pData + 24) + i * DOOR_SIZE;
+        const BYTE* pDoor = pData + DwordOf(pData + 24) + i * CResWED::DOOR_SIZE;
         nTileListEnd =
             std::max<ULONGLONG>(nTileListEnd, static_cast<ULONGLONG>(WordOf(pDoor + 10)) + WordOf(pDoor + 12));
     }
-    aRead.push_back(range(DwordOf(pData + 28), nTileListEnd * 2, "the tiled objects' tile list"));
-    SRange cBaseMap = {0, 0, "the base tile map"};
-    const DWORD nViewOverlays = nOverlays < VIEW_OVERLAYS ? nOverlays : VIEW_OVERLAYS;
+    aRead.push_back(WedRange(DwordOf(pData + 28), nTileListEnd * 2, "the tiled objects' tile list"));
+    cBaseMap = {0, 0, "the base tile map"};
+    const DWORD nViewOverlays = nOverlays < CResWED::VIEW_OVERLAYS ? nOverlays : CResWED::VIEW_OVERLAYS;
     for (DWORD i = 0; i < nViewOverlays; i++) {
-        const BYTE* pOverlay = pData + DwordOf(pData + 16) + i * OVERLAY_SIZE;
+        const BYTE* pOverlay = pData + DwordOf(pData + 16) + i * CResWED::OVERLAY_SIZE;
         const DWORD nCells = static_cast<DWORD>(WordOf(pOverlay)) * WordOf(pOverlay + 2);
-        const SRange cMap = range(DwordOf(pOverlay + 16), static_cast<ULONGLONG>(nCells) * TILE_SIZE,
-                                  i == 0 ? "the base tile map" : "a tile map");
+        const SWedRange cMap = WedRange(DwordOf(pOverlay + 16), static_cast<ULONGLONG>(nCells) * CResWED::TILE_SIZE,
+                                        i == 0 ? "the base tile map" : "a tile map");
         if (i == 0) {
             cBaseMap = cMap;
         } else {
@@ -349,31 +357,43 @@ BOOL CResWED::CheckWrites(const BYTE* pData, DWORD /*nSize*/, CString& sError) c
         }
         ULONGLONG nEntries = 0;
         for (DWORD n = 0; n < nCells; n++) {
-            const BYTE* pCell = pData + cMap.nBegin + n * TILE_SIZE;
+            const BYTE* pCell = pData + cMap.nBegin + n * CResWED::TILE_SIZE;
             nEntries = std::max<ULONGLONG>(nEntries, static_cast<ULONGLONG>(WordOf(pCell)) + WordOf(pCell + 2));
         }
-        aRead.push_back(range(DwordOf(pOverlay + 20), nEntries * 2, "a tile index table"));
+        aRead.push_back(WedRange(DwordOf(pOverlay + 20), nEntries * 2, "a tile index table"));
     }
-    SRange cPolygons = {0, 0, "the wall polygons"};
+    if (nSecondary == 0) return;
+    const BYTE* pSecondary = pData + nSecondary;
+    aRead.push_back(WedRange(nSecondary, CResWED::SECONDARY_SIZE, "the wall header"));
+    if (nOverlays == 0) return;
+    const BYTE* pBase = pData + DwordOf(pData + 16);
+    const DWORD nColumns = (WordOf(pBase) * 64u + CResWED::WALL_GROUP_WIDTH - 1) / CResWED::WALL_GROUP_WIDTH;
+    const DWORD nRows = (WordOf(pBase + 2) * 64u + CResWED::WALL_GROUP_HEIGHT - 1) / CResWED::WALL_GROUP_HEIGHT;
+    const DWORD nGroupTable = DwordOf(pSecondary + 12);
+    ULONGLONG nIndexEnd = 0;
+    for (DWORD g = 0; g < nColumns * nRows; g++) {
+        const BYTE* pGroup = pData + nGroupTable + g * CResWED::WALL_GROUP_SIZE;
+        nIndexEnd = std::max<ULONGLONG>(nIndexEnd, static_cast<ULONGLONG>(WordOf(pGroup)) + WordOf(pGroup + 2));
+    }
+    aRead.push_back(
+        WedRange(nGroupTable, static_cast<ULONGLONG>(nColumns) * nRows * CResWED::WALL_GROUP_SIZE, "the wall groups"));
+    aRead.push_back(WedRange(DwordOf(pSecondary + 16), nIndexEnd * 2, "the wall polygon index table"));
+}
+
+}  // namespace
+
+// Only called once every table is known to lie inside the bytes.
+BOOL CResWED::CheckWrites(const BYTE* pData, DWORD /*nSize*/, DWORD nPolygons, CString& sError) const {
+    auto meet = [](const SWedRange& a, const SWedRange& b) { return a.nBegin < b.nEnd && b.nBegin < a.nEnd; };
+    const DWORD nDoors = DwordOf(pData + 12);
+    const DWORD nSecondary = DwordOf(pData + 20);
+    std::vector<SWedRange> aRead;
+    SWedRange cBaseMap;
+    ReadTables(pData, aRead, cBaseMap);
+    SWedRange cPolygons = {0, 0, "the wall polygons"};
     if (nSecondary != 0) {
-        const BYTE* pSecondary = pData + nSecondary;
-        aRead.push_back(range(nSecondary, SECONDARY_SIZE, "the wall header"));
-        cPolygons = range(DwordOf(pSecondary + 4), static_cast<ULONGLONG>(DwordOf(pSecondary)) * POLYGON_SIZE,
-                          "the wall polygons");
-        if (nOverlays > 0) {
-            const BYTE* pBase = pData + DwordOf(pData + 16);
-            const DWORD nColumns = (WordOf(pBase) * 64u + WALL_GROUP_WIDTH - 1) / WALL_GROUP_WIDTH;
-            const DWORD nRows = (WordOf(pBase + 2) * 64u + WALL_GROUP_HEIGHT - 1) / WALL_GROUP_HEIGHT;
-            const DWORD nGroupTable = DwordOf(pSecondary + 12);
-            ULONGLONG nIndexEnd = 0;
-            for (DWORD g = 0; g < nColumns * nRows; g++) {
-                const BYTE* pGroup = pData + nGroupTable + g * WALL_GROUP_SIZE;
-                nIndexEnd = std::max<ULONGLONG>(nIndexEnd, static_cast<ULONGLONG>(WordOf(pGroup)) + WordOf(pGroup + 2));
-            }
-            aRead.push_back(
-                range(nGroupTable, static_cast<ULONGLONG>(nColumns) * nRows * WALL_GROUP_SIZE, "the wall groups"));
-            aRead.push_back(range(DwordOf(pSecondary + 16), nIndexEnd * 2, "the wall polygon index table"));
-        }
+        cPolygons = WedRange(DwordOf(pData + nSecondary + 4), static_cast<ULONGLONG>(nPolygons) * POLYGON_SIZE,
+                             "the wall polygons");
     }
     // The objects' polygons are wall polygons: each list lies within the
     // wall polygon table, on a polygon's first byte, so only flags change.
@@ -382,8 +402,8 @@ BOOL CResWED::CheckWrites(const BYTE* pData, DWORD /*nSize*/, CString& sError) c
         for (DWORD nList = 0; nList < 2; nList++) {
             const WORD nCount = WordOf(pDoor + 14 + nList * 2);
             if (nCount == NO_POLYGONS || nCount == 0) continue;
-            const SRange cList =
-                range(DwordOf(pDoor + 18 + nList * 4), static_cast<ULONGLONG>(nCount) * POLYGON_SIZE, "");
+            const SWedRange cList =
+                WedRange(DwordOf(pDoor + 18 + nList * 4), static_cast<ULONGLONG>(nCount) * POLYGON_SIZE, "");
             if (cList.nBegin < cPolygons.nBegin || cList.nEnd > cPolygons.nEnd ||
                 (cList.nBegin - cPolygons.nBegin) % POLYGON_SIZE != 0) {
                 sError.Format("a polygon list of tiled object %u is not a run of wall polygons", i);
@@ -391,9 +411,9 @@ BOOL CResWED::CheckWrites(const BYTE* pData, DWORD /*nSize*/, CString& sError) c
             }
         }
     }
-    for (const SRange& cWritten : {cBaseMap, cPolygons}) {
+    for (const SWedRange& cWritten : {cBaseMap, cPolygons}) {
         if (cWritten.nBegin == cWritten.nEnd) continue;
-        for (const SRange& cRead : aRead) {
+        for (const SWedRange& cRead : aRead) {
             if (cRead.nBegin != cRead.nEnd && meet(cWritten, cRead)) {
                 sError.Format("%s overlaps %s", cWritten.szName, cRead.szName);
                 return FALSE;
@@ -407,41 +427,89 @@ BOOL CResWED::CheckWrites(const BYTE* pData, DWORD /*nSize*/, CString& sError) c
     return TRUE;
 }
 
-BOOL CResWED::CheckWalls(const BYTE* pData, DWORD nSize, CString& sError) const {
+BOOL CResWED::CheckWalls(const BYTE* pData, DWORD nSize, DWORD& nPolygons, CString& sError) const {
+    nPolygons = 0;
     const DWORD nSecondary = DwordOf(pData + 20);
     if (nSecondary == 0) return TRUE;
     CReader cReader(pData, nSize);
     const BYTE* pSecondary = pData + nSecondary;
-    const DWORD nPolygons = DwordOf(pSecondary);
-    if (!CheckPolygons(pData, nSize, DwordOf(pSecondary + 4), nPolygons, sError)) return FALSE;
-    if (DwordOf(pData + 8) == 0) return TRUE;
-    const BYTE* pBase = pData + DwordOf(pData + 16);
-    const DWORD nColumns = (WordOf(pBase) * 64u + WALL_GROUP_WIDTH - 1) / WALL_GROUP_WIDTH;
-    const DWORD nRows = (WordOf(pBase + 2) * 64u + WALL_GROUP_HEIGHT - 1) / WALL_GROUP_HEIGHT;
-    const DWORD nGroups = nColumns * nRows;
+    const DWORD nTable = DwordOf(pSecondary + 4);
+    DWORD nGroups = 0;
     const DWORD nGroupTable = DwordOf(pSecondary + 12);
-    if (!cReader.HasRoomFor(nGroupTable, nGroups, WALL_GROUP_SIZE)) {
-        sError = "its wall groups lie past the end";
-        return FALSE;
-    }
-    DWORD nEnd = 0;
-    for (DWORD g = 0; g < nGroups; g++) {
-        const BYTE* pGroup = pData + nGroupTable + g * WALL_GROUP_SIZE;
-        const DWORD nGroupEnd = static_cast<DWORD>(WordOf(pGroup)) + WordOf(pGroup + 2);
-        if (nGroupEnd > nEnd) nEnd = nGroupEnd;
-    }
-    CRangeCheck cIndices(pData, nSize, DwordOf(pSecondary + 16), nPolygons);
-    if (!cIndices.Prepare(nEnd)) {
-        sError = "its wall polygon index table lies past the end";
-        return FALSE;
-    }
-    for (DWORD g = 0; g < nGroups; g++) {
-        const BYTE* pGroup = pData + nGroupTable + g * WALL_GROUP_SIZE;
-        if (!cIndices.IsGood(WordOf(pGroup), WordOf(pGroup + 2))) {
-            sError.Format("wall group %u names a polygon that does not exist", g);
+    const DWORD nIndexTable = DwordOf(pSecondary + 16);
+    DWORD nIndexEnd = 0;
+    if (DwordOf(pData + 8) > 0) {
+        const BYTE* pBase = pData + DwordOf(pData + 16);
+        const DWORD nColumns = (WordOf(pBase) * 64u + WALL_GROUP_WIDTH - 1) / WALL_GROUP_WIDTH;
+        const DWORD nRows = (WordOf(pBase + 2) * 64u + WALL_GROUP_HEIGHT - 1) / WALL_GROUP_HEIGHT;
+        nGroups = nColumns * nRows;
+        if (!cReader.HasRoomFor(nGroupTable, nGroups, WALL_GROUP_SIZE)) {
+            sError = "its wall groups lie past the end";
+            return FALSE;
+        }
+        for (DWORD g = 0; g < nGroups; g++) {
+            const BYTE* pGroup = pData + nGroupTable + g * WALL_GROUP_SIZE;
+            nIndexEnd = std::max(nIndexEnd, static_cast<DWORD>(WordOf(pGroup)) + WordOf(pGroup + 2));
+        }
+        if (!HasEntries(cReader, nIndexTable, 0, nIndexEnd, 2)) {
+            sError = "its wall polygon index table lies past the end";
             return FALSE;
         }
     }
+    // No field gives the number of wall polygons: the table runs from its
+    // offset to the next table that follows it, or to the end of the bytes.
+    std::vector<SWedRange> aRead;
+    SWedRange cBaseMap;
+    ReadTables(pData, aRead, cBaseMap);
+    aRead.push_back(cBaseMap);
+    aRead.push_back(WedRange(DwordOf(pSecondary + 8), 1, "the vertices"));
+    ULONGLONG nTableEnd = nSize;
+    for (const SWedRange& c : aRead) {
+        if (c.nEnd > c.nBegin && c.nBegin > nTable) nTableEnd = std::min(nTableEnd, c.nBegin);
+    }
+    const DWORD nRoom = nTable < nTableEnd ? static_cast<DWORD>((nTableEnd - nTable) / POLYGON_SIZE) : 0;
+    // The polygons in use are those the wall groups and the tiled objects
+    // name; each of them is checked.
+    DWORD nUsed = 0;
+    const BYTE* pDoors = pData + DwordOf(pData + 24);
+    for (DWORD i = 0; i < DwordOf(pData + 12); i++) {
+        const BYTE* pDoor = pDoors + i * DOOR_SIZE;
+        for (DWORD nList = 0; nList < 2; nList++) {
+            const WORD nCount = WordOf(pDoor + 14 + nList * 2);
+            if (nCount == NO_POLYGONS || nCount == 0) continue;
+            const DWORD nList0 = DwordOf(pDoor + 18 + nList * 4);
+            if (nList0 < nTable || (nList0 - nTable) % POLYGON_SIZE != 0 ||
+                (nList0 - nTable) / POLYGON_SIZE + static_cast<ULONGLONG>(nCount) > nRoom) {
+                sError.Format("a polygon list of tiled object %u is not a run of wall polygons", i);
+                return FALSE;
+            }
+            nUsed = std::max(nUsed, (nList0 - nTable) / POLYGON_SIZE + nCount);
+        }
+    }
+    CRangeCheck cIndices(pData, nSize, nIndexTable, nRoom);
+    if (!cIndices.Prepare(nIndexEnd)) {
+        sError = "its wall polygon index table lies past the end";
+        return FALSE;
+    }
+    // Entries of the index table that some group covers: the others are
+    // never read.
+    std::vector<LONG> aCover(static_cast<size_t>(nIndexEnd) + 1, 0);
+    for (DWORD g = 0; g < nGroups; g++) {
+        const BYTE* pGroup = pData + nGroupTable + g * WALL_GROUP_SIZE;
+        if (!cIndices.IsGood(WordOf(pGroup), WordOf(pGroup + 2))) {
+            sError.Format("wall group %u names a polygon past the wall polygon table", g);
+            return FALSE;
+        }
+        aCover[WordOf(pGroup)]++;
+        aCover[static_cast<size_t>(WordOf(pGroup)) + WordOf(pGroup + 2)]--;
+    }
+    LONG nCovered = 0;
+    for (DWORD n = 0; n < nIndexEnd; n++) {
+        nCovered += aCover[n];
+        if (nCovered > 0) nUsed = std::max<DWORD>(nUsed, WordOf(pData + nIndexTable + n * 2) + 1u);
+    }
+    if (!CheckPolygons(pData, nSize, nTable, nUsed, sError)) return FALSE;
+    nPolygons = nUsed;
     return TRUE;
 }
 
@@ -466,8 +534,9 @@ BOOL CResWED::Parse(BYTE* pData) {
         return FALSE;
     }
     CString sError;
+    DWORD nPolygons = 0;
     if (!CheckOverlays(pData, nSize, sError) || !CheckDoors(pData, nSize, sError) ||
-        !CheckWalls(pData, nSize, sError) || !CheckWrites(pData, nSize, sError)) {
+        !CheckWalls(pData, nSize, nPolygons, sError) || !CheckWrites(pData, nSize, nPolygons, sError)) {
         PlatformLogOnce("%s: %s; refused", static_cast<LPCSTR>(Describe()), static_cast<LPCSTR>(sError));
         return FALSE;
     }
@@ -483,6 +552,7 @@ BOOL CResWED::Parse(BYTE* pData) {
     m_pWallGroups = m_pSecondaryHeader != nullptr ? At(DwordOf(m_pSecondaryHeader + 12)) : nullptr;
     m_pPolygons = m_pSecondaryHeader != nullptr ? At(DwordOf(m_pSecondaryHeader + 4)) : nullptr;
     m_pVertices = m_pSecondaryHeader != nullptr ? At(DwordOf(m_pSecondaryHeader + 8)) : nullptr;
+    m_nWallPolygons = nPolygons;
     m_aDoorsByName.clear();
     m_aDoorsByName.reserve(nDoors);
     for (DWORD i = 0; i < nDoors; i++)
@@ -579,9 +649,7 @@ const BYTE* CResWED::GetPolygonIndexTable() const {
     return m_bParsed && m_pSecondaryHeader != nullptr ? At(DwordOf(m_pSecondaryHeader + 16)) : nullptr;
 }
 
-DWORD CResWED::GetWallPolygonCount() const {
-    return m_bParsed && m_pSecondaryHeader != nullptr ? DwordOf(m_pSecondaryHeader) : 0;
-}
+DWORD CResWED::GetWallPolygonCount() const { return m_bParsed && m_pSecondaryHeader != nullptr ? m_nWallPolygons : 0; }
 
 // ---------------------------------------------------------------------------
 // Panel layouts

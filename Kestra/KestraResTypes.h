@@ -152,11 +152,13 @@ private:
     // what failed in sError.
     BOOL CheckOverlays(const BYTE* pData, DWORD nSize, CString& sError) const;
     BOOL CheckDoors(const BYTE* pData, DWORD nSize, CString& sError) const;
-    BOOL CheckWalls(const BYTE* pData, DWORD nSize, CString& sError) const;
+    // Answers in nPolygons the wall polygons in use (those the wall groups
+    // and the tiled objects name), each checked.
+    BOOL CheckWalls(const BYTE* pData, DWORD nSize, DWORD& nPolygons, CString& sError) const;
     // The tiled objects write into the layout's own bytes (the base tiles'
     // flags, their polygons' flags): what they write must not land on a
     // table the layout is read by.
-    BOOL CheckWrites(const BYTE* pData, DWORD nSize, CString& sError) const;
+    BOOL CheckWrites(const BYTE* pData, DWORD nSize, DWORD nPolygons, CString& sError) const;
     BOOL CheckPolygons(const BYTE* pData, DWORD nSize, DWORD nOffset, DWORD nCount, CString& sError) const;
 
     const BYTE* m_pHeader;
@@ -165,6 +167,7 @@ private:
     const BYTE* m_pWallGroups;
     const BYTE* m_pPolygons;
     const BYTE* m_pVertices;
+    DWORD m_nWallPolygons;
     // The tiled objects by name (then by place), made when the layout is
     // parsed: an area binds each of its doors and tiled objects by name.
     std::vector<std::pair<CResRef, DWORD>> m_aDoorsByName;

@@ -12,10 +12,11 @@ CMusicList::CMusicList() : m_nRange(1) {
 
 void CMusicList::ReadSongs(const C2DArray& cMusic) {
     m_aSongs.RemoveAll();
-    // A row past the end of the table reads the default value, "*" in a
-    // well-made music table; at most the first 100 rows count.
-    int nSongs = CMUSICLIST_MAX_ROWS;
-    for (int y = 1; y < CMUSICLIST_MAX_ROWS; y++) {
+    // The rows the table has count, at most the first 100; a row "*" ends
+    // the list early.
+    int nSongs = cMusic.GetRowCount() < CMUSICLIST_MAX_ROWS ? cMusic.GetRowCount() : CMUSICLIST_MAX_ROWS;
+    if (nSongs < 0) nSongs = 0;
+    for (int y = 1; y < nSongs; y++) {
         if (cMusic.GetAt(0, y) == "*") {
             nSongs = y;
             break;

@@ -442,6 +442,14 @@ AcmDecoder* acmOpen(ACMREADPROC pfnRead, void* pUser, int* pChannels, int* pSamp
     d->m_nLevels = static_cast<int>(ReadBits(d, 4));
     d->m_nRows = static_cast<int>(ReadBits(d, 12));
     d->m_nColumns = 1 << d->m_nLevels;
+    // A count past what can be answered would decode for hours; no channels
+    // or no rate cannot be played.
+    if (nSamples > 0x7FFFFFFFu || d->m_nChannels == 0 || d->m_nSampleRate == 0) {
+        PlatformLog("Compressed audio: a header of %u samples, %d channels at %d Hz; refused", nSamples, d->m_nChannels,
+                    d->m_nSampleRate);
+        Free(d);
+        return nullptr;
+    }
     // No stream has empty blocks; one would loop for ever producing nothing.
     if (d->m_nRows == 0) {
         PlatformLog("Compressed audio: a header with blocks of no rows; refused");

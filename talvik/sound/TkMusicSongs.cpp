@@ -289,7 +289,8 @@ int musicLoadSongList(const char* pszPath) {
     if (streamFileGets(szLine, sizeof(szLine), pFile) != nullptr) nCount = strtol(szLine, nullptr, 10);
     // The names read, not the count claimed, size the table.
     std::vector<std::string> aNames;
-    for (long i = 0; i < nCount; i++) {
+    // The mixer takes MUSIC_LIST_MAX_SONGS songs; the rest are left out.
+    for (long i = 0; i < nCount && aNames.size() < MUSIC_LIST_MAX_SONGS; i++) {
         szLine[0] = 0;
         if (streamFileGets(szLine, sizeof(szLine), pFile) == nullptr) break;
         szLine[sizeof(szLine) - 1] = 0;
@@ -328,7 +329,7 @@ int musicSongCount() {
 const MusicSong* musicGetSong(int nSong) {
     CSoundLibraryLock lock;
     const SMusicManager& g = g_cMusic;
-    if (nSong < 0 || nSong > g.m_nSongs || static_cast<size_t>(nSong) >= g.m_aSongs.size()) return nullptr;
+    if (nSong < 0 || nSong >= g.m_nSongs || static_cast<size_t>(nSong) >= g.m_aSongs.size()) return nullptr;
     return &g.m_aSongs[static_cast<size_t>(nSong)];
 }
 

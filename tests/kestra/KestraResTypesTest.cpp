@@ -223,7 +223,6 @@ TEST(KestraResTypesTest, EveryTableOfATileLayoutIsCheckedBeforeAnythingIsHandedO
         {"the tiled objects' tile list past the end", [&](CBytes& x) { x.PutDword(28, nSize - 2); }},
         {"a tiled object naming a cell outside the base overlay", [&](CBytes& x) { x.PutWord(nTileList, 9999); }},
         {"a tiled object's polygon list past the end", [&](CBytes& x) { x.PutDword(nTiled + 18, nSize - 4); }},
-        {"more wall polygons than there are bytes", [&](CBytes& x) { x.PutDword(nSecondary, 100000); }},
         {"a wall polygon's vertices past the end", [&](CBytes& x) { x.PutDword(nPolygons, 0x00FFFFFFu); }},
         {"a vertex count that wraps",
          [&](CBytes& x) {
@@ -239,8 +238,7 @@ TEST(KestraResTypesTest, EveryTableOfATileLayoutIsCheckedBeforeAnythingIsHandedO
         {"a tiled object's polygon list over the header", [&](CBytes& x) { x.PutDword(nTiled + 18, 0); }},
         {"a tiled object's polygon list starting inside a polygon",
          [&](CBytes& x) { x.PutDword(nTiled + 18, nPolygons + POLYGON_FLAGS_AT); }},
-        {"a tiled object's polygon list running past the wall polygons",
-         [&](CBytes& x) { x.PutWord(nTiled + 14, 4); }},
+        {"a tiled object's polygon list running past the wall polygons", [&](CBytes& x) { x.PutWord(nTiled + 14, 4); }},
     };
     for (const Case& c : cases) {
         CBytes x;
@@ -250,6 +248,40 @@ TEST(KestraResTypesTest, EveryTableOfATileLayoutIsCheckedBeforeAnythingIsHandedO
         EXPECT_FALSE(cBad.Parse(cBad.m_pData)) << c.szWhat;
         EXPECT_EQ(cBad.GetOverlay(0), nullptr) << c.szWhat;
         EXPECT_EQ(cBad.GetDoorCount(), 0u) << c.szWhat;
+    }
+}
+
+// The first field of the wall header is no count the layout is read by: a
+// layout that leaves it 0 (or writes nonsense there) loads, its wall polygons
+// bounded by the table that follows them, and its polygons are still checked.
+TEST(KestraResTypesTest, TileLayoutWallPolygonsAreBoundedByTheTablesNotTheFirstWallField) {
+    const std::vector<BYTE> aGood = BuiltLayout();
+    const DWORD nSecondary = DwordIn(aGood, 20);
+    const DWORD nPolygons = DwordIn(aGood, nSecondary + 4);
+    const DWORD nIndices = DwordIn(aGood, nSecondary + 16);
+    for (DWORD nField : {0u, 1u, 100000u, 0xFFFFFFFFu}) {
+        CBytes x;
+        x.m_a = aGood;
+        x.PutDword(nSecondary, nField);
+        CLoaded<CResWED> cLayout(x.m_a);
+        ASSERT_TRUE(cLayout.Parse(cLayout.m_pData)) << nField;
+        EXPECT_EQ(cLayout.GetWallPolygonCount(), 4u) << nField;
+    }
+    struct Case {
+        const char* szWhat;
+        std::function<void(CBytes&)> mutate;
+    };
+    const Case cases[] = {
+        {"a wall group naming a polygon past the table", [&](CBytes& x) { x.PutWord(nIndices, 4); }},
+        {"a named wall polygon's vertices past the end", [&](CBytes& x) { x.PutDword(nPolygons, 0x00FFFFFFu); }},
+    };
+    for (const Case& c : cases) {
+        CBytes x;
+        x.m_a = aGood;
+        x.PutDword(nSecondary, 0);
+        c.mutate(x);
+        CLoaded<CResWED> cBad(x.m_a);
+        EXPECT_FALSE(cBad.Parse(cBad.m_pData)) << c.szWhat;
     }
 }
 

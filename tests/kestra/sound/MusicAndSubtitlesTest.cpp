@@ -22,6 +22,7 @@ TEST(MusicList, SongsRunToTheFirstStarAfterTheFirstRow) {
         {"0 A\n1 B\n2 C\n3 *\n4 D\n", "*", 3, "A"},
         {"0 *\n1 B\n2 *\n", "*", 2, ""},  // a star in row 0 is an empty name, not the end
         {"0 A\n1 B\n", "*", 2, "A"},      // the default ends a table without a star row
+        {"0 A\n1 B\n", "NONE", 2, "A"},   // the rows the table has count, whatever the default
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.szRows);

@@ -89,6 +89,11 @@ TEST(AcmDecoder, HeadersThatCannotBeDecodedAreRefusedWithEveryOutputZero) {
         CAcmEncoder::PutHeader(w, 100, 2, 22050, nLevels, nRows);
         return w.Bytes();
     };
+    auto counts = [](uint32_t nSamples, uint16_t nChannels, uint32_t nRate) {
+        CAcmBitWriter w;
+        CAcmEncoder::PutHeader(w, nSamples, nChannels, nRate, 0, 16);
+        return w.Bytes();
+    };
     std::vector<uint8_t> aWrongSignature = header(0, 16);
     aWrongSignature[2] = 0x04;
     std::vector<uint8_t> aWrongVersion = header(0, 16);
@@ -100,6 +105,10 @@ TEST(AcmDecoder, HeadersThatCannotBeDecodedAreRefusedWithEveryOutputZero) {
         {"blocks of no rows", header(3, 0)},
         {"2^15 columns of 4095 rows", header(15, 4095)},
         {"one row past the largest block", header(10, 1025)},
+        {"0xFFFFFFFF samples", counts(0xFFFFFFFFu, 2, 22050)},
+        {"2^31 samples", counts(0x80000000u, 2, 22050)},
+        {"no channels", counts(100, 0, 22050)},
+        {"rate 0", counts(100, 2, 0)},
     };
     for (const Case& c : aCases) {
         SCOPED_TRACE(c.szWhat);

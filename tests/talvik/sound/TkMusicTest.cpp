@@ -378,6 +378,16 @@ TEST_F(MusicTest, ListFilesNameTheSongsAndOnlyPlainFileNamesAreOpened) {
     EXPECT_EQ(musicSongSectionCount(musicGetSong(0)), 1);
     EXPECT_EQ(musicSongSectionCount(musicGetSong(1)), 0);
     EXPECT_EQ(musicSongSectionCount(musicGetSong(2)), 1);
+    EXPECT_EQ(musicGetSong(3), nullptr);
+    // More songs than the mixer takes are cut to its limit.
+    std::string sLong = "100\n";
+    for (int i = 0; i < 100; i++) sLong += "ONE.MUS\n";
+    WriteText("LONG.LST", sLong);
+    SetBaseFolder(m_sFolder.string().c_str());
+    EXPECT_EQ(musicLoadSongList("LONG.LST"), MUSIC_OK);
+    SetBaseFolder(sBase.c_str());
+    EXPECT_EQ(musicSongCount(), MUSIC_LIST_MAX_SONGS);
+    EXPECT_EQ(musicGetSong(MUSIC_LIST_MAX_SONGS), nullptr);
     EXPECT_EQ(musicLoadSongsFromListFile("SONGS.TXT", m_sFolder.string().c_str()), 2);
     EXPECT_EQ(musicSongCount(), 2);
     EXPECT_STREQ(musicSongName(musicGetSong(1)), "TWO");

@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# A tile layout that leaves the first field of its wall header 0 (no count the
+# view reads) is a valid layout: the area demo shows AR0700 from it, walls
+# and all, and no layout is refused.
+set -euo pipefail
+. "$(dirname "$0")/lib/game.sh"
+
+if [ "${1:-}" = "--inner" ]; then
+  demo="$2"
+  xclick="$4"
+  cd "$3"
+  for f in override/AR0700.WED override/AR0700N.WED; do
+    # The wall header's offset is at byte 20; its first field is zeroed.
+    at=$(od -An -tu4 -j 20 -N 4 "$f" | tr -d ' ')
+    printf '\0\0\0\0' | dd of="$f" bs=1 seek="$at" conv=notrunc status=none
+  done
+  game_start "$demo" demo.out demo.err
+  game_wait_log "Area demo: showing AR0700" demo.err "the demo did not show its area"
+  shot() {
+    for _ in $(seq 1 10); do
+      "$xclick" "Quorvel area demo" --keys P || { echo "no demo window"; cat demo.err; exit 1; }
+      for _ in $(seq 1 20); do [ -s "$1" ] && return 0; sleep 0.1; done
+    done
+    echo "no frame written to $1"; cat demo.err; exit 1
+  }
+  shot ScrnShot/qvorl000.bmp
+  game_stop demo.err
+  if grep -q "Tile layout.*refused\|WED.*refused" demo.err; then
+    echo "a valid tile layout was refused"; cat demo.err; exit 1
+  fi
+  colours=$(od -An -v -tx1 -w3 -j 54 ScrnShot/qvorl000.bmp | sort -u | wc -l)
+  [ "$colours" -gt 8 ] || { echo "the frame holds only $colours colours"; exit 1; }
+  echo "area view ok"
+  exit 0
+fi
+
+game_setup "$1" "$2" $'Full Screen=0\nResolution=800'
+xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" --inner "$1/areademo" "$work" "$1/tests/qv_xclick"
