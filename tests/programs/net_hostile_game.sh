@@ -40,7 +40,7 @@ host hal Hal
 start ann
 say ann "join Ann"
 wait_for ann "^joined"
-start mal --timeout 5
+start mal
 say mal "join Mal"
 wait_for mal "^joined"
 wait_for hal "^player Mal joined"
@@ -48,8 +48,8 @@ wait_for ann "^player Mal joined"
 say hal ready
 wait_for hal "^ready"
 say ann ready
-say mal ready
 wait_for ann "^ready"
+say mal ready
 wait_for mal "^ready"
 
 # Chat under another name: the name shown is the sender's.
