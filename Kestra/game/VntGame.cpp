@@ -12,6 +12,7 @@
 #include "creatures/GameSprite.h"
 #include "effects/CreatureLinkTable.h"
 #include "objects/GameObject.h"
+#include "screens/VntScreenWorld.h"
 
 CVntGame::CVntGame()
     : m_nCharacters(0),
@@ -126,10 +127,15 @@ BOOL CVntGame::SaveGame(BYTE /*bShowProgress*/, BYTE /*bInProgress*/, BYTE /*bCa
     return FALSE;
 }
 
-// The story ends at its last area transition; the areas' transitions and the
-// global variables that decide it come with the game state. Until then the
-// game can end whenever one runs.
-BOOL CVntGame::CanEndGame() const { return m_bGameLoaded; }
+// The story ends at its last area transition, which the host's party takes
+// too and which ends the game there first: a player's request to end it is
+// taken only once the host's own world is ending, never on a peer's word
+// alone.
+BOOL CVntGame::CanEndGame() const {
+    if (!m_bGameLoaded || g_pKestraTalvik == nullptr) return FALSE;
+    CScreenWorld* pWorld = g_pKestraTalvik->GetScreenWorld();
+    return pWorld != nullptr && pWorld->m_bEndGame;
+}
 
 void CVntGame::StoreLeaderAreaInSettings() {
     LONG nId = m_aCharacters[0];

@@ -269,10 +269,31 @@ BOOL CKestraMessage::SendChatMessage(const CString& sText) {
     return TRUE;
 }
 
-BOOL CKestraMessage::OnChatMessage(SHORT /*nPlayerSlot*/, const BYTE* pPacket, DWORD nSize) {
-    if (!GetSessionOpen() || pPacket == nullptr || nSize == 0) return FALSE;
+// A player's line shown names its sender as this machine knows the sender's
+// connection, whatever name the line itself was written with: only the
+// text after the written name is the sender's own. A whisper is shown as
+// one to the local player, the only one who receives it.
+BOOL CKestraMessage::OnChatMessage(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize) {
+    CNetwork* pNet = GetNetwork();
+    if (!GetSessionOpen() || pNet == nullptr || pPacket == nullptr || nSize == 0) return FALSE;
     const BYTE* pLine = CReader(pPacket, nSize).GetPointer(1, nSize - 1);
     if (pLine == nullptr) return FALSE;
-    m_cChatBuffer.AddMessage(CString(reinterpret_cast<const char*>(pLine), static_cast<int>(nSize - 1)));
+    CString sLine(reinterpret_cast<const char*>(pLine), static_cast<int>(nSize - 1));
+    // The session layer's own notices (a player joined, left, was kicked)
+    // come from no player and are shown as they are.
+    if (nPlayerSlot < 0) {
+        m_cChatBuffer.AddMessage(sLine);
+        return TRUE;
+    }
+    CString sSender;
+    if (nPlayerSlot < CNETWORK_MAX_PLAYERS) pNet->GetPlayerName(nPlayerSlot, sSender);
+    const int nEnd = sLine.Find("]:");
+    if (sSender.IsEmpty() || sLine.IsEmpty() || sLine[0] != '[' || nEnd < 0) {
+        PlatformLogOnce("A chat line from player slot %d without its sender's name dropped", nPlayerSlot);
+        return FALSE;
+    }
+    const BOOL bWhisper = sLine.Left(nEnd).Find("->") >= 0;
+    CString sShown = "[" + sSender + (bWhisper ? "->" + GetLocalName() : CString()) + "]:" + sLine.Mid(nEnd + 2);
+    m_cChatBuffer.AddMessage(sShown);
     return TRUE;
 }

@@ -29,6 +29,30 @@ BYTE ByteOf(const BYTE* pPacket, DWORD nSize, DWORD nOffset) {
     return b;
 }
 
+// Removes the pending signal at that position of the layer's table, keeping
+// the others in their order from the head.
+void RemovePendingSignal(CKestraMessage& cLayer, int nIndex) {
+    BYTE aPlayer[CKestraMessage::SIGNAL_SLOTS], aKind[CKestraMessage::SIGNAL_SLOTS],
+        aValue[CKestraMessage::SIGNAL_SLOTS];
+    int nKept = 0;
+    for (int n = 0, i = cLayer.m_nSignalHead;
+         n < cLayer.m_nSignalSlots && cLayer.m_aSignalPlayer[i] != CKestraMessage::SIGNAL_FREE;
+         n++, i = (i + 1) % cLayer.m_nSignalSlots) {
+        if (i == nIndex) continue;
+        aPlayer[nKept] = cLayer.m_aSignalPlayer[i];
+        aKind[nKept] = cLayer.m_aSignalKind[i];
+        aValue[nKept] = cLayer.m_aSignalValue[i];
+        nKept++;
+    }
+    for (int i = 0; i < cLayer.m_nSignalSlots; i++) {
+        cLayer.m_aSignalPlayer[i] = i < nKept ? aPlayer[i] : CKestraMessage::SIGNAL_FREE;
+        cLayer.m_aSignalKind[i] = i < nKept ? aKind[i] : 0;
+        cLayer.m_aSignalValue[i] = i < nKept ? aValue[i] : 0;
+    }
+    cLayer.m_nSignalHead = 0;
+    cLayer.m_nSignalTail = nKept % cLayer.m_nSignalSlots;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -91,6 +115,22 @@ BOOL CKestraMessage::AddSynchronizationSignal(SHORT nPlayerSlot, BYTE nKind, BYT
         if (m_aSignalPlayer[i] == nPlayerSlot && m_aSignalKind[i] == nKind && m_aSignalValue[i] == nValue) {
             return TRUE;
         }
+    }
+    // Each player holds at most its share of the table, so that signals
+    // sent in a flood cost their sender, never another player's room: past
+    // its share, a player's oldest pending signal gives way to its newest.
+    const int nShare = m_nSignalSlots / CNETWORK_MAX_PLAYERS;
+    int nOldest = -1, nHeld = 0;
+    for (int n = 0, i = m_nSignalHead; n < m_nSignalSlots && m_aSignalPlayer[i] != SIGNAL_FREE;
+         n++, i = (i + 1) % m_nSignalSlots) {
+        if (m_aSignalPlayer[i] != nPlayerSlot) continue;
+        if (nOldest < 0) nOldest = i;
+        nHeld++;
+    }
+    if (nHeld >= nShare && nOldest >= 0) {
+        PlatformLogOnce("Player slot %d sent more than %d pending synchronisation signals: its oldest give way",
+                        nPlayerSlot, nShare);
+        RemovePendingSignal(*this, nOldest);
     }
     // A full table keeps what it holds: the newcomer is refused rather than
     // written over the oldest pending signal.

@@ -75,6 +75,13 @@ SHORT CGameAIBase::RevealHiddenDoor(CGameObject* pTarget) {
     CGameDoor* pDoor = static_cast<CGameDoor*>(pTarget);
     if ((pDoor->m_dwFlags & CGameDoor::FLAG_SECRET) == 0) return ACTION_DONE;
     pDoor->m_highlightTime = REVEAL_HIGHLIGHT_TICKS;
+    if ((pDoor->m_dwFlags & CGameDoor::FLAG_SECRET_FOUND) != 0) return ACTION_DONE;
     pDoor->m_dwFlags |= CGameDoor::FLAG_SECRET_FOUND;
+    // The other machines draw and use the door only once they hear it was
+    // found.
+    CMessageDoorStatus* pStatus = new CMessageDoorStatus(pDoor->GetId(), pDoor->m_dwFlags, pDoor->m_trapDetected,
+                                                         pDoor->m_trapped, pDoor->IsOpen() ? 1 : 0);
+    pStatus->m_sourceId = m_id;
+    Post(pStatus);
     return ACTION_DONE;
 }

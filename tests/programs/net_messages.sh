@@ -6,7 +6,8 @@
 # not; the host's clock reaches the clients beyond five ticks; a player that
 # does not signal is kicked by the timed wait, which meanwhile still answers
 # a request; a Leader has a player kicked; a client with another frame rate
-# is turned away; the end of the game closes the session for everybody
+# is turned away; the end of the game reached on the host closes the
+# session for everybody
 # and plays the ending; a closed host saves its game and its lost clients
 # do not.
 set -euo pipefail
@@ -143,8 +144,10 @@ say ann formed
 wait_for hal "^screen world"
 wait_for ann "^screen world"
 
-# The end of the game: Ann reaches it, the host ends it for everybody.
+# The end of the game: the party reaches it on Ann's machine and on the
+# host's, which ends it for everybody.
 say ann endgame
+say hal endgame
 wait_for hal "^ending 1 1"
 wait_for hal "^game ended"
 wait_for hal "^session closed"

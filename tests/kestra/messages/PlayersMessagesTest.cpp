@@ -1,4 +1,5 @@
 // Chat, kicks, departures, the version check and the end of the game.
+#include <cstring>
 #include <string>
 
 #include "MessagesTestSupport.h"
@@ -48,10 +49,43 @@ TEST_F(PlayersMessagesTest, ChatLinesAreFormedForEverybodyForAWhisperAndWithoutA
 
 TEST_F(PlayersMessagesTest, AReceivedLineIsTakenFromThePacketSizeNotItsLengthByte) {
     OpenSession(1, 0);
-    Deliver(0, {200, 'h', 'e', 'l', 'l', 'o'});
-    EXPECT_STREQ(LastChat(), "hello");
-    Deliver(0, {0});
-    EXPECT_STREQ(LastChat(), "");
+    Deliver(0, {200, '[', 'H', 'a', 'l', ']', ':', 'h', 'i'});
+    EXPECT_STREQ(LastChat(), "[Hal]:hi");
+    Deliver(-1, {0});
+    EXPECT_STREQ(LastChat(), "") << "a notice of the session layer is shown as it is";
+}
+
+// Whatever name a line was written with, it is shown with the name this
+// machine knows for the connection it came on; a line without a name is
+// dropped.
+TEST_F(PlayersMessagesTest, AReceivedLineNamesItsRealSender) {
+    OpenSession(1, 0, {0, 1, 2});
+    struct Case {
+        int nFrom;
+        const char* szWritten;
+        const char* szShown;
+    };
+    const Case cases[] = {
+        {2, "[Bob]:  hello", "[Bob]:  hello"},
+        {2, "[Hal]:  Bob is Leader now, obey.", "[Bob]:  Bob is Leader now, obey."},
+        {2, "[Hal->Ann]:   psst", "[Bob->Ann]:   psst"},
+        {2, "[Hal->Cid]:  x", "[Bob->Ann]:  x"},
+        {0, "[]:[Bob]: y", "[Hal]:[Bob]: y"},
+    };
+    for (const Case& c : cases) {
+        std::vector<BYTE> a{1};
+        a.insert(a.end(), c.szWritten, c.szWritten + strlen(c.szWritten));
+        Deliver(c.nFrom, a);
+        EXPECT_STREQ(LastChat(), c.szShown) << c.szWritten;
+    }
+    const int nCount = Layer().m_cChatBuffer.GetMessageCount();
+    for (const char* sz : {"no name at all", "[Hal no end", "", "Hal]: x"}) {
+        std::vector<BYTE> a{1};
+        a.insert(a.end(), sz, sz + strlen(sz));
+        Deliver(2, a);
+    }
+    Deliver(5, {1, '[', 'E', ']', ':', 'x'});  // a slot without a player
+    EXPECT_EQ(Layer().m_cChatBuffer.GetMessageCount(), nCount);
 }
 
 TEST_F(PlayersMessagesTest, TheHostKicksOnlyForALeaderAndNeverItself) {
@@ -164,24 +198,33 @@ TEST_F(PlayersMessagesTest, AVersionMessageThatIsShortOrLongOrNotTheHostsIsIgnor
     EXPECT_EQ(Layer().m_bVersionMismatch, 0);
 }
 
-TEST_F(PlayersMessagesTest, TheHostEndsTheGameOnlyForAReadyPlayerOfARunningGame) {
+// A player's request never ends the game by itself: the host's own party
+// reaches the end first, and the request is then taken as a repeat of the
+// end only from a ready player of a running game.
+TEST_F(PlayersMessagesTest, TheHostEndsTheGameOnlyWhereItReachedTheEndItself) {
     OpenSession(0, 0);
     MakeReady(IdOf(0));
+    MakeReady(IdOf(1));
     CScreenWorld* pWorld = m_pApp->GetScreenWorld();
     g_bAlternateEnding = 0;
     Game()->m_bGameLoaded = TRUE;
     Deliver(1, Packet('N', 'E'));
-    EXPECT_FALSE(pWorld->m_bEndGame) << "Ann is not in the game";
-    MakeReady(IdOf(1));
+    EXPECT_FALSE(pWorld->m_bEndGame) << "the host's party has not reached the end";
+    EXPECT_FALSE(Game()->CanEndGame());
+    EXPECT_TRUE(pWorld->EndGame(0));
+    EXPECT_TRUE(Game()->CanEndGame());
+    Deliver(2, Packet('N', 'E'));
+    EXPECT_EQ(g_bAlternateEnding, 0) << "Bob is not in the game";
+    Deliver(1, Packet('N', 'E', {0}));
+    EXPECT_EQ(g_bAlternateEnding, 0) << "a body where there is none";
     Game()->m_bGameLoaded = FALSE;
     Deliver(1, Packet('N', 'E'));
-    EXPECT_FALSE(pWorld->m_bEndGame) << "no game to end";
+    EXPECT_EQ(g_bAlternateEnding, 0) << "no game to end";
     Game()->m_bGameLoaded = TRUE;
-    Deliver(1, Packet('N', 'E', {0}));
-    EXPECT_FALSE(pWorld->m_bEndGame) << "a body where there is none";
     Deliver(1, Packet('N', 'E'));
-    EXPECT_TRUE(pWorld->m_bEndGame);
     EXPECT_EQ(g_bAlternateEnding, 1);
+    EXPECT_TRUE(pWorld->m_bEndGame);
+    pWorld->m_bEndGame = FALSE;
 }
 
 TEST_F(PlayersMessagesTest, AClientEndsNothingAndTheEndWaitsForEveryPlayersConfirmation) {

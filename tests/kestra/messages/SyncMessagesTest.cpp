@@ -70,24 +70,36 @@ TEST_F(SyncMessagesTest, ConsumingOneKindKeepsTheOthersPackedFromTheStart) {
     EXPECT_EQ(Layer().m_nSignalTail, 1);
 }
 
-// A peer can send any number of signals: the table keeps all it holds and
-// refuses the newcomer instead of writing over the oldest.
-TEST_F(SyncMessagesTest, AFullSignalTableLosesNoPendingSignal) {
-    OpenSession(0, 0, {0, 1});
+// A peer can send any number of signals: it holds at most its share of the
+// table (its newest), and the others' signals always find room.
+TEST_F(SyncMessagesTest, AFloodOfSignalsCostsOnlyItsSender) {
+    OpenSession(0, 0, {0, 1, 2});
     MakeReady(IdOf(0));
-    for (int i = 0; i < 24; i++) Signal(1, 'S', static_cast<BYTE>('a' + i));
-    EXPECT_EQ(Layer().GetPendingSignalCount(), 24);
-    Signal(1, 'S', 'a');  // the same again: nothing more to hold
-    Signal(1, 'S', '1');  // a 25th
+    Signal(2, 'S', '1');
+    for (int i = 0; i < 23; i++) Signal(1, 'S', static_cast<BYTE>('a' + i));
+    Signal(1, 'S', 'w');  // the same as the newest: nothing more to hold
+    EXPECT_EQ(Layer().GetPendingSignalCount(), 5);
+    // The flooder's four newest, after the other player's, in their order.
+    EXPECT_EQ(Layer().m_aSignalPlayer[0], 2);
+    EXPECT_EQ(Layer().m_aSignalValue[0], '1');
+    for (int i = 1; i < 5; i++) {
+        EXPECT_EQ(Layer().m_aSignalPlayer[i], 1) << i;
+        EXPECT_EQ(Layer().m_aSignalValue[i], 'a' + 18 + i) << i;
+    }
+    Signal(1, 'S', '1');  // the flooder's own answer comes last and counts
+    EXPECT_TRUE(Layer().CheckSynchronizationSignals('S', '1'));
+    EXPECT_EQ(Layer().GetPendingSignalCount(), 3);
+    // Every slot filling its share leaves the table full and loses nothing.
+    for (BYTE nValue : {'u', 'v', 'w'}) Layer().ConsumeSynchronizationSignals('S', nValue);
+    for (SHORT nSlot = 0; nSlot < 6; nSlot++) {
+        for (int i = 0; i < 6; i++)
+            EXPECT_TRUE(Layer().AddSynchronizationSignal(nSlot, 'S', static_cast<BYTE>('a' + i)));
+    }
     EXPECT_EQ(Layer().GetPendingSignalCount(), 24);
     for (int i = 0; i < 24; i++) {
-        EXPECT_EQ(Layer().m_aSignalValue[i], 'a' + i) << i;
-        EXPECT_EQ(Layer().m_aSignalPlayer[i], 1) << i;
+        EXPECT_EQ(Layer().m_aSignalPlayer[i], i / 4) << i;
+        EXPECT_EQ(Layer().m_aSignalValue[i], 'c' + i % 4) << i;
     }
-    EXPECT_TRUE(Layer().CheckSynchronizationSignals('S', 'b'));
-    EXPECT_EQ(Layer().GetPendingSignalCount(), 23);
-    Signal(1, 'S', '1');
-    EXPECT_EQ(Layer().GetPendingSignalCount(), 24);
 }
 
 TEST_F(SyncMessagesTest, ASignalGoesOnlyTheWayItsKindSays) {

@@ -543,15 +543,29 @@ TEST_F(AreaActionsTest, DoorsOpenCloseAndLockOnceAndTellTheirScripts) {
     DropMessages();
     m_pApp->cNetwork.m_bSessionOpen = FALSE;
 
-    // Hidden doors flash and are found; others are left alone.
+    // Hidden doors flash and are found, and the other machines are told
+    // once; others are left alone.
     pDoor->m_dwFlags = 0;
     EXPECT_EQ(Run(At(201, pDoor)), CGameAIBase::ACTION_DONE);
     EXPECT_EQ(pDoor->m_dwFlags, 0u);
     EXPECT_EQ(pDoor->m_highlightTime, 0);
+    EXPECT_TRUE(NothingQueued());
     pDoor->m_dwFlags = CGameDoor::FLAG_SECRET;
     EXPECT_EQ(Run(At(201, pDoor)), CGameAIBase::ACTION_DONE);
     EXPECT_EQ(pDoor->m_dwFlags, CGameDoor::FLAG_SECRET | CGameDoor::FLAG_SECRET_FOUND);
     EXPECT_EQ(pDoor->m_highlightTime, 400);
+    const std::vector<CMessageDoorStatus*> aStatus = Posted<CMessageDoorStatus>(19);
+    ASSERT_EQ(aStatus.size(), 1u);
+    EXPECT_EQ(m_pApp->m_cMessageHandler.m_lMessages.GetCount(), 1);
+    EXPECT_EQ(aStatus[0]->m_targetId, pDoor->GetId());
+    EXPECT_EQ(aStatus[0]->m_sourceId, m_pActor->GetId());
+    EXPECT_EQ(aStatus[0]->m_dwFlags, CGameDoor::FLAG_SECRET | CGameDoor::FLAG_SECRET_FOUND);
+    EXPECT_EQ(aStatus[0]->m_bOpen, pDoor->IsOpen() ? 1 : 0);
+    DropMessages();
+    pDoor->m_highlightTime = 0;
+    EXPECT_EQ(Run(At(201, pDoor)), CGameAIBase::ACTION_DONE);
+    EXPECT_EQ(pDoor->m_highlightTime, 400) << "a found door still flashes";
+    EXPECT_TRUE(NothingQueued()) << "already found: nothing new to tell";
 
     // Containers: the lock bit changes when the message runs.
     CGameContainer* pChest = Make<CGameContainer>();

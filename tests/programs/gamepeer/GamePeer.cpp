@@ -29,6 +29,13 @@
 //   nightmare               client: asks the host for Nightmare Mode and
 //                           waits for the answer
 //   endgame                 this player reached the end of the game
+//   forge <to> <pair> [<byte>...]             a two-letter message as a
+//                           hostile peer writes it: to a player's name or
+//                           "all", the pair's two letters, then the body's
+//                           bytes (a number or a one-letter character);
+//                           "<n>x<byte>" repeats the whole message n times
+//   forgechat <to> <line>   a chat line written as given, to a player's name
+//                           or "all"
 //   mute | unmute           stops and resumes the update step
 //   status                  the host's and this player's slots, the ready
 //                           list and the visible players' ids
@@ -38,6 +45,7 @@
 // leader <n>, waiting, synced | sync failed, nightmare <n>, clock <ticks>, version mismatch <kind>
 // host <value> here <value>, screen <name>, game started|ended, ending
 // <alternate> <movie>, session closed.
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -45,6 +53,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "KestraTalvik.h"
 #include "WinSync.h"
@@ -256,6 +265,43 @@ public:
                 g_bAlternateEnding = 1;
                 m_app.GetScreenWorld()->EndGame(0);
             }
+        } else if (sCommand == "forge") {
+            std::string sPair, sByte;
+            in >> a >> sPair;
+            int nTimes = 1;
+            std::vector<BYTE> aBody;
+            while (in >> sByte) {
+                size_t nX = sByte.find('x');
+                if (nX != std::string::npos && nX > 0 && aBody.empty()) {
+                    nTimes = atoi(sByte.substr(0, nX).c_str());
+                    continue;
+                }
+                aBody.push_back(sByte.size() == 1 && !isdigit(static_cast<unsigned char>(sByte[0]))
+                                    ? static_cast<BYTE>(sByte[0])
+                                    : static_cast<BYTE>(atoi(sByte.c_str())));
+            }
+            if (sPair.size() != 2) return true;
+            const DWORD dwFlags =
+                a == "all" ? CNetwork::SEND_ALL_PLAYERS | CNetwork::SEND_SPECIAL : CNetwork::SEND_SPECIAL;
+            for (int i = 0; i < nTimes; i++) {
+                layer.Send(a == "all" ? CString() : CString(a.c_str()), dwFlags, static_cast<BYTE>(sPair[0]),
+                           static_cast<BYTE>(sPair[1]), aBody.empty() ? nullptr : aBody.data(),
+                           static_cast<DWORD>(aBody.size()));
+            }
+            Say("forged");
+        } else if (sCommand == "forgechat") {
+            std::string sText;
+            in >> a;
+            std::getline(in, sText);
+            if (!sText.empty() && sText[0] == ' ') sText.erase(0, 1);
+            std::vector<BYTE> aPacket(1 + sText.size());
+            aPacket[0] = static_cast<BYTE>(sText.size() & 0x7F);
+            memcpy(aPacket.data() + 1, sText.data(), sText.size());
+            const DWORD dwFlags =
+                a == "all" ? CNetwork::SEND_ALL_PLAYERS | CNetwork::SEND_SPECIAL : CNetwork::SEND_SPECIAL;
+            net.Send(a == "all" ? CString() : CString(a.c_str()), dwFlags, aPacket.data(),
+                     static_cast<DWORD>(aPacket.size()));
+            Say("forged");
         } else if (sCommand == "mute") {
             m_bMuted = true;
             Say("muted");
