@@ -12,13 +12,7 @@ if [ "${1:-}" = "--inner" ]; then
   cd "$3"
   game_start "$demo" demo.out demo.err AR0100
   game_wait_log "Area demo: showing AR0100" demo.err "the demo did not show its area"
-  shot() {
-    for _ in $(seq 1 10); do
-      "$xclick" "Quorvel area demo" --keys P || { echo "no demo window"; cat demo.err; exit 1; }
-      for _ in $(seq 1 20); do [ -s "$1" ] && return 0; sleep 0.1; done
-    done
-    echo "no frame written to $1"; cat demo.err; exit 1
-  }
+  shot() { demo_shot "$@"; }
   # key KEY TEXT N WHAT: sends KEY (again while the demo has not taken the
   # keyboard yet) until its log holds TEXT N times.
   key() {

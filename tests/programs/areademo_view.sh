@@ -14,13 +14,7 @@ if [ "${1:-}" = "--inner" ]; then
   game_wait_log "Area demo: showing AR0700" demo.err "the demo did not show its area"
   # The demo may not have taken the keyboard yet: the key is sent again until
   # the frame is written.
-  shot() {
-    for _ in $(seq 1 10); do
-      "$xclick" "Quorvel area demo" --keys P || { echo "no demo window"; cat demo.err; exit 1; }
-      for _ in $(seq 1 20); do [ -s "$1" ] && return 0; sleep 0.1; done
-    done
-    echo "no frame written to $1"; cat demo.err; exit 1
-  }
+  shot() { demo_shot "$@"; }
   shot ScrnShot/qvorl000.bmp
   # The pointer at the right edge, then back in the middle.
   "$xclick" "Quorvel area demo" 799 300

@@ -16,13 +16,7 @@ if [ "${1:-}" = "--inner" ]; then
   done
   game_start "$demo" demo.out demo.err
   game_wait_log "Area demo: showing AR0700" demo.err "the demo did not show its area"
-  shot() {
-    for _ in $(seq 1 10); do
-      "$xclick" "Quorvel area demo" --keys P || { echo "no demo window"; cat demo.err; exit 1; }
-      for _ in $(seq 1 20); do [ -s "$1" ] && return 0; sleep 0.1; done
-    done
-    echo "no frame written to $1"; cat demo.err; exit 1
-  }
+  shot() { demo_shot "$@"; }
   shot ScrnShot/qvorl000.bmp
   game_stop demo.err
   if grep -q "Tile layout.*refused\|WED.*refused" demo.err; then

@@ -26,20 +26,7 @@ cp Quorvel.ini ../Quorvel.base
 # start NAME [options]: a peer reading commands from a pipe of its own.
 start() { peer_start "$1" "$peer" "${@:2}"; }
 
-# host NAME PLAYER: a host on a port no other test holds.
-host() {
-  for _ in $(seq 1 30); do
-    port=$(( 20000 + RANDOM % 30000 ))
-    { cat ../Quorvel.base; printf '\n[Multiplayer]\nPort=%d\n' "$port"; } > Quorvel.ini
-    start "$1" --timeout 5
-    say "$1" "host Keep $2"
-    wait_for "$1" "hosted|host failed"
-    grep -q "^hosted" "../$1.out" && return 0
-    quit "$1"
-    rm -f "../$1.in" "../$1.out" "../$1.err"
-  done
-  fail "no port to host on"
-}
+host() { game_host "$@"; }
 
 # A line typed outside a session stays here.
 start ann

@@ -68,3 +68,14 @@ game_wait_exit() {
     echo "sanitizer report"; cat "$1"; exit 1
   fi
 }
+
+# demo_shot FILE: presses P in the area demo's window (again while the demo
+# has not taken the keyboard yet) until the screenshot FILE is written; the
+# caller sets $xclick and logs the demo to demo.err.
+demo_shot() {
+  for _ in $(seq 1 10); do
+    "$xclick" "Quorvel area demo" --keys P || { echo "no demo window"; cat demo.err; exit 1; }
+    for _ in $(seq 1 20); do [ -s "$1" ] && return 0; sleep 0.1; done
+  done
+  echo "no frame written to $1"; cat demo.err; exit 1
+}

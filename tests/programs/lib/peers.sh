@@ -70,3 +70,20 @@ quit() {
     cat "$peers_dir/$1.err"; fail "sanitizer report from $1"
   fi
 }
+
+# game_host NAME PLAYER: a game peer (started by the script's own `start`)
+# hosting on a port no other test holds; the data folder's settings are kept
+# in ../Quorvel.base and each try writes its own port over them.
+game_host() {
+  for _ in $(seq 1 30); do
+    port=$(( 20000 + RANDOM % 30000 ))
+    { cat ../Quorvel.base; printf '\n[Multiplayer]\nPort=%d\n' "$port"; } > Quorvel.ini
+    start "$1" --timeout 5
+    say "$1" "host Keep $2"
+    wait_for "$1" "hosted|host failed"
+    grep -q "^hosted" "../$1.out" && return 0
+    quit "$1"
+    rm -f "../$1.in" "../$1.out" "../$1.err"
+  done
+  fail "no port to host on"
+}
