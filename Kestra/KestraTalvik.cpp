@@ -71,6 +71,8 @@ CKestraTalvik::CKestraTalvik()
       m_pMusicPositions(nullptr) {
     RegisterDisplayErrorTexts();
     PlatformSetLogFile(ResolvePath(GetLogFileName()).c_str());
+    // Marks where this run's lines start in a log that every run appends to.
+    PlatformLog("BEGIN LOGGING SESSION");
 
     CGameSettings cSettings(".\\Quorvel.ini");
     ReadProgramOptions(cSettings);

@@ -1,4 +1,4 @@
-// The game program's entry: a log line, the version record, writable working
+// The game program's entry: the version record, writable working
 // folders and the single-instance guard, then the application's life.
 #include <cstdio>
 #include <string>
@@ -13,11 +13,6 @@
 static const STalvikVersionInfo s_versionInfo = {"Quorvel", "1.0.0", __DATE__, __TIME__};
 
 static int WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, const char* szCmdLine, int nShowCmd) {
-    fputs("\n", stdout);
-    fflush(stdout);
-    fputs("BEGIN LOGGING SESSION\n", stdout);
-    fflush(stdout);
-
     // Every file of the game is found from the folder it starts in. Without it
     // the paths would fall back to the root of the file system, and the log,
     // the settings and the clearing of the working folders would go there.
@@ -38,6 +33,8 @@ static int WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, const char* szC
     if (hMutex == nullptr) return 0;
     if (WaitForSingleObject(hMutex, 0) == WAIT_TIMEOUT) {
         CloseHandle(hMutex);
+        // Not a failure: the running copy is the game the player already has.
+        fputs("Quorvel is already running: only one copy of the game runs at a time.\n", stderr);
         return 0;
     }
 

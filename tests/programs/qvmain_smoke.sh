@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Starts the real game under a virtual display: it logs its first line, opens
-# its window and runs; a second instance started meanwhile ends at once with 0.
+# its window and runs, writing nothing to its standard output; a second
+# instance started meanwhile says the game is already running and ends with 0.
 # Closing the window asks whether to quit: its default answer keeps the game
 # running, the other ends it cleanly (exit 0, sanitizers quiet).
 set -euo pipefail
@@ -11,7 +12,8 @@ if [ "${1:-}" = "--inner" ]; then
   xclose="$4"
   cd "$3"
   game_start "$game" first.out first.err
-  head -c 200 first.out | grep -q $'^\nBEGIN LOGGING SESSION' || { echo "no BEGIN LOGGING SESSION line"; exit 1; }
+  grep -q "^BEGIN LOGGING SESSION" Quorvel.log || { echo "no BEGIN LOGGING SESSION line in the log"; exit 1; }
+  [ ! -s first.out ] || { echo "the game wrote to its standard output:"; cat first.out; exit 1; }
 
   set +e
   timeout 20 "$game" > second.out 2> second.err
@@ -19,6 +21,7 @@ if [ "${1:-}" = "--inner" ]; then
   set -e
   [ "$second_rc" -eq 0 ] || { echo "second instance exited with $second_rc"; cat second.err; exit 1; }
   grep -q "Running at" second.err && { echo "second instance started a session"; exit 1; }
+  grep -q "already running" second.err || { echo "the second instance did not say why it ended"; cat second.err; exit 1; }
 
   # Still alive after the second instance came and went.
   kill -0 "$game_pid" || { echo "first instance died"; cat first.err; exit 1; }

@@ -433,8 +433,6 @@ int main(int argc, char** argv) {
         return bHelp ? 0 : 2;
     }
     if (argc > 1) g_sArea = argv[1];
-    fputs("BEGIN LOGGING SESSION\n", stdout);
-    fflush(stdout);
     SetVersionResource(&s_versionInfo);
     CTalvik::ReadVersionInfo(nullptr);
     int nResult = 0;

@@ -340,8 +340,6 @@ private:
 }  // namespace
 
 int main() {
-    fputs("BEGIN LOGGING SESSION\n", stdout);
-    fflush(stdout);
     SetVersionResource(&s_versionInfo);
     CTalvik::ReadVersionInfo(nullptr);
     int nResult = 0;
