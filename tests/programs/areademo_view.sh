@@ -2,7 +2,8 @@
 # The area demo shows the sample area AR0700 in a window: the pointer at the
 # screen's right edge scrolls the view right until it moves away, the view
 # glides, shakes, turns to night with rain and lightning, and the frames it
-# writes hold the area's tiles (many colours, not a blank screen).
+# writes hold the area's tiles (many colours, not a blank screen). An area
+# the data folder lacks is named and the demo ends with 1.
 set -euo pipefail
 . "$(dirname "$0")/lib/game.sh"
 
@@ -10,6 +11,12 @@ if [ "${1:-}" = "--inner" ]; then
   demo="$2"
   xclick="$4"
   cd "$3"
+  set +e
+  timeout 60 "$demo" NOSUCH > nosuch.out 2> nosuch.err
+  nosuch_rc=$?
+  set -e
+  [ "$nosuch_rc" -eq 1 ] || { echo "a missing area ended the demo with $nosuch_rc"; cat nosuch.err; exit 1; }
+  grep -q "the area NOSUCH cannot be read" nosuch.err || { echo "the missing area was not named"; cat nosuch.err; exit 1; }
   game_start "$demo" demo.out demo.err
   game_wait_log "Area demo: showing AR0700" demo.err "the demo did not show its area"
   # The demo may not have taken the keyboard yet: the key is sent again until

@@ -68,6 +68,9 @@ const BYTE EA_PLAYER = 2;
 const LONG VIEWER_ID = 1;
 
 std::string g_sArea = "AR0700";
+// Set when the area named cannot be shown: the demo then closes its window
+// and ends with status 1 instead of showing an empty view.
+std::atomic<bool> g_bAreaFailed{false};
 
 class CDemoWorld : public CScreenWorld {
 public:
@@ -200,6 +203,10 @@ public:
     }
 
     void RenderScreen() override {
+        if (g_bAreaFailed && !m_bClosing.exchange(TRUE)) {
+            if (HWND hWnd = g_pTalvik->m_wnd.GetSafeHwnd()) DestroyWindow(hWnd);
+            return;
+        }
         if (m_bScreenShot.exchange(FALSE)) {
             if (CVidMode* pMode = g_pTalvik->GetCurrentVideoMode()) pMode->RequestScreenShot();
         }
@@ -374,6 +381,8 @@ private:
         BYTE* pData = cFile.Demand();
         if (pData == nullptr) {
             PlatformLog("Area demo: area %s cannot be read", g_sArea.c_str());
+            std::fprintf(stderr, "areademo: the area %s cannot be read from this data folder\n", g_sArea.c_str());
+            g_bAreaFailed = true;
             cFile.Release();
             return;
         }
@@ -386,6 +395,8 @@ private:
         cFile.Release();
         if (!bLoaded) {
             PlatformLog("Area demo: area %s was refused", g_sArea.c_str());
+            std::fprintf(stderr, "areademo: the area %s was refused (the log says why)\n", g_sArea.c_str());
+            g_bAreaFailed = true;
             pGame->m_gameAreas[0] = nullptr;
             delete pArea;
             return;
@@ -409,6 +420,7 @@ private:
     POINT m_ptViewer = {0, 0};
     BOOL m_bScrolling = FALSE;
     std::atomic<BOOL> m_bScreenShot{FALSE};
+    std::atomic<BOOL> m_bClosing{FALSE};
     // The clock key last pressed (D, N or T), and the time of day the
     // twilight that T runs ends at (-1 when none runs).
     std::atomic<char> m_nClockKey{0};
@@ -451,5 +463,5 @@ int main(int argc, char** argv) {
         cApp.m_pStartScreen = pDemo;
         nResult = cApp.Run(nullptr, nullptr, "", 1);
     }
-    return nResult;
+    return g_bAreaFailed ? 1 : nResult;
 }
