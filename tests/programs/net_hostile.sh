@@ -27,7 +27,7 @@ join() {
 
 port=0
 for _ in $(seq 1 30); do
-  port=$(( 20000 + RANDOM % 30000 ))
+  port=$(( 20000 + RANDOM % 12000 ))
   honest hal
   say hal "host Keep Hal"
   wait_for hal "hosted|host failed"

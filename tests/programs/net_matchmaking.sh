@@ -40,8 +40,8 @@ settings() {
 # The reporting host, on ports no other test holds.
 qport=0
 for _ in $(seq 1 30); do
-  port=$(( 20000 + RANDOM % 30000 ))
-  qport=$(( 20000 + RANDOM % 30000 ))
+  port=$(( 20000 + RANDOM % 12000 ))
+  qport=$(( 20000 + RANDOM % 12000 ))
   [ "$port" -ne "$qport" ] || continue
   settings "$port" "$qport" 127.0.0.1
   start hal "$peer" --window

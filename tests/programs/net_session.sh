@@ -27,7 +27,7 @@ sanitizers_quiet() {
 # The host, on a port no other test holds.
 port=0
 for _ in $(seq 1 30); do
-  try=$(( 20000 + RANDOM % 30000 ))
+  try=$(( 20000 + RANDOM % 12000 ))
   start hal "$try"
   say hal "host Keep Hal sesame"
   wait_for hal "hosted|host failed"
