@@ -33,7 +33,7 @@ if [ "${1:-}" = "--inner" ]; then
   # file holds) lies outside the viewer's ellipse: black.
   corner=$(tail -c 2400 ScrnShot/qvorl000.bmp | head -c 300 | od -An -v -tx1 -w3 | sort -u)
   [ "$corner" = " 00 00 00" ] || { echo "the fog left the corner lit: $corner"; exit 1; }
-  colours=$(od -An -v -tx1 -w3 -j 54 ScrnShot/qvorl000.bmp | sort -u | wc -l)
+  colours=$(bmp_colours ScrnShot/qvorl000.bmp)
   [ "$colours" -gt 8 ] || { echo "the fogged frame holds only $colours colours"; exit 1; }
   echo "area demo keys ok"
   exit 0

@@ -32,7 +32,7 @@ if [ "${1:-}" = "--inner" ]; then
   shot ScrnShot/qvorl001.bmp
   game_stop demo.err
   for f in ScrnShot/qvorl000.bmp ScrnShot/qvorl001.bmp; do
-    colours=$(od -An -v -tx1 -w3 -j 54 "$f" | sort -u | wc -l)
+    colours=$(bmp_colours "$f")
     [ "$colours" -gt 8 ] || { echo "$f holds only $colours colours"; exit 1; }
   done
   echo "area view ok"

@@ -22,7 +22,7 @@ if [ "${1:-}" = "--inner" ]; then
   if grep -q "Tile layout.*refused\|WED.*refused" demo.err; then
     echo "a valid tile layout was refused"; cat demo.err; exit 1
   fi
-  colours=$(od -An -v -tx1 -w3 -j 54 ScrnShot/qvorl000.bmp | sort -u | wc -l)
+  colours=$(bmp_colours ScrnShot/qvorl000.bmp)
   [ "$colours" -gt 8 ] || { echo "the frame holds only $colours colours"; exit 1; }
   echo "area view ok"
   exit 0

@@ -79,3 +79,6 @@ demo_shot() {
   done
   echo "no frame written to $1"; cat demo.err; exit 1
 }
+
+# bmp_colours FILE: how many distinct colours a 24-bit screenshot holds.
+bmp_colours() { od -An -v -tx1 -w3 -j 54 "$1" | sort -u | wc -l; }
