@@ -7,35 +7,6 @@
 
 namespace {
 
-// A picture written as text: one string a row, one character a pixel, each
-// character's colour given by the legend.
-bool DrawRows(const nlohmann::json& cJson, CShapeCanvas& cCanvas, std::string& sError) {
-    const nlohmann::json& cRows = cJson["rows"];
-    const nlohmann::json cLegend = cJson.value("legend", nlohmann::json::object());
-    if (!cRows.is_array() || cRows.size() != static_cast<size_t>(cCanvas.GetHeight())) {
-        sError = "rows must be a list of one string for each of the " + std::to_string(cCanvas.GetHeight()) + " rows";
-        return false;
-    }
-    for (int y = 0; y < cCanvas.GetHeight(); y++) {
-        if (!cRows[y].is_string() || cRows[y].get<std::string>().size() != static_cast<size_t>(cCanvas.GetWidth())) {
-            sError = "row " + std::to_string(y) + " is not a string of " + std::to_string(cCanvas.GetWidth()) +
-                     " characters";
-            return false;
-        }
-        const std::string sRow = cRows[y].get<std::string>();
-        for (int x = 0; x < cCanvas.GetWidth(); x++) {
-            const std::string sKey(1, sRow[x]);
-            uint32_t nValue = 0;
-            if (!cLegend.contains(sKey) || !CShapeCanvas::ParseColor(cLegend[sKey], nValue)) {
-                sError = "row " + std::to_string(y) + ": the legend has no colour for '" + sKey + "'";
-                return false;
-            }
-            cCanvas.Set(x, y, nValue);
-        }
-    }
-    return true;
-}
-
 bool DrawPicture(const nlohmann::json& cJson, int nWidth, int nHeight, std::vector<uint32_t>& aPixels,
                  std::string& sError) {
     uint32_t nBackground = 0;
@@ -44,7 +15,10 @@ bool DrawPicture(const nlohmann::json& cJson, int nWidth, int nHeight, std::vect
         return false;
     }
     CShapeCanvas cCanvas(nWidth, nHeight, nBackground);
-    if (cJson.contains("rows") && !DrawRows(cJson, cCanvas, sError)) return false;
+    if (cJson.contains("rows") &&
+        !cCanvas.DrawRows(cJson["rows"], cJson.value("legend", nlohmann::json::object()), sError)) {
+        return false;
+    }
     if (!cCanvas.Draw(cJson.value("shapes", nlohmann::json()), sError)) return false;
     aPixels.clear();
     for (int y = 0; y < nHeight; y++) {

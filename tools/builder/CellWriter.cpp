@@ -80,21 +80,52 @@ bool CCellWriter::FromJson(const nlohmann::json& cJson, SCellSource& cSource, st
     try {
         cSource.nTransparent = static_cast<uint8_t>(cJson.value("transparent", 0));
         if (!ParsePalette(cJson.value("palette", nlohmann::json()), cSource.aPalette, sError)) return false;
+        const nlohmann::json cLegend = cJson.value("legend", nlohmann::json::object());
         for (const nlohmann::json& cFrame : cJson.at("frames")) {
             SCellFrameSource cOut;
-            cOut.nWidth = cFrame.at("width").get<uint16_t>();
-            cOut.nHeight = cFrame.at("height").get<uint16_t>();
-            cOut.nCenterX = cFrame.value("centerX", static_cast<int16_t>(0));
-            cOut.nCenterY = cFrame.value("centerY", static_cast<int16_t>(0));
-            cOut.bRaw = cFrame.value("raw", false);
+            const SCellFrameSource* pCopy = nullptr;
+            if (cFrame.contains("copy")) {
+                const int nCopy = cFrame["copy"].get<int>();
+                if (nCopy < 0 || static_cast<size_t>(nCopy) >= cSource.aFrames.size()) {
+                    sError = "frame " + std::to_string(cSource.aFrames.size()) + " copies frame " +
+                             std::to_string(nCopy) + ", which is not an earlier frame";
+                    return false;
+                }
+                pCopy = &cSource.aFrames[static_cast<size_t>(nCopy)];
+                cOut = *pCopy;
+            } else {
+                cOut.nWidth = cFrame.at("width").get<uint16_t>();
+                cOut.nHeight = cFrame.at("height").get<uint16_t>();
+            }
+            cOut.nCenterX = cFrame.value("centerX", cOut.nCenterX);
+            cOut.nCenterY = cFrame.value("centerY", cOut.nCenterY);
+            cOut.bRaw = cFrame.value("raw", cOut.bRaw);
             uint32_t nBackground = cSource.nTransparent;
             if (cFrame.contains("background") && !CShapeCanvas::ParseColor(cFrame["background"], nBackground)) {
                 sError = "a frame's background is not a colour";
                 return false;
             }
             CShapeCanvas cCanvas(cOut.nWidth, cOut.nHeight, nBackground);
+            if (pCopy != nullptr) {
+                for (int y = 0; y < cOut.nHeight; y++) {
+                    for (int x = 0; x < cOut.nWidth; x++) {
+                        cCanvas.Set(x, y, pCopy->aPixels[static_cast<size_t>(y) * cOut.nWidth + x]);
+                    }
+                }
+            }
+            if (cFrame.contains("rows") && !cCanvas.DrawRows(cFrame["rows"], cFrame.value("legend", cLegend), sError)) {
+                sError = "frame " + std::to_string(cSource.aFrames.size()) + ": " + sError;
+                return false;
+            }
             if (!cCanvas.Draw(cFrame.value("shapes", nlohmann::json()), sError)) return false;
             cOut.aPixels = cCanvas.Bytes();
+            for (const nlohmann::json& cPair : cFrame.value("recolor", nlohmann::json::array())) {
+                const uint8_t nFrom = cPair.at(0).get<uint8_t>();
+                const uint8_t nTo = cPair.at(1).get<uint8_t>();
+                for (uint8_t& nPixel : cOut.aPixels) {
+                    if (nPixel == nFrom) nPixel = nTo;
+                }
+            }
             cSource.aFrames.push_back(cOut);
         }
         for (const nlohmann::json& cSequence : cJson.value("sequences", nlohmann::json::array())) {

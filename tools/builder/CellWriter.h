@@ -8,6 +8,12 @@
 //    "sequences": [[0, 1, 2], [2, -1]]}
 // A sequence lists frame numbers; -1 is a missing frame. Frames are
 // run-length coded unless "raw" is set.
+// A frame may be drawn as text, as a bitmap is: "rows" (one string a row,
+// one character a pixel) with the frame's "legend", or the cell's "legend"
+// when the frame has none; its shapes are drawn over the rows. A frame
+// {"copy": 3, "recolor": [[2, 5]]} starts as an earlier frame (its size,
+// centre and pixels) and turns the listed colours into others after its
+// own rows and shapes, so a pressed look needs no second drawing.
 //
 // Layout written: the 24-byte header, the frame entries, the sequence
 // entries, the lookup table, the palette, then each frame's pixels.

@@ -62,6 +62,30 @@ void CShapeCanvas::Line(int x1, int y1, int x2, int y2, uint32_t nValue) {
     }
 }
 
+bool CShapeCanvas::DrawRows(const nlohmann::json& cRows, const nlohmann::json& cLegend, std::string& sError) {
+    if (!cRows.is_array() || cRows.size() != static_cast<size_t>(m_nHeight)) {
+        sError = "rows must be a list of one string for each of the " + std::to_string(m_nHeight) + " rows";
+        return false;
+    }
+    for (int y = 0; y < m_nHeight; y++) {
+        if (!cRows[y].is_string() || cRows[y].get<std::string>().size() != static_cast<size_t>(m_nWidth)) {
+            sError = "row " + std::to_string(y) + " is not a string of " + std::to_string(m_nWidth) + " characters";
+            return false;
+        }
+        const std::string sRow = cRows[y].get<std::string>();
+        for (int x = 0; x < m_nWidth; x++) {
+            const std::string sKey(1, sRow[x]);
+            uint32_t nValue = 0;
+            if (!cLegend.is_object() || !cLegend.contains(sKey) || !ParseColor(cLegend[sKey], nValue)) {
+                sError = "row " + std::to_string(y) + ": the legend has no colour for '" + sKey + "'";
+                return false;
+            }
+            Set(x, y, nValue);
+        }
+    }
+    return true;
+}
+
 bool CShapeCanvas::ParseColor(const nlohmann::json& cColor, uint32_t& nValue) {
     if (cColor.is_number_unsigned() || cColor.is_number_integer()) {
         nValue = cColor.get<uint32_t>();

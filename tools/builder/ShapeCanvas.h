@@ -32,6 +32,10 @@ public:
     void FillCircle(int cx, int cy, int nRadius, uint32_t nValue);
     void Line(int x1, int y1, int x2, int y2, uint32_t nValue);
 
+    // A picture written as text: one string a row, one character a pixel,
+    // exactly as wide and high as the canvas, each character's colour given
+    // by the legend; false, with the reason, otherwise.
+    bool DrawRows(const nlohmann::json& cRows, const nlohmann::json& cLegend, std::string& sError);
     // Draws a JSON list of shapes; false, with the reason, for a shape it
     // does not know or a field that is missing.
     bool Draw(const nlohmann::json& cShapes, std::string& sError);

@@ -7,6 +7,8 @@
 #include <functional>
 #include <thread>
 
+#include <nlohmann/json.hpp>
+
 #include "CellWriter.h"
 #include "CompressedForm.h"
 #include "res/types/TkResCell.h"
@@ -317,6 +319,58 @@ TEST_F(CellTest, TheRunLengthExpansionStopsAtTheEndOfItsBytesAndOfItsFrame) {
     EXPECT_EQ(aOut[16], 0xAB);
     CResCell::ExpandRunLengthDouble(aStream, 0, 7, 2, 2, aOut.data(), 4, 4);
     EXPECT_EQ(aOut[0], 7);
+}
+
+}  // namespace
+
+namespace {
+
+// A frame written as text with the cell's legend, a pressed twin copied from
+// it with a colour turned, and sources the builder refuses with a reason.
+TEST(CellSourceTest, TextFramesAndCopiedFramesAreDrawnAndBadOnesRefused) {
+    const nlohmann::json cGood = nlohmann::json::parse(R"({
+        "legend": {".": 0, "#": 1, "o": 2},
+        "frames": [
+            {"width": 3, "height": 2, "centerX": 1, "centerY": 1, "rows": ["#o.", ".o#"]},
+            {"copy": 0, "recolor": [[2, 3]]},
+            {"copy": 0, "legend": {".": 0, "#": 4, "o": 5}, "rows": ["o..", "..."]}
+        ],
+        "sequences": [[0], [1], [2]]})");
+    SCellSource cSource;
+    std::string sError;
+    ASSERT_TRUE(CCellWriter::FromJson(cGood, cSource, sError)) << sError;
+    ASSERT_EQ(cSource.aFrames.size(), 3u);
+    EXPECT_EQ(cSource.aFrames[0].aPixels, (std::vector<uint8_t>{1, 2, 0, 0, 2, 1}));
+    EXPECT_EQ(cSource.aFrames[1].aPixels, (std::vector<uint8_t>{1, 3, 0, 0, 3, 1}));
+    EXPECT_EQ(cSource.aFrames[1].nWidth, 3);
+    EXPECT_EQ(cSource.aFrames[1].nCenterX, 1);
+    // A frame's own legend; its rows cover the copy wholly.
+    EXPECT_EQ(cSource.aFrames[2].aPixels, (std::vector<uint8_t>{5, 0, 0, 0, 0, 0}));
+
+    const struct {
+        const char* szWhat;
+        const char* szJson;
+        const char* szReason;
+    } cases[] = {
+        {"a copy of a later frame", R"({"frames": [{"copy": 1}, {"width": 1, "height": 1}]})", "not an earlier frame"},
+        {"a copy of itself", R"({"frames": [{"copy": 0}]})", "not an earlier frame"},
+        {"a negative copy", R"({"frames": [{"width": 1, "height": 1}, {"copy": -1}]})", "not an earlier frame"},
+        {"a character without colour", R"({"legend": {"#": 1}, "frames": [{"width": 2, "height": 1, "rows": ["#x"]}]})",
+         "no colour for 'x'"},
+        {"a short row", R"({"legend": {"#": 1}, "frames": [{"width": 2, "height": 1, "rows": ["#"]}]})",
+         "not a string of 2"},
+        {"too few rows", R"({"legend": {"#": 1}, "frames": [{"width": 1, "height": 2, "rows": ["#"]}]})",
+         "one string for each"},
+        {"no legend", R"({"frames": [{"width": 1, "height": 1, "rows": ["#"]}]})", "no colour for '#'"},
+        {"a recolour that is no pair", R"({"frames": [{"width": 1, "height": 1, "recolor": [[2]]}]})", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.szWhat);
+        SCellSource cBad;
+        std::string sReason;
+        EXPECT_FALSE(CCellWriter::FromJson(nlohmann::json::parse(c.szJson), cBad, sReason));
+        EXPECT_NE(sReason.find(c.szReason), std::string::npos) << sReason;
+    }
 }
 
 }  // namespace

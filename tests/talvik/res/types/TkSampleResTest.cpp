@@ -90,6 +90,68 @@ TEST_F(SampleResTest, TheSampleImagesAndSoundsParse) {
     cTile.Release();
 }
 
+// A frame's pixels, row after row, with its runs of transparent pixels
+// expanded; empty when the stored bytes end too soon.
+std::vector<BYTE> FramePixels(CResCell& cCell, const SCellFrame* pFrame) {
+    const size_t nSize = static_cast<size_t>(pFrame->nWidth) * pFrame->nHeight;
+    const BYTE* pData = cCell.GetFrameData(pFrame, FALSE);
+    if (pData == nullptr) return {};
+    const DWORD nLimit = cCell.GetFrameDataLimit(pFrame);
+    if (!cCell.IsFrameCompressed(pFrame, FALSE)) {
+        if (nLimit < nSize) return {};
+        return std::vector<BYTE>(pData, pData + nSize);
+    }
+    const BYTE nTransparent = cCell.GetHeader()->nTransparent;
+    std::vector<BYTE> aPixels;
+    for (DWORD i = 0; aPixels.size() < nSize; i++) {
+        if (i >= nLimit) return {};
+        if (pData[i] != nTransparent) {
+            aPixels.push_back(pData[i]);
+            continue;
+        }
+        if (++i >= nLimit) return {};
+        aPixels.insert(aPixels.end(), static_cast<size_t>(pData[i]) + 1, nTransparent);
+    }
+    aPixels.resize(nSize);
+    return aPixels;
+}
+
+// The game asks for the even pointers 0 to 46 and shows n + 1 while a button
+// is held: each is a picture of its own, and a pressed one keeps the outline
+// of its pointer.
+TEST_F(SampleResTest, EverySamplePointerIsAPictureOfItsOwn) {
+    CTypedTestTalvik app;
+    Build(app);
+    CResHandleBAM cPointers;
+    cPointers.SetResRef(CResRef("CURSORS"), FALSE, TRUE);
+    ASSERT_NE(cPointers.Demand(), nullptr);
+    CResCell& cCell = *cPointers.GetRes();
+    constexpr int nPointers = 48;
+    ASSERT_EQ(cCell.GetSequenceCount(), nPointers);
+    EXPECT_EQ(cCell.GetHeader()->nFrames, nPointers);
+    std::vector<std::vector<BYTE>> aPictures;
+    for (int n = 0; n < nPointers; n++) {
+        const SCellFrame* pFrame = cCell.GetFrame(static_cast<WORD>(n), 0, FALSE);
+        ASSERT_NE(pFrame, nullptr) << "pointer " << n;
+        aPictures.push_back(FramePixels(cCell, pFrame));
+        ASSERT_FALSE(aPictures.back().empty()) << "pointer " << n;
+    }
+    for (int a = 0; a < nPointers; a++) {
+        for (int b = a + 1; b < nPointers; b++) {
+            EXPECT_NE(aPictures[a], aPictures[b]) << "pointers " << a << " and " << b << " look the same";
+        }
+    }
+    const BYTE nTransparent = cCell.GetHeader()->nTransparent;
+    for (int n = 0; n < nPointers; n += 2) {
+        ASSERT_EQ(aPictures[n].size(), aPictures[n + 1].size()) << "pointer " << n;
+        for (size_t i = 0; i < aPictures[n].size(); i++) {
+            ASSERT_EQ(aPictures[n][i] == nTransparent, aPictures[n + 1][i] == nTransparent)
+                << "pointer " << n + 1 << " is not the pressed form of " << n << " at pixel " << i;
+        }
+    }
+    cPointers.Release();
+}
+
 TEST_F(SampleResTest, TheSampleTalkFilesAndIniAnswer) {
     CTypedTestTalvik app;
     Build(app);
