@@ -2,6 +2,12 @@
 # Plays the connection screen of the game on the sample data under a
 # virtual display: a click on its Exit button opens the question whether to
 # quit, and a click on the question's first answer ends the game cleanly.
+#
+# On a loaded machine (the sanitizer build, many tests at once) each step
+# waits for what it needs with a generous time-out instead of a count of
+# tries, every failure says which step failed and shows the game's log, and
+# each step reached is printed, so even a run stopped from outside shows
+# where it was.
 set -euo pipefail
 . "$(dirname "$0")/lib/game.sh"
 
@@ -16,31 +22,38 @@ if [ "${1:-}" = "--inner" ]; then
   xclick="$4"
   cd "$3"
   game_start "$game" game.out game.err
+  echo "the game runs"
   game_wait_log "Connection screen: first start" game.err "the connection screen did not start"
+  echo "the connection screen is up"
   # The screen may not take input in its first moments: click until it asks.
-  asked=0
-  for _ in $(seq 1 20); do
-    "$xclick" Quorvel "$EXIT_X" "$EXIT_Y" || { echo "no game window"; cat game.err; exit 1; }
+  deadline=$((SECONDS + ${GAME_WAIT:-90}))
+  until grep -q "Connection screen: asking whether to quit" game.err; do
+    kill -0 "$game_pid" 2>/dev/null || { echo "the game ended before the Exit button asked"; cat game.err; exit 1; }
+    [ "$SECONDS" -lt "$deadline" ] || { echo "the Exit button did not ask within ${GAME_WAIT:-90} s"; cat game.err; exit 1; }
+    "$xclick" Quorvel "$EXIT_X" "$EXIT_Y" || { echo "no game window to click Exit in"; cat game.err; exit 1; }
     for _ in $(seq 1 20); do
-      if grep -q "Connection screen: asking whether to quit" game.err; then asked=1; break; fi
+      grep -q "Connection screen: asking whether to quit" game.err && break
       sleep 0.1
     done
-    [ "$asked" -eq 1 ] && break
   done
-  [ "$asked" -eq 1 ] || { echo "the Exit button did not ask"; cat game.err; exit 1; }
-  kill -0 "$game_pid" || { echo "the game ended before the answer"; cat game.err; exit 1; }
+  echo "the Exit button asked"
+  kill -0 "$game_pid" 2>/dev/null || { echo "the game ended before the answer"; cat game.err; exit 1; }
   # A click the game saw before the pointer reached the answer lands on the
   # disabled menu and does nothing: click again until the game goes.
-  for _ in $(seq 1 20); do
-    grep -q "Connection screen: quitting" game.err && break
-    "$xclick" Quorvel "$QUIT_X" "$QUIT_Y" 5 || break
+  deadline=$((SECONDS + ${GAME_WAIT:-90}))
+  until grep -q "Connection screen: quitting" game.err; do
+    kill -0 "$game_pid" 2>/dev/null || { echo "the game ended without quitting by the answer"; cat game.err; exit 1; }
+    [ "$SECONDS" -lt "$deadline" ] || { echo "the answer did not quit within ${GAME_WAIT:-90} s"; cat game.err; exit 1; }
+    # The window goes once the game quits, so a click that finds none ends
+    # the loop only when the game says it is quitting.
+    "$xclick" Quorvel "$QUIT_X" "$QUIT_Y" 5 || true
     sleep 0.5
   done
+  echo "the answer quits"
   game_wait_exit game.err
-  grep -q "Connection screen: quitting" game.err || { echo "the game did not end by the answer"; cat game.err; exit 1; }
   echo "click ok"
   exit 0
 fi
 
 game_setup "$1" "$2" $'Full Screen=0\nResolution=800'
-xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" --inner "$1/QvMain" "$work" "$1/tests/qv_xclick"
+game_xvfb bash "$0" --inner "$1/QvMain" "$work" "$1/tests/qv_xclick"

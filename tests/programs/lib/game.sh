@@ -10,7 +10,7 @@ game_setup() {
   : "${LSAN_OPTIONS:=suppressions=$source/tests/lsan.supp:print_suppressions=0}"
   export LSAN_OPTIONS
   work=$(mktemp -d /tmp/qvgameXXXXXX)
-  trap 'rm -rf "$work"' EXIT
+  trap 'game_cleanup' EXIT
   "$build/qvbuild" "$source/data" "$work"
   printf '[Program Options]\n%s\n\n[Alias]\nHD0:=.\\\nCD1:=.\\cd1\\\n' "$settings" > "$work/Quorvel.ini"
   export XDG_RUNTIME_DIR="$work/runtime"
@@ -18,15 +18,56 @@ game_setup() {
   chmod 700 "$XDG_RUNTIME_DIR"
 }
 
-# game_wait_log TEXT ERR [WHAT]: waits (a minute at most: a sanitizer build on
-# a busy machine starts slowly) until the game's log holds TEXT; fails with
-# WHAT and the log otherwise.
-game_wait_log() {
-  for _ in $(seq 1 600); do
-    grep -q -- "$1" "$2" 2>/dev/null && return 0
+game_cleanup() {
+  if [ -n "${xvfb_pid:-}" ]; then
+    kill "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
+  fi
+  rm -rf "$work"
+}
+
+# game_xvfb COMMAND...: runs COMMAND under a virtual display of its own
+# (1024 x 768, 24 bits) and answers its status. The X server chooses a free
+# display number itself and names it once it takes connections, so tests
+# started together never race for one (as "xvfb-run -a" can, failing one of
+# them) and none starts before its display is ready.
+game_xvfb() {
+  local display="$work/xvfb.display"
+  : > "$display"
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3> "$display" 2> "$work/xvfb.err" &
+  xvfb_pid=$!
+  local deadline=$((SECONDS + ${GAME_WAIT:-90}))
+  until [ -n "$(tr -d '[:space:]' < "$display")" ]; do
+    if ! kill -0 "$xvfb_pid" 2>/dev/null; then
+      echo "the virtual display did not start"; cat "$work/xvfb.err"; exit 1
+    fi
+    [ "$SECONDS" -lt "$deadline" ] || { echo "the virtual display did not start within ${GAME_WAIT:-90} s"; exit 1; }
     sleep 0.1
   done
-  echo "${3:-the log never said: $1}"; cat "$2"; exit 1
+  local rc=0
+  DISPLAY=":$(tr -d '[:space:]' < "$display")" "$@" || rc=$?
+  kill "$xvfb_pid" 2>/dev/null || true
+  wait "$xvfb_pid" 2>/dev/null || true
+  xvfb_pid=""
+  return "$rc"
+}
+
+# game_wait_log TEXT ERR [WHAT]: waits until the game's log holds TEXT, for
+# $GAME_WAIT seconds at most (default 90: a sanitizer build on a busy machine
+# starts slowly); fails with WHAT and the log otherwise, and at once, saying
+# so, when the game started by game_start ends first.
+game_wait_log() {
+  local deadline=$((SECONDS + ${GAME_WAIT:-90}))
+  while [ "$SECONDS" -lt "$deadline" ]; do
+    grep -q -- "$1" "$2" 2>/dev/null && return 0
+    if [ -n "${game_pid:-}" ] && ! kill -0 "$game_pid" 2>/dev/null; then
+      grep -q -- "$1" "$2" 2>/dev/null && return 0
+      set +e; wait "$game_pid"; local rc=$?; set -e
+      echo "${3:-the log never said: $1} (the game ended with $rc first)"; cat "$2"; exit 1
+    fi
+    sleep 0.1
+  done
+  echo "${3:-the log never said: $1} (nothing in ${GAME_WAIT:-90} s)"; cat "$2"; exit 1
 }
 
 # game_start GAME OUT ERR [ARG...]: starts the game with its arguments in the
@@ -48,10 +89,17 @@ game_stop() {
 }
 
 # game_wait_exit ERR: the game must end by itself, cleanly (exit 0, the
-# sanitizers quiet).
+# sanitizers quiet), within $GAME_WAIT seconds (default 90; the leak check at
+# exit is slow on a busy machine); a game still running then is killed and
+# the test fails, saying so.
 game_wait_exit() {
+  local deadline=$((SECONDS + ${GAME_WAIT:-90}))
+  while kill -0 "$game_pid" 2>/dev/null && [ "$SECONDS" -lt "$deadline" ]; do sleep 0.2; done
+  if kill -0 "$game_pid" 2>/dev/null; then
+    kill -KILL "$game_pid" 2>/dev/null || true
+    echo "the game did not end within ${GAME_WAIT:-90} s"; cat "$1"; exit 1
+  fi
   set +e
-  timeout 30 tail --pid="$game_pid" -f /dev/null
   wait "$game_pid"
   local rc=$?
   set -e
@@ -82,3 +130,23 @@ demo_shot() {
 
 # bmp_colours FILE: how many distinct colours a 24-bit screenshot holds.
 bmp_colours() { od -An -v -tx1 -w3 -j 54 "$1" | sort -u | wc -l; }
+
+# bmp_mean FILE [X Y WIDTH HEIGHT]: the mean brightness (0 to 255, the mean of
+# red, green and blue) of a 24-bit screenshot, or of the rectangle of it whose
+# top left corner is at X, Y (counted from the picture's top left).
+bmp_mean() {
+  local file="$1" width height offset
+  offset=$(od -An -tu4 -j 10 -N 4 "$file" | tr -d ' ')
+  width=$(od -An -tu4 -j 18 -N 4 "$file" | tr -d ' ')
+  height=$(od -An -ts4 -j 22 -N 4 "$file" | tr -d ' ')
+  local x="${2:-0}" y="${3:-0}" w="${4:-$width}" h="${5:-${height#-}}"
+  # Rows are padded to four bytes, and kept bottom up unless the height is
+  # negative.
+  tail -c +$((offset + 1)) "$file" | od -An -v -tu1 -w$(((width * 3 + 3) / 4 * 4)) |
+    awk -v x="$x" -v y="$y" -v w="$w" -v h="$h" -v rows="${height#-}" -v up=$((height > 0)) '
+      { row = up ? rows - NR : NR - 1 }
+      row >= y && row < y + h {
+        for (i = 3 * x + 1; i <= 3 * (x + w); i++) { sum += $i; n++ }
+      }
+      END { if (n == 0) { print "no pixels" > "/dev/stderr"; exit 1 } printf "%d\n", sum / n }'
+}
