@@ -51,10 +51,15 @@ BOOL CTalvik::CreateMainWindow() {
     if (m_nWindowX < 0 || m_nWindowX >= nFullWidth - W) m_nWindowX = (nFullWidth - W) / 2;
     if (m_nWindowY < 0 || m_nWindowY >= nFullHeight - H) m_nWindowY = (nFullHeight - H) / 2;
 
+    // Full screen the window covers the display from its corner (where the
+    // display shows the game's mode); the windowed place is kept for windowed
+    // play.
+    const int x = m_bFullScreen ? 0 : m_nWindowX;
+    const int y = m_bFullScreen ? 0 : m_nWindowY;
     HWND hWnd = CreateWindowExA(WS_EX_TOPMOST, TALVIK_WINDOW_CLASS, ProductCaption(),
-                                WS_POPUP | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_SYSMENU, m_nWindowX,
-                                m_nWindowY, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), nullptr,
-                                nullptr, m_hInstance, nullptr);
+                                WS_POPUP | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_SYSMENU, x, y,
+                                GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), nullptr, nullptr,
+                                m_hInstance, nullptr);
     if (hWnd == nullptr) return FALSE;
     m_wnd.Attach(hWnd);
     if (!InitializeVideo(hWnd)) return FALSE;
