@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The area demo's keys each show their own effect: on AR0100 (whose walking
 # table blocks codes that do not block sight) F shows the fog of war, black
-# round the viewer's ellipse, without stopping the program; D and N move the
+# round the viewer's ellipse and lit in its middle, without stopping the
+# program; D and N move the
 # world clock to day and night, and the clock keeps the light they chose.
 set -euo pipefail
 . "$(dirname "$0")/lib/game.sh"
@@ -29,10 +30,16 @@ if [ "${1:-}" = "--inner" ]; then
   key N "Area demo: time of day night" 2 "N did not move the clock to night"
   key D "Area demo: time of day day" 2 "D did not bring the day back"
   game_stop demo.err
-  # The frame's top left corner (the first 100 pixels of the last row the
-  # file holds) lies outside the viewer's ellipse: black.
-  corner=$(tail -c 2400 ScrnShot/qvorl000.bmp | head -c 300 | od -An -v -tx1 -w3 | sort -u)
-  [ "$corner" = " 00 00 00" ] || { echo "the fog left the corner lit: $corner"; exit 1; }
+  # The frame's corners lie outside the viewer's ellipse: black (the area is
+  # smaller than the view, and beyond its edges the view is all but black,
+  # 3, 1, 3); the viewer stands in the middle of the view, which is lit.
+  for corner in "0 0" "784 0" "0 584" "784 584"; do
+    # shellcheck disable=SC2086
+    mean=$(bmp_mean ScrnShot/qvorl000.bmp $corner 16 16)
+    [ "$mean" -le 4 ] || { echo "the fog left the corner at $corner lit ($mean)"; exit 1; }
+  done
+  mean=$(bmp_mean ScrnShot/qvorl000.bmp 370 270 60 60)
+  [ "$mean" -ge 20 ] || { echo "the fog darkened the viewer's own place ($mean)"; exit 1; }
   colours=$(bmp_colours ScrnShot/qvorl000.bmp)
   [ "$colours" -gt 8 ] || { echo "the fogged frame holds only $colours colours"; exit 1; }
   echo "area demo keys ok"

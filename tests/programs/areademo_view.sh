@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
-# The area demo shows the sample area AR0700 in a window: the pointer at the
-# screen's right edge scrolls the view right until it moves away, the view
-# glides, shakes, turns to night with rain and lightning, and the frames it
-# writes hold the area's tiles (many colours, not a blank screen). An area
-# the data folder lacks is named and the demo ends with 1.
+# The area demo shows the sample area AR0700 in a window, and each of its keys
+# shows its own effect in the frames it writes: the pointer at the screen's
+# right edge scrolls the view right until it moves away; the day is brighter
+# than the night; rain and snow darken the scene and draw their drops and
+# flakes, bright over it where the clear frame was dark; the fog of war is
+# black outside the viewer's ellipse (the corners) and lit in the middle; T
+# runs the clock into dusk and G glides the view, and the frames still hold
+# the area's tiles after a shake and a lightning strike. An area the data
+# folder lacks is named and the demo ends with 1.
 set -euo pipefail
 . "$(dirname "$0")/lib/game.sh"
 
@@ -19,25 +23,106 @@ if [ "${1:-}" = "--inner" ]; then
   grep -q "the area NOSUCH cannot be read" nosuch.err || { echo "the missing area was not named"; cat nosuch.err; exit 1; }
   game_start "$demo" demo.out demo.err
   game_wait_log "Area demo: showing AR0700" demo.err "the demo did not show its area"
-  # The demo may not have taken the keyboard yet: the key is sent again until
-  # the frame is written.
-  shot() { demo_shot "$@"; }
-  shot ScrnShot/qvorl000.bmp
+  # shot: writes the next frame (the demo numbers its screenshots from 0)
+  # and names it in $frame.
+  shot() {
+    frame=$(printf 'ScrnShot/qvorl%03d.bmp' "$(find ScrnShot -name '*.bmp' 2>/dev/null | wc -l)")
+    demo_shot "$frame"
+  }
+  # key KEY TEXT N WHAT: sends KEY (again while the demo has not taken the
+  # keyboard yet) until its log holds TEXT N times.
+  key() {
+    for _ in $(seq 1 10); do
+      [ "$(grep -c -- "$2" demo.err)" -ge "$3" ] && return 0
+      "$xclick" "Quorvel area demo" --keys "$1"
+      for _ in $(seq 1 30); do [ "$(grep -c -- "$2" demo.err)" -ge "$3" ] && return 0; sleep 0.1; done
+    done
+    echo "$4"; cat demo.err; exit 1
+  }
+  # until_frame WHAT CONDITION...: writes frames until CONDITION holds for
+  # the last one ($frame), for $GAME_WAIT seconds at most: the weather comes
+  # in over some seconds of game time, slower on a loaded machine.
+  until_frame() {
+    local what="$1" deadline=$((SECONDS + ${GAME_WAIT:-90}))
+    shift
+    while :; do
+      shot
+      "$@" && return 0
+      [ "$SECONDS" -lt "$deadline" ] || { echo "$what (last frame $frame)"; cat demo.err; exit 1; }
+    done
+  }
+  shot
+  colours=$(bmp_colours "$frame")
+  [ "$colours" -gt 8 ] || { echo "the first frame holds only $colours colours"; exit 1; }
+
   # The pointer at the right edge, then back in the middle.
   "$xclick" "Quorvel area demo" 799 300
   sleep 1
   "$xclick" "Quorvel area demo" 400 300
   game_wait_log "Area demo: view at [1-9][0-9]*," demo.err "the view did not scroll right"
-  "$xclick" "Quorvel area demo" --keys G S N R L T W C D F
-  shot ScrnShot/qvorl001.bmp
-  game_stop demo.err
-  for f in ScrnShot/qvorl000.bmp ScrnShot/qvorl001.bmp; do
-    colours=$(bmp_colours "$f")
-    [ "$colours" -gt 8 ] || { echo "$f holds only $colours colours"; exit 1; }
+
+  # Day and night: the demo starts at night.
+  key D "Area demo: time of day day" 1 "D did not move the clock to day"
+  shot
+  day="$frame"; day_mean=$(bmp_mean "$day")
+  key N "Area demo: time of day night" 2 "N did not move the clock to night"
+  darker_than_day() { [ $(($(bmp_mean "$frame") * 3)) -lt $((day_mean * 2)) ]; }
+  until_frame "the night is not darker than the day ($day_mean)" darker_than_day
+
+  # Rain and snow, each against the clear day just before it. Drops and
+  # flakes are light grey: bright where the clear ground was dark; the
+  # storm's grey makes the rest darker.
+  key D "Area demo: time of day day" 2 "D did not bring the day back"
+  shot
+  clear="$frame"; clear_mean=$(bmp_mean "$clear")
+  weather_drawn() {
+    [ "$(bmp_mean "$frame")" -lt "$clear_mean" ] && [ "$(bmp_brighter "$frame" "$clear" 40)" -ge 100 ]
+  }
+  "$xclick" "Quorvel area demo" --keys R
+  until_frame "no rain was drawn over the clear frame $clear" weather_drawn
+  "$xclick" "Quorvel area demo" --keys C
+  # Cleared, the frame has nothing bright the clear day lacks.
+  cleared() { [ "$(bmp_brighter "$frame" "$clear" 40)" -lt 20 ]; }
+  until_frame "C did not clear the rain" cleared
+  shot
+  clear="$frame"; clear_mean=$(bmp_mean "$clear")
+  "$xclick" "Quorvel area demo" --keys W
+  until_frame "no snow was drawn over the clear frame $clear" weather_drawn
+  "$xclick" "Quorvel area demo" --keys C
+  until_frame "C did not clear the snow" cleared
+
+  # The fog of war: black in the four corners, outside the ellipse the
+  # viewer in the middle of the view sees; lit round the middle.
+  key F "Area demo: fog on" 1 "F did not show the fog"
+  fogged() {
+    for corner in "0 0" "784 0" "0 584" "784 584"; do
+      # shellcheck disable=SC2086
+      [ "$(bmp_mean "$frame" $corner 16 16)" -eq 0 ] || return 1
+    done
+    [ "$(bmp_mean "$frame" 370 270 60 60)" -ge 20 ]
+  }
+  until_frame "the fog did not leave only the middle lit" fogged
+  key F "Area demo: fog off" 1 "F did not take the fog away"
+
+  # T runs the day into dusk; G glides to the middle, where the view comes
+  # to rest again; S shakes and L strikes lightning without harm.
+  key T "Area demo: time of day dusk" 1 "T did not run the day into dusk"
+  edge=$(grep "Area demo: view at" demo.err | tail -n 1)
+  "$xclick" "Quorvel area demo" --keys G S L
+  deadline=$((SECONDS + ${GAME_WAIT:-90}))
+  until [ "$(grep -c "Area demo: view at" demo.err)" -ge 2 ]; do
+    [ "$SECONDS" -lt "$deadline" ] || { echo "G did not glide the view"; cat demo.err; exit 1; }
+    sleep 0.1
   done
+  middle=$(grep "Area demo: view at" demo.err | tail -n 1)
+  [ "$middle" != "$edge" ] || { echo "G left the view where it was: $middle"; cat demo.err; exit 1; }
+  shot
+  colours=$(bmp_colours "$frame")
+  [ "$colours" -gt 8 ] || { echo "$frame holds only $colours colours"; exit 1; }
+  game_stop demo.err
   echo "area view ok"
   exit 0
 fi
 
 game_setup "$1" "$2" $'Full Screen=0\nResolution=800'
-xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" --inner "$1/areademo" "$work" "$1/tests/qv_xclick"
+game_xvfb bash "$0" --inner "$1/areademo" "$work" "$1/tests/qv_xclick"

@@ -29,7 +29,11 @@ if [ "${1:-}" = "--inner" ]; then
   deadline=$((SECONDS + ${GAME_WAIT:-90}))
   until grep -q "Connection screen: asking whether to quit" game.err; do
     kill -0 "$game_pid" 2>/dev/null || { echo "the game ended before the Exit button asked"; cat game.err; exit 1; }
-    [ "$SECONDS" -lt "$deadline" ] || { echo "the Exit button did not ask within ${GAME_WAIT:-90} s"; cat game.err; exit 1; }
+    if [ "$SECONDS" -ge "$deadline" ]; then
+      echo "the Exit button did not ask within ${GAME_WAIT:-90} s; the window and the pointer:"
+      xwininfo -name Quorvel 2>&1 | grep -E "Absolute|Width|Height" || true
+      cat game.err; exit 1
+    fi
     "$xclick" Quorvel "$EXIT_X" "$EXIT_Y" || { echo "no game window to click Exit in"; cat game.err; exit 1; }
     for _ in $(seq 1 20); do
       grep -q "Connection screen: asking whether to quit" game.err && break

@@ -19,7 +19,7 @@
 // the view; F toggles the fog of war seen from the middle of the view
 // (otherwise everything is explored); P writes a screenshot. It logs
 // "Area demo: showing AREA" once the area is up, "Area demo: view at X,Y"
-// whenever a scroll comes to rest, "Area demo: time of day night|dawn|day|dusk"
+// whenever a scroll or a glide comes to rest, "Area demo: time of day night|dawn|day|dusk"
 // when the clock passes into another part of the day, "Area demo: fog on|off"
 // when F is pressed, "Area demo: pointer N" when the pointer
 // changes, "Area demo: drag L,T to R,B" while a drag draws its rectangle,
@@ -198,6 +198,14 @@ public:
             PlatformLog("Area demo: view at %d,%d", static_cast<int>(x), static_cast<int>(y));
         }
         m_bScrolling = bScrolling;
+        // A glide (G) comes to rest when the view reaches its target.
+        const BOOL bGliding = v.m_ptScrollTarget.x != -1 || v.m_ptScrollTarget.y != -1;
+        if (!bGliding && m_bGliding) {
+            LONG x, y;
+            v.GetViewPosition(x, y);
+            PlatformLog("Area demo: view at %d,%d", static_cast<int>(x), static_cast<int>(y));
+        }
+        m_bGliding = bGliding;
         lock.Unlock();
         ReportChanges(pArea);
     }
@@ -419,6 +427,7 @@ private:
     BOOL m_bFog = FALSE;
     POINT m_ptViewer = {0, 0};
     BOOL m_bScrolling = FALSE;
+    BOOL m_bGliding = FALSE;
     std::atomic<BOOL> m_bScreenShot{FALSE};
     std::atomic<BOOL> m_bClosing{FALSE};
     // The clock key last pressed (D, N or T), and the time of day the

@@ -138,7 +138,7 @@ bmp_mean() {
   local file="$1" width height offset
   offset=$(od -An -tu4 -j 10 -N 4 "$file" | tr -d ' ')
   width=$(od -An -tu4 -j 18 -N 4 "$file" | tr -d ' ')
-  height=$(od -An -ts4 -j 22 -N 4 "$file" | tr -d ' ')
+  height=$(od -An -td4 -j 22 -N 4 "$file" | tr -d ' ')
   local x="${2:-0}" y="${3:-0}" w="${4:-$width}" h="${5:-${height#-}}"
   # Rows are padded to four bytes, and kept bottom up unless the height is
   # negative.
@@ -149,4 +149,14 @@ bmp_mean() {
         for (i = 3 * x + 1; i <= 3 * (x + w); i++) { sum += $i; n++ }
       }
       END { if (n == 0) { print "no pixels" > "/dev/stderr"; exit 1 } printf "%d\n", sum / n }'
+}
+
+# bmp_brighter A B DELTA: how many pixels of the 24-bit screenshot A are
+# brighter than the same pixels of B (of the same size) by more than DELTA.
+bmp_brighter() {
+  local offset
+  offset=$(od -An -tu4 -j 10 -N 4 "$1" | tr -d ' ')
+  paste -d ' ' <(tail -c +$((offset + 1)) "$1" | od -An -v -tu1 -w3) \
+    <(tail -c +$((offset + 1)) "$2" | od -An -v -tu1 -w3) |
+    awk -v d=$((3 * $3)) '$1 + $2 + $3 > $4 + $5 + $6 + d { n++ } END { print n + 0 }'
 }
