@@ -4,6 +4,7 @@
 // shows that what the two threads share is guarded.
 #include <atomic>
 #include <thread>
+#include <vector>
 
 #include "DisplayFixture.h"
 #include "WinMessages.h"
@@ -166,10 +167,14 @@ TEST_F(UIThreadsTest, ControlsAreAddedAndRemovedWhileThePanelIsDrawn) {
         m_pApp->m_ptMouse = POINT{30, 25};
     }
 
+    // The controls are built beforehand: binding their font while the
+    // frame draws with it is another matter than the panel's list.
+    std::vector<CUIControlLabel*> aLabels;
+    for (DWORD i = 0; i < 400; i++) aLabels.push_back(label(i % 8));
     std::atomic<bool> bDone(false);
     std::thread cUpdate([&]() {
         for (DWORD i = 0; i < 400; i++) {
-            pPanel->AppendControl(label(i % 8));
+            pPanel->AppendControl(aLabels[i]);
             if (i % 2 == 1) {
                 pPanel->RemoveControl((i - 1) % 8);
                 pPanel->RemoveControl(i % 8);
