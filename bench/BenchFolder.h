@@ -21,13 +21,22 @@
 
 // A new temporary folder named from the prefix, made the base folder (where
 // the application keeps its settings and its log), so it comes before the
-// application.
+// application. It is removed with everything in it when the program ends.
 inline std::filesystem::path MakeBenchFolder(const char* szPrefix) {
     const std::filesystem::path sFolder =
         std::filesystem::temp_directory_path() /
         (szPrefix + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
     std::filesystem::create_directories(sFolder);
     SetBaseFolder(sFolder.string().c_str());
+    static std::vector<std::filesystem::path>* s_pFolders = nullptr;
+    if (s_pFolders == nullptr) {
+        s_pFolders = new std::vector<std::filesystem::path>();
+        std::atexit([] {
+            std::error_code ec;
+            for (const std::filesystem::path& s : *s_pFolders) std::filesystem::remove_all(s, ec);
+        });
+    }
+    s_pFolders->push_back(sFolder);
     return sFolder;
 }
 

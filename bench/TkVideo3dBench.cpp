@@ -81,6 +81,13 @@ public:
     CBenchScene() {
         char szTemplate[] = "/tmp/qvglbenchXXXXXX";
         m_sBase = mkdtemp(szTemplate);
+        // The folder goes with everything in it when the program ends.
+        static std::string s_sRemove;
+        s_sRemove = m_sBase;
+        std::atexit([] {
+            std::error_code ec;
+            std::filesystem::remove_all(s_sRemove, ec);
+        });
         SetBaseFolder(m_sBase.c_str());
         std::filesystem::create_directory(m_sBase + "/override");
         m_pApp = new CBenchTalvik();

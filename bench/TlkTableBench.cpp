@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -56,6 +57,13 @@ struct SFixture {
         char szTemplate[] = "/tmp/qvbenchXXXXXX";
         if (mkdtemp(szTemplate) == nullptr) abort();
         sBase = szTemplate;
+        // The folder goes with everything in it when the program ends.
+        static std::string s_sRemove;
+        s_sRemove = sBase;
+        std::atexit([] {
+            std::error_code ec;
+            std::filesystem::remove_all(s_sRemove, ec);
+        });
         SetBaseFolder(sBase.c_str());
         std::vector<STalkEntry> aEntries(BENCH_ENTRIES);
         CRandom cRandom(7);

@@ -246,6 +246,11 @@ public:
     // m_nParam1 (247), or with another such variable's value (248).
     SHORT CombineVariableBits();
     SHORT CombineVariableBitsWithVariable();
+    // Action 243: while the "SCOPE:NAME" variable of m_sParam1 (GLOBAL or a
+    // loaded area) is not 1, sets it to 1 and adds m_nParam1 to that of
+    // m_sParam2, both through the bodies above (the current action is
+    // rewritten for them). Always done.
+    SHORT StepOnceOnlyVariable();
 
     // ---- Action bodies: other actors ----
     // Hands the first response of each block of the script m_sParam1 to the

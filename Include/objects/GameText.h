@@ -44,7 +44,8 @@ public:
     void Render(CGameArea* pArea, CVidMode* pVidMode, INT nSurface) override;
 
     // Where the text stands over its owner this frame; FALSE when the owner
-    // is gone (nothing is drawn then).
+    // is gone or held exclusively by the update thread (nothing is drawn
+    // then).
     BOOL FollowOwner(POINT& pt);
     // The grey level of the text colour (255 until it fades).
     BYTE GetGrey() const { return m_nGrey; }

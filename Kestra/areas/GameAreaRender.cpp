@@ -145,11 +145,11 @@ void CGameArea::RenderObject(LONG nId, CVidMode* pVidMode, INT nSurface, int nPa
     CVntGame* pGame = Game();
     CGameObjectArray& cObjects = pGame->m_cObjectArray;
     CGameObject* pObject = nullptr;
-    BYTE nResult;
-    do {
-        nResult = cObjects.GetShare(nId, CGameObjectArray::THREAD_SYNCH, &pObject);
-    } while (nResult == CGameObjectArray::DENIED);
-    if (nResult != CGameObjectArray::SUCCESS) return;
+    // One try: the frame holds the area's locks, and an object that the
+    // update thread holds exclusively may be waiting for one of them (a
+    // screen shake, a new view), so waiting here could never end. The object
+    // is drawn again next frame.
+    if (cObjects.GetShare(nId, CGameObjectArray::THREAD_SYNCH, &pObject) != CGameObjectArray::SUCCESS) return;
     const BOOL bStatics = pGame->m_cOptions.m_bStaticAnimations;
     const BYTE nType = pObject->GetObjectType();
     const BOOL bFlat = IsFlatKind(nType) && pObject->m_posZ <= 0;
@@ -199,8 +199,8 @@ void CGameArea::Render(CVidMode* pVidMode, INT nSurface) {
         for (int i = 0; i < pGame->m_nCharacters && i < CVNTGAME_MAX_CHARACTERS; i++) {
             const LONG nId = pGame->m_aCharacters[i];
             CGameObject* pObject = nullptr;
-            const BYTE nResult = cObjects.GetShareWaiting(nId, CGameObjectArray::THREAD_SYNCH, &pObject);
-            if (nResult != CGameObjectArray::SUCCESS) continue;
+            // One try, as for the objects above.
+            if (cObjects.GetShare(nId, CGameObjectArray::THREAD_SYNCH, &pObject) != CGameObjectArray::SUCCESS) continue;
             if (pObject->GetObjectType() == CGameObject::TYPE_SPRITE) {
                 static_cast<CGameSprite*>(pObject)->RenderAfterObjects(this, pVidMode, nSurface);
             }

@@ -40,6 +40,9 @@ BOOL CGameAIBase::ExecuteBodyAction(SHORT nId, SHORT& nStatus) {
         case 115:
             nStatus = ArmScopedVariableTimer();
             break;
+        case 243:
+            nStatus = StepOnceOnlyVariable();
+            break;
         case 120:
             nStatus = DistributeScriptToActors();
             break;

@@ -2,9 +2,11 @@
 // at once; C/53 then carries the final value (set, never add) to every
 // machine, so running it here again changes nothing.
 #include "KestraTalvik.h"
+#include "areas/GameArea.h"
 #include "game/VntGame.h"
 #include "messages/MessageScriptState.h"
 #include "objects/GameAIBase.h"
+#include "script/AIObjectAccess.h"
 #include "script/Variable.h"
 #include "script/VariableHash.h"
 
@@ -137,5 +139,45 @@ SHORT CGameAIBase::CombineVariableBitsWithVariable() {
     LONG nNew = 0;
     if (!WriteVariable(pTable, sName, nOperand, m_currAction.m_nParam1, CombineBits, nNew)) return ACTION_ERROR;
     PostVariable(ResolvedScope(sScope, GetAreaName()), sName, nNew);
+    return ACTION_DONE;
+}
+
+namespace {
+
+// A "SCOPE:NAME" string of action 243, upper-cased, cut at its first colon
+// and trimmed of blanks on both parts.
+void SplitTrimmed(const CString& sText, CString& sScope, CString& sName) {
+    CGameAIBase::SplitScopedName(sText, sScope, sName);
+    sScope.TrimLeft();
+    sScope.TrimRight();
+    sName.TrimLeft();
+    sName.TrimRight();
+}
+
+}  // namespace
+
+SHORT CGameAIBase::StepOnceOnlyVariable() {
+    CVntGame* pGame = CAIObjectAccess::Game();
+    if (pGame == nullptr) return ACTION_DONE;
+    CString sScope, sName, sSecondScope, sSecondName;
+    SplitTrimmed(m_currAction.m_sParam1, sScope, sName);
+    SplitTrimmed(m_currAction.m_sParam2, sSecondScope, sSecondName);
+    // Only the game's variables and those of a loaded area count here.
+    CVariableHash* pTable = nullptr;
+    if (sScope == "GLOBAL") {
+        pTable = pGame->GetVariables();
+    } else if (!sScope.IsEmpty()) {
+        CGameArea* pArea = pGame->GetArea(CResRef(sScope));
+        if (pArea != nullptr) pTable = pArea->GetVariables();
+    }
+    const CVariable* pVariable = pTable != nullptr ? pTable->FindKey(sName) : nullptr;
+    if (pVariable != nullptr && pVariable->m_nValue == 1) return ACTION_DONE;
+    const LONG nAmount = m_currAction.m_nParam1;
+    m_currAction.m_sParam1 = sScope + sName;
+    m_currAction.m_nParam1 = 1;
+    AssignScopedVariable();
+    m_currAction.m_sParam1 = sSecondScope + sSecondName;
+    m_currAction.m_nParam1 = nAmount;
+    AddToScopedVariable();
     return ACTION_DONE;
 }

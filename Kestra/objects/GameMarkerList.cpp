@@ -58,8 +58,10 @@ void CGameMarkerList::Render(CGameArea* pArea, CVidMode* pVidMode, INT nSurface)
     CGameObjectArray& cObjects = pGame->m_cObjectArray;
     for (LONG nId : aIds) {
         CGameObject* pObject = nullptr;
-        const BYTE nResult = cObjects.GetShareWaiting(nId, CGameObjectArray::THREAD_SYNCH, &pObject);
-        if (nResult != CGameObjectArray::SUCCESS) continue;
+        // One try: the list is drawn with the area's render lock held, which
+        // a creature held exclusively by the update thread may be waiting
+        // for; its marker is drawn again next frame.
+        if (cObjects.GetShare(nId, CGameObjectArray::THREAD_SYNCH, &pObject) != CGameObjectArray::SUCCESS) continue;
         if (pObject->GetObjectType() == TYPE_SPRITE) {
             CGameSprite* pSprite = static_cast<CGameSprite*>(pObject);
             if (pSprite->HasMarker() && pSprite->m_nObjectValue > 0 && pSprite->m_pArea == pArea) {

@@ -169,7 +169,10 @@ BOOL CGameText::FollowOwner(POINT& pt) {
     CVntGame* pGame = GameOf();
     if (pGame == nullptr) return FALSE;
     CGameObject* pOwner = nullptr;
-    const BYTE nResult = pGame->m_cObjectArray.GetShareWaiting(nOwner, CGameObjectArray::THREAD_SYNCH, &pOwner);
+    // One try: the text is drawn with the area's render lock held, which an
+    // owner held exclusively by the update thread may be waiting for; the
+    // text is drawn again next frame.
+    const BYTE nResult = pGame->m_cObjectArray.GetShare(nOwner, CGameObjectArray::THREAD_SYNCH, &pOwner);
     if (nResult != CGameObjectArray::SUCCESS) return FALSE;
     const POINT ptOwner = *pOwner->GetPos();
     const BYTE nType = pOwner->GetObjectType();

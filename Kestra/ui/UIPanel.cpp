@@ -66,11 +66,14 @@ void CUIPanel::AddControl(const UI_CONTROL_INFO* pRecord) {
 
 void CUIPanel::AppendControl(CUIControlBase* pControl) {
     if (pControl == nullptr) return;
+    // The main thread walks the list while it draws.
+    CSingleLock lock(m_pManager->GetUILock(), TRUE);
     pControl->m_pPanel = this;
     m_lControls.AddTail(pControl);
 }
 
 BOOL CUIPanel::RemoveControl(DWORD nID) {
+    CSingleLock lock(m_pManager->GetUILock(), TRUE);
     for (POSITION pos = m_lControls.GetHeadPosition(); pos != nullptr; m_lControls.GetNext(pos)) {
         CUIControlBase* pControl = static_cast<CUIControlBase*>(m_lControls.GetAt(pos));
         if (pControl->m_nID != nID) continue;

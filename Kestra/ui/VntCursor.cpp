@@ -155,8 +155,11 @@ void CVntCursor::SetCursor(int nCursor, BOOL bForce) {
     SetGreyScale(FALSE);
     if (!bForce && nCursor == m_nCurrentCursor) return;
     CVidMode* pMode = CurrentMode();
+    // The number changes with the picture under the pointer lock: a frame
+    // stepped in between would see the new picture with the old number and
+    // hide the pointer until the number next changed.
+    CPointerLock lock(pMode);
     if (pMode != nullptr) {
-        CPointerLock lock(pMode);
         CVidCell* pPointer = pMode->GetPointer();
         if (nCursor == CVNTCURSOR_TOOLTIP) {
             if (pPointer != &m_cToolTip) {
@@ -195,15 +198,18 @@ void CVntCursor::SetCursor(int nCursor, BOOL bForce) {
 int CVntCursor::SetCustomCursor(const CResRef& cName, BOOL bAnimate, int nCount) {
     int nPrevious = m_nCurrentCursor;
     SetGreyScale(FALSE);
-    m_nCurrentCursor = CVNTCURSOR_CUSTOM;
-    m_bCustomAnimate = static_cast<BYTE>(bAnimate ? 1 : 0);
     m_customIcon = cName;
-    // Without a display the picture is chosen when the pointer is next set.
     CVidMode* pMode = CurrentMode();
-    if (pMode == nullptr) return nPrevious;
     BOOL bFallBack = FALSE;
     {
+        // The number and the animation flag change under the pointer lock,
+        // as each frame's step reads them with the picture.
         CPointerLock lock(pMode);
+        m_nCurrentCursor = CVNTCURSOR_CUSTOM;
+        m_bCustomAnimate = static_cast<BYTE>(bAnimate ? 1 : 0);
+        // Without a display the picture is chosen when the pointer is next
+        // set.
+        if (pMode == nullptr) return nPrevious;
         m_cCustom.SetSequence(0);
         if (pMode->GetPointer() == &m_cCustom && !m_cCustom.GetResRef().IsNotEqual(cName) &&
             pMode->GetPointerNumber() == nCount) {

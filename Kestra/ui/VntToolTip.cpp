@@ -5,6 +5,7 @@
 #include "KestraTalvik.h"
 #include "ui/UITextLayout.h"
 #include "video/TkVidMode.h"
+#include "video/TkVidVnt.h"
 
 namespace {
 
@@ -247,6 +248,12 @@ BOOL CVntToolTip::CopyFrameRect(UINT nSrcSurface, UINT nDestSurface, int x, int 
 
 BOOL CVntToolTip::RenderOnSurface(UINT nSurface, int x, int y, const RECT& rClip, CVidPoly* /*pPolys*/, int /*nPolys*/,
                                   DWORD dwFlags, int /*nTransVal*/) {
+    // The scroll is composed whole on the mode's FX surface (the strip under
+    // the text, the ends over both) and copied to the back surface in one
+    // keyed copy. The mode draws it only there: it is stored as a pointer
+    // that the surface-less pointer refresh leaves alone.
+    CVidVnt* pMode = dynamic_cast<CVidVnt*>(CurrentMode());
+    if (pMode == nullptr || nSurface != CVIDVNT_SURFACE_BACK) return FALSE;
     CSingleLock lock(&m_cs, TRUE);
     if (GetResCell() == nullptr) return FALSE;
     const int nLeftWidth = FrameWidth(1, static_cast<SHORT>(m_nLeftFrame));
@@ -258,32 +265,32 @@ BOOL CVntToolTip::RenderOnSurface(UINT nSurface, int x, int y, const RECT& rClip
     const int D = m_nDrawnWidth;
     const int nWidth = D + hl + hr;
     const int h = FrameHeight(2, static_cast<SHORT>(m_nRightFrame));
-    RECT rPlace = Placement(x, y, rClip, D);
-    const LONG left = rPlace.left;
-    const LONG top = rPlace.top;
-    auto drawFrame = [&](SHORT nSequence, WORD nFrame, LONG xLeft, const RECT& rPartClip) {
+    if (nWidth <= 0 || h <= 0 || nWidth > CVIDVNT_FX_WIDTH || h > CVIDVNT_FX_HEIGHT) return FALSE;
+    const RECT rPlace = Placement(x, y, rClip, D);
+    const RECT rFx = {0, 0, nWidth, h};
+    if (!pMode->PrepareFxSurface(rFx, CVIDCELL_FXPREP_CLEARFILL, POINT{0, 0}, POINT{0, 0}, rClip)) return FALSE;
+    if (!pMode->LockFxSurface(rFx, 0)) return FALSE;
+    auto drawFrame = [&](SHORT nSequence, WORD nFrame, int xLeft, const RECT& rPartClip) {
         POINT ptCenter = {0, 0};
         GetFrameCenter(&ptCenter, nSequence, static_cast<SHORT>(nFrame), FALSE);
         SetSequence(nSequence);
         SetFrame(static_cast<SHORT>(nFrame));
-        return CVidCell::RenderOnSurface(nSurface, xLeft + ptCenter.x, top + ptCenter.y, rPartClip, nullptr, 0, dwFlags,
-                                         0);
+        // The pointer's render flags (greying) go into the palette here: a
+        // draw into a locked surface takes the palette as it stands.
+        return RealizeForDraw(dwFlags, !m_bShadowOn) &&
+               pMode->RenderCellOnFx(this, xLeft + ptCenter.x, ptCenter.y, rPartClip, 0, dwFlags);
     };
-    RECT rBand = {left + hl, top, left + hl + D, top + h};
-    RECT rBandClip;
+    // The band between the ends, where the strip and the text show.
+    const RECT rBand = {hl, 0, hl + D, h};
     BOOL bResult = TRUE;
-    if (IntersectRect(&rBandClip, &rBand, &rClip)) {
-        bResult = drawFrame(0, 0, left + (nWidth - nStripWidth) / 2, rBandClip) && bResult;
+    if (D > 0) {
+        bResult = drawFrame(0, 0, (nWidth - nStripWidth) / 2, rBand) && bResult;
         if (m_cFont.DemandGlyphs()) {
             const int b = m_cFont.GetBaseline(TRUE);
             const int L = m_cFont.GetLineHeight(TRUE);
             auto drawLine = [&](const CString& sLine, int yBaseline) {
-                int xLine = left + hl + std::max(0, (D - TextWidth(sLine)) / 2);
-                if (m_cFont.UsesGdi()) {
-                    m_cFont.RenderTextGdi(nSurface, sLine, xLine, top + yBaseline, rBandClip, 0, TRUE);
-                } else {
-                    m_cFont.RenderStringOnSurface(sLine, xLine, top + yBaseline, rBandClip, nSurface);
-                }
+                const int xLine = hl + std::max(0, (D - TextWidth(sLine)) / 2);
+                pMode->RenderTextOnFx(&m_cFont, sLine, xLine, yBaseline, rBand, 0, TRUE);
             };
             if (m_sLine2.IsEmpty()) {
                 drawLine(m_sLine1, h / 2 + b / 2);
@@ -294,9 +301,11 @@ BOOL CVntToolTip::RenderOnSurface(UINT nSurface, int x, int y, const RECT& rClip
             m_cFont.ReleaseGlyphs();
         }
     }
-    bResult = drawFrame(2, m_nRightFrame, left + D + hl - hr, rClip) && bResult;
-    bResult = drawFrame(1, m_nLeftFrame, left, rClip) && bResult;
+    bResult = drawFrame(2, m_nRightFrame, D + hl - hr, rFx) && bResult;
+    bResult = drawFrame(1, m_nLeftFrame, 0, rFx) && bResult;
     SetSequence(0);
     SetFrame(0);
+    pMode->UnlockFxSurface(0, nullptr, 0);
+    if (!pMode->BltFxToBack(rFx, rPlace.left, rPlace.top, 0, 0, rClip, 0)) return FALSE;
     return bResult;
 }

@@ -17,6 +17,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize) {
     static std::string s_sPath =
         (std::filesystem::temp_directory_path() / ("qvfuzzprofile" + std::to_string(std::random_device{}()) + ".ini"))
             .string();
+    // The file goes when the run ends.
+    static const bool s_bCleanUp = [] {
+        std::atexit([] { std::remove(s_sPath.c_str()); });
+        return true;
+    }();
+    (void)s_bCleanUp;
     if (nSize > 65536) {
         return 0;
     }

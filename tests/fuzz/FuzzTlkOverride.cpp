@@ -4,6 +4,8 @@
 // list.
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <string>
 
@@ -21,6 +23,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize) {
     if (nSize < 2 || nSize > FUZZ_MAX_INPUT) return 0;
     size_t nSplit = std::min<size_t>(nSize - 2, static_cast<size_t>(pData[0] | (pData[1] << 8)));
     static const std::string s_sStem = "/tmp/qvfuzz_override_" + std::to_string(std::random_device{}());
+    // The pair goes when the run ends.
+    static const bool s_bCleanUp = [] {
+        std::atexit([] {
+            std::remove((s_sStem + ".toh").c_str());
+            std::remove((s_sStem + ".tot").c_str());
+        });
+        return true;
+    }();
+    (void)s_bCleanUp;
     Write(s_sStem + ".toh", pData + 2, nSplit);
     Write(s_sStem + ".tot", pData + 2 + nSplit, nSize - 2 - nSplit);
     CTlkFileOverride cPair;

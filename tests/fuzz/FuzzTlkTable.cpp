@@ -2,6 +2,8 @@
 // tokens, as a file of its own, and the token substitution on the bytes as
 // text.
 
+#include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <string>
 
@@ -11,6 +13,12 @@
 
 static const std::string& TalkPath() {
     static const std::string s_sPath = "/tmp/qvfuzz_tlk_" + std::to_string(std::random_device{}()) + ".tlk";
+    // The file goes when the run ends.
+    static const bool s_bCleanUp = [] {
+        std::atexit([] { std::remove(s_sPath.c_str()); });
+        return true;
+    }();
+    (void)s_bCleanUp;
     return s_sPath;
 }
 

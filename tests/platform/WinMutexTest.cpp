@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <csignal>
+#include <cstdlib>
 #include <string>
 #include <thread>
 
@@ -21,6 +22,24 @@ auto OnOtherThread(F fn) -> decltype(fn()) {
     worker.join();
     return result;
 }
+
+// Removes, at the end of a test, the lock file that a named mutex of that
+// (plain) name leaves in the runtime folder or in /tmp.
+class CLockFileRemover {
+public:
+    explicit CLockFileRemover(const std::string& sName)
+        : m_sFile("qv-mutex-" + std::to_string(static_cast<unsigned long>(geteuid())) + "-" + sName + ".lock") {}
+    ~CLockFileRemover() {
+        const char* pszRuntime = std::getenv("XDG_RUNTIME_DIR");
+        if (pszRuntime != nullptr && pszRuntime[0] == '/') unlink((std::string(pszRuntime) + "/" + m_sFile).c_str());
+        unlink(("/tmp/" + m_sFile).c_str());
+    }
+    CLockFileRemover(const CLockFileRemover&) = delete;
+    CLockFileRemover& operator=(const CLockFileRemover&) = delete;
+
+private:
+    const std::string m_sFile;
+};
 
 TEST(Mutex, OwnerReentersAndOthersWaitForTheLastRelease) {
     HANDLE hMutex = CreateMutexA(nullptr, FALSE, nullptr);
@@ -73,6 +92,7 @@ TEST(Mutex, OwnerThreadEndingAbandonsIt) {
 
 TEST(Mutex, SameNameInOneProcessIsOneMutex) {
     const std::string sName = "qv-test-same-" + std::to_string(getpid());
+    CLockFileRemover cRemover(sName);
     HANDLE hFirst = CreateMutexA(nullptr, FALSE, sName.c_str());
     ASSERT_NE(hFirst, nullptr);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SUCCESS));
@@ -193,6 +213,7 @@ std::string UniqueName(const char* pszWhat) {
 
 TEST(NamedMutex, AnotherProcessCannotTakeItUntilTheHolderClosesIt) {
     const std::string sName = UniqueName("held");
+    CLockFileRemover cRemover(sName);
     HANDLE hChildMutex = nullptr;
     CChild child([&](char cCommand) {
         if (cCommand == 'c') {
@@ -216,6 +237,7 @@ TEST(NamedMutex, AnotherProcessCannotTakeItUntilTheHolderClosesIt) {
 
 TEST(NamedMutex, ReleaseLetsAWaitingProcessIn) {
     const std::string sName = UniqueName("release");
+    CLockFileRemover cRemover(sName);
     HANDLE hChildMutex = nullptr;
     CChild child([&](char cCommand) {
         if (cCommand == 't') {
@@ -240,6 +262,7 @@ TEST(NamedMutex, ReleaseLetsAWaitingProcessIn) {
 
 TEST(NamedMutex, AHolderThatDiesLeavesItFree) {
     const std::string sName = UniqueName("crash");
+    CLockFileRemover cRemover(sName);
     CChild child([&](char cCommand) {
         if (cCommand == 'd') {
             _exit(7);  // dies holding it, with nothing closed or released
@@ -262,6 +285,7 @@ TEST(NamedMutex, NameIsReducedToSafeCharacters) {
     const std::string sSuffix = std::to_string(getpid());
     const std::string sSafe = "qv-test_a_b_c" + sSuffix;
     const std::string sUnsafe = "qv-test/a b.c" + sSuffix;
+    CLockFileRemover cRemover(sSafe);
     CChild child([&](char /*cCommand*/) {
         HANDLE hMutex = CreateMutexA(nullptr, FALSE, sUnsafe.c_str());
         return hMutex != nullptr ? ResultByte(WaitForSingleObject(hMutex, 0)) : 'f';

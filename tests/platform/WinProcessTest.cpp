@@ -64,7 +64,7 @@ TEST_F(CWinProcessTest, StartsTheFileWithItsPathAsItsOnlyArgument) {
 TEST_F(CWinProcessTest, WhatCannotStartSaysWhy) {
     MakeFile("text.txt", "plain text\n", 0644);
     MakeFile("Setup.exe", PROGRAM, 0755);
-    std::filesystem::create_directory(m_sRoot + "folder");
+    std::filesystem::create_directory(m_sRoot + "/folder");
     struct Case {
         const char* szWhat;
         std::string sPath;

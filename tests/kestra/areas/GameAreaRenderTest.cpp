@@ -5,6 +5,9 @@
 // newly shown area, the sound listener, the lightning's target and the spawn
 // settings' sections.
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 #include "AreaPassTestSupport.h"
 #include "WinSound.h"
@@ -291,6 +294,67 @@ TEST_F(GameAreaRenderTest, TheSpawnLocalsSetGlobalVariables) {
     p = Game()->m_variables.FindKey("NOT_A_NUMBER");
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->m_nValue, 0);
+}
+
+// An object the frame draws first: it tells that the frame holds the area's
+// locks.
+class CFirstDrawn : public CPassObject {
+public:
+    CFirstDrawn(CGameObjectArray& cObjects, std::atomic<bool>* pDrawn)
+        : CPassObject(cObjects, CGameObject::TYPE_DOOR, nullptr, "first"), m_pDrawn(pDrawn) {}
+    void Render(CGameArea*, CVidMode*, INT) override { *m_pDrawn = true; }
+    std::atomic<bool>* m_pDrawn;
+};
+
+// Waits for a flag for at most the time given; TRUE when it was raised.
+bool WaitFor(const std::atomic<bool>& bFlag, std::chrono::seconds nTime) {
+    const auto tEnd = std::chrono::steady_clock::now() + nTime;
+    while (!bFlag.load()) {
+        if (std::chrono::steady_clock::now() > tEnd) return false;
+        std::this_thread::yield();
+    }
+    return true;
+}
+
+// The update thread holds a creature exclusively for its update, which
+// shakes the screen, while the main thread draws the area: the frame must
+// not wait for the creature while it holds the render lock the shake needs.
+TEST_F(GameAreaRenderTest, AFrameNeverWaitsForAnObjectWhoseUpdateShakesTheScreen) {
+    std::atomic<bool> bFrameStarted{false};
+    CFirstDrawn* pFirst = new CFirstDrawn(Objects(), &bFrameStarted);
+    pFirst->AddToArea(m_pArea, {100, 100}, 0, CGameObject::LIST_FRONT);
+    CPassObject* pShaker = Place(CGameObject::TYPE_NONE, {100, 200}, CGameObject::LIST_FRONT, "shaker");
+    Place(CGameObject::TYPE_NONE, {100, 300}, CGameObject::LIST_FRONT, "other");
+    m_pArea->UpdateSortedLists();
+    m_aLog.clear();
+
+    CGameObject* pHeld = nullptr;
+    ASSERT_EQ(Objects().GetDeny(pShaker->m_id, CGameObjectArray::THREAD_ASYNCH, &pHeld), CGameObjectArray::SUCCESS);
+    std::atomic<bool> bFrameDone{false};
+    std::thread cMain([&]() {
+        m_pArea->Render(nullptr, 0);
+        bFrameDone = true;
+    });
+    // The frame has its locks (or is over already) before the shake starts.
+    ASSERT_TRUE(WaitFor(bFrameStarted, std::chrono::seconds(60))) << "the frame never started";
+    std::atomic<bool> bShaken{false};
+    std::thread cUpdate([&]() {
+        m_pArea->m_cVantorel.StartScreenShake(TRUE, 10, 4, 4);
+        bShaken = true;
+    });
+    const bool bInTime = WaitFor(bShaken, std::chrono::seconds(30));
+    // Undo the hold either way, so that a frame stuck on it ends and the
+    // threads can be joined.
+    Objects().ReleaseDeny(pShaker->m_id, CGameObjectArray::THREAD_ASYNCH);
+    cUpdate.join();
+    cMain.join();
+    ASSERT_TRUE(bInTime) << "deadlock: the frame waited for the held object while holding the render lock that the "
+                            "object's screen shake waits for";
+    EXPECT_TRUE(bFrameDone.load());
+    EXPECT_TRUE(m_pArea->m_cVantorel.m_bShake);
+    EXPECT_EQ(m_aLog, std::vector<std::string>{"other"}) << "the held object is left out of this frame";
+    Frame();
+    EXPECT_EQ(m_aLog, (std::vector<std::string>{"shaker", "other"})) << "and drawn in the next";
 }
 
 }  // namespace

@@ -249,6 +249,57 @@ TEST_F(BaseActionsTest, ScopedWritesWithNowhereToWriteChangeNothing) {
     EXPECT_STREQ(a[0]->m_sName, "");
 }
 
+TEST_F(BaseActionsTest, AOnceOnlyStepRunsWhileItsFlagIsNotOneAndSetsIt) {
+    auto step = [](const char* szFlag, const char* szCounter, LONG nAmount) {
+        CAIAction c = Named(243, szFlag, nAmount);
+        c.m_sParam2 = szCounter;
+        return c;
+    };
+    struct SCase {
+        const char* szWhat;
+        LONG nFlagBefore;  // -999: missing
+        CAIAction cAction;
+        LONG nFlagAfter;
+        LONG nCounterAfter;
+        size_t nPosted;
+    } aCases[] = {
+        {"flag missing", -999, step("GLOBAL:DONE", "GLOBAL:COUNT", 3), 1, 7, 2},
+        {"flag 0", 0, step("GLOBAL:DONE", "GLOBAL:COUNT", 3), 1, 7, 2},
+        {"flag 2", 2, step("GLOBAL:DONE", "GLOBAL:COUNT", -1), 1, 3, 2},
+        {"flag already 1", 1, step("GLOBAL:DONE", "GLOBAL:COUNT", 3), 1, 4, 0},
+        {"any case, blanks round both parts", -999, step(" global : done ", "Global:Count ", 2), 1, 6, 2},
+    };
+    for (const SCase& c : aCases) {
+        SCOPED_TRACE(c.szWhat);
+        Game().GetVariables()->ClearAll();
+        if (c.nFlagBefore != -999) SetGlobal("DONE", c.nFlagBefore);
+        SetGlobal("COUNT", 4);
+        DropMessages();
+        EXPECT_EQ(Run(c.cAction), CGameAIBase::ACTION_DONE);
+        EXPECT_EQ(Global("DONE"), c.nFlagAfter);
+        EXPECT_EQ(Global("COUNT"), c.nCounterAfter);
+        EXPECT_EQ(Posted<CMessageSetVariable>(53).size(), c.nPosted) << "every machine learns each change";
+    }
+    // Run twice, the step happens once.
+    Game().GetVariables()->ClearAll();
+    SetGlobal("COUNT", 0);
+    Run(step("GLOBAL:ONCE", "GLOBAL:COUNT", 5));
+    Run(step("GLOBAL:ONCE", "GLOBAL:COUNT", 5));
+    EXPECT_EQ(Global("ONCE"), 1);
+    EXPECT_EQ(Global("COUNT"), 5);
+    // The flag of a loaded area is its own variable.
+    Run(step("AR0100:SEEN", "GLOBAL:COUNT", 1));
+    Run(step("AR0100:SEEN", "GLOBAL:COUNT", 1));
+    EXPECT_EQ(m_pActor->ReadScopedVariable("AR0100", "SEEN"), 1);
+    EXPECT_EQ(Global("SEEN"), -999);
+    EXPECT_EQ(Global("COUNT"), 6);
+    // A flag in an area that is not loaded never exists: nothing can be set
+    // there, and the counter goes up each time.
+    Run(step("AR9999:SEEN", "GLOBAL:COUNT", 1));
+    Run(step("AR9999:SEEN", "GLOBAL:COUNT", 1));
+    EXPECT_EQ(Global("COUNT"), 8);
+}
+
 TEST_F(BaseActionsTest, BitsAreCombinedWithANumberOrAVariable) {
     struct SCase {
         CAIAction cAction;

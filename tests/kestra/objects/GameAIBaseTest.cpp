@@ -2,6 +2,7 @@
 // slots, its end, the creature a trigger names, and the two holders of the
 // area's and the game's scripts.
 #include "ScriptedTestSupport.h"
+#include "effects/GameEffect.h"
 #include "objects/GameAIArea.h"
 #include "objects/GameAIGame.h"
 
@@ -78,10 +79,21 @@ TEST_F(ScriptedObjectTest, OnlySlotsZeroToSixTakeAScript) {
     EXPECT_EQ(p->GetScript(6), nullptr);
 }
 
+// An effect that counts its end.
+class CCountedEffect : public CGameEffect {
+public:
+    explicit CCountedEffect(int* pEnded) : m_pEnded(pEnded) {}
+    ~CCountedEffect() override { (*m_pEnded)++; }
+    int* m_pEnded;
+};
+
 TEST_F(ScriptedObjectTest, EffectsForObjectsWithoutEffectListsAreDropped) {
     CFakeScripted* p = Scripted();
-    p->AddEffect(new CGameEffect(), 1, FALSE, 1);
+    int nEnded = 0;
+    p->AddEffect(new CCountedEffect(&nEnded), 1, FALSE, 1);
+    EXPECT_EQ(nEnded, 1) << "the object takes the effect over and ends it at once";
     p->AddEffect(nullptr, 1, FALSE, 1);
+    EXPECT_EQ(nEnded, 1);
 }
 
 TEST_F(ScriptedObjectTest, RemovalEndsTheObject) {

@@ -4,12 +4,14 @@
 // shows that what the two threads share is guarded.
 #include <atomic>
 #include <thread>
+#include <vector>
 
 #include "DisplayFixture.h"
 #include "WinMessages.h"
 #include "screens/VntScreenConnection.h"
 #include "ui/UIControlBase.h"
 #include "ui/UIControlEdit.h"
+#include "ui/UIControlLabel.h"
 #include "ui/UIControlScrollBar.h"
 #include "ui/UIControlSlider.h"
 #include "ui/UIControlTextDisplay.h"
@@ -112,8 +114,8 @@ TEST_F(UIThreadsTest, TextsChangeOnOneThreadWhileAnotherDrawsThem) {
     std::thread cUpdate([&]() {
         pManager->OnLButtonDown(330, 30);  // the field takes the keyboard
         for (int i = 0; i < 200; i++) {
-            pText->DisplayString("Log", "a line that the other thread draws while it scrolls in", 0xFFFFFF,
-                                 0xFFFFFF, i, FALSE);
+            pText->DisplayString("Log", "a line that the other thread draws while it scrolls in", 0xFFFFFF, 0xFFFFFF, i,
+                                 FALSE);
             if (i % 40 == 39) pText->RemoveString(pText->GetStringPosition(0));
             pManager->OnKeyDown(i % 10 == 9 ? VK_BACK : static_cast<SHORT>('A' + i % 26));
             if (i % 30 == 29) pEdit->SetText("reset");
@@ -134,6 +136,64 @@ TEST_F(UIThreadsTest, TextsChangeOnOneThreadWhileAnotherDrawsThem) {
     EXPECT_GT(nFrames, 0);
     EXPECT_GT(pText->GetStringCount(), 100);
     EXPECT_FALSE(pEdit->GetText().IsEmpty());
+}
+
+// Controls come and go on the update thread while the main thread draws the
+// panel and the mouse hovers over it: the list is never walked half-changed.
+TEST_F(UIThreadsTest, ControlsAreAddedAndRemovedWhileThePanelIsDrawn) {
+    StartGame(640);
+    CUIManager* pManager = m_pScreen->GetManager();
+    pManager->Unload();
+    pManager->m_cResRef = CResRef("GUITEST");
+    pManager->m_pScreen = m_pScreen;
+    pManager->m_bLoaded = TRUE;
+    UI_PANEL_INFO r = {};
+    r.m_nWidth = 640;
+    r.m_nHeight = 480;
+    CUIPanel* pPanel = pManager->AddPanel(&r);
+    auto label = [&](DWORD nID) {
+        UI_CONTROL_INFO c;
+        c.m_nID = nID;
+        c.m_nX = static_cast<WORD>(20 + 40 * (nID % 8));
+        c.m_nY = 20;
+        c.m_nWidth = 36;
+        c.m_nHeight = 20;
+        c.SetLabel(UI_LABEL_INFO{5, CResRef("STONESML"), 0xFFFFFF, 0, 0});
+        return new CUIControlLabel(pPanel, &c);
+    };
+    pPanel->AppendControl(label(100));
+    {
+        CSingleLock lock(&m_pApp->m_csMouse, TRUE);
+        m_pApp->m_ptMouse = POINT{30, 25};
+    }
+
+    // The controls are built beforehand: binding their font while the
+    // frame draws with it is another matter than the panel's list.
+    std::vector<CUIControlLabel*> aLabels;
+    for (DWORD i = 0; i < 400; i++) aLabels.push_back(label(i % 8));
+    std::atomic<bool> bDone(false);
+    std::thread cUpdate([&]() {
+        for (DWORD i = 0; i < 400; i++) {
+            pPanel->AppendControl(aLabels[i]);
+            if (i % 2 == 1) {
+                pPanel->RemoveControl((i - 1) % 8);
+                pPanel->RemoveControl(i % 8);
+            }
+            pManager->UpdateMouseOver();
+            pManager->InvalidateRect(nullptr);
+        }
+        bDone = true;
+    });
+    int nFrames = 0;
+    while (!bDone || nFrames == 0) {
+        pManager->Render();
+        nFrames++;
+    }
+    cUpdate.join();
+    // Every pair that was added was removed again: the first control alone
+    // is left.
+    ASSERT_EQ(pPanel->m_lControls.GetCount(), 1);
+    EXPECT_EQ(pPanel->GetControl(100), pPanel->m_lControls.GetHead());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The mouse pointer on the sample data's pointer pictures: which cell and
 // sequence a cursor number shows, greying, custom pointers and their
 // fall-backs, and the tooltip's lines, width and drawing.
+#include <atomic>
 #include <thread>
 
 #include "DisplayFixture.h"
@@ -191,6 +192,59 @@ TEST_F(VntCursorTest, TheTooltipOpensAsThePointerAndIsDrawnAtTheMouse) {
     EXPECT_EQ(m_pMode->GetPointer(), &m_pCursor->m_cStandard);
 }
 
+// The scroll is put together on the effect surface and copied from there to
+// the back surface, where the pointer goes.
+TEST_F(VntCursorTest, TheTooltipIsComposedOnTheEffectSurfaceAndCopiedToTheBack) {
+    Start();
+    auto fxPixel = [this](int x, int y) {
+        DDSURFACEDESC d;
+        RECT r = {x, y, x + 1, y + 1};
+        if (!m_pMode->LockSurface(CVIDVNT_SURFACE_FX, &d, &r)) return 0xDEADBEEFu;
+        DWORD v = 0;
+        for (int i = 0; i < 3; i++) v |= static_cast<DWORD>(static_cast<BYTE*>(d.lpSurface)[i]) << (8 * i);
+        m_pMode->UnlockSurface(CVIDVNT_SURFACE_FX, d.lpSurface);
+        return v;
+    };
+    m_pCursor->SetToolTip(5, nullptr, CString(), FALSE);
+    m_pCursor->SetCursor(CVNTCURSOR_TOOLTIP, FALSE);
+    m_pCursor->CursorUpdate(m_pMode);
+    const int nWidth = m_pCursor->m_cToolTip.GetWidth();
+    POINT ptCenter = {0, 0};
+    m_pCursor->m_cToolTip.GetFrameCenter(&ptCenter, 0, 0, FALSE);
+    const int nTop = 200 - ptCenter.y;
+    ASSERT_TRUE(m_pMode->FillSurface(CVIDVNT_SURFACE_FX, 0));
+    ASSERT_EQ(fxPixel(nWidth / 2, 190 - nTop), 0u);
+    FillBack(0);
+    m_pApp->m_ptMouse = POINT{300, 200};
+    m_pApp->m_bPointerCurrent = FALSE;
+    m_pMode->m_bPointerInside = TRUE;
+    ASSERT_TRUE(m_pMode->DrawPointer(CVIDVNT_SURFACE_BACK));
+    // The composition starts at the effect surface's corner: the mouse's
+    // column of the strip is half the drawn width in.
+    EXPECT_EQ(fxPixel(nWidth / 2, 190 - nTop), STRIP);
+    EXPECT_EQ(Pixel(300, 190), STRIP);
+    // The whole scroll, ends and all, is the composition: every pixel of it
+    // on the effect surface (outside the see-through key) is on the screen.
+    const int nLeft = 300 - nWidth / 2;
+    const DWORD nKey = m_pMode->m_dwColorKey & 0xFFFFFF;
+    int nComposed = 0;
+    int nDiffer = 0;
+    for (int y = 0; y < 24; y++) {
+        for (int x = 0; x < nWidth + 20; x++) {
+            const DWORD v = fxPixel(x, y);
+            if (v == nKey) continue;
+            nComposed++;
+            if (Pixel(nLeft + x, nTop + y) != v) nDiffer++;
+        }
+    }
+    EXPECT_GT(nComposed, nWidth * 10);
+    EXPECT_EQ(nDiffer, 0);
+    // Only the scroll is copied: what lies outside it on the back surface
+    // stays as it was.
+    EXPECT_EQ(Pixel(300, nTop - 1), 0u);
+    EXPECT_EQ(Pixel(300 - nWidth / 2 - 10, 200), 0u);
+}
+
 // The update thread sets the tooltip's text while the main thread draws it.
 TEST_F(VntCursorTest, TheTooltipCanBeSetWhileItIsDrawn) {
     Start();
@@ -210,6 +264,37 @@ TEST_F(VntCursorTest, TheTooltipCanBeSetWhileItIsDrawn) {
     cWriter.join();
     CString sLine = m_pCursor->m_cToolTip.GetLine1();
     EXPECT_TRUE(sLine.Find("Loading the game") == 0 || sLine.Find("Travelling to the next area") == 0);
+}
+
+// The update thread hides the pointer and shows it again while the main
+// thread steps it each frame: once SetCursor has returned, the pointer it
+// chose is the mode's pointer, whatever frame ran in between.
+TEST_F(VntCursorTest, AFrameDuringAChangeOfPointerNeverLeavesItHidden) {
+    Start();
+    m_pCursor->SetCursor(0, TRUE);
+    std::atomic<bool> bDone{false};
+    std::atomic<int> nHidden{0};
+    std::thread cUpdate([&]() {
+        for (int i = 0; i < 5000 && nHidden.load() == 0; i++) {
+            m_pCursor->SetCursor(3, FALSE);  // no pointer
+            m_pCursor->SetCursor(0, FALSE);
+            EnterCriticalSection(&m_pMode->m_csPointer);
+            if (m_pMode->GetPointer() != &m_pCursor->m_cStandard) nHidden = i + 1;
+            LeaveCriticalSection(&m_pMode->m_csPointer);
+        }
+        bDone = true;
+    });
+    // The frames take the pointer lock the moment it is free, as a frame
+    // that was waiting for it would.
+    while (!bDone.load()) {
+        if (!TryEnterCriticalSection(&m_pMode->m_csPointer)) continue;
+        m_pCursor->CursorUpdate(m_pMode);
+        LeaveCriticalSection(&m_pMode->m_csPointer);
+    }
+    cUpdate.join();
+    EXPECT_EQ(nHidden.load(), 0) << "the pointer stayed hidden after showing it, at round " << nHidden.load();
+    m_pCursor->CursorUpdate(m_pMode);
+    EXPECT_EQ(m_pMode->GetPointer(), &m_pCursor->m_cStandard);
 }
 
 }  // namespace

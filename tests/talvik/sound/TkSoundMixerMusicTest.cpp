@@ -3,6 +3,8 @@
 // heard through the mixer's device as the sound thread services it; the
 // sound thread and a game thread at the same time.
 #include <atomic>
+#include <chrono>
+#include <string>
 #include <thread>
 
 #include "AcmEncoder.h"
@@ -158,25 +160,50 @@ TEST_F(MixerMusicTest, TheSoundThreadServicesWhileAGameThreadStartsAndAsks) {
     CSoundTestTalvik app;
     StartWithSongs(app);
     std::atomic<bool> bStop{false};
+    std::atomic<int> nServiced{0};
     std::thread cSoundThread([&]() {
         while (!bStop) {
             std::vector<SHORT> a(2 * 256);
             DirectSoundRender(app.cSoundMixer.GetDirectSound(), a.data(), 256);
             app.cSoundMixer.UpdateMusic();
+            nServiced++;
         }
     });
+    // Each song start waits for the sound thread to service the mixer once,
+    // so the two threads always meet.
+    auto waitForService = [&]() {
+        const int nFrom = nServiced.load();
+        const auto tEnd = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (nServiced.load() == nFrom && std::chrono::steady_clock::now() < tEnd) std::this_thread::yield();
+        return nServiced.load() != nFrom;
+    };
     const int aTypes[] = {1, 2, 0, 3, 5, 7, 0x10000 + 50};
+    int nUnserviced = 0;
+    std::string sOdd;
     for (int i = 0; i < 60; i++) {
         app.cSoundMixer.StartSong(i % 3, aTypes[i % 7]);
-        app.cSoundMixer.GetMusicPlayingSong();
-        app.cSoundMixer.GetMusicPlayingSection();
+        const int nSong = app.cSoundMixer.GetMusicPlayingSong();
+        const int nSection = app.cSoundMixer.GetMusicPlayingSection();
+        if (nSong < -1 || nSong > 2 || nSection < -1 || nSection > 0) {
+            sOdd = "song " + std::to_string(nSong) + " section " + std::to_string(nSection);
+        }
         app.cSoundMixer.GetMusicPlayingPosition();
         app.cSoundMixer.IsMusicStopped();
         app.cSoundMixer.IsMusicTransitionPending();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        if (!waitForService()) nUnserviced++;
     }
     bStop = true;
     cSoundThread.join();
+    EXPECT_EQ(nUnserviced, 0) << "the sound thread stopped servicing the mixer";
+    EXPECT_EQ(sOdd, "") << "the game thread read a song the list does not have";
+    // The mixer still plays what it is asked for afterwards.
+    app.cSoundMixer.StartSong(0, 1);
+    EXPECT_TRUE(app.cSoundMixer.IsMusicStopped());
+    app.cSoundMixer.StartSong(2, 1);
+    const std::vector<int> aLevels = Levels(Hear(app, 0.2));
+    ASSERT_FALSE(aLevels.empty());
+    EXPECT_EQ(aLevels.back(), 4000);
+    EXPECT_EQ(app.cSoundMixer.GetMusicPlayingSong(), 2);
     app.cSoundMixer.StopMusic(TRUE);
 }
 
