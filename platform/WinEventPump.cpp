@@ -1,5 +1,6 @@
 // Turns SDL's events into window messages on the window thread. Each event first
 // updates the input state, so the update thread's polls agree with the messages.
+#include <atomic>
 #include <cstring>
 #include <string>
 
@@ -31,6 +32,13 @@ void PostAll(UINT uMsg, WPARAM wParam, LPARAM lParam) {
     for (HWND hWnd : PlatformListTopLevelWindows()) PostMessageA(hWnd, uMsg, wParam, lParam);
 }
 
+// The window last told that the program became active. The system's windows
+// hear of activation only when it passes between programs; SDL may report a
+// focus gain again while the window already has it (X servers do so as the
+// window is mapped and raised), and a screen that starts its work anew on
+// activation (a movie from its first frame) must not hear it twice.
+std::atomic<HWND> g_hActivated{nullptr};
+
 void OnWindowEvent(const SDL_WindowEvent& ev) {
     HWND hWnd = PlatformWindowFromSdlId(ev.windowID);
     if (hWnd == nullptr) return;
@@ -42,13 +50,15 @@ void OnWindowEvent(const SDL_WindowEvent& ev) {
             // Another program may have changed the clipboard meanwhile.
             PlatformClipboardPump(true);
             PlatformSetFocusWindow(hWnd);
-            PostMessageA(hWnd, WM_ACTIVATEAPP, TRUE, 0);
+            if (g_hActivated != hWnd) PostMessageA(hWnd, WM_ACTIVATEAPP, TRUE, 0);
+            g_hActivated = hWnd;
             PostMessageA(hWnd, WM_SETFOCUS, 0, 0);
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
             if (GetFocus() == hWnd) PlatformSetFocusWindow(nullptr);
             PostMessageA(hWnd, WM_KILLFOCUS, 0, 0);
             PostMessageA(hWnd, WM_ACTIVATEAPP, FALSE, 0);
+            if (g_hActivated == hWnd) g_hActivated = nullptr;
             break;
         case SDL_WINDOWEVENT_MOVED:
             PlatformSetWindowOrigin(hWnd, ev.data1, ev.data2);
