@@ -1,6 +1,5 @@
 // Turns SDL's events into window messages on the window thread. Each event first
 // updates the input state, so the update thread's polls agree with the messages.
-#include <atomic>
 #include <cstring>
 #include <string>
 
@@ -32,13 +31,6 @@ void PostAll(UINT uMsg, WPARAM wParam, LPARAM lParam) {
     for (HWND hWnd : PlatformListTopLevelWindows()) PostMessageA(hWnd, uMsg, wParam, lParam);
 }
 
-// The window last told that the program became active. The system's windows
-// hear of activation only when it passes between programs; SDL may report a
-// focus gain again while the window already has it (X servers do so as the
-// window is mapped and raised), and a screen that starts its work anew on
-// activation (a movie from its first frame) must not hear it twice.
-std::atomic<HWND> g_hActivated{nullptr};
-
 void OnWindowEvent(const SDL_WindowEvent& ev) {
     HWND hWnd = PlatformWindowFromSdlId(ev.windowID);
     if (hWnd == nullptr) return;
@@ -49,16 +41,19 @@ void OnWindowEvent(const SDL_WindowEvent& ev) {
         case SDL_WINDOWEVENT_FOCUS_GAINED:
             // Another program may have changed the clipboard meanwhile.
             PlatformClipboardPump(true);
-            PlatformSetFocusWindow(hWnd);
-            if (g_hActivated != hWnd) PostMessageA(hWnd, WM_ACTIVATEAPP, TRUE, 0);
-            g_hActivated = hWnd;
+            // The system's windows hear of activation only when it passes
+            // between programs. A window that already has the focus (shown
+            // with it, or told of it before) is not activated again: X
+            // servers report the focus as a window is mapped and raised, and
+            // a screen that starts its work anew on activation (a movie from
+            // its first frame) must not hear of it late or twice.
+            if (PlatformSetFocusWindow(hWnd) != hWnd) PostMessageA(hWnd, WM_ACTIVATEAPP, TRUE, 0);
             PostMessageA(hWnd, WM_SETFOCUS, 0, 0);
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
             if (GetFocus() == hWnd) PlatformSetFocusWindow(nullptr);
             PostMessageA(hWnd, WM_KILLFOCUS, 0, 0);
             PostMessageA(hWnd, WM_ACTIVATEAPP, FALSE, 0);
-            if (g_hActivated == hWnd) g_hActivated = nullptr;
             break;
         case SDL_WINDOWEVENT_MOVED:
             PlatformSetWindowOrigin(hWnd, ev.data1, ev.data2);

@@ -136,6 +136,18 @@ TEST_F(WinEventPumpTest, AFocusGainRepeatedWithoutALossActivatesOnce) {
     EXPECT_EQ(1u, lAgain[1].wParam);
 }
 
+TEST_F(WinEventPumpTest, AWindowShownWithTheFocusIsNotActivatedAgainByItsFirstFocusGain) {
+    HWND hShown = CreateExtraWindow();
+    ShowWindow(hShown, SW_SHOW);
+    ASSERT_EQ(hShown, GetFocus());
+    SDL_Event ev = {};
+    ev.type = SDL_WINDOWEVENT;
+    ev.window.windowID = SdlId(hShown);
+    ev.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+    ASSERT_EQ(1, SDL_PushEvent(&ev));
+    EXPECT_TRUE(Pumped({WM_ACTIVATEAPP}).empty());
+}
+
 TEST_F(WinEventPumpTest, MovesSizesAndExposuresBecomeTheirMessages) {
     PushWindowEvent(SDL_WINDOWEVENT_MOVED, 50, -60);
     auto lMoves = Pumped({WM_MOVE});

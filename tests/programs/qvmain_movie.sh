@@ -41,14 +41,18 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" --inner "$1/QvMain" "$work"
 # The movie starts once: the first 300 samples of its sound are heard once
 # (a second activation of the window started it again from its first frame).
 # Its first tone is of no whole number of cycles a second, so no later frame
-# of it repeats the first one's samples.
+# of it repeats the first one's samples. The movie's looping sound buffer
+# holds 17640 frames: a machine so loaded that the game's main thread stops
+# for longer than that hears the buffer go round again, a whole number of
+# buffers after the first hearing, until the next picture stops it; that is
+# no new start.
 openings=$(od -An -v -td2 -w4 "$work/out.raw" | awk '
   { l[NR] = $1; if (first == "" && ($1 != 0 || $2 != 0)) first = NR }
   END {
     if (first == "") { print 0; exit }
     n = 0
     for (i = 1; i + 299 <= NR; i++) {
-      if (l[i] != l[first]) continue
+      if (l[i] != l[first] || (i > first && (i - first) % 17640 == 0)) continue
       for (k = 1; k < 300 && l[i + k] == l[first + k]; k++) {}
       if (k == 300) n++
     }
