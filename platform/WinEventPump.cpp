@@ -41,8 +41,13 @@ void OnWindowEvent(const SDL_WindowEvent& ev) {
         case SDL_WINDOWEVENT_FOCUS_GAINED:
             // Another program may have changed the clipboard meanwhile.
             PlatformClipboardPump(true);
-            PlatformSetFocusWindow(hWnd);
-            PostMessageA(hWnd, WM_ACTIVATEAPP, TRUE, 0);
+            // The system's windows hear of activation only when it passes
+            // between programs. A window that already has the focus (shown
+            // with it, or told of it before) is not activated again: X
+            // servers report the focus as a window is mapped and raised, and
+            // a screen that starts its work anew on activation (a movie from
+            // its first frame) must not hear of it late or twice.
+            if (PlatformSetFocusWindow(hWnd) != hWnd) PostMessageA(hWnd, WM_ACTIVATEAPP, TRUE, 0);
             PostMessageA(hWnd, WM_SETFOCUS, 0, 0);
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST:

@@ -210,6 +210,7 @@ void CKestraProjector::StartMovie(const CString& sFullName, BOOL bPrompt) {
     m_pFile = pOverride;
     m_bOverrideFile = pOverride != nullptr;
     m_nResID = nResID;
+    m_sName = sName;
 
     delete g_pMovieSubtitles;
     g_pMovieSubtitles = nullptr;
@@ -318,8 +319,12 @@ void CKestraProjector::SetUpPlayer(BOOL b3d) {
         MveSetPixelFormat(nullptr);
     }
     // A movie that cannot be prepared ends at its first step.
+    MveSetName(m_sName);
     int nPrepared = MvePrepareMovie(&m_cSource, -1, -1, 0);
-    if (nPrepared != MVE_OK) PlatformLog("Movie: the file is refused (%d)", nPrepared);
+    if (nPrepared != MVE_OK) {
+        PlatformLog("Movie %s: the file is refused: %s (%d)", static_cast<LPCSTR>(m_sName), MveErrorText(nPrepared),
+                    nPrepared);
+    }
 
     if (g_pKestraTalvik != nullptr && g_pKestraTalvik->m_pCursor != nullptr)
         g_pKestraTalvik->m_pCursor->m_bVisible = FALSE;
@@ -387,7 +392,10 @@ void CKestraProjector::RenderScreen() {
         if (nStep == MVE_OK && g_pMovieSubtitles != nullptr) g_pMovieSubtitles->NextFrame();
     }
     if (bForced || nStep != MVE_OK) {
-        if (!bForced && nStep != MVE_ERROR_END) PlatformLog("Movie ended by the player (%d)", nStep);
+        // A movie that was never prepared had its refusal logged then.
+        if (!bForced && nStep != MVE_ERROR_END && nStep != MVE_ERROR_NOT_PREPARED) {
+            PlatformLog("Movie %s ends on an error: %s (%d)", static_cast<LPCSTR>(m_sName), MveErrorText(nStep), nStep);
+        }
         EndMovie();
     }
 }

@@ -96,6 +96,8 @@ private:
     void EndMovie();
 
     SMovieFileSource m_cSource;
+    // The movie playing (upper case, at most 8 characters), for log lines.
+    CString m_sName;
     // An archive file and a hold on background loading taken by the last
     // activation, given back by the deactivation.
     BOOL m_bArchiveHeld;

@@ -1,5 +1,6 @@
 // The movie player's set-up, chunks, opcodes, timer and pictures; the sound
 // opcodes are in TkMovieSound.cpp.
+#include <cstdio>
 #include <cstring>
 
 #include "WinThread.h"
@@ -344,6 +345,39 @@ void MveSetPixelFormat(const DDPIXELFORMAT* pFormat) {
     P().bMemoryBuffers = TRUE;
 }
 
+void MveSetName(const char* pszName) {
+    snprintf(P().szName, sizeof(P().szName), "%s", pszName != nullptr ? pszName : "");
+}
+
+const char* MveErrorText(int nError) {
+    switch (nError) {
+        case MVE_OK:
+            return "no error";
+        case MVE_ERROR_END:
+            return "the end of the movie";
+        case MVE_ERROR_READ:
+            return "a chunk could not be read";
+        case MVE_ERROR_SOUND:
+            return "its sound buffer could not be made";
+        case MVE_ERROR_BUFFERS:
+            return "its frame buffers could not be made";
+        case MVE_ERROR_SIZE:
+            return "its frames do not fit the screen";
+        case MVE_ERROR_HEADER:
+            return "not a movie file, or frames coded for an older version";
+        case MVE_ERROR_NOT_PREPARED:
+            return "no movie prepared";
+        case MVE_ERROR_NO_PIXEL_FORMAT:
+            return "no pixel format set";
+        case MVE_ERROR_NO_FRAMES:
+            return "frames before the video set-up";
+        case MVE_ERROR_DATA:
+            return "data that does not decode";
+        default:
+            return "an unknown error";
+    }
+}
+
 int MvePrepareMovie(void* hFile, LONG x, LONG y, DWORD nTrack) {
     SMvePlayer& p = P();
     if (!p.bPixelFormatSet) return MVE_ERROR_NO_PIXEL_FORMAT;
@@ -354,6 +388,7 @@ int MvePrepareMovie(void* hFile, LONG x, LONG y, DWORD nTrack) {
     if (p.nStreamMask == 0) p.nStreamMask = 1;
     p.hFile = hFile;
     p.bCompressed = p.bStereo = p.b16BitSound = FALSE;
+    p.bSoundRefused = FALSE;
     ForgetMaps();
 
     BYTE aHeader[HEADER_BYTES];

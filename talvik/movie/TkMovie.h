@@ -13,7 +13,10 @@
 // The file is outside data. Every opcode's length is checked against its
 // chunk, every field against the opcode's length, and the decoders check
 // what they read; data that does not hold together ends the movie with
-// MVE_ERROR_DATA, never reads or writes outside a buffer.
+// MVE_ERROR_DATA, never reads or writes outside a buffer. A sound set-up
+// that cannot be played (no rate, a buffer too small or larger than the
+// frames can fill) leaves the movie silent with one log line: the pictures
+// play on.
 #pragma once
 
 #include "WinDraw.h"
@@ -24,7 +27,7 @@
 #define MVE_OK 0
 #define MVE_ERROR_END (-1)               // end of movie
 #define MVE_ERROR_READ (-2)              // a chunk could not be read (or no memory for it)
-#define MVE_ERROR_SOUND (-4)             // the sound buffer could not be made
+#define MVE_ERROR_SOUND (-4)             // not answered: a track without a sound buffer plays silent
 #define MVE_ERROR_BUFFERS (-5)           // no frame buffers: no memory, or 16-bit frames without a 16-bit pixel format
 #define MVE_ERROR_SIZE (-6)              // larger than the screen, or 16-bit where the host allows no high colour
 #define MVE_ERROR_HEADER (-8)            // bad file header, or block-coded frames of a version below 3
@@ -39,6 +42,9 @@
 
 // The ring of sound frame starts that keeps sound and pictures in step.
 #define MVE_SOUND_RING 60
+// The largest sound buffer a movie gets: no more than the ring's frames are
+// written ahead, each at most 65535 bytes long, whatever a set-up asks for.
+#define MVE_MAX_SOUND_BUFFER ((MVE_SOUND_RING * 0xFFFFu) & ~3u)
 
 typedef void* (*MveAllocFunc)(DWORD nSize);
 typedef void (*MveFreeFunc)(void* pBlock);
@@ -69,6 +75,11 @@ void MveSetScreen(DWORD nWidth, DWORD nHeight, DWORD nLineWidth, DWORD nWindow, 
 // Frees the frame buffers of an earlier movie and takes a copy of the host's
 // pixel format (none: all zero). 16-bit frames need an RGB format of 16 bits.
 void MveSetPixelFormat(const DDPIXELFORMAT* pFormat);
+
+// The movie's name in the player's log lines (a sound track it cannot play).
+void MveSetName(const char* pszName);
+// What an answer of MvePrepareMovie or MveStepMovie means, for a log line.
+const char* MveErrorText(int nError);
 
 // Reads the header and the first chunk. x and y place the frames on the
 // screen, -1 centres them; nTrack picks the sound track.

@@ -60,6 +60,11 @@ struct SMvePlayer {
     BOOL bLate = FALSE;
     BOOL bDroppedLast = FALSE;
 
+    // The host's name for the movie, and whether this preparation's sound
+    // was refused (logged once).
+    char szName[16] = {};
+    BOOL bSoundRefused = FALSE;
+
     // Sound.
     IDirectSoundBuffer* pBuffer = nullptr;
     DWORD nBufferSize = 0;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "WinDebug.h"
 #include "WinThread.h"
 #include "movie/TkMoviePlayer.h"
 
@@ -63,6 +64,18 @@ ULONGLONG NeededBytes(DWORD nLength) {
     return 2 * nChannels + (nSamples - nChannels);
 }
 
+// Once a preparation: the sound set-up that gives the movie no sound.
+void RefuseSound(DWORD nRate, ULONGLONG nSize) {
+    SMvePlayer& p = P();
+    if (p.bSoundRefused) return;
+    p.bSoundRefused = TRUE;
+    PlatformLog(
+        "Movie %s: a sound set-up of %u Hz with a buffer of %llu bytes cannot be played; the pictures play "
+        "without sound",
+        p.szName[0] != 0 ? p.szName : "(unnamed)", static_cast<unsigned>(nRate),
+        static_cast<unsigned long long>(nSize));
+}
+
 void RestartTimer(DWORD nQuarters) {
     SMvePlayer& p = P();
     if (p.bTimerRunning) p.nDeadline = MveNow() + p.nPeriod * nQuarters / 4;
@@ -107,7 +120,13 @@ int MveSoundSetup(const CReader& cData, BYTE nVersion) {
     MveReleaseSound();
 
     ULONGLONG nSize = (static_cast<ULONGLONG>(nLength) * 3 / 2) & ~3ull;
-    if (nSize < DSBSIZE_MIN || nSize > DSBSIZE_MAX) return MVE_ERROR_SOUND;
+    // A track that cannot be played leaves the pictures to play silent. A
+    // buffer larger than the ring of frames can fill is never made: a set-up
+    // must not make the platform allocate what no frame will use.
+    if (nRate < DSBFREQUENCY_MIN || nSize < DSBSIZE_MIN || nSize > MVE_MAX_SOUND_BUFFER) {
+        RefuseSound(nRate, nSize);
+        return MVE_OK;
+    }
     WAVEFORMATEX cFormat = {};
     cFormat.wFormatTag = WAVE_FORMAT_PCM;
     cFormat.nChannels = p.bStereo ? 2 : 1;
@@ -122,7 +141,8 @@ int MveSoundSetup(const CReader& cData, BYTE nVersion) {
     cDesc.lpwfxFormat = &cFormat;
     if (p.pDevice->CreateSoundBuffer(&cDesc, &p.pBuffer, nullptr) != DS_OK) {
         p.pBuffer = nullptr;
-        return MVE_ERROR_SOUND;
+        RefuseSound(nRate, nSize);
+        return MVE_OK;
     }
     p.pBuffer->SetVolume(p.nVolume);
     p.pBuffer->SetPan(p.nPan);

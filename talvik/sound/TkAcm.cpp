@@ -1,7 +1,9 @@
 #include "sound/TkAcm.h"
 
 #include <algorithm>
+#include <cstdarg>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -409,6 +411,22 @@ BOOL DecodeBlock(AcmDecoder* d) {
     return TRUE;
 }
 
+// A refused header: what was wrong goes to the caller's text when it asks
+// for it, else to the log.
+void Refuse(std::string* pRefusal, const char* pszFormat, ...) __attribute__((format(printf, 2, 3)));
+void Refuse(std::string* pRefusal, const char* pszFormat, ...) {
+    char szText[256];
+    va_list args;
+    va_start(args, pszFormat);
+    vsnprintf(szText, sizeof(szText), pszFormat, args);
+    va_end(args);
+    if (pRefusal != nullptr) {
+        *pRefusal = szText;
+    } else {
+        PlatformLog("Compressed audio: %s; refused", szText);
+    }
+}
+
 void Free(AcmDecoder* d) {
     free(d->m_pState16);
     free(d->m_pState32);
@@ -419,10 +437,12 @@ void Free(AcmDecoder* d) {
 
 }  // namespace
 
-AcmDecoder* acmOpen(ACMREADPROC pfnRead, void* pUser, int* pChannels, int* pSampleRate, int* pSamples) {
+AcmDecoder* acmOpen(ACMREADPROC pfnRead, void* pUser, int* pChannels, int* pSampleRate, int* pSamples,
+                    std::string* pRefusal) {
     if (pChannels != nullptr) *pChannels = 0;
     if (pSampleRate != nullptr) *pSampleRate = 0;
     if (pSamples != nullptr) *pSamples = 0;
+    if (pRefusal != nullptr) pRefusal->clear();
     if (pfnRead == nullptr) return nullptr;
     // Value-initialised: every field starts at zero.
     AcmDecoder* d = new (std::nothrow) AcmDecoder();
@@ -431,7 +451,7 @@ AcmDecoder* acmOpen(ACMREADPROC pfnRead, void* pUser, int* pChannels, int* pSamp
     d->m_pUser = pUser;
 
     if (ReadBits(d, 24) != ACM_SIGNATURE || ReadBits(d, 8) != ACM_VERSION) {
-        PlatformLog("Compressed audio: not a stream of the known signature and version; refused");
+        Refuse(pRefusal, "not a stream of the known signature and version");
         Free(d);
         return nullptr;
     }
@@ -445,20 +465,18 @@ AcmDecoder* acmOpen(ACMREADPROC pfnRead, void* pUser, int* pChannels, int* pSamp
     // A count past what can be answered would decode for hours; no channels
     // or no rate cannot be played.
     if (nSamples > 0x7FFFFFFFu || d->m_nChannels == 0 || d->m_nSampleRate == 0) {
-        PlatformLog("Compressed audio: a header of %u samples, %d channels at %d Hz; refused", nSamples, d->m_nChannels,
-                    d->m_nSampleRate);
+        Refuse(pRefusal, "a header of %u samples, %d channels at %d Hz", nSamples, d->m_nChannels, d->m_nSampleRate);
         Free(d);
         return nullptr;
     }
     // No stream has empty blocks; one would loop for ever producing nothing.
     if (d->m_nRows == 0) {
-        PlatformLog("Compressed audio: a header with blocks of no rows; refused");
+        Refuse(pRefusal, "a header with blocks of no rows");
         Free(d);
         return nullptr;
     }
     if (static_cast<long long>(d->m_nColumns) * d->m_nRows > ACM_MAX_BLOCK_VALUES) {
-        PlatformLog("Compressed audio: blocks of %d columns by %d rows are larger than any stream; refused",
-                    d->m_nColumns, d->m_nRows);
+        Refuse(pRefusal, "blocks of %d columns by %d rows are larger than any stream", d->m_nColumns, d->m_nRows);
         Free(d);
         return nullptr;
     }

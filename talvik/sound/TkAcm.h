@@ -14,6 +14,8 @@
 // that changes, so the sound thread and resource loading decode side by side.
 #pragma once
 
+#include <string>
+
 #include "WinTypes.h"
 
 struct AcmDecoder;
@@ -34,7 +36,10 @@ typedef int (*ACMREADPROC)(void* pUser, void* pBuffer, int nCount);
 // A decoder, or null with the three outputs 0 when the header is refused (a
 // wrong signature or version, no rows, a block beyond ACM_MAX_BLOCK_VALUES)
 // or memory is short. The sample count is of all channels together.
-AcmDecoder* acmOpen(ACMREADPROC pfnRead, void* pUser, int* pChannels, int* pSampleRate, int* pSamples);
+// A refused header is logged, unless pRefusal is given: then it receives
+// what was wrong, for a caller that names the file and logs it once.
+AcmDecoder* acmOpen(ACMREADPROC pfnRead, void* pUser, int* pChannels, int* pSampleRate, int* pSamples,
+                    std::string* pRefusal = nullptr);
 // Decodes at most nBytes bytes of samples (whole samples only) into pBuffer;
 // answers the bytes written: 0 once every sample of the stream was produced,
 // or after a block with an invalid filler kind.

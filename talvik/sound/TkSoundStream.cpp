@@ -29,6 +29,8 @@ struct StreamEntry {
     int m_nSampleRate;
     int m_nChannels;
     int m_nPosition;
+    // The file's name as opened, for the refusals.
+    std::string m_sName;
 };
 
 struct SBufferedFile {
@@ -65,6 +67,12 @@ int ReadDecoderInput(void* pUser, void* pBuffer, int nCount) {
     return static_cast<int>(std::min(n, static_cast<size_t>(nCount)));
 }
 
+// A stream that cannot be played: its section is opened again on every
+// loop of a song, so the refusal is logged once, naming the file.
+void RefuseStream(const StreamEntry* p, const char* pszWhat) {
+    PlatformLogOnce("Sound stream %s: %s; the stream is silent", p->m_sName.c_str(), pszWhat);
+}
+
 void FreePreload(StreamEntry* p) {
     free(p->m_pPreload);
     p->m_pPreload = nullptr;
@@ -88,7 +96,7 @@ void StartCompressed(StreamEntry* p) {
         CReader cSize(aHead, static_cast<DWORD>(4 + std::min<size_t>(nSizeBytes, 4)));
         const BYTE* b = cSize.GetPointer(4, 4);
         if (b == nullptr) {
-            PlatformLog("Sound stream: a preload block without its size; the stream is silent");
+            RefuseStream(p, "a preload block without its size");
             return;
         }
         // The size is big-endian, unlike the rest of the file.
@@ -104,8 +112,10 @@ void StartCompressed(StreamEntry* p) {
             if (nGot < nPiece) break;
         }
         if (aPreload.size() < nSize || nSize > 0x7FFFFFFFu) {
-            PlatformLog("Sound stream: a preload block of %u bytes in a file that holds %zu; the stream is silent",
-                        nSize, aPreload.size());
+            char szWhat[128];
+            snprintf(szWhat, sizeof(szWhat), "a preload block of %u bytes in a file that holds %zu", nSize,
+                     aPreload.size());
+            RefuseStream(p, szWhat);
             return;
         }
         if (nSize > 0) {
@@ -118,7 +128,9 @@ void StartCompressed(StreamEntry* p) {
         return;
     }
     int nSamples = 0;
-    p->m_pDecoder = acmOpen(ReadDecoderInput, p->m_pFile, &p->m_nChannels, &p->m_nSampleRate, &nSamples);
+    std::string sRefusal;
+    p->m_pDecoder = acmOpen(ReadDecoderInput, p->m_pFile, &p->m_nChannels, &p->m_nSampleRate, &nSamples, &sRefusal);
+    if (p->m_pDecoder == nullptr && !sRefusal.empty()) RefuseStream(p, sRefusal.c_str());
     // Lengths are 32-bit: a header that claims more samples is cut.
     p->m_nLength = static_cast<int>(std::min<long long>(static_cast<long long>(nSamples) * 2, 0x7FFFFFFE));
 }
@@ -331,6 +343,7 @@ int streamOpen(const char* pszName, int nFlags) {
     *p = StreamEntry();
     p->m_pFile = pFile;
     p->m_dwFlags = STREAM_IN_USE;
+    p->m_sName = szName;
     if (bCompressed) {
         p->m_dwFlags |= STREAM_COMPRESSED;
         StartCompressed(p);

@@ -117,6 +117,37 @@ TEST_F(WinEventPumpTest, FocusChangesBecomeActivationMessagesInOrder) {
     EXPECT_EQ(nullptr, GetFocus());
 }
 
+TEST_F(WinEventPumpTest, AFocusGainRepeatedWithoutALossActivatesOnce) {
+    // X servers report the focus again as the window is mapped and raised;
+    // a second activation would start the active screen's work anew (a
+    // movie from its first frame, heard twice).
+    SetFocus(nullptr);
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    auto lGained = Pumped({WM_ACTIVATEAPP});
+    ASSERT_EQ(1u, lGained.size());
+    EXPECT_EQ(1u, lGained[0].wParam);
+    // After a loss the next gain is an activation again.
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    auto lAgain = Pumped({WM_ACTIVATEAPP});
+    ASSERT_EQ(2u, lAgain.size());
+    EXPECT_EQ(0u, lAgain[0].wParam);
+    EXPECT_EQ(1u, lAgain[1].wParam);
+}
+
+TEST_F(WinEventPumpTest, AWindowShownWithTheFocusIsNotActivatedAgainByItsFirstFocusGain) {
+    HWND hShown = CreateExtraWindow();
+    ShowWindow(hShown, SW_SHOW);
+    ASSERT_EQ(hShown, GetFocus());
+    SDL_Event ev = {};
+    ev.type = SDL_WINDOWEVENT;
+    ev.window.windowID = SdlId(hShown);
+    ev.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+    ASSERT_EQ(1, SDL_PushEvent(&ev));
+    EXPECT_TRUE(Pumped({WM_ACTIVATEAPP}).empty());
+}
+
 TEST_F(WinEventPumpTest, MovesSizesAndExposuresBecomeTheirMessages) {
     PushWindowEvent(SDL_WINDOWEVENT_MOVED, 50, -60);
     auto lMoves = Pumped({WM_MOVE});

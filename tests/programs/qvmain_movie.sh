@@ -14,7 +14,9 @@ if [ "${1:-}" = "--inner" ]; then
   game_pid=$!
   game_wait_log "Movie KFSUNRIS starts" game.err "the movie did not start"
   game_wait_log "Movie screen: back to the screen before" game.err "the movie did not end"
-  if grep -q "Movie ended by the player" game.err; then echo "the movie was cut short"; cat game.err; exit 1; fi
+  if grep -q -E "Movie KFSUNRIS (ends on an error|: the file is refused)" game.err; then
+    echo "the movie was cut short"; cat game.err; exit 1
+  fi
   game_stop game.err
   sed -n '/^\[Movies\]/,/^\[/p' Quorvel.ini | grep -qx "KFSUNRIS=1" || { echo "not marked seen"; cat Quorvel.ini; exit 1; }
 
@@ -36,6 +38,27 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" --inner "$1/QvMain" "$work"
 
 # The output is 22050 Hz, 16-bit, stereo. The movie's sound: 45 frames at 15
 # a second, the first and last silent, two tones between (at most 9000).
+# The movie starts once: the first 300 samples of its sound are heard once
+# (a second activation of the window started it again from its first frame).
+# Its first tone is of no whole number of cycles a second, so no later frame
+# of it repeats the first one's samples. The movie's looping sound buffer
+# holds 17640 frames: a machine so loaded that the game's main thread stops
+# for longer than that hears the buffer go round again, a whole number of
+# buffers after the first hearing, until the next picture stops it; that is
+# no new start.
+openings=$(od -An -v -td2 -w4 "$work/out.raw" | awk '
+  { l[NR] = $1; if (first == "" && ($1 != 0 || $2 != 0)) first = NR }
+  END {
+    if (first == "") { print 0; exit }
+    n = 0
+    for (i = 1; i + 299 <= NR; i++) {
+      if (l[i] != l[first] || (i > first && (i - first) % 17640 == 0)) continue
+      for (k = 1; k < 300 && l[i + k] == l[first + k]; k++) {}
+      if (k == 300) n++
+    }
+    print n
+  }')
+[ "$openings" -eq 1 ] || { echo "the opening of the sound was heard $openings times"; exit 1; }
 [ -s "$work/out.raw" ] || { echo "no sound was written"; exit 1; }
 run=$(od -An -v -td2 -w4 "$work/out.raw" | awk '
   function ab(v) { return v < 0 ? -v : v }

@@ -33,11 +33,17 @@ public:
         m_aChunk.push_back(nVersion);
         m_aChunk.insert(m_aChunk.end(), aData.begin(), aData.end());
         m_cResult.setOpcodes.insert(nOpcode);
+        m_aPlaces.push_back({nOpcode, m_aChunk.size() - aData.size()});
         return true;
     }
     void EndChunk(uint16_t nType) {
         AppendWord(m_cResult.aBytes, static_cast<uint16_t>(m_aChunk.size()));
         AppendWord(m_cResult.aBytes, nType);
+        // The chunk's opcodes now have their places in the file.
+        for (const SMovieOpcodePlace& c : m_aPlaces) {
+            m_cResult.aOpcodePlaces.push_back({c.nOpcode, m_cResult.aBytes.size() + c.nDataAt});
+        }
+        m_aPlaces.clear();
         m_cResult.aBytes.insert(m_cResult.aBytes.end(), m_aChunk.begin(), m_aChunk.end());
         m_aChunk.clear();
     }
@@ -45,6 +51,8 @@ public:
 private:
     SMovieResult& m_cResult;
     std::vector<uint8_t> m_aChunk;
+    // The chunk's opcodes, their data's places inside the chunk.
+    std::vector<SMovieOpcodePlace> m_aPlaces;
 };
 
 std::vector<uint8_t> Words(std::initializer_list<uint16_t> a) {

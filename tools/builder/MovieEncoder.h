@@ -16,6 +16,7 @@
 // opcode; a last chunk that ends the movie.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <set>
 #include <string>
@@ -55,6 +56,12 @@ struct SMovieShownFrame {
     std::vector<uint16_t> aPixels;  // as the player's buffer holds them
 };
 
+// Where an opcode's data lies in the file, for tests that damage it.
+struct SMovieOpcodePlace {
+    uint8_t nOpcode = 0;
+    size_t nDataAt = 0;
+};
+
 struct SMovieResult {
     std::vector<uint8_t> aBytes;
     std::vector<SMovieShownFrame> aShown;
@@ -64,6 +71,8 @@ struct SMovieResult {
     // Block codes used, as "code" or "code/variant".
     std::set<std::string> setBlockCodes;
     std::set<int> setOpcodes;
+    // Every opcode written, in file order.
+    std::vector<SMovieOpcodePlace> aOpcodePlaces;
 };
 
 class CMovieEncoder {

@@ -9,7 +9,12 @@
 // at --listener (0, 0 unless given). Before each sound, and after the last,
 // the output plays --gap milliseconds of silence (300 unless given), counted
 // in mixed frames, so the sounds never run into each other however slowly
-// the machine goes. The exit status is 1 when a sound could not be played.
+// the machine goes. The exit status is 1 when a sound could not be played:
+// one missing from the data folder, one placed out of the listener's
+// hearing, or one that failed otherwise, each with its own message.
+//
+// The data folder is only read: its folders are those the sample data
+// builder lays out, and no settings file is written into it.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +25,8 @@
 #include "TkTalvik.h"
 #include "WinFiles.h"
 #include "WinSound.h"
+#include "base/TkAlias.h"
+#include "res/TkResTypes.h"
 #include "sound/TkSound.h"
 
 namespace {
@@ -110,6 +117,20 @@ BOOL ParseArguments(int argc, char** argv, SOptions& o, int* pExit) {
     return TRUE;
 }
 
+// The data folder's own folders as the sample data builder lays them out:
+// the game's files at its top, the first disc's in "cd1". They are set here
+// rather than through the engine's key table start, which writes them into
+// a settings file beside the data when it finds none.
+BOOL OpenDataFolder(CDemoApp& app) {
+    for (const char* pszDefinition : {"hd0:=.\\", "cd1:=.\\cd1\\"}) {
+        CAlias* pAlias = new CAlias(pszDefinition);
+        if (!app.m_lAliases.Add(pAlias)) delete pAlias;
+    }
+    if (!app.cDimm.ReadKeyTable()) return FALSE;
+    app.cDimm.AddToDirectoryList(".\\override\\", TRUE);
+    return TRUE;
+}
+
 // Waits until the output has mixed nFrames more frames.
 void WaitFrames(IDirectSound* pDS, ULONGLONG nFrames) {
     ULONGLONG nEnd = DirectSoundGetFramesMixed(pDS) + nFrames;
@@ -125,8 +146,10 @@ int main(int argc, char** argv) {
     SetBaseFolder(o.sData.c_str());
     int nResult = 0;
     CDemoApp app;
-    app.InitKeyTable();
-    app.cDimm.AddToDirectoryList(".\\override\\", TRUE);
+    if (!OpenDataFolder(app)) {
+        std::fprintf(stderr, "sounddemo: %s has no key file that can be read\n", o.sData.c_str());
+        return 1;
+    }
     CSoundMixer& cMixer = app.cSoundMixer;
     cMixer.Init(nullptr, 12, app.GetSoundChannelCount());
     if (!cMixer.IsInitialized()) {
@@ -140,14 +163,33 @@ int main(int argc, char** argv) {
     const ULONGLONG nGap = static_cast<ULONGLONG>(o.nGapMs) * OUTPUT_RATE / 1000;
     for (const SRequest& r : o.aSounds) {
         WaitFrames(pDS, nGap);
-        CSound cSound(CResRef(r.sName.c_str()), CSOUND_DEFAULT_RANGE, 0, FALSE, CSOUND_DEFAULT_PRIORITY);
+        CResRef cName(r.sName.c_str());
+        if (app.cDimm.GetResID(cName, CRES_TYPE_WAV) == CRES_ID_NONE) {
+            std::fprintf(stderr, "sounddemo: there is no sound file %s.WAV in %s\n", r.sName.c_str(), o.sData.c_str());
+            nResult = 1;
+            continue;
+        }
+        CSound cSound(cName, CSOUND_DEFAULT_RANGE, 0, FALSE, CSOUND_DEFAULT_PRIORITY);
         BOOL bPlayed;
+        BOOL bOutOfRange = FALSE;
         if (r.bPlaced) {
             cSound.SetChannel(CHANNEL_PLACED, &g_cArea);
             bPlayed = cSound.PlayAtPosition(r.x, r.y, 0, FALSE) && cSound.IsPlaying();
+            // Out of hearing a placed sound starts nothing, and says so by
+            // its distance volume.
+            bOutOfRange = !bPlayed && cSound.m_nDistanceVolume == 0;
         } else {
             cSound.SetChannel(CHANNEL_INTERFACE, nullptr);
             bPlayed = cSound.Play(FALSE) && cSound.IsPlaying();
+        }
+        if (bOutOfRange) {
+            std::fprintf(stderr,
+                         "sounddemo: %s at %d,%d is out of hearing range: the listener stands at %d,%d and hears "
+                         "it within %d\n",
+                         r.sName.c_str(), static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(o.nListenerX),
+                         static_cast<int>(o.nListenerY), cSound.m_nRange);
+            nResult = 1;
+            continue;
         }
         if (!bPlayed) {
             std::fprintf(stderr, "sounddemo: %s could not be played\n", r.sName.c_str());

@@ -8,6 +8,7 @@
 #include "MovieEncoder.h"
 #include "MovieWriter.h"
 #include "WinProfile.h"
+#include "WinSound.h"
 #include "movie/TkMovie.h"
 #include "movies/KestraProjector.h"
 #include "movies/MovieOutput.h"
@@ -322,6 +323,61 @@ TEST_F(ProjectorTest, ADamagedMovieEndsLikeAFinishedOne) {
     EXPECT_EQ(RenderUntilDone(), 1);
     Projector()->UpdateScreen();
     EXPECT_EQ(m_pApp->GetActiveScreen(), m_pScreen);
+    // Each says once what happened, naming the movie.
+    std::string sLog = Log();
+    EXPECT_EQ(Count(sLog, "Movie KFSUNRIS ends on an error: a chunk could not be read"), 1u) << sLog;
+    EXPECT_EQ(Count(sLog, "Movie INTRO: the file is refused: not a movie file"), 1u) << sLog;
+    EXPECT_EQ(Count(sLog, "Movie INTRO ends"), 0u) << sLog;
+    EXPECT_EQ(Count(sLog, "ended by the player"), 0u) << sLog;
+}
+
+// The sample movie with the data of its first opcode of a number changed at
+// an offset.
+std::vector<uint8_t> Damaged(uint8_t nOpcode, size_t nOffset, const std::vector<uint8_t>& aData) {
+    const SMovieResult& r = Expected("KFSUNRIS").cResult;
+    std::vector<uint8_t> a = r.aBytes;
+    for (const SMovieOpcodePlace& c : r.aOpcodePlaces) {
+        if (c.nOpcode != nOpcode) continue;
+        std::copy(aData.begin(), aData.end(), a.begin() + static_cast<ptrdiff_t>(c.nDataAt + nOffset));
+        break;
+    }
+    return a;
+}
+
+TEST_F(ProjectorTest, AFrameThatDoesNotDecodeEndsTheMovieWithADecodeError) {
+    Start();
+    // The first block-coded frame claims a rectangle wider than the movie.
+    WriteMovie("override/KFSUNRIS.mve", Damaged(17, 8, {0xFF, 0x7F}));
+    Projector()->PlayMovie("KFSUNRIS");
+    EXPECT_LT(RenderUntilDone(), 3);
+    EXPECT_TRUE(Projector()->m_bDone);
+    Projector()->UpdateScreen();
+    std::string sLog = Log();
+    EXPECT_EQ(Count(sLog, "Movie KFSUNRIS ends on an error: data that does not decode"), 1u) << sLog;
+}
+
+TEST_F(ProjectorTest, AMovieWhoseSoundCannotBePlayedShowsEveryPictureSilently) {
+    // A sound device the test pulls from, so the movie makes its buffer.
+    DirectSoundUseDevicesWithoutOutput(TRUE);
+    Start();
+    m_pApp->cSoundMixer.Init(nullptr, 12, m_pApp->GetSoundChannelCount());
+    ASSERT_NE(m_pApp->cSoundMixer.GetDirectSound(), nullptr);
+    // A sound set-up of 0 Hz, then one of a buffer of 4 GB.
+    const std::vector<std::vector<uint8_t>> aSetups = {Damaged(3, 4, {0, 0}), Damaged(3, 6, {0xFF, 0xFF, 0xFF, 0xFF})};
+    const size_t nFrames = Expected("KFSUNRIS").cSource.aFrames.size();
+    for (const std::vector<uint8_t>& aBytes : aSetups) {
+        WriteMovie("override/KFSUNRIS.mve", aBytes);
+        Projector()->PlayMovie("KFSUNRIS");
+        // A step a frame, and the one that finds the end.
+        EXPECT_EQ(RenderUntilDone(), static_cast<int>(nFrames) + 1);
+        EXPECT_EQ(CountWrongPixels("KFSUNRIS", nFrames - 1), 0);
+        Projector()->UpdateScreen();
+    }
+    std::string sLog = Log();
+    EXPECT_EQ(Count(sLog, "Movie KFSUNRIS: a sound set-up of 0 Hz"), 1u) << sLog;
+    EXPECT_EQ(Count(sLog, "Movie KFSUNRIS: a sound set-up of 22050 Hz with a buffer of 6442450940 bytes"), 1u) << sLog;
+    EXPECT_EQ(Count(sLog, "Movie KFSUNRIS ends"), 0u) << sLog;
+    DirectSoundUseDevicesWithoutOutput(FALSE);
 }
 
 // ---------------------------------------------------------------------------

@@ -2,7 +2,10 @@
 // the test pulls the samples itself, a frame's worth after each picture.
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "MovieTestSupport.h"
+#include "WinDebug.h"
 #include "WinSound.h"
 
 namespace {
@@ -195,6 +198,78 @@ TEST_F(MovieSoundTest, AVeryLatePictureStopsTheSoundAndTheNextSyncStartsItAgain)
     EXPECT_FALSE(Status() & DSBSTATUS_PLAYING);
     ASSERT_EQ(MveStepMovie(), MVE_OK);
     EXPECT_TRUE(Status() & DSBSTATUS_PLAYING);
+}
+
+// The sample movie with its sound set-up changed: the data of opcode 3 is
+// a word, the flags, the rate and (version 1) the buffer length.
+std::vector<uint8_t> WithSoundSetup(const SMovieResult& r, uint16_t nRate, uint32_t nLength) {
+    std::vector<uint8_t> a = r.aBytes;
+    for (const SMovieOpcodePlace& c : r.aOpcodePlaces) {
+        if (c.nOpcode != 3) continue;
+        a[c.nDataAt + 4] = static_cast<uint8_t>(nRate);
+        a[c.nDataAt + 5] = static_cast<uint8_t>(nRate >> 8);
+        for (int i = 0; i < 4; i++) a[c.nDataAt + 6 + i] = static_cast<uint8_t>(nLength >> (8 * i));
+    }
+    return a;
+}
+
+std::string ReadText(const std::filesystem::path& sPath) {
+    std::ifstream cIn(sPath);
+    return std::string((std::istreambuf_iterator<char>(cIn)), std::istreambuf_iterator<char>());
+}
+
+size_t Count(const std::string& sText, const std::string& sWhat) {
+    size_t n = 0;
+    for (size_t i = sText.find(sWhat); i != std::string::npos; i = sText.find(sWhat, i + 1)) n++;
+    return n;
+}
+
+TEST_F(MovieSoundTest, ASoundSetUpThatCannotBePlayedLeavesThePicturesPlayingSilent) {
+    SMovieSource s;
+    SMovieResult r;
+    ASSERT_TRUE(EncodeSampleMovie("KFSUNRIS", s, r));
+    const uint32_t nRingBound = MVE_MAX_SOUND_BUFFER / 3 * 2;
+    struct Case {
+        const char* szWhat;
+        uint16_t nRate;
+        uint32_t nLength;
+        bool bSound;
+    };
+    const Case aCases[] = {
+        {"a rate of 0", 0, 47040, false},
+        {"a rate below any output's", 99, 47040, false},
+        {"an empty buffer", 22050, 0, false},
+        // 6 GB asked: never allocated, nor the 75 MB below the device's limit.
+        {"a buffer of 4 GB", 22050, 0xFFFFFFFFu, false},
+        {"a buffer of 50 MB", 22050, 50u << 20, false},
+        {"a buffer past what the ring of frames can fill", 22050, nRingBound + 8, false},
+        {"the largest buffer the ring can fill", 22050, nRingBound, true},
+    };
+    std::filesystem::path sLog =
+        std::filesystem::temp_directory_path() / ("qvmoviesound-" + std::to_string(std::random_device()()) + ".log");
+    for (const Case& c : aCases) {
+        SCOPED_TRACE(c.szWhat);
+        MveEndMovie();
+        CapturedFrames().clear();
+        std::filesystem::remove(sLog);
+        PlatformSetLogFile(sLog.string().c_str());
+        MveSetName("KFSUNRIS");
+        ASSERT_EQ(Prepare(WithSoundSetup(r, c.nRate, c.nLength)), MVE_OK);
+        std::vector<int> aAnswers = StepAll();
+        PlatformSetLogFile(nullptr);
+        // Every picture is shown; the movie ends at its end.
+        EXPECT_EQ(aAnswers.back(), MVE_ERROR_END);
+        EXPECT_EQ(aAnswers.size(), s.aFrames.size() + 1);
+        std::string sText = ReadText(sLog);
+        if (c.bSound) {
+            EXPECT_EQ(g_cMvePlayer.nBufferSize, MVE_MAX_SOUND_BUFFER);
+            EXPECT_EQ(Count(sText, "cannot be played"), 0u) << sText;
+        } else {
+            EXPECT_EQ(g_cMvePlayer.pBuffer, nullptr);
+            EXPECT_EQ(Count(sText, "Movie KFSUNRIS: a sound set-up of"), 1u) << sText;
+        }
+    }
+    std::filesystem::remove(sLog);
 }
 
 TEST_F(MovieSoundTest, AStoppedMovieReleasesItsSound) {

@@ -5,12 +5,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "AcmEncoder.h"
 #include "SongWriter.h"
+#include "WinDebug.h"
 #include "sound/TkSoundStream.h"
 
 namespace {
@@ -147,6 +149,50 @@ TEST_F(StreamTest, FilesThatLieAboutTheirPreloadOrStreamAreSilent) {
     EXPECT_EQ(streamOpen(nullptr, STREAM_OPEN_BINARY), -1);
     EXPECT_EQ(streamRead(99, nullptr, 10), 0);
     EXPECT_EQ(streamClose(99), 0);
+}
+
+TEST_F(StreamTest, ADamagedStreamOpenedOnEveryLoopIsRefusedOnceByName) {
+    // A song's section is opened again at each loop of the song; its
+    // refusal says once which file and what was wrong.
+    std::filesystem::path sLog = m_sFolder / "test.log";
+    PlatformSetLogFile(sLog.string().c_str());
+    std::vector<uint8_t> aNoRows = Stream(Ramp(100));
+    // Bits read from the lowest: 4 of levels, then 12 of rows.
+    aNoRows[12] &= 0x0F;
+    aNoRows[13] = 0;
+    std::vector<uint8_t> aNoSize = {'S', 'F', 'A', 'D', 0, 0};
+    struct Case {
+        const char* szFile;
+        std::vector<uint8_t> aBytes;
+        const char* szCause;
+    };
+    const std::vector<Case> aCases = {
+        {"LOOPA.ACM", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}, "not a stream of the known signature"},
+        {"LOOPB.ACM", aNoRows, "blocks of no rows"},
+        {"LOOPC.ACM", aNoSize, "a preload block without its size"},
+    };
+    for (const Case& c : aCases) {
+        std::string sPath = Write(c.szFile, c.aBytes);
+        for (int nLoop = 0; nLoop < 3; nLoop++) {
+            int nStream = streamOpen(sPath.c_str(), STREAM_OPEN_BINARY);
+            ASSERT_GT(nStream, 0);
+            EXPECT_TRUE(Read(nStream, 100).empty());
+            // A seek back opens the decoder again, as a loop does.
+            streamSeek(nStream, 0, 0);
+            streamClose(nStream);
+        }
+    }
+    PlatformSetLogFile(nullptr);
+    std::ifstream cIn(sLog);
+    std::string sText((std::istreambuf_iterator<char>(cIn)), std::istreambuf_iterator<char>());
+    for (const Case& c : aCases) {
+        SCOPED_TRACE(c.szFile);
+        size_t nAt = sText.find(c.szFile);
+        ASSERT_NE(nAt, std::string::npos) << sText;
+        EXPECT_EQ(sText.find(c.szFile, nAt + 1), std::string::npos) << sText;
+        size_t nEnd = sText.find('\n', nAt);
+        EXPECT_NE(sText.substr(nAt, nEnd - nAt).find(c.szCause), std::string::npos) << sText;
+    }
 }
 
 TEST_F(StreamTest, TheDefaultPredicateOpensTheRawSiblingAsBytes) {
