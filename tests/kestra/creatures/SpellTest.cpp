@@ -6,13 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 
-#include <nlohmann/json.hpp>
-
-#include "KestraAppFixture.h"
+#include "ItemTestSupport.h"
 #include "SpellWriter.h"
 #include "creatures/CreatureFile.h"
 #include "creatures/GameSprite.h"
@@ -22,31 +18,16 @@
 
 namespace {
 
-class SpellTest : public KestraAppTest {
+class SpellTest : public ResourceFolderTest {
 protected:
     void SetUp() override {
-        KestraAppTest::SetUp();
-        std::filesystem::create_directories(PathOf("spells"));
-        for (const char* szName : {"PRBLESS", "WZSPARK", "INGLOW"}) {
-            std::ifstream cSource(std::filesystem::path(QV_SOURCE_DIR) / "data" / "spells" /
-                                  (std::string(szName) + ".json"));
-            AddSpell(szName, nlohmann::json::parse(cSource));
-        }
+        ResourceFolderTest::SetUp();
+        for (const char* szName : {"PRBLESS", "WZSPARK", "INGLOW"}) AddSpell(szName, Source("spells", szName));
     }
-    // Writes a spell file from its JSON source into the folder the resource
-    // manager lists.
     void AddSpell(const std::string& sName, const nlohmann::json& cSource) {
-        std::vector<uint8_t> aBytes;
-        std::string sError;
-        ASSERT_TRUE(CSpellWriter::SpellFromJson(cSource, aBytes, sError)) << sError;
-        AddFile(sName, std::string(aBytes.begin(), aBytes.end()));
+        AddWritten(CSpellWriter::SpellFromJson, sName + ".SPL", cSource);
     }
-    void AddFile(const std::string& sName, const std::string& sBytes) {
-        WriteFile("spells/" + sName + ".SPL", sBytes);
-        const CString sFolder(PathOf("spells").c_str());
-        m_pApp->cDimm.RemoveFromDirectoryList(sFolder, FALSE);
-        ASSERT_TRUE(m_pApp->cDimm.AddToDirectoryList(sFolder, TRUE));
-    }
+    void AddFile(const std::string& sName, const std::string& sBytes) { AddResource(sName + ".SPL", sBytes); }
     // Abilities needing these levels, one feature each.
     static nlohmann::json Ladder(std::initializer_list<int> aLevels) {
         nlohmann::json c = {{"type", 1}, {"abilities", nlohmann::json::array()}};
@@ -230,8 +211,7 @@ TEST_F(SpellTest, SpellsWithoutNameOrResourceAnswerNone) {
 TEST_F(SpellTest, DamagedSpellsReadAsNoneAndNeverPastTheirEnd) {
     std::vector<uint8_t> aGood;
     std::string sError;
-    std::ifstream cSource(std::filesystem::path(QV_SOURCE_DIR) / "data" / "spells" / "WZSPARK.json");
-    ASSERT_TRUE(CSpellWriter::SpellFromJson(nlohmann::json::parse(cSource), aGood, sError));
+    ASSERT_TRUE(CSpellWriter::SpellFromJson(Source("spells", "WZSPARK"), aGood, sError));
     const std::string sGood(aGood.begin(), aGood.end());
     auto with32 = [&sGood](size_t nAt, DWORD n) {
         std::string s = sGood;
