@@ -7,12 +7,17 @@
 // resource is demanded around each read only, so it may be unloaded between.
 #pragma once
 
-#include "KestraResTypes.h"
 #include "WinTypes.h"
 #include "areas/AreaFileRecords.h"
+#include "res/TkResHandle.h"
 #include "res/TkResRef.h"
+#include "res/TkResTypes.h"
 
 class CGameEffect;
+class CResItem;
+// The holder of the game's resource class for the type (KestraResTypes.h
+// defines it the same way).
+typedef CResHandleOf<CResItem, CRES_TYPE_ITM> CResHandleITM;
 class CGameObject;
 class CGameSprite;
 struct CWeaponIdentification;

@@ -5,11 +5,16 @@
 // may be kept for a long time without holding the bytes.
 #pragma once
 
-#include "KestraResTypes.h"
 #include "WinTypes.h"
+#include "res/TkResHandle.h"
 #include "res/TkResRef.h"
+#include "res/TkResTypes.h"
 
 class CGameEffect;
+class CResSpell;
+// The holder of the game's resource class for the type (KestraResTypes.h
+// defines it the same way).
+typedef CResHandleOf<CResSpell, CRES_TYPE_SPL> CResHandleSPL;
 class CGameObject;
 
 // A copy of one 40-byte ability record of a spell: valid after the resource

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "KestraResTypes.h"
 #include "KestraTalvik.h"
 #include "WinDebug.h"
 #include "WinRandom.h"

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "KestraResTypes.h"
 #include "WinDebug.h"
 #include "base/TkReader.h"
 #include "creatures/CreatureFile.h"
