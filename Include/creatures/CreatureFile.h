@@ -23,3 +23,6 @@
 // The colour byte that picks the creature's name colour from the speaker
 // colour table (8-bit).
 #define CGAMESPRITE_BASESTATS_NAME_COLOR 46
+// The kit the creature follows (16-bit); its mage school, if it is one,
+// makes spells of that school harder to resist.
+#define CGAMESPRITE_BASESTATS_KIT 0x246

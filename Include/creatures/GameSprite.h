@@ -25,6 +25,7 @@
 
 class CGameArea;
 class CGameEffect;
+class CSpell;
 class CVidMode;
 
 // The last creature state sent to the other players.
@@ -128,6 +129,13 @@ public:
     // Its name's colour, by its creature file's colour byte.
     DWORD GetNameColor() const;
     static constexpr int NAME_COLOR_COUNT = 115;
+
+    // Its kit word (creature file offset 0x246).
+    WORD GetKit() const;
+    // The level at which it casts the spell, 0 to 255: its priest or wizard
+    // casting level for spells of those types, its average level for any
+    // other; 1 without a spell.
+    SHORT GetCasterLevel(CSpell* pSpell);
 
     // Moves a creature of the game's global list into the named area at a
     // point: within its own area it jumps there; an area that is not loaded

@@ -1,62 +1,195 @@
-// An item instance: the name of the item resource it is an instance of and
-// the few values that differ between two copies of one item, as the stored
-// item record that containers, creature files and stores keep it in holds
-// them: three usage counts (the first is the stack size of an item that
-// stacks), the value after them and its own flags (bit 0 identified). What
-// the item resource says of it (its category, its largest stack) is read
-// from the resource each time it is asked.
+// An item instance: the item resource ("ITM V1  ") it is a copy of, and the
+// few values that differ between two copies of one item, kept as the 20-byte
+// stored record that creature files, containers, stores, saved games and
+// messages hold: three usage counts (the first is the number of items in a
+// stack), a wear word carried unchanged and the instance's own flags. What
+// the resource says of it is read from the resource at each question: the
+// resource is demanded around each read only, so it may be unloaded between.
 #pragma once
 
+#include "WinTypes.h"
 #include "areas/AreaFileRecords.h"
+#include "res/TkResHandle.h"
 #include "res/TkResRef.h"
+#include "res/TkResTypes.h"
+
+class CGameEffect;
+class CResItem;
+// The holder of the game's resource class for the type (KestraResTypes.h
+// defines it the same way).
+typedef CResHandleOf<CResItem, CRES_TYPE_ITM> CResHandleITM;
+class CGameObject;
+class CGameSprite;
+struct CWeaponIdentification;
+
+// A copy of one 56-byte ability record of an item: valid after the resource
+// is given back.
+struct CItemAbility {
+    static constexpr DWORD SIZE = 56;
+    BYTE m_data[SIZE];
+
+    WORD GetWord(DWORD nOffset) const { return static_cast<WORD>(m_data[nOffset] | (m_data[nOffset + 1] << 8)); }
+    // 1 melee, 2 ranged or ammunition, 4 launcher.
+    BYTE GetType() const { return m_data[0x00]; }
+    WORD GetRange() const { return GetWord(0x0E); }
+    // 0 none, 1 a bow, 2 a crossbow, 3 a sling.
+    WORD GetLauncherKind() const { return GetWord(0x10); }
+    BYTE GetDiceSides() const { return m_data[0x16]; }
+    BYTE GetSchool() const { return m_data[0x17]; }
+    BYTE GetDiceCount() const { return m_data[0x18]; }
+    BYTE GetSecondaryType() const { return m_data[0x19]; }
+    SHORT GetDamageBonus() const { return static_cast<SHORT>(GetWord(0x1A)); }
+    WORD GetFeatureCount() const { return GetWord(0x1E); }
+    WORD GetFirstFeature() const { return GetWord(0x20); }
+    WORD GetCharges() const { return GetWord(0x22); }
+    WORD GetDepletion() const { return GetWord(0x24); }
+    DWORD GetFlags() const { return GetWord(0x26) | (static_cast<DWORD>(GetWord(0x28)) << 16); }
+    WORD GetAttackPercentage(int n) const { return GetWord(0x2C + 2 * static_cast<DWORD>(n)); }
+};
 
 class CItem {
 public:
+    // Instance flags.
     static constexpr DWORD FLAG_IDENTIFIED = 0x1;
+    static constexpr DWORD FLAG_STOLEN = 0x4;
+    // The item was not identified when it was made from a record or taken
+    // from a store.
+    static constexpr DWORD FLAG_UNIDENTIFIED_WHEN_MADE = 0x8;
+    // Header flags.
+    static constexpr DWORD ITEM_FLAGS_TWOHANDED = 0x2;
+    static constexpr DWORD ITEM_FLAGS_OFF_HAND = 0x400;
+    static constexpr DWORD ITEM_FLAGS_NOT_FOR_SALE = 0x800;
     // The category of a bag: the game keeps its contents as a store named
     // after the bag item.
     static constexpr WORD TYPE_BAG = 58;
+    static constexpr WORD MAX_ITEM_TYPE = 59;
     static constexpr int NUM_USAGE_COUNTS = 3;
+    // The animation layers an item shows on.
+    enum { LAYER_NONE = 0, LAYER_ARMOR = 1, LAYER_HELMET = 2, LAYER_SHIELD = 3, LAYER_WEAPON = 4 };
+    // Effects built from an item name it as their source of this kind, and
+    // take this casting level.
+    static constexpr DWORD EFFECT_SOURCE_ITEM = 2;
+    static constexpr LONG EFFECT_CASTING_LEVEL = 10;
 
-    CItem() : m_wValue(0), m_usageCount{0, 0, 0}, m_dwFlags(0) {}
-    explicit CItem(const CResRef& cResRef) : m_wValue(0), m_usageCount{0, 0, 0}, m_dwFlags(0), m_cResRef(cResRef) {}
-    // The item a stored record describes.
+    // No name, no resource, usage counts 1, 1, 1, wear and flags 0.
+    CItem();
+    // Bound to that name (with a background request), nothing else changed:
+    // the holders that make an item of a name set its counts themselves.
+    explicit CItem(const CResRef& cResRef);
+    // From the fields of a stored record (creature files, containers, the
+    // effects and the console that create items): the random-treasure and
+    // gold rules apply, a stacking item's counts below 2 become 1, and the
+    // identified flags are set from the lore the item needs.
+    CItem(const CResRef& cResRef, WORD nUseCount1, WORD nUseCount2, WORD nUseCount3, WORD nWear, DWORD dwFlags);
+    // The same from a 20-byte stored record.
     explicit CItem(const CAreaFileItem& cRecord);
+    // A copy: counts, wear and flags, with the random-treasure and gold rules
+    // applied to the name.
+    CItem(const CItem& cOther);
+    // Binds the other item's name and copies its counts, wear and flags;
+    // nothing else.
+    CItem& operator=(const CItem& cOther);
+    virtual ~CItem() {}
 
-    const CResRef& GetResRef() const { return m_cResRef; }
+    const CResRef& GetResRef() const { return m_cName; }
+    // Binds the item to another resource: the current name changes nothing;
+    // an empty or unknown name leaves the item without resource. The item
+    // keeps an unknown name, so what holds it writes the item back as it
+    // was read even when a resource has gone missing.
+    void SetResRef(const CResRef& cResRef, BOOL bRequest);
     // Its stored record.
     void Marshal(CAreaFileItem& cRecord) const;
 
-    // The usage count of ability 0, 1 or 2 (that of ability 0 is the stack
-    // size); 0 for any other ability.
-    WORD GetUsageCount(int nAbility) const;
-    // Sets one usage count; any other ability changes nothing.
-    void SetUsageCount(int nAbility, WORD nCount);
-    // The category (0..59) the item resource gives; 0 for an item without a
-    // name or whose resource cannot be read.
-    WORD GetItemType() const;
-    // The largest stack the item resource allows (1 or 0: the item does not
-    // stack); 0 for an item without a name or whose resource cannot be read.
-    WORD GetMaxStackable() const;
     // Whether the item is of that resource name, without regard to case
     // (a name is at most eight characters; the rest is not looked at).
     BOOL IsNamed(const CString& sName) const;
-    // The flags of the item resource's header (bit 0: the item stays where
-    // a ground pile decays); 0 for an item without a name or whose resource
-    // cannot be read.
-    DWORD GetFlags() const;
-    // The name of the picture the item shows lying on the ground; "GSACK01"
-    // when its resource names none or cannot be read.
-    CResRef GetGroundIcon() const;
 
-    WORD m_wValue;
-    WORD m_usageCount[NUM_USAGE_COUNTS];
-    DWORD m_dwFlags;
+    // The header's fields; 0 (or the value named) for an item without name
+    // or resource, or one whose resource cannot be read (logged once).
+    LONG GetAbilityCount() const;
+    WORD GetItemType() const;
+    DWORD GetFlags() const;
+    DWORD GetUsability() const;
+    // Bytes 0x29, 0x2B, 0x2D and 0x2F, the first the highest.
+    DWORD GetUsabilityBytes() const;
+    // The two appearance characters as (first * 256) + second.
+    WORD GetAnimationCode() const;
+    // The identified name once the item is identified, else the
+    // unidentified one.
+    LONG GetName() const;
+    // -1 without resource; the identified description once identified when
+    // it has one, else the unidentified one.
+    LONG GetDescription() const;
+    CResRef GetDescriptionPicture() const;
+    CResRef GetUsedUpItem() const;
+    CResRef GetIcon() const;
+    // "GSACK01" when the resource names none or cannot be read.
+    CResRef GetGroundIcon() const;
+    // The largest stack; above 1 the item stacks.
+    WORD GetMaxStackable() const;
+    DWORD GetPrice() const;
+    WORD GetLoreToIdentify() const;
+    // Of the whole stack for a stacking item (a count of 0 counts as 1).
+    DWORD GetWeight() const;
+    BYTE GetMinLevel() const;
+    BYTE GetMinStrength() const;
+    BYTE GetMinStrengthBonus() const;
+    BYTE GetMinIntelligence() const;
+    BYTE GetMinDexterity() const;
+    BYTE GetMinWisdom() const;
+    BYTE GetMinConstitution() const;
+    BYTE GetMinCharisma() const;
+    // Category, header flags, 0 and enchantment; the record is left as it
+    // was without resource.
+    void GetWeaponIdentification(CWeaponIdentification* pIdentification) const;
+
+    // The usage count of ability n (that of ability 0 is also the stack
+    // size); 0, or no change, for n outside the item's abilities.
+    WORD GetUsageCount(int n) const;
+    void SetUsageCount(int n, WORD nCount);
+    // The charges ability n starts with; 0 for a stacking item, for an
+    // ability without charges and for n outside the item's abilities.
+    WORD GetMaxUsageCount(int n) const;
+
+    // A copy of ability record n; FALSE, the record untouched, when n is
+    // out of range or the resource cannot be read.
+    BOOL GetAbility(LONG n, CItemAbility& cAbility) const;
+    // A new effect (the caller owns it) from feature nFeature of ability
+    // nAbility, stamped with the item as its source; a creature of the
+    // ability's school makes it harder to resist. Null when there is no
+    // such feature.
+    CGameEffect* GetAbilityEffect(LONG nAbility, LONG nFeature, CGameObject* pCaster) const;
+
+    // The animation layer the item shows on for this creature's animation
+    // id and the appearance code it shows there; LAYER_NONE with an empty
+    // code for an item without resource. A category the layer table does
+    // not know (39, or above 59) is damaged data: no layer, logged once.
+    int GetEquipLayer(CString& sCode, DWORD nAnimationId) const;
+
+    WORD m_useCount1;
+    WORD m_useCount2;
+    WORD m_useCount3;
+    WORD m_wear;
+    DWORD m_flags;
 
 private:
-    // The 16-bit word of the item resource's header at an offset; 0 when the
-    // resource cannot be had.
-    WORD GetHeaderWord(DWORD nOffset) const;
+    // Applies what the record constructors share.
+    void FromRecord(const CResRef& cResRef, WORD nUseCount1, WORD nUseCount2, WORD nUseCount3, WORD nWear,
+                    DWORD dwFlags);
+    // The random-treasure row a name stands for, then the gold draw.
+    void ResolveName(CResRef& cResRef);
+    // The bytes demanded and parsed (the header is whole), or null (logged
+    // once); the caller releases in either case.
+    const BYTE* DemandParsed() const;
+    void Release() const;
+    // The little-endian header field of nWidth bytes; nNone when the item
+    // cannot be read.
+    DWORD HeaderValue(DWORD nOffset, DWORD nWidth, DWORD nNone) const;
+    CResRef HeaderName(DWORD nOffset) const;
+    CGameEffect* MakeEffect(const BYTE* pFeature) const;
 
-    CResRef m_cResRef;
+    // Demands change only the resource's own count, so the const readers
+    // may demand through it.
+    mutable CResHandleITM m_cHandle;
+    CResRef m_cName;
 };

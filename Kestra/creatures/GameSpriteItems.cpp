@@ -21,7 +21,7 @@ WORD CGameSprite::CountItem(const CString& sName) {
     WORD nCount = 0;
     for (const CItem* pItem : m_equipment.m_items) {
         if (pItem == nullptr || !pItem->IsNamed(sName)) continue;
-        nCount = static_cast<WORD>(nCount + (pItem->GetMaxStackable() > 1 ? pItem->GetUsageCount(0) : 1));
+        nCount = static_cast<WORD>(nCount + (pItem->GetMaxStackable() > 1 ? pItem->m_useCount1 : 1));
     }
     return nCount;
 }

@@ -89,7 +89,7 @@ LONGLONG CountHeldItems(CVntGame* pGame, CGameObject* pObject, const CString& sE
         const CItem* pItem = pSprite->m_equipment.m_items[nSlot];
         if (pItem == nullptr || (!sExcept.IsEmpty() && pItem->IsNamed(sExcept))) continue;
         if (pItem->GetMaxStackable() > 1) {
-            nCount += pItem->GetUsageCount(0);
+            nCount += pItem->m_useCount1;
         } else if (pItem->GetItemType() == CItem::TYPE_BAG) {
             nCount += pGame->GetNumberOfItemsInBag(pItem->GetResRef(), sExcept);
         } else {

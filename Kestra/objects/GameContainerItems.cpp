@@ -20,7 +20,7 @@ WORD CGameContainer::CountItem(const CString& sName) const {
     for (POSITION pos = m_lstItems.GetHeadPosition(); pos != nullptr;) {
         const CItem* pItem = m_lstItems.GetNext(pos);
         if (pItem == nullptr || !pItem->IsNamed(sName)) continue;
-        nCount = static_cast<WORD>(nCount + (pItem->GetMaxStackable() > 1 ? pItem->GetUsageCount(0) : 1));
+        nCount = static_cast<WORD>(nCount + (pItem->GetMaxStackable() > 1 ? pItem->m_useCount1 : 1));
     }
     return nCount;
 }
@@ -35,7 +35,7 @@ WORD CGameContainer::CountItemsExcept(const CString& sName) const {
         if (!sName.IsEmpty() && pItem->IsNamed(sName)) continue;
         DWORD nUnits = 1;
         if (pItem->GetMaxStackable() > 1) {
-            nUnits = pItem->GetUsageCount(0);
+            nUnits = pItem->m_useCount1;
         } else if (pItem->GetItemType() == CItem::TYPE_BAG) {
             nUnits = pGame != nullptr ? pGame->GetNumberOfItemsInBag(pItem->GetResRef(), sName) : 0;
         }

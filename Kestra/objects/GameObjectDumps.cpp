@@ -124,8 +124,9 @@ void CGameContainer::DebugDump(const CString& sText, BOOL bShow) {
         const CItem* pItem = m_lstItems.GetNext(pos);
         if (pItem == nullptr) continue;
         const CString sName = pItem->GetResRef().GetResRefString();
-        d.Format((pItem->m_dwFlags & 0x1) != 0 ? "    %.*s, %d, %d, %d, IDENTIFIED\n" : "    %.*s, %d, %d, %d\n", 8,
-                 static_cast<LPCSTR>(sName), static_cast<int>(pItem->GetUsageCount(0)),
-                 static_cast<int>(pItem->GetUsageCount(1)), static_cast<int>(pItem->GetUsageCount(2)));
+        d.Format((pItem->m_flags & CItem::FLAG_IDENTIFIED) != 0 ? "    %.*s, %d, %d, %d, IDENTIFIED\n"
+                                                                : "    %.*s, %d, %d, %d\n",
+                 8, static_cast<LPCSTR>(sName), static_cast<int>(pItem->m_useCount1),
+                 static_cast<int>(pItem->m_useCount2), static_cast<int>(pItem->m_useCount3));
     }
 }

@@ -8,6 +8,7 @@
 #include "ControlChangeWriter.h"
 #include "CreatureWriter.h"
 #include "FontWriter.h"
+#include "ItemWriter.h"
 #include "KeyFileWriter.h"
 #include "LayoutWriter.h"
 #include "LooseFileWriter.h"
@@ -19,6 +20,8 @@
 #include "ScriptWriter.h"
 #include "SessionMessageWriter.h"
 #include "SongWriter.h"
+#include "SpellWriter.h"
+#include "StoreWriter.h"
 #include "TalkWriter.h"
 #include "TextResWriter.h"
 #include "TileLayoutWriter.h"
@@ -51,6 +54,9 @@ static const SBuildWriter s_aWriters[] = {
     {"area", CAreaWriter::WriteFromManifest, "an area file with every section"},
     {"tilelayout", CTileLayoutWriter::WriteFromManifest, "an area's tile layout with overlays and wall polygons"},
     {"creature", CCreatureWriter::WriteFromManifest, "a creature file's head"},
+    {"item", CItemWriter::WriteFromManifest, "an item with its abilities and features"},
+    {"spell", CSpellWriter::WriteFromManifest, "a spell with its abilities and features"},
+    {"store", CStoreWriter::WriteFromManifest, "a store with its stock, drinks and healing spells"},
 };
 
 const SBuildWriter* CBuildRegistry::Find(const std::string& sKind) {

@@ -155,8 +155,8 @@ TEST_F(GameAreaFileTest, TheSampleAreaLoadsWithEverySection) {
     CGameContainer* pChest = Named<CGameContainer>(pArea, "Chest_North");
     ASSERT_NE(pChest, nullptr);
     ASSERT_NE(pChest->GetItem(1), nullptr);
-    EXPECT_TRUE(pChest->GetItem(0)->GetResRef().IsEqualText("POTION"));
-    EXPECT_EQ(pChest->GetItem(0)->m_usageCount[0], 3);
+    EXPECT_TRUE(pChest->GetItem(0)->GetResRef().IsEqualText("QPOTION"));
+    EXPECT_EQ(pChest->GetItem(0)->m_useCount1, 3);
     EXPECT_EQ(pChest->GetItem(2), nullptr);
     CGameSprite* pWolf = Named<CGameSprite>(pArea, "Wolf_Alpha");
     ASSERT_NE(pWolf, nullptr);

@@ -1,12 +1,19 @@
 // Item and store resources made by the tests: an item header of a chosen
-// category and largest stack, and a store holding lines of stock.
+// category and largest stack, a store holding lines of stock, and a game
+// whose resource manager finds files the test writes from the sample data's
+// sources.
 #pragma once
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "KestraAppFixture.h"
 #include "WinTypes.h"
 
 // An item resource with no abilities.
@@ -49,3 +56,28 @@ inline std::string StoreFile(const std::vector<SStockLine>& aLines, DWORD nType 
     }
     return s;
 }
+
+class ResourceFolderTest : public KestraAppTest {
+protected:
+    // A resource file ("NAME.EXT") in a folder the resource manager lists.
+    void AddResource(const std::string& sFile, const std::string& sBytes) {
+        std::filesystem::create_directories(PathOf("res"));
+        WriteFile("res/" + sFile, sBytes);
+        const CString sFolder(PathOf("res").c_str());
+        m_pApp->cDimm.RemoveFromDirectoryList(sFolder, FALSE);
+        ASSERT_TRUE(m_pApp->cDimm.AddToDirectoryList(sFolder, TRUE));
+    }
+    // A sample data source, data/<folder>/<name>.json.
+    static nlohmann::json Source(const std::string& sFolder, const std::string& sName) {
+        std::ifstream cSource(std::filesystem::path(QV_SOURCE_DIR) / "data" / sFolder / (sName + ".json"));
+        return nlohmann::json::parse(cSource);
+    }
+    // A resource written by a builder writer from its JSON source.
+    void AddWritten(bool (*pfnWrite)(const nlohmann::json&, std::vector<uint8_t>&, std::string&),
+                    const std::string& sFile, const nlohmann::json& cSource) {
+        std::vector<uint8_t> aBytes;
+        std::string sError;
+        ASSERT_TRUE(pfnWrite(cSource, aBytes, sError)) << sFile << ": " << sError;
+        AddResource(sFile, std::string(aBytes.begin(), aBytes.end()));
+    }
+};

@@ -3,9 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "ItemTestSupport.h"
+#include "StoreWriter.h"
 #include "creatures/Store.h"
 
 namespace {
@@ -68,6 +73,33 @@ TEST(StoreTest, DamagedOrStaleStoresAreReadAsEmpty) {
         EXPECT_FALSE(Read(cStore, c.sBytes)) << c.szWhat;
         EXPECT_EQ(cStore.GetNumUniqueItems(), 0) << c.szWhat;
         EXPECT_EQ(cStore.GetType(), 0u) << c.szWhat;
+    }
+}
+
+TEST(StoreTest, TheSampleStoresReadWhole) {
+    struct SCase {
+        const char* szName;
+        DWORD nType;
+        LONG nLines;
+        DWORD nFirstStock;
+    };
+    const SCase aCases[] = {
+        {"QSHOP", 0, 3, 2},
+        {"QTEMPLE", 3, 1, 5},
+        {"QINN", 2, 0, 0},
+        {"QBAG", CStore::TYPE_BAG, 2, 1},
+    };
+    for (const SCase& c : aCases) {
+        std::ifstream cSource(std::filesystem::path(QV_SOURCE_DIR) / "data" / "stores" /
+                              (std::string(c.szName) + ".json"));
+        std::vector<uint8_t> aBytes;
+        std::string sError;
+        ASSERT_TRUE(CStoreWriter::StoreFromJson(nlohmann::json::parse(cSource), aBytes, sError)) << sError;
+        CStore cStore;
+        ASSERT_TRUE(Read(cStore, std::string(aBytes.begin(), aBytes.end()))) << c.szName;
+        EXPECT_EQ(cStore.GetType(), c.nType) << c.szName;
+        EXPECT_EQ(cStore.GetNumUniqueItems(), c.nLines) << c.szName;
+        EXPECT_EQ(cStore.GetItemStock(0), c.nFirstStock) << c.szName;
     }
 }
 

@@ -191,8 +191,11 @@ TEST_F(GameContainerTest, APileShowsTheGroundPicturesOfItsFirstItemsThatHaveOne)
 
 TEST_F(GameContainerTest, TheDumpNamesTheKindAndListsTheContents) {
     CGameContainer* p = Make(2, {"A", "B"}, CGameContainer::FLAG_LOCKED);
-    p->GetItem(1)->m_dwFlags = 0x1;
-    p->GetItem(1)->SetUsageCount(0, 3);
+    // Items without a resource need no lore: made from a record, they come
+    // out identified.
+    p->GetItem(0)->m_flags = 0;
+    p->GetItem(1)->m_flags = CItem::FLAG_IDENTIFIED;
+    p->GetItem(1)->m_useCount1 = 3;
     std::deque<CString>& l = m_pApp->GetScreenWorld()->m_lTextLines;
     l.clear();
     p->DebugDump("asked", FALSE);

@@ -160,7 +160,7 @@ protected:
     }
     static void Give(CGameSprite* p, SHORT nSlot, const char* szItem, WORD nStack = 0) {
         CItem* pItem = new CItem(CResRef(szItem));
-        pItem->SetUsageCount(0, nStack);
+        pItem->m_useCount1 = nStack;
         delete p->m_equipment.m_items[nSlot];
         p->m_equipment.m_items[nSlot] = pItem;
     }
@@ -645,7 +645,7 @@ TEST_F(StatusTriggersTest, ItemCountsTakeStacksAndBagsAndPassOverTheNameGiven) {
     // A container counts stacks and bags, and stops at its first empty slot.
     m_pChest->m_lstItems.AddTail(new CItem(CResRef("POUCH")));
     CItem* pArrows = new CItem(CResRef("ARROW"));
-    pArrows->SetUsageCount(0, 12);
+    pArrows->m_useCount1 = 12;
     m_pChest->m_lstItems.AddTail(pArrows);
     EXPECT_EQ(m_pChest->CountItemsExcept(CString()), 1 + 7 + 12);
     EXPECT_EQ(m_pChest->CountItemsExcept("ARROW"), 1 + 3);
