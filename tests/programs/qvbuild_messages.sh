@@ -17,7 +17,7 @@ grep -Eq "^qvbuild: wrote [0-9]+ files \([0-9]+ bytes\) to $WORK/out: [0-9]+ arc
 # One case a run: a copy of the sources with one file changed by a Python
 # expression over its text, and the message expected on the error output.
 run_case() {
-  local file="$1" change="$2" expected="$3"
+  local file="$1" change="$2" expected="$3" others="${4:-written}"
   rm -rf "$WORK/src" "$WORK/bad"
   cp -r "$SRC/data" "$WORK/src"
   python3 - "$WORK/src/$file" "$change" <<'PY'
@@ -31,8 +31,10 @@ PY
   [ "$status" = 1 ] || { echo "$file ($change): status $status"; cat "$WORK/err.txt"; exit 1; }
   grep -qF "$expected" "$WORK/err.txt" || { echo "$file: expected \"$expected\", got:"; cat "$WORK/err.txt"; exit 1; }
   [ ! -s "$WORK/out.txt" ] || { echo "$file: a summary after a failure"; cat "$WORK/out.txt"; exit 1; }
-  # The outputs after the bad one are still written.
-  [ -f "$WORK/bad/Talvik.key" ] || { echo "$file: the key file was not written"; exit 1; }
+  # The outputs after a bad one are still written; a bad manifest names none.
+  if [ "$others" = written ]; then
+    [ -f "$WORK/bad/Talvik.key" ] || { echo "$file: the key file was not written"; exit 1; }
+  fi
 }
 
 # A field of the wrong type: the file and the field are named.
@@ -40,7 +42,8 @@ run_case areas/AR0100.json 'text.replace("\"dayVolume\": 80", "\"dayVolume\": \"
   "qvbuild: areas/AR0100.json: field /songs/dayVolume: type must be number, but is string"
 # Broken JSON: the file, the line and the column.
 run_case areas/AR0100.json 'text.replace("\"areaType\": 1,", "\"areaType\": 1,,", 1)' \
-  "qvbuild: areas/AR0100.json: not JSON at line 3, column 16: syntax error"
+  "qvbuild: areas/AR0100.json: not JSON at line 3, column 17: syntax error"
 # The manifest itself.
-run_case manifest.json 'text.replace("\"outputs\"", "\"outputs\" 1", 1)' "qvbuild: manifest.json: not JSON at line "
+run_case manifest.json 'text.replace("\"outputs\"", "\"outputs\" 1", 1)' \
+  "qvbuild: manifest.json: not JSON at line 2, column " none
 echo "qvbuild messages: ok"

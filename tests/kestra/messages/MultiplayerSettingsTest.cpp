@@ -216,8 +216,11 @@ TEST_F(MultiplayerSettingsTest, TheSettingsBodyRoundTripsToTheSameBytes) {
     s.m_bCharacterArbitration = 1;
     s.m_bGameLoaded = 1;
     for (int i = 0; i < 8; i++) s.m_cDefaultPermissions.SetPermission(i, (i % 3) == 0);
+    // A slot without a player holds the default set, as a machine that
+    // applies the body gives it.
+    auto Permission = [](int n, int i) { return n < 3 ? ((i + n) % 2) == 0 : (i % 3) == 0; };
     for (int n = 0; n < 6; n++) {
-        for (int i = 0; i < 8; i++) s.m_pPlayerPermissions[n].SetPermission(i, ((i + n) % 2) == 0);
+        for (int i = 0; i < 8; i++) s.m_pPlayerPermissions[n].SetPermission(i, Permission(n, i));
     }
     s.m_pnPlayerReady[0] = IdOf(1);
     s.m_pnPlayerReady[5] = IdOf(2);
@@ -251,7 +254,7 @@ TEST_F(MultiplayerSettingsTest, TheSettingsBodyRoundTripsToTheSameBytes) {
     const DWORD anReady[6] = {IdOf(1), 0, 0, 0, 0, IdOf(2)};
     for (int n = 0; n < 6; n++) {
         Put32(n < 3 ? IdOf(n) : 0);
-        for (int i = 0; i < 8; i++) Put8(((i + n) % 2) == 0);
+        for (int i = 0; i < 8; i++) Put8(Permission(n, i));
         Put32(anReady[n]);
         Put32(n == 0 ? 0x01020304u : 0);
     }
