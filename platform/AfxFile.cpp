@@ -111,15 +111,33 @@ CFile::CFile(LPCSTR lpszFileName, UINT nOpenFlags) : m_hFile(hFileNull) {
 
 CFile::~CFile() { Abort(); }
 
+namespace {
+
+// "/a/b/c": absolute, forward slashes only, no empty, "." or ".." name, so
+// that resolving it changes nothing when it exists.
+bool IsPlainAbsolutePath(LPCSTR szPath) {
+    if (szPath == nullptr || szPath[0] != '/') return false;
+    const char* pName = szPath + 1;
+    for (const char* p = szPath + 1;; p++) {
+        if (*p == '\\') return false;
+        if (*p == '/' || *p == '\0') {
+            const size_t nName = static_cast<size_t>(p - pName);
+            if (nName == 0 || (nName == 1 && pName[0] == '.') || (nName == 2 && pName[0] == '.' && pName[1] == '.')) {
+                return false;
+            }
+            if (*p == '\0') return true;
+            pName = p + 1;
+        }
+    }
+}
+
+}  // namespace
+
 BOOL CFile::Open(LPCSTR lpszFileName, UINT nOpenFlags, CFileException* pError) {
     if (m_hFile != hFileNull) {
         PlatformLog("file: cannot open %s, this object still has %s open", lpszFileName ? lpszFileName : "(null)",
                     static_cast<LPCSTR>(m_strFileName));
         return FailOpen(pError, ERROR_INVALID_PARAMETER, lpszFileName);
-    }
-    std::string sPath = ResolvePath(lpszFileName);
-    if (sPath.empty()) {
-        return FailOpen(pError, ERROR_PATH_NOT_FOUND, lpszFileName);
     }
     int nFlags = O_CLOEXEC;
     switch (nOpenFlags & 3u) {
@@ -138,7 +156,22 @@ BOOL CFile::Open(LPCSTR lpszFileName, UINT nOpenFlags, CFileException* pError) {
     if ((nOpenFlags & modeCreate) != 0) {
         nFlags |= O_CREAT | ((nOpenFlags & modeNoTruncate) != 0 ? 0 : O_TRUNC);
     }
-    int nFile = open(sPath.c_str(), nFlags, 0666);
+    // A plain absolute path to a file that is there opens as written, which
+    // is what resolving it would give: no look at each folder above it.
+    // Anything else, or a file that does not open so, is resolved first.
+    int nFile = -1;
+    std::string sPath;
+    if ((nOpenFlags & modeCreate) == 0 && IsPlainAbsolutePath(lpszFileName)) {
+        nFile = open(lpszFileName, nFlags, 0666);
+        if (nFile >= 0) sPath = lpszFileName;
+    }
+    if (nFile < 0) {
+        sPath = ResolvePath(lpszFileName);
+        if (sPath.empty()) {
+            return FailOpen(pError, ERROR_PATH_NOT_FOUND, lpszFileName);
+        }
+        nFile = open(sPath.c_str(), nFlags, 0666);
+    }
     if (nFile < 0) {
         return FailOpen(pError, ErrorFromErrno(errno, sPath), lpszFileName);
     }

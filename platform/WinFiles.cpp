@@ -391,7 +391,14 @@ std::string ResolvePath(const char* path) {
     }
     SplitComponents(sPath, lParts);
 
+    // A path that exists as written is its own answer: each folder above it
+    // exists as written too, so the search below would keep every name. One
+    // look instead of one for each folder.
     std::string sResult;
+    for (const std::string& sPart : lParts) sResult += "/" + sPart;
+    if (sResult.empty()) return std::string("/");
+    if (EntryExists(sResult)) return sResult;
+    sResult.clear();
     bool bOnDisk = true;  // once a component is missing, nothing below it exists
     for (const std::string& sPart : lParts) {
         std::string sExact = sResult + "/" + sPart;

@@ -110,11 +110,11 @@ public:
     // ---- Class, race and alignment keys ----
     // The row or column key of a class: the kit's key for a kit of classes
     // 1, 2, 6 and 12, else the class's own; "" outside 1..18.
-    static CString GetClassKey(BYTE nClass, WORD nKit);
+    static LPCSTR GetClassKey(BYTE nClass, WORD nKit);
     // "" outside 1..6.
-    static CString GetRaceKey(BYTE nRace);
+    static LPCSTR GetRaceKey(BYTE nRace);
     // One of the nine alignments; a code outside them is logged and gives "".
-    static CString GetAlignmentKey(BYTE nAlignment);
+    static LPCSTR GetAlignmentKey(BYTE nAlignment);
     // The parts of a class in the order the lookups visit them (a single
     // class is its own part); the count, 0 outside 1..18.
     static int GetClassParts(BYTE nClass, BYTE (&aParts)[CRULETABLES_MAX_CLASS_PARTS]);
@@ -124,7 +124,7 @@ public:
     // ---- Cells ----
     // A cell scanned as a decimal number: leading blanks, a sign, digits up
     // to the first other character; 0 when it holds no number.
-    static LONG GetLong(const C2DArray& cTable, const CString& sColumn, const CString& sRow);
+    static LONG GetLong(const C2DArray& cTable, LPCSTR szColumn, LPCSTR szRow);
     static LONG ScanLong(const CString& sCell);
     // The cell of column x and row y scanned the same way; the table's
     // default value when the cell is outside the table.
@@ -133,8 +133,25 @@ public:
     // holds none.
     static float ScanFloat(const CString& sCell);
     static float GetFloatAt(const C2DArray& cTable, int x, int y);
-    // A number as the decimal text that keys tables.
-    static CString NumberText(LONG nNumber);
+    // A number as the decimal text that keys tables, kept in the value
+    // itself so that a lookup by number allocates nothing.
+    // The text is written when it is first asked for: a lookup by number
+    // needs none.
+    class CNumberText {
+    public:
+        explicit CNumberText(LONG nNumber) : m_nNumber(nNumber), m_sz{} {}
+        operator LPCSTR() const;
+        LONG GetNumber() const { return m_nNumber; }
+
+    private:
+        LONG m_nNumber;
+        mutable char m_sz[12];
+    };
+    static CNumberText NumberText(LONG nNumber) { return CNumberText(nNumber); }
+    // The same lookups with a key that is a number: found by number.
+    static LONG GetLong(const C2DArray& cTable, const CNumberText& cColumn, LPCSTR szRow);
+    static LONG GetLong(const C2DArray& cTable, LPCSTR szColumn, const CNumberText& cRow);
+    static LONG GetLong(const C2DArray& cTable, const CNumberText& cColumn, const CNumberText& cRow);
     // Sums and products of cells are taken in 64 bits and held to the 32-bit
     // range, so no table can make them wrap.
     static LONG ClampToLong(long long nValue);

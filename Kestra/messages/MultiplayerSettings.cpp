@@ -37,12 +37,101 @@ DWORD PlayerIdOf(int nPlayerSlot) {
     return pNet != nullptr && nPlayerSlot >= 0 ? pNet->GetPlayerID(nPlayerSlot) : 0;
 }
 
-void PutDword(BYTE* p, DWORD n) {
-    p[0] = static_cast<BYTE>(n);
-    p[1] = static_cast<BYTE>(n >> 8);
-    p[2] = static_cast<BYTE>(n >> 16);
-    p[3] = static_cast<BYTE>(n >> 24);
+// The settings body as it travels, every field in wire order. Marshal fills
+// it from the object and writes it; Unmarshal reads it whole and then
+// applies it. VisitBody is the one description of the layout.
+struct SPlayerRecord {
+    DWORD nId;
+    BYTE abPermissions[CGamePermission::TOTAL_PERMISSIONS];
+    DWORD nReady;
+    DWORD nKicked;
+};
+
+struct SSettingsBody {
+    BYTE bCharacterArbitration;
+    BYTE bGameLoaded;
+    BYTE abDefaultPermissions[CGamePermission::TOTAL_PERMISSIONS];
+    SPlayerRecord aPlayers[MAX_PLAYERS];
+    BYTE bResetCharacters;
+    BYTE abCharacterReady[CMultiplayerSettings::MAX_CHARACTERS];
+    BYTE abCharacterStatus[CMultiplayerSettings::MAX_CHARACTERS];
+    DWORD anCharacterController[CMultiplayerSettings::MAX_CHARACTERS];
+    BYTE nImportingBitField;
+    BYTE bRestrictStore;
+    BYTE bListenToJoinRequests;
+    DWORD nPartyX;
+    DWORD nPartyY;
+    DWORD nTovaniRange;
+    DWORD nVessikType;
+    BYTE nAreaLength;
+    BYTE abArea[CMultiplayerSettings::MAX_AREA_NAME];
+    DWORD nDifficultyLevel;
+    DWORD nDifficultyModifier;
+    DWORD nDifficultyModifierCopy;
+};
+
+template <class TVisitor>
+void VisitBody(TVisitor& v, SSettingsBody& b) {
+    v.Byte(b.bCharacterArbitration);
+    v.Byte(b.bGameLoaded);
+    v.Bytes(b.abDefaultPermissions, sizeof(b.abDefaultPermissions));
+    for (SPlayerRecord& r : b.aPlayers) {
+        v.Dword(r.nId);
+        v.Bytes(r.abPermissions, sizeof(r.abPermissions));
+        v.Dword(r.nReady);
+        v.Dword(r.nKicked);
+    }
+    v.Byte(b.bResetCharacters);
+    v.Bytes(b.abCharacterReady, sizeof(b.abCharacterReady));
+    v.Bytes(b.abCharacterStatus, sizeof(b.abCharacterStatus));
+    for (DWORD& n : b.anCharacterController) v.Dword(n);
+    v.Byte(b.nImportingBitField);
+    v.Byte(b.bRestrictStore);
+    v.Byte(b.bListenToJoinRequests);
+    v.Dword(b.nPartyX);
+    v.Dword(b.nPartyY);
+    v.Dword(b.nTovaniRange);
+    v.Dword(b.nVessikType);
+    v.Byte(b.nAreaLength);
+    v.Bytes(b.abArea, sizeof(b.abArea));
+    v.Dword(b.nDifficultyLevel);
+    v.Dword(b.nDifficultyModifier);
+    v.Dword(b.nDifficultyModifierCopy);
 }
+
+// Writes the visited fields little-endian into a buffer of the body's size.
+class CBodyWriter {
+public:
+    explicit CBodyWriter(BYTE* p) : m_p(p), m_nAt(0) {}
+    void Byte(BYTE n) { Bytes(&n, 1); }
+    void Dword(DWORD n) {
+        const BYTE ab[4] = {static_cast<BYTE>(n), static_cast<BYTE>(n >> 8), static_cast<BYTE>(n >> 16),
+                            static_cast<BYTE>(n >> 24)};
+        Bytes(ab, 4);
+    }
+    void Bytes(const BYTE* p, DWORD n) {
+        TK_ASSERT(m_nAt + n <= CMultiplayerSettings::DATA_SIZE);
+        memcpy(m_p + m_nAt, p, n);
+        m_nAt += n;
+    }
+    DWORD GetPosition() const { return m_nAt; }
+
+private:
+    BYTE* m_p;
+    DWORD m_nAt;
+};
+
+// Reads the visited fields through the bounded reader.
+class CBodyReader {
+public:
+    explicit CBodyReader(CReader& r) : m_r(r) {}
+    void Byte(BYTE& n) { m_r.ReadByte(n); }
+    void Dword(DWORD& n) { m_r.ReadDword(n); }
+    void Bytes(BYTE* p, DWORD n) { m_r.ReadBytes(p, n); }
+
+private:
+    CReader& m_r;
+};
 
 }  // namespace
 
@@ -119,52 +208,60 @@ void CMultiplayerSettings::InitializeSettings() {
 void CMultiplayerSettings::Marshal(BYTE** ppData, DWORD* pnSize) {
     TK_ASSERT_MSG(ppData != NULL && pnSize != NULL, "CMultiplayerSettings::Marshal: Bad pointer to data or data size.");
     CSingleLock lock(&m_csSettings, TRUE);
-    *pnSize = DATA_SIZE;
-    *ppData = new BYTE[DATA_SIZE];
-    BYTE* p = *ppData;
-    memset(p, 0, DATA_SIZE);
     CNetwork* pNet = CKestraMessage::GetNetwork();
     CVntGame* pGame = CKestraMessage::GetGame();
-    // Offsets below are the body's: the packet's minus its head of three.
-    p[0] = m_bCharacterArbitration;
-    p[1] = m_bGameLoaded;
-    for (int i = 0; i < CGamePermission::TOTAL_PERMISSIONS; i++) p[2 + i] = m_cDefaultPermissions.GetPermission(i);
-    for (int n = 0; n < MAX_PLAYERS; n++) {
-        BYTE* pRecord = p + 10 + 20 * n;
-        PutDword(pRecord, PlayerIdOf(n));
-        for (int i = 0; i < CGamePermission::TOTAL_PERMISSIONS; i++) {
-            pRecord[4 + i] = m_pPlayerPermissions[n].GetPermission(i);
-        }
-        PutDword(pRecord + 12, m_pnPlayerReady[n]);
-        PutDword(pRecord + 16, pNet != nullptr ? pNet->GetKickedId(n) : 0);
+    SSettingsBody b = {};
+    b.bCharacterArbitration = m_bCharacterArbitration;
+    b.bGameLoaded = m_bGameLoaded;
+    for (int i = 0; i < CGamePermission::TOTAL_PERMISSIONS; i++) {
+        b.abDefaultPermissions[i] = m_cDefaultPermissions.GetPermission(i);
     }
-    p[130] = m_bResetCharacters;
+    for (int n = 0; n < MAX_PLAYERS; n++) {
+        SPlayerRecord& r = b.aPlayers[n];
+        r.nId = PlayerIdOf(n);
+        for (int i = 0; i < CGamePermission::TOTAL_PERMISSIONS; i++) {
+            r.abPermissions[i] = m_pPlayerPermissions[n].GetPermission(i);
+        }
+        r.nReady = m_pnPlayerReady[n];
+        r.nKicked = pNet != nullptr ? pNet->GetKickedId(n) : 0;
+    }
+    b.bResetCharacters = m_bResetCharacters;
     m_bResetCharacters = 0;
-    memcpy(p + 131, m_pbCharacterReady, MAX_CHARACTERS);
-    memcpy(p + 137, m_pbCharacterStatus, MAX_CHARACTERS);
-    for (int i = 0; i < MAX_CHARACTERS; i++) PutDword(p + 143 + 4 * i, m_pnCharacterControlledByPlayer[i]);
-    p[167] = m_nImportingBitField;
-    p[168] = m_bRestrictStore;
-    p[169] = m_bListenToJoinRequests;
-    PutDword(p + 170, static_cast<DWORD>(m_nPartyX));
-    PutDword(p + 174, static_cast<DWORD>(m_nPartyY));
-    PutDword(p + 178, pGame != nullptr ? static_cast<DWORD>(pGame->m_cOptions.m_nTovaniRange) : 0);
-    PutDword(p + 182, pGame != nullptr ? static_cast<DWORD>(pGame->m_cOptions.m_nVessikType) : 0);
+    memcpy(b.abCharacterReady, m_pbCharacterReady, MAX_CHARACTERS);
+    memcpy(b.abCharacterStatus, m_pbCharacterStatus, MAX_CHARACTERS);
+    memcpy(b.anCharacterController, m_pnCharacterControlledByPlayer, sizeof(b.anCharacterController));
+    b.nImportingBitField = m_nImportingBitField;
+    b.bRestrictStore = m_bRestrictStore;
+    b.bListenToJoinRequests = m_bListenToJoinRequests;
+    b.nPartyX = static_cast<DWORD>(m_nPartyX);
+    b.nPartyY = static_cast<DWORD>(m_nPartyY);
+    b.nTovaniRange = pGame != nullptr ? static_cast<DWORD>(pGame->m_cOptions.m_nTovaniRange) : 0;
+    b.nVessikType = pGame != nullptr ? static_cast<DWORD>(pGame->m_cOptions.m_nVessikType) : 0;
     int nLength = m_sPartyArea.GetLength();
     TK_ASSERT(nLength <= MAX_AREA_NAME);
-    p[186] = static_cast<BYTE>(nLength);
-    memcpy(p + 187, static_cast<LPCSTR>(m_sPartyArea), static_cast<size_t>(nLength));
-    PutDword(p + 195, static_cast<DWORD>(m_nDifficultyLevel));
-    PutDword(p + 199, static_cast<DWORD>(m_nDifficultyModifier));
-    PutDword(p + 203, static_cast<DWORD>(m_nDifficultyModifierCopy));
+    b.nAreaLength = static_cast<BYTE>(nLength);
+    memcpy(b.abArea, static_cast<LPCSTR>(m_sPartyArea), static_cast<size_t>(nLength));
+    b.nDifficultyLevel = static_cast<DWORD>(m_nDifficultyLevel);
+    b.nDifficultyModifier = static_cast<DWORD>(m_nDifficultyModifier);
+    b.nDifficultyModifierCopy = static_cast<DWORD>(m_nDifficultyModifierCopy);
+
+    *pnSize = DATA_SIZE;
+    *ppData = new BYTE[DATA_SIZE];
+    CBodyWriter cWriter(*ppData);
+    VisitBody(cWriter, b);
+    TK_ASSERT(cWriter.GetPosition() == DATA_SIZE);
 }
 
 BOOL CMultiplayerSettings::Unmarshal(const BYTE* pData, DWORD nSize) {
-    CReader r(pData, nSize);
     const DWORD nHead = CKestraMessage::HEADER_LENGTH;
-    BYTE nNameLength = 0;
-    if (pData == nullptr || nSize != nHead + DATA_SIZE || !r.Seek(nHead + 186) || !r.ReadByte(nNameLength) ||
-        nNameLength > MAX_AREA_NAME) {
+    SSettingsBody b = {};
+    CReader r(pData, nSize);
+    if (pData != nullptr && nSize == nHead + DATA_SIZE && r.Seek(nHead)) {
+        CBodyReader cReader(r);
+        VisitBody(cReader, b);
+    }
+    if (pData == nullptr || nSize != nHead + DATA_SIZE || r.HasFailed() || r.GetPosition() != nSize ||
+        b.nAreaLength > MAX_AREA_NAME) {
         PlatformLog("Settings message of %u bytes refused", nSize);
         return FALSE;
     }
@@ -172,68 +269,48 @@ BOOL CMultiplayerSettings::Unmarshal(const BYTE* pData, DWORD nSize) {
     CNetwork* pNet = CKestraMessage::GetNetwork();
     CVntGame* pGame = CKestraMessage::GetGame();
     DWORD nLocal = LocalId();
-    r.Seek(nHead);
-    r.ReadByte(m_bCharacterArbitration);
-    r.ReadByte(m_bGameLoaded);
+    m_bCharacterArbitration = b.bCharacterArbitration;
+    m_bGameLoaded = b.bGameLoaded;
     for (int i = 0; i < CGamePermission::TOTAL_PERMISSIONS; i++) {
-        BYTE b = 0;
-        r.ReadByte(b);
-        m_cDefaultPermissions.SetPermission(i, b);
-        for (CGamePermission& cSet : m_pPlayerPermissions) cSet.SetPermission(i, b);
+        m_cDefaultPermissions.SetPermission(i, b.abDefaultPermissions[i]);
+        for (CGamePermission& cSet : m_pPlayerPermissions) cSet.SetPermission(i, b.abDefaultPermissions[i]);
     }
     DWORD anKicked[MAX_PLAYERS];
     for (int n = 0; n < MAX_PLAYERS; n++) {
-        DWORD nId = 0;
-        r.ReadDword(nId);
+        const SPlayerRecord& cRecord = b.aPlayers[n];
         // The sender's slot numbers are its own: the record goes to the slot
         // that holds that player here, and to none when it is unknown here.
-        int nSlot = pNet != nullptr ? pNet->FindPlayerLocationByID(nId, FALSE) : -1;
-        for (int i = 0; i < CGamePermission::TOTAL_PERMISSIONS; i++) {
-            BYTE b = 0;
-            r.ReadByte(b);
-            if (nSlot < 0) continue;
-            m_pPlayerPermissions[nSlot].SetPermission(i, b);
-            if (nId == nLocal && pGame != nullptr) pGame->m_cPermission.SetPermission(i, b);
+        int nSlot = pNet != nullptr ? pNet->FindPlayerLocationByID(cRecord.nId, FALSE) : -1;
+        for (int i = 0; i < CGamePermission::TOTAL_PERMISSIONS && nSlot >= 0; i++) {
+            m_pPlayerPermissions[nSlot].SetPermission(i, cRecord.abPermissions[i]);
+            if (cRecord.nId == nLocal && pGame != nullptr)
+                pGame->m_cPermission.SetPermission(i, cRecord.abPermissions[i]);
         }
-        r.ReadDword(m_pnPlayerReady[n]);
-        r.ReadDword(anKicked[n]);
+        m_pnPlayerReady[n] = cRecord.nReady;
+        anKicked[n] = cRecord.nKicked;
     }
-    BYTE bReset = 0;
-    r.ReadByte(bReset);
-    if (bReset) {
+    if (b.bResetCharacters) {
         for (int i = 0; i < MAX_CHARACTERS; i++) {
             m_pbCharacterReady[i] = 0;
             ClearGameCharacterSlot(i);
             m_pbCharacterStatus[i] = STATUS_EMPTY;
         }
     }
-    r.ReadBytes(m_pbCharacterReady, MAX_CHARACTERS);
-    BYTE abStatus[MAX_CHARACTERS];
-    r.ReadBytes(abStatus, MAX_CHARACTERS);
-    for (int i = 0; i < MAX_CHARACTERS; i++) r.ReadDword(m_pnCharacterControlledByPlayer[i]);
-    r.ReadByte(m_nImportingBitField);
-    r.ReadByte(m_bRestrictStore);
-    r.ReadByte(m_bListenToJoinRequests);
-    DWORD nX = 0, nY = 0, nRange = 0, nType = 0;
-    r.ReadDword(nX);
-    r.ReadDword(nY);
-    m_nPartyX = static_cast<LONG>(nX);
-    m_nPartyY = static_cast<LONG>(nY);
-    r.ReadDword(nRange);
-    r.ReadDword(nType);
-    r.Skip(1);
-    char szArea[MAX_AREA_NAME + 1] = {};
-    r.ReadBytes(szArea, MAX_AREA_NAME);
-    szArea[nNameLength] = 0;
-    m_sPartyArea = CString(szArea, static_cast<int>(strnlen(szArea, nNameLength)));
-    DWORD nLevel = 0, nModifier = 0, nCopy = 0;
-    r.ReadDword(nLevel);
-    r.ReadDword(nModifier);
-    r.ReadDword(nCopy);
-    TK_ASSERT(!r.HasFailed() && r.GetPosition() == nSize);
-    m_nDifficultyLevel = static_cast<LONG>(nLevel);
-    m_nDifficultyModifier = static_cast<LONG>(nModifier);
-    m_nDifficultyModifierCopy = static_cast<LONG>(nCopy);
+    memcpy(m_pbCharacterReady, b.abCharacterReady, MAX_CHARACTERS);
+    const BYTE* abStatus = b.abCharacterStatus;
+    memcpy(m_pnCharacterControlledByPlayer, b.anCharacterController, sizeof(b.anCharacterController));
+    m_nImportingBitField = b.nImportingBitField;
+    m_bRestrictStore = b.bRestrictStore;
+    m_bListenToJoinRequests = b.bListenToJoinRequests;
+    m_nPartyX = static_cast<LONG>(b.nPartyX);
+    m_nPartyY = static_cast<LONG>(b.nPartyY);
+    const DWORD nRange = b.nTovaniRange;
+    const DWORD nType = b.nVessikType;
+    const char* szArea = reinterpret_cast<const char*>(b.abArea);
+    m_sPartyArea = CString(szArea, static_cast<int>(strnlen(szArea, b.nAreaLength)));
+    m_nDifficultyLevel = static_cast<LONG>(b.nDifficultyLevel);
+    m_nDifficultyModifier = static_cast<LONG>(b.nDifficultyModifier);
+    m_nDifficultyModifierCopy = static_cast<LONG>(b.nDifficultyModifierCopy);
     if (pGame != nullptr) {
         pGame->m_cOptions.m_nDifficultyLevel = m_nDifficultyLevel;
         pGame->m_cOptions.m_nDifficultyMultiplier = m_nDifficultyModifier;

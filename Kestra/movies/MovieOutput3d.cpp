@@ -25,18 +25,14 @@ BYTE s_aUpload[VIDGL_TEXTURE_SIZE * VIDGL_TEXTURE_SIZE * 4];
 
 CVidMode* s_pCheckMode = nullptr;
 
-void Check() {
-    if (s_pCheckMode != nullptr) s_pCheckMode->CheckGLError(FALSE);
-}
-
 void Vertex(float x, float y) {
     glsEntry.glVertex3f(x, y, 0.0f);
-    Check();
+    CVidMode::CheckGL(s_pCheckMode);
 }
 
 void TexturedVertex(float s, float t, float x, float y) {
     glsEntry.glTexCoord2f(s, t);
-    Check();
+    CVidMode::CheckGL(s_pCheckMode);
     Vertex(x, y);
 }
 
@@ -95,34 +91,34 @@ DWORD OnMovieFrame3d(const BYTE* pBuffer, DWORD nRowBytes, DWORD nHeight, DWORD 
 
     const float fWidth = static_cast<float>(g_nScreenWidth), fHeight = static_cast<float>(g_nScreenHeight);
     glsEntry.glDisable(GL_TEXTURE_2D);
-    Check();
+    CVidMode::CheckGL(s_pCheckMode);
     glsEntry.glDisable(GL_BLEND);
-    Check();
+    CVidMode::CheckGL(s_pCheckMode);
     glsEntry.glColor4f(0.0f, 0.0f, 0.0f, 1.0f);
-    Check();
+    CVidMode::CheckGL(s_pCheckMode);
     glsEntry.glBegin(GL_TRIANGLE_STRIP);
-    Check();
+    CVidMode::CheckGL(s_pCheckMode);
     Vertex(0.0f, 0.0f);
     Vertex(0.0f, fHeight);
     Vertex(fWidth, 0.0f);
     Vertex(fWidth, fHeight);
     glsEntry.glEnd();
-    Check();
+    CVidMode::CheckGL(s_pCheckMode);
     glsEntry.glFlush();
-    Check();
+    CVidMode::CheckGL(s_pCheckMode);
     glsEntry.glEnable(GL_TEXTURE_2D);
-    Check();
+    CVidMode::CheckGL(s_pCheckMode);
     pApp->cVideo.BindTexture3d(VIDGL_TEXTURE_FX);
     glsEntry.glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    Check();
+    CVidMode::CheckGL(s_pCheckMode);
     glsEntry.glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    Check();
+    CVidMode::CheckGL(s_pCheckMode);
     glsEntry.glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    Check();
+    CVidMode::CheckGL(s_pCheckMode);
     glsEntry.glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-    Check();
+    CVidMode::CheckGL(s_pCheckMode);
     glsEntry.glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-    Check();
+    CVidMode::CheckGL(s_pCheckMode);
 
     const DWORD nSize = VIDGL_TEXTURE_SIZE;
     const BOOL bWholeTexture = pApp->cVideo.m_bBackwardsCompatible3d;
@@ -136,18 +132,18 @@ DWORD OnMovieFrame3d(const BYTE* pBuffer, DWORD nRowBytes, DWORD nHeight, DWORD 
             } else {
                 glsEntry.glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, s_aUpload);
             }
-            Check();
+            CVidMode::CheckGL(s_pCheckMode);
             float x0 = static_cast<float>(nDestX + nTileX) + VIDGL_PIXEL_OFFSET;
             float y0 = static_cast<float>(nDestY + nTileY) + VIDGL_PIXEL_OFFSET;
             float s1 = static_cast<float>(w) / nSize, t1 = static_cast<float>(h) / nSize;
             glsEntry.glBegin(GL_TRIANGLE_STRIP);
-            Check();
+            CVidMode::CheckGL(s_pCheckMode);
             TexturedVertex(0.0f, 0.0f, x0, y0);
             TexturedVertex(0.0f, t1, x0, y0 + static_cast<float>(h));
             TexturedVertex(s1, 0.0f, x0 + static_cast<float>(w), y0);
             TexturedVertex(s1, t1, x0 + static_cast<float>(w), y0 + static_cast<float>(h));
             glsEntry.glEnd();
-            Check();
+            CVidMode::CheckGL(s_pCheckMode);
         }
     }
     if (g_pMovieSubtitles != nullptr) {

@@ -123,6 +123,7 @@ std::vector<RECT> BuildOutlineRects(const RECT& rBox) {
 
 std::vector<CVidPolyVertex> BuildOutlineVertices(const POINT* pPoints, WORD nPoints) {
     std::vector<CVidPolyVertex> a;
+    a.reserve(nPoints);
     for (WORD i = 0; i < nPoints; i++) a.push_back({static_cast<WORD>(pPoints[i].x), static_cast<WORD>(pPoints[i].y)});
     return a;
 }

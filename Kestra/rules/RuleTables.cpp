@@ -229,28 +229,28 @@ CRuleTables::CRuleTables() {
 
 CRuleTables::~CRuleTables() {}
 
-CString CRuleTables::GetClassKey(BYTE nClass, WORD nKit) {
-    if (nClass < 1 || nClass > CRULETABLES_CLASS_COUNT) return CString();
+LPCSTR CRuleTables::GetClassKey(BYTE nClass, WORD nKit) {
+    if (nClass < 1 || nClass > CRULETABLES_CLASS_COUNT) return "";
     for (const SKitKey& cKit : s_aKitKeys) {
-        if (cKit.nClass == nClass && cKit.nKit == nKit) return CString(cKit.szKey);
+        if (cKit.nClass == nClass && cKit.nKit == nKit) return cKit.szKey;
     }
-    return CString(s_aszClassKeys[nClass]);
+    return s_aszClassKeys[nClass];
 }
 
-CString CRuleTables::GetRaceKey(BYTE nRace) {
-    if (nRace < 1 || nRace >= sizeof(s_aszRaceKeys) / sizeof(s_aszRaceKeys[0])) return CString();
-    return CString(s_aszRaceKeys[nRace]);
+LPCSTR CRuleTables::GetRaceKey(BYTE nRace) {
+    if (nRace < 1 || nRace >= sizeof(s_aszRaceKeys) / sizeof(s_aszRaceKeys[0])) return "";
+    return s_aszRaceKeys[nRace];
 }
 
 // Alignments come from creature files and saved games, so one that is none
 // of the nine is refused rather than taken for an internal fault.
-CString CRuleTables::GetAlignmentKey(BYTE nAlignment) {
+LPCSTR CRuleTables::GetAlignmentKey(BYTE nAlignment) {
     for (const SAlignmentKey& cKey : s_aAlignmentKeys) {
-        if (cKey.nCode == nAlignment) return CString(cKey.szKey);
+        if (cKey.nCode == nAlignment) return cKey.szKey;
     }
     PlatformLog("Rules: alignment code 0x%02X is none of the nine alignments; it has no table key",
                 static_cast<unsigned>(nAlignment));
-    return CString();
+    return "";
 }
 
 int CRuleTables::GetClassParts(BYTE nClass, BYTE (&aParts)[CRULETABLES_MAX_CLASS_PARTS]) {
@@ -287,11 +287,29 @@ BOOL CRuleTables::HasWarriorPart(BYTE nClass) {
 
 LONG CRuleTables::ScanLong(const CString& sCell) { return C2DArray::ParseLong(sCell); }
 
-LONG CRuleTables::GetLong(const C2DArray& cTable, const CString& sColumn, const CString& sRow) {
-    return ScanLong(cTable.GetAt(sColumn, sRow));
+// The cells' numbers were read when the table was: a lookup finds two
+// labels and reads one value.
+LONG CRuleTables::GetLong(const C2DArray& cTable, LPCSTR szColumn, LPCSTR szRow) {
+    const int x = cTable.FindColumn(szColumn);
+    return cTable.GetLongAt(x, x >= 0 ? cTable.FindRow(szRow) : -1);
 }
 
-LONG CRuleTables::GetLongAt(const C2DArray& cTable, int x, int y) { return ScanLong(cTable.GetAt(x, y)); }
+LONG CRuleTables::GetLong(const C2DArray& cTable, const CNumberText& cColumn, LPCSTR szRow) {
+    const int x = cTable.FindColumn(cColumn.GetNumber());
+    return cTable.GetLongAt(x, x >= 0 ? cTable.FindRow(szRow) : -1);
+}
+
+LONG CRuleTables::GetLong(const C2DArray& cTable, LPCSTR szColumn, const CNumberText& cRow) {
+    const int x = cTable.FindColumn(szColumn);
+    return cTable.GetLongAt(x, x >= 0 ? cTable.FindRow(cRow.GetNumber()) : -1);
+}
+
+LONG CRuleTables::GetLong(const C2DArray& cTable, const CNumberText& cColumn, const CNumberText& cRow) {
+    const int x = cTable.FindColumn(cColumn.GetNumber());
+    return cTable.GetLongAt(x, x >= 0 ? cTable.FindRow(cRow.GetNumber()) : -1);
+}
+
+LONG CRuleTables::GetLongAt(const C2DArray& cTable, int x, int y) { return cTable.GetLongAt(x, y); }
 
 float CRuleTables::ScanFloat(const CString& sCell) {
     const char* p = sCell;
@@ -309,10 +327,19 @@ float CRuleTables::ScanFloat(const CString& sCell) {
 
 float CRuleTables::GetFloatAt(const C2DArray& cTable, int x, int y) { return ScanFloat(cTable.GetAt(x, y)); }
 
-CString CRuleTables::NumberText(LONG nNumber) {
-    char szText[16];
-    snprintf(szText, sizeof(szText), "%d", static_cast<int>(nNumber));
-    return CString(szText);
+CRuleTables::CNumberText::operator LPCSTR() const {
+    if (m_sz[0] != 0) return m_sz;
+    const LONG nNumber = m_nNumber;
+    char* p = m_sz + sizeof(m_sz) - 1;
+    *p = 0;
+    unsigned long nLeft = nNumber < 0 ? 0ul - static_cast<unsigned long>(nNumber) : static_cast<unsigned long>(nNumber);
+    do {
+        *--p = static_cast<char>('0' + nLeft % 10);
+        nLeft /= 10;
+    } while (nLeft != 0);
+    if (nNumber < 0) *--p = '-';
+    memmove(m_sz, p, static_cast<size_t>(m_sz + sizeof(m_sz) - p));
+    return m_sz;
 }
 
 int CRuleTables::GetCountingParts(BYTE nClass, BYTE nNewClass, BYTE nOldClass, const CDerivedStats& cStats,

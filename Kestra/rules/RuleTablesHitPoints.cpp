@@ -71,7 +71,7 @@ LONG CRuleTables::GetHitPointsForLevels(const C2DArray& cTable, BYTE nFrom, BYTE
     BOOL bMaxHP = RuleTablesContext::IsMaxHP();
     long long nTotal = 0;
     for (int nLevel = nFrom + 1; nLevel <= nTo; nLevel++) {
-        CString sLevel = NumberText(nLevel);
+        const CNumberText sLevel = NumberText(nLevel);
         LONG nSides = GetLong(cTable, "SIDES", sLevel);
         LONG nRolls = GetLong(cTable, "ROLLS", sLevel);
         LONG nModifier = GetLong(cTable, "MODIFIER", sLevel);
@@ -104,7 +104,7 @@ void CRuleTables::GetConHPBonus(BYTE nClass, BYTE nCON, LONG& nBonus, LONG& nMin
         PlatformLog("Rules: class %u is none of the known classes; its constitution bonus is not a warrior's",
                     static_cast<unsigned>(nClass));
     }
-    CString sCON = NumberText(nCON);
+    const CNumberText sCON = NumberText(nCON);
     nBonus = GetLong(m_tHPCONBon, HasWarriorPart(nClass) ? "WARRIOR" : "OTHER", sCON);
     nMinRoll = GetLong(m_tHPCONBon, "MIN_ROLL", sCON);
 }

@@ -81,11 +81,14 @@ void CRuleTables::GetBaseThiefSkills(const CAIObjectType& /*cType*/, const CDeri
 
 void CRuleTables::GetThiefSkillBonuses(const CAIObjectType& cType, const CDerivedStats& cStats,
                                        LONG (&aBonuses)[CRULETABLES_THIEF_SKILL_COUNT]) const {
-    CString sRace = GetRaceKey(cType.m_nRace);
-    CString sDex = NumberText(cStats.m_nDEX);
+    // Each table's row once, then the skills' columns in it.
+    const int nRaceRow = m_tSKillRac.FindRow(GetRaceKey(cType.m_nRace));
+    const int nDexRow = m_tSkillDex.FindRow(static_cast<LONG>(cStats.m_nDEX));
     for (int i = 0; i < CRULETABLES_THIEF_SKILL_COUNT; i++) {
-        aBonuses[i] = ClampToLong(static_cast<long long>(GetLong(m_tSKillRac, s_aszSkillColumns[i], sRace)) +
-                                  GetLong(m_tSkillDex, s_aszSkillColumns[i], sDex));
+        const int xRace = m_tSKillRac.FindColumn(s_aszSkillColumns[i]);
+        const int xDex = m_tSkillDex.FindColumn(s_aszSkillColumns[i]);
+        aBonuses[i] = ClampToLong(static_cast<long long>(m_tSKillRac.GetLongAt(xRace, xRace >= 0 ? nRaceRow : -1)) +
+                                  m_tSkillDex.GetLongAt(xDex, xDex >= 0 ? nDexRow : -1));
     }
 }
 

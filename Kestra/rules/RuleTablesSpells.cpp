@@ -41,7 +41,7 @@ LONG CRuleTables::GetMaxMemorizedPriestSpells(const CAIObjectType& cType, const 
 // wisdom bonus.
 LONG CRuleTables::GetMaxMemorizedPriestSpells(BYTE nClass, BYTE nNewClass, BYTE nOldClass, const CDerivedStats& cStats,
                                               LONG nSpellLevel, LONG& nWisdomBonus) const {
-    CString sSpellLevel = NumberText(nSpellLevel);
+    const CNumberText sSpellLevel = NumberText(nSpellLevel);
     LONG nBase = 0;
     LONG nBonus = 0;
     auto counts = [&](BYTE nTest) {
@@ -56,7 +56,7 @@ LONG CRuleTables::GetMaxMemorizedPriestSpells(BYTE nClass, BYTE nNewClass, BYTE 
             nBonus = n > 0 ? GetLong(m_tMxSplWIS, sSpellLevel, NumberText(cStats.m_nWIS)) : 0;
         }
     }
-    CString sWarriorLevel = NumberText(cStats.GetWarriorLevel(nClass));
+    const CNumberText sWarriorLevel = NumberText(cStats.GetWarriorLevel(nClass));
     if (counts(CRULETABLES_PALADIN)) {
         LONG n = GetLong(m_tMxSplPal, sSpellLevel, sWarriorLevel);
         if (exceeds(n)) {
@@ -86,7 +86,7 @@ LONG CRuleTables::GetMaxMemorizedMageSpells(const CAIObjectType& cType, const CD
 LONG CRuleTables::GetMaxMemorizedMageSpells(BYTE nClass, BYTE nNewClass, BYTE nOldClass, const CDerivedStats& cStats,
                                             WORD nKit, LONG nSpellLevel) const {
     if (!IsSpellLevel(nSpellLevel, "mage slots")) return 0;
-    CString sSpellLevel = NumberText(nSpellLevel);
+    const CNumberText sSpellLevel = NumberText(nSpellLevel);
     LONG nResult = 0;
     if (CAIObjectType::HasActiveClass(nClass, nNewClass, nOldClass, &cStats, CRULETABLES_MAGE)) {
         LONG n = GetLong(m_tMxSplWiz, sSpellLevel, NumberText(cStats.GetWizardLevel(nClass)));

@@ -9,7 +9,7 @@ void CRuleTables::GetStartArea(CResRef& cArea, POINT& ptStart) const {
     const char* szArea = bExpansion ? "START_AREA_EXPANSION" : "START_AREA";
     const char* szX = bExpansion ? "START_XPOS_EXPANSION" : "START_XPOS";
     const char* szY = bExpansion ? "START_YPOS_EXPANSION" : "START_YPOS";
-    cArea = CResRef(m_tSTARTARE.GetAt(CString("VALUE"), CString(szArea)));
+    cArea = CResRef(m_tSTARTARE.GetAt("VALUE", szArea));
     ptStart.x = GetLong(m_tSTARTARE, "VALUE", szX);
     ptStart.y = GetLong(m_tSTARTARE, "VALUE", szY);
 }
@@ -23,7 +23,7 @@ POINT CRuleTables::GetStartPoint(LONG nSlot) const {
         return ptStart;
     }
     BOOL bExpansion = RuleTablesContext::GetExpansionStart() == 1;
-    CString sSlot = NumberText(nSlot + 1);
+    const CNumberText sSlot = NumberText(nSlot + 1);
     ptStart.x = GetLong(m_tSTARTPOS, sSlot, bExpansion ? "START_XPOS_EXPANSION" : "START_XPOS");
     ptStart.y = GetLong(m_tSTARTPOS, sSlot, bExpansion ? "START_YPOS_EXPANSION" : "START_YPOS");
     return ptStart;

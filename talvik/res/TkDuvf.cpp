@@ -215,6 +215,15 @@ BOOL CDuvf::OpenWhereFound(BOOL& bCacheCopy) {
     bCacheCopy = FALSE;
     CTalvik* pApp = App();
     if (pApp == nullptr) return FALSE;
+    // An archive that closes with its last resource opens again with the
+    // next one: looking for it costs a look at every place it may be, and
+    // every folder above it, each time. The file it was found in last, as it
+    // was then (the same file, length and change time), is opened at once.
+    if (m_bKeptWhereFound && OpenFile(m_sTablesPath, TRUE, m_sTablesOpened)) {
+        m_bOnDisc = FALSE;
+        return TRUE;
+    }
+    m_bKeptWhereFound = FALSE;
     CString sPath;
     WORD wLocation = 0;
     if (!pApp->cDimm.GetArchivePath(m_nIndex, sPath, wLocation, FALSE)) return FALSE;
@@ -226,18 +235,24 @@ BOOL CDuvf::OpenWhereFound(BOOL& bCacheCopy) {
     // needs no look at its form and no reading.
     if (!EndsWithCdv(sPath) && OpenFile(sResolved, TRUE)) {
         m_bOnDisc = bOnDisc;
+        m_bKeptWhereFound = !bOnDisc && !bReused;
         return TRUE;
     }
+    BOOL bExpanded = FALSE;
     if (EndsWithCdv(sPath) || IsCompressedArchiveFile(sResolved, nullptr)) {
         if (!ExpandIntoCache(sPath, bReused)) return FALSE;
         sResolved = CDimm::ResolveAlias(sPath);
         bOnDisc = FALSE;
+        bExpanded = TRUE;
     }
     if (!OpenFile(sResolved, FALSE)) {
         bCacheCopy = bReused;
         return FALSE;
     }
     m_bOnDisc = bOnDisc;
+    // A copy in the archive cache is looked for each time: that look keeps
+    // the cache's record of its use.
+    m_bKeptWhereFound = !bOnDisc && !bExpanded && !bReused;
     return TRUE;
 }
 
@@ -270,10 +285,11 @@ BOOL CDuvf::ExpandIntoCache(CString& sPath, BOOL& bReused) {
     return TRUE;
 }
 
-BOOL CDuvf::OpenFile(const CString& sResolved, BOOL bKeptOnly) {
+BOOL CDuvf::OpenFile(const CString& sResolved, BOOL bKeptOnly, LPCSTR szOpenAs) {
     CSingleLock lock(&m_csFile, TRUE);
     if (bKeptOnly && (!m_bTablesKept || sResolved != m_sTablesPath)) return FALSE;
-    if (!m_cFile.Open(sResolved, CFile::modeRead | CFile::shareDenyWrite)) {
+    if (!m_cFile.Open(szOpenAs != nullptr ? szOpenAs : static_cast<LPCSTR>(sResolved),
+                      CFile::modeRead | CFile::shareDenyWrite)) {
         PlatformLogOnce("Archive %s cannot be opened", static_cast<LPCSTR>(sResolved));
         return FALSE;
     }
@@ -282,7 +298,8 @@ BOOL CDuvf::OpenFile(const CString& sResolved, BOOL bKeptOnly) {
     CFileStatus cStatus;
     BOOL bStatus = m_cFile.GetStatus(cStatus);
     try {
-        ULONGLONG nLength = m_cFile.GetLength();
+        // The status holds the length: no second look at the file.
+        ULONGLONG nLength = bStatus ? cStatus.m_size : m_cFile.GetLength();
         if (m_bTablesKept && bStatus && sResolved == m_sTablesPath && nLength == m_nTablesLength &&
             cStatus.m_nFileId == m_nTablesFileId && cStatus.m_nChangeNs == m_nTablesChanged) {
             m_bOpen = TRUE;
@@ -304,6 +321,7 @@ BOOL CDuvf::OpenFile(const CString& sResolved, BOOL bKeptOnly) {
         if (bRead && bStatus) {
             m_bTablesKept = TRUE;
             m_sTablesPath = sResolved;
+            m_sTablesOpened = m_cFile.GetFilePath();
             m_nTablesLength = nLength;
             m_nTablesFileId = cStatus.m_nFileId;
             m_nTablesChanged = cStatus.m_nChangeNs;

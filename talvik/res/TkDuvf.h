@@ -143,8 +143,9 @@ private:
     BOOL OpenWhereFound(BOOL& bCacheCopy);
     // Opens the archive's file at a resolved path and reads its tables; with
     // bKeptOnly only when it is the file the kept tables were read from, as
-    // it was then (FALSE, quietly, otherwise).
-    BOOL OpenFile(const CString& sResolved, BOOL bKeptOnly);
+    // it was then (FALSE, quietly, otherwise). szOpenAs, when given, is the
+    // full path that sResolved was opened at before.
+    BOOL OpenFile(const CString& sResolved, BOOL bKeptOnly, LPCSTR szOpenAs = nullptr);
     // An archive in a compressed form goes through the cache; sPath becomes
     // the cached copy's path, and bReused tells whether that copy was there
     // before.
@@ -156,9 +157,14 @@ private:
     // The file the tables were read from; under m_csFile.
     BOOL m_bTablesKept = FALSE;
     CString m_sTablesPath;
+    CString m_sTablesOpened;  // the full path the file was opened at
     ULONGLONG m_nTablesLength = 0;
     ULONGLONG m_nTablesFileId = 0;
     LONGLONG m_nTablesChanged = 0;
+    // The kept file is where the archive was last found, on the hard disk or
+    // in a search folder and in its plain form: the next open goes there
+    // first, without looking for the archive anew.
+    BOOL m_bKeptWhereFound = FALSE;
 };
 
 // TRUE when the file's first bytes are the compressed archive form.

@@ -10,10 +10,6 @@
 
 namespace {
 
-void Check(CVidMode* pMode) {
-    if (pMode != nullptr) pMode->CheckGLError(FALSE);
-}
-
 // The screen point of a state: the ground drawn at three quarters of its
 // height, lifted by the height above it.
 POINT ScreenPoint(LONG x, LONG y, LONG z) {
@@ -61,27 +57,27 @@ void CPointParticle::Render3d(const RECT& rVisible, const RECT& rLocked, WORD nK
         return;
     }
     glsEntry.glDisable(GL_BLEND);
-    Check(pMode);
+    CVidMode::CheckGL(pMode);
     glsEntry.glDisable(GL_TEXTURE_2D);
-    Check(pMode);
+    CVidMode::CheckGL(pMode);
     glsEntry.glColor4f(m_nRed / 255.0f, m_nGreen / 255.0f, m_nBlue / 255.0f, 1.0f);
-    Check(pMode);
+    CVidMode::CheckGL(pMode);
     if (nKind == 2) {
         // The size stays set for the next points drawn.
         glsEntry.glPointSize(nSize == 3 || nSize == 4 ? 2.0f : nSize == 5 ? 3.0f : 1.0f);
-        Check(pMode);
+        CVidMode::CheckGL(pMode);
     }
     glsEntry.glBegin(GL_POINTS);
-    Check(pMode);
+    CVidMode::CheckGL(pMode);
     for (int i = 0; i < n; i++) {
         POINT pt = ScreenPoint(x, y, z);
         if (PtInRect(&rVisible, pt)) {
             glsEntry.glVertex3f(static_cast<float>(pt.x - nLeft) + VIDGL_PIXEL_OFFSET,
                                 static_cast<float>(pt.y - nTop) + VIDGL_PIXEL_OFFSET, 0.0f);
-            Check(pMode);
+            CVidMode::CheckGL(pMode);
         }
         stepBack();
     }
     glsEntry.glEnd();
-    Check(pMode);
+    CVidMode::CheckGL(pMode);
 }

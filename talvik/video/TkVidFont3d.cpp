@@ -63,13 +63,6 @@ public:
 
 BOOL GlyphTexturesOn() { return g_pTalvik != nullptr && g_pTalvik->cVideo.Is3dAccelerated() && !g_pTalvik->m_bDBCS; }
 
-CVidMode* CurrentMode() { return g_pTalvik != nullptr ? g_pTalvik->GetCurrentVideoMode() : nullptr; }
-
-void Check() {
-    CVidMode* pMode = CurrentMode();
-    if (pMode != nullptr) pMode->CheckGLError(FALSE);
-}
-
 int SlotOf(const CVidFont3dEntry& e) {
     LONG nFirst = e.m_aTextures[0];
     if (nFirst < VIDGL_TEXTURE_FIRST_GLYPH) return -1;
@@ -82,7 +75,7 @@ void FreeEntry(CVidFont3dList& list, CVidFont3dEntry* p) {
     if (p->m_bLoaded) {
         int nSlot = SlotOf(*p);
         if (nSlot >= 0) list.m_aSlots[nSlot] = FALSE;
-        CVidMode* pMode = CurrentMode();
+        CVidMode* pMode = CVidMode::GetCurrentMode();
         for (LONG nTexture : p->m_aTextures) {
             if (nTexture != -1 && pMode != nullptr) pMode->QueueTextureDelete(static_cast<DWORD>(nTexture));
         }
@@ -200,19 +193,19 @@ BOOL CVidFont::UploadGlyphTexture3d(DWORD nTexture, const BYTE* pImage) {
     CVideo& video = g_pTalvik->cVideo;
     GLuint nName = nTexture;
     glsEntry.glDeleteTextures(1, &nName);
-    Check();
+    CVidMode::CheckGL();
     glsEntry.glEnable(GL_TEXTURE_2D);
-    Check();
+    CVidMode::CheckGL();
     video.BindTexture3d(nTexture);
     glsEntry.glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    Check();
+    CVidMode::CheckGL();
     glsEntry.glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    Check();
+    CVidMode::CheckGL();
     glsEntry.glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    Check();
+    CVidMode::CheckGL();
     glsEntry.glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(video.m_nTextureFormat), CVIDFONT3D_TEXTURE_SIZE,
                           CVIDFONT3D_TEXTURE_SIZE, 0, GL_RGBA, GL_UNSIGNED_BYTE, pImage);
-    Check();
+    CVidMode::CheckGL();
     return TRUE;
 }
 
@@ -329,15 +322,15 @@ int CVidFont::RenderString3d(const CString& sText, int x, int y, const RECT& rCl
     if (nHadPosition == 0) m_posFont3d = 0;
     if (p == nullptr) return RenderStringFallback3d(sText, x, y, rClip, dwFlags, bDemanded);
     CVideo& video = g_pTalvik->cVideo;
-    CVidMode* pMode = CurrentMode();
+    CVidMode* pMode = CVidMode::GetCurrentMode();
 
     glsEntry.glEnable(GL_TEXTURE_2D);
-    Check();
+    CVidMode::CheckGL();
     glsEntry.glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    Check();
+    CVidMode::CheckGL();
     if (m_bPaletteOverride || (dwFlags & 0x20000) != 0) {
         glsEntry.glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-        Check();
+        CVidMode::CheckGL();
         DWORD rgb = 0xFFFFFF;
         if (m_bPaletteOverride && pMode != nullptr) rgb = pMode->ApplyBrightnessCorrection(m_rgbForeground);
         float aColor[3];
@@ -347,15 +340,15 @@ int CVidFont::RenderString3d(const CString& sText, int x, int y, const RECT& rCl
             aColor[c] = v / 255.0f;
         }
         glsEntry.glColor4f(aColor[0], aColor[1], aColor[2], 1.0f);
-        Check();
+        CVidMode::CheckGL();
     } else {
         glsEntry.glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
-        Check();
+        CVidMode::CheckGL();
     }
     glsEntry.glEnable(GL_BLEND);
-    Check();
+    CVidMode::CheckGL();
     glsEntry.glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    Check();
+    CVidMode::CheckGL();
 
     const int nTop = y - p->m_nBaseline;
     const int H = p->m_nLineHeight;
@@ -410,7 +403,7 @@ int CVidFont::RenderString3d(const CString& sText, int x, int y, const RECT& rCl
                 const float s0 = static_cast<float>(u0) / fWidth, s1 = static_cast<float>(u1) / fWidth;
                 const float t0 = static_cast<float>(v0) / fHeight, t1 = static_cast<float>(v1) / fHeight;
                 glsEntry.glBegin(GL_TRIANGLE_STRIP);
-                Check();
+                CVidMode::CheckGL();
                 const float fx0 = static_cast<float>(x0) + VIDGL_PIXEL_OFFSET;
                 const float fx1 = static_cast<float>(x1) + VIDGL_PIXEL_OFFSET;
                 const float fy0 = static_cast<float>(y0) + VIDGL_PIXEL_OFFSET;
@@ -424,13 +417,13 @@ int CVidFont::RenderString3d(const CString& sText, int x, int y, const RECT& rCl
                 glsEntry.glTexCoord2f(s1, t1);
                 glsEntry.glVertex3f(fx1, fy1, 0.0f);
                 glsEntry.glEnd();
-                Check();
+                CVidMode::CheckGL();
             }
             nPen += w;
         }
     }
     glsEntry.glDisable(GL_BLEND);
-    Check();
+    CVidMode::CheckGL();
     return 1;
 }
 

@@ -101,6 +101,12 @@ public:
     // With bCheck, reads OpenGL's errors: TRUE when there were none. Without
     // it, TRUE at once (drawing does not wait for the error state).
     BOOL CheckGLError(BOOL bCheck);
+    // The check that drawing runs after each OpenGL call: the given mode's
+    // (by default the application's current one); nothing without a mode.
+    static CVidMode* GetCurrentMode();
+    static void CheckGL(CVidMode* pMode = GetCurrentMode()) {
+        if (pMode != nullptr) pMode->CheckGLError(FALSE);
+    }
     // The number of names waiting for deletion.
     int GetDeferredTextureCount();
 

@@ -2,10 +2,13 @@
 // the deferred deletion of texture names.
 #include <algorithm>
 
+#include "TkTalvik.h"
 #include "WinSync.h"
 #include "base/TkAssert.h"
 #include "video/TkVidGL.h"
 #include "video/TkVidMode.h"
+
+CVidMode* CVidMode::GetCurrentMode() { return g_pTalvik != nullptr ? g_pTalvik->GetCurrentVideoMode() : nullptr; }
 
 BOOL CVidMode::CheckGLError(BOOL bCheck) {
     if (!bCheck) return TRUE;

@@ -7,11 +7,6 @@
 
 namespace {
 
-void Check() {
-    CVidMode* pMode = g_pTalvik != nullptr ? g_pTalvik->GetCurrentVideoMode() : nullptr;
-    if (pMode != nullptr) pMode->CheckGLError(FALSE);
-}
-
 float Channel(DWORD nColor, int n) { return static_cast<float>((nColor >> (8 * n)) & 0xFF) / 255.0f; }
 
 }  // namespace
@@ -19,7 +14,7 @@ float Channel(DWORD nColor, int n) { return static_cast<float>((nColor >> (8 * n
 BOOL CVidPoly::FillGL(const RECT& rClip, DWORD nColor, DWORD dwFlags, POINT ptOrigin) {
     if (m_pVertices == nullptr || m_nVertices < 3) return FALSE;
     glsEntry.glColor4f(Channel(nColor, 0), Channel(nColor, 1), Channel(nColor, 2), Channel(nColor, 3));
-    Check();
+    CVidMode::CheckGL();
     const BOOL bStipple = (dwFlags & CVIDPOLY_FRESH_EDGES) != 0;
     if (bStipple) {
         GLubyte aPattern[128];
@@ -28,16 +23,16 @@ BOOL CVidPoly::FillGL(const RECT& rClip, DWORD nColor, DWORD dwFlags, POINT ptOr
             for (int i = 0; i < 4; i++) aPattern[nRow * 4 + i] = b;
         }
         glsEntry.glPolygonStipple(aPattern);
-        Check();
+        CVidMode::CheckGL();
         glsEntry.glEnable(GL_POLYGON_STIPPLE);
-        Check();
+        CVidMode::CheckGL();
     }
     glsEntry.glDisable(GL_BLEND);
-    Check();
+    CVidMode::CheckGL();
     glsEntry.glDisable(GL_TEXTURE_2D);
-    Check();
+    CVidMode::CheckGL();
     glsEntry.glBegin(GL_POLYGON);
-    Check();
+    CVidMode::CheckGL();
     // The closing side is the polygon's own.
     for (int i = 0; i + 1 < m_nVertices; i++) {
         int x1 = m_pVertices[i].x + ptOrigin.x, y1 = m_pVertices[i].y + ptOrigin.y;
@@ -45,16 +40,16 @@ BOOL CVidPoly::FillGL(const RECT& rClip, DWORD nColor, DWORD dwFlags, POINT ptOr
         if (!ClipLineToRect(&x1, &y1, &x2, &y2, rClip)) continue;
         glsEntry.glVertex3f(static_cast<float>(x1) + VIDGL_PIXEL_OFFSET, static_cast<float>(y1) + VIDGL_PIXEL_OFFSET,
                             0.0f);
-        Check();
+        CVidMode::CheckGL();
         glsEntry.glVertex3f(static_cast<float>(x2) + VIDGL_PIXEL_OFFSET, static_cast<float>(y2) + VIDGL_PIXEL_OFFSET,
                             0.0f);
-        Check();
+        CVidMode::CheckGL();
     }
     glsEntry.glEnd();
-    Check();
+    CVidMode::CheckGL();
     if (bStipple) {
         glsEntry.glDisable(GL_POLYGON_STIPPLE);
-        Check();
+        CVidMode::CheckGL();
     }
     return TRUE;
 }

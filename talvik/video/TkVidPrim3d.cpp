@@ -53,20 +53,13 @@ namespace {
 
 typedef CVidPrimDraw<CVidPixelGL> CDrawGL;
 
-CVidMode* CurrentMode() { return g_pTalvik != nullptr ? g_pTalvik->GetCurrentVideoMode() : nullptr; }
-
 BOOL Is3dRoad() { return g_pTalvik != nullptr && g_pTalvik->cVideo.Is3dAccelerated(); }
-
-void Check() {
-    CVidMode* pMode = CurrentMode();
-    if (pMode != nullptr) pMode->CheckGLError(FALSE);
-}
 
 float Channel(DWORD nRgb, int n) { return static_cast<float>((nRgb >> (8 * n)) & 0xFF) / 255.0f; }
 
 void Vertex(float x, float y) {
     glsEntry.glVertex3f(x, y, 0.0f);
-    Check();
+    CVidMode::CheckGL();
 }
 
 void PixelVertex(int x, int y) {
@@ -76,43 +69,43 @@ void PixelVertex(int x, int y) {
 // Untextured and unblended, in an opaque RGB colour: points, lines and arcs.
 void BeginUntextured(DWORD nRgb) {
     glsEntry.glDisable(GL_BLEND);
-    Check();
+    CVidMode::CheckGL();
     glsEntry.glDisable(GL_TEXTURE_2D);
-    Check();
+    CVidMode::CheckGL();
     glsEntry.glColor4f(Channel(nRgb, 0), Channel(nRgb, 1), Channel(nRgb, 2), 1.0f);
-    Check();
+    CVidMode::CheckGL();
 }
 
 void BeginPoints(DWORD nRgb) {
     BeginUntextured(nRgb);
     glsEntry.glPointSize(1.0f);
-    Check();
+    CVidMode::CheckGL();
     glsEntry.glBegin(GL_POINTS);
-    Check();
+    CVidMode::CheckGL();
 }
 
 void End() {
     glsEntry.glEnd();
-    Check();
+    CVidMode::CheckGL();
 }
 
 void BeginBlended(GLenum nSource, GLenum nDest) {
     glsEntry.glDisable(GL_TEXTURE_2D);
-    Check();
+    CVidMode::CheckGL();
     glsEntry.glEnable(GL_BLEND);
-    Check();
+    CVidMode::CheckGL();
     glsEntry.glBlendFunc(nSource, nDest);
-    Check();
+    CVidMode::CheckGL();
 }
 
 void EndBlended() {
     glsEntry.glDisable(GL_BLEND);
-    Check();
+    CVidMode::CheckGL();
 }
 
 void ColorVertex(const ColorVertex3d& v) {
     glsEntry.glColor4f(v.red, v.green, v.blue, v.alpha);
-    Check();
+    CVidMode::CheckGL();
     Vertex(v.x + VIDGL_PIXEL_OFFSET, v.y + VIDGL_PIXEL_OFFSET);
 }
 
@@ -120,7 +113,7 @@ void ColorVertices(GLenum nPrimitive, const ColorVertex3d* pVertices, int nVerti
     if (pVertices == nullptr || nVertices <= 0) return;
     BeginBlended(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glsEntry.glBegin(nPrimitive);
-    Check();
+    CVidMode::CheckGL();
     for (int i = 0; i < nVertices; i++) ColorVertex(pVertices[i]);
     End();
     EndBlended();
@@ -169,9 +162,9 @@ BOOL CVidMode::DrawLine3d(int x1, int y1, int x2, int y2, const RECT& rClip, DWO
     if (x1 == x2 && y1 != y2) nEndY++;
     BeginUntextured(nRgb);
     glsEntry.glLineWidth(1.0f);
-    Check();
+    CVidMode::CheckGL();
     glsEntry.glBegin(GL_LINES);
-    Check();
+    CVidMode::CheckGL();
     PixelVertex(x1, y1);
     PixelVertex(nEndX, nEndY);
     End();
@@ -237,19 +230,19 @@ BOOL CVidMode::DrawReticle3d(const CVidReticleDesc& desc, const RECT& rClip, DWO
 void SetScissor3d(const RECT& r) {
     if (!Is3dRoad()) return;
     glsEntry.glScissor(r.left, g_nScreenHeight - r.bottom, r.right - r.left, r.bottom - r.top);
-    Check();
+    CVidMode::CheckGL();
 }
 
 void EnableScissor3d() {
     if (!Is3dRoad()) return;
     glsEntry.glEnable(GL_SCISSOR_TEST);
-    Check();
+    CVidMode::CheckGL();
 }
 
 void DisableScissor3d() {
     if (!Is3dRoad()) return;
     glsEntry.glDisable(GL_SCISSOR_TEST);
-    Check();
+    CVidMode::CheckGL();
 }
 
 void FillRectTranslucent3d(const RECT& rRect, const RECT& rClip, float fRed, float fGreen, float fBlue, float fAlpha) {
@@ -260,9 +253,9 @@ void FillRectTranslucent3d(const RECT& rRect, const RECT& rClip, float fRed, flo
               std::min(rRect.bottom, rClip.bottom)};
     BeginBlended(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glsEntry.glColor4f(fRed, fGreen, fBlue, fAlpha);
-    Check();
+    CVidMode::CheckGL();
     glsEntry.glBegin(GL_TRIANGLE_STRIP);
-    Check();
+    CVidMode::CheckGL();
     PixelVertex(r.left, r.top);
     PixelVertex(r.left, r.bottom);
     PixelVertex(r.right, r.top);
@@ -273,11 +266,11 @@ void FillRectTranslucent3d(const RECT& rRect, const RECT& rClip, float fRed, flo
 
 void FillRect3d(DWORD nRgb, const RECT& r) {
     glsEntry.glDisable(GL_TEXTURE_2D);
-    Check();
+    CVidMode::CheckGL();
     glsEntry.glColor4f(Channel(nRgb, 0), Channel(nRgb, 1), Channel(nRgb, 2), 1.0f);
-    Check();
+    CVidMode::CheckGL();
     glsEntry.glBegin(GL_QUADS);
-    Check();
+    CVidMode::CheckGL();
     Quad(r);
     End();
 }
@@ -288,9 +281,9 @@ void DarkenRect3d(DWORD nRgb, const RECT& r) {
     BeginBlended(GL_DST_COLOR, GL_SRC_COLOR);
     glsEntry.glColor4f(static_cast<float>(nRgb & 0xFF) / 512.0f, static_cast<float>((nRgb >> 8) & 0xFF) / 512.0f,
                        static_cast<float>((nRgb >> 16) & 0xFF) / 512.0f, 1.0f);
-    Check();
+    CVidMode::CheckGL();
     glsEntry.glBegin(GL_QUADS);
-    Check();
+    CVidMode::CheckGL();
     Quad(r);
     End();
     EndBlended();
@@ -308,15 +301,15 @@ void DrawColorQuads3d(const ColorVertex3d* pVertices, int nVertices) {
 }
 
 void DrawFade3d() {
-    CVidMode* pMode = CurrentMode();
+    CVidMode* pMode = CVidMode::GetCurrentMode();
     if (!Is3dRoad() || pMode == nullptr || g_nFadeFullLevel == 0) return;
     DWORD nBlack = pMode->ApplyBrightnessCorrection(0);
     float fAlpha = 1.0f - static_cast<float>(pMode->m_nFadeLevel) / static_cast<float>(g_nFadeFullLevel);
     BeginBlended(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glsEntry.glColor4f(Channel(nBlack, 0), Channel(nBlack, 1), Channel(nBlack, 2), fAlpha);
-    Check();
+    CVidMode::CheckGL();
     glsEntry.glBegin(GL_QUADS);
-    Check();
+    CVidMode::CheckGL();
     const float W = static_cast<float>(g_nScreenWidth) + VIDGL_PIXEL_OFFSET;
     const float H = static_cast<float>(g_nScreenHeight) + VIDGL_PIXEL_OFFSET;
     Vertex(0.0f, 0.0f);

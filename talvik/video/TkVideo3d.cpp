@@ -15,11 +15,6 @@
 
 namespace {
 
-void CheckGL() {
-    CVidMode* pMode = g_pTalvik != nullptr ? g_pTalvik->GetCurrentVideoMode() : nullptr;
-    if (pMode != nullptr) pMode->CheckGLError(FALSE);
-}
-
 BOOL Changed(DEVMODEA* pMode) { return ChangeDisplaySettingsA(pMode, CDS_RESET | CDS_FULLSCREEN) == 0; }
 
 }  // namespace
@@ -147,45 +142,45 @@ BOOL CVideo::SetDisplayMode3d() {
 
 void CVideo::InitState3d() {
     glsEntry.glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    CheckGL();
+    CVidMode::CheckGL();
     glsEntry.glClearDepth(1.0);
-    CheckGL();
+    CVidMode::CheckGL();
     glsEntry.glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    CheckGL();
+    CVidMode::CheckGL();
     glsEntry.glEnable(GL_TEXTURE_2D);
-    CheckGL();
+    CVidMode::CheckGL();
     glsEntry.glDisable(GL_LIGHTING);
-    CheckGL();
+    CVidMode::CheckGL();
     glsEntry.glDisable(GL_CULL_FACE);
-    CheckGL();
+    CVidMode::CheckGL();
     glsEntry.glFrontFace(GL_CCW);
-    CheckGL();
+    CVidMode::CheckGL();
     glsEntry.glCullFace(GL_BACK);
-    CheckGL();
+    CVidMode::CheckGL();
     glsEntry.glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    CheckGL();
+    CVidMode::CheckGL();
     glsEntry.glShadeModel(GL_SMOOTH);
-    CheckGL();
+    CVidMode::CheckGL();
     glsEntry.glViewport(0, 0, g_nScreenWidth, g_nScreenHeight);
-    CheckGL();
+    CVidMode::CheckGL();
     glsEntry.glMatrixMode(GL_PROJECTION);
-    CheckGL();
+    CVidMode::CheckGL();
     glsEntry.glPushMatrix();
-    CheckGL();
+    CVidMode::CheckGL();
     glsEntry.glLoadIdentity();
-    CheckGL();
+    CVidMode::CheckGL();
     // y grows downwards and one unit is one pixel.
     glsEntry.glOrtho(0.0, g_nScreenWidth, g_nScreenHeight, 0.0, 1.0, -1.0);
-    CheckGL();
+    CVidMode::CheckGL();
     glsEntry.glClear(GL_COLOR_BUFFER_BIT);
-    CheckGL();
+    CVidMode::CheckGL();
     m_nTextureFormat = GL_RGBA;
 }
 
 void CVideo::BindTexture3d(DWORD nTexture) {
     m_nBoundTexture = nTexture;
     glsEntry.glBindTexture(GL_TEXTURE_2D, nTexture);
-    CheckGL();
+    CVidMode::CheckGL();
 }
 
 void CVideo::Shutdown3d() {

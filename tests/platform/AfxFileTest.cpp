@@ -99,6 +99,31 @@ TEST_F(CAfxFileTest, CreateTruncatesUnlessToldNotTo) {
     EXPECT_EQ(Content("data/save.gam"), std::string(3, '\0'));
 }
 
+// However a file is named, it opens as the one file the name resolves to,
+// and the object knows it by that full path.
+TEST_F(CAfxFileTest, AFileOpensByEveryFormOfItsName) {
+    MakeFile("data/Table.2DA", "cells");
+    const std::string sReal = m_sRoot + "/data/Table.2DA";
+    const std::string aNames[] = {
+        sReal,                                // as it is on the disk
+        m_sRoot + "/DATA/table.2da",          // another case
+        m_sRoot + "/data/../data/Table.2DA",  // through a parent
+        m_sRoot + "//data/./Table.2DA",       // empty and "." names
+        m_sRoot + "\\data\\Table.2DA",        // backslashes
+        "data\\TABLE.2da",                    // from the base folder
+    };
+    for (const std::string& sName : aNames) {
+        CFile file;
+        ASSERT_TRUE(file.Open(sName.c_str(), CFile::modeRead)) << sName;
+        EXPECT_STREQ(file.GetFilePath(), sReal.c_str()) << sName;
+        char sz[6] = {};
+        EXPECT_EQ(file.Read(sz, 5), 5u) << sName;
+        EXPECT_STREQ(sz, "cells") << sName;
+    }
+    CFile folder;
+    EXPECT_FALSE(folder.Open((m_sRoot + "/data").c_str(), CFile::modeRead)) << "a folder is no file";
+}
+
 TEST_F(CAfxFileTest, OpenFailuresGiveTheirCause) {
     struct Case {
         const char* pName;

@@ -79,6 +79,7 @@ TEST_F(CWinFilesTest, ResolveMatchesComponentsWithoutRegardToCase) {
         {"data/./talvik.key/", Real("data/talvik.key")},
         {"..\\" + sFolderName + "\\Data", Real("data")},
         {m_sRoot + "\\DATA\\TALVIK.KEY", Real("data/talvik.key")},
+        {Real("data/talvik.key"), Real("data/talvik.key")},
         // missing components are kept as written, so the file can be created
         {"save\\GAME1\\..\\game1\\Quick.SAV", Real("Save/Game1/Quick.SAV")},
         {"New\\Sub\\File.TXT", Real("New/Sub/File.TXT")},

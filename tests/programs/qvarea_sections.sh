@@ -11,9 +11,15 @@ trap 'rm -rf "$WORK"' EXIT
 AREA="$WORK/data/override/AR0100.ARE"
 
 "$BIN/qvarea" "$AREA" > "$WORK/out.txt"
+# Numbers that the format gives names to are printed with their names, and
+# counts with the plural they need.
 for expected in "tile layout AR0100" "Sections:" "song block" "door 0 Door_South: tiles DOOR01, closed, locked" \
-    "trigger region 0 To_AR0200: travel, 4 outline points, to AR0200" "container 1 \"\" at (100, 50): kind 4" \
-    "creature 1 Keeper at (300, 220), embedded file" "entrance 0 FromAR0200 at (320, 440) facing 8"; do
+    "trigger region 0 To_AR0200: travel, 4 outline points, to AR0200" \
+    "container 1 \"\" at (100, 50): kind 4 (pile), 1 item, " \
+    "creature 1 Keeper at (300, 220), embedded file" "entrance 0 FromAR0200 at (320, 440) facing 8 (north)" \
+    "entrance 1 Start at (100, 100) facing 4 (west)" "area type 0x1 (outdoor)" \
+    "Songs: day 3, night 4, kind 2 none, battle none, kind 4 5, kind 5 none" \
+    "Rest: Wolves at night, 1 creature name, at most 2"; do
   if ! grep -qF "$expected" "$WORK/out.txt"; then
     echo "qvarea did not print: $expected"; cat "$WORK/out.txt"; exit 1
   fi

@@ -29,6 +29,62 @@ CString Text(const char* p) {
     return s.IsEmpty() ? CString("\"\"") : s;
 }
 
+// "1 creature name", "2 creature names".
+CString Count(DWORD n, const char* szThing) {
+    CString s;
+    s.Format("%u %s%s", n, szThing, n == 1 ? "" : "s");
+    return s;
+}
+
+// Facings 0 to 15 turn from south through west, north and east.
+CString Facing(int nFacing) {
+    static const char* const FACINGS[16] = {"south", "south-southwest", "southwest", "west-southwest",
+                                            "west",  "west-northwest",  "northwest", "north-northwest",
+                                            "north", "north-northeast", "northeast", "east-northeast",
+                                            "east",  "east-southeast",  "southeast", "south-southeast"};
+    CString s;
+    s.Format("%d (%s)", nFacing, nFacing >= 0 && nFacing < 16 ? FACINGS[nFacing] : "no facing");
+    return s;
+}
+
+// The words of the area type's bits, or "none".
+CString AreaType(DWORD nType) {
+    static const char* const BITS[7] = {"outdoor", "day and night", "weather",       "city",
+                                        "forest",  "dungeon",       "extended night"};
+    CString s;
+    for (int i = 0; i < 7; i++) {
+        if ((nType & (1u << i)) == 0) continue;
+        if (!s.IsEmpty()) s += ", ";
+        s += BITS[i];
+    }
+    if ((nType & ~0x7Fu) != 0) s += s.IsEmpty() ? "unknown bits" : ", unknown bits";
+    return s.IsEmpty() ? CString("none") : s;
+}
+
+CString ContainerKind(DWORD nKind) {
+    static const char* const KINDS[12] = {"bag",   "chest",      "drawer",    "pile", "table",  "shelf",
+                                          "altar", "nonvisible", "spellbook", "body", "barrel", "crate"};
+    CString s;
+    s.Format("kind %u (%s)", nKind, nKind >= 1 && nKind <= 12 ? KINDS[nKind - 1] : "unknown");
+    return s;
+}
+
+// Song slots are chosen by song kind: 0 day, 1 night, 3 battle; the others
+// are the slots that scripts ask for by number.
+CString SongSlot(int nSlot) {
+    CString s;
+    if (nSlot == 0) {
+        s = "day";
+    } else if (nSlot == 1) {
+        s = "night";
+    } else if (nSlot == 3) {
+        s = "battle";
+    } else {
+        s.Format("kind %d", nSlot);
+    }
+    return s;
+}
+
 void Problem(BOOL bOk, const CString& sWhy) {
     if (!bOk) printf("      left out: %s\n", static_cast<LPCSTR>(sWhy));
 }
@@ -70,8 +126,9 @@ void PrintHeader(const CAreaFile& c) {
     const CAreaFileHeader& h = c.GetHeader();
     const CAreaFileSections& s = c.GetSections();
     printf("Header:\n");
-    printf("  tile layout %s, last saved at %u s, flags 0x%x, area type 0x%x\n",
-           static_cast<LPCSTR>(h.m_wedName.GetResRefString()), h.m_lastSaved, h.m_dwFlags, h.m_areaType);
+    printf("  tile layout %s, last saved at %u s, flags 0x%x%s, area type 0x%x (%s)\n",
+           static_cast<LPCSTR>(h.m_wedName.GetResRefString()), h.m_lastSaved, h.m_dwFlags,
+           (h.m_dwFlags & 1) != 0 ? " (no saving)" : "", h.m_areaType, static_cast<LPCSTR>(AreaType(h.m_areaType)));
     printf("  rain %u%%, snow %u%%, fog %u%%, lightning %u%%\n", h.m_rainProbability, h.m_snowProbability,
            h.m_fogProbability, h.m_lightningProbability);
     printf("  north %s (0x%x), east %s (0x%x), south %s (0x%x), west %s (0x%x)\n",
@@ -87,7 +144,16 @@ void PrintBlocks(const CAreaFile& c) {
     CAreaFileSongs cSongs;
     if (c.GetSongs(cSongs)) {
         printf("Songs:");
-        for (LONG n : cSongs.m_songs) printf(" %d", static_cast<signed char>(n & 0xFF));
+        for (int i = 0; i < 10; i++) {
+            // Only the low byte counts; 0 and -1 play nothing.
+            const int nSong = static_cast<signed char>(cSongs.m_songs[i] & 0xFF);
+            printf("%s %s ", i == 0 ? "" : ",", static_cast<LPCSTR>(SongSlot(i)));
+            if (nSong == 0 || nSong == -1) {
+                printf("none");
+            } else {
+                printf("%d", nSong);
+            }
+        }
         printf("\n  day ambient %s, %s at %u%%; night ambient %s, %s at %u%%; reverb %u\n",
                static_cast<LPCSTR>(Name(cSongs.m_dayAmbient[0])), static_cast<LPCSTR>(Name(cSongs.m_dayAmbient[1])),
                cSongs.m_dayAmbientVolume, static_cast<LPCSTR>(Name(cSongs.m_nightAmbient[0])),
@@ -97,10 +163,10 @@ void PrintBlocks(const CAreaFile& c) {
     }
     CAreaFileRest cRest;
     if (c.GetRest(cRest)) {
-        printf("Rest: %s, %u creature names, at most %u, chances %u%% by day and %u%% by night, %s\n",
-               static_cast<LPCSTR>(Text(reinterpret_cast<const char*>(cRest.m_name))), cRest.m_nCreatures,
-               cRest.m_maxCreatures, cRest.m_dayChance, cRest.m_nightChance,
-               cRest.m_enabled != 0 ? "interruptions on" : "interruptions off");
+        printf("Rest: %s, %s, at most %u, chances %u%% by day and %u%% by night, %s\n",
+               static_cast<LPCSTR>(Text(reinterpret_cast<const char*>(cRest.m_name))),
+               static_cast<LPCSTR>(Count(cRest.m_nCreatures, "creature name")), cRest.m_maxCreatures, cRest.m_dayChance,
+               cRest.m_nightChance, cRest.m_enabled != 0 ? "interruptions on" : "interruptions off");
     } else {
         printf("Rest: none\n");
     }
@@ -112,8 +178,8 @@ void PrintRecords(const CAreaFile& c) {
     for (DWORD i = 0; i < s.m_nEntrances; i++) {
         CAreaEntrance r;
         c.GetEntrance(i, r);
-        printf("  entrance %u %s at (%d, %d) facing %d\n", i, static_cast<LPCSTR>(Text(r.m_name)), r.m_x, r.m_y,
-               r.m_facing);
+        printf("  entrance %u %s at (%d, %d) facing %s\n", i, static_cast<LPCSTR>(Text(r.m_name)), r.m_x, r.m_y,
+               static_cast<LPCSTR>(Facing(r.m_facing)));
     }
     for (DWORD i = 0; i < s.m_nVariables; i++) {
         CVariable r;
@@ -142,8 +208,8 @@ void PrintRecords(const CAreaFile& c) {
         CAreaFileTrigger r;
         c.GetTrigger(i, r);
         const char* szKind = r.m_triggerType >= 0 && r.m_triggerType < 3 ? KINDS[r.m_triggerType] : "unknown";
-        printf("  trigger region %u %s: %s, %u outline points", i, static_cast<LPCSTR>(Text(r.m_name)), szKind,
-               r.m_pickPointCount);
+        printf("  trigger region %u %s: %s, %s", i, static_cast<LPCSTR>(Text(r.m_name)), szKind,
+               static_cast<LPCSTR>(Count(r.m_pickPointCount, "outline point")));
         if (r.m_triggerType == 2) printf(", to %s", static_cast<LPCSTR>(Name(r.m_destinationArea)));
         printf("\n");
         Problem(c.CheckTrigger(r, sWhy), sWhy);
@@ -159,15 +225,16 @@ void PrintRecords(const CAreaFile& c) {
     for (DWORD i = 0; i < s.m_nSpawns; i++) {
         CAreaFileSpawningObject r;
         c.GetSpawningObject(i, r);
-        printf("  spawn point %u %s at (%u, %u): %u creature names, every %u s, %s\n", i,
-               static_cast<LPCSTR>(Text(r.m_name)), r.m_posX, r.m_posY, r.m_nCreatures, r.m_frequency,
+        printf("  spawn point %u %s at (%u, %u): %s, every %u s, %s\n", i, static_cast<LPCSTR>(Text(r.m_name)),
+               r.m_posX, r.m_posY, static_cast<LPCSTR>(Count(r.m_nCreatures, "creature name")), r.m_frequency,
                r.m_enabled != 0 ? "enabled" : "disabled");
     }
     for (DWORD i = 0; i < s.m_nSounds; i++) {
         CAreaFileSoundObject r;
         c.GetSoundObject(i, r);
-        printf("  ambient sound %u %s at (%u, %u): %u sounds, %s\n", i, static_cast<LPCSTR>(Text(r.m_name)), r.m_posX,
-               r.m_posY, r.m_soundObjectNum, (r.m_dwFlags & 2) != 0 ? "looping" : "periodic");
+        printf("  ambient sound %u %s at (%u, %u): %s, %s\n", i, static_cast<LPCSTR>(Text(r.m_name)), r.m_posX,
+               r.m_posY, static_cast<LPCSTR>(Count(r.m_soundObjectNum, "sound")),
+               (r.m_dwFlags & 2) != 0 ? "looping" : "periodic");
         Problem(c.CheckSoundObject(r, sWhy), sWhy);
     }
     for (DWORD i = 0; i < s.m_nStatics; i++) {
@@ -179,9 +246,10 @@ void PrintRecords(const CAreaFile& c) {
     for (DWORD i = 0; i < s.m_nContainers; i++) {
         CAreaFileContainer r;
         c.GetContainer(i, r);
-        printf("  container %u %s at (%u, %u): kind %u, %u items, %u outline points\n", i,
-               static_cast<LPCSTR>(Text(r.m_name)), r.m_posX, r.m_posY, r.m_containerType, r.m_itemCount,
-               r.m_pickPointCount);
+        printf("  container %u %s at (%u, %u): %s, %s, %s\n", i, static_cast<LPCSTR>(Text(r.m_name)), r.m_posX,
+               r.m_posY, static_cast<LPCSTR>(ContainerKind(r.m_containerType)),
+               static_cast<LPCSTR>(Count(r.m_itemCount, "item")),
+               static_cast<LPCSTR>(Count(r.m_pickPointCount, "outline point")));
         Problem(c.CheckContainer(r, sWhy), sWhy);
     }
     for (DWORD i = 0; i < s.m_nNotes; i++) {

@@ -104,7 +104,7 @@ bool CBitmapWriter::BitmapFromJson(const nlohmann::json& cJson, SBitmapSource& c
         if (!ParsePalette(cJson.value("palette", nlohmann::json()), cSource.aPalette, sError)) return false;
         return DrawPicture(cJson, cSource.nWidth, cSource.nHeight, cSource.aPixels, sError);
     } catch (const nlohmann::json::exception& cException) {
-        sError = cException.what();
+        sError = DescribeJsonError(cException);
         return false;
     }
 }
@@ -116,7 +116,7 @@ bool CBitmapWriter::PalettedFromJson(const nlohmann::json& cJson, SPalettedSourc
         return DrawPicture(cJson, static_cast<int>(cSource.nWidth), static_cast<int>(cSource.nHeight), cSource.aPixels,
                            sError);
     } catch (const nlohmann::json::exception& cException) {
-        sError = cException.what();
+        sError = DescribeJsonError(cException);
         return false;
     }
 }

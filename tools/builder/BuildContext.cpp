@@ -1,9 +1,12 @@
 #include "BuildContext.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <system_error>
+
+#include <nlohmann/json.hpp>
 
 CBuildContext::CBuildContext(const std::filesystem::path& sSourceFolder, const std::filesystem::path& sOutputFolder)
     : m_sSourceFolder(sSourceFolder), m_sOutputFolder(sOutputFolder) {}
@@ -35,12 +38,53 @@ bool CBuildContext::WriteOutput(const std::string& sGamePath, const std::vector<
         Error("cannot write " + sPath.string());
         return false;
     }
+    m_nFilesWritten++;
+    m_nBytesWritten += aBytes.size();
     return true;
 }
 
 void CBuildContext::Error(const std::string& sMessage) {
     std::cerr << "qvbuild: " << sMessage << "\n";
     m_nErrors++;
+}
+
+std::string DescribeJsonError(const std::exception& cError, const std::vector<uint8_t>* pText) {
+    std::string sWhat = cError.what();
+    // "[json.exception.type_error.302] (/songs/0) type must be number, ..."
+    if (sWhat.rfind("[json.exception.", 0) == 0) {
+        size_t nEnd = sWhat.find("] ");
+        if (nEnd != std::string::npos) sWhat.erase(0, nEnd + 2);
+    }
+    if (const auto* pParse = dynamic_cast<const nlohmann::json::parse_error*>(&cError)) {
+        // "parse error at line 3, column 5: syntax error ..." : the place is
+        // counted again from the text, where there is one.
+        size_t nColon = sWhat.find(": ");
+        std::string sReason = nColon != std::string::npos ? sWhat.substr(nColon + 2) : sWhat;
+        if (pText != nullptr && pParse->byte > 0) {
+            size_t nLine = 1;
+            size_t nColumn = 0;
+            const size_t nEnd = std::min(static_cast<size_t>(pParse->byte), pText->size());
+            for (size_t i = 0; i < nEnd; i++) {
+                if ((*pText)[i] == '\n') {
+                    nLine++;
+                    nColumn = 0;
+                } else {
+                    nColumn++;
+                }
+            }
+            if (nColumn == 0) nColumn = 1;
+            return "line " + std::to_string(nLine) + ", column " + std::to_string(nColumn) + ": " + sReason;
+        }
+        return sWhat;
+    }
+    // With diagnostics on, the library names the value's place first.
+    if (!sWhat.empty() && sWhat[0] == '(') {
+        size_t nClose = sWhat.find(") ");
+        if (nClose != std::string::npos) {
+            return "field " + sWhat.substr(1, nClose - 1) + ": " + sWhat.substr(nClose + 2);
+        }
+    }
+    return sWhat;
 }
 
 bool ReadWholeFile(const std::filesystem::path& sPath, std::vector<uint8_t>& aBytes) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -41,6 +42,16 @@ public:
     void Error(const std::string& sMessage);
     int GetErrorCount() const { return m_nErrors; }
 
+    // The source file that the output being written reads (relative to the
+    // source folder), so that a wrong value found later is reported there;
+    // empty while none is read.
+    void SetCurrentSource(const std::string& sRelative) { m_sCurrentSource = sRelative; }
+    const std::string& GetCurrentSource() const { return m_sCurrentSource; }
+
+    // The files written so far and their bytes.
+    size_t GetFilesWritten() const { return m_nFilesWritten; }
+    uint64_t GetBytesWritten() const { return m_nBytesWritten; }
+
     // Filled by the archive writers, read by the key file writer.
     std::vector<SKeyArchive> m_aArchives;
     std::vector<SKeyResource> m_aResources;
@@ -49,7 +60,16 @@ private:
     std::filesystem::path m_sSourceFolder;
     std::filesystem::path m_sOutputFolder;
     int m_nErrors = 0;
+    std::string m_sCurrentSource;
+    size_t m_nFilesWritten = 0;
+    uint64_t m_nBytesWritten = 0;
 };
+
+// A JSON library error as one line: "line L, column C: what" for a parse
+// error in the text (its line and column counted in the text), "field
+// /a/b: what" for a wrong value whose place is known, else the library's
+// own words without its error code.
+std::string DescribeJsonError(const std::exception& cError, const std::vector<uint8_t>* pText = nullptr);
 
 // Reads and writes whole files; false when that cannot be done.
 bool ReadWholeFile(const std::filesystem::path& sPath, std::vector<uint8_t>& aBytes);

@@ -3,10 +3,23 @@
 // registered for its kind.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+
+// What a build wrote.
+struct SBuildSummary {
+    size_t nFiles = 0;
+    uint64_t nBytes = 0;
+    size_t nArchives = 0;
+    size_t nResources = 0;  // listed in the key file
+};
 
 class CBuilder {
 public:
-    // False when the manifest or any output failed; every problem is reported.
-    static bool Build(const std::filesystem::path& sSourceFolder, const std::filesystem::path& sOutputFolder);
+    // False when the manifest or any output failed; every problem is
+    // reported, naming the source file and the line and column of a parse
+    // error or the field of a wrong value. pSummary, when given, receives
+    // what was written.
+    static bool Build(const std::filesystem::path& sSourceFolder, const std::filesystem::path& sOutputFolder,
+                      SBuildSummary* pSummary = nullptr);
 };

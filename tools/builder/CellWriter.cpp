@@ -132,7 +132,7 @@ bool CCellWriter::FromJson(const nlohmann::json& cJson, SCellSource& cSource, st
             cSource.aSequences.push_back(cSequence.get<std::vector<int>>());
         }
     } catch (const nlohmann::json::exception& cException) {
-        sError = cException.what();
+        sError = DescribeJsonError(cException);
         return false;
     }
     if (cSource.aFrames.size() > 0xFFFF || cSource.aSequences.size() > 0xFF) {

@@ -12,10 +12,13 @@ bool ReadJsonSource(CBuildContext& cContext, const nlohmann::json& cEntry, const
     }
     std::vector<uint8_t> aText;
     if (!cContext.ReadSource(sSource, aText)) return false;
-    cJson = nlohmann::json::parse(aText.begin(), aText.end(), nullptr, false);
-    if (cJson.is_discarded()) {
-        cContext.Error(std::string(szWhat) + " " + sSource + ": not JSON");
+    try {
+        cJson = nlohmann::json::parse(aText.begin(), aText.end());
+    } catch (const nlohmann::json::parse_error& cError) {
+        cContext.Error(sSource + ": not JSON at " + DescribeJsonError(cError, &aText) + " (" + szWhat + " source)");
         return false;
     }
+    // A wrong value that the writer finds from here on is this file's.
+    cContext.SetCurrentSource(sSource);
     return true;
 }

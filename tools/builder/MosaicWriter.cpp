@@ -76,7 +76,7 @@ bool CMosaicWriter::MosaicFromJson(const nlohmann::json& cJson, SMosaicSource& c
         if (!cCanvas.Draw(cJson.value("shapes", nlohmann::json()), sError)) return false;
         cSource.aPixels = cCanvas.Bytes();
     } catch (const nlohmann::json::exception& cException) {
-        sError = cException.what();
+        sError = DescribeJsonError(cException);
         return false;
     }
     return true;
@@ -98,7 +98,7 @@ bool CMosaicWriter::TilesFromJson(const nlohmann::json& cJson, std::vector<STile
             aTiles.push_back(cOut);
         }
     } catch (const nlohmann::json::exception& cException) {
-        sError = cException.what();
+        sError = DescribeJsonError(cException);
         return false;
     }
     return true;

@@ -109,7 +109,7 @@ bool CMovieWriter::FromJson(const nlohmann::json& cJson, SMovieSource& s, std::s
         }
         if (cJson.contains("sound") && !ReadSound(cJson.at("sound"), nFrames, s.nRate, s, sError)) return false;
     } catch (const nlohmann::json::exception& e) {
-        sError = e.what();
+        sError = DescribeJsonError(e);
         return false;
     }
     return true;

@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "BuildContext.h"
+
 CShapeCanvas::CShapeCanvas(int nWidth, int nHeight, uint32_t nBackground)
     : m_nWidth(std::max(0, nWidth)),
       m_nHeight(std::max(0, nHeight)),
@@ -136,7 +138,7 @@ bool CShapeCanvas::Draw(const nlohmann::json& cShapes, std::string& sError) {
             }
         }
     } catch (const nlohmann::json::exception& cException) {
-        sError = std::string("a shape is missing a field: ") + cException.what();
+        sError = "a shape is missing a field: " + DescribeJsonError(cException);
         return false;
     }
     return true;

@@ -125,7 +125,7 @@ bool CSongWriter::FromJson(const nlohmann::json& cJson, SSongSource& cSource, st
             return false;
         }
     } catch (const nlohmann::json::exception& cException) {
-        sError = cException.what();
+        sError = DescribeJsonError(cException);
         return false;
     }
     return true;

@@ -88,7 +88,7 @@ bool CTalkWriter::FromJson(const nlohmann::json& cJson, bool bFemale, std::vecto
             if (!EntryFromJson(cItem.value(), bFemale, aEntries[nRef], sError)) return false;
         }
     } catch (const nlohmann::json::exception& cException) {
-        sError = cException.what();
+        sError = DescribeJsonError(cException);
         return false;
     }
     return true;

@@ -72,7 +72,7 @@ bool CWaveWriter::AcmOptionsFromJson(const nlohmann::json& cJson, SAcmOptions& c
         cOptions.nRows = cJson.value("rows", cOptions.nRows);
         cOptions.nStep = cJson.value("step", cOptions.nStep);
     } catch (const nlohmann::json::exception& cException) {
-        sError = cException.what();
+        sError = DescribeJsonError(cException);
         return false;
     }
     if (cOptions.nLevels < 0 || cOptions.nLevels > 10 || cOptions.nRows < 1 || cOptions.nRows > 4095 ||
@@ -131,7 +131,7 @@ bool CWaveWriter::FromJson(const nlohmann::json& cJson, SWaveSource& cSource, bo
             cSource.aSamples.push_back(static_cast<int16_t>(nValue));
         }
     } catch (const nlohmann::json::exception& cException) {
-        sError = cException.what();
+        sError = DescribeJsonError(cException);
         return false;
     }
     return true;

@@ -1,4 +1,5 @@
-// qvbuild <data source folder> <output folder>: writes the game's data folder.
+// qvbuild <data source folder> <output folder>: writes the game's data folder
+// and says in one line what it wrote.
 #include <cstdio>
 
 #include "Builder.h"
@@ -8,5 +9,10 @@ int main(int argc, char** argv) {
         fprintf(stderr, "usage: qvbuild <data source folder> <output folder>\n");
         return 2;
     }
-    return CBuilder::Build(argv[1], argv[2]) ? 0 : 1;
+    SBuildSummary cSummary;
+    if (!CBuilder::Build(argv[1], argv[2], &cSummary)) return 1;
+    printf("qvbuild: wrote %zu files (%llu bytes) to %s: %zu archives, %zu resources in the key file\n",
+           cSummary.nFiles, static_cast<unsigned long long>(cSummary.nBytes), argv[2], cSummary.nArchives,
+           cSummary.nResources);
+    return 0;
 }

@@ -1,5 +1,6 @@
 #include "res/types/Tk2DArray.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "WinDebug.h"
@@ -58,7 +59,7 @@ const CString& EmptyString() {
 
 }  // namespace
 
-C2DArray::C2DArray() : m_nSizeX(0), m_nSizeY(0) {}
+C2DArray::C2DArray() : m_nDefaultValue(0), m_nSizeX(0), m_nSizeY(0) {}
 
 // The holder's destructor withdraws the request and gives the object back.
 C2DArray::~C2DArray() {}
@@ -67,8 +68,12 @@ void C2DArray::Clear() {
     m_aNamesX.clear();
     m_aNamesY.clear();
     m_aArray.clear();
-    m_mapX.clear();
-    m_mapY.clear();
+    m_aSlotsX.clear();
+    m_aSlotsY.clear();
+    m_aNumbersX.clear();
+    m_aNumbersY.clear();
+    m_anValues.clear();
+    m_nDefaultValue = 0;
     m_sDefault.Empty();
     m_nSizeX = 0;
     m_nSizeY = 0;
@@ -135,25 +140,135 @@ void C2DArray::ParseText(const CString& sSource) {
     Index();
 }
 
-void C2DArray::Index() {
-    for (int x = static_cast<int>(m_aNamesX.size()) - 1; x >= 0; x--) {
-        m_mapX[std::string(m_aNamesX[x], m_aNamesX[x].GetLength())] = x;
+namespace {
+
+// Labels are kept upper-cased; a key is folded as it is compared.
+char FoldUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// Whether the label is the key folded to upper case. Keys are mostly
+// written in upper case already: the bytes are compared whole first.
+bool EqualsLabel(const CString& sLabel, const char* pKey, size_t nKey) {
+    if (static_cast<size_t>(sLabel.GetLength()) != nKey) return false;
+    const char* pLabel = sLabel;
+    if (memcmp(pLabel, pKey, nKey) == 0) return true;
+    for (size_t i = 0; i < nKey; i++) {
+        if (pLabel[i] != FoldUpper(pKey[i])) return false;
     }
-    for (int y = static_cast<int>(m_aNamesY.size()) - 1; y >= 0; y--) {
-        m_mapY[std::string(m_aNamesY[y], m_aNamesY[y].GetLength())] = y;
+    return true;
+}
+
+// A hash of the length and the first eight characters folded to upper
+// case: labels that share those are told apart by the comparison that ends
+// every probe. The eight are folded together: each byte from 'a' to 'z'
+// loses its 0x20 bit.
+uint32_t HashLabel(const char* p, size_t n) {
+    uint64_t x = 0;
+    memcpy(&x, p, n < sizeof(x) ? n : sizeof(x));
+    const uint64_t nLow7 = x & 0x7F7F7F7F7F7F7F7Full;
+    const uint64_t nAtLeastA = nLow7 + 0x1F1F1F1F1F1F1F1Full;  // 0x80 where the byte is 'a' or above
+    const uint64_t nAboveZ = nLow7 + 0x0505050505050505ull;    // 0x80 where it is above 'z'
+    const uint64_t nLower = nAtLeastA & ~nAboveZ & ~x & 0x8080808080808080ull;
+    x ^= nLower >> 2;
+    const uint64_t nHash = (x ^ (static_cast<uint64_t>(n) * 0xFF51AFD7ED558CCDull)) * 0x9E3779B97F4A7C15ull;
+    return static_cast<uint32_t>(nHash >> 32);
+}
+
+// An open-addressed table of label indexes plus 1 (0: a free slot), at
+// least twice as many slots as labels, so that a probe ends soon. Of equal
+// labels the first is the one entered.
+void HashLabels(const std::vector<CString>& aNames, std::vector<int>& aSlots) {
+    size_t nSlots = 8;
+    while (nSlots < 2 * aNames.size()) nSlots *= 2;
+    aSlots.assign(aNames.empty() ? 0 : nSlots, 0);
+    if (aNames.empty()) return;
+    const size_t nMask = nSlots - 1;
+    for (size_t i = 0; i < aNames.size(); i++) {
+        const CString& sName = aNames[i];
+        const size_t nLength = static_cast<size_t>(sName.GetLength());
+        for (size_t nAt = HashLabel(sName, nLength) & nMask;; nAt = (nAt + 1) & nMask) {
+            const int nSlot = aSlots[nAt];
+            if (nSlot == 0) {
+                aSlots[nAt] = static_cast<int>(i) + 1;
+                break;
+            }
+            if (EqualsLabel(aNames[static_cast<size_t>(nSlot - 1)], sName, nLength)) break;
+        }
     }
 }
 
-const CString& C2DArray::GetAt(const CString& sColumn, const CString& sRow) const {
-    CString sX = sColumn;
-    sX.MakeUpper();
-    auto itX = m_mapX.find(std::string(sX, sX.GetLength()));
-    if (itX == m_mapX.end()) return m_sDefault;
-    CString sY = sRow;
-    sY.MakeUpper();
-    auto itY = m_mapY.find(std::string(sY, sY.GetLength()));
-    if (itY == m_mapY.end()) return m_sDefault;
-    return m_aArray[static_cast<size_t>(itX->second) + static_cast<size_t>(itY->second) * m_nSizeX];
+}  // namespace
+
+void C2DArray::IndexNumbers(const std::vector<CString>& aNames, std::vector<int>& aNumbers) {
+    aNumbers.clear();
+    for (size_t i = 0; i < aNames.size(); i++) {
+        const CString& sName = aNames[i];
+        const int nLength = sName.GetLength();
+        // Plainly: digits only, no leading zero but in "0" itself.
+        if (nLength == 0 || nLength > 4 || (nLength > 1 && sName[0] == '0')) continue;
+        int nNumber = 0;
+        for (int n = 0; n < nLength && nNumber >= 0; n++) {
+            const char c = sName[n];
+            nNumber = c >= '0' && c <= '9' ? nNumber * 10 + (c - '0') : -1;
+        }
+        if (nNumber < 0 || nNumber > C2DARRAY_MAX_NUMBER_LABEL) continue;
+        if (static_cast<size_t>(nNumber) >= aNumbers.size()) aNumbers.resize(static_cast<size_t>(nNumber) + 1, 0);
+        if (aNumbers[static_cast<size_t>(nNumber)] == 0)
+            aNumbers[static_cast<size_t>(nNumber)] = static_cast<int>(i) + 1;
+    }
+}
+
+void C2DArray::Index() {
+    HashLabels(m_aNamesX, m_aSlotsX);
+    HashLabels(m_aNamesY, m_aSlotsY);
+    IndexNumbers(m_aNamesX, m_aNumbersX);
+    IndexNumbers(m_aNamesY, m_aNumbersY);
+    m_anValues.resize(m_aArray.size());
+    for (size_t i = 0; i < m_aArray.size(); i++) m_anValues[i] = ParseLong(m_aArray[i]);
+    m_nDefaultValue = ParseLong(m_sDefault);
+}
+
+int C2DArray::FindColumn(LONG nLabel) const {
+    return nLabel >= 0 && static_cast<size_t>(nLabel) < m_aNumbersX.size()
+               ? m_aNumbersX[static_cast<size_t>(nLabel)] - 1
+               : -1;
+}
+
+int C2DArray::FindRow(LONG nLabel) const {
+    return nLabel >= 0 && static_cast<size_t>(nLabel) < m_aNumbersY.size()
+               ? m_aNumbersY[static_cast<size_t>(nLabel)] - 1
+               : -1;
+}
+
+LONG C2DArray::GetLongAt(int x, int y) const {
+    if (x < 0 || x >= m_nSizeX || y < 0 || y >= m_nSizeY) return m_nDefaultValue;
+    return m_anValues[static_cast<size_t>(x) + static_cast<size_t>(y) * m_nSizeX];
+}
+
+int C2DArray::FindLabel(const std::vector<CString>& aNames, const std::vector<int>& aSlots, const char* pKey,
+                        size_t nKey) {
+    if (aSlots.empty()) return -1;
+    const size_t nMask = aSlots.size() - 1;
+    for (size_t nAt = HashLabel(pKey, nKey) & nMask;; nAt = (nAt + 1) & nMask) {
+        const int nSlot = aSlots[nAt];
+        if (nSlot == 0) return -1;
+        if (EqualsLabel(aNames[static_cast<size_t>(nSlot - 1)], pKey, nKey)) return nSlot - 1;
+    }
+}
+
+int C2DArray::FindColumn(LPCSTR szLabel) const {
+    return szLabel != nullptr ? FindLabel(m_aNamesX, m_aSlotsX, szLabel, strlen(szLabel)) : -1;
+}
+
+int C2DArray::FindRow(LPCSTR szLabel) const {
+    return szLabel != nullptr ? FindLabel(m_aNamesY, m_aSlotsY, szLabel, strlen(szLabel)) : -1;
+}
+
+const CString& C2DArray::GetAt(LPCSTR szColumn, LPCSTR szRow) const {
+    const int x = FindColumn(szColumn);
+    if (x < 0) return m_sDefault;
+    const int y = FindRow(szRow);
+    if (y < 0) return m_sDefault;
+    return m_aArray[static_cast<size_t>(x) + static_cast<size_t>(y) * m_nSizeX];
 }
 
 const CString& C2DArray::GetAt(int x, int y) const {
@@ -182,7 +297,7 @@ LONG C2DArray::ParseLong(LPCSTR szText) {
     return static_cast<LONG>(nValue);
 }
 
-LONG C2DArray::GetLongAt(const POINT& cPoint) const { return ParseLong(GetAt(cPoint.x, cPoint.y)); }
+LONG C2DArray::GetLongAt(const POINT& cPoint) const { return GetLongAt(cPoint.x, cPoint.y); }
 
 BOOL C2DArray::Find(const CString& sValue, POINT& cPoint, BOOL bLabels) const {
     CString sFind = sValue;

@@ -11,7 +11,6 @@
 #pragma once
 
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "AfxString.h"
@@ -23,6 +22,8 @@
 // costs memory whether the text fills it or not.
 #define C2DARRAY_MAX_LABELS 32767
 #define C2DARRAY_MAX_CELLS (1024 * 1024)
+// Labels that are numbers up to this are found by number directly.
+#define C2DARRAY_MAX_NUMBER_LABEL 4095
 
 class C2DArray {
 public:
@@ -38,7 +39,19 @@ public:
     // Replaces the contents with those of a text.
     void ParseText(const CString& sText);
 
-    const CString& GetAt(const CString& sColumn, const CString& sRow) const;
+    // Labels are compared without regard to case; nothing is copied, so a
+    // lookup costs a few comparisons.
+    const CString& GetAt(LPCSTR szColumn, LPCSTR szRow) const;
+    // The index of a label, -1 when the table has none.
+    int FindColumn(LPCSTR szLabel) const;
+    int FindRow(LPCSTR szLabel) const;
+    // The index of the label that is the number written plainly ("12" for
+    // 12), as FindColumn of that text finds it, without making the text.
+    int FindColumn(LONG nLabel) const;
+    int FindRow(LONG nLabel) const;
+    // The cell of column x and row y read as GetLongAt reads it, parsed once
+    // when the table was; the default's number when (x, y) lies outside.
+    LONG GetLongAt(int x, int y) const;
     // The cell read as a decimal integer; the default read so when (x, y)
     // lies outside the table.
     LONG GetLongAt(const POINT& cPoint) const;
@@ -67,8 +80,11 @@ public:
 
 private:
     void Clear();
-    // The first index of each label, for lookups by label.
+    // The first index of each label, hashed, for lookups by label.
     void Index();
+    static int FindLabel(const std::vector<CString>& aNames, const std::vector<int>& aSlots, const char* pKey,
+                         size_t nKey);
+    static void IndexNumbers(const std::vector<CString>& aNames, std::vector<int>& aNumbers);
 
     CResHandle2DA m_cResHandle;
     std::vector<CString> m_aNamesX;
@@ -77,6 +93,14 @@ private:
     CString m_sDefault;
     SHORT m_nSizeX;
     SHORT m_nSizeY;
-    std::unordered_map<std::string, int> m_mapX;
-    std::unordered_map<std::string, int> m_mapY;
+    // The hashed indexes of the first of each label.
+    std::vector<int> m_aSlotsX;
+    std::vector<int> m_aSlotsY;
+    // By number, the index plus 1 of the first label that is that number
+    // written plainly (0: none); numbers up to C2DARRAY_MAX_NUMBER_LABEL.
+    std::vector<int> m_aNumbersX;
+    std::vector<int> m_aNumbersY;
+    // Every cell and the default read as numbers.
+    std::vector<LONG> m_anValues;
+    LONG m_nDefaultValue;
 };

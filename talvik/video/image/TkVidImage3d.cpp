@@ -25,11 +25,6 @@ const float TEXTURE_SIZE = static_cast<float>(CVIDIMG_SCRATCH_SIZE);
 
 CVideo* Video() { return g_pTalvik != nullptr ? &g_pTalvik->cVideo : nullptr; }
 
-void Check() {
-    CVidMode* pMode = g_pTalvik != nullptr ? g_pTalvik->GetCurrentVideoMode() : nullptr;
-    if (pMode != nullptr) pMode->CheckGLError(FALSE);
-}
-
 BOOL FullWidthUploads() { return Video() != nullptr && Video()->m_bBackwardsCompatible3d; }
 
 void Bind(DWORD nTexture) {
@@ -42,11 +37,11 @@ void Bind(DWORD nTexture) {
 
 void NearestFiltering() {
     glsEntry.glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    Check();
+    CVidMode::CheckGL();
     glsEntry.glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    Check();
+    CVidMode::CheckGL();
     glsEntry.glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    Check();
+    CVidMode::CheckGL();
 }
 
 // Replaces the used block of the FX texture, or the whole texture when every
@@ -59,38 +54,38 @@ void UploadScratch(int nWidth, int nHeight) {
         glsEntry.glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, std::min(nWidth, CVIDIMG_SCRATCH_SIZE),
                                  std::min(nHeight, CVIDIMG_SCRATCH_SIZE), GL_RGBA, GL_UNSIGNED_BYTE, g_scratchRGBA);
     }
-    Check();
+    CVidMode::CheckGL();
 }
 
 void TexturedVertex(float s, float t, float x, float y) {
     glsEntry.glTexCoord2f(s, t);
-    Check();
+    CVidMode::CheckGL();
     glsEntry.glVertex3f(x + VIDGL_PIXEL_OFFSET, y + VIDGL_PIXEL_OFFSET, 0.0f);
-    Check();
+    CVidMode::CheckGL();
 }
 
 // The four corners of a textured rectangle as a strip.
 void TexturedQuad(int x0, int y0, int x1, int y1, float s0, float t0, float s1, float t1) {
     glsEntry.glBegin(GL_TRIANGLE_STRIP);
-    Check();
+    CVidMode::CheckGL();
     TexturedVertex(s0, t0, static_cast<float>(x0), static_cast<float>(y0));
     TexturedVertex(s0, t1, static_cast<float>(x0), static_cast<float>(y1));
     TexturedVertex(s1, t0, static_cast<float>(x1), static_cast<float>(y0));
     TexturedVertex(s1, t1, static_cast<float>(x1), static_cast<float>(y1));
     glsEntry.glEnd();
-    Check();
+    CVidMode::CheckGL();
 }
 
 void Blend(GLenum nSource, GLenum nDest) {
     glsEntry.glEnable(GL_BLEND);
-    Check();
+    CVidMode::CheckGL();
     glsEntry.glBlendFunc(nSource, nDest);
-    Check();
+    CVidMode::CheckGL();
 }
 
 void NoBlend() {
     glsEntry.glDisable(GL_BLEND);
-    Check();
+    CVidMode::CheckGL();
 }
 
 // A block at the top left of the FX texture shown at (x, y), cut to rClip.
@@ -116,7 +111,7 @@ void DrawTopLeftBlock(const CVidImage& cImage, int x, int y, int w, int h, const
     }
     if (x0 >= x1 || y0 >= y1) return;
     glsEntry.glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-    Check();
+    CVidMode::CheckGL();
     cImage.SetColor3d();
     if (bBlend) Blend(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     TexturedQuad(x0, y0, x1, y1, s0, t0, s1, t1);
@@ -136,11 +131,11 @@ LONG VidScratchPitch(int nWidth) {
 
 void VidBindFxTexture3d() {
     glsEntry.glEnable(GL_TEXTURE_2D);
-    Check();
+    CVidMode::CheckGL();
     Bind(VIDGL_TEXTURE_FX);
     NearestFiltering();
     glsEntry.glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-    Check();
+    CVidMode::CheckGL();
 }
 
 void CVidImage::GetColor3d(float aColor[4], DWORD /*dwFlags*/) const {
@@ -151,7 +146,7 @@ void CVidImage::SetColor3d(DWORD dwFlags) const {
     float aColor[4];
     GetColor3d(aColor, dwFlags);
     glsEntry.glColor4f(aColor[0], aColor[1], aColor[2], aColor[3]);
-    Check();
+    CVidMode::CheckGL();
 }
 
 void DrawFxQuad3d(int x, int y, const RECT& rSource, int nUploadWidth, int nUploadHeight, const RECT& rClip,
@@ -285,7 +280,7 @@ BOOL CVidTile::Upload3dFrom(DWORD nTexture, CResTile* pStencil, DWORD dwFlags, B
     }
     GLuint nName = nTexture;
     glsEntry.glDeleteTextures(1, &nName);
-    Check();
+    CVidMode::CheckGL();
     const int s = CResTile::GetTileSize();
     m_cPalette.SetPalette(reinterpret_cast<const CVidPalEntry*>(m_pResTile->GetPalette()), 256,
                           CVidPalette::TYPE_NORMAL);
@@ -309,7 +304,7 @@ BOOL CVidTile::Upload3dFrom(DWORD nTexture, CResTile* pStencil, DWORD dwFlags, B
     NearestFiltering();
     glsEntry.glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(Video()->m_nTextureFormat), s, s, 0, GL_RGBA,
                           GL_UNSIGNED_BYTE, g_tileRGBA);
-    Check();
+    CVidMode::CheckGL();
     return finish(TRUE);
 }
 
@@ -318,20 +313,20 @@ void CVidTile::RestoreFxTexture3d() {
     Bind(VIDGL_TEXTURE_FX);
     glsEntry.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, CVIDIMG_SCRATCH_SIZE, CVIDIMG_SCRATCH_SIZE, 0, GL_RGBA,
                           GL_UNSIGNED_BYTE, g_scratchRGBA);
-    Check();
+    CVidMode::CheckGL();
 }
 
 void CVidTile::Render3d(DWORD nTexture, const RECT& /*rClip*/, int x, int y, DWORD dwFlags) {
     if (!IsTileTexture(nTexture)) return;
     glsEntry.glEnable(GL_TEXTURE_2D);
-    Check();
+    CVidMode::CheckGL();
     Bind(nTexture);
     glsEntry.glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    Check();
+    CVidMode::CheckGL();
     glsEntry.glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    Check();
+    CVidMode::CheckGL();
     glsEntry.glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-    Check();
+    CVidMode::CheckGL();
     const BOOL bBlend = (dwFlags & (CVIDIMG_TRANSPARENT | CVIDIMG_TRANSLUCENT)) != 0;
     if (bBlend) Blend(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     SetColor3d();

@@ -208,6 +208,83 @@ TEST_F(MultiplayerSettingsTest, TheSettingsBodyIsWrittenAndAppliedFieldByField) 
     EXPECT_EQ(Game()->m_cOptions.m_nDifficultyMultiplier, 100);
 }
 
+// The body's bytes, pinned field by field in wire order, and the same bytes
+// again after a machine has applied them and written its own copy.
+TEST_F(MultiplayerSettingsTest, TheSettingsBodyRoundTripsToTheSameBytes) {
+    OpenSession(0, 0, {0, 1, 2});
+    CMultiplayerSettings& s = Settings();
+    s.m_bCharacterArbitration = 1;
+    s.m_bGameLoaded = 1;
+    for (int i = 0; i < 8; i++) s.m_cDefaultPermissions.SetPermission(i, (i % 3) == 0);
+    // A slot without a player holds the default set, as a machine that
+    // applies the body gives it.
+    auto Permission = [](int n, int i) { return n < 3 ? ((i + n) % 2) == 0 : (i % 3) == 0; };
+    for (int n = 0; n < 6; n++) {
+        for (int i = 0; i < 8; i++) s.m_pPlayerPermissions[n].SetPermission(i, Permission(n, i));
+    }
+    s.m_pnPlayerReady[0] = IdOf(1);
+    s.m_pnPlayerReady[5] = IdOf(2);
+    Net().AddToKickedList(0x01020304);
+    for (int i = 0; i < 6; i++) {
+        s.m_pbCharacterReady[i] = static_cast<BYTE>(i % 2);
+        s.m_pbCharacterStatus[i] = static_cast<BYTE>(i % 3);
+        s.m_pnCharacterControlledByPlayer[i] = IdOf(i % 3);
+    }
+    s.m_nImportingBitField = CMultiplayerSettings::IMPORT_EXPERIENCE | CMultiplayerSettings::IMPORT_STATISTICS;
+    s.m_bRestrictStore = 1;
+    s.m_bListenToJoinRequests = 0;
+    s.m_nPartyX = 0x0A0B0C0D;
+    s.m_nPartyY = -2;
+    s.m_sPartyArea = "AR77";
+    Game()->m_cOptions.m_nTovaniRange = 4;
+    Game()->m_cOptions.m_nVessikType = 0;
+    s.m_nDifficultyLevel = 2;
+    s.m_nDifficultyModifier = 75;
+    s.m_nDifficultyModifierCopy = -25;
+    const std::vector<BYTE> p = HostPacket();
+
+    std::vector<BYTE> e{0xFF, 'M', 'S'};
+    auto Put8 = [&e](DWORD n) { e.push_back(static_cast<BYTE>(n)); };
+    auto Put32 = [&e](DWORD n) {
+        for (int i = 0; i < 4; i++) e.push_back(static_cast<BYTE>(n >> (8 * i)));
+    };
+    Put8(1);
+    Put8(1);
+    for (int i = 0; i < 8; i++) Put8((i % 3) == 0);
+    const DWORD anReady[6] = {IdOf(1), 0, 0, 0, 0, IdOf(2)};
+    for (int n = 0; n < 6; n++) {
+        Put32(n < 3 ? IdOf(n) : 0);
+        for (int i = 0; i < 8; i++) Put8(Permission(n, i));
+        Put32(anReady[n]);
+        Put32(n == 0 ? 0x01020304u : 0);
+    }
+    Put8(0);
+    for (int i = 0; i < 6; i++) Put8(i % 2);
+    for (int i = 0; i < 6; i++) Put8(i % 3);
+    for (int i = 0; i < 6; i++) Put32(IdOf(i % 3));
+    Put8(3);
+    Put8(1);
+    Put8(0);
+    Put32(0x0A0B0C0D);
+    Put32(0xFFFFFFFEu);
+    Put32(4);
+    Put32(0);
+    Put8(4);
+    for (char c : std::string("AR77\0\0\0\0", 8)) Put8(static_cast<BYTE>(c));
+    Put32(2);
+    Put32(75);
+    Put32(static_cast<DWORD>(-25));
+    ASSERT_EQ(p.size(), 3 + CMultiplayerSettings::DATA_SIZE);
+    EXPECT_EQ(p, e);
+
+    // Another machine that knows the same players applies the body and
+    // writes the same bytes.
+    s.InitializeSettings();
+    Net().RemoveFromKickedList(0x01020304);
+    ASSERT_TRUE(s.Unmarshal(p.data(), static_cast<DWORD>(p.size())));
+    EXPECT_EQ(HostPacket(), p);
+}
+
 TEST_F(MultiplayerSettingsTest, AShortAreaNameIsFollowedByZeros) {
     OpenSession(0, 0);
     Settings().m_sPartyArea = "AR12";

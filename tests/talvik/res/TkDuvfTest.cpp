@@ -136,6 +136,28 @@ TEST_F(DuvfTest, TablesAreKeptOnlyForTheFileTheyWereReadFrom) {
     EXPECT_EQ(DemandBytes(app.cDimm, "SECOND", CRES_TYPE_2DA), aFirst);
 }
 
+// An archive opens again where it was found last while that file is there
+// as it was; once it is gone, the archive is looked for anew and found in
+// the next place.
+TEST_F(DuvfTest, AnArchiveWhoseFileIsGoneIsLookedForAnew) {
+    std::vector<uint8_t> aHard = CArchiveWriter::Write({Entry(CRES_TYPE_2DA, Pattern(10, 1))});
+    std::vector<uint8_t> aDisc = CArchiveWriter::Write({Entry(CRES_TYPE_2DA, Pattern(10, 2))});
+    WriteData({{"data\\Both.duv", 0x1 | 0x4, aHard, "data/Both.duv"}}, {Key("BOTH", CRES_TYPE_2DA, 0)});
+    WriteFile("disc1/data/Both.duv", aDisc);
+    CArchiveTalvik app;
+    app.InitKeyTable();
+    for (int nPass = 0; nPass < 2; nPass++) {
+        EXPECT_EQ(DemandBytes(app.cDimm, "BOTH", CRES_TYPE_2DA), Pattern(10, 1)) << nPass;
+    }
+    ASSERT_TRUE(std::filesystem::remove(m_sBase + "/data/Both.duv"));
+    EXPECT_EQ(DemandBytes(app.cDimm, "BOTH", CRES_TYPE_2DA), Pattern(10, 2));
+    CDuvf* pArchive = app.cDimm.GetArchive(0);
+    ASSERT_NE(pArchive, nullptr);
+    pArchive->AddRef();
+    EXPECT_TRUE(pArchive->m_bOnDisc) << "found on its disc now";
+    pArchive->Release();
+}
+
 TEST_F(DuvfTest, AnArchiveWhoseTablesLieIsRefusedWhole) {
     std::vector<uint8_t> aGood = SampleArchive();
     // Offsets within the sample: entries at 20, two file entries of 16 bytes,

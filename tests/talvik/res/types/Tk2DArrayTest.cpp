@@ -79,6 +79,53 @@ TEST(TextTableTest, NumbersAreReadAsFarAsTheirDigitsGo) {
     for (const auto& c : cases) EXPECT_EQ(C2DArray::ParseLong(c.first), c.second) << c.first;
 }
 
+// Labels are found in any case, the first of two equal labels wins, a label
+// that is a number is found by the number as by its text, and a cell's
+// number is read as the text is; outside the table, the default's number.
+TEST(TextTableTest, LabelsAreFoundByTextAndByNumberAndCellsReadAsNumbers) {
+    C2DArray cTable;
+    cTable.ParseText(
+        "2DA V1.0\n-4\n 1 2 10 007 LongLabelOne LongLabelTwo 2\n"
+        "death 11 12 13 14 15 16 17\nSPELL 21 x 23 24 25\n5 31 32 33 34 35 36 37\nDEATH 41 42 43 44 45 46 47\n");
+    struct SCase {
+        const char* szColumn;
+        const char* szRow;
+        int x;  // the column FindColumn gives; -1 none
+        int y;
+        LONG nValue;
+    };
+    const SCase aCases[] = {
+        {"1", "DEATH", 0, 0, 11},
+        {"2", "death", 1, 0, 12},  // the first of the two "2" columns
+        {"10", "Spell", 2, 1, 23},
+        {"007", "SPELL", 3, 1, 24},
+        {"7", "SPELL", -1, 1, -4},  // "007" is no plain number
+        {"longlabelone", "5", 4, 2, 35},
+        {"LONGLABELTWO", "5", 5, 2, 36},
+        {"LONGLABELTHREE", "5", -1, 2, -4},  // shares its first eight letters
+        {"2", "SPELL", 1, 1, 0},             // "x" holds no number
+        {"1", "NOPE", 0, -1, -4},
+        {"", "DEATH", -1, 0, -4},
+    };
+    for (const SCase& c : aCases) {
+        SCOPED_TRACE(std::string(c.szColumn) + " / " + c.szRow);
+        EXPECT_EQ(cTable.FindColumn(c.szColumn), c.x);
+        EXPECT_EQ(cTable.FindRow(c.szRow), c.y);
+        EXPECT_EQ(cTable.GetLongAt(c.x, c.y), c.nValue);
+        EXPECT_EQ(C2DArray::ParseLong(cTable.GetAt(c.szColumn, c.szRow)), c.nValue);
+    }
+    const std::pair<LONG, int> aColumnNumbers[] = {{1, 0}, {2, 1}, {10, 2}, {7, -1}, {0, -1}, {-1, -1}, {100000, -1}};
+    for (const auto& c : aColumnNumbers) EXPECT_EQ(cTable.FindColumn(c.first), c.second) << c.first;
+    EXPECT_EQ(cTable.FindRow(5), 2);
+    EXPECT_EQ(cTable.FindRow(6), -1);
+    EXPECT_EQ(cTable.FindRow(static_cast<LPCSTR>(nullptr)), -1);
+
+    C2DArray cEmpty;
+    EXPECT_EQ(cEmpty.FindColumn("A"), -1);
+    EXPECT_EQ(cEmpty.FindRow(0), -1);
+    EXPECT_EQ(cEmpty.GetLongAt(0, 0), 0);
+}
+
 TEST(TextTableTest, FindVisitsColumnsInOrderWithLabelsFirst) {
     C2DArray cTable;
     cTable.ParseText("t\n0\nA B\nX x 1\nY 2 X\n");

@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# The sample data builder says in one line what it wrote, and names the
+# source file of a problem: the line and column where a file is not JSON,
+# the field whose value has the wrong type. The other outputs are still
+# written and the status is 1.
+set -euo pipefail
+BIN="$1"
+SRC="$2"
+WORK="$(mktemp -d)"
+trap 'rm -rf "$WORK"' EXIT
+
+"$BIN/qvbuild" "$SRC/data" "$WORK/out" > "$WORK/ok.txt"
+grep -Eq "^qvbuild: wrote [0-9]+ files \([0-9]+ bytes\) to $WORK/out: [0-9]+ archives, [0-9]+ resources in the key file$" \
+  "$WORK/ok.txt" || { echo "no summary of the build:"; cat "$WORK/ok.txt"; exit 1; }
+[ "$(wc -l < "$WORK/ok.txt")" = 1 ] || { echo "more than one line on success:"; cat "$WORK/ok.txt"; exit 1; }
+
+# One case a run: a copy of the sources with one file changed by a Python
+# expression over its text, and the message expected on the error output.
+run_case() {
+  local file="$1" change="$2" expected="$3" others="${4:-written}"
+  rm -rf "$WORK/src" "$WORK/bad"
+  cp -r "$SRC/data" "$WORK/src"
+  python3 - "$WORK/src/$file" "$change" <<'PY'
+import sys
+path, change = sys.argv[1], sys.argv[2]
+text = open(path).read()
+open(path, "w").write(eval(change))
+PY
+  local status=0
+  "$BIN/qvbuild" "$WORK/src" "$WORK/bad" > "$WORK/out.txt" 2> "$WORK/err.txt" || status=$?
+  [ "$status" = 1 ] || { echo "$file ($change): status $status"; cat "$WORK/err.txt"; exit 1; }
+  grep -qF "$expected" "$WORK/err.txt" || { echo "$file: expected \"$expected\", got:"; cat "$WORK/err.txt"; exit 1; }
+  [ ! -s "$WORK/out.txt" ] || { echo "$file: a summary after a failure"; cat "$WORK/out.txt"; exit 1; }
+  # The outputs after a bad one are still written; a bad manifest names none.
+  if [ "$others" = written ]; then
+    [ -f "$WORK/bad/Talvik.key" ] || { echo "$file: the key file was not written"; exit 1; }
+  fi
+}
+
+# A field of the wrong type: the file and the field are named.
+run_case areas/AR0100.json 'text.replace("\"dayVolume\": 80", "\"dayVolume\": \"loud\"", 1)' \
+  "qvbuild: areas/AR0100.json: field /songs/dayVolume: type must be number, but is string"
+# Broken JSON: the file, the line and the column.
+run_case areas/AR0100.json 'text.replace("\"areaType\": 1,", "\"areaType\": 1,,", 1)' \
+  "qvbuild: areas/AR0100.json: not JSON at line 3, column 17: syntax error"
+# The manifest itself.
+run_case manifest.json 'text.replace("\"outputs\"", "\"outputs\" 1", 1)' \
+  "qvbuild: manifest.json: not JSON at line 2, column " none
+echo "qvbuild messages: ok"
