@@ -56,9 +56,10 @@ INI
     set +e
     timeout 30 tail --pid="$game_pid" -f /dev/null
     gone=$?
-    wait "$game_pid"
     set -e
     [ "$gone" -eq 0 ] || { echo "the box of a damaged $1 kept the program alive"; kill -KILL "$game_pid"; cat bad.err; exit 1; }
+    # Only an ended program is waited for: the wait would hold a live one's test.
+    wait "$game_pid" || true
     if grep -q -E "ERROR: (Address|Leak|Thread)Sanitizer|runtime error:" bad.err; then
       echo "sanitizer report"; cat bad.err; exit 1
     fi

@@ -13,7 +13,8 @@ if [ "${1:-}" = "--inner" ]; then
   pid=$!
   shown=1
   for _ in $(seq 1 600); do
-    if xwininfo -root -tree 2>/dev/null | grep -q '"Off-thread check"'; then shown=0; break; fi
+    windows=$(timeout 10 xwininfo -root -tree 2>/dev/null || true)
+    if grep -q '"Off-thread check"' <<< "$windows"; then shown=0; break; fi
     sleep 0.1
   done
   if [ "$shown" -ne 0 ]; then
@@ -23,12 +24,14 @@ if [ "${1:-}" = "--inner" ]; then
   set +e
   timeout 30 tail --pid="$pid" -f /dev/null
   gone=$?
-  wait "$pid"
-  rc=$?
   set -e
   if [ "$gone" -ne 0 ]; then
     echo "the box kept the program alive through SIG$signal"; kill -KILL "$pid"; cat "$out.err"; exit 1
   fi
+  set +e
+  wait "$pid"
+  rc=$?
+  set -e
   [ "$rc" -eq 3 ] || { echo "SIG$signal: exit status $rc, not 3"; cat "$out.err"; exit 1; }
   if grep -q -E "ERROR: (Address|Leak|Thread)Sanitizer|runtime error:" "$out.err"; then
     echo "sanitizer report"; cat "$out.err"; exit 1
