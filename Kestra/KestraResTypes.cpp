@@ -23,6 +23,43 @@ BOOL HasSignature(const BYTE* pData, DWORD nSize, const char* szSignature, const
     return cReader.Matches(0, szSignature, 4) && cReader.Matches(4, szVersion, 4);
 }
 
+// Four bytes of a file's head as they can be shown in a log line: printable
+// characters as they are, others as \xNN.
+CString Shown(const BYTE* p) {
+    CString s;
+    for (int i = 0; i < 4; i++) {
+        CString sByte;
+        if (p[i] >= 0x20 && p[i] < 0x7F && p[i] != '"' && p[i] != '\\') {
+            sByte.Format("%c", p[i]);
+        } else {
+            sByte.Format("\\x%02X", p[i]);
+        }
+        s += sByte;
+    }
+    return s;
+}
+
+// HasSignature (or szSignature2, when given) that says once, naming the
+// file, why a file is refused: too short to hold a signature and version, or
+// which signature and version it has instead of the ones expected.
+BOOL CheckSignature(const BYTE* pData, DWORD nSize, const char* szSignature, const char* szSignature2,
+                    const char* szVersion, const CString& sName) {
+    if (HasSignature(pData, nSize, szSignature, szVersion) ||
+        (szSignature2 != nullptr && HasSignature(pData, nSize, szSignature2, szVersion))) {
+        return TRUE;
+    }
+    if (nSize < 8) {
+        PlatformLogOnce("%s: %u bytes, too short for the signature \"%s\" and version \"%s\"; refused",
+                        static_cast<LPCSTR>(sName), nSize, szSignature, szVersion);
+    } else {
+        PlatformLogOnce("%s: signature \"%s\" and version \"%s\", not \"%s\"%s%s%s and \"%s\"; refused",
+                        static_cast<LPCSTR>(sName), static_cast<LPCSTR>(Shown(pData)),
+                        static_cast<LPCSTR>(Shown(pData + 4)), szSignature, szSignature2 != nullptr ? " or \"" : "",
+                        szSignature2 != nullptr ? szSignature2 : "", szSignature2 != nullptr ? "\"" : "", szVersion);
+    }
+    return FALSE;
+}
+
 // Panel-layout header fields.
 const DWORD UI_HEADER_SIZE = 20;
 const DWORD UI_PANEL_SIZE = 28;
@@ -111,10 +148,7 @@ int CResSigned::Release() {
 BOOL CResSigned::Parse(BYTE* pData) {
     if (pData == nullptr) return m_bParsed;
     DWORD nSize = GetResSizeActual();
-    if (!HasSignature(pData, nSize, m_szSignature, m_szVersion) &&
-        (m_szSignature2 == nullptr || !HasSignature(pData, nSize, m_szSignature2, m_szVersion))) {
-        return FALSE;
-    }
+    if (!CheckSignature(pData, nSize, m_szSignature, m_szSignature2, m_szVersion, Describe())) return FALSE;
     m_bParsed = TRUE;
     return TRUE;
 }
@@ -517,7 +551,7 @@ BOOL CResWED::Parse(BYTE* pData) {
     if (pData == nullptr) return m_bParsed;
     DWORD nSize = GetResSizeActual();
     m_pOverlays = nullptr;
-    if (!HasSignature(pData, nSize, "WED ", "V1.3")) return FALSE;
+    if (!CheckSignature(pData, nSize, "WED ", nullptr, "V1.3", Describe())) return FALSE;
     CReader cReader(pData, nSize);
     if (!cReader.HasRoom(0, HEADER_SIZE)) {
         PlatformLogOnce("%s: %u bytes are shorter than the header; refused", static_cast<LPCSTR>(Describe()), nSize);
@@ -671,7 +705,7 @@ int CResUI::Release() {
 BOOL CResUI::Parse(BYTE* pData) {
     if (pData == nullptr) return m_bParsed;
     DWORD nSize = GetResSizeActual();
-    if (!HasSignature(pData, nSize, "TKUI", "V1  ")) return FALSE;
+    if (!CheckSignature(pData, nSize, "TKUI", nullptr, "V1  ", Describe())) return FALSE;
     CReader cReader(pData, nSize);
     if (!cReader.HasRoom(0, UI_HEADER_SIZE)) {
         PlatformLogOnce("%s: its header is cut short; refused", static_cast<LPCSTR>(Describe()));
@@ -739,7 +773,7 @@ int CResAbilities::Release() {
 BOOL CResAbilities::Parse(BYTE* pData) {
     if (pData == nullptr) return m_bParsed;
     DWORD nSize = GetResSizeActual();
-    if (!HasSignature(pData, nSize, m_szSignature, "V1  ")) return FALSE;
+    if (!CheckSignature(pData, nSize, m_szSignature, nullptr, "V1  ", Describe())) return FALSE;
     CReader cReader(pData, nSize);
     if (!cReader.HasRoom(0, ABILITY_HEADER_SIZE) ||
         !cReader.HasRoomFor(DwordOf(pData + 100), WordOf(pData + 104), m_nAbilitySize)) {

@@ -114,6 +114,17 @@ CKestraTalvik::~CKestraTalvik() {
     if (g_pKestraTalvik == this) g_pKestraTalvik = nullptr;
 }
 
+BOOL CKestraTalvik::IsDataFolder(CString& sWhy) {
+    const DWORD dwAttributes = GetFileAttributesA(KEY_FILE);
+    if (dwAttributes != INVALID_FILE_ATTRIBUTES && (dwAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) return TRUE;
+    char szFolder[MAX_PATH] = {0};
+    if (GetCurrentDirectoryA(sizeof(szFolder), szFolder) == 0) szFolder[0] = '\0';
+    sWhy.Format("the key file %s is %s in %s, so this is not a data folder", KEY_FILE + 2,
+                dwAttributes == INVALID_FILE_ATTRIBUTES ? "missing" : "a folder, not a file",
+                szFolder[0] != '\0' ? szFolder : "the folder it was started in");
+    return FALSE;
+}
+
 const CString& CKestraTalvik::GetIconResource() {
     static const CString s_sIcon("IDI_HALVORO");
     return s_sIcon;

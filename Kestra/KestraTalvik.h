@@ -58,6 +58,13 @@ enum {
 
 class CKestraTalvik : public CTalvik {
 public:
+    // The key file that makes a folder a data folder.
+    static constexpr const char* KEY_FILE = ".\\Talvik.key";
+    // Whether the working folder is a data folder; when not, sWhy says which
+    // file is missing where. Asked before the application is made, which
+    // writes its log and settings into the folder.
+    static BOOL IsDataFolder(CString& sWhy);
+
     CKestraTalvik();
     ~CKestraTalvik() override;
 
@@ -112,7 +119,7 @@ public:
     BOOL OnMatchmakingQuery(int nKind, char** ppAnswer, int* pLength) override;
     BYTE ToggleFullScreen(BYTE bWrite) override;
     const char* GetIniFileName() override { return ".\\Quorvel.ini"; }
-    const char* GetKeyFileName() override { return ".\\Talvik.key"; }
+    const char* GetKeyFileName() override { return KEY_FILE; }
     const char* GetLogFileName() override { return ".\\Quorvel.log"; }
     const char* GetErrorFileName() override { return ".\\Quorvel.err"; }
     void SaveBitsPerPixel(WORD nBitsPerPixel) override;

@@ -25,6 +25,18 @@ static int WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, const char* szC
         return 1;
     }
 
+    // Outside a data folder there is nothing to play, and nothing may be
+    // written there: the player is told where the game looked and what to
+    // run, with no box to close.
+    CString sWhy;
+    if (!CKestraTalvik::IsDataFolder(sWhy)) {
+        std::fprintf(stderr,
+                     "Quorvel cannot start: %s. Start it in its data folder, or run tools/run-game, which writes "
+                     "the sample data folder (build/release/data) and starts the game there.\n",
+                     static_cast<LPCSTR>(sWhy));
+        return 1;
+    }
+
     SetVersionResource(&s_versionInfo);
     CTalvik::ReadVersionInfo(hInstance);
     CTalvik::ClearReadOnlyFolders();

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -103,6 +104,8 @@ int ShowSdlBox(HWND hWndOwner, const char* pszText, const char* pszCaption, UINT
 
 // ---- The drawn box -------------------------------------------------------------
 
+// How long a box handed to the window thread may wait to be taken.
+const DWORD BOX_HANDOVER_MS = 10000;
 const int BOX_MARGIN = 16;
 const int BOX_TEXT_WIDTH = 460;
 const int BOX_MAX_LINES = 30;
@@ -421,7 +424,22 @@ int MessageBoxA(HWND hWndOwner, LPCSTR lpText, LPCSTR lpCaption, UINT uType) {
     const char* pszCaption = lpCaption != nullptr ? lpCaption : "Error";
     const char* pszText = lpText != nullptr ? lpText : "";
     const CBoxStyle style = StyleOf(uType);
-    if (PlatformHasRealDisplay()) {
+    if (PlatformHasRealDisplay() && (uType & MB_SYSTEMMODAL) != 0 && PlatformHasWindowThread() &&
+        !PlatformIsWindowThread()) {
+        // Off the window thread SDL's box would wait for its button alone and
+        // ours cannot be made: the box is handed to the window thread, which
+        // closes it on a terminate or interrupt request. A window thread that
+        // does not take it soon (it may wait for the thread that asks) leaves
+        // the report to the error output below.
+        const std::function<LRESULT()> fnShow = [&]() -> LRESULT {
+            return MessageBoxA(hWndOwner, pszText, pszCaption, uType);
+        };
+        HWND hWindowThread = PlatformWindowThreadWindow();
+        const LRESULT lAnswer = hWindowThread != nullptr
+                                    ? PlatformCallOnWindowThreadWithin(hWindowThread, fnShow, -1, BOX_HANDOVER_MS)
+                                    : -1;
+        if (lAnswer >= 0) return static_cast<int>(lAnswer);
+    } else if (PlatformHasRealDisplay()) {
         // A system-modal box (the report of a failed check) is drawn by us
         // first: SDL's own box waits for its button alone and would keep the
         // program alive through a terminate or interrupt request, while ours

@@ -158,6 +158,49 @@ LRESULT PlatformCallOnWindowThread(HWND hWnd, const std::function<LRESULT()>& fn
     return pCall->m_bFailed ? lFail : pCall->m_lResult;
 }
 
+LRESULT PlatformCallOnWindowThreadWithin(HWND hWnd, const std::function<LRESULT()>& fnCall, LRESULT lFail,
+                                         DWORD dwTakeMs) {
+    CWindowInfo info;
+    if (!PlatformQueryWindow(hWnd, &info)) return lFail;
+    if (info.m_bOwnThread) return fnCall();
+
+    CMessageQueue& queue = CMessageQueue::Get();
+    auto pCall = std::make_shared<CSentCall>();
+    pCall->m_hWnd = hWnd;
+    pCall->m_pfnCall = &fnCall;
+    std::unique_lock<std::mutex> lock(queue.m_mutex);
+    if (!PlatformQueryWindow(hWnd, &info) || info.m_bThreadGone) return lFail;
+    pCall->m_nTarget = info.m_nThread;
+    queue.m_lSent.push_back(pCall);
+    queue.m_cvChanged.notify_all();
+    auto IsQueued = [&]() {
+        for (const auto& p : queue.m_lSent) {
+            if (p == pCall) return true;
+        }
+        return false;
+    };
+    const auto tTake = std::chrono::steady_clock::now() + std::chrono::milliseconds(dwTakeMs);
+    while (!pCall->m_bDone) {
+        if (!IsQueued()) {
+            // Taken: it runs to its end, however long that is.
+            queue.m_cvChanged.wait(lock);
+        } else if (std::chrono::steady_clock::now() < tTake) {
+            queue.m_cvChanged.wait_until(lock, tTake);
+        } else {
+            // Not taken in time: withdrawn under the lock, so it never runs
+            // after this function has returned.
+            for (auto it = queue.m_lSent.begin(); it != queue.m_lSent.end(); ++it) {
+                if (*it == pCall) {
+                    queue.m_lSent.erase(it);
+                    break;
+                }
+            }
+            return lFail;
+        }
+    }
+    return pCall->m_bFailed ? lFail : pCall->m_lResult;
+}
+
 // --- Posting and sending --------------------------------------------------------
 
 BOOL PostMessageA(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {

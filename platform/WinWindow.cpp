@@ -244,6 +244,17 @@ std::vector<HWND> PlatformListTopLevelWindows() {
     return lWindows;
 }
 
+HWND PlatformWindowThreadWindow() {
+    CWindowRegistry& reg = CWindowRegistry::Get();
+    std::lock_guard<std::mutex> lock(reg.m_mutex);
+    if (!reg.m_bHaveWindowThread) return nullptr;
+    for (const auto& entry : reg.m_mapWindows) {
+        if (entry.second->m_hParent == nullptr && entry.second->m_nThread == reg.m_nWindowThread)
+            return reinterpret_cast<HWND>(entry.first);
+    }
+    return nullptr;
+}
+
 void PlatformReleaseAllWindows() {
     std::map<uintptr_t, std::unique_ptr<CWindowObject>> mapGone;
     {

@@ -73,6 +73,14 @@ void PlatformReleaseAllWindows();
 // lFail when the window is not alive, or it is destroyed or its thread ends before
 // the call ran.
 LRESULT PlatformCallOnWindowThread(HWND hWnd, const std::function<LRESULT()>& fnCall, LRESULT lFail);
+// The same from a thread that is not a window thread, for a call that must not
+// wait for ever on a window thread that is stuck: when that thread has not
+// taken the call within dwTakeMs, it is withdrawn and lFail answered. A call
+// that was taken is waited for to its end.
+LRESULT PlatformCallOnWindowThreadWithin(HWND hWnd, const std::function<LRESULT()>& fnCall, LRESULT lFail,
+                                         DWORD dwTakeMs);
+// A live top-level window of the window thread, else NULL.
+HWND PlatformWindowThreadWindow();
 // Runs the calls that other threads queued for the calling thread.
 void PlatformRunSentCalls();
 // Ends the waits of calls queued for a window, or for a thread, that will never run.

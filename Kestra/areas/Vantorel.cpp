@@ -134,8 +134,9 @@ BOOL CVantorel::AttachWED(CResWED* pResWED, WORD wAreaType, BYTE /*nTileSet*/) {
     const BYTE* pBase = nullptr;
     if (pResWED->Demand() != nullptr) pBase = pResWED->GetOverlay(0);
     if (pBase == nullptr) {
-        PlatformLog("Tile layout %s cannot be read: demand for WED file failed",
-                    static_cast<LPCSTR>(NameOf(pResWED->GetResRef())));
+        // The resource manager or the layout's parse has said why, once.
+        PlatformLogOnce("Tile layout %s was refused; the area view has no tiles",
+                        static_cast<LPCSTR>(NameOf(pResWED->GetResRef())));
         DetachWED();
         return FALSE;
     }

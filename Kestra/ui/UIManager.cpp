@@ -61,7 +61,8 @@ void CUIManager::Load(CKestraScreen* pScreen, const CResRef& cResRef, BOOL bDoub
     }
     if (cLayout.Demand() == nullptr) {
         cLayout.Release();
-        PlatformLog("Panel layout %s: not a panel layout; the screen has no panels", static_cast<LPCSTR>(sName));
+        // The resource manager or the layout's parse has said why, once.
+        PlatformLogOnce("Panel layout %s was refused; the screen has no panels", static_cast<LPCSTR>(sName));
         return;
     }
     m_bDoubleSize = bDoubleSize;

@@ -94,7 +94,12 @@ void CNetwork::DeliverFrame(DWORD nSender, std::vector<BYTE> aFrame) {
 
 void CNetwork::SlidingWindowTimers() {
     if (!m_bSessionOpen) return;
-    std::vector<std::pair<DWORD, CString>> aDrop;
+    struct SDrop {
+        DWORD nId;
+        CString sName;
+        BOOL bSilent;  // a broken stream was logged as what the peer did
+    };
+    std::vector<SDrop> aDrop;
     BOOL bHostGone = FALSE;
     {
         CSingleLock lock(&m_csWindow, TRUE);
@@ -106,13 +111,13 @@ void CNetwork::SlidingWindowTimers() {
             w.CheckTimers();
             // A broken stream is dropped as a silent peer is.
             BOOL bGone = w.PeerTimedOut() || w.IsBroken();
-            if (bHosting && i != nHost && bGone) aDrop.emplace_back(m_aPlayerIds[i], m_aPlayerNames[i]);
+            if (bHosting && i != nHost && bGone) aDrop.push_back({m_aPlayerIds[i], m_aPlayerNames[i], !w.IsBroken()});
             if (!bHosting && i == nHost && bGone) bHostGone = TRUE;
         }
     }
-    for (const auto& d : aDrop) {
-        PlatformLog("Network: player \"%s\" fell silent; it is dropped", static_cast<LPCSTR>(d.second));
-        KickPlayer(d.first, FALSE);
+    for (const SDrop& d : aDrop) {
+        if (d.bSilent) PlatformLog("Network: player \"%s\" fell silent; it is dropped", static_cast<LPCSTR>(d.sName));
+        KickPlayer(d.nId, FALSE);
     }
     if (bHostGone) {
         PlatformLog("Network: the host fell silent; the session ends");

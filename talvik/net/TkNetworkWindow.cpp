@@ -41,6 +41,7 @@ CNetworkWindow::CNetworkWindow()
       m_nTooFar(1),
       m_nReceivedBytes(0),
       m_nRefusalsLogged(0),
+      m_nOutgoingBytes(0),
       m_bTimerRunning(FALSE),
       m_nResendDeadline(0),
       m_bArrived(FALSE),
@@ -104,6 +105,7 @@ void CNetworkWindow::ClearLocked() {
     m_lReceived.clear();
     m_nReceivedBytes = 0;
     m_lOutgoing.clear();
+    m_nOutgoingBytes = 0;
     m_bInitialized = FALSE;
 }
 
@@ -120,6 +122,23 @@ void CNetworkWindow::AddOutgoingMessage(DWORD nSender, DWORD nReceiver, std::vec
     m.nSender = nSender;
     m.nReceiver = nReceiver;
     m.aCopy = std::move(aCopy);
+    // A peer that does not acknowledge what it is sent makes this machine
+    // hold every later copy for it: past the limit the peer is dropped (its
+    // copies go now), and nothing more is queued for a peer being dropped.
+    if (PeerId() != m_pNetwork->m_idLocalPlayer) {
+        if (m_bBroken) return;
+        if (m_nOutgoingBytes + Cost(m) > OUTGOING_LIMIT) {
+            LogRefusalOnce(REFUSED_UNACKNOWLEDGED,
+                           "Network: player %u has not acknowledged what it was sent, and more than %u bytes wait "
+                           "for it; it is dropped",
+                           PeerId(), OUTGOING_LIMIT);
+            m_bBroken = TRUE;
+            m_lOutgoing.clear();
+            m_nOutgoingBytes = 0;
+            return;
+        }
+    }
+    m_nOutgoingBytes += Cost(m);
     m_lOutgoing.push_back(std::move(m));
 }
 
@@ -361,6 +380,7 @@ void CNetworkWindow::SendCall() {
     while (!m_lOutgoing.empty() && m_nFramesBuffered == 0) {
         SNetworkMessage m = std::move(m_lOutgoing.front());
         m_lOutgoing.pop_front();
+        m_nOutgoingBytes -= Cost(m);
         if (PeerId() == m_pNetwork->m_idLocalPlayer) {
             AddReceivedMessage(m.nSender, m.nReceiver, std::move(m.aCopy));
             continue;
@@ -376,6 +396,7 @@ void CNetworkWindow::SendCall() {
         DWORD nRoom = Room();
         if (nRoom != 0 && aOut.size() > COPY_HEADER_JM && IsJM(aOut) && FragmentCount(aOut) == 1) {
             while (nRoom != 0 && CanCoalesceNext(nRoom)) {
+                m_nOutgoingBytes -= Cost(m_lOutgoing.front());
                 std::vector<BYTE> aNext = std::move(m_lOutgoing.front().aCopy);
                 m_lOutgoing.pop_front();
                 aOut.insert(aOut.end(), aNext.begin(), aNext.end());

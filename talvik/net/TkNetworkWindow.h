@@ -47,6 +47,10 @@ public:
     // largest messages. Past it the peer is dropped.
     static const DWORD RECEIVED_LIMIT = 8 * 1024 * 1024;
     static const DWORD RECORD_COST = 64;
+    // The same for the copies queued for a peer that it has not
+    // acknowledged yet (copy bytes, plus RECORD_COST a record): past it the
+    // peer is dropped rather than the queue grown.
+    static const DWORD OUTGOING_LIMIT = 8 * 1024 * 1024;
     // The causes of refusal that are logged once for each player in the slot.
     enum {
         REFUSED_SHORT = 1 << 0,
@@ -58,6 +62,7 @@ public:
         REFUSED_HELD = 1 << 6,
         REFUSED_ORDER = 1 << 7,
         REFUSED_UNCOMPRESS = 1 << 8,
+        REFUSED_UNACKNOWLEDGED = 1 << 9,
     };
 
     CNetworkWindow();
@@ -73,7 +78,9 @@ public:
     // Releases every copy; the window is no longer in use.
     void Clear();
 
-    // Queues a copy for sending, holding the window lock when asked.
+    // Queues a copy for sending, holding the window lock when asked. A copy
+    // for a peer whose queue would pass OUTGOING_LIMIT, or that is being
+    // dropped, is not queued; the limit marks the peer broken.
     void AddOutgoingMessage(DWORD nSender, DWORD nReceiver, std::vector<BYTE> aCopy, BOOL bLock);
     // Hands a copy that arrived in order to the received list: a coalesced
     // copy is split, and a copy or a message that breaks the format is
@@ -172,6 +179,7 @@ private:
     // The refusal causes already logged for the player in the slot.
     DWORD m_nRefusalsLogged;
     std::deque<SNetworkMessage> m_lOutgoing;
+    size_t m_nOutgoingBytes;
     BOOL m_bTimerRunning;
     ULONGLONG m_nResendDeadline;
     BOOL m_bArrived;

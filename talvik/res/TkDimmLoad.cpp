@@ -24,16 +24,31 @@ static CString NameWithExtension(const CResRef& cName, WORD nType) {
     return cName.GetResRefString() + "." + sExtension;
 }
 
-// The length of a folder file; FALSE when it cannot be opened or read.
+// Why a folder file that the folder's listing named cannot be opened.
+static CString WhyNotOpened(const CString& sPath) {
+    const DWORD dwAttributes = GetFileAttributesA(sPath);
+    if (dwAttributes == INVALID_FILE_ATTRIBUTES) {
+        return "it leads to no file (a link that points nowhere or round in a loop, or it is gone)";
+    }
+    if ((dwAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return "it is a folder, not a file";
+    return "it cannot be opened for reading";
+}
+
+// The length of a folder file; FALSE (said once, naming the file and why)
+// when it cannot be opened or its length read.
 static BOOL FileLength(const CString& sPath, ULONGLONG& nLength) {
     CFile cFile;
-    if (!cFile.Open(sPath, CFile::modeRead | CFile::shareDenyWrite)) return FALSE;
+    if (!cFile.Open(sPath, CFile::modeRead | CFile::shareDenyWrite)) {
+        PlatformLogOnce("%s: %s; refused", static_cast<LPCSTR>(sPath), static_cast<LPCSTR>(WhyNotOpened(sPath)));
+        return FALSE;
+    }
     BOOL bKnown = TRUE;
     try {
         nLength = cFile.GetLength();
     } catch (CFileException* pError) {
         pError->Delete();
         bKnown = FALSE;
+        PlatformLogOnce("%s: its length cannot be read; refused", static_cast<LPCSTR>(sPath));
     }
     cFile.Abort();
     return bKnown;

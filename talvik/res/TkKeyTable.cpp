@@ -543,7 +543,6 @@ void CKeyTable::AddFilesFromFolder(int nIndex, const CString& sFolder) {
     if (hFind == INVALID_HANDLE_VALUE) return;
     CDimmLock lockTable(&m_csTable);
     do {
-        if ((cData.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) continue;
         const char* szName = cData.cFileName;
         int nLength = static_cast<int>(strnlen(szName, sizeof(cData.cFileName)));
         // The extension is what follows the last dot among the first 32
@@ -553,6 +552,13 @@ void CKeyTable::AddFilesFromFolder(int nIndex, const CString& sFolder) {
         CString sExtension(szName + p + 1 <= szName + nLength ? szName + p + 1 : "");
         WORD nType = g_pTalvik->GetResTypeFromExtension(sExtension);
         if (nType == 0) continue;
+        if ((cData.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+            // Named as a resource but no file: said, since the resource is
+            // then missing from this folder.
+            PlatformLogOnce("%s%s is a folder, not a file; left out of the resources",
+                            static_cast<LPCSTR>(sPattern.Left(sPattern.GetLength() - 3)), szName);
+            continue;
+        }
         CResRef cName(CString(szName, p < CRESREF_SIZE ? p : CRESREF_SIZE));
         AddKey(cName, nType, nFolderID);
     } while (FindNextFileA(hFind, &cData));

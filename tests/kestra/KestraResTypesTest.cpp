@@ -3,14 +3,19 @@
 // bytes.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "KestraResTypes.h"
 #include "TileLayoutWriter.h"
+#include "WinDebug.h"
 #include "res/types/TkResText.h"
 
 namespace {
@@ -104,6 +109,68 @@ TEST(KestraResTypesTest, SignaturesAndVersionsAreCompared) {
         CResSigned* pRes = c.make(aBytes);
         EXPECT_EQ(pRes->Parse(pRes->m_pData) != FALSE, c.bParses) << c.szWhat;
         delete pRes;
+    }
+}
+
+// A named resource parsed three times; whether any parse took it.
+template <class TRes>
+class CNamedLoaded : public CLoaded<TRes> {
+public:
+    CNamedLoaded(const char* szName, const std::vector<BYTE>& aBytes) : CLoaded<TRes>(aBytes), m_szName(szName) {}
+    CResRef GetResRef() override { return CResRef(m_szName); }
+
+private:
+    const char* m_szName;
+};
+template <class TRes>
+bool ParsedOnce(const char* szName, const std::vector<BYTE>& aBytes) {
+    CNamedLoaded<TRes> cRes(szName, aBytes);
+    bool bParsed = false;
+    for (int i = 0; i < 3; i++) bParsed = cRes.Parse(cRes.m_pData) || bParsed;
+    return bParsed;
+}
+
+// A refused file is named in one line with what was wrong with its head,
+// however often it is parsed: too short for a signature and version, or the
+// signature and version it has (bytes that are not text shown as codes).
+TEST(KestraResTypesTest, ARefusedHeadIsLoggedOnceWithWhatWasWrong) {
+    struct Case {
+        const char* szName;
+        bool (*parse)(const char*, const std::vector<BYTE>&);
+        std::string sBytes;
+        const char* szWhy;
+    };
+    const Case cases[] = {
+        {"QVSIGA", ParsedOnce<CResArea>, std::string("ARXAV1.0") + std::string(100, '\0'),
+         "signature \"ARXA\" and version \"V1.0\", not \"AREA\" and \"V1.0\"; refused"},
+        {"QVSIGW", ParsedOnce<CResWED>, std::string("WED V1.2") + std::string(100, '\0'),
+         "signature \"WED \" and version \"V1.2\", not \"WED \" and \"V1.3\"; refused"},
+        {"QVSIGB", ParsedOnce<CResWED>, std::string("\x01\"\\\xFFV1.3", 8),
+         "signature \"\\x01\\x22\\x5C\\xFF\" and version \"V1.3\", not \"WED \" and \"V1.3\"; refused"},
+        {"QVSIGU", ParsedOnce<CResUI>, std::string("TKUI"),
+         "4 bytes, too short for the signature \"TKUI\" and version \"V1  \"; refused"},
+        {"QVSIGS", ParsedOnce<CResStore>, std::string("STOXV9.0"),
+         "signature \"STOX\" and version \"V9.0\", not \"STOR\" or \"STOO\" and \"V9.0\"; refused"},
+    };
+    char szTemplate[] = "/tmp/qvsiglogXXXXXX";
+    ASSERT_NE(mkdtemp(szTemplate), nullptr);
+    const std::string sLogPath = std::string(szTemplate) + "/test.log";
+    PlatformSetLogFile(sLogPath.c_str());
+    for (const Case& c : cases) {
+        EXPECT_FALSE(c.parse(c.szName, std::vector<BYTE>(c.sBytes.begin(), c.sBytes.end()))) << c.szName;
+    }
+    PlatformSetLogFile(nullptr);
+    std::ifstream cFile(sLogPath);
+    std::vector<std::string> aLines;
+    for (std::string sLine; std::getline(cFile, sLine);) aLines.push_back(sLine);
+    std::filesystem::remove_all(szTemplate);
+    for (const Case& c : cases) {
+        // The name may carry the type's extension where an application knows it.
+        size_t nLines = 0;
+        for (const std::string& sLine : aLines) {
+            nLines += sLine.find(c.szName) != std::string::npos && sLine.find(c.szWhy) != std::string::npos;
+        }
+        EXPECT_EQ(nLines, 1u) << c.szName << ": " << c.szWhy;
     }
 }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <future>
 #include <thread>
 
@@ -9,6 +10,7 @@
 #include "WinMessages.h"
 #include "WinSystem.h"
 #include "WinWindow.h"
+#include "WinWindowInternal.h"
 #include "WinWindowTestSupport.h"
 
 namespace {
@@ -197,6 +199,41 @@ TEST_F(WinWindowTest, SendFailsWhenTheWindowThreadHasEnded) {
     auto sent = std::async(std::launch::async, [&] { return SendMessageA(hOrphan, WM_USER + 1, 1, 1); });
     ASSERT_EQ(std::future_status::ready, sent.wait_for(TEST_TIMEOUT));
     EXPECT_EQ(0, sent.get());
+}
+
+// A call with a time to be taken (a failed check's box handed over): one that
+// the window thread does not take in time is withdrawn and never runs; one it
+// takes runs there and answers, however long the wait was.
+TEST_F(WinWindowTest, ATimedCallThatIsNotTakenInTimeIsWithdrawnAndNeverRuns) {
+    std::atomic<int> nRuns{0};
+    std::thread::id idRan;
+    const std::function<LRESULT()> fnCall = [&]() -> LRESULT {
+        idRan = std::this_thread::get_id();
+        nRuns++;
+        return 5;
+    };
+    auto late =
+        std::async(std::launch::async, [&] { return PlatformCallOnWindowThreadWithin(m_hWnd, fnCall, -1, 50); });
+    ASSERT_EQ(std::future_status::ready, late.wait_for(TEST_TIMEOUT));
+    EXPECT_EQ(-1, late.get());
+    DispatchAll();
+    EXPECT_EQ(0, nRuns);
+
+    std::atomic<bool> bAnswered{false};
+    auto taken = std::async(std::launch::async, [&] {
+        LRESULT lResult = PlatformCallOnWindowThreadWithin(m_hWnd, fnCall, -1, 30000);
+        bAnswered = true;
+        return lResult;
+    });
+    const auto tEnd = std::chrono::steady_clock::now() + TEST_TIMEOUT;
+    while (!bAnswered && std::chrono::steady_clock::now() < tEnd) {
+        DispatchAll();
+        std::this_thread::yield();
+    }
+    ASSERT_EQ(std::future_status::ready, taken.wait_for(TEST_TIMEOUT));
+    EXPECT_EQ(5, taken.get());
+    EXPECT_EQ(1, nRuns);
+    EXPECT_EQ(std::this_thread::get_id(), idRan);
 }
 
 TEST_F(WinWindowTest, WindowChangesFromAnotherThreadRunOnTheWindowThread) {

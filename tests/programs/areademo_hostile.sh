@@ -2,8 +2,8 @@
 # The area demo on damaged data. Spawn settings whose counts are 2147483647
 # (a creature that is missing and one that is present, hundreds of points)
 # still show the area, log a bounded number of lines and end cleanly on a
-# terminate request. A damaged key file stops the start with a failed
-# check's box, which a terminate request closes, ending the program.
+# terminate request. A damaged talk file or key file stops the start with a
+# failed check's box, which a terminate request closes, ending the program.
 set -euo pipefail
 . "$(dirname "$0")/lib/game.sh"
 
@@ -45,22 +45,39 @@ INI
   [ "$lines" -lt 200 ] || { echo "the log grew to $lines lines"; head -50 demo.err; exit 1; }
   game_stop demo.err
 
+  # box_closes WHAT: the demo on the damaged file stops at a failed check
+  # whose box a terminate request closes, ending the program.
+  box_closes() {
+    export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy LP_NUM_THREADS=0
+    "$demo" > bad.out 2> bad.err &
+    game_pid=$!
+    game_wait_log "Failed check" bad.err "a damaged $1 gave no failed check"
+    kill -TERM "$game_pid"
+    set +e
+    timeout 30 tail --pid="$game_pid" -f /dev/null
+    gone=$?
+    set -e
+    [ "$gone" -eq 0 ] || { echo "the box of a damaged $1 kept the program alive"; kill -KILL "$game_pid"; cat bad.err; exit 1; }
+    # Only an ended program is waited for: the wait would hold a live one's test.
+    wait "$game_pid" || true
+    if grep -q -E "ERROR: (Address|Leak|Thread)Sanitizer|runtime error:" bad.err; then
+      echo "sanitizer report"; cat bad.err; exit 1
+    fi
+  }
+
+  # Talk files of garbage: the game has no texts, and its check says so.
+  mv dialog.tlk dialog.good
+  mv dialogf.tlk dialogf.good
+  head -c 64 /dev/urandom > dialog.tlk
+  head -c 64 /dev/urandom > dialogf.tlk
+  box_closes "talk file"
+  grep -q "The talk file .*dialog.tlk cannot be opened" bad.err || { echo "the damaged talk file was not named"; cat bad.err; exit 1; }
+  mv dialog.good dialog.tlk
+  mv dialogf.good dialogf.tlk
+
   # A key file of garbage: the check that refuses it shows its box.
   head -c 64 /dev/urandom > Talvik.key
-  export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy LP_NUM_THREADS=0
-  "$demo" > bad.out 2> bad.err &
-  game_pid=$!
-  game_wait_log "Failed check" bad.err "a damaged key file gave no failed check"
-  kill -TERM "$game_pid"
-  set +e
-  timeout 30 tail --pid="$game_pid" -f /dev/null
-  gone=$?
-  wait "$game_pid"
-  set -e
-  [ "$gone" -eq 0 ] || { echo "the box kept the program alive"; kill -KILL "$game_pid"; cat bad.err; exit 1; }
-  if grep -q -E "ERROR: (Address|Leak|Thread)Sanitizer|runtime error:" bad.err; then
-    echo "sanitizer report"; cat bad.err; exit 1
-  fi
+  box_closes "key file"
   echo "area demo on damaged data ok"
   exit 0
 fi

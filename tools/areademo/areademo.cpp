@@ -454,6 +454,14 @@ int main(int argc, char** argv) {
         return bHelp ? 0 : 2;
     }
     if (argc > 1) g_sArea = argv[1];
+    CString sWhy;
+    if (!CKestraTalvik::IsDataFolder(sWhy)) {
+        std::fprintf(stderr,
+                     "areademo cannot start: %s. Start it in a sample data folder, or run tools/run-game --area-demo, "
+                     "which writes one (build/release/data) and starts the demo there.\n",
+                     static_cast<LPCSTR>(sWhy));
+        return 1;
+    }
     SetVersionResource(&s_versionInfo);
     CTalvik::ReadVersionInfo(nullptr);
     int nResult = 0;

@@ -3,6 +3,12 @@
 // they go on the wire, coalescing, and the broken streams that drop a peer.
 #include "NetTestSupport.h"
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "WinDebug.h"
+
 namespace {
 
 const DWORD LOCAL_ID = 50;
@@ -305,6 +311,44 @@ TEST_F(NetworkWithPeerTest, AFrameInFlightIsSentAgainUntilAcknowledged) {
     peer.Send(nHost, Frame(CNetworkWindow::FRAME_NAK, 0, 0xFFFF));
     ASSERT_TRUE(NextFrameOfKind(CNetworkWindow::FRAME_DATA, aAgain));
     EXPECT_EQ(aAgain[1] << 8 | aAgain[2], 0);
+}
+
+// A peer that takes frames but never acknowledges one: the host holds what
+// it queues for that peer up to its limit, then drops the peer with one line
+// instead of holding more.
+TEST_F(NetworkWithPeerTest, APeerThatNeverAcknowledgesIsDroppedPastTheOutgoingLimit) {
+    char szTemplate[] = "/tmp/qvnetlogXXXXXX";
+    ASSERT_NE(mkdtemp(szTemplate), nullptr);
+    const std::string sLogPath = std::string(szTemplate) + "/test.log";
+    PlatformSetLogFile(sLogPath.c_str());
+    const DWORD nPeer = peer.Id();
+    std::vector<BYTE> aLargest = Noise(CNETWORK_MAX_MESSAGE, 8);
+    // Seven of the largest messages stay within the limit.
+    for (int i = 0; i < 7; i++) {
+        ASSERT_GT(net.AddMessageToWindow(nPeer, 0, aLargest.data(), CNETWORK_MAX_MESSAGE), 0);
+    }
+    std::vector<BYTE> aFrame;
+    ASSERT_TRUE(NextFrameOfKind(CNetworkWindow::FRAME_DATA, aFrame));
+    net.SlidingWindowTimers();
+    EXPECT_NE(net.FindPlayerLocationByID(nPeer, TRUE), -1);
+    // The ninth passes it: the peer goes, and what more the game sends it is
+    // not held.
+    for (int i = 0; i < 5; i++) net.AddMessageToWindow(nPeer, 0, aLargest.data(), CNETWORK_MAX_MESSAGE);
+    net.SlidingWindowTimers();
+    EXPECT_EQ(net.FindPlayerLocationByID(nPeer, TRUE), -1);
+    EXPECT_TRUE(net.IsKicked(nPeer));
+    PlatformSetLogFile(nullptr);
+    std::ifstream cFile(sLogPath);
+    std::vector<std::string> aLines;
+    for (std::string sLine; std::getline(cFile, sLine);) {
+        if (sLine.find("Network:") != std::string::npos) aLines.push_back(sLine);
+    }
+    std::filesystem::remove_all(szTemplate);
+    ASSERT_EQ(aLines.size(), 1u) << (aLines.empty() ? "" : aLines.back());
+    EXPECT_NE(aLines[0].find("has not acknowledged what it was sent, and more than 8388608 bytes wait for it; it is "
+                             "dropped"),
+              std::string::npos)
+        << aLines[0];
 }
 
 TEST_F(NetworkWithPeerTest, TheStepSleepsUpTo10MsAndNotAtAllAfterAFrame) {

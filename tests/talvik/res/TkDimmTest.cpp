@@ -3,6 +3,7 @@
 #include "ResTestApp.h"
 
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
 #include "WinSystem.h"
@@ -304,6 +305,49 @@ TEST_F(DimmTest, MemoryLevelRatesThePhysicalMemory) {
         dimm.m_nTotalPhysicalMemory = c.nMemory;
         EXPECT_EQ(dimm.GetMemoryLevel(), c.nLevel) << c.dwPlatform << " " << c.nMemory;
     }
+}
+
+// A folder entry named as a resource that is no readable file: a folder, a
+// link round in a loop or to nothing. Each is said once, naming the entry and
+// what is wrong with it, however often the folder is read or the resource
+// demanded.
+TEST_F(DimmTest, AFolderEntryThatIsNoFileIsNamedWithWhyOnce) {
+    WriteText("res/FINE.2DA", "fine");
+    std::filesystem::create_directory(Path("res/ADIR.2DA"));
+    std::filesystem::create_symlink("ALOOP.2DA", Path("res/ALOOP.2DA"));
+    std::filesystem::create_symlink("NOWHERE.2DA", Path("res/ADANGLE.2DA"));
+    CResTestTalvik app;
+    Prepare(app);
+    // The folder is read a second time, as a rescan does.
+    ASSERT_TRUE(app.cDimm.ReadKeyTable());
+    EXPECT_EQ(app.cDimm.GetResObject(CResRef("ADIR"), CRES_TYPE_2DA, FALSE), nullptr);
+    for (const char* szName : {"ALOOP", "ADANGLE"}) {
+        CRes* pRes = Get(app, szName);
+        ASSERT_NE(pRes, nullptr);
+        for (int i = 0; i < 3; i++) {
+            EXPECT_EQ(pRes->Demand(), nullptr) << szName;
+            pRes->Release();
+        }
+        app.cDimm.ReleaseResObject(pRes);
+    }
+    const std::string sLog = ReadLog();
+    auto Count = [&sLog](const std::string& sText) {
+        size_t n = 0;
+        for (size_t nAt = sLog.find(sText); nAt != std::string::npos; nAt = sLog.find(sText, nAt + 1)) n++;
+        return n;
+    };
+    EXPECT_EQ(Count("ADIR.2DA is a folder, not a file; left out of the resources"), 1u) << sLog;
+    for (const char* szName : {"ALOOP.2DA", "ADANGLE.2DA"}) {
+        EXPECT_EQ(
+            Count(std::string(szName) +
+                  ": it leads to no file (a link that points nowhere or round in a loop, or it is gone); refused"),
+            1u)
+            << sLog;
+    }
+    CRes* pFine = Get(app, "FINE");
+    EXPECT_NE(pFine->Demand(), nullptr);
+    pFine->Release();
+    app.cDimm.ReleaseResObject(pFine);
 }
 
 }  // namespace

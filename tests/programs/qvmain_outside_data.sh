@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# The game and the area demo started outside a data folder (an empty folder,
+# on a real display): each ends at once with a status that is not 0, names
+# the key file it missed and the folder it looked in, says what to run, shows
+# no box and leaves nothing behind, not even a settings file.
+set -euo pipefail
+
+if [ "${1:-}" = "--inner" ]; then
+  build="$2" empty="$3" out="$4"
+  export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy LP_NUM_THREADS=0
+  for program in QvMain areademo; do
+    set +e
+    # A box would wait for its button: the time-out ends such a run.
+    (cd "$empty" && timeout 30 "$build/$program" > "$out/$program.out" 2> "$out/$program.err")
+    rc=$?
+    set -e
+    err="$out/$program.err"
+    [ "$rc" -ne 124 ] || { echo "$program waited (a box?) outside a data folder"; cat "$err"; exit 1; }
+    [ "$rc" -ne 0 ] || { echo "$program ended with 0 outside a data folder"; cat "$err"; exit 1; }
+    [ "$rc" -ne 3 ] || { echo "$program failed a check outside a data folder"; cat "$err"; exit 1; }
+    grep -q "key file Talvik.key is missing in $empty" "$err" || { echo "$program did not name the file and folder"; cat "$err"; exit 1; }
+    grep -q "tools/run-game" "$err" || { echo "$program did not say what to run"; cat "$err"; exit 1; }
+    if grep -q -e "Assertion" -e "Failed check" "$err"; then echo "$program reported a failed check"; cat "$err"; exit 1; fi
+    if grep -q -E "ERROR: (Address|Leak)Sanitizer|runtime error:" "$err"; then
+      echo "sanitizer report"; cat "$err"; exit 1
+    fi
+    left=$(ls -A "$empty")
+    [ -z "$left" ] || { echo "$program left files outside a data folder: $left"; exit 1; }
+  done
+  exit 0
+fi
+
+build="$1" source="$2"
+: "${LSAN_OPTIONS:=suppressions=$source/tests/lsan.supp:print_suppressions=0}"
+export LSAN_OPTIONS
+work=$(mktemp -d /tmp/qvoutsideXXXXXX)
+trap 'rm -rf "$work"' EXIT
+mkdir "$work/empty" "$work/out" "$work/runtime"
+chmod 700 "$work/runtime"
+export XDG_RUNTIME_DIR="$work/runtime"
+xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" --inner "$build" "$work/empty" "$work/out"
+echo "outside a data folder ok"
