@@ -796,6 +796,13 @@ const BYTE* CResAbilities::GetAbility(LONG i) const {
     return m_pAbilities + static_cast<DWORD>(i) * m_nAbilitySize;
 }
 
+BOOL CResAbilities::CopyAbility(LONG i, BYTE* pOut, DWORD nSize) const {
+    const BYTE* pAbility = GetAbility(i);
+    if (pAbility == nullptr || nSize != m_nAbilitySize) return FALSE;
+    memcpy(pOut, pAbility, nSize);
+    return TRUE;
+}
+
 WORD CResAbilities::GetAbilityEffectCount(LONG i) const {
     const BYTE* pAbility = GetAbility(i);
     return pAbility != nullptr ? WordOf(pAbility + 30) : 0;

@@ -212,6 +212,10 @@ public:
 
     WORD GetAbilityCount() const;
     const BYTE* GetAbility(LONG i) const;
+    // Copies ability record i (nSize bytes, the record's size) for a reader
+    // that keeps it past its demand; FALSE, pOut untouched, when there is
+    // none or nSize is not the record's size.
+    BOOL CopyAbility(LONG i, BYTE* pOut, DWORD nSize) const;
     WORD GetAbilityEffectCount(LONG i) const;
     // The 48-byte effect record j of ability i.
     const BYTE* GetAbilityEffect(LONG i, LONG j) const;

@@ -273,13 +273,8 @@ WORD CItem::GetMaxUsageCount(int n) const {
 }
 
 BOOL CItem::GetAbility(LONG n, CItemAbility& cAbility) const {
-    BOOL bFound = FALSE;
-    if (DemandParsed() != nullptr) {
-        if (const BYTE* pAbility = m_cHandle.GetRes()->GetAbility(n)) {
-            memcpy(cAbility.m_data, pAbility, CItemAbility::SIZE);
-            bFound = TRUE;
-        }
-    }
+    const BOOL bFound =
+        DemandParsed() != nullptr && m_cHandle.GetRes()->CopyAbility(n, cAbility.m_data, CItemAbility::SIZE);
     Release();
     return bFound;
 }

@@ -101,13 +101,8 @@ BOOL CSpell::GetIcon(CResRef& cIcon) {
 }
 
 BOOL CSpell::GetAbility(LONG n, CSpellAbility& cAbility) {
-    BOOL bFound = FALSE;
-    if (DemandParsed() != nullptr) {
-        if (const BYTE* pAbility = m_cHandle.GetRes()->GetAbility(n)) {
-            memcpy(cAbility.m_data, pAbility, CSpellAbility::SIZE);
-            bFound = TRUE;
-        }
-    }
+    const BOOL bFound =
+        DemandParsed() != nullptr && m_cHandle.GetRes()->CopyAbility(n, cAbility.m_data, CSpellAbility::SIZE);
     Release();
     return bFound;
 }

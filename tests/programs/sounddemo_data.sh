@@ -9,13 +9,8 @@ build="$1"
 source="$2"
 demo="$build/sounddemo"
 [ -x "$demo" ] || { echo "no sounddemo in $build"; exit 1; }
-work=$(mktemp -d /tmp/qvsounddataXXXXXX)
-trap 'rm -rf "$work"' EXIT
-: "${LSAN_OPTIONS:=suppressions=$source/tests/lsan.supp:print_suppressions=0}"
-export LSAN_OPTIONS
-export XDG_RUNTIME_DIR="$work/runtime"
-mkdir -p "$XDG_RUNTIME_DIR"
-chmod 700 "$XDG_RUNTIME_DIR"
+. "$(dirname "$0")/lib/game.sh"
+work_setup "$source" qvsounddata
 "$build/qvbuild" "$source/data" "$work/data" > /dev/null
 
 # Every entry with its size and change time.

@@ -555,14 +555,5 @@ bool CAreaWriter::AreaFromJson(const nlohmann::json& cSource, std::vector<uint8_
 }
 
 bool CAreaWriter::WriteFromManifest(CBuildContext& cContext, const nlohmann::json& cEntry) {
-    nlohmann::json cJson;
-    std::string sTarget;
-    if (!ReadJsonSource(cContext, cEntry, "area", cJson, sTarget)) return false;
-    std::vector<uint8_t> aBytes;
-    std::string sError;
-    if (!AreaFromJson(cJson, aBytes, sError)) {
-        cContext.Error(cEntry.value("source", "") + ": " + sError);
-        return false;
-    }
-    return cContext.WriteOutput(sTarget, aBytes);
+    return WriteJsonOutput(cContext, cEntry, "area", AreaFromJson);
 }

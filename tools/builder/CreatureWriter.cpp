@@ -44,14 +44,5 @@ bool CCreatureWriter::CreatureFromJson(const nlohmann::json& cJson, std::vector<
 }
 
 bool CCreatureWriter::WriteFromManifest(CBuildContext& cContext, const nlohmann::json& cEntry) {
-    nlohmann::json cJson;
-    std::string sTarget;
-    if (!ReadJsonSource(cContext, cEntry, "creature", cJson, sTarget)) return false;
-    std::vector<uint8_t> aBytes;
-    std::string sError;
-    if (!CreatureFromJson(cJson, aBytes, sError)) {
-        cContext.Error(cEntry.value("source", "") + ": " + sError);
-        return false;
-    }
-    return cContext.WriteOutput(sTarget, aBytes);
+    return WriteJsonOutput(cContext, cEntry, "creature", CreatureFromJson);
 }

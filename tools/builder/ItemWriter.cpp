@@ -89,14 +89,5 @@ bool CItemWriter::ItemFromJson(const nlohmann::json& cJson, std::vector<uint8_t>
 }
 
 bool CItemWriter::WriteFromManifest(CBuildContext& cContext, const nlohmann::json& cEntry) {
-    nlohmann::json cJson;
-    std::string sTarget;
-    if (!ReadJsonSource(cContext, cEntry, "item", cJson, sTarget)) return false;
-    std::vector<uint8_t> aBytes;
-    std::string sError;
-    if (!ItemFromJson(cJson, aBytes, sError)) {
-        cContext.Error(cEntry.value("source", "") + ": " + sError);
-        return false;
-    }
-    return cContext.WriteOutput(sTarget, aBytes);
+    return WriteJsonOutput(cContext, cEntry, "item", ItemFromJson);
 }

@@ -22,3 +22,17 @@ bool ReadJsonSource(CBuildContext& cContext, const nlohmann::json& cEntry, const
     cContext.SetCurrentSource(sSource);
     return true;
 }
+
+bool WriteJsonOutput(CBuildContext& cContext, const nlohmann::json& cEntry, const char* szWhat,
+                     PFN_FROM_JSON pfnFromJson) {
+    nlohmann::json cJson;
+    std::string sTarget;
+    if (!ReadJsonSource(cContext, cEntry, szWhat, cJson, sTarget)) return false;
+    std::vector<uint8_t> aBytes;
+    std::string sError;
+    if (!pfnFromJson(cJson, aBytes, sError)) {
+        cContext.Error(cEntry.value("source", "") + ": " + sError);
+        return false;
+    }
+    return cContext.WriteOutput(sTarget, aBytes);
+}

@@ -52,14 +52,5 @@ bool CSpellWriter::SpellFromJson(const nlohmann::json& cJson, std::vector<uint8_
 }
 
 bool CSpellWriter::WriteFromManifest(CBuildContext& cContext, const nlohmann::json& cEntry) {
-    nlohmann::json cJson;
-    std::string sTarget;
-    if (!ReadJsonSource(cContext, cEntry, "spell", cJson, sTarget)) return false;
-    std::vector<uint8_t> aBytes;
-    std::string sError;
-    if (!SpellFromJson(cJson, aBytes, sError)) {
-        cContext.Error(cEntry.value("source", "") + ": " + sError);
-        return false;
-    }
-    return cContext.WriteOutput(sTarget, aBytes);
+    return WriteJsonOutput(cContext, cEntry, "spell", SpellFromJson);
 }

@@ -315,14 +315,5 @@ bool CTileLayoutWriter::TileLayoutFromJson(const nlohmann::json& cJson, std::vec
 }
 
 bool CTileLayoutWriter::WriteFromManifest(CBuildContext& cContext, const nlohmann::json& cEntry) {
-    nlohmann::json cJson;
-    std::string sTarget;
-    if (!ReadJsonSource(cContext, cEntry, "tile layout", cJson, sTarget)) return false;
-    std::vector<uint8_t> aBytes;
-    std::string sError;
-    if (!TileLayoutFromJson(cJson, aBytes, sError)) {
-        cContext.Error(cEntry.value("source", "") + ": " + sError);
-        return false;
-    }
-    return cContext.WriteOutput(sTarget, aBytes);
+    return WriteJsonOutput(cContext, cEntry, "tile layout", TileLayoutFromJson);
 }

@@ -1,21 +1,29 @@
 # Shared steps of the program tests that run the real game under a virtual
 # display. Sourced; the caller sets -euo pipefail.
 
+# work_setup SOURCE NAME: a temporary work folder /tmp/NAMEXXXXXX that goes at
+# exit, leak suppressions for system libraries, and a runtime folder of our
+# own in it (the single-instance lock, the sound server's socket). Sets $work.
+work_setup() {
+  : "${LSAN_OPTIONS:=suppressions=$1/tests/lsan.supp:print_suppressions=0}"
+  export LSAN_OPTIONS
+  work=$(mktemp -d "/tmp/${2}XXXXXX")
+  trap 'rm -rf "$work"' EXIT
+  export XDG_RUNTIME_DIR="$work/runtime"
+  mkdir -p "$XDG_RUNTIME_DIR"
+  chmod 700 "$XDG_RUNTIME_DIR"
+}
+
 # game_setup BUILD SOURCE SETTINGS: a work folder with the sample data and the
 # given "Program Options" lines (with the sample data's folder aliases), leak
 # suppressions for system libraries, and a runtime folder of our own for the
 # single-instance lock. Sets $work.
 game_setup() {
   local build="$1" source="$2" settings="$3"
-  : "${LSAN_OPTIONS:=suppressions=$source/tests/lsan.supp:print_suppressions=0}"
-  export LSAN_OPTIONS
-  work=$(mktemp -d /tmp/qvgameXXXXXX)
+  work_setup "$source" qvgame
   trap 'game_cleanup' EXIT
   "$build/qvbuild" "$source/data" "$work"
   printf '[Program Options]\n%s\n\n[Alias]\nHD0:=.\\\nCD1:=.\\cd1\\\n' "$settings" > "$work/Quorvel.ini"
-  export XDG_RUNTIME_DIR="$work/runtime"
-  mkdir -p "$XDG_RUNTIME_DIR"
-  chmod 700 "$XDG_RUNTIME_DIR"
 }
 
 game_cleanup() {
