@@ -128,23 +128,36 @@ void PlatformFailSentCallsForThread() {
     CMessageQueue::Get().FailCalls([nSelf](const CSentCall& call) { return call.m_nTarget == nSelf; });
 }
 
+namespace {
+
+// Queues a call for the window's thread, under the queue's lock the caller
+// holds; null when the window or its thread is gone. Checked under the lock:
+// a window destroyed, or a thread ended, after this point fails the queued
+// call, so a wait for it always ends.
+std::shared_ptr<CSentCall> QueueCallLocked(CMessageQueue& queue, HWND hWnd, const std::function<LRESULT()>& fnCall) {
+    CWindowInfo info;
+    if (!PlatformQueryWindow(hWnd, &info) || info.m_bThreadGone) return nullptr;
+    auto pCall = std::make_shared<CSentCall>();
+    pCall->m_hWnd = hWnd;
+    pCall->m_pfnCall = &fnCall;
+    pCall->m_nTarget = info.m_nThread;
+    queue.m_lSent.push_back(pCall);
+    queue.m_cvChanged.notify_all();
+    return pCall;
+}
+
+}  // namespace
+
 LRESULT PlatformCallOnWindowThread(HWND hWnd, const std::function<LRESULT()>& fnCall, LRESULT lFail) {
     CWindowInfo info;
     if (!PlatformQueryWindow(hWnd, &info)) return lFail;
     if (info.m_bOwnThread) return fnCall();
 
     CMessageQueue& queue = CMessageQueue::Get();
-    auto pCall = std::make_shared<CSentCall>();
-    pCall->m_hWnd = hWnd;
-    pCall->m_pfnCall = &fnCall;
     const uint64_t nSelf = PlatformThreadToken();
     std::unique_lock<std::mutex> lock(queue.m_mutex);
-    // Checked again under the queue's lock: a window destroyed, or a thread ended,
-    // after this point fails the queued call, so the wait below always ends.
-    if (!PlatformQueryWindow(hWnd, &info) || info.m_bThreadGone) return lFail;
-    pCall->m_nTarget = info.m_nThread;
-    queue.m_lSent.push_back(pCall);
-    queue.m_cvChanged.notify_all();
+    std::shared_ptr<CSentCall> pCall = QueueCallLocked(queue, hWnd, fnCall);
+    if (pCall == nullptr) return lFail;
     while (!pCall->m_bDone) {
         // A window thread that waits here still serves the calls sent to it.
         if (queue.HasCallsForLocked(nSelf)) {
@@ -165,14 +178,9 @@ LRESULT PlatformCallOnWindowThreadWithin(HWND hWnd, const std::function<LRESULT(
     if (info.m_bOwnThread) return fnCall();
 
     CMessageQueue& queue = CMessageQueue::Get();
-    auto pCall = std::make_shared<CSentCall>();
-    pCall->m_hWnd = hWnd;
-    pCall->m_pfnCall = &fnCall;
     std::unique_lock<std::mutex> lock(queue.m_mutex);
-    if (!PlatformQueryWindow(hWnd, &info) || info.m_bThreadGone) return lFail;
-    pCall->m_nTarget = info.m_nThread;
-    queue.m_lSent.push_back(pCall);
-    queue.m_cvChanged.notify_all();
+    std::shared_ptr<CSentCall> pCall = QueueCallLocked(queue, hWnd, fnCall);
+    if (pCall == nullptr) return lFail;
     auto IsQueued = [&]() {
         for (const auto& p : queue.m_lSent) {
             if (p == pCall) return true;

@@ -21,7 +21,23 @@
 
 namespace {
 
-using UIThreadsTest = DisplayTest;
+class UIThreadsTest : public DisplayTest {
+protected:
+    // The game started at 640 x 480 with its screen's layout replaced by one
+    // empty panel that covers the screen.
+    CUIPanel* StartWithEmptyPanel() {
+        StartGame(640);
+        CUIManager* pManager = m_pScreen->GetManager();
+        pManager->Unload();
+        pManager->m_cResRef = CResRef("GUITEST");
+        pManager->m_pScreen = m_pScreen;
+        pManager->m_bLoaded = TRUE;
+        UI_PANEL_INFO r = {};
+        r.m_nWidth = 640;
+        r.m_nHeight = 480;
+        return pManager->AddPanel(&r);
+    }
+};
 
 TEST_F(UIThreadsTest, InputAndHoverOnOneThreadWhileAnotherDraws) {
     StartGame(640);
@@ -70,16 +86,8 @@ TEST_F(UIThreadsTest, InputAndHoverOnOneThreadWhileAnotherDraws) {
 }
 
 TEST_F(UIThreadsTest, TextsChangeOnOneThreadWhileAnotherDrawsThem) {
-    StartGame(640);
+    CUIPanel* pPanel = StartWithEmptyPanel();
     CUIManager* pManager = m_pScreen->GetManager();
-    pManager->Unload();
-    pManager->m_cResRef = CResRef("GUITEST");
-    pManager->m_pScreen = m_pScreen;
-    pManager->m_bLoaded = TRUE;
-    UI_PANEL_INFO r = {};
-    r.m_nWidth = 640;
-    r.m_nHeight = 480;
-    CUIPanel* pPanel = pManager->AddPanel(&r);
     auto record = [](DWORD nID, int x, int y, int w, int h) {
         UI_CONTROL_INFO c;
         c.m_nID = nID;
@@ -141,16 +149,8 @@ TEST_F(UIThreadsTest, TextsChangeOnOneThreadWhileAnotherDrawsThem) {
 // Controls come and go on the update thread while the main thread draws the
 // panel and the mouse hovers over it: the list is never walked half-changed.
 TEST_F(UIThreadsTest, ControlsAreAddedAndRemovedWhileThePanelIsDrawn) {
-    StartGame(640);
+    CUIPanel* pPanel = StartWithEmptyPanel();
     CUIManager* pManager = m_pScreen->GetManager();
-    pManager->Unload();
-    pManager->m_cResRef = CResRef("GUITEST");
-    pManager->m_pScreen = m_pScreen;
-    pManager->m_bLoaded = TRUE;
-    UI_PANEL_INFO r = {};
-    r.m_nWidth = 640;
-    r.m_nHeight = 480;
-    CUIPanel* pPanel = pManager->AddPanel(&r);
     auto label = [&](DWORD nID) {
         UI_CONTROL_INFO c;
         c.m_nID = nID;
