@@ -7,6 +7,7 @@
 #include "WinIme.h"
 #include "WinInput.h"
 #include "WinMessages.h"
+#include "WinPointerDisplay.h"
 #include "WinUtf8.h"
 #include "WinWindow.h"
 #include "WinWindowInternal.h"
@@ -31,10 +32,28 @@ void PostAll(UINT uMsg, WPARAM wParam, LPARAM lParam) {
     for (HWND hWnd : PlatformListTopLevelWindows()) PostMessageA(hWnd, uMsg, wParam, lParam);
 }
 
+// SDL learns where the pointer is from the display's motion and crossing
+// events alone, and reports each button at the last place it learnt. When SDL
+// makes a shown window anew (as it does when the window's first renderer
+// needs another kind of window), a move of the pointer meanwhile reaches
+// neither window, and SDL keeps the old place until the pointer moves again:
+// every click lands there. The window whose pointer place came from the
+// display instead, until SDL reports motion again; window thread only.
+HWND g_hPointerFromDisplay = nullptr;
+
+void FollowDisplayPointer(HWND hWnd) {
+    int x = 0;
+    int y = 0;
+    if (PlatformQueryDisplayPointer(PlatformGetSdlWindow(hWnd), &x, &y)) PlatformPointerFoundAt(hWnd, x, y);
+}
+
 void OnWindowEvent(const SDL_WindowEvent& ev) {
     HWND hWnd = PlatformWindowFromSdlId(ev.windowID);
     if (hWnd == nullptr) return;
     switch (ev.event) {
+        case SDL_WINDOWEVENT_SHOWN:
+            FollowDisplayPointer(hWnd);
+            break;
         case SDL_WINDOWEVENT_CLOSE:
             PostMessageA(hWnd, WM_CLOSE, 0, 0);
             break;
@@ -109,6 +128,7 @@ void OnTextEvent(const SDL_TextInputEvent& ev) {
 void OnMouseMotion(const SDL_MouseMotionEvent& ev) {
     HWND hWnd = TargetWindow(ev.windowID);
     if (hWnd == nullptr) return;
+    g_hPointerFromDisplay = nullptr;
     POINT pt = {ev.x, ev.y};
     ClientToScreen(hWnd, &pt);
     InputSetCursorScreen(pt.x, pt.y);
@@ -138,16 +158,22 @@ void OnMouseButton(const SDL_MouseButtonEvent& ev) {
     InputApplyButton(nVirtualKey, bDown);
     HWND hWnd = TargetWindow(ev.windowID);
     if (hWnd == nullptr) return;
-    POINT pt = {ev.x, ev.y};
-    ClientToScreen(hWnd, &pt);
-    InputSetCursorScreen(pt.x, pt.y);
+    POINT ptClient = {ev.x, ev.y};
+    if (g_hPointerFromDisplay == hWnd) {
+        ptClient = InputGetCursorScreen();
+        ScreenToClient(hWnd, &ptClient);
+    } else {
+        POINT pt = ptClient;
+        ClientToScreen(hWnd, &pt);
+        InputSetCursorScreen(pt.x, pt.y);
+    }
     // The message numbers run down, up, double-click for each button.
     UINT uMsg = bDown ? nDownMsg : nDownMsg + 1;
     CWindowInfo info;
     if (bDown && ev.clicks >= 2 && ev.clicks % 2 == 0 && PlatformQueryWindow(hWnd, &info) &&
         (info.m_nClassStyle & CS_DBLCLKS))
         uMsg = nDownMsg + 2;
-    PostMessageA(hWnd, uMsg, InputMouseKeyFlags(), PointLParam(ev.x, ev.y));
+    PostMessageA(hWnd, uMsg, InputMouseKeyFlags(), PointLParam(ptClient.x, ptClient.y));
 }
 
 void OnMouseWheel(const SDL_MouseWheelEvent& ev) {
@@ -226,6 +252,18 @@ void TranslateEvent(const SDL_Event& ev) {
 }
 
 }  // namespace
+
+void PlatformPointerFoundAt(HWND hWnd, int x, int y) {
+    RECT rc;
+    if (!GetClientRect(hWnd, &rc) || x < rc.left || y < rc.top || x >= rc.right || y >= rc.bottom) return;
+    POINT pt = {x, y};
+    ClientToScreen(hWnd, &pt);
+    POINT ptKnown = InputGetCursorScreen();
+    if (pt.x == ptKnown.x && pt.y == ptKnown.y) return;
+    InputSetCursorScreen(pt.x, pt.y);
+    g_hPointerFromDisplay = hWnd;
+    PostMessageA(hWnd, WM_MOUSEMOVE, InputMouseKeyFlags(), PointLParam(x, y));
+}
 
 void PlatformPumpEvents() {
     if (!PlatformIsWindowThread() || SDL_WasInit(SDL_INIT_VIDEO) == 0) return;

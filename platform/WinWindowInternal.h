@@ -89,6 +89,11 @@ void PlatformFailSentCallsForThread();
 
 // Turns pending SDL events into messages; does nothing off the window thread.
 void PlatformPumpEvents();
+// The display has the pointer at the client point x, y of the window, where
+// SDL may not have seen it go: inside the client area and elsewhere than
+// known, it becomes the pointer's place and that of the window's buttons until
+// SDL reports motion again. Window thread only.
+void PlatformPointerFoundAt(HWND hWnd, int x, int y);
 
 // --- Video start-up and the pointer (WinSystem.cpp) -----------------------------
 

@@ -60,6 +60,15 @@ protected:
         ASSERT_EQ(1, SDL_PushEvent(&ev));
     }
 
+    void PushMotion(Sint32 x, Sint32 y) {
+        SDL_Event ev = {};
+        ev.type = SDL_MOUSEMOTION;
+        ev.motion.windowID = SdlId(m_hWnd);
+        ev.motion.x = x;
+        ev.motion.y = y;
+        ASSERT_EQ(1, SDL_PushEvent(&ev));
+    }
+
     // The messages of these numbers that the pump produced, in order.
     std::vector<MSG> Pumped(std::initializer_list<UINT> lNumbers) {
         std::vector<MSG> lMatching;
@@ -315,6 +324,52 @@ TEST_F(WinEventPumpTest, MouseMotionTracksTheScreenPosition) {
     ASSERT_TRUE(GetCursorPos(&pt));
     EXPECT_EQ(WINDOW_X + 5, pt.x);
     EXPECT_EQ(WINDOW_Y + 7, pt.y);
+}
+
+// SDL keeps the place of the last motion it saw; when the pointer moved while
+// SDL made the window anew, the display's place holds for the buttons until
+// SDL reports motion again.
+TEST_F(WinEventPumpTest, APointerPlaceFromTheDisplayHoldsForTheButtonsUntilSdlReportsMotion) {
+    PushMotion(5, 7);
+    Pumped({WM_MOUSEMOVE});
+    PlatformPointerFoundAt(m_hWnd, 20, 30);
+    PushButton(true, SDL_BUTTON_LEFT, 1, 5, 7);
+    PushButton(false, SDL_BUTTON_LEFT, 1, 5, 7);
+    auto lMessages = Pumped({WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP});
+    ASSERT_EQ(3u, lMessages.size());
+    for (const MSG& msg : lMessages) {
+        EXPECT_EQ(20, GET_X_LPARAM(msg.lParam)) << msg.message;
+        EXPECT_EQ(30, GET_Y_LPARAM(msg.lParam)) << msg.message;
+    }
+    POINT pt = {};
+    ASSERT_TRUE(GetCursorPos(&pt));
+    EXPECT_EQ(WINDOW_X + 20, pt.x);
+    EXPECT_EQ(WINDOW_Y + 30, pt.y);
+
+    PushMotion(8, 9);
+    PushButton(true, SDL_BUTTON_LEFT, 1, 8, 9);
+    auto lDown = Pumped({WM_LBUTTONDOWN});
+    ASSERT_EQ(1u, lDown.size());
+    EXPECT_EQ(8, GET_X_LPARAM(lDown[0].lParam));
+    EXPECT_EQ(9, GET_Y_LPARAM(lDown[0].lParam));
+}
+
+// A place outside the client area, or the one already known, changes nothing.
+TEST_F(WinEventPumpTest, APointerPlaceFromTheDisplayOutsideOrAlreadyKnownIsIgnored) {
+    const POINT aPlaces[] = {{-1, 5}, {5, -1}, {WINDOW_W, 5}, {5, WINDOW_H}, {5, 7}};
+    for (const POINT& ptPlace : aPlaces) {
+        PushMotion(5, 7);
+        Pumped({WM_MOUSEMOVE});
+        PlatformPointerFoundAt(m_hWnd, ptPlace.x, ptPlace.y);
+        PushButton(true, SDL_BUTTON_LEFT, 1, 5, 7);
+        PushButton(false, SDL_BUTTON_LEFT, 1, 5, 7);
+        auto lMessages = Pumped({WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP});
+        ASSERT_EQ(2u, lMessages.size()) << ptPlace.x << "," << ptPlace.y;
+        for (const MSG& msg : lMessages) {
+            EXPECT_EQ(5, GET_X_LPARAM(msg.lParam)) << ptPlace.x << "," << ptPlace.y;
+            EXPECT_EQ(7, GET_Y_LPARAM(msg.lParam)) << ptPlace.x << "," << ptPlace.y;
+        }
+    }
 }
 
 TEST_F(WinEventPumpTest, ButtonsBecomeButtonMessagesWithDoubleClicksForTheClass) {
