@@ -10,7 +10,9 @@
 #include <nlohmann/json.hpp>
 
 #include "ItemTestSupport.h"
+#include "ItemWriter.h"
 #include "StoreWriter.h"
+#include "creatures/Item.h"
 #include "creatures/Store.h"
 
 namespace {
@@ -101,6 +103,186 @@ TEST(StoreTest, TheSampleStoresReadWhole) {
         EXPECT_EQ(cStore.GetNumUniqueItems(), c.nLines) << c.szName;
         EXPECT_EQ(cStore.GetItemStock(0), c.nFirstStock) << c.szName;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Stores trading in items the builder writes.
+class StoreTradeTest : public ResourceFolderTest {
+protected:
+    void SetUp() override {
+        ResourceFolderTest::SetUp();
+        AddItem("WAND", {{"category", 35}, {"price", 100}, {"abilities", {{{"charges", 10}}}}});
+        AddItem("RING", {{"category", 10}, {"price", 100}});
+        AddItem("SWORD", {{"category", 20}, {"price", 100}});
+        AddItem("FREE", {{"category", 20}, {"price", 0}});
+        AddItem("SECRET", {{"category", 20}, {"price", 100}, {"lore", 50}});
+        AddItem("BOLTS", {{"category", 31}, {"price", 1}, {"maxStack", 40}});
+        AddItem("PEBBLES", {{"category", 31}, {"price", 0}, {"maxStack", 40}});
+        AddItem("SACK", {{"category", 58}, {"price", 5}});
+        AddItem("CURSED", {{"category", 20}, {"price", 5}, {"flags", CItem::ITEM_FLAGS_NOT_FOR_SALE}});
+    }
+    void AddItem(const std::string& sName, const nlohmann::json& cSource) {
+        AddWritten(CItemWriter::ItemFromJson, sName + ".ITM", cSource);
+    }
+    // A store of that type, markups and depreciation, buying the categories.
+    static CStore Make(DWORD nType, const std::vector<SStockLine>& aLines, DWORD nBuyMarkup = 50,
+                       DWORD nDepreciation = 10, std::vector<DWORD> aBuys = {}) {
+        CStore cStore;
+        const std::string s = StoreFile(aLines, nType);
+        EXPECT_TRUE(cStore.UnmarshalData(reinterpret_cast<const BYTE*>(s.data()), static_cast<DWORD>(s.size())));
+        memcpy(cStore.m_header + 0x18 - 8, &nBuyMarkup, 4);
+        memcpy(cStore.m_header + 0x1C - 8, &nDepreciation, 4);
+        cStore.m_aBuyTypes = aBuys;
+        return cStore;
+    }
+    static CItem Identified(const char* szName, WORD nCount = 1) {
+        CItem cItem(CResRef(szName), nCount, 0, 0, 0, CItem::FLAG_IDENTIFIED);
+        return cItem;
+    }
+};
+
+TEST_F(StoreTradeTest, WhatTheStorePaysFallsWithWhatItHolds) {
+    struct SCase {
+        const char* szWhat;
+        std::vector<SStockLine> aLines;
+        const char* szItem;
+        DWORD nPrice;
+    };
+    const SCase aCases[] = {
+        {"none in stock: the buy markup", {}, "SWORD", 50},
+        {"2 in stock: 50 - 2 x 10", {{"SWORD", 2}}, "SWORD", 30},
+        {"4 in stock: never below 20", {{"SWORD", 4}}, "SWORD", 20},
+        {"two lines count together", {{"SWORD", 1}, {"SWORD", 2}}, "SWORD", 20},
+        {"a line that never runs out", {{"SWORD", 0, CStore::ITEM_FLAG_UNLIMITED}}, "SWORD", 20},
+        {"a ring keeps the full markup", {{"RING", 4}}, "RING", 50},
+        {"an item of price 0", {}, "FREE", 0},
+    };
+    for (const SCase& c : aCases) {
+        const CStore cStore = Make(0, c.aLines);
+        EXPECT_EQ(cStore.GetBuyPrice(Identified(c.szItem)), c.nPrice) << c.szWhat;
+    }
+    // Unidentified, anything fetches 1.
+    CItem cUnknown = Identified("SECRET");
+    cUnknown.m_flags = 0;
+    EXPECT_EQ(Make(0, {}).GetBuyPrice(cUnknown), 1u);
+    // Half the charges left: 100 x 5 / 10 x 40 / 100.
+    CItem cWand = Identified("WAND", 5);
+    EXPECT_EQ(Make(0, {}, 40).GetBuyPrice(cWand), 20u);
+    // A stack is worth its count.
+    EXPECT_EQ(Make(0, {}, 50).GetBuyPrice(Identified("BOLTS", 20)), 10u);
+}
+
+TEST_F(StoreTradeTest, WhatTheStoreBuysAndIdentifies) {
+    const CStore cShop = Make(0, {}, 50, 10, {20, 58});
+    EXPECT_TRUE(cShop.WillBuyItem(Identified("SWORD")));
+    EXPECT_FALSE(cShop.WillBuyItem(Identified("RING"))) << "not a category it buys";
+    EXPECT_FALSE(cShop.WillBuyItem(Identified("CURSED"))) << "an item no store buys";
+    EXPECT_TRUE(cShop.WillBuyItem(Identified("SACK")));
+    EXPECT_FALSE(Make(CStore::TYPE_BAG, {}, 50, 10, {20, 58}).WillBuyItem(Identified("SACK"))) << "a bag in a bag";
+    CItem cSecret = Identified("SECRET");
+    cSecret.m_flags = 0;
+    CStore cWise = Make(0, {}, 50, 10, {20});
+    EXPECT_FALSE(cWise.CanIdentify(cSecret)) << "lore 0 against 50";
+    const DWORD nLore = 50;
+    memcpy(cWise.m_header + 0x3C - 8, &nLore, 4);
+    EXPECT_TRUE(cWise.CanIdentify(cSecret));
+    EXPECT_FALSE(cWise.CanIdentify(Identified("SECRET"))) << "already identified";
+}
+
+TEST_F(StoreTradeTest, StockComesAndGoesByUnit) {
+    // A stack of 25 onto a line of 10 a unit: 3 units.
+    CStore cShop = Make(0, {{"BOLTS", 1}});
+    cShop.m_aItems[0].m_usageCount[0] = 10;
+    EXPECT_EQ(cShop.AddItem(Identified("BOLTS", 25)), 0);
+    EXPECT_EQ(cShop.GetItemStock(0), 4u);
+    // A new line: a stack of price 0 in a shop is kept a whole stack a unit.
+    EXPECT_EQ(cShop.AddItem(Identified("PEBBLES", 50)), 1);
+    EXPECT_EQ(cShop.m_aItems[1].m_usageCount[0], 40);
+    EXPECT_EQ(cShop.GetItemStock(1), 2u);
+    // A wand's line starts with its full charges.
+    EXPECT_EQ(cShop.AddItem(Identified("WAND", 3)), 2);
+    EXPECT_EQ(cShop.m_aItems[2].m_usageCount[0], 10);
+    // A nameless item goes nowhere.
+    EXPECT_EQ(cShop.AddItem(CItem()), -1);
+    EXPECT_EQ(cShop.GetNumUniqueItems(), 3);
+    EXPECT_EQ(cShop.GetTotalStock(), 4 + 2 + 1);
+    EXPECT_EQ(cShop.FindItemIndex(CResRef("WAND")), 2);
+    EXPECT_EQ(cShop.FindItemIndex(CResRef("NOSUCH")), CStore::NOT_FOUND);
+
+    // A bag keeps wands of other charges apart and its own counts.
+    CStore cBag = Make(CStore::TYPE_BAG, {});
+    EXPECT_EQ(cBag.AddItem(Identified("WAND", 3)), 0);
+    EXPECT_EQ(cBag.AddItem(Identified("WAND", 4)), 1);
+    EXPECT_EQ(cBag.AddItem(Identified("WAND", 3)), 0);
+    EXPECT_EQ(cBag.GetItemStock(0), 2u);
+    EXPECT_EQ(cBag.m_aItems[1].m_usageCount[0], 4);
+    // Taking out: by identification in a bag; a shop shows all identified.
+    cBag.m_aItems[1].m_itemFlags = 0;
+    EXPECT_TRUE(cBag.RemoveItem(CResRef("WAND"), CItem::FLAG_IDENTIFIED));
+    EXPECT_TRUE(cBag.RemoveItem(CResRef("WAND"), CItem::FLAG_IDENTIFIED));
+    EXPECT_EQ(cBag.GetItemStock(0), 0u);
+    EXPECT_FALSE(cBag.RemoveItem(CResRef("WAND"), CItem::FLAG_IDENTIFIED)) << "the identified line is empty";
+    EXPECT_TRUE(cBag.RemoveItem(CResRef("WAND"), 0));
+    CStore cTotal = Make(0, {{"SWORD", 3}, {"RING", 4}});
+    EXPECT_EQ(cTotal.GetTotalStock(), 7);
+    cTotal.m_aItems[1].m_dwFlags = CStore::ITEM_FLAG_UNLIMITED;
+    EXPECT_EQ(cTotal.GetTotalStock(), CStore::TOTAL_UNLIMITED);
+    EXPECT_TRUE(cTotal.RemoveItem(CResRef("RING"), CItem::FLAG_IDENTIFIED));
+    EXPECT_EQ(cTotal.GetItemStock(1), CStore::STOCK_UNLIMITED);
+}
+
+TEST_F(StoreTradeTest, AStoreWritesBackWhatItReadAndDropsOnlyLinesThatRanOut) {
+    for (const char* szName : {"QSHOP", "QTEMPLE", "QINN", "QBAG"}) {
+        std::vector<uint8_t> aSource;
+        std::string sError;
+        ASSERT_TRUE(CStoreWriter::StoreFromJson(Source("stores", szName), aSource, sError)) << sError;
+        CStore cStore;
+        ASSERT_TRUE(cStore.UnmarshalData(aSource.data(), static_cast<DWORD>(aSource.size())));
+        std::vector<BYTE> aWritten;
+        cStore.MarshalData(aWritten);
+        EXPECT_EQ(std::vector<uint8_t>(aWritten.begin(), aWritten.end()), aSource) << szName;
+    }
+    // Three lines that ran out go; one that never runs out stays.
+    CStore cStore = Make(0, {{"A", 0}, {"B", 2}, {"C", 0}, {"D", 0}, {"E", 0, CStore::ITEM_FLAG_UNLIMITED}});
+    std::vector<BYTE> aWritten;
+    cStore.MarshalData(aWritten);
+    EXPECT_EQ(cStore.GetNumUniqueItems(), 2);
+    CStore cBack;
+    ASSERT_TRUE(cBack.UnmarshalData(aWritten.data(), static_cast<DWORD>(aWritten.size())));
+    EXPECT_TRUE(cBack.GetItemResRef(0).IsEqualText("B"));
+    EXPECT_TRUE(cBack.GetItemResRef(1).IsEqualText("E"));
+    // The inn's drinks and the temple's spell.
+    CStore cInn;
+    std::vector<uint8_t> aInn;
+    std::string sError;
+    ASSERT_TRUE(CStoreWriter::StoreFromJson(Source("stores", "QINN"), aInn, sError));
+    ASSERT_TRUE(cInn.UnmarshalData(aInn.data(), static_cast<DWORD>(aInn.size())));
+    LONG nName = 0;
+    DWORD nPrice = 0;
+    DWORD nRate = 0;
+    ASSERT_TRUE(cInn.GetDrink(1, nName, nPrice, nRate));
+    EXPECT_EQ(nName, 64);
+    EXPECT_EQ(nPrice, 3u);
+    EXPECT_EQ(nRate, 60u);
+    EXPECT_FALSE(cInn.GetDrink(2, nName, nPrice, nRate));
+    CResRef cSpell;
+    EXPECT_FALSE(cInn.GetSpell(0, cSpell, nPrice));
+}
+
+TEST_F(StoreTradeTest, ALineBecomesAnItemIdentifiedAsTheStoreShowsIt) {
+    CStore cShop = Make(0, {{"SECRET", 2}, {"SECRET", 0, CStore::ITEM_FLAG_UNLIMITED}, {"WAND", 1}});
+    cShop.m_aItems[2].m_usageCount[0] = 7;
+    CItem cItem;
+    ASSERT_TRUE(cShop.GetItem(0, cItem));
+    EXPECT_EQ(cItem.m_flags, CItem::FLAG_UNIDENTIFIED_WHEN_MADE) << "needs lore, runs out";
+    ASSERT_TRUE(cShop.GetItem(1, cItem));
+    EXPECT_EQ(cItem.m_flags & CItem::FLAG_IDENTIFIED, CItem::FLAG_IDENTIFIED) << "never runs out";
+    ASSERT_TRUE(cShop.GetItem(2, cItem));
+    EXPECT_EQ(cItem.GetUsageCount(0), 7);
+    EXPECT_FALSE(cShop.GetItem(3, cItem));
 }
 
 }  // namespace
