@@ -14,21 +14,11 @@ if [ "${1:-}" = "--inner" ]; then
   game_start "$demo" demo.out demo.err AR0100
   game_wait_log "Area demo: showing AR0100" demo.err "the demo did not show its area"
   shot() { demo_shot "$@"; }
-  # key KEY TEXT N WHAT: sends KEY (again while the demo has not taken the
-  # keyboard yet) until its log holds TEXT N times.
-  key() {
-    for _ in $(seq 1 10); do
-      [ "$(grep -c -- "$2" demo.err)" -ge "$3" ] && return 0
-      "$xclick" "Quorvel area demo" --keys "$1"
-      for _ in $(seq 1 30); do [ "$(grep -c -- "$2" demo.err)" -ge "$3" ] && return 0; sleep 0.1; done
-    done
-    echo "$4"; cat demo.err; exit 1
-  }
-  key D "Area demo: time of day day" 1 "D did not move the clock to day"
-  key F "Area demo: fog on" 1 "F did not show the fog"
+  demo_key D "Area demo: time of day day" 1 "D did not move the clock to day"
+  demo_key F "Area demo: fog on" 1 "F did not show the fog"
   shot ScrnShot/qvorl000.bmp
-  key N "Area demo: time of day night" 2 "N did not move the clock to night"
-  key D "Area demo: time of day day" 2 "D did not bring the day back"
+  demo_key N "Area demo: time of day night" 2 "N did not move the clock to night"
+  demo_key D "Area demo: time of day day" 2 "D did not bring the day back"
   game_stop demo.err
   # The frame's corners lie outside the viewer's ellipse: black (the area is
   # smaller than the view, and beyond its edges the view is all but black,

@@ -29,16 +29,6 @@ if [ "${1:-}" = "--inner" ]; then
     frame=$(printf 'ScrnShot/qvorl%03d.bmp' "$(find ScrnShot -name '*.bmp' 2>/dev/null | wc -l)")
     demo_shot "$frame"
   }
-  # key KEY TEXT N WHAT: sends KEY (again while the demo has not taken the
-  # keyboard yet) until its log holds TEXT N times.
-  key() {
-    for _ in $(seq 1 10); do
-      [ "$(grep -c -- "$2" demo.err)" -ge "$3" ] && return 0
-      "$xclick" "Quorvel area demo" --keys "$1"
-      for _ in $(seq 1 30); do [ "$(grep -c -- "$2" demo.err)" -ge "$3" ] && return 0; sleep 0.1; done
-    done
-    echo "$4"; cat demo.err; exit 1
-  }
   # until_frame WHAT CONDITION...: writes frames until CONDITION holds for
   # the last one ($frame), for $GAME_WAIT seconds at most: the weather comes
   # in over some seconds of game time, slower on a loaded machine.
@@ -62,17 +52,17 @@ if [ "${1:-}" = "--inner" ]; then
   game_wait_log "Area demo: view at [1-9][0-9]*," demo.err "the view did not scroll right"
 
   # Day and night: the demo starts at night.
-  key D "Area demo: time of day day" 1 "D did not move the clock to day"
+  demo_key D "Area demo: time of day day" 1 "D did not move the clock to day"
   shot
   day="$frame"; day_mean=$(bmp_mean "$day")
-  key N "Area demo: time of day night" 2 "N did not move the clock to night"
+  demo_key N "Area demo: time of day night" 2 "N did not move the clock to night"
   darker_than_day() { [ $(($(bmp_mean "$frame") * 3)) -lt $((day_mean * 2)) ]; }
   until_frame "the night is not darker than the day ($day_mean)" darker_than_day
 
   # Rain and snow, each against the clear day just before it. Drops and
   # flakes are light grey: bright where the clear ground was dark; the
   # storm's grey makes the rest darker.
-  key D "Area demo: time of day day" 2 "D did not bring the day back"
+  demo_key D "Area demo: time of day day" 2 "D did not bring the day back"
   shot
   clear="$frame"; clear_mean=$(bmp_mean "$clear")
   weather_drawn() {
@@ -93,7 +83,7 @@ if [ "${1:-}" = "--inner" ]; then
 
   # The fog of war: black in the four corners, outside the ellipse the
   # viewer in the middle of the view sees; lit round the middle.
-  key F "Area demo: fog on" 1 "F did not show the fog"
+  demo_key F "Area demo: fog on" 1 "F did not show the fog"
   fogged() {
     for corner in "0 0" "784 0" "0 584" "784 584"; do
       # shellcheck disable=SC2086
@@ -102,11 +92,11 @@ if [ "${1:-}" = "--inner" ]; then
     [ "$(bmp_mean "$frame" 370 270 60 60)" -ge 20 ]
   }
   until_frame "the fog did not leave only the middle lit" fogged
-  key F "Area demo: fog off" 1 "F did not take the fog away"
+  demo_key F "Area demo: fog off" 1 "F did not take the fog away"
 
   # T runs the day into dusk; G glides to the middle, where the view comes
   # to rest again; S shakes and L strikes lightning without harm.
-  key T "Area demo: time of day dusk" 1 "T did not run the day into dusk"
+  demo_key T "Area demo: time of day dusk" 1 "T did not run the day into dusk"
   edge=$(grep "Area demo: view at" demo.err | tail -n 1)
   "$xclick" "Quorvel area demo" --keys G S L
   deadline=$((SECONDS + ${GAME_WAIT:-90}))

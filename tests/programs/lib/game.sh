@@ -168,3 +168,15 @@ bmp_brighter() {
     <(tail -c +$((offset + 1)) "$2" | od -An -v -tu1 -w3) |
     awk -v d=$((3 * $3)) '$1 + $2 + $3 > $4 + $5 + $6 + d { n++ } END { print n + 0 }'
 }
+
+# demo_key KEY TEXT N WHAT: sends KEY to the area demo (again while the demo
+# has not taken the keyboard yet) until its log demo.err holds TEXT N times;
+# fails with WHAT and the log otherwise. The caller sets $xclick.
+demo_key() {
+  for _ in $(seq 1 10); do
+    [ "$(grep -c -- "$2" demo.err)" -ge "$3" ] && return 0
+    "$xclick" "Quorvel area demo" --keys "$1"
+    for _ in $(seq 1 30); do [ "$(grep -c -- "$2" demo.err)" -ge "$3" ] && return 0; sleep 0.1; done
+  done
+  echo "$4"; cat demo.err; exit 1
+}
