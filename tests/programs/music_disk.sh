@@ -47,4 +47,4 @@ fi
 game_setup "$1" "$2" $'Full Screen=0'
 # The data folder is "hd0:", where the archives holding the music table are.
 printf '[Alias]\nHD0:=.\\\n' >> "$work/Quorvel.ini"
-xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" --inner "$1/QvMain" "$work"
+game_xvfb bash "$0" --inner "$1/QvMain" "$work"

@@ -21,7 +21,7 @@ if [ "${1:-}" = "--inner" ]; then
 fi
 
 game_setup "$1" "$2" 'Full Screen=0'
-xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" --inner "$1/QvMain" "$work"
+game_xvfb bash "$0" --inner "$1/QvMain" "$work"
 
 # A working folder that is gone: no window, no files anywhere, a message.
 gone="$work/gone"

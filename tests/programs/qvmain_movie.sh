@@ -34,7 +34,7 @@ game_setup "$1" "$2" $'Full Screen=0\nDisplay Movie Subtitles=1\nVolume Music=0'
 # The first start marks the connection screen's start, so the switch acts;
 # the menu song that follows the movie is turned down, so only the movie's
 # sound reaches the output.
-xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" --inner "$1/QvMain" "$work"
+game_xvfb bash "$0" --inner "$1/QvMain" "$work"
 
 # The output is 22050 Hz, 16-bit, stereo. The movie's sound: 45 frames at 15
 # a second, the first and last silent, two tones between (at most 9000).

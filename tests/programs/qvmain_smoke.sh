@@ -38,4 +38,4 @@ if [ "${1:-}" = "--inner" ]; then
 fi
 
 game_setup "$1" "$2" $'Full Screen=0\nMaximum Frame Rate=30'
-xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" --inner "$1/QvMain" "$work" "$1/tests/qv_xclose"
+game_xvfb bash "$0" --inner "$1/QvMain" "$work" "$1/tests/qv_xclose"

@@ -38,7 +38,7 @@ if [ "${1:-}" = "--inner" ]; then
 fi
 
 game_setup "$1" "$2" $'Full Screen=0\nMaximum Frame Rate=20\nResolution=800'
-xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" --inner "$1/QvMain" "$work"
+game_xvfb bash "$0" --inner "$1/QvMain" "$work"
 rm -rf "$work"
 game_setup "$1" "$2" $'Full Screen=1\nResolution=800\n3D Acceleration=1'
-xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" --inner3d "$1/QvMain" "$work"
+game_xvfb bash "$0" --inner3d "$1/QvMain" "$work"

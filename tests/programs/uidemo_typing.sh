@@ -39,4 +39,4 @@ if [ "${1:-}" = "--inner" ]; then
 fi
 
 game_setup "$1" "$2" $'Full Screen=0\nResolution=800'
-xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" --inner "$1/uidemo" "$work" "$1/tests/qv_xclick"
+game_xvfb bash "$0" --inner "$1/uidemo" "$work" "$1/tests/qv_xclick"
