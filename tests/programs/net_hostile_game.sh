@@ -10,14 +10,9 @@ set -euo pipefail
 build="$1"
 source="$2"
 peer="$build/qv_gamepeer"
-: "${LSAN_OPTIONS:=suppressions=$source/tests/lsan.supp:print_suppressions=0}"
-export LSAN_OPTIONS SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 peers_dir=..
 . "$(dirname "$0")/lib/peers.sh"
-peers_setup /tmp/qvhostileXXXXXX
-"$build/qvbuild" "$source/data" "$work/data" > "$work/qvbuild.log"
-cd "$work/data"
-cp Quorvel.ini ../Quorvel.base
+game_peers_setup "$source" "$build" /tmp/qvhostileXXXXXX
 
 start() { peer_start "$1" "$peer" "${@:2}"; }
 

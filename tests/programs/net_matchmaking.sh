@@ -12,14 +12,9 @@ source="$2"
 peer="$build/qv_gamepeer"
 master="$build/qv_testmaster"
 secret="Zq81Xo"
-: "${LSAN_OPTIONS:=suppressions=$source/tests/lsan.supp:print_suppressions=0}"
-export LSAN_OPTIONS SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 peers_dir=..
 . "$(dirname "$0")/lib/peers.sh"
-peers_setup /tmp/qvmmXXXXXX
-"$build/qvbuild" "$source/data" "$work/data" > "$work/qvbuild.log"
-cd "$work/data"
-cp Quorvel.ini ../Quorvel.base
+game_peers_setup "$source" "$build" /tmp/qvmmXXXXXX
 
 # start NAME PROGRAM [options]: a process reading commands from a pipe of its own.
 start() { peer_start "$@"; }

@@ -14,14 +14,9 @@ set -euo pipefail
 build="$1"
 source="$2"
 peer="$build/qv_gamepeer"
-: "${LSAN_OPTIONS:=suppressions=$source/tests/lsan.supp:print_suppressions=0}"
-export LSAN_OPTIONS SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 peers_dir=..
 . "$(dirname "$0")/lib/peers.sh"
-peers_setup /tmp/qvmsgXXXXXX
-"$build/qvbuild" "$source/data" "$work/data" > "$work/qvbuild.log"
-cd "$work/data"
-cp Quorvel.ini ../Quorvel.base
+game_peers_setup "$source" "$build" /tmp/qvmsgXXXXXX
 
 # start NAME [options]: a peer reading commands from a pipe of its own.
 start() { peer_start "$1" "$peer" "${@:2}"; }

@@ -18,6 +18,18 @@ peers_setup() {
   work=$(mktemp -d "$1")
   trap peers_cleanup EXIT
 }
+# game_peers_setup SOURCE BUILD TEMPLATE: for game processes without a
+# display: leak suppressions, SDL's dummy video and sound, a work folder
+# (peers_setup) holding the sample data the build's builder writes, entered,
+# with its settings kept as ../Quorvel.base for game_host.
+game_peers_setup() {
+  : "${LSAN_OPTIONS:=suppressions=$1/tests/lsan.supp:print_suppressions=0}"
+  export LSAN_OPTIONS SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+  peers_setup "$3"
+  "$2/qvbuild" "$1/data" "$work/data" > "$work/qvbuild.log"
+  cd "$work/data"
+  cp Quorvel.ini ../Quorvel.base
+}
 peers_cleanup() {
   for n in "${!pids[@]}"; do kill -9 "${pids[$n]}" 2>/dev/null || true; done
   rm -rf "$work"
