@@ -3,6 +3,7 @@
 // draws the panels and the pointer. Run in the ThreadSanitizer build, it
 // shows that what the two threads share is guarded.
 #include <atomic>
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -78,6 +79,10 @@ TEST_F(UIThreadsTest, InputAndHoverOnOneThreadWhileAnotherDraws) {
         m_pApp->m_bPointerCurrent = FALSE;
         m_pMode->DrawPointer(CVIDVNT_SURFACE_BACK);
         nFrames++;
+        // Frames come at a pace, as the game's do: a loop that takes the UI
+        // lock back at once can starve the other thread for minutes under
+        // the race checker.
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     cUpdate.join();
     EXPECT_GT(nFrames, 0);
@@ -139,6 +144,10 @@ TEST_F(UIThreadsTest, TextsChangeOnOneThreadWhileAnotherDrawsThem) {
     while (!bDone) {
         pManager->Render();
         nFrames++;
+        // Frames come at a pace, as the game's do: a loop that takes the UI
+        // lock back at once can starve the other thread for minutes under
+        // the race checker.
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     cUpdate.join();
     EXPECT_GT(nFrames, 0);
@@ -188,6 +197,10 @@ TEST_F(UIThreadsTest, ControlsAreAddedAndRemovedWhileThePanelIsDrawn) {
     while (!bDone || nFrames == 0) {
         pManager->Render();
         nFrames++;
+        // Frames come at a pace, as the game's do: a loop that takes the UI
+        // lock back at once can starve the other thread for minutes under
+        // the race checker.
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     cUpdate.join();
     // Every pair that was added was removed again: the first control alone
