@@ -7,6 +7,7 @@
 #include "CellWriter.h"
 #include "ControlChangeWriter.h"
 #include "CreatureWriter.h"
+#include "DialogWriter.h"
 #include "FontWriter.h"
 #include "ItemWriter.h"
 #include "KeyFileWriter.h"
@@ -59,6 +60,7 @@ static const SBuildWriter s_aWriters[] = {
     {"spell", CSpellWriter::WriteFromManifest, "a spell with its abilities and features"},
     {"store", CStoreWriter::WriteFromManifest, "a store with its stock, drinks and healing spells"},
     {"worldmap", CWorldMapWriter::WriteFromManifest, "a world map with its areas and their links"},
+    {"dialog", CDialogWriter::WriteFromManifest, "a dialog of states and replies with their scripts"},
 };
 
 const SBuildWriter* CBuildRegistry::Find(const std::string& sKind) {
