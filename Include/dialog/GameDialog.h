@@ -139,8 +139,8 @@ public:
     // Reads the dialog of that name anew (an empty name only empties it);
     // a missing or refused resource leaves it empty.
     void LoadDialog(const CResRef& cName, LONG idProtagonist, LONG idSpeaker);
-    // Builds the model from a dialog's bytes; FALSE (and empty, with a log
-    // line) when they are refused.
+    // Builds the model from a dialog's bytes; FALSE (and empty) when they
+    // are refused, with the reason in m_sRefusal.
     BOOL Unmarshal(const BYTE* pData, DWORD nSize, LONG idProtagonist, LONG idSpeaker);
     // No states; the ids, the protagonist's name and the in-progress byte stay.
     void CleanUp();
@@ -186,6 +186,8 @@ public:
     LONG m_nIdleCountdown;
     LONG m_nIdleTicks;
     BYTE m_bInProgress;
+    // Why the last read was refused; empty after one that was not.
+    CString m_sRefusal;
 
     // Normalises a condition or action text: every trigger or action on a
     // line of its own, as the compiler reads them.

@@ -183,6 +183,10 @@ public:
     BYTE GetLocalCharacterMask() const;
     // The save root: ".\mpsave\" while a session is open, else ".\save\".
     CString GetSaveFolder() const;
+    // Areas numbered 9000 and up (the number from the name's third
+    // character on) are the expansion's, on its own world map.
+    BOOL IsExpansionArea(const CResRef& cArea) const;
+    CWorldMap* GetWorldMapForArea(const CResRef& cArea);
     // Feedback lines of durations: a journey, and a rest.
     static constexpr SHORT FEEDBACK_TRAVELLED = 6;
     static constexpr SHORT FEEDBACK_RESTED = 7;

@@ -4,6 +4,8 @@
 
 #include <map>
 #include <memory>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "KestraResTypes.h"
@@ -20,6 +22,9 @@ namespace {
 
 constexpr char DIALOG_SIGNATURE[] = "DLG V1.0";
 constexpr DWORD NO_INDEX = 0xFFFFFFFFu;
+
+// The dialogs whose refusal was logged (update thread only).
+std::set<std::string> s_setReported;
 
 struct SRawState {
     DWORD strText;
@@ -210,20 +215,30 @@ void CGameDialog::LoadDialog(const CResRef& cName, LONG idProtagonist, LONG idSp
     CResHandleDLG cHandle;
     cHandle.SetResRef(cName, FALSE, FALSE);
     const DWORD nSize = cHandle.GetDataSize();
+    CString sWhy;
     if (nSize == 0) {
-        PlatformLog("Dialog %s: missing or not a dialog; no conversation", static_cast<LPCSTR>(cName.GetResRefString()));
-        return;
+        sWhy = "missing or not a dialog";
+    } else {
+        const BYTE* pData = cHandle.Demand();
+        if (pData != nullptr && !Unmarshal(pData, cHandle.GetRes()->GetResSizeActual(), idProtagonist, idSpeaker)) {
+            sWhy = m_sRefusal;
+        }
+        cHandle.Release();
     }
-    const BYTE* pData = cHandle.Demand();
-    if (pData != nullptr && !Unmarshal(pData, cHandle.GetRes()->GetResSizeActual(), idProtagonist, idSpeaker)) {
-        PlatformLog("Dialog %s: refused; no conversation", static_cast<LPCSTR>(cName.GetResRefString()));
+    // Each talk with the same broken dialog would say it again: once a name.
+    if (!sWhy.IsEmpty() && s_setReported.insert(std::string(cName.GetResRefString())).second) {
+        PlatformLog("Dialog %s: %s; refused, no conversation", static_cast<LPCSTR>(cName.GetResRefString()),
+                    static_cast<LPCSTR>(sWhy));
     }
-    cHandle.Release();
 }
 
 BOOL CGameDialog::Unmarshal(const BYTE* pData, DWORD nSize, LONG idProtagonist, LONG idSpeaker) {
     CleanUp();
-    if (pData == nullptr || nSize == 0) return FALSE;
+    m_sRefusal.Empty();
+    if (pData == nullptr || nSize == 0) {
+        m_sRefusal = "no bytes";
+        return FALSE;
+    }
     CReader cReader(pData, nSize);
     SHeader h{};
     CString sWhy;
@@ -295,7 +310,7 @@ BOOL CGameDialog::Unmarshal(const BYTE* pData, DWORD nSize, LONG idProtagonist, 
         }
     }
     if (!sWhy.IsEmpty() || cReader.HasFailed()) {
-        PlatformLog("Dialog: %s; refused", sWhy.IsEmpty() ? "a table cut short" : static_cast<LPCSTR>(sWhy));
+        m_sRefusal = sWhy.IsEmpty() ? CString("a table cut short") : sWhy;
         return FALSE;
     }
 

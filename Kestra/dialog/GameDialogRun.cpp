@@ -1,6 +1,9 @@
 // The running conversation: opening it, showing states and replies, the
 // per-tick step that carries out the player's choice, switching to another
 // dialog's speaker, and its end.
+#include <set>
+#include <string>
+
 #include "KestraTalvik.h"
 #include "WinDebug.h"
 #include "areas/GameArea.h"
@@ -31,6 +34,8 @@ constexpr SHORT VIEW_SCROLL_SPEED = 16;
 // The understudy that speaks a dialog nobody near speaks, and how it stands.
 const char UNDERSTUDY[] = "DIALOGEK";
 constexpr SHORT SEQ_READY = 7;
+// The mixer channel of dialog voices.
+constexpr int CHANNEL_DIALOG = 6;
 // Ticks of a session between two steps of the idle countdown.
 constexpr LONG IDLE_SESSION_TICKS = 10;
 
@@ -65,6 +70,20 @@ CString Fetch(LONG strRef) {
     STR_RES cRes;
     if (g_pKestraTalvik == nullptr || !g_pKestraTalvik->m_cTlkTable.Fetch(static_cast<DWORD>(strRef), cRes)) {
         return CString();
+    }
+    return cRes.szText;
+}
+
+// The text, with its voice started on the dialog channel of the area.
+CString FetchVoiced(LONG strRef, CGameArea* pArea) {
+    STR_RES cRes;
+    if (g_pKestraTalvik == nullptr || !g_pKestraTalvik->m_cTlkTable.Fetch(static_cast<DWORD>(strRef), cRes)) {
+        return CString();
+    }
+    if (!cRes.cSound.m_resWave.GetResRef().IsEmpty()) {
+        if (!cRes.cSound.IsLooping()) cRes.cSound.SetKeepPlayingOnDestroy(TRUE);
+        cRes.cSound.SetChannel(CHANNEL_DIALOG, pArea);
+        cRes.cSound.Play(FALSE);
     }
     return cRes.szText;
 }
@@ -118,8 +137,11 @@ BOOL CGameDialog::SetDialogSpeaker(const CResRef& cDialog, CGameSprite* pSpeaker
             CGameSprite* pUnderstudy =
                 CGameSprite::CreateFromResource(CResRef(UNDERSTUDY), 0, -1, 0, 0, 0x7FFFFFFF, 0xFFFF, 0xFFFF, 0);
             if (pUnderstudy == nullptr || pArea == nullptr || pGame == nullptr) {
-                PlatformLog("Dialog %s: nobody speaks it and no understudy %s can be made; the conversation ends",
-                            static_cast<LPCSTR>(cDialog.GetResRefString()), UNDERSTUDY);
+                static std::set<std::string> s_setReported;
+                if (s_setReported.insert(std::string(cDialog.GetResRefString())).second) {
+                    PlatformLog("Dialog %s: nobody speaks it and no understudy %s can be made; the conversation ends",
+                                static_cast<LPCSTR>(cDialog.GetResRefString()), UNDERSTUDY);
+                }
                 if (pUnderstudy != nullptr && pGame != nullptr) {
                     CGameObject* pGone = nullptr;
                     if (pGame->m_cObjectArray.DeleteWaiting(pUnderstudy->GetId(), CGameObjectArray::THREAD_ASYNCH,
@@ -180,10 +202,10 @@ void CGameDialogEntry::Display(CGameSprite* pSpeaker, DWORD rgbProtagonistColor)
     CVntGame* pGame = Game();
     m_bContinueShown = FALSE;
     m_bReplyTaken = FALSE;
-    const CString sText = Fetch(m_strText);
+    CGameArea* pArea = pSpeaker->m_pArea;
+    const CString sText = FetchVoiced(m_strText, pArea);
 
     // The view turns to the speaker, into its area when another one shows.
-    CGameArea* pArea = pSpeaker->m_pArea;
     if (pGame != nullptr && pWorld != nullptr && pArea != nullptr) {
         CGameArea* pVisible = pGame->GetVisibleArea();
         if (pVisible != pArea) {
@@ -220,7 +242,7 @@ void CGameDialogEntry::Display(CGameSprite* pSpeaker, DWORD rgbProtagonistColor)
         if ((pReply->m_dwFlags & CGAMEDIALOGREPLY_INTERRUPT) == 0 || !pReply->IsValid(pSpeaker)) continue;
         nCounter++;
         if ((pReply->m_dwFlags & CGAMEDIALOGREPLY_HAS_TEXT) != 0) {
-            sReplyText = Fetch(pReply->m_strText);
+            sReplyText = FetchVoiced(pReply->m_strText, pArea);
             sLabel.Format("INTERRUPTION %d:", nCounter);
             pReply->m_bNoTextShown = FALSE;
             pReply->m_nShownNumber = static_cast<BYTE>(nCounter);
@@ -235,14 +257,14 @@ void CGameDialogEntry::Display(CGameSprite* pSpeaker, DWORD rgbProtagonistColor)
         if (!pReply->IsValid(pSpeaker)) continue;
         nCounter++;
         if ((pReply->m_dwFlags & CGAMEDIALOGREPLY_HAS_TEXT) != 0) {
-            sReplyText = Fetch(pReply->m_strText);
+            sReplyText = FetchVoiced(pReply->m_strText, pArea);
             sLabel.Format("    %d:", nCounter);
             pReply->m_bNoTextShown = FALSE;
             pReply->m_nShownNumber = static_cast<BYTE>(nCounter);
         } else {
             const BOOL bEnds = (pReply->m_dwFlags & CGAMEDIALOGREPLY_ENDS) != 0;
             m_bContinueShown = TRUE;
-            const CString sCaption = Fetch(bEnds ? STRREF_END_DIALOG : STRREF_CONTINUE_DIALOG);
+            const CString sCaption = FetchVoiced(bEnds ? STRREF_END_DIALOG : STRREF_CONTINUE_DIALOG, pArea);
             sLabel.Empty();
             sReplyText.Empty();
             pReply->m_bNoTextShown = TRUE;

@@ -330,6 +330,44 @@ TEST_F(DialogTest, NoValidReplyShowsItsLineAndEndsTheConversation) {
     EXPECT_FALSE(World().m_bInDialog);
 }
 
+TEST_F(DialogTest, RepliesWithoutTextAreTheContinueControl) {
+    ASSERT_TRUE(Start(Bytes(json{{"states", json::array({State({{{"end", true}, {"actions", "BeginCutScene()"}},
+                                                                json::object()},
+                                                               "Always()")})}})));
+    CGameDialogEntry* pEntry = Dialog().GetState(0);
+    EXPECT_TRUE(pEntry->m_bContinueShown);
+    EXPECT_EQ(World().m_nContinueReply, 1) << "the later control wins";
+    EXPECT_FALSE(World().m_bContinueBlocked);
+    EXPECT_TRUE(World().m_bContinueEnabled);
+    EXPECT_EQ(World().m_bEndReplyAction, 1) << "the end control's reply begins a cut-scene";
+    EXPECT_TRUE(pEntry->GetAt(0)->m_bNoTextShown);
+    const std::vector<CString> aLines = Lines();
+    ASSERT_GE(aLines.size(), 2u);
+    EXPECT_STREQ(aLines[aLines.size() - 2], "|");
+    EXPECT_STREQ(aLines.back(), "|");
+
+    // Control passes to another player: the reply lines change colour, and
+    // the continue control no longer takes clicks.
+    World().m_bLocalControl = 0;
+    Dialog().UpdateReplyColors();
+    EXPECT_EQ(World().m_lTextDisplay.back().nTextColor, CGameDialog::COLOR_REPLY_REMOTE);
+    Game().m_nInputMode = CGameDialog::INPUT_MODE_REMOTE;
+    Dialog().AsynchronousUpdate();
+    EXPECT_FALSE(World().m_bContinueEnabled);
+    World().OnDialogNumberKey(1);
+    EXPECT_EQ(Dialog().m_nChosenReply, -1) << "a player who does not lead chooses nothing";
+    // Choosing the continue control leads on: a choice without a text is
+    // not repeated.
+    Game().m_nInputMode = CGameDialog::INPUT_MODE_LOCAL;
+    World().OnContinueDialog();
+    EXPECT_EQ(Dialog().m_nChosenReply, 1);
+    Dialog().AsynchronousUpdate();
+    RunMessages();
+    EXPECT_TRUE(World().m_bInDialog);
+    EXPECT_TRUE(Dialog().m_bStateShown) << "the link leads back to the state";
+    for (const auto& c : World().m_lTextDisplay) EXPECT_NE(c.nTextColor, CGameDialog::COLOR_CHOSEN);
+}
+
 TEST_F(DialogTest, ConversationsThatCannotGoOnEnd) {
     // No state opens: dialog mode is left at once.
     EXPECT_FALSE(Start(Bytes(json{{"states", json::array({State({}, "Never()")})}})));

@@ -295,3 +295,25 @@ TEST_F(WorldMapSaveTest, AWrittenMapIsWhatTheNextReadFinds) {
 }
 
 }  // namespace
+
+namespace {
+
+class WorldMapChoiceTest : public KestraAppTest {};
+
+TEST_F(WorldMapChoiceTest, AreasFrom9000AreTheExpansions) {
+    CVntGame& cGame = *m_pApp->GetObjectGame();
+    const struct {
+        const char* szArea;
+        BOOL bExpansion;
+    } aCases[] = {{"AR8999", FALSE}, {"AR9000", TRUE}, {"AR9999", TRUE}, {"AR", FALSE}, {"", FALSE}, {"ARXY", FALSE},
+                  {"XX12000", TRUE}};
+    for (const auto& c : aCases) {
+        EXPECT_EQ(cGame.IsExpansionArea(CResRef(c.szArea)), c.bExpansion) << c.szArea;
+        EXPECT_EQ(cGame.GetWorldMapForArea(CResRef(c.szArea)), c.bExpansion ? &cGame.m_cExpansionWorldMap : &cGame.m_cWorldMap)
+            << c.szArea;
+    }
+    EXPECT_TRUE(cGame.m_cWorldMap.GetResRef().IsEqualText("WORLDMAP"));
+    EXPECT_TRUE(cGame.m_cExpansionWorldMap.GetResRef().IsEqualText("EXPMAP"));
+}
+
+}  // namespace
