@@ -61,7 +61,7 @@ WORD InputMode() {
 
 BOOL LocalControl() {
     CScreenWorld* pWorld = World();
-    return pWorld != nullptr && pWorld->m_bLocalControl;
+    return pWorld != nullptr && pWorld->m_bDialogIsLocal;
 }
 
 DWORD ReplyColor() { return LocalControl() ? CGameDialog::COLOR_REPLY_LOCAL : CGameDialog::COLOR_REPLY_REMOTE; }
@@ -97,8 +97,8 @@ void* Line(const CString& sLabel, const CString& sText, DWORD rgbLabel, DWORD rg
 // the conversation may press it.
 void ShowContinueControl(CScreenWorld* pWorld, LONG nReply) {
     if (pWorld == nullptr) return;
-    pWorld->m_nContinueReply = static_cast<SHORT>(nReply);
-    pWorld->m_bContinueBlocked = FALSE;
+    pWorld->m_nDialogDefaultReply = static_cast<SHORT>(nReply);
+    pWorld->m_bDialogReplyLocked = FALSE;
     pWorld->EnableContinueControl(InputMode() == CGameDialog::INPUT_MODE_LOCAL);
 }
 
@@ -221,7 +221,7 @@ void CGameDialogEntry::Display(CGameSprite* pSpeaker, DWORD rgbProtagonistColor)
         pWorld->ScrollViewTo(ptTarget.x, ptTarget.y, CGameDialog::GetViewSpeed(ptView, ptTarget));
     }
 
-    if (pWorld != nullptr) pWorld->m_bContinueBlocked = TRUE;
+    if (pWorld != nullptr) pWorld->m_bDialogReplyLocked = TRUE;
     if (!sText.IsEmpty()) {
         const BOOL bFirstFlag = !(NetworkGame() && !LocalControl());
         Line(CString(), CString(), 0, 0, -1, bFirstFlag);
@@ -271,7 +271,7 @@ void CGameDialogEntry::Display(CGameSprite* pSpeaker, DWORD rgbProtagonistColor)
             ShowContinueControl(pWorld, i);
             if (pWorld != nullptr) {
                 pWorld->SetContinueCaption(sCaption);
-                if (bEnds && pReply->m_actions.ContainsAction(ACTION_BEGIN_CUTSCENE)) pWorld->m_bEndReplyAction = 1;
+                if (bEnds && pReply->m_actions.ContainsAction(ACTION_BEGIN_CUTSCENE)) pWorld->m_bCutSceneAfterDialog = 1;
             }
         }
         pReply->m_pDisplayLine = Line(sLabel, sReplyText, rgbProtagonistColor, ReplyColor(), i, FALSE);

@@ -10,6 +10,7 @@
 #include "screens/VntScreen.h"
 
 class CGameArea;
+class CGameSprite;
 class CVntGame;
 class CWeather;
 
@@ -75,12 +76,16 @@ public:
     void OnTextLineClicked(void* pLine);
 
     // ---- Dialog mode ----
-    // Enters dialog mode (the clock stops; the input mode says who leads),
-    // loads the speaker's dialog and starts it; leaves again at once when
-    // no state opens. FALSE then.
-    BOOL StartDialog(const CResRef& cDialog, LONG idProtagonist, LONG idSpeaker);
-    // Leaves dialog mode; the message window shown before comes back.
-    void EndDialog(BYTE bForce, BYTE bLocal);
+    // Enters dialog mode for a party member (pSpeaker) talking to a
+    // creature (pTarget, held by the caller): the clock stops, the input
+    // mode says who leads, the target's dialog (its second one with
+    // bAltDialog) is loaded and started. Without a state that opens, dialog
+    // mode is left again: FALSE. The panels, the hostility check and the
+    // talkers' facing come with the world screen's interface.
+    BOOL StartDialog(CGameSprite* pSpeaker, CGameSprite* pTarget, BOOL bCheckHostile, BOOL bAltDialog);
+    // Leaves dialog mode; a dialog another player leads ends here only with
+    // bForce.
+    void EndDialog(BOOL bForce, BOOL bScrollToLast);
     // The continue control was pressed.
     void OnContinueDialog();
     // A number key 1..9: the first reply of the state listed under it.
@@ -100,14 +105,14 @@ public:
     // The running conversation.
     CGameDialog m_dialog;
     // What the continue control chooses, and whether it may.
-    SHORT m_nContinueReply = -1;
-    BOOL m_bContinueBlocked = TRUE;
+    SHORT m_nDialogDefaultReply = -1;
+    BOOL m_bDialogReplyLocked = TRUE;
     BOOL m_bContinueEnabled = FALSE;
     CString m_sContinueCaption;
     // This player chooses the replies of the running conversation.
-    BYTE m_bLocalControl = 1;
+    BYTE m_bDialogIsLocal = 1;
     // The end control shown belongs to a reply that ends a cut-scene.
-    BYTE m_bEndReplyAction = 0;
+    BYTE m_bCutSceneAfterDialog = 0;
     BOOL m_bInDialog = FALSE;
     LONG m_idDialogMember = -1;
     BOOL m_bNumberKeyRepeat = TRUE;

@@ -44,34 +44,30 @@ void CScreenWorld::OnTextLineClicked(void* pLine) {
 
 // The panels, the pause and the message window of dialog mode come with the
 // world screen's interface; what stands here is what a conversation needs.
-BOOL CScreenWorld::StartDialog(const CResRef& cDialog, LONG idProtagonist, LONG idSpeaker) {
+BOOL CScreenWorld::StartDialog(CGameSprite* pSpeaker, CGameSprite* pTarget, BOOL /*bCheckHostile*/, BOOL bAltDialog) {
     CVntGame* pGame = Game();
-    if (pGame == nullptr) return FALSE;
+    if (pGame == nullptr || pSpeaker == nullptr || pTarget == nullptr) return FALSE;
     if (!m_bInDialog) {
         m_nInputModeBeforeDialog = pGame->m_nInputMode;
         m_bTimeRanBeforeDialog = pGame->m_worldTime.m_active;
     }
     m_bInDialog = TRUE;
-    m_idDialogMember = idProtagonist;
-    m_bEndReplyAction = 0;
-    m_bContinueBlocked = TRUE;
+    m_idDialogMember = pSpeaker->GetId();
+    m_bCutSceneAfterDialog = 0;
+    m_bDialogReplyLocked = TRUE;
+    // In a session the player who controls the talker leads.
+    m_bDialogIsLocal = !g_pKestraTalvik->cNetwork.GetSessionOpen() ||
+                       static_cast<DWORD>(pTarget->m_remotePlayerID) == g_pKestraTalvik->cNetwork.GetLocalPlayerID();
     pGame->m_worldTime.StopTime();
-    pGame->m_nInputMode = m_bLocalControl ? CGameDialog::INPUT_MODE_LOCAL : CGameDialog::INPUT_MODE_REMOTE;
-    m_dialog.LoadDialog(cDialog, idProtagonist, idSpeaker);
-    CGameObject* pObject = nullptr;
-    BOOL bStarted = FALSE;
-    if (pGame->m_cObjectArray.GetDenyWaiting(idSpeaker, CGameObjectArray::THREAD_ASYNCH, &pObject) ==
-        CGameObjectArray::SUCCESS) {
-        if (pObject->GetObjectType() == CGameObject::TYPE_SPRITE) {
-            bStarted = m_dialog.StartDialog(static_cast<CGameSprite*>(pObject));
-        }
-        pGame->m_cObjectArray.ReleaseDeny(idSpeaker, CGameObjectArray::THREAD_ASYNCH, INFINITE);
-    }
-    if (!bStarted) EndDialog(1, 1);
+    pGame->m_nInputMode = m_bDialogIsLocal ? CGameDialog::INPUT_MODE_LOCAL : CGameDialog::INPUT_MODE_REMOTE;
+    m_dialog.LoadDialog(bAltDialog ? pTarget->m_secondDialog : pTarget->m_dialog, pSpeaker->GetId(), pTarget->GetId());
+    const BOOL bStarted = m_dialog.StartDialog(pTarget);
+    if (!bStarted) EndDialog(TRUE, FALSE);
     return bStarted;
 }
 
-void CScreenWorld::EndDialog(BYTE /*bForce*/, BYTE /*bLocal*/) {
+void CScreenWorld::EndDialog(BOOL bForce, BOOL /*bScrollToLast*/) {
+    if (!m_bDialogIsLocal && !bForce) return;
     CVntGame* pGame = Game();
     m_dialog.EndDialog();
     if (!m_bInDialog) return;
@@ -85,7 +81,7 @@ void CScreenWorld::EndDialog(BYTE /*bForce*/, BYTE /*bLocal*/) {
 }
 
 void CScreenWorld::OnContinueDialog() {
-    if (m_bInDialog && !m_bContinueBlocked) m_dialog.m_nChosenReply = m_nContinueReply;
+    if (m_bInDialog && !m_bDialogReplyLocked) m_dialog.m_nChosenReply = m_nDialogDefaultReply;
 }
 
 void CScreenWorld::OnDialogNumberKey(int nDigit) {

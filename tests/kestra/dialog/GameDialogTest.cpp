@@ -114,7 +114,7 @@ protected:
     BOOL Start(const std::vector<BYTE>& a) {
         AddResource("TEST.DLG", a);
         m_pSpeaker->m_dialog = CResRef("TEST");
-        const BOOL bStarted = World().StartDialog(CResRef("TEST"), m_pProtagonist->GetId(), m_pSpeaker->GetId());
+        const BOOL bStarted = World().StartDialog(m_pProtagonist, m_pSpeaker, FALSE, FALSE);
         RunMessages();
         return bStarted;
     }
@@ -124,7 +124,7 @@ protected:
 };
 
 TEST_F(DialogTest, TheModelSortsStatesAndCompilesWhatEachOneNeeds) {
-    ASSERT_TRUE(Read(Bytes(json{{"states", json::array({
+    const std::vector<BYTE> aSource = Bytes(json{{"states", json::array({
                                                 State({{{"text", 10}}}),                    // no condition
                                                 State({}, "Always()"),                      // condition 0
                                                 State({}, "   \n  "),                       // condition 1: blanks
@@ -132,13 +132,22 @@ TEST_F(DialogTest, TheModelSortsStatesAndCompilesWhatEachOneNeeds) {
                                                 State({{{"text", 11}, {"actions", ""}},
                                                        {{"text", 12}, {"trigger", "Never()"}}},
                                                       "Always()  Never()"),                 // condition 3
-                                            })}})));
+                                            })}});
+    ASSERT_TRUE(Read(aSource));
     ASSERT_EQ(Dialog().GetStateCount(), 5);
     // Ascending by starting condition, equal ones in file order, none last.
     const std::vector<LONG> aSorted = {Dialog().GetSortedState(0)->m_nEntryIndex, Dialog().GetSortedState(1)->m_nEntryIndex,
                                        Dialog().GetSortedState(2)->m_nEntryIndex, Dialog().GetSortedState(3)->m_nEntryIndex,
                                        Dialog().GetSortedState(4)->m_nEntryIndex};
     EXPECT_EQ(aSorted, (std::vector<LONG>{1, 2, 3, 4, 0}));
+    // Two states of one condition keep their file order.
+    std::vector<BYTE> aShared = aSource;
+    Put32(aShared, 48 + 3 * 16 + 12, 0);
+    ASSERT_TRUE(Read(aShared));
+    std::vector<LONG> aSharedOrder;
+    for (int i = 0; i < Dialog().GetStateCount(); i++) aSharedOrder.push_back(Dialog().GetSortedState(i)->m_nEntryIndex);
+    EXPECT_EQ(aSharedOrder, (std::vector<LONG>{1, 3, 2, 4, 0}));
+    ASSERT_TRUE(Read(aSource));
     EXPECT_FALSE(Dialog().GetState(0)->IsStartingConditionTrue(m_pSpeaker)) << "no condition never opens";
     EXPECT_FALSE(Dialog().GetState(2)->IsStartingConditionTrue(m_pSpeaker)) << "a condition of blanks never opens";
     EXPECT_TRUE(Dialog().GetState(1)->IsStartingConditionTrue(m_pSpeaker));
@@ -275,7 +284,13 @@ TEST_F(DialogTest, TheLowerConditionOpensAndRepliesAreListedWithInterruptionsTwi
     EXPECT_EQ(Dialog().m_nChosenReply, -1);
     World().OnDialogNumberKey(2);
     EXPECT_EQ(Dialog().m_nChosenReply, 2);
-    World().EndDialog(0, 1);
+    // Another player's conversation ends here only when forced.
+    World().m_bDialogIsLocal = 0;
+    World().EndDialog(FALSE, TRUE);
+    EXPECT_TRUE(World().m_bInDialog);
+    EXPECT_TRUE(Dialog().m_bInProgress);
+    World().EndDialog(TRUE, TRUE);
+    EXPECT_FALSE(World().m_bInDialog);
     EXPECT_FALSE(Dialog().m_bInProgress);
     EXPECT_TRUE(World().m_bNumberKeyRepeat);
 }
@@ -322,7 +337,7 @@ TEST_F(DialogTest, NoValidReplyShowsItsLineAndEndsTheConversation) {
     ASSERT_FALSE(Lines().empty());
     EXPECT_STREQ(Lines().back(), "|NO VALID REPLIES OR LINKS");
     EXPECT_EQ(World().m_lTextDisplay.back().nMarker, -2);
-    EXPECT_EQ(World().m_nContinueReply, -2);
+    EXPECT_EQ(World().m_nDialogDefaultReply, -2);
     EXPECT_TRUE(World().m_bContinueEnabled);
     World().OnContinueDialog();
     EXPECT_EQ(Dialog().m_nChosenReply, -2);
@@ -336,10 +351,10 @@ TEST_F(DialogTest, RepliesWithoutTextAreTheContinueControl) {
                                                                "Always()")})}})));
     CGameDialogEntry* pEntry = Dialog().GetState(0);
     EXPECT_TRUE(pEntry->m_bContinueShown);
-    EXPECT_EQ(World().m_nContinueReply, 1) << "the later control wins";
-    EXPECT_FALSE(World().m_bContinueBlocked);
+    EXPECT_EQ(World().m_nDialogDefaultReply, 1) << "the later control wins";
+    EXPECT_FALSE(World().m_bDialogReplyLocked);
     EXPECT_TRUE(World().m_bContinueEnabled);
-    EXPECT_EQ(World().m_bEndReplyAction, 1) << "the end control's reply begins a cut-scene";
+    EXPECT_EQ(World().m_bCutSceneAfterDialog, 1) << "the end control's reply begins a cut-scene";
     EXPECT_TRUE(pEntry->GetAt(0)->m_bNoTextShown);
     const std::vector<CString> aLines = Lines();
     ASSERT_GE(aLines.size(), 2u);
@@ -348,7 +363,7 @@ TEST_F(DialogTest, RepliesWithoutTextAreTheContinueControl) {
 
     // Control passes to another player: the reply lines change colour, and
     // the continue control no longer takes clicks.
-    World().m_bLocalControl = 0;
+    World().m_bDialogIsLocal = 0;
     Dialog().UpdateReplyColors();
     EXPECT_EQ(World().m_lTextDisplay.back().nTextColor, CGameDialog::COLOR_REPLY_REMOTE);
     Game().m_nInputMode = CGameDialog::INPUT_MODE_REMOTE;
