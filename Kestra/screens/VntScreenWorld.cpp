@@ -262,8 +262,8 @@ void* CScreenWorld::DisplayTextColored(const CString& sName, const CString& sTex
     cLine.nTextColor = nTextColor;
     cLine.nMarker = nMarker;
     cLine.bFlag = bFlag;
+    cLine.nHandle = ++m_nLastTextLineHandle;
     m_lTextDisplay.push_back(cLine);
-    // The oldest lines go, unless a conversation still points at them.
-    while (m_lTextDisplay.size() > MAX_TEXT_LINES && m_lTextDisplay.front().nMarker == -1) m_lTextDisplay.pop_front();
-    return &m_lTextDisplay.back();
+    while (m_lTextDisplay.size() > MAX_TEXT_LINES) m_lTextDisplay.pop_front();
+    return reinterpret_cast<void*>(cLine.nHandle);
 }

@@ -1,6 +1,7 @@
 // The world screen: the game is played here.
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <list>
 
@@ -55,7 +56,7 @@ public:
     // words, red in the low byte); the marker (-1 none) and the flag as for
     // DisplayText.
     // The line's handle, by which it can be changed or removed while it is
-    // on display; null once the display has let it go.
+    // on display (a handle of a line that left the display changes nothing).
     void* DisplayTextColored(const CString& sName, const CString& sText, DWORD nNameColor, DWORD nTextColor,
                              LONG nMarker, BOOL bFlag);
     // ---- end of coloured lines ----
@@ -67,6 +68,9 @@ public:
         DWORD nTextColor = 0;
         LONG nMarker = -1;
         BOOL bFlag = FALSE;
+        // The handle DisplayTextColored gave out: a number never given twice,
+        // so a handle kept past its line's removal names no other line.
+        uintptr_t nHandle = 0;
     };
     void RemoveTextLine(void* pLine);
     void SetTextLineMarker(void* pLine, LONG nMarker);
@@ -121,6 +125,7 @@ public:
     BOOL m_bTimeRanBeforeDialog = FALSE;
     // The text display's lines with their markers, oldest first.
     std::list<STextLine> m_lTextDisplay;
+    uintptr_t m_nLastTextLineHandle = 0;
     // Pauses or resumes play; TRUE when the state changed.
     BOOL TogglePauseGame(char cMode, char cBroadcast, LONG nPlayerId);
     // Host or single player: every player is asked to confirm the end, and

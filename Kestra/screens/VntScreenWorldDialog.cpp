@@ -15,7 +15,7 @@ CVntGame* Game() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjec
 
 void CScreenWorld::RemoveTextLine(void* pLine) {
     for (auto it = m_lTextDisplay.begin(); it != m_lTextDisplay.end(); ++it) {
-        if (&*it == pLine) {
+        if (reinterpret_cast<void*>(it->nHandle) == pLine) {
             m_lTextDisplay.erase(it);
             return;
         }
@@ -24,13 +24,13 @@ void CScreenWorld::RemoveTextLine(void* pLine) {
 
 void CScreenWorld::SetTextLineMarker(void* pLine, LONG nMarker) {
     for (STextLine& cLine : m_lTextDisplay) {
-        if (&cLine == pLine) cLine.nMarker = nMarker;
+        if (reinterpret_cast<void*>(cLine.nHandle) == pLine) cLine.nMarker = nMarker;
     }
 }
 
 void CScreenWorld::SetTextLineColor(void* pLine, DWORD nTextColor) {
     for (STextLine& cLine : m_lTextDisplay) {
-        if (&cLine == pLine) cLine.nTextColor = nTextColor;
+        if (reinterpret_cast<void*>(cLine.nHandle) == pLine) cLine.nTextColor = nTextColor;
     }
 }
 
@@ -38,7 +38,7 @@ void CScreenWorld::OnTextLineClicked(void* pLine) {
     CVntGame* pGame = Game();
     if (!m_bInDialog || pGame == nullptr || pGame->m_nInputMode != CGameDialog::INPUT_MODE_LOCAL) return;
     for (const STextLine& cLine : m_lTextDisplay) {
-        if (&cLine == pLine && cLine.nMarker != -1) m_dialog.m_nChosenReply = cLine.nMarker;
+        if (reinterpret_cast<void*>(cLine.nHandle) == pLine && cLine.nMarker != -1) m_dialog.m_nChosenReply = cLine.nMarker;
     }
 }
 
