@@ -33,6 +33,7 @@
 #include "ui/VntCursor.h"
 
 CKestraTalvik* g_pKestraTalvik = nullptr;
+CString g_sCurrentSaveName("default");
 
 // The program's display error texts, shown by the engine when the display
 // cannot be set up.

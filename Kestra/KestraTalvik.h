@@ -222,3 +222,6 @@ extern BOOL g_bFontDoubleSize;
 // becomes the male one when there is no female talk file.
 extern BYTE g_nTlkVariantMale;
 extern BYTE g_nTlkVariantFemale;
+// The name of the running game's save: "default" after a new game, the
+// saved game's name after saving or loading it.
+extern CString g_sCurrentSaveName;

@@ -4,6 +4,7 @@
 // Its running on with each tick comes with the game state.
 #pragma once
 
+#include "AfxString.h"
 #include "WinTypes.h"
 
 class CTimerWorld {
@@ -38,6 +39,10 @@ public:
     void Tick(int nUpdate) {
         if (m_active && (nUpdate & 1) == 0) m_gameTime++;
     }
+    // Sets the time tokens of a tick count in the string table and fetches
+    // the text of a string reference into sOut. So far the tokens that need
+    // no calendar: GAMEDAY, GAMEDAYS, HOUR and MINUTE.
+    static void GetTimeText(DWORD nTicks, LONG strRef, CString& sOut);
     void StartTime() { m_active = TRUE; }
     void StopTime() { m_active = FALSE; }
 

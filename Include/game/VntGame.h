@@ -11,6 +11,7 @@
 #include "WinTypes.h"
 #include "areas/VRamTileCache.h"
 #include "game/GameGroup.h"
+#include "game/GameJournal.h"
 #include "game/GameOptions.h"
 #include "game/TimerWorld.h"
 #include "messages/GamePermission.h"
@@ -23,6 +24,7 @@
 #include "screens/VntButtonArray.h"
 #include "script/AIIdList.h"
 #include "script/VariableHash.h"
+#include "worldmap/WorldMap.h"
 
 class CGameArea;
 class CGameSettings;
@@ -174,6 +176,17 @@ public:
     // The party member dialogs speak of: the first selected living member in
     // portrait order, else the first living one in slot order, else slot 0.
     LONG SelectProtagonist();
+    // The party member the dialogs speak of becomes the protagonist.
+    void SetProtagonist(LONG nId) { m_idProtagonist = nId; }
+    // One bit for each portrait slot whose member this machine controls;
+    // outside a session every member's bit.
+    BYTE GetLocalCharacterMask() const;
+    // The save root: ".\mpsave\" while a session is open, else ".\save\".
+    CString GetSaveFolder() const;
+    // Areas numbered 9000 and up (the number from the name's third
+    // character on) are the expansion's, on its own world map.
+    BOOL IsExpansionArea(const CResRef& cArea) const;
+    CWorldMap* GetWorldMapForArea(const CResRef& cArea);
     // Feedback lines of durations: a journey, and a rest.
     static constexpr SHORT FEEDBACK_TRAVELLED = 6;
     static constexpr SHORT FEEDBACK_RESTED = 7;
@@ -289,6 +302,17 @@ public:
     CVariableHash m_namedCreatures;
     CAIIdList m_cTriggerObjectIds;
     BYTE m_bScriptsEnabled;
+    // The party member the dialogs speak of; -1 for none.
+    LONG m_idProtagonist;
+    // What the party has learned, and the main campaign's and the
+    // expansion's world maps.
+    CGameJournal m_cJournal;
+    CWorldMap m_cWorldMap;
+    CWorldMap m_cExpansionWorldMap;
+    // The save roots, and the name of the running game's save folder.
+    CString m_sSaveDir;
+    CString m_sMultiplayerSaveDir;
+    CString m_sSaveGame;
     // The party's reputation times ten.
     SHORT m_nReputation;
     // The party's purse.

@@ -44,3 +44,23 @@ void CTimerWorld::UpdateDayNightState() {
         m_nLastLevel = nLevel;
     }
 }
+
+// The calendar tokens (day, month, year and their names) come with the
+// calendar tables; these need only the tick count.
+void CTimerWorld::GetTimeText(DWORD nTicks, LONG strRef, CString& sOut) {
+    sOut.Empty();
+    if (g_pKestraTalvik == nullptr) return;
+    constexpr DWORD TICKS_PER_HOUR = TICKS_PER_DAY / 24;
+    constexpr DWORD TICKS_PER_MINUTE = TICKS_PER_HOUR / TIMESCALE_MIN_PER_HOUR;
+    CTlkTable& cTlk = g_pKestraTalvik->m_cTlkTable;
+    CString s;
+    s.Format("%u", nTicks / TICKS_PER_DAY);
+    cTlk.SetToken("GAMEDAY", s);
+    cTlk.SetToken("GAMEDAYS", s);
+    s.Format("%u", nTicks % TICKS_PER_DAY / TICKS_PER_HOUR);
+    cTlk.SetToken("HOUR", s);
+    s.Format("%u", nTicks % TICKS_PER_HOUR / TICKS_PER_MINUTE);
+    cTlk.SetToken("MINUTE", s);
+    STR_RES cRes;
+    if (cTlk.Fetch(static_cast<DWORD>(strRef), cRes)) sOut = cRes.szText;
+}

@@ -46,6 +46,9 @@ CVntGame::CVntGame()
       m_namedCreatures(512),
       m_cTriggerObjectIds(CResRef("SVTRIOBJ")),
       m_bScriptsEnabled(1),
+      m_idProtagonist(CGameObjectArray::INVALID_INDEX),
+      m_sSaveDir(".\\save\\"),
+      m_sMultiplayerSaveDir(".\\mpsave\\"),
       m_nReputation(100),
       m_nPartyGold(0),
       m_idGameAI(CGameObjectArray::INVALID_INDEX),
@@ -63,6 +66,8 @@ CVntGame::CVntGame()
     for (CGameArea*& pArea : m_gameAreas) pArea = nullptr;
     m_cObjectArray.SetRemoteObjectArray(&m_cRemoteObjectArray);
     m_cRemoteObjectArray.SetObjectArray(&m_cObjectArray);
+    m_cWorldMap.SetResRef(CResRef("WORLDMAP"));
+    m_cExpansionWorldMap.SetResRef(CResRef("EXPMAP"));
 }
 
 // Whatever objects and areas are left end with the game object, the objects
@@ -206,7 +211,10 @@ LONG CVntGame::GetPortraitCharacterId(int nPortrait) const {
 }
 
 void CVntGame::UpdatePortrait(int /*nPortrait*/, DWORD /*nPanel*/) {}
-LONG CVntGame::GetCurrentChapter() const { return 0; }
+LONG CVntGame::GetCurrentChapter() const {
+    const CVariable* pChapter = const_cast<CVariableHash&>(m_variables).FindKey("CHAPTER");
+    return pChapter != nullptr ? pChapter->m_nValue : 0;
+}
 
 BOOL CVntGame::GetCharacterSummary(SHORT nSlot, CString& sName, CString& sRace, CString& sClass, CString& sLevels) {
     LONG nId = GetCharacterSlot(nSlot);

@@ -1,5 +1,6 @@
 // The party questions that scripts ask of the game: the member that fits a
 // criterion best, and the protagonist.
+#include "KestraTalvik.h"
 #include "creatures/GameSprite.h"
 #include "game/VntGame.h"
 #include "objects/GameObjectArray.h"
@@ -119,4 +120,23 @@ LONG CVntGame::SelectProtagonist() {
         if (bChosen) return nId;
     }
     return GetCharacterSlot(0);
+}
+
+BYTE CVntGame::GetLocalCharacterMask() const {
+    const CNetwork* pNetwork = g_pKestraTalvik != nullptr ? &g_pKestraTalvik->cNetwork : nullptr;
+    const BOOL bSession = pNetwork != nullptr && pNetwork->GetSessionOpen();
+    BYTE bMask = 0;
+    for (int i = 0; i < m_nCharacters && i < CVNTGAME_MAX_CHARACTERS; i++) {
+        if (m_aCharacters[i] == CGameObjectArray::INVALID_INDEX) continue;
+        if (!bSession || const_cast<CMultiplayerSettings&>(m_cMultiplayerSettings).GetCharacterControllerId(i) ==
+                             pNetwork->GetLocalPlayerID()) {
+            bMask |= static_cast<BYTE>(1 << i);
+        }
+    }
+    return bMask;
+}
+
+CString CVntGame::GetSaveFolder() const {
+    const BOOL bSession = g_pKestraTalvik != nullptr && g_pKestraTalvik->cNetwork.GetSessionOpen();
+    return bSession ? m_sMultiplayerSaveDir : m_sSaveDir;
 }

@@ -61,6 +61,7 @@ void CScreenWorld::UpdateScreen() {
     if (pGame == nullptr || !pGame->m_bGameLoaded) return;
     ProcessGameScripts(pGame);
     CheckPendingAreaMove(pGame);
+    m_dialog.AsynchronousUpdate();
     const BOOL bJumped = m_nTimeJump > 0;
     UpdateAreas(pGame);
     if (bJumped) m_pWeather->CompressTime();
@@ -251,7 +252,18 @@ void CScreenWorld::CheckPendingAreaMove(CVntGame* pGame) {
 
 // The display keeps its lines as text; the colours are the message window's
 // to draw, which keeps none of its own yet.
-void CScreenWorld::DisplayTextColored(const CString& sName, const CString& sText, DWORD /*nNameColor*/,
-                                      DWORD nTextColor, LONG /*nMarker*/, BOOL bFlag) {
+void* CScreenWorld::DisplayTextColored(const CString& sName, const CString& sText, DWORD nNameColor,
+                                       DWORD nTextColor, LONG nMarker, BOOL bFlag) {
     DisplayText(sName, sText, static_cast<LONG>(nTextColor), bFlag);
+    STextLine cLine;
+    cLine.sName = sName;
+    cLine.sText = sText;
+    cLine.nNameColor = nNameColor;
+    cLine.nTextColor = nTextColor;
+    cLine.nMarker = nMarker;
+    cLine.bFlag = bFlag;
+    cLine.nHandle = ++m_nLastTextLineHandle;
+    m_lTextDisplay.push_back(cLine);
+    while (m_lTextDisplay.size() > MAX_TEXT_LINES) m_lTextDisplay.pop_front();
+    return reinterpret_cast<void*>(cLine.nHandle);
 }

@@ -1,13 +1,17 @@
 // The world screen: the game is played here.
 #pragma once
 
+#include <cstdint>
 #include <deque>
+#include <list>
 
 #include "AfxString.h"
 #include "WinSync.h"
+#include "dialog/GameDialog.h"
 #include "screens/VntScreen.h"
 
 class CGameArea;
+class CGameSprite;
 class CVntGame;
 class CWeather;
 
@@ -51,9 +55,77 @@ public:
     // The same line with a colour for the name and one for the text (32-bit
     // words, red in the low byte); the marker (-1 none) and the flag as for
     // DisplayText.
-    void DisplayTextColored(const CString& sName, const CString& sText, DWORD nNameColor, DWORD nTextColor,
-                            LONG nMarker, BOOL bFlag);
+    // The line's handle, by which it can be changed or removed while it is
+    // on display (a handle of a line that left the display changes nothing).
+    void* DisplayTextColored(const CString& sName, const CString& sText, DWORD nNameColor, DWORD nTextColor,
+                             LONG nMarker, BOOL bFlag);
     // ---- end of coloured lines ----
+    // A line of the text display with what a click on it reports.
+    struct STextLine {
+        CString sName;
+        CString sText;
+        DWORD nNameColor = 0;
+        DWORD nTextColor = 0;
+        LONG nMarker = -1;
+        BOOL bFlag = FALSE;
+        // The handle DisplayTextColored gave out: a number never given twice,
+        // so a handle kept past its line's removal names no other line.
+        uintptr_t nHandle = 0;
+    };
+    void RemoveTextLine(void* pLine);
+    void SetTextLineMarker(void* pLine, LONG nMarker);
+    void SetTextLineColor(void* pLine, DWORD nTextColor);
+    // A click on a line of the text display: its marker becomes the
+    // dialog's chosen reply while the player leads a conversation.
+    void OnTextLineClicked(void* pLine);
+
+    // ---- Dialog mode ----
+    // Enters dialog mode for a party member (pSpeaker) talking to a
+    // creature (pTarget, held by the caller): the clock stops, the input
+    // mode says who leads, the target's dialog (its second one with
+    // bAltDialog) is loaded and started. Without a state that opens, dialog
+    // mode is left again: FALSE. The panels, the hostility check and the
+    // talkers' facing come with the world screen's interface.
+    BOOL StartDialog(CGameSprite* pSpeaker, CGameSprite* pTarget, BOOL bCheckHostile, BOOL bAltDialog);
+    // Leaves dialog mode; a dialog another player leads ends here only with
+    // bForce.
+    void EndDialog(BOOL bForce, BOOL bScrollToLast);
+    // The continue control was pressed.
+    void OnContinueDialog();
+    // A number key 1..9: the first reply of the state listed under it.
+    void OnDialogNumberKey(int nDigit);
+    // Key repeat of the number keys is the key handling's; a conversation
+    // asks for it off while it runs.
+    void DisableNumberKeyRepeat() { m_bNumberKeyRepeat = FALSE; }
+    void EnableNumberKeyRepeat() { m_bNumberKeyRepeat = TRUE; }
+    // The visible area's view moves to a point: at once with speed 0, else
+    // scrolling.
+    void ScrollViewTo(LONG x, LONG y, SHORT nSpeed);
+    // The continue control (panel 9, control 0): whether it takes clicks,
+    // and its caption.
+    void EnableContinueControl(BOOL bEnable) { m_bContinueEnabled = bEnable; }
+    void SetContinueCaption(const CString& sCaption) { m_sContinueCaption = sCaption; }
+
+    // The running conversation.
+    CGameDialog m_dialog;
+    // What the continue control chooses, and whether it may.
+    SHORT m_nDialogDefaultReply = -1;
+    BOOL m_bDialogReplyLocked = TRUE;
+    BOOL m_bContinueEnabled = FALSE;
+    CString m_sContinueCaption;
+    // This player chooses the replies of the running conversation.
+    BYTE m_bDialogIsLocal = 1;
+    // The end control shown belongs to a reply that ends a cut-scene.
+    BYTE m_bCutSceneAfterDialog = 0;
+    BOOL m_bInDialog = FALSE;
+    LONG m_idDialogMember = -1;
+    BOOL m_bNumberKeyRepeat = TRUE;
+    // The input mode and the clock's state before the conversation began.
+    WORD m_nInputModeBeforeDialog = 0;
+    BOOL m_bTimeRanBeforeDialog = FALSE;
+    // The text display's lines with their markers, oldest first.
+    std::list<STextLine> m_lTextDisplay;
+    uintptr_t m_nLastTextLineHandle = 0;
     // Pauses or resumes play; TRUE when the state changed.
     BOOL TogglePauseGame(char cMode, char cBroadcast, LONG nPlayerId);
     // Host or single player: every player is asked to confirm the end, and

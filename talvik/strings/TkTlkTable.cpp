@@ -322,6 +322,14 @@ void CTlkTable::AddOverride(DWORD nStrRef, const STR_RES& cRes) {
     m_cOverride.Add(nStrRef, cRes);
 }
 
+BOOL CTlkTable::FetchOverride(DWORD nStrRef, CString& sText) {
+    CSingleLock lock(&m_critSect, TRUE);
+    CResRef cSound;
+    LONG nPitchVariance = 0;
+    LONG nVolumeVariance = 0;
+    return m_cOverride.Fetch(nStrRef, sText, cSound, nPitchVariance, nVolumeVariance);
+}
+
 DWORD CTlkTable::AddOverrideString(const STR_RES& cRes) {
     CSingleLock lock(&m_critSect, TRUE);
     return m_cOverride.AddNewString(cRes);

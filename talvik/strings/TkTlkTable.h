@@ -102,6 +102,9 @@ public:
     void AddOverride(DWORD nStrRef, const STR_RES& cRes);
     DWORD AddOverrideString(const STR_RES& cRes);
     void RemoveOverride(DWORD nStrRef);
+    // Whether the override holds the reference, with its text; the talk
+    // files are not looked at and no token is substituted.
+    BOOL FetchOverride(DWORD nStrRef, CString& sText);
 
     // Callers set these after they store tokens or choose a variant.
     BYTE m_bTokensSet;

@@ -7,6 +7,7 @@
 #include "CellWriter.h"
 #include "ControlChangeWriter.h"
 #include "CreatureWriter.h"
+#include "DialogWriter.h"
 #include "FontWriter.h"
 #include "ItemWriter.h"
 #include "KeyFileWriter.h"
@@ -26,6 +27,7 @@
 #include "TextResWriter.h"
 #include "TileLayoutWriter.h"
 #include "WaveWriter.h"
+#include "WorldMapWriter.h"
 
 static const SBuildWriter s_aWriters[] = {
     {"copy", CLooseFileWriter::CopyFromManifest, "one file copied as it is"},
@@ -57,6 +59,8 @@ static const SBuildWriter s_aWriters[] = {
     {"item", CItemWriter::WriteFromManifest, "an item with its abilities and features"},
     {"spell", CSpellWriter::WriteFromManifest, "a spell with its abilities and features"},
     {"store", CStoreWriter::WriteFromManifest, "a store with its stock, drinks and healing spells"},
+    {"worldmap", CWorldMapWriter::WriteFromManifest, "a world map with its areas and their links"},
+    {"dialog", CDialogWriter::WriteFromManifest, "a dialog of states and replies with their scripts"},
 };
 
 const SBuildWriter* CBuildRegistry::Find(const std::string& sKind) {

@@ -1,0 +1,94 @@
+// The messages of a running conversation: entering a state, loading the
+// next dialog file, the reply chosen, the protagonist, and the speaker's
+// script pause and pending-dialog pair. Every machine of a session shows
+// the same conversation through them; only the machine whose player leads
+// it sends them.
+//
+// Their bodies travel with the dialog messages of the message layer; until
+// then they run on this machine only (an empty body sends nothing).
+#pragma once
+
+#include "AfxString.h"
+#include "messages/Message.h"
+#include "res/TkResRef.h"
+
+// 'C' 21: the speaker shows a state (opening: the conversation begins).
+class CMessageEnterDialogState : public CMessage {
+public:
+    CMessageEnterDialogState(LONG nState, BYTE bOpening, LONG sourceId, LONG targetId)
+        : CMessage(sourceId, targetId), m_nState(nState), m_bOpening(bOpening) {}
+    SHORT GetCommType() override { return COMM_BROADCAST_FORCED; }
+    BYTE GetMsgSubType() override { return 21; }
+    void Run() override;
+
+    LONG m_nState;
+    BYTE m_bOpening;
+};
+
+// 'C' 30: the protagonist (target) and a speaker go on in another dialog.
+class CMessageLoadDialog : public CMessage {
+public:
+    CMessageLoadDialog(const CResRef& cDialog, LONG idSpeaker, LONG sourceId, LONG targetId)
+        : CMessage(sourceId, targetId), m_cDialog(cDialog), m_idSpeaker(idSpeaker) {}
+    SHORT GetCommType() override { return COMM_BROADCAST_FORCED; }
+    BYTE GetMsgSubType() override { return 30; }
+    void Run() override;
+
+    CResRef m_cDialog;
+    LONG m_idSpeaker;
+};
+
+// 'C' 35: the reply chosen on a state; every machine takes the numbered
+// lines away and repeats the reply under the protagonist's name.
+class CMessageDialogReplyChosen : public CMessage {
+public:
+    CMessageDialogReplyChosen(LONG nState, LONG nReply, DWORD rgbColor, const CString& sName, LONG sourceId,
+                              LONG targetId)
+        : CMessage(sourceId, targetId), m_nState(nState), m_nReply(nReply), m_rgbColor(rgbColor), m_sName(sName) {}
+    SHORT GetCommType() override { return COMM_BROADCAST_FORCED; }
+    BYTE GetMsgSubType() override { return 35; }
+    void Run() override;
+
+    LONG m_nState;
+    LONG m_nReply;
+    DWORD m_rgbColor;
+    CString m_sName;
+};
+
+// 'C' 93: the protagonist of the game.
+class CMessageSetProtagonist : public CMessage {
+public:
+    CMessageSetProtagonist(LONG idProtagonist, LONG sourceId, LONG targetId)
+        : CMessage(sourceId, targetId), m_idProtagonist(idProtagonist) {}
+    SHORT GetCommType() override { return COMM_BROADCAST; }
+    BYTE GetMsgSubType() override { return 93; }
+    void Run() override;
+
+    LONG m_idProtagonist;
+};
+
+// 'C' 39: the speaker's scripts wait a while after a reply's actions.
+class CMessageSetScriptPause : public CMessage {
+public:
+    CMessageSetScriptPause(WORD nPause, LONG sourceId, LONG targetId) : CMessage(sourceId, targetId), m_nPause(nPause) {}
+    SHORT GetCommType() override { return COMM_TO_CONTROLLER; }
+    BYTE GetMsgSubType() override { return 39; }
+    // The countdown is the creature's own; it is set once creatures keep it.
+    void Run() override {}
+
+    WORD m_nPause;
+};
+
+// 'C' 40: the speaker's pending-dialog pair (flag, partner) is cleared.
+class CMessageClearDialogPending : public CMessage {
+public:
+    CMessageClearDialogPending(LONG bPending, LONG idPartner, LONG sourceId, LONG targetId)
+        : CMessage(sourceId, targetId), m_bPending(bPending), m_idPartner(idPartner) {}
+    SHORT GetCommType() override { return COMM_TO_CONTROLLER; }
+    BYTE GetMsgSubType() override { return 40; }
+    // The pair is the creature's own; it is cleared once creatures keep it.
+    void Run() override {}
+
+    LONG m_bPending;
+    LONG m_idPartner;
+};

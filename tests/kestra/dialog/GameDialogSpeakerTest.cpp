@@ -1,0 +1,121 @@
+// A reply that leads into another dialog: the nearest creature of the area
+// that speaks it takes over, else an understudy made beside the speaker.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "CreatureWriter.h"
+#include "DialogWriter.h"
+#include "ScriptTestSupport.h"
+#include "areas/AreasTestSupport.h"
+#include "dialog/GameDialog.h"
+#include "messages/Message.h"
+#include "messages/MessageHandler.h"
+#include "screens/VntScreenWorld.h"
+
+namespace {
+
+using nlohmann::json;
+
+class DialogSpeakerTest : public AreaTest {
+protected:
+    void SetUp() override {
+        AreaTest::SetUp();
+        UseProjectIdLists();
+        m_pArea = LoadSampleArea();
+        ASSERT_NE(m_pArea, nullptr);
+        Game()->m_visibleArea = m_pArea->m_nAreaIndex;
+        m_pSpeaker = new CFakeCreature(Objects());
+        m_pSpeaker->Enter(m_pArea, Centre(10, 10), FALSE);
+        m_pSpeaker->m_dialog = CResRef("FIRST");
+        m_pMember = new CFakeCreature(Objects());
+        Game()->m_aCharacters[0] = m_pMember->GetId();
+        Game()->m_nCharacters = 1;
+        AddDialog("FIRST", json{{"states", json::array({{{"text", 1},
+                                                         {"condition", "Always()"},
+                                                         {"replies", json::array({{{"text", 2}, {"next", {{"dialog", "OTHER"}}}},
+                                                                                  {{"text", 3}, {"next", {{"dialog", "THIRD"}}}}})}}})}});
+        AddDialog("OTHER", json{{"states", json::array({{{"text", 4}, {"replies", json::array({{{"end", true}}})}}})}});
+        AddDialog("THIRD", json{{"states", json::array({{{"text", 5}, {"replies", json::array({{{"end", true}}})}}})}});
+    }
+    void TearDown() override {
+        CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
+        while (!l.IsEmpty()) delete static_cast<CMessage*>(l.RemoveHead());
+        CAIIdList::SetSourceFolder(CString());
+        AreaTest::TearDown();
+    }
+    void AddDialog(const char* szName, const json& cSource) {
+        std::vector<uint8_t> a;
+        std::string sError;
+        ASSERT_TRUE(CDialogWriter::DialogFromJson(cSource, szName, a, sError)) << sError;
+        AddFile(std::string(szName) + ".DLG", std::string(a.begin(), a.end()));
+    }
+    void AddFile(const std::string& sFile, const std::string& sBytes) {
+        WriteFile("maps/" + sFile, sBytes);
+        const CString sFolder(PathOf("maps").c_str());
+        m_pApp->cDimm.RemoveFromDirectoryList(sFolder, FALSE);
+        ASSERT_TRUE(m_pApp->cDimm.AddToDirectoryList(sFolder, TRUE));
+    }
+    void RunMessages() {
+        CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
+        while (!l.IsEmpty()) {
+            CMessage* p = static_cast<CMessage*>(l.RemoveHead());
+            p->Run();
+            delete p;
+        }
+    }
+    CGameDialog& Dialog() { return m_pApp->GetScreenWorld()->m_dialog; }
+    // Starts the conversation and chooses a reply of its first state.
+    void Choose(LONG nReply) {
+        ASSERT_TRUE(m_pApp->GetScreenWorld()->StartDialog(m_pMember, m_pSpeaker, FALSE, FALSE));
+        RunMessages();
+        ASSERT_TRUE(Dialog().m_bStateShown);
+        Dialog().m_nChosenReply = nReply;
+        Dialog().AsynchronousUpdate();
+        RunMessages();
+    }
+
+    CGameArea* m_pArea = nullptr;
+    CFakeCreature* m_pSpeaker = nullptr;
+    CFakeCreature* m_pMember = nullptr;
+};
+
+TEST_F(DialogSpeakerTest, TheNearestCreatureThatSpeaksTheDialogTakesOver) {
+    CFakeCreature* pFar = new CFakeCreature(Objects());
+    pFar->Enter(m_pArea, Centre(30, 10), FALSE);
+    pFar->m_dialog = CResRef("OTHER");
+    CFakeCreature* pNear = new CFakeCreature(Objects());
+    pNear->Enter(m_pArea, Centre(13, 10), FALSE);
+    pNear->m_secondDialog = CResRef("OTHER");
+    Choose(0);
+    EXPECT_EQ(Dialog().m_idSpeaker, pNear->GetId()) << "its second dialog counts too";
+    EXPECT_EQ(Dialog().GetStateCount(), 1) << "OTHER is loaded";
+    EXPECT_TRUE(Dialog().m_bStateShown);
+    EXPECT_EQ(Game()->m_idProtagonist, m_pMember->GetId());
+}
+
+TEST_F(DialogSpeakerTest, AnUnderstudySpeaksADialogNobodyNearSpeaks) {
+    std::vector<uint8_t> a;
+    std::string sError;
+    ASSERT_TRUE(CCreatureWriter::CreatureFromJson(json{{"name", 9}}, a, sError)) << sError;
+    AddFile("DIALOGEK.CRE", std::string(a.begin(), a.end()));
+    Choose(1);
+    ASSERT_NE(Dialog().m_idSpeaker, m_pSpeaker->GetId());
+    CGameObject* pObject = nullptr;
+    ASSERT_EQ(Objects().GetShare(Dialog().m_idSpeaker, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE),
+              CGameObjectArray::SUCCESS);
+    CGameSprite* pUnderstudy = static_cast<CGameSprite*>(pObject);
+    EXPECT_TRUE(pUnderstudy->m_dialog.IsEqualText("THIRD"));
+    EXPECT_TRUE(pUnderstudy->GetResRef().IsEqualText("DIALOGEK"));
+    EXPECT_EQ(pUnderstudy->m_pArea, m_pArea);
+    EXPECT_EQ(pUnderstudy->m_nSequence, 7);
+    const POINT pt = *pUnderstudy->GetPos();
+    EXPECT_LE(std::abs(pt.x / 16 - 10) + std::abs(pt.y / 12 - 10), 4) << "beside the speaker";
+    Objects().ReleaseShare(Dialog().m_idSpeaker, CGameObjectArray::THREAD_ASYNCH, INFINITE);
+    EXPECT_TRUE(Dialog().m_bStateShown) << "the understudy's state shows";
+}
+
+}  // namespace
