@@ -111,7 +111,7 @@ public:
     static constexpr LONG IDLE_COUNTDOWN = 6;
     // The text a condition is compiled from when it has none: a trigger
     // that never holds.
-    static constexpr const char* NEVER_CONDITION = "Never()\n";
+    static constexpr const char* NEVER_CONDITION = "False()\n";
     // Replies past what any conversation shows refuse the dialog.
     static constexpr DWORD MAX_REPLIES = 65536;
 
