@@ -143,9 +143,9 @@ public:
     // Draws through the area view's FX surface. bClipSwitch goes to the wall
     // redraw; bUnlockSwitch hands the frame rectangle to the unlock step;
     // nTransparency 0 is opaque.
-    virtual void Render(CVantorel* pVantorel, CVidMode* pVidMode, INT nSurface, const RECT& rFrame,
-                        const POINT& ptPos, const POINT& ptCenter, DWORD dwRenderFlags, DWORD rgbTint,
-                        const RECT& rClip, BOOL bClipSwitch, BOOL bUnlockSwitch, LONG nHeight, BYTE nTransparency);
+    virtual void Render(CVantorel* pVantorel, CVidMode* pVidMode, INT nSurface, const RECT& rFrame, const POINT& ptPos,
+                        const POINT& ptCenter, DWORD dwRenderFlags, DWORD rgbTint, const RECT& rClip, BOOL bClipSwitch,
+                        BOOL bUnlockSwitch, LONG nHeight, BYTE nTransparency);
     virtual void ClearColorEffects(BYTE nRangeCode);
     virtual void ClearColorEffectsAll();
     // Kind 0 tint, 1 and 3 lighten, 2 brighten.

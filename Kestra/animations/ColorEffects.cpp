@@ -130,7 +130,6 @@ void CColorEffects::Apply(CGameSprite* pSprite) const {
     POSITION pos = GetHeadPosition();
     while (pos != nullptr) {
         const CColorEffect* pEffect = GetNext(pos);
-        pSprite->m_animation.SetColorEffect(pEffect->m_nKind, pEffect->m_nRange, pEffect->m_nColor,
-                                            pEffect->m_nPeriod);
+        pSprite->m_animation.SetColorEffect(pEffect->m_nKind, pEffect->m_nRange, pEffect->m_nColor, pEffect->m_nPeriod);
     }
 }

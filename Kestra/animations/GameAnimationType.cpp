@@ -1,7 +1,7 @@
 #include "animations/GameAnimationType.h"
 
-#include <cstring>
 #include <strings.h>
+#include <cstring>
 
 #include "KestraTalvik.h"
 #include "WinRandom.h"

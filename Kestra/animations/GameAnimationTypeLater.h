@@ -11,10 +11,10 @@ public:
     explicit CGameAnimationTypeLater(WORD nAnimationId) { m_animationID = nAnimationId; }
 };
 
-#define GAME_ANIMATION_TYPE_LATER(NAME)                                             \
-    class NAME : public CGameAnimationTypeLater {                                   \
-    public:                                                                         \
-        NAME(WORD nId, const BYTE*, SHORT) : CGameAnimationTypeLater(nId) {}        \
+#define GAME_ANIMATION_TYPE_LATER(NAME)                                      \
+    class NAME : public CGameAnimationTypeLater {                            \
+    public:                                                                  \
+        NAME(WORD nId, const BYTE*, SHORT) : CGameAnimationTypeLater(nId) {} \
     }
 
 GAME_ANIMATION_TYPE_LATER(CGameAnimationTypeMonsterLarge);

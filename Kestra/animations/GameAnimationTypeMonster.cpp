@@ -23,24 +23,24 @@ struct SSequenceEntry {
 
 // By sequence 1..17 (16 has none).
 const SSequenceEntry SEQUENCES[18] = {
-    {FALSE, 0, 0},                                 // 0: never reaches the class
-    {FALSE, 4, CGameAnimationType::SEQ_AWAKE},     // Die group, played back from its end
-    {FALSE, 1, CGameAnimationType::SEQ_CAST},      // the Ready group
-    {FALSE, 1, CGameAnimationType::SEQ_CONJURE},   // the Ready group
-    {FALSE, 3, CGameAnimationType::SEQ_DAMAGE},    //
-    {FALSE, 4, CGameAnimationType::SEQ_DIE},       //
-    {FALSE, 2, CGameAnimationType::SEQ_TURN},      //
-    {FALSE, 1, CGameAnimationType::SEQ_READY},     //
-    {TRUE, 2, CGameAnimationType::SEQ_SHOOT},      //
-    {FALSE, 5, CGameAnimationType::SEQ_TWITCH},    //
-    {FALSE, 0, CGameAnimationType::SEQ_WALK},      //
-    {TRUE, 0, CGameAnimationType::SEQ_ATTACK},     // Slash
-    {TRUE, 1, CGameAnimationType::SEQ_ATTACK},     // Backslash
-    {TRUE, 0, CGameAnimationType::SEQ_ATTACK},     // Jab shows the Slash pictures
-    {FALSE, 1, CGameAnimationType::SEQ_READY},     // Emerge
-    {FALSE, 1, CGameAnimationType::SEQ_READY},     // Hide
-    {FALSE, 1, CGameAnimationType::SEQ_READY},     // 16: refused before the table
-    {FALSE, 4, CGameAnimationType::SEQ_SLEEP},     // the Die group
+    {FALSE, 0, 0},                                // 0: never reaches the class
+    {FALSE, 4, CGameAnimationType::SEQ_AWAKE},    // Die group, played back from its end
+    {FALSE, 1, CGameAnimationType::SEQ_CAST},     // the Ready group
+    {FALSE, 1, CGameAnimationType::SEQ_CONJURE},  // the Ready group
+    {FALSE, 3, CGameAnimationType::SEQ_DAMAGE},   //
+    {FALSE, 4, CGameAnimationType::SEQ_DIE},      //
+    {FALSE, 2, CGameAnimationType::SEQ_TURN},     //
+    {FALSE, 1, CGameAnimationType::SEQ_READY},    //
+    {TRUE, 2, CGameAnimationType::SEQ_SHOOT},     //
+    {FALSE, 5, CGameAnimationType::SEQ_TWITCH},   //
+    {FALSE, 0, CGameAnimationType::SEQ_WALK},     //
+    {TRUE, 0, CGameAnimationType::SEQ_ATTACK},    // Slash
+    {TRUE, 1, CGameAnimationType::SEQ_ATTACK},    // Backslash
+    {TRUE, 0, CGameAnimationType::SEQ_ATTACK},    // Jab shows the Slash pictures
+    {FALSE, 1, CGameAnimationType::SEQ_READY},    // Emerge
+    {FALSE, 1, CGameAnimationType::SEQ_READY},    // Hide
+    {FALSE, 1, CGameAnimationType::SEQ_READY},    // 16: refused before the table
+    {FALSE, 4, CGameAnimationType::SEQ_SLEEP},    // the Die group
 };
 
 }  // namespace
@@ -191,8 +191,8 @@ void CGameAnimationTypeMonster::Render(CVantorel* pVantorel, CVidMode* pVidMode,
     MONSTER_ASSERT(pVantorel != NULL && pVidMode != NULL);
     MONSTER_ASSERT(m_currentVidCell != NULL);
     const DWORD dwFlags = RenderFlags(dwRenderFlags, nTransparency);
-    const CMonsterDraw cDraw = {pVantorel, nSurface,    rFrame,        ptPos,   ptCenter, dwFlags,
-                                rgbTint,   rClip,       bClipSwitch,   bUnlockSwitch, nHeight, nTransparency};
+    const CMonsterDraw cDraw = {pVantorel, nSurface, rFrame,      ptPos,         ptCenter, dwFlags,
+                                rgbTint,   rClip,    bClipSwitch, bUnlockSwitch, nHeight,  nTransparency};
     RenderMonsterCell(cDraw, m_currentVidCell, m_bTranslucent, m_bUsePaletteBitmap ? &m_paletteBitmap : nullptr);
 }
 

@@ -154,8 +154,7 @@ void EffectFrameRect(CVidCell* pEffect, CVidCell* pShadow, RECT& rFrame, POINT& 
     pShadow->GetCurrentFrameDimensions(&sizeShadow, FALSE);
     // The effect stands nHeight above the shadow: both fit one rectangle.
     ptCenter = {std::max(ptEffect.x, ptShadow.x), std::max(ptEffect.y + nHeight, ptShadow.y)};
-    const LONG nRight =
-        std::max(ptCenter.x + sizeEffect.cx - ptEffect.x, ptCenter.x + sizeShadow.cx - ptShadow.x);
+    const LONG nRight = std::max(ptCenter.x + sizeEffect.cx - ptEffect.x, ptCenter.x + sizeShadow.cx - ptShadow.x);
     const LONG nBottom =
         std::max(ptCenter.y + sizeEffect.cy - (ptEffect.y + nHeight), ptCenter.y + sizeShadow.cy - ptShadow.y);
     rFrame = {0, 0, nRight, nBottom};

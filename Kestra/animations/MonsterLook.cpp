@@ -402,6 +402,5 @@ void RenderMonsterCell(const CMonsterDraw& d, CVidCell* pCell, BOOL bTranslucent
     } else {
         pView->UnlockFxSurface(d.m_dwFlags, nullptr, 0);
     }
-    pView->BltFxToBack(d.m_nSurface, d.m_rFrame, ptShifted.x, ptShifted.y, d.m_ptCenter.x, d.m_ptCenter.y,
-                       d.m_dwFlags);
+    pView->BltFxToBack(d.m_nSurface, d.m_rFrame, ptShifted.x, ptShifted.y, d.m_ptCenter.x, d.m_ptCenter.y, d.m_dwFlags);
 }

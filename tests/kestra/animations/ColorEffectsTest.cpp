@@ -18,8 +18,8 @@ public:
         m_aCalls.push_back("range " + std::to_string(nCode) + " " + std::to_string(nValue));
     }
     void SetColorEffect(BYTE nKind, BYTE nCode, DWORD rgb, BYTE nPeriod) override {
-        m_aCalls.push_back("effect " + std::to_string(nKind) + " " + std::to_string(nCode) + " " +
-                           std::to_string(rgb) + " " + std::to_string(nPeriod));
+        m_aCalls.push_back("effect " + std::to_string(nKind) + " " + std::to_string(nCode) + " " + std::to_string(rgb) +
+                           " " + std::to_string(nPeriod));
     }
     std::vector<std::string> m_aCalls;
 };
@@ -60,8 +60,8 @@ TEST(ColorEffectsTest, EffectsMarshalToEightBytesEachAndReadBackEqual) {
     ASSERT_EQ(cEffects.Marshal(&p), 24);
     const std::vector<BYTE> aBytes(p, p + 24);
     delete[] p;
-    const std::vector<BYTE> aWant = {0, 0x02, 0x33, 0x22, 0x11, 0x00, 1,  0, 2, 0x15, 0xCC, 0xDD,
-                                     0xEE, 0xFF, 30, 0, 1, 0x00, 0x80, 0, 0, 0, 4, 0};
+    const std::vector<BYTE> aWant = {0,    0x02, 0x33, 0x22, 0x11, 0x00, 1,    0, 2, 0x15, 0xCC, 0xDD,
+                                     0xEE, 0xFF, 30,   0,    1,    0x00, 0x80, 0, 0, 0,    4,    0};
     EXPECT_EQ(aBytes, aWant);
     // Into a list that holds one already: appended after it, in order.
     CColorEffects cBack;
@@ -146,9 +146,8 @@ TEST(ColorEffectsTest, ApplySetsEveryRecordOnTheAnimationInOrder) {
     AddEffects(cEffects);
     cRanges.Apply(&cSprite);
     cEffects.Apply(&cSprite);
-    EXPECT_EQ(pAnimation->m_aCalls,
-              (std::vector<std::string>{"range 3 40", "range 0 9", "effect 0 2 1122867 1",
-                                        "effect 2 21 4293844428 30", "effect 1 0 128 4"}));
+    EXPECT_EQ(pAnimation->m_aCalls, (std::vector<std::string>{"range 3 40", "range 0 9", "effect 0 2 1122867 1",
+                                                              "effect 2 21 4293844428 30", "effect 1 0 128 4"}));
     EXPECT_EQ(cRanges.GetCount(), 2);
 }
 

@@ -61,7 +61,8 @@ TEST_F(GameAnimationFactoryTest, EachIdGetsTheClassOfItsRangeAndSubId) {
 
 TEST_F(GameAnimationFactoryTest, TheMirroredTestLooksAtTheSubTypeAndTheLowNibbleOnly) {
     for (WORD nLow = 0; nLow < 16; nLow++) {
-        for (WORD nSub : {0x600, 0x800, 0xD00}) EXPECT_FALSE(CGameAnimationType::IsMirroredMonsterId(0x7000 | nSub | nLow));
+        for (WORD nSub : {0x600, 0x800, 0xD00})
+            EXPECT_FALSE(CGameAnimationType::IsMirroredMonsterId(0x7000 | nSub | nLow));
         for (WORD nSub : {0x300, 0xF00}) EXPECT_TRUE(CGameAnimationType::IsMirroredMonsterId(0x7000 | nSub | nLow));
     }
     EXPECT_EQ(CGameAnimationType::IsMirroredMonsterId(0x7011), CGameAnimationType::IsMirroredMonsterId(0x7001));

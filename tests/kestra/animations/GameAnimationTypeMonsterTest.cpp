@@ -40,17 +40,23 @@ TEST_F(MonsterTest, EachFacingDrawsItsCellDirectionAndMirror) {
         BOOL bMirrored;
     } aCases[] = {
         // Group 1 (Ready) of eight directions.
-        {0x7000, FALSE, 0, "MOGHG1", 8, FALSE},   {0x7000, FALSE, 9, "MOGHG1", 12, FALSE},
-        {0x7000, FALSE, 10, "MOGHG1E", 13, FALSE}, {0x7000, FALSE, 15, "MOGHG1E", 15, FALSE},
-        {0x7000, TRUE, 9, "MOGHG1", 12, FALSE},    {0x7000, TRUE, 10, "MOGHG1", 11, TRUE},
-        {0x7000, TRUE, 12, "MOGHG1", 10, TRUE},    {0x7000, TRUE, 15, "MOGHG1", 9, TRUE},
+        {0x7000, FALSE, 0, "MOGHG1", 8, FALSE},
+        {0x7000, FALSE, 9, "MOGHG1", 12, FALSE},
+        {0x7000, FALSE, 10, "MOGHG1E", 13, FALSE},
+        {0x7000, FALSE, 15, "MOGHG1E", 15, FALSE},
+        {0x7000, TRUE, 9, "MOGHG1", 12, FALSE},
+        {0x7000, TRUE, 10, "MOGHG1", 11, TRUE},
+        {0x7000, TRUE, 12, "MOGHG1", 10, TRUE},
+        {0x7000, TRUE, 15, "MOGHG1", 9, TRUE},
         // Group 1 of nine directions, mirrored above 8 whatever the option.
-        {0x7F00, FALSE, 8, "MTROG1", 17, FALSE},   {0x7F00, FALSE, 9, "MTROG1", 16, TRUE},
-        {0x7F00, TRUE, 9, "MTROG1", 16, TRUE},     {0x7F00, TRUE, 15, "MTROG1", 10, TRUE},
+        {0x7F00, FALSE, 8, "MTROG1", 17, FALSE},
+        {0x7F00, FALSE, 9, "MTROG1", 16, TRUE},
+        {0x7F00, TRUE, 9, "MTROG1", 16, TRUE},
+        {0x7F00, TRUE, 15, "MTROG1", 10, TRUE},
     };
     for (const SCase& c : aCases) {
-        SCOPED_TRACE(testing::Message() << std::hex << c.nId << " mirror " << c.bSpriteMirror << " facing "
-                                        << std::dec << c.nFacing);
+        SCOPED_TRACE(testing::Message() << std::hex << c.nId << " mirror " << c.bSpriteMirror << " facing " << std::dec
+                                        << c.nFacing);
         g_bSpriteMirror = c.bSpriteMirror;
         std::unique_ptr<CGameAnimationType> p = Make(c.nId, static_cast<WORD>(c.nFacing));
         CVidCell* pCell = Monster(p) != nullptr ? Monster(p)->m_currentVidCell : Mirrored(p)->m_currentVidCell;
@@ -94,10 +100,10 @@ TEST_F(MonsterTest, SequencesPickTheirFileGroupAndStartFrame) {
         const char* szCell;
         SHORT nGroup;
         SHORT nReturned;
-    } aCases[] = {{1, "MOGHG1", 4, 1},  {2, "MOGHG1", 1, 2},  {3, "MOGHG1", 1, 3},  {4, "MOGHG1", 3, 4},
-                  {5, "MOGHG1", 4, 5},  {6, "MOGHG1", 2, 6},  {7, "MOGHG1", 1, 7},  {8, "MOGHG2", 2, 8},
+    } aCases[] = {{1, "MOGHG1", 4, 1},  {2, "MOGHG1", 1, 2},   {3, "MOGHG1", 1, 3},  {4, "MOGHG1", 3, 4},
+                  {5, "MOGHG1", 4, 5},  {6, "MOGHG1", 2, 6},   {7, "MOGHG1", 1, 7},  {8, "MOGHG2", 2, 8},
                   {9, "MOGHG1", 5, 9},  {10, "MOGHG1", 0, 10}, {11, "MOGHG2", 0, 0}, {12, "MOGHG2", 1, 0},
-                  {13, "MOGHG2", 0, 0}, {14, "MOGHG1", 1, 7}, {15, "MOGHG1", 1, 7}, {17, "MOGHG1", 4, 17}};
+                  {13, "MOGHG2", 0, 0}, {14, "MOGHG1", 1, 7},  {15, "MOGHG1", 1, 7}, {17, "MOGHG1", 4, 17}};
     for (const SCase& c : aCases) {
         SCOPED_TRACE(c.nSequence);
         std::unique_ptr<CGameAnimationType> p = Make(0x7000, 2);
@@ -206,8 +212,7 @@ TEST_F(MonsterTest, EachIdTakesItsMonstersSettings) {
         std::unique_ptr<CGameAnimationType> p = Make(c.nId);
         ASSERT_NE(p, nullptr);
         const CString sResRef = Monster(p) != nullptr ? Monster(p)->m_resRef : Mirrored(p)->m_resRef;
-        const CVidBitmap& cBitmap =
-            Monster(p) != nullptr ? Monster(p)->m_paletteBitmap : Mirrored(p)->m_paletteBitmap;
+        const CVidBitmap& cBitmap = Monster(p) != nullptr ? Monster(p)->m_paletteBitmap : Mirrored(p)->m_paletteBitmap;
         EXPECT_EQ(sResRef, CString(c.szResRef));
         EXPECT_EQ(p->GetMoveScale(), c.nMoveScale);
         EXPECT_EQ(p->GetMoveScaleDefault(), c.nMoveScale);
@@ -219,7 +224,8 @@ TEST_F(MonsterTest, EachIdTakesItsMonstersSettings) {
         EXPECT_EQ(p->UsesColorRanges(), c.bRanges);
         EXPECT_EQ(p->DetectedByInfravision(), c.bInfravision);
         EXPECT_EQ(Monster(p) != nullptr ? Monster(p)->m_bTranslucent : Mirrored(p)->m_bTranslucent, c.bTranslucent);
-        EXPECT_TRUE(cBitmap.m_resBitmap.GetResRef().IsEmpty() || cBitmap.m_resBitmap.GetResRef().IsEqualText(c.szPaletteBitmap));
+        EXPECT_TRUE(cBitmap.m_resBitmap.GetResRef().IsEmpty() ||
+                    cBitmap.m_resBitmap.GetResRef().IsEqualText(c.szPaletteBitmap));
         EXPECT_EQ((Monster(p) != nullptr ? Monster(p)->m_bUsePaletteBitmap : Mirrored(p)->m_bUsePaletteBitmap),
                   c.szPaletteBitmap[0] != 0);
         EXPECT_EQ(p->GetSelectionRect().right, c.nRight);
@@ -234,7 +240,7 @@ TEST_F(MonsterTest, NamesAndPalettesByLayer) {
         WORD nId;
         BYTE nLayer;
         const char* szName;
-    } aCases[] = {{0x7200, 0x00, "MBER0"}, {0x7201, 0x00, "MBER1"}, {0x7202, 0x00, ""}, {0x7200, 0x10, ""},
+    } aCases[] = {{0x7200, 0x00, "MBER0"}, {0x7201, 0x00, "MBER1"}, {0x7202, 0x00, ""},      {0x7200, 0x10, ""},
                   {0x7902, 0x00, "MSLI2"}, {0x7901, 0x00, ""},      {0x7A03, 0x00, "MSPI3"}, {0x7B00, 0x00, "MWLF0"},
                   {0x7B01, 0x00, ""},      {0x7000, 0x00, "MOGH"},  {0x7000, 0x45, ""},      {0x7F00, 0x00, "MTRO"}};
     for (const SCase& c : aCases) {

@@ -31,11 +31,11 @@ TEST_F(SpellEffectTest, EachIdShowsItsCellGroupAndSwitches) {
         SHORT nSequence;
         BOOL bShadow, bTranslucent, bNoTint;
     } aCases[] = {
-        {0x0000, "SPFLAMES", 0, FALSE, FALSE, TRUE}, {0x0230, "SPBLOOD", 3, TRUE, FALSE, FALSE},
-        {0x0200, "SPBLOOD", 0, TRUE, FALSE, FALSE},  {0x0240, "SPBLOOD", 4, TRUE, FALSE, FALSE},
-        {0x0305, "SPSMPUFF", 5, FALSE, TRUE, FALSE}, {0x0712, "GREASED", 0, FALSE, FALSE, FALSE},
-        {0x0702, "GREASEH", 0, FALSE, FALSE, FALSE}, {0x0510, "STNKCLDD", 0, FALSE, FALSE, TRUE},
-        {0x0600, "STNKCLDD", 1, FALSE, FALSE, TRUE}, {0x0810, "WEBENTD", 0, FALSE, FALSE, FALSE},
+        {0x0000, "SPFLAMES", 0, FALSE, FALSE, TRUE},  {0x0230, "SPBLOOD", 3, TRUE, FALSE, FALSE},
+        {0x0200, "SPBLOOD", 0, TRUE, FALSE, FALSE},   {0x0240, "SPBLOOD", 4, TRUE, FALSE, FALSE},
+        {0x0305, "SPSMPUFF", 5, FALSE, TRUE, FALSE},  {0x0712, "GREASED", 0, FALSE, FALSE, FALSE},
+        {0x0702, "GREASEH", 0, FALSE, FALSE, FALSE},  {0x0510, "STNKCLDD", 0, FALSE, FALSE, TRUE},
+        {0x0600, "STNKCLDD", 1, FALSE, FALSE, TRUE},  {0x0810, "WEBENTD", 0, FALSE, FALSE, FALSE},
         {0x0410, "GLPHWRDH", -1, TRUE, FALSE, FALSE},
     };
     for (const SCase& c : aCases) {

@@ -55,8 +55,8 @@ TEST_F(GameAnimationTypeTest, TheRandomBaseTablesAreReadOnlyInsideTheirBounds) {
     CGameAnimationType c;
     struct SCase {
         BYTE nTable, nRow, nColumn, nWant;
-    } aCases[] = {{1, 0, 0, 0}, {1, 10, 37, 5}, {1, 3, 100, 4}, {6, 0, 0, 0}, {0, 0, 5, 0}, {1, 11, 0, 0},
-                  {1, 0, 101, 15}, {1, 0, 255, 15}, {2, 0, 101, 15}};
+    } aCases[] = {{1, 0, 0, 0},  {1, 10, 37, 5},  {1, 3, 100, 4},  {6, 0, 0, 0},   {0, 0, 5, 0},
+                  {1, 11, 0, 0}, {1, 0, 101, 15}, {1, 0, 255, 15}, {2, 0, 101, 15}};
     for (const SCase& k : aCases) {
         EXPECT_EQ(c.LookupRandomBase(k.nTable, k.nRow, k.nColumn), k.nWant)
             << int(k.nTable) << " " << int(k.nRow) << " " << int(k.nColumn);
@@ -83,8 +83,8 @@ TEST_F(GameAnimationTypeTest, TerrainFootstepsNeverRepeatTheLastName) {
     struct SCase {
         SHORT nTerrain;
         const char* szPrefix;
-    } aCases[] = {{1, "FS_Dirt"}, {2, "FS_WdSn"}, {3, "FS_WOOD"}, {9, "FS_WOOD"}, {4, "FS_Tomb"},
-                  {7, "FS_Ston"}, {11, "FS_Snow"}, {15, "FS_Gras"}};
+    } aCases[] = {{1, "FS_Dirt"}, {2, "FS_WdSn"}, {3, "FS_WOOD"},  {9, "FS_WOOD"},
+                  {4, "FS_Tomb"}, {7, "FS_Ston"}, {11, "FS_Snow"}, {15, "FS_Gras"}};
     for (const SCase& k : aCases) {
         CString sLast;
         for (int i = 0; i < 20; i++) {
@@ -108,7 +108,8 @@ TEST_F(GameAnimationTypeTest, TerrainFootstepsNeverRepeatTheLastName) {
 
 TEST_F(GameAnimationTypeTest, TheLastLetterVariantHasNoLetter) {
     std::set<std::string> aSeen;
-    for (int i = 0; i < 200; i++) aSeen.insert(static_cast<LPCSTR>(CGameAnimationType::LetterVariantSound("WAL_15 ", 5)));
+    for (int i = 0; i < 200; i++)
+        aSeen.insert(static_cast<LPCSTR>(CGameAnimationType::LetterVariantSound("WAL_15 ", 5)));
     EXPECT_EQ(aSeen, (std::set<std::string>{"WAL_15a", "WAL_15b", "WAL_15c", "WAL_15d", "WAL_15"}));
     for (int i = 0; i < 10; i++) EXPECT_EQ(CGameAnimationType::LetterVariantSound("WAL_31 ", 1), CString("WAL_31"));
 }

@@ -31,9 +31,7 @@ protected:
         const BYTE aColors[7] = {10, 20, 30, 40, 50, 60, 70};
         return std::unique_ptr<CGameAnimationType>(CGameAnimationType::Create(nId, aColors, nFacing));
     }
-    static int Frames(CVidCell* pCell) {
-        return pCell->GetFrameCount(pCell->m_nCurrentSequence, FALSE);
-    }
+    static int Frames(CVidCell* pCell) { return pCell->GetFrameCount(pCell->m_nCurrentSequence, FALSE); }
     CKestraTalvik* m_pApp = nullptr;
 };
 
@@ -42,14 +40,15 @@ TEST_F(SampleAnimationsTest, EveryFacingOfEverySequenceHasFrames) {
     for (WORD nId : {0x7000, 0x7200, 0x7F00}) {
         for (SHORT nSequence : aSequences) {
             for (SHORT nFacing = 0; nFacing < 16; nFacing++) {
-                SCOPED_TRACE(testing::Message() << std::hex << nId << std::dec << " sequence " << nSequence
-                                                << " facing " << nFacing);
+                SCOPED_TRACE(testing::Message()
+                             << std::hex << nId << std::dec << " sequence " << nSequence << " facing " << nFacing);
                 std::unique_ptr<CGameAnimationType> p = Make(nId);
                 p->SetDirection(nFacing);
                 p->SetSequence(nSequence);
                 auto* m = dynamic_cast<CGameAnimationTypeMonster*>(p.get());
-                CVidCell* pCell = m != nullptr ? m->m_currentVidCell
-                                               : dynamic_cast<CGameAnimationTypeMonsterMirrored*>(p.get())->m_currentVidCell;
+                CVidCell* pCell = m != nullptr
+                                      ? m->m_currentVidCell
+                                      : dynamic_cast<CGameAnimationTypeMonsterMirrored*>(p.get())->m_currentVidCell;
                 ASSERT_GT(Frames(pCell), 0) << static_cast<LPCSTR>(pCell->GetResRef().GetResRefString());
             }
         }
@@ -73,7 +72,9 @@ TEST_F(SampleAnimationsTest, TheAreaDemosCreaturesAndTheEffectsHaveTheirPictures
         std::unique_ptr<CGameAnimationType> p = Make(nId);
         auto* e = dynamic_cast<CGameAnimationTypeSpellEffect*>(p.get());
         EXPECT_GT(Frames(&e->m_effectVidCell), 0) << std::hex << nId;
-        if (e->m_currentVidCellShadow != nullptr) EXPECT_GT(Frames(e->m_currentVidCellShadow), 0) << std::hex << nId;
+        if (e->m_currentVidCellShadow != nullptr) {
+            EXPECT_GT(Frames(e->m_currentVidCellShadow), 0) << std::hex << nId;
+        }
     }
     // The ogre's ranges take the gradient rows of its colour values.
     std::unique_ptr<CGameAnimationType> pOgre = Make(0x7000);
