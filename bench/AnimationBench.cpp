@@ -61,7 +61,8 @@ struct SFixture {
         pApp = new CKestraTalvik();
         pGame = new CVntGame();
         pApp->m_pObjectGame = pGame;
-        UseBenchFolder(*pApp, sData / "override");
+        UseBenchFolder(*pApp, sFolder);
+        if (!pApp->cDimm.AddToDirectoryList(CString((sData / "override").string().c_str()), TRUE)) abort();
         pGame->m_cPaletteBitmap.SetResRef(CResRef("MPALETTE"), FALSE);
         StartVideo();
         // The sample area, for its view and its walls.

@@ -360,6 +360,11 @@ void MonsterScreenRect(RECT& rScreen, const POINT& ptPos, const POINT& ptCenter,
     rScreen.bottom = rScreen.top + nHeight;
 }
 
+int MonsterDrawLevel(BOOL bTranslucent, BYTE nTransparency) {
+    if (!bTranslucent) return nTransparency;
+    return nTransparency != 0 ? 128 + nTransparency * 128 / 255 : 128;
+}
+
 void RenderMonsterCell(const CMonsterDraw& d, CVidCell* pCell, BOOL bTranslucent, CVidBitmap* pPaletteBitmap) {
     CVantorel* pView = d.m_pVantorel;
     const POINT ptShifted = {d.m_ptPos.x, d.m_ptPos.y + d.m_nHeight};
@@ -383,9 +388,8 @@ void RenderMonsterCell(const CMonsterDraw& d, CVidCell* pCell, BOOL bTranslucent
         pCell->SetPaletteEntries(reinterpret_cast<const CVidPalEntry*>(pRes->GetColorTable()),
                                  std::max<LONG>(pRes->GetColorCount(), 0), CVidPalette::TYPE_NORMAL);
     }
-    int nLevel = d.m_nTransparency;
-    if (bTranslucent) nLevel = d.m_nTransparency != 0 ? 128 + d.m_nTransparency * 128 / 255 : 128;
-    pView->RenderCellOnFx(pCell, d.m_ptCenter.x, d.m_ptCenter.y, d.m_dwFlags, nLevel);
+    pView->RenderCellOnFx(pCell, d.m_ptCenter.x, d.m_ptCenter.y, d.m_dwFlags,
+                          MonsterDrawLevel(bTranslucent, d.m_nTransparency));
     if (bBitmap) {
         pCell->SetPaletteEntries(nullptr, 0, CVidPalette::TYPE_NORMAL);
         pPaletteBitmap->ReleaseResource();

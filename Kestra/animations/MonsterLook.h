@@ -80,6 +80,9 @@ struct CMonsterDraw {
     LONG m_nHeight;
     BYTE m_nTransparency;
 };
+// The translucency level a monster's cell is drawn at: a translucent monster
+// at least half through, the creature's own transparency added on top.
+int MonsterDrawLevel(BOOL bTranslucent, BYTE nTransparency);
 // The palette bitmap, when there is one, replaces the cell's palette for the
 // draw; a bitmap the resources lack leaves the cell's own.
 void RenderMonsterCell(const CMonsterDraw& cDraw, CVidCell* pCell, BOOL bTranslucent, CVidBitmap* pPaletteBitmap);

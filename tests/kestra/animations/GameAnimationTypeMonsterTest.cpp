@@ -355,6 +355,22 @@ TEST_F(MonsterTest, ColourEffectsReachEveryCellInTheirForm) {
     }
 }
 
+TEST_F(MonsterTest, ATranslucentMonsterIsDrawnAtLeastHalfThrough) {
+    struct SCase {
+        BOOL bTranslucent;
+        BYTE nTransparency;
+        int nLevel;
+    } aCases[] = {{TRUE, 0, 128}, {TRUE, 255, 256}, {TRUE, 100, 178}, {FALSE, 0, 0}, {FALSE, 180, 180}};
+    for (const SCase& c : aCases) EXPECT_EQ(MonsterDrawLevel(c.bTranslucent, c.nTransparency), c.nLevel);
+    // The slime always, the others with a transparency.
+    std::unique_ptr<CGameAnimationType> p = Make(0x7900);
+    EXPECT_NE(Monster(p)->RenderFlags(0, 0) & CVIDIMG_TRANSLUCENT, 0u);
+    EXPECT_NE(Monster(p)->RenderFlags(0, 0) & CVIDCELL_FXPREP_COPYFROMBACK, 0u);
+    std::unique_ptr<CGameAnimationType> q = Make(0x7000);
+    EXPECT_EQ(Monster(q)->RenderFlags(0, 0) & CVIDIMG_TRANSLUCENT, 0u);
+    EXPECT_NE(Monster(q)->RenderFlags(0, 180) & CVIDIMG_TRANSLUCENT, 0u);
+}
+
 TEST_F(MonsterTest, RectanglesFollowTheCurrentFrameAndTheMirror) {
     std::unique_ptr<CGameAnimationType> p = Make(0x7F00, 2);
     RECT rFrame;
