@@ -96,12 +96,14 @@ TEST_F(GameAnimationFactoryTest, IdsNoClassCanShowAreRefusedAndLoggedOnce) {
 }
 
 TEST_F(GameAnimationFactoryTest, EveryIdIsBuiltOrRefusedByTheClassifier) {
-    // Ids without cells in the resources: each builds its empty cells.
+    // Ids without cells in the resources: each builds its empty cells. The
+    // refused ones are Create's too (above); here the classifier alone
+    // answers for them, so the sweep leaves the log to the other tests.
     for (DWORD n = 0; n <= 0xFFFF; n++) {
         const WORD nId = static_cast<WORD>(n);
+        if (!CGameAnimationType::IsKnownId(nId)) continue;
         std::unique_ptr<CGameAnimationType> p = Make(nId, static_cast<WORD>(n * 7));
-        ASSERT_EQ(p != nullptr, CGameAnimationType::IsKnownId(nId)) << nId;
-        if (p == nullptr) continue;
+        ASSERT_NE(p, nullptr) << nId;
         ASSERT_EQ(p->m_animationID, nId);
         // What a creature asks of a new animation at once.
         p->SetSequence(CGameAnimationType::SEQ_READY);
