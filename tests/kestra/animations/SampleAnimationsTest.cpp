@@ -55,6 +55,27 @@ TEST_F(SampleAnimationsTest, EveryFacingOfEverySequenceHasFrames) {
     }
 }
 
+TEST_F(SampleAnimationsTest, SplitFilesAndEastTwinsKeepTheCombinedNumbering) {
+    struct SCase {
+        const char* szCell;
+        int nSequences;
+        std::vector<int> aEmpty, aDrawn;
+    } aCases[] = {
+        {"MTROG13", 36, {0, 26}, {27, 35}},
+        {"MTROG1", 18, {0, 8}, {9, 17}},
+        {"MOGHG1E", 48, {8, 12, 44}, {13, 15, 45}},
+        {"MOGHG1", 48, {}, {0, 12, 47}},
+    };
+    for (const SCase& c : aCases) {
+        SCOPED_TRACE(c.szCell);
+        CVidCell cCell;
+        cCell.SetResRef(CResRef(c.szCell), FALSE, TRUE);
+        EXPECT_EQ(cCell.GetSequenceCount(FALSE), c.nSequences);
+        for (int n : c.aEmpty) EXPECT_EQ(cCell.GetFrameCount(static_cast<SHORT>(n), FALSE), 0) << n;
+        for (int n : c.aDrawn) EXPECT_GT(cCell.GetFrameCount(static_cast<SHORT>(n), FALSE), 0) << n;
+    }
+}
+
 TEST_F(SampleAnimationsTest, TheAreaDemosCreaturesAndTheEffectsHaveTheirPictures) {
     // The wolf: its palette bitmap and its own palette file.
     std::unique_ptr<CGameAnimationType> pWolf = Make(0x7200);
