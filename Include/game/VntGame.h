@@ -24,6 +24,7 @@
 #include "screens/VntButtonArray.h"
 #include "script/AIIdList.h"
 #include "script/VariableHash.h"
+#include "video/image/TkVidBitmap.h"
 #include "worldmap/WorldMap.h"
 
 class CGameArea;
@@ -210,6 +211,9 @@ public:
     // Built first of all the members: loading every rule table when the game
     // object is built, before any thread can reach the game.
     CRuleTables m_cRuleTables;
+    // The colour gradients ("MPALETTE"): row n is the twelve shades that a
+    // creature's colour value n gives one of its palette ranges.
+    CVidBitmap m_cPaletteBitmap{CResRef("MPALETTE"), FALSE};
     CGameOptions m_cOptions;
     CMultiplayerSettings m_cMultiplayerSettings;
     BYTE m_aKeymap[CVNTGAME_KEYMAP_SIZE];

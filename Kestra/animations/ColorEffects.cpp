@@ -1,5 +1,8 @@
 #include "animations/ColorEffects.h"
 
+#include "WinDebug.h"
+#include "creatures/GameSprite.h"
+
 namespace {
 
 template <class TList, class TRecord>
@@ -32,4 +35,101 @@ void CColorEffects::ClearAll() { DeleteRecords<CColorEffects, CColorEffect>(*thi
 CColorEffects& CColorEffects::CopyFrom(const CColorEffects& cOther) {
     CopyRecords<CColorEffects, CColorEffect>(*this, cOther);
     return *this;
+}
+
+// ---------------------------------------------------------------------------
+// The marshalled form
+
+namespace {
+
+// A size that is not a whole number of records is refused: the block would
+// otherwise end inside a record.
+BOOL IsWholeBlock(const BYTE* pData, LONG nSize, LONG nRecordSize, const char* szWhat) {
+    if (nSize == 0) return TRUE;
+    if (pData == nullptr || nSize < 0 || nSize % nRecordSize != 0) {
+        PlatformLogOnce("Animation: a %s block of %ld bytes is not a whole number of %ld-byte records; refused", szWhat,
+                        static_cast<long>(nSize), static_cast<long>(nRecordSize));
+        return FALSE;
+    }
+    return TRUE;
+}
+
+}  // namespace
+
+LONG CColorRanges::Marshal(BYTE** ppData) const {
+    *ppData = nullptr;
+    const LONG nSize = static_cast<LONG>(GetCount()) * RECORD_SIZE;
+    if (nSize == 0) return 0;
+    BYTE* pOut = new BYTE[nSize];
+    BYTE* p = pOut;
+    POSITION pos = GetHeadPosition();
+    while (pos != nullptr) {
+        const CColorRange* pRange = GetNext(pos);
+        *p++ = pRange->m_nRange;
+        *p++ = pRange->m_nValue;
+    }
+    *ppData = pOut;
+    return nSize;
+}
+
+BOOL CColorRanges::Unmarshal(const BYTE* pData, LONG nSize) {
+    if (!IsWholeBlock(pData, nSize, RECORD_SIZE, "colour range")) return FALSE;
+    for (LONG n = 0; n < nSize; n += RECORD_SIZE) {
+        CColorRange* pRange = new CColorRange;
+        pRange->m_nRange = pData[n];
+        pRange->m_nValue = pData[n + 1];
+        AddTail(pRange);
+    }
+    return TRUE;
+}
+
+void CColorRanges::Apply(CGameSprite* pSprite) const {
+    POSITION pos = GetHeadPosition();
+    while (pos != nullptr) {
+        const CColorRange* pRange = GetNext(pos);
+        pSprite->m_animation.SetColorRange(pRange->m_nRange, pRange->m_nValue);
+    }
+}
+
+LONG CColorEffects::Marshal(BYTE** ppData) const {
+    *ppData = nullptr;
+    const LONG nSize = static_cast<LONG>(GetCount()) * RECORD_SIZE;
+    if (nSize == 0) return 0;
+    BYTE* pOut = new BYTE[nSize];
+    BYTE* p = pOut;
+    POSITION pos = GetHeadPosition();
+    while (pos != nullptr) {
+        const CColorEffect* pEffect = GetNext(pos);
+        p[0] = pEffect->m_nKind;
+        p[1] = pEffect->m_nRange;
+        for (int i = 0; i < 4; i++) p[2 + i] = static_cast<BYTE>(pEffect->m_nColor >> (8 * i));
+        p[6] = pEffect->m_nPeriod;
+        p[7] = 0;
+        p += RECORD_SIZE;
+    }
+    *ppData = pOut;
+    return nSize;
+}
+
+BOOL CColorEffects::Unmarshal(const BYTE* pData, LONG nSize) {
+    if (!IsWholeBlock(pData, nSize, RECORD_SIZE, "colour effect")) return FALSE;
+    for (LONG n = 0; n < nSize; n += RECORD_SIZE) {
+        const BYTE* p = pData + n;
+        CColorEffect* pEffect = new CColorEffect;
+        pEffect->m_nKind = p[0];
+        pEffect->m_nRange = p[1];
+        pEffect->m_nColor = static_cast<DWORD>(p[2]) | (static_cast<DWORD>(p[3]) << 8) |
+                            (static_cast<DWORD>(p[4]) << 16) | (static_cast<DWORD>(p[5]) << 24);
+        pEffect->m_nPeriod = p[6];
+        AddTail(pEffect);
+    }
+    return TRUE;
+}
+
+void CColorEffects::Apply(CGameSprite* pSprite) const {
+    POSITION pos = GetHeadPosition();
+    while (pos != nullptr) {
+        const CColorEffect* pEffect = GetNext(pos);
+        pSprite->m_animation.SetColorEffect(pEffect->m_nKind, pEffect->m_nRange, pEffect->m_nColor, pEffect->m_nPeriod);
+    }
 }

@@ -180,7 +180,7 @@ BOOL CGameText::FollowOwner(POINT& pt) {
         const CGameAnimationType* pAnimation = static_cast<CGameSprite*>(pOwner)->m_animation.m_animation;
         LONG d = 0;
         if (pAnimation != nullptr) {
-            d = pAnimation->m_animationId == TALL_ANIMATION ? -TALL_ANIMATION_RAISE
+            d = pAnimation->m_animationID == TALL_ANIMATION ? -TALL_ANIMATION_RAISE
                                                             : -CREATURE_SIZE_PIXELS * pAnimation->m_nTextHeight;
         }
         pt = {ptOwner.x, ptOwner.y + m_nLines * LINE_RAISE + d};

@@ -199,8 +199,18 @@ void CVidPalette::FillRangeFromBitmap(BYTE nRange, BYTE nRow, CVidBitmap& cBitma
         PlatformLogOnce("Video: colour range %u does not exist", nRange);
         return;
     }
-    m_rangeRows[nRange] = nRow;
     if (!cBitmap.DemandResource()) return;
+    // A colour value past the gradient's rows names no colours: the range
+    // keeps the ones it has rather than a row of another bitmap's garbage.
+    SIZE size = {0, 0};
+    if (!cBitmap.GetSize(&size, TRUE) || nRow >= size.cy || size.cx < CVIDPAL_RANGE_SHADES) {
+        PlatformLogOnce("Video: colour value %u is not a row of the %ld by %ld gradient bitmap %s; range %u kept",
+                        nRow, static_cast<long>(size.cx), static_cast<long>(size.cy),
+                        static_cast<LPCSTR>(cBitmap.m_resBitmap.GetResRef().GetResRefString()), nRange);
+        cBitmap.ReleaseResource();
+        return;
+    }
+    m_rangeRows[nRange] = nRow;
     for (int i = 0; i < CVIDPAL_RANGE_SHADES; i++) {
         DWORD nColor = 0;
         if (!cBitmap.GetPixelColor(nColor, i, nRow, TRUE)) break;

@@ -1,5 +1,6 @@
 #include "BuildRegistry.h"
 
+#include "AnimationWriter.h"
 #include "ArchiveWriter.h"
 #include "AreaNoteWriter.h"
 #include "AreaWriter.h"
@@ -35,6 +36,7 @@ static const SBuildWriter s_aWriters[] = {
     {"archive", CArchiveWriter::WriteFromManifest, "an archive of resources"},
     {"key", CKeyFileWriter::WriteFromManifest, "the key file of the archives written before it"},
     {"cell", CCellWriter::WriteFromManifest, "an animation cell (and its header) drawn from shapes"},
+    {"animation", CAnimationWriter::WriteFromManifest, "the cell files of a creature or effect, drawn per direction"},
     {"mosaic", CMosaicWriter::MosaicFromManifest, "a mosaic drawn from shapes"},
     {"tileset", CMosaicWriter::TileSetFromManifest, "a tile-set file of tiles drawn from shapes"},
     {"font", CFontWriter::WriteFromManifest, "a bitmap font rendered from a TrueType face"},

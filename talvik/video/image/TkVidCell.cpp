@@ -63,11 +63,15 @@ BOOL CVidCell::SetSequence(SHORT nSequence) {
     return TRUE;
 }
 
-void CVidCell::FixIndices(SHORT* pSequence, SHORT* pFrame) {
+void CVidCell::FixIndices(SHORT* pSequence, SHORT* pFrame, BOOL bFromHeader) {
+    // A query reads the header's tables (the animation itself may not be
+    // loaded); a draw reads the animation's, which it has demanded.
     CResCell* pRes = m_resBam.GetRes();
-    WORD nSequences = pRes != nullptr ? pRes->GetSequenceCount() : 0;
+    WORD nSequences = bFromHeader ? HeaderSequenceCount() : pRes != nullptr ? pRes->GetSequenceCount() : 0;
     if (static_cast<WORD>(*pSequence) >= nSequences) *pSequence = 0;
-    const SCellSequence* pSeq = pRes != nullptr ? pRes->GetSequence(static_cast<WORD>(*pSequence)) : nullptr;
+    const SCellSequence* pSeq = bFromHeader     ? HeaderSequence(static_cast<WORD>(*pSequence))
+                                : pRes != nullptr ? pRes->GetSequence(static_cast<WORD>(*pSequence))
+                                                  : nullptr;
     int nCount = pSeq != nullptr ? pSeq->nFrames : 0;
     int nFrame = *pFrame;
     if (nFrame >= nCount) {
@@ -102,7 +106,7 @@ BOOL CVidCell::GetFrame(BOOL bDemanded) {
             m_bFrameDemanded = TRUE;
         }
     }
-    FixIndices(&m_nCurrentSequence, &m_nCurrentFrame);
+    FixIndices(&m_nCurrentSequence, &m_nCurrentFrame, FALSE);
     m_pFrame = pRes->GetFrame(static_cast<WORD>(m_nCurrentSequence), static_cast<WORD>(m_nCurrentFrame), m_bDoubleSize);
     if (m_pFrame == nullptr && m_bFrameDemanded) EndDraw();
     return m_pFrame != nullptr;
@@ -208,7 +212,7 @@ int CVidCell::CurrentFrameEntry(SCellFrame* pEntry, BYTE bDemanded) {
     if (m_resBam.GetRes() == nullptr || !DemandHeader(&bDemanded)) return -1;
     SHORT nSequence = m_nCurrentSequence;
     SHORT nFrame = m_nCurrentFrame;
-    FixIndices(&nSequence, &nFrame);
+    FixIndices(&nSequence, &nFrame, TRUE);
     const SCellFrame* pFrame = HeaderFrame(static_cast<WORD>(nSequence), static_cast<WORD>(nFrame));
     if (pFrame != nullptr) *pEntry = *pFrame;
     if (!bDemanded) ReleaseHeader();

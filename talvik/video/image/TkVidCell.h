@@ -171,8 +171,9 @@ protected:
 private:
     BOOL CopyBackgroundToFX(UINT nSurface, const RECT& rDest, const RECT& rClip, DWORD dwFlags);
     BOOL BltFXToSurface(UINT nSurface, int x0, int y0, const RECT& rClip, DWORD dwFlags);
-    // The wrap and clamp rules on a pair of indices.
-    void FixIndices(SHORT* pSequence, SHORT* pFrame);
+    // The wrap and clamp rules on a pair of indices, by the header's tables
+    // or by the animation's.
+    void FixIndices(SHORT* pSequence, SHORT* pFrame, BOOL bFromHeader);
     // 1 with the entry, 0 when the frame is missing, -1 without a header.
     int CurrentFrameEntry(SCellFrame* pEntry, BYTE bDemanded);
     void FreeAffect(DWORD** ppAffect);

@@ -103,7 +103,7 @@ TEST_F(GameTextTest, ItStandsOverItsOwner) {
         LONG y;
     } aCases[] = {{pCreature, 0, 235}, {pCreature, 0xE048, 205}, {pChest, 0, 280}};
     for (const SCase& c : aCases) {
-        pCreature->m_animation.m_animation->m_animationId = c.nAnimation;
+        pCreature->m_animation.m_animation->m_animationID = c.nAnimation;
         CGameText* p = new CGameText(m_pArea, {0, 0}, 10, 5, "Hello");
         ASSERT_EQ(p->GetNumberOfLines(), 1);
         p->m_textObjectId = c.pOwner->m_id;

@@ -1,7 +1,11 @@
 // Palettes: the plain, normal and range converters with their pass-through
 // entries, tints, grey and sepia, brightening, pulsing affects and the
 // colour key that no conversion may produce; the image base's blend table.
+#include <fstream>
+#include <sstream>
+
 #include "ImageTestSupport.h"
+#include "WinDebug.h"
 #include "video/TkVidPal.h"
 #include "video/image/TkVidBitmap.h"
 #include "video/image/TkVidImage.h"
@@ -211,6 +215,40 @@ TEST_F(PaletteTest, ARangeIsFilledFromARowOfAGradientBitmap) {
     EXPECT_EQ(e.m_nGreen, 150);
     EXPECT_EQ(e.m_nRed, 200);
     EXPECT_EQ(cGradient.m_resBitmap.GetRes()->GetDemands(), 0);
+}
+
+TEST_F(PaletteTest, AColourValuePastTheGradientsRowsKeepsTheRangeAndIsLogged) {
+    ASSERT_NE(Start32(), nullptr);
+    struct SCase {
+        int nBits;
+        BYTE nRow;
+    } aCases[] = {{24, 4}, {24, 255}, {8, 4}, {8, 200}};
+    const std::string sLog = m_sBase + "/palette.log";
+    PlatformSetLogFile(sLog.c_str());
+    auto log = [&] {
+        std::ifstream cIn(sLog);
+        std::stringstream ss;
+        ss << cIn.rdbuf();
+        return ss.str();
+    };
+    for (const SCase& c : aCases) {
+        SCOPED_TRACE(c.nBits);
+        std::vector<uint8_t> aPixels(c.nBits == 24 ? 12 * 4 * 3 : 12 * 4, 1);
+        const std::string sName = "GR" + std::to_string(c.nBits) + "_" + std::to_string(c.nRow);
+        AddResource(sName + ".BMP", BitmapFile(c.nBits, 12, 4, {0x000000, 0x102030}, aPixels));
+        CVidBitmap cGradient(CResRef(sName.c_str()), FALSE);
+        CVidPalette cRange(CVidPalette::TYPE_RANGE);
+        cRange.SetEntry(4 + 24 + 5, 0x445566);
+        cRange.FillRangeFromBitmap(2, c.nRow, cGradient);
+        const CVidPalEntry& e = cRange.GetEntries()[4 + 24 + 5];
+        EXPECT_EQ(e.m_nRed, 0x66);
+        EXPECT_EQ(e.m_nGreen, 0x55);
+        EXPECT_EQ(e.m_nBlue, 0x44);
+        EXPECT_EQ(cRange.m_rangeRows[2], 0);
+        EXPECT_EQ(cGradient.m_resBitmap.GetRes()->GetDemands(), 0);
+        EXPECT_NE(log().find("is not a row of the 12 by 4 gradient bitmap " + sName), std::string::npos);
+    }
+    PlatformSetLogFile(nullptr);
 }
 
 }  // namespace

@@ -97,17 +97,26 @@ TEST_F(VidCellTest, HeaderQueriesAnswerFromCopiedTablesAfterThePixelsAreGone) {
 }
 
 TEST_F(VidCellTest, AHeaderResourceOfTheSameNameAnswersTheQueries) {
-    // The header says sequence 0 has one frame of 9 by 9; the cell five.
+    // The header says sequence 0 has one frame of 9 by 9 and sequence 3 one
+    // of 7 by 3; the cell has fewer sequences.
     SCellSource h = m_cSource;
-    h.aFrames = {FrameOf(9, 9, 4, 4, std::vector<uint8_t>(81, 2))};
-    h.aSequences = {{0}};
+    h.aFrames = {FrameOf(9, 9, 4, 4, std::vector<uint8_t>(81, 2)), FrameOf(7, 3, 1, 2, std::vector<uint8_t>(21, 2))};
+    h.aSequences = {{0}, {0}, {0}, {1}};
     AddResource("WALKER.BAH", CCellWriter::WriteHeader(h));
     m_cell.SetResRef("WALKER", FALSE, TRUE);
     EXPECT_FALSE(m_cell.GetResCell()->GetCopyResData());
-    EXPECT_EQ(m_cell.GetSequenceCount(FALSE), 1);
+    EXPECT_EQ(m_cell.GetSequenceCount(FALSE), 4);
     SIZE size;
     ASSERT_TRUE(m_cell.GetCurrentFrameDimensions(&size, FALSE));
     EXPECT_EQ(size.cx, 9);
+    // The current sequence is looked up in the header's tables, with the
+    // animation itself never loaded.
+    m_cell.SetSequence(3);
+    ASSERT_TRUE(m_cell.GetCurrentFrameDimensions(&size, FALSE));
+    EXPECT_EQ(size.cx, 7);
+    POINT pt;
+    ASSERT_TRUE(m_cell.GetCurrentFrameCenter(&pt, FALSE));
+    EXPECT_EQ(pt.y, 2);
 }
 
 TEST_F(VidCellTest, WithoutAResourceQueriesAnswerNothing) {

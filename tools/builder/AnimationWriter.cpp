@@ -1,0 +1,166 @@
+#include "AnimationWriter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+#include <nlohmann/json.hpp>
+
+#include "JsonSource.h"
+#include "ShapeCanvas.h"
+
+namespace {
+
+struct SFigure {
+    std::string sStyle;
+    int nWidth, nHeight, nCenterX, nCenterY;
+    int nRadius;
+    uint8_t nShadow, nBody, nHead, nEye, nLegs;
+};
+
+// Facing 0 looks down the screen, 4 to the west, 8 up, 12 to the east.
+void DirectionVector(int nFacing, double& dx, double& dy) {
+    const double dAngle = nFacing * 3.14159265358979 / 8.0;
+    dx = -std::sin(dAngle);
+    dy = std::cos(dAngle);
+}
+
+void DrawCreature(CShapeCanvas& c, const SFigure& f, int nGroup, int nFacing, int nFrame, int nFrames) {
+    double dx, dy;
+    DirectionVector(nFacing, dx, dy);
+    const int r = f.nRadius;
+    const int cx = f.nCenterX;
+    // The die group sinks to the ground frame by frame; the others bob.
+    const int nSink = nGroup == 4 ? nFrame * r / std::max(nFrames, 1) : 0;
+    const int cy = f.nCenterY - r - (nFrame % 2) + nSink;
+    c.FillRect(cx - r, f.nCenterY - 2, 2 * r, 4, f.nShadow);
+    const int nStep = (nFrame % 2 == 0 ? 1 : -1) * (r / 3 + 1);
+    c.Line(cx - r / 2, cy, cx - r / 2 + nStep, f.nCenterY, f.nLegs);
+    c.Line(cx + r / 2, cy, cx + r / 2 - nStep, f.nCenterY, f.nLegs);
+    c.FillCircle(cx, cy, r, f.nBody);
+    const int hx = cx + static_cast<int>(std::lround(dx * r * 0.8));
+    const int hy = cy - r / 2 + static_cast<int>(std::lround(dy * r * 0.5));
+    c.FillCircle(hx, hy, std::max(r / 2, 2), f.nHead);
+    c.FillRect(hx + static_cast<int>(std::lround(dx * r / 3)), hy + static_cast<int>(std::lround(dy * r / 4)), 2, 2,
+               f.nEye);
+    // One mark a group, so that the groups are told apart on screen.
+    for (int i = 0; i < nGroup; i++) c.Set(1 + 2 * i, 1, f.nEye);
+}
+
+void DrawFlame(CShapeCanvas& c, const SFigure& f, int nGroup, int nFrame) {
+    const int r = f.nRadius;
+    c.FillRect(f.nCenterX - r, f.nCenterY - 2, 2 * r, 3, f.nShadow);
+    for (int i = 0; i < 3; i++) {
+        const int nRise = ((nFrame + i) % 3) * r / 3 + (nGroup == 0 ? 0 : r / 2);
+        const int x = f.nCenterX + (i - 1) * r / 2;
+        c.FillCircle(x, f.nCenterY - r / 2 - nRise / 2, r / 2, f.nBody);
+        c.FillCircle(x, f.nCenterY - r - nRise, std::max(r / 4, 1), f.nHead);
+    }
+}
+
+void DrawPuff(CShapeCanvas& c, const SFigure& f, int nGroup, int nFrame, int nFrames) {
+    const int r = std::max(2, f.nRadius * (nFrame + 1) / std::max(nFrames, 1));
+    const int cy = f.nCenterY - f.nRadius - nGroup % 3;
+    c.FillCircle(f.nCenterX, cy, r, f.nBody);
+    c.FillCircle(f.nCenterX - r / 2, cy - r / 3, std::max(r / 2, 1), f.nHead);
+}
+
+void DrawFlat(CShapeCanvas& c, const SFigure& f, int nGroup, int nFrame) {
+    const int r = f.nRadius;
+    c.FillRect(f.nCenterX - r, f.nCenterY - r / 2, 2 * r, r, f.nBody);
+    c.FillCircle(f.nCenterX - r / 2 + nGroup % 3, f.nCenterY, r / 2, f.nHead);
+    c.FillCircle(f.nCenterX + r / 2, f.nCenterY - nFrame % 2, r / 3, f.nEye);
+}
+
+}  // namespace
+
+bool CAnimationWriter::CellFromJson(const nlohmann::json& j, const nlohmann::json& cFile, SCellSource& cCell,
+                                    std::string& sError) {
+    try {
+        cCell = SCellSource();
+        if (!ParsePalette(j.value("palette", nlohmann::json()), cCell.aPalette, sError)) return false;
+        const nlohmann::json cColors = j.value("colors", nlohmann::json::object());
+        SFigure f;
+        f.sStyle = j.value("style", "creature");
+        f.nWidth = j.at("width").get<int>();
+        f.nHeight = j.at("height").get<int>();
+        f.nCenterX = j.value("centerX", f.nWidth / 2);
+        f.nCenterY = j.value("centerY", f.nHeight - 4);
+        f.nRadius = j.value("radius", 8);
+        f.nShadow = cColors.value("shadow", static_cast<uint8_t>(1));
+        f.nBody = cColors.value("body", static_cast<uint8_t>(2));
+        f.nHead = cColors.value("head", f.nBody);
+        f.nEye = cColors.value("eye", f.nBody);
+        f.nLegs = cColors.value("legs", f.nBody);
+        if (f.nWidth <= 0 || f.nHeight <= 0 || f.nWidth > 512 || f.nHeight > 512) {
+            sError = "a frame is 1 to 512 pixels wide and high";
+            return false;
+        }
+        const int nDirections = j.value("directions", 1);
+        const int nFrames = j.value("frames", 1);
+        const std::vector<int> aGroups = cFile.at("groups").get<std::vector<int>>();
+        const std::set<int> aGroupSet(aGroups.begin(), aGroups.end());
+        const std::vector<int> aOnly = cFile.value("only", std::vector<int>());
+        const int nLastGroup = aGroups.empty() ? -1 : *std::max_element(aGroups.begin(), aGroups.end());
+        if (nDirections < 1 || nDirections > 9 || nFrames < 1 || nFrames > 32 || (nLastGroup + 1) * nDirections > 255) {
+            sError = "1 to 9 directions, 1 to 32 frames and at most 255 sequences a file";
+            return false;
+        }
+        for (int g = 0; g <= nLastGroup; g++) {
+            for (int d = 0; d < nDirections; d++) {
+                std::vector<int> aSequence;
+                const bool bDrawn = aGroupSet.count(g) != 0 &&
+                                    (aOnly.empty() || std::find(aOnly.begin(), aOnly.end(), d) != aOnly.end());
+                if (bDrawn) {
+                    const int nFacing = nDirections == 9 ? d : nDirections == 8 ? 2 * d : 0;
+                    for (int n = 0; n < nFrames; n++) {
+                        CShapeCanvas c(f.nWidth, f.nHeight, 0);
+                        if (f.sStyle == "flame") {
+                            DrawFlame(c, f, g, n);
+                        } else if (f.sStyle == "puff") {
+                            DrawPuff(c, f, g, n, nFrames);
+                        } else if (f.sStyle == "flat") {
+                            DrawFlat(c, f, g, n);
+                        } else {
+                            DrawCreature(c, f, g, nFacing, n, nFrames);
+                        }
+                        SCellFrameSource cFrame;
+                        cFrame.nWidth = static_cast<uint16_t>(f.nWidth);
+                        cFrame.nHeight = static_cast<uint16_t>(f.nHeight);
+                        cFrame.nCenterX = static_cast<int16_t>(f.nCenterX);
+                        cFrame.nCenterY = static_cast<int16_t>(f.nCenterY);
+                        cFrame.aPixels = c.Bytes();
+                        aSequence.push_back(static_cast<int>(cCell.aFrames.size()));
+                        cCell.aFrames.push_back(cFrame);
+                    }
+                }
+                cCell.aSequences.push_back(aSequence);
+            }
+        }
+    } catch (const nlohmann::json::exception& cException) {
+        sError = DescribeJsonError(cException);
+        return false;
+    }
+    return true;
+}
+
+bool CAnimationWriter::WriteFromManifest(CBuildContext& cContext, const nlohmann::json& cEntry) {
+    nlohmann::json cJson;
+    std::string sFolder;
+    if (!ReadJsonSource(cContext, cEntry, "animation", cJson, sFolder)) return false;
+    bool bOk = true;
+    for (const nlohmann::json& cFile : cJson.value("files", nlohmann::json::array())) {
+        const std::string sName = cFile.value("name", "");
+        SCellSource cCell;
+        std::string sError;
+        if (sName.empty() || sName.size() > 8 || !CellFromJson(cJson, cFile, cCell, sError)) {
+            cContext.Error("animation " + cEntry.value("source", "") + " file " + sName + ": " +
+                           (sError.empty() ? "a file is named by 1 to 8 characters" : sError));
+            bOk = false;
+            continue;
+        }
+        bOk = cContext.WriteOutput(sFolder + "\\" + sName + ".BAM", CCellWriter::WriteCell(cCell)) && bOk;
+        bOk = cContext.WriteOutput(sFolder + "\\" + sName + ".BAH", CCellWriter::WriteHeader(cCell)) && bOk;
+    }
+    return bOk;
+}

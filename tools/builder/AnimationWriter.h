@@ -1,0 +1,39 @@
+// Writes the cell files of a creature or an effect animation, each with its
+// header twin, drawn per group, direction and frame from a few figure
+// settings rather than frame by frame.
+//
+// Source (JSON):
+//   {"style": "creature", "palette": [[r, g, b], ...], "width": 40,
+//    "height": 48, "centerX": 20, "centerY": 40, "directions": 8,
+//    "frames": 4, "colors": {"shadow": 1, "body": 20, "head": 21,
+//    "eye": 3, "legs": 22}, "radius": 10,
+//    "files": [{"name": "MOGHG1", "groups": [0, 1, 2, 3, 4, 5]},
+//              {"name": "MOGHG1E", "groups": [0, 1], "only": [5, 6, 7]}]}
+// A file holds the sequences group x directions + direction of the groups it
+// names; every other sequence below them is empty, so a file of one later
+// group keeps the numbering of the combined file. "only" keeps the listed
+// directions of each group and leaves the others empty (east twins).
+// Styles: "creature" (shadow, body, a head and eye turned to the direction,
+// legs that step with the frame), "flame" (tongues that flicker), "puff" (a
+// cloud that grows), "flat" (a patch on the ground).
+//
+// The manifest entry: {"kind": "animation", "source": "animations/X.json",
+// "target": "override"}, the target the folder the files go to.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "BuildContext.h"
+#include "CellWriter.h"
+
+class CAnimationWriter {
+public:
+    // The cell of one file of a source; false, with the reason, otherwise.
+    static bool CellFromJson(const nlohmann::json& cSource, const nlohmann::json& cFile, SCellSource& cCell,
+                             std::string& sError);
+    static bool WriteFromManifest(CBuildContext& cContext, const nlohmann::json& cEntry);
+};
