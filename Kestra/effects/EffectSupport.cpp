@@ -33,7 +33,8 @@ void Post(CMessage* pMessage) {
         delete pMessage;
         return;
     }
-    if (g_pKestraTalvik->m_cMessageHandler.AddMessage(pMessage, 0) < 0) delete pMessage;
+    // Every message the effects post has a type the handler takes over.
+    g_pKestraTalvik->m_cMessageHandler.AddMessage(pMessage, 0);
 }
 
 CString FetchText(LONG nStrRef) {

@@ -7,6 +7,7 @@
 #include "CellWriter.h"
 #include "ControlChangeWriter.h"
 #include "CreatureWriter.h"
+#include "EffectWriter.h"
 #include "FontWriter.h"
 #include "ItemWriter.h"
 #include "KeyFileWriter.h"
@@ -57,6 +58,8 @@ static const SBuildWriter s_aWriters[] = {
     {"item", CItemWriter::WriteFromManifest, "an item with its abilities and features"},
     {"spell", CSpellWriter::WriteFromManifest, "a spell with its abilities and features"},
     {"store", CStoreWriter::WriteFromManifest, "a store with its stock, drinks and healing spells"},
+    {"effect", CEffectWriter::WriteFromManifest, "an effect file of one stored effect record"},
+    {"effectlist", CEffectWriter::ListFromManifest, "a block of effect records, stored or as item entries"},
 };
 
 const SBuildWriter* CBuildRegistry::Find(const std::string& sKind) {
