@@ -163,7 +163,8 @@ BOOL CGameEffect::CheckSave(CGameSprite* pSprite, BYTE* pRolls) {
 
     const CAIObjectType& cType = *pSprite->GetAIType();
     CVntGame* pGame = EffectSupport::Game();
-    LONG nTotal = nNatural;
+    // Wide: a save bonus comes from data and may be anything.
+    long long nTotal = nNatural;
     if (cType.m_nEA >= NIGHTMARE_EA && pGame != nullptr && pGame->m_bNightmareMode == 1) nTotal += NIGHTMARE_BONUS;
     nTotal += m_saveMod;
     if (CRuleTables::GetMageSchool(pSprite->GetKit()) == m_school) nTotal += SCHOOL_BONUS;
@@ -177,8 +178,7 @@ BOOL CGameEffect::CheckSave(CGameSprite* pSprite, BYTE* pRolls) {
         const LONG nOptions = EffectSupport::FeedbackOptions();
         if (nOptions & FEEDBACK_SAVE_ROLLS) {
             CString sText;
-            sText.Format("%s : %d", static_cast<LPCSTR>(EffectSupport::FetchText(nReportRef)),
-                         static_cast<int>(nTotal));
+            sText.Format("%s : %lld", static_cast<LPCSTR>(EffectSupport::FetchText(nReportRef)), nTotal);
             EffectSupport::Post(new CMessageDisplayText(pSprite->GetId(), pSprite->GetId(), pSprite->GetName(),
                                                         sText, TEXT_COLOR, TEXT_COLOR, -1, 0));
         } else if (nOptions & FEEDBACK_EFFECT_TEXTS) {

@@ -1,6 +1,7 @@
 // Whether an effect takes hold on the creature it reaches: probability,
 // refusals, saving throws and magic resistance with their feedback,
 // immunities and the target's level range.
+#include <climits>
 #include <memory>
 
 #include "EffectsTestSupport.h"
@@ -174,6 +175,8 @@ TEST_F(GameEffectAdmissionTest, NaturalRollsAndBonusesDecideTheSave) {
         {"fire damage is easier for the class", 12, 10, 0, 9, 12, 0x80000, FALSE, false},
         {"other damage is not", 12, 10, 0, 9, 12, 0x10000, FALSE, true},
         {"nightmare mode helps enemies", 14, 10, 0, 9, 214, 0, TRUE, false},
+        {"the largest bonus saves, with the others on top", 12, 10, INT_MAX, 0, 214, 0, TRUE, false},
+        {"the lowest bonus fails", 12, 19, INT_MIN, 9, 214, 0, FALSE, true},
     };
     for (const SCase& c : aCases) {
         m_pSprite->m_derivedStats.m_nSaveVSSpell = c.nSave;
