@@ -2,9 +2,10 @@
 // of mixed timing (while equipped in its equipped list; lasting, timed and
 // stored in its timed list), every effect adding its amount to one of ten
 // statistics of the creature's bonus record, is timed against a plain loop
-// that makes the same additions from a table made beforehand. Goal: the pass
-// within 4 times the loop, so that the lists' walk, timing checks and calls
-// cost at most three times the changes they make.
+// that makes the same additions, reading each effect's statistic and amount
+// from the effect itself (so that both read the same effects' memory). Goal:
+// the pass within 4 times the loop, so that the lists' walk, the timing
+// checks and the calls cost at most three times the changes they make.
 //
 // Writing a creature's 50 effects as stored records is timed against copying
 // the same bytes into a new block. Goal: within 2 times the copy.
@@ -50,8 +51,8 @@ struct SCreature {
     std::unique_ptr<CGameSprite> pSprite;
     CGameEffectList cEquipped;
     CGameEffectList cTimed;
-    // The reference's table: which statistic, by how much.
-    std::vector<std::pair<int, SHORT>> aChanges;
+    // The same effects in a plain array, for the reference.
+    std::vector<const CGameEffect*> aEffects;
 };
 
 struct SCreatures {
@@ -73,7 +74,7 @@ struct SCreatures {
                 pEffect->m_duration = 100000;
                 (pEffect->m_durationType == CGameEffect::TIMING_WHILE_EQUIPPED ? p->cEquipped : p->cTimed)
                     .AddTail(pEffect);
-                p->aChanges.emplace_back(pEffect->m_effectId % 10, static_cast<SHORT>(pEffect->m_effectAmount));
+                p->aEffects.push_back(pEffect);
             }
             a.push_back(std::move(p));
         }
@@ -104,7 +105,9 @@ void BM_ReferenceStatisticChanges200Creatures(benchmark::State& state) {
     for (auto _ : state) {
         for (auto& p : c.a) {
             CDerivedStats& cBonus = p->pSprite->m_bonusStats;
-            for (const auto& cChange : p->aChanges) cBonus.*s_apStats[cChange.first] += cChange.second;
+            for (const CGameEffect* pEffect : p->aEffects) {
+                cBonus.*s_apStats[pEffect->m_effectId % 10] += static_cast<SHORT>(pEffect->m_effectAmount);
+            }
         }
         benchmark::ClobberMemory();
     }

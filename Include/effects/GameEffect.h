@@ -25,7 +25,7 @@ class CGameArea;
 class CGameSprite;
 class CSound;
 
-class CGameEffectBase {
+class alignas(8) CGameEffectBase {
 public:
     // The default record: probability 100, the points -1, the value at 156
     // -1, everything else zero.
@@ -103,11 +103,32 @@ static_assert(sizeof(ITEM_EFFECT) == 48, "the item-effect entry is 48 bytes");
 static_assert(offsetof(ITEM_EFFECT, duration) == 14, "duration at 14, unaligned");
 static_assert(offsetof(ITEM_EFFECT, res) == 20, "resource name at 20");
 
+// What an effect keeps besides its record while it lives. It comes first in
+// the object, beside what a pass reads of the record, so that a pass over a
+// list touches one stretch of each effect.
+struct CGameEffectState {
+    // The object the effect came from; -1 for none.
+    LONG m_sourceId = -1;
+    // The effect has ended; the list that owns it deletes it.
+    BOOL m_done = FALSE;
+    // Asks the creature for another pass over its effect lists.
+    BOOL m_repass = FALSE;
+    // The duration in seconds as constructed, which a delayed timed effect
+    // runs for once its delay ends.
+    DWORD m_originalDuration = 0;
+    // Only on entries of an effect-immunity list: the entry matches every
+    // effect of its opcode, or of its opcode and parameter 2.
+    BOOL m_immuneToOpcode = FALSE;
+    BOOL m_immuneToOpcodeAndParam2 = FALSE;
+    // Set until an apply operation has done its once-only work.
+    BOOL m_firstCall = TRUE;
+};
+
 // An effect on a creature. Each opcode has a class of its own
 // (GameEffectClasses.h), built by the factory below; a plain CGameEffect is
 // what a builder makes that sets its fields itself, and it applies as an
 // effect that changes nothing.
-class CGameEffect : public CGameEffectBase {
+class CGameEffect : public CGameEffectState, public CGameEffectBase {
 public:
     // Timing modes. The delayed modes 3, 4 and 5 wait as 6, 7 and 8 and then
     // run as 4096 (timed), 1 (lasting) and 2 (while equipped).
@@ -171,7 +192,7 @@ public:
     virtual BOOL ApplyEffect(CGameSprite* pSprite);
     // Turns the duration into game ticks, waits out delays, ends a timed
     // effect at its end tick (done, not applied) and otherwise applies it.
-    // FALSE for a creature that takes no effects.
+    // FALSE for a creature that takes no effects. No class overrides it.
     virtual BOOL CheckTimingAndApply(CGameSprite* pSprite);
     // Work done once when the effect takes hold; nothing by default.
     virtual void OnStart(CGameSprite* pSprite);
@@ -187,6 +208,23 @@ public:
     // The opcode's text from the rule table "EFFTEXT", when the feedback
     // options show effect texts.
     virtual void DisplayEffectText(CGameSprite* pSprite);
+
+    // The same at game tick nNow for a creature known to take effects: what
+    // a list's pass runs, having asked the clock and the creature once. Most
+    // checks apply a running, lasting or stored effect: that road is told
+    // apart from the others without a branch on the mode, which lists of
+    // mixed effects would keep guessing wrong.
+    BOOL CheckTimingAndApplyAt(CGameSprite* pSprite, DWORD nNow) {
+        const DWORD nMode = m_durationType;
+        const bool bRunning = nMode == TIMING_RUNNING;
+        const bool bEnded = bRunning & (nNow >= m_duration);
+        const bool bChanges = !bRunning & (nMode <= TIMING_DELAYED_WHILE_EQUIPPED) & (nMode != TIMING_PERMANENT) &
+                              (nMode != TIMING_WHILE_EQUIPPED);
+        if (!(bEnded | bChanges)) return ApplyEffect(pSprite);
+        return CheckTimingChange(pSprite, nNow);
+    }
+    // Whether the object takes no effects: it has no script identity.
+    static BOOL TakesNoEffects(CGameSprite* pSprite);
 
     // Whether the effect takes hold on the creature, with its seven roll
     // bytes: probability, refused sources and opcodes, saving throw,
@@ -230,22 +268,6 @@ public:
     // that cannot be made or placed is left out, logged. Update thread.
     static void SummonAtTarget(const CGameEffect& cSummon, CGameArea* pArea, const BYTE* pTerrainTable);
 
-    // The object the effect came from; -1 for none.
-    LONG m_sourceId;
-    // The effect has ended; the list that owns it deletes it.
-    BOOL m_done;
-    // Asks the creature for another pass over its effect lists.
-    BOOL m_repass;
-    // The duration in seconds as constructed, which a delayed timed effect
-    // runs for once its delay ends.
-    DWORD m_originalDuration;
-    // Only on entries of an effect-immunity list: the entry matches every
-    // effect of its opcode, or of its opcode and parameter 2.
-    BOOL m_immuneToOpcode;
-    BOOL m_immuneToOpcodeAndParam2;
-    // Set until an apply operation has done its once-only work.
-    BOOL m_firstCall;
-
 protected:
     // Copy for the class T: built from this effect's entry form and then
     // given this record whole.
@@ -259,6 +281,9 @@ protected:
     }
 
 private:
+    // The timing checks that end an effect or change its mode.
+    BOOL CheckTimingChange(CGameSprite* pSprite, DWORD nNow);
+
     // The effect's own sound, made when it first plays one; owned.
     CSound* m_pSound;
 };

@@ -12,15 +12,7 @@ CGameEffectBase::CGameEffectBase() {
     m_slotNum = -1;
 }
 
-CGameEffect::CGameEffect()
-    : m_sourceId(-1),
-      m_done(FALSE),
-      m_repass(FALSE),
-      m_originalDuration(0),
-      m_immuneToOpcode(FALSE),
-      m_immuneToOpcodeAndParam2(FALSE),
-      m_firstCall(TRUE),
-      m_pSound(nullptr) {}
+CGameEffect::CGameEffect() : m_pSound(nullptr) {}
 
 CGameEffect::CGameEffect(const ITEM_EFFECT* pEntry, const POINT& ptSource, LONG sourceId, LONG nTargetX,
                          LONG nTargetY, BOOL bDice)
@@ -54,15 +46,7 @@ CGameEffect::CGameEffect(const ITEM_EFFECT* pEntry, const POINT& ptSource, LONG 
 }
 
 CGameEffect::CGameEffect(const CGameEffect& cOther)
-    : CGameEffectBase(cOther),
-      m_sourceId(cOther.m_sourceId),
-      m_done(cOther.m_done),
-      m_repass(cOther.m_repass),
-      m_originalDuration(cOther.m_originalDuration),
-      m_immuneToOpcode(cOther.m_immuneToOpcode),
-      m_immuneToOpcodeAndParam2(cOther.m_immuneToOpcodeAndParam2),
-      m_firstCall(cOther.m_firstCall),
-      m_pSound(nullptr) {}
+    : CGameEffectState(cOther), CGameEffectBase(cOther), m_pSound(nullptr) {}
 
 CGameEffect::~CGameEffect() { delete m_pSound; }
 

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "WinDebug.h"
+#include "effects/EffectSupport.h"
 
 namespace {
 
@@ -10,6 +11,13 @@ namespace {
 // bonuses they stood for are given again by whatever gave them.
 constexpr DWORD TARGET_TYPE_SELF = 1;
 constexpr DWORD TARGET_TYPE_EQUIPPED = 9;
+
+// The library's copy, called for each record: a copy of a size known here
+// would be built as one block move, which starts slowly, and a list writes
+// many records.
+void* (*volatile s_pfnCopy)(void*, const void*, size_t) = memcpy;
+
+void CopyRecord(BYTE* pOut, const void* pRecord) { s_pfnCopy(pOut, pRecord, sizeof(CGameEffectBase)); }
 
 BOOL IsDroppedOnRead(const CGameEffect& c, BOOL bStored) {
     if (c.m_effectId != CGameEffect::OPCODE_THAC0 && c.m_effectId != CGameEffect::OPCODE_MAGIC_RESISTANCE) {
@@ -41,14 +49,18 @@ void CGameEffectList::RemoveEntry(POSITION pos) {
     delete pEffect;
 }
 
+// The clock and the creature's identity are asked once for the pass, not
+// once for each effect: every effect's timing check would answer the same.
 BOOL CGameEffectList::Process(CGameSprite* pSprite) {
     BOOL bResult = TRUE;
     BOOL bRepass = FALSE;
+    const BOOL bTakesNone = CGameEffect::TakesNoEffects(pSprite);
+    const DWORD nNow = EffectSupport::GameTime();
     m_posNext = GetHeadPosition();
     while (m_posNext != nullptr) {
         m_posCurrent = m_posNext;
         CGameEffect* pEffect = GetNext(m_posNext);
-        if (bResult && !pEffect->CheckTimingAndApply(pSprite)) bResult = FALSE;
+        if (bResult && (bTakesNone || !pEffect->CheckTimingAndApplyAt(pSprite, nNow))) bResult = FALSE;
         if (pEffect->m_repass) bRepass = TRUE;
         if (pEffect->m_done) {
             const POSITION pos = m_posCurrent;
@@ -135,10 +147,9 @@ void CGameEffectList::Dispel(POSITION posCurrent, BOOL bDispellableOnly, BOOL bL
 }
 
 DWORD CGameEffectList::Marshal(BYTE** ppData, BOOL bStored, BOOL bMode9Only) const {
-    DWORD nCount = 0;
-    for (POSITION pos = GetHeadPosition(); pos != nullptr;) {
-        const CGameEffect* pEffect = GetNext(pos);
-        if (!bMode9Only || pEffect->m_durationType == CGameEffect::TIMING_STORED) nCount++;
+    DWORD nCount = bMode9Only ? 0 : static_cast<DWORD>(GetCount());
+    for (POSITION pos = bMode9Only ? GetHeadPosition() : nullptr; pos != nullptr;) {
+        if (GetNext(pos)->m_durationType == CGameEffect::TIMING_STORED) nCount++;
     }
     const DWORD nSize = nCount * (bStored ? STORED_SIZE : ENTRY_SIZE);
     if (nSize == 0) return 0;
@@ -148,7 +159,7 @@ DWORD CGameEffectList::Marshal(BYTE** ppData, BOOL bStored, BOOL bMode9Only) con
         const CGameEffect* pEffect = GetNext(pos);
         if (bMode9Only && pEffect->m_durationType != CGameEffect::TIMING_STORED) continue;
         if (bStored) {
-            memcpy(p, static_cast<const CGameEffectBase*>(pEffect), STORED_SIZE);
+            CopyRecord(p, static_cast<const CGameEffectBase*>(pEffect));
             p += STORED_SIZE;
         } else {
             ITEM_EFFECT cEntry;

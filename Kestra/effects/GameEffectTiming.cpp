@@ -51,10 +51,18 @@ BOOL SameName(const CResRef& a, const CResRef& b) {
 
 }  // namespace
 
+BOOL CGameEffect::TakesNoEffects(CGameSprite* pSprite) {
+    return pSprite == nullptr || IsPlainObject(*pSprite->GetAIType());
+}
+
 BOOL CGameEffect::CheckTimingAndApply(CGameSprite* pSprite) {
-    if (pSprite == nullptr || IsPlainObject(*pSprite->GetAIType())) return FALSE;
-    const DWORD nNow = EffectSupport::GameTime();
-    switch (m_durationType) {
+    if (TakesNoEffects(pSprite)) return FALSE;
+    return CheckTimingAndApplyAt(pSprite, EffectSupport::GameTime());
+}
+
+BOOL CGameEffect::CheckTimingChange(CGameSprite* pSprite, DWORD nNow) {
+    const DWORD nMode = m_durationType;
+    switch (nMode) {
         case TIMING_RUNNING:
             if (nNow >= m_duration) {
                 m_done = TRUE;

@@ -70,8 +70,8 @@ BOOL CMessageAddEffect::Unmarshal(const BYTE* pData, DWORD nSize) {
     memset(static_cast<void*>(&cEntry), 0, sizeof(cEntry));
     WORD nOpcode = 0, nTiming = 0;
     BYTE nTargetType = 0, nPower = 0, nProbabilityUpper = 0, nProbabilityLower = 0;
-    DWORD aValues[10];
-    BYTE aSourceRes[8];
+    DWORD aValues[10] = {};
+    BYTE aSourceRes[8] = {};
     r.ReadWord(nOpcode);
     r.ReadByte(nTargetType);
     r.ReadByte(nPower);

@@ -12,6 +12,7 @@
 #include "effects/GameEffect.h"
 #include "messages/MessageAction.h"
 #include "messages/MessageBaseActions.h"
+#include "messages/MessageDoor.h"
 #include "messages/MessageEffect.h"
 #include "messages/MessageScriptCoding.h"
 #include "messages/MessageScriptState.h"
@@ -263,6 +264,38 @@ TEST_F(ScriptMessagesTest, AnEffectTravelsAsItsEntryPointsAndSource) {
     CMessageAddEffect cNone;
     EXPECT_FALSE(Read(cNone, aPacket));
     EXPECT_EQ(cNone.m_pEffect, nullptr);
+}
+
+TEST_F(ScriptMessagesTest, ATextLineTravelsWithItsNameColoursAndMarker) {
+    CGameSprite* pTarget = MappedCreature();
+    CMessageDisplayText cSent(pTarget->GetId(), pTarget->GetId(), "Wolf", "Saved against death : 17", 0xBED7D7,
+                              0x123456, -1, 1);
+    std::vector<BYTE> aPacket = Packet(cSent);
+    CMessageDisplayText cReceived;
+    ASSERT_TRUE(Read(cReceived, aPacket));
+    EXPECT_EQ(cReceived.m_targetId, pTarget->GetId());
+    EXPECT_EQ(cReceived.m_sName, CString("Wolf"));
+    EXPECT_EQ(cReceived.m_sText, CString("Saved against death : 17"));
+    EXPECT_EQ(cReceived.m_nNameColor, 0xBED7D7u);
+    EXPECT_EQ(cReceived.m_nTextColor, 0x123456u);
+    EXPECT_EQ(cReceived.m_nMarker, -1);
+    EXPECT_EQ(cReceived.m_nFlag, 1);
+    EXPECT_EQ(Packet(cReceived), aPacket);
+
+    // Short, long, and a text longer than the body: dropped.
+    for (size_t nCut : {aPacket.size() - 1, size_t(3 + 8 + 1), size_t(3)}) {
+        CMessageDisplayText cShort;
+        EXPECT_FALSE(Read(cShort, std::vector<BYTE>(aPacket.begin(), aPacket.begin() + nCut))) << nCut;
+    }
+    std::vector<BYTE> aLong = aPacket;
+    aLong.push_back(0);
+    CMessageDisplayText cLong;
+    EXPECT_FALSE(Read(cLong, aLong));
+    std::vector<BYTE> aLying = aPacket;
+    aLying[3 + 8] = 0xFF;
+    aLying[3 + 8 + 1] = 0xFF;
+    CMessageDisplayText cLying;
+    EXPECT_FALSE(Read(cLying, aLying));
 }
 
 TEST_F(ScriptMessagesTest, NothingIsSentForATargetThatIsGone) {
