@@ -255,5 +255,4 @@ typedef CResHandleOf<CResDLG, CRES_TYPE_DLG> CResHandleDLG;
 typedef CResHandleOf<CResGame, CRES_TYPE_GAM> CResHandleGAM;
 typedef CResHandleOf<CResStore, CRES_TYPE_STO> CResHandleSTO;
 typedef CResHandleOf<CResWorldMap, CRES_TYPE_WMP> CResHandleWMP;
-typedef CResHandleOf<CResEffect, CRES_TYPE_EFF> CResHandleEFF;
 typedef CResHandleOf<CResCHR, CRES_TYPE_CHR> CResHandleCHR;

@@ -191,6 +191,8 @@ public:
     CVariableHash* m_pLocalVariables;
     // Effects taken over by AddEffect, owned.
     CPtrList m_timedEffects;
+    // The mirror images around the creature, 0 to 8.
+    BYTE m_nMirrorImages{0};
     // The creature resource it was made from; empty when not known.
     CResRef m_resRef;
     // The creature file it was built from and its area record.

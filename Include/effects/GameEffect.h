@@ -2,11 +2,18 @@
 //
 // The stored effect record: the 264 bytes that effect files, creature files
 // and saved games keep of an effect, little-endian, the same layout in memory
-// and on disk; the 48-byte effect entry of items and spells. Of the effect
-// classes only what other subsystems ask exists so far: an effect object that
-// can be deleted and copied through its own class (the derived statistics'
-// lists) and built from an entry (the pending area moves). The strength scale
-// that strength effects and bonus records share lives here too.
+// and on disk; the 48-byte effect entry of items and spells; the effect base
+// class that every opcode's class derives from, with the timing that turns
+// durations into game ticks, the start of an effect, its text and sound, and
+// the admission tests that decide whether an effect takes hold on a creature.
+// The strength scale that strength effects and bonus records share lives
+// here too.
+//
+// Ownership: whoever holds an effect's pointer owns it (a builder, an effect
+// list, an immunity list, a message) and deletes it through the virtual
+// destructor.
+//
+// Threads: the update thread; nothing here takes a lock of its own.
 #pragma once
 
 #include <cstddef>
@@ -15,8 +22,10 @@
 #include "res/TkResRef.h"
 
 class CGameArea;
+class CGameSprite;
+class CSound;
 
-class CGameEffectBase {
+class alignas(8) CGameEffectBase {
 public:
     // The default record: probability 100, the points -1, the value at 156
     // -1, everything else zero.
@@ -29,7 +38,7 @@ public:
     LONG m_effectAmount;      // 20: parameter 1
     LONG m_dwFlags;           // 24: parameter 2
     DWORD m_durationType;     // 28: timing mode
-    DWORD m_duration;         // 32
+    DWORD m_duration;         // 32: seconds; the end tick once it runs
     WORD m_probabilityUpper;  // 36
     WORD m_probabilityLower;  // 38
     CResRef m_res;            // 40
@@ -40,8 +49,8 @@ public:
     LONG m_special;           // 64
     DWORD m_school;           // 68
     DWORD m_secondaryType;    // 72
-    DWORD m_minLevel;         // 76
-    DWORD m_maxLevel;         // 80
+    DWORD m_minLevel;         // 76: 0 none; above 65535 counts as 0
+    DWORD m_maxLevel;         // 80: 0 none
     DWORD m_flags;            // 84: bit 0 dispellable, bit 1 bypasses magic resistance
     LONG m_effectAmount2;     // 88: parameter 3
     LONG m_effectAmount3;     // 92: parameter 4
@@ -53,7 +62,7 @@ public:
     POINT m_target;           // 128
     DWORD m_sourceType;       // 136: 1 spell, 2 item, 0 other
     CResRef m_sourceRes;      // 140
-    DWORD m_sourceFlags;      // 148
+    DWORD m_sourceFlags;      // 148: bit 0x400 sends the attack triggers at the start
     DWORD m_projectileType;   // 152
     LONG m_slotNum;           // 156
     BYTE m_scriptName[32];    // 160
@@ -67,6 +76,7 @@ static_assert(offsetof(CGameEffectBase, m_flags) == 84, "flags at 84");
 static_assert(offsetof(CGameEffectBase, m_res2) == 104, "second resource name at 104");
 static_assert(offsetof(CGameEffectBase, m_scriptName) == 160, "text field at 160");
 static_assert(offsetof(CGameEffectBase, m_casterLevel) == 192, "casting level at 192");
+static_assert(offsetof(CGameEffectBase, m_reserved) == 196, "reserved bytes at 196");
 
 // The effect entry of items and spells: 48 bytes without gaps.
 #pragma pack(push, 1)
@@ -81,8 +91,8 @@ struct ITEM_EFFECT {
     BYTE probabilityUpper;  // 18
     BYTE probabilityLower;  // 19
     BYTE res[8];            // 20: resource name
-    LONG numDice;           // 28
-    LONG diceSize;          // 32
+    LONG numDice;           // 28: dice count, or the highest level of the target
+    LONG diceSize;          // 32: dice size, or the lowest level of the target
     DWORD savingThrow;      // 36
     LONG saveMod;           // 40
     LONG special;           // 44: carried to record offset 64
@@ -93,28 +103,164 @@ static_assert(sizeof(ITEM_EFFECT) == 48, "the item-effect entry is 48 bytes");
 static_assert(offsetof(ITEM_EFFECT, duration) == 14, "duration at 14, unaligned");
 static_assert(offsetof(ITEM_EFFECT, res) == 20, "resource name at 20");
 
-// An effect applied to a creature. Lists that hold effects own them and copy
-// them through Copy, so a copy is always of the effect's own class.
-class CGameEffect : public CGameEffectBase {
-public:
-    CGameEffect() : m_sourceId(-1) {}
-    explicit CGameEffect(const CGameEffectBase& cRecord) : CGameEffectBase(cRecord), m_sourceId(-1) {}
-    virtual ~CGameEffect();
-    // A new effect of the same class with the same record; the caller owns it.
-    virtual CGameEffect* Copy() const;
-    // Whether the record's dice pair counts, rather than its level pair.
-    virtual BOOL UsesDice() const { return TRUE; }
+// What an effect keeps besides its record while it lives. It comes first in
+// the object, beside what a pass reads of the record, so that a pass over a
+// list touches one stretch of each effect.
+struct CGameEffectState {
+    // The object the effect came from; -1 for none.
+    LONG m_sourceId = -1;
+    // The effect has ended; the list that owns it deletes it.
+    BOOL m_done = FALSE;
+    // Asks the creature for another pass over its effect lists.
+    BOOL m_repass = FALSE;
+    // The duration in seconds as constructed, which a delayed timed effect
+    // runs for once its delay ends.
+    DWORD m_originalDuration = 0;
+    // Only on entries of an effect-immunity list: the entry matches every
+    // effect of its opcode, or of its opcode and parameter 2.
+    BOOL m_immuneToOpcode = FALSE;
+    BOOL m_immuneToOpcodeAndParam2 = FALSE;
+    // Set until an apply operation has done its once-only work.
+    BOOL m_firstCall = TRUE;
+};
 
-    // A new effect from an item or spell entry, owned by the caller.
-    static CGameEffect* CreateFromItemEffect(const ITEM_EFFECT* pEffect, const POINT& ptSource, LONG sourceId,
+// An effect on a creature. Each opcode has a class of its own
+// (GameEffectClasses.h), built by the factory below; a plain CGameEffect is
+// what a builder makes that sets its fields itself, and it applies as an
+// effect that changes nothing.
+class CGameEffect : public CGameEffectState, public CGameEffectBase {
+public:
+    // Timing modes. The delayed modes 3, 4 and 5 wait as 6, 7 and 8 and then
+    // run as 4096 (timed), 1 (lasting) and 2 (while equipped).
+    static constexpr DWORD TIMING_DURATION = 0;
+    static constexpr DWORD TIMING_PERMANENT = 1;
+    static constexpr DWORD TIMING_WHILE_EQUIPPED = 2;
+    static constexpr DWORD TIMING_DELAY_DURATION = 3;
+    static constexpr DWORD TIMING_DELAY_PERMANENT = 4;
+    static constexpr DWORD TIMING_DELAY_WHILE_EQUIPPED = 5;
+    static constexpr DWORD TIMING_DELAYED_DURATION = 6;
+    static constexpr DWORD TIMING_DELAYED_PERMANENT = 7;
+    static constexpr DWORD TIMING_DELAYED_WHILE_EQUIPPED = 8;
+    static constexpr DWORD TIMING_STORED = 9;
+    static constexpr DWORD TIMING_RUNNING = 4096;
+    static constexpr DWORD TICKS_PER_SECOND = 15;
+    // The highest opcode that has a class.
+    static constexpr DWORD MAX_OPCODE = 296;
+    // Record flag bits.
+    static constexpr DWORD FLAG_DISPELLABLE = 0x1;
+    static constexpr DWORD FLAG_BYPASS_RESISTANCE = 0x2;
+    // The source flag that sends the attack triggers when the effect starts.
+    static constexpr DWORD SOURCE_FLAG_HOSTILE = 0x400;
+    // The seven roll bytes a creature keeps for admission: five saving throws
+    // (death, wands, polymorph, breath, spell), magic resistance, probability.
+    static constexpr int ROLL_COUNT = 7;
+    static constexpr int ROLL_MAGIC_RESISTANCE = 5;
+    static constexpr int ROLL_PROBABILITY = 6;
+    // Bit 7 of a roll byte: the roll has been reported in feedback.
+    static constexpr BYTE ROLL_REPORTED = 0x80;
+    // The text colour of effect texts and save reports.
+    static constexpr DWORD TEXT_COLOR = 12507095;
+
+    // Opcodes with a meaning of their own outside the effect lists.
+    static constexpr DWORD OPCODE_DAMAGE = 12;
+    static constexpr DWORD OPCODE_HEAL = 17;
+    static constexpr DWORD OPCODE_POISON = 25;
+    static constexpr DWORD OPCODE_THAC0 = 54;
+    static constexpr DWORD OPCODE_SUMMON_CREATURE = 67;
+    static constexpr DWORD OPCODE_SUMMONED = 68;
+    static constexpr DWORD OPCODE_PORTRAIT_ICON = 142;
+    static constexpr DWORD OPCODE_MAGIC_RESISTANCE = 166;
+    static constexpr DWORD OPCODE_PROTECTION_FROM_SPELL = 206;
+
+    // The default effect: a default record, no source, not done, first call.
+    CGameEffect();
+    // From an item or spell entry, as every opcode class constructs: with
+    // bDice the entry's words at 28 and 32 are the dice count and size,
+    // without it the highest and lowest level of the target.
+    CGameEffect(const ITEM_EFFECT* pEntry, const POINT& ptSource, LONG sourceId, LONG nTargetX, LONG nTargetY,
+                BOOL bDice);
+    // The record and the run-time fields; the sound is not shared.
+    CGameEffect(const CGameEffect& cOther);
+    CGameEffect& operator=(const CGameEffect&) = delete;
+    virtual ~CGameEffect();
+
+    // A new effect of this one's class carrying this record, owned by the
+    // caller: not done, first call, its saved duration the record's duration.
+    virtual CGameEffect* Copy() const;
+    // What the effect does to the creature on each pass; FALSE ends the
+    // running list pass. A plain effect changes nothing.
+    virtual BOOL ApplyEffect(CGameSprite* pSprite);
+    // Turns the duration into game ticks, waits out delays, ends a timed
+    // effect at its end tick (done, not applied) and otherwise applies it.
+    // FALSE for a creature that takes no effects. No class overrides it.
+    virtual BOOL CheckTimingAndApply(CGameSprite* pSprite);
+    // Work done once when the effect takes hold; nothing by default.
+    virtual void OnStart(CGameSprite* pSprite);
+    // Run with the owner after the effect was rebuilt from an entry list.
+    virtual BOOL OnLoadFromItemEffect(CGameSprite* pOwner);
+    // The saving throw and magic resistance against the creature with its
+    // first six roll bytes (bit 7 of a byte is set once that roll has been
+    // reported): TRUE when the effect is to take hold.
+    virtual BOOL CheckSave(CGameSprite* pSprite, BYTE* pRolls);
+    // Whether the dice pair, rather than the level pair, goes back into an
+    // entry's words at 28 and 32.
+    virtual BOOL UsesDice() const;
+    // The opcode's text from the rule table "EFFTEXT", when the feedback
+    // options show effect texts.
+    virtual void DisplayEffectText(CGameSprite* pSprite);
+
+    // The same at game tick nNow for a creature known to take effects: what
+    // a list's pass runs, having asked the clock and the creature once. Most
+    // checks apply a running, lasting or stored effect: that road is told
+    // apart from the others without a branch on the mode, which lists of
+    // mixed effects would keep guessing wrong.
+    BOOL CheckTimingAndApplyAt(CGameSprite* pSprite, DWORD nNow) {
+        const DWORD nMode = m_durationType;
+        const bool bRunning = nMode == TIMING_RUNNING;
+        const bool bEnded = bRunning & (nNow >= m_duration);
+        const bool bChanges = !bRunning & (nMode <= TIMING_DELAYED_WHILE_EQUIPPED) & (nMode != TIMING_PERMANENT) &
+                              (nMode != TIMING_WHILE_EQUIPPED);
+        if (!(bEnded | bChanges)) return ApplyEffect(pSprite);
+        return CheckTimingChange(pSprite, nNow);
+    }
+    // Whether the object takes no effects: it has no script identity.
+    static BOOL TakesNoEffects(CGameSprite* pSprite);
+
+    // Whether the effect takes hold on the creature, with its seven roll
+    // bytes: probability, refused sources and opcodes, saving throw,
+    // immunities, spell level and level range; starts it when its timing
+    // needs no delay. The caller keeps or deletes the effect.
+    BOOL CheckAdd(CGameSprite* pSprite, BYTE* pRolls);
+    // The attack triggers of a hostile source, then OnStart.
+    void StartEffect(CGameSprite* pSprite);
+    // Whether a delayed or running effect has reached its end tick.
+    BOOL IsDue() const;
+    // Same source resource, opcode, parameters, timing, duration, target
+    // type, probabilities and power; bStrict compares the source point and
+    // object too.
+    BOOL IsSameEffect(const CGameEffect& cOther, BOOL bStrict) const;
+    // Plays a sound at the creature with the effect's own sound object, and
+    // tells the other players.
+    void PlaySound(const CResRef& cSound, CGameSprite* pSprite);
+    // The record as an item entry, owned by the caller.
+    ITEM_EFFECT* GetItemEffect() const;
+    // The same into an entry the caller has.
+    void FillItemEffect(ITEM_EFFECT& cEntry) const;
+    // Copies a stored record into this one's but for its reserved bytes.
+    void CopyFromBase(const CGameEffectBase& cRecord);
+    void SetOpcode(DWORD nOpcode) { m_effectId = nOpcode & 0xFFFF; }
+
+    // A new effect of the opcode's class from an entry, owned by the caller;
+    // null for an opcode without a class (61, 257, above 296). A dice size of
+    // -1 becomes 0 in the caller's entry first.
+    static CGameEffect* CreateFromItemEffect(ITEM_EFFECT* pEntry, const POINT& ptSource, LONG sourceId,
                                              const POINT& ptTarget);
+    // The same from a stored record, by the low 16 bits of its opcode.
+    static CGameEffect* CreateFromStoredEffect(const CGameEffectBase& cRecord);
     // Empties an entry for a builder: the opcode, probability 100, zeros;
     // the resource name is left as it is.
     static void ClearItemEffect(ITEM_EFFECT* pEffect, WORD nOpcode);
 
-    // Opcodes with a meaning of their own outside the effect lists.
-    static constexpr DWORD OPCODE_SUMMON_CREATURE = 67;
-    static constexpr DWORD OPCODE_SUMMONED = 68;
     // A summoning effect that reached a door, a region or a container: the
     // creature it names comes out at the free square nearest the effect's
     // target point in that area, facing anywhere, and stays for the
@@ -122,8 +268,24 @@ public:
     // that cannot be made or placed is left out, logged. Update thread.
     static void SummonAtTarget(const CGameEffect& cSummon, CGameArea* pArea, const BYTE* pTerrainTable);
 
-    // The object the effect came from; -1 for none.
-    LONG m_sourceId;
+protected:
+    // Copy for the class T: built from this effect's entry form and then
+    // given this record whole.
+    template <class T>
+    CGameEffect* CopyAs() const {
+        ITEM_EFFECT cEntry;
+        FillItemEffect(cEntry);
+        T* pCopy = new T(&cEntry, m_source, m_sourceId, m_target.x, m_target.y);
+        pCopy->CopyFromBase(*this);
+        return pCopy;
+    }
+
+private:
+    // The timing checks that end an effect or change its mode.
+    BOOL CheckTimingChange(CGameSprite* pSprite, DWORD nNow);
+
+    // The effect's own sound, made when it first plays one; owned.
+    CSound* m_pSound;
 };
 
 // Adds nBonus steps to a strength on the scale 1..17, 18, 18/01-50, 18/51-75,

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "AfxString.h"
 #include "WinTypes.h"
 #include "areas/AreaFileRecords.h"
 #include "messages/Message.h"
@@ -103,6 +104,31 @@ public:
     DWORD m_nNameColor;
     DWORD m_nTextColor;
     LONG m_nMarker;
+};
+
+// 'C' 16 (everywhere): a line for the world screen's text display given as
+// texts, a speaker's name and the line, with their colours, a marker and a
+// flag.
+class CMessageDisplayText : public CMessage {
+public:
+    static constexpr BYTE SUBTYPE = 16;
+    CMessageDisplayText(LONG targetId, LONG sourceId, const CString& sName, const CString& sText, DWORD nNameColor,
+                        DWORD nTextColor, LONG nMarker, BYTE nFlag);
+    CMessageDisplayText();
+    SHORT GetCommType() override { return COMM_BROADCAST_FORCED; }
+    BYTE GetMsgSubType() override { return SUBTYPE; }
+    void Marshal(BYTE** ppData, DWORD* pnSize) override;
+    // FALSE for a body that is short, long or holds a text longer than its
+    // bytes.
+    BOOL Unmarshal(const BYTE* pData, DWORD nSize) override;
+    void Run() override;
+
+    CString m_sName;
+    CString m_sText;
+    DWORD m_nNameColor;
+    DWORD m_nTextColor;
+    LONG m_nMarker;
+    BYTE m_nFlag;
 };
 
 // 'C' 33: a sound an object has just played here, for the other machines to

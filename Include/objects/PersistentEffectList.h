@@ -10,11 +10,11 @@
 
 class CGameSprite;
 
-// An entry. Only the base exists so far; the kinds (a death by fire, a
-// colour fade, poison, disease, regeneration) come with the effects.
+// An entry. Its kinds (a death by fire or electricity, a colour fade,
+// poison, disease, regeneration) are the effects' (effects/PersistentEffects.h).
 class CPersistentEffect {
 public:
-    CPersistentEffect() : m_bExpired(FALSE), m_bDone(FALSE), m_nType(0) {}
+    CPersistentEffect() : m_bExpired(FALSE), m_bDone(FALSE), m_nSteps(0), m_nType(0), m_sourceId(-1) {}
     virtual ~CPersistentEffect();
     // One AI tick of the creature, nValue game ticks after the last; sets
     // m_bExpired when the entry has finished.
@@ -26,7 +26,12 @@ public:
     BOOL m_bExpired;
     // A cure or a death ended every entry of this type.
     BOOL m_bDone;
+    // The steps a burn has left.
+    SHORT m_nSteps;
+    // 1 burn, 2 colour fade, 3 poison, 4 disease, 5 regeneration.
     WORD m_nType;
+    // The object the entry's effects come from; -1 for none.
+    LONG m_sourceId;
 };
 
 class CPersistentEffectList : public CTypedPtrList<CPtrList, CPersistentEffect*> {

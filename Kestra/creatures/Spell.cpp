@@ -128,6 +128,10 @@ CGameEffect* CSpell::GetAbilityEffect(LONG nAbility, LONG nFeature, CGameObject*
     ITEM_EFFECT cFeature;
     memcpy(&cFeature, pFeature, sizeof(cFeature));
     CGameEffect* pEffect = CGameEffect::CreateFromItemEffect(&cFeature, NO_POINT, -1, NO_POINT);
+    if (pEffect == nullptr) {
+        Release();
+        return nullptr;
+    }
     pEffect->m_school = pHeader[SPELL_SCHOOL];
     pEffect->m_secondaryType = pHeader[SPELL_SECONDARY_TYPE];
     pEffect->m_sourceType = EFFECT_SOURCE_SPELL;

@@ -35,6 +35,8 @@ CMessage* CMessage::CreateFromSubType(BYTE nSubType) {
             return new CMessageContainerItems();
         case 14:
             return new CMessageContainerStatus();
+        case 16:
+            return new CMessageDisplayText();
         case 17:
             return new CMessageDisplayTextRef(CMessageDisplayTextRef::SUBTYPE_DISPLAY);
         case 18:

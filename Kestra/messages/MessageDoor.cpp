@@ -12,6 +12,7 @@
 #include "objects/GameDoor.h"
 #include "objects/GameObjectArray.h"
 #include "objects/GameTrigger.h"
+#include "screens/VntScreenWorld.h"
 #include "script/AIObjectAccess.h"
 #include "sound/TkSound.h"
 
@@ -268,6 +269,58 @@ void CMessageDisplayTextRef::Run() {
     if (pTarget == nullptr) return;
     pTarget->DisplayText(m_nTextRef, 10, 5);
     CAIObjectAccess::ReleaseDeny(m_targetId);
+}
+
+CMessageDisplayText::CMessageDisplayText(LONG targetId, LONG sourceId, const CString& sName, const CString& sText,
+                                         DWORD nNameColor, DWORD nTextColor, LONG nMarker, BYTE nFlag)
+    : CMessage(sourceId, targetId),
+      m_sName(sName),
+      m_sText(sText),
+      m_nNameColor(nNameColor),
+      m_nTextColor(nTextColor),
+      m_nMarker(nMarker),
+      m_nFlag(nFlag) {}
+
+CMessageDisplayText::CMessageDisplayText()
+    : CMessageDisplayText(CGameObjectArray::INVALID_INDEX, CGameObjectArray::INVALID_INDEX, CString(), CString(), 0,
+                          0, -1, 0) {}
+
+void CMessageDisplayText::Marshal(BYTE** ppData, DWORD* pnSize) {
+    *pnSize = 0;
+    CMessageBodyWriter w;
+    if (!CMessageScriptCoding::WriteAddress(w, m_targetId, FALSE)) return;
+    if (!w.String(m_sName) || !w.String(m_sText)) return;
+    w.Dword(m_nNameColor);
+    w.Dword(m_nTextColor);
+    w.Dword(static_cast<DWORD>(m_nMarker));
+    w.Byte(m_nFlag);
+    *pnSize = w.CopyTo(*ppData, CMessage::STATICBUFFERSIZE);
+}
+
+BOOL CMessageDisplayText::Unmarshal(const BYTE* pData, DWORD nSize) {
+    CReader r(pData, nSize);
+    DWORD a[3] = {};
+    BOOL bRead = StartBody(r, m_targetId) && CMessageScriptCoding::ReadString(r, m_sName) &&
+                 CMessageScriptCoding::ReadString(r, m_sText);
+    for (DWORD& n : a) bRead = bRead && r.ReadDword(n);
+    bRead = bRead && r.ReadByte(m_nFlag);
+    if (!bRead || r.GetRemaining() != 0) {
+        PlatformLog("Text line message of %u bytes dropped", nSize);
+        return FALSE;
+    }
+    m_sourceId = m_targetId;
+    m_nNameColor = a[0];
+    m_nTextColor = a[1];
+    m_nMarker = static_cast<LONG>(a[2]);
+    return TRUE;
+}
+
+void CMessageDisplayText::Run() {
+    if (g_pKestraTalvik == nullptr) return;
+    CScreenWorld* pWorld = g_pKestraTalvik->GetScreenWorld();
+    if (pWorld != nullptr) {
+        pWorld->DisplayTextColored(m_sName, m_sText, m_nNameColor, m_nTextColor, m_nMarker, m_nFlag != 0);
+    }
 }
 
 // ---- Sounds ----

@@ -21,7 +21,9 @@ CMessageAddEffect::~CMessageAddEffect() { delete m_pEffect; }
 
 // The timing word carries the record's two resistance flags in its high
 // byte, as the entry of items and spells does, so that they survive the
-// trip.
+// trip; the words at 28 and 32 carry the pair the effect's class gives back
+// into an entry (its dice, or the level range of its target), which the
+// receiver's factory reads back the same way for the same class.
 void CMessageAddEffect::Marshal(BYTE** ppData, DWORD* pnSize) {
     *pnSize = 0;
     if (m_pEffect == nullptr) return;
@@ -68,8 +70,8 @@ BOOL CMessageAddEffect::Unmarshal(const BYTE* pData, DWORD nSize) {
     memset(static_cast<void*>(&cEntry), 0, sizeof(cEntry));
     WORD nOpcode = 0, nTiming = 0;
     BYTE nTargetType = 0, nPower = 0, nProbabilityUpper = 0, nProbabilityLower = 0;
-    DWORD aValues[10];
-    BYTE aSourceRes[8];
+    DWORD aValues[10] = {};
+    BYTE aSourceRes[8] = {};
     r.ReadWord(nOpcode);
     r.ReadByte(nTargetType);
     r.ReadByte(nPower);
@@ -104,8 +106,13 @@ BOOL CMessageAddEffect::Unmarshal(const BYTE* pData, DWORD nSize) {
     cEntry.special = static_cast<LONG>(aValues[7]);
     const POINT ptSource = {static_cast<LONG>(aValues[8]), static_cast<LONG>(aValues[9])};
     const POINT ptTarget = {static_cast<LONG>(nTargetX), static_cast<LONG>(nTargetY)};
+    CGameEffect* pEffect = CGameEffect::CreateFromItemEffect(&cEntry, ptSource, nSourceId, ptTarget);
+    if (pEffect == nullptr) {
+        PlatformLogOnce("Effect message with opcode %u, which has no effect, dropped", nOpcode);
+        return FALSE;
+    }
     delete m_pEffect;
-    m_pEffect = CGameEffect::CreateFromItemEffect(&cEntry, ptSource, nSourceId, ptTarget);
+    m_pEffect = pEffect;
     m_pEffect->m_sourceRes = CResRef(aSourceRes);
     m_targetId = nTargetId;
     return TRUE;

@@ -66,6 +66,10 @@ bool Features(const nlohmann::json& cList, std::vector<uint8_t>& aTable, uint32_
 
 }  // namespace
 
+bool AppendFeature(const nlohmann::json& cFeature, std::vector<uint8_t>& aBytes, std::string& sError) {
+    return Feature(cFeature, aBytes, sError);
+}
+
 void Put(std::vector<uint8_t>& a, size_t nAt, uint64_t nValue, size_t nWidth) {
     for (size_t i = 0; i < nWidth; i++) a[nAt + i] = static_cast<uint8_t>(nValue >> (8 * i));
 }

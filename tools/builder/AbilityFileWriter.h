@@ -21,6 +21,9 @@ void Put(std::vector<uint8_t>& a, size_t nAt, uint64_t nValue, size_t nWidth);
 // Text of at most nWidth bytes at nAt, zero-padded; false when longer.
 bool PutText(std::vector<uint8_t>& a, size_t nAt, const std::string& s, size_t nWidth);
 
+// Appends one 48-byte feature entry written from JSON.
+bool AppendFeature(const nlohmann::json& cFeature, std::vector<uint8_t>& aBytes, std::string& sError);
+
 // Writes one ability record's own fields from JSON into the record at nAt;
 // its feature count and first feature are set by Assemble.
 typedef bool (*PFN_ABILITY)(const nlohmann::json& cAbility, std::vector<uint8_t>& aBytes, size_t nAt,

@@ -9,6 +9,7 @@
 #include "ControlChangeWriter.h"
 #include "CreatureWriter.h"
 #include "DialogWriter.h"
+#include "EffectWriter.h"
 #include "FontWriter.h"
 #include "ItemWriter.h"
 #include "KeyFileWriter.h"
@@ -63,6 +64,8 @@ static const SBuildWriter s_aWriters[] = {
     {"store", CStoreWriter::WriteFromManifest, "a store with its stock, drinks and healing spells"},
     {"worldmap", CWorldMapWriter::WriteFromManifest, "a world map with its areas and their links"},
     {"dialog", CDialogWriter::WriteFromManifest, "a dialog of states and replies with their scripts"},
+    {"effect", CEffectWriter::WriteFromManifest, "an effect file of one stored effect record"},
+    {"effectlist", CEffectWriter::ListFromManifest, "a block of effect records, stored or as item entries"},
 };
 
 const SBuildWriter* CBuildRegistry::Find(const std::string& sKind) {

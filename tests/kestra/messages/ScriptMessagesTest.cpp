@@ -4,12 +4,15 @@
 // objects are mapped as a session maps them. Every reader refuses short
 // bodies, left-over bytes, lengths that run past the body and objects that
 // are not mapped here.
+#include <cstring>
 #include <functional>
 #include <memory>
 
 #include "base/TkReader.h"
+#include "effects/GameEffect.h"
 #include "messages/MessageAction.h"
 #include "messages/MessageBaseActions.h"
+#include "messages/MessageDoor.h"
 #include "messages/MessageEffect.h"
 #include "messages/MessageScriptCoding.h"
 #include "messages/MessageScriptState.h"
@@ -188,8 +191,11 @@ TEST_F(ScriptMessagesTest, StateMessagesTravelWhole) {
 TEST_F(ScriptMessagesTest, AnEffectTravelsAsItsEntryPointsAndSource) {
     CGameSprite* pTarget = MappedCreature();
     CGameSprite* pSource = MappedCreature();
-    CGameEffect* pEffect = new CGameEffect();
-    pEffect->m_effectId = 13;
+    ITEM_EFFECT cDamage;
+    memset(static_cast<void*>(&cDamage), 0, sizeof(cDamage));
+    CGameEffect::ClearItemEffect(&cDamage, 12);
+    CGameEffect* pEffect = CGameEffect::CreateFromItemEffect(&cDamage, {-1, -1}, -1, {-1, -1});
+    ASSERT_NE(pEffect, nullptr);
     pEffect->m_targetType = 2;
     pEffect->m_spellLevel = 3;
     pEffect->m_effectAmount = -4;
@@ -216,7 +222,7 @@ TEST_F(ScriptMessagesTest, AnEffectTravelsAsItsEntryPointsAndSource) {
     ASSERT_TRUE(Read(cReceived, aPacket));
     const CGameEffect& e = *cReceived.m_pEffect;
     EXPECT_EQ(cReceived.m_targetId, pTarget->GetId());
-    EXPECT_EQ(e.m_effectId, 13u);
+    EXPECT_EQ(e.m_effectId, 12u);
     EXPECT_EQ(e.m_targetType, 2u);
     EXPECT_EQ(e.m_spellLevel, 3u);
     EXPECT_EQ(e.m_effectAmount, -4);
@@ -242,6 +248,54 @@ TEST_F(ScriptMessagesTest, AnEffectTravelsAsItsEntryPointsAndSource) {
     CMessageAddEffect cNoSource;
     ASSERT_TRUE(Read(cNoSource, Packet(cReceived)));
     EXPECT_EQ(cNoSource.m_pEffect->m_sourceId, -1);
+
+    // An opcode whose class reads the two words as the target's level range
+    // sends that range, and it arrives as the range again.
+    aPacket[3 + 8] = 0;  // the opcode's low byte: armour class
+    CMessageAddEffect cLevels;
+    ASSERT_TRUE(Read(cLevels, aPacket));
+    EXPECT_EQ(cLevels.m_pEffect->m_maxLevel, 2u);
+    EXPECT_EQ(cLevels.m_pEffect->m_minLevel, 6u);
+    EXPECT_EQ(cLevels.m_pEffect->m_numDice, 0);
+    EXPECT_EQ(Packet(cLevels), aPacket);
+
+    // An opcode without an effect is dropped, not made into one.
+    aPacket[3 + 8] = 61;
+    CMessageAddEffect cNone;
+    EXPECT_FALSE(Read(cNone, aPacket));
+    EXPECT_EQ(cNone.m_pEffect, nullptr);
+}
+
+TEST_F(ScriptMessagesTest, ATextLineTravelsWithItsNameColoursAndMarker) {
+    CGameSprite* pTarget = MappedCreature();
+    CMessageDisplayText cSent(pTarget->GetId(), pTarget->GetId(), "Wolf", "Saved against death : 17", 0xBED7D7,
+                              0x123456, -1, 1);
+    std::vector<BYTE> aPacket = Packet(cSent);
+    CMessageDisplayText cReceived;
+    ASSERT_TRUE(Read(cReceived, aPacket));
+    EXPECT_EQ(cReceived.m_targetId, pTarget->GetId());
+    EXPECT_EQ(cReceived.m_sName, CString("Wolf"));
+    EXPECT_EQ(cReceived.m_sText, CString("Saved against death : 17"));
+    EXPECT_EQ(cReceived.m_nNameColor, 0xBED7D7u);
+    EXPECT_EQ(cReceived.m_nTextColor, 0x123456u);
+    EXPECT_EQ(cReceived.m_nMarker, -1);
+    EXPECT_EQ(cReceived.m_nFlag, 1);
+    EXPECT_EQ(Packet(cReceived), aPacket);
+
+    // Short, long, and a text longer than the body: dropped.
+    for (size_t nCut : {aPacket.size() - 1, size_t(3 + 8 + 1), size_t(3)}) {
+        CMessageDisplayText cShort;
+        EXPECT_FALSE(Read(cShort, std::vector<BYTE>(aPacket.begin(), aPacket.begin() + nCut))) << nCut;
+    }
+    std::vector<BYTE> aLong = aPacket;
+    aLong.push_back(0);
+    CMessageDisplayText cLong;
+    EXPECT_FALSE(Read(cLong, aLong));
+    std::vector<BYTE> aLying = aPacket;
+    aLying[3 + 8] = 0xFF;
+    aLying[3 + 8 + 1] = 0xFF;
+    CMessageDisplayText cLying;
+    EXPECT_FALSE(Read(cLying, aLying));
 }
 
 TEST_F(ScriptMessagesTest, NothingIsSentForATargetThatIsGone) {

@@ -1,0 +1,41 @@
+// What the effect classes share of the game around them: the game object,
+// its clock, the message queue, and what they ask of a creature that the
+// creature does not keep yet. Private to the effects.
+#pragma once
+
+#include "AfxString.h"
+#include "WinTypes.h"
+
+class CGameSprite;
+class CMessage;
+class CVntGame;
+
+namespace EffectSupport {
+
+// The running game; null when there is none (a tool, a fuzz target).
+CVntGame* Game();
+// The game clock's tick count; 0 without a game.
+DWORD GameTime();
+// The game options' feedback bits; 0 without a game.
+LONG FeedbackOptions();
+// Posts a message for this machine and the others; without an application
+// the message is deleted.
+void Post(CMessage* pMessage);
+// The text of a string reference; empty when there is none.
+CString FetchText(LONG nStrRef);
+
+// The creature's mirror images.
+BYTE GetMirrorImages(const CGameSprite* pSprite);
+// The feedback of the creature's event about a resource's name: the text
+// 26818 with the token "RESOURCE" set to the name's text.
+void FeedbackWithResource(CGameSprite* pSprite, LONG nNameRef);
+// A colour effect on every colour range of the creature's animation, and
+// clearing them all.
+void SetColorEffectAll(CGameSprite* pSprite, BYTE nKind, DWORD nColor, BYTE nPeriod);
+void ClearColorEffectsAll(CGameSprite* pSprite);
+// The creature's hit effect of a kind (1 fire, 2 electricity).
+void PlayHitEffect(CGameSprite* pSprite, BYTE nKind, BYTE nSize, LONG nValue, BOOL bFlag);
+// Marks the creature for another evaluation of its effects.
+void RequestEvaluation(CGameSprite* pSprite);
+
+}  // namespace EffectSupport

@@ -1,0 +1,212 @@
+#include "effects/GameEffectList.h"
+
+#include <cstring>
+
+#include "WinDebug.h"
+#include "effects/EffectSupport.h"
+
+namespace {
+
+// Target types of opcodes 54 and 166 that a list never reads back: the
+// bonuses they stood for are given again by whatever gave them.
+constexpr DWORD TARGET_TYPE_SELF = 1;
+constexpr DWORD TARGET_TYPE_EQUIPPED = 9;
+
+// The library's copy, called for each record: a copy of a size known here
+// would be built as one block move, which starts slowly, and a list writes
+// many records.
+void* (*volatile s_pfnCopy)(void*, const void*, size_t) = memcpy;
+
+void CopyRecord(BYTE* pOut, const void* pRecord) { s_pfnCopy(pOut, pRecord, sizeof(CGameEffectBase)); }
+
+BOOL IsDroppedOnRead(const CGameEffect& c, BOOL bStored) {
+    if (c.m_effectId != CGameEffect::OPCODE_THAC0 && c.m_effectId != CGameEffect::OPCODE_MAGIC_RESISTANCE) {
+        return FALSE;
+    }
+    return c.m_targetType == TARGET_TYPE_EQUIPPED || (bStored && c.m_targetType == TARGET_TYPE_SELF);
+}
+
+}  // namespace
+
+CGameEffectList::~CGameEffectList() { ClearAll(); }
+
+void CGameEffectList::ClearAll() {
+    while (!IsEmpty()) delete RemoveHead();
+    m_posNext = nullptr;
+    m_posCurrent = nullptr;
+}
+
+// The running effect itself is not deleted under its own apply operation: it
+// is marked done, and the pass deletes it once its apply has returned.
+void CGameEffectList::RemoveEntry(POSITION pos) {
+    CGameEffect* pEffect = GetAt(pos);
+    if (pos == m_posCurrent) {
+        pEffect->m_done = TRUE;
+        return;
+    }
+    if (pos == m_posNext) GetNext(m_posNext);
+    RemoveAt(pos);
+    delete pEffect;
+}
+
+// The clock and the creature's identity are asked once for the pass, not
+// once for each effect: every effect's timing check would answer the same.
+BOOL CGameEffectList::Process(CGameSprite* pSprite) {
+    BOOL bResult = TRUE;
+    BOOL bRepass = FALSE;
+    const BOOL bTakesNone = CGameEffect::TakesNoEffects(pSprite);
+    const DWORD nNow = EffectSupport::GameTime();
+    m_posNext = GetHeadPosition();
+    while (m_posNext != nullptr) {
+        m_posCurrent = m_posNext;
+        CGameEffect* pEffect = GetNext(m_posNext);
+        if (bResult && (bTakesNone || !pEffect->CheckTimingAndApplyAt(pSprite, nNow))) bResult = FALSE;
+        if (pEffect->m_repass) bRepass = TRUE;
+        if (pEffect->m_done) {
+            const POSITION pos = m_posCurrent;
+            m_posCurrent = nullptr;
+            RemoveEntry(pos);
+        }
+    }
+    m_posNext = nullptr;
+    m_posCurrent = nullptr;
+    m_repass = bRepass;
+    return bResult;
+}
+
+BOOL CGameEffectList::AnyDue() const {
+    for (POSITION pos = GetHeadPosition(); pos != nullptr;) {
+        if (GetNext(pos)->IsDue()) return TRUE;
+    }
+    return FALSE;
+}
+
+void CGameEffectList::RemoveAllOfType(DWORD nOpcode, POSITION posCurrent, LONG nParam2) {
+    const DWORD nWanted = nOpcode & 0xFFFF;
+    BOOL bReached = FALSE;
+    POSITION pos = GetHeadPosition();
+    while (pos != nullptr) {
+        const POSITION posAt = pos;
+        CGameEffect* pEffect = GetNext(pos);
+        if (posAt == posCurrent) {
+            bReached = TRUE;
+            continue;
+        }
+        if (pEffect->m_effectId == nWanted && (nParam2 == -1 || pEffect->m_dwFlags == nParam2)) RemoveEntry(posAt);
+    }
+    // The pass goes on with what now follows the running effect.
+    if (bReached && posCurrent == m_posCurrent) {
+        POSITION posNext = posCurrent;
+        GetNext(posNext);
+        m_posNext = posNext;
+    }
+}
+
+BOOL CGameEffectList::RemoveMatching(const CGameEffect& cEffect) {
+    for (POSITION pos = GetHeadPosition(); pos != nullptr;) {
+        const POSITION posAt = pos;
+        if (cEffect.IsSameEffect(*GetNext(pos), FALSE)) {
+            RemoveEntry(posAt);
+            return TRUE;
+        }
+    }
+    return FALSE;
+}
+
+BOOL CGameEffectList::SetParam1ForOpcode(DWORD nOpcode, LONG nValue, BOOL bAdd) {
+    const DWORD nWanted = nOpcode & 0xFFFF;
+    for (POSITION pos = GetHeadPosition(); pos != nullptr;) {
+        CGameEffect* pEffect = GetNext(pos);
+        if (pEffect->m_effectId != nWanted) continue;
+        // Wrapping, as the 32-bit field does, rather than overflowing.
+        pEffect->m_effectAmount =
+            bAdd ? static_cast<LONG>(static_cast<DWORD>(pEffect->m_effectAmount) + static_cast<DWORD>(nValue))
+                 : nValue;
+    }
+    return TRUE;
+}
+
+// The chance to dispel grows by 5 points for each level the dispel has over
+// the effect's caster and falls by 5 for each level it lacks.
+void CGameEffectList::Dispel(POSITION posCurrent, BOOL bDispellableOnly, BOOL bLevelCheck, BYTE nRoll,
+                             BYTE nDispelLevel) {
+    POSITION pos = GetHeadPosition();
+    while (pos != nullptr) {
+        const POSITION posAt = pos;
+        CGameEffect* pEffect = GetNext(pos);
+        if (posAt == posCurrent) continue;
+        if (bDispellableOnly && (pEffect->m_flags & CGameEffect::FLAG_DISPELLABLE) == 0) continue;
+        if (bLevelCheck) {
+            const long long nThreshold =
+                50 + 5 * (static_cast<long long>(pEffect->m_casterLevel) - static_cast<long long>(nDispelLevel));
+            if (static_cast<long long>(nRoll) <= nThreshold) continue;
+        }
+        RemoveEntry(posAt);
+    }
+    m_posNext = nullptr;
+}
+
+DWORD CGameEffectList::Marshal(BYTE** ppData, BOOL bStored, BOOL bMode9Only) const {
+    DWORD nCount = bMode9Only ? 0 : static_cast<DWORD>(GetCount());
+    for (POSITION pos = bMode9Only ? GetHeadPosition() : nullptr; pos != nullptr;) {
+        if (GetNext(pos)->m_durationType == CGameEffect::TIMING_STORED) nCount++;
+    }
+    const DWORD nSize = nCount * (bStored ? STORED_SIZE : ENTRY_SIZE);
+    if (nSize == 0) return 0;
+    BYTE* pOut = new BYTE[nSize];
+    BYTE* p = pOut;
+    for (POSITION pos = GetHeadPosition(); pos != nullptr;) {
+        const CGameEffect* pEffect = GetNext(pos);
+        if (bMode9Only && pEffect->m_durationType != CGameEffect::TIMING_STORED) continue;
+        if (bStored) {
+            CopyRecord(p, static_cast<const CGameEffectBase*>(pEffect));
+            p += STORED_SIZE;
+        } else {
+            ITEM_EFFECT cEntry;
+            pEffect->FillItemEffect(cEntry);
+            cEntry.durationType = static_cast<WORD>(pEffect->m_durationType);
+            memcpy(p, &cEntry, ENTRY_SIZE);
+            p += ENTRY_SIZE;
+        }
+    }
+    *ppData = pOut;
+    return nSize;
+}
+
+DWORD CGameEffectList::Unmarshal(const BYTE* pData, DWORD nSize, CGameSprite* pOwner, BOOL bStored) {
+    const DWORD nRecordSize = bStored ? STORED_SIZE : ENTRY_SIZE;
+    if (pData == nullptr) nSize = 0;
+    DWORD nRecords = nSize / nRecordSize;
+    if (nSize % nRecordSize != 0) {
+        PlatformLogOnce("Effect list of %u bytes holds no whole number of %u-byte records; the last %u bytes dropped",
+                        nSize, nRecordSize, nSize % nRecordSize);
+    }
+    if (nRecords > MAX_RECORDS) {
+        PlatformLogOnce("Effect list of %u records is longer than %u; the rest dropped", nRecords, MAX_RECORDS);
+        nRecords = MAX_RECORDS;
+    }
+    const POINT ptNone = {-1, -1};
+    DWORD nAdded = 0;
+    for (DWORD i = 0; i < nRecords; i++) {
+        const BYTE* pRecord = pData + static_cast<size_t>(i) * nRecordSize;
+        CGameEffect* pEffect = nullptr;
+        if (bStored) {
+            CGameEffectBase cRecord;
+            memcpy(static_cast<void*>(&cRecord), pRecord, STORED_SIZE);
+            pEffect = CGameEffect::CreateFromStoredEffect(cRecord);
+        } else {
+            ITEM_EFFECT cEntry;
+            memcpy(&cEntry, pRecord, ENTRY_SIZE);
+            pEffect = CGameEffect::CreateFromItemEffect(&cEntry, ptNone, -1, ptNone);
+        }
+        if (pEffect == nullptr) continue;
+        if (IsDroppedOnRead(*pEffect, bStored)) {
+            delete pEffect;
+            continue;
+        }
+        AddTail(pEffect);
+        nAdded++;
+        if (!bStored && pOwner != nullptr) pEffect->OnLoadFromItemEffect(pOwner);
+    }
+    return nAdded;
+}

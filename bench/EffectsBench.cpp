@@ -1,0 +1,173 @@
+// The effect lists at work. A pass over 200 creatures, each with 50 effects
+// of mixed timing (while equipped in its equipped list; lasting, timed and
+// stored in its timed list), every effect adding its amount to one of ten
+// statistics of the creature's bonus record, is timed against a plain loop
+// that makes the same additions, reading each effect's statistic and amount
+// from the effect itself (so that both read the same effects' memory). Goal:
+// the pass within 4 times the loop, so that the lists' walk, the timing
+// checks and the calls cost at most three times the changes they make.
+//
+// Writing a creature's 50 effects as stored records is timed against copying
+// the same bytes into a new block. Goal: within 2 times the copy.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "BenchRatio.h"
+#include "WinRandom.h"
+#include "creatures/GameSprite.h"
+#include "effects/GameEffect.h"
+#include "effects/GameEffectList.h"
+#include "rules/DerivedStats.h"
+
+namespace {
+
+const int CREATURES = 200;
+const int EFFECTS = 50;
+
+// The statistics the effects change, by the effect's opcode modulo ten.
+SHORT CDerivedStatsTemplate::* const s_apStats[10] = {
+    &CDerivedStatsTemplate::m_nArmorClass,  &CDerivedStatsTemplate::m_nTHAC0,
+    &CDerivedStatsTemplate::m_nSaveVSDeath, &CDerivedStatsTemplate::m_nSaveVSSpell,
+    &CDerivedStatsTemplate::m_nResistFire,  &CDerivedStatsTemplate::m_nResistCold,
+    &CDerivedStatsTemplate::m_nLuck,        &CDerivedStatsTemplate::m_nSTR,
+    &CDerivedStatsTemplate::m_nDEX,         &CDerivedStatsTemplate::m_nCHR,
+};
+
+// A statistic effect as the modifier opcodes make them: its amount added to
+// its statistic in the creature's bonus record on every pass.
+class CBenchStatEffect : public CGameEffect {
+public:
+    BOOL ApplyEffect(CGameSprite* pSprite) override {
+        pSprite->m_bonusStats.*s_apStats[m_effectId % 10] += static_cast<SHORT>(m_effectAmount);
+        return TRUE;
+    }
+    CGameEffect* Copy() const override { return new CBenchStatEffect(*this); }
+};
+
+struct SCreature {
+    std::unique_ptr<CGameSprite> pSprite;
+    CGameEffectList cEquipped;
+    CGameEffectList cTimed;
+    // The same effects in a plain array, for the reference.
+    std::vector<const CGameEffect*> aEffects;
+};
+
+struct SCreatures {
+    std::vector<std::unique_ptr<SCreature>> a;
+    SCreatures() {
+        WinSrand(51);
+        const DWORD aTimings[] = {CGameEffect::TIMING_WHILE_EQUIPPED, CGameEffect::TIMING_PERMANENT,
+                                  CGameEffect::TIMING_DURATION, CGameEffect::TIMING_STORED};
+        for (int i = 0; i < CREATURES; i++) {
+            auto p = std::make_unique<SCreature>();
+            p->pSprite = std::make_unique<CGameSprite>();
+            p->pSprite->m_typeAI.m_nEA = 128;
+            for (int j = 0; j < EFFECTS; j++) {
+                CBenchStatEffect* pEffect = new CBenchStatEffect();
+                pEffect->m_effectId = static_cast<DWORD>(WinRand() % 200);
+                pEffect->m_effectAmount = WinRand() % 5 - 2;
+                pEffect->m_durationType = aTimings[WinRand() % 4];
+                // Timed effects outlast the run.
+                pEffect->m_duration = 100000;
+                (pEffect->m_durationType == CGameEffect::TIMING_WHILE_EQUIPPED ? p->cEquipped : p->cTimed)
+                    .AddTail(pEffect);
+                p->aEffects.push_back(pEffect);
+            }
+            a.push_back(std::move(p));
+        }
+    }
+};
+
+SCreatures& Creatures() {
+    static SCreatures s_cCreatures;
+    return s_cCreatures;
+}
+
+void BM_EffectPass200Creatures(benchmark::State& state) {
+    SCreatures& c = Creatures();
+    for (auto _ : state) {
+        for (auto& p : c.a) {
+            CGameSprite* pSprite = p->pSprite.get();
+            p->cEquipped.Process(pSprite);
+            p->cTimed.Process(pSprite);
+        }
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * CREATURES * EFFECTS);
+}
+BENCHMARK(BM_EffectPass200Creatures)->Unit(benchmark::kMicrosecond);
+
+void BM_ReferenceStatisticChanges200Creatures(benchmark::State& state) {
+    SCreatures& c = Creatures();
+    for (auto _ : state) {
+        for (auto& p : c.a) {
+            CDerivedStats& cBonus = p->pSprite->m_bonusStats;
+            for (const CGameEffect* pEffect : p->aEffects) {
+                cBonus.*s_apStats[pEffect->m_effectId % 10] += static_cast<SHORT>(pEffect->m_effectAmount);
+            }
+        }
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * CREATURES * EFFECTS);
+}
+BENCHMARK(BM_ReferenceStatisticChanges200Creatures)->Unit(benchmark::kMicrosecond);
+
+// ---- Writing a list ----
+
+struct SList {
+    CGameEffectList cList;
+    std::vector<BYTE> aBytes;
+    SList() {
+        for (int j = 0; j < EFFECTS; j++) {
+            CBenchStatEffect* p = new CBenchStatEffect();
+            p->m_effectId = static_cast<DWORD>(j);
+            cList.AddTail(p);
+            const BYTE* pRecord = reinterpret_cast<const BYTE*>(static_cast<CGameEffectBase*>(p));
+            aBytes.insert(aBytes.end(), pRecord, pRecord + sizeof(CGameEffectBase));
+        }
+    }
+};
+
+SList& List() {
+    static SList s_cList;
+    return s_cList;
+}
+
+void BM_MarshalStoredList(benchmark::State& state) {
+    SList& c = List();
+    for (auto _ : state) {
+        BYTE* pData = nullptr;
+        const DWORD nSize = c.cList.Marshal(&pData, TRUE, FALSE);
+        benchmark::DoNotOptimize(pData);
+        benchmark::DoNotOptimize(nSize);
+        delete[] pData;
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(c.aBytes.size()));
+}
+BENCHMARK(BM_MarshalStoredList);
+
+void BM_ReferenceCopyBytes(benchmark::State& state) {
+    SList& c = List();
+    for (auto _ : state) {
+        BYTE* pData = new BYTE[c.aBytes.size()];
+        memcpy(pData, c.aBytes.data(), c.aBytes.size());
+        benchmark::DoNotOptimize(pData);
+        delete[] pData;
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(c.aBytes.size()));
+}
+BENCHMARK(BM_ReferenceCopyBytes);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return RunBenchmarks(argc, argv, [] {
+        RecordRatioGoal("effect-pass-against-plain-statistic-changes", "BM_EffectPass200Creatures",
+                        "BM_ReferenceStatisticChanges200Creatures", 4);
+        RecordRatioGoal("effect-list-marshal-against-copying-its-bytes", "BM_MarshalStoredList",
+                        "BM_ReferenceCopyBytes", 2);
+    });
+}
