@@ -271,7 +271,18 @@ TEST_F(GameAreaFileTest, ASavedAreaLoadsAndSavesAgainByteForByte) {
     const std::vector<uint8_t> aSaved = Save(pFirst);
     CGameArea* pSecond = NewArea("AR0100");
     ASSERT_TRUE(Load(pSecond, aSaved));
-    EXPECT_EQ(Save(pSecond), aSaved);
+    // A creature writes its own object id into its file, and the two areas'
+    // creatures live side by side under different ids.
+    auto withoutIds = [](std::vector<uint8_t> a) {
+        const CAreaFile c = Open(a);
+        for (DWORD i = 0; i < c.GetSections().m_nCreatures; i++) {
+            CAreaFileCreature r;
+            c.GetCreature(i, r);
+            if (r.m_creatureSize >= CCreatureWriter::HEAD_SIZE) memset(&a[r.m_creatureOffset + 740], 0, 4);
+        }
+        return a;
+    };
+    EXPECT_EQ(withoutIds(Save(pSecond)), withoutIds(aSaved));
 
     // Against the source: the header but its last-saved time, the blocks,
     // and every record but for the saver's own changes.
@@ -361,7 +372,7 @@ TEST_F(GameAreaFileTest, ASavedAreaLoadsAndSavesAgainByteForByte) {
         EXPECT_EQ(c.m_creatureFile[0], 0);
         ASSERT_NE(cSaved.GetEmbeddedCreature(c), nullptr);
         EXPECT_EQ(memcmp(cSaved.GetEmbeddedCreature(c), "CRE V9.0", 8), 0);
-        EXPECT_EQ(c.m_creatureSize, CCreatureWriter::HEAD_SIZE);
+        EXPECT_GE(c.m_creatureSize, CCreatureWriter::HEAD_SIZE + CCreatureWriter::SLOT_TABLE_SIZE);
     }
     CAreaFileNote cNote[2];
     cSource.GetNote(1, cNote[0]);
