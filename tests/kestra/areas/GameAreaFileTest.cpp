@@ -263,6 +263,45 @@ TEST_F(GameAreaFileTest, AWeatherWordReadWithTheGameTakesEffectWhenItsAreaLoads)
     Game()->m_worldTime.m_gameTime = 0;
 }
 
+TEST_F(GameAreaFileTest, TheSampleAreasCreaturesComeWholeFromTheirFiles) {
+    const std::vector<uint8_t> aFile = AddSampleArea();
+    CGameArea* pArea = NewArea("AR0100");
+    ASSERT_TRUE(Load(pArea, aFile));
+    EXPECT_EQ(ReadLog().find("left out"), std::string::npos) << ReadLog();
+    CGameSprite* pKeeper = Named<CGameSprite>(pArea, "Keeper");
+    CGameSprite* pWolf = Named<CGameSprite>(pArea, "Wolf_Alpha");
+    ASSERT_NE(pKeeper, nullptr);
+    ASSERT_NE(pWolf, nullptr);
+    EXPECT_EQ(pKeeper->m_equipment.m_selectedWeapon, CGameSpriteEquipment::SLOT_FIST);
+    EXPECT_TRUE(pKeeper->m_equipment.m_items[CGameSpriteEquipment::SLOT_FIST]->IsNamed("FIST"));
+    EXPECT_EQ(pKeeper->FindItemSlot("QPOTION", 0, FALSE), 18);
+    EXPECT_EQ(pWolf->m_animation.GetAnimationId(), 0x7000);
+    // The scripts' item triggers find what the keeper's file carries.
+    CAIObjectType cKeeper;
+    cKeeper.m_sName = "Keeper";
+    CAITrigger cHas(0x407F, cKeeper, 0);
+    cHas.m_sParam1 = "QPOTION";
+    EXPECT_NE(pWolf->EvaluateStatusTrigger(cHas), 0);
+    CAITrigger cCount(0x4077, cKeeper, 1);
+    cCount.m_sParam1 = "QPOTION";
+    EXPECT_NE(pWolf->EvaluateStatusTrigger(cCount), 0);
+    cHas.m_sParam1 = "QSWORD";
+    EXPECT_EQ(pWolf->EvaluateStatusTrigger(cHas), 0);
+}
+
+TEST_F(GameAreaFileTest, ADeadCreatureLiesInTheBackListAndAFlyingOneIsInItsOwn) {
+    AddAreaFiles("TST");
+    nlohmann::json j = EmptyArea("TST");
+    j["creatures"] = {{{"name", "Corpse"}, {"at", {100, 100}}, {"embedded", {{"state", 0x800}, {"scriptName", "Corpse"}}}},
+                      {{"name", "Bat"}, {"at", {120, 100}}, {"embedded", {{"animation", 0xD000}, {"scriptName", "Bat"}}}},
+                      {{"name", "Hound"}, {"at", {140, 100}}, {"embedded", {{"scriptName", "Hound"}}}}};
+    CGameArea* pArea = NewArea("TST");
+    ASSERT_TRUE(Load(pArea, AreaBytes(j)));
+    EXPECT_EQ(Named<CGameSprite>(pArea, "Corpse")->m_listType, CGameObject::LIST_BACK);
+    EXPECT_EQ(Named<CGameSprite>(pArea, "Bat")->m_listType, CGameAnimationType::MOVEMENT_FLYING);
+    EXPECT_EQ(Named<CGameSprite>(pArea, "Hound")->m_listType, CGameObject::LIST_FRONT);
+}
+
 TEST_F(GameAreaFileTest, ASavedAreaLoadsAndSavesAgainByteForByte) {
     const std::vector<uint8_t> aSource = AddSampleArea();
     Game()->m_worldTime.m_gameTime = 4500;
