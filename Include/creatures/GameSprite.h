@@ -214,7 +214,7 @@ public:
     // the fist when none fits.
     void SelectAmmunitionForLauncher(CItem* pLauncher);
     // The seven colour values the animation and the worn items use.
-    const BYTE* GetColorRangeValues() const { return m_baseStats + CGAMESPRITE_BASESTATS_COLORS - 8; }
+    const BYTE* GetColorRangeValues() const { return m_baseStats + (CGAMESPRITE_BASESTATS_COLORS - 8); }
 
     // ---- Items (names are resource names, without regard to case) ----
     // The slot of the (n + 1)-th item of that name (n 0 or less: the first)

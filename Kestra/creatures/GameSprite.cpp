@@ -318,7 +318,7 @@ BOOL CGameSprite::BuildFromFile(const BYTE* pCreature, DWORD creatureSize, WORD 
     m_sndFootsteps[1].SetVolume(FOOTSTEP_VOLUME);
     m_sndArmor[0].SetVolume(FOOTSTEP_VOLUME);
     m_nArmorIndex = 0;
-    const WORD nAnimation = WordAt(m_baseStats + CGAMESPRITE_BASESTATS_ANIMATION - 8);
+    const WORD nAnimation = WordAt(m_baseStats + (CGAMESPRITE_BASESTATS_ANIMATION - 8));
     m_bAnimating = (nAnimation & ANIMATION_ANIMATES) != 0;
     m_orderTargetId = CGameObjectArray::INVALID_INDEX;
     m_bEvaluateEffects = TRUE;
@@ -326,7 +326,7 @@ BOOL CGameSprite::BuildFromFile(const BYTE* pCreature, DWORD creatureSize, WORD 
     m_currentItemAbility = static_cast<BYTE>(m_equipment.m_selectedWeaponAbility);
     SetSequence(SEQ_TURN);
     m_bLocalControl = IsControlledHere();
-    BYTE* pFlags = m_baseStats + CGAMESPRITE_BASESTATS_FLAGS - 8;
+    BYTE* pFlags = m_baseStats + (CGAMESPRITE_BASESTATS_FLAGS - 8);
     PutDword(pFlags, DwordAt(pFlags) & ~FLAG_SCRIPTS_SUSPENDED);
     ApplyConstitutionBonus();
     return TRUE;
@@ -339,8 +339,8 @@ void CGameSprite::ApplyConstitutionBonus() {
     const LONG nBonus = pGame != nullptr ? pGame->m_cRuleTables.GetConHPBonusTotal(
                                                m_typeAI, m_derivedStats, static_cast<BYTE>(m_derivedStats.m_nCON))
                                          : 0;
-    BYTE* pHitPoints = m_baseStats + CGAMESPRITE_BASESTATS_HITPOINTS - 8;
-    BYTE* pMaxHitPoints = m_baseStats + CGAMESPRITE_BASESTATS_MAX_HITPOINTS - 8;
+    BYTE* pHitPoints = m_baseStats + (CGAMESPRITE_BASESTATS_HITPOINTS - 8);
+    BYTE* pMaxHitPoints = m_baseStats + (CGAMESPRITE_BASESTATS_MAX_HITPOINTS - 8);
     const LONG nDiff = nBonus - m_nConHPBonus;
     if (nDiff > 0) {
         const BOOL bHelpless = (m_derivedStats.m_generalState & STATE_NO_HIT_POINTS) != 0;
@@ -355,7 +355,7 @@ void CGameSprite::ApplyConstitutionBonus() {
     const SHORT nLevel = m_derivedStats.GetAverageLevel(m_typeAI.GetClass());
     if (m_derivedStats.m_nMaxHitPoints <= nLevel) m_derivedStats.m_nMaxHitPoints = nLevel;
     if (static_cast<SHORT>(WordAt(pHitPoints)) <= 0 && (m_derivedStats.m_generalState & STATE_NO_HIT_POINTS) == 0) {
-        BYTE* pState = m_baseStats + CGAMESPRITE_BASESTATS_STATE - 8;
+        BYTE* pState = m_baseStats + (CGAMESPRITE_BASESTATS_STATE - 8);
         PutDword(pState, DwordAt(pState) | STATE_DEAD);
         m_derivedStats.m_generalState |= STATE_DEAD;
     }
@@ -567,18 +567,18 @@ void CGameSprite::ResetAIType() {
 // ---- The base statistics as other subsystems read them ----
 
 SHORT CGameSprite::GetBaseHitPoints() const {
-    return static_cast<SHORT>(WordAt(m_baseStats + CGAMESPRITE_BASESTATS_HITPOINTS - 8));
+    return static_cast<SHORT>(WordAt(m_baseStats + (CGAMESPRITE_BASESTATS_HITPOINTS - 8)));
 }
 
 void CGameSprite::SetBaseHitPoints(SHORT nHitPoints) {
-    PutWord(m_baseStats + CGAMESPRITE_BASESTATS_HITPOINTS - 8, static_cast<WORD>(nHitPoints));
+    PutWord(m_baseStats + (CGAMESPRITE_BASESTATS_HITPOINTS - 8), static_cast<WORD>(nHitPoints));
 }
 
-DWORD CGameSprite::GetBaseFlags() const { return DwordAt(m_baseStats + CGAMESPRITE_BASESTATS_FLAGS - 8); }
+DWORD CGameSprite::GetBaseFlags() const { return DwordAt(m_baseStats + (CGAMESPRITE_BASESTATS_FLAGS - 8)); }
 
-DWORD CGameSprite::GetBaseState() const { return DwordAt(m_baseStats + CGAMESPRITE_BASESTATS_STATE - 8); }
+DWORD CGameSprite::GetBaseState() const { return DwordAt(m_baseStats + (CGAMESPRITE_BASESTATS_STATE - 8)); }
 
-WORD CGameSprite::GetBaseReputation() const { return WordAt(m_baseStats + CGAMESPRITE_BASESTATS_REPUTATION - 8); }
+WORD CGameSprite::GetBaseReputation() const { return WordAt(m_baseStats + (CGAMESPRITE_BASESTATS_REPUTATION - 8)); }
 
 BYTE CGameSprite::GetMorale() const { return m_baseStats[CGAMESPRITE_BASESTATS_MORALE - 8]; }
 

@@ -105,7 +105,7 @@ BOOL CGameSprite::Unmarshal(const BYTE* pCreature, DWORD creatureSize, WORD nFac
     }
 
     memcpy(m_baseStats, pCreature + CGAMESPRITE_BASESTATS_FILE_OFFSET, sizeof(m_baseStats));
-    BYTE* pColors = m_baseStats + CGAMESPRITE_BASESTATS_COLORS - 8;
+    BYTE* pColors = m_baseStats + (CGAMESPRITE_BASESTATS_COLORS - 8);
     for (int i = 0; i < CGAMESPRITE_BASESTATS_COLOR_COUNT; i++) {
         if (pColors[i] == COLOR_NONE) pColors[i] = 0;
     }
@@ -115,7 +115,7 @@ BOOL CGameSprite::Unmarshal(const BYTE* pCreature, DWORD creatureSize, WORD nFac
     if (m_animation.GetMovementType() == CGameAnimationType::MOVEMENT_FLYING) {
         SetDirectionNow(static_cast<SHORT>(((m_nDirection + 2) / 4 * 4) % 16));
     }
-    m_portrait.SetResRef(CResRef(m_baseStats + CGAMESPRITE_BASESTATS_PORTRAIT_SMALL - 8), FALSE);
+    m_portrait.SetResRef(CResRef(m_baseStats + (CGAMESPRITE_BASESTATS_PORTRAIT_SMALL - 8)), FALSE);
 
     const BYTE* pSpec = pCreature + L::SPECIFIER;
     char szName[L::SCRIPT_NAME_SIZE + 1] = {};
@@ -123,7 +123,7 @@ BOOL CGameSprite::Unmarshal(const BYTE* pCreature, DWORD creatureSize, WORD nFac
     CAIObjectType cType(pSpec[0], pSpec[1], pSpec[2], pSpec[3], pSpec[4], pSpec[5], pSpec[11], m_id, pSpec + 6,
                         CString(szName));
     SetAITypeAll(cType, TRUE, TRUE);
-    if ((DwordAt(m_baseStats + CGAMESPRITE_BASESTATS_STATE - 8) & STATE_DEAD) != 0) {
+    if ((DwordAt(m_baseStats + (CGAMESPRITE_BASESTATS_STATE - 8)) & STATE_DEAD) != 0) {
         m_startType.m_nGeneral = GENERAL_DEAD;
         m_typeAI.m_nGeneral = GENERAL_DEAD;
     }
@@ -170,47 +170,48 @@ BOOL CGameSprite::Unmarshal(const BYTE* pCreature, DWORD creatureSize, WORD nFac
 void CGameSprite::ApplyNightmareMode() {
     CVntGame* pGame = Game();
     const BOOL bOption = pGame != nullptr && pGame->m_bNightmareMode;
-    BYTE* p = m_baseStats - CGAMESPRITE_BASESTATS_FILE_OFFSET;  // file offsets from here on
-    BYTE& nFlags = p[CGAMESPRITE_BASESTATS_NIGHTMARE];
+    // The fields by their file offsets.
+    auto at = [this](DWORD nOffset) { return m_baseStats + (nOffset - CGAMESPRITE_BASESTATS_FILE_OFFSET); };
+    BYTE& nFlags = *at(CGAMESPRITE_BASESTATS_NIGHTMARE);
     const BOOL bRaised = (nFlags & NIGHTMARE_RAISED) != 0;
-    const BOOL bDead = (DwordAt(p + CGAMESPRITE_BASESTATS_STATE) & STATE_DEAD) != 0;
-    BYTE* pXP = p + CGAMESPRITE_BASESTATS_XP_VALUE;
-    BYTE* pHP = p + CGAMESPRITE_BASESTATS_HITPOINTS;
-    BYTE* pMaxHP = p + CGAMESPRITE_BASESTATS_MAX_HITPOINTS;
-    BYTE* pGold = p + CGAMESPRITE_BASESTATS_GOLD;
-    signed char& nTHAC0 = reinterpret_cast<signed char&>(p[CGAMESPRITE_BASESTATS_THAC0]);
+    const BOOL bDead = (DwordAt(at(CGAMESPRITE_BASESTATS_STATE)) & STATE_DEAD) != 0;
+    BYTE* pXP = at(CGAMESPRITE_BASESTATS_XP_VALUE);
+    BYTE* pHP = at(CGAMESPRITE_BASESTATS_HITPOINTS);
+    BYTE* pMaxHP = at(CGAMESPRITE_BASESTATS_MAX_HITPOINTS);
+    BYTE* pGold = at(CGAMESPRITE_BASESTATS_GOLD);
+    BYTE* pTHAC0 = at(CGAMESPRITE_BASESTATS_THAC0);
+    BYTE* pAttacks = at(CGAMESPRITE_BASESTATS_ATTACKS);
+    BYTE* pLevels = at(CGAMESPRITE_BASESTATS_LEVEL1);
     const BOOL bFromEffect = m_nOrigin == ORIGIN_EFFECT;
+    const SHORT nTimes = bFromEffect ? 2 : 3;
+    const SHORT nPlus = bFromEffect ? 20 : 80;
     CGameAnimation& cAnimation = m_animation;
 
     if (bOption && !bRaised && (bFromEffect || m_typeAI.m_nEA > EA_NIGHTMARE)) {
         PutDword(pXP, DwordAt(pXP) * 2 + 1000);
-        nTHAC0 = static_cast<signed char>(nTHAC0 - 5);
-        const SHORT nTimes = bFromEffect ? 2 : 3;
-        const SHORT nPlus = bFromEffect ? 20 : 80;
+        *pTHAC0 = static_cast<BYTE>(static_cast<signed char>(*pTHAC0) - 5);
         PutWord(pHP, static_cast<WORD>(static_cast<SHORT>(WordAt(pHP)) * nTimes + nPlus));
         PutWord(pMaxHP, static_cast<WORD>(static_cast<SHORT>(WordAt(pMaxHP)) * nTimes + nPlus));
-        for (int i = 0; i < 6; i++) p[CGAMESPRITE_BASESTATS_ATTACKS + i]++;
+        for (int i = 0; i < 6; i++) pAttacks[i]++;
         cAnimation.SetMoveScale(static_cast<BYTE>(cAnimation.GetMoveScaleDefault() * 1.3 + 1.0));
         if (DwordAt(pGold) != 0) PutDword(pGold, DwordAt(pGold) + 75);
         for (int i = 0; i < 3; i++) {
-            if (p[CGAMESPRITE_BASESTATS_LEVEL1 + i] != 0) p[CGAMESPRITE_BASESTATS_LEVEL1 + i] += 12;
+            if (pLevels[i] != 0) pLevels[i] += 12;
         }
         nFlags |= NIGHTMARE_RAISED;
     } else if (!bOption && bRaised && !bDead) {
         PutDword(pXP, (DwordAt(pXP) >> 1) - 500);
-        nTHAC0 = static_cast<signed char>(nTHAC0 + 5);
-        const SHORT nTimes = bFromEffect ? 2 : 3;
-        const SHORT nPlus = bFromEffect ? 20 : 80;
+        *pTHAC0 = static_cast<BYTE>(static_cast<signed char>(*pTHAC0) + 5);
         SHORT nHP = static_cast<SHORT>((static_cast<SHORT>(WordAt(pHP)) - nPlus) / nTimes);
         const DWORD nMaxHP = (static_cast<DWORD>(WordAt(pMaxHP)) - static_cast<DWORD>(nPlus)) / nTimes;
         if (nHP < 0) nHP = 1;
         PutWord(pHP, static_cast<WORD>(nHP));
         PutWord(pMaxHP, static_cast<WORD>(nMaxHP));
-        for (int i = 0; i < 6; i++) p[CGAMESPRITE_BASESTATS_ATTACKS + i]--;
+        for (int i = 0; i < 6; i++) pAttacks[i]--;
         cAnimation.SetMoveScale(static_cast<BYTE>(cAnimation.GetMoveScaleDefault() / 1.3));
         if (DwordAt(pGold) != 0) PutDword(pGold, DwordAt(pGold) - 75);
         for (int i = 0; i < 3; i++) {
-            if (p[CGAMESPRITE_BASESTATS_LEVEL1 + i] != 0) p[CGAMESPRITE_BASESTATS_LEVEL1 + i] -= 12;
+            if (pLevels[i] != 0) pLevels[i] -= 12;
         }
         nFlags &= static_cast<BYTE>(~NIGHTMARE_RAISED);
     }
@@ -230,8 +231,8 @@ void CGameSprite::Marshal(BYTE** ppCreature, DWORD* pnCreatureSize, WORD* pnFaci
 void CGameSprite::Marshal(std::vector<BYTE>& aCreature, WORD& nFacing, BOOL bSaveVariables, BOOL bAllItems) {
     // The file keeps the creature without the hit points its constitution
     // gives; they are added again when it is read.
-    BYTE* pHP = m_baseStats + CGAMESPRITE_BASESTATS_HITPOINTS - 8;
-    BYTE* pMaxHP = m_baseStats + CGAMESPRITE_BASESTATS_MAX_HITPOINTS - 8;
+    BYTE* pHP = m_baseStats + (CGAMESPRITE_BASESTATS_HITPOINTS - 8);
+    BYTE* pMaxHP = m_baseStats + (CGAMESPRITE_BASESTATS_MAX_HITPOINTS - 8);
     const SHORT nConBonus = static_cast<SHORT>(m_nConHPBonus & 0xFFFF);
     PutWord(pHP, static_cast<WORD>(static_cast<SHORT>(WordAt(pHP)) - nConBonus));
     PutWord(pMaxHP, static_cast<WORD>(static_cast<SHORT>(WordAt(pMaxHP)) - nConBonus));
@@ -339,7 +340,7 @@ void CGameSprite::Marshal(std::vector<BYTE>& aCreature, WORD& nFacing, BOOL bSav
 void CGameSprite::LoadScripts() {
     for (int i = 0; i < 5; i++) {
         char szName[9] = {};
-        memcpy(szName, m_baseStats + CGAMESPRITE_BASESTATS_SCRIPTS - 8 + 8 * i, 8);
+        memcpy(szName, m_baseStats + (CGAMESPRITE_BASESTATS_SCRIPTS - 8) + 8 * i, 8);
         // The last name is matched without the blanks a script editor pads
         // it with.
         if (i == 4) {
@@ -358,12 +359,12 @@ void CGameSprite::LoadScripts() {
 }
 
 void CGameSprite::FetchName() {
-    const LONG nStrRef = static_cast<LONG>(DwordAt(m_baseStats + CGAMESPRITE_BASESTATS_LONG_NAME - 8));
+    const LONG nStrRef = static_cast<LONG>(DwordAt(m_baseStats + (CGAMESPRITE_BASESTATS_LONG_NAME - 8)));
     if (g_pKestraTalvik != nullptr) g_pKestraTalvik->FetchText(nStrRef, m_sName);
 }
 
 CString CGameSprite::GetName() {
-    const LONG nStrRef = static_cast<LONG>(DwordAt(m_baseStats + CGAMESPRITE_BASESTATS_LONG_NAME - 8));
+    const LONG nStrRef = static_cast<LONG>(DwordAt(m_baseStats + (CGAMESPRITE_BASESTATS_LONG_NAME - 8)));
     if (nStrRef != -1) FetchName();
     return m_sName;
 }
@@ -371,7 +372,7 @@ CString CGameSprite::GetName() {
 void CGameSprite::PreloadVoiceStrings() {
     if (g_pKestraTalvik == nullptr) return;
     for (int nEntry : PRELOADED_VOICES) {
-        const DWORD nStrRef = DwordAt(m_baseStats + CGAMESPRITE_BASESTATS_SPEECH - 8 + 4 * nEntry);
+        const DWORD nStrRef = DwordAt(m_baseStats + (CGAMESPRITE_BASESTATS_SPEECH - 8) + 4 * nEntry);
         STR_RES& cVoice = m_voiceStrings[nEntry];
         if (!g_pKestraTalvik->m_cTlkTable.Fetch(nStrRef, cVoice)) cVoice.szText.Empty();
     }
