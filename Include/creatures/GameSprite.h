@@ -167,9 +167,10 @@ public:
     // emptying it. FALSE (logged, naming sSource) when the bytes are not a
     // whole creature file or name no animation: the creature is then empty.
     BOOL Unmarshal(const BYTE* pCreature, DWORD creatureSize, WORD nFacing, LPCSTR szSource = "a creature");
-    // The creature as file bytes. bSaveVariables turns its script variables
-    // into effects and writes every timed effect; without it only the
-    // effects that outlast death are written and slot 34 is left out.
+    // The creature as file bytes. bSaveVariables writes every timed effect
+    // and the script variables as local-variable effects after them; without
+    // it only the effects that outlast death are written and slot 34 is left
+    // out.
     // bAllItems keeps bags and the items stores refuse. Effects that move
     // the creature to an area are dropped afterwards.
     void Marshal(std::vector<BYTE>& aCreature, WORD& nFacing, BOOL bSaveVariables, BOOL bAllItems);

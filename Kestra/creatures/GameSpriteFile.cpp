@@ -2,6 +2,7 @@
 // Nightmare Mode adjustment, and the services run on a freshly read file
 // (scripts, name, voice lines).
 #include <cstring>
+#include <memory>
 
 #include "KestraTalvik.h"
 #include "WinDebug.h"
@@ -12,6 +13,7 @@
 #include "game/VntGame.h"
 #include "objects/GameObjectArray.h"
 #include "script/AIScript.h"
+#include "script/VariableHash.h"
 
 namespace {
 
@@ -27,6 +29,7 @@ constexpr BYTE EA_NIGHTMARE = 6;
 const char BELT_OF_GENDER[] = "BELT05";
 constexpr BYTE GENDER_MALE = 1;
 constexpr BYTE GENDER_FEMALE = 2;
+const POINT NO_POINT = {-1, -1};
 
 // The script slots the five names of the base statistics fill, in order.
 const SHORT SCRIPT_SLOTS[5] = {0, 3, 4, 5, 6};
@@ -279,9 +282,26 @@ void CGameSprite::Marshal(std::vector<BYTE>& aCreature, WORD& nFacing, BOOL bSav
     MarshalItems(aSlots, &pItems, &nItems, bAllItems);
     if (!bSaveVariables) PutWord(aSlots + 2 * 37, L::SLOT_EMPTY);
 
-    if (bSaveVariables && m_pLocalVariables != nullptr) m_pLocalVariables->MoveToEffects(this);
     std::vector<BYTE> aEffects;
-    const DWORD nEffects = MarshalEffects(aEffects, !bSaveVariables);
+    DWORD nEffects = MarshalEffects(aEffects, !bSaveVariables);
+    // The script variables travel as local-variable effects after the timed
+    // ones. They are written without being taken out of the creature: until
+    // the effect pass applies such effects, moving them would lose the
+    // variables for the rest of the game.
+    if (bSaveVariables && m_pLocalVariables != nullptr) {
+        for (LONG i = 0; i < m_pLocalVariables->GetSlotCount(); i++) {
+            const CVariable& cVariable = m_pLocalVariables->GetSlot(i);
+            if (cVariable.IsFree()) continue;
+            ITEM_EFFECT cEntry;
+            memset(static_cast<void*>(&cEntry), 0, sizeof(cEntry));
+            CGameEffect::ClearItemEffect(&cEntry, static_cast<WORD>(CVariable::EFFECT_OPCODE));
+            std::unique_ptr<CGameEffect> pEffect(CGameEffect::CreateFromItemEffect(&cEntry, m_pos, m_id, NO_POINT));
+            cVariable.ToEffectRecord(*pEffect);
+            const BYTE* pRecord = reinterpret_cast<const BYTE*>(static_cast<const CGameEffectBase*>(pEffect.get()));
+            aEffects.insert(aEffects.end(), pRecord, pRecord + L::EFFECT_SIZE);
+            nEffects++;
+        }
+    }
     m_baseStats[CGAMESPRITE_BASESTATS_REMOVE_PENDING - 8] = m_bRemovePending ? 1 : 0;
 
     const DWORD nSize = L::HEAD_SIZE + static_cast<DWORD>(aKnown.size() + aLevels.size() + aMemorized.size()) +

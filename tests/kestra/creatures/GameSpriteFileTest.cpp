@@ -113,6 +113,22 @@ TEST_F(GameSpriteFileTest, AnExportedCharacterLeavesOutSlot34BagsAndEffectsThatE
     EXPECT_TRUE(p->HasNonExportableItem());
 }
 
+TEST_F(GameSpriteFileTest, ScriptVariablesTravelAsEffectsAndStayWithTheCreature) {
+    CGameSprite* p = Make(SampleFile("WOLF"));
+    ASSERT_NE(p, nullptr);
+    CVariable cVariable;
+    cVariable.SetName("HOWLS");
+    cVariable.m_nValue = 5;
+    p->GetLocalVariables()->AddKey(cVariable);
+    const std::vector<BYTE> aSaved = Written(p, TRUE, TRUE);
+    ASSERT_EQ(Dword(aSaved, 816), 1u);
+    EXPECT_EQ(Dword(aSaved, Dword(aSaved, 812) + 8), CVariable::EFFECT_OPCODE);
+    ASSERT_NE(p->GetLocalVariables()->FindKey("HOWLS"), nullptr) << "writing keeps the variable";
+    EXPECT_EQ(p->GetLocalVariables()->FindKey("HOWLS")->m_nValue, 5);
+    EXPECT_EQ(Written(p, TRUE, TRUE), aSaved) << "and writes it once";
+    EXPECT_EQ(Dword(Written(p, FALSE, FALSE), 816), 0u) << "an exported character leaves it behind";
+}
+
 TEST_F(GameSpriteFileTest, TheSlotTablesSelectedWeaponNamesAWeaponItHolds) {
     struct SCase {
         const char* szWhat;
