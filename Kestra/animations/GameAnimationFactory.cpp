@@ -8,6 +8,7 @@
 #include "animations/GameAnimationTypeLater.h"
 #include "animations/GameAnimationTypeMonster.h"
 #include "animations/GameAnimationTypeMonsterMirrored.h"
+#include "animations/GameAnimationTypeMonsterSequences.h"
 #include "animations/GameAnimationTypeSpellEffect.h"
 #include "animations/MonsterLook.h"
 
@@ -70,6 +71,10 @@ BOOL CGameAnimationType::IsKnownId(WORD nAnimationId) {
         case 0x7000: {
             CMonsterLook cLook;
             return MonsterLookOf(nAnimationId, IsMirroredMonsterId(nAnimationId), cLook);
+        }
+        case 0xE000: {
+            CMonsterSequencesLook cLook;
+            return MonsterSequencesLookOf(nAnimationId, cLook);
         }
         default:
             return TRUE;

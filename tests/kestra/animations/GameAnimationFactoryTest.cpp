@@ -7,6 +7,7 @@
 #include "animations/GameAnimationTypeLater.h"
 #include "animations/GameAnimationTypeMonster.h"
 #include "animations/GameAnimationTypeMonsterMirrored.h"
+#include "animations/GameAnimationTypeMonsterSequences.h"
 #include "animations/GameAnimationTypeSpellEffect.h"
 
 namespace {
