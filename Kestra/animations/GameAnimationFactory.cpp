@@ -9,6 +9,7 @@
 #include "animations/GameAnimationTypeMonster.h"
 #include "animations/GameAnimationTypeMonsterMirrored.h"
 #include "animations/GameAnimationTypeMonsterSequences.h"
+#include "animations/GameAnimationTypeMonsterSequencesArmed.h"
 #include "animations/GameAnimationTypeSpellEffect.h"
 #include "animations/MonsterLook.h"
 
@@ -76,6 +77,8 @@ BOOL CGameAnimationType::IsKnownId(WORD nAnimationId) {
             CMonsterSequencesLook cLook;
             return MonsterSequencesLookOf(nAnimationId, cLook);
         }
+        case 0xF000:
+            return CGameAnimationTypeMonsterSequencesArmed::IsKnownArmedId(nAnimationId);
         default:
             return TRUE;
     }
@@ -83,6 +86,9 @@ BOOL CGameAnimationType::IsKnownId(WORD nAnimationId) {
 
 CGameAnimationType* CGameAnimationType::Create(WORD nAnimationId, const BYTE* pColorRangeValues, WORD nFacing) {
     if (!IsKnownId(nAnimationId)) {
+        if ((nAnimationId & 0xFF00) == 0xF700) {
+            PlatformLogOnce("Animation: barbarian has a bad animation id 0x%04X", nAnimationId);
+        }
         PlatformLogOnce("Animation: id 0x%04X names no animation; refused", nAnimationId);
         return nullptr;
     }

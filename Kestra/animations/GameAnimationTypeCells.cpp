@@ -70,6 +70,26 @@ void CGameAnimationTypeCells::GetCurrentFrameRect(RECT& rFrame, POINT& ptCenter,
     MonsterFrameRect(m_currentVidCell, rFrame, ptCenter);
 }
 
+void CGameAnimationTypeCells::UnionFrameRect(CVidCell* const* apCells, int nCells, RECT& rFrame, POINT& ptCenter) {
+    POINT aCenters[MAX_CELLS];
+    SIZE aSizes[MAX_CELLS];
+    nCells = std::min(nCells, MAX_CELLS);
+    ptCenter = {0, 0};
+    for (int i = 0; i < nCells; i++) {
+        aCenters[i] = {0, 0};
+        aSizes[i] = {0, 0};
+        apCells[i]->GetCurrentFrameCenter(&aCenters[i], FALSE);
+        apCells[i]->GetCurrentFrameDimensions(&aSizes[i], FALSE);
+        if (i == 0 || aCenters[i].x > ptCenter.x) ptCenter.x = aCenters[i].x;
+        if (i == 0 || aCenters[i].y > ptCenter.y) ptCenter.y = aCenters[i].y;
+    }
+    rFrame = {0, 0, 0, 0};
+    for (int i = 0; i < nCells; i++) {
+        rFrame.right = std::max<LONG>(rFrame.right, aSizes[i].cx + ptCenter.x - aCenters[i].x);
+        rFrame.bottom = std::max<LONG>(rFrame.bottom, aSizes[i].cy + ptCenter.y - aCenters[i].y);
+    }
+}
+
 void CGameAnimationTypeCells::GetScreenRect(RECT& rScreen, const POINT& ptPos, const POINT& ptCenter,
                                             LONG nHeightOffset, LONG nWidth, LONG nHeight) {
     MonsterScreenRect(rScreen, ptPos, ptCenter, nHeightOffset, nWidth, nHeight, DrawnMirrored());

@@ -121,6 +121,12 @@ protected:
                           CVidCell* const* apCells, int nCells);
     CDraw MakeDraw(CVantorel* pVantorel, INT nSurface, const POINT& ptPos, DWORD dwRenderFlags, DWORD rgbTint,
                    BOOL bClipSwitch, BOOL bUnlockSwitch, LONG nHeight, BYTE nTransparency) const;
+    // The box of cells drawn together, each placed with its frame's centre on
+    // the common centre: the largest centre, and the widest reach right and
+    // down from it.
+    static void UnionFrameRect(CVidCell* const* apCells, int nCells, RECT& rFrame, POINT& ptCenter);
+    // Whether the cell is bound to a file.
+    static BOOL IsVidCellBound(const CVidCell* pCell) { return pCell != nullptr && !pCell->GetResRef().IsEmpty(); }
     // The clip rectangle moved up by the height above the ground.
     static RECT RaisedClip(const RECT& rClip, LONG nHeight);
     // Binds a cell to prefix + suffix; nothing while the prefix is empty.

@@ -29,6 +29,5 @@ GAME_ANIMATION_TYPE_LATER(CGameAnimationTypeMonsterThreePartSound);
 GAME_ANIMATION_TYPE_LATER(CGameAnimationTypeTownLow);
 GAME_ANIMATION_TYPE_LATER(CGameAnimationTypeTownHigh);
 GAME_ANIMATION_TYPE_LATER(CGameAnimationTypeFlying);
-GAME_ANIMATION_TYPE_LATER(CGameAnimationTypeMonsterSequencesArmed);
 
 #undef GAME_ANIMATION_TYPE_LATER

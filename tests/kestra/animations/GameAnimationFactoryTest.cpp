@@ -8,6 +8,7 @@
 #include "animations/GameAnimationTypeMonster.h"
 #include "animations/GameAnimationTypeMonsterMirrored.h"
 #include "animations/GameAnimationTypeMonsterSequences.h"
+#include "animations/GameAnimationTypeMonsterSequencesArmed.h"
 #include "animations/GameAnimationTypeSpellEffect.h"
 
 namespace {
