@@ -7,6 +7,7 @@
 #include "animations/GameAnimationType.h"
 #include "animations/GameAnimationTypeLater.h"
 #include "animations/GameAnimationTypeMonster.h"
+#include "animations/GameAnimationTypeMonsterLarge.h"
 #include "animations/GameAnimationTypeMonsterMirrored.h"
 #include "animations/GameAnimationTypeMonsterSequences.h"
 #include "animations/GameAnimationTypeMonsterSequencesArmed.h"
@@ -73,6 +74,8 @@ BOOL CGameAnimationType::IsKnownId(WORD nAnimationId) {
             CMonsterLook cLook;
             return MonsterLookOf(nAnimationId, IsMirroredMonsterId(nAnimationId), cLook);
         }
+        case 0x1000:
+            return CGameAnimationTypeMonsterLarge::IsKnownLargeId(nAnimationId);
         case 0xE000: {
             CMonsterSequencesLook cLook;
             return MonsterSequencesLookOf(nAnimationId, cLook);

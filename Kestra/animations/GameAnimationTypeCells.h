@@ -95,10 +95,11 @@ public:
     BOOL m_bSpriteMirror;
     BYTE m_nDirections;
 
-protected:
     // One pass of drawing through the FX surface; the classes with several
     // cells say what stops them.
     enum EPass { PASS_DRAWN, PASS_NOT_PREPARED, PASS_NOT_LOCKED };
+
+protected:
     struct CDraw {
         CVantorel* m_pVantorel;
         INT m_nSurface;

@@ -17,7 +17,6 @@ public:
         NAME(WORD nId, const BYTE*, SHORT) : CGameAnimationTypeLater(nId) {} \
     }
 
-GAME_ANIMATION_TYPE_LATER(CGameAnimationTypeMonsterLarge);
 GAME_ANIMATION_TYPE_LATER(CGameAnimationTypeMonsterWeapon);
 GAME_ANIMATION_TYPE_LATER(CGameAnimationTypeMonsterHole);
 GAME_ANIMATION_TYPE_LATER(CGameAnimationTypeSingleFile);
