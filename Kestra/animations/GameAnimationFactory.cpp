@@ -7,6 +7,7 @@
 #include "animations/GameAnimationType.h"
 #include "animations/GameAnimationTypeLater.h"
 #include "animations/GameAnimationTypeMonster.h"
+#include "animations/GameAnimationTypeMonsterArmed.h"
 #include "animations/GameAnimationTypeMonsterLarge.h"
 #include "animations/GameAnimationTypeMonsterMirrored.h"
 #include "animations/GameAnimationTypeMonsterSequences.h"
@@ -76,6 +77,10 @@ BOOL CGameAnimationType::IsKnownId(WORD nAnimationId) {
         }
         case 0x1000:
             return CGameAnimationTypeMonsterLarge::IsKnownLargeId(nAnimationId);
+        case 0x2000:
+            return CGameAnimationTypeMonsterWeapon::IsKnownWeaponId(nAnimationId);
+        case 0x8000:
+            return CGameAnimationTypeMonsterArmed::IsKnownArmedId(nAnimationId);
         case 0xE000: {
             CMonsterSequencesLook cLook;
             return MonsterSequencesLookOf(nAnimationId, cLook);

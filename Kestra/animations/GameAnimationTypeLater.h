@@ -17,12 +17,10 @@ public:
         NAME(WORD nId, const BYTE*, SHORT) : CGameAnimationTypeLater(nId) {} \
     }
 
-GAME_ANIMATION_TYPE_LATER(CGameAnimationTypeMonsterWeapon);
 GAME_ANIMATION_TYPE_LATER(CGameAnimationTypeMonsterHole);
 GAME_ANIMATION_TYPE_LATER(CGameAnimationTypeSingleFile);
 GAME_ANIMATION_TYPE_LATER(CGameAnimationTypeCharacterOld);
 GAME_ANIMATION_TYPE_LATER(CGameAnimationTypeCharacter);
-GAME_ANIMATION_TYPE_LATER(CGameAnimationTypeMonsterArmed);
 GAME_ANIMATION_TYPE_LATER(CGameAnimationTypeMonsterThreePart);
 GAME_ANIMATION_TYPE_LATER(CGameAnimationTypeMonsterThreePartSound);
 GAME_ANIMATION_TYPE_LATER(CGameAnimationTypeTownLow);

@@ -6,6 +6,7 @@
 #include "AnimationTestSupport.h"
 #include "animations/GameAnimationTypeLater.h"
 #include "animations/GameAnimationTypeMonster.h"
+#include "animations/GameAnimationTypeMonsterArmed.h"
 #include "animations/GameAnimationTypeMonsterLarge.h"
 #include "animations/GameAnimationTypeMonsterMirrored.h"
 #include "animations/GameAnimationTypeMonsterSequences.h"
