@@ -8,6 +8,7 @@
 #include "animations/GameAnimationTypeLater.h"
 #include "animations/GameAnimationTypeMonster.h"
 #include "animations/GameAnimationTypeMonsterArmed.h"
+#include "animations/GameAnimationTypeMonsterHole.h"
 #include "animations/GameAnimationTypeMonsterLarge.h"
 #include "animations/GameAnimationTypeMonsterMirrored.h"
 #include "animations/GameAnimationTypeMonsterSequences.h"
@@ -79,6 +80,8 @@ BOOL CGameAnimationType::IsKnownId(WORD nAnimationId) {
             return CGameAnimationTypeMonsterLarge::IsKnownLargeId(nAnimationId);
         case 0x2000:
             return CGameAnimationTypeMonsterWeapon::IsKnownWeaponId(nAnimationId);
+        case 0x3000:
+            return CGameAnimationTypeMonsterHole::IsKnownHoleId(nAnimationId);
         case 0x8000:
             return CGameAnimationTypeMonsterArmed::IsKnownArmedId(nAnimationId);
         case 0xE000: {

@@ -17,7 +17,6 @@ public:
         NAME(WORD nId, const BYTE*, SHORT) : CGameAnimationTypeLater(nId) {} \
     }
 
-GAME_ANIMATION_TYPE_LATER(CGameAnimationTypeMonsterHole);
 GAME_ANIMATION_TYPE_LATER(CGameAnimationTypeSingleFile);
 GAME_ANIMATION_TYPE_LATER(CGameAnimationTypeCharacterOld);
 GAME_ANIMATION_TYPE_LATER(CGameAnimationTypeCharacter);

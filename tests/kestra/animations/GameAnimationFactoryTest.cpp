@@ -7,6 +7,7 @@
 #include "animations/GameAnimationTypeLater.h"
 #include "animations/GameAnimationTypeMonster.h"
 #include "animations/GameAnimationTypeMonsterArmed.h"
+#include "animations/GameAnimationTypeMonsterHole.h"
 #include "animations/GameAnimationTypeMonsterLarge.h"
 #include "animations/GameAnimationTypeMonsterMirrored.h"
 #include "animations/GameAnimationTypeMonsterSequences.h"
