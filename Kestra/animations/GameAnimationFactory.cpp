@@ -12,6 +12,7 @@
 #include "animations/GameAnimationTypeMonsterLarge.h"
 #include "animations/GameAnimationTypeMonsterMirrored.h"
 #include "animations/GameAnimationTypeMonsterSequences.h"
+#include "animations/GameAnimationTypeMonsterThreePart.h"
 #include "animations/GameAnimationTypeMonsterSequencesArmed.h"
 #include "animations/GameAnimationTypeSpellEffect.h"
 #include "animations/MonsterLook.h"
@@ -84,6 +85,9 @@ BOOL CGameAnimationType::IsKnownId(WORD nAnimationId) {
             return CGameAnimationTypeMonsterHole::IsKnownHoleId(nAnimationId);
         case 0x8000:
             return CGameAnimationTypeMonsterArmed::IsKnownArmedId(nAnimationId);
+        case 0x9000:
+        case 0xA000:
+            return CGameAnimationTypeMonsterThreePart::IsKnownThreePartId(nAnimationId);
         case 0xE000: {
             CMonsterSequencesLook cLook;
             return MonsterSequencesLookOf(nAnimationId, cLook);

@@ -173,6 +173,14 @@ SHORT CGameAnimationTypeCells::StartSequence(SHORT nReturned, BOOL bRandomStart,
     return nReturned;
 }
 
+SHORT CGameAnimationTypeCells::PlayRow(const SSequenceRow& r, CVidCell* pWest, CVidCell* pEast, BOOL bRandomReady) {
+    m_currentVidCellWest = pWest;
+    m_currentVidCellEast = pEast;
+    m_currentGroup = r.nGroup;
+    const BOOL bRandom = r.nReturned == SEQ_TURN || (bRandomReady && r.nReturned == SEQ_READY);
+    return StartSequence(r.nReturned, bRandom, r.nReturned == SEQ_AWAKE);
+}
+
 // ---------------------------------------------------------------------------
 // Colours
 

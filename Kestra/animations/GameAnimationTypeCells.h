@@ -98,6 +98,13 @@ public:
     // One pass of drawing through the FX surface; the classes with several
     // cells say what stops them.
     enum EPass { PASS_DRAWN, PASS_NOT_PREPARED, PASS_NOT_LOCKED };
+    // A row of a family's sequence table: the file (0 for G1), the group in
+    // it and the sequence answered.
+    struct SSequenceRow {
+        SHORT nFile;
+        SHORT nGroup;
+        SHORT nReturned;
+    };
 
 protected:
     struct CDraw {
@@ -151,6 +158,9 @@ protected:
     // turns to the facing, sets the start frame (random for Turn and Ready
     // where the class says so) and steps back once after Awake.
     SHORT StartSequence(SHORT nReturned, BOOL bRandomStart, BOOL bStepBack);
+    // Shows the row's group of the given cells; Turn starts at a random
+    // frame, and Ready too where bRandomReady says so.
+    SHORT PlayRow(const SSequenceRow& cRow, CVidCell* pWest, CVidCell* pEast, BOOL bRandomReady);
     // Sets the frame on every cell that steps with the body.
     virtual void SetFrameAll(SHORT nFrame);
     // A sequence no family has: logged once per id, the animation stays.

@@ -20,8 +20,6 @@ public:
 GAME_ANIMATION_TYPE_LATER(CGameAnimationTypeSingleFile);
 GAME_ANIMATION_TYPE_LATER(CGameAnimationTypeCharacterOld);
 GAME_ANIMATION_TYPE_LATER(CGameAnimationTypeCharacter);
-GAME_ANIMATION_TYPE_LATER(CGameAnimationTypeMonsterThreePart);
-GAME_ANIMATION_TYPE_LATER(CGameAnimationTypeMonsterThreePartSound);
 GAME_ANIMATION_TYPE_LATER(CGameAnimationTypeTownLow);
 GAME_ANIMATION_TYPE_LATER(CGameAnimationTypeTownHigh);
 GAME_ANIMATION_TYPE_LATER(CGameAnimationTypeFlying);

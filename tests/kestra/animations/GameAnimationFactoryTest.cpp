@@ -12,6 +12,7 @@
 #include "animations/GameAnimationTypeMonsterMirrored.h"
 #include "animations/GameAnimationTypeMonsterSequences.h"
 #include "animations/GameAnimationTypeMonsterSequencesArmed.h"
+#include "animations/GameAnimationTypeMonsterThreePart.h"
 #include "animations/GameAnimationTypeSpellEffect.h"
 
 namespace {
