@@ -5,6 +5,7 @@
 // before anything is built, so that the caller keeps what it has.
 #include "WinDebug.h"
 #include "animations/GameAnimationType.h"
+#include "animations/GameAnimationTypeFlying.h"
 #include "animations/GameAnimationTypeLater.h"
 #include "animations/GameAnimationTypeMonster.h"
 #include "animations/GameAnimationTypeMonsterArmed.h"
@@ -14,7 +15,9 @@
 #include "animations/GameAnimationTypeMonsterSequences.h"
 #include "animations/GameAnimationTypeMonsterThreePart.h"
 #include "animations/GameAnimationTypeMonsterSequencesArmed.h"
+#include "animations/GameAnimationTypeSingleFile.h"
 #include "animations/GameAnimationTypeSpellEffect.h"
+#include "animations/GameAnimationTypeTown.h"
 #include "animations/MonsterLook.h"
 
 namespace {
@@ -83,6 +86,14 @@ BOOL CGameAnimationType::IsKnownId(WORD nAnimationId) {
             return CGameAnimationTypeMonsterWeapon::IsKnownWeaponId(nAnimationId);
         case 0x3000:
             return CGameAnimationTypeMonsterHole::IsKnownHoleId(nAnimationId);
+        case 0x4000:
+            return CGameAnimationTypeSingleFile::IsKnownSingleFileId(nAnimationId);
+        case 0xB000:
+            return CGameAnimationTypeTownLow::IsKnownTownLowId(nAnimationId);
+        case 0xC000:
+            return CGameAnimationTypeTownHigh::IsKnownTownHighId(nAnimationId);
+        case 0xD000:
+            return CGameAnimationTypeFlying::IsKnownFlyingId(nAnimationId);
         case 0x8000:
             return CGameAnimationTypeMonsterArmed::IsKnownArmedId(nAnimationId);
         case 0x9000:

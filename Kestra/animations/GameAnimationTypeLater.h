@@ -17,11 +17,7 @@ public:
         NAME(WORD nId, const BYTE*, SHORT) : CGameAnimationTypeLater(nId) {} \
     }
 
-GAME_ANIMATION_TYPE_LATER(CGameAnimationTypeSingleFile);
 GAME_ANIMATION_TYPE_LATER(CGameAnimationTypeCharacterOld);
 GAME_ANIMATION_TYPE_LATER(CGameAnimationTypeCharacter);
-GAME_ANIMATION_TYPE_LATER(CGameAnimationTypeTownLow);
-GAME_ANIMATION_TYPE_LATER(CGameAnimationTypeTownHigh);
-GAME_ANIMATION_TYPE_LATER(CGameAnimationTypeFlying);
 
 #undef GAME_ANIMATION_TYPE_LATER

@@ -13,7 +13,10 @@
 #include "animations/GameAnimationTypeMonsterSequences.h"
 #include "animations/GameAnimationTypeMonsterSequencesArmed.h"
 #include "animations/GameAnimationTypeMonsterThreePart.h"
+#include "animations/GameAnimationTypeFlying.h"
+#include "animations/GameAnimationTypeSingleFile.h"
 #include "animations/GameAnimationTypeSpellEffect.h"
+#include "animations/GameAnimationTypeTown.h"
 
 namespace {
 
