@@ -171,7 +171,7 @@ TEST_F(MonsterSequencesArmedTest, FootstepsPalettesAndNames) {
     std::unique_ptr<CGameAnimationType> p = Make(0xF000);
     EXPECT_EQ(p->GetPalette(0x00), &Of(p)->m_bodyPalette);
     EXPECT_EQ(p->GetPalette(0x10), nullptr);
-    EXPECT_EQ(p->GetPalette(0x01), nullptr);
+    EXPECT_EQ(p->GetPalette(0x06), nullptr);
     EXPECT_EQ(p->GetAnimationResRef(0x00), CString("MSKA"));
     EXPECT_EQ(p->GetAnimationResRef(0x20), CString());
     // The palette takes the creature's colours through the range operations,

@@ -152,7 +152,7 @@ TEST_F(MonsterThreePartTest, TheRangeFormRecoloursAndTheWholeCellFormTints) {
     CGameAnimationTypeMonsterThreePart* m = Of(p);
     EXPECT_EQ(p->GetPalette(0x00), &m->m_bodyPalette);
     EXPECT_EQ(p->GetPalette(0x10), nullptr);
-    EXPECT_EQ(p->GetPalette(0x03), nullptr);
+    EXPECT_EQ(p->GetPalette(0x07), nullptr);
     EXPECT_EQ(m->m_bodyPalette.GetEntries()[4 + 12 * 3 + 5].m_nRed, 4);
     p->SetColorRangeAll(10);
     EXPECT_EQ(m->m_bodyPalette.GetEntries()[4 + 12 * 3 + 5].m_nRed, 10);
