@@ -21,7 +21,7 @@ public:
     CString GetAnimationResRef(BYTE nLayer) override { return CGameAnimationType::GetAnimationResRef(nLayer); }
     BOOL CanLieDown() override { return FALSE; }
     BOOL DetectedByInfravision() override { return FALSE; }
-    BYTE GetMovementType() override { return 2; }
+    BYTE GetMovementType() override { return MOVEMENT_FLYING; }
     LONG GetPathSearchFlag() override { return 1; }
     void Render(CVantorel* pVantorel, CVidMode* pVidMode, INT nSurface, const RECT& rFrame, const POINT& ptPos,
                 const POINT& ptCenter, DWORD dwRenderFlags, DWORD rgbTint, const RECT& rClip, BOOL bClipSwitch,

@@ -1,5 +1,4 @@
-// The animation classes whose drawing comes later: the layered characters
-// and the other monster families. Each is built for the ids of its range,
+// The animation classes whose drawing comes later: the layered characters. Each is built for the ids of its range,
 // keeps its id and draws nothing, so that a creature of such an id loads and
 // plays its part; each grows into its own file when its drawing is written.
 #pragma once

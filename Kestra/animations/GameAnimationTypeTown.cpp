@@ -94,7 +94,7 @@ CGameAnimationTypeTownHigh::CGameAnimationTypeTownHigh(WORD nAnimationId, const 
         if (nSubId == 0x000 || nSubId == 0x500) {
             m_bPathSearchFlag = 1;
             m_fallSound = "";
-            if (nSubId == 0x500) m_movementType = 2;
+            if (nSubId == 0x500) m_movementType = MOVEMENT_FLYING;
         } else {
             m_selectionRect = {-12, -9, 12, 9};
             m_fallSound = "FAL_01B";
@@ -139,7 +139,7 @@ std::optional<CString> CGameAnimationTypeTownHigh::GetFootstepSound(SHORT nTerra
 
 SHORT CGameAnimationTypeTownHigh::SetSequence(SHORT nSequence) {
     // The flying bat knows flight and hovering alone.
-    if (m_movementType == 2 && nSequence != SEQ_WALK) nSequence = SEQ_READY;
+    if (m_movementType == MOVEMENT_FLYING && nSequence != SEQ_WALK) nSequence = SEQ_READY;
     if (!IsKnownSequence(nSequence)) return SEQ_READY;
     return PlayRow(TABLE_HIGH[nSequence], &m_g1VidCell, &m_g1VidCellE, TRUE);
 }

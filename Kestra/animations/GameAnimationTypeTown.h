@@ -44,7 +44,7 @@ public:
     ~CGameAnimationTypeTownHigh() override;
     static BOOL IsKnownTownHighId(WORD nAnimationId) { return (nAnimationId & 0xF00) <= 0xB00; }
 
-    BOOL DetectedByInfravision() override { return m_movementType != 2; }
+    BOOL DetectedByInfravision() override { return m_movementType != MOVEMENT_FLYING; }
     BYTE GetMovementType() override { return m_movementType; }
     LONG GetPathSearchFlag() override { return m_bPathSearchFlag; }
     std::optional<CString> GetFootstepSound(SHORT nTerrainCode) override;
