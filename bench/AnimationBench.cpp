@@ -332,7 +332,10 @@ void BM_DrawFamilyCellsDirectly(benchmark::State& state) {
                 if (!v.PrepareFxSurface(rFrame, dwFlags, CVIDVNT_SURFACE_BACK, pt, ptCenter)) break;
                 if (!v.LockFxSurface(rFrame, dwFlags)) continue;
                 v.RenderCellOnFx(pCell, ptCenter.x, ptCenter.y, dwFlags, 0);
-                v.RenderClippingPolysOnFx(pt.x, pt.y, 0, ptCenter, CLIP, FALSE, dwFlags);
+                // The walls over a segment are those over its own rectangle.
+                RECT rClip = CLIP;
+                if (bLarge) p->GetScreenRect(rClip, pt, ptCenter, 0, size.cx, size.cy);
+                v.RenderClippingPolysOnFx(pt.x, pt.y, 0, ptCenter, rClip, FALSE, dwFlags);
                 v.UnlockFxSurface(dwFlags, nullptr, 0);
                 v.BltFxToBack(CVIDVNT_SURFACE_BACK, rFrame, pt.x, pt.y, ptCenter.x, ptCenter.y, dwFlags);
             }
