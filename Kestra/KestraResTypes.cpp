@@ -41,13 +41,17 @@ CString Shown(const BYTE* p) {
 
 // HasSignature (or szSignature2, when given) that says once, naming the
 // file, why a file is refused: too short to hold a signature and version, or
-// which signature and version it has instead of the ones expected.
+// which signature and version it has instead of the ones expected. The name
+// is only formed for a refusal: items and spells are parsed on every first
+// demand, and forming it each time cost more than the parse.
+template <class TName>
 BOOL CheckSignature(const BYTE* pData, DWORD nSize, const char* szSignature, const char* szSignature2,
-                    const char* szVersion, const CString& sName) {
+                    const char* szVersion, TName name) {
     if (HasSignature(pData, nSize, szSignature, szVersion) ||
         (szSignature2 != nullptr && HasSignature(pData, nSize, szSignature2, szVersion))) {
         return TRUE;
     }
+    const CString sName = name();
     if (nSize < 8) {
         PlatformLogOnce("%s: %u bytes, too short for the signature \"%s\" and version \"%s\"; refused",
                         static_cast<LPCSTR>(sName), nSize, szSignature, szVersion);
@@ -148,7 +152,7 @@ int CResSigned::Release() {
 BOOL CResSigned::Parse(BYTE* pData) {
     if (pData == nullptr) return m_bParsed;
     DWORD nSize = GetResSizeActual();
-    if (!CheckSignature(pData, nSize, m_szSignature, m_szSignature2, m_szVersion, Describe())) return FALSE;
+    if (!CheckSignature(pData, nSize, m_szSignature, m_szSignature2, m_szVersion, [this] { return Describe(); })) return FALSE;
     m_bParsed = TRUE;
     return TRUE;
 }
@@ -551,7 +555,7 @@ BOOL CResWED::Parse(BYTE* pData) {
     if (pData == nullptr) return m_bParsed;
     DWORD nSize = GetResSizeActual();
     m_pOverlays = nullptr;
-    if (!CheckSignature(pData, nSize, "WED ", nullptr, "V1.3", Describe())) return FALSE;
+    if (!CheckSignature(pData, nSize, "WED ", nullptr, "V1.3", [this] { return Describe(); })) return FALSE;
     CReader cReader(pData, nSize);
     if (!cReader.HasRoom(0, HEADER_SIZE)) {
         PlatformLogOnce("%s: %u bytes are shorter than the header; refused", static_cast<LPCSTR>(Describe()), nSize);
@@ -705,7 +709,7 @@ int CResUI::Release() {
 BOOL CResUI::Parse(BYTE* pData) {
     if (pData == nullptr) return m_bParsed;
     DWORD nSize = GetResSizeActual();
-    if (!CheckSignature(pData, nSize, "TKUI", nullptr, "V1  ", Describe())) return FALSE;
+    if (!CheckSignature(pData, nSize, "TKUI", nullptr, "V1  ", [this] { return Describe(); })) return FALSE;
     CReader cReader(pData, nSize);
     if (!cReader.HasRoom(0, UI_HEADER_SIZE)) {
         PlatformLogOnce("%s: its header is cut short; refused", static_cast<LPCSTR>(Describe()));
@@ -773,7 +777,7 @@ int CResAbilities::Release() {
 BOOL CResAbilities::Parse(BYTE* pData) {
     if (pData == nullptr) return m_bParsed;
     DWORD nSize = GetResSizeActual();
-    if (!CheckSignature(pData, nSize, m_szSignature, nullptr, "V1  ", Describe())) return FALSE;
+    if (!CheckSignature(pData, nSize, m_szSignature, nullptr, "V1  ", [this] { return Describe(); })) return FALSE;
     CReader cReader(pData, nSize);
     if (!cReader.HasRoom(0, ABILITY_HEADER_SIZE) ||
         !cReader.HasRoomFor(DwordOf(pData + 100), WordOf(pData + 104), m_nAbilitySize)) {
