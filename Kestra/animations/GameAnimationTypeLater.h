@@ -1,7 +1,7 @@
-// The animation classes whose drawing comes later: the layered characters
-// and the other monster families. Each is built for the ids of its range,
-// keeps its id and draws nothing, so that a creature of such an id loads and
-// plays its part; each grows into its own file when its drawing is written.
+// The animation classes whose drawing comes later: the other monster
+// families. Each is built for the ids of its range, keeps its id and draws
+// nothing, so that a creature of such an id loads and plays its part; each
+// grows into its own file when its drawing is written.
 #pragma once
 
 #include "animations/GameAnimationType.h"
@@ -21,8 +21,6 @@ GAME_ANIMATION_TYPE_LATER(CGameAnimationTypeMonsterLarge);
 GAME_ANIMATION_TYPE_LATER(CGameAnimationTypeMonsterWeapon);
 GAME_ANIMATION_TYPE_LATER(CGameAnimationTypeMonsterHole);
 GAME_ANIMATION_TYPE_LATER(CGameAnimationTypeSingleFile);
-GAME_ANIMATION_TYPE_LATER(CGameAnimationTypeCharacterOld);
-GAME_ANIMATION_TYPE_LATER(CGameAnimationTypeCharacter);
 GAME_ANIMATION_TYPE_LATER(CGameAnimationTypeMonsterArmed);
 GAME_ANIMATION_TYPE_LATER(CGameAnimationTypeMonsterThreePart);
 GAME_ANIMATION_TYPE_LATER(CGameAnimationTypeMonsterThreePartSound);
