@@ -7,6 +7,8 @@
 #include "Builder.h"
 #include "KestraFixture.h"
 #include "KestraTalvik.h"
+#include "animations/GameAnimationTypeCharacter.h"
+#include "animations/GameAnimationTypeCharacterOld.h"
 #include "animations/GameAnimationTypeMonster.h"
 #include "animations/GameAnimationTypeMonsterMirrored.h"
 #include "animations/GameAnimationTypeSpellEffect.h"
@@ -55,6 +57,55 @@ TEST_F(SampleAnimationsTest, EveryFacingOfEverySequenceHasFrames) {
     }
 }
 
+TEST_F(SampleAnimationsTest, EveryShownLayerOfTheCharactersHasFramesInEverySequenceAndFacing) {
+    const SHORT aSequences[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 17};
+    const WORD aMelee[6] = {40, 30, 30, 0, 0, 0};
+    const BYTE aColors[7] = {10, 20, 30, 40, 50, 60, 70};
+    struct SCase {
+        WORD nId;
+        BOOL bSpriteMirror;
+        char nArmor;
+    } aCases[] = {{0x5000, FALSE, '1'}, {0x5000, FALSE, '4'}, {0x5402, FALSE, '1'}, {0x5400, TRUE, '1'}};
+    for (const SCase& c : aCases) {
+        g_bSpriteMirror = c.bSpriteMirror;
+        for (SHORT nSequence : aSequences) {
+            for (SHORT nFacing = 0; nFacing < 16; nFacing++) {
+                SCOPED_TRACE(testing::Message()
+                             << std::hex << c.nId << std::dec << " armour " << c.nArmor << " mirror " << c.bSpriteMirror
+                             << " sequence " << nSequence << " facing " << nFacing);
+                std::unique_ptr<CGameAnimationType> p = Make(c.nId);
+                std::vector<CVidCell*> aShown;
+                if (auto* a = dynamic_cast<CGameAnimationTypeCharacterOld*>(p.get())) {
+                    p->EquipArmor(c.nArmor, aColors);
+                    p->EquipHelmet("H1", aColors);
+                    p->EquipShield("D1", aColors);
+                    p->EquipWeapon("SS", aColors, 0, aMelee);
+                    p->SetDirection(nFacing);
+                    p->SetSequence(nSequence);
+                    aShown.push_back(a->m_currentVidCell);
+                    if (a->m_renderWeapons) aShown.push_back(a->m_currentVidCellWeapon);
+                    if (a->m_renderWeapons) aShown.push_back(a->m_currentVidCellShield);
+                    if (a->m_renderHelmet) aShown.push_back(a->m_currentVidCellHelmet);
+                } else {
+                    auto* n = dynamic_cast<CGameAnimationTypeCharacter*>(p.get());
+                    p->EquipWeapon("S1", aColors, 0, aMelee);
+                    p->SetSequence(nSequence);
+                    p->SetDirection(nSequence == CGameAnimationType::SEQ_WALK ? nFacing : nFacing & ~1);
+                    aShown.push_back(n->m_currentVidCell);
+                    aShown.push_back(n->m_currentVidCellShadow);
+                    if (n->m_renderWeapons) aShown.push_back(n->m_currentVidCellWeapon);
+                }
+                for (CVidCell* pCell : aShown) {
+                    ASSERT_NE(pCell, nullptr);
+                    ASSERT_GT(Frames(pCell), 0) << static_cast<LPCSTR>(pCell->GetResRef().GetResRefString()) << " "
+                                                << pCell->m_nCurrentSequence;
+                }
+            }
+        }
+    }
+    g_bSpriteMirror = FALSE;
+}
+
 TEST_F(SampleAnimationsTest, SplitFilesAndEastTwinsKeepTheCombinedNumbering) {
     struct SCase {
         const char* szCell;
@@ -65,6 +116,10 @@ TEST_F(SampleAnimationsTest, SplitFilesAndEastTwinsKeepTheCombinedNumbering) {
         {"MTROG1", 18, {0, 8}, {9, 17}},
         {"MOGHG1E", 48, {8, 12, 44}, {13, 15, 45}},
         {"MOGHG1", 48, {}, {0, 12, 47}},
+        {"CHMB1G19", 99, {0, 80}, {81, 98}},
+        {"CHMB1G1", 18, {0, 8}, {9, 17}},
+        {"UDRZ1G1E", 64, {0, 4, 8, 60}, {5, 7, 13, 61, 63}},
+        {"CSHDW2X", 8, {0, 4}, {5, 7}},
     };
     for (const SCase& c : aCases) {
         SCOPED_TRACE(c.szCell);
