@@ -110,7 +110,8 @@ public:
     virtual BOOL DetectedByInfravision();
     virtual BYTE GetColorBlood();
     virtual BYTE GetColorChunks();
-    // 2 flies; every other value walks.
+    // MOVEMENT_FLYING flies (four facings); every other value walks.
+    static constexpr BYTE MOVEMENT_FLYING = 2;
     virtual BYTE GetMovementType();
     // 0 means the creature cannot walk.
     virtual BYTE GetMoveScale();

@@ -63,6 +63,14 @@ public:
     // after the bag item.
     static constexpr WORD TYPE_BAG = 58;
     static constexpr WORD MAX_ITEM_TYPE = 59;
+    // The launchers' categories.
+    static constexpr WORD TYPE_BOW = 15;
+    static constexpr WORD TYPE_SLING = 18;
+    static constexpr WORD TYPE_CROSSBOW = 27;
+    // Ability types: a ranged attack (it may need a launcher), and a
+    // launcher (the ammunition gives the attack).
+    static constexpr BYTE ABILITY_RANGED = 2;
+    static constexpr BYTE ABILITY_LAUNCHER = 4;
     static constexpr int NUM_USAGE_COUNTS = 3;
     // The animation layers an item shows on.
     enum { LAYER_NONE = 0, LAYER_ARMOR = 1, LAYER_HELMET = 2, LAYER_SHIELD = 3, LAYER_WEAPON = 4 };
@@ -160,6 +168,16 @@ public:
     // such feature.
     CGameEffect* GetAbilityEffect(LONG nAbility, LONG nFeature, CGameObject* pCaster) const;
 
+    // Puts the item on a creature in a slot: the animation layer it shows
+    // on (a weapon in the shield slot as the off-hand one) and, unless
+    // bAppearanceOnly, its equipping effects. Nothing for an item without
+    // name or resource.
+    void Equip(CGameSprite* pSprite, SHORT nSlot, BOOL bAppearanceOnly);
+    // Takes it off again: its equipping effects out of the creature's
+    // equipped effects (the effects are evaluated again) and its layer
+    // cleared.
+    void Unequip(CGameSprite* pSprite, SHORT nSlot, BOOL bProcessNow, BOOL bAppearanceOnly);
+
     // The animation layer the item shows on for this creature's animation
     // id and the appearance code it shows there; LAYER_NONE with an empty
     // code for an item without resource. A category the layer table does
@@ -187,6 +205,10 @@ private:
     DWORD HeaderValue(DWORD nOffset, DWORD nWidth, DWORD nNone) const;
     CResRef HeaderName(DWORD nOffset) const;
     CGameEffect* MakeEffect(const BYTE* pFeature) const;
+    // Equipping feature i as the effect it puts on a creature; null when
+    // there is no such feature.
+    CGameEffect* MakeEquippingEffect(LONG i, const CGameSprite* pSprite) const;
+    LONG GetEquippingEffectCount() const;
 
     // Demands change only the resource's own count, so the const readers
     // may demand through it.

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <atomic>
+#include <map>
+#include <string>
 
 #include "AfxList.h"
 #include "AfxArray.h"
@@ -29,6 +31,8 @@
 
 class CGameArea;
 class CGameSettings;
+class CItem;
+class CStore;
 class CKestraMessage;
 class CPathSearch;
 class CSearchRequest;
@@ -202,6 +206,13 @@ public:
     // holds nothing.
     DWORD CountItemInBag(const CResRef& cBag, const CString& sItem, BOOL bIdentifiedOnly);
     DWORD GetNumberOfItemsInBag(const CResRef& cBag, const CString& sExcluded);
+    // Takes up to nCount units of an item out of a bag; the number taken.
+    DWORD RemoveItemFromBag(const CResRef& cBag, const CString& sItem, DWORD nCount);
+    // Takes the first item of that name out of a bag (the caller owns it);
+    // null when the bag holds none.
+    CItem* TakeItemFromBag(const CResRef& cBag, const CString& sItem);
+    // Forgets every bag's changed contents.
+    void ClearBagStores();
 
     // Forwarded to the sound code by the application.
     int QuerySoundArea(int nIndex) const;
@@ -328,6 +339,9 @@ public:
     // The object registry and the multiplayer map of its ids.
     CGameObjectArray m_cObjectArray;
     CGameRemoteObjectArray m_cRemoteObjectArray;
+    // The bags whose contents changed in this game, by bag name; owned. A
+    // bag that is not here holds what its store resource says.
+    std::map<std::string, CStore*> m_bagStores;
 
     // ---- Path search ----
     // Guards both queues, the exit flag and the state of every queued

@@ -26,7 +26,13 @@ GAME_ANIMATION_TYPE_LATER(CGameAnimationTypeMonsterThreePart);
 GAME_ANIMATION_TYPE_LATER(CGameAnimationTypeMonsterThreePartSound);
 GAME_ANIMATION_TYPE_LATER(CGameAnimationTypeTownLow);
 GAME_ANIMATION_TYPE_LATER(CGameAnimationTypeTownHigh);
-GAME_ANIMATION_TYPE_LATER(CGameAnimationTypeFlying);
+// Flying creatures walk the sky with four facings from the start, so that
+// their placement is right before their drawing comes.
+class CGameAnimationTypeFlying : public CGameAnimationTypeLater {
+public:
+    CGameAnimationTypeFlying(WORD nId, const BYTE*, SHORT) : CGameAnimationTypeLater(nId) {}
+    BYTE GetMovementType() override { return MOVEMENT_FLYING; }
+};
 GAME_ANIMATION_TYPE_LATER(CGameAnimationTypeMonsterSequences);
 GAME_ANIMATION_TYPE_LATER(CGameAnimationTypeMonsterSequencesArmed);
 

@@ -236,21 +236,26 @@ BOOL CAreaLoader::LoadCreatures() {
                 continue;
             }
         }
-        const LONG nRemoval = cRecord.m_removalTime == CGameSprite::NO_REMOVAL
-                                  ? CGameSprite::NO_REMOVAL
-                                  : static_cast<LONG>(static_cast<DWORD>(cRecord.m_removalTime) * TICKS_PER_SECOND);
-        CGameSprite* pSprite = new (std::nothrow) CGameSprite(
-            pData, nSize, cRecord.m_spawned, nRemoval, cRecord.m_restrictionDistance, cRecord.m_restrictionToObject,
-            cRecord.m_schedule, cRecord.m_destX, cRecord.m_destY, static_cast<SHORT>(cRecord.m_orientation));
+        const DWORD nExpiry = cRecord.m_removalTime == CGameSprite::NO_REMOVAL
+                                  ? CGameSprite::EXPIRY_NEVER
+                                  : static_cast<DWORD>(cRecord.m_removalTime) * TICKS_PER_SECOND;
+        CGameSprite* pSprite = new (std::nothrow)
+            CGameSprite(pData, nSize, cRecord.m_spawned, nExpiry, cRecord.m_restrictionDistance,
+                        cRecord.m_restrictionToObject, cRecord.m_schedule, cRecord.m_destX, cRecord.m_destY,
+                        cRecord.m_orientation);
         if (pSprite == nullptr) return FALSE;
         if (pSprite->m_id == CGameObjectArray::INVALID_INDEX) {
             delete pSprite;
             LeftOut("creature", i, name(), "cannot be built");
             continue;
         }
-        // Creatures lie down or fly by their animations; those come with
-        // the creatures, and until then every creature walks.
-        pSprite->AddToArea(m_pArea, {cRecord.m_posX, cRecord.m_posY}, 0, CGameObject::LIST_FRONT);
+        // A dead creature lies in the back list when its animation lies
+        // down; the others stand in the list their movement names.
+        const BOOL bLies = (pSprite->GetBaseState() & CDERIVEDSTATS_STATE_DEAD) != 0 && pSprite->m_animation.CanLieDown();
+        const BYTE nMovement = pSprite->m_animation.GetMovementType();
+        const BYTE nList = bLies ? CGameObject::LIST_BACK
+                                 : (nMovement <= CGameObject::LIST_TEXT ? nMovement : CGameObject::LIST_FRONT);
+        pSprite->AddToArea(m_pArea, {cRecord.m_posX, cRecord.m_posY}, 0, nList);
         pSprite->UnmarshalAreaCreature(cRecord);
         if (pSprite->CompressTime(m_nElapsed)) {
             CVariable cVariable;

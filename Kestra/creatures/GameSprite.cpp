@@ -1,163 +1,438 @@
+// A creature's construction and destruction, and the small services the
+// areas, the effects and the messages ask of it.
 #include "creatures/GameSprite.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
 #include "KestraResTypes.h"
 #include "KestraTalvik.h"
 #include "WinDebug.h"
+#include "WinRandom.h"
 #include "areas/GameArea.h"
+#include "areas/SearchRequest.h"
 #include "base/TkReader.h"
+#include "creatures/Item.h"
 #include "effects/GameEffect.h"
 #include "game/VntGame.h"
 #include "objects/GameObject.h"
 #include "objects/GameObjectArray.h"
 #include "objects/MoveList.h"
+#include "res/TkResHandle.h"
 
-// The record is the creature update message's; until that exists nothing has
-// been sent that a reset could forget.
-void CSpriteSyncState::Reset(BOOL /*bFull*/) {}
+LONG CGameSprite::s_nInStore = 0;
+
+void CSpriteSyncState::FreeArrays() {
+    delete[] m_pPath;
+    delete[] m_pIcons;
+    m_pPath = nullptr;
+    m_pIcons = nullptr;
+}
+
+void CSpriteSyncState::Reset(BOOL bFull) {
+    FreeArrays();
+    m_nPath = 0;
+    m_nPathStep = 0;
+    m_ptDest = {0, 0};
+    m_nMoveScale = 0;
+    m_nSequence = 0;
+    m_pos = {0, 0};
+    m_nDirection = 0;
+    m_nState = 0;
+    for (SHORT& n : m_nHitPoints) n = 0;
+    for (SHORT& n : m_nStats) n = 0;
+    m_nIcons = 0;
+    for (BYTE& n : m_nAllegiance) n = 0;
+    m_sArea.Empty();
+    m_bLevelUp = 0;
+    m_nConHPBonus = 0;
+    m_nDerivedFlags = 0;
+    m_nFadeStep = 0;
+    m_nEffectFlags = 0;
+    m_nTranslucency = 0;
+    m_bForced = bFull;
+}
 
 namespace {
 
 const BYTE MOVEMENT_TERRAIN_TABLE[16] = {255, 5, 5, 5, 5, 5, 5, 5, 255, 5, 255, 5, 255, 255, 255, 5};
 const BYTE SIGHT_TERRAIN_TABLE[16] = {255, 5, 5, 5, 5, 5, 5, 5, 5, 5, 255, 5, 5, 255, 5, 5};
 
+// The cells the effect overlays draw, in the order the creature keeps them.
+const char* const OVERLAYS_FIRST[6] = {"SanctuC", "EntangC", "MGoInvC", "ShieldC", "GreaseC", "WebC"};
+const char* const OVERLAYS_SECOND[11] = {"GoInvuC", "SoFlamC", "AMShelC", "ORSpheC", "PFNMisC", "CoFearC",
+                                         "EShielC", "FiAuraC", "FrAuraC", "IPlaguC", "SShellC"};
+const char* const OVERLAYS_PAIRED[3][2] = {{"SoLatC1", "SoLatC2"}, {"GSoLaC1", "GSoLaC2"}, {"SEyesC1", "SEyesC2"}};
+const char* const PORTRAIT_ICONS = "STATES";
+
+// Game time: 15 ticks a second, 60 seconds a minute, 5 minutes a game hour,
+// 108000 ticks a day.
+constexpr DWORD TICKS_PER_DAY = 108000;
+constexpr DWORD TICKS_PER_HOUR = 15 * 60 * 5;
+
+constexpr DWORD FLAG_SCRIPTS_SUSPENDED = 0x80000000;
+// Derived states in which hit points are not given: dead, stone, ice.
+constexpr DWORD STATE_DEAD = 0x800;
+constexpr DWORD STATE_NO_HIT_POINTS = 0x800 | 0x80 | 0x40;
+constexpr BYTE GENERAL_DEAD = 3;
+constexpr WORD ANIMATION_ANIMATES = 0xF000;
+constexpr int FOOTSTEP_VOLUME = 50;
+
+CVntGame* Game() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
+
+DWORD GameTime() {
+    CVntGame* pGame = Game();
+    return pGame != nullptr ? pGame->m_worldTime.m_gameTime : 0;
+}
+
+WORD WordAt(const BYTE* p) { return static_cast<WORD>(p[0] | (p[1] << 8)); }
+void PutWord(BYTE* p, WORD n) {
+    p[0] = static_cast<BYTE>(n);
+    p[1] = static_cast<BYTE>(n >> 8);
+}
+DWORD DwordAt(const BYTE* p) {
+    return static_cast<DWORD>(p[0]) | (static_cast<DWORD>(p[1]) << 8) | (static_cast<DWORD>(p[2]) << 16) |
+           (static_cast<DWORD>(p[3]) << 24);
+}
+void PutDword(BYTE* p, DWORD n) {
+    for (int i = 0; i < 4; i++) p[i] = static_cast<BYTE>(n >> (8 * i));
+}
+
 }  // namespace
 
 CGameSprite::CGameSprite()
-    : m_nDirection(0),
-      m_bInStore(0),
-      m_bLocalControl(TRUE),
-      m_nHappiness(0),
-      m_pLocalVariables(new CVariableHash(16)),
-      m_nSpawned(0),
-      m_removalTime(NO_REMOVAL),
+    : m_nOrigin(ORIGIN_PLACED),
+      m_expiryTime(EXPIRY_NEVER),
       m_nWanderRange(0),
       m_nReturnRange(0),
-      m_schedule(0x7FFFFFFF),
-      m_ptDest{0, 0},
-      m_bGlobal(FALSE),
-      m_bActiveBySchedule(TRUE),
-      m_bActive2(TRUE),
-      m_bActive3(TRUE),
-      m_bCanBeShoved(FALSE),
-      m_searchMapState(0),
-      m_nSequence(-1) {
-    m_objectType = TYPE_SPRITE;
-    memset(m_baseStats, 0, sizeof(m_baseStats));
-    memset(static_cast<void*>(&m_areaRecord), 0, sizeof(m_areaRecord));
-    memcpy(m_terrainTable, MOVEMENT_TERRAIN_TABLE, sizeof(m_terrainTable));
-    memcpy(m_visibleTerrainTable, SIGHT_TERRAIN_TABLE, sizeof(m_visibleTerrainTable));
+      m_posRangeCentre{-1, -1},
+      m_schedule(SCHEDULE_ALWAYS),
+      m_lastAttackerType(255, 255, 255, 255, 255, 255, 255, -1),
+      m_palHitEffect(CVidPalette::TYPE_RANGE),
+      m_palBlood(CVidPalette::TYPE_RANGE),
+      m_pLocalVariables(new CVariableHash(16)) {
+    Initialize(0);
 }
 
-CGameSprite::CGameSprite(const BYTE* pData, DWORD nSize, WORD nSpawned, LONG nRemovalTime, WORD nRestrictionDistance,
-                         WORD nRestrictionToObject, DWORD nSchedule, WORD nDestX, WORD nDestY, SHORT nFacing)
+void CGameSprite::Initialize(WORD nFacing) {
+    m_objectType = TYPE_SPRITE;
+    m_resRef = CResRef();
+    memset(m_baseStats, 0, sizeof(m_baseStats));
+    memset(static_cast<void*>(&m_areaRecord), 0, sizeof(m_areaRecord));
+    for (CMemorizationLevel*& pLevel : m_memorizationLevels) pLevel = nullptr;
+
+    // Walking.
+    m_nLineTotal = 0.0;
+    m_nLineDone = 1.0;
+    m_nLineDistance = 0;
+    m_nLineArc = 0;
+    m_fLineAngle = 0.0;
+    m_bGlobal = FALSE;
+    m_posFixed = m_posStep = m_posStepTarget = m_posLast = m_posLastVisibility = {0, 0};
+    m_nSequence = -1;
+    m_nDirectionWanted = m_nDirection = static_cast<SHORT>(nFacing & 0xF);
+    m_nTurnDelay = 0;
+    m_nTurnStep = 0;
+    m_pPath = nullptr;
+    m_nPath = 0;
+    m_nPathStep = 0;
+    m_bShortPath = m_bWalkBackwards = m_bNoPath = FALSE;
+    m_currentSearchRequest = nullptr;
+
+    // The scripted base's specifiers.
+    m_typeAI = CAIObjectType();
+    m_liveType = CAIObjectType();
+    m_startType = CAIObjectType();
+
+    // The scalar members.
+    m_nButtonWord = 0;
+    m_nLastPartyCount = 0;
+    m_nModalState = 0;
+    m_nFootstepCounter = 0;
+    m_nFootstepIndex = 0;
+    m_nArmorIndex = 0;
+    m_nTimesTalkedTo = 0;
+    m_bSeen = FALSE;
+    for (LONG& n : m_saveCharacterValues) n = 0;
+    m_nSaveCharacterWord = 0;
+    m_nHappiness = 0;
+    m_orderTargetId = CGameObjectArray::INVALID_INDEX;
+    m_bSelected = m_bPicked = FALSE;
+    m_bCountedInDark = 0;
+    m_nTwitches = 0;
+    m_nSparkSequences = m_nHitEffectCountdown = m_nSparkColumns = m_nSparksPerColumn = m_nSparksRandom = 0;
+    m_hitEffectFlags = 0;
+    m_nHitEffectExtent = 0;
+    m_ptHitEffectCentre = {0, 0};
+    m_nHitEffectMode = 0;
+    m_nFallVelocity = 0;
+    m_bVisibilityUpdated = 1;
+    m_nDamageFlash = 0;
+    m_nFlashTicks = 0;
+    m_rgbFlash = 0x1E1EFF;
+    m_bFlash = FALSE;
+    m_bCountedVisibleEnemy = FALSE;
+    m_bCanBeShoved = FALSE;
+    m_bPushedAside = FALSE;
+    m_cellPushedFrom = {-1, -1};
+    m_bPushing = FALSE;
+    m_bShareGroupPath = m_bShareGroupPath2 = FALSE;
+    m_nNotifyOnPath = CGameObjectArray::INVALID_INDEX;
+    m_bPathFound = FALSE;
+    m_nSpecialAbility = -1;
+    m_nSpecialAbilities = 0;
+    m_bActionState = FALSE;
+    m_nActionState = 0;
+    m_nPendingFrontMoves = m_nPendingBackMoves = 0;
+    m_posDest = {-1, -1};
+    m_nOrderHold = 0;
+    for (LONG& n : m_anAIWords) n = 0;
+    m_pActionObject = nullptr;
+    m_pActionResource = nullptr;
+    m_pActionTarget = nullptr;
+    m_bDamaged = FALSE;
+    for (SHORT& n : m_anAICounters) n = 0;
+    m_anAICounters[4] = -2;
+    m_bGroupOrder = FALSE;
+    m_bEvaluateEffects = FALSE;
+    for (LONG& n : m_anEffectWords) n = 0;
+    m_bRemovePending = FALSE;
+    m_marker2.Hold(0);
+    m_targetId = CGameObjectArray::INVALID_INDEX;
+    m_posOrderMarker = {-1, -1};
+    m_currentItemSlot = static_cast<BYTE>(CGameSpriteEquipment::SLOT_FIST);
+    m_currentItemAbility = 0;
+    m_dialog = CResRef();
+    m_secondDialog = CResRef();
+    m_nKeyByte = 0;
+    m_nAttackWord = 0;
+    m_bInStore = 0;
+    for (BYTE& n : m_animationSoundFlags) n = 0;
+    m_nActionWord = 0;
+    for (SHORT& n : m_anVoiceCounters) n = 0;
+    m_nLastHitPoints = 0x7FFF;
+    m_bMoraleBroken = FALSE;
+    m_bClearActionsOnLeave = TRUE;
+    m_nTalkWait = 0;
+    m_talkerId = CGameObjectArray::INVALID_INDEX;
+    m_nSpeechCountdown = 0;
+    m_nPortraitRefresh = 0;
+    m_bLocalControl = TRUE;
+    m_bJustSelected = FALSE;
+    m_bAIStatusA = FALSE;
+    m_nBattleCryCountdown = 0;
+    m_nConHPBonus = 0;
+    m_bConHPBonusNew = TRUE;
+    for (LONG& n : m_anActionWords) n = 0;
+    m_regenerationTime = m_fatigueTime = GameTime();
+    m_bLevelUpPending = FALSE;
+    m_bTalkWaitAllowed = 1;
+    m_nMessageByte = 0;
+    m_bAIStatusB = FALSE;
+    m_soundSet = CResRef();
+    memset(m_soundSetValues, 0, sizeof(m_soundSetValues));
+    m_nActionBarRestore = 0;
+    m_nAIWord = 0;
+    for (LONG& n : m_reputationIds) n = CGameObjectArray::INVALID_INDEX;
+    m_expansionFlags = 0;
+    for (LONG& n : m_anFeedbackWords) n = 0;
+    m_anAIState[0] = m_anAIState[1] = 0;
+    m_anAIState2[0] = 1;
+    m_anAIState2[1] = 0;
+    m_bDeleteOnRemove = TRUE;
+    m_bLoading = FALSE;
+    m_nProjectileFlush = 0;
+    m_visualEffectId = CGameObjectArray::INVALID_INDEX;
+    m_searchMapState = 0;
+    for (LONG& n : m_anEffectWords2) n = 0;
+
+    // Rolls kept for the saving throws and percentages until fresh ones.
+    for (BYTE& n : m_saveRolls) n = static_cast<BYTE>(WinRand() % 20 + 1);
+    for (BYTE& n : m_percentRolls) n = static_cast<BYTE>(WinRand() % 100);
+
+    memcpy(m_terrainTable, MOVEMENT_TERRAIN_TABLE, sizeof(m_terrainTable));
+    memcpy(m_visibleTerrainTable, SIGHT_TERRAIN_TABLE, sizeof(m_visibleTerrainTable));
+    memcpy(m_flyingTerrainTable, SIGHT_TERRAIN_TABLE, sizeof(m_flyingTerrainTable));
+
+    // Hit effects and body state.
+    m_pHitSparks = nullptr;
+    m_pHitSparkPoints = nullptr;
+    m_nBounces = 3;
+    m_nMirrorImages = 0;
+    m_bBlur = 0;
+    m_bInvisible = 0;
+    m_bAnimating = FALSE;
+
+    // Presence by the hour of the game's clock.
+    const DWORD nHour = ((GameTime() % TICKS_PER_DAY) / TICKS_PER_HOUR) & 0xFF;
+    m_bActiveBySchedule = (m_schedule >> nHour) & 1;
+    m_bActive2 = TRUE;
+    m_bActive3 = TRUE;
+}
+
+CGameSprite::CGameSprite(const BYTE* pCreature, DWORD creatureSize, WORD nOrigin, DWORD nExpiry, WORD nWanderRange,
+                         WORD nReturnRange, DWORD nSchedule, LONG nCentreX, LONG nCentreY, WORD nFacing)
     : CGameSprite() {
-    m_nSpawned = nSpawned;
-    m_removalTime = nRemovalTime;
-    m_nWanderRange = nRestrictionDistance;
-    m_nReturnRange = nRestrictionToObject;
-    m_schedule = nSchedule;
-    m_ptDest = {nDestX, nDestY};
-    m_nDirection = static_cast<SHORT>(((nFacing % 16) + 16) % 16);
-    CReader cReader(pData, nSize);
-    if (!cReader.Matches(0, "CRE V9.0", CREATURE_FILE_HEADER) ||
-        !cReader.HasRoom(CREATURE_FILE_HEADER, CGAMESPRITE_BASESTATS_SIZE)) {
-        PlatformLog("A creature file of %u bytes is no creature file; refused", nSize);
-        return;
-    }
-    m_creatureFile.assign(pData, pData + nSize);
-    memcpy(m_baseStats, pData + CREATURE_FILE_HEADER, sizeof(m_baseStats));
-    m_animation.SetAnimationType(new CGameAnimationType());
-    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    m_nDirectionWanted = m_nDirection = static_cast<SHORT>(nFacing & 0xF);
+    CVntGame* pGame = Game();
     if (pGame == nullptr || pGame->m_cObjectArray.Add(&m_id, this) != CGameObjectArray::SUCCESS) {
         PlatformLog("A creature: the object registry is full; refused");
+        m_id = CGameObjectArray::INVALID_INDEX;
+        return;
+    }
+    for (size_t i = 0; i < 6; i++) m_overlaysFirst[i].m_vc.SetResRef(CResRef(OVERLAYS_FIRST[i]), FALSE, TRUE);
+    for (size_t i = 0; i < 11; i++) m_overlaysSecond[i].m_vc.SetResRef(CResRef(OVERLAYS_SECOND[i]), FALSE, TRUE);
+    for (size_t i = 0; i < 3; i++) {
+        m_overlaysPaired[i].m_vcFront.SetResRef(CResRef(OVERLAYS_PAIRED[i][0]), FALSE, TRUE);
+        m_overlaysPaired[i].m_vcBack.SetResRef(CResRef(OVERLAYS_PAIRED[i][1]), FALSE, TRUE);
+    }
+    m_nOrigin = nOrigin;
+    m_expiryTime = nExpiry;
+    m_nWanderRange = nWanderRange;
+    m_nReturnRange = nReturnRange;
+    m_posRangeCentre = {nCentreX, nCentreY};
+    m_schedule = nSchedule;
+    const DWORD nHour = ((GameTime() % TICKS_PER_DAY) / TICKS_PER_HOUR) & 0xFF;
+    m_bActiveBySchedule = (m_schedule >> nHour) & 1;
+    m_vcPortraitIcons.SetResRef(CResRef(PORTRAIT_ICONS), FALSE, TRUE);
+
+    if (!BuildFromFile(pCreature, creatureSize, nFacing)) {
+        // Refused data leaves the creature unregistered for its site to
+        // delete, as a refusal of the registry does.
+        BYTE nResult;
+        do {
+            nResult = pGame->m_cObjectArray.Delete(m_id, CGameObjectArray::THREAD_ASYNCH, nullptr, INFINITE);
+        } while (nResult == CGameObjectArray::SHARED);
         m_id = CGameObjectArray::INVALID_INDEX;
     }
 }
 
-void CGameSprite::UnmarshalAreaCreature(const CAreaFileCreature& cRecord) {
-    m_areaRecord = cRecord;
-    const void* pZero = memchr(cRecord.m_scriptName, 0, sizeof(cRecord.m_scriptName));
-    const int nLength = pZero != nullptr ? static_cast<int>(static_cast<const char*>(pZero) - cRecord.m_scriptName)
-                                         : static_cast<int>(sizeof(cRecord.m_scriptName));
-    m_typeAI.m_sName = CString(cRecord.m_scriptName, nLength);
+BOOL CGameSprite::BuildFromFile(const BYTE* pCreature, DWORD creatureSize, WORD nFacing) {
+    if (!Unmarshal(pCreature, creatureSize, nFacing)) return FALSE;
+    LoadScripts();
+    FetchName();
+    PreloadVoiceStrings();
+
+    m_sndFootsteps[0].SetVolume(FOOTSTEP_VOLUME);
+    m_sndFootsteps[1].SetVolume(FOOTSTEP_VOLUME);
+    m_sndArmor[0].SetVolume(FOOTSTEP_VOLUME);
+    m_nArmorIndex = 0;
+    const WORD nAnimation = WordAt(m_baseStats + (CGAMESPRITE_BASESTATS_ANIMATION - 8));
+    m_bAnimating = (nAnimation & ANIMATION_ANIMATES) != 0;
+    m_orderTargetId = CGameObjectArray::INVALID_INDEX;
+    m_bEvaluateEffects = TRUE;
+    m_currentItemSlot = m_equipment.m_selectedWeapon;
+    m_currentItemAbility = static_cast<BYTE>(m_equipment.m_selectedWeaponAbility);
+    SetSequence(SEQ_TURN);
+    m_bLocalControl = IsControlledHere();
+    BYTE* pFlags = m_baseStats + (CGAMESPRITE_BASESTATS_FLAGS - 8);
+    PutDword(pFlags, DwordAt(pFlags) & ~FLAG_SCRIPTS_SUSPENDED);
+    ApplyConstitutionBonus();
+    return TRUE;
 }
 
-void CGameSprite::MarshalAreaCreature(CAreaFileCreature& cRecord, std::vector<BYTE>& aFile) const {
-    cRecord = m_areaRecord;
-    memset(cRecord.m_scriptName, 0, sizeof(cRecord.m_scriptName));
-    const CString& sName = m_typeAI.m_sName;
-    memcpy(cRecord.m_scriptName, static_cast<LPCSTR>(sName),
-           static_cast<size_t>(sName.GetLength() < 32 ? sName.GetLength() : 32));
-    // A creature outside its area by more than a margin is brought back in.
-    LONG x = m_pos.x;
-    LONG y = m_pos.y;
-    if (m_pArea != nullptr) {
-        const LONG nMargin = 100;
-        const LONG nWidth = m_pArea->GetWidth();
-        const LONG nHeight = m_pArea->GetHeight();
-        x = x < -nMargin ? -nMargin : (x > nWidth + nMargin ? nWidth + nMargin : x);
-        y = y < -nMargin ? -nMargin : (y > nHeight + nMargin ? nHeight + nMargin : y);
+// The hit points a constitution gives are added once and kept apart, so
+// that the file always stores the creature without them.
+void CGameSprite::ApplyConstitutionBonus() {
+    CVntGame* pGame = Game();
+    const LONG nBonus = pGame != nullptr ? pGame->m_cRuleTables.GetConHPBonusTotal(
+                                               m_typeAI, m_derivedStats, static_cast<BYTE>(m_derivedStats.m_nCON))
+                                         : 0;
+    BYTE* pHitPoints = m_baseStats + (CGAMESPRITE_BASESTATS_HITPOINTS - 8);
+    BYTE* pMaxHitPoints = m_baseStats + (CGAMESPRITE_BASESTATS_MAX_HITPOINTS - 8);
+    const LONG nDiff = nBonus - m_nConHPBonus;
+    if (nDiff > 0) {
+        const BOOL bHelpless = (m_derivedStats.m_generalState & STATE_NO_HIT_POINTS) != 0;
+        PutWord(pHitPoints, bHelpless ? 0 : static_cast<WORD>(static_cast<SHORT>(WordAt(pHitPoints)) + nDiff));
     }
-    cRecord.m_posX = static_cast<SHORT>(x);
-    cRecord.m_posY = static_cast<SHORT>(y);
-    cRecord.m_destX = static_cast<WORD>(m_ptDest.x);
-    cRecord.m_destY = static_cast<WORD>(m_ptDest.y);
-    cRecord.m_spawned = m_nSpawned;
-    cRecord.m_orientation = static_cast<WORD>(m_nDirection);
-    cRecord.m_removalTime =
-        m_removalTime == NO_REMOVAL ? NO_REMOVAL : static_cast<LONG>(static_cast<DWORD>(m_removalTime) / 15);
-    cRecord.m_restrictionDistance = m_nWanderRange;
-    cRecord.m_restrictionToObject = m_nReturnRange;
-    cRecord.m_schedule = m_schedule;
-    // The file is embedded from the first save on.
-    memset(cRecord.m_creatureFile, 0, sizeof(cRecord.m_creatureFile));
-    cRecord.m_creatureOffset = 0;
-    cRecord.m_creatureSize = 0;
-    aFile = m_creatureFile;
-    if (aFile.size() >= CREATURE_FILE_HEADER + sizeof(m_baseStats)) {
-        memcpy(aFile.data() + CREATURE_FILE_HEADER, m_baseStats, sizeof(m_baseStats));
+    if (nDiff != 0) {
+        m_derivedStats.m_nMaxHitPoints = static_cast<SHORT>(m_derivedStats.m_nMaxHitPoints + nDiff);
+        PutWord(pMaxHitPoints, static_cast<WORD>(static_cast<SHORT>(WordAt(pMaxHitPoints)) + nDiff));
+    }
+    m_nConHPBonus = nBonus;
+    m_bConHPBonusNew = FALSE;
+    const SHORT nLevel = m_derivedStats.GetAverageLevel(m_typeAI.GetClass());
+    if (m_derivedStats.m_nMaxHitPoints <= nLevel) m_derivedStats.m_nMaxHitPoints = nLevel;
+    if (static_cast<SHORT>(WordAt(pHitPoints)) <= 0 && (m_derivedStats.m_generalState & STATE_NO_HIT_POINTS) == 0) {
+        BYTE* pState = m_baseStats + (CGAMESPRITE_BASESTATS_STATE - 8);
+        PutDword(pState, DwordAt(pState) | STATE_DEAD);
+        m_derivedStats.m_generalState |= STATE_DEAD;
     }
 }
 
-CGameSprite* CGameSprite::CreateFromResource(const CResRef& cName, WORD nSpawned, LONG nRemovalTime,
-                                             WORD nRestrictionDistance, WORD nRestrictionToObject, DWORD nSchedule,
-                                             WORD nDestX, WORD nDestY, SHORT nFacing) {
+CGameSprite* CGameSprite::CreateFromResource(const CResRef& cName, WORD nOrigin, DWORD nExpiry, WORD nWanderRange,
+                                             WORD nReturnRange, DWORD nSchedule, LONG nCentreX, LONG nCentreY,
+                                             WORD nFacing) {
     CResHandleCRE cHolder;
     cHolder.SetResRef(cName, FALSE, FALSE);
     const BYTE* pData = cHolder.Demand();
     CGameSprite* pSprite = nullptr;
     if (pData != nullptr) {
-        pSprite = new CGameSprite(pData, cHolder.GetRes()->GetResSizeActual(), nSpawned, nRemovalTime,
-                                  nRestrictionDistance, nRestrictionToObject, nSchedule, nDestX, nDestY, nFacing);
+        pSprite = new CGameSprite(pData, cHolder.GetRes()->GetResSizeActual(), nOrigin, nExpiry, nWanderRange,
+                                  nReturnRange, nSchedule, nCentreX, nCentreY, nFacing);
     }
     cHolder.Release();
     if (pSprite != nullptr && pSprite->m_id == CGameObjectArray::INVALID_INDEX) {
         delete pSprite;
         pSprite = nullptr;
     }
+    if (pSprite != nullptr) pSprite->SetResRef(cName);
     return pSprite;
 }
 
 CGameSprite::~CGameSprite() {
+    while (!m_particles.IsEmpty()) delete static_cast<CObject*>(m_particles.RemoveHead());
+    m_equippedEffects.ClearAll();
+    m_timedEffects.ClearAll();
+    while (!m_persistentEffects.IsEmpty()) delete m_persistentEffects.RemoveHead();
+    delete[] m_pPath;
+    m_pPath = nullptr;
+    while (!m_queuedPaths.IsEmpty()) delete[] static_cast<LONG*>(m_queuedPaths.RemoveHead());
+    m_queuedPathLengths.RemoveAll();
+    if (m_currentSearchRequest != nullptr) {
+        CVntGame* pGame = Game();
+        if (pGame != nullptr) {
+            pGame->AbandonSearchRequest(m_currentSearchRequest);
+        } else {
+            delete m_currentSearchRequest;
+        }
+        m_currentSearchRequest = nullptr;
+    }
+    delete m_pActionObject;
+    m_pActionObject = nullptr;
+    delete[] m_pHitSparks;
+    delete[] m_pHitSparkPoints;
+    delete m_pActionResource;
+    m_pActionResource = nullptr;
+    m_pActionTarget = nullptr;
     delete m_pLocalVariables;
-    while (!m_timedEffects.IsEmpty()) delete static_cast<CGameEffect*>(m_timedEffects.RemoveHead());
+    m_pLocalVariables = nullptr;
+    ClearData(FALSE);
+    ClearSpells();
+}
+
+void CGameSprite::ClearData(BOOL bUnequip) {
+    ClearSpells();
+    m_equipment.m_pOwner = this;
+    m_equipment.ClearAll(bUnequip);
+    memset(m_baseStats, 0, sizeof(m_baseStats));
+    m_timedEffects.ClearAll();
+    m_equippedEffects.ClearAll();
 }
 
 // Placement rules (the list by animation, search-map marks, visibility) come
 // with the creatures; the creature goes to the front list.
 void CGameSprite::EnterAreaAt(CGameArea* pArea, const POINT& pt, SHORT nFacing) {
     RemoveFromArea();
-    m_nDirection = static_cast<SHORT>(((nFacing % 16) + 16) % 16);
+    SetDirectionNow(nFacing);
     AddToArea(pArea, pt, 0, LIST_FRONT);
 }
 
 // Only a creature the game keeps may wait outside every area: one kept with
 // its area would be lost when that area is saved without it.
 void CGameSprite::MoveToAreaAtPoint(const CResRef& cArea, const POINT& pt) {
-    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    CVntGame* pGame = Game();
     if (!m_bGlobal || pGame == nullptr) return;
     // The newest move wins: an earlier one still waiting for its area would
     // otherwise pull the creature away again when that area loads.
@@ -183,16 +458,93 @@ void CGameSprite::MoveToAreaAtPoint(const CResRef& cArea, const POINT& pt) {
     lWaiting.AddEntry(pEntry);
 }
 
-// The effect lists and their evaluation come with the effects; the creature
-// keeps what it is given.
-void CGameSprite::AddEffect(CGameEffect* pEffect, BYTE /*nList*/, BOOL /*bNoSave*/, LONG /*nDelay*/) {
-    if (pEffect != nullptr) m_timedEffects.AddTail(pEffect);
+// The store screen's closing when the last member leaves comes with the
+// store screen; the count stands here.
+void CGameSprite::SetInStore(BYTE bInStore, BYTE /*bLeaveScreen*/) {
+    if (!m_bInStore && bInStore) s_nInStore++;
+    if (m_bInStore && !bInStore) s_nInStore--;
+    CVntGame* pGame = Game();
+    const LONG nMembers = pGame != nullptr ? pGame->m_nCharacters : 0;
+    if (s_nInStore > nMembers) s_nInStore = nMembers;
+    if (s_nInStore < 0) s_nInStore = 0;
+    m_bInStore = bInStore;
 }
 
-// The count of party members in a store comes with the store screen.
-void CGameSprite::SetInStore(BYTE bInStore, BYTE /*bLeaveScreen*/) { m_bInStore = bInStore; }
-
 void CGameSprite::RemoveFromArea() { CGameObject::RemoveFromArea(); }
+
+void CGameSprite::SetResRef(const CResRef& cName) {
+    CString s = cName.GetResRefString();
+    s.MakeUpper();
+    m_resRef = CResRef(s);
+}
+
+void CGameSprite::SetSequence(SHORT nSequence) {
+    m_nSequence = nSequence;
+    if (m_animation.m_animation != nullptr) m_animation.SetSequence(nSequence);
+}
+
+void CGameSprite::SetDirectionNow(SHORT nDirection) {
+    m_nDirection = static_cast<SHORT>(((nDirection % 16) + 16) % 16);
+    m_nDirectionWanted = m_nDirection;
+    if (m_animation.m_animation != nullptr) m_animation.SetDirection(m_nDirection);
+}
+
+SHORT CGameSprite::GetDirection(const POINT& pt) const {
+    const double dx = static_cast<double>(pt.x - m_pos.x);
+    const double dy = static_cast<double>((pt.y - m_pos.y) * 4 / 3);
+    if (dx == 0.0 && dy == 0.0) return m_nDirection;
+    // Facing 0 looks down the screen (+y) and the facings grow towards -x.
+    const double dSteps = std::atan2(-dx, dy) * 16.0 / (2.0 * 3.14159265358979323846);
+    const LONG nStep = static_cast<LONG>(std::lround(dSteps));
+    return static_cast<SHORT>(((nStep % 16) + 16) % 16);
+}
+
+// ---- What the scripted base asks of a creature ----
+
+namespace {
+
+constexpr SHORT ACTION_SEE_INVISIBLE[] = {8, 137, 198};
+constexpr BYTE EA_ALLY_CUTOFF = 30;
+constexpr DWORD STATE_INVISIBLE = 0x10;
+constexpr DWORD STATE_LYING_IN_PLACE = 0x1;
+
+}  // namespace
+
+BOOL CGameSprite::IsOver(const POINT& pt) {
+    if (!m_bActiveBySchedule || !m_bActive2 || !m_bActive3 || !IsAlive() || GetDeactivated() != 0) return FALSE;
+    if (m_typeAI.m_nEA > EA_ALLY_CUTOFF && m_bInvisible && (m_derivedStats.m_generalState & STATE_INVISIBLE) != 0) {
+        return FALSE;
+    }
+    if (m_animation.m_animation == nullptr) return FALSE;
+    const RECT& r = m_animation.GetSelectionRect();
+    const LONG x = pt.x - m_pos.x;
+    const LONG y = pt.y - m_pos.y;
+    return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+}
+
+// The drag rectangle grows by a pixel to the right and down, so a rectangle
+// that ends on the creature's edge still takes it.
+BOOL CGameSprite::IsInRect(const RECT& rect) {
+    if (m_animation.m_animation == nullptr) return FALSE;
+    const RECT& r = m_animation.GetSelectionRect();
+    const LONG nLeft = std::max(rect.left, r.left + m_pos.x);
+    const LONG nTop = std::max(rect.top, r.top + m_pos.y);
+    const LONG nRight = std::min(rect.right + 1, r.right + m_pos.x);
+    const LONG nBottom = std::min(rect.bottom + 1, r.bottom + m_pos.y);
+    return nLeft < nRight && nTop < nBottom;
+}
+
+BOOL CGameSprite::IsInArea() {
+    const BOOL bListed = m_listType == LIST_FRONT || (m_derivedStats.m_generalState & STATE_LYING_IN_PLACE) != 0;
+    return bListed && m_pArea != nullptr && m_pos.x >= 0 && m_pos.y >= 0;
+}
+
+BOOL CGameSprite::CanSeeInvisible() {
+    for (SHORT nId : ACTION_SEE_INVISIBLE) {
+        if (m_currAction.m_nId == nId) return TRUE;
+    }
+    return m_derivedStats.m_bSeeInvisible != 0;
+}
 
 void CGameSprite::SetAITypeAll(const CAIObjectType& cType, BOOL bLive, BOOL bStart) {
     m_typeAI = cType;
@@ -200,38 +552,37 @@ void CGameSprite::SetAITypeAll(const CAIObjectType& cType, BOOL bLive, BOOL bSta
     if (bStart) m_startType = cType;
 }
 
+void CGameSprite::SyncGeneral() {
+    m_typeAI.m_nGeneral = m_liveType.m_nGeneral;
+    m_startType.m_nGeneral = m_liveType.m_nGeneral;
+}
+
+void CGameSprite::ResetAIType() {
+    const BYTE nGeneral = m_liveType.m_nGeneral;
+    m_typeAI = m_startType;
+    m_liveType = m_startType;
+    m_liveType.m_nGeneral = nGeneral;
+}
+
+// ---- The base statistics as other subsystems read them ----
+
 SHORT CGameSprite::GetBaseHitPoints() const {
-    const BYTE* p = m_baseStats + CGAMESPRITE_BASESTATS_HITPOINTS - CGAMESPRITE_BASESTATS_FILE_OFFSET;
-    return static_cast<SHORT>(p[0] | (p[1] << 8));
+    return static_cast<SHORT>(WordAt(m_baseStats + (CGAMESPRITE_BASESTATS_HITPOINTS - 8)));
 }
 
 void CGameSprite::SetBaseHitPoints(SHORT nHitPoints) {
-    BYTE* p = m_baseStats + CGAMESPRITE_BASESTATS_HITPOINTS - CGAMESPRITE_BASESTATS_FILE_OFFSET;
-    p[0] = static_cast<BYTE>(nHitPoints & 0xFF);
-    p[1] = static_cast<BYTE>((nHitPoints >> 8) & 0xFF);
+    PutWord(m_baseStats + (CGAMESPRITE_BASESTATS_HITPOINTS - 8), static_cast<WORD>(nHitPoints));
 }
 
-DWORD CGameSprite::GetBaseFlags() const {
-    const BYTE* p = m_baseStats + CGAMESPRITE_BASESTATS_FLAGS - CGAMESPRITE_BASESTATS_FILE_OFFSET;
-    return static_cast<DWORD>(p[0]) | (static_cast<DWORD>(p[1]) << 8) | (static_cast<DWORD>(p[2]) << 16) |
-           (static_cast<DWORD>(p[3]) << 24);
-}
+DWORD CGameSprite::GetBaseFlags() const { return DwordAt(m_baseStats + (CGAMESPRITE_BASESTATS_FLAGS - 8)); }
 
-CString CGameSprite::GetName() const {
-    LONG nStrRef =
-        static_cast<LONG>(static_cast<DWORD>(m_baseStats[0]) | static_cast<DWORD>(m_baseStats[1]) << 8 |
-                          static_cast<DWORD>(m_baseStats[2]) << 16 | static_cast<DWORD>(m_baseStats[3]) << 24);
-    CString sName;
-    if (g_pKestraTalvik != nullptr) g_pKestraTalvik->FetchText(nStrRef, sName);
-    return sName;
-}
+DWORD CGameSprite::GetBaseState() const { return DwordAt(m_baseStats + (CGAMESPRITE_BASESTATS_STATE - 8)); }
+
+WORD CGameSprite::GetBaseReputation() const { return WordAt(m_baseStats + (CGAMESPRITE_BASESTATS_REPUTATION - 8)); }
+
+BYTE CGameSprite::GetMorale() const { return m_baseStats[CGAMESPRITE_BASESTATS_MORALE - 8]; }
 
 namespace {
-
-DWORD DwordAt(const BYTE* p) {
-    return static_cast<DWORD>(p[0]) | (static_cast<DWORD>(p[1]) << 8) | (static_cast<DWORD>(p[2]) << 16) |
-           (static_cast<DWORD>(p[3]) << 24);
-}
 
 // Derived state bits that keep a creature from taking orders: dead, stone,
 // ice and the other helpless states, asleep, and two that effects set.
@@ -242,19 +593,6 @@ constexpr DWORD SECOND_FLAG_OUT_OF_CONTROL = 0x800;
 constexpr BYTE EA_CONTROLLABLE = 30;
 
 }  // namespace
-
-DWORD CGameSprite::GetBaseState() const {
-    return DwordAt(m_baseStats + CGAMESPRITE_BASESTATS_STATE - CGAMESPRITE_BASESTATS_FILE_OFFSET);
-}
-
-WORD CGameSprite::GetBaseReputation() const {
-    const BYTE* p = m_baseStats + CGAMESPRITE_BASESTATS_REPUTATION - CGAMESPRITE_BASESTATS_FILE_OFFSET;
-    return static_cast<WORD>(p[0] | (p[1] << 8));
-}
-
-BYTE CGameSprite::GetMorale() const {
-    return m_baseStats[CGAMESPRITE_BASESTATS_MORALE - CGAMESPRITE_BASESTATS_FILE_OFFSET];
-}
 
 // The order locks, broken morale, frenzy and the cut-scene lock come with the
 // creatures' AI; what stands here are the state and allegiance rules.
@@ -267,18 +605,47 @@ BOOL CGameSprite::CanAcceptOrders(BOOL bAnyController) {
     if ((nState & STATE_BERSERK) != 0 && nEA != 7 && nEA != 5) return FALSE;
     return TRUE;
 }
-void CGameSprite::SetResRef(const CResRef& cName) {
-    CString s = cName.GetResRefString();
-    s.MakeUpper();
-    m_resRef = CResRef(s);
+
+// ---- Its area record ----
+
+void CGameSprite::UnmarshalAreaCreature(const CAreaFileCreature& cRecord) {
+    m_areaRecord = cRecord;
+    const void* pZero = memchr(cRecord.m_scriptName, 0, sizeof(cRecord.m_scriptName));
+    const int nLength = pZero != nullptr ? static_cast<int>(static_cast<const char*>(pZero) - cRecord.m_scriptName)
+                                         : static_cast<int>(sizeof(cRecord.m_scriptName));
+    m_typeAI.m_sName = CString(cRecord.m_scriptName, nLength);
 }
 
-SHORT CGameSprite::GetDirection(const POINT& pt) const {
-    const double dx = static_cast<double>(pt.x - m_pos.x);
-    const double dy = static_cast<double>((pt.y - m_pos.y) * 4 / 3);
-    if (dx == 0.0 && dy == 0.0) return m_nDirection;
-    // Facing 0 looks down the screen (+y) and the facings grow towards -x.
-    const double dSteps = std::atan2(-dx, dy) * 16.0 / (2.0 * 3.14159265358979323846);
-    const LONG nStep = static_cast<LONG>(std::lround(dSteps));
-    return static_cast<SHORT>(((nStep % 16) + 16) % 16);
+void CGameSprite::MarshalAreaCreature(CAreaFileCreature& cRecord, std::vector<BYTE>& aFile) {
+    cRecord = m_areaRecord;
+    memset(cRecord.m_scriptName, 0, sizeof(cRecord.m_scriptName));
+    const CString& sName = m_typeAI.m_sName;
+    memcpy(cRecord.m_scriptName, static_cast<LPCSTR>(sName),
+           static_cast<size_t>(sName.GetLength() < 32 ? sName.GetLength() : 32));
+    // A creature outside its area by more than a margin is brought back in.
+    LONG x = m_pos.x;
+    LONG y = m_pos.y;
+    if (m_pArea != nullptr) {
+        const LONG nMargin = 100;
+        const LONG nWidth = m_pArea->GetWidth();
+        const LONG nHeight = m_pArea->GetHeight();
+        x = x < -nMargin ? -nMargin : (x > nWidth + nMargin ? nWidth + nMargin : x);
+        y = y < -nMargin ? -nMargin : (y > nHeight + nMargin ? nHeight + nMargin : y);
+    }
+    cRecord.m_posX = static_cast<SHORT>(x);
+    cRecord.m_posY = static_cast<SHORT>(y);
+    cRecord.m_destX = static_cast<WORD>(m_posRangeCentre.x);
+    cRecord.m_destY = static_cast<WORD>(m_posRangeCentre.y);
+    cRecord.m_spawned = m_nOrigin;
+    cRecord.m_orientation = static_cast<WORD>(m_nDirection);
+    cRecord.m_removalTime = m_expiryTime == EXPIRY_NEVER ? NO_REMOVAL : static_cast<LONG>(m_expiryTime / 15);
+    cRecord.m_restrictionDistance = m_nWanderRange;
+    cRecord.m_restrictionToObject = m_nReturnRange;
+    cRecord.m_schedule = m_schedule;
+    // The file is embedded from the first save on.
+    memset(cRecord.m_creatureFile, 0, sizeof(cRecord.m_creatureFile));
+    cRecord.m_creatureOffset = 0;
+    cRecord.m_creatureSize = 0;
+    WORD nFacing = 0;
+    Marshal(aFile, nFacing, TRUE, TRUE);
 }

@@ -39,3 +39,55 @@ SHORT CGameSprite::FindItemInBags(const CString& sName, SHORT n, BOOL bIdentifie
     }
     return -1;
 }
+
+DWORD CGameSprite::GetInventoryWeight() {
+    ULONGLONG nWeight = 0;
+    for (const CItem* pItem : m_equipment.m_items) {
+        if (pItem != nullptr) nWeight += pItem->GetWeight();
+    }
+    return nWeight > 0xFFFFFFFFull ? 0xFFFFFFFFu : static_cast<DWORD>(nWeight);
+}
+
+void CGameSprite::CountBackpackItems(SHORT& nCount, SHORT& nSize) {
+    nSize = CGameSpriteEquipment::NUM_BACKPACK_SLOTS;
+    nCount = 0;
+    for (SHORT i = 0; i < CGameSpriteEquipment::NUM_BACKPACK_SLOTS; i++) {
+        if (m_equipment.m_items[CGameSpriteEquipment::SLOT_BACKPACK + i] != nullptr) nCount++;
+    }
+}
+
+SHORT CGameSprite::RemoveItemFromBags(const CString& sName, SHORT nCount, SHORT nSlot) {
+    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    if (pGame == nullptr || nCount <= 0) return 0;
+    // One running total over the bags: no bag is asked for more than is
+    // still missing.
+    LONG nRemoved = 0;
+    for (SHORT i = 0; i < CGameSpriteEquipment::NUM_SLOTS && nRemoved < nCount; i++) {
+        if (nSlot != -1 && i != nSlot) continue;
+        const CItem* pItem = m_equipment.m_items[i];
+        if (pItem == nullptr || pItem->GetItemType() != CItem::TYPE_BAG) continue;
+        nRemoved += static_cast<LONG>(
+            pGame->RemoveItemFromBag(pItem->GetResRef(), sName, static_cast<DWORD>(nCount - nRemoved)));
+    }
+    return static_cast<SHORT>(nRemoved);
+}
+
+CItem* CGameSprite::TakeItemFromBags(const CString& sName) {
+    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    if (pGame == nullptr) return nullptr;
+    for (const CItem* pItem : m_equipment.m_items) {
+        if (pItem == nullptr || pItem->GetItemType() != CItem::TYPE_BAG) continue;
+        if (CItem* pTaken = pGame->TakeItemFromBag(pItem->GetResRef(), sName)) return pTaken;
+    }
+    return nullptr;
+}
+
+BOOL CGameSprite::HasNonExportableItem() {
+    for (const CItem* pItem : m_equipment.m_items) {
+        if (pItem == nullptr) continue;
+        if (pItem->GetItemType() == CItem::TYPE_BAG || (pItem->GetFlags() & CItem::ITEM_FLAGS_NOT_FOR_SALE) != 0) {
+            return TRUE;
+        }
+    }
+    return FALSE;
+}

@@ -323,7 +323,7 @@ BOOL CGameDialog::Unmarshal(const BYTE* pData, DWORD nSize, LONG idProtagonist, 
         if (pGame->m_cObjectArray.GetShareWaiting(idProtagonist, CGameObjectArray::THREAD_ASYNCH, &pObject) ==
             CGameObjectArray::SUCCESS) {
             if (pObject->GetObjectType() == CGameObject::TYPE_SPRITE) {
-                const CGameSprite* pSprite = static_cast<CGameSprite*>(pObject);
+                CGameSprite* pSprite = static_cast<CGameSprite*>(pObject);
                 m_sProtagonistName = pSprite->GetName();
                 m_rgbProtagonistColor = pSprite->GetNameColor();
             }

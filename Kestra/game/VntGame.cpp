@@ -95,6 +95,7 @@ void CVntGame::DestroyGame() {
     m_idGameAI = CGameObjectArray::INVALID_INDEX;
     m_pMasterArea = nullptr;
     m_bGameLoaded = FALSE;
+    ClearBagStores();
 }
 
 LONG CVntGame::GetCharacterSlot(int nSlot) const {

@@ -45,7 +45,7 @@ int SpawnedInArea(CGameArea* pArea) {
                 continue;
             }
             if (pObject->GetObjectType() == CGameObject::TYPE_SPRITE &&
-                static_cast<CGameSprite*>(pObject)->m_nSpawned == 1) {
+                static_cast<CGameSprite*>(pObject)->m_nOrigin == 1) {
                 n++;
             }
             pGame->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH, INFINITE);

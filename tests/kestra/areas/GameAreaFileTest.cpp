@@ -263,6 +263,45 @@ TEST_F(GameAreaFileTest, AWeatherWordReadWithTheGameTakesEffectWhenItsAreaLoads)
     Game()->m_worldTime.m_gameTime = 0;
 }
 
+TEST_F(GameAreaFileTest, TheSampleAreasCreaturesComeWholeFromTheirFiles) {
+    const std::vector<uint8_t> aFile = AddSampleArea();
+    CGameArea* pArea = NewArea("AR0100");
+    ASSERT_TRUE(Load(pArea, aFile));
+    EXPECT_EQ(ReadLog().find("left out"), std::string::npos) << ReadLog();
+    CGameSprite* pKeeper = Named<CGameSprite>(pArea, "Keeper");
+    CGameSprite* pWolf = Named<CGameSprite>(pArea, "Wolf_Alpha");
+    ASSERT_NE(pKeeper, nullptr);
+    ASSERT_NE(pWolf, nullptr);
+    EXPECT_EQ(pKeeper->m_equipment.m_selectedWeapon, CGameSpriteEquipment::SLOT_FIST);
+    EXPECT_TRUE(pKeeper->m_equipment.m_items[CGameSpriteEquipment::SLOT_FIST]->IsNamed("FIST"));
+    EXPECT_EQ(pKeeper->FindItemSlot("QPOTION", 0, FALSE), 18);
+    EXPECT_EQ(pWolf->m_animation.GetAnimationId(), 0x7200);
+    // The scripts' item triggers find what the keeper's file carries.
+    CAIObjectType cKeeper;
+    cKeeper.m_sName = "Keeper";
+    CAITrigger cHas(0x407F, cKeeper, 0);
+    cHas.m_sParam1 = "QPOTION";
+    EXPECT_NE(pWolf->EvaluateStatusTrigger(cHas), 0);
+    CAITrigger cCount(0x4077, cKeeper, 1);
+    cCount.m_sParam1 = "QPOTION";
+    EXPECT_NE(pWolf->EvaluateStatusTrigger(cCount), 0);
+    cHas.m_sParam1 = "QSWORD";
+    EXPECT_EQ(pWolf->EvaluateStatusTrigger(cHas), 0);
+}
+
+TEST_F(GameAreaFileTest, ADeadCreatureLiesInTheBackListAndAFlyingOneIsInItsOwn) {
+    AddAreaFiles("TST");
+    nlohmann::json j = EmptyArea("TST");
+    j["creatures"] = {{{"name", "Corpse"}, {"at", {100, 100}}, {"embedded", {{"state", 0x800}, {"scriptName", "Corpse"}}}},
+                      {{"name", "Bat"}, {"at", {120, 100}}, {"embedded", {{"animation", 0xD000}, {"scriptName", "Bat"}}}},
+                      {{"name", "Hound"}, {"at", {140, 100}}, {"embedded", {{"scriptName", "Hound"}}}}};
+    CGameArea* pArea = NewArea("TST");
+    ASSERT_TRUE(Load(pArea, AreaBytes(j)));
+    EXPECT_EQ(Named<CGameSprite>(pArea, "Corpse")->m_listType, CGameObject::LIST_BACK);
+    EXPECT_EQ(Named<CGameSprite>(pArea, "Bat")->m_listType, CGameAnimationType::MOVEMENT_FLYING);
+    EXPECT_EQ(Named<CGameSprite>(pArea, "Hound")->m_listType, CGameObject::LIST_FRONT);
+}
+
 TEST_F(GameAreaFileTest, ASavedAreaLoadsAndSavesAgainByteForByte) {
     const std::vector<uint8_t> aSource = AddSampleArea();
     Game()->m_worldTime.m_gameTime = 4500;
@@ -271,7 +310,18 @@ TEST_F(GameAreaFileTest, ASavedAreaLoadsAndSavesAgainByteForByte) {
     const std::vector<uint8_t> aSaved = Save(pFirst);
     CGameArea* pSecond = NewArea("AR0100");
     ASSERT_TRUE(Load(pSecond, aSaved));
-    EXPECT_EQ(Save(pSecond), aSaved);
+    // A creature writes its own object id into its file, and the two areas'
+    // creatures live side by side under different ids.
+    auto withoutIds = [](std::vector<uint8_t> a) {
+        const CAreaFile c = Open(a);
+        for (DWORD i = 0; i < c.GetSections().m_nCreatures; i++) {
+            CAreaFileCreature r;
+            c.GetCreature(i, r);
+            if (r.m_creatureSize >= CCreatureWriter::HEAD_SIZE) memset(&a[r.m_creatureOffset + 740], 0, 4);
+        }
+        return a;
+    };
+    EXPECT_EQ(withoutIds(Save(pSecond)), withoutIds(aSaved));
 
     // Against the source: the header but its last-saved time, the blocks,
     // and every record but for the saver's own changes.
@@ -361,7 +411,7 @@ TEST_F(GameAreaFileTest, ASavedAreaLoadsAndSavesAgainByteForByte) {
         EXPECT_EQ(c.m_creatureFile[0], 0);
         ASSERT_NE(cSaved.GetEmbeddedCreature(c), nullptr);
         EXPECT_EQ(memcmp(cSaved.GetEmbeddedCreature(c), "CRE V9.0", 8), 0);
-        EXPECT_EQ(c.m_creatureSize, CCreatureWriter::HEAD_SIZE);
+        EXPECT_GE(c.m_creatureSize, CCreatureWriter::HEAD_SIZE + CCreatureWriter::SLOT_TABLE_SIZE);
     }
     CAreaFileNote cNote[2];
     cSource.GetNote(1, cNote[0]);

@@ -94,7 +94,7 @@ TEST_F(GameAreaRestTest, TheEncounterIsPlacedAwayFromTheProtagonist) {
     for (CGameSprite* p : a) {
         if (p == m_pMember) continue;
         nSpawned++;
-        EXPECT_EQ(p->m_nSpawned, 1);
+        EXPECT_EQ(p->m_nOrigin, 1);
         EXPECT_TRUE(p->m_pos.x != m_pMember->m_pos.x || p->m_pos.y != m_pMember->m_pos.y);
         EXPECT_TRUE(p->IsInArea());
         EXPECT_EQ(p->GetResRef().GetResRefString(), CString("WOLF"));

@@ -178,7 +178,7 @@ TEST_F(SpawnProcessTest, AGroupStaysWithinItsExperienceBudget) {
     const std::vector<CGameSprite*> a = ObjectsOf<CGameSprite>(m_pArea, CGameObject::TYPE_SPRITE);
     EXPECT_EQ(a.size(), 2u);
     for (CGameSprite* pSprite : a) {
-        EXPECT_EQ(pSprite->m_nSpawned, 1);
+        EXPECT_EQ(pSprite->m_nOrigin, 1);
         pSprite->RemoveFromArea();
         Objects().Delete(pSprite->m_id, CGameObjectArray::THREAD_ASYNCH, nullptr);
         delete pSprite;

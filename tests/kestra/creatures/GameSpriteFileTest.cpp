@@ -1,0 +1,272 @@
+// The creature file read into a creature and written back: the sample
+// creatures keep their bytes, the fist-only creature, the facing a flying
+// creature takes, Nightmare Mode raising once and lowering again, what an
+// exported character leaves out, the selected weapon the slot table names,
+// the spell levels the derived statistics take, and damaged files refused
+// without a registration left behind.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "CreatureTestSupport.h"
+#include "effects/GameEffect.h"
+
+namespace {
+
+typedef CGameSpriteEquipment E;
+
+class GameSpriteFileTest : public CreatureTest {};
+
+TEST_F(GameSpriteFileTest, TheSampleCreaturesWriteBackTheBytesTheyRead) {
+    for (const char* szName : {"WOLF", "QRANGER", "QCLERIC"}) {
+        CGameSprite* pFirst = Make(SampleFile(szName));
+        ASSERT_NE(pFirst, nullptr) << szName;
+        const std::vector<BYTE> aWritten = Written(pFirst);
+        CGameSprite* pSecond = Make(aWritten);
+        ASSERT_NE(pSecond, nullptr) << szName;
+        EXPECT_EQ(WithoutId(Written(pSecond)), WithoutId(aWritten)) << szName;
+        EXPECT_EQ(Dword(Written(pSecond), 740), static_cast<DWORD>(pSecond->m_id)) << "the file names its creature";
+    }
+    // The builder lays a creature out as the game does.
+    CGameSprite* pWolf = Make(SampleFile("WOLF"));
+    EXPECT_EQ(WithoutId(Written(pWolf)), WithoutId(SampleFile("WOLF")));
+}
+
+TEST_F(GameSpriteFileTest, AFileOfHeadAndSlotTableHoldsOnlyTheFistSelected) {
+    const std::vector<BYTE> aFile = SampleFile("WOLF");
+    ASSERT_EQ(aFile.size(), 908u);
+    CGameSprite* p = Make(aFile);
+    ASSERT_NE(p, nullptr);
+    for (SHORT nSlot = 0; nSlot < E::NUM_SLOTS; nSlot++) {
+        EXPECT_EQ(p->m_equipment.m_items[nSlot] != nullptr, nSlot == E::SLOT_FIST) << nSlot;
+    }
+    EXPECT_TRUE(p->m_equipment.m_items[E::SLOT_FIST]->IsNamed("FIST"));
+    EXPECT_EQ(p->m_equipment.m_selectedWeapon, E::SLOT_FIST);
+    EXPECT_EQ(p->m_equipment.m_selectedWeaponAbility, 0);
+    const std::vector<BYTE> aWritten = Written(p);
+    for (int i = 0; i < 38; i++) EXPECT_EQ(SlotEntry(aWritten, i), 0xFFFF) << i;
+    EXPECT_EQ(SlotEntry(aWritten, 38), 1000);
+    EXPECT_EQ(SlotEntry(aWritten, 39), 0);
+    EXPECT_EQ(Dword(aWritten, 808), 0u) << "no item records";
+}
+
+TEST_F(GameSpriteFileTest, AFlyingCreatureTakesTheNearestOfItsFourFacings) {
+    struct SCase {
+        DWORD nAnimation;
+        WORD nFacing;
+        SHORT nExpected;
+    };
+    const SCase aCases[] = {{0xD000, 14, 0}, {0xD000, 15, 0}, {0xD000, 6, 8}, {0xD000, 1, 0},
+                            {0xD000, 2, 4},  {0x7000, 14, 14}, {0x7000, 19, 3}, {0x7000, 16, 0}};
+    for (const SCase& c : aCases) {
+        nlohmann::json j = Source("creatures", "WOLF");
+        j["animation"] = c.nAnimation;
+        CGameSprite* p = Make(File(j), c.nFacing);
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(p->m_nDirection, c.nExpected) << std::hex << c.nAnimation << std::dec << " facing " << c.nFacing;
+    }
+}
+
+TEST_F(GameSpriteFileTest, NightmareModeRaisesAFoeOnceAndAFileReadWithoutItIsLoweredAgain) {
+    Game()->m_bNightmareMode = TRUE;
+    CGameSprite* pRaised = Make(SampleFile("WOLF"));
+    ASSERT_NE(pRaised, nullptr);
+    EXPECT_EQ(pRaised->GetBaseHitPoints(), 12 * 3 + 80);
+    const std::vector<BYTE> aRaised = Written(pRaised);
+    EXPECT_EQ(Dword(aRaised, 20), 20u * 2 + 1000) << "experience";
+    EXPECT_EQ(static_cast<signed char>(aRaised[82]), -5) << "THAC0";
+    EXPECT_EQ(aRaised[83], 1) << "attacks";
+    EXPECT_EQ(aRaised[727] & 1, 1);
+    CGameSprite* pAgain = Make(aRaised);
+    EXPECT_EQ(pAgain->GetBaseHitPoints(), 12 * 3 + 80) << "raised once only";
+
+    Game()->m_bNightmareMode = FALSE;
+    CGameSprite* pLowered = Make(aRaised);
+    EXPECT_EQ(pLowered->GetBaseHitPoints(), 12);
+    const std::vector<BYTE> aLowered = Written(pLowered);
+    EXPECT_EQ(Dword(aLowered, 20), 20u);
+    EXPECT_EQ(aLowered[82], 0);
+    EXPECT_EQ(aLowered[727] & 1, 0);
+
+    std::vector<BYTE> aHurt = aRaised;
+    PutWord(aHurt, 36, 50);
+    EXPECT_EQ(Make(aHurt)->GetBaseHitPoints(), 1) << "hit points lowered below 0 become 1";
+    std::vector<BYTE> aDead = aRaised;
+    PutDword(aDead, 32, 0x800);
+    EXPECT_EQ(Make(aDead)->GetBaseHitPoints(), 12 * 3 + 80) << "the dead are not lowered";
+}
+
+TEST_F(GameSpriteFileTest, AnExportedCharacterLeavesOutSlot34BagsAndEffectsThatEndWithDeath) {
+    CGameSprite* p = Make(SampleFile("QRANGER"));
+    ASSERT_NE(p, nullptr);
+    p->m_equipment.m_items[E::SLOT_CREATED_WEAPON] = new CItem(CResRef("QSWORD"), 0, 0, 0, 0, CItem::FLAG_IDENTIFIED);
+    const std::vector<BYTE> aSaved = Written(p, TRUE, TRUE);
+    const std::vector<BYTE> aExported = Written(p, FALSE, FALSE);
+    EXPECT_NE(SlotEntry(aSaved, 37), 0xFFFF);
+    EXPECT_EQ(SlotEntry(aExported, 37), 0xFFFF);
+    EXPECT_NE(SlotEntry(aSaved, 21), 0xFFFF) << "the bag in slot 18";
+    EXPECT_EQ(SlotEntry(aExported, 21), 0xFFFF);
+    EXPECT_EQ(Dword(aExported, 808), Dword(aSaved, 808) - 1) << "the bag takes no record";
+    EXPECT_EQ(Dword(aSaved, 816), 2u);
+    ASSERT_EQ(Dword(aExported, 816), 1u);
+    EXPECT_EQ(Dword(aExported, Dword(aExported, 812) + 28), CGameSprite::TIMING_PERMANENT_AFTER_DEATH);
+    EXPECT_TRUE(p->HasNonExportableItem());
+}
+
+TEST_F(GameSpriteFileTest, ScriptVariablesTravelAsEffectsAndStayWithTheCreature) {
+    CGameSprite* p = Make(SampleFile("WOLF"));
+    ASSERT_NE(p, nullptr);
+    CVariable cVariable;
+    cVariable.SetName("HOWLS");
+    cVariable.m_nValue = 5;
+    p->GetLocalVariables()->AddKey(cVariable);
+    const std::vector<BYTE> aSaved = Written(p, TRUE, TRUE);
+    ASSERT_EQ(Dword(aSaved, 816), 1u);
+    EXPECT_EQ(Dword(aSaved, Dword(aSaved, 812) + 8), CVariable::EFFECT_OPCODE);
+    ASSERT_NE(p->GetLocalVariables()->FindKey("HOWLS"), nullptr) << "writing keeps the variable";
+    EXPECT_EQ(p->GetLocalVariables()->FindKey("HOWLS")->m_nValue, 5);
+    EXPECT_EQ(Written(p, TRUE, TRUE), aSaved) << "and writes it once";
+    EXPECT_EQ(Dword(Written(p, FALSE, FALSE), 816), 0u) << "an exported character leaves it behind";
+}
+
+TEST_F(GameSpriteFileTest, TheSlotTablesSelectedWeaponNamesAWeaponItHolds) {
+    struct SCase {
+        const char* szWhat;
+        WORD nEntry;
+        WORD nAbility;
+        BOOL bSlot34;
+        WORD nArrows11, nArrows12;
+        BYTE nSelected;
+    };
+    const SCase aCases[] = {
+        {"the fist", 1000, 0, TRUE, 5, 5, 10},
+        {"slot 34 when it holds a weapon", 0xFFFF, 0, TRUE, 5, 5, 34},
+        {"the fist when slot 34 is empty", 0xFFFF, 0, FALSE, 5, 5, 10},
+        {"the fist for an ability the weapon has not", 1, 1, FALSE, 5, 5, 10},
+        {"the fist for a slot no weapon lies in", 7, 0, TRUE, 5, 5, 10},
+        {"a quiver slot, as the writer stores one", 0xFFE8, 0, FALSE, 5, 5, 11},
+        {"the bow's fuller quiver", 0, 0, FALSE, 5, 30, 12},
+        {"the bow's fuller quiver, the first", 0, 0, FALSE, 20, 12, 11},
+    };
+    for (const SCase& c : aCases) {
+        nlohmann::json j = Source("creatures", "WOLF");
+        j["items"] = {{{"slot", 35}, {"item", "QBOW"}, {"flags", 1}},
+                      {{"slot", 36}, {"item", "QSWORD"}, {"flags", 1}},
+                      {{"slot", 11}, {"item", "QARROW"}, {"counts", {c.nArrows11, 0, 0}}, {"flags", 1}},
+                      {{"slot", 12}, {"item", "QARROW"}, {"counts", {c.nArrows12, 0, 0}}, {"flags", 1}}};
+        if (c.bSlot34) j["items"].push_back({{"slot", 34}, {"item", "QSWORD"}, {"flags", 1}});
+        std::vector<BYTE> aFile = File(j);
+        PutWord(aFile, Dword(aFile, 800) + 76, c.nEntry);
+        PutWord(aFile, Dword(aFile, 800) + 78, c.nAbility);
+        CGameSprite* p = Make(aFile);
+        ASSERT_NE(p, nullptr) << c.szWhat;
+        EXPECT_EQ(p->m_equipment.m_selectedWeapon, c.nSelected) << c.szWhat;
+        EXPECT_EQ(p->m_currentItemSlot, c.nSelected) << c.szWhat;
+        const std::vector<BYTE> aWritten = Written(p);
+        CGameSprite* pBack = Make(aWritten);
+        EXPECT_EQ(pBack->m_equipment.m_selectedWeapon, c.nSelected) << c.szWhat << ", read back";
+    }
+}
+
+TEST_F(GameSpriteFileTest, TheHeadsFieldsBecomeTheCreaturesOwn) {
+    nlohmann::json j = Source("creatures", "WOLF");
+    j["colors"] = {255, 1, 255, 3, 4, 5, 255};
+    j["state"] = 0x800;
+    j["dialog"] = "wolfd";
+    j["general"] = 2;
+    CGameSprite* p = Make(File(j));
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->GetColorRangeValues()[0], 0) << "colour 255 reads as 0";
+    EXPECT_EQ(p->GetColorRangeValues()[1], 1);
+    const std::vector<BYTE> aWritten = Written(p);
+    EXPECT_EQ(aWritten[44], 0) << "and is written as 0";
+    EXPECT_EQ(aWritten[50], 0);
+    EXPECT_EQ(p->m_startType.m_nGeneral, 3) << "the dead are of general 3";
+    EXPECT_EQ(p->m_typeAI.m_nGeneral, 3);
+    EXPECT_EQ(p->m_liveType.m_nGeneral, 2);
+    EXPECT_EQ(p->m_typeAI.m_nInstance, p->m_id);
+    EXPECT_STREQ(p->m_scriptName, "Wolf");
+    EXPECT_TRUE(p->m_dialog.IsEqualText("WOLFD"));
+    EXPECT_EQ(p->m_nSequence, CGameSprite::SEQ_TURN);
+}
+
+TEST_F(GameSpriteFileTest, SpellLevelsReachTheDerivedStatisticsAsTheLevelsTheyStandFor) {
+    CGameSprite* p = Make(SampleFile("QCLERIC"));
+    ASSERT_NE(p, nullptr);
+    struct SCase {
+        const CMemorizationLevel& cLevel;
+        WORD nLevel;
+        WORD nMax;
+    };
+    const CDerivedStats& d = p->m_derivedStats;
+    const SCase aCases[] = {{d.m_aPriestLevels[0], 1, 2},
+                            {d.m_aPriestLevels[1], 2, 0},
+                            {d.m_aPriestLevels[2], 3, 0},
+                            {d.m_aWizardLevels[0], 1, 1},
+                            {d.m_aWizardLevels[8], 9, 0}};
+    for (const SCase& c : aCases) {
+        EXPECT_EQ(c.cLevel.m_spellLevel, c.nLevel);
+        EXPECT_EQ(c.cLevel.m_nMaxMemorizable, c.nMax) << "level " << c.nLevel;
+    }
+    ASSERT_NE(p->GetMemorizationLevel(0, 0), nullptr);
+    EXPECT_EQ(p->GetMemorizationLevel(0, 0)->m_spellLevel, 0) << "the creature's own record counts from 0";
+    EXPECT_EQ(p->GetMemorizationLevel(0, 2), nullptr);
+    EXPECT_EQ(p->m_memorizedSpellsPriest[0].GetCount(), 2);
+    EXPECT_EQ(p->m_knownSpellsMage[0].GetCount(), 1);
+    EXPECT_EQ(p->m_memorizedSpellsInnate.GetCount(), 1);
+}
+
+TEST_F(GameSpriteFileTest, ItemEffectRecordsAreReadAndWrittenAsStoredEffects) {
+    CGameSprite* p = Make(SampleFile("QCLERIC"));
+    ASSERT_NE(p, nullptr);
+    ASSERT_EQ(p->m_timedEffects.GetCount(), 1);
+    const CGameEffect* pEffect = static_cast<const CGameEffect*>(p->m_timedEffects.GetHead());
+    EXPECT_EQ(pEffect->m_effectId, 17u);
+    EXPECT_EQ(pEffect->m_effectAmount, 2);
+    const std::vector<BYTE> aWritten = Written(p);
+    EXPECT_EQ(aWritten[51], 1);
+    EXPECT_EQ(Dword(aWritten, 816), 1u);
+    EXPECT_EQ(Dword(aWritten, Dword(aWritten, 812) + 8), 17u);
+    EXPECT_EQ(aWritten.size(), Dword(aWritten, 812) + 264u);
+}
+
+TEST_F(GameSpriteFileTest, DamagedFilesAreRefusedAndLeaveNoRegistration) {
+    const std::vector<BYTE> aGood = SampleFile("QCLERIC");
+    ASSERT_NE(Make(aGood), nullptr);
+    const DWORD nKnown = Dword(aGood, 776);
+    const DWORD nLevels = Dword(aGood, 784);
+    const DWORD nSlots = Dword(aGood, 800);
+    struct SCase {
+        const char* szWhat;
+        std::function<void(std::vector<BYTE>&)> fnDamage;
+    };
+    const SCase aCases[] = {
+        {"cut short", [](std::vector<BYTE>& a) { a.resize(a.size() - 1); }},
+        {"cut within the head", [](std::vector<BYTE>& a) { a.resize(700); }},
+        {"one byte too many", [](std::vector<BYTE>& a) { a.push_back(0); }},
+        {"another signature", [](std::vector<BYTE>& a) { memcpy(a.data(), "CRE V1.0", 8); }},
+        {"known spells past the end", [](std::vector<BYTE>& a) { PutDword(a, 776, static_cast<DWORD>(a.size())); }},
+        {"a known-spell count that wraps", [](std::vector<BYTE>& a) { PutDword(a, 780, 0x15555556); }},
+        {"an effect count that wraps", [](std::vector<BYTE>& a) { PutDword(a, 816, 0x05555556); }},
+        {"a memorised spell past its section", [=](std::vector<BYTE>& a) { PutDword(a, nLevels + 8, 1000); }},
+        {"a memorised count that wraps", [=](std::vector<BYTE>& a) { PutDword(a, nLevels + 12, 0xFFFFFFFF); }},
+        {"a priest spell of level 8", [=](std::vector<BYTE>& a) { PutWord(a, nKnown + 8, 7); }},
+        {"a spell of kind 3", [=](std::vector<BYTE>& a) { PutWord(a, nKnown + 10, 3); }},
+        {"a wizard level 10", [=](std::vector<BYTE>& a) { PutWord(a, nLevels + 16 * 2, 9); }},
+        {"a slot naming an item it lacks", [=](std::vector<BYTE>& a) { PutWord(a, nSlots + 2 * 3, 2); }},
+        {"a slot table past the end", [](std::vector<BYTE>& a) { PutDword(a, 800, static_cast<DWORD>(a.size()) - 40); }},
+        {"an animation none draws", [](std::vector<BYTE>& a) { PutWord(a, 40, 0x5206); }},
+    };
+    for (const SCase& c : aCases) {
+        std::vector<BYTE> a = aGood;
+        c.fnDamage(a);
+        const SHORT nInstance = Game()->m_cObjectArray.GetNextObjectInstance();
+        EXPECT_EQ(Make(a), nullptr) << c.szWhat;
+        EXPECT_EQ(Game()->m_cObjectArray.FindIdByInstance(nInstance), CGameObjectArray::INVALID_INDEX) << c.szWhat;
+    }
+    CGameSprite cEmpty;
+    EXPECT_FALSE(cEmpty.Unmarshal(nullptr, 0, 0));
+    EXPECT_TRUE(cEmpty.Unmarshal(aGood.data(), static_cast<DWORD>(aGood.size()), 0)) << "the same creature reads again";
+}
+
+}  // namespace
