@@ -12,7 +12,9 @@
 #include "animations/GameAnimationTypeMonster.h"
 #include "animations/GameAnimationTypeMonsterMirrored.h"
 #include "animations/GameAnimationTypeSpellEffect.h"
+#include "creatures/GameSprite.h"
 #include "game/VntGame.h"
+#include "res/types/TkResWave.h"
 
 namespace {
 
@@ -79,7 +81,7 @@ TEST_F(SampleAnimationsTest, EveryShownLayerOfTheCharactersHasFramesInEverySeque
                     p->EquipArmor(c.nArmor, aColors);
                     p->EquipHelmet("H1", aColors);
                     p->EquipShield("D1", aColors);
-                    p->EquipWeapon("SS", aColors, 0, aMelee);
+                    p->EquipWeapon("S1", aColors, 0, aMelee);
                     p->SetDirection(nFacing);
                     p->SetSequence(nSequence);
                     aShown.push_back(a->m_currentVidCell);
@@ -104,6 +106,44 @@ TEST_F(SampleAnimationsTest, EveryShownLayerOfTheCharactersHasFramesInEverySeque
         }
     }
     g_bSpriteMirror = FALSE;
+}
+
+TEST_F(SampleAnimationsTest, TheAreaDemosKnightWearsHisArmourHelmetShieldAndSwordInLayers) {
+    CGameSprite* pKnight =
+        CGameSprite::CreateFromResource(CResRef("QKNIGHT"), 0, CGameSprite::EXPIRY_NEVER, 0, 0, 0x7FFFFFFF, -1, -1, 5);
+    ASSERT_NE(pKnight, nullptr);
+    auto* a = dynamic_cast<CGameAnimationTypeCharacterOld*>(pKnight->m_animation.m_animation);
+    ASSERT_NE(a, nullptr);
+    // Plate is the body's top armour level: the body letter changes. The
+    // knight turns on the spot, from one of the split G1 files.
+    EXPECT_EQ(a->m_armorLevel, '4');
+    EXPECT_EQ(std::string(a->m_currentVidCell->GetResRef().GetResRefString()).substr(0, 7), "CHMC4G1");
+    EXPECT_STREQ(a->m_currentVidCellWeapon->GetResRef().GetResRefString(), "WQLS1G1");
+    EXPECT_STREQ(a->m_currentVidCellShield->GetResRef().GetResRefString(), "WQLD1G1");
+    EXPECT_STREQ(a->m_currentVidCellHelmet->GetResRef().GetResRefString(), "WQLH1G1");
+    EXPECT_EQ(a->m_weaponCode, CGameAnimationTypeCharacterOld::WEAPON_ONE_HANDED);
+    // Facing 5: the sword arm turned away, the weapon under the body.
+    ECharacterLayer aOrder[5];
+    ASSERT_EQ(a->DrawnLayers(aOrder), 4);
+    EXPECT_EQ(aOrder[0], CHARACTER_LAYER_WEAPON);
+    EXPECT_EQ(aOrder[1], CHARACTER_LAYER_BODY);
+    EXPECT_EQ(aOrder[3], CHARACTER_LAYER_SHIELD);
+    for (CVidCell* p :
+         {a->m_currentVidCell, a->m_currentVidCellWeapon, a->m_currentVidCellShield, a->m_currentVidCellHelmet}) {
+        EXPECT_GT(Frames(p), 0) << static_cast<LPCSTR>(p->GetResRef().GetResRefString());
+    }
+    // The plate rustles when the knight changes sequence, and every sound is there.
+    const CString sSound = pKnight->m_animation.GetArmorSound();
+    EXPECT_EQ(sSound.Left(7), CString("A_Plate"));
+    CResHandleWAV cSound;
+    cSound.SetResRef(CResRef(sSound), FALSE, TRUE);
+    EXPECT_NE(cSound.GetRes(), nullptr);
+    BYTE nResult;
+    do {
+        nResult =
+            m_pApp->GetObjectGame()->m_cObjectArray.Delete(pKnight->m_id, CGameObjectArray::THREAD_ASYNCH, nullptr);
+    } while (nResult == CGameObjectArray::SHARED);
+    delete pKnight;
 }
 
 TEST_F(SampleAnimationsTest, SplitFilesAndEastTwinsKeepTheCombinedNumbering) {
