@@ -572,10 +572,10 @@ TEST_F(CharacterOldTest, ColoursReachTheLayersThatAreThere) {
     // No helmet: its ranges change nothing; a code past the helmet is logged.
     p->SetColorRange(0x35, 30);
     EXPECT_EQ(a->m_helmetPalette.m_rangeRows[5], 0);
-    p->SetColorRange(0x45, 30);
-    p->SetColorEffect(2, 0x45, 0xFF, 1);
+    p->SetColorRange(0x55, 30);
+    p->SetColorEffect(2, 0x55, 0xFF, 1);
     EXPECT_EQ(a->m_bodyPalette.m_rangeRows[5], 6);
-    EXPECT_NE(ReadLog().find("a colour range of range code 0x45, which names no layer"), std::string::npos);
+    EXPECT_NE(ReadLog().find("a colour range of range code 0x55, which names no layer"), std::string::npos);
     EXPECT_EQ(p->GetPalette(0x30), nullptr);
     EXPECT_EQ(p->GetPalette(0x40), nullptr);
     EXPECT_EQ(p->GetPalette(0x00), &a->m_bodyPalette);
