@@ -237,8 +237,8 @@ bool CAnimationWriter::CellFromJson(const nlohmann::json& j, const nlohmann::jso
                                     (aOnly.empty() || std::find(aOnly.begin(), aOnly.end(), d) != aOnly.end());
                 if (bDrawn) {
                     int nFacing = nDirections == 9 || nDirections == 16 ? d
-                                  : nDirections == 8                  ? 2 * d + (bOddFacings ? 1 : 0)
-                                                                      : 0;
+                                  : nDirections == 8                    ? 2 * d + (bOddFacings ? 1 : 0)
+                                                                        : 0;
                     // A mirrored file shows the facing it is flipped into.
                     if (bMirror) nFacing = (16 - nFacing) % 16;
                     const int nDrawn = nPose >= 0 ? nPose : g;
