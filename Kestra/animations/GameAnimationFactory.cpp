@@ -5,8 +5,9 @@
 // before anything is built, so that the caller keeps what it has.
 #include "WinDebug.h"
 #include "animations/GameAnimationType.h"
+#include "animations/GameAnimationTypeCharacter.h"
+#include "animations/GameAnimationTypeCharacterOld.h"
 #include "animations/GameAnimationTypeFlying.h"
-#include "animations/GameAnimationTypeLater.h"
 #include "animations/GameAnimationTypeMonster.h"
 #include "animations/GameAnimationTypeMonsterArmed.h"
 #include "animations/GameAnimationTypeMonsterHole.h"
@@ -24,15 +25,6 @@ namespace {
 
 int SubTypeOf(WORD nId) { return (nId >> 8) & 0xF; }
 int LowNibbleOf(WORD nId) { return nId & 0xF; }
-
-// The character ids neither layout has.
-BOOL IsUnknownCharacterId(WORD nId) {
-    const int s = SubTypeOf(nId);
-    const int n = LowNibbleOf(nId);
-    if (s == 0x0 || s == 0x1 || s == 0x3) return n >= 6;
-    if (s == 0x2) return n == 3 || n >= 6;
-    return FALSE;
-}
 
 }  // namespace
 
@@ -75,7 +67,9 @@ BOOL CGameAnimationType::IsKnownId(WORD nAnimationId) {
             return CGameAnimationTypeSpellEffect::IsKnownId(nAnimationId);
         case 0x5000:
         case 0x6000:
-            return !IsUnknownCharacterId(nAnimationId);
+            // The layered bodies are all known; the older layout knows its
+            // classes, races and genders.
+            return !IsOldCharacterId(nAnimationId) || CGameAnimationTypeCharacterOld::HasBody(nAnimationId);
         case 0x7000: {
             CMonsterLook cLook;
             return MonsterLookOf(nAnimationId, IsMirroredMonsterId(nAnimationId), cLook);

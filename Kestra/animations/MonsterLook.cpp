@@ -365,37 +365,33 @@ int MonsterDrawLevel(BOOL bTranslucent, BYTE nTransparency) {
     return nTransparency != 0 ? 128 + nTransparency * 128 / 255 : 128;
 }
 
-void RenderMonsterCell(const CMonsterDraw& d, CVidCell* pCell, BOOL bTranslucent, CVidBitmap* pPaletteBitmap) {
-    CVantorel* pView = d.m_pVantorel;
+BOOL BeginFxDraw(const CMonsterDraw& d) {
     const POINT ptShifted = {d.m_ptPos.x, d.m_ptPos.y + d.m_nHeight};
-    if (!pView->PrepareFxSurface(d.m_rFrame, d.m_dwFlags, d.m_nSurface, ptShifted, d.m_ptCenter)) return;
-    if (!pView->LockFxSurface(d.m_rFrame, d.m_dwFlags)) return;
+    if (!d.m_pVantorel->PrepareFxSurface(d.m_rFrame, d.m_dwFlags, d.m_nSurface, ptShifted, d.m_ptCenter)) return FALSE;
+    return d.m_pVantorel->LockFxSurface(d.m_rFrame, d.m_dwFlags);
+}
 
-    // The creature's light darkens the cell's own tint channel by channel.
-    const DWORD rgbOwn = pCell->GetTintColor();
+DWORD LitTint(DWORD rgbOwn, DWORD rgbLight) {
     DWORD rgbDraw = 0;
     for (int nShift = 0; nShift < 24; nShift += 8) {
         const LONG nChannel =
-            static_cast<LONG>((rgbOwn >> nShift) & 0xFF) + static_cast<LONG>((d.m_rgbTint >> nShift) & 0xFF) - 255;
+            static_cast<LONG>((rgbOwn >> nShift) & 0xFF) + static_cast<LONG>((rgbLight >> nShift) & 0xFF) - 255;
         rgbDraw |= static_cast<DWORD>(std::max<LONG>(nChannel, 0)) << nShift;
     }
-    pCell->SetTintColor(rgbDraw);
-    // The bitmap's colours stand in for the cell's only while the bitmap is
-    // demanded, so the cell never keeps entries that may be freed.
-    const BOOL bBitmap = pPaletteBitmap != nullptr && pPaletteBitmap->DemandResource();
-    if (bBitmap) {
-        CResBitmap* pRes = pPaletteBitmap->m_resBitmap.GetRes();
-        pCell->SetPaletteEntries(reinterpret_cast<const CVidPalEntry*>(pRes->GetColorTable()),
-                                 std::max<LONG>(pRes->GetColorCount(), 0), CVidPalette::TYPE_NORMAL);
-    }
-    pView->RenderCellOnFx(pCell, d.m_ptCenter.x, d.m_ptCenter.y, d.m_dwFlags,
-                          MonsterDrawLevel(bTranslucent, d.m_nTransparency));
-    if (bBitmap) {
-        pCell->SetPaletteEntries(nullptr, 0, CVidPalette::TYPE_NORMAL);
-        pPaletteBitmap->ReleaseResource();
-    }
-    pCell->SetTintColor(rgbOwn);
+    return rgbDraw;
+}
 
+void DrawCellOnFx(const CMonsterDraw& d, CVidCell* pCell, int nLevel) {
+    // The creature's light darkens the cell's own tint channel by channel;
+    // the cell keeps its own tint between drawings.
+    const DWORD rgbOwn = pCell->GetTintColor();
+    pCell->SetTintColor(LitTint(rgbOwn, d.m_rgbTint));
+    d.m_pVantorel->RenderCellOnFx(pCell, d.m_ptCenter.x, d.m_ptCenter.y, d.m_dwFlags, nLevel);
+    pCell->SetTintColor(rgbOwn);
+}
+
+void EndFxDraw(const CMonsterDraw& d) {
+    CVantorel* pView = d.m_pVantorel;
     RECT rClip = d.m_rClip;
     rClip.top -= d.m_nHeight;
     rClip.bottom -= d.m_nHeight;
@@ -406,5 +402,24 @@ void RenderMonsterCell(const CMonsterDraw& d, CVidCell* pCell, BOOL bTranslucent
     } else {
         pView->UnlockFxSurface(d.m_dwFlags, nullptr, 0);
     }
-    pView->BltFxToBack(d.m_nSurface, d.m_rFrame, ptShifted.x, ptShifted.y, d.m_ptCenter.x, d.m_ptCenter.y, d.m_dwFlags);
+    pView->BltFxToBack(d.m_nSurface, d.m_rFrame, d.m_ptPos.x, d.m_ptPos.y + d.m_nHeight, d.m_ptCenter.x, d.m_ptCenter.y,
+                       d.m_dwFlags);
+}
+
+void RenderMonsterCell(const CMonsterDraw& d, CVidCell* pCell, BOOL bTranslucent, CVidBitmap* pPaletteBitmap) {
+    if (!BeginFxDraw(d)) return;
+    // The bitmap's colours stand in for the cell's only while the bitmap is
+    // demanded, so the cell never keeps entries that may be freed.
+    const BOOL bBitmap = pPaletteBitmap != nullptr && pPaletteBitmap->DemandResource();
+    if (bBitmap) {
+        CResBitmap* pRes = pPaletteBitmap->m_resBitmap.GetRes();
+        pCell->SetPaletteEntries(reinterpret_cast<const CVidPalEntry*>(pRes->GetColorTable()),
+                                 std::max<LONG>(pRes->GetColorCount(), 0), CVidPalette::TYPE_NORMAL);
+    }
+    DrawCellOnFx(d, pCell, MonsterDrawLevel(bTranslucent, d.m_nTransparency));
+    if (bBitmap) {
+        pCell->SetPaletteEntries(nullptr, 0, CVidPalette::TYPE_NORMAL);
+        pPaletteBitmap->ReleaseResource();
+    }
+    EndFxDraw(d);
 }

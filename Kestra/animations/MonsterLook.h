@@ -86,3 +86,14 @@ int MonsterDrawLevel(BOOL bTranslucent, BYTE nTransparency);
 // The palette bitmap, when there is one, replaces the cell's palette for the
 // draw; a bitmap the resources lack leaves the cell's own.
 void RenderMonsterCell(const CMonsterDraw& cDraw, CVidCell* pCell, BOOL bTranslucent, CVidBitmap* pPaletteBitmap);
+
+// The steps of a drawing through the FX surface, for animations that draw
+// several cells into one picture: begin (prepare and lock; FALSE when
+// nothing can be drawn), each cell at its level, end (the walls in front,
+// unlock, copy to the destination).
+BOOL BeginFxDraw(const CMonsterDraw& cDraw);
+void DrawCellOnFx(const CMonsterDraw& cDraw, CVidCell* pCell, int nLevel);
+void EndFxDraw(const CMonsterDraw& cDraw);
+// A cell's own tint under the creature's light: each channel darkened by
+// what the light lacks of white.
+DWORD LitTint(DWORD rgbOwn, DWORD rgbLight);

@@ -18,6 +18,12 @@ void CResHandle::Unbind() {
     m_cResRef = CResRef();
 }
 
+void CResHandle::CancelRequest() {
+    if (m_pRes == nullptr || !m_bRequested) return;
+    m_pRes->CancelRequest();
+    m_bRequested = FALSE;
+}
+
 void CResHandle::Bind(const CResRef& cName, WORD nType, BOOL bRequest, BOOL bReport, BOOL (*pfnIsKind)(CRes*)) {
     // Names are compared byte for byte: the held one is upper case already.
     if (!cName.IsNotEqual(m_cResRef)) return;

@@ -23,6 +23,11 @@ public:
 
     const CResRef& GetResRef() const { return m_cResRef; }
     BOOL IsRequested() const { return m_bRequested; }
+    // Withdraws this holder's background-load request and keeps the name and
+    // the object, so that the cache may drop the resource until it is
+    // demanded again; a holder without a request changes nothing, so no
+    // other holder's request is ever taken away.
+    void CancelRequest();
 
 protected:
     // Binds the holder to (name, type); pfnIsKind tells whether an object the

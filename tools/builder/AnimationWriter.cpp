@@ -25,24 +25,49 @@ void DirectionVector(int nFacing, double& dx, double& dy) {
     dy = std::cos(dAngle);
 }
 
-void DrawCreature(CShapeCanvas& c, const SFigure& f, int nGroup, int nFacing, int nFrame, int nFrames) {
+// Where a standing figure's parts are in a frame: its body's middle, its
+// head, and the hands at its sides, as every layer of a character finds them.
+struct SAnchors {
+    int cx, cy;
+    int hx, hy;
+    int nRightX, nRightY;
+    int nLeftX, nLeftY;
     double dx, dy;
-    DirectionVector(nFacing, dx, dy);
+};
+
+SAnchors AnchorsOf(const SFigure& f, int nGroup, int nFacing, int nFrame, int nFrames) {
+    SAnchors a;
+    DirectionVector(nFacing, a.dx, a.dy);
     const int r = f.nRadius;
-    const int cx = f.nCenterX;
+    a.cx = f.nCenterX;
     // The die group sinks to the ground frame by frame; the others bob.
     const int nSink = nGroup == 4 ? nFrame * r / std::max(nFrames, 1) : 0;
-    const int cy = f.nCenterY - r - (nFrame % 2) + nSink;
-    c.FillRect(cx - r, f.nCenterY - 2, 2 * r, 4, f.nShadow);
+    a.cy = f.nCenterY - r - (nFrame % 2) + nSink;
+    a.hx = a.cx + static_cast<int>(std::lround(a.dx * r * 0.8));
+    a.hy = a.cy - r / 2 + static_cast<int>(std::lround(a.dy * r * 0.5));
+    // The right hand is on the figure's right: the viewer's left when it
+    // faces the viewer.
+    const double rx = -a.dy, ry = a.dx;
+    a.nRightX = a.cx + static_cast<int>(std::lround(rx * r * 0.9));
+    a.nRightY = a.cy + static_cast<int>(std::lround(ry * r * 0.4));
+    a.nLeftX = a.cx - static_cast<int>(std::lround(rx * r * 0.9));
+    a.nLeftY = a.cy - static_cast<int>(std::lround(ry * r * 0.4));
+    return a;
+}
+
+void DrawCreature(CShapeCanvas& c, const SFigure& f, int nGroup, int nFacing, int nFrame, int nFrames, bool bShadow) {
+    const SAnchors a = AnchorsOf(f, nGroup, nFacing, nFrame, nFrames);
+    const int r = f.nRadius;
+    const int cx = a.cx;
+    const int cy = a.cy;
+    if (bShadow) c.FillRect(cx - r, f.nCenterY - 2, 2 * r, 4, f.nShadow);
     const int nStep = (nFrame % 2 == 0 ? 1 : -1) * (r / 3 + 1);
     c.Line(cx - r / 2, cy, cx - r / 2 + nStep, f.nCenterY, f.nLegs);
     c.Line(cx + r / 2, cy, cx + r / 2 - nStep, f.nCenterY, f.nLegs);
     c.FillCircle(cx, cy, r, f.nBody);
-    const int hx = cx + static_cast<int>(std::lround(dx * r * 0.8));
-    const int hy = cy - r / 2 + static_cast<int>(std::lround(dy * r * 0.5));
-    c.FillCircle(hx, hy, std::max(r / 2, 2), f.nHead);
-    c.FillRect(hx + static_cast<int>(std::lround(dx * r / 3)), hy + static_cast<int>(std::lround(dy * r / 4)), 2, 2,
-               f.nEye);
+    c.FillCircle(a.hx, a.hy, std::max(r / 2, 2), f.nHead);
+    c.FillRect(a.hx + static_cast<int>(std::lround(a.dx * r / 3)), a.hy + static_cast<int>(std::lround(a.dy * r / 4)),
+               2, 2, f.nEye);
     // One mark a group, so that the groups are told apart on screen.
     for (int i = 0; i < nGroup; i++) c.Set(1 + 2 * i, 1, f.nEye);
 }
@@ -60,6 +85,56 @@ void DrawWeapon(CShapeCanvas& c, const SFigure& f, int nFacing, int nFrame) {
     c.Line(hx, hy, hx + static_cast<int>(std::lround(bx * r * 1.4)), hy + static_cast<int>(std::lround(by * r * 0.9)),
            f.nBody);
     c.FillRect(hx - 1, hy - 1, 3, 3, f.nHead);
+}
+
+// A blade held in the right hand, raised; in an attack file it swings down
+// frame by frame.
+void DrawBlade(CShapeCanvas& c, const SFigure& f, const SAnchors& a, bool bAttack, int nFrame, int nFrames) {
+    const int r = f.nRadius;
+    const double dSwing = bAttack ? static_cast<double>(nFrame) / std::max(nFrames - 1, 1) : 0.0;
+    const int ex = a.nRightX + static_cast<int>(std::lround(a.dx * r * (0.4 + dSwing)));
+    const int ey = a.nRightY - static_cast<int>(std::lround(r * (1.4 - 1.6 * dSwing))) +
+                   static_cast<int>(std::lround(a.dy * r * dSwing));
+    c.Line(a.nRightX, a.nRightY, ex, ey, f.nBody);
+    c.Line(a.nRightX + 1, a.nRightY, ex + 1, ey, f.nBody);
+    c.FillRect(a.nRightX - 1, a.nRightY - 1, 3, 3, f.nHead);
+}
+
+// A round shield on the left arm.
+void DrawShield(CShapeCanvas& c, const SFigure& f, const SAnchors& a) {
+    const int nRadius = std::max(f.nRadius * 2 / 3, 2);
+    c.FillCircle(a.nLeftX, a.nLeftY, nRadius, f.nHead);
+    c.FillCircle(a.nLeftX, a.nLeftY, nRadius - 1, f.nBody);
+}
+
+// A cap over the upper half of the head.
+void DrawHelmet(CShapeCanvas& c, const SFigure& f, const SAnchors& a) {
+    const int nRadius = std::max(f.nRadius / 2, 2) + 1;
+    for (int y = -nRadius; y <= 0; y++) {
+        for (int x = -nRadius; x <= nRadius; x++) {
+            if (x * x + y * y <= nRadius * nRadius) c.Set(a.hx + x, a.hy + y, f.nBody);
+        }
+    }
+    c.FillRect(a.hx - 1, a.hy - nRadius - 2, 2, 2, f.nHead);
+}
+
+// The ground shadow, longer toward the facing.
+void DrawGroundShadow(CShapeCanvas& c, const SFigure& f, const SAnchors& a) {
+    const int r = f.nRadius;
+    const int nShift = static_cast<int>(std::lround(a.dx * r / 2));
+    c.FillRect(a.cx - r + std::min(nShift, 0), f.nCenterY - 3, 2 * r + std::abs(nShift), 5, f.nShadow);
+}
+
+// The picture flipped about the frame's reference column, as mirrored
+// drawing flips it back.
+void FlipAboutCenter(CShapeCanvas& c, int nCenterX) {
+    CShapeCanvas cCopy = c;
+    for (int y = 0; y < c.GetHeight(); y++) {
+        for (int x = 0; x < c.GetWidth(); x++) c.Set(x, y, 0);
+    }
+    for (int y = 0; y < c.GetHeight(); y++) {
+        for (int x = 0; x < c.GetWidth(); x++) c.Set(2 * nCenterX - x, y, cCopy.At(x, y));
+    }
 }
 
 void DrawFlame(CShapeCanvas& c, const SFigure& f, int nGroup, int nFrame) {
@@ -139,6 +214,11 @@ bool CAnimationWriter::CellFromJson(const nlohmann::json& j, const nlohmann::jso
         const std::vector<int> aGroups = cFile.at("groups").get<std::vector<int>>();
         const std::set<int> aGroupSet(aGroups.begin(), aGroups.end());
         const std::vector<int> aOnly = cFile.value("only", std::vector<int>());
+        // Eight directions of the odd facings (a walk's second file); a
+        // mirrored twin; an attack file, whose weapon swings.
+        const bool bOddFacings = cFile.value("oddFacings", false);
+        const bool bMirror = cFile.value("mirror", false);
+        const bool bAttack = cFile.value("attack", false);
         const int nLastGroup = aGroups.empty() ? -1 : *std::max_element(aGroups.begin(), aGroups.end());
         const int nPose = cFile.value("pose", -1);
         const int nSegment = cFile.value("segment", -1);
@@ -156,10 +236,15 @@ bool CAnimationWriter::CellFromJson(const nlohmann::json& j, const nlohmann::jso
                 const bool bDrawn = aGroupSet.count(g) != 0 &&
                                     (aOnly.empty() || std::find(aOnly.begin(), aOnly.end(), d) != aOnly.end());
                 if (bDrawn) {
-                    const int nFacing = nDirections == 9 || nDirections == 16 ? d : nDirections == 8 ? 2 * d : 0;
+                    int nFacing = nDirections == 9 || nDirections == 16 ? d
+                                  : nDirections == 8                    ? 2 * d + (bOddFacings ? 1 : 0)
+                                                                        : 0;
+                    // A mirrored file shows the facing it is flipped into.
+                    if (bMirror) nFacing = (16 - nFacing) % 16;
                     const int nDrawn = nPose >= 0 ? nPose : g;
                     for (int n = 0; n < nFrames; n++) {
                         CShapeCanvas c(f.nWidth, f.nHeight, 0);
+                        const SAnchors a = AnchorsOf(f, nDrawn, nFacing, n, nFrames);
                         if (f.sStyle == "flame") {
                             DrawFlame(c, f, nDrawn, n);
                         } else if (f.sStyle == "puff") {
@@ -168,9 +253,18 @@ bool CAnimationWriter::CellFromJson(const nlohmann::json& j, const nlohmann::jso
                             DrawFlat(c, f, nDrawn, n);
                         } else if (f.sStyle == "weapon") {
                             DrawWeapon(c, f, nFacing, n);
+                        } else if (f.sStyle == "blade") {
+                            DrawBlade(c, f, a, bAttack, n, nFrames);
+                        } else if (f.sStyle == "shield") {
+                            DrawShield(c, f, a);
+                        } else if (f.sStyle == "helmet") {
+                            DrawHelmet(c, f, a);
+                        } else if (f.sStyle == "shadow") {
+                            DrawGroundShadow(c, f, a);
                         } else {
-                            DrawCreature(c, f, nDrawn, nFacing, n, nFrames);
+                            DrawCreature(c, f, nDrawn, nFacing, n, nFrames, f.sStyle != "body");
                         }
+                        if (bMirror) FlipAboutCenter(c, f.nCenterX);
                         SCellFrameSource cFrame;
                         cFrame.nWidth = static_cast<uint16_t>(f.nWidth);
                         cFrame.nHeight = static_cast<uint16_t>(f.nHeight);

@@ -25,7 +25,15 @@
 // Styles: "creature" (shadow, body, a head and eye turned to the direction,
 // legs that step with the frame), "flame" (tongues that flicker), "puff" (a
 // cloud that grows), "flat" (a patch on the ground), "weapon" (a blade held
-// toward the direction, swinging with the frame).
+// toward the direction, swinging with the frame); and the layers of a
+// character, each where the same figure's parts are: "body" (the creature
+// without its shadow), "blade" (a weapon in the right hand, "body" its
+// colour, "head" the hilt's), "shield" (on the left arm, "head" its rim),
+// "helmet" (a cap on the head) and "shadow" (the ground shadow alone).
+// A file may say "oddFacings" (eight directions of the odd facings, as a
+// walk's W2 file holds them), "mirror" (each direction drawn as the facing
+// it is flipped into, then flipped, for twins drawn mirrored) and "attack"
+// (the blade swings down over the frames).
 //
 // The manifest entry: {"kind": "animation", "source": "animations/X.json",
 // "target": "override"}, the target the folder the files go to.

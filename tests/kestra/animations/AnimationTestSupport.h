@@ -31,7 +31,7 @@ public:
     // A cell of nSequences sequences of nFrames frames each; frame f of
     // sequence s is (s + 1) pixels wide and (f + 1) high with its centre at
     // (s, f), so the size and centre tell which one shows.
-    void AddCell(const std::string& sName, int nSequences, int nFrames, bool bHeader = true) {
+    static SCellSource CellOf(int nSequences, int nFrames) {
         SCellSource c;
         for (int s = 0; s < nSequences; s++) {
             std::vector<int> aSequence;
@@ -47,8 +47,26 @@ public:
             }
             c.aSequences.push_back(aSequence);
         }
+        return c;
+    }
+    void AddCell(const std::string& sName, int nSequences, int nFrames, bool bHeader = true) {
+        const SCellSource c = CellOf(nSequences, nFrames);
         AddResource(sName + ".BAM", CCellWriter::WriteCell(c));
         if (bHeader) AddResource(sName + ".BAH", CCellWriter::WriteHeader(c));
+    }
+    // Many cells of that shape, with their headers, the folder listed again
+    // once at the end.
+    void AddCells(const std::vector<std::string>& aNames, int nSequences, int nFrames) {
+        const SCellSource c = CellOf(nSequences, nFrames);
+        const std::vector<uint8_t> aCell = CCellWriter::WriteCell(c);
+        const std::vector<uint8_t> aHeader = CCellWriter::WriteHeader(c);
+        for (const std::string& sName : aNames) {
+            WriteFile("maps/" + sName + ".BAM", std::string(aCell.begin(), aCell.end()));
+            WriteFile("maps/" + sName + ".BAH", std::string(aHeader.begin(), aHeader.end()));
+        }
+        const CString sFolder(PathOf("maps").c_str());
+        m_pApp->cDimm.RemoveFromDirectoryList(sFolder, FALSE);
+        ASSERT_TRUE(m_pApp->cDimm.AddToDirectoryList(sFolder, TRUE));
     }
     // "MPALETTE": 24-bit, 12 shades wide, row r of colour (r, 2 r, 3 r) in
     // every shade; rebound so that the game object finds it.

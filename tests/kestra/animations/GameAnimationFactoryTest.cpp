@@ -4,7 +4,8 @@
 #include <typeinfo>
 
 #include "AnimationTestSupport.h"
-#include "animations/GameAnimationTypeLater.h"
+#include "animations/GameAnimationTypeCharacter.h"
+#include "animations/GameAnimationTypeCharacterOld.h"
 #include "animations/GameAnimationTypeMonster.h"
 #include "animations/GameAnimationTypeMonsterArmed.h"
 #include "animations/GameAnimationTypeMonsterHole.h"
@@ -36,9 +37,9 @@ TEST_F(GameAnimationFactoryTest, EachIdGetsTheClassOfItsRangeAndSubId) {
         {0x6405, typeid(CGameAnimationTypeCharacter)},
         {0x6432, typeid(CGameAnimationTypeCharacter)},
         {0x5401, typeid(CGameAnimationTypeCharacterOld)},
-        {0x5406, typeid(CGameAnimationTypeCharacterOld)},
-        {0x5500, typeid(CGameAnimationTypeCharacterOld)},
+        {0x5012, typeid(CGameAnimationTypeCharacterOld)},
         {0x6100, typeid(CGameAnimationTypeCharacterOld)},
+        {0x62F4, typeid(CGameAnimationTypeCharacterOld)},
         {0x7000, typeid(CGameAnimationTypeMonster)},
         {0x7002, typeid(CGameAnimationTypeMonsterMirrored)},
         {0x7300, typeid(CGameAnimationTypeMonsterMirrored)},
@@ -89,7 +90,11 @@ TEST_F(GameAnimationFactoryTest, TheFacingPassesItsLowFourBits) {
 }
 
 TEST_F(GameAnimationFactoryTest, IdsNoClassCanShowAreRefusedAndLoggedOnce) {
-    const WORD aRefused[] = {0x0250, 0x0722, 0x0900, 0x0F10, 0x5203, 0x5006, 0x630F, 0x7301, 0x7F03, 0x7F20};
+    // Of the characters: a race the class has no body for (0x5005, 0x5213,
+    // 0x5203), the special class's other races (0x5406, 0x5400 is the
+    // layered body), and the class codes above 4.
+    const WORD aRefused[] = {0x0250, 0x0722, 0x0900, 0x0F10, 0x5203, 0x5213, 0x5005, 0x5006,
+                             0x630F, 0x5406, 0x541F, 0x5500, 0x6F00, 0x7301, 0x7F03, 0x7F20};
     for (WORD nId : aRefused) {
         SCOPED_TRACE(nId);
         EXPECT_FALSE(CGameAnimationType::IsKnownId(nId));

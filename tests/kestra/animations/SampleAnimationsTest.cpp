@@ -7,6 +7,8 @@
 #include "Builder.h"
 #include "KestraFixture.h"
 #include "KestraTalvik.h"
+#include "animations/GameAnimationTypeCharacter.h"
+#include "animations/GameAnimationTypeCharacterOld.h"
 #include "animations/GameAnimationTypeMonster.h"
 #include "animations/GameAnimationTypeMonsterArmed.h"
 #include "animations/GameAnimationTypeMonsterHole.h"
@@ -14,7 +16,9 @@
 #include "animations/GameAnimationTypeMonsterSequencesArmed.h"
 #include "animations/GameAnimationTypeMonsterMirrored.h"
 #include "animations/GameAnimationTypeSpellEffect.h"
+#include "creatures/GameSprite.h"
 #include "game/VntGame.h"
+#include "res/types/TkResWave.h"
 
 namespace {
 
@@ -59,6 +63,93 @@ TEST_F(SampleAnimationsTest, EveryFacingOfEverySequenceHasFrames) {
     }
 }
 
+TEST_F(SampleAnimationsTest, EveryShownLayerOfTheCharactersHasFramesInEverySequenceAndFacing) {
+    const SHORT aSequences[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 17};
+    const WORD aMelee[6] = {40, 30, 30, 0, 0, 0};
+    const BYTE aColors[7] = {10, 20, 30, 40, 50, 60, 70};
+    struct SCase {
+        WORD nId;
+        BOOL bSpriteMirror;
+        char nArmor;
+    } aCases[] = {{0x5000, FALSE, '1'}, {0x5000, FALSE, '4'}, {0x5402, FALSE, '1'}, {0x5400, TRUE, '1'}};
+    for (const SCase& c : aCases) {
+        g_bSpriteMirror = c.bSpriteMirror;
+        for (SHORT nSequence : aSequences) {
+            for (SHORT nFacing = 0; nFacing < 16; nFacing++) {
+                SCOPED_TRACE(testing::Message()
+                             << std::hex << c.nId << std::dec << " armour " << c.nArmor << " mirror " << c.bSpriteMirror
+                             << " sequence " << nSequence << " facing " << nFacing);
+                std::unique_ptr<CGameAnimationType> p = Make(c.nId);
+                std::vector<CVidCell*> aShown;
+                if (auto* a = dynamic_cast<CGameAnimationTypeCharacterOld*>(p.get())) {
+                    p->EquipArmor(c.nArmor, aColors);
+                    p->EquipHelmet("H1", aColors);
+                    p->EquipShield("D1", aColors);
+                    p->EquipWeapon("S1", aColors, 0, aMelee);
+                    p->SetDirection(nFacing);
+                    p->SetSequence(nSequence);
+                    aShown.push_back(a->m_currentVidCell);
+                    if (a->m_renderWeapons) aShown.push_back(a->m_currentVidCellWeapon);
+                    if (a->m_renderWeapons) aShown.push_back(a->m_currentVidCellShield);
+                    if (a->m_renderHelmet) aShown.push_back(a->m_currentVidCellHelmet);
+                } else {
+                    auto* n = dynamic_cast<CGameAnimationTypeCharacter*>(p.get());
+                    p->EquipWeapon("S1", aColors, 0, aMelee);
+                    p->SetSequence(nSequence);
+                    p->SetDirection(nSequence == CGameAnimationType::SEQ_WALK ? nFacing : nFacing & ~1);
+                    aShown.push_back(n->m_currentVidCell);
+                    aShown.push_back(n->m_currentVidCellShadow);
+                    if (n->m_renderWeapons) aShown.push_back(n->m_currentVidCellWeapon);
+                }
+                for (CVidCell* pCell : aShown) {
+                    ASSERT_NE(pCell, nullptr);
+                    ASSERT_GT(Frames(pCell), 0) << static_cast<LPCSTR>(pCell->GetResRef().GetResRefString()) << " "
+                                                << pCell->m_nCurrentSequence;
+                }
+            }
+        }
+    }
+    g_bSpriteMirror = FALSE;
+}
+
+TEST_F(SampleAnimationsTest, TheAreaDemosKnightWearsHisArmourHelmetShieldAndSwordInLayers) {
+    CGameSprite* pKnight =
+        CGameSprite::CreateFromResource(CResRef("QKNIGHT"), 0, CGameSprite::EXPIRY_NEVER, 0, 0, 0x7FFFFFFF, -1, -1, 5);
+    ASSERT_NE(pKnight, nullptr);
+    auto* a = dynamic_cast<CGameAnimationTypeCharacterOld*>(pKnight->m_animation.m_animation);
+    ASSERT_NE(a, nullptr);
+    // Plate is the body's top armour level: the body letter changes. The
+    // knight turns on the spot, from one of the split G1 files.
+    EXPECT_EQ(a->m_armorLevel, '4');
+    EXPECT_EQ(std::string(a->m_currentVidCell->GetResRef().GetResRefString()).substr(0, 7), "CHMC4G1");
+    EXPECT_STREQ(a->m_currentVidCellWeapon->GetResRef().GetResRefString(), "WQLS1G1");
+    EXPECT_STREQ(a->m_currentVidCellShield->GetResRef().GetResRefString(), "WQLD1G1");
+    EXPECT_STREQ(a->m_currentVidCellHelmet->GetResRef().GetResRefString(), "WQLH1G1");
+    EXPECT_EQ(a->m_weaponCode, CGameAnimationTypeCharacterOld::WEAPON_ONE_HANDED);
+    // Facing 5: the sword arm turned away, the weapon under the body.
+    ECharacterLayer aOrder[5];
+    ASSERT_EQ(a->DrawnLayers(aOrder), 4);
+    EXPECT_EQ(aOrder[0], CHARACTER_LAYER_WEAPON);
+    EXPECT_EQ(aOrder[1], CHARACTER_LAYER_BODY);
+    EXPECT_EQ(aOrder[3], CHARACTER_LAYER_SHIELD);
+    for (CVidCell* p :
+         {a->m_currentVidCell, a->m_currentVidCellWeapon, a->m_currentVidCellShield, a->m_currentVidCellHelmet}) {
+        EXPECT_GT(Frames(p), 0) << static_cast<LPCSTR>(p->GetResRef().GetResRefString());
+    }
+    // The plate rustles when the knight changes sequence, and every sound is there.
+    const CString sSound = pKnight->m_animation.GetArmorSound();
+    EXPECT_EQ(sSound.Left(7), CString("A_Plate"));
+    CResHandleWAV cSound;
+    cSound.SetResRef(CResRef(sSound), FALSE, TRUE);
+    EXPECT_NE(cSound.GetRes(), nullptr);
+    BYTE nResult;
+    do {
+        nResult =
+            m_pApp->GetObjectGame()->m_cObjectArray.Delete(pKnight->m_id, CGameObjectArray::THREAD_ASYNCH, nullptr);
+    } while (nResult == CGameObjectArray::SHARED);
+    delete pKnight;
+}
+
 TEST_F(SampleAnimationsTest, SplitFilesAndEastTwinsKeepTheCombinedNumbering) {
     struct SCase {
         const char* szCell;
@@ -69,6 +160,10 @@ TEST_F(SampleAnimationsTest, SplitFilesAndEastTwinsKeepTheCombinedNumbering) {
         {"MTROG1", 18, {0, 8}, {9, 17}},
         {"MOGHG1E", 48, {8, 12, 44}, {13, 15, 45}},
         {"MOGHG1", 48, {}, {0, 12, 47}},
+        {"CHMB1G19", 99, {0, 80}, {81, 98}},
+        {"CHMB1G1", 18, {0, 8}, {9, 17}},
+        {"UDRZ1G1E", 64, {0, 4, 8, 60}, {5, 7, 13, 61, 63}},
+        {"CSHDW2X", 8, {0, 4}, {5, 7}},
     };
     for (const SCase& c : aCases) {
         SCOPED_TRACE(c.szCell);

@@ -94,6 +94,28 @@ TEST_F(HandleTest, TwoHoldersOfOneNameShareTheObjectAndEachCountsOnce) {
     EXPECT_EQ(cFirst.GetRes()->GetRequests(), 1);
 }
 
+TEST_F(HandleTest, AWithdrawnRequestKeepsTheNameAndIsNeverWithdrawnTwice) {
+    CTypedTestTalvik app;
+    Prepare(app);
+    CResHandleBAM cFirst, cSecond;
+    cFirst.SetResRef(CResRef("ONE"), TRUE, TRUE);
+    cSecond.SetResRef(CResRef("ONE"), TRUE, TRUE);
+    CResCell* pOne = cFirst.GetRes();
+    cFirst.CancelRequest();
+    cFirst.CancelRequest();
+    EXPECT_FALSE(cFirst.IsRequested());
+    EXPECT_EQ(cFirst.GetRes(), pOne);
+    EXPECT_STREQ(cFirst.GetResRef().GetResRefString(), "ONE");
+    EXPECT_EQ(pOne->GetRequests(), 1);
+    // Rebinding the withdrawn holder elsewhere leaves the other's request.
+    cFirst.SetResRef(CResRef("TWO"), TRUE, TRUE);
+    EXPECT_EQ(pOne->GetRequests(), 1);
+    EXPECT_TRUE(cSecond.IsRequested());
+    CResHandleBAM cUnbound;
+    cUnbound.CancelRequest();
+    EXPECT_EQ(cUnbound.GetRes(), nullptr);
+}
+
 TEST_F(HandleTest, AnObjectOfAnotherClassIsNotBoundAsTheHoldersClass) {
     // The test application's base class makes a plain resource for every type.
     CResTestTalvik app;
