@@ -1,6 +1,7 @@
 // Messages that carry effects.
 #pragma once
 
+#include "AfxList.h"
 #include "WinTypes.h"
 #include "messages/Message.h"
 
@@ -33,4 +34,21 @@ public:
 
     // Owned until Run hands it over.
     CGameEffect* m_pEffect;
+};
+
+// 'C' 105: a projectile's payload for its target, one 'C' 1 for each effect
+// in payload order, run together on the machine that controls the target.
+// It travels only as its parts do not yet: a target controlled elsewhere
+// receives nothing.
+class CMessageAddEffectList : public CMessage {
+public:
+    // Takes the messages of the list over, in order; the list is emptied.
+    CMessageAddEffectList(CTypedPtrList<CPtrList, CMessageAddEffect*>& lMessages, LONG sourceId, LONG targetId);
+    ~CMessageAddEffectList() override;
+    SHORT GetCommType() override { return COMM_TO_CONTROLLER; }
+    BYTE GetMsgSubType() override { return 105; }
+    void Run() override;
+
+    // Owned.
+    CTypedPtrList<CPtrList, CMessageAddEffect*> m_lMessages;
 };
