@@ -2,6 +2,7 @@
 #include "effects/QuorvelMisc.h"
 #include "objects/GameAIBase.h"
 #include "projectiles/Projectile.h"
+#include "projectiles/ProjectileBAM.h"
 
 namespace {
 
@@ -12,9 +13,111 @@ struct SCastFeedback {
 };
 constexpr SCastFeedback CAST_FEEDBACK[] = {{282, 4388}, {284, 4387}, {285, 4386}, {351, 27030}};
 
-// The recipes of the base game's types come with their classes; until a
-// type's class is here it flies as the plain projectile.
-CProjectile* BuildRecipe(WORD /*nType*/, CGameAIBase* /*pCaster*/) { return nullptr; }
+// The flying missiles and spell travel missiles: the class, then the
+// settings made after construction. Every one flies from its launch height.
+enum EClass { ARROW, AXE, BOLT, MAGIC_STONE, DAGGER, DART, SPEAR, ACID_BLOB, TRAVEL };
+
+struct SRecipe {
+    WORD nType;
+    EClass eClass;
+    const char* szAnimation;  // null: the class's own
+    const char* szFireSound;  // null: the class's own
+    SHORT nColourRange;       // -1: none
+    BYTE nColourRow;
+    WORD nSparkles;  // 0: no trail
+    const char* szPaletteBitmap;
+    BOOL bFastHidden;  // speed twice over and not drawn
+};
+
+constexpr SRecipe RECIPES[] = {
+    {2, ARROW, nullptr, "", -1, 0, 0, nullptr, FALSE},
+    {5, ARROW, nullptr, "", 2, 57, 0, nullptr, FALSE},
+    {6, ARROW, nullptr, "", -1, 0, 0, nullptr, FALSE},
+    {7, AXE, nullptr, "", -1, 0, 0, nullptr, FALSE},
+    {10, AXE, nullptr, "", -1, 0, 0, nullptr, FALSE},
+    {11, AXE, nullptr, "", -1, 0, 0, nullptr, FALSE},
+    {12, BOLT, nullptr, "", -1, 0, 0, nullptr, FALSE},
+    {15, BOLT, nullptr, "", -1, 0, 0, nullptr, FALSE},
+    {16, BOLT, nullptr, "", -1, 0, 0, nullptr, FALSE},
+    {17, MAGIC_STONE, nullptr, "", -1, 0, 0, nullptr, FALSE},
+    {20, MAGIC_STONE, nullptr, "", -1, 0, 0, nullptr, FALSE},
+    {21, MAGIC_STONE, nullptr, "", -1, 0, 0, nullptr, FALSE},
+    {27, DAGGER, nullptr, "", -1, 0, 0, nullptr, FALSE},
+    {30, DAGGER, nullptr, "", -1, 0, 0, nullptr, FALSE},
+    {31, DAGGER, nullptr, "", -1, 0, 0, nullptr, FALSE},
+    {32, DART, nullptr, "", -1, 0, 0, nullptr, FALSE},
+    {35, DART, nullptr, "", -1, 0, 0, nullptr, FALSE},
+    {36, DART, nullptr, "", -1, 0, 0, nullptr, FALSE},
+    {37, TRAVEL, nullptr, "TRA_02", -1, 0, 0, nullptr, FALSE},
+    {41, MAGIC_STONE, nullptr, "", 0, 28, 0, nullptr, FALSE},
+    {47, TRAVEL, "TRAVEL", "TRA_04A", -1, 0, 2, "STTRAVL1", FALSE},
+    {48, TRAVEL, "TRAVEL", "TRA_04C", -1, 0, 4, "STTRAVL2", FALSE},
+    {49, TRAVEL, "TRAVEL", "", -1, 0, 6, "STTRAVL5", FALSE},
+    {50, TRAVEL, "TRAVEL", "TRA_01", -1, 0, 9, "STTRAVL7", FALSE},
+    {51, TRAVEL, "TRAVEL", "", -1, 0, 10, nullptr, FALSE},
+    {52, TRAVEL, "TRAVEL", "", -1, 0, 1, nullptr, FALSE},
+    {53, TRAVEL, "TRAVEL", "", -1, 0, 3, nullptr, FALSE},
+    {54, TRAVEL, "TRAVEL", "", -1, 0, 7, "STTRAVL6", FALSE},
+    {55, TRAVEL, "TRAVEL", "TRA_04D", -1, 0, 5, "STTRAVL3", FALSE},
+    {56, SPEAR, nullptr, "", -1, 0, 0, nullptr, FALSE},
+    {59, SPEAR, nullptr, "", -1, 0, 0, nullptr, FALSE},
+    {60, SPEAR, nullptr, "", -1, 0, 0, nullptr, FALSE},
+    {65, TRAVEL, "TRAVEL", "TRA_04C", -1, 0, 10, "STTRAVL2", TRUE},
+    {108, ACID_BLOB, nullptr, "", -1, 0, 0, nullptr, FALSE},
+    {184, TRAVEL, "TRAVEL", "TRA_04A", -1, 0, 11, "STTRAVL4", FALSE},
+    {185, TRAVEL, "TRAVEL", "TRA_03", -1, 0, 12, "STTRAVL8", FALSE},
+    {192, ACID_BLOB, nullptr, "", 0, 86, 0, nullptr, FALSE},
+    {193, ACID_BLOB, nullptr, "", 0, 110, 0, nullptr, FALSE},
+    {194, ACID_BLOB, nullptr, "", 0, 26, 0, nullptr, FALSE},
+};
+
+CProjectileBAM* NewOfClass(EClass eClass) {
+    switch (eClass) {
+        case ARROW:
+            return new CProjectileArrow();
+        case AXE:
+            return new CProjectileAxe();
+        case BOLT:
+            return new CProjectileBolt();
+        case MAGIC_STONE:
+            return new CProjectileMagicStone();
+        case DAGGER:
+            return new CProjectileDagger();
+        case DART:
+            return new CProjectileDart();
+        case SPEAR:
+            return new CProjectileSpear();
+        case ACID_BLOB:
+            return new CProjectileAcidBlob();
+        case TRAVEL:
+            return new CProjectileTravel(0);
+    }
+    return nullptr;
+}
+
+// A type whose class has not come yet flies as the plain projectile.
+CProjectile* BuildRecipe(WORD nType, CGameAIBase* /*pCaster*/) {
+    for (const SRecipe& c : RECIPES) {
+        if (c.nType != nType) continue;
+        CProjectileBAM* p = NewOfClass(c.eClass);
+        if (c.szAnimation != nullptr) p->SetAnimation(CResRef(c.szAnimation));
+        if (c.szFireSound != nullptr) p->m_fireSound = CResRef(c.szFireSound);
+        p->m_arrivalSound = CResRef();
+        p->m_bUseHeight = 1;
+        if (c.nColourRange >= 0) p->SetColorRange(static_cast<BYTE>(c.nColourRange), c.nColourRow);
+        if (c.nSparkles != 0) {
+            p->m_bSparkleTrail = TRUE;
+            p->m_wSparkleColour = c.nSparkles;
+        }
+        if (c.szPaletteBitmap != nullptr) p->SetPaletteBitmap(CString(c.szPaletteBitmap));
+        if (c.bFastHidden) {
+            p->m_nSpeed = static_cast<SHORT>(p->m_nSpeed * 2);
+            p->SetVisible(FALSE);
+        }
+        return p;
+    }
+    return nullptr;
+}
 
 }  // namespace
 

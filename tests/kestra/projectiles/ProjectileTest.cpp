@@ -39,9 +39,9 @@ protected:
         EXPECT_EQ(Objects().Add(&p->m_id, p), CGameObjectArray::SUCCESS);
         return p;
     }
-    // Fires a plain projectile of type 10 with three probes at the target.
+    // Fires a plain projectile of type 19 with three probes at the target.
     std::vector<CProbeEffect*> FireThree(LONG nTargetId) {
-        CProjectile* p = CProjectile::CreateProjectile(10, nullptr);
+        CProjectile* p = CProjectile::CreateProjectile(19, nullptr);
         std::vector<CProbeEffect*> a;
         for (DWORD nOpcode : {214u, 215u, 216u}) {
             a.push_back(new CProbeEffect(nOpcode));
@@ -55,9 +55,9 @@ protected:
 TEST_F(ProjectileTest, APayloadReachesOnlyAScriptedTargetThatIsNotImmune) {
     CGameObject* pSound = Object(CGameObject::TYPE_SOUND);
     CGameSprite* pImmune = Creature();
-    pImmune->m_derivedStats.m_cImmunitiesProjectile.AddTail(9);
+    pImmune->m_derivedStats.m_cImmunitiesProjectile.AddTail(18);
     CGameSprite* pOther = Creature();
-    pOther->m_derivedStats.m_cImmunitiesProjectile.AddTail(8);
+    pOther->m_derivedStats.m_cImmunitiesProjectile.AddTail(17);
     struct SCase {
         const char* szName;
         LONG nTargetId;
@@ -66,7 +66,7 @@ TEST_F(ProjectileTest, APayloadReachesOnlyAScriptedTargetThatIsNotImmune) {
     const SCase aCases[] = {
         {"no target", CGameObjectArray::INVALID_INDEX, 0},
         {"a sound object", pSound->GetId(), 0},
-        {"a creature immune to type index 9", pImmune->GetId(), 0},
+        {"a creature immune to type index 18", pImmune->GetId(), 0},
         {"a creature immune to another type", pOther->GetId(), 1},
     };
     for (const SCase& c : aCases) {
@@ -89,7 +89,7 @@ TEST_F(ProjectileTest, ThePayloadComesAsOneListOfAddEffectMessagesInOrder) {
         CMessageAddEffect* pMessage = pList->m_lMessages.GetNext(pos);
         EXPECT_EQ(pMessage->m_pEffect, pSent);
         EXPECT_EQ(pMessage->m_targetId, m_pSprite->GetId());
-        EXPECT_EQ(pSent->m_projectileType, 9u);
+        EXPECT_EQ(pSent->m_projectileType, 18u);
     }
     // Run here, the list gives the target every effect in the same order.
     CKeepingSprite* pKeeper = new CKeepingSprite();
@@ -103,12 +103,12 @@ TEST_F(ProjectileTest, ThePayloadComesAsOneListOfAddEffectMessagesInOrder) {
 
 TEST_F(ProjectileTest, AClientOfASessionCarriesNoPayload) {
     OpenSession(1, FALSE);
-    CProjectile* p = CProjectile::CreateProjectile(10, nullptr);
+    CProjectile* p = CProjectile::CreateProjectile(19, nullptr);
     p->AddEffectIfHost(new CProbeEffect());
     EXPECT_TRUE(p->m_lEffects.IsEmpty());
     delete p;
     OpenSession(0, TRUE);
-    p = CProjectile::CreateProjectile(10, nullptr);
+    p = CProjectile::CreateProjectile(19, nullptr);
     p->AddEffectIfHost(new CProbeEffect());
     EXPECT_EQ(p->m_lEffects.GetCount(), 1);
     delete p;
