@@ -115,3 +115,37 @@ class CProjectileTravel : public CProjectileBAM {
 public:
     explicit CProjectileTravel(WORD nPaletteMode);
 };
+
+// A swarm launcher: when fired it hands a copy of its payload to each of
+// its missiles, fires them in pairs that bow out to either side (and one
+// straight when the count is odd), and deletes itself; it never enters an
+// area.
+class CProjectileVolley : public CProjectileBAM {
+public:
+    // Palette mode 0 keeps the animation's colours, 1 recolours range 0.
+    CProjectileVolley(SHORT nMissileType, const CResRef& cAnimation, SHORT nCount, WORD nPaletteMode);
+    // Deletes the missiles not fired.
+    ~CProjectileVolley() override;
+    void Fire(CGameArea* pArea, LONG sourceId, LONG targetId, LONG x, LONG y, SHORT nHeight, BYTE nVariant) override;
+
+    SHORT m_nMissileCount;
+    CTypedPtrList<CPtrList, CProjectile*> m_lMissiles;
+    SHORT m_nMissileType;
+};
+
+// The volley of the magic missile spell.
+class CProjectileMissileVolley : public CProjectileVolley {
+public:
+    static constexpr SHORT MISSILE_TYPE = 217;
+    CProjectileMissileVolley(SHORT nCount, WORD nPaletteMode);
+};
+
+// Drops onto its target from the top of the area, following it, and
+// arrives once the height left is at most one step.
+class CProjectileFalling : public CProjectileBAM {
+public:
+    explicit CProjectileFalling(const CResRef& cAnimation) : CProjectileBAM(cAnimation) {}
+    // Deletes itself when there is nothing to fall on.
+    void Fire(CGameArea* pArea, LONG sourceId, LONG targetId, LONG x, LONG y, SHORT nHeight, BYTE nVariant) override;
+    void AIUpdate() override;
+};

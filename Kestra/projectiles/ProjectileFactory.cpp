@@ -3,6 +3,7 @@
 #include "objects/GameAIBase.h"
 #include "projectiles/Projectile.h"
 #include "projectiles/ProjectileBAM.h"
+#include "projectiles/ProjectileSpellHit.h"
 
 namespace {
 
@@ -96,7 +97,66 @@ CProjectileBAM* NewOfClass(EClass eClass) {
 }
 
 // A type whose class has not come yet flies as the plain projectile.
+// The swarms: their missile count follows from the type number.
+CProjectileBAM* BuildVolley(WORD nType) {
+    CProjectileBAM* p = nullptr;
+    if (nType >= 68 && nType <= 78) {
+        p = new CProjectileMissileVolley(static_cast<SHORT>(nType - 67), 1);
+        p->m_fireSound = CResRef("TRA_22");
+    } else if ((nType >= 324 && nType <= 334) || nType == 345) {
+        const SHORT nMissileType = nType == 345 ? 343 : 313;
+        const SHORT nCount = nType == 345 ? 7 : static_cast<SHORT>(nType - 323);
+        p = new CProjectileVolley(nMissileType, CResRef("MFMissT"), nCount, 1);
+        p->m_fireSound = CResRef("TRA_55");
+    } else {
+        return nullptr;
+    }
+    p->m_arrivalSound = CResRef();
+    p->m_bUseHeight = 1;
+    return p;
+}
+
+// The spell hits, the staged teleport and the thing that falls from above.
+CProjectile* BuildAnimation(WORD nType) {
+    constexpr DWORD HIT_FLAGS = 8;
+    if (nType >= 119 && nType <= 142) {
+        static const char* const NAMES[3] = {"SHAir", "SHEarth", "SHWater"};
+        const int n = nType - 119;
+        CString sBitmap;
+        if (n >= 3) sBitmap.Format("%s%d", NAMES[n % 3], n / 3);
+        return new CProjectileSpellHit(CResRef(NAMES[n % 3]), CResRef(), sBitmap, HIT_FLAGS, 0);
+    }
+    if (nType >= 196 && nType <= 203) {
+        static const char* const BITMAPS[8] = {"",        "SHAREA1", "",        "SHAREA3",
+                                               "SHAREA4", "SHAREA5", "SHAREA6", "SHAREA2"};
+        return new CProjectileSpellHit(CResRef("SHAREA"), CResRef(), CString(BITMAPS[nType - 196]), HIT_FLAGS, 0);
+    }
+    switch (nType) {
+        case 45:
+            return new CProjectileSpellHitAtPoint(CResRef("Spsmkjet"), CResRef(), CString(), HIT_FLAGS, 0);
+        case 110:
+            return new CProjectileStagedAnimation("SPDimDr", CResRef("EFF_M09"), CString(), 0, 0);
+        case 148:
+            return new CProjectileSpellHit(CResRef("SHAir"), CResRef(), CString("SHAir7"), HIT_FLAGS, 0);
+        case 208:
+            return new CProjectileSpellHit(CResRef("SPFDEATH"), CResRef(), CString(), HIT_FLAGS, 0);
+        case 189: {
+            CProjectileFalling* p = new CProjectileFalling(CResRef("ACOWG1"));
+            p->m_fireSound = CResRef("AMB_E42A");
+            p->m_arrivalSound = CResRef("AMB_E42A");
+            p->SetSequenceMode(1);
+            p->m_nSpeed = static_cast<SHORT>(p->m_nSpeed * 2);
+            p->m_bUseHeight = 1;
+            return p;
+        }
+        default:
+            return nullptr;
+    }
+}
+
 CProjectile* BuildRecipe(WORD nType, CGameAIBase* /*pCaster*/) {
+    if (CProjectileBAM* pVolley = BuildVolley(nType)) return pVolley;
+    if (CProjectile* pAnimation = BuildAnimation(nType)) return pAnimation;
     for (const SRecipe& c : RECIPES) {
         if (c.nType != nType) continue;
         CProjectileBAM* p = NewOfClass(c.eClass);
