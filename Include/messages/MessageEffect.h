@@ -52,3 +52,23 @@ public:
     // Owned.
     CTypedPtrList<CPtrList, CMessageAddEffect*> m_lMessages;
 };
+
+// 'C' 26: a projectile to build and fire from the source at the target, on
+// the machine that runs it, so that every machine flies the same one. It
+// travels only once its body does: so far it runs where it is posted.
+class CMessageFireProjectile : public CMessage {
+public:
+    CMessageFireProjectile(WORD nType, const POINT& ptTarget, SHORT nHeight, LONG sourceId, LONG targetId,
+                           DWORD nExtra);
+    SHORT GetCommType() override { return COMM_TO_CONTROLLER; }
+    BYTE GetMsgSubType() override { return 26; }
+    // Takes the source exclusively and fires from its area; nothing when the
+    // source is gone or in no area.
+    void Run() override;
+
+    // The projectile type index plus 1.
+    WORD m_nType;
+    POINT m_ptTarget;
+    SHORT m_nHeight;
+    DWORD m_nExtra;
+};

@@ -7,6 +7,7 @@
 #include "areas/AreaFileTestSupport.h"
 #include "creatures/GameSprite.h"
 #include "effects/EffectsTestSupport.h"
+#include "messages/MessageEffect.h"
 #include "objects/GameObjectArray.h"
 #include "projectiles/ProjectileBAM.h"
 #include "projectiles/ProjectileSpellHit.h"
@@ -160,6 +161,21 @@ TEST_F(ProjectileHitTest, AFallingThingFollowsItsTargetDownAndArrivesOnTime) {
     CProjectileFalling* r = new CProjectileFalling(CResRef("ACOWG1"));
     r->Fire(pArea, m_pSource->GetId(), CGameObjectArray::INVALID_INDEX, 0, 0, 0, 0);
     m_pTarget->m_pArea = pArea;
+}
+
+TEST_F(ProjectileHitTest, TheFireMessageFliesTheProjectileFromTheSourcesArea) {
+    CGameArea* pArea = new CGameArea(0);
+    Game()->m_gameAreas[0] = pArea;
+    const POINT ptTarget = m_pTarget->m_pos;
+    // A source in no area fires nothing.
+    CMessageFireProjectile(2, ptTarget, 35, m_pSource->GetId(), m_pTarget->GetId(), 0).Run();
+    EXPECT_EQ(pArea->m_lVertSortAdd[CGameObject::LIST_FRONT].GetCount(), 0);
+    m_pSource->m_pArea = pArea;
+    m_pTarget->m_pArea = pArea;
+    CMessageFireProjectile(2, ptTarget, 35, m_pSource->GetId(), m_pTarget->GetId(), 0).Run();
+    ASSERT_EQ(pArea->m_lVertSortAdd[CGameObject::LIST_FRONT].GetCount(), 1);
+    m_pSource->m_pArea = nullptr;
+    m_pTarget->m_pArea = nullptr;
 }
 
 }  // namespace
