@@ -36,6 +36,8 @@ public:
     void AddToArea(CGameArea* pArea, const POINT& pt, LONG nHeight, BYTE nListType) override;
     // Ends the sparkle (deleting it) once its particles are down.
     void AIUpdate() override;
+    // Through the area view's effect surface, where a party member sees.
+    void Render(CGameArea* pArea, CVidMode* pVidMode, INT nSurface) override;
 
     // The table row of a colour index.
     static int GetColourRow(WORD nColour);

@@ -5,12 +5,15 @@
 
 #include "KestraTalvik.h"
 #include "WinDebug.h"
+#include "areas/GameArea.h"
+#include "areas/Vantorel.h"
 #include "base/TkAssert.h"
 #include "game/VntGame.h"
 #include "objects/GameObjectArray.h"
 #include "res/types/Tk2DArray.h"
 #include "video/TkParticle.h"
 #include "video/TkVidMode.h"
+#include "video/TkVidVnt.h"
 
 namespace {
 
@@ -219,4 +222,41 @@ void CGameSparkle::AIUpdate() {
         const POINT& o = REPEAT_OFFSETS[m_nRepeatCounter++ % 8];
         AddPuff(POINT{m_pos.x + o.x, m_pos.y + o.y}, m_posZ, TRUE);
     }
+}
+
+void CGameSparkle::Render(CGameArea* pArea, CVidMode* pVidMode, INT nSurface) {
+    constexpr DWORD FX_FLAGS = 0x101;
+    if (pArea == nullptr || pVidMode == nullptr || m_particleList.IsEmpty()) return;
+    if (!pArea->m_cVisibility.IsSeen(m_pos)) return;
+    CVantorel& cView = pArea->m_cVantorel;
+    LONG nViewX = 0, nViewY = 0;
+    cView.GetViewPosition(nViewX, nViewY);
+    const RECT rVisible = {nViewX, nViewY, nViewX + (cView.m_rViewport.right - cView.m_rViewport.left),
+                           nViewY + (cView.m_rViewport.bottom - cView.m_rViewport.top)};
+    RECT rMeet;
+    if (!IntersectRect(&rMeet, &m_rBounds, &rVisible)) return;
+    const LONG nWidth = m_rBounds.right - m_rBounds.left;
+    const RECT rFrame = {0, 0, nWidth, m_rBounds.bottom - m_rBounds.top};
+    POINT ptDest = {m_pos.x - (nWidth >> 1), m_pos.y - m_posZ};
+    if (m_wType == TYPE_REPEAT) ptDest.y -= 8;
+    if (m_wType & TYPE_EXPLOSION) ptDest.y -= 50;
+    if (!cView.PrepareFxSurface(rFrame, FX_FLAGS, nSurface, ptDest, POINT{0, 0})) return;
+    if (!cView.LockFxSurface(rFrame, FX_FLAGS)) return;
+    CVidVnt* pVnt = dynamic_cast<CVidVnt*>(pVidMode);
+    for (POSITION pos = m_particleList.GetHeadPosition(); pos != nullptr && pVnt != nullptr;) {
+        CPointParticle* p = m_particleList.GetNext(pos);
+        const BYTE aSaved[3] = {p->m_nRed, p->m_nGreen, p->m_nBlue};
+        const DWORD nRgb =
+            Shown(p->m_nRed | (static_cast<DWORD>(p->m_nGreen) << 8) | (static_cast<DWORD>(p->m_nBlue) << 16));
+        p->m_nRed = static_cast<BYTE>(nRgb);
+        p->m_nGreen = static_cast<BYTE>(nRgb >> 8);
+        p->m_nBlue = static_cast<BYTE>(nRgb >> 16);
+        pVnt->RenderParticleOnFx(p, m_rBounds, CPointParticle::STYLE_POINTS, 5);
+        p->m_nRed = aSaved[0];
+        p->m_nGreen = aSaved[1];
+        p->m_nBlue = aSaved[2];
+    }
+    cView.RenderClippingPolysOnFx(m_pos.x, m_pos.y, 0, POINT{0, 0}, m_rBounds, FALSE, FX_FLAGS);
+    cView.UnlockFxSurface(FX_FLAGS, nullptr, 0);
+    cView.BltFxToBack(nSurface, rFrame, ptDest.x, ptDest.y, 0, 0, FX_FLAGS);
 }
