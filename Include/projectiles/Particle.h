@@ -13,7 +13,46 @@
 #include "objects/GameObject.h"
 
 class C2DArray;
+class CGameArea;
 class CPointParticle;
+class CVidMode;
+
+// A blood fountain: a burst of falling drops that splash where they land.
+// The creature that bleeds owns it, updates it every tick until it answers
+// FALSE and draws it with itself.
+class CParticle {
+public:
+    static constexpr WORD BURST_FOUNTAIN = 7;
+    static constexpr LONG FULL_VELOCITY = 6000;
+    static constexpr LONG VELOCITY_INC = 50;
+
+    CParticle(CGameArea* pArea, LONG x, LONG y, LONG nHeight, WORD nHitDirection, WORD nBurstType, LONG nFrameHeight);
+    ~CParticle();
+    CParticle(const CParticle&) = delete;
+    CParticle& operator=(const CParticle&) = delete;
+
+    // One tick; whether any drop or splash remains.
+    BOOL Update();
+    void Render(CVidMode* pVidMode, INT nSurface);
+    // The drops of one fountain; their count.
+    int CreateFountain();
+
+    CGameArea* m_pArea;
+    CTypedPtrList<CPtrList, CPointParticle*> m_particleList;
+    CTypedPtrList<CPtrList, CPointParticle*> m_splashList;
+    POINT m_ptOrigin;
+    LONG m_nX;
+    LONG m_nY;
+    LONG m_nHeight;
+    SHORT m_nTick;
+    DWORD m_aColours[3];
+    RECT m_rBounds;
+    WORD m_nHitDirection;
+    WORD m_nDrawStyle;
+    WORD m_nBurstType;
+    LONG m_nFrameHeight;
+    BYTE m_bFlag;
+};
 
 class CGameSparkle : public CGameObject {
 public:

@@ -260,3 +260,152 @@ void CGameSparkle::Render(CGameArea* pArea, CVidMode* pVidMode, INT nSurface) {
     cView.UnlockFxSurface(FX_FLAGS, nullptr, 0);
     cView.BltFxToBack(nSurface, rFrame, ptDest.x, ptDest.y, 0, 0, FX_FLAGS);
 }
+
+// ---- The blood fountain ----
+
+namespace {
+
+// The effect surface the fountain is drawn through, less one pixel.
+constexpr LONG FOUNTAIN_W = 255;
+constexpr LONG FOUNTAIN_H = 63;
+constexpr int FOUNTAIN_DROPS_AT_LEAST = 30;
+
+}  // namespace
+
+CParticle::CParticle(CGameArea* pArea, LONG x, LONG y, LONG nHeight, WORD nHitDirection, WORD nBurstType,
+                     LONG nFrameHeight)
+    : m_pArea(pArea),
+      m_particleList(10),
+      m_splashList(10),
+      m_ptOrigin{x - (FOUNTAIN_W >> 1), y - nHeight - (FOUNTAIN_H >> 1)},
+      m_nX(x),
+      m_nY(y),
+      m_nHeight(nHeight),
+      m_nTick(0),
+      m_aColours{109 | (36 << 8), 159 | (42 << 8), 180 | (50 << 8) | (15 << 16)},
+      m_rBounds{std::max<LONG>(x - (FOUNTAIN_W >> 1), 0), std::max<LONG>(y - nHeight - (FOUNTAIN_H >> 1), 0),
+                x + (FOUNTAIN_W >> 1), y - nHeight + (FOUNTAIN_H >> 1)},
+      m_nHitDirection(nHitDirection),
+      m_nDrawStyle(CPointParticle::STYLE_DOTS),
+      m_nBurstType(nBurstType),
+      m_nFrameHeight(nFrameHeight),
+      m_bFlag(1) {
+    CreateFountain();
+}
+
+CParticle::~CParticle() {
+    while (!m_particleList.IsEmpty()) delete m_particleList.RemoveHead();
+    while (!m_splashList.IsEmpty()) delete m_splashList.RemoveHead();
+}
+
+int CParticle::CreateFountain() {
+    m_nDrawStyle = CPointParticle::STYLE_DOTS;
+    CPointParticle cTemplate;
+    cTemplate.m_nTrailLength = 1;
+    cTemplate.m_nStartTick = m_nTick;
+    const LONG nLow = m_nFrameHeight * 2048 / 10;
+    const LONG nHigh = m_nFrameHeight * 8192 / 10;
+    auto colour = [this, &cTemplate](int n) {
+        cTemplate.m_nRed = static_cast<BYTE>(m_aColours[n]);
+        cTemplate.m_nGreen = static_cast<BYTE>(m_aColours[n] >> 8);
+        cTemplate.m_nBlue = static_cast<BYTE>(m_aColours[n] >> 16);
+    };
+    int nMade = 0;
+    int nSum = 0;
+    while (nSum < FOUNTAIN_DROPS_AT_LEAST) {
+        LONG vx = rand() % (2 * FULL_VELOCITY) - FULL_VELOCITY;
+        LONG vy = rand() % (2 * FULL_VELOCITY) - FULL_VELOCITY;
+        const LONG z = nLow + (nHigh > nLow ? rand() % (nHigh - nLow) : 0);
+        const int n = rand() % 20;
+        cTemplate.m_nX = m_nX * 1024;
+        cTemplate.m_nY = m_nY * 4096 / 3;
+        cTemplate.m_nZ = z;
+        colour(rand() % 2);
+        m_particleList.AddTail(new CPointParticle(cTemplate));
+        nMade++;
+        for (int i = 0; i < n; i++) {
+            colour(rand() % 2);
+            cTemplate.m_nDX = vx;
+            cTemplate.m_nDY = (3 * vy) >> 2;
+            cTemplate.m_nDZ = rand() % 8000;
+            m_particleList.AddTail(new CPointParticle(cTemplate));
+            nMade++;
+            vx += VELOCITY_INC;
+            vy += VELOCITY_INC;
+        }
+        nSum += rand() % 5;
+    }
+    return nMade;
+}
+
+BOOL CParticle::Update() {
+    m_nTick++;
+    for (POSITION pos = m_splashList.GetHeadPosition(); pos != nullptr;) {
+        const POSITION posSplash = pos;
+        CPointParticle* p = m_splashList.GetNext(pos);
+        if (p->Step() == CPointParticle::STEP_DONE) {
+            m_splashList.RemoveAt(posSplash);
+            delete p;
+        }
+    }
+    for (POSITION pos = m_particleList.GetHeadPosition(); pos != nullptr;) {
+        const POSITION posDrop = pos;
+        CPointParticle* p = m_particleList.GetNext(pos);
+        if (p->m_nStartTick > m_nTick) break;
+        const BYTE nResult = p->Step();
+        if (nResult == CPointParticle::STEP_LANDED && p->m_bCopied == 0) {
+            CPointParticle* pSplash = new CPointParticle(*p);
+            pSplash->m_nZ = 0;
+            pSplash->m_nDY = (3 * p->m_nDY) >> 2;
+            pSplash->m_nDZ = (rand() % 4) * 1024 + 1024;
+            pSplash->m_nTrailLength = 2;
+            m_splashList.AddTail(pSplash);
+        } else if (nResult == CPointParticle::STEP_DONE) {
+            m_particleList.RemoveAt(posDrop);
+            delete p;
+        }
+    }
+    return !m_particleList.IsEmpty() || !m_splashList.IsEmpty();
+}
+
+void CParticle::Render(CVidMode* pVidMode, INT nSurface) {
+    constexpr DWORD FX_FLAGS = 0x101;
+    if (m_pArea == nullptr || (m_particleList.IsEmpty() && m_splashList.IsEmpty())) return;
+    CVantorel& cView = m_pArea->m_cVantorel;
+    LONG nViewX = 0, nViewY = 0;
+    cView.GetViewPosition(nViewX, nViewY);
+    const RECT rVisible = {nViewX, nViewY, nViewX + (cView.m_rViewport.right - cView.m_rViewport.left),
+                           nViewY + (cView.m_rViewport.bottom - cView.m_rViewport.top)};
+    RECT rMeet;
+    if (!IntersectRect(&rMeet, &m_rBounds, &rVisible)) return;
+    const RECT rFrame = {0, 0, m_rBounds.right - m_rBounds.left, m_rBounds.bottom - m_rBounds.top};
+    if (!cView.PrepareFxSurface(rFrame, FX_FLAGS, -1, POINT{0, 0}, POINT{0, 0})) return;
+    if (!cView.LockFxSurface(rFrame, FX_FLAGS)) return;
+    CVidVnt* pVnt = dynamic_cast<CVidVnt*>(pVidMode != nullptr ? pVidMode : cView.m_pVidMode);
+    const DWORD nLight = cView.m_rgbAreaLight;
+    auto draw = [&](CPointParticle* p, WORD nStyle, WORD nSize) {
+        const BYTE aSaved[3] = {p->m_nRed, p->m_nGreen, p->m_nBlue};
+        p->m_nRed = static_cast<BYTE>(p->m_nRed * (nLight & 0xFF) / 256);
+        p->m_nGreen = static_cast<BYTE>(p->m_nGreen * ((nLight >> 8) & 0xFF) / 256);
+        p->m_nBlue = static_cast<BYTE>(p->m_nBlue * ((nLight >> 16) & 0xFF) / 256);
+        pVnt->RenderParticleOnFx(p, m_rBounds, nStyle, nSize);
+        p->m_nRed = aSaved[0];
+        p->m_nGreen = aSaved[1];
+        p->m_nBlue = aSaved[2];
+    };
+    if (pVnt != nullptr) {
+        for (POSITION pos = m_splashList.GetHeadPosition(); pos != nullptr;) {
+            draw(m_splashList.GetNext(pos), CPointParticle::STYLE_POINTS, 5);
+        }
+        for (POSITION pos = m_particleList.GetHeadPosition(); pos != nullptr;) {
+            CPointParticle* p = m_particleList.GetNext(pos);
+            if (p->m_nStartTick > m_nTick) break;
+            const WORD nSize = m_nDrawStyle == CPointParticle::STYLE_DOTS ? static_cast<WORD>(rand() % 5 + 1) : 5;
+            draw(p, m_nDrawStyle, nSize);
+        }
+    }
+    const RECT rLowered = {m_rBounds.left, m_rBounds.top + m_nHeight, m_rBounds.right, m_rBounds.bottom + m_nHeight};
+    cView.RenderClippingPolysOnFx(m_nX, m_nY, -m_nHeight, POINT{0, 0}, rLowered, FALSE, FX_FLAGS);
+    cView.UnlockFxSurface(FX_FLAGS, nullptr, 0);
+    cView.BltFxToBack(nSurface, rFrame, m_ptOrigin.x, m_ptOrigin.y, 0, 0, FX_FLAGS);
+}

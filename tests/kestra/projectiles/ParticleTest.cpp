@@ -122,3 +122,31 @@ TEST_F(GameSparkleTest, RepeatingPuffsAndJets) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ParticleTest, AFountainFallsSplashesAndEmpties) {
+    CParticle c(nullptr, 300, 200, 40, 0, CParticle::BURST_FOUNTAIN, 80);
+    ASSERT_GE(c.m_particleList.GetCount(), 1);
+    const CPointParticle* pFirst = c.m_particleList.GetHead();
+    // The first drop of the first burst falls straight down.
+    EXPECT_EQ(pFirst->m_nDX, 0);
+    EXPECT_EQ(pFirst->m_nDY, 0);
+    EXPECT_EQ(pFirst->m_nDZ, 0);
+    EXPECT_EQ(pFirst->m_nX, 300 * 1024);
+    EXPECT_EQ(pFirst->m_nTrailLength, 1);
+    EXPECT_EQ(c.m_rBounds.left, 300 - 127);
+    EXPECT_EQ(c.m_rBounds.top, 200 - 40 - 31);
+    bool bSplashed = false;
+    int nTicks = 0;
+    while (c.Update() && nTicks < 2000) {
+        bSplashed = bSplashed || !c.m_splashList.IsEmpty();
+        nTicks++;
+    }
+    EXPECT_TRUE(bSplashed);
+    EXPECT_LT(nTicks, 2000);
+    EXPECT_TRUE(c.m_particleList.IsEmpty());
+    EXPECT_TRUE(c.m_splashList.IsEmpty());
+}
+
+}  // namespace
