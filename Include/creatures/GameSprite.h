@@ -734,3 +734,8 @@ private:
 // The speaker colours that creature names are shown in, by a creature's
 // colour byte.
 extern const DWORD g_nameColorTable[CGameSprite::NAME_COLOR_COUNT];
+
+// The facing 0..15 that looks from one point toward another (0 down the
+// screen, 4 to the left, 8 up, 12 to the right); 0 for equal points. The
+// points are taken as they are: callers undo the isometric squash.
+SHORT GetDirectionBetweenPoints(const POINT& ptFrom, const POINT& ptTo);

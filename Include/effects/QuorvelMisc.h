@@ -15,3 +15,62 @@ class CGameObject;
 // power, for a target type; timing 0, not dispellable.
 CGameEffect* CreateSpellProtectionOnConditionEffect(CGameObject* pSource, const CString& sSpell, LONG nCondition,
                                                     DWORD nDuration, BYTE nPower, BYTE nTarget);
+
+class CGameSprite;
+
+// The step of one of the 16 directions (0 down the screen, 4 left, 8 up,
+// 12 right). Any other direction is a programming error.
+POINT GetDirectionOffset(SHORT nDirection);
+// The point nDistance from ptStart along (dx, dy), truncated toward zero;
+// the start itself for a zero vector.
+POINT GetPointAlongVector(const POINT& ptStart, LONG dx, LONG dy, LONG nDistance);
+
+// A feedback line over the creature while effect texts are shown: by string
+// reference for value 0, else as the string's text followed by the value.
+// Nothing for string reference -1 or an empty text.
+void DisplayFeedbackWithValue(CGameSprite* pSprite, LONG nStrRef, LONG nValue);
+
+// Damage types: the upper 16 bits of a damage effect's parameter 2.
+constexpr LONG DAMAGE_TYPE_CRUSHING = 0;
+constexpr LONG DAMAGE_TYPE_ACID = 0x10000;
+constexpr LONG DAMAGE_TYPE_COLD = 0x20000;
+constexpr LONG DAMAGE_TYPE_ELECTRICITY = 0x40000;
+constexpr LONG DAMAGE_TYPE_FIRE = 0x80000;
+constexpr LONG DAMAGE_TYPE_PIERCING = 0x100000;
+constexpr LONG DAMAGE_TYPE_POISON = 0x200000;
+constexpr LONG DAMAGE_TYPE_MAGIC = 0x400000;
+constexpr LONG DAMAGE_TYPE_MISSILE = 0x800000;
+constexpr LONG DAMAGE_TYPE_SLASHING = 0x1000000;
+
+// Opcode 12, lasting, stamped; raised by the dealer's bonus for the damage
+// type when the dealer is a creature.
+CGameEffect* CreateDamageEffect(CGameObject* pSource, LONG nDamageType, LONG nDiceCount, LONG nDiceSize, LONG nAmount,
+                                BYTE nPower, DWORD nSaveType);
+CGameEffect* CreateMagicDamageEffect(CGameObject* pSource, LONG nDiceCount, LONG nDiceSize, LONG nAmount, BYTE nPower,
+                                     DWORD nSaveType);
+CGameEffect* CreateFireDamageEffect(CGameObject* pSource, LONG nDiceCount, LONG nDiceSize, LONG nAmount, BYTE nPower,
+                                    DWORD nSaveType);
+CGameEffect* CreateColdDamageEffect(CGameObject* pSource, LONG nDiceCount, LONG nDiceSize, LONG nAmount, BYTE nPower,
+                                    DWORD nSaveType);
+CGameEffect* CreateElectricityDamageEffect(CGameObject* pSource, LONG nDiceCount, LONG nDiceSize, LONG nAmount,
+                                           BYTE nPower, DWORD nSaveType);
+CGameEffect* CreateAcidDamageEffect(CGameObject* pSource, LONG nDiceCount, LONG nDiceSize, LONG nAmount, BYTE nPower,
+                                    DWORD nSaveType);
+CGameEffect* CreateCrushingDamageEffect(CGameObject* pSource, LONG nDiceCount, LONG nDiceSize, LONG nAmount,
+                                        BYTE nPower, DWORD nSaveType);
+// Raises a damage effect's flat amount by the creature's bonus percentage
+// for its damage type, counting the dice at half their product; other
+// effects and types without a bonus stay as they are.
+void AdjustDamageByTypeBonus(CGameSprite* pSprite, CGameEffect* pEffect);
+
+// Opcode 232: a colour fade on the creature it is given to, the colour in
+// bytes 1 to 3 of parameter 1 and the period in byte 2 of parameter 2;
+// lasting, not stamped.
+CGameEffect* CreateColorFadeEffect(BYTE nRed, BYTE nGreen, BYTE nBlue, BYTE nPeriod);
+
+// The sneak attack figures of a creature with a thief part.
+LONG GetSneakAttackDiceCount(CGameSprite* pSprite);
+inline LONG GetSneakAttackDieSize() { return 6; }
+inline LONG GetSneakAttackImmunityDuration() { return 420; }
+LONG GetSneakAttackEffectModifier(CGameSprite* pSprite);
+inline LONG GetSneakAttackPenaltyDuration() { return 70; }

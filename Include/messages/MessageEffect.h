@@ -1,6 +1,7 @@
 // Messages that carry effects.
 #pragma once
 
+#include "AfxList.h"
 #include "WinTypes.h"
 #include "messages/Message.h"
 
@@ -33,4 +34,41 @@ public:
 
     // Owned until Run hands it over.
     CGameEffect* m_pEffect;
+};
+
+// 'C' 105: a projectile's payload for its target, one 'C' 1 for each effect
+// in payload order, run together on the machine that controls the target.
+// It travels only as its parts do not yet: a target controlled elsewhere
+// receives nothing.
+class CMessageAddEffectList : public CMessage {
+public:
+    // Takes the messages of the list over, in order; the list is emptied.
+    CMessageAddEffectList(CTypedPtrList<CPtrList, CMessageAddEffect*>& lMessages, LONG sourceId, LONG targetId);
+    ~CMessageAddEffectList() override;
+    SHORT GetCommType() override { return COMM_TO_CONTROLLER; }
+    BYTE GetMsgSubType() override { return 105; }
+    void Run() override;
+
+    // Owned.
+    CTypedPtrList<CPtrList, CMessageAddEffect*> m_lMessages;
+};
+
+// 'C' 26: a projectile to build and fire from the source at the target, on
+// the machine that runs it, so that every machine flies the same one. It
+// travels only once its body does: so far it runs where it is posted.
+class CMessageFireProjectile : public CMessage {
+public:
+    CMessageFireProjectile(WORD nType, const POINT& ptTarget, SHORT nHeight, LONG sourceId, LONG targetId,
+                           DWORD nExtra);
+    SHORT GetCommType() override { return COMM_TO_CONTROLLER; }
+    BYTE GetMsgSubType() override { return 26; }
+    // Takes the source exclusively and fires from its area; nothing when the
+    // source is gone or in no area.
+    void Run() override;
+
+    // The projectile type index plus 1.
+    WORD m_nType;
+    POINT m_ptTarget;
+    SHORT m_nHeight;
+    DWORD m_nExtra;
 };

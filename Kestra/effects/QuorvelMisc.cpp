@@ -1,8 +1,14 @@
 #include "effects/QuorvelMisc.h"
 
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 
+#include "base/TkAssert.h"
+#include "creatures/GameSprite.h"
+#include "effects/EffectSupport.h"
 #include "effects/GameEffect.h"
+#include "messages/MessageDoor.h"
 #include "objects/GameObject.h"
 #include "res/TkResRef.h"
 
@@ -38,4 +44,163 @@ CGameEffect* CreateSpellProtectionOnConditionEffect(CGameObject* pSource, const 
     cEntry.targetType = nTarget;
     cEntry.durationType = static_cast<WORD>(CGameEffect::TIMING_DURATION);
     return Stamped(cEntry, pSource);
+}
+
+namespace {
+
+constexpr POINT DIRECTION_OFFSETS[16] = {{0, 20},    {-10, 18},  {-19, 14}, {-25, 8},  {-20, 0},  {-25, -8},
+                                         {-19, -14}, {-10, -18}, {0, -20},  {10, -18}, {19, -14}, {25, -8},
+                                         {20, 0},    {25, 8},    {19, 14},  {10, 18}};
+
+// Bit 8 of the feedback options also gates the effect texts.
+constexpr LONG FEEDBACK_EFFECT_TEXTS = 0x100;
+
+constexpr DWORD OPCODE_COLOR_FADE = 232;
+
+// The classes with a thief part, whose level is part 4.
+constexpr BYTE THIEF_PART = 4;
+BOOL HasThiefPart(const CGameSprite* pSprite) {
+    switch (pSprite->m_typeAI.GetClass()) {
+        case 4:
+        case 9:
+        case 10:
+        case 13:
+        case 15:
+            return TRUE;
+        default:
+            return FALSE;
+    }
+}
+
+}  // namespace
+
+POINT GetDirectionOffset(SHORT nDirection) {
+    if (nDirection < 0 || nDirection > 15) {
+        TK_ASSERT(FALSE);
+        return POINT{0, 0};
+    }
+    return DIRECTION_OFFSETS[nDirection];
+}
+
+POINT GetPointAlongVector(const POINT& ptStart, LONG dx, LONG dy, LONG nDistance) {
+    if (dx == 0 && dy == 0) return ptStart;
+    const double dLength2 = static_cast<double>(dx) * dx + static_cast<double>(dy) * dy;
+    const double s = std::sqrt(static_cast<double>(nDistance) * nDistance / dLength2);
+    return POINT{ptStart.x + static_cast<LONG>(dx * s), ptStart.y + static_cast<LONG>(dy * s)};
+}
+
+void DisplayFeedbackWithValue(CGameSprite* pSprite, LONG nStrRef, LONG nValue) {
+    if (nStrRef == -1 || (EffectSupport::FeedbackOptions() & FEEDBACK_EFFECT_TEXTS) == 0) return;
+    const LONG nId = pSprite->GetId();
+    if (nValue == 0) {
+        EffectSupport::Post(new CMessageDisplayTextRef(CMessageDisplayTextRef::SUBTYPE_DISPLAY, nId, nId,
+                                                       pSprite->GetNameRef(), nStrRef, pSprite->GetNameColor(),
+                                                       CGameEffect::TEXT_COLOR, -1));
+        return;
+    }
+    const CString sText = EffectSupport::FetchText(nStrRef);
+    if (sText.IsEmpty()) return;
+    CString sLine;
+    sLine.Format("%s (%d)", static_cast<LPCSTR>(sText), static_cast<int>(nValue));
+    EffectSupport::Post(new CMessageDisplayText(nId, nId, pSprite->GetName(), sLine, pSprite->GetNameColor(),
+                                                CGameEffect::TEXT_COLOR, -1, 0));
+}
+
+CGameEffect* CreateDamageEffect(CGameObject* pSource, LONG nDamageType, LONG nDiceCount, LONG nDiceSize, LONG nAmount,
+                                BYTE nPower, DWORD nSaveType) {
+    ITEM_EFFECT cEntry = ClearedEntry(static_cast<WORD>(CGameEffect::OPCODE_DAMAGE));
+    cEntry.dwFlags = nDamageType;
+    cEntry.numDice = nDiceCount;
+    cEntry.diceSize = nDiceSize;
+    cEntry.effectAmount = nAmount;
+    cEntry.spellLevel = nPower;
+    cEntry.savingThrow = nSaveType;
+    cEntry.targetType = 2;
+    cEntry.durationType = static_cast<WORD>(CGameEffect::TIMING_PERMANENT);
+    CGameEffect* pEffect = Stamped(cEntry, pSource);
+    if (pEffect != nullptr && pSource != nullptr && pSource->GetObjectType() == CGameObject::TYPE_SPRITE) {
+        AdjustDamageByTypeBonus(static_cast<CGameSprite*>(pSource), pEffect);
+    }
+    return pEffect;
+}
+
+#define QV_DAMAGE_BUILDER(NAME, TYPE)                                                                   \
+    CGameEffect* NAME(CGameObject* pSource, LONG nDiceCount, LONG nDiceSize, LONG nAmount, BYTE nPower, \
+                      DWORD nSaveType) {                                                                \
+        return CreateDamageEffect(pSource, TYPE, nDiceCount, nDiceSize, nAmount, nPower, nSaveType);    \
+    }
+QV_DAMAGE_BUILDER(CreateMagicDamageEffect, DAMAGE_TYPE_MAGIC)
+QV_DAMAGE_BUILDER(CreateFireDamageEffect, DAMAGE_TYPE_FIRE)
+QV_DAMAGE_BUILDER(CreateColdDamageEffect, DAMAGE_TYPE_COLD)
+QV_DAMAGE_BUILDER(CreateElectricityDamageEffect, DAMAGE_TYPE_ELECTRICITY)
+QV_DAMAGE_BUILDER(CreateAcidDamageEffect, DAMAGE_TYPE_ACID)
+QV_DAMAGE_BUILDER(CreateCrushingDamageEffect, DAMAGE_TYPE_CRUSHING)
+#undef QV_DAMAGE_BUILDER
+
+// The bonus percentages are kept in the order fire, cold, electricity, acid,
+// magic, poison, slashing, piercing, crushing, missile.
+void AdjustDamageByTypeBonus(CGameSprite* pSprite, CGameEffect* pEffect) {
+    if (pEffect->m_effectId != CGameEffect::OPCODE_DAMAGE) return;
+    int nSlot = -1;
+    switch (pEffect->m_dwFlags & static_cast<LONG>(0xFFFF0000)) {
+        case DAMAGE_TYPE_FIRE:
+            nSlot = 0;
+            break;
+        case DAMAGE_TYPE_COLD:
+            nSlot = 1;
+            break;
+        case DAMAGE_TYPE_ELECTRICITY:
+            nSlot = 2;
+            break;
+        case DAMAGE_TYPE_ACID:
+            nSlot = 3;
+            break;
+        case DAMAGE_TYPE_MAGIC:
+        case 0x10000000:
+            nSlot = 4;
+            break;
+        case DAMAGE_TYPE_POISON:
+            nSlot = 5;
+            break;
+        case DAMAGE_TYPE_SLASHING:
+            nSlot = 6;
+            break;
+        case DAMAGE_TYPE_PIERCING:
+            nSlot = 7;
+            break;
+        case DAMAGE_TYPE_CRUSHING:
+        case 0x8000000:
+            nSlot = 8;
+            break;
+        case DAMAGE_TYPE_MISSILE:
+            nSlot = 9;
+            break;
+        default:
+            return;
+    }
+    const LONG nBonus = pSprite->m_derivedStats.m_anDamageMods[nSlot];
+    if (nBonus == 0) return;
+    const LONG nBase = pEffect->m_effectAmount + pEffect->m_numDice * pEffect->m_diceSize / 2;
+    pEffect->m_effectAmount += nBonus * nBase / 100;
+}
+
+CGameEffect* CreateColorFadeEffect(BYTE nRed, BYTE nGreen, BYTE nBlue, BYTE nPeriod) {
+    ITEM_EFFECT cEntry = ClearedEntry(static_cast<WORD>(OPCODE_COLOR_FADE));
+    cEntry.effectAmount = static_cast<LONG>((static_cast<DWORD>(nRed) << 8) | (static_cast<DWORD>(nGreen) << 16) |
+                                            (static_cast<DWORD>(nBlue) << 24));
+    cEntry.dwFlags = static_cast<LONG>(static_cast<DWORD>(nPeriod) << 16);
+    cEntry.targetType = 2;
+    cEntry.durationType = static_cast<WORD>(CGameEffect::TIMING_PERMANENT);
+    return Stamped(cEntry, nullptr);
+}
+
+LONG GetSneakAttackDiceCount(CGameSprite* pSprite) {
+    if (!HasThiefPart(pSprite)) return 0;
+    return pSprite->m_derivedStats.GetClassLevel(pSprite->m_typeAI.GetClass(), THIEF_PART) / 4 + 1;
+}
+
+LONG GetSneakAttackEffectModifier(CGameSprite* pSprite) {
+    if (!HasThiefPart(pSprite)) return 0;
+    const LONG nLevel = pSprite->m_derivedStats.GetClassLevel(pSprite->m_typeAI.GetClass(), THIEF_PART);
+    return -((nLevel - 1) / 4);
 }

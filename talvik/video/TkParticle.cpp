@@ -30,7 +30,38 @@ CPointParticle::CPointParticle()
       m_nZ(0),
       m_nDX(0),
       m_nDY(0),
-      m_nDZ(0) {}
+      m_nDZ(0),
+      m_nStartTick(0),
+      m_wFlags(FLAGS_DEFAULT),
+      m_nLifetime(LIFETIME_UNLIMITED),
+      m_bCopied(0),
+      m_nGravity(CPOINTPARTICLE_GRAVITY) {
+    m_nZ = -1;
+}
+
+CPointParticle::CPointParticle(LONG x, LONG y, LONG z, LONG dx, LONG dy, LONG dz, DWORD nRgb, SHORT nTrail,
+                               LONG nGravity, WORD wFlags)
+    : m_nSteps(0),
+      m_nTrailLength(nTrail),
+      m_nRed(static_cast<BYTE>(nRgb)),
+      m_nGreen(static_cast<BYTE>(nRgb >> 8)),
+      m_nBlue(static_cast<BYTE>(nRgb >> 16)),
+      m_nX(x),
+      m_nY(y),
+      m_nZ(z),
+      m_nDX(dx),
+      m_nDY(dy),
+      m_nDZ(dz),
+      m_nStartTick(0),
+      m_wFlags(wFlags),
+      m_nLifetime(LIFETIME_UNLIMITED),
+      m_bCopied(0),
+      m_nGravity(nGravity) {}
+
+CPointParticle::CPointParticle(const CPointParticle& cOther) : CPointParticle() {
+    *this = cOther;
+    m_bCopied = 0;
+}
 
 void CPointParticle::Render3d(const RECT& rVisible, const RECT& rLocked, WORD nKind, WORD nSize) {
     CVidMode* pMode = g_pTalvik != nullptr ? g_pTalvik->GetCurrentVideoMode() : nullptr;

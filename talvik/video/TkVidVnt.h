@@ -108,6 +108,9 @@ public:
     // A particle's trail drawn where the back lock is (OpenGL road: with
     // OpenGL at the locked rectangle's place).
     BOOL RenderParticleOnBack(CPointParticle* pParticle, const RECT& rRect, WORD nKind, WORD nSize);
+    // A particle's trail drawn into the FX lock, whose first pixel stands
+    // for rRect's top left. FALSE when the lock has no memory.
+    BOOL RenderParticleOnFx(CPointParticle* pParticle, const RECT& rRect, WORD nKind, WORD nSize);
 
     // ---- The OpenGL road (TkVidVnt3d.cpp): fixed texture names stand for the
     // surfaces ----
@@ -139,6 +142,8 @@ private:
     // The background under an image, copied into the FX surface (mirrored
     // when the image is, so that the mirrored copy back restores it).
     void CopyBackToFx(POINT ptOrigin, const RECT& rFx, const RECT& rClip, DWORD dwFlags);
+    // The particle drawn into the open lock, rRect cut to the lock's size.
+    BOOL RenderParticleOnLock(CPointParticle* pParticle, const RECT& rRect, WORD nKind, WORD nSize);
     // The locked area as a clip, and a clip cut to it.
     RECT LockedArea() const;
     // Creates surface n with the first capabilities, then once in system memory.

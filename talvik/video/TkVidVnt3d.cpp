@@ -234,7 +234,5 @@ BOOL CVidVnt::RenderParticleOnBack(CPointParticle* pParticle, const RECT& rRect,
         pParticle->Render3d(rRect, m_rLockedRect, nKind, nSize);
         return TRUE;
     }
-    // The particle's own drawing into locked surfaces comes with the particle
-    // systems.
-    return FALSE;
+    return RenderParticleOnLock(pParticle, rRect, nKind, nSize);
 }

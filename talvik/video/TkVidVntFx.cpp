@@ -8,6 +8,7 @@
 #include "TkTalvik.h"
 #include "WinDebug.h"
 #include "base/TkAssert.h"
+#include "video/TkParticle.h"
 #include "video/TkVidFont.h"
 #include "video/TkVidGL.h"
 #include "video/TkVidPoly.h"
@@ -428,4 +429,21 @@ LPVOID CVidVnt::GetLockedPointer() {
 LONG CVidVnt::GetLockedPitch() {
     if (Is3d()) return VidScratchPitch(m_rLockedRect.right - m_rLockedRect.left);
     return m_SurfaceDesc.lpSurface != nullptr ? m_SurfaceDesc.lPitch : 0;
+}
+
+BOOL CVidVnt::RenderParticleOnFx(CPointParticle* pParticle, const RECT& rRect, WORD nKind, WORD nSize) {
+    if (pParticle == nullptr) return FALSE;
+    if (Is3d()) VidBindFxTexture3d();
+    return RenderParticleOnLock(pParticle, rRect, nKind, nSize);
+}
+
+// A rectangle wider or taller than the lock would let the trail write past
+// the locked memory.
+BOOL CVidVnt::RenderParticleOnLock(CPointParticle* pParticle, const RECT& rRect, WORD nKind, WORD nSize) {
+    if (!Is3d() && m_SurfaceDesc.lpSurface == nullptr) return FALSE;
+    const RECT rArea = LockedArea();
+    const RECT rClip = {rRect.left, rRect.top, rRect.left + std::min(rRect.right - rRect.left, rArea.right),
+                        rRect.top + std::min(rRect.bottom - rRect.top, rArea.bottom)};
+    pParticle->Render(static_cast<BYTE*>(GetLockedPointer()), GetLockedPitch(), rClip, nKind, nSize);
+    return TRUE;
 }

@@ -28,6 +28,7 @@
 #include "TalkWriter.h"
 #include "TextResWriter.h"
 #include "TileLayoutWriter.h"
+#include "VisualEffectWriter.h"
 #include "WaveWriter.h"
 #include "WorldMapWriter.h"
 
@@ -66,6 +67,8 @@ static const SBuildWriter s_aWriters[] = {
     {"dialog", CDialogWriter::WriteFromManifest, "a dialog of states and replies with their scripts"},
     {"effect", CEffectWriter::WriteFromManifest, "an effect file of one stored effect record"},
     {"effectlist", CEffectWriter::ListFromManifest, "a block of effect records, stored or as item entries"},
+    {"vef", CVisualEffectWriter::VefFromManifest, "a visual effect with its component tables"},
+    {"vvc", CVisualEffectWriter::VvcFromManifest, "an overlay of one or two cells"},
 };
 
 const SBuildWriter* CBuildRegistry::Find(const std::string& sKind) {

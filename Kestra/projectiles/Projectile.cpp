@@ -1,0 +1,268 @@
+#include "projectiles/Projectile.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "KestraTalvik.h"
+#include "animations/GameAnimationType.h"
+#include "base/TkAssert.h"
+#include "creatures/GameSprite.h"
+#include "effects/GameEffect.h"
+#include "game/VntGame.h"
+#include "messages/MessageEffect.h"
+#include "messages/MessageHandler.h"
+#include "net/TkNetwork.h"
+#include "objects/GameContainer.h"
+#include "objects/GameDoor.h"
+#include "objects/GameObjectArray.h"
+#include "objects/GameTrigger.h"
+#include "projectiles/VisualEffect.h"
+
+namespace {
+
+CGameObjectArray* Registry() {
+    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    return pGame != nullptr ? &pGame->m_cObjectArray : nullptr;
+}
+
+}  // namespace
+
+CProjectile::CProjectile()
+    : m_wProjectileType(0),
+      m_nSpeed(0),
+      m_sourceId(CGameObjectArray::INVALID_INDEX),
+      m_targetId(CGameObjectArray::INVALID_INDEX),
+      m_activateId(CGameObjectArray::INVALID_INDEX),
+      m_lEffects(10),
+      m_wSparkleColour(0),
+      m_ptExact{0, 0},
+      m_ptVelocity{0, 0},
+      m_ptDrift{0, 0},
+      m_ptRandomMin{0, 0},
+      m_ptRandomMax{0, 0},
+      m_bKeepTargetHeight(FALSE),
+      m_ptTarget{0, 0},
+      m_wDriftDecay(0),
+      m_bSparkleTrail(FALSE),
+      m_dwDrawFlags(0),
+      m_pFireArea(nullptr),
+      m_bFireSoundLoop(FALSE),
+      m_bArrivalSoundLoop(FALSE),
+      m_bUseHeight(0),
+      m_nHeightStart(0),
+      m_nHeightCurrent(0),
+      m_nDistanceSquaredStart(0),
+      m_ptAim{0, 0},
+      m_nPassCount(0),
+      m_visualEffectId(CGameObjectArray::INVALID_INDEX) {
+    memset(m_terrainTable, 0, sizeof(m_terrainTable));
+}
+
+CProjectile::~CProjectile() { ClearEffects(); }
+
+void CProjectile::Fire(CGameArea* /*pArea*/, LONG /*sourceId*/, LONG /*targetId*/, LONG /*x*/, LONG /*y*/,
+                       SHORT /*nHeight*/, BYTE /*nVariant*/) {}
+
+void CProjectile::AddEffect(CGameEffect* pEffect) {
+    pEffect->m_projectileType = m_wProjectileType;
+    m_lEffects.AddTail(pEffect);
+}
+
+void CProjectile::AddEffectIfHost(CGameEffect* pEffect) {
+    CNetwork* pNetwork = g_pKestraTalvik != nullptr ? &g_pKestraTalvik->cNetwork : nullptr;
+    if (pNetwork != nullptr && pNetwork->GetSessionOpen() && !pNetwork->GetSessionHosting()) {
+        delete pEffect;
+        return;
+    }
+    AddEffect(pEffect);
+}
+
+void CProjectile::ClearEffects() {
+    while (!m_lEffects.IsEmpty()) delete m_lEffects.RemoveHead();
+}
+
+SHORT CProjectile::GetTargetSize(CGameObject* pObject) const {
+    if (!m_bUseHeight) return 0;
+    return pObject->GetObjectType() == CGameObject::TYPE_SPRITE ? TARGET_SIZE_CREATURE : TARGET_SIZE_OBJECT;
+}
+
+SHORT CProjectile::GetDirection(LONG x, LONG y) const {
+    const POINT ptFrom = {m_pos.x, m_pos.y * 4 / 3};
+    const POINT ptTo = {x, y * 4 / 3};
+    return GetDirectionBetweenPoints(ptFrom, ptTo);
+}
+
+void CProjectile::PlaySound(const CResRef& cName, BOOL bLoop, BOOL bKeepPlaying) {
+    m_sound.Stop();
+    if (cName.IsEmpty()) return;
+    if (m_sound.m_resWave.GetResRef().IsNotEqual(cName)) m_sound.m_resWave.SetResRef(cName, TRUE, FALSE);
+    if (bLoop) m_sound.SetLooping(TRUE);
+    if (bKeepPlaying) m_sound.SetKeepPlayingOnDestroy(TRUE);
+    m_sound.SetChannel(SOUND_CHANNEL, m_pFireArea);
+    m_sound.PlayAtPosition(m_pos.x, m_pos.y, 0, FALSE);
+}
+
+void CProjectile::OnArrival() {
+    CGameObjectArray* pObjects = Registry();
+    if (pObjects == nullptr) return;
+    constexpr BYTE T = CGameObjectArray::THREAD_ASYNCH;
+    if (m_activateId != CGameObjectArray::INVALID_INDEX) {
+        CGameObject* pObject = nullptr;
+        if (pObjects->GetDenyWaiting(m_activateId, T, &pObject) == CGameObjectArray::SUCCESS) {
+            // Only projectiles name one another here.
+            if (CProjectile* pWaiting = dynamic_cast<CProjectile*>(pObject)) pWaiting->Activate();
+            pObjects->ReleaseDeny(m_activateId, T);
+        }
+    }
+    PlaySound(m_arrivalSound, m_bArrivalSoundLoop, TRUE);
+    if (m_visualEffectId != CGameObjectArray::INVALID_INDEX) {
+        const LONG nId = m_visualEffectId;
+        CGameObject* pObject = nullptr;
+        if (pObjects->GetDenyWaiting(nId, T, &pObject) == CGameObjectArray::SUCCESS) {
+            pObjects->ReleaseDeny(nId, T);
+            if (CVisualEffect* pEffect = dynamic_cast<CVisualEffect*>(pObject)) pEffect->Remove();
+            m_visualEffectId = CGameObjectArray::INVALID_INDEX;
+        }
+    }
+    ApplyEffectsToTarget();
+    RemoveFromArea();
+    UnregisterAndDelete();
+}
+
+void CProjectile::RemoveSelf() {
+    RemoveFromArea();
+    UnregisterAndDelete();
+}
+
+// Waits out another thread's share rather than leaving a removed projectile
+// registered with nobody left to delete it.
+void CProjectile::UnregisterAndDelete() {
+    CGameObjectArray* pObjects = Registry();
+    if (pObjects == nullptr || m_id == CGameObjectArray::INVALID_INDEX) return;
+    if (pObjects->DeleteWaiting(m_id, CGameObjectArray::THREAD_ASYNCH, nullptr) == CGameObjectArray::SUCCESS) {
+        delete this;
+    }
+}
+
+void CProjectile::ApplyEffectsToTarget() {
+    CGameObjectArray* pObjects = Registry();
+    if (pObjects == nullptr) return;
+    constexpr BYTE T = CGameObjectArray::THREAD_ASYNCH;
+    CGameObject* pTarget = nullptr;
+    if (pObjects->GetShareWaiting(m_targetId, T, &pTarget) != CGameObjectArray::SUCCESS) return;
+    BOOL bRefused = (pTarget->GetObjectType() & CGameObject::TYPE_AIBASE) == 0;
+    if (!bRefused && pTarget->GetObjectType() == CGameObject::TYPE_SPRITE) {
+        const CGameSprite* pSprite = static_cast<const CGameSprite*>(pTarget);
+        bRefused = pSprite->m_derivedStats.m_cImmunitiesProjectile.OnList(m_wProjectileType);
+    }
+    if (bRefused) {
+        ClearEffects();
+    } else if (!m_lEffects.IsEmpty()) {
+        CTypedPtrList<CPtrList, CMessageAddEffect*> lMessages;
+        while (!m_lEffects.IsEmpty()) {
+            lMessages.AddTail(new CMessageAddEffect(m_lEffects.RemoveHead(), m_sourceId, m_targetId));
+        }
+        g_pKestraTalvik->m_cMessageHandler.AddMessage(new CMessageAddEffectList(lMessages, m_sourceId, m_targetId),
+                                                      FALSE);
+    }
+    pObjects->ReleaseShare(m_targetId, T);
+}
+
+void CProjectile::GetLaunchPoint(LONG objectId, POINT& pt, BOOL bFacing) {
+    CGameObjectArray* pObjects = Registry();
+    if (pObjects == nullptr) return;
+    constexpr BYTE T = CGameObjectArray::THREAD_ASYNCH;
+    CGameObject* pObject = nullptr;
+    if (pObjects->GetShare(objectId, T, &pObject) != CGameObjectArray::SUCCESS) return;
+    switch (pObject->GetObjectType()) {
+        case CGameObject::TYPE_NONE:
+        case CGameObject::TYPE_AIBASE:
+        case CGameObject::TYPE_SOUND:
+        case CGameObject::TYPE_SPAWNING:
+        case CGameObject::TYPE_STATIC:
+        case CGameObject::TYPE_SPRITE:
+        case CGameObject::TYPE_OBJITEM:
+            pt = *pObject->GetPos();
+            break;
+        case CGameObject::TYPE_CONTAINER:
+            pt = static_cast<CGameContainer*>(pObject)->m_ptTrapLaunch;
+            break;
+        case CGameObject::TYPE_DOOR: {
+            const CGameDoor* pDoor = static_cast<CGameDoor*>(pObject);
+            pt.x = static_cast<WORD>(pDoor->m_ptTrapLaunchX);
+            pt.y = static_cast<WORD>(pDoor->m_ptTrapLaunchY);
+            break;
+        }
+        case CGameObject::TYPE_TRIGGER:
+            pt = static_cast<CGameTrigger*>(pObject)->m_ptTrapLaunch;
+            break;
+        default:
+            TK_ASSERT(FALSE);
+            break;
+    }
+    if (bFacing && pObject->GetObjectType() == CGameObject::TYPE_SPRITE) {
+        CGameSprite* pSprite = static_cast<CGameSprite*>(pObject);
+        TK_ASSERT(pSprite->m_animation.m_animation != nullptr);
+        const RECT& rSelect = pSprite->m_animation.GetSelectionRect();
+        const LONG a = rSelect.right;
+        const LONG b = rSelect.bottom;
+        const LONG nA = static_cast<SHORT>(a * a);
+        const LONG nB = static_cast<SHORT>(b * b);
+        const LONG r = nA + nB != 0 ? static_cast<LONG>(std::sqrt(static_cast<double>((nA * nB) / (nA + nB)))) : 0;
+        switch (pSprite->m_nDirection) {
+            case 0:
+            case 1:
+                pt.y += b >> 1;
+                break;
+            case 2:
+            case 3:
+                pt.x -= 2 * r;
+                pt.y += 2 * r;
+                break;
+            case 4:
+            case 5:
+                pt.x -= 2 * a;
+                pt.y += 1;
+                break;
+            case 6:
+            case 7:
+                pt.x -= 2 * r;
+                pt.y -= 2 * r;
+                break;
+            case 8:
+            case 9:
+                pt.y -= 2 * b;
+                break;
+            case 10:
+            case 11:
+                pt.x += 2 * r;
+                pt.y -= 2 * r;
+                break;
+            case 12:
+            case 13:
+                pt.x += 2 * a;
+                pt.y += 1;
+                break;
+            case 14:
+            case 15:
+                pt.x += 2 * r;
+                pt.y += 2 * r;
+                break;
+            default:
+                TK_ASSERT(FALSE);
+                break;
+        }
+    }
+    pObjects->ReleaseShare(objectId, T);
+}
+
+// Never placed nor registered, so nobody else will delete it.
+void CProjectileInstant::Fire(CGameArea* pArea, LONG sourceId, LONG targetId, LONG /*x*/, LONG /*y*/, SHORT /*nHeight*/,
+                              BYTE /*nVariant*/) {
+    m_targetId = targetId;
+    m_sourceId = sourceId;
+    m_pFireArea = pArea;
+    m_activateId = CGameObjectArray::INVALID_INDEX;
+    OnArrival();
+    delete this;
+}

@@ -1,0 +1,451 @@
+#include <cmath>
+#include <cstring>
+
+#include "KestraTalvik.h"
+#include "WinDebug.h"
+#include "base/TkAssert.h"
+#include "base/TkReader.h"
+#include "creatures/GameSprite.h"
+#include "game/VntGame.h"
+#include "objects/GameObjectArray.h"
+#include "projectiles/VisualEffect.h"
+#include "res/types/TkResText.h"
+#include "video/image/TkVidCell.h"
+
+namespace {
+
+constexpr BYTE T = CGameObjectArray::THREAD_ASYNCH;
+constexpr DWORD VEF_HEADER_SIZE = 0x24;
+constexpr DWORD VVC_NAMES_AT = 0x08;
+
+CGameObjectArray* Registry() {
+    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    return pGame != nullptr ? &pGame->m_cObjectArray : nullptr;
+}
+
+constexpr BYTE OVERLAY_TERRAIN[16] = {255, 5, 5, 5, 5, 5, 5, 5, 5, 5, 255, 5, 5, 255, 5, 5};
+constexpr BYTE EFFECT_TERRAIN[16] = {255, 5, 5, 5, 5, 5, 5, 5, 255, 5, 255, 5, 255, 255, 255, 5};
+
+// sin and cos of the 16 facings in thousandths.
+constexpr LONG SINE[16] = {0, 383, 707, 924, 1000, 924, 707, 383, 0, -383, -707, -924, -1000, -924, -707, -383};
+LONG Cosine(LONG nFacing) { return SINE[(nFacing + 4) & 15]; }
+
+CResRef NormalName(CReader& r) {
+    BYTE a[8] = {};
+    r.ReadBytes(a, sizeof(a));
+    CResRef c(a);
+    c.Normalize();
+    return c;
+}
+
+// The facing from one point to another with the squash undone; the facing
+// shown when the points are the same.
+LONG GetFacingBetweenPoints(const POINT& ptFrom, const POINT& ptTo, LONG nShown) {
+    if (ptFrom.x == ptTo.x && ptFrom.y == ptTo.y) return nShown;
+    return GetDirectionBetweenPoints(POINT{ptFrom.x, ptFrom.y * 4 / 3}, POINT{ptTo.x, ptTo.y * 4 / 3});
+}
+
+}  // namespace
+
+// ---- The overlay ----
+
+CVEFVidCell::CVEFVidCell()
+    : m_dwDisplayFlags(0),
+      m_dwUnused1(0),
+      m_dwStateFlags(0),
+      m_dwUnused2(0),
+      m_nOffsetX(0),
+      m_nOffsetY(0),
+      m_dwOffsetFlags(0),
+      m_nFrameRate(FRAME_RATE_DEFAULT),
+      m_nFacingCount(1),
+      m_nFacingStart(0),
+      m_dwFacingMode(0),
+      m_nHeight(0),
+      m_nLightWidth(0),
+      m_nLightHeight(0),
+      m_nLightIntensity(0),
+      m_nDuration(-1),
+      m_pCell1(nullptr),
+      m_pCell2(nullptr),
+      m_bDone(FALSE),
+      m_nFacing(0) {
+    memcpy(m_terrainTable, OVERLAY_TERRAIN, sizeof(m_terrainTable));
+}
+
+// An overlay that cannot be unregistered is waited for: its owner holds
+// the only way back to it.
+CVEFVidCell::~CVEFVidCell() {
+    RemoveFromArea();
+    CGameObjectArray* pObjects = Registry();
+    if (pObjects != nullptr && m_id != CGameObjectArray::INVALID_INDEX) {
+        const BYTE nResult = pObjects->DeleteWaiting(m_id, T, nullptr);
+        if (nResult != CGameObjectArray::SUCCESS) PlatformLogOnce("Overlay %d was not registered", m_id);
+    }
+    delete m_pCell1;
+    delete m_pCell2;
+}
+
+// The rule of frame steps divides by the rate and by 30 less it, so a rate
+// outside 1 to 29 runs at the default.
+CVEFVidCell* CVEFVidCell::FromData(const BYTE* pData, DWORD nSize, const CResRef& cName) {
+    if (pData == nullptr || nSize < VVC_SIZE) {
+        PlatformLogOnce("Overlay %s of %u bytes is too short; not shown", static_cast<LPCSTR>(cName.GetResRefString()),
+                        nSize);
+        return nullptr;
+    }
+    CVEFVidCell* p = new CVEFVidCell();
+    CReader r(pData, nSize);
+    r.Seek(VVC_NAMES_AT);
+    p->m_cResMain = NormalName(r);
+    p->m_cResSecond = NormalName(r);
+    DWORD aValues[11] = {};
+    for (DWORD& n : aValues) r.ReadDword(n);
+    p->m_dwDisplayFlags = aValues[0];
+    p->m_dwUnused1 = aValues[1];
+    p->m_dwStateFlags = aValues[2];
+    p->m_dwUnused2 = aValues[3];
+    p->m_nOffsetX = static_cast<LONG>(aValues[4]);
+    p->m_nOffsetY = static_cast<LONG>(aValues[5]);
+    p->m_dwOffsetFlags = aValues[6];
+    p->m_nFrameRate = static_cast<LONG>(aValues[7]);
+    p->m_nFacingCount = static_cast<LONG>(aValues[8]);
+    p->m_nFacingStart = static_cast<LONG>(aValues[9]);
+    p->m_dwFacingMode = aValues[10];
+    p->m_cResBitmap = NormalName(r);
+    DWORD aLight[4] = {};
+    for (DWORD& n : aLight) r.ReadDword(n);
+    p->m_nHeight = static_cast<LONG>(aLight[0]);
+    p->m_nLightWidth = static_cast<LONG>(aLight[1]);
+    p->m_nLightHeight = static_cast<LONG>(aLight[2]);
+    p->m_nLightIntensity = aLight[3];
+    if (p->m_nFrameRate <= 0 || p->m_nFrameRate >= 30) {
+        PlatformLogOnce("Overlay %s runs at frame rate %d; shown at %d", static_cast<LPCSTR>(cName.GetResRefString()),
+                        static_cast<int>(p->m_nFrameRate), static_cast<int>(FRAME_RATE_DEFAULT));
+        p->m_nFrameRate = FRAME_RATE_DEFAULT;
+    }
+    p->m_nFacing = p->m_nFacingStart & 15;
+    p->m_cResName = cName;
+    if (p->m_cResBitmap.IsValid()) p->m_dwStateFlags |= STATE_BITMAP_PALETTE;
+    if (p->m_cResMain.IsValid()) p->m_pCell1 = new CVidCell(p->m_cResMain);
+    if (p->m_cResSecond.IsValid()) p->m_pCell2 = new CVidCell(p->m_cResSecond);
+    return p;
+}
+
+BOOL CVEFVidCell::Place(CGameArea* pArea, const POINT& pt, LONG nHeight, BYTE nListType, LONG nOwnerCount) {
+    if (m_nDuration > 0) m_nDuration += nOwnerCount;
+    CGameObjectArray* pObjects = Registry();
+    if (pObjects == nullptr || pObjects->Add(&m_id, this) != CGameObjectArray::SUCCESS) {
+        delete this;
+        return FALSE;
+    }
+    if (pArea != nullptr)
+        AddToArea(pArea, pt, nHeight, nListType);
+    else
+        m_pos = pt;
+    return TRUE;
+}
+
+void CVEFVidCell::UpdateFacing(const POINT& ptOwner, const POINT& ptOwnerPrevious, const POINT& ptOwnerDestination,
+                               LONG nFacing) {
+    if (m_dwFacingMode & FACE_TOWARD_DESTINATION) {
+        m_nFacing = GetFacingBetweenPoints(m_pos, ptOwnerDestination, m_nFacing);
+    } else if (m_dwFacingMode & FACE_AS_GIVEN) {
+        m_nFacing = nFacing & 15;
+    } else {
+        m_nFacing = GetFacingBetweenPoints(ptOwnerPrevious, ptOwner, m_nFacing);
+    }
+}
+
+POINT CVEFVidCell::Turn(const POINT& pt, LONG nFacing) {
+    const LONG s = SINE[nFacing & 15];
+    const LONG c = Cosine(nFacing & 15);
+    return POINT{(c * pt.x - s * pt.y) / 1000, (s * pt.x + c * pt.y) / 1000};
+}
+
+void CVEFVidCell::UpdatePosition(const POINT& ptOwner) {
+    POINT ptOffset = {m_nOffsetX, m_nOffsetY};
+    if (m_dwOffsetFlags & 0x1) ptOffset = Turn(ptOffset, m_nFacing);
+    m_pos = POINT{ptOwner.x + ptOffset.x, ptOwner.y + ptOffset.y};
+}
+
+BOOL CVEFVidCell::AdvanceFrame(LONG nTick) {
+    const LONG f = m_nFrameRate;
+    BOOL bAdvance = FALSE;
+    if (f <= 15) {
+        bAdvance = nTick % (30 / f) == 0;
+    } else {
+        bAdvance = nTick % (30 / (30 - f)) != 0;
+    }
+    if (bAdvance) {
+        if (!(m_dwStateFlags & STATE_LOOP) && (m_pCell1 == nullptr || m_pCell1->IsLastFrame())) m_bDone = TRUE;
+        if (m_pCell1 != nullptr) m_pCell1->NextFrame();
+        if (m_pCell2 != nullptr) m_pCell2->NextFrame();
+    }
+    if (m_nDuration > 0 && nTick > m_nDuration) m_bDone = TRUE;
+    return bAdvance;
+}
+
+SHORT CVEFVidCell::GetSequenceForFacing(LONG nFacing) const {
+    LONG nSequence = m_nFacingCount == 16 ? nFacing : nFacing & ~1;
+    if ((m_dwDisplayFlags & DISPLAY_MIRROR_X) && nSequence > 8) nSequence = 16 - nSequence;
+    if (m_dwDisplayFlags & DISPLAY_MIRROR_Y) {
+        if (nSequence >= 5 && nSequence <= 8)
+            nSequence = 8 - nSequence;
+        else if (nSequence >= 9 && nSequence <= 11)
+            nSequence = 24 - nSequence;
+    }
+    return static_cast<SHORT>(nSequence);
+}
+
+void CVEFVidCell::SetFacing(LONG nFacing) {
+    if (m_nFacingCount != 1 && nFacing != m_nFacing && (m_nFacingCount == 8 || m_nFacingCount == 16)) {
+        const SHORT nSequence = GetSequenceForFacing(nFacing);
+        if (m_pCell1 != nullptr) m_pCell1->SetSequence(nSequence);
+        if (m_pCell2 != nullptr) m_pCell2->SetSequence(nSequence);
+    }
+    m_nFacing = nFacing;
+}
+
+CVEFVidCell* CResHandleVVC::CreateVidCell() {
+    BYTE* pData = Demand();
+    if (pData == nullptr) {
+        Release();
+        return nullptr;
+    }
+    CVEFVidCell* p = CVEFVidCell::FromData(pData, m_pRes->GetResSizeActual(), GetResRef());
+    Release();
+    return p;
+}
+
+// ---- The visual effect ----
+
+CVisualEffect::CVisualEffect()
+    : m_nHeaderValue1(0),
+      m_nSpeed(-1),
+      m_nHeaderValue3(-1),
+      m_nOffsetX(0),
+      m_nOffsetY(0),
+      m_nOffsetDecay(0),
+      m_dwFlags(0),
+      m_lComponents(10),
+      m_ptDestination{0, 0},
+      m_nValue(CGameObjectArray::INVALID_INDEX),
+      m_ptExact{0, 0},
+      m_ptPrevious{0, 0},
+      m_nUpdateCount(0),
+      m_nFacing(0),
+      m_ptStep{0, 0} {
+    memcpy(m_terrainTable, EFFECT_TERRAIN, sizeof(m_terrainTable));
+    m_AIUpdateMask = 0;
+}
+
+CVisualEffect::~CVisualEffect() {
+    CGameObjectArray* pObjects = Registry();
+    for (POSITION pos = m_lChildren.GetHeadPosition(); pos != nullptr && pObjects != nullptr;) {
+        const POSITION posChild = pos;
+        const LONG nId = m_lChildren.GetNext(pos);
+        CGameObject* pChild = nullptr;
+        if (pObjects->GetDenyWaiting(nId, T, &pChild) != CGameObjectArray::SUCCESS) continue;
+        m_lChildren.RemoveAt(posChild);
+        pObjects->ReleaseDeny(nId, T);
+        delete pChild;
+    }
+    while (!m_lComponents.IsEmpty()) delete m_lComponents.RemoveHead();
+    RemoveFromArea();
+}
+
+// Both tables must lie inside the bytes: their offsets and counts come from
+// the file.
+CVisualEffect* CVisualEffect::FromData(const BYTE* pData, DWORD nSize) {
+    if (pData == nullptr || nSize < VEF_HEADER_SIZE) {
+        PlatformLogOnce("Visual effect of %u bytes is too short; not shown", nSize);
+        return nullptr;
+    }
+    CReader r(pData, nSize);
+    r.Seek(0x08);
+    DWORD aHeader[7] = {};
+    for (DWORD& n : aHeader) r.ReadDword(n);
+    for (int nTable = 0; nTable < 2; nTable++) {
+        const uint64_t nEnd =
+            aHeader[2 * nTable] + static_cast<uint64_t>(aHeader[2 * nTable + 1]) * CVEFComponent::SIZE;
+        if (aHeader[2 * nTable + 1] != 0 && nEnd > nSize) {
+            PlatformLogOnce("Visual effect table %d at %u with %u components lies past its %u bytes; not shown",
+                            nTable + 1, aHeader[2 * nTable], aHeader[2 * nTable + 1], nSize);
+            return nullptr;
+        }
+    }
+    CVisualEffect* p = new CVisualEffect();
+    for (int nTable = 0; nTable < 2; nTable++) {
+        r.Seek(aHeader[2 * nTable]);
+        for (DWORD i = 0; i < aHeader[2 * nTable + 1]; i++) {
+            CVEFComponent* c = new CVEFComponent();
+            for (DWORD& n : c->m_aHead) r.ReadDword(n);
+            c->m_cResRef = NormalName(r);
+            for (DWORD& n : c->m_aValues) r.ReadDword(n);
+            p->m_lComponents.AddTail(c);
+        }
+    }
+    p->m_nHeaderValue1 = static_cast<LONG>(aHeader[4]);
+    p->m_nSpeed = static_cast<LONG>(aHeader[5]);
+    p->m_nHeaderValue3 = static_cast<LONG>(aHeader[6]);
+    return p;
+}
+
+CVisualEffect* CResHandleVEF::CreateVisualEffect() {
+    BYTE* pData = Demand();
+    if (pData == nullptr) {
+        Release();
+        return nullptr;
+    }
+    CVisualEffect* p = CVisualEffect::FromData(pData, m_pRes->GetResSizeActual());
+    Release();
+    return p;
+}
+
+LONG CVisualEffect::CreateFromResource(const CResRef& cName, CGameArea* pArea, const POINT& pt, LONG nValue,
+                                       const POINT& ptDestination, LONG nHeight) {
+    const POINT ptTo = ptDestination.x == -1 && ptDestination.y == -1 ? pt : ptDestination;
+    CResRef cUpper = cName;
+    cUpper.Normalize();
+    if (cUpper.IsEmpty()) return CGameObjectArray::INVALID_INDEX;
+    CResHandleVEF cHolder;
+    cHolder.SetResRef(cUpper, FALSE, FALSE);
+    if (cHolder.GetRes() == nullptr) return CGameObjectArray::INVALID_INDEX;
+    CVisualEffect* p = cHolder.CreateVisualEffect();
+    if (p == nullptr) return CGameObjectArray::INVALID_INDEX;
+    p->m_nValue = nValue;
+    p->m_ptDestination = ptTo;
+    if (!p->Place(pArea, pt, nHeight, CGameObject::LIST_FRONT)) return CGameObjectArray::INVALID_INDEX;
+    return p->GetId();
+}
+
+BOOL CVisualEffect::Place(CGameArea* pArea, const POINT& pt, LONG nHeight, BYTE nListType) {
+    CGameObjectArray* pObjects = Registry();
+    if (pObjects == nullptr || pObjects->Add(&m_id, this) != CGameObjectArray::SUCCESS) {
+        delete this;
+        return FALSE;
+    }
+    if (pArea != nullptr)
+        AddToArea(pArea, pt, nHeight, nListType);
+    else
+        m_pos = pt;
+    m_ptExact = POINT{pt.x * 1024, (pt.y * 4 / 3) * 1024};
+    m_ptPrevious = pt;
+    return TRUE;
+}
+
+void CVisualEffect::MoveToward(const POINT& ptTo) {
+    m_nFacing = GetFacingBetweenPoints(m_pos, ptTo, m_nFacing);
+    const LONGLONG dx = ptTo.x - m_pos.x;
+    const LONGLONG dy = ptTo.y * 4 / 3 - m_pos.y * 4 / 3;
+    const LONGLONG nReach = static_cast<LONGLONG>(m_nSpeed) + 1;
+    if (dx * dx + (16 * dy * dy) / 9 <= nReach * nReach) return;
+    const LONGLONG d = static_cast<LONGLONG>(std::sqrt(static_cast<double>(dx * dx + dy * dy)) + 0.5);
+    const POINT ptTurned = CVEFVidCell::Turn(POINT{m_nOffsetX, m_nOffsetY}, m_nFacing);
+    if (d == 0) {
+        m_ptStep = POINT{1, 1};
+    } else {
+        m_ptStep = POINT{static_cast<LONG>(dx * 1024 * m_nSpeed / d) + ptTurned.x,
+                         static_cast<LONG>(dy * 1024 * m_nSpeed / d) + ptTurned.y};
+    }
+    m_ptExact.x += m_ptStep.x;
+    m_ptExact.y += m_ptStep.y;
+    auto decay = [this](LONG& n) {
+        if (n > m_nOffsetDecay)
+            n -= m_nOffsetDecay;
+        else if (n < -m_nOffsetDecay)
+            n += m_nOffsetDecay;
+        else
+            n = 0;
+    };
+    decay(m_nOffsetX);
+    decay(m_nOffsetY);
+    m_pos = POINT{m_ptExact.x >> 10, (m_ptExact.y * 3 / 4) >> 10};
+}
+
+void CVisualEffect::DeleteChild(POSITION pos, LONG nId) {
+    m_lChildren.RemoveAt(pos);
+    CGameObjectArray* pObjects = Registry();
+    CGameObject* pChild = nullptr;
+    if (pObjects != nullptr && pObjects->GetShare(nId, T, &pChild) == CGameObjectArray::SUCCESS) delete pChild;
+}
+
+void CVisualEffect::AIUpdate() {
+    MoveToward(m_ptDestination);
+    CGameObjectArray* pObjects = Registry();
+    for (POSITION pos = m_lChildren.GetHeadPosition(); pos != nullptr && pObjects != nullptr;) {
+        const POSITION posChild = pos;
+        const LONG nId = m_lChildren.GetNext(pos);
+        CGameObject* pObject = nullptr;
+        if (pObjects->GetDenyWaiting(nId, T, &pObject) != CGameObjectArray::SUCCESS) continue;
+        CVEFVidCell* pChild = static_cast<CVEFVidCell*>(pObject);
+        BOOL bDelete = (pChild->m_dwStateFlags & CVEFVidCell::STATE_FINISHED) != 0;
+        if (!bDelete) {
+            pChild->UpdateFacing(m_pos, m_ptPrevious, m_ptDestination, 0);
+            pChild->UpdatePosition(m_pos);
+            if ((m_dwFlags & 0x1) && (pChild->m_dwStateFlags & CVEFVidCell::STATE_FOLLOW_HEIGHT)) {
+                pChild->m_posZ = m_posZ;
+            }
+            pChild->AdvanceFrame(m_nUpdateCount);
+            bDelete = pChild->m_bDone;
+        }
+        pObjects->ReleaseDeny(nId, T);
+        if (bDelete) DeleteChild(posChild, nId);
+    }
+    m_nUpdateCount++;
+    m_ptPrevious = m_pos;
+}
+
+BOOL CVisualEffect::AddVVC(const CResRef& cName) {
+    CGameObjectArray* pObjects = Registry();
+    if (pObjects == nullptr) return FALSE;
+    for (POSITION pos = m_lChildren.GetHeadPosition(); pos != nullptr;) {
+        CGameObject* pObject = nullptr;
+        if (pObjects->GetShare(m_lChildren.GetNext(pos), T, &pObject) != CGameObjectArray::SUCCESS) continue;
+        CVEFVidCell* pChild = static_cast<CVEFVidCell*>(pObject);
+        if (!pChild->m_cResName.IsNotEqual(cName) && (pChild->m_dwStateFlags & CVEFVidCell::STATE_FINISHED)) {
+            pChild->m_dwStateFlags &= ~CVEFVidCell::STATE_FINISHED;
+            return TRUE;
+        }
+    }
+    CResHandleVVC cHolder;
+    cHolder.SetResRef(cName, FALSE, FALSE);
+    CVEFVidCell* pChild = cHolder.CreateVidCell();
+    if (pChild == nullptr) return FALSE;
+    const POINT pt = {m_pos.x + pChild->m_nOffsetX, m_pos.y + pChild->m_nOffsetY};
+    if (pChild->Place(m_pArea, pt, pChild->m_nHeight, 0, m_nUpdateCount)) m_lChildren.AddTail(pChild->GetId());
+    return FALSE;
+}
+
+void CVisualEffect::RemoveVVC(const CResRef& cName) {
+    CGameObjectArray* pObjects = Registry();
+    if (pObjects == nullptr) return;
+    for (POSITION pos = m_lChildren.GetHeadPosition(); pos != nullptr;) {
+        const POSITION posChild = pos;
+        const LONG nId = m_lChildren.GetNext(pos);
+        CGameObject* pObject = nullptr;
+        if (pObjects->GetShare(nId, T, &pObject) != CGameObjectArray::SUCCESS) continue;
+        if (!static_cast<CVEFVidCell*>(pObject)->m_cResName.IsNotEqual(cName)) {
+            DeleteChild(posChild, nId);
+            return;
+        }
+    }
+}
+
+void CVisualEffect::FinishVVCs() {
+    CGameObjectArray* pObjects = Registry();
+    if (pObjects == nullptr) return;
+    for (POSITION pos = m_lChildren.GetHeadPosition(); pos != nullptr;) {
+        CGameObject* pObject = nullptr;
+        if (pObjects->GetShare(m_lChildren.GetNext(pos), T, &pObject) != CGameObjectArray::SUCCESS) continue;
+        static_cast<CVEFVidCell*>(pObject)->m_dwStateFlags |= CVEFVidCell::STATE_FINISHED;
+    }
+}
+
+void CVisualEffect::Remove() {
+    RemoveFromArea();
+    CGameObjectArray* pObjects = Registry();
+    if (pObjects == nullptr || m_id == CGameObjectArray::INVALID_INDEX) return;
+    if (pObjects->DeleteWaiting(m_id, T, nullptr) == CGameObjectArray::SUCCESS) delete this;
+}

@@ -1,0 +1,126 @@
+// The point particle's motion, and its trail drawn straight into locked
+// pixel memory at 16, 24 and 32 bits.
+#include <algorithm>
+
+#include "TkTalvik.h"
+#include "video/TkParticle.h"
+#include "video/TkVidMode.h"
+
+namespace {
+
+// The fall undone by each step back of a drawn trail, whatever the
+// particle's own gravity.
+constexpr LONG TRAIL_GRAVITY = 1024;
+
+POINT ScreenPoint(LONG x, LONG y, LONG z) {
+    const LONGLONG nScreenY = ((3 * static_cast<LONGLONG>(y)) >> 2) - z;
+    return {x >> CPOINTPARTICLE_SHIFT, static_cast<LONG>(nScreenY >> CPOINTPARTICLE_SHIFT)};
+}
+
+// One pixel, skipped outside the clip.
+template <int BYTES>
+inline void Plot(BYTE* pBits, LONG nPitch, const RECT& rClip, LONG x, LONG y, DWORD nPixel) {
+    if (x < rClip.left || x >= rClip.right || y < rClip.top || y >= rClip.bottom) return;
+    BYTE* p = pBits + static_cast<ptrdiff_t>(y - rClip.top) * nPitch + static_cast<ptrdiff_t>(x - rClip.left) * BYTES;
+    if constexpr (BYTES == 2) {
+        *reinterpret_cast<WORD*>(p) = static_cast<WORD>(nPixel);
+    } else if constexpr (BYTES == 3) {
+        p[0] = static_cast<BYTE>(nPixel);
+        p[1] = static_cast<BYTE>(nPixel >> 8);
+        p[2] = static_cast<BYTE>(nPixel >> 16);
+    } else {
+        *reinterpret_cast<DWORD*>(p) = nPixel;
+    }
+}
+
+template <int BYTES>
+void PlotDot(BYTE* pBits, LONG nPitch, const RECT& rClip, POINT pt, WORD nSize, DWORD nPixel) {
+    Plot<BYTES>(pBits, nPitch, rClip, pt.x, pt.y, nPixel);
+    // Sizes past 5 come from data: they get the centre alone.
+    if (nSize < 2 || nSize > 5) return;
+    Plot<BYTES>(pBits, nPitch, rClip, pt.x, pt.y - 1, nPixel);
+    if (nSize >= 3) Plot<BYTES>(pBits, nPitch, rClip, pt.x - 1, pt.y, nPixel);
+    if (nSize >= 4) Plot<BYTES>(pBits, nPitch, rClip, pt.x + 1, pt.y, nPixel);
+    if (nSize >= 5) Plot<BYTES>(pBits, nPitch, rClip, pt.x, pt.y + 1, nPixel);
+}
+
+}  // namespace
+
+BYTE CPointParticle::Step() {
+    const BOOL bExpired = m_nLifetime == 0;
+    m_nLifetime--;
+    if (bExpired) return STEP_DONE;
+    LONG nNewDZ;
+    if (m_wFlags & FLAG_CONSTANT_FALL) {
+        m_nZ = std::max<LONG>(m_nZ - m_nGravity, 0);
+        nNewDZ = 0;
+    } else {
+        nNewDZ = m_nDZ - m_nGravity;
+        m_nZ = std::max<LONG>(m_nZ + nNewDZ, 0);
+    }
+    if (m_nZ > 0) {
+        m_nSteps++;
+        m_nX += m_nDX;
+        m_nY += m_nDY;
+        m_nDZ = nNewDZ;
+        return STEP_MOVING;
+    }
+    if (m_nTrailLength != 0) {
+        m_nTrailLength--;
+        return STEP_LANDED;
+    }
+    return STEP_DONE;
+}
+
+void CPointParticle::Render(BYTE* pBits, LONG nPitch, const RECT& rClip, WORD nStyle, WORD nSize) {
+    CVidMode* pMode = g_pTalvik != nullptr ? g_pTalvik->GetCurrentVideoMode() : nullptr;
+    if (pMode == nullptr || pBits == nullptr || nStyle > STYLE_DOTS) return;
+    const WORD nDepth = g_pTalvik->cVideo.Is3dAccelerated() ? 32 : g_pTalvik->cVideo.GetBitsPerPixels();
+    if (nDepth != 16 && nDepth != 24 && nDepth != 32) return;
+    const DWORD nRgb = m_nRed | (static_cast<DWORD>(m_nGreen) << 8) | (static_cast<DWORD>(m_nBlue) << 16);
+    const DWORD nPixel = pMode->RGBToPixel(nRgb);
+    const int nPoints = std::max(0, std::min<int>(m_nSteps, m_nTrailLength)) + 1;
+    LONG x = m_nX, y = m_nY, z = m_nZ, h = m_nDZ;
+    auto stepBack = [&]() {
+        x -= m_nDX;
+        y -= m_nDY;
+        z -= h;
+        h += TRAIL_GRAVITY;
+    };
+    if (nStyle == STYLE_LINES) {
+        const RECT rLineClip = {rClip.left, rClip.top, rClip.right - 1, rClip.bottom - 1};
+        for (int i = 0; i < nPoints; i++) {
+            const POINT ptFrom = ScreenPoint(x, y, z);
+            stepBack();
+            const POINT ptTo = ScreenPoint(x, y, z);
+            switch (nDepth) {
+                case 16:
+                    pMode->DrawLine16(ptTo.x, ptTo.y, ptFrom.x, ptFrom.y, pBits, nPitch / 2, rLineClip, nPixel, FALSE);
+                    break;
+                case 24:
+                    pMode->DrawLine24(ptTo.x, ptTo.y, ptFrom.x, ptFrom.y, pBits, nPitch, rLineClip, nPixel, FALSE);
+                    break;
+                default:
+                    pMode->DrawLine32(ptTo.x, ptTo.y, ptFrom.x, ptFrom.y, pBits, nPitch / 4, rLineClip, nPixel, FALSE);
+                    break;
+            }
+        }
+        return;
+    }
+    const WORD nDotSize = nStyle == STYLE_POINTS ? 1 : nSize;
+    for (int i = 0; i < nPoints; i++) {
+        const POINT pt = ScreenPoint(x, y, z);
+        switch (nDepth) {
+            case 16:
+                PlotDot<2>(pBits, nPitch, rClip, pt, nDotSize, nPixel);
+                break;
+            case 24:
+                PlotDot<3>(pBits, nPitch, rClip, pt, nDotSize, nPixel);
+                break;
+            default:
+                PlotDot<4>(pBits, nPitch, rClip, pt, nDotSize, nPixel);
+                break;
+        }
+        stepBack();
+    }
+}

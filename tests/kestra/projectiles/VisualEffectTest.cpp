@@ -1,0 +1,219 @@
+// Visual effects and their overlays: the files as the builder writes them
+// and damaged, the frame and facing rules, movement toward a destination,
+// and overlays added, restarted, finished and removed by name.
+#include <memory>
+
+#include <nlohmann/json.hpp>
+
+#include "VisualEffectWriter.h"
+#include "areas/AreaFileTestSupport.h"
+#include "objects/GameObjectArray.h"
+#include "projectiles/VisualEffect.h"
+
+namespace {
+
+std::vector<uint8_t> Vef(const nlohmann::json& j) {
+    std::vector<uint8_t> a;
+    std::string sError;
+    EXPECT_TRUE(CVisualEffectWriter::VefFromJson(j, a, sError)) << sError;
+    return a;
+}
+
+std::vector<uint8_t> Vvc(const nlohmann::json& j) {
+    std::vector<uint8_t> a;
+    std::string sError;
+    EXPECT_TRUE(CVisualEffectWriter::VvcFromJson(j, a, sError)) << sError;
+    return a;
+}
+
+nlohmann::json VfxSource(const std::string& sName) {
+    std::ifstream cIn(std::string(QV_SOURCE_DIR) + "/data/vfx/" + sName + ".json");
+    std::stringstream ss;
+    ss << cIn.rdbuf();
+    return nlohmann::json::parse(ss.str());
+}
+
+std::unique_ptr<CVEFVidCell> Overlay(const nlohmann::json& j) {
+    const std::vector<uint8_t> a = Vvc(j);
+    return std::unique_ptr<CVEFVidCell>(CVEFVidCell::FromData(a.data(), static_cast<DWORD>(a.size()), CResRef("Q")));
+}
+
+TEST(VisualEffectFileTest, TablesMustLieInsideTheFile) {
+    const nlohmann::json cSample = VfxSource("QTRAIL");
+    struct SCase {
+        const char* szName;
+        nlohmann::json cChange;
+        bool bRead;
+    };
+    const SCase aCases[] = {
+        {"as written", nlohmann::json::object(), true},
+        {"the second table past the end", {{"tableAt", {0x24, 0x10000}}}, false},
+        {"a count past the end", {{"counts", {1, 2}}}, false},
+        {"a count that overflows", {{"counts", {0x7FFFFFFF, 1}}}, false},
+        {"cut in the last component", {{"truncate", 0x24 + 224 + 100}}, false},
+        {"cut in the header", {{"truncate", 0x20}}, false},
+        {"empty tables anywhere", {{"tableAt", {0xFFFFFFF0LL, 0x7FFFFFFF}}, {"counts", {0, 0}}}, true},
+    };
+    for (const SCase& c : aCases) {
+        nlohmann::json j = cSample;
+        j.update(c.cChange);
+        const std::vector<uint8_t> a = Vef(j);
+        std::unique_ptr<CVisualEffect> p(CVisualEffect::FromData(a.data(), static_cast<DWORD>(a.size())));
+        EXPECT_EQ(p != nullptr, c.bRead) << c.szName;
+    }
+    const std::vector<uint8_t> a = Vef(cSample);
+    std::unique_ptr<CVisualEffect> p(CVisualEffect::FromData(a.data(), static_cast<DWORD>(a.size())));
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->m_nSpeed, 20);
+    EXPECT_EQ(p->m_nHeaderValue1, 1);
+    ASSERT_EQ(p->m_lComponents.GetCount(), 2);
+    EXPECT_TRUE(p->m_lComponents.GetHead()->m_cResRef.IsEqualText("QGLOW"));
+    EXPECT_EQ(p->m_lComponents.GetTail()->m_aValues[0], 30u);
+    EXPECT_EQ(p->m_AIUpdateMask, 0);
+}
+
+TEST(VisualEffectFileTest, OverlaysReadTheirFieldsAndAFrameRateThatWorks) {
+    const nlohmann::json cSample = VfxSource("QGLOW");
+    std::unique_ptr<CVEFVidCell> p = Overlay(cSample);
+    ASSERT_NE(p, nullptr);
+    EXPECT_TRUE(p->m_cResMain.IsEqualText("SKULANIM"));
+    EXPECT_EQ(p->m_cResMain.GetData()[0], 'S');
+    EXPECT_NE(p->m_pCell1, nullptr);
+    EXPECT_NE(p->m_pCell2, nullptr);
+    EXPECT_EQ(p->m_nOffsetY, -4);
+    EXPECT_EQ(p->m_nHeight, 12);
+    EXPECT_EQ(p->m_dwStateFlags & CVEFVidCell::STATE_BITMAP_PALETTE, 0u);
+    EXPECT_EQ(p->m_nDuration, -1);
+
+    struct SCase {
+        LONG nRate, nKept;
+    };
+    for (const SCase& c : {SCase{15, 15}, SCase{20, 20}, SCase{29, 29}, SCase{1, 1}, SCase{0, 15}, SCase{30, 15},
+                           SCase{45, 15}, SCase{-3, 15}}) {
+        nlohmann::json j = cSample;
+        j["frameRate"] = c.nRate;
+        EXPECT_EQ(Overlay(j)->m_nFrameRate, c.nKept) << c.nRate;
+    }
+    nlohmann::json jBitmap = cSample;
+    jBitmap["bitmap"] = "qpal";
+    std::unique_ptr<CVEFVidCell> pBitmap = Overlay(jBitmap);
+    EXPECT_TRUE(pBitmap->m_cResBitmap.IsEqualText("QPAL"));
+    EXPECT_NE(pBitmap->m_dwStateFlags & CVEFVidCell::STATE_BITMAP_PALETTE, 0u);
+    for (size_t nLength : {size_t(0), size_t(8), size_t(0x5B)}) {
+        nlohmann::json j = cSample;
+        j["truncate"] = nLength;
+        const std::vector<uint8_t> a = Vvc(j);
+        EXPECT_EQ(CVEFVidCell::FromData(a.data(), static_cast<DWORD>(a.size()), CResRef("Q")), nullptr) << nLength;
+    }
+}
+
+TEST(VisualEffectFileTest, FramesFollowTheRateAndSequencesTheFacing) {
+    std::unique_ptr<CVEFVidCell> p = Overlay({{"state", 9}});
+    struct SRate {
+        LONG nRate;
+        const char* szAdvances;  // ticks 0 to 8
+    };
+    for (const SRate& c :
+         {SRate{15, "101010101"}, SRate{20, "011011011"}, SRate{10, "100100100"}, SRate{5, "100000100"}}) {
+        p->m_nFrameRate = c.nRate;
+        std::string s;
+        for (LONG t = 0; t < 9; t++) s += p->AdvanceFrame(t) ? '1' : '0';
+        EXPECT_EQ(s, c.szAdvances) << c.nRate;
+    }
+    struct SFacing {
+        LONG nCount;
+        DWORD dwDisplay;
+        LONG nFacing;
+        SHORT nSequence;
+    };
+    const SFacing aFacings[] = {
+        {16, 0x20, 10, 14}, {16, 0x20, 6, 2},  {16, 0x30, 10, 2}, {8, 0x10, 11, 6},
+        {16, 0x00, 13, 13}, {8, 0x00, 13, 12}, {16, 0x10, 12, 4},
+    };
+    for (const SFacing& c : aFacings) {
+        p->m_nFacingCount = c.nCount;
+        p->m_dwDisplayFlags = c.dwDisplay;
+        EXPECT_EQ(p->GetSequenceForFacing(c.nFacing), c.nSequence)
+            << c.nCount << "/" << c.dwDisplay << "/" << c.nFacing;
+    }
+    // A non-looping overlay ends once its first cell has shown its last frame.
+    std::unique_ptr<CVEFVidCell> pOnce = Overlay({{"state", 8}});
+    pOnce->AdvanceFrame(1);
+    EXPECT_FALSE(pOnce->m_bDone);
+    pOnce->AdvanceFrame(2);
+    EXPECT_TRUE(pOnce->m_bDone);
+}
+
+class VisualEffectTest : public AreaFileTest {
+protected:
+    CGameObjectArray& Objects() { return Game()->m_cObjectArray; }
+    CVisualEffect* Effect(LONG nId) {
+        CGameObject* p = nullptr;
+        EXPECT_EQ(Objects().GetShare(nId, CGameObjectArray::THREAD_ASYNCH, &p), CGameObjectArray::SUCCESS);
+        return static_cast<CVisualEffect*>(p);
+    }
+    void SetUp() override {
+        AreaFileTest::SetUp();
+        AddResource("QTRAIL.VEF", Vef(VfxSource("QTRAIL")));
+        AddResource("QGLOW.VVC", Vvc(VfxSource("QGLOW")));
+    }
+};
+
+TEST_F(VisualEffectTest, AnEffectMovesTowardItsDestinationAndStopsWithinReach) {
+    EXPECT_EQ(CVisualEffect::CreateFromResource(CResRef("QNONE"), nullptr, POINT{10, 10}, 0, POINT{-1, -1}, 0),
+              CGameObjectArray::INVALID_INDEX);
+    struct SCase {
+        POINT ptDestination;
+        POINT ptAfter;
+    };
+    // Speed 20 from (100, 100): a destination is within reach while
+    // dx^2 + 16 dy'^2 / 9 <= 21^2, dy' the difference of y * 4 / 3. A step
+    // moves 20 pixels in the unsquashed plane, y shown at three quarters.
+    for (const SCase& c : {SCase{{-1, -1}, {100, 100}}, SCase{{120, 100}, {100, 100}}, SCase{{121, 100}, {100, 100}},
+                           SCase{{200, 100}, {120, 99}}, SCase{{100, 115}, {100, 114}}}) {
+        const LONG nId =
+            CVisualEffect::CreateFromResource(CResRef("qtrail"), nullptr, POINT{100, 100}, 7, c.ptDestination, 0);
+        ASSERT_NE(nId, CGameObjectArray::INVALID_INDEX);
+        CVisualEffect* p = Effect(nId);
+        EXPECT_EQ(p->m_nValue, 7);
+        p->AIUpdate();
+        EXPECT_EQ(p->m_pos.x, c.ptAfter.x) << c.ptDestination.x << "," << c.ptDestination.y;
+        EXPECT_EQ(p->m_pos.y, c.ptAfter.y) << c.ptDestination.x << "," << c.ptDestination.y;
+        EXPECT_EQ(p->m_nUpdateCount, 1);
+        p->Remove();
+        CGameObject* pGone = nullptr;
+        EXPECT_NE(Objects().GetShare(nId, CGameObjectArray::THREAD_ASYNCH, &pGone), CGameObjectArray::SUCCESS);
+    }
+}
+
+TEST_F(VisualEffectTest, OverlaysAreAddedRestartedFinishedAndRemovedByName) {
+    const LONG nId = CVisualEffect::CreateFromResource(CResRef("QTRAIL"), nullptr, POINT{50, 60}, 0, POINT{-1, -1}, 0);
+    ASSERT_NE(nId, CGameObjectArray::INVALID_INDEX);
+    CVisualEffect* p = Effect(nId);
+    const CResRef cGlow("QGLOW");
+    EXPECT_FALSE(p->AddVVC(cGlow));
+    ASSERT_EQ(p->m_lChildren.GetCount(), 1);
+    const LONG nChild = p->m_lChildren.GetHead();
+    CGameObject* pObject = nullptr;
+    ASSERT_EQ(Objects().GetShare(nChild, CGameObjectArray::THREAD_ASYNCH, &pObject), CGameObjectArray::SUCCESS);
+    EXPECT_EQ(pObject->m_pos.y, 56);
+    // A running copy does not stop a second one.
+    EXPECT_FALSE(p->AddVVC(cGlow));
+    EXPECT_EQ(p->m_lChildren.GetCount(), 2);
+    p->FinishVVCs();
+    EXPECT_TRUE(p->AddVVC(cGlow));
+    EXPECT_EQ(p->m_lChildren.GetCount(), 2);
+    // The next update takes away the copy still finished.
+    p->AIUpdate();
+    EXPECT_EQ(p->m_lChildren.GetCount(), 1);
+    p->RemoveVVC(cGlow);
+    EXPECT_EQ(p->m_lChildren.GetCount(), 0);
+    EXPECT_FALSE(p->AddVVC(CResRef("QNONE")));
+    EXPECT_EQ(p->m_lChildren.GetCount(), 0);
+    p->AddVVC(cGlow);
+    const LONG nLast = p->m_lChildren.GetHead();
+    p->Remove();
+    EXPECT_NE(Objects().GetShare(nLast, CGameObjectArray::THREAD_ASYNCH, &pObject), CGameObjectArray::SUCCESS);
+}
+
+}  // namespace
