@@ -878,7 +878,7 @@ private:
     SHORT ChooseAttackSequence();
     // The path's steps.
     void QueueRequest(CSearchRequest* pRequest);
-    BOOL ReplaceHeldRequest(BOOL bRandomDelay);
+    BOOL ReplaceHeldRequest();
     void ServiceSearchRequest();
     void EndPath();
     void SearchAgainAfterBlock();

@@ -165,7 +165,7 @@ BOOL CGameSprite::SetPath(LONG* pPath, SHORT nPath) {
 
 // A fresh copy of a request takes the place of one the thread holds, which
 // is left to it marked stale; FALSE without memory for the copy.
-BOOL CGameSprite::ReplaceHeldRequest(BOOL bRandomDelay) {
+BOOL CGameSprite::ReplaceHeldRequest() {
     CSearchRequest* pCopy = new (std::nothrow) CSearchRequest(*m_currentSearchRequest);
     if (pCopy == nullptr) return FALSE;
     m_currentSearchRequest->m_serviceState = CSearchRequest::STATE_STALE;
@@ -190,7 +190,7 @@ void CGameSprite::ServiceSearchRequest() {
         } else if (pRequest->m_bFromStartPoint != 0) {
             // The walk reached the end of its partial path while the rest
             // is still searched in the background: it is wanted now.
-            const BOOL bCopied = ReplaceHeldRequest(FALSE);
+            const BOOL bCopied = ReplaceHeldRequest();
             cLock.Unlock();
             if (bCopied) {
                 SubmitSearchRequest(m_currentSearchRequest, FALSE, QUEUE_URGENT);
@@ -272,7 +272,7 @@ void CGameSprite::SearchAgainAfterBlock() {
     CSingleLock cLock(&pGame->m_searchRequestLock, TRUE);
     AssertNotStale(m_currentSearchRequest);
     if (HeldByThread(m_currentSearchRequest)) {
-        const BOOL bCopied = ReplaceHeldRequest(TRUE);
+        const BOOL bCopied = ReplaceHeldRequest();
         cLock.Unlock();
         if (!bCopied) {
             m_currentSearchRequest = nullptr;

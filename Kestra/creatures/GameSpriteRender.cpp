@@ -160,8 +160,8 @@ void CGameSprite::DrawBody(const SDrawState& d, const POINT& ptAt, DWORD dwFlags
 void CGameSprite::RenderMirrorImage(int n, const SDrawState& d) {
     const POINT pt = {m_pos.x + MIRROR_OFFSETS[n].x, m_pos.y + MIRROR_OFFSETS[n].y};
     CGameArea* pArea = d.pArea;
-    const POINT ptClamped = {std::max(0L, std::min(static_cast<long>(pt.x), static_cast<long>(pArea->GetWidth() - 1))),
-                             std::max(0L, std::min(static_cast<long>(pt.y), static_cast<long>(pArea->GetHeight() - 1)))};
+    const POINT ptClamped = {std::max<LONG>(0, std::min<LONG>(pt.x, pArea->GetWidth() - 1)),
+                             std::max<LONG>(0, std::min<LONG>(pt.y, pArea->GetHeight() - 1))};
     SHORT nCode = 0;
     const BYTE nCost = pArea->m_cSearchBitmap.GetCost({ptClamped.x / 16, ptClamped.y / 12}, m_terrainTable, nCode, FALSE);
     if (nCost == 255 && nCode != TERRAIN_EDGE) return;
