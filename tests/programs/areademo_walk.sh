@@ -15,10 +15,9 @@ if [ "${1:-}" = "--inner" ]; then
   game_start "$demo" demo.out demo.err AR0100
   game_wait_log "Area demo: showing AR0100" demo.err "the demo did not show its area"
   game_wait_log "Area demo: party " demo.err "no party was formed"
-  game_wait_log "Area demo: walk to 136,390" demo.err "the member asked for no path"
-
   # The door's script may hold the door locked for a while: the click is
-  # given again until the member beside it has opened it.
+  # given again until the member beside it has opened it. Only then does
+  # the member ask for its path.
   for _ in $(seq 1 120); do
     grep -q "Area demo: door Door_South open" demo.err && break
     "$xclick" "$win" 310 245
@@ -26,6 +25,7 @@ if [ "${1:-}" = "--inner" ]; then
   done
   grep -q "Area demo: door Door_South open" demo.err || { echo "the door never opened"; cat demo.err; exit 1; }
 
+  game_wait_log "Area demo: walk to 136,390" demo.err "the member asked for no path"
   GAME_WAIT=180 game_wait_log "Area demo: walking" demo.err "no path reached the member"
   demo_shot ScrnShot/qvorl000.bmp
   GAME_WAIT=240 game_wait_log "Area demo: arrived at 136,390" demo.err "the member never arrived"

@@ -29,8 +29,8 @@
 // it.
 //
 // For the tests, QV_DEMO_WALK=X,Y has the party member ask for a path to
-// that point whenever it stands without one short of it ("Area demo: walk
-// to X,Y"), logging "Area demo: walking" when a path arrives, "Area demo:
+// that point, once a door of the area has been seen open, whenever it
+// stands without one short of it ("Area demo: walk to X,Y"), logging "Area demo: walking" when a path arrives, "Area demo:
 // member at X,Y" at each eighth cell it enters and "Area demo: arrived at
 // X,Y" in the point's cell.
 #include <algorithm>
@@ -235,7 +235,8 @@ private:
     void WalkForTheTest() {
         static const char* s_szWalk = getenv("QV_DEMO_WALK");
         CVntGame* pGame = g_pKestraTalvik->GetObjectGame();
-        if (s_szWalk == nullptr || m_bArrived || pGame->m_nCharacters == 0) return;
+        // A test opens the way first, with the member still beside the door.
+        if (s_szWalk == nullptr || m_bArrived || !m_bDoorSeenOpen || pGame->m_nCharacters == 0) return;
         int x = 0;
         int y = 0;
         if (sscanf(s_szWalk, "%d,%d", &x, &y) != 2) return;
@@ -270,6 +271,7 @@ private:
         pGame->m_cObjectArray.ReleaseDeny(nId, CGameObjectArray::THREAD_ASYNCH);
     }
     BOOL m_bArrived = FALSE;
+    BOOL m_bDoorSeenOpen = FALSE;
     BOOL m_bWalking = FALSE;
     POINT m_ptLastCell = {-1, -1};
     LONG m_nCells = 0;
@@ -405,6 +407,7 @@ private:
                                 (dwState & CGameDoor::FLAG_OPEN) != 0 ? "open" : "closed",
                                 (dwState & CGameDoor::FLAG_LOCKED) != 0 ? "locked" : "unlocked");
                     m_aDoorStates[nDoor] = dwState;
+                    if ((dwState & CGameDoor::FLAG_OPEN) != 0) m_bDoorSeenOpen = TRUE;
                 }
                 nDoor++;
             } else if (pObject->GetObjectType() == CGameObject::TYPE_SPRITE && nRecruit == -1) {
