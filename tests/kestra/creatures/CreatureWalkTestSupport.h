@@ -12,6 +12,7 @@
 #include "creatures/GameSprite.h"
 #include "game/VntGame.h"
 #include "objects/GameMarkerList.h"
+#include "objects/GameObjectArray.h"
 
 // One body drawn: where, with which flags and alpha.
 struct SDrawn {
@@ -136,11 +137,19 @@ public:
         CSingleLock lock(&m_pMarkers->m_critSect, TRUE);
         return m_pMarkers->m_lstIds.Find(nId) != nullptr;
     }
-    // Runs the creature's tick n times as the area's pass would, the clock
-    // moving one tick each.
+    // Runs the creature's tick n times as the area's pass would, holding it
+    // exclusively against the search thread, the clock moving one tick each.
     void Tick(CGameSprite* p, int n = 1) {
+        CGameObjectArray& cObjects = Game()->m_cObjectArray;
         for (int i = 0; i < n; i++) {
+            CGameObject* pHeld = nullptr;
+            BYTE nResult;
+            do {
+                nResult = cObjects.GetDeny(p->m_id, CGameObjectArray::THREAD_ASYNCH, &pHeld);
+            } while (nResult == CGameObjectArray::SHARED);
+            const LONG nId = p->m_id;
             p->AIUpdate();
+            if (nResult == CGameObjectArray::SUCCESS) cObjects.ReleaseDeny(nId, CGameObjectArray::THREAD_ASYNCH);
             Game()->m_worldTime.m_gameTime++;
         }
     }
