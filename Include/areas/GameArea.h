@@ -341,6 +341,14 @@ public:
     BYTE m_nAreaIndex;
     // Party members in the area; PARTY_NOT_COUNTED while nobody counts.
     BYTE m_nCharacters;
+    // Creatures that count themselves while they are here: those that see
+    // in the dark where it is dark, those made by spawning, and the enemies
+    // the party sees now.
+    BYTE m_nInfravisionCount = 0;
+    BYTE m_nSpawnedCreatures = 0;
+    SHORT m_nVisibleEnemies = 0;
+    // Set while the area's spawning makes creatures.
+    BOOL m_bSpawning = FALSE;
     BYTE m_bLoaded;
     CResRef m_resRef;
     // The tile layout, while the area is loaded; the view holds its demand.

@@ -62,6 +62,13 @@
 #define CGAMESPRITE_BASESTATS_SCRIPTS 584
 #define CGAMESPRITE_BASESTATS_HOME_SET 702
 #define CGAMESPRITE_BASESTATS_REMOVE_PENDING 724
+// The home point (16-bit x and y) and facing, recorded at the first entry
+// into an area; the fade level (0 opaque to 255 invisible) and its step.
+#define CGAMESPRITE_BASESTATS_HOME_X 704
+#define CGAMESPRITE_BASESTATS_HOME_Y 706
+#define CGAMESPRITE_BASESTATS_HOME_FACING 708
+#define CGAMESPRITE_BASESTATS_FADE_LEVEL 725
+#define CGAMESPRITE_BASESTATS_FADE_STEP 726
 // Bit 0: the creature was made harder for Nightmare Mode.
 #define CGAMESPRITE_BASESTATS_NIGHTMARE 727
 

@@ -34,6 +34,7 @@
 #include "creatures/MemorizationLevel.h"
 #include "creatures/ObjectMarker.h"
 #include "creatures/PendingProjectileList.h"
+#include "projectiles/VidCellDrawOptions.h"
 #include "effects/GameEffectList.h"
 #include "objects/GameAIBase.h"
 #include "objects/PersistentEffectList.h"
@@ -53,8 +54,13 @@ class CItem;
 class CResHandle;
 class CSearchRequest;
 class CSpell;
+class CGameObjectArray;
 class CVidMode;
 struct CItemAbility;
+
+// The facing 0..15 from one point toward another (0 down the screen, 4
+// left, 8 up, 12 right); 0 for two equal points. Projectiles share it.
+SHORT GetDirectionBetweenPoints(const POINT& ptFrom, const POINT& ptTo);
 
 // The last creature state sent to the other players; the creature update
 // message compares what it would send with it and sends what changed.
@@ -122,6 +128,7 @@ public:
     static constexpr DWORD SCHEDULE_ALWAYS = 0x7FFFFFFF;
     // Sequences a creature starts in or that other code names.
     static constexpr SHORT SEQ_TURN = 6;
+    static constexpr SHORT SEQ_READY = 7;
     // SEQ_WALK tells the path-search thread the creature is on its way.
     static constexpr SHORT SEQ_WALK = 10;
     // Origins: placed by its area, made by a spawn point or a rest, made by
@@ -318,12 +325,16 @@ public:
     virtual void ResetAIType();
 
     // ---- What the areas, the scripts and the messages ask of it ----
-    // Takes the creature out of its area. It stays registered: creatures end
-    // by their own removal rules, which come with the creatures.
+    // Takes the creature out of its area: its marks, counts, paths and
+    // sounds. One that neither belongs to the game (m_bGlobal) nor has
+    // m_bDeleteOnRemove cleared leaves the registry and deletes itself: the
+    // caller must not use it afterwards. A global one keeps its position.
     void RemoveFromArea() override;
-    // The creature's turn of the area's pass: its scripts and its actions.
-    // Walking, animation and the rest of a creature's own update come with
-    // the creature's movement.
+    // The creature's tick, under exclusive access: control, fading, dice,
+    // pending projectiles, schedule and expiry, its AI, removal on request,
+    // markers, darkness, occupancy, sight, overlays, the bounce, turning and
+    // the sequence step (walking). It may remove the creature from its
+    // area, which may delete it.
     void AIUpdate() override;
     BOOL ExecuteCreatureAction(SHORT nId, SHORT& nStatus) override;
     // Action 142: a selected party member within reach of a door's use point
@@ -355,7 +366,9 @@ public:
     // that another machine controls cannot.
     BOOL CanAcceptOrders(BOOL bAnyController);
 
-    // Moves the creature into an area at a point, facing a direction (0..15).
+    // Moves the creature into an area at a point, facing a direction (taken
+    // modulo 16), into the list its state and animation name; a creature in
+    // another place leaves it first without being deleted.
     void EnterAreaAt(CGameArea* pArea, const POINT& pt, SHORT nFacing);
     // Takes over an effect: list LIST_EQUIPPED, or an effect that lasts
     // while its item is worn, goes to the equipped effects, any other to the
@@ -395,24 +408,142 @@ public:
     // characters).
     void SetResRef(const CResRef& cName);
     const CResRef& GetResRef() const { return m_resRef; }
-    // The animation sequence to show.
+    // ---- Facing and sequence (GameSpriteFacing.cpp) ----
+    // The animation sequence to show (SEQ_*), with its sounds; one no
+    // creature shows (above 17, 11 to 13, 16: they come from peers and
+    // scripts) is refused with a log line. Walk is refused without a step.
     void SetSequence(SHORT nSequence);
-    // Faces a direction (0..15) at once, without turning through the ones
-    // between.
+    // Faces a direction (modulo 16) at once, without turning through the
+    // ones between.
     void SetDirectionNow(SHORT nDirection);
     // The facing (0 towards +y, 4 towards -x, 8 towards -y, 12 towards +x)
     // from the creature towards a point, vertical distances stretched by
-    // 4/3; the present facing for its own position.
+    // 4/3; the wanted facing for its own position.
     SHORT GetDirection(const POINT& pt) const;
+    // The facing to turn to, the short way (modulo 16); a short walk turns
+    // round by walking backwards instead.
+    void SetDirection(SHORT nDirection);
+    void SetDirectionToward(const POINT& pt) { SetDirection(GetDirection(pt)); }
+    // One turning step of the tick, with the armour rustle.
+    void UpdateFacing();
+    // The blur trail's start m_posLast one step behind the creature, and
+    // m_ptLaunch with it.
+    void UpdateLaunchPoint();
+
+    // ---- Placement (GameSpritePlacement.cpp) ----
+    // Places a creature that is in no area: its list, marks, counts, the
+    // party's view, its movement sound, and the announcement to the other
+    // players.
+    void AddToArea(CGameArea* pNewArea, const POINT& pos, LONG posZ, BYTE listType) override;
+    // Puts a newly built creature where the one it replaces stood (the
+    // node already holds its id).
+    void SetPosition(CGameArea* pArea, LONG x, LONG y, LONG nHeight, BYTE nListType, POSITION posVertList,
+                     BYTE bCountedInDark);
+    // Takes the creature out for a replacement: a global one is left at
+    // (-1, -1) with its list entry; any other is deleted.
+    void LeaveArea();
+    // Between the front and the back list as the creature lies down or gets
+    // up. TRUE when moved or nothing was to be done; FALSE when it already
+    // stood there or the move waits for the area's next merge.
+    BOOL MoveToBackList();
+    BOOL MoveToFrontList();
+    // Present by schedule and both further flags.
+    BOOL IsPresent() const;
+    BOOL IsPartyMember() const;
+    // The occupancy mark on the search map, put in at the creature's cell
+    // and taken out where it went in.
+    void AddSearchMark();
+    void RemoveSearchMark();
+
+    // ---- The tick (GameSpriteTick.cpp) ----
+    // Whether a party member sees the creature; keeps the seen countdown
+    // and the area's count of visible enemies.
+    void CheckSeenByParty();
+    // The pulsing damage colour at frame g (0..19) of its period.
+    static DWORD FlashColour(LONG g);
+
+    // ---- Paths (GameSpritePath.cpp) ----
+    // A fresh search toward one point, after a random delay of 0 to 14
+    // ticks when asked.
+    virtual void RequestPath(const POINT& pt, BOOL bRandomDelay);
+    // Takes over a request built by the caller and queues it: 0 urgent, 1
+    // in the background (the walk of the present path goes on).
+    void SubmitSearchRequest(CSearchRequest* pRequest, BOOL bRandomDelay, BYTE nQueueKind);
+    void DropSearchRequest();
+    void FreeCurrentPath();
+    // The follow paths a group leader queued.
+    void ClearPaths();
+    // Takes the steps over (cell keys, start first) and walks them. A path
+    // that is empty or names a cell outside the area is refused (freed,
+    // logged): FALSE.
+    BOOL SetPath(LONG* pPath, SHORT nPath);
+    // The centre of the cell being walked to, or the position.
+    POINT GetPosDest() override;
+    // The tick's path work: the request looked after while there is no
+    // path, else one step along it.
+    void FollowPath();
+
+    // ---- Pushing aside (GameSpritePush.cpp) ----
+    // Whether others may push the creature aside now.
+    BOOL CanBeShoved();
+    // Makes room in cell ptTo for a party-side walker coming from ptFrom;
+    // TRUE when nothing blocks it any more.
+    BOOL PushAsideOccupants(const POINT& ptFrom, const POINT& ptTo);
+    BOOL CoversCell(const POINT& ptCell);
+
+    // ---- Walks without a search (GameSpriteLineWalk.cpp) ----
+    // A straight line along the facing (nArcQuarters 0) or an arc of
+    // quarter circles to one side (nArcSense 1 or -1), nDistance pixels;
+    // one that cannot be walked ends at once in Ready.
+    void StartLineOrArcWalk(SHORT nArcQuarters, SHORT nArcSense, SHORT nDistance);
+    void FollowLineOrArc();
+
+    // ---- Drawing and hit effects (GameSpriteRender.cpp, GameSpriteHitEffects.cpp) ----
+    void Render(CGameArea* pArea, CVidMode* pVidMode, INT nSurface) override;
+    // One overlay cell at the feet through the FX chain; FALSE when the FX
+    // surface cannot be had.
+    BOOL RenderOverlayCell(CVidMode* pVidMode, INT nSurface, CVidCell* pCell, const CVidCellDrawOptions& cOptions);
+    // The overlays' and the hit effect's step of the tick.
+    void UpdateOverlays();
+    void ShowHitBlood(SHORT nDirection, SHORT nSize);
+    // Starts a hit effect (kind 0 blood, 1 fire, 2 electricity, 3 cold, 4
+    // plain), replacing the one running; a kind or size no effect shows is
+    // refused with a log line.
+    void PlayHitEffect(BYTE nKind, BYTE nSize, BYTE nExtraTicks, BYTE bFireProjectile);
+    void RenderHitEffect(CVidMode* pVidMode, INT nSurface);
+    // The body flies apart in chunks coloured by kind 0..2.
+    void Shatter(BYTE nKind);
+    // The spark slots of one column.
+    LONG SparkSlots() const;
+
+    // ---- What walking asks of parts still to come (GameSpriteWalkLeast.cpp) ----
+    void MarshalPlacement(BYTE** ppBody, DWORD* pnSize);
+    void SetMovementSoundChannels();
+    void UpdateFootstepSound();
+    // Moves the creature at once with its mark and its view.
+    void JumpToPoint(const POINT& pt, BOOL bMoveMarks);
+    void SetDeactivated(BOOL bDeactivated);
+    void Unselect();
+
+    // The first effect overlays, as m_overlaysFirst holds them.
+    enum {
+        OVERLAY_SANCTUARY = 0,
+        OVERLAY_ENTANGLE = 1,
+        OVERLAY_GO_INVISIBLE = 2,
+        OVERLAY_SHIELD = 3,
+        OVERLAY_GREASE = 4,
+        OVERLAY_WEB = 5
+    };
 
     // ---- What the area's passes ask of a creature ----
     // Whether it carries a marker the area's marker list draws, and drawing
-    // it; a party member's overlays over every object; the lightning's
-    // chance to strike it. Creature drawing comes with the creatures.
+    // it (the markers come with the creature's markers).
     virtual BOOL HasMarker() { return FALSE; }
     virtual void RenderMarker(CVidMode* /*pVidMode*/, INT /*nSurface*/) {}
-    virtual void RenderAfterObjects(CGameArea* /*pArea*/, CVidMode* /*pVidMode*/, INT /*nSurface*/) {}
-    virtual void RenderSpellGlow() {}
+    // The locator arrow of a party member off the screen (GameSpriteRender).
+    virtual void RenderAfterObjects(CGameArea* pArea, CVidMode* pVidMode, INT nSurface);
+    // The storm's strike when the lightning picked this creature.
+    virtual void CheckLightningStrike();
 
     // Non-zero while the creature is deactivated (its base statistics keep
     // the flag).
@@ -506,7 +637,8 @@ public:
     CGameAnimation m_animation;
 
     // ---- Hit effects and body state ----
-    BYTE* m_pHitSparks;
+    // Columns x slots spark entries, (sequence << 8) | frame, 0xFFFF empty.
+    WORD* m_pHitSparks;
     POINT* m_pHitSparkPoints;
     BYTE m_nTwitches;
     BYTE m_nSparkSequences;
@@ -520,7 +652,13 @@ public:
     CVidCell m_vcBlood;
     CVidPalette m_palBlood;
     LONG m_nHitEffectExtent;
+    // The body's frame and centre when the hit began, kept by its step.
+    RECT m_rHitEffectFrame = {0, 0, 0, 0};
     POINT m_ptHitEffectCentre;
+    // The expansion projectile the last elemental hit asked for (0 none).
+    BYTE m_nLastHitProjectile = 0;
+    // The locator arrow's last sequence (-1 before one was drawn).
+    SHORT m_nLastLocatorSequence = -1;
     BYTE m_nHitEffectMode;
     LONG m_bAnimating;
     LONG m_nFallVelocity;
@@ -587,7 +725,8 @@ public:
     POINT m_ptLaunch = {-1, -1};
     // The travel region the creature was last sent to; -1 for none.
     LONG m_nTravelRegion = -1;
-    // Positive while the party sees the creature.
+    // Ticks until the creature counts as unseen by the party: 32 at each
+    // sighting, one less each tick.
     SHORT m_nSightingCountdown{0};
 
     // ---- Effects, actions, specifiers ----
@@ -678,6 +817,10 @@ public:
     std::vector<CSpriteAnimationSound> m_animationSounds[10];
     CSpriteAnimationSound m_animationSoundFrames[5];
     BYTE m_searchMapState;
+    // Where the search-map mark went in, with its size and kind.
+    POINT m_cellMarked = {0, 0};
+    BYTE m_nMarkedSpace = 0;
+    LONG m_bMarkedYielding = FALSE;
     CSpriteSyncState m_syncState;
     CSpriteOverlay m_overlaysSecond[11];
     CSpriteOverlayPair m_overlaysPaired[3];
@@ -687,6 +830,76 @@ public:
     CAreaFileCreature m_areaRecord;
 
 private:
+    // What one drawing of the body and its images share.
+    struct SDrawState {
+        CGameArea* pArea;
+        CVidMode* pVidMode;
+        INT nSurface;
+        RECT rClip;
+        RECT rFrame;
+        POINT ptCenter;
+        POINT ptPos;
+        DWORD dwFlags;
+        DWORD rgbTint;
+        BOOL bDither;
+        BOOL bFogged;
+        BYTE nAlpha;
+    };
+    // Placement's steps.
+    void MarksIn();
+    void MarksOut(BOOL bMarkerEntry);
+    BOOL MakesMovementSounds();
+    void StartMovementSound();
+    void AddMarksByList(BYTE nListType);
+    void RemoveMarksByList(BOOL bFrontAllowed);
+    void CountIn(const POINT& pt);
+    BOOL Announce();
+    void SendPlacement();
+    void LeaveCommon();
+    BOOL EndInRegistry();
+    void LeaveAllies();
+    void SetHome(const POINT& pt, SHORT nFacing);
+    // The tick's steps.
+    BOOL UpdateTimedBookkeeping(DWORD nTime);
+    void WithdrawByList();
+    void ReturnByList();
+    void CountDownSighting();
+    void UpdateDarknessCount(DWORD nTime);
+    void UpdateOccupancy();
+    void UpdateParticles();
+    BOOL WaitsForTalker() const;
+    void StepSequence();
+    void StepTwitch();
+    void RemoveFloatingText();
+    static BOOL IsDayLit(CGameArea* pArea);
+    BOOL IsInVisibleArea();
+    void PlayArmorSound();
+    void RedrawPortrait();
+    SHORT ChooseAttackSequence();
+    // The path's steps.
+    void QueueRequest(CSearchRequest* pRequest);
+    BOOL ReplaceHeldRequest();
+    void ServiceSearchRequest();
+    void EndPath();
+    void SearchAgainAfterBlock();
+    void StepFootsteps();
+    // Pushing's steps.
+    BOOL MoveAside(CGameSprite* pOther, const POINT& ptFrom, const POINT& ptTo, BOOL bAsk);
+    BOOL PushOne(CGameObjectArray& cObjects, LONG nId, CGameSprite* pOther, const POINT& ptFrom, const POINT& ptTo);
+    // Drawing's steps.
+    static BYTE FogTileAt(CGameArea* pArea, const POINT& pt);
+    BOOL IsDrawnIn(CGameArea* pArea);
+    BYTE GetDrawAlpha();
+    BOOL IsDithered(CGameArea* pArea);
+    void DrawBody(const SDrawState& d, const POINT& ptAt, DWORD dwFlags, BYTE nAlpha);
+    void RenderMirrorImage(int n, const SDrawState& d);
+    std::vector<CVidCell*> FrontOverlayCells();
+    static CVidCell& LocatorArrow();
+    void StartOverlaySound(const char* szSound);
+    void FreeHitSparks();
+    void FireHitProjectile(BYTE nKind);
+    void StepHitEffect();
+
     // Construction's common start: the values every creature starts with.
     void Initialize(WORD nFacing);
     // Construction from the file's bytes once the creature is registered;
@@ -734,8 +947,3 @@ private:
 // The speaker colours that creature names are shown in, by a creature's
 // colour byte.
 extern const DWORD g_nameColorTable[CGameSprite::NAME_COLOR_COUNT];
-
-// The facing 0..15 that looks from one point toward another (0 down the
-// screen, 4 to the left, 8 up, 12 to the right); 0 for equal points. The
-// points are taken as they are: callers undo the isometric squash.
-SHORT GetDirectionBetweenPoints(const POINT& ptFrom, const POINT& ptTo);

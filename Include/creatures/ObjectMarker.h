@@ -7,9 +7,11 @@
 
 class CObjectMarker {
 public:
-    CObjectMarker() : m_nHolds(0) {}
+    CObjectMarker() : m_nHolds(0), m_rgbColor(0) {}
     // One more reason to keep the marker shown.
     void Hold(LONG /*nKind*/) { m_nHolds++; }
 
     LONG m_nHolds;
+    // The marker's colour, which the locator arrow borrows.
+    DWORD m_rgbColor;
 };

@@ -53,14 +53,14 @@ public:
     CTypedPtrList<CPtrList, CMessageAddEffect*> m_lMessages;
 };
 
-// 'C' 26: a projectile to build and fire from the source at the target, on
-// the machine that runs it, so that every machine flies the same one. It
-// travels only once its body does: so far it runs where it is posted.
+// 'C' 26: a projectile to build and fire from the source at the target on
+// the other machines, so that every machine flies the same one; the machine
+// that posts it has fired its own already, so it does not run there.
 class CMessageFireProjectile : public CMessage {
 public:
     CMessageFireProjectile(WORD nType, const POINT& ptTarget, SHORT nHeight, LONG sourceId, LONG targetId,
                            DWORD nExtra);
-    SHORT GetCommType() override { return COMM_TO_CONTROLLER; }
+    SHORT GetCommType() override { return COMM_BROADCAST_OTHERS; }
     BYTE GetMsgSubType() override { return 26; }
     // Takes the source exclusively and fires from its area; nothing when the
     // source is gone or in no area.

@@ -1,6 +1,7 @@
 // Messages about one creature.
 #pragma once
 
+#include "AfxString.h"
 #include "WinTypes.h"
 #include "messages/Message.h"
 
@@ -37,3 +38,58 @@ public:
     BYTE m_bInStore;
     BYTE m_bLeaveScreen;
 };
+
+// The walking messages. They run here in the next message pass (their
+// bodies for the other players come with the creature messages).
+
+// 'C' 49: a found path for a creature of an area. Running it hands the
+// steps to the creature (CGameSprite::SetPath), which refuses a path it
+// cannot walk.
+class CMessageSetPath : public CMessage {
+public:
+    // Copies the steps.
+    CMessageSetPath(LONG targetId, LONG sourceId, const CString& sArea, LONG nStartCell, const LONG* pSteps,
+                    SHORT nSteps, BYTE bFlag, const POINT& ptDest);
+    ~CMessageSetPath() override;
+    SHORT GetCommType() override { return COMM_BROADCAST; }
+    BYTE GetMsgSubType() override { return 49; }
+    void Run() override;
+
+    CString m_sArea;
+    LONG m_nStartCell;
+    LONG* m_pSteps;
+    SHORT m_nSteps;
+    BYTE m_bFlag;
+    POINT m_ptDest;
+};
+
+// 'C' 20: the creature drops its path and its search.
+class CMessageClearPath : public CMessage {
+public:
+    CMessageClearPath(LONG targetId, LONG sourceId) : CMessage(sourceId, targetId) {}
+    SHORT GetCommType() override { return COMM_BROADCAST; }
+    BYTE GetMsgSubType() override { return 20; }
+    void Run() override;
+};
+
+// 'C' 50: the creature shows another sequence.
+class CMessageSetSequence : public CMessage {
+public:
+    CMessageSetSequence(LONG targetId, LONG sourceId, BYTE nSequence)
+        : CMessage(sourceId, targetId), m_nSequence(nSequence) {}
+    SHORT GetCommType() override { return COMM_BROADCAST; }
+    BYTE GetMsgSubType() override { return 50; }
+    void Run() override;
+
+    BYTE m_nSequence;
+};
+
+// 'C' 58: the object waiting for a creature's path learns it is found.
+class CMessagePathFound : public CMessage {
+public:
+    CMessagePathFound(LONG targetId, LONG sourceId) : CMessage(sourceId, targetId) {}
+    SHORT GetCommType() override { return COMM_TO_CONTROLLER; }
+    BYTE GetMsgSubType() override { return 58; }
+    void Run() override;
+};
+

@@ -203,6 +203,8 @@ void CGameArea::Unload() {
                     // delete themselves as they leave.
                     const BOOL bAreaCreature = pObject->GetObjectType() == CGameObject::TYPE_SPRITE &&
                                                !static_cast<CGameSprite*>(pObject)->m_bGlobal;
+                    // The area ends its own creatures below, once they are out.
+                    if (bAreaCreature) static_cast<CGameSprite*>(pObject)->m_bDeleteOnRemove = FALSE;
                     pObject->RemoveFromArea();
                     cObjects.ReleaseDeny(nId, CGameObjectArray::THREAD_ASYNCH, INFINITE);
                     if (bAreaCreature && cObjects.Delete(nId, CGameObjectArray::THREAD_ASYNCH, nullptr, INFINITE) ==

@@ -278,7 +278,7 @@ void CGameArea::StrikeRandomCreature() {
         nResult = pGame->m_cObjectArray.GetDeny(nId, CGameObjectArray::THREAD_ASYNCH, &pObject);
     } while (nResult == CGameObjectArray::SHARED);
     if (nResult != CGameObjectArray::SUCCESS) return;
-    if (pObject->GetObjectType() == CGameObject::TYPE_SPRITE) static_cast<CGameSprite*>(pObject)->RenderSpellGlow();
+    if (pObject->GetObjectType() == CGameObject::TYPE_SPRITE) static_cast<CGameSprite*>(pObject)->CheckLightningStrike();
     pGame->m_cObjectArray.ReleaseDeny(nId, CGameObjectArray::THREAD_ASYNCH);
 }
 

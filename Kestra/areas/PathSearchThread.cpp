@@ -305,9 +305,13 @@ BYTE CRequestService::Search(CSearchRequest* r) {
             continue;
         }
         POINT sq = SquareOf(pt);
-        // A point off the grid's keys could never be a goal of the search.
-        if (pArea->AdjustTargetForSearch(ptOwner.x, ptOwner.y, sq, bPassYielding, GOAL_ADJUST_STEPS) &&
-            InKeyRange(sq)) {
+        // A goal in the owner's own square is reached where it stands: its
+        // path is that one square. A point off the grid's keys could never
+        // be a goal of the search.
+        const BOOL bOwnSquare = sq.x == ptOwner.x && sq.y == ptOwner.y && !r->m_bFromStartPoint;
+        if (bOwnSquare ||
+            (pArea->AdjustTargetForSearch(ptOwner.x, ptOwner.y, sq, bPassYielding, GOAL_ADJUST_STEPS) &&
+             InKeyRange(sq))) {
             pt = sq;
             bPlaced = TRUE;
         } else {

@@ -161,7 +161,10 @@ void CGameSprite::Initialize(WORD nFacing) {
     m_bSelected = m_bPicked = FALSE;
     m_bCountedInDark = 0;
     m_nTwitches = 0;
-    m_nSparkSequences = m_nHitEffectCountdown = m_nSparkColumns = m_nSparksPerColumn = m_nSparksRandom = 0;
+    m_nSparkSequences = m_nHitEffectCountdown = m_nSparkColumns = m_nSparksPerColumn = 0;
+    // A plain hit keeps the spark counts of the hit before it; before any,
+    // none is fixed and one may come at random.
+    m_nSparksRandom = 1;
     m_hitEffectFlags = 0;
     m_nHitEffectExtent = 0;
     m_ptHitEffectCentre = {0, 0};
@@ -421,14 +424,6 @@ void CGameSprite::ClearData(BOOL bUnequip) {
     m_equippedEffects.ClearAll();
 }
 
-// Placement rules (the list by animation, search-map marks, visibility) come
-// with the creatures; the creature goes to the front list.
-void CGameSprite::EnterAreaAt(CGameArea* pArea, const POINT& pt, SHORT nFacing) {
-    RemoveFromArea();
-    SetDirectionNow(nFacing);
-    AddToArea(pArea, pt, 0, LIST_FRONT);
-}
-
 // Only a creature the game keeps may wait outside every area: one kept with
 // its area would be lost when that area is saved without it.
 void CGameSprite::MoveToAreaAtPoint(const CResRef& cArea, const POINT& pt) {
@@ -470,33 +465,10 @@ void CGameSprite::SetInStore(BYTE bInStore, BYTE /*bLeaveScreen*/) {
     m_bInStore = bInStore;
 }
 
-void CGameSprite::RemoveFromArea() { CGameObject::RemoveFromArea(); }
-
 void CGameSprite::SetResRef(const CResRef& cName) {
     CString s = cName.GetResRefString();
     s.MakeUpper();
     m_resRef = CResRef(s);
-}
-
-void CGameSprite::SetSequence(SHORT nSequence) {
-    m_nSequence = nSequence;
-    if (m_animation.m_animation != nullptr) m_animation.SetSequence(nSequence);
-}
-
-void CGameSprite::SetDirectionNow(SHORT nDirection) {
-    m_nDirection = static_cast<SHORT>(((nDirection % 16) + 16) % 16);
-    m_nDirectionWanted = m_nDirection;
-    if (m_animation.m_animation != nullptr) m_animation.SetDirection(m_nDirection);
-}
-
-SHORT CGameSprite::GetDirection(const POINT& pt) const {
-    const double dx = static_cast<double>(pt.x - m_pos.x);
-    const double dy = static_cast<double>((pt.y - m_pos.y) * 4 / 3);
-    if (dx == 0.0 && dy == 0.0) return m_nDirection;
-    // Facing 0 looks down the screen (+y) and the facings grow towards -x.
-    const double dSteps = std::atan2(-dx, dy) * 16.0 / (2.0 * 3.14159265358979323846);
-    const LONG nStep = static_cast<LONG>(std::lround(dSteps));
-    return static_cast<SHORT>(((nStep % 16) + 16) % 16);
 }
 
 // ---- What the scripted base asks of a creature ----

@@ -34,8 +34,6 @@ CGameObject* Deny(CGameObjectArray& cObjects, LONG nId) {
 
 }  // namespace
 
-void CGameSprite::AIUpdate() { ProcessAI(); }
-
 BOOL CGameSprite::ExecuteCreatureAction(SHORT nId, SHORT& nStatus) {
     switch (nId) {
         case ACTION_USE_DOOR:

@@ -91,6 +91,8 @@ SPartyLook LookAtParty(const POINT& pt) {
 
 void Unmake(CGameSprite* pSprite) {
     CVntGame* pGame = CAIObjectAccess::Game();
+    // Ended here, once out of the area.
+    pSprite->m_bDeleteOnRemove = FALSE;
     pSprite->RemoveFromArea();
     if (pGame != nullptr && pGame->m_cObjectArray.Delete(pSprite->m_id, CGameObjectArray::THREAD_ASYNCH, nullptr) ==
                                 CGameObjectArray::SUCCESS) {

@@ -27,6 +27,12 @@
 // "Area demo: party ID" when the party is formed and "Area demo: order KIND
 // ACTION" for each order the party's group is given. Closing the window ends
 // it.
+//
+// For the tests, QV_DEMO_WALK=X,Y has the party member ask for a path to
+// that point, once a door of the area has been seen open, whenever it
+// stands without one short of it ("Area demo: walk to X,Y"), logging "Area demo: walking" when a path arrives, "Area demo:
+// member at X,Y" at each eighth cell it enters and "Area demo: arrived at
+// X,Y" in the point's cell.
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -208,6 +214,7 @@ public:
         m_bGliding = bGliding;
         lock.Unlock();
         ReportChanges(pArea);
+        WalkForTheTest();
     }
 
     void RenderScreen() override {
@@ -222,6 +229,54 @@ public:
     }
 
 private:
+    // The path request of QV_DEMO_WALK, asked again while the member stands
+    // short of its point (a closed door, a search that found part of the
+    // way), at most once a second.
+    void WalkForTheTest() {
+        static const char* s_szWalk = getenv("QV_DEMO_WALK");
+        CVntGame* pGame = g_pKestraTalvik->GetObjectGame();
+        // A test opens the way first, with the member still beside the door.
+        if (s_szWalk == nullptr || m_bArrived || !m_bDoorSeenOpen || pGame->m_nCharacters == 0) return;
+        int x = 0;
+        int y = 0;
+        if (sscanf(s_szWalk, "%d,%d", &x, &y) != 2) return;
+        const POINT ptGoal = {x, y};
+        const LONG nId = pGame->m_aCharacters[0];
+        CGameObject* pObject = nullptr;
+        if (pGame->m_cObjectArray.GetDeny(nId, CGameObjectArray::THREAD_ASYNCH, &pObject) !=
+            CGameObjectArray::SUCCESS) {
+            return;
+        }
+        CGameSprite* pSprite = static_cast<CGameSprite*>(pObject);
+        const POINT ptCell = {pSprite->m_pos.x / 16, pSprite->m_pos.y / 12};
+        if (ptCell.x == ptGoal.x / 16 && ptCell.y == ptGoal.y / 12) {
+            m_bArrived = TRUE;
+            PlatformLog("Area demo: arrived at %d,%d", x, y);
+        } else if (pSprite->m_pPath != nullptr) {
+            if (!m_bWalking) PlatformLog("Area demo: walking");
+            m_bWalking = TRUE;
+            if (ptCell.x != m_ptLastCell.x || ptCell.y != m_ptLastCell.y) {
+                m_ptLastCell = ptCell;
+                if (m_nCells++ % 8 == 0) {
+                    PlatformLog("Area demo: member at %d,%d", static_cast<int>(pSprite->m_pos.x),
+                                static_cast<int>(pSprite->m_pos.y));
+                }
+            }
+        } else if (pSprite->m_currentSearchRequest == nullptr && ++m_nIdleUpdates >= 15) {
+            m_nIdleUpdates = 0;
+            m_bWalking = FALSE;
+            pSprite->RequestPath(ptGoal, FALSE);
+            PlatformLog("Area demo: walk to %d,%d", x, y);
+        }
+        pGame->m_cObjectArray.ReleaseDeny(nId, CGameObjectArray::THREAD_ASYNCH);
+    }
+    BOOL m_bArrived = FALSE;
+    BOOL m_bDoorSeenOpen = FALSE;
+    BOOL m_bWalking = FALSE;
+    POINT m_ptLastCell = {-1, -1};
+    LONG m_nCells = 0;
+    LONG m_nIdleUpdates = 15;
+
     static POINT ViewCentre(const CGameArea* pArea) {
         const CVantorel& v = pArea->m_cVantorel;
         return {v.m_ptViewPos.x + (v.m_rViewport.right - v.m_rViewport.left) / 2,
@@ -352,6 +407,7 @@ private:
                                 (dwState & CGameDoor::FLAG_OPEN) != 0 ? "open" : "closed",
                                 (dwState & CGameDoor::FLAG_LOCKED) != 0 ? "locked" : "unlocked");
                     m_aDoorStates[nDoor] = dwState;
+                    if ((dwState & CGameDoor::FLAG_OPEN) != 0) m_bDoorSeenOpen = TRUE;
                 }
                 nDoor++;
             } else if (pObject->GetObjectType() == CGameObject::TYPE_SPRITE && nRecruit == -1) {

@@ -111,7 +111,7 @@ public:
     void Render(CGameArea*, CVidMode*, INT) override {
         if (m_pLog != nullptr) m_pLog->push_back(m_sName);
     }
-    void RenderSpellGlow() override {
+    void CheckLightningStrike() override {
         if (m_pLog != nullptr) m_pLog->push_back("glow " + m_sName);
     }
 

@@ -37,6 +37,8 @@ public:
     explicit CFakeCreature(CGameObjectArray& cObjects, BYTE nSize = 3) {
         m_animation.SetAnimationType(new CFakeAnimation(nSize, TRUE));
         cObjects.Add(&m_id, this);
+        // The test owns it: leaving an area must not end it.
+        m_bDeleteOnRemove = FALSE;
     }
     static POINT SquareOf(const POINT& pt) { return {pt.x / 16, pt.y / 12}; }
 

@@ -106,9 +106,8 @@ TEST_F(GameAreaRestTest, TheEncounterIsPlacedAwayFromTheProtagonist) {
     EXPECT_LE(nSpawned, 5);
     for (CGameSprite* p : a) {
         if (p == m_pMember) continue;
+        // A creature of the area ends as it leaves it.
         p->RemoveFromArea();
-        Objects().Delete(p->m_id, CGameObjectArray::THREAD_ASYNCH, nullptr);
-        delete p;
     }
 }
 

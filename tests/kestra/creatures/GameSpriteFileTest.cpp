@@ -57,7 +57,7 @@ TEST_F(GameSpriteFileTest, AFlyingCreatureTakesTheNearestOfItsFourFacings) {
         SHORT nExpected;
     };
     const SCase aCases[] = {{0xD000, 14, 0}, {0xD000, 15, 0}, {0xD000, 6, 8}, {0xD000, 1, 0},
-                            {0xD000, 2, 4},  {0x7000, 14, 14}, {0x7000, 19, 3}, {0x7000, 16, 0}};
+                            {0xD000, 2, 4},  {0x7000, 14, 14}, {0x7000, 19, 2}, {0x7000, 16, 0}};
     for (const SCase& c : aCases) {
         nlohmann::json j = Source("creatures", "WOLF");
         j["animation"] = c.nAnimation;

@@ -34,9 +34,8 @@ protected:
     }
     void Dismiss(const std::vector<CGameSprite*>& a) {
         for (CGameSprite* p : a) {
+            // A creature of the area ends as it leaves it.
             p->RemoveFromArea();
-            Objects().Delete(p->m_id, CGameObjectArray::THREAD_ASYNCH, nullptr);
-            delete p;
         }
     }
     CGameArea* m_pArea = nullptr;
@@ -58,7 +57,8 @@ TEST_F(SummonTest, TheCreatureAppearsOnTheTargetSquareForTheEffectsTime) {
     EXPECT_EQ(pImp->GetResRef().GetResRefString(), CString("IMP"));
     EXPECT_EQ(pImp->m_pos.x, 160);
     EXPECT_EQ(pImp->m_pos.y, 120);
-    EXPECT_EQ(pImp->m_nSequence, 1);
+    // It is asked to appear; its animation shows the sequence it has for it.
+    EXPECT_EQ(pImp->m_animation.m_nRequestedSequence, 1);
     ASSERT_EQ(pImp->m_timedEffects.GetCount(), 1);
     const CGameEffect* pStay = static_cast<const CGameEffect*>(pImp->m_timedEffects.GetHead());
     EXPECT_EQ(pStay->m_effectId, CGameEffect::OPCODE_SUMMONED);

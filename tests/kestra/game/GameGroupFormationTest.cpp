@@ -98,12 +98,13 @@ TEST(SpriteDirectionTest, TheFacingTowardsAPointFollowsTheSixteenDirections) {
     CGameSprite cSprite;
     cSprite.m_pos = {100, 100};
     cSprite.m_nDirection = 5;
+    cSprite.m_nDirectionWanted = 5;
     const struct {
         POINT pt;
         SHORT nFacing;
     } aCases[] = {
         {{100, 160}, 0}, {{40, 100}, 4}, {{100, 40}, 8}, {{160, 100}, 12}, {{40, 145}, 2},  // 45 pixels down count 60
-        {{100, 100}, 5},  // its own place keeps the facing
+        {{100, 100}, 5},  // its own place keeps the facing it turns to
     };
     for (const auto& c : aCases) {
         EXPECT_EQ(cSprite.GetDirection(c.pt), c.nFacing) << c.pt.x << "," << c.pt.y;

@@ -179,9 +179,8 @@ TEST_F(SpawnProcessTest, AGroupStaysWithinItsExperienceBudget) {
     EXPECT_EQ(a.size(), 2u);
     for (CGameSprite* pSprite : a) {
         EXPECT_EQ(pSprite->m_nOrigin, 1);
+        // A creature of the area ends as it leaves it.
         pSprite->RemoveFromArea();
-        Objects().Delete(pSprite->m_id, CGameObjectArray::THREAD_ASYNCH, nullptr);
-        delete pSprite;
     }
     p->RemoveFromArea();
 }
@@ -201,9 +200,8 @@ TEST_F(SpawnProcessTest, ASpawnRequestSpawnsOnlyWithinTheSpawnPointsHours) {
         const std::vector<CGameSprite*> a = ObjectsOf<CGameSprite>(m_pArea, CGameObject::TYPE_SPRITE);
         EXPECT_EQ(a.size(), nSchedule != 0 ? 1u : 0u) << nSchedule;
         for (CGameSprite* pSprite : a) {
+            // A creature of the area ends as it leaves it.
             pSprite->RemoveFromArea();
-            Objects().Delete(pSprite->m_id, CGameObjectArray::THREAD_ASYNCH, nullptr);
-            delete pSprite;
         }
         p->RemoveFromArea();
     }
@@ -238,9 +236,8 @@ TEST_F(SpawnProcessTest, HugeCountsMakeNoMoreThanAnAreaHolds) {
     const std::vector<CGameSprite*> a = ObjectsOf<CGameSprite>(m_pArea, CGameObject::TYPE_SPRITE);
     EXPECT_EQ(static_cast<LONG>(a.size()), nMade);
     for (CGameSprite* pSprite : a) {
+        // A creature of the area ends as it leaves it.
         pSprite->RemoveFromArea();
-        Objects().Delete(pSprite->m_id, CGameObjectArray::THREAD_ASYNCH, nullptr);
-        delete pSprite;
     }
 }
 

@@ -1,0 +1,94 @@
+// The least of what placement, the tick and walking call on other parts of
+// the creature and the game that are not built yet: each does the part the
+// walking code relies on, under the name its own part will keep.
+#include "KestraTalvik.h"
+#include "areas/GameArea.h"
+#include "areas/AreaListSlots.h"
+#include "creatures/GameSprite.h"
+#include "creatures/GameSpriteWalk.h"
+#include "game/VntGame.h"
+
+// The creature's placement body for the other players comes with the
+// creature's records; until then it is sent without one.
+void CGameSprite::MarshalPlacement(BYTE** ppBody, DWORD* pnSize) {
+    *ppBody = nullptr;
+    *pnSize = 0;
+}
+
+// The channels and the area of the movement sounds; the rest of the sound
+// settings comes with the animation sounds.
+void CGameSprite::SetMovementSoundChannels() {
+    const int nChannel = IsPartyMember() ? 18 : 19;
+    m_sndWalk.SetChannel(nChannel, m_pArea);
+    m_sndFootsteps[0].SetChannel(nChannel, m_pArea);
+    m_sndFootsteps[1].SetChannel(nChannel, m_pArea);
+    m_sndArmor[0].SetChannel(20, m_pArea);
+}
+
+// The footstep choice by the ground comes with the animation sounds; the
+// walk keeps the sound it has.
+void CGameSprite::UpdateFootstepSound() {}
+
+// Moves the creature at once, with its search-map mark and its view.
+void CGameSprite::JumpToPoint(const POINT& pt, BOOL /*bMoveMarks*/) {
+    if (m_pArea == nullptr) {
+        m_pos = pt;
+        return;
+    }
+    const BOOL bMarked = m_searchMapState != 0;
+    RemoveSearchMark();
+    const POINT ptOld = m_pos;
+    m_pos = pt;
+    m_posFixed = {m_pos.x * 1024, (m_pos.y * 4096) / 3};
+    m_posLast = m_pos;
+    if (bMarked && GetDeactivated() == 0) AddSearchMark();
+    if (IsPartyMember() && IsAlive()) {
+        m_pArea->m_cVisibility.UpdateCharacter(ptOld, m_pos, m_id, m_visibleTerrainTable);
+        m_posLastVisibility = m_pos;
+    }
+}
+
+// Deactivation takes the creature off the search map and the marker list;
+// its other effects come with the creature actions.
+void CGameSprite::SetDeactivated(BOOL bDeactivated) {
+    BYTE& nFlag = m_baseStats[CGAMESPRITE_BASESTATS_DEACTIVATED - CGAMESPRITE_BASESTATS_FILE_OFFSET];
+    if (bDeactivated && nFlag == 0) {
+        if (m_listType == LIST_FRONT && IsPresent()) MarksOut(IsAlive());
+        nFlag = 1;
+    } else if (!bDeactivated && nFlag != 0) {
+        nFlag = 0;
+        if (m_listType == LIST_FRONT && IsPresent() && IsAlive()) MarksIn();
+    }
+}
+
+// Selection comes with the creature's mouse handling: the flag goes.
+void CGameSprite::Unselect() { m_bSelected = FALSE; }
+
+void CGameSprite::RedrawPortrait() {}
+
+void CGameSprite::SetHome(const POINT& pt, SHORT nFacing) {
+    BYTE* p = m_baseStats - CGAMESPRITE_BASESTATS_FILE_OFFSET;
+    const WORD x = static_cast<WORD>(pt.x);
+    const WORD y = static_cast<WORD>(pt.y);
+    p[CGAMESPRITE_BASESTATS_HOME_X] = static_cast<BYTE>(x);
+    p[CGAMESPRITE_BASESTATS_HOME_X + 1] = static_cast<BYTE>(x >> 8);
+    p[CGAMESPRITE_BASESTATS_HOME_Y] = static_cast<BYTE>(y);
+    p[CGAMESPRITE_BASESTATS_HOME_Y + 1] = static_cast<BYTE>(y >> 8);
+    p[CGAMESPRITE_BASESTATS_HOME_FACING] = static_cast<BYTE>(nFacing);
+}
+
+// The game's allies lose a creature that leaves.
+void CGameSprite::LeaveAllies() {
+    CVntGame* pGame = WalkGame();
+    if (pGame == nullptr) return;
+    CPtrList& lAllies = pGame->m_lstAllies;
+    for (POSITION pos = lAllies.GetHeadPosition(); pos != nullptr;) {
+        const POSITION posAt = pos;
+        if (SlotToId(lAllies.GetNext(pos)) == m_id) lAllies.RemoveAt(posAt);
+    }
+}
+
+// Whether state from the network is being applied, or areas freed: nothing
+// sets them until the game's saved state and session code do.
+BOOL WalkApplyingReceivedState() { return FALSE; }
+BOOL WalkFreeingAreas() { return FALSE; }

@@ -1,0 +1,93 @@
+// The walking messages' runs on this machine.
+#include <cstring>
+#include <new>
+
+#include "KestraTalvik.h"
+#include "areas/GameArea.h"
+#include "creatures/GameSprite.h"
+#include "game/VntGame.h"
+#include "messages/MessageSprite.h"
+#include "objects/GameObjectArray.h"
+
+namespace {
+
+// The target creature held exclusively for the run; null when it is gone or
+// is no creature (the run then does nothing).
+class CHeldSprite {
+public:
+    explicit CHeldSprite(LONG nId) : m_nId(nId) {
+        CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+        if (pGame == nullptr) return;
+        m_pObjects = &pGame->m_cObjectArray;
+        CGameObject* pObject = nullptr;
+        if (m_pObjects->GetDenyWaiting(nId, CGameObjectArray::THREAD_ASYNCH, &pObject) != CGameObjectArray::SUCCESS) {
+            m_pObjects = nullptr;
+            return;
+        }
+        if (pObject->GetObjectType() == CGameObject::TYPE_SPRITE) m_pSprite = static_cast<CGameSprite*>(pObject);
+    }
+    ~CHeldSprite() {
+        if (m_pObjects != nullptr) m_pObjects->ReleaseDeny(m_nId, CGameObjectArray::THREAD_ASYNCH, INFINITE);
+    }
+    CHeldSprite(const CHeldSprite&) = delete;
+    CHeldSprite& operator=(const CHeldSprite&) = delete;
+    CGameSprite* Get() const { return m_pSprite; }
+
+private:
+    LONG m_nId;
+    CGameObjectArray* m_pObjects = nullptr;
+    CGameSprite* m_pSprite = nullptr;
+};
+
+}  // namespace
+
+CMessageSetPath::CMessageSetPath(LONG targetId, LONG sourceId, const CString& sArea, LONG nStartCell,
+                                 const LONG* pSteps, SHORT nSteps, BYTE bFlag, const POINT& ptDest)
+    : CMessage(sourceId, targetId),
+      m_sArea(sArea),
+      m_nStartCell(nStartCell),
+      m_pSteps(nullptr),
+      m_nSteps(0),
+      m_bFlag(bFlag),
+      m_ptDest(ptDest) {
+    if (pSteps == nullptr || nSteps <= 0) return;
+    m_pSteps = new (std::nothrow) LONG[static_cast<size_t>(nSteps)];
+    if (m_pSteps == nullptr) return;
+    memcpy(m_pSteps, pSteps, sizeof(LONG) * static_cast<size_t>(nSteps));
+    m_nSteps = nSteps;
+}
+
+CMessageSetPath::~CMessageSetPath() { delete[] m_pSteps; }
+
+void CMessageSetPath::Run() {
+    CHeldSprite cHeld(m_targetId);
+    CGameSprite* pSprite = cHeld.Get();
+    if (pSprite == nullptr || pSprite->m_pArea == nullptr) return;
+    if (pSprite->m_pArea->m_resRef.IsNotEqualString(m_sArea)) return;
+    // The creature takes the steps over, or frees them when it refuses them.
+    LONG* pSteps = m_pSteps;
+    const SHORT nSteps = m_nSteps;
+    m_pSteps = nullptr;
+    m_nSteps = 0;
+    pSprite->m_posDest = m_ptDest;
+    pSprite->SetPath(pSteps, nSteps);
+    pSprite->UpdateFootstepSound();
+}
+
+void CMessageClearPath::Run() {
+    CHeldSprite cHeld(m_targetId);
+    if (CGameSprite* pSprite = cHeld.Get()) {
+        pSprite->FreeCurrentPath();
+        pSprite->DropSearchRequest();
+    }
+}
+
+void CMessageSetSequence::Run() {
+    CHeldSprite cHeld(m_targetId);
+    if (CGameSprite* pSprite = cHeld.Get()) pSprite->SetSequence(m_nSequence);
+}
+
+void CMessagePathFound::Run() {
+    CHeldSprite cHeld(m_targetId);
+    if (CGameSprite* pSprite = cHeld.Get()) pSprite->m_bPathFound = TRUE;
+}

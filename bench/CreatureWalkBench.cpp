@@ -1,0 +1,297 @@
+// Creatures walking and drawn, measured in one run:
+//
+// - 200 creatures walking paths to and fro across the large sample area's
+//   search map (AR1000, written by the sample data builder's bitmap writer
+//   from its source), each tick as the area's pass gives it: the messages
+//   of the last tick, then every creature's tick under exclusive access.
+//   The goal: the update thread's time for one tick under 5 % of the 66 ms
+//   tick.
+// - One wolf drawn by the creature's drawing (its light, fog and alpha
+//   decided, its body through the area view's FX surface) against blitting
+//   its current cell once through the same FX calls made here. The goal:
+//   within 3 times. The display is SDL's dummy driver in 32 bits.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "BenchFolder.h"
+#include "BenchRatio.h"
+#include "BenchSearchMap.h"
+#include "BitmapWriter.h"
+#include "Builder.h"
+#include "KestraResTypes.h"
+#include "KestraTalvik.h"
+#include "WinDebug.h"
+#include "WinDraw.h"
+#include "WinProfile.h"
+#include "WinRandom.h"
+#include "WinWindow.h"
+#include "animations/GameAnimationType.h"
+#include "animations/GameAnimationTypeMonster.h"
+#include "areas/GameArea.h"
+#include "areas/PathSearch.h"
+#include "areas/Vantorel.h"
+#include "creatures/GameSprite.h"
+#include "game/VntGame.h"
+#include "objects/GameObjectArray.h"
+#include "video/TkVidVnt.h"
+#include "video/TkVideo.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const double TICK_MS = 1000.0 / 15.0;
+const int WALKERS = 200;
+const LONG PATH_CELLS = 24;
+const LONG WIDTH = 800;
+const LONG HEIGHT = 600;
+const BYTE COLORS[7] = {10, 20, 30, 40, 50, 60, 70};
+
+// An animation that walks nine pixels a tick.
+class CWalkingAnimation : public CGameAnimationType {
+public:
+    CWalkingAnimation() { m_moveScale = m_moveScaleDefault = 9; }
+};
+
+std::vector<uint8_t> SampleSearchImage() {
+    std::ifstream cIn(QV_SOURCE_DIR "/data/areas/AR1000SR.json");
+    std::stringstream ss;
+    ss << cIn.rdbuf();
+    SBitmapSource cSource;
+    std::string sError;
+    if (!CBitmapWriter::BitmapFromJson(nlohmann::json::parse(ss.str()), cSource, sError)) abort();
+    return CBitmapWriter::WriteBitmap(cSource);
+}
+
+struct SWalkFixture {
+    CKestraTalvik* pApp;
+    CVntGame* pGame;
+    CGameArea* pArea;
+    std::vector<CGameSprite*> aWalkers;
+    std::vector<POINT> aHomes;
+
+    SWalkFixture() : pApp(new CKestraTalvik()), pGame(new CVntGame()), pArea(new CGameArea(0)) {
+        pApp->m_pObjectGame = pGame;
+        PlatformSetLogFile(nullptr);
+        pGame->m_gameAreas[0] = pArea;
+        pArea->m_resRef = CResRef("AR1000");
+        CBenchBitmap cImage(SampleSearchImage());
+        if (!pArea->m_cSearchBitmap.LoadImage(pArea, cImage, CResRef("AR1000SR"))) abort();
+        const SIZE grid = pArea->m_cSearchBitmap.GetGridSize();
+        pArea->m_cVantorel.m_nAreaWidth = grid.cx * 16;
+        pArea->m_cVantorel.m_nAreaHeight = grid.cy * 12;
+        pArea->m_cVisibility.Init(pArea);
+        pArea->m_cVisibility.SetAreaExplored();
+        pArea->m_bLoaded = 1;
+        pGame->m_worldTime.m_active = TRUE;
+        WinSrand(7);
+        const BYTE aTable[16] = {255, 5, 5, 5, 5, 5, 5, 5, 255, 5, 255, 5, 255, 255, 255, 5};
+        while (static_cast<int>(aWalkers.size()) < WALKERS) {
+            // Rows of open ground a path's length long.
+            const LONG x = 1 + WinRand() % (grid.cx - PATH_CELLS - 2);
+            const LONG y = 1 + WinRand() % (grid.cy - 2);
+            BOOL bOpen = TRUE;
+            for (LONG i = 0; i < PATH_CELLS && bOpen; i++) {
+                SHORT nCode = 0;
+                bOpen = pArea->m_cSearchBitmap.GetCost({x + i, y}, aTable, nCode, FALSE) != 255;
+            }
+            if (!bOpen) continue;
+            CGameSprite* p = new CGameSprite();
+            p->m_animation.SetAnimationType(new CWalkingAnimation());
+            p->m_bDeleteOnRemove = FALSE;
+            if (pGame->m_cObjectArray.Add(&p->m_id, p) != CGameObjectArray::SUCCESS) abort();
+            p->m_typeAI.m_nEA = 255;
+            p->AddToArea(pArea, {x * 16 + 8, y * 12 + 6}, 0, CGameObject::LIST_FRONT);
+            aWalkers.push_back(p);
+            aHomes.push_back({x, y});
+        }
+        pArea->UpdateSortedLists();
+    }
+    // A creature that stands gets the path along its row, toward the end
+    // it is farther from.
+    void GiveWork(size_t i) {
+        CGameSprite* p = aWalkers[i];
+        if (p->m_pPath != nullptr) return;
+        const POINT& h = aHomes[i];
+        const BOOL bOut = p->m_pos.x / 16 - h.x < PATH_CELLS / 2;
+        LONG* pPath = new LONG[PATH_CELLS];
+        for (LONG c = 0; c < PATH_CELLS; c++) {
+            const LONG nX = bOut ? h.x + c : h.x + PATH_CELLS - 1 - c;
+            pPath[c] = CPathSearch::GetKey(nX, h.y);
+        }
+        pPath[0] = CPathSearch::GetKey(p->m_pos.x / 16, p->m_pos.y / 12);
+        p->DropSearchRequest();
+        p->SetPath(pPath, PATH_CELLS);
+    }
+    void Tick() {
+        pApp->m_cMessageHandler.ProcessMessages();
+        pGame->m_worldTime.m_gameTime++;
+        CGameObjectArray& cObjects = pGame->m_cObjectArray;
+        for (size_t i = 0; i < aWalkers.size(); i++) {
+            GiveWork(i);
+            CGameSprite* p = aWalkers[i];
+            CGameObject* pHeld = nullptr;
+            if (cObjects.GetDeny(p->m_id, CGameObjectArray::THREAD_ASYNCH, &pHeld) != CGameObjectArray::SUCCESS) {
+                abort();
+            }
+            p->AIUpdate();
+            cObjects.ReleaseDeny(p->m_id, CGameObjectArray::THREAD_ASYNCH);
+        }
+    }
+};
+
+void BM_WalkTick(benchmark::State& state) {
+    static SWalkFixture* s_pFixture = new SWalkFixture();
+    for (auto _ : state) s_pFixture->Tick();
+    LONG nWalking = 0;
+    for (CGameSprite* p : s_pFixture->aWalkers) nWalking += p->m_pPath != nullptr;
+    state.counters["walking"] = static_cast<double>(nWalking);
+}
+BENCHMARK(BM_WalkTick)->Unit(benchmark::kMicrosecond);
+
+// ---- Drawing ----
+
+LRESULT BenchWindowProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) {
+    return DefWindowProcA(hWnd, nMsg, wParam, lParam);
+}
+
+struct SDrawFixture {
+    CKestraTalvik* pApp = nullptr;
+    CVntGame* pGame = nullptr;
+    CGameArea* pArea = nullptr;
+    CVidVnt* pMode = nullptr;
+    CGameSprite* pWolf = nullptr;
+
+    SDrawFixture() {
+        setenv("SDL_VIDEODRIVER", "dummy", 0);
+        const fs::path sFolder = MakeBenchFolder("qvwalkbench");
+        const fs::path sData = sFolder / "data";
+        if (!CBuilder::Build(fs::path(QV_SOURCE_DIR) / "data", sData)) abort();
+        pApp = new CKestraTalvik();
+        pGame = new CVntGame();
+        pApp->m_pObjectGame = pGame;
+        UseBenchFolder(*pApp, sFolder);
+        if (!pApp->cDimm.AddToDirectoryList(CString((sData / "override").string().c_str()), TRUE)) abort();
+        pGame->m_cPaletteBitmap.SetResRef(CResRef("MPALETTE"), FALSE);
+        StartVideo();
+        pArea = new CGameArea(0);
+        pGame->m_gameAreas[0] = pArea;
+        pGame->m_visibleArea = 0;
+        pArea->m_resRef = CResRef("AR0100");
+        CResHandleARE cFile;
+        cFile.SetResRef(CResRef("AR0100"), FALSE, TRUE);
+        const BYTE* pData = cFile.Demand();
+        if (pData == nullptr ||
+            !pArea->Unmarshal(pData, static_cast<LONG>(cFile.GetRes()->GetResSizeActual()), FALSE)) {
+            abort();
+        }
+        cFile.Release();
+        pArea->m_cVantorel.SetViewport({0, 0, WIDTH, HEIGHT});
+        pArea->m_cVisibility.SetAreaExplored();
+        pArea->m_cVantorel.SetViewPosition(0, 0, TRUE);
+        if (pArea->m_cVantorel.Render(pMode, CVIDVNT_SURFACE_BACK, 0, &pArea->m_cVisibility) != 1) abort();
+        pWolf = new CGameSprite();
+        pWolf->m_animation.SetAnimationType(CGameAnimationType::Create(0x7200, COLORS, 4));
+        if (pWolf->m_animation.m_animation == nullptr) abort();
+        pWolf->m_baseStats[CGAMESPRITE_BASESTATS_ANIMATION - CGAMESPRITE_BASESTATS_FILE_OFFSET] = 0x72;
+        pWolf->m_bDeleteOnRemove = FALSE;
+        if (pGame->m_cObjectArray.Add(&pWolf->m_id, pWolf) != CGameObjectArray::SUCCESS) abort();
+        pWolf->AddToArea(pArea, {300, 300}, 0, CGameObject::LIST_FRONT);
+        pWolf->m_nSightingCountdown = 32;
+        pWolf->m_animation.SetSequence(CGameSprite::SEQ_TURN);
+    }
+
+    void StartVideo() {
+        g_nScreenWidth = WIDTH;
+        g_nScreenHeight = HEIGHT;
+        WNDCLASSEXA wc = {};
+        wc.cbSize = sizeof(wc);
+        wc.lpfnWndProc = BenchWindowProc;
+        wc.lpszClassName = "WalkBenchWindow";
+        RegisterClassExA(&wc);
+        HWND hWnd = CreateWindowExA(0, "WalkBenchWindow", "creatures", WS_POPUP | WS_VISIBLE, 0, 0, WIDTH, HEIGHT,
+                                    nullptr, nullptr, nullptr, nullptr);
+        pApp->m_wnd.Attach(hWnd);
+        const PLATFORMDISPLAYMODE mode = {static_cast<DWORD>(WIDTH), static_cast<DWORD>(HEIGHT), 32, 60, FALSE};
+        PlatformSetFakeDisplayModes(&mode, 1);
+        WritePrivateProfileStringA("Program Options", "BitsPerPixel", "32", pApp->GetIniFileName());
+        pApp->m_bFullScreen = pApp->m_bFullScreenRequested = 1;
+        if (!pApp->cVideo.Initialize(hWnd, 1)) abort();
+        pMode = static_cast<CVidVnt*>(pApp->cVideo.GetVidMode(0));
+        if (pMode == nullptr || !pMode->Activate(nullptr, hWnd, TRUE)) abort();
+        pApp->cVideo.cSoftBlt.SelectRoutines();
+    }
+};
+
+SDrawFixture& DrawFixture() {
+    static SDrawFixture* s_pFixture = new SDrawFixture();
+    return *s_pFixture;
+}
+
+void BM_DrawCreature(benchmark::State& state) {
+    SDrawFixture& f = DrawFixture();
+    for (auto _ : state) {
+        f.pWolf->Render(f.pArea, f.pMode, CVIDVNT_SURFACE_BACK);
+        f.pWolf->m_animation.IncrementFrame();
+    }
+}
+BENCHMARK(BM_DrawCreature)->Unit(benchmark::kMicrosecond);
+
+// The wolf's current cell blitted once through the FX calls, with its
+// palette bitmap, as the animation itself would without the creature.
+void BM_BlitCellOnce(benchmark::State& state) {
+    SDrawFixture& f = DrawFixture();
+    CVantorel& v = f.pArea->m_cVantorel;
+    auto* p = static_cast<CGameAnimationTypeMonster*>(f.pWolf->m_animation.m_animation);
+    const POINT pt = {300, 300};
+    const RECT rClip = {0, 0, WIDTH, HEIGHT};
+    for (auto _ : state) {
+        CVidCell* pCell = p->m_currentVidCell;
+        SIZE size;
+        POINT ptCenter;
+        pCell->GetCurrentFrameCenter(&ptCenter, FALSE);
+        pCell->GetCurrentFrameDimensions(&size, FALSE);
+        const RECT rFrame = {0, 0, size.cx, size.cy};
+        const DWORD dwFlags = p->RenderFlags(0, 0);
+        if (v.PrepareFxSurface(rFrame, dwFlags, CVIDVNT_SURFACE_BACK, pt, ptCenter) && v.LockFxSurface(rFrame, dwFlags)) {
+            CVidBitmap& cBitmap = p->m_paletteBitmap;
+            const BOOL bBitmap = cBitmap.DemandResource();
+            if (bBitmap) {
+                CResBitmap* pRes = cBitmap.m_resBitmap.GetRes();
+                pCell->SetPaletteEntries(reinterpret_cast<const CVidPalEntry*>(pRes->GetColorTable()),
+                                         pRes->GetColorCount(), CVidPalette::TYPE_NORMAL);
+            }
+            v.RenderCellOnFx(pCell, ptCenter.x, ptCenter.y, dwFlags, 0);
+            if (bBitmap) {
+                pCell->SetPaletteEntries(nullptr, 0, CVidPalette::TYPE_NORMAL);
+                cBitmap.ReleaseResource();
+            }
+            v.RenderClippingPolysOnFx(pt.x, pt.y, 0, ptCenter, rClip, FALSE, dwFlags);
+            v.UnlockFxSurface(dwFlags, nullptr, 0);
+            v.BltFxToBack(CVIDVNT_SURFACE_BACK, rFrame, pt.x, pt.y, ptCenter.x, ptCenter.y, dwFlags);
+        }
+        pCell->NextFrame();
+    }
+}
+BENCHMARK(BM_BlitCellOnce)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return RunBenchmarks(argc, argv, [] {
+        auto it = BenchTimes().find("BM_WalkTick");
+        if (it != BenchTimes().end()) {
+            RecordGoal("creature-walk-200-on-AR1000", it->second / 1000.0 / TICK_MS * 100.0, 5, " % of a tick");
+        }
+        RecordRatioGoal("creature-draw-one-against-one-blit", "BM_DrawCreature", "BM_BlitCellOnce", 3);
+    });
+}

@@ -1,0 +1,152 @@
+// Tests of the creature's tick: expiry, the schedule and the party's
+// sight, the phase of the sight test, the bounce, fading, the pause, and a
+// dead party member leaving at the end of its twitching.
+#include <gtest/gtest.h>
+
+#include "CreatureWalkTestSupport.h"
+
+namespace {
+
+class GameSpriteTickTest : public CreatureAreaTest {};
+
+TEST_F(GameSpriteTickTest, ExpiryNeverComesForTheNeverValueAndWaitsWhileTheCreatureIsSeen) {
+    struct SCase {
+        DWORD nExpiry;
+        SHORT nSeen;
+        BOOL bStays;
+    };
+    Game()->m_worldTime.m_gameTime = 0xFFFFFF00;
+    const SCase aCases[] = {{CGameSprite::EXPIRY_NEVER, 0, TRUE},
+                            {0xFFFFFFF0, 0, TRUE},
+                            {100, 0, FALSE},
+                            {100, 20, TRUE}};
+    for (const SCase& c : aCases) {
+        CWalker* p = Placed(Centre(10, 10));
+        p->m_expiryTime = c.nExpiry;
+        p->m_nSightingCountdown = c.nSeen;
+        Tick(p);
+        EXPECT_EQ(p->m_pArea != nullptr, c.bStays) << std::hex << c.nExpiry;
+        p->RemoveFromArea();
+    }
+}
+
+TEST_F(GameSpriteTickTest, AScheduledCreatureStaysUntilUnseenForThirtyTwoTicksAndComesBackInItsHour) {
+    CWalker* p = Placed(Centre(10, 10));
+    p->m_schedule = 0;
+    p->m_nSightingCountdown = 32;
+    int nTicks = 0;
+    while (p->m_bActiveBySchedule && nTicks < 100) {
+        Tick(p);
+        nTicks++;
+    }
+    EXPECT_EQ(nTicks, 33);
+    EXPECT_FALSE(InMarkers(p->m_id));
+    EXPECT_EQ(Cell({10, 10}) & CSearchBitmap::CELL_OCCUPANTS, 0);
+    EXPECT_EQ(p->m_pArea, m_pArea) << "it stays in the area's lists";
+    p->m_schedule = CGameSprite::SCHEDULE_ALWAYS;
+    Tick(p);
+    EXPECT_TRUE(p->m_bActiveBySchedule);
+    EXPECT_TRUE(InMarkers(p->m_id));
+    EXPECT_NE(Cell({10, 10}) & CSearchBitmap::CELL_OCCUPANTS, 0);
+}
+
+TEST_F(GameSpriteTickTest, TheSightTestFiresOneTickInEightAndAtOnceWhenThePartyCountChanges) {
+    CWalker* pMember = Walker();
+    JoinParty(pMember);
+    pMember->AddToArea(m_pArea, Centre(5, 10), 0, CGameObject::LIST_FRONT);
+    CWalker* p = Placed(Centre(12, 10));
+    Tick(p);
+    std::vector<DWORD> aChecked;
+    for (int i = 0; i < 64; i++) {
+        const DWORD nTime = Game()->m_worldTime.m_gameTime;
+        Tick(p);
+        // A sighting sets 32, and the same tick counts it down by one.
+        if (p->m_nSightingCountdown == 31) aChecked.push_back(nTime);
+    }
+    ASSERT_EQ(aChecked.size(), 8u);
+    for (DWORD n : aChecked) EXPECT_EQ(n & 7, static_cast<DWORD>(p->m_id) & 7);
+    EXPECT_TRUE(p->m_bSeen);
+
+    while ((Game()->m_worldTime.m_gameTime & 7) == (static_cast<DWORD>(p->m_id) & 7)) Tick(p);
+    m_pArea->m_nCharacters = 5;
+    Tick(p);
+    EXPECT_EQ(p->m_nSightingCountdown, 31) << "a changed party count looks at once";
+}
+
+TEST_F(GameSpriteTickTest, ALandingCreatureBouncesAsOftenAsItsBouncesSayWithSpeedsOfItsCount) {
+    CWalker* p = Placed(Centre(10, 10));
+    p->m_posZ = -10;
+    p->m_nFallVelocity = 0;
+    p->m_nBounces = 3;
+    int nBounces = 0;
+    for (int i = 0; i < 400 && (p->m_posZ != 0 || p->m_nBounces != 0); i++) {
+        const LONG b = p->m_nBounces;
+        Tick(p);
+        if (p->m_nBounces != b) {
+            nBounces++;
+            EXPECT_EQ(p->m_posZ, -1);
+            EXPECT_TRUE(p->m_nFallVelocity == b || p->m_nFallVelocity == 2 * b || p->m_nFallVelocity == 3 * b)
+                << p->m_nFallVelocity << " from " << b;
+        }
+    }
+    EXPECT_EQ(nBounces, 3);
+    EXPECT_EQ(p->m_posZ, 0);
+}
+
+TEST_F(GameSpriteTickTest, FadingMovesTheFadeLevelByItsStepWithinItsBounds) {
+    CWalker* p = Placed(Centre(10, 10));
+    BYTE* pBase = p->m_baseStats - CGAMESPRITE_BASESTATS_FILE_OFFSET;
+    pBase[CGAMESPRITE_BASESTATS_FADE_STEP] = 100;
+    pBase[CGAMESPRITE_BASESTATS_STATE + 3] = 0x04;  // fading out
+    std::vector<int> aLevels;
+    for (int i = 0; i < 4; i++) {
+        Tick(p);
+        aLevels.push_back(pBase[CGAMESPRITE_BASESTATS_FADE_LEVEL]);
+    }
+    EXPECT_EQ(aLevels, (std::vector<int>{100, 200, 255, 255}));
+    EXPECT_EQ(pBase[CGAMESPRITE_BASESTATS_STATE + 3], 0);
+    pBase[CGAMESPRITE_BASESTATS_STATE + 3] = 0x02;  // fading in
+    aLevels.clear();
+    for (int i = 0; i < 4; i++) {
+        Tick(p);
+        aLevels.push_back(pBase[CGAMESPRITE_BASESTATS_FADE_LEVEL]);
+    }
+    EXPECT_EQ(aLevels, (std::vector<int>{155, 55, 0, 0}));
+}
+
+TEST_F(GameSpriteTickTest, WhileTheClockStandsTurningStopsButRemovalStillRuns) {
+    CWalker* p = Placed(Centre(10, 10));
+    p->SetDirection(8);
+    Game()->m_worldTime.m_active = FALSE;
+    Tick(p, 5);
+    EXPECT_EQ(p->m_nDirection, 0);
+    p->m_bRemovePending = TRUE;
+    Tick(p);
+    EXPECT_EQ(p->m_pArea, nullptr);
+}
+
+TEST_F(GameSpriteTickTest, ADeadPartyMemberLeavesAtTheEndOfItsTwitching) {
+    CWalker* pMember = Walker();
+    JoinParty(pMember);
+    pMember->AddToArea(m_pArea, Centre(10, 10), 0, CGameObject::LIST_FRONT);
+    EXPECT_EQ(m_pArea->m_nCharacters, 1);
+    pMember->m_derivedStats.m_generalState |= CDERIVEDSTATS_STATE_DEAD;
+    pMember->SetSequence(9);
+    pMember->m_bAnimating = TRUE;
+    EXPECT_EQ(pMember->m_nTwitches, 0);
+    Tick(pMember);
+    EXPECT_EQ(pMember->m_pArea, nullptr);
+    EXPECT_EQ(m_pArea->m_nCharacters, 0);
+}
+
+TEST_F(GameSpriteTickTest, ADyingCreatureTwitchesAfterItsDeath) {
+    CWalker* p = Placed(Centre(10, 10));
+    p->m_derivedStats.m_generalState |= CDERIVEDSTATS_STATE_DEAD;
+    p->SetSequence(5);
+    p->m_pAnimation->m_bEnd = TRUE;
+    Tick(p);
+    EXPECT_EQ(p->m_nSequence, 9);
+    EXPECT_LE(p->m_nTwitches, 6);
+}
+
+}  // namespace
