@@ -12,6 +12,8 @@
 namespace {
 
 // A projectile fired from the list, as the payload it delivered shows it.
+// The tests use projectile types that deliver at once (indexes 2, 3, 7 and
+// 8), so that what was fired is on the message queue after the flush.
 struct SFired {
     WORD m_nType;
     LONG m_nCasterId;
@@ -60,10 +62,10 @@ TEST_F(PendingProjectileListTest, EffectsTravelTogetherByTypeAndFirstSourceInThe
     CWalker* pA = Placed(Centre(20, 3));
     CWalker* pB = Placed(Centre(30, 3));
     CPendingProjectileList& l = m_pOwner->m_pendingProjectiles;
-    l.AddEffect(Effect(5, pA->m_id), 0, 0, m_pOwner, 0);
-    l.AddEffect(Effect(5, pA->m_id), 0, 0, m_pOwner, 0);
-    l.AddEffect(Effect(5, pB->m_id), 0, 0, m_pOwner, 0);
-    l.AddEffect(Effect(6, pA->m_id), 0, 0, m_pOwner, 0);
+    l.AddEffect(Effect(2, pA->m_id), 0, 0, m_pOwner, 0);
+    l.AddEffect(Effect(2, pA->m_id), 0, 0, m_pOwner, 0);
+    l.AddEffect(Effect(2, pB->m_id), 0, 0, m_pOwner, 0);
+    l.AddEffect(Effect(3, pA->m_id), 0, 0, m_pOwner, 0);
     l.AddEffect(nullptr, 0, 0, m_pOwner, 0);
     EXPECT_EQ(l.GetCount(), 3);
     l.Flush(m_pOwner);
@@ -75,7 +77,7 @@ TEST_F(PendingProjectileListTest, EffectsTravelTogetherByTypeAndFirstSourceInThe
         LONG nTarget;
         LONG nEffects;
     };
-    const SExpected aExpected[] = {{5, pA->m_id, 2}, {5, pB->m_id, 1}, {6, pA->m_id, 1}};
+    const SExpected aExpected[] = {{2, pA->m_id, 2}, {2, pB->m_id, 1}, {3, pA->m_id, 1}};
     for (size_t i = 0; i < a.size(); i++) {
         EXPECT_EQ(a[i].m_nType, aExpected[i].nType) << i;
         EXPECT_EQ(a[i].m_nTargetId, aExpected[i].nTarget) << i;
@@ -95,7 +97,7 @@ TEST_F(PendingProjectileListTest, TheCostIsPaidOncePerEntryAndAHeldEntryFiresNot
         p->m_effectAmount = 10;
     }
     CPendingProjectileList& l = m_pOwner->m_pendingProjectiles;
-    l.AddEffect(Effect(5, pSource->m_id), 3, nCostOpcode, m_pOwner, 0);
+    l.AddEffect(Effect(2, pSource->m_id), 3, nCostOpcode, m_pOwner, 0);
     l.AddEffect(Effect(7, pSource->m_id), 3, nCostOpcode, m_pOwner, 1);
     l.AddEffect(Effect(8, pSource->m_id), 0, nCostOpcode, m_pOwner, 0);
     m_pOwner->m_bEvaluateEffects = FALSE;
@@ -106,13 +108,13 @@ TEST_F(PendingProjectileListTest, TheCostIsPaidOncePerEntryAndAHeldEntryFiresNot
     EXPECT_TRUE(m_pOwner->m_bEvaluateEffects);
     const std::vector<SFired>& a = Fired();
     ASSERT_EQ(a.size(), 2u) << "the held one is not fired";
-    EXPECT_EQ(a[0].m_nType, 5);
+    EXPECT_EQ(a[0].m_nType, 2);
     EXPECT_EQ(a[1].m_nType, 8);
 }
 
 TEST_F(PendingProjectileListTest, ASourceGoneFromTheRegistryFiresNothingAndTheListEmpties) {
     CPendingProjectileList& l = m_pOwner->m_pendingProjectiles;
-    l.AddEffect(Effect(5, 0x7FFF0000), 0, 0, m_pOwner, 0);
+    l.AddEffect(Effect(2, 0x7FFF0000), 0, 0, m_pOwner, 0);
     l.Flush(m_pOwner);
     EXPECT_TRUE(l.IsEmpty());
     EXPECT_TRUE(Fired().empty());
@@ -122,7 +124,7 @@ TEST_F(PendingProjectileListTest, TheTickFlushesAtItsFirstRunningTickAndThenEver
     CWalker* pSource = Placed(Centre(20, 3));
     std::vector<int> aFiredAt;
     for (int i = 0; i < 60; i++) {
-        m_pOwner->m_pendingProjectiles.AddEffect(Effect(5, pSource->m_id), 0, 0, m_pOwner, 0);
+        m_pOwner->m_pendingProjectiles.AddEffect(Effect(2, pSource->m_id), 0, 0, m_pOwner, 0);
         const size_t nBefore = Fired().size();
         Tick(m_pOwner);
         if (Fired().size() > nBefore) aFiredAt.push_back(i);
