@@ -202,20 +202,20 @@ BOOL CGameSprite::CompressTime(DWORD deltaTime) {
     const BOOL bMarked = m_listType == LIST_FRONT ||
                          (m_listType == LIST_BACK && (d.m_generalState & STATE_LYING_IN_PLACE) != 0);
     const POINT ptCell = {m_pos.x / 16, m_pos.y / 12};
+    const BOOL bOnGrid = m_pos.x >= 0 && m_pos.y >= 0 && ptCell.x < 320 && ptCell.y < 320;
+    const BYTE nSize = m_animation.m_animation != nullptr ? m_animation.GetPersonalSpace() : 3;
     if (m_pArea != nullptr && m_bActiveBySchedule && m_bActive2 && m_bActive3 && !bScheduled) {
         m_bActiveBySchedule = FALSE;
         if (bMarked) {
             if (m_pArea->m_pObjectMarker != nullptr) m_pArea->m_pObjectMarker->RemoveId(m_id);
-            m_pArea->m_cSearchBitmap.RemoveObject(ptCell, m_animation.m_animation != nullptr ? m_animation.GetPersonalSpace() : 3,
-                                                  m_bCanBeShoved, &m_searchMapState);
+            if (bOnGrid) m_pArea->m_cSearchBitmap.RemoveObject(ptCell, nSize, m_bCanBeShoved, &m_searchMapState);
         } else if (m_listType == LIST_BACK) {
             m_pArea->UnmarkSquare(m_pos);
         }
     } else if (m_pArea != nullptr && !m_bActiveBySchedule && bScheduled) {
         m_bActiveBySchedule = TRUE;
         if (bMarked) {
-            m_pArea->m_cSearchBitmap.AddObject(ptCell, m_animation.m_animation != nullptr ? m_animation.GetPersonalSpace() : 3,
-                                               m_bCanBeShoved, &m_searchMapState);
+            if (bOnGrid) m_pArea->m_cSearchBitmap.AddObject(ptCell, nSize, m_bCanBeShoved, &m_searchMapState);
             if (m_pArea->m_pObjectMarker != nullptr) m_pArea->m_pObjectMarker->AddId(m_id);
             JumpToPoint(m_pos.x, m_pos.y, TRUE);
         } else if (m_listType == LIST_BACK) {
