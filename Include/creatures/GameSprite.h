@@ -512,8 +512,8 @@ public:
     // allegiance. FALSE (nSize 0) outside every area.
     BOOL MarshalPlacement(BYTE* pBuffer, DWORD& nSize);
     // Reads such a body as another player sent it; FALSE for a body that is
-    // cut short, longer than its fields, or whose names are empty or longer
-    // than a resource name.
+    // cut short, longer than its fields, whose area name is empty, or whose
+    // names are longer than a resource name or hold a zero byte.
     static BOOL UnmarshalPlacement(const BYTE* pData, DWORD nSize, CResRef& cResRef, CResRef& cArea, POINT& pt,
                                    BYTE& nAllegiance);
 

@@ -398,6 +398,9 @@ BOOL CGameSprite::UnmarshalPlacement(const BYTE* pData, DWORD nSize, CResRef& cR
     if (n > CRESREF_SIZE || nSize < 1 + n + 1) return FALSE;
     const DWORD m = pData[1 + n];
     if (m == 0 || m > CRESREF_SIZE || nSize != n + m + 11) return FALSE;
+    // A counted name holds no zero: one that does would name another
+    // resource than the sender's.
+    if (memchr(pData + 1, 0, n) != nullptr || memchr(pData + 2 + n, 0, m) != nullptr) return FALSE;
     cResRef = CResRef(CString(reinterpret_cast<const char*>(pData + 1), static_cast<int>(n)));
     cArea = CResRef(CString(reinterpret_cast<const char*>(pData + 2 + n), static_cast<int>(m)));
     const BYTE* p = pData + 2 + n + m;

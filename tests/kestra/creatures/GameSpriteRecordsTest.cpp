@@ -417,6 +417,8 @@ TEST_F(GameSpriteRecordsTest, TheObjectAddBodyCountsItsNamesAndReadsBack) {
         {{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, "no area name"},
         {{2, 'A', 'B'}, "cut in the names"},
         {{0, 9, 'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 'I', 0, 0, 0, 0, 0, 0, 0, 0, 0}, "an area name of nine"},
+        {{2, 'A', 0, 1, 'X', 0, 0, 0, 0, 0, 0, 0, 0, 0}, "a zero inside a name"},
+        {{0, 2, 0, 'X', 0, 0, 0, 0, 0, 0, 0, 0, 0}, "an area name that starts with a zero"},
     };
     for (const SBody& c : aBad) {
         EXPECT_FALSE(CGameSprite::UnmarshalPlacement(c.a.data(), static_cast<DWORD>(c.a.size()), cName, cArea, pt,
