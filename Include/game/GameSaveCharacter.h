@@ -59,6 +59,10 @@ struct CGameSaveCharacter {
     BYTE m_soundSet[8];                                   // 344
     // The character's own voice folder under the sounds folder.
     char m_soundFolder[TEXT_SIZE];                        // 352
+
+    // The stored portrait order as the roster may use it: a value from a
+    // file or a peer outside the six portraits puts nobody in a slot.
+    SHORT GetPartySlot() const { return m_nPartySlot >= -1 && m_nPartySlot <= 5 ? m_nPartySlot : -1; }
 };
 #pragma pack(pop)
 

@@ -280,6 +280,18 @@ TEST_F(GameSpriteRecordsTest, SavedSlotsThatNameNothingUsableLeaveTheButtonEmpty
     EXPECT_EQ(cNoBow.m_abilityRef.m_kind, CButtonAbility::KIND_NONE);
 }
 
+TEST(GameSaveCharacterTest, APartySlotOutsideThePortraitsIsNone) {
+    const struct {
+        SHORT nStored;
+        SHORT nSlot;
+    } aCases[] = {{-1, -1}, {0, 0}, {5, 5}, {6, -1}, {-2, -1}, {32767, -1}, {-32768, -1}};
+    for (const auto& c : aCases) {
+        CGameSaveCharacter r = {};
+        r.m_nPartySlot = c.nStored;
+        EXPECT_EQ(r.GetPartySlot(), c.nSlot) << c.nStored;
+    }
+}
+
 TEST_F(GameSpriteRecordsTest, AQuickSpellWithoutAReadyCopyShowsItsIconAndNoUses) {
     CGameSprite* p = Make(SampleFile("QCLERIC"));
     ASSERT_NE(p, nullptr);
