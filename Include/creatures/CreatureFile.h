@@ -54,6 +54,9 @@
 #define CGAMESPRITE_BASESTATS_THAC0 82
 // The number of attacks and the five saving throws, one byte each.
 #define CGAMESPRITE_BASESTATS_ATTACKS 83
+// Fifteen proficiency bytes: bits 0 to 2 the proficiency in use, 3 to 5
+// one kept aside.
+#define CGAMESPRITE_BASESTATS_PROFICIENCIES 110
 #define CGAMESPRITE_BASESTATS_SPEECH 164
 #define CGAMESPRITE_BASESTATS_LEVEL1 564
 #define CGAMESPRITE_BASESTATS_CON 573

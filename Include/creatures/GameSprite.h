@@ -48,14 +48,17 @@
 #include "video/image/TkVidBitmap.h"
 #include "video/image/TkVidCell.h"
 
+class CAIScript;
 class CGameArea;
 class CGameEffect;
+struct CGameSaveCharacter;
 class CItem;
 class CResHandle;
 class CSearchRequest;
 class CSpell;
 class CGameObjectArray;
 class CVidMode;
+class CVntGame;
 struct CItemAbility;
 
 // The facing 0..15 from one point toward another (0 down the screen, 4
@@ -350,11 +353,14 @@ public:
     void SetBaseHitPoints(SHORT nHitPoints);
     // The creature-file flags word.
     DWORD GetBaseFlags() const;
-    // Takes the further fields of its area record: the script name, and the
-    // record whole for what nothing reads yet.
+    // Takes what its area record gives a creature built from the record's
+    // file: the times talked to, the dialog and scripts that replace the
+    // file's, and the script name.
     void UnmarshalAreaCreature(const CAreaFileCreature& cRecord);
-    // Its area record as it stands, with its creature file beside it for the
-    // area writer (which sets the file's offset and size in the record).
+    // Its area record as it stands (a place more than 100 pixels outside
+    // the area is brought to that margin), with its creature file beside it
+    // for the area writer (which sets the file's offset and size in the
+    // record).
     void MarshalAreaCreature(CAreaFileCreature& cRecord, std::vector<BYTE>& aFile);
     // The state flags as the base statistics keep them.
     DWORD GetBaseState() const;
@@ -386,6 +392,9 @@ public:
     // That reference; an unnamed party member answers -2 minus its character
     // slot, any other unnamed creature -2.
     LONG GetNameRef() const;
+    // The long name's string reference as the base statistics keep it; -1
+    // for a creature known by its stored name.
+    LONG GetLongName() const;
     // The mixer channel of its voice: 7 plus its portrait position for a
     // party member, 13 for any other creature.
     SHORT GetVoiceChannel() const;
@@ -551,6 +560,145 @@ public:
         return m_baseStats[CGAMESPRITE_BASESTATS_DEACTIVATED - CGAMESPRITE_BASESTATS_FILE_OFFSET];
     }
     BOOL IsAlive() const { return (m_derivedStats.m_generalState & CDERIVEDSTATS_STATE_DEAD) == 0; }
+
+    // ---- Class and level rules ----
+    // What the rule tables add to derived statistics just rebuilt from the
+    // base statistics and the effects: armour, thief skills, lore, wisdom
+    // spells, constitution hit points, the experience cap and the level-up
+    // notice of a party member, and the weapon modifiers. Nothing while the
+    // creature file is read. The constitution's hit points follow the
+    // bonus's change only, so passes can be repeated.
+    void ApplyClassTables();
+    // The class abilities of the levels gained since cOld (the derived
+    // statistics before the change): granted, or put back when missing. A
+    // class outside 1..18 from data grants nothing (logged).
+    void GrantClassAbilities(const CDerivedStats& cOld);
+    // Every priest spell of the levels the creature can memorise that its
+    // classes and alignment allow.
+    void LearnPriestSpells();
+    SHORT GetTurnUndeadLevel();
+    SHORT GetBackstabMultiplier();
+    LONG GetLayOnHandsAmount();
+    // 1 to 4.
+    SHORT GetNumQuickWeaponSlots();
+    // Percent; 100 while the creature searches (modal state 2).
+    SHORT GetSecretDoorSearchChance();
+
+    // ---- Weapon modifiers ----
+    // The selected weapon (main hand) and a weapon in the shield slot (off
+    // hand) add their to-hit and damage bonuses and change the number of
+    // attacks; a shield there is no weapon.
+    void ApplyWeaponModifiers();
+    // One hand; nothing for a null item.
+    void ApplyHandWeaponModifiers(CItem* pItem, BOOL bOffHand);
+    // A number of attacks (1..5 whole, 6..10 half steps: 6 one in two
+    // rounds, 7 three in two...) changed by nChange, a negative change being
+    // a half attack of that size; never more than 5 whole attacks.
+    static SHORT AddAttacks(SHORT nAttacks, SHORT nChange);
+
+    // ---- Morale, fatigue and time ----
+    // Morale drifts towards 10 by the recovery time; TRUE while the
+    // creature keeps its nerve.
+    BOOL UpdateMorale();
+    // A party member's fatigue from the four-hour periods since its last
+    // rest.
+    void UpdateFatigue();
+    // Brings the creature forward over a jump of game time: timers, then
+    // (past a minute) expiry, intoxication, timed effects, morale, landing,
+    // facing and sequence, the actions that survive (a rest), presence by
+    // the schedule, and by kind: a party member's effects and place by the
+    // protagonist, or another creature's return home, healing and spells
+    // after long jumps. FALSE when it removed itself from its area.
+    BOOL CompressTime(DWORD deltaTime) override;
+    // Before the party rests: the members' ready healing spells are spent
+    // on this creature until it is whole.
+    void HealPartyWithSpells();
+    // The creature becomes one of the game's lasting creatures, known by
+    // its script name; once only.
+    void JoinGame();
+
+    // ---- Records in saved games and messages ----
+    // The most an object-add body may take.
+    static constexpr DWORD STATICBUFFERSIZE_CGAMESPRITE = 128;
+    // Its saved-game record, with its creature file beside it for the game
+    // record's writer (which sets the file's offset and size in the
+    // record). bNoArea marks the record as not in an area; a party member
+    // without an area always is.
+    void MarshalSaveCharacter(CGameSaveCharacter& cRecord, std::vector<BYTE>& aFile, BOOL bNoArea);
+    // Takes a saved-game record into a creature built from its file: quick
+    // buttons, statistics and sound set always; with bRestore its area,
+    // place and selection, the repairs of damaged values and the spell
+    // slots. FALSE (logged) when the record's area cannot be loaded: the
+    // creature is then in no area.
+    BOOL UnmarshalSaveCharacter(const CGameSaveCharacter& cRecord, BOOL bRestore, BOOL bProgress);
+    // A quick spell button for the ready copies of a spell; an empty name
+    // leaves the button as it is.
+    void BuildQuickSpellButton(const CResRef& cSpell, CButtonData& cButton);
+    // A quick weapon or item button for an item's ability; a slot or
+    // ability that names nothing usable leaves the button as it is.
+    void SetQuickSlotFromSave(SHORT nSlot, SHORT nAbility, CButtonData& cButton);
+    // The body that announces the creature in its area to the other
+    // players, in pBuffer (STATICBUFFERSIZE_CGAMESPRITE bytes): its resource
+    // name and its area's name as counted texts, its position and its start
+    // allegiance. FALSE (nSize 0) outside every area.
+    BOOL MarshalPlacement(BYTE* pBuffer, DWORD& nSize);
+    // Reads such a body as another player sent it; FALSE for a body that is
+    // cut short, longer than its fields, whose area name is empty, or whose
+    // names are longer than a resource name or hold a zero byte.
+    static BOOL UnmarshalPlacement(const BYTE* pData, DWORD nSize, CResRef& cResRef, CResRef& cArea, POINT& pt,
+                                   BYTE& nAllegiance);
+
+    // ---- Death ----
+    // The creature's death in the game's variables, on the machine that
+    // hosts the game: its "_DEAD" flag, its race's kill counter and the two
+    // variables its file names.
+    void RecordDeath();
+    // The race's name in the kill counters; "" for a race without one.
+    static LPCSTR GetRaceName(BYTE nRace);
+    // The look of the stored state word: dead, grey, ice, stone.
+    void ApplyStateAppearance();
+
+    // ---- Names, scripts and small services ----
+    // Replaces the script of a slot 0..6 and records its name where the
+    // creature keeps it: slot 0, 3, 4, 5 or 6 in the file's five names,
+    // slot 2 as the specific script, slot 1 nowhere. Any other slot changes
+    // nothing and the caller keeps the script.
+    void SetScript(SHORT nSlot, CAIScript* pScript) override;
+    // Hands the world screen an auto-pause notice for a party member, ally
+    // or familiar, when the options ask for the reason.
+    void SetAutoPauseInfo(LONG nReason) override;
+    // Not in a cut scene and not suspended.
+    BOOL CanProcessScripts();
+    // How much the light at the creature takes from its stealth, in
+    // percent: 50 in full light, 0 at the reference light, negative below.
+    SHORT GetLightStealthModifier();
+    // The same for a light colour (red in the low byte).
+    static SHORT LightStealthModifier(DWORD rgbLight);
+    // An attack (0) or shoot (8) sequence from a message becomes the one the
+    // selected weapon plays: 7 without a weapon ability, 8 for a ranged
+    // one, 0 for any other. Other sequences stay.
+    void SetSequenceFromMessage(BYTE* pSequence);
+
+    // ---- Debug dump ----
+    // Lines on the world screen: area, place, name, hit points, scripts,
+    // dialog, morale, schedule, items and spells; nothing unless
+    // bEchoToScreen.
+    void DebugDump(const CString& sMessage, BOOL bEchoToScreen) override;
+
+    // ---- What the creature's AI and actions give (least forms) ----
+    void FeedBack(WORD nFeedBackId, SHORT nValue1, SHORT nValue2, SHORT nValue3, LONG nRef, LONG nSpare);
+    // Re-evaluates a creature whose effects changed: derived statistics,
+    // the effect lists, the class tables.
+    void ProcessEffectList();
+    void AdvanceTimedLists(DWORD nTicks);
+    void CheckFallenStatus();
+    // Puts the creature at a point of its area at once; -2 outside every
+    // area, else -1.
+    SHORT JumpToPoint(LONG x, LONG y, BOOL bSend);
+    // Bits 0 to 2 of a proficiency byte 0..14; 0 for any other index.
+    BYTE GetProficiency(SHORT nIndex) const;
+    // The proficiency with an item's weapon category.
+    SHORT GetWeaponProficiency(const CItem* pItem) const;
 
     // ---- Identity and placement ----
     // The creature resource it was made from; empty when not known.
@@ -826,9 +974,6 @@ public:
     CSpriteOverlayPair m_overlaysPaired[3];
     LONG m_anEffectWords2[2];
 
-    // The record of its area file nothing reads yet, kept whole.
-    CAreaFileCreature m_areaRecord;
-
 private:
     // What one drawing of the body and its images share.
     struct SDrawState {
@@ -939,6 +1084,16 @@ private:
     void ClearSpells();
     // The launcher of the selected weapon's selected ability, and its slot.
     CItem* GetSelectedLauncher(SHORT& nSlot);
+
+    // The party member's part of a jump of game time.
+    void CompressTimeInParty(CVntGame* pGame);
+    // One caster's ready healing spells on this creature; TRUE once it is
+    // whole.
+    BOOL HealWithSpellsOf(CGameSprite* pCaster);
+    // A class test of one of the creature's specifiers, answered from its
+    // own flags and levels; and the dual-class pair of a specifier.
+    BOOL HasClass(const CAIObjectType& cType, BYTE nClass) const;
+    void GetDualClassesOf(const CAIObjectType& cType, BYTE& nNewClass, BYTE& nOldClass) const;
 
     // The party members in a store, shared by every creature.
     static LONG s_nInStore;

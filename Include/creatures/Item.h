@@ -34,6 +34,8 @@ struct CItemAbility {
     WORD GetRange() const { return GetWord(0x0E); }
     // 0 none, 1 a bow, 2 a crossbow, 3 a sling.
     WORD GetLauncherKind() const { return GetWord(0x10); }
+    // 32767 adds nothing.
+    SHORT GetToHitBonus() const { return static_cast<SHORT>(GetWord(0x14)); }
     BYTE GetDiceSides() const { return m_data[0x16]; }
     BYTE GetSchool() const { return m_data[0x17]; }
     BYTE GetDiceCount() const { return m_data[0x18]; }

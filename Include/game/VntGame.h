@@ -136,6 +136,8 @@ public:
     // The area of that name, loaded first when needed; null when it cannot
     // be had.
     CGameArea* LoadArea(const CResRef& cName, BYTE nTransition, BYTE bPlaySong, BYTE bForce);
+    // The folder of the characters' own voice sets.
+    CString GetSoundsFolder() const { return ".\\sounds\\"; }
     CGameGroup* GetGroup() { return &m_group; }
     // Selection by the player: everybody out of the selection group; a
     // character into it (with bSound, the character would answer); the
@@ -295,6 +297,9 @@ public:
     // Object ids of the party's familiars and of its allies.
     CPtrList m_lstFamiliars;
     CPtrList m_lstAllies;
+    // Object ids of the creatures kept with the game rather than with an
+    // area (CGameSprite::JoinGame adds them).
+    CPtrList m_lstGlobalCreatures;
     CVntButtonArray m_cButtonArray;
     CGameGroup m_group;
     // Object ids of the party members by character slot; -1 for none.

@@ -119,7 +119,6 @@ void CGameSprite::Initialize(WORD nFacing) {
     m_objectType = TYPE_SPRITE;
     m_resRef = CResRef();
     memset(m_baseStats, 0, sizeof(m_baseStats));
-    memset(static_cast<void*>(&m_areaRecord), 0, sizeof(m_areaRecord));
     for (CMemorizationLevel*& pLevel : m_memorizationLevels) pLevel = nullptr;
 
     // Walking.
@@ -328,6 +327,7 @@ BOOL CGameSprite::BuildFromFile(const BYTE* pCreature, DWORD creatureSize, WORD 
     m_currentItemSlot = m_equipment.m_selectedWeapon;
     m_currentItemAbility = static_cast<BYTE>(m_equipment.m_selectedWeaponAbility);
     SetSequence(SEQ_TURN);
+    ApplyStateAppearance();
     m_bLocalControl = IsControlledHere();
     BYTE* pFlags = m_baseStats + (CGAMESPRITE_BASESTATS_FLAGS - 8);
     PutDword(pFlags, DwordAt(pFlags) & ~FLAG_SCRIPTS_SUSPENDED);
@@ -576,48 +576,4 @@ BOOL CGameSprite::CanAcceptOrders(BOOL bAnyController) {
     if ((m_derivedStats.GetSecondFlagWord() & SECOND_FLAG_OUT_OF_CONTROL) != 0) return FALSE;
     if ((nState & STATE_BERSERK) != 0 && nEA != 7 && nEA != 5) return FALSE;
     return TRUE;
-}
-
-// ---- Its area record ----
-
-void CGameSprite::UnmarshalAreaCreature(const CAreaFileCreature& cRecord) {
-    m_areaRecord = cRecord;
-    const void* pZero = memchr(cRecord.m_scriptName, 0, sizeof(cRecord.m_scriptName));
-    const int nLength = pZero != nullptr ? static_cast<int>(static_cast<const char*>(pZero) - cRecord.m_scriptName)
-                                         : static_cast<int>(sizeof(cRecord.m_scriptName));
-    m_typeAI.m_sName = CString(cRecord.m_scriptName, nLength);
-}
-
-void CGameSprite::MarshalAreaCreature(CAreaFileCreature& cRecord, std::vector<BYTE>& aFile) {
-    cRecord = m_areaRecord;
-    memset(cRecord.m_scriptName, 0, sizeof(cRecord.m_scriptName));
-    const CString& sName = m_typeAI.m_sName;
-    memcpy(cRecord.m_scriptName, static_cast<LPCSTR>(sName),
-           static_cast<size_t>(sName.GetLength() < 32 ? sName.GetLength() : 32));
-    // A creature outside its area by more than a margin is brought back in.
-    LONG x = m_pos.x;
-    LONG y = m_pos.y;
-    if (m_pArea != nullptr) {
-        const LONG nMargin = 100;
-        const LONG nWidth = m_pArea->GetWidth();
-        const LONG nHeight = m_pArea->GetHeight();
-        x = x < -nMargin ? -nMargin : (x > nWidth + nMargin ? nWidth + nMargin : x);
-        y = y < -nMargin ? -nMargin : (y > nHeight + nMargin ? nHeight + nMargin : y);
-    }
-    cRecord.m_posX = static_cast<SHORT>(x);
-    cRecord.m_posY = static_cast<SHORT>(y);
-    cRecord.m_destX = static_cast<WORD>(m_posRangeCentre.x);
-    cRecord.m_destY = static_cast<WORD>(m_posRangeCentre.y);
-    cRecord.m_spawned = m_nOrigin;
-    cRecord.m_orientation = static_cast<WORD>(m_nDirection);
-    cRecord.m_removalTime = m_expiryTime == EXPIRY_NEVER ? NO_REMOVAL : static_cast<LONG>(m_expiryTime / 15);
-    cRecord.m_restrictionDistance = m_nWanderRange;
-    cRecord.m_restrictionToObject = m_nReturnRange;
-    cRecord.m_schedule = m_schedule;
-    // The file is embedded from the first save on.
-    memset(cRecord.m_creatureFile, 0, sizeof(cRecord.m_creatureFile));
-    cRecord.m_creatureOffset = 0;
-    cRecord.m_creatureSize = 0;
-    WORD nFacing = 0;
-    Marshal(aFile, nFacing, TRUE, TRUE);
 }

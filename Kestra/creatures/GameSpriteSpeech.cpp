@@ -30,10 +30,14 @@ constexpr LONG NAME_PARTY_TOKEN = -2;
 
 }  // namespace
 
-LONG CGameSprite::GetNameRef() const {
+LONG CGameSprite::GetLongName() const {
     const BYTE* p = m_baseStats;
-    const LONG nStrRef = static_cast<LONG>(static_cast<DWORD>(p[0]) | static_cast<DWORD>(p[1]) << 8 |
-                                           static_cast<DWORD>(p[2]) << 16 | static_cast<DWORD>(p[3]) << 24);
+    return static_cast<LONG>(static_cast<DWORD>(p[0]) | static_cast<DWORD>(p[1]) << 8 |
+                             static_cast<DWORD>(p[2]) << 16 | static_cast<DWORD>(p[3]) << 24);
+}
+
+LONG CGameSprite::GetNameRef() const {
+    const LONG nStrRef = GetLongName();
     if (nStrRef != NAME_NONE) return nStrRef;
     CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
     const int nSlot = pGame != nullptr ? pGame->GetCharacterSlotNum(m_id) : -1;

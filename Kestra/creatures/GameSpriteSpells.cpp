@@ -14,6 +14,8 @@ typedef CCreatureFileLayout L;
 
 constexpr int FIRST_WIZARD_SLOT = L::PRIEST_LEVELS;
 constexpr int INNATE_SLOT = L::PRIEST_LEVELS + L::WIZARD_LEVELS;
+// The feedback event that tells of an innate ability gained.
+constexpr WORD FEEDBACK_ABILITY_GAINED = 36;
 
 BOOL IsLevel(WORD nType, SHORT nLevel) { return nLevel >= 0 && nLevel < L::LevelsOfType(nType); }
 
@@ -303,7 +305,7 @@ void CGameSprite::AdjustMemorizationPriest(SHORT nLevel, SHORT n) { AdjustMemori
 
 // ---- Innate abilities ----
 
-void CGameSprite::AddInnateSpell(const CResRef& cName, BOOL /*bFeedback*/) {
+void CGameSprite::AddInnateSpell(const CResRef& cName, BOOL bFeedback) {
     // Only an ability whose spell exists is granted.
     CSpell cSpell;
     cSpell.SetResRef(cName, FALSE, TRUE);
@@ -316,9 +318,9 @@ void CGameSprite::AddInnateSpell(const CResRef& cName, BOOL /*bFeedback*/) {
     // A level that holds more copies than its maximum allows (from a damaged
     // file) takes no more.
     if (nKnown < 0 || !MemorizeSpellInnate(0, nKnown, nIndex)) return;
-    // A granted ability is ready at once. The feedback line that announces
-    // it comes with the creature's feedback.
+    // A granted ability is ready at once.
     if (CMemorizedSpell* pCopy = GetMemorizedSpellInnate(0, nIndex)) pCopy->m_flags |= CMemorizedSpell::FLAG_MEMORIZED;
+    if (bFeedback) FeedBack(FEEDBACK_ABILITY_GAINED, 0, 0, 0, cSpell.GetName(), 0);
 }
 
 void CGameSprite::RemoveInnateSpell(const CResRef& cName) {

@@ -86,6 +86,7 @@ CVntGame::~CVntGame() {
 // they go, then the move lists and the areas.
 void CVntGame::DestroyGame() {
     m_cObjectArray.Clean();
+    m_lstGlobalCreatures.RemoveAll();
     m_lstTransitionQueue.ClearAll();
     m_lstTransitionQueue2.ClearAll();
     for (CGameArea*& pArea : m_gameAreas) {

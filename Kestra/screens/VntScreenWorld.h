@@ -186,4 +186,15 @@ public:
         CString sPicture;
     };
     SPendingAreaMove m_pendingAreaMove;
+    // The last auto-pause notice a party member gave: the creature, the
+    // string reference of the reason, the text's colour and the creature's
+    // name reference. Showing it and pausing come with the world screen's
+    // interface.
+    struct SAutoPauseInfo {
+        LONG nId = -1;
+        LONG nStrRef = -1;
+        DWORD nColor = 0;
+        LONG nNameRef = -1;
+    };
+    SAutoPauseInfo m_autoPauseInfo;
 };

@@ -19,6 +19,7 @@
 #include "MovieWriter.h"
 #include "NetTrafficWriter.h"
 #include "PackWriter.h"
+#include "RecordSeedWriter.h"
 #include "ScriptMessageWriter.h"
 #include "ScriptWriter.h"
 #include "SessionMessageWriter.h"
@@ -57,6 +58,7 @@ static const SBuildWriter s_aWriters[] = {
     {"layout", CLayoutWriter::WriteFromManifest, "a panel layout of a screen"},
     {"sessionmessages", CSessionMessageWriter::WriteFromManifest, "session messages as one peer sends them"},
     {"scriptmessages", CScriptMessageWriter::WriteFromManifest, "packets of the script messages"},
+    {"recordseed", CRecordSeedWriter::WriteFromManifest, "a record as creatures travel, for fuzz seeds"},
     {"area", CAreaWriter::WriteFromManifest, "an area file with every section"},
     {"tilelayout", CTileLayoutWriter::WriteFromManifest, "an area's tile layout with overlays and wall polygons"},
     {"creature", CCreatureWriter::WriteFromManifest, "a creature file's head"},

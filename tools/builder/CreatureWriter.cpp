@@ -88,6 +88,22 @@ bool Head(const nlohmann::json& c, std::vector<uint8_t>& a, std::string& sError)
                                       "moraleBreak"};
     for (size_t i = 0; i < 10; i++) Put(a, 567 + i, c.value(aAbilities[i], 0u), 1);
     Put(a, 582, c.value("kit", 0u), 2);
+    // Skills, condition and the weapon proficiencies (bits 0 to 2 in use,
+    // 3 to 5 kept aside).
+    const char* const aSkills[] = {"lore", "lockPicking", "stealth", "traps", "pickPocket", "fatigue", "intoxication"};
+    for (size_t i = 0; i < 7; i++) Put(a, 102 + i, c.value(aSkills[i], 0u), 1);
+    Put(a, 109, static_cast<uint8_t>(c.value("luck", 0)), 1);
+    std::vector<int64_t> aProficiencies;
+    if (!Numbers(c, "proficiencies", 15, aProficiencies, sError)) return false;
+    for (size_t i = 0; i < 15; i++) Put(a, 110 + i, static_cast<uint64_t>(aProficiencies[i]), 1);
+    Put(a, 578, c.value("moraleRecovery", 0u), 2);
+    // What the creature's death writes into the game's variables.
+    Put(a, 625, c.value("setDead", 0u), 1);
+    Put(a, 626, c.value("countKill", 0u), 1);
+    if (!PutText(a, 638, c.value("deathVariable", ""), 32) || !PutText(a, 670, c.value("deathCounter", ""), 32)) {
+        sError = "a death variable's name is longer than 32 characters";
+        return false;
+    }
     const std::vector<std::string> aScripts = c.value("scripts", std::vector<std::string>(5));
     if (aScripts.size() != 5) {
         sError = "\"scripts\" is not a list of five names";

@@ -14,9 +14,8 @@ std::vector<uint8_t> CSessionMessageWriter::Write(uint8_t nSituation, const std:
     return aBytes;
 }
 
-namespace {
-
-bool AppendBody(CBuildContext& cContext, const nlohmann::json& cBody, std::vector<uint8_t>& aBytes) {
+bool CSessionMessageWriter::AppendBody(CBuildContext& cContext, const nlohmann::json& cBody,
+                                       std::vector<uint8_t>& aBytes) {
     for (const nlohmann::json& cItem : cBody) {
         if (cItem.is_number_integer()) {
             aBytes.push_back(static_cast<uint8_t>(cItem.get<int>()));
@@ -36,8 +35,6 @@ bool AppendBody(CBuildContext& cContext, const nlohmann::json& cBody, std::vecto
     }
     return true;
 }
-
-}  // namespace
 
 bool CSessionMessageWriter::WriteFromManifest(CBuildContext& cContext, const nlohmann::json& cEntry) {
     std::string sTarget;

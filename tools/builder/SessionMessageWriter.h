@@ -28,4 +28,7 @@ public:
     // "subtype" for a state message) and a "body": a list of bytes (numbers),
     // texts, {"u16": n}, {"u32": n} and {"zeros": n}.
     static bool WriteFromManifest(CBuildContext& cContext, const nlohmann::json& cEntry);
+    // Appends a body of that form: bytes (numbers), texts, {"u16": n},
+    // {"u32": n} and {"zeros": n}; false (reported) for any other item.
+    static bool AppendBody(CBuildContext& cContext, const nlohmann::json& cBody, std::vector<uint8_t>& aBytes);
 };

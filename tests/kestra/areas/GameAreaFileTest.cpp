@@ -290,6 +290,48 @@ TEST_F(GameAreaFileTest, TheSampleAreasCreaturesComeWholeFromTheirFiles) {
     EXPECT_EQ(pWolf->EvaluateStatusTrigger(cHas), 0);
 }
 
+TEST_F(GameAreaFileTest, TheSampleAreasCreaturesStayWhereTheyStoodAcrossASave) {
+    const std::vector<uint8_t> aSource = AddSampleArea();
+    CGameArea* pFirst = NewArea("AR0100");
+    ASSERT_TRUE(Load(pFirst, aSource));
+    CGameSprite* pWolf = Named<CGameSprite>(pFirst, "Wolf_Alpha");
+    CGameSprite* pKeeper = Named<CGameSprite>(pFirst, "Keeper");
+    ASSERT_TRUE(pWolf != nullptr && pKeeper != nullptr);
+    // What the records give beside the files.
+    EXPECT_EQ(pWolf->m_expiryTime, 3600u * 15);
+    EXPECT_TRUE(CResRef(pWolf->m_baseStats + (CGAMESPRITE_BASESTATS_SCRIPTS - 8)).IsEqualText("WOLFDEN"));
+    EXPECT_TRUE(pKeeper->m_dialog.IsEqualText("QTALK"));
+    EXPECT_EQ(pKeeper->m_nTimesTalkedTo, 1);
+    // Where and how the wolf stands now.
+    pWolf->m_pos = {600, 400};
+    pWolf->SetDirectionNow(11);
+    pWolf->SetBaseHitPoints(7);
+    pKeeper->m_nTimesTalkedTo = 2;
+
+    CGameArea* pSecond = NewArea("AR0100");
+    ASSERT_TRUE(Load(pSecond, Save(pFirst)));
+    CGameSprite* pWolf2 = Named<CGameSprite>(pSecond, "Wolf_Alpha");
+    CGameSprite* pKeeper2 = Named<CGameSprite>(pSecond, "Keeper");
+    ASSERT_TRUE(pWolf2 != nullptr && pKeeper2 != nullptr);
+    EXPECT_EQ(pWolf2->m_pos.x, 600);
+    EXPECT_EQ(pWolf2->m_pos.y, 400);
+    EXPECT_EQ(pWolf2->m_nDirection, 11);
+    EXPECT_EQ(pWolf2->GetBaseHitPoints(), 7);
+    EXPECT_EQ(pWolf2->m_posRangeCentre.x, 560) << "its home stays where the record put it";
+    EXPECT_EQ(pWolf2->m_expiryTime, 3600u * 15);
+    EXPECT_TRUE(CResRef(pWolf2->m_baseStats + (CGAMESPRITE_BASESTATS_SCRIPTS - 8)).IsEqualText("WOLFDEN"))
+        << "the record's script now lives in the file";
+    EXPECT_TRUE(pKeeper2->m_dialog.IsEqualText("QTALK"));
+    EXPECT_EQ(pKeeper2->m_nTimesTalkedTo, 2);
+    EXPECT_EQ(pKeeper2->FindItemSlot("QPOTION", 0, FALSE), 18);
+    EXPECT_EQ(pKeeper2->FindKnownSpellInnate(CResRef("INGLOW"), 0), 0);
+    ASSERT_NE(pKeeper2->GetMemorizedSpellInnate(0, 0), nullptr);
+    EXPECT_NE(pKeeper2->GetMemorizedSpellInnate(0, 0)->m_flags & CMemorizedSpell::FLAG_MEMORIZED, 0);
+    EXPECT_EQ(pKeeper2->GetBaseHitPoints(), pKeeper->GetBaseHitPoints());
+    EXPECT_EQ(pKeeper2->m_pos.x, 300);
+    EXPECT_EQ(pKeeper2->m_nDirection, 8);
+}
+
 TEST_F(GameAreaFileTest, ADeadCreatureLiesInTheBackListAndAFlyingOneIsInItsOwn) {
     AddAreaFiles("TST");
     nlohmann::json j = EmptyArea("TST");

@@ -187,7 +187,7 @@ TEST_F(GameSpriteFileTest, TheHeadsFieldsBecomeTheCreaturesOwn) {
     EXPECT_EQ(p->m_typeAI.m_nInstance, p->m_id);
     EXPECT_STREQ(p->m_scriptName, "Wolf");
     EXPECT_TRUE(p->m_dialog.IsEqualText("WOLFD"));
-    EXPECT_EQ(p->m_nSequence, CGameSprite::SEQ_TURN);
+    EXPECT_EQ(p->m_nSequence, 9) << "a creature stored dead lies twitching";
 }
 
 TEST_F(GameSpriteFileTest, SpellLevelsReachTheDerivedStatisticsAsTheLevelsTheyStandFor) {

@@ -1,0 +1,48 @@
+// The least of what the creature's actions give that the class rules, the
+// weapon modifiers and the jumps of game time use: the proficiencies by
+// weapon category, a jump to a point without the search map's marks, and no
+// loss of class standing yet.
+#include "areas/GameArea.h"
+#include "creatures/GameSprite.h"
+#include "creatures/Item.h"
+#include "rules/RuleTables.h"
+
+namespace {
+
+struct SProficiencyIndex {
+    WORD nCategory;
+    SHORT nIndex;
+};
+// The proficiency that counts for each weapon category.
+const SProficiencyIndex PROFICIENCY_INDEX[] = {{15, 2},  {16, 7},  {17, 9},  {22, 9},  {18, 5}, {24, 5},
+                                               {19, 1},  {20, 0},  {21, 11}, {23, 10}, {25, 4}, {26, 13},
+                                               {27, 14}, {29, 3},  {30, 8},  {44, 12}, {57, 6}};
+
+}  // namespace
+
+BYTE CGameSprite::GetProficiency(SHORT nIndex) const {
+    if (nIndex < 0 || nIndex >= CRULETABLES_WEAPON_KIND_COUNT) return 0;
+    return m_baseStats[CGAMESPRITE_BASESTATS_PROFICIENCIES - CGAMESPRITE_BASESTATS_FILE_OFFSET + nIndex] & 0x7;
+}
+
+SHORT CGameSprite::GetWeaponProficiency(const CItem* pItem) const {
+    if (pItem == nullptr) return 0;
+    const WORD nCategory = pItem->GetItemType();
+    if (nCategory == 0) return 1;
+    for (const SProficiencyIndex& c : PROFICIENCY_INDEX) {
+        if (c.nCategory == nCategory) return GetProficiency(c.nIndex);
+    }
+    return 0;
+}
+
+// A paladin's or ranger's fall comes with the creature's actions.
+void CGameSprite::CheckFallenStatus() {}
+
+// The search map's marks and the party's view follow the jump with the
+// creature's placement rules; the place itself changes here.
+SHORT CGameSprite::JumpToPoint(LONG x, LONG y, BOOL /*bSend*/) {
+    if (m_pArea == nullptr) return -2;
+    m_pos = {x, y};
+    m_posFixed = {x * 1024, y * 4096 / 3};
+    return -1;
+}
