@@ -15,3 +15,8 @@ class CGameObject;
 // power, for a target type; timing 0, not dispellable.
 CGameEffect* CreateSpellProtectionOnConditionEffect(CGameObject* pSource, const CString& sSpell, LONG nCondition,
                                                     DWORD nDuration, BYTE nPower, BYTE nTarget);
+
+// Opcode 276: removes every effect of an opcode from both of the creature's
+// lists (parameter 1 = 0: all of them); target type 2, the power, lasting
+// (timing 1), sourced at the object.
+CGameEffect* CreateRemoveOpcodeEffect(CGameObject* pSource, DWORD nOpcode, BYTE nPower);

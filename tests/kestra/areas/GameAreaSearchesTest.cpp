@@ -26,7 +26,7 @@ protected:
     // A creature of the enemy side standing at a point.
     CFakeCreature* Creature(const POINT& pt, BYTE nEA = EA_ENEMY_CREATURE, BOOL bViewer = FALSE) {
         CFakeCreature* p = new CFakeCreature(Objects());
-        p->m_typeAI = CAIObjectType(nEA);
+        p->SetAITypeAll(CAIObjectType(nEA), TRUE, TRUE);
         p->Enter(m_pArea, pt, bViewer);
         return p;
     }
@@ -338,12 +338,18 @@ TEST_F(GameAreaSearchesTest, AnEffectForEveryObjectReachesEachMatchingCreatureOn
     CFakeCreature* pMember = Creature({200, 100});
     CFakeCreature* pOff = Creature({250, 100});
     pOff->m_baseStats[CGAMESPRITE_BASESTATS_DEACTIVATED - CGAMESPRITE_BASESTATS_FILE_OFFSET] = 1;
+    // As a creature file gives it: every evaluation of b's effects starts its
+    // specifier again from the start one.
     b->m_typeAI.m_nSpecific = 9;
+    b->m_liveType.m_nSpecific = 9;
+    b->m_startType.m_nSpecific = 9;
     Game()->m_aCharacters[0] = pMember->m_id;
     Game()->m_nCharacters = 1;
     m_pArea->UpdateSortedLists();
     CGameEffect cEffect;
     cEffect.m_effectId = 42;
+    // Lasting, so that the creature keeps it once it has taken it.
+    cEffect.m_durationType = CGameEffect::TIMING_PERMANENT;
     struct SCase {
         BOOL bLeaveOutParty;
         BOOL bCheckSpecifics;
@@ -356,7 +362,9 @@ TEST_F(GameAreaSearchesTest, AnEffectForEveryObjectReachesEachMatchingCreatureOn
         {FALSE, TRUE, NONE, {b}},
         {FALSE, FALSE, a->m_id, {b, pMember}},
     };
+    int nCase = 0;
     for (const SCase& t : aCases) {
+        SCOPED_TRACE(nCase++);
         for (CFakeCreature* p : {a, b, pMember, pOff}) {
             while (!p->m_timedEffects.IsEmpty()) delete static_cast<CGameEffect*>(p->m_timedEffects.RemoveHead());
         }

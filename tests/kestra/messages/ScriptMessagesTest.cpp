@@ -608,7 +608,10 @@ TEST_F(ScriptMessagesTest, TheReactionBaseIsTheValuesLowByteOnACreature) {
 TEST_F(ScriptMessagesTest, AnEffectGoesToTheTargetOrDiesWithTheMessage) {
     CGameSprite* pCreature = Make<CGameSprite>();
     {
-        CMessageAddEffect cMessage(new CGameEffect(), pCreature->GetId(), pCreature->GetId());
+        // Lasting, so that the creature keeps it once it has taken it.
+        CGameEffect* pLasting = new CGameEffect();
+        pLasting->m_durationType = CGameEffect::TIMING_PERMANENT;
+        CMessageAddEffect cMessage(pLasting, pCreature->GetId(), pCreature->GetId());
         cMessage.Run();
         EXPECT_EQ(cMessage.m_pEffect, nullptr) << "handed over";
     }
