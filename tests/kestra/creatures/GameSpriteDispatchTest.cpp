@@ -5,6 +5,8 @@
 #include <set>
 
 #include "CreatureAITestSupport.h"
+#include "CreatureTestSupport.h"
+#include "WinDebug.h"
 #include "WinRandom.h"
 #include "messages/MessageDoor.h"
 #include "messages/MessageSpriteState.h"
@@ -43,6 +45,23 @@ TEST_F(CreatureDispatchTest, ActionsThatAreSkippedOrUnknownOrHaveNoBodyHere) {
         EXPECT_EQ(p->m_nLastActionStatus, c.nStatus) << c.nId;
     }
     EXPECT_EQ(p->m_nIdleTicks, 1) << "the empty action counts the idle steps";
+}
+
+TEST_F(CreatureDispatchTest, TheTestRoutineRunsOnlyWithTheDebugSwitchOn) {
+    PlatformSetLogFile(PathOf("test.log").c_str());
+    CAICreature* p = Creature();
+    Game().m_cOptions.m_bCheats = FALSE;
+    p->m_currAction = CAIAction(69, POINT{0, 0}, 3, 0);
+    p->ExecuteAction();
+    std::string sLog = ReadFile("test.log");
+    EXPECT_NE(sLog.find("not run"), std::string::npos) << sLog;
+    EXPECT_EQ(sLog.find("Test routine"), std::string::npos) << sLog;
+    Game().m_cOptions.m_bCheats = TRUE;
+    p->m_currAction = CAIAction(69, POINT{0, 0}, 3, 0);
+    p->ExecuteAction();
+    PlatformSetLogFile(nullptr);
+    sLog = ReadFile("test.log");
+    EXPECT_NE(sLog.find("Test routine 3"), std::string::npos) << sLog;
 }
 
 TEST_F(CreatureDispatchTest, AWaitBetweenTwoNumbersTakesEitherOrAnyBetween) {
@@ -258,6 +277,32 @@ TEST_F(CreatureDispatchTest, ResolvingATargetMovesTheMarkerAndRefusesAProtectedO
     p->m_currAction = CAIAction(ACTION_MOVE_TO_POINT, POINT{0, 0}, 0, 0);
     p->EndDialogAction();
     EXPECT_EQ(p->m_currAction.m_nId, ACTION_MOVE_TO_POINT);
+}
+
+class CreatureWeaponChangeTest : public CreatureTest {};
+
+TEST_F(CreatureWeaponChangeTest, AWeaponThatWillNotLeaveTheHandSaysSoAndIsKnown) {
+    nlohmann::json cStuck = Source("items", "QSWORD");
+    cStuck["flags"] = 0x10;
+    AddWritten(CItemWriter::ItemFromJson, "QSTUCK.ITM", cStuck);
+    struct SCase {
+        const char* szItem;
+        BYTE bChanges;
+    };
+    const SCase aCases[] = {{nullptr, TRUE}, {"QSWORD", TRUE}, {"QSTUCK", FALSE}};
+    for (const SCase& c : aCases) {
+        SCOPED_TRACE(c.szItem != nullptr ? c.szItem : "empty hand");
+        CGameSprite* p = Make(SampleFile("WOLF"));
+        ASSERT_NE(p, nullptr);
+        const BYTE nSlot = CGameSpriteEquipment::SLOT_WEAPON;
+        ASSERT_EQ(p->m_equipment.m_items[nSlot], nullptr);
+        p->m_equipment.m_selectedWeapon = nSlot;
+        if (c.szItem != nullptr) p->m_equipment.m_items[nSlot] = new CItem(CResRef(c.szItem));
+        EXPECT_EQ(p->CanChangeWeapon(), c.bChanges);
+        if (c.szItem != nullptr) {
+            EXPECT_EQ((p->m_equipment.m_items[nSlot]->m_flags & 1) != 0, c.bChanges == FALSE) << "identified";
+        }
+    }
 }
 
 TEST_F(CreatureDispatchTest, AHostileActiveCreatureOrABusyOneKeepsTheGameFromBeingSaved) {
