@@ -2,17 +2,24 @@
 // creatures with consecutive ids in one area, each with the sample
 // watchdog's script (it turns and waits, on and on) and four lasting
 // effects, run for 1,500 ticks of game time as the area's pass runs them.
-// Each tick is timed on its own: the mean and the largest share of the
-// update tick (66 ms at 15 ticks a second) that the creatures take.
+// Each tick is timed on its own, as the update thread's processor time: on
+// a shared machine the wall clock also counts the slices the system gives
+// to other programs, which say nothing about this work (the wall figures
+// are printed beside). The first tick is every creature's first evaluation
+// of its effects, all arriving at once as an area loads; it is printed on
+// its own and left out of the longest tick, which is about the ticks the
+// staggering spreads.
 //
-// Goals, for 200 creatures: under 3 % of a tick on average, and no tick
-// longer than three times the mean (the staggering by id spreads the
-// script passes and the evaluations of the effects over the ticks).
+// Goals, for 200 creatures: under 3 % of a tick (66 ms at 15 ticks a
+// second) on average, and no tick after the first longer than three times
+// the mean (the staggering by id spreads the script passes and the
+// evaluations of the effects over the ticks).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -50,6 +57,9 @@ std::string ReadSource(const char* szPath) {
 struct SFigures {
     double dMeanMs = 0;
     double dMaxMs = 0;
+    double dFirstMs = 0;
+    double dWallMeanMs = 0;
+    double dWallMaxMs = 0;
 };
 
 // One game with an area of N creatures; built once per count.
@@ -107,11 +117,13 @@ public:
     SFigures Run() {
         SFigures c;
         double dTotal = 0;
+        double dWallTotal = 0;
         CGameObjectArray& cObjects = m_pGame->m_cObjectArray;
         for (int t = 0; t < TICKS; t++) {
             m_pApp->m_cMessageHandler.ProcessMessages();
             m_pGame->m_worldTime.m_gameTime++;
             const auto tStart = std::chrono::steady_clock::now();
+            const std::clock_t nStart = std::clock();
             for (CGameSprite* p : m_aCreatures) {
                 CGameObject* pHeld = nullptr;
                 if (cObjects.GetDeny(p->m_id, CGameObjectArray::THREAD_ASYNCH, &pHeld) != CGameObjectArray::SUCCESS) {
@@ -120,12 +132,20 @@ public:
                 p->AIUpdate();
                 cObjects.ReleaseDeny(p->m_id, CGameObjectArray::THREAD_ASYNCH);
             }
-            const double dMs =
+            const double dMs = static_cast<double>(std::clock() - nStart) * 1000.0 / CLOCKS_PER_SEC;
+            const double dWallMs =
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - tStart).count();
             dTotal += dMs;
-            c.dMaxMs = std::max(c.dMaxMs, dMs);
+            dWallTotal += dWallMs;
+            c.dWallMaxMs = std::max(c.dWallMaxMs, dWallMs);
+            if (t == 0) {
+                c.dFirstMs = dMs;
+            } else {
+                c.dMaxMs = std::max(c.dMaxMs, dMs);
+            }
         }
         c.dMeanMs = dTotal / TICKS;
+        c.dWallMeanMs = dWallTotal / TICKS;
         return c;
     }
 
@@ -158,6 +178,7 @@ void BM_CreatureTicks(benchmark::State& state) {
     Figures()[nCreatures] = c;
     state.counters["mean_ms"] = c.dMeanMs;
     state.counters["max_ms"] = c.dMaxMs;
+    state.counters["first_ms"] = c.dFirstMs;
 }
 BENCHMARK(BM_CreatureTicks)->Arg(50)->Arg(200)->Arg(500)->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -166,8 +187,10 @@ BENCHMARK(BM_CreatureTicks)->Arg(50)->Arg(200)->Arg(500)->Iterations(1)->Unit(be
 int main(int argc, char** argv) {
     return RunBenchmarks(argc, argv, [] {
         for (const auto& e : Figures()) {
-            printf("%d creatures: mean %.3f ms (%.2f %% of a tick), longest tick %.3f ms\n", e.first, e.second.dMeanMs,
-                   e.second.dMeanMs / TICK_MS * 100.0, e.second.dMaxMs);
+            const SFigures& c = e.second;
+            printf("%d creatures: mean %.3f ms (%.2f %% of a tick), longest tick after the first %.3f ms, first tick "
+                   "%.3f ms; wall clock: mean %.3f ms, longest %.3f ms\n",
+                   e.first, c.dMeanMs, c.dMeanMs / TICK_MS * 100.0, c.dMaxMs, c.dFirstMs, c.dWallMeanMs, c.dWallMaxMs);
         }
         auto it = Figures().find(200);
         if (it == Figures().end() || it->second.dMeanMs <= 0) return;
