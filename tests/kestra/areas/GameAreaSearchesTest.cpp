@@ -165,6 +165,26 @@ TEST_F(GameAreaSearchesTest, WithTheSightTestOnlyWhatTheSourceCanSeeIsFound) {
     EXPECT_EQ(Nearest(pSource, 300, 1, CAIObjectType(), FALSE), pBehind->m_id);
 }
 
+// A creature's action aimed at a kind of object keeps to the one first
+// found, even when another of that kind comes nearer.
+TEST_F(GameAreaSearchesTest, AnActionTargetFoundByKindIsPinnedToThatObject) {
+    CFakeCreature* pSource = Creature(Centre(5, 18), 2);
+    CFakeCreature* pFirst = Creature(Centre(9, 18));
+    m_pArea->UpdateSortedLists();
+    SeeEverything();
+    pSource->m_currAction = CAIAction(3, CAIObjectType(CAIObjectType::EA_ENEMY), 0, 0, 0);
+    CGameObject* pFound = pSource->GetActionTargetShare();
+    ASSERT_EQ(pFound, pFirst);
+    pSource->ReleaseTargetShare(pFound);
+    EXPECT_EQ(pSource->m_currAction.m_target.m_nInstance, pFirst->m_id);
+    CFakeCreature* pNearer = Creature(Centre(6, 18));
+    m_pArea->UpdateSortedLists();
+    ASSERT_EQ(Nearest(pSource, 300, 0, CAIObjectType(CAIObjectType::EA_ENEMY)), pNearer->m_id);
+    pFound = pSource->GetActionTargetShare();
+    EXPECT_EQ(pFound, pFirst);
+    pSource->ReleaseTargetShare(pFound);
+}
+
 // The walk out from the source stops each way at the first object too far
 // above or below; it must still find what a look at every object finds.
 TEST_F(GameAreaSearchesTest, WalkingOutFromTheSourceFindsWhatALookAtEveryObjectFinds) {
