@@ -45,6 +45,7 @@ protected:
         ss << cIni.rdbuf();
         AddText("AR0100.INI", ss.str());
         AddCreature("WOLF", Source("creatures/WOLF.json"));
+        AddCreature("QSENTRY", Source("creatures/QSENTRY.json"));
         return AreaBytes(Source("areas/AR0100.json"));
     }
     LONG NamedId(CGameArea* pArea, const char* szName) {
@@ -116,7 +117,7 @@ TEST_F(GameAreaFileTest, TheSampleAreaLoadsWithEverySection) {
     EXPECT_EQ(ObjectsOf<CGameStatic>(pArea, CGameObject::TYPE_STATIC).size(), 1u);
     EXPECT_EQ(ObjectsOf<CGameSpawning>(pArea, CGameObject::TYPE_SPAWNING).size(), 1u);
     EXPECT_EQ(ObjectsOf<CGameTiledObject>(pArea, CGameObject::TYPE_TILED_OBJECT).size(), 1u);
-    EXPECT_EQ(ObjectsOf<CGameSprite>(pArea, CGameObject::TYPE_SPRITE).size(), 2u);
+    EXPECT_EQ(ObjectsOf<CGameSprite>(pArea, CGameObject::TYPE_SPRITE).size(), 3u);
     EXPECT_EQ(ObjectsOf<CGameObject>(pArea, CGameObject::TYPE_OBJITEM).size(), 1u);
     ASSERT_EQ(ObjectsOf<CGameAIArea>(pArea, CGameObject::TYPE_AIBASE).size(), 1u);
     CGameAIArea* pScript = ObjectsOf<CGameAIArea>(pArea, CGameObject::TYPE_AIBASE)[0];
@@ -404,8 +405,8 @@ TEST_F(GameAreaFileTest, ASavedAreaLoadsAndSavesAgainByteForByte) {
               0);
 
     // Creatures now carry their files; the one named by file embeds it.
-    ASSERT_EQ(s.m_nCreatures, 2);
-    for (DWORD i = 0; i < 2; i++) {
+    ASSERT_EQ(s.m_nCreatures, 3);
+    for (DWORD i = 0; i < 3; i++) {
         CAreaFileCreature c;
         cSaved.GetCreature(i, c);
         EXPECT_EQ(c.m_creatureFile[0], 0);
