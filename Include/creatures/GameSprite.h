@@ -376,10 +376,17 @@ public:
     // modulo 16), into the list its state and animation name; a creature in
     // another place leaves it first without being deleted.
     void EnterAreaAt(CGameArea* pArea, const POINT& pt, SHORT nFacing);
-    // Takes over an effect: list LIST_EQUIPPED, or an effect that lasts
-    // while its item is worn, goes to the equipped effects, any other to the
-    // timed ones; the effects are evaluated again at the next pass.
-    void AddEffect(CGameEffect* pEffect, BYTE nList, BOOL bNoSave, LONG nDelay) override;
+    // Takes over an effect and decides whether it takes hold: nothing while
+    // the creature is enclosed in the sphere, a one-shot protection may
+    // refuse it (and is used up), a creature whose specifier was never set
+    // takes none, then the effect's own probability, immunity and save test
+    // (which bForce overrules). An accepted effect goes to the equipped list
+    // (any nList but LIST_TIMED, or an effect that lasts while its item is
+    // worn) or the timed list; with bApplyNow it is applied at once (an
+    // effect that ends with that is deleted, never listed) and, while the
+    // clock stands, the effect pass runs. The effect is the creature's (or
+    // deleted) after the call.
+    void AddEffect(CGameEffect* pEffect, BYTE nList, BOOL bForce, LONG bApplyNow) override;
     // The creature enters (1) or leaves (0) a store: the count of party
     // members in stores follows, between 0 and the party's size.
     void SetInStore(BYTE bInStore, BYTE bLeaveScreen);
@@ -686,10 +693,7 @@ public:
     void DebugDump(const CString& sMessage, BOOL bEchoToScreen) override;
 
     // ---- What the creature's AI and actions give (least forms) ----
-    void FeedBack(WORD nFeedBackId, SHORT nValue1, SHORT nValue2, SHORT nValue3, LONG nRef, LONG nSpare);
-    // Re-evaluates a creature whose effects changed: derived statistics,
-    // the effect lists, the class tables.
-    void ProcessEffectList();
+    // The persistent effects, nTicks of skipped time on.
     void AdvanceTimedLists(DWORD nTicks);
     void CheckFallenStatus();
     // Puts the creature at a point of its area at once; -2 outside every
@@ -699,6 +703,199 @@ public:
     BYTE GetProficiency(SHORT nIndex) const;
     // The proficiency with an item's weapon category.
     SHORT GetWeaponProficiency(const CItem* pItem) const;
+    // ---- The AI: the per-tick driver, the start of actions, the dispatch ----
+    // (update thread, the creature held by its caller)
+    // Feedback lines other code raises by their ids.
+    static constexpr WORD FEEDBACK_TO_HIT = 4;
+    static constexpr WORD FEEDBACK_TRAP_DISARMED = 10;
+    static constexpr WORD FEEDBACK_NO_PATH = 14;
+    static constexpr WORD FEEDBACK_NO_PATH_TO_OBJECT = 15;
+    static constexpr WORD FEEDBACK_MORALE_PANIC = 18;
+    static constexpr WORD FEEDBACK_MORALE_RUN = 19;
+    static constexpr WORD FEEDBACK_MORALE_BERSERK = 20;
+    static constexpr WORD FEEDBACK_MODAL_ENDED = 23;
+    static constexpr WORD FEEDBACK_ABILITY_GAINED = 36;
+    static constexpr WORD FEEDBACK_PARTY_MOVED = 38;
+    static constexpr WORD FEEDBACK_SPELL_SLOTS = 56;
+    static constexpr WORD FEEDBACK_PROTECTED_FROM = 58;
+    // The order delay an order through the action bar gives: so many ticks
+    // without a script pass.
+    static constexpr SHORT ORDER_SCRIPT_DELAY = 75;
+
+    // The creature's turn each tick: multiplayer copies, the cut-scene
+    // walking speed, death, morale, the pause facing a clicker, the timers,
+    // the forced states, the script pass, the effect pass and the current
+    // action (one step, or a run of instant steps, at most
+    // MAX_INSTANT_STEPS of them).
+    void ProcessAI() override;
+    // One step of the current action and what its status makes of it; with
+    // bIdleSequence a creature idle for long takes its idle sequence.
+    void ProcessActionStep(BOOL bIdleSequence);
+    // The script pass, unless the creature panics, waits for its queue, a
+    // cut scene runs, or its scripts are suspended or switched off.
+    virtual void ProcessScriptsIfAllowed();
+    // Plays a sound at the creature here, and has every other player play it.
+    virtual void PlaySoundForAll(const CResRef& cSound);
+    // The failure of the creature's morale with a roll 0..99: below 10 it
+    // stops where it stands (action 24), below 90 it runs away (184), both
+    // panicking; else it goes berserk (124). The action replaces its queue.
+    void BreakMorale(LONG nRoll);
+    // Whether the driver runs an action several times a tick: its id is in
+    // the rule tables' "Instant" list, but in a session never 110 (leaving
+    // for another area, which waits for the host).
+    static BOOL IsInstantAction(SHORT nId, BOOL bSession);
+    // Steps of instant actions the driver runs in one tick at most: an
+    // instant action that queues itself again would otherwise hold the
+    // update thread for ever (logged once when cut).
+    static constexpr int MAX_INSTANT_STEPS = 64;
+
+    // Makes a copy of the action the current one and resets the state one
+    // action keeps: path, swing and casting state, the target and its
+    // marker, the modal state (most actions end it), the announced action.
+    void SetCurrAction(const CAIAction& cAction) override;
+    // Drops the queue, the pending triggers and the current action; with
+    // bShowStanding the creature takes its standing sequence.
+    void ClearAllActions(LONG bShowStanding) override;
+    // Records the target (null for none), moving a selected party member's
+    // marker hold from the old target to the new one.
+    void SetTarget(CGameObject* pTarget) override;
+
+    // The dispatch: one step of the current action by its id, inline or by
+    // its body; ids the creature has no case for go to the scripted base.
+    SHORT ExecuteAction() override;
+    // The destination marker for an action and the queue behind it (posNext
+    // null: none).
+    void SetDestinationMarker(const CAIAction& cAction, POSITION posNext);
+    // The same while paused, and the target's marker hold given back.
+    void UpdateOrderMarkers(const CAIAction& cAction, POSITION posNext);
+
+    // ---- Target resolution and small helpers ----
+    // The current action's target, shared for the update thread (or held
+    // exclusively), pinned to the object found, with the target markers kept;
+    // null when none is found or it is protected against this creature.
+    CGameObject* GetActionTargetShare();
+    CGameObject* GetActionTargetDeny();
+    // The same for a given specifier, shared, without pinning.
+    CGameObject* GetObjectShareMarked(const CAIObjectType& cSpecifier);
+    // Gives an object back; 0 and nothing done for null.
+    BYTE ReleaseTargetShare(CGameObject* pObject);
+    BYTE ReleaseTargetDeny(CGameObject* pObject);
+    // A dialog action (8, 137, 139, 198) ends and the walk stops.
+    void EndDialogAction();
+    // FALSE (and the weapon identified) when the selected weapon refuses to
+    // be changed.
+    BYTE CanChangeWeapon();
+    SHORT NoAction() { return ACTION_DONE; }
+
+    // ---- Feedback ----
+    // Reports a game event of the creature as a line for the players,
+    // by id (1..59) and up to three values and a string reference, as the
+    // feedback option allows; ids without a line show nothing.
+    void FeedBack(WORD nFeedbackId, SHORT nValue1, SHORT nValue2, SHORT nValue3, LONG nStrRef, LONG nSpare);
+
+    // ---- The effect pass ----
+    // Rebuilds the derived state from the base statistics and the effect
+    // lists when due (once a second, or at once after a change): 0 for a
+    // creature another player controls, 1 when a pass is already running
+    // (it is counted and run after, at most five more), else the result of
+    // the last evaluation (1 without one).
+    LONG ProcessEffectList();
+    // One evaluation of both lists, again while a list asks for another
+    // pass (at most MAX_LIST_PASSES, logged once when cut).
+    LONG ApplyEffectLists();
+    static constexpr int MAX_LIST_PASSES = 16;
+    // Whether an effect of either list is due.
+    BOOL IsEffectDue();
+    // The persistent effects, nCount ticks on; 1.
+    LONG UpdateEffectSteppers(LONG nCount);
+    // One of the fourteen states an opcode-242 effect gives (3: the sphere).
+    BOOL GetOverlayState(int nType) const;
+    // The byte of a display-state kind 0..22 (the visuals of states the
+    // other players are told of); 0 for any other kind.
+    BYTE GetDisplayState(int nKind) const;
+    void SetDisplayState(int nKind, BYTE nValue);
+
+    // ---- Save permission ----
+    // A living hostile creature that is kept active refuses (16501), and so
+    // does one whose scripts may not run or that is in a conversation
+    // (16502).
+    BOOL CanSaveGame(LONG& strRef) override;
+    // FALSE for a death effect while the creature has minimum hit points.
+    BOOL IsEffectAllowed(const CGameEffect* pEffect);
+
+    // ---- What the AI asks of other parts of the creature ----
+    void PlayVoice(BYTE nKind, BOOL bAlways, LONG nValue1, LONG nValue2);
+    // A line spoken here only: its sound at the creature and "name: text" in
+    // the world screen's display (name reference -1 the creature's own, -2
+    // to -7 the party member of slot 0 to 5).
+    void DisplaySpeech(LONG nNameRef, LONG nTextRef, DWORD nNameColor, DWORD nTextColor);
+    void RehideIfUnobserved();
+    void UpdateEnemyInSight();
+    void UpdateModalState();
+    // Bodies of actions 8, 149 and 174.
+    virtual SHORT StartDialog(CGameSprite* pTarget);
+    virtual SHORT EquipMostDamagingMelee();
+    virtual SHORT EquipRangedWeapon();
+
+    // ---- AI state ----
+    // Ticks without script passes after CMessageSuspendScripts (the order
+    // delay of the action bar is m_nOrderHold).
+    SHORT m_nScriptDelay = 0;
+    // The action the controlling machine announced (8, 108, 137, 176, 198).
+    SHORT m_nReportedAction = 0;
+    // While above 0 the creature takes no orders (action 182).
+    LONG m_nOrdersLockTicks = 0;
+    SHORT m_nEffectCooldown = 0;
+    // The cut-scene walking speed is in force; the scale it replaced.
+    BOOL m_bCutSceneScale = FALSE;
+    BYTE m_nSavedMoveScale = 0;
+    // Steps run with the empty action since an action last started.
+    LONG m_nIdleTicks = 0;
+    // A creature that has just died runs one last script pass.
+    BOOL m_bDeadScriptPass = FALSE;
+    // The creature leaves its area off screen.
+    BOOL m_bLeaving = FALSE;
+    // While above 0 the creature stays fully processed (and a hostile one
+    // keeps the game from being saved).
+    SHORT m_nStayActiveTicks = 0;
+    // Set while the creature runs action 28: trigger regions leave it alone.
+    LONG m_bIgnoreTriggers = FALSE;
+    // The casting cycle (-1 idle) and the attack round (-2 between rounds).
+    SHORT m_nCastingTicks = -1;
+    BOOL m_bCastingActive = FALSE;
+    BOOL m_bCastingStarted = FALSE;
+    BOOL m_bCastingDisturbed = FALSE;
+    SHORT m_nAttackRoundTime = -2;
+    BOOL m_bInSwing = FALSE;
+    BYTE m_bSwingAllowed = 0;
+    BOOL m_bOffHandSwing = FALSE;
+    // The path state an action starts with.
+    POINT m_lastPathGoal = {-1, -1};
+    BOOL m_bPathRequested = FALSE;
+    SHORT m_nPathRequestTicks = 0;
+    SHORT m_nPathCoreCount = 0;
+    // The spell being cast (owned) and the item in use (not owned).
+    CSpell* m_pCurrentSpell = nullptr;
+    CItem* m_pCurrentItem = nullptr;
+    // Talking distance in search cells (0: by the two sizes).
+    LONG m_nDialogRange = 0;
+    // While FALSE the per-tick update neither moves nor animates it.
+    BOOL m_bAbleToMove = TRUE;
+    // Set by every evaluation of the effects.
+    BOOL m_bEvaluatedOnce = FALSE;
+    // Of the members above the AI also keeps: m_nOrderHold the order delay,
+    // m_nTalkWait and m_talkerId the pause facing a clicker,
+    // m_bTalkWaitAllowed whether it may pause, m_bAIStatusA the frenzy,
+    // m_bAIStatusB a forced state in force, m_nKeyByte no idle sequence,
+    // m_posOrderMarker the destination marker, m_bGroupOrder a group order
+    // placing the markers, m_currentItemSlot and m_currentItemAbility the
+    // remembered weapon, m_posRangeCentre the home point, m_nTimesTalkedTo
+    // the talk count, m_anFeedbackWords the once-flags of feedback 14 and
+    // 15, m_bEvaluateEffects the effects changed, m_bConHPBonusNew the first
+    // evaluation, m_anAIState2[0] no effect pass running, m_anAIState[0] the
+    // passes asked for meanwhile, m_anEffectWords the colour-effects,
+    // colour-ranges and animation changes, m_anEffectWords2 the immunity
+    // counts last sent.
 
     // ---- Identity and placement ----
     // The creature resource it was made from; empty when not known.
@@ -1044,6 +1241,39 @@ private:
     void FreeHitSparks();
     void FireHitProjectile(BYTE nKind);
     void StepHitEffect();
+    // The resolvers' common part: markers, the target id, the pin of the
+    // action's target (null: none) and the protection rule.
+    CGameObject* ResolveTarget(CGameObject* pObject, BOOL bDeny, CAIObjectType* pPin);
+
+    // ---- The effect pass's parts ----
+    LONG RunSecondOfEffects();
+    void CarriedWeight(DWORD& nWeight, DWORD& nAllowance);
+    LONG Reevaluate(BOOL bPartyMember, DWORD nWeight, DWORD nAllowance);
+    void SendEndedDisplayStates();
+    void UpdateAlliance(CVntGame* pGame);
+    void ApplyIntoxicationAndFatigue(CVntGame* pGame);
+    void TrimMemorisation(const WORD* pWizardSlots, const WORD* pPriestSlots);
+
+    // ---- The dispatch's parts ----
+    BOOL ExecuteCreatureCase(SHORT nId, SHORT& nStatus);
+    SHORT StartDialogWithLiving();
+    void SetPostDialog();
+
+    // ---- The AI driver's parts ----
+    void UpdateCutSceneSpeed(CVntGame* pGame);
+    void RecomputeMotionStep();
+    void ProcessPausedTick(BOOL bSession);
+    void ProcessAbsentTick(BOOL bSession);
+    void ProcessPresentTick(CVntGame* pGame);
+    void ProcessEffectsAndActions(BOOL bSession);
+    void RunDeadActionLoop(BOOL bSession);
+    void RunInstantSteps(BOOL bIdleSequence, BOOL bSession, BOOL bFirstByListAlone);
+    BOOL FacingPauseHolds();
+    void RecoverMorale();
+    BOOL ApplyForcedStates();
+    BOOL EndForcedState();
+    void RunScriptPassIfDue();
+    BOOL IsOnScreen();
 
     // Construction's common start: the values every creature starts with.
     void Initialize(WORD nFacing);

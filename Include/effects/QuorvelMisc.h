@@ -74,3 +74,8 @@ inline LONG GetSneakAttackDieSize() { return 6; }
 inline LONG GetSneakAttackImmunityDuration() { return 420; }
 LONG GetSneakAttackEffectModifier(CGameSprite* pSprite);
 inline LONG GetSneakAttackPenaltyDuration() { return 70; }
+
+// Opcode 276: removes every effect of an opcode from both of the creature's
+// lists (parameter 1 = 0: all of them); target type 2, the power, lasting
+// (timing 1), sourced at the object.
+CGameEffect* CreateRemoveOpcodeEffect(CGameObject* pSource, DWORD nOpcode, BYTE nPower);

@@ -125,6 +125,14 @@ public:
     // party location, which every player is sent.
     void StoreLeaderAreaInSettings();
 
+    // A creature that is neither a party member, an ally nor a familiar
+    // joins the allies (TRUE); nothing otherwise (FALSE). Taking one out:
+    // TRUE when it was there.
+    BOOL AddCharacterToAllies(LONG nId);
+    BOOL RemoveCharacterFromAllies(LONG nId);
+    // The world screen's numbered test routine, case '1' to '7'.
+    void RunTestRoutine(char cCase);
+
     // ---- The game being played ----
     // Ends the game: every object is destroyed, the move lists emptied and
     // the areas freed.
@@ -289,6 +297,9 @@ public:
     WORD m_nInputMode;
     // Set while a cut-scene runs.
     BYTE m_bCutScene;
+    // While set, only the creature of that id takes orders and acts freely.
+    BOOL m_bCutSceneLock = FALSE;
+    LONG m_idCutSceneLock = -1;
     // The region display: every trigger region outlined. Off in a new game.
     BOOL m_bShowRegions = FALSE;
     // While the countdown runs only the named object animates.

@@ -73,8 +73,8 @@ public:
     CMessageSetScriptPause(WORD nPause, LONG sourceId, LONG targetId) : CMessage(sourceId, targetId), m_nPause(nPause) {}
     SHORT GetCommType() override { return COMM_TO_CONTROLLER; }
     BYTE GetMsgSubType() override { return 39; }
-    // The countdown is the creature's own; it is set once creatures keep it.
-    void Run() override {}
+    // The creature's scripts wait that many ticks.
+    void Run() override;
 
     WORD m_nPause;
 };

@@ -4,6 +4,9 @@
 #include "AfxString.h"
 #include "WinTypes.h"
 #include "messages/Message.h"
+// The path dropped and the sequence shown are sent with the creature's
+// other small state.
+#include "messages/MessageSpriteState.h"
 
 class CGameSprite;
 
@@ -61,27 +64,6 @@ public:
     SHORT m_nSteps;
     BYTE m_bFlag;
     POINT m_ptDest;
-};
-
-// 'C' 20: the creature drops its path and its search.
-class CMessageClearPath : public CMessage {
-public:
-    CMessageClearPath(LONG targetId, LONG sourceId) : CMessage(sourceId, targetId) {}
-    SHORT GetCommType() override { return COMM_BROADCAST; }
-    BYTE GetMsgSubType() override { return 20; }
-    void Run() override;
-};
-
-// 'C' 50: the creature shows another sequence.
-class CMessageSetSequence : public CMessage {
-public:
-    CMessageSetSequence(LONG targetId, LONG sourceId, BYTE nSequence)
-        : CMessage(sourceId, targetId), m_nSequence(nSequence) {}
-    SHORT GetCommType() override { return COMM_BROADCAST; }
-    BYTE GetMsgSubType() override { return 50; }
-    void Run() override;
-
-    BYTE m_nSequence;
 };
 
 // 'C' 58: the object waiting for a creature's path learns it is found.

@@ -14,6 +14,7 @@
 #include "areas/SearchRequest.h"
 #include "base/TkReader.h"
 #include "creatures/Item.h"
+#include "creatures/Spell.h"
 #include "effects/GameEffect.h"
 #include "game/VntGame.h"
 #include "objects/GameObject.h"
@@ -404,6 +405,8 @@ CGameSprite::~CGameSprite() {
     }
     delete m_pActionObject;
     m_pActionObject = nullptr;
+    delete m_pCurrentSpell;
+    m_pCurrentSpell = nullptr;
     delete[] m_pHitSparks;
     delete[] m_pHitSparkPoints;
     delete m_pActionResource;
@@ -554,26 +557,3 @@ WORD CGameSprite::GetBaseReputation() const { return WordAt(m_baseStats + (CGAME
 
 BYTE CGameSprite::GetMorale() const { return m_baseStats[CGAMESPRITE_BASESTATS_MORALE - 8]; }
 
-namespace {
-
-// Derived state bits that keep a creature from taking orders: dead, stone,
-// ice and the other helpless states, asleep, and two that effects set.
-constexpr DWORD STATE_NO_ORDERS = 0x800 | 0x80 | 0x40 | 0x20 | 0x8 | 0x4 | 0x1 | 0x100000 | 0x80000000;
-constexpr DWORD STATE_BERSERK = 0x2000;
-constexpr DWORD SECOND_FLAG_OUT_OF_CONTROL = 0x800;
-// Allegiances above this one are not the party's to command.
-constexpr BYTE EA_CONTROLLABLE = 30;
-
-}  // namespace
-
-// The order locks, broken morale, frenzy and the cut-scene lock come with the
-// creatures' AI; what stands here are the state and allegiance rules.
-BOOL CGameSprite::CanAcceptOrders(BOOL bAnyController) {
-    if (!bAnyController && !IsControlledHere()) return FALSE;
-    const DWORD nState = m_derivedStats.m_generalState;
-    const BYTE nEA = GetAIType()->m_nEA;
-    if ((nState & STATE_NO_ORDERS) != 0 || nEA > EA_CONTROLLABLE) return FALSE;
-    if ((m_derivedStats.GetSecondFlagWord() & SECOND_FLAG_OUT_OF_CONTROL) != 0) return FALSE;
-    if ((nState & STATE_BERSERK) != 0 && nEA != 7 && nEA != 5) return FALSE;
-    return TRUE;
-}

@@ -1,45 +1,88 @@
-// The least of what the creature's AI gives that the class rules and the
-// jumps of game time use: the lines of the class rules' feedback, one pass
-// over the effects, and the persistent effects over skipped time.
+// What the AI asks of the other parts of a creature, in the least form they
+// need until those parts come: voice and speech, the watches of the periodic
+// states, the persistent effects over skipped time, and the action bodies
+// the dispatch reaches by name. Each says what it leaves out.
+#include <atomic>
+
 #include "KestraTalvik.h"
+#include "WinDebug.h"
+#include "areas/GameArea.h"
+#include "areas/SearchRequest.h"
 #include "creatures/GameSprite.h"
+#include "game/VntGame.h"
 #include "screens/VntScreenWorld.h"
+#include "script/AIObjectAccess.h"
 
 namespace {
 
-constexpr WORD FEEDBACK_LEVEL_UP = 21;
-constexpr WORD FEEDBACK_ABILITY = 36;
-constexpr WORD FEEDBACK_SLOTS = 56;
-constexpr LONG TEXT_LEVEL_UP = 17119;
-constexpr DWORD FEEDBACK_TEXT_COLOR = 0xBED7D7;
+CVntGame* Game() { return CAIObjectAccess::Game(); }
+
+// One line for each body the first time a script reaches it.
+void LogBodyNotBuilt(std::atomic<bool>& bLogged, SHORT nAction) {
+    if (!bLogged.exchange(true)) PlatformLog("Error: Action number: %d not implemented", nAction);
+}
 
 }  // namespace
 
-// The feedback lines of every other event, their options and their routes
-// to the other players come with the creature's AI.
-void CGameSprite::FeedBack(WORD nFeedBackId, SHORT /*nValue1*/, SHORT /*nValue2*/, SHORT /*nValue3*/, LONG nRef,
-                           LONG /*nSpare*/) {
-    if (nFeedBackId != FEEDBACK_LEVEL_UP && nFeedBackId != FEEDBACK_ABILITY && nFeedBackId != FEEDBACK_SLOTS) return;
-    CScreenWorld* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
-    if (pWorld == nullptr) return;
-    CString sText;
-    g_pKestraTalvik->FetchText(nFeedBackId == FEEDBACK_LEVEL_UP ? TEXT_LEVEL_UP : nRef, sText);
-    pWorld->DisplayTextColored(GetName(), sText, GetNameColor(), FEEDBACK_TEXT_COLOR, -1, FALSE);
+// The creature's voice lines come with its sounds.
+void CGameSprite::PlayVoice(BYTE /*nKind*/, BOOL /*bAlways*/, LONG /*nValue1*/, LONG /*nValue2*/) {}
+
+void CGameSprite::DisplaySpeech(LONG nNameRef, LONG nTextRef, DWORD nNameColor, DWORD nTextColor) {
+    if (g_pKestraTalvik == nullptr) return;
+    CTlkTable& cTlk = g_pKestraTalvik->m_cTlkTable;
+    STR_RES cText;
+    cTlk.Fetch(static_cast<DWORD>(nTextRef), cText);
+    if (!cText.cSound.m_resWave.GetResRef().IsEmpty()) {
+        cText.cSound.SetKeepPlayingOnDestroy(TRUE);
+        cText.cSound.SetChannel(14, m_pArea);
+        cText.cSound.PlayAtPosition(m_pos.x, m_pos.y, 0, FALSE);
+    }
+    if (cText.szText.IsEmpty()) return;
+    CString sName;
+    if (nNameRef == -1) {
+        sName = GetName();
+    } else if (nNameRef <= -2 && nNameRef >= -7) {
+        CVntGame* pGame = Game();
+        const LONG nMember = pGame != nullptr ? pGame->GetCharacterSlot(-2 - nNameRef) : -1;
+        if (nMember == m_id) {
+            sName = GetName();
+        } else if (CGameObject* pObject = CAIObjectAccess::Share(nMember)) {
+            if (pObject->GetObjectType() == TYPE_SPRITE) sName = static_cast<CGameSprite*>(pObject)->GetName();
+            CAIObjectAccess::Release(nMember);
+        }
+    } else {
+        STR_RES cName;
+        cTlk.Fetch(static_cast<DWORD>(nNameRef), cName);
+        sName = cName.szText;
+    }
+    CScreenWorld* pWorld = g_pKestraTalvik->GetScreenWorld();
+    if (pWorld != nullptr) pWorld->DisplayTextColored(sName, cText.szText, nNameColor, nTextColor, -1, FALSE);
 }
 
-// The effects' admission, their repeats and the animation changes come with
-// the creature's AI; a pass rebuilds the statistics, runs both lists and
-// applies the class tables.
-void CGameSprite::ProcessEffectList() {
-    if (!m_bEvaluateEffects && !m_bConHPBonusNew) return;
-    m_bEvaluateEffects = FALSE;
-    ReloadDerivedStats();
-    m_bonusStats.Clear();
-    m_equippedEffects.Process(this);
-    m_timedEffects.Process(this);
-    m_derivedStats.AddBonuses(m_bonusStats);
-    ApplyClassTables();
-    m_lastDerivedStats.Copy(m_derivedStats);
+// Hiding and the periodic watches (enemies in sight, modal states) come with
+// the creature's stealth and watch rules.
+void CGameSprite::RehideIfUnobserved() {}
+void CGameSprite::UpdateEnemyInSight() {}
+void CGameSprite::UpdateModalState() {}
+
+// The dialog actions and the weapon choice come with the creature's actions;
+// until then a script that reaches them ends the action as failed.
+SHORT CGameSprite::StartDialog(CGameSprite* /*pTarget*/) {
+    static std::atomic<bool> s_bLogged{false};
+    LogBodyNotBuilt(s_bLogged, 8);
+    return ACTION_ERROR;
+}
+
+SHORT CGameSprite::EquipMostDamagingMelee() {
+    static std::atomic<bool> s_bLogged{false};
+    LogBodyNotBuilt(s_bLogged, 149);
+    return ACTION_ERROR;
+}
+
+SHORT CGameSprite::EquipRangedWeapon() {
+    static std::atomic<bool> s_bLogged{false};
+    LogBodyNotBuilt(s_bLogged, 174);
+    return ACTION_ERROR;
 }
 
 // Timed effects end by the game time their next pass sees.

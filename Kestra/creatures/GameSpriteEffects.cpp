@@ -1,20 +1,10 @@
 // A creature's two effect lists as far as the creature keeps them itself:
-// what AddEffect takes over, the creature file's effects section read and
-// written, and the removals that items and the file writer make. Admission
-// and the effect pass come with the creature's AI.
+// the creature file's effects section read and written, and the removals
+// that items and the file writer make. Admission (AddEffect) and the effect
+// pass are the creature AI's.
 #include "creatures/CreatureFile.h"
 #include "creatures/GameSprite.h"
 #include "effects/GameEffect.h"
-
-void CGameSprite::AddEffect(CGameEffect* pEffect, BYTE nList, BOOL /*bNoSave*/, LONG /*nDelay*/) {
-    if (pEffect == nullptr) return;
-    if (nList == LIST_EQUIPPED || pEffect->m_durationType == TIMING_WHILE_EQUIPPED) {
-        m_equippedEffects.AddTail(pEffect);
-    } else {
-        m_timedEffects.AddTail(pEffect);
-    }
-    m_bEvaluateEffects = TRUE;
-}
 
 void CGameSprite::UnmarshalEffects(const BYTE* pData, DWORD nCount, DWORD nRecordSize) {
     // The file's layout check has bounded the section by the file's size.

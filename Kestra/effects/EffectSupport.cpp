@@ -9,13 +9,6 @@
 
 namespace EffectSupport {
 
-namespace {
-
-// The feedback text about a spell or item that a creature refuses.
-constexpr LONG STRREF_PROTECTED_FROM = 26818;
-
-}  // namespace
-
 CVntGame* Game() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
 
 DWORD GameTime() {
@@ -46,16 +39,8 @@ CString FetchText(LONG nStrRef) {
 
 BYTE GetMirrorImages(const CGameSprite* pSprite) { return pSprite->m_nMirrorImages; }
 
-// The creature's own feedback events come with its AI; until then the line
-// goes out as a text, with the token filled here so that every machine shows
-// the same words.
 void FeedbackWithResource(CGameSprite* pSprite, LONG nNameRef) {
-    if (g_pKestraTalvik == nullptr) return;
-    g_pKestraTalvik->m_cTlkTable.SetToken("RESOURCE", FetchText(nNameRef));
-    const CString sText = FetchText(STRREF_PROTECTED_FROM);
-    if (sText.IsEmpty()) return;
-    Post(new CMessageDisplayText(pSprite->GetId(), pSprite->GetId(), pSprite->GetName(), sText,
-                                 pSprite->GetNameColor(), CGameEffect::TEXT_COLOR, -1, 0));
+    pSprite->FeedBack(CGameSprite::FEEDBACK_PROTECTED_FROM, 0, 0, 0, nNameRef, 0);
 }
 
 // The animations' colour effects and the creature's hit effects come with
@@ -65,8 +50,6 @@ void SetColorEffectAll(CGameSprite* /*pSprite*/, BYTE /*nKind*/, DWORD /*nColor*
 void ClearColorEffectsAll(CGameSprite* /*pSprite*/) {}
 void PlayHitEffect(CGameSprite* /*pSprite*/, BYTE /*nKind*/, BYTE /*nSize*/, LONG /*nValue*/, BOOL /*bFlag*/) {}
 
-// The creature evaluates its effects on every pass until it keeps the flag
-// that asks for one.
-void RequestEvaluation(CGameSprite* /*pSprite*/) {}
+void RequestEvaluation(CGameSprite* pSprite) { pSprite->m_bEvaluateEffects = TRUE; }
 
 }  // namespace EffectSupport

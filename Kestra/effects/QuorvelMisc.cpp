@@ -14,6 +14,9 @@
 
 namespace {
 
+constexpr DWORD OPCODE_REMOVE_BY_OPCODE = 276;
+constexpr BYTE TARGET_PRESET = 2;
+
 // An entry cleared for the opcode, with no resource name.
 ITEM_EFFECT ClearedEntry(WORD nOpcode) {
     ITEM_EFFECT cEntry;
@@ -203,4 +206,14 @@ LONG GetSneakAttackEffectModifier(CGameSprite* pSprite) {
     if (!HasThiefPart(pSprite)) return 0;
     const LONG nLevel = pSprite->m_derivedStats.GetClassLevel(pSprite->m_typeAI.GetClass(), THIEF_PART);
     return -((nLevel - 1) / 4);
+}
+
+CGameEffect* CreateRemoveOpcodeEffect(CGameObject* pSource, DWORD nOpcode, BYTE nPower) {
+    ITEM_EFFECT cEntry = ClearedEntry(static_cast<WORD>(OPCODE_REMOVE_BY_OPCODE));
+    cEntry.dwFlags = static_cast<LONG>(nOpcode);
+    cEntry.effectAmount = 0;
+    cEntry.targetType = TARGET_PRESET;
+    cEntry.spellLevel = nPower;
+    cEntry.durationType = static_cast<WORD>(CGameEffect::TIMING_PERMANENT);
+    return Stamped(cEntry, pSource);
 }

@@ -10,6 +10,7 @@
 #include "messages/MessageEffect.h"
 #include "messages/MessageScriptState.h"
 #include "messages/MessageSprite.h"
+#include "messages/MessageSpriteState.h"
 #include "objects/GameObject.h"
 #include "objects/GameObjectArray.h"
 #include "objects/GameRemoteObjectArray.h"
@@ -81,6 +82,26 @@ CMessage* CMessage::CreateFromSubType(BYTE nSubType) {
             return new CMessageDisplayTextRef(CMessageDisplayTextRef::SUBTYPE_FEEDBACK);
         case 101:
             return new CMessageSetInStore(CGameObjectArray::INVALID_INDEX, CGameObjectArray::INVALID_INDEX, 0, 0);
+        case 10:
+            return new CMessageResetColors();
+        case 20:
+            return new CMessageClearPath();
+        case 38:
+            return new CMessageSetUpdateMask();
+        case 41:
+            return new CMessageSetDirectionToward();
+        case 48:
+            return new CMessageSetDialogCount();
+        case 50:
+            return new CMessageSetSequence();
+        case 67:
+            return new CMessageSetOverlay();
+        case 68:
+            return new CMessageSetDialog();
+        case 71:
+            return new CMessageSetRecordedAction();
+        case 107:
+            return new CMessageSetActionFlag();
         default:
             return nullptr;
     }

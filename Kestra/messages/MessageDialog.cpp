@@ -65,6 +65,11 @@ void CMessageDialogReplyChosen::Run() {
     pDialog->GetState(m_nState)->RemoveReplies(m_nReply, m_rgbColor, m_sName);
 }
 
+void CMessageSetScriptPause::Run() {
+    CDeniedCreature cTarget(m_targetId);
+    if (cTarget.Get() != nullptr) cTarget.Get()->m_nScriptDelay = static_cast<SHORT>(m_nPause);
+}
+
 void CMessageSetProtagonist::Run() {
     CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
     CDeniedCreature cTarget(m_targetId);

@@ -74,19 +74,6 @@ void CMessageSetPath::Run() {
     pSprite->UpdateFootstepSound();
 }
 
-void CMessageClearPath::Run() {
-    CHeldSprite cHeld(m_targetId);
-    if (CGameSprite* pSprite = cHeld.Get()) {
-        pSprite->FreeCurrentPath();
-        pSprite->DropSearchRequest();
-    }
-}
-
-void CMessageSetSequence::Run() {
-    CHeldSprite cHeld(m_targetId);
-    if (CGameSprite* pSprite = cHeld.Get()) pSprite->SetSequence(m_nSequence);
-}
-
 void CMessagePathFound::Run() {
     CHeldSprite cHeld(m_targetId);
     if (CGameSprite* pSprite = cHeld.Get()) pSprite->m_bPathFound = TRUE;

@@ -1,5 +1,7 @@
 // Action bodies that steer scripts rather than the world: waits, script
 // timers, loading a script into a slot, and events handed to other objects.
+#include <cstdint>
+
 #include "KestraTalvik.h"
 #include "areas/GameArea.h"
 #include "messages/MessageScriptState.h"
@@ -64,12 +66,17 @@ SHORT CGameAIBase::SignalTarget(CGameObject* pTarget) {
 // The count lives in the action record itself, so an interruption drops
 // what is left of the wait along with the action.
 SHORT CGameAIBase::PauseForSeconds() {
-    if (m_nActionTicks == 0) m_currAction.m_nParam1 *= TICKS_PER_SECOND;
+    // Seconds from a script: wide, and kept within what the count holds.
+    if (m_nActionTicks == 0) {
+        const long long nTicks = static_cast<long long>(m_currAction.m_nParam1) * TICKS_PER_SECOND;
+        m_currAction.m_nParam1 = static_cast<LONG>(nTicks > INT32_MAX ? INT32_MAX : nTicks < INT32_MIN ? INT32_MIN : nTicks);
+    }
     return PauseForTicks();
 }
 
 SHORT CGameAIBase::PauseForTicks() {
-    m_currAction.m_nParam1--;
+    // A count from data may be the lowest there is; it has nothing to wait.
+    if (m_currAction.m_nParam1 > INT32_MIN) m_currAction.m_nParam1--;
     return m_currAction.m_nParam1 > 0 ? ACTION_INTERRUPTABLE : ACTION_DONE;
 }
 

@@ -241,6 +241,8 @@ void CScreenWorld::CheckPendingAreaMove(CVntGame* pGame) {
             if (nHostSlot >= 0 && pSettings->GetCharacterControllerId(nSlot) != CKestraMessage::GetHostId()) {
                 pSettings->SetCharacterControlledByPlayer(nSlot, nHostSlot, TRUE, FALSE);
             }
+            pSprite->FeedBack(CGameSprite::FEEDBACK_PARTY_MOVED, 0, 0, 0, -1, 0);
+            pSprite->m_syncState.Reset(TRUE);
             pSprite->ClearActions(0);
             pSprite->SetCurrAction(cTravel);
             pSprite->m_bInterruptPending = TRUE;

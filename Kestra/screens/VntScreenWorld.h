@@ -154,6 +154,8 @@ public:
     static RECT VIEWPORT_CENTRED;
     static RECT VIEWPORT_FULL;
 
+    // The object the view of the visible area follows; -1 for none.
+    LONG m_nViewFollowId = -1;
     // The one weather of the game; the view of the visible area draws it.
     CWeather* m_pWeather;
     BOOL m_bPaused;

@@ -172,6 +172,18 @@ BOOL CTlkTable::Fetch(DWORD nStrRef, STR_RES& cRes) {
     return cFetched.bResult;
 }
 
+BOOL CTlkTable::FetchWithToken(const CString& sToken, const CString& sValue, DWORD nStrRef, STR_RES& cRes) {
+    SFetched cFetched;
+    {
+        CSingleLock lock(&m_critSect, TRUE);
+        m_mapTokens.SetAt(sToken, sValue);
+        m_bTokensSet = 1;
+        FetchLocked(nStrRef, cFetched);
+    }
+    Apply(cFetched, cRes);
+    return cFetched.bResult;
+}
+
 // Leaves cFetched as it was made (no change, FALSE) where the record is to
 // stay as it was; a cleared record is a change to empty values.
 void CTlkTable::FetchLocked(DWORD nStrRef, SFetched& cFetched) {

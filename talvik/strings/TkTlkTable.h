@@ -79,6 +79,10 @@ public:
     // TRUE with the text, sound and variances of a reference; FALSE when it
     // cannot be read (see the cases in the implementation).
     BOOL Fetch(DWORD nStrRef, STR_RES& cRes);
+    // Sets a token and fetches a reference with it in one hold of the lock:
+    // no token another thread sets can come between the two, and the flag
+    // that tokens are set is written under the same lock.
+    BOOL FetchWithToken(const CString& sToken, const CString& sValue, DWORD nStrRef, STR_RES& cRes);
     // The sound part of a fetch alone, from the talk file.
     BOOL GetSound(DWORD nStrRef, STR_RES& cRes);
 

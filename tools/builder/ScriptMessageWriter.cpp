@@ -128,6 +128,37 @@ bool CScriptMessageWriter::Write(const nlohmann::json& j, std::vector<uint8_t>& 
             p.Text(j.value("area", ""));
             p.Numbers(j.value("point", nlohmann::json()), 2, false);
             return true;
+        case 10:
+        case 20:
+            return true;
+        case 38:
+            p.Byte(j.value("mask", 1));
+            return true;
+        case 41:
+            p.Numbers(j.value("point", nlohmann::json()), 2, false);
+            return true;
+        case 48:
+            p.Dword(j.value("count", 0));
+            return true;
+        case 50:
+            p.Byte(j.value("sequence", 0));
+            return true;
+        case 67:
+            p.Byte(j.value("kind", 0));
+            p.Byte(j.value("value", 0));
+            return true;
+        case 68: {
+            const std::string sName = j.value("dialog", "");
+            p.Byte(static_cast<int64_t>(sName.size()));
+            for (char c : sName) p.Byte(c);
+            return true;
+        }
+        case 71:
+            p.Word(j.value("action", 0));
+            return true;
+        case 107:
+            p.Byte(j.value("flag", 0));
+            return true;
         default:
             sError = "no script message of subtype " + std::to_string(nSubType);
             return false;

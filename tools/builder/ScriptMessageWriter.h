@@ -1,5 +1,6 @@
 // Writes the packets of the script messages ('C' 1, 27, 28, 47, 52, 53, 64,
-// 72) from readable descriptions, as a machine would send them: 0xFF, 'C',
+// 72) and of the creature state messages ('C' 10, 20, 38, 41, 48, 50, 67,
+// 68, 71, 107) from readable descriptions, as a machine would send them: 0xFF, 'C',
 // the subtype, then the body, little-endian without gaps. An object travels
 // as its address, the pair [controlling player, remote id]; [0, -1] is none.
 // A specifier is {"name", "type" (seven bytes), "address", "ids" (five
@@ -14,7 +15,9 @@
 // "area", "point" [x, y]; 1 "effect" {"opcode", "targetType", "power",
 // "params" (two), "timing", "duration", "probabilities" (two), "resource",
 // "sourceResource", "dice" (two), "save" (two), "special", "source" [x, y],
-// "sourceAddress", "point" [x, y]}.
+// "sourceAddress", "point" [x, y]}; 10 and 20 nothing more; 38 "mask"; 41
+// "point" [x, y]; 48 "count"; 50 "sequence"; 67 "kind", "value"; 68
+// "dialog" (a length byte and its characters); 71 "action"; 107 "flag".
 #pragma once
 
 #include <cstdint>

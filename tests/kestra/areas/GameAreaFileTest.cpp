@@ -46,6 +46,7 @@ protected:
         AddText("AR0100.INI", ss.str());
         AddCreature("WOLF", Source("creatures/WOLF.json"));
         AddCreature("QKNIGHT", Source("creatures/QKNIGHT.json"));
+        AddCreature("QSENTRY", Source("creatures/QSENTRY.json"));
         return AreaBytes(Source("areas/AR0100.json"));
     }
     LONG NamedId(CGameArea* pArea, const char* szName) {

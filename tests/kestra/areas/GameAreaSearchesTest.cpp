@@ -26,7 +26,7 @@ protected:
     // A creature of the enemy side standing at a point.
     CFakeCreature* Creature(const POINT& pt, BYTE nEA = EA_ENEMY_CREATURE, BOOL bViewer = FALSE) {
         CFakeCreature* p = new CFakeCreature(Objects());
-        p->m_typeAI = CAIObjectType(nEA);
+        p->SetAITypeAll(CAIObjectType(nEA), TRUE, TRUE);
         p->Enter(m_pArea, pt, bViewer);
         return p;
     }
@@ -163,6 +163,26 @@ TEST_F(GameAreaSearchesTest, WithTheSightTestOnlyWhatTheSourceCanSeeIsFound) {
     m_pArea->m_cVisibility.m_pMap[(ptSource.y / 32) * m_pArea->m_cVisibility.GetWidth() + ptSource.x / 32].store(0x80);
     EXPECT_EQ(Nearest(pSource, 300, 0, CAIObjectType(), TRUE), NONE);
     EXPECT_EQ(Nearest(pSource, 300, 1, CAIObjectType(), FALSE), pBehind->m_id);
+}
+
+// A creature's action aimed at a kind of object keeps to the one first
+// found, even when another of that kind comes nearer.
+TEST_F(GameAreaSearchesTest, AnActionTargetFoundByKindIsPinnedToThatObject) {
+    CFakeCreature* pSource = Creature(Centre(5, 18), 2);
+    CFakeCreature* pFirst = Creature(Centre(9, 18));
+    m_pArea->UpdateSortedLists();
+    SeeEverything();
+    pSource->m_currAction = CAIAction(3, CAIObjectType(CAIObjectType::EA_ENEMY), 0, 0, 0);
+    CGameObject* pFound = pSource->GetActionTargetShare();
+    ASSERT_EQ(pFound, pFirst);
+    pSource->ReleaseTargetShare(pFound);
+    EXPECT_EQ(pSource->m_currAction.m_target.m_nInstance, pFirst->m_id);
+    CFakeCreature* pNearer = Creature(Centre(6, 18));
+    m_pArea->UpdateSortedLists();
+    ASSERT_EQ(Nearest(pSource, 300, 0, CAIObjectType(CAIObjectType::EA_ENEMY)), pNearer->m_id);
+    pFound = pSource->GetActionTargetShare();
+    EXPECT_EQ(pFound, pFirst);
+    pSource->ReleaseTargetShare(pFound);
 }
 
 // The walk out from the source stops each way at the first object too far
@@ -338,12 +358,18 @@ TEST_F(GameAreaSearchesTest, AnEffectForEveryObjectReachesEachMatchingCreatureOn
     CFakeCreature* pMember = Creature({200, 100});
     CFakeCreature* pOff = Creature({250, 100});
     pOff->m_baseStats[CGAMESPRITE_BASESTATS_DEACTIVATED - CGAMESPRITE_BASESTATS_FILE_OFFSET] = 1;
+    // As a creature file gives it: every evaluation of b's effects starts its
+    // specifier again from the start one.
     b->m_typeAI.m_nSpecific = 9;
+    b->m_liveType.m_nSpecific = 9;
+    b->m_startType.m_nSpecific = 9;
     Game()->m_aCharacters[0] = pMember->m_id;
     Game()->m_nCharacters = 1;
     m_pArea->UpdateSortedLists();
     CGameEffect cEffect;
     cEffect.m_effectId = 42;
+    // Lasting, so that the creature keeps it once it has taken it.
+    cEffect.m_durationType = CGameEffect::TIMING_PERMANENT;
     struct SCase {
         BOOL bLeaveOutParty;
         BOOL bCheckSpecifics;
@@ -356,7 +382,9 @@ TEST_F(GameAreaSearchesTest, AnEffectForEveryObjectReachesEachMatchingCreatureOn
         {FALSE, TRUE, NONE, {b}},
         {FALSE, FALSE, a->m_id, {b, pMember}},
     };
+    int nCase = 0;
     for (const SCase& t : aCases) {
+        SCOPED_TRACE(nCase++);
         for (CFakeCreature* p : {a, b, pMember, pOff}) {
             while (!p->m_timedEffects.IsEmpty()) delete static_cast<CGameEffect*>(p->m_timedEffects.RemoveHead());
         }

@@ -283,6 +283,8 @@ TEST_F(GameAreaMusicTickTest, TheBattleSongEndsWhenItsCountdownRunsOut) {
 
 TEST_F(GameAreaMusicTickTest, APartyAllInTheSongStateHearsItsSong) {
     CPassCreature* p = Member({300, 300});
+    // Dead in its file too: each evaluation of its effects starts from it.
+    p->m_baseStats[CGAMESPRITE_BASESTATS_STATE - CGAMESPRITE_BASESTATS_FILE_OFFSET + 1] |= 0x08;
     p->m_derivedStats.m_generalState |= 0x800;
     m_pArea->m_bSongChosen = TRUE;
     Tick();

@@ -57,6 +57,16 @@ inline CGameEffect* Make(ITEM_EFFECT c) {
 }
 inline CGameEffect* Make(WORD nOpcode) { return Make(Entry(nOpcode)); }
 
+// A creature that keeps every effect it is given as it was given, for the
+// tests that watch what other code hands a creature rather than what the
+// creature makes of it.
+class CGivenCreature : public CGameSprite {
+public:
+    void AddEffect(CGameEffect* pEffect, BYTE /*nList*/, BOOL /*bForce*/, LONG /*bApplyNow*/) override {
+        if (pEffect != nullptr) m_timedEffects.AddTail(pEffect);
+    }
+};
+
 class EffectsTest : public GameTest {
 protected:
     void SetUp() override {

@@ -234,6 +234,9 @@ TEST_F(GameEffectAdmissionTest, PoisonAndTheHeldIconFailAgainstImagesAndLayersFi
 }
 
 TEST_F(GameEffectAdmissionTest, ARefusedOpcodeBouncesTheWholeSpell) {
+    // While the clock runs the bounce's immunity waits for the creature's
+    // next effect pass, where the test finds it.
+    Game().m_worldTime.m_active = TRUE;
     m_pSprite->m_derivedStats.m_setImmuneOpcodes.insert(24);
     CGameSprite* pCaster = Creature();
     pCaster->m_pos = POINT{300, 200};

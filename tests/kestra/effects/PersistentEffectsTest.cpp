@@ -77,6 +77,11 @@ TEST_F(PersistentEffectsTest, AColourFadeEndsAfterItsSteps) {
 
 class DamageOverTimeTest : public EffectsTest {
 protected:
+    void SetUp() override {
+        EffectsTest::SetUp();
+        m_pSprite = new CGivenCreature();
+        EXPECT_EQ(Objects().Add(&m_pSprite->m_id, m_pSprite), CGameObjectArray::SUCCESS);
+    }
     // The amounts of the effects the creature was given, and forgets them.
     std::vector<LONG> Amounts(DWORD nOpcode, LONG nParam2) {
         std::vector<LONG> a;

@@ -9,6 +9,7 @@
 #include "areas/GameArea.h"
 #include "creatures/GameSprite.h"
 #include "game/VntGame.h"
+#include "messages/MessageDoor.h"
 #include "objects/GameAIBase.h"
 #include "objects/GameObjectArray.h"
 #include "screens/VntScreenWorld.h"
@@ -151,6 +152,18 @@ TEST_F(AreaMoveMessagesTest, ADueMoveSendsOnlyTheMembersOutsideTheArea) {
     EXPECT_EQ(pBehind->m_aRun[0].m_ptParam.x, 400);
     EXPECT_EQ(pBehind->m_aRun[0].m_ptParam.y, 410);
     EXPECT_TRUE(pBehind->m_actionQueue.IsEmpty()) << "its queue cleared";
+    EXPECT_TRUE(pBehind->m_syncState.m_bForced) << "the others are sent all of it";
+    // The member moved says so, and only that one.
+    std::vector<LONG> aSaid;
+    CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
+    for (POSITION pos = l.GetHeadPosition(); pos != nullptr;) {
+        CMessage* pMessage = static_cast<CMessage*>(l.GetNext(pos));
+        if (pMessage->GetMsgSubType() == CMessageDisplayTextRef::SUBTYPE_DISPLAY &&
+            static_cast<CMessageDisplayTextRef*>(pMessage)->m_nTextRef == 20679) {
+            aSaid.push_back(pMessage->m_targetId);
+        }
+    }
+    EXPECT_EQ(aSaid, (std::vector<LONG>{pBehind->GetId()}));
     EXPECT_EQ(Settings().GetCharacterControllerId(2), IdOf(0));
     EXPECT_TRUE(pArrived->m_aRun.empty()) << "already there";
     EXPECT_TRUE(pStranger->m_aRun.empty()) << "not of the party";

@@ -16,6 +16,7 @@
 #include "messages/MessageEffect.h"
 #include "messages/MessageScriptCoding.h"
 #include "messages/MessageScriptState.h"
+#include "messages/MessageSpriteState.h"
 #include "objects/ScriptedTestSupport.h"
 
 namespace {
@@ -409,7 +410,27 @@ protected:
         CMessageSpawnPointFire c76(nId, nId, POINT{-5, 600});
         CMessageStaticAnimationHold c77(nId, nId, 0);
         CMessageMoveToArea c72(nId, nId, "AR0200", POINT{40, 50});
+        CMessageResetColors c10(nId, nId);
+        CMessageClearPath c20(nId, nId);
+        CMessageSetUpdateMask c38(nId, nId, 3);
+        CMessageSetDirectionToward c41(nId, nId, POINT{-7, 300});
+        CMessageSetDialogCount c48(nId, nId, 4);
+        CMessageSetSequence c50(nId, nId, 7);
+        CMessageSetOverlay c67(nId, nId, 22, 1);
+        CMessageSetDialog c68(nId, nId, CResRef("MULTIG"));
+        CMessageSetRecordedAction c71(nId, nId, 137);
+        CMessageSetActionFlag c107(nId, nId, 1);
         return {
+            {"C/10", Packet(c10), [] { return new CMessageResetColors(); }},
+            {"C/20", Packet(c20), [] { return new CMessageClearPath(); }},
+            {"C/38", Packet(c38), [] { return new CMessageSetUpdateMask(); }},
+            {"C/41", Packet(c41), [] { return new CMessageSetDirectionToward(); }},
+            {"C/48", Packet(c48), [] { return new CMessageSetDialogCount(); }},
+            {"C/50", Packet(c50), [] { return new CMessageSetSequence(); }},
+            {"C/67", Packet(c67), [] { return new CMessageSetOverlay(); }},
+            {"C/68", Packet(c68), [] { return new CMessageSetDialog(); }},
+            {"C/71", Packet(c71), [] { return new CMessageSetRecordedAction(); }},
+            {"C/107", Packet(c107), [] { return new CMessageSetActionFlag(); }},
             {"C/0", Packet(c0), [] { return new CMessageInsertAction(); }},
             {"C/5", Packet(c5), [] { return new CMessageClearActions(); }},
             {"C/43", Packet(c43), [] { return new CMessageForceScripts(); }},
@@ -474,6 +495,26 @@ TEST_F(MalformedScriptMessagesTest, LengthsAreCheckedAgainstTheBody) {
         aLying[nFirstLength + 1] = 0xFF;
         EXPECT_FALSE(Accepts(k, aLying)) << k.szName;
     }
+}
+
+TEST_F(MalformedScriptMessagesTest, AnOverlayPastTheKindsOrADialogNamePastEightLettersIsRefused) {
+    const LONG nId = MappedScripted()->GetId();
+    CMessageSetOverlay cOverlay(nId, nId, 22, 1);
+    std::vector<BYTE> aOverlay = Packet(cOverlay);
+    aOverlay[11] = CMessageSetOverlay::KIND_COUNT;
+    CMessageSetOverlay cOverlayRead;
+    EXPECT_FALSE(Read(cOverlayRead, aOverlay));
+    CMessageSetDialog cDialog(nId, nId, CResRef("MULTIG"));
+    std::vector<BYTE> aDialog = Packet(cDialog);
+    ASSERT_EQ(aDialog[11], 6);
+    aDialog[11] = 9;
+    aDialog.insert(aDialog.end(), {'A', 'B', 'C'});
+    CMessageSetDialog cDialogRead;
+    EXPECT_FALSE(Read(cDialogRead, aDialog)) << "nine letters are no resource name";
+    aDialog[11] = 8;
+    aDialog.pop_back();
+    ASSERT_TRUE(Read(cDialogRead, aDialog));
+    EXPECT_STREQ(cDialogRead.m_cDialog.GetResRefString(), "MULTIGAB");
 }
 
 TEST_F(MalformedScriptMessagesTest, ObjectsNotMappedHereAreRefused) {
@@ -605,10 +646,46 @@ TEST_F(ScriptMessagesTest, TheReactionBaseIsTheValuesLowByteOnACreature) {
     EXPECT_EQ(pDoor->m_nReactionBase, 10);
 }
 
+TEST_F(ScriptMessagesTest, CreatureStateMessagesChangeACreatureAndNothingElse) {
+    CGameSprite* p = Make<CGameSprite>();
+    const LONG n = p->GetId();
+    p->m_pPath = new LONG[3]{1, 2, 3};
+    p->m_nPath = 3;
+    CMessageSetSequence(n, n, 7).Run();
+    CMessageSetUpdateMask(n, n, 3).Run();
+    CMessageSetDialogCount(n, n, 4).Run();
+    CMessageSetDialog(n, n, CResRef("MULTIG")).Run();
+    CMessageSetRecordedAction(n, n, 137).Run();
+    CMessageSetActionFlag(n, n, 1).Run();
+    CMessageSetOverlay(n, n, 12, 1).Run();
+    CMessageSetDirectionToward(n, n, POINT{p->m_pos.x - 100, p->m_pos.y}).Run();
+    CMessageClearPath(n, n).Run();
+    EXPECT_EQ(p->m_nSequence, 7);
+    EXPECT_EQ(p->m_AIUpdateMask, 3);
+    EXPECT_EQ(p->m_nTimesTalkedTo, 4);
+    EXPECT_STREQ(p->m_dialog.GetResRefString(), "MULTIG");
+    EXPECT_EQ(p->m_nReportedAction, 137);
+    EXPECT_EQ(p->m_bIgnoreTriggers, 1);
+    EXPECT_EQ(p->GetDisplayState(12), 1) << "the sphere's overlay";
+    EXPECT_EQ(p->m_nDirectionWanted, 4) << "facing 4 looks towards -x";
+    EXPECT_EQ(p->m_pPath, nullptr);
+    EXPECT_EQ(p->m_nPath, 0);
+
+    CFakeScripted* pDoor = Scripted(CGameObject::TYPE_DOOR);
+    const LONG d = pDoor->GetId();
+    CMessageSetSequence(d, d, 7).Run();
+    CMessageClearPath(d, d).Run();
+    CMessageSetOverlay(d, d, 12, 1).Run();
+    CMessageSetSequence(-1, -1, 7).Run();
+}
+
 TEST_F(ScriptMessagesTest, AnEffectGoesToTheTargetOrDiesWithTheMessage) {
     CGameSprite* pCreature = Make<CGameSprite>();
     {
-        CMessageAddEffect cMessage(new CGameEffect(), pCreature->GetId(), pCreature->GetId());
+        // Lasting, so that the creature keeps it once it has taken it.
+        CGameEffect* pLasting = new CGameEffect();
+        pLasting->m_durationType = CGameEffect::TIMING_PERMANENT;
+        CMessageAddEffect cMessage(pLasting, pCreature->GetId(), pCreature->GetId());
         cMessage.Run();
         EXPECT_EQ(cMessage.m_pEffect, nullptr) << "handed over";
     }

@@ -239,4 +239,27 @@ TEST_F(TlkTableTest, TokensSetOnOneThreadMeetFetchesOnAnother) {
     cWriter.join();
 }
 
+TEST_F(TlkTableTest, ATokenSetWithItsFetchIsTheOneThatFetchSees) {
+    CTlkTable cTable;
+    ASSERT_TRUE(cTable.AddFile(PathOf("dialog.tlk"), 0, 0, TRUE));
+    // Two threads each set the token and fetch: neither may read the value
+    // the other has just set.
+    auto fetchAs = [&](const char* szName, std::string& sWrong) {
+        const std::string sWanted = std::string("Hello ") + szName + ".";
+        for (int i = 0; i < 2000 && sWrong.empty(); i++) {
+            STR_RES cRes;
+            const BOOL bRead = cTable.FetchWithToken("CHARNAME", szName, 0, cRes);
+            const std::string sText(cRes.szText);
+            if (!bRead || sText != sWanted) sWrong = "got \"" + sText + "\"";
+        }
+    };
+    std::string sWrongAna;
+    std::string sWrongBo;
+    std::thread cOther([&]() { fetchAs("Bo", sWrongBo); });
+    fetchAs("Ana", sWrongAna);
+    cOther.join();
+    EXPECT_EQ(sWrongAna, "");
+    EXPECT_EQ(sWrongBo, "");
+}
+
 }  // namespace

@@ -1,0 +1,200 @@
+// What happens when a creature's action begins, when everything it was doing
+// is dropped and when it picks a target. The bodies of the actions rely on
+// the state that belongs to one action being fresh when it starts.
+#include "KestraTalvik.h"
+#include "base/TkUtil.h"
+#include "creatures/GameSprite.h"
+#include "creatures/Spell.h"
+#include "game/VntGame.h"
+#include "messages/MessageSpriteState.h"
+#include "objects/GameObjectArray.h"
+#include "screens/VntScreen.h"
+#include "script/AIObjectAccess.h"
+
+namespace {
+
+constexpr SHORT ACTION_NONE = 0;
+constexpr SHORT ACTION_DIALOG = 8;
+constexpr SHORT ACTION_DISARM_TRAP = 28;
+constexpr SHORT ACTION_SELECT_WEAPON_ABILITY = 92;
+constexpr SHORT ACTION_LEAVE_OFF_SCREEN = 108;
+constexpr SHORT ACTION_DIALOG_NOW = 137;
+constexpr SHORT ACTION_LEAVE_OFF_SCREEN_NOW = 176;
+constexpr SHORT ACTION_DIALOG_FORCED = 198;
+// Actions during which a modal state (hiding, a song, searching for traps,
+// turning undead) goes on.
+constexpr SHORT MODAL_ACTIONS[] = {0, 13, 18, 22, 23, 33, 83, 84, 89, 90, 99, 215};
+// Action-bar states that the end of a modal state leaves alone.
+constexpr LONG KEPT_BAR_STATES[] = {101, 102, 103, 104, 105, 106, 111};
+constexpr BYTE MODAL_SEARCH = 2;
+constexpr BYTE MODAL_TURN_UNDEAD = 4;
+constexpr BYTE MODAL_HIDING = 3;
+// A start within two ticks of an order through the action bar flashes the
+// markers.
+constexpr SHORT ORDER_JUST_GIVEN = CGameSprite::ORDER_SCRIPT_DELAY - 2;
+constexpr SHORT MARKER_FLASH_TICKS = 15;
+constexpr int PATH_REQUEST_SPREAD = 8;
+constexpr SHORT SEQ_IDLE = 6;
+constexpr SHORT SEQ_SLEEP = 5;
+constexpr SHORT SEQ_READY = 7;
+constexpr SHORT SEQ_DEAD = 9;
+constexpr SHORT SEQ_WALK = 10;
+constexpr SHORT SEQ_LIE = 17;
+
+CVntGame* Game() { return CAIObjectAccess::Game(); }
+
+void Post(CMessage* pMessage) {
+    if (g_pKestraTalvik == nullptr) {
+        delete pMessage;
+        return;
+    }
+    g_pKestraTalvik->m_cMessageHandler.AddMessage(pMessage, 0);
+}
+
+template <class T, size_t N>
+BOOL Holds(const T (&a)[N], T n) {
+    for (T v : a) {
+        if (v == n) return TRUE;
+    }
+    return FALSE;
+}
+
+BOOL IsNoDecode(SHORT nId) {
+    CVntGame* pGame = Game();
+    return pGame != nullptr && pGame->m_cRuleTables.m_lNoDecode.FindById(nId) != nullptr;
+}
+
+// Exclusive access to an object, asked again while it is busy; null when it
+// is gone or refused otherwise.
+CGameObject* DenyWaiting(LONG nId) {
+    CVntGame* pGame = Game();
+    if (pGame == nullptr || nId == CGameObjectArray::INVALID_INDEX) return nullptr;
+    CGameObject* pObject = nullptr;
+    return pGame->m_cObjectArray.GetDenyWaiting(nId, CGameObjectArray::THREAD_ASYNCH, &pObject) ==
+                   CGameObjectArray::SUCCESS
+               ? pObject
+               : nullptr;
+}
+
+void ReleaseDeny(LONG nId) {
+    CVntGame* pGame = Game();
+    if (pGame != nullptr) pGame->m_cObjectArray.ReleaseDeny(nId, CGameObjectArray::THREAD_ASYNCH);
+}
+
+}  // namespace
+
+void CGameSprite::SetCurrAction(const CAIAction& cAction) {
+    const SHORT nNew = cAction.m_nId;
+    // The container panel of the world screen closes with its interface.
+    m_lastPathGoal = {-1, -1};
+    m_bInSwing = FALSE;
+    m_nPathRequestTicks = 0;
+    m_nActionTicks = 0;
+    m_bCastingStarted = FALSE;
+    m_bInterruptPending = FALSE;
+    m_bSwingAllowed = 0;
+    m_bOffHandSwing = FALSE;
+    m_nPathCoreCount = 0;
+    m_bCastingActive = FALSE;
+
+    if (!Holds(MODAL_ACTIONS, nNew) && m_nModalState != 0) {
+        if (m_nModalState == MODAL_SEARCH || m_nModalState == MODAL_TURN_UNDEAD) {
+            m_nModalState = 0;
+            CVntGame* pGame = Game();
+            if (pGame != nullptr) {
+                CVntButtonArray& cBar = pGame->m_cButtonArray;
+                cBar.m_nSelectedButton = CVntButtonArray::BUTTON_NONE;
+                CKestraScreen* pScreen = g_pKestraTalvik != nullptr
+                                             ? static_cast<CKestraScreen*>(g_pKestraTalvik->GetActiveScreen())
+                                             : nullptr;
+                const int nPortrait = pGame->GetCharacterPortraitNum(m_id);
+                if (pScreen != nullptr && nPortrait != -1 && pScreen->GetSelectedCharacter() == nPortrait &&
+                    !Holds(KEPT_BAR_STATES, cBar.m_nState)) {
+                    cBar.SetPreviousState();
+                }
+            }
+        } else {
+            if (m_nModalState == MODAL_HIDING) FeedBack(FEEDBACK_MODAL_ENDED, 0, 0, 0, -1, 0);
+            m_nModalState = 0;
+        }
+    }
+    if (!IsIdle() || nNew != ACTION_NONE) SetDestinationMarker(cAction, m_actionQueue.GetHeadPosition());
+    if (nNew != ACTION_SELECT_WEAPON_ABILITY) {
+        m_currentItemSlot = m_equipment.m_selectedWeapon;
+        m_currentItemAbility = static_cast<BYTE>(m_equipment.m_selectedWeaponAbility);
+    }
+    if (nNew == ACTION_DISARM_TRAP && m_currAction.m_nId != ACTION_DISARM_TRAP) {
+        Post(new CMessageSetActionFlag(m_id, m_id, 1));
+    } else if (m_currAction.m_nId == ACTION_DISARM_TRAP && nNew != ACTION_DISARM_TRAP) {
+        Post(new CMessageSetActionFlag(m_id, m_id, 0));
+    }
+    m_currAction = cAction;
+    m_anFeedbackWords[0] = FALSE;
+    m_anFeedbackWords[1] = FALSE;
+
+    if (m_nReportedAction != nNew) {
+        if (nNew == ACTION_DIALOG || nNew == ACTION_LEAVE_OFF_SCREEN || nNew == ACTION_DIALOG_NOW ||
+            nNew == ACTION_LEAVE_OFF_SCREEN_NOW || nNew == ACTION_DIALOG_FORCED) {
+            Post(new CMessageSetRecordedAction(m_id, m_id, nNew));
+        } else if (m_nReportedAction != 0) {
+            Post(new CMessageSetRecordedAction(m_id, m_id, 0));
+        }
+    }
+
+    if (m_targetId != CGameObjectArray::INVALID_INDEX) {
+        if (m_bSelected && CanAcceptOrders(FALSE)) {
+            const LONG nOld = m_targetId;
+            if (CGameObject* pOld = DenyWaiting(nOld)) {
+                if (pOld->GetObjectType() == TYPE_SPRITE) static_cast<CGameSprite*>(pOld)->m_marker.Hold(1);
+                ReleaseDeny(nOld);
+            }
+        }
+        m_targetId = CGameObjectArray::INVALID_INDEX;
+    }
+    delete m_pCurrentSpell;
+    m_pCurrentSpell = nullptr;
+    m_pCurrentItem = nullptr;
+
+    if (nNew != ACTION_NONE) {
+        m_anVoiceCounters[1] = 0;
+        // The projectile of a cast comes with spell casting.
+        m_bPathRequested = FALSE;
+        if (!IsNoDecode(nNew)) m_currAction.Decode(this);
+        m_nPathRequestTicks = static_cast<SHORT>(RandomRange(PATH_REQUEST_SPREAD, -m_derivedStats.m_nLuck));
+        m_nIdleTicks = 0;
+        if (m_nSequence != SEQ_READY && m_nSequence != SEQ_DEAD && m_nSequence != SEQ_SLEEP &&
+            m_nSequence != SEQ_LIE && m_nSequence != SEQ_WALK) {
+            SetSequence(SEQ_READY);
+        }
+        if (m_nOrderHold > ORDER_JUST_GIVEN) m_marker.m_nDestinationFlash = MARKER_FLASH_TICKS;
+    }
+}
+
+void CGameSprite::ClearAllActions(LONG bShowStanding) {
+    ClearActions(FALSE);
+    ClearTriggers();
+    SetCurrAction(CAIAction::EMPTY_ACTION);
+    if (bShowStanding && m_nSequence != SEQ_IDLE && m_nSequence != SEQ_DEAD && m_nSequence != SEQ_LIE &&
+        m_nSequence != SEQ_SLEEP && GetVertListType() != LIST_TEXT) {
+        Post(new CMessageSetSequence(m_id, m_id, SEQ_IDLE));
+    }
+}
+
+void CGameSprite::SetTarget(CGameObject* pTarget) {
+    const LONG nNew = pTarget != nullptr ? pTarget->GetId() : CGameObjectArray::INVALID_INDEX;
+    if (nNew == m_targetId) return;
+    const BOOL bMarks = m_bSelected && CanAcceptOrders(FALSE);
+    if (m_targetId != CGameObjectArray::INVALID_INDEX) {
+        const LONG nOld = m_targetId;
+        CGameObject* pOld = DenyWaiting(nOld);
+        if (pOld == nullptr) return;
+        if (pOld->GetObjectType() == TYPE_SPRITE && bMarks) static_cast<CGameSprite*>(pOld)->m_marker.Hold(1);
+        ReleaseDeny(nOld);
+    }
+    if (pTarget != nullptr && pTarget->GetObjectType() == TYPE_SPRITE && bMarks) {
+        CObjectMarker& cMarker = static_cast<CGameSprite*>(pTarget)->m_marker;
+        cMarker.Hold(0);
+        if (m_nActionTicks == 0 && m_nOrderHold > ORDER_JUST_GIVEN) cMarker.m_nTargetFlash = MARKER_FLASH_TICKS;
+    }
+    m_targetId = nNew;
+}

@@ -1,0 +1,475 @@
+// The creature's effect pass: its derived state rebuilt from its base
+// statistics and its two effect lists, once a second (staggered by id) or at
+// once after a change, with the upkeep of that second (regeneration, fresh
+// rolls, lore, the weight it carries) and the reactions to what changed.
+//
+// A pass may start another (an effect gives the creature a new effect while
+// the clock stands): the inner call only counts itself and the outer pass
+// runs up to five more cycles for such calls.
+#include <atomic>
+
+#include "KestraTalvik.h"
+#include "WinDebug.h"
+#include "WinRandom.h"
+#include "creatures/GameSprite.h"
+#include "effects/GameEffect.h"
+#include "game/VntGame.h"
+#include "messages/MessageSprite.h"
+#include "messages/MessageSpriteState.h"
+#include "script/AIObjectAccess.h"
+
+namespace {
+
+constexpr DWORD PERIOD_PASS = 15;
+constexpr SHORT MAX_EXTRA_CYCLES = 5;
+constexpr LONG TICKS_PER_SECOND = 15;
+constexpr DWORD TICKS_PER_HOUR = 4500;
+constexpr WORD OPCODE_HEAL = 17;
+constexpr int HPCONBON_REGENERATION = 3;
+constexpr int STRMOD_WEIGHT = 3;
+constexpr BYTE MORALE_MAX = 20;
+constexpr LONG ICON_INTOXICATED = 5;
+constexpr LONG ICON_FATIGUED = 39;
+constexpr DWORD PORTRAIT_PANEL = 26;
+constexpr WORD INPUT_MODE_CUT_SCENE = 0x142;
+constexpr LONG MAX_ATTACKS = 5;
+
+constexpr DWORD STATE_BERSERK = 0x2;
+constexpr DWORD STATE_PANIC = 0x4;
+constexpr DWORD STATE_INVISIBLE = 0x10;
+constexpr DWORD STATE_STONE = 0x40;
+constexpr DWORD STATE_FROZEN = 0x80;
+constexpr DWORD STATE_DEAD = 0x800;
+constexpr DWORD STATE_HASTED = 0x8000;
+constexpr DWORD STATE_SLOWED = 0x10000;
+constexpr DWORD STATE_IMPROVED_INVISIBLE = 0x400000;
+constexpr DWORD STATE_BLUR = 0x20000000;
+constexpr DWORD STATE_MIRRORED = 0x40000000;
+constexpr BYTE COLOR_FROZEN = 72;
+constexpr BYTE COLOR_STONE = 71;
+
+constexpr SHORT ACTION_STOP_IN_PLACE = 24;
+constexpr SHORT ACTION_ATTACK_WILDLY = 124;
+constexpr SHORT SEQ_SLEEP = 5;
+
+// Base statistics bytes (file offsets) the pass keeps.
+constexpr int BASE_LORE = 102;
+constexpr int BASE_INTOXICATION = 108;
+
+// Allegiances that make a creature the party's ally.
+constexpr BYTE EA_ALLY = 7;
+constexpr BYTE EA_FAMILIAR_LIKE = 5;
+constexpr BYTE EA_NOT_ALLIED = 30;
+
+CVntGame* Game() { return CAIObjectAccess::Game(); }
+
+BOOL SessionOpen() { return g_pKestraTalvik != nullptr && g_pKestraTalvik->cNetwork.GetSessionOpen(); }
+
+void Post(CMessage* pMessage) {
+    if (g_pKestraTalvik == nullptr) {
+        delete pMessage;
+        return;
+    }
+    g_pKestraTalvik->m_cMessageHandler.AddMessage(pMessage, 0);
+}
+
+DWORD Now() {
+    CVntGame* pGame = Game();
+    return pGame != nullptr ? pGame->m_worldTime.m_gameTime : 0;
+}
+
+BOOL ListHolds(const CPtrList& l, LONG nId) {
+    for (POSITION pos = l.GetHeadPosition(); pos != nullptr;) {
+        if (static_cast<LONG>(reinterpret_cast<intptr_t>(l.GetNext(pos))) == nId) return TRUE;
+    }
+    return FALSE;
+}
+
+void AddIconOnce(CPtrList& l, LONG nIcon) {
+    if (!ListHolds(l, nIcon)) l.AddTail(reinterpret_cast<void*>(static_cast<intptr_t>(nIcon)));
+}
+
+void LogListPassesCut() {
+    static std::atomic<bool> s_bLogged{false};
+    if (!s_bLogged.exchange(true)) {
+        PlatformLog("Effect lists: still asking for another pass after %d passes; the rest waits for the next one",
+                    CGameSprite::MAX_LIST_PASSES);
+    }
+}
+
+}  // namespace
+
+BOOL CGameSprite::GetOverlayState(int nType) const {
+    return nType >= 0 && nType < 14 && m_derivedStats.m_anExtraFlagWords[1 + nType] != 0;
+}
+
+BYTE CGameSprite::GetDisplayState(int nKind) const {
+    switch (nKind) {
+        case 0:
+            return m_bBlur;
+        case 1:
+            return m_overlaysFirst[1].m_bOn;
+        case 2:
+            return m_bInvisible;
+        case 3:
+            return m_nMirrorImages;
+        case 4:
+            return m_overlaysFirst[0].m_bOn;
+        case 5:
+            return m_overlaysFirst[2].m_bOn;
+        case 6:
+            return m_overlaysFirst[3].m_bOn;
+        case 7:
+            return m_overlaysFirst[5].m_bOn;
+        case 8:
+            return m_overlaysFirst[4].m_bOn;
+        default:
+            if (nKind >= 9 && nKind < 20) return m_overlaysSecond[nKind - 9].m_bOn;
+            if (nKind >= 20 && nKind < 23) return m_overlaysPaired[nKind - 20].m_bOn;
+            return 0;
+    }
+}
+
+void CGameSprite::SetDisplayState(int nKind, BYTE nValue) {
+    switch (nKind) {
+        case 0:
+            m_bBlur = nValue;
+            break;
+        case 1:
+            m_overlaysFirst[1].m_bOn = nValue;
+            break;
+        case 2:
+            m_bInvisible = nValue;
+            break;
+        case 3:
+            m_nMirrorImages = nValue;
+            break;
+        case 4:
+            m_overlaysFirst[0].m_bOn = nValue;
+            break;
+        case 5:
+            m_overlaysFirst[2].m_bOn = nValue;
+            break;
+        case 6:
+            m_overlaysFirst[3].m_bOn = nValue;
+            break;
+        case 7:
+            m_overlaysFirst[5].m_bOn = nValue;
+            break;
+        case 8:
+            m_overlaysFirst[4].m_bOn = nValue;
+            break;
+        default:
+            if (nKind >= 9 && nKind < 20) m_overlaysSecond[nKind - 9].m_bOn = nValue;
+            if (nKind >= 20 && nKind < 23) m_overlaysPaired[nKind - 20].m_bOn = nValue;
+            break;
+    }
+}
+
+BOOL CGameSprite::IsEffectDue() { return m_timedEffects.AnyDue() || m_equippedEffects.AnyDue(); }
+
+LONG CGameSprite::ProcessEffectList() {
+    if (SessionOpen() && !IsControlledHere()) return 0;
+    LONG& bIdle = m_anAIState2[0];
+    SHORT& nPending = m_anAIState[0];
+    if (!bIdle) {
+        nPending++;
+        return 1;
+    }
+    LONG nResult = 1;
+    SHORT nExtraCycles = 0;
+    for (;;) {
+        bIdle = FALSE;
+        if (nPending > MAX_EXTRA_CYCLES) nPending = MAX_EXTRA_CYCLES;
+        if (m_nTicks % PERIOD_PASS == static_cast<DWORD>(m_id) % PERIOD_PASS || m_bEvaluateEffects ||
+            m_bConHPBonusNew) {
+            const LONG nEvaluated = RunSecondOfEffects();
+            if (nEvaluated >= 0) nResult = nEvaluated;
+        }
+        // However many passes were asked for meanwhile, five more at most.
+        if (nPending <= 0 || nExtraCycles >= MAX_EXTRA_CYCLES) break;
+        nPending--;
+        nExtraCycles++;
+    }
+    nPending = 0;
+    bIdle = TRUE;
+    CVntGame* pGame = Game();
+    if (pGame != nullptr && pGame->m_worldTime.m_active) UpdateEffectSteppers(1);
+    return nResult;
+}
+
+// The work of one second: regeneration, fresh rolls, a party member's lore
+// and speed, and the evaluation when something is due. The evaluation's
+// result, -1 when none ran.
+LONG CGameSprite::RunSecondOfEffects() {
+    CVntGame* pGame = Game();
+    const DWORD nNow = Now();
+    if (pGame != nullptr) {
+        const LONG nSeconds = pGame->m_cRuleTables.m_tHPCONBon.GetLongAt(HPCONBON_REGENERATION, m_derivedStats.m_nCON - 1);
+        if (nSeconds == 0) {
+            m_regenerationTime = nNow;
+        } else if (nSeconds > 0 && nNow > m_regenerationTime) {
+            const DWORD nPoints = (nNow - m_regenerationTime) / static_cast<DWORD>(nSeconds) / TICKS_PER_SECOND;
+            if (nPoints > 0) {
+                ITEM_EFFECT cRecord;
+                memset(static_cast<void*>(&cRecord), 0, sizeof(cRecord));
+                CGameEffect::ClearItemEffect(&cRecord, OPCODE_HEAL);
+                cRecord.effectAmount = static_cast<LONG>(nPoints);
+                CGameEffect* pHeal = CGameEffect::CreateFromItemEffect(&cRecord, m_pos, m_id, POINT{-1, -1});
+                if (pHeal != nullptr) AddEffect(pHeal, LIST_TIMED, TRUE, TRUE);
+                m_regenerationTime = nNow;
+            }
+        }
+    }
+    for (BYTE& n : m_saveRolls) n = static_cast<BYTE>(WinRand() % 20 + 1);
+    for (BYTE& n : m_percentRolls) n = static_cast<BYTE>(WinRand() % 100);
+
+    const BOOL bPartyMember = pGame != nullptr && pGame->GetCharacterPortraitNum(m_id) != -1;
+    DWORD nWeight = 0;
+    DWORD nAllowance = 0;
+    BOOL bSpeedWrong = FALSE;
+    if (bPartyMember) {
+        m_baseStats[BASE_LORE - CGAMESPRITE_BASESTATS_FILE_OFFSET] =
+            pGame->m_cRuleTables.GetLore(*GetAIType(), m_derivedStats);
+        CarriedWeight(nWeight, nAllowance);
+        if (m_animation.m_animation != nullptr) {
+            const BYTE nScale = m_animation.GetMoveScale();
+            const BYTE nDefault = m_animation.GetMoveScaleDefault();
+            if (static_cast<unsigned long long>(nAllowance) * 120 / 100 < nWeight) {
+                bSpeedWrong = nScale != 0;
+            } else if (nAllowance < nWeight) {
+                bSpeedWrong = nScale != nDefault / 2;
+            } else {
+                bSpeedWrong = nScale < nDefault;
+            }
+        }
+    }
+    LONG nResult = -1;
+    if (IsEffectDue() || m_bEvaluateEffects || bSpeedWrong || m_bConHPBonusNew) {
+        nResult = Reevaluate(bPartyMember, nWeight, nAllowance);
+    }
+    // The portraits of the world screen come with its interface.
+    return nResult;
+}
+
+void CGameSprite::CarriedWeight(DWORD& nWeight, DWORD& nAllowance) {
+    nWeight = GetInventoryWeight();
+    CVntGame* pGame = Game();
+    if (pGame == nullptr) {
+        nAllowance = 0;
+        return;
+    }
+    const LONG nStrength = pGame->m_cRuleTables.m_tSTRMOD.GetLongAt(STRMOD_WEIGHT, m_derivedStats.m_nSTR);
+    const LONG nExtra = pGame->m_cRuleTables.m_tSTRMODEX.GetLongAt(STRMOD_WEIGHT, m_derivedStats.m_nSTRExtra);
+    nAllowance = static_cast<DWORD>(nStrength) + static_cast<DWORD>(nExtra);
+}
+
+LONG CGameSprite::Reevaluate(BOOL bPartyMember, DWORD nWeight, DWORD nAllowance) {
+    CVntGame* pGame = Game();
+    const BOOL bAnimated = m_animation.m_animation != nullptr;
+    m_bEvaluateEffects = FALSE;
+    m_lastDerivedStats.Copy(m_derivedStats);
+    const BYTE nOldScale = bAnimated ? m_animation.GetMoveScale() : 0;
+    const DWORD nOldState = m_derivedStats.m_generalState;
+    if (bAnimated) m_animation.ResetMoveScale();
+
+    // m_anEffectWords: the colour effects, the colour ranges and the shape
+    // changed. A new shape comes with the effects that give one.
+    const BOOL bEffectsChanged = m_anEffectWords[0] != 0;
+    const BOOL bShapeChanged = m_anEffectWords[2] != 0;
+    if (bAnimated && m_anEffectWords[1] != 0) {
+        const BYTE* pColors = GetColorRangeValues();
+        for (BYTE i = 0; i < CGAMESPRITE_BASESTATS_COLOR_COUNT; i++) m_animation.SetColorRange(i, pColors[i]);
+    }
+    if (bAnimated && bEffectsChanged) m_animation.ClearColorEffectsAll();
+    if (bEffectsChanged || bShapeChanged) Post(new CMessageResetColors(m_id, m_id));
+    for (LONG& n : m_anEffectWords) n = 0;
+
+    m_portraitIcons.RemoveAll();
+    if (pGame != nullptr) pGame->UpdatePortrait(pGame->GetCharacterPortraitNum(m_id), PORTRAIT_PANEL);
+    WORD anWizardSlots[CDERIVEDSTATS_WIZARD_LEVELS];
+    WORD anPriestSlots[CDERIVEDSTATS_PRIEST_LEVELS];
+    for (int i = 0; i < CDERIVEDSTATS_WIZARD_LEVELS; i++) {
+        anWizardSlots[i] = m_derivedStats.m_aWizardLevels[i].m_nMaxMemorizableAfterEffects;
+    }
+    for (int i = 0; i < CDERIVEDSTATS_PRIEST_LEVELS; i++) {
+        anPriestSlots[i] = m_derivedStats.m_aPriestLevels[i].m_nMaxMemorizableAfterEffects;
+    }
+
+    const LONG nResult = ApplyEffectLists();
+    m_bEvaluatedOnce = TRUE;
+    const DWORD nState = m_derivedStats.m_generalState;
+
+    // Berserk comes with the enemy watch, which tells whether an enemy is in
+    // sight.
+    if ((nOldState & STATE_PANIC) != 0 && (nState & STATE_PANIC) == 0 && !m_bMoraleBroken) {
+        if (IsControlledHere()) Post(new CMessageSpriteUpdate(this, m_id, m_id));
+        ClearActions(FALSE);
+        Post(new CMessageClearPath(m_id, m_id));
+        CAIAction cNext;
+        SetCurrAction(GetNextAction(cNext));
+    }
+    if ((nState & STATE_PANIC) != 0) {
+        CAIAction cStop;
+        cStop.m_nId = ACTION_STOP_IN_PLACE;
+        cStop.m_nParam2 = -1;
+        cStop.m_ptParam = {-1, -1};
+        ClearActions(FALSE);
+        m_bInterruptPending = TRUE;
+        InsertAction(cStop);
+    } else if (m_currAction.m_nId == ACTION_ATTACK_WILDLY || m_currAction.m_nId == ACTION_STOP_IN_PLACE) {
+        ClearActions(FALSE);
+        m_bInterruptPending = TRUE;
+        InsertAction(CAIAction());
+    }
+
+    const BYTE nMask = (nState & STATE_SLOWED) != 0 ? 3 : (nState & STATE_HASTED) != 0 ? 0 : 1;
+    if (m_AIUpdateMask != nMask) {
+        Post(new CMessageSetUpdateMask(m_id, m_id, nMask));
+        m_AIUpdateMask = nMask;
+    }
+    SendEndedDisplayStates();
+    UpdateAlliance(pGame);
+
+    const BOOL bLockFree = pGame == nullptr || !pGame->m_bCutSceneLock || pGame->m_idCutSceneLock == m_id;
+    if (m_derivedStats.GetStat(58) == 0 && m_derivedStats.GetStat(70) == 0 &&
+        (nState & (STATE_FROZEN | STATE_STONE)) == 0 && bLockFree) {
+        if ((nState & STATE_DEAD) == 0 || m_nSequence == SEQ_SLEEP) m_bAbleToMove = TRUE;
+    } else {
+        if (bAnimated) m_animation.SetMoveScale(0);
+        m_bAbleToMove = FALSE;
+    }
+    ApplyIntoxicationAndFatigue(pGame);
+    ApplyClassTables();
+    TrimMemorisation(anWizardSlots, anPriestSlots);
+
+    if (bPartyMember && bAnimated) {
+        const BOOL bCutScene = pGame->m_nInputMode == INPUT_MODE_CUT_SCENE;
+        if (static_cast<unsigned long long>(nAllowance) * 120 / 100 < nWeight) {
+            if (!bCutScene) {
+                m_animation.SetMoveScale(0);
+                m_derivedStats.m_nEncumberance = 2;
+            }
+        } else if (nAllowance < nWeight) {
+            if (!bCutScene) {
+                m_animation.SetMoveScale(static_cast<BYTE>(m_animation.GetMoveScale() / 2));
+                m_derivedStats.m_nEncumberance = 1;
+            }
+        } else {
+            m_derivedStats.m_nEncumberance = 0;
+        }
+    }
+    if (bAnimated && m_animation.GetMoveScale() != nOldScale && m_pPath != nullptr) RecomputeMotionStep();
+    if (bAnimated && m_animation.UsesColorRanges() && (nState & (STATE_FROZEN | STATE_STONE)) != 0) {
+        const BYTE nColor = (nState & STATE_FROZEN) != 0 ? COLOR_FROZEN : COLOR_STONE;
+        m_anEffectWords[1] = TRUE;
+        for (BYTE i = 0; i < CGAMESPRITE_BASESTATS_COLOR_COUNT; i++) m_animation.SetColorRange(i, nColor);
+    }
+    // The colour lists and the immunity lists travel with the creature
+    // update; their own messages come with the effects that fill them.
+    if (m_pArea != nullptr && IsControlledHere()) Post(new CMessageSpriteUpdate(this, m_id, m_id));
+    return nResult;
+}
+
+LONG CGameSprite::ApplyEffectLists() {
+    LONG nResult = TRUE;
+    for (int nPass = 0;; nPass++) {
+        if (nPass >= MAX_LIST_PASSES) {
+            LogListPassesCut();
+            break;
+        }
+        nResult = TRUE;
+        ReloadDerivedStats();
+        ResetAIType();
+        m_bonusStats.Clear();
+        if (!m_equippedEffects.Process(this)) nResult = FALSE;
+        if (!m_timedEffects.Process(this)) nResult = FALSE;
+        const BOOL bAgain = m_equippedEffects.m_repass || m_timedEffects.m_repass;
+        m_derivedStats.AddBonuses(m_bonusStats);
+        if (m_derivedStats.m_nNumberOfAttacks > MAX_ATTACKS) m_derivedStats.m_nNumberOfAttacks = MAX_ATTACKS;
+        if (!bAgain) break;
+    }
+    return nResult;
+}
+
+// The display states the other players are told to take away once the
+// evaluated state no longer holds them.
+void CGameSprite::SendEndedDisplayStates() {
+    const CDerivedStats& c = m_derivedStats;
+    const DWORD nState = c.m_generalState;
+    const BOOL abEnded[] = {
+        (nState & STATE_BLUR) == 0,
+        c.GetStat(62) == 0,
+        (nState & (STATE_INVISIBLE | STATE_IMPROVED_INVISIBLE)) == 0,
+        (nState & STATE_MIRRORED) == 0,
+        c.GetStat(63) == 0,
+        c.GetStat(64) == 0,
+        c.GetStat(65) == 0,
+        c.GetStat(67) == 0,
+        c.GetStat(66) == 0,
+    };
+    for (int nKind = 0; nKind < 23; nKind++) {
+        const BOOL bEnded = nKind < 9 ? abEnded[nKind] : !GetOverlayState(nKind - 9);
+        if (bEnded && GetDisplayState(nKind) != 0) {
+            Post(new CMessageSetOverlay(m_id, m_id, static_cast<BYTE>(nKind), 0));
+        }
+    }
+}
+
+void CGameSprite::UpdateAlliance(CVntGame* pGame) {
+    if (pGame == nullptr) return;
+    const BYTE nEA = GetAIType()->m_nEA;
+    if (nEA == EA_ALLY || (nEA == EA_FAMILIAR_LIKE && !ListHolds(pGame->m_lstAllies, m_id) &&
+                           !ListHolds(pGame->m_lstFamiliars, m_id) && pGame->GetCharacterPortraitNum(m_id) == -1)) {
+        pGame->AddCharacterToAllies(m_id);
+    } else if (nEA >= EA_NOT_ALLIED) {
+        pGame->RemoveCharacterFromAllies(m_id);
+    }
+}
+
+void CGameSprite::ApplyIntoxicationAndFatigue(CVntGame* pGame) {
+    if (pGame == nullptr) return;
+    CRuleTables& cRules = pGame->m_cRuleTables;
+    CDerivedStats& c = m_derivedStats;
+    if (c.m_nIntoxication > 0) {
+        BYTE& nBase = m_baseStats[BASE_INTOXICATION - CGAMESPRITE_BASESTATS_FILE_OFFSET];
+        if (m_nTicks % TICKS_PER_HOUR == 0 && nBase > 0) {
+            LONG nFirst = 0;
+            LONG nFall = 0;
+            LONG nThird = 0;
+            cRules.GetIntoxicationInfo(static_cast<BYTE>(c.m_nCON), nFirst, nFall, nThird);
+            nBase = static_cast<BYTE>(nFall >= nBase ? 0 : nFall > 0 ? nBase - nFall : nBase);
+        }
+        const LONG nLuck = cRules.m_tINTOXMOD.GetLongAt(0, c.m_nIntoxication);
+        c.m_nLuck = static_cast<SHORT>(c.m_nLuck + nLuck);
+        if (nLuck != 0) AddIconOnce(m_portraitIcons, ICON_INTOXICATED);
+        BYTE& nMorale = m_baseStats[CGAMESPRITE_BASESTATS_MORALE - CGAMESPRITE_BASESTATS_FILE_OFFSET];
+        const LONG nNew = static_cast<LONG>(nMorale) + cRules.m_tINTOXMOD.GetLongAt(1, c.m_nIntoxication);
+        nMorale = static_cast<BYTE>(nNew < 0 ? 0 : nNew > MORALE_MAX ? MORALE_MAX : nNew);
+    }
+    const LONG nLuck = cRules.m_tFATIGMOD.GetLongAt(0, c.m_nFatigue);
+    c.m_nLuck = static_cast<SHORT>(c.m_nLuck + nLuck);
+    if (nLuck != 0) AddIconOnce(m_portraitIcons, ICON_FATIGUED);
+}
+
+void CGameSprite::TrimMemorisation(const WORD* pWizardSlots, const WORD* pPriestSlots) {
+    for (SHORT i = 0; i < CDERIVEDSTATS_WIZARD_LEVELS; i++) {
+        const LONG nSlots = m_derivedStats.m_aWizardLevels[i].m_nMaxMemorizableAfterEffects;
+        const LONG nMemorised = m_memorizedSpellsMage[i].GetCount();
+        if (nSlots < pWizardSlots[i] && nSlots < nMemorised) AdjustMemorizationMage(i, static_cast<SHORT>(nMemorised - nSlots));
+    }
+    for (SHORT i = 0; i < CDERIVEDSTATS_PRIEST_LEVELS; i++) {
+        const LONG nSlots = m_derivedStats.m_aPriestLevels[i].m_nMaxMemorizableAfterEffects;
+        const LONG nMemorised = m_memorizedSpellsPriest[i].GetCount();
+        if (nSlots < pPriestSlots[i] && nSlots < nMemorised) {
+            AdjustMemorizationPriest(i, static_cast<SHORT>(nMemorised - nSlots));
+        }
+    }
+}
+
+LONG CGameSprite::UpdateEffectSteppers(LONG nCount) {
+    // The steppers of colour and visual changes come with the effects that
+    // leave them.
+    m_derivedStats.m_cPersistentEffects.AIUpdate(this, nCount);
+    return 1;
+}

@@ -1,0 +1,273 @@
+#include "messages/MessageSpriteState.h"
+
+#include "WinDebug.h"
+#include "base/TkReader.h"
+#include "creatures/GameSprite.h"
+#include "messages/MessageScriptCoding.h"
+#include "objects/GameObjectArray.h"
+#include "script/AIObjectAccess.h"
+
+namespace {
+
+constexpr LONG NO_OBJECT = CGameObjectArray::INVALID_INDEX;
+constexpr int RESREF_LENGTH = 8;
+
+// Runs a change on the target creature held exclusively.
+template <class F>
+void RunOnSprite(LONG nId, F fChange) {
+    CGameObject* pObject = CAIObjectAccess::Deny(nId);
+    if (pObject == nullptr) return;
+    if (pObject->GetObjectType() == CGameObject::TYPE_SPRITE) fChange(static_cast<CGameSprite*>(pObject));
+    CAIObjectAccess::ReleaseDeny(nId);
+}
+
+// The creature's address and the fields the writer adds; nothing is sent
+// when the creature cannot be had.
+template <class F>
+void MarshalBody(BYTE** ppData, DWORD* pnSize, LONG nTargetId, F fFields) {
+    *pnSize = 0;
+    CMessageBodyWriter w;
+    if (!CMessageScriptCoding::WriteAddress(w, nTargetId, FALSE)) return;
+    fFields(w);
+    *pnSize = w.CopyTo(*ppData, CMessage::STATICBUFFERSIZE);
+}
+
+// The creature's address and the fields; FALSE for a short body, bytes left
+// over, a value the fields refuse or a creature not mapped here.
+template <class F>
+BOOL UnmarshalBody(const BYTE* pData, DWORD nSize, LONG& nTargetId, const char* szName, F fFields) {
+    CReader r(pData, nSize);
+    if (!r.Seek(CMessage::BODY_OFFSET) || !CMessageScriptCoding::ReadAddress(r, nTargetId, FALSE) || !fFields(r) ||
+        r.GetRemaining() != 0) {
+        PlatformLog("%s message of %u bytes dropped", szName, nSize);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL ReadLong(CReader& r, LONG& n) {
+    DWORD v = 0;
+    if (!r.ReadDword(v)) return FALSE;
+    n = static_cast<LONG>(v);
+    return TRUE;
+}
+
+}  // namespace
+
+// ---- C/20 ----
+
+CMessageClearPath::CMessageClearPath() : CMessage(NO_OBJECT, NO_OBJECT) {}
+
+void CMessageClearPath::Marshal(BYTE** ppData, DWORD* pnSize) {
+    MarshalBody(ppData, pnSize, m_targetId, [](CMessageBodyWriter&) {});
+}
+
+BOOL CMessageClearPath::Unmarshal(const BYTE* pData, DWORD nSize) {
+    return UnmarshalBody(pData, nSize, m_targetId, "Clear-path", [](CReader&) { return TRUE; });
+}
+
+void CMessageClearPath::Run() {
+    RunOnSprite(m_targetId, [](CGameSprite* p) {
+        p->FreeCurrentPath();
+        p->DropSearchRequest();
+    });
+}
+
+// ---- C/41 ----
+
+CMessageSetDirectionToward::CMessageSetDirectionToward(LONG targetId, LONG sourceId, const POINT& pt)
+    : CMessage(sourceId, targetId), m_pt(pt) {}
+
+CMessageSetDirectionToward::CMessageSetDirectionToward() : CMessage(NO_OBJECT, NO_OBJECT), m_pt{0, 0} {}
+
+void CMessageSetDirectionToward::Marshal(BYTE** ppData, DWORD* pnSize) {
+    MarshalBody(ppData, pnSize, m_targetId, [this](CMessageBodyWriter& w) {
+        w.Dword(static_cast<DWORD>(m_pt.x));
+        w.Dword(static_cast<DWORD>(m_pt.y));
+    });
+}
+
+BOOL CMessageSetDirectionToward::Unmarshal(const BYTE* pData, DWORD nSize) {
+    return UnmarshalBody(pData, nSize, m_targetId, "Turn-toward",
+                         [this](CReader& r) { return ReadLong(r, m_pt.x) && ReadLong(r, m_pt.y); });
+}
+
+void CMessageSetDirectionToward::Run() {
+    RunOnSprite(m_targetId, [this](CGameSprite* p) { p->SetDirection(p->GetDirection(m_pt)); });
+}
+
+// ---- C/50 ----
+
+CMessageSetSequence::CMessageSetSequence(LONG targetId, LONG sourceId, BYTE nSequence)
+    : CMessage(sourceId, targetId), m_nSequence(nSequence) {}
+
+CMessageSetSequence::CMessageSetSequence() : CMessage(NO_OBJECT, NO_OBJECT), m_nSequence(0) {}
+
+void CMessageSetSequence::Marshal(BYTE** ppData, DWORD* pnSize) {
+    MarshalBody(ppData, pnSize, m_targetId, [this](CMessageBodyWriter& w) { w.Byte(m_nSequence); });
+}
+
+BOOL CMessageSetSequence::Unmarshal(const BYTE* pData, DWORD nSize) {
+    return UnmarshalBody(pData, nSize, m_targetId, "Sequence", [this](CReader& r) { return r.ReadByte(m_nSequence); });
+}
+
+void CMessageSetSequence::Run() {
+    RunOnSprite(m_targetId, [this](CGameSprite* p) { p->SetSequence(m_nSequence); });
+}
+
+// ---- C/38 ----
+
+CMessageSetUpdateMask::CMessageSetUpdateMask(LONG targetId, LONG sourceId, BYTE nMask)
+    : CMessage(sourceId, targetId), m_nMask(nMask) {}
+
+CMessageSetUpdateMask::CMessageSetUpdateMask() : CMessage(NO_OBJECT, NO_OBJECT), m_nMask(1) {}
+
+void CMessageSetUpdateMask::Marshal(BYTE** ppData, DWORD* pnSize) {
+    MarshalBody(ppData, pnSize, m_targetId, [this](CMessageBodyWriter& w) { w.Byte(m_nMask); });
+}
+
+BOOL CMessageSetUpdateMask::Unmarshal(const BYTE* pData, DWORD nSize) {
+    return UnmarshalBody(pData, nSize, m_targetId, "Update-mask", [this](CReader& r) { return r.ReadByte(m_nMask); });
+}
+
+void CMessageSetUpdateMask::Run() {
+    RunOnSprite(m_targetId, [this](CGameSprite* p) { p->m_AIUpdateMask = m_nMask; });
+}
+
+// ---- C/48 ----
+
+CMessageSetDialogCount::CMessageSetDialogCount(LONG targetId, LONG sourceId, LONG nCount)
+    : CMessage(sourceId, targetId), m_nCount(nCount) {}
+
+CMessageSetDialogCount::CMessageSetDialogCount() : CMessage(NO_OBJECT, NO_OBJECT), m_nCount(0) {}
+
+void CMessageSetDialogCount::Marshal(BYTE** ppData, DWORD* pnSize) {
+    MarshalBody(ppData, pnSize, m_targetId,
+                [this](CMessageBodyWriter& w) { w.Dword(static_cast<DWORD>(m_nCount)); });
+}
+
+BOOL CMessageSetDialogCount::Unmarshal(const BYTE* pData, DWORD nSize) {
+    return UnmarshalBody(pData, nSize, m_targetId, "Dialog-count", [this](CReader& r) { return ReadLong(r, m_nCount); });
+}
+
+void CMessageSetDialogCount::Run() {
+    RunOnSprite(m_targetId, [this](CGameSprite* p) { p->m_nTimesTalkedTo = m_nCount; });
+}
+
+// ---- C/68 ----
+
+CMessageSetDialog::CMessageSetDialog(LONG targetId, LONG sourceId, const CResRef& cDialog)
+    : CMessage(sourceId, targetId), m_cDialog(cDialog) {}
+
+CMessageSetDialog::CMessageSetDialog() : CMessage(NO_OBJECT, NO_OBJECT) {}
+
+void CMessageSetDialog::Marshal(BYTE** ppData, DWORD* pnSize) {
+    MarshalBody(ppData, pnSize, m_targetId, [this](CMessageBodyWriter& w) {
+        const CString sName = m_cDialog.GetResRefString();
+        w.Byte(static_cast<BYTE>(sName.GetLength()));
+        w.Bytes(static_cast<LPCSTR>(sName), static_cast<size_t>(sName.GetLength()));
+    });
+}
+
+BOOL CMessageSetDialog::Unmarshal(const BYTE* pData, DWORD nSize) {
+    return UnmarshalBody(pData, nSize, m_targetId, "Dialog-name", [this](CReader& r) {
+        BYTE nLength = 0;
+        char szName[RESREF_LENGTH + 1] = {};
+        if (!r.ReadByte(nLength) || nLength > RESREF_LENGTH || !r.ReadBytes(szName, nLength)) return FALSE;
+        m_cDialog = CResRef(szName);
+        return TRUE;
+    });
+}
+
+void CMessageSetDialog::Run() {
+    RunOnSprite(m_targetId, [this](CGameSprite* p) { p->m_dialog = m_cDialog; });
+}
+
+// ---- C/71 ----
+
+CMessageSetRecordedAction::CMessageSetRecordedAction(LONG targetId, LONG sourceId, SHORT nAction)
+    : CMessage(sourceId, targetId), m_nAction(nAction) {}
+
+CMessageSetRecordedAction::CMessageSetRecordedAction() : CMessage(NO_OBJECT, NO_OBJECT), m_nAction(0) {}
+
+void CMessageSetRecordedAction::Marshal(BYTE** ppData, DWORD* pnSize) {
+    MarshalBody(ppData, pnSize, m_targetId,
+                [this](CMessageBodyWriter& w) { w.Word(static_cast<WORD>(m_nAction)); });
+}
+
+BOOL CMessageSetRecordedAction::Unmarshal(const BYTE* pData, DWORD nSize) {
+    return UnmarshalBody(pData, nSize, m_targetId, "Recorded-action", [this](CReader& r) {
+        WORD n = 0;
+        if (!r.ReadWord(n)) return FALSE;
+        m_nAction = static_cast<SHORT>(n);
+        return TRUE;
+    });
+}
+
+void CMessageSetRecordedAction::Run() {
+    RunOnSprite(m_targetId, [this](CGameSprite* p) { p->m_nReportedAction = m_nAction; });
+}
+
+// ---- C/67 ----
+
+CMessageSetOverlay::CMessageSetOverlay(LONG targetId, LONG sourceId, BYTE nKind, BYTE nValue)
+    : CMessage(sourceId, targetId), m_nKind(nKind), m_nValue(nValue) {}
+
+CMessageSetOverlay::CMessageSetOverlay() : CMessage(NO_OBJECT, NO_OBJECT), m_nKind(0), m_nValue(0) {}
+
+void CMessageSetOverlay::Marshal(BYTE** ppData, DWORD* pnSize) {
+    MarshalBody(ppData, pnSize, m_targetId, [this](CMessageBodyWriter& w) {
+        w.Byte(m_nKind);
+        w.Byte(m_nValue);
+    });
+}
+
+BOOL CMessageSetOverlay::Unmarshal(const BYTE* pData, DWORD nSize) {
+    return UnmarshalBody(pData, nSize, m_targetId, "Overlay", [this](CReader& r) {
+        return r.ReadByte(m_nKind) && r.ReadByte(m_nValue) && m_nKind < KIND_COUNT;
+    });
+}
+
+void CMessageSetOverlay::Run() {
+    RunOnSprite(m_targetId, [this](CGameSprite* p) { p->SetDisplayState(m_nKind, m_nValue); });
+}
+
+// ---- C/107 ----
+
+CMessageSetActionFlag::CMessageSetActionFlag(LONG targetId, LONG sourceId, BYTE bFlag)
+    : CMessage(sourceId, targetId), m_bFlag(bFlag) {}
+
+CMessageSetActionFlag::CMessageSetActionFlag() : CMessage(NO_OBJECT, NO_OBJECT), m_bFlag(0) {}
+
+void CMessageSetActionFlag::Marshal(BYTE** ppData, DWORD* pnSize) {
+    MarshalBody(ppData, pnSize, m_targetId, [this](CMessageBodyWriter& w) { w.Byte(m_bFlag); });
+}
+
+BOOL CMessageSetActionFlag::Unmarshal(const BYTE* pData, DWORD nSize) {
+    return UnmarshalBody(pData, nSize, m_targetId, "Action-flag", [this](CReader& r) { return r.ReadByte(m_bFlag); });
+}
+
+void CMessageSetActionFlag::Run() {
+    RunOnSprite(m_targetId, [this](CGameSprite* p) { p->m_bIgnoreTriggers = m_bFlag; });
+}
+
+// ---- C/10 ----
+
+CMessageResetColors::CMessageResetColors() : CMessage(NO_OBJECT, NO_OBJECT) {}
+
+void CMessageResetColors::Marshal(BYTE** ppData, DWORD* pnSize) {
+    MarshalBody(ppData, pnSize, m_targetId, [](CMessageBodyWriter&) {});
+}
+
+BOOL CMessageResetColors::Unmarshal(const BYTE* pData, DWORD nSize) {
+    return UnmarshalBody(pData, nSize, m_targetId, "Reset-colours", [](CReader&) { return TRUE; });
+}
+
+void CMessageResetColors::Run() {
+    RunOnSprite(m_targetId, [](CGameSprite* p) {
+        if (p->m_animation.m_animation == nullptr) return;
+        const BYTE* pColors = p->GetColorRangeValues();
+        for (BYTE i = 0; i < CGAMESPRITE_BASESTATS_COLOR_COUNT; i++) p->m_animation.SetColorRange(i, pColors[i]);
+        p->m_animation.ClearColorEffectsAll();
+    });
+}

@@ -1,0 +1,176 @@
+// The creature's per-tick AI: when its script passes run, what a failing
+// morale does, the order delay, the paused game, the instant actions and
+// the absent creature.
+#include "CreatureAITestSupport.h"
+#include "WinRandom.h"
+#include "messages/MessageDoor.h"
+#include "rules/RuleTables.h"
+
+namespace {
+
+constexpr SHORT ACTION_CARRY_ON = 36;
+constexpr SHORT ACTION_PAUSE_TICKS = 83;
+constexpr SHORT ACTION_MOVE_TO_POINT = 23;
+constexpr SHORT TRIGGER_HEARD = 47;
+
+class CreatureDriverTest : public CreatureAITest {
+protected:
+    // A present creature outside the registry with the id the test names:
+    // the staggering counts by id.
+    CAICreature* WithId(LONG nId) {
+        CAICreature* p = new CAICreature();
+        p->m_id = nId;
+        p->SetAITypeAll(CAIObjectType(128), TRUE, TRUE);
+        p->m_bConHPBonusNew = FALSE;
+        m_aUnregistered.emplace_back(p);
+        return p;
+    }
+    // The ticks (m_nTicks after each) on which a script pass ran.
+    static std::vector<DWORD> PassTicks(CAICreature* p, int nTicks) {
+        std::vector<DWORD> a;
+        for (int i = 0; i < nTicks; i++) {
+            const int nBefore = p->m_nPasses;
+            p->ProcessAI();
+            if (p->m_nPasses != nBefore) a.push_back(p->m_nTicks);
+        }
+        return a;
+    }
+
+    std::vector<std::unique_ptr<CAICreature>> m_aUnregistered;
+};
+
+TEST_F(CreatureDriverTest, ScriptPassesAreStaggeredByIdAndABusyCreatureOffScreenWaits) {
+    Run(TRUE);
+    CAICreature* p = WithId(5);
+    p->m_nTicks = 20;
+    EXPECT_EQ(PassTicks(p, 17), (std::vector<DWORD>{21, 37})) << "21 and 37 mod 16 meet 5";
+
+    // Busy, without events and off every screen: one opportunity in 121.
+    CAICreature* pBusy = WithId(5);
+    pBusy->m_nTicks = 4;
+    pBusy->m_currAction.m_nId = ACTION_MOVE_TO_POINT;
+    pBusy->m_pendingTriggers.DeleteAll();
+    const std::vector<DWORD> aPasses = PassTicks(pBusy, 16 * 242);
+    ASSERT_EQ(aPasses.size(), 2u);
+    EXPECT_EQ(aPasses[1] - aPasses[0], 16u * 121);
+    EXPECT_EQ(pBusy->m_nScriptChances, 242);
+}
+
+TEST_F(CreatureDriverTest, AMoraleRollChoosesStoppingRunningOrFrenzy) {
+    struct SCase {
+        LONG nRoll;
+        SHORT nAction;
+        LONG nText;
+        BOOL bPanic;
+        BOOL bFrenzy;
+    };
+    const SCase aCases[] = {
+        {0, 24, 20568, TRUE, FALSE},  {9, 24, 20568, TRUE, FALSE},   {10, 184, 20569, TRUE, FALSE},
+        {89, 184, 20569, TRUE, FALSE}, {90, 124, 20570, FALSE, TRUE}, {99, 124, 20570, FALSE, TRUE},
+    };
+    for (const SCase& c : aCases) {
+        SCOPED_TRACE(c.nRoll);
+        CAICreature* p = Creature();
+        p->AddAction(CAIAction(ACTION_PAUSE_TICKS, POINT{0, 0}, 10, 0));
+        p->BreakMorale(c.nRoll);
+        EXPECT_TRUE(p->m_bMoraleBroken);
+        EXPECT_TRUE(p->m_bInterruptPending);
+        EXPECT_EQ(QueueOf(p), (std::vector<SHORT>{c.nAction})) << "the queue gives way to it";
+        EXPECT_EQ(p->m_actionQueue.GetHead()->m_nParam1, c.nAction == 24 ? 0 : 0x7FFFFFFF);
+        EXPECT_EQ((BaseState(p) & 0x4) != 0, c.bPanic != FALSE);
+        EXPECT_EQ(p->m_bAIStatusA != 0, c.bFrenzy != FALSE);
+        std::vector<CMessage*> aLines = Queued(CMessageDisplayTextRef::SUBTYPE_DISPLAY);
+        ASSERT_EQ(aLines.size(), 1u);
+        EXPECT_EQ(static_cast<CMessageDisplayTextRef*>(aLines[0])->m_nTextRef, c.nText);
+        DropMessages();
+    }
+}
+
+TEST_F(CreatureDriverTest, AMoraleThatFailsBreaksOnceAndAnotherTickDoesNotInsertAgain) {
+    Run(TRUE);
+    CAICreature* p = Creature();
+    p->m_derivedStats.m_nMoraleBreak = 5;
+    p->m_derivedStats.m_nMoraleRecoveryTime = 1000;
+    p->ProcessAI();
+    ASSERT_TRUE(p->m_bMoraleBroken);
+    ASSERT_EQ(p->m_actionQueue.GetCount(), 1);
+    const SHORT nInserted = p->m_actionQueue.GetHead()->m_nId;
+    EXPECT_TRUE(nInserted == 24 || nInserted == 184 || nInserted == 124) << nInserted;
+    EXPECT_EQ(p->m_nPasses, 0) << "a creature whose morale failed runs no scripts";
+}
+
+TEST_F(CreatureDriverTest, AfterAnOrderNoScriptPassRunsAndArrivingEventsAreDropped) {
+    Run(TRUE);
+    CAICreature* p = WithId(1);
+    p->m_nOrderHold = CGameSprite::ORDER_SCRIPT_DELAY;
+    BYTE* pFlags = p->m_baseStats + (CGAMESPRITE_BASESTATS_FLAGS - CGAMESPRITE_BASESTATS_FILE_OFFSET);
+    for (int i = 0; i < CGameSprite::ORDER_SCRIPT_DELAY; i++) {
+        SCOPED_TRACE(i);
+        pFlags[3] |= 0x80;
+        p->m_pendingTriggers.AddTrigger(CAITrigger(TRIGGER_HEARD, 0));
+        p->ProcessAI();
+        EXPECT_EQ(p->GetBaseFlags() & 0x80000000u, 0u) << "the order switches the scripts on";
+        if (i < CGameSprite::ORDER_SCRIPT_DELAY - 1) {
+            EXPECT_TRUE(p->m_pendingTriggers.IsEmpty());
+            EXPECT_EQ(p->m_nPasses, 0);
+        }
+    }
+    PassTicks(p, 16);
+    EXPECT_EQ(p->m_nPasses, 1) << "the delay over, the scripts run again";
+}
+
+TEST_F(CreatureDriverTest, WhilePausedAnOrderTakesOverAtOnceAndOnlyAnInstantActionSteps) {
+    Run(FALSE);
+    CAICreature* p = Creature(2);
+    p->SetCurrAction(CAIAction(ACTION_PAUSE_TICKS, POINT{0, 0}, 10, 0));
+    p->InsertAction(CAIAction(ACTION_MOVE_TO_POINT, POINT{100, 100}, 0, 0));
+    p->m_bInterruptPending = TRUE;
+    p->ProcessAI();
+    EXPECT_EQ(p->m_currAction.m_nId, ACTION_MOVE_TO_POINT);
+    EXPECT_EQ(p->m_nActionTicks, 0) << "a move takes no step while the game stands";
+
+    CAICreature* q = Creature(2);
+    q->SetCurrAction(CAIAction(ACTION_CARRY_ON, POINT{0, 0}, 0, 0));
+    q->AddAction(CAIAction(ACTION_PAUSE_TICKS, POINT{0, 0}, 10, 0));
+    q->ProcessAI();
+    EXPECT_EQ(q->m_currAction.m_nId, ACTION_PAUSE_TICKS) << "the instant action stepped and ended";
+    EXPECT_EQ(q->m_currAction.m_nParam1, 10) << "one step a paused tick";
+}
+
+// An instant action that queues itself again at every step.
+class CLoopingCreature : public CAICreature {
+public:
+    SHORT ExecuteAction() override {
+        m_nSteps++;
+        InsertAction(CAIAction(ACTION_CARRY_ON, POINT{0, 0}, 0, 0));
+        return ACTION_DONE;
+    }
+    int m_nSteps = 0;
+};
+
+TEST_F(CreatureDriverTest, AnInstantActionThatQueuesItselfEndsTheTickAfterACap) {
+    Run(TRUE);
+    CLoopingCreature* p = Make<CLoopingCreature>();
+    p->SetAITypeAll(CAIObjectType(128), TRUE, TRUE);
+    // Off its schedule only instant actions run: the loop of instant steps.
+    p->m_bActive2 = FALSE;
+    p->SetCurrAction(CAIAction(ACTION_CARRY_ON, POINT{0, 0}, 0, 0));
+    p->ProcessAI();
+    EXPECT_EQ(p->m_nSteps, CGameSprite::MAX_INSTANT_STEPS);
+    p->ProcessAI();
+    EXPECT_EQ(p->m_nSteps, 2 * CGameSprite::MAX_INSTANT_STEPS) << "the next tick goes on";
+}
+
+TEST_F(CreatureDriverTest, AnAbsentCreatureDropsWhatIsNotInstant) {
+    Run(TRUE);
+    CAICreature* p = Creature();
+    p->m_bActiveBySchedule = FALSE;
+    p->SetCurrAction(CAIAction(ACTION_PAUSE_TICKS, POINT{0, 0}, 10, 0));
+    p->AddAction(CAIAction(ACTION_CARRY_ON, POINT{0, 0}, 0, 0));
+    p->ProcessAI();
+    EXPECT_EQ(p->m_currAction.m_nId, ACTION_CARRY_ON);
+    p->ProcessAI();
+    EXPECT_TRUE(p->IsIdle());
+}
+
+}  // namespace

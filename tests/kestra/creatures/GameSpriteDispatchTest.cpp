@@ -1,0 +1,347 @@
+// The creature's dispatch and the start of its actions: the inline cases,
+// what starting an action ends, the target markers and target resolution,
+// and whether a creature lets the game be saved.
+#include <climits>
+#include <set>
+
+#include "CreatureAITestSupport.h"
+#include "CreatureTestSupport.h"
+#include "WinDebug.h"
+#include "WinRandom.h"
+#include "messages/MessageDoor.h"
+#include "messages/MessageSpriteState.h"
+
+namespace {
+
+constexpr SHORT ACTION_ATTACK = 3;
+constexpr SHORT ACTION_DIALOG = 8;
+constexpr SHORT ACTION_MOVE_TO_POINT = 23;
+constexpr SHORT ACTION_PAUSE_SECONDS = 63;
+constexpr SHORT ACTION_ARM_TIMER = 61;
+constexpr BYTE MODAL_HIDING = 3;
+
+using CreatureDispatchTest = CreatureAITest;
+
+TEST_F(CreatureDispatchTest, ActionsThatAreSkippedOrUnknownOrHaveNoBodyHere) {
+    CAICreature* p = Creature();
+    // 178 gives way at once: the action behind it runs in the same step.
+    p->m_currAction.m_nId = 178;
+    p->AddAction(CAIAction(277, POINT{0, 0}, 3, 0));
+    EXPECT_EQ(p->ExecuteAction(), CGameAIBase::ACTION_DONE);
+    EXPECT_EQ(p->m_currAction.m_nId, 277);
+    EXPECT_EQ(p->m_nDirectionWanted, 3);
+
+    struct SCase {
+        SHORT nId;
+        SHORT nStatus;
+    };
+    // Unknown ids and bodies not built end as failed; the empty action and
+    // the markers end at once.
+    const SCase aCases[] = {{300, -2}, {999, -2}, {6, -2}, {12, -2}, {0, -1}, {1, -1}, {36, -1}, {127, -1}};
+    for (const SCase& c : aCases) {
+        p->m_currAction = CAIAction();
+        p->m_currAction.m_nId = c.nId;
+        EXPECT_EQ(p->ExecuteAction(), c.nStatus) << c.nId;
+        EXPECT_EQ(p->m_nLastActionStatus, c.nStatus) << c.nId;
+    }
+    EXPECT_EQ(p->m_nIdleTicks, 1) << "the empty action counts the idle steps";
+}
+
+TEST_F(CreatureDispatchTest, TheTestRoutineRunsOnlyWithTheDebugSwitchOn) {
+    PlatformSetLogFile(PathOf("test.log").c_str());
+    CAICreature* p = Creature();
+    Game().m_cOptions.m_bCheats = FALSE;
+    p->m_currAction = CAIAction(69, POINT{0, 0}, 3, 0);
+    p->ExecuteAction();
+    std::string sLog = ReadFile("test.log");
+    EXPECT_NE(sLog.find("not run"), std::string::npos) << sLog;
+    EXPECT_EQ(sLog.find("Test routine"), std::string::npos) << sLog;
+    Game().m_cOptions.m_bCheats = TRUE;
+    p->m_currAction = CAIAction(69, POINT{0, 0}, 3, 0);
+    p->ExecuteAction();
+    PlatformSetLogFile(nullptr);
+    sLog = ReadFile("test.log");
+    EXPECT_NE(sLog.find("Test routine 3"), std::string::npos) << sLog;
+}
+
+TEST_F(CreatureDispatchTest, AWaitBetweenTwoNumbersTakesEitherOrAnyBetween) {
+    CAICreature* p = Creature();
+    struct SCase {
+        LONG nFirst;
+        LONG nSecond;
+        std::set<LONG> aSeconds;
+    };
+    const SCase aCases[] = {{3, 1, {1, 2, 3}}, {1, 3, {1, 2, 3}}, {2, 2, {2}}};
+    for (const SCase& c : aCases) {
+        std::set<LONG> aSeen;
+        for (unsigned nSeed = 1; nSeed < 60; nSeed++) {
+            WinSrand(nSeed);
+            p->m_currAction = CAIAction(231, POINT{0, 0}, c.nFirst, c.nSecond);
+            p->m_nActionTicks = 0;
+            EXPECT_EQ(p->ExecuteAction(), CGameAIBase::ACTION_INTERRUPTABLE);
+            EXPECT_EQ(p->m_currAction.m_nId, ACTION_PAUSE_SECONDS) << "later steps wait as action 63";
+            // The first step of the wait has taken its first tick.
+            const LONG nTicks = p->m_currAction.m_nParam1 + 1;
+            EXPECT_EQ(nTicks % 15, 0);
+            aSeen.insert(nTicks / 15);
+        }
+        EXPECT_EQ(aSeen, c.aSeconds) << c.nFirst << " and " << c.nSecond;
+    }
+    // The widest pair and the longest lock stay within what a count holds.
+    p->m_currAction = CAIAction(231, POINT{0, 0}, INT_MIN, INT_MAX);
+    p->m_nActionTicks = 0;
+    p->ExecuteAction();
+    EXPECT_EQ(p->m_currAction.m_nId, ACTION_PAUSE_SECONDS);
+    p->m_currAction = CAIAction(182, POINT{0, 0}, INT_MAX, 0);
+    EXPECT_EQ(p->ExecuteAction(), CGameAIBase::ACTION_DONE);
+    EXPECT_EQ(p->m_nOrdersLockTicks, INT_MAX);
+
+    // 232: the timer's seconds lie between the second and the third number,
+    // whichever is the larger.
+    for (unsigned nSeed = 1; nSeed < 20; nSeed++) {
+        WinSrand(nSeed);
+        CAIAction c(232, POINT{0, 0}, 7, 9);
+        c.m_nParam3 = 4;
+        p->m_currAction = c;
+        EXPECT_EQ(p->ExecuteAction(), CGameAIBase::ACTION_DONE);
+        EXPECT_EQ(p->m_currAction.m_nId, ACTION_ARM_TIMER);
+        ASSERT_EQ(p->m_timers.GetCount(), 1);
+        const LONG nSeconds = p->m_timers.GetHead()->m_nSeconds;
+        EXPECT_TRUE(nSeconds >= 4 && nSeconds <= 9) << nSeconds;
+    }
+}
+
+TEST_F(CreatureDispatchTest, AWeaponByTheDistanceInCellsAndATurnByAnyAmount) {
+    CAICreature* p = Creature();
+    CAICreature* pTarget = Creature();
+    p->m_pos = {100, 100};
+    struct SWeapon {
+        POINT pt;
+        const char* szWeapon;
+    };
+    // Cells of 16 by 12: the same cell and one cell straight reach, one
+    // diagonal does not.
+    const SWeapon aWeapons[] = {{{100, 100}, "melee"}, {{116, 100}, "melee"}, {{100, 112}, "melee"},
+                                {{116, 112}, "ranged"}, {{150, 100}, "ranged"}};
+    for (const SWeapon& c : aWeapons) {
+        pTarget->m_pos = c.pt;
+        p->m_aWeapons.clear();
+        p->m_currAction = CAIAction(255, Naming(pTarget), 0, 0, 0);
+        EXPECT_EQ(p->ExecuteAction(), CGameAIBase::ACTION_DONE);
+        EXPECT_EQ(p->m_aWeapons, (std::vector<std::string>{c.szWeapon})) << c.pt.x << "," << c.pt.y;
+    }
+    p->m_currAction = CAIAction(255, CAIObjectType::UNRESOLVED, 0, 0, 0);
+    EXPECT_EQ(p->ExecuteAction(), CGameAIBase::ACTION_ERROR) << "no target";
+
+    struct STurn {
+        SHORT nFrom;
+        LONG nBy;
+        SHORT nTo;
+    };
+    const STurn aTurns[] = {{0, -1, 15}, {0, 17, 1}, {15, 1, 0}, {4, INT_MIN, 4}, {0, INT_MAX, 15}};
+    for (const STurn& c : aTurns) {
+        p->m_nDirectionWanted = c.nFrom;
+        p->m_currAction = CAIAction(277, POINT{0, 0}, c.nBy, 0);
+        EXPECT_EQ(p->ExecuteAction(), CGameAIBase::ACTION_DONE);
+        EXPECT_EQ(p->m_nDirectionWanted, c.nTo) << c.nFrom << " by " << c.nBy;
+    }
+}
+
+TEST_F(CreatureDispatchTest, ADialogWithTheDeadGoesToTheFirstLivingPartyMember) {
+    CAICreature* p = Creature();
+    CAICreature* pDead = Creature();
+    pDead->m_derivedStats.m_generalState |= 0x800;
+    CAICreature* pFallen = Creature(2);
+    pFallen->m_baseStats[CGAMESPRITE_BASESTATS_STATE - CGAMESPRITE_BASESTATS_FILE_OFFSET + 1] |= 0x08;
+    CAICreature* pLiving = Creature(2);
+    Game().m_aCharacters[0] = pFallen->GetId();
+    Game().m_aCharacters[1] = pLiving->GetId();
+    Game().m_nCharacters = 2;
+    p->m_currAction = CAIAction(ACTION_DIALOG, Naming(pDead), 0, 0, 0);
+    EXPECT_EQ(p->ExecuteAction(), CGameAIBase::ACTION_DONE);
+    EXPECT_EQ(p->m_aTalkedTo, (std::vector<LONG>{pLiving->GetId()}));
+
+    CAICreature* pAlive = Creature();
+    p->m_currAction = CAIAction(ACTION_DIALOG, Naming(pAlive), 0, 0, 0);
+    p->ExecuteAction();
+    EXPECT_EQ(p->m_aTalkedTo.back(), pAlive->GetId());
+
+    Game().m_nCharacters = 1;
+    p->m_currAction = CAIAction(ACTION_DIALOG, Naming(pDead), 0, 0, 0);
+    EXPECT_EQ(p->ExecuteAction(), CGameAIBase::ACTION_ERROR) << "nobody living to talk to";
+    Game().m_nCharacters = 0;
+}
+
+TEST_F(CreatureDispatchTest, APartyMembersDialogAfterLeavingIsItsRowOrTheDefault) {
+    Game().m_cRuleTables.m_tPDIALOG.ParseText(
+        "2DA V1.0\n*\n          POST_DIALOG_FILE  JOIN_DIALOG_FILE\nALDRIC    ALDRICP           ALDRICJ\n");
+    CAICreature* p = Creature();
+    struct SCase {
+        const char* szScriptName;
+        const char* szDialog;
+    };
+    const SCase aCases[] = {{"ALDRIC", "ALDRICP"}, {"NOBODY", "MULTIG"}};
+    for (const SCase& c : aCases) {
+        p->m_typeAI.m_sName = c.szScriptName;
+        p->m_currAction = CAIAction(175, POINT{0, 0}, 0, 0);
+        EXPECT_EQ(p->ExecuteAction(), CGameAIBase::ACTION_DONE);
+        EXPECT_STREQ(p->m_dialog.GetResRefString(), c.szDialog);
+    }
+    EXPECT_TRUE(Queued(68).empty()) << "no session, nobody else to tell";
+}
+
+TEST_F(CreatureDispatchTest, StartingAnActionEndsHidingUnlessItIsAMove) {
+    CAICreature* p = Creature();
+    p->m_nModalState = MODAL_HIDING;
+    p->SetCurrAction(CAIAction(ACTION_MOVE_TO_POINT, POINT{10, 10}, 0, 0));
+    EXPECT_EQ(p->m_nModalState, MODAL_HIDING) << "a hidden creature may walk";
+    EXPECT_TRUE(p->m_aSounds.empty());
+    p->SetCurrAction(CAIAction(ACTION_ATTACK, POINT{0, 0}, 0, 0));
+    EXPECT_EQ(p->m_nModalState, 0);
+    EXPECT_EQ(p->m_aSounds, (std::vector<std::string>{"ACT_07"})) << "feedback 23 sounds for every player";
+}
+
+TEST_F(CreatureDispatchTest, StartingAnActionResetsItsStateAndAnnouncesWhatOthersMustKnow) {
+    CAICreature* p = Creature();
+    p->m_derivedStats.m_nLuck = 7;
+    p->m_nPathRequestTicks = 5;
+    p->m_bInSwing = TRUE;
+    p->m_anFeedbackWords[0] = TRUE;
+    p->SetCurrAction(CAIAction(ACTION_DIALOG, POINT{0, 0}, 0, 0));
+    EXPECT_EQ(p->m_nPathRequestTicks, 0) << "luck 7 and more starts the search at once";
+    EXPECT_FALSE(p->m_bInSwing);
+    EXPECT_FALSE(p->m_anFeedbackWords[0]);
+    std::vector<CMessage*> aAnnounced = Queued(71);
+    ASSERT_EQ(aAnnounced.size(), 1u);
+    EXPECT_EQ(static_cast<CMessageSetRecordedAction*>(aAnnounced[0])->m_nAction, ACTION_DIALOG);
+    DropMessages();
+
+    p->m_nReportedAction = 0;
+    p->m_nIdleTicks = 9;
+    p->SetCurrAction(CAIAction());
+    EXPECT_TRUE(Queued(71).empty()) << "nothing was announced before";
+    EXPECT_EQ(p->m_nIdleTicks, 9) << "the empty action keeps the idle count";
+
+    // The trap action tells the trigger regions once it starts and once it
+    // ends, not when it follows itself.
+    p->SetCurrAction(CAIAction(28, POINT{0, 0}, 0, 0));
+    p->SetCurrAction(CAIAction(28, POINT{0, 0}, 0, 0));
+    p->SetCurrAction(CAIAction());
+    std::vector<CMessage*> aFlags = Queued(107);
+    ASSERT_EQ(aFlags.size(), 2u);
+    EXPECT_EQ(static_cast<CMessageSetActionFlag*>(aFlags[0])->m_bFlag, 1);
+    EXPECT_EQ(static_cast<CMessageSetActionFlag*>(aFlags[1])->m_bFlag, 0);
+}
+
+TEST_F(CreatureDispatchTest, ASelectedMembersTargetHoldsOneMarkerAtATime) {
+    CAICreature* p = Creature(2);
+    p->m_bSelected = TRUE;
+    CAICreature* a = Creature();
+    CAICreature* b = Creature();
+    p->SetTarget(a);
+    p->SetTarget(a);
+    EXPECT_EQ(a->m_marker.m_nHolds, 1) << "the same target twice holds once";
+    p->SetTarget(b);
+    EXPECT_EQ(a->m_marker.m_nHolds, 0);
+    EXPECT_EQ(b->m_marker.m_nHolds, 1);
+    p->SetCurrAction(CAIAction(ACTION_MOVE_TO_POINT, POINT{1, 1}, 0, 0));
+    EXPECT_EQ(b->m_marker.m_nHolds, 0) << "a new action gives the hold back";
+    EXPECT_EQ(p->GetTargetId(), CGameObjectArray::INVALID_INDEX);
+
+    CAICreature* pOther = Creature(2);
+    pOther->SetTarget(a);
+    EXPECT_EQ(a->m_marker.m_nHolds, 0) << "an unselected creature changes its target only";
+    EXPECT_EQ(pOther->GetTargetId(), a->GetId());
+}
+
+TEST_F(CreatureDispatchTest, ResolvingATargetMovesTheMarkerAndRefusesAProtectedOne) {
+    CAICreature* p = Creature(2);
+    p->m_bSelected = TRUE;
+    CAICreature* a = Creature();
+    p->m_currAction = CAIAction(14, Naming(a), 0, 0, 0);
+    CGameObject* pFound = p->GetActionTargetShare();
+    EXPECT_EQ(pFound, a);
+    p->ReleaseTargetShare(pFound);
+    EXPECT_EQ(p->GetTargetId(), a->GetId());
+    EXPECT_EQ(a->m_marker.m_nHolds, 1);
+    EXPECT_EQ(p->ReleaseTargetShare(nullptr), 0);
+
+    a->m_derivedStats.m_cImmunitiesAIType.AddTail(new CAIObjectType(2));
+    EXPECT_EQ(p->GetActionTargetShare(), nullptr) << "protected against creatures of the party";
+    EXPECT_EQ(p->GetTargetId(), a->GetId()) << "the target is still the one it names";
+
+    p->m_currAction = CAIAction(ACTION_DIALOG, POINT{0, 0}, 0, 0);
+    p->EndDialogAction();
+    EXPECT_TRUE(p->IsIdle());
+    EXPECT_EQ(Queued(20).size(), 1u) << "the walk to the partner stops";
+    p->m_currAction = CAIAction(ACTION_MOVE_TO_POINT, POINT{0, 0}, 0, 0);
+    p->EndDialogAction();
+    EXPECT_EQ(p->m_currAction.m_nId, ACTION_MOVE_TO_POINT);
+}
+
+class CreatureWeaponChangeTest : public CreatureTest {};
+
+TEST_F(CreatureWeaponChangeTest, AWeaponThatWillNotLeaveTheHandSaysSoAndIsKnown) {
+    nlohmann::json cStuck = Source("items", "QSWORD");
+    cStuck["flags"] = 0x10;
+    AddWritten(CItemWriter::ItemFromJson, "QSTUCK.ITM", cStuck);
+    struct SCase {
+        const char* szItem;
+        BYTE bChanges;
+    };
+    const SCase aCases[] = {{nullptr, TRUE}, {"QSWORD", TRUE}, {"QSTUCK", FALSE}};
+    for (const SCase& c : aCases) {
+        SCOPED_TRACE(c.szItem != nullptr ? c.szItem : "empty hand");
+        CGameSprite* p = Make(SampleFile("WOLF"));
+        ASSERT_NE(p, nullptr);
+        const BYTE nSlot = CGameSpriteEquipment::SLOT_WEAPON;
+        ASSERT_EQ(p->m_equipment.m_items[nSlot], nullptr);
+        p->m_equipment.m_selectedWeapon = nSlot;
+        if (c.szItem != nullptr) p->m_equipment.m_items[nSlot] = new CItem(CResRef(c.szItem));
+        EXPECT_EQ(p->CanChangeWeapon(), c.bChanges);
+        if (c.szItem != nullptr) {
+            EXPECT_EQ((p->m_equipment.m_items[nSlot]->m_flags & 1) != 0, c.bChanges == FALSE) << "identified";
+        }
+    }
+}
+
+TEST_F(CreatureDispatchTest, AHostileActiveCreatureOrABusyOneKeepsTheGameFromBeingSaved) {
+    struct SCase {
+        const char* szWhat;
+        BYTE nEA;
+        SHORT nStayActive;
+        BOOL bDead;
+        BOOL bScriptsOff;
+        SHORT nAction;
+        BOOL bSaves;
+        LONG nStrRef;
+    };
+    const SCase aCases[] = {
+        {"a living hostile kept active", 255, 10, FALSE, FALSE, 0, FALSE, 16501},
+        {"a dead hostile", 255, 10, TRUE, FALSE, 0, TRUE, -1},
+        {"a hostile no longer kept active", 255, 0, FALSE, FALSE, 0, TRUE, -1},
+        {"scripts off", 128, 0, FALSE, TRUE, 0, FALSE, 16502},
+        {"talking", 128, 0, FALSE, FALSE, ACTION_DIALOG, FALSE, 16502},
+        {"a hostile talking", 255, 10, FALSE, FALSE, ACTION_DIALOG, FALSE, 16501},
+        {"an idle neutral", 128, 0, FALSE, FALSE, 0, TRUE, -1},
+    };
+    for (const SCase& c : aCases) {
+        SCOPED_TRACE(c.szWhat);
+        CAICreature* p = Creature(c.nEA);
+        p->m_nStayActiveTicks = c.nStayActive;
+        if (c.bDead) p->m_derivedStats.m_generalState |= 0x800;
+        p->m_bScriptsOff = c.bScriptsOff;
+        p->m_currAction.m_nId = c.nAction;
+        LONG nStrRef = 0;
+        EXPECT_EQ(p->CanSaveGame(nStrRef) != FALSE, c.bSaves != FALSE);
+        EXPECT_EQ(nStrRef, c.nStrRef);
+    }
+    CAICreature* p = Creature();
+    CGameEffect cDeath;
+    cDeath.m_effectId = 13;
+    EXPECT_TRUE(p->IsEffectAllowed(&cDeath));
+    p->m_lastDerivedStats.m_nMinHitPoints = 1;
+    EXPECT_FALSE(p->IsEffectAllowed(&cDeath));
+}
+
+}  // namespace
