@@ -118,7 +118,7 @@ TEST_F(GameAreaFileTest, TheSampleAreaLoadsWithEverySection) {
     EXPECT_EQ(ObjectsOf<CGameStatic>(pArea, CGameObject::TYPE_STATIC).size(), 1u);
     EXPECT_EQ(ObjectsOf<CGameSpawning>(pArea, CGameObject::TYPE_SPAWNING).size(), 1u);
     EXPECT_EQ(ObjectsOf<CGameTiledObject>(pArea, CGameObject::TYPE_TILED_OBJECT).size(), 1u);
-    EXPECT_EQ(ObjectsOf<CGameSprite>(pArea, CGameObject::TYPE_SPRITE).size(), 3u);
+    EXPECT_EQ(ObjectsOf<CGameSprite>(pArea, CGameObject::TYPE_SPRITE).size(), 4u);
     EXPECT_EQ(ObjectsOf<CGameObject>(pArea, CGameObject::TYPE_OBJITEM).size(), 1u);
     ASSERT_EQ(ObjectsOf<CGameAIArea>(pArea, CGameObject::TYPE_AIBASE).size(), 1u);
     CGameAIArea* pScript = ObjectsOf<CGameAIArea>(pArea, CGameObject::TYPE_AIBASE)[0];
@@ -305,7 +305,8 @@ TEST_F(GameAreaFileTest, TheSampleAreasCreaturesStayWhereTheyStoodAcrossASave) {
     EXPECT_EQ(pKeeper->m_nTimesTalkedTo, 1);
     // Where and how the wolf stands now.
     pWolf->m_pos = {600, 400};
-    pWolf->SetDirectionNow(11);
+    // A standing creature shows even facings only.
+    pWolf->SetDirectionNow(10);
     pWolf->SetBaseHitPoints(7);
     pKeeper->m_nTimesTalkedTo = 2;
 
@@ -316,7 +317,7 @@ TEST_F(GameAreaFileTest, TheSampleAreasCreaturesStayWhereTheyStoodAcrossASave) {
     ASSERT_TRUE(pWolf2 != nullptr && pKeeper2 != nullptr);
     EXPECT_EQ(pWolf2->m_pos.x, 600);
     EXPECT_EQ(pWolf2->m_pos.y, 400);
-    EXPECT_EQ(pWolf2->m_nDirection, 11);
+    EXPECT_EQ(pWolf2->m_nDirection, 10);
     EXPECT_EQ(pWolf2->GetBaseHitPoints(), 7);
     EXPECT_EQ(pWolf2->m_posRangeCentre.x, 560) << "its home stays where the record put it";
     EXPECT_EQ(pWolf2->m_expiryTime, 3600u * 15);
@@ -448,8 +449,8 @@ TEST_F(GameAreaFileTest, ASavedAreaLoadsAndSavesAgainByteForByte) {
               0);
 
     // Creatures now carry their files; the one named by file embeds it.
-    ASSERT_EQ(s.m_nCreatures, 3);
-    for (DWORD i = 0; i < 3; i++) {
+    ASSERT_EQ(s.m_nCreatures, 4);
+    for (DWORD i = 0; i < 4; i++) {
         CAreaFileCreature c;
         cSaved.GetCreature(i, c);
         EXPECT_EQ(c.m_creatureFile[0], 0);

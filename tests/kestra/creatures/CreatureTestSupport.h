@@ -45,7 +45,8 @@ protected:
     static std::vector<BYTE> SampleFile(const char* szName) { return File(Source("creatures", szName)); }
 
     // A creature built from the bytes, kept by the fixture; null (and no
-    // registration left behind) when it was refused.
+    // registration left behind) when it was refused. The fixture deletes it,
+    // so leaving an area never does.
     CGameSprite* Make(const std::vector<BYTE>& aFile, WORD nFacing = 0, WORD nOrigin = 0,
                       DWORD nSchedule = CGameSprite::SCHEDULE_ALWAYS) {
         CGameSprite* p = new CGameSprite(aFile.data(), static_cast<DWORD>(aFile.size()), nOrigin,
@@ -54,6 +55,7 @@ protected:
             delete p;
             return nullptr;
         }
+        p->m_bDeleteOnRemove = FALSE;
         m_aMade.push_back(p);
         return p;
     }

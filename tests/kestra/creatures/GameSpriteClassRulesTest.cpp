@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "CreatureRulesTestSupport.h"
+#include "messages/MessageDoor.h"
 #include "WinDebug.h"
 
 namespace {
@@ -98,20 +99,30 @@ TEST_F(GameSpriteClassRulesTest, OnlyAPartyMemberIsCappedAndToldOnceThatItCanRis
     ASSERT_TRUE(pOutsider != nullptr && pMember != nullptr);
     JoinParty(pMember);
     for (CGameSprite* p : {pOutsider, pMember}) p->m_derivedStats.m_nXP = 9000;
-    const size_t nLines = DisplayedLines().size();
+    // The level-up notice is the creature's feedback line 17119, posted as
+    // a display message.
+    auto notices = [this] {
+        size_t n = 0;
+        for (CMessage* p : Queued(CMessageDisplayTextRef::SUBTYPE_DISPLAY)) {
+            const CMessageDisplayTextRef* pRef = dynamic_cast<CMessageDisplayTextRef*>(p);
+            if (pRef != nullptr && pRef->m_nTextRef == 17119) n++;
+        }
+        return n;
+    };
+    const size_t nLines = notices();
 
     pOutsider->ApplyClassTables();
     EXPECT_EQ(pOutsider->m_derivedStats.m_nXP, 9000u);
     EXPECT_FALSE(pOutsider->m_bLevelUpPending);
-    EXPECT_EQ(DisplayedLines().size(), nLines);
+    EXPECT_EQ(notices(), nLines);
 
     pMember->ApplyClassTables();
     EXPECT_EQ(pMember->m_derivedStats.m_nXP, 5000u) << "the class's cap";
     EXPECT_TRUE(pMember->m_bLevelUpPending) << "5000 reaches level 3";
-    EXPECT_EQ(DisplayedLines().size(), nLines + 1);
+    EXPECT_EQ(notices(), nLines + 1);
     pMember->m_derivedStats.m_nXP = 5000;
     pMember->ApplyClassTables();
-    EXPECT_EQ(DisplayedLines().size(), nLines + 1) << "no second notice while the level waits";
+    EXPECT_EQ(notices(), nLines + 1) << "no second notice while the level waits";
     pMember->m_derivedStats.m_nLevel1 = 3;
     pMember->ApplyClassTables();
     EXPECT_FALSE(pMember->m_bLevelUpPending) << "taken";

@@ -255,6 +255,7 @@ TEST_F(CreatureWeightTest, AMemberCarryingTooMuchCannotMoveExceptInACutScene) {
         SCOPED_TRACE(std::to_string(c.nSwords) + (c.bCutScene ? " in a cut scene" : ""));
         CAICreature* p = new CAICreature();
         ASSERT_EQ(pGame->m_cObjectArray.Add(&p->m_id, p), CGameObjectArray::SUCCESS);
+        p->m_bDeleteOnRemove = FALSE;
         m_aMade.push_back(p);
         p->SetAITypeAll(CAIObjectType(2), TRUE, TRUE);
         p->m_animation.m_animation->m_moveScaleDefault = 9;

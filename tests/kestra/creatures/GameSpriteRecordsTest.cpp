@@ -95,8 +95,9 @@ TEST_F(GameSpriteRecordsTest, TheRecordCarriesThePlacementAndLeavesTheOverridesT
     };
     for (const SCase& c : {SCase{4500, 300}, SCase{CGameSprite::EXPIRY_NEVER, -1}, SCase{14, 0}}) {
         CGameSprite* p = new CGameSprite(SampleFile("WOLF").data(), static_cast<DWORD>(SampleFile("WOLF").size()),
-                                         CGameSprite::ORIGIN_SPAWNED, c.nExpiry, 40, 60, 0x00F0000F, 510, 370, 5);
+                                         CGameSprite::ORIGIN_SPAWNED, c.nExpiry, 40, 60, 0x00F0000F, 510, 370, 6);
         ASSERT_NE(p->m_id, CGameObjectArray::INVALID_INDEX);
+        p->m_bDeleteOnRemove = FALSE;
         m_aMade.push_back(p);
         p->AddToArea(pArea, {520, 380}, 0, CGameObject::LIST_FRONT);
         p->m_nTimesTalkedTo = 3;
@@ -113,7 +114,7 @@ TEST_F(GameSpriteRecordsTest, TheRecordCarriesThePlacementAndLeavesTheOverridesT
         EXPECT_EQ(r.m_destX, 510);
         EXPECT_EQ(r.m_destY, 370);
         EXPECT_EQ(r.m_spawned, CGameSprite::ORIGIN_SPAWNED);
-        EXPECT_EQ(r.m_orientation, 5);
+        EXPECT_EQ(r.m_orientation, 6);
         EXPECT_EQ(r.m_restrictionDistance, 40);
         EXPECT_EQ(r.m_restrictionToObject, 60);
         EXPECT_EQ(r.m_schedule, 0x00F0000Fu);

@@ -3,6 +3,8 @@
 // dead party member leaving at the end of its twitching.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "CreatureWalkTestSupport.h"
 
 namespace {
@@ -130,6 +132,12 @@ TEST_F(GameSpriteTickTest, ADeadPartyMemberLeavesAtTheEndOfItsTwitching) {
     JoinParty(pMember);
     pMember->AddToArea(m_pArea, Centre(10, 10), 0, CGameObject::LIST_FRONT);
     EXPECT_EQ(m_pArea->m_nCharacters, 1);
+    // Dead in its file too, so that the effect pass of its tick keeps it so.
+    BYTE* pState = pMember->m_baseStats + (CGAMESPRITE_BASESTATS_STATE - 8);
+    DWORD nState = 0;
+    memcpy(&nState, pState, sizeof(nState));
+    nState |= CDERIVEDSTATS_STATE_DEAD;
+    memcpy(pState, &nState, sizeof(nState));
     pMember->m_derivedStats.m_generalState |= CDERIVEDSTATS_STATE_DEAD;
     pMember->SetSequence(9);
     pMember->m_bAnimating = TRUE;

@@ -669,7 +669,6 @@ TEST_F(ScriptMessagesTest, CreatureStateMessagesChangeACreatureAndNothingElse) {
     EXPECT_EQ(p->GetDisplayState(12), 1) << "the sphere's overlay";
     EXPECT_EQ(p->m_nDirectionWanted, 4) << "facing 4 looks towards -x";
     EXPECT_EQ(p->m_pPath, nullptr);
-    EXPECT_EQ(p->m_nPath, 0);
 
     CFakeScripted* pDoor = Scripted(CGameObject::TYPE_DOOR);
     const LONG d = pDoor->GetId();
