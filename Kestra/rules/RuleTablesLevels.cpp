@@ -86,7 +86,7 @@ void CRuleTables::ComputeLevelsFromXP(BYTE nClass, BYTE nNewClass, BYTE nOldClas
     BYTE aParts[CRULETABLES_MAX_CLASS_PARTS];
     int nParts = GetClassParts(nClass, aParts);
     if (nParts == 0) {
-        PlatformLog("Rules: class %u has no levels to raise", static_cast<unsigned>(nClass));
+        PlatformLogOnce("Rules: class %u has no levels to raise", static_cast<unsigned>(nClass));
         return;
     }
     for (int i = 0; i < nParts; i++) SetClassLevelFromXP(nClass, aParts[i], nNewClass, nOldClass, cStats);

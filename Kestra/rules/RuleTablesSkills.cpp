@@ -69,7 +69,7 @@ BYTE CRuleTables::GetLore(BYTE nClass, BYTE nNewClass, BYTE nOldClass, const CDe
         BYTE aParts[CRULETABLES_MAX_CLASS_PARTS];
         int nParts = GetClassParts(nClass, aParts);
         if (nParts == 0) {
-            PlatformLog("Rules: class %u is none of the known classes; its lore is 0", static_cast<unsigned>(nClass));
+            PlatformLogOnce("Rules: class %u is none of the known classes; its lore is 0", static_cast<unsigned>(nClass));
         }
         for (int i = 0; i < nParts; i++) {
             LONG nPart = LoreOfPart(*this, nClass, aParts[i], cStats);
