@@ -429,6 +429,17 @@ private:
         CAIObjectType cType(*pSprite->GetAIType());
         cType.m_nEA = EA_PLAYER;
         pSprite->SetAITypeAll(cType, TRUE, TRUE);
+        // The member was placed before it joined, so the area has not taken
+        // it as one of the party's eyes: without that no other creature is
+        // ever seen, and an unseen creature is not drawn.
+        CGameArea* pArea = pSprite->m_pArea;
+        if (pArea != nullptr) {
+            pSprite->m_posLastVisibility = pSprite->m_pos;
+            pArea->m_cVisibility.AddCharacter(pSprite->m_pos, nId, pSprite->GetVisibleTerrainTable());
+            pArea->m_nCharacters = pArea->m_nCharacters == CGameArea::PARTY_NOT_COUNTED
+                                       ? 1
+                                       : static_cast<BYTE>(pArea->m_nCharacters + 1);
+        }
         pGame->m_cObjectArray.ReleaseDeny(nId, CGameObjectArray::THREAD_ASYNCH);
         pGame->m_aCharacters[0] = nId;
         pGame->m_nCharacters = 1;

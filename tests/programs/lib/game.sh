@@ -169,6 +169,36 @@ bmp_brighter() {
     awk -v d=$((3 * $3)) '$1 + $2 + $3 > $4 + $5 + $6 + d { n++ } END { print n + 0 }'
 }
 
+# bmp_differing FILE X Y W H X2 Y2 DELTA: how many pixels of the rectangle at
+# X, Y of a 24-bit screenshot differ by more than DELTA (in the mean of red,
+# green and blue) from the pixel at the same place in the rectangle of the same
+# size at X2, Y2 (corners counted from the picture's top left).
+bmp_differing() {
+  local file="$1" width height offset
+  offset=$(od -An -tu4 -j 10 -N 4 "$file" | tr -d ' ')
+  width=$(od -An -tu4 -j 18 -N 4 "$file" | tr -d ' ')
+  height=$(od -An -td4 -j 22 -N 4 "$file" | tr -d ' ')
+  tail -c +$((offset + 1)) "$file" | od -An -v -tu1 -w$(((width * 3 + 3) / 4 * 4)) |
+    awk -v x="$2" -v y="$3" -v w="$4" -v h="$5" -v x2="$6" -v y2="$7" -v d=$((3 * $8)) \
+      -v rows="${height#-}" -v up=$((height > 0)) '
+      function keep(at, tag, left, top,   i) {
+        if (row < top || row >= top + h) return
+        for (i = 0; i < w; i++) {
+          at = 3 * (left + i) + 1
+          px[tag, row - top, i] = $at + $(at + 1) + $(at + 2)
+        }
+      }
+      { row = up ? rows - NR : NR - 1; keep(0, "a", x, y); keep(0, "b", x2, y2) }
+      END {
+        for (r = 0; r < h; r++) for (i = 0; i < w; i++) {
+          if (!(("a", r, i) in px) || !(("b", r, i) in px)) { print "outside the picture" > "/dev/stderr"; exit 1 }
+          diff = px["a", r, i] - px["b", r, i]
+          if (diff > d || -diff > d) n++
+        }
+        print n + 0
+      }'
+}
+
 # demo_key KEY TEXT N WHAT: sends KEY to the area demo (again while the demo
 # has not taken the keyboard yet) until its log demo.err holds TEXT N times;
 # fails with WHAT and the log otherwise. The caller sets $xclick.
