@@ -113,7 +113,30 @@ protected:
 
     // Starts the client on a thread of its own while this one serves the
     // window, as the update thread starts it while the main thread pumps.
+    // Start, again on another free port while another program took the one
+    // picked for the test between its choice and the start (tests run side
+    // by side).
     BOOL Start() {
+        for (int nTry = 0; nTry < 5; nTry++) {
+            if (StartOnce()) return TRUE;
+            if (m_app.m_nQueryPort == 0 || !PortTaken(m_app.m_nQueryPort)) return FALSE;
+            m_app.m_nQueryPort = CTestMasterServer::FreePort();
+        }
+        return FALSE;
+    }
+    static BOOL PortTaken(WORD nPort) {
+        WSADATA data;
+        if (WSAStartup(MAKEWORD(2, 0), &data) != 0) return FALSE;
+        SOCKET h = socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP);
+        SOCKADDR_IN a = {};
+        a.sin_family = AF_INET;
+        a.sin_port = htons(nPort);
+        const BOOL bTaken = h != INVALID_SOCKET && bind(h, reinterpret_cast<SOCKADDR*>(&a), sizeof(a)) != 0;
+        if (h != INVALID_SOCKET) closesocket(h);
+        WSACleanup();
+        return bTaken;
+    }
+    BOOL StartOnce() {
         std::atomic<int> nResult{-1};
         std::thread t([&] { nResult = Client().Start(); });
         while (nResult < 0) {
@@ -343,7 +366,7 @@ TEST_F(TkMatchmakingClientTest, ReportingStaysOffWhenThePortIsTakenAndStartsOnce
     a.sin_family = AF_INET;
     a.sin_port = htons(m_app.m_nQueryPort);
     ASSERT_EQ(bind(hHolder, reinterpret_cast<SOCKADDR*>(&a), sizeof(a)), 0);
-    EXPECT_FALSE(Start());
+    EXPECT_FALSE(StartOnce());
     EXPECT_FALSE(Client().IsReporting());
     EXPECT_FALSE(Client().Update());
     EXPECT_FALSE(Client().SendHeartbeat(TRUE));
@@ -377,7 +400,7 @@ TEST_F(TkMatchmakingClientTest, WithoutAMasterServerAWindowOrAHostedSessionNothi
         m_app.m_sServer = c.sServer;
         m_app.cNetwork.m_bSessionHosting = c.bHosting;
         if (!c.bWindow) m_app.m_wnd.Detach();
-        EXPECT_FALSE(Start());
+        EXPECT_FALSE(StartOnce());
         if (!c.bWindow) m_app.m_wnd.Attach(m_hWnd);
         EXPECT_FALSE(Client().IsReporting());
         EXPECT_FALSE(Client().Update());
