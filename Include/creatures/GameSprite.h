@@ -226,7 +226,11 @@ public:
     // the fist when none fits.
     void SelectAmmunitionForLauncher(CItem* pLauncher);
     // The seven colour values the animation and the worn items use.
-    const BYTE* GetColorRangeValues() const { return m_baseStats + (CGAMESPRITE_BASESTATS_COLORS - 8); }
+    const BYTE* GetColorRangeValues() const { return &BaseStat(CGAMESPRITE_BASESTATS_COLORS); }
+    // The byte of the stored record at that file offset (the record's header
+    // is not kept, so offsets below it do not exist).
+    BYTE& BaseStat(int nFileOffset) { return m_baseStats[nFileOffset - CGAMESPRITE_BASESTATS_FILE_OFFSET]; }
+    const BYTE& BaseStat(int nFileOffset) const { return m_baseStats[nFileOffset - CGAMESPRITE_BASESTATS_FILE_OFFSET]; }
 
     // ---- Items (names are resource names, without regard to case) ----
     // The slot of the (n + 1)-th item of that name (n 0 or less: the first)

@@ -200,7 +200,7 @@ void CGameSprite::ProcessAI() {
     CVntGame* pGame = Game();
     CScreenWorld* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
     const BOOL bSession = SessionOpen();
-    BYTE* pFlags = m_baseStats + (CGAMESPRITE_BASESTATS_FLAGS - CGAMESPRITE_BASESTATS_FILE_OFFSET);
+    BYTE* pFlags = &BaseStat(CGAMESPRITE_BASESTATS_FLAGS);
 
     // A cut scene never waits for a paused host.
     if (pWorld != nullptr && pWorld->m_bPaused && bSession && g_pKestraTalvik->cNetwork.GetSessionHosting() &&
@@ -400,7 +400,7 @@ void CGameSprite::BreakMorale(LONG nRoll) {
     if (IsControlledHere()) Post(new CMessageSpriteUpdate(this, m_id, m_id));
     PlayVoice(VOICE_MORALE_FAILED, TRUE, 0, 0);
     CAIAction cAction;
-    BYTE* pState = m_baseStats + (CGAMESPRITE_BASESTATS_STATE - CGAMESPRITE_BASESTATS_FILE_OFFSET);
+    BYTE* pState = &BaseStat(CGAMESPRITE_BASESTATS_STATE);
     if (nRoll < MORALE_STOP_BELOW) {
         FeedBack(FEEDBACK_MORALE_PANIC, 0, 0, 0, -1, 0);
         cAction = FormA(ACTION_STOP_IN_PLACE, 0);
@@ -426,7 +426,7 @@ void CGameSprite::RecoverMorale() {
     ClearActions(FALSE);
     Post(new CMessageClearPath(m_id, m_id));
     TakeNextAction();
-    BYTE* pState = m_baseStats + (CGAMESPRITE_BASESTATS_STATE - CGAMESPRITE_BASESTATS_FILE_OFFSET);
+    BYTE* pState = &BaseStat(CGAMESPRITE_BASESTATS_STATE);
     pState[0] &= static_cast<BYTE>(~BASE_STATE_PANIC);
     m_derivedStats.m_generalState &= ~STATE_PANIC;
 }

@@ -129,7 +129,7 @@ void CGameSprite::ApplyClassTables() {
         cRules.GetConHPBonusTotal(m_typeAI.m_nClass, nNew, nOld, d, static_cast<BYTE>(std::max<SHORT>(0, d.m_nCON)));
     const LONG nChange = nBonus - m_nConHPBonus;
     const BOOL bHelpless = (d.m_generalState & STATE_NO_HIT_POINTS) != 0;
-    BYTE* pMaxHP = m_baseStats + (CGAMESPRITE_BASESTATS_MAX_HITPOINTS - CGAMESPRITE_BASESTATS_FILE_OFFSET);
+    BYTE* pMaxHP = &BaseStat(CGAMESPRITE_BASESTATS_MAX_HITPOINTS);
     const SHORT nBaseMax = static_cast<SHORT>(pMaxHP[0] | (pMaxHP[1] << 8));
     if (nChange > 0) {
         SetBaseHitPoints(bHelpless ? 0 : ClampShort(GetBaseHitPoints() + nChange));

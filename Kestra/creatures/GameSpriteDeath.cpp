@@ -98,18 +98,17 @@ void CGameSprite::RecordDeath() {
     // The host alone writes: the others learn the values from its messages.
     if (CKestraMessage::GetSessionOpen() && !CKestraMessage::GetSessionHosting()) return;
 
-    const BYTE* pStats = m_baseStats - CGAMESPRITE_BASESTATS_FILE_OFFSET;
-    CString sVariable = TextField(pStats + DEATH_VARIABLE);
-    CString sCounter = TextField(pStats + DEATH_COUNTER);
+    CString sVariable = TextField(&BaseStat(DEATH_VARIABLE));
+    CString sCounter = TextField(&BaseStat(DEATH_COUNTER));
     sVariable.TrimLeft();
     sVariable.TrimRight();
     sCounter.TrimLeft();
     sCounter.TrimRight();
 
-    if (pStats[SET_DEAD_FLAG] != 0) {
+    if (BaseStat(SET_DEAD_FLAG) != 0) {
         WriteGlobal(pGame, m_id, TextField(reinterpret_cast<const BYTE*>(m_scriptName)) + "_DEAD", FALSE);
     }
-    if (pStats[KILL_COUNT_FLAG] != 0) {
+    if (BaseStat(KILL_COUNT_FLAG) != 0) {
         WriteGlobal(pGame, m_id, CString("KILL_") + GetRaceName(m_typeAI.m_nRace) + "_CNT", TRUE);
     }
     if (!sVariable.IsEmpty()) WriteGlobal(pGame, m_id, sVariable, FALSE);

@@ -47,7 +47,7 @@ void CGameSprite::DebugDump(const CString& sMessage, BOOL bEchoToScreen) {
     line(s);
     s.Format("Hitpoints: %d", static_cast<int>(GetBaseHitPoints()));
     line(s);
-    const BYTE* pScripts = m_baseStats + (CGAMESPRITE_BASESTATS_SCRIPTS - CGAMESPRITE_BASESTATS_FILE_OFFSET);
+    const BYTE* pScripts = &BaseStat(CGAMESPRITE_BASESTATS_SCRIPTS);
     s.Format("Scripts: %s, %s, %s, %s, %s", static_cast<LPCSTR>(Name(pScripts)),
              static_cast<LPCSTR>(Name(pScripts + 8)), static_cast<LPCSTR>(Name(pScripts + 16)),
              static_cast<LPCSTR>(Name(pScripts + 24)), static_cast<LPCSTR>(Name(pScripts + 32)));
@@ -58,7 +58,7 @@ void CGameSprite::DebugDump(const CString& sMessage, BOOL bEchoToScreen) {
     s.Format("Morale: %d", static_cast<int>(GetMorale()));
     line(s);
     s.Format("Morale Breaking Point: %d",
-             static_cast<int>(m_baseStats[CGAMESPRITE_BASESTATS_MORALE_BREAK - CGAMESPRITE_BASESTATS_FILE_OFFSET]));
+             static_cast<int>(BaseStat(CGAMESPRITE_BASESTATS_MORALE_BREAK)));
     line(s);
     // The last comma gives way to a blank.
     CString sHours = "Time Of Day Active: ";

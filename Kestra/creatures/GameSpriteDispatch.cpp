@@ -128,7 +128,7 @@ BOOL CGameSprite::ExecuteCreatureCase(SHORT nId, SHORT& nStatus) {
             break;
         }
         case 86: {
-            BYTE* pFlags = m_baseStats + (CGAMESPRITE_BASESTATS_FLAGS - CGAMESPRITE_BASESTATS_FILE_OFFSET);
+            BYTE* pFlags = &BaseStat(CGAMESPRITE_BASESTATS_FLAGS);
             if (m_currAction.m_nParam1 == 0) {
                 pFlags[3] |= 0x80;
             } else {

@@ -229,7 +229,7 @@ LONG CGameSprite::RunSecondOfEffects() {
     DWORD nAllowance = 0;
     BOOL bSpeedWrong = FALSE;
     if (bPartyMember) {
-        m_baseStats[BASE_LORE - CGAMESPRITE_BASESTATS_FILE_OFFSET] =
+        BaseStat(BASE_LORE) =
             pGame->m_cRuleTables.GetLore(*GetAIType(), m_derivedStats);
         CarriedWeight(nWeight, nAllowance);
         if (m_animation.m_animation != nullptr) {
@@ -432,7 +432,7 @@ void CGameSprite::ApplyIntoxicationAndFatigue(CVntGame* pGame) {
     CRuleTables& cRules = pGame->m_cRuleTables;
     CDerivedStats& c = m_derivedStats;
     if (c.m_nIntoxication > 0) {
-        BYTE& nBase = m_baseStats[BASE_INTOXICATION - CGAMESPRITE_BASESTATS_FILE_OFFSET];
+        BYTE& nBase = BaseStat(BASE_INTOXICATION);
         if (m_nTicks % TICKS_PER_HOUR == 0 && nBase > 0) {
             LONG nFirst = 0;
             LONG nFall = 0;
@@ -443,7 +443,7 @@ void CGameSprite::ApplyIntoxicationAndFatigue(CVntGame* pGame) {
         const LONG nLuck = cRules.m_tINTOXMOD.GetLongAt(0, c.m_nIntoxication);
         c.m_nLuck = static_cast<SHORT>(c.m_nLuck + nLuck);
         if (nLuck != 0) AddIconOnce(m_portraitIcons, ICON_INTOXICATED);
-        BYTE& nMorale = m_baseStats[CGAMESPRITE_BASESTATS_MORALE - CGAMESPRITE_BASESTATS_FILE_OFFSET];
+        BYTE& nMorale = BaseStat(CGAMESPRITE_BASESTATS_MORALE);
         const LONG nNew = static_cast<LONG>(nMorale) + cRules.m_tINTOXMOD.GetLongAt(1, c.m_nIntoxication);
         nMorale = static_cast<BYTE>(nNew < 0 ? 0 : nNew > MORALE_MAX ? MORALE_MAX : nNew);
     }

@@ -272,9 +272,8 @@ void CGameSprite::Shatter(BYTE nKind) {
         }
         m_animation.SetColorRange(nRange, nColour);
     }
-    BYTE* pBase = m_baseStats - CGAMESPRITE_BASESTATS_FILE_OFFSET;
-    pBase[CGAMESPRITE_BASESTATS_ANIMATION] = 0;
-    pBase[CGAMESPRITE_BASESTATS_ANIMATION + 1] = 0;
+    BaseStat(CGAMESPRITE_BASESTATS_ANIMATION) = 0;
+    BaseStat(CGAMESPRITE_BASESTATS_ANIMATION + 1) = 0;
     auto OneChunk = [&](WORD nAnimation) {
         const LONG nSpan = c.y * 3 / 5;
         const LONG nStart = -(c.y / 5 + (nSpan != 0 ? static_cast<LONG>(Rand() % static_cast<DWORD>(nSpan)) : 0));

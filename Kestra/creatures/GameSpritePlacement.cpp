@@ -181,15 +181,15 @@ void CGameSprite::AddToArea(CGameArea* pNewArea, const POINT& pos, LONG posZ, BY
     CGameArea* pSpawnArea = m_pArea != nullptr ? m_pArea : pNewArea;
     if (pGame != nullptr && !pGame->m_bInLoadGame && pSpawnArea->m_bSpawning && !bAnnounced) SendPlacement();
 
-    BYTE* pDeactivated = &m_baseStats[CGAMESPRITE_BASESTATS_DEACTIVATED - CGAMESPRITE_BASESTATS_FILE_OFFSET];
+    BYTE* pDeactivated = &BaseStat(CGAMESPRITE_BASESTATS_DEACTIVATED);
     if (*pDeactivated != 0) {
         *pDeactivated = 0;
         SetDeactivated(TRUE);
     }
-    if (m_baseStats[CGAMESPRITE_BASESTATS_REMOVE_PENDING - CGAMESPRITE_BASESTATS_FILE_OFFSET] != 0) {
+    if (BaseStat(CGAMESPRITE_BASESTATS_REMOVE_PENDING) != 0) {
         m_bRemovePending = TRUE;
     }
-    BYTE* pHomeSet = &m_baseStats[CGAMESPRITE_BASESTATS_HOME_SET - CGAMESPRITE_BASESTATS_FILE_OFFSET];
+    BYTE* pHomeSet = &BaseStat(CGAMESPRITE_BASESTATS_HOME_SET);
     if (*pHomeSet == 0) {
         SetHome(m_pos, m_nDirection);
         *pHomeSet = 1;

@@ -85,7 +85,7 @@ void LogOnce(const std::string& sCause, const CString& sLine) {
 // ---- The area file's record ----
 
 void CGameSprite::MarshalAreaCreature(CAreaFileCreature& cRecord, std::vector<BYTE>& aFile) {
-    BYTE* pFlags = m_baseStats + (CGAMESPRITE_BASESTATS_FLAGS - CGAMESPRITE_BASESTATS_FILE_OFFSET);
+    BYTE* pFlags = &BaseStat(CGAMESPRITE_BASESTATS_FLAGS);
     const DWORD nFlags = static_cast<DWORD>(pFlags[0]) | static_cast<DWORD>(pFlags[1]) << 8 |
                          static_cast<DWORD>(pFlags[2]) << 16 | static_cast<DWORD>(pFlags[3]) << 24;
     const DWORD nCleared = nFlags & ~FLAG_SCRIPTS_SUSPENDED;
@@ -273,12 +273,12 @@ BOOL CGameSprite::UnmarshalSaveCharacter(const CGameSaveCharacter& cRecord, BOOL
     }
     if (GetLongName() == NAME_NONE) m_sName = sName;
 
-    BYTE* pTHAC0 = m_baseStats + (CGAMESPRITE_BASESTATS_THAC0 - CGAMESPRITE_BASESTATS_FILE_OFFSET);
+    BYTE* pTHAC0 = &BaseStat(CGAMESPRITE_BASESTATS_THAC0);
     const LONG nTHAC0 = static_cast<signed char>(*pTHAC0);
     if (nTHAC0 < THAC0_LOWEST || nTHAC0 > THAC0_HIGHEST) {
         *pTHAC0 = static_cast<BYTE>(pGame->m_cRuleTables.GetTHAC0(m_typeAI, m_derivedStats));
     }
-    BYTE* pResist = m_baseStats + (RESIST_MAGIC - CGAMESPRITE_BASESTATS_FILE_OFFSET);
+    BYTE* pResist = &BaseStat(RESIST_MAGIC);
     const LONG nResist = static_cast<signed char>(*pResist);
     if (nResist < 0 || nResist > 100) *pResist = 0;
 

@@ -55,8 +55,7 @@ BOOL CGameSprite::IsDrawnIn(CGameArea* pArea) {
     if (m_typeAI.m_nEA > EA_PARTY_SIDE && m_bInvisible && (m_derivedStats.m_generalState & STATE_INVISIBLE) != 0) {
         return FALSE;
     }
-    const BYTE* pBase = m_baseStats - CGAMESPRITE_BASESTATS_FILE_OFFSET;
-    if ((pBase[CGAMESPRITE_BASESTATS_ANIMATION] | pBase[CGAMESPRITE_BASESTATS_ANIMATION + 1]) == 0) return FALSE;
+    if ((BaseStat(CGAMESPRITE_BASESTATS_ANIMATION) | BaseStat(CGAMESPRITE_BASESTATS_ANIMATION + 1)) == 0) return FALSE;
     if (m_animation.m_animation == nullptr) return FALSE;
     return (FogTileAt(pArea, m_pos) & CVisibilityMap::EXPLORED) != 0;
 }
@@ -65,7 +64,7 @@ BYTE CGameSprite::GetDrawAlpha() {
     LONG nAlpha = m_bBlur ? BLUR_ALPHA : 0;
     if (m_bInvisible) nAlpha = (labs(UpdateCount() % 80 - 40) + 40) * 255 / 100;
     if (m_derivedStats.m_nTranslucent > 0) nAlpha = std::max<LONG>(nAlpha, m_derivedStats.m_nTranslucent & 0xFF);
-    const BYTE nFade = m_baseStats[CGAMESPRITE_BASESTATS_FADE_LEVEL - CGAMESPRITE_BASESTATS_FILE_OFFSET];
+    const BYTE nFade = BaseStat(CGAMESPRITE_BASESTATS_FADE_LEVEL);
     if (nFade > 0) nAlpha = std::max<LONG>(nAlpha, nFade);
     return static_cast<BYTE>(nAlpha);
 }

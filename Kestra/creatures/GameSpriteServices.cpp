@@ -67,7 +67,7 @@ void CGameSprite::SetScript(SHORT nSlot, CAIScript* pScript) {
     }
     const int nIndex = SCRIPT_NAME_INDEX[nSlot];
     if (nIndex < 0) return;
-    cName.CopyToBytes(m_baseStats + (CGAMESPRITE_BASESTATS_SCRIPTS - CGAMESPRITE_BASESTATS_FILE_OFFSET) + 8 * nIndex);
+    cName.CopyToBytes(&BaseStat(CGAMESPRITE_BASESTATS_SCRIPTS) + 8 * nIndex);
 }
 
 void CGameSprite::SetAutoPauseInfo(LONG nReason) {

@@ -53,6 +53,6 @@ SHORT CGameSprite::GetVoiceChannel() const {
 // The byte comes from the creature file: a value past the table takes the
 // first colour rather than reading beyond it.
 DWORD CGameSprite::GetNameColor() const {
-    const BYTE nIndex = m_baseStats[CGAMESPRITE_BASESTATS_NAME_COLOR - CGAMESPRITE_BASESTATS_FILE_OFFSET];
+    const BYTE nIndex = BaseStat(CGAMESPRITE_BASESTATS_NAME_COLOR);
     return g_nameColorTable[nIndex < NAME_COLOR_COUNT ? nIndex : 0];
 }

@@ -379,7 +379,7 @@ SHORT CGameSprite::CountKnownSpellInnate(const CResRef& cName) {
 // ---- What a caster brings to a spell ----
 
 WORD CGameSprite::GetKit() const {
-    const BYTE* p = m_baseStats + (CGAMESPRITE_BASESTATS_KIT - CGAMESPRITE_BASESTATS_FILE_OFFSET);
+    const BYTE* p = &BaseStat(CGAMESPRITE_BASESTATS_KIT);
     return static_cast<WORD>(p[0] | (p[1] << 8));
 }
 

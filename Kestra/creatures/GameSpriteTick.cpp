@@ -177,10 +177,9 @@ void CGameSprite::AIUpdate() {
 // Fading, dice, pending projectiles, countdowns, schedule and expiry; TRUE
 // when the creature has left its area (the tick then ends).
 BOOL CGameSprite::UpdateTimedBookkeeping(DWORD nTime) {
-    BYTE* pBase = m_baseStats - CGAMESPRITE_BASESTATS_FILE_OFFSET;
-    BYTE& nFade = pBase[CGAMESPRITE_BASESTATS_FADE_LEVEL];
-    const LONG nFadeStep = pBase[CGAMESPRITE_BASESTATS_FADE_STEP];
-    BYTE* pState = pBase + CGAMESPRITE_BASESTATS_STATE;
+    BYTE& nFade = BaseStat(CGAMESPRITE_BASESTATS_FADE_LEVEL);
+    const LONG nFadeStep = BaseStat(CGAMESPRITE_BASESTATS_FADE_STEP);
+    BYTE* pState = &BaseStat(CGAMESPRITE_BASESTATS_STATE);
     const DWORD nBaseState = DwordAt(pState);
     if ((nBaseState & BASE_FADING_OUT) != 0) {
         if (nFade + nFadeStep > 255) {

@@ -51,7 +51,7 @@ void CGameSprite::JumpToPoint(const POINT& pt, BOOL /*bMoveMarks*/) {
 // Deactivation takes the creature off the search map and the marker list;
 // its other effects come with the creature actions.
 void CGameSprite::SetDeactivated(BOOL bDeactivated) {
-    BYTE& nFlag = m_baseStats[CGAMESPRITE_BASESTATS_DEACTIVATED - CGAMESPRITE_BASESTATS_FILE_OFFSET];
+    BYTE& nFlag = BaseStat(CGAMESPRITE_BASESTATS_DEACTIVATED);
     if (bDeactivated && nFlag == 0) {
         if (m_listType == LIST_FRONT && IsPresent()) MarksOut(IsAlive());
         nFlag = 1;
@@ -67,14 +67,13 @@ void CGameSprite::Unselect() { m_bSelected = FALSE; }
 void CGameSprite::RedrawPortrait() {}
 
 void CGameSprite::SetHome(const POINT& pt, SHORT nFacing) {
-    BYTE* p = m_baseStats - CGAMESPRITE_BASESTATS_FILE_OFFSET;
     const WORD x = static_cast<WORD>(pt.x);
     const WORD y = static_cast<WORD>(pt.y);
-    p[CGAMESPRITE_BASESTATS_HOME_X] = static_cast<BYTE>(x);
-    p[CGAMESPRITE_BASESTATS_HOME_X + 1] = static_cast<BYTE>(x >> 8);
-    p[CGAMESPRITE_BASESTATS_HOME_Y] = static_cast<BYTE>(y);
-    p[CGAMESPRITE_BASESTATS_HOME_Y + 1] = static_cast<BYTE>(y >> 8);
-    p[CGAMESPRITE_BASESTATS_HOME_FACING] = static_cast<BYTE>(nFacing);
+    BaseStat(CGAMESPRITE_BASESTATS_HOME_X) = static_cast<BYTE>(x);
+    BaseStat(CGAMESPRITE_BASESTATS_HOME_X + 1) = static_cast<BYTE>(x >> 8);
+    BaseStat(CGAMESPRITE_BASESTATS_HOME_Y) = static_cast<BYTE>(y);
+    BaseStat(CGAMESPRITE_BASESTATS_HOME_Y + 1) = static_cast<BYTE>(y >> 8);
+    BaseStat(CGAMESPRITE_BASESTATS_HOME_FACING) = static_cast<BYTE>(nFacing);
 }
 
 // The game's allies lose a creature that leaves.

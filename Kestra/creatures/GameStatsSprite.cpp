@@ -39,7 +39,7 @@ void CGameStatsSprite::RecordKill(CGameSprite* pVictim) {
     m_nChapterKillsXP += nValue;
     m_nGameKillsXP += nValue;
     if (nValue > m_nBestKillValue) {
-        const BYTE* p = pVictim->m_baseStats + (CGAMESPRITE_BASESTATS_LONG_NAME - CGAMESPRITE_BASESTATS_FILE_OFFSET);
+        const BYTE* p = &pVictim->BaseStat(CGAMESPRITE_BASESTATS_LONG_NAME);
         m_nBestKillName = static_cast<LONG>(static_cast<DWORD>(p[0]) | static_cast<DWORD>(p[1]) << 8 |
                                             static_cast<DWORD>(p[2]) << 16 | static_cast<DWORD>(p[3]) << 24);
         m_nBestKillValue = nValue;

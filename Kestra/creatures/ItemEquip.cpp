@@ -20,7 +20,7 @@ const WORD NO_ATTACKS[6] = {0, 0, 0, 0, 0, 0};
 const BYTE NO_COLORS[CGAMESPRITE_BASESTATS_COLOR_COUNT] = {};
 
 DWORD AnimationIdOf(const CGameSprite* pSprite) {
-    const BYTE* p = pSprite->m_baseStats + (CGAMESPRITE_BASESTATS_ANIMATION - CGAMESPRITE_BASESTATS_FILE_OFFSET);
+    const BYTE* p = &pSprite->BaseStat(CGAMESPRITE_BASESTATS_ANIMATION);
     return static_cast<DWORD>(p[0]) | (static_cast<DWORD>(p[1]) << 8) | (static_cast<DWORD>(p[2]) << 16) |
            (static_cast<DWORD>(p[3]) << 24);
 }

@@ -112,7 +112,7 @@ TEST_F(GameAreaSearchesTest, CreaturesThatCannotBeTargetedArePassedOver) {
          FALSE, TRUE},
         {"deactivated",
          [](CFakeCreature*, CFakeCreature* p) {
-             p->m_baseStats[CGAMESPRITE_BASESTATS_DEACTIVATED - CGAMESPRITE_BASESTATS_FILE_OFFSET] = 1;
+             p->BaseStat(CGAMESPRITE_BASESTATS_DEACTIVATED) = 1;
          },
          FALSE, FALSE, FALSE},
         {"absent", [](CFakeCreature*, CFakeCreature* p) { p->m_bActive3 = FALSE; }, FALSE, FALSE, FALSE},
@@ -130,7 +130,7 @@ TEST_F(GameAreaSearchesTest, CreaturesThatCannotBeTargetedArePassedOver) {
     };
     for (const SCase& t : aCases) {
         pTarget->m_derivedStats.m_generalState = 0;
-        pTarget->m_baseStats[CGAMESPRITE_BASESTATS_DEACTIVATED - CGAMESPRITE_BASESTATS_FILE_OFFSET] = 0;
+        pTarget->BaseStat(CGAMESPRITE_BASESTATS_DEACTIVATED) = 0;
         pTarget->m_bActive3 = TRUE;
         static_cast<CFakeAnimation*>(pTarget->m_animation.m_animation)->m_bShown = TRUE;
         pTarget->m_derivedStats.m_cImmunitiesAIType.ClearAll();
@@ -357,7 +357,7 @@ TEST_F(GameAreaSearchesTest, AnEffectForEveryObjectReachesEachMatchingCreatureOn
     CFakeCreature* b = Creature({150, 100});
     CFakeCreature* pMember = Creature({200, 100});
     CFakeCreature* pOff = Creature({250, 100});
-    pOff->m_baseStats[CGAMESPRITE_BASESTATS_DEACTIVATED - CGAMESPRITE_BASESTATS_FILE_OFFSET] = 1;
+    pOff->BaseStat(CGAMESPRITE_BASESTATS_DEACTIVATED) = 1;
     // As a creature file gives it: every evaluation of b's effects starts its
     // specifier again from the start one.
     b->m_typeAI.m_nSpecific = 9;

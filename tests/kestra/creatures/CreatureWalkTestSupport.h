@@ -66,7 +66,7 @@ public:
     CWalker(CGameObjectArray& cObjects, BYTE nStep = 8, BYTE nSize = 3, std::vector<SDrawn>* pDrawn = nullptr) {
         m_pAnimation = new CWalkAnimation(nStep, nSize, pDrawn);
         m_animation.SetAnimationType(m_pAnimation);
-        m_baseStats[CGAMESPRITE_BASESTATS_ANIMATION - CGAMESPRITE_BASESTATS_FILE_OFFSET] = 0x01;
+        BaseStat(CGAMESPRITE_BASESTATS_ANIMATION) = 0x01;
         m_typeAI.m_nEA = 2;
         m_bDeleteOnRemove = FALSE;
         m_nSequence = SEQ_TURN;

@@ -103,7 +103,7 @@ TEST_F(CreatureDriverTest, AfterAnOrderNoScriptPassRunsAndArrivingEventsAreDropp
     Run(TRUE);
     CAICreature* p = WithId(1);
     p->m_nOrderHold = CGameSprite::ORDER_SCRIPT_DELAY;
-    BYTE* pFlags = p->m_baseStats + (CGAMESPRITE_BASESTATS_FLAGS - CGAMESPRITE_BASESTATS_FILE_OFFSET);
+    BYTE* pFlags = &p->BaseStat(CGAMESPRITE_BASESTATS_FLAGS);
     for (int i = 0; i < CGameSprite::ORDER_SCRIPT_DELAY; i++) {
         SCOPED_TRACE(i);
         pFlags[3] |= 0x80;

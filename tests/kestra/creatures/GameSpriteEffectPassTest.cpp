@@ -220,7 +220,7 @@ TEST_F(CreatureEffectsTest, RegenerationHealsForTheWholeSecondsPastAndKeepsTheRe
     Game().m_cRuleTables.m_tHPCONBon.ParseText("2DA V1.0\n0\n   A  B  C  REGENERATION\n1  0  0  0  6\n");
     CWatchedCreature* p = Make<CWatchedCreature>();
     p->SetAITypeAll(CAIObjectType(128), TRUE, TRUE);
-    p->m_baseStats[CGAMESPRITE_BASESTATS_CON - CGAMESPRITE_BASESTATS_FILE_OFFSET] = 1;
+    p->BaseStat(CGAMESPRITE_BASESTATS_CON) = 1;
     p->m_derivedStats.m_nCON = 1;
     p->m_regenerationTime = 0;
     Game().m_worldTime.m_gameTime = 180;

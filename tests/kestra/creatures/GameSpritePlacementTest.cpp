@@ -159,22 +159,22 @@ TEST_F(GameSpritePlacementTest, TheHomePointIsTakenAtTheFirstPlacementOnly) {
     CWalker* p = Walker();
     p->SetDirectionNow(6);
     p->AddToArea(m_pArea, {120, 130}, 0, CGameObject::LIST_FRONT);
-    const BYTE* pBase = p->m_baseStats - CGAMESPRITE_BASESTATS_FILE_OFFSET;
-    EXPECT_EQ(pBase[CGAMESPRITE_BASESTATS_HOME_SET], 1);
-    EXPECT_EQ(pBase[704] | (pBase[705] << 8), 120);
-    EXPECT_EQ(pBase[706] | (pBase[707] << 8), 130);
-    EXPECT_EQ(pBase[708], 6);
+    auto Base = [p](int n) { return p->BaseStat(n); };
+    EXPECT_EQ(Base(CGAMESPRITE_BASESTATS_HOME_SET), 1);
+    EXPECT_EQ(Base(704) | (Base(705) << 8), 120);
+    EXPECT_EQ(Base(706) | (Base(707) << 8), 130);
+    EXPECT_EQ(Base(708), 6);
     p->RemoveFromArea();
     p->AddToArea(m_pArea, {200, 210}, 0, CGameObject::LIST_FRONT);
-    EXPECT_EQ(pBase[704] | (pBase[705] << 8), 120);
+    EXPECT_EQ(Base(704) | (Base(705) << 8), 120);
     EXPECT_EQ(p->m_currentArea.GetResRefString(), CString("WALK"));
 }
 
 TEST_F(GameSpritePlacementTest, AStoredRemovalAndDeactivationComeBackWithThePlacement) {
     CWalker* p = Walker();
-    BYTE* pBase = p->m_baseStats - CGAMESPRITE_BASESTATS_FILE_OFFSET;
-    pBase[CGAMESPRITE_BASESTATS_REMOVE_PENDING] = 1;
-    pBase[CGAMESPRITE_BASESTATS_DEACTIVATED] = 1;
+    auto Base = [p](int n) -> BYTE& { return p->BaseStat(n); };
+    Base(CGAMESPRITE_BASESTATS_REMOVE_PENDING) = 1;
+    Base(CGAMESPRITE_BASESTATS_DEACTIVATED) = 1;
     p->AddToArea(m_pArea, Centre(9, 9), 0, CGameObject::LIST_FRONT);
     EXPECT_TRUE(p->m_bRemovePending);
     EXPECT_EQ(p->GetDeactivated(), 1);

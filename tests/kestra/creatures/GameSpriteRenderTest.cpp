@@ -114,7 +114,7 @@ TEST_F(GameSpriteRenderTest, WhatIsNotDrawn) {
         {"deactivated", [](CWalker* p) { p->SetDeactivated(TRUE); }, FALSE},
         {"shattered",
          [](CWalker* p) {
-             p->m_baseStats[CGAMESPRITE_BASESTATS_ANIMATION - CGAMESPRITE_BASESTATS_FILE_OFFSET] = 0;
+             p->BaseStat(CGAMESPRITE_BASESTATS_ANIMATION) = 0;
          },
          FALSE},
     };

@@ -97,21 +97,21 @@ TEST_F(GameSpriteTickTest, ALandingCreatureBouncesAsOftenAsItsBouncesSayWithSpee
 
 TEST_F(GameSpriteTickTest, FadingMovesTheFadeLevelByItsStepWithinItsBounds) {
     CWalker* p = Placed(Centre(10, 10));
-    BYTE* pBase = p->m_baseStats - CGAMESPRITE_BASESTATS_FILE_OFFSET;
-    pBase[CGAMESPRITE_BASESTATS_FADE_STEP] = 100;
-    pBase[CGAMESPRITE_BASESTATS_STATE + 3] = 0x04;  // fading out
+    auto Base = [p](int n) -> BYTE& { return p->BaseStat(n); };
+    Base(CGAMESPRITE_BASESTATS_FADE_STEP) = 100;
+    Base(CGAMESPRITE_BASESTATS_STATE + 3) = 0x04;  // fading out
     std::vector<int> aLevels;
     for (int i = 0; i < 4; i++) {
         Tick(p);
-        aLevels.push_back(pBase[CGAMESPRITE_BASESTATS_FADE_LEVEL]);
+        aLevels.push_back(Base(CGAMESPRITE_BASESTATS_FADE_LEVEL));
     }
     EXPECT_EQ(aLevels, (std::vector<int>{100, 200, 255, 255}));
-    EXPECT_EQ(pBase[CGAMESPRITE_BASESTATS_STATE + 3], 0);
-    pBase[CGAMESPRITE_BASESTATS_STATE + 3] = 0x02;  // fading in
+    EXPECT_EQ(Base(CGAMESPRITE_BASESTATS_STATE + 3), 0);
+    Base(CGAMESPRITE_BASESTATS_STATE + 3) = 0x02;  // fading in
     aLevels.clear();
     for (int i = 0; i < 4; i++) {
         Tick(p);
-        aLevels.push_back(pBase[CGAMESPRITE_BASESTATS_FADE_LEVEL]);
+        aLevels.push_back(Base(CGAMESPRITE_BASESTATS_FADE_LEVEL));
     }
     EXPECT_EQ(aLevels, (std::vector<int>{155, 55, 0, 0}));
 }

@@ -174,7 +174,7 @@ TEST_F(ItemTest, AnAbilitysFeatureBecomesAnEffectStampedWithTheItem) {
     EXPECT_EQ(cItem.GetAbilityEffect(1, 0, nullptr), nullptr);
     // A creature of the ability's school resists it less.
     CGameSprite cMage;
-    BYTE* pKit = cMage.m_baseStats + (CGAMESPRITE_BASESTATS_KIT - CGAMESPRITE_BASESTATS_FILE_OFFSET);
+    BYTE* pKit = &cMage.BaseStat(CGAMESPRITE_BASESTATS_KIT);
     pKit[0] = 0x80;
     pEffect.reset(cItem.GetAbilityEffect(0, 0, &cMage));
     ASSERT_NE(pEffect, nullptr);

@@ -43,7 +43,7 @@ public:
         m_typeAI.m_nClass = nClass;
         m_derivedStats.m_nLevel1 = nLevel1;
         m_derivedStats.m_nLevel2 = nLevel2;
-        BYTE* pKit = m_baseStats + (CGAMESPRITE_BASESTATS_KIT - CGAMESPRITE_BASESTATS_FILE_OFFSET);
+        BYTE* pKit = &BaseStat(CGAMESPRITE_BASESTATS_KIT);
         pKit[0] = static_cast<BYTE>(nKit);
         pKit[1] = static_cast<BYTE>(nKit >> 8);
     }

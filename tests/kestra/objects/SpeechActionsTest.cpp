@@ -75,7 +75,7 @@ protected:
         cType.m_nEA = nEA;
         p->SetAITypeAll(cType, TRUE, TRUE);
         for (int i = 0; i < 4; i++) p->m_baseStats[i] = static_cast<BYTE>(static_cast<DWORD>(nNameRef) >> (8 * i));
-        p->m_baseStats[CGAMESPRITE_BASESTATS_NAME_COLOR - CGAMESPRITE_BASESTATS_FILE_OFFSET] = nColor;
+        p->BaseStat(CGAMESPRITE_BASESTATS_NAME_COLOR) = nColor;
         return p;
     }
     SHORT Say(CGameObject* pSpeaker, LONG nLine) {
@@ -178,12 +178,12 @@ TEST_F(SpeechActionsTest, AnUnnamedMemberIsNamedByItsSlotAndSpeaksOnItsPortraits
     EXPECT_EQ(pMember->GetVoiceChannel(), 13);
     // Every colour byte a file can hold gives a colour of the table.
     for (int n : {0, 1, 2, 74, 114}) {
-        pMember->m_baseStats[CGAMESPRITE_BASESTATS_NAME_COLOR - CGAMESPRITE_BASESTATS_FILE_OFFSET] =
+        pMember->BaseStat(CGAMESPRITE_BASESTATS_NAME_COLOR) =
             static_cast<BYTE>(n);
         EXPECT_EQ(pMember->GetNameColor(), g_nameColorTable[n]) << n;
     }
     for (int n : {115, 255}) {
-        pMember->m_baseStats[CGAMESPRITE_BASESTATS_NAME_COLOR - CGAMESPRITE_BASESTATS_FILE_OFFSET] =
+        pMember->BaseStat(CGAMESPRITE_BASESTATS_NAME_COLOR) =
             static_cast<BYTE>(n);
         EXPECT_EQ(pMember->GetNameColor(), g_nameColorTable[0]) << n;
     }

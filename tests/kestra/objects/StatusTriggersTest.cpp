@@ -70,7 +70,7 @@ protected:
         m_pTarget = Creature("TARGET", Centre(6, 5), CAIObjectType(EA_TARGET, 1, 2, 3, 4, 5, 6));
         m_pTarget->SetBaseHitPoints(10);
         m_pTarget->m_derivedStats.m_nMaxHitPoints = 20;
-        m_pTarget->m_baseStats[CGAMESPRITE_BASESTATS_MORALE - CGAMESPRITE_BASESTATS_FILE_OFFSET] = 7;
+        m_pTarget->BaseStat(CGAMESPRITE_BASESTATS_MORALE) = 7;
         m_pTarget->m_derivedStats.m_generalState = 0x40000;
         m_pTarget->m_derivedStats.m_anExtraFlagWords[0] = 0x20000;
         m_pTarget->m_derivedStats.m_nLevel1 = 5;
@@ -86,7 +86,7 @@ protected:
         m_pFar = Creature("FAR", Centre(9, 5), CAIObjectType(EA_OTHER));
         m_pGhost = Creature("GHOST", Centre(30, 30), CAIObjectType(EA_OTHER));
         m_pGhost->m_derivedStats.m_generalState = CDERIVEDSTATS_STATE_DEAD;
-        m_pGhost->m_baseStats[CGAMESPRITE_BASESTATS_DEACTIVATED - CGAMESPRITE_BASESTATS_FILE_OFFSET] = 1;
+        m_pGhost->BaseStat(CGAMESPRITE_BASESTATS_DEACTIVATED) = 1;
 
         CAreaFileDoorObject cDoorRecord;
         memset(static_cast<void*>(&cDoorRecord), 0, sizeof(cDoorRecord));
