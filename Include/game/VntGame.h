@@ -287,6 +287,12 @@ public:
     WORD m_nInputMode;
     // Set while a cut-scene runs.
     BYTE m_bCutScene;
+    // The party's defeat: started when the last member with hit points
+    // dies, it takes the player's input; its countdown (ticks) ends it.
+    void BeginPartyDeath();
+    void EndPartyDeath();
+    BYTE m_bPartyDeath = 0;
+    LONG m_nGameOverCountdown = 0;
     // The region display: every trigger region outlined. Off in a new game.
     BOOL m_bShowRegions = FALSE;
     // While the countdown runs only the named object animates.

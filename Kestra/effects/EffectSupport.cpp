@@ -64,6 +64,15 @@ void FeedbackWithResource(CGameSprite* pSprite, LONG nNameRef) {
 void SetColorEffectAll(CGameSprite* /*pSprite*/, BYTE /*nKind*/, DWORD /*nColor*/, BYTE /*nPeriod*/) {}
 void ClearColorEffectsAll(CGameSprite* /*pSprite*/) {}
 void PlayHitEffect(CGameSprite* /*pSprite*/, BYTE /*nKind*/, BYTE /*nSize*/, LONG /*nValue*/, BOOL /*bFlag*/) {}
+void ShowHitBlood(CGameSprite* /*pSprite*/, LONG /*nKind*/, SHORT /*nFacing*/, LONG /*nSize*/) {}
+
+// The per-character statistics keep the kills when they come.
+void RecordDeath(CGameSprite* /*pSprite*/) {}
+
+LONG Gore() {
+    CVntGame* pGame = Game();
+    return pGame != nullptr ? pGame->m_cOptions.m_nTovaniRange : 0;
+}
 
 // The creature evaluates its effects on every pass until it keeps the flag
 // that asks for one.

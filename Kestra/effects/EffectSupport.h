@@ -35,6 +35,13 @@ void SetColorEffectAll(CGameSprite* pSprite, BYTE nKind, DWORD nColor, BYTE nPer
 void ClearColorEffectsAll(CGameSprite* pSprite);
 // The creature's hit effect of a kind (1 fire, 2 electricity).
 void PlayHitEffect(CGameSprite* pSprite, BYTE nKind, BYTE nSize, LONG nValue, BOOL bFlag);
+// The blood of a hit on the creature, sprayed towards a facing.
+void ShowHitBlood(CGameSprite* pSprite, LONG nKind, SHORT nFacing, LONG nSize);
+// The bookkeeping of a creature's death: kill counts and the like.
+void RecordDeath(CGameSprite* pSprite);
+// Whether violent deaths show as such (the game option "Tovani Range"); 0
+// without a game.
+LONG Gore();
 // Marks the creature for another evaluation of its effects.
 void RequestEvaluation(CGameSprite* pSprite);
 
