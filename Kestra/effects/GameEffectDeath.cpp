@@ -33,6 +33,9 @@ constexpr BYTE GENERAL_STATUE = 6;
 constexpr BYTE MORALE_AFTER_DEATH = 10;
 constexpr WORD BASE_MORALE = 575;
 constexpr WORD BASE_XP_VALUE = 20;
+// Persistent entries that a death ends.
+constexpr WORD PERSISTENT_POISON = 3;
+constexpr WORD PERSISTENT_DISEASE = 4;
 
 // Creatures the story keeps alive while their minimum hit points hold.
 const LONG s_anProtected[] = {24808, 24809, 25385, 25386};
@@ -131,6 +134,10 @@ BOOL CGameEffectDeath::ApplyEffect(CGameSprite* pSprite) {
     if (nKind == 16) QueueDelayedDeath(pSprite, nGore != 0 ? 64 : 4);
     if (nKind == 32) QueueDelayedDeath(pSprite, 128);
     pSprite->m_timedEffects.Dispel(pSprite->m_timedEffects.m_posCurrent, TRUE, FALSE, 0, 0);
+    for (WORD nType : {PERSISTENT_POISON, PERSISTENT_DISEASE}) {
+        pSprite->m_persistentEffects.MarkDoneByType(nType);
+        cStats.m_cPersistentEffects.MarkDoneByType(nType);
+    }
     SetStateBits(pSprite, 0, STATE_POISONED | STATE_DISEASED);
     for (DWORD nOpcode : {78u, 25u}) {
         pSprite->m_timedEffects.RemoveAllOfType(nOpcode, pSprite->m_timedEffects.m_posCurrent, -1);
@@ -158,6 +165,11 @@ BOOL CGameEffectDeath::ApplyEffect(CGameSprite* pSprite) {
         case 256:
             SetStateBits(pSprite, CDERIVEDSTATS_STATE_DEAD | STATE_VIOLENT_1, 0);
             pSprite->SetBaseHitPoints(-10);
+            if (nKind == 1) {
+                pSprite->m_persistentEffects.AddEntry(new CPersistentEffectFireDeath());
+            } else {
+                pSprite->m_persistentEffects.AddEntry(new CPersistentEffectElectricDeath());
+            }
             break;
         case 2:
             SetStateBits(pSprite, CDERIVEDSTATS_STATE_DEAD | STATE_VIOLENT_2, 0);

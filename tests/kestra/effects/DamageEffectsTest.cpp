@@ -269,6 +269,7 @@ TEST_F(DamageEffectsTest, WithGoreAFieryDeathBurns) {
     Apply(13, 0, 1);
     EXPECT_EQ(State(m_pSprite), DEAD | 0x200u);
     EXPECT_EQ(m_pSprite->GetBaseHitPoints(), -10);
+    EXPECT_EQ(m_pSprite->m_persistentEffects.GetCount(), 1) << "the body burns";
 }
 
 TEST_F(DamageEffectsTest, PartyDefeatNeedsAParty) {
