@@ -68,7 +68,7 @@ BOOL CGameEffectAC::ApplyEffect(CGameSprite* pSprite) {
         } else {
             SHORT& n = pSprite->m_bonusStats.*c.m_pField;
             n = static_cast<SHORT>(n - nAmount);
-            m_done = FALSE;
+            if (m_done) m_done = FALSE;
         }
     }
     return TRUE;
@@ -113,14 +113,15 @@ BOOL CGameEffectAttackNo::ApplyEffect(CGameSprite* pSprite) {
         const LONG nFrom = nDerived <= 5 ? (nBase <= 5 ? nBase : 5) : (nBase > 5 ? nBase : 6);
         nDerived = static_cast<SHORT>(AttacksPercent(nFrom, nAmount));
     }
-    m_done = FALSE;
+    if (m_done) m_done = FALSE;
     return TRUE;
 }
 
 BOOL CGameEffectDEX::ApplyEffect(CGameSprite* pSprite) {
-    if (m_dwFlags != 3) return ApplyStatModifier(*this, pSprite, *FindStatDescriptor(15));
+    static const CStatDescriptor* const s_pRow = FindStatDescriptor(15);
+    if (m_dwFlags != 3) return ApplyStatModifier(*this, pSprite, *s_pRow);
     SHORT& nDex = pSprite->m_derivedStats.m_nDEX;
-    m_done = FALSE;
+    if (m_done) m_done = FALSE;
     if (nDex >= 20) return TRUE;
     if (m_effectAmount == 0) {
         const BYTE nClass = pSprite->m_typeAI.GetClass();
@@ -144,7 +145,7 @@ BOOL CGameEffectSTR::ApplyEffect(CGameSprite* pSprite) {
     BYTE* pBase = pSprite->m_baseStats - CGAMESPRITE_BASESTATS_FILE_OFFSET;
     const LONG nBase = pBase[BASE_STR];
     if (nMode == 3) {
-        m_done = FALSE;
+        if (m_done) m_done = FALSE;
         if (cStats.m_nSTR > 18) return TRUE;
         const BYTE nClass = pSprite->m_typeAI.GetClass();
         int nSides = 8;
@@ -187,7 +188,7 @@ BOOL CGameEffectSTR::ApplyEffect(CGameSprite* pSprite) {
     } else {
         cStats.m_nSTR = static_cast<SHORT>(Clamp(nBase * Low16S(m_effectAmount) / 100, 1, 25));
     }
-    m_done = FALSE;
+    if (m_done) m_done = FALSE;
     return TRUE;
 }
 
@@ -222,7 +223,7 @@ BOOL CGameEffectResistMagic::ApplyEffect(CGameSprite* pSprite) {
     } else {
         return TRUE;
     }
-    m_done = FALSE;
+    if (m_done) m_done = FALSE;
     return TRUE;
 }
 
@@ -266,7 +267,7 @@ BOOL CGameEffectDamageMod::ApplyEffect(CGameSprite* pSprite) {
         SHORT& n = c.m_anDamageMods[m_dwFlags - 1];
         n = static_cast<SHORT>(n + Low16S(m_effectAmount));
     }
-    m_done = FALSE;
+    if (m_done) m_done = FALSE;
     return TRUE;
 }
 

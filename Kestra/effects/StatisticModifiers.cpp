@@ -25,7 +25,7 @@ constexpr LONGLONG S16_MAX = 32767;
     {OPCODE,          STAT_FIELD(NAME), OFFSET,          1,               SIGNED,          LOW,   HIGH, DLOW, \
      DHIGH,           STAT_AMOUNT_8S,   STAT_AMOUNT_16S, STAT_AMOUNT_8U,  STAT_AMOUNT_8U,  STAT_AMOUNT_16S, FLAGS}
 
-const CStatDescriptor s_aRows[] = {
+constexpr CStatDescriptor s_aRows[] = {
     STAT_BYTE_ROW(6, m_nCHR, 574, false, 1, 25, 1, 25, 0),
     STAT_BYTE_ROW(10, m_nCON, 573, false, 1, 25, 1, 25, 0),
     STAT_BYTE_ROW(15, m_nDEX, 572, false, 1, 25, 1, 25, 0),
@@ -69,11 +69,20 @@ const CStatDescriptor s_aRows[] = {
      STAT_AMOUNT_8U, STAT_AMOUNT_8U, STAT_AMOUNT_16S, 0},
 };
 
-BYTE* FieldOf(CDerivedStats& cStats, const CStatDescriptor& cRow) {
+constexpr int ROW_COUNT = static_cast<int>(sizeof(s_aRows) / sizeof(s_aRows[0]));
+
+constexpr int RowOf(DWORD nOpcode) {
+    for (int i = 0; i < ROW_COUNT; i++) {
+        if (s_aRows[i].m_nOpcode == nOpcode) return i;
+    }
+    return -1;
+}
+
+inline BYTE* FieldOf(CDerivedStats& cStats, const CStatDescriptor& cRow) {
     return reinterpret_cast<BYTE*>(static_cast<CDerivedStatsTemplate*>(&cStats)) + cRow.m_nField;
 }
 
-LONGLONG ReadField(CDerivedStats& cStats, const CStatDescriptor& cRow) {
+inline LONGLONG ReadField(CDerivedStats& cStats, const CStatDescriptor& cRow) {
     const BYTE* p = FieldOf(cStats, cRow);
     if (cRow.m_nFieldSize == 2) {
         if (cRow.m_bFieldSigned) {
@@ -95,7 +104,7 @@ LONGLONG ReadField(CDerivedStats& cStats, const CStatDescriptor& cRow) {
     return n;
 }
 
-void WriteField(CDerivedStats& cStats, const CStatDescriptor& cRow, LONGLONG nValue) {
+inline void WriteField(CDerivedStats& cStats, const CStatDescriptor& cRow, LONGLONG nValue) {
     BYTE* p = FieldOf(cStats, cRow);
     if (cRow.m_nFieldSize == 2) {
         const WORD n = static_cast<WORD>(static_cast<ULONGLONG>(nValue) & 0xFFFF);
@@ -115,20 +124,6 @@ const CStatDescriptor* FindStatDescriptor(DWORD nOpcode) {
         if (c.m_nOpcode == nOpcode) return &c;
     }
     return nullptr;
-}
-
-LONGLONG StatAmount(LONG nParam, EStatAmount eAmount) {
-    switch (eAmount) {
-        case STAT_AMOUNT_8S:
-            return static_cast<signed char>(nParam & 0xFF);
-        case STAT_AMOUNT_8U:
-            return nParam & 0xFF;
-        case STAT_AMOUNT_16S:
-            return static_cast<SHORT>(nParam & 0xFFFF);
-        case STAT_AMOUNT_32:
-        default:
-            return nParam;
-    }
 }
 
 LONGLONG ReadBaseStat(const CGameSprite* pSprite, WORD nFileOffset, BYTE nSize, bool bSigned) {
@@ -167,7 +162,7 @@ BOOL ApplyStatModifier(CGameEffect& cEffect, CGameSprite* pSprite, const CStatDe
         // The common case, on every pass of every worn item: kept short.
         const LONGLONG nBonus = ReadField(pSprite->m_bonusStats, cRow);
         WriteField(pSprite->m_bonusStats, cRow, nBonus + nSign * StatAmount(nParam, cRow.m_eIncrement));
-        cEffect.m_done = FALSE;
+        if (cEffect.m_done) cEffect.m_done = FALSE;  // a clean line stays clean
         return TRUE;
     }
     const LONGLONG nBase = ReadBaseStat(pSprite, cRow.m_nBase, cRow.m_nBaseSize, cRow.m_bBaseSigned);
@@ -194,15 +189,33 @@ BOOL ApplyStatModifier(CGameEffect& cEffect, CGameSprite* pSprite, const CStatDe
         const LONGLONG nValue = nBase * StatAmount(nParam, cRow.m_ePercent) / 100;
         WriteField(pSprite->m_derivedStats, cRow, Clamp(nValue, cRow.m_nLow, cRow.m_nHigh));
     }
-    cEffect.m_done = FALSE;
+    if (cEffect.m_done) cEffect.m_done = FALSE;  // a clean line stays clean
     return TRUE;
 }
 
-#define CGAMEEFFECT_BY_ROW(NAME, OPCODE)                                          \
-    BOOL NAME::ApplyEffect(CGameSprite* pSprite) {                               \
-        static const CStatDescriptor* const s_pRow = FindStatDescriptor(OPCODE); \
-        return ApplyStatModifier(*this, pSprite, *s_pRow);                       \
+namespace {
+
+// The row known where the class is compiled: the passing increment, which
+// every worn item runs on every pass, stays a few instructions.
+template <DWORD OPCODE>
+BOOL ApplyByRow(CGameEffect& cEffect, CGameSprite* pSprite) {
+    constexpr int nRow = RowOf(OPCODE);
+    static_assert(nRow >= 0, "every class of the table has its row");
+    constexpr const CStatDescriptor& cRow = s_aRows[nRow];
+    if (cEffect.m_dwFlags == 0 && cEffect.m_durationType != CGameEffect::TIMING_PERMANENT) {
+        constexpr LONGLONG nSign = (cRow.m_nFlags & STAT_SUBTRACT) != 0 ? -1 : 1;
+        const LONGLONG nBonus = ReadField(pSprite->m_bonusStats, cRow);
+        WriteField(pSprite->m_bonusStats, cRow, nBonus + nSign * StatAmount(cEffect.m_effectAmount, cRow.m_eIncrement));
+        if (cEffect.m_done) cEffect.m_done = FALSE;  // a clean line stays clean
+        return TRUE;
     }
+    return ApplyStatModifier(cEffect, pSprite, cRow);
+}
+
+}  // namespace
+
+#define CGAMEEFFECT_BY_ROW(NAME, OPCODE) \
+    BOOL NAME::ApplyEffect(CGameSprite* pSprite) { return ApplyByRow<OPCODE>(*this, pSprite); }
 
 CGAMEEFFECT_BY_ROW(CGameEffectCHR, 6)
 CGAMEEFFECT_BY_ROW(CGameEffectCON, 10)

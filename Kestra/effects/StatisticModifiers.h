@@ -42,7 +42,19 @@ struct CStatDescriptor {
 // The row of an opcode; null when the opcode has none.
 const CStatDescriptor* FindStatDescriptor(DWORD nOpcode);
 // Parameter 1 read as the row says.
-LONGLONG StatAmount(LONG nParam, EStatAmount eAmount);
+inline LONGLONG StatAmount(LONG nParam, EStatAmount eAmount) {
+    switch (eAmount) {
+        case STAT_AMOUNT_8S:
+            return static_cast<signed char>(nParam & 0xFF);
+        case STAT_AMOUNT_8U:
+            return nParam & 0xFF;
+        case STAT_AMOUNT_16S:
+            return static_cast<SHORT>(nParam & 0xFFFF);
+        case STAT_AMOUNT_32:
+        default:
+            return nParam;
+    }
+}
 // Applies the modes of a row; TRUE always (an unknown mode changes nothing).
 BOOL ApplyStatModifier(CGameEffect& cEffect, CGameSprite* pSprite, const CStatDescriptor& cRow);
 // The stored statistic of a row, and its write (wrapping to its width).
