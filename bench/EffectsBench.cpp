@@ -1,7 +1,8 @@
 // The effect lists at work. A pass over 200 creatures, each with 50 effects
-// of mixed timing (while equipped in its equipped list; lasting, timed and
-// stored in its timed list), every effect adding its amount to one of ten
-// statistics of the creature's bonus record, is timed against a plain loop
+// of mixed timing (while equipped in its equipped list; timed and stored in
+// its timed list), every effect one of the game's statistic effects adding
+// its amount to one of ten statistics of the creature's bonus record (or
+// taking it away, where lower is better), is timed against a plain loop
 // that makes the same additions, reading each effect's statistic and amount
 // from the effect itself (so that both read the same effects' memory). Goal:
 // the pass within 4 times the loop, so that the lists' walk, the timing
@@ -26,6 +27,11 @@ namespace {
 
 const int CREATURES = 200;
 const int EFFECTS = 50;
+
+// The statistic opcodes of the pass, and what each changes: armour class,
+// THAC0, two saves, two resistances, luck, strength, dexterity, charisma.
+const WORD s_anOpcodes[10] = {0, 54, 33, 37, 30, 28, 22, 44, 15, 6};
+const SHORT s_anSigns[10] = {-1, -1, -1, -1, 1, 1, 1, 1, 1, 1};
 
 // The statistics the effects change, by the effect's opcode modulo ten.
 SHORT CDerivedStatsTemplate::* const s_apStats[10] = {
@@ -53,25 +59,32 @@ struct SCreature {
     CGameEffectList cTimed;
     // The same effects in a plain array, for the reference.
     std::vector<const CGameEffect*> aEffects;
+    std::vector<int> aStats;
 };
 
 struct SCreatures {
     std::vector<std::unique_ptr<SCreature>> a;
     SCreatures() {
         WinSrand(51);
-        const DWORD aTimings[] = {CGameEffect::TIMING_WHILE_EQUIPPED, CGameEffect::TIMING_PERMANENT,
-                                  CGameEffect::TIMING_DURATION, CGameEffect::TIMING_STORED};
+        // A lasting statistic effect changes the stored statistic once and
+        // goes; the pass keeps what stays.
+        const DWORD aTimings[] = {CGameEffect::TIMING_WHILE_EQUIPPED, CGameEffect::TIMING_DURATION,
+                                  CGameEffect::TIMING_STORED};
         for (int i = 0; i < CREATURES; i++) {
             auto p = std::make_unique<SCreature>();
             p->pSprite = std::make_unique<CGameSprite>();
             p->pSprite->m_typeAI.m_nEA = 128;
             for (int j = 0; j < EFFECTS; j++) {
-                CBenchStatEffect* pEffect = new CBenchStatEffect();
-                pEffect->m_effectId = static_cast<DWORD>(WinRand() % 200);
+                const int nStat = WinRand() % 10;
+                ITEM_EFFECT cEntry;
+                memset(cEntry.res, 0, sizeof(cEntry.res));
+                CGameEffect::ClearItemEffect(&cEntry, s_anOpcodes[nStat]);
+                CGameEffect* pEffect = CGameEffect::CreateFromItemEffect(&cEntry, POINT{-1, -1}, -1, POINT{-1, -1});
                 pEffect->m_effectAmount = WinRand() % 5 - 2;
-                pEffect->m_durationType = aTimings[WinRand() % 4];
+                pEffect->m_durationType = aTimings[WinRand() % 3];
                 // Timed effects outlast the run.
                 pEffect->m_duration = 100000;
+                p->aStats.push_back(nStat);
                 (pEffect->m_durationType == CGameEffect::TIMING_WHILE_EQUIPPED ? p->cEquipped : p->cTimed)
                     .AddTail(pEffect);
                 p->aEffects.push_back(pEffect);
@@ -105,8 +118,9 @@ void BM_ReferenceStatisticChanges200Creatures(benchmark::State& state) {
     for (auto _ : state) {
         for (auto& p : c.a) {
             CDerivedStats& cBonus = p->pSprite->m_bonusStats;
-            for (const CGameEffect* pEffect : p->aEffects) {
-                cBonus.*s_apStats[pEffect->m_effectId % 10] += static_cast<SHORT>(pEffect->m_effectAmount);
+            for (size_t i = 0; i < p->aEffects.size(); i++) {
+                const int nStat = p->aStats[i];
+                cBonus.*s_apStats[nStat] += static_cast<SHORT>(s_anSigns[nStat] * p->aEffects[i]->m_effectAmount);
             }
         }
         benchmark::ClobberMemory();

@@ -1013,6 +1013,14 @@ public:
     LONG m_nFallVelocity;
     BYTE m_nBounces;
     BYTE m_nMirrorImages;
+    // The last hit sound played on it: the next hit plays another variant.
+    CString m_sLastHitSound;
+    // Ticks before poison may voice its hurt again.
+    SHORT m_nPoisonVoiceCountdown{0};
+    // A hit broke into its action; its action loop reads and clears it.
+    BOOL m_actionBreak{FALSE};
+    // Its colour effects are cleared and rebuilt at its next evaluation.
+    BOOL m_bColorEffectsChanged{FALSE};
     BYTE m_bBlur;
     BYTE m_bInvisible;
     CSpriteOverlay m_overlaysFirst[6];

@@ -60,13 +60,10 @@ CGAMEEFFECT_CLASS(CGameEffectColorGlowSolid, FALSE, FALSE)
 CGAMEEFFECT_CLASS(CGameEffectColorGlowPulse, FALSE, FALSE)
 CGAMEEFFECT_CLASS(CGameEffectCON, FALSE, FALSE)
 CGAMEEFFECT_CLASS(CGameEffectCurePoison, FALSE, FALSE)
-CGAMEEFFECT_CLASS(CGameEffectDamage, TRUE, TRUE)
-CGAMEEFFECT_CLASS(CGameEffectDeath, FALSE, FALSE)
 CGAMEEFFECT_CLASS(CGameEffectDefrost, FALSE, FALSE)
 CGAMEEFFECT_CLASS(CGameEffectDEX, FALSE, FALSE)
 CGAMEEFFECT_CLASS(CGameEffectHaste, FALSE, FALSE)
 CGAMEEFFECT_CLASS(CGameEffectHeal, TRUE, TRUE)
-CGAMEEFFECT_CLASS(CGameEffectHitPoints, TRUE, TRUE)
 CGAMEEFFECT_CLASS(CGameEffectINT, FALSE, FALSE)
 CGAMEEFFECT_CLASS(CGameEffectInvisible, FALSE, FALSE)
 CGAMEEFFECT_CLASS(CGameEffectLore, FALSE, FALSE)
@@ -333,6 +330,54 @@ CGAMEEFFECT_CLASS(CGameEffectForwardBlast, TRUE, FALSE)
 CGAMEEFFECT_CLASS(CGameEffectGrowthAura, TRUE, FALSE)
 CGAMEEFFECT_CLASS(CGameEffectTextAura, TRUE, FALSE)
 CGAMEEFFECT_CLASS(CGameEffectSetReturnVariable, FALSE, FALSE)
+
+// Damage: hit points taken by type, resistance and difficulty, with its
+// hit sound and its feedback line; kills through a death effect.
+class CGameEffectDamage : public CGameEffect {
+public:
+    CGameEffectDamage(const ITEM_EFFECT* pEntry, const POINT& ptSource, LONG sourceId, LONG nTargetX, LONG nTargetY)
+        : CGameEffect(pEntry, ptSource, sourceId, nTargetX, nTargetY, TRUE) {}
+    CGameEffect* Copy() const override { return CopyAs<CGameEffectDamage>(); }
+    BOOL ApplyEffect(CGameSprite* pSprite) override;
+    // The attack triggers to the target, whatever the source's flags.
+    void OnStart(CGameSprite* pSprite) override;
+    // Mirror images and protective layers take the blow first.
+    BOOL CheckSave(CGameSprite* pSprite, BYTE* pRolls) override;
+    BOOL UsesDice() const override { return TRUE; }
+    // The damage reports itself (ReportDamage).
+    void DisplayEffectText(CGameSprite* /*pSprite*/) override {}
+    // The feedback line of a hit with what was resisted.
+    virtual void ReportDamage(CGameSprite* pSprite, LONG nResisted);
+    // The name of the damage type; empty for a type without one.
+    CString GetDamageTypeName() const;
+    // The hit sound of a type on the creature, never the same variant twice.
+    void PlayHitSound(DWORD nType, CGameSprite* pSprite);
+};
+
+// Death: kills the creature by the kind in parameter 2.
+class CGameEffectDeath : public CGameEffect {
+public:
+    CGameEffectDeath(const ITEM_EFFECT* pEntry, const POINT& ptSource, LONG sourceId, LONG nTargetX, LONG nTargetY)
+        : CGameEffect(pEntry, ptSource, sourceId, nTargetX, nTargetY, FALSE) {}
+    CGameEffect* Copy() const override { return CopyAs<CGameEffectDeath>(); }
+    BOOL ApplyEffect(CGameSprite* pSprite) override;
+    // The death triggers and the death variable.
+    void OnStart(CGameSprite* pSprite) override;
+    // No text for a body, a statue, or parameter 1 = 1.
+    void DisplayEffectText(CGameSprite* pSprite) override;
+};
+
+// Maximum hit points; starting it does nothing.
+class CGameEffectHitPoints : public CGameEffect {
+public:
+    CGameEffectHitPoints(const ITEM_EFFECT* pEntry, const POINT& ptSource, LONG sourceId, LONG nTargetX,
+                         LONG nTargetY)
+        : CGameEffect(pEntry, ptSource, sourceId, nTargetX, nTargetY, TRUE) {}
+    CGameEffect* Copy() const override { return CopyAs<CGameEffectHitPoints>(); }
+    BOOL ApplyEffect(CGameSprite* pSprite) override;
+    void OnStart(CGameSprite* /*pSprite*/) override {}
+    BOOL UsesDice() const override { return TRUE; }
+};
 
 // Two inert effects with a start hook of their own, which does nothing, as
 // the base's does.

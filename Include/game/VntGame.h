@@ -300,6 +300,12 @@ public:
     // While set, only the creature of that id takes orders and acts freely.
     BOOL m_bCutSceneLock = FALSE;
     LONG m_idCutSceneLock = -1;
+    // The party's defeat: started when the last member with hit points
+    // dies, it takes the player's input; its countdown (ticks) ends it.
+    void BeginPartyDeath();
+    void EndPartyDeath();
+    BYTE m_bPartyDeath = 0;
+    LONG m_nGameOverCountdown = 0;
     // The region display: every trigger region outlined. Off in a new game.
     BOOL m_bShowRegions = FALSE;
     // While the countdown runs only the named object animates.

@@ -43,12 +43,26 @@ void FeedbackWithResource(CGameSprite* pSprite, LONG nNameRef) {
     pSprite->FeedBack(CGameSprite::FEEDBACK_PROTECTED_FROM, 0, 0, 0, nNameRef, 0);
 }
 
-// The animations' colour effects and the creature's hit effects come with
-// the creature animations; the entries that ask for them keep their own
-// state meanwhile.
-void SetColorEffectAll(CGameSprite* /*pSprite*/, BYTE /*nKind*/, DWORD /*nColor*/, BYTE /*nPeriod*/) {}
-void ClearColorEffectsAll(CGameSprite* /*pSprite*/) {}
-void PlayHitEffect(CGameSprite* /*pSprite*/, BYTE /*nKind*/, BYTE /*nSize*/, LONG /*nValue*/, BOOL /*bFlag*/) {}
+// A creature without a body (a test fixture, a failed animation) shows no
+// colour effect; its entries keep their own state regardless.
+void SetColorEffectAll(CGameSprite* pSprite, BYTE nKind, DWORD nColor, BYTE nPeriod) {
+    if (pSprite->m_animation.m_animation != nullptr) pSprite->m_animation.SetColorEffectAll(nKind, nColor, nPeriod);
+}
+void ClearColorEffectsAll(CGameSprite* pSprite) {
+    if (pSprite->m_animation.m_animation != nullptr) pSprite->m_animation.ClearColorEffectsAll();
+}
+void PlayHitEffect(CGameSprite* pSprite, BYTE nKind, BYTE nSize, LONG nExtraTicks, BOOL bFlag) {
+    const LONG nTicks = nExtraTicks < 0 ? 0 : (nExtraTicks > 255 ? 255 : nExtraTicks);
+    pSprite->PlayHitEffect(nKind, nSize, static_cast<BYTE>(nTicks), bFlag ? 1 : 0);
+}
+void ShowHitBlood(CGameSprite* pSprite, SHORT nFacing, SHORT nSize) { pSprite->ShowHitBlood(nFacing, nSize); }
+
+void RecordDeath(CGameSprite* pSprite) { pSprite->RecordDeath(); }
+
+LONG Gore() {
+    CVntGame* pGame = Game();
+    return pGame != nullptr ? pGame->m_cOptions.m_nTovaniRange : 0;
+}
 
 void RequestEvaluation(CGameSprite* pSprite) { pSprite->m_bEvaluateEffects = TRUE; }
 

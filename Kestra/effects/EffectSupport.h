@@ -34,7 +34,14 @@ void FeedbackWithResource(CGameSprite* pSprite, LONG nNameRef);
 void SetColorEffectAll(CGameSprite* pSprite, BYTE nKind, DWORD nColor, BYTE nPeriod);
 void ClearColorEffectsAll(CGameSprite* pSprite);
 // The creature's hit effect of a kind (1 fire, 2 electricity).
-void PlayHitEffect(CGameSprite* pSprite, BYTE nKind, BYTE nSize, LONG nValue, BOOL bFlag);
+void PlayHitEffect(CGameSprite* pSprite, BYTE nKind, BYTE nSize, LONG nExtraTicks, BOOL bFlag);
+// The blood of a hit on the creature, sprayed towards a facing.
+void ShowHitBlood(CGameSprite* pSprite, SHORT nFacing, SHORT nSize);
+// The bookkeeping of a creature's death: kill counts and the like.
+void RecordDeath(CGameSprite* pSprite);
+// Whether violent deaths show as such (the game option "Tovani Range"); 0
+// without a game.
+LONG Gore();
 // Marks the creature for another evaluation of its effects.
 void RequestEvaluation(CGameSprite* pSprite);
 

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "FuzzLoaded.h"
+#include "animations/GameAnimationType.h"
 #include "creatures/GameSprite.h"
 #include "effects/GameEffect.h"
 #include "effects/GameEffectList.h"
@@ -17,6 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize) {
     if (nSize > (1u << 16)) return 0;
     CGameSprite cSprite;
     cSprite.m_typeAI.m_nEA = 128;
+    // Every creature in the game has an animation, which damage and death ask.
+    cSprite.m_animation.SetAnimationType(new CGameAnimationType());
     BYTE aRolls[CGameEffect::ROLL_COUNT] = {10, 10, 10, 10, 10, 50, 50};
     if (nSize >= sizeof(aRolls)) memcpy(aRolls, pData, sizeof(aRolls));
     CGameEffectList cEquipped, cTimed;

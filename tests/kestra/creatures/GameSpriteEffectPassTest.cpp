@@ -119,7 +119,11 @@ TEST_F(CreatureEffectsTest, EachProtectionRefusesItsKindBeforeTheEffectsOwnTestA
         p->m_percentRolls[1] = 50;
         p->AddEffect(pEffect, CGameSprite::LIST_TIMED, TRUE, TRUE);
         if (!c.bRefused) {
-            EXPECT_EQ(Opcodes(p->m_timedEffects), (std::vector<DWORD>{c.nOpcode}));
+            // Taken: the protection stays, whether the effect lasts or has
+            // already done its work.
+            EXPECT_NE(p->FindKnownSpellInnate(CResRef(szAbility), 0), -1);
+            EXPECT_TRUE(Queued(CMessageDisplayTextRef::SUBTYPE_DISPLAY).empty());
+            DropMessages();
             continue;
         }
         ASSERT_EQ(Opcodes(p->m_timedEffects), (std::vector<DWORD>{276, 206}));

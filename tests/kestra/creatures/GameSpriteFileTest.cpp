@@ -100,6 +100,13 @@ TEST_F(GameSpriteFileTest, AnExportedCharacterLeavesOutSlot34BagsAndEffectsThatE
     CGameSprite* p = Make(SampleFile("QRANGER"));
     ASSERT_NE(p, nullptr);
     p->m_equipment.m_items[E::SLOT_CREATED_WEAPON] = new CItem(CResRef("QSWORD"), 0, 0, 0, 0, CItem::FLAG_IDENTIFIED);
+    // The file's permanent statistic applied on reading and went; a spell
+    // still running is what a saved game keeps and an export leaves.
+    ITEM_EFFECT cEntry;
+    CGameEffect::ClearItemEffect(&cEntry, 10);
+    cEntry.durationType = 0;
+    cEntry.duration = 3600;
+    p->m_timedEffects.AddTail(CGameEffect::CreateFromItemEffect(&cEntry, p->m_pos, p->m_id, POINT{-1, -1}));
     const std::vector<BYTE> aSaved = Written(p, TRUE, TRUE);
     const std::vector<BYTE> aExported = Written(p, FALSE, FALSE);
     EXPECT_NE(SlotEntry(aSaved, 37), 0xFFFF);

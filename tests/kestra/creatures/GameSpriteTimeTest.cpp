@@ -334,22 +334,20 @@ TEST_F(GameSpriteHealingTest, HealingBeforeRestStopsOnceTheMemberIsWhole) {
     JoinParty(pTarget);
 
     // Whole already: the first spell is the last one spent.
-    pTarget->SetBaseHitPoints(pTarget->m_derivedStats.m_nMaxHitPoints);
+    const LONG nMax = pTarget->m_derivedStats.m_nMaxHitPoints;
+    pTarget->SetBaseHitPoints(static_cast<SHORT>(nMax));
     pTarget->HealPartyWithSpells();
     EXPECT_EQ(Ready(pFirst->m_memorizedSpellsPriest[0]), 1);
     EXPECT_EQ(Ready(pSecond->m_memorizedSpellsPriest[0]), 1);
-    EXPECT_EQ(EffectsOf(pTarget, 17), 1) << "only the healing effect of the spell";
+    EXPECT_EQ(pTarget->GetBaseHitPoints(), nMax) << "a heal never raises past the maximum";
     EXPECT_TRUE(pFirst->m_stats.GetFavouriteSpell().IsEqualText("QHEAL"));
-    const CGameEffect* pHeal = pTarget->m_timedEffects.GetHead();
-    EXPECT_EQ(pHeal->m_sourceId, pFirst->m_id);
-    EXPECT_EQ(pHeal->m_target.x, pTarget->m_pos.x);
 
-    // Wounded (the heal effects take effect later): every ready heal goes.
+    // Wounded: every ready heal goes, each adding its 8 points at once.
     pTarget->SetBaseHitPoints(1);
     pTarget->HealPartyWithSpells();
     EXPECT_EQ(Ready(pFirst->m_memorizedSpellsPriest[0]), 0);
     EXPECT_EQ(Ready(pSecond->m_memorizedSpellsPriest[0]), 0);
-    EXPECT_EQ(EffectsOf(pTarget, 17), 3);
+    EXPECT_EQ(pTarget->GetBaseHitPoints(), std::min<LONG>(nMax, 1 + 3 * 8));
 }
 
 TEST_F(GameSpriteHealingTest, AHealOfNoDurationIsNeverUsedAndAFailedSpellIsStillSpent) {

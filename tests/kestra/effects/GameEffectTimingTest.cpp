@@ -122,7 +122,7 @@ TEST_F(GameEffectTimingTest, TheTextShowsOnlyWithTheOptionAndARow) {
         WORD nOpcode;
         bool bShown;
     };
-    const SCase aCases[] = {{0x8, 39, true}, {0x37, 39, false}, {0x8, 12, false}, {0x8, 215, false}};
+    const SCase aCases[] = {{0x8, 39, true}, {0x37, 39, false}, {0x8, 17, false}, {0x8, 215, false}};
     for (const SCase& c : aCases) {
         SetFeedback(c.nOptions);
         CProbeEffect e(c.nOpcode);

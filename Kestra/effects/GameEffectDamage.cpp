@@ -1,0 +1,380 @@
+// Damage: the hit points a hit takes by its type, the target's resistance
+// and the game's difficulty, what a hit wakes or breaks, and the death that
+// follows when the hit points run out.
+#include <cstdio>
+#include <cstring>
+
+#include "KestraTalvik.h"
+#include "WinRandom.h"
+#include "base/TkUtil.h"
+#include "creatures/GameSprite.h"
+#include "effects/EffectSupport.h"
+#include "effects/GameEffectClasses.h"
+#include "game/VntGame.h"
+#include "messages/MessageScriptState.h"
+#include "objects/GameObjectArray.h"
+#include "rules/DerivedStats.h"
+
+namespace {
+
+constexpr DWORD TYPE_CRUSHING = 0;
+constexpr DWORD TYPE_ACID = 0x10000;
+constexpr DWORD TYPE_COLD = 0x20000;
+constexpr DWORD TYPE_ELECTRICITY = 0x40000;
+constexpr DWORD TYPE_FIRE = 0x80000;
+constexpr DWORD TYPE_PIERCING = 0x100000;
+constexpr DWORD TYPE_POISON = 0x200000;
+constexpr DWORD TYPE_MAGIC = 0x400000;
+constexpr DWORD TYPE_MISSILE = 0x800000;
+constexpr DWORD TYPE_SLASHING = 0x1000000;
+constexpr DWORD TYPE_NON_LETHAL = 0x8000000;
+constexpr DWORD TYPE_HIGH = 0x10000000;
+
+constexpr DWORD STATE_SLEEPING = 0x1;
+constexpr DWORD STATE_STUNNED = 0x8;
+constexpr DWORD STATE_FROZEN = 0x40;
+constexpr DWORD STATE_STONE = 0x80;
+constexpr DWORD SECOND_KEEPS_SLEEPING = 0x10;
+constexpr DWORD SECOND_STUN_BREAKS = 0x10000;
+
+constexpr DWORD OPCODE_DEATH = 13;
+constexpr DWORD OPCODE_SLEEP = 39;
+constexpr DWORD OPCODE_STUN = 45;
+constexpr DWORD OPCODE_HOLD = 109;
+constexpr DWORD OPCODE_PORTRAIT_ICON = 142;
+
+constexpr SHORT SEQ_DAMAGE = 4;
+constexpr SHORT SEQ_DIE = 5;
+constexpr SHORT SEQ_TWITCH = 9;
+constexpr SHORT SEQ_SLEEP = 17;
+
+// Dice beyond this are a data error; a count of thousands of millions would
+// spin the update thread.
+constexpr LONG MAX_DICE = 255;
+
+struct CDamageType {
+    DWORD m_nType;
+    SHORT CDerivedStatsTemplate::*m_pResistance;  // null: none
+    LONG m_nNameRef;
+};
+
+const CDamageType s_aTypes[] = {
+    {TYPE_CRUSHING, &CDerivedStatsTemplate::m_nResistCrushing, 25023},
+    {TYPE_ACID, &CDerivedStatsTemplate::m_nResistAcid, 25027},
+    {TYPE_COLD, &CDerivedStatsTemplate::m_nResistCold, 25026},
+    {TYPE_ELECTRICITY, &CDerivedStatsTemplate::m_nResistElectricity, 25025},
+    {TYPE_FIRE, &CDerivedStatsTemplate::m_nResistFire, 25024},
+    {TYPE_PIERCING, &CDerivedStatsTemplate::m_nResistPiercing, 25022},
+    {TYPE_POISON, &CDerivedStatsTemplate::m_nResistPoison, 25018},
+    {TYPE_MAGIC, &CDerivedStatsTemplate::m_nMagicDamageResistance, 25019},
+    {TYPE_MISSILE, &CDerivedStatsTemplate::m_nResistMissile, 25020},
+    {TYPE_SLASHING, &CDerivedStatsTemplate::m_nResistSlashing, 25021},
+    {TYPE_NON_LETHAL, nullptr, 25023},
+    {TYPE_HIGH, nullptr, 25019},
+};
+
+const CDamageType* FindType(DWORD nType) {
+    for (const CDamageType& c : s_aTypes) {
+        if (c.m_nType == nType) return &c;
+    }
+    return nullptr;
+}
+
+BOOL IsPartyMember(CGameSprite* pSprite) {
+    CVntGame* pGame = EffectSupport::Game();
+    return pGame != nullptr && pGame->GetCharacterPortraitNum(pSprite->GetId()) != -1;
+}
+
+// The source's position and whether it is a creature of EA 30 or less;
+// FALSE when it cannot be had.
+BOOL ReadSource(LONG nSourceId, POINT& ptSource, BOOL& bFriendly) {
+    CVntGame* pGame = EffectSupport::Game();
+    CGameObject* pSource = nullptr;
+    if (pGame == nullptr || nSourceId == -1 ||
+        pGame->m_cObjectArray.GetShareWaiting(nSourceId, CGameObjectArray::THREAD_ASYNCH, &pSource) !=
+            CGameObjectArray::SUCCESS) {
+        return FALSE;
+    }
+    ptSource = pSource->m_pos;
+    bFriendly = pSource->GetObjectType() == CGameObject::TYPE_SPRITE && pSource->GetAIType()->m_nEA <= 30;
+    pGame->m_cObjectArray.ReleaseShare(nSourceId, CGameObjectArray::THREAD_ASYNCH, INFINITE);
+    return TRUE;
+}
+
+// A death effect of a kind from this effect's source.
+CGameEffect* MakeDeath(const CGameEffect& cFrom, LONG nKind) {
+    ITEM_EFFECT cEntry;
+    memset(cEntry.res, 0, sizeof(cEntry.res));
+    CGameEffect::ClearItemEffect(&cEntry, static_cast<WORD>(OPCODE_DEATH));
+    cEntry.dwFlags = nKind;
+    return new CGameEffectDeath(&cEntry, cFrom.m_source, cFrom.m_sourceId, -1, -1);
+}
+
+// Takes hold at once, without admission: started and applied now, kept
+// only while it lasts.
+void AddAtOnce(CGameSprite* pSprite, CGameEffect* pEffect) {
+    pEffect->StartEffect(pSprite);
+    pEffect->ApplyEffect(pSprite);
+    if (pEffect->m_done) {
+        delete pEffect;
+    } else {
+        pSprite->AddEffect(pEffect, CGameSprite::LIST_TIMED, TRUE, 0);
+    }
+}
+
+}  // namespace
+
+BOOL CGameEffectDamage::ApplyEffect(CGameSprite* pSprite) {
+    m_done = TRUE;
+    pSprite->m_bColorEffectsChanged = TRUE;
+    const DWORD nType = static_cast<DWORD>(m_dwFlags) & 0xFFFF0000;
+    const DWORD nMode = static_cast<DWORD>(m_dwFlags) & 0xFFFF;
+    CDerivedStats& cStats = pSprite->m_derivedStats;
+    const CDerivedStats& cLast = pSprite->m_lastDerivedStats;
+    const BYTE nClass = pSprite->m_typeAI.GetClass();
+    if (nType == TYPE_POISON && (nClass == 11 || nClass == 16) && cStats.GetPriestLevel(nClass) >= 9) return TRUE;
+    if (pSprite->m_animation.GetDeathFlag() != 0) return TRUE;
+    CVntGame* pGame = EffectSupport::Game();
+    if (pGame != nullptr && pGame->m_bPartyDeath) return TRUE;
+
+    const SHORT nHitPointsBefore = pSprite->GetBaseHitPoints();
+    POINT ptFrom = m_source;
+    BOOL bSourceFriendly = FALSE;
+    const BOOL bHaveSource = m_sourceId == -1 || ReadSource(m_sourceId, ptFrom, bSourceFriendly);
+    const SHORT nFacing = bHaveSource ? pSprite->GetDirection(ptFrom) : 0;
+
+    BYTE* pBase = pSprite->m_baseStats + (CGAMESPRITE_BASESTATS_STATE - CGAMESPRITE_BASESTATS_FILE_OFFSET);
+    DWORD nBaseState;
+    memcpy(&nBaseState, pBase, 4);
+    const DWORD nSecond = cStats.GetSecondFlagWord();
+    if (((nBaseState | cStats.m_generalState) & STATE_SLEEPING) != 0 && (nSecond & SECOND_KEEPS_SLEEPING) == 0) {
+        nBaseState &= ~STATE_SLEEPING;
+        cStats.m_generalState &= ~STATE_SLEEPING;
+        pSprite->m_equippedEffects.RemoveAllOfType(OPCODE_SLEEP, -1);
+        pSprite->m_timedEffects.RemoveAllOfType(OPCODE_SLEEP, -1);
+        pSprite->m_equippedEffects.RemoveAllOfType(OPCODE_PORTRAIT_ICON, 14);
+        pSprite->m_timedEffects.RemoveAllOfType(OPCODE_PORTRAIT_ICON, 14);
+    }
+    if ((cStats.m_generalState & STATE_STUNNED) != 0 && (nSecond & SECOND_STUN_BREAKS) != 0) {
+        nBaseState &= ~STATE_STUNNED;
+        cStats.m_generalState &= ~STATE_STUNNED;
+        pSprite->m_timedEffects.RemoveAllOfType(OPCODE_STUN, -1);
+        pSprite->m_equippedEffects.RemoveAllOfType(OPCODE_STUN, -1);
+        pSprite->m_equippedEffects.RemoveAllOfType(OPCODE_PORTRAIT_ICON, 44);
+        pSprite->m_timedEffects.RemoveAllOfType(OPCODE_PORTRAIT_ICON, 44);
+        cStats.m_anFlagWords[0] = 0;
+        pSprite->m_timedEffects.RemoveAllOfType(OPCODE_HOLD, -1);
+        pSprite->m_equippedEffects.RemoveAllOfType(OPCODE_HOLD, -1);
+        pSprite->m_equippedEffects.RemoveAllOfType(OPCODE_PORTRAIT_ICON, 13);
+        pSprite->m_timedEffects.RemoveAllOfType(OPCODE_PORTRAIT_ICON, 13);
+    }
+    memcpy(pBase, &nBaseState, 4);
+
+    if ((nBaseState & STATE_STONE) != 0) {
+        AddAtOnce(pSprite, MakeDeath(*this, 64));
+        return TRUE;
+    }
+    if ((nBaseState & STATE_FROZEN) != 0) {
+        AddAtOnce(pSprite, MakeDeath(*this, 128));
+        return TRUE;
+    }
+    if (pSprite->GetBaseHitPoints() <= -10 || (nBaseState & CDERIVEDSTATS_STATE_DEAD) != 0) return TRUE;
+
+    const LONG nDice = m_numDice < 0 ? 0 : (m_numDice > MAX_DICE ? MAX_DICE : m_numDice);
+    LONG nRoll = 0;
+    for (LONG i = 0; i < nDice; i++) nRoll += 1 + RandomRange(m_diceSize, -cLast.m_nLuck);
+    m_effectAmount += nRoll;
+    if (m_effectAmount <= 0) return TRUE;
+
+    const SHORT nSequence = pSprite->m_nSequence;
+    const CDamageType* pType = FindType(nType);
+    const BOOL bPartyMember = IsPartyMember(pSprite);
+    LONG nResisted = 0;
+    if (nMode == 0) {
+        if (bPartyMember && pGame != nullptr) {
+            const LONG nPercent = pGame->m_cOptions.m_nDifficultyMultiplier;
+            const BOOL bSkip = nPercent > 0 && ((bHaveSource && m_sourceId != -1 && bSourceFriendly &&
+                                                 pSprite->m_typeAI.m_nEA <= 30) ||
+                                                pGame->m_cOptions.m_bSuppressExtraDifficultyDamage);
+            if (!bSkip) m_effectAmount += m_effectAmount * nPercent / 100;
+        }
+        const LONG nBeforeResistance = m_effectAmount;
+        if (pType != nullptr && pType->m_pResistance != nullptr) {
+            m_effectAmount -= m_effectAmount * (cLast.*pType->m_pResistance) / 100;
+        }
+        if (bPartyMember && m_effectAmount > cLast.m_nMaxHitPoints && cLast.m_nMaxHitPoints < 14) {
+            m_effectAmount = cLast.m_nMaxHitPoints - 1;
+        }
+        nResisted = nBeforeResistance - m_effectAmount;
+    }
+    pSprite->m_actionBreak = TRUE;
+    if (nType == TYPE_POISON) {
+        if (pSprite->m_nPoisonVoiceCountdown <= 0) pSprite->m_nPoisonVoiceCountdown = 100;
+    }
+
+    SHORT nHitPoints = pSprite->GetBaseHitPoints();
+    const LONG nMax = cLast.m_nMaxHitPoints;
+    switch (nMode) {
+        case 0:
+            ReportDamage(pSprite, nResisted);
+            nHitPoints = static_cast<SHORT>(nHitPoints - m_effectAmount);
+            break;
+        case 1:
+            nHitPoints = static_cast<SHORT>(m_effectAmount < nMax ? m_effectAmount : nMax);
+            break;
+        case 2:
+            nHitPoints = static_cast<SHORT>(nHitPoints * m_effectAmount / 100);
+            break;
+        case 4:
+            nHitPoints = static_cast<SHORT>(nHitPoints - nMax * m_effectAmount / 100);
+            break;
+        default:
+            break;
+    }
+    pSprite->SetBaseHitPoints(nHitPoints);
+    pSprite->m_bFlash = TRUE;
+    pSprite->m_nDamageFlash = 128;
+    pSprite->m_nFlashTicks = 128;
+    PlayHitSound(nType, pSprite);
+
+    const LONG nLoss = nHitPointsBefore - nHitPoints;
+    switch (nType) {
+        case TYPE_CRUSHING:
+        case TYPE_PIERCING:
+        case TYPE_MISSILE:
+        case TYPE_SLASHING:
+            EffectSupport::ShowHitBlood(pSprite, nFacing, nLoss < 6 ? 5 : 4);
+            break;
+        case TYPE_COLD:
+            PlaySound(CResRef("EFF_M46"), pSprite);
+            EffectSupport::PlayHitEffect(pSprite, 3, 0, nLoss * 3, TRUE);
+            break;
+        case TYPE_FIRE:
+            PlaySound(CResRef("MISC_01C"), pSprite);
+            EffectSupport::PlayHitEffect(pSprite, 1, 0, nLoss * 3, TRUE);
+            break;
+        case TYPE_ELECTRICITY:
+            PlaySound(CResRef("MISC_02C"), pSprite);
+            EffectSupport::PlayHitEffect(pSprite, 2, 0, nLoss * 3, TRUE);
+            break;
+        case TYPE_ACID:
+            PlaySound(CResRef("EFF_M47"), pSprite);
+            EffectSupport::PlayHitEffect(pSprite, 4, 0, nLoss * 3, TRUE);
+            break;
+        case TYPE_MAGIC:
+            PlaySound(CResRef("HIT_07"), pSprite);
+            break;
+        default:
+            break;
+    }
+    if (nSequence != SEQ_DAMAGE && nSequence != SEQ_DIE && nSequence != SEQ_TWITCH && nSequence != SEQ_SLEEP) {
+        pSprite->SetSequence(SEQ_DAMAGE);
+    }
+    if (cStats.m_nMinHitPoints > 0 && pSprite->GetBaseHitPoints() <= 0) {
+        pSprite->SetBaseHitPoints(static_cast<SHORT>(cStats.m_nMinHitPoints));
+    }
+
+    nHitPoints = pSprite->GetBaseHitPoints();
+    if (nHitPoints <= 0) {
+        DWORD nKind = nType;
+        const BYTE nRace = pSprite->m_typeAI.m_nRace;
+        if (nKind == TYPE_NON_LETHAL && (nRace == 108 || nRace == 115 || nRace == 167)) nKind = TYPE_CRUSHING;
+        LONG nDeath = 4;
+        switch (nKind) {
+            case TYPE_CRUSHING:
+            case TYPE_PIERCING:
+            case TYPE_SLASHING:
+                nDeath = nHitPoints < (pSprite->m_typeAI.m_nEA == 2 ? -30 : -10) ? 8 : 4;
+                break;
+            case TYPE_ACID:
+                nDeath = nHitPoints < -5 ? 0 : 4;
+                break;
+            case TYPE_COLD:
+                nDeath = nHitPoints < -5 ? 32 : 4;
+                break;
+            case TYPE_ELECTRICITY:
+                nDeath = nHitPoints < -5 ? 256 : 4;
+                break;
+            case TYPE_FIRE:
+                nDeath = nHitPoints < -5 ? 1 : 4;
+                break;
+            case TYPE_HIGH:
+                nDeath = 8;
+                break;
+            default:
+                // Poison, magic, missile, and types outside the table.
+                nDeath = 4;
+                break;
+        }
+        if (nKind == TYPE_NON_LETHAL) {
+            ITEM_EFFECT cEntry;
+            memset(cEntry.res, 0, sizeof(cEntry.res));
+            ClearItemEffect(&cEntry, static_cast<WORD>(OPCODE_SLEEP));
+            cEntry.durationType = 0;
+            cEntry.duration = static_cast<DWORD>((1 - nHitPoints) * 15);
+            const POINT ptNone = {-1, -1};
+            CGameEffect* pSleep = CreateFromItemEffect(&cEntry, ptNone, -1, ptNone);
+            pSprite->SetBaseHitPoints(1);
+            AddAtOnce(pSprite, pSleep);
+        } else {
+            AddAtOnce(pSprite, MakeDeath(*this, nDeath));
+        }
+    }
+
+    // The wounded warning: a creature without a maximum has no share of it
+    // to fall below.
+    const LONG nMaxNow = cLast.m_nMaxHitPoints;
+    if (nMaxNow > 0) {
+        const LONG p0 = nHitPointsBefore * 100 / nMaxNow;
+        const LONG p1 = pSprite->GetBaseHitPoints() * 100 / nMaxNow;
+        if ((p0 > 30 && p1 < 30 && p1 > 0) || (p1 < 30 && p1 > 0 && WinRand() % 10 == 0)) {
+            pSprite->SetAutoPauseInfo(8);
+        }
+    }
+    return TRUE;
+}
+
+void CGameEffectDamage::OnStart(CGameSprite* pSprite) {
+    CVntGame* pGame = EffectSupport::Game();
+    CGameObject* pSource = nullptr;
+    if (m_sourceId == -1 || pGame == nullptr ||
+        pGame->m_cObjectArray.GetShareWaiting(m_sourceId, CGameObjectArray::THREAD_ASYNCH, &pSource) !=
+            CGameObjectArray::SUCCESS) {
+        return;
+    }
+    const CAIObjectType cSource = *pSource->GetAIType();
+    pGame->m_cObjectArray.ReleaseShare(m_sourceId, CGameObjectArray::THREAD_ASYNCH, INFINITE);
+    EffectSupport::Post(new CMessageAddTrigger(pSprite->GetId(), m_sourceId,
+                                               CAITrigger(32, cSource, static_cast<LONG>(
+                                                                           static_cast<DWORD>(m_dwFlags) >> 16))));
+    EffectSupport::Post(new CMessageAddTrigger(pSprite->GetId(), m_sourceId, CAITrigger(2, cSource, 0)));
+}
+
+BOOL CGameEffectDamage::CheckSave(CGameSprite* pSprite, BYTE* pRolls) {
+    const LONG nImages = pSprite->m_nMirrorImages;
+    if (nImages > 0 && RandomRange(nImages + 1, pSprite->m_lastDerivedStats.m_nLuck) != 0) {
+        pSprite->m_nMirrorImages = static_cast<BYTE>(nImages - 1);
+        pSprite->m_timedEffects.SetParam1ForOpcode(159, nImages - 1, FALSE);
+        pSprite->m_equippedEffects.SetParam1ForOpcode(159, nImages - 1, FALSE);
+        EffectSupport::RequestEvaluation(pSprite);
+        return FALSE;
+    }
+    const LONG nLayers = pSprite->m_derivedStats.m_nSaveCheckValue;
+    if (nLayers > 0) {
+        pSprite->m_timedEffects.SetParam1ForOpcode(218, nLayers - 1, FALSE);
+        pSprite->m_equippedEffects.SetParam1ForOpcode(218, nLayers - 1, FALSE);
+        const DWORD nType = static_cast<DWORD>(m_dwFlags) & 0xFFFF0000;
+        const BOOL bElemental = nType == TYPE_ACID || nType == TYPE_COLD || nType == TYPE_ELECTRICITY ||
+                                nType == TYPE_FIRE || nType == TYPE_POISON || nType == TYPE_MAGIC;
+        if (!bElemental) {
+            EffectSupport::RequestEvaluation(pSprite);
+            return FALSE;
+        }
+    }
+    return CGameEffect::CheckSave(pSprite, pRolls);
+}
+
+CString CGameEffectDamage::GetDamageTypeName() const {
+    const CDamageType* p = FindType(static_cast<DWORD>(m_dwFlags) & 0xFFFF0000);
+    return p != nullptr ? EffectSupport::FetchText(p->m_nNameRef) : CString();
+}

@@ -1,0 +1,163 @@
+// What a hit tells: the hit sound by damage type and by what the target
+// wears or is, and the feedback line with the amount, what was resisted and
+// who dealt it.
+#include <cstdio>
+#include <cstdlib>
+
+#include "KestraTalvik.h"
+#include "WinRandom.h"
+#include "creatures/GameSprite.h"
+#include "creatures/Item.h"
+#include "effects/EffectSupport.h"
+#include "effects/GameEffectClasses.h"
+#include "effects/PersistentEffects.h"
+#include "game/VntGame.h"
+#include "messages/MessageDoor.h"
+#include "objects/GameObjectArray.h"
+
+namespace {
+
+constexpr DWORD TYPE_CRUSHING = 0;
+constexpr DWORD TYPE_PIERCING = 0x100000;
+constexpr DWORD TYPE_MISSILE = 0x800000;
+constexpr DWORD TYPE_SLASHING = 0x1000000;
+constexpr DWORD TYPE_NON_LETHAL = 0x8000000;
+constexpr LONG FEEDBACK_DAMAGE = 0x2;
+
+// The variants of each sound, by prefix and material.
+const char* const s_aszMaterials[] = {"CL", "LR", "Ch", "PT", "BN", "MS", "MM", "ML"};
+struct CHitSounds {
+    DWORD m_nType;
+    const char* m_szPrefix;
+    int m_anVariants[8];
+};
+const CHitSounds s_aHitSounds[] = {
+    {TYPE_CRUSHING, "BL_", {3, 3, 4, 3, 3, 3, 3, 4}},
+    {TYPE_PIERCING, "PC_", {4, 3, 4, 5, 3, 5, 4, 4}},
+    {TYPE_MISSILE, "ML_", {4, 3, 5, 5, 4, 5, 4, 5}},
+    {TYPE_SLASHING, "SL_", {3, 3, 3, 4, 3, 4, 3, 3}},
+};
+
+// The material of the target: its armour when it wears one, else its kind;
+// -1 for armour that makes no sound.
+int Material(CGameSprite* pSprite) {
+    const CItem* pArmor = pSprite->m_equipment.m_items[CGameSpriteEquipment::SLOT_ARMOR];
+    const WORD nCode = pArmor != nullptr ? pArmor->GetAnimationCode() : 0;
+    if (nCode != 0 && (nCode & 0xFF) == 'A') {
+        const char c = static_cast<char>(nCode >> 8);
+        return c >= '1' && c <= '4' ? c - '1' : -1;
+    }
+    const WORD nId = pSprite->m_animation.GetAnimationId();
+    if (nId == 0x6403 || nId == 0xE62C || nId == 0xF019) return 4;
+    const BYTE nSpace = pSprite->m_animation.GetPersonalSpace();
+    return nSpace < 3 ? 5 : (nSpace <= 5 ? 6 : 7);
+}
+
+// The name of a creature held for reading; FALSE when it cannot be had or is
+// not a creature.
+BOOL SourceName(LONG nId, CString& sName) {
+    CVntGame* pGame = EffectSupport::Game();
+    CGameObject* pObject = nullptr;
+    if (pGame == nullptr || pGame->m_cObjectArray.GetShare(nId, CGameObjectArray::THREAD_ASYNCH, &pObject, 0) !=
+                                CGameObjectArray::SUCCESS) {
+        return FALSE;
+    }
+    const BOOL bCreature = pObject->GetObjectType() == CGameObject::TYPE_SPRITE;
+    if (bCreature) sName = static_cast<CGameSprite*>(pObject)->GetName();
+    pGame->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH, INFINITE);
+    return bCreature;
+}
+
+CString Number(LONG n) {
+    char sz[16];
+    snprintf(sz, sizeof(sz), "%d", static_cast<int>(n));
+    return sz;
+}
+
+}  // namespace
+
+void CGameEffectDamage::PlayHitSound(DWORD nType, CGameSprite* pSprite) {
+    char szName[9];
+    if (nType == TYPE_NON_LETHAL) {
+        snprintf(szName, sizeof(szName), "HIT_03A");
+    } else {
+        const CHitSounds* pSounds = nullptr;
+        for (const CHitSounds& c : s_aHitSounds) {
+            if (c.m_nType == nType) pSounds = &c;
+        }
+        if (pSounds == nullptr) return;
+        const int nMaterial = Material(pSprite);
+        if (nMaterial < 0) return;
+        const int nVariants = pSounds->m_anVariants[nMaterial];
+        int nDigit = WinRand() % nVariants;
+        snprintf(szName, sizeof(szName), "H_%s%s%c", pSounds->m_szPrefix, s_aszMaterials[nMaterial], '1' + nDigit);
+        if (pSprite->m_sLastHitSound == szName) {
+            nDigit = (nDigit + 1) % nVariants;
+            snprintf(szName, sizeof(szName), "H_%s%s%c", pSounds->m_szPrefix, s_aszMaterials[nMaterial],
+                     '1' + nDigit);
+        }
+        pSprite->m_sLastHitSound = szName;
+    }
+    PlaySoundAtCreature(CResRef(szName), pSprite);
+}
+
+void CGameEffectDamage::ReportDamage(CGameSprite* pSprite, LONG nResisted) {
+    if (g_pKestraTalvik == nullptr) return;
+    CTlkTable& cTlk = g_pKestraTalvik->m_cTlkTable;
+    CString sSpeaker = pSprite->GetName();
+    BOOL bValues = FALSE;
+    BOOL bNone = FALSE;
+    LONG nStrRef = -1;
+    if ((EffectSupport::FeedbackOptions() & FEEDBACK_DAMAGE) == 0 && m_effectAmount > 0) return;
+    if (m_effectAmount <= 0) {
+        bNone = TRUE;
+        nStrRef = 25038;
+        if (m_sourceId == -1 || m_sourceId == pSprite->GetId()) return;
+        cTlk.SetToken("DAMAGEE", pSprite->GetName());
+        cTlk.SetToken("TYPE", GetDamageTypeName());
+        CString sName;
+        if (!SourceName(m_sourceId, sName) || sName.IsEmpty()) return;
+        sSpeaker = sName;
+    } else {
+        CVntGame* pGame = EffectSupport::Game();
+        if (pGame == nullptr) return;
+        const LONG nDefault = C2DArray::ParseLong(pGame->m_cRuleTables.m_tEFFTEXT.GetAt("STRREF", "12"));
+        if (nDefault == -1) return;
+        nStrRef = nDefault;
+        if (m_sourceId != -1) {
+            const BOOL bSelf = m_sourceId == pSprite->GetId();
+            bValues = TRUE;
+            if (bSelf) {
+                nStrRef = nResisted < 0 ? 26222 : (nResisted == 0 ? 25039 : 25040);
+            } else {
+                nStrRef = nResisted < 0 ? 26223 : (nResisted == 0 ? 25028 : 25017);
+            }
+            cTlk.SetToken("AMOUNT", Number(m_effectAmount));
+            cTlk.SetToken("RESISTED", Number(bSelf ? nResisted : std::labs(nResisted)));
+            cTlk.SetToken("TYPE", GetDamageTypeName());
+            if (!bSelf) {
+                CString sName;
+                if (SourceName(m_sourceId, sName) && !sName.IsEmpty()) {
+                    cTlk.SetToken("DAMAGER", sName);
+                } else {
+                    bValues = FALSE;
+                    nStrRef = nDefault;
+                }
+            }
+        }
+    }
+    STR_RES cRes;
+    if (!cTlk.Fetch(static_cast<DWORD>(nStrRef), cRes)) return;
+    const CResRef& cSound = cRes.cSound.m_resWave.GetResRef();
+    if (cSound.IsValid()) PlaySoundAtCreature(cSound, pSprite);
+    if (cRes.szText.IsEmpty()) return;
+    CString sText = cRes.szText;
+    if (!bNone && !bValues) {
+        sSpeaker = pSprite->GetName();
+        char sz[16];
+        snprintf(sz, sizeof(sz), " (%d)", static_cast<int>(m_effectAmount));
+        sText += sz;
+    }
+    EffectSupport::Post(new CMessageDisplayText(pSprite->GetId(), pSprite->GetId(), sSpeaker, sText,
+                                                pSprite->GetNameColor(), TEXT_COLOR, -1, 0));
+}

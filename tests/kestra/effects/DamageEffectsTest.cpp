@@ -1,0 +1,395 @@
+// Damage, death and healing on a creature: hit points by type, resistance,
+// difficulty and mode, the feedback a hit reports, the kinds of death with
+// the party's defeat, and hit points given back.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "EffectsTestSupport.h"
+#include "animations/GameAnimationType.h"
+#include "creatures/CreatureTestSupport.h"
+#include "effects/GameEffectClasses.h"
+#include "game/VntGame.h"
+#include "messages/MessageScriptState.h"
+#include "rules/DerivedStats.h"
+#include "script/Variable.h"
+
+namespace {
+
+constexpr LONG FIRE = 0x80000;
+constexpr LONG POISON = 0x200000;
+constexpr LONG NON_LETHAL = 0x8000000;
+constexpr LONG SLASHING = 0x1000000;
+constexpr DWORD DEAD = 0x800;
+
+class CPlainAnimation : public CGameAnimationType {
+public:
+    explicit CPlainAnimation(WORD nId = 0x7F00) { m_animationID = nId; }
+};
+
+class DamageEffectsTest : public EffectsTest {
+protected:
+    void SetUp() override {
+        EffectsTest::SetUp();
+        SetTime(1000);
+        Prepare(m_pSprite, 50, 100);
+    }
+    void TearDown() override {
+        for (int i = 0; i < CVNTGAME_MAX_CHARACTERS; i++) Game().m_aCharacters[i] = -1;
+        Game().m_nCharacters = 0;
+        Game().m_bPartyDeath = 0;
+        EffectsTest::TearDown();
+    }
+
+    // A creature with an animation, its hit points and maximum.
+    void Prepare(CGameSprite* p, SHORT nHitPoints, SHORT nMax) {
+        p->m_animation.SetAnimationType(new CPlainAnimation());
+        p->SetBaseHitPoints(nHitPoints);
+        memcpy(p->m_baseStats + (CGAMESPRITE_BASESTATS_MAX_HITPOINTS - CGAMESPRITE_BASESTATS_FILE_OFFSET), &nMax, 2);
+        p->m_lastDerivedStats.m_nMaxHitPoints = nMax;
+        p->m_derivedStats.m_nMaxHitPoints = nMax;
+    }
+    CGameSprite* NamedCreature(const char* szName) {
+        CGameSprite* p = Creature();
+        Prepare(p, 20, 20);
+        p->m_sName = szName;
+        const LONG nNoRef = -1;
+        memcpy(p->m_baseStats + (CGAMESPRITE_BASESTATS_LONG_NAME - CGAMESPRITE_BASESTATS_FILE_OFFSET), &nNoRef, 4);
+        return p;
+    }
+    void JoinParty(CGameSprite* p) { Game().m_aCharacters[Game().m_nCharacters++] = p->GetId(); }
+
+    // An effect of the opcode applied once to the creature, as a pass does.
+    BOOL Apply(WORD nOpcode, LONG nAmount, LONG nParam2, LONG nSource = -1, LONG nDice = 0, LONG nSize = 0,
+               CGameSprite* p = nullptr, LONG nTiming = 0) {
+        ITEM_EFFECT e = Entry(nOpcode);
+        e.effectAmount = nAmount;
+        e.dwFlags = nParam2;
+        e.numDice = nDice;
+        e.diceSize = nSize;
+        e.durationType = static_cast<WORD>(nTiming);
+        CGameEffect* pEffect = CGameEffect::CreateFromItemEffect(&e, POINT{-1, -1}, nSource, POINT{-1, -1});
+        const BOOL b = pEffect->ApplyEffect(p != nullptr ? p : m_pSprite);
+        m_nLastAmount = pEffect->m_effectAmount;
+        m_bLastDone = pEffect->m_done;
+        delete pEffect;
+        return b;
+    }
+    CString Token(const char* szName) {
+        CString s;
+        m_pApp->m_cTlkTable.GetToken(szName, s);
+        return s;
+    }
+    DWORD State(CGameSprite* p) {
+        DWORD n;
+        memcpy(&n, p->m_baseStats + (CGAMESPRITE_BASESTATS_STATE - CGAMESPRITE_BASESTATS_FILE_OFFSET), 4);
+        return n;
+    }
+
+    LONG m_nLastAmount = 0;
+    BOOL m_bLastDone = FALSE;
+};
+
+TEST_F(DamageEffectsTest, LuckLowersEveryDie) {
+    m_pSprite->m_lastDerivedStats.m_nLuck = 2;
+    for (int i = 0; i < 200; i++) {
+        Apply(12, 0, 3, -1, 3, 6);  // mode 3 rolls without touching the hit points
+        EXPECT_GE(m_nLastAmount, 3);
+        EXPECT_LE(m_nLastAmount, 12);
+    }
+    EXPECT_EQ(m_pSprite->GetBaseHitPoints(), 50);
+}
+
+TEST_F(DamageEffectsTest, DiceCountsOutsideTheirRangeAreHeldToIt) {
+    Apply(12, 0, 3, -1, 0x7FFFFFFF, 1);
+    EXPECT_EQ(m_nLastAmount, 255);
+    Apply(12, 4, 3, -1, -7, 6);
+    EXPECT_EQ(m_nLastAmount, 4);
+}
+
+TEST_F(DamageEffectsTest, ResistanceByType) {
+    struct Case {
+        LONG nType, nResistance, nAmount, nHitPointsAfter;
+    };
+    const Case aCases[] = {{FIRE, 50, 20, 40}, {FIRE, 150, 10, 55}, {FIRE, -50, 10, 35}, {SLASHING, 0, 7, 43}};
+    for (const Case& c : aCases) {
+        SCOPED_TRACE(c.nResistance);
+        m_pSprite->SetBaseHitPoints(50);
+        m_pSprite->m_lastDerivedStats.m_nResistFire = static_cast<SHORT>(c.nResistance);
+        Apply(12, c.nAmount, c.nType);
+        EXPECT_EQ(m_pSprite->GetBaseHitPoints(), c.nHitPointsAfter);
+        EXPECT_TRUE(m_bLastDone);
+    }
+}
+
+TEST_F(DamageEffectsTest, FeedbackNamesAmountAndResistedFromANamedSource) {
+    SetFeedback(2);
+    CGameSprite* pSource = NamedCreature("Bandit");
+    m_pSprite->m_lastDerivedStats.m_nResistFire = 50;
+    Apply(12, 20, FIRE, pSource->GetId());
+    EXPECT_EQ(Token("AMOUNT"), "10");
+    EXPECT_EQ(Token("RESISTED"), "10");
+    EXPECT_EQ(Token("DAMAGER"), "Bandit");
+
+    m_pSprite->m_lastDerivedStats.m_nResistFire = -50;
+    Apply(12, 10, FIRE, pSource->GetId());
+    EXPECT_EQ(Token("RESISTED"), "5") << "from another creature the extra damage shows unsigned";
+    Apply(12, 10, FIRE, m_pSprite->GetId());
+    EXPECT_EQ(Token("RESISTED"), "-5");
+}
+
+TEST_F(DamageEffectsTest, PartyCapKeepsASmallMemberStanding) {
+    Game().m_cOptions.m_nDifficultyLevel = 3;
+    Game().m_cOptions.m_nDifficultyMultiplier = CGameOptions::DifficultyModifier(3);
+    JoinParty(m_pSprite);
+    Prepare(m_pSprite, 10, 10);
+    Apply(12, 30, 0);
+    EXPECT_EQ(m_pSprite->GetBaseHitPoints(), 1);
+
+    Prepare(m_pSprite, 14, 14);
+    Apply(12, 30, 0);
+    EXPECT_NE(State(m_pSprite) & DEAD, 0u) << "fourteen hit points take the blow whole";
+}
+
+TEST_F(DamageEffectsTest, HigherDifficultyAddsToPartyDamageUnlessSuppressed) {
+    JoinParty(m_pSprite);
+    Game().m_cOptions.m_nDifficultyMultiplier = 50;
+    Apply(12, 10, 0);
+    EXPECT_EQ(m_pSprite->GetBaseHitPoints(), 35);
+    Game().m_cOptions.m_bSuppressExtraDifficultyDamage = TRUE;
+    Apply(12, 10, 0);
+    EXPECT_EQ(m_pSprite->GetBaseHitPoints(), 25);
+}
+
+TEST_F(DamageEffectsTest, HighPriestsShrugOffPoison) {
+    m_pSprite->m_typeAI.m_nClass = 11;
+    for (WORD nLevel : {9, 8}) {
+        SCOPED_TRACE(nLevel);
+        m_pSprite->SetBaseHitPoints(50);
+        CDerivedStats& c = m_pSprite->m_derivedStats;
+        c.m_nLevel1 = c.m_nLevel2 = c.m_nLevel3 = nLevel;
+        Apply(12, 10, POISON);
+        EXPECT_EQ(m_pSprite->GetBaseHitPoints(), nLevel >= 9 ? 50 : 40);
+    }
+}
+
+TEST_F(DamageEffectsTest, ModesSetOrTakeShares) {
+    struct Case {
+        LONG nMode, nAmount, nAfter;
+    };
+    const Case aCases[] = {{1, 1, 1}, {2, 50, 25}, {3, 10, 50}, {4, 50, 0}, {7, 10, 50}};
+    for (const Case& c : aCases) {
+        SCOPED_TRACE(c.nMode);
+        Prepare(m_pSprite, 50, 100);
+        memset(m_pSprite->m_baseStats + (CGAMESPRITE_BASESTATS_STATE - CGAMESPRITE_BASESTATS_FILE_OFFSET), 0, 4);
+        m_pSprite->m_derivedStats.m_generalState = 0;
+        Apply(12, c.nAmount, c.nMode);
+        EXPECT_EQ(m_pSprite->GetBaseHitPoints(), c.nAfter);
+    }
+}
+
+TEST_F(DamageEffectsTest, NonLethalDamageLeavesTheTargetAsleep) {
+    Prepare(m_pSprite, 6, 100);
+    Apply(12, 10, NON_LETHAL);
+    EXPECT_EQ(m_pSprite->GetBaseHitPoints(), 1);
+    EXPECT_EQ(State(m_pSprite) & DEAD, 0u);
+    std::vector<CGameEffect*> a = Given(m_pSprite);
+    ASSERT_EQ(a.size(), 1u);
+    EXPECT_EQ(a[0]->m_effectId, 39u);
+    EXPECT_EQ(a[0]->m_duration, 75u);
+}
+
+TEST_F(DamageEffectsTest, DamageWakesASleeper) {
+    m_pSprite->m_derivedStats.m_generalState = 0x1;
+    m_pSprite->m_timedEffects.AddTail(Make(39));
+    Apply(12, 1, 0);
+    EXPECT_EQ(m_pSprite->m_derivedStats.m_generalState & 0x1, 0u);
+    EXPECT_TRUE(Given(m_pSprite).empty());
+}
+
+TEST_F(DamageEffectsTest, MinimumHitPointsHold) {
+    m_pSprite->m_derivedStats.m_nMinHitPoints = 3;
+    Apply(12, 80, 0);
+    EXPECT_EQ(m_pSprite->GetBaseHitPoints(), 3);
+    EXPECT_EQ(State(m_pSprite) & DEAD, 0u);
+}
+
+TEST_F(DamageEffectsTest, NoMaximumMeansNoWoundedWarningAndNoFault) {
+    Prepare(m_pSprite, 5, 0);
+    Apply(12, 2, 0);
+    EXPECT_EQ(m_pSprite->GetBaseHitPoints(), 3);
+}
+
+TEST_F(DamageEffectsTest, ProtectiveLayerAbsorbsWeaponsButNotFire) {
+    BYTE aRolls[CGameEffect::ROLL_COUNT] = {20, 20, 20, 20, 20, 0, 0};
+    for (LONG nType : {SLASHING, FIRE}) {
+        SCOPED_TRACE(nType);
+        m_pSprite->m_derivedStats.m_nSaveCheckValue = 1;
+        ITEM_EFFECT e = Entry(12);
+        e.dwFlags = nType;
+        CGameEffect* p = Make(e);
+        EXPECT_EQ(p->CheckSave(m_pSprite, aRolls), nType == FIRE);
+        delete p;
+    }
+}
+
+TEST_F(DamageEffectsTest, KillingBlowStartsADeath) {
+    Prepare(m_pSprite, 5, 100);
+    Apply(12, 20, 0);
+    EXPECT_NE(State(m_pSprite) & DEAD, 0u);
+    EXPECT_EQ(m_pSprite->m_nSequence, 5);
+}
+
+// ---- Death ----
+
+TEST_F(DamageEffectsTest, TheNamedWardenSurvivesWhileHisMinimumHolds) {
+    const LONG nRef = 24808;
+    memcpy(m_pSprite->m_baseStats + (CGAMESPRITE_BASESTATS_LONG_NAME - CGAMESPRITE_BASESTATS_FILE_OFFSET), &nRef, 4);
+    m_pSprite->m_derivedStats.m_nMinHitPoints = 1;
+    EXPECT_TRUE(Apply(13, 0, 4));
+    EXPECT_EQ(State(m_pSprite) & DEAD, 0u);
+}
+
+TEST_F(DamageEffectsTest, WithoutGoreViolentDeathsAreNormalDeaths) {
+    Game().m_cOptions.m_nTovaniRange = 0;
+    for (LONG nKind : {1, 64, 256, 4}) {
+        SCOPED_TRACE(nKind);
+        Prepare(m_pSprite, 10, 100);
+        memset(m_pSprite->m_baseStats + (CGAMESPRITE_BASESTATS_STATE - CGAMESPRITE_BASESTATS_FILE_OFFSET), 0, 4);
+        m_pSprite->m_derivedStats.m_generalState = 0;
+        EXPECT_FALSE(Apply(13, 0, nKind));
+        EXPECT_EQ(State(m_pSprite), DEAD);
+        EXPECT_EQ(m_pSprite->GetBaseHitPoints(), 0);
+        EXPECT_EQ(m_pSprite->m_typeAI.m_nGeneral, 3);
+    }
+}
+
+TEST_F(DamageEffectsTest, WithGoreAFieryDeathBurns) {
+    Game().m_cOptions.m_nTovaniRange = 1;
+    Apply(13, 0, 1);
+    EXPECT_EQ(State(m_pSprite), DEAD | 0x200u);
+    EXPECT_EQ(m_pSprite->GetBaseHitPoints(), -10);
+    EXPECT_EQ(m_pSprite->m_persistentEffects.GetCount(), 1) << "the body burns";
+}
+
+TEST_F(DamageEffectsTest, PartyDefeatNeedsAParty) {
+    Apply(13, 0, 4);
+    EXPECT_EQ(Game().m_bPartyDeath, 0);
+}
+
+TEST_F(DamageEffectsTest, PartyDefeatStartsWhenNobodyElseStands) {
+    CGameSprite* pOther = NamedCreature("Second");
+    JoinParty(m_pSprite);
+    JoinParty(pOther);
+    pOther->SetBaseHitPoints(4);
+    Apply(13, 0, 4);
+    EXPECT_EQ(Game().m_bPartyDeath, 0);
+
+    pOther->SetBaseHitPoints(0);
+    Prepare(m_pSprite, 10, 100);
+    memset(m_pSprite->m_baseStats + (CGAMESPRITE_BASESTATS_STATE - CGAMESPRITE_BASESTATS_FILE_OFFSET), 0, 4);
+    m_pSprite->m_derivedStats.m_generalState = 0;
+    Apply(13, 0, 4);
+    EXPECT_EQ(Game().m_bPartyDeath, 1);
+    EXPECT_EQ(Game().m_nGameOverCountdown, 150);
+
+    // During the defeat nobody else dies.
+    CGameSprite* pLater = NamedCreature("Later");
+    Apply(13, 0, 4, -1, 0, 0, pLater);
+    EXPECT_EQ(State(pLater) & DEAD, 0u);
+    Game().EndPartyDeath();
+    EXPECT_EQ(Game().m_bCutScene, 0);
+}
+
+TEST_F(DamageEffectsTest, DeathCountsTheScriptName) {
+    strcpy(m_pSprite->m_scriptName, "GNOLL");
+    ITEM_EFFECT e = Entry(13);
+    CGameEffect* p = Make(e);
+    p->StartEffect(m_pSprite);
+    delete p;
+    CVariable* pVariable = Game().GetVariables()->FindKey("SPRITE_IS_DEADGNOLL");
+    ASSERT_NE(pVariable, nullptr);
+    EXPECT_EQ(pVariable->m_nValue, 1);
+
+    CGameSprite* pSecond = Creature();
+    strcpy(pSecond->m_scriptName, "GNOLL");
+    DropMessages();
+    p = Make(e);
+    p->StartEffect(pSecond);
+    delete p;
+    std::vector<CMessage*> a = Posted(53);
+    ASSERT_EQ(a.size(), 1u);
+    EXPECT_EQ(static_cast<CMessageSetVariable*>(a[0])->m_bAdd, 1);
+}
+
+// ---- Healing ----
+
+TEST_F(DamageEffectsTest, HealingByMode) {
+    struct Case {
+        LONG nMode, nAmount, nBefore, nAfter;
+    };
+    const Case aCases[] = {{0, 10, 95, 100}, {1, 30, 95, 30}, {2, 10, 50, 60}, {9, 10, 50, 50}};
+    for (const Case& c : aCases) {
+        SCOPED_TRACE(c.nMode);
+        m_pSprite->SetBaseHitPoints(static_cast<SHORT>(c.nBefore));
+        Apply(17, c.nAmount, c.nMode);
+        EXPECT_EQ(m_pSprite->GetBaseHitPoints(), c.nAfter);
+    }
+    m_pSprite->SetBaseHitPoints(0);
+    Apply(17, 10, 0);
+    EXPECT_EQ(m_pSprite->GetBaseHitPoints(), 0) << "a body is not healed without being raised";
+}
+
+TEST_F(DamageEffectsTest, MaximumHitPoints) {
+    Apply(18, 300, 1);
+    EXPECT_EQ(m_pSprite->m_derivedStats.m_nMaxHitPoints, 44);
+
+    Prepare(m_pSprite, 20, 20);
+    Apply(18, 150, 2, -1, 0, 0, nullptr, 1);
+    SHORT nMax;
+    memcpy(&nMax, m_pSprite->m_baseStats + (CGAMESPRITE_BASESTATS_MAX_HITPOINTS - CGAMESPRITE_BASESTATS_FILE_OFFSET), 2);
+    EXPECT_EQ(nMax, 30);
+    EXPECT_EQ(m_pSprite->GetBaseHitPoints(), 30);
+
+    m_pSprite->m_lastDerivedStats.m_generalState = 0x80;
+    Apply(18, 300, 1);
+    EXPECT_TRUE(m_bLastDone) << "a statue's maximum stays";
+}
+
+TEST_F(DamageEffectsTest, RaisingWithoutAReviverLeavesTheBodyDeadToTryAgain) {
+    m_pSprite->m_typeAI.m_nGender = 1;
+    m_pSprite->m_typeAI.m_nRace = 1;
+    m_pSprite->m_typeAI.m_nClass = 2;
+    Apply(13, 0, 4);
+    m_pSprite->m_lastDerivedStats.m_generalState = State(m_pSprite);
+    EXPECT_FALSE(Apply(32, 0, 0, 9999));
+    EXPECT_FALSE(m_bLastDone);
+    EXPECT_NE(State(m_pSprite) & DEAD, 0u);
+    EXPECT_EQ(m_pSprite->GetBaseHitPoints(), 0);
+
+    CGameSprite* pReviver = NamedCreature("Priest");
+    EXPECT_TRUE(Apply(32, 0, 0, pReviver->GetId()));
+    EXPECT_EQ(State(m_pSprite) & DEAD, 0u);
+    EXPECT_EQ(m_pSprite->GetBaseHitPoints(), 1);
+    EXPECT_EQ(m_pSprite->m_typeAI.m_nGeneral, 1);
+}
+
+}  // namespace
+
+// Two hits on leather never play one variant twice running.
+class HitSoundTest : public CreatureTest {};
+
+TEST_F(HitSoundTest, LeatherNeverRepeatsAVariant) {
+    CGameSprite* p = Make(SampleFile("QRANGER"));
+    ASSERT_NE(p, nullptr);
+    ITEM_EFFECT e = Entry(12);
+    CGameEffectDamage* pDamage = static_cast<CGameEffectDamage*>(::Make(e));
+    p->m_sLastHitSound = "H_BL_LR3";
+    for (int i = 0; i < 60; i++) {
+        const CString sLast = p->m_sLastHitSound;
+        pDamage->PlayHitSound(0, p);
+        EXPECT_NE(p->m_sLastHitSound, sLast);
+        EXPECT_EQ(p->m_sLastHitSound.Left(7), "H_BL_LR");
+    }
+    delete pDamage;
+}

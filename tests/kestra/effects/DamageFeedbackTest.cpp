@@ -1,0 +1,97 @@
+// The lines a hit shows, on the sample talk file and rule tables: which
+// string a hit picks and what its tokens say.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+
+#include "animations/GameAnimationType.h"
+#include "creatures/GameSprite.h"
+#include "effects/GameEffect.h"
+#include "messages/Message.h"
+#include "messages/MessageDoor.h"
+#include "objects/GameObjectArray.h"
+#include "rules/RulesSampleFixture.h"
+
+namespace {
+
+constexpr LONG FIRE = 0x80000;
+
+class DamageFeedbackTest : public RulesSampleTest {
+protected:
+    void TearDown() override {
+        CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
+        while (!l.IsEmpty()) delete static_cast<CMessage*>(l.RemoveHead());
+        for (CGameSprite* p : m_aMade) {
+            Game().m_cObjectArray.Delete(p->m_id, CGameObjectArray::THREAD_ASYNCH, nullptr);
+            delete p;
+        }
+        RulesSampleTest::TearDown();
+    }
+    CGameSprite* Creature(const char* szName, SHORT nHitPoints) {
+        CGameSprite* p = new CGameSprite();
+        EXPECT_EQ(Game().m_cObjectArray.Add(&p->m_id, p), CGameObjectArray::SUCCESS);
+        m_aMade.push_back(p);
+        p->m_animation.SetAnimationType(new CGameAnimationType());
+        p->m_sName = szName;
+        const LONG nNoRef = -1;
+        memcpy(p->m_baseStats + (CGAMESPRITE_BASESTATS_LONG_NAME - CGAMESPRITE_BASESTATS_FILE_OFFSET), &nNoRef, 4);
+        p->SetBaseHitPoints(nHitPoints);
+        p->m_lastDerivedStats.m_nMaxHitPoints = 100;
+        return p;
+    }
+    // The text of the last line shown, and who said it.
+    CMessageDisplayText* LastLine() {
+        CMessageDisplayText* pLast = nullptr;
+        CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
+        for (POSITION pos = l.GetHeadPosition(); pos != nullptr;) {
+            CMessage* p = static_cast<CMessage*>(l.GetNext(pos));
+            if (p->GetMsgSubType() == CMessageDisplayText::SUBTYPE) pLast = static_cast<CMessageDisplayText*>(p);
+        }
+        return pLast;
+    }
+    void Hit(CGameSprite* pTarget, LONG nAmount, LONG nSource) {
+        ITEM_EFFECT e;
+        memset(static_cast<void*>(&e), 0, sizeof(e));
+        CGameEffect::ClearItemEffect(&e, 12);
+        e.effectAmount = nAmount;
+        e.dwFlags = FIRE;
+        std::unique_ptr<CGameEffect> p(CGameEffect::CreateFromItemEffect(&e, POINT{-1, -1}, nSource, POINT{-1, -1}));
+        p->ApplyEffect(pTarget);
+    }
+
+    std::vector<CGameSprite*> m_aMade;
+};
+
+TEST_F(DamageFeedbackTest, LinesByWhoDealtTheHit) {
+    Game().m_cOptions.m_nEffectTextLevel = 2;
+    CGameSprite* pTarget = Creature("Gnoll", 50);
+    CGameSprite* pSource = Creature("Bandit", 50);
+    pTarget->m_lastDerivedStats.m_nResistFire = 50;
+
+    Hit(pTarget, 20, pSource->GetId());
+    ASSERT_NE(LastLine(), nullptr);
+    EXPECT_EQ(LastLine()->m_sText, "Hit by Bandit for 10 fire damage (10 resisted)");
+    EXPECT_EQ(pTarget->GetBaseHitPoints(), 40);
+
+    // Without a source the default text carries the amount.
+    Hit(pTarget, 20, -1);
+    EXPECT_EQ(LastLine()->m_sText, "Takes damage (10)");
+    EXPECT_EQ(LastLine()->m_sName, "Gnoll");
+
+    // Fully resisted: the source speaks, whatever the option says.
+    Game().m_cOptions.m_nEffectTextLevel = 0;
+    pTarget->m_lastDerivedStats.m_nResistFire = 100;
+    Hit(pTarget, 20, pSource->GetId());
+    EXPECT_EQ(LastLine()->m_sText, "Gnoll takes no fire damage");
+    EXPECT_EQ(LastLine()->m_sName, "Bandit");
+}
+
+TEST_F(DamageFeedbackTest, NoLineWhenTheOptionIsOff) {
+    Game().m_cOptions.m_nEffectTextLevel = 0;
+    CGameSprite* pTarget = Creature("Gnoll", 50);
+    Hit(pTarget, 5, -1);
+    EXPECT_EQ(LastLine(), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,345 @@
+// The statistic effects on a creature: permanent changes to the stored
+// statistics, passing changes to the statistics in force, their ranges, and
+// the opcodes with rules of their own.
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+
+#include "EffectsTestSupport.h"
+#include "animations/GameAnimationType.h"
+#include "effects/StatisticModifiers.h"
+
+namespace {
+
+constexpr LONG PERMANENT = 1;
+constexpr LONG TIMED = 0;
+
+// Stored statistics by creature-file offset.
+constexpr WORD AC = 72, THAC0 = 82, ATTACKS = 83, SAVE_DEATH = 84, RESIST_FIRE = 89, MAGIC_RES = 93,
+               RESIST_SLASH = 96, RESIST_CRUSH = 97, LOCKPICK = 102 + 1, LUCK = 109, XP = 24, GOLD = 28, STR = 568,
+               STR_EXTRA = 569, INT = 570, DEX = 572, CON = 573, CHR = 574, MORALE = 575;
+
+struct StatEffect {
+    WORD nOpcode;
+    LONG nMode;
+    LONG nAmount;
+    LONG nTiming;
+};
+
+class StatisticEffectsTest : public EffectsTest {
+protected:
+    void SetUp() override {
+        EffectsTest::SetUp();
+        SetTime(1000);
+        SetBase(THAC0, 1, 20);
+        SetBase(STR, 1, 10);
+        for (WORD n : {INT, DEX, CON, CHR}) SetBase(n, 1, 10);
+    }
+
+    void SetBase(WORD nOffset, BYTE nSize, LONGLONG nValue) { WriteBaseStat(m_pSprite, nOffset, nSize, nValue); }
+    LONGLONG Base(WORD nOffset, BYTE nSize, bool bSigned) {
+        return ReadBaseStat(m_pSprite, nOffset, nSize, bSigned);
+    }
+
+    CGameEffect* Give(const StatEffect& c, BYTE nList = CGameSprite::LIST_TIMED) {
+        ITEM_EFFECT e = Entry(c.nOpcode);
+        e.effectAmount = c.nAmount;
+        e.dwFlags = c.nMode;
+        e.durationType = static_cast<WORD>(c.nTiming);
+        e.duration = 100;
+        CGameEffect* p = Make(e);
+        (nList == CGameSprite::LIST_EQUIPPED ? m_pSprite->m_equippedEffects : m_pSprite->m_timedEffects).AddTail(p);
+        return p;
+    }
+
+    // The creature's evaluation as the effect pass runs it: the statistics
+    // rebuilt, the bonuses cleared, both lists run, the bonuses added, and
+    // again while an effect asks for it.
+    void Pass() {
+        CGameSprite* p = m_pSprite;
+        for (int i = 0; i < 8; i++) {
+            p->m_derivedStats.Reload(p, p->m_baseStats, p->m_memorizationLevels + 7, p->m_memorizationLevels);
+            p->m_bonusStats.Clear();
+            p->m_equippedEffects.Process(p);
+            p->m_timedEffects.Process(p);
+            p->m_derivedStats.AddBonuses(p->m_bonusStats);
+            if (p->m_derivedStats.m_nNumberOfAttacks > 5) p->m_derivedStats.m_nNumberOfAttacks = 5;
+            if (!p->m_equippedEffects.m_repass && !p->m_timedEffects.m_repass) break;
+        }
+        p->m_lastDerivedStats.Copy(p->m_derivedStats);
+    }
+    LONG Stat(SHORT n) { return m_pSprite->m_derivedStats.GetStat(n); }
+};
+
+// One effect over one stored value: what ends stored, or in force.
+struct SingleCase {
+    const char* szName;
+    StatEffect cEffect;
+    WORD nBase;
+    BYTE nBaseSize;
+    bool bBaseSigned;
+    LONGLONG nBaseValue;
+    // With nStat 0 the stored value is checked, else the statistic.
+    SHORT nStat;
+    LONGLONG nExpected;
+};
+
+const SingleCase s_aSingle[] = {
+    {"charisma -5 on 3 stores 1", {6, 0, -5, PERMANENT}, CHR, 1, false, 3, 0, 1},
+    {"constitution 150% of 20 stores 25", {10, 2, 150, PERMANENT}, CON, 1, false, 20, 0, 25},
+    {"passing charisma set 30 gives 25", {6, 1, 30, TIMED}, CHR, 1, false, 10, 42, 25},
+    {"passing charisma set 0 gives 1", {6, 1, 0, TIMED}, CHR, 1, false, 10, 42, 1},
+    {"passing charisma 33% of 15 gives 4", {6, 2, 33, TIMED}, CHR, 1, false, 15, 42, 4},
+    {"charisma mode 5 changes nothing", {6, 5, 9, TIMED}, CHR, 1, false, 15, 42, 15},
+    {"intelligence -5 on 3 stores 1", {19, 0, -5, PERMANENT}, INT, 1, false, 3, 0, 1},
+    {"dexterity +4 passing", {15, 0, 4, TIMED}, DEX, 1, false, 12, 40, 16},
+    {"morale -10 on 5 stores 0", {23, 0, -10, TIMED}, MORALE, 1, false, 5, 0, 0},
+    {"save vs death 3 on 10 stores 7", {33, 0, 3, PERMANENT}, SAVE_DEATH, 1, true, 10, 0, 7},
+    {"save vs death 3 passing gives 7", {33, 0, 3, TIMED}, SAVE_DEATH, 1, true, 10, 9, 7},
+    {"passing luck set 200 gives 20", {22, 1, 200, TIMED}, LUCK, 1, true, 0, 32, 20},
+    {"luck 50% of -9 stores -4", {22, 2, 50, PERMANENT}, LUCK, 1, true, -9, 0, -4},
+    {"fire resistance set 50 over 60 leaves 60", {30, 1, 50, TIMED}, RESIST_FIRE, 1, true, 60, 14, 60},
+    {"fire resistance set 50 over 40 gives 50", {30, 1, 50, TIMED}, RESIST_FIRE, 1, true, 40, 14, 50},
+    {"slashing set 80 over 60 gives 80", {86, 1, 80, TIMED}, RESIST_SLASH, 1, true, 60, 21, 80},
+    {"slashing set 300 over 60 gives 44", {86, 1, 300, TIMED}, RESIST_SLASH, 1, true, 60, 21, 44},
+    {"crushing +50 on 90 stores 100", {87, 0, 50, PERMANENT}, RESIST_CRUSH, 1, true, 90, 0, 100},
+    {"crushing -120 on 30 stores 0", {87, 0, -120, PERMANENT}, RESIST_CRUSH, 1, true, 30, 0, 0},
+    {"lock picking +10 on 250 stores 255", {90, 0, 10, PERMANENT}, LOCKPICK, 1, false, 250, 0, 255},
+    {"lock picking -50% passing gives 0", {90, 2, -50, TIMED}, LOCKPICK, 1, false, 100, 26, 0},
+    {"attacks +1 on 5 stores 5", {1, 0, 1, PERMANENT}, ATTACKS, 1, false, 5, 0, 5},
+    {"attacks -3 on 6 stores 6", {1, 0, -3, PERMANENT}, ATTACKS, 1, false, 6, 0, 6},
+    {"attacks 50% of 1 stores 1", {1, 2, 50, PERMANENT}, ATTACKS, 1, false, 1, 0, 1},
+    {"attacks 50% of 8 stores 6", {1, 2, 50, PERMANENT}, ATTACKS, 1, false, 8, 0, 6},
+    {"attacks set 7 ends the pass at 5", {1, 1, 7, TIMED}, ATTACKS, 1, false, 2, 8, 5},
+    {"armour class better-of 5 on 3 leaves 3", {0, 16, 5, PERMANENT}, AC, 2, true, 3, 0, 3},
+    {"armour class better-of -2 on 3 stores -2", {0, 16, -2, PERMANENT}, AC, 2, true, 3, 0, -2},
+    {"armour class +50 on 10 stores -20", {0, 0, 50, PERMANENT}, AC, 2, true, 10, 0, -20},
+    {"opcode 253 is armour class", {253, 0, 2, TIMED}, AC, 2, true, 10, 2, 8},
+    {"armour class mode 3 changes nothing", {0, 3, 2, TIMED}, AC, 2, true, 10, 2, 10},
+    {"THAC0 set 300 gives 25", {54, 1, 300, TIMED}, THAC0, 1, true, 20, 7, 25},
+    {"THAC0 set -5 gives 1", {54, 1, -5, TIMED}, THAC0, 1, true, 20, 7, 1},
+    {"THAC0 +2 passing lowers it", {54, 0, 2, TIMED}, THAC0, 1, true, 20, 7, 18},
+    {"gold set 1000 gives 232", {105, 1, 1000, TIMED}, GOLD, 4, false, 0, 45, 232},
+    {"gold +70000 adds 4464", {105, 0, 70000, PERMANENT}, GOLD, 4, false, 0, 0, 4464},
+    {"XP -1000 on 500 stores 0", {104, 0, -1000, PERMANENT}, XP, 4, false, 500, 0, 0},
+    {"XP set 100000 passing", {104, 1, 100000, TIMED}, XP, 4, false, 500, 44, 100000},
+    {"level 1 -10% gives 0", {96, 2, -10, TIMED}, 564, 1, false, 5, 34, 0},
+    {"magic resistance set 200 stores 0", {166, 1, 200, PERMANENT}, MAGIC_RES, 1, true, 30, 0, 0},
+    {"magic resistance +50 on 100 stores 100", {166, 0, 50, PERMANENT}, MAGIC_RES, 1, true, 100, 0, 100},
+    {"magic resistance -30 on 20 stores 0", {166, 0, -30, PERMANENT}, MAGIC_RES, 1, true, 20, 0, 0},
+    {"magic resistance +30 on 90 gives 100", {166, 0, 30, TIMED}, MAGIC_RES, 1, true, 90, 18, 100},
+    {"strength +1 on 18/00 stores 18/01", {44, 0, 1, PERMANENT}, STR_EXTRA, 1, false, 0, 0, 1},
+    {"strength set 30 stores 25", {44, 1, 30, PERMANENT}, STR, 1, false, 10, 0, 25},
+    {"strength 50% passing", {44, 2, 50, TIMED}, STR, 1, false, 10, 36, 5},
+    {"mental speed 254 gives -2", {189, 0, 254, TIMED}, STR, 1, false, 10, 77, -2},
+    {"priest spell failure 300 gives 44", {60, 1, 300, TIMED}, STR, 1, false, 10, 52, 44},
+};
+
+TEST_F(StatisticEffectsTest, OneEffectOverOneStatistic) {
+    for (const SingleCase& c : s_aSingle) {
+        SCOPED_TRACE(c.szName);
+        m_pSprite->m_timedEffects.ClearAll();
+        SetBase(c.nBase, c.nBaseSize, c.nBaseValue);
+        if (c.nBase == STR_EXTRA) SetBase(STR, 1, 18);
+        Give(c.cEffect);
+        Pass();
+        if (c.nStat == 0) {
+            EXPECT_EQ(Base(c.nBase, c.nBaseSize, c.nBaseSize == 4 ? false : c.bBaseSigned), c.nExpected);
+        } else {
+            EXPECT_EQ(Stat(c.nStat), c.nExpected);
+        }
+        SetBase(STR, 1, 10);
+    }
+}
+
+TEST_F(StatisticEffectsTest, PermanentChangesApplyOnceAndPassingOnesStay) {
+    SetBase(CHR, 1, 10);
+    Give({6, 0, 3, PERMANENT});
+    Give({6, 0, 2, TIMED});
+    Pass();
+    EXPECT_EQ(Base(CHR, 1, false), 13);
+    EXPECT_EQ(Stat(42), 15);
+    ASSERT_EQ(m_pSprite->m_timedEffects.GetCount(), 1);
+    Pass();
+    EXPECT_EQ(Base(CHR, 1, false), 13);
+    EXPECT_EQ(Stat(42), 15);
+}
+
+TEST_F(StatisticEffectsTest, PassingSetGivesTheValueIncrementsAddOnto) {
+    for (bool bSetFirst : {true, false}) {
+        SCOPED_TRACE(bSetFirst ? "set first" : "increment first");
+        m_pSprite->m_timedEffects.ClearAll();
+        if (bSetFirst) Give({6, 1, 10, TIMED});
+        Give({6, 0, 2, TIMED});
+        if (!bSetFirst) Give({6, 1, 10, TIMED});
+        Pass();
+        EXPECT_EQ(Stat(42), 12);
+    }
+}
+
+TEST_F(StatisticEffectsTest, IncrementsOfOnePassAddUp) {
+    Give({93, 0, 3, TIMED});
+    Give({93, 0, 4, TIMED});
+    Give({133, 0, 2, TIMED});
+    Give({133, 0, 2, TIMED});
+    Pass();
+    EXPECT_EQ(Stat(30), 7);
+    EXPECT_EQ(Stat(32), 4);
+}
+
+TEST_F(StatisticEffectsTest, ChantsCountOncePerPass) {
+    Give({131, 0, 1, TIMED});
+    Give({131, 0, 1, TIMED});
+    Pass();
+    EXPECT_EQ(Stat(7), 19);
+    EXPECT_EQ(Stat(9), -1);
+    Give({137, 0, 1, TIMED});
+    Pass();
+    EXPECT_EQ(Stat(7), 20);
+    EXPECT_EQ(Stat(50), 0);
+}
+
+TEST_F(StatisticEffectsTest, AidRollsOnceWhenTheCreatureHasHitPoints) {
+    m_pSprite->SetBaseHitPoints(0);
+    CGameEffect* p = Give({129, 0, 3, TIMED});
+    Pass();
+    EXPECT_EQ(p->m_dwFlags, 0);
+    EXPECT_EQ(Stat(7), 20);
+    m_pSprite->SetBaseHitPoints(10);
+    SetBase(38, 2, 10);
+    Pass();
+    const LONG nRoll = p->m_dwFlags;
+    EXPECT_GE(nRoll, 3);
+    EXPECT_LE(nRoll, 24);
+    EXPECT_EQ(m_pSprite->GetBaseHitPoints(), 10 + nRoll);
+    EXPECT_EQ(Stat(1), 10 + nRoll);
+    Pass();
+    EXPECT_EQ(p->m_dwFlags, nRoll);
+    EXPECT_EQ(m_pSprite->GetBaseHitPoints(), 10 + nRoll);
+}
+
+TEST_F(StatisticEffectsTest, RolledStrengthByClass) {
+    struct Case {
+        BYTE nClass;
+        LONG nStrength, nRoll, nExpected, nExpectedExtra;
+    };
+    const Case aCases[] = {{2, 16, 5, 18, 30}, {1, 16, 4, 18, 0}, {2, 19, 5, 19, 0}, {3, 10, 3, 13, 0}};
+    for (const Case& c : aCases) {
+        SCOPED_TRACE(c.nClass);
+        m_pSprite->m_timedEffects.ClearAll();
+        m_pSprite->m_typeAI.m_nClass = c.nClass;
+        SetBase(STR, 1, c.nStrength);
+        SetBase(STR_EXTRA, 1, 0);
+        Give({44, 3, c.nRoll, TIMED});
+        Pass();
+        EXPECT_EQ(Stat(36), c.nExpected);
+        EXPECT_EQ(Stat(37), c.nExpectedExtra);
+    }
+}
+
+TEST_F(StatisticEffectsTest, RolledDexterityKeepsItsRoll) {
+    m_pSprite->m_typeAI.m_nClass = 4;
+    SetBase(DEX, 1, 18);
+    CGameEffect* p = Give({15, 3, 0, TIMED});
+    Pass();
+    const LONG nRoll = p->m_effectAmount;
+    EXPECT_GE(nRoll, 1);
+    EXPECT_LE(nRoll, 8);
+    EXPECT_EQ(Stat(40), std::min<LONG>(18 + nRoll, 20));
+    Pass();
+    EXPECT_EQ(p->m_effectAmount, nRoll);
+    EXPECT_EQ(m_pSprite->m_timedEffects.GetCount(), 1);
+}
+
+TEST_F(StatisticEffectsTest, MageSlotsByLevels) {
+    m_pSprite->SetMemorizationLevelMage(0, 4);
+    m_pSprite->SetMemorizationLevelMage(1, 2);
+    m_pSprite->SetMemorizationLevelMage(2, 3);
+    Give({42, 0, 2, TIMED});
+    Pass();
+    const CMemorizationLevel* a = m_pSprite->m_derivedStats.m_aWizardLevels;
+    EXPECT_EQ(a[0].m_nMaxMemorizable, 8);
+    EXPECT_EQ(a[1].m_nMaxMemorizable, 4);
+    EXPECT_EQ(a[2].m_nMaxMemorizable, 3);
+
+    m_pSprite->m_timedEffects.ClearAll();
+    Give({42, 5, 1, TIMED});
+    Pass();
+    EXPECT_EQ(a[0].m_nMaxMemorizable, 5);
+    EXPECT_EQ(a[1].m_nMaxMemorizable, 2);
+    EXPECT_EQ(a[2].m_nMaxMemorizable, 4);
+
+    m_pSprite->m_timedEffects.ClearAll();
+    CGameEffect* p = Give({42, 0x200, 10, TIMED});
+    EXPECT_FALSE(p->ApplyEffect(m_pSprite));
+    EXPECT_TRUE(p->m_done);
+}
+
+TEST_F(StatisticEffectsTest, MinimumHitPointsKeepsOneValuePerPass) {
+    Give({208, 0, 5, TIMED});
+    Give({208, 0, 9, TIMED});
+    Pass();
+    EXPECT_EQ(Stat(83), 5);
+    EXPECT_EQ(m_pSprite->m_timedEffects.GetCount(), 1);
+}
+
+class CSteppingAnimation : public CGameAnimationType {
+public:
+    CSteppingAnimation(BYTE nStep, BYTE nDefault) {
+        m_moveScale = nStep;
+        m_moveScaleDefault = nDefault;
+    }
+};
+
+TEST_F(StatisticEffectsTest, MovementStepByMode) {
+    struct Case {
+        WORD nOpcode;
+        BYTE nStep;
+        LONG nMode, nAmount;
+        BYTE nExpected;
+    };
+    const Case aCases[] = {{126, 9, 0, 3, 12}, {176, 9, 1, 300, 44}, {126, 9, 2, 50, 4}, {126, 0, 1, 5, 0},
+                           {126, 9, 7, 5, 9}};
+    for (const Case& c : aCases) {
+        SCOPED_TRACE(c.nAmount);
+        m_pSprite->m_timedEffects.ClearAll();
+        m_pSprite->m_animation.SetAnimationType(new CSteppingAnimation(c.nStep, 9));
+        Give({c.nOpcode, c.nMode, c.nAmount, TIMED});
+        Pass();
+        EXPECT_EQ(m_pSprite->m_animation.GetMoveScale(), c.nExpected);
+        EXPECT_EQ(m_pSprite->m_timedEffects.GetCount(), 1);
+    }
+}
+
+TEST_F(StatisticEffectsTest, ConfusionLastsInTheStoredStateOnlyWhenPermanent) {
+    const DWORD CONFUSED = 0x80000000;
+    Give({128, 0, 0, TIMED});
+    Pass();
+    EXPECT_NE(m_pSprite->m_derivedStats.m_generalState & CONFUSED, 0u);
+    EXPECT_EQ(m_pSprite->GetBaseState() & CONFUSED, 0u);
+    m_pSprite->m_timedEffects.ClearAll();
+    Pass();
+    EXPECT_EQ(m_pSprite->m_derivedStats.m_generalState & CONFUSED, 0u);
+    Give({128, 0, 0, PERMANENT});
+    Pass();
+    EXPECT_NE(m_pSprite->GetBaseState() & CONFUSED, 0u);
+    EXPECT_EQ(m_pSprite->m_timedEffects.GetCount(), 0);
+}
+
+TEST(AdjustStrengthBytes, StepsOnTheStoredBytes) {
+    struct Case {
+        BYTE nStr, nExtra;
+        LONG nSteps;
+        BYTE nStrAfter, nExtraAfter;
+    };
+    const Case aCases[] = {{18, 0, 1, 18, 1}, {18, 91, 1, 18, 100}, {18, 100, 1, 19, 100},
+                           {20, 0, -3, 18, 91}, {17, 7, 1, 18, 7},  {3, 0, 0, 3, 0}};
+    for (const Case& c : aCases) {
+        BYTE n = c.nStr, x = c.nExtra;
+        AdjustStrengthBytes(n, x, c.nSteps);
+        EXPECT_EQ(n, c.nStrAfter) << int(c.nStr) << "/" << int(c.nExtra) << " + " << c.nSteps;
+        EXPECT_EQ(x, c.nExtraAfter) << int(c.nStr) << "/" << int(c.nExtra) << " + " << c.nSteps;
+    }
+}
+
+}  // namespace
