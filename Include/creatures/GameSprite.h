@@ -55,6 +55,10 @@ class CSearchRequest;
 class CSpell;
 class CVidMode;
 struct CItemAbility;
+class CAIAction;
+
+// A list of action-bar buttons as the creature hands them out.
+typedef CTypedPtrList<CPtrList, CButtonData*> CButtonDataList;
 
 // The last creature state sent to the other players; the creature update
 // message compares what it would send with it and sends what changed.
@@ -289,9 +293,79 @@ public:
     void AdjustMemorizationPriest(SHORT nLevel, SHORT n);
     // Entries of the known innate list whose name is that one byte for byte.
     SHORT CountKnownSpellInnate(const CResRef& cName);
-    // The quick slots' use count of a button changes by nChange; the quick
-    // slots come with the action bar.
+    // The quick buttons that use the button's ability (kind, slot, ability
+    // and spell name) change their count by nChange; spent ones, or all of
+    // them with bReset, become empty. Only for creatures of the game.
     void AdjustQuickSlotCount(const CButtonData& cButton, SHORT nChange, BOOL bReset);
+
+    // ---- Action-bar buttons (every list is new, of new records: the
+    // caller deletes the records and the list) ----
+    static constexpr SHORT BUTTONS_SPELLS = 2;
+    static constexpr SHORT BUTTONS_ITEMS = 3;
+    static constexpr SHORT BUTTONS_INNATES = 4;
+    static constexpr SHORT BUTTONS_SPECIAL = 6;
+    // Ability locations an item or spell ability offers itself in.
+    static constexpr WORD LOCATION_WEAPON = 1;
+    static constexpr WORD LOCATION_SPELL = 2;
+    static constexpr WORD LOCATION_ITEM = 3;
+    static constexpr WORD LOCATION_INNATE = 4;
+    // The buttons of one bar list: BUTTONS_SPELLS, _ITEMS, _INNATES or
+    // _SPECIAL; empty for any other kind. bFirstOnly stops after the first
+    // button (the special list ignores it).
+    CButtonDataList* GetSpellButtons(SHORT nKind, BOOL bFirstOnly);
+    // The abilities of the item in a slot offered in that location (nAbility
+    // -1: all of them); a launcher lists its ammunition instead.
+    CButtonDataList* GetItemAbilityButtons(SHORT nSlot, WORD nLocation, SHORT nAbility);
+    // Always empty: the creature keeps no buttons of its own for items.
+    CButtonDataList* GetItemButtons();
+    // Quick weapon button n (0..3): the created weapon while slot 34 holds
+    // one; an empty button reads, and is kept, as the fist.
+    void GetQuickWeaponButton(SHORT buttonNum, CButtonData& cButton);
+    // The current item slot and ability as a button.
+    void GetCurrentItemButton(CButtonData& cButton);
+    // The weapon slot holding the launcher the ability of the item in nSlot
+    // needs; -1 when none is needed or there.
+    SHORT GetLauncherSlot(SHORT nSlot, SHORT nAbility);
+    // Whether a ranged ability or ammunition can be used with that launcher,
+    // or with whatever the weapon slots hold when pLauncher is null.
+    BOOL CheckLauncher(const CItemAbility* pAbility, const CItem* pLauncher);
+
+    // ---- Quick slots and button use ----
+    const CButtonData& GetQuickSpellButton(SHORT buttonNum);
+    const CButtonData& GetQuickItemButton(SHORT buttonNum);
+    void SetQuickWeaponButton(SHORT buttonNum, const CButtonData& cButton);
+    void SetQuickSpellButton(SHORT buttonNum, const CButtonData& cButton);
+    void SetQuickItemButton(SHORT buttonNum, const CButtonData& cButton);
+    // Sets the game's targeting for the current button's target word; FALSE
+    // when nothing is to be picked (the creature itself, or nothing).
+    BOOL BeginButtonTargeting();
+    // Each makes a button current; unless bSelectOnly, an ability aimed at
+    // the creature itself is queued at once as a player order.
+    void MakeQuickSpellCurrent(SHORT buttonNum, BOOL bSelectOnly);
+    void MakeQuickItemCurrent(SHORT buttonNum, BOOL bSelectOnly);
+    void MakeItemButtonCurrent(const CButtonData& cButton, BOOL bSelectOnly);
+    void MakeSpellButtonCurrent(const CButtonData& cButton, BOOL bSelectOnly);
+    // The same for the bar's special buttons, which start at once for target
+    // words 5 and 6.
+    void UseButton(const CButtonData& cButton, BOOL bSelectOnly);
+    // The spell of a spell key becomes the current button, at the level of
+    // the creature's first class.
+    void PrepareSpellFromKey(const CResRef& cSpell);
+    // Quick weapon n becomes the weapon; choosing the one in hand again (or
+    // holding a created weapon) asks the player what to attack.
+    void SelectQuickWeapon(SHORT buttonNum);
+    // The name of quick item n follows its item (identified or not).
+    void UpdateQuickItemName(SHORT buttonNum);
+    // Empties the quick spells of that name (with bPartial: whose name holds
+    // it) of the one selected creature.
+    void RemoveQuickSpellEntries(const CString& sSpell, BOOL bPartial);
+    // A player order: the queue cleared, the order held, the action first.
+    void QueuePlayerOrder(const CAIAction& cAction);
+    // Makes that slot and ability the selected weapon (and the current
+    // item), taking the old weapon and its launcher off and putting the new
+    // ones on; falls back to the old weapon (bFallBack) or the fist when the
+    // slot holds nothing usable.
+    void SelectWeaponAbility(BYTE nSlot, BYTE nAbility, BOOL bRefuseCursed, BOOL bFallBack);
 
     // ---- Scripted-object operations the creature answers itself ----
     LONG GetTargetId() override { return m_targetId; }
@@ -458,6 +532,9 @@ public:
     CButtonData m_quickWeapons[NUM_QUICK_WEAPONS];
     CButtonData m_quickSpells[NUM_QUICK_SPELLS];
     CButtonData m_quickItems[NUM_QUICK_ITEMS];
+    // Set with every player order; while set, an action that reports its
+    // first success ends.
+    LONG m_bPlayerOrder = 0;
 
     // ---- Name, statistics, area ----
     CString m_sName;
@@ -726,6 +803,16 @@ private:
     void ClearSpells();
     // The launcher of the selected weapon's selected ability, and its slot.
     CItem* GetSelectedLauncher(SHORT& nSlot);
+    // The button of ability nAbility of the item in nSlot.
+    CButtonData* MakeItemButton(const CItem& cItem, SHORT nSlot, SHORT nAbility, const CItemAbility& cAbility);
+    CButtonDataList* GetItemUseButtons(BOOL bFirstOnly);
+    CButtonDataList* GetMemorizedSpellButtons(SHORT nKind, BOOL bFirstOnly);
+    // A quick button number is the caller's to keep in range.
+    static void AssertQuickWeapon(SHORT buttonNum);
+    static void AssertQuickSpell(SHORT buttonNum);
+    static void AssertQuickItem(SHORT buttonNum);
+    // Steps 4 and 5 of starting a button aimed at the creature itself.
+    void QueueSelfAction(SHORT nActionId);
 
     // The party members in a store, shared by every creature.
     static LONG s_nInStore;
