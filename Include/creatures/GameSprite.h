@@ -56,6 +56,7 @@ class CSpell;
 class CVidMode;
 struct CItemAbility;
 class CAIAction;
+class CUIControlBase;
 
 // A list of action-bar buttons as the creature hands them out.
 typedef CTypedPtrList<CPtrList, CButtonData*> CButtonDataList;
@@ -479,6 +480,30 @@ public:
     // 4/3; the present facing for its own position.
     SHORT GetDirection(const POINT& pt) const;
 
+    // ---- The pointer over a creature ----
+    // What a click orders the selection to do (a creature the party does
+    // not see acts as the ground), the pointer over it, and its tooltip (its
+    // name with hit points for a party member, with a health word for
+    // others; pOwner is kept only for party members).
+    void OnActionButton(const POINT& pt) override;
+    void OnSecondaryButton(const POINT& pt) override;
+    void SetCursor(LONG nToolTip) override;
+    void GetTooltip(CUIControlBase* pOwner);
+    // Marks the creature selected in the selection group, or not.
+    void Select();
+    void Unselect();
+    // The health word's string reference for those hit points; -1 for none
+    // (a creature without maximum hit points).
+    static LONG GetHealthWordRef(SHORT nCurrent, SHORT nMax);
+    // A party member, an ally or a familiar.
+    BOOL IsOurs();
+    BOOL IsHostile() const;
+
+    // ---- Voices ----
+    static constexpr BYTE VOICE_SELECT = 9;
+    // Plays a line of a voice kind (1..15).
+    void PlayVoice(BYTE nKind, BOOL bShowText, BOOL bSetSpeechTime, BOOL bForce);
+
     // ---- What the area's passes ask of a creature ----
     // Whether it carries a marker the area's marker list draws, and drawing
     // it; a party member's overlays over every object; the lightning's
@@ -811,6 +836,8 @@ private:
     static void AssertQuickWeapon(SHORT buttonNum);
     static void AssertQuickSpell(SHORT buttonNum);
     static void AssertQuickItem(SHORT buttonNum);
+    // The creature's target's marker keeps (0) or drops (1) one hold.
+    void HoldTargetMarker(LONG nKind);
     // Steps 4 and 5 of starting a button aimed at the creature itself.
     void QueueSelfAction(SHORT nActionId);
 

@@ -216,8 +216,10 @@ void CGameSprite::SelectQuickWeapon(SHORT buttonNum) {
         SelectWeaponAbility(static_cast<BYTE>(nSlot), static_cast<BYTE>(nAbility), TRUE, TRUE);
         m_bPlayerOrder = TRUE;
     }
+    CVntGame* pGame = Game();
+    if (pGame != nullptr) pGame->GetGroup()->m_bReorder = TRUE;
     if (!bAttack) return;
-    if (CVntGame* pGame = Game()) {
+    if (pGame != nullptr) {
         pGame->m_nTargetingMode = MODE_OBJECT;
         pGame->m_nTargetingCursor = CURSOR_ATTACK;
         pGame->m_targetingResRef = CResRef();
