@@ -57,6 +57,8 @@ class CVidMode;
 struct CItemAbility;
 class CAIAction;
 class CUIControlBase;
+class CMemINI;
+class CMemINIEntry;
 
 // A list of action-bar buttons as the creature hands them out.
 typedef CTypedPtrList<CPtrList, CButtonData*> CButtonDataList;
@@ -503,6 +505,23 @@ public:
     static constexpr BYTE VOICE_SELECT = 9;
     // Plays a line of a voice kind (1..15).
     void PlayVoice(BYTE nKind, BOOL bShowText, BOOL bSetSpeechTime, BOOL bForce);
+
+    // ---- Animation sounds and movement sounds ----
+    static constexpr int NUM_ANIMATION_SOUND_LISTS = 10;
+    // The alternatives of the animation's section of the sound settings
+    // document (null: none) into the flags and lists; called once.
+    void LoadAnimationSounds(CMemINI* pSettings);
+    // One key's alternatives, paired with its frame key (may be null), at
+    // the end of list nList.
+    void ReadAnimationSoundEntry(const CMemINIEntry* pEntry, const CMemINIEntry* pFrameEntry, int nList);
+    // Comma-separated names paired by position with comma-separated frame
+    // numbers: an empty name is skipped with its frame, names past the
+    // frames take frame 0.
+    static void ParseAnimationSoundList(const CString& sNames, const CString& sFrames,
+                                        std::vector<CSpriteAnimationSound>& aList);
+    // Footsteps and the walk sound on 18 for party members and 19 for
+    // others, armour on 20, casting on 15, in the creature's area.
+    void SetMovementSoundChannels();
 
     // ---- What the area's passes ask of a creature ----
     // Whether it carries a marker the area's marker list draws, and drawing
