@@ -503,8 +503,20 @@ public:
 
     // ---- Voices ----
     static constexpr BYTE VOICE_SELECT = 9;
-    // Plays a line of a voice kind (1..15).
+    // Plays a line of a voice kind (1..15): its text shown (bShowText and
+    // the subtitles option), the speech countdown set (bSetSpeechTime);
+    // bForce speaks selection and command lines whatever the options say.
     void PlayVoice(BYTE nKind, BOOL bShowText, BOOL bSetSpeechTime, BOOL bForce);
+    // Whether the creature may speak now (bAllowDead: also while dead).
+    BOOL CanPlayVoice(BOOL bAllowDead);
+    // The leading entries of a range of the sound table that hold a line;
+    // every entry with a sound set.
+    SHORT GetVoiceCount(SHORT nFirst, SHORT nCount) const;
+    // The sound-table entry a kind speaks now, its counters and countdowns
+    // moved on; -1 when it keeps silent.
+    SHORT ChooseVoiceLine(BYTE nKind, BOOL bForce);
+    // The string reference of sound-table entry 0..63.
+    DWORD GetSpeechEntry(SHORT nEntry) const;
 
     // ---- Animation sounds and movement sounds ----
     static constexpr int NUM_ANIMATION_SOUND_LISTS = 10;
@@ -855,6 +867,14 @@ private:
     static void AssertQuickWeapon(SHORT buttonNum);
     static void AssertQuickSpell(SHORT buttonNum);
     static void AssertQuickItem(SHORT buttonNum);
+    SHORT RandomVoiceEntry(BYTE nKind) const;
+    // Battle cries wait for the option and their countdown.
+    BOOL TakeBattleCryTurn();
+    // A random name of an animation sound list, heard at the creature.
+    BOOL PlayAnimationCry(int nList);
+    void SetSpeechTime(CSound& cSound);
+    // The sound set's text (with bText) and file in place of the table's.
+    void ApplySoundSet(SHORT nEntry, STR_RES& cLine, BOOL bText);
     // The creature's target's marker keeps (0) or drops (1) one hold.
     void HoldTargetMarker(LONG nKind);
     // Steps 4 and 5 of starting a button aimed at the creature itself.
