@@ -60,6 +60,13 @@ class CGameObjectArray;
 class CVidMode;
 class CVntGame;
 struct CItemAbility;
+class CAIAction;
+class CUIControlBase;
+class CMemINI;
+class CMemINIEntry;
+
+// A list of action-bar buttons as the creature hands them out.
+typedef CTypedPtrList<CPtrList, CButtonData*> CButtonDataList;
 
 // The facing 0..15 from one point toward another (0 down the screen, 4
 // left, 8 up, 12 right); 0 for two equal points. Projectiles share it.
@@ -303,9 +310,79 @@ public:
     void AdjustMemorizationPriest(SHORT nLevel, SHORT n);
     // Entries of the known innate list whose name is that one byte for byte.
     SHORT CountKnownSpellInnate(const CResRef& cName);
-    // The quick slots' use count of a button changes by nChange; the quick
-    // slots come with the action bar.
+    // The quick buttons that use the button's ability (kind, slot, ability
+    // and spell name) change their count by nChange; spent ones, or all of
+    // them with bReset, become empty. Only for creatures of the game.
     void AdjustQuickSlotCount(const CButtonData& cButton, SHORT nChange, BOOL bReset);
+
+    // ---- Action-bar buttons (every list is new, of new records: the
+    // caller deletes the records and the list) ----
+    static constexpr SHORT BUTTONS_SPELLS = 2;
+    static constexpr SHORT BUTTONS_ITEMS = 3;
+    static constexpr SHORT BUTTONS_INNATES = 4;
+    static constexpr SHORT BUTTONS_SPECIAL = 6;
+    // Ability locations an item or spell ability offers itself in.
+    static constexpr WORD LOCATION_WEAPON = 1;
+    static constexpr WORD LOCATION_SPELL = 2;
+    static constexpr WORD LOCATION_ITEM = 3;
+    static constexpr WORD LOCATION_INNATE = 4;
+    // The buttons of one bar list: BUTTONS_SPELLS, _ITEMS, _INNATES or
+    // _SPECIAL; empty for any other kind. bFirstOnly stops after the first
+    // button (the special list ignores it).
+    CButtonDataList* GetSpellButtons(SHORT nKind, BOOL bFirstOnly);
+    // The abilities of the item in a slot offered in that location (nAbility
+    // -1: all of them); a launcher lists its ammunition instead.
+    CButtonDataList* GetItemAbilityButtons(SHORT nSlot, WORD nLocation, SHORT nAbility);
+    // Always empty: the creature keeps no buttons of its own for items.
+    CButtonDataList* GetItemButtons();
+    // Quick weapon button n (0..3): the created weapon while slot 34 holds
+    // one; an empty button reads, and is kept, as the fist.
+    void GetQuickWeaponButton(SHORT buttonNum, CButtonData& cButton);
+    // The current item slot and ability as a button.
+    void GetCurrentItemButton(CButtonData& cButton);
+    // The weapon slot holding the launcher the ability of the item in nSlot
+    // needs; -1 when none is needed or there.
+    SHORT GetLauncherSlot(SHORT nSlot, SHORT nAbility);
+    // Whether a ranged ability or ammunition can be used with that launcher,
+    // or with whatever the weapon slots hold when pLauncher is null.
+    BOOL CheckLauncher(const CItemAbility* pAbility, const CItem* pLauncher);
+
+    // ---- Quick slots and button use ----
+    const CButtonData& GetQuickSpellButton(SHORT buttonNum);
+    const CButtonData& GetQuickItemButton(SHORT buttonNum);
+    void SetQuickWeaponButton(SHORT buttonNum, const CButtonData& cButton);
+    void SetQuickSpellButton(SHORT buttonNum, const CButtonData& cButton);
+    void SetQuickItemButton(SHORT buttonNum, const CButtonData& cButton);
+    // Sets the game's targeting for the current button's target word; FALSE
+    // when nothing is to be picked (the creature itself, or nothing).
+    BOOL BeginButtonTargeting();
+    // Each makes a button current; unless bSelectOnly, an ability aimed at
+    // the creature itself is queued at once as a player order.
+    void MakeQuickSpellCurrent(SHORT buttonNum, BOOL bSelectOnly);
+    void MakeQuickItemCurrent(SHORT buttonNum, BOOL bSelectOnly);
+    void MakeItemButtonCurrent(const CButtonData& cButton, BOOL bSelectOnly);
+    void MakeSpellButtonCurrent(const CButtonData& cButton, BOOL bSelectOnly);
+    // The same for the bar's special buttons, which start at once for target
+    // words 5 and 6.
+    void UseButton(const CButtonData& cButton, BOOL bSelectOnly);
+    // The spell of a spell key becomes the current button, at the level of
+    // the creature's first class.
+    void PrepareSpellFromKey(const CResRef& cSpell);
+    // Quick weapon n becomes the weapon; choosing the one in hand again (or
+    // holding a created weapon) asks the player what to attack.
+    void SelectQuickWeapon(SHORT buttonNum);
+    // The name of quick item n follows its item (identified or not).
+    void UpdateQuickItemName(SHORT buttonNum);
+    // Empties the quick spells of that name (with bPartial: whose name holds
+    // it) of the one selected creature.
+    void RemoveQuickSpellEntries(const CString& sSpell, BOOL bPartial);
+    // A player order: the queue cleared, the order held, the action first.
+    void QueuePlayerOrder(const CAIAction& cAction);
+    // Makes that slot and ability the selected weapon (and the current
+    // item), taking the old weapon and its launcher off and putting the new
+    // ones on; falls back to the old weapon (bFallBack) or the fist when the
+    // slot holds nothing usable.
+    void SelectWeaponAbility(BYTE nSlot, BYTE nAbility, BOOL bRefuseCursed, BOOL bFallBack);
 
     // ---- Scripted-object operations the creature answers itself ----
     LONG GetTargetId() override { return m_targetId; }
@@ -538,12 +615,10 @@ public:
 
     // ---- What walking asks of parts still to come (GameSpriteWalkLeast.cpp) ----
     void MarshalPlacement(BYTE** ppBody, DWORD* pnSize);
-    void SetMovementSoundChannels();
     void UpdateFootstepSound();
     // Moves the creature at once with its mark and its view.
     void JumpToPoint(const POINT& pt, BOOL bMoveMarks);
     void SetDeactivated(BOOL bDeactivated);
-    void Unselect();
 
     // The first effect overlays, as m_overlaysFirst holds them.
     enum {
@@ -554,6 +629,59 @@ public:
         OVERLAY_GREASE = 4,
         OVERLAY_WEB = 5
     };
+
+    // ---- The pointer over a creature ----
+    // What a click orders the selection to do (a creature the party does
+    // not see acts as the ground), the pointer over it, and its tooltip (its
+    // name with hit points for a party member, with a health word for
+    // others; pOwner is kept only for party members).
+    void OnActionButton(const POINT& pt) override;
+    void OnSecondaryButton(const POINT& pt) override;
+    void SetCursor(LONG nToolTip) override;
+    void GetTooltip(CUIControlBase* pOwner);
+    // Marks the creature selected in the selection group, or not.
+    void Select();
+    void Unselect();
+    // The health word's string reference for those hit points; -1 for none
+    // (a creature without maximum hit points).
+    static LONG GetHealthWordRef(SHORT nCurrent, SHORT nMax);
+    // A party member, an ally or a familiar.
+    BOOL IsOurs();
+    BOOL IsHostile() const;
+
+    // ---- Voices ----
+    static constexpr BYTE VOICE_SELECT = 9;
+    // Plays a line of a voice kind (1..15): its text shown (bShowText and
+    // the subtitles option), the speech countdown set (bSetSpeechTime);
+    // bForce speaks selection and command lines whatever the options say.
+    void PlayVoice(BYTE nKind, BOOL bShowText, BOOL bSetSpeechTime, BOOL bForce);
+    // Whether the creature may speak now (bAllowDead: also while dead).
+    BOOL CanPlayVoice(BOOL bAllowDead);
+    // The leading entries of a range of the sound table that hold a line;
+    // every entry with a sound set.
+    SHORT GetVoiceCount(SHORT nFirst, SHORT nCount) const;
+    // The sound-table entry a kind speaks now, its counters and countdowns
+    // moved on; -1 when it keeps silent.
+    SHORT ChooseVoiceLine(BYTE nKind, BOOL bForce);
+    // The string reference of sound-table entry 0..63.
+    DWORD GetSpeechEntry(SHORT nEntry) const;
+
+    // ---- Animation sounds and movement sounds ----
+    static constexpr int NUM_ANIMATION_SOUND_LISTS = 10;
+    // The alternatives of the animation's section of the sound settings
+    // document (null: none) into the flags and lists; called once.
+    void LoadAnimationSounds(CMemINI* pSettings);
+    // One key's alternatives, paired with its frame key (may be null), at
+    // the end of list nList.
+    void ReadAnimationSoundEntry(const CMemINIEntry* pEntry, const CMemINIEntry* pFrameEntry, int nList);
+    // Comma-separated names paired by position with comma-separated frame
+    // numbers: an empty name is skipped with its frame, names past the
+    // frames take frame 0.
+    static void ParseAnimationSoundList(const CString& sNames, const CString& sFrames,
+                                        std::vector<CSpriteAnimationSound>& aList);
+    // Footsteps and the walk sound on 18 for party members and 19 for
+    // others, armour on 20, casting on 15, in the creature's area.
+    void SetMovementSoundChannels();
 
     // ---- What the area's passes ask of a creature ----
     // Whether it carries a marker the area's marker list draws, and drawing
@@ -828,7 +956,6 @@ public:
     BOOL IsEffectAllowed(const CGameEffect* pEffect);
 
     // ---- What the AI asks of other parts of the creature ----
-    void PlayVoice(BYTE nKind, BOOL bAlways, LONG nValue1, LONG nValue2);
     // A line spoken here only: its sound at the creature and "name: text" in
     // the world screen's display (name reference -1 the creature's own, -2
     // to -7 the party member of slot 0 to 5).
@@ -938,6 +1065,9 @@ public:
     CButtonData m_quickWeapons[NUM_QUICK_WEAPONS];
     CButtonData m_quickSpells[NUM_QUICK_SPELLS];
     CButtonData m_quickItems[NUM_QUICK_ITEMS];
+    // Set with every player order; while set, an action that reports its
+    // first success ends.
+    LONG m_bPlayerOrder = 0;
 
     // ---- Name, statistics, area ----
     CString m_sName;
@@ -1326,6 +1456,26 @@ private:
     void ClearSpells();
     // The launcher of the selected weapon's selected ability, and its slot.
     CItem* GetSelectedLauncher(SHORT& nSlot);
+    // The button of ability nAbility of the item in nSlot.
+    CButtonData* MakeItemButton(const CItem& cItem, SHORT nSlot, SHORT nAbility, const CItemAbility& cAbility);
+    CButtonDataList* GetItemUseButtons(BOOL bFirstOnly);
+    CButtonDataList* GetMemorizedSpellButtons(SHORT nKind, BOOL bFirstOnly);
+    // A quick button number is the caller's to keep in range.
+    static void AssertQuickWeapon(SHORT buttonNum);
+    static void AssertQuickSpell(SHORT buttonNum);
+    static void AssertQuickItem(SHORT buttonNum);
+    SHORT RandomVoiceEntry(BYTE nKind) const;
+    // Battle cries wait for the option and their countdown.
+    BOOL TakeBattleCryTurn();
+    // A random name of an animation sound list, heard at the creature.
+    BOOL PlayAnimationCry(int nList);
+    void SetSpeechTime(CSound& cSound);
+    // The sound set's text (with bText) and file in place of the table's.
+    void ApplySoundSet(SHORT nEntry, STR_RES& cLine, BOOL bText);
+    // The creature's target's marker keeps (0) or drops (1) one hold.
+    void HoldTargetMarker(LONG nKind);
+    // Steps 4 and 5 of starting a button aimed at the creature itself.
+    void QueueSelfAction(SHORT nActionId);
 
     // The party member's part of a jump of game time.
     void CompressTimeInParty(CVntGame* pGame);

@@ -31,6 +31,13 @@ struct CItemAbility {
     WORD GetWord(DWORD nOffset) const { return static_cast<WORD>(m_data[nOffset] | (m_data[nOffset + 1] << 8)); }
     // 1 melee, 2 ranged or ammunition, 4 launcher.
     BYTE GetType() const { return m_data[0x00]; }
+    // Bit 0: offered only once the item is identified; bit 1: only before.
+    BYTE GetIdentifyFlags() const { return m_data[0x01]; }
+    // The list it is offered in: 1 weapon, 2 spell, 3 item, 4 innate.
+    WORD GetLocation() const { return GetWord(0x02); }
+    CResRef GetIcon() const { return CResRef(m_data + 0x04); }
+    // 1 to 6: what it is aimed at.
+    WORD GetTarget() const { return GetWord(0x0C); }
     WORD GetRange() const { return GetWord(0x0E); }
     // 0 none, 1 a bow, 2 a crossbow, 3 a sling.
     WORD GetLauncherKind() const { return GetWord(0x10); }
@@ -73,6 +80,9 @@ public:
     // launcher (the ammunition gives the attack).
     static constexpr BYTE ABILITY_RANGED = 2;
     static constexpr BYTE ABILITY_LAUNCHER = 4;
+    // An item of this category offers only its first weapon ability, and
+    // not the item ability that teaches its spell.
+    static constexpr WORD TYPE_SCROLL = 11;
     static constexpr int NUM_USAGE_COUNTS = 3;
     // The animation layers an item shows on.
     enum { LAYER_NONE = 0, LAYER_ARMOR = 1, LAYER_HELMET = 2, LAYER_SHIELD = 3, LAYER_WEAPON = 4 };

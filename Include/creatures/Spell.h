@@ -24,6 +24,9 @@ struct CSpellAbility {
     BYTE m_data[SIZE];
 
     WORD GetWord(DWORD nOffset) const { return static_cast<WORD>(m_data[nOffset] | (m_data[nOffset + 1] << 8)); }
+    // The bar list it is offered in: 2 spells, 4 innate abilities.
+    WORD GetLocation() const { return GetWord(0x02); }
+    CResRef GetIcon() const { return CResRef(m_data + 0x04); }
     // 1 and 3 need an object picked, 4 a point, 5 the caster itself.
     WORD GetTarget() const { return GetWord(0x0C); }
     // In search-map squares.

@@ -7,8 +7,10 @@
 #include "AfxString.h"
 #include "WinTypes.h"
 
+class CButtonData;
 class CGameEffect;
 class CGameObject;
+class CResRef;
 
 // Opcode 206: protection from the spell (or item) named by the first 8
 // characters of sSpell under a condition (parameter 2), for a duration, at a
@@ -79,3 +81,8 @@ inline LONG GetSneakAttackPenaltyDuration() { return 70; }
 // lists (parameter 1 = 0: all of them); target type 2, the power, lasting
 // (timing 1), sourced at the object.
 CGameEffect* CreateRemoveOpcodeEffect(CGameObject* pSource, DWORD nOpcode, BYTE nPower);
+
+// A new action-bar button (the caller owns it) for ability 0 of the spell:
+// its icon and target word, the spell's name as name and tooltip, count 0.
+// Without the spell the button names the spell and shows nothing else.
+CButtonData* CreateSpellButton(const CResRef& cSpell);

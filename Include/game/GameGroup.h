@@ -41,6 +41,11 @@ public:
     void RemoveAll();
     int GetCount() const { return m_members.GetCount(); }
     BOOL IsMember(LONG nId) const;
+    // Lists a creature in portrait order (before the first member whose
+    // portrait comes later or who has none), or takes it out; both set
+    // m_bChanged.
+    void AddMember(LONG nId);
+    void RemoveMember(LONG nId);
 
     // Orders: move to a point (queued behind current orders or not) in a
     // formation turned towards a facing point ((-1, -1) for none); stop;
@@ -73,6 +78,9 @@ public:
 
     // Set whenever a member comes or goes; readers clear it.
     LONG m_bChanged;
+    // Set when a quick weapon is chosen: the next click on the enemy just
+    // attacked orders the attack again.
+    BYTE m_bReorder = 0;
     // Member ids.
     CPtrList m_members;
     // The formation markers shown: whether, from where, which formation and

@@ -24,9 +24,6 @@ void LogBodyNotBuilt(std::atomic<bool>& bLogged, SHORT nAction) {
 
 }  // namespace
 
-// The creature's voice lines come with its sounds.
-void CGameSprite::PlayVoice(BYTE /*nKind*/, BOOL /*bAlways*/, LONG /*nValue1*/, LONG /*nValue2*/) {}
-
 void CGameSprite::DisplaySpeech(LONG nNameRef, LONG nTextRef, DWORD nNameColor, DWORD nTextColor) {
     if (g_pKestraTalvik == nullptr) return;
     CTlkTable& cTlk = g_pKestraTalvik->m_cTlkTable;

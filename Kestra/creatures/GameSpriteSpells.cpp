@@ -221,9 +221,6 @@ void CGameSprite::AdjustMemorization(WORD nType, SHORT nLevel, SHORT n) {
     }
 }
 
-// The quick slots' counts come with the action bar's buttons.
-void CGameSprite::AdjustQuickSlotCount(const CButtonData& /*cButton*/, SHORT /*nChange*/, BOOL /*bReset*/) {}
-
 // ---- The typed members ----
 
 namespace {

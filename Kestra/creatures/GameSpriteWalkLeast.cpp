@@ -15,16 +15,6 @@ void CGameSprite::MarshalPlacement(BYTE** ppBody, DWORD* pnSize) {
     *pnSize = 0;
 }
 
-// The channels and the area of the movement sounds; the rest of the sound
-// settings comes with the animation sounds.
-void CGameSprite::SetMovementSoundChannels() {
-    const int nChannel = IsPartyMember() ? 18 : 19;
-    m_sndWalk.SetChannel(nChannel, m_pArea);
-    m_sndFootsteps[0].SetChannel(nChannel, m_pArea);
-    m_sndFootsteps[1].SetChannel(nChannel, m_pArea);
-    m_sndArmor[0].SetChannel(20, m_pArea);
-}
-
 // The footstep choice by the ground comes with the animation sounds; the
 // walk keeps the sound it has.
 void CGameSprite::UpdateFootstepSound() {}
@@ -60,9 +50,6 @@ void CGameSprite::SetDeactivated(BOOL bDeactivated) {
         if (m_listType == LIST_FRONT && IsPresent() && IsAlive()) MarksIn();
     }
 }
-
-// Selection comes with the creature's mouse handling: the flag goes.
-void CGameSprite::Unselect() { m_bSelected = FALSE; }
 
 void CGameSprite::RedrawPortrait() {}
 

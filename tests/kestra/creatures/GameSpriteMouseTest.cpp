@@ -1,0 +1,201 @@
+// Clicks and the pointer over a creature: selecting party members, attack
+// orders given once, the ground behind a creature nobody sees, the pointer by
+// the pending action, and the health word of the tooltip.
+#include <gtest/gtest.h>
+
+#include "CreatureTestSupport.h"
+#include "screens/VntScreenWorld.h"
+#include "ui/VntCursor.h"
+
+namespace {
+
+constexpr BYTE EA_ENEMY = 255;
+
+class GameSpriteMouseTest : public CreatureTest {
+protected:
+    void SetUp() override {
+        CreatureTest::SetUp();
+        if (m_pApp->m_pCursor == nullptr) m_pApp->m_pCursor = new CVntCursor();
+    }
+    void TearDown() override {
+        Game()->m_group.RemoveAll();
+        Game()->m_nCharacters = 0;
+        Game()->m_nTargetingMode = 0;
+        CreatureTest::TearDown();
+    }
+    // A creature the party sees.
+    CGameSprite* Seen(const char* szFile) {
+        CGameSprite* p = Make(SampleFile(szFile));
+        if (p != nullptr) p->m_nSightingCountdown = 32;
+        return p;
+    }
+    // A party member in the next portrait slot.
+    CGameSprite* Member(const char* szFile) {
+        CGameSprite* p = Seen(szFile);
+        if (p != nullptr) Game()->m_aCharacters[Game()->m_nCharacters++] = p->m_id;
+        return p;
+    }
+    int Orders(CGameGroupOrder::Kind nKind, SHORT nAction = -1) {
+        int n = 0;
+        for (const CGameGroupOrder& c : Game()->m_group.m_lOrders) {
+            if (c.m_nKind == nKind && (nAction == -1 || c.m_cAction.m_nId == nAction)) n++;
+        }
+        return n;
+    }
+    std::vector<LONG> Selected() {
+        std::vector<LONG> a;
+        Game()->m_group.GetMemberIds(a);
+        return a;
+    }
+    const POINT m_pt = {100, 100};
+};
+
+TEST_F(GameSpriteMouseTest, AClickOnAPartyMemberSelectsItAlone) {
+    CGameSprite* pFirst = Member("QRANGER");
+    CGameSprite* pSecond = Member("QCLERIC");
+    ASSERT_NE(pSecond, nullptr);
+    pFirst->OnActionButton(m_pt);
+    EXPECT_EQ(Selected(), std::vector<LONG>({pFirst->m_id}));
+    pSecond->OnActionButton(m_pt);
+    EXPECT_EQ(Selected(), std::vector<LONG>({pSecond->m_id})) << "the other one is no longer selected";
+
+    if (CScreenWorld* pWorld = m_pApp->GetScreenWorld()) {
+        pWorld->m_bCtrlDown = TRUE;
+        pFirst->OnActionButton(m_pt);
+        pWorld->m_bCtrlDown = FALSE;
+        EXPECT_EQ(Selected().size(), 2u) << "Ctrl adds";
+    }
+
+    Game()->m_group.RemoveAll();
+    pFirst->m_bMoraleBroken = TRUE;
+    pFirst->OnActionButton(m_pt);
+    EXPECT_TRUE(Selected().empty()) << "a member whose morale broke is not selected";
+}
+
+TEST_F(GameSpriteMouseTest, SelectKeepsPortraitOrderAndUnselectLeaves) {
+    CGameSprite* pFirst = Member("QRANGER");
+    CGameSprite* pSecond = Member("QCLERIC");
+    ASSERT_NE(pSecond, nullptr);
+    pSecond->Select();
+    pFirst->Select();
+    EXPECT_EQ(Selected(), std::vector<LONG>({pFirst->m_id, pSecond->m_id}));
+    EXPECT_TRUE(pFirst->m_bSelected);
+    EXPECT_TRUE(pFirst->m_bJustSelected);
+    pFirst->Unselect();
+    EXPECT_EQ(Selected(), std::vector<LONG>({pSecond->m_id}));
+    EXPECT_FALSE(pFirst->m_bSelected);
+}
+
+TEST_F(GameSpriteMouseTest, ACreatureNobodySeesIsTheGround) {
+    CGameSprite* pMember = Member("QRANGER");
+    CGameSprite* pWolf = Make(SampleFile("WOLF"));
+    ASSERT_NE(pWolf, nullptr);
+    pWolf->m_typeAI.m_nEA = EA_ENEMY;
+    pWolf->m_nSightingCountdown = 0;
+    Game()->m_group.Add(pMember->m_id);
+    pWolf->OnActionButton(m_pt);
+    EXPECT_EQ(Orders(CGameGroupOrder::MOVE), 1) << "walked to the point";
+    EXPECT_EQ(Orders(CGameGroupOrder::ACTION), 0);
+}
+
+TEST_F(GameSpriteMouseTest, TwoClicksOnOneEnemyGiveOneAttack) {
+    CGameSprite* pMember = Member("QRANGER");
+    CGameSprite* pWolf = Seen("WOLF");
+    ASSERT_NE(pWolf, nullptr);
+    pWolf->m_typeAI.m_nEA = EA_ENEMY;
+    Game()->m_group.Add(pMember->m_id);
+    pWolf->OnActionButton(m_pt);
+    pWolf->OnActionButton(m_pt);
+    EXPECT_EQ(Orders(CGameGroupOrder::ACTION, 3), 1);
+    EXPECT_EQ(Game()->m_idLastClick, pWolf->m_id);
+    // A quick weapon chosen in between orders the attack again.
+    pMember->SetQuickWeaponButton(1, CButtonData());
+    pMember->m_quickWeapons[1].m_abilityRef.m_slot = 36;
+    pMember->m_quickWeapons[1].m_abilityRef.m_abilityIndex = 0;
+    pMember->SelectQuickWeapon(1);
+    Game()->m_nTargetingMode = 0;
+    pWolf->OnActionButton(m_pt);
+    EXPECT_EQ(Orders(CGameGroupOrder::ACTION, 3), 2);
+    pWolf->OnActionButton(m_pt);
+    EXPECT_EQ(Orders(CGameGroupOrder::ACTION, 3), 2);
+}
+
+TEST_F(GameSpriteMouseTest, APendingActionEndsOnItsTargetUnlessTheClickWouldDoNothing) {
+    CGameSprite* pMember = Member("QRANGER");
+    CGameSprite* pWolf = Seen("WOLF");
+    ASSERT_NE(pWolf, nullptr);
+    Game()->m_group.Add(pMember->m_id);
+    struct SCase {
+        CGameSprite* pTarget;
+        BYTE nCursor;
+        SHORT nModeAfter;
+        int nActions;
+    };
+    const SCase aCases[] = {
+        {pMember, 12, 2, 0},  // attacking oneself alone: still pending
+        {pWolf, 12, 0, 1},
+        {pMember, 40, 2, 0},  // stealing from oneself
+        {pWolf, 36, 0, 1},
+        {pWolf, 20, 0, 0},  // the game uses the pending ability
+    };
+    for (const SCase& c : aCases) {
+        Game()->m_group.m_lOrders.clear();
+        Game()->m_nTargetingMode = 2;
+        Game()->m_nTargetingCursor = c.nCursor;
+        c.pTarget->OnActionButton(m_pt);
+        EXPECT_EQ(Game()->m_nTargetingMode, c.nModeAfter) << int(c.nCursor);
+        EXPECT_EQ(Orders(CGameGroupOrder::ACTION), c.nActions) << int(c.nCursor);
+    }
+}
+
+TEST_F(GameSpriteMouseTest, ThePointerFollowsThePendingAction) {
+    CGameSprite* pMember = Member("QRANGER");
+    CGameSprite* pWolf = Seen("WOLF");
+    ASSERT_NE(pWolf, nullptr);
+    Game()->m_group.Add(pMember->m_id);
+    Game()->m_cOptions.m_nTooltips = 30;
+    CVntCursor* pCursor = m_pApp->m_pCursor;
+    struct SCase {
+        CGameSprite* pOver;
+        BYTE nEA;
+        SHORT nMode;
+        BYTE nPending;
+        int nCursor;
+        BOOL bGrey;
+    };
+    const SCase aCases[] = {
+        {pWolf, EA_ENEMY, 0, 0, 12, FALSE},  {pWolf, 128, 0, 0, 18, FALSE},   {pMember, 2, 0, 0, 0, FALSE},
+        {pWolf, EA_ENEMY, 2, 36, 40, FALSE}, {pMember, 2, 2, 36, 40, TRUE},   {pMember, 2, 2, 12, 12, TRUE},
+        {pWolf, EA_ENEMY, 2, 255, 20, FALSE}, {pWolf, EA_ENEMY, 1, 255, 20, FALSE}, {pWolf, EA_ENEMY, 3, 0, 6, FALSE},
+    };
+    for (const SCase& c : aCases) {
+        c.pOver->m_typeAI.m_nEA = c.nEA;
+        Game()->m_nTargetingMode = c.nMode;
+        Game()->m_nTargetingCursor = c.nPending;
+        pCursor->SetCursor(1, TRUE);
+        pCursor->SetGreyScale(FALSE);
+        c.pOver->SetCursor(0);
+        EXPECT_EQ(pCursor->m_nCurrentCursor, c.nCursor) << c.nMode << "/" << int(c.nPending);
+        EXPECT_EQ(pCursor->m_bGreyScale, c.bGrey) << c.nMode << "/" << int(c.nPending);
+    }
+    pMember->m_typeAI.m_nEA = 2;
+}
+
+TEST_F(GameSpriteMouseTest, HealthWordsByShareOfHitPoints) {
+    struct SCase {
+        SHORT nCurrent;
+        SHORT nMax;
+        LONG nWord;
+    };
+    const SCase aCases[] = {
+        {40, 40, 2943}, {76, 100, 2944}, {75, 100, 2945}, {51, 100, 2945}, {50, 100, 2946},
+        {26, 100, 2946}, {25, 100, 2947}, {0, 100, 2947}, {-5, 100, 2947},
+        // Without maximum hit points there is no health to tell.
+        {0, 0, -1}, {5, 0, -1}, {3, -2, -1},
+    };
+    for (const SCase& c : aCases) {
+        EXPECT_EQ(CGameSprite::GetHealthWordRef(c.nCurrent, c.nMax), c.nWord) << c.nCurrent << "/" << c.nMax;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,110 @@
+// Which line of its sound table a creature speaks: selection lines in turn
+// with the rare ones after the ninth click, command lines by the option,
+// battle cries held back, and who may speak at all.
+#include <gtest/gtest.h>
+
+#include "CreatureTestSupport.h"
+
+namespace {
+
+class GameSpriteVoiceTest : public CreatureTest {
+protected:
+    // Sound-table entries holding lines.
+    static void Lines(CGameSprite* p, SHORT nFirst, SHORT nCount) {
+        for (SHORT i = nFirst; i < nFirst + nCount; i++) {
+            const DWORD nRef = 1000 + static_cast<DWORD>(i);
+            memcpy(p->m_baseStats + (CGAMESPRITE_BASESTATS_SPEECH - CGAMESPRITE_BASESTATS_FILE_OFFSET) + 4 * i, &nRef,
+                   4);
+        }
+    }
+    static void Clear(CGameSprite* p) {
+        memset(p->m_baseStats + (CGAMESPRITE_BASESTATS_SPEECH - CGAMESPRITE_BASESTATS_FILE_OFFSET), 0xFF, 4 * 64);
+    }
+};
+
+TEST_F(GameSpriteVoiceTest, SelectionLinesGoInTurnWithTheRareOnesAfterTheNinth) {
+    CGameSprite* p = Make(SampleFile("QRANGER"));
+    ASSERT_NE(p, nullptr);
+    Clear(p);
+    Lines(p, 15, 7);
+    Lines(p, 29, 4);
+    const std::vector<SHORT> aExpected = {15, 16, 17, 18, 19, 20, 21, 15, 16, 29, 30, 31, 32, 15};
+    std::vector<SHORT> aHeard;
+    for (size_t i = 0; i < aExpected.size(); i++) aHeard.push_back(p->ChooseVoiceLine(9, TRUE));
+    EXPECT_EQ(aHeard, aExpected);
+
+    Game()->m_cOptions.m_nSelectionSoundsFrequency = 1;
+    EXPECT_EQ(p->ChooseVoiceLine(9, FALSE), -1) << "never, unless forced";
+    EXPECT_NE(p->ChooseVoiceLine(9, TRUE), -1);
+}
+
+TEST_F(GameSpriteVoiceTest, OnlyTheFirstOrderAfterASelectionSpeaksAtFrequencyTwo) {
+    CGameSprite* p = Make(SampleFile("QRANGER"));
+    ASSERT_NE(p, nullptr);
+    Clear(p);
+    Lines(p, 22, 7);
+    Game()->m_cOptions.m_nCommandSoundsFrequency = 2;
+    p->m_bJustSelected = TRUE;
+    const SHORT nFirst = p->ChooseVoiceLine(11, FALSE);
+    EXPECT_GE(nFirst, 22);
+    EXPECT_LE(nFirst, 28);
+    EXPECT_EQ(p->ChooseVoiceLine(11, FALSE), -1);
+    Game()->m_cOptions.m_nCommandSoundsFrequency = 3;
+    EXPECT_NE(p->ChooseVoiceLine(11, FALSE), -1);
+}
+
+TEST_F(GameSpriteVoiceTest, ASecondBattleCryWithinItsCountdownIsSilent) {
+    CGameSprite* p = Make(SampleFile("QRANGER"));
+    ASSERT_NE(p, nullptr);
+    Clear(p);
+    Lines(p, 2, 5);
+    Game()->m_cOptions.m_nAttackSounds = 1;
+    EXPECT_NE(p->ChooseVoiceLine(5, FALSE), -1);
+    EXPECT_EQ(p->m_nBattleCryCountdown, 90);
+    p->m_nBattleCryCountdown = 1;
+    EXPECT_EQ(p->ChooseVoiceLine(5, FALSE), -1);
+    p->m_nBattleCryCountdown = 0;
+    Game()->m_cOptions.m_nAttackSounds = 0;
+    EXPECT_EQ(p->ChooseVoiceLine(5, FALSE), -1) << "attack sounds off";
+}
+
+TEST_F(GameSpriteVoiceTest, UsableEntriesEndAtTheFirstEmptyOneUnlessASoundSetSpeaks) {
+    CGameSprite* p = Make(SampleFile("QRANGER"));
+    ASSERT_NE(p, nullptr);
+    Clear(p);
+    Lines(p, 15, 3);
+    Lines(p, 19, 2);
+    EXPECT_EQ(p->GetVoiceCount(15, 7), 3);
+    EXPECT_EQ(p->ChooseVoiceLine(12, FALSE), -1) << "no rare lines: silent";
+    p->m_soundSet = CResRef("KEEPER");
+    EXPECT_EQ(p->GetVoiceCount(15, 7), 7);
+}
+
+TEST_F(GameSpriteVoiceTest, TheDeadSpeakOnlyTheirDyingLines) {
+    CGameSprite* p = Make(SampleFile("QRANGER"));
+    ASSERT_NE(p, nullptr);
+    EXPECT_TRUE(p->CanPlayVoice(FALSE));
+    p->m_derivedStats.m_generalState |= CDERIVEDSTATS_STATE_DEAD;
+    EXPECT_FALSE(p->CanPlayVoice(FALSE));
+    EXPECT_TRUE(p->CanPlayVoice(TRUE));
+    struct SCase {
+        const char* szWhat;
+        DWORD nState;
+        LONG CGameSprite::*pFlag;
+        BOOL bDying;  // whether its dying lines are heard
+    };
+    const SCase aCases[] = {
+        {"turned to stone", 0x80, nullptr, TRUE},
+        {"silenced", 0x1000, nullptr, FALSE},
+        {"state 0x20", 0x20, nullptr, FALSE},
+        {"not present", 0, &CGameSprite::m_bActive2, FALSE},
+    };
+    for (const SCase& c : aCases) {
+        p->m_derivedStats.m_generalState = c.nState;
+        if (c.pFlag != nullptr) p->*c.pFlag = 0;
+        EXPECT_EQ(p->CanPlayVoice(TRUE), c.bDying) << c.szWhat;
+        if (c.pFlag != nullptr) p->*c.pFlag = 1;
+    }
+}
+
+}  // namespace
