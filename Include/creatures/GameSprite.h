@@ -51,6 +51,7 @@ class CGameArea;
 class CGameEffect;
 class CItem;
 class CResHandle;
+class CSearchBitmap;
 class CSearchRequest;
 class CSpell;
 class CVidMode;
@@ -366,6 +367,8 @@ public:
     void SetInStore(BYTE bInStore, BYTE bLeaveScreen);
     // The party members in stores now.
     static LONG GetInStoreCount() { return s_nInStore; }
+    // A new game starts with nobody in a store.
+    static void ResetInStoreCount() { s_nInStore = 0; }
 
     // The name the creature is known by: the text of its long-name string
     // reference, or the stored name when it has none.
@@ -685,6 +688,43 @@ public:
 
     // The record of its area file nothing reads yet, kept whole.
     CAreaFileCreature m_areaRecord;
+
+    // ---- The party's orders and the selection ----
+    // Marked selected and in the game's selection group, or neither.
+    void Select();
+    void Unselect();
+    // Its voice's mixer channel as a party member or not.
+    void SetVoiceChannel();
+    // A random line of a voice kind (1..15) of its sound set.
+    void PlayVoice(BYTE nKind, BOOL bFlag1, BOOL bFlag2, BOOL bFlag3);
+    // The feedback line of an event in the message window: 14 slowed by
+    // its load, 15 too loaded to move.
+    void FeedBack(WORD nEvent, LONG nValue1, LONG nValue2, LONG nValue3, LONG nValue4, LONG nValue5);
+    // The hit points and state icons over its portrait.
+    void RenderPortraitOverlay(CVidMode* pVidMode, INT nSurface, const RECT& rArea);
+    // After a party reputation change: a paladin or ranger whose reputation
+    // fell too low loses its class.
+    void CheckReputationFall();
+    // Its walk ends: the path, a pending search and the queued paths go.
+    void FreeCurrentPath();
+    void DropSearchRequest();
+    void ClearPaths();
+    // Stopped where it stands: no path, no queue, idle, standing, its
+    // destination marker hidden.
+    void StopWhereItStands();
+    // Its mark on an area's search map, taken off for a group's order and
+    // put back.
+    void RemoveFromSearchMap(CSearchBitmap* pMap);
+    void AddToSearchMap(CSearchBitmap* pMap);
+    // Orders hold its own scripts back this many AI ticks.
+    SHORT m_nCommandPause = 0;
+    // The happiness changed since the party's panels showed it.
+    BYTE m_bHappinessChanged = 0;
+    // A follower of the leader's path may walk it; the member it releases
+    // next; the destination marker shown.
+    LONG m_bFollowerReleased = FALSE;
+    LONG m_nFollowerToRelease = -1;
+    BOOL m_bDestMarkerShown = FALSE;
 
 private:
     // Construction's common start: the values every creature starts with.

@@ -8,4 +8,8 @@
 class CGameStatsSprite {
 public:
     CGameStatsSprite() {}
+    // The time-in-party clock: started unless it runs, and stopped.
+    void StartPartyTime();
+    void StopPartyTime();
+    BOOL m_bPartyTimeRunning = FALSE;
 };

@@ -129,7 +129,7 @@ void CGameAIBase::ApplyEffectToParty(const CGameEffect& cEffect) {
     if (pGame == nullptr || g_pKestraTalvik == nullptr) return;
     const BOOL bSession = g_pKestraTalvik->cNetwork.GetSessionOpen();
     for (int i = 0; i < pGame->m_nCharacters && i < CVNTGAME_MAX_CHARACTERS; i++) {
-        const LONG nId = pGame->m_aCharacters[i];
+        const LONG nId = pGame->m_aCharacterPortraits[i];
         if (pGame->m_bLocalEffectsOnly) {
             CGameObject* pMember = ShareObject(nId);
             if (pMember == nullptr) continue;

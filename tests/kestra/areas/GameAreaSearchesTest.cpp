@@ -157,7 +157,7 @@ TEST_F(GameAreaSearchesTest, WithTheSightTestOnlyWhatTheSourceCanSeeIsFound) {
     EXPECT_EQ(Nearest(pSource, 300, 1, CAIObjectType(), TRUE), pBeside->m_id);
     EXPECT_EQ(Nearest(pSource, 300, 1, CAIObjectType(), FALSE), pBehind->m_id);
     // A party member needs its tile seen now, not only explored.
-    Game()->m_aCharacters[0] = pSource->m_id;
+    Game()->m_aCharacters[0] = Game()->m_aCharacterPortraits[0] = pSource->m_id;
     Game()->m_nCharacters = 1;
     const POINT ptSource = Centre(5, 18);
     m_pArea->m_cVisibility.m_pMap[(ptSource.y / 32) * m_pArea->m_cVisibility.GetWidth() + ptSource.x / 32].store(0x80);
@@ -339,7 +339,7 @@ TEST_F(GameAreaSearchesTest, AnEffectForEveryObjectReachesEachMatchingCreatureOn
     CFakeCreature* pOff = Creature({250, 100});
     pOff->m_baseStats[CGAMESPRITE_BASESTATS_DEACTIVATED - CGAMESPRITE_BASESTATS_FILE_OFFSET] = 1;
     b->m_typeAI.m_nSpecific = 9;
-    Game()->m_aCharacters[0] = pMember->m_id;
+    Game()->m_aCharacters[0] = Game()->m_aCharacterPortraits[0] = pMember->m_id;
     Game()->m_nCharacters = 1;
     m_pArea->UpdateSortedLists();
     CGameEffect cEffect;
