@@ -3,6 +3,7 @@
 // code's roads whole.
 #include "KestraTalvik.h"
 #include "areas/SearchBitmap.h"
+#include "areas/SearchRequest.h"
 #include "creatures/GameSprite.h"
 #include "creatures/GameStatsSprite.h"
 #include "game/VntGame.h"

@@ -138,7 +138,21 @@ CVntGame::~CVntGame() {
     // The path-search thread reaches the areas' search maps, so it stops
     // before the game's areas go.
     StopSearchThread();
-    DestroyGame(FALSE, FALSE);
+    if (m_bGameLoaded) DestroyGame(FALSE, FALSE);
+    // What is left without a game running (the tests' objects and areas)
+    // goes the same way: the objects leave their areas first.
+    m_cObjectArray.Clean();
+    m_lstTransitionQueue.ClearAll();
+    m_lstTransitionQueue2.ClearAll();
+    for (CGameArea*& pArea : m_gameAreas) {
+        delete pArea;
+        pArea = nullptr;
+    }
+    for (CObject*& pObject : m_apTimedObjects) {
+        delete pObject;
+        pObject = nullptr;
+    }
+    ClearBagStores();
     ClearFamiliarPools();
     m_lstAllies.RemoveAll();
     m_lstFamiliars.RemoveAll();

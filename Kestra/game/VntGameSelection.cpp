@@ -105,11 +105,7 @@ void CVntGame::UnselectAll() {
     m_group.GetMemberIds(aIds);
     for (LONG nId : aIds) {
         CGameSprite* p = DenyCreature(nId);
-        if (p == nullptr) {
-            // What cannot be reached cannot stay selected either.
-            m_group.Remove(nId);
-            continue;
-        }
+        if (p == nullptr) continue;
         p->Unselect();
         ReleaseDenyCreature(nId);
         UpdatePortrait(GetCharacterPortraitNum(nId), PANEL_WORLD_PORTRAITS);

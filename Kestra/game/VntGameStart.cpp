@@ -199,7 +199,9 @@ int CVntGame::UnlockAreaLists(CGameArea* pArea) {
 }
 
 void CVntGame::WaitForRender(BOOL bWaitForPending) {
-    if (g_pKestraTalvik == nullptr) return;
+    // Before the program's threads run, and after they stop, no frame is
+    // drawn that could be waited for.
+    if (g_pKestraTalvik == nullptr || g_pKestraTalvik->m_nThreads == 0) return;
     CKestraTalvik& cApp = *g_pKestraTalvik;
     CGameArea* pArea = GetVisibleArea();
     // Whether this thread holds the visible area's lists: asked under the

@@ -174,7 +174,7 @@ BOOL CGameAIBase::PartyHasItem(const CResRef& cItem) {
     CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
     if (pGame == nullptr) return FALSE;
     for (int i = 0; i < pGame->m_nCharacters; i++) {
-        const LONG nId = pGame->GetCharacterSlot(i);
+        const LONG nId = pGame->GetPortraitCharacterId(i);
         CGameObject* pObject = nullptr;
         if (pGame->m_cObjectArray.GetShare(nId, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE) !=
             CGameObjectArray::SUCCESS) {
