@@ -168,7 +168,7 @@ SRules& Rules() {
 
 // What the lookups give one creature.
 struct SLookedUp {
-    SHORT anSaves[5];
+    SHORT anSaves[CRULETABLES_SAVE_COUNT];
     SHORT nTHAC0;
     SHORT nLore;
     SHORT nBackstab;
@@ -179,16 +179,15 @@ struct SLookedUp {
 
 // A creature that has not changed class; the class and race come from its
 // script type, as the game's lookups take them.
+// The five saves come in one lookup, as a rebuild wants them all.
 void LookUp(const CRuleTables& cRules, const CGameSprite& cSprite, SLookedUp& v) {
-    static const CString s_asSaves[5] = {"DEATH", "WANDS", "POLY", "BREATH", "SPELL"};
     const CAIObjectType& cType = cSprite.m_typeAI;
     const BYTE nClass = cType.m_nClass;
     const CDerivedStats& cStats = cSprite.m_derivedStats;
     const BYTE nCON = static_cast<BYTE>(cStats.m_nCON);
-    for (int i = 0; i < 5; i++) {
-        v.anSaves[i] = static_cast<SHORT>(
-            cRules.GetSavingThrows(nClass, nClass, nClass, cType.m_nRace, cStats, nCON, s_asSaves[i]));
-    }
+    LONG anSaves[CRULETABLES_SAVE_COUNT];
+    cRules.GetSavingThrows(nClass, nClass, nClass, cType.m_nRace, cStats, nCON, anSaves);
+    for (int i = 0; i < CRULETABLES_SAVE_COUNT; i++) v.anSaves[i] = static_cast<SHORT>(anSaves[i]);
     v.nTHAC0 = static_cast<SHORT>(cRules.GetTHAC0(nClass, nClass, nClass, cStats));
     v.nLore = cRules.GetLore(nClass, nClass, nClass, cStats);
     v.nBackstab = static_cast<SHORT>(cRules.GetBackstabMultiplier(nClass, nClass, nClass, cStats));

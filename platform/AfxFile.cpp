@@ -114,26 +114,49 @@ CFile::~CFile() { Abort(); }
 namespace {
 
 // "/a/b/c": absolute, forward slashes only, no empty, "." or ".." name, so
-// that resolving it changes nothing when it exists.
+// that resolving it changes nothing when it exists. Each name is looked at
+// from the slash before it.
 bool IsPlainAbsolutePath(LPCSTR szPath) {
     if (szPath == nullptr || szPath[0] != '/') return false;
-    const char* pName = szPath + 1;
-    for (const char* p = szPath + 1;; p++) {
-        if (*p == '\\') return false;
-        if (*p == '/' || *p == '\0') {
-            const size_t nName = static_cast<size_t>(p - pName);
-            if (nName == 0 || (nName == 1 && pName[0] == '.') || (nName == 2 && pName[0] == '.' && pName[1] == '.')) {
-                return false;
-            }
-            if (*p == '\0') return true;
-            pName = p + 1;
+    for (const char* p = szPath; (p = strchr(p, '/')) != nullptr; p++) {
+        const char c1 = p[1];
+        if (c1 == '/' || c1 == '\0') return false;
+        if (c1 == '.') {
+            const char c2 = p[2];
+            if (c2 == '/' || c2 == '\0' || (c2 == '.' && (p[3] == '/' || p[3] == '\0'))) return false;
         }
     }
+    return strchr(szPath, '\\') == nullptr;
+}
+
+void FillStatus(const struct stat& st, const char* pPath, size_t nPath, CFileStatus& rStatus) {
+    rStatus.m_nFileId = static_cast<uint64_t>(st.st_ino) ^ (static_cast<uint64_t>(st.st_dev) << 48);
+    rStatus.m_nChangeNs = static_cast<int64_t>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+    rStatus.m_ctime = static_cast<int64_t>(st.st_ctime);
+    rStatus.m_mtime = static_cast<int64_t>(st.st_mtime);
+    rStatus.m_atime = static_cast<int64_t>(st.st_atime);
+    rStatus.m_size = S_ISDIR(st.st_mode) ? 0 : static_cast<uint64_t>(st.st_size);
+    rStatus.m_attribute = S_ISDIR(st.st_mode) ? CFile::directory : CFile::archive;
+    if ((st.st_mode & S_IWUSR) == 0) {
+        rStatus.m_attribute |= CFile::readOnly;
+    }
+    size_t nLength = nPath < sizeof(rStatus.m_szFullName) ? nPath : sizeof(rStatus.m_szFullName) - 1;
+    memcpy(rStatus.m_szFullName, pPath, nLength);
+    rStatus.m_szFullName[nLength] = '\0';
 }
 
 }  // namespace
 
 BOOL CFile::Open(LPCSTR lpszFileName, UINT nOpenFlags, CFileException* pError) {
+    return OpenDescriptor(lpszFileName, nOpenFlags, pError, nullptr);
+}
+
+BOOL CFile::OpenWithStatus(LPCSTR lpszFileName, UINT nOpenFlags, CFileStatus& rStatus, CFileException* pError) {
+    memset(&rStatus, 0, sizeof(rStatus));
+    return OpenDescriptor(lpszFileName, nOpenFlags, pError, &rStatus);
+}
+
+BOOL CFile::OpenDescriptor(LPCSTR lpszFileName, UINT nOpenFlags, CFileException* pError, CFileStatus* pStatus) {
     if (m_hFile != hFileNull) {
         PlatformLog("file: cannot open %s, this object still has %s open", lpszFileName ? lpszFileName : "(null)",
                     static_cast<LPCSTR>(m_strFileName));
@@ -182,6 +205,7 @@ BOOL CFile::Open(LPCSTR lpszFileName, UINT nOpenFlags, CFileException* pError) {
     }
     m_hFile = nFile;
     m_strFileName = sPath.c_str();
+    if (pStatus != nullptr) FillStatus(st, sPath.data(), sPath.size(), *pStatus);
     return TRUE;
 }
 
@@ -204,6 +228,28 @@ UINT CFile::Read(void* lpBuf, UINT nCount) {
     UINT nTotal = 0;
     while (nTotal < nCount) {
         ssize_t nRead = read(m_hFile, pOut + nTotal, nCount - nTotal);
+        if (nRead < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            ThrowErrno(errno);
+        }
+        if (nRead == 0) {
+            break;
+        }
+        nTotal += static_cast<UINT>(nRead);
+    }
+    return nTotal;
+}
+
+UINT CFile::ReadAt(void* lpBuf, UINT nCount, ULONGLONG nOffset) {
+    EnsureOpen();
+    char* pOut = static_cast<char*>(lpBuf);
+    UINT nTotal = 0;
+    while (nTotal < nCount) {
+        const ULONGLONG nAt = nOffset + nTotal;
+        if (nAt > static_cast<ULONGLONG>(INT64_MAX)) break;
+        ssize_t nRead = pread(m_hFile, pOut + nTotal, nCount - nTotal, static_cast<off_t>(nAt));
         if (nRead < 0) {
             if (errno == EINTR) {
                 continue;
@@ -306,30 +352,16 @@ CString CFile::GetFileName() const {
     return nSlash < 0 ? m_strFileName : m_strFileName.Mid(nSlash + 1);
 }
 
-namespace {
-
-void FillStatus(const struct stat& st, const std::string& sPath, CFileStatus& rStatus) {
-    rStatus.m_nFileId = static_cast<uint64_t>(st.st_ino) ^ (static_cast<uint64_t>(st.st_dev) << 48);
-    rStatus.m_nChangeNs = static_cast<int64_t>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
-    rStatus.m_ctime = static_cast<int64_t>(st.st_ctime);
-    rStatus.m_mtime = static_cast<int64_t>(st.st_mtime);
-    rStatus.m_atime = static_cast<int64_t>(st.st_atime);
-    rStatus.m_size = S_ISDIR(st.st_mode) ? 0 : static_cast<uint64_t>(st.st_size);
-    rStatus.m_attribute = S_ISDIR(st.st_mode) ? CFile::directory : CFile::archive;
-    if ((st.st_mode & S_IWUSR) == 0) {
-        rStatus.m_attribute |= CFile::readOnly;
-    }
-    size_t nLength = sPath.size() < sizeof(rStatus.m_szFullName) ? sPath.size() : sizeof(rStatus.m_szFullName) - 1;
-    memcpy(rStatus.m_szFullName, sPath.data(), nLength);
-    rStatus.m_szFullName[nLength] = '\0';
-}
-
-}  // namespace
-
 BOOL CFile::GetStatus(LPCSTR lpszFileName, CFileStatus& rStatus) {
     memset(&rStatus, 0, sizeof(rStatus));
-    std::string sPath = ResolvePath(lpszFileName);
     struct stat st;
+    // As Open does: a plain absolute path that is there is what resolving
+    // it would give.
+    if (IsPlainAbsolutePath(lpszFileName) && stat(lpszFileName, &st) == 0) {
+        FillStatus(st, lpszFileName, strlen(lpszFileName), rStatus);
+        return TRUE;
+    }
+    std::string sPath = ResolvePath(lpszFileName);
     if (sPath.empty()) {
         SetLastError(ERROR_PATH_NOT_FOUND);
         return FALSE;
@@ -338,7 +370,18 @@ BOOL CFile::GetStatus(LPCSTR lpszFileName, CFileStatus& rStatus) {
         SetLastError(ErrorFromErrno(errno, sPath));
         return FALSE;
     }
-    FillStatus(st, sPath, rStatus);
+    FillStatus(st, sPath.data(), sPath.size(), rStatus);
+    return TRUE;
+}
+
+BOOL CFile::GetStatusAtFullPath(LPCSTR lpszFullPath, CFileStatus& rStatus) {
+    memset(&rStatus, 0, sizeof(rStatus));
+    struct stat st;
+    if (lpszFullPath == nullptr || stat(lpszFullPath, &st) != 0) {
+        SetLastError(lpszFullPath == nullptr ? ERROR_PATH_NOT_FOUND : ErrorFromErrno(errno, lpszFullPath));
+        return FALSE;
+    }
+    FillStatus(st, lpszFullPath, strlen(lpszFullPath), rStatus);
     return TRUE;
 }
 
@@ -349,7 +392,7 @@ BOOL CFile::GetStatus(CFileStatus& rStatus) const {
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
     }
-    FillStatus(st, std::string(m_strFileName), rStatus);
+    FillStatus(st, m_strFileName, static_cast<size_t>(m_strFileName.GetLength()), rStatus);
     return TRUE;
 }
 
@@ -408,6 +451,13 @@ BOOL CStdioFile::Open(LPCSTR lpszFileName, UINT nOpenFlags, CFileException* pErr
         return FailOpen(pError, ERROR_NOT_ENOUGH_MEMORY, lpszFileName);
     }
     return TRUE;
+}
+
+UINT CStdioFile::ReadAt(void* lpBuf, UINT nCount, ULONGLONG nOffset) {
+    if (m_pStream != nullptr && fflush(m_pStream) != 0) {
+        ThrowErrno(errno);
+    }
+    return CFile::ReadAt(lpBuf, nCount, nOffset);
 }
 
 UINT CStdioFile::Read(void* lpBuf, UINT nCount) {

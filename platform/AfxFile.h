@@ -96,7 +96,15 @@ public:
 
     // Sharing flags have no effect here. A folder does not open as a file.
     virtual BOOL Open(LPCSTR lpszFileName, UINT nOpenFlags, CFileException* pError = nullptr);
+    // Opens as Open does and fills in the file's status as it was opened,
+    // without a second look at the file.
+    BOOL OpenWithStatus(LPCSTR lpszFileName, UINT nOpenFlags, CFileStatus& rStatus, CFileException* pError = nullptr);
     virtual UINT Read(void* lpBuf, UINT nCount);
+    // Reads up to nCount bytes from nOffset without moving the file's
+    // position, so that readers at offsets of their own can share the file;
+    // fewer at the end of the file. Throws a CFileException pointer on
+    // failure.
+    virtual UINT ReadAt(void* lpBuf, UINT nCount, ULONGLONG nOffset);
     virtual void Write(const void* lpBuf, UINT nCount);
     virtual ULONGLONG Seek(LONGLONG lOff, UINT nFrom);
     ULONGLONG SeekToEnd() { return Seek(0, end); }
@@ -114,6 +122,10 @@ public:
     CString GetFilePath() const { return m_strFileName; }
 
     static BOOL GetStatus(LPCSTR lpszFileName, CFileStatus& rStatus);
+    // The status of the file at a full path as GetFilePath gives it, taken
+    // as it stands: nothing is resolved, so another case or form of the name
+    // is not found.
+    static BOOL GetStatusAtFullPath(LPCSTR lpszFullPath, CFileStatus& rStatus);
     // The open file's status; FALSE when no file is open.
     BOOL GetStatus(CFileStatus& rStatus) const;
     // Sets the file's access and modification times from the status (the
@@ -128,6 +140,8 @@ public:
     int m_hFile;  // the descriptor, hFileNull while closed
 
 protected:
+    // Open and OpenWithStatus; the status only when asked for.
+    BOOL OpenDescriptor(LPCSTR lpszFileName, UINT nOpenFlags, CFileException* pError, CFileStatus* pStatus);
     // Throws for the current errno, naming this file.
     [[noreturn]] void ThrowErrno(int nErrno) const;
     void EnsureOpen() const;
@@ -145,6 +159,9 @@ public:
 
     BOOL Open(LPCSTR lpszFileName, UINT nOpenFlags, CFileException* pError = nullptr) override;
     UINT Read(void* lpBuf, UINT nCount) override;
+    // Writes out what the stream holds first, so that the read sees the
+    // file as written; the stream's own position stays.
+    UINT ReadAt(void* lpBuf, UINT nCount, ULONGLONG nOffset) override;
     void Write(const void* lpBuf, UINT nCount) override;
     ULONGLONG Seek(LONGLONG lOff, UINT nFrom) override;
     ULONGLONG GetLength() const override;

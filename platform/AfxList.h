@@ -62,6 +62,11 @@ public:
     POSITION Find(ARG_TYPE searchValue, POSITION startAfter = nullptr) const;
     POSITION FindIndex(int nIndex) const;
 
+    // Keeps the node blocks when the list empties, for a list that empties
+    // and fills again all the time: handing them back would cost an
+    // allocation at every refill. RemoveAll still hands them back.
+    void KeepBlocksWhenEmpty() { m_bKeepBlocks = true; }
+
 private:
     struct CNode {
         CNode* m_pNext = nullptr;
@@ -93,6 +98,7 @@ private:
     CNode* m_pNodeHead = nullptr;
     CNode* m_pNodeTail = nullptr;
     int m_nCount = 0;
+    bool m_bKeepBlocks = false;
     CNodeBlocks<CNode> m_blocks;
 };
 
@@ -125,7 +131,7 @@ void CListCore<TYPE, ARG_TYPE>::Unlink(CNode* pNode) {
     pNode->m_bInUse = false;
     pNode->m_pPrev = nullptr;
     m_blocks.Give(pNode);
-    if (--m_nCount == 0) {
+    if (--m_nCount == 0 && !m_bKeepBlocks) {
         // Nothing can point into an empty list: hand its blocks back.
         m_blocks.Clear();
     }

@@ -395,12 +395,6 @@ void InitializeCriticalSection(CRITICAL_SECTION* /*pcs*/) {}
 
 void DeleteCriticalSection(CRITICAL_SECTION* /*pcs*/) {}
 
-void EnterCriticalSection(CRITICAL_SECTION* pcs) { pcs->m_mutex.lock(); }
-
-void LeaveCriticalSection(CRITICAL_SECTION* pcs) { pcs->m_mutex.unlock(); }
-
-BOOL TryEnterCriticalSection(CRITICAL_SECTION* pcs) { return pcs->m_mutex.try_lock() ? TRUE : FALSE; }
-
 BOOL CCriticalSection::Lock() {
     m_mutex.lock();
     return TRUE;

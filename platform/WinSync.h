@@ -19,6 +19,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
+#include <thread>
 
 #define WAIT_OBJECT_0 0x00000000u
 #define WAIT_ABANDONED 0x00000080u
@@ -115,18 +116,59 @@ private:
 
 // ---- critical sections -------------------------------------------------------
 
+// A re-entrant mutex: the owning thread may lock again and must unlock as
+// often. The game takes its locks again and again on one thread (a lock
+// taken under itself, or under a caller that holds it), so an entry by the
+// owner costs a comparison and a count, and only the first goes to the mutex.
+class CReentrantMutex {
+public:
+    void lock() {
+        const std::thread::id idSelf = std::this_thread::get_id();
+        // Only this thread stores its own id, and clears it before letting go.
+        if (m_idOwner.load(std::memory_order_relaxed) == idSelf) {
+            m_nDepth++;
+            return;
+        }
+        m_mutex.lock();
+        m_idOwner.store(idSelf, std::memory_order_relaxed);
+        m_nDepth = 1;
+    }
+    bool try_lock() {
+        const std::thread::id idSelf = std::this_thread::get_id();
+        if (m_idOwner.load(std::memory_order_relaxed) == idSelf) {
+            m_nDepth++;
+            return true;
+        }
+        if (!m_mutex.try_lock()) return false;
+        m_idOwner.store(idSelf, std::memory_order_relaxed);
+        m_nDepth = 1;
+        return true;
+    }
+    void unlock() {
+        if (--m_nDepth == 0) {
+            m_idOwner.store(std::thread::id(), std::memory_order_relaxed);
+            m_mutex.unlock();
+        }
+    }
+
+private:
+    std::mutex m_mutex;
+    std::atomic<std::thread::id> m_idOwner{std::thread::id()};
+    unsigned m_nDepth = 0;  // the owner's entries; only the owner touches it
+};
+
 // Re-entrant: the owning thread may enter again and must leave as often. The
 // mutex lives inside the struct, so Initialize/Delete only bracket its use.
 struct CRITICAL_SECTION {
-    std::recursive_mutex m_mutex;
+    CReentrantMutex m_mutex;
 };
 typedef CRITICAL_SECTION* LPCRITICAL_SECTION;
 
 void InitializeCriticalSection(CRITICAL_SECTION* pcs);
 void DeleteCriticalSection(CRITICAL_SECTION* pcs);
-void EnterCriticalSection(CRITICAL_SECTION* pcs);
-void LeaveCriticalSection(CRITICAL_SECTION* pcs);
-BOOL TryEnterCriticalSection(CRITICAL_SECTION* pcs);
+inline void EnterCriticalSection(CRITICAL_SECTION* pcs) { pcs->m_mutex.lock(); }
+inline void LeaveCriticalSection(CRITICAL_SECTION* pcs) { pcs->m_mutex.unlock(); }
+inline BOOL TryEnterCriticalSection(CRITICAL_SECTION* pcs) { return pcs->m_mutex.try_lock() ? TRUE : FALSE; }
 
 // Enters a critical section for the length of a scope.
 class CCritSecLock {
@@ -154,7 +196,7 @@ public:
     BOOL Unlock();
 
 private:
-    std::recursive_mutex m_mutex;
+    CReentrantMutex m_mutex;
 };
 
 // Locks a CCriticalSection on behalf of one scope of one thread; the

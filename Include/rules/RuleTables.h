@@ -63,6 +63,10 @@ constexpr DWORD CRULETABLES_TIME_FOUR_HOURS =
 #define CRULETABLES_STEALTH 3
 #define CRULETABLES_THIEF_SKILL_COUNT 4
 
+// The saving throws, always in this order: "DEATH", "WANDS", "POLY",
+// "BREATH", "SPELL".
+#define CRULETABLES_SAVE_COUNT 5
+
 // The abilities of the requirement tables, in their column order: strength,
 // dexterity, constitution, intelligence, wisdom, charisma.
 #define CRULETABLES_ABILITY_COUNT 6
@@ -111,8 +115,11 @@ public:
     // The row or column key of a class: the kit's key for a kit of classes
     // 1, 2, 6 and 12, else the class's own; "" outside 1..18.
     static LPCSTR GetClassKey(BYTE nClass, WORD nKit);
+    // The same key as a label worked out beforehand, for lookups.
+    static const C2DArrayLabel& GetClassKeyLabel(BYTE nClass, WORD nKit);
     // "" outside 1..6.
     static LPCSTR GetRaceKey(BYTE nRace);
+    static const C2DArrayLabel& GetRaceKeyLabel(BYTE nRace);
     // One of the nine alignments; a code outside them is logged and gives "".
     static LPCSTR GetAlignmentKey(BYTE nAlignment);
     // The parts of a class in the order the lookups visit them (a single
@@ -128,7 +135,7 @@ public:
     static LONG ScanLong(const CString& sCell);
     // The cell of column x and row y scanned the same way; the table's
     // default value when the cell is outside the table.
-    static LONG GetLongAt(const C2DArray& cTable, int x, int y);
+    static LONG GetLongAt(const C2DArray& cTable, int x, int y) { return cTable.GetLongAt(x, y); }
     // A cell scanned as a decimal fraction ("0.25", "-1.5e2"); 0 when it
     // holds none.
     static float ScanFloat(const CString& sCell);
@@ -152,9 +159,17 @@ public:
     static LONG GetLong(const C2DArray& cTable, const CNumberText& cColumn, LPCSTR szRow);
     static LONG GetLong(const C2DArray& cTable, LPCSTR szColumn, const CNumberText& cRow);
     static LONG GetLong(const C2DArray& cTable, const CNumberText& cColumn, const CNumberText& cRow);
+    // The same lookups with keys worked out beforehand.
+    static LONG GetLong(const C2DArray& cTable, const C2DArrayLabel& cColumn, const C2DArrayLabel& cRow);
+    static LONG GetLong(const C2DArray& cTable, const CNumberText& cColumn, const C2DArrayLabel& cRow);
+    static LONG GetLong(const C2DArray& cTable, const C2DArrayLabel& cColumn, const CNumberText& cRow);
     // Sums and products of cells are taken in 64 bits and held to the 32-bit
     // range, so no table can make them wrap.
-    static LONG ClampToLong(long long nValue);
+    static LONG ClampToLong(long long nValue) {
+        if (nValue > 0x7FFFFFFFLL) return 0x7FFFFFFF;
+        if (nValue < -0x80000000LL) return static_cast<LONG>(-0x7FFFFFFF - 1);
+        return static_cast<LONG>(nValue);
+    }
 
     // ---- Experience and levels ----
     // The experience a level needs: the "XPLevel" cell of (level, key).
@@ -203,12 +218,24 @@ public:
     // ---- Saving throws and to-hit base ----
     // Save names: "DEATH", "WANDS", "POLY", "BREATH", "SPELL".
     LONG GetClassSavingThrow(BYTE nClass, BYTE nPart, const CDerivedStats& cStats, const CString& sSave) const;
+    LONG GetClassSavingThrow(BYTE nClass, BYTE nPart, const CDerivedStats& cStats, const C2DArrayLabel& cSave) const;
     // The best (lowest) save over the parts that count, less the racial
     // constitution bonus, held to -20..20.
     LONG GetSavingThrows(const CAIObjectType& cType, const CDerivedStats& cStats, BYTE nCON,
                          const CString& sSave) const;
     LONG GetSavingThrows(BYTE nClass, BYTE nNewClass, BYTE nOldClass, BYTE nRace, const CDerivedStats& cStats,
                          BYTE nCON, const CString& sSave) const;
+    // The same with the save's name as a label: each of the tables the save
+    // reads is searched for it without working it out again.
+    LONG GetSavingThrows(BYTE nClass, BYTE nNewClass, BYTE nOldClass, BYTE nRace, const CDerivedStats& cStats,
+                         BYTE nCON, const C2DArrayLabel& cSave) const;
+    // All five, in the order of CRULETABLES_SAVE_COUNT, each as the lookup
+    // by its name gives it. A rebuild wants the five: the parts that count,
+    // their levels and their tables' columns are found once for them.
+    void GetSavingThrows(const CAIObjectType& cType, const CDerivedStats& cStats, BYTE nCON,
+                         LONG (&anSaves)[CRULETABLES_SAVE_COUNT]) const;
+    void GetSavingThrows(BYTE nClass, BYTE nNewClass, BYTE nOldClass, BYTE nRace, const CDerivedStats& cStats,
+                         BYTE nCON, LONG (&anSaves)[CRULETABLES_SAVE_COUNT]) const;
     LONG GetClassTHAC0(BYTE nClass, BYTE nPart, const CDerivedStats& cStats) const;
     // The best (lowest) to-hit base over the parts that count; not clamped.
     LONG GetTHAC0(const CAIObjectType& cType, const CDerivedStats& cStats) const;

@@ -43,6 +43,8 @@ public:
     static const CAIObjectType WILDCARD;
     // What a failed decode leaves; it designates no object.
     static const CAIObjectType UNRESOLVED;
+    // The same made in place, for the many objects that start with it.
+    static CAIObjectType Unresolved() { return CAIObjectType(255, 255, 255, 255, 255, 255, 255, -1); }
     // The own type of a game object without a script identity.
     static const CAIObjectType PLAIN_OBJECT;
 

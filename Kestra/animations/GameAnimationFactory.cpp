@@ -5,10 +5,19 @@
 // before anything is built, so that the caller keeps what it has.
 #include "WinDebug.h"
 #include "animations/GameAnimationType.h"
+#include "animations/GameAnimationTypeFlying.h"
 #include "animations/GameAnimationTypeLater.h"
 #include "animations/GameAnimationTypeMonster.h"
+#include "animations/GameAnimationTypeMonsterArmed.h"
+#include "animations/GameAnimationTypeMonsterHole.h"
+#include "animations/GameAnimationTypeMonsterLarge.h"
 #include "animations/GameAnimationTypeMonsterMirrored.h"
+#include "animations/GameAnimationTypeMonsterSequences.h"
+#include "animations/GameAnimationTypeMonsterThreePart.h"
+#include "animations/GameAnimationTypeMonsterSequencesArmed.h"
+#include "animations/GameAnimationTypeSingleFile.h"
 #include "animations/GameAnimationTypeSpellEffect.h"
+#include "animations/GameAnimationTypeTown.h"
 #include "animations/MonsterLook.h"
 
 namespace {
@@ -71,6 +80,31 @@ BOOL CGameAnimationType::IsKnownId(WORD nAnimationId) {
             CMonsterLook cLook;
             return MonsterLookOf(nAnimationId, IsMirroredMonsterId(nAnimationId), cLook);
         }
+        case 0x1000:
+            return CGameAnimationTypeMonsterLarge::IsKnownLargeId(nAnimationId);
+        case 0x2000:
+            return CGameAnimationTypeMonsterWeapon::IsKnownWeaponId(nAnimationId);
+        case 0x3000:
+            return CGameAnimationTypeMonsterHole::IsKnownHoleId(nAnimationId);
+        case 0x4000:
+            return CGameAnimationTypeSingleFile::IsKnownSingleFileId(nAnimationId);
+        case 0xB000:
+            return CGameAnimationTypeTownLow::IsKnownTownLowId(nAnimationId);
+        case 0xC000:
+            return CGameAnimationTypeTownHigh::IsKnownTownHighId(nAnimationId);
+        case 0xD000:
+            return CGameAnimationTypeFlying::IsKnownFlyingId(nAnimationId);
+        case 0x8000:
+            return CGameAnimationTypeMonsterArmed::IsKnownArmedId(nAnimationId);
+        case 0x9000:
+        case 0xA000:
+            return CGameAnimationTypeMonsterThreePart::IsKnownThreePartId(nAnimationId);
+        case 0xE000: {
+            CMonsterSequencesLook cLook;
+            return MonsterSequencesLookOf(nAnimationId, cLook);
+        }
+        case 0xF000:
+            return CGameAnimationTypeMonsterSequencesArmed::IsKnownArmedId(nAnimationId);
         default:
             return TRUE;
     }
@@ -78,6 +112,9 @@ BOOL CGameAnimationType::IsKnownId(WORD nAnimationId) {
 
 CGameAnimationType* CGameAnimationType::Create(WORD nAnimationId, const BYTE* pColorRangeValues, WORD nFacing) {
     if (!IsKnownId(nAnimationId)) {
+        if ((nAnimationId & 0xFF00) == 0xF700) {
+            PlatformLogOnce("Animation: barbarian has a bad animation id 0x%04X", nAnimationId);
+        }
         PlatformLogOnce("Animation: id 0x%04X names no animation; refused", nAnimationId);
         return nullptr;
     }

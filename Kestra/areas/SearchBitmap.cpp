@@ -109,6 +109,23 @@ BOOL CSearchBitmap::Load(CGameArea* pArea, const CResRef& cName) {
     return TRUE;
 }
 
+namespace {
+
+// The two squares of each byte of a 4-bit map, the high half first.
+struct SSquarePairs {
+    BYTE a[256][2];
+    constexpr SSquarePairs() : a{} {
+        for (int i = 0; i < 256; i++) {
+            a[i][0] = static_cast<BYTE>(i >> 4);
+            a[i][1] = static_cast<BYTE>(i & 0x0F);
+        }
+    }
+};
+
+constexpr SSquarePairs s_cSquarePairs;
+
+}  // namespace
+
 BOOL CSearchBitmap::LoadImage(CGameArea* pArea, const CResBitmap& cImage, const CResRef& cName) {
     m_pArea = pArea;
     const LONG nBits = cImage.GetBitCount();
@@ -144,14 +161,11 @@ BOOL CSearchBitmap::LoadImage(CGameArea* pArea, const CResBitmap& cImage, const 
         if (nBits == CVIDBITMAP_8BIT) {
             memcpy(pOut, pRow, static_cast<size_t>(nWidth));
         } else {
-            // A byte at a time, high half first: this loop is most of the
-            // load's work on the map, so it has no branch or division per
-            // square.
+            // A byte at a time, high half first, its two squares taken
+            // together from a table: this loop is most of the load's work
+            // on the map.
             const LONG nPairs = nWidth / 2;
-            for (LONG i = 0; i < nPairs; i++) {
-                pOut[2 * i] = static_cast<BYTE>(pRow[i] >> 4);
-                pOut[2 * i + 1] = static_cast<BYTE>(pRow[i] & 0x0F);
-            }
+            for (LONG i = 0; i < nPairs; i++) memcpy(pOut + 2 * i, s_cSquarePairs.a[pRow[i]], 2);
             if ((nWidth & 1) != 0) pOut[nWidth - 1] = static_cast<BYTE>(pRow[nPairs] >> 4);
         }
     }

@@ -19,20 +19,22 @@ void CAITimerList::DeleteAll() {
     while (!IsEmpty()) delete RemoveHead();
 }
 
+// The last objects start unresolved, made in place rather than copied: an
+// area builds hundreds of these objects at once.
 CGameAIBase::CGameAIBase()
-    : m_lastObject0(CAIObjectType::UNRESOLVED),
+    : m_lastObject0(CAIObjectType::Unresolved()),
       m_nLastEventParam(0),
-      m_lastObject1(CAIObjectType::UNRESOLVED),
-      m_lastObject2(CAIObjectType::UNRESOLVED),
-      m_lastObject3(CAIObjectType::UNRESOLVED),
-      m_lastObject4(CAIObjectType::UNRESOLVED),
-      m_lastObject5(CAIObjectType::UNRESOLVED),
-      m_lastObject6(CAIObjectType::UNRESOLVED),
-      m_lastObject7(CAIObjectType::UNRESOLVED),
-      m_lastObject8(CAIObjectType::UNRESOLVED),
-      m_lastObject9(CAIObjectType::UNRESOLVED),
-      m_lastObject10(CAIObjectType::UNRESOLVED),
-      m_lastObject11(CAIObjectType::WILDCARD),
+      m_lastObject1(CAIObjectType::Unresolved()),
+      m_lastObject2(CAIObjectType::Unresolved()),
+      m_lastObject3(CAIObjectType::Unresolved()),
+      m_lastObject4(CAIObjectType::Unresolved()),
+      m_lastObject5(CAIObjectType::Unresolved()),
+      m_lastObject6(CAIObjectType::Unresolved()),
+      m_lastObject7(CAIObjectType::Unresolved()),
+      m_lastObject8(CAIObjectType::Unresolved()),
+      m_lastObject9(CAIObjectType::Unresolved()),
+      m_lastObject10(CAIObjectType::Unresolved()),
+      m_lastObject11(),
       m_nTicks(0),
       m_nCurrResponse(-1),
       m_nCurrBlock(-1),

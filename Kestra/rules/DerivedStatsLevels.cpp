@@ -25,9 +25,7 @@ BOOL IsThreePartClass(BYTE nClass) {
     return nClass == CRULETABLES_FIGHTER_MAGE_THIEF || nClass == CRULETABLES_FIGHTER_MAGE_CLERIC;
 }
 
-}  // namespace
-
-int CDerivedStats::GetClassLevelSlot(BYTE nClass, BYTE nPart) {
+constexpr int LevelSlotOf(BYTE nClass, BYTE nPart) {
     switch (nClass) {
         case CRULETABLES_FIGHTER_MAGE:
         case CRULETABLES_CLERIC_MAGE:
@@ -53,6 +51,30 @@ int CDerivedStats::GetClassLevelSlot(BYTE nClass, BYTE nPart) {
         default:
             return 1;
     }
+}
+
+// The slots of the classes and parts the rules know, looked up rather than
+// worked out: the rules ask for a level many times a rebuild.
+constexpr int LEVEL_SLOT_PARTS = CRULETABLES_CLASS_COUNT + 1;
+
+struct SLevelSlots {
+    BYTE a[CRULETABLES_CLASS_COUNT + 1][LEVEL_SLOT_PARTS];
+    constexpr SLevelSlots() : a{} {
+        for (int c = 0; c <= CRULETABLES_CLASS_COUNT; c++) {
+            for (int p = 0; p < LEVEL_SLOT_PARTS; p++) {
+                a[c][p] = static_cast<BYTE>(LevelSlotOf(static_cast<BYTE>(c), static_cast<BYTE>(p)));
+            }
+        }
+    }
+};
+
+constexpr SLevelSlots s_cLevelSlots;
+
+}  // namespace
+
+int CDerivedStats::GetClassLevelSlot(BYTE nClass, BYTE nPart) {
+    if (nClass <= CRULETABLES_CLASS_COUNT && nPart < LEVEL_SLOT_PARTS) return s_cLevelSlots.a[nClass][nPart];
+    return LevelSlotOf(nClass, nPart);
 }
 
 WORD& CDerivedStats::LevelField(int nSlot) { return nSlot == 3 ? m_nLevel3 : nSlot == 2 ? m_nLevel2 : m_nLevel1; }

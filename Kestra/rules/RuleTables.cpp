@@ -141,69 +141,90 @@ const SRuleTableEntry s_aEntries[] = {
 static_assert(sizeof(s_aEntries) / sizeof(s_aEntries[0]) == CRULETABLES_TABLE_COUNT + CRULETABLES_LIST_COUNT,
               "every table and list of the set has its place in the load order");
 
-const char* const s_aszClassKeys[CRULETABLES_CLASS_COUNT + 1] = {
-    "",
-    "MAGE",
-    "FIGHTER",
-    "CLERIC",
-    "THIEF",
-    "BARD",
-    "PALADIN",
-    "FIGHTER_MAGE",
-    "FIGHTER_CLERIC",
-    "FIGHTER_THIEF",
-    "FIGHTER_MAGE_THIEF",
-    "DRUID",
-    "RANGER",
-    "MAGE_THIEF",
-    "CLERIC_MAGE",
-    "CLERIC_THIEF",
-    "FIGHTER_DRUID",
-    "FIGHTER_MAGE_CLERIC",
-    "CLERIC_RANGER",
+// The keys are labels worked out when the program is built: the lookups
+// that take them hash nothing.
+constexpr C2DArrayLabel s_aClassKeys[CRULETABLES_CLASS_COUNT + 1] = {
+    C2DArrayLabel(""),
+    C2DArrayLabel("MAGE"),
+    C2DArrayLabel("FIGHTER"),
+    C2DArrayLabel("CLERIC"),
+    C2DArrayLabel("THIEF"),
+    C2DArrayLabel("BARD"),
+    C2DArrayLabel("PALADIN"),
+    C2DArrayLabel("FIGHTER_MAGE"),
+    C2DArrayLabel("FIGHTER_CLERIC"),
+    C2DArrayLabel("FIGHTER_THIEF"),
+    C2DArrayLabel("FIGHTER_MAGE_THIEF"),
+    C2DArrayLabel("DRUID"),
+    C2DArrayLabel("RANGER"),
+    C2DArrayLabel("MAGE_THIEF"),
+    C2DArrayLabel("CLERIC_MAGE"),
+    C2DArrayLabel("CLERIC_THIEF"),
+    C2DArrayLabel("FIGHTER_DRUID"),
+    C2DArrayLabel("FIGHTER_MAGE_CLERIC"),
+    C2DArrayLabel("CLERIC_RANGER"),
 };
 
-// The parts of each class in visiting order, 0 where a class has fewer.
-const BYTE s_aClassParts[CRULETABLES_CLASS_COUNT + 1][CRULETABLES_MAX_CLASS_PARTS] = {
-    {0, 0, 0},                                                    // none
-    {CRULETABLES_MAGE, 0, 0},                                     // 1
-    {CRULETABLES_FIGHTER, 0, 0},                                  // 2
-    {CRULETABLES_CLERIC, 0, 0},                                   // 3
-    {CRULETABLES_THIEF, 0, 0},                                    // 4
-    {CRULETABLES_BARD, 0, 0},                                     // 5
-    {CRULETABLES_PALADIN, 0, 0},                                  // 6
-    {CRULETABLES_FIGHTER, CRULETABLES_MAGE, 0},                   // 7
-    {CRULETABLES_FIGHTER, CRULETABLES_CLERIC, 0},                 // 8
-    {CRULETABLES_FIGHTER, CRULETABLES_THIEF, 0},                  // 9
-    {CRULETABLES_FIGHTER, CRULETABLES_MAGE, CRULETABLES_THIEF},   // 10
-    {CRULETABLES_DRUID, 0, 0},                                    // 11
-    {CRULETABLES_RANGER, 0, 0},                                   // 12
-    {CRULETABLES_MAGE, CRULETABLES_THIEF, 0},                     // 13
-    {CRULETABLES_CLERIC, CRULETABLES_MAGE, 0},                    // 14
-    {CRULETABLES_CLERIC, CRULETABLES_THIEF, 0},                   // 15
-    {CRULETABLES_FIGHTER, CRULETABLES_DRUID, 0},                  // 16
-    {CRULETABLES_FIGHTER, CRULETABLES_MAGE, CRULETABLES_CLERIC},  // 17
-    {CRULETABLES_CLERIC, CRULETABLES_RANGER, 0},                  // 18
+// The parts of each class in visiting order, 0 where a class has fewer, and
+// how many there are.
+struct SClassParts {
+    BYTE aParts[CRULETABLES_MAX_CLASS_PARTS];
+    int nCount;
+};
+
+const SClassParts s_aClassParts[CRULETABLES_CLASS_COUNT + 1] = {
+    {{0, 0, 0}, 0},                                                    // none
+    {{CRULETABLES_MAGE, 0, 0}, 1},                                     // 1
+    {{CRULETABLES_FIGHTER, 0, 0}, 1},                                  // 2
+    {{CRULETABLES_CLERIC, 0, 0}, 1},                                   // 3
+    {{CRULETABLES_THIEF, 0, 0}, 1},                                    // 4
+    {{CRULETABLES_BARD, 0, 0}, 1},                                     // 5
+    {{CRULETABLES_PALADIN, 0, 0}, 1},                                  // 6
+    {{CRULETABLES_FIGHTER, CRULETABLES_MAGE, 0}, 2},                   // 7
+    {{CRULETABLES_FIGHTER, CRULETABLES_CLERIC, 0}, 2},                 // 8
+    {{CRULETABLES_FIGHTER, CRULETABLES_THIEF, 0}, 2},                  // 9
+    {{CRULETABLES_FIGHTER, CRULETABLES_MAGE, CRULETABLES_THIEF}, 3},   // 10
+    {{CRULETABLES_DRUID, 0, 0}, 1},                                    // 11
+    {{CRULETABLES_RANGER, 0, 0}, 1},                                   // 12
+    {{CRULETABLES_MAGE, CRULETABLES_THIEF, 0}, 2},                     // 13
+    {{CRULETABLES_CLERIC, CRULETABLES_MAGE, 0}, 2},                    // 14
+    {{CRULETABLES_CLERIC, CRULETABLES_THIEF, 0}, 2},                   // 15
+    {{CRULETABLES_FIGHTER, CRULETABLES_DRUID, 0}, 2},                  // 16
+    {{CRULETABLES_FIGHTER, CRULETABLES_MAGE, CRULETABLES_CLERIC}, 3},  // 17
+    {{CRULETABLES_CLERIC, CRULETABLES_RANGER, 0}, 2},                  // 18
 };
 
 struct SKitKey {
     BYTE nClass;
     WORD nKit;
-    const char* szKey;
+    C2DArrayLabel cKey;
 };
 
-const SKitKey s_aKitKeys[] = {
-    {CRULETABLES_MAGE, 0x0040, "ABJURER"},          {CRULETABLES_MAGE, 0x0080, "CONJURER"},
-    {CRULETABLES_MAGE, 0x0100, "DIVINER"},          {CRULETABLES_MAGE, 0x0200, "ENCHANTER"},
-    {CRULETABLES_MAGE, 0x0400, "ILLUSIONIST"},      {CRULETABLES_MAGE, 0x0800, "INVOKER"},
-    {CRULETABLES_MAGE, 0x1000, "NECROMANCER"},      {CRULETABLES_MAGE, 0x2000, "TRANSMUTER"},
-    {CRULETABLES_MAGE, CRULETABLES_NO_KIT, "MAGE"}, {CRULETABLES_FIGHTER, 0x0001, "BERSERKER"},
-    {CRULETABLES_FIGHTER, 0x0002, "WIZARD_SLAYER"}, {CRULETABLES_FIGHTER, 0x0004, "KENSAI"},
-    {CRULETABLES_PALADIN, 0x0008, "CAVALIER"},      {CRULETABLES_PALADIN, 0x0010, "INQUISITOR"},
-    {CRULETABLES_PALADIN, 0x0020, "UNDEAD_HUNTER"}, {CRULETABLES_RANGER, 0x8000, "FERALAN"},
+// A class without a kit has its own key; the mage's is listed with the
+// schools' only because a mage's kit word may say so.
+constexpr SKitKey s_aKitKeys[] = {
+    {CRULETABLES_MAGE, 0x0040, C2DArrayLabel("ABJURER")},
+    {CRULETABLES_MAGE, 0x0080, C2DArrayLabel("CONJURER")},
+    {CRULETABLES_MAGE, 0x0100, C2DArrayLabel("DIVINER")},
+    {CRULETABLES_MAGE, 0x0200, C2DArrayLabel("ENCHANTER")},
+    {CRULETABLES_MAGE, 0x0400, C2DArrayLabel("ILLUSIONIST")},
+    {CRULETABLES_MAGE, 0x0800, C2DArrayLabel("INVOKER")},
+    {CRULETABLES_MAGE, 0x1000, C2DArrayLabel("NECROMANCER")},
+    {CRULETABLES_MAGE, 0x2000, C2DArrayLabel("TRANSMUTER")},
+    {CRULETABLES_MAGE, CRULETABLES_NO_KIT, C2DArrayLabel("MAGE")},
+    {CRULETABLES_FIGHTER, 0x0001, C2DArrayLabel("BERSERKER")},
+    {CRULETABLES_FIGHTER, 0x0002, C2DArrayLabel("WIZARD_SLAYER")},
+    {CRULETABLES_FIGHTER, 0x0004, C2DArrayLabel("KENSAI")},
+    {CRULETABLES_PALADIN, 0x0008, C2DArrayLabel("CAVALIER")},
+    {CRULETABLES_PALADIN, 0x0010, C2DArrayLabel("INQUISITOR")},
+    {CRULETABLES_PALADIN, 0x0020, C2DArrayLabel("UNDEAD_HUNTER")},
+    {CRULETABLES_RANGER, 0x8000, C2DArrayLabel("FERALAN")},
 };
 
-const char* const s_aszRaceKeys[] = {"", "HUMAN", "ELF", "HALF_ELF", "DWARF", "HALFLING", "GNOME"};
+constexpr C2DArrayLabel s_aRaceKeys[] = {
+    C2DArrayLabel(""),      C2DArrayLabel("HUMAN"),    C2DArrayLabel("ELF"),   C2DArrayLabel("HALF_ELF"),
+    C2DArrayLabel("DWARF"), C2DArrayLabel("HALFLING"), C2DArrayLabel("GNOME"),
+};
 
 struct SAlignmentKey {
     BYTE nCode;
@@ -229,18 +250,25 @@ CRuleTables::CRuleTables() {
 
 CRuleTables::~CRuleTables() {}
 
-LPCSTR CRuleTables::GetClassKey(BYTE nClass, WORD nKit) {
-    if (nClass < 1 || nClass > CRULETABLES_CLASS_COUNT) return "";
-    for (const SKitKey& cKit : s_aKitKeys) {
-        if (cKit.nClass == nClass && cKit.nKit == nKit) return cKit.szKey;
+const C2DArrayLabel& CRuleTables::GetClassKeyLabel(BYTE nClass, WORD nKit) {
+    if (nClass < 1 || nClass > CRULETABLES_CLASS_COUNT) return s_aClassKeys[0];
+    // Most lookups ask for the plain class, which has no kit to look for.
+    if (nKit != CRULETABLES_NO_KIT) {
+        for (const SKitKey& cKit : s_aKitKeys) {
+            if (cKit.nClass == nClass && cKit.nKit == nKit) return cKit.cKey;
+        }
     }
-    return s_aszClassKeys[nClass];
+    return s_aClassKeys[nClass];
 }
 
-LPCSTR CRuleTables::GetRaceKey(BYTE nRace) {
-    if (nRace < 1 || nRace >= sizeof(s_aszRaceKeys) / sizeof(s_aszRaceKeys[0])) return "";
-    return s_aszRaceKeys[nRace];
+LPCSTR CRuleTables::GetClassKey(BYTE nClass, WORD nKit) { return GetClassKeyLabel(nClass, nKit).GetText(); }
+
+const C2DArrayLabel& CRuleTables::GetRaceKeyLabel(BYTE nRace) {
+    if (nRace < 1 || nRace >= sizeof(s_aRaceKeys) / sizeof(s_aRaceKeys[0])) return s_aRaceKeys[0];
+    return s_aRaceKeys[nRace];
 }
+
+LPCSTR CRuleTables::GetRaceKey(BYTE nRace) { return GetRaceKeyLabel(nRace).GetText(); }
 
 // Alignments come from creature files and saved games, so one that is none
 // of the nine is refused rather than taken for an internal fault.
@@ -254,12 +282,9 @@ LPCSTR CRuleTables::GetAlignmentKey(BYTE nAlignment) {
 }
 
 int CRuleTables::GetClassParts(BYTE nClass, BYTE (&aParts)[CRULETABLES_MAX_CLASS_PARTS]) {
-    int nCount = 0;
-    for (int i = 0; i < CRULETABLES_MAX_CLASS_PARTS; i++) {
-        aParts[i] = nClass <= CRULETABLES_CLASS_COUNT ? s_aClassParts[nClass][i] : 0;
-        if (aParts[i] != 0) nCount++;
-    }
-    return nCount;
+    const SClassParts& cParts = s_aClassParts[nClass <= CRULETABLES_CLASS_COUNT ? nClass : 0];
+    for (int i = 0; i < CRULETABLES_MAX_CLASS_PARTS; i++) aParts[i] = cParts.aParts[i];
+    return cParts.nCount;
 }
 
 BOOL CRuleTables::IsSingleClass(BYTE nClass) {
@@ -309,7 +334,20 @@ LONG CRuleTables::GetLong(const C2DArray& cTable, const CNumberText& cColumn, co
     return cTable.GetLongAt(x, x >= 0 ? cTable.FindRow(cRow.GetNumber()) : -1);
 }
 
-LONG CRuleTables::GetLongAt(const C2DArray& cTable, int x, int y) { return cTable.GetLongAt(x, y); }
+LONG CRuleTables::GetLong(const C2DArray& cTable, const C2DArrayLabel& cColumn, const C2DArrayLabel& cRow) {
+    const int x = cTable.FindColumn(cColumn);
+    return cTable.GetLongAt(x, x >= 0 ? cTable.FindRow(cRow) : -1);
+}
+
+LONG CRuleTables::GetLong(const C2DArray& cTable, const CNumberText& cColumn, const C2DArrayLabel& cRow) {
+    const int x = cTable.FindColumn(cColumn.GetNumber());
+    return cTable.GetLongAt(x, x >= 0 ? cTable.FindRow(cRow) : -1);
+}
+
+LONG CRuleTables::GetLong(const C2DArray& cTable, const C2DArrayLabel& cColumn, const CNumberText& cRow) {
+    const int x = cTable.FindColumn(cColumn);
+    return cTable.GetLongAt(x, x >= 0 ? cTable.FindRow(cRow.GetNumber()) : -1);
+}
 
 float CRuleTables::ScanFloat(const CString& sCell) {
     const char* p = sCell;
@@ -355,10 +393,4 @@ int CRuleTables::GetCountingParts(BYTE nClass, BYTE nNewClass, BYTE nOldClass, c
                     szLookup);
     }
     return nParts;
-}
-
-LONG CRuleTables::ClampToLong(long long nValue) {
-    if (nValue > 0x7FFFFFFFLL) return 0x7FFFFFFF;
-    if (nValue < -0x80000000LL) return static_cast<LONG>(-0x7FFFFFFF - 1);
-    return static_cast<LONG>(nValue);
 }

@@ -17,6 +17,9 @@ constexpr BYTE s_nConCapOther = 9;
 // A multi-class counts its constitution bonus for at most this many levels
 // per part.
 constexpr LONG s_nConLevelsPerPart = 9;
+constexpr C2DArrayLabel s_cWarrior("WARRIOR");
+constexpr C2DArrayLabel s_cOther("OTHER");
+constexpr C2DArrayLabel s_cMinRoll("MIN_ROLL");
 
 LONG BoundDice(LONG nDice, const char* szWhat) {
     if (nDice <= CRULETABLES_MAX_DICE) return nDice;
@@ -105,8 +108,8 @@ void CRuleTables::GetConHPBonus(BYTE nClass, BYTE nCON, LONG& nBonus, LONG& nMin
                     static_cast<unsigned>(nClass));
     }
     const CNumberText sCON = NumberText(nCON);
-    nBonus = GetLong(m_tHPCONBon, HasWarriorPart(nClass) ? "WARRIOR" : "OTHER", sCON);
-    nMinRoll = GetLong(m_tHPCONBon, "MIN_ROLL", sCON);
+    nBonus = GetLong(m_tHPCONBon, HasWarriorPart(nClass) ? s_cWarrior : s_cOther, sCON);
+    nMinRoll = GetLong(m_tHPCONBon, s_cMinRoll, sCON);
 }
 
 LONG CRuleTables::GetConHPBonusTotal(const CAIObjectType& cType, const CDerivedStats& cStats, BYTE nCON) const {

@@ -7,8 +7,9 @@
 
 namespace {
 
-const char* const s_aszSkillColumns[CRULETABLES_THIEF_SKILL_COUNT] = {"PICK_POCKETS", "OPEN_LOCKS", "FIND_TRAPS",
-                                                                      "STEALTH"};
+constexpr C2DArrayLabel s_aSkillColumns[CRULETABLES_THIEF_SKILL_COUNT] = {
+    C2DArrayLabel("PICK_POCKETS"), C2DArrayLabel("OPEN_LOCKS"), C2DArrayLabel("FIND_TRAPS"), C2DArrayLabel("STEALTH")};
+constexpr C2DArrayLabel s_cThief("THIEF");
 
 // The part whose levels earn a class its proficiency slots; 0 for a class
 // outside 1..18. Part 2 of the cleric-ranger is its ranger part.
@@ -82,11 +83,11 @@ void CRuleTables::GetBaseThiefSkills(const CAIObjectType& /*cType*/, const CDeri
 void CRuleTables::GetThiefSkillBonuses(const CAIObjectType& cType, const CDerivedStats& cStats,
                                        LONG (&aBonuses)[CRULETABLES_THIEF_SKILL_COUNT]) const {
     // Each table's row once, then the skills' columns in it.
-    const int nRaceRow = m_tSKillRac.FindRow(GetRaceKey(cType.m_nRace));
+    const int nRaceRow = m_tSKillRac.FindRow(GetRaceKeyLabel(cType.m_nRace));
     const int nDexRow = m_tSkillDex.FindRow(static_cast<LONG>(cStats.m_nDEX));
     for (int i = 0; i < CRULETABLES_THIEF_SKILL_COUNT; i++) {
-        const int xRace = m_tSKillRac.FindColumn(s_aszSkillColumns[i]);
-        const int xDex = m_tSkillDex.FindColumn(s_aszSkillColumns[i]);
+        const int xRace = m_tSKillRac.FindColumn(s_aSkillColumns[i]);
+        const int xDex = m_tSkillDex.FindColumn(s_aSkillColumns[i]);
         aBonuses[i] = ClampToLong(static_cast<long long>(m_tSKillRac.GetLongAt(xRace, xRace >= 0 ? nRaceRow : -1)) +
                                   m_tSkillDex.GetLongAt(xDex, xDex >= 0 ? nDexRow : -1));
     }
@@ -113,5 +114,5 @@ LONG CRuleTables::GetBackstabMultiplier(const CAIObjectType& cType, const CDeriv
 LONG CRuleTables::GetBackstabMultiplier(BYTE nClass, BYTE nNewClass, BYTE nOldClass,
                                         const CDerivedStats& cStats) const {
     if (!CAIObjectType::HasActiveClass(nClass, nNewClass, nOldClass, &cStats, CRULETABLES_THIEF)) return 0;
-    return GetLong(m_tBackstab, NumberText(cStats.GetClassLevel(nClass, CRULETABLES_THIEF)), "THIEF");
+    return GetLong(m_tBackstab, NumberText(cStats.GetClassLevel(nClass, CRULETABLES_THIEF)), s_cThief);
 }

@@ -10,9 +10,12 @@
 namespace {
 
 constexpr LONG s_nLoreMax = 200;
+constexpr C2DArrayLabel s_cRate("RATE");
+constexpr C2DArrayLabel s_cValue("VALUE");
 
 LONG LoreOfPart(const CRuleTables& cRules, BYTE nClass, BYTE nPart, const CDerivedStats& cStats) {
-    LONG nRate = CRuleTables::GetLong(cRules.m_tLore, "RATE", CRuleTables::GetClassKey(nPart, CRULETABLES_NO_KIT));
+    LONG nRate =
+        CRuleTables::GetLong(cRules.m_tLore, s_cRate, CRuleTables::GetClassKeyLabel(nPart, CRULETABLES_NO_KIT));
     return CRuleTables::ClampToLong(static_cast<long long>(cStats.GetClassLevel(nClass, nPart)) * nRate);
 }
 
@@ -44,7 +47,7 @@ LONG CRuleTables::GetXPCap(const CAIObjectType& cType) const {
 
 LONG CRuleTables::GetXPCap(BYTE nClass, BYTE nNewClass) const {
     if (nClass < 1 || nClass > CRULETABLES_CLASS_COUNT) return -1;
-    return GetLong(m_tXpcap, "VALUE", GetClassKey(nNewClass, CRULETABLES_NO_KIT));
+    return GetLong(m_tXpcap, s_cValue, GetClassKeyLabel(nNewClass, CRULETABLES_NO_KIT));
 }
 
 BYTE CRuleTables::GetLore(const CAIObjectType& cType, const CDerivedStats& cStats) const {

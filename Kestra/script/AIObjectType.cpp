@@ -8,7 +8,7 @@
 #include "script/compiler/AIScriptText.h"
 
 const CAIObjectType CAIObjectType::WILDCARD;
-const CAIObjectType CAIObjectType::UNRESOLVED(255, 255, 255, 255, 255, 255, 255, -1);
+const CAIObjectType CAIObjectType::UNRESOLVED = CAIObjectType::Unresolved();
 const CAIObjectType CAIObjectType::PLAIN_OBJECT(127, 255, 255, 255, 255, 255, 255, INT_MIN);
 
 namespace {

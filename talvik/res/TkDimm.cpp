@@ -44,6 +44,12 @@ CDimm::CDimm()
     MEMORYSTATUS cStatus;
     GlobalMemoryStatus(&cStatus);
     m_nTotalPhysicalMemory = cStatus.dwTotalPhys;
+    // A resource moves between these at every demand and release: a list
+    // that empties keeps its nodes for the next.
+    for (CObList* pList :
+         {&m_lLoaded0, &m_lLoaded1, &m_lLoaded2, &m_lWaiting0, &m_lWaiting1, &m_lWaiting2, &m_lDumpable}) {
+        pList->KeepBlocksWhenEmpty();
+    }
 }
 
 CDimm::~CDimm() {
@@ -142,6 +148,13 @@ BYTE* CDimm::Demand(CRes* pRes) {
     return DemandNow(pRes);
 }
 
+void CDimm::CountDemanded(CRes* pRes) {
+    if (pRes->m_nDemands > 0 && pRes->m_nDemandedSize == 0) {
+        pRes->m_nDemandedSize = pRes->m_nResSize;
+        m_nDemandedBytes += pRes->m_nDemandedSize;
+    }
+}
+
 BYTE* CDimm::DemandNow(CRes* pRes) {
     m_nInUse++;
     AddArchiveRef(pRes->GetID());
@@ -156,6 +169,7 @@ BYTE* CDimm::DemandNow(CRes* pRes) {
             CallOnLoaded(pRes);
             pData = pRes->m_pData;
             bReady = TRUE;
+            if (pData != nullptr) CountDemanded(pRes);
         } else {
             bWasLoading = (dwFlags & CRES_LOADING) != 0;
         }
@@ -174,6 +188,7 @@ BYTE* CDimm::DemandNow(CRes* pRes) {
                 if ((dwFlags & CRES_LOADED) != 0) {
                     CallOnLoaded(pRes);
                     pData = pRes->m_pData;
+                    if (pData != nullptr) CountDemanded(pRes);
                 } else if ((dwFlags & CRES_LOADING) != 0 && pRes == m_pPartialRes) {
                     // Outside the demand lock the only unfinished read is the
                     // one the resource thread keeps between its cycles.
@@ -197,18 +212,12 @@ BYTE* CDimm::DemandNow(CRes* pRes) {
                 if (m_pDemandRes == pRes && (pRes->m_dwFlags & CRES_LOADED) != 0) {
                     CallOnLoaded(pRes);
                     pData = pRes->m_pData;
+                    if (pData != nullptr) CountDemanded(pRes);
                 }
                 SetSlot(m_pDemandRes, nullptr);
             }
         }
         if (bWasLoading) m_nStopLoading--;
-    }
-    {
-        CDimmLock lockList(ListLock());
-        if (pData != nullptr && pRes->m_nDemands > 0 && pRes->m_nDemandedSize == 0) {
-            pRes->m_nDemandedSize = pRes->m_nResSize;
-            m_nDemandedBytes += pRes->m_nDemandedSize;
-        }
     }
     m_nInUse--;
     return pData;

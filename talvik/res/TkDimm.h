@@ -284,6 +284,9 @@ private:
     void PutOnList(CRes* pRes, CObList* pList);
     void TakeOffList(CRes* pRes);
     void MoveToDumpList(CRes* pRes);
+    // The bytes a demand got count as demanded while it holds them. List
+    // lock held.
+    void CountDemanded(CRes* pRes);
     void SetSlot(CRes*& pSlot, CRes* pRes);
     // Dump with the list lock held; returns the archive references to drop
     // once it is released.

@@ -38,20 +38,15 @@ static CString WhyNotOpened(const CString& sPath) {
 // when it cannot be opened or its length read.
 static BOOL FileLength(const CString& sPath, ULONGLONG& nLength) {
     CFile cFile;
-    if (!cFile.Open(sPath, CFile::modeRead | CFile::shareDenyWrite)) {
+    CFileStatus cStatus;
+    // The status of the opening holds the length.
+    if (!cFile.OpenWithStatus(sPath, CFile::modeRead | CFile::shareDenyWrite, cStatus)) {
         PlatformLogOnce("%s: %s; refused", static_cast<LPCSTR>(sPath), static_cast<LPCSTR>(WhyNotOpened(sPath)));
         return FALSE;
     }
-    BOOL bKnown = TRUE;
-    try {
-        nLength = cFile.GetLength();
-    } catch (CFileException* pError) {
-        pError->Delete();
-        bKnown = FALSE;
-        PlatformLogOnce("%s: its length cannot be read; refused", static_cast<LPCSTR>(sPath));
-    }
+    nLength = cStatus.m_size;
     cFile.Abort();
-    return bKnown;
+    return TRUE;
 }
 
 BOOL CDimm::FolderFilePath(DWORD nID, const CResRef& cName, WORD nType, CString& sPath) {
@@ -129,8 +124,7 @@ DWORD CDimm::ReadSource(const SResSource& cSource, BYTE* pBlock, DWORD nCount, D
     if (!cFile.Open(cSource.sPath, CFile::modeRead | CFile::shareDenyWrite)) return 0;
     DWORD nRead = 0;
     try {
-        cFile.Seek(static_cast<LONGLONG>(cSource.nBaseOffset + nOffset), CFile::begin);
-        nRead = cFile.Read(pBlock + nOffset, nCount);
+        nRead = cFile.ReadAt(pBlock + nOffset, nCount, cSource.nBaseOffset + nOffset);
     } catch (CFileException* pError) {
         pError->Delete();
         nRead = 0;

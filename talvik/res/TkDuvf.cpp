@@ -173,9 +173,15 @@ BOOL IsCompressedArchiveFile(const CString& sResolvedPath, DWORD* pExpandedSize)
     return TRUE;
 }
 
+std::atomic<int> CDuvf::s_nKeptFiles(0);
+
 CDuvf::CDuvf() : m_nOpenCount(0), m_nCacheCopies(0), m_nIndex(0), m_bOpen(FALSE), m_bOnDisc(FALSE) {}
 
-CDuvf::~CDuvf() { Close(); }
+CDuvf::~CDuvf() {
+    Close();
+    CSingleLock lock(&m_csFile, TRUE);
+    DropKeptFile();
+}
 
 void CDuvf::AddRef() {
     CRITICAL_SECTION* pcs = CDimm::ArchiveLock();
@@ -224,6 +230,10 @@ BOOL CDuvf::OpenWhereFound(BOOL& bCacheCopy) {
         return TRUE;
     }
     m_bKeptWhereFound = FALSE;
+    {
+        CSingleLock lock(&m_csFile, TRUE);
+        DropKeptFile();
+    }
     CString sPath;
     WORD wLocation = 0;
     if (!pApp->cDimm.GetArchivePath(m_nIndex, sPath, wLocation, FALSE)) return FALSE;
@@ -285,22 +295,50 @@ BOOL CDuvf::ExpandIntoCache(CString& sPath, BOOL& bReused) {
     return TRUE;
 }
 
+BOOL CDuvf::TakeKeptFile(const CString& sResolved) {
+    if (!m_bFileKept) return FALSE;
+    CFileStatus cStatus;
+    // The file was opened at this full path: what stands there now is looked
+    // at as it is, and anything else sends the archive to be opened anew.
+    const BOOL bSame = m_bTablesKept && sResolved == m_sTablesPath &&
+                       CFile::GetStatusAtFullPath(m_sTablesOpened, cStatus) &&
+                       (cStatus.m_attribute & CFile::directory) == 0 && cStatus.m_size == m_nTablesLength &&
+                       cStatus.m_nFileId == m_nTablesFileId && cStatus.m_nChangeNs == m_nTablesChanged;
+    if (!bSame) {
+        DropKeptFile();
+        return FALSE;
+    }
+    m_bFileKept = FALSE;
+    s_nKeptFiles--;
+    return TRUE;
+}
+
+void CDuvf::DropKeptFile() {
+    if (!m_bFileKept) return;
+    m_bFileKept = FALSE;
+    s_nKeptFiles--;
+    m_cFile.Abort();
+}
+
 BOOL CDuvf::OpenFile(const CString& sResolved, BOOL bKeptOnly, LPCSTR szOpenAs) {
     CSingleLock lock(&m_csFile, TRUE);
     if (bKeptOnly && (!m_bTablesKept || sResolved != m_sTablesPath)) return FALSE;
-    if (!m_cFile.Open(szOpenAs != nullptr ? szOpenAs : static_cast<LPCSTR>(sResolved),
-                      CFile::modeRead | CFile::shareDenyWrite)) {
+    if (TakeKeptFile(sResolved)) {
+        m_bOpen = TRUE;
+        return TRUE;
+    }
+    CFileStatus cStatus;
+    if (!m_cFile.OpenWithStatus(szOpenAs != nullptr ? szOpenAs : static_cast<LPCSTR>(sResolved),
+                                CFile::modeRead | CFile::shareDenyWrite, cStatus)) {
         PlatformLogOnce("Archive %s cannot be opened", static_cast<LPCSTR>(sResolved));
         return FALSE;
     }
     CString sReason;
     BOOL bRead = FALSE;
-    CFileStatus cStatus;
-    BOOL bStatus = m_cFile.GetStatus(cStatus);
     try {
         // The status holds the length: no second look at the file.
-        ULONGLONG nLength = bStatus ? cStatus.m_size : m_cFile.GetLength();
-        if (m_bTablesKept && bStatus && sResolved == m_sTablesPath && nLength == m_nTablesLength &&
+        ULONGLONG nLength = cStatus.m_size;
+        if (m_bTablesKept && sResolved == m_sTablesPath && nLength == m_nTablesLength &&
             cStatus.m_nFileId == m_nTablesFileId && cStatus.m_nChangeNs == m_nTablesChanged) {
             m_bOpen = TRUE;
             return TRUE;
@@ -311,14 +349,15 @@ BOOL CDuvf::OpenFile(const CString& sResolved, BOOL bKeptOnly, LPCSTR szOpenAs) 
         }
         m_bTablesKept = FALSE;
         BYTE aHeader[CDUVF_HEADER_SIZE];
-        UINT nRead = m_cFile.Read(aHeader, sizeof(aHeader));
+        UINT nRead = m_cFile.ReadAt(aHeader, sizeof(aHeader), 0);
         if (m_cTables.ParseHeader(aHeader, nRead, nLength, sReason)) {
             std::vector<BYTE> aTables(m_cTables.GetTablesSize());
-            m_cFile.Seek(m_cTables.GetTablesOffset(), CFile::begin);
-            nRead = aTables.empty() ? 0 : m_cFile.Read(aTables.data(), static_cast<UINT>(aTables.size()));
+            nRead = aTables.empty() ? 0
+                                    : m_cFile.ReadAt(aTables.data(), static_cast<UINT>(aTables.size()),
+                                                     m_cTables.GetTablesOffset());
             bRead = m_cTables.ParseEntries(aTables.data(), nRead, sReason);
         }
-        if (bRead && bStatus) {
+        if (bRead) {
             m_bTablesKept = TRUE;
             m_sTablesPath = sResolved;
             m_sTablesOpened = m_cFile.GetFilePath();
@@ -344,8 +383,17 @@ BOOL CDuvf::OpenFile(const CString& sResolved, BOOL bKeptOnly, LPCSTR szOpenAs) 
 
 BOOL CDuvf::Close() {
     CSingleLock lock(&m_csFile, TRUE);
-    // The tables stay for the next open of the same file.
-    if (m_cFile.m_hFile != CFile::hFileNull) m_cFile.Abort();
+    // The tables stay for the next open of the same file, and so may the
+    // file itself.
+    if (m_cFile.m_hFile != CFile::hFileNull && !m_bFileKept) {
+        const BOOL bMayKeep = m_bOpen && m_bKeptWhereFound && m_bTablesKept && !m_bOnDisc;
+        if (bMayKeep && s_nKeptFiles.fetch_add(1) < CDUVF_MAX_KEPT_FILES) {
+            m_bFileKept = TRUE;
+        } else {
+            if (bMayKeep) s_nKeptFiles--;
+            m_cFile.Abort();
+        }
+    }
     m_bOpen = FALSE;
     m_bOnDisc = FALSE;
     return TRUE;
@@ -387,8 +435,9 @@ DWORD CDuvf::ReadResAt(DWORD nID, BYTE* pBuffer, DWORD nCount, DWORD nOffset) {
     DWORD nWant = std::min(nCount, nSize - nOffset);
     DWORD nRead = 0;
     try {
-        m_cFile.Seek(static_cast<LONGLONG>(nBase + nOffset), CFile::begin);
-        nRead = m_cFile.Read(pBuffer, nWant);
+        // At its own offset: the movie player may be reading the same file
+        // from where it left it.
+        nRead = m_cFile.ReadAt(pBuffer, nWant, nBase + nOffset);
     } catch (CFileException* pError) {
         pError->Delete();
         nRead = 0;

@@ -26,6 +26,14 @@
 // large entry table every time would cost more than the resource. They are
 // used again when the file opened is the one they were read from (the same
 // path, file and length, unchanged since); they answer only while the archive is open.
+//
+// For the same reason the file of an archive found on the hard disk or in a
+// search folder, in its plain form, stays open when the archive closes (up
+// to CDUVF_MAX_KEPT_FILES such files): the next open takes it again once a
+// look at its name shows the same file unchanged, and otherwise closes it
+// and opens the archive anew. Closed, the archive answers nothing all the
+// same. A file on a disc, or in the archive cache, is closed with the
+// archive, so that the disc can be changed and the cache can change.
 #pragma once
 
 #include <atomic>
@@ -42,6 +50,8 @@
 #define CDUVF_TILESET_ENTRY_SIZE 20u
 // The compressed form: "DUVCV1.0", the expanded size, one zlib stream.
 #define CDUVF_COMPRESSED_HEADER_SIZE 12u
+// The most files that closed archives keep open, all archives together.
+#define CDUVF_MAX_KEPT_FILES 64
 
 struct SDuvfFileEntry {
     DWORD nOffset;
@@ -150,6 +160,13 @@ private:
     // the cached copy's path, and bReused tells whether that copy was there
     // before.
     BOOL ExpandIntoCache(CString& sPath, BOOL& bReused);
+    // Takes the file kept open since the last close when the name sResolved
+    // still leads to the file the tables were read from, unchanged; closes
+    // it otherwise. Under m_csFile.
+    BOOL TakeKeptFile(const CString& sResolved);
+    // Closes the file kept open for the next open, if there is one. Under
+    // m_csFile.
+    void DropKeptFile();
 
     CFile m_cFile;
     CDuvfTables m_cTables;
@@ -165,6 +182,10 @@ private:
     // in a search folder and in its plain form: the next open goes there
     // first, without looking for the archive anew.
     BOOL m_bKeptWhereFound = FALSE;
+    // m_cFile stays open while the archive is closed; under m_csFile.
+    BOOL m_bFileKept = FALSE;
+    // How many closed archives keep their files open.
+    static std::atomic<int> s_nKeptFiles;
 };
 
 // TRUE when the file's first bytes are the compressed archive form.

@@ -56,6 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize) {
                 s_cRules.GetBackstabMultiplier(nClass, nNew, nOld, cNew);
                 s_cRules.GetSavingThrows(nClass, nNew, nOld, static_cast<BYTE>(nLevel % 8), cNew, 18,
                                          s_aszSaves[nLevel % 5]);
+                LONG anSaves[CRULETABLES_SAVE_COUNT];
+                s_cRules.GetSavingThrows(nClass, nNew, nOld, static_cast<BYTE>(nLevel % 8), cNew, 18, anSaves);
                 s_cRules.GetTHAC0(nClass, nNew, nOld, cNew);
                 s_cRules.GetConHPBonusTotal(nClass, nNew, nOld, cNew, 18);
                 s_cRules.GetHitPointsGained(nClass, nNew, nOld, cOld, cNew, static_cast<BYTE>(nLevel));

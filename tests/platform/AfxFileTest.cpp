@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -154,6 +155,58 @@ TEST_F(CAfxFileTest, OpenFailuresGiveTheirCause) {
     char c = 0;
     EXPECT_EQ(CauseOf([&]() { closed.Read(&c, 1); }), static_cast<int>(CFileException::invalidFile));
     EXPECT_EQ(CauseOf([&]() { closed.Write(&c, 1); }), static_cast<int>(CFileException::invalidFile));
+}
+
+// A read at an offset leaves the position where it was; past the end it
+// gives what there is.
+TEST_F(CAfxFileTest, ReadAtAnOffsetLeavesThePosition) {
+    MakeFile("data/tiles.bin", "0123456789");
+    CFile file;
+    ASSERT_TRUE(file.Open("data\\tiles.bin", CFile::modeRead));
+    char sz[8] = {};
+    EXPECT_EQ(file.Read(sz, 2), 2u);
+    const struct {
+        ULONGLONG nOffset;
+        UINT nCount;
+        const char* szRead;
+    } aCases[] = {
+        {4, 3, "456"}, {0, 2, "01"}, {8, 5, "89"}, {10, 4, ""}, {1ull << 40, 4, ""}, {0xFFFFFFFFFFFFFFF0ull, 4, ""},
+    };
+    for (const auto& c : aCases) {
+        memset(sz, 0, sizeof(sz));
+        EXPECT_EQ(file.ReadAt(sz, c.nCount, c.nOffset), strlen(c.szRead)) << c.nOffset;
+        EXPECT_STREQ(sz, c.szRead) << c.nOffset;
+    }
+    EXPECT_EQ(file.GetPosition(), 2u);
+    EXPECT_EQ(file.Read(sz, 2), 2u);
+    EXPECT_EQ(std::string(sz, 2), "23");
+    CFile closed;
+    EXPECT_EQ(CauseOf([&]() { closed.ReadAt(sz, 1, 0); }), static_cast<int>(CFileException::invalidFile));
+}
+
+// Opening with the status gives what a look at the open file gives; the
+// status at a full path takes the path as it stands.
+TEST_F(CAfxFileTest, TheStatusOfAnOpeningAndOfAFullPath) {
+    MakeFile("data/Map.bmp", "123456");
+    CFile file;
+    CFileStatus cOpened;
+    ASSERT_TRUE(file.OpenWithStatus("DATA\\map.BMP", CFile::modeRead, cOpened));
+    CFileStatus cNow;
+    ASSERT_TRUE(file.GetStatus(cNow));
+    EXPECT_EQ(cOpened.m_size, 6u);
+    EXPECT_EQ(cOpened.m_nFileId, cNow.m_nFileId);
+    EXPECT_EQ(cOpened.m_nChangeNs, cNow.m_nChangeNs);
+    EXPECT_STREQ(cOpened.m_szFullName, (m_sRoot + "/data/Map.bmp").c_str());
+    CFile other;
+    CFileStatus cNone;
+    EXPECT_FALSE(other.OpenWithStatus("data\\absent.bmp", CFile::modeRead, cNone));
+
+    CFileStatus cAtPath;
+    ASSERT_TRUE(CFile::GetStatusAtFullPath(file.GetFilePath(), cAtPath));
+    EXPECT_EQ(cAtPath.m_nFileId, cOpened.m_nFileId);
+    EXPECT_FALSE(CFile::GetStatusAtFullPath((m_sRoot + "/data/map.bmp").c_str(), cAtPath)) << "no other case";
+    EXPECT_FALSE(CFile::GetStatusAtFullPath("data\\Map.bmp", cAtPath)) << "no alias or base folder";
+    EXPECT_FALSE(CFile::GetStatusAtFullPath(nullptr, cAtPath));
 }
 
 TEST_F(CAfxFileTest, StatusRemoveAndRename) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -197,6 +198,24 @@ TEST_F(CPtrListTest, AddAnotherListAndItself) {
 
 TEST_F(CPtrListTest, RemoveAllThenReuse) {
     Fill(m_list, 20);
+    m_list.RemoveAll();
+    ExpectContents(m_list, {});
+    Fill(m_list, 4);
+    ExpectContents(m_list, {0, 1, 2, 3});
+}
+
+// A list told to keep its blocks hands out the same nodes after it empties,
+// and reads as any other list; RemoveAll still gives them back.
+TEST_F(CPtrListTest, AListThatKeepsItsBlocksRefillsFromThem) {
+    m_list.KeepBlocksWhenEmpty();
+    std::vector<POSITION> aFirst;
+    for (int i = 0; i < 5; ++i) aFirst.push_back(m_list.AddTail(P(i)));
+    while (!m_list.IsEmpty()) m_list.RemoveHead();
+    ExpectContents(m_list, {});
+    std::vector<POSITION> aSecond;
+    for (int i = 0; i < 5; ++i) aSecond.push_back(m_list.AddTail(P(i + 10)));
+    for (POSITION pos : aSecond) EXPECT_NE(std::find(aFirst.begin(), aFirst.end(), pos), aFirst.end());
+    ExpectContents(m_list, {10, 11, 12, 13, 14});
     m_list.RemoveAll();
     ExpectContents(m_list, {});
     Fill(m_list, 4);

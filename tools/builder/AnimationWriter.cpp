@@ -47,6 +47,21 @@ void DrawCreature(CShapeCanvas& c, const SFigure& f, int nGroup, int nFacing, in
     for (int i = 0; i < nGroup; i++) c.Set(1 + 2 * i, 1, f.nEye);
 }
 
+void DrawWeapon(CShapeCanvas& c, const SFigure& f, int nFacing, int nFrame) {
+    double dx, dy;
+    DirectionVector(nFacing, dx, dy);
+    const int r = f.nRadius;
+    // The hand sits at the body's side; the blade swings a little a frame.
+    const int hx = f.nCenterX + static_cast<int>(std::lround(-dy * r * 0.7));
+    const int hy = f.nCenterY - r - r / 2;
+    const double dSwing = (nFrame % 3 - 1) * 0.4;
+    const double bx = dx * std::cos(dSwing) - dy * std::sin(dSwing);
+    const double by = dx * std::sin(dSwing) + dy * std::cos(dSwing);
+    c.Line(hx, hy, hx + static_cast<int>(std::lround(bx * r * 1.4)), hy + static_cast<int>(std::lround(by * r * 0.9)),
+           f.nBody);
+    c.FillRect(hx - 1, hy - 1, 3, 3, f.nHead);
+}
+
 void DrawFlame(CShapeCanvas& c, const SFigure& f, int nGroup, int nFrame) {
     const int r = f.nRadius;
     c.FillRect(f.nCenterX - r, f.nCenterY - 2, 2 * r, 3, f.nShadow);
@@ -70,6 +85,29 @@ void DrawFlat(CShapeCanvas& c, const SFigure& f, int nGroup, int nFrame) {
     c.FillRect(f.nCenterX - r, f.nCenterY - r / 2, 2 * r, r, f.nBody);
     c.FillCircle(f.nCenterX - r / 2 + nGroup % 3, f.nCenterY, r / 2, f.nHead);
     c.FillCircle(f.nCenterX + r / 2, f.nCenterY - nFrame % 2, r / 3, f.nEye);
+}
+
+// Keeps one quarter of the frame; its centre moves with it, so the quarters
+// drawn on one point make the whole frame.
+void CropSegment(SCellFrameSource& cFrame, int nSegment) {
+    const int nHalfWidth = (cFrame.nWidth + 1) / 2;
+    const int nHalfHeight = (cFrame.nHeight + 1) / 2;
+    const int x0 = (nSegment % 2) * nHalfWidth;
+    const int y0 = (nSegment / 2) * nHalfHeight;
+    const int nWidth = std::max(1, std::min<int>(nHalfWidth, cFrame.nWidth - x0));
+    const int nHeight = std::max(1, std::min<int>(nHalfHeight, cFrame.nHeight - y0));
+    std::vector<uint8_t> aPixels(static_cast<size_t>(nWidth) * nHeight, 0);
+    for (int y = 0; y < nHeight && y0 + y < cFrame.nHeight; y++) {
+        for (int x = 0; x < nWidth && x0 + x < cFrame.nWidth; x++) {
+            aPixels[static_cast<size_t>(y) * nWidth + x] =
+                cFrame.aPixels[static_cast<size_t>(y0 + y) * cFrame.nWidth + x0 + x];
+        }
+    }
+    cFrame.aPixels = aPixels;
+    cFrame.nWidth = static_cast<uint16_t>(nWidth);
+    cFrame.nHeight = static_cast<uint16_t>(nHeight);
+    cFrame.nCenterX = static_cast<int16_t>(cFrame.nCenterX - x0);
+    cFrame.nCenterY = static_cast<int16_t>(cFrame.nCenterY - y0);
 }
 
 }  // namespace
@@ -102,8 +140,14 @@ bool CAnimationWriter::CellFromJson(const nlohmann::json& j, const nlohmann::jso
         const std::set<int> aGroupSet(aGroups.begin(), aGroups.end());
         const std::vector<int> aOnly = cFile.value("only", std::vector<int>());
         const int nLastGroup = aGroups.empty() ? -1 : *std::max_element(aGroups.begin(), aGroups.end());
-        if (nDirections < 1 || nDirections > 9 || nFrames < 1 || nFrames > 32 || (nLastGroup + 1) * nDirections > 255) {
-            sError = "1 to 9 directions, 1 to 32 frames and at most 255 sequences a file";
+        const int nPose = cFile.value("pose", -1);
+        const int nSegment = cFile.value("segment", -1);
+        if ((nDirections < 1 || nDirections > 9) && nDirections != 16) {
+            sError = "1 to 9 or 16 directions";
+            return false;
+        }
+        if (nFrames < 1 || nFrames > 32 || (nLastGroup + 1) * nDirections > 255 || nSegment > 3) {
+            sError = "1 to 32 frames, at most 255 sequences a file and segments 0 to 3";
             return false;
         }
         for (int g = 0; g <= nLastGroup; g++) {
@@ -112,17 +156,20 @@ bool CAnimationWriter::CellFromJson(const nlohmann::json& j, const nlohmann::jso
                 const bool bDrawn = aGroupSet.count(g) != 0 &&
                                     (aOnly.empty() || std::find(aOnly.begin(), aOnly.end(), d) != aOnly.end());
                 if (bDrawn) {
-                    const int nFacing = nDirections == 9 ? d : nDirections == 8 ? 2 * d : 0;
+                    const int nFacing = nDirections == 9 || nDirections == 16 ? d : nDirections == 8 ? 2 * d : 0;
+                    const int nDrawn = nPose >= 0 ? nPose : g;
                     for (int n = 0; n < nFrames; n++) {
                         CShapeCanvas c(f.nWidth, f.nHeight, 0);
                         if (f.sStyle == "flame") {
-                            DrawFlame(c, f, g, n);
+                            DrawFlame(c, f, nDrawn, n);
                         } else if (f.sStyle == "puff") {
-                            DrawPuff(c, f, g, n, nFrames);
+                            DrawPuff(c, f, nDrawn, n, nFrames);
                         } else if (f.sStyle == "flat") {
-                            DrawFlat(c, f, g, n);
+                            DrawFlat(c, f, nDrawn, n);
+                        } else if (f.sStyle == "weapon") {
+                            DrawWeapon(c, f, nFacing, n);
                         } else {
-                            DrawCreature(c, f, g, nFacing, n, nFrames);
+                            DrawCreature(c, f, nDrawn, nFacing, n, nFrames);
                         }
                         SCellFrameSource cFrame;
                         cFrame.nWidth = static_cast<uint16_t>(f.nWidth);
@@ -130,6 +177,7 @@ bool CAnimationWriter::CellFromJson(const nlohmann::json& j, const nlohmann::jso
                         cFrame.nCenterX = static_cast<int16_t>(f.nCenterX);
                         cFrame.nCenterY = static_cast<int16_t>(f.nCenterY);
                         cFrame.aPixels = c.Bytes();
+                        if (nSegment >= 0) CropSegment(cFrame, nSegment);
                         aSequence.push_back(static_cast<int>(cCell.aFrames.size()));
                         cCell.aFrames.push_back(cFrame);
                     }
@@ -149,8 +197,20 @@ bool CAnimationWriter::WriteFromManifest(CBuildContext& cContext, const nlohmann
     std::string sFolder;
     if (!ReadJsonSource(cContext, cEntry, "animation", cJson, sFolder)) return false;
     bool bOk = true;
+    // Each entry stands for one file or several, and their east twins.
+    std::vector<std::pair<std::string, nlohmann::json>> aFiles;
     for (const nlohmann::json& cFile : cJson.value("files", nlohmann::json::array())) {
-        const std::string sName = cFile.value("name", "");
+        std::vector<std::string> aNames = cFile.value("names", std::vector<std::string>());
+        if (cFile.contains("name") || aNames.empty()) aNames.push_back(cFile.value("name", ""));
+        for (const std::string& sName : aNames) {
+            aFiles.emplace_back(sName, cFile);
+            if (!cFile.contains("east")) continue;
+            nlohmann::json cEast = cFile;
+            cEast["only"] = cFile["east"];
+            aFiles.emplace_back(sName + "E", cEast);
+        }
+    }
+    for (const auto& [sName, cFile] : aFiles) {
         SCellSource cCell;
         std::string sError;
         if (sName.empty() || sName.size() > 8 || !CellFromJson(cJson, cFile, cCell, sError)) {

@@ -13,9 +13,19 @@
 // names; every other sequence below them is empty, so a file of one later
 // group keeps the numbering of the combined file. "only" keeps the listed
 // directions of each group and leaves the others empty (east twins).
+// "directions" is 1 to 9, or 16 (one a facing).
+// A file entry may name several files at once ("names": ["MGO1A1",
+// "MGO1Wk"]) and ask for each one's east twin too ("east": [5, 6, 7]: the
+// name with "E", holding only those directions). "pose" draws the figure
+// as that group would (the die group sinks, one mark a group) whatever
+// group it fills, so one-action files look apart. "segment" 0 to 3 keeps one
+// quarter of each picture (left-top, right-top, left-bottom, right-bottom)
+// with the centre moved so that the quarters drawn on one point make the
+// whole picture.
 // Styles: "creature" (shadow, body, a head and eye turned to the direction,
 // legs that step with the frame), "flame" (tongues that flicker), "puff" (a
-// cloud that grows), "flat" (a patch on the ground).
+// cloud that grows), "flat" (a patch on the ground), "weapon" (a blade held
+// toward the direction, swinging with the frame).
 //
 // The manifest entry: {"kind": "animation", "source": "animations/X.json",
 // "target": "override"}, the target the folder the files go to.

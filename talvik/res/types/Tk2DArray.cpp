@@ -59,7 +59,7 @@ const CString& EmptyString() {
 
 }  // namespace
 
-C2DArray::C2DArray() : m_nDefaultValue(0), m_nSizeX(0), m_nSizeY(0) {}
+C2DArray::C2DArray() : m_nSizeX(0), m_nSizeY(0), m_nDefaultValue(0) {}
 
 // The holder's destructor withdraws the request and gives the object back.
 C2DArray::~C2DArray() {}
@@ -140,63 +140,38 @@ void C2DArray::ParseText(const CString& sSource) {
     Index();
 }
 
-namespace {
-
-// Labels are kept upper-cased; a key is folded as it is compared.
-char FoldUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-// Whether the label is the key folded to upper case. Keys are mostly
-// written in upper case already: the bytes are compared whole first.
-bool EqualsLabel(const CString& sLabel, const char* pKey, size_t nKey) {
-    if (static_cast<size_t>(sLabel.GetLength()) != nKey) return false;
+// Keys are mostly written in upper case already, and their rest is then
+// compared whole.
+bool C2DArray::EqualsLongLabelRest(const CString& sLabel, const C2DArrayLabel& cKey) {
+    const size_t nKey = cKey.GetLength();
     const char* pLabel = sLabel;
-    if (memcmp(pLabel, pKey, nKey) == 0) return true;
-    for (size_t i = 0; i < nKey; i++) {
-        if (pLabel[i] != FoldUpper(pKey[i])) return false;
+    const char* pKey = cKey.GetText();
+    if (cKey.IsUpper()) return memcmp(pLabel + 16, pKey + 16, nKey - 16) == 0;
+    for (size_t i = 16; i < nKey; i++) {
+        if (pLabel[i] != C2DArrayLabel::FoldUpper(pKey[i])) return false;
     }
     return true;
 }
 
-// A hash of the length and the first eight characters folded to upper
-// case: labels that share those are told apart by the comparison that ends
-// every probe. The eight are folded together: each byte from 'a' to 'z'
-// loses its 0x20 bit.
-uint32_t HashLabel(const char* p, size_t n) {
-    uint64_t x = 0;
-    memcpy(&x, p, n < sizeof(x) ? n : sizeof(x));
-    const uint64_t nLow7 = x & 0x7F7F7F7F7F7F7F7Full;
-    const uint64_t nAtLeastA = nLow7 + 0x1F1F1F1F1F1F1F1Full;  // 0x80 where the byte is 'a' or above
-    const uint64_t nAboveZ = nLow7 + 0x0505050505050505ull;    // 0x80 where it is above 'z'
-    const uint64_t nLower = nAtLeastA & ~nAboveZ & ~x & 0x8080808080808080ull;
-    x ^= nLower >> 2;
-    const uint64_t nHash = (x ^ (static_cast<uint64_t>(n) * 0xFF51AFD7ED558CCDull)) * 0x9E3779B97F4A7C15ull;
-    return static_cast<uint32_t>(nHash >> 32);
-}
-
-// An open-addressed table of label indexes plus 1 (0: a free slot), at
-// least twice as many slots as labels, so that a probe ends soon. Of equal
+// An open-addressed table of label indexes plus 1 (0: a free place), at
+// least twice as many places as labels, so that a probe ends soon. Of equal
 // labels the first is the one entered.
-void HashLabels(const std::vector<CString>& aNames, std::vector<int>& aSlots) {
+void C2DArray::HashLabels(const std::vector<CString>& aNames, std::vector<SLabelSlot>& aSlots) {
     size_t nSlots = 8;
     while (nSlots < 2 * aNames.size()) nSlots *= 2;
-    aSlots.assign(aNames.empty() ? 0 : nSlots, 0);
+    aSlots.assign(aNames.empty() ? 0 : nSlots, SLabelSlot{0, 0, 0, 0, 0});
     if (aNames.empty()) return;
     const size_t nMask = nSlots - 1;
     for (size_t i = 0; i < aNames.size(); i++) {
         const CString& sName = aNames[i];
-        const size_t nLength = static_cast<size_t>(sName.GetLength());
-        for (size_t nAt = HashLabel(sName, nLength) & nMask;; nAt = (nAt + 1) & nMask) {
-            const int nSlot = aSlots[nAt];
-            if (nSlot == 0) {
-                aSlots[nAt] = static_cast<int>(i) + 1;
-                break;
-            }
-            if (EqualsLabel(aNames[static_cast<size_t>(nSlot - 1)], sName, nLength)) break;
-        }
+        const C2DArrayLabel cLabel(sName, static_cast<size_t>(sName.GetLength()));
+        if (FindLabel(aNames, aSlots, cLabel) >= 0) continue;
+        size_t nAt = cLabel.GetHash() & nMask;
+        while (aSlots[nAt].nIndex != 0) nAt = (nAt + 1) & nMask;
+        aSlots[nAt] = {cLabel.GetWord(), cLabel.GetWord2(), cLabel.GetHash(), static_cast<uint32_t>(cLabel.GetLength()),
+                       static_cast<int>(i) + 1};
     }
 }
-
-}  // namespace
 
 void C2DArray::IndexNumbers(const std::vector<CString>& aNames, std::vector<int>& aNumbers) {
     aNumbers.clear();
@@ -227,40 +202,12 @@ void C2DArray::Index() {
     m_nDefaultValue = ParseLong(m_sDefault);
 }
 
-int C2DArray::FindColumn(LONG nLabel) const {
-    return nLabel >= 0 && static_cast<size_t>(nLabel) < m_aNumbersX.size()
-               ? m_aNumbersX[static_cast<size_t>(nLabel)] - 1
-               : -1;
-}
-
-int C2DArray::FindRow(LONG nLabel) const {
-    return nLabel >= 0 && static_cast<size_t>(nLabel) < m_aNumbersY.size()
-               ? m_aNumbersY[static_cast<size_t>(nLabel)] - 1
-               : -1;
-}
-
-LONG C2DArray::GetLongAt(int x, int y) const {
-    if (x < 0 || x >= m_nSizeX || y < 0 || y >= m_nSizeY) return m_nDefaultValue;
-    return m_anValues[static_cast<size_t>(x) + static_cast<size_t>(y) * m_nSizeX];
-}
-
-int C2DArray::FindLabel(const std::vector<CString>& aNames, const std::vector<int>& aSlots, const char* pKey,
-                        size_t nKey) {
-    if (aSlots.empty()) return -1;
-    const size_t nMask = aSlots.size() - 1;
-    for (size_t nAt = HashLabel(pKey, nKey) & nMask;; nAt = (nAt + 1) & nMask) {
-        const int nSlot = aSlots[nAt];
-        if (nSlot == 0) return -1;
-        if (EqualsLabel(aNames[static_cast<size_t>(nSlot - 1)], pKey, nKey)) return nSlot - 1;
-    }
-}
-
 int C2DArray::FindColumn(LPCSTR szLabel) const {
-    return szLabel != nullptr ? FindLabel(m_aNamesX, m_aSlotsX, szLabel, strlen(szLabel)) : -1;
+    return szLabel != nullptr ? FindColumn(C2DArrayLabel(szLabel, strlen(szLabel))) : -1;
 }
 
 int C2DArray::FindRow(LPCSTR szLabel) const {
-    return szLabel != nullptr ? FindLabel(m_aNamesY, m_aSlotsY, szLabel, strlen(szLabel)) : -1;
+    return szLabel != nullptr ? FindRow(C2DArrayLabel(szLabel, strlen(szLabel))) : -1;
 }
 
 const CString& C2DArray::GetAt(LPCSTR szColumn, LPCSTR szRow) const {

@@ -10,6 +10,9 @@
 // index that is not there answers the default value.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -24,6 +27,76 @@
 #define C2DARRAY_MAX_CELLS (1024 * 1024)
 // Labels that are numbers up to this are found by number directly.
 #define C2DARRAY_MAX_NUMBER_LABEL 4095
+
+// A label to look up, with what a lookup needs of it worked out once: its
+// length, its first sixteen characters folded to upper case and its hash. A
+// label made from a literal in a constant costs its lookups nothing more,
+// so the rules' fixed keys are made so. The text is not copied: it must
+// outlive the label.
+class C2DArrayLabel {
+public:
+    constexpr explicit C2DArrayLabel(const char* sz) : C2DArrayLabel(sz, Length(sz)) {}
+    constexpr C2DArrayLabel(const char* p, size_t n)
+        : m_p(p),
+          m_n(n),
+          m_nWord(FoldedWord(p, n)),
+          m_nWord2(n > 8 ? FoldedWord(p + 8, n - 8) : 0),
+          m_nHash(Hash(m_nWord, n)),
+          m_bUpper(IsUpperAfterWords(p, n)) {}
+
+    const char* GetText() const { return m_p; }
+    size_t GetLength() const { return m_n; }
+    // The first eight characters folded to upper case, the first in the
+    // lowest byte, zero past the end.
+    uint64_t GetWord() const { return m_nWord; }
+    // The next eight the same way.
+    uint64_t GetWord2() const { return m_nWord2; }
+    uint32_t GetHash() const { return m_nHash; }
+    // No character after the first sixteen changes when folded to upper case.
+    bool IsUpper() const { return m_bUpper; }
+
+    static constexpr char FoldUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+private:
+    static constexpr size_t Length(const char* sz) {
+        size_t n = 0;
+        while (sz != nullptr && sz[n] != 0) n++;
+        return n;
+    }
+    static constexpr uint64_t FoldedWord(const char* p, size_t n) {
+        uint64_t x = 0;
+        if (!__builtin_is_constant_evaluated()) {
+            // Made while the game runs: the eight at once, each byte from
+            // 'a' to 'z' losing its 0x20 bit.
+            if (n > 0) memcpy(&x, p, n < sizeof(x) ? n : sizeof(x));
+            const uint64_t nLow7 = x & 0x7F7F7F7F7F7F7F7Full;
+            const uint64_t nAtLeastA = nLow7 + 0x1F1F1F1F1F1F1F1Full;  // 0x80 where the byte is 'a' or above
+            const uint64_t nAboveZ = nLow7 + 0x0505050505050505ull;    // 0x80 where it is above 'z'
+            return x ^ ((nAtLeastA & ~nAboveZ & ~x & 0x8080808080808080ull) >> 2);
+        }
+        for (size_t i = 0; i < n && i < 8; i++) {
+            x |= static_cast<uint64_t>(static_cast<unsigned char>(FoldUpper(p[i]))) << (8 * i);
+        }
+        return x;
+    }
+    static constexpr uint32_t Hash(uint64_t nWord, size_t n) {
+        return static_cast<uint32_t>(
+            ((nWord ^ (static_cast<uint64_t>(n) * 0xFF51AFD7ED558CCDull)) * 0x9E3779B97F4A7C15ull) >> 32);
+    }
+    static constexpr bool IsUpperAfterWords(const char* p, size_t n) {
+        for (size_t i = 16; i < n; i++) {
+            if (FoldUpper(p[i]) != p[i]) return false;
+        }
+        return true;
+    }
+
+    const char* m_p;
+    size_t m_n;
+    uint64_t m_nWord;
+    uint64_t m_nWord2;
+    uint32_t m_nHash;
+    bool m_bUpper;
+};
 
 class C2DArray {
 public:
@@ -47,11 +120,25 @@ public:
     int FindRow(LPCSTR szLabel) const;
     // The index of the label that is the number written plainly ("12" for
     // 12), as FindColumn of that text finds it, without making the text.
-    int FindColumn(LONG nLabel) const;
-    int FindRow(LONG nLabel) const;
+    int FindColumn(LONG nLabel) const {
+        return nLabel >= 0 && static_cast<size_t>(nLabel) < m_aNumbersX.size()
+                   ? m_aNumbersX[static_cast<size_t>(nLabel)] - 1
+                   : -1;
+    }
+    int FindRow(LONG nLabel) const {
+        return nLabel >= 0 && static_cast<size_t>(nLabel) < m_aNumbersY.size()
+                   ? m_aNumbersY[static_cast<size_t>(nLabel)] - 1
+                   : -1;
+    }
+    // The same by a label worked out beforehand.
+    int FindColumn(const C2DArrayLabel& cLabel) const { return FindLabel(m_aNamesX, m_aSlotsX, cLabel); }
+    int FindRow(const C2DArrayLabel& cLabel) const { return FindLabel(m_aNamesY, m_aSlotsY, cLabel); }
     // The cell of column x and row y read as GetLongAt reads it, parsed once
     // when the table was; the default's number when (x, y) lies outside.
-    LONG GetLongAt(int x, int y) const;
+    LONG GetLongAt(int x, int y) const {
+        if (x < 0 || x >= m_nSizeX || y < 0 || y >= m_nSizeY) return m_nDefaultValue;
+        return m_anValues[static_cast<size_t>(x) + static_cast<size_t>(y) * static_cast<size_t>(m_nSizeX)];
+    }
     // The cell read as a decimal integer; the default read so when (x, y)
     // lies outside the table.
     LONG GetLongAt(const POINT& cPoint) const;
@@ -79,11 +166,43 @@ public:
     static LONG ParseLong(LPCSTR szText);
 
 private:
+    // One place of the hashed index: the label's index plus 1 (0: a free
+    // place), its hash, length and first sixteen characters, which tell
+    // every label of up to sixteen characters apart without reading it.
+    struct SLabelSlot {
+        uint64_t nWord;
+        uint64_t nWord2;
+        uint32_t nHash;
+        uint32_t nLength;
+        int nIndex;
+    };
+
     void Clear();
     // The first index of each label, hashed, for lookups by label.
     void Index();
-    static int FindLabel(const std::vector<CString>& aNames, const std::vector<int>& aSlots, const char* pKey,
-                         size_t nKey);
+    // A probe rarely meets more than one label: it is written here so that
+    // a lookup costs no call.
+    static int FindLabel(const std::vector<CString>& aNames, const std::vector<SLabelSlot>& aSlots,
+                         const C2DArrayLabel& cLabel) {
+        if (aSlots.empty()) return -1;
+        const size_t nMask = aSlots.size() - 1;
+        const uint32_t nHash = cLabel.GetHash();
+        const uint64_t nWord = cLabel.GetWord();
+        const uint64_t nWord2 = cLabel.GetWord2();
+        const size_t nLength = cLabel.GetLength();
+        for (size_t nAt = nHash & nMask;; nAt = (nAt + 1) & nMask) {
+            const SLabelSlot& cSlot = aSlots[nAt];
+            if (cSlot.nIndex == 0) return -1;
+            if (cSlot.nHash == nHash && cSlot.nWord == nWord && cSlot.nWord2 == nWord2 && cSlot.nLength == nLength &&
+                (nLength <= 16 || EqualsLongLabelRest(aNames[static_cast<size_t>(cSlot.nIndex - 1)], cLabel))) {
+                return cSlot.nIndex - 1;
+            }
+        }
+    }
+    // Whether a label longer than sixteen characters is the key once their
+    // lengths and first sixteen characters are known to be.
+    static bool EqualsLongLabelRest(const CString& sLabel, const C2DArrayLabel& cKey);
+    static void HashLabels(const std::vector<CString>& aNames, std::vector<SLabelSlot>& aSlots);
     static void IndexNumbers(const std::vector<CString>& aNames, std::vector<int>& aNumbers);
 
     CResHandle2DA m_cResHandle;
@@ -94,8 +213,8 @@ private:
     SHORT m_nSizeX;
     SHORT m_nSizeY;
     // The hashed indexes of the first of each label.
-    std::vector<int> m_aSlotsX;
-    std::vector<int> m_aSlotsY;
+    std::vector<SLabelSlot> m_aSlotsX;
+    std::vector<SLabelSlot> m_aSlotsY;
     // By number, the index plus 1 of the first label that is that number
     // written plainly (0: none); numbers up to C2DARRAY_MAX_NUMBER_LABEL.
     std::vector<int> m_aNumbersX;

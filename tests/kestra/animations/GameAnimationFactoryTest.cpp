@@ -6,8 +6,17 @@
 #include "AnimationTestSupport.h"
 #include "animations/GameAnimationTypeLater.h"
 #include "animations/GameAnimationTypeMonster.h"
+#include "animations/GameAnimationTypeMonsterArmed.h"
+#include "animations/GameAnimationTypeMonsterHole.h"
+#include "animations/GameAnimationTypeMonsterLarge.h"
 #include "animations/GameAnimationTypeMonsterMirrored.h"
+#include "animations/GameAnimationTypeMonsterSequences.h"
+#include "animations/GameAnimationTypeMonsterSequencesArmed.h"
+#include "animations/GameAnimationTypeMonsterThreePart.h"
+#include "animations/GameAnimationTypeFlying.h"
+#include "animations/GameAnimationTypeSingleFile.h"
 #include "animations/GameAnimationTypeSpellEffect.h"
+#include "animations/GameAnimationTypeTown.h"
 
 namespace {
 

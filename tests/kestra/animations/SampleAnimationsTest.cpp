@@ -8,6 +8,10 @@
 #include "KestraFixture.h"
 #include "KestraTalvik.h"
 #include "animations/GameAnimationTypeMonster.h"
+#include "animations/GameAnimationTypeMonsterArmed.h"
+#include "animations/GameAnimationTypeMonsterHole.h"
+#include "animations/GameAnimationTypeMonsterLarge.h"
+#include "animations/GameAnimationTypeMonsterSequencesArmed.h"
 #include "animations/GameAnimationTypeMonsterMirrored.h"
 #include "animations/GameAnimationTypeSpellEffect.h"
 #include "game/VntGame.h"
@@ -104,6 +108,68 @@ TEST_F(SampleAnimationsTest, TheAreaDemosCreaturesAndTheEffectsHaveTheirPictures
     // The random-base tables are read: column x of table n holds (x n + x / 10) mod 16.
     EXPECT_EQ(pOgre->LookupRandomBase(1, 0, 37), (37 + 3) % 16);
     EXPECT_EQ(pOgre->LookupRandomBase(2, 10, 100), (200 + 10) % 16);
+}
+
+TEST_F(SampleAnimationsTest, OneMonsterOfEachFamilyHasFramesInEveryFacingAndSequence) {
+    static const WORD s_aWeapon[6] = {34, 33, 33, 0, 0, 0};
+    const SHORT aSequences[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 17};
+    // The cells drawn now: every segment, the hole, the weapon.
+    auto drawn = [](CGameAnimationType* p) {
+        std::vector<CVidCell*> a;
+        auto* c = dynamic_cast<CGameAnimationTypeCells*>(p);
+        if (auto* l = dynamic_cast<CGameAnimationTypeMonsterLarge*>(p)) {
+            for (int i = 0; i < CGameAnimationTypeMonsterLarge::SEGMENTS; i++) a.push_back(&l->m_currentVidCell[i]);
+            return a;
+        }
+        a.push_back(c->m_currentVidCell);
+        if (auto* h = dynamic_cast<CGameAnimationTypeMonsterHole*>(p)) a.push_back(h->m_currentVidCellHole);
+        if (auto* w = dynamic_cast<CGameAnimationTypeMonsterArmed*>(p)) {
+            if (w->WeaponShown()) a.push_back(w->m_currentVidCellWeapon);
+        }
+        if (auto* w = dynamic_cast<CGameAnimationTypeMonsterSequencesArmed*>(p)) {
+            if (w->WeaponShown()) a.push_back(w->m_currentVidCellWeapon);
+        }
+        return a;
+    };
+    for (BOOL bSpriteMirror : {FALSE, TRUE}) {
+        g_bSpriteMirror = bSpriteMirror;
+        for (WORD nId : {0xE400, 0xF010, 0x3000, 0x1000, 0x8000, 0x9000, 0xC800, 0x4100, 0xD000}) {
+            for (BOOL bEmerged : {FALSE, TRUE}) {
+                if (bEmerged && nId != 0x3000) continue;
+                for (SHORT nSequence : aSequences) {
+                    for (SHORT nFacing = 0; nFacing < 16; nFacing++) {
+                        SCOPED_TRACE(testing::Message() << std::hex << nId << std::dec << " mirror " << bSpriteMirror
+                                                        << " sequence " << nSequence << " facing " << nFacing);
+                        std::unique_ptr<CGameAnimationType> p = Make(nId, nFacing);
+                        ASSERT_NE(p, nullptr);
+                        p->EquipWeapon("S1", nullptr, 0, s_aWeapon);
+                        if (bEmerged) p->SetSequence(CGameAnimationType::SEQ_EMERGE);
+                        p->SetSequence(nSequence);
+                        for (CVidCell* pCell : drawn(p.get())) {
+                            ASSERT_GT(Frames(pCell), 0) << static_cast<LPCSTR>(pCell->GetResRef().GetResRefString())
+                                                        << " sequence " << pCell->m_nCurrentSequence;
+                        }
+                    }
+                }
+            }
+        }
+    }
+    // The armed monsters show their sword.
+    g_bSpriteMirror = FALSE;
+    for (WORD nId : {0xF010, 0x8000}) {
+        std::unique_ptr<CGameAnimationType> p = Make(nId);
+        p->EquipWeapon("S1", nullptr, 0, s_aWeapon);
+        EXPECT_EQ(drawn(p.get()).size(), 2u) << std::hex << nId;
+    }
+    // The wyvern's four quarters make its whole picture around one centre.
+    std::unique_ptr<CGameAnimationType> pWyvern = Make(0x1000);
+    RECT rFrame;
+    POINT ptCenter;
+    pWyvern->GetCurrentFrameRect(rFrame, ptCenter, 0);
+    EXPECT_EQ(rFrame.right, 84);
+    EXPECT_EQ(rFrame.bottom, 72);
+    EXPECT_EQ(ptCenter.x, 42);
+    EXPECT_EQ(ptCenter.y, 66);
 }
 
 }  // namespace

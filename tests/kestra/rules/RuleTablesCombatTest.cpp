@@ -3,6 +3,8 @@
 // ones cannot show a case.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "RulesSampleFixture.h"
 #include "rules/DerivedStats.h"
 #include "rules/RuleTables.h"
@@ -207,11 +209,15 @@ TEST_F(RuleTablesCombatTest, SavesAreTheBestOfThePartsLessTheRacialBonus) {
     for (const SSaveCase& c : aCases) {
         CDerivedStats cStats;
         SetLevels(cStats, c.aLevels[0], c.aLevels[1], c.aLevels[2]);
+        // The five at once give what each gives by its name.
+        LONG anSaves[CRULETABLES_SAVE_COUNT];
+        Rules().GetSavingThrows(c.nClass, c.nNewClass, c.nOldClass, c.nRace, cStats, c.nCON, anSaves);
         for (int i = 0; i < 5; i++) {
             EXPECT_EQ(
                 Rules().GetSavingThrows(c.nClass, c.nNewClass, c.nOldClass, c.nRace, cStats, c.nCON, s_aszSaves[i]),
                 c.aSaves[i])
                 << c.szWhat << " " << s_aszSaves[i];
+            EXPECT_EQ(anSaves[i], c.aSaves[i]) << c.szWhat << " " << s_aszSaves[i] << " of the five";
         }
     }
     CDerivedStats cStats;
@@ -236,6 +242,9 @@ TEST_F(RuleTablesCombatTest, SavesAreHeldBetweenMinusAndPlusTwenty) {
         cStats.m_nLevel1 = c.nLevel;
         EXPECT_EQ(Rules().GetSavingThrows(2, 2, 2, c.nRace, cStats, 18, c.szSave), c.nSave)
             << c.szSave << " at " << c.nLevel;
+        LONG anSaves[CRULETABLES_SAVE_COUNT];
+        Rules().GetSavingThrows(2, 2, 2, c.nRace, cStats, 18, anSaves);
+        EXPECT_EQ(anSaves[strcmp(c.szSave, "DEATH") == 0 ? 0 : 1], c.nSave) << c.szSave << " at " << c.nLevel;
     }
 }
 

@@ -4,6 +4,9 @@
 // drive (a folder that appears and disappears).
 #include "ArchiveTestSupport.h"
 
+#include <filesystem>
+#include <functional>
+
 #include "CompressedForm.h"
 
 namespace {
@@ -156,6 +159,86 @@ TEST_F(DuvfTest, AnArchiveWhoseFileIsGoneIsLookedForAnew) {
     pArchive->AddRef();
     EXPECT_TRUE(pArchive->m_bOnDisc) << "found on its disc now";
     pArchive->Release();
+}
+
+// A closed archive may keep its file open for the next open, but only while
+// its name leads to that file unchanged: whatever is done to the file in
+// between, the next demand reads what the name leads to then.
+TEST_F(DuvfTest, AClosedArchiveReadsWhatItsNameLeadsToNow) {
+    const std::vector<uint8_t> aOld = CArchiveWriter::Write({Entry(CRES_TYPE_2DA, Pattern(80, 1))});
+    // Of another length, so that a change within the file clock's tick is
+    // seen all the same.
+    const std::vector<uint8_t> aNew = CArchiveWriter::Write({Entry(CRES_TYPE_2DA, Pattern(90, 2))});
+    const std::string sFile = m_sBase + "/data/Base.duv";
+    struct Case {
+        const char* szWhat;
+        std::function<void()> fChange;
+        std::vector<uint8_t> aRead;  // after the change; empty: none
+    };
+    const Case aCases[] = {
+        {"left alone", [] {}, Pattern(80, 1)},
+        {"renamed away, another put under its name",
+         [&] {
+             std::filesystem::rename(sFile, m_sBase + "/data/Old.duv");
+             WriteFile("data/Base.duv", aNew);
+         },
+         Pattern(90, 2)},
+        {"written over in place", [&] { WriteFile("data/Base.duv", aNew); }, Pattern(90, 2)},
+        {"renamed away", [&] { std::filesystem::rename(sFile, m_sBase + "/data/Old.duv"); }, {}},
+        {"its folder renamed", [&] { std::filesystem::rename(m_sBase + "/data", m_sBase + "/moved"); }, {}},
+    };
+    for (const Case& c : aCases) {
+        SCOPED_TRACE(c.szWhat);
+        std::filesystem::remove_all(m_sBase + "/data");
+        std::filesystem::remove_all(m_sBase + "/moved");
+        WriteData({{"data\\Base.duv", 0x1, aOld, "data/Base.duv"}}, {Key("FIRST", CRES_TYPE_2DA, 0)});
+        CArchiveTalvik app;
+        app.InitKeyTable();
+        EXPECT_EQ(DemandBytes(app.cDimm, "FIRST", CRES_TYPE_2DA), Pattern(80, 1));
+        ASSERT_FALSE(app.cDimm.GetArchive(0)->IsOpen());
+        c.fChange();
+        EXPECT_EQ(DemandBytes(app.cDimm, "FIRST", CRES_TYPE_2DA), c.aRead);
+    }
+}
+
+// The files that closed archives keep open are bounded, whatever the key
+// file names; an archive on a disc keeps none, so the disc can be changed.
+TEST_F(DuvfTest, ClosedArchivesKeepABoundedNumberOfFilesOpen) {
+    auto OpenFiles = [] {
+        size_t n = 0;
+        for (const auto& cEntry : std::filesystem::directory_iterator("/proc/self/fd")) {
+            (void)cEntry;
+            n++;
+        }
+        return n;
+    };
+    const int nArchives = CDUVF_MAX_KEPT_FILES + 6;
+    std::vector<STestArchive> aArchives;
+    std::vector<SKeyResource> aKeys;
+    for (int i = 0; i < nArchives; i++) {
+        const std::string sName = "A" + std::to_string(i) + ".duv";
+        aArchives.push_back(
+            {"data\\" + sName, 0x1, CArchiveWriter::Write({Entry(CRES_TYPE_2DA, Pattern(10, i))}), "data/" + sName});
+        aKeys.push_back(Key("R" + std::to_string(i), CRES_TYPE_2DA, static_cast<uint32_t>(i) << 20));
+    }
+    aArchives.push_back(
+        {"data\\Disc.duv", 0x4, CArchiveWriter::Write({Entry(CRES_TYPE_2DA, Pattern(10, 99))}), "disc1/data/Disc.duv"});
+    aKeys.push_back(Key("DISC", CRES_TYPE_2DA, static_cast<uint32_t>(nArchives) << 20));
+    WriteData(aArchives, aKeys);
+    CArchiveTalvik app;
+    app.InitKeyTable();
+    const size_t nBefore = OpenFiles();
+    EXPECT_EQ(DemandBytes(app.cDimm, "DISC", CRES_TYPE_2DA), Pattern(10, 99));
+    EXPECT_EQ(OpenFiles(), nBefore) << "a disc's archive keeps no file";
+    for (int i = 0; i < nArchives; i++) {
+        EXPECT_EQ(DemandBytes(app.cDimm, ("R" + std::to_string(i)).c_str(), CRES_TYPE_2DA), Pattern(10, i)) << i;
+    }
+    EXPECT_EQ(OpenFiles(), nBefore + CDUVF_MAX_KEPT_FILES);
+    // A second round reads the same through the files kept and the others.
+    for (int i = 0; i < nArchives; i++) {
+        EXPECT_EQ(DemandBytes(app.cDimm, ("R" + std::to_string(i)).c_str(), CRES_TYPE_2DA), Pattern(10, i)) << i;
+    }
+    EXPECT_EQ(OpenFiles(), nBefore + CDUVF_MAX_KEPT_FILES);
 }
 
 TEST_F(DuvfTest, AnArchiveWhoseTablesLieIsRefusedWhole) {

@@ -85,8 +85,8 @@ TEST(TextTableTest, NumbersAreReadAsFarAsTheirDigitsGo) {
 TEST(TextTableTest, LabelsAreFoundByTextAndByNumberAndCellsReadAsNumbers) {
     C2DArray cTable;
     cTable.ParseText(
-        "2DA V1.0\n-4\n 1 2 10 007 LongLabelOne LongLabelTwo 2\n"
-        "death 11 12 13 14 15 16 17\nSPELL 21 x 23 24 25\n5 31 32 33 34 35 36 37\nDEATH 41 42 43 44 45 46 47\n");
+        "2DA V1.0\n-4\n 1 2 10 007 LongLabelOne LongLabelTwo 2 VeryLongLabelNumberOne VeryLongLabelNumberTwo\n"
+        "death 11 12 13 14 15 16 17 18 19\nSPELL 21 x 23 24 25\n5 31 32 33 34 35 36 37\nDEATH 41 42 43 44 45 46 47\n");
     struct SCase {
         const char* szColumn;
         const char* szRow;
@@ -103,7 +103,12 @@ TEST(TextTableTest, LabelsAreFoundByTextAndByNumberAndCellsReadAsNumbers) {
         {"longlabelone", "5", 4, 2, 35},
         {"LONGLABELTWO", "5", 5, 2, 36},
         {"LONGLABELTHREE", "5", -1, 2, -4},  // shares its first eight letters
-        {"2", "SPELL", 1, 1, 0},             // "x" holds no number
+        // Past sixteen letters the rest tells them apart, in any case.
+        {"VERYLONGLABELNUMBERONE", "DEATH", 7, 0, 18},
+        {"verylonglabelnumbertwo", "death", 8, 0, 19},
+        {"VeryLongLabelNumberThree", "DEATH", -1, 0, -4},
+        {"VERYLONGLABELNUMBERTWO", "5", 8, 2, 0},  // a missing cell holds no number
+        {"2", "SPELL", 1, 1, 0},                   // "x" holds no number
         {"1", "NOPE", 0, -1, -4},
         {"", "DEATH", -1, 0, -4},
     };
@@ -111,11 +116,19 @@ TEST(TextTableTest, LabelsAreFoundByTextAndByNumberAndCellsReadAsNumbers) {
         SCOPED_TRACE(std::string(c.szColumn) + " / " + c.szRow);
         EXPECT_EQ(cTable.FindColumn(c.szColumn), c.x);
         EXPECT_EQ(cTable.FindRow(c.szRow), c.y);
+        EXPECT_EQ(cTable.FindColumn(C2DArrayLabel(c.szColumn)), c.x);
+        EXPECT_EQ(cTable.FindRow(C2DArrayLabel(c.szRow)), c.y);
         EXPECT_EQ(cTable.GetLongAt(c.x, c.y), c.nValue);
         EXPECT_EQ(C2DArray::ParseLong(cTable.GetAt(c.szColumn, c.szRow)), c.nValue);
     }
     const std::pair<LONG, int> aColumnNumbers[] = {{1, 0}, {2, 1}, {10, 2}, {7, -1}, {0, -1}, {-1, -1}, {100000, -1}};
     for (const auto& c : aColumnNumbers) EXPECT_EQ(cTable.FindColumn(c.first), c.second) << c.first;
+    // A label worked out when the program is built finds what the same text
+    // finds while it runs.
+    constexpr C2DArrayLabel s_cBuilt("LongLabelTwo");
+    constexpr C2DArrayLabel s_cBuiltLong("VERYLONGLABELNUMBERTWO");
+    EXPECT_EQ(cTable.FindColumn(s_cBuilt), 5);
+    EXPECT_EQ(cTable.FindColumn(s_cBuiltLong), 8);
     EXPECT_EQ(cTable.FindRow(5), 2);
     EXPECT_EQ(cTable.FindRow(6), -1);
     EXPECT_EQ(cTable.FindRow(static_cast<LPCSTR>(nullptr)), -1);
