@@ -399,6 +399,15 @@ public:
     // alone).
     void LockAreaLists(CGameArea* pArea);
     int UnlockAreaLists(CGameArea* pArea);
+    // Cached copies of the data folder's archives that no longer match their
+    // archives are dropped.
+    void ValidateArchiveCache();
+    // The bytes the archive cache must take in before an area's tiles can
+    // be read (in a session with the archives "AREALINK" links to it), and
+    // the copying of them in; 0 for an area or tiles that cannot be found
+    // or lie outside any archive. The copy answers how many it copied.
+    int GetAreaCacheSize(const CString& sArea);
+    int CacheAreaArchives(const CString& sArea);
     // Advances the shared progress bar by an amount of work done.
     void AdvanceProgressBar(DWORD nAmount);
     // Set while the game or an area is being destroyed: removals then send

@@ -79,6 +79,7 @@ void CVntGame::InitGame() {
     m_cPortraitPalette.FillRangeFromBitmap(0, PORTRAIT_PALETTE_ROW, m_cPaletteBitmap);
     m_cPortraitPaletteAlt.SetType(CVidPalette::TYPE_RANGE);
     m_cPortraitPaletteAlt.FillRangeFromBitmap(0, PORTRAIT_PALETTE_ALT_ROW, m_cPaletteBitmap);
+    ValidateArchiveCache();
     m_nGameOverCountdown = 0;
     m_bDreamShown = FALSE;
     m_lstTransitionQueue.ClearAll();

@@ -37,6 +37,28 @@ protected:
     CProgressApp* m_pApp = nullptr;
 };
 
+// The program's main thread, drawing every frame asked for while it lives:
+// a game's path-search thread counts among the program's threads, so the
+// end waits for the frames it asks for.
+class CFrameThread {
+public:
+    explicit CFrameThread(CKestraTalvik& cApp)
+        : m_cThread([this, &cApp]() {
+              while (!m_bStop) {
+                  cApp.m_bRenderRequested = FALSE;
+                  std::this_thread::yield();
+              }
+          }) {}
+    ~CFrameThread() {
+        m_bStop = true;
+        m_cThread.join();
+    }
+
+private:
+    std::atomic<bool> m_bStop{false};
+    std::thread m_cThread;
+};
+
 TEST_F(GameStartTest, ConstructionEmptiesTheTemporaryFolders) {
     for (const char* szFile : {"temp/AR0100.ARE", "tempsave/QUORVEL.GAM", "temp/old.txt"}) WriteFile(szFile, "x");
     std::filesystem::create_directories(PathOf("temp/kept"));
@@ -68,11 +90,13 @@ TEST_F(GameStartTest, TheEndDoesProgressWorkOnlyWhenAskedAndASecondEndIsHarmless
         {FALSE, TRUE, 0, 9 * 555555},
         {TRUE, FALSE, 2, 0},
     };
+    CFrameThread cFrames(*m_pApp);
     for (const auto& c : aCases) {
         Game().InitGame();
         CGameSprite* p = new CGameSprite();
         Game().m_cObjectArray.Add(&p->m_id, p);
-        ASSERT_TRUE(Game().AddCharacterToParty(p->GetId(), -1));
+        const LONG nId = p->GetId();
+        ASSERT_TRUE(Game().AddCharacterToParty(nId, -1));
         m_pApp->m_aShown.clear();
         m_pApp->m_cProgressBar.m_nActionProgress = 0;
         m_pApp->m_cProgressBar.m_nActionTarget = 0;
@@ -86,7 +110,7 @@ TEST_F(GameStartTest, TheEndDoesProgressWorkOnlyWhenAskedAndASecondEndIsHarmless
             EXPECT_EQ(m_pApp->m_cProgressBar.m_nActionProgress.load(), c.nAdvanced) << c.bShow << c.bShown;
         }
         EXPECT_EQ(Game().m_nCharacters, 0);
-        EXPECT_EQ(Game().GetCharacterPortraitNum(p->GetId()), -1);
+        EXPECT_EQ(Game().GetCharacterPortraitNum(nId), -1);
         EXPECT_FALSE(Game().m_bGameLoaded);
         EXPECT_FALSE(Game().m_bInDestroyGame);
         Game().DestroyGame(FALSE, FALSE);
