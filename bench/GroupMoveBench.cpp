@@ -18,6 +18,7 @@
 #include "BitmapWriter.h"
 #include "KestraTalvik.h"
 #include "KestraResTypes.h"
+#include "MosaicWriter.h"
 #include "TileLayoutWriter.h"
 #include "WinDebug.h"
 #include "areas/GameArea.h"
@@ -54,6 +55,10 @@ struct SFixture {
         WriteBenchFile(sFolder / "AR0100.ARE", a);
         if (!CTileLayoutWriter::TileLayoutFromJson(BenchSource("areas/AR0100.wed.json"), a, sError)) abort();
         WriteBenchFile(sFolder / "AR0100.WED", a);
+        // An area whose tiles cannot be had is refused whole.
+        std::vector<STileSource> aTiles;
+        if (!CMosaicWriter::TilesFromJson(BenchSource("art/AR0100.json"), aTiles, sError)) abort();
+        WriteBenchFile(sFolder / "AR0100.TIS", CMosaicWriter::WriteTileSet(aTiles));
         for (const char* szMap : {"SR", "LM", "HT"}) {
             SBitmapSource cBitmap;
             if (!CBitmapWriter::BitmapFromJson(BenchSource(std::string("areas/AR0100") + szMap + ".json"), cBitmap,

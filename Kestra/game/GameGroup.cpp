@@ -497,6 +497,7 @@ void CGameGroup::OrderInFormation(FormationOrder eOrder, const POINT& pt, BOOL b
         }
         const SHORT nFacing = p < aFacings.size() ? aFacings[p] : 0;
         std::vector<CAIAction> aList;
+        aList.reserve(3);
         aList.push_back(PointAction(ACTION_FACE, nFacing, NO_POINT));
         const BOOL bClockRuns = pGame->m_worldTime.m_active;
         BOOL bGiven = TRUE;
