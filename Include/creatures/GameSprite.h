@@ -54,6 +54,7 @@ class CGameEffect;
 struct CGameSaveCharacter;
 class CItem;
 class CResHandle;
+class CSearchBitmap;
 class CSearchRequest;
 class CSpell;
 class CGameObjectArray;
@@ -473,6 +474,8 @@ public:
     void SetInStore(BYTE bInStore, BYTE bLeaveScreen);
     // The party members in stores now.
     static LONG GetInStoreCount() { return s_nInStore; }
+    // A new game starts with nobody in a store.
+    static void ResetInStoreCount() { s_nInStore = 0; }
 
     // The name the creature is known by: the text of its long-name string
     // reference, or the stored name when it has none.
@@ -1312,6 +1315,31 @@ public:
     CSpriteOverlay m_overlaysSecond[11];
     CSpriteOverlayPair m_overlaysPaired[3];
     LONG m_anEffectWords2[2];
+
+    // ---- The party's orders and the selection ----
+    // Its voice's mixer channel as a party member or not.
+    void SetVoiceChannel();
+    // The hit points and state icons over its portrait.
+    void RenderPortraitOverlay(CVidMode* pVidMode, INT nSurface, const RECT& rArea);
+    // After a party reputation change: a paladin or ranger whose reputation
+    // fell too low loses its class.
+    void CheckReputationFall();
+    // Stopped where it stands: no path, no queue, idle, standing, its
+    // destination marker hidden.
+    void StopWhereItStands();
+    // Its mark on an area's search map, taken off for a group's order and
+    // put back.
+    void RemoveFromSearchMap(CSearchBitmap* pMap);
+    void AddToSearchMap(CSearchBitmap* pMap);
+    // Orders hold its own scripts back this many AI ticks.
+    SHORT m_nCommandPause = 0;
+    // The happiness changed since the party's panels showed it.
+    BYTE m_bHappinessChanged = 0;
+    // A follower of the leader's path may walk it; the member it releases
+    // next; the destination marker shown.
+    LONG m_bFollowerReleased = FALSE;
+    LONG m_nFollowerToRelease = -1;
+    BOOL m_bDestMarkerShown = FALSE;
 
 private:
     // What one drawing of the body and its images share.

@@ -16,6 +16,8 @@
 #include "game/GameJournal.h"
 #include "game/GameOptions.h"
 #include "game/TimerWorld.h"
+#include "res/types/TkMemINI.h"
+#include "video/TkVidPal.h"
 #include "messages/GamePermission.h"
 #include "messages/MultiplayerSettings.h"
 #include "objects/GameObjectArray.h"
@@ -26,10 +28,15 @@
 #include "screens/VntButtonArray.h"
 #include "script/AIIdList.h"
 #include "script/VariableHash.h"
+#include "strings/TkTlkTable.h"
 #include "video/image/TkVidBitmap.h"
 #include "worldmap/WorldMap.h"
 
+class C2DArray;
 class CGameArea;
+class CGameSprite;
+class CObject;
+class CVidMode;
 class CGameSettings;
 class CItem;
 class CStore;
@@ -44,6 +51,11 @@ struct CPathNode;
 #define CVNTGAME_KEYMAP_ACTIONS 301
 #define CVNTGAME_MAX_CHARACTERS 6
 #define CVNTGAME_MAX_AREAS 12
+// Objects kept by slot until a message deletes them.
+#define CVNTGAME_MAX_TIMED_OBJECTS 100
+// Familiar pools: nine alignments by nine levels.
+#define CVNTGAME_FAMILIAR_ALIGNMENTS 9
+#define CVNTGAME_FAMILIAR_LEVELS 9
 
 // The normal walking pointer and the tooltip mode of the game's cursor number.
 #define CVNTGAME_CURSOR_NORMAL 4
@@ -107,9 +119,9 @@ public:
     int GetCharacterSlotNum(LONG nObjectId) const;
     // The id of the member at a portrait position 0..m_nCharacters - 1, and
     // in a character slot 0..5; -1 for an empty one and any other number.
-    // The party keeps one list, so a member's portrait and slot agree.
     LONG GetPortraitCharacterId(int nPortrait) const;
     LONG GetSlotCharacterId(int nSlot) const { return GetCharacterSlot(nSlot); }
+    // Redraws one portrait button of a panel of the active screen.
     void UpdatePortrait(int nPortrait, DWORD nPanel);
     // The global script variable "CHAPTER"; 0 when it is absent.
     LONG GetCurrentChapter() const;
@@ -125,18 +137,13 @@ public:
     // party location, which every player is sent.
     void StoreLeaderAreaInSettings();
 
-    // A creature that is neither a party member, an ally nor a familiar
-    // joins the allies (TRUE); nothing otherwise (FALSE). Taking one out:
-    // TRUE when it was there.
-    BOOL AddCharacterToAllies(LONG nId);
-    BOOL RemoveCharacterFromAllies(LONG nId);
     // The world screen's numbered test routine, case '1' to '7'.
     void RunTestRoutine(char cCase);
 
     // ---- The game being played ----
-    // Ends the game: every object is destroyed, the move lists emptied and
-    // the areas freed.
-    void DestroyGame();
+    // Ends the game without progress: areas, party, lists, timed objects and
+    // every registered object go, the temporary folders are emptied.
+    void DestroyGame() { DestroyGame(FALSE, FALSE); }
     // The loaded area of that name among the area slots, or null.
     CGameArea* GetArea(const CResRef& cName) const;
     // The area shown on screen, or null.
@@ -144,14 +151,14 @@ public:
     // The area of that name, loaded first when needed; null when it cannot
     // be had.
     CGameArea* LoadArea(const CResRef& cName, BYTE nTransition, BYTE bPlaySong, BYTE bForce);
-    // The folder of the characters' own voice sets.
-    CString GetSoundsFolder() const { return ".\\sounds\\"; }
     CGameGroup* GetGroup() { return &m_group; }
     // Selection by the player: everybody out of the selection group; a
     // character into it (with bSound, the character would answer); the
     // action bar follows the selection.
     void UnselectAll();
-    void SelectCharacter(LONG nId, BOOL bSound);
+    // TRUE when the id is a member, an ally or a familiar that could be
+    // reached.
+    BOOL SelectCharacter(LONG nId, BOOL bSound);
     void UpdateActionBar();
     // The single selected character uses the pending spell or item on an
     // area point; the abilities come with the action bar.
@@ -165,8 +172,10 @@ public:
     void UnlockArea(CGameArea* pArea);
     // The object id of a party character slot 0..5; -1 when it is empty.
     LONG GetCharacterSlot(int nSlot) const;
-    // Empties a party character slot; its creature is deleted.
-    void ClearCharacterSlot(int nSlot);
+    // Empties a party character slot: its creature leaves the party and its
+    // area. FALSE for an empty slot or one outside 0..5, or a creature that
+    // cannot be had at once.
+    BOOL ClearCharacterSlot(int nSlot);
     // Whether one of the loaded areas carries this owner id (an area loaded
     // during a session for another player).
     BOOL IsAreaId(LONG nId) const;
@@ -305,7 +314,6 @@ public:
     void BeginPartyDeath();
     void EndPartyDeath();
     BYTE m_bPartyDeath = 0;
-    LONG m_nGameOverCountdown = 0;
     // The region display: every trigger region outlined. Off in a new game.
     BOOL m_bShowRegions = FALSE;
     // While the countdown runs only the named object animates.
@@ -314,9 +322,6 @@ public:
     // Object ids of the party's familiars and of its allies.
     CPtrList m_lstFamiliars;
     CPtrList m_lstAllies;
-    // Object ids of the creatures kept with the game rather than with an
-    // area (CGameSprite::JoinGame adds them).
-    CPtrList m_lstGlobalCreatures;
     CVntButtonArray m_cButtonArray;
     CGameGroup m_group;
     // Object ids of the party members by character slot; -1 for none.
@@ -383,4 +388,193 @@ public:
     CPathNode** m_pPathListGrid;
     CPathSearch* m_pPathSearch;
     HANDLE m_hSearchThread;
+
+    // ---- Game start and end ----
+    // Begins a game on this object: permissions, key map and options read
+    // again, the screens told, the clock at the first tick of the day plus
+    // one, the per-game tables emptied and the game's script object made.
+    void InitGame();
+    // Ends the game (see DestroyGame()): with bShowProgress the progress
+    // screen is opened and closed around the work; with bProgressShown the
+    // caller shows it already and only the bar advances, nine steps of
+    // 555,555. Calling it again finds nothing to do.
+    void DestroyGame(BOOL bShowProgress, BOOL bProgressShown);
+    // Lets the main thread finish the frame it draws (and, with
+    // bWaitForPending, the one asked for) before the update thread changes
+    // what frames show. A caller that holds the visible area's list lock
+    // gives it up for the wait, since the frame needs it, and always waits
+    // for a pending frame.
+    void WaitForRender(BOOL bWaitForPending);
+    // One more level of an area's list lock for this thread; the release
+    // answers the levels still held (0 for a null area, which is left
+    // alone).
+    void LockAreaLists(CGameArea* pArea);
+    int UnlockAreaLists(CGameArea* pArea);
+    // Cached copies of the data folder's archives that no longer match their
+    // archives are dropped.
+    void ValidateArchiveCache();
+    // The bytes the archive cache must take in before an area's tiles can
+    // be read (in a session with the archives "AREALINK" links to it), and
+    // the copying of them in; 0 for an area or tiles that cannot be found
+    // or lie outside any archive. The copy answers how many it copied.
+    int GetAreaCacheSize(const CString& sArea);
+    int CacheAreaArchives(const CString& sArea);
+    // Advances the shared progress bar by an amount of work done.
+    void AdvanceProgressBar(DWORD nAmount);
+    // Set while the game or an area is being destroyed: removals then send
+    // nothing.
+    BYTE m_bInDestroyGame = 0;
+    BYTE m_bNewGame = 0;
+    BYTE m_bSaveRequested = 0;
+    // Set while a creature is taken from one area to another.
+    BYTE m_bInAreaTransition = 0;
+    // The cursor the area shows under the pointer (4 the plain pointer).
+    BYTE m_nAreaCursor = CVNTGAME_CURSOR_NORMAL;
+    // Permissions of a player slot that holds no player.
+    CGamePermission m_defaultPermissions;
+    // The running game's working folders and the players' own folders.
+    CString m_sTempDir;
+    CString m_sTempSaveDir;
+    CString m_sScriptsDir;
+    CString m_sSoundsDir;
+    CString m_sPortraitsDir;
+    CString m_sCharactersDir;
+    CString GetCharactersFolder() const { return m_sCharactersDir; }
+    CString GetScriptsFolder() const { return m_sScriptsDir; }
+    CString GetPortraitsFolder() const { return m_sPortraitsDir; }
+    CString GetSoundsFolder() const { return m_sSoundsDir; }
+    // The creature sound settings ("sounds"), read by the creature code.
+    CMemINI m_soundsIni;
+    // The item names of the rule table "ItemAbil"; FALSE for every item
+    // when the table could not be had.
+    BOOL IsInItemAbilTable(const CResRef& cItem) const;
+    // Objects kept by slot for a message to delete; owned.
+    CObject* m_apTimedObjects[CVNTGAME_MAX_TIMED_OBJECTS];
+    // The two range palettes of the portraits and markers, filled from rows
+    // 54 and 65 of "MPALETTE" at each start.
+    CVidPalette m_cPortraitPalette;
+    CVidPalette m_cPortraitPaletteAlt;
+    // Names of recoloured paper-doll pictures, emptied at each start.
+    CString m_aPaperDollResRefs[4];
+    // Ticks left before the end-of-game screen after the party's death.
+    LONG m_nGameOverCountdown = 0;
+    BOOL m_bDreamShown = FALSE;
+    // The area map shows its note markers.
+    BYTE m_bGameFlag2 = 1;
+    // Written by one effect and read by another.
+    BOOL m_bLastTargetAlive = FALSE;
+    // A game starts with the screen paused or not.
+    BYTE m_bGamePaused = 0;
+    // What the area-transition action shows when the party may not leave,
+    // and when the player may not travel.
+    STR_RES m_strTransitionRefused;
+    STR_RES m_strNoTravelPermission;
+
+    // ---- Party roster and selection ----
+    // The party members in portrait order: entries 0..m_nCharacters - 1.
+    LONG m_aCharacterPortraits[CVNTGAME_MAX_CHARACTERS];
+    // Creatures kept with the game outside the party (ids); one leaving the
+    // party goes to the head.
+    CPtrList m_lstGlobalCreatures;
+    // Stores an id in an empty character slot; FALSE when the slot is
+    // taken or outside 0..5.
+    BOOL SetCharacterSlot(int nSlot, LONG nId);
+    // The first character slot holding the id (the first empty one for
+    // -1); -1 when none.
+    int FindCharacterSlot(LONG nId) const;
+    // A creature joins the party at a portrait position (the next free one
+    // for any value outside 0..5) and in the first empty character slot.
+    // FALSE when it is a member already, the party is full or the creature
+    // cannot be reached; nothing changes then.
+    BOOL AddCharacterToParty(LONG nId, SHORT nPortrait);
+    // A member leaves (the later portraits move up, the creature goes to the
+    // head of the global creatures), or a pending member leaves the pending
+    // list (*pbRemovedPending TRUE). FALSE, every list as it was, when it is
+    // neither or cannot be reached.
+    BOOL RemoveCharacterFromParty(LONG nId, BOOL* pbRemovedPending);
+    // Closes the gaps of the character slots (in a session, only created
+    // characters stay) and rebuilds the portrait order keeping the old one.
+    void PackCharacterSlots();
+    // Exchanges two portrait positions below m_nCharacters; others are
+    // refused with a log line.
+    void SwapCharacterPortraits(DWORD nPos1, DWORD nPos2);
+    BOOL AddCharacterToAllies(LONG nId);
+    BOOL AddCharacterToFamiliars(LONG nId);
+    BOOL RemoveCharacterFromAllies(LONG nId);
+    BOOL RemoveCharacterFromFamiliars(LONG nId);
+    BOOL IsAlly(LONG nId) const;
+    BOOL IsFamiliar(LONG nId) const;
+    // The portrait buttons of every screen that shows the party.
+    void EnablePortrait(SHORT nPortrait, BOOL bEnable);
+    void SetPortraitToolTip(SHORT nPortrait, LONG nStrRef);
+    // Main thread: the overlays of a portrait, drawn by its member.
+    void RenderPortrait(SHORT nPortrait, CVidMode* pVidMode, INT nSurface, const RECT& rArea);
+    void OnWorldScreenActivated();
+    void OnWorldScreenDeactivated();
+    // Whether a loaded area has bit 0x40 of its area type.
+    BOOL AnyAreaWithTypeBit40() const;
+    // Familiar pools: a creature name for an alignment (0x11..0x33) and a
+    // wizard level (clamped to 1..9), taken from its pool at random, else
+    // the alignment's default name; empty for alignment 0 or one outside
+    // the nine. Every machine takes the same name out of its pools.
+    void TakeFamiliarResRef(BYTE nLevel, BYTE nAlignment, CString& sName);
+    void RemoveFamiliarResRef(const CResRef& cName, BYTE nAlignmentIndex, BYTE nLevelIndex);
+    // Each alignment's default familiar, 8 bytes a name (saved with the
+    // game), and the pools by alignment and level: owned CResRef entries.
+    BYTE m_aGameData[CVNTGAME_FAMILIAR_ALIGNMENTS * 8];
+    CPtrList m_aAlignmentLevelLists[CVNTGAME_FAMILIAR_ALIGNMENTS * CVNTGAME_FAMILIAR_LEVELS];
+
+    // ---- Render-side update ----
+    // Any thread: an item taken out of the game, deleted by the next frame
+    // (null is ignored).
+    void AddDisposableItem(CItem* pItem);
+    void DeleteDisposableItems();
+    // Adds signed gold to the party: in a session every machine adds it when
+    // the message runs; alone the purse never goes below 0.
+    void AddPartyGold(LONG nAmount);
+    // A save asked the next frame for its pictures, which may wait in the
+    // save root's "default" folder, or go straight into the save.
+    BOOL m_bCaptureSaveImages = FALSE;
+    BOOL m_bSaveImagesPrepared = FALSE;
+    BYTE m_bCaptureIntoSave = 0;
+    CCriticalSection m_cDisposableItemsLock;
+    CPtrList m_lstDisposableItems;
+
+    // ---- Reputation and experience ----
+    // The reputation times ten from a reputation; clamped to 10..200 with
+    // bClamp. Nothing else changes.
+    void SetReputation(SHORT nReputation, BOOL bClamp);
+    // Changes the reputation by nChange tenths (with bSet, to nChange),
+    // tells the other players and updates every member controlled here.
+    void ChangeReputation(SHORT nChange, BOOL bSet);
+    void ChangeReputationByEvent(SHORT nEvent);
+    // Shares experience among the living members after the difficulty's
+    // bonus.
+    void AddPartyExperience(DWORD nAmount, BYTE bShowNumber);
+    // Kinds of DisplayFeedback.
+    static constexpr SHORT FEEDBACK_GOLD = 1;
+    static constexpr SHORT FEEDBACK_EXPERIENCE = 2;
+    static constexpr SHORT FEEDBACK_REPUTATION = 5;
+
+private:
+    // The member of a portrait position with exclusive or shared access,
+    // retried while another thread holds it; null when it is gone or is no
+    // creature (released then).
+    CGameSprite* DenyCreature(LONG nId);
+    CGameSprite* ShareCreature(LONG nId);
+    void ReleaseDenyCreature(LONG nId);
+    void ReleaseShareCreature(LONG nId);
+    // The visible area gives way to another.
+    void MakeAreaVisible(CGameArea* pArea);
+    // Empties the temporary folders; FALSE when a file stays.
+    BOOL EmptyTempFolders();
+    void SetUpFolders();
+    void RedrawPartyPanels();
+    void ClearFamiliarPools();
+    // The "ItemAbil" table and whether its demand succeeded.
+    C2DArray* m_pItemAbilTable = nullptr;
+    BOOL m_bItemAbilTableLoaded = FALSE;
+    // Steps of the progress bar at the last redraw request and broadcast.
+    DWORD m_nProgressRedrawTime = 0;
+    DWORD m_nProgressSendTime = 0;
 };

@@ -15,6 +15,12 @@ public:
 
     // Re-applies the current state after a pending cursor action ends.
     void UpdateState();
+    // Shows the buttons of a state (0 none, 1..18 a class's, 109 a group's),
+    // remembering the one before.
+    void SetState(LONG nState) {
+        m_nPreviousState = m_nState;
+        m_nState = nState;
+    }
     // Returns to the state before the current one.
     void SetPreviousState() { m_nState = m_nPreviousState; }
 

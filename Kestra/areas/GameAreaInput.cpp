@@ -150,7 +150,7 @@ void CGameArea::SelectInRect() {
     // Candidates: the party in portrait order, its familiars, its allies.
     CListCore<LONG, LONG> lCandidates;
     for (int i = 0; i < pGame->m_nCharacters && i < CVNTGAME_MAX_CHARACTERS; i++) {
-        lCandidates.AddTail(pGame->m_aCharacters[i]);
+        lCandidates.AddTail(pGame->m_aCharacterPortraits[i]);
     }
     for (CPtrList* pList : {&pGame->m_lstFamiliars, &pGame->m_lstAllies}) {
         POSITION pos = pList->GetHeadPosition();

@@ -197,7 +197,7 @@ void CGameArea::Render(CVidMode* pVidMode, INT nSurface) {
         RenderDragFeedback();
         CGameObjectArray& cObjects = pGame->m_cObjectArray;
         for (int i = 0; i < pGame->m_nCharacters && i < CVNTGAME_MAX_CHARACTERS; i++) {
-            const LONG nId = pGame->m_aCharacters[i];
+            const LONG nId = pGame->m_aCharacterPortraits[i];
             CGameObject* pObject = nullptr;
             // One try, as for the objects above.
             if (cObjects.GetShare(nId, CGameObjectArray::THREAD_SYNCH, &pObject) != CGameObjectArray::SUCCESS) continue;

@@ -178,7 +178,7 @@ void CGameArea::AIUpdate() {
     int nMembers = 0;
     int nWithSong = 0;
     for (int i = 0; i < pGame->m_nCharacters && i < CVNTGAME_MAX_CHARACTERS; i++) {
-        const LONG nId = pGame->m_aCharacters[i];
+        const LONG nId = pGame->m_aCharacterPortraits[i];
         CGameObject* pObject = nullptr;
         if (pGame->m_cObjectArray.GetShare(nId, CGameObjectArray::THREAD_ASYNCH, &pObject) !=
             CGameObjectArray::SUCCESS) {

@@ -320,7 +320,7 @@ void CGameSprite::GetTooltip(CUIControlBase* pOwner) {
 void CGameSprite::Select() {
     m_bSelected = TRUE;
     m_bJustSelected = TRUE;
-    if (CVntGame* pGame = Game()) pGame->GetGroup()->AddMember(m_id);
+    if (CVntGame* pGame = Game()) pGame->GetGroup()->Add(m_id);
     HoldTargetMarker(0);
 }
 
@@ -329,7 +329,7 @@ void CGameSprite::Unselect() {
     CVntGame* pGame = Game();
     CGameObject* pSelf = nullptr;
     if (pGame != nullptr && DenyWaiting(m_id, &pSelf) == CGameObjectArray::SUCCESS) {
-        pGame->GetGroup()->RemoveMember(m_id);
+        pGame->GetGroup()->Remove(m_id);
         pGame->m_cObjectArray.ReleaseDeny(m_id, CGameObjectArray::THREAD_ASYNCH);
     }
     HoldTargetMarker(1);

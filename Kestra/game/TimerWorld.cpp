@@ -1,13 +1,63 @@
 #include "game/TimerWorld.h"
 
 #include "KestraTalvik.h"
+#include "WinDebug.h"
 #include "areas/GameArea.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
 #include "screens/VntScreenWorld.h"
 
-void CTimerWorld::AdvanceTime(DWORD nTicks) {
-    if (nTicks <= 900) return;
+namespace {
+
+CGameArea* VisibleLoadedArea() {
+    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    CGameArea* pArea = pGame != nullptr ? pGame->GetVisibleArea() : nullptr;
+    return pArea != nullptr && pArea->m_bLoaded ? pArea : nullptr;
+}
+
+BYTE DawnLevel(LONG t) { return static_cast<BYTE>((t - CTimerWorld::DAWN_START) * 256 / CTimerWorld::TWILIGHT_TICKS); }
+BYTE DuskLevel(LONG t) {
+    return static_cast<BYTE>(255 - (t - CTimerWorld::DUSK_START) * 256 / CTimerWorld::TWILIGHT_TICKS);
+}
+
+}  // namespace
+
+void CTimerWorld::Tick(int nUpdate) {
+    if (!m_active || (nUpdate & 1) != 0) return;
+    m_gameTime++;
+    CGameArea* pArea = VisibleLoadedArea();
+    if (pArea == nullptr) return;
+    // The switches come first: the first tick of the day is day, not the
+    // last step of dawn.
+    const LONG t = static_cast<LONG>(m_gameTime % TICKS_PER_DAY);
+    if (t == DAY_START) {
+        pArea->SetDayAmbient();
+        m_nLastLevel = 255;
+    } else if (t == NIGHT_START) {
+        pArea->SetNightAmbient();
+        m_nLastLevel = 255;
+    } else if (t >= DAWN_START && t < DAY_START) {
+        const BYTE nLevel = DawnLevel(t);
+        if (nLevel != m_nLastLevel) pArea->DawnStep(nLevel, 1);
+        m_nLastLevel = nLevel;
+    } else if (t >= DUSK_START && t < NIGHT_START) {
+        const BYTE nLevel = DuskLevel(t);
+        if (nLevel != m_nLastLevel) pArea->DuskStep(nLevel, 1);
+        m_nLastLevel = nLevel;
+    }
+}
+
+void CTimerWorld::AdvanceTime(DWORD nTicks) { Jump(nTicks); }
+
+void CTimerWorld::AdvanceToTime(DWORD nTimeOfDay) {
+    const DWORD nNow = m_gameTime % TICKS_PER_DAY;
+    DWORD nJump = nTimeOfDay - nNow;
+    if (nTimeOfDay < nNow) nJump += TICKS_PER_DAY;
+    Jump(nJump);
+}
+
+void CTimerWorld::Jump(DWORD nTicks) {
+    if (nTicks <= MIN_JUMP) return;
     CKestraMessage* pLayer = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetKestraMessage() : nullptr;
     // A client's clock follows the host's: it asks, and the host's answer
     // moves every clock at once.
@@ -24,9 +74,8 @@ void CTimerWorld::AdvanceTime(DWORD nTicks) {
 }
 
 void CTimerWorld::UpdateDayNightState() {
-    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
-    CGameArea* pArea = pGame != nullptr ? pGame->GetVisibleArea() : nullptr;
-    if (pArea == nullptr || !pArea->m_bLoaded) return;
+    CGameArea* pArea = VisibleLoadedArea();
+    if (pArea == nullptr) return;
     const LONG t = static_cast<LONG>(m_gameTime % TICKS_PER_DAY);
     if (t >= DAY_START && t < DUSK_START) {
         pArea->SetDayAmbient();
@@ -35,32 +84,41 @@ void CTimerWorld::UpdateDayNightState() {
         pArea->SetNightAmbient();
         m_nLastLevel = 255;
     } else if (t < DAY_START) {
-        const BYTE nLevel = static_cast<BYTE>((t - DAWN_START) * 256 / TWILIGHT_TICKS);
+        const BYTE nLevel = DawnLevel(t);
         if (nLevel != m_nLastLevel) pArea->DawnStep(nLevel, 1);
         m_nLastLevel = nLevel;
     } else {
-        const BYTE nLevel = static_cast<BYTE>(255 - (t - DUSK_START) * 256 / TWILIGHT_TICKS);
+        const BYTE nLevel = DuskLevel(t);
         if (nLevel != m_nLastLevel) pArea->DuskStep(nLevel, 1);
         m_nLastLevel = nLevel;
     }
 }
 
-// The calendar tokens (day, month, year and their names) come with the
-// calendar tables; these need only the tick count.
-void CTimerWorld::GetTimeText(DWORD nTicks, LONG strRef, CString& sOut) {
-    sOut.Empty();
-    if (g_pKestraTalvik == nullptr) return;
-    constexpr DWORD TICKS_PER_HOUR = TICKS_PER_DAY / 24;
-    constexpr DWORD TICKS_PER_MINUTE = TICKS_PER_HOUR / TIMESCALE_MIN_PER_HOUR;
-    CTlkTable& cTlk = g_pKestraTalvik->m_cTlkTable;
-    CString s;
-    s.Format("%u", nTicks / TICKS_PER_DAY);
-    cTlk.SetToken("GAMEDAY", s);
-    cTlk.SetToken("GAMEDAYS", s);
-    s.Format("%u", nTicks % TICKS_PER_DAY / TICKS_PER_HOUR);
-    cTlk.SetToken("HOUR", s);
-    s.Format("%u", nTicks % TICKS_PER_HOUR / TICKS_PER_MINUTE);
-    cTlk.SetToken("MINUTE", s);
-    STR_RES cRes;
-    if (cTlk.Fetch(static_cast<DWORD>(strRef), cRes)) sOut = cRes.szText;
+void CTimerWorld::StartTime() {
+    m_active = TRUE;
+    CScreenWorld* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
+    if (pWorld == nullptr) return;
+    if (pWorld->m_nPauseUnhides > 0) {
+        pWorld->m_nPauseUnhides--;
+        pWorld->HideInterface();
+    }
+    CVntGame* pGame = g_pKestraTalvik->GetObjectGame();
+    const BOOL bCutScene = pGame != nullptr && pGame->m_bCutScene;
+    if (pWorld->m_nPendingPauseHides > 0 && !bCutScene) {
+        pWorld->m_nPendingPauseHides--;
+        pWorld->UnhideInterface();
+    }
+}
+
+void CTimerWorld::StopTime() {
+    m_active = FALSE;
+    // The tick under way is given back, so that the next start runs it; a
+    // clock at 0 has none to give.
+    if (m_gameTime > 0) m_gameTime--;
+    m_nLastLevel = 255;
+    CScreenWorld* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
+    if (pWorld != nullptr && pWorld->IsInterfaceHidden()) {
+        pWorld->m_nPauseUnhides++;
+        pWorld->UnhideInterface();
+    }
 }

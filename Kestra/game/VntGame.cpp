@@ -63,28 +63,84 @@ CVntGame::CVntGame()
       m_hSearchThread(nullptr) {
     memset(m_aKeymap, 0, sizeof(m_aKeymap));
     for (LONG& nId : m_aCharacters) nId = CGameObjectArray::INVALID_INDEX;
+    for (LONG& nId : m_aCharacterPortraits) nId = CGameObjectArray::INVALID_INDEX;
+    for (CObject*& pObject : m_apTimedObjects) pObject = nullptr;
+    memset(m_aGameData, 0, sizeof(m_aGameData));
+    for (int i = 0; i < 8; i++) m_defaultPermissions.SetPermission(i, TRUE);
     for (CGameArea*& pArea : m_gameAreas) pArea = nullptr;
     m_cObjectArray.SetRemoteObjectArray(&m_cRemoteObjectArray);
     m_cRemoteObjectArray.SetObjectArray(&m_cObjectArray);
     m_cWorldMap.SetResRef(CResRef("WORLDMAP"));
     m_cExpansionWorldMap.SetResRef(CResRef("EXPMAP"));
+    SetUpFolders();
+    // The creature code reads its sound settings from here; without them
+    // creatures are silent, which is no reason to stop.
+    if (m_soundsIni.LoadResource("sounds") != 0) PlatformLog("The sound settings \"sounds\" cannot be read");
+    m_pItemAbilTable = new C2DArray();
+    m_pItemAbilTable->Load(CResRef("ItemAbil"));
+    m_bItemAbilTableLoaded = m_pItemAbilTable->Demand();
+}
+
+// The running game's files live in the temporary folders, emptied of what
+// an earlier run left; the players' own folders join the resource search.
+void CVntGame::SetUpFolders() {
+    m_sTempDir = ".\\temp\\";
+    m_sTempSaveDir = ".\\tempsave\\";
+    m_sScriptsDir = ".\\scripts\\";
+    m_sSoundsDir = ".\\sounds\\";
+    m_sPortraitsDir = ".\\portraits\\";
+    m_sCharactersDir = ".\\characters\\";
+    if (g_pKestraTalvik == nullptr) return;
+    CDimm& cDimm = g_pKestraTalvik->cDimm;
+    EmptyTempFolders();
+    for (const CString* pFolder : {&m_sScriptsDir, &m_sSoundsDir, &m_sPortraitsDir, &m_sCharactersDir}) {
+        cDimm.AddToDirectoryList(*pFolder, TRUE);
+    }
+    CString sResolved;
+    cDimm.CreateDirectoryPath(m_sTempDir + "x", sResolved);
+    cDimm.CreateDirectoryPath(m_sTempSaveDir + "x", sResolved);
+}
+
+// A file that cannot be deleted from a temporary folder would be taken for
+// the running game's own: the player is told which folder to clear, and
+// the game goes on.
+BOOL CVntGame::EmptyTempFolders() {
+    if (g_pKestraTalvik == nullptr) return TRUE;
+    CDimm& cDimm = g_pKestraTalvik->cDimm;
+    BOOL bEmptied = TRUE;
+    if (!cDimm.DirectoryRemoveFiles(m_sTempDir)) {
+        PlatformLog("Problems removing files from Temp directory, delete the directory and try again");
+        bEmptied = FALSE;
+    }
+    if (!cDimm.DirectoryRemoveFiles(m_sTempSaveDir)) {
+        PlatformLog("Problems removing files from TempSave directory, delete the directory and try again");
+        bEmptied = FALSE;
+    }
+    return bEmptied;
+}
+
+BOOL CVntGame::IsInItemAbilTable(const CResRef& cItem) const {
+    if (!m_bItemAbilTableLoaded || m_pItemAbilTable == nullptr) return FALSE;
+    CString sName;
+    cItem.CopyToString(sName);
+    sName.MakeUpper();
+    POINT pt;
+    return m_pItemAbilTable->Find(sName, pt, TRUE);
 }
 
 // Whatever objects and areas are left end with the game object, the objects
 // first: they leave their areas as they are destroyed. The path-search thread
 // goes before them, since it reaches both.
 CVntGame::~CVntGame() {
+    if (m_bGameLoaded && g_pKestraTalvik != nullptr && g_pKestraTalvik->cNetwork.GetSessionOpen()) {
+        g_pKestraTalvik->cNetwork.CloseSession(TRUE);
+    }
+    // The path-search thread reaches the areas' search maps, so it stops
+    // before the game's areas go.
     StopSearchThread();
-    DestroyGame();
-    FreeCreatureLinkTable();
-    delete m_pPathSearch;
-    delete[] m_pPathListGrid;
-}
-
-// The weather and the rest of a game's state come with the game state; what
-// stands here ends what exists: the objects, which leave their areas as
-// they go, then the move lists and the areas.
-void CVntGame::DestroyGame() {
+    if (m_bGameLoaded) DestroyGame(FALSE, FALSE);
+    // What is left without a game running (the tests' objects and areas)
+    // goes the same way: the objects leave their areas first.
     m_cObjectArray.Clean();
     m_lstGlobalCreatures.RemoveAll();
     m_lstTransitionQueue.ClearAll();
@@ -93,27 +149,32 @@ void CVntGame::DestroyGame() {
         delete pArea;
         pArea = nullptr;
     }
-    m_idGameAI = CGameObjectArray::INVALID_INDEX;
-    m_pMasterArea = nullptr;
-    m_bGameLoaded = FALSE;
+    for (CObject*& pObject : m_apTimedObjects) {
+        delete pObject;
+        pObject = nullptr;
+    }
     ClearBagStores();
+    ClearFamiliarPools();
+    m_lstAllies.RemoveAll();
+    m_lstFamiliars.RemoveAll();
+    DeleteDisposableItems();
+    if (g_pKestraTalvik != nullptr) {
+        for (const CString* pFolder : {&m_sScriptsDir, &m_sSoundsDir, &m_sPortraitsDir, &m_sCharactersDir}) {
+            g_pKestraTalvik->cDimm.RemoveFromDirectoryList(*pFolder, FALSE);
+        }
+    }
+    if (m_pItemAbilTable != nullptr) {
+        if (m_bItemAbilTableLoaded) m_pItemAbilTable->Release();
+        delete m_pItemAbilTable;
+    }
+    m_soundsIni.Clear();
+    FreeCreatureLinkTable();
+    delete m_pPathSearch;
+    delete[] m_pPathListGrid;
 }
 
 LONG CVntGame::GetCharacterSlot(int nSlot) const {
     return nSlot >= 0 && nSlot < CVNTGAME_MAX_CHARACTERS ? m_aCharacters[nSlot] : CGameObjectArray::INVALID_INDEX;
-}
-
-// The creature lists and the portraits come with the party; what stands here
-// empties the slot and deletes its creature.
-void CVntGame::ClearCharacterSlot(int nSlot) {
-    if (nSlot < 0 || nSlot >= CVNTGAME_MAX_CHARACTERS) return;
-    LONG nId = m_aCharacters[nSlot];
-    m_aCharacters[nSlot] = CGameObjectArray::INVALID_INDEX;
-    if (nId == CGameObjectArray::INVALID_INDEX) return;
-    CGameObject* pObject = nullptr;
-    if (m_cObjectArray.Delete(nId, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE) == CGameObjectArray::SUCCESS) {
-        delete pObject;
-    }
 }
 
 BOOL CVntGame::IsAreaId(LONG nId) const {
@@ -164,17 +225,8 @@ CGameArea* CVntGame::GetArea(const CResRef& cName) const {
     return nullptr;
 }
 
-void CVntGame::LockArea(CGameArea* pArea) {
-    if (pArea == nullptr) return;
-    pArea->m_critSectList.Lock();
-    pArea->SetListManipulationThreadId(GetCurrentThreadId());
-}
-
-void CVntGame::UnlockArea(CGameArea* pArea) {
-    if (pArea == nullptr) return;
-    pArea->SetListManipulationThreadId(0);
-    pArea->m_critSectList.Unlock();
-}
+void CVntGame::LockArea(CGameArea* pArea) { LockAreaLists(pArea); }
+void CVntGame::UnlockArea(CGameArea* pArea) { UnlockAreaLists(pArea); }
 
 CGameArea* CVntGame::GetVisibleArea() const {
     return m_visibleArea < CVNTGAME_MAX_AREAS ? m_gameAreas[m_visibleArea] : nullptr;
@@ -194,7 +246,7 @@ void CVntGame::ApplyVolumes(BOOL /*bForce*/) {}
 int CVntGame::GetCharacterPortraitNum(LONG nObjectId) const {
     if (nObjectId == CGameObjectArray::INVALID_INDEX) return -1;
     for (int i = 0; i < m_nCharacters && i < CVNTGAME_MAX_CHARACTERS; i++) {
-        if (m_aCharacters[i] == nObjectId) return i;
+        if (m_aCharacterPortraits[i] == nObjectId) return i;
     }
     return -1;
 }
@@ -208,11 +260,10 @@ int CVntGame::GetCharacterSlotNum(LONG nObjectId) const {
 
 LONG CVntGame::GetPortraitCharacterId(int nPortrait) const {
     return nPortrait >= 0 && nPortrait < m_nCharacters && nPortrait < CVNTGAME_MAX_CHARACTERS
-               ? m_aCharacters[nPortrait]
+               ? m_aCharacterPortraits[nPortrait]
                : CGameObjectArray::INVALID_INDEX;
 }
 
-void CVntGame::UpdatePortrait(int /*nPortrait*/, DWORD /*nPanel*/) {}
 LONG CVntGame::GetCurrentChapter() const {
     const CVariable* pChapter = const_cast<CVariableHash&>(m_variables).FindKey("CHAPTER");
     return pChapter != nullptr ? pChapter->m_nValue : 0;
@@ -257,20 +308,9 @@ BOOL CVntGame::GetCharacterSummary(SHORT nSlot, CString& sName, CString& sRace, 
     return TRUE;
 }
 
-void CVntGame::UnselectAll() { m_group.RemoveAll(); }
-
-void CVntGame::SelectCharacter(LONG nId, BOOL /*bSound*/) {
-    if (!m_group.IsMember(nId)) m_group.Add(nId);
-}
-
-// The action bar's buttons come with the world screen's panels.
-void CVntGame::UpdateActionBar() {}
 void CVntGame::UseAbilityAtPoint(const POINT& /*pt*/) {}
 void CVntGame::UseSelectedOnObject(LONG /*nId*/) {}
 
-void CVntGame::OnPortraitLClick(int /*nSlot*/) {}
-void CVntGame::CenterViewOnCharacter(int /*nSlot*/) {}
-void CVntGame::SynchronousUpdate() {}
 
 // The sound code's reverb questions are answered by the rule tables: whether
 // a channel's sounds get reverb, a channel's mix in an environment, and the

@@ -39,7 +39,7 @@ LONG CVntGame::FindPartyMember(SHORT nCriterion) {
     LONG nBestId = CGameObjectArray::INVALID_INDEX;
     BOOL bBestWarrior = FALSE;
     for (int i = 0; i < m_nCharacters && i < CVNTGAME_MAX_CHARACTERS; i++) {
-        const LONG nId = m_aCharacters[i];
+        const LONG nId = m_aCharacterPortraits[i];
         CGameSprite* pSprite = ShareMember(m_cObjectArray, nId);
         if (pSprite == nullptr) continue;
         if (!IsDead(pSprite)) {
@@ -103,7 +103,7 @@ LONG CVntGame::SelectProtagonist() {
     // A member in a running dialog comes first; dialogs come with the dialog
     // runtime.
     for (int i = 0; i < m_nCharacters && i < CVNTGAME_MAX_CHARACTERS; i++) {
-        const LONG nId = m_aCharacters[i];
+        const LONG nId = m_aCharacterPortraits[i];
         CGameSprite* pSprite = ShareMember(m_cObjectArray, nId);
         if (pSprite == nullptr) continue;
         BOOL bSelected = m_group.m_members.Find(reinterpret_cast<void*>(static_cast<intptr_t>(nId))) != nullptr;
@@ -125,13 +125,19 @@ LONG CVntGame::SelectProtagonist() {
 BYTE CVntGame::GetLocalCharacterMask() const {
     const CNetwork* pNetwork = g_pKestraTalvik != nullptr ? &g_pKestraTalvik->cNetwork : nullptr;
     const BOOL bSession = pNetwork != nullptr && pNetwork->GetSessionOpen();
+    CGameObjectArray& cObjects = const_cast<CGameObjectArray&>(m_cObjectArray);
     BYTE bMask = 0;
     for (int i = 0; i < m_nCharacters && i < CVNTGAME_MAX_CHARACTERS; i++) {
-        if (m_aCharacters[i] == CGameObjectArray::INVALID_INDEX) continue;
-        if (!bSession || const_cast<CMultiplayerSettings&>(m_cMultiplayerSettings).GetCharacterControllerId(i) ==
-                             pNetwork->GetLocalPlayerID()) {
+        const LONG nId = m_aCharacterPortraits[i];
+        CGameObject* pObject = nullptr;
+        if (nId == CGameObjectArray::INVALID_INDEX ||
+            cObjects.GetShareWaiting(nId, CGameObjectArray::THREAD_ASYNCH, &pObject) != CGameObjectArray::SUCCESS) {
+            continue;
+        }
+        if (!bSession || static_cast<DWORD>(pObject->m_remotePlayerID) == pNetwork->GetLocalPlayerID()) {
             bMask |= static_cast<BYTE>(1 << i);
         }
+        cObjects.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH);
     }
     return bMask;
 }

@@ -129,7 +129,7 @@ void CGameAIBase::ApplyEffectToParty(const CGameEffect& cEffect) {
     if (pGame == nullptr || g_pKestraTalvik == nullptr) return;
     const BOOL bSession = g_pKestraTalvik->cNetwork.GetSessionOpen();
     for (int i = 0; i < pGame->m_nCharacters && i < CVNTGAME_MAX_CHARACTERS; i++) {
-        const LONG nId = pGame->m_aCharacters[i];
+        const LONG nId = pGame->m_aCharacterPortraits[i];
         if (pGame->m_bLocalEffectsOnly) {
             CGameObject* pMember = ShareObject(nId);
             if (pMember == nullptr) continue;
@@ -174,7 +174,7 @@ BOOL CGameAIBase::PartyHasItem(const CResRef& cItem) {
     CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
     if (pGame == nullptr) return FALSE;
     for (int i = 0; i < pGame->m_nCharacters; i++) {
-        const LONG nId = pGame->GetCharacterSlot(i);
+        const LONG nId = pGame->GetPortraitCharacterId(i);
         CGameObject* pObject = nullptr;
         if (pGame->m_cObjectArray.GetShare(nId, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE) !=
             CGameObjectArray::SUCCESS) {

@@ -67,7 +67,7 @@ SPartyLook LookAtParty(const POINT& pt) {
     CVntGame* pGame = CAIObjectAccess::Game();
     if (pGame == nullptr) return c;
     for (int i = 0; i < pGame->m_nCharacters; i++) {
-        const LONG nId = pGame->GetCharacterSlot(i);
+        const LONG nId = pGame->GetPortraitCharacterId(i);
         CGameObject* pObject = nullptr;
         if (pGame->m_cObjectArray.GetShare(nId, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE) !=
             CGameObjectArray::SUCCESS) {

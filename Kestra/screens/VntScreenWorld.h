@@ -174,6 +174,14 @@ public:
     BOOL m_bEndGame;
     // Ticks the clock jumped by since the areas last caught up with it.
     LONG m_nTimeJump;
+    // The interface hidden by the player: a pause shows it and counts it in
+    // m_nPauseUnhides, so that the next start of the clock hides it again;
+    // m_nPendingPauseHides counts hides that wait for a start to be undone.
+    BYTE m_nPauseUnhides = 0;
+    LONG m_nPendingPauseHides = 0;
+    void HideInterface();
+    void UnhideInterface();
+    BOOL IsInterfaceHidden() const { return m_cUIManager.m_bHidden; }
     // The text display's last lines, oldest first; the display's panel
     // shows them.
     static constexpr size_t MAX_TEXT_LINES = 200;

@@ -75,7 +75,7 @@ struct SSession {
         KeepCreature();
         pGame->m_bGameLoaded = (nSituation & 8) ? TRUE : FALSE;
         pGame->m_bHoldMessages = (nSituation & 16) ? 1 : 0;
-        for (int i = 0; i < 6; i++) pGame->m_aCharacters[i] = i == 2 ? nCreature : CGameObjectArray::INVALID_INDEX;
+        for (int i = 0; i < 6; i++) pGame->m_aCharacters[i] = pGame->m_aCharacterPortraits[i] = i == 2 ? nCreature : CGameObjectArray::INVALID_INDEX;
         pGame->m_cRemoteObjectArray.Clear();
         pGame->m_cRemoteObjectArray.AddLocal(100, 65537, nCreature);
     }

@@ -14,10 +14,11 @@ if [ "${1:-}" = "--inner" ]; then
   game_start "$demo" demo.out demo.err AR0100
   game_wait_log "Area demo: showing AR0100" demo.err "the demo did not show its area"
   shot() { demo_shot "$@"; }
-  demo_key D "Area demo: time of day day" 1 "D did not move the clock to day"
+  # A game starts by day.
+  demo_key D "Area demo: time of day day" 1 "the game did not start by day"
   demo_key F "Area demo: fog on" 1 "F did not show the fog"
   shot ScrnShot/qvorl000.bmp
-  demo_key N "Area demo: time of day night" 2 "N did not move the clock to night"
+  demo_key N "Area demo: time of day night" 1 "N did not move the clock to night"
   demo_key D "Area demo: time of day day" 2 "D did not bring the day back"
   game_stop demo.err
   # The frame's corners lie outside the viewer's ellipse: black (the area is

@@ -51,11 +51,11 @@ if [ "${1:-}" = "--inner" ]; then
   "$xclick" "Quorvel area demo" 400 300
   game_wait_log "Area demo: view at [1-9][0-9]*," demo.err "the view did not scroll right"
 
-  # Day and night: the demo starts at night.
-  demo_key D "Area demo: time of day day" 1 "D did not move the clock to day"
+  # Day and night: a game starts by day.
+  demo_key D "Area demo: time of day day" 1 "the game did not start by day"
   shot
   day="$frame"; day_mean=$(bmp_mean "$day")
-  demo_key N "Area demo: time of day night" 2 "N did not move the clock to night"
+  demo_key N "Area demo: time of day night" 1 "N did not move the clock to night"
   darker_than_day() { [ $(($(bmp_mean "$frame") * 3)) -lt $((day_mean * 2)) ]; }
   until_frame "the night is not darker than the day ($day_mean)" darker_than_day
 

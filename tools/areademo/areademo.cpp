@@ -4,10 +4,10 @@
 // and statics running their per-tick pass and their scripts, the pointer
 // changing over them, a drag drawing its rectangle, the view scrolled by the
 // pointer at the screen's edge and by the arrow keys, with the light of the
-// time of day, rain, snow and lightning. The first creature of the area
-// stands in for the party the session screens would bring, as its one
-// selected member, so that the objects answer the pointer as they do for a
-// party.
+// time of day, rain, snow and lightning. A game is started on the game
+// object, and the area's creatures (six at most) stand in for the party the
+// session screens would bring, all of them selected, so that the objects
+// answer the pointer as they do for a party.
 //
 //   areademo [AREA]     (run in a data folder written by the sample data
 //                        builder; AREA defaults to AR0700)
@@ -17,22 +17,23 @@
 // light); T runs it through dawn from night or dusk from day; R starts
 // rain, W snow, C clears the weather; L strikes lightning at the middle of
 // the view; F toggles the fog of war seen from the middle of the view
-// (otherwise everything is explored); P writes a screenshot. It logs
+// (otherwise everything is explored); P writes a screenshot; O orders the
+// party to the middle of the view in its formation. It logs
 // "Area demo: showing AREA" once the area is up, "Area demo: view at X,Y"
 // whenever a scroll or a glide comes to rest, "Area demo: time of day night|dawn|day|dusk"
 // when the clock passes into another part of the day, "Area demo: fog on|off"
 // when F is pressed, "Area demo: pointer N" when the pointer
 // changes, "Area demo: drag L,T to R,B" while a drag draws its rectangle,
 // "Area demo: door NAME open|closed, locked|unlocked" when a door changes,
-// "Area demo: party ID" when the party is formed and "Area demo: order KIND
-// ACTION" for each order the party's group is given. Closing the window ends
-// it.
+// "Area demo: party ID..." when the party is formed, "Area demo: order KIND
+// ACTION" for each order the party's group is given and "Area demo: queue ID
+// at X,Y: ACTIONS" for each member after O. Closing the window ends it.
 //
-// For the tests, QV_DEMO_WALK=X,Y has the party member ask for a path to
-// that point, once a door of the area has been seen open, whenever it
-// stands without one short of it ("Area demo: walk to X,Y"), logging "Area demo: walking" when a path arrives, "Area demo:
-// member at X,Y" at each eighth cell it enters and "Area demo: arrived at
-// X,Y" in the point's cell.
+// For the tests, QV_DEMO_WALK=X,Y has the first party member ask for a path
+// to that point, once a door of the area has been seen open, whenever it
+// stands without one short of it ("Area demo: walk to X,Y"), logging "Area
+// demo: walking" when a path arrives, "Area demo: member at X,Y" at each
+// eighth cell it enters and "Area demo: arrived at X,Y" in the point's cell.
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -82,7 +83,7 @@ class CDemoWorld : public CScreenWorld {
 public:
     CDemoWorld() {
         SelectVideoMode(0);
-        const BYTE aKeys[] = {VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN, 'G', 'S', 'D', 'N', 'T', 'R', 'W', 'C', 'L', 'F', 'P'};
+        const BYTE aKeys[] = {VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN, 'G', 'S', 'D', 'N', 'T', 'R', 'W', 'C', 'L', 'F', 'P', 'O'};
         for (BYTE nKey : aKeys) m_aKeys[m_nKeys++] = CKeyInfo(nKey);
     }
 
@@ -169,6 +170,9 @@ public:
                 case 'P':
                     // The frame is written by the main thread, which flips.
                     m_bScreenShot = TRUE;
+                    break;
+                case 'O':
+                    OrderPartyTo(pGame, ViewCentre(pArea));
                     break;
                 default:
                     break;
@@ -391,7 +395,7 @@ private:
         while (pos != nullptr) aIds.push_back(SlotToId(pArea->m_lVertSort[CGameObject::LIST_FRONT].GetNext(pos)));
         pGame->UnlockArea(pArea);
         size_t nDoor = 0;
-        LONG nRecruit = -1;
+        std::vector<LONG> aRecruits;
         for (LONG nId : aIds) {
             CGameObject* pObject = nullptr;
             if (pGame->m_cObjectArray.GetShare(nId, CGameObjectArray::THREAD_ASYNCH, &pObject) !=
@@ -410,47 +414,85 @@ private:
                     if ((dwState & CGameDoor::FLAG_OPEN) != 0) m_bDoorSeenOpen = TRUE;
                 }
                 nDoor++;
-            } else if (pObject->GetObjectType() == CGameObject::TYPE_SPRITE && nRecruit == -1) {
-                nRecruit = nId;
+            } else if (pObject->GetObjectType() == CGameObject::TYPE_SPRITE && aRecruits.size() < CVNTGAME_MAX_CHARACTERS) {
+                aRecruits.push_back(nId);
             }
             pGame->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH);
         }
-        if (pGame->m_nCharacters == 0 && nRecruit != -1) FormParty(pGame, nRecruit);
+        if (pGame->m_nCharacters == 0 && !aRecruits.empty()) FormParty(pGame, aRecruits);
     }
 
-    // The creature joins the party as a player's character, and is selected.
-    static void FormParty(CVntGame* pGame, LONG nId) {
-        CGameObject* pObject = nullptr;
-        if (pGame->m_cObjectArray.GetDeny(nId, CGameObjectArray::THREAD_ASYNCH, &pObject) !=
-            CGameObjectArray::SUCCESS) {
-            return;
+    // The area's creatures join the party as players' characters, in the
+    // order they stand in the area's lists, and are selected.
+    static void FormParty(CVntGame* pGame, const std::vector<LONG>& aIds) {
+        std::string sIds;
+        for (LONG nId : aIds) {
+            CGameObject* pObject = nullptr;
+            if (pGame->m_cObjectArray.GetDeny(nId, CGameObjectArray::THREAD_ASYNCH, &pObject) !=
+                CGameObjectArray::SUCCESS) {
+                continue;
+            }
+            CGameSprite* pSprite = static_cast<CGameSprite*>(pObject);
+            CAIObjectType cType(*pSprite->GetAIType());
+            // The area's foes stay foes, for the party to meet.
+            if (cType.m_nEA >= CAIObjectType::EA_EVIL_CUTOFF) {
+                pGame->m_cObjectArray.ReleaseDeny(nId, CGameObjectArray::THREAD_ASYNCH);
+                continue;
+            }
+            cType.m_nEA = EA_PLAYER;
+            pSprite->SetAITypeAll(cType, TRUE, TRUE);
+            // The member was placed before it joined, so the area has not
+            // taken it as one of the party's eyes: without that no other
+            // creature is ever seen, and an unseen creature is not drawn.
+            CGameArea* pArea = pSprite->m_pArea;
+            if (pArea != nullptr) {
+                pSprite->m_posLastVisibility = pSprite->m_pos;
+                pArea->m_cVisibility.AddCharacter(pSprite->m_pos, nId, pSprite->GetVisibleTerrainTable());
+                pArea->m_nCharacters = pArea->m_nCharacters == CGameArea::PARTY_NOT_COUNTED
+                                           ? 1
+                                           : static_cast<BYTE>(pArea->m_nCharacters + 1);
+            }
+            pGame->m_cObjectArray.ReleaseDeny(nId, CGameObjectArray::THREAD_ASYNCH);
+            if (!pGame->AddCharacterToParty(nId, -1)) continue;
+            pGame->SelectCharacter(nId, FALSE);
+            sIds += (sIds.empty() ? "" : " ") + std::to_string(nId);
         }
-        CGameSprite* pSprite = static_cast<CGameSprite*>(pObject);
-        CAIObjectType cType(*pSprite->GetAIType());
-        cType.m_nEA = EA_PLAYER;
-        pSprite->SetAITypeAll(cType, TRUE, TRUE);
-        // The member was placed before it joined, so the area has not taken
-        // it as one of the party's eyes: without that no other creature is
-        // ever seen, and an unseen creature is not drawn.
-        CGameArea* pArea = pSprite->m_pArea;
-        if (pArea != nullptr) {
-            pSprite->m_posLastVisibility = pSprite->m_pos;
-            pArea->m_cVisibility.AddCharacter(pSprite->m_pos, nId, pSprite->GetVisibleTerrainTable());
-            pArea->m_nCharacters = pArea->m_nCharacters == CGameArea::PARTY_NOT_COUNTED
-                                       ? 1
-                                       : static_cast<BYTE>(pArea->m_nCharacters + 1);
+        PlatformLog("Area demo: party %s", sIds.c_str());
+    }
+
+    // O: the party is ordered to a point in its formation; each member's
+    // queue is logged as the order left it, with the point it walks to.
+    static void OrderPartyTo(CVntGame* pGame, const POINT& pt) {
+        CGameGroup* pGroup = pGame->GetGroup();
+        pGroup->GroupMove(pt, FALSE, pGame->m_nCurrentFormation, POINT{-1, -1});
+        std::vector<LONG> aIds;
+        pGroup->GetMemberIds(aIds);
+        for (LONG nId : aIds) {
+            CGameObject* pObject = nullptr;
+            if (pGame->m_cObjectArray.GetShare(nId, CGameObjectArray::THREAD_ASYNCH, &pObject) !=
+                CGameObjectArray::SUCCESS) {
+                continue;
+            }
+            const CGameSprite* pSprite = static_cast<CGameSprite*>(pObject);
+            std::string sQueue;
+            POINT ptTo = {-1, -1};
+            POSITION pos = pSprite->m_actionQueue.GetHeadPosition();
+            while (pos != nullptr) {
+                const CAIAction* pAction = pSprite->m_actionQueue.GetNext(pos);
+                sQueue += " " + std::to_string(pAction->m_nId);
+                if (pAction->m_nId == CGameGroup::ACTION_MOVE) ptTo = pAction->m_ptParam;
+            }
+            pGame->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH);
+            PlatformLog("Area demo: queue %d at %d,%d:%s", static_cast<int>(nId), static_cast<int>(ptTo.x),
+                        static_cast<int>(ptTo.y), sQueue.c_str());
         }
-        pGame->m_cObjectArray.ReleaseDeny(nId, CGameObjectArray::THREAD_ASYNCH);
-        pGame->m_aCharacters[0] = nId;
-        pGame->m_nCharacters = 1;
-        pGame->GetGroup()->Add(nId);
-        PlatformLog("Area demo: party %d", static_cast<int>(nId));
     }
 
     void Load() {
         m_bTried = TRUE;
         CVntGame* pGame = g_pKestraTalvik->GetObjectGame();
         if (pGame == nullptr) return;
+        pGame->InitGame();
         CResHandleARE cFile;
         cFile.SetResRef(CResRef(g_sArea.c_str()), FALSE, TRUE);
         BYTE* pData = cFile.Demand();

@@ -181,7 +181,7 @@ public:
         p->AddToArea(m_pArea, pt, 0, CGameObject::LIST_FRONT);
         p->m_nSightingCountdown = 10;
         CVntGame* pGame = Game();
-        pGame->m_aCharacters[pGame->m_nCharacters++] = p->m_id;
+        pGame->AddCharacterToParty(p->m_id, -1);
         return p;
     }
     // The view rectangle's screen point of an area point.

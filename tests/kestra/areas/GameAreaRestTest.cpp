@@ -20,7 +20,7 @@ protected:
         ASSERT_NE(m_pArea, nullptr);
         m_pMember = new CFakeCreature(Objects());
         m_pMember->Enter(m_pArea, Centre(20, 20), TRUE);
-        Game()->m_aCharacters[0] = m_pMember->m_id;
+        Game()->m_aCharacters[0] = Game()->m_aCharacterPortraits[0] = m_pMember->m_id;
         Game()->m_nCharacters = 1;
         CAreaFileRest& r = m_pArea->m_rest;
         memset(&r, 0, sizeof(r));

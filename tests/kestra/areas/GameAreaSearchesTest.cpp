@@ -157,7 +157,7 @@ TEST_F(GameAreaSearchesTest, WithTheSightTestOnlyWhatTheSourceCanSeeIsFound) {
     EXPECT_EQ(Nearest(pSource, 300, 1, CAIObjectType(), TRUE), pBeside->m_id);
     EXPECT_EQ(Nearest(pSource, 300, 1, CAIObjectType(), FALSE), pBehind->m_id);
     // A party member needs its tile seen now, not only explored.
-    Game()->m_aCharacters[0] = pSource->m_id;
+    Game()->m_aCharacters[0] = Game()->m_aCharacterPortraits[0] = pSource->m_id;
     Game()->m_nCharacters = 1;
     const POINT ptSource = Centre(5, 18);
     m_pArea->m_cVisibility.m_pMap[(ptSource.y / 32) * m_pArea->m_cVisibility.GetWidth() + ptSource.x / 32].store(0x80);
@@ -363,7 +363,7 @@ TEST_F(GameAreaSearchesTest, AnEffectForEveryObjectReachesEachMatchingCreatureOn
     b->m_typeAI.m_nSpecific = 9;
     b->m_liveType.m_nSpecific = 9;
     b->m_startType.m_nSpecific = 9;
-    Game()->m_aCharacters[0] = pMember->m_id;
+    Game()->m_aCharacters[0] = Game()->m_aCharacterPortraits[0] = pMember->m_id;
     Game()->m_nCharacters = 1;
     m_pArea->UpdateSortedLists();
     CGameEffect cEffect;

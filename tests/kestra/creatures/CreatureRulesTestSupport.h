@@ -42,7 +42,10 @@ protected:
     CRuleTables& Rules() { return Game()->m_cRuleTables; }
 
     // The creature joins the party at the next portrait place.
-    void JoinParty(CGameSprite* p) { Game()->m_aCharacters[Game()->m_nCharacters++] = p->m_id; }
+    void JoinParty(CGameSprite* p) {
+        Game()->m_aCharacters[Game()->m_nCharacters] = Game()->m_aCharacterPortraits[Game()->m_nCharacters] = p->m_id;
+        Game()->m_nCharacters++;
+    }
     // A bare area of that size in a free slot of the game, which owns it.
     CGameArea* AddArea(const char* szName, LONG nWidth = 640, LONG nHeight = 480) {
         for (BYTE i = 0; i < CVNTGAME_MAX_AREAS; i++) {

@@ -101,7 +101,8 @@ public:
             delete p;
         }
         m_aWalkers.clear();
-        for (int i = 0; i < CVNTGAME_MAX_CHARACTERS; i++) Game()->m_aCharacters[i] = -1;
+        for (int i = 0; i < CVNTGAME_MAX_CHARACTERS; i++)
+            Game()->m_aCharacters[i] = Game()->m_aCharacterPortraits[i] = -1;
         Game()->m_nCharacters = 0;
         AreaTest::TearDown();
     }
@@ -124,7 +125,8 @@ public:
     }
     void JoinParty(CGameSprite* p) {
         CVntGame* pGame = Game();
-        pGame->m_aCharacters[pGame->m_nCharacters++] = p->m_id;
+        pGame->m_aCharacters[pGame->m_nCharacters] = pGame->m_aCharacterPortraits[pGame->m_nCharacters] = p->m_id;
+        pGame->m_nCharacters++;
         p->m_bGlobal = TRUE;
     }
     WORD Cell(const POINT& ptCell) const { return m_pArea->m_cSearchBitmap.GetCell(ptCell.x, ptCell.y); }

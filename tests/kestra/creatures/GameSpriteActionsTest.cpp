@@ -58,7 +58,7 @@ protected:
         cType.m_nEA = EA_PLAYER;
         p->SetAITypeAll(cType, TRUE, TRUE);
         p->Enter(m_pArea, pt, FALSE);
-        if (bParty) Game()->m_aCharacters[Game()->m_nCharacters++] = p->m_id;
+        if (bParty) Game()->AddCharacterToParty(p->m_id, -1);
         if (bSelected) Game()->GetGroup()->Add(p->m_id);
         m_apCreatures.push_back(p);
         return p;
@@ -84,12 +84,18 @@ TEST_F(GameSpriteActionsTest, AGroupActionReachesEveryMembersQueue) {
     pSecond->AddAction(CAIAction(ACTION_MOVE_TO_POINT, POINT{10, 10}, 0, 0));
     CGameGroup* pGroup = Game()->GetGroup();
 
+    // Each member is sent the action, which goes to the front of its queue
+    // when the message runs.
     pGroup->GroupAction(UseDoorAction(), FALSE, nullptr);
+    EXPECT_TRUE(Queue(pFirst).empty()) << "not before the message runs";
+    m_pApp->m_cMessageHandler.ProcessMessages();
     EXPECT_EQ(Queue(pFirst), std::vector<SHORT>({ACTION_USE_DOOR}));
-    EXPECT_EQ(Queue(pSecond), std::vector<SHORT>({ACTION_MOVE_TO_POINT, ACTION_USE_DOOR}));
+    EXPECT_EQ(Queue(pSecond), std::vector<SHORT>({ACTION_USE_DOOR, ACTION_MOVE_TO_POINT}));
+    EXPECT_TRUE(pSecond->m_bInterruptPending);
     EXPECT_TRUE(Queue(pOther).empty());
 
     pGroup->GroupAction(UseDoorAction(), TRUE, nullptr);
+    m_pApp->m_cMessageHandler.ProcessMessages();
     EXPECT_EQ(Queue(pFirst), std::vector<SHORT>({ACTION_USE_DOOR}));
     EXPECT_EQ(Queue(pSecond), std::vector<SHORT>({ACTION_USE_DOOR}));
     // The order is still kept for whoever watches the group.
@@ -155,7 +161,10 @@ TEST_F(GameSpriteActionsTest, AClickOnTheDoorHasTheMemberBesideItOpenAndCloseIt)
     m_pArea->UpdateSortedLists();
     for (BOOL bOpen : {TRUE, FALSE}) {
         m_pDoor->OnActionButton(bOpen ? POINT{85, 70} : POINT{100, 65});
-        for (int i = 0; i < 4 && m_pDoor->IsOpen() != bOpen; i++) p->AIUpdate();
+        for (int i = 0; i < 4 && m_pDoor->IsOpen() != bOpen; i++) {
+            m_pApp->m_cMessageHandler.ProcessMessages();
+            p->AIUpdate();
+        }
         EXPECT_EQ(m_pDoor->IsOpen(), bOpen);
     }
 }

@@ -108,7 +108,7 @@ TEST_F(GameSpriteAnimationSoundsTest, MovementSoundsTakeTheChannelsOfPartyOrOthe
     ASSERT_NE(pStranger, nullptr);
     m_pApp->cSoundMixer.Init(nullptr, 12, m_pApp->GetSoundChannelCount());
     ASSERT_TRUE(m_pApp->cSoundMixer.IsInitialized());
-    Game()->m_aCharacters[0] = pMember->m_id;
+    Game()->m_aCharacters[0] = Game()->m_aCharacterPortraits[0] = pMember->m_id;
     Game()->m_nCharacters = 1;
     pMember->SetMovementSoundChannels();
     pStranger->SetMovementSoundChannels();

@@ -154,8 +154,8 @@ TEST_F(CreatureDispatchTest, ADialogWithTheDeadGoesToTheFirstLivingPartyMember) 
     CAICreature* pFallen = Creature(2);
     pFallen->m_baseStats[CGAMESPRITE_BASESTATS_STATE - CGAMESPRITE_BASESTATS_FILE_OFFSET + 1] |= 0x08;
     CAICreature* pLiving = Creature(2);
-    Game().m_aCharacters[0] = pFallen->GetId();
-    Game().m_aCharacters[1] = pLiving->GetId();
+    Game().m_aCharacters[0] = Game().m_aCharacterPortraits[0] = pFallen->GetId();
+    Game().m_aCharacters[1] = Game().m_aCharacterPortraits[1] = pLiving->GetId();
     Game().m_nCharacters = 2;
     p->m_currAction = CAIAction(ACTION_DIALOG, Naming(pDead), 0, 0, 0);
     EXPECT_EQ(p->ExecuteAction(), CGameAIBase::ACTION_DONE);

@@ -266,7 +266,7 @@ TEST_F(CreatureWeightTest, AMemberCarryingTooMuchCannotMoveExceptInACutScene) {
         for (int i = 0; i < c.nSwords; i++) {
             p->m_equipment.m_items[CGameSpriteEquipment::SLOT_BACKPACK + i] = new CItem(CResRef("QSWORD"));
         }
-        pGame->m_aCharacters[0] = p->m_id;
+        pGame->m_aCharacters[0] = pGame->m_aCharacterPortraits[0] = p->m_id;
         pGame->m_nCharacters = 1;
         pGame->m_nInputMode = c.bCutScene ? 0x142 : 0;
         p->m_bEvaluateEffects = TRUE;
@@ -275,7 +275,7 @@ TEST_F(CreatureWeightTest, AMemberCarryingTooMuchCannotMoveExceptInACutScene) {
         EXPECT_EQ(p->m_derivedStats.m_nEncumberance, c.nEncumbrance);
     }
     pGame->m_nCharacters = 0;
-    pGame->m_aCharacters[0] = -1;
+    pGame->m_aCharacters[0] = pGame->m_aCharacterPortraits[0] = -1;
     pGame->m_nInputMode = 0;
 }
 

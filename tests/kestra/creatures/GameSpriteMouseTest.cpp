@@ -3,7 +3,7 @@
 // the pending action, and the health word of the tooltip.
 #include <gtest/gtest.h>
 
-#include "CreatureTestSupport.h"
+#include "CreatureRulesTestSupport.h"
 #include "screens/VntScreenWorld.h"
 #include "ui/VntCursor.h"
 
@@ -11,17 +11,17 @@ namespace {
 
 constexpr BYTE EA_ENEMY = 255;
 
-class GameSpriteMouseTest : public CreatureTest {
+class GameSpriteMouseTest : public CreatureRulesTest {
 protected:
     void SetUp() override {
-        CreatureTest::SetUp();
+        CreatureRulesTest::SetUp();
         if (m_pApp->m_pCursor == nullptr) m_pApp->m_pCursor = new CVntCursor();
     }
     void TearDown() override {
         Game()->m_group.RemoveAll();
         Game()->m_nCharacters = 0;
         Game()->m_nTargetingMode = 0;
-        CreatureTest::TearDown();
+        CreatureRulesTest::TearDown();
     }
     // A creature the party sees.
     CGameSprite* Seen(const char* szFile) {
@@ -30,9 +30,16 @@ protected:
         return p;
     }
     // A party member in the next portrait slot.
+    // Selection takes members standing in the area on screen.
     CGameSprite* Member(const char* szFile) {
         CGameSprite* p = Seen(szFile);
-        if (p != nullptr) Game()->m_aCharacters[Game()->m_nCharacters++] = p->m_id;
+        if (p == nullptr) return nullptr;
+        if (m_pArea == nullptr) {
+            m_pArea = AddArea("AR0100");
+            Game()->m_visibleArea = m_pArea->m_nAreaIndex;
+        }
+        p->AddToArea(m_pArea, {100 + 40 * Game()->m_nCharacters, 100}, 0, CGameObject::LIST_FRONT);
+        JoinParty(p);
         return p;
     }
     int Orders(CGameGroupOrder::Kind nKind, SHORT nAction = -1) {
@@ -48,6 +55,7 @@ protected:
         return a;
     }
     const POINT m_pt = {100, 100};
+    CGameArea* m_pArea = nullptr;
 };
 
 TEST_F(GameSpriteMouseTest, AClickOnAPartyMemberSelectsItAlone) {
@@ -132,11 +140,9 @@ TEST_F(GameSpriteMouseTest, APendingActionEndsOnItsTargetUnlessTheClickWouldDoNo
         int nActions;
     };
     const SCase aCases[] = {
-        {pMember, 12, 2, 0},  // attacking oneself alone: still pending
-        {pWolf, 12, 0, 1},
-        {pMember, 40, 2, 0},  // stealing from oneself
-        {pWolf, 36, 0, 1},
-        {pWolf, 20, 0, 0},  // the game uses the pending ability
+        {pMember, 12, 2, 0},                       // attacking oneself alone: still pending
+        {pWolf, 12, 0, 1},   {pMember, 40, 2, 0},  // stealing from oneself
+        {pWolf, 36, 0, 1},   {pWolf, 20, 0, 0},    // the game uses the pending ability
     };
     for (const SCase& c : aCases) {
         Game()->m_group.m_lOrders.clear();
@@ -164,8 +170,8 @@ TEST_F(GameSpriteMouseTest, ThePointerFollowsThePendingAction) {
         BOOL bGrey;
     };
     const SCase aCases[] = {
-        {pWolf, EA_ENEMY, 0, 0, 12, FALSE},  {pWolf, 128, 0, 0, 18, FALSE},   {pMember, 2, 0, 0, 0, FALSE},
-        {pWolf, EA_ENEMY, 2, 36, 40, FALSE}, {pMember, 2, 2, 36, 40, TRUE},   {pMember, 2, 2, 12, 12, TRUE},
+        {pWolf, EA_ENEMY, 0, 0, 12, FALSE},   {pWolf, 128, 0, 0, 18, FALSE},        {pMember, 2, 0, 0, 0, FALSE},
+        {pWolf, EA_ENEMY, 2, 36, 40, FALSE},  {pMember, 2, 2, 36, 40, TRUE},        {pMember, 2, 2, 12, 12, TRUE},
         {pWolf, EA_ENEMY, 2, 255, 20, FALSE}, {pWolf, EA_ENEMY, 1, 255, 20, FALSE}, {pWolf, EA_ENEMY, 3, 0, 6, FALSE},
     };
     for (const SCase& c : aCases) {
@@ -188,10 +194,19 @@ TEST_F(GameSpriteMouseTest, HealthWordsByShareOfHitPoints) {
         LONG nWord;
     };
     const SCase aCases[] = {
-        {40, 40, 2943}, {76, 100, 2944}, {75, 100, 2945}, {51, 100, 2945}, {50, 100, 2946},
-        {26, 100, 2946}, {25, 100, 2947}, {0, 100, 2947}, {-5, 100, 2947},
+        {40, 40, 2943},
+        {76, 100, 2944},
+        {75, 100, 2945},
+        {51, 100, 2945},
+        {50, 100, 2946},
+        {26, 100, 2946},
+        {25, 100, 2947},
+        {0, 100, 2947},
+        {-5, 100, 2947},
         // Without maximum hit points there is no health to tell.
-        {0, 0, -1}, {5, 0, -1}, {3, -2, -1},
+        {0, 0, -1},
+        {5, 0, -1},
+        {3, -2, -1},
     };
     for (const SCase& c : aCases) {
         EXPECT_EQ(CGameSprite::GetHealthWordRef(c.nCurrent, c.nMax), c.nWord) << c.nCurrent << "/" << c.nMax;

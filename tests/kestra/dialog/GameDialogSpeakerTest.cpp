@@ -32,7 +32,7 @@ protected:
         m_pSpeaker->Enter(m_pArea, Centre(10, 10), FALSE);
         m_pSpeaker->m_dialog = CResRef("FIRST");
         m_pMember = new CFakeCreature(Objects());
-        Game()->m_aCharacters[0] = m_pMember->GetId();
+        Game()->m_aCharacters[0] = Game()->m_aCharacterPortraits[0] = m_pMember->GetId();
         Game()->m_nCharacters = 1;
         AddDialog("FIRST", json{{"states", json::array({{{"text", 1},
                                                          {"condition", "Always()"},

@@ -53,7 +53,7 @@ protected:
         UseProjectIdLists();
         m_pSpeaker = Creature();
         m_pProtagonist = Creature();
-        Game().m_aCharacters[0] = m_pProtagonist->GetId();
+        Game().m_aCharacters[0] = Game().m_aCharacterPortraits[0] = m_pProtagonist->GetId();
         Game().m_nCharacters = 1;
     }
     void TearDown() override {
@@ -305,7 +305,8 @@ TEST_F(DialogTest, AnEndReplyWithActionsPostsItsMessagesAndLeavesDialogModeAtOnc
     DrainMessages();
     Dialog().m_nChosenReply = 0;
     Dialog().AsynchronousUpdate();
-    EXPECT_EQ(DrainMessages(), (std::vector<int>{28, 39, 40, 35}));
+    // The journal entry's feedback line (17) comes before the reply's end.
+    EXPECT_EQ(DrainMessages(), (std::vector<int>{28, 39, 40, 17, 35}));
     EXPECT_FALSE(World().m_bInDialog) << "the same tick";
     EXPECT_FALSE(Dialog().m_bStateShown);
     EXPECT_EQ(Game().m_cJournal.GetCount(), 1);

@@ -35,7 +35,8 @@ protected:
         Prepare(m_pSprite, 50, 100);
     }
     void TearDown() override {
-        for (int i = 0; i < CVNTGAME_MAX_CHARACTERS; i++) Game().m_aCharacters[i] = -1;
+        for (int i = 0; i < CVNTGAME_MAX_CHARACTERS; i++)
+            Game().m_aCharacters[i] = Game().m_aCharacterPortraits[i] = -1;
         Game().m_nCharacters = 0;
         Game().m_bPartyDeath = 0;
         EffectsTest::TearDown();
@@ -57,7 +58,10 @@ protected:
         memcpy(p->m_baseStats + (CGAMESPRITE_BASESTATS_LONG_NAME - CGAMESPRITE_BASESTATS_FILE_OFFSET), &nNoRef, 4);
         return p;
     }
-    void JoinParty(CGameSprite* p) { Game().m_aCharacters[Game().m_nCharacters++] = p->GetId(); }
+    void JoinParty(CGameSprite* p) {
+        Game().m_aCharacters[Game().m_nCharacters] = Game().m_aCharacterPortraits[Game().m_nCharacters] = p->GetId();
+        Game().m_nCharacters++;
+    }
 
     // An effect of the opcode applied once to the creature, as a pass does.
     BOOL Apply(WORD nOpcode, LONG nAmount, LONG nParam2, LONG nSource = -1, LONG nDice = 0, LONG nSize = 0,
@@ -347,7 +351,8 @@ TEST_F(DamageEffectsTest, MaximumHitPoints) {
     Prepare(m_pSprite, 20, 20);
     Apply(18, 150, 2, -1, 0, 0, nullptr, 1);
     SHORT nMax;
-    memcpy(&nMax, m_pSprite->m_baseStats + (CGAMESPRITE_BASESTATS_MAX_HITPOINTS - CGAMESPRITE_BASESTATS_FILE_OFFSET), 2);
+    memcpy(&nMax, m_pSprite->m_baseStats + (CGAMESPRITE_BASESTATS_MAX_HITPOINTS - CGAMESPRITE_BASESTATS_FILE_OFFSET),
+           2);
     EXPECT_EQ(nMax, 30);
     EXPECT_EQ(m_pSprite->GetBaseHitPoints(), 30);
 

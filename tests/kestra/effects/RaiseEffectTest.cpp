@@ -51,7 +51,7 @@ TEST_F(RaiseEffectTest, AMemberElsewhereRisesBesideItsReviverFacingIt) {
     pReviver->Enter(pThere, Centre(5, 5), FALSE);
     CFakeCreature* pMember = new CFakeCreature(Objects());
     pMember->Enter(pHere, Centre(2, 2), FALSE);
-    Game()->m_aCharacters[0] = pMember->GetId();
+    Game()->m_aCharacters[0] = Game()->m_aCharacterPortraits[0] = pMember->GetId();
     Game()->m_nCharacters = 1;
     Kill(pMember);
 
@@ -63,7 +63,7 @@ TEST_F(RaiseEffectTest, AMemberElsewhereRisesBesideItsReviverFacingIt) {
     EXPECT_EQ(pMember->m_nDirection, pMember->GetDirection(pReviver->m_pos));
     EXPECT_EQ(pMember->GetBaseHitPoints(), 1);
     EXPECT_EQ(pMember->m_derivedStats.m_generalState & CDERIVEDSTATS_STATE_DEAD, 0u);
-    Game()->m_aCharacters[0] = -1;
+    Game()->m_aCharacters[0] = Game()->m_aCharacterPortraits[0] = -1;
     Game()->m_nCharacters = 0;
 }
 

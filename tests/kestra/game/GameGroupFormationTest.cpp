@@ -60,6 +60,7 @@ TEST_F(FormationTest, EntriesFollowTheGroupSize) {
     const std::vector<POINT> a = m_cGroup.GetFormationOffsets(2, 0, TRUE);
     ASSERT_EQ(a.size(), 14u);
     ExpectNear(a[11], {0, 9000}, "the twelfth member from the layout");
+    ExpectNear(m_cGroup.GetFormationOffsets(4, 0, TRUE)[11], {-1000, 12000}, "formation 4's twelfth place");
     // Past the layout's twelve points a member keeps its place from the
     // leader, in squares.
     ExpectNear(a[12], {12000, 0}, "the thirteenth member where it stands");
@@ -77,6 +78,10 @@ TEST_F(FormationTest, FormationTwelveKeepsThePlacesRelativeToTheLeader) {
     ExpectNear(a[1], {2000, -2000}, "40 and -30 pixels are 2 and -2 squares, truncated toward zero");
     ExpectNear(a[2], {-1000, 2000}, "-30 and 30 pixels");
     ExpectNear(a[3], {0, 0}, "no fourth member");
+    // Members far apart keep their places: the radius is reckoned wide.
+    Member({160 + 50 * 16, 120 + 50 * 12});
+    ExpectNear(m_cGroup.GetFormationOffsets(12, 0, TRUE)[3], {50000, 50000}, "50 squares across and down");
+    ExpectNear(m_cGroup.GetFormationOffsets(12, 90, TRUE)[3], {-50000, 50000}, "and turned");
 }
 
 TEST_F(FormationTest, AMemberThatIsGoneKeepsTheOrigin) {

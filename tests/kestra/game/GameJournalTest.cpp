@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "KestraTalvik.h"
+#include "creatures/GameSprite.h"
 #include "game/GameJournal.h"
 #include "objects/ObjectsTestSupport.h"
 #include "script/Variable.h"
@@ -20,7 +21,9 @@ protected:
         GameTest::SetUp();
         ASSERT_TRUE(m_pApp->m_cTlkTable.CreateOverride(PathOf("default.toh").c_str(), PathOf("default.tot").c_str()));
         // One member of the party, whom this machine controls.
-        Game().m_aCharacters[0] = MakeId(1, 1);
+        CGameSprite* pMember = new CGameSprite();
+        Objects().Add(&pMember->m_id, pMember);
+        Game().m_aCharacters[0] = Game().m_aCharacterPortraits[0] = pMember->GetId();
         Game().m_nCharacters = 1;
         g_sCurrentSaveName = "default";
     }

@@ -19,7 +19,7 @@ protected:
         p->m_derivedStats.m_nMaxHitPoints = nMaxHitPoints;
         p->m_derivedStats.m_nArmorClass = nArmorClass;
         p->SetBaseHitPoints(nHitPoints);
-        Game().m_aCharacters[Game().m_nCharacters++] = p->GetId();
+        Game().AddCharacterToParty(p->GetId(), -1);
         return p;
     }
 };

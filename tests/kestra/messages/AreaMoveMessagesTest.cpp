@@ -131,8 +131,8 @@ TEST_F(AreaMoveMessagesTest, ADueMoveSendsOnlyTheMembersOutsideTheArea) {
     pBehind->AddAction(CAIAction());
     CTravellingSprite* pStranger = Register(new CTravellingSprite());
     pStranger->AddToArea(pHere, {30, 30}, 0, CGameObject::LIST_FRONT);
-    Game()->m_aCharacters[0] = pArrived->GetId();
-    Game()->m_aCharacters[2] = pBehind->GetId();
+    Game()->m_aCharacters[0] = Game()->m_aCharacterPortraits[0] = pArrived->GetId();
+    Game()->m_aCharacters[2] = Game()->m_aCharacterPortraits[2] = pBehind->GetId();
     Game()->m_nCharacters = 2;
     // A member another player controls comes under the host's control.
     Settings().SetCharacterControlledByPlayer(2, 1, FALSE, FALSE);

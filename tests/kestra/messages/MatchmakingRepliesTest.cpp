@@ -65,8 +65,8 @@ protected:
         for (BYTE nLevel : aLevels) pSprite->m_derivedStats.SetClassLevel(nClass, aParts[i++], nLevel);
         LONG nId = -1;
         ASSERT_EQ(Game()->m_cObjectArray.Add(&nId, pSprite), CGameObjectArray::SUCCESS);
-        Game()->m_aCharacters[nSlot] = nId;
-        Game()->m_nCharacters++;
+        Game()->m_aCharacters[nSlot] = Game()->m_aCharacterPortraits[nSlot] = nId;
+        Game()->m_aCharacterPortraits[Game()->m_nCharacters++] = nId;
     }
 };
 

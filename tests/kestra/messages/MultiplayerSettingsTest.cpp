@@ -42,7 +42,7 @@ protected:
     LONG PutCharacter(int nSlot) {
         CGameSprite* pSprite = new CGameSprite();
         Game()->m_cObjectArray.Add(&pSprite->m_id, pSprite);
-        Game()->m_aCharacters[nSlot] = pSprite->m_id;
+        Game()->m_aCharacters[nSlot] = Game()->m_aCharacterPortraits[nSlot] = pSprite->m_id;
         return pSprite->m_id;
     }
 };

@@ -186,7 +186,7 @@ TEST_F(DispatchTest, ACreatureUnderTheReachStateReachesFiveCellsAndNotSix) {
     EXPECT_TRUE(reaches(pNear));
     EXPECT_FALSE(reaches(pFar));
     Game().m_nCharacters = 1;
-    Game().m_aCharacters[0] = pSelf->GetId();
+    Game().m_aCharacters[0] = Game().m_aCharacterPortraits[0] = pSelf->GetId();
     EXPECT_TRUE(reaches(pFar)) << "a party member is not held back";
 }
 
@@ -235,7 +235,7 @@ TEST_F(DispatchTest, APartyEffectGoesToEveryMemberInPortraitOrder) {
         CFakeScripted* pMember = Scripted(CGameObject::TYPE_SPRITE);
         pMember->m_remotePlayerID = i % 2;  // two controlled by another machine
         aMembers.push_back(pMember->GetId());
-        Game().m_aCharacters[3 - i] = pMember->GetId();
+        Game().m_aCharacters[3 - i] = Game().m_aCharacterPortraits[3 - i] = pMember->GetId();
     }
     Game().m_nCharacters = 4;
     CGameEffect cEffect;

@@ -210,7 +210,7 @@ TEST_F(DriverTest, RestrictedPassesRunOnlySlotZero) {
         p->SetScript(1, Compile("IF\n HourIs(3)\nTHEN\n RESPONSE #1\n  CarryOn()\nEND\n"));
         Game().m_bScriptsEnabled = c.bScriptsEnabled;
         Game().m_nCharacters = c.bPartyMember ? 1 : 0;
-        Game().m_aCharacters[0] = c.bPartyMember ? p->GetId() : CGameObjectArray::INVALID_INDEX;
+        Game().m_aCharacters[0] = Game().m_aCharacterPortraits[0] = c.bPartyMember ? p->GetId() : CGameObjectArray::INVALID_INDEX;
         CAIAction cCurrent = Own(c.nCurrent);
         cCurrent.m_nParam3 = c.nParam3;
         p->m_currAction = cCurrent;
@@ -394,8 +394,8 @@ TEST_F(DriverTest, ABlowBetweenPartyMembersIsNotRemembered) {
     CFakeScripted* p = Scripted();
     CFakeScripted* pFriend = Scripted();
     Game().m_nCharacters = 2;
-    Game().m_aCharacters[0] = p->GetId();
-    Game().m_aCharacters[1] = pFriend->GetId();
+    Game().m_aCharacters[0] = Game().m_aCharacterPortraits[0] = p->GetId();
+    Game().m_aCharacters[1] = Game().m_aCharacterPortraits[1] = pFriend->GetId();
     p->m_pendingTriggers.DeleteAll();
     p->m_pendingTriggers.AddTrigger(CAITrigger(2, CAIObjectType(2, 0, 0, 0, 0, 0, 0, pFriend->GetId()), 1));
     p->m_pendingTriggers.AddTrigger(CAITrigger(3, CAIObjectType(2, 0, 0, 0, 0, 0, 0, pFriend->GetId()), 1));

@@ -232,7 +232,7 @@ TEST_F(GameContainerTest, TheDumpNamesTheKindAndListsTheContents) {
 TEST_F(GameContainerTest, TheOutlineFollowsHoverTargetMenuKeyAndHighlight) {
     CFakeCreature* pMember = new CFakeCreature(Objects());
     pMember->Enter(m_pArea, Centre(2, 2), FALSE);
-    Game()->m_aCharacters[Game()->m_nCharacters++] = pMember->m_id;
+    Game()->AddCharacterToParty(pMember->m_id, -1);
     Game()->GetGroup()->Add(pMember->m_id);
     CGameContainer* pChest = Make(2, {"A"});
     CGameContainer* pPile = Make(CGameContainer::KIND_PILE, {"A"});
@@ -288,7 +288,7 @@ TEST_F(GameContainerTest, TheOutlineFollowsHoverTargetMenuKeyAndHighlight) {
 TEST_F(GameContainerTest, AnEmptiedPileIsNotPickedAndAContainerWithoutOutlineIsPickedInItsBox) {
     CFakeCreature* pMember = new CFakeCreature(Objects());
     pMember->Enter(m_pArea, Centre(2, 2), FALSE);
-    Game()->m_aCharacters[Game()->m_nCharacters++] = pMember->m_id;
+    Game()->AddCharacterToParty(pMember->m_id, -1);
     Game()->GetGroup()->Add(pMember->m_id);
     CGameContainer* pChest = Make(2, {});
     EXPECT_TRUE(pChest->IsOver({95, 95}));
@@ -365,7 +365,7 @@ TEST_F(GameContainerTest, ThePileIsReadWholeWhileItsSlotsChange) {
 TEST_F(GameContainerTest, AClickOpensTheContainerOrEndsAPendingLockPick) {
     CFakeCreature* pMember = new CFakeCreature(Objects());
     pMember->Enter(m_pArea, Centre(2, 2), FALSE);
-    Game()->m_aCharacters[Game()->m_nCharacters++] = pMember->m_id;
+    Game()->AddCharacterToParty(pMember->m_id, -1);
     CGameContainer* p = Make(2, {"A"});
     CVntGame* pGame = Game();
     // Nobody selected: nothing is ordered.

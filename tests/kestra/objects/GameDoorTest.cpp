@@ -87,7 +87,7 @@ protected:
         CKeyCarrier* p = new CKeyCarrier(Objects());
         p->Enter(m_pArea, pt, FALSE);
         CVntGame* pGame = Game();
-        pGame->m_aCharacters[pGame->m_nCharacters++] = p->m_id;
+        pGame->AddCharacterToParty(p->m_id, -1);
         return p;
     }
     static CAIObjectType Actor(LONG nId) {
@@ -190,9 +190,9 @@ TEST_F(GameDoorTest, TheKeySearchAnswersNoWhenAPartyMemberCannotBeReached) {
     EXPECT_TRUE(pKeeper->PartyHasItem(CResRef("KEY01")));
     // The first portrait names an object the registry no longer has.
     const LONG nGoneId = Game()->m_aCharacters[0];
-    Game()->m_aCharacters[0] = nGoneId ^ 0x7FFF0000;
+    Game()->m_aCharacters[0] = Game()->m_aCharacterPortraits[0] = nGoneId ^ 0x7FFF0000;
     EXPECT_FALSE(pKeeper->PartyHasItem(CResRef("KEY01")));
-    Game()->m_aCharacters[0] = nGoneId;
+    Game()->m_aCharacters[0] = Game()->m_aCharacterPortraits[0] = nGoneId;
     pKeeper->Leave();
     pGone->Leave();
     Game()->m_nCharacters = 0;

@@ -378,8 +378,8 @@ TEST_F(RemoteObjectArrayTest, ALoadedGameGivesTheHostItsObjectsAndThePlayersThei
     Register(Objects(), pTheirs);
     Game().m_bInLoadGame = 0;
     pMine->m_bLocalControl = FALSE;
-    Game().m_aCharacters[0] = pMine->m_id;
-    Game().m_aCharacters[1] = pTheirs->m_id;
+    Game().m_aCharacters[0] = Game().m_aCharacterPortraits[0] = pMine->m_id;
+    Game().m_aCharacters[1] = Game().m_aCharacterPortraits[1] = pTheirs->m_id;
     Game().m_cMultiplayerSettings.m_pnCharacterControlledByPlayer[0] = HOST;
     Game().m_cMultiplayerSettings.m_pnCharacterControlledByPlayer[1] = CLIENT;
 

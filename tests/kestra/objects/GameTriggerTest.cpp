@@ -42,7 +42,7 @@ protected:
         CFakeCreature* p = new CFakeCreature(Objects());
         p->m_typeAI = CAIObjectType(bParty ? 2 : 255);
         p->Enter(m_pArea, pt, FALSE);
-        if (bParty) Game()->m_aCharacters[Game()->m_nCharacters++] = p->m_id;
+        if (bParty) Game()->AddCharacterToParty(p->m_id, -1);
         m_pArea->UpdateSortedLists();
         return p;
     }

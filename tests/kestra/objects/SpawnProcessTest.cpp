@@ -138,7 +138,7 @@ TEST_F(SpawnProcessTest, ASpawnPointTestsLessOftenEachTimeItFindsThePartyNear) {
     CAreaFileSpawningObject r = Point("NOCRE", 2);
     CFakeCreature* pMember = new CFakeCreature(Objects());
     pMember->Enter(m_pArea, {300, 300}, FALSE);
-    Game()->m_aCharacters[0] = pMember->m_id;
+    Game()->m_aCharacters[0] = Game()->m_aCharacterPortraits[0] = pMember->m_id;
     Game()->m_nCharacters = 1;
     for (WORD nFrequency : {WORD(10), WORD(0)}) {
         r.m_frequency = nFrequency;

@@ -50,6 +50,9 @@ protected:
         cWave.aSamples.assign(2000, 3000);
         const std::vector<uint8_t> aWave = CWaveWriter::WriteRiff(cWave);
         WriteFile("sounds/VOICE01.WAV", std::string(aWave.begin(), aWave.end()));
+        // The game keeps the players' sound folder among the searched ones
+        // from its start; joined again, the files written since are found.
+        m_pApp->cDimm.RemoveFromDirectoryList(CString(PathOf("sounds").c_str()), FALSE);
         ASSERT_TRUE(m_pApp->cDimm.AddToDirectoryList(CString(PathOf("sounds").c_str()), TRUE));
         m_pApp->cSoundMixer.Init(nullptr, 12, m_pApp->GetSoundChannelCount());
         ASSERT_TRUE(m_pApp->cSoundMixer.IsInitialized());
@@ -115,8 +118,8 @@ protected:
 
 TEST_F(SpeechActionsTest, TheLineSoundsOnTheSpeakersChannelAndShowsInItsColours) {
     CGameSprite* pMember = Creature(2, NAME_MIRA, 25);
-    Game()->m_aCharacters[0] = Add(new CGameSprite(), {10, 10})->GetId();
-    Game()->m_aCharacters[1] = pMember->GetId();
+    Game()->m_aCharacters[0] = Game()->m_aCharacterPortraits[0] = Add(new CGameSprite(), {10, 10})->GetId();
+    Game()->m_aCharacters[1] = Game()->m_aCharacterPortraits[1] = pMember->GetId();
     Game()->m_nCharacters = 2;
     CGameSprite* pStranger = Creature(255, -1, 200);
     CGameAIBase* pDoor = Add(new CGameAIBase(), {200, 200});
@@ -166,14 +169,14 @@ TEST_F(SpeechActionsTest, TheLineSoundsOnTheSpeakersChannelAndShowsInItsColours)
 TEST_F(SpeechActionsTest, AnUnnamedMemberIsNamedByItsSlotAndSpeaksOnItsPortraitsChannel) {
     CGameSprite* pMember = Creature(2, -1, 0);
     CGameSprite* pOther = Creature(2, -1, 0);
-    Game()->m_aCharacters[0] = pOther->GetId();
-    Game()->m_aCharacters[3] = pMember->GetId();
+    Game()->m_aCharacters[0] = Game()->m_aCharacterPortraits[0] = pOther->GetId();
+    Game()->m_aCharacters[3] = Game()->m_aCharacterPortraits[3] = pMember->GetId();
     Game()->m_nCharacters = 4;
     EXPECT_EQ(pMember->GetNameRef(), -5);
     EXPECT_EQ(pMember->GetVoiceChannel(), 10);
     EXPECT_EQ(pOther->GetNameRef(), -2);
     EXPECT_EQ(pOther->GetVoiceChannel(), 7);
-    Game()->m_aCharacters[3] = CGameObjectArray::INVALID_INDEX;
+    Game()->m_aCharacters[3] = Game()->m_aCharacterPortraits[3] = CGameObjectArray::INVALID_INDEX;
     EXPECT_EQ(pMember->GetNameRef(), -2) << "out of the party";
     EXPECT_EQ(pMember->GetVoiceChannel(), 13);
     // Every colour byte a file can hold gives a colour of the table.

@@ -80,7 +80,7 @@ protected:
         Give(m_pTarget, CGameSpriteEquipment::SLOT_AMMO, "ARROW", 20);
         Give(m_pTarget, 18, "BAG");
         Give(m_pTarget, CGameSpriteEquipment::SLOT_CREATED_WEAPON, "BCLAW");
-        cGame.m_aCharacters[0] = m_pTarget->m_id;
+        cGame.m_aCharacters[0] = cGame.m_aCharacterPortraits[0] = m_pTarget->m_id;
         cGame.m_nCharacters = 1;
 
         m_pFar = Creature("FAR", Centre(9, 5), CAIObjectType(EA_OTHER));
@@ -689,7 +689,7 @@ TEST_F(StatusTriggersTest, LevelTotalsAndAveragesOverTheParty) {
     CFakeCreature* pSecond = Creature("SECOND", Centre(30, 5), CAIObjectType(2));
     pSecond->m_derivedStats.m_nLevel1 = 1;
     pSecond->m_derivedStats.m_nLevel2 = 8;
-    Game()->m_aCharacters[1] = pSecond->m_id;
+    Game()->m_aCharacters[1] = Game()->m_aCharacterPortraits[1] = pSecond->m_id;
     Game()->m_nCharacters = 2;
     // Highest levels 5 and 8 average 6; the average-level shares are 5 and 1
     // (only one part above 1, so the first part's level).
@@ -742,7 +742,7 @@ TEST_F(StatusTriggersTest, ValuesThatWouldDivideByZeroMakeTheTriggerFailOrTheAve
 
     // An empty party's average level is 0.
     Game()->m_nCharacters = 0;
-    Game()->m_aCharacters[0] = CGameObjectArray::INVALID_INDEX;
+    Game()->m_aCharacters[0] = Game()->m_aCharacterPortraits[0] = CGameObjectArray::INVALID_INDEX;
     const SCase aEmpty[] = {
         {"average equal to a level 0 object", {0x40B8, 0, Named("CHEST")}, 1},
         {"average below a level 9 creature", {0x40C0, 0, Named("CALLER")}, 1},

@@ -82,7 +82,7 @@ TEST_F(WorldScreenAreasTest, TheClockMovesATickEverySecondUpdateWhilePlayGoesOn)
         m_pApp->m_nUpdateTicks++;
         World()->UpdateScreen();
     }
-    EXPECT_EQ(cClock.m_gameTime, 40005u) << "a stopped clock stands";
+    EXPECT_EQ(cClock.m_gameTime, 40004u) << "a stopped clock stands, the tick under way given back";
 }
 
 TEST_F(WorldScreenAreasTest, TheWorldScreenOwnsTheWeatherTheViewsDraw) {

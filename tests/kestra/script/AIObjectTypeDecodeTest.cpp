@@ -57,7 +57,11 @@ protected:
     void SetParty(std::initializer_list<LONG> aIds) {
         Game()->m_nCharacters = 0;
         for (LONG& n : Game()->m_aCharacters) n = CGameObjectArray::INVALID_INDEX;
-        for (LONG nId : aIds) Game()->m_aCharacters[Game()->m_nCharacters++] = nId;
+        for (LONG& n : Game()->m_aCharacterPortraits) n = CGameObjectArray::INVALID_INDEX;
+        for (LONG nId : aIds) {
+            Game()->m_aCharacters[Game()->m_nCharacters] = Game()->m_aCharacterPortraits[Game()->m_nCharacters] = nId;
+            Game()->m_nCharacters++;
+        }
     }
 
     CGameArea* m_pArea = nullptr;

@@ -20,6 +20,9 @@ protected:
         cWave.aSamples.assign(500, 3000);
         std::vector<uint8_t> a = CWaveWriter::WriteRiff(cWave);
         WriteFile("sounds/GAM_09.WAV", std::string(a.begin(), a.end()));
+        // The game keeps the players' sound folder among the searched ones
+        // from its start; joined again, the files written since are found.
+        m_pApp->cDimm.RemoveFromDirectoryList(CString(PathOf("sounds").c_str()), FALSE);
         ASSERT_TRUE(m_pApp->cDimm.AddToDirectoryList(CString(PathOf("sounds").c_str()), TRUE));
         m_pApp->cSoundMixer.Init(nullptr, 12, m_pApp->GetSoundChannelCount());
         ASSERT_TRUE(m_pApp->cSoundMixer.IsInitialized());

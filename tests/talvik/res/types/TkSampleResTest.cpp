@@ -156,7 +156,8 @@ TEST_F(SampleResTest, TheSampleTalkFilesAndIniAnswer) {
     CTypedTestTalvik app;
     Build(app);
     CMemINI cSounds;
-    EXPECT_EQ(cSounds.LoadResource("SOUNDS"), 3);
+    // The interface's three entries and the fourteen of two creatures' sounds.
+    EXPECT_EQ(cSounds.LoadResource("SOUNDS"), 17);
     EXPECT_STREQ(cSounds.GetEntry("sounds", "CHIME")->m_sValue, "CHIME");
     EXPECT_STREQ(cSounds.GetEntry("volumes", "click")->m_sValue, "80");
 

@@ -1,0 +1,98 @@
+// Messages of the party's shared changes whose bodies do not travel yet: each
+// runs where the handler queues it (every one of them here, in single play);
+// their bodies join the session's traffic with the message families that
+// carry them.
+#pragma once
+
+#include "WinTypes.h"
+#include "messages/Message.h"
+#include "res/TkResRef.h"
+
+// 'C' 31: gold for the party: added (never below 0), or set.
+class CMessageAddPartyGold : public CMessage {
+public:
+    CMessageAddPartyGold(BOOL bAdd, BOOL bFeedback, LONG nAmount, LONG targetId, LONG sourceId)
+        : CMessage(sourceId, targetId), m_bAdd(bAdd), m_bFeedback(bFeedback), m_nAmount(nAmount) {}
+    SHORT GetCommType() override { return COMM_BROADCAST_FORCED; }
+    BYTE GetMsgSubType() override { return 31; }
+    void Run() override;
+    BOOL m_bAdd;
+    BOOL m_bFeedback;
+    LONG m_nAmount;
+};
+
+// 'C' 32: the target says a voice line of a kind.
+class CMessagePlayVoice : public CMessage {
+public:
+    CMessagePlayVoice(BYTE nKind, BOOL bFlag1, BOOL bFlag2, LONG targetId, LONG sourceId)
+        : CMessage(sourceId, targetId), m_nKind(nKind), m_bFlag1(bFlag1), m_bFlag2(bFlag2) {}
+    SHORT GetCommType() override { return COMM_BROADCAST_FORCED; }
+    BYTE GetMsgSubType() override { return 32; }
+    void Run() override;
+    BYTE m_nKind;
+    BOOL m_bFlag1;
+    BOOL m_bFlag2;
+};
+
+// 'C' 36: a reputation change another machine made, for the members
+// controlled here.
+class CMessageChangeReputation : public CMessage {
+public:
+    CMessageChangeReputation(SHORT nChange, LONG targetId, LONG sourceId)
+        : CMessage(sourceId, targetId), m_nChange(nChange) {}
+    SHORT GetCommType() override { return COMM_BROADCAST_FORCED_OTHERS; }
+    BYTE GetMsgSubType() override { return 36; }
+    void Run() override;
+    SHORT m_nChange;
+    // Set while a relayed change runs, so that it is not relayed again.
+    static BOOL s_bRelaying;
+};
+
+// 'C' 44: a member's happiness with the party's reputation.
+class CMessageSetHappiness : public CMessage {
+public:
+    CMessageSetHappiness(SHORT nHappiness, LONG targetId, LONG sourceId)
+        : CMessage(sourceId, targetId), m_nHappiness(nHappiness) {}
+    SHORT GetCommType() override { return COMM_TO_CONTROLLER; }
+    BYTE GetMsgSubType() override { return 44; }
+    void Run() override;
+    SHORT m_nHappiness;
+};
+
+// 'C' 58 and 'C' 61: a follower may walk the leader's path now, or not yet.
+class CMessageReleaseFollower : public CMessage {
+public:
+    CMessageReleaseFollower(LONG targetId, LONG sourceId) : CMessage(sourceId, targetId) {}
+    SHORT GetCommType() override { return COMM_TO_CONTROLLER; }
+    BYTE GetMsgSubType() override { return 58; }
+    void Run() override;
+};
+class CMessageResetFollower : public CMessage {
+public:
+    CMessageResetFollower(LONG targetId, LONG sourceId) : CMessage(sourceId, targetId) {}
+    SHORT GetCommType() override { return COMM_TO_CONTROLLER; }
+    BYTE GetMsgSubType() override { return 61; }
+    void Run() override;
+};
+
+// 'C' 60: the target stops where it stands, on the other machines.
+class CMessageStopActions : public CMessage {
+public:
+    CMessageStopActions(LONG targetId, LONG sourceId) : CMessage(sourceId, targetId) {}
+    SHORT GetCommType() override { return COMM_BROADCAST_OTHERS; }
+    BYTE GetMsgSubType() override { return 60; }
+    void Run() override;
+};
+
+// 'C' 81: a familiar's name taken out of its pool on another machine.
+class CMessageRemoveFamiliarResRef : public CMessage {
+public:
+    CMessageRemoveFamiliarResRef(const CResRef& cName, BYTE nAlignment, BYTE nLevel, LONG targetId, LONG sourceId)
+        : CMessage(sourceId, targetId), m_cName(cName), m_nAlignment(nAlignment), m_nLevel(nLevel) {}
+    SHORT GetCommType() override { return COMM_BROADCAST_FORCED_OTHERS; }
+    BYTE GetMsgSubType() override { return 81; }
+    void Run() override;
+    CResRef m_cName;
+    BYTE m_nAlignment;
+    BYTE m_nLevel;
+};

@@ -1,0 +1,55 @@
+// What the main thread does for the game once a frame: items handed over for
+// deletion go when no frame can draw them any more; the party's gold.
+#include "KestraTalvik.h"
+#include "WinDebug.h"
+#include "creatures/Item.h"
+#include "game/VntGame.h"
+#include "messages/KestraMessage.h"
+#include "messages/MessageHandler.h"
+#include "messages/MessagePartyLeast.h"
+
+// The pictures a save carries are made when saved games are; a request for
+// them is taken and let go, so that it never waits for a frame forever.
+void CVntGame::SynchronousUpdate() {
+    if (m_bCaptureSaveImages) {
+        m_bCaptureSaveImages = FALSE;
+        m_bSaveImagesPrepared = FALSE;
+    }
+    DeleteDisposableItems();
+}
+
+void CVntGame::AddDisposableItem(CItem* pItem) {
+    if (pItem == nullptr) return;
+    CSingleLock lock(&m_cDisposableItemsLock, TRUE);
+    m_lstDisposableItems.AddTail(pItem);
+}
+
+// The list is looked at under its lock: other threads append while this one
+// empties it.
+void CVntGame::DeleteDisposableItems() {
+    CPtrList lItems;
+    {
+        CSingleLock lock(&m_cDisposableItemsLock, TRUE);
+        if (m_lstDisposableItems.IsEmpty()) return;
+        while (!m_lstDisposableItems.IsEmpty()) lItems.AddTail(m_lstDisposableItems.RemoveHead());
+    }
+    while (!lItems.IsEmpty()) delete static_cast<CItem*>(lItems.RemoveHead());
+}
+
+void CVntGame::AddPartyGold(LONG nAmount) {
+    if (nAmount == 0) return;
+    if (CKestraMessage::GetSessionOpen()) {
+        if (g_pKestraTalvik != nullptr) {
+            g_pKestraTalvik->m_cMessageHandler.AddMessage(
+                new CMessageAddPartyGold(TRUE, FALSE, nAmount, CGameObjectArray::INVALID_INDEX,
+                                         CGameObjectArray::INVALID_INDEX),
+                FALSE);
+        }
+        return;
+    }
+    if (nAmount < 0 && static_cast<DWORD>(-static_cast<int64_t>(nAmount)) > m_nPartyGold) {
+        m_nPartyGold = 0;
+    } else {
+        m_nPartyGold += static_cast<DWORD>(nAmount);
+    }
+}

@@ -1,0 +1,138 @@
+// The party's shared standing and rewards: reputation, with the happiness
+// and the standing of every member, and experience shared among the living.
+#include <cstdint>
+
+#include "KestraTalvik.h"
+#include "creatures/GameSprite.h"
+#include "effects/GameEffect.h"
+#include "game/VntGame.h"
+#include "messages/KestraMessage.h"
+#include "messages/MessageEffect.h"
+#include "messages/MessageHandler.h"
+#include "messages/MessagePartyLeast.h"
+
+namespace {
+
+constexpr LONG REPUTATION_MIN = 10;
+constexpr LONG REPUTATION_MAX = 200;
+constexpr WORD OPCODE_EXPERIENCE = 104;
+constexpr WORD OPCODE_REPUTATION = 108;
+constexpr WORD TIMING_PERMANENT = 1;
+
+LONG Clamp(LONG n, LONG nLow, LONG nHigh) { return n < nLow ? nLow : (n > nHigh ? nHigh : n); }
+
+void Post(CMessage* pMessage) {
+    if (g_pKestraTalvik != nullptr) {
+        g_pKestraTalvik->m_cMessageHandler.AddMessage(pMessage, FALSE);
+    } else {
+        delete pMessage;
+    }
+}
+
+// The alignment column of the happiness table: good, neutral, evil.
+int AlignmentColumn(BYTE nAlignment) {
+    switch (nAlignment & 0x0F) {
+        case 2:
+            return 1;
+        case 3:
+            return 2;
+        default:
+            return 0;
+    }
+}
+
+BOOL ControlledHere(const CGameObject* pObject) {
+    CNetwork* pNetwork = g_pKestraTalvik != nullptr ? &g_pKestraTalvik->cNetwork : nullptr;
+    return pNetwork == nullptr || !pNetwork->GetSessionOpen() ||
+           static_cast<DWORD>(pObject->m_remotePlayerID) == pNetwork->GetLocalPlayerID();
+}
+
+CGameEffect* NewEffect(WORD nOpcode, LONG nParam1, LONG nParam2) {
+    ITEM_EFFECT cEntry;
+    memset(&cEntry, 0, sizeof(cEntry));
+    CGameEffect::ClearItemEffect(&cEntry, nOpcode);
+    cEntry.durationType = TIMING_PERMANENT;
+    cEntry.effectAmount = nParam1;
+    cEntry.dwFlags = nParam2;
+    const POINT ptNone = {-1, -1};
+    return CGameEffect::CreateFromItemEffect(&cEntry, ptNone, CGameObjectArray::INVALID_INDEX, ptNone);
+}
+
+}  // namespace
+
+void CVntGame::SetReputation(SHORT nReputation, BOOL bClamp) {
+    LONG n = static_cast<LONG>(nReputation) * 10;
+    if (bClamp) n = Clamp(n, REPUTATION_MIN, REPUTATION_MAX);
+    m_nReputation = static_cast<SHORT>(n);
+}
+
+void CVntGame::ChangeReputation(SHORT nChangeIn, BOOL bSet) {
+    LONG nChange = nChangeIn;
+    if (bSet) nChange -= m_nReputation;
+    if (!CMessageChangeReputation::s_bRelaying) {
+        const LONG nProtagonist = SelectProtagonist();
+        Post(new CMessageChangeReputation(static_cast<SHORT>(nChange), nProtagonist, nProtagonist));
+    }
+    m_nReputation = static_cast<SHORT>(Clamp(m_nReputation + nChange, REPUTATION_MIN, REPUTATION_MAX));
+    const int nRow = m_nReputation / 10 - 1;
+    for (int i = 0; i < m_nCharacters && i < CVNTGAME_MAX_CHARACTERS; i++) {
+        const LONG nId = m_aCharacterPortraits[i];
+        CGameSprite* pSprite = DenyCreature(nId);
+        if (pSprite == nullptr) continue;
+        if (ControlledHere(pSprite)) {
+            const LONG nHappiness =
+                m_cRuleTables.m_tHAPPY.GetLongAt(AlignmentColumn(pSprite->GetAIType()->m_nAlign), nRow);
+            Post(new CMessageSetHappiness(static_cast<SHORT>(nHappiness), nId, nId));
+            if (CGameEffect* pEffect = NewEffect(OPCODE_REPUTATION, m_nReputation, 1)) {
+                Post(new CMessageAddEffect(pEffect, nId, nId));
+            }
+            pSprite->CheckReputationFall();
+        }
+        ReleaseDenyCreature(nId);
+    }
+    if (!CKestraMessage::GetSessionOpen() || CKestraMessage::GetSessionHosting()) {
+        DisplayFeedback(FEEDBACK_REPUTATION, nChange / 10, 1);
+    }
+}
+
+void CVntGame::ChangeReputationByEvent(SHORT nEvent) {
+    const LONG nCell = m_cRuleTables.m_tReputati.GetLongAt(nEvent, m_nReputation / 10 - 1);
+    ChangeReputation(static_cast<SHORT>(Clamp(nCell, SHRT_MIN, SHRT_MAX)), FALSE);
+}
+
+void CVntGame::AddPartyExperience(DWORD nAmountIn, BYTE bShowNumber) {
+    LONG nPercent = CGameOptions::DifficultyModifier(m_cOptions.m_nDifficultyLevel);
+    // The bonus is reckoned wide and the total kept to what an effect's
+    // amount can carry, so that no amount from a script overflows.
+    int64_t nAmount = nAmountIn;
+    if (!(m_cOptions.m_bSuppressExtraDifficultyDamage && nPercent > 0)) {
+        if (nPercent < 0) nPercent = -2 * nPercent;
+        nAmount += nAmount * nPercent / 100;
+    }
+    if (nAmount > INT32_MAX) nAmount = INT32_MAX;
+    std::vector<LONG> aLiving;
+    for (int i = 0; i < m_nCharacters && i < CVNTGAME_MAX_CHARACTERS; i++) {
+        const LONG nId = m_aCharacterPortraits[i];
+        CGameSprite* pSprite = ShareCreature(nId);
+        if (pSprite == nullptr) continue;
+        if (pSprite->IsAlive()) aLiving.push_back(nId);
+        ReleaseShareCreature(nId);
+    }
+    const DWORD nCount = aLiving.empty() ? 1 : static_cast<DWORD>(aLiving.size());
+    const DWORD nShare = static_cast<DWORD>(nAmount) / nCount;
+    DWORD nRest = static_cast<DWORD>(nAmount) % nCount;
+    DisplayFeedback(FEEDBACK_EXPERIENCE, static_cast<LONG>(nAmount), bShowNumber);
+    for (LONG nId : aLiving) {
+        CGameSprite* pSprite = ShareCreature(nId);
+        if (pSprite == nullptr) continue;
+        DWORD nMine = nShare;
+        if (nRest > 0) {
+            nMine++;
+            nRest--;
+        }
+        ReleaseShareCreature(nId);
+        if (CGameEffect* pEffect = NewEffect(OPCODE_EXPERIENCE, static_cast<LONG>(nMine), 0)) {
+            Post(new CMessageAddEffect(pEffect, nId, nId));
+        }
+    }
+}

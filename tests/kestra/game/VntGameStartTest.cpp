@@ -1,0 +1,165 @@
+// A game's start and end on the game object, the wait for the main thread's
+// frame, and the queue of items the frame deletes.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <thread>
+#include <vector>
+
+#include "GameStateTestSupport.h"
+#include "creatures/Item.h"
+
+namespace {
+
+// The progress screen's switches, as the game asks for them.
+class CProgressApp : public CKestraTalvik {
+public:
+    void UpdateProgress(BOOL bShow, int nDisplayValue1, int, int, BOOL, int, BOOL, int, BOOL, BOOL, int) override {
+        m_aShown.push_back({bShow, nDisplayValue1});
+    }
+    std::vector<std::pair<BOOL, int>> m_aShown;
+};
+
+class GameStartTest : public KestraFolderTest {
+protected:
+    void SetUp() override {
+        KestraFolderTest::SetUp();
+        m_pApp = new CProgressApp();
+        m_pApp->m_pObjectGame = new CVntGame();
+    }
+    void TearDown() override {
+        m_pApp->m_nThreads = 0;
+        delete m_pApp;
+        KestraFolderTest::TearDown();
+    }
+    CVntGame& Game() { return *m_pApp->m_pObjectGame; }
+    CProgressApp* m_pApp = nullptr;
+};
+
+// The program's main thread, drawing every frame asked for while it lives:
+// a game's path-search thread counts among the program's threads, so the
+// end waits for the frames it asks for.
+class CFrameThread {
+public:
+    explicit CFrameThread(CKestraTalvik& cApp)
+        : m_cThread([this, &cApp]() {
+              while (!m_bStop) {
+                  cApp.m_bRenderRequested = FALSE;
+                  std::this_thread::yield();
+              }
+          }) {}
+    ~CFrameThread() {
+        m_bStop = true;
+        m_cThread.join();
+    }
+
+private:
+    std::atomic<bool> m_bStop{false};
+    std::thread m_cThread;
+};
+
+TEST_F(GameStartTest, ConstructionEmptiesTheTemporaryFolders) {
+    for (const char* szFile : {"temp/AR0100.ARE", "tempsave/QUORVEL.GAM", "temp/old.txt"}) WriteFile(szFile, "x");
+    std::filesystem::create_directories(PathOf("temp/kept"));
+    delete m_pApp->m_pObjectGame;
+    m_pApp->m_pObjectGame = new CVntGame();
+    for (const char* szFile : {"temp/AR0100.ARE", "tempsave/QUORVEL.GAM", "temp/old.txt"}) EXPECT_FALSE(Exists(szFile));
+    EXPECT_TRUE(Exists("temp/kept")) << "folders inside stay";
+    EXPECT_TRUE(Exists("tempsave"));
+}
+
+TEST_F(GameStartTest, AGameStartsAtTheFirstTickOfTheDayPlusOne) {
+    Game().m_worldTime.m_gameTime = 7;
+    Game().m_bScriptsEnabled = 0;
+    Game().InitGame();
+    EXPECT_EQ(Game().m_worldTime.m_gameTime, 31501u);
+    EXPECT_TRUE(Game().m_bGameLoaded);
+    EXPECT_TRUE(Game().m_bScriptsEnabled);
+    EXPECT_NE(Game().m_idGameAI, CGameObjectArray::INVALID_INDEX) << "the game's script object";
+}
+
+TEST_F(GameStartTest, TheEndDoesProgressWorkOnlyWhenAskedAndASecondEndIsHarmless) {
+    const struct {
+        BOOL bShow;
+        BOOL bShown;
+        size_t nScreenCalls;
+        DWORD nAdvanced;
+    } aCases[] = {
+        {FALSE, FALSE, 0, 0},
+        {FALSE, TRUE, 0, 9 * 555555},
+        {TRUE, FALSE, 2, 0},
+    };
+    CFrameThread cFrames(*m_pApp);
+    for (const auto& c : aCases) {
+        Game().InitGame();
+        CGameSprite* p = new CGameSprite();
+        Game().m_cObjectArray.Add(&p->m_id, p);
+        const LONG nId = p->GetId();
+        ASSERT_TRUE(Game().AddCharacterToParty(nId, -1));
+        m_pApp->m_aShown.clear();
+        m_pApp->m_cProgressBar.m_nActionProgress = 0;
+        m_pApp->m_cProgressBar.m_nActionTarget = 0;
+        Game().DestroyGame(c.bShow, c.bShown);
+        EXPECT_EQ(m_pApp->m_aShown.size(), c.nScreenCalls) << c.bShow << c.bShown;
+        if (c.nScreenCalls == 2) {
+            EXPECT_TRUE(m_pApp->m_aShown[0].first);
+            EXPECT_EQ(m_pApp->m_aShown[0].second, 11831);
+            EXPECT_FALSE(m_pApp->m_aShown[1].first);
+        } else {
+            EXPECT_EQ(m_pApp->m_cProgressBar.m_nActionProgress.load(), c.nAdvanced) << c.bShow << c.bShown;
+        }
+        EXPECT_EQ(Game().m_nCharacters, 0);
+        EXPECT_EQ(Game().GetCharacterPortraitNum(nId), -1);
+        EXPECT_FALSE(Game().m_bGameLoaded);
+        EXPECT_FALSE(Game().m_bInDestroyGame);
+        Game().DestroyGame(FALSE, FALSE);
+        EXPECT_EQ(Game().m_nCharacters, 0);
+    }
+}
+
+// The main thread of the test clears every frame asked for; the update
+// thread's wait ends once none is wanted.
+TEST_F(GameStartTest, TheWaitForTheFrameEndsWhenTheMainThreadHasDrawnIt) {
+    m_pApp->m_nThreads = 1;
+    std::atomic<bool> bStop{false};
+    std::atomic<int> nFrames{0};
+    std::thread cMain([&]() {
+        while (!bStop) {
+            if (m_pApp->m_bRenderRequested.exchange(FALSE)) {
+                m_pApp->m_bRendering = TRUE;
+                nFrames++;
+                m_pApp->m_bRendering = FALSE;
+            }
+            std::this_thread::yield();
+        }
+    });
+    for (int i = 0; i < 20; i++) {
+        m_pApp->m_bRenderRequested = TRUE;
+        Game().WaitForRender(TRUE);
+        EXPECT_FALSE(m_pApp->m_bRenderRequested);
+    }
+    bStop = true;
+    cMain.join();
+    EXPECT_EQ(nFrames, 20);
+}
+
+TEST_F(GameStartTest, ItemsHandedOverFromManyThreadsAreDeletedByTheFrame) {
+    std::atomic<int> nAdded{0};
+    std::vector<std::thread> aThreads;
+    for (int t = 0; t < 4; t++) {
+        aThreads.emplace_back([&]() {
+            for (int i = 0; i < 200; i++) {
+                Game().AddDisposableItem(new CItem());
+                Game().AddDisposableItem(nullptr);
+                nAdded++;
+            }
+        });
+    }
+    while (nAdded < 800) Game().SynchronousUpdate();
+    for (std::thread& t : aThreads) t.join();
+    Game().SynchronousUpdate();
+    EXPECT_TRUE(Game().m_lstDisposableItems.IsEmpty());
+}
+
+}  // namespace
