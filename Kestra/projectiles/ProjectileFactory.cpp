@@ -384,16 +384,18 @@ BOOL CProjectile::GetTargetAllegiance(WORD nType, CGameAIBase* pCaster, BYTE& nA
     if (pCaster == nullptr) return FALSE;
     const BYTE nCaster = pCaster->GetAIType()->m_nEA;
     constexpr BYTE GOOD = CAIObjectType::EA_GOOD_CUTOFF;
+    constexpr BYTE NOT_GOOD = CAIObjectType::EA_NOT_GOOD;
     constexpr BYTE EVIL = CAIObjectType::EA_EVIL_CUTOFF;
+    constexpr BYTE NOT_EVIL = CAIObjectType::EA_NOT_EVIL;
     const BOOL bSameSide = nType == 158 || (nType >= 160 && nType <= 168) || nType == 180 || nType == 181;
     const BOOL bOpposing = nType == 159 || (nType >= 169 && nType <= 179);
     const BOOL bEvilBoundary = nType == 42 || (nType >= 81 && nType <= 91);
     if (bSameSide) {
-        nAllegiance = nCaster <= GOOD ? GOOD : CAIObjectType::EA_NOT_GOOD;
+        nAllegiance = nCaster <= GOOD ? GOOD : NOT_GOOD;
     } else if (bOpposing) {
-        nAllegiance = nCaster <= GOOD ? CAIObjectType::EA_NOT_GOOD : GOOD;
+        nAllegiance = nCaster <= GOOD ? NOT_GOOD : GOOD;
     } else if (bEvilBoundary) {
-        nAllegiance = nCaster <= CAIObjectType::EA_NOT_EVIL ? EVIL : CAIObjectType::EA_NOT_EVIL;
+        nAllegiance = nCaster <= NOT_EVIL ? EVIL : NOT_EVIL;
     } else {
         return FALSE;
     }
