@@ -6,8 +6,7 @@
 #include <cmath>
 #include <vector>
 
-#include "../creatures/CreatureWalkTestSupport.h"
-#include "areas/AreaListSlots.h"
+#include "ProjectileAreaTestSupport.h"
 #include "effects/GameEffect.h"
 #include "projectiles/GameAreaAnimation.h"
 #include "projectiles/GameChunk.h"
@@ -19,55 +18,7 @@
 
 namespace {
 
-class CPayload : public CGameEffect {
-public:
-    CPayload() { m_effectId = 214; }
-    BOOL ApplyEffect(CGameSprite*) override { return TRUE; }
-    CGameEffect* Copy() const override { return new CPayload(*this); }
-};
-
-class ProjectileAreaTest : public CreatureAreaTest {
-protected:
-    constexpr static BYTE T = CGameObjectArray::THREAD_ASYNCH;
-
-    // The ids in the area's front list, placed or arriving.
-    std::vector<LONG> FrontIds() {
-        std::vector<LONG> a;
-        for (CPtrList* pList :
-             {&m_pArea->m_lVertSort[CGameObject::LIST_FRONT], &m_pArea->m_lVertSortAdd[CGameObject::LIST_FRONT]}) {
-            for (POSITION pos = pList->GetHeadPosition(); pos != nullptr;) a.push_back(SlotToId(pList->GetNext(pos)));
-        }
-        return a;
-    }
-    template <class C>
-    std::vector<C*> InArea() {
-        std::vector<C*> a;
-        for (LONG nId : FrontIds()) {
-            CGameObject* p = nullptr;
-            if (Objects().GetShare(nId, T, &p) != CGameObjectArray::SUCCESS) continue;
-            if (C* pOf = dynamic_cast<C*>(p)) a.push_back(pOf);
-            Objects().ReleaseShare(nId, T);
-        }
-        return a;
-    }
-    bool Registered(LONG nId) {
-        CGameObject* p = nullptr;
-        return Objects().GetShare(nId, T, &p) == CGameObjectArray::SUCCESS;
-    }
-    // One tick of one object, as the area's pass gives it.
-    void Update(LONG nId) {
-        m_pArea->UpdateSortedLists();
-        CGameObject* p = nullptr;
-        if (Objects().GetDenyWaiting(nId, T, &p) != CGameObjectArray::SUCCESS) return;
-        p->AIUpdate();
-        Objects().ReleaseDeny(nId, T);
-    }
-    std::vector<LONG> TargetsOfCarriers() {
-        std::vector<LONG> a;
-        for (CProjectileFireballHit* p : InArea<CProjectileFireballHit>()) a.push_back(p->m_targetId);
-        return a;
-    }
-};
+using ProjectileAreaTest = ProjectileAreaFixture;
 
 TEST_F(ProjectileAreaTest, AFireballLandsPulsesOnceAndSendsCarriersToWhatItSees) {
     CWalker* pCaster = Placed({230, 100});
