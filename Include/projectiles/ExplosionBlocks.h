@@ -10,8 +10,9 @@
 #include "projectiles/VidCellDrawOptions.h"
 
 // The points at which an explosion's rays rolled for a cloud; flag 1 while
-// a cloud stands on the point. Its clouds share it and the last to go frees
-// it.
+// a cloud stands on the point. The explosion and its clouds share it, each
+// holding one reference, and the last to go frees it: clouds may all be gone
+// while the explosion still adds points.
 class CExplosionHitList {
 public:
     static constexpr size_t RESERVED = 512;
@@ -21,6 +22,14 @@ public:
         BYTE nFlag;
     };
     CExplosionHitList() { m_aPoints.reserve(RESERVED); }
+    // Takes a reference to a list (none for null).
+    static void Hold(CExplosionHitList* pList) {
+        if (pList != nullptr) pList->m_nReferences++;
+    }
+    // Gives one back; the last frees the list.
+    static void Release(CExplosionHitList* pList) {
+        if (pList != nullptr && --pList->m_nReferences <= 0) delete pList;
+    }
 
     std::vector<SPoint> m_aPoints;
     LONG m_nReferences = 0;

@@ -4,8 +4,8 @@
 // every point where they roll for one joins the hit list. The explosion goes
 // when every ray has handed over or died and its animation has played out.
 //
-// Ownership: it places itself; its area and the registry hold it. The hit
-// list belongs to the clouds.
+// Ownership: it places itself; its area and the registry hold it. It holds
+// a reference to the hit list while it lives, as each of its clouds does.
 //
 // Threads: the update thread; the main thread draws it.
 #pragma once
@@ -24,6 +24,8 @@ public:
     // A radius or speed below 1 is taken as 1.
     CGameFireball(const CExplosionCentre& cCentre, const CExplosionSpread& cSpread, const CExplosionLinger& cLinger,
                   CGameArea* pArea, const POINT& pt, SHORT nRadius, BYTE nSpeed, BYTE nMode, SHORT nLingerBase);
+    // Gives back its reference to the hit list.
+    ~CGameFireball() override;
 
     void AIUpdate() override;
     void Render(CGameArea* pArea, CVidMode* pVidMode, INT nSurface) override;

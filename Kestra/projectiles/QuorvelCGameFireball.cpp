@@ -22,6 +22,7 @@ CGameFireball::CGameFireball(const CExplosionCentre& cCentre, const CExplosionSp
       m_nLingerCountdown(0),
       m_bCentreAnimation(0) {
     m_nStepsLeft = m_cFan.GetSteps();
+    CExplosionHitList::Hold(m_linger.m_pHitList);
     if (!cCentre.m_sAnimation.IsEmpty()) {
         m_centreCell.SetResRef(CResRef(cCentre.m_sAnimation), FALSE, TRUE);
         m_bCentreAnimation = 1;
@@ -30,6 +31,8 @@ CGameFireball::CGameFireball(const CExplosionCentre& cCentre, const CExplosionSp
     m_centreCell.SetFrame(0);
     Place(pArea, pt, 0);
 }
+
+CGameFireball::~CGameFireball() { CExplosionHitList::Release(m_linger.m_pHitList); }
 
 LONG CGameFireball::LingerChance(LONG nUpdates, const CExplosionLinger& cLinger, BYTE nStepsLeft) {
     const LONGLONG nDivisor = std::max<LONG>(cLinger.m_nChanceDivisor, 1);

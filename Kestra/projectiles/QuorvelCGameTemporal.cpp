@@ -30,7 +30,7 @@ CGameTemporal::CGameTemporal(const CExplosionLinger& cBlock, CGameArea* pArea, c
          nMode);
     if (!Place(pArea, POINT{ptExact.x >> 10, ptExact.y >> 10}, nHeight)) return;
     m_pHitList = cBlock.m_pHitList;
-    if (m_pHitList != nullptr) m_pHitList->m_nReferences++;
+    CExplosionHitList::Hold(m_pHitList);
     m_nHeldPoint = cBlock.m_nLastPoint;
     m_bWander = cBlock.m_bWander;
     m_bCloud = cBlock.m_bCloud;
@@ -57,9 +57,7 @@ void CGameTemporal::Init(const CExplosionBlock& cBlock, BYTE bRandomSequence, BY
     m_nMode = nMode;
 }
 
-CGameTemporal::~CGameTemporal() {
-    if (m_pHitList != nullptr && --m_pHitList->m_nReferences <= 0) delete m_pHitList;
-}
+CGameTemporal::~CGameTemporal() { CExplosionHitList::Release(m_pHitList); }
 
 CGameAnimationTypeEffect* CGameTemporal::GetEffectAnimation() {
     return static_cast<CGameAnimationTypeEffect*>(m_animation.m_animation);

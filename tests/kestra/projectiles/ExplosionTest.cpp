@@ -106,17 +106,41 @@ TEST_F(ExplosionTest, AnExplosionSendsFlamesDropsCloudsAndEndsWhenItsRaysAreSpen
     for (const CExplosionHitList::SPoint& pt : pList->m_aPoints) nHeld += pt.nFlag;
     // Every roll drops a cloud; the six rays after each skip their roll.
     EXPECT_EQ(nHeld, pList->m_aPoints.size());
-    EXPECT_EQ(pList->m_nReferences, static_cast<LONG>(nHeld));
+    EXPECT_EQ(pList->m_nReferences, static_cast<LONG>(nHeld)) << "the clouds hold it, the explosion gave it back";
 
     // Without a linger block nothing joins the list.
     CExplosionLinger cNone;
-    CExplosionHitList cUnused;
-    cNone.m_pHitList = &cUnused;
+    CExplosionHitList* pUnused = new CExplosionHitList();
+    pUnused->m_nReferences = 1;  // the test's own
+    cNone.m_pHitList = pUnused;
     CGameFireball* q = new CGameFireball(cCentre, CExplosionSpread(), cNone, m_pArea, {160, 180}, 100, 20, 1, 30);
     const LONG nQ = q->GetId();
     for (int i = 0; i < 10 && Registered(nQ); i++) Update(nQ);
     EXPECT_FALSE(Registered(nQ));
-    EXPECT_TRUE(cUnused.m_aPoints.empty());
+    EXPECT_TRUE(pUnused->m_aPoints.empty());
+    EXPECT_EQ(pUnused->m_nReferences, 1);
+    CExplosionHitList::Release(pUnused);
+}
+
+TEST_F(ExplosionTest, TheHitListOutlivesCloudsThatGoBeforeTheExplosionIsDone) {
+    CExplosionLinger cLinger;
+    cLinger.m_sAnimation = "ICloudA";
+    cLinger.m_nBaseChance = 10000;
+    CExplosionHitList* pList = new CExplosionHitList();
+    cLinger.m_pHitList = pList;
+    // Clouds of duration 0 without their picture go at their first update.
+    CGameFireball* p =
+        new CGameFireball(CExplosionCentre(), CExplosionSpread(), cLinger, m_pArea, {160, 180}, 300, 20, 2, -28);
+    const LONG nId = p->GetId();
+    EXPECT_EQ(pList->m_nReferences, 1);
+    Update(nId);
+    ASSERT_GT(pList->m_nReferences, 1);
+    for (CGameTemporal* pCloud : InArea<CGameTemporal>()) Update(pCloud->GetId());
+    EXPECT_TRUE(InArea<CGameTemporal>().empty());
+    EXPECT_EQ(pList->m_nReferences, 1) << "the explosion still holds it";
+    const size_t nBefore = pList->m_aPoints.size();
+    Update(nId);
+    EXPECT_GT(pList->m_aPoints.size(), nBefore);
 }
 
 }  // namespace
