@@ -6,6 +6,7 @@
 #include "projectiles/ProjectileBAM.h"
 #include "projectiles/ProjectileFireball.h"
 #include "projectiles/ProjectileFlaming.h"
+#include "projectiles/ProjectileShapes.h"
 #include "projectiles/ProjectileSpellHit.h"
 #include "script/AIObjectType.h"
 
@@ -282,6 +283,39 @@ CProjectileBAM* BuildVolley(WORD nType) {
     return p;
 }
 
+// The flame fan, the chains of missiles and the columns.
+CProjectile* BuildShape(WORD nType) {
+    if (nType >= 81 && nType <= 91) return new CProjectileChainMissile(static_cast<SHORT>(nType - 80), 1);
+    // Two seconds of standing.
+    constexpr SHORT TWO_SECONDS = 2 * 15;
+    switch (nType) {
+        case 26: {
+            CProjectileFlameFan* p = new CProjectileFlameFan();
+            p->m_fireSound = CResRef("EFF_M20");
+            p->m_arrivalSound = CResRef();
+            p->m_bUseHeight = 1;
+            p->SetColorRange(0, 67);
+            return p;
+        }
+        case 23:
+            return new CProjectileColumn(CResRef("CallLiH"), CResRef("EFF_P19"), 255, 1, 0, 20);
+        case 66:
+            return new CProjectileColumn(CResRef("HMightH"), CResRef(), 255, 1, 0, TWO_SECONDS);
+        case 146:
+            return new CProjectileColumn(CResRef("FlmStrk"), CResRef(), 255, 0, 0, TWO_SECONDS);
+        case 147:
+            return new CProjectileColumn(CResRef("HLYMITE"), CResRef(), 255, 1, 0, TWO_SECONDS);
+        case 195: {
+            CProjectileColumn* p =
+                new CProjectileColumn(CResRef("HLYMITE"), CResRef("EFF_M10"), 255, 1, 0, TWO_SECONDS);
+            p->SetTintColor(255);
+            return p;
+        }
+        default:
+            return nullptr;
+    }
+}
+
 // The spell hits, the staged teleport and the thing that falls from above.
 CProjectile* BuildAnimation(WORD nType) {
     constexpr DWORD HIT_FLAGS = 8;
@@ -330,6 +364,7 @@ CProjectile* BuildRecipe(WORD nType) {
     }
     if (CProjectileBAM* pVolley = BuildVolley(nType)) return pVolley;
     if (CProjectile* pBurst = BuildBurst(nType)) return pBurst;
+    if (CProjectile* pShape = BuildShape(nType)) return pShape;
     if (CProjectile* pAnimation = BuildAnimation(nType)) return pAnimation;
     for (const SRecipe& c : RECIPES) {
         if (c.nType != nType) continue;
@@ -368,10 +403,12 @@ CProjectile* CProjectile::CreateProjectile(WORD nType, CGameAIBase* pCaster) {
         pProjectile = BuildRecipe(nType);
         BYTE nAllegiance = 0;
         if (pProjectile != nullptr && GetTargetAllegiance(nType, pCaster, nAllegiance)) {
+            CAIObjectType cFilter;
+            cFilter.m_nEA = nAllegiance;
             if (CProjectileAreaPulse* pArea = dynamic_cast<CProjectileAreaPulse*>(pProjectile)) {
-                CAIObjectType cFilter;
-                cFilter.m_nEA = nAllegiance;
                 pArea->SetTargetFilter(cFilter);
+            } else if (CProjectileChain* pChain = dynamic_cast<CProjectileChain*>(pProjectile)) {
+                pChain->m_specifier = cFilter;
             }
         }
     }

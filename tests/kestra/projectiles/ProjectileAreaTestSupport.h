@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "../creatures/CreatureWalkTestSupport.h"
+#include "CellWriter.h"
 #include "areas/AreaListSlots.h"
 #include "effects/GameEffect.h"
 #include "projectiles/ProjectileFireball.h"
@@ -53,6 +54,33 @@ protected:
         if (Objects().GetDenyWaiting(nId, T, &p) != CGameObjectArray::SUCCESS) return;
         p->AIUpdate();
         Objects().ReleaseDeny(nId, T);
+    }
+    // A cell of that many sequences of one frame, each frame 10 wide and
+    // nHeight high with its centre at its foot.
+    void AddColumnCell(const std::string& sName, int nSequences, int nHeight) {
+        SCellSource c;
+        for (int i = 0; i < nSequences; i++) {
+            SCellFrameSource cFrame;
+            cFrame.nWidth = 10;
+            cFrame.nHeight = static_cast<uint16_t>(nHeight);
+            cFrame.nCenterX = 5;
+            cFrame.nCenterY = static_cast<int16_t>(nHeight - 1);
+            cFrame.aPixels.assign(static_cast<size_t>(10 * nHeight), 2);
+            c.aSequences.push_back({static_cast<int>(c.aFrames.size())});
+            c.aFrames.push_back(cFrame);
+        }
+        const std::vector<uint8_t> aCell = CCellWriter::WriteCell(c);
+        const std::vector<uint8_t> aHeader = CCellWriter::WriteHeader(c);
+        WriteFile("maps/" + sName + ".BAM", std::string(aCell.begin(), aCell.end()));
+        WriteFile("maps/" + sName + ".BAH", std::string(aHeader.begin(), aHeader.end()));
+        const CString sFolder(PathOf("maps").c_str());
+        m_pApp->cDimm.RemoveFromDirectoryList(sFolder, FALSE);
+        ASSERT_TRUE(m_pApp->cDimm.AddToDirectoryList(sFolder, TRUE));
+    }
+    // Every tile of the room seen by a party member.
+    void SeeEverything() {
+        CVisibilityMap& c = m_pArea->m_cVisibility;
+        for (LONG i = 0; i < c.GetWidth() * c.GetHeight(); i++) c.m_pMap[i].store(CVisibilityMap::EXPLORED | 1);
     }
     std::vector<LONG> TargetsOfCarriers() {
         std::vector<LONG> a;
