@@ -1,7 +1,7 @@
 // The small projectiles of the base game's area spells: the fireball that is
 // seen to fly, the invisible carriers that take a burst's payload to each
-// creature it hits, and the burst animation that plays once where it is put
-// and goes. All are the flying projectile with their own settings.
+// creature it hits, the burst animation that plays once where it is put and
+// goes, and the launcher that hands its flight to a bouncing lightning bolt.
 #pragma once
 
 #include "projectiles/ProjectileBAM.h"
@@ -27,4 +27,15 @@ public:
     virtual void PlaceAt(CGameArea* pArea, LONG x, LONG y);
     // One frame a tick; gone on the last frame of the sequence.
     void AIUpdate() override;
+};
+
+// Never placed: when fired it launches a bouncing lightning bolt with a copy
+// of its payload and goes.
+class CProjectileLightning : public CProjectileBAM {
+public:
+    CProjectileLightning();
+    void Fire(CGameArea* pArea, LONG sourceId, LONG targetId, LONG x, LONG y, SHORT nHeight, BYTE nVariant) override;
+
+    // The bolt's bounces: -1 unlimited.
+    LONG m_nBoltMode;
 };

@@ -297,6 +297,14 @@ CProjectile* BuildShape(WORD nType) {
             p->SetColorRange(0, 67);
             return p;
         }
+        case 206: {
+            CProjectileLightning* p = new CProjectileLightning();
+            p->m_fireSound = CResRef("TRA_09");
+            p->m_arrivalSound = CResRef();
+            p->m_bUseHeight = 1;
+            p->m_nBoltMode = 1;
+            return p;
+        }
         case 23:
             return new CProjectileColumn(CResRef("CallLiH"), CResRef("EFF_P19"), 255, 1, 0, 20);
         case 66:

@@ -3,6 +3,7 @@
 // stands as a stack of segments.
 #include "ProjectileAreaTestSupport.h"
 #include "messages/MessageEffect.h"
+#include "projectiles/ProjectileLightning.h"
 #include "projectiles/ProjectileShapes.h"
 
 namespace {
@@ -118,6 +119,61 @@ TEST_F(ProjectileShapesTest, AColumnStandsBelowItsPointForItsLifetimeAsAStackOfS
     EXPECT_TRUE(Registered(nId));
     Update(nId);
     EXPECT_FALSE(Registered(nId));
+}
+
+}  // namespace
+
+namespace {
+
+using LightningTest = ProjectileAreaFixture;
+
+TEST_F(LightningTest, ABoltFiredAtAWallComesBackAlongItsPathAndStrikesAgain) {
+    CWalker* pCaster = Placed({60, 100});
+    pCaster->m_nDirection = 12;
+    CWalker* pInTheWay = Placed({200, 100});
+    m_pArea->UpdateSortedLists();
+    DropMessages(m_pApp);
+    CProjectileLightningBolt* p = new CProjectileLightningBolt();
+    p->AddEffect(new CPayload());
+    p->Fire(m_pArea, pCaster->GetId(), pCaster->GetId(), 300, 100, 0, 0);
+    const LONG nId = p->GetId();
+    ASSERT_TRUE(Registered(nId));
+    EXPECT_GT(p->m_ptVelocity.x, 0);
+    std::vector<int> aStruckAt;
+    bool bTurned = false;
+    for (int nTick = 0; nTick < 60 && Registered(nId); nTick++) {
+        Game()->m_worldTime.m_gameTime = static_cast<DWORD>(nTick);
+        DropMessages(m_pApp);
+        Update(nId);
+        for (CMessageAddEffect* pMessage : AddEffectsPosted(m_pApp)) {
+            EXPECT_EQ(pMessage->m_sourceId, pCaster->GetId());
+            if (pMessage->m_targetId == pInTheWay->GetId()) aStruckAt.push_back(nTick);
+        }
+        if (Registered(nId) && p->m_ptVelocity.x < 0) bTurned = true;
+    }
+    EXPECT_TRUE(bTurned) << "the wall column at x 320 turns it back";
+    ASSERT_GE(aStruckAt.size(), 2u);
+    EXPECT_GT(aStruckAt.back() - aStruckAt.front(), 4) << "once on the way out, again on the way back";
+    for (int n : aStruckAt) EXPECT_EQ(n % 2, 0) << "strikes on even ticks of game time";
+    DropMessages(m_pApp);
+}
+
+TEST_F(LightningTest, TheLauncherHandsItsFlightToABoltOfItsOwnType) {
+    CWalker* pCaster = Placed({60, 100});
+    m_pArea->UpdateSortedLists();
+    CProjectile* p = CProjectile::CreateProjectile(206, nullptr);
+    ASSERT_NE(dynamic_cast<CProjectileLightning*>(p), nullptr);
+    p->AddEffect(new CPayload());
+    p->Fire(m_pArea, pCaster->GetId(), CGameObjectArray::INVALID_INDEX, 300, 100, 0, 0);
+    const std::vector<CProjectileLightningBolt*> a = InArea<CProjectileLightningBolt>();
+    ASSERT_EQ(a.size(), 1u);
+    EXPECT_EQ(a[0]->m_wProjectileType, 205);
+    EXPECT_EQ(a[0]->m_nBouncesLeft, 1);
+    ASSERT_EQ(a[0]->m_lEffects.GetCount(), 1);
+    EXPECT_EQ(a[0]->m_lEffects.GetHead()->m_projectileType, 205u);
+    // An empty payload still launches a bolt.
+    CProjectile::CreateProjectile(206, nullptr)->Fire(m_pArea, pCaster->GetId(), -1, 300, 100, 0, 0);
+    EXPECT_EQ(InArea<CProjectileLightningBolt>().size(), 2u);
 }
 
 }  // namespace
