@@ -19,6 +19,18 @@ public:
     // The sequence of a direction; -1 when the mode changes none.
     SHORT SequenceFor(SHORT nDirection) const;
 
+    // Whether a map pixel's square stops a bolt: cost 255, or with bCodeToo
+    // terrain code 8.
+    BOOL BlockedForBolt(const POINT& ptPixel, BOOL bCodeToo) const;
+    // Turns back off the wall just entered along the axis that crossed into
+    // it (both when both did), and places the projectile again.
+    void BounceOffWall();
+    // The fixed-point position moved by the step; the position follows.
+    void StepExact();
+    // The point n steps ahead.
+    POINT PointAhead(LONG nSteps) const;
+    BOOL IsOutsideArea() const;
+
     BYTE m_bMirrorVertical;
     BYTE m_bMirrorHorizontal;
     CVidCellDrawOptions m_drawOptions;

@@ -9,7 +9,6 @@ class CProjectileLightningBolt : public CExpansionProjectileBAM {
 public:
     static constexpr LONG LIFETIME = 60;
     static constexpr LONG UNLIMITED = -1;
-    static constexpr SHORT TERRAIN_BLOCKING = 8;
 
     CProjectileLightningBolt();
     // Leaves the launching object's launch point toward (x, y) and goes on
@@ -22,7 +21,6 @@ public:
     LONG m_nBouncesLeft;
 
 private:
-    BOOL Blocked(const POINT& ptPixel, BOOL bCodeToo) const;
     void End();
     void Strike();
 };

@@ -1,3 +1,5 @@
+#include <cstdlib>
+
 #include "areas/GameArea.h"
 #include "areas/Vantorel.h"
 #include "base/TkAssert.h"
@@ -111,4 +113,63 @@ void CExpansionProjectileBAM::Render(CGameArea* pArea, CVidMode* pVidMode, INT n
     cView.RenderClippingPolysOnFx(ptAnchor.x, ptAnchor.y, nLift, ptCenter, rBox, FALSE, dwFlags);
     cView.UnlockFxSurface(dwFlags, nullptr, 0);
     cView.BltFxToBack(nSurface, rFrame, ptAnchor.x, ptAnchor.y, ptCenter.x, ptCenter.y, dwFlags);
+}
+
+BOOL CExpansionProjectileBAM::BlockedForBolt(const POINT& ptPixel, BOOL bCodeToo) const {
+    if (m_pArea == nullptr) return FALSE;
+    SHORT nCode = 0;
+    const BYTE nCost =
+        m_pArea->m_cSearchBitmap.GetCost(POINT{ptPixel.x / 16, ptPixel.y / 12}, m_terrainTable, nCode, FALSE);
+    return nCost == 255 || (bCodeToo && nCode == 8);
+}
+
+void CExpansionProjectileBAM::StepExact() {
+    m_ptExact.x += m_ptVelocity.x;
+    m_ptExact.y += m_ptVelocity.y;
+    m_pos = POINT{m_ptExact.x >> 10, static_cast<LONG>((static_cast<LONGLONG>(m_ptExact.y) * 3 / 4) >> 10)};
+}
+
+POINT CExpansionProjectileBAM::PointAhead(LONG n) const {
+    return POINT{(m_ptExact.x + n * m_ptVelocity.x) >> 10,
+                 static_cast<LONG>((static_cast<LONGLONG>(m_ptExact.y + n * m_ptVelocity.y) * 3 / 4) >> 10)};
+}
+
+BOOL CExpansionProjectileBAM::IsOutsideArea() const {
+    return m_pArea != nullptr &&
+           (m_pos.x < 0 || m_pos.y < 0 || m_pos.x >= m_pArea->GetWidth() || m_pos.y >= m_pArea->GetHeight());
+}
+
+// When the step is mostly along x the square two x steps back is tried
+// first; mostly along y, two y steps back. The second test along y looks at
+// the cost alone.
+void CExpansionProjectileBAM::BounceOffWall() {
+    auto place = [this]() {
+        m_pos = POINT{m_ptExact.x >> 10, static_cast<LONG>((static_cast<LONGLONG>(m_ptExact.y) * 3 / 4) >> 10)};
+    };
+    auto reflectX = [this]() {
+        m_ptExact.x -= 2 * m_ptVelocity.x;
+        m_ptVelocity.x = -m_ptVelocity.x;
+    };
+    auto reflectY = [this]() {
+        m_ptExact.y -= 2 * m_ptVelocity.y;
+        m_ptVelocity.y = -m_ptVelocity.y;
+    };
+    const LONG nStepX = (2 * m_ptVelocity.x) >> 10;
+    const LONG nStepY = static_cast<LONG>((static_cast<LONGLONG>(2 * m_ptVelocity.y) * 3 / 4) >> 10);
+    if (std::labs(m_ptVelocity.x) >= std::labs(m_ptVelocity.y)) {
+        if (BlockedForBolt(POINT{m_pos.x - nStepX, m_pos.y}, TRUE)) {
+            reflectY();
+            place();
+            if (BlockedForBolt(m_pos, TRUE)) reflectX();
+        } else {
+            reflectX();
+        }
+    } else if (BlockedForBolt(POINT{m_pos.x, m_pos.y - nStepY}, TRUE)) {
+        reflectX();
+        place();
+        if (BlockedForBolt(m_pos, FALSE)) reflectY();
+    } else {
+        reflectY();
+    }
+    place();
 }

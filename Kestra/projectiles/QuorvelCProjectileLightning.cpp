@@ -95,14 +95,6 @@ void CProjectileLightningBolt::Fire(CGameArea* pArea, LONG launcherId, LONG cast
     m_ptVelocity = POINT{static_cast<LONG>(dx * 1024 * m_nSpeed / d), static_cast<LONG>(dy * 1024 * m_nSpeed / d)};
 }
 
-BOOL CProjectileLightningBolt::Blocked(const POINT& ptPixel, BOOL bCodeToo) const {
-    if (m_pArea == nullptr) return FALSE;
-    SHORT nCode = 0;
-    const BYTE nCost =
-        m_pArea->m_cSearchBitmap.GetCost(POINT{ptPixel.x / 16, ptPixel.y / 12}, m_terrainTable, nCode, FALSE);
-    return nCost == 255 || (bCodeToo && nCode == TERRAIN_BLOCKING);
-}
-
 void CProjectileLightningBolt::End() {
     RemoveFromArea();
     UnregisterAndDelete();
@@ -119,54 +111,19 @@ void CProjectileLightningBolt::AIUpdate() {
     m_nTicksRemaining--;
     m_pCell->NextFrame();
     const POINT ptSquare = {m_pos.x / 16, m_pos.y / 12};
-    auto place = [this]() {
-        m_pos = POINT{m_ptExact.x >> 10, static_cast<LONG>((static_cast<LONGLONG>(m_ptExact.y) * 3 / 4) >> 10)};
-    };
-    m_ptExact.x += m_ptVelocity.x;
-    m_ptExact.y += m_ptVelocity.y;
-    place();
-    if (m_pArea != nullptr &&
-        (m_pos.x < 0 || m_pos.y < 0 || m_pos.x >= m_pArea->GetWidth() || m_pos.y >= m_pArea->GetHeight())) {
+    StepExact();
+    if (IsOutsideArea()) {
         End();
         return;
     }
-    if ((m_pos.x / 16 != ptSquare.x || m_pos.y / 12 != ptSquare.y) && Blocked(m_pos, TRUE)) {
+    if ((m_pos.x / 16 != ptSquare.x || m_pos.y / 12 != ptSquare.y) && BlockedForBolt(m_pos, TRUE)) {
         if (m_nBouncesLeft > 0 && --m_nBouncesLeft == 0) {
             End();
             return;
         }
-        auto reflectX = [&]() {
-            m_ptExact.x -= 2 * m_ptVelocity.x;
-            m_ptVelocity.x = -m_ptVelocity.x;
-        };
-        auto reflectY = [&]() {
-            m_ptExact.y -= 2 * m_ptVelocity.y;
-            m_ptVelocity.y = -m_ptVelocity.y;
-        };
-        const LONG nStepX = (2 * m_ptVelocity.x) >> 10;
-        const LONG nStepY = static_cast<LONG>((static_cast<LONGLONG>(2 * m_ptVelocity.y) * 3 / 4) >> 10);
-        if (std::labs(m_ptVelocity.x) >= std::labs(m_ptVelocity.y)) {
-            if (Blocked(POINT{m_pos.x - nStepX, m_pos.y}, TRUE)) {
-                reflectY();
-                place();
-                if (Blocked(m_pos, TRUE)) reflectX();
-            } else {
-                reflectX();
-            }
-        } else {
-            if (Blocked(POINT{m_pos.x, m_pos.y - nStepY}, TRUE)) {
-                reflectX();
-                place();
-                if (Blocked(m_pos, FALSE)) reflectY();
-            } else {
-                reflectY();
-            }
-        }
-        place();
-        const POINT ptAhead = {(m_ptExact.x + m_ptVelocity.x) >> 10,
-                               static_cast<LONG>((static_cast<LONGLONG>(m_ptExact.y + m_ptVelocity.y) * 3 / 4) >> 10)};
-        m_ptTarget = ptAhead;
-        m_nDirection = GetDirection(ptAhead.x, ptAhead.y);
+        BounceOffWall();
+        m_ptTarget = PointAhead(1);
+        m_nDirection = GetDirection(m_ptTarget.x, m_ptTarget.y);
     }
     if (m_bSparkleTrail && m_pFireArea != nullptr) {
         CGameSparkle* pSparkle = new CGameSparkle(m_wSparkleColour, CGameSparkle::TYPE_PUFF, SPARKLE_REPEAT_COUNT);
