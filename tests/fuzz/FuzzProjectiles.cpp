@@ -2,9 +2,9 @@
 // each record of the input names a type, a target, a point, a height and a
 // variant, or builds an explosion, a spreading burst or a chunk with the
 // radius (below 700: the work grows with its square), speed and mode it
-// gives; every object then runs a number of updates, and whatever is left
-// is cleared with the registry (the explosions' hit lists with their last
-// holder).
+// gives, or a wave, whirlwind, moon or lightning bolt; every object then runs
+// a number of updates, and whatever is left is cleared with the registry
+// (the explosions' hit lists with their last holder).
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -22,6 +22,8 @@
 #include "projectiles/GameFireball.h"
 #include "projectiles/Projectile.h"
 #include "projectiles/ProjectileFireball.h"
+#include "projectiles/ProjectileLightning.h"
+#include "projectiles/ProjectileLingering.h"
 
 namespace {
 
@@ -106,6 +108,35 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize) {
                                {static_cast<int8_t>(r[5]) / 16, static_cast<int8_t>(r[6]) / 16},
                                -static_cast<LONG>(r[7]), static_cast<int8_t>(r[8]), r[7], r[8]);
             }
+            continue;
+        }
+        if (nKind == 3) {
+            // The expansion's wandering and striking projectiles, made directly.
+            CProjectile* p = nullptr;
+            switch (r[5] % 4) {
+                case 0: {
+                    CProjectileWave* pWave = new CProjectileWave(CResRef("SWaveX"));
+                    pWave->m_collector.m_nRadius = static_cast<SHORT>(r[6]);
+                    pWave->m_nTravelDistance = r[7] * 4;
+                    p = pWave;
+                    break;
+                }
+                case 1:
+                    p = new CProjectileWhirlwind();
+                    break;
+                case 2:
+                    p = new CProjectileMoon();
+                    break;
+                default: {
+                    CProjectileLightningBolt* pBolt = new CProjectileLightningBolt();
+                    pBolt->m_nBouncesLeft = static_cast<int8_t>(r[6]);
+                    p = pBolt;
+                    break;
+                }
+            }
+            p->AddEffect(new CNoEffect());
+            p->Fire(nullptr, pSource->GetId(), (r[2] & 1) != 0 ? pTarget->GetId() : CGameObjectArray::INVALID_INDEX,
+                    pt.x, pt.y, static_cast<SHORT>(r[7]), r[8]);
             continue;
         }
         CProjectile* p = CProjectile::CreateProjectile(nType, (r[2] & 4) != 0 ? pSource : nullptr);
