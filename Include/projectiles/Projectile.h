@@ -76,6 +76,10 @@ public:
     // Expansion indexes 0 to 108 (types 4097 and up); the target, when
     // given, receives the colour fade of the hit.
     static CProjectile* CreateExpansionProjectile(LONG nIndex, CGameAIBase* pTarget);
+    // The allegiance that a type's target specifier takes from its caster;
+    // FALSE for a type that keeps its class's specifier, or without a
+    // caster.
+    static BOOL GetTargetAllegiance(WORD nType, CGameAIBase* pCaster, BYTE& nAllegiance);
 
     WORD m_wProjectileType;
     SHORT m_nSpeed;

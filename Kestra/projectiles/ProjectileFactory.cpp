@@ -2,8 +2,13 @@
 #include "effects/QuorvelMisc.h"
 #include "objects/GameAIBase.h"
 #include "projectiles/Projectile.h"
+#include "projectiles/ProjectileAreaPulse.h"
 #include "projectiles/ProjectileBAM.h"
+#include "projectiles/ProjectileFireball.h"
+#include "projectiles/ProjectileFlaming.h"
+#include "projectiles/ProjectileShapes.h"
 #include "projectiles/ProjectileSpellHit.h"
+#include "script/AIObjectType.h"
 
 namespace {
 
@@ -72,6 +77,168 @@ constexpr SRecipe RECIPES[] = {
     {194, ACID_BLOB, nullptr, "", 0, 26, 0, nullptr, FALSE},
 };
 
+// The burning missiles, the fireballs and their carriers, the bursts and the
+// area spells and traps: the class, then the settings made after
+// construction.
+enum EBurstClass {
+    AREA_ARROWS,
+    FLAMING,
+    AREA_WEAPON,
+    FIREBALL_HIT,
+    FIREBALL_MISSILE,
+    BOOM,
+    AREA_PULSE,
+    AREA_TRAVEL,
+    TRAP_SKULL,
+    TRAP_GLYPH
+};
+
+struct SBurstRecipe {
+    WORD nType;
+    EBurstClass eClass;
+    const char* szAnimation;  // null: the class's own
+    const char* szFireSound;  // null: the class's own
+    const char* szArrival;    // null: the class's own
+    BOOL bLaunchHeight;
+    SHORT nColourRange;  // -1: none
+    BYTE nColourRow;
+    BYTE nPuffColour;  // 0: the class's own
+    WORD nSparkles;    // 0: no trail
+    const char* szPaletteBitmap;
+    WORD nChildType;  // a type number; 0: the class's own
+    BOOL bHidden;
+};
+
+constexpr SBurstRecipe BURST_RECIPES[] = {
+    {3, AREA_ARROWS, nullptr, "TRA_10", "", TRUE, -1, 0, 0, 0, nullptr, 0, FALSE},
+    {4, FLAMING, nullptr, "TRA_24", "", TRUE, -1, 0, 0, 0, nullptr, 0, FALSE},
+    {8, AREA_WEAPON, "AXE", "", "", TRUE, -1, 0, 0, 0, nullptr, 0, FALSE},
+    {9, FLAMING, "AXE", "TRA_10", "", TRUE, -1, 0, 0, 0, nullptr, 0, FALSE},
+    {13, AREA_WEAPON, "BOLT", "TRA_10", "", TRUE, -1, 0, 0, 0, nullptr, 0, FALSE},
+    {14, FLAMING, "BOLT", "TRA_10", "", TRUE, -1, 0, 0, 0, nullptr, 0, FALSE},
+    {18, AREA_WEAPON, "MAGICSTN", "", "", TRUE, -1, 0, 0, 0, nullptr, 0, FALSE},
+    {28, AREA_WEAPON, "DAGGER", "", "", TRUE, -1, 0, 0, 0, nullptr, 0, FALSE},
+    {29, FLAMING, "DAGGER", "TRA_10", "", TRUE, -1, 0, 0, 0, nullptr, 0, FALSE},
+    {33, AREA_WEAPON, "DART", "", "", TRUE, -1, 0, 0, 0, nullptr, 0, FALSE},
+    {34, FLAMING, "DART", "TRA_10", "", TRUE, -1, 0, 0, 0, nullptr, 0, FALSE},
+    {57, AREA_WEAPON, "SPEAR", "", "", TRUE, -1, 0, 0, 0, nullptr, 0, FALSE},
+    {79, FIREBALL_HIT, nullptr, nullptr, nullptr, FALSE, -1, 0, 0, 0, nullptr, 0, FALSE},
+    {80, FIREBALL_MISSILE, nullptr, "TRA_06", "", TRUE, -1, 0, 0, 0, nullptr, 0, FALSE},
+    {102, FLAMING, nullptr, "TRA_10", "", TRUE, 0, 69, 69, 0, nullptr, 0, FALSE},
+    {103, FLAMING, nullptr, "TRA_10", "", TRUE, 0, 68, 68, 0, nullptr, 0, FALSE},
+    {104, AREA_WEAPON, nullptr, "TRA_06", "", TRUE, 0, 69, 69, 0, nullptr, 0, FALSE},
+    {105, FIREBALL_MISSILE, nullptr, "TRA_06", "", TRUE, 0, 68, 0, 0, nullptr, 0, FALSE},
+    {143, BOOM, nullptr, "", "", FALSE, 0, 67, 0, 0, nullptr, 0, FALSE},
+    {144, BOOM, nullptr, "", "", FALSE, 0, 65, 0, 0, nullptr, 0, FALSE},
+    {145, BOOM, nullptr, "", "", FALSE, 0, 69, 0, 0, nullptr, 0, FALSE},
+    {188, FLAMING, nullptr, "TRA_10", "", TRUE, 0, 71, 71, 0, nullptr, 0, FALSE},
+    {204, AREA_WEAPON, nullptr, "TRA_06", "", TRUE, 0, 71, 71, 0, nullptr, 0, FALSE},
+    {149, AREA_TRAVEL, nullptr, "TRA_04A", "CAS_M08", TRUE, -1, 0, 0, 2, "STTRAVL1", 47, FALSE},
+    {150, AREA_TRAVEL, nullptr, "TRA_04C", "EFF_M05", TRUE, -1, 0, 0, 4, "STTRAVL2", 48, FALSE},
+    {151, AREA_TRAVEL, nullptr, "TRA_04B", "CAS_P03", TRUE, -1, 0, 0, 6, "STTRAVL5", 49, FALSE},
+    {152, AREA_TRAVEL, nullptr, "", "", TRUE, -1, 0, 0, 9, "STTRAVL7", 50, FALSE},
+    {153, AREA_TRAVEL, nullptr, "", "", TRUE, -1, 0, 0, 10, nullptr, 51, FALSE},
+    {154, AREA_TRAVEL, nullptr, "", "", TRUE, -1, 0, 0, 1, nullptr, 52, FALSE},
+    {155, AREA_TRAVEL, nullptr, "", "", TRUE, -1, 0, 0, 3, nullptr, 53, FALSE},
+    {156, AREA_TRAVEL, nullptr, "", "", TRUE, -1, 0, 0, 7, "STTRAVL6", 54, FALSE},
+    {157, AREA_TRAVEL, nullptr, "TRA_04A", "CAS_P02", TRUE, -1, 0, 0, 5, "STTRAVL3", 55, FALSE},
+    {182, AREA_TRAVEL, nullptr, "", "", TRUE, -1, 0, 0, 11, "STTRAVL4", 184, FALSE},
+    {183, AREA_TRAVEL, nullptr, "TRA_03", "EFF_M04", TRUE, -1, 0, 0, 12, "STTRAVL8", 185, FALSE},
+    {93, AREA_PULSE, nullptr, "", "", FALSE, -1, 0, 0, 0, nullptr, 23, FALSE},
+    {94, AREA_PULSE, nullptr, nullptr, nullptr, FALSE, -1, 0, 0, 0, nullptr, 79, TRUE},
+    {158, AREA_PULSE, nullptr, nullptr, nullptr, FALSE, -1, 0, 0, 0, nullptr, 79, TRUE},
+    {159, AREA_PULSE, nullptr, nullptr, nullptr, FALSE, -1, 0, 0, 0, nullptr, 79, TRUE},
+    {205, AREA_PULSE, nullptr, nullptr, nullptr, FALSE, -1, 0, 0, 0, nullptr, 79, TRUE},
+    {96, TRAP_SKULL, nullptr, nullptr, "ARE_M06", TRUE, -1, 0, 0, 0, nullptr, 0, FALSE},
+    {100, TRAP_GLYPH, nullptr, "EFF_P22a", "", TRUE, -1, 0, 0, 0, nullptr, 0, FALSE},
+};
+
+CProjectileBAM* NewOfBurstClass(const SBurstRecipe& c) {
+    switch (c.eClass) {
+        case AREA_ARROWS:
+            return new CProjectileAreaArrows();
+        case FLAMING:
+            return new CProjectileFlaming();
+        case AREA_WEAPON:
+            return new CProjectileAreaWeapon();
+        case FIREBALL_HIT:
+            return new CProjectileFireballHit();
+        case FIREBALL_MISSILE:
+            return new CProjectileFireballMissile(CResRef("SPFIREBL"));
+        case BOOM: {
+            CProjectileBoom* p = new CProjectileBoom();
+            p->SetSequenceMode(1);
+            return p;
+        }
+        case AREA_PULSE:
+            return new CProjectileAreaPulse(CResRef("MAGMISS"));
+        case AREA_TRAVEL: {
+            CProjectileAreaTravel* p = new CProjectileAreaTravel(CResRef("TRAVEL"));
+            p->m_dwDrawFlags |= 0x8;
+            return p;
+        }
+        case TRAP_SKULL: {
+            CProjectileAreaTrap* p = new CProjectileAreaTrap(CResRef("sklT"), CResRef("ShSkull"), 0x400);
+            p->m_bArrivalSoundLoop = TRUE;
+            p->m_nRadius = 100;
+            p->m_nTriggerRadius = 50;
+            p->m_sBurstSound = "EFF_M35";
+            return p;
+        }
+        case TRAP_GLYPH: {
+            CProjectileAreaTrap* p = new CProjectileAreaTrap(CResRef("glphwrdT"), CResRef("ShGlyph"), 0x410);
+            p->m_bFireSoundLoop = TRUE;
+            p->m_nRadius = 80;
+            p->m_nTriggerRadius = 50;
+            p->m_sBurstSound = "EFF_P22b";
+            p->m_bGlow = TRUE;
+            return p;
+        }
+    }
+    return nullptr;
+}
+
+CProjectile* BuildBurst(WORD nType) {
+    for (const SBurstRecipe& c : BURST_RECIPES) {
+        if (c.nType != nType) continue;
+        CProjectileBAM* p = NewOfBurstClass(c);
+        if (c.szAnimation != nullptr) p->SetAnimation(CResRef(c.szAnimation));
+        if (c.szFireSound != nullptr) p->m_fireSound = CResRef(c.szFireSound);
+        if (c.szArrival != nullptr) p->m_arrivalSound = CResRef(c.szArrival);
+        if (c.bLaunchHeight) p->m_bUseHeight = 1;
+        if (c.nColourRange >= 0) p->SetColorRange(static_cast<BYTE>(c.nColourRange), c.nColourRow);
+        if (c.nPuffColour != 0) {
+            BYTE* pPuffs = nullptr;
+            if (CProjectileFlaming* pFlaming = dynamic_cast<CProjectileFlaming*>(p)) pPuffs = pFlaming->m_aPuffColors;
+            if (CProjectileAreaWeapon* pWeapon = dynamic_cast<CProjectileAreaWeapon*>(p))
+                pPuffs = pWeapon->m_aPuffColors;
+            for (int i = 0; pPuffs != nullptr && i < 7; i++) pPuffs[i] = c.nPuffColour;
+        }
+        if (c.nSparkles != 0) {
+            p->m_bSparkleTrail = TRUE;
+            p->m_wSparkleColour = c.nSparkles;
+        }
+        if (c.szPaletteBitmap != nullptr) p->SetPaletteBitmap(CString(c.szPaletteBitmap));
+        if (c.nChildType != 0) static_cast<CProjectileAreaPulse*>(p)->SetChildType(static_cast<WORD>(c.nChildType - 1));
+        if (c.bHidden) p->SetVisible(FALSE);
+        if (nType == 205) {
+            CProjectileAreaPulse* pArea = static_cast<CProjectileAreaPulse*>(p);
+            pArea->m_nRadius = 80;
+            pArea->m_nTriggerRadius = 80;
+        }
+        return p;
+    }
+    return nullptr;
+}
+
+// The types built as another type, with their own target allegiance.
+struct SDerived {
+    WORD nFirst;
+    WORD nLast;
+    SHORT nOffset;  // built as type + offset
+};
+constexpr SDerived DERIVED[] = {{160, 168, -11}, {169, 177, -20}, {178, 179, 4}, {180, 181, 2}, {186, 186, -92}};
+
 CProjectileBAM* NewOfClass(EClass eClass) {
     switch (eClass) {
         case ARROW:
@@ -116,6 +283,47 @@ CProjectileBAM* BuildVolley(WORD nType) {
     return p;
 }
 
+// The flame fan, the chains of missiles and the columns.
+CProjectile* BuildShape(WORD nType) {
+    if (nType >= 81 && nType <= 91) return new CProjectileChainMissile(static_cast<SHORT>(nType - 80), 1);
+    // Two seconds of standing.
+    constexpr SHORT TWO_SECONDS = 2 * 15;
+    switch (nType) {
+        case 26: {
+            CProjectileFlameFan* p = new CProjectileFlameFan();
+            p->m_fireSound = CResRef("EFF_M20");
+            p->m_arrivalSound = CResRef();
+            p->m_bUseHeight = 1;
+            p->SetColorRange(0, 67);
+            return p;
+        }
+        case 206: {
+            CProjectileLightning* p = new CProjectileLightning();
+            p->m_fireSound = CResRef("TRA_09");
+            p->m_arrivalSound = CResRef();
+            p->m_bUseHeight = 1;
+            p->m_nBoltMode = 1;
+            return p;
+        }
+        case 23:
+            return new CProjectileColumn(CResRef("CallLiH"), CResRef("EFF_P19"), 255, 1, 0, 20);
+        case 66:
+            return new CProjectileColumn(CResRef("HMightH"), CResRef(), 255, 1, 0, TWO_SECONDS);
+        case 146:
+            return new CProjectileColumn(CResRef("FlmStrk"), CResRef(), 255, 0, 0, TWO_SECONDS);
+        case 147:
+            return new CProjectileColumn(CResRef("HLYMITE"), CResRef(), 255, 1, 0, TWO_SECONDS);
+        case 195: {
+            CProjectileColumn* p =
+                new CProjectileColumn(CResRef("HLYMITE"), CResRef("EFF_M10"), 255, 1, 0, TWO_SECONDS);
+            p->SetTintColor(255);
+            return p;
+        }
+        default:
+            return nullptr;
+    }
+}
+
 // The spell hits, the staged teleport and the thing that falls from above.
 CProjectile* BuildAnimation(WORD nType) {
     constexpr DWORD HIT_FLAGS = 8;
@@ -154,8 +362,17 @@ CProjectile* BuildAnimation(WORD nType) {
     }
 }
 
-CProjectile* BuildRecipe(WORD nType, CGameAIBase* /*pCaster*/) {
+CProjectile* BuildRecipe(WORD nType) {
+    for (const SDerived& c : DERIVED) {
+        if (nType >= c.nFirst && nType <= c.nLast) {
+            CProjectile* p = BuildRecipe(static_cast<WORD>(nType + c.nOffset));
+            if (nType == 186 && p != nullptr) static_cast<CProjectileAreaPulse*>(p)->SetExcludeUntyped(TRUE);
+            return p;
+        }
+    }
     if (CProjectileBAM* pVolley = BuildVolley(nType)) return pVolley;
+    if (CProjectile* pBurst = BuildBurst(nType)) return pBurst;
+    if (CProjectile* pShape = BuildShape(nType)) return pShape;
     if (CProjectile* pAnimation = BuildAnimation(nType)) return pAnimation;
     for (const SRecipe& c : RECIPES) {
         if (c.nType != nType) continue;
@@ -191,9 +408,41 @@ CProjectile* CProjectile::CreateProjectile(WORD nType, CGameAIBase* pCaster) {
                 if (c.nType == nType) DisplayFeedbackWithValue(static_cast<CGameSprite*>(pCaster), c.nStrRef, 0);
             }
         }
-        pProjectile = BuildRecipe(nType, pCaster);
+        pProjectile = BuildRecipe(nType);
+        BYTE nAllegiance = 0;
+        if (pProjectile != nullptr && GetTargetAllegiance(nType, pCaster, nAllegiance)) {
+            CAIObjectType cFilter;
+            cFilter.m_nEA = nAllegiance;
+            if (CProjectileAreaPulse* pArea = dynamic_cast<CProjectileAreaPulse*>(pProjectile)) {
+                pArea->SetTargetFilter(cFilter);
+            } else if (CProjectileChain* pChain = dynamic_cast<CProjectileChain*>(pProjectile)) {
+                pChain->m_specifier = cFilter;
+            }
+        }
     }
     if (pProjectile == nullptr) pProjectile = new CProjectileInstant();
     pProjectile->m_wProjectileType = static_cast<WORD>(nType - 1);
     return pProjectile;
+}
+
+BOOL CProjectile::GetTargetAllegiance(WORD nType, CGameAIBase* pCaster, BYTE& nAllegiance) {
+    if (pCaster == nullptr) return FALSE;
+    const BYTE nCaster = pCaster->GetAIType()->m_nEA;
+    constexpr BYTE GOOD = CAIObjectType::EA_GOOD_CUTOFF;
+    constexpr BYTE NOT_GOOD = CAIObjectType::EA_NOT_GOOD;
+    constexpr BYTE EVIL = CAIObjectType::EA_EVIL_CUTOFF;
+    constexpr BYTE NOT_EVIL = CAIObjectType::EA_NOT_EVIL;
+    const BOOL bSameSide = nType == 158 || (nType >= 160 && nType <= 168) || nType == 180 || nType == 181;
+    const BOOL bOpposing = nType == 159 || (nType >= 169 && nType <= 179);
+    const BOOL bEvilBoundary = nType == 42 || (nType >= 81 && nType <= 91);
+    if (bSameSide) {
+        nAllegiance = nCaster <= GOOD ? GOOD : NOT_GOOD;
+    } else if (bOpposing) {
+        nAllegiance = nCaster <= GOOD ? NOT_GOOD : GOOD;
+    } else if (bEvilBoundary) {
+        nAllegiance = nCaster <= NOT_EVIL ? EVIL : NOT_EVIL;
+    } else {
+        return FALSE;
+    }
+    return TRUE;
 }

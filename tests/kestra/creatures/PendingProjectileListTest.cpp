@@ -12,8 +12,9 @@
 namespace {
 
 // A projectile fired from the list, as the payload it delivered shows it.
-// The tests use projectile types that deliver at once (indexes 2, 3, 7 and
-// 8), so that what was fired is on the message queue after the flush.
+// The tests use projectile types that deliver at once (indexes 18, 38, 42
+// and 43: types without a class of their own), so that what was fired is on
+// the message queue after the flush.
 struct SFired {
     WORD m_nType;
     LONG m_nCasterId;
@@ -62,10 +63,10 @@ TEST_F(PendingProjectileListTest, EffectsTravelTogetherByTypeAndFirstSourceInThe
     CWalker* pA = Placed(Centre(20, 3));
     CWalker* pB = Placed(Centre(30, 3));
     CPendingProjectileList& l = m_pOwner->m_pendingProjectiles;
-    l.AddEffect(Effect(2, pA->m_id), 0, 0, m_pOwner, 0);
-    l.AddEffect(Effect(2, pA->m_id), 0, 0, m_pOwner, 0);
-    l.AddEffect(Effect(2, pB->m_id), 0, 0, m_pOwner, 0);
-    l.AddEffect(Effect(3, pA->m_id), 0, 0, m_pOwner, 0);
+    l.AddEffect(Effect(18, pA->m_id), 0, 0, m_pOwner, 0);
+    l.AddEffect(Effect(18, pA->m_id), 0, 0, m_pOwner, 0);
+    l.AddEffect(Effect(18, pB->m_id), 0, 0, m_pOwner, 0);
+    l.AddEffect(Effect(38, pA->m_id), 0, 0, m_pOwner, 0);
     l.AddEffect(nullptr, 0, 0, m_pOwner, 0);
     EXPECT_EQ(l.GetCount(), 3);
     l.Flush(m_pOwner);
@@ -77,7 +78,7 @@ TEST_F(PendingProjectileListTest, EffectsTravelTogetherByTypeAndFirstSourceInThe
         LONG nTarget;
         LONG nEffects;
     };
-    const SExpected aExpected[] = {{2, pA->m_id, 2}, {2, pB->m_id, 1}, {3, pA->m_id, 1}};
+    const SExpected aExpected[] = {{18, pA->m_id, 2}, {18, pB->m_id, 1}, {38, pA->m_id, 1}};
     for (size_t i = 0; i < a.size(); i++) {
         EXPECT_EQ(a[i].m_nType, aExpected[i].nType) << i;
         EXPECT_EQ(a[i].m_nTargetId, aExpected[i].nTarget) << i;
@@ -97,9 +98,9 @@ TEST_F(PendingProjectileListTest, TheCostIsPaidOncePerEntryAndAHeldEntryFiresNot
         p->m_effectAmount = 10;
     }
     CPendingProjectileList& l = m_pOwner->m_pendingProjectiles;
-    l.AddEffect(Effect(2, pSource->m_id), 3, nCostOpcode, m_pOwner, 0);
-    l.AddEffect(Effect(7, pSource->m_id), 3, nCostOpcode, m_pOwner, 1);
-    l.AddEffect(Effect(8, pSource->m_id), 0, nCostOpcode, m_pOwner, 0);
+    l.AddEffect(Effect(18, pSource->m_id), 3, nCostOpcode, m_pOwner, 0);
+    l.AddEffect(Effect(42, pSource->m_id), 3, nCostOpcode, m_pOwner, 1);
+    l.AddEffect(Effect(43, pSource->m_id), 0, nCostOpcode, m_pOwner, 0);
     m_pOwner->m_bEvaluateEffects = FALSE;
     l.Flush(m_pOwner);
     EXPECT_EQ(m_pOwner->m_timedEffects.GetHead()->m_effectAmount, 4);
@@ -108,13 +109,13 @@ TEST_F(PendingProjectileListTest, TheCostIsPaidOncePerEntryAndAHeldEntryFiresNot
     EXPECT_TRUE(m_pOwner->m_bEvaluateEffects);
     const std::vector<SFired>& a = Fired();
     ASSERT_EQ(a.size(), 2u) << "the held one is not fired";
-    EXPECT_EQ(a[0].m_nType, 2);
-    EXPECT_EQ(a[1].m_nType, 8);
+    EXPECT_EQ(a[0].m_nType, 18);
+    EXPECT_EQ(a[1].m_nType, 43);
 }
 
 TEST_F(PendingProjectileListTest, ASourceGoneFromTheRegistryFiresNothingAndTheListEmpties) {
     CPendingProjectileList& l = m_pOwner->m_pendingProjectiles;
-    l.AddEffect(Effect(2, 0x7FFF0000), 0, 0, m_pOwner, 0);
+    l.AddEffect(Effect(18, 0x7FFF0000), 0, 0, m_pOwner, 0);
     l.Flush(m_pOwner);
     EXPECT_TRUE(l.IsEmpty());
     EXPECT_TRUE(Fired().empty());
@@ -124,7 +125,7 @@ TEST_F(PendingProjectileListTest, TheTickFlushesAtItsFirstRunningTickAndThenEver
     CWalker* pSource = Placed(Centre(20, 3));
     std::vector<int> aFiredAt;
     for (int i = 0; i < 60; i++) {
-        m_pOwner->m_pendingProjectiles.AddEffect(Effect(2, pSource->m_id), 0, 0, m_pOwner, 0);
+        m_pOwner->m_pendingProjectiles.AddEffect(Effect(18, pSource->m_id), 0, 0, m_pOwner, 0);
         const size_t nBefore = Fired().size();
         Tick(m_pOwner);
         if (Fired().size() > nBefore) aFiredAt.push_back(i);

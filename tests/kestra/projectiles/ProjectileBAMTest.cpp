@@ -174,7 +174,7 @@ TEST_F(ProjectileBAMTest, TheFactoryBuildsMissilesAndTravelMissiles) {
     EXPECT_EQ(p->m_wSparkleColour, 10);
     EXPECT_EQ(p->m_dwDrawFlags, 0x20008u);
     EXPECT_TRUE(p->m_fireSound.IsEqualText("TRA_04C"));
-    std::unique_ptr<CProjectile> pPlain(CProjectile::CreateProjectile(3, nullptr));
+    std::unique_ptr<CProjectile> pPlain(CProjectile::CreateProjectile(19, nullptr));
     EXPECT_EQ(dynamic_cast<CProjectileBAM*>(pPlain.get()), nullptr);
 }
 

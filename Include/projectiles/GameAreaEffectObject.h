@@ -1,0 +1,45 @@
+// What the area objects that spells and deaths leave behind share: chunks,
+// puffs, spreading flames, explosions and their flames and clouds. Each is
+// placed in its area's front list by its own constructor, belongs from then
+// on to the registry and its area, and deletes itself once it is out of
+// both; nobody keeps a pointer to one.
+//
+// Threads: the update thread updates them; the main thread draws them.
+#pragma once
+
+#include "WinTypes.h"
+#include "objects/GameObject.h"
+
+class CGameAnimation;
+class CGameArea;
+class CVidMode;
+
+class CGameAreaEffectObject : public CGameObject {
+public:
+    // Terrain 0, 10 and 13 block; every other terrain costs 5.
+    static const BYTE TERRAIN_TABLE[16];
+    static constexpr BYTE COST_BLOCKED = 255;
+    static constexpr int SOUND_CHANNEL = 14;
+
+    CGameAreaEffectObject();
+
+    // Out of the area and the registry, then deleted. Another thread's share
+    // is waited out; should the registry still refuse, the object stays
+    // registered rather than leaving a dangling id (and the program goes on).
+    void RemoveFromArea() override;
+
+    BYTE m_terrainTable[16];
+
+protected:
+    // Registers and places the object, or deletes it when the registry is
+    // full: the caller must not touch it after a FALSE answer.
+    BOOL Place(CGameArea* pArea, const POINT& pt, LONG nHeight);
+    // While the game's freeze countdown runs for another object.
+    BOOL IsFrozen() const;
+    // The search-map cost of a map pixel's square.
+    BYTE CostAt(const POINT& ptPixel) const;
+    // Draws an animation at the position, clipped to the area view and
+    // tinted by the area's light; translucent with bFading.
+    void RenderAnimation(CGameAnimation& cAnimation, CGameArea* pArea, CVidMode* pVidMode, INT nSurface, BOOL bFading,
+                         DWORD dwFlags);
+};

@@ -1,0 +1,81 @@
+#include "projectiles/GameAreaEffectObject.h"
+
+#include <cstring>
+
+#include "KestraTalvik.h"
+#include "animations/GameAnimationType.h"
+#include "areas/GameArea.h"
+#include "areas/Vantorel.h"
+#include "game/VntGame.h"
+#include "objects/GameObjectArray.h"
+
+namespace {
+
+CVntGame* Game() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
+
+constexpr DWORD RENDER_FLAGS = 0x20000;
+constexpr BYTE FADING_ALPHA = 128;
+
+}  // namespace
+
+const BYTE CGameAreaEffectObject::TERRAIN_TABLE[16] = {255, 5, 5, 5, 5, 5, 5, 5, 5, 5, 255, 5, 5, 255, 5, 5};
+
+CGameAreaEffectObject::CGameAreaEffectObject() { memcpy(m_terrainTable, TERRAIN_TABLE, sizeof(m_terrainTable)); }
+
+BOOL CGameAreaEffectObject::Place(CGameArea* pArea, const POINT& pt, LONG nHeight) {
+    CVntGame* pGame = Game();
+    if (pGame == nullptr || pGame->m_cObjectArray.Add(&m_id, this) != CGameObjectArray::SUCCESS) {
+        delete this;
+        return FALSE;
+    }
+    if (pArea != nullptr) {
+        AddToArea(pArea, pt, nHeight, CGameObject::LIST_FRONT);
+    } else {
+        m_pos = pt;
+        m_posZ = nHeight;
+    }
+    return TRUE;
+}
+
+void CGameAreaEffectObject::RemoveFromArea() {
+    CGameObject::RemoveFromArea();
+    CVntGame* pGame = Game();
+    if (pGame == nullptr || m_id == CGameObjectArray::INVALID_INDEX) return;
+    if (pGame->m_cObjectArray.DeleteWaiting(m_id, CGameObjectArray::THREAD_ASYNCH, nullptr) ==
+        CGameObjectArray::SUCCESS) {
+        delete this;
+    }
+}
+
+BOOL CGameAreaEffectObject::IsFrozen() const {
+    const CVntGame* pGame = Game();
+    return pGame != nullptr && pGame->m_nExclusiveActorCountdown != 0 && pGame->m_nExclusiveActorId != m_id;
+}
+
+BYTE CGameAreaEffectObject::CostAt(const POINT& ptPixel) const {
+    if (m_pArea == nullptr) return 5;
+    SHORT nCode = 0;
+    return m_pArea->m_cSearchBitmap.GetCost(POINT{ptPixel.x / 16, ptPixel.y / 12}, m_terrainTable, nCode, FALSE);
+}
+
+void CGameAreaEffectObject::RenderAnimation(CGameAnimation& cAnimation, CGameArea* pArea, CVidMode* pVidMode,
+                                            INT nSurface, BOOL bFading, DWORD dwFlags) {
+    if (pArea == nullptr || cAnimation.m_animation == nullptr) return;
+    if (!pArea->m_cVisibility.IsSeen(m_pos)) return;
+    RECT rFrame;
+    POINT ptCenter;
+    cAnimation.GetCurrentFrameRect(rFrame, ptCenter, m_posZ);
+    const POINT ptDraw = {m_pos.x, m_pos.y + pArea->GetHeight(m_pos, 1)};
+    RECT rScreen;
+    cAnimation.GetScreenRect(rScreen, ptDraw, ptCenter, m_posZ, rFrame.right - rFrame.left, rFrame.bottom - rFrame.top);
+    CVantorel& cView = pArea->m_cVantorel;
+    LONG nViewX = 0, nViewY = 0;
+    cView.GetViewPosition(nViewX, nViewY);
+    const RECT rView = {nViewX, nViewY, nViewX + (cView.m_rViewport.right - cView.m_rViewport.left),
+                        nViewY + (cView.m_rViewport.bottom - cView.m_rViewport.top)};
+    RECT rMeet;
+    if (!IntersectRect(&rMeet, &rScreen, &rView)) return;
+    const DWORD rgbTint = pArea->GetTintColor(POINT{ptDraw.x, ptDraw.y + m_posZ}, m_listType);
+    cAnimation.Render(&cView, pVidMode, nSurface, rFrame, ptDraw, ptCenter, RENDER_FLAGS | dwFlags, rgbTint, rScreen,
+                      FALSE, FALSE, m_posZ, bFading ? FADING_ALPHA : 0);
+}

@@ -1,0 +1,182 @@
+#include <cmath>
+#include <cstdlib>
+
+#include "KestraTalvik.h"
+#include "areas/GameArea.h"
+#include "creatures/GameSprite.h"
+#include "effects/GameEffect.h"
+#include "game/VntGame.h"
+#include "messages/MessageEffect.h"
+#include "messages/MessageHandler.h"
+#include "objects/GameObjectArray.h"
+#include "projectiles/Particle.h"
+#include "projectiles/ProjectileFireball.h"
+#include "projectiles/ProjectileLightning.h"
+#include "video/image/TkVidCell.h"
+
+namespace {
+
+constexpr BYTE T = CGameObjectArray::THREAD_ASYNCH;
+constexpr WORD SPARKLE_REPEAT_COUNT = 25;
+
+CVntGame* Game() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
+
+}  // namespace
+
+CProjectileLightningBolt::CProjectileLightningBolt()
+    : CExpansionProjectileBAM(CResRef("LightnT")), m_nTicksRemaining(LIFETIME), m_nBouncesLeft(UNLIMITED) {
+    m_pCell->SetSequence(0);
+    m_bTint = FALSE;
+    m_bFollowGround = FALSE;
+    m_bShadow = FALSE;
+    m_dwDrawFlags |= 0x8;
+    m_nSequenceMode = 16;
+    m_fireSound = CResRef("TRA_09b");
+    m_nSpeed = static_cast<SHORT>(m_nSpeed * 2);
+    m_activateId = CGameObjectArray::INVALID_INDEX;
+    m_visualEffectId = CGameObjectArray::INVALID_INDEX;
+    m_visualEffectName = CString();
+    m_drawOptions.SetFlagBit9(1);
+}
+
+void CProjectileLightningBolt::Fire(CGameArea* pArea, LONG launcherId, LONG casterId, LONG x, LONG y, SHORT nHeight,
+                                    BYTE /*nVariant*/) {
+    m_targetId = CGameObjectArray::INVALID_INDEX;
+    m_sourceId = casterId;
+    m_pFireArea = pArea;
+    CVntGame* pGame = Game();
+    CGameObject* pLauncher = nullptr;
+    if (pGame == nullptr ||
+        pGame->m_cObjectArray.GetShareWaiting(launcherId, T, &pLauncher) != CGameObjectArray::SUCCESS) {
+        delete this;
+        return;
+    }
+    CGameObjectArray& cObjects = pGame->m_cObjectArray;
+    POINT ptLaunch = *pLauncher->GetPos();
+    cObjects.ReleaseShare(launcherId, T);
+    GetLaunchPoint(launcherId, ptLaunch, TRUE);
+    if (cObjects.Add(&m_id, this) != CGameObjectArray::SUCCESS) {
+        delete this;
+        return;
+    }
+    CGameObject* pCaster = nullptr;
+    POINT ptCaster = ptLaunch;
+    if (cObjects.GetShareWaiting(casterId, T, &pCaster) == CGameObjectArray::SUCCESS) {
+        ptCaster = *pCaster->GetPos();
+        cObjects.ReleaseShare(casterId, T);
+    }
+    m_nPassCount = 1;
+    if (pArea != nullptr) {
+        AddToArea(pArea, ptLaunch, nHeight, CGameObject::LIST_FRONT);
+    } else {
+        m_pos = ptLaunch;
+        m_posZ = nHeight;
+    }
+    PlaySound(m_fireSound, m_bFireSoundLoop, FALSE);
+    m_ptExact = POINT{ptLaunch.x * 1024, static_cast<LONG>(static_cast<LONGLONG>(ptLaunch.y) * 4096 / 3)};
+    m_nDirection = GetDirection(x, y);
+    POINT ptOrigin = ptLaunch;
+    auto distance = [&](const POINT& a) {
+        const double dx = x - a.x;
+        const double dy = (y - a.y) * 4.0 / 3.0;
+        return static_cast<LONGLONG>(std::sqrt(dx * dx + dy * dy) + 0.5);
+    };
+    LONGLONG d = distance(ptOrigin);
+    if (d == 0) {
+        ptOrigin = ptCaster;
+        d = distance(ptOrigin);
+        if (d == 0) {
+            m_nTicksRemaining = 0;
+            return;
+        }
+    }
+    const LONGLONG dx = x - ptOrigin.x;
+    const LONGLONG dy = static_cast<LONGLONG>(y) * 4 / 3 - static_cast<LONGLONG>(ptOrigin.y) * 4 / 3;
+    m_ptVelocity = POINT{static_cast<LONG>(dx * 1024 * m_nSpeed / d), static_cast<LONG>(dy * 1024 * m_nSpeed / d)};
+}
+
+void CProjectileLightningBolt::End() {
+    RemoveFromArea();
+    UnregisterAndDelete();
+}
+
+void CProjectileLightningBolt::AIUpdate() {
+    CVntGame* pGame = Game();
+    if (pGame == nullptr) return;
+    if (pGame->m_nExclusiveActorCountdown != 0 && pGame->m_nExclusiveActorId != m_id) return;
+    if (m_nTicksRemaining == 0) {
+        End();
+        return;
+    }
+    m_nTicksRemaining--;
+    m_pCell->NextFrame();
+    const POINT ptSquare = {m_pos.x / 16, m_pos.y / 12};
+    StepExact();
+    if (IsOutsideArea()) {
+        End();
+        return;
+    }
+    if ((m_pos.x / 16 != ptSquare.x || m_pos.y / 12 != ptSquare.y) && BlockedForBolt(m_pos, TRUE)) {
+        if (m_nBouncesLeft > 0 && --m_nBouncesLeft == 0) {
+            End();
+            return;
+        }
+        BounceOffWall();
+        m_ptTarget = PointAhead(1);
+        m_nDirection = GetDirection(m_ptTarget.x, m_ptTarget.y);
+    }
+    if (m_bSparkleTrail && m_pFireArea != nullptr) {
+        CGameSparkle* pSparkle = new CGameSparkle(m_wSparkleColour, CGameSparkle::TYPE_PUFF, SPARKLE_REPEAT_COUNT);
+        pSparkle->AddToArea(m_pFireArea, m_pos, m_posZ, CGameObject::LIST_FRONT);
+    }
+    if ((pGame->m_worldTime.m_gameTime & 1) == 0) {
+        if (m_nPassCount > 0) {
+            m_nPassCount--;
+        } else {
+            Strike();
+        }
+    }
+    m_sound.SetPosition(m_pos.x, m_pos.y, m_posZ);
+}
+
+void CProjectileLightningBolt::Strike() {
+    if (m_pFireArea == nullptr || m_pArea == nullptr) return;
+    CListCore<LONG, LONG> lIds;
+    const CAIObjectType cAny;
+    m_pFireArea->GetAllInRange(m_posVertList, m_pos, cAny, m_nSpeed - 1, m_terrainTable, lIds, TRUE, FALSE);
+    m_pFireArea->GetAllInRangeAlt(m_pos, cAny, m_nSpeed - 1, m_terrainTable, lIds, TRUE, FALSE, FALSE);
+    CGameObjectArray& cObjects = Game()->m_cObjectArray;
+    for (POSITION pos = lIds.GetHeadPosition(); pos != nullptr;) {
+        const LONG nId = lIds.GetNext(pos);
+        CGameObject* pObject = nullptr;
+        if (cObjects.GetShareWaiting(nId, T, &pObject) != CGameObjectArray::SUCCESS) continue;
+        BOOL bStruck = (pObject->GetObjectType() & CGameObject::TYPE_AIBASE) != 0;
+        if (bStruck && pObject->GetObjectType() == CGameObject::TYPE_SPRITE) {
+            bStruck =
+                !static_cast<CGameSprite*>(pObject)->m_derivedStats.m_cImmunitiesProjectile.OnList(m_wProjectileType);
+        }
+        cObjects.ReleaseShare(nId, T);
+        if (!bStruck) continue;
+        for (POSITION posEffect = m_lEffects.GetHeadPosition(); posEffect != nullptr;) {
+            g_pKestraTalvik->m_cMessageHandler.AddMessage(
+                new CMessageAddEffect(m_lEffects.GetNext(posEffect)->Copy(), m_sourceId, nId), FALSE);
+        }
+    }
+}
+
+// ---- The base game's lightning launcher ----
+
+CProjectileLightning::CProjectileLightning() : CProjectileBAM(CResRef("SPLightB")), m_nBoltMode(-1) {}
+
+// The bolt takes the launcher's type index before it takes the payload,
+// so that its effects and the immunity test name the type fired.
+void CProjectileLightning::Fire(CGameArea* pArea, LONG sourceId, LONG /*targetId*/, LONG x, LONG y, SHORT nHeight,
+                                BYTE nVariant) {
+    CProjectileLightningBolt* pBolt = new CProjectileLightningBolt();
+    pBolt->m_wProjectileType = m_wProjectileType;
+    for (POSITION pos = m_lEffects.GetHeadPosition(); pos != nullptr;)
+        pBolt->AddEffect(m_lEffects.GetNext(pos)->Copy());
+    pBolt->m_nBouncesLeft = m_nBoltMode;
+    pBolt->Fire(pArea, sourceId, sourceId, x, y, nHeight, nVariant);
+    delete this;
+}

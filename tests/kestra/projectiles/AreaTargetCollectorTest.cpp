@@ -1,0 +1,131 @@
+// Area target collectors: when a target inside is hit (first pass of its
+// stay, then every n-th pass), the limits per target and in all, the
+// excluded caster, and the edges of the circle and of the rectangle.
+#include <memory>
+
+#include "ProjectileAreaTestSupport.h"
+#include "messages/MessageEffect.h"
+#include "projectiles/AreaTargetCollector.h"
+
+namespace {
+
+class AreaTargetCollectorTest : public ProjectileAreaFixture {
+protected:
+    void SetUp() override {
+        ProjectileAreaFixture::SetUp();
+        m_pOwner = new CProjectileBAM(CResRef());
+        m_pOwner->AddEffect(new CPayload());
+        ASSERT_EQ(Objects().Add(&m_pOwner->m_id, m_pOwner), CGameObjectArray::SUCCESS);
+        m_pOwner->AddToArea(m_pArea, {200, 150}, 0, CGameObject::LIST_FRONT);
+    }
+    void TearDown() override {
+        m_pOwner->RemoveFromArea();
+        Objects().Delete(m_pOwner->m_id, CGameObjectArray::THREAD_ASYNCH, nullptr);
+        delete m_pOwner;
+        DropHits();
+        ProjectileAreaFixture::TearDown();
+    }
+    // The ids hit since the last call, in order.
+    std::vector<LONG> Hits() {
+        std::vector<LONG> a;
+        CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
+        for (POSITION pos = l.GetHeadPosition(); pos != nullptr;) {
+            if (auto* p = dynamic_cast<CMessageAddEffect*>(static_cast<CMessage*>(l.GetNext(pos)))) {
+                a.push_back(p->m_targetId);
+            }
+        }
+        DropHits();
+        return a;
+    }
+    void DropHits() {
+        CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
+        while (!l.IsEmpty()) delete static_cast<CMessage*>(l.RemoveHead());
+    }
+    CProjectileBAM* m_pOwner = nullptr;
+};
+
+TEST_F(AreaTargetCollectorTest, AStillTargetIsHitAtItsFirstPassThenEvery99TicksWithPeriod3AndInterval33) {
+    CWalker* p = Placed({220, 150});
+    m_pArea->UpdateSortedLists();
+    CAreaTargetCollectorRadius c;
+    c.m_pProjectile = m_pOwner;
+    c.m_nRadius = 70;
+    c.m_nPeriod = 3;
+    c.m_nHitInterval = 33;
+    std::vector<int> aTicks;
+    for (int nTick = 1; nTick <= 250; nTick++) {
+        c.Update();
+        for (LONG nId : Hits()) {
+            EXPECT_EQ(nId, p->GetId());
+            aTicks.push_back(nTick);
+        }
+    }
+    EXPECT_EQ(aTicks, (std::vector<int>{1, 100, 199}));
+    // It leaves and comes back: hit again on the first pass of the new stay.
+    p->m_pos = {500, 150};
+    for (int i = 0; i < 6; i++) c.Update();
+    p->m_pos = {220, 150};
+    int nHits = 0;
+    for (int i = 0; i < 3; i++) {
+        c.Update();
+        nHits += static_cast<int>(Hits().size());
+    }
+    EXPECT_EQ(nHits, 1);
+}
+
+TEST_F(AreaTargetCollectorTest, TheRadiusItselfIsInsideAndOnePixelMoreIsOut) {
+    CWalker* pAtEdge = Placed({270, 150});
+    CWalker* pBeyond = Placed({130 - 1, 150});
+    m_pArea->UpdateSortedLists();
+    CAreaTargetCollectorRadius c;
+    c.m_pProjectile = m_pOwner;
+    c.m_nRadius = 70;
+    const std::set<LONG> a = c.CollectTargets();
+    EXPECT_EQ(a.count(pAtEdge->GetId()), 1u);
+    EXPECT_EQ(a.count(pBeyond->GetId()), 0u);
+}
+
+TEST_F(AreaTargetCollectorTest, TheTotalRunsOutOnTheLowestIdsFirstAndTheCasterIsNeverHit) {
+    std::vector<CWalker*> a;
+    for (int i = 0; i < 5; i++) a.push_back(Placed({180 + 10 * i, 150}));
+    m_pArea->UpdateSortedLists();
+    m_pOwner->m_sourceId = a[0]->GetId();
+    CAreaTargetCollectorRadius c;
+    c.m_pProjectile = m_pOwner;
+    c.m_nRadius = 70;
+    c.m_nPeriod = 1;
+    c.m_nHitInterval = 1;
+    c.m_nMaxHits = 8;
+    c.m_bExcludeSource = 1;
+    int nHits = 0;
+    for (int i = 0; i < 10; i++) {
+        c.Update();
+        for (LONG nId : Hits()) {
+            EXPECT_NE(nId, a[0]->GetId());
+            nHits++;
+        }
+    }
+    EXPECT_EQ(nHits, 8);
+    EXPECT_TRUE(c.m_bDone);
+}
+
+TEST_F(AreaTargetCollectorTest, ARectangleFacingDownSpansItsHalfWidthAcrossAndHalfLengthAlong) {
+    CAreaTargetCollectorRect c;
+    c.m_pProjectile = m_pOwner;
+    c.m_nHalfWidth = 70;
+    c.m_nHalfLength = 20;
+    c.SetGeometry({200, 150}, {200, 400});
+    LONG nMinX = 0, nMaxX = 0, nMinY = 0, nMaxY = 0;
+    for (const POINT& pt : c.m_aCorners) {
+        nMinX = std::min(nMinX, pt.x);
+        nMaxX = std::max(nMaxX, pt.x);
+        nMinY = std::min(nMinY, pt.y);
+        nMaxY = std::max(nMaxY, pt.y);
+    }
+    EXPECT_EQ(nMinX, -70);
+    EXPECT_EQ(nMaxX, 70);
+    EXPECT_EQ(nMinY, -20);
+    EXPECT_EQ(nMaxY, 20);
+}
+
+}  // namespace

@@ -1,0 +1,101 @@
+// The base game's recipes by type number: every type gives a projectile with
+// its index, the derived types are their base type with a target side taken
+// from the caster, and the table's classes and settings where they show.
+#include <memory>
+
+#include "effects/EffectsTestSupport.h"
+#include "projectiles/ProjectileAreaPulse.h"
+#include "projectiles/ProjectileBAM.h"
+#include "projectiles/ProjectileFireball.h"
+#include "projectiles/ProjectileFlaming.h"
+
+namespace {
+
+class ProjectileRecipeTest : public EffectsTest {};
+
+TEST_F(ProjectileRecipeTest, EveryTypeGivesAProjectileWithItsIndex) {
+    for (DWORD n = 1; n <= 4205; n++) {
+        if (n > 356 && n < 4097) continue;
+        std::unique_ptr<CProjectile> p(CProjectile::CreateProjectile(static_cast<WORD>(n), m_pSprite));
+        ASSERT_NE(p, nullptr) << n;
+        EXPECT_EQ(p->m_wProjectileType, n - 1) << n;
+    }
+}
+
+TEST_F(ProjectileRecipeTest, DerivedTypesTakeTheirSideFromTheCaster) {
+    struct SCase {
+        WORD nType;
+        BYTE nCaster;
+        BYTE nWanted;
+    };
+    const SCase aCases[] = {
+        {160, 128, 31}, {160, 30, 30}, {169, 128, 30}, {169, 2, 31},   {158, 128, 31}, {159, 128, 30},
+        {178, 128, 30}, {181, 2, 30},  {42, 200, 199}, {42, 199, 200}, {81, 5, 200},   {91, 255, 199},
+    };
+    for (const SCase& c : aCases) {
+        m_pSprite->m_typeAI.m_nEA = c.nCaster;
+        BYTE n = 0;
+        ASSERT_TRUE(CProjectile::GetTargetAllegiance(c.nType, m_pSprite, n)) << c.nType;
+        EXPECT_EQ(n, c.nWanted) << c.nType << " from " << int(c.nCaster);
+    }
+    BYTE n = 0;
+    EXPECT_FALSE(CProjectile::GetTargetAllegiance(160, nullptr, n));
+    EXPECT_FALSE(CProjectile::GetTargetAllegiance(149, m_pSprite, n));
+
+    m_pSprite->m_typeAI.m_nEA = 128;
+    std::unique_ptr<CProjectile> p(CProjectile::CreateProjectile(160, m_pSprite));
+    CProjectileAreaTravel* pTravel = dynamic_cast<CProjectileAreaTravel*>(p.get());
+    ASSERT_NE(pTravel, nullptr);
+    EXPECT_EQ(pTravel->m_targetFilter.m_nEA, 31);
+    EXPECT_EQ(pTravel->m_wProjectileType, 159);
+    EXPECT_EQ(pTravel->m_wChildType, 46) << "type 149's child, type 47";
+    EXPECT_EQ(pTravel->m_wSparkleColour, 2);
+    std::unique_ptr<CProjectile> q(CProjectile::CreateProjectile(160, nullptr));
+    EXPECT_EQ(static_cast<CProjectileAreaTravel*>(q.get())->m_targetFilter.m_nEA, 0) << "no caster, no side";
+
+    std::unique_ptr<CProjectile> pExcluding(CProjectile::CreateProjectile(186, nullptr));
+    CProjectileAreaPulse* pArea = dynamic_cast<CProjectileAreaPulse*>(pExcluding.get());
+    ASSERT_NE(pArea, nullptr);
+    EXPECT_TRUE(pArea->m_bExcludeUntyped);
+    EXPECT_EQ(pArea->m_wChildType, 78);
+    EXPECT_FALSE(pArea->m_bVisible);
+}
+
+TEST_F(ProjectileRecipeTest, TheAreaAndBurstTypesGetTheirClassesAndSettings) {
+    std::unique_ptr<CProjectile> pVolley(CProjectile::CreateProjectile(78, nullptr));
+    ASSERT_NE(dynamic_cast<CProjectileMissileVolley*>(pVolley.get()), nullptr);
+    EXPECT_EQ(static_cast<CProjectileVolley*>(pVolley.get())->m_lMissiles.GetCount(), 11);
+
+    std::unique_ptr<CProjectile> pBoom(CProjectile::CreateProjectile(144, nullptr));
+    ASSERT_NE(dynamic_cast<CProjectileBoom*>(pBoom.get()), nullptr);
+    EXPECT_FALSE(pBoom->m_bUseHeight);
+
+    std::unique_ptr<CProjectile> pFlaming(CProjectile::CreateProjectile(102, nullptr));
+    CProjectileFlaming* pF = dynamic_cast<CProjectileFlaming*>(pFlaming.get());
+    ASSERT_NE(pF, nullptr);
+    for (BYTE c : pF->m_aPuffColors) EXPECT_EQ(c, 69);
+    EXPECT_TRUE(pF->m_fireSound.IsEqualText("TRA_10"));
+
+    std::unique_ptr<CProjectile> pGlyph(CProjectile::CreateProjectile(100, nullptr));
+    CProjectileAreaTrap* pTrap = dynamic_cast<CProjectileAreaTrap*>(pGlyph.get());
+    ASSERT_NE(pTrap, nullptr);
+    EXPECT_EQ(pTrap->m_nRadius, 80);
+    EXPECT_EQ(pTrap->m_nChunkAnimationId, 0x410);
+    EXPECT_TRUE(pTrap->m_bFireSoundLoop);
+    EXPECT_TRUE(pTrap->m_bGlow);
+    EXPECT_EQ(pTrap->m_sBurstSound, CString("EFF_P22b"));
+
+    std::unique_ptr<CProjectile> pSmall(CProjectile::CreateProjectile(205, nullptr));
+    EXPECT_EQ(static_cast<CProjectileAreaPulse*>(pSmall.get())->m_nTriggerRadius, 80);
+
+    std::unique_ptr<CProjectile> pMissile(CProjectile::CreateProjectile(80, nullptr));
+    ASSERT_NE(dynamic_cast<CProjectileFireballMissile*>(pMissile.get()), nullptr);
+    EXPECT_EQ(pMissile->m_nSpeed, 60);
+    std::unique_ptr<CProjectile> pHit(CProjectile::CreateProjectile(79, nullptr));
+    CProjectileFireballHit* pH = dynamic_cast<CProjectileFireballHit*>(pHit.get());
+    ASSERT_NE(pH, nullptr);
+    EXPECT_FALSE(pH->m_bVisible);
+    EXPECT_EQ(pH->m_nSpeed, 20);
+}
+
+}  // namespace
