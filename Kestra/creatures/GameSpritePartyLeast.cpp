@@ -14,8 +14,6 @@
 
 namespace {
 
-CVntGame* TheGame() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
-
 // The sequence of a creature that stands.
 constexpr SHORT SEQUENCE_READY = 7;
 // The size of a creature whose animation is not there: the animations'
