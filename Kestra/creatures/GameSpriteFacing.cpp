@@ -33,9 +33,11 @@ SHORT Wrap(LONG n) { return static_cast<SHORT>(((n % DIRECTIONS) + DIRECTIONS) %
 
 }  // namespace
 
-SHORT GetDirectionBetweenPoints(const POINT& ptFrom, const POINT& ptTo) {
-    const LONG dx = ptTo.x - ptFrom.x;
-    const LONG dy = ptTo.y - ptFrom.y;
+namespace {
+
+// The facing of a step (dx, dy); in 64 bits, since points from effects and
+// peers may lie anywhere.
+SHORT DirectionOfStep(LONGLONG dx, LONGLONG dy) {
     if (dx == 0 && dy == 0) return 0;
     const LONGLONG a = std::llabs(dx);
     const LONGLONG b = std::llabs(dy);
@@ -51,9 +53,16 @@ SHORT GetDirectionBetweenPoints(const POINT& ptFrom, const POINT& ptTo) {
     return pRow[0];
 }
 
+}  // namespace
+
+SHORT GetDirectionBetweenPoints(const POINT& ptFrom, const POINT& ptTo) {
+    return DirectionOfStep(static_cast<LONGLONG>(ptTo.x) - ptFrom.x, static_cast<LONGLONG>(ptTo.y) - ptFrom.y);
+}
+
 SHORT CGameSprite::GetDirection(const POINT& pt) const {
     if (pt.x == m_pos.x && pt.y == m_pos.y) return m_nDirectionWanted;
-    return GetDirectionBetweenPoints({m_pos.x, m_pos.y * 4 / 3}, {pt.x, pt.y * 4 / 3});
+    return DirectionOfStep(static_cast<LONGLONG>(pt.x) - m_pos.x,
+                           static_cast<LONGLONG>(pt.y) * 4 / 3 - static_cast<LONGLONG>(m_pos.y) * 4 / 3);
 }
 
 void CGameSprite::SetDirection(SHORT nDirection) {

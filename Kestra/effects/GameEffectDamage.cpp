@@ -143,7 +143,7 @@ BOOL CGameEffectDamage::ApplyEffect(CGameSprite* pSprite) {
     const BOOL bHaveSource = m_sourceId == -1 || ReadSource(m_sourceId, ptFrom, bSourceFriendly);
     const SHORT nFacing = bHaveSource ? pSprite->GetDirection(ptFrom) : 0;
 
-    BYTE* pBase = pSprite->m_baseStats + (CGAMESPRITE_BASESTATS_STATE - CGAMESPRITE_BASESTATS_FILE_OFFSET);
+    BYTE* pBase = &pSprite->BaseStat(CGAMESPRITE_BASESTATS_STATE);
     DWORD nBaseState;
     memcpy(&nBaseState, pBase, 4);
     const DWORD nSecond = cStats.GetSecondFlagWord();

@@ -49,13 +49,13 @@ BOOL IsProtected(LONG nNameRef) {
 
 DWORD BaseState(const CGameSprite* pSprite) {
     DWORD n;
-    memcpy(&n, pSprite->m_baseStats + (CGAMESPRITE_BASESTATS_STATE - CGAMESPRITE_BASESTATS_FILE_OFFSET), 4);
+    memcpy(&n, &pSprite->BaseStat(CGAMESPRITE_BASESTATS_STATE), 4);
     return n;
 }
 
 void SetStateBits(CGameSprite* pSprite, DWORD nSet, DWORD nClear) {
     DWORD n = (BaseState(pSprite) | nSet) & ~nClear;
-    memcpy(pSprite->m_baseStats + (CGAMESPRITE_BASESTATS_STATE - CGAMESPRITE_BASESTATS_FILE_OFFSET), &n, 4);
+    memcpy(&pSprite->BaseStat(CGAMESPRITE_BASESTATS_STATE), &n, 4);
     pSprite->m_derivedStats.m_generalState = (pSprite->m_derivedStats.m_generalState | nSet) & ~nClear;
 }
 
@@ -227,7 +227,7 @@ BOOL CGameEffectDeath::ApplyEffect(CGameSprite* pSprite) {
     SetGeneral(pSprite, bStatue ? GENERAL_STATUE : GENERAL_DEAD);
     pSprite->ClearAllActions(FALSE);
     pSprite->m_nLastHitPoints = 0;
-    pSprite->m_baseStats[BASE_MORALE - CGAMESPRITE_BASESTATS_FILE_OFFSET] = MORALE_AFTER_DEATH;
+    pSprite->BaseStat(BASE_MORALE) = MORALE_AFTER_DEATH;
     return FALSE;
 }
 
@@ -238,7 +238,7 @@ void CGameEffectDeath::OnStart(CGameSprite* pSprite) {
     } else {
         if ((BaseState(pSprite) & STATE_GONE) == 0) {
             DWORD nXP;
-            memcpy(&nXP, pSprite->m_baseStats + (BASE_XP_VALUE - CGAMESPRITE_BASESTATS_FILE_OFFSET), 4);
+            memcpy(&nXP, &pSprite->BaseStat(BASE_XP_VALUE), 4);
             EffectSupport::Post(
                 new CMessageAddTrigger(m_sourceId, nSelf, CAITrigger(75, pSprite->m_typeAI, static_cast<LONG>(nXP))));
         }

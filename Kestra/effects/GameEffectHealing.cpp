@@ -36,23 +36,23 @@ void RollIntoAmount(CGameEffect& cEffect, CGameSprite* pSprite) {
 
 DWORD BaseState(const CGameSprite* pSprite) {
     DWORD n;
-    memcpy(&n, pSprite->m_baseStats + (CGAMESPRITE_BASESTATS_STATE - CGAMESPRITE_BASESTATS_FILE_OFFSET), 4);
+    memcpy(&n, &pSprite->BaseStat(CGAMESPRITE_BASESTATS_STATE), 4);
     return n;
 }
 
 void SetBaseState(CGameSprite* pSprite, DWORD n) {
-    memcpy(pSprite->m_baseStats + (CGAMESPRITE_BASESTATS_STATE - CGAMESPRITE_BASESTATS_FILE_OFFSET), &n, 4);
+    memcpy(&pSprite->BaseStat(CGAMESPRITE_BASESTATS_STATE), &n, 4);
 }
 
 SHORT BaseMax(const CGameSprite* pSprite) {
     SHORT n;
-    memcpy(&n, pSprite->m_baseStats + (BASE_MAX_HITPOINTS - CGAMESPRITE_BASESTATS_FILE_OFFSET), 2);
+    memcpy(&n, &pSprite->BaseStat(BASE_MAX_HITPOINTS), 2);
     return n;
 }
 
 void SetBaseMax(CGameSprite* pSprite, LONG n) {
     const SHORT s = static_cast<SHORT>(n);
-    memcpy(pSprite->m_baseStats + (BASE_MAX_HITPOINTS - CGAMESPRITE_BASESTATS_FILE_OFFSET), &s, 2);
+    memcpy(&pSprite->BaseStat(BASE_MAX_HITPOINTS), &s, 2);
 }
 
 void UpdatePortrait(CGameSprite* pSprite) {
@@ -236,9 +236,9 @@ BOOL CGameEffectResurrect::ApplyEffect(CGameSprite* pSprite) {
             const LONG nProtagonist = pGame != nullptr ? pGame->SelectProtagonist() : -1;
             if (!ReadReviver(nProtagonist, cReviver, TRUE)) return FALSE;
         }
-        pSprite->m_baseStats[BASE_PLACEMENT - CGAMESPRITE_BASESTATS_FILE_OFFSET] = 0;
+        pSprite->BaseStat(BASE_PLACEMENT) = 0;
         const DWORD nAnimationId = nAnimation;
-        memcpy(pSprite->m_baseStats + (BASE_ANIMATION - CGAMESPRITE_BASESTATS_FILE_OFFSET), &nAnimationId, 4);
+        memcpy(&pSprite->BaseStat(BASE_ANIMATION), &nAnimationId, 4);
         SetBaseState(pSprite, BaseState(pSprite) & ~STATE_DEATHS);
         pSprite->m_derivedStats.m_generalState &= ~STATE_DEATHS;
         if (pGame != nullptr) {

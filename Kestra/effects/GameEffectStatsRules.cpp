@@ -142,8 +142,7 @@ BOOL CGameEffectSTR::ApplyEffect(CGameSprite* pSprite) {
     const LONG nMode = m_dwFlags;
     if (nMode < 0 || nMode > 3) return TRUE;
     CDerivedStats& cStats = pSprite->m_derivedStats;
-    BYTE* pBase = pSprite->m_baseStats - CGAMESPRITE_BASESTATS_FILE_OFFSET;
-    const LONG nBase = pBase[BASE_STR];
+    const LONG nBase = pSprite->BaseStat(BASE_STR);
     if (nMode == 3) {
         if (m_done) m_done = FALSE;
         if (cStats.m_nSTR > 18) return TRUE;
@@ -172,11 +171,11 @@ BOOL CGameEffectSTR::ApplyEffect(CGameSprite* pSprite) {
     }
     if (IsPermanent(*this)) {
         if (nMode == 0) {
-            AdjustStrengthBytes(pBase[BASE_STR], pBase[BASE_STR_EXTRA], m_effectAmount);
+            AdjustStrengthBytes(pSprite->BaseStat(BASE_STR), pSprite->BaseStat(BASE_STR_EXTRA), m_effectAmount);
         } else if (nMode == 1) {
-            pBase[BASE_STR] = static_cast<BYTE>(Clamp(Low8U(m_effectAmount), 1, 25));
+            pSprite->BaseStat(BASE_STR) = static_cast<BYTE>(Clamp(Low8U(m_effectAmount), 1, 25));
         } else {
-            pBase[BASE_STR] = static_cast<BYTE>(Clamp(nBase * Low16S(m_effectAmount) / 100, 1, 25));
+            pSprite->BaseStat(BASE_STR) = static_cast<BYTE>(Clamp(nBase * Low16S(m_effectAmount) / 100, 1, 25));
         }
         FinishPermanent(*this);
         return TRUE;
@@ -228,7 +227,7 @@ BOOL CGameEffectResistMagic::ApplyEffect(CGameSprite* pSprite) {
 }
 
 BOOL CGameEffectMagicResistance::ApplyEffect(CGameSprite* pSprite) {
-    BYTE* pBase = pSprite->m_baseStats + (BASE_MAGIC_RESISTANCE - CGAMESPRITE_BASESTATS_FILE_OFFSET);
+    BYTE* pBase = &pSprite->BaseStat(BASE_MAGIC_RESISTANCE);
     SHORT& nDerived = pSprite->m_derivedStats.m_nResistMagic;
     LONG nStored = static_cast<signed char>(*pBase);
     if (m_dwFlags == 0 && IsPermanent(*this)) {
@@ -443,7 +442,7 @@ BOOL CGameEffectNonCumulativeBless::ApplyEffect(CGameSprite* pSprite) {
     CDerivedStats& c = pSprite->m_derivedStats;
     if (!MarkPass(c, STATE_BLESS)) return TRUE;
     AddCombat(c, Low8S(m_effectAmount), FALSE);
-    BYTE& nMorale = pSprite->m_baseStats[BASE_MORALE - CGAMESPRITE_BASESTATS_FILE_OFFSET];
+    BYTE& nMorale = pSprite->BaseStat(BASE_MORALE);
     nMorale = static_cast<BYTE>(nMorale + Low8U(m_effectAmount));
     return TRUE;
 }
@@ -493,7 +492,7 @@ BOOL CGameEffectConfusion::ApplyEffect(CGameSprite* pSprite) {
     constexpr DWORD STATE_CONFUSED = 0x80000000;
     if (m_durationType == TIMING_PERMANENT) {
         DWORD n;
-        BYTE* pState = pSprite->m_baseStats + (CGAMESPRITE_BASESTATS_STATE - CGAMESPRITE_BASESTATS_FILE_OFFSET);
+        BYTE* pState = &pSprite->BaseStat(CGAMESPRITE_BASESTATS_STATE);
         memcpy(&n, pState, 4);
         n |= STATE_CONFUSED;
         memcpy(pState, &n, 4);

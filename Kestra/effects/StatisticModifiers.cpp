@@ -127,7 +127,7 @@ const CStatDescriptor* FindStatDescriptor(DWORD nOpcode) {
 }
 
 LONGLONG ReadBaseStat(const CGameSprite* pSprite, WORD nFileOffset, BYTE nSize, bool bSigned) {
-    const BYTE* p = pSprite->m_baseStats + (nFileOffset - CGAMESPRITE_BASESTATS_FILE_OFFSET);
+    const BYTE* p = &pSprite->BaseStat(nFileOffset);
     if (nSize == 1) return bSigned ? static_cast<LONGLONG>(static_cast<signed char>(*p)) : *p;
     if (nSize == 2) {
         WORD n;
@@ -140,7 +140,7 @@ LONGLONG ReadBaseStat(const CGameSprite* pSprite, WORD nFileOffset, BYTE nSize, 
 }
 
 void WriteBaseStat(CGameSprite* pSprite, WORD nFileOffset, BYTE nSize, LONGLONG nValue) {
-    BYTE* p = pSprite->m_baseStats + (nFileOffset - CGAMESPRITE_BASESTATS_FILE_OFFSET);
+    BYTE* p = &pSprite->BaseStat(nFileOffset);
     const ULONGLONG u = static_cast<ULONGLONG>(nValue);
     if (nSize == 1) {
         *p = static_cast<BYTE>(u & 0xFF);

@@ -38,10 +38,12 @@ BOOL CanInflateTo(ULONGLONG nCompressed, ULONGLONG nExpanded) {
 }
 
 int RandomRange(int n, int nBias) {
-    int r = ((WinRand() * n) >> 15) + nBias;
+    // In 64 bits: a range from data may be wide enough to overflow the product.
+    const long long nScaled = (static_cast<long long>(WinRand()) * n) >> 15;
+    long long r = nScaled + nBias;
     if (r >= n) r = n - 1;
     if (r < 0) r = 0;
-    return r;
+    return static_cast<int>(r);
 }
 
 int GetDesktopBitDepth() {

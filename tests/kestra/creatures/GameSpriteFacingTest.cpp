@@ -25,6 +25,9 @@ TEST(GetDirectionBetweenPointsTest, TheSixteenFacingsAndTheSlopesOnTheirLimits) 
     for (const SCase& c : aCases) {
         EXPECT_EQ(GetDirectionBetweenPoints({0, 0}, c.to), c.nExpected) << c.to.x << "," << c.to.y;
     }
+    // Points from effects and peers may lie at the ends of the range.
+    EXPECT_EQ(GetDirectionBetweenPoints({-2147483647 - 1, 0}, {2147483647, 0}), 12);
+    EXPECT_EQ(GetDirectionBetweenPoints({0, 2147483647}, {0, -2147483647 - 1}), 8);
 }
 
 TEST_F(GameSpriteFacingTest, TurningTakesTheShortWayAndAHalfTurnAlwaysStepsForward) {

@@ -17,6 +17,15 @@ TEST(RandomRange, StaysInRangeWithANegativeBias) {
     }
 }
 
+TEST(RandomRange, AWideRangeFromDataStaysInsideIt) {
+    WinSrand(3);
+    for (int i = 0; i < 2000; i++) {
+        const int r = RandomRange(0x7FFFFFFF, 0);
+        ASSERT_GE(r, 0);
+        ASSERT_LT(r, 0x7FFFFFFF);
+    }
+}
+
 TEST(RandomRange, PositiveBiasPilesUpOnTheTop) {
     WinSrand(11);
     int nTwos = 0, nThrees = 0;
