@@ -86,22 +86,31 @@ BOOL FillEntry(CPersistentEffectDamageOverTime& c, const CGameEffect& cEffect, C
 }
 
 // The start hook's cap: mode 0 lasts at most parameter 1 seconds, mode 1 at
-// most its share of the hit points in seconds.
+// most its share of the hit points in seconds. An effect that takes hold as
+// it is added still holds its duration in seconds (the clock turns it into
+// an end tick on its first pass); one that takes hold after a delay holds
+// its end tick already.
 void CapDuration(CGameEffect& cEffect, CGameSprite* pSprite) {
-    const DWORD nNow = EffectSupport::GameTime();
-    long long nRemaining = static_cast<LONG>(cEffect.m_duration - nNow);
     long long nLimit;
     switch (cEffect.m_dwFlags & 0xFFFF) {
         case 0:
-            nLimit = static_cast<long long>(cEffect.m_effectAmount) * CGameEffect::TICKS_PER_SECOND;
+            nLimit = cEffect.m_effectAmount;
             break;
         case 1:
-            nLimit = static_cast<long long>(pSprite->GetBaseHitPoints()) * cEffect.m_effectAmount / 100 *
-                     CGameEffect::TICKS_PER_SECOND;
+            nLimit = static_cast<long long>(pSprite->GetBaseHitPoints()) * cEffect.m_effectAmount / 100;
             break;
         default:
             return;
     }
+    if (nLimit < 0) nLimit = 0;
+    if (cEffect.m_durationType == CGameEffect::TIMING_DURATION) {
+        if (cEffect.m_duration >= nLimit) cEffect.m_duration = static_cast<DWORD>(nLimit);
+        return;
+    }
+    if (cEffect.m_durationType != CGameEffect::TIMING_RUNNING) return;
+    const DWORD nNow = EffectSupport::GameTime();
+    long long nRemaining = static_cast<LONG>(cEffect.m_duration - nNow);
+    nLimit *= CGameEffect::TICKS_PER_SECOND;
     if (nRemaining >= nLimit) nRemaining = nLimit;
     cEffect.m_duration = nNow + static_cast<DWORD>(nRemaining);
 }
