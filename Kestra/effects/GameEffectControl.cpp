@@ -215,9 +215,9 @@ BOOL CGameEffectDispelEffects::ApplyEffect(CGameSprite* pSprite) {
 // Mirror images
 
 BOOL CGameEffectMirrorImage::ApplyEffect(CGameSprite* pSprite) {
-    LONG nImages = m_effectAmount + 1 + WinRand() % 4;
+    long long nImages = static_cast<long long>(m_effectAmount) + 1 + WinRand() % 4;
     if (nImages >= MAX_MIRROR_IMAGES) nImages = MAX_MIRROR_IMAGES;
-    m_effectAmount = nImages;
+    m_effectAmount = static_cast<LONG>(nImages);
     ITEM_EFFECT* pEntry = GetItemEffect();
     pEntry->effectID = OPCODE_MIRROR_IMAGE_COUNT;
     const POINT ptNone = {-1, -1};

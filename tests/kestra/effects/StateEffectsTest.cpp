@@ -62,6 +62,11 @@ protected:
         p->m_lastDerivedStats.m_nMaxHitPoints = nMax;
         p->m_derivedStats.m_nMaxHitPoints = nMax;
     }
+    // An evaluation of the creature's lists, as its tick asks for one.
+    static void Evaluate(CGameSprite* p) {
+        p->m_bEvaluateEffects = TRUE;
+        p->ProcessEffectList();
+    }
     // The creature's type is the one each pass starts from.
     static void Settle(CGameSprite* p) {
         p->m_startType = p->m_typeAI;
@@ -210,12 +215,12 @@ TEST_F(StateEffectsTest, SomeCreaturesAreNotPoisonedOrDiseased) {
     m_pSprite->m_typeAI.m_nClass = 11;
     Settle(m_pSprite);
     m_pSprite->BaseStat(CGAMESPRITE_BASESTATS_LEVEL1) = 9;
-    m_pSprite->ApplyEffectLists();
+    Evaluate(m_pSprite);
     Give(Timed(25, 1, 2, 10));
     EXPECT_EQ(Count(25), 0) << "a priest of level 9 is not poisoned";
     EXPECT_EQ(Sum(Changes(3)), 0);
     m_pSprite->BaseStat(CGAMESPRITE_BASESTATS_LEVEL1) = 8;
-    m_pSprite->ApplyEffectLists();
+    Evaluate(m_pSprite);
     Give(Timed(25, 1, 2, 10));
     EXPECT_EQ(Count(25), 1) << "level 8 is";
 
@@ -249,13 +254,13 @@ TEST_F(StateEffectsTest, DiseaseLowersStatisticsForThePass) {
     m_pSprite->BaseStat(568) = 18;
     m_pSprite->BaseStat(569) = 76;
     Give(Timed(78, 2, 4, 30));
-    m_pSprite->ApplyEffectLists();
+    Evaluate(m_pSprite);
     EXPECT_EQ(m_pSprite->m_derivedStats.m_nSTR, 18);
     EXPECT_EQ(m_pSprite->m_derivedStats.m_nSTRExtra, 1);
     EXPECT_NE(Derived() & 0x80000, 0u);
     Give(Timed(78, 3, 5, 30));
     m_pSprite->BaseStat(572) = 15;
-    m_pSprite->ApplyEffectLists();
+    Evaluate(m_pSprite);
     EXPECT_EQ(m_pSprite->m_derivedStats.m_nDEX, 12);
 }
 
@@ -365,7 +370,7 @@ TEST_F(StateEffectsTest, StunByHealthLastsBySeveralDice) {
 TEST_F(StateEffectsTest, AStunWithoutItsSourceEndsAndTheListGoesOn) {
     Give(Timed(45, 0, 2, 0, 1), 12345);
     Give(Timed(38, 0, 0, 30));
-    m_pSprite->ApplyEffectLists();
+    Evaluate(m_pSprite);
     EXPECT_EQ(Count(45), 0);
     EXPECT_NE(Derived() & 0x1000, 0u) << "the silence after it applied";
 }
@@ -451,12 +456,12 @@ TEST_F(StateEffectsTest, RangeCodesWithoutALayerAreRefused) {
 TEST_F(StateEffectsTest, TheLaterOfEntangleAndGreaseWins) {
     Give(Timed(154, 0, 0, 30));
     Give(Timed(158, 0, 0, 30));
-    m_pSprite->ApplyEffectLists();
+    Evaluate(m_pSprite);
     EXPECT_EQ(m_pSprite->m_derivedStats.GetStat(62), 0);
     EXPECT_EQ(m_pSprite->m_derivedStats.GetStat(66), 1);
     EXPECT_EQ(Count(154) + Count(158), 2) << "both stay";
     DropMessages();
-    m_pSprite->ApplyEffectLists();
+    Evaluate(m_pSprite);
     BYTE nEntangle = 0xFF;
     BYTE nGrease = 0xFF;
     for (CMessage* p : Posted(67)) {
@@ -556,6 +561,49 @@ TEST_F(StateEffectsTest, MirrorImagesRollOneToFour) {
     DropMessages();
     delete ApplyOnce(Timed(119, 7, 0, 30));
     EXPECT_EQ(static_cast<CMessageAddEffect*>(Posted(1)[0])->m_pEffect->m_effectAmount, 8);
+}
+
+}  // namespace
+
+namespace {
+
+// What the apply fuzz target does with its seeds for these opcodes, on a
+// creature that is not in the game, with its own lists.
+TEST(StateEffectsBareTest, ExtremeRecordsRunOnABareCreature) {
+    struct SRecord {
+        WORD nOpcode;
+        WORD nTiming;
+        LONG nParam1;
+        LONG nParam2;
+    };
+    const SRecord aRecords[] = {
+        {25, 0, 10, 0},   {25, 1, -32768, 7}, {78, 0, 0x7FFFFFFF, 12}, {78, 1, -3, 11}, {78, 0, 40, 4},
+        {98, 2, 0, 3},    {98, 0, 50, 1},     {7, 0, 12, 255},         {8, 0, -1, 247}, {9, 0, 0xFF00, 0xFFFFFF},
+        {50, 1, -256, -65536}, {51, 0, 255, 64}, {5, 0, 0, 5},         {5, 1, 4, 1},    {39, 0, 0, 1},
+        {45, 0, 0, 2},    {16, 1, 0, 0},      {40, 1, 0, 0},           {55, 1, 16, 8},  {58, 1, 0, 1},
+        {109, 0, 48, 8},  {119, 0, 0x7FFFFFFF, 0}, {159, 0, -1, 0},    {154, 0, 0, 0},  {158, 0, 0, 0},
+        {157, 0, 0, 0},   {162, 1, 0, 0},     {11, 1, 0, 0},           {79, 1, 0, 0},   {46, 1, 0, 0},
+    };
+    CGameSprite cSprite;
+    cSprite.m_typeAI.m_nEA = 128;
+    cSprite.m_startType = cSprite.m_typeAI;
+    cSprite.m_animation.SetAnimationType(new CGameAnimationType());
+    for (const SRecord& c : aRecords) {
+        ITEM_EFFECT e = Entry(c.nOpcode);
+        e.durationType = c.nTiming;
+        e.duration = 30;
+        e.effectAmount = c.nParam1;
+        e.dwFlags = c.nParam2;
+        CGameEffect* p = CGameEffect::CreateFromItemEffect(&e, POINT{-1, -1}, -1, POINT{-1, -1});
+        ASSERT_NE(p, nullptr) << c.nOpcode;
+        (c.nTiming == CGameEffect::TIMING_WHILE_EQUIPPED ? cSprite.m_equippedEffects : cSprite.m_timedEffects)
+            .AddTail(p);
+    }
+    for (int nPass = 0; nPass < 3; nPass++) {
+        cSprite.m_bEvaluateEffects = TRUE;
+        cSprite.ProcessEffectList();
+    }
+    EXPECT_LE(cSprite.m_timedEffects.GetCount(), 40);
 }
 
 }  // namespace
