@@ -32,6 +32,7 @@ constexpr BYTE DISPLAY_INVISIBLE = 2;
 constexpr LONG STUN_SECONDS_PER_POINT = 7;
 constexpr BYTE TARGET_SELF = 2;
 constexpr int BASE_INT = 570;
+constexpr DWORD PORTRAIT_PANEL = 26;
 
 // What a removal deletes: the opcode (and parameter 2 unless -1), with the
 // timed list first or the equipped list first. Icons are opcode 142 with
@@ -354,5 +355,16 @@ BOOL CGameEffectFeeblemindedness::ApplyEffect(CGameSprite* pSprite) {
         c.m_generalState |= STATE_FEEBLEMINDED;
         c.m_nINT = 3;
     }
+    return TRUE;
+}
+
+// The portrait icon of a state: added to the creature's icons on every pass
+// while the effect lasts (the icons are cleared before each evaluation).
+BOOL CGameEffectPortraitIcon::ApplyEffect(CGameSprite* pSprite) {
+    CPtrList& l = pSprite->m_portraitIcons;
+    void* pIcon = reinterpret_cast<void*>(static_cast<intptr_t>(m_dwFlags));
+    if (l.Find(pIcon) == nullptr) l.AddTail(pIcon);
+    CVntGame* pGame = EffectSupport::Game();
+    if (pGame != nullptr) pGame->UpdatePortrait(pGame->GetCharacterPortraitNum(pSprite->GetId()), PORTRAIT_PANEL);
     return TRUE;
 }

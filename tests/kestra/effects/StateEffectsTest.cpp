@@ -607,3 +607,18 @@ TEST(StateEffectsBareTest, ExtremeRecordsRunOnABareCreature) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(StateEffectsTest, ThePoisonIconShowsUntilTheCure) {
+    Give(Timed(25, 1, 0, 600));
+    Give(Timed(142, 0, 6, 600));
+    Run(2);
+    EXPECT_NE(m_pSprite->m_portraitIcons.Find(reinterpret_cast<void*>(static_cast<intptr_t>(6))), nullptr);
+    Give(Timed(11, 0, 0, 0));
+    Evaluate(m_pSprite);
+    EXPECT_EQ(m_pSprite->m_portraitIcons.Find(reinterpret_cast<void*>(static_cast<intptr_t>(6))), nullptr);
+    EXPECT_EQ(Count(25) + Count(142), 0);
+}
+
+}  // namespace
