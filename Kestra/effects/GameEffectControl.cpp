@@ -1,7 +1,8 @@
 // Effects on a creature as a whole: charming it to its charmer's side,
 // slaying or holding it when it is of a chosen kind, dispelling its magic,
-// its mirror images, and its hearing.
+// its mirror images, its hearing, and the area map it reveals.
 #include "WinRandom.h"
+#include "areas/GameArea.h"
 #include "creatures/GameSprite.h"
 #include "creatures/GameSpriteEquipment.h"
 #include "effects/EffectStates.h"
@@ -266,6 +267,19 @@ BOOL CGameEffectDispelInvisible::ApplyEffect(CGameSprite* pSprite) {
         ClearBoth(pSprite, STATE_INVISIBLE | STATE_IMPROVED_INVISIBLE);
         RemoveOpcode(pSprite, 20, TRUE);
     }
+    m_done = TRUE;
+    return TRUE;
+}
+
+BOOL CGameEffectShowArea::ApplyEffect(CGameSprite* pSprite) {
+    if (pSprite->m_pArea != nullptr) pSprite->m_pArea->m_cVisibility.SetAreaExplored();
+    m_done = TRUE;
+    return TRUE;
+}
+
+// Knocking acts on doors and containers through its spell; on a creature it
+// only ends.
+BOOL CGameEffectKnock::ApplyEffect(CGameSprite* /*pSprite*/) {
     m_done = TRUE;
     return TRUE;
 }
