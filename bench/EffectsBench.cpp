@@ -8,6 +8,12 @@
 // the pass within 4 times the loop, so that the lists' walk, the timing
 // checks and the calls cost at most three times the changes they make.
 //
+// A pass over 200 more creatures, each with a poison, a disease and a
+// regeneration (each leaving its entry in the pass's persistent list) and
+// two colour glows (each setting its colour on the animation and recording
+// it), is timed against a plain loop that builds the same entries and
+// colour records. Goal: within 4 times the loop, as above.
+//
 // Writing a creature's 50 effects as stored records is timed against copying
 // the same bytes into a new block. Goal: within 2 times the copy.
 #include <benchmark/benchmark.h>
@@ -18,9 +24,12 @@
 
 #include "BenchRatio.h"
 #include "WinRandom.h"
+#include "animations/ColorEffects.h"
+#include "animations/GameAnimationType.h"
 #include "creatures/GameSprite.h"
 #include "effects/GameEffect.h"
 #include "effects/GameEffectList.h"
+#include "effects/PersistentEffects.h"
 #include "rules/DerivedStats.h"
 
 namespace {
@@ -129,6 +138,100 @@ void BM_ReferenceStatisticChanges200Creatures(benchmark::State& state) {
 }
 BENCHMARK(BM_ReferenceStatisticChanges200Creatures)->Unit(benchmark::kMicrosecond);
 
+// ---- Effects that leave entries and colours ----
+
+struct SStateCreatures {
+    std::vector<std::unique_ptr<SCreature>> a;
+    SStateCreatures() {
+        struct SMade {
+            WORD nOpcode;
+            LONG nParam1;
+            LONG nParam2;
+        };
+        const SMade aMade[] = {{25, 1, 2}, {78, 1, 2}, {98, 1, 2}, {8, 0xFF00, 255}, {9, 0xFF0000, (10 << 16) | 0x14}};
+        for (int i = 0; i < CREATURES; i++) {
+            auto p = std::make_unique<SCreature>();
+            p->pSprite = std::make_unique<CGameSprite>();
+            p->pSprite->m_typeAI.m_nEA = 128;
+            p->pSprite->m_animation.SetAnimationType(new CGameAnimationType());
+            for (const SMade& m : aMade) {
+                ITEM_EFFECT cEntry;
+                memset(cEntry.res, 0, sizeof(cEntry.res));
+                CGameEffect::ClearItemEffect(&cEntry, m.nOpcode);
+                cEntry.effectAmount = m.nParam1;
+                cEntry.dwFlags = m.nParam2;
+                CGameEffect* pEffect = CGameEffect::CreateFromItemEffect(&cEntry, POINT{-1, -1}, -1, POINT{-1, -1});
+                pEffect->m_durationType = CGameEffect::TIMING_RUNNING;
+                pEffect->m_duration = 100000;
+                p->cTimed.AddTail(pEffect);
+                p->aEffects.push_back(pEffect);
+            }
+            a.push_back(std::move(p));
+        }
+    }
+};
+
+SStateCreatures& StateCreatures() {
+    static SStateCreatures s_cCreatures;
+    return s_cCreatures;
+}
+
+// What a rebuild of the derived statistics empties.
+void ClearPassLists(CGameSprite* pSprite) {
+    pSprite->m_derivedStats.m_cPersistentEffects.ClearAll();
+    pSprite->m_derivedStats.m_cColorEffects.ClearAll();
+}
+
+void BM_EffectPassEntriesAndGlows200Creatures(benchmark::State& state) {
+    SStateCreatures& c = StateCreatures();
+    for (auto _ : state) {
+        for (auto& p : c.a) {
+            CGameSprite* pSprite = p->pSprite.get();
+            ClearPassLists(pSprite);
+            p->cTimed.Process(pSprite);
+        }
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * CREATURES * 5);
+}
+BENCHMARK(BM_EffectPassEntriesAndGlows200Creatures)->Unit(benchmark::kMicrosecond);
+
+void BM_ReferenceEntriesAndGlows200Creatures(benchmark::State& state) {
+    SStateCreatures& c = StateCreatures();
+    for (auto _ : state) {
+        for (auto& p : c.a) {
+            CGameSprite* pSprite = p->pSprite.get();
+            ClearPassLists(pSprite);
+            CDerivedStats& cStats = pSprite->m_derivedStats;
+            CPersistentEffectDamageOverTime* apEntries[3] = {new CPersistentEffectPoison(), new CPersistentEffectDisease(),
+                                                             new CPersistentEffectRegeneration()};
+            for (int i = 0; i < 3; i++) {
+                const CGameEffect* pEffect = p->aEffects[i];
+                apEntries[i]->m_nKind = 2;
+                apEntries[i]->m_nCap = 1;
+                apEntries[i]->m_nAmount = static_cast<SHORT>(pEffect->m_effectAmount);
+                apEntries[i]->m_nRemaining = static_cast<SHORT>(pEffect->m_duration);
+                cStats.m_generalState |= 0x4000;
+                cStats.m_cPersistentEffects.AddEntry(apEntries[i]);
+            }
+            for (int i = 3; i < 5; i++) {
+                const CGameEffect* pEffect = p->aEffects[i];
+                const BYTE nRange = static_cast<BYTE>(pEffect->m_dwFlags & 0xFF);
+                const DWORD nColor = static_cast<DWORD>(pEffect->m_effectAmount >> 8);
+                pSprite->m_animation.SetColorEffect(1, nRange, nColor, 1);
+                CColorEffect* pRecord = new CColorEffect;
+                pRecord->m_nKind = 1;
+                pRecord->m_nRange = nRange;
+                pRecord->m_nColor = nColor;
+                cStats.m_cColorEffects.AddTail(pRecord);
+            }
+        }
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * CREATURES * 5);
+}
+BENCHMARK(BM_ReferenceEntriesAndGlows200Creatures)->Unit(benchmark::kMicrosecond);
+
 // ---- Writing a list ----
 
 struct SList {
@@ -181,6 +284,8 @@ int main(int argc, char** argv) {
     return RunBenchmarks(argc, argv, [] {
         RecordRatioGoal("effect-pass-against-plain-statistic-changes", "BM_EffectPass200Creatures",
                         "BM_ReferenceStatisticChanges200Creatures", 4);
+        RecordRatioGoal("effect-pass-with-entries-and-glows-against-plain-loop",
+                        "BM_EffectPassEntriesAndGlows200Creatures", "BM_ReferenceEntriesAndGlows200Creatures", 4);
         RecordRatioGoal("effect-list-marshal-against-copying-its-bytes", "BM_MarshalStoredList",
                         "BM_ReferenceCopyBytes", 2);
     });

@@ -38,6 +38,18 @@
         BOOL UsesDice() const override { return USES_DICE; }                                                \
     };
 
+// A class whose start hook is its own as well.
+#define CGAMEEFFECT_CLASS_STARTS(NAME, DICE, USES_DICE)                                                       \
+    class NAME : public CGameEffect {                                                                       \
+    public:                                                                                                 \
+        NAME(const ITEM_EFFECT* pEntry, const POINT& ptSource, LONG sourceId, LONG nTargetX, LONG nTargetY) \
+            : CGameEffect(pEntry, ptSource, sourceId, nTargetX, nTargetY, DICE) {}                          \
+        CGameEffect* Copy() const override { return CopyAs<NAME>(); }                                       \
+        BOOL ApplyEffect(CGameSprite* pSprite) override;                                                    \
+        void OnStart(CGameSprite* pSprite) override;                                                        \
+        BOOL UsesDice() const override { return USES_DICE; }                                                \
+    };
+
 // The summonings that draw their creatures from a rule table (240, 243, 246,
 // 248) and the direct summoning (259) share this base, which reads dice.
 class CGameEffectSummonFromTable : public CGameEffect {
@@ -53,7 +65,7 @@ CGAMEEFFECT_CLASS(CGameEffectAttackNo, FALSE, FALSE)
 CGAMEEFFECT_CLASS(CGameEffectAwaken, FALSE, FALSE)
 CGAMEEFFECT_CLASS(CGameEffectBerserk, FALSE, FALSE)
 CGAMEEFFECT_CLASS(CGameEffectCalm, FALSE, FALSE)
-CGAMEEFFECT_CLASS(CGameEffectCharm, FALSE, FALSE)
+CGAMEEFFECT_CLASS_STARTS(CGameEffectCharm, FALSE, FALSE)
 CGAMEEFFECT_CLASS(CGameEffectCHR, FALSE, FALSE)
 CGAMEEFFECT_CLASS(CGameEffectColorChange, FALSE, FALSE)
 CGAMEEFFECT_CLASS(CGameEffectColorGlowSolid, FALSE, FALSE)
@@ -70,7 +82,7 @@ CGAMEEFFECT_CLASS(CGameEffectLore, FALSE, FALSE)
 CGAMEEFFECT_CLASS(CGameEffectLuck, FALSE, FALSE)
 CGAMEEFFECT_CLASS(CGameEffectMorale, FALSE, FALSE)
 CGAMEEFFECT_CLASS(CGameEffectPanic, FALSE, FALSE)
-CGAMEEFFECT_CLASS(CGameEffectPoison, FALSE, FALSE)
+CGAMEEFFECT_CLASS_STARTS(CGameEffectPoison, FALSE, FALSE)
 CGAMEEFFECT_CLASS(CGameEffectRemoveCurse, FALSE, FALSE)
 CGAMEEFFECT_CLASS(CGameEffectResistAcid, FALSE, FALSE)
 CGAMEEFFECT_CLASS(CGameEffectResistCold, FALSE, FALSE)
@@ -122,7 +134,7 @@ CGAMEEFFECT_CLASS(CGameEffectBlindness, FALSE, FALSE)
 CGAMEEFFECT_CLASS(CGameEffectCureBlindness, FALSE, FALSE)
 CGAMEEFFECT_CLASS(CGameEffectFeeblemindedness, FALSE, FALSE)
 CGAMEEFFECT_CLASS(CGameEffectCureFeeblemindedness, FALSE, FALSE)
-CGAMEEFFECT_CLASS(CGameEffectDisease, FALSE, FALSE)
+CGAMEEFFECT_CLASS_STARTS(CGameEffectDisease, FALSE, FALSE)
 CGAMEEFFECT_CLASS(CGameEffectCureDisease, FALSE, FALSE)
 CGAMEEFFECT_CLASS(CGameEffectDeafness, FALSE, FALSE)
 CGAMEEFFECT_CLASS(CGameEffectCureDeafness, FALSE, FALSE)
@@ -142,7 +154,7 @@ CGAMEEFFECT_CLASS(CGameEffectIntoxication, FALSE, FALSE)
 CGAMEEFFECT_CLASS(CGameEffectSkillTracking, FALSE, FALSE)
 CGAMEEFFECT_CLASS(CGameEffectLevel, FALSE, FALSE)
 CGAMEEFFECT_CLASS(CGameEffectSTRExtra, FALSE, FALSE)
-CGAMEEFFECT_CLASS(CGameEffectRegeneration, FALSE, FALSE)
+CGAMEEFFECT_CLASS_STARTS(CGameEffectRegeneration, FALSE, FALSE)
 CGAMEEFFECT_CLASS(CGameEffectDurationMod, FALSE, FALSE)
 CGAMEEFFECT_CLASS(CGameEffectProtectionFromCreature, FALSE, FALSE)
 CGAMEEFFECT_CLASS(CGameEffectImmunityToEffect, FALSE, FALSE)

@@ -42,6 +42,9 @@ public:
     // nParam2 is -1, of that parameter 2, but for the one at posCurrent.
     void RemoveAllOfType(DWORD nOpcode, POSITION posCurrent, LONG nParam2);
     void RemoveAllOfType(DWORD nOpcode, LONG nParam2) { RemoveAllOfType(nOpcode, nullptr, nParam2); }
+    // Deletes every effect whose source resource is the named one (without
+    // regard to case), but for the one being run, which is marked done.
+    void RemoveAllFromSource(LPCSTR szSource);
     // Deletes the first effect that is the same as the given one (not
     // strictly: the source point and object may differ); TRUE when one was.
     BOOL RemoveMatching(const CGameEffect& cEffect);

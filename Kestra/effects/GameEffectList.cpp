@@ -128,6 +128,14 @@ BOOL CGameEffectList::SetParam1ForOpcode(DWORD nOpcode, LONG nValue, BOOL bAdd) 
 
 // The chance to dispel grows by 5 points for each level the dispel has over
 // the effect's caster and falls by 5 for each level it lacks.
+void CGameEffectList::RemoveAllFromSource(LPCSTR szSource) {
+    POSITION pos = GetHeadPosition();
+    while (pos != nullptr) {
+        const POSITION posAt = pos;
+        if (GetNext(pos)->m_sourceRes.IsEqualText(szSource)) RemoveEntry(posAt);
+    }
+}
+
 void CGameEffectList::Dispel(POSITION posCurrent, BOOL bDispellableOnly, BOOL bLevelCheck, BYTE nRoll,
                              BYTE nDispelLevel) {
     POSITION pos = GetHeadPosition();

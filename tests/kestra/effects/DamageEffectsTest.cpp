@@ -197,10 +197,14 @@ TEST_F(DamageEffectsTest, NonLethalDamageLeavesTheTargetAsleep) {
     Apply(12, 10, NON_LETHAL);
     EXPECT_EQ(m_pSprite->GetBaseHitPoints(), 1);
     EXPECT_EQ(State(m_pSprite) & DEAD, 0u);
+    // The sleep brings its own waking: a set-sequence effect.
     std::vector<CGameEffect*> a = Given(m_pSprite);
-    ASSERT_EQ(a.size(), 1u);
-    EXPECT_EQ(a[0]->m_effectId, 39u);
-    EXPECT_EQ(a[0]->m_duration, 75u);
+    ASSERT_EQ(a.size(), 2u);
+    const CGameEffect* pSleep = a[0]->m_effectId == 39u ? a[0] : a[1];
+    const CGameEffect* pWake = a[0]->m_effectId == 39u ? a[1] : a[0];
+    EXPECT_EQ(pSleep->m_effectId, 39u);
+    EXPECT_EQ(pSleep->m_duration, 75u);
+    EXPECT_EQ(pWake->m_effectId, 138u);
 }
 
 TEST_F(DamageEffectsTest, DamageWakesASleeper) {

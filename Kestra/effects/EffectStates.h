@@ -1,0 +1,90 @@
+// What the state, colour and spell-state effects share of a creature: its
+// stored state word, its flag statistics, removing effects by opcode or
+// portrait icon, its overlays, and the items that keep it on its feet.
+// Private to the effects.
+#pragma once
+
+#include "WinTypes.h"
+
+class CDerivedStats;
+class CGameEffect;
+class CGameSprite;
+
+namespace EffectStates {
+
+// State bits of the creature's state words.
+constexpr DWORD STATE_ASLEEP = 0x1;
+constexpr DWORD STATE_BERSERK = 0x2;
+constexpr DWORD STATE_PANIC = 0x4;
+constexpr DWORD STATE_STUNNED = 0x8;
+constexpr DWORD STATE_INVISIBLE = 0x10;
+constexpr DWORD STATE_HELD = 0x20;
+constexpr DWORD STATE_FROZEN = 0x40;
+constexpr DWORD STATE_STONE = 0x80;
+constexpr DWORD STATE_DEAD = 0x800;
+constexpr DWORD STATE_SILENCED = 0x1000;
+constexpr DWORD STATE_CHARMED = 0x2000;
+constexpr DWORD STATE_POISONED = 0x4000;
+constexpr DWORD STATE_HASTED = 0x8000;
+constexpr DWORD STATE_SLOWED = 0x10000;
+constexpr DWORD STATE_INFRAVISION = 0x20000;
+constexpr DWORD STATE_BLINDED = 0x40000;
+constexpr DWORD STATE_DISEASED = 0x80000;
+constexpr DWORD STATE_FEEBLEMINDED = 0x100000;
+constexpr DWORD STATE_NON_DETECTABLE = 0x200000;
+constexpr DWORD STATE_IMPROVED_INVISIBLE = 0x400000;
+constexpr DWORD STATE_BLURRED = 0x20000000;
+constexpr DWORD STATE_MIRRORED = 0x40000000;
+constexpr DWORD STATE_KILLED = STATE_DEAD | STATE_STONE | STATE_FROZEN;
+
+// Bits of the derived second flag word.
+constexpr DWORD SECOND_KEEPS_SLEEPING = 0x10;
+constexpr DWORD SECOND_ENEMY_NEARBY = 0x2000;
+constexpr DWORD SECOND_STUN_BREAKS = 0x10000;
+constexpr DWORD SECOND_DEAF = 0x20000;
+
+// The flag statistics.
+constexpr SHORT STAT_HELD = 58;
+constexpr SHORT STAT_ENTANGLE = 62;
+constexpr SHORT STAT_SANCTUARY = 63;
+constexpr SHORT STAT_MINOR_GLOBE = 64;
+constexpr SHORT STAT_SHIELD = 65;
+constexpr SHORT STAT_GREASE = 66;
+constexpr SHORT STAT_WEB = 67;
+constexpr SHORT STAT_IMMOBILE = 70;
+
+DWORD BaseState(const CGameSprite* pSprite);
+void SetBaseState(CGameSprite* pSprite, DWORD nState);
+// Sets or clears bits in the stored word and the derived one.
+void SetBoth(CGameSprite* pSprite, DWORD nBits);
+void ClearBoth(CGameSprite* pSprite, DWORD nBits);
+// Sets the bits for the pass, and with a permanent effect in the stored
+// word too, finishing it.
+void SetByTiming(CGameEffect& cEffect, CGameSprite* pSprite, DWORD nBits);
+BOOL IsPermanent(const CGameEffect& cEffect);
+
+// A flag statistic (58, 59, 61 to 67, 70) of the derived record; any other
+// number is a programming error.
+LONG& FlagStat(CDerivedStats& cStats, SHORT nStat);
+DWORD& SecondFlags(CDerivedStats& cStats);
+
+// Every effect of the opcode (and of parameter 2 unless it is -1): bTimed
+// first says which list goes first.
+void RemoveOpcode(CGameSprite* pSprite, DWORD nOpcode, BOOL bTimedFirst, LONG nParam2 = -1);
+// Every portrait-icon effect of the icon.
+void RemoveIcon(CGameSprite* pSprite, LONG nIcon, BOOL bTimedFirst);
+
+// The equipped effects of the items that keep the creature's hit points
+// above zero.
+void RemoveMinHitPointItemEffects(CGameSprite* pSprite);
+
+// Turns an overlay (or display kind) on for the other players: posted when
+// its byte is off or the creature has been evaluated before; TRUE when it
+// was posted.
+BOOL ShowOverlay(CGameSprite* pSprite, BYTE nKind);
+void HideOverlay(CGameSprite* pSprite, BYTE nKind);
+
+// Whether the creature is in the party.
+BOOL InParty(const CGameSprite* pSprite);
+
+}  // namespace EffectStates

@@ -1,0 +1,624 @@
+// Poison, disease and regeneration over time on a creature whose effect
+// lists and persistent entries run as the game runs them, and the state,
+// charm, colour, spell-state, slay, dispel, hold and mirror-image effects
+// on a single pass.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "EffectsTestSupport.h"
+#include "animations/ColorEffects.h"
+#include "animations/GameAnimationType.h"
+#include "creatures/CreatureFile.h"
+#include "effects/GameEffectClasses.h"
+#include "effects/PersistentEffects.h"
+#include "game/VntGame.h"
+#include "messages/MessageEffect.h"
+#include "messages/MessageSpriteState.h"
+#include "rules/DerivedStats.h"
+
+namespace {
+
+constexpr DWORD T0 = 1000;
+constexpr DWORD TICKS = 15;
+
+class CPlainAnimation : public CGameAnimationType {
+public:
+    explicit CPlainAnimation(WORD nId = 0x7F00) { m_animationID = nId; }
+    void SetColorRange(BYTE nRange, BYTE nValue) override { m_nRanges++, m_nLastRange = nRange, m_nLastValue = nValue; }
+    void SetColorEffect(BYTE nKind, BYTE nRange, DWORD nColor, BYTE nPeriod) override {
+        m_nEffects++;
+        m_nLastKind = nKind;
+        m_nLastRange = nRange;
+        m_nLastColor = nColor;
+        m_nLastPeriod = nPeriod;
+    }
+    int m_nRanges = 0;
+    int m_nEffects = 0;
+    BYTE m_nLastKind = 0, m_nLastRange = 0, m_nLastValue = 0, m_nLastPeriod = 0;
+    DWORD m_nLastColor = 0;
+};
+
+class StateEffectsTest : public EffectsTest {
+protected:
+    void SetUp() override {
+        EffectsTest::SetUp();
+        SetTime(T0);
+        m_pAnimation = new CPlainAnimation();
+        m_pSprite->m_animation.SetAnimationType(m_pAnimation);
+        SetHitPoints(m_pSprite, 50);
+        Settle(m_pSprite);
+    }
+    void TearDown() override {
+        for (int i = 0; i < CVNTGAME_MAX_CHARACTERS; i++) Game().m_aCharacters[i] = -1;
+        Game().m_nCharacters = 0;
+        Game().m_bPartyDeath = 0;
+        EffectsTest::TearDown();
+    }
+    static void SetHitPoints(CGameSprite* p, SHORT n) {
+        p->SetBaseHitPoints(n);
+        const SHORT nMax = 100;
+        memcpy(p->m_baseStats + (CGAMESPRITE_BASESTATS_MAX_HITPOINTS - CGAMESPRITE_BASESTATS_FILE_OFFSET), &nMax, 2);
+        p->m_lastDerivedStats.m_nMaxHitPoints = nMax;
+        p->m_derivedStats.m_nMaxHitPoints = nMax;
+    }
+    // An evaluation of the creature's lists, as its tick asks for one.
+    static void Evaluate(CGameSprite* p) {
+        p->m_bEvaluateEffects = TRUE;
+        p->ProcessEffectList();
+    }
+    // The creature's type is the one each pass starts from.
+    static void Settle(CGameSprite* p) {
+        p->m_startType = p->m_typeAI;
+        p->m_liveType = p->m_typeAI;
+    }
+    void JoinParty(CGameSprite* p) { Game().m_aCharacters[Game().m_nCharacters++] = p->GetId(); }
+
+    static ITEM_EFFECT Timed(WORD nOpcode, LONG nParam1, LONG nParam2, DWORD nSeconds, WORD nTiming = 0) {
+        ITEM_EFFECT e = Entry(nOpcode);
+        e.effectAmount = nParam1;
+        e.dwFlags = nParam2;
+        e.duration = nSeconds;
+        e.durationType = nTiming;
+        return e;
+    }
+    // Given to the creature as the running game gives it: taking hold at
+    // once, evaluated with the creature's lists on its next tick.
+    void Give(ITEM_EFFECT e, LONG nSource = -1, CGameSprite* p = nullptr) {
+        CGameSprite* pTarget = p != nullptr ? p : m_pSprite;
+        CGameEffect* pEffect = CGameEffect::CreateFromItemEffect(&e, POINT{-1, -1}, nSource, POINT{-1, -1});
+        Game().m_worldTime.m_active = TRUE;
+        pTarget->AddEffect(pEffect, 1, TRUE, TRUE);
+        Game().m_worldTime.m_active = FALSE;
+    }
+    // The hit points after each of nSeconds seconds of the running game:
+    // the creature's effect pass on every tick, which evaluates its lists
+    // when something changed or is due and steps its persistent entries.
+    std::vector<SHORT> Run(int nSeconds, CGameSprite* p = nullptr) {
+        CGameSprite* pTarget = p != nullptr ? p : m_pSprite;
+        Game().m_worldTime.m_active = TRUE;
+        std::vector<SHORT> a;
+        for (int s = 0; s < nSeconds; s++) {
+            for (DWORD t = 0; t < TICKS; t++) {
+                SetTime(++m_nNow);
+                pTarget->m_nTicks = m_nNow;
+                pTarget->ProcessEffectList();
+            }
+            a.push_back(pTarget->GetBaseHitPoints());
+        }
+        Game().m_worldTime.m_active = FALSE;
+        return a;
+    }
+    // The change of hit points in each second.
+    std::vector<int> Changes(int nSeconds, CGameSprite* p = nullptr) {
+        CGameSprite* pTarget = p != nullptr ? p : m_pSprite;
+        SHORT nLast = pTarget->GetBaseHitPoints();
+        std::vector<int> a;
+        for (SHORT n : Run(nSeconds, pTarget)) {
+            a.push_back(n - nLast);
+            nLast = n;
+        }
+        return a;
+    }
+    static int Sum(const std::vector<int>& a) {
+        int n = 0;
+        for (int x : a) n += x;
+        return n;
+    }
+    static int Count(CGameEffectList& l, DWORD nOpcode, LONG nParam2 = -1) {
+        int n = 0;
+        for (POSITION pos = l.GetHeadPosition(); pos != nullptr;) {
+            const CGameEffect* pEffect = l.GetNext(pos);
+            if (pEffect->m_effectId == nOpcode && (nParam2 == -1 || pEffect->m_dwFlags == nParam2)) n++;
+        }
+        return n;
+    }
+    int Count(DWORD nOpcode, LONG nParam2 = -1) {
+        return Count(m_pSprite->m_timedEffects, nOpcode, nParam2) + Count(m_pSprite->m_equippedEffects, nOpcode, nParam2);
+    }
+    DWORD Derived() const { return m_pSprite->m_derivedStats.m_generalState; }
+
+    // An effect applied once to the creature as a pass does; the test owns it.
+    CGameEffect* ApplyOnce(ITEM_EFFECT e, LONG nSource = -1, CGameSprite* p = nullptr) {
+        CGameEffect* pEffect = CGameEffect::CreateFromItemEffect(&e, POINT{-1, -1}, nSource, POINT{-1, -1});
+        pEffect->ApplyEffect(p != nullptr ? p : m_pSprite);
+        return pEffect;
+    }
+
+    CPlainAnimation* m_pAnimation = nullptr;
+    DWORD m_nNow = T0;
+};
+
+// ---------------------------------------------------------------------------
+// Over time
+
+struct SOverTime {
+    const char* szCase;
+    WORD nOpcode;
+    LONG nMode;
+    LONG nParam1;
+    DWORD nSeconds;
+    SHORT nHitPoints;
+    int nSecondsRun;
+    int nTotal;        // the change over the run
+    int nFirstChange;  // the second (1-based) of the first change
+    int nLastChange;   // the second of the last change
+};
+
+class OverTimeTest : public StateEffectsTest, public ::testing::WithParamInterface<SOverTime> {};
+
+TEST_P(OverTimeTest, HitPointsFollowTheModeTable) {
+    const SOverTime& c = GetParam();
+    SetHitPoints(m_pSprite, c.nHitPoints);
+    Give(Timed(c.nOpcode, c.nParam1, c.nMode, c.nSeconds));
+    const std::vector<int> a = Changes(c.nSecondsRun);
+    EXPECT_EQ(Sum(a), c.nTotal) << c.szCase;
+    int nFirst = 0;
+    int nLast = 0;
+    for (size_t i = 0; i < a.size(); i++) {
+        if (a[i] == 0) continue;
+        if (nFirst == 0) nFirst = static_cast<int>(i) + 1;
+        nLast = static_cast<int>(i) + 1;
+    }
+    EXPECT_EQ(nFirst, c.nFirstChange) << c.szCase;
+    EXPECT_EQ(nLast, c.nLastChange) << c.szCase;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, OverTimeTest,
+    ::testing::Values(
+        // The effect is evaluated from the tick after it is given, so the
+        // period that would end on its last tick is not dealt: D seconds
+        // of a period p give D / p - 1 periods.
+        // Cut from 60 to 10 seconds by the start hook: one point a second.
+        SOverTime{"poison mode 0", 25, 0, 10, 60, 50, 30, -9, 1, 9},
+        SOverTime{"poison mode 2", 25, 2, 3, 10, 50, 12, -27, 1, 9},
+        SOverTime{"poison mode 3", 25, 3, 4, 20, 50, 25, -4, 4, 16},
+        SOverTime{"disease mode 2", 78, 2, 3, 10, 50, 12, -27, 1, 9},
+        SOverTime{"disease mode 0 cut to its amount", 78, 0, 10, 60, 50, 30, -9, 1, 9},
+        SOverTime{"regeneration mode 4", 98, 4, 2, 30, 50, 32, 8, 7, 28},
+        // Half of 20 hit points: at most 10 seconds of one point a second.
+        SOverTime{"regeneration mode 1 at 20 hit points", 98, 1, 50, 60, 20, 60, 9, 1, 9},
+        SOverTime{"regeneration mode 0 cut to its amount", 98, 0, 5, 60, 50, 60, 4, 1, 4},
+        SOverTime{"regeneration mode 5 heals nothing", 98, 5, 5, 60, 50, 10, 0, 0, 0}),
+    [](const ::testing::TestParamInfo<SOverTime>& i) { return "case" + std::to_string(i.index); });
+
+TEST_F(StateEffectsTest, PoisonMarksTheCreatureUntilItEnds) {
+    Give(Timed(25, 2, 2, 3));
+    Run(1);
+    EXPECT_NE(Derived() & 0x4000, 0u);
+    Run(4);
+    EXPECT_EQ(Derived() & 0x4000, 0u) << "gone at the first pass after the effect";
+}
+
+TEST_F(StateEffectsTest, SomeCreaturesAreNotPoisonedOrDiseased) {
+    m_pSprite->m_typeAI.m_nClass = 11;
+    Settle(m_pSprite);
+    m_pSprite->BaseStat(CGAMESPRITE_BASESTATS_LEVEL1) = 9;
+    Evaluate(m_pSprite);
+    Give(Timed(25, 1, 2, 10));
+    EXPECT_EQ(Count(25), 0) << "a priest of level 9 is not poisoned";
+    EXPECT_EQ(Sum(Changes(3)), 0);
+    m_pSprite->BaseStat(CGAMESPRITE_BASESTATS_LEVEL1) = 8;
+    Evaluate(m_pSprite);
+    Give(Timed(25, 1, 2, 10));
+    EXPECT_EQ(Count(25), 1) << "level 8 is";
+
+    CGameSprite* p = Creature();
+    p->m_typeAI.m_nClass = 6;
+    for (LONG nMode = 0; nMode <= 12; nMode++) {
+        CGameEffect* pEffect = ApplyOnce(Timed(78, 2, nMode, 10), -1, p);
+        EXPECT_TRUE(pEffect->m_done) << nMode;
+        delete pEffect;
+    }
+    EXPECT_EQ(p->m_derivedStats.m_generalState & 0x80000, 0u);
+}
+
+TEST_F(StateEffectsTest, CurePoisonEndsPoisonButNotDisease) {
+    Give(Timed(25, 1, 2, 30));
+    Give(Timed(78, 1, 2, 30));
+    Give(Timed(142, 0, 6, 30));
+    Give(Timed(142, 0, 7, 30));
+    Run(2);
+    Give(Timed(11, 0, 0, 0));
+    EXPECT_EQ(Count(25), 0);
+    EXPECT_EQ(Count(142, 6), 0);
+    EXPECT_EQ(Count(78), 1);
+    EXPECT_EQ(Count(142, 7), 1);
+    EXPECT_EQ(Derived() & 0x4000, 0u);
+    // The running poison entry deals nothing more: only the disease hurts.
+    EXPECT_EQ(Changes(3), (std::vector<int>{-1, -1, -1}));
+}
+
+TEST_F(StateEffectsTest, DiseaseLowersStatisticsForThePass) {
+    m_pSprite->BaseStat(568) = 18;
+    m_pSprite->BaseStat(569) = 76;
+    Give(Timed(78, 2, 4, 30));
+    Evaluate(m_pSprite);
+    EXPECT_EQ(m_pSprite->m_derivedStats.m_nSTR, 18);
+    EXPECT_EQ(m_pSprite->m_derivedStats.m_nSTRExtra, 1);
+    EXPECT_NE(Derived() & 0x80000, 0u);
+    Give(Timed(78, 3, 5, 30));
+    m_pSprite->BaseStat(572) = 15;
+    Evaluate(m_pSprite);
+    EXPECT_EQ(m_pSprite->m_derivedStats.m_nDEX, 12);
+}
+
+TEST_F(StateEffectsTest, ADiseaseOfMode12PulsesFourTimes) {
+    CGameSprite* pSource = Creature();
+    Give(Timed(78, 4, 12, 0, 1), pSource->GetId());
+    // Four delayed pulses, of 4, 3, 2 and 1 dice, 7 seconds apart.
+    std::vector<std::pair<DWORD, LONG>> a;
+    for (POSITION pos = m_pSprite->m_timedEffects.GetHeadPosition(); pos != nullptr;) {
+        const CGameEffect* p = m_pSprite->m_timedEffects.GetNext(pos);
+        if (p->m_effectId == 78) a.push_back({p->m_duration, p->m_effectAmount});
+        EXPECT_EQ(p->m_dwFlags, 11);
+    }
+    EXPECT_EQ(a, (std::vector<std::pair<DWORD, LONG>>{{T0 + 105, 4}, {T0 + 210, 3}, {T0 + 315, 2}, {T0 + 420, 1}}));
+
+    // Each pulse posts its magic damage and ends.
+    DropMessages();
+    Run(29);
+    std::vector<CMessage*> aPosted = Posted(1);
+    ASSERT_EQ(aPosted.size(), 4u);
+    EXPECT_EQ(Count(78), 0);
+
+    // Counts out of range are held: no pulses below 0, at most 20.
+    CGameEffect* pNone = ApplyOnce(Timed(78, -5, 12, 0, 1), pSource->GetId());
+    EXPECT_EQ(Count(78), 0);
+    delete pNone;
+    CGameEffect* pMany = ApplyOnce(Timed(78, 1000000, 12, 0, 1), pSource->GetId());
+    EXPECT_EQ(Count(78), 20);
+    delete pMany;
+}
+
+TEST_F(StateEffectsTest, APulseWithoutItsSourceDealsNothing) {
+    DropMessages();
+    CGameEffect* p = ApplyOnce(Timed(78, 3, 11, 0, 1), 12345);
+    EXPECT_TRUE(p->m_done);
+    EXPECT_TRUE(Posted(1).empty());
+    delete p;
+}
+
+// ---------------------------------------------------------------------------
+// States
+
+TEST_F(StateEffectsTest, HasteAndSlowCancelEachOther) {
+    m_pSprite->m_lastDerivedStats.m_generalState = 0x10000;
+    m_pSprite->m_derivedStats.m_generalState = 0x10000;
+    CGameEffect* p = ApplyOnce(Timed(16, 0, 0, 30));
+    EXPECT_EQ(Derived() & 0x18000, 0u) << "the slow bit goes and no haste comes";
+    EXPECT_FALSE(p->m_done);
+    delete p;
+
+    m_pSprite->m_lastDerivedStats.m_generalState = 0x8000;
+    memset(&m_pSprite->BaseStat(CGAMESPRITE_BASESTATS_STATE), 0, 4);
+    m_pSprite->BaseStat(CGAMESPRITE_BASESTATS_STATE + 1) = 0x80;
+    p = ApplyOnce(Timed(40, 0, 0, 0, 1));
+    EXPECT_EQ(m_pSprite->GetBaseState() & 0x8000, 0u);
+    EXPECT_FALSE(p->m_done) << "a permanent slow that cancels a haste stays";
+    delete p;
+}
+
+TEST_F(StateEffectsTest, SleepSchedulesOneWakingAndDamageEndsIt) {
+    Give(Timed(39, 0, 0, 30));
+    EXPECT_EQ(Count(39), 1);
+    ASSERT_EQ(Count(138), 1);
+    for (POSITION pos = m_pSprite->m_timedEffects.GetHeadPosition(); pos != nullptr;) {
+        const CGameEffect* p = m_pSprite->m_timedEffects.GetNext(pos);
+        if (p->m_effectId != 138) continue;
+        EXPECT_EQ(p->m_dwFlags, 1);
+        EXPECT_EQ(p->m_duration, T0 + 30 * TICKS) << "the Awake sequence 30 seconds ahead";
+    }
+    Run(2);
+    EXPECT_EQ(Count(138), 1) << "later passes schedule nothing more";
+    EXPECT_NE(Derived() & 0x21, 0u);
+    Give(Timed(12, 1, 0, 0));
+    EXPECT_EQ(Count(39), 0) << "the first damage wakes the sleeper";
+
+    Give(Timed(39, 0, 1, 30));
+    Run(1);
+    Give(Timed(12, 1, 0, 0));
+    EXPECT_EQ(Count(39), 1) << "parameter 2 = 1 survives damage";
+}
+
+TEST_F(StateEffectsTest, StunByHealthLastsBySeveralDice) {
+    CGameSprite* pSource = Creature();
+    SetHitPoints(m_pSprite, 70);
+    m_pSprite->m_lastDerivedStats.m_nLuck = 0;
+    CGameEffect* p = ApplyOnce(Timed(45, 0, 2, 0, 1), pSource->GetId());
+    EXPECT_TRUE(p->m_done);
+    delete p;
+    int nFound = 0;
+    for (POSITION pos = m_pSprite->m_timedEffects.GetHeadPosition(); pos != nullptr;) {
+        const CGameEffect* pEffect = m_pSprite->m_timedEffects.GetNext(pos);
+        if (pEffect->m_effectId == 45 || (pEffect->m_effectId == 142 && pEffect->m_dwFlags == 44)) {
+            EXPECT_EQ(pEffect->m_duration, T0 + 84 * TICKS) << pEffect->m_effectId;
+            nFound++;
+        }
+    }
+    EXPECT_EQ(nFound, 2) << "the stun and its icon, three dice of 4 times 7 seconds";
+
+    SetHitPoints(m_pSprite, 95);
+    p = ApplyOnce(Timed(45, 0, 2, 0, 1), pSource->GetId());
+    EXPECT_TRUE(p->m_done);
+    EXPECT_EQ(Count(45), 1) << "a healthy creature is not stunned";
+    delete p;
+}
+
+// A stun whose source is gone finishes, and the effects after it still run.
+TEST_F(StateEffectsTest, AStunWithoutItsSourceEndsAndTheListGoesOn) {
+    Give(Timed(45, 0, 2, 0, 1), 12345);
+    Give(Timed(38, 0, 0, 30));
+    Evaluate(m_pSprite);
+    EXPECT_EQ(Count(45), 0);
+    EXPECT_NE(Derived() & 0x1000, 0u) << "the silence after it applied";
+}
+
+TEST_F(StateEffectsTest, CharmGivesTheCharmersSide) {
+    struct SCase {
+        BYTE nSourceEA;
+        LONG nMode;
+        BYTE nEA;
+    };
+    for (const SCase& c : {SCase{2, 0, 7}, SCase{255, 0, 254}, SCase{128, 0, 254}, SCase{2, 2, 5}, SCase{255, 2, 255}}) {
+        CGameSprite* pSource = Creature();
+        pSource->m_typeAI.m_nEA = c.nSourceEA;
+        CGameSprite* pTarget = Creature();
+        pTarget->m_typeAI.m_nEA = 128;
+        ITEM_EFFECT e = Timed(5, 0, c.nMode, 30);
+        CGameEffect* p = CGameEffect::CreateFromItemEffect(&e, POINT{-1, -1}, pSource->GetId(), POINT{-1, -1});
+        p->OnStart(pTarget);
+        p->ApplyEffect(pTarget);
+        EXPECT_EQ(pTarget->GetAIType()->m_nEA, c.nEA) << int(c.nSourceEA) << " mode " << c.nMode;
+        EXPECT_NE(pTarget->m_derivedStats.m_generalState & 0x2000, 0u);
+        delete p;
+    }
+    // A charmer that is gone counts as a friend: mode 0 gives 7.
+    ITEM_EFFECT e = Timed(5, 0, 0, 30);
+    CGameEffect* p = CGameEffect::CreateFromItemEffect(&e, POINT{-1, -1}, 12345, POINT{-1, -1});
+    p->OnStart(m_pSprite);
+    p->ApplyEffect(m_pSprite);
+    EXPECT_EQ(m_pSprite->GetAIType()->m_nEA, 7);
+    delete p;
+}
+
+// ---------------------------------------------------------------------------
+// Colours and overlays
+
+TEST_F(StateEffectsTest, ColourEffectsFollowTheirRangeTables) {
+    CGameEffect* p = ApplyOnce(Timed(7, 12, 255, 30));
+    EXPECT_EQ(m_pSprite->m_derivedStats.m_cColorRanges.GetCount(), 22);
+    EXPECT_EQ(m_pAnimation->m_nRanges, 22);
+    EXPECT_EQ(m_pAnimation->m_nLastValue, 12);
+    EXPECT_FALSE(p->m_done);
+    delete p;
+
+    p = ApplyOnce(Timed(51, 0xFF00, 255, 30));
+    CColorEffects& l = m_pSprite->m_derivedStats.m_cColorEffects;
+    EXPECT_EQ(l.GetCount(), 17);
+    for (POSITION pos = l.GetHeadPosition(); pos != nullptr;) {
+        const CColorEffect* e = l.GetNext(pos);
+        EXPECT_NE(e->m_nRange, 0x10);
+        EXPECT_EQ(e->m_nKind, 0);
+        EXPECT_EQ(e->m_nColor, 0xFFu);
+    }
+    delete p;
+
+    // The shield move: the weapon layer's range goes to the shield.
+    ITEM_EFFECT e = Timed(8, 0x00FF0000, 0x14, 30);
+    p = CGameEffect::CreateFromItemEffect(&e, POINT{-1, -1}, -1, POINT{-1, -1});
+    p->m_slotNum = 9;
+    p->ApplyEffect(m_pSprite);
+    EXPECT_EQ(m_pAnimation->m_nLastRange, 0x24);
+    EXPECT_EQ(m_pAnimation->m_nLastColor, 0xFF00u) << "pure green";
+    EXPECT_EQ(p->m_dwFlags, 0x24);
+    p->m_dwFlags = 0x04;
+    p->ApplyEffect(m_pSprite);
+    EXPECT_EQ(m_pAnimation->m_nLastRange, 0x04);
+    delete p;
+
+    p = ApplyOnce(Timed(9, 0xFF00, (10 << 16) | 255, 30));
+    EXPECT_EQ(m_pAnimation->m_nLastPeriod, 10);
+    delete p;
+}
+
+TEST_F(StateEffectsTest, RangeCodesWithoutALayerAreRefused) {
+    for (LONG nCode : {0x40, 0x66, 0xF3}) {
+        const int nBefore = m_pAnimation->m_nRanges + m_pAnimation->m_nEffects;
+        for (WORD nOpcode : {7, 8, 9, 51, 52}) delete ApplyOnce(Timed(nOpcode, 0xFF00, nCode, 30));
+        EXPECT_EQ(m_pAnimation->m_nRanges + m_pAnimation->m_nEffects, nBefore) << nCode;
+    }
+    EXPECT_EQ(m_pSprite->m_derivedStats.m_cColorRanges.GetCount(), 0);
+    EXPECT_EQ(m_pSprite->m_derivedStats.m_cColorEffects.GetCount(), 0);
+}
+
+TEST_F(StateEffectsTest, TheLaterOfEntangleAndGreaseWins) {
+    Give(Timed(154, 0, 0, 30));
+    Give(Timed(158, 0, 0, 30));
+    Evaluate(m_pSprite);
+    EXPECT_EQ(m_pSprite->m_derivedStats.GetStat(62), 0);
+    EXPECT_EQ(m_pSprite->m_derivedStats.GetStat(66), 1);
+    EXPECT_EQ(Count(154) + Count(158), 2) << "both stay";
+    DropMessages();
+    Evaluate(m_pSprite);
+    BYTE nEntangle = 0xFF;
+    BYTE nGrease = 0xFF;
+    for (CMessage* p : Posted(67)) {
+        auto* pOverlay = static_cast<CMessageSetOverlay*>(p);
+        if (pOverlay->m_nKind == 1) nEntangle = pOverlay->m_nValue;
+        if (pOverlay->m_nKind == 8) nGrease = pOverlay->m_nValue;
+    }
+    EXPECT_EQ(nEntangle, 0);
+    EXPECT_EQ(nGrease, 1);
+}
+
+TEST_F(StateEffectsTest, RemoveHoldDeletesEveryHold) {
+    Give(Timed(109, 0, 0, 30));
+    Give(Timed(175, 0, 0, 30));
+    Give(Timed(142, 0, 13, 30));
+    Give(Timed(142, 0, 14, 30));
+    Give(Timed(162, 0, 0, 0));
+    EXPECT_EQ(Count(109) + Count(175) + Count(142, 13), 0);
+    EXPECT_EQ(Count(142, 14), 1);
+}
+
+TEST_F(StateEffectsTest, AShieldOnTheDeadEndsAtOnce) {
+    m_pSprite->BaseStat(CGAMESPRITE_BASESTATS_STATE + 1) = 0x08;
+    DropMessages();
+    CGameEffect* p = ApplyOnce(Timed(156, 0, 0, 30));
+    EXPECT_TRUE(p->m_done);
+    EXPECT_EQ(m_pSprite->m_derivedStats.GetStat(65), 0);
+    EXPECT_TRUE(Posted(67).empty());
+    delete p;
+}
+
+// ---------------------------------------------------------------------------
+// Slay, dispel, hold, mirror images
+
+TEST_F(StateEffectsTest, SlayAndHoldPickTheirKind) {
+    struct SCase {
+        LONG nParam2;
+        LONG nParam1;
+        BYTE nAlign;
+        bool bSlain;
+    };
+    const SCase aCases[] = {{8, 16, 0x11, true}, {8, 16, 0x12, true}, {8, 16, 0x13, true}, {8, 16, 0x21, false},
+                            {8, 0, 0x21, true},  {3, 0, 0x21, true},  {9, 0, 0x21, false}};
+    for (const SCase& c : aCases) {
+        CGameSprite* p = Creature();
+        p->m_animation.SetAnimationType(new CPlainAnimation());
+        SetHitPoints(p, 20);
+        p->m_typeAI.m_nAlign = c.nAlign;
+        delete ApplyOnce(Timed(55, c.nParam1, c.nParam2, 0), -1, p);
+        EXPECT_EQ((p->GetBaseState() & 0x800) != 0, c.bSlain) << c.nParam2 << " " << c.nParam1 << " " << int(c.nAlign);
+    }
+    for (BYTE nAlign : {0x11, 0x13, 0x23, 0x33, 0x32}) {
+        CGameSprite* p = Creature();
+        p->m_typeAI.m_nAlign = nAlign;
+        CGameEffect* pHold = ApplyOnce(Timed(109, 3, 8, 30), -1, p);
+        EXPECT_EQ(p->m_derivedStats.GetStat(58), (nAlign & 0x0F) == 3 ? 1 : 0) << int(nAlign);
+        EXPECT_FALSE(pHold->m_done);
+        delete pHold;
+    }
+    Game().m_bPartyDeath = 1;
+    delete ApplyOnce(Timed(55, 0, 3, 0));
+    EXPECT_EQ(m_pSprite->GetBaseState() & 0x800, 0u) << "no slaying while the party has fallen";
+}
+
+TEST_F(StateEffectsTest, DispelGoesByCastingLevel) {
+    for (LONG nLevel : {5, 15, 16, 17}) {
+        ITEM_EFFECT e = Timed(38, 0, 0, 30);
+        CGameEffect* p = CGameEffect::CreateFromItemEffect(&e, POINT{-1, -1}, -1, POINT{-1, -1});
+        p->m_casterLevel = nLevel;
+        p->m_flags |= CGameEffect::FLAG_DISPELLABLE;
+        m_pSprite->m_timedEffects.AddTail(p);
+    }
+    // The level rule, with the roll this test cannot choose taken as 80.
+    m_pSprite->m_timedEffects.Dispel(nullptr, TRUE, TRUE, 80, 10);
+    std::vector<LONG> a;
+    for (POSITION pos = m_pSprite->m_timedEffects.GetHeadPosition(); pos != nullptr;) {
+        a.push_back(m_pSprite->m_timedEffects.GetNext(pos)->m_casterLevel);
+    }
+    EXPECT_EQ(a, (std::vector<LONG>{16, 17})) << "15 goes, 16 and 17 stay, 5 (below the dispel level) goes";
+
+    // Without the roll every dispellable effect goes, never the dispel.
+    Give(Timed(58, 0, 0, 0));
+    EXPECT_EQ(m_pSprite->m_timedEffects.GetCount(), 0);
+}
+
+TEST_F(StateEffectsTest, MirrorImagesRollOneToFour) {
+    for (int i = 0; i < 40; i++) {
+        DropMessages();
+        delete ApplyOnce(Timed(119, 0, 0, 30));
+        std::vector<CMessage*> a = Posted(1);
+        ASSERT_EQ(a.size(), 1u);
+        const CGameEffect* p = static_cast<CMessageAddEffect*>(a[0])->m_pEffect;
+        EXPECT_EQ(p->m_effectId, 159u);
+        EXPECT_GE(p->m_effectAmount, 1);
+        EXPECT_LE(p->m_effectAmount, 4);
+    }
+    DropMessages();
+    delete ApplyOnce(Timed(119, 7, 0, 30));
+    EXPECT_EQ(static_cast<CMessageAddEffect*>(Posted(1)[0])->m_pEffect->m_effectAmount, 8);
+}
+
+}  // namespace
+
+namespace {
+
+// What the apply fuzz target does with its seeds for these opcodes, on a
+// creature that is not in the game, with its own lists.
+TEST(StateEffectsBareTest, ExtremeRecordsRunOnABareCreature) {
+    struct SRecord {
+        WORD nOpcode;
+        WORD nTiming;
+        LONG nParam1;
+        LONG nParam2;
+    };
+    const SRecord aRecords[] = {
+        {25, 0, 10, 0},   {25, 1, -32768, 7}, {78, 0, 0x7FFFFFFF, 12}, {78, 1, -3, 11}, {78, 0, 40, 4},
+        {98, 2, 0, 3},    {98, 0, 50, 1},     {7, 0, 12, 255},         {8, 0, -1, 247}, {9, 0, 0xFF00, 0xFFFFFF},
+        {50, 1, -256, -65536}, {51, 0, 255, 64}, {5, 0, 0, 5},         {5, 1, 4, 1},    {39, 0, 0, 1},
+        {45, 0, 0, 2},    {16, 1, 0, 0},      {40, 1, 0, 0},           {55, 1, 16, 8},  {58, 1, 0, 1},
+        {109, 0, 48, 8},  {119, 0, 0x7FFFFFFF, 0}, {159, 0, -1, 0},    {154, 0, 0, 0},  {158, 0, 0, 0},
+        {157, 0, 0, 0},   {162, 1, 0, 0},     {11, 1, 0, 0},           {79, 1, 0, 0},   {46, 1, 0, 0},
+    };
+    CGameSprite cSprite;
+    cSprite.m_typeAI.m_nEA = 128;
+    cSprite.m_startType = cSprite.m_typeAI;
+    cSprite.m_animation.SetAnimationType(new CGameAnimationType());
+    for (const SRecord& c : aRecords) {
+        ITEM_EFFECT e = Entry(c.nOpcode);
+        e.durationType = c.nTiming;
+        e.duration = 30;
+        e.effectAmount = c.nParam1;
+        e.dwFlags = c.nParam2;
+        CGameEffect* p = CGameEffect::CreateFromItemEffect(&e, POINT{-1, -1}, -1, POINT{-1, -1});
+        ASSERT_NE(p, nullptr) << c.nOpcode;
+        (c.nTiming == CGameEffect::TIMING_WHILE_EQUIPPED ? cSprite.m_equippedEffects : cSprite.m_timedEffects)
+            .AddTail(p);
+    }
+    for (int nPass = 0; nPass < 3; nPass++) {
+        cSprite.m_bEvaluateEffects = TRUE;
+        cSprite.ProcessEffectList();
+    }
+    EXPECT_LE(cSprite.m_timedEffects.GetCount(), 40);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StateEffectsTest, ThePoisonIconShowsUntilTheCure) {
+    Give(Timed(25, 1, 0, 600));
+    Give(Timed(142, 0, 6, 600));
+    Run(2);
+    EXPECT_NE(m_pSprite->m_portraitIcons.Find(reinterpret_cast<void*>(static_cast<intptr_t>(6))), nullptr);
+    Give(Timed(11, 0, 0, 0));
+    Evaluate(m_pSprite);
+    EXPECT_EQ(m_pSprite->m_portraitIcons.Find(reinterpret_cast<void*>(static_cast<intptr_t>(6))), nullptr);
+    EXPECT_EQ(Count(25) + Count(142), 0);
+}
+
+}  // namespace
