@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The sample area AR0100 played on the world screen: its first creature is
-# the party. The pointer takes the door's and the travel region's shapes over
+# The sample area AR0100 played on the world screen: its creatures that are
+# not foes are the party. The pointer takes the door's and the travel region's shapes over
 # them, a drag draws its rectangle, the door's own script locks and unlocks
 # it, and a click on the door has the party member beside it open it and a
 # click on the open door close it again.
@@ -33,6 +33,9 @@ if [ "${1:-}" = "--inner" ]; then
   retry "Area demo: pointer 30" "no door pointer" "$xclick" "$win" --move 310 245
   retry "Area demo: pointer 28" "no travel pointer" "$xclick" "$win" --move 320 470
   retry "Area demo: drag 100,300 to " "the drag drew no rectangle" "$xclick" "$win" --drag 100 300 250 400
+  # The keeper alone is selected (a drag round him), so the others do not
+  # walk up to the door and stand in its way.
+  retry "Area demo: drag 284,190 to " "the drag round the keeper drew no rectangle" "$xclick" "$win" --drag 284 190 318 230
 
   # The door's script locks and unlocks it every few seconds.
   game_wait_log "Area demo: door Door_South closed, unlocked" demo.err "the door's script never unlocked it"
@@ -41,7 +44,19 @@ if [ "${1:-}" = "--inner" ]; then
   # While the script holds the door locked, the party member cannot open it.
   retry "Area demo: door Door_South open" "the door never opened" "$xclick" "$win" 310 245
   grep -q "Area demo: order 3 142" demo.err || { echo "the click gave the party no door order"; cat demo.err; exit 1; }
-  retry "Area demo: door Door_South closed" "the door never closed" "$xclick" "$win" 291 240
+  # The member may have to walk back to the door first: a click restarts its
+  # order, so each click is given time to be carried out.
+  closed=0
+  for _ in $(seq 1 8); do
+    before=$(wc -l < demo.err)
+    "$xclick" "$win" 291 240
+    for _ in $(seq 1 20); do
+      tail -n +"$((before + 1))" demo.err | grep -q -- "Area demo: door Door_South closed" && { closed=1; break; }
+      sleep 0.5
+    done
+    [ "$closed" = 1 ] && break
+  done
+  [ "$closed" = 1 ] || { echo "the door never closed"; cat demo.err; exit 1; }
   game_stop demo.err
   echo "area play ok"
   exit 0
