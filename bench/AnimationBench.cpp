@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchAreaView.h"
 #include "BenchFolder.h"
 #include "BenchRatio.h"
 #include "Builder.h"
@@ -47,66 +48,9 @@ const LONG HEIGHT = 600;
 const int COUNT = 100;
 const BYTE COLORS[7] = {10, 20, 30, 40, 50, 60, 70};
 
-LRESULT BenchWindowProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) {
-    return DefWindowProcA(hWnd, nMsg, wParam, lParam);
-}
+struct SFixture : SBenchAreaView {
 
-struct SFixture {
-    fs::path sFolder;
-    CKestraTalvik* pApp = nullptr;
-    CVntGame* pGame = nullptr;
-    CGameArea* pArea = nullptr;
-    CVidVnt* pMode = nullptr;
-
-    SFixture() {
-        setenv("SDL_VIDEODRIVER", "dummy", 0);
-        sFolder = MakeBenchFolder("qvanimbench");
-        const fs::path sData = sFolder / "data";
-        if (!CBuilder::Build(fs::path(QV_SOURCE_DIR) / "data", sData)) abort();
-        pApp = new CKestraTalvik();
-        pGame = new CVntGame();
-        pApp->m_pObjectGame = pGame;
-        UseBenchFolder(*pApp, sFolder);
-        if (!pApp->cDimm.AddToDirectoryList(CString((sData / "override").string().c_str()), TRUE)) abort();
-        pGame->m_cPaletteBitmap.SetResRef(CResRef("MPALETTE"), FALSE);
-        StartVideo();
-        // The sample area, for its view and its walls.
-        pArea = new CGameArea(0);
-        pGame->m_gameAreas[0] = pArea;
-        pArea->m_resRef = CResRef("AR0100");
-        CResHandleARE cFile;
-        cFile.SetResRef(CResRef("AR0100"), FALSE, TRUE);
-        const BYTE* pData = cFile.Demand();
-        if (pData == nullptr ||
-            !pArea->Unmarshal(pData, static_cast<LONG>(cFile.GetRes()->GetResSizeActual()), FALSE)) {
-            abort();
-        }
-        cFile.Release();
-        pArea->m_cVantorel.SetViewport({0, 0, WIDTH, HEIGHT});
-        pArea->m_cVisibility.SetAreaExplored();
-        pArea->m_cVantorel.SetViewPosition(0, 0, TRUE);
-        if (pArea->m_cVantorel.Render(pMode, CVIDVNT_SURFACE_BACK, 0, &pArea->m_cVisibility) != 1) abort();
-    }
-
-    void StartVideo() {
-        g_nScreenWidth = WIDTH;
-        g_nScreenHeight = HEIGHT;
-        WNDCLASSEXA wc = {};
-        wc.cbSize = sizeof(wc);
-        wc.lpfnWndProc = BenchWindowProc;
-        wc.lpszClassName = "AnimationBenchWindow";
-        RegisterClassExA(&wc);
-        HWND hWnd = CreateWindowExA(0, "AnimationBenchWindow", "animations", WS_POPUP | WS_VISIBLE, 0, 0, WIDTH, HEIGHT,
-                                    nullptr, nullptr, nullptr, nullptr);
-        pApp->m_wnd.Attach(hWnd);
-        const PLATFORMDISPLAYMODE mode = {static_cast<DWORD>(WIDTH), static_cast<DWORD>(HEIGHT), 32, 60, FALSE};
-        PlatformSetFakeDisplayModes(&mode, 1);
-        WritePrivateProfileStringA("Program Options", "BitsPerPixel", "32", pApp->GetIniFileName());
-        pApp->m_bFullScreen = pApp->m_bFullScreenRequested = 1;
-        if (!pApp->cVideo.Initialize(hWnd, 1)) abort();
-        pMode = static_cast<CVidVnt*>(pApp->cVideo.GetVidMode(0));
-        if (pMode == nullptr || !pMode->Activate(nullptr, hWnd, TRUE)) abort();
-        pApp->cVideo.cSoftBlt.SelectRoutines();
+    SFixture() : SBenchAreaView("qvanimbench") {
     }
 };
 

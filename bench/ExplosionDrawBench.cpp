@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "BenchAreaView.h"
 #include "BenchFolder.h"
 #include "BenchRatio.h"
 #include "Builder.h"
@@ -42,50 +43,11 @@ const int FLAMES = 40;
 const int CLOUDS = 20;
 const int MISSILES = 5;
 
-LRESULT BenchWindowProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) {
-    return DefWindowProcA(hWnd, nMsg, wParam, lParam);
-}
-
-struct SFixture {
-    fs::path sFolder;
-    CKestraTalvik* pApp = nullptr;
-    CVntGame* pGame = nullptr;
-    CGameArea* pArea = nullptr;
-    CVidVnt* pMode = nullptr;
+struct SFixture : SBenchAreaView {
     std::vector<CGameTemporal*> aEffects;
     std::vector<std::unique_ptr<CProjectileFlaming>> aMissiles;
 
-    SFixture() {
-        setenv("SDL_VIDEODRIVER", "dummy", 0);
-        sFolder = MakeBenchFolder("qvexplosionbench");
-        const fs::path sData = sFolder / "data";
-        if (!CBuilder::Build(fs::path(QV_SOURCE_DIR) / "data", sData)) abort();
-        pApp = new CKestraTalvik();
-        pGame = new CVntGame();
-        pApp->m_pObjectGame = pGame;
-        UseBenchFolder(*pApp, sFolder);
-        if (!pApp->cDimm.AddToDirectoryList(CString((sData / "override").string().c_str()), TRUE)) abort();
-        pGame->m_cPaletteBitmap.SetResRef(CResRef("MPALETTE"), FALSE);
-        StartVideo();
-        pArea = new CGameArea(0);
-        pGame->m_gameAreas[0] = pArea;
-        pArea->m_resRef = CResRef("AR0100");
-        CResHandleARE cFile;
-        cFile.SetResRef(CResRef("AR0100"), FALSE, TRUE);
-        const BYTE* pData = cFile.Demand();
-        if (pData == nullptr ||
-            !pArea->Unmarshal(pData, static_cast<LONG>(cFile.GetRes()->GetResSizeActual()), FALSE)) {
-            abort();
-        }
-        cFile.Release();
-        pArea->m_cVantorel.SetViewport({0, 0, WIDTH, HEIGHT});
-        pArea->m_cVisibility.SetAreaExplored();
-        // Every tile seen, as if the party stood in the middle of it.
-        CVisibilityMap& cMap = pArea->m_cVisibility;
-        for (LONG i = 0; i < cMap.GetWidth() * cMap.GetHeight(); i++)
-            cMap.m_pMap[i].store(CVisibilityMap::EXPLORED | 1);
-        pArea->m_cVantorel.SetViewPosition(0, 0, TRUE);
-        if (pArea->m_cVantorel.Render(pMode, CVIDVNT_SURFACE_BACK, 0, &pArea->m_cVisibility) != 1) abort();
+    SFixture() : SBenchAreaView("qvexplosionbench", true) {
         CExplosionSpread cSpread;
         cSpread.m_sAnimation = "SPFLAMES";
         CExplosionLinger cLinger;
@@ -104,27 +66,6 @@ struct SFixture {
             p->m_posZ = 20;
             p->m_nDirection = static_cast<SHORT>((3 * i) % 16);
         }
-    }
-
-    void StartVideo() {
-        g_nScreenWidth = WIDTH;
-        g_nScreenHeight = HEIGHT;
-        WNDCLASSEXA wc = {};
-        wc.cbSize = sizeof(wc);
-        wc.lpfnWndProc = BenchWindowProc;
-        wc.lpszClassName = "ExplosionBenchWindow";
-        RegisterClassExA(&wc);
-        HWND hWnd = CreateWindowExA(0, "ExplosionBenchWindow", "explosion", WS_POPUP | WS_VISIBLE, 0, 0, WIDTH, HEIGHT,
-                                    nullptr, nullptr, nullptr, nullptr);
-        pApp->m_wnd.Attach(hWnd);
-        const PLATFORMDISPLAYMODE mode = {static_cast<DWORD>(WIDTH), static_cast<DWORD>(HEIGHT), 32, 60, FALSE};
-        PlatformSetFakeDisplayModes(&mode, 1);
-        WritePrivateProfileStringA("Program Options", "BitsPerPixel", "32", pApp->GetIniFileName());
-        pApp->m_bFullScreen = pApp->m_bFullScreenRequested = 1;
-        if (!pApp->cVideo.Initialize(hWnd, 1)) abort();
-        pMode = static_cast<CVidVnt*>(pApp->cVideo.GetVidMode(0));
-        if (pMode == nullptr || !pMode->Activate(nullptr, hWnd, TRUE)) abort();
-        pApp->cVideo.cSoftBlt.SelectRoutines();
     }
 };
 

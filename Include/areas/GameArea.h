@@ -418,6 +418,20 @@ public:
     CSpawnList* m_pSpawnList;
     // The progress steps of loading and saving.
     DWORD m_nProgressStep;
+    // ---- Writing back and releasing (the world screen's) ----
+    // The cannot-save bit of the header's flags: such an area is never
+    // written back.
+    static constexpr DWORD FLAG_CANNOT_SAVE = 0x1;
+    // Game time of the last write-back into the game's temporary save
+    // folder, and whether there was one.
+    DWORD m_nWriteBackTime = 0;
+    BYTE m_bWrittenBack = 0;
+    // A failed write-back keeps the area loaded; it is tried again from
+    // this game time on.
+    BYTE m_bWriteBackFailed = 0;
+    DWORD m_nWriteBackRetryTime = 0;
+    // Set when a release vote kept the area because a player still needs it.
+    BYTE m_bReleaseKept = 0;
     DWORD m_nProgressRedrawTime;
     DWORD m_nProgressSendTime;
 

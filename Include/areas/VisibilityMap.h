@@ -95,6 +95,9 @@ public:
     SHORT GetHeight() const { return m_nHeight; }
     // The view's reach in tiles, the area's visual range.
     SHORT GetVisualRange() const { return m_nRadiusX; }
+    // The reach's tables again after m_nRadiusX and m_nRadiusY changed (at
+    // most RADIUS_X and RADIUS_Y).
+    void RebuildRangeTables();
 
     // The tile row of a search square's row, and the first square row of a
     // tile row.

@@ -51,17 +51,22 @@
 class CAIScript;
 class CGameArea;
 class CGameEffect;
+class CProjectile;
+class CAITrigger;
 struct CGameSaveCharacter;
 class CItem;
 class CResHandle;
 class CSearchBitmap;
 class CSearchRequest;
 class CSpell;
+class CProjectile;
+struct CSpellAbility;
 class CGameObjectArray;
 class CVidMode;
 class CVntGame;
 struct CItemAbility;
 class CAIAction;
+class CAITrigger;
 class CUIControlBase;
 class CMemINI;
 class CMemINIEntry;
@@ -384,6 +389,13 @@ public:
     // ones on; falls back to the old weapon (bFallBack) or the fist when the
     // slot holds nothing usable.
     void SelectWeaponAbility(BYTE nSlot, BYTE nAbility, BOOL bRefuseCursed, BOOL bFallBack);
+    // After a use of an ability whose count the caller lowered: TRUE when
+    // it was used up (and the item vanished or changed) or the slot or
+    // ability was bad, FALSE while it has charges or unlimited use.
+    BOOL UseItemCharge(SHORT nSlot, SHORT nAbility);
+    // Selects the fullest quiver this launcher shoots, else the best melee
+    // weapon; -1.
+    SHORT EquipAmmunitionForLauncher(CItem* pLauncher);
 
     // ---- Scripted-object operations the creature answers itself ----
     LONG GetTargetId() override { return m_targetId; }
@@ -499,6 +511,71 @@ public:
     // other; 1 without a spell.
     SHORT GetCasterLevel(CSpell* pSpell);
 
+    // ---- Casting (GameSpriteCast*.cpp) ----
+    // Actions 31 and 191 at an object, 95 and 192 at the action's point: walk
+    // into range, turn, wait for the casting cycle, chant, hold the casting
+    // time and release the spell's projectile; 31 and 95 spend a memorised
+    // copy. Action statuses.
+    SHORT CastSpellAtObject(CGameObject* pTarget);
+    SHORT CastSpellAtPoint();
+    // The steps both share; bAtPoint casts at the current action's point.
+    SHORT CastSpell(CGameObject* pTarget, BOOL bAtPoint);
+    // An ability for the caster level exists and the point lies within its
+    // range (search cells, plus 2).
+    BOOL IsInSpellRange(CSpell* pSpell, const POINT& pt);
+    // The chant, the glow sound and effect and the casting features at the
+    // start of a cast; the release sound shortly before the release.
+    void PlayCastingChant(CSpell* pSpell, const CSpellAbility* pAbility, const POINT& ptTarget);
+    void PlayCastingSound(CSpell* pSpell, const CSpellAbility* pAbility);
+    // The step (15 pixels long) from the creature toward a point other than
+    // its position.
+    void GetVectorToward(POINT& ptOut, const POINT& pt);
+    // The name of the spell that the current action casts or spends.
+    CString GetActionSpellName() const;
+    // Uses up the first ready memorised copy of the spell: -1, or -2 when
+    // there is none (levels 1-7 priest, 1-9 wizard, any innate). With
+    // bCasting a disabled spell type has no copy either.
+    SHORT SpendMemorizedSpell(const CString& sSpell, BOOL bCasting = FALSE);
+    // Action 147.
+    SHORT SpendActionSpell();
+    // Every memorised and known spell of a kind gone; every memorised copy
+    // ready again; every memorised copy gone, the known ones kept.
+    void ForgetAllMageSpells();
+    void ForgetAllPriestSpells();
+    void ForgetAllInnateSpells();
+    void RefreshMemorizedMageSpells();
+    void RefreshMemorizedPriestSpells();
+    void RefreshMemorizedInnateSpells();
+    void UnmemorizeAllMageSpells();
+    void UnmemorizeAllPriestSpells();
+    void UnmemorizeAllInnateSpells();
+    // The status triggers a creature answers itself (its spells, talk
+    // count, weapon and reach, order lock, saved values, and a named
+    // creature's alignment, class, kit and modal state); the base answers
+    // the others.
+    LONG EvaluateStatusTrigger(const CAITrigger& cTrigger) override;
+    // A ready memorised copy of the spell that the creature may cast now.
+    BOOL HasSpellReady(const CString& sName);
+    // The selected weapon has an ability that can be used, and it reaches a
+    // creature in sight.
+    BOOL IsSelectedWeaponUsable();
+    BOOL IsInWeaponReach(CGameObject* pTarget);
+
+    // ---- Hiding and modal states (GameSpriteSkills*.cpp) ----
+    // Changes the modal state, with the line of a hiding that ends and the
+    // action bar of the creature that owns it.
+    void SetModalState(BYTE nState);
+    // Actions 18 (a stealth roll against light, luck and enemies in sight)
+    // and 257 (no roll); both always done.
+    SHORT Hide();
+    SHORT HideAlways();
+    // Actions 13 (state 2), 33 (state 4) and 276 (state 1) for the classes
+    // that have them; -2 for any other class.
+    SHORT EnterClassModalState(BYTE nState);
+    BOOL IsBarOwner();
+    void BecomeHidden(BOOL bQuiet);
+    void FailToHide();
+
     // Moves a creature of the game's global list into the named area at a
     // point: within its own area it jumps there; an area that is not loaded
     // takes it when it loads. A creature kept with its area does not move.
@@ -582,6 +659,103 @@ public:
     // The tick's path work: the request looked after while there is no
     // path, else one step along it.
     void FollowPath();
+
+    // ---- Moving to objects and points (GameSpriteMove.cpp, GameSpriteJump.cpp) ----
+    // The bodies of the move actions; each answers an action status and
+    // hands path requests to the search thread, at most one in 8 calls for
+    // the ones that follow an object.
+    SHORT MoveToObject(CGameObject* pTarget);
+    // The path core other bodies call: -1 in the point's cell, -2 for a
+    // point outside the area, else 1 (a request only for a new point).
+    SHORT WalkToPoint(const POINT& pt);
+    SHORT MoveToPoint();
+    SHORT JumpToActionPoint();
+    SHORT MoveToFormationPosition(CGameObject* pTarget);
+    SHORT FollowObjectAtOffset(CGameObject* pTarget);
+    SHORT MoveAlongQueuedPath();
+    // Cuts a queued path's goal end by 3 cells a place (nLength shrinks,
+    // the last cell may move) and gives the new goal in pixels; bExhausted
+    // when the path is too short, the goal then lying back beyond its end.
+    static POINT TrimPathEnd(LONG* pPath, SHORT& nLength, LONG nPlace, BOOL& bExhausted);
+    // Puts the creature at a point of its area at once, on the nearest cell
+    // free for its size; -2 outside every area, else -1.
+    SHORT JumpToPoint(LONG x, LONG y, BOOL bSend);
+    // Wandering (GameSpriteWander.cpp): actions 85 and 130 (looking about
+    // only), and 200 without pauses.
+    SHORT Wander();
+    SHORT WanderContinuously();
+    // The home point from the area's record; (-1, -1) for none.
+    POINT GetHomePoint();
+    // Cells between this creature and a target at which it is beside it.
+    BYTE ReachTo(CGameObject* pTarget);
+
+    // ---- Fighting (GameSpriteAttack.cpp, GameSpriteAttackRolls.cpp,
+    // GameSpriteCombat.cpp) ----
+    // Actions 3, 98 and 105 against the target the dispatch holds (null for
+    // none), and action 134, which fetches and replaces its own target.
+    SHORT AttackObject(CGameSprite* pTarget);
+    SHORT AttackRetarget();
+    // One tick of the round against a target in reach: 1 in the ticks an
+    // interrupt may end the action, -2 when the weapon cannot be used.
+    SHORT ProcessAttackRound(CGameSprite* pTarget);
+    // Whether the target is within the current weapon's reach, in sight.
+    BOOL IsTargetInReach(CGameSprite* pTarget);
+    // ((a - 1) >> 1) + ((b - 1) >> 1) - 1 of the two personal spaces.
+    BYTE GetSizeTerm(CGameSprite* pTarget);
+    // Hit or miss (with the roll shown); bCritical for a natural 20 that
+    // no helmet averts.
+    BOOL RollToHit(CGameSprite* pTarget, CItem* pItem, SHORT nAbility, BOOL& bCritical, BOOL bOffHand);
+    // A new damage effect for a hit (the caller owns it).
+    CGameEffect* RollDamage(CItem* pItem, CItem* pLauncher, SHORT nAbility, BOOL bCritical,
+                            const CAIObjectType& cTargetType, SHORT nTargetFacing, SHORT nDirection,
+                            CGameSprite* pTarget, BOOL bOffHand);
+    // The bonus of a weapon whose name begins with "ZZ" against a race and
+    // an alignment; FALSE (0) when it has none that applies. A misnamed
+    // weapon has none (logged once).
+    static BOOL GetBaneBonus(const CResRef& cWeapon, BYTE nRace, BYTE nAlignment, SHORT& nBonus);
+    // A strike from a direction nLimit facings or fewer from the facing.
+    static BOOL IsStrikeFromBehind(SHORT nTargetFacing, SHORT nDirection, SHORT nLimit);
+    // What distance takes from a shot's roll: -8 close by, -2 and -5 far.
+    LONG GetRangedDistanceModifier(const CGameSprite* pTarget);
+    // The ability of an item, or the built-in one (melee, range 2, no dice)
+    // when it has none of that index.
+    static void GetAbilityOrBuiltIn(const CItem* pItem, SHORT nAbility, CItemAbility& cAbility);
+    // The flag counts only with a weapon (no shield) in the shield slot.
+    BOOL IsOffHandSwing(BOOL bOffHand) const;
+    // Actions 29, 184 and 250 (running away while striking what comes
+    // within reach), 27 (protecting a point) and 87 (protecting an object).
+    SHORT RunAwayFromObject(CGameObject* pObject);
+    SHORT RunAwayFromObjectUnchecked(CGameObject* pObject);
+    SHORT ProtectPoint();
+    SHORT ProtectObject(CGameObject* pObject);
+    // The pieces of an attack: a target lost to sight or protected, the
+    // steps once it is fit, the sequence, the prepared shot, the impact and
+    // the weapon's own effects on a hit.
+    BOOL IsLostTarget(CGameSprite* pTarget);
+    SHORT AttackStep(CGameSprite* pTarget, BOOL bRetarget);
+    void SetAttackSequence(BYTE nSequence);
+    void PrepareProjectile(const CItemAbility& cAbility);
+    SHORT StrikeAtImpact(CGameSprite* pTarget, CItem* pItem, SHORT nSlot, SHORT nAbility,
+                         const CItemAbility& cAbility, CItem* pLauncher);
+    void ApplyWeaponEffects(CGameSprite* pTarget, CItem* pItem, SHORT nAbility, const CItemAbility& cAbility);
+    BOOL HasUsableWeapon(CItemAbility& cAbility);
+    SHORT StrikeWithoutReachTest(CGameSprite* pEnemy);
+    LONG WeaponDistance2(CGameSprite* pTarget, const CItemAbility& cAbility);
+    SHORT RunAway(CGameObject* pObject, BOOL bChecked);
+    SHORT GoBackToProtectedPoint();
+    BYTE PersonalSpaceOf();
+    // What the creature makes of attacks, hurts, deaths it sees and its
+    // kills, once each, after the scripted object's own bookkeeping.
+    void ProcessPendingTriggers() override;
+    void ChangeMorale(LONG nChange);
+    void ReactToHurt();
+    void ReactToKill(const CAITrigger& cTrigger);
+    DWORD GetExperienceValue() const;
+    // Actions 96, 10, 17 and 94.
+    SHORT Rest();
+    SHORT BecomeHostile();
+    SHORT AlertHearers();
+    SHORT AttackEveryMatching(CGameObject* pTarget);
 
     // ---- Pushing aside (GameSpritePush.cpp) ----
     // Whether others may push the creature aside now.
@@ -682,6 +856,10 @@ public:
     // frames take frame 0.
     static void ParseAnimationSoundList(const CString& sNames, const CString& sFrames,
                                         std::vector<CSpriteAnimationSound>& aList);
+    // The pending swing sound (animation sound slot 0) for an attack
+    // sequence just begun, by the animation, the weapon (or the launcher it
+    // is shot with) and the sound set; a silenced creature keeps the last.
+    void ChooseAttackSound(const CItem* pWeapon, const CItem* pLauncher);
     // Footsteps and the walk sound on 18 for party members and 19 for
     // others, armour on 20, casting on 15, in the creature's area.
     void SetMovementSoundChannels();
@@ -831,9 +1009,6 @@ public:
     // The persistent effects, nTicks of skipped time on.
     void AdvanceTimedLists(DWORD nTicks);
     void CheckFallenStatus();
-    // Puts the creature at a point of its area at once; -2 outside every
-    // area, else -1.
-    SHORT JumpToPoint(LONG x, LONG y, BOOL bSend);
     // Bits 0 to 2 of a proficiency byte 0..14; 0 for any other index.
     BYTE GetProficiency(SHORT nIndex) const;
     // The proficiency with an item's weapon category.
@@ -1003,6 +1178,18 @@ public:
     BOOL m_bInSwing = FALSE;
     BYTE m_bSwingAllowed = 0;
     BOOL m_bOffHandSwing = FALSE;
+    SHORT m_nAttackRow = 0;
+    // The creature last attacked, and whether it walks to its target (22)
+    // or strikes from where it stands (3).
+    LONG m_lastAttackTarget = -1;
+    SHORT m_nLastActionId = 0;
+    // The projectile prepared for the next shot (owned).
+    CProjectile* m_pCurrentProjectile = nullptr;
+    SHORT m_nFleeTicks = 0;
+    // Not 0: no one may attack the creature.
+    BYTE m_bUnattackable = 0;
+    // The hit points when a hurt last crossed a quarter of the maximum.
+    LONG m_nPreviousHitPoints = 32767;
     // The path state an action starts with.
     POINT m_lastPathGoal = {-1, -1};
     BOOL m_bPathRequested = FALSE;
@@ -1010,6 +1197,11 @@ public:
     SHORT m_nPathCoreCount = 0;
     // The spell being cast (owned) and the item in use (not owned).
     CSpell* m_pCurrentSpell = nullptr;
+    // Hidden by a hiding action, the ticks since, and the ticks before a
+    // modal state that ended may start again.
+    BOOL m_bHidden = FALSE;
+    SHORT m_nHideTimer = 0;
+    SHORT m_nModalCooldown = 0;
     CItem* m_pCurrentItem = nullptr;
     // Talking distance in search cells (0: by the two sizes).
     LONG m_nDialogRange = 0;
@@ -1091,6 +1283,7 @@ public:
     BYTE m_nArmorIndex;
     CSound m_sndWalk;
     CSound m_sndCasting;
+    CSound m_sndChant;
     CSound m_sndVoice;
     CSound m_sndOverlay;
     LONG m_nTimesTalkedTo;
@@ -1342,6 +1535,24 @@ public:
     BOOL m_bDestMarkerShown = FALSE;
 
 private:
+    // The move bodies' shared steps: statistic 71 (2 forbids walking, 1
+    // complains), whether a walk is under way, whether the party's members
+    // may be passed, and one request built and submitted (-2 without memory).
+    BOOL MovementForbidden();
+    BOOL HasPathOrRequest() const;
+    BOOL CompanionsFor();
+    SHORT SubmitWalkRequest(const POINT* pGoals, BYTE nGoals, LONG nGoalObject, BOOL bFirstGoal, BOOL bCompanions,
+                            BOOL bMayFly, BOOL bExact);
+    BOOL TakeQueuedPath(LONG*& pPath, SHORT& nLength);
+    // The wander point: within the wander limit around the home point, or
+    // the view's size around the creature, pulled toward its own kind;
+    // FALSE when no pass was accepted in time.
+    BOOL PickWanderPoint(POINT& ptResult);
+    POINT WanderPull(LONG nHalfWidth, LONG nHalfHeight);
+    void RequeueWander();
+    // Equips what a slot and ability name (the arrows a launcher finds, by
+    // a nested selection, bRecursed); FALSE when they cannot be used.
+    BOOL EquipWeaponChoice(BYTE nSlot, BYTE nAbility, BOOL bCheckRemovable, BOOL& bRecursed);
     // What one drawing of the body and its images share.
     struct SDrawState {
         CGameArea* pArea;

@@ -23,6 +23,8 @@ public:
 
     // The links whose bound creature and owner are both set.
     LONG CountOccupiedLinks() const;
+    // Empties the link that binds the creature, if any.
+    void RemoveLinkOf(LONG nLinkedId);
 
     CCreatureLink m_aLinks[NUM_LINKS];
 };

@@ -50,6 +50,18 @@
         BOOL UsesDice() const override { return USES_DICE; }                                                \
     };
 
+// A class whose effect text is its own as well.
+#define CGAMEEFFECT_CLASS_SHOWS(NAME, DICE, USES_DICE)                                                        \
+    class NAME : public CGameEffect {                                                                       \
+    public:                                                                                                 \
+        NAME(const ITEM_EFFECT* pEntry, const POINT& ptSource, LONG sourceId, LONG nTargetX, LONG nTargetY) \
+            : CGameEffect(pEntry, ptSource, sourceId, nTargetX, nTargetY, DICE) {}                          \
+        CGameEffect* Copy() const override { return CopyAs<NAME>(); }                                       \
+        BOOL ApplyEffect(CGameSprite* pSprite) override;                                                    \
+        void DisplayEffectText(CGameSprite* pSprite) override;                                              \
+        BOOL UsesDice() const override { return USES_DICE; }                                                \
+    };
+
 // The summonings that draw their creatures from a rule table (240, 243, 246,
 // 248) and the direct summoning (259) share this base, which reads dice.
 class CGameEffectSummonFromTable : public CGameEffect {
@@ -124,7 +136,7 @@ CGAMEEFFECT_CLASS(CGameEffectInfravisionOff, FALSE, FALSE)
 CGAMEEFFECT_CLASS(CGameEffectBlur, FALSE, FALSE)
 CGAMEEFFECT_CLASS(CGameEffectTranslucent, FALSE, FALSE)
 CGAMEEFFECT_CLASS(CGameEffectSummon, FALSE, FALSE)
-CGAMEEFFECT_CLASS(CGameEffectUnsummon, FALSE, FALSE)
+CGAMEEFFECT_CLASS_SHOWS(CGameEffectUnsummon, FALSE, FALSE)
 CGAMEEFFECT_CLASS(CGameEffectNonDetection, FALSE, FALSE)
 CGAMEEFFECT_CLASS(CGameEffectEndNonDetection, FALSE, FALSE)
 CGAMEEFFECT_CLASS(CGameEffectSexChange, FALSE, FALSE)
@@ -191,7 +203,6 @@ CGAMEEFFECT_CLASS(CGameEffectNonCumulativeChant, FALSE, FALSE)
 CGAMEEFFECT_CLASS(CGameEffectNonCumulativeDrawUponHolyMight, FALSE, FALSE)
 CGAMEEFFECT_CLASS(CGameEffectNonCumulativeLuck, FALSE, FALSE)
 CGAMEEFFECT_CLASS(CGameEffectPetrification, FALSE, FALSE)
-CGAMEEFFECT_CLASS(CGameEffectPolymorph, FALSE, FALSE)
 CGAMEEFFECT_CLASS(CGameEffectForceVisible, FALSE, FALSE)
 CGAMEEFFECT_CLASS(CGameEffectNonCumulativeChantBad, FALSE, FALSE)
 CGAMEEFFECT_CLASS(CGameEffectSetSequence, FALSE, FALSE)
@@ -411,6 +422,29 @@ public:
     CGameEffect* Copy() const override { return CopyAs<CGameEffectUnused216>(); }
     BOOL ApplyEffect(CGameSprite* pSprite) override;
     void OnStart(CGameSprite* pSprite) override;
+};
+
+// A polymorph keeps the shape it read from its creature file, so that the
+// passes after the first rebuild neither a creature nor an animation.
+class CGameEffectPolymorph : public CGameEffect {
+public:
+    static constexpr int NUM_SHAPE_STATS = 23;
+    CGameEffectPolymorph(const ITEM_EFFECT* pEntry, const POINT& ptSource, LONG sourceId, LONG nTargetX,
+                         LONG nTargetY)
+        : CGameEffect(pEntry, ptSource, sourceId, nTargetX, nTargetY, FALSE) {}
+    CGameEffect* Copy() const override { return CopyAs<CGameEffectPolymorph>(); }
+    BOOL ApplyEffect(CGameSprite* pSprite) override;
+    BOOL UsesDice() const override { return FALSE; }
+
+private:
+    // Reads the shape from a temporary creature of the resource; FALSE when
+    // none can be made.
+    BOOL ReadShape();
+
+    BOOL m_bShapeRead = FALSE;
+    WORD m_nShapeAnimation = 0;
+    BYTE m_aShapeColors[7] = {};
+    SHORT m_anShapeStats[NUM_SHAPE_STATS] = {};
 };
 
 // The familiar's bond is applied again when its creature is read from an

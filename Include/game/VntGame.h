@@ -148,8 +148,11 @@ public:
     CGameArea* GetArea(const CResRef& cName) const;
     // The area shown on screen, or null.
     CGameArea* GetVisibleArea() const;
-    // The area of that name, loaded first when needed; null when it cannot
-    // be had.
+    // The area of that name (in any case), loaded into the first free slot
+    // when needed; null, nothing changed, when the twelve slots are taken
+    // or its file cannot be read. The second value is the loading hint
+    // (255 at random), the third asks for the progress screen, the fourth
+    // says the caller's sequence shows it (an area counts 3,000,000).
     CGameArea* LoadArea(const CResRef& cName, BYTE nTransition, BYTE bPlaySong, BYTE bForce);
     CGameGroup* GetGroup() { return &m_group; }
     // Selection by the player: everybody out of the selection group; a
@@ -181,8 +184,31 @@ public:
     BOOL IsAreaId(LONG nId) const;
     // Whether the game may be saved now: a game runs and nothing holds it.
     BOOL CanSaveGame() const;
-    // Saves the running game; FALSE when it was not saved.
+    // The same with the reason refused (a string reference, -1 when it may):
+    // a client without the host's word first, then a dialog or cut-scene
+    // under way, then an area that refuses.
+    BOOL CanSaveGame(LONG& nReason, BYTE bHostForced, BYTE bIgnoreDialogDelay) const;
+    // Saves the running game into its save folder; FALSE when it was not
+    // saved, m_nSaveRefusal then saying why. The old save stays whole
+    // until the new one has taken its place.
     BOOL SaveGame(BYTE bShowProgress, BYTE bInProgress, BYTE bCaptureImages);
+    // Why the last save failed, for the screens to show: -1 none.
+    static constexpr LONG STRREF_SAVE_NO_SPACE = 11790;
+    static constexpr LONG STRREF_SAVE_FAILED = 23554;
+    static constexpr LONG STRREF_SAVE_DISK_FULL = 10249;
+    static constexpr LONG STRREF_SAVE_CLIENT = 17194;
+    static constexpr LONG STRREF_SAVE_NOT_NOW = 19253;
+    static constexpr LONG STRREF_SAVE_IN_DIALOG = 19254;
+    static constexpr LONG STRREF_SAVE_BUSY = 19255;
+    LONG m_nSaveRefusal = -1;
+    // A save needs this much free space on the save root's disk.
+    static constexpr ULONGLONG SAVE_DISK_SPACE = 5000000;
+    ULONGLONG GetFreeDiskBytes(const CString& sFolder) const;
+    BOOL HasRoomToSave() const;
+    // Tests stand in for the disk's free space here; null asks the disk.
+    ULONGLONG (*m_pfnFreeDiskBytes)(const CString& sFolder) = nullptr;
+    // The world time of the last save or load.
+    DWORD m_nSaveGameTime = 0;
     // Whether the game can end now: the condition the host checks before it
     // ends the game for everybody at a player's request.
     BOOL CanEndGame() const;
@@ -207,6 +233,24 @@ public:
     BYTE GetLocalCharacterMask() const;
     // The save root: ".\mpsave\" while a session is open, else ".\save\".
     CString GetSaveFolder() const;
+    // ---- Save folders ----
+    // The longest save name taken from a player, a peer or the command line.
+    static constexpr size_t SAVE_NAME_MAX = 64;
+    // A save, journal or character name is a plain, bounded name: no
+    // separators, no drive or alias, no leading dot.
+    static BOOL IsPlainSaveName(const CString& sName);
+    // The save root + the running game's save name + "\"; the multiplayer
+    // root's form whatever the session.
+    CString GetSaveGameFolder() const;
+    CString GetMultiplayerSaveGameFolder() const;
+    // Whether the root holds a saved game of that name (its game record).
+    BOOL IsSaveGame(const CString& sName) const;
+    // The saved games of the current root, ascending by character codes
+    // (capitals first); the caller deletes the list.
+    CStringList* GetSaveGameList() const;
+    // Removes a saved game's files and folder; FALSE when it is not there,
+    // a file stays or it holds a folder of its own (which keeps it).
+    BOOL DeleteSaveGame(const CString& sName);
     // Areas numbered 9000 and up (the number from the name's third
     // character on) are the expansion's, on its own world map.
     BOOL IsExpansionArea(const CResRef& cArea) const;
@@ -322,6 +366,9 @@ public:
     // Object ids of the party's familiars and of its allies.
     CPtrList m_lstFamiliars;
     CPtrList m_lstAllies;
+    // Whether the protagonist's familiar is present: its bond effect keeps
+    // this set for as long as it lives.
+    BOOL m_bFamiliarPresent = FALSE;
     CVntButtonArray m_cButtonArray;
     CGameGroup m_group;
     // Object ids of the party members by character slot; -1 for none.
@@ -540,6 +587,61 @@ public:
     CCriticalSection m_cDisposableItemsLock;
     CPtrList m_lstDisposableItems;
 
+    // ---- New game and load ----
+    // Builds a game from the default game record of the data ("default"
+    // save name, CHAPTER and DREAM -1, no reputation yet); FALSE (logged)
+    // when the record cannot be read.
+    BOOL NewGame(BYTE bShowProgress, BYTE bInProgress);
+    // Builds the game from the save folder of m_sSaveGame. FALSE, the game
+    // ended again, when the name is not plain, the folder cannot be copied
+    // or unpacked, or its record is refused.
+    BOOL LoadGame(BYTE bShowProgress, BYTE bInProgress);
+    // Loads the area the party starts in (the rule tables' start for a new
+    // game, the session's party area otherwise) and puts every member
+    // without a place there; FALSE (logged) when that area cannot be had,
+    // and the caller goes back to the connection screen.
+    BOOL EnterStartingArea(BYTE bInProgress);
+    // The hint the loading screen shows: 0..4, or 5 for a named picture.
+    BYTE m_nLoadingHint = 0;
+    // The player chose the expansion's ready-made party.
+    BYTE m_bExpansionStartChosen = 0;
+
+    // ---- Exported characters (".CHR" with its ".RES" text) ----
+    // The party characters' texts in the string table's override: the first
+    // of six references, one a character slot.
+    static constexpr DWORD PARTY_TEXTS_FIRST = 62016;
+    // Writes a creature as a character file and its text file into the
+    // characters folder; FALSE when it cannot be reached, the name is not
+    // plain or a file cannot be written.
+    BOOL ExportCharacter(LONG nId, const CString& sName);
+    // A new registered creature (in no area or party) from a character
+    // file, its text under PARTY_TEXTS_FIRST + slot; -1 (logged) for a
+    // name that is not plain or a file that is not whole.
+    LONG ImportCharacter(const CString& sName, int nSlot);
+    // The same from the bytes of a character file.
+    LONG ImportCharacterData(const BYTE* pData, DWORD nSize, const CResRef& cName, int nSlot, const CString* pText);
+
+    // ---- The game record ("QUORVEL.GAM") ----
+    // The version this game writes; older records get their corrections.
+    static constexpr DWORD GAMERECORD_VERSION = 3;
+    static constexpr DWORD GAMERECORD_HEADER_SIZE = 180;
+    static constexpr int NUM_QUICK_FORMATIONS = 5;
+    // The game object's whole state as a new record (the caller frees *pGame
+    // with delete[]). FALSE, nothing allocated, when a party member or a
+    // lasting creature could not be read even after waiting for it.
+    BOOL Marshal(BYTE** pGame, LONG* nGame, BOOL bProgress);
+    // Rebuilds the game from a record. A record that is not whole and
+    // consistent (a section past its end, a formation or chapter out of
+    // range, sizes that do not add up) is refused with one line before
+    // anything changes; FALSE too when a named creature file is missing,
+    // after which the caller abandons the load.
+    BOOL Unmarshal(const BYTE* pGame, LONG nGame, BOOL bProgress);
+    // The five quick formations of the formation buttons.
+    SHORT m_aQuickFormations[NUM_QUICK_FORMATIONS] = {0, 1, 2, 3, 4};
+    // Where the world map's travel last began, and its entrance (-1 none).
+    CResRef m_worldMapArea;
+    LONG m_nWorldMapEntrance = -1;
+
     // ---- Reputation and experience ----
     // The reputation times ten from a reputation; clamped to 10..200 with
     // bClamp. Nothing else changes.
@@ -569,6 +671,23 @@ private:
     // Empties the temporary folders; FALSE when a file stays.
     BOOL EmptyTempFolders();
     void SetUpFolders();
+    // The assembled save put in the save folder's place; FALSE, the old
+    // save as it was, on any failure.
+    BOOL CopyIntoSaveFolder();
+    // Parts of the new-game and load sequences: their own progress screen,
+    // the game record "QUORVEL" and the two world maps read from the
+    // resources, and the expansion's ready-made party imported.
+    void OpenSequenceProgress(LONG nStrRef);
+    void CloseSequenceProgress();
+    BOOL ReadGameRecord(BOOL bProgress);
+    void ReadWorldMaps();
+    void ImportReadyMadeParty();
+    // Parts of area loading: the disc of the area's campaign asked for,
+    // the first free session-wide area id (-1, -2, ...), and the lasting
+    // creatures that wait for a new area placed in it.
+    void CheckAreaDisc(const CResRef& cName);
+    LONG ChooseAreaId() const;
+    void PlaceWaitingCreatures(CGameArea* pArea);
     void RedrawPartyPanels();
     void ClearFamiliarPools();
     // The "ItemAbil" table and whether its demand succeeded.

@@ -313,9 +313,43 @@ public:
     BOOL OnJournalNote(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
     BOOL OnJournalNoteChangeRequest(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
     BOOL OnJournalNoteRequest(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
+    // ---- Pause ('Q') ----
+    // Client: asks the host to pause (bWanted 1) or resume ('Q' 'R').
+    BOOL RequestPause(BYTE nKind, BYTE bWanted);
+    // Host: tells every player the new state and who changed it ('Q' 'A').
+    BOOL SendPauseState(BYTE nKind, BYTE bPaused, DWORD nPlayerId);
+    // ---- end of pause ----
+    // ---- The area release vote ('k') ----
+    // The host names an area ('k' 's'), each client answers whether it can
+    // let it go ('k' 'r', 'y' or 'n'), the host announces release or keep
+    // ('k' 'd'). A body names the area by a length byte (1..8) and the name;
+    // a longer or empty name, a lying length or a wrong answer byte is
+    // refused with a log line.
+    static constexpr BYTE AREA_RELEASE_NAME_MAX = 8;
+    static constexpr DWORD AREA_RELEASE_TIMEOUT_MS = 5000;
+    // Host: starts a vote on the area (records who answers, unless bAgain
+    // asks the same players once more) and sends 'k' 's'.
+    BOOL SendAreaReleaseQuery(const CString& sArea, BOOL bAgain);
+    BOOL SendAreaReleaseAnswer(const CString& sArea, BOOL bAgree);
+    // Host: ends the vote and tells everyone.
+    BOOL SendAreaReleaseDecision(const CString& sArea, BOOL bRelease);
+    BOOL ResetAreaReleaseVote();
+    // Host: every recorded player answered (and a party member lives), or
+    // the players changed.
+    BOOL IsAreaReleaseVoteDone();
+    BOOL AreAllAreaReleaseAnswersYes();
+    void SetAreaReleaseName(const CString& sArea) { m_sVoteArea = sArea; }
+    CString GetAreaReleaseName() const { return m_sVoteArea; }
     BOOL OnAreaReleaseDecision(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
     BOOL OnAreaReleaseAnswer(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
     BOOL OnAreaReleaseQuery(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
+    // A client's answer: it lets a loaded area go unless its own view is
+    // there; agreeing forgets that an earlier vote kept it.
+    BOOL AgreeToAreaRelease(const CString& sArea);
+    // The area name of a 'k' body at offset 3, checked; FALSE with a log
+    // line when the body cannot hold one. nEnd is the offset after the name.
+    static BOOL ReadAreaReleaseName(const BYTE* pPacket, DWORD nSize, CString& sArea, DWORD& nEnd);
+    // ---- end of the area release vote ----
     BOOL OnWorldMapTravelRequest(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
     BOOL OnRevealWorldMapArea(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
     BOOL OnWorldMapTravel(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
@@ -366,7 +400,10 @@ public:
     int m_nSignalHead;
     int m_nSignalTail;
 
-    // Area release vote.
+    // Area release vote: whether it runs, the area, the tick count after
+    // which the host asks again, per player slot the answer ('p' waiting,
+    // 'y' agreed, 'n' refused, 'e' empty or the host itself) and the player
+    // id the slot held when the vote began.
     BYTE m_bVoteActive;
     CString m_sVoteArea;
     DWORD m_nVoteDeadline;

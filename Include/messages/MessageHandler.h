@@ -55,3 +55,9 @@ private:
     // Whether queued and received state messages may run now.
     static BOOL MayRunMessages();
 };
+
+namespace MessagePosting {
+// Hands a message to the application's message handler, which takes it over;
+// without the application (a tool, a test without one) it is dropped.
+void Post(CMessage* pMessage);
+}  // namespace MessagePosting

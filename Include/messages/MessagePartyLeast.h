@@ -75,15 +75,6 @@ public:
     void Run() override;
 };
 
-// 'C' 60: the target stops where it stands, on the other machines.
-class CMessageStopActions : public CMessage {
-public:
-    CMessageStopActions(LONG targetId, LONG sourceId) : CMessage(sourceId, targetId) {}
-    SHORT GetCommType() override { return COMM_BROADCAST_OTHERS; }
-    BYTE GetMsgSubType() override { return 60; }
-    void Run() override;
-};
-
 // 'C' 81: a familiar's name taken out of its pool on another machine.
 class CMessageRemoveFamiliarResRef : public CMessage {
 public:

@@ -37,9 +37,12 @@ public:
     POINT m_pt;
 };
 
-// 'C' 50: the creature's animation sequence.
+// 'C' 50: the creature's animation sequence; one past the last sequence an
+// animation has is refused.
 class CMessageSetSequence : public CMessage {
 public:
+    static constexpr BYTE SEQUENCE_COUNT = 18;
+
     CMessageSetSequence(LONG targetId, LONG sourceId, BYTE nSequence);
     CMessageSetSequence();
     SHORT GetCommType() override { return COMM_BROADCAST; }

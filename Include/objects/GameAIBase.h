@@ -23,8 +23,10 @@ class CAIResponse;
 class CAIScript;
 class CResRef;
 class CGameEffect;
+class CItem;
 class CGameSprite;
 class CVariable;
+class CItem;
 class CVariableHash;
 
 // A script timer: its id and the seconds left before it gives its object
@@ -128,6 +130,10 @@ public:
     // Starts an action: a copy becomes current and, unless its id is in
     // "NoDecode", its objects are resolved for this object.
     virtual void SetCurrAction(const CAIAction& cAction);
+    // Puts an item (taken over) into the ground pile at the object's feet,
+    // making the pile when there is none; the item is deleted when no pile
+    // can be had.
+    void PlaceItemInGroundPile(CItem* pItem);
     // Replaces the script of a slot 0..6 and takes the new one (or null)
     // over; any other slot changes nothing and the caller keeps the script.
     virtual void SetScript(SHORT nSlot, CAIScript* pScript);

@@ -1,6 +1,7 @@
 // A creature's construction and destruction, and the small services the
 // areas, the effects and the messages ask of it.
 #include "creatures/GameSprite.h"
+#include "projectiles/Projectile.h"
 
 #include <algorithm>
 #include <cmath>
@@ -392,6 +393,8 @@ CGameSprite::~CGameSprite() {
     while (!m_persistentEffects.IsEmpty()) delete m_persistentEffects.RemoveHead();
     delete[] m_pPath;
     m_pPath = nullptr;
+    delete m_pCurrentProjectile;
+    m_pCurrentProjectile = nullptr;
     while (!m_queuedPaths.IsEmpty()) delete[] static_cast<LONG*>(m_queuedPaths.RemoveHead());
     m_queuedPathLengths.RemoveAll();
     if (m_currentSearchRequest != nullptr) {

@@ -22,6 +22,7 @@
 #include "objects/GameObjectArray.h"
 #include "screens/VntScreenWorld.h"
 #include "script/AIObjectAccess.h"
+#include "messages/MessageHandler.h"
 
 namespace {
 
@@ -104,13 +105,7 @@ CVntGame* Game() { return CAIObjectAccess::Game(); }
 
 BOOL SessionOpen() { return g_pKestraTalvik != nullptr && g_pKestraTalvik->cNetwork.GetSessionOpen(); }
 
-void Post(CMessage* pMessage) {
-    if (g_pKestraTalvik == nullptr) {
-        delete pMessage;
-        return;
-    }
-    g_pKestraTalvik->m_cMessageHandler.AddMessage(pMessage, 0);
-}
+using MessagePosting::Post;
 
 BOOL IsOneOf(SHORT nId, std::initializer_list<SHORT> lIds) {
     for (SHORT n : lIds) {

@@ -56,29 +56,16 @@ void CGameSprite::DisplaySpeech(LONG nNameRef, LONG nTextRef, DWORD nNameColor, 
     if (pWorld != nullptr) pWorld->DisplayTextColored(sName, cText.szText, nNameColor, nTextColor, -1, FALSE);
 }
 
-// Hiding and the periodic watches (enemies in sight, modal states) come with
-// the creature's stealth and watch rules.
-void CGameSprite::RehideIfUnobserved() {}
+// The periodic watches (enemies in sight, modal states) come with the
+// creature's watch rules.
 void CGameSprite::UpdateEnemyInSight() {}
 void CGameSprite::UpdateModalState() {}
 
-// The dialog actions and the weapon choice come with the creature's actions;
+// The dialog actions come with the creature's actions;
 // until then a script that reaches them ends the action as failed.
 SHORT CGameSprite::StartDialog(CGameSprite* /*pTarget*/) {
     static std::atomic<bool> s_bLogged{false};
     LogBodyNotBuilt(s_bLogged, 8);
-    return ACTION_ERROR;
-}
-
-SHORT CGameSprite::EquipMostDamagingMelee() {
-    static std::atomic<bool> s_bLogged{false};
-    LogBodyNotBuilt(s_bLogged, 149);
-    return ACTION_ERROR;
-}
-
-SHORT CGameSprite::EquipRangedWeapon() {
-    static std::atomic<bool> s_bLogged{false};
-    LogBodyNotBuilt(s_bLogged, 174);
     return ACTION_ERROR;
 }
 

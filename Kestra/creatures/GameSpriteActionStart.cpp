@@ -4,12 +4,14 @@
 #include "KestraTalvik.h"
 #include "base/TkUtil.h"
 #include "creatures/GameSprite.h"
+#include "projectiles/Projectile.h"
 #include "creatures/Spell.h"
 #include "game/VntGame.h"
 #include "messages/MessageSpriteState.h"
 #include "objects/GameObjectArray.h"
 #include "screens/VntScreen.h"
 #include "script/AIObjectAccess.h"
+#include "messages/MessageHandler.h"
 
 namespace {
 
@@ -43,13 +45,7 @@ constexpr SHORT SEQ_LIE = 17;
 
 CVntGame* Game() { return CAIObjectAccess::Game(); }
 
-void Post(CMessage* pMessage) {
-    if (g_pKestraTalvik == nullptr) {
-        delete pMessage;
-        return;
-    }
-    g_pKestraTalvik->m_cMessageHandler.AddMessage(pMessage, 0);
-}
+using MessagePosting::Post;
 
 template <class T, size_t N>
 BOOL Holds(const T (&a)[N], T n) {
@@ -153,6 +149,8 @@ void CGameSprite::SetCurrAction(const CAIAction& cAction) {
     }
     delete m_pCurrentSpell;
     m_pCurrentSpell = nullptr;
+    delete m_pCurrentProjectile;
+    m_pCurrentProjectile = nullptr;
     m_pCurrentItem = nullptr;
 
     if (nNew != ACTION_NONE) {

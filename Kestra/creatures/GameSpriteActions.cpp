@@ -12,6 +12,7 @@
 #include "objects/GameDoor.h"
 #include "objects/GameObjectArray.h"
 #include "script/AIObjectAccess.h"
+#include "messages/MessageHandler.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ constexpr SHORT ACTION_MOVE_TO_POINT = 23;
 // A move whose retry count is past the limit gives up at its next check.
 constexpr LONG MOVE_GIVE_UP = 5;
 
-void Post(CMessage* pMessage) { g_pKestraTalvik->m_cMessageHandler.AddMessage(pMessage, 0); }
+using MessagePosting::Post;
 
 // Exclusive access to an object, asked again while another holder shares it.
 CGameObject* Deny(CGameObjectArray& cObjects, LONG nId) {

@@ -1,7 +1,6 @@
 // The least of what the creature's actions give that the class rules, the
 // weapon modifiers and the jumps of game time use: the proficiencies by
-// weapon category, a jump to a point without the search map's marks, and no
-// loss of class standing yet.
+// weapon category.
 #include "areas/GameArea.h"
 #include "creatures/GameSprite.h"
 #include "creatures/Item.h"
@@ -35,14 +34,3 @@ SHORT CGameSprite::GetWeaponProficiency(const CItem* pItem) const {
     return 0;
 }
 
-// A paladin's or ranger's fall comes with the creature's actions.
-void CGameSprite::CheckFallenStatus() {}
-
-// The search map's marks and the party's view follow the jump with the
-// creature's placement rules; the place itself changes here.
-SHORT CGameSprite::JumpToPoint(LONG x, LONG y, BOOL /*bSend*/) {
-    if (m_pArea == nullptr) return -2;
-    m_pos = {x, y};
-    m_posFixed = {x * 1024, y * 4096 / 3};
-    return -1;
-}

@@ -19,11 +19,13 @@
 #include "objects/GameObjectArray.h"
 #include "screens/VntScreenWorld.h"
 #include "script/AIObjectAccess.h"
+#include "messages/MessageHandler.h"
 
 namespace {
 
 constexpr SHORT LAST_CREATURE_ACTION = 277;
 constexpr SHORT ACTION_DROPPED = 178;
+constexpr LONG BAR_CHOOSING = 112;
 constexpr SHORT ACTION_PAUSE_SECONDS = 63;
 constexpr SHORT ACTION_ARM_TIMER = 61;
 constexpr SHORT ACTION_MOVE_TO_POINT = 23;
@@ -44,13 +46,7 @@ CVntGame* Game() { return CAIObjectAccess::Game(); }
 
 BOOL SessionOpen() { return g_pKestraTalvik != nullptr && g_pKestraTalvik->cNetwork.GetSessionOpen(); }
 
-void Post(CMessage* pMessage) {
-    if (g_pKestraTalvik == nullptr) {
-        delete pMessage;
-        return;
-    }
-    g_pKestraTalvik->m_cMessageHandler.AddMessage(pMessage, 0);
-}
+using MessagePosting::Post;
 
 // Once per cause, the internal errors ordinary data can reach.
 void LogOnce(std::atomic<bool>& bLogged, const char* szText) {
@@ -115,6 +111,82 @@ BOOL CGameSprite::ExecuteCreatureCase(SHORT nId, SHORT& nStatus) {
         case 8:
             nStatus = StartDialogWithLiving();
             break;
+        case 22:
+        case 180:
+        case 208:
+        case 263:
+            pTarget = GetTargetShare(0);
+            nStatus = MoveToObject(pTarget);
+            break;
+        case 23:
+        case 90:
+        case 207:
+        case 261:
+            SetDestinationMarker(m_currAction, m_actionQueue.GetHeadPosition());
+            nStatus = MoveToPoint();
+            break;
+        case 47: {
+            CGameObject* pLeader = GetActionTargetShare();
+            nStatus = FollowObjectAtOffset(pLeader);
+            if (pLeader != nullptr) ReleaseTargetShare(pLeader);
+            break;
+        }
+        case 48:
+            nStatus = JumpToActionPoint();
+            break;
+        case 3:
+        case 98:
+        case 105: {
+            pTarget = GetTargetShare(TYPE_SPRITE);
+            nStatus = AttackObject(static_cast<CGameSprite*>(pTarget));
+            break;
+        }
+        case 134:
+            nStatus = AttackRetarget();
+            break;
+        case 29:
+        case 184:
+            pTarget = GetTargetShare(0);
+            nStatus = RunAwayFromObject(pTarget);
+            break;
+        case 250:
+            pTarget = GetTargetShare(0);
+            nStatus = RunAwayFromObjectUnchecked(pTarget);
+            break;
+        case 27:
+            nStatus = ProtectPoint();
+            break;
+        case 96:
+            nStatus = Rest();
+            break;
+        case 10:
+            nStatus = BecomeHostile();
+            break;
+        case 17:
+            nStatus = AlertHearers();
+            break;
+        case 94:
+            pTarget = GetTargetShare(0);
+            nStatus = AttackEveryMatching(pTarget);
+            break;
+        case 87:
+            pTarget = GetTargetShare(0);
+            nStatus = ProtectObject(pTarget);
+            break;
+        case 89:
+            nStatus = MoveAlongQueuedPath();
+            break;
+        case 85:
+        case 130:
+            nStatus = Wander();
+            break;
+        case 200:
+            nStatus = WanderContinuously();
+            break;
+        case 215:
+            pTarget = GetTargetShare(0);
+            nStatus = MoveToFormationPosition(pTarget);
+            break;
         case 69: {
             // Only the debug switch lets the test routine run: it is not for
             // scripts, nor for actions another player inserts.
@@ -154,6 +226,38 @@ BOOL CGameSprite::ExecuteCreatureCase(SHORT nId, SHORT& nStatus) {
             }
             break;
         }
+        case 31:
+        case 191:
+            pTarget = GetTargetShare(0);
+            nStatus = CastSpellAtObject(pTarget);
+            break;
+        case 95:
+        case 192:
+            nStatus = CastSpellAtPoint();
+            break;
+        case 13:
+            nStatus = EnterClassModalState(2);
+            break;
+        case 18:
+            nStatus = Hide();
+            break;
+        case 33:
+            nStatus = EnterClassModalState(4);
+            break;
+        case 257:
+            pTarget = GetTargetShare(0);
+            nStatus = HideAlways();
+            break;
+        case 276: {
+            // While the bar chooses from a list the choice is not taken again.
+            CVntGame* pGame = Game();
+            nStatus = pGame != nullptr && pGame->m_cButtonArray.m_nState == BAR_CHOOSING ? ACTION_DONE
+                                                                                      : EnterClassModalState(1);
+            break;
+        }
+        case 147:
+            nStatus = SpendActionSpell();
+            break;
         case 135:
             if (g_pKestraTalvik != nullptr && g_pKestraTalvik->GetScreenWorld() != nullptr) {
                 g_pKestraTalvik->GetScreenWorld()->m_nViewFollowId = m_id;

@@ -17,6 +17,7 @@
 #include "messages/MessageSprite.h"
 #include "messages/MessageSpriteState.h"
 #include "script/AIObjectAccess.h"
+#include "messages/MessageHandler.h"
 
 namespace {
 
@@ -65,13 +66,7 @@ CVntGame* Game() { return CAIObjectAccess::Game(); }
 
 BOOL SessionOpen() { return g_pKestraTalvik != nullptr && g_pKestraTalvik->cNetwork.GetSessionOpen(); }
 
-void Post(CMessage* pMessage) {
-    if (g_pKestraTalvik == nullptr) {
-        delete pMessage;
-        return;
-    }
-    g_pKestraTalvik->m_cMessageHandler.AddMessage(pMessage, 0);
-}
+using MessagePosting::Post;
 
 DWORD Now() {
     CVntGame* pGame = Game();
@@ -298,6 +293,10 @@ LONG CGameSprite::Reevaluate(BOOL bPartyMember, DWORD nWeight, DWORD nAllowance)
 
     const LONG nResult = ApplyEffectLists();
     m_bEvaluatedOnce = TRUE;
+    // Healing lets the next hurt count from the new hit points.
+    const SHORT nHitPoints = static_cast<SHORT>(BaseStat(CGAMESPRITE_BASESTATS_HITPOINTS) |
+                                                (BaseStat(CGAMESPRITE_BASESTATS_HITPOINTS + 1) << 8));
+    if (nHitPoints > m_nPreviousHitPoints) m_nPreviousHitPoints = nHitPoints;
     const DWORD nState = m_derivedStats.m_generalState;
 
     // Berserk comes with the enemy watch, which tells whether an enemy is in

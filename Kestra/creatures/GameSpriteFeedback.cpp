@@ -12,6 +12,7 @@
 #include "screens/VntScreen.h"
 #include "screens/VntScreenWorld.h"
 #include "script/AIObjectAccess.h"
+#include "messages/MessageHandler.h"
 
 namespace {
 
@@ -89,13 +90,7 @@ constexpr char TOKEN_RESOURCE[] = "RESOURCE";
 
 CVntGame* Game() { return CAIObjectAccess::Game(); }
 
-void Post(CMessage* pMessage) {
-    if (g_pKestraTalvik == nullptr) {
-        delete pMessage;
-        return;
-    }
-    g_pKestraTalvik->m_cMessageHandler.AddMessage(pMessage, 0);
-}
+using MessagePosting::Post;
 
 // The text of a reference; with bSound its sound plays here at once, at the
 // creature, and goes on after the fetch.

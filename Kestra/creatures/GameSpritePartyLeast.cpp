@@ -1,8 +1,8 @@
 // What the party's orders ask of a creature: stopping where it stands, its
-// mark on a search map, its voice channel; the portrait overlay and the class
-// fall of a reputation drop are the least until the portraits and the fallen
-// classes come.
+// mark on a search map, its voice channel; the portrait overlay is the least
+// until the portraits come.
 #include "KestraTalvik.h"
+#include "areas/GameArea.h"
 #include "areas/SearchBitmap.h"
 #include "areas/SearchRequest.h"
 #include "creatures/GameSprite.h"
@@ -16,22 +16,11 @@ namespace {
 
 // The sequence of a creature that stands.
 constexpr SHORT SEQUENCE_READY = 7;
-// The size of a creature whose animation is not there: the animations'
-// own default.
-constexpr BYTE DEFAULT_PERSONAL_SPACE = 3;
-
-BYTE PersonalSpace(CGameSprite* p) {
-    return p->m_animation.m_animation != nullptr ? p->m_animation.GetPersonalSpace() : DEFAULT_PERSONAL_SPACE;
-}
-
 }  // namespace
 
 void CGameSprite::SetVoiceChannel() { m_sndVoice.SetChannel(GetVoiceChannel(), m_pArea); }
 
 void CGameSprite::RenderPortraitOverlay(CVidMode* /*pVidMode*/, INT /*nSurface*/, const RECT& /*rArea*/) {}
-
-// The class rules of a fall come with the class and level rules.
-void CGameSprite::CheckReputationFall() {}
 
 void CGameSprite::StopWhereItStands() {
     FreeCurrentPath();
@@ -43,14 +32,16 @@ void CGameSprite::StopWhereItStands() {
     m_bDestMarkerShown = FALSE;
 }
 
+// The group lifts its members' marks off the map of the area on screen while
+// it works out their places; a member standing in that area has its own mark
+// lifted and put back, from the cell it was made in. A map of another area
+// holds no mark of this creature.
 void CGameSprite::RemoveFromSearchMap(CSearchBitmap* pMap) {
-    if (pMap == nullptr) return;
-    const POINT pt = {m_pos.x / CSearchBitmap::SQUARE_WIDTH, m_pos.y / CSearchBitmap::SQUARE_HEIGHT};
-    pMap->RemoveObject(pt, PersonalSpace(this), m_bCanBeShoved, &m_searchMapState);
+    if (pMap == nullptr || m_pArea == nullptr || pMap != &m_pArea->m_cSearchBitmap) return;
+    RemoveSearchMark();
 }
 
 void CGameSprite::AddToSearchMap(CSearchBitmap* pMap) {
-    if (pMap == nullptr) return;
-    const POINT pt = {m_pos.x / CSearchBitmap::SQUARE_WIDTH, m_pos.y / CSearchBitmap::SQUARE_HEIGHT};
-    pMap->AddObject(pt, PersonalSpace(this), m_bCanBeShoved, &m_searchMapState);
+    if (pMap == nullptr || m_pArea == nullptr || pMap != &m_pArea->m_cSearchBitmap) return;
+    AddSearchMark();
 }

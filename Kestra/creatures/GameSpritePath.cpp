@@ -24,6 +24,7 @@
 #include "messages/KestraMessage.h"
 #include "messages/MessageSprite.h"
 #include "screens/VntScreen.h"
+#include "messages/MessageHandler.h"
 
 namespace {
 
@@ -33,9 +34,7 @@ constexpr BYTE QUEUE_BACKGROUND = 1;
 constexpr LONG GRID = CSearchBitmap::GRID_ACTUALX;
 constexpr BYTE BLOCKED = 255;
 
-void Post(CMessage* pMessage) {
-    if (g_pKestraTalvik != nullptr) g_pKestraTalvik->m_cMessageHandler.AddMessage(pMessage, 0);
-}
+using MessagePosting::Post;
 
 POINT CellOfKey(LONG nKey) { return {nKey % GRID, GRID - 1 - nKey / GRID}; }
 POINT CellCentre(const POINT& c) { return {c.x * 16 + 8, c.y * 12 + 6}; }

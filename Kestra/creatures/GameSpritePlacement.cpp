@@ -16,15 +16,14 @@
 #include "objects/GameMarkerList.h"
 #include "objects/GameObjectArray.h"
 #include "rules/DerivedStats.h"
+#include "messages/MessageHandler.h"
 
 namespace {
 
 constexpr DWORD STATE_LYING_IN_PLACE = 0x1;
 constexpr DWORD STATE_NO_MOVEMENT_SOUNDS = 0x1000;
 
-void Post(CMessage* pMessage) {
-    if (g_pKestraTalvik != nullptr) g_pKestraTalvik->m_cMessageHandler.AddMessage(pMessage, 0);
-}
+using MessagePosting::Post;
 
 BOOL SessionOpen() { return CKestraMessage::GetSessionOpen(); }
 

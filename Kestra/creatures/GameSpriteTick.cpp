@@ -15,6 +15,7 @@
 #include "objects/GameObjectArray.h"
 #include "rules/DerivedStats.h"
 #include "script/AITrigger.h"
+#include "messages/MessageHandler.h"
 
 namespace {
 
@@ -50,9 +51,7 @@ constexpr SHORT SEQ_ENDS_TURN = 15;
 constexpr SHORT SEQ_SLEEP = 17;
 constexpr WORD ANIMATION_GETS_UP_FORWARDS = 0xE000;
 
-void Post(CMessage* pMessage) {
-    if (g_pKestraTalvik != nullptr) g_pKestraTalvik->m_cMessageHandler.AddMessage(pMessage, 0);
-}
+using MessagePosting::Post;
 
 DWORD DwordAt(const BYTE* p) {
     return static_cast<DWORD>(p[0]) | (static_cast<DWORD>(p[1]) << 8) | (static_cast<DWORD>(p[2]) << 16) |

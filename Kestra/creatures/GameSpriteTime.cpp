@@ -26,7 +26,7 @@ namespace {
 typedef CCreatureFileLayout L;
 
 CVntGame* Game() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
-void Post(CMessage* pMessage) { g_pKestraTalvik->m_cMessageHandler.AddMessage(pMessage, 0); }
+using MessagePosting::Post;
 
 // Base-statistics fields (file offsets).
 constexpr DWORD FATIGUE = 107;

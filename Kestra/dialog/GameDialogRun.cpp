@@ -42,15 +42,7 @@ constexpr LONG IDLE_SESSION_TICKS = 10;
 CVntGame* Game() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
 CScreenWorld* World() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr; }
 
-void Post(CMessage* pMessage) {
-    if (g_pKestraTalvik == nullptr) {
-        delete pMessage;
-        return;
-    }
-    if (g_pKestraTalvik->m_cMessageHandler.AddMessage(pMessage, FALSE) == -1 && pMessage->GetCommType() != 1) {
-        delete pMessage;
-    }
-}
+using MessagePosting::Post;
 
 BOOL NetworkGame() { return g_pKestraTalvik != nullptr && g_pKestraTalvik->cNetwork.m_nServiceProvider.load() > 0; }
 

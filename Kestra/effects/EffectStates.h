@@ -6,6 +6,8 @@
 
 #include "WinTypes.h"
 
+class CAIObjectType;
+
 class CDerivedStats;
 class CGameEffect;
 class CGameSprite;
@@ -86,5 +88,12 @@ void HideOverlay(CGameSprite* pSprite, BYTE nKind);
 
 // Whether the creature is in the party.
 BOOL InParty(const CGameSprite* pSprite);
+
+// Whether the creature is of the kind parameter 2 picks (2 allegiance, 3
+// general, 4 race, 5 class, 6 specifics, 7 gender, 8 alignment) with the
+// value of parameter 1, 0 naming every value; bOtherKinds answers for any
+// other parameter 2. The alignment also takes 1, 2 or 3 for every
+// alignment of that low nibble and 16, 32 or 48 for that high nibble.
+BOOL IsOfKind(const CAIObjectType& c, LONG nKind, LONG nValue, BOOL bOtherKinds);
 
 }  // namespace EffectStates

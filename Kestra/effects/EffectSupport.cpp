@@ -21,15 +21,6 @@ LONG FeedbackOptions() {
     return pGame != nullptr ? pGame->m_cOptions.m_nEffectTextLevel : 0;
 }
 
-void Post(CMessage* pMessage) {
-    if (g_pKestraTalvik == nullptr) {
-        delete pMessage;
-        return;
-    }
-    // Every message the effects post has a type the handler takes over.
-    g_pKestraTalvik->m_cMessageHandler.AddMessage(pMessage, 0);
-}
-
 CString FetchText(LONG nStrRef) {
     if (g_pKestraTalvik == nullptr || nStrRef < 0) return CString();
     STR_RES cRes;

@@ -5,6 +5,7 @@
 
 #include "AfxString.h"
 #include "WinTypes.h"
+#include "messages/MessageHandler.h"
 
 class CGameSprite;
 class CMessage;
@@ -20,7 +21,7 @@ DWORD GameTime();
 LONG FeedbackOptions();
 // Posts a message for this machine and the others; without an application
 // the message is deleted.
-void Post(CMessage* pMessage);
+using MessagePosting::Post;
 // The text of a string reference; empty when there is none.
 CString FetchText(LONG nStrRef);
 

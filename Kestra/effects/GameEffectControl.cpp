@@ -35,38 +35,6 @@ constexpr SHORT DEAF_SPELL_FAILURE = 50;
 
 const char* const DISPELLED_INNATES[] = {"SpIn126", "SpIn127", "SpIn128", "SpIn129", "SpIn130", "SpIn131", "SpIn132"};
 
-// Whether the creature is of the kind parameter 2 picks (2 allegiance, 3
-// general, 4 race, 5 class, 6 specifics, 7 gender, 8 alignment) with the
-// value of parameter 1, 0 naming every value; bOtherKinds answers for any
-// other parameter 2. The alignment also takes 1, 2 or 3 for every
-// alignment of that low nibble and 16, 32 or 48 for that high nibble.
-BOOL IsOfKind(const CAIObjectType& c, LONG nKind, LONG nValue, BOOL bOtherKinds) {
-    BYTE nByte;
-    switch (nKind) {
-        case 2: nByte = c.m_nEA; break;
-        case 3: nByte = c.m_nGeneral; break;
-        case 4: nByte = c.m_nRace; break;
-        case 5: {
-            nByte = c.GetClass();
-            BYTE nNew;
-            BYTE nOld;
-            c.GetDualClasses(&nNew, &nOld);
-            if (nNew != nOld && !c.HasActiveClass(nOld, TRUE)) nByte = nNew;
-            break;
-        }
-        case 6: nByte = c.m_nSpecific; break;
-        case 7: nByte = c.m_nGender; break;
-        case 8:
-            nByte = c.m_nAlign;
-            if ((nValue == 1 || nValue == 2 || nValue == 3) && (nByte & 0x0F) == nValue) return TRUE;
-            if ((nValue == 0x10 || nValue == 0x20 || nValue == 0x30) && (nByte & 0xF0) == nValue) return TRUE;
-            break;
-        default:
-            return bOtherKinds;
-    }
-    return nValue == 0 || nByte == nValue;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------

@@ -288,7 +288,10 @@ BOOL CGameEffectSleep::ApplyEffect(CGameSprite* pSprite) {
             CGameEffect::ClearItemEffect(&c, static_cast<WORD>(OPCODE_SET_SEQUENCE));
             c.dwFlags = SEQ_AWAKE;
             c.durationType = static_cast<WORD>(TIMING_DELAY_PERMANENT);
-            c.duration = (m_duration - EffectSupport::GameTime()) / TICKS_PER_SECOND;
+            // A sleep applied before its timing check still counts seconds.
+            c.duration = m_durationType == CGameEffect::TIMING_DURATION
+                             ? m_duration
+                             : (m_duration - EffectSupport::GameTime()) / TICKS_PER_SECOND;
             const POINT ptNone = {-1, -1};
             CGameEffect* pWake = CGameEffect::CreateFromItemEffect(&c, ptNone, -1, ptNone);
             if (pWake != nullptr) pSprite->AddEffect(pWake, 1, TRUE, TRUE);

@@ -1,71 +1,76 @@
-// A creature called up by an effect that reached an object that cannot
-// hold one itself: it appears on the free square nearest the target point.
-#include <cstring>
-
-#include "KestraResTypes.h"
-#include "KestraTalvik.h"
-#include "WinDebug.h"
-#include "WinRandom.h"
+// Summoning: a creature called up beside a creature, a door, a region or a
+// container for the effect's time, and taken away again when it runs out.
 #include "areas/GameArea.h"
 #include "creatures/GameSprite.h"
+#include "effects/CreatureLinkTable.h"
+#include "effects/EffectSummoning.h"
+#include "effects/EffectSupport.h"
 #include "effects/GameEffect.h"
+#include "effects/GameEffectClasses.h"
 #include "game/VntGame.h"
-#include "objects/GameObjectArray.h"
+
+using EffectSummoning::SCallUp;
 
 namespace {
 
-constexpr DWORD EVERY_HOUR = 0x7FFFFFFF;
 constexpr DWORD TIMING_PERMANENT = 1;
-constexpr WORD TIMING_SUMMONED = 4;
-constexpr DWORD TICKS_PER_SECOND = 15;
-// The summoned creature's effect list.
-constexpr BYTE LIST_TIMED = 1;
 constexpr SHORT SEQUENCE_APPEAR = 1;
 
 }  // namespace
 
-// The appearing flash is the projectiles' to draw and send; the creature
-// appears without it until they exist.
 void CGameEffect::SummonAtTarget(const CGameEffect& cSummon, CGameArea* pArea, const BYTE* pTerrainTable) {
-    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
-    if (pGame == nullptr || pArea == nullptr) return;
-    ITEM_EFFECT cRecord;
-    memset(cRecord.res, 0, sizeof(cRecord.res));
-    ClearItemEffect(&cRecord, OPCODE_SUMMONED);
-    cRecord.effectAmount = 1;
-    cRecord.durationType = TIMING_SUMMONED;
-    cRecord.duration = (cSummon.m_duration - pGame->m_worldTime.m_gameTime) / TICKS_PER_SECOND;
-    const POINT ptNone = {-1, -1};
-    CGameEffect* pStay = CreateFromItemEffect(&cRecord, ptNone, -1, ptNone);
+    CGameEffect* pStay = EffectSummoning::MakeUnsummoning(cSummon.m_duration);
+    if (cSummon.m_durationType == TIMING_PERMANENT) {
+        delete pStay;
+        pStay = nullptr;
+    }
+    SCallUp c;
+    c.m_cName = cSummon.m_res;
+    c.m_pArea = pArea;
+    c.m_ptSquare = {cSummon.m_target.x / 16, cSummon.m_target.y / 12};
+    c.m_pTerrain = pTerrainTable;
+    c.m_nSequence = SEQUENCE_APPEAR;
+    EffectSummoning::CallUp(c, pStay);
+}
 
-    CGameSprite* pSprite =
-        CGameSprite::CreateFromResource(cSummon.m_res, 0, CGameSprite::NO_REMOVAL, 0, 0, EVERY_HOUR, 0, 0, 0);
-    if (pSprite == nullptr) {
-        PlatformLog("Summoned creature %s cannot be made; left out",
-                    static_cast<LPCSTR>(cSummon.m_res.GetResRefString()));
+// Parameter 2 chooses the place (0 to 2 the target point, 3 and 4 the
+// summoner's position) and whether the creature takes the summoner's side
+// (0, 1 and 3) or keeps its file's.
+BOOL CGameEffectSummon::ApplyEffect(CGameSprite* pSprite) {
+    CGameEffect* pStay = EffectSummoning::MakeUnsummoning(m_duration);
+    if (m_durationType == TIMING_PERMANENT) {
         delete pStay;
-        return;
+        pStay = nullptr;
     }
-    pSprite->SetResRef(cSummon.m_res);
-    const LONG nId = pSprite->m_id;
-    CGameObject* pObject = nullptr;
-    if (pGame->m_cObjectArray.GetDeny(nId, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE) !=
-        CGameObjectArray::SUCCESS) {
-        PlatformLog("Summoned creature %s cannot be taken; left out",
-                    static_cast<LPCSTR>(cSummon.m_res.GetResRefString()));
-        delete pStay;
-        return;
+    const BOOL bAtSummoner = m_dwFlags == 3 || m_dwFlags == 4;
+    const POINT pt = bAtSummoner ? pSprite->m_pos : m_target;
+    SCallUp c;
+    c.m_cName = m_res;
+    c.m_pArea = pSprite->m_pArea;
+    c.m_ptSquare = {pt.x / 16, pt.y / 12};
+    c.m_pTerrain = pSprite->GetHearingTerrainTable();
+    c.m_nPersonalSpace = pSprite->m_animation.GetPersonalSpace();
+    c.m_bFollowSide = m_dwFlags == 0 || m_dwFlags == 1 || m_dwFlags == 3;
+    c.m_nSummonerEA = pSprite->GetAIType()->m_nEA;
+    c.m_nSequence = SEQUENCE_APPEAR;
+    EffectSummoning::CallUp(c, pStay);
+    // A creature that cannot be made now will not be made later: the
+    // summoning ends either way rather than retrying on every pass.
+    m_done = TRUE;
+    return TRUE;
+}
+
+BOOL CGameEffectUnsummon::ApplyEffect(CGameSprite* pSprite) {
+    CVntGame* pGame = EffectSupport::Game();
+    if (pGame == nullptr || pGame->GetCharacterPortraitNum(pSprite->m_id) == -1) {
+        GetCreatureLinkTable()->RemoveLinkOf(pSprite->m_id);
+        pSprite->m_bRemovePending = TRUE;
     }
-    POINT ptSquare = {cSummon.m_target.x / 16, cSummon.m_target.y / 12};
-    pArea->m_cSearchBitmap.GetNearestOpenSquare(ptSquare, ptSquare.x, ptSquare.y, pTerrainTable,
-                                                pSprite->m_animation.GetPersonalSpace(), -1);
-    pSprite->EnterAreaAt(pArea, {ptSquare.x * 16, ptSquare.y * 12}, 0);
-    if (cSummon.m_durationType != TIMING_PERMANENT) {
-        pSprite->AddEffect(pStay, LIST_TIMED, TRUE, 0);
-    } else {
-        delete pStay;
-    }
-    pSprite->SetSequence(SEQUENCE_APPEAR);
-    pSprite->SetDirectionNow(static_cast<SHORT>(WinRand() % 16));
-    pGame->m_cObjectArray.ReleaseDeny(nId, CGameObjectArray::THREAD_ASYNCH, INFINITE);
+    m_done = TRUE;
+    return TRUE;
+}
+
+// Only the unsummoning a summoning made says so.
+void CGameEffectUnsummon::DisplayEffectText(CGameSprite* pSprite) {
+    if (m_effectAmount == 1) CGameEffect::DisplayEffectText(pSprite);
 }

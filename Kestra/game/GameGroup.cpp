@@ -14,6 +14,7 @@
 #include "messages/MessageHandler.h"
 #include "messages/MessagePartyLeast.h"
 #include "messages/MessageScriptState.h"
+#include "messages/MessageStopView.h"
 #include "objects/GameAIBase.h"
 #include "objects/GameObject.h"
 #include "objects/GameObjectArray.h"
@@ -92,13 +93,7 @@ void ReleaseShare(CVntGame* pGame, LONG nId) {
     pGame->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH);
 }
 
-void Post(CMessage* pMessage) {
-    if (g_pKestraTalvik != nullptr) {
-        g_pKestraTalvik->m_cMessageHandler.AddMessage(pMessage, FALSE);
-    } else {
-        delete pMessage;
-    }
-}
+using MessagePosting::Post;
 
 // The angle of a vector as the turn counts it, 0 for none.
 double AngleOf(double x, double y) {
@@ -540,7 +535,7 @@ void CGameGroup::GroupStop() {
         if (p == nullptr) continue;
         p->StopWhereItStands();
         ReleaseDeny(pGame, nId);
-        Post(new CMessageStopActions(nId, nId));
+        Post(new CMessageStopCreature(nId, nId));
     }
 }
 

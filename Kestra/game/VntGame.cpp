@@ -187,14 +187,6 @@ BOOL CVntGame::IsAreaId(LONG nId) const {
 
 // Combat, dialogs and area changes that forbid saving come with the game
 // state; until then a running game may always be saved.
-BOOL CVntGame::CanSaveGame() const { return m_bGameLoaded; }
-
-// Saved games are not built yet: the request is logged and refused.
-BOOL CVntGame::SaveGame(BYTE /*bShowProgress*/, BYTE /*bInProgress*/, BYTE /*bCaptureImages*/) {
-    PlatformLog("Saving the game: saved games are not built yet, nothing was saved");
-    return FALSE;
-}
-
 // The story ends at its last area transition, which the host's party takes
 // too and which ends the game there first: a player's request to end it is
 // taken only once the host's own world is ending, never on a peer's word
@@ -234,9 +226,6 @@ CGameArea* CVntGame::GetVisibleArea() const {
 
 // Areas are not read from their files yet: only an area already in a slot
 // can be had.
-CGameArea* CVntGame::LoadArea(const CResRef& cName, BYTE /*nTransition*/, BYTE /*bPlaySong*/, BYTE /*bForce*/) {
-    return GetArea(cName);
-}
 
 // The mixer has no channels to set yet.
 void CVntGame::ApplyVolumes(BOOL /*bForce*/) {}

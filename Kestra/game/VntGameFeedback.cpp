@@ -30,7 +30,7 @@ const SFeedbackKind s_aKinds[10] = {
     {SFeedbackKind::REFERENCE, 11359, 0},    {SFeedbackKind::REFERENCE, 11360, 0},
 };
 
-void Post(CMessage* pMessage) { g_pKestraTalvik->m_cMessageHandler.AddMessage(pMessage, FALSE); }
+using MessagePosting::Post;
 
 void PostText(const CString& sText) {
     Post(new CMessageDisplayText(0, 0, CString(), sText, FEEDBACK_NAME_COLOR, FEEDBACK_TEXT_COLOR, -1, 0));

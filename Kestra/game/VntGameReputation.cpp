@@ -21,13 +21,7 @@ constexpr WORD TIMING_PERMANENT = 1;
 
 LONG Clamp(LONG n, LONG nLow, LONG nHigh) { return n < nLow ? nLow : (n > nHigh ? nHigh : n); }
 
-void Post(CMessage* pMessage) {
-    if (g_pKestraTalvik != nullptr) {
-        g_pKestraTalvik->m_cMessageHandler.AddMessage(pMessage, FALSE);
-    } else {
-        delete pMessage;
-    }
-}
+using MessagePosting::Post;
 
 // The alignment column of the happiness table: good, neutral, evil.
 int AlignmentColumn(BYTE nAlignment) {

@@ -8,9 +8,14 @@
 #include "messages/MessageBaseActions.h"
 #include "messages/MessageDoor.h"
 #include "messages/MessageEffect.h"
+#include "messages/MessageResourceNotes.h"
 #include "messages/MessageScriptState.h"
 #include "messages/MessageSprite.h"
+#include "messages/MessageSpriteLists.h"
+#include "messages/MessageSpriteLook.h"
 #include "messages/MessageSpriteState.h"
+#include "messages/MessageSpriteValues.h"
+#include "messages/MessageStopView.h"
 #include "objects/GameObject.h"
 #include "objects/GameObjectArray.h"
 #include "objects/GameRemoteObjectArray.h"
@@ -102,6 +107,52 @@ CMessage* CMessage::CreateFromSubType(BYTE nSubType) {
             return new CMessageSetRecordedAction();
         case 107:
             return new CMessageSetActionFlag();
+        case 2:
+            return new CMessageAddItem();
+        case 3:
+            return new CMessageChangeAnimation();
+        case 4:
+            return new CMessageSetDirection();
+        case 9:
+            return new CMessageSetColors();
+        case 11:
+            return new CMessageColorUpdate();
+        case 69:
+            return new CMessageSetBusyFlag();
+        case 80:
+            return new CMessageSetFamiliar();
+        case 82:
+            return new CMessageClearBusyFlag();
+        case 26:
+            return new CMessageFireProjectile();
+        case 59:
+            return new CMessageMoveView();
+        case 60:
+            return new CMessageStopCreature();
+        case 66:
+            return new CMessageSetViewer();
+        case 90:
+            return new CMessageSetDeactivated();
+        case 91:
+            return new CMessageFloatingText();
+        case 92:
+            return new CMessageSetVisualRange();
+        case 83:
+            return new CMessageResourceNote();
+        case 84:
+            return new CMessageResourceNoteB();
+        case 85:
+            return new CMessageValueNote();
+        case 86:
+            return new CMessageProjectileNote();
+        case 97:
+            return new CMessageSetScript();
+        case 102:
+            return new CMessageSetWeaponImmunities();
+        case 104:
+            return new CMessageSetProjectileImmunities();
+        case 105:
+            return new CMessageAddEffectList();
         default:
             return nullptr;
     }

@@ -160,3 +160,11 @@ BOOL CMessageHandler::IsSpecialMessage(const BYTE* pData, DWORD nSize) const {
     }
     return FALSE;
 }
+
+void MessagePosting::Post(CMessage* pMessage) {
+    if (g_pKestraTalvik == nullptr) {
+        delete pMessage;
+        return;
+    }
+    g_pKestraTalvik->m_cMessageHandler.AddMessage(pMessage, 0);
+}

@@ -75,10 +75,6 @@ void CMessageResetFollower::Run() {
     RunOnCreature(m_targetId, [](CGameSprite* p) { p->m_bFollowerReleased = FALSE; });
 }
 
-void CMessageStopActions::Run() {
-    RunOnCreature(m_targetId, [](CGameSprite* p) { p->StopWhereItStands(); });
-}
-
 void CMessageRemoveFamiliarResRef::Run() {
     if (CVntGame* pGame = Game()) pGame->RemoveFamiliarResRef(m_cName, m_nAlignment, m_nLevel);
 }

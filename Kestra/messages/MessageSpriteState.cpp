@@ -108,7 +108,9 @@ void CMessageSetSequence::Marshal(BYTE** ppData, DWORD* pnSize) {
 }
 
 BOOL CMessageSetSequence::Unmarshal(const BYTE* pData, DWORD nSize) {
-    return UnmarshalBody(pData, nSize, m_targetId, "Sequence", [this](CReader& r) { return r.ReadByte(m_nSequence); });
+    // A sequence no animation has is refused here rather than at the creature.
+    return UnmarshalBody(pData, nSize, m_targetId, "Sequence",
+                         [this](CReader& r) { return r.ReadByte(m_nSequence) && m_nSequence < SEQUENCE_COUNT; });
 }
 
 void CMessageSetSequence::Run() {

@@ -15,6 +15,7 @@
 #include "screens/VntButtonArray.h"
 #include "screens/VntScreenWorld.h"
 #include "script/Variable.h"
+#include "messages/MessageHandler.h"
 
 namespace AreaObject {
 
@@ -163,14 +164,6 @@ BOOL WithinReach(const POINT& a, const POINT& b, LONG nReach) {
     const LONG dx = a.x - b.x;
     const LONG dy = a.y - b.y;
     return dx * dx + dy * dy * 16 / 9 <= nReach * nReach;
-}
-
-void Post(CMessage* pMessage) {
-    if (g_pKestraTalvik == nullptr) {
-        delete pMessage;
-        return;
-    }
-    g_pKestraTalvik->m_cMessageHandler.AddMessage(pMessage, 0);
 }
 
 void CastEffectSpell(const CGameEffect& cEffect, LONG nObjectId, const CAIObjectType& cObjectType) {

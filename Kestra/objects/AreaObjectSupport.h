@@ -11,6 +11,7 @@
 #include "WinTypes.h"
 #include "areas/AreaFileRecords.h"
 #include "video/TkVidPoly.h"
+#include "messages/MessageHandler.h"
 
 class CAIAction;
 class CAIObjectType;
@@ -64,9 +65,7 @@ void EndPendingAction();
 BOOL MenuKeyDown();
 // Whether a point is within a reach, vertical distances counting 16/9.
 BOOL WithinReach(const POINT& a, const POINT& b, LONG nReach);
-// Hands a message to the message layer; without the application it is
-// dropped.
-void Post(CMessage* pMessage);
+using MessagePosting::Post;
 // A spell effect on a door, region or container: the spell goes to the
 // effect's source as an action aimed at the object.
 void CastEffectSpell(const CGameEffect& cEffect, LONG nObjectId, const CAIObjectType& cObjectType);

@@ -11,10 +11,11 @@
 #include "objects/GameObjectArray.h"
 #include "script/AIResponse.h"
 #include "script/AIScript.h"
+#include "messages/MessageHandler.h"
 
 namespace {
 
-void Post(CMessage* pMessage) { g_pKestraTalvik->m_cMessageHandler.AddMessage(pMessage, 0); }
+using MessagePosting::Post;
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include "objects/GameAIBase.h"
 #include "objects/GameContainer.h"
 #include "objects/GameDoor.h"
+#include "messages/MessageHandler.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ constexpr SHORT TRIGGER_LOCK_CHANGED = 87;
 constexpr SHORT REVEAL_HIGHLIGHT_TICKS = 400;
 constexpr DWORD CONTAINER_LOCKED = 0x1;
 
-void Post(CMessage* pMessage) { g_pKestraTalvik->m_cMessageHandler.AddMessage(pMessage, 0); }
+using MessagePosting::Post;
 
 }  // namespace
 

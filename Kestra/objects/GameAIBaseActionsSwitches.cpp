@@ -8,10 +8,11 @@
 #include "objects/GameStatic.h"
 #include "objects/GameTiledObject.h"
 #include "objects/GameTrigger.h"
+#include "messages/MessageHandler.h"
 
 namespace {
 
-void Post(CMessage* pMessage) { g_pKestraTalvik->m_cMessageHandler.AddMessage(pMessage, 0); }
+using MessagePosting::Post;
 
 BOOL IsOfType(CGameObject* pTarget, BYTE nType) { return pTarget != nullptr && pTarget->GetObjectType() == nType; }
 

@@ -11,6 +11,7 @@
 #include "script/AIObjectAccess.h"
 #include "script/AIResponse.h"
 #include "script/AIScript.h"
+#include "messages/MessageHandler.h"
 
 namespace {
 
@@ -27,13 +28,7 @@ constexpr LONG REACTION_BASE_RESET = 11;
 
 BOOL SessionOpen() { return g_pKestraTalvik != nullptr && g_pKestraTalvik->cNetwork.GetSessionOpen(); }
 
-void Post(CMessage* pMessage) {
-    if (g_pKestraTalvik == nullptr) {
-        delete pMessage;
-        return;
-    }
-    g_pKestraTalvik->m_cMessageHandler.AddMessage(pMessage, 0);
-}
+using MessagePosting::Post;
 
 BOOL IsInstant(SHORT nId) {
     CVntGame* pGame = CAIObjectAccess::Game();

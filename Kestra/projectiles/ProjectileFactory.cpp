@@ -1,6 +1,8 @@
+#include "ProjectileExpansionRecipes.h"
 #include "creatures/GameSprite.h"
 #include "effects/QuorvelMisc.h"
 #include "objects/GameAIBase.h"
+#include "projectiles/ExpansionProjectileArea.h"
 #include "projectiles/Projectile.h"
 #include "projectiles/ProjectileAreaPulse.h"
 #include "projectiles/ProjectileBAM.h"
@@ -408,13 +410,16 @@ CProjectile* CProjectile::CreateProjectile(WORD nType, CGameAIBase* pCaster) {
                 if (c.nType == nType) DisplayFeedbackWithValue(static_cast<CGameSprite*>(pCaster), c.nStrRef, 0);
             }
         }
-        pProjectile = BuildRecipe(nType);
+        pProjectile = BuildExpansionClassRecipe(nType, pCaster);
+        if (pProjectile == nullptr) pProjectile = BuildRecipe(nType);
         BYTE nAllegiance = 0;
         if (pProjectile != nullptr && GetTargetAllegiance(nType, pCaster, nAllegiance)) {
             CAIObjectType cFilter;
             cFilter.m_nEA = nAllegiance;
             if (CProjectileAreaPulse* pArea = dynamic_cast<CProjectileAreaPulse*>(pProjectile)) {
                 pArea->SetTargetFilter(cFilter);
+            } else if (CExpansionProjectileArea* pExpansion = dynamic_cast<CExpansionProjectileArea*>(pProjectile)) {
+                pExpansion->m_targetType.m_nEA = cFilter.m_nEA;
             } else if (CProjectileChain* pChain = dynamic_cast<CProjectileChain*>(pProjectile)) {
                 pChain->m_specifier = cFilter;
             }

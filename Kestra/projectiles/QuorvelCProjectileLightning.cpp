@@ -11,7 +11,10 @@
 #include "objects/GameObjectArray.h"
 #include "projectiles/Particle.h"
 #include "projectiles/ProjectileFireball.h"
+#include "effects/QuorvelMisc.h"
 #include "projectiles/ProjectileLightning.h"
+#include "projectiles/ProjectileLingering.h"
+#include "script/AIObjectType.h"
 #include "video/image/TkVidCell.h"
 
 namespace {
@@ -178,5 +181,138 @@ void CProjectileLightning::Fire(CGameArea* pArea, LONG sourceId, LONG /*targetId
         pBolt->AddEffect(m_lEffects.GetNext(pos)->Copy());
     pBolt->m_nBouncesLeft = m_nBoltMode;
     pBolt->Fire(pArea, sourceId, sourceId, x, y, nHeight, nVariant);
+    delete this;
+}
+
+// ---- The chain ----
+
+CProjectileChainLightning::CProjectileChainLightning(const std::set<LONG>& setStruck)
+    : CExpansionProjectileBAM(CResRef("CLightT")), m_setStruck(setStruck) {
+    m_pCell->SetSequence(0);
+    m_nSequenceMode = 16;
+    m_fireSound = CResRef("TRA_09");
+    m_nSpeed = static_cast<SHORT>(m_nSpeed * 2);
+    m_drawOptions.SetFlagBit9(1);
+    m_bUseHeight = 0;
+    m_bFollowGround = FALSE;
+}
+
+void CProjectileChainLightning::ApplyEffectsToTarget() {
+    CVntGame* pGame = Game();
+    if (pGame == nullptr) return;
+    CGameObjectArray& cObjects = pGame->m_cObjectArray;
+    m_setStruck.insert(m_targetId);
+    CGameObject* pTarget = nullptr;
+    if (cObjects.GetShareWaiting(m_targetId, T, &pTarget) == CGameObjectArray::SUCCESS) {
+        CGameArea* pArea = pTarget->m_pArea;
+        cObjects.ReleaseShare(m_targetId, T);
+        LONG nNext = CGameObjectArray::INVALID_INDEX;
+        if (pArea != nullptr) {
+            CAIObjectType cEvery;
+            cEvery.m_nInstance = -1;
+            LONG nPrevious = CGameObjectArray::INVALID_INDEX;
+            for (BYTE n = 0; n <= LAST_CANDIDATE; n++) {
+                const LONG nCandidate = pArea->GetNearest(m_targetId, cEvery, 32767, pArea->m_terrainTable, TRUE,
+                                                          TRUE, TRUE, n);
+                if (nCandidate == CGameObjectArray::INVALID_INDEX || nCandidate == nPrevious) break;
+                nPrevious = nCandidate;
+                if (m_setStruck.count(nCandidate) == 0) {
+                    nNext = nCandidate;
+                    break;
+                }
+            }
+        }
+        CGameObject* pNext = nullptr;
+        if (nNext != CGameObjectArray::INVALID_INDEX &&
+            cObjects.GetShareWaiting(nNext, T, &pNext) == CGameObjectArray::SUCCESS) {
+            const POINT pt = *pNext->GetPos();
+            cObjects.ReleaseShare(nNext, T);
+            CProjectileChainLightning* pBolt = new CProjectileChainLightning(m_setStruck);
+            const BOOL bEven = m_setStruck.size() % 2 == 0;
+            BOOL bSpent = FALSE;
+            for (POSITION pos = m_lEffects.GetHeadPosition(); pos != nullptr && !bSpent;) {
+                CGameEffect* pCopy = m_lEffects.GetNext(pos)->Copy();
+                if (pCopy->m_effectId == CGameEffect::OPCODE_DAMAGE && pCopy->m_savingThrow == (bEven ? 0u : 1u)) {
+                    pCopy->m_numDice--;
+                    if (bEven && pCopy->m_numDice <= 0) bSpent = TRUE;
+                }
+                pBolt->AddEffect(pCopy);
+            }
+            // The jump leaves from the creature struck: this bolt is held
+            // exclusively by the area's pass while it arrives, so it cannot
+            // be the launch's source.
+            if (bSpent) {
+                delete pBolt;
+            } else {
+                pBolt->Fire(m_pFireArea, m_targetId, nNext, pt.x, pt.y, m_posZ, 0);
+            }
+        }
+    }
+    CExpansionProjectileBAM::ApplyEffectsToTarget();
+}
+
+// ---- The launcher ----
+
+CProjectileLightningLauncher::CProjectileLightningLauncher() : CExpansionProjectileBAM(CResRef("LightnT")) {
+    m_pCell->SetSequence(0);
+    m_bTint = FALSE;
+    m_bShadow = FALSE;
+    m_bFollowGround = TRUE;
+    m_dwDrawFlags |= 0x8;
+    m_nSequenceMode = 16;
+    m_fireSound = CResRef("TRA_09");
+    m_activateId = CGameObjectArray::INVALID_INDEX;
+    m_visualEffectId = CGameObjectArray::INVALID_INDEX;
+    m_visualEffectName = CString();
+    m_bVisible = FALSE;
+    m_nSpeed = static_cast<SHORT>(m_nSpeed * 3);
+    m_drawOptions.SetFlagBit9(1);
+}
+
+void CProjectileLightningLauncher::ApplyEffectsToTarget() {
+    CProjectileLightningBolt* pBolt = new CProjectileLightningBolt();
+    for (POSITION pos = m_lEffects.GetHeadPosition(); pos != nullptr;) pBolt->AddEffect(m_lEffects.GetNext(pos)->Copy());
+    const LONG x = (m_ptExact.x + m_ptVelocity.x) >> 10;
+    const LONG y = static_cast<LONG>((static_cast<LONGLONG>(m_ptExact.y + m_ptVelocity.y) * 3 / 4) >> 10);
+    pBolt->Fire(m_pFireArea, m_id, m_sourceId, x, y, m_posZ, 0);
+    if (m_targetId != CGameObjectArray::INVALID_INDEX) {
+        CExpansionProjectileBAM::ApplyEffectsToTarget();
+    } else {
+        ClearEffects();
+    }
+}
+
+// ---- The cross ----
+
+void CProjectileLightningCross::Fire(CGameArea* pArea, LONG sourceId, LONG /*targetId*/, LONG x, LONG y,
+                                     SHORT /*nHeight*/, BYTE /*nVariant*/) {
+    CVntGame* pGame = Game();
+    CGameObject* pSource = nullptr;
+    if (pGame != nullptr && pGame->m_cObjectArray.GetShareWaiting(sourceId, T, &pSource) == CGameObjectArray::SUCCESS) {
+        const POINT P = *pSource->GetPos();
+        const LONG dx = x - P.x;
+        const LONG dy = y - P.y;
+        const LONG d = static_cast<LONG>(std::sqrt(static_cast<double>(dx) * dx + static_cast<double>(dy) * dy));
+        const POINT aPoints[4] = {POINT{x, y}, GetPointAlongVector(P, -dy, dx, d), GetPointAlongVector(P, dy, -dx, d),
+                                  GetPointAlongVector(P, -dx, -dy, d)};
+        CGameArea* pSourceArea = pSource->m_pArea;
+        for (const POINT& pt : aPoints) {
+            CProjectileWave* pWave = new CProjectileWave(CResRef("LightnT"));
+            pWave->m_nTravelDistance = 300;
+            pWave->m_collector.m_nRadius = 50;
+            pWave->m_nSpeed = 20;
+            pWave->m_nSequenceMode = 16;
+            pWave->m_drawOptions.SetFlagBit9(1);
+            pWave->SetUseHeight(1);
+            pWave->m_fireSound = CResRef("TRA_09");
+            for (POSITION pos = m_lEffects.GetHeadPosition(); pos != nullptr;) {
+                pWave->AddEffect(m_lEffects.GetNext(pos)->Copy());
+            }
+            pWave->Fire(pSourceArea != nullptr ? pSourceArea : pArea, sourceId, CGameObjectArray::INVALID_INDEX, pt.x,
+                        pt.y, 0, 0);
+        }
+        pGame->m_cObjectArray.ReleaseShare(sourceId, T);
+    }
+    // It never enters an area and nobody else holds it.
     delete this;
 }

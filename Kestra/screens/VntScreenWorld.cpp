@@ -13,9 +13,12 @@
 #include "objects/GameObjectArray.h"
 #include "screens/VntScreenConnection.h"
 #include "script/AIObjectAccess.h"
+#include "ui/UIControlTextDisplay.h"
+#include "ui/UIPanel.h"
 #include "ui/VntCursor.h"
 #include "video/TkVidMode.h"
 #include "video/TkVidVnt.h"
+#include "WinTime.h"
 
 namespace {
 
@@ -51,20 +54,34 @@ CScreenWorld::~CScreenWorld() {
     delete m_pWeather;
 }
 
+void CScreenWorld::UpdateScreen() { AsynchronousUpdate(TRUE); }
+
 // The game's script object and the areas' passes run also while play is
 // paused: then only the script's actions that take no time go on, and the
 // areas keep their pointer, picking and music while their objects stand; the
-// clock and the weather stand with play.
-void CScreenWorld::UpdateScreen() {
-    if (m_bEndGame) CheckEndGame();
+// clock, the weather, the exclusive actor's turn and the delayed transfers
+// stand with play.
+void CScreenWorld::AsynchronousUpdate(BOOL bActiveScreen) {
     CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
-    if (pGame == nullptr || !pGame->m_bGameLoaded) return;
+    const BOOL bLoaded = pGame != nullptr && pGame->m_bGameLoaded;
+    if (bLoaded && !m_bPaused && pGame->m_nExclusiveActorCountdown > 0 && --pGame->m_nExclusiveActorCountdown == 0) {
+        pGame->m_nExclusiveActorId = CGameObjectArray::INVALID_INDEX;
+    }
+    // Until every player confirmed the end, nothing else runs.
+    if (m_bEndGame) {
+        CheckEndGame();
+        return;
+    }
+    if (!bLoaded) return;
+    if (bActiveScreen) EnablePanelsForInputMode(pGame);
     ProcessGameScripts(pGame);
     CheckPendingAreaMove(pGame);
     m_dialog.AsynchronousUpdate();
     const BOOL bJumped = m_nTimeJump > 0;
     UpdateAreas(pGame);
     if (bJumped) m_pWeather->CompressTime();
+    if (m_bWaitingForSync) EndSyncWait();
+    if (m_nDialogEndDelay > 0) m_nDialogEndDelay--;
     if (m_bPaused) return;
     pGame->m_worldTime.Tick(g_pKestraTalvik->m_nUpdateTicks.load());
     m_pWeather->AIUpdate();
@@ -76,6 +93,11 @@ void CScreenWorld::RenderScreen() {
     if (pMode == nullptr) return;
     CVntGame* pGame = g_pKestraTalvik->GetObjectGame();
     CGameArea* pArea = pGame != nullptr && pGame->m_bGameLoaded ? pGame->GetVisibleArea() : nullptr;
+    if (m_cUIManager.m_bLoaded && !m_cUIManager.m_bHidden) {
+        // The panels cover all but the view; each frame draws them whole.
+        m_cUIManager.InvalidateRect(nullptr);
+        m_cUIManager.Render();
+    }
     if (pArea != nullptr && pArea->m_bLoaded) {
         pArea->Render(pMode, CVIDVNT_SURFACE_BACK);
     } else {
@@ -90,6 +112,20 @@ void CScreenWorld::OnActivated() {
     if (pGame == nullptr || !pGame->m_bGameLoaded) return;
     CGameArea* pArea = pGame->GetVisibleArea();
     if (pArea != nullptr && pArea->m_bLoaded) pArea->OnActivation();
+    if (!m_cUIManager.m_bLoaded) return;
+    m_bReloadFogImage = 1;
+    m_cUIManager.InvalidateRect(nullptr);
+    RECT r;
+    GetViewport(r);
+    SetPendingViewport(r.left, r.top, r.right, r.bottom, TRUE);
+    // A container, a pause or a script showed the hidden interface: it goes
+    // again, but never in the middle of a dialog.
+    const BOOL bDialog = pGame->m_nInputMode == 386 || pGame->m_nInputMode == 1282;
+    if (!m_bWaitingForSync && m_nHideAfterContainer > 0 && !bDialog) {
+        CloseBottomPanel();
+        m_nHideAfterContainer--;
+        HideInterface();
+    }
 }
 
 void CScreenWorld::OnDeactivated() {
@@ -114,12 +150,44 @@ void CScreenWorld::UpdateAreas(CVntGame* pGame) {
     }
     const LONG nJump = m_nTimeJump;
     m_nTimeJump = 0;
-    for (CGameArea* pArea : pGame->m_gameAreas) {
+    for (int nSlot = 0; nSlot < CVNTGAME_MAX_AREAS; nSlot++) {
+        CGameArea* pArea = pGame->m_gameAreas[nSlot];
         if (pArea == nullptr || !pArea->m_bLoaded) continue;
         if (nJump > 0) pArea->CompressTime(static_cast<DWORD>(nJump));
         pArea->AIUpdate();
+        // In a session the host's vote frees areas; alone, the party's
+        // leaving is enough.
+        if (!CKestraMessage::GetSessionOpen() && MayUnloadArea(pArea)) {
+            // A retry after a failed write-back has run the leave hooks.
+            if (!pArea->m_bWriteBackFailed) {
+                pArea->ProcessSpawnExit();
+                pArea->ApplySpawnLocals();
+            }
+            UnloadArea(pArea);
+        }
     }
+    UpdateAreaUnloading(pGame);
+    ApplyPendingViewport(pGame);
     pGame->m_worldTime.UpdateDayNightState();
+}
+
+// The view keeps the spot of the area it shows when its rectangle changes.
+void CScreenWorld::ApplyPendingViewport(CVntGame* pGame) {
+    if (m_nPendingViewportTicks == 0) return;
+    CGameArea* pArea = pGame->GetVisibleArea();
+    if (pArea != nullptr && pArea->m_bLoaded) {
+        CSingleLock lock(&pArea->m_critSectRender, TRUE);
+        CVantorel& cView = pArea->m_cVantorel;
+        const RECT& r = cView.m_rViewport;
+        const RECT& p = m_rPendingViewport;
+        if (m_bForceViewport || r.left != p.left || r.top != p.top || r.right != p.right || r.bottom != p.bottom) {
+            LONG x = 0, y = 0;
+            cView.GetViewPosition(x, y);
+            cView.SetViewport(p);
+            cView.SetViewPosition(x, y, TRUE);
+        }
+    }
+    if (--m_nPendingViewportTicks == 0) m_bForceViewport = FALSE;
 }
 
 CGameArea* CScreenWorld::MouseArea() {
@@ -131,26 +199,32 @@ CGameArea* CScreenWorld::MouseArea() {
 }
 
 void CScreenWorld::OnMouseMove(int x, int y) {
+    if (m_cUIManager.m_bLoaded) m_cUIManager.OnMouseMove(x, y);
     if (CGameArea* pArea = MouseArea()) pArea->OnMouseMove({x, y});
 }
 
 void CScreenWorld::OnLButtonDown(int x, int y) {
+    if (m_cUIManager.m_bLoaded) m_cUIManager.OnLButtonDown(x, y);
     if (CGameArea* pArea = MouseArea()) pArea->OnActionButtonDown({x, y});
 }
 
 void CScreenWorld::OnLButtonUp(int x, int y) {
+    if (m_cUIManager.m_bLoaded) m_cUIManager.OnLButtonUp(x, y);
     if (CGameArea* pArea = MouseArea()) pArea->OnActionButtonUp({x, y});
 }
 
 void CScreenWorld::OnLButtonDblClk(int x, int y) {
+    if (m_cUIManager.m_bLoaded) m_cUIManager.OnLButtonDblClk(x, y);
     if (CGameArea* pArea = MouseArea()) pArea->OnDoubleClick({x, y});
 }
 
 void CScreenWorld::OnRButtonDown(int x, int y) {
+    if (m_cUIManager.m_bLoaded) m_cUIManager.OnRButtonDown(x, y);
     if (CGameArea* pArea = MouseArea()) pArea->OnSecondaryButtonDown({x, y});
 }
 
 void CScreenWorld::OnRButtonUp(int x, int y) {
+    if (m_cUIManager.m_bLoaded) m_cUIManager.OnRButtonUp(x, y);
     if (CGameArea* pArea = MouseArea()) pArea->OnSecondaryButtonUp({x, y});
 }
 
@@ -164,25 +238,28 @@ void CScreenWorld::ProcessGameScripts(CVntGame* pGame) {
     pGame->m_cObjectArray.ReleaseDeny(nId, CGameObjectArray::THREAD_ASYNCH, INFINITE);
 }
 
-// Telling the other players and the pause's feedback arrive with the session
-// messages and the world screen's panels.
-BOOL CScreenWorld::TogglePauseGame(char /*cMode*/, char /*cBroadcast*/, LONG /*nPlayerId*/) {
-    m_bPaused = !m_bPaused;
-    return TRUE;
-}
-
 BOOL CScreenWorld::EndGame(BYTE /*bUnused*/) {
     if (CKestraMessage::GetSessionOpen() && !CKestraMessage::GetSessionHosting()) return FALSE;
     if (g_pKestraTalvik != nullptr)
         g_pKestraTalvik->GetKestraMessage()->SendSynchronizationRequest(CKestraMessage::SYNC_END_GAME);
     m_bEndGame = TRUE;
+    m_nEndGameWaitStart = GetTickCount();
     return TRUE;
 }
 
 void CScreenWorld::CheckEndGame() {
     if (g_pKestraTalvik == nullptr) return;
     CKestraMessage* pLayer = g_pKestraTalvik->GetKestraMessage();
-    if (!pLayer->CheckSynchronizationSignals(CKestraMessage::SIGNAL_TO_HOST, CKestraMessage::SYNC_END_GAME)) return;
+    if (!pLayer->CheckSynchronizationSignals(CKestraMessage::SIGNAL_TO_HOST, CKestraMessage::SYNC_END_GAME)) {
+        // A connected player that never answers would hold every other
+        // player at the end for ever: past the client time-out it goes.
+        const LONG nSeconds = pLayer->m_nClientTimeout > 0 ? pLayer->m_nClientTimeout : 0;
+        if (GetTickCount() - m_nEndGameWaitStart >= static_cast<DWORD>(nSeconds) * 1000u) {
+            pLayer->KickUnsynchronizedPlayers(CKestraMessage::SIGNAL_TO_HOST, CKestraMessage::SYNC_END_GAME);
+            m_nEndGameWaitStart = GetTickCount();
+        }
+        return;
+    }
     CScreenConnection* pConnection = g_pKestraTalvik->GetScreenConnection();
     if (pConnection != nullptr) {
         g_pKestraTalvik->SwitchToScreen(pConnection);
@@ -202,6 +279,34 @@ void CScreenWorld::CheckEndGame() {
 void CScreenWorld::DisplayText(const CString& sName, const CString& sText, LONG /*nColor*/, BOOL /*bFlag*/) {
     m_lTextLines.push_back(sName.IsEmpty() ? sText : sName + ": " + sText);
     while (m_lTextLines.size() > MAX_TEXT_LINES) m_lTextLines.pop_front();
+    if (m_pActiveMessageDisplay != nullptr) {
+        ShowInMessageDisplay(sName, sText, m_pActiveMessageDisplay->m_rgbLabelColor,
+                             m_pActiveMessageDisplay->m_rgbTextColor, -1, FALSE);
+    }
+}
+
+// A message of more than two lines does not fit the small window: the
+// middle one takes over its lines and the view shrinks to make room.
+POSITION CScreenWorld::ShowInMessageDisplay(const CString& sName, const CString& sText, DWORD nNameColor,
+                                            DWORD nTextColor, LONG nMarker, BOOL bToTop) {
+    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    if (pGame == nullptr || !pGame->m_bGameLoaded || m_pActiveMessageDisplay == nullptr) return nullptr;
+    POSITION pos = m_pActiveMessageDisplay->DisplayString(sName, sText, nNameColor, nTextColor, nMarker);
+    if (pos == nullptr || m_pActiveMessageDisplay->GetStringLineCount(pos) <= 2 || !IsPanelActive(4) ||
+        m_cUIManager.m_bHidden) {
+        return pos;
+    }
+    CUIPanel* pWindow = m_cUIManager.GetPanel(GetMessagePanelId());
+    CUIControlTextDisplay* pWide =
+        pWindow != nullptr ? dynamic_cast<CUIControlTextDisplay*>(pWindow->GetControl(1)) : nullptr;
+    if (pWide == nullptr) return pos;
+    ShowPanel(4, FALSE);
+    ShowPanel(GetMessagePanelId(), TRUE);
+    pWide->CopyFrom(m_pActiveMessageDisplay);
+    m_pActiveMessageDisplay = pWide;
+    SetPendingViewport(VIEWPORT_C.left, VIEWPORT_C.top, VIEWPORT_C.right, VIEWPORT_C.bottom, FALSE);
+    if (bToTop) pWide->SetTopString(pos);
+    return pos;
 }
 
 void CScreenWorld::SetPendingAreaMove(DWORD nDueTime, const POINT& pt, SHORT nFacing, const CString& sArea,
@@ -256,7 +361,9 @@ void CScreenWorld::CheckPendingAreaMove(CVntGame* pGame) {
 // to draw, which keeps none of its own yet.
 void* CScreenWorld::DisplayTextColored(const CString& sName, const CString& sText, DWORD nNameColor,
                                        DWORD nTextColor, LONG nMarker, BOOL bFlag) {
-    DisplayText(sName, sText, static_cast<LONG>(nTextColor), bFlag);
+    m_lTextLines.push_back(sName.IsEmpty() ? sText : sName + ": " + sText);
+    while (m_lTextLines.size() > MAX_TEXT_LINES) m_lTextLines.pop_front();
+    ShowInMessageDisplay(sName, sText, nNameColor, nTextColor, nMarker, TRUE);
     STextLine cLine;
     cLine.sName = sName;
     cLine.sText = sText;

@@ -24,6 +24,15 @@ public:
     // skips, the loaded areas' passes, the day and night of the visible one,
     // the clock and the weather.
     void UpdateScreen() override;
+    // The one game-logic step of the program, run by whichever in-game
+    // screen is shown: with bActiveScreen the world screen's own panels
+    // follow the input mode too.
+    void AsynchronousUpdate(BOOL bActiveScreen);
+    // A panel shown or drawn while hidden takes input only while the input
+    // mode has one of the bits; a panel the layout lacks is logged once and
+    // skipped.
+    void EnablePanelForInputMode(DWORD nPanel, DWORD nBits);
+    void EnablePanelsForInputMode(CVntGame* pGame);
     // The visible area's frame, then the pointer. The panels round the view
     // are drawn by the world screen's interface.
     void RenderScreen() override;
@@ -51,6 +60,11 @@ public:
     // Appends a line to the screen's text display: a speaker's name (may be
     // empty) and the text, in a colour (-1 the usual one).
     void DisplayText(const CString& sName, const CString& sText, LONG nColor, BOOL bFlag);
+    // Appends the string to the active message display, widening the
+    // small window for a string of more than two lines; null without a
+    // game or a display.
+    POSITION ShowInMessageDisplay(const CString& sName, const CString& sText, DWORD nNameColor, DWORD nTextColor,
+                                  LONG nMarker, BOOL bToTop);
     // ---- Coloured lines of the text display ----
     // The same line with a colour for the name and one for the text (32-bit
     // words, red in the low byte); the marker (-1 none) and the flag as for
@@ -126,8 +140,114 @@ public:
     // The text display's lines with their markers, oldest first.
     std::list<STextLine> m_lTextDisplay;
     uintptr_t m_nLastTextLineHandle = 0;
-    // Pauses or resumes play; TRUE when the state changed.
-    BOOL TogglePauseGame(char cMode, char cBroadcast, LONG nPlayerId);
+    // ---- Pause and the host's synchronised waits ----
+    // Pauses or resumes play on behalf of a player (bPlayerRequest) or of
+    // the game, telling the peers with bSendToPeers; nPlayer names the
+    // player (0 or -1 none). A session's client asks the host instead. TRUE
+    // when handled, also when the request was ignored; FALSE when a client
+    // may not pause. A notice of the change goes to the message display.
+    BOOL TogglePauseGame(char bPlayerRequest, char bSendToPeers, LONG nPlayer);
+    // Host: after a save (notice 19716) or for a shared movie (17557) the
+    // game is held paused until every player signalled; joining is off
+    // meanwhile.
+    void BeginSaveSyncWait(LONG nNoticeStrRef = 19716);
+    // Run by the tick while the host waits. A player that stays silent for
+    // the client time-out is removed from the session, so that one peer
+    // never holds the game paused for ever.
+    void EndSyncWait();
+    BYTE m_bPausedByPlayer = 0;
+    BYTE m_bWaitingForSync = 0;
+    BYTE m_bPausedBeforeSync = 0;
+    // System tick counts (ms): the last pause in a session, the last step
+    // of a dialog, the start of the host's current wait (-1 none).
+    DWORD m_nLastPauseTick = 0xFFFFFFFF;
+    DWORD m_nLastDialogInputTick = 0xFFFFFFFF;
+    DWORD m_nSyncWaitStart = 0;
+    DWORD m_nEndGameWaitStart = 0;
+    LONG m_nDialogEndDelay = 0;
+    static constexpr DWORD PAUSE_REPEAT_MS = 1500;
+    static constexpr DWORD PAUSE_AFTER_DIALOG_MS = 1000;
+    // The string shown with the last pause notice (for the tests and the
+    // interface); empty when the pause did not change.
+    CString m_sLastPauseNotice;
+    // ---- end of pause ----
+
+    // ---- The interface ----
+    // For every new or loaded game: the layout "GUIW" with the resolution's
+    // suffix, the members a game starts with, the panels that start hidden,
+    // the small message window as the message display, both side panels
+    // shown and no reaction voices waiting.
+    void LoadInterface();
+    void FreeInterface();
+    // The leader's portrait slot, else the first slot this player controls
+    // (0 when none).
+    int GetSelectedCharacter() override;
+    // The layout's name for the resolution suffix ("" for the base one).
+    static CString LayoutName(const CString& sSuffix) { return CString("GUIW") + sSuffix; }
+    // The viewport the tick applies to the visible area for the next ticks.
+    void SetPendingViewport(LONG nLeft, LONG nTop, LONG nRight, LONG nBottom, BOOL bForce);
+    // The tick's step that gives the visible area the pending viewport.
+    void ApplyPendingViewport(CVntGame* pGame);
+    void GetViewport(RECT& r);
+    // A reaction voice a party member speaks after a pause.
+    struct CVoiceQueueEntry {
+        LONG m_nTicks = 0;
+        LONG m_idSpeaker = -1;
+        SHORT m_nVoice = -1;
+        BOOL m_bStarted = FALSE;
+    };
+    std::deque<CVoiceQueueEntry> m_lVoiceQueue;
+    // The display that receives the game's messages and the chat display of
+    // a session's medium or large window; controls of the panels, not owned.
+    class CUIControlTextDisplay* m_pActiveMessageDisplay = nullptr;
+    class CUIControlTextDisplay* m_pActiveChatDisplay = nullptr;
+    // Hides of the interface still owed after a container, pause or script
+    // showed it, and the script hides.
+    BYTE m_nHideAfterContainer = 0;
+    LONG m_nScriptHideCount = 0;
+    RECT m_rPendingViewport = {0, 0, 1, 1};
+    BOOL m_bForceViewport = FALSE;
+    BYTE m_nPendingViewportTicks = 0;
+    RECT m_rSavedViewport = {64, 6, 576, 390};
+    BOOL m_bLeftPanelShown = TRUE;
+    BOOL m_bRightPanelShown = TRUE;
+    LONG m_nLeftEdge = 64;
+    LONG m_nRightEdge = 576;
+    BYTE m_bReloadFogImage = 0;
+    BYTE m_bSunsetFollowUp = 0;
+    BYTE m_bSunriseFollowUp = 0;
+    LONG m_nIdleTicks = 0;
+    BOOL m_bIdleArmed = FALSE;
+    LONG m_nVoiceCooldown = 0;
+    LONG m_nOverflowDelay = 0;
+    // ---- end of the interface ----
+
+    // ---- Bottom panels and message windows ----
+    // The panel ids by role; a session over a network has panels of its own
+    // with a chat line.
+    static DWORD GetDialogPanelId();
+    static DWORD GetMessagePanelId();
+    static DWORD GetLargeMessagePanelId();
+    static DWORD GetMediumMessagePanelId();
+    static DWORD GetOverflowPanelId();
+    static DWORD GetErrorPanelId();
+    LONG GetBottomPanelId() const { return m_nBottomPanelId; }
+    void SetBottomPanelId(LONG nPanel) { m_nBottomPanelId = nPanel; }
+    void ClearBottomPanelId() { m_nBottomPanelId = -1; }
+    // Closes the bottom panel as its kind asks: the game-over panel and
+    // the message windows stay; ClosePopups closes the game-over panel too.
+    void CloseBottomPanel();
+    void ClosePopups();
+    void OpenTextEntry();
+    void CloseTextEntry();
+    // Shows or hides a panel of the layout; a panel the layout lacks is
+    // logged once and left out.
+    void ShowPanel(DWORD nPanel, BOOL bShow);
+    BOOL IsPanelActive(DWORD nPanel);
+    LONG m_nBottomPanelId = -1;
+    BYTE m_bTextEntryOpen = 0;
+    // ---- end of bottom panels ----
+
     // Host or single player: every player is asked to confirm the end, and
     // the tick ends the game once all have; TRUE. A client of a session
     // does nothing: FALSE.
@@ -142,6 +262,30 @@ public:
     // Host of a session: once the pending move is due, every party member
     // outside its area is handed the action that takes it there.
     void CheckPendingAreaMove(CVntGame* pGame);
+
+    // ---- Area unloading ----
+    // Areas may be unloaded at all: no party death runs and more than one
+    // area is loaded.
+    BOOL CanUnloadAreas();
+    // This area may go now: loaded, every party member has left it (an
+    // area nobody has entered yet is kept), not the master area, and areas
+    // may be unloaded; a failed write-back waits for its retry time.
+    BOOL MayUnloadArea(CGameArea* pArea);
+    // Writes the area into the game's temporary save folder unless it may
+    // not be saved, this machine is a session's client, or it was written
+    // less than WRITE_BACK_TICKS ago; FALSE when writing failed.
+    BOOL WriteAreaBack(CGameArea* pArea);
+    // Writes the area back and frees it, choosing another visible area when
+    // it was the visible one. When writing it back failed the area stays
+    // loaded (nothing of the party's visits is lost) and is tried again
+    // WRITE_BACK_RETRY_TICKS later: FALSE.
+    BOOL UnloadArea(CGameArea* pArea);
+    // The session host's sweep: one area at a time is put to the players'
+    // vote and freed only when all agreed.
+    void UpdateAreaUnloading(CVntGame* pGame);
+    static constexpr DWORD WRITE_BACK_TICKS = 45;
+    static constexpr DWORD WRITE_BACK_RETRY_TICKS = 150;
+    // ---- end of area unloading ----
 
     // The area view's rectangles for each state of the bottom panels, set by
     // the resolution layout at start.

@@ -8,6 +8,8 @@
 #include "screens/controls/PartyControls.h"
 #include "screens/controls/SessionControls.h"
 #include "screens/controls/StartControls.h"
+#include "screens/controls/WorldControls.h"
+#include "ui/UIControlEdit.h"
 #include "ui/UIControlButtonClickArea.h"
 #include "ui/UIControlInfo.h"
 #include "ui/UIControlLabel.h"
@@ -211,6 +213,89 @@ const SFactoryRow s_aConnection[] = {
         ROW(8, 8, 1, 1, BUTTON, CUIControlButton##S##CharacterDone), ROW(8, 8, 2, 3, TEXT, CUIControlTextDisplay),  \
         ROW(8, 8, 4, 4, SCROLL, CUIControlScrollBar)
 
+// The world screen's panels; the classes whose behaviour lives elsewhere
+// yet (the container, the party overflow, the game-over choice, the
+// dialog's continue button, the console) are plain controls meanwhile.
+const SFactoryRow s_aWorld[] = {
+    ROW(0, 1, 1, 2, BUTTON, CUIControlButton),
+    ROW(3, 3, 0, 11, BUTTON, CUIControlButtonActionBar),
+    ROW(4, 4, 0, 0, BUTTON, CUIControlButtonMessageScrollUp),
+    ROW(4, 4, 1, 1, BUTTON, CUIControlButtonMessageScrollDown),
+    ROW(4, 4, 2, 2, BUTTON, CUIControlButtonMessageSmallResize),
+    ROW(4, 4, 3, 3, TEXT, CUIControlTextDisplay),
+    ROW(6, 6, 0, 0, EDIT, CUIControlEdit),
+    ROW(7, 7, 0, 0, BUTTON, CUIControlButton),
+    ROW(7, 7, 1, 1, TEXT, CUIControlTextDisplayMessage),
+    ROW(7, 7, 2, 2, SCROLL, CUIControlScrollBar),
+    ROW(8, 8, 0, 5, BUTTON, CUIControlButton),
+    ROW(8, 8, 10, 13, BUTTON, CUIControlButton),
+    ROW(8, 8, 50, 51, BUTTON, CUIControlButton),
+    ROW(8, 8, 52, 53, SCROLL, CUIControlScrollBar),
+    ROW(8, 8, 54, 54, BUTTON, CUIControlButtonEncumbrance),
+    ROW(9, 9, 0, 0, BUTTON, CUIControlButton),
+    ROW(12, 12, 0, 0, BUTTON, CUIControlButton),
+    ROW(12, 12, 1, 1, TEXT, CUIControlTextDisplayMessage),
+    ROW(12, 12, 2, 2, SCROLL, CUIControlScrollBar),
+    ROW(12, 12, 3, 3, BUTTON, CUIControlButtonMessageExpandedMinimize),
+    ROW(13, 13, 0, 0, BUTTON, CUIControlButton),
+    ROW(13, 13, 1, 1, TEXT, CUIControlTextDisplayMessage),
+    ROW(13, 13, 2, 2, SCROLL, CUIControlScrollBar),
+    ROW(13, 13, 4, 4, SCROLL, CUIControlScrollBar),
+    ROW(13, 13, 3, 3, TEXT, CUIControlTextDisplayShared),
+    ROW(14, 14, 0, 0, BUTTON, CUIControlButton),
+    ROW(14, 14, 1, 1, TEXT, CUIControlTextDisplayMessage),
+    ROW(14, 14, 2, 2, SCROLL, CUIControlScrollBar),
+    ROW(14, 14, 3, 3, TEXT, CUIControlTextDisplay),
+    ROW(14, 14, 6, 6, BUTTON, CUIControlButtonMessageLargeScrollUp),
+    ROW(14, 14, 7, 7, BUTTON, CUIControlButtonMessageLargeScrollDown),
+    ROW(16, 16, 0, 6, BUTTON, CUIControlButtonToggle),
+    ROW(16, 16, 8, 8, BUTTON, CUIControlButton),
+    ROW(16, 16, 10, 10, TEXT, CUIControlTextDisplay),
+    ROW(16, 16, 11, 11, SCROLL, CUIControlScrollBar),
+    ROW(16, 16, 12, 12, EDIT, CUIControlEditMultiPlayerChat),
+    ROW(16, 16, 15, 15, BUTTON, CUIControlButton),
+    ROW(17, 17, 1, 2, BUTTON, CUIControlButton),
+    ROW(18, 18, 0, 0, BUTTON, CUIControlButton),
+    ROW(18, 18, 1, 1, TEXT, CUIControlTextDisplayMessage),
+    ROW(18, 18, 2, 2, SCROLL, CUIControlScrollBar),
+    ROW(18, 18, 3, 3, EDIT, CUIControlEditMultiPlayerChat),
+    ROW(19, 19, 0, 0, BUTTON, CUIControlButton),
+    ROW(19, 19, 1, 1, TEXT, CUIControlTextDisplayMessage),
+    ROW(19, 19, 2, 2, SCROLL, CUIControlScrollBar),
+    ROW(19, 19, 4, 4, SCROLL, CUIControlScrollBar),
+    ROW(19, 19, 3, 3, TEXT, CUIControlTextDisplayShared),
+    ROW(19, 19, 5, 5, EDIT, CUIControlEditMultiPlayerChat),
+    ROW(21, 21, 0, 0, BUTTON, CUIControlButton),
+    ROW(21, 21, 1, 1, TEXT, CUIControlTextDisplayMessage),
+    ROW(21, 21, 2, 2, SCROLL, CUIControlScrollBar),
+    ROW(21, 21, 3, 3, TEXT, CUIControlTextDisplay),
+    ROW(21, 21, 5, 5, EDIT, CUIControlEditMultiPlayerChat),
+    ROW(21, 21, 6, 6, BUTTON, CUIControlButtonMessageLargeScrollUp),
+    ROW(21, 21, 7, 7, BUTTON, CUIControlButtonMessageLargeScrollDown),
+    ROW(22, 22, 0, 0, BUTTON, CUIControlButton),
+    ROW(22, 22, 1, 1, TEXT, CUIControlTextDisplayMessage),
+    ROW(22, 22, 2, 2, SCROLL, CUIControlScrollBar),
+    ROW(22, 22, 3, 3, BUTTON, CUIControlButtonMessageExpandedMinimize),
+    ROW(22, 22, 4, 4, EDIT, CUIControlEditMultiPlayerChat),
+    ROW(24, 24, 0, 6, BUTTON, CUIControlButtonToggle),
+    ROW(24, 24, 8, 8, BUTTON, CUIControlButton),
+    ROW(24, 24, 15, 15, BUTTON, CUIControlButton),
+    ROW(25, 25, 0, 0, BUTTON, CUIControlButtonSideBarWorld),
+    ROW(25, 25, 1, 1, BUTTON, CUIControlButtonSideBarMap),
+    ROW(25, 25, 2, 2, BUTTON, CUIControlButtonSideBarJournal),
+    ROW(25, 25, 3, 3, BUTTON, CUIControlButtonSideBarInventory),
+    ROW(25, 25, 4, 4, BUTTON, CUIControlButtonSideBarCharacter),
+    ROW(25, 25, 5, 5, BUTTON, CUIControlButtonSideBarWizSpell),
+    ROW(25, 25, 6, 6, BUTTON, CUIControlButtonSideBarPriestSpell),
+    ROW(25, 25, 7, 7, BUTTON, CUIControlButtonSideBarOptions),
+    ROW(25, 25, 8, 8, BUTTON, CUIControlButtonSideBarParty),
+    ROW(26, 26, 0, 5, BUTTON, CUIControlButtonWorldPortrait),
+    ROW(27, 27, 0, 0, BUTTON, CUIControlButtonWorldClock),
+    ROW(28, 28, 0, 0, BUTTON, CUIControlButton),
+    ROW(28, 28, 1, 1, BUTTON, CUIControlButtonSelectAll),
+    ROW(28, 28, 2, 2, BUTTON, CUIControlButtonSideBarRest),
+};
+
 const SFactoryRow s_aMultiPlayer[] = {PARTY_ROWS(MultiPlayer)};
 const SFactoryRow s_aSinglePlayer[] = {PARTY_ROWS(SinglePlayer)};
 
@@ -231,6 +316,9 @@ const SFactoryTable s_aTables[] = {
     TABLE("START", s_aStart),       TABLE("GUIMOVIE", s_aMovies),    TABLE("GUILOAD", s_aLoad),
     TABLE("GUISAVE", s_aSave),      TABLE("GUICHAP", s_aChapter),    TABLE("GUICONN", s_aConnection),
     TABLE("GUIMP", s_aMultiPlayer), TABLE("GUISP", s_aSinglePlayer),
+    // One table for the world screen's layouts of every resolution.
+    TABLE("GUIW", s_aWorld),        TABLE("GUIW08", s_aWorld),       TABLE("GUIW10", s_aWorld),
+    TABLE("GUIW12", s_aWorld),      TABLE("GUIW16", s_aWorld),       TABLE("GUIW20", s_aWorld),
 };
 
 #undef TABLE

@@ -259,7 +259,11 @@ POSITION CUIControlTextDisplay::DisplayString(const CString& sLabel, const CStri
         if (m_nStringCount >= m_nMaxStrings && !m_plstStrings->IsEmpty())
             RemoveString(m_plstStrings->GetHeadPosition());
         const LONG nBefore = m_plstStrings->GetCount();
-        const LONG nNew = BreakIntoLines(sLabel, sText, rgbLabelColor, rgbTextColor, nMarker, nullptr, posFirst);
+        LONG nNew;
+        {
+            CSingleLock lockList(m_pListLock, TRUE);
+            nNew = BreakIntoLines(sLabel, sText, rgbLabelColor, rgbTextColor, nMarker, nullptr, posFirst);
+        }
         const LONG nLines = m_plstStrings->GetCount();
         m_nScrollDownCount = 0;
         if ((bToTop & 0xFF) != 0 || nBefore == 0) {
@@ -294,7 +298,10 @@ POSITION CUIControlTextDisplay::InsertString(POSITION posAfter, const CString& s
             if (pos == nullptr || LineAt(pos)->m_posBoss != posBoss) break;
             posLast = pos;
         }
-        BreakIntoLines(sLabel, sText, rgbLabelColor, rgbTextColor, nMarker, posLast, posFirst);
+        {
+            CSingleLock lockList(m_pListLock, TRUE);
+            BreakIntoLines(sLabel, sText, rgbLabelColor, rgbTextColor, nMarker, posLast, posFirst);
+        }
         m_nStringCount++;
         if (m_nStringCount > m_nMaxStrings) RemoveString(m_plstStrings->GetHeadPosition());
         UpdateTopLineIndex();
@@ -308,7 +315,7 @@ void CUIControlTextDisplay::RemoveString(POSITION posBossItem) {
         CSingleLock lock(GetUILock(), TRUE);
         TK_ASSERT(posBossItem != nullptr && m_plstStrings != nullptr);
         {
-            CSingleLock lockList(&m_csList, TRUE);
+            CSingleLock lockList(m_pListLock, TRUE);
             POSITION pos = posBossItem;
             while (pos != nullptr && LineAt(pos)->m_posBoss == posBossItem) {
                 POSITION posThis = pos;
@@ -336,7 +343,7 @@ void CUIControlTextDisplay::RemoveAll() {
     {
         CSingleLock lock(GetUILock(), TRUE);
         if (m_plstStrings != nullptr) {
-            CSingleLock lockList(&m_csList, TRUE);
+            CSingleLock lockList(m_pListLock, TRUE);
             while (!m_plstStrings->IsEmpty()) delete static_cast<CTextDisplayLine*>(m_plstStrings->RemoveHead());
         }
         m_posTopString = nullptr;
@@ -506,7 +513,10 @@ void CUIControlTextDisplay::GetLineText(LONG nLine, CString& sText) {
 void CUIControlTextDisplay::CopyFrom(CUIControlTextDisplay* pOldDisplay) {
     CSingleLock lock(GetUILock(), TRUE);
     if (pOldDisplay == nullptr) return;
-    if (!m_bOwnList) m_plstStrings = pOldDisplay->m_plstStrings;
+    if (!m_bOwnList) {
+        m_plstStrings = pOldDisplay->m_plstStrings;
+        m_pListLock = pOldDisplay->m_pListLock;
+    }
     m_nStringCount = pOldDisplay->m_nStringCount;
     m_posHighlighted = nullptr;
     if (pOldDisplay == this || m_plstStrings == nullptr) return;

@@ -199,4 +199,8 @@ private:
 
     BOOL m_bHasLabelFont;
     CCriticalSection m_csList;
+    // The lock of the list shown: the display's own, or the owner's while it
+    // shows another display's lines, so that the owner's changes and this
+    // display's drawing exclude each other.
+    CCriticalSection* m_pListLock = &m_csList;
 };

@@ -315,7 +315,7 @@ BOOL CUIControlTextDisplay::Render(BOOL bForce) {
     RECT rClip;
     if (!IntersectRect(&rClip, &rDisplay, &m_rClip)) return FALSE;
 
-    CSingleLock lockList(&m_csList, TRUE);
+    CSingleLock lockList(m_pListLock, TRUE);
     BOOL bTextHeld = m_cTextFont.DemandGlyphs();
     BOOL bLabelHeld = m_bHasLabelFont && m_cLabelFont.DemandGlyphs();
     auto release = [&]() {

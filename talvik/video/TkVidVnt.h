@@ -151,8 +151,8 @@ private:
     void FreeSurfaceArrays();
     // The pointer drawing shared by the flips and the refresh between frames.
     BOOL DrawPointerAt(UINT nSurface, BOOL bScreenCoordinates);
-    // The OpenGL road's FX buffer: cleared over an FX area, and a part of the
-    // locked area made see-through.
+    // The OpenGL road's FX buffer cleared over an FX area.
     void ClearScratch3d(const RECT& rFx);
-    void ClearLockedPart3d(const RECT& rClear, DWORD dwFlags);
+    // A part of the locked area made see-through at every other pixel.
+    void KeyOutLockedPart(const RECT& rPart, DWORD dwFlags);
 };

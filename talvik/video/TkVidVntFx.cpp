@@ -223,33 +223,40 @@ BOOL CVidVnt::RenderTextOnFx(CVidFont* pFont, const CString& sText, int x, int y
 }
 
 BOOL CVidVnt::UnlockFxSurface(DWORD dwFlags, const RECT* pClear, DWORD /*nExtra*/) {
-    if (Is3d()) {
-        if (pClear != nullptr) ClearLockedPart3d(*pClear, dwFlags);
-        return TRUE;
-    }
-    if (m_SurfaceDesc.lpSurface == nullptr)
+    if (!Is3d() && m_SurfaceDesc.lpSurface == nullptr)
         AssertionFailed(__LINE__, "TkVideo", "m_SurfaceDesc.lpSurface != NULL", nullptr);
-    if (pClear != nullptr) {
-        // The area is in the image's orientation: the FX surface holds the
-        // image unmirrored, so it is mirrored inside the locked area.
-        RECT rArea = LockedArea();
-        RECT rMirrored = CVidCell::MirroredPart(rArea, *pClear, dwFlags & (CVIDCELL_MIRROR_X | CVIDCELL_MIRROR_Y));
-        RECT r;
-        if (IntersectRect(&r, &rMirrored, &rArea)) {
-            int nBytes = CurrentDepth() / 8;
-            for (LONG y = r.top; y < r.bottom; y++) {
-                BYTE* p = static_cast<BYTE*>(m_SurfaceDesc.lpSurface) +
-                          static_cast<ptrdiff_t>(y) * m_SurfaceDesc.lPitch + static_cast<ptrdiff_t>(r.left) * nBytes;
-                for (LONG x = r.left; x < r.right; x++, p += nBytes)
-                    std::memcpy(p, &m_dwColorKey, static_cast<size_t>(nBytes));
-            }
-        }
-    }
+    if (pClear != nullptr) KeyOutLockedPart(*pClear, dwFlags);
+    if (Is3d()) return TRUE;
     BOOL bUnlocked =
         m_nLockedSurface >= 0 && UnlockSurface(static_cast<UINT>(m_nLockedSurface), m_SurfaceDesc.lpSurface);
     m_SurfaceDesc.lpSurface = nullptr;
     m_nLockedSurface = -1;
     return bUnlocked;
+}
+
+// Objects drawn in fog come out dithered: the part is filled with the key
+// as the polygon fill's checkerboard, so every other pixel of it shows what
+// lies behind. The part is in the image's orientation and the fill mirrors
+// its spans and rows inside the locked area as the image is mirrored.
+void CVidVnt::KeyOutLockedPart(const RECT& rPart, DWORD dwFlags) {
+    RECT rArea = LockedArea();
+    if (Is3d()) {
+        rArea.right = std::min<LONG>(rArea.right, CVIDVNT_FX_WIDTH);
+        rArea.bottom = std::min<LONG>(rArea.bottom, CVIDVNT_FX_HEIGHT);
+    }
+    BYTE* pBits = static_cast<BYTE*>(GetLockedPointer());
+    if (pBits == nullptr || rArea.right <= 0 || rArea.bottom <= 0) return;
+    auto clampWord = [](LONG n) { return static_cast<WORD>(std::max<LONG>(0, std::min<LONG>(n, 0xFFFF))); };
+    const WORD l = clampWord(rPart.left), t = clampWord(rPart.top);
+    const WORD r = clampWord(rPart.right), b = clampWord(rPart.bottom);
+    const CVidPolyVertex aCorners[4] = {{l, t}, {r, t}, {r, b}, {l, b}};
+    CVidPoly cPoly;
+    cPoly.SetVertices(aCorners, 4);
+    DWORD dwFill = CVIDPOLY_FRESH_EDGES;
+    if ((dwFlags & CVIDCELL_MIRROR_X) != 0) dwFill |= CVIDPOLY_MIRROR;
+    if ((dwFlags & CVIDCELL_MIRROR_Y) != 0) dwFill |= CVIDPOLY_BOTTOM_UP;
+    // The OpenGL road's scratch buffer is keyed by a clear alpha.
+    cPoly.Fill(pBits, GetLockedPitch(), rArea, Is3d() ? 0 : m_dwColorKey, dwFill, POINT{0, 0});
 }
 
 BOOL CVidVnt::BltFxToBack(const RECT& rFx, int x, int y, int nReferenceX, int nReferenceY, const RECT& rClip,
@@ -302,21 +309,6 @@ void CVidVnt::ClearScratch3d(const RECT& rFx) {
     const int w = std::min<int>(std::max<int>(rFx.right - rFx.left, 0), CVIDVNT_FX_WIDTH);
     const int h = std::min<int>(std::max<int>(rFx.bottom - rFx.top, 0), CVIDVNT_FX_HEIGHT);
     std::memset(g_scratchRGBA, 0, static_cast<size_t>(h) * static_cast<size_t>(VidScratchPitch(w)));
-}
-
-void CVidVnt::ClearLockedPart3d(const RECT& rClear, DWORD dwFlags) {
-    // The area is in the image's orientation; the buffer holds it unmirrored.
-    RECT rArea = LockedArea();
-    rArea.right = std::min<LONG>(rArea.right, CVIDVNT_FX_WIDTH);
-    rArea.bottom = std::min<LONG>(rArea.bottom, CVIDVNT_FX_HEIGHT);
-    RECT rMirrored = CVidCell::MirroredPart(LockedArea(), rClear, dwFlags & (CVIDCELL_MIRROR_X | CVIDCELL_MIRROR_Y));
-    RECT r;
-    if (!IntersectRect(&r, &rMirrored, &rArea)) return;
-    const LONG nPitch = GetLockedPitch();
-    for (LONG y = r.top; y < r.bottom; y++) {
-        std::memset(g_scratchRGBA + static_cast<ptrdiff_t>(y) * nPitch + static_cast<ptrdiff_t>(r.left) * 4, 0,
-                    static_cast<size_t>(r.right - r.left) * 4);
-    }
 }
 
 BOOL CVidVnt::LockBackSurface(const RECT& rLock) {

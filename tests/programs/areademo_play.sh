@@ -41,22 +41,28 @@ if [ "${1:-}" = "--inner" ]; then
   game_wait_log "Area demo: door Door_South closed, unlocked" demo.err "the door's script never unlocked it"
   game_wait_log "Area demo: door Door_South closed, locked" demo.err "the door's script never locked it"
 
-  # While the script holds the door locked, the party member cannot open it.
-  retry "Area demo: door Door_South open" "the door never opened" "$xclick" "$win" 310 245
-  grep -q "Area demo: order 3 142" demo.err || { echo "the click gave the party no door order"; cat demo.err; exit 1; }
-  # The member may have to walk back to the door first: a click restarts its
-  # order, so each click is given time to be carried out.
-  closed=0
-  for _ in $(seq 1 8); do
-    before=$(wc -l < demo.err)
-    "$xclick" "$win" 291 240
-    for _ in $(seq 1 20); do
-      tail -n +"$((before + 1))" demo.err | grep -q -- "Area demo: door Door_South closed" && { closed=1; break; }
-      sleep 0.5
+  # click_until LINE WHAT X Y: clicks once and gives the order up to ten
+  # seconds to show LINE in the log, at most eight times. The member walks to
+  # the door first and a click restarts its order; and a click that lands on
+  # the doorway once the door is open sends the member to stand in it, where
+  # it keeps the door from closing: so no click is repeated while the last
+  # one may still be carried out.
+  click_until() {
+    local line="$1" what="$2" before
+    for _ in $(seq 1 8); do
+      before=$(wc -l < demo.err)
+      "$xclick" "$win" "$3" "$4"
+      for _ in $(seq 1 20); do
+        tail -n +"$((before + 1))" demo.err | grep -q -- "$line" && return 0
+        sleep 0.5
+      done
     done
-    [ "$closed" = 1 ] && break
-  done
-  [ "$closed" = 1 ] || { echo "the door never closed"; cat demo.err; exit 1; }
+    echo "$what"; cat demo.err; exit 1
+  }
+  # While the script holds the door locked, the party member cannot open it.
+  click_until "Area demo: door Door_South open" "the door never opened" 310 245
+  grep -q "Area demo: order 3 142" demo.err || { echo "the click gave the party no door order"; cat demo.err; exit 1; }
+  click_until "Area demo: door Door_South closed" "the door never closed" 291 240
   game_stop demo.err
   echo "area play ok"
   exit 0

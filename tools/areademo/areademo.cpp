@@ -186,6 +186,11 @@ public:
         if (pArea == nullptr) return;
         MoveClock(g_pKestraTalvik->GetObjectGame()->m_worldTime);
         CScreenWorld::UpdateScreen();
+        if (m_bPaused != m_bShownPaused) {
+            m_bShownPaused = m_bPaused;
+            PlatformLog("Area demo: %s, notice \"%s\"", m_bPaused ? "paused" : "running",
+                        static_cast<LPCSTR>(m_sLastPauseNotice));
+        }
         ReportTimeOfDay(g_pKestraTalvik->GetObjectGame()->m_worldTime);
         CSingleLock lock(&pArea->m_critSectRender, TRUE);
         CVantorel& v = pArea->m_cVantorel;
@@ -518,9 +523,20 @@ private:
             delete pArea;
             return;
         }
-        // The whole screen is the view: there are no panels round it.
-        const RECT rFull = {0, 0, static_cast<LONG>(g_nScreenWidth), static_cast<LONG>(g_nScreenHeight)};
-        pArea->m_cVantorel.SetViewport(rFull);
+        // With QV_DEMO_PANELS the world screen's panels stand round the
+        // view (the side bar, the portraits, the clock, the action bar and
+        // the message window); otherwise the whole screen is the view.
+        static const char* s_szPanels = getenv("QV_DEMO_PANELS");
+        if (s_szPanels != nullptr && s_szPanels[0] == '1') {
+            LoadInterface();
+            pArea->m_cVantorel.SetViewport(CScreenWorld::VIEWPORT_A);
+            // Every part of the interface takes input, as in play.
+            pGame->m_nInputMode = 0xFFFF;
+            PlatformLog("Area demo: panels %s", m_cUIManager.m_bLoaded ? "shown" : "missing");
+        } else {
+            const RECT rFull = {0, 0, static_cast<LONG>(g_nScreenWidth), static_cast<LONG>(g_nScreenHeight)};
+            pArea->m_cVantorel.SetViewport(rFull);
+        }
         pGame->m_cOptions.m_bWeather = TRUE;
         pGame->m_worldTime.m_active = TRUE;
         pArea->m_cVisibility.SetAreaExplored();
@@ -528,11 +544,13 @@ private:
         pArea->OnActivation();
         m_pArea = pArea;
         PlatformLog("Area demo: showing %s", g_sArea.c_str());
+        DisplayText(CString(), CString("Welcome to ") + g_sArea.c_str() + ".", -1, FALSE);
     }
 
     // Set by the update thread once the area is up; the key handling reads it.
     std::atomic<CGameArea*> m_pArea{nullptr};
     BOOL m_bTried = FALSE;
+    BOOL m_bShownPaused = FALSE;
     BOOL m_bFog = FALSE;
     POINT m_ptViewer = {0, 0};
     BOOL m_bScrolling = FALSE;

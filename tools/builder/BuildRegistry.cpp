@@ -7,10 +7,12 @@
 #include "BitmapWriter.h"
 #include "CellWriter.h"
 #include "ControlChangeWriter.h"
+#include "CharacterFileWriter.h"
 #include "CreatureWriter.h"
 #include "DialogWriter.h"
 #include "EffectWriter.h"
 #include "FontWriter.h"
+#include "GameRecordWriter.h"
 #include "ItemWriter.h"
 #include "KeyFileWriter.h"
 #include "LayoutWriter.h"
@@ -66,6 +68,8 @@ static const SBuildWriter s_aWriters[] = {
     {"spell", CSpellWriter::WriteFromManifest, "a spell with its abilities and features"},
     {"store", CStoreWriter::WriteFromManifest, "a store with its stock, drinks and healing spells"},
     {"worldmap", CWorldMapWriter::WriteFromManifest, "a world map with its areas and their links"},
+    {"gamerecord", CGameRecordWriter::WriteFromManifest, "a new-game record without a party"},
+    {"character", CCharacterFileWriter::WriteFromManifest, "an exported character of a creature source"},
     {"dialog", CDialogWriter::WriteFromManifest, "a dialog of states and replies with their scripts"},
     {"effect", CEffectWriter::WriteFromManifest, "an effect file of one stored effect record"},
     {"effectlist", CEffectWriter::ListFromManifest, "a block of effect records, stored or as item entries"},

@@ -1,5 +1,7 @@
 #include "ScriptMessageWriter.h"
 
+#include <initializer_list>
+
 #include <nlohmann/json.hpp>
 
 #include "JsonSource.h"
@@ -76,6 +78,32 @@ void WriteEffect(CPacket& p, const nlohmann::json& e) {
     p.Numbers(e.value("source", nlohmann::json::array({-1, -1})), 2, false);
     p.Address(e.value("sourceAddress", nlohmann::json()));
     p.Numbers(e.value("point", nlohmann::json::array({-1, -1})), 2, false);
+}
+
+// A name as its length byte and characters.
+void WriteShortName(CPacket& p, const std::string& s) {
+    p.Byte(static_cast<int64_t>(s.size()));
+    for (char c : s) p.Byte(c);
+}
+
+int64_t At(const nlohmann::json& j, size_t i) { return j.is_array() && i < j.size() ? j[i].get<int64_t>() : 0; }
+
+// A list of records, each a list of numbers of the given widths, behind
+// its size in bytes.
+void WriteRecords(CPacket& p, const nlohmann::json& cRecords, std::initializer_list<int> aWidths) {
+    size_t nRecord = 0;
+    for (int n : aWidths) nRecord += static_cast<size_t>(n);
+    p.Dword(static_cast<int64_t>((cRecords.is_array() ? cRecords.size() : 0) * nRecord));
+    if (!cRecords.is_array()) return;
+    for (const nlohmann::json& r : cRecords) {
+        size_t i = 0;
+        for (int n : aWidths) {
+            const int64_t v = At(r, i++);
+            if (n == 1) p.Byte(v);
+            if (n == 2) p.Word(v);
+            if (n == 4) p.Dword(v);
+        }
+    }
 }
 
 }  // namespace
@@ -159,6 +187,92 @@ bool CScriptMessageWriter::Write(const nlohmann::json& j, std::vector<uint8_t>& 
         case 107:
             p.Byte(j.value("flag", 0));
             return true;
+        case 2: {
+            const nlohmann::json i = j.value("item", nlohmann::json::object());
+            WriteShortName(p, i.value("name", ""));
+            p.Numbers(i.value("counts", nlohmann::json()), 3, true);
+            p.Word(i.value("wear", 0));
+            p.Dword(i.value("flags", 0));
+            return true;
+        }
+        case 3:
+            p.Word(j.value("animation", 0));
+            return true;
+        case 4:
+            p.Word(j.value("facing", 0));
+            return true;
+        case 9:
+            for (size_t i = 0; i < 7; i++) p.Byte(At(j.value("colors", nlohmann::json()), i));
+            return true;
+        case 11:
+            WriteRecords(p, j.value("ranges", nlohmann::json()), {1, 1});
+            WriteRecords(p, j.value("effects", nlohmann::json()), {1, 1, 4, 1, 1});
+            return true;
+        case 26:
+            p.Word(j.value("type", 0));
+            p.Address(j.value("projectileTarget", nlohmann::json()));
+            p.Numbers(j.value("point", nlohmann::json()), 2, false);
+            p.Dword(j.value("value", 0));
+            p.Dword(j.value("extra", 0));
+            return true;
+        case 59:
+            WriteShortName(p, j.value("area", ""));
+            p.Numbers(j.value("from", nlohmann::json()), 2, false);
+            p.Numbers(j.value("to", nlohmann::json()), 2, false);
+            p.Byte(j.value("speed", 0));
+            return true;
+        case 60:
+        case 69:
+        case 82:
+            return true;
+        case 80:
+            p.Byte(j.value("familiar", 0));
+            return true;
+        case 83:
+        case 84:
+            WriteShortName(p, j.value("resource", ""));
+            return true;
+        case 85:
+        case 90:
+        case 91:
+        case 92:
+            p.Dword(j.value("value", 0));
+            return true;
+        case 66:
+            p.Byte(j.value("value", 0));
+            return true;
+        case 86:
+            WriteShortName(p, j.value("resource", ""));
+            WriteShortName(p, j.value("area", ""));
+            p.Numbers(j.value("from", nlohmann::json()), 2, false);
+            p.Numbers(j.value("to", nlohmann::json()), 2, false);
+            p.Word(j.value("value", 0));
+            return true;
+        case 97:
+            p.Dword(j.value("slot", 0));
+            p.Name8(j.value("script", ""));
+            return true;
+        case 102:
+            WriteRecords(p, j.value("weapons", nlohmann::json()), {2, 4, 4, 4});
+            return true;
+        case 104: {
+            nlohmann::json cValues = nlohmann::json::array();
+            for (const nlohmann::json& v : j.value("values", nlohmann::json::array())) {
+                cValues.push_back(nlohmann::json::array({v}));
+            }
+            WriteRecords(p, cValues, {4});
+            return true;
+        }
+        case 105: {
+            const nlohmann::json cEffects = j.value("effects", nlohmann::json::array());
+            p.Byte(static_cast<int64_t>(cEffects.size()));
+            p.Dword(88);
+            for (const nlohmann::json& e : cEffects) {
+                p.Address(e.value("target", nlohmann::json()));
+                WriteEffect(p, e.value("effect", nlohmann::json::object()));
+            }
+            return true;
+        }
         default:
             sError = "no script message of subtype " + std::to_string(nSubType);
             return false;

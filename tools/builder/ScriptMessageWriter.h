@@ -18,6 +18,17 @@
 // "sourceAddress", "point" [x, y]}; 10 and 20 nothing more; 38 "mask"; 41
 // "point" [x, y]; 48 "count"; 50 "sequence"; 67 "kind", "value"; 68
 // "dialog" (a length byte and its characters); 71 "action"; 107 "flag".
+//
+// The creature, item and projectile messages: 2 "item" {"name", "counts"
+// (three), "wear", "flags"}; 3 "animation"; 4 "facing"; 9 "colors" (seven);
+// 11 "ranges" ([range, value] each) and "effects" ([kind, range, colour,
+// period, 0] each); 26 "type", "projectileTarget" (an address), "point",
+// "value", "extra"; 59 "area", "from" and "to" [x, y], "speed"; 60, 69 and
+// 82 nothing more; 80 "familiar"; 83 and 84 "resource"; 66 (a byte), 85,
+// 90, 91 and 92 "value"; 86 "resource", "area", "from" and "to" [x, y],
+// "value"; 97 "slot", "script"; 102 "weapons" ([type, flags, mask,
+// enchantment] each); 104 "values"; 105 "effects" ({"target", "effect"}
+// each). Short names go as a length byte and their characters.
 #pragma once
 
 #include <cstdint>

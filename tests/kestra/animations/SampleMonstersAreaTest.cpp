@@ -89,4 +89,37 @@ TEST_F(SampleMonstersAreaTest, EachFamilyStandsWithItsFacingAndMirror) {
     EXPECT_TRUE(pGnoll->WeaponEquipped());
 }
 
+// A monster whose family takes its colours from the creature draws through a
+// range palette, in which only the colour ranges (entries 4 to 87) and their
+// blends carry colours: a sample figure drawn in the few fixed entries below
+// them shows black in the running game.
+TEST_F(SampleMonstersAreaTest, FiguresColouredByTheirCreatureDrawInTheColourRanges) {
+    const std::vector<uint8_t> aFile = AddMonstersArea();
+    CGameArea* pArea = NewArea("AR0110");
+    ASSERT_NE(pArea, nullptr);
+    ASSERT_TRUE(Load(pArea, aFile));
+    const struct {
+        const char* szName;
+        const char* szSource;
+    } aCases[] = {{"Goblin_Axe", "MGO1"}, {"Skeleton_Warrior", "MSKT"}, {"Ankheg", "MAKH"},
+                  {"Wyvern_Big", "MWYV"}, {"Gnoll", "MGNL"},            {"Ogre_Mage", "MOGR"},
+                  {"Farmer", "NFAMH"},    {"Sitting_Man", "SSIMC"},     {"Eagle", "AEAG"}};
+    int nRanged = 0;
+    for (const auto& c : aCases) {
+        SCOPED_TRACE(c.szName);
+        CGameSprite* pSprite = Named<CGameSprite>(pArea, c.szName);
+        ASSERT_NE(pSprite, nullptr);
+        if (pSprite->m_animation.GetPalette(CGameAnimationType::LAYER_BODY) == nullptr) continue;
+        nRanged++;
+        const nlohmann::json cColors = Source(std::string("animations/") + c.szSource + ".json").value(
+            "colors", nlohmann::json::object());
+        for (const char* szRole : {"body", "head", "eye", "legs"}) {
+            const int n = cColors.value(szRole, 2);
+            EXPECT_TRUE(n >= CVIDPAL_FIRST_RANGE_ENTRY && n < CVIDPAL_FIRST_RANGE_ENTRY + 7 * CVIDPAL_RANGE_SHADES)
+                << szRole << " is entry " << n;
+        }
+    }
+    EXPECT_GT(nRanged, 0) << "no sample monster takes its creature's colours";
+}
+
 }  // namespace

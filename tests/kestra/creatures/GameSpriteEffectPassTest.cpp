@@ -126,7 +126,10 @@ TEST_F(CreatureEffectsTest, EachProtectionRefusesItsKindBeforeTheEffectsOwnTestA
             DropMessages();
             continue;
         }
-        ASSERT_EQ(Opcodes(p->m_timedEffects), (std::vector<DWORD>{276, 206}));
+        // The bounce names the refused effect's source; one without a
+        // source has nothing to bounce, and its protection ends at once.
+        ASSERT_EQ(Opcodes(p->m_timedEffects),
+                  c.szSource[0] != 0 ? (std::vector<DWORD>{276, 206}) : (std::vector<DWORD>{276}));
         EXPECT_EQ(p->m_timedEffects.GetHead()->m_dwFlags, static_cast<LONG>(268 + c.k)) << "its granting effects go";
         EXPECT_EQ(p->FindKnownSpellInnate(CResRef(szAbility), 0), -1);
         std::vector<CMessage*> aLines = Queued(CMessageDisplayTextRef::SUBTYPE_DISPLAY);

@@ -167,6 +167,11 @@ TEST_F(ProjectileHitTest, TheFireMessageFliesTheProjectileFromTheSourcesArea) {
     CGameArea* pArea = new CGameArea(0);
     Game()->m_gameAreas[0] = pArea;
     const POINT ptTarget = m_pTarget->m_pos;
+    // The machine that controls the caster fired its own when it posted:
+    // only another player's caster fires here.
+    m_pApp->cNetwork.m_bSessionOpen = TRUE;
+    m_pApp->cNetwork.m_idLocalPlayer = 101;
+    m_pSource->m_remotePlayerID = 102;
     // A source in no area fires nothing.
     CMessageFireProjectile(2, ptTarget, 35, m_pSource->GetId(), m_pTarget->GetId(), 0).Run();
     EXPECT_EQ(pArea->m_lVertSortAdd[CGameObject::LIST_FRONT].GetCount(), 0);
@@ -174,6 +179,13 @@ TEST_F(ProjectileHitTest, TheFireMessageFliesTheProjectileFromTheSourcesArea) {
     m_pTarget->m_pArea = pArea;
     CMessageFireProjectile(2, ptTarget, 35, m_pSource->GetId(), m_pTarget->GetId(), 0).Run();
     ASSERT_EQ(pArea->m_lVertSortAdd[CGameObject::LIST_FRONT].GetCount(), 1);
+    // Posted on the caster's own machine, and in single play, it fires no
+    // second projectile.
+    m_pSource->m_remotePlayerID = 101;
+    CMessageFireProjectile(2, ptTarget, 35, m_pSource->GetId(), m_pTarget->GetId(), 0).Run();
+    m_pApp->cNetwork.m_bSessionOpen = FALSE;
+    CMessageFireProjectile(2, ptTarget, 35, m_pSource->GetId(), m_pTarget->GetId(), 0).Run();
+    EXPECT_EQ(pArea->m_lVertSortAdd[CGameObject::LIST_FRONT].GetCount(), 1);
     m_pSource->m_pArea = nullptr;
     m_pTarget->m_pArea = nullptr;
 }

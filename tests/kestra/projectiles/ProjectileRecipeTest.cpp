@@ -2,12 +2,16 @@
 // its index, the derived types are their base type with a target side taken
 // from the caster, and the table's classes and settings where they show.
 #include <memory>
+#include <typeinfo>
 
 #include "effects/EffectsTestSupport.h"
 #include "projectiles/ProjectileAreaPulse.h"
 #include "projectiles/ProjectileBAM.h"
 #include "projectiles/ProjectileFireball.h"
+#include "projectiles/ExpansionProjectileArea.h"
 #include "projectiles/ProjectileFlaming.h"
+#include "projectiles/ProjectileHitAnimation.h"
+#include "projectiles/ProjectileShapes.h"
 
 namespace {
 
@@ -96,6 +100,70 @@ TEST_F(ProjectileRecipeTest, TheAreaAndBurstTypesGetTheirClassesAndSettings) {
     ASSERT_NE(pH, nullptr);
     EXPECT_FALSE(pH->m_bVisible);
     EXPECT_EQ(pH->m_nSpeed, 20);
+}
+
+TEST_F(ProjectileRecipeTest, TheExpansionTableGivesHitsColumnsAndTheirSettings) {
+    enum EKind { INSTANT, HIT, COLUMN };
+    struct SCase {
+        LONG nIndex;
+        EKind eKind;
+        const char* szCell;
+        DWORD dwFlags;  // the hit's draw option flags
+        BYTE bRaise;
+        LONG nLoopCount;  // 0: no looping sequence
+    };
+    constexpr DWORD BLEND = 0x20200;
+    constexpr DWORD TINT = 0x30200;  // tint on with blend's bit read off below
+    const SCase aCases[] = {
+        {0, INSTANT, nullptr, 0, 0, 0},          {1, HIT, "AbjurH", BLEND, 0, 0},
+        {9, HIT, "ArmorH", BLEND, 0, 0},         {44, HIT, "NPoisoH", BLEND, 0, 0},
+        {45, COLUMN, nullptr, 0, 0, 0},          {52, COLUMN, nullptr, 0, 0, 0},
+        {58, HIT, "SStoneA", 0x20000, 0, 0},     {63, HIT, "FireH", BLEND, 0, 0},
+        {69, HIT, "RWOTFaG", BLEND, 1, 0},       {72, COLUMN, nullptr, 0, 0, 0},
+        {73, HIT, "BBarrH1", TINT, 0, 165},      {76, HIT, "CoBonH2", TINT, 1, 265},
+        {98, HIT, "UWardX", BLEND, 1, 965},      {103, HIT, "DDeath2", BLEND, 0, 0},
+        {104, HIT, "MSumm1X", BLEND, 1, 0},      {108, HIT, "CWElemX", BLEND, 1, 0},
+        {109, INSTANT, nullptr, 0, 0, 0},        {-1, INSTANT, nullptr, 0, 0, 0},
+    };
+    for (const SCase& c : aCases) {
+        std::unique_ptr<CProjectile> p(CProjectile::CreateExpansionProjectile(c.nIndex, nullptr));
+        ASSERT_NE(p, nullptr) << c.nIndex;
+        EXPECT_EQ(p->m_wProjectileType, static_cast<WORD>(c.nIndex + 4096)) << c.nIndex;
+        switch (c.eKind) {
+            case INSTANT:
+                EXPECT_EQ(typeid(*p), typeid(CProjectileInstant)) << c.nIndex;
+                break;
+            case COLUMN:
+                EXPECT_NE(dynamic_cast<CProjectileColumn*>(p.get()), nullptr) << c.nIndex;
+                break;
+            case HIT: {
+                CProjectileHitAnimation* pHit = dynamic_cast<CProjectileHitAnimation*>(p.get());
+                ASSERT_NE(pHit, nullptr) << c.nIndex;
+                const DWORD dwWanted = c.dwFlags == TINT ? 0x30000 : c.dwFlags;
+                EXPECT_EQ(pHit->m_drawOptions.m_dwFlags, dwWanted) << c.nIndex;
+                EXPECT_EQ(pHit->m_bRaise, c.bRaise) << c.nIndex;
+                EXPECT_EQ(pHit->m_nLoopCount, c.nLoopCount) << c.nIndex;
+                EXPECT_EQ(pHit->itsLoopingSequenceFlag, c.nLoopCount != 0 ? 1 : 0) << c.nIndex;
+                EXPECT_EQ(pHit->itsDestroyOnEndOfSequenceFlag, c.nLoopCount != 0 ? 0 : 1) << c.nIndex;
+                EXPECT_EQ(pHit->m_nSequenceMode, 1);
+                EXPECT_FALSE(pHit->m_bUseHeight);
+                break;
+            }
+        }
+    }
+}
+
+TEST_F(ProjectileRecipeTest, EveryExpansionAreaTypeBuildsItsAreaClass) {
+    // The area types whose classes have come; each an area class, never the
+    // plain projectile.
+    const WORD aTypes[] = {38,  64,  92,  95,  98,  101, 187, 209, 211, 212, 213, 214, 215, 216, 217, 235,
+                           236, 237, 243, 244, 253, 260, 266, 267, 270, 278, 279, 284, 300, 309, 320, 335,
+                           336, 337, 342, 350, 351};
+    for (WORD n : aTypes) {
+        std::unique_ptr<CProjectile> p(CProjectile::CreateProjectile(n, m_pSprite));
+        EXPECT_NE(dynamic_cast<CExpansionProjectileArea*>(p.get()), nullptr) << n;
+        EXPECT_EQ(p->m_wProjectileType, n - 1) << n;
+    }
 }
 
 }  // namespace

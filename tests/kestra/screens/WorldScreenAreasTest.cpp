@@ -85,6 +85,24 @@ TEST_F(WorldScreenAreasTest, TheClockMovesATickEverySecondUpdateWhilePlayGoesOn)
     EXPECT_EQ(cClock.m_gameTime, 40004u) << "a stopped clock stands, the tick under way given back";
 }
 
+TEST_F(WorldScreenAreasTest, APausedGameRunsTheAreasButNotTheExclusiveActorsTurn) {
+    CPassObject* p = Place(CGameObject::TYPE_NONE, {300, 200});
+    p->m_AIUpdateMask = 0;
+    m_pArea->UpdateSortedLists();
+    Game()->m_nExclusiveActorCountdown = 2;
+    Game()->m_nExclusiveActorId = p->m_id;
+    World()->m_bPaused = TRUE;
+    World()->AsynchronousUpdate(TRUE);
+    EXPECT_EQ(p->m_nUpdates, 1) << "the areas' pass runs while paused";
+    EXPECT_EQ(Game()->m_nExclusiveActorCountdown, 2);
+    World()->m_bPaused = FALSE;
+    World()->AsynchronousUpdate(FALSE);
+    World()->AsynchronousUpdate(FALSE);
+    EXPECT_EQ(Game()->m_nExclusiveActorCountdown, 0);
+    EXPECT_EQ(Game()->m_nExclusiveActorId, CGameObjectArray::INVALID_INDEX);
+    EXPECT_EQ(p->m_nUpdates, 3) << "another in-game screen's tick runs the game too";
+}
+
 TEST_F(WorldScreenAreasTest, TheWorldScreenOwnsTheWeatherTheViewsDraw) {
     EXPECT_NE(World()->m_pWeather, nullptr);
     EXPECT_EQ(CVantorel::s_pWeather, World()->m_pWeather);

@@ -39,7 +39,10 @@ protected:
     CVidCell m_cell;
 };
 
-TEST_F(FxTest, AClearedAreaShowsTheBackgroundAfterTheCopyBack) {
+// An object drawn in fog hands the unlock a part of its image: that part
+// comes out dithered, its pixels with an odd column plus row showing the
+// background (the part's corners are both inside).
+TEST_F(FxTest, AKeyedOutPartShowsTheBackgroundAtEveryOtherPixel) {
     CVidVnt* pMode = Start(AllDepths()[3]);
     ASSERT_NE(pMode, nullptr);
     Paint(pMode);
@@ -61,7 +64,8 @@ TEST_F(FxTest, AClearedAreaShowsTheBackgroundAfterTheCopyBack) {
         for (int x = 0; x < 60; x++) {
             int u = x - 20, v = y - 10;
             DWORD nWant = aBefore[y * 60 + x];
-            if (u >= 0 && u < 8 && v >= 0 && v < 6 && !(u < 2 && v < 2)) {
+            const BOOL bKeyed = u <= 2 && v <= 2 && (u + v) % 2 == 1;
+            if (u >= 0 && u < 8 && v >= 0 && v < 6 && !bKeyed) {
                 nWant = pMode->RGBToPixel(u == 0 ? 0x0000FF : 0xFFFFFF);
             }
             ASSERT_EQ(a[y * 60 + x], nWant) << x << "," << y;

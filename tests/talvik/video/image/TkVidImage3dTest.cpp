@@ -273,32 +273,69 @@ TEST_F(Image3dTest, MosaicsBitmapsAndTilesMatchTheSoftwareRoad) {
 }
 
 TEST_F(Image3dTest, FxCompositionsMatchTheSoftwareRoad) {
-    CFrame cBack;
-    CompareRoads(
-        [&](CVidVnt* pMode) {
-            Background(pMode);
-            if (OnGL()) cBack = ReadGL(Screen());
-            CVidCell cCell("CREATURE", FALSE);
-            const RECT rFx = {0, 0, 80, 70};
-            for (DWORD dwMirror : {0u, static_cast<DWORD>(CVIDCELL_MIRROR_X)}) {
-                const int x = dwMirror ? 200 : 60;
-                ASSERT_TRUE(pMode->PrepareFxSurface(rFx, CVIDCELL_FXPREP_CLEARFILL | dwMirror, POINT{x, 120},
-                                                    POINT{40, 60}, Screen()));
-                ASSERT_TRUE(pMode->LockFxSurface(rFx, dwMirror));
-                cCell.SetFrame(0);
-                cCell.ConvertPalette(0);
-                pMode->RenderCellOnFx(&cCell, 40, 60, RECT{0, 0, 80, 70}, FALSE, 0);
-                cCell.SetFrame(1);
-                cCell.ConvertPalette(0);
-                pMode->RenderCellOnFx(&cCell, 60, 40, RECT{0, 0, 80, 70}, FALSE, 0);
-                RECT rClear = {0, 0, 20, 20};
-                ASSERT_TRUE(pMode->UnlockFxSurface(dwMirror, &rClear, 0));
-                ASSERT_TRUE(pMode->BltFxToBack(rFx, x, 120, 40, 60, Screen(), dwMirror));
+    // The part handed to the unlock (an object drawn in fog) differs by
+    // design: the software road keys out every other pixel, OpenGL halves the
+    // alpha of them all. Both must still show the image there, not wipe it.
+    // Its screen rectangles, the corner column and row included, with and
+    // without the mirror.
+    const RECT aKeyed[2] = {{30, 70, 71, 111}, {170, 70, 211, 111}};
+    auto fnScene = [&](CVidVnt* pMode) {
+        Background(pMode);
+        CVidCell cCell("CREATURE", FALSE);
+        const RECT rFx = {0, 0, 80, 70};
+        for (DWORD dwMirror : {0u, static_cast<DWORD>(CVIDCELL_MIRROR_X)}) {
+            const int x = dwMirror ? 200 : 60;
+            ASSERT_TRUE(pMode->PrepareFxSurface(rFx, CVIDCELL_FXPREP_CLEARFILL | dwMirror, POINT{x, 120},
+                                                POINT{40, 60}, Screen()));
+            ASSERT_TRUE(pMode->LockFxSurface(rFx, dwMirror));
+            cCell.SetFrame(0);
+            cCell.ConvertPalette(0);
+            pMode->RenderCellOnFx(&cCell, 40, 60, RECT{0, 0, 80, 70}, FALSE, 0);
+            cCell.SetFrame(1);
+            cCell.ConvertPalette(0);
+            pMode->RenderCellOnFx(&cCell, 60, 40, RECT{0, 0, 80, 70}, FALSE, 0);
+            RECT rClear = {10, 10, 50, 50};
+            ASSERT_TRUE(pMode->UnlockFxSurface(dwMirror, &rClear, 0));
+            ASSERT_TRUE(pMode->BltFxToBack(rFx, x, 120, 40, 60, Screen(), dwMirror));
+        }
+    };
+    auto fnBackground = [&](CVidVnt* pMode) { Background(pMode); };
+    CVidVnt* pMode = StartGL();
+    ASSERT_NE(pMode, nullptr);
+    fnBackground(pMode);
+    const CFrame cBackGL = ReadGL(Screen());
+    fnScene(pMode);
+    CFrame cGL = ReadGL(Screen());
+    pMode = SwitchToSoftware32();
+    ASSERT_NE(pMode, nullptr);
+    fnBackground(pMode);
+    const CFrame cBackSoftware = ReadSoftware(pMode, Screen());
+    fnScene(pMode);
+    CFrame cSoftware = ReadSoftware(pMode, Screen());
+
+    // The image shows in the keyed parts on both roads, and differs from the
+    // background at fewer of their pixels on the software road (every other
+    // one is keyed).
+    auto drawnIn = [](const CFrame& f, const CFrame& back, const RECT& r) {
+        int n = 0;
+        for (LONG y = r.top; y < r.bottom; y++)
+            for (LONG x = r.left; x < r.right; x++) n += f.At(x, y) != back.At(x, y) ? 1 : 0;
+        return n;
+    };
+    for (const RECT& r : aKeyed) {
+        const int nGL = drawnIn(cGL, cBackGL, r), nSoftware = drawnIn(cSoftware, cBackSoftware, r);
+        EXPECT_GT(nSoftware, 0) << "the keyed part was wiped";
+        EXPECT_GT(nGL, nSoftware) << "the software road keyed out no pixel";
+        for (LONG y = r.top; y < r.bottom; y++) {
+            for (LONG x = r.left; x < r.right; x++) {
+                const size_t i = static_cast<size_t>(y) * cGL.m_nWidth + static_cast<size_t>(x);
+                cGL.m_aPixels[i] = cSoftware.m_aPixels[i] = 0;
             }
-        },
-        0);
+        }
+    }
+    EXPECT_EQ(CompareFrames(cGL, cSoftware, 0), "");
     int nDrawn = 0;
-    CompareFrames(m_cGL, cBack, 0, 0, &nDrawn);
+    CompareFrames(cGL, cBackGL, 0, 0, &nDrawn);
     EXPECT_GT(nDrawn, 2000);
 }
 

@@ -1,0 +1,240 @@
+// Area loading: an area already in one of the twelve slots is handed back,
+// any other is built in the first free slot from its area resource, given a
+// session-wide id, and joined by the lasting creatures that wait for it.
+// A full set of slots or an area file that does not read gives no area and
+// changes nothing.
+#include <cstdlib>
+#include <cstring>
+
+#include "KestraResTypes.h"
+#include "KestraTalvik.h"
+#include "TkProgressBar.h"
+#include "WinDebug.h"
+#include "areas/GameArea.h"
+#include "creatures/CreatureFile.h"
+#include "creatures/GameSprite.h"
+#include "game/VntGame.h"
+#include "messages/KestraMessage.h"
+
+namespace {
+
+constexpr DWORD PROGRESS_AREA = 3000000;
+constexpr DWORD PROGRESS_CACHE = 5000000;
+constexpr LONG STRREF_LOADING_AREA = 9886;
+constexpr LONG STRREF_LOADING_TEXT = 9885;
+constexpr BYTE HINT_RANDOM = 255;
+constexpr int LOADING_HINTS = 5;
+// The movie whose archive tells which disc holds the campaign's areas.
+constexpr WORD RESTYPE_MOVIE = 2;
+constexpr char DISC_MOVIE[] = "INTRO";
+constexpr char DISC_MOVIE_EXPANSION[] = "DRMSEER";
+// The one area that lies on every disc.
+constexpr char AREA_ON_EVERY_DISC[] = "AR2109";
+
+}  // namespace
+
+// The disc that holds the area's campaign is asked for when it is missing;
+// a data folder that knows no such movie has no disc to ask for.
+void CVntGame::CheckAreaDisc(const CResRef& cName) {
+    if (g_pKestraTalvik == nullptr || cName.IsEqualText(AREA_ON_EVERY_DISC)) return;
+    CDimm& cDimm = g_pKestraTalvik->cDimm;
+    const CResRef cMovie(IsExpansionArea(cName) ? DISC_MOVIE_EXPANSION : DISC_MOVIE);
+    const DWORD nId = cDimm.GetResID(cMovie, RESTYPE_MOVIE);
+    if (nId == CRES_ID_NONE) return;
+    CString sPath;
+    WORD wLocation = 0;
+    cDimm.GetArchivePath(nId >> 20, sPath, wLocation, FALSE);
+}
+
+LONG CVntGame::ChooseAreaId() const {
+    LONG nId = -1;
+    CNetwork* pNet = g_pKestraTalvik != nullptr ? &g_pKestraTalvik->cNetwork : nullptr;
+    while (IsAreaId(nId) ||
+           (pNet != nullptr && pNet->FindPlayerLocationByID(static_cast<DWORD>(nId), FALSE) != -1)) {
+        nId--;
+    }
+    return nId;
+}
+
+CGameArea* CVntGame::LoadArea(const CResRef& cNameIn, BYTE nHint, BYTE bForceProgress, BYTE bInProgress) {
+    CString sName = cNameIn.GetResRefString();
+    sName.MakeUpper();
+    const CResRef cName(sName);
+    if (CGameArea* pLoaded = GetArea(cName)) {
+        if (bInProgress) AdvanceProgressBar(PROGRESS_AREA);
+        return pLoaded;
+    }
+    if (!cName.IsValid()) return nullptr;
+    CheckAreaDisc(cName);
+
+    BYTE nSlot = CVNTGAME_MAX_AREAS;
+    for (BYTE i = 0; i < CVNTGAME_MAX_AREAS && nSlot == CVNTGAME_MAX_AREAS; i++) {
+        if (m_gameAreas[i] == nullptr) nSlot = i;
+    }
+    if (nSlot == CVNTGAME_MAX_AREAS) {
+        PlatformLog("Area %s: all %d area slots are taken; not loaded", static_cast<LPCSTR>(sName), CVNTGAME_MAX_AREAS);
+        return nullptr;
+    }
+    m_nLoadingHint = nHint == HINT_RANDOM ? static_cast<BYTE>(rand() % LOADING_HINTS) : nHint;
+
+    CProgressBar* pBar = g_pKestraTalvik != nullptr ? &g_pKestraTalvik->m_cProgressBar : nullptr;
+    LONG nTotal = GetAreaCacheSize(sName);
+    const BOOL bShowProgress = bForceProgress == 1 || nTotal > 0;
+    if (bShowProgress) nTotal += PROGRESS_CACHE;
+    if (bShowProgress || bInProgress) nTotal += PROGRESS_AREA;
+    if (bInProgress && pBar != nullptr) {
+        if (bShowProgress) {
+            pBar->AddActionTarget(static_cast<DWORD>(nTotal) - PROGRESS_AREA);
+        } else {
+            AdvanceProgressBar(PROGRESS_AREA - static_cast<DWORD>(nTotal));
+        }
+    }
+    const BOOL bOwnScreen = bShowProgress && !bInProgress && g_pKestraTalvik != nullptr;
+    if (bOwnScreen) {
+        WaitForRender(TRUE);
+        g_pKestraTalvik->UpdateProgress(TRUE, STRREF_LOADING_AREA, 0, 0, 1, STRREF_LOADING_TEXT, 0, 0, 0, 0, 255);
+        pBar->m_nActionProgress = 0;
+        pBar->m_nActionTarget = static_cast<DWORD>(nTotal);
+    }
+    CacheAreaArchives(sName);
+
+    CGameArea* pArea = new CGameArea(nSlot);
+    m_gameAreas[nSlot] = pArea;
+    pArea->m_nAreaLoadOwnerId = 0;
+    pArea->m_nFirstObjectInstance = -1;
+    if (CKestraMessage::GetSessionOpen()) {
+        const LONG nId = ChooseAreaId();
+        pArea->m_nAreaLoadOwnerId = nId;
+        m_nLoadAreaPlayerId = nId;
+    }
+    WaitForRender(TRUE);
+    m_bInLoadArea = 1;
+    m_nLoadAreaFirstInstance = 0xFFFFFFFF;
+    BOOL bBuilt = FALSE;
+    {
+        CResHandleARE cHandle;
+        cHandle.SetResRef(cName, FALSE, FALSE);
+        const BYTE* pData = cHandle.Demand();
+        if (pData != nullptr && cHandle.GetRes() != nullptr) {
+            bBuilt = pArea->Unmarshal(pData, static_cast<LONG>(cHandle.GetRes()->GetResSizeActual()),
+                                      static_cast<BYTE>(bShowProgress || bInProgress));
+        } else {
+            PlatformLog("Area %s: no area file", static_cast<LPCSTR>(sName));
+        }
+        cHandle.Release();
+    }
+    if (!bBuilt) {
+        m_bInLoadArea = 0;
+        m_bInDestroyGame = 1;
+        m_gameAreas[nSlot] = nullptr;
+        delete pArea;
+        m_bInDestroyGame = 0;
+        if (bOwnScreen) g_pKestraTalvik->UpdateProgress(FALSE, 0, 0, 0, 0, 0, 0, 0, 0, 0, 255);
+        PlatformLog("Area %s cannot be built; not loaded", static_cast<LPCSTR>(sName));
+        return nullptr;
+    }
+    pArea->m_resRef = cName;
+    pArea->m_cNotes.m_areaName = cName;
+    if ((!CKestraMessage::GetSessionOpen() || CKestraMessage::GetSessionHosting()) && !m_bInLoadGame) {
+        pArea->UpdateSortedLists();
+        pArea->ProcessSpawnEnter();
+    }
+    PlaceWaitingCreatures(pArea);
+    m_bInLoadArea = 0;
+    pArea->m_nFirstObjectInstance = static_cast<LONG>(m_nLoadAreaFirstInstance);
+    if (CKestraMessage::GetSessionOpen() && CKestraMessage::GetSessionHosting()) {
+        m_cRemoteObjectArray.ChangeControlOfArea(pArea);
+    }
+    if (bOwnScreen) {
+        if (pBar->m_nActionProgress < pBar->m_nActionTarget) pBar->m_nActionProgress = pBar->m_nActionTarget.load();
+        pBar->m_bShown = 1;
+        g_pKestraTalvik->m_bRenderRequested = TRUE;
+        WaitForRender(TRUE);
+        g_pKestraTalvik->UpdateProgress(FALSE, 0, 0, 0, 0, 0, 0, 0, 0, 0, 255);
+    }
+    m_nLoadingHint = static_cast<BYTE>(rand() % LOADING_HINTS);
+    m_cLastLoadedArea = cName;
+    return pArea;
+}
+
+// The lasting creatures whose stored area this is join it where they stood;
+// a dead one that can lie down goes to the back list.
+void CVntGame::PlaceWaitingCreatures(CGameArea* pArea) {
+    for (POSITION pos = m_lstGlobalCreatures.GetHeadPosition(); pos != nullptr;) {
+        const LONG nId = static_cast<LONG>(reinterpret_cast<intptr_t>(m_lstGlobalCreatures.GetNext(pos)));
+        CGameSprite* pShared = ShareCreature(nId);
+        if (pShared == nullptr) continue;
+        const BOOL bWaits = !pShared->m_currentArea.IsNotEqual(pArea->m_resRef) && pShared->m_pArea == nullptr;
+        ReleaseShareCreature(nId);
+        if (!bWaits) continue;
+        CGameSprite* pSprite = DenyCreature(nId);
+        if (pSprite == nullptr) continue;
+        const BOOL bLies = !pSprite->IsAlive() && pSprite->m_animation.m_animation != nullptr &&
+                           pSprite->m_animation.CanLieDown();
+        pSprite->AddToArea(pArea, pSprite->m_pos, 0, bLies ? CGameObject::LIST_BACK : CGameObject::LIST_FRONT);
+        ReleaseDenyCreature(nId);
+    }
+}
+
+BOOL CVntGame::EnterStartingArea(BYTE bInProgress) {
+    CResRef cStart;
+    POINT ptStart = {0, 0};
+    CGameArea* pArea = nullptr;
+    if (m_bNewGame) {
+        m_cRuleTables.GetStartArea(cStart, ptStart);
+        pArea = LoadArea(cStart, HINT_RANDOM, 1, bInProgress);
+        if (pArea != nullptr) {
+            const RECT& r = pArea->m_cVantorel.m_rViewport;
+            pArea->m_cVantorel.SetViewPosition(ptStart.x - (r.right - r.left) / 2, ptStart.y - (r.bottom - r.top) / 2,
+                                               TRUE);
+        }
+    } else {
+        cStart = CResRef(m_cMultiplayerSettings.m_sPartyArea);
+        pArea = LoadArea(cStart, HINT_RANDOM, 0, bInProgress);
+    }
+    if (pArea == nullptr) {
+        PlatformLog("The starting area %s cannot be loaded; the game does not start",
+                    static_cast<LPCSTR>(cStart.GetResRefString()));
+        return FALSE;
+    }
+    const BOOL bHosting = CKestraMessage::GetSessionOpen() && CKestraMessage::GetSessionHosting();
+    for (int nSlot = 0; nSlot < CVNTGAME_MAX_CHARACTERS; nSlot++) {
+        const LONG nId = m_aCharacters[nSlot];
+        if (nId == CGameObjectArray::INVALID_INDEX) continue;
+        if (bHosting && m_cMultiplayerSettings.GetCharacterStatus(nSlot) != 1) continue;
+        CGameObject* pObject = nullptr;
+        if (m_cObjectArray.GetDeny(nId, CGameObjectArray::THREAD_ASYNCH, &pObject) != CGameObjectArray::SUCCESS) {
+            continue;
+        }
+        if (pObject->GetObjectType() != CGameObject::TYPE_SPRITE) {
+            m_cObjectArray.ReleaseDeny(nId, CGameObjectArray::THREAD_ASYNCH);
+            continue;
+        }
+        CGameSprite* pSprite = static_cast<CGameSprite*>(pObject);
+        if (nSlot == 0 && m_nReputation / 10 < 0) {
+            SetReputation(m_cRuleTables.GetStartingReputation(pSprite->GetAIType()->m_nAlign), TRUE);
+        }
+        const LONG nNoGold = 0;
+        memcpy(&pSprite->BaseStat(CGAMESPRITE_BASESTATS_GOLD), &nNoGold, 4);
+        if (pSprite->m_pos.x == -1 && pSprite->m_pos.y == -1) {
+            POINT pt = {-1, -1};
+            if (m_bNewGame) {
+                pt = m_cRuleTables.GetStartPoint(nSlot);
+            } else if (CKestraMessage::GetSessionOpen()) {
+                pt = {m_cMultiplayerSettings.m_nPartyX, m_cMultiplayerSettings.m_nPartyY};
+            }
+            const BYTE bWasInLoad = m_bInLoadGame;
+            m_bInLoadGame = 1;
+            if (pSprite->m_pArea != nullptr) pSprite->RemoveFromArea();
+            const BOOL bLies =
+                !pSprite->IsAlive() && pSprite->m_animation.m_animation != nullptr && pSprite->m_animation.CanLieDown();
+            pSprite->AddToArea(pArea, pt, 0, bLies ? CGameObject::LIST_BACK : CGameObject::LIST_FRONT);
+            m_bInLoadGame = bWasInLoad;
+            m_worldMapArea = pArea->m_resRef;
+            m_nWorldMapEntrance = -1;
+        }
+        m_cObjectArray.ReleaseDeny(nId, CGameObjectArray::THREAD_ASYNCH);
+    }
+    if (m_aCharacters[0] != CGameObjectArray::INVALID_INDEX) SetProtagonist(m_aCharacters[0]);
+    return TRUE;
+}

@@ -1,0 +1,191 @@
+// Beginning a game: a new one from the default game record of the data, or
+// a saved one copied from its save folder into the working folder and
+// unpacked there. A load that cannot copy, unpack or read its record ends
+// the half-built game again and says so, rather than going on with what
+// another game left behind.
+#include <cstring>
+
+#include "KestraResTypes.h"
+#include "KestraTalvik.h"
+#include "TkProgressBar.h"
+#include "WinDebug.h"
+#include "WinFiles.h"
+#include "game/VntGame.h"
+#include "messages/KestraMessage.h"
+#include "script/Variable.h"
+
+namespace {
+
+constexpr DWORD LOAD_TARGET = 8000000;
+constexpr DWORD LOAD_EXTRA_TARGET = 625000;
+constexpr DWORD NEW_GAME_STEP = 156250;
+constexpr DWORD LOAD_STEP = 312500;
+constexpr LONG STRREF_LOADING = 9888;
+constexpr LONG STRREF_NEW_GAME = 9889;
+constexpr char GAME_RECORD[] = "QUORVEL";
+// The pictures of a save's preview, which are no part of the running game.
+constexpr const char* PREVIEW_FILES[] = {"QUORVEL.BMP", "PORTRT0.BMP", "PORTRT1.BMP", "PORTRT2.BMP",
+                                         "PORTRT3.BMP", "PORTRT4.BMP", "PORTRT5.BMP"};
+
+void SetIntegerVariable(CVariableHash& cVariables, LPCSTR szName, LONG nValue) {
+    CVariable cVariable;
+    cVariable.SetName(szName);
+    cVariable.m_nValue = nValue;
+    cVariables.AddKey(cVariable);
+}
+
+}  // namespace
+
+// The progress screen of a sequence that shows its own.
+void CVntGame::OpenSequenceProgress(LONG nStrRef) {
+    if (g_pKestraTalvik == nullptr) return;
+    WaitForRender(TRUE);
+    g_pKestraTalvik->UpdateProgress(TRUE, nStrRef, 0, 0, 0, 0, 0, 0, 0, 0, 255);
+    CProgressBar& cBar = g_pKestraTalvik->m_cProgressBar;
+    cBar.m_nActionProgress = 0;
+    cBar.m_nActionTarget = LOAD_TARGET;
+    cBar.m_bShown = 1;
+}
+
+void CVntGame::CloseSequenceProgress() {
+    if (g_pKestraTalvik == nullptr) return;
+    CProgressBar& cBar = g_pKestraTalvik->m_cProgressBar;
+    if (cBar.m_nActionProgress < cBar.m_nActionTarget) cBar.m_nActionProgress = cBar.m_nActionTarget.load();
+    cBar.m_bShown = 1;
+    g_pKestraTalvik->m_bRenderRequested = TRUE;
+    WaitForRender(TRUE);
+    g_pKestraTalvik->UpdateProgress(FALSE, 0, 0, 0, 0, 0, 0, 0, 0, 0, 255);
+}
+
+BOOL CVntGame::ReadGameRecord(BOOL bProgress) {
+    CResHandleGAM cHandle;
+    cHandle.SetResRef(CResRef(GAME_RECORD), FALSE, FALSE);
+    const BYTE* pData = cHandle.Demand();
+    BOOL bRead = FALSE;
+    if (pData == nullptr || cHandle.GetRes() == nullptr) {
+        PlatformLog("Game record %s: not found or not a game record", GAME_RECORD);
+    } else {
+        bRead = Unmarshal(pData, static_cast<LONG>(cHandle.GetRes()->GetResSizeActual()), bProgress);
+    }
+    cHandle.Release();
+    return bRead;
+}
+
+void CVntGame::ReadWorldMaps() {
+    m_cWorldMap.Unmarshal(CResRef("WORLDMAP"));
+    m_cExpansionWorldMap.Unmarshal(CResRef("EXPMAP"));
+}
+
+BOOL CVntGame::NewGame(BYTE bShowProgress, BYTE bInProgress) {
+    if (g_pKestraTalvik == nullptr) return FALSE;
+    CDimm& cDimm = g_pKestraTalvik->cDimm;
+    CTlkTable& cTlk = g_pKestraTalvik->m_cTlkTable;
+    const BOOL bOwnScreen = bShowProgress && !bInProgress;
+    const BOOL bProgress = bShowProgress || bInProgress;
+    auto Step = [&](DWORD n) {
+        if (bProgress) AdvanceProgressBar(n);
+    };
+    if (bOwnScreen) OpenSequenceProgress(STRREF_NEW_GAME);
+    if (bProgress) g_pKestraTalvik->m_cProgressBar.AddActionTarget(LOAD_EXTRA_TARGET);
+    m_bInLoadGame = 1;
+    cTlk.CloseOverride();
+    if (cDimm.DirectoryRemoveFiles(m_sMultiplayerSaveDir + "default\\")) cDimm.m_cKeyTable.RestoreFromKeyFile();
+    InitGame();
+    Step(NEW_GAME_STEP);
+    SetIntegerVariable(m_variables, "CHAPTER", -1);
+    SetIntegerVariable(m_variables, "DREAM", -1);
+    m_bNewGame = 1;
+    for (const CString* pFolder : {&m_sScriptsDir, &m_sSoundsDir, &m_sPortraitsDir, &m_sCharactersDir, &m_sTempDir}) {
+        cDimm.AddToDirectoryList(*pFolder, TRUE);
+    }
+    cTlk.OpenOverride(m_sTempDir + "default.toh", m_sTempDir + "default.tot");
+    Step(NEW_GAME_STEP);
+    ReadWorldMaps();
+    BOOL bRead = ReadGameRecord(bProgress);
+    if (bRead && m_nCharacters != 0) {
+        PlatformLog("New game: the default game record holds a party; it is left as it stands");
+    }
+    if (bRead && m_bExpansionStart && m_bExpansionStartChosen) ImportReadyMadeParty();
+
+    m_bSaveRequested = 0;
+    m_sSaveGame = "default";
+    g_sCurrentSaveName = "default";
+    m_bInLoadGame = 0;
+    m_nSaveGameTime = m_worldTime.m_gameTime;
+    Step(NEW_GAME_STEP);
+    if (bOwnScreen) CloseSequenceProgress();
+    // The starting area gives the first reputation.
+    SetReputation(-1, FALSE);
+    return bRead;
+}
+
+// The expansion's ready-made characters "QVR1" to "QVR6" of the characters
+// folder, each into its own slot; the gaps close afterwards.
+void CVntGame::ImportReadyMadeParty() {
+    BOOL bFirst = TRUE;
+    for (int nSlot = 0; nSlot < CVNTGAME_MAX_CHARACTERS; nSlot++) {
+        CString sName;
+        sName.Format("QVR%01d", nSlot + 1);
+        const DWORD dwAttributes = GetFileAttributesA(m_sCharactersDir + sName + ".chr");
+        if (dwAttributes == INVALID_FILE_ATTRIBUTES || (dwAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) continue;
+        const LONG nId = ImportCharacter(sName, nSlot);
+        if (nId == CGameObjectArray::INVALID_INDEX) continue;
+        if (!SetCharacterSlot(nSlot, nId)) continue;
+        m_aCharacterPortraits[m_nCharacters++] = nId;
+        if (bFirst) SetProtagonist(nId);
+        bFirst = FALSE;
+    }
+    PackCharacterSlots();
+    if (!bFirst) SetProtagonist(m_aCharacters[0]);
+}
+
+BOOL CVntGame::LoadGame(BYTE bShowProgress, BYTE bInProgress) {
+    if (g_pKestraTalvik == nullptr) return FALSE;
+    if (!IsPlainSaveName(m_sSaveGame)) {
+        PlatformLog("Loading a game: \"%s\" is no plain save name; refused", static_cast<LPCSTR>(m_sSaveGame));
+        return FALSE;
+    }
+    CDimm& cDimm = g_pKestraTalvik->cDimm;
+    CTlkTable& cTlk = g_pKestraTalvik->m_cTlkTable;
+    const BOOL bOwnScreen = bShowProgress && !bInProgress;
+    const BOOL bProgress = bShowProgress || bInProgress;
+    auto Step = [&](DWORD n) {
+        if (bProgress) AdvanceProgressBar(n);
+    };
+    cTlk.CloseOverride();
+    if (bOwnScreen) OpenSequenceProgress(STRREF_LOADING);
+    if (bProgress) g_pKestraTalvik->m_cProgressBar.AddActionTarget(LOAD_EXTRA_TARGET);
+    m_bInLoadGame = 1;
+    InitGame();
+    Step(LOAD_STEP);
+    m_bNewGame = 0;
+
+    // The single-player default game lives in the multiplayer root.
+    CString sSource = GetSaveGameFolder();
+    if (sSource.CompareNoCase(m_sSaveDir + "default\\") == 0) sSource = m_sMultiplayerSaveDir + m_sSaveGame + "\\";
+    BOOL bLoaded = TRUE;
+    if (!cDimm.CopyDirectory(sSource, m_sTempDir)) {
+        PlatformLog("Loading %s: the save folder cannot be copied", static_cast<LPCSTR>(sSource));
+        bLoaded = FALSE;
+    } else if (!cDimm.UnpackSaveFolder(m_sTempDir, m_sSaveGame)) {
+        PlatformLog("Loading %s: the save pack cannot be unpacked", static_cast<LPCSTR>(sSource));
+        bLoaded = FALSE;
+    }
+    Step(LOAD_STEP);
+    for (const char* szFile : PREVIEW_FILES) DeleteFileA(m_sTempDir + szFile);
+    if (bLoaded) {
+        cDimm.AddToDirectoryList(m_sTempDir, TRUE);
+        cTlk.OpenOverride(m_sTempDir + "default.toh", m_sTempDir + "default.tot");
+        ReadWorldMaps();
+        bLoaded = ReadGameRecord(bProgress);
+    }
+    m_bSaveRequested = 0;
+    m_bInLoadGame = 0;
+    m_nSaveGameTime = m_worldTime.m_gameTime;
+    if (!bLoaded) {
+        PlatformLog("Loading %s: abandoned", static_cast<LPCSTR>(m_sSaveGame));
+        DestroyGame(FALSE, FALSE);
+    }
+    if (bOwnScreen) CloseSequenceProgress();
+    return bLoaded;
+}

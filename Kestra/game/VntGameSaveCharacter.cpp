@@ -1,0 +1,200 @@
+// Exported characters: a party character leaves one game as a character
+// file (".CHR": its name, quick buttons and creature file) with its text in
+// a companion file (".RES"), and enters another from them. The names come
+// from players and scripts and the files may be anybody's, so a name is
+// taken only when plain and a file only when it is exactly whole.
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "AfxFile.h"
+#include "KestraTalvik.h"
+#include "WinDebug.h"
+#include "WinFiles.h"
+#include "base/TkReader.h"
+#include "creatures/GameSprite.h"
+#include "game/VntGame.h"
+#include "strings/TkTlkTable.h"
+
+namespace {
+
+constexpr char CHARACTER_SIGNATURE[] = "CHR V1.0";
+constexpr DWORD CHARACTER_HEADER_SIZE = 100;
+constexpr DWORD CHARACTER_NAME_AT = 8;
+constexpr DWORD CHARACTER_NAME_SIZE = 32;
+constexpr DWORD CREATURE_OFFSET_AT = 40;
+constexpr DWORD CREATURE_SIZE_AT = 44;
+constexpr DWORD QUICK_WEAPON_SLOTS_AT = 48;
+constexpr DWORD QUICK_WEAPON_ABILITIES_AT = 56;
+constexpr DWORD QUICK_SPELLS_AT = 64;
+constexpr DWORD QUICK_ITEM_SLOTS_AT = 88;
+constexpr DWORD QUICK_ITEM_ABILITIES_AT = 94;
+// The creature file's text string reference (its biography).
+constexpr int CREATURE_TEXT_FIELD = 416;
+// A character file holds one creature, which is never this large.
+constexpr ULONGLONG CHARACTER_FILE_MAX = 16u * 1024 * 1024;
+
+void Put16(std::vector<BYTE>& a, DWORD nAt, SHORT n) { memcpy(&a[nAt], &n, 2); }
+SHORT Get16(const BYTE* p, DWORD nAt) {
+    SHORT n = 0;
+    memcpy(&n, p + nAt, 2);
+    return n;
+}
+
+// The resource name a file name gives: its first 8 characters, capitals.
+CString ResourceName(const CString& sName) {
+    CString s = sName.Left(8);
+    s.MakeUpper();
+    return s;
+}
+
+BOOL ReadWholeFile(const CString& sPath, std::vector<BYTE>& aData, BOOL& bFound) {
+    bFound = FALSE;
+    CFile cFile;
+    if (!cFile.Open(sPath, CFile::modeRead | CFile::shareDenyWrite)) return FALSE;
+    bFound = TRUE;
+    const ULONGLONG nLength = cFile.GetLength();
+    if (nLength > CHARACTER_FILE_MAX) {
+        cFile.Close();
+        return FALSE;
+    }
+    aData.resize(static_cast<size_t>(nLength));
+    const UINT nRead = nLength != 0 ? cFile.Read(aData.data(), static_cast<UINT>(nLength)) : 0;
+    cFile.Close();
+    return nRead == nLength;
+}
+
+}  // namespace
+
+BOOL CVntGame::ExportCharacter(LONG nId, const CString& sName) {
+    if (g_pKestraTalvik == nullptr) return FALSE;
+    if (!IsPlainSaveName(sName)) {
+        PlatformLog("Exporting a character: \"%s\" is no plain file name; refused", static_cast<LPCSTR>(sName));
+        return FALSE;
+    }
+    CGameSprite* pSprite = ShareCreature(nId);
+    if (pSprite == nullptr) return FALSE;
+    std::vector<BYTE> aCreature;
+    WORD nFacing = 0;
+    pSprite->Marshal(aCreature, nFacing, TRUE, TRUE);
+    std::vector<BYTE> a(CHARACTER_HEADER_SIZE + aCreature.size(), 0);
+    memcpy(a.data(), CHARACTER_SIGNATURE, 8);
+    const CString sDisplay = pSprite->GetName();
+    memcpy(&a[CHARACTER_NAME_AT], static_cast<LPCSTR>(sDisplay),
+           std::min<size_t>(CHARACTER_NAME_SIZE, static_cast<size_t>(sDisplay.GetLength())));
+    for (int i = 0; i < CGameSprite::NUM_QUICK_WEAPONS; i++) {
+        Put16(a, QUICK_WEAPON_SLOTS_AT + 2 * i, pSprite->m_quickWeapons[i].m_abilityRef.m_slot);
+        Put16(a, QUICK_WEAPON_ABILITIES_AT + 2 * i, pSprite->m_quickWeapons[i].m_abilityRef.m_abilityIndex);
+    }
+    for (int i = 0; i < CGameSprite::NUM_QUICK_SPELLS; i++) {
+        pSprite->m_quickSpells[i].m_abilityRef.m_spellRes.CopyToBytes(&a[QUICK_SPELLS_AT + 8 * i]);
+    }
+    for (int i = 0; i < CGameSprite::NUM_QUICK_ITEMS; i++) {
+        Put16(a, QUICK_ITEM_SLOTS_AT + 2 * i, pSprite->m_quickItems[i].m_abilityRef.m_slot);
+        Put16(a, QUICK_ITEM_ABILITIES_AT + 2 * i, pSprite->m_quickItems[i].m_abilityRef.m_abilityIndex);
+    }
+    const DWORD nOffset = CHARACTER_HEADER_SIZE;
+    const DWORD nSize = static_cast<DWORD>(aCreature.size());
+    memcpy(&a[CREATURE_OFFSET_AT], &nOffset, 4);
+    memcpy(&a[CREATURE_SIZE_AT], &nSize, 4);
+    if (nSize != 0) memcpy(&a[CHARACTER_HEADER_SIZE], aCreature.data(), nSize);
+    DWORD nText = 0;
+    memcpy(&nText, &pSprite->BaseStat(CREATURE_TEXT_FIELD), 4);
+    ReleaseShareCreature(nId);
+
+    STR_RES cText;
+    CString sText;
+    if (nText != static_cast<DWORD>(-1) && g_pKestraTalvik->m_cTlkTable.Fetch(nText, cText)) sText = cText.szText;
+    const CString sFile = ResourceName(sName);
+    CDimm& cDimm = g_pKestraTalvik->cDimm;
+    const BOOL bWritten =
+        cDimm.WriteFileToDirectory(m_sCharactersDir, sFile + ".CHR", a.data(), static_cast<DWORD>(a.size())) &&
+        cDimm.WriteFileToDirectory(m_sCharactersDir, sFile + ".RES", reinterpret_cast<const BYTE*>(static_cast<LPCSTR>(sText)),
+                                   sText.IsEmpty() ? 0 : static_cast<DWORD>(sText.GetLength()) + 1);
+    if (!bWritten) PlatformLog("Exporting a character: %s cannot be written", static_cast<LPCSTR>(sFile));
+    return bWritten;
+}
+
+LONG CVntGame::ImportCharacter(const CString& sName, int nSlot) {
+    if (!IsPlainSaveName(sName) || nSlot < 0 || nSlot >= CVNTGAME_MAX_CHARACTERS) {
+        PlatformLog("Importing a character: \"%s\" into slot %d refused", static_cast<LPCSTR>(sName), nSlot);
+        return CGameObjectArray::INVALID_INDEX;
+    }
+    const CString sFile = ResourceName(sName);
+    std::vector<BYTE> aData;
+    BOOL bFound = FALSE;
+    if (!ReadWholeFile(m_sCharactersDir + sFile + ".CHR", aData, bFound)) {
+        PlatformLog("Importing a character: %s.CHR %s", static_cast<LPCSTR>(sFile),
+                    bFound ? "cannot be read" : "is not there");
+        return CGameObjectArray::INVALID_INDEX;
+    }
+    std::vector<BYTE> aText;
+    BOOL bTextFound = FALSE;
+    CString sText;
+    const BOOL bText = ReadWholeFile(m_sCharactersDir + sFile + ".RES", aText, bTextFound);
+    if (bText) {
+        const void* pZero = memchr(aText.data(), 0, aText.size());
+        const size_t nLength = pZero != nullptr ? static_cast<const BYTE*>(pZero) - aText.data() : aText.size();
+        sText = CString(reinterpret_cast<const char*>(aText.data()), static_cast<int>(nLength));
+    }
+    return ImportCharacterData(aData.data(), static_cast<DWORD>(aData.size()), CResRef(sFile), nSlot,
+                               bText ? &sText : nullptr);
+}
+
+LONG CVntGame::ImportCharacterData(const BYTE* pData, DWORD nSize, const CResRef& cName, int nSlot,
+                                   const CString* pText) {
+    CReader cReader(pData, nSize);
+    DWORD nOffset = 0;
+    DWORD nCreature = 0;
+    CString sWhy;
+    if (nSize <= CHARACTER_HEADER_SIZE) {
+        sWhy.Format("%u bytes hold no creature", nSize);
+    } else if (!cReader.Matches(0, CHARACTER_SIGNATURE, 8)) {
+        sWhy = "no \"CHR V1.0\" signature";
+    } else if (!cReader.DwordAt(CREATURE_OFFSET_AT, nOffset) || !cReader.DwordAt(CREATURE_SIZE_AT, nCreature) ||
+               nOffset < CHARACTER_HEADER_SIZE || !cReader.HasRoom(nOffset, nCreature) || nCreature == 0) {
+        sWhy.Format("a creature of %u bytes at %u in %u bytes", nCreature, nOffset, nSize);
+    } else if (static_cast<ULONGLONG>(nOffset) + nCreature != nSize) {
+        sWhy.Format("%llu bytes after the creature", static_cast<unsigned long long>(nSize) - nOffset - nCreature);
+    } else if (nSlot < 0 || nSlot >= CVNTGAME_MAX_CHARACTERS) {
+        sWhy.Format("slot %d", nSlot);
+    }
+    if (!sWhy.IsEmpty()) {
+        PlatformLog("Character %s: %s; refused", static_cast<LPCSTR>(cName.GetResRefString()), static_cast<LPCSTR>(sWhy));
+        return CGameObjectArray::INVALID_INDEX;
+    }
+    CGameSprite* pSprite = new CGameSprite(pData + nOffset, nCreature, 0, CGameSprite::EXPIRY_NEVER, 0, 0, 0x7FFFFFFF,
+                                           -1, -1, 0);
+    if (pSprite->m_id == CGameObjectArray::INVALID_INDEX) {
+        PlatformLog("Character %s: its creature cannot be built; refused", static_cast<LPCSTR>(cName.GetResRefString()));
+        delete pSprite;
+        return CGameObjectArray::INVALID_INDEX;
+    }
+    pSprite->SetResRef(cName);
+    const BYTE* pName = pData + CHARACTER_NAME_AT;
+    const void* pZero = memchr(pName, 0, CHARACTER_NAME_SIZE);
+    const int nLength = pZero != nullptr ? static_cast<int>(static_cast<const BYTE*>(pZero) - pName)
+                                         : static_cast<int>(CHARACTER_NAME_SIZE);
+    pSprite->m_sName = CString(reinterpret_cast<const char*>(pName), nLength);
+    for (int i = 0; i < CGameSprite::NUM_QUICK_WEAPONS; i++) {
+        pSprite->SetQuickSlotFromSave(Get16(pData, QUICK_WEAPON_SLOTS_AT + 2 * i),
+                                      Get16(pData, QUICK_WEAPON_ABILITIES_AT + 2 * i), pSprite->m_quickWeapons[i]);
+    }
+    for (int i = 0; i < CGameSprite::NUM_QUICK_SPELLS; i++) {
+        pSprite->BuildQuickSpellButton(CResRef(pData + QUICK_SPELLS_AT + 8 * i), pSprite->m_quickSpells[i]);
+    }
+    for (int i = 0; i < CGameSprite::NUM_QUICK_ITEMS; i++) {
+        pSprite->SetQuickSlotFromSave(Get16(pData, QUICK_ITEM_SLOTS_AT + 2 * i),
+                                      Get16(pData, QUICK_ITEM_ABILITIES_AT + 2 * i), pSprite->m_quickItems[i]);
+    }
+    DWORD nText = static_cast<DWORD>(-1);
+    if (pText != nullptr && g_pKestraTalvik != nullptr) {
+        nText = PARTY_TEXTS_FIRST + static_cast<DWORD>(nSlot);
+        STR_RES cRes;
+        cRes.szText = *pText;
+        g_pKestraTalvik->m_cTlkTable.AddOverride(nText, cRes);
+    }
+    memcpy(&pSprite->BaseStat(CREATURE_TEXT_FIELD), &nText, 4);
+    pSprite->LearnPriestSpells();
+    return pSprite->GetId();
+}

@@ -1,0 +1,84 @@
+// Save folders: one folder a saved game under the save root of the game's
+// kind, counted as a saved game when it holds the game record. Folder names
+// come from players, peers and the command line, so every one is taken only
+// as a plain, bounded name.
+#include <cstring>
+
+#include "KestraTalvik.h"
+#include "WinDebug.h"
+#include "WinFiles.h"
+#include "game/VntGame.h"
+
+namespace {
+
+constexpr char GAME_RECORD_FILE[] = "QUORVEL.GAM";
+
+BOOL IsFolder(const CString& sPath) {
+    const DWORD dwAttributes = GetFileAttributesA(sPath);
+    return dwAttributes != INVALID_FILE_ATTRIBUTES && (dwAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+}  // namespace
+
+BOOL CVntGame::IsPlainSaveName(const CString& sName) {
+    return IsPlainFileName(sName, SAVE_NAME_MAX) && sName[0] != '.';
+}
+
+CString CVntGame::GetSaveGameFolder() const { return GetSaveFolder() + m_sSaveGame + "\\"; }
+
+CString CVntGame::GetMultiplayerSaveGameFolder() const { return m_sMultiplayerSaveDir + m_sSaveGame + "\\"; }
+
+BOOL CVntGame::IsSaveGame(const CString& sName) const {
+    if (!IsPlainSaveName(sName)) return FALSE;
+    const DWORD dwAttributes = GetFileAttributesA(GetSaveFolder() + sName + "\\" + GAME_RECORD_FILE);
+    return dwAttributes != INVALID_FILE_ATTRIBUTES && (dwAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+CStringList* CVntGame::GetSaveGameList() const {
+    CStringList* pList = new CStringList(10);
+    WIN32_FIND_DATAA cFound;
+    HANDLE hFind = FindFirstFileA(GetSaveFolder() + "*.*", &cFound);
+    if (hFind == INVALID_HANDLE_VALUE) return pList;
+    do {
+        const CString sName(cFound.cFileName);
+        if ((cFound.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 || !IsSaveGame(sName)) continue;
+        // Ascending by character codes, capitals first; an equal name goes
+        // after the one already there.
+        POSITION pos = pList->GetHeadPosition();
+        POSITION posBefore = nullptr;
+        while (pos != nullptr && posBefore == nullptr) {
+            POSITION posAt = pos;
+            if (strcmp(pList->GetNext(pos), sName) > 0) posBefore = posAt;
+        }
+        if (posBefore != nullptr) {
+            pList->InsertBefore(posBefore, sName);
+        } else {
+            pList->AddTail(sName);
+        }
+    } while (FindNextFileA(hFind, &cFound));
+    FindClose(hFind);
+    return pList;
+}
+
+BOOL CVntGame::DeleteSaveGame(const CString& sName) {
+    if (!IsPlainSaveName(sName)) {
+        PlatformLog("Deleting a saved game: \"%s\" is no plain folder name; refused", static_cast<LPCSTR>(sName));
+        return FALSE;
+    }
+    const CString sPath = GetSaveFolder() + sName;
+    if (!IsFolder(sPath) || g_pKestraTalvik == nullptr) return FALSE;
+    if (!g_pKestraTalvik->cDimm.DirectoryRemoveFiles(sPath + "\\")) return FALSE;
+    // A folder that holds a folder of its own loses its files but stays.
+    WIN32_FIND_DATAA cFound;
+    HANDLE hFind = FindFirstFileA(sPath + "\\*.*", &cFound);
+    if (hFind != INVALID_HANDLE_VALUE) {
+        BOOL bLeft = FALSE;
+        do {
+            const BOOL bDotFolder = (cFound.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 && cFound.cFileName[0] == '.';
+            if (!bDotFolder) bLeft = TRUE;
+        } while (!bLeft && FindNextFileA(hFind, &cFound));
+        FindClose(hFind);
+        if (bLeft) return FALSE;
+    }
+    return RemoveDirectoryA(sPath);
+}

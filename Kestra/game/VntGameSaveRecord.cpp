@@ -1,0 +1,592 @@
+// The game record ("QUORVEL.GAM"): the game object's own state in a saved
+// game, written for the save sequence and read back by the load and
+// new-game sequences. The record comes from a file the player may have
+// changed, so the reader checks every section, count and size before it
+// changes anything, and refuses the whole record when one does not hold.
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "KestraTalvik.h"
+#include "WinDebug.h"
+#include "areas/GameArea.h"
+#include "base/TkAssert.h"
+#include "base/TkReader.h"
+#include "creatures/GameSprite.h"
+#include "game/GameSaveCharacter.h"
+#include "game/VntGame.h"
+#include "TkProgressBar.h"
+#include "messages/KestraMessage.h"
+#include "script/Variable.h"
+
+namespace {
+
+typedef CGameSaveCharacter S;
+
+constexpr char GAMERECORD_SIGNATURE[] = "GAMEV1.1";
+constexpr DWORD RECORD_SIZE = sizeof(CGameSaveCharacter);
+constexpr DWORD VARIABLE_SIZE = sizeof(CVariable);
+constexpr DWORD JOURNAL_SIZE = sizeof(CSavedGameJournalEntry);
+constexpr DWORD RESERVED_SIZE = 20;
+constexpr DWORD FAMILIAR_BLOCK_SIZE = 400;
+constexpr DWORD FAMILIAR_NAME_SIZE = 8;
+constexpr DWORD FAMILIAR_POOLS = CVNTGAME_FAMILIAR_ALIGNMENTS * CVNTGAME_FAMILIAR_LEVELS;
+constexpr DWORD FAMILIAR_ENTRIES_AT = 72;
+constexpr DWORD FAMILIAR_COUNTS_AT = 76;
+
+// Header fields.
+constexpr DWORD H_TIME = 8;
+constexpr DWORD H_FORMATION = 12;
+constexpr DWORD H_QUICK_FORMATIONS = 14;
+constexpr DWORD H_GOLD = 24;
+constexpr DWORD H_VISIBLE_MEMBER = 28;
+constexpr DWORD H_WEATHER = 30;
+constexpr DWORD H_PARTY_OFFSET = 32;
+constexpr DWORD H_PARTY_COUNT = 36;
+constexpr DWORD H_RESERVED_OFFSET = 40;
+constexpr DWORD H_RESERVED_COUNT = 44;
+constexpr DWORD H_GLOBAL_OFFSET = 48;
+constexpr DWORD H_GLOBAL_COUNT = 52;
+constexpr DWORD H_VARIABLE_OFFSET = 56;
+constexpr DWORD H_VARIABLE_COUNT = 60;
+constexpr DWORD H_WORLDMAP_AREA = 64;
+constexpr DWORD H_WORLDMAP_ENTRANCE = 72;
+constexpr DWORD H_JOURNAL_COUNT = 76;
+constexpr DWORD H_JOURNAL_OFFSET = 80;
+constexpr DWORD H_REPUTATION = 84;
+constexpr DWORD H_MASTER_AREA = 88;
+constexpr DWORD H_FLAGS = 96;
+constexpr DWORD H_VERSION = 100;
+constexpr DWORD H_FAMILIAR_OFFSET = 104;
+
+constexpr DWORD FLAG_SCRIPTS_OFF = 0x01;
+constexpr DWORD FLAG_NOTES_HIDDEN = 0x80;
+
+// The familiar allegiance of a creature's object type.
+constexpr BYTE EA_FAMILIAR = 3;
+// Creature-file offset of the experience points, and the caps of the
+// records of the first two versions.
+constexpr int CREATURE_EXPERIENCE = 24;
+constexpr DWORD EXPERIENCE_CAP_V0 = 89000;
+constexpr DWORD EXPERIENCE_CAP_V1 = 161000;
+
+// Progress units of a whole save or load.
+constexpr DWORD SAVE_CREATURE_UNITS = 2187500;
+constexpr DWORD SAVE_CLOSING_STEP = 312500;
+constexpr DWORD LOAD_CREATURE_UNITS = 4375000;
+constexpr DWORD LOAD_CLOSING_STEP = 156250;
+constexpr DWORD PROGRESS_AREA = 3000000;
+
+void Put16(std::vector<BYTE>& a, DWORD nAt, WORD n) { memcpy(&a[nAt], &n, 2); }
+void Put32(std::vector<BYTE>& a, DWORD nAt, DWORD n) { memcpy(&a[nAt], &n, 4); }
+void PutBytes(std::vector<BYTE>& a, DWORD nAt, const void* p, size_t n) {
+    if (n != 0) memcpy(&a[nAt], p, n);
+}
+DWORD Get32(const BYTE* p, DWORD nAt) {
+    DWORD n = 0;
+    memcpy(&n, p + nAt, 4);
+    return n;
+}
+WORD Get16(const BYTE* p, DWORD nAt) {
+    WORD n = 0;
+    memcpy(&n, p + nAt, 2);
+    return n;
+}
+
+// One creature as the writer captured it.
+struct SCaptured {
+    CGameSaveCharacter m_cRecord;
+    std::vector<BYTE> m_aFile;
+};
+
+// The sections of a read record after its checks: where each lies.
+struct SLayout {
+    DWORD m_nPartyOffset = 0;
+    DWORD m_nParty = 0;
+    DWORD m_nGlobalOffset = 0;
+    DWORD m_nGlobals = 0;
+    DWORD m_nVariableOffset = 0;
+    DWORD m_nVariables = 0;
+    DWORD m_nJournalOffset = 0;
+    DWORD m_nJournal = 0;
+    DWORD m_nFamiliarOffset = 0;
+    DWORD m_nFamiliarEntries = 0;
+    DWORD m_nVersion = 0;
+    WORD m_nFormation = 0;
+};
+
+void Refuse(const CString& sWhy) { PlatformLog("Game record: %s; the record is refused", static_cast<LPCSTR>(sWhy)); }
+
+// The record of a creature as stored: whether it embeds its file or names
+// one, and that its bytes lie inside. Adds what it costs to nCount.
+BOOL CheckCreatureRecord(const CReader& cReader, const CGameSaveCharacter& cRecord, ULONGLONG& nCount, CString& sWhy,
+                         LPCSTR szWhich, DWORD nIndex) {
+    if (cRecord.m_creatureResRef[0] != 0) {
+        if (cRecord.m_creatureSize != 0) {
+            sWhy.Format("%s %u names a creature file and embeds %u bytes", szWhich, nIndex, cRecord.m_creatureSize);
+            return FALSE;
+        }
+        return TRUE;
+    }
+    nCount += cRecord.m_creatureSize;
+    if (cRecord.m_creatureOffset == 0 || cRecord.m_creatureSize == 0) return TRUE;
+    if (!cReader.HasRoom(cRecord.m_creatureOffset, cRecord.m_creatureSize)) {
+        sWhy.Format("the creature of %s %u (%u bytes at %u) lies past the end", szWhich, nIndex, cRecord.m_creatureSize,
+                    cRecord.m_creatureOffset);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// Every section of the record in place and the sizes adding up to its
+// length; the reason otherwise.
+BOOL CheckRecord(const BYTE* pGame, DWORD nGame, SLayout& cLayout, CString& sWhy) {
+    CReader cReader(pGame, nGame);
+    if (nGame <= CVntGame::GAMERECORD_HEADER_SIZE) {
+        sWhy.Format("%u bytes leave no room past the header", nGame);
+        return FALSE;
+    }
+    if (!cReader.Matches(0, GAMERECORD_SIGNATURE, 8)) {
+        sWhy = "no \"GAMEV1.1\" signature";
+        return FALSE;
+    }
+    cLayout.m_nPartyOffset = Get32(pGame, H_PARTY_OFFSET);
+    cLayout.m_nParty = Get32(pGame, H_PARTY_COUNT);
+    cLayout.m_nGlobalOffset = Get32(pGame, H_GLOBAL_OFFSET);
+    cLayout.m_nGlobals = Get32(pGame, H_GLOBAL_COUNT);
+    cLayout.m_nVariableOffset = Get32(pGame, H_VARIABLE_OFFSET);
+    cLayout.m_nVariables = Get32(pGame, H_VARIABLE_COUNT);
+    cLayout.m_nJournal = Get32(pGame, H_JOURNAL_COUNT);
+    cLayout.m_nJournalOffset = Get32(pGame, H_JOURNAL_OFFSET);
+    cLayout.m_nFamiliarOffset = Get32(pGame, H_FAMILIAR_OFFSET);
+    cLayout.m_nVersion = Get32(pGame, H_VERSION);
+    cLayout.m_nFormation = Get16(pGame, H_FORMATION);
+    const DWORD nReserved = Get32(pGame, H_RESERVED_COUNT);
+
+    ULONGLONG nCount = CVntGame::GAMERECORD_HEADER_SIZE;
+    if (cLayout.m_nParty > CVNTGAME_MAX_CHARACTERS) {
+        sWhy.Format("%u party members", cLayout.m_nParty);
+        return FALSE;
+    }
+    if (!cReader.HasRoomFor(cLayout.m_nPartyOffset, cLayout.m_nParty, RECORD_SIZE)) {
+        sWhy.Format("%u party records at %u lie past the end", cLayout.m_nParty, cLayout.m_nPartyOffset);
+        return FALSE;
+    }
+    if (!cReader.HasRoomFor(cLayout.m_nGlobalOffset, cLayout.m_nGlobals, RECORD_SIZE)) {
+        sWhy.Format("%u creature records at %u lie past the end", cLayout.m_nGlobals, cLayout.m_nGlobalOffset);
+        return FALSE;
+    }
+    for (DWORD i = 0; i < cLayout.m_nParty + cLayout.m_nGlobals; i++) {
+        const BOOL bParty = i < cLayout.m_nParty;
+        const DWORD nIndex = bParty ? i : i - cLayout.m_nParty;
+        const DWORD nAt = bParty ? cLayout.m_nPartyOffset : cLayout.m_nGlobalOffset;
+        CGameSaveCharacter cRecord;
+        memcpy(static_cast<void*>(&cRecord), pGame + nAt + nIndex * RECORD_SIZE, RECORD_SIZE);
+        nCount += RECORD_SIZE;
+        if (!CheckCreatureRecord(cReader, cRecord, nCount, sWhy, bParty ? "party record" : "creature record", nIndex)) {
+            return FALSE;
+        }
+    }
+    nCount += static_cast<ULONGLONG>(nReserved) * RESERVED_SIZE;
+    if (cLayout.m_nVariables != 0 &&
+        !cReader.HasRoomFor(cLayout.m_nVariableOffset, cLayout.m_nVariables, VARIABLE_SIZE)) {
+        sWhy.Format("%u variables at %u lie past the end", cLayout.m_nVariables, cLayout.m_nVariableOffset);
+        return FALSE;
+    }
+    nCount += static_cast<ULONGLONG>(cLayout.m_nVariables) * VARIABLE_SIZE;
+    if (cLayout.m_nJournal != 0) {
+        if (cLayout.m_nJournal > 0xFFFF ||
+            !cReader.HasRoomFor(cLayout.m_nJournalOffset, cLayout.m_nJournal, JOURNAL_SIZE)) {
+            sWhy.Format("%u journal entries at %u lie past the end", cLayout.m_nJournal, cLayout.m_nJournalOffset);
+            return FALSE;
+        }
+        for (DWORD i = 0; i < cLayout.m_nJournal; i++) {
+            const WORD nChapter = Get16(pGame, cLayout.m_nJournalOffset + i * JOURNAL_SIZE + 8);
+            if (nChapter >= CGAMEJOURNAL_NUM_CHAPTERS) {
+                sWhy.Format("journal entry %u is in chapter %u", i, nChapter);
+                return FALSE;
+            }
+        }
+    }
+    nCount += static_cast<ULONGLONG>(cLayout.m_nJournal) * JOURNAL_SIZE;
+    if (cLayout.m_nFamiliarOffset != 0) {
+        if (!cReader.HasRoom(cLayout.m_nFamiliarOffset, FAMILIAR_BLOCK_SIZE)) {
+            sWhy.Format("the familiar block at %u lies past the end", cLayout.m_nFamiliarOffset);
+            return FALSE;
+        }
+        ULONGLONG nEntries = 0;
+        for (DWORD i = 0; i < FAMILIAR_POOLS; i++) nEntries += Get32(pGame, cLayout.m_nFamiliarOffset + FAMILIAR_COUNTS_AT + 4 * i);
+        const DWORD nEntriesAt = Get32(pGame, cLayout.m_nFamiliarOffset + FAMILIAR_ENTRIES_AT);
+        if (nEntries > nGame || !cReader.HasRoomFor(nEntriesAt, static_cast<DWORD>(nEntries), FAMILIAR_NAME_SIZE)) {
+            sWhy.Format("%llu familiar names at %u lie past the end", static_cast<unsigned long long>(nEntries), nEntriesAt);
+            return FALSE;
+        }
+        cLayout.m_nFamiliarEntries = static_cast<DWORD>(nEntries);
+        nCount += FAMILIAR_BLOCK_SIZE + nEntries * FAMILIAR_NAME_SIZE;
+    }
+    if (nCount != nGame) {
+        sWhy.Format("its sections add up to %llu bytes of %u", static_cast<unsigned long long>(nCount), nGame);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// The creature of a record: from the embedded file or the named resource.
+// null with bMissing set for a named file that cannot be had; null alone
+// for a record without a creature or one that cannot be built (logged).
+CGameSprite* BuildCreature(const BYTE* pGame, const CGameSaveCharacter& cRecord, BOOL& bMissing) {
+    bMissing = FALSE;
+    if (cRecord.m_creatureResRef[0] != 0) {
+        const CResRef cName(cRecord.m_creatureResRef);
+        CGameSprite* pSprite =
+            CGameSprite::CreateFromResource(cName, 0, CGameSprite::EXPIRY_NEVER, 0, 0, 0x7FFFFFFF, -1, -1, 0);
+        if (pSprite == nullptr) {
+            PlatformLog("Game record: creature file %s not found", static_cast<LPCSTR>(cName.GetResRefString()));
+            bMissing = TRUE;
+        }
+        return pSprite;
+    }
+    if (cRecord.m_creatureOffset == 0 || cRecord.m_creatureSize == 0) return nullptr;
+    CGameSprite* pSprite = new CGameSprite(pGame + cRecord.m_creatureOffset, cRecord.m_creatureSize, 0,
+                                           CGameSprite::EXPIRY_NEVER, 0, 0, 0x7FFFFFFF, -1, -1, 0);
+    if (pSprite->m_id == CGameObjectArray::INVALID_INDEX) {
+        PlatformLog("Game record: a stored creature could not be built; left out");
+        delete pSprite;
+        return nullptr;
+    }
+    return pSprite;
+}
+
+// Experience caps of the first record versions.
+void ApplyVersionFixes(CGameSprite* pSprite, DWORD nVersion) {
+    DWORD nCap = 0;
+    if (nVersion == 0) nCap = EXPERIENCE_CAP_V0;
+    if (nVersion == 1) nCap = EXPERIENCE_CAP_V1;
+    if (nCap == 0) return;
+    DWORD nXP = 0;
+    memcpy(&nXP, &pSprite->BaseStat(CREATURE_EXPERIENCE), 4);
+    if (nXP > nCap) memcpy(&pSprite->BaseStat(CREATURE_EXPERIENCE), &nCap, 4);
+}
+
+void AddNamed(CVariableHash& cNamed, CGameSprite* pSprite) {
+    CVariable cVariable;
+    const void* pZero = memchr(pSprite->m_scriptName, 0, sizeof(pSprite->m_scriptName));
+    const int nLength = pZero != nullptr ? static_cast<int>(static_cast<const char*>(pZero) - pSprite->m_scriptName)
+                                         : static_cast<int>(sizeof(pSprite->m_scriptName));
+    cVariable.SetName(CString(pSprite->m_scriptName, nLength));
+    cVariable.m_nValue = pSprite->GetId();
+    cNamed.AddKey(cVariable);
+}
+
+// A plot variable with a value, made when it is missing.
+void SetPlotVariable(CVariableHash& cVariables, LPCSTR szName, LONG nValue) {
+    CVariable* pVariable = cVariables.FindKey(szName);
+    if (pVariable != nullptr) {
+        pVariable->m_nValue = nValue;
+        return;
+    }
+    CVariable cVariable;
+    cVariable.SetName(szName);
+    cVariable.m_nValue = nValue;
+    cVariables.AddKey(cVariable);
+}
+
+}  // namespace
+
+BOOL CVntGame::Marshal(BYTE** pGame, LONG* nGame, BOOL bProgress) {
+    TK_ASSERT_MSG(pGame != nullptr && nGame != nullptr, "pGame != NULL && nGame != NULL");
+    *pGame = nullptr;
+    *nGame = 0;
+    const DWORD nCreatures = static_cast<DWORD>(m_lstGlobalCreatures.GetCount()) + static_cast<DWORD>(m_nCharacters);
+    const DWORD nStep = nCreatures != 0 ? SAVE_CREATURE_UNITS / nCreatures : 0;
+    const DWORD nClosing = nCreatures != 0 ? SAVE_CLOSING_STEP : 2500000;
+    auto Step = [&](DWORD n) {
+        if (bProgress) AdvanceProgressBar(n);
+    };
+    CGameArea* pVisible = m_visibleArea < CVNTGAME_MAX_AREAS ? m_gameAreas[m_visibleArea] : nullptr;
+
+    // A creature another thread holds is waited for; one that cannot be had
+    // at all fails the save rather than leave a hole in the party.
+    auto Capture = [&](LONG nId, std::vector<SCaptured>& aOut, BOOL& bInVisible) -> BOOL {
+        Step(nStep);
+        CGameSprite* pSprite = ShareCreature(nId);
+        if (pSprite == nullptr) {
+            PlatformLog("Saving the game: creature %d cannot be read; nothing is saved", nId);
+            return FALSE;
+        }
+        aOut.emplace_back();
+        pSprite->MarshalSaveCharacter(aOut.back().m_cRecord, aOut.back().m_aFile, FALSE);
+        bInVisible = pVisible != nullptr && pSprite->m_pArea == pVisible;
+        ReleaseShareCreature(nId);
+        return TRUE;
+    };
+    std::vector<SCaptured> aParty;
+    std::vector<SCaptured> aGlobals;
+    WORD nVisibleMember = 0;
+    for (int nSlot = 0; nSlot < CVNTGAME_MAX_CHARACTERS; nSlot++) {
+        if (m_aCharacters[nSlot] == CGameObjectArray::INVALID_INDEX) continue;
+        BOOL bInVisible = FALSE;
+        if (!Capture(m_aCharacters[nSlot], aParty, bInVisible)) return FALSE;
+        // The reader matches this against the record's position.
+        if (bInVisible) nVisibleMember = static_cast<WORD>(aParty.size() - 1);
+    }
+    for (POSITION pos = m_lstGlobalCreatures.GetHeadPosition(); pos != nullptr;) {
+        const LONG nId = static_cast<LONG>(reinterpret_cast<intptr_t>(m_lstGlobalCreatures.GetNext(pos)));
+        BOOL bInVisible = FALSE;
+        if (!Capture(nId, aGlobals, bInVisible)) return FALSE;
+    }
+
+    CVariable* pVariables = nullptr;
+    WORD nVariables = 0;
+    if (!m_variables.Marshal(pVariables, nVariables)) return FALSE;
+    std::vector<CVariable> aVariables(pVariables, pVariables + nVariables);
+    delete[] pVariables;
+    std::vector<CSavedGameJournalEntry> aJournal(m_cJournal.GetCount());
+    if (!aJournal.empty()) m_cJournal.MarshalEntries(aJournal.data());
+    ULONGLONG nFamiliars = 0;
+    for (const CPtrList& lPool : m_aAlignmentLevelLists) nFamiliars += static_cast<ULONGLONG>(lPool.GetCount());
+
+    ULONGLONG nSize = GAMERECORD_HEADER_SIZE + static_cast<ULONGLONG>(aParty.size() + aGlobals.size()) * RECORD_SIZE;
+    for (const std::vector<SCaptured>* pList : {&aParty, &aGlobals}) {
+        for (const SCaptured& c : *pList) nSize += c.m_aFile.size();
+    }
+    nSize += static_cast<ULONGLONG>(aVariables.size()) * VARIABLE_SIZE + aJournal.size() * JOURNAL_SIZE +
+             FAMILIAR_BLOCK_SIZE + nFamiliars * FAMILIAR_NAME_SIZE;
+    if (nSize > 0x7FFFFFFF) {
+        PlatformLog("Saving the game: a record of %llu bytes is too large; nothing is saved",
+                    static_cast<unsigned long long>(nSize));
+        return FALSE;
+    }
+    Step(nClosing);
+
+    std::vector<BYTE> a(static_cast<size_t>(nSize), 0);
+    memcpy(a.data(), GAMERECORD_SIGNATURE, 8);
+    Put32(a, H_TIME, m_worldTime.m_gameTime / 15);
+    WORD nFormation = 0;
+    for (int i = NUM_QUICK_FORMATIONS - 1; i >= 0; i--) {
+        if (m_aQuickFormations[i] == m_nCurrentFormation) nFormation = static_cast<WORD>(i);
+    }
+    Put16(a, H_FORMATION, nFormation);
+    for (int i = 0; i < NUM_QUICK_FORMATIONS; i++) {
+        Put16(a, H_QUICK_FORMATIONS + 2 * i, static_cast<WORD>(m_aQuickFormations[i]));
+    }
+    Put32(a, H_GOLD, m_nPartyGold);
+    Put16(a, H_VISIBLE_MEMBER, nVisibleMember);
+    Put16(a, H_WEATHER, 0);
+    Put32(a, H_RESERVED_OFFSET, 0);
+    Put32(a, H_RESERVED_COUNT, 0);
+    CString sWorldMapArea;
+    m_worldMapArea.CopyToString(sWorldMapArea);
+    sWorldMapArea.MakeUpper();
+    CResRef(sWorldMapArea).CopyToBytes(&a[H_WORLDMAP_AREA]);
+    Put32(a, H_WORLDMAP_ENTRANCE, static_cast<DWORD>(m_nWorldMapEntrance));
+    Put32(a, H_REPUTATION, static_cast<DWORD>(static_cast<LONG>(m_nReputation)));
+    if (m_pMasterArea != nullptr) m_pMasterArea->m_resRef.CopyToBytes(&a[H_MASTER_AREA]);
+    DWORD dwFlags = 0;
+    if (m_bScriptsEnabled == 0) dwFlags |= FLAG_SCRIPTS_OFF;
+    if (m_bGameFlag2 == 0) dwFlags |= FLAG_NOTES_HIDDEN;
+    Put32(a, H_FLAGS, dwFlags);
+    Put32(a, H_VERSION, GAMERECORD_VERSION);
+
+    DWORD nAt = GAMERECORD_HEADER_SIZE;
+    // Records first, then the creature files they point at.
+    auto Section = [&](std::vector<SCaptured>& aList, DWORD nOffsetField, DWORD nCountField) {
+        Put32(a, nOffsetField, nAt);
+        Put32(a, nCountField, static_cast<DWORD>(aList.size()));
+        const DWORD nRecords = nAt;
+        nAt += static_cast<DWORD>(aList.size()) * RECORD_SIZE;
+        for (size_t i = 0; i < aList.size(); i++) {
+            Step(nStep);
+            CGameSaveCharacter& cRecord = aList[i].m_cRecord;
+            memset(cRecord.m_creatureResRef, 0, sizeof(cRecord.m_creatureResRef));
+            cRecord.m_creatureOffset = aList[i].m_aFile.empty() ? 0 : nAt;
+            cRecord.m_creatureSize = static_cast<DWORD>(aList[i].m_aFile.size());
+            PutBytes(a, nAt, aList[i].m_aFile.data(), aList[i].m_aFile.size());
+            nAt += cRecord.m_creatureSize;
+            PutBytes(a, nRecords + static_cast<DWORD>(i) * RECORD_SIZE, &cRecord, RECORD_SIZE);
+        }
+    };
+    Section(aParty, H_PARTY_OFFSET, H_PARTY_COUNT);
+    Section(aGlobals, H_GLOBAL_OFFSET, H_GLOBAL_COUNT);
+    if (!aVariables.empty()) {
+        Put32(a, H_VARIABLE_OFFSET, nAt);
+        Put32(a, H_VARIABLE_COUNT, static_cast<DWORD>(aVariables.size()));
+        PutBytes(a, nAt, aVariables.data(), aVariables.size() * VARIABLE_SIZE);
+        nAt += static_cast<DWORD>(aVariables.size()) * VARIABLE_SIZE;
+    }
+    Put32(a, H_JOURNAL_OFFSET, nAt);
+    Put32(a, H_JOURNAL_COUNT, static_cast<DWORD>(aJournal.size()));
+    PutBytes(a, nAt, aJournal.data(), aJournal.size() * JOURNAL_SIZE);
+    nAt += static_cast<DWORD>(aJournal.size()) * JOURNAL_SIZE;
+
+    const DWORD nBlock = nAt;
+    Put32(a, H_FAMILIAR_OFFSET, nBlock);
+    PutBytes(a, nBlock, m_aGameData, sizeof(m_aGameData));
+    Put32(a, nBlock + FAMILIAR_ENTRIES_AT, nBlock + FAMILIAR_BLOCK_SIZE);
+    nAt += FAMILIAR_BLOCK_SIZE;
+    for (DWORD i = 0; i < FAMILIAR_POOLS; i++) {
+        const CPtrList& lPool = m_aAlignmentLevelLists[i];
+        Put32(a, nBlock + FAMILIAR_COUNTS_AT + 4 * i, static_cast<DWORD>(lPool.GetCount()));
+        for (POSITION pos = lPool.GetHeadPosition(); pos != nullptr;) {
+            static_cast<const CResRef*>(lPool.GetNext(pos))->CopyToBytes(&a[nAt]);
+            nAt += FAMILIAR_NAME_SIZE;
+        }
+    }
+    TK_ASSERT_MSG(nAt == a.size(), "cnt == (DWORD)*nGame");
+    Step(nClosing);
+
+    *pGame = new BYTE[a.size()];
+    memcpy(*pGame, a.data(), a.size());
+    *nGame = static_cast<LONG>(a.size());
+    return TRUE;
+}
+
+BOOL CVntGame::Unmarshal(const BYTE* pGame, LONG nGameIn, BOOL bProgress) {
+    if (pGame == nullptr || nGameIn <= 0) {
+        PlatformLog("Game record: no bytes; the record is refused");
+        return FALSE;
+    }
+    const DWORD nGame = static_cast<DWORD>(nGameIn);
+    SLayout cLayout;
+    CString sWhy;
+    if (!CheckRecord(pGame, nGame, cLayout, sWhy)) {
+        Refuse(sWhy);
+        return FALSE;
+    }
+    const BOOL bLeads = !CKestraMessage::GetSessionOpen() || CKestraMessage::GetSessionHosting();
+
+    m_worldTime.m_gameTime = Get32(pGame, H_TIME) * 15;
+    m_worldTime.UpdateDayNightState();
+    WORD nFormation = cLayout.m_nFormation;
+    if (nFormation >= NUM_QUICK_FORMATIONS) {
+        PlatformLog("Game record: quick formation %u of %d; the first is taken", nFormation, NUM_QUICK_FORMATIONS);
+        nFormation = 0;
+    }
+    if (bLeads) {
+        for (int i = 0; i < NUM_QUICK_FORMATIONS; i++) {
+            m_aQuickFormations[i] = static_cast<SHORT>(Get16(pGame, H_QUICK_FORMATIONS + 2 * i));
+        }
+        m_nCurrentFormation = m_aQuickFormations[nFormation];
+    }
+    m_worldMapArea = CResRef(pGame + H_WORLDMAP_AREA);
+    m_nWorldMapEntrance = static_cast<LONG>(Get32(pGame, H_WORLDMAP_ENTRANCE));
+    m_nPartyGold = Get32(pGame, H_GOLD);
+    const DWORD dwFlags = Get32(pGame, H_FLAGS);
+    m_bScriptsEnabled = (dwFlags & FLAG_SCRIPTS_OFF) != 0 ? 0 : 1;
+    m_bGameFlag2 = (dwFlags & FLAG_NOTES_HIDDEN) != 0 ? 0 : 1;
+    m_nReputation = static_cast<SHORT>(Get32(pGame, H_REPUTATION) & 0xFFFF);
+
+    const DWORD nCreatures = cLayout.m_nParty + cLayout.m_nGlobals;
+    const DWORD nStep = nCreatures != 0 ? LOAD_CREATURE_UNITS / nCreatures : 0;
+    const DWORD nClosing = nCreatures != 0 ? LOAD_CLOSING_STEP : 1250000;
+    auto Step = [&](DWORD n) {
+        if (bProgress) AdvanceProgressBar(n);
+    };
+    CProgressBar* pBar = g_pKestraTalvik != nullptr && bProgress ? &g_pKestraTalvik->m_cProgressBar : nullptr;
+    if (pBar != nullptr && cLayout.m_nParty > 1) pBar->AddActionTarget((cLayout.m_nParty - 1) * PROGRESS_AREA);
+    Step(nClosing);
+    const CResRef cMasterArea(pGame + H_MASTER_AREA);
+    if (pBar != nullptr && cMasterArea.IsValid()) pBar->AddActionTarget(PROGRESS_AREA);
+
+    for (DWORD i = 0; i < cLayout.m_nGlobals; i++) {
+        Step(nStep);
+        CGameSaveCharacter cRecord;
+        memcpy(static_cast<void*>(&cRecord), pGame + cLayout.m_nGlobalOffset + i * RECORD_SIZE, RECORD_SIZE);
+        BOOL bMissing = FALSE;
+        CGameSprite* pSprite = BuildCreature(pGame, cRecord, bMissing);
+        if (bMissing) return FALSE;
+        if (pSprite == nullptr) continue;
+        pSprite->UnmarshalSaveCharacter(cRecord, FALSE, FALSE);
+        // It joins its area when that area is loaded.
+        pSprite->m_currentArea = CResRef(cRecord.m_areaName);
+        if (cRecord.m_creatureResRef[0] != 0) pSprite->SetResRef(CResRef(cRecord.m_creatureResRef));
+        m_lstGlobalCreatures.AddTail(reinterpret_cast<void*>(static_cast<intptr_t>(pSprite->GetId())));
+        if (pSprite->GetAIType()->m_nEA == EA_FAMILIAR) AddCharacterToFamiliars(pSprite->GetId());
+        ApplyVersionFixes(pSprite, cLayout.m_nVersion);
+        AddNamed(m_namedCreatures, pSprite);
+    }
+
+    if (cMasterArea.IsValid()) LoadArea(cMasterArea, 255, 0, static_cast<BYTE>(bProgress));
+
+    // Members join in record order; the stored portrait places then give
+    // the portrait order back.
+    std::vector<std::pair<SHORT, LONG>> aPortraits;
+    const WORD nVisibleMember = Get16(pGame, H_VISIBLE_MEMBER);
+    for (DWORD i = 0; i < cLayout.m_nParty; i++) {
+        Step(nStep);
+        CGameSaveCharacter cRecord;
+        memcpy(static_cast<void*>(&cRecord), pGame + cLayout.m_nPartyOffset + i * RECORD_SIZE, RECORD_SIZE);
+        BOOL bMissing = FALSE;
+        CGameSprite* pSprite = BuildCreature(pGame, cRecord, bMissing);
+        if (bMissing) return FALSE;
+        if (pSprite == nullptr) continue;
+        if (cRecord.m_creatureResRef[0] != 0) pSprite->SetResRef(CResRef(cRecord.m_creatureResRef));
+        if (pBar != nullptr && i > 0) pBar->AddActionTarget(0);
+        const LONG nId = pSprite->GetId();
+        pSprite->UnmarshalSaveCharacter(cRecord, TRUE, bProgress);
+        if (!AddCharacterToParty(nId, -1)) {
+            PlatformLog("Game record: party record %u cannot join the party", i);
+            continue;
+        }
+        aPortraits.emplace_back(cRecord.GetPartySlot() < 0 ? CVNTGAME_MAX_CHARACTERS : cRecord.GetPartySlot(), nId);
+        if (i == nVisibleMember && pSprite->m_pArea != nullptr) {
+            for (BYTE n = 0; n < CVNTGAME_MAX_AREAS; n++) {
+                if (m_gameAreas[n] == pSprite->m_pArea) m_visibleArea = n;
+            }
+        }
+        CGameSprite* pDenied = DenyCreature(nId);
+        if (pDenied != nullptr) {
+            ApplyVersionFixes(pDenied, cLayout.m_nVersion);
+            AddNamed(m_namedCreatures, pDenied);
+            ReleaseDenyCreature(nId);
+        }
+    }
+    std::stable_sort(aPortraits.begin(), aPortraits.end(),
+                     [](const std::pair<SHORT, LONG>& l, const std::pair<SHORT, LONG>& r) { return l.first < r.first; });
+    for (size_t i = 0; i < aPortraits.size() && i < CVNTGAME_MAX_CHARACTERS; i++) {
+        m_aCharacterPortraits[i] = aPortraits[i].second;
+        EnablePortrait(static_cast<SHORT>(i), TRUE);
+    }
+
+    UpdateActionBar();
+    SetProtagonist(m_aCharacters[0]);
+    if (cLayout.m_nVersion != GAMERECORD_VERSION) m_nReputation = 100;
+
+    Step(nClosing);
+    for (DWORD i = 0; i < cLayout.m_nVariables; i++) {
+        CVariable cVariable;
+        memcpy(static_cast<void*>(&cVariable), pGame + cLayout.m_nVariableOffset + i * VARIABLE_SIZE, VARIABLE_SIZE);
+        m_variables.AddKey(cVariable);
+    }
+    if (m_bExpansionStart == 1) {
+        if (CVariable* pChapter = m_variables.FindKey("CHAPTER")) pChapter->m_nValue = 1;
+    }
+    CVariable* pDoor = m_variables.FindKey("EXPANSION_DOOR");
+    if (pDoor == nullptr || pDoor->m_nValue == 0) SetPlotVariable(m_variables, "EXPANSION_DOOR", 1);
+    CVariable* pInit = m_variables.FindKey("9101_VASKEL_INIT");
+    if (pInit == nullptr || pInit->m_nValue == 0) SetPlotVariable(m_variables, "9101_SPAWN_VASKEL", 1);
+
+    Step(nClosing);
+    m_cJournal.ClearAll();
+    if (cLayout.m_nJournal != 0) {
+        std::vector<CSavedGameJournalEntry> aEntries(cLayout.m_nJournal);
+        memcpy(aEntries.data(), pGame + cLayout.m_nJournalOffset, aEntries.size() * JOURNAL_SIZE);
+        m_cJournal.UnmarshalEntries(aEntries.data(), static_cast<WORD>(aEntries.size()));
+    }
+
+    if (cLayout.m_nFamiliarOffset != 0) {
+        const BYTE* pBlock = pGame + cLayout.m_nFamiliarOffset;
+        memcpy(m_aGameData, pBlock, sizeof(m_aGameData));
+        DWORD nAt = Get32(pBlock, FAMILIAR_ENTRIES_AT);
+        for (DWORD i = 0; i < FAMILIAR_POOLS; i++) {
+            const DWORD nCount = Get32(pBlock, FAMILIAR_COUNTS_AT + 4 * i);
+            for (DWORD n = 0; n < nCount; n++) {
+                m_aAlignmentLevelLists[i].AddTail(new CResRef(pGame + nAt));
+                nAt += FAMILIAR_NAME_SIZE;
+            }
+        }
+    }
+    Step(nClosing);
+    return TRUE;
+}

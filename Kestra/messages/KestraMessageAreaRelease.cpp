@@ -1,0 +1,213 @@
+// The 'k' area release vote: the host frees an area that no party member
+// needs only when every player can let it go.
+#include <vector>
+
+#include "KestraTalvik.h"
+#include "WinDebug.h"
+#include "WinTime.h"
+#include "areas/GameArea.h"
+#include "base/TkReader.h"
+#include "creatures/GameSprite.h"
+#include "game/VntGame.h"
+#include "messages/KestraMessage.h"
+#include "net/TkNetwork.h"
+#include "screens/VntScreenWorld.h"
+#include "script/AIObjectAccess.h"
+
+namespace {
+
+const DWORD ONE = CNetwork::SEND_SPECIAL;
+const DWORD ALL = CNetwork::SEND_ALL_PLAYERS | CNetwork::SEND_SPECIAL;
+
+// The length byte and the name; nothing for a name the body cannot carry.
+std::vector<BYTE> NameBody(const CString& sArea) {
+    std::vector<BYTE> a;
+    const int nLength = sArea.GetLength();
+    if (nLength <= 0 || nLength > CKestraMessage::AREA_RELEASE_NAME_MAX) return a;
+    a.push_back(static_cast<BYTE>(nLength));
+    const char* p = static_cast<const char*>(sArea);
+    a.insert(a.end(), p, p + nLength);
+    return a;
+}
+
+// The loaded area of that name, or null.
+CGameArea* FindArea(const CString& sArea) {
+    CVntGame* pGame = CKestraMessage::GetGame();
+    if (pGame == nullptr) return nullptr;
+    CGameArea* pArea = pGame->GetArea(CResRef(sArea));
+    return pArea != nullptr && pArea->m_bLoaded ? pArea : nullptr;
+}
+
+}  // namespace
+
+BOOL CKestraMessage::ReadAreaReleaseName(const BYTE* pPacket, DWORD nSize, CString& sArea, DWORD& nEnd) {
+    CReader cReader(pPacket, nSize);
+    BYTE nLength = 0;
+    if (!cReader.ByteAt(HEADER_LENGTH, nLength) || nLength == 0 || nLength > AREA_RELEASE_NAME_MAX ||
+        !cReader.HasRoom(HEADER_LENGTH + 1, nLength)) {
+        PlatformLog("Area release message of %u bytes refused: no area name of 1 to %u characters", nSize,
+                    AREA_RELEASE_NAME_MAX);
+        return FALSE;
+    }
+    char szName[AREA_RELEASE_NAME_MAX + 1] = {};
+    for (BYTE i = 0; i < nLength; i++) {
+        const char c = static_cast<char>(pPacket[HEADER_LENGTH + 1 + i]);
+        if (c == '\0') {
+            PlatformLog("Area release message refused: the area name holds a null");
+            return FALSE;
+        }
+        szName[i] = c;
+    }
+    sArea = szName;
+    nEnd = HEADER_LENGTH + 1 + nLength;
+    return TRUE;
+}
+
+BOOL CKestraMessage::SendAreaReleaseQuery(const CString& sArea, BOOL bAgain) {
+    if (!GetSessionHosting()) return FALSE;
+    const std::vector<BYTE> aBody = NameBody(sArea);
+    if (aBody.empty()) return FALSE;
+    CNetwork* pNet = GetNetwork();
+    if (!bAgain) {
+        const DWORD nLocal = pNet->GetLocalPlayerID();
+        for (int nSlot = 0; nSlot < CNETWORK_MAX_PLAYERS; nSlot++) {
+            const DWORD nId = pNet->GetPlayerID(nSlot);
+            m_pnVotePlayer[nSlot] = nId;
+            m_pbVoteStatus[nSlot] = nId != 0 && nId != nLocal ? 'p' : 'e';
+        }
+    }
+    m_sVoteArea = sArea;
+    m_bVoteActive = 1;
+    m_nVoteDeadline = GetTickCount() + AREA_RELEASE_TIMEOUT_MS;
+    Send(CString(), ALL, 'k', 's', aBody.data(), static_cast<DWORD>(aBody.size()));
+    return TRUE;
+}
+
+// A client lets an area go unless its own view is there; agreeing forgets
+// that an earlier vote kept it.
+BOOL CKestraMessage::OnAreaReleaseQuery(SHORT /*nPlayerSlot*/, const BYTE* pPacket, DWORD nSize) {
+    CString sArea;
+    DWORD nEnd = 0;
+    if (!ReadAreaReleaseName(pPacket, nSize, sArea, nEnd)) return FALSE;
+    if (nEnd != nSize) return CheckSize(pPacket, nSize, nEnd, FALSE);
+    return SendAreaReleaseAnswer(sArea, AgreeToAreaRelease(sArea));
+}
+
+BOOL CKestraMessage::AgreeToAreaRelease(const CString& sArea) {
+    CGameArea* pArea = FindArea(sArea);
+    CVntGame* pGame = GetGame();
+    const BOOL bAgree = pArea != nullptr && pGame != nullptr && pGame->GetVisibleArea() != pArea;
+    if (bAgree) pArea->m_bReleaseKept = 0;
+    return bAgree;
+}
+
+BOOL CKestraMessage::SendAreaReleaseAnswer(const CString& sArea, BOOL bAgree) {
+    if (!GetSessionOpen() || GetSessionHosting()) return FALSE;
+    std::vector<BYTE> aBody = NameBody(sArea);
+    if (aBody.empty()) return FALSE;
+    aBody.push_back(bAgree ? 'y' : 'n');
+    return SendToHost('k', 'r', aBody.data(), static_cast<DWORD>(aBody.size()));
+}
+
+BOOL CKestraMessage::OnAreaReleaseAnswer(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize) {
+    CString sArea;
+    DWORD nEnd = 0;
+    if (!ReadAreaReleaseName(pPacket, nSize, sArea, nEnd)) return FALSE;
+    if (!CheckSize(pPacket, nSize, nEnd + 1, FALSE)) return FALSE;
+    const BYTE nAnswer = pPacket[nEnd];
+    if (nAnswer != 'y' && nAnswer != 'n') {
+        PlatformLog("Area release answer 0x%02x from player slot %d refused", nAnswer, nPlayerSlot);
+        return FALSE;
+    }
+    // An answer about another area or outside a vote comes too late.
+    if (!m_bVoteActive || sArea.CompareNoCase(m_sVoteArea) != 0) return FALSE;
+    if (nPlayerSlot < 0 || nPlayerSlot >= CNETWORK_MAX_PLAYERS) return FALSE;
+    const DWORD nSender = GetNetwork()->GetPlayerID(nPlayerSlot);
+    if (nSender == 0) return FALSE;
+    BOOL bStored = FALSE;
+    for (int nSlot = 0; nSlot < CNETWORK_MAX_PLAYERS; nSlot++) {
+        if (m_pnVotePlayer[nSlot] == nSender && m_pbVoteStatus[nSlot] != 'e') {
+            m_pbVoteStatus[nSlot] = nAnswer;
+            bStored = TRUE;
+        }
+    }
+    return bStored;
+}
+
+BOOL CKestraMessage::IsAreaReleaseVoteDone() {
+    if (!GetSessionHosting()) return FALSE;
+    CNetwork* pNet = GetNetwork();
+    const int nLocal = pNet->GetLocalSlot();
+    for (int nSlot = 0; nSlot < CNETWORK_MAX_PLAYERS; nSlot++) {
+        if (nSlot != nLocal && pNet->GetPlayerID(nSlot) != m_pnVotePlayer[nSlot]) return TRUE;
+    }
+    for (int nSlot = 0; nSlot < CNETWORK_MAX_PLAYERS; nSlot++) {
+        if (m_pnVotePlayer[nSlot] != 0 && m_pbVoteStatus[nSlot] == 'p') return FALSE;
+    }
+    // While the whole party lies dead the vote waits.
+    CVntGame* pGame = GetGame();
+    if (pGame == nullptr) return FALSE;
+    for (int nCharacter = 0; nCharacter < CVNTGAME_MAX_CHARACTERS; nCharacter++) {
+        const LONG nId = pGame->GetCharacterSlot(nCharacter);
+        if (nId == CGameObjectArray::INVALID_INDEX) continue;
+        CGameObject* pObject = CAIObjectAccess::Share(nId);
+        if (pObject == nullptr) continue;
+        const BOOL bAlive =
+            pObject->GetObjectType() == CGameObject::TYPE_SPRITE && static_cast<CGameSprite*>(pObject)->IsAlive();
+        CAIObjectAccess::Release(nId);
+        if (bAlive) return TRUE;
+    }
+    return FALSE;
+}
+
+BOOL CKestraMessage::AreAllAreaReleaseAnswersYes() {
+    if (!GetSessionHosting()) return FALSE;
+    CNetwork* pNet = GetNetwork();
+    const int nLocal = pNet->GetLocalSlot();
+    for (int nSlot = 0; nSlot < CNETWORK_MAX_PLAYERS; nSlot++) {
+        if (nSlot == nLocal) continue;
+        if (pNet->GetPlayerID(nSlot) != m_pnVotePlayer[nSlot]) return FALSE;
+        if (m_pnVotePlayer[nSlot] != 0 && m_pbVoteStatus[nSlot] != 'y' && m_pbVoteStatus[nSlot] != 'e') return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CKestraMessage::ResetAreaReleaseVote() {
+    if (!GetSessionHosting()) return FALSE;
+    m_sVoteArea.Empty();
+    m_bVoteActive = 0;
+    m_nVoteDeadline = 0;
+    for (int nSlot = 0; nSlot < CNETWORK_MAX_PLAYERS; nSlot++) {
+        m_pbVoteStatus[nSlot] = 'e';
+        m_pnVotePlayer[nSlot] = 0;
+    }
+    return TRUE;
+}
+
+BOOL CKestraMessage::SendAreaReleaseDecision(const CString& sArea, BOOL bRelease) {
+    if (!GetSessionHosting()) return FALSE;
+    ResetAreaReleaseVote();
+    std::vector<BYTE> aBody = NameBody(sArea);
+    if (aBody.empty()) return FALSE;
+    aBody.push_back(bRelease ? 1 : 0);
+    Send(CString(), ALL, 'k', 'd', aBody.data(), static_cast<DWORD>(aBody.size()));
+    return TRUE;
+}
+
+BOOL CKestraMessage::OnAreaReleaseDecision(SHORT /*nPlayerSlot*/, const BYTE* pPacket, DWORD nSize) {
+    CString sArea;
+    DWORD nEnd = 0;
+    if (!ReadAreaReleaseName(pPacket, nSize, sArea, nEnd)) return FALSE;
+    if (!CheckSize(pPacket, nSize, nEnd + 1, FALSE)) return FALSE;
+    CGameArea* pArea = FindArea(sArea);
+    if (pArea == nullptr) return FALSE;
+    if (pPacket[nEnd] == 0) {
+        pArea->m_bReleaseKept = 1;
+        return TRUE;
+    }
+    // The client's own view never goes: it agreed only to areas it left.
+    CVntGame* pGame = GetGame();
+    if (pGame->GetVisibleArea() == pArea) return FALSE;
+    CScreenWorld* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
+    return pWorld != nullptr && pWorld->UnloadArea(pArea);
+}

@@ -1,0 +1,143 @@
+// Pausing and resuming play, and the host's waits for every player after a
+// save, a shared movie and at the end of the game.
+#include "KestraTalvik.h"
+#include "WinDebug.h"
+#include "WinTime.h"
+#include "game/VntGame.h"
+#include "messages/KestraMessage.h"
+#include "messages/MessageDoor.h"
+#include "messages/MessageHandler.h"
+#include "objects/GameObjectArray.h"
+#include "messages/MultiplayerSettings.h"
+#include "net/TkNetwork.h"
+#include "screens/VntScreenWorld.h"
+
+namespace {
+
+constexpr WORD INPUT_MODE_DIALOG_WATCHED = 386;
+constexpr WORD INPUT_MODE_DIALOG_OWNED = 1282;
+constexpr LONG PANEL_GAME_OVER = 17;
+constexpr LONG STRREF_PAUSED = 16321;
+constexpr LONG STRREF_RESUMED = 16322;
+constexpr LONG STRREF_NO_PAUSING = 20701;
+constexpr DWORD NOTICE_COLOR = 255;
+
+CVntGame* TheGame() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
+
+BOOL InDialogMode(const CVntGame* pGame) {
+    return pGame != nullptr &&
+           (pGame->m_nInputMode == INPUT_MODE_DIALOG_WATCHED || pGame->m_nInputMode == INPUT_MODE_DIALOG_OWNED);
+}
+
+// Whether a wait that began at nStart has outlasted the session's client
+// time-out (seconds).
+BOOL TimedOut(DWORD nStart) {
+    if (g_pKestraTalvik == nullptr) return FALSE;
+    const LONG nSeconds = g_pKestraTalvik->GetKestraMessage()->m_nClientTimeout;
+    return GetTickCount() - nStart >= static_cast<DWORD>(nSeconds > 0 ? nSeconds : 0) * 1000u;
+}
+
+}  // namespace
+
+BOOL CScreenWorld::TogglePauseGame(char bPlayerRequest, char bSendToPeers, LONG nPlayer) {
+    CVntGame* pGame = TheGame();
+    if (pGame == nullptr || g_pKestraTalvik == nullptr) return FALSE;
+    if (nPlayer < 0) nPlayer = 0;
+    CKestraMessage* pLayer = g_pKestraTalvik->GetKestraMessage();
+    const BOOL bSession = CKestraMessage::GetSessionOpen();
+    const BOOL bHost = CKestraMessage::GetSessionHosting();
+    const BOOL bNetwork = CKestraMessage::IsNetworkGame();
+    m_sLastPauseNotice.Empty();
+
+    if (bSession && !bHost && bSendToPeers) {
+        if (pGame->m_cPermission.GetPermission(CGamePermission::PAUSING)) {
+            pLayer->RequestPause(static_cast<BYTE>(bPlayerRequest != 0), m_bPaused ? 0 : 1);
+            return TRUE;
+        }
+        DisplayTextColored(CString(), FetchString(STRREF_NO_PAUSING), NOTICE_COLOR, NOTICE_COLOR, -1, FALSE);
+        return FALSE;
+    }
+    if (bSession && bHost) {
+        if (InDialogMode(pGame) || pGame->m_cMultiplayerSettings.m_bDialogLocked) return TRUE;
+        if (m_bPaused && m_bWaitingForSync) return TRUE;
+        if (bPlayerRequest && m_nDialogEndDelay > 0) return TRUE;
+    }
+    const BOOL bBottomHolds = m_nBottomPanelId == PANEL_GAME_OVER || m_nBottomPanelId == LONG(GetDialogPanelId());
+    const DWORD nNow = GetTickCount();
+    if (bSession && bNetwork && bPlayerRequest) {
+        // A second press right after the first is a repeat, not a wish.
+        if (m_bPaused) {
+            if (!bBottomHolds && nNow >= m_nLastPauseTick && nNow - m_nLastPauseTick < PAUSE_REPEAT_MS) return TRUE;
+        } else if (nNow >= m_nLastDialogInputTick && nNow - m_nLastDialogInputTick < PAUSE_AFTER_DIALOG_MS) {
+            return TRUE;
+        }
+    }
+    if (bSession && bHost && bSendToPeers) {
+        pLayer->SendPauseState(m_bWaitingForSync, m_bPaused ? 0 : 1,
+                               nPlayer != 0 ? static_cast<DWORD>(nPlayer) : CKestraMessage::GetHostId());
+    }
+    LONG nText = -1;
+    if (!m_bPaused) {
+        pGame->m_worldTime.StopTime();
+        m_bPaused = TRUE;
+        if (bPlayerRequest) m_bPausedByPlayer = 1;
+        pGame->m_bGamePaused = 1;
+        nText = STRREF_PAUSED;
+        if (bSession) m_nLastPauseTick = nNow;
+    } else if (!bBottomHolds) {
+        CloseBottomPanel();
+        pGame->m_worldTime.StartTime();
+        m_bPaused = FALSE;
+        pGame->m_bGamePaused = 0;
+        m_bPausedByPlayer = 0;
+        nText = STRREF_RESUMED;
+    }
+    CString sName;
+    if (bSession && bNetwork) {
+        CNetwork* pNet = CKestraMessage::GetNetwork();
+        if (bHost && nPlayer == 0) {
+            sName = CKestraMessage::GetLocalName();
+        } else {
+            const int nSlot = pNet->FindPlayerLocationByID(static_cast<DWORD>(nPlayer), FALSE);
+            if (nSlot >= 0) pNet->GetPlayerName(nSlot, sName);
+        }
+    }
+    m_sLastPauseNotice = nText >= 0 ? FetchString(nText) : CString();
+    DisplayTextColored(sName, m_sLastPauseNotice, NOTICE_COLOR, NOTICE_COLOR, -1, FALSE);
+    return TRUE;
+}
+
+void CScreenWorld::BeginSaveSyncWait(LONG nNoticeStrRef) {
+    if (!CKestraMessage::GetSessionHosting() || g_pKestraTalvik == nullptr) return;
+    CVntGame* pGame = TheGame();
+    if (pGame == nullptr) return;
+    CMultiplayerSettings* pSettings = pGame->GetMultiplayerSettings();
+    m_bSavedListenFlag = pSettings->m_bListenToJoinRequests;
+    pSettings->SetListenToJoinRequests(0, TRUE);
+    m_bPausedBeforeSync = m_bPaused ? 1 : 0;
+    m_bWaitingForSync = 1;
+    m_nSyncWaitStart = GetTickCount();
+    if (!m_bPaused) {
+        g_pKestraTalvik->m_cMessageHandler.AddMessage(
+            new CMessageDisplayText(CGameObjectArray::INVALID_INDEX, CGameObjectArray::INVALID_INDEX, CString(),
+                                    FetchString(nNoticeStrRef), NOTICE_COLOR, NOTICE_COLOR, -1, 0),
+            FALSE);
+        TogglePauseGame(FALSE, TRUE, static_cast<LONG>(CKestraMessage::GetHostId()));
+    }
+}
+
+void CScreenWorld::EndSyncWait() {
+    if (!m_bWaitingForSync || g_pKestraTalvik == nullptr) return;
+    CKestraMessage* pLayer = g_pKestraTalvik->GetKestraMessage();
+    if (!pLayer->CheckSynchronizationSignals(CKestraMessage::SIGNAL_TO_HOST, CKestraMessage::SYNC_SAVE)) {
+        if (TimedOut(m_nSyncWaitStart)) {
+            // The silent player goes; the others' answers still count.
+            pLayer->KickUnsynchronizedPlayers(CKestraMessage::SIGNAL_TO_HOST, CKestraMessage::SYNC_SAVE);
+            m_nSyncWaitStart = GetTickCount();
+        }
+        return;
+    }
+    m_bWaitingForSync = 0;
+    if (!m_bPausedBeforeSync && m_bPaused) TogglePauseGame(FALSE, TRUE, static_cast<LONG>(CKestraMessage::GetHostId()));
+    if (CVntGame* pGame = TheGame()) pGame->GetMultiplayerSettings()->SetListenToJoinRequests(m_bSavedListenFlag, TRUE);
+}

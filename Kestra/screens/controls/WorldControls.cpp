@@ -1,0 +1,287 @@
+#include "screens/controls/WorldControls.h"
+
+#include "KestraTalvik.h"
+#include "creatures/GameSprite.h"
+#include "game/VntGame.h"
+#include "script/AIObjectAccess.h"
+#include "screens/VntScreen.h"
+#include "screens/VntScreenWorld.h"
+#include "ui/UIManager.h"
+#include "ui/UIPanel.h"
+
+namespace {
+
+CVntGame* TheGame() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
+CScreenWorld* World() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr; }
+CKestraScreen* ActiveScreen() {
+    return g_pKestraTalvik != nullptr ? dynamic_cast<CKestraScreen*>(g_pKestraTalvik->GetActiveScreen()) : nullptr;
+}
+
+// The game's pointer numbers while a portrait is dragged.
+constexpr BYTE CURSOR_PLAIN = 4;
+constexpr BYTE CURSOR_DRAG = 14;
+
+BOOL Contains(const CUIControlBase* p, int x, int y) {
+    return x >= p->m_nX && x < p->m_nX + p->m_nWidth && y >= p->m_nY && y < p->m_nY + p->m_nHeight;
+}
+
+}  // namespace
+
+// ---- Side bar ----
+
+CUIControlButtonSideBar::CUIControlButtonSideBar(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord)
+    : CUIControlButtonToggle(pPanel, pRecord, CUICONTROLBUTTON_LEFT, FALSE) {
+    m_nSelectedFrame = SelectedFrameFor(m_nNormalFrame);
+    m_nNotSelectedFrame = m_nNormalFrame;
+}
+
+void CUIControlButtonSideBar::OnLButtonClick(int /*x*/, int /*y*/) {
+    if (CKestraScreen* pActive = ActiveScreen()) pActive->SelectSideBarScreen(static_cast<int>(m_nID));
+}
+
+CUIControlButtonSideBarRest::CUIControlButtonSideBarRest(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord)
+    : CUIControlButton(pPanel, pRecord, CUICONTROLBUTTON_LEFT, FALSE) {
+    m_nToolTipStrRef = 11942;
+}
+
+void CUIControlButtonSideBarRest::OnLButtonClick(int /*x*/, int /*y*/) {
+    if (CKestraScreen* pActive = ActiveScreen()) pActive->OnRestButtonClick();
+}
+
+// ---- Portraits ----
+
+CUIControlButtonPortraitBase::CUIControlButtonPortraitBase(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord,
+                                                           BYTE nMouseButtons)
+    : CUIControlButton(pPanel, pRecord, nMouseButtons, FALSE) {}
+
+BOOL CUIControlButtonPortraitBase::HasMember() const {
+    CVntGame* pGame = TheGame();
+    return pGame != nullptr && static_cast<LONG>(m_nID) < pGame->m_nCharacters &&
+           pGame->GetPortraitCharacterId(static_cast<int>(m_nID)) != CGameObjectArray::INVALID_INDEX;
+}
+
+CUIControlButtonWorldPortrait::CUIControlButtonWorldPortrait(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord)
+    : CUIControlButtonPortraitBase(pPanel, pRecord, CUICONTROLBUTTON_LEFT | CUICONTROLBUTTON_RIGHT) {}
+
+void CUIControlButtonWorldPortrait::OnMouseMove(int x, int y) {
+    CVntGame* pGame = TheGame();
+    const POINT pt = CUIManager::ToPanel(m_pPanel, x, y);
+    if (Contains(this, pt.x, pt.y)) {
+        if (!m_bPressed) {
+            m_bDraggedOut = FALSE;
+            if (pGame != nullptr) pGame->m_nAreaCursor = CURSOR_PLAIN;
+            ShowFrame(m_nPressedFrame);
+            m_bPressed = TRUE;
+            SetRedrawCount();
+        }
+    } else if (m_bPressed) {
+        m_bDraggedOut = TRUE;
+        if (pGame != nullptr) pGame->m_nAreaCursor = CURSOR_DRAG;
+        ShowFrame(m_nNormalFrame);
+        m_bPressed = FALSE;
+        SetRedrawCount();
+    }
+}
+
+void CUIControlButtonWorldPortrait::OnLButtonUp(int x, int y) {
+    CVntGame* pGame = TheGame();
+    m_bDraggedOut = FALSE;
+    if (pGame != nullptr) pGame->m_nAreaCursor = CURSOR_PLAIN;
+    ShowFrame(m_nNormalFrame);
+    m_bPressed = FALSE;
+    SetRedrawCount();
+    const POINT pt = CUIManager::ToPanel(m_pPanel, x, y);
+    if (Contains(this, pt.x, pt.y)) {
+        OnLButtonClick(pt.x, pt.y);
+        return;
+    }
+    if (pGame == nullptr || pt.x < 0 || pt.y < 0 || pt.x >= m_pPanel->m_nWidth || pt.y >= m_pPanel->m_nHeight) return;
+    // Dropped on another member's portrait: the two change places.
+    for (DWORD nOther = 0; nOther < static_cast<DWORD>(pGame->m_nCharacters); nOther++) {
+        if (nOther == m_nID) continue;
+        CUIControlBase* pOther = m_pPanel->GetControl(nOther);
+        if (pOther == nullptr || !Contains(pOther, pt.x, pt.y)) continue;
+        pGame->SwapCharacterPortraits(m_nID, nOther);
+        pOther->InvalidateRect();
+        return;
+    }
+}
+
+void CUIControlButtonWorldPortrait::OnLButtonClick(int /*x*/, int /*y*/) {
+    if (CVntGame* pGame = TheGame()) pGame->OnPortraitLClick(static_cast<int>(m_nID));
+}
+
+void CUIControlButtonWorldPortrait::OnLButtonDoubleClick(int /*x*/, int /*y*/) {
+    if (CVntGame* pGame = TheGame()) pGame->CenterViewOnCharacter(static_cast<int>(m_nID));
+}
+
+BOOL CUIControlButtonWorldPortrait::Render(BOOL bForce) {
+    if (!CUIControlButton::Render(bForce)) return FALSE;
+    CVntGame* pGame = TheGame();
+    CVidMode* pMode = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetCurrentVideoMode() : nullptr;
+    if (pGame != nullptr && pMode != nullptr && HasMember()) {
+        pGame->RenderPortrait(static_cast<SHORT>(m_nID), pMode, 0, GetScreenRect());
+    }
+    return TRUE;
+}
+
+// ---- Message windows ----
+
+CUIControlButtonMessageScroll::CUIControlButtonMessageScroll(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord,
+                                                             BOOL bUp)
+    : CUIControlButton(pPanel, pRecord, CUICONTROLBUTTON_LEFT, TRUE), m_bUp(bUp) {
+    SetNeedMouseOver();
+}
+
+void CUIControlButtonMessageScroll::ScrollOnce() {
+    CUIControlTextDisplay* pText = dynamic_cast<CUIControlTextDisplay*>(m_pPanel->GetControl(3));
+    if (pText == nullptr) return;
+    if (m_bUp) {
+        pText->ScrollUp();
+    } else {
+        pText->ScrollDown();
+    }
+}
+
+BOOL CUIControlButtonMessageScroll::OnLButtonDown(int x, int y) {
+    if (!CUIControlButton::OnLButtonDown(x, y)) return FALSE;
+    ScrollOnce();
+    m_nRepeat = 1;
+    return TRUE;
+}
+
+void CUIControlButtonMessageScroll::OnLButtonUp(int x, int y) {
+    CUIControlButton::OnLButtonUp(x, y);
+    m_nRepeat = 0;
+    if (CUIControlTextDisplay* pText = dynamic_cast<CUIControlTextDisplay*>(m_pPanel->GetControl(3))) {
+        pText->ClearScrollContinue(m_bUp);
+    }
+}
+
+void CUIControlButtonMessageScroll::OnMouseOver(BYTE bOver) {
+    CUIControlButton::OnMouseOver(bOver);
+    if (m_nRepeat == 0) return;
+    if (m_nRepeat >= REPEAT_AT) {
+        ScrollOnce();
+    } else {
+        m_nRepeat++;
+    }
+}
+
+CUIControlButtonMessageResize::CUIControlButtonMessageResize(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord,
+                                                             DWORD nFrom, DWORD nTo, DWORD nDisplay,
+                                                             DWORD nSizeButton, BOOL bResetOwnLook)
+    : CUIControlButton(pPanel, pRecord, CUICONTROLBUTTON_LEFT, FALSE),
+      m_nFrom(nFrom),
+      m_nTo(nTo),
+      m_nDisplay(nDisplay),
+      m_nSizeButton(nSizeButton),
+      m_bResetOwnLook(bResetOwnLook) {}
+
+void CUIControlButtonMessageResize::OnLButtonUp(int x, int y) {
+    CScreenWorld* pWorld = World();
+    const POINT pt = CUIManager::ToPanel(m_pPanel, x, y);
+    CUIControlTextDisplay* pOld = pWorld != nullptr ? pWorld->m_pActiveMessageDisplay : nullptr;
+    if (!Contains(this, pt.x, pt.y)) {
+        ShowFrame(m_nNormalFrame);
+        m_bPressed = FALSE;
+        SetRedrawCount();
+    } else if (m_bActive && pOld != nullptr && pOld->m_pPanel->m_nID == m_nFrom) {
+        if (m_bResetOwnLook) {
+            ShowFrame(m_nNormalFrame);
+            m_bPressed = FALSE;
+            SetRedrawCount();
+        }
+        CUIManager* pManager = m_pPanel->m_pManager;
+        CUIPanel* pTo = pManager->GetPanel(m_nTo);
+        CUIControlTextDisplay* pNew =
+            pTo != nullptr ? dynamic_cast<CUIControlTextDisplay*>(pTo->GetControl(m_nDisplay)) : nullptr;
+        if (pNew != nullptr) {
+            m_pPanel->SetActive(FALSE);
+            pTo->SetActive(TRUE);
+            pNew->CopyFrom(pOld);
+            pWorld->m_pActiveMessageDisplay = pNew;
+            if (CUIControlButton* pSize = dynamic_cast<CUIControlButton*>(pTo->GetControl(m_nSizeButton))) {
+                if (pSize->m_bPressed) {
+                    pSize->m_bPressed = FALSE;
+                    pSize->InvalidateRect();
+                }
+            }
+            const RECT& r = m_nTo == 4 ? CScreenWorld::VIEWPORT_A : CScreenWorld::VIEWPORT_C;
+            pWorld->SetPendingViewport(r.left, r.top, r.right, r.bottom, FALSE);
+        }
+    }
+    if (CKestraScreen* pActive = ActiveScreen()) pActive->GetManager()->InvalidateRect(nullptr);
+}
+
+CUIControlButtonMessageSmallResize::CUIControlButtonMessageSmallResize(CUIPanel* pPanel,
+                                                                       const UI_CONTROL_INFO* pRecord)
+    : CUIControlButtonMessageResize(pPanel, pRecord, 4, CScreenWorld::GetMessagePanelId(), 1, 3, FALSE) {}
+
+CUIControlButtonMessageExpandedMinimize::CUIControlButtonMessageExpandedMinimize(CUIPanel* pPanel,
+                                                                                 const UI_CONTROL_INFO* pRecord)
+    : CUIControlButtonMessageResize(pPanel, pRecord, CScreenWorld::GetMessagePanelId(), 4, 3, 2, TRUE) {}
+
+CUIControlTextDisplayMessage::CUIControlTextDisplayMessage(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord)
+    : CUIControlTextDisplay(pPanel, pRecord, FALSE) {
+    SetNeedMouseMove();
+}
+
+// ---- Action bar, clock, party ----
+
+CUIControlButtonActionBar::CUIControlButtonActionBar(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord)
+    : CUIControlButton(pPanel, pRecord, CUICONTROLBUTTON_LEFT | CUICONTROLBUTTON_RIGHT, FALSE) {}
+
+// The action bar's own handling of a pressed button comes with its click
+// rules; the button takes the press meanwhile.
+void CUIControlButtonActionBar::OnLButtonClick(int /*x*/, int /*y*/) {}
+void CUIControlButtonActionBar::OnRButtonClick(int /*x*/, int /*y*/) {}
+
+CUIControlButtonWorldClock::CUIControlButtonWorldClock(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord)
+    : CUIControlButtonToggle(pPanel, pRecord, CUICONTROLBUTTON_LEFT, FALSE) {}
+
+void CUIControlButtonWorldClock::OnLButtonClick(int /*x*/, int /*y*/) {
+    if (CScreenWorld* pWorld = World()) pWorld->TogglePauseGame(TRUE, TRUE, 0);
+}
+
+CUIControlButtonSelectAll::CUIControlButtonSelectAll(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord)
+    : CUIControlButton(pPanel, pRecord, CUICONTROLBUTTON_LEFT, FALSE) {
+    m_nToolTipStrRef = 10485;
+}
+
+void CUIControlButtonSelectAll::OnLButtonClick(int /*x*/, int /*y*/) {
+    CVntGame* pGame = TheGame();
+    if (pGame == nullptr) return;
+    for (int nPortrait = 0; nPortrait < pGame->m_nCharacters; nPortrait++) {
+        const LONG nId = pGame->GetPortraitCharacterId(nPortrait);
+        CGameObject* pObject = CAIObjectAccess::Deny(nId);
+        if (pObject == nullptr) continue;
+        if (pObject->GetObjectType() == CGameObject::TYPE_SPRITE) {
+            CGameSprite* pSprite = static_cast<CGameSprite*>(pObject);
+            if (!pSprite->m_bSelected && pSprite->CanAcceptOrders(FALSE)) pSprite->Select();
+        }
+        CAIObjectAccess::ReleaseDeny(nId);
+    }
+}
+
+CUIControlButtonEncumbrance::CUIControlButtonEncumbrance(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord)
+    : CUIControlButton(pPanel, pRecord, 0, TRUE) {}
+
+void CUIControlButtonEncumbrance::SetEncumbrance(LONG nValue, LONG nLimit) {
+    if (nValue == m_nValue && nLimit == m_nLimit) return;
+    m_nValue = nValue;
+    m_nLimit = nLimit;
+    InvalidateRect();
+}
+
+void CUIControlButtonEncumbrance::SetIconState(LONG nValue, LONG nLimit) {
+    if (nValue == m_nIconValue && nLimit == m_nIconLimit) return;
+    m_nIconValue = nValue;
+    m_nIconLimit = nLimit;
+    InvalidateRect();
+}
+
+const char* CUIControlButtonEncumbrance::ValueFontFor(DWORD nValue, DWORD nLimit) {
+    if (nLimit == 0 || nValue <= nLimit * 80u / 100u) return "NUMBER";
+    return nValue > nLimit ? "NUMBER3" : "NUMBER2";
+}

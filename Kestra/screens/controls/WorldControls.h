@@ -1,0 +1,187 @@
+// The controls of the world screen's layouts: the side bar and the party's
+// portraits that every in-game screen shows, the message windows' arrows,
+// size buttons and text, the action bar's buttons, the clock and the
+// party's load.
+#pragma once
+
+#include "ui/UIControlButton.h"
+#include "ui/UIControlTextDisplay.h"
+
+class CKestraScreen;
+
+// ---- Side bar ----
+// A button that switches to its in-game screen. Its highlighted picture is
+// frame (normal frame / 2 + 20) of its cells.
+class CUIControlButtonSideBar : public CUIControlButtonToggle {
+public:
+    CUIControlButtonSideBar(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord);
+    // Asks the active screen for the side-bar screen of this control's id;
+    // the screens' side-bar update selects the button, never the click.
+    void OnLButtonClick(int x, int y) override;
+    static WORD SelectedFrameFor(WORD nFrameNormal) { return static_cast<WORD>(nFrameNormal / 2 + 20); }
+};
+
+#define QV_SIDEBAR_BUTTON(name, strref)                                            \
+    class name : public CUIControlButtonSideBar {                                  \
+    public:                                                                        \
+        name(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord)                     \
+            : CUIControlButtonSideBar(pPanel, pRecord) {                           \
+            m_nToolTipStrRef = strref;                                             \
+        }                                                                          \
+    };
+QV_SIDEBAR_BUTTON(CUIControlButtonSideBarWorld, 16313)
+QV_SIDEBAR_BUTTON(CUIControlButtonSideBarMap, 16310)
+QV_SIDEBAR_BUTTON(CUIControlButtonSideBarJournal, 16308)
+QV_SIDEBAR_BUTTON(CUIControlButtonSideBarInventory, 16307)
+QV_SIDEBAR_BUTTON(CUIControlButtonSideBarCharacter, 16306)
+QV_SIDEBAR_BUTTON(CUIControlButtonSideBarWizSpell, 16309)
+QV_SIDEBAR_BUTTON(CUIControlButtonSideBarPriestSpell, 14930)
+QV_SIDEBAR_BUTTON(CUIControlButtonSideBarOptions, 16311)
+QV_SIDEBAR_BUTTON(CUIControlButtonSideBarParty, 16312)
+#undef QV_SIDEBAR_BUTTON
+
+// The rest button beside the portraits: the active screen's rest.
+class CUIControlButtonSideBarRest : public CUIControlButton {
+public:
+    CUIControlButtonSideBarRest(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord);
+    void OnLButtonClick(int x, int y) override;
+};
+
+// ---- Portraits ----
+// A party member's portrait; the control id is its portrait slot.
+class CUIControlButtonPortraitBase : public CUIControlButton {
+public:
+    CUIControlButtonPortraitBase(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord, BYTE nMouseButtons);
+    // The portrait slot holds a member.
+    BOOL HasMember() const;
+};
+
+// The world screen's portraits: a click selects the member, a double click
+// centres the view on it, and dragging one portrait onto another exchanges
+// the two members' places in the party.
+class CUIControlButtonWorldPortrait : public CUIControlButtonPortraitBase {
+public:
+    CUIControlButtonWorldPortrait(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord);
+    void OnMouseMove(int x, int y) override;
+    void OnLButtonUp(int x, int y) override;
+    void OnLButtonClick(int x, int y) override;
+    void OnLButtonDoubleClick(int x, int y) override;
+    BOOL Render(BOOL bForce) override;
+    // Set while the left button holds this portrait outside it.
+    BOOL m_bDraggedOut = FALSE;
+};
+
+// ---- Message windows ----
+// The arrows of the small and large message windows: a press scrolls the
+// panel's text (control 3) one line at once; held, it scrolls again at the
+// twentieth hover notification and at every one after it.
+class CUIControlButtonMessageScroll : public CUIControlButton {
+public:
+    CUIControlButtonMessageScroll(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord, BOOL bUp);
+    BOOL OnLButtonDown(int x, int y) override;
+    BOOL OnLButtonDblClk(int x, int y) override { return OnLButtonDown(x, y); }
+    void OnLButtonUp(int x, int y) override;
+    void OnMouseOver(BYTE bOver) override;
+    static constexpr SHORT REPEAT_AT = 20;
+    SHORT m_nRepeat = 0;
+
+protected:
+    // One line of the panel's text (control 3).
+    virtual void ScrollOnce();
+    BOOL m_bUp;
+};
+
+class CUIControlButtonMessageScrollUp : public CUIControlButtonMessageScroll {
+public:
+    CUIControlButtonMessageScrollUp(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord)
+        : CUIControlButtonMessageScroll(pPanel, pRecord, TRUE) {}
+};
+class CUIControlButtonMessageScrollDown : public CUIControlButtonMessageScroll {
+public:
+    CUIControlButtonMessageScrollDown(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord)
+        : CUIControlButtonMessageScroll(pPanel, pRecord, FALSE) {}
+};
+typedef CUIControlButtonMessageScrollUp CUIControlButtonMessageLargeScrollUp;
+typedef CUIControlButtonMessageScrollDown CUIControlButtonMessageLargeScrollDown;
+
+// A size button: moves the world screen's message text from its window
+// (nFrom) to another one (nTo); nDisplay is the new window's text control.
+class CUIControlButtonMessageResize : public CUIControlButton {
+public:
+    CUIControlButtonMessageResize(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord, DWORD nFrom, DWORD nTo,
+                                  DWORD nDisplay, DWORD nSizeButton, BOOL bResetOwnLook);
+    void OnLButtonUp(int x, int y) override;
+
+private:
+    DWORD m_nFrom;
+    DWORD m_nTo;
+    DWORD m_nDisplay;
+    DWORD m_nSizeButton;
+    BOOL m_bResetOwnLook;
+};
+
+// The small window grows to the middle one, which shrinks back with its
+// minimise button.
+class CUIControlButtonMessageSmallResize : public CUIControlButtonMessageResize {
+public:
+    CUIControlButtonMessageSmallResize(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord);
+};
+class CUIControlButtonMessageExpandedMinimize : public CUIControlButtonMessageResize {
+public:
+    CUIControlButtonMessageExpandedMinimize(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord);
+};
+
+// The text of the message windows: it shows another display's lines and
+// owns none.
+class CUIControlTextDisplayMessage : public CUIControlTextDisplay {
+public:
+    CUIControlTextDisplayMessage(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord);
+};
+
+// A text display that shows another display's lines.
+class CUIControlTextDisplayShared : public CUIControlTextDisplay {
+public:
+    CUIControlTextDisplayShared(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord)
+        : CUIControlTextDisplay(pPanel, pRecord, FALSE) {}
+};
+
+// ---- Action bar, clock, party ----
+// One of the twelve buttons of the action bar; both mouse buttons.
+class CUIControlButtonActionBar : public CUIControlButton {
+public:
+    CUIControlButtonActionBar(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord);
+    void OnLButtonClick(int x, int y) override;
+    void OnRButtonClick(int x, int y) override;
+};
+
+// The clock: a click pauses or resumes play.
+class CUIControlButtonWorldClock : public CUIControlButtonToggle {
+public:
+    CUIControlButtonWorldClock(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord);
+    void OnLButtonClick(int x, int y) override;
+};
+
+class CUIControlButtonSelectAll : public CUIControlButton {
+public:
+    CUIControlButtonSelectAll(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord);
+    void OnLButtonClick(int x, int y) override;
+};
+
+// The party's load: the value at the top left, the limit at the bottom
+// right, the value's digits in a font that warns as the load nears and
+// passes the limit.
+class CUIControlButtonEncumbrance : public CUIControlButton {
+public:
+    CUIControlButtonEncumbrance(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord);
+    void SetEncumbrance(LONG nValue, LONG nLimit);
+    void SetIconState(LONG nValue, LONG nLimit);
+    // "NUMBER" up to 80 % of the limit (and without one), "NUMBER2" above,
+    // "NUMBER3" past the limit.
+    static const char* ValueFontFor(DWORD nValue, DWORD nLimit);
+    // Frame 1 once the icon value reaches a limit.
+    static WORD IconFrameFor(LONG nValue, LONG nLimit) { return nLimit != 0 && nValue >= nLimit ? 1 : 0; }
+    LONG m_nValue = 0;
+    LONG m_nLimit = 0;
+    LONG m_nIconValue = 0;
+    LONG m_nIconLimit = 0;
+};

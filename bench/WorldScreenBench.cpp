@@ -1,0 +1,135 @@
+// One world-screen update with a party of six in the large sample area
+// (AR1000, written by the sample data builder's writers from data/): the
+// game's script, the area's pass, the unloading check, the panels by input
+// mode, the clock and the weather. The reference is the area's own per-tick
+// pass alone, measured in the same run. Goal: the world screen adds under
+// 15 % to the area's pass.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <vector>
+
+#include "AreaWriter.h"
+#include "BenchFolder.h"
+#include "BenchRatio.h"
+#include "BitmapWriter.h"
+#include "CreatureWriter.h"
+#include "KestraResTypes.h"
+#include "KestraTalvik.h"
+#include "MosaicWriter.h"
+#include "TileLayoutWriter.h"
+#include "areas/GameArea.h"
+#include "creatures/GameSprite.h"
+#include "game/VntGame.h"
+#include "messages/Message.h"
+#include "screens/VntScreenWorld.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct SFixture {
+    fs::path sFolder;
+    CKestraTalvik* pApp;
+    CVntGame* pGame;
+    CGameArea* pArea = nullptr;
+    CScreenWorld* pWorld = nullptr;
+    int nPartySize = 0;
+
+    SFixture() : sFolder(MakeBenchFolder("qvworldbench")), pApp(new CKestraTalvik()), pGame(new CVntGame()) {
+        pApp->m_pObjectGame = pGame;
+        std::string sError;
+        std::vector<uint8_t> a;
+        if (!CAreaWriter::AreaFromJson(BenchSource("areas/AR1000.json"), a, sError)) abort();
+        WriteBenchFile(sFolder / "AR1000.ARE", a);
+        if (!CTileLayoutWriter::TileLayoutFromJson(BenchSource("areas/AR1000.wed.json"), a, sError)) abort();
+        WriteBenchFile(sFolder / "AR1000.WED", a);
+        SBitmapSource cBitmap;
+        if (!CBitmapWriter::BitmapFromJson(BenchSource("areas/AR1000SR.json"), cBitmap, sError)) abort();
+        WriteBenchFile(sFolder / "AR1000SR.BMP", CBitmapWriter::WriteBitmap(cBitmap));
+        std::vector<STileSource> aTiles;
+        if (!CMosaicWriter::TilesFromJson(BenchSource("art/AR0100.json"), aTiles, sError)) abort();
+        WriteBenchFile(sFolder / "AR0100.TIS", CMosaicWriter::WriteTileSet(aTiles));
+        if (!CCreatureWriter::CreatureFromJson(BenchSource("creatures/WOLF.json"), a, sError)) abort();
+        WriteBenchFile(sFolder / "WOLF.CRE", a);
+        UseBenchFolder(*pApp, sFolder);
+        pArea = new CGameArea(0);
+        pGame->m_gameAreas[0] = pArea;
+        pGame->m_visibleArea = 0;
+        pArea->m_resRef = CResRef("AR1000");
+        CResHandleARE cArea;
+        cArea.SetResRef(CResRef("AR1000"), FALSE, TRUE);
+        const BYTE* pData = cArea.Demand();
+        if (pData == nullptr || !pArea->Unmarshal(pData, static_cast<LONG>(cArea.GetRes()->GetResSizeActual()), 0)) {
+            abort();
+        }
+        cArea.Release();
+        pArea->UpdateSortedLists();
+        // Six of the area's creatures are the party.
+        int nMembers = 0;
+        for (POSITION pos = pArea->m_lVertSort[CGameObject::LIST_FRONT].GetHeadPosition();
+             pos != nullptr && nMembers < 6;) {
+            const LONG nId =
+                static_cast<LONG>(reinterpret_cast<intptr_t>(pArea->m_lVertSort[CGameObject::LIST_FRONT].GetNext(pos)));
+            CGameObject* pObject = nullptr;
+            if (pGame->m_cObjectArray.GetShare(nId, CGameObjectArray::THREAD_ASYNCH, &pObject) !=
+                CGameObjectArray::SUCCESS) {
+                continue;
+            }
+            const BOOL bCreature = pObject->GetObjectType() == CGameObject::TYPE_SPRITE;
+            pGame->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH);
+            if (bCreature && pGame->AddCharacterToParty(nId, -1)) nMembers++;
+        }
+        if (nMembers == 0) abort();
+        nPartySize = nMembers;
+        pGame->m_bGameLoaded = TRUE;
+        pGame->m_worldTime.m_gameTime = 4 * CTimerWorld::TICKS_PER_DAY;
+        pGame->m_worldTime.m_active = TRUE;
+        pWorld = new CScreenWorld();
+    }
+    void DropMessages() {
+        CPtrList& l = pApp->m_cMessageHandler.m_lMessages;
+        while (!l.IsEmpty()) delete static_cast<CMessage*>(l.RemoveHead());
+    }
+};
+
+SFixture& Fixture() {
+    static SFixture* s_pFixture = new SFixture();
+    return *s_pFixture;
+}
+
+void BM_WorldScreenUpdateWithPartyOfSix(benchmark::State& state) {
+    SFixture& f = Fixture();
+    for (auto _ : state) {
+        f.pApp->m_nUpdateTicks++;
+        f.pWorld->AsynchronousUpdate(TRUE);
+        state.PauseTiming();
+        f.DropMessages();
+        state.ResumeTiming();
+    }
+    state.counters["party"] = f.nPartySize;
+}
+BENCHMARK(BM_WorldScreenUpdateWithPartyOfSix)->Unit(benchmark::kMicrosecond);
+
+void BM_ReferenceAreaPassWithPartyOfSix(benchmark::State& state) {
+    SFixture& f = Fixture();
+    for (auto _ : state) {
+        f.pApp->m_nUpdateTicks++;
+        f.pArea->AIUpdate();
+        state.PauseTiming();
+        f.DropMessages();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ReferenceAreaPassWithPartyOfSix)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return RunBenchmarks(argc, argv, [] {
+        RecordRatioGoal("world-screen-update-against-area-pass", "BM_WorldScreenUpdateWithPartyOfSix",
+                        "BM_ReferenceAreaPassWithPartyOfSix", 1.15);
+        std::error_code ec;
+        fs::remove_all(Fixture().sFolder, ec);
+    });
+}

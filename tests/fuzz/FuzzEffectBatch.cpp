@@ -1,0 +1,67 @@
+// The effect batch as another machine sends it, on arbitrary bytes, read
+// against a game that maps eight objects of player 4: a count, an element
+// size and elements that each are an effect's whole body. A batch that is
+// read is written again, and what is written reads back and writes the same
+// bytes once more; then it runs, each element on its own target.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+#include "FuzzLoaded.h"
+#include "KestraTalvik.h"
+#include "WinDebug.h"
+#include "game/VntGame.h"
+#include "messages/MessageEffect.h"
+#include "objects/GameAIBase.h"
+#include "objects/GameObjectArray.h"
+#include "objects/GameRemoteObjectArray.h"
+
+namespace {
+
+const LONG REMOTE_PLAYER = 4;
+const int OBJECTS = 8;
+
+struct SGame {
+    CKestraTalvik* pApp;
+    CVntGame* pGame;
+
+    SGame() : pApp(new CKestraTalvik()), pGame(new CVntGame()) {
+        pApp->m_pObjectGame = pGame;
+        PlatformSetLogFile(nullptr);
+        for (int n = 0; n < OBJECTS; n++) {
+            CGameAIBase* pObject = new CGameAIBase();
+            pGame->m_cObjectArray.Add(&pObject->m_id, pObject);
+            pObject->m_remotePlayerID = REMOTE_PLAYER;
+            pObject->m_remoteObjectID = n;
+            pGame->m_cRemoteObjectArray.Add(REMOTE_PLAYER, n, pObject->m_id, 0);
+        }
+    }
+};
+
+std::vector<BYTE> Written(CMessage& cMessage) {
+    std::vector<BYTE> aBuffer(CMessage::STATICBUFFERSIZE);
+    BYTE* pBody = aBuffer.data();
+    DWORD nBody = 0;
+    cMessage.Marshal(&pBody, &nBody);
+    std::vector<BYTE> aPacket = {0xFF, 'C', cMessage.GetMsgSubType()};
+    aPacket.insert(aPacket.end(), aBuffer.begin(), aBuffer.begin() + nBody);
+    return aPacket;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize) {
+    if (nSize > FUZZ_MAX_INPUT) return 0;
+    static SGame* s_pGame = new SGame();
+    (void)s_pGame;
+    CMessageAddEffectList cBatch;
+    if (!cBatch.Unmarshal(pData, static_cast<DWORD>(nSize))) return 0;
+    std::vector<BYTE> aFirst = Written(cBatch);
+    if (aFirst.size() <= 3) abort();  // its target is mapped, so it is sent
+    CMessageAddEffectList cAgain;
+    if (!cAgain.Unmarshal(aFirst.data(), static_cast<DWORD>(aFirst.size()))) abort();
+    if (Written(cAgain) != aFirst) abort();
+    cBatch.Run();
+    return 0;
+}

@@ -1,0 +1,72 @@
+// Game records ("QUORVEL.GAM") on arbitrary bytes: the record is read into
+// the game object, which then writes its own record; that record must read
+// again. Between inputs every creature the record made is deleted.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+#include "FuzzLoaded.h"
+#include "KestraTalvik.h"
+#include "WinDebug.h"
+#include "creatures/GameSprite.h"
+#include "game/VntGame.h"
+
+namespace {
+
+struct SGame {
+    CKestraTalvik* pApp;
+    CVntGame* pGame;
+
+    SGame() : pApp(new CKestraTalvik()), pGame(new CVntGame()) {
+        pApp->m_pObjectGame = pGame;
+        PlatformSetLogFile(nullptr);
+    }
+};
+
+void DeleteCreature(CVntGame* pGame, LONG nId) {
+    CGameObject* p = nullptr;
+    if (pGame->m_cObjectArray.Delete(nId, CGameObjectArray::THREAD_ASYNCH, &p, INFINITE) != CGameObjectArray::SUCCESS) {
+        return;
+    }
+    static_cast<CGameSprite*>(p)->RemoveFromArea();
+    delete p;
+}
+
+// The game as it was before the record.
+void Reset(CVntGame* pGame) {
+    for (int i = 0; i < CVNTGAME_MAX_CHARACTERS; i++) {
+        if (pGame->m_aCharacters[i] != CGameObjectArray::INVALID_INDEX) DeleteCreature(pGame, pGame->m_aCharacters[i]);
+        pGame->m_aCharacters[i] = CGameObjectArray::INVALID_INDEX;
+        pGame->m_aCharacterPortraits[i] = CGameObjectArray::INVALID_INDEX;
+    }
+    pGame->m_nCharacters = 0;
+    while (!pGame->m_lstGlobalCreatures.IsEmpty()) {
+        DeleteCreature(pGame, static_cast<LONG>(reinterpret_cast<intptr_t>(pGame->m_lstGlobalCreatures.RemoveHead())));
+    }
+    pGame->m_lstFamiliars.RemoveAll();
+    for (CPtrList& lPool : pGame->m_aAlignmentLevelLists) {
+        while (!lPool.IsEmpty()) delete static_cast<CResRef*>(lPool.RemoveHead());
+    }
+    pGame->m_variables.ClearAll();
+    pGame->m_namedCreatures.ClearAll();
+    pGame->m_cJournal.ClearAll();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize) {
+    if (nSize > FUZZ_MAX_INPUT || nSize == 0) return 0;
+    static SGame s_cGame;
+    CVntGame* pGame = s_cGame.pGame;
+    if (pGame->Unmarshal(pData, static_cast<LONG>(nSize), FALSE)) {
+        BYTE* pWritten = nullptr;
+        LONG nWritten = 0;
+        if (pGame->Marshal(&pWritten, &nWritten, FALSE)) {
+            Reset(pGame);
+            if (!pGame->Unmarshal(pWritten, nWritten, FALSE)) abort();
+            delete[] pWritten;
+        }
+    }
+    Reset(pGame);
+    return 0;
+}

@@ -1,0 +1,234 @@
+// The rolls of a swing on sample creatures: bane names (well and badly
+// formed), strikes from behind, natural 20s and 1s, a helmet that averts a
+// critical, luck on the die, distance on a shot, damage dice with luck,
+// bane damage and the damage type a target resists least.
+#include <gtest/gtest.h>
+
+#include "CreatureTestSupport.h"
+#include "WinRandom.h"
+#include "creatures/Item.h"
+#include "effects/GameEffect.h"
+#include "effects/QuorvelMisc.h"
+
+namespace {
+
+typedef CGameSpriteEquipment E;
+
+TEST(GameSpriteBaneTest, TheNameGivesTheBonusAgainstARaceOrAnAlignment) {
+    struct SCase {
+        const char* szName;
+        BYTE nRace;
+        BYTE nAlign;
+        BOOL bApplies;
+        SHORT nBonus;
+    };
+    const SCase aCases[] = {
+        {"ZZA5SW", 156, 0, TRUE, 1},   {"ZZA4SW", 156, 0, TRUE, -1}, {"zza9", 156, 0, TRUE, 5},
+        {"ZZA0", 156, 0, TRUE, -5},    {"ZZA5", 157, 0, FALSE, 0},   {"ZZM5", 2, 0, TRUE, 1},
+        {"ZZZ5", 115, 0, TRUE, 1},     {"ZZ39", 0, 0x11, TRUE, 5},   {"ZZ39", 0, 0x12, FALSE, 0},
+        {"ZZ47", 0, 0x22, TRUE, 3},    {"ZZ52", 0, 0x33, TRUE, -3},  {"ZZ05", 0, 0x01, FALSE, 0},
+        {"ZZ05", 0, 0x10, FALSE, 0},   {"ZZ65", 0, 0x11, FALSE, 0},  {"ZZ!5", 156, 0, FALSE, 0},
+        {"ZZAX", 156, 0, FALSE, 0},    {"ZZ", 156, 0, FALSE, 0},     {"ZZA", 156, 0, FALSE, 0},
+        {"QSWORD", 156, 0x11, FALSE, 0},
+    };
+    for (const SCase& c : aCases) {
+        SHORT nBonus = 99;
+        EXPECT_EQ(CGameSprite::GetBaneBonus(CResRef(c.szName), c.nRace, c.nAlign, nBonus), c.bApplies) << c.szName;
+        EXPECT_EQ(nBonus, c.nBonus) << c.szName;
+    }
+}
+
+TEST(GameSpriteBaneTest, AStrikeFromBehindComesWithinTheLimitOfTheFacing) {
+    struct SCase {
+        SHORT nFacing;
+        SHORT nDirection;
+        SHORT nLimit;
+        BOOL bBehind;
+    };
+    const SCase aCases[] = {{0, 0, 2, TRUE},  {0, 2, 2, TRUE},  {0, 3, 2, FALSE}, {0, 3, 3, TRUE},
+                            {1, 15, 2, TRUE}, {0, 14, 2, TRUE}, {0, 13, 2, FALSE}, {8, 0, 3, FALSE}};
+    for (const SCase& c : aCases) {
+        EXPECT_EQ(CGameSprite::IsStrikeFromBehind(c.nFacing, c.nDirection, c.nLimit), c.bBehind)
+            << c.nFacing << " " << c.nDirection << " " << c.nLimit;
+    }
+}
+
+class GameSpriteAttackRollsTest : public CreatureTest {
+protected:
+    void SetUp() override {
+        CreatureTest::SetUp();
+        nlohmann::json cSword = Source("items", "QSWORD");
+        AddWritten(CItemWriter::ItemFromJson, "ZZA5SW.ITM", cSword);
+        AddWritten(CItemWriter::ItemFromJson, "ZZ39SW.ITM", cSword);
+        cSword["abilities"][0]["dice"] = {2, 4};
+        cSword["abilities"][0]["flags"] = 0;
+        AddWritten(CItemWriter::ItemFromJson, "QDICE24.ITM", cSword);
+        cSword["abilities"][0]["dice"] = {0, 0};
+        AddWritten(CItemWriter::ItemFromJson, "QNODICE.ITM", cSword);
+        AddWritten(CItemWriter::ItemFromJson, "QHELM.ITM", Source("items", "QHELM"));
+        nlohmann::json cTyped = Source("items", "QSWORD");
+        for (int nType = 1; nType <= 9; nType++) {
+            cTyped["abilities"][0]["damageType"] = nType;
+            AddWritten(CItemWriter::ItemFromJson, "QTYPE" + std::to_string(nType) + ".ITM", cTyped);
+        }
+        m_pAttacker = Make(SampleFile("QRANGER"));
+        m_pTarget = Make(SampleFile("QRANGER"));
+        ASSERT_NE(m_pAttacker, nullptr);
+        ASSERT_NE(m_pTarget, nullptr);
+        m_pAttacker->m_typeAI.m_nEA = 2;
+        m_pTarget->m_typeAI.m_nEA = 255;
+        Plain(m_pAttacker);
+        Plain(m_pTarget);
+        delete m_pTarget->m_equipment.m_items[E::SLOT_HELMET];
+        m_pTarget->m_equipment.m_items[E::SLOT_HELMET] = nullptr;
+    }
+    void TearDown() override {
+        m_aItems.clear();
+        CreatureTest::TearDown();
+    }
+    // No bonus of any kind, so that only the die and the test's numbers count.
+    static void Plain(CGameSprite* p) {
+        CDerivedStats& d = p->m_derivedStats;
+        d.m_generalState = 0;
+        d.m_nTHAC0 = 10;
+        d.m_nArmorClass = 0;
+        d.m_nLuck = 0;
+        d.m_nACCrushingMod = d.m_nACMissileMod = d.m_nACPiercingMod = d.m_nACSlashingMod = 0;
+        d.m_nTHAC0BonusLeft = d.m_nTHAC0BonusRight = 0;
+        d.m_nDamageBonus = 0;
+        d.m_nDamageBonusLeft = d.m_nDamageBonusRight = 0;
+        d.m_nHatedRace = 0;
+        d.m_nBackstabDamageMultiplier = 1;
+        d.m_bSeeInvisible = 0;
+    }
+    CItem* Weapon(const char* szName) {
+        m_aItems.push_back(std::make_unique<CItem>(CResRef(szName), 1, 0, 0, 0, CItem::FLAG_IDENTIFIED));
+        return m_aItems.back().get();
+    }
+    // Hits out of n swings, and whether any was a critical.
+    int Hits(CItem* pItem, int n, int& nCriticals) {
+        int nHits = 0;
+        nCriticals = 0;
+        for (int i = 0; i < n; i++) {
+            BOOL bCritical = FALSE;
+            if (m_pAttacker->RollToHit(m_pTarget, pItem, 0, bCritical, FALSE)) nHits++;
+            if (bCritical) nCriticals++;
+        }
+        return nHits;
+    }
+    LONG Damage(CItem* pItem) {
+        CGameEffect* p = m_pAttacker->RollDamage(pItem, nullptr, 0, FALSE, m_pTarget->m_typeAI, 0, 8, m_pTarget, FALSE);
+        EXPECT_NE(p, nullptr);
+        if (p == nullptr) return -1000;
+        const LONG n = p->m_effectAmount;
+        m_nLastType = p->m_dwFlags;
+        EXPECT_EQ(p->m_effectId, CGameEffect::OPCODE_DAMAGE);
+        EXPECT_EQ(p->m_sourceId, m_pAttacker->m_id);
+        delete p;
+        return n;
+    }
+
+    CGameSprite* m_pAttacker = nullptr;
+    CGameSprite* m_pTarget = nullptr;
+    std::vector<std::unique_ptr<CItem>> m_aItems;
+    LONG m_nLastType = 0;
+};
+
+TEST_F(GameSpriteAttackRollsTest, NaturalTwentiesAlwaysHitAndNaturalOnesAlwaysMiss) {
+    CItem* pSword = Weapon("QSWORD");
+    int nCriticals = 0;
+    WinSrand(7);
+    m_pAttacker->m_derivedStats.m_nTHAC0 = 200;
+    m_pAttacker->m_derivedStats.m_nLuck = 19;
+    EXPECT_EQ(Hits(pSword, 40, nCriticals), 40) << "every roll is 20";
+    EXPECT_EQ(nCriticals, 40);
+    m_pTarget->m_equipment.m_items[E::SLOT_HELMET] = new CItem(CResRef("QHELM"), 1, 0, 0, 0, CItem::FLAG_IDENTIFIED);
+    EXPECT_EQ(Hits(pSword, 40, nCriticals), 40);
+    EXPECT_EQ(nCriticals, 0) << "a helmet averts the critical";
+
+    m_pAttacker->m_derivedStats.m_nTHAC0 = -200;
+    m_pAttacker->m_derivedStats.m_nLuck = -19;
+    EXPECT_EQ(Hits(pSword, 40, nCriticals), 0) << "every roll is 1";
+}
+
+TEST_F(GameSpriteAttackRollsTest, LuckRaisesTheLowestRoll) {
+    CItem* pSword = Weapon("QSWORD");
+    int nCriticals = 0;
+    WinSrand(11);
+    // 4 is needed: a luck of 3 rolls 4 to 20, none misses; without it some do.
+    m_pAttacker->m_derivedStats.m_nTHAC0 = 4;
+    m_pAttacker->m_derivedStats.m_nLuck = 3;
+    EXPECT_EQ(Hits(pSword, 400, nCriticals), 400);
+    m_pAttacker->m_derivedStats.m_nLuck = 0;
+    EXPECT_LT(Hits(pSword, 400, nCriticals), 400);
+    // A luck of -5 rolls 1 to 15: 16 is never reached.
+    m_pAttacker->m_derivedStats.m_nTHAC0 = 16;
+    m_pAttacker->m_derivedStats.m_nLuck = -5;
+    EXPECT_EQ(Hits(pSword, 400, nCriticals), 0);
+}
+
+TEST_F(GameSpriteAttackRollsTest, AShotLosesToHitCloseByAndFarAway) {
+    struct SCase {
+        POINT ptCell;
+        LONG nModifier;
+    };
+    // The size term of two creatures of 3 cells is 1.
+    const SCase aCases[] = {{{2, 2}, -8}, {{3, 0}, -8}, {{3, 1}, 0}, {{32, 0}, 0},
+                            {{40, 20}, -2}, {{64, 1}, -2}, {{50, 50}, -5}};
+    m_pAttacker->m_pos = {8, 6};
+    for (const SCase& c : aCases) {
+        m_pTarget->m_pos = {c.ptCell.x * 16 + 8, c.ptCell.y * 12 + 6};
+        EXPECT_EQ(m_pAttacker->GetRangedDistanceModifier(m_pTarget), c.nModifier) << c.ptCell.x << "," << c.ptCell.y;
+    }
+}
+
+TEST_F(GameSpriteAttackRollsTest, DiceTakeLuckAndBaneWeaponsAddTheirBonus) {
+    m_pAttacker->m_derivedStats.m_nLuck = 10;
+    EXPECT_EQ(Damage(Weapon("QDICE24")), 8) << "2d4, every die at its top";
+    m_pAttacker->m_derivedStats.m_nLuck = -10;
+    EXPECT_EQ(Damage(Weapon("QDICE24")), 2);
+
+    m_pAttacker->m_derivedStats.m_nLuck = 0;
+    EXPECT_EQ(Damage(Weapon("QNODICE")), 0) << "no dice and no bonus deal nothing";
+    m_pAttacker->m_derivedStats.m_nDamageBonus = 5;
+    EXPECT_EQ(Damage(Weapon("QNODICE")), 0) << "and skip the damage bonus";
+
+    m_pTarget->m_typeAI.m_nRace = 156;
+    EXPECT_EQ(Damage(Weapon("ZZA5SW")) >= 1 + 1 + 5, true);
+    m_pAttacker->m_derivedStats.m_nDamageBonus = 0;
+    m_pAttacker->m_derivedStats.m_nLuck = -19;
+    m_pAttacker->m_derivedStats.m_nSTR = 0;
+    m_pAttacker->m_derivedStats.m_nSTRExtra = 0;
+    const LONG nPlain = Damage(Weapon("QSWORD"));
+    EXPECT_EQ(Damage(Weapon("ZZA5SW")), nPlain + 1);
+    m_pTarget->m_typeAI.m_nRace = 157;
+    EXPECT_EQ(Damage(Weapon("ZZA5SW")), nPlain);
+    m_pTarget->m_typeAI.m_nAlign = 0x11;
+    EXPECT_EQ(Damage(Weapon("ZZ39SW")), nPlain + 5);
+}
+
+TEST_F(GameSpriteAttackRollsTest, TheDamageTypeFollowsTheWeaponAndWhatTheTargetResistsLeast) {
+    struct SCase {
+        BYTE nType;
+        SHORT nSlashing;
+        SHORT nCrushing;
+        SHORT nPiercing;
+        LONG nDamageType;
+    };
+    const SCase aCases[] = {
+        {1, 0, 0, 0, DAMAGE_TYPE_PIERCING},  {2, 0, 0, 0, DAMAGE_TYPE_CRUSHING}, {3, 0, 0, 0, DAMAGE_TYPE_SLASHING},
+        {4, 0, 0, 0, DAMAGE_TYPE_MISSILE},   {5, 0, 0, 0, 0x8000000},           {6, 0, 10, 10, DAMAGE_TYPE_PIERCING},
+        {6, 0, 5, 10, DAMAGE_TYPE_CRUSHING}, {7, 5, 0, 10, DAMAGE_TYPE_SLASHING}, {7, 10, 0, 10, DAMAGE_TYPE_PIERCING},
+        {8, 5, 10, 0, DAMAGE_TYPE_CRUSHING}, {8, 10, 5, 0, DAMAGE_TYPE_SLASHING}, {9, 0, 0, 0, 0},
+    };
+    for (const SCase& c : aCases) {
+        m_pTarget->m_derivedStats.m_nResistSlashing = c.nSlashing;
+        m_pTarget->m_derivedStats.m_nResistCrushing = c.nCrushing;
+        m_pTarget->m_derivedStats.m_nResistPiercing = c.nPiercing;
+        const std::string sName = "QTYPE" + std::to_string(c.nType);
+        Damage(Weapon(sName.c_str()));
+        EXPECT_EQ(m_nLastType, c.nDamageType) << int(c.nType) << " " << c.nSlashing << " " << c.nCrushing;
+    }
+}
+
+}  // namespace

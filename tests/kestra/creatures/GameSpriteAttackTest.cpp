@@ -1,0 +1,412 @@
+// The attack round in a walled room, with an attack table the test writes:
+// which swings strike and with which hand for each number of attacks,
+// the round's end, action 105 ending at the next round, a target lost to
+// invisibility ending action 3 while action 134 finds another, the battle
+// cry of a party member, running away that yields to interrupts or not,
+// and a protector that strays from its point.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+
+#include "CreatureWalkTestSupport.h"
+#include "ItemWriter.h"
+#include "creatures/Item.h"
+#include "WinRandom.h"
+#include "messages/Message.h"
+#include "messages/MessageHandler.h"
+#include "messages/MessagePartyLeast.h"
+#include "messages/MessageScriptState.h"
+#include "creatures/CreatureSpells.h"
+#include "script/AITrigger.h"
+
+namespace {
+
+// A round table: the phase at each tick that the test names, 1 elsewhere.
+class CRoundAnimation : public CWalkAnimation {
+public:
+    CRoundAnimation() : CWalkAnimation(8, 3, nullptr) {}
+    BYTE LookupRandomBase(BYTE nTable, BYTE, BYTE nColumn) override {
+        m_nTable = nTable;
+        auto it = m_aPhases.find(nColumn);
+        return it == m_aPhases.end() ? 1 : it->second;
+    }
+    std::map<int, BYTE> m_aPhases = {{5, 6}, {10, 11}, {20, 12}, {30, 13}, {40, 9}, {90, 15}};
+    BYTE m_nTable = 0;
+};
+
+class GameSpriteAttackTest : public CreatureAreaTest {
+public:
+    void SetUp() override {
+        CreatureAreaTest::SetUp();
+        std::ifstream cIn(std::string(QV_SOURCE_DIR) + "/data/items/FIST.json");
+        std::vector<uint8_t> aBytes;
+        std::string sError;
+        ASSERT_TRUE(CItemWriter::ItemFromJson(nlohmann::json::parse(cIn), aBytes, sError)) << sError;
+        WriteFile("maps/FIST.ITM", std::string(aBytes.begin(), aBytes.end()));
+        const CString sFolder(PathOf("maps").c_str());
+        m_pApp->cDimm.RemoveFromDirectoryList(sFolder, FALSE);
+        ASSERT_TRUE(m_pApp->cDimm.AddToDirectoryList(sFolder, TRUE));
+    }
+    void TearDown() override {
+        Clear();
+        CreatureAreaTest::TearDown();
+    }
+    void Clear() {
+        CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
+        while (!l.IsEmpty()) delete static_cast<CMessage*>(l.RemoveHead());
+    }
+    // The triggers and voices queued since the last look.
+    int Count(BYTE nSubType, SHORT nTrigger = -1) {
+        int n = 0;
+        CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
+        for (POSITION pos = l.GetHeadPosition(); pos != nullptr;) {
+            CMessage* p = static_cast<CMessage*>(l.GetNext(pos));
+            if (p->GetMsgSubType() != nSubType) continue;
+            if (nTrigger >= 0 && static_cast<CMessageAddTrigger*>(p)->m_trigger.m_nId != nTrigger) continue;
+            n++;
+        }
+        return n;
+    }
+    CWalker* Fighter(const POINT& pt) {
+        CWalker* p = Placed(pt);
+        m_pRound = new CRoundAnimation();
+        p->m_animation.SetAnimationType(m_pRound);
+        p->m_pAnimation = m_pRound;
+        p->m_derivedStats.m_nNumberOfAttacks = 1;
+        p->m_derivedStats.m_generalState = 0;
+        p->m_equipment.m_items[CGameSpriteEquipment::SLOT_FIST] =
+            new CItem(CResRef("FIST"), 1, 0, 0, 0, CItem::FLAG_IDENTIFIED);
+        p->m_equipment.m_selectedWeapon = CGameSpriteEquipment::SLOT_FIST;
+        p->m_equipment.m_selectedWeaponAbility = 0;
+        return p;
+    }
+    // The round's state after the tick of that column.
+    void RoundAt(CGameSprite* p, CGameSprite* pTarget, SHORT nColumn) {
+        p->m_nAttackRoundTime = nColumn;
+        p->ProcessAttackRound(pTarget);
+    }
+    SHORT RoundAtStatus(CGameSprite* p, CGameSprite* pTarget, SHORT nColumn) {
+        p->m_nAttackRoundTime = nColumn;
+        return p->ProcessAttackRound(pTarget);
+    }
+    CRoundAnimation* m_pRound = nullptr;
+};
+
+TEST_F(GameSpriteAttackTest, TheAttackSlotsStrikeByTheNumberOfAttacks) {
+    CWalker* p = Fighter({100, 100});
+    CWalker* pTarget = Placed({120, 100});
+    struct SCase {
+        SHORT nAttacks;
+        BYTE nTable;
+        // Per slot 1..3: strikes (1), with the off hand (2), a half attack
+        // that strikes now and then (3), no swing (0).
+        int aSlots[3];
+    };
+    const SCase aCases[] = {
+        {1, 1, {2, 0, 0}}, {2, 2, {1, 2, 0}}, {3, 3, {1, 1, 2}}, {6, 1, {3, 0, 0}}, {7, 2, {2, 3, 0}}, {8, 3, {1, 2, 3}},
+    };
+    for (const SCase& c : aCases) {
+        p->m_derivedStats.m_nNumberOfAttacks = c.nAttacks;
+        for (int k = 1; k <= 3; k++) {
+            int nStruck = 0;
+            int nOff = 0;
+            int nSwings = 0;
+            for (int nRound = 0; nRound < 40; nRound++) {
+                RoundAt(p, pTarget, static_cast<SHORT>(k * 10));
+                nStruck += p->m_bSwingAllowed ? 1 : 0;
+                nOff += p->m_bOffHandSwing ? 1 : 0;
+                nSwings += p->m_bInSwing ? 1 : 0;
+            }
+            EXPECT_EQ(m_pRound->m_nTable, c.nTable) << c.nAttacks;
+            switch (c.aSlots[k - 1]) {
+                case 0:
+                    EXPECT_EQ(nSwings + nStruck + nOff, 0) << c.nAttacks << " slot " << k;
+                    break;
+                case 1:
+                    EXPECT_EQ(nStruck, 40) << c.nAttacks << " slot " << k;
+                    EXPECT_EQ(nOff, 0) << c.nAttacks << " slot " << k;
+                    break;
+                case 2:
+                    EXPECT_EQ(nStruck, 40) << c.nAttacks << " slot " << k;
+                    EXPECT_EQ(nOff, 40) << c.nAttacks << " slot " << k;
+                    break;
+                case 3:
+                    EXPECT_EQ(nSwings, 40) << c.nAttacks << " slot " << k;
+                    EXPECT_GT(nStruck, 5) << c.nAttacks << " slot " << k;
+                    EXPECT_LT(nStruck, 35) << c.nAttacks << " slot " << k;
+                    EXPECT_EQ(nOff, 0) << c.nAttacks << " slot " << k;
+                    break;
+            }
+        }
+    }
+}
+
+TEST_F(GameSpriteAttackTest, TheRoundEndsAtItsLastPhaseAndStatusAllowsInterruptsOnlyBetweenSwings) {
+    CWalker* p = Fighter({100, 100});
+    CWalker* pTarget = Placed({120, 100});
+    p->m_nAttackRoundTime = -1;
+    EXPECT_EQ(p->ProcessAttackRound(pTarget), CGameAIBase::ACTION_NORMAL) << "phase 1 at tick 0 does nothing";
+    EXPECT_EQ(p->m_nAttackRoundTime, 0) << "a new round starts";
+    EXPECT_GE(p->m_nAttackRow, 0);
+    EXPECT_LE(p->m_nAttackRow, 10);
+    p->m_nAttackRoundTime = 5;
+    EXPECT_EQ(p->ProcessAttackRound(pTarget), CGameAIBase::ACTION_INTERRUPTABLE);
+    p->m_nAttackRoundTime = 10;
+    EXPECT_EQ(p->ProcessAttackRound(pTarget), CGameAIBase::ACTION_NORMAL);
+    p->m_nAttackRoundTime = 90;
+    EXPECT_EQ(p->ProcessAttackRound(pTarget), CGameAIBase::ACTION_INTERRUPTABLE);
+    EXPECT_EQ(p->m_nAttackRoundTime, -2);
+    EXPECT_FALSE(p->m_bInSwing);
+}
+
+TEST_F(GameSpriteAttackTest, TheImpactHitsWithItsTriggersAndDamage) {
+    CWalker* p = Fighter({100, 100});
+    CWalker* pTarget = Placed({120, 100});
+    p->m_derivedStats.m_nTHAC0 = -100;
+    p->m_derivedStats.m_nLuck = 5;
+    Clear();
+    WinSrand(3);
+    RoundAt(p, pTarget, 10);
+    RoundAt(p, pTarget, 40);
+    EXPECT_EQ(Count(52, 32) + Count(52, 2), 2) << "hit and attacked";
+    EXPECT_EQ(Count(1), 1) << "the damage effect";
+    Clear();
+    p->m_bSwingAllowed = 0;
+    RoundAt(p, pTarget, 40);
+    EXPECT_EQ(Count(1), 0) << "no strike this round: no damage";
+}
+
+TEST_F(GameSpriteAttackTest, AnInvisibleTargetEndsAnAttackWithItsTrigger) {
+    CWalker* p = Fighter({100, 100});
+    CWalker* pTarget = Placed({120, 100});
+    CAIAction cAttack(3, pTarget->m_typeAI, 0, 0, 0);
+    p->SetCurrAction(cAttack);
+    pTarget->m_derivedStats.m_generalState |= 0x10;
+    Clear();
+    EXPECT_EQ(p->AttackObject(pTarget), CGameAIBase::ACTION_ERROR);
+    EXPECT_EQ(Count(52, 38), 1);
+    Clear();
+    EXPECT_EQ(p->AttackObject(nullptr), CGameAIBase::ACTION_ERROR);
+    EXPECT_EQ(Count(52, 38), 1);
+    pTarget->m_derivedStats.m_generalState = 0x800;
+    EXPECT_EQ(p->AttackObject(pTarget), CGameAIBase::ACTION_DONE) << "a dead target ends the attack";
+    EXPECT_EQ(p->AttackObject(p), CGameAIBase::ACTION_ERROR) << "never itself";
+}
+
+TEST_F(GameSpriteAttackTest, AnAttackForOneRoundEndsWhenTheNextBegins) {
+    CWalker* p = Fighter({100, 100});
+    CWalker* pTarget = Placed({120, 100});
+    pTarget->m_typeAI.m_nEA = 255;
+    CAIAction cAttack(105, pTarget->m_typeAI, 0, 0, 0);
+    p->SetCurrAction(cAttack);
+    p->m_nAttackRoundTime = -2;
+    ASSERT_TRUE(p->IsTargetInReach(pTarget));
+    EXPECT_NE(p->AttackObject(pTarget), CGameAIBase::ACTION_DONE) << "the first tick starts the round";
+    EXPECT_EQ(p->m_nLastActionId, 3) << "it strikes from where it stands";
+    p->m_nActionTicks = 1;
+    p->m_nAttackRoundTime = 50;
+    EXPECT_NE(p->AttackObject(pTarget), CGameAIBase::ACTION_DONE);
+    p->m_nAttackRoundTime = -2;
+    EXPECT_EQ(p->AttackObject(pTarget), CGameAIBase::ACTION_DONE) << "the next round ends it";
+
+    cAttack.m_nId = 3;
+    p->SetCurrAction(cAttack);
+    p->m_nActionTicks = 1;
+    p->m_nAttackRoundTime = -2;
+    EXPECT_NE(p->AttackObject(pTarget), CGameAIBase::ACTION_DONE) << "action 3 goes on";
+}
+
+TEST_F(GameSpriteAttackTest, APartyMemberCriesOutOnOneAttackStartInSix) {
+    CWalker* p = Fighter({100, 100});
+    CWalker* pTarget = Placed({120, 100});
+    CAIAction cAttack(3, pTarget->m_typeAI, 0, 0, 0);
+    WinSrand(5);
+    auto Cries = [&](int n) {
+        Clear();
+        for (int i = 0; i < n; i++) {
+            p->SetCurrAction(cAttack);
+            p->AttackObject(pTarget);
+        }
+        return Count(32);
+    };
+    EXPECT_EQ(Cries(60), 60) << "a monster always cries";
+    JoinParty(p);
+    const int nCries = Cries(600);
+    EXPECT_GT(nCries, 60);
+    EXPECT_LT(nCries, 140);
+    cAttack.m_nId = 98;
+    EXPECT_EQ(Cries(30), 0) << "action 98 attacks silently";
+}
+
+TEST_F(GameSpriteAttackTest, RunningAwayYieldsToInterruptsOnlyForActionTwentyNine) {
+    CWalker* p = Fighter({100, 100});
+    CWalker* pFled = Placed({300, 100});
+    struct SCase {
+        SHORT nAction;
+        SHORT nStatus;
+    };
+    for (const SCase& c : {SCase{29, CGameAIBase::ACTION_INTERRUPTABLE}, SCase{184, CGameAIBase::ACTION_NORMAL},
+                           SCase{250, CGameAIBase::ACTION_INTERRUPTABLE}}) {
+        CAIAction cRun(c.nAction, pFled->m_typeAI, 100, 0, 0);
+        p->SetCurrAction(cRun);
+        p->m_nFleeTicks = 0;
+        const SHORT nStatus = c.nAction == 250 ? p->RunAwayFromObjectUnchecked(pFled) : p->RunAwayFromObject(pFled);
+        EXPECT_EQ(nStatus, c.nStatus) << c.nAction;
+    }
+    EXPECT_EQ(p->RunAwayFromObject(nullptr), CGameAIBase::ACTION_ERROR);
+    p->m_nFleeTicks = 101;
+    EXPECT_EQ(p->RunAwayFromObject(pFled), CGameAIBase::ACTION_DONE) << "past its time";
+    EXPECT_EQ(p->m_nFleeTicks, 0);
+}
+
+TEST_F(GameSpriteAttackTest, CloseByTheFledObjectTheNewPointIsTheMirrorEveryFifteenTicks) {
+    CWalker* p = Fighter({200, 120});
+    CWalker* pFled = Placed({168, 108});
+    CAIAction cRun(29, pFled->m_typeAI, 1000, 0, 0);
+    p->SetCurrAction(cRun);
+    p->m_nFleeTicks = 14;
+    p->m_lastPathGoal = {-1, -1};
+    p->RunAwayFromObject(pFled);
+    EXPECT_EQ(p->m_lastPathGoal.x, 232);
+    EXPECT_EQ(p->m_lastPathGoal.y, 132);
+    p->m_lastPathGoal = {-1, -1};
+    p->RunAwayFromObject(pFled);
+    EXPECT_EQ(p->m_lastPathGoal.x, -1) << "not on the next tick";
+}
+
+TEST_F(GameSpriteAttackTest, AProtectorThatStraysGoesBackUnlessItCannotWalk) {
+    CWalker* p = Fighter({300, 200});
+    delete p->m_equipment.m_items[CGameSpriteEquipment::SLOT_FIST];
+    p->m_equipment.m_items[CGameSpriteEquipment::SLOT_FIST] = nullptr;
+    CAIAction cGuard(27, CAIObjectType::WILDCARD, 32, 0, 0);
+    cGuard.m_ptParam = {100, 100};
+    p->SetCurrAction(cGuard);
+    // No weapon at all: it only equips and waits.
+    EXPECT_EQ(p->ProtectPoint(), CGameAIBase::ACTION_INTERRUPTABLE);
+}
+
+TEST_F(GameSpriteAttackTest, HurtsCostMoraleOnlyWhenTheyCrossHalfOrAQuarter) {
+    CWalker* p = Fighter({100, 100});
+    struct SCase {
+        SHORT nBefore;
+        SHORT nNow;
+        BYTE nMorale;
+        BYTE nMoraleAfter;
+        LONG nPreviousAfter;
+    };
+    const SCase aCases[] = {{20, 10, 10, 10, 20}, {20, 9, 10, 8, 9}, {20, 4, 10, 6, 4},  {9, 4, 10, 8, 4},
+                            {9, 5, 10, 10, 9},    {20, 9, 1, 0, 9},  {4, 1, 10, 10, 4}, {32767, 15, 10, 10, 32767}};
+    p->m_derivedStats.m_nMaxHitPoints = 20;
+    for (const SCase& c : aCases) {
+        p->m_nPreviousHitPoints = c.nBefore;
+        p->BaseStat(CGAMESPRITE_BASESTATS_HITPOINTS) = static_cast<BYTE>(c.nNow);
+        p->BaseStat(CGAMESPRITE_BASESTATS_HITPOINTS + 1) = 0;
+        p->BaseStat(CGAMESPRITE_BASESTATS_MORALE) = c.nMorale;
+        p->m_pendingTriggers.AddTail(new CAITrigger(32, CAIObjectType::WILDCARD, 0));
+        p->ProcessPendingTriggers();
+        p->ProcessPendingTriggers();
+        EXPECT_EQ(p->BaseStat(CGAMESPRITE_BASESTATS_MORALE), c.nMoraleAfter) << c.nBefore << " to " << c.nNow;
+        EXPECT_EQ(p->m_nPreviousHitPoints, c.nPreviousAfter) << c.nBefore << " to " << c.nNow;
+        while (!p->m_pendingTriggers.IsEmpty()) delete p->m_pendingTriggers.RemoveHead();
+    }
+}
+
+TEST_F(GameSpriteAttackTest, AKillRaisesMoraleAndAPartyVictimGivesNoExperience) {
+    CWalker* p = Fighter({100, 100});
+    CWalker* pVictim = Placed({200, 100});
+    JoinParty(p);
+    auto Kill = [&](CGameSprite* pDead, LONG nCarried) {
+        Clear();
+        CAITrigger* pTrigger = new CAITrigger(75, pDead->m_typeAI, nCarried);
+        pTrigger->m_object.m_nInstance = pDead->m_id;
+        p->m_pendingTriggers.AddTail(pTrigger);
+        p->ProcessPendingTriggers();
+        while (!p->m_pendingTriggers.IsEmpty()) delete p->m_pendingTriggers.RemoveHead();
+        return Count(1);
+    };
+    p->BaseStat(CGAMESPRITE_BASESTATS_MORALE) = 19;
+    pVictim->m_typeAI.m_nEA = 255;
+    pVictim->BaseStat(CGAMESPRITE_BASESTATS_XP_VALUE) = 100;
+    EXPECT_GT(Kill(pVictim, 0), 0) << "the party shares the victim's experience";
+    EXPECT_EQ(p->BaseStat(CGAMESPRITE_BASESTATS_MORALE), 20) << "morale never passes 20";
+    JoinParty(pVictim);
+    pVictim->m_typeAI.m_nEA = 2;
+    EXPECT_EQ(Kill(pVictim, 100), 0) << "a party member's death gives none";
+}
+
+TEST_F(GameSpriteAttackTest, ASecondRestRestoresNothing) {
+    CWalker* p = Fighter({100, 100});
+    CMemorizedSpell* pSpell = new CMemorizedSpell();
+    pSpell->m_spellId = CResRef("PRBLESS");
+    pSpell->m_flags = 0;
+    p->m_memorizedSpellsPriest[0].AddTail(pSpell);
+    p->m_portraitIcons.AddTail(reinterpret_cast<void*>(static_cast<intptr_t>(39)));
+    Game()->m_worldTime.m_gameTime = 5000;
+    EXPECT_EQ(p->Rest(), CGameAIBase::ACTION_DONE);
+    EXPECT_EQ(pSpell->m_flags & CMemorizedSpell::FLAG_MEMORIZED, CMemorizedSpell::FLAG_MEMORIZED);
+    EXPECT_TRUE(p->m_portraitIcons.IsEmpty()) << "the fatigue icon goes";
+    EXPECT_EQ(p->m_fatigueTime, 5000u);
+    const WORD nFlags = pSpell->m_flags;
+    p->Rest();
+    EXPECT_EQ(pSpell->m_flags, nFlags);
+}
+
+TEST_F(GameSpriteAttackTest, TurningHostileTakesEveryAllegianceToTheEnemy) {
+    CWalker* p = Fighter({100, 100});
+    p->m_liveType.m_nEA = p->m_startType.m_nEA = 2;
+    EXPECT_EQ(p->BecomeHostile(), CGameAIBase::ACTION_DONE);
+    EXPECT_EQ(p->m_typeAI.m_nEA, 255);
+    EXPECT_EQ(p->m_liveType.m_nEA, 255);
+    EXPECT_EQ(p->m_startType.m_nEA, 255);
+}
+
+TEST_F(GameSpriteAttackTest, AttackingEveryMatchQueuesAnAttackOnTheKindThenItself) {
+    CWalker* p = Fighter({100, 100});
+    CWalker* pTarget = Placed({200, 100});
+    CAIAction cEvery(94, pTarget->m_typeAI, 0, 0, 0);
+    cEvery.m_target.m_nInstance = pTarget->m_id;
+    p->SetCurrAction(cEvery);
+    EXPECT_EQ(p->AttackEveryMatching(nullptr), CGameAIBase::ACTION_DONE) << "no match left";
+    EXPECT_TRUE(p->m_actionQueue.IsEmpty());
+    EXPECT_EQ(p->AttackEveryMatching(pTarget), CGameAIBase::ACTION_DONE);
+    ASSERT_EQ(p->m_actionQueue.GetCount(), 2);
+    const CAIAction* pFirst = p->m_actionQueue.GetHead();
+    EXPECT_EQ(pFirst->m_nId, 98);
+    EXPECT_EQ(pFirst->m_target.m_nInstance, -1) << "a kind, not one creature";
+    EXPECT_EQ(p->m_actionQueue.GetTail()->m_nId, 94);
+}
+
+TEST_F(GameSpriteAttackTest, ARetargetingAttackEndsWhenNoFitIsLeftAndAfterItsTime) {
+    CWalker* p = Fighter({100, 100});
+    CWalker* pFirst = Placed({130, 100});
+    p->m_typeAI.m_nEA = 2;
+    pFirst->m_typeAI.m_nEA = 255;
+    CAIAction cAttack(134, CAIObjectType(255), 5, 0, 0);
+    p->SetCurrAction(cAttack);
+    p->m_currAction.m_third = pFirst->m_typeAI;
+    p->m_currAction.m_third.m_nInstance = pFirst->m_id;
+    p->m_nActionTicks = 1;
+    EXPECT_NE(p->AttackRetarget(), CGameAIBase::ACTION_DONE) << "a fit target is fought";
+    EXPECT_EQ(p->m_lastAttackTarget, pFirst->m_id);
+    p->m_nActionTicks = 6;
+    EXPECT_EQ(p->AttackRetarget(), CGameAIBase::ACTION_DONE) << "past its ticks";
+    p->m_nActionTicks = 1;
+    pFirst->m_derivedStats.m_generalState |= 0x10;
+    EXPECT_EQ(p->AttackRetarget(), CGameAIBase::ACTION_DONE) << "invisible, and no other fit";
+}
+
+TEST_F(GameSpriteAttackTest, AFighterWithoutAFistStrikesBareHanded) {
+    CWalker* p = Fighter({100, 100});
+    CWalker* pTarget = Placed({120, 100});
+    delete p->m_equipment.m_items[CGameSpriteEquipment::SLOT_FIST];
+    p->m_equipment.m_items[CGameSpriteEquipment::SLOT_FIST] = nullptr;
+    p->m_derivedStats.m_nTHAC0 = -100;
+    p->m_derivedStats.m_nLuck = 5;
+    Clear();
+    RoundAt(p, pTarget, 10);
+    EXPECT_EQ(RoundAtStatus(p, pTarget, 40), CGameAIBase::ACTION_NORMAL);
+    EXPECT_EQ(Count(1), 1) << "the hit still deals its damage";
+}
+
+}  // namespace

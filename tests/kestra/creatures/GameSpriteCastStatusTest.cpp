@@ -1,0 +1,180 @@
+// The status triggers a creature answers itself: alignment by nibble, spells
+// ready (also under silence), the kept values by a number from the script,
+// the order lock, class groups, and whether the selected weapon reaches a
+// creature, walls included.
+#include <fstream>
+
+#include "CastTestSupport.h"
+#include "creatures/Item.h"
+#include "creatures/Spell.h"
+#include "ItemWriter.h"
+#include "script/AITrigger.h"
+#include "script/Variable.h"
+
+namespace {
+
+constexpr WORD KIND_WIZARD = 1;
+constexpr WORD KIND_INNATE = 2;
+
+class GameSpriteCastStatusTest : public CastTest {
+protected:
+    // A specifier that names the creature by its script name, registered
+    // with its area.
+    CAIObjectType Naming(CGameSprite* p) {
+        const std::string sName = "CAST" + std::to_string(p->GetId());
+        p->m_typeAI.m_nInstance = p->GetId();
+        p->m_typeAI.m_sName = sName.c_str();
+        CVariable c;
+        c.SetName(sName.c_str());
+        c.m_nValue = p->GetId();
+        CVariableHash* pTable = p->m_pArea->GetNamedCreatures();
+        if (CVariable* pOld = pTable->FindKey(sName.c_str())) {
+            pOld->m_nValue = p->GetId();
+        } else {
+            pTable->AddKey(c);
+        }
+        return CAIObjectType(0, 0, 0, 0, 0, 0, 0, -1, nullptr, sName.c_str());
+    }
+    static LONG Ask(CGameSprite* p, SHORT nId, LONG n, const CAIObjectType& cObject = CAIObjectType(),
+                    LONG nParam2 = 0) {
+        CAITrigger cTrigger(nId, cObject, n);
+        cTrigger.m_nParam2 = nParam2;
+        return p->EvaluateStatusTrigger(cTrigger);
+    }
+};
+
+TEST_F(GameSpriteCastStatusTest, AlignmentIsComparedByTheNibbleTheNumberNames) {
+    struct SCase {
+        BYTE nAlign;
+        LONG n;
+        LONG nAnswer;
+    };
+    const SCase aCases[] = {
+        {0x11, 0x10, 1}, {0x13, 0x10, 1}, {0x21, 0x10, 0}, {0x11, 0x11, 1}, {0x12, 0x11, 0},
+        {0x12, 2, 1},    {0x32, 2, 1},    {0x31, 2, 0},    {0x33, 0x30, 1}, {0x33, 0x33, 1},
+    };
+    CFakeCreature* p = AddCaster(Centre(10, 10));
+    for (const SCase& c : aCases) {
+        CAIObjectType cType(*p->GetAIType());
+        cType.m_nAlign = c.nAlign;
+        p->SetAITypeAll(cType, TRUE, TRUE);
+        EXPECT_EQ(Ask(p, 0x400A, c.n, Naming(p)), c.nAnswer) << std::hex << int(c.nAlign) << " against " << c.n;
+    }
+}
+
+TEST_F(GameSpriteCastStatusTest, TheKeptValuesAreReadOnlyByANumberOfTheirTable) {
+    CFakeCreature* p = AddCaster(Centre(10, 10));
+    p->m_saveCharacterValues[0] = 4;
+    p->m_saveCharacterValues[23] = 7;
+    struct SCase {
+        SHORT nId;
+        LONG n, nWanted, nAnswer;
+    };
+    const SCase aCases[] = {
+        {0x4059, 23, 7, 1}, {0x405A, 23, 6, 1}, {0x405B, 23, 8, 1}, {0x4059, 23, 8, 0},
+        {0x4059, 0, 4, 1},  {0x4059, 24, 0, 0}, {0x405B, -1, 100, 0}, {0x405A, INT32_MIN, -100, 0},
+    };
+    for (const SCase& c : aCases) {
+        EXPECT_EQ(Ask(p, c.nId, c.n, CAIObjectType(), c.nWanted), c.nAnswer) << std::hex << c.nId << " " << c.n;
+    }
+}
+
+TEST_F(GameSpriteCastStatusTest, ASpellIsReadyWhileACopyIsAndSilenceAllowsIt) {
+    AddSpell("SPWI219", OneAbility(CSpell::TYPE_WIZARD, 1));
+    AddSpell("SPWI112", OneAbility(CSpell::TYPE_WIZARD, 1));
+    AddSpell("SPIN101", OneAbility(CSpell::TYPE_INNATE, 1));
+    CFakeCreature* p = AddCaster(Centre(10, 10));
+    Memorize(p, KIND_WIZARD, 0, "SPWI219", TRUE);
+    Memorize(p, KIND_WIZARD, 0, "SPWI112", TRUE);
+    Memorize(p, KIND_INNATE, 0, "SPIN101", TRUE);
+    struct SCase {
+        const char* szName;
+        BOOL bSilenced, bReady;
+    };
+    const SCase aCases[] = {
+        {"SPWI112", FALSE, TRUE}, {"SPWI112", TRUE, FALSE}, {"SPWI219", TRUE, TRUE},
+        {"SPIN101", TRUE, TRUE},  {"spwi112", FALSE, FALSE}, {"NOSUCH", FALSE, FALSE},
+    };
+    for (const SCase& c : aCases) {
+        p->m_derivedStats.m_generalState = c.bSilenced ? 0x1000 : 0;
+        EXPECT_EQ(p->HasSpellReady(c.szName), c.bReady) << c.szName << (c.bSilenced ? " silenced" : "");
+    }
+    p->m_derivedStats.m_generalState = 0;
+    EXPECT_EQ(Ask(p, 0x4031, 2112), 1);
+    EXPECT_EQ(Ask(p, 0x4032, 0), 1);
+    for (CTypedPtrList<CPtrList, CMemorizedSpell*>* pList : {&p->m_memorizedSpellsMage[0], &p->m_memorizedSpellsInnate}) {
+        for (POSITION pos = pList->GetHeadPosition(); pos != nullptr;) pList->GetNext(pos)->m_flags = 0;
+    }
+    EXPECT_EQ(Ask(p, 0x4031, 2112), 0);
+    EXPECT_EQ(Ask(p, 0x4032, 0), 0);
+}
+
+TEST_F(GameSpriteCastStatusTest, ClassGroupsAndTheOrderLock) {
+    CFakeCreature* p = AddCaster(Centre(10, 10));
+    struct SCase {
+        BYTE nClass;
+        LONG nGroup, nAnswer;
+    };
+    for (const SCase& c : {SCase{7, 1, 1}, SCase{7, 2, 1}, SCase{7, 3, 0}, SCase{18, 12, 1}, SCase{16, 11, 1},
+                           SCase{5, 5, 1}, SCase{5, 7, 0}}) {
+        CAIObjectType cType(*p->GetAIType());
+        cType.m_nClass = c.nClass;
+        p->SetAITypeAll(cType, TRUE, TRUE);
+        EXPECT_EQ(Ask(p, 0x4098, c.nGroup, Naming(p)), c.nAnswer) << int(c.nClass) << " in " << c.nGroup;
+    }
+    p->m_nOrdersLockTicks = 30;
+    EXPECT_EQ(Ask(p, 0x406D, 30), 1);
+    EXPECT_EQ(Ask(p, 0x406E, 29), 1);
+    EXPECT_EQ(Ask(p, 0x406F, 30), 0);
+    p->m_nModalState = 3;
+    EXPECT_EQ(Ask(p, 0x40B1, 3, Naming(p)), 1);
+    EXPECT_EQ(Ask(p, 0x40B1, 1, Naming(p)), 0);
+}
+
+TEST_F(GameSpriteCastStatusTest, AWeaponInReachBehindAWallDoesNotReach) {
+    std::vector<std::string> aRows = Room(20, 20);
+    for (int y = 5; y < 15; y++) aRows[y][11] = '#';
+    AddBitmap("UWALLSR", SearchRows(aRows));
+    CGameArea* pWalled = LoadArea("UWALL");
+    ASSERT_NE(pWalled, nullptr);
+    // Written after the maps, so that the folder is joined with it.
+    std::ifstream cIn(std::string(QV_SOURCE_DIR) + "/data/items/QSWORD.json");
+    std::vector<uint8_t> aBytes;
+    std::string sError;
+    ASSERT_TRUE(CItemWriter::ItemFromJson(nlohmann::json::parse(cIn), aBytes, sError)) << sError;
+    WriteFile("res/QSWORD.ITM", std::string(aBytes.begin(), aBytes.end()));
+    JoinResources();
+    struct SCase {
+        const char* szWhat;
+        CGameArea* pArea;
+        LONG nTargetX;
+        LONG nAnswer;
+    };
+    const SCase aCases[] = {
+        {"two cells away", m_pArea, 12, 1},
+        {"four cells away", m_pArea, 14, 0},
+        {"two cells away behind a wall", pWalled, 12, 0},
+    };
+    for (const SCase& c : aCases) {
+        CFakeCreature* p = new CFakeCreature(Objects());
+        CFakeCreature* pTarget = new CFakeCreature(Objects());
+        // A target that takes orders is seen only where the party's view has
+        // explored: the attacker looks about.
+        p->Enter(c.pArea, Centre(10, 10), TRUE);
+        pTarget->Enter(c.pArea, Centre(c.nTargetX, 10), FALSE);
+        m_apCreatures.push_back(p);
+        m_apCreatures.push_back(pTarget);
+        p->m_equipment.m_items[35] = new CItem(CResRef("QSWORD"));
+        p->m_equipment.m_selectedWeapon = 35;
+        p->m_equipment.m_selectedWeaponAbility = 0;
+        EXPECT_TRUE(p->IsSelectedWeaponUsable()) << c.szWhat;
+        EXPECT_EQ(Ask(p, 0x4063, 0, Naming(pTarget)), c.nAnswer) << c.szWhat;
+        // Without a weapon nothing reaches.
+        p->m_equipment.m_selectedWeaponAbility = 3;
+        EXPECT_EQ(Ask(p, 0x4063, 0, Naming(pTarget)), 0) << c.szWhat;
+        p->Leave();
+        pTarget->Leave();
+    }
+}
+
+}  // namespace

@@ -1,0 +1,255 @@
+// A creature casting: the casting time, the release pose and sound and the
+// release tick by casting speed and haste, spell failure and what it leaves
+// spent, silence, the spells an indoor area refuses, and the chant, glow and
+// release sound a caster's race, gender and spell make.
+#include <algorithm>
+
+#include "CastTestSupport.h"
+#include "creatures/Spell.h"
+
+namespace {
+
+constexpr SHORT ACTION_CAST_AT_OBJECT = 31;
+constexpr SHORT ACTION_CAST_AT_POINT = 95;
+constexpr SHORT ACTION_CAST_AT_OBJECT_UNSPENT = 191;
+constexpr SHORT ACTION_CAST_AT_POINT_UNSPENT = 192;
+constexpr WORD KIND_PRIEST = 0;
+constexpr WORD KIND_WIZARD = 1;
+constexpr WORD KIND_INNATE = 2;
+constexpr DWORD STATE_SILENCED = 0x1000;
+constexpr DWORD STATE_HASTED = 0x8000;
+constexpr DWORD STATE_INVISIBLE = 0x10;
+constexpr LONG TEXT_AREA_FORBIDS = 9744;
+
+using GameSpriteCastTest = CastTest;
+
+TEST_F(GameSpriteCastTest, TheCastingTimeSetsTheReleasePoseTheReleaseSoundAndTheRelease) {
+    AddSpell("WZFIVE", OneAbility(CSpell::TYPE_WIZARD, 5));
+    AddSpell("WZTWO", OneAbility(CSpell::TYPE_WIZARD, 2));
+    struct SCase {
+        const char* szWhat;
+        const char* szSpell;
+        SHORT nSpeed;
+        BOOL bHasted;
+        int nReleasePose;  // the call that shows sequence 2 and plays the release sound
+        int nRelease;      // the call that fires
+    };
+    const SCase aCases[] = {
+        {"casting time 5", "WZFIVE", 0, FALSE, 46, 50},
+        {"casting time 5, hasted", "WZFIVE", 0, TRUE, 96, 100},
+        {"casting time 2 less a speed of 4", "WZTWO", 4, FALSE, 0, 0},
+    };
+    for (const SCase& c : aCases) {
+        CFakeCreature* p = AddCaster(Centre(10, 10));
+        p->m_derivedStats.m_nMentalSpeed = c.nSpeed;
+        if (c.bHasted) p->m_derivedStats.m_generalState |= STATE_HASTED;
+        Order(p, ACTION_CAST_AT_OBJECT_UNSPENT, c.szSpell);
+        const std::vector<SCastTick> a = Cast(p, p);
+        ASSERT_FALSE(a.empty());
+        EXPECT_EQ(a.back().nStatus, CGameAIBase::ACTION_DONE) << c.szWhat;
+        EXPECT_EQ(static_cast<int>(a.size()) - 1, c.nRelease) << c.szWhat;
+        EXPECT_EQ(a.back().nProjectiles, 1) << c.szWhat;
+        EXPECT_EQ(Projectiles(a), 1) << c.szWhat;
+        if (c.nRelease > 0) {
+            EXPECT_EQ(FirstSequence(a, 2), c.nReleasePose) << c.szWhat;
+            EXPECT_EQ(FirstSound(a, "CAS_M02"), c.nReleasePose) << c.szWhat;
+            EXPECT_EQ(FirstSequence(a, 3), 0) << c.szWhat;
+        }
+        // The glow sound plays once, on the first call.
+        EXPECT_EQ(FirstSound(a, "PRE_M02"), 0) << c.szWhat;
+        p->Leave();
+    }
+}
+
+TEST_F(GameSpriteCastTest, SpellFailureSpoilsTheReleaseButInnateAbilitiesNeverFail) {
+    AddSpell("WZFAIL", OneAbility(CSpell::TYPE_WIZARD, 1));
+    AddSpell("PRFAIL", OneAbility(CSpell::TYPE_PRIEST, 1));
+    AddSpell("INFAIL", OneAbility(CSpell::TYPE_INNATE, 1));
+    struct SCase {
+        const char* szSpell;
+        WORD nKind;
+        int nProjectiles;
+    };
+    const SCase aCases[] = {{"WZFAIL", KIND_WIZARD, 0}, {"PRFAIL", KIND_PRIEST, 0}, {"INFAIL", KIND_INNATE, 1}};
+    for (const SCase& c : aCases) {
+        for (int nTry = 0; nTry < 3; nTry++) {
+            CFakeCreature* p = AddCaster(Centre(10, 10));
+            p->m_derivedStats.m_nSpellFailureMage = 100;
+            p->m_derivedStats.m_nSpellFailurePriest = 100;
+            Memorize(p, c.nKind, 0, c.szSpell, TRUE);
+            Order(p, ACTION_CAST_AT_OBJECT, c.szSpell);
+            const std::vector<SCastTick> a = Cast(p, p);
+            EXPECT_EQ(a.back().nStatus, CGameAIBase::ACTION_DONE) << c.szSpell;
+            EXPECT_EQ(Projectiles(a), c.nProjectiles) << c.szSpell;
+            // The copy stays spent whatever came of the cast.
+            CTypedPtrList<CPtrList, CMemorizedSpell*>& l = c.nKind == KIND_WIZARD   ? p->m_memorizedSpellsMage[0]
+                                                         : c.nKind == KIND_PRIEST ? p->m_memorizedSpellsPriest[0]
+                                                                                  : p->m_memorizedSpellsInnate;
+            EXPECT_EQ(l.GetHead()->m_flags & 1, 0) << c.szSpell;
+            p->Leave();
+        }
+    }
+}
+
+TEST_F(GameSpriteCastTest, ACastWithoutAReadyCopyFailsAtItsFirstCastingTick) {
+    AddSpell("WZSPENT", OneAbility(CSpell::TYPE_WIZARD, 1));
+    CFakeCreature* p = AddCaster(Centre(10, 10));
+    Memorize(p, KIND_WIZARD, 0, "WZSPENT", FALSE);
+    Order(p, ACTION_CAST_AT_OBJECT, "WZSPENT");
+    const std::vector<SCastTick> a = Cast(p, p);
+    ASSERT_EQ(a.size(), 1u);
+    EXPECT_EQ(a[0].nStatus, CGameAIBase::ACTION_ERROR);
+    EXPECT_TRUE(a[0].aSounds.empty());
+    EXPECT_EQ(a[0].nProjectiles, 0);
+    EXPECT_EQ(p->m_pCurrentSpell, nullptr);
+}
+
+TEST_F(GameSpriteCastTest, SilenceLetsOnlyTheSilentSpellBeCastAndOnlyAtAnObject) {
+    AddSpell("SPWI219", OneAbility(CSpell::TYPE_WIZARD, 1));
+    AddSpell("WZLOUD", OneAbility(CSpell::TYPE_WIZARD, 1));
+    struct SCase {
+        const char* szSpell;
+        BOOL bAtPoint;
+        SHORT nFirstStatus;
+    };
+    const SCase aCases[] = {
+        {"SPWI219", FALSE, CGameAIBase::ACTION_NORMAL},
+        {"SPWI219", TRUE, CGameAIBase::ACTION_ERROR},
+        {"WZLOUD", FALSE, CGameAIBase::ACTION_ERROR},
+    };
+    for (const SCase& c : aCases) {
+        CFakeCreature* p = AddCaster(Centre(10, 10));
+        CFakeCreature* pTarget = AddCaster(Centre(14, 10));
+        p->m_derivedStats.m_generalState |= STATE_SILENCED;
+        const POINT pt = pTarget->m_pos;
+        p->m_nDirection = p->GetDirection(pt);
+        Order(p, c.bAtPoint ? ACTION_CAST_AT_POINT_UNSPENT : ACTION_CAST_AT_OBJECT_UNSPENT, c.szSpell, pt);
+        EXPECT_EQ(Step(p, pTarget, c.bAtPoint).nStatus, c.nFirstStatus) << c.szSpell << (c.bAtPoint ? " at a point" : "");
+        p->Leave();
+        pTarget->Leave();
+    }
+}
+
+TEST_F(GameSpriteCastTest, AnIndoorAreaRefusesTheSpellsThatNeedTheSky) {
+    AddSpell("SPPR302", OneAbility(CSpell::TYPE_PRIEST, 1));
+    struct SCase {
+        WORD nAreaType;
+        bool bRefused;
+    };
+    for (const SCase& c : {SCase{0, true}, SCase{AREA_OUTDOORS, false}}) {
+        m_pArea->m_header.m_areaType = c.nAreaType;
+        CFakeCreature* p = AddCaster(Centre(10, 10), 3);
+        Order(p, ACTION_CAST_AT_OBJECT_UNSPENT, "SPPR302");
+        const std::vector<SCastTick> a = Cast(p, p);
+        EXPECT_EQ(a.back().nStatus, CGameAIBase::ACTION_DONE);
+        // Refused after the whole casting time, not before.
+        EXPECT_EQ(a.size(), 11u);
+        EXPECT_EQ(HasText(a, TEXT_AREA_FORBIDS), c.bRefused) << c.nAreaType;
+        EXPECT_EQ(Projectiles(a), c.bRefused ? 0 : 1) << c.nAreaType;
+        p->Leave();
+    }
+}
+
+TEST_F(GameSpriteCastTest, AnInvisibleCasterShowsItselfOnItsFirstCastingTick) {
+    AddSpell("WZSEEN", OneAbility(CSpell::TYPE_WIZARD, 1));
+    CFakeCreature* p = AddCaster(Centre(10, 10));
+    p->m_derivedStats.m_generalState |= STATE_INVISIBLE;
+    Order(p, ACTION_CAST_AT_OBJECT_UNSPENT, "WZSEEN");
+    const SCastTick c = Step(p, p, FALSE);
+    ASSERT_FALSE(c.aEffects.empty());
+    EXPECT_EQ(c.aEffects.front().nOpcode, 136u);
+    EXPECT_EQ(c.aEffects.front().nTargetId, p->GetId());
+}
+
+TEST_F(GameSpriteCastTest, ASecondCastWaitsForTheCastingCycleOfTheFirst) {
+    AddSpell("WZQUICK", OneAbility(CSpell::TYPE_WIZARD, 0));
+    CFakeCreature* p = AddCaster(Centre(10, 10));
+    Order(p, ACTION_CAST_AT_OBJECT_UNSPENT, "WZQUICK");
+    ASSERT_EQ(Cast(p, p).back().nStatus, CGameAIBase::ACTION_DONE);
+    // The driver counts on to 100 and then idles the cycle.
+    for (int i = 0; i < 30; i++) p->m_nCastingTicks++;
+    Order(p, ACTION_CAST_AT_OBJECT_UNSPENT, "WZQUICK");
+    EXPECT_EQ(Step(p, p, FALSE).nStatus, CGameAIBase::ACTION_INTERRUPTABLE);
+    EXPECT_EQ(p->m_pCurrentSpell, nullptr);
+    p->m_nCastingTicks = -1;
+    EXPECT_EQ(Step(p, p, FALSE).nStatus, CGameAIBase::ACTION_DONE);
+}
+
+// ---- The chant, the glow and the release sound ----
+
+struct SChantCase {
+    const char* szWhat;
+    int nType, nGraphic, nCastingTime;
+    BYTE nGender, nRace;
+    SHORT nSpeed;
+    const char* szChant;  // "" for none
+    const char* szGlow;
+    DWORD nGlowOpcode;
+    LONG nParam1, nParam2;
+    DWORD nGlowTicks;     // after the game time
+    const char* szRelease;  // "" for none
+};
+
+TEST_F(GameSpriteCastTest, TheChantGlowAndReleaseSoundFollowCasterAndSpell) {
+    const SChantCase aCases[] = {
+        {"a woman of race 3, priest graphic 12", CSpell::TYPE_PRIEST, 12, 6, 2, 3, 0, "CHA_FP03", "PRE_P02", 235, 0, 1,
+         64, "CAS_P02"},
+        {"the same, speed 4", CSpell::TYPE_PRIEST, 12, 6, 2, 3, 4, "", "PRE_P02", 235, 0, 1, 24, "CAS_P02"},
+        {"a caster of race 7", CSpell::TYPE_PRIEST, 12, 6, 2, 7, 0, "", "PRE_P02", 235, 0, 1, 64, "CAS_P02"},
+        {"a man casting wizard graphic 20", CSpell::TYPE_WIZARD, 20, 5, 1, 1, 0, "CHA_MM", "PRE_M01", 41, 4, 3, 54,
+         ""},
+        {"graphic 29 as graphic 20", CSpell::TYPE_WIZARD, 29, 5, 1, 1, 0, "CHA_MM", "PRE_M01", 41, 4, 3, 54, ""},
+        {"graphic 0", CSpell::TYPE_WIZARD, 0, 5, 1, 1, 0, "CHA_MM", "PRE_M01", 0, 0, 0, 4, ""},
+    };
+    const DWORD nNow = 1000;
+    for (const SChantCase& c : aCases) {
+        AddSpell("CHANT", OneAbility(c.nType, c.nCastingTime, c.nGraphic));
+        Game()->m_worldTime.m_gameTime = nNow;
+        CFakeCreature* p = AddCaster(Centre(10, 10));
+        p->m_typeAI.m_nGender = c.nGender;
+        p->m_typeAI.m_nRace = c.nRace;
+        p->m_derivedStats.m_nMentalSpeed = c.nSpeed;
+        CSpell cSpell(CResRef("CHANT"));
+        CSpellAbility cAbility;
+        ASSERT_EQ(cSpell.ChooseAbility(1, &cAbility), 0);
+        const SSounds cBefore = SoundsOf(p);
+        p->PlayCastingChant(&cSpell, &cAbility, Centre(12, 12));
+        SCastTick cStart = Posted();
+        NoteSounds(cStart, cBefore, SoundsOf(p));
+        std::vector<std::string> aExpected;
+        if (*c.szChant != '\0') aExpected.push_back(c.szChant);
+        aExpected.push_back(c.szGlow);
+        EXPECT_EQ(cStart.aSounds, aExpected) << c.szWhat;
+        ASSERT_EQ(cStart.aEffects.size(), 1u) << c.szWhat;
+        const SCastTick::SEffect& e = cStart.aEffects[0];
+        EXPECT_EQ(e.nOpcode, c.nGlowOpcode) << c.szWhat;
+        EXPECT_EQ(e.nParam1, c.nParam1) << c.szWhat;
+        EXPECT_EQ(e.nParam2, c.nParam2) << c.szWhat;
+        EXPECT_EQ(e.nDuration, c.nGlowOpcode == 0 ? c.nGlowTicks : nNow + c.nGlowTicks) << c.szWhat;
+
+        const SSounds cGlow = SoundsOf(p);
+        p->PlayCastingSound(&cSpell, &cAbility);
+        SCastTick cRelease = Posted();
+        NoteSounds(cRelease, cGlow, SoundsOf(p));
+        std::vector<std::string> aRelease;
+        if (*c.szRelease != '\0') aRelease.push_back(c.szRelease);
+        EXPECT_EQ(cRelease.aSounds, aRelease) << c.szWhat;
+        p->Leave();
+    }
+}
+
+TEST_F(GameSpriteCastTest, TheSparkleStepIsFifteenPixelsTowardThePoint) {
+    CFakeCreature* p = AddCaster(Centre(10, 10));
+    const POINT ptFrom = p->m_pos;
+    struct SCase {
+        LONG dx, dy, sx, sy;
+    };
+    for (const SCase& c : {SCase{30, 0, 15, 0}, SCase{0, -45, 0, -15}, SCase{30, 40, 9, 12}, SCase{1, 0, 15, 0}}) {
+        POINT v{};
+        p->GetVectorToward(v, POINT{ptFrom.x + c.dx, ptFrom.y + c.dy});
+        EXPECT_EQ(v.x, c.sx) << c.dx << "," << c.dy;
+        EXPECT_EQ(v.y, c.sy) << c.dx << "," << c.dy;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,312 @@
+// Tests of the move actions in a walled room, with no search thread: the
+// requests they hand over stay queued, so each test sees exactly when a
+// request was made. Moving to a creature by reach and the request rhythm,
+// the path core's bounds, the retries of a failed move, the move that ends
+// in a jump, jumps onto free and taken cells and past the edges, and the
+// cutting of a queued path's end; and, with the search thread, a move that
+// walks into its goal cell and ends.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "CreatureWalkTestSupport.h"
+#include "areas/PathSearch.h"
+#include "areas/SearchRequest.h"
+#include "messages/Message.h"
+#include "messages/MessageHandler.h"
+
+namespace {
+
+constexpr SHORT ACTION_MOVE_TO_OBJECT = 22;
+constexpr SHORT ACTION_MOVE_TO_POINT = 23;
+constexpr SHORT ACTION_PAUSE_TICKS = 83;
+constexpr SHORT ACTION_MOVE_QUIET = 207;
+constexpr SHORT ACTION_MOVE_OR_JUMP = 261;
+constexpr SHORT ACTION_JUMP = 48;
+
+class GameSpriteMoveTest : public CreatureAreaTest {
+public:
+    void TearDown() override {
+        CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
+        while (!l.IsEmpty()) delete static_cast<CMessage*>(l.RemoveHead());
+        CreatureAreaTest::TearDown();
+    }
+    static POINT CellOf(const POINT& pt) { return {pt.x / 16, pt.y / 12}; }
+    // Starts an action as the driver would, then gives its counter a value.
+    static void Start(CGameSprite* p, const CAIAction& cAction, SHORT nRequestTicks) {
+        p->SetCurrAction(cAction);
+        p->m_nPathRequestTicks = nRequestTicks;
+    }
+    static CAIAction ToPoint(SHORT nId, const POINT& pt, LONG nParam1 = 0, LONG nParam2 = 0) {
+        return CAIAction(nId, pt, nParam1, nParam2);
+    }
+    static CAIAction Take(CGameSprite* p) {
+        CAIAction* pAction = p->m_actionQueue.RemoveHead();
+        const CAIAction cAction = *pAction;
+        delete pAction;
+        return cAction;
+    }
+    // The queued request is forgotten, as when the search found nothing.
+    static void SearchFailed(CGameSprite* p) {
+        p->DropSearchRequest();
+        p->FreeCurrentPath();
+    }
+};
+
+TEST_F(GameSpriteMoveTest, AMoveToACreatureEndsWithinReachAndElseAsksForAPathEveryEighthCall) {
+    CWalker* p = Placed(Centre(5, 15));
+    CWalker* pNear = Placed(Centre(7, 15));
+    CWalker* pFar = Placed(Centre(8, 20));
+    Start(p, CAIAction(ACTION_MOVE_TO_OBJECT, CAIObjectType(), 0, 0, 0), 5);
+    // Personal spaces 3 and 3: reach 1, so two cells away is beside it.
+    EXPECT_EQ(p->MoveToObject(pNear), CGameAIBase::ACTION_DONE);
+    EXPECT_EQ(p->m_currentSearchRequest, nullptr);
+
+    // Three cells away it walks; the counter starts at 5, so the first
+    // request comes on the fourth call (counter 8).
+    const POINT ptFar = Centre(8, 15);
+    pFar->m_pos = ptFar;
+    for (int n = 0; n < 3; n++) {
+        EXPECT_EQ(p->MoveToObject(pFar), CGameAIBase::ACTION_INTERRUPTABLE);
+        EXPECT_EQ(p->m_currentSearchRequest, nullptr) << "call " << n;
+    }
+    EXPECT_EQ(p->MoveToObject(pFar), CGameAIBase::ACTION_INTERRUPTABLE);
+    ASSERT_NE(p->m_currentSearchRequest, nullptr);
+    EXPECT_EQ(p->m_currentSearchRequest->m_nGoalObjects, 1);
+    EXPECT_EQ(p->m_currentSearchRequest->m_pGoalObjects[0], pFar->m_id);
+
+    // A goal that moves every call: at most one new request in 8 calls.
+    int nRequests = 0;
+    for (int n = 0; n < 24; n++) {
+        pFar->m_pos = Centre(9 + n % 2 * 3, 15 + n % 3);
+        CSearchRequest* pBefore = p->m_currentSearchRequest;
+        p->MoveToObject(pFar);
+        if (p->m_currentSearchRequest != pBefore) nRequests++;
+    }
+    EXPECT_LE(nRequests, 3);
+    EXPECT_GE(nRequests, 2);
+}
+
+TEST_F(GameSpriteMoveTest, ANullTargetFailsAndStatistic71ForbidsWalking) {
+    CWalker* p = Placed(Centre(5, 15));
+    Start(p, CAIAction(ACTION_MOVE_TO_OBJECT, CAIObjectType(), 0, 0, 0), 0);
+    EXPECT_EQ(p->MoveToObject(nullptr), CGameAIBase::ACTION_ERROR);
+    p->m_derivedStats.m_nEncumberance = 2;
+    Start(p, ToPoint(ACTION_MOVE_TO_POINT, Centre(10, 15)), 0);
+    EXPECT_EQ(p->MoveToPoint(), CGameAIBase::ACTION_ERROR);
+    EXPECT_EQ(p->m_currentSearchRequest, nullptr);
+}
+
+TEST_F(GameSpriteMoveTest, ThePathCoreRefusesPointsOutsideTheAreaAndAsksOncePerPoint) {
+    CWalker* p = Placed(Centre(5, 15));
+    Start(p, ToPoint(ACTION_MOVE_TO_POINT, Centre(5, 15)), 0);
+    const LONG nWidth = m_pArea->GetWidth();
+    const LONG nHeight = m_pArea->GetHeight();
+    const struct {
+        const char* szCase;
+        POINT pt;
+        SHORT nStatus;
+    } aCases[] = {
+        {"its own cell", {5 * 16 + 1, 15 * 12 + 1}, CGameAIBase::ACTION_DONE},
+        {"x at the width", {nWidth, 100}, CGameAIBase::ACTION_ERROR},
+        {"y at the height", {100, nHeight}, CGameAIBase::ACTION_ERROR},
+        {"negative x", {-1, 100}, CGameAIBase::ACTION_ERROR},
+    };
+    for (const auto& c : aCases) {
+        EXPECT_EQ(p->WalkToPoint(c.pt), c.nStatus) << c.szCase;
+        EXPECT_EQ(p->m_currentSearchRequest, nullptr) << c.szCase;
+    }
+    EXPECT_EQ(p->WalkToPoint(Centre(12, 15)), CGameAIBase::ACTION_INTERRUPTABLE);
+    CSearchRequest* pFirst = p->m_currentSearchRequest;
+    ASSERT_NE(pFirst, nullptr);
+    EXPECT_EQ(pFirst->m_nGoalPoints, 1);
+    EXPECT_TRUE(pFirst->m_bFirstGoalPointOnly);
+    EXPECT_EQ(p->WalkToPoint(Centre(12, 15)), CGameAIBase::ACTION_INTERRUPTABLE);
+    EXPECT_EQ(p->m_currentSearchRequest, pFirst);
+}
+
+TEST_F(GameSpriteMoveTest, AMoveRetriesFourFailedSearchesAfterAShortWaitAndGivesUpAtTheFifth) {
+    CWalker* p = Placed(Centre(5, 15));
+    const POINT ptGoal = Centre(30, 15);
+    Start(p, ToPoint(ACTION_MOVE_QUIET, ptGoal), 0);
+    EXPECT_EQ(p->MoveToPoint(), CGameAIBase::ACTION_NORMAL);
+    ASSERT_NE(p->m_currentSearchRequest, nullptr);
+    for (LONG nTry = 1; nTry <= 4; nTry++) {
+        SearchFailed(p);
+        p->m_nActionTicks = 1;
+        EXPECT_EQ(p->MoveToPoint(), CGameAIBase::ACTION_DONE) << "failure " << nTry;
+        // The wait in front, then the move again, carrying its count; a
+        // quiet move comes back as the ordinary one.
+        ASSERT_EQ(p->m_actionQueue.GetCount(), 2);
+        const CAIAction cWait = Take(p);
+        const CAIAction cMove = Take(p);
+        EXPECT_EQ(cWait.m_nId, ACTION_PAUSE_TICKS);
+        EXPECT_GE(cWait.m_nParam1, 1);
+        EXPECT_LE(cWait.m_nParam1, 8);
+        EXPECT_EQ(cMove.m_nId, ACTION_MOVE_TO_POINT);
+        EXPECT_EQ(cMove.m_nParam2, nTry);
+        EXPECT_EQ(cMove.m_ptParam.x, ptGoal.x);
+        p->SetCurrAction(cMove);
+        EXPECT_EQ(p->MoveToPoint(), CGameAIBase::ACTION_INTERRUPTABLE);
+    }
+    SearchFailed(p);
+    p->m_nActionTicks = 1;
+    EXPECT_EQ(p->MoveToPoint(), CGameAIBase::ACTION_ERROR);
+    EXPECT_EQ(p->m_actionQueue.GetCount(), 0);
+}
+
+TEST_F(GameSpriteMoveTest, AFailedMoveWithAnInterruptPendingEndsWithoutARetry) {
+    CWalker* p = Placed(Centre(5, 15));
+    Start(p, ToPoint(ACTION_MOVE_TO_POINT, Centre(30, 15)), 0);
+    p->MoveToPoint();
+    SearchFailed(p);
+    p->m_nActionTicks = 1;
+    p->m_bInterruptPending = TRUE;
+    EXPECT_EQ(p->MoveToPoint(), CGameAIBase::ACTION_DONE);
+    EXPECT_EQ(p->m_actionQueue.GetCount(), 0);
+}
+
+TEST_F(GameSpriteMoveTest, AMoveWithATimeLimitWalksThatManyCallsLessOneThenJumps) {
+    CWalker* p = Placed(Centre(5, 15));
+    const POINT ptGoal = Centre(12, 10);
+    Start(p, ToPoint(ACTION_MOVE_OR_JUMP, ptGoal, 10), 0);
+    for (int n = 0; n < 9; n++) {
+        EXPECT_EQ(p->MoveToPoint(), CGameAIBase::ACTION_INTERRUPTABLE) << "call " << n;
+        EXPECT_EQ(p->m_currAction.m_nId, ACTION_MOVE_OR_JUMP);
+    }
+    EXPECT_EQ(p->MoveToPoint(), CGameAIBase::ACTION_DONE);
+    EXPECT_EQ(p->m_currAction.m_nId, ACTION_JUMP);
+    EXPECT_EQ(p->m_pos.x, ptGoal.x);
+    EXPECT_EQ(p->m_pos.y, ptGoal.y);
+}
+
+TEST_F(GameSpriteMoveTest, AJumpLandsOnAFreePointOrTheCornerOfTheNearestFreeCell) {
+    CWalker* p = Placed(Centre(5, 15));
+    CWalker* pOther = Placed(Centre(12, 15));
+    const POINT ptFree = {10 * 16 + 3, 8 * 12 + 5};
+    EXPECT_EQ(p->JumpToPoint(ptFree.x, ptFree.y, FALSE), CGameAIBase::ACTION_DONE);
+    EXPECT_EQ(p->m_pos.x, ptFree.x);
+    EXPECT_EQ(p->m_pos.y, ptFree.y);
+    // The mark moved along.
+    EXPECT_EQ(Cell({5, 15}) & CSearchBitmap::CELL_OCCUPANTS, 0);
+    EXPECT_NE(Cell({10, 8}) & CSearchBitmap::CELL_OCCUPANTS, 0);
+
+    EXPECT_EQ(p->JumpToPoint(pOther->m_pos.x, pOther->m_pos.y, FALSE), CGameAIBase::ACTION_DONE);
+    const POINT ptCell = CellOf(p->m_pos);
+    EXPECT_TRUE(ptCell.x != 12 || ptCell.y != 15);
+    EXPECT_EQ(p->m_pos.x, ptCell.x * 16);
+    EXPECT_EQ(p->m_pos.y, ptCell.y * 12);
+}
+
+TEST_F(GameSpriteMoveTest, AJumpPastTheEdgesLandsInsideTheMaps) {
+    CWalker* p = Placed(Centre(5, 15));
+    const LONG nWidth = m_pArea->GetWidth();
+    const LONG nHeight = m_pArea->GetHeight();
+    const SIZE szGrid = m_pArea->m_cSearchBitmap.GetGridSize();
+    const struct {
+        const char* szCase;
+        POINT pt;
+    } aCases[] = {
+        {"x at the width", {nWidth, 100}},
+        {"y at the height", {100, nHeight}},
+        {"x past the width", {nWidth + 40, 100}},
+        {"negative point", {-50, -30}},
+    };
+    for (const auto& c : aCases) {
+        EXPECT_EQ(p->JumpToPoint(c.pt.x, c.pt.y, FALSE), CGameAIBase::ACTION_DONE) << c.szCase;
+        const POINT ptCell = CellOf(p->m_pos);
+        EXPECT_GE(p->m_pos.x, 0) << c.szCase;
+        EXPECT_GE(p->m_pos.y, 0) << c.szCase;
+        EXPECT_LT(ptCell.x, szGrid.cx) << c.szCase;
+        EXPECT_LT(ptCell.y, szGrid.cy) << c.szCase;
+    }
+}
+
+TEST_F(GameSpriteMoveTest, CuttingAQueuedPathStopsPlacesOneBehindTheOther) {
+    const auto Path = [](std::initializer_list<POINT> aCells) {
+        std::vector<LONG> a;
+        for (const POINT& c : aCells) a.push_back(CPathSearch::GetKey(c.x, c.y));
+        return a;
+    };
+    {
+        // Place 0 keeps the path whole.
+        std::vector<LONG> a = Path({{1, 1}, {2, 1}, {3, 1}, {4, 1}});
+        SHORT n = 4;
+        BOOL bExhausted = TRUE;
+        const POINT pt = CGameSprite::TrimPathEnd(a.data(), n, 0, bExhausted);
+        EXPECT_EQ(n, 4);
+        EXPECT_FALSE(bExhausted);
+        EXPECT_EQ(pt.x, 4 * 16);
+    }
+    {
+        // Place 1 on a straight path of 8 cells: the cut ends on a cell,
+        // which goes too, and the goal is that cell.
+        std::vector<LONG> a = Path({{1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}, {6, 1}, {7, 1}, {8, 1}});
+        SHORT n = 8;
+        BOOL bExhausted = TRUE;
+        const POINT pt = CGameSprite::TrimPathEnd(a.data(), n, 1, bExhausted);
+        EXPECT_FALSE(bExhausted);
+        EXPECT_EQ(n, 5);
+        EXPECT_EQ(pt.x, 5 * 16 + 16);
+        EXPECT_EQ(pt.y, 1 * 12);
+    }
+    {
+        // Too short: the goal lies back beyond the path's start.
+        std::vector<LONG> a = Path({{1, 1}, {2, 1}, {3, 1}, {4, 1}});
+        SHORT n = 4;
+        BOOL bExhausted = FALSE;
+        CGameSprite::TrimPathEnd(a.data(), n, 1, bExhausted);
+        EXPECT_TRUE(bExhausted);
+    }
+    {
+        // Two steps on one cell make an empty segment: no division by it.
+        std::vector<LONG> a = Path({{1, 1}, {2, 1}, {2, 1}});
+        SHORT n = 3;
+        BOOL bExhausted = FALSE;
+        const POINT pt = CGameSprite::TrimPathEnd(a.data(), n, 1, bExhausted);
+        EXPECT_TRUE(bExhausted);
+        EXPECT_EQ(pt.x, 2 * 16);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// With the real search thread: a move order walks the creature into the
+// goal cell through its own ticks, and the action ends there.
+class GameSpriteMoveThreadTest : public GameSpriteMoveTest {
+public:
+    void SetUp() override {
+        GameSpriteMoveTest::SetUp();
+        Game()->StartSearchThread();
+        ASSERT_TRUE(Game()->IsSearchThreadRunning());
+    }
+    void TearDown() override {
+        Game()->StopSearchThread();
+        GameSpriteMoveTest::TearDown();
+    }
+};
+
+TEST_F(GameSpriteMoveThreadTest, AMoveWalksIntoTheGoalCellAndEnds) {
+    CWalker* p = Placed(Centre(5, 15));
+    const POINT ptGoal = Centre(12, 18);
+    p->SetCurrAction(CAIAction(ACTION_MOVE_TO_POINT, ptGoal, 0, 0));
+    const auto tEnd = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    SHORT nStatus = CGameAIBase::ACTION_INTERRUPTABLE;
+    while (std::chrono::steady_clock::now() < tEnd) {
+        m_pApp->m_cMessageHandler.ProcessMessages();
+        nStatus = p->ExecuteAction();
+        if (nStatus != CGameAIBase::ACTION_INTERRUPTABLE) break;
+        p->m_nActionTicks++;
+        Tick(p);
+        if (p->m_currentSearchRequest != nullptr) std::this_thread::yield();
+    }
+    EXPECT_EQ(nStatus, CGameAIBase::ACTION_DONE);
+    const POINT c = CellOf(p->m_pos);
+    EXPECT_EQ(c.x, 12);
+    EXPECT_EQ(c.y, 18);
+}
+
+}  // namespace

@@ -1,0 +1,96 @@
+// Wanderers in the walled room: off screen they only wait, within a wander
+// limit they pick points around their home, and looking about never walks.
+#include <gtest/gtest.h>
+
+#include "CreatureWalkTestSupport.h"
+#include "creatures/CreatureFile.h"
+#include "messages/Message.h"
+#include "messages/MessageHandler.h"
+
+namespace {
+
+constexpr SHORT ACTION_MOVE_TO_POINT = 23;
+constexpr SHORT ACTION_PAUSE_SECONDS = 63;
+constexpr SHORT ACTION_FACE = 84;
+constexpr SHORT ACTION_WANDER = 85;
+constexpr SHORT ACTION_LOOK_ABOUT = 130;
+constexpr SHORT ACTION_WANDER_ON = 200;
+
+class GameSpriteWanderTest : public CreatureAreaTest {
+public:
+    // The queue, front first, emptied.
+    static std::vector<CAIAction> Drain(CGameSprite* p) {
+        std::vector<CAIAction> a;
+        while (!p->m_actionQueue.IsEmpty()) {
+            CAIAction* pAction = p->m_actionQueue.RemoveHead();
+            a.push_back(*pAction);
+            delete pAction;
+        }
+        return a;
+    }
+};
+
+TEST_F(GameSpriteWanderTest, AWandererOffScreenWaitsOneToFortySeconds) {
+    CWalker* p = Placed(Centre(5, 15));
+    m_pArea->m_cVantorel.m_ptViewPos = {2000, 2000};
+    for (int n = 0; n < 30; n++) {
+        p->SetCurrAction(CAIAction(ACTION_WANDER, POINT{-1, -1}, 0, -1));
+        EXPECT_EQ(p->Wander(), CGameAIBase::ACTION_DONE);
+        const std::vector<CAIAction> a = Drain(p);
+        ASSERT_EQ(a.size(), 2u);
+        EXPECT_EQ(a[0].m_nId, ACTION_PAUSE_SECONDS);
+        EXPECT_GE(a[0].m_nParam1, 1);
+        EXPECT_LE(a[0].m_nParam1, 40);
+        EXPECT_EQ(a[1].m_nId, ACTION_WANDER);
+    }
+}
+
+TEST_F(GameSpriteWanderTest, AWanderLimitKeepsThePointsAroundTheHomePoint) {
+    CWalker* p = Placed(Centre(5, 10));
+    const POINT ptHome = {260, 200};
+    BYTE* pHome = &p->BaseStat(CGAMESPRITE_BASESTATS_HOME_X);
+    pHome[0] = static_cast<BYTE>(ptHome.x);
+    pHome[1] = static_cast<BYTE>(ptHome.x >> 8);
+    pHome[2] = static_cast<BYTE>(ptHome.y);
+    pHome[3] = static_cast<BYTE>(ptHome.y >> 8);
+    p->m_nWanderRange = 100;
+    for (int n = 0; n < 40; n++) {
+        p->SetCurrAction(CAIAction(ACTION_WANDER_ON, POINT{-1, -1}, 0, -1));
+        EXPECT_EQ(p->WanderContinuously(), CGameAIBase::ACTION_DONE);
+        const std::vector<CAIAction> a = Drain(p);
+        ASSERT_EQ(a.size(), 2u);
+        EXPECT_EQ(a[0].m_nId, ACTION_MOVE_TO_POINT);
+        EXPECT_EQ(a[0].m_nParam1, -2) << "an exact search";
+        EXPECT_GE(a[0].m_ptParam.x - ptHome.x, -50);
+        EXPECT_LE(a[0].m_ptParam.x - ptHome.x, 49);
+        EXPECT_GE(a[0].m_ptParam.y - ptHome.y, -50);
+        EXPECT_LE(a[0].m_ptParam.y - ptHome.y, 49);
+        EXPECT_EQ(a[1].m_nId, ACTION_WANDER_ON);
+    }
+}
+
+TEST_F(GameSpriteWanderTest, LookingAboutWaitsAndTurnsButNeverWalks) {
+    CWalker* p = Placed(Centre(5, 15));
+    for (int n = 0; n < 30; n++) {
+        p->SetCurrAction(CAIAction(ACTION_LOOK_ABOUT, POINT{-1, -1}, 0, -1));
+        EXPECT_EQ(p->Wander(), CGameAIBase::ACTION_DONE);
+        const std::vector<CAIAction> a = Drain(p);
+        ASSERT_EQ(a.size(), 3u);
+        EXPECT_EQ(a[0].m_nId, ACTION_PAUSE_SECONDS);
+        EXPECT_GE(a[0].m_nParam1, 1);
+        EXPECT_LE(a[0].m_nParam1, 10);
+        EXPECT_EQ(a[1].m_nId, ACTION_FACE);
+        EXPECT_LT(a[1].m_nParam1, 16);
+        EXPECT_EQ(a[2].m_nId, ACTION_LOOK_ABOUT);
+    }
+}
+
+TEST_F(GameSpriteWanderTest, AnInterruptEndsWanderingBeforeAnythingIsQueued) {
+    CWalker* p = Placed(Centre(5, 15));
+    p->SetCurrAction(CAIAction(ACTION_WANDER, POINT{-1, -1}, 0, -1));
+    p->m_bInterruptPending = TRUE;
+    EXPECT_EQ(p->Wander(), CGameAIBase::ACTION_INTERRUPTABLE);
+    EXPECT_TRUE(p->m_actionQueue.IsEmpty());
+}
+
+}  // namespace

@@ -1,0 +1,177 @@
+// Effects that do one job and end: learning a spell, a spell-hit visual, a
+// set sequence, a stun measured by hit points, a move to an area.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "SpellWriter.h"
+#include "areas/AreaFileTestSupport.h"
+#include "creatures/CreatureFile.h"
+#include "creatures/GameSprite.h"
+#include "effects/EffectDisplay.h"
+#include "effects/GameEffect.h"
+#include "game/VntGame.h"
+#include "messages/MessageEffect.h"
+#include "objects/GameObjectArray.h"
+
+namespace {
+
+class OneShotEffectsTest : public AreaFileTest {
+protected:
+    void SetUp() override {
+        AreaFileTest::SetUp();
+        Game()->m_worldTime.m_gameTime = 1000;
+        m_pSprite = NewCreature();
+    }
+    void TearDown() override {
+        Game()->m_cOptions.m_nDifficultyModifier = 0;
+        CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
+        while (!l.IsEmpty()) delete static_cast<CMessage*>(l.RemoveHead());
+        AreaFileTest::TearDown();
+    }
+    CGameSprite* NewCreature() {
+        CGameSprite* p = new CGameSprite();
+        EXPECT_EQ(Objects().Add(&p->m_id, p), CGameObjectArray::SUCCESS);
+        return p;
+    }
+    void AddSpell(const std::string& sName, int nLevel, int nType) {
+        std::vector<uint8_t> a;
+        std::string sError;
+        ASSERT_TRUE(CSpellWriter::SpellFromJson({{"level", nLevel}, {"type", nType}, {"school", 2}}, a, sError))
+            << sError;
+        AddResource(sName + ".SPL", a);
+    }
+    CGameEffect* Effect(WORD nOpcode, LONG nParam1, LONG nParam2, const char* szRes = "") {
+        ITEM_EFFECT e;
+        memset(static_cast<void*>(&e), 0, sizeof(e));
+        CGameEffect::ClearItemEffect(&e, nOpcode);
+        e.effectAmount = nParam1;
+        e.dwFlags = nParam2;
+        memcpy(e.res, szRes, strnlen(szRes, 8));
+        return CGameEffect::CreateFromItemEffect(&e, POINT{-1, -1}, m_pSprite->m_id, POINT{-1, -1});
+    }
+    // Applied once as a pass applies it; whether it ended.
+    bool ApplyOnce(CGameEffect* p) {
+        p->ApplyEffect(m_pSprite);
+        const bool bDone = p->m_done != 0;
+        delete p;
+        return bDone;
+    }
+    std::vector<CGameEffect*> PostedEffects() {
+        std::vector<CGameEffect*> a;
+        CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
+        for (POSITION pos = l.GetHeadPosition(); pos != nullptr;) {
+            CMessage* p = static_cast<CMessage*>(l.GetNext(pos));
+            if (p->GetMsgSubType() == 1) a.push_back(static_cast<CMessageAddEffect*>(p)->m_pEffect);
+        }
+        return a;
+    }
+
+    CGameSprite* m_pSprite = nullptr;
+};
+
+TEST_F(OneShotEffectsTest, LearningFollowsTheChanceUnlessTheGameIsEasy) {
+    AddSpell("SPWI201", 2, 1);
+    AddSpell("SPWI000", 0, 1);
+    AddSpell("SPWI999", 12, 1);
+    // Rows by intelligence; only 18 is sure to learn; 25 has no row.
+    std::string sTable = "2DA V1.0\n0\n    CHANCE\n";
+    for (int i = 0; i <= 18; i++) sTable += std::to_string(i) + (i == 18 ? "  100\n" : "  0\n");
+    Game()->m_cRuleTables.m_tINTMOD.ParseText(CString(sTable.c_str()));
+    const WORD nNoSchool = 0x4000;
+    memcpy(&m_pSprite->BaseStat(CGAMESPRITE_BASESTATS_KIT), &nNoSchool, 2);
+    struct SCase {
+        const char* szSpell;
+        SHORT nINT;
+        LONG nDifficulty;
+        bool bLearned;
+    };
+    const SCase aCases[] = {
+        {"SPWI201", 10, 0, false},   {"SPWI201", 10, 100, false}, {"SPWI201", 10, -50, true},
+        {"SPWI201", 10, -25, true},  {"SPWI201", 18, 0, true},    {"SPWI201", 11, 0, false},   {"SPWI201", 25, 0, false},
+        // Levels the spell lists do not have are refused, however easy.
+        {"SPWI000", 18, -50, false}, {"SPWI999", 18, -50, false}, {"NOSUCH", 18, -50, false},
+    };
+    for (const SCase& c : aCases) {
+        m_pSprite->RemoveKnownSpellMage(CResRef(c.szSpell), 1);
+        m_pSprite->m_lastDerivedStats.m_nINT = c.nINT;
+        Game()->m_cOptions.m_nDifficultyModifier = c.nDifficulty;
+        EXPECT_TRUE(ApplyOnce(Effect(147, 0, 0, c.szSpell))) << "it ends whether learned or not";
+        EXPECT_EQ(m_pSprite->FindKnownSpellMage(CResRef(c.szSpell), 1) != -1, c.bLearned)
+            << c.szSpell << " INT " << c.nINT << " difficulty " << c.nDifficulty;
+    }
+}
+
+TEST(VisualSpellHitTest, EachValueNamesItsVisual) {
+    struct SCase {
+        LONG nParam;
+        const char* szMain;
+        const char* szSecond;
+        WORD nType;
+    };
+    const SCase aCases[] = {
+        {0, "SHAir", "", 118},        {2, "SHWater", "", 120},      {4, "SHAir", "SHAir1", 121},
+        {9, "SHEarth", "SHEarth2", 125}, {30, "SHWater", "SHWater7", 141}, {37, "SHAir", "SHAir7", 147},
+        {39, "SPFDEATH", "", 207},    {35, "FlmStrk", "", 145},     {33, "SPBOOM", "", 0},
+    };
+    for (const SCase& c : aCases) {
+        EffectDisplay::SVisualHit v;
+        ASSERT_TRUE(EffectDisplay::VisualSpellHit(c.nParam, v)) << c.nParam;
+        EXPECT_EQ(v.m_sMain, CString(c.szMain)) << c.nParam;
+        EXPECT_EQ(v.m_sSecond, CString(c.szSecond)) << c.nParam;
+        EXPECT_EQ(v.m_nType, c.nType) << c.nParam;
+    }
+    for (LONG n : {3, 7, 31, 40, -1, 1000}) {
+        EffectDisplay::SVisualHit v;
+        EXPECT_FALSE(EffectDisplay::VisualSpellHit(n, v)) << n;
+    }
+}
+
+TEST_F(OneShotEffectsTest, AVisualHitOutsideAnAreaOrOfNoVisualEnds) {
+    for (LONG n : {9, 3, 40}) EXPECT_TRUE(ApplyOnce(Effect(141, 0, n))) << n;
+}
+
+TEST_F(OneShotEffectsTest, ASetSequenceWaitsWhileDeadAndRefusesSequencesNoCreatureHas) {
+    m_pSprite->m_lastDerivedStats.m_generalState = 0x800;
+    EXPECT_FALSE(ApplyOnce(Effect(138, 0, 1)));
+    m_pSprite->m_lastDerivedStats.m_generalState = 0;
+    for (LONG n : {1, 17, 16, 18, 255}) EXPECT_TRUE(ApplyOnce(Effect(138, 0, n))) << n;
+}
+
+TEST_F(OneShotEffectsTest, AStunByHitPointsLastsLongerForMoreHitPoints) {
+    struct SCase {
+        SHORT nHitPoints;
+        DWORD nLeast;
+        DWORD nMost;  // 0: no stun
+    };
+    const SCase aCases[] = {{80, 84, 84}, {20, 14, 28}, {59, 28, 56}, {95, 0, 0}, {90, 0, 0}};
+    for (const SCase& c : aCases) {
+        m_pSprite->SetBaseHitPoints(c.nHitPoints);
+        m_pSprite->m_lastDerivedStats.m_nLuck = 0;
+        EXPECT_TRUE(ApplyOnce(Effect(210, 0, 0)));
+        std::vector<CGameEffect*> a = PostedEffects();
+        if (c.nMost == 0) {
+            EXPECT_TRUE(a.empty()) << c.nHitPoints;
+            continue;
+        }
+        ASSERT_EQ(a.size(), 1u) << c.nHitPoints;
+        EXPECT_EQ(a[0]->m_effectId, 45u);
+        EXPECT_GE(a[0]->m_duration, c.nLeast) << c.nHitPoints;
+        EXPECT_LE(a[0]->m_duration, c.nMost) << c.nHitPoints;
+        CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
+        while (!l.IsEmpty()) delete static_cast<CMessage*>(l.RemoveHead());
+    }
+}
+
+TEST_F(OneShotEffectsTest, AMoveToTheAreaTheCreatureIsInEndsAtItsFirstPass) {
+    AddBitmap("HEREWSR", SearchRows(Room(20, 20)));
+    CGameArea* pArea = LoadArea("HEREW");
+    ASSERT_NE(pArea, nullptr);
+    m_pSprite->m_bGlobal = TRUE;
+    m_pSprite->EnterAreaAt(pArea, {100, 100}, 0);
+    EXPECT_TRUE(ApplyOnce(Effect(186, 0, 0, "HEREW")));
+    EXPECT_FALSE(ApplyOnce(Effect(186, 0, 0, "ELSEWHER"))) << "it stays until the creature is there";
+    m_pSprite->RemoveFromArea();
+}
+
+}  // namespace

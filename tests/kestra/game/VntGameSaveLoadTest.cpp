@@ -1,0 +1,222 @@
+// The game on the sample data folder: areas loaded by name into the slots,
+// a game saved and loaded again with its party where it stood, and loads
+// that cannot be had abandoned.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <atomic>
+#include <filesystem>
+#include <thread>
+
+#include "Builder.h"
+#include "KestraFixture.h"
+#include "KestraTalvik.h"
+#include "TkProgressBar.h"
+#include "areas/GameArea.h"
+#include "creatures/GameSprite.h"
+#include "game/VntGame.h"
+#include "script/Variable.h"
+
+namespace {
+
+class SampleGameTest : public KestraFolderTest {
+protected:
+    void SetUp() override {
+        KestraFolderTest::SetUp();
+        ASSERT_TRUE(CBuilder::Build(std::filesystem::path(QV_SOURCE_DIR) / "data", std::filesystem::path(m_sBase)));
+        m_pApp = new CKestraTalvik();
+        m_pApp->Init(nullptr);
+        ASSERT_NE(Game(), nullptr);
+        Game()->m_pfnFreeDiskBytes = Plenty;
+        // The program's main thread, drawing every frame the loads ask for.
+        m_cFrames = std::thread([this]() {
+            while (!m_bStop) {
+                m_pApp->m_bRenderRequested = FALSE;
+                std::this_thread::yield();
+            }
+        });
+        Game()->InitGame();
+    }
+    void TearDown() override {
+        m_bStop = true;
+        if (m_cFrames.joinable()) m_cFrames.join();
+        delete m_pApp;
+        KestraFolderTest::TearDown();
+    }
+    CVntGame* Game() { return m_pApp->GetObjectGame(); }
+    static ULONGLONG Plenty(const CString&) { return 1ull << 34; }
+    int LoadedAreas() {
+        int n = 0;
+        for (CGameArea* p : Game()->m_gameAreas) n += p != nullptr ? 1 : 0;
+        return n;
+    }
+    CGameSprite* Member(int nPortrait) {
+        CGameObject* p = nullptr;
+        const LONG nId = Game()->GetPortraitCharacterId(nPortrait);
+        if (Game()->m_cObjectArray.GetShare(nId, CGameObjectArray::THREAD_ASYNCH, &p) != CGameObjectArray::SUCCESS) {
+            return nullptr;
+        }
+        Game()->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH);
+        return static_cast<CGameSprite*>(p);
+    }
+
+    // The sample rules start in areas the sample data does not have: these
+    // start in its own.
+    void StartInSampleAreas() {
+        Game()->m_cRuleTables.m_tSTARTARE.ParseText(
+            "2DA V1.0\n0\n                      VALUE\nSTART_AREA            AR0100\nSTART_XPOS            320\n"
+            "START_YPOS            240\nSTART_AREA_EXPANSION  AR0700\nSTART_XPOS_EXPANSION  300\n"
+            "START_YPOS_EXPANSION  200\n");
+    }
+
+    CKestraTalvik* m_pApp = nullptr;
+    std::atomic<bool> m_bStop{false};
+    std::thread m_cFrames;
+};
+
+TEST_F(SampleGameTest, AreasAreLoadedOnceByNameAndTheSlotsAreNeverOverfilled) {
+    CGameArea* pArea = Game()->LoadArea(CResRef("ar0100"), 255, 0, 0);
+    ASSERT_NE(pArea, nullptr);
+    EXPECT_TRUE(pArea->m_resRef.IsEqualText("AR0100"));
+    EXPECT_LT(Game()->m_nLoadingHint, 5);
+    EXPECT_EQ(pArea->m_nAreaLoadOwnerId, 0) << "no session, no area id";
+    CProgressBar& cBar = m_pApp->m_cProgressBar;
+    const DWORD nBefore = cBar.m_nActionProgress;
+    EXPECT_EQ(Game()->LoadArea(CResRef("Ar0100"), 255, 0, 1), pArea);
+    EXPECT_EQ(cBar.m_nActionProgress - nBefore, 3000000u) << "a loaded area counts one area's share";
+    EXPECT_EQ(Game()->LoadArea(CResRef("NOSUCH"), 255, 0, 0), nullptr);
+    EXPECT_EQ(LoadedAreas(), 1) << "an area without a file leaves no slot taken";
+
+    for (BYTE i = 0; i < CVNTGAME_MAX_AREAS; i++) {
+        if (Game()->m_gameAreas[i] != nullptr) continue;
+        Game()->m_gameAreas[i] = new CGameArea(i);
+        Game()->m_gameAreas[i]->m_resRef = CResRef(CString("QVFILL") + CString(static_cast<char>('A' + i)));
+    }
+    EXPECT_EQ(Game()->LoadArea(CResRef("AR0700"), 255, 0, 0), nullptr);
+    EXPECT_EQ(LoadedAreas(), 12);
+    EXPECT_EQ(Game()->GetArea(CResRef("AR0100")), pArea) << "no area gives way";
+}
+
+TEST_F(SampleGameTest, AreasLoadedInASessionGetTheirOwnIds) {
+    m_pApp->cNetwork.m_bSessionOpen = TRUE;
+    m_pApp->cNetwork.m_bSessionHosting = TRUE;
+    CGameArea* pFirst = Game()->LoadArea(CResRef("AR0100"), 255, 0, 0);
+    CGameArea* pSecond = Game()->LoadArea(CResRef("AR0700"), 255, 0, 0);
+    m_pApp->cNetwork.m_bSessionOpen = FALSE;
+    m_pApp->cNetwork.m_bSessionHosting = FALSE;
+    ASSERT_NE(pFirst, nullptr);
+    ASSERT_NE(pSecond, nullptr);
+    EXPECT_EQ(pFirst->m_nAreaLoadOwnerId, -1);
+    EXPECT_EQ(pSecond->m_nAreaLoadOwnerId, -2);
+}
+
+TEST_F(SampleGameTest, ASavedGameLoadsWithItsPartyWhereItStood) {
+    CGameArea* pArea = Game()->LoadArea(CResRef("AR0100"), 255, 0, 0);
+    ASSERT_NE(pArea, nullptr);
+    CGameSprite* pMember = CGameSprite::CreateFromResource(CResRef("QFIGHTER"), 0, CGameSprite::EXPIRY_NEVER, 0, 0,
+                                                           CGameSprite::SCHEDULE_ALWAYS, -1, -1, 0);
+    ASSERT_NE(pMember, nullptr);
+    pMember->JoinGame();
+    pMember->AddToArea(pArea, POINT{300, 260}, 0, CGameObject::LIST_FRONT);
+    ASSERT_TRUE(Game()->AddCharacterToParty(pMember->GetId(), -1));
+    Game()->m_nPartyGold = 250;
+    Game()->m_worldTime.m_gameTime = 15 * 4000;
+    Game()->m_sSaveGame = "Road";
+    ASSERT_TRUE(Game()->SaveGame(0, 0, 0));
+    ASSERT_TRUE(Game()->IsSaveGame("Road"));
+
+    Game()->DestroyGame();
+    EXPECT_EQ(Game()->m_nCharacters, 0);
+    Game()->m_sSaveGame = "Road";
+    ASSERT_TRUE(Game()->LoadGame(0, 0));
+    ASSERT_EQ(Game()->m_nCharacters, 1);
+    CGameSprite* pLoaded = Member(0);
+    ASSERT_NE(pLoaded, nullptr);
+    ASSERT_NE(pLoaded->m_pArea, nullptr);
+    EXPECT_TRUE(pLoaded->m_pArea->m_resRef.IsEqualText("AR0100"));
+    EXPECT_EQ(pLoaded->m_pos.x, 300);
+    EXPECT_EQ(pLoaded->m_pos.y, 260);
+    EXPECT_EQ(Game()->m_nPartyGold, 250u);
+    EXPECT_EQ(Game()->m_worldTime.m_gameTime, 15u * 4000);
+
+    // A save that is not there, or a name that is no plain name, is
+    // abandoned; the game does not go on half-built.
+    for (const char* szName : {"Missing", "..\\Road", ""}) {
+        Game()->m_sSaveGame = szName;
+        EXPECT_FALSE(Game()->LoadGame(0, 0)) << szName;
+    }
+}
+
+TEST_F(SampleGameTest, ANewGameStartsFromTheDefaultRecordAndEntersTheStartingArea) {
+    ASSERT_TRUE(Game()->NewGame(0, 0));
+    EXPECT_STREQ(Game()->m_sSaveGame, "default");
+    for (const char* szName : {"CHAPTER", "DREAM"}) {
+        CVariable* p = Game()->m_variables.FindKey(szName);
+        ASSERT_NE(p, nullptr) << szName;
+        EXPECT_EQ(p->m_nValue, -1) << szName;
+    }
+    EXPECT_LT(Game()->m_nReputation, 0) << "the starting area gives the first reputation";
+    EXPECT_EQ(Game()->m_nCharacters, 0);
+    EXPECT_GT(Game()->m_cWorldMap.GetMapCount(), 0u);
+    StartInSampleAreas();
+    ASSERT_TRUE(Game()->EnterStartingArea(0));
+    CResRef cStart;
+    POINT pt;
+    Game()->m_cRuleTables.GetStartArea(cStart, pt);
+    EXPECT_NE(Game()->GetArea(cStart), nullptr);
+}
+
+TEST_F(SampleGameTest, TheExpansionsReadyMadeCharacterJoinsAndLeadsTheParty) {
+    Game()->m_bExpansionStart = 1;
+    Game()->m_bExpansionStartChosen = 1;
+    ASSERT_TRUE(Game()->NewGame(0, 0));
+    ASSERT_EQ(Game()->m_nCharacters, 1) << "only the second ready-made file is there";
+    EXPECT_NE(Game()->m_aCharacters[0], CGameObjectArray::INVALID_INDEX) << "packed into slot 0";
+    EXPECT_EQ(Game()->m_aCharacters[1], CGameObjectArray::INVALID_INDEX);
+    EXPECT_EQ(Game()->m_idProtagonist, Game()->m_aCharacters[0]);
+    ASSERT_NE(Member(0), nullptr);
+    EXPECT_STREQ(Member(0)->m_sName, "Tavik");
+    DWORD nText = 0;
+    memcpy(&nText, &Member(0)->BaseStat(416), 4);
+    EXPECT_TRUE(nText == 62017u || nText == 0xFFFFFFFFu) << "a text, when the file has one, as slot 1's";
+
+    StartInSampleAreas();
+    ASSERT_TRUE(Game()->EnterStartingArea(0));
+    CResRef cStart;
+    POINT pt;
+    Game()->m_cRuleTables.GetStartArea(cStart, pt);
+    ASSERT_NE(Member(0)->m_pArea, nullptr);
+    EXPECT_EQ(Member(0)->m_pArea, Game()->GetArea(cStart));
+    const POINT ptSlot = Game()->m_cRuleTables.GetStartPoint(0);
+    EXPECT_EQ(Member(0)->m_pos.x, ptSlot.x);
+    EXPECT_EQ(Member(0)->m_pos.y, ptSlot.y);
+    Game()->m_bExpansionStart = 0;
+    Game()->m_bExpansionStartChosen = 0;
+}
+
+TEST_F(SampleGameTest, AStartingAreaThatCannotBeLoadedIsReported) {
+    ASSERT_TRUE(Game()->NewGame(0, 0));
+    Game()->m_bNewGame = 0;
+    Game()->m_cMultiplayerSettings.m_sPartyArea = "NOWHERE";
+    EXPECT_FALSE(Game()->EnterStartingArea(0));
+}
+
+TEST_F(SampleGameTest, TheSinglePlayerDefaultGameIsReadFromTheMultiplayerFolder) {
+    ASSERT_NE(Game()->LoadArea(CResRef("AR0100"), 255, 0, 0), nullptr);
+    Game()->m_nPartyGold = 31;
+    Game()->m_sSaveGame = "default";
+    m_pApp->cNetwork.m_bSessionOpen = TRUE;
+    m_pApp->cNetwork.m_bSessionHosting = TRUE;
+    const BOOL bSaved = Game()->SaveGame(0, 0, 0);
+    m_pApp->cNetwork.m_bSessionOpen = FALSE;
+    m_pApp->cNetwork.m_bSessionHosting = FALSE;
+    ASSERT_TRUE(bSaved);
+    EXPECT_TRUE(Exists("mpsave/default/QUORVEL.GAM"));
+    EXPECT_FALSE(Exists("save/default"));
+    Game()->DestroyGame();
+    Game()->m_sSaveGame = "default";
+    ASSERT_TRUE(Game()->LoadGame(0, 0));
+    EXPECT_EQ(Game()->m_nPartyGold, 31u);
+}
+
+}  // namespace

@@ -1,0 +1,253 @@
+// Save folders and the save sequence: which folders are saved games and in
+// what order, names from outside taken only when plain, deleting, and a save
+// that either takes the old one's place whole or leaves it as it was.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "../creatures/CreatureRulesTestSupport.h"
+#include "creatures/CreatureFile.h"
+#include "strings/TkTlkTable.h"
+
+namespace {
+
+const LONG NONE = CGameObjectArray::INVALID_INDEX;
+
+class SaveFolderTest : public CreatureRulesTest {
+protected:
+    void SetUp() override {
+        CreatureRulesTest::SetUp();
+        for (const char* sz : {"save", "mpsave", "temp", "tempsave"}) std::filesystem::create_directories(PathOf(sz));
+        Game()->m_pfnFreeDiskBytes = nullptr;
+    }
+    void TearDown() override {
+        for (int i = 0; i < CVNTGAME_MAX_CHARACTERS; i++) {
+            Game()->m_aCharacters[i] = NONE;
+            Game()->m_aCharacterPortraits[i] = NONE;
+        }
+        Game()->m_nCharacters = 0;
+        CreatureRulesTest::TearDown();
+    }
+    void MakeSave(const std::string& sFolder) {
+        std::filesystem::create_directories(PathOf(sFolder));
+        WriteFile(sFolder + "/QUORVEL.GAM", "GAMEV1.1");
+    }
+    std::vector<std::string> List() {
+        std::vector<std::string> a;
+        CStringList* pList = Game()->GetSaveGameList();
+        for (POSITION pos = pList->GetHeadPosition(); pos != nullptr;) a.push_back(static_cast<LPCSTR>(pList->GetNext(pos)));
+        delete pList;
+        return a;
+    }
+    static ULONGLONG Little(const CString&) { return 4999999; }
+    static ULONGLONG Plenty(const CString&) { return 1ull << 34; }
+};
+
+TEST_F(SaveFolderTest, SavedGamesAreTheFoldersWithAGameRecordInCharacterOrder) {
+    for (const char* sz : {"save/b", "save/A", "save/a"}) MakeSave(sz);
+    std::filesystem::create_directories(PathOf("save/norecord"));
+    WriteFile("save/QUORVEL.GAM", "a plain file in the root");
+    MakeSave("save/.b.new");
+    MakeSave("mpsave/Together");
+    EXPECT_EQ(List(), (std::vector<std::string>{"A", "a", "b"}));
+    EXPECT_TRUE(Game()->IsSaveGame("a"));
+    EXPECT_FALSE(Game()->IsSaveGame("norecord"));
+    for (const char* sz : {"..", "a\\..\\b", "../save/a", "hd0:a", "", ".b.new"}) {
+        EXPECT_FALSE(Game()->IsSaveGame(sz)) << sz;
+    }
+
+    Game()->m_sSaveGame = "Together";
+    EXPECT_STREQ(Game()->GetSaveGameFolder(), ".\\save\\Together\\");
+    EXPECT_STREQ(Game()->GetMultiplayerSaveGameFolder(), ".\\mpsave\\Together\\");
+    m_pApp->cNetwork.m_bSessionOpen = TRUE;
+    EXPECT_STREQ(Game()->GetSaveGameFolder(), ".\\mpsave\\Together\\");
+    EXPECT_EQ(List(), (std::vector<std::string>{"Together"}));
+    m_pApp->cNetwork.m_bSessionOpen = FALSE;
+}
+
+TEST_F(SaveFolderTest, DeletingTakesOnlyAPlainNameAndKeepsAFolderThatHoldsAFolder) {
+    MakeSave("save/gone");
+    MakeSave("save/nested");
+    std::filesystem::create_directories(PathOf("save/nested/inner"));
+    MakeSave("outside");
+    EXPECT_FALSE(Game()->DeleteSaveGame("missing"));
+    EXPECT_FALSE(Game()->DeleteSaveGame("..\\outside"));
+    EXPECT_FALSE(Game()->DeleteSaveGame("../outside"));
+    EXPECT_TRUE(Exists("outside/QUORVEL.GAM"));
+    EXPECT_TRUE(Game()->DeleteSaveGame("gone"));
+    EXPECT_FALSE(Exists("save/gone"));
+    EXPECT_FALSE(Game()->DeleteSaveGame("nested"));
+    EXPECT_TRUE(Exists("save/nested/inner"));
+    EXPECT_FALSE(Exists("save/nested/QUORVEL.GAM")) << "its files go all the same";
+}
+
+TEST_F(SaveFolderTest, ASaveWritesTheGameIntoItsFolderAndItsRecordReadsBack) {
+    CGameSprite* p = Make(SampleFile("QFIGHTER"));
+    ASSERT_NE(p, nullptr);
+    p->JoinGame();
+    JoinParty(p);
+    Game()->m_nPartyGold = 4321;
+    Game()->m_pfnFreeDiskBytes = Plenty;
+
+    Game()->m_sSaveGame = "";
+    EXPECT_FALSE(Game()->SaveGame(0, 0, 0));
+    Game()->m_sSaveGame = "..\\elsewhere";
+    EXPECT_FALSE(Game()->SaveGame(0, 0, 0));
+    EXPECT_FALSE(Exists("elsewhere"));
+
+    Game()->m_sSaveGame = "First";
+    ASSERT_TRUE(Game()->SaveGame(0, 0, 0));
+    EXPECT_EQ(Game()->m_nSaveRefusal, -1);
+    ASSERT_TRUE(Exists("save/First/QUORVEL.GAM"));
+    EXPECT_TRUE(Exists("save/First/QUORVEL.SAV"));
+    EXPECT_FALSE(Exists("save/.First.new"));
+    EXPECT_FALSE(Exists("save/.First.old"));
+    EXPECT_TRUE(std::filesystem::is_empty(PathOf("tempsave")));
+    const std::string sRecord = ReadFile("save/First/QUORVEL.GAM");
+    ASSERT_GT(sRecord.size(), 180u);
+    EXPECT_EQ(sRecord.substr(0, 8), "GAMEV1.1");
+    DWORD nGold = 0;
+    memcpy(&nGold, sRecord.data() + 24, 4);
+    EXPECT_EQ(nGold, 4321u);
+
+    // A second save replaces the first whole.
+    Game()->m_nPartyGold = 99;
+    WriteFile("save/First/stale.txt", "of the old save");
+    ASSERT_TRUE(Game()->SaveGame(0, 0, 0));
+    memcpy(&nGold, ReadFile("save/First/QUORVEL.GAM").data() + 24, 4);
+    EXPECT_EQ(nGold, 99u);
+    EXPECT_FALSE(Exists("save/First/stale.txt"));
+}
+
+TEST_F(SaveFolderTest, ASaveThatCannotFinishLeavesTheOldSaveAsItWas) {
+    MakeSave("save/Kept");
+    WriteFile("save/Kept/QUORVEL.GAM", "the old record");
+    Game()->m_sSaveGame = "Kept";
+
+    Game()->m_pfnFreeDiskBytes = Little;
+    EXPECT_FALSE(Game()->SaveGame(0, 0, 0));
+    EXPECT_EQ(Game()->m_nSaveRefusal, CVntGame::STRREF_SAVE_NO_SPACE);
+    EXPECT_TRUE(std::filesystem::is_empty(PathOf("temp"))) << "nothing is written";
+
+    // The new save's folder cannot be made: the old save stays.
+    Game()->m_pfnFreeDiskBytes = Plenty;
+    WriteFile("save/.Kept.new", "a file where the new folder would go");
+    EXPECT_FALSE(Game()->SaveGame(0, 0, 0));
+    EXPECT_EQ(Game()->m_nSaveRefusal, CVntGame::STRREF_SAVE_FAILED);
+    EXPECT_EQ(ReadFile("save/Kept/QUORVEL.GAM"), "the old record");
+}
+
+TEST_F(SaveFolderTest, AClientWithoutTheHostsWordIsRefusedFirst) {
+    struct SCase {
+        BOOL bSession;
+        BOOL bHost;
+        BYTE bForced;
+        BYTE bCutScene;
+        LONG nReason;
+    };
+    const SCase aCases[] = {{TRUE, FALSE, 0, 1, 17194}, {TRUE, FALSE, 1, 1, 19255}, {TRUE, TRUE, 0, 1, 19255},
+                            {FALSE, FALSE, 0, 0, -1}, {TRUE, FALSE, 1, 0, -1}};
+    Game()->m_bGameLoaded = TRUE;
+    for (const SCase& c : aCases) {
+        m_pApp->cNetwork.m_bSessionOpen = c.bSession;
+        m_pApp->cNetwork.m_bSessionHosting = c.bHost;
+        Game()->m_bCutScene = c.bCutScene;
+        LONG nReason = 0;
+        EXPECT_EQ(Game()->CanSaveGame(nReason, c.bForced, 0), c.nReason == -1) << c.nReason;
+        EXPECT_EQ(nReason, c.nReason);
+    }
+    m_pApp->cNetwork.m_bSessionOpen = FALSE;
+    m_pApp->cNetwork.m_bSessionHosting = FALSE;
+    Game()->m_bCutScene = 0;
+    Game()->m_bGameLoaded = FALSE;
+}
+
+// ---- Exported characters ----
+
+TEST_F(SaveFolderTest, AnExportedCharacterComesBackWithItsNameAndTextUnderItsNewSlot) {
+    ASSERT_TRUE(m_pApp->m_cTlkTable.CreateOverride(PathOf("default.toh").c_str(), PathOf("default.tot").c_str()));
+    std::filesystem::create_directories(PathOf("characters"));
+    CGameSprite* p = Make(SampleFile("QFIGHTER"));
+    ASSERT_NE(p, nullptr);
+    const std::string sName(32, 'K');
+    p->m_sName = sName.c_str();
+    memset(&p->BaseStat(CGAMESPRITE_BASESTATS_LONG_NAME), 0xFF, 4);
+    STR_RES cText;
+    cText.szText = "Raised by wolves.";
+    m_pApp->m_cTlkTable.AddOverride(3000123, cText);
+    const DWORD nText = 3000123;
+    memcpy(&p->BaseStat(416), &nText, 4);
+
+    ASSERT_TRUE(Game()->ExportCharacter(p->m_id, "Kestrel1"));
+    const std::string sFile = ReadFile("characters/KESTREL1.CHR");
+    ASSERT_GT(sFile.size(), 100u);
+    EXPECT_EQ(sFile.substr(0, 8), "CHR V1.0");
+    EXPECT_EQ(sFile.substr(8, 32), sName) << "32 characters without a terminator";
+    EXPECT_EQ(ReadFile("characters/KESTREL1.RES"), std::string("Raised by wolves.") + '\0');
+
+    const LONG nId = Game()->ImportCharacter("kestrel1", 3);
+    ASSERT_NE(nId, NONE);
+    CGameObject* pObject = nullptr;
+    ASSERT_EQ(Game()->m_cObjectArray.GetShare(nId, CGameObjectArray::THREAD_ASYNCH, &pObject), CGameObjectArray::SUCCESS);
+    CGameSprite* pImported = static_cast<CGameSprite*>(pObject);
+    EXPECT_EQ(std::string(static_cast<LPCSTR>(pImported->m_sName)), sName);
+    DWORD nImportedText = 0;
+    memcpy(&nImportedText, &pImported->BaseStat(416), 4);
+    EXPECT_EQ(nImportedText, 62019u);
+    CString sText;
+    EXPECT_TRUE(m_pApp->m_cTlkTable.FetchOverride(62019, sText));
+    EXPECT_STREQ(sText, "Raised by wolves.");
+    EXPECT_EQ(pImported->m_pArea, nullptr) << "the caller places it";
+    Game()->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH);
+    CGameObject* pGone = nullptr;
+    Game()->m_cObjectArray.Delete(nId, CGameObjectArray::THREAD_ASYNCH, &pGone);
+    delete pGone;
+    m_pApp->m_cTlkTable.CloseOverride();
+}
+
+TEST_F(SaveFolderTest, CharacterFilesThatAreNotWholeAreRefused) {
+    CGameSprite* p = Make(SampleFile("QFIGHTER"));
+    ASSERT_NE(p, nullptr);
+    std::filesystem::create_directories(PathOf("characters"));
+    ASSERT_TRUE(Game()->ExportCharacter(p->m_id, "GOOD"));
+    const std::string sGood = ReadFile("characters/GOOD.CHR");
+    ASSERT_GT(sGood.size(), 100u);
+    auto WithDword = [&](size_t nAt, DWORD n) {
+        std::string s = sGood;
+        memcpy(&s[nAt], &n, 4);
+        return s;
+    };
+    struct SCase {
+        const char* szWhat;
+        std::string sFile;
+    };
+    const SCase aCases[] = {
+        {"the header alone", sGood.substr(0, 100)},
+        {"cut short", sGood.substr(0, sGood.size() - 1)},
+        {"trailing bytes", sGood + "xx"},
+        {"another signature", "CHR V2.0" + sGood.substr(8)},
+        {"a creature past the end", WithDword(44, static_cast<DWORD>(sGood.size()))},
+        {"a creature that wraps", WithDword(40, 0xFFFFFFF0)},
+        {"a creature inside the header", WithDword(40, 20)},
+        {"an empty file", ""},
+    };
+    for (const SCase& c : aCases) {
+        EXPECT_EQ(Game()->ImportCharacterData(reinterpret_cast<const BYTE*>(c.sFile.data()),
+                                              static_cast<DWORD>(c.sFile.size()), CResRef("BAD"), 0, nullptr),
+                  NONE)
+            << c.szWhat;
+    }
+    for (const char* szName : {"..", "a/b", "..\\GOOD", "", "hd0:GOOD"}) {
+        EXPECT_EQ(Game()->ImportCharacter(szName, 0), NONE) << szName;
+        EXPECT_FALSE(Game()->ExportCharacter(p->m_id, szName)) << szName;
+    }
+    EXPECT_EQ(Game()->ImportCharacter("GOOD", 6), NONE) << "no seventh slot";
+    EXPECT_EQ(Game()->ImportCharacter("MISSING", 0), NONE);
+    EXPECT_FALSE(Game()->ExportCharacter(0x7FFF0001, "GONE")) << "nobody to export";
+    EXPECT_FALSE(Exists("characters/GONE.CHR"));
+}
+
+}  // namespace

@@ -1,0 +1,90 @@
+// The small variants: the sphere that waits before it flies, the delivery
+// that saves against the other side only, and the summoning launch that
+// places nothing outside a hosted session.
+#include <vector>
+
+#include "ProjectileAreaTestSupport.h"
+#include "messages/MessageEffect.h"
+#include "projectiles/ProjectileVariants.h"
+
+namespace {
+
+class ProjectileVariantsTest : public ProjectileAreaFixture {
+protected:
+    void TearDown() override {
+        CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
+        while (!l.IsEmpty()) delete static_cast<CMessage*>(l.RemoveHead());
+        ProjectileAreaFixture::TearDown();
+    }
+    // The saving throw of each delivered effect, in order.
+    std::vector<DWORD> SavesDelivered() {
+        std::vector<DWORD> a;
+        CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
+        for (POSITION pos = l.GetHeadPosition(); pos != nullptr;) {
+            auto* pList = dynamic_cast<CMessageAddEffectList*>(static_cast<CMessage*>(l.GetNext(pos)));
+            if (pList == nullptr) continue;
+            for (POSITION p = pList->m_lMessages.GetHeadPosition(); p != nullptr;) {
+                a.push_back(pList->m_lMessages.GetNext(p)->m_pEffect->m_savingThrow);
+            }
+        }
+        return a;
+    }
+};
+
+TEST_F(ProjectileVariantsTest, TheEnemySaveSavesOnlyAgainstTheOtherSide) {
+    struct SCase {
+        BYTE nSource, nTarget;
+        DWORD nSave;
+    };
+    for (const SCase& c : {SCase{2, 2, 0}, {2, 255, 1}, {255, 4, 1}, {2, 128, 0}, {200, 255, 0}}) {
+        CWalker* pSource = Placed({100, 100});
+        CWalker* pTarget = Placed({200, 100});
+        pSource->m_typeAI.m_nEA = c.nSource;
+        pTarget->m_typeAI.m_nEA = c.nTarget;
+        CProjectile* p = CProjectile::CreateProjectile(261, nullptr);
+        ASSERT_NE(dynamic_cast<CProjectileEnemySave*>(p), nullptr);
+        for (int i = 0; i < 2; i++) {
+            CPayload* pEffect = new CPayload();
+            pEffect->m_savingThrow = 0x10;
+            p->AddEffect(pEffect);
+        }
+        p->Fire(m_pArea, pSource->GetId(), pTarget->GetId(), 200, 100, 0, 0);
+        EXPECT_EQ(SavesDelivered(), (std::vector<DWORD>{c.nSave, c.nSave})) << int(c.nSource) << " on "
+                                                                             << int(c.nTarget);
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(ProjectileVariantsTest, TheDelayedSphereWaitsItsFiftyTicksBeforeItMoves) {
+    CWalker* pSource = Placed({100, 100});
+    CWalker* pTarget = Placed({130, 100});
+    m_pArea->UpdateSortedLists();
+    CProjectile* pNew = CProjectile::CreateProjectile(348, nullptr);
+    CProjectileDelayedSphere* p = dynamic_cast<CProjectileDelayedSphere*>(pNew);
+    ASSERT_NE(p, nullptr);
+    p->Fire(m_pArea, pSource->GetId(), pTarget->GetId(), 0, 0, 0, 0);
+    const LONG nId = p->GetId();
+    ASSERT_TRUE(Registered(nId));
+    const POINT ptStart = p->m_pos;
+    for (int i = 1; i < CProjectileDelayedSphere::WAIT_TICKS; i++) {
+        Update(nId);
+        ASSERT_TRUE(Registered(nId));
+        EXPECT_EQ(p->m_pos.x, ptStart.x) << i;
+        EXPECT_FALSE(p->m_bVisible) << i;
+    }
+    for (int i = 0; i < 20 && Registered(nId); i++) Update(nId);
+    EXPECT_FALSE(Registered(nId)) << "then it flies and arrives";
+}
+
+TEST_F(ProjectileVariantsTest, ASummonProjectilePlacesNothingInSinglePlay) {
+    CWalker* pSource = Placed({100, 100});
+    m_pArea->UpdateSortedLists();
+    const size_t nBefore = FrontIds().size();
+    CProjectile* p = CProjectile::CreateProjectile(352, nullptr);
+    ASSERT_NE(dynamic_cast<CProjectileSummonCreatures*>(p), nullptr);
+    p->Fire(m_pArea, pSource->GetId(), CGameObjectArray::INVALID_INDEX, 0, 0, 0, 0);
+    EXPECT_EQ(FrontIds().size(), nBefore);
+}
+
+}  // namespace

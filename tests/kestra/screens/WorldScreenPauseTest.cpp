@@ -1,0 +1,122 @@
+// Pausing and resuming: who may, the repeat guard in a session, the panels
+// that hold a pause, and the host's waits for every player after a save and
+// at the end of the game, which a silent player can no longer hold for ever.
+#include "../messages/MessagesTestSupport.h"
+#include "game/VntGame.h"
+#include "screens/VntScreenWorld.h"
+
+namespace {
+
+class WorldScreenPauseTest : public MessagesTest {
+protected:
+    void SetUp() override {
+        MessagesTest::SetUp();
+        Game()->m_bGameLoaded = TRUE;
+        Game()->m_worldTime.StartTime();
+        Layer().m_nKickGraceMs = 0;
+    }
+    void TearDown() override {
+        World()->m_bEndGame = FALSE;
+        Net().m_bSessionOpen = FALSE;
+        MessagesTest::TearDown();
+    }
+    CScreenWorld* World() { return m_pApp->GetScreenWorld(); }
+    BOOL Paused() { return World()->m_bPaused; }
+    BOOL ClockRuns() { return Game()->m_worldTime.m_active; }
+};
+
+TEST_F(WorldScreenPauseTest, APauseStopsTheClockAndAResumeStartsIt) {
+    ASSERT_TRUE(World()->TogglePauseGame(TRUE, TRUE, 0));
+    EXPECT_TRUE(Paused());
+    EXPECT_FALSE(ClockRuns());
+    EXPECT_TRUE(Game()->m_bGamePaused);
+    EXPECT_TRUE(World()->m_bPausedByPlayer);
+    EXPECT_EQ(World()->m_sLastPauseNotice, FetchString(16321));
+    ASSERT_TRUE(World()->TogglePauseGame(TRUE, TRUE, 0));
+    EXPECT_FALSE(Paused()) << "alone, no repeat guard applies";
+    EXPECT_TRUE(ClockRuns());
+    EXPECT_FALSE(Game()->m_bGamePaused);
+    EXPECT_EQ(World()->m_sLastPauseNotice, FetchString(16322));
+}
+
+TEST_F(WorldScreenPauseTest, OfTwoRequestsFromAPlayerWithinASecondAndAHalfTheSecondIsIgnored) {
+    OpenSession(0, 0);
+    ASSERT_TRUE(World()->TogglePauseGame(TRUE, TRUE, 0));
+    EXPECT_TRUE(Paused());
+    EXPECT_TRUE(World()->TogglePauseGame(TRUE, TRUE, 0)) << "handled, by ignoring it";
+    EXPECT_TRUE(Paused());
+    EXPECT_TRUE(World()->TogglePauseGame(FALSE, TRUE, 0));
+    EXPECT_FALSE(Paused()) << "the game's own resume is no repeat";
+}
+
+TEST_F(WorldScreenPauseTest, TheGameOverAndDialogPanelsHoldAPause) {
+    for (LONG nPanel : {17L, 7L}) {
+        World()->TogglePauseGame(FALSE, FALSE, 0);
+        ASSERT_TRUE(Paused());
+        World()->SetBottomPanelId(nPanel);
+        EXPECT_TRUE(World()->TogglePauseGame(FALSE, FALSE, 0));
+        EXPECT_TRUE(Paused()) << nPanel;
+        EXPECT_TRUE(World()->m_sLastPauseNotice.IsEmpty()) << nPanel;
+        EXPECT_EQ(World()->GetBottomPanelId(), nPanel);
+        World()->ClearBottomPanelId();
+        World()->TogglePauseGame(FALSE, FALSE, 0);
+        EXPECT_FALSE(Paused());
+    }
+}
+
+TEST_F(WorldScreenPauseTest, AHostInADialogModeIgnoresPauseRequests) {
+    OpenSession(0, 0);
+    for (WORD nMode : {WORD(386), WORD(1282)}) {
+        Game()->m_nInputMode = nMode;
+        EXPECT_TRUE(World()->TogglePauseGame(FALSE, TRUE, 0));
+        EXPECT_FALSE(Paused()) << nMode;
+    }
+}
+
+TEST_F(WorldScreenPauseTest, AClientWithoutThePausingRightIsRefused) {
+    OpenSession(1, 0);
+    Game()->m_cPermission.SetPermission(CGamePermission::PAUSING, 0);
+    const size_t nLines = World()->m_lTextDisplay.size();
+    EXPECT_FALSE(World()->TogglePauseGame(TRUE, TRUE, 0));
+    EXPECT_FALSE(Paused());
+    EXPECT_EQ(World()->m_lTextDisplay.size(), nLines + 1) << "the refusal is shown";
+    Game()->m_cPermission.SetPermission(CGamePermission::PAUSING, 1);
+    EXPECT_TRUE(World()->TogglePauseGame(TRUE, TRUE, 0));
+    EXPECT_FALSE(Paused()) << "the client asks the host and waits for its answer";
+}
+
+TEST_F(WorldScreenPauseTest, AfterAHostsSaveTheGameStaysPausedUntilEveryPlayerAnswered) {
+    OpenSession(0, 0);
+    MakeReady(IdOf(0));
+    World()->BeginSaveSyncWait();
+    EXPECT_TRUE(Paused());
+    EXPECT_TRUE(World()->m_bWaitingForSync);
+    World()->TogglePauseGame(TRUE, TRUE, 0);
+    EXPECT_TRUE(Paused()) << "nobody resumes during the wait";
+    Deliver(1, Packet('S', 'S', {'S', '1'}));
+    World()->AsynchronousUpdate(TRUE);
+    EXPECT_TRUE(Paused()) << "Bob has not answered";
+    Deliver(2, Packet('S', 'S', {'S', '1'}));
+    World()->AsynchronousUpdate(TRUE);
+    EXPECT_FALSE(World()->m_bWaitingForSync);
+    EXPECT_FALSE(Paused());
+}
+
+TEST_F(WorldScreenPauseTest, ASilentPlayerIsRemovedOnceTheClientTimeOutPasses) {
+    OpenSession(0, 0);
+    MakeReady(IdOf(0));
+    Layer().m_nClientTimeout = 0;
+    World()->BeginSaveSyncWait();
+    Deliver(1, Packet('S', 'S', {'S', '1'}));
+    World()->AsynchronousUpdate(TRUE);
+    EXPECT_TRUE(Net().IsKicked(IdOf(2)));
+    EXPECT_FALSE(Net().IsKicked(IdOf(1)));
+
+    World()->m_bWaitingForSync = 0;
+    World()->EndGame(0);
+    ASSERT_TRUE(World()->m_bEndGame);
+    World()->AsynchronousUpdate(TRUE);
+    EXPECT_TRUE(Net().IsKicked(IdOf(1))) << "the end of the game waits no longer either";
+}
+
+}  // namespace

@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# The world screen's panels round the area demo's view (800 by 600): the
+# side bar, the portraits, the clock, the action bar and the message window
+# are drawn, and a click on the clock pauses the game with its notice and a
+# second one resumes it.
+set -euo pipefail
+. "$(dirname "$0")/lib/game.sh"
+
+if [ "${1:-}" = "--inner" ]; then
+  demo="$2"
+  xclick="$4"
+  win="Quorvel area demo"
+  cd "$3"
+  export QV_DEMO_PANELS=1
+  game_start "$demo" demo.out demo.err AR0100
+  game_wait_log "Area demo: panels shown" demo.err "the world screen's panels were not loaded"
+  game_wait_log "Area demo: showing AR0100" demo.err "the demo did not show its area"
+
+  demo_shot ScrnShot/qvorl000.bmp
+  # The panels hold the interface's colours besides the area's.
+  [ "$(bmp_colours ScrnShot/qvorl000.bmp)" -gt 8 ] || { echo "a frame of too few colours"; exit 1; }
+
+  # The clock button of panel 27 (at 0,510 in this layout).
+  retry() {
+    local line="$1" what="$2" before
+    shift 2
+    before=$(wc -l < demo.err)
+    for _ in $(seq 1 60); do
+      "$@"
+      tail -n +"$((before + 1))" demo.err | grep -q -- "$line" && return 0
+      sleep 0.5
+    done
+    echo "$what"; cat demo.err; exit 1
+  }
+  retry "Area demo: paused, notice" "the clock did not pause the game" "$xclick" "$win" 32 550
+  retry "Area demo: running, notice" "the clock did not resume the game" "$xclick" "$win" 32 550
+  game_stop demo.err
+  echo "area panels ok"
+  exit 0
+fi
+
+game_setup "$1" "$2" $'Full Screen=0\nResolution=800'
+game_xvfb bash "$0" --inner "$1/areademo" "$work" "$1/tests/qv_xclick"

@@ -1,0 +1,53 @@
+#include "GameRecordWriter.h"
+
+#include <nlohmann/json.hpp>
+
+#include "AbilityFileWriter.h"
+#include "JsonSource.h"
+
+using AbilityFile::Put;
+
+namespace {
+
+constexpr size_t HEADER_SIZE = 180;
+constexpr size_t FAMILIAR_BLOCK_SIZE = 400;
+constexpr uint32_t VERSION = 3;
+
+}  // namespace
+
+bool CGameRecordWriter::GameRecordFromJson(const nlohmann::json& cJson, std::vector<uint8_t>& aBytes,
+                                           std::string& sError) {
+    if (!cJson.is_object()) {
+        sError = "a game record source is an object";
+        return false;
+    }
+    const std::vector<int> aFormations = cJson.value("formations", std::vector<int>{0, 1, 2, 3, 4});
+    const int nFormation = cJson.value("formation", 0);
+    if (aFormations.size() != 5 || nFormation < 0 || nFormation > 4) {
+        sError = "a game record has five quick formations and one of them is current";
+        return false;
+    }
+    std::vector<uint8_t> a(HEADER_SIZE + FAMILIAR_BLOCK_SIZE, 0);
+    const std::string sSignature = "GAMEV1.1";
+    std::copy(sSignature.begin(), sSignature.end(), a.begin());
+    Put(a, 8, cJson.value("time", 0u), 4);
+    Put(a, 12, static_cast<uint64_t>(nFormation), 2);
+    for (size_t i = 0; i < 5; i++) Put(a, 14 + 2 * i, static_cast<uint16_t>(aFormations[i]), 2);
+    Put(a, 24, cJson.value("gold", 0u), 4);
+    // Every section sits where the one before it ends: with nothing in
+    // them, all at the end of the header.
+    Put(a, 32, HEADER_SIZE, 4);
+    Put(a, 48, HEADER_SIZE, 4);
+    Put(a, 72, 0xFFFFFFFFu, 4);
+    Put(a, 80, HEADER_SIZE, 4);
+    Put(a, 84, static_cast<uint32_t>(cJson.value("reputation", 100)), 4);
+    Put(a, 100, VERSION, 4);
+    Put(a, 104, HEADER_SIZE, 4);
+    Put(a, HEADER_SIZE + 72, HEADER_SIZE + FAMILIAR_BLOCK_SIZE, 4);
+    aBytes = a;
+    return true;
+}
+
+bool CGameRecordWriter::WriteFromManifest(CBuildContext& cContext, const nlohmann::json& cEntry) {
+    return WriteJsonOutput(cContext, cEntry, "game record", GameRecordFromJson);
+}
