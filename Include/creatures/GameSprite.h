@@ -684,6 +684,10 @@ public:
     // only), and 200 without pauses.
     SHORT Wander();
     SHORT WanderContinuously();
+    // Random hops (action 100) each queue one straight or curved hop
+    // (action 101), carried out as a line or arc walk.
+    SHORT MoveRandomly();
+    SHORT MoveByDistance();
     // The home point from the area's record; (-1, -1) for none.
     POINT GetHomePoint();
     // Cells between this creature and a target at which it is beside it.

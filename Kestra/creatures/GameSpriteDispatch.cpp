@@ -183,6 +183,12 @@ BOOL CGameSprite::ExecuteCreatureCase(SHORT nId, SHORT& nStatus) {
         case 200:
             nStatus = WanderContinuously();
             break;
+        case 100:
+            nStatus = MoveRandomly();
+            break;
+        case 101:
+            nStatus = MoveByDistance();
+            break;
         case 215:
             pTarget = GetTargetShare(0);
             nStatus = MoveToFormationPosition(pTarget);

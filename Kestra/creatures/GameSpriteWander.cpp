@@ -1,7 +1,9 @@
 // Wandering about: a creature that wanders keeps its action alive at the
 // front of its queue and each call queues one step in front of it: a walk
 // to a point near its home or its kind, a look about, or a wait while no
-// one sees it.
+// one sees it. Random hops work the same way, one hop queued per call.
+#include <cmath>
+
 #include "WinRandom.h"
 #include "areas/GameArea.h"
 #include "creatures/GameSprite.h"
@@ -15,6 +17,9 @@ constexpr SHORT ACTION_MOVE_TO_POINT = 23;
 constexpr SHORT ACTION_PAUSE_SECONDS = 63;
 constexpr SHORT ACTION_FACE = 84;
 constexpr SHORT ACTION_LOOK_ABOUT = 130;
+constexpr SHORT ACTION_MOVE_BY_DISTANCE = 101;
+constexpr int HOP_CANDIDATES = 1000;
+constexpr LONG HOP_MARGIN = 10;
 constexpr LONG EXACT_SEARCH = -2;
 constexpr int WANDER_PASSES = 20;
 constexpr int WANDER_TRIES = 100;
@@ -149,4 +154,80 @@ SHORT CGameSprite::WanderContinuously() {
     PickWanderPoint(pt);
     InsertAction(Step(ACTION_MOVE_TO_POINT, EXACT_SEARCH, pt));
     return ACTION_DONE;
+}
+
+namespace {
+
+// One hop candidate from (x, y) for a creature facing one of the four main
+// directions: kind 0 is a straight step, kinds 1 to 4 curve by quarter
+// turns to the side the sign names.
+POINT HopEnd(POINT pt, SHORT nFacing, LONG nKind, LONG nSign, LONG d) {
+    if (nKind == 0) {
+        if (nFacing == 0) pt.y += d * 3 / 4;
+        if (nFacing == 4) pt.x -= d;
+        if (nFacing == 8) pt.y -= d * 3 / 4;
+        if (nFacing == 12) pt.x += d;
+        return pt;
+    }
+    if (nFacing == 0) pt.x += nSign * d;
+    if (nFacing == 4) pt.y += nSign * d * 3 / 4;
+    if (nFacing == 8) pt.x -= nSign * d;
+    if (nFacing == 12) pt.y -= nSign * d * 3 / 4;
+    const double fPi = 3.1415926535;
+    double fStart = (8 - nFacing) * fPi / 8;
+    if (nSign == -1) fStart += fPi;
+    const double fAngle = nSign * nKind * fPi / 2 + fStart;
+    pt.x += static_cast<LONG>(std::cos(fAngle) * d);
+    pt.y -= static_cast<LONG>(std::sin(fAngle) * d * 3 / 4);
+    return pt;
+}
+
+}  // namespace
+
+SHORT CGameSprite::MoveRandomly() {
+    if (m_pArea == nullptr) return ACTION_ERROR;
+    RequeueWander();
+    const SHORT nFacing = static_cast<SHORT>((m_nDirection + 2) / 4 * 4 % 16);
+    m_nDirection = nFacing;
+    m_nDirectionWanted = nFacing;
+    const LONG nWidth = m_pArea->GetWidth();
+    const LONG nHeight = m_pArea->GetHeight();
+    POINT pt = m_pos;
+    for (int nTry = 0; nTry < HOP_CANDIDATES; nTry++) {
+        const LONG nKind = Random() % 5;
+        const LONG nSign = Random() % 2 == 1 ? 1 : -1;
+        const LONG d = 128 + Random() % 896;
+        pt = HopEnd(m_pos, nFacing, nKind, nSign, d);
+        if (nTry == HOP_CANDIDATES - 1) break;
+        if (pt.x >= 0 && pt.x < nWidth && pt.y >= 0 && pt.y < nHeight) {
+            // The hop's kind and side travel in the target's allegiance and
+            // general bytes, so queued hops read back from saved games.
+            CAIObjectType cHop;
+            cHop.m_nEA = static_cast<BYTE>(nSign == 1 ? 1 : 0xFF);
+            cHop.m_nGeneral = static_cast<BYTE>(nKind);
+            CAIAction cStep(ACTION_MOVE_BY_DISTANCE, cHop, d, -1, 0);
+            cStep.m_dwFlags = 0;
+            InsertAction(cStep);
+            return ACTION_DONE;
+        }
+    }
+    pt.x = pt.x < 0 ? HOP_MARGIN : pt.x >= nWidth ? nWidth - HOP_MARGIN : pt.x;
+    pt.y = pt.y < 0 ? HOP_MARGIN : pt.y >= nHeight ? nHeight - HOP_MARGIN : pt.y;
+    JumpToPoint(pt.x, pt.y, FALSE);
+    return ACTION_DONE;
+}
+
+SHORT CGameSprite::MoveByDistance() {
+    if (m_nActionTicks == 0) {
+        const CAIObjectType& cHop = m_currAction.GetTarget();
+        const SHORT nSign = cHop.m_nEA == 1 ? 1 : -1;
+        StartLineOrArcWalk(static_cast<SHORT>(cHop.m_nGeneral), nSign, static_cast<SHORT>(m_currAction.m_nParam1));
+        return ACTION_NORMAL;
+    }
+    if (m_nSequence == SEQ_READY) {
+        // The hop is over: the scripts that a hop holds back run again.
+        BaseStat(CGAMESPRITE_BASESTATS_FLAGS + 3) &= 0x7F;
+        return ACTION_DONE;
+    }
+    return ACTION_NORMAL;
 }

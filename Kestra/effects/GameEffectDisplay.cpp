@@ -102,6 +102,8 @@ BOOL CGameEffectVisualSpellHit::ApplyEffect(CGameSprite* pSprite) {
     const POINT pt = pSprite->m_pos;
     const LONG nId = pSprite->GetId();
     switch (c.m_eKind) {
+        case EffectDisplay::SVisualHit::NONE:
+            break;
         case EffectDisplay::SVisualHit::BURST: {
             CProjectileBoom* pBurst = new CProjectileBoom();
             pBurst->SetColorRange(0, c.m_nColor);

@@ -241,7 +241,9 @@ TEST_F(GameSpriteCastListsTest, ALowReputationTakesTheClassAway) {
                                                pEntry->m_spellId.IsEqualText("SPIN152")
                                          : pEntry->m_spellId.IsEqualText("SPIN108") ||
                                                (c.nClass == 12 && pEntry->m_spellId.IsEqualText("SPIN139"));
-            if (bTaken) EXPECT_EQ(pEntry->m_flags & 1, 0) << c.szWhat;
+            if (bTaken) {
+                EXPECT_EQ(pEntry->m_flags & 1, 0) << c.szWhat;
+            }
         }
         if (c.nClass == 18) {
             EXPECT_EQ(p->BaseStat(CGAMESPRITE_BASESTATS_LEVEL1), 5) << c.szWhat;

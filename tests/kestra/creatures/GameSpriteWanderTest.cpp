@@ -1,5 +1,7 @@
 // Wanderers in the walled room: off screen they only wait, within a wander
-// limit they pick points around their home, and looking about never walks.
+// limit they pick points around their home, and looking about never walks;
+// random hops snap to a main facing and each queues one hop, which holds
+// the creature's scripts until it ends.
 #include <gtest/gtest.h>
 
 #include "CreatureWalkTestSupport.h"
@@ -15,6 +17,8 @@ constexpr SHORT ACTION_FACE = 84;
 constexpr SHORT ACTION_WANDER = 85;
 constexpr SHORT ACTION_LOOK_ABOUT = 130;
 constexpr SHORT ACTION_WANDER_ON = 200;
+constexpr SHORT ACTION_MOVE_RANDOMLY = 100;
+constexpr SHORT ACTION_MOVE_BY_DISTANCE = 101;
 
 class GameSpriteWanderTest : public CreatureAreaTest {
 public:
@@ -91,6 +95,63 @@ TEST_F(GameSpriteWanderTest, AnInterruptEndsWanderingBeforeAnythingIsQueued) {
     p->m_bInterruptPending = TRUE;
     EXPECT_EQ(p->Wander(), CGameAIBase::ACTION_INTERRUPTABLE);
     EXPECT_TRUE(p->m_actionQueue.IsEmpty());
+}
+
+TEST_F(GameSpriteWanderTest, RandomHopsSnapToAMainFacingAndQueueOneHopAhead) {
+    struct SCase {
+        SHORT nFacing;
+        SHORT nSnapped;
+    };
+    // Halfway facings go to the next main facing clockwise, as the line
+    // walk that carries the hop out rounds them.
+    const SCase aCases[] = {{6, 8}, {1, 0}, {2, 4}, {14, 0}, {10, 12}, {9, 8}};
+    for (const SCase& c : aCases) {
+        CWalker* p = Placed(Centre(20, 28));
+        for (int n = 0; n < 20; n++) {
+            p->SetDirectionNow(c.nFacing);
+            p->SetCurrAction(CAIAction(ACTION_MOVE_RANDOMLY, POINT{-1, -1}, 0, -1));
+            EXPECT_EQ(p->MoveRandomly(), CGameAIBase::ACTION_DONE);
+            EXPECT_EQ(p->m_nDirection, c.nSnapped) << c.nFacing;
+            EXPECT_EQ(p->m_nDirectionWanted, c.nSnapped) << c.nFacing;
+            const std::vector<CAIAction> a = Drain(p);
+            ASSERT_EQ(a.size(), 2u);
+            EXPECT_EQ(a[0].m_nId, ACTION_MOVE_BY_DISTANCE);
+            EXPECT_GE(a[0].m_nParam1, 128);
+            EXPECT_LE(a[0].m_nParam1, 1023);
+            const CAIObjectType& cHop = a[0].GetTarget();
+            EXPECT_TRUE(cHop.m_nEA == 1 || cHop.m_nEA == 0xFF) << static_cast<int>(cHop.m_nEA);
+            EXPECT_LE(cHop.m_nGeneral, 4);
+            EXPECT_EQ(a[1].m_nId, ACTION_MOVE_RANDOMLY);
+        }
+        p->RemoveFromArea();
+    }
+}
+
+TEST_F(GameSpriteWanderTest, AHopWalksItsLineAndFreesTheScriptsOnlyAtItsEnd) {
+    CWalker* p = Placed({100, 200});
+    p->SetDirectionNow(12);
+    BYTE& nFlags = p->BaseStat(CGAMESPRITE_BASESTATS_FLAGS + 3);
+    nFlags |= 0x80;
+    CAIObjectType cHop;
+    cHop.m_nEA = 1;
+    cHop.m_nGeneral = 0;
+    p->SetCurrAction(CAIAction(ACTION_MOVE_BY_DISTANCE, cHop, 128, -1, 0));
+    p->m_nActionTicks = 0;
+    EXPECT_EQ(p->MoveByDistance(), CGameAIBase::ACTION_NORMAL);
+    EXPECT_EQ(p->m_nSequence, CGameSprite::SEQ_WALK);
+    int nSteps = 0;
+    for (; nSteps < 40 && p->m_nSequence == CGameSprite::SEQ_WALK; nSteps++) {
+        p->m_nActionTicks++;
+        EXPECT_EQ(p->MoveByDistance(), CGameAIBase::ACTION_NORMAL);
+        EXPECT_NE(nFlags & 0x80, 0) << "held while the hop lasts";
+        p->FollowLineOrArc();
+    }
+    EXPECT_LT(nSteps, 40);
+    EXPECT_GT(p->m_pos.x, 100 + 96) << "a straight hop east";
+    EXPECT_EQ(p->m_pos.y, 200);
+    p->m_nActionTicks++;
+    EXPECT_EQ(p->MoveByDistance(), CGameAIBase::ACTION_DONE);
+    EXPECT_EQ(nFlags & 0x80, 0);
 }
 
 }  // namespace
