@@ -1659,6 +1659,8 @@ private:
     BOOL EndForcedState();
     void RunScriptPassIfDue();
     BOOL IsOnScreen();
+    void ShakeOnCritical();
+    void MarkSneakAttack(CGameSprite* pTarget);
 
     // Construction's common start: the values every creature starts with.
     void Initialize(WORD nFacing);

@@ -73,9 +73,17 @@ CGameEffect* CreateColorFadeEffect(BYTE nRed, BYTE nGreen, BYTE nBlue, BYTE nPer
 // The sneak attack figures of a creature with a thief part.
 LONG GetSneakAttackDiceCount(CGameSprite* pSprite);
 inline LONG GetSneakAttackDieSize() { return 6; }
-inline LONG GetSneakAttackImmunityDuration() { return 420; }
+inline LONG GetSneakAttackEffectDuration() { return 420; }
 LONG GetSneakAttackEffectModifier(CGameSprite* pSprite);
-inline LONG GetSneakAttackPenaltyDuration() { return 70; }
+inline LONG GetSneakAttackModifierDuration() { return 70; }
+
+// What a sneak attack leaves on its target, sourced at the attacker, for a
+// duration in seconds: opcode 287, which keeps the same attacker from
+// striking so again while it lasts (not dispellable), and the to-hit (54) and
+// damage (73) penalties of a skilled attacker (dispellable).
+CGameEffect* CreateSneakAttackEffect(CGameObject* pSource, LONG nDuration);
+CGameEffect* CreateToHitModifierEffect(CGameObject* pSource, LONG nModifier, LONG nDuration, BYTE nPower);
+CGameEffect* CreateDamageModifierEffect(CGameObject* pSource, LONG nModifier, LONG nDuration, BYTE nPower);
 
 // Opcode 276: removes every effect of an opcode from both of the creature's
 // lists (parameter 1 = 0: all of them); target type 2, the power, lasting

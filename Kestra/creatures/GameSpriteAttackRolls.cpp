@@ -18,6 +18,7 @@
 #include "effects/GameEffect.h"
 #include "effects/QuorvelMisc.h"
 #include "game/VntGame.h"
+#include "messages/MessageScreenShake.h"
 #include "rules/RuleTables.h"
 #include "script/AIObjectAccess.h"
 
@@ -204,6 +205,7 @@ BOOL CGameSprite::RollToHit(CGameSprite* pTarget, CItem* pItem, SHORT nAbility, 
             bCritical = FALSE;
             FeedBack(FEEDBACK_CRITICAL_AVERTED, 0, 0, 0, -1, 0);
         } else {
+            ShakeOnCritical();
             FeedBack(FEEDBACK_CRITICAL, 0, 0, 0, -1, 0);
         }
     } else if (nRoll == 1) {
@@ -213,6 +215,36 @@ BOOL CGameSprite::RollToHit(CGameSprite* pTarget, CItem* pItem, SHORT nAbility, 
     FeedBack(FEEDBACK_TO_HIT, static_cast<SHORT>(nTotal), static_cast<SHORT>(bHit), static_cast<SHORT>(nRoll), -1,
              bOff);
     return bHit;
+}
+
+// A sneak attack's target is kept from the next one for a while, and a
+// skilled attacker's strike leaves it worse at hitting and harming for a
+// few seconds.
+void CGameSprite::MarkSneakAttack(CGameSprite* pTarget) {
+    constexpr DWORD FLAG_DISPELLABLE = 0x1;
+    constexpr DWORD FLAG_BYPASS_RESISTANCE = 0x2;
+    if (CGameEffect* pEffect = CreateSneakAttackEffect(this, GetSneakAttackEffectDuration())) {
+        pTarget->AddEffect(pEffect, 1, TRUE, TRUE);
+    }
+    const LONG nModifier = GetSneakAttackEffectModifier(this);
+    if (nModifier == 0) return;
+    for (CGameEffect* pEffect : {CreateToHitModifierEffect(this, nModifier, GetSneakAttackModifierDuration(), 0),
+                                 CreateDamageModifierEffect(this, nModifier, GetSneakAttackModifierDuration(), 0)}) {
+        if (pEffect == nullptr) continue;
+        pEffect->m_flags = (pEffect->m_flags | FLAG_BYPASS_RESISTANCE) & ~FLAG_DISPELLABLE;
+        pTarget->AddEffect(pEffect, 1, TRUE, TRUE);
+    }
+}
+
+// A party member's critical hit shakes this player's view when the player
+// sees it strike; the other machines shake for their own members only.
+void CGameSprite::ShakeOnCritical() {
+    CVntGame* pGame = Game();
+    if (pGame == nullptr || !pGame->m_cOptions.m_bCriticalHitScreenShake || m_pArea == nullptr ||
+        m_pArea != pGame->GetVisibleArea() || !IsOnScreen() || !IsPartyMember() || g_pKestraTalvik == nullptr) {
+        return;
+    }
+    g_pKestraTalvik->m_cMessageHandler.AddMessage(new CMessageScreenShake(5, 10, -10, 0, m_id, m_id), 1);
 }
 
 CGameEffect* CGameSprite::RollDamage(CItem* pItem, CItem* pLauncher, SHORT nAbility, BOOL bCritical,
@@ -260,6 +292,7 @@ CGameEffect* CGameSprite::RollDamage(CItem* pItem, CItem* pLauncher, SHORT nAbil
                         nDamage += nSides == 0 ? 1 : WinRand() % nSides + 1;
                     }
                     FeedBack(FEEDBACK_SNEAK_ATTACK, 0, 0, 0, -1, 0);
+                    if (pTarget != nullptr) MarkSneakAttack(pTarget);
                 } else {
                     FeedBack(FEEDBACK_NO_SNEAK_ATTACK, 0, 0, 0, -1, 0);
                 }

@@ -120,14 +120,7 @@ SHORT CGameSprite::Wander() {
     if (m_bInterruptPending) return ACTION_INTERRUPTABLE;
     if (m_pArea == nullptr) return ACTION_ERROR;
     RequeueWander();
-    const CVantorel& cView = m_pArea->m_cVantorel;
-    const RECT& rView = cView.m_rViewport;
-    LONG vx = 0;
-    LONG vy = 0;
-    cView.GetViewPosition(vx, vy);
-    const BOOL bOnScreen = m_pos.x >= vx && m_pos.y >= vy && m_pos.x < vx + (rView.right - rView.left) &&
-                           m_pos.y < vy + (rView.bottom - rView.top);
-    if (!bOnScreen) {
+    if (!IsOnScreen()) {
         InsertAction(Step(ACTION_PAUSE_SECONDS, 1 + Random() % 40));
         return ACTION_DONE;
     }

@@ -208,6 +208,43 @@ LONG GetSneakAttackEffectModifier(CGameSprite* pSprite) {
     return -((nLevel - 1) / 4);
 }
 
+namespace {
+
+constexpr WORD OPCODE_SNEAK_ATTACK = 287;
+constexpr WORD OPCODE_TO_HIT_MODIFIER = 54;
+constexpr WORD OPCODE_DAMAGE_MODIFIER = 73;
+constexpr DWORD FLAG_DISPELLABLE = 0x1;
+
+CGameEffect* TimedOnTarget(WORD nOpcode, CGameObject* pSource, LONG nAmount, LONG nDuration, BYTE nPower,
+                           BOOL bDispellable) {
+    ITEM_EFFECT cEntry = ClearedEntry(nOpcode);
+    cEntry.targetType = TARGET_PRESET;
+    cEntry.spellLevel = nPower;
+    cEntry.effectAmount = nAmount;
+    cEntry.dwFlags = 0;
+    cEntry.durationType = static_cast<WORD>(CGameEffect::TIMING_DURATION);
+    cEntry.duration = static_cast<DWORD>(nDuration < 0 ? 0 : nDuration);
+    CGameEffect* pEffect = Stamped(cEntry, pSource);
+    if (pEffect != nullptr) {
+        pEffect->m_flags = bDispellable ? (pEffect->m_flags | FLAG_DISPELLABLE) : (pEffect->m_flags & ~FLAG_DISPELLABLE);
+    }
+    return pEffect;
+}
+
+}  // namespace
+
+CGameEffect* CreateSneakAttackEffect(CGameObject* pSource, LONG nDuration) {
+    return TimedOnTarget(OPCODE_SNEAK_ATTACK, pSource, 0, nDuration, 0, FALSE);
+}
+
+CGameEffect* CreateToHitModifierEffect(CGameObject* pSource, LONG nModifier, LONG nDuration, BYTE nPower) {
+    return TimedOnTarget(OPCODE_TO_HIT_MODIFIER, pSource, nModifier, nDuration, nPower, TRUE);
+}
+
+CGameEffect* CreateDamageModifierEffect(CGameObject* pSource, LONG nModifier, LONG nDuration, BYTE nPower) {
+    return TimedOnTarget(OPCODE_DAMAGE_MODIFIER, pSource, nModifier, nDuration, nPower, TRUE);
+}
+
 CGameEffect* CreateRemoveOpcodeEffect(CGameObject* pSource, DWORD nOpcode, BYTE nPower) {
     ITEM_EFFECT cEntry = ClearedEntry(static_cast<WORD>(OPCODE_REMOVE_BY_OPCODE));
     cEntry.dwFlags = static_cast<LONG>(nOpcode);

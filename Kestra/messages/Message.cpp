@@ -15,6 +15,7 @@
 #include "messages/MessageSpriteLook.h"
 #include "messages/MessageSpriteState.h"
 #include "messages/MessageSpriteValues.h"
+#include "messages/MessageScreenShake.h"
 #include "messages/MessageStopView.h"
 #include "objects/GameObject.h"
 #include "objects/GameObjectArray.h"
@@ -129,6 +130,8 @@ CMessage* CMessage::CreateFromSubType(BYTE nSubType) {
             return new CMessageMoveView();
         case 60:
             return new CMessageStopCreature();
+        case 99:
+            return new CMessageScreenShake();
         case 66:
             return new CMessageSetViewer();
         case 90:

@@ -231,4 +231,49 @@ TEST_F(GameSpriteAttackRollsTest, TheDamageTypeFollowsTheWeaponAndWhatTheTargetR
     }
 }
 
+TEST_F(GameSpriteAttackRollsTest, ASneakAttackMarksItsTargetAndASkilledThiefLeavesPenalties) {
+    struct SCase {
+        const char* szWhat;
+        BYTE nClass;
+        WORD nLevel;
+        SHORT nDirection;
+        std::vector<DWORD> aOpcodes;
+    };
+    const SCase aCases[] = {
+        {"a thief of level 5 from behind", 4, 5, 0, {287, 54, 73}},
+        {"a thief of level 1 from behind", 4, 1, 0, {287}},
+        {"a thief in front", 4, 5, 8, {}},
+        {"a ranger from behind", 12, 5, 0, {}},
+    };
+    Game()->m_cOptions.m_b3EThiefSneakAttack = TRUE;
+    for (const SCase& c : aCases) {
+        m_pTarget->m_timedEffects.RemoveAll();
+        m_pAttacker->m_typeAI.m_nClass = c.nClass;
+        m_pAttacker->m_derivedStats.m_nLevel1 = c.nLevel;
+        CGameEffect* pDamage =
+            m_pAttacker->RollDamage(Weapon("QSWORD"), nullptr, 0, FALSE, m_pTarget->m_typeAI, 0, c.nDirection, m_pTarget,
+                                    FALSE);
+        delete pDamage;
+        std::vector<CGameEffect*> aGiven;
+        for (POSITION pos = m_pTarget->m_timedEffects.GetHeadPosition(); pos != nullptr;) {
+            aGiven.push_back(m_pTarget->m_timedEffects.GetNext(pos));
+        }
+        ASSERT_EQ(aGiven.size(), c.aOpcodes.size()) << c.szWhat;
+        for (size_t i = 0; i < aGiven.size(); i++) {
+            const CGameEffect* p = aGiven[i];
+            EXPECT_EQ(p->m_effectId, c.aOpcodes[i]) << c.szWhat;
+            EXPECT_EQ(p->m_sourceId, m_pAttacker->m_id);
+            if (p->m_effectId == 287) {
+                EXPECT_EQ(p->m_flags & 0x1, 0u) << "the mark cannot be dispelled";
+            } else {
+                EXPECT_EQ(p->m_effectAmount, -1) << c.szWhat;
+                EXPECT_EQ(p->m_flags & 0x3, 0x2u) << "penalties pass resistance and cannot be dispelled";
+            }
+        }
+        for (CGameEffect* p : aGiven) delete p;
+    }
+    m_pTarget->m_timedEffects.RemoveAll();
+    Game()->m_cOptions.m_b3EThiefSneakAttack = FALSE;
+}
+
 }  // namespace

@@ -17,6 +17,7 @@
 #include "messages/MessageHandler.h"
 #include "messages/MessagePartyLeast.h"
 #include "messages/MessageScriptState.h"
+#include "messages/MessageScreenShake.h"
 #include "creatures/CreatureSpells.h"
 #include "script/AITrigger.h"
 
@@ -407,6 +408,65 @@ TEST_F(GameSpriteAttackTest, AFighterWithoutAFistStrikesBareHanded) {
     RoundAt(p, pTarget, 10);
     EXPECT_EQ(RoundAtStatus(p, pTarget, 40), CGameAIBase::ACTION_NORMAL);
     EXPECT_EQ(Count(1), 1) << "the hit still deals its damage";
+}
+
+TEST_F(GameSpriteAttackTest, ACriticalHitShakesThisPlayersViewOnlyForAPartyMemberItSees) {
+    struct SCase {
+        const char* szWhat;
+        BOOL bOption;
+        BOOL bMember;
+        BOOL bOnScreen;
+        BOOL bHelmet;
+        int nShakes;
+    };
+    const SCase aCases[] = {
+        {"a member on screen", TRUE, TRUE, TRUE, FALSE, 1},  {"the option off", FALSE, TRUE, TRUE, FALSE, 0},
+        {"not a member", TRUE, FALSE, TRUE, FALSE, 0},       {"off screen", TRUE, TRUE, FALSE, FALSE, 0},
+        {"a helmet averts it", TRUE, TRUE, TRUE, TRUE, 0},
+    };
+    for (const SCase& c : aCases) {
+        CWalker* pAttacker = Fighter(Centre(5, 10));
+        CWalker* pTarget = Fighter(Centre(7, 10));
+        pTarget->m_typeAI.m_nEA = 255;
+        if (c.bMember) JoinParty(pAttacker);
+        Game()->m_cOptions.m_bCriticalHitScreenShake = c.bOption;
+        m_pArea->m_cVantorel.m_ptViewPos = c.bOnScreen ? POINT{0, 0} : POINT{2000, 2000};
+        if (c.bHelmet) {
+            pTarget->m_equipment.m_items[CGameSpriteEquipment::SLOT_HELMET] =
+                new CItem(CResRef("FIST"), 1, 0, 0, 0, CItem::FLAG_IDENTIFIED);
+        }
+        pAttacker->m_derivedStats.m_nTHAC0 = 200;
+        pAttacker->m_derivedStats.m_nLuck = 19;
+        Clear();
+        BOOL bCritical = FALSE;
+        EXPECT_TRUE(pAttacker->RollToHit(pTarget, pAttacker->m_equipment.m_items[CGameSpriteEquipment::SLOT_FIST], 0,
+                                         bCritical, FALSE));
+        EXPECT_EQ(Count(99), c.nShakes) << c.szWhat;
+        CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
+        for (POSITION pos = l.GetHeadPosition(); pos != nullptr;) {
+            CMessage* p = static_cast<CMessage*>(l.GetNext(pos));
+            if (p->GetMsgSubType() != 99) continue;
+            const CMessageScreenShake* pShake = static_cast<CMessageScreenShake*>(p);
+            EXPECT_EQ(pShake->m_nDuration, 5);
+            EXPECT_EQ(pShake->m_nAmplitudeX, 10);
+            EXPECT_EQ(pShake->m_nAmplitudeY, -10);
+        }
+        Clear();
+        for (CWalker* p : {pAttacker, pTarget}) p->RemoveFromArea();
+        for (int i = 0; i < CVNTGAME_MAX_CHARACTERS; i++) Game()->m_aCharacters[i] = Game()->m_aCharacterPortraits[i] = -1;
+        Game()->m_nCharacters = 0;
+    }
+}
+
+TEST_F(GameSpriteAttackTest, AnUnforcedShakeLeavesARunningShakeAlone) {
+    CVantorel& cView = m_pArea->m_cVantorel;
+    CMessageScreenShake(5, 10, -10, 0, -1, -1).Run();
+    EXPECT_TRUE(cView.m_bShake);
+    const LONG nStarted = cView.m_nShakeX;
+    CMessageScreenShake(30, 20, -20, 0, -1, -1).Run();
+    EXPECT_EQ(cView.m_nShakeX, nStarted) << "still shaking: left alone";
+    CMessageScreenShake(30, 20, -20, 1, -1, -1).Run();
+    EXPECT_EQ(cView.m_nShakeX, 2 * nStarted) << "forced: started again";
 }
 
 }  // namespace

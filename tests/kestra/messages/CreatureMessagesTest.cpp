@@ -24,6 +24,7 @@
 #include "effects/Immunities.h"
 #include "messages/MessageEffect.h"
 #include "messages/MessageResourceNotes.h"
+#include "messages/MessageScreenShake.h"
 #include "messages/MessageSpriteLists.h"
 #include "messages/MessageSpriteLook.h"
 #include "messages/MessageSpriteState.h"
@@ -285,6 +286,7 @@ protected:
             {"C/104", packet(new CMessageSetProjectileImmunities(p, n, n)),
              [] { return new CMessageSetProjectileImmunities(); }},
             {"C/105", packet(new CMessageAddEffectList(lEffects, n, n)), [] { return new CMessageAddEffectList(); }},
+            {"C/99", packet(new CMessageScreenShake(5, 10, -10, 0, n, n)), [] { return new CMessageScreenShake(); }},
             {"C/59", packet(new CMessageMoveView(n, n, "AR01", POINT{1, 2}, POINT{3, 4}, 5)),
              [] { return new CMessageMoveView(); }},
             {"C/60", packet(new CMessageStopCreature(nullptr, n)), [] { return new CMessageStopCreature(); }},
