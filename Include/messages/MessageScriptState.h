@@ -9,6 +9,22 @@
 #include "script/AIObjectType.h"
 #include "script/AITrigger.h"
 
+// 'C' 46: a creature remembers the object that attacks it, in its first
+// last-object specifier, on every machine. Other objects ignore it.
+class CMessageSetLastAttacker : public CMessage {
+public:
+    CMessageSetLastAttacker(LONG targetId, LONG sourceId, const CAIObjectType& cAttacker)
+        : CMessage(sourceId, targetId), m_attacker(cAttacker) {}
+    CMessageSetLastAttacker();
+    SHORT GetCommType() override { return COMM_BROADCAST; }
+    BYTE GetMsgSubType() override { return 46; }
+    void Marshal(BYTE** ppData, DWORD* pnSize) override;
+    BOOL Unmarshal(const BYTE* pData, DWORD nSize) override;
+    void Run() override;
+
+    CAIObjectType m_attacker;
+};
+
 // 'C' 47: a scripted object remembers the object that caused an event; the
 // event id chooses which of its last-object specifiers. Runs everywhere.
 class CMessageSetLastObject : public CMessage {

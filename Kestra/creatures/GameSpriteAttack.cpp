@@ -20,8 +20,8 @@
 #include "effects/Immunities.h"
 #include "effects/QuorvelMisc.h"
 #include "game/VntGame.h"
-#include "messages/MessageAttackLeast.h"
 #include "messages/MessageEffect.h"
+#include "messages/MessageHandler.h"
 #include "messages/MessagePartyLeast.h"
 #include "messages/MessageScriptState.h"
 #include "messages/MessageSpriteState.h"
@@ -30,7 +30,6 @@
 #include "screens/ButtonData.h"
 #include "script/AIObjectAccess.h"
 #include "script/AITrigger.h"
-#include "messages/MessageHandler.h"
 
 namespace {
 

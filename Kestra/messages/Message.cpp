@@ -62,6 +62,8 @@ CMessage* CMessage::CreateFromSubType(BYTE nSubType) {
             return new CMessageHighlightTime();
         case 33:
             return new CMessagePlaySound();
+        case 46:
+            return new CMessageSetLastAttacker();
         case 47:
             return new CMessageSetLastObject();
         case 52:

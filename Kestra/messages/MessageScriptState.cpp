@@ -42,6 +42,40 @@ void Change(CVariableHash* pTable, const CString& sName, LONG nValue, BYTE bAdd)
 
 }  // namespace
 
+// ---- C/46 ----
+
+CMessageSetLastAttacker::CMessageSetLastAttacker()
+    : CMessage(CGameObjectArray::INVALID_INDEX, CGameObjectArray::INVALID_INDEX) {}
+
+void CMessageSetLastAttacker::Marshal(BYTE** ppData, DWORD* pnSize) {
+    *pnSize = 0;
+    CMessageBodyWriter w;
+    if (!CMessageScriptCoding::WriteAddress(w, m_targetId, FALSE) ||
+        !CMessageScriptCoding::WriteSpecifier(w, m_attacker)) {
+        return;
+    }
+    *pnSize = w.CopyTo(*ppData, CMessage::STATICBUFFERSIZE);
+}
+
+BOOL CMessageSetLastAttacker::Unmarshal(const BYTE* pData, DWORD nSize) {
+    CReader r(pData, nSize);
+    if (!StartBody(r, m_targetId, FALSE) || !CMessageScriptCoding::ReadSpecifier(r, m_attacker) ||
+        r.GetRemaining() != 0) {
+        PlatformLog("Last-attacker message of %u bytes dropped", nSize);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+void CMessageSetLastAttacker::Run() {
+    CGameObject* pTarget = CAIObjectAccess::Deny(m_targetId);
+    if (pTarget == nullptr) return;
+    if (pTarget->GetObjectType() == CGameObject::TYPE_SPRITE) {
+        *static_cast<CGameAIBase*>(pTarget)->GetLastObject(0) = m_attacker;
+    }
+    CAIObjectAccess::ReleaseDeny(m_targetId);
+}
+
 // ---- C/47 ----
 
 CMessageSetLastObject::CMessageSetLastObject(const CAIObjectType& cObject, SHORT nEventId, LONG targetId, LONG sourceId)

@@ -307,6 +307,7 @@ TEST_F(ScriptMessagesTest, NothingIsSentForATargetThatIsGone) {
     aMessages.emplace_back(new CMessageAddAction(Own(7), nGone, nGone));
     aMessages.emplace_back(new CMessageInsertResponse(CAIResponse(), 0, 0, nGone, nGone));
     aMessages.emplace_back(new CMessageSetLastObject(CAIObjectType(), 2, nGone, nGone));
+    aMessages.emplace_back(new CMessageSetLastAttacker(nGone, nGone, CAIObjectType()));
     aMessages.emplace_back(new CMessageAddTrigger(nGone, nGone, CAITrigger(2, 0)));
     aMessages.emplace_back(new CMessageSetVariable(nGone, nGone, "GLOBAL", "X", 1, 0));
     aMessages.emplace_back(new CMessageSetReactionBase(nGone, nGone, 1));
@@ -395,6 +396,7 @@ protected:
         CMessageAddAction c27(cAction, pTarget->GetId(), pTarget->GetId());
         CMessageInsertResponse c28(cResponse, 1, 1, pTarget->GetId(), pTarget->GetId());
         CMessageSetLastObject c47(Specifier("Last", pTarget->GetId(), {}), 7, pTarget->GetId(), pTarget->GetId());
+        CMessageSetLastAttacker c46(pTarget->GetId(), pTarget->GetId(), Specifier("Hitter", pTarget->GetId(), {}));
         CMessageAddTrigger c52(pTarget->GetId(), pTarget->GetId(), cTrigger);
         CMessageSetVariable c53(pTarget->GetId(), pTarget->GetId(), "GLOBAL", "NAME", 5, 0);
         CMessageSetReactionBase c64(pTarget->GetId(), pTarget->GetId(), 9);
@@ -443,6 +445,7 @@ protected:
             {"C/72", Packet(c72), [] { return new CMessageMoveToArea(); }},
             {"C/27", Packet(c27), [] { return new CMessageAddAction(); }},
             {"C/28", Packet(c28), [] { return new CMessageInsertResponse(); }},
+            {"C/46", Packet(c46), [] { return new CMessageSetLastAttacker(); }},
             {"C/47", Packet(c47), [] { return new CMessageSetLastObject(); }},
             {"C/52", Packet(c52), [] { return new CMessageAddTrigger(); }},
             {"C/53", Packet(c53), [] { return new CMessageSetVariable(); }},
@@ -579,6 +582,16 @@ TEST_F(ScriptMessagesTest, AResponseIsInsertedWithItsFlags) {
     EXPECT_TRUE(p->m_actionQueue.IsEmpty()) << "the same block and slot is running";
     CMessageInsertResponse(cOne, 0, 0, p->GetId(), p->GetId()).Run();
     EXPECT_EQ(QueueIds(p), (std::vector<SHORT>{7}));
+}
+
+TEST_F(ScriptMessagesTest, OnlyACreatureRemembersItsLastAttacker) {
+    CFakeScripted* pCreature = Scripted(CGameObject::TYPE_SPRITE);
+    CFakeScripted* pDoor = Scripted();
+    for (CFakeScripted* p : {pCreature, pDoor}) {
+        CMessageSetLastAttacker(p->GetId(), p->GetId(), CAIObjectType(9)).Run();
+    }
+    EXPECT_EQ(pCreature->GetLastObject(0)->m_nEA, 9);
+    EXPECT_NE(pDoor->GetLastObject(0)->m_nEA, 9);
 }
 
 TEST_F(ScriptMessagesTest, TheEventIdChoosesTheLastObject) {
