@@ -37,7 +37,20 @@ CScreenConnection::CScreenConnection()
       m_strErrorButtonText{-1, -1},
       m_bQuitConfirmed(FALSE),
       m_bPlayEnding(FALSE),
-      m_strVersionText(-1) {
+      m_strVersionText(-1),
+      m_nProtocol(CSCREENCONNECTION_PROTOCOL_NONE),
+      m_nModemAddress(-1),
+      m_nSerialPort(1),
+      m_nSerialBaudRate(38400),
+      m_bAllowInput(TRUE),
+      m_bFirstActivation(TRUE),
+      m_nSessionIndex(-1),
+      m_bReleaseConnection(FALSE),
+      m_bJoinRequested(0),
+      m_bJoinDone(0),
+      m_nJoinOp(0),
+      m_nJoinError(0),
+      m_bJoinResult(0) {
     SelectVideoMode(0);
 }
 
@@ -60,6 +73,10 @@ void CScreenConnection::OnThreadsStarted() {
 void CScreenConnection::OnApplicationShutDown() { m_cUIManager.Unload(); }
 
 void CScreenConnection::OnActivated() {
+    if (m_bFirstActivation) {
+        m_bFirstActivation = FALSE;
+        if (!CheckStartUpSpace()) return;
+    }
     CString sMovie;
     if (g_pKestraTalvik != nullptr && g_pKestraTalvik->m_bFirstStart) {
         g_pKestraTalvik->m_bFirstStart = 0;
@@ -151,6 +168,7 @@ void CScreenConnection::UpdateScreen() {
         m_bFirstUpdate = FALSE;
         UpdateMenuMusic();
     }
+    TakeJoinResult();
     UpdateCursorShape();
     m_cUIManager.UpdateMouseOver();
 }
@@ -161,6 +179,7 @@ void CScreenConnection::RenderScreen() {
         if (g_pTalvik != nullptr) g_pTalvik->ShutDown(-1, nullptr, nullptr);
         return;
     }
+    RunPendingNetworkCalls();
     RenderPanels();
 }
 
