@@ -50,7 +50,13 @@ CScreenConnection::CScreenConnection()
       m_bJoinDone(0),
       m_nJoinOp(0),
       m_nJoinError(0),
-      m_bJoinResult(0) {
+      m_bJoinResult(0),
+      m_bConnectPending(0),
+      m_bConnectModeSwitched(0),
+      m_bConnectExclusive(0),
+      m_nConnectOp(0),
+      m_nConnectPhase(0),
+      m_bLoadGame(FALSE) {
     SelectVideoMode(0);
 }
 
@@ -140,6 +146,8 @@ void CScreenConnection::OnRButtonUp(int x, int y) {
 }
 
 void CScreenConnection::OnKeyDown(SHORT nKeysFlags) {
+    // No input while a network operation is under way.
+    if (m_bConnectPending) return;
     if (nKeysFlags > CSCREENCONNECTION_KEYS) nKeysFlags = CSCREENCONNECTION_KEYS;
     for (SHORT i = 0; i < nKeysFlags; i++) {
         BYTE nKey = m_aKeysFlags[i];
@@ -169,6 +177,7 @@ void CScreenConnection::UpdateScreen() {
         UpdateMenuMusic();
     }
     TakeJoinResult();
+    if (TakeConnectOp()) return;
     UpdateCursorShape();
     m_cUIManager.UpdateMouseOver();
 }
@@ -180,6 +189,13 @@ void CScreenConnection::RenderScreen() {
         return;
     }
     RunPendingNetworkCalls();
+    // A pending operation first leaves or takes back exclusive full screen,
+    // and draws nothing in that frame.
+    if (m_bConnectPending && !m_bConnectModeSwitched) {
+        if (g_pTalvik != nullptr) g_pTalvik->cVideo.SetExclusiveMode(m_bConnectExclusive);
+        m_bConnectModeSwitched = 1;
+        return;
+    }
     RenderPanels();
 }
 

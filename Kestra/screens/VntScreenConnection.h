@@ -12,6 +12,7 @@
 #define CSCREENCONNECTION_PANEL_PROTOCOL 1
 #define CSCREENCONNECTION_PANEL_PASSWORD 7
 #define CSCREENCONNECTION_PANEL_PLAYER_NAME 8
+#define CSCREENCONNECTION_PANEL_HOST 6
 #define CSCREENCONNECTION_PANEL_WAIT 19
 #define CSCREENCONNECTION_PANEL_MESSAGE 20
 #define CSCREENCONNECTION_PANEL_QUESTION 22
@@ -107,6 +108,20 @@ public:
     // for another try.
     void OnJoinResult(BYTE nKind);
 
+    // ---- Hosting ----
+    // Hosts a session for a new game with the host pop-up's names and
+    // password (single player: at once); a failure shows 18986.
+    void HostNewGame();
+    // The two phases of a network operation, between a display switch of
+    // the render and the update: 1 hosts a new game.
+    void StartConnectOp(BYTE nOp);
+    void RunConnectOp(BYTE nOp, BYTE nPhase);
+    // Update: runs the phase whose display switch the render has made;
+    // TRUE while an operation is pending (the update does nothing else).
+    BOOL TakeConnectOp();
+    // A hosting failure: the player is told.
+    void ShowHostFailure();
+
     // Four dotted numbers 0..255 that make up the whole text.
     static BOOL IsValidIPAddress(const CString& sText);
 
@@ -175,6 +190,24 @@ public:
     BYTE m_nJoinOp;
     std::atomic<int> m_nJoinError;
     std::atomic<BYTE> m_bJoinResult;
+    // The pending network operation: requested by the update thread, its
+    // display switch made by the render.
+    std::atomic<BYTE> m_bConnectPending;
+    std::atomic<BYTE> m_bConnectModeSwitched;
+    BYTE m_bConnectExclusive;
+    BYTE m_nConnectOp;
+    BYTE m_nConnectPhase;
+    // The game to start is a saved one.
+    BOOL m_bLoadGame;
+
+private:
+    // The player has a session now: the settings are the host's, the party
+    // screen of the provider comes up with the new game.
+    void FinishHostingNewGame();
+    // A text field of the host pop-up, blanks trimmed.
+    CString HostPopupText(DWORD nControl);
+
+public:
 
 private:
     void DropFocus();

@@ -5,8 +5,14 @@
 #include "WinDebug.h"
 #include "WinFiles.h"
 #include "WinMessages.h"
+#include "game/VntGame.h"
+#include "messages/MultiplayerSettings.h"
 #include "net/TkNetwork.h"
 #include "screens/VntScreenConnection.h"
+#include "screens/VntScreenMultiPlayer.h"
+#include "screens/VntScreenSinglePlayer.h"
+#include "ui/UIControlEdit.h"
+#include "ui/UIPanel.h"
 
 namespace {
 
@@ -247,4 +253,169 @@ void CScreenConnection::OnJoinResult(BYTE nKind) {
     }
     SetErrorButtonText(0, 11973);
     OpenPopup(CSCREENCONNECTION_PANEL_MESSAGE);
+}
+
+// ---------------------------------------------------------------------------
+// Hosting
+
+// Hosting that fails used to end with nothing said; the player now learns it.
+void CScreenConnection::ShowHostFailure() {
+    PlatformLog("Connection screen: the session could not be hosted");
+    CSingleLock lock(m_cUIManager.GetUILock(), TRUE);
+    m_nErrorState = CSCREENCONNECTION_ERROR_FAILED;
+    m_strErrorText = 18986;
+    SetErrorButtonText(0, 11973);
+    OpenPopup(CSCREENCONNECTION_PANEL_MESSAGE);
+}
+
+CString CScreenConnection::HostPopupText(DWORD nControl) {
+    CString sText;
+    CUIPanel* pPanel = m_cUIManager.GetPanel(CSCREENCONNECTION_PANEL_HOST);
+    CUIControlEdit* pEdit = pPanel != nullptr ? dynamic_cast<CUIControlEdit*>(pPanel->GetControl(nControl)) : nullptr;
+    if (pEdit != nullptr) sText = pEdit->GetText();
+    sText.TrimLeft();
+    sText.TrimRight();
+    return sText;
+}
+
+void CScreenConnection::HostNewGame() {
+    if (g_pKestraTalvik == nullptr || g_pKestraTalvik->GetObjectGame() == nullptr) return;
+    CNetwork& cNetwork = g_pKestraTalvik->cNetwork;
+    CString sSession, sPassword, sPlayer;
+    {
+        CSingleLock lock(m_cUIManager.GetUILock(), TRUE);
+        CSoundMixer& cMixer = g_pKestraTalvik->cSoundMixer;
+        g_pKestraTalvik->m_nSavedMusicSection = cMixer.GetMusicPlayingSection();
+        g_pKestraTalvik->m_nSavedMusicPosition = cMixer.GetMusicPlayingPosition();
+        cMixer.StartSong(-1, 1);
+        sSession = HostPopupText(0);
+        sPassword = HostPopupText(4);
+        sPlayer = HostPopupText(1);
+    }
+    if (m_nProtocol != CSCREENCONNECTION_PROTOCOL_NONE) {
+        CGameSettings cSettings = Settings();
+        cSettings.WriteText(SETTING_PLAYER_NAME, sPlayer);
+        cSettings.WriteText(SETTING_SESSION_PASSWORD, sPassword);
+        cSettings.WriteText(SETTING_SESSION_NAME, sSession);
+    } else {
+        if (sPlayer.IsEmpty()) sPlayer = "Player";
+        if (sSession.IsEmpty()) sSession = "Session";
+    }
+    if (!cNetwork.GetConnectionInitialized()) cNetwork.InitializeConnection(TRUE);
+    if (!cNetwork.GetConnectionInitialized()) {
+        ShowHostFailure();
+        return;
+    }
+    cNetwork.SetSessionName(sSession);
+    if (!sPassword.IsEmpty()) cNetwork.SetSessionPassword(sPassword);
+    cNetwork.SetMaxPlayers(CNETWORK_MAX_PLAYERS);
+    cNetwork.SetPlayerName(sPlayer);
+    int nType = -1;
+    cNetwork.GetServiceProviderType(cNetwork.m_nServiceProvider, nType);
+    if (nType == CNetwork::PROVIDER_MODEM || nType == CNetwork::PROVIDER_TCPIP) {
+        // Hosting may block and ask through the session service's own
+        // windows: outside exclusive full screen, between two renders.
+        StartConnectOp(1);
+        return;
+    }
+    int nError = 0;
+    if (!cNetwork.HostSession()) {
+        m_bReleaseConnection = TRUE;
+        ShowHostFailure();
+        return;
+    }
+    if (!cNetwork.CreatePlayer(nError)) {
+        m_bReleaseConnection = TRUE;
+        cNetwork.CloseSession(TRUE);
+        ShowHostFailure();
+        return;
+    }
+    FinishHostingNewGame();
+}
+
+void CScreenConnection::FinishHostingNewGame() {
+    CNetwork& cNetwork = g_pKestraTalvik->cNetwork;
+    CVntGame* pGame = g_pKestraTalvik->GetObjectGame();
+    CMultiplayerSettings& cSettings = pGame->m_cMultiplayerSettings;
+    {
+        CSingleLock lock(m_cUIManager.GetUILock(), TRUE);
+        if (m_nProtocol != CSCREENCONNECTION_PROTOCOL_NONE) ClosePopup();
+        cSettings.InitializeSettings();
+        for (int i = 0; i < CNETWORK_MAX_PLAYERS; i++) cSettings.SetCharacterControlledByPlayer(i, 0, TRUE, FALSE);
+        cSettings.SetPlayerReady(cNetwork.GetLocalPlayerID(), 1, TRUE);
+    }
+    // The new game loads its tables and areas without the screen's lock.
+    pGame->NewGame(1, 0);
+    CSingleLock lock(m_cUIManager.GetUILock(), TRUE);
+    CResRef cArea;
+    POINT ptStart = {0, 0};
+    pGame->m_cRuleTables.GetStartArea(cArea, ptStart);
+    cSettings.SetPartyLocation(cArea.GetResRefString(), ptStart.x, ptStart.y);
+    if (cNetwork.m_nServiceProvider == 0) {
+        CScreenSinglePlayer* pParty =
+            static_cast<CScreenSinglePlayer*>(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_SINGLEPLAYER));
+        if (pParty != nullptr) {
+            pParty->m_nPartyMode = 1;
+            pParty->UpdateStatusText(1);
+            SelectScreen(pParty);
+        }
+    } else {
+        CScreenMultiPlayer* pParty =
+            static_cast<CScreenMultiPlayer*>(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_MULTIPLAYER));
+        if (pParty != nullptr) {
+            pParty->m_nPartyMode = 1;
+            pParty->UpdateStatusText(1);
+            SelectScreen(pParty);
+        }
+    }
+    cSettings.SetCharacterArbitration(1);
+}
+
+void CScreenConnection::StartConnectOp(BYTE nOp) {
+    m_nConnectOp = nOp;
+    m_nConnectPhase = 1;
+    m_bConnectExclusive = 0;
+    m_bConnectModeSwitched = 0;
+    m_bConnectPending = 1;
+}
+
+BOOL CScreenConnection::TakeConnectOp() {
+    if (!m_bConnectPending) return FALSE;
+    if (m_bConnectModeSwitched) {
+        m_bConnectPending = 0;
+        RunConnectOp(m_nConnectOp, m_nConnectPhase);
+    }
+    return TRUE;
+}
+
+void CScreenConnection::RunConnectOp(BYTE nOp, BYTE nPhase) {
+    if (g_pKestraTalvik == nullptr || nOp != 1) return;
+    CNetwork& cNetwork = g_pKestraTalvik->cNetwork;
+    if (nPhase == 1) {
+        int nType = -1;
+        cNetwork.GetServiceProviderType(cNetwork.m_nServiceProvider, nType);
+        // A session of the same name already listed here is seen before
+        // hosting over it.
+        if (nType == CNetwork::PROVIDER_TCPIP && cNetwork.GetConnectionInitialized()) {
+            cNetwork.EnumerateSessions(FALSE, FALSE);
+        }
+        if (!cNetwork.HostSession()) m_bReleaseConnection = TRUE;
+        m_bConnectExclusive = 1;
+        m_nConnectPhase = 2;
+        m_bConnectModeSwitched = 0;
+        m_bConnectPending = 1;
+        return;
+    }
+    if (!cNetwork.GetSessionHosting()) {
+        ShowHostFailure();
+        return;
+    }
+    int nError = 0;
+    if (!cNetwork.CreatePlayer(nError)) {
+        m_bReleaseConnection = TRUE;
+        cNetwork.CloseSession(TRUE);
+        ShowHostFailure();
+        return;
+    }
+    FinishHostingNewGame();
 }

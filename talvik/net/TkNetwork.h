@@ -88,6 +88,7 @@ public:
     void SetPhoneNumber(const CString& sNumber);
     BOOL BuildConnectionAddress(BOOL bHosting);
     BOOL InitializeConnection(BOOL bHosting);
+    BOOL GetConnectionInitialized() const { return m_bConnectionInitialized; }
     BOOL ConnectionHook() { return TRUE; }
 
     // ---- Players ----

@@ -130,6 +130,11 @@ CUIControlButtonConnectionSessionAccept::CUIControlButtonConnectionSessionAccept
                                                                                  const UI_CONTROL_INFO* pRecord)
     : CUIControlButtonConnection(pPanel, pRecord, 13728) {}
 
+void CUIControlButtonConnectionSessionAccept::OnLButtonClick(int /*x*/, int /*y*/) {
+    CScreenConnection* pScreen = GetScreen();
+    if (pScreen != nullptr && !pScreen->m_bLoadGame) pScreen->HostNewGame();
+}
+
 CUIControlButtonConnectionNewCharacter::CUIControlButtonConnectionNewCharacter(CUIPanel* pPanel,
                                                                                const UI_CONTROL_INFO* pRecord)
     : CUIControlButtonConnection(pPanel, pRecord, 11825) {}

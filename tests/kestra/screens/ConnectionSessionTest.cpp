@@ -1,5 +1,9 @@
 // The connection screen's start-up checks, the protocol kept from the last
 // session, the command-line session switches and the typed address check.
+#include <chrono>
+#include <random>
+#include <string>
+
 #include "GameSettings.h"
 #include "KestraAppFixture.h"
 #include "net/TkNetwork.h"
@@ -243,6 +247,59 @@ TEST_F(ConnectionSessionTest, AJoinAttemptWaitsForTheRenderAndTheReleaseHappensT
     EXPECT_TRUE(pScreen->m_bReleaseConnection);
     pScreen->RunPendingNetworkCalls();
     EXPECT_FALSE(pScreen->m_bReleaseConnection);
+}
+
+// Over TCP/IP hosting runs in two phases around the render's display
+// switches; a port another session holds makes it fail, and the player is
+// told so rather than left on the menu with nothing said.
+TEST_F(ConnectionSessionTest, HostingThatFailsSaysSo) {
+    CNetwork cOther;
+    auto selectTcpIp = [](CNetwork& net) {
+        for (int i = 0; i < net.GetServiceProviderCount(); i++) {
+            int nType = 0;
+            if (net.GetServiceProviderType(i, nType) && nType == CNetwork::PROVIDER_TCPIP) net.SelectServiceProvider(i);
+        }
+    };
+    std::mt19937 cPick(static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count()));
+    bool bHeld = false;
+    for (int nTry = 0; nTry < 30 && !bHeld; nTry++) {
+        WriteFile("Quorvel.ini", "[Alias]\nHD0:=.\\\n[Multiplayer]\nPort=" +
+                                     std::to_string(20000 + static_cast<int>(cPick() % 30000)) + "\n");
+        ASSERT_TRUE(cOther.EnumerateServiceProviders());
+        selectTcpIp(cOther);
+        cOther.SetIPAddress("");
+        ASSERT_TRUE(cOther.InitializeConnection(TRUE));
+        cOther.SetSessionName("Other");
+        bHeld = cOther.HostSession() == TRUE;
+    }
+    ASSERT_TRUE(bHeld);
+
+    ListProviders();
+    selectTcpIp(m_pApp->cNetwork);
+    m_pApp->cNetwork.SetIPAddress("");
+    CScreenConnection* pScreen = Screen();
+    pScreen->m_nProtocol = CSCREENCONNECTION_PROTOCOL_TCPIP;
+    pScreen->HostNewGame();
+    ASSERT_TRUE(pScreen->m_bConnectPending);
+    EXPECT_EQ(pScreen->m_nConnectOp, 1);
+    EXPECT_EQ(pScreen->m_bConnectExclusive, 0);
+    // Until the render has switched the display, the update only waits.
+    EXPECT_TRUE(pScreen->TakeConnectOp());
+    EXPECT_EQ(pScreen->m_nConnectPhase, 1);
+    pScreen->m_bConnectModeSwitched = 1;
+    EXPECT_TRUE(pScreen->TakeConnectOp());
+    EXPECT_TRUE(pScreen->m_bReleaseConnection);
+    ASSERT_TRUE(pScreen->m_bConnectPending);
+    EXPECT_EQ(pScreen->m_nConnectPhase, 2);
+    EXPECT_EQ(pScreen->m_bConnectExclusive, 1);
+    EXPECT_EQ(pScreen->m_strErrorText, -1);
+    pScreen->m_bConnectModeSwitched = 1;
+    EXPECT_TRUE(pScreen->TakeConnectOp());
+    EXPECT_FALSE(pScreen->m_bConnectPending);
+    EXPECT_EQ(pScreen->m_nErrorState, CSCREENCONNECTION_ERROR_FAILED);
+    EXPECT_EQ(pScreen->m_strErrorText, 18986);
+    EXPECT_FALSE(m_pApp->cNetwork.GetSessionHosting());
+    cOther.CloseSession(TRUE);
 }
 
 }  // namespace
