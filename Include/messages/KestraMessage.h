@@ -19,6 +19,7 @@
 #pragma once
 
 #include <atomic>
+#include <vector>
 
 #include "AfxString.h"
 #include "WinSync.h"
@@ -235,6 +236,58 @@ public:
     BOOL SendCharacterUpdates(BOOL bAll, int nCharacterSlot, BOOL bProgress);
     BOOL DemandCharacterSlot(int nCharacterSlot, BOOL bWait, int nPlayerSlot);
 
+    // ---- Resource transfers ('R') and the settings demand ('M' 'D') ----
+    // A demand on a resource: by type and name (upper case), and on the
+    // host the id of the demanding player.
+    struct SResourceDemand {
+        LONG nType;
+        CString sName;
+        DWORD nPlayerId;
+    };
+    // Types the transfers carry.
+    static constexpr LONG RESOURCE_AREA = 1010;
+    static constexpr LONG RESOURCE_GAME = 1013;
+    static constexpr LONG RESOURCE_STORE = 1014;
+    static constexpr LONG RESOURCE_WORLDMAP = 1015;
+    // The longest resource name; a longer one, an empty one or one with a
+    // character no resource name has is refused whole.
+    static constexpr DWORD RESOURCE_NAME_MAX = 8;
+    // Demands a client may have outstanding, and stores or world maps the
+    // host remembers a client demanded.
+    static constexpr size_t RESOURCE_DEMANDS_MAX = 32;
+    // Whether the bytes are a resource name: 1 to 8 letters, digits and
+    // the marks "_-#!@$&" (nothing that a path could use).
+    static BOOL IsResourceName(const BYTE* pName, DWORD nLength);
+    // Client: asks the host for a resource ('R' 'D') and, with bWait, waits
+    // for its reply and writes it into the temp folder (bToTemp) or the
+    // game's multiplayer save folder. FALSE with no session, on the host,
+    // without a host, for a bad name, or when the wait ended without reply.
+    BOOL DemandResourceFromServer(const CString& sName, LONG nType, BOOL bSend, BOOL bWait, BOOL bToTemp);
+    // Client: writes the host's reply; only for a demand of that type and
+    // name still outstanding.
+    BOOL OnResourceReply(const BYTE* pPacket, DWORD nSize, BOOL bToTemp);
+    // Any machine: asks every player to load an area ('R' 'S').
+    BOOL SendLoadResource(const CString& sName, LONG nType, LONG nValue);
+    // Client: returns a store or world map to the host ('R' 'C').
+    BOOL SendResourceToServer(const CString& sName, LONG nType);
+    // Client: asks the host for the settings ('M' 'D'), with bWait waiting
+    // for them.
+    BOOL DemandSettingsFromServer(BOOL bWait);
+    // Host: answers a demand with the resource's bytes (none when this game
+    // has no such resource); a store or world map is remembered as the
+    // client's to send back.
+    BOOL OnDemandResource(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
+    // The dispatcher's road for a reply outside a wait: to the temp folder.
+    BOOL OnResourceReply(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
+    // Loads the named area (type 1010 only; others do nothing).
+    BOOL OnLoadResource(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
+    // Host: writes a returned store or world map into the temp folder.
+    BOOL OnResourceFromClient(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
+    // Client: demands sent and not yet answered.
+    int GetOutstandingResourceDemands() const { return static_cast<int>(m_lResourceDemands.size()); }
+    // Forgets every demand on both sides (a session ends or begins).
+    void ClearResourceDemands();
+
     // ---- Dialog ----
     // Gives the dialog lock back to the host.
     BOOL ReleaseDialog();
@@ -291,10 +344,6 @@ public:
     BOOL OnCharacterUpdate(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
     BOOL OnPauseState(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
     BOOL OnPauseRequest(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
-    BOOL OnResourceFromClient(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
-    BOOL OnDemandResource(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
-    BOOL OnResourceReply(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
-    BOOL OnLoadResource(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
     BOOL OnWeather(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
     BOOL OnAreaMove(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
     // A party move a script asks for: the host's world screen performs it
@@ -461,11 +510,27 @@ private:
     // Lets the main thread draw and sleeps one poll.
     static void WaitOnePoll();
 
+    // The 'R' 'R' and 'R' 'C' body: the name, the type and the data, whose
+    // size must be what is left of the packet.
+    static BOOL ReadResourceBody(const BYTE* pPacket, DWORD nSize, CString& sName, LONG& nType, const BYTE*& pData,
+                                 DWORD& nDataSize);
+    // Builds an 'R' 'R' / 'R' 'C' body.
+    static std::vector<BYTE> BuildResourceBody(const CString& sName, LONG nType, const BYTE* pData, DWORD nDataSize);
+    // Writes the data as the resource's file in the folder; FALSE when the
+    // key table lacks the resource or the write failed.
+    static BOOL WriteResourceFile(const CString& sFolder, const CString& sName, LONG nType, const BYTE* pData,
+                                  DWORD nDataSize);
+
     // Players who left, for the host's next dispatcher pass (under the lock:
     // the network thread adds to it).
     CCriticalSection m_csPlayersLeft;
 
 public:
+    // Client: outstanding demands, oldest first.
+    std::vector<SResourceDemand> m_lResourceDemands;
+    // Host: stores and world maps that clients demanded, which only they
+    // may send back.
+    std::vector<SResourceDemand> m_lClientResourceDemands;
     DWORD m_pnPlayersLeft[6];
     BYTE m_bPlayersLeftPending;
 };

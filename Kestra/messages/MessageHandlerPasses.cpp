@@ -152,6 +152,8 @@ void CMessageHandler::UpdateSession() {
             pGame->DestroyGame();
         }
         if (pNet->GetSessionOpen()) pNet->CloseSession(TRUE);
+        // What was demanded in that session is owed by no one now.
+        pLayer->ClearResourceDemands();
         pLayer->m_bSessionClosed = 0;
         pLayer->m_bClosedWhileHosting = 0;
     }

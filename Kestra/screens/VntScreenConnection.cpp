@@ -37,7 +37,26 @@ CScreenConnection::CScreenConnection()
       m_strErrorButtonText{-1, -1},
       m_bQuitConfirmed(FALSE),
       m_bPlayEnding(FALSE),
-      m_strVersionText(-1) {
+      m_strVersionText(-1),
+      m_nProtocol(CSCREENCONNECTION_PROTOCOL_NONE),
+      m_nModemAddress(-1),
+      m_nSerialPort(1),
+      m_nSerialBaudRate(38400),
+      m_bAllowInput(TRUE),
+      m_bFirstActivation(TRUE),
+      m_nSessionIndex(-1),
+      m_bReleaseConnection(FALSE),
+      m_bJoinRequested(0),
+      m_bJoinDone(0),
+      m_nJoinOp(0),
+      m_nJoinError(0),
+      m_bJoinResult(0),
+      m_bConnectPending(0),
+      m_bConnectModeSwitched(0),
+      m_bConnectExclusive(0),
+      m_nConnectOp(0),
+      m_nConnectPhase(0),
+      m_bLoadGame(FALSE) {
     SelectVideoMode(0);
 }
 
@@ -60,6 +79,10 @@ void CScreenConnection::OnThreadsStarted() {
 void CScreenConnection::OnApplicationShutDown() { m_cUIManager.Unload(); }
 
 void CScreenConnection::OnActivated() {
+    if (m_bFirstActivation) {
+        m_bFirstActivation = FALSE;
+        if (!CheckStartUpSpace()) return;
+    }
     CString sMovie;
     if (g_pKestraTalvik != nullptr && g_pKestraTalvik->m_bFirstStart) {
         g_pKestraTalvik->m_bFirstStart = 0;
@@ -123,6 +146,8 @@ void CScreenConnection::OnRButtonUp(int x, int y) {
 }
 
 void CScreenConnection::OnKeyDown(SHORT nKeysFlags) {
+    // No input while a network operation is under way.
+    if (m_bConnectPending) return;
     if (nKeysFlags > CSCREENCONNECTION_KEYS) nKeysFlags = CSCREENCONNECTION_KEYS;
     for (SHORT i = 0; i < nKeysFlags; i++) {
         BYTE nKey = m_aKeysFlags[i];
@@ -151,6 +176,8 @@ void CScreenConnection::UpdateScreen() {
         m_bFirstUpdate = FALSE;
         UpdateMenuMusic();
     }
+    TakeJoinResult();
+    if (TakeConnectOp()) return;
     UpdateCursorShape();
     m_cUIManager.UpdateMouseOver();
 }
@@ -159,6 +186,14 @@ void CScreenConnection::RenderScreen() {
     if (m_bQuitConfirmed) {
         PlatformLog("Connection screen: quitting");
         if (g_pTalvik != nullptr) g_pTalvik->ShutDown(-1, nullptr, nullptr);
+        return;
+    }
+    RunPendingNetworkCalls();
+    // A pending operation first leaves or takes back exclusive full screen,
+    // and draws nothing in that frame.
+    if (m_bConnectPending && !m_bConnectModeSwitched) {
+        if (g_pTalvik != nullptr) g_pTalvik->cVideo.SetExclusiveMode(m_bConnectExclusive);
+        m_bConnectModeSwitched = 1;
         return;
     }
     RenderPanels();

@@ -10,6 +10,9 @@
 
 #define CSCREENCONNECTION_PANEL_MAIN 0
 #define CSCREENCONNECTION_PANEL_PROTOCOL 1
+#define CSCREENCONNECTION_PANEL_PASSWORD 7
+#define CSCREENCONNECTION_PANEL_PLAYER_NAME 8
+#define CSCREENCONNECTION_PANEL_HOST 6
 #define CSCREENCONNECTION_PANEL_WAIT 19
 #define CSCREENCONNECTION_PANEL_MESSAGE 20
 #define CSCREENCONNECTION_PANEL_QUESTION 22
@@ -19,7 +22,29 @@
 #define CSCREENCONNECTION_KEYS 4
 
 // What the open message pop-up's buttons do.
+#define CSCREENCONNECTION_ERROR_PLAIN 0
+#define CSCREENCONNECTION_ERROR_FAILED 1
+#define CSCREENCONNECTION_ERROR_MESSAGE 2
+#define CSCREENCONNECTION_ERROR_NO_TCPIP 6
 #define CSCREENCONNECTION_ERROR_QUIT 9
+
+// Kinds of join attempt: a plain one, and one after the password pop-up.
+#define CSCREENCONNECTION_JOIN_PLAIN 8
+#define CSCREENCONNECTION_JOIN_PASSWORD 9
+// The error of a join refused for its password.
+#define CSCREENCONNECTION_JOIN_BAD_PASSWORD 4
+
+// The protocols of the protocol pop-up.
+#define CSCREENCONNECTION_PROTOCOL_NONE 0
+#define CSCREENCONNECTION_PROTOCOL_IPX 1
+#define CSCREENCONNECTION_PROTOCOL_TCPIP 2
+#define CSCREENCONNECTION_PROTOCOL_MODEM 3
+#define CSCREENCONNECTION_PROTOCOL_SERIAL 4
+
+// A network game needs an archive cache of at least this many bytes.
+#define CSCREENCONNECTION_NETWORK_CACHE 175000000LL
+// A start needs at least this many free bytes on the game's disk.
+#define CSCREENCONNECTION_START_FREE_BYTES 5000000ULL
 
 class CScreenConnection : public CKestraScreen {
 public:
@@ -49,6 +74,56 @@ public:
     void ClosePopups() override;
 
     void OnQuitButtonClick();
+
+    // ---- Start-up, the last protocol and the command line ----
+    // The first activation's check that the disk can take the game and its
+    // archive cache; on refusal the program is told to close with its
+    // message, and FALSE.
+    BOOL CheckStartUpSpace();
+    // Whether a disk with nFreeBytes free is enough to start.
+    static BOOL HasRoomToStart(ULONGLONG nFreeBytes);
+    // The network buttons' check: with a network provider selected and a
+    // cache below 175,000,000 bytes, shows why and answers FALSE.
+    BOOL CheckNetworkCache();
+    // Selects the protocol and provider of the last session.
+    void RestoreLastProtocol();
+    // TRUE when a TCP/IP provider was found and selected; FALSE after
+    // telling the player there is none.
+    BOOL SelectTcpIpProtocol();
+    // Prepares hosting after a start with "+host".
+    void StartCommandLineHost();
+    // The "+connect" address without its surrounding blanks.
+    static CString GetCommandLineAddress();
+    // ---- Joining ----
+    // Asks the next render for a join attempt of that kind.
+    void RequestJoin(BYTE nKind);
+    // Render (main thread): the requested attempt, and the release of the
+    // connection that a failure asked for.
+    void RunPendingNetworkCalls();
+    // Update: hands a finished attempt to OnJoinResult.
+    void TakeJoinResult();
+    // A finished attempt: the player name pop-up on success; on failure the
+    // reason (18985 for the password, else 18986), and after a plain join
+    // the connection is released, while after the password pop-up it stays
+    // for another try.
+    void OnJoinResult(BYTE nKind);
+
+    // ---- Hosting ----
+    // Hosts a session for a new game with the host pop-up's names and
+    // password (single player: at once); a failure shows 18986.
+    void HostNewGame();
+    // The two phases of a network operation, between a display switch of
+    // the render and the update: 1 hosts a new game.
+    void StartConnectOp(BYTE nOp);
+    void RunConnectOp(BYTE nOp, BYTE nPhase);
+    // Update: runs the phase whose display switch the render has made;
+    // TRUE while an operation is pending (the update does nothing else).
+    BOOL TakeConnectOp();
+    // A hosting failure: the player is told.
+    void ShowHostFailure();
+
+    // Four dotted numbers 0..255 that make up the whole text.
+    static BOOL IsValidIPAddress(const CString& sText);
 
     // ---- Pop-ups ----
     void OpenPopup(DWORD nPanel);
@@ -96,6 +171,43 @@ public:
     BOOL m_bPlayEnding;
     // The text of the last version mismatch shown; -1 for none.
     LONG m_strVersionText;
+    // The protocol chosen: one of CSCREENCONNECTION_PROTOCOL_*.
+    int m_nProtocol;
+    int m_nModemAddress;
+    int m_nSerialPort;
+    int m_nSerialBaudRate;
+    BOOL m_bAllowInput;
+    // The free-space check of the first activation is still to come.
+    BOOL m_bFirstActivation;
+    int m_nSessionIndex;
+    // Set by the update thread, acted on by the next render.
+    std::atomic<BYTE> m_bReleaseConnection;
+    // A join attempt: requested by the update thread, made by the render,
+    // its result taken by the update thread. The render writes the error
+    // and result before it marks the attempt done.
+    std::atomic<BYTE> m_bJoinRequested;
+    std::atomic<BYTE> m_bJoinDone;
+    BYTE m_nJoinOp;
+    std::atomic<int> m_nJoinError;
+    std::atomic<BYTE> m_bJoinResult;
+    // The pending network operation: requested by the update thread, its
+    // display switch made by the render.
+    std::atomic<BYTE> m_bConnectPending;
+    std::atomic<BYTE> m_bConnectModeSwitched;
+    BYTE m_bConnectExclusive;
+    BYTE m_nConnectOp;
+    BYTE m_nConnectPhase;
+    // The game to start is a saved one.
+    BOOL m_bLoadGame;
+
+private:
+    // The player has a session now: the settings are the host's, the party
+    // screen of the provider comes up with the new game.
+    void FinishHostingNewGame();
+    // A text field of the host pop-up, blanks trimmed.
+    CString HostPopupText(DWORD nControl);
+
+public:
 
 private:
     void DropFocus();

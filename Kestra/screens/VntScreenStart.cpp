@@ -217,7 +217,17 @@ void CScreenStart::OnConnectButtonClick() {
     DropFocus();
     CKestraScreen* pConnection =
         g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreen(KESTRA_SCREEN_CONNECTION) : nullptr;
-    if (pConnection != nullptr) SelectScreen(pConnection);
+    if (pConnection == nullptr) return;
+    // The cache size is compared in bytes: 140 MB as the settings count it.
+    if (g_pKestraTalvik->cDimm.m_cResCache.m_nCacheSize < CSCREENSTART_CONNECT_CACHE) {
+        CSingleLock lock(m_cUIManager.GetUILock(), TRUE);
+        m_nErrorState = CSCREENSTART_ERROR_MESSAGE;
+        m_strErrorText = 20692;
+        SetErrorButtonText(0, 11973);
+        OpenPopup(CSCREENSTART_PANEL_MESSAGE1);
+        return;
+    }
+    SelectScreen(pConnection);
 }
 
 // ---------------------------------------------------------------------------

@@ -12,6 +12,8 @@
 #define CSCREENSTART_PANEL_TEXT 4
 #define CSCREENSTART_ERROR_BUTTONS 3
 #define CSCREENSTART_KEYS 5
+// The connection screen needs an archive cache of at least this many bytes.
+#define CSCREENSTART_CONNECT_CACHE 140000000LL
 
 // What the open message pop-up's buttons do.
 #define CSCREENSTART_ERROR_QUIT 1

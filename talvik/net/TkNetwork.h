@@ -72,6 +72,11 @@ public:
     int GetModemIndex(const CString& sName);
     BOOL GetModemName(int nIndex, CString& sName);
     int GetModemCount() const { return m_nModems; }
+    BOOL GetModemSelected() const { return m_bModemSelected; }
+    // The selected modem's index, -1 with none.
+    int GetSelectedModem() const { return m_bModemSelected ? m_nSelectedModem : -1; }
+    DWORD GetSerialPort() const { return m_nSerialPort; }
+    DWORD GetSerialBaudRate() const { return m_nSerialBaudRate; }
     BOOL SetSerialBaudRate(DWORD nRate);
     BOOL SetSerialPort(DWORD nPort);
     BOOL SetSerialFlowControl(DWORD nFlowControl);
@@ -83,6 +88,7 @@ public:
     void SetPhoneNumber(const CString& sNumber);
     BOOL BuildConnectionAddress(BOOL bHosting);
     BOOL InitializeConnection(BOOL bHosting);
+    BOOL GetConnectionInitialized() const { return m_bConnectionInitialized; }
     BOOL ConnectionHook() { return TRUE; }
 
     // ---- Players ----

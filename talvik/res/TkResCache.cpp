@@ -259,6 +259,17 @@ LONGLONG CResCache::GetFreeRoom() {
     return bKnown ? RoomForAvailable(nBudget, nAvailable) : nBudget;
 }
 
+BOOL CResCache::HasFullCacheSpace(ULONGLONG nFreeBytes) {
+    const ULONGLONG RESERVE = 10000000ULL;
+    LONGLONG nSize;
+    {
+        CDimmLock lock(&m_csRecords);
+        nSize = m_nCacheSize;
+    }
+    if (nFreeBytes < RESERVE) return nSize <= 0;
+    return nSize <= 0 || static_cast<ULONGLONG>(nSize) <= nFreeBytes - RESERVE;
+}
+
 BOOL CResCache::DiskCoversBudget() {
     LONGLONG nRoom = GetFreeRoom();
     CDimmLock lock(&m_csRecords);

@@ -83,6 +83,9 @@ public:
     LONGLONG GetFreeRoom();
     static LONGLONG RoomForAvailable(LONGLONG nBudget, ULONGLONG nAvailable);
     BOOL DiskCoversBudget();
+    // Whether a disk with nFreeBytes free, less a reserve of 10,000,000
+    // bytes, could hold the whole configured cache.
+    BOOL HasFullCacheSpace(ULONGLONG nFreeBytes);
     // Drops a cached copy whose size no longer matches the key file.
     BOOL ValidateArchive(DWORD nID, DWORD nIgnored);
     // Chunked transfers with progress and pacing; the bytes moved.

@@ -75,7 +75,9 @@ CUIControlButtonConnectionNewGame::CUIControlButtonConnectionNewGame(CUIPanel* p
     : CUIControlButtonConnection(pPanel, pRecord, 13963) {}
 
 void CUIControlButtonConnectionNewGame::OnLButtonClick(int /*x*/, int /*y*/) {
-    if (CScreenConnection* pScreen = GetScreen()) pScreen->OpenPopup(CSCREENCONNECTION_PANEL_GAME_KIND);
+    CScreenConnection* pScreen = GetScreen();
+    if (pScreen == nullptr || !pScreen->CheckNetworkCache()) return;
+    pScreen->OpenPopup(CSCREENCONNECTION_PANEL_GAME_KIND);
 }
 
 CUIControlButtonConnectionJoinGame::CUIControlButtonConnectionJoinGame(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord)
@@ -127,6 +129,11 @@ CUIControlButtonConnectionBaudRate::CUIControlButtonConnectionBaudRate(CUIPanel*
 CUIControlButtonConnectionSessionAccept::CUIControlButtonConnectionSessionAccept(CUIPanel* pPanel,
                                                                                  const UI_CONTROL_INFO* pRecord)
     : CUIControlButtonConnection(pPanel, pRecord, 13728) {}
+
+void CUIControlButtonConnectionSessionAccept::OnLButtonClick(int /*x*/, int /*y*/) {
+    CScreenConnection* pScreen = GetScreen();
+    if (pScreen != nullptr && !pScreen->m_bLoadGame) pScreen->HostNewGame();
+}
 
 CUIControlButtonConnectionNewCharacter::CUIControlButtonConnectionNewCharacter(CUIPanel* pPanel,
                                                                                const UI_CONTROL_INFO* pRecord)

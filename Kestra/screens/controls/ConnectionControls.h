@@ -93,6 +93,9 @@ public:
 class CUIControlButtonConnectionSessionAccept : public CUIControlButtonConnection {
 public:
     CUIControlButtonConnectionSessionAccept(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord);
+    // Hosts the session for the game chosen (a saved game's road is still
+    // to come).
+    void OnLButtonClick(int x, int y) override;
 };
 class CUIControlButtonConnectionNewCharacter : public CUIControlButtonConnection {
 public:

@@ -203,4 +203,24 @@ TEST_F(SessionScreensTest, TheStartMenusQuitQuestionAnswersByButtonsAndKeys) {
     EXPECT_TRUE(pScreen->m_bQuitConfirmed);
 }
 
+TEST_F(SessionScreensTest, TheStartMenusConnectAsksFor140MillionBytesOfCache) {
+    Start(640);
+    CScreenStart* pScreen = static_cast<CScreenStart*>(m_pApp->GetScreen(KESTRA_SCREEN_START));
+    pScreen->OnThreadsStarted();
+    m_pApp->SelectScreen(pScreen);
+    CResCache& cCache = m_pApp->cDimm.m_cResCache;
+    // 139 MB as the settings count it is too little.
+    cCache.m_nCacheSize = 139000000LL;
+    pScreen->OnConnectButtonClick();
+    EXPECT_EQ(pScreen->GetTopPopup(), CSCREENSTART_PANEL_MESSAGE1);
+    EXPECT_EQ(pScreen->m_strErrorText, 20692);
+    EXPECT_EQ(m_pApp->GetActiveScreen(), pScreen);
+    Keys(pScreen, {VK_RETURN});
+    EXPECT_EQ(pScreen->GetTopPopup(), -1);
+    cCache.m_nCacheSize = 140000000LL;
+    pScreen->OnConnectButtonClick();
+    EXPECT_EQ(pScreen->GetTopPopup(), -1);
+    EXPECT_EQ(m_pApp->GetActiveScreen(), m_pApp->GetScreen(KESTRA_SCREEN_CONNECTION));
+}
+
 }  // namespace

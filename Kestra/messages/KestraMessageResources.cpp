@@ -1,0 +1,356 @@
+// The resource transfers of a session ('R'): only the host holds the
+// changeable areas, the game record, stores and world maps; a client asks
+// for one ('R' 'D'), the host answers with its bytes ('R' 'R') and the
+// client writes them as a resource file where the resource manager finds
+// them first. 'R' 'S' asks every machine to load an area, 'R' 'C' returns a
+// store or world map to the host, 'M' 'D' asks the host for the settings.
+//
+// A name in a body becomes a file name, so it must be a resource name (at
+// most 8 characters, none that a path could use). A reply is written only
+// for a demand this client made and has not seen answered; a returned store
+// or world map only from a client that demanded it.
+#include <cstring>
+
+#include "KestraTalvik.h"
+#include "WinDebug.h"
+#include "base/TkReader.h"
+#include "game/VntGame.h"
+#include "messages/KestraMessage.h"
+#include "net/TkNetwork.h"
+#include "res/TkDimm.h"
+#include "res/TkRes.h"
+
+namespace {
+
+const DWORD ONE = CNetwork::SEND_SPECIAL;
+const DWORD ALL_OTHERS = CNetwork::SEND_ALL_PLAYERS | CNetwork::SEND_SPECIAL;
+const char* const TEMP_FOLDER = ".\\temp\\";
+
+BOOL IsTransferType(LONG nType) {
+    return nType == CKestraMessage::RESOURCE_AREA || nType == CKestraMessage::RESOURCE_GAME ||
+           nType == CKestraMessage::RESOURCE_STORE || nType == CKestraMessage::RESOURCE_WORLDMAP;
+}
+
+BOOL IsReturnType(LONG nType) {
+    return nType == CKestraMessage::RESOURCE_STORE || nType == CKestraMessage::RESOURCE_WORLDMAP;
+}
+
+CString UpperName(const BYTE* pName, DWORD nLength) {
+    CString sName(reinterpret_cast<const char*>(pName), static_cast<int>(nLength));
+    sName.MakeUpper();
+    return sName;
+}
+
+BOOL SameDemand(const CKestraMessage::SResourceDemand& d, LONG nType, const CString& sName) {
+    return d.nType == nType && d.sName == sName;
+}
+
+}  // namespace
+
+BOOL CKestraMessage::IsResourceName(const BYTE* pName, DWORD nLength) {
+    if (pName == nullptr || nLength == 0 || nLength > RESOURCE_NAME_MAX) return FALSE;
+    for (DWORD i = 0; i < nLength; i++) {
+        const char c = static_cast<char>(pName[i]);
+        BOOL bLetter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+        if (!bLetter && strchr("_-#!@$&", c) == nullptr) return FALSE;
+        if (c == 0) return FALSE;
+    }
+    return TRUE;
+}
+
+void CKestraMessage::ClearResourceDemands() {
+    m_lResourceDemands.clear();
+    m_lClientResourceDemands.clear();
+}
+
+BOOL CKestraMessage::ReadResourceBody(const BYTE* pPacket, DWORD nSize, CString& sName, LONG& nType,
+                                      const BYTE*& pData, DWORD& nDataSize) {
+    CReader cReader(pPacket, nSize);
+    BYTE nLength = 0;
+    DWORD nRawType = 0;
+    if (!cReader.Seek(HEADER_LENGTH) || !cReader.ReadByte(nLength) || !cReader.HasRoom(nLength)) {
+        PlatformLogOnce("Resource transfer refused: the packet is shorter than its name");
+        return FALSE;
+    }
+    const BYTE* pName = pPacket + cReader.GetPosition();
+    if (!IsResourceName(pName, nLength)) {
+        PlatformLogOnce("Resource transfer refused: its name is no resource name");
+        return FALSE;
+    }
+    cReader.Skip(nLength);
+    if (!cReader.ReadDword(nRawType) || !cReader.ReadDword(nDataSize) || nDataSize != cReader.GetRemaining()) {
+        PlatformLogOnce("Resource transfer refused: its data size does not match the packet");
+        return FALSE;
+    }
+    sName = UpperName(pName, nLength);
+    nType = static_cast<LONG>(nRawType);
+    pData = pPacket + cReader.GetPosition();
+    return TRUE;
+}
+
+std::vector<BYTE> CKestraMessage::BuildResourceBody(const CString& sName, LONG nType, const BYTE* pData,
+                                                    DWORD nDataSize) {
+    const DWORD n = static_cast<DWORD>(sName.GetLength());
+    std::vector<BYTE> aBody(1 + n + 8 + nDataSize, 0);
+    aBody[0] = static_cast<BYTE>(n);
+    memcpy(&aBody[1], static_cast<LPCSTR>(sName), n);
+    const DWORD nRawType = static_cast<DWORD>(nType);
+    for (int i = 0; i < 4; i++) {
+        aBody[1 + n + i] = static_cast<BYTE>(nRawType >> (8 * i));
+        aBody[5 + n + i] = static_cast<BYTE>(nDataSize >> (8 * i));
+    }
+    if (nDataSize != 0) memcpy(&aBody[9 + n], pData, nDataSize);
+    return aBody;
+}
+
+BOOL CKestraMessage::WriteResourceFile(const CString& sFolder, const CString& sName, LONG nType, const BYTE* pData,
+                                       DWORD nDataSize) {
+    if (g_pTalvik == nullptr) return FALSE;
+    CDimm& cDimm = g_pTalvik->cDimm;
+    CRes* pRes = cDimm.GetResObject(CResRef(sName), static_cast<WORD>(nType), FALSE);
+    if (pRes == nullptr) {
+        PlatformLogOnce("Resource transfer: %s of type %d is no resource of this game; not written",
+                        static_cast<LPCSTR>(sName), static_cast<int>(nType));
+        return FALSE;
+    }
+    BOOL bWritten = pRes->WriteToDirectory(sFolder, pData, nDataSize);
+    cDimm.ReleaseResObject(pRes);
+    if (!bWritten) {
+        PlatformLog("Resource transfer: %s could not be written to %s", static_cast<LPCSTR>(sName),
+                    static_cast<LPCSTR>(sFolder));
+    }
+    return bWritten;
+}
+
+// ---------------------------------------------------------------------------
+// Demand and reply
+
+BOOL CKestraMessage::DemandResourceFromServer(const CString& sName, LONG nType, BOOL bSend, BOOL bWait,
+                                              BOOL bToTemp) {
+    if (!GetSessionOpen() || GetSessionHosting()) return FALSE;
+    CString sHost = GetHostName();
+    if (sHost.IsEmpty()) return FALSE;
+    CString sUpper = sName;
+    sUpper.MakeUpper();
+    if (!IsResourceName(reinterpret_cast<const BYTE*>(static_cast<LPCSTR>(sUpper)),
+                        static_cast<DWORD>(sUpper.GetLength()))) {
+        PlatformLog("Resource demand for \"%s\" not sent: no resource name", static_cast<LPCSTR>(sName));
+        return FALSE;
+    }
+    if (bSend) {
+        if (m_lResourceDemands.size() >= RESOURCE_DEMANDS_MAX) {
+            PlatformLog("Resource demand for %s not sent: %u demands are still unanswered",
+                        static_cast<LPCSTR>(sUpper), static_cast<unsigned>(m_lResourceDemands.size()));
+            return FALSE;
+        }
+        BYTE aBody[4 + RESOURCE_NAME_MAX];
+        const DWORD nRawType = static_cast<DWORD>(nType);
+        for (int i = 0; i < 4; i++) aBody[i] = static_cast<BYTE>(nRawType >> (8 * i));
+        memcpy(aBody + 4, static_cast<LPCSTR>(sUpper), static_cast<size_t>(sUpper.GetLength()));
+        if (!Send(sHost, ONE, 'R', 'D', aBody, 4 + static_cast<DWORD>(sUpper.GetLength()))) return FALSE;
+        m_lResourceDemands.push_back(SResourceDemand{nType, sUpper, 0});
+    }
+    if (!bWait) return TRUE;
+    DWORD nSize = 0;
+    BYTE* pPacket = WaitForAnswer(sHost, 'R', 'R', nSize);
+    if (pPacket == nullptr) return FALSE;
+    OnResourceReply(pPacket, nSize, bToTemp);
+    delete[] pPacket;
+    return TRUE;
+}
+
+BOOL CKestraMessage::OnDemandResource(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize) {
+    if (!GetSessionOpen() || !GetSessionHosting() || !CheckSize(pPacket, nSize, HEADER_LENGTH + 4, TRUE)) {
+        return FALSE;
+    }
+    CString sRequester;
+    GetNetwork()->GetPlayerName(nPlayerSlot, sRequester);
+    if (sRequester.IsEmpty()) return FALSE;
+    CReader cReader(pPacket, nSize);
+    DWORD nRawType = 0;
+    cReader.DwordAt(HEADER_LENGTH, nRawType);
+    const LONG nType = static_cast<LONG>(nRawType);
+    const BYTE* pName = pPacket + HEADER_LENGTH + 4;
+    const DWORD nLength = nSize - HEADER_LENGTH - 4;
+    if (!IsResourceName(pName, nLength)) {
+        PlatformLogOnce("Resource demand from %s refused: its name is no resource name",
+                        static_cast<LPCSTR>(sRequester));
+        return FALSE;
+    }
+    CString sName = UpperName(pName, nLength);
+
+    CRes* pRes = nullptr;
+    BYTE* pData = nullptr;
+    DWORD nDataSize = 0;
+    if (IsTransferType(nType) && g_pTalvik != nullptr) {
+        pRes = g_pTalvik->cDimm.GetResObject(CResRef(sName), static_cast<WORD>(nType), FALSE);
+        if (pRes != nullptr) {
+            pData = pRes->Demand();
+            if (pData != nullptr) nDataSize = pRes->GetResSizeActual();
+        }
+    }
+    std::vector<BYTE> aBody = BuildResourceBody(sName, nType, pData, nDataSize);
+    if (pData != nullptr) pRes->Release();
+    if (pRes != nullptr) g_pTalvik->cDimm.ReleaseResObject(pRes);
+
+    // A store or world map the client may later send back.
+    if (IsReturnType(nType)) {
+        DWORD nId = GetNetwork()->GetPlayerID(nPlayerSlot);
+        BOOL bKnown = FALSE;
+        for (const SResourceDemand& d : m_lClientResourceDemands) {
+            if (d.nPlayerId == nId && SameDemand(d, nType, sName)) bKnown = TRUE;
+        }
+        if (!bKnown) {
+            if (m_lClientResourceDemands.size() >= RESOURCE_DEMANDS_MAX) {
+                m_lClientResourceDemands.erase(m_lClientResourceDemands.begin());
+            }
+            m_lClientResourceDemands.push_back(SResourceDemand{nType, sName, nId});
+        }
+    }
+    Send(sRequester, ONE, 'R', 'R', aBody.data(), static_cast<DWORD>(aBody.size()));
+    return TRUE;
+}
+
+// The dispatcher hands on a reply that arrives outside a wait: it goes to
+// the temp folder.
+BOOL CKestraMessage::OnResourceReply(SHORT /*nPlayerSlot*/, const BYTE* pPacket, DWORD nSize) {
+    return OnResourceReply(pPacket, nSize, TRUE);
+}
+
+BOOL CKestraMessage::OnResourceReply(const BYTE* pPacket, DWORD nSize, BOOL bToTemp) {
+    if (!GetSessionOpen() || GetSessionHosting()) return FALSE;
+    CString sName;
+    LONG nType = 0;
+    const BYTE* pData = nullptr;
+    DWORD nDataSize = 0;
+    if (!ReadResourceBody(pPacket, nSize, sName, nType, pData, nDataSize)) return FALSE;
+    auto it = m_lResourceDemands.begin();
+    while (it != m_lResourceDemands.end() && !SameDemand(*it, nType, sName)) ++it;
+    if (it == m_lResourceDemands.end()) {
+        PlatformLogOnce("Resource reply refused: no demand of its name and type is outstanding");
+        return FALSE;
+    }
+    m_lResourceDemands.erase(it);
+    // The host had nothing of it: the copy this machine has stays in use.
+    if (!IsTransferType(nType) || nDataSize == 0) return TRUE;
+    CString sFolder = TEMP_FOLDER;
+    if (!bToTemp) {
+        CVntGame* pGame = GetGame();
+        if (pGame == nullptr) return TRUE;
+        sFolder = pGame->GetMultiplayerSaveGameFolder();
+    }
+    // The data goes through a copy of its own: the packet may be freed while
+    // the resource manager still reads it.
+    std::vector<BYTE> aData(pData, pData + nDataSize);
+    WriteResourceFile(sFolder, sName, nType, aData.data(), nDataSize);
+    return TRUE;
+}
+
+// ---------------------------------------------------------------------------
+// Loading an area everywhere
+
+BOOL CKestraMessage::SendLoadResource(const CString& sName, LONG nType, LONG nValue) {
+    if (!IsNetworkGame()) return FALSE;
+    const DWORD nLength = static_cast<DWORD>(sName.GetLength());
+    if (!IsResourceName(reinterpret_cast<const BYTE*>(static_cast<LPCSTR>(sName)), nLength)) return FALSE;
+    BYTE aBody[8 + RESOURCE_NAME_MAX];
+    const DWORD nRawType = static_cast<DWORD>(nType);
+    const DWORD nRawValue = static_cast<DWORD>(nValue);
+    for (int i = 0; i < 4; i++) {
+        aBody[i] = static_cast<BYTE>(nRawType >> (8 * i));
+        aBody[4 + i] = static_cast<BYTE>(nRawValue >> (8 * i));
+    }
+    memcpy(aBody + 8, static_cast<LPCSTR>(sName), nLength);
+    return Send(CString(), ALL_OTHERS, 'R', 'S', aBody, 8 + nLength);
+}
+
+BOOL CKestraMessage::OnLoadResource(SHORT /*nPlayerSlot*/, const BYTE* pPacket, DWORD nSize) {
+    if (!GetSessionOpen() || !CheckSize(pPacket, nSize, HEADER_LENGTH + 8, TRUE)) return FALSE;
+    CReader cReader(pPacket, nSize);
+    DWORD nRawType = 0;
+    DWORD nValue = 0;
+    cReader.DwordAt(HEADER_LENGTH, nRawType);
+    cReader.DwordAt(HEADER_LENGTH + 4, nValue);
+    if (static_cast<LONG>(nRawType) != RESOURCE_AREA) return TRUE;
+    const BYTE* pName = pPacket + HEADER_LENGTH + 8;
+    const DWORD nLength = nSize - HEADER_LENGTH - 8;
+    if (!IsResourceName(pName, nLength)) {
+        PlatformLogOnce("Area load request refused: its name is no resource name");
+        return FALSE;
+    }
+    CVntGame* pGame = GetGame();
+    if (pGame == nullptr) return FALSE;
+    // State messages that arrive while the area loads wait for it.
+    pGame->m_bHoldMessages = 1;
+    pGame->LoadArea(CResRef(UpperName(pName, nLength)), static_cast<BYTE>(nValue & 0xFF),
+                    static_cast<BYTE>((nValue >> 8) & 1), FALSE);
+    pGame->m_bHoldMessages = 0;
+    return TRUE;
+}
+
+// ---------------------------------------------------------------------------
+// Returning a store or world map
+
+BOOL CKestraMessage::SendResourceToServer(const CString& sName, LONG nType) {
+    if (!GetSessionOpen() || GetSessionHosting() || GetHostName().IsEmpty()) return FALSE;
+    if (!IsReturnType(nType) || g_pTalvik == nullptr) return FALSE;
+    CString sUpper = sName;
+    sUpper.MakeUpper();
+    if (!IsResourceName(reinterpret_cast<const BYTE*>(static_cast<LPCSTR>(sUpper)),
+                        static_cast<DWORD>(sUpper.GetLength()))) {
+        return FALSE;
+    }
+    CDimm& cDimm = g_pTalvik->cDimm;
+    CRes* pRes = cDimm.GetResObject(CResRef(sUpper), static_cast<WORD>(nType), FALSE);
+    if (pRes == nullptr) return FALSE;
+    BYTE* pData = pRes->Demand();
+    std::vector<BYTE> aBody =
+        BuildResourceBody(sUpper, nType, pData, pData != nullptr ? pRes->GetResSizeActual() : 0);
+    if (pData != nullptr) pRes->Release();
+    cDimm.ReleaseResObject(pRes);
+    return SendToHost('R', 'C', aBody.data(), static_cast<DWORD>(aBody.size()));
+}
+
+BOOL CKestraMessage::OnResourceFromClient(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize) {
+    if (!GetSessionOpen() || !GetSessionHosting()) return FALSE;
+    CString sName;
+    LONG nType = 0;
+    const BYTE* pData = nullptr;
+    DWORD nDataSize = 0;
+    if (!ReadResourceBody(pPacket, nSize, sName, nType, pData, nDataSize)) return FALSE;
+    if (!IsReturnType(nType)) return TRUE;
+    const DWORD nId = GetNetwork()->GetPlayerID(nPlayerSlot);
+    BOOL bDemanded = FALSE;
+    for (const SResourceDemand& d : m_lClientResourceDemands) {
+        if (d.nPlayerId == nId && SameDemand(d, nType, sName)) bDemanded = TRUE;
+    }
+    if (!bDemanded) {
+        CString sSender;
+        GetNetwork()->GetPlayerName(nPlayerSlot, sSender);
+        PlatformLogOnce("A store or world map returned by %s refused: that player never demanded it",
+                        static_cast<LPCSTR>(sSender));
+        return FALSE;
+    }
+    if (nDataSize == 0) return TRUE;
+    std::vector<BYTE> aData(pData, pData + nDataSize);
+    WriteResourceFile(TEMP_FOLDER, sName, nType, aData.data(), nDataSize);
+    return TRUE;
+}
+
+// ---------------------------------------------------------------------------
+// The settings
+
+BOOL CKestraMessage::DemandSettingsFromServer(BOOL bWait) {
+    if (!GetSessionOpen() || GetSessionHosting()) return FALSE;
+    CString sHost = GetHostName();
+    if (sHost.IsEmpty()) return FALSE;
+    if (!Send(sHost, ONE, 'M', 'D', nullptr, 0)) return FALSE;
+    if (!bWait) return TRUE;
+    DWORD nSize = 0;
+    BYTE* pPacket = WaitForAnswer(sHost, 'M', 'S', nSize);
+    if (pPacket == nullptr) return FALSE;
+    int nSlot = GetNetwork()->FindPlayerLocationByID(GetHostId(), FALSE);
+    OnSettings(static_cast<SHORT>(nSlot), pPacket, nSize);
+    delete[] pPacket;
+    return TRUE;
+}
