@@ -109,3 +109,36 @@ public:
     LONG m_bPending;
     LONG m_idPartner;
 };
+
+// 'C' 22 (the other machines): a conversation began with the speaker; a
+// machine whose player leads it takes part, the others watch it.
+class CMessageStartDialog : public CMessage {
+public:
+    CMessageStartDialog(LONG sourceId, LONG targetId) : CMessage(sourceId, targetId) {}
+    CMessageStartDialog();
+    SHORT GetCommType() override { return COMM_BROADCAST_FORCED_OTHERS; }
+    BYTE GetMsgSubType() override { return 22; }
+    // Nothing is sent when the speaker is gone.
+    void Marshal(BYTE** ppData, DWORD* pnSize) override;
+    BOOL Unmarshal(const BYTE* pData, DWORD nSize) override;
+    // Dialog mode here; a speaker that is gone here changes nothing.
+    void Run() override;
+};
+
+// 'C' 24 (the other machines): the conversation ended where it was led.
+class CMessageEndDialog : public CMessage {
+public:
+    CMessageEndDialog(LONG targetId, BYTE nValue, BYTE nOption)
+        : CMessage(targetId, targetId), m_nValue(nValue), m_nOption(nOption) {}
+    CMessageEndDialog();
+    SHORT GetCommType() override { return COMM_BROADCAST_FORCED_OTHERS; }
+    BYTE GetMsgSubType() override { return 24; }
+    // A speaker that is gone travels as none.
+    void Marshal(BYTE** ppData, DWORD* pnSize) override;
+    BOOL Unmarshal(const BYTE* pData, DWORD nSize) override;
+    // Leaves dialog mode here, whoever led it.
+    void Run() override;
+
+    BYTE m_nValue;
+    BYTE m_nOption;
+};

@@ -3,13 +3,16 @@
 // walk on but still sees the partner), and the world screen then runs the
 // dialog between the two; both are told of each other by an event.
 //
-// What is not here yet: the host's permission in a session, the partner's
-// own dialog action ended, the talk counts, and the voices on the first
-// call; a session's conversation starts without asking.
+// In a session the host's dialog lock is asked for first: while the
+// answer is on its way the action waits and asks again.
+//
+// What is not here yet: the partner's own dialog action ended, the talk
+// counts, and the voices on the first call.
 #include "KestraTalvik.h"
 #include "areas/GameArea.h"
 #include "areas/SearchBitmap.h"
 #include "creatures/GameSprite.h"
+#include "messages/KestraMessage.h"
 #include "messages/MessageHandler.h"
 #include "messages/MessageScriptState.h"
 #include "screens/VntScreenWorld.h"
@@ -22,6 +25,10 @@ constexpr SHORT TRIGGER_TALKED_TO = 7;
 constexpr int LAST_TALKED_TO = 7;
 // A creature in this state never starts a conversation.
 constexpr DWORD STATE_NO_DIALOG = 0x2000;
+
+// The host's answers that let a conversation start or wait.
+constexpr BYTE DIALOG_GRANTED = 1;
+constexpr BYTE DIALOG_WAITING = 2;
 
 using MessagePosting::Post;
 
@@ -51,7 +58,14 @@ BOOL CGameSprite::IsInDialogReach(CGameSprite* pPartner, BOOL bUseRange) {
 
 SHORT CGameSprite::BeginDialog(CGameSprite* pFirst, CGameSprite* pOwner, BOOL bCheckHostile, CGameSprite* pPartner) {
     CScreenWorld* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
-    if (pWorld == nullptr || !pWorld->StartDialog(pFirst, pOwner, bCheckHostile, FALSE)) return ACTION_ERROR;
+    if (pWorld == nullptr) return ACTION_ERROR;
+    if (g_pKestraTalvik->cNetwork.GetSessionOpen()) {
+        // A talk order is the party's (kind 1), any other a script's.
+        const BYTE nAnswer = g_pKestraTalvik->GetKestraMessage()->RequestDialogStart(bCheckHostile ? 1 : 0);
+        if (nAnswer == DIALOG_WAITING) return ACTION_NORMAL;
+        if (nAnswer != DIALOG_GRANTED) return ACTION_ERROR;
+    }
+    if (!pWorld->StartDialog(pFirst, pOwner, bCheckHostile, FALSE)) return ACTION_ERROR;
     Post(new CMessageAddTrigger(m_id, m_id, CAITrigger(TRIGGER_TALKED_TO, *pPartner->GetAIType(), 0)));
     Post(new CMessageAddTrigger(pPartner->GetId(), m_id, CAITrigger(TRIGGER_TALKED_TO, *GetAIType(), 0)));
     return ACTION_DONE;

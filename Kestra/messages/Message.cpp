@@ -47,6 +47,10 @@ CMessage* CMessage::CreateFromSubType(BYTE nSubType) {
             return new CMessageDisplayText();
         case 21:
             return new CMessageEnterDialogState();
+        case 22:
+            return new CMessageStartDialog();
+        case 24:
+            return new CMessageEndDialog();
         case 30:
             return new CMessageLoadDialog();
         case 31:

@@ -167,6 +167,72 @@ void CMessageDialogReplyChosen::Run() {
     pDialog->GetState(m_nState)->RemoveReplies(m_nReply, m_rgbColor, m_sName);
 }
 
+// ---- Start and end on the other machines ----
+
+CMessageStartDialog::CMessageStartDialog()
+    : CMessage(CGameObjectArray::INVALID_INDEX, CGameObjectArray::INVALID_INDEX) {}
+
+void CMessageStartDialog::Marshal(BYTE** ppData, DWORD* pnSize) {
+    *pnSize = 0;
+    CMessageBodyWriter w;
+    if (!CMessageScriptCoding::WriteAddress(w, m_targetId, FALSE)) return;
+    *pnSize = w.CopyTo(*ppData, CMessage::STATICBUFFERSIZE);
+}
+
+BOOL CMessageStartDialog::Unmarshal(const BYTE* pData, DWORD nSize) {
+    CReader r(pData, nSize);
+    if (!StartBody(r, m_targetId) || r.GetRemaining() != 0) {
+        PlatformLog("Dialog start message of %u bytes dropped", nSize);
+        return FALSE;
+    }
+    m_sourceId = m_targetId;
+    return TRUE;
+}
+
+void CMessageStartDialog::Run() {
+    CScreenWorld* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
+    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    if (pWorld == nullptr || pGame == nullptr) return;
+    CGameObject* pObject = nullptr;
+    if (pGame->m_cObjectArray.GetShareWaiting(m_targetId, CGameObjectArray::THREAD_ASYNCH, &pObject) !=
+        CGameObjectArray::SUCCESS) {
+        return;
+    }
+    const DWORD nController = static_cast<DWORD>(pObject->m_remotePlayerID);
+    pGame->m_cObjectArray.ReleaseShare(m_targetId, CGameObjectArray::THREAD_ASYNCH, INFINITE);
+    const CNetwork& cNet = g_pKestraTalvik->cNetwork;
+    pWorld->EnterDialogMode(m_targetId, !cNet.GetSessionOpen() || cNet.GetLocalPlayerID() == nController);
+    pWorld->DisplayTextColored(CString(), CString(), 0, 0, -1, TRUE);
+}
+
+CMessageEndDialog::CMessageEndDialog()
+    : CMessage(CGameObjectArray::INVALID_INDEX, CGameObjectArray::INVALID_INDEX), m_nValue(0), m_nOption(0) {}
+
+void CMessageEndDialog::Marshal(BYTE** ppData, DWORD* pnSize) {
+    *pnSize = 0;
+    CMessageBodyWriter w;
+    if (!CMessageScriptCoding::WriteAddress(w, m_targetId, TRUE)) return;
+    w.Byte(m_nValue);
+    w.Byte(m_nOption);
+    *pnSize = w.CopyTo(*ppData, CMessage::STATICBUFFERSIZE);
+}
+
+BOOL CMessageEndDialog::Unmarshal(const BYTE* pData, DWORD nSize) {
+    CReader r(pData, nSize);
+    if (!r.Seek(CMessage::BODY_OFFSET) || !CMessageScriptCoding::ReadAddress(r, m_targetId, TRUE) ||
+        !r.ReadByte(m_nValue) || !r.ReadByte(m_nOption) || r.GetRemaining() != 0) {
+        PlatformLog("Dialog end message of %u bytes dropped", nSize);
+        return FALSE;
+    }
+    m_sourceId = m_targetId;
+    return TRUE;
+}
+
+void CMessageEndDialog::Run() {
+    CScreenWorld* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
+    if (pWorld != nullptr) pWorld->EndDialog(TRUE, TRUE);
+}
+
 void CMessageSetScriptPause::Run() {
     CDeniedCreature cTarget(m_targetId);
     if (cTarget.Get() != nullptr) cTarget.Get()->m_nScriptDelay = static_cast<SHORT>(m_nPause);

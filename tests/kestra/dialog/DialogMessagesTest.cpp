@@ -155,6 +155,17 @@ TEST_F(DialogMessagesTest, ConversationMessagesTravelWhole) {
     EXPECT_EQ(r33.m_nChannel, 2);
     EXPECT_EQ(Packet(r33), a33);
 
+    CMessageStartDialog c22(idS, idS);
+    CMessageStartDialog r22;
+    ASSERT_TRUE(Read(r22, Packet(c22)));
+    EXPECT_EQ(Packet(c22).size(), 3u + 8);
+    EXPECT_EQ(r22.m_targetId, idS);
+    CMessageEndDialog c24(CGameObjectArray::INVALID_INDEX, 1, 2);
+    CMessageEndDialog r24;
+    ASSERT_TRUE(Read(r24, Packet(c24))) << "a speaker that is gone travels as none";
+    EXPECT_EQ(Packet(c24).size(), 3u + 10);
+    EXPECT_EQ(r24.m_nOption, 2);
+
     // Every one of them, cut short or with a byte left over, is dropped;
     // the dispatcher makes each from its subtype.
     const std::vector<SKind> aKinds = {
@@ -164,6 +175,8 @@ TEST_F(DialogMessagesTest, ConversationMessagesTravelWhole) {
         {"C/31", Packet(c31), [] { return new CMessageAddPartyGold(); }},
         {"C/17", Packet(c17), [] { return new CMessageDisplayTextRef(17); }},
         {"C/33", a33, [] { return new CMessagePlaySound(); }},
+        {"C/22", Packet(c22), [] { return new CMessageStartDialog(); }},
+        {"C/24", Packet(c24), [] { return new CMessageEndDialog(); }},
     };
     for (const SKind& k : aKinds) {
         std::unique_ptr<CMessage> pMade(CMessage::CreateFromSubType(k.aPacket[2]));
@@ -281,6 +294,35 @@ TEST_F(DialogMessagesTest, TextLinesByReferenceNamePartySlotsAndShowTheirFlag) {
     CMessageDisplayTextRef cGone(17, 9999, 9999, -1, 1002, 0, 0, -1, 0);
     cGone.Run();
     EXPECT_EQ(Lines().back(), "|Farewell");
+}
+
+TEST_F(DialogMessagesTest, APeersConversationIsWatchedUnlessThisPlayerLeadsIt) {
+    CGameSprite* pSpeaker = Creature();
+    CNetwork& n = m_pApp->cNetwork;
+    n.m_bSessionOpen = TRUE;
+    ASSERT_NE(n.GetLocalPlayerID(), static_cast<DWORD>(REMOTE_PLAYER));
+    TheGame().m_nInputMode = 0xFFFF;
+    CMessageStartDialog(pSpeaker->GetId(), pSpeaker->GetId()).Run();
+    EXPECT_EQ(TheGame().m_nInputMode, CGameDialog::INPUT_MODE_REMOTE);
+    EXPECT_TRUE(World().m_bInDialog);
+    EXPECT_FALSE(World().m_bDialogIsLocal);
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"|"}));
+    // Ending it here without force changes nothing; the end from its leader does.
+    World().EndDialog(FALSE, TRUE);
+    EXPECT_TRUE(World().m_bInDialog);
+    CMessageEndDialog(pSpeaker->GetId(), 0, 0).Run();
+    EXPECT_FALSE(World().m_bInDialog);
+    EXPECT_EQ(TheGame().m_nInputMode, 0xFFFF) << "the mode before the conversation";
+    // The player who controls the speaker leads.
+    pSpeaker->m_remotePlayerID = static_cast<LONG>(n.GetLocalPlayerID());
+    CMessageStartDialog(pSpeaker->GetId(), pSpeaker->GetId()).Run();
+    EXPECT_EQ(TheGame().m_nInputMode, CGameDialog::INPUT_MODE_LOCAL);
+    World().EndDialog(TRUE, TRUE);
+    // A speaker gone here: nothing.
+    CMessageStartDialog(9999, 9999).Run();
+    EXPECT_FALSE(World().m_bInDialog);
+    n.m_bSessionOpen = FALSE;
+    Drain();
 }
 
 TEST_F(DialogMessagesTest, ASoundWhoseObjectIsGonePlaysOnTheChannelWithoutObject) {
