@@ -1145,8 +1145,16 @@ public:
     void RehideIfUnobserved();
     void UpdateEnemyInSight();
     void UpdateModalState();
-    // Bodies of actions 8, 149 and 174.
+    // Bodies of actions 8, 149 and 174: walks to the partner, then the
+    // creature's own dialog runs between the two.
     virtual SHORT StartDialog(CGameSprite* pTarget);
+    // Body of action 139: walks to the partner, then the partner's dialog
+    // runs.
+    SHORT TalkTo(CGameSprite* pPartner);
+    // The partner stands in talking reach: within the creature's dialog
+    // range when bUseRange and it has one, else close by their sizes and in
+    // sight.
+    BOOL IsInDialogReach(CGameSprite* pPartner, BOOL bUseRange);
     virtual SHORT EquipMostDamagingMelee();
     virtual SHORT EquipRangedWeapon();
 
@@ -1642,6 +1650,11 @@ private:
     // ---- The dispatch's parts ----
     BOOL ExecuteCreatureCase(SHORT nId, SHORT& nStatus);
     SHORT StartDialogWithLiving();
+    BOOL SeesForDialog(CGameSprite* pPartner);
+    void RememberDialogPartner(CGameSprite* pPartner);
+    // The world screen runs the owner's dialog; each partner learns of the
+    // other. ACTION_ERROR when the world screen refuses.
+    SHORT BeginDialog(CGameSprite* pFirst, CGameSprite* pOwner, BOOL bCheckHostile, CGameSprite* pPartner);
     void SetPostDialog();
 
     // ---- The AI driver's parts ----

@@ -289,8 +289,36 @@ public:
     void ClearResourceDemands();
 
     // ---- Dialog ----
+    // The host asks a lock holder outside any conversation after this many
+    // ticks whether it still talks.
+    static constexpr LONG DIALOG_CHECK_TICKS = 30;
+    // May a conversation start here (nKind 1: the party's talk order, 0: a
+    // script)? 0 refused, 1 granted, 2 asked and waiting (call again next
+    // tick), 3 refused for another conversation or the Dialog permission.
+    // Without a session 0.
+    BYTE RequestDialogStart(BYTE nKind);
+    // Host, each world tick: counts the ticks the lock is held outside the
+    // dialog modes and asks its holder at the 30th.
+    void UpdateDialogLock();
+    // Host: asks the holder of the lock whether it still talks; a holder
+    // that left gives it back at once.
+    BOOL CheckDialogOwner();
     // Gives the dialog lock back to the host.
     BOOL ReleaseDialog();
+    // Host: a client's request ('D''R'), answered to it ('D''r'). The
+    // answer of an unbusy host is 1, taking the lock for the client; 0 when
+    // busy, paused, in a conversation or locked; 3 for a talk order from a
+    // player without the Dialog permission.
+    BOOL OnDialogStartRequest(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
+    // The answer itself, taking the lock when it grants it.
+    BYTE AnswerDialogStartRequest(SHORT nPlayerSlot, BYTE nKind);
+    // Client: the host's answer, kept until collected; returns it.
+    BOOL OnDialogStartReply(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
+    // Client: the host's check ('D''K'); outside a conversation the lock
+    // goes back.
+    BOOL OnDialogCheck(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
+    // Host: a holder gives the lock back ('D''C').
+    BOOL OnDialogRelease(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
 
     // ---- Matchmaking answers ----
     // The game's name and version and the player's location.
@@ -321,10 +349,6 @@ public:
 
     // ---- Handlers of the families still to come; each takes its message
     // and does nothing yet ----
-    BOOL OnDialogRelease(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
-    BOOL OnDialogCheck(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
-    BOOL OnDialogStartRequest(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
-    BOOL OnDialogStartReply(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
     BOOL OnItemSwapRequest(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
     BOOL OnChapter(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
     BOOL OnChapterRequest(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);

@@ -4,8 +4,9 @@
 // the same conversation through them; only the machine whose player leads
 // it sends them.
 //
-// Their bodies travel with the dialog messages of the message layer; until
-// then they run on this machine only (an empty body sends nothing).
+// Entering a state, loading the next file and the reply chosen travel to
+// the other machines; a received body is read within its bytes and one
+// that is short, long or names more than a resource name holds is dropped.
 #pragma once
 
 #include "AfxString.h"
@@ -17,8 +18,12 @@ class CMessageEnterDialogState : public CMessage {
 public:
     CMessageEnterDialogState(LONG nState, BYTE bOpening, LONG sourceId, LONG targetId)
         : CMessage(sourceId, targetId), m_nState(nState), m_bOpening(bOpening) {}
+    CMessageEnterDialogState();
     SHORT GetCommType() override { return COMM_BROADCAST_FORCED; }
     BYTE GetMsgSubType() override { return 21; }
+    // Nothing is sent when the speaker is gone.
+    void Marshal(BYTE** ppData, DWORD* pnSize) override;
+    BOOL Unmarshal(const BYTE* pData, DWORD nSize) override;
     void Run() override;
 
     LONG m_nState;
@@ -30,8 +35,15 @@ class CMessageLoadDialog : public CMessage {
 public:
     CMessageLoadDialog(const CResRef& cDialog, LONG idSpeaker, LONG sourceId, LONG targetId)
         : CMessage(sourceId, targetId), m_cDialog(cDialog), m_idSpeaker(idSpeaker) {}
+    CMessageLoadDialog();
     SHORT GetCommType() override { return COMM_BROADCAST_FORCED; }
     BYTE GetMsgSubType() override { return 30; }
+    // Nothing is sent when the protagonist is gone; a speaker that is gone
+    // travels as none, and the receiver then loads nothing.
+    void Marshal(BYTE** ppData, DWORD* pnSize) override;
+    // FALSE for a name longer than a resource name or a speaker not mapped
+    // here.
+    BOOL Unmarshal(const BYTE* pData, DWORD nSize) override;
     void Run() override;
 
     CResRef m_cDialog;
@@ -45,8 +57,13 @@ public:
     CMessageDialogReplyChosen(LONG nState, LONG nReply, DWORD rgbColor, const CString& sName, LONG sourceId,
                               LONG targetId)
         : CMessage(sourceId, targetId), m_nState(nState), m_nReply(nReply), m_rgbColor(rgbColor), m_sName(sName) {}
+    CMessageDialogReplyChosen();
     SHORT GetCommType() override { return COMM_BROADCAST_FORCED; }
     BYTE GetMsgSubType() override { return 35; }
+    // The name, then the state, the reply and the colour; nothing is sent
+    // when the speaker is gone.
+    void Marshal(BYTE** ppData, DWORD* pnSize) override;
+    BOOL Unmarshal(const BYTE* pData, DWORD nSize) override;
     void Run() override;
 
     LONG m_nState;
@@ -91,4 +108,37 @@ public:
 
     LONG m_bPending;
     LONG m_idPartner;
+};
+
+// 'C' 22 (the other machines): a conversation began with the speaker; a
+// machine whose player leads it takes part, the others watch it.
+class CMessageStartDialog : public CMessage {
+public:
+    CMessageStartDialog(LONG sourceId, LONG targetId) : CMessage(sourceId, targetId) {}
+    CMessageStartDialog();
+    SHORT GetCommType() override { return COMM_BROADCAST_FORCED_OTHERS; }
+    BYTE GetMsgSubType() override { return 22; }
+    // Nothing is sent when the speaker is gone.
+    void Marshal(BYTE** ppData, DWORD* pnSize) override;
+    BOOL Unmarshal(const BYTE* pData, DWORD nSize) override;
+    // Dialog mode here; a speaker that is gone here changes nothing.
+    void Run() override;
+};
+
+// 'C' 24 (the other machines): the conversation ended where it was led.
+class CMessageEndDialog : public CMessage {
+public:
+    CMessageEndDialog(LONG targetId, BYTE nValue, BYTE nOption)
+        : CMessage(targetId, targetId), m_nValue(nValue), m_nOption(nOption) {}
+    CMessageEndDialog();
+    SHORT GetCommType() override { return COMM_BROADCAST_FORCED_OTHERS; }
+    BYTE GetMsgSubType() override { return 24; }
+    // A speaker that is gone travels as none.
+    void Marshal(BYTE** ppData, DWORD* pnSize) override;
+    BOOL Unmarshal(const BYTE* pData, DWORD nSize) override;
+    // Leaves dialog mode here, whoever led it.
+    void Run() override;
+
+    BYTE m_nValue;
+    BYTE m_nOption;
 };

@@ -89,14 +89,21 @@ class CMessageDisplayTextRef : public CMessage {
 public:
     static constexpr BYTE SUBTYPE_DISPLAY = 17;
     static constexpr BYTE SUBTYPE_FEEDBACK = 70;
+    // The channel the text's voice plays on, at the target.
+    static constexpr int CHANNEL_VOICE = 14;
     CMessageDisplayTextRef(BYTE nSubType, LONG targetId, LONG sourceId, LONG nNameRef, LONG nTextRef, DWORD nNameColor,
-                           DWORD nTextColor, LONG nMarker);
+                           DWORD nTextColor, LONG nMarker, BYTE nFlag = 0);
     explicit CMessageDisplayTextRef(BYTE nSubType);
     SHORT GetCommType() override { return m_nSubType == SUBTYPE_FEEDBACK ? COMM_TO_CONTROLLER : COMM_BROADCAST_FORCED; }
     BYTE GetMsgSubType() override { return m_nSubType; }
     void Marshal(BYTE** ppData, DWORD* pnSize) override;
     BOOL Unmarshal(const BYTE* pData, DWORD nSize) override;
+    // The line goes to the world screen's text display under the name; the
+    // text's voice plays at the target when it is still here.
     void Run() override;
+    // The name the line shows: a reference from -7 to -2 names party slot
+    // 0 to 5 (an empty slot, no name); any other is a text of the table.
+    static CString GetNameText(LONG nNameRef);
 
     BYTE m_nSubType;
     LONG m_nNameRef;
@@ -104,6 +111,7 @@ public:
     DWORD m_nNameColor;
     DWORD m_nTextColor;
     LONG m_nMarker;
+    BYTE m_nFlag;
 };
 
 // 'C' 16 (everywhere): a line for the world screen's text display given as
@@ -132,16 +140,25 @@ public:
 };
 
 // 'C' 33: a sound an object has just played here, for the other machines to
-// play at the object too.
+// play at the object too. The name travels as its length byte and at most
+// 8 characters.
 class CMessagePlaySound : public CMessage {
 public:
+    // Where the object is gone the sound plays unpositioned on this channel.
+    static constexpr BYTE CHANNEL_NO_OBJECT = 14;
     CMessagePlaySound(LONG objectId, const CResRef& cSound, BYTE nChannel, BYTE nFlag);
     CMessagePlaySound();
     SHORT GetCommType() override { return COMM_BROADCAST_FORCED_OTHERS; }
     BYTE GetMsgSubType() override { return 33; }
+    // An object that is gone travels as none.
     void Marshal(BYTE** ppData, DWORD* pnSize) override;
+    // FALSE for a name longer than a resource name or a body of any other
+    // size.
     BOOL Unmarshal(const BYTE* pData, DWORD nSize) override;
     void Run() override;
+    // The channel the sound plays on: its own at an object that is here,
+    // else the one without object.
+    BYTE GetPlayChannel(BOOL bObjectHere) const { return bObjectHere ? m_nChannel : CHANNEL_NO_OBJECT; }
 
     CResRef m_cSound;
     BYTE m_nChannel;

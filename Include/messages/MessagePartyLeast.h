@@ -8,13 +8,21 @@
 #include "messages/Message.h"
 #include "res/TkResRef.h"
 
-// 'C' 31: gold for the party: added (never below 0), or set.
+// 'C' 31: gold for the party: added (never below 0), or set. Its body, the
+// amount, the mode (1 adds, anything else sets) and the feedback byte,
+// travels without an object.
 class CMessageAddPartyGold : public CMessage {
 public:
     CMessageAddPartyGold(BOOL bAdd, BOOL bFeedback, LONG nAmount, LONG targetId, LONG sourceId)
         : CMessage(sourceId, targetId), m_bAdd(bAdd), m_bFeedback(bFeedback), m_nAmount(nAmount) {}
+    CMessageAddPartyGold();
     SHORT GetCommType() override { return COMM_BROADCAST_FORCED; }
     BYTE GetMsgSubType() override { return 31; }
+    void Marshal(BYTE** ppData, DWORD* pnSize) override;
+    // FALSE for a body of any other size.
+    BOOL Unmarshal(const BYTE* pData, DWORD nSize) override;
+    // Feedback is shown where no session runs or on the host alone, so a
+    // session sees one line; the active screen redraws the gold it shows.
     void Run() override;
     BOOL m_bAdd;
     BOOL m_bFeedback;

@@ -17,11 +17,6 @@ namespace {
 
 CVntGame* Game() { return CAIObjectAccess::Game(); }
 
-// One line for each body the first time a script reaches it.
-void LogBodyNotBuilt(std::atomic<bool>& bLogged, SHORT nAction) {
-    if (!bLogged.exchange(true)) PlatformLog("Error: Action number: %d not implemented", nAction);
-}
-
 }  // namespace
 
 void CGameSprite::DisplaySpeech(LONG nNameRef, LONG nTextRef, DWORD nNameColor, DWORD nTextColor) {
@@ -60,14 +55,6 @@ void CGameSprite::DisplaySpeech(LONG nNameRef, LONG nTextRef, DWORD nNameColor, 
 // creature's watch rules.
 void CGameSprite::UpdateEnemyInSight() {}
 void CGameSprite::UpdateModalState() {}
-
-// The dialog actions come with the creature's actions;
-// until then a script that reaches them ends the action as failed.
-SHORT CGameSprite::StartDialog(CGameSprite* /*pTarget*/) {
-    static std::atomic<bool> s_bLogged{false};
-    LogBodyNotBuilt(s_bLogged, 8);
-    return ACTION_ERROR;
-}
 
 // Timed effects end by the game time their next pass sees.
 void CGameSprite::AdvanceTimedLists(DWORD nTicks) {

@@ -111,6 +111,10 @@ BOOL CGameSprite::ExecuteCreatureCase(SHORT nId, SHORT& nStatus) {
         case 8:
             nStatus = StartDialogWithLiving();
             break;
+        case 139:
+            pTarget = GetTargetShare(TYPE_SPRITE);
+            nStatus = TalkTo(static_cast<CGameSprite*>(pTarget));
+            break;
         case 22:
         case 180:
         case 208:

@@ -1,5 +1,5 @@
 // The session messages of the families still to come: resources, party
-// characters, objects, dialog, pause, movies, areas, the world map, the
+// characters, objects, pause, movies, areas, the world map, the
 // journal, notes and names, rest and votes. The dispatcher already routes
 // each pair here after its origin check; until its family is built a
 // handler takes the message and changes nothing.
@@ -8,10 +8,6 @@
 #define QV_LATER_HANDLER(name) \
     BOOL CKestraMessage::name(SHORT /*nPlayerSlot*/, const BYTE* /*pPacket*/, DWORD /*nSize*/) { return FALSE; }
 
-QV_LATER_HANDLER(OnDialogRelease)
-QV_LATER_HANDLER(OnDialogCheck)
-QV_LATER_HANDLER(OnDialogStartRequest)
-QV_LATER_HANDLER(OnDialogStartReply)
 QV_LATER_HANDLER(OnItemSwapRequest)
 QV_LATER_HANDLER(OnChapter)
 QV_LATER_HANDLER(OnChapterRequest)
@@ -73,4 +69,3 @@ BOOL CKestraMessage::RequestCharacterUpdates(BOOL /*bAll*/, int /*nCharacterSlot
 BOOL CKestraMessage::SendCharacterUpdates(BOOL /*bAll*/, int /*nCharacterSlot*/, BOOL /*bProgress*/) { return FALSE; }
 BOOL CKestraMessage::DemandCharacterSlot(int /*nCharacterSlot*/, BOOL /*bWait*/, int /*nPlayerSlot*/) { return FALSE; }
 
-BOOL CKestraMessage::ReleaseDialog() { return FALSE; }

@@ -6,8 +6,10 @@
 #include "messages/MessageAction.h"
 #include "messages/MessageArea.h"
 #include "messages/MessageBaseActions.h"
+#include "messages/MessageDialog.h"
 #include "messages/MessageDoor.h"
 #include "messages/MessageEffect.h"
+#include "messages/MessagePartyLeast.h"
 #include "messages/MessageResourceNotes.h"
 #include "messages/MessageScriptState.h"
 #include "messages/MessageSprite.h"
@@ -44,6 +46,18 @@ CMessage* CMessage::CreateFromSubType(BYTE nSubType) {
             return new CMessageContainerStatus();
         case 16:
             return new CMessageDisplayText();
+        case 21:
+            return new CMessageEnterDialogState();
+        case 22:
+            return new CMessageStartDialog();
+        case 24:
+            return new CMessageEndDialog();
+        case 30:
+            return new CMessageLoadDialog();
+        case 31:
+            return new CMessageAddPartyGold();
+        case 35:
+            return new CMessageDialogReplyChosen();
         case 17:
             return new CMessageDisplayTextRef(CMessageDisplayTextRef::SUBTYPE_DISPLAY);
         case 18:

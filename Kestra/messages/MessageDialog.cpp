@@ -1,8 +1,11 @@
 #include "messages/MessageDialog.h"
 
 #include "KestraTalvik.h"
+#include "WinDebug.h"
+#include "base/TkReader.h"
 #include "creatures/GameSprite.h"
 #include "game/VntGame.h"
+#include "messages/MessageScriptCoding.h"
 #include "objects/GameObjectArray.h"
 #include "screens/VntScreenWorld.h"
 
@@ -36,6 +39,19 @@ private:
     CGameSprite* m_pSprite = nullptr;
 };
 
+BOOL StartBody(CReader& r, LONG& nTargetId) {
+    return r.Seek(CMessage::BODY_OFFSET) && CMessageScriptCoding::ReadAddress(r, nTargetId, FALSE);
+}
+
+// A dialog's resource name as text: more characters than a resource name
+// holds is a damaged body, not a name to cut.
+BOOL ReadDialogName(CReader& r, CResRef& cName) {
+    CString sName;
+    if (!CMessageScriptCoding::ReadString(r, sName) || sName.GetLength() > CRESREF_SIZE) return FALSE;
+    cName = CResRef(sName);
+    return TRUE;
+}
+
 CGameDialog* WorldDialog() {
     CScreenWorld* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
     return pWorld != nullptr ? &pWorld->m_dialog : nullptr;
@@ -43,11 +59,63 @@ CGameDialog* WorldDialog() {
 
 }  // namespace
 
+// ---- Entering a state ----
+
+CMessageEnterDialogState::CMessageEnterDialogState()
+    : CMessage(CGameObjectArray::INVALID_INDEX, CGameObjectArray::INVALID_INDEX), m_nState(0), m_bOpening(0) {}
+
+void CMessageEnterDialogState::Marshal(BYTE** ppData, DWORD* pnSize) {
+    *pnSize = 0;
+    CMessageBodyWriter w;
+    if (!CMessageScriptCoding::WriteAddress(w, m_targetId, FALSE)) return;
+    w.Dword(static_cast<DWORD>(m_nState));
+    w.Byte(m_bOpening);
+    *pnSize = w.CopyTo(*ppData, CMessage::STATICBUFFERSIZE);
+}
+
+BOOL CMessageEnterDialogState::Unmarshal(const BYTE* pData, DWORD nSize) {
+    CReader r(pData, nSize);
+    DWORD nState = 0;
+    if (!StartBody(r, m_targetId) || !r.ReadDword(nState) || !r.ReadByte(m_bOpening) || r.GetRemaining() != 0) {
+        PlatformLog("Dialog state message of %u bytes dropped", nSize);
+        return FALSE;
+    }
+    m_sourceId = m_targetId;
+    m_nState = static_cast<LONG>(nState);
+    return TRUE;
+}
+
 void CMessageEnterDialogState::Run() {
     CGameDialog* pDialog = WorldDialog();
     if (pDialog == nullptr) return;
     CDeniedCreature cSpeaker(m_targetId);
     if (cSpeaker.Get() != nullptr) pDialog->EnterState(m_nState, cSpeaker.Get(), m_bOpening);
+}
+
+// ---- The next dialog file ----
+
+CMessageLoadDialog::CMessageLoadDialog()
+    : CMessage(CGameObjectArray::INVALID_INDEX, CGameObjectArray::INVALID_INDEX),
+      m_idSpeaker(CGameObjectArray::INVALID_INDEX) {}
+
+void CMessageLoadDialog::Marshal(BYTE** ppData, DWORD* pnSize) {
+    *pnSize = 0;
+    CMessageBodyWriter w;
+    if (!CMessageScriptCoding::WriteAddress(w, m_targetId, FALSE)) return;
+    if (!w.String(m_cDialog.GetResRefString())) return;
+    if (!CMessageScriptCoding::WriteAddress(w, m_idSpeaker, TRUE)) return;
+    *pnSize = w.CopyTo(*ppData, CMessage::STATICBUFFERSIZE);
+}
+
+BOOL CMessageLoadDialog::Unmarshal(const BYTE* pData, DWORD nSize) {
+    CReader r(pData, nSize);
+    if (!StartBody(r, m_targetId) || !ReadDialogName(r, m_cDialog) ||
+        !CMessageScriptCoding::ReadAddress(r, m_idSpeaker, TRUE) || r.GetRemaining() != 0) {
+        PlatformLog("Dialog load message of %u bytes dropped", nSize);
+        return FALSE;
+    }
+    m_sourceId = m_targetId;
+    return TRUE;
 }
 
 void CMessageLoadDialog::Run() {
@@ -59,10 +127,110 @@ void CMessageLoadDialog::Run() {
     pDialog->LoadDialog(m_cDialog, m_targetId, m_idSpeaker);
 }
 
+// ---- The reply chosen ----
+
+CMessageDialogReplyChosen::CMessageDialogReplyChosen()
+    : CMessage(CGameObjectArray::INVALID_INDEX, CGameObjectArray::INVALID_INDEX),
+      m_nState(0),
+      m_nReply(-1),
+      m_rgbColor(0) {}
+
+void CMessageDialogReplyChosen::Marshal(BYTE** ppData, DWORD* pnSize) {
+    *pnSize = 0;
+    CMessageBodyWriter w;
+    if (!CMessageScriptCoding::WriteAddress(w, m_targetId, FALSE)) return;
+    if (!w.String(m_sName)) return;
+    w.Dword(static_cast<DWORD>(m_nState));
+    w.Dword(static_cast<DWORD>(m_nReply));
+    w.Dword(m_rgbColor);
+    *pnSize = w.CopyTo(*ppData, CMessage::STATICBUFFERSIZE);
+}
+
+BOOL CMessageDialogReplyChosen::Unmarshal(const BYTE* pData, DWORD nSize) {
+    CReader r(pData, nSize);
+    DWORD nState = 0;
+    DWORD nReply = 0;
+    if (!StartBody(r, m_targetId) || !CMessageScriptCoding::ReadString(r, m_sName) || !r.ReadDword(nState) ||
+        !r.ReadDword(nReply) || !r.ReadDword(m_rgbColor) || r.GetRemaining() != 0) {
+        PlatformLog("Dialog reply message of %u bytes dropped", nSize);
+        return FALSE;
+    }
+    m_sourceId = m_targetId;
+    m_nState = static_cast<LONG>(nState);
+    m_nReply = static_cast<LONG>(nReply);
+    return TRUE;
+}
+
 void CMessageDialogReplyChosen::Run() {
     CGameDialog* pDialog = WorldDialog();
     if (pDialog == nullptr || m_nState < 0 || m_nState >= pDialog->GetStateCount()) return;
     pDialog->GetState(m_nState)->RemoveReplies(m_nReply, m_rgbColor, m_sName);
+}
+
+// ---- Start and end on the other machines ----
+
+CMessageStartDialog::CMessageStartDialog()
+    : CMessage(CGameObjectArray::INVALID_INDEX, CGameObjectArray::INVALID_INDEX) {}
+
+void CMessageStartDialog::Marshal(BYTE** ppData, DWORD* pnSize) {
+    *pnSize = 0;
+    CMessageBodyWriter w;
+    if (!CMessageScriptCoding::WriteAddress(w, m_targetId, FALSE)) return;
+    *pnSize = w.CopyTo(*ppData, CMessage::STATICBUFFERSIZE);
+}
+
+BOOL CMessageStartDialog::Unmarshal(const BYTE* pData, DWORD nSize) {
+    CReader r(pData, nSize);
+    if (!StartBody(r, m_targetId) || r.GetRemaining() != 0) {
+        PlatformLog("Dialog start message of %u bytes dropped", nSize);
+        return FALSE;
+    }
+    m_sourceId = m_targetId;
+    return TRUE;
+}
+
+void CMessageStartDialog::Run() {
+    CScreenWorld* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
+    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    if (pWorld == nullptr || pGame == nullptr) return;
+    CGameObject* pObject = nullptr;
+    if (pGame->m_cObjectArray.GetShareWaiting(m_targetId, CGameObjectArray::THREAD_ASYNCH, &pObject) !=
+        CGameObjectArray::SUCCESS) {
+        return;
+    }
+    const DWORD nController = static_cast<DWORD>(pObject->m_remotePlayerID);
+    pGame->m_cObjectArray.ReleaseShare(m_targetId, CGameObjectArray::THREAD_ASYNCH, INFINITE);
+    const CNetwork& cNet = g_pKestraTalvik->cNetwork;
+    pWorld->EnterDialogMode(m_targetId, !cNet.GetSessionOpen() || cNet.GetLocalPlayerID() == nController);
+    pWorld->DisplayTextColored(CString(), CString(), 0, 0, -1, TRUE);
+}
+
+CMessageEndDialog::CMessageEndDialog()
+    : CMessage(CGameObjectArray::INVALID_INDEX, CGameObjectArray::INVALID_INDEX), m_nValue(0), m_nOption(0) {}
+
+void CMessageEndDialog::Marshal(BYTE** ppData, DWORD* pnSize) {
+    *pnSize = 0;
+    CMessageBodyWriter w;
+    if (!CMessageScriptCoding::WriteAddress(w, m_targetId, TRUE)) return;
+    w.Byte(m_nValue);
+    w.Byte(m_nOption);
+    *pnSize = w.CopyTo(*ppData, CMessage::STATICBUFFERSIZE);
+}
+
+BOOL CMessageEndDialog::Unmarshal(const BYTE* pData, DWORD nSize) {
+    CReader r(pData, nSize);
+    if (!r.Seek(CMessage::BODY_OFFSET) || !CMessageScriptCoding::ReadAddress(r, m_targetId, TRUE) ||
+        !r.ReadByte(m_nValue) || !r.ReadByte(m_nOption) || r.GetRemaining() != 0) {
+        PlatformLog("Dialog end message of %u bytes dropped", nSize);
+        return FALSE;
+    }
+    m_sourceId = m_targetId;
+    return TRUE;
+}
+
+void CMessageEndDialog::Run() {
+    CScreenWorld* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
+    if (pWorld != nullptr) pWorld->EndDialog(TRUE, TRUE);
 }
 
 void CMessageSetScriptPause::Run() {

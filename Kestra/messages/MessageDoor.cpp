@@ -1,10 +1,12 @@
 #include "messages/MessageDoor.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "KestraTalvik.h"
 #include "WinDebug.h"
 #include "base/TkReader.h"
+#include "creatures/GameSprite.h"
 #include "creatures/Item.h"
 #include "game/VntGame.h"
 #include "messages/MessageScriptCoding.h"
@@ -221,14 +223,16 @@ void CMessageContainerStatus::Run() {
 // ---- Texts ----
 
 CMessageDisplayTextRef::CMessageDisplayTextRef(BYTE nSubType, LONG targetId, LONG sourceId, LONG nNameRef,
-                                               LONG nTextRef, DWORD nNameColor, DWORD nTextColor, LONG nMarker)
+                                               LONG nTextRef, DWORD nNameColor, DWORD nTextColor, LONG nMarker,
+                                               BYTE nFlag)
     : CMessage(sourceId, targetId),
       m_nSubType(nSubType),
       m_nNameRef(nNameRef),
       m_nTextRef(nTextRef),
       m_nNameColor(nNameColor),
       m_nTextColor(nTextColor),
-      m_nMarker(nMarker) {}
+      m_nMarker(nMarker),
+      m_nFlag(nFlag) {}
 
 CMessageDisplayTextRef::CMessageDisplayTextRef(BYTE nSubType)
     : CMessageDisplayTextRef(nSubType, CGameObjectArray::INVALID_INDEX, CGameObjectArray::INVALID_INDEX, -1, -1, 0, 0,
@@ -243,6 +247,7 @@ void CMessageDisplayTextRef::Marshal(BYTE** ppData, DWORD* pnSize) {
     w.Dword(m_nNameColor);
     w.Dword(m_nTextColor);
     w.Dword(static_cast<DWORD>(m_nMarker));
+    w.Byte(m_nFlag);
     *pnSize = w.CopyTo(*ppData, CMessage::STATICBUFFERSIZE);
 }
 
@@ -251,6 +256,7 @@ BOOL CMessageDisplayTextRef::Unmarshal(const BYTE* pData, DWORD nSize) {
     DWORD a[5] = {};
     BOOL bRead = StartBody(r, m_targetId);
     for (DWORD& n : a) bRead = bRead && r.ReadDword(n);
+    bRead = bRead && r.ReadByte(m_nFlag);
     if (!bRead || r.GetRemaining() != 0) {
         PlatformLog("Text message of %u bytes dropped", nSize);
         return FALSE;
@@ -264,11 +270,47 @@ BOOL CMessageDisplayTextRef::Unmarshal(const BYTE* pData, DWORD nSize) {
     return TRUE;
 }
 
+CString CMessageDisplayTextRef::GetNameText(LONG nNameRef) {
+    if (g_pKestraTalvik == nullptr) return CString();
+    if (nNameRef >= -7 && nNameRef <= -2) {
+        CVntGame* pGame = CAIObjectAccess::Game();
+        if (pGame == nullptr) return CString();
+        const LONG nId = pGame->GetCharacterSlot(static_cast<int>(-2 - nNameRef));
+        CGameObject* pObject = nullptr;
+        CString sName;
+        if (nId == CGameObjectArray::INVALID_INDEX ||
+            pGame->m_cObjectArray.GetShareWaiting(nId, CGameObjectArray::THREAD_ASYNCH, &pObject) !=
+                CGameObjectArray::SUCCESS) {
+            return sName;
+        }
+        if (pObject->GetObjectType() == CGameObject::TYPE_SPRITE) sName = static_cast<CGameSprite*>(pObject)->GetName();
+        pGame->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH, INFINITE);
+        return sName;
+    }
+    STR_RES cName;
+    if (!g_pKestraTalvik->m_cTlkTable.Fetch(static_cast<DWORD>(nNameRef), cName)) return CString();
+    return cName.szText;
+}
+
 void CMessageDisplayTextRef::Run() {
-    CGameObject* pTarget = CAIObjectAccess::Deny(m_targetId);
-    if (pTarget == nullptr) return;
-    pTarget->DisplayText(m_nTextRef, 10, 5);
-    CAIObjectAccess::ReleaseDeny(m_targetId);
+    if (g_pKestraTalvik == nullptr) return;
+    const CString sName = GetNameText(m_nNameRef);
+    STR_RES cText;
+    if (!g_pKestraTalvik->m_cTlkTable.Fetch(static_cast<DWORD>(m_nTextRef), cText)) cText.szText.Empty();
+    CVntGame* pGame = CAIObjectAccess::Game();
+    CGameObject* pTarget = nullptr;
+    if (pGame != nullptr && !cText.cSound.m_resWave.GetResRef().IsEmpty() &&
+        pGame->m_cObjectArray.GetShareWaiting(m_targetId, CGameObjectArray::THREAD_ASYNCH, &pTarget) ==
+            CGameObjectArray::SUCCESS) {
+        if (!cText.cSound.IsLooping()) cText.cSound.SetKeepPlayingOnDestroy(TRUE);
+        cText.cSound.SetChannel(CHANNEL_VOICE, pTarget->m_pArea);
+        cText.cSound.PlayAtPosition(pTarget->m_pos.x, pTarget->m_pos.y, 0, FALSE);
+        pGame->m_cObjectArray.ReleaseShare(m_targetId, CGameObjectArray::THREAD_ASYNCH, INFINITE);
+    }
+    CScreenWorld* pWorld = g_pKestraTalvik->GetScreenWorld();
+    if (pWorld != nullptr) {
+        pWorld->DisplayTextColored(sName, cText.szText, m_nNameColor, m_nTextColor, m_nMarker, m_nFlag != 0);
+    }
 }
 
 CMessageDisplayText::CMessageDisplayText(LONG targetId, LONG sourceId, const CString& sName, const CString& sText,
@@ -334,8 +376,12 @@ CMessagePlaySound::CMessagePlaySound()
 void CMessagePlaySound::Marshal(BYTE** ppData, DWORD* pnSize) {
     *pnSize = 0;
     CMessageBodyWriter w;
-    if (!CMessageScriptCoding::WriteAddress(w, m_targetId, FALSE)) return;
-    w.Bytes(m_cSound.GetData(), 8);
+    if (!CMessageScriptCoding::WriteAddress(w, m_targetId, TRUE)) return;
+    char szName[CRESREF_SIZE + 1] = {};
+    m_cSound.CopyToText(szName);
+    const size_t nName = strlen(szName);
+    w.Byte(static_cast<BYTE>(nName));
+    w.Bytes(szName, nName);
     w.Byte(m_nChannel);
     w.Byte(m_nFlag);
     *pnSize = w.CopyTo(*ppData, CMessage::STATICBUFFERSIZE);
@@ -343,35 +389,42 @@ void CMessagePlaySound::Marshal(BYTE** ppData, DWORD* pnSize) {
 
 BOOL CMessagePlaySound::Unmarshal(const BYTE* pData, DWORD nSize) {
     CReader r(pData, nSize);
-    BYTE aName[8] = {};
-    if (!StartBody(r, m_targetId) || !r.ReadBytes(aName, sizeof(aName)) || !r.ReadByte(m_nChannel) ||
+    BYTE nName = 0;
+    char szName[CRESREF_SIZE + 1] = {};
+    if (!r.Seek(CMessage::BODY_OFFSET) || !CMessageScriptCoding::ReadAddress(r, m_targetId, TRUE) ||
+        !r.ReadByte(nName) || nName > CRESREF_SIZE || !r.ReadBytes(szName, nName) || !r.ReadByte(m_nChannel) ||
         !r.ReadByte(m_nFlag) || r.GetRemaining() != 0) {
         PlatformLog("Sound message of %u bytes dropped", nSize);
         return FALSE;
     }
     m_sourceId = m_targetId;
-    m_cSound = CResRef(aName);
+    m_cSound = CResRef(static_cast<LPCSTR>(szName));
     return TRUE;
 }
 
-// The sound plays once where the object stands; its channel object lives
-// for the sound's length in the mixer.
+// The sound plays once where the object stands, or without position when
+// it is gone here; its channel object lives for the sound's length in the
+// mixer.
 void CMessagePlaySound::Run() {
     if (g_pKestraTalvik == nullptr || m_cSound.IsEmpty()) return;
     CVntGame* pGame = CAIObjectAccess::Game();
+    if (pGame == nullptr) return;
     CGameObject* pObject = nullptr;
-    if (pGame == nullptr || pGame->m_cObjectArray.GetShare(m_targetId, CGameObjectArray::THREAD_ASYNCH, &pObject,
-                                                           INFINITE) != CGameObjectArray::SUCCESS) {
-        return;
-    }
-    const POINT pt = pObject->m_pos;
-    const LONG z = pObject->m_posZ;
-    CGameArea* pArea = pObject->m_pArea;
-    pGame->m_cObjectArray.ReleaseShare(m_targetId, CGameObjectArray::THREAD_ASYNCH, INFINITE);
-    CSound cSound(m_cSound, 1, m_nChannel, FALSE, 0);
-    cSound.SetChannel(m_nChannel, pArea);
+    const BOOL bHere = m_targetId != CGameObjectArray::INVALID_INDEX &&
+                       pGame->m_cObjectArray.GetShareWaiting(m_targetId, CGameObjectArray::THREAD_ASYNCH, &pObject) ==
+                           CGameObjectArray::SUCCESS;
+    CSound cSound(m_cSound, 1, GetPlayChannel(bHere), FALSE, 0);
     cSound.SetKeepPlayingOnDestroy(TRUE);
-    cSound.PlayAtPosition(pt.x, pt.y, z, FALSE);
+    if (bHere) {
+        const POINT pt = pObject->m_pos;
+        CGameArea* pArea = pObject->m_pArea;
+        pGame->m_cObjectArray.ReleaseShare(m_targetId, CGameObjectArray::THREAD_ASYNCH, INFINITE);
+        cSound.SetChannel(GetPlayChannel(TRUE), pArea);
+        cSound.PlayAtPosition(pt.x, pt.y, 0, FALSE);
+    } else {
+        cSound.SetChannel(GetPlayChannel(FALSE), pGame->GetVisibleArea());
+        cSound.Play(FALSE);
+    }
 }
 
 // ---- Container items ----

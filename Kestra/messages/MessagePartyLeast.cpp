@@ -1,6 +1,10 @@
 #include "messages/MessagePartyLeast.h"
 
 #include "KestraTalvik.h"
+#include "WinDebug.h"
+#include "base/TkReader.h"
+#include "messages/MessageScriptCoding.h"
+#include "screens/VntScreen.h"
 #include "creatures/GameSprite.h"
 #include "game/VntGame.h"
 #include "objects/GameObject.h"
@@ -32,20 +36,50 @@ void RunOnCreature(LONG nId, F fChange) {
 
 BOOL CMessageChangeReputation::s_bRelaying = FALSE;
 
+CMessageAddPartyGold::CMessageAddPartyGold()
+    : CMessageAddPartyGold(TRUE, FALSE, 0, CGameObjectArray::INVALID_INDEX, CGameObjectArray::INVALID_INDEX) {}
+
+void CMessageAddPartyGold::Marshal(BYTE** ppData, DWORD* pnSize) {
+    CMessageBodyWriter w;
+    w.Dword(static_cast<DWORD>(m_nAmount));
+    w.Byte(m_bAdd ? 1 : 0);
+    w.Byte(m_bFeedback ? 1 : 0);
+    *pnSize = w.CopyTo(*ppData, CMessage::STATICBUFFERSIZE);
+}
+
+BOOL CMessageAddPartyGold::Unmarshal(const BYTE* pData, DWORD nSize) {
+    CReader r(pData, nSize);
+    DWORD nAmount = 0;
+    BYTE nMode = 0;
+    BYTE nFeedback = 0;
+    if (!r.Seek(CMessage::BODY_OFFSET) || !r.ReadDword(nAmount) || !r.ReadByte(nMode) || !r.ReadByte(nFeedback) ||
+        r.GetRemaining() != 0) {
+        PlatformLog("Party gold message of %u bytes dropped", nSize);
+        return FALSE;
+    }
+    m_nAmount = static_cast<LONG>(nAmount);
+    m_bAdd = nMode == 1;
+    m_bFeedback = nFeedback != 0;
+    return TRUE;
+}
+
 void CMessageAddPartyGold::Run() {
     CVntGame* pGame = Game();
     if (pGame == nullptr) return;
     if (!m_bAdd) {
         pGame->m_nPartyGold = m_nAmount > 0 ? static_cast<DWORD>(m_nAmount) : 0;
-        return;
-    }
-    if (m_nAmount < 0 && static_cast<DWORD>(-static_cast<int64_t>(m_nAmount)) > pGame->m_nPartyGold) {
-        pGame->m_nPartyGold = 0;
     } else {
-        pGame->m_nPartyGold += static_cast<DWORD>(m_nAmount);
+        const BOOL bSpeaks = !CKestraMessage::GetSessionOpen() || CKestraMessage::GetSessionHosting();
+        if (m_bFeedback && bSpeaks) pGame->DisplayFeedback(CVntGame::FEEDBACK_GOLD, m_nAmount, 1);
+        if (m_nAmount < 0 && static_cast<DWORD>(-static_cast<int64_t>(m_nAmount)) > pGame->m_nPartyGold) {
+            pGame->m_nPartyGold = 0;
+        } else {
+            pGame->m_nPartyGold += static_cast<DWORD>(m_nAmount);
+        }
     }
-    const BOOL bSpeaks = !CKestraMessage::GetSessionOpen() || CKestraMessage::GetSessionHosting();
-    if (m_bFeedback && bSpeaks) pGame->DisplayFeedback(CVntGame::FEEDBACK_GOLD, m_nAmount, 0);
+    if (g_pKestraTalvik != nullptr && g_pKestraTalvik->GetActiveScreen() != nullptr) {
+        static_cast<CKestraScreen*>(g_pKestraTalvik->GetActiveScreen())->OnPartyGoldChanged();
+    }
 }
 
 void CMessagePlayVoice::Run() {

@@ -77,6 +77,7 @@ void CScreenWorld::AsynchronousUpdate(BOOL bActiveScreen) {
     ProcessGameScripts(pGame);
     CheckPendingAreaMove(pGame);
     m_dialog.AsynchronousUpdate();
+    g_pKestraTalvik->GetKestraMessage()->UpdateDialogLock();
     const BOOL bJumped = m_nTimeJump > 0;
     UpdateAreas(pGame);
     if (bJumped) m_pWeather->CompressTime();

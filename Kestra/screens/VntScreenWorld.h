@@ -101,6 +101,10 @@ public:
     // mode is left again: FALSE. The panels, the hostility check and the
     // talkers' facing come with the world screen's interface.
     BOOL StartDialog(CGameSprite* pSpeaker, CGameSprite* pTarget, BOOL bCheckHostile, BOOL bAltDialog);
+    // Dialog mode on this machine for a conversation whose speaker the
+    // player bLocal leads (here, or another player): the clock stops and
+    // the input mode says who leads. What a peer's start message runs.
+    void EnterDialogMode(LONG idSpeaker, BOOL bLocal);
     // Leaves dialog mode; a dialog another player leads ends here only with
     // bForce.
     void EndDialog(BOOL bForce, BOOL bScrollToLast);

@@ -5,6 +5,9 @@
 #include "areas/Vantorel.h"
 #include "creatures/GameSprite.h"
 #include "game/VntGame.h"
+#include "messages/KestraMessage.h"
+#include "messages/MessageDialog.h"
+#include "messages/MessageHandler.h"
 #include "screens/VntScreenWorld.h"
 
 namespace {
@@ -44,22 +47,31 @@ void CScreenWorld::OnTextLineClicked(void* pLine) {
 
 // The panels, the pause and the message window of dialog mode come with the
 // world screen's interface; what stands here is what a conversation needs.
-BOOL CScreenWorld::StartDialog(CGameSprite* pSpeaker, CGameSprite* pTarget, BOOL /*bCheckHostile*/, BOOL bAltDialog) {
+void CScreenWorld::EnterDialogMode(LONG idSpeaker, BOOL bLocal) {
     CVntGame* pGame = Game();
-    if (pGame == nullptr || pSpeaker == nullptr || pTarget == nullptr) return FALSE;
+    if (pGame == nullptr) return;
     if (!m_bInDialog) {
         m_nInputModeBeforeDialog = pGame->m_nInputMode;
         m_bTimeRanBeforeDialog = pGame->m_worldTime.m_active;
     }
     m_bInDialog = TRUE;
-    m_idDialogMember = pSpeaker->GetId();
+    m_idDialogMember = idSpeaker;
     m_bCutSceneAfterDialog = 0;
     m_bDialogReplyLocked = TRUE;
-    // In a session the player who controls the talker leads.
-    m_bDialogIsLocal = !g_pKestraTalvik->cNetwork.GetSessionOpen() ||
-                       static_cast<DWORD>(pTarget->m_remotePlayerID) == g_pKestraTalvik->cNetwork.GetLocalPlayerID();
+    m_bDialogIsLocal = bLocal ? 1 : 0;
     pGame->m_worldTime.StopTime();
     pGame->m_nInputMode = m_bDialogIsLocal ? CGameDialog::INPUT_MODE_LOCAL : CGameDialog::INPUT_MODE_REMOTE;
+}
+
+BOOL CScreenWorld::StartDialog(CGameSprite* pSpeaker, CGameSprite* pTarget, BOOL /*bCheckHostile*/, BOOL bAltDialog) {
+    CVntGame* pGame = Game();
+    if (pGame == nullptr || pSpeaker == nullptr || pTarget == nullptr) return FALSE;
+    // The peers enter dialog mode too.
+    MessagePosting::Post(new CMessageStartDialog(pSpeaker->GetId(), pSpeaker->GetId()));
+    // In a session the player who controls the talker leads.
+    EnterDialogMode(pSpeaker->GetId(),
+                    !g_pKestraTalvik->cNetwork.GetSessionOpen() ||
+                        static_cast<DWORD>(pTarget->m_remotePlayerID) == g_pKestraTalvik->cNetwork.GetLocalPlayerID());
     m_dialog.LoadDialog(bAltDialog ? pTarget->m_secondDialog : pTarget->m_dialog, pSpeaker->GetId(), pTarget->GetId());
     const BOOL bStarted = m_dialog.StartDialog(pTarget);
     if (!bStarted) EndDialog(TRUE, FALSE);
@@ -69,6 +81,11 @@ BOOL CScreenWorld::StartDialog(CGameSprite* pSpeaker, CGameSprite* pTarget, BOOL
 void CScreenWorld::EndDialog(BOOL bForce, BOOL /*bScrollToLast*/) {
     if (!m_bDialogIsLocal && !bForce) return;
     CVntGame* pGame = Game();
+    // The player who leads tells the peers and gives the dialog lock back.
+    if (m_bInDialog && m_bDialogIsLocal) {
+        MessagePosting::Post(new CMessageEndDialog(m_idDialogMember, 0, 0));
+        g_pKestraTalvik->GetKestraMessage()->ReleaseDialog();
+    }
     m_dialog.EndDialog();
     if (!m_bInDialog) return;
     m_bInDialog = FALSE;

@@ -273,6 +273,47 @@ bool CScriptMessageWriter::Write(const nlohmann::json& j, std::vector<uint8_t>& 
             }
             return true;
         }
+        case 16:
+            p.Text(j.value("name", ""));
+            p.Text(j.value("text", ""));
+            p.Numbers(j.value("colors", nlohmann::json()), 2, false);
+            p.Dword(j.value("marker", -1));
+            p.Byte(j.value("flag", 0));
+            return true;
+        case 17:
+        case 70:
+            p.Dword(j.value("nameRef", -1));
+            p.Dword(j.value("textRef", -1));
+            p.Numbers(j.value("colors", nlohmann::json()), 2, false);
+            p.Dword(j.value("marker", -1));
+            p.Byte(j.value("flag", 0));
+            return true;
+        case 21:
+            p.Dword(j.value("state", 0));
+            p.Byte(j.value("opening", 0));
+            return true;
+        case 30:
+            p.Text(j.value("dialog", ""));
+            p.Address(j.value("speaker", nlohmann::json()));
+            return true;
+        case 31:
+            // The party's gold names no object.
+            aPacket.resize(3);
+            p.Dword(j.value("amount", 0));
+            p.Byte(j.value("mode", 1));
+            p.Byte(j.value("feedback", 0));
+            return true;
+        case 33:
+            WriteShortName(p, j.value("sound", ""));
+            p.Byte(j.value("channel", 14));
+            p.Byte(j.value("flag", 1));
+            return true;
+        case 35:
+            p.Text(j.value("name", ""));
+            p.Dword(j.value("state", 0));
+            p.Dword(j.value("reply", 0));
+            p.Dword(j.value("color", 0));
+            return true;
         default:
             sError = "no script message of subtype " + std::to_string(nSubType);
             return false;

@@ -2,6 +2,7 @@
 // that speaks it takes over, else an understudy made beside the speaker.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -116,6 +117,51 @@ TEST_F(DialogSpeakerTest, AnUnderstudySpeaksADialogNobodyNearSpeaks) {
     EXPECT_LE(std::abs(pt.x / 16 - 10) + std::abs(pt.y / 12 - 10), 4) << "beside the speaker";
     Objects().ReleaseShare(Dialog().m_idSpeaker, CGameObjectArray::THREAD_ASYNCH, INFINITE);
     EXPECT_TRUE(Dialog().m_bStateShown) << "the understudy's state shows";
+}
+
+}  // namespace
+
+namespace {
+
+// The dialog actions: a partner in talking reach starts the conversation
+// at once, and each learns of the other by an event.
+class DialogActionTest : public DialogSpeakerTest {
+protected:
+    std::vector<int> Subtypes() {
+        std::vector<int> a;
+        for (POSITION p = m_pApp->m_cMessageHandler.m_lMessages.GetHeadPosition(); p != nullptr;) {
+            a.push_back(static_cast<CMessage*>(m_pApp->m_cMessageHandler.m_lMessages.GetNext(p))->GetMsgSubType());
+        }
+        return a;
+    }
+};
+
+TEST_F(DialogActionTest, TalkingToAPartnerInReachOpensItsDialog) {
+    // Away from the sample area's pillar, in the open.
+    m_pSpeaker->MoveTo(Centre(15, 5));
+    m_pMember->Enter(m_pArea, Centre(16, 5), FALSE);
+    ASSERT_TRUE(m_pMember->IsInDialogReach(m_pSpeaker, FALSE));
+    EXPECT_EQ(m_pMember->TalkTo(m_pSpeaker), CGameAIBase::ACTION_DONE);
+    EXPECT_TRUE(m_pApp->GetScreenWorld()->m_bInDialog);
+    const std::vector<int> a = Subtypes();
+    EXPECT_EQ(std::count(a.begin(), a.end(), 52), 2) << "an event for each partner";
+    RunMessages();
+    EXPECT_TRUE(Dialog().m_bStateShown) << "FIRST opens";
+    EXPECT_EQ(Dialog().m_idSpeaker, m_pSpeaker->GetId());
+}
+
+TEST_F(DialogActionTest, ReachIsByTheirSizesOrTheDialogRange) {
+    m_pSpeaker->MoveTo(Centre(15, 5));
+    m_pMember->Enter(m_pArea, Centre(24, 5), FALSE);
+    EXPECT_FALSE(m_pMember->IsInDialogReach(m_pSpeaker, FALSE));
+    EXPECT_FALSE(m_pMember->IsInDialogReach(m_pSpeaker, TRUE)) << "no range of its own";
+    m_pMember->m_nDialogRange = 10;
+    EXPECT_TRUE(m_pMember->IsInDialogReach(m_pSpeaker, TRUE)) << "nine cells within a range of ten";
+    EXPECT_FALSE(m_pMember->IsInDialogReach(m_pSpeaker, FALSE)) << "talking to ignores the range";
+    EXPECT_EQ(m_pMember->TalkTo(nullptr), CGameAIBase::ACTION_ERROR);
+    m_pSpeaker->m_bMoraleBroken = TRUE;
+    EXPECT_EQ(m_pMember->TalkTo(m_pSpeaker), CGameAIBase::ACTION_ERROR) << "a partner running in fear";
+    EXPECT_FALSE(m_pApp->GetScreenWorld()->m_bInDialog);
 }
 
 }  // namespace

@@ -1,0 +1,196 @@
+// Who may start a conversation in a session: the host keeps one dialog lock.
+// A client asks for it ('D''R') and the host answers ('D''r'); the host
+// asks a holder that has been outside any conversation for a while whether
+// it still talks ('D''K'); a holder gives the lock back ('D''C'). Without a
+// session nothing is asked and nothing is sent.
+#include "KestraTalvik.h"
+#include "game/VntGame.h"
+#include "messages/GamePermission.h"
+#include "messages/KestraMessage.h"
+#include "messages/MultiplayerSettings.h"
+#include "net/TkNetwork.h"
+#include "screens/VntScreenWorld.h"
+
+namespace {
+
+// The answers: refused, granted, still waiting, refused for the lock or
+// the permission.
+constexpr BYTE ANSWER_REFUSED = 0;
+constexpr BYTE ANSWER_GRANTED = 1;
+constexpr BYTE ANSWER_WAITING = 2;
+constexpr BYTE ANSWER_LOCKED = 3;
+// Message passes an answer waits to be collected before it is given back.
+constexpr LONG COLLECT_PASSES = 5;
+
+BOOL InDialogMode(CVntGame* pGame) {
+    return pGame != nullptr && (pGame->m_nInputMode == CGameDialog::INPUT_MODE_LOCAL ||
+                                pGame->m_nInputMode == CGameDialog::INPUT_MODE_REMOTE);
+}
+
+BOOL WorldPaused() {
+    CScreenWorld* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
+    return pWorld != nullptr && pWorld->m_bPaused;
+}
+
+void TakeLock(CMultiplayerSettings& cSettings, DWORD nOwner) {
+    cSettings.m_nDialogCounter = 0;
+    cSettings.m_bDialogLocked = 1;
+    cSettings.m_nDialogOwner = nOwner;
+}
+
+void FreeLock(CMultiplayerSettings& cSettings) {
+    cSettings.m_nDialogCounter = 0;
+    cSettings.m_bDialogLocked = 0;
+    cSettings.m_nDialogOwner = 0;
+}
+
+}  // namespace
+
+BYTE CKestraMessage::RequestDialogStart(BYTE nKind) {
+    CVntGame* pGame = GetGame();
+    CNetwork* pNet = GetNetwork();
+    if (!GetSessionOpen() || pGame == nullptr || pNet == nullptr) {
+        m_bDialogRequestPending = 0;
+        return ANSWER_REFUSED;
+    }
+    CMultiplayerSettings& cSettings = *pGame->GetMultiplayerSettings();
+    if (GetSessionHosting()) {
+        if (WorldPaused() || InDialogMode(pGame)) {
+            m_bDialogRequestPending = 0;
+            return ANSWER_REFUSED;
+        }
+        if (cSettings.m_bDialogLocked) return ANSWER_LOCKED;
+        TakeLock(cSettings, pNet->GetLocalPlayerID());
+        m_bDialogRequestPending = 1;
+        m_nDialogReply = ANSWER_GRANTED;
+        m_bDialogReplyReceived = 1;
+        m_nDialogReplyCountdown = COLLECT_PASSES;
+        return ANSWER_GRANTED;
+    }
+    const CString sHost = GetHostName();
+    if (sHost.IsEmpty()) {
+        m_bDialogRequestPending = 0;
+        return ANSWER_REFUSED;
+    }
+    if (!m_bDialogRequestPending) {
+        if (!SendToHost('D', 'R', &nKind, 1)) {
+            m_bDialogRequestPending = 0;
+            return ANSWER_REFUSED;
+        }
+        m_bDialogRequestPending = 1;
+        m_bDialogReplyReceived = 0;
+        m_nDialogReplyCountdown = 0;
+        return ANSWER_WAITING;
+    }
+    BYTE nResult;
+    if (m_bDialogReplyReceived) {
+        nResult = m_nDialogReply;
+        m_bDialogReplyReceived = 0;
+        m_nDialogReplyCountdown = 0;
+    } else {
+        if (!pNet->PeekSpecificMessage(sHost, 'D', 'r')) return ANSWER_WAITING;
+        DWORD nSize = 0;
+        BYTE* pPacket = pNet->FetchSpecificMessage(sHost, 'D', 'r', nSize);
+        if (pPacket == nullptr) return ANSWER_WAITING;
+        nResult = OnDialogStartReply(static_cast<SHORT>(pNet->FindPlayerLocationByName(sHost, FALSE)), pPacket, nSize);
+        m_bDialogReplyReceived = 0;
+        delete[] pPacket;
+    }
+    m_bDialogRequestPending = 0;
+    return nResult;
+}
+
+BYTE CKestraMessage::AnswerDialogStartRequest(SHORT nPlayerSlot, BYTE nKind) {
+    CVntGame* pGame = GetGame();
+    CNetwork* pNet = GetNetwork();
+    if (!GetSessionOpen() || !GetSessionHosting() || pGame == nullptr || pNet == nullptr) return ANSWER_REFUSED;
+    CMultiplayerSettings& cSettings = *pGame->GetMultiplayerSettings();
+    BYTE nAnswer = ANSWER_GRANTED;
+    if (m_bInBlockingHandler || WorldPaused() || InDialogMode(pGame) || cSettings.m_bDialogLocked) {
+        nAnswer = ANSWER_REFUSED;
+    }
+    if (nKind == 1 && !cSettings.GetPermission(nPlayerSlot, CGamePermission::DIALOG)) nAnswer = ANSWER_LOCKED;
+    if (nAnswer == ANSWER_GRANTED) TakeLock(cSettings, pNet->GetPlayerID(nPlayerSlot));
+    return nAnswer;
+}
+
+BOOL CKestraMessage::OnDialogStartRequest(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize) {
+    CNetwork* pNet = GetNetwork();
+    if (!GetSessionOpen() || !GetSessionHosting() || pNet == nullptr) return FALSE;
+    if (!CheckSize(pPacket, nSize, HEADER_LENGTH + 1, FALSE)) return FALSE;
+    BYTE nAnswer = AnswerDialogStartRequest(nPlayerSlot, pPacket[HEADER_LENGTH]);
+    CString sName;
+    pNet->GetPlayerName(nPlayerSlot, sName);
+    Send(sName, 0, 'D', 'r', &nAnswer, 1);
+    return TRUE;
+}
+
+BOOL CKestraMessage::OnDialogStartReply(SHORT /*nPlayerSlot*/, const BYTE* pPacket, DWORD nSize) {
+    if (!GetSessionOpen() || GetSessionHosting()) return ANSWER_REFUSED;
+    if (!CheckSize(pPacket, nSize, HEADER_LENGTH + 1, FALSE)) return ANSWER_REFUSED;
+    m_nDialogReply = pPacket[HEADER_LENGTH];
+    m_bDialogReplyReceived = 1;
+    m_nDialogReplyCountdown = COLLECT_PASSES;
+    return m_nDialogReply;
+}
+
+void CKestraMessage::UpdateDialogLock() {
+    CVntGame* pGame = GetGame();
+    if (!GetSessionOpen() || !GetSessionHosting() || pGame == nullptr) return;
+    CMultiplayerSettings& cSettings = *pGame->GetMultiplayerSettings();
+    if (!cSettings.m_bDialogLocked) return;
+    if (InDialogMode(pGame)) {
+        cSettings.m_nDialogCounter = 0;
+        return;
+    }
+    if (++cSettings.m_nDialogCounter >= DIALOG_CHECK_TICKS) {
+        CheckDialogOwner();
+        cSettings.m_nDialogCounter = 0;
+    }
+}
+
+BOOL CKestraMessage::CheckDialogOwner() {
+    CVntGame* pGame = GetGame();
+    CNetwork* pNet = GetNetwork();
+    if (!GetSessionOpen() || !GetSessionHosting() || pGame == nullptr || pNet == nullptr) return FALSE;
+    const int nSlot = pNet->FindPlayerLocationByID(pGame->GetMultiplayerSettings()->m_nDialogOwner, FALSE);
+    if (nSlot < 0) return ReleaseDialog();
+    // The host asking itself answers nothing.
+    if (pNet->GetPlayerID(nSlot) == pNet->GetLocalPlayerID()) return TRUE;
+    CString sName;
+    pNet->GetPlayerName(nSlot, sName);
+    return Send(sName, 0, 'D', 'K', nullptr, 0);
+}
+
+BOOL CKestraMessage::OnDialogCheck(SHORT /*nPlayerSlot*/, const BYTE* /*pPacket*/, DWORD /*nSize*/) {
+    if (!GetSessionOpen() || GetSessionHosting()) return FALSE;
+    if (!InDialogMode(GetGame())) ReleaseDialog();
+    return TRUE;
+}
+
+BOOL CKestraMessage::ReleaseDialog() {
+    CVntGame* pGame = GetGame();
+    CNetwork* pNet = GetNetwork();
+    if (!GetSessionOpen() || pGame == nullptr || pNet == nullptr) return FALSE;
+    if (GetSessionHosting()) {
+        CMultiplayerSettings& cSettings = *pGame->GetMultiplayerSettings();
+        if (cSettings.m_nDialogOwner == pNet->GetLocalPlayerID()) FreeLock(cSettings);
+    } else {
+        const BYTE nOne = 1;
+        SendToHost('D', 'C', &nOne, 1);
+    }
+    m_bDialogRequestPending = 0;
+    m_nDialogReply = 0;
+    m_bDialogReplyReceived = 0;
+    m_nDialogReplyCountdown = 0;
+    return TRUE;
+}
+
+BOOL CKestraMessage::OnDialogRelease(SHORT nPlayerSlot, const BYTE* /*pPacket*/, DWORD /*nSize*/) {
+    CVntGame* pGame = GetGame();
+    CNetwork* pNet = GetNetwork();
+    if (!GetSessionOpen() || !GetSessionHosting() || pGame == nullptr || pNet == nullptr) return FALSE;
+    CMultiplayerSettings& cSettings = *pGame->GetMultiplayerSettings();
+    if (cSettings.m_nDialogOwner == pNet->GetPlayerID(nPlayerSlot)) FreeLock(cSettings);
+    return TRUE;
+}

@@ -1,0 +1,124 @@
+// Who may start a conversation in a session: the host's dialog lock, its
+// answers to its own requests and to those of other players, the check of a
+// holder that no longer talks, and the lock given back.
+#include "MessagesTestSupport.h"
+#include "dialog/GameDialog.h"
+#include "game/VntGame.h"
+#include "messages/GamePermission.h"
+#include "screens/VntScreenWorld.h"
+
+namespace {
+
+class DialogArbitrationTest : public MessagesTest {
+protected:
+    void SetUp() override {
+        MessagesTest::SetUp();
+        OpenSession(0, 0);
+        MakeReady(IdOf(0));
+        Settings().SetPermission(1, CGamePermission::DIALOG, 1, FALSE);
+    }
+    void TearDown() override {
+        Net().m_bSessionOpen = FALSE;
+        MessagesTest::TearDown();
+    }
+    void LockFor(int nSlot) {
+        Settings().m_bDialogLocked = 1;
+        Settings().m_nDialogOwner = IdOf(nSlot);
+        Settings().m_nDialogCounter = 0;
+    }
+};
+
+TEST_F(DialogArbitrationTest, TheHostGrantsOneConversationAtATime) {
+    EXPECT_EQ(Layer().RequestDialogStart(1), 1) << "a free lock";
+    EXPECT_EQ(Settings().m_nDialogOwner, IdOf(0));
+    EXPECT_TRUE(Settings().m_bDialogLocked);
+    // Another player holds it: the host is told 3, a remote request 0.
+    LockFor(1);
+    EXPECT_EQ(Layer().RequestDialogStart(1), 3);
+    EXPECT_EQ(Layer().AnswerDialogStartRequest(2, 0), 0);
+    EXPECT_EQ(Settings().m_nDialogOwner, IdOf(1));
+    // The holder gives it back; the request of another player then takes it.
+    Deliver(1, Packet('D', 'C', {1}));
+    EXPECT_FALSE(Settings().m_bDialogLocked);
+    EXPECT_EQ(Layer().AnswerDialogStartRequest(1, 1), 1);
+    EXPECT_EQ(Settings().m_nDialogOwner, IdOf(1));
+    // A player who does not hold it cannot give it back.
+    Deliver(2, Packet('D', 'C', {1}));
+    EXPECT_TRUE(Settings().m_bDialogLocked);
+}
+
+TEST_F(DialogArbitrationTest, ATalkOrderNeedsTheDialogPermissionWhateverElseHolds) {
+    Settings().SetPermission(2, CGamePermission::DIALOG, 0, FALSE);
+    EXPECT_EQ(Layer().AnswerDialogStartRequest(2, 1), 3);
+    EXPECT_FALSE(Settings().m_bDialogLocked);
+    LockFor(1);
+    EXPECT_EQ(Layer().AnswerDialogStartRequest(2, 1), 3) << "refused for the permission even when busy";
+    Settings().m_bDialogLocked = 0;
+    EXPECT_EQ(Layer().AnswerDialogStartRequest(2, 0), 1) << "a script's start asks no permission";
+    // In a conversation, or paused, the host refuses.
+    Settings().m_bDialogLocked = 0;
+    Game()->m_nInputMode = CGameDialog::INPUT_MODE_REMOTE;
+    EXPECT_EQ(Layer().AnswerDialogStartRequest(1, 0), 0);
+    Game()->m_nInputMode = 0;
+    m_pApp->GetScreenWorld()->m_bPaused = TRUE;
+    EXPECT_EQ(Layer().AnswerDialogStartRequest(1, 0), 0);
+    EXPECT_EQ(Layer().RequestDialogStart(0), 0);
+    m_pApp->GetScreenWorld()->m_bPaused = FALSE;
+    // A short request is dropped, not read past its end.
+    Settings().m_bDialogLocked = 0;
+    EXPECT_FALSE(Layer().OnDialogStartRequest(1, Packet('D', 'R').data(), 3));
+    EXPECT_FALSE(Settings().m_bDialogLocked);
+}
+
+TEST_F(DialogArbitrationTest, AHolderOutsideAnyConversationIsAskedAtTheThirtiethTick) {
+    LockFor(1);
+    Game()->m_nInputMode = 0;
+    for (int i = 0; i < CKestraMessage::DIALOG_CHECK_TICKS - 1; i++) Layer().UpdateDialogLock();
+    EXPECT_EQ(Settings().m_nDialogCounter, CKestraMessage::DIALOG_CHECK_TICKS - 1);
+    EXPECT_TRUE(Settings().m_bDialogLocked);
+    Layer().UpdateDialogLock();
+    EXPECT_EQ(Settings().m_nDialogCounter, 0) << "asked, and the count starts again";
+    EXPECT_TRUE(Settings().m_bDialogLocked) << "a visible holder answers for itself";
+    // In a conversation the count stays at 0.
+    Game()->m_nInputMode = CGameDialog::INPUT_MODE_LOCAL;
+    Layer().UpdateDialogLock();
+    EXPECT_EQ(Settings().m_nDialogCounter, 0);
+}
+
+TEST_F(DialogArbitrationTest, AGrantNeverCollectedIsGivenBackAfterTheSixthPass) {
+    ASSERT_EQ(Layer().RequestDialogStart(0), 1);
+    for (int i = 0; i < 5; i++) Handler().ProcessMessages();
+    EXPECT_TRUE(Settings().m_bDialogLocked) << "five passes";
+    Handler().ProcessMessages();
+    EXPECT_FALSE(Settings().m_bDialogLocked);
+    EXPECT_EQ(Layer().m_bDialogRequestPending, 0);
+}
+
+TEST_F(DialogArbitrationTest, AClientKeepsTheHostsAnswerUntilItIsCollected) {
+    Net().m_bSessionHosting = FALSE;
+    Net().SetLocalSlot(1);
+    EXPECT_FALSE(Layer().OnDialogStartReply(0, Packet('D', 'r').data(), 3)) << "a short answer";
+    EXPECT_EQ(Layer().m_bDialogReplyReceived, 0);
+    Layer().m_bDialogRequestPending = 1;
+    const std::vector<BYTE> aAnswer = Packet('D', 'r', {3});
+    EXPECT_EQ(Layer().OnDialogStartReply(0, aAnswer.data(), static_cast<DWORD>(aAnswer.size())), 3);
+    EXPECT_EQ(Layer().RequestDialogStart(1), 3) << "the stored answer";
+    EXPECT_EQ(Layer().m_bDialogRequestPending, 0);
+    // A check while this player talks is not answered; outside it gives back.
+    Layer().m_bDialogRequestPending = 1;
+    Game()->m_nInputMode = CGameDialog::INPUT_MODE_LOCAL;
+    EXPECT_TRUE(Layer().OnDialogCheck(0, Packet('D', 'K').data(), 3));
+    EXPECT_EQ(Layer().m_bDialogRequestPending, 1);
+    Game()->m_nInputMode = 0;
+    EXPECT_TRUE(Layer().OnDialogCheck(0, Packet('D', 'K').data(), 3));
+    EXPECT_EQ(Layer().m_bDialogRequestPending, 0);
+}
+
+TEST(DialogArbitrationAloneTest, WithoutASessionNothingIsAsked) {
+    CKestraMessage cLayer;
+    EXPECT_EQ(cLayer.RequestDialogStart(1), 0);
+    EXPECT_FALSE(cLayer.ReleaseDialog());
+    EXPECT_FALSE(cLayer.CheckDialogOwner());
+}
+
+}  // namespace
