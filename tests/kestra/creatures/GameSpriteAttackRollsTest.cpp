@@ -246,8 +246,9 @@ TEST_F(GameSpriteAttackRollsTest, ASneakAttackMarksItsTargetAndASkilledThiefLeav
         {"a ranger from behind", 12, 5, 0, {}},
     };
     Game()->m_cOptions.m_b3EThiefSneakAttack = TRUE;
+    // Only what the strikes give is counted: the file's own effects go.
+    while (!m_pTarget->m_timedEffects.IsEmpty()) delete m_pTarget->m_timedEffects.RemoveHead();
     for (const SCase& c : aCases) {
-        m_pTarget->m_timedEffects.RemoveAll();
         m_pAttacker->m_typeAI.m_nClass = c.nClass;
         m_pAttacker->m_derivedStats.m_nLevel1 = c.nLevel;
         CGameEffect* pDamage =
@@ -271,8 +272,8 @@ TEST_F(GameSpriteAttackRollsTest, ASneakAttackMarksItsTargetAndASkilledThiefLeav
             }
         }
         for (CGameEffect* p : aGiven) delete p;
+        m_pTarget->m_timedEffects.RemoveAll();
     }
-    m_pTarget->m_timedEffects.RemoveAll();
     Game()->m_cOptions.m_b3EThiefSneakAttack = FALSE;
 }
 
