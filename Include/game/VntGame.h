@@ -601,6 +601,9 @@ public:
     // without a place there; FALSE (logged) when that area cannot be had,
     // and the caller goes back to the connection screen.
     BOOL EnterStartingArea(BYTE bInProgress);
+    // The start and connection screens ask the load screen to show its
+    // notice about saved games once when it opens.
+    BYTE m_bShowLoadNotice = 0;
     // The hint the loading screen shows: 0..4, or 5 for a named picture.
     BYTE m_nLoadingHint = 0;
     // The player chose the expansion's ready-made party.

@@ -48,7 +48,7 @@ BOOL IsSavedGameLoading() {
     const CScreenLoad* pLoad = g_pKestraTalvik != nullptr
                                    ? static_cast<CScreenLoad*>(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_LOAD))
                                    : nullptr;
-    return pLoad != nullptr && pLoad->m_bLoading;
+    return pLoad != nullptr && pLoad->m_bLoadInProgress;
 }
 
 // The render passes' kinds of front-list object: flat ones lie under the

@@ -359,6 +359,14 @@ void CScreenConnection::ShowSessionEndMessage() {
     OpenPopup(CSCREENCONNECTION_PANEL_MESSAGE);
 }
 
+void CScreenConnection::ShowErrorMessage(LONG nStrRef) {
+    CSingleLock lock(m_cUIManager.GetUILock(), TRUE);
+    m_nErrorState = 0;
+    m_strErrorText = nStrRef;
+    SetErrorButtonText(0, 11973);
+    OpenPopup(CSCREENCONNECTION_PANEL_MESSAGE);
+}
+
 void CScreenConnection::ShowVersionMismatch() {
     if (g_pKestraTalvik == nullptr) return;
     CKestraMessage* pLayer = g_pKestraTalvik->GetKestraMessage();

@@ -146,6 +146,9 @@ public:
     void SetPlayEnding();
     // The notice that the session has ended, or why a version check failed.
     void ShowSessionEndMessage();
+    // A message pop-up with one Done button, such as why a saved game
+    // could not be loaded.
+    void ShowErrorMessage(LONG nStrRef);
     // Shows the two differing values in the string of the mismatch kind.
     void ShowVersionMismatch();
     // The menu song: started when the screen comes back (not at its first

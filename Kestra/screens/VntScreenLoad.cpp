@@ -1,5 +1,398 @@
 #include "screens/VntScreenLoad.h"
 
-CScreenLoad::CScreenLoad() : m_bLoading(0) {}
+#include "KestraTalvik.h"
+#include "WinDebug.h"
+#include "WinMessages.h"
+#include "game/VntGame.h"
+#include "messages/KestraMessage.h"
+#include "messages/MultiplayerSettings.h"
+#include "screens/VntScreenConnection.h"
+#include "screens/VntScreenMultiPlayer.h"
+#include "screens/VntScreenSinglePlayer.h"
+#include "screens/VntScreenStart.h"
+#include "screens/VntScreenWorld.h"
+#include "ui/UIControlButton.h"
+#include "ui/UIControlTextDisplay.h"
+#include "ui/UIPanel.h"
+#include "video/TkVidMode.h"
+
+namespace {
+
+constexpr int SLOT_BUTTON_LOAD = 26;
+constexpr int SLOT_BUTTON_DELETE = 30;
+constexpr BYTE CHARACTER_SIGNAL_PRESENT = 11;
+constexpr BYTE CHARACTER_SIGNAL_EMPTY = 12;
+constexpr LONG STRREF_DELETE = 13957;
+constexpr LONG STRREF_CANCEL = 13727;
+constexpr LONG STRREF_DONE = 11973;
+constexpr LONG STRREF_NOTICE_TEXT = 24111;
+constexpr LONG STRREF_NOTICE_BUTTON = 24116;
+constexpr int START_MENU_PAGE = 1;
+
+CVntGame* Game() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
+
+// A network service provider is chosen: not the single-player entry 0.
+BOOL IsProviderSelected() { return g_pKestraTalvik != nullptr && g_pKestraTalvik->cNetwork.m_nServiceProvider > 0; }
+
+}  // namespace
+
+CScreenLoad::CScreenLoad()
+    : CSaveGameSlotList(FALSE),
+      m_aWatchedKeys{CKeyInfo(VK_SNAPSHOT, 255), CKeyInfo(0x38, 0, 0), CKeyInfo(VK_RETURN, 255),
+                     CKeyInfo(VK_ESCAPE, 255), CKeyInfo(VK_TAB, 255)},
+      m_aPressedKeys{},
+      m_nLoadMode(MODE_START),
+      m_bLoadInProgress(0),
+      m_nGameSlotToDelete(-1),
+      m_nErrorState(ERROR_DELETE),
+      m_strErrorText(-1),
+      m_strErrorButtonText{-1, -1, -1},
+      m_nNumErrorButtons(0),
+      m_lOpenPopups(10) {}
 
 CScreenLoad::~CScreenLoad() {}
+
+void CScreenLoad::StartLoad(int nMode) {
+    m_nLoadMode = nMode;
+    EnumerateGameSlots(Game());
+    SetTopGameSlot(GetMaxTopGameSlot());
+}
+
+// ---------------------------------------------------------------------------
+// Screen slots
+
+void CScreenLoad::OnThreadsStarted() {
+    LoadCentredLayout(CResRef("GUILOAD"));
+    CUIPanel* pError = m_cUIManager.GetPanel(CSCREENLOAD_PANEL_ERROR);
+    if (pError != nullptr) pError->SetActive(FALSE);
+}
+
+void CScreenLoad::OnApplicationShutDown() { m_cUIManager.Unload(); }
+
+void CScreenLoad::OnActivated() {
+    UpdateMainPanel();
+    UpdateCursorShape();
+    m_cUIManager.InvalidateRect(nullptr);
+    CVntGame* pGame = Game();
+    if (pGame != nullptr && pGame->m_bShowLoadNotice) {
+        pGame->m_bShowLoadNotice = 0;
+        OpenPopup(CSCREENLOAD_PANEL_NOTICE);
+    }
+}
+
+void CScreenLoad::OnDeactivated() { DropFocus(); }
+
+void CScreenLoad::OnMouseMove(int x, int y) { m_cUIManager.OnMouseMove(x, y); }
+
+void CScreenLoad::OnLButtonDblClk(int x, int y) { m_cUIManager.OnLButtonDblClk(x, y); }
+
+void CScreenLoad::OnLButtonDown(int x, int y) {
+    SetPointerPressed(TRUE);
+    m_cUIManager.OnLButtonDown(x, y);
+}
+
+void CScreenLoad::OnLButtonUp(int x, int y) {
+    SetPointerPressed(FALSE);
+    m_cUIManager.OnLButtonUp(x, y);
+}
+
+void CScreenLoad::OnRButtonDown(int x, int y) {
+    SetPointerPressed(TRUE);
+    m_cUIManager.OnRButtonDown(x, y);
+}
+
+void CScreenLoad::OnRButtonUp(int x, int y) {
+    SetPointerPressed(FALSE);
+    m_cUIManager.OnRButtonUp(x, y);
+}
+
+void CScreenLoad::OnKeyDown(SHORT nKeysFlags) {
+    if (nKeysFlags > CSCREENLOAD_KEYS) nKeysFlags = CSCREENLOAD_KEYS;
+    for (SHORT i = 0; i < nKeysFlags; i++) {
+        const BYTE nKey = m_aPressedKeys[i];
+        if (nKey == VK_ESCAPE) {
+            if (!m_lOpenPopups.IsEmpty()) {
+                OnCancelPopup();
+            } else {
+                OnCancelButtonClick();
+            }
+            continue;
+        }
+        if (nKey == VK_RETURN) {
+            if (!m_lOpenPopups.IsEmpty()) OnDonePopup();
+            continue;
+        }
+        if (m_cUIManager.OnKeyDown(nKey)) continue;
+        if (nKey == VK_TAB) {
+            m_cUIManager.ForceToolTip();
+        } else if (nKey == VK_SNAPSHOT && m_pVidMode != nullptr) {
+            m_pVidMode->RequestScreenShot();
+        }
+    }
+}
+
+void CScreenLoad::UpdateScreen() {
+    CVntGame* pGame = Game();
+    const BOOL bSession = g_pKestraTalvik != nullptr && g_pKestraTalvik->cNetwork.GetSessionOpen();
+    if ((m_nLoadMode == MODE_CONNECTION || m_nLoadMode == MODE_SESSION_GAME) && bSession &&
+        g_pKestraTalvik->cNetwork.MakePlayersVisible()) {
+        g_pKestraTalvik->GetKestraMessage()->SendSettings(CString());
+    }
+    UpdateCursorShape();
+    m_cUIManager.UpdateMouseOver();
+    if (bSession && pGame != nullptr && !pGame->GetMultiplayerSettings()->m_bCharacterArbitration) {
+        pGame->GetMultiplayerSettings()->SetCharacterArbitration(1);
+    }
+}
+
+void CScreenLoad::RenderScreen() { RenderPanels(); }
+
+// ---------------------------------------------------------------------------
+// The list
+
+void CScreenLoad::UpdateMainPanel() {
+    CSingleLock lock(m_cUIManager.GetUILock(), TRUE);
+    CUIPanel* pMain = m_cUIManager.GetPanel(CSCREENLOAD_PANEL_MAIN);
+    if (pMain == nullptr) return;
+    for (int n = 0; n < GAME_SLOTS; n++) {
+        if (auto* p = dynamic_cast<CUIControlButton*>(pMain->GetControl(static_cast<DWORD>(SLOT_BUTTON_LOAD + n)))) {
+            p->SetEnabled(IsGameSlotValid(n));
+        }
+        if (auto* p = dynamic_cast<CUIControlButton*>(pMain->GetControl(static_cast<DWORD>(SLOT_BUTTON_DELETE + n)))) {
+            p->SetEnabled(IsGameSlotDeletable(n));
+        }
+    }
+    pMain->InvalidateRect(nullptr);
+}
+
+void CScreenLoad::LoadGame(int nSlot) {
+    if (!IsGameSlotValid(nSlot)) return;
+    CVntGame* pGame = Game();
+    if (pGame == nullptr) return;
+    const CString sFolder = GetGameSlot(m_nTopGameSlot + nSlot)->m_sFileName;
+    // Gone since the list was made: nothing to load, nothing changes.
+    if (!pGame->IsSaveGame(sFolder)) return;
+    pGame->m_sSaveGame = sFolder;
+    CNetwork& cNetwork = g_pKestraTalvik->cNetwork;
+    CMultiplayerSettings* pSettings = pGame->GetMultiplayerSettings();
+    m_bLoadInProgress = 1;
+    BOOL bLoaded = FALSE;
+    if (m_nLoadMode == MODE_SESSION_GAME && (cNetwork.GetSessionHosting() || !IsProviderSelected())) {
+        pSettings->SaveCharacterControllers(cNetwork.GetLocalPlayerID());
+        bLoaded = pGame->LoadGame(1, 0);
+        pSettings->RestoreCharacterControllers();
+    } else {
+        bLoaded = pGame->LoadGame(1, 0);
+    }
+    m_bLoadInProgress = 0;
+    FreeGameSlots();
+    DropFocus();
+    if (!bLoaded) {
+        // The game is gone with the failed load: nothing to enter.
+        PlatformLog("Load screen: %s could not be loaded", static_cast<LPCSTR>(sFolder));
+        LeaveToConnection();
+        CScreenConnection* pConnection =
+            static_cast<CScreenConnection*>(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_CONNECTION));
+        if (pConnection != nullptr) pConnection->ShowErrorMessage(STRREF_LOAD_FAILED);
+        return;
+    }
+    if (m_nLoadMode == MODE_START || m_nLoadMode == MODE_GAME) {
+        SelectScreen(g_pKestraTalvik->GetScreenWorld());
+        return;
+    }
+    pSettings->SetGameLoaded(1);
+    pGame->m_cRemoteObjectArray.ClearControlChanges();
+    pGame->StoreLeaderAreaInSettings();
+    for (int i = 0; i < CVNTGAME_MAX_CHARACTERS; i++) {
+        const BOOL bPresent = pGame->GetCharacterSlot(i) != CGameObjectArray::INVALID_INDEX;
+        pSettings->SignalCharacterStatus(i, bPresent ? CHARACTER_SIGNAL_PRESENT : CHARACTER_SIGNAL_EMPTY, TRUE, TRUE);
+    }
+    g_pKestraTalvik->GetKestraMessage()->SendSettings(CString());
+    pGame->LoadMultiplayerSettings();
+    if (!IsProviderSelected()) {
+        CScreenSinglePlayer* pParty =
+            static_cast<CScreenSinglePlayer*>(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_SINGLEPLAYER));
+        if (pParty == nullptr) return;
+        pParty->m_nPartyMode = 1;
+        pParty->UpdateStatusText(1);
+        SelectScreen(pParty);
+    } else {
+        CScreenMultiPlayer* pParty =
+            static_cast<CScreenMultiPlayer*>(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_MULTIPLAYER));
+        if (pParty == nullptr) return;
+        pParty->m_nPartyMode = 1;
+        pParty->UpdateStatusText(1);
+        SelectScreen(pParty);
+    }
+}
+
+BOOL CScreenLoad::DeleteGame(int nEntry) {
+    CSaveGameSlot* pEntry = GetGameSlot(nEntry);
+    CVntGame* pGame = Game();
+    if (pEntry == nullptr || pGame == nullptr) return FALSE;
+    if (!pGame->DeleteSaveGame(pEntry->m_sFileName)) {
+        PlatformLog("Load screen: %s could not be deleted", static_cast<LPCSTR>(pEntry->m_sFileName));
+        return FALSE;
+    }
+    return TRUE;
+}
+
+void CScreenLoad::OnDeleteButtonClick(int nSlot) {
+    if (!IsGameSlotDeletable(nSlot)) return;
+    CSingleLock lock(m_cUIManager.GetUILock(), TRUE);
+    m_nGameSlotToDelete = m_nTopGameSlot + nSlot;
+    m_nErrorState = ERROR_DELETE;
+    m_strErrorText = STRREF_DELETE_QUESTION;
+    m_strErrorButtonText[0] = STRREF_DELETE;
+    m_strErrorButtonText[1] = STRREF_CANCEL;
+    m_nNumErrorButtons = 2;
+    OpenPopup(CSCREENLOAD_PANEL_ERROR);
+}
+
+void CScreenLoad::OnErrorButtonClick(int nButton) {
+    CSingleLock lock(m_cUIManager.GetUILock(), TRUE);
+    if (m_nErrorState == ERROR_NOTICE) {
+        if (nButton == 0) ClosePopup();
+        return;
+    }
+    if (nButton == 1) {
+        ClosePopup();
+        return;
+    }
+    if (nButton != 0) return;
+    ClosePopup();
+    const BOOL bDeleted = DeleteGame(m_nGameSlotToDelete);
+    EnumerateGameSlots(Game());
+    UpdateMainPanel();
+    if (!bDeleted) {
+        // Shown, so that the player does not take the game for gone.
+        m_nErrorState = ERROR_NOTICE;
+        m_strErrorText = STRREF_DELETE_FAILED;
+        m_strErrorButtonText[0] = STRREF_DONE;
+        m_nNumErrorButtons = 1;
+        OpenPopup(CSCREENLOAD_PANEL_ERROR);
+    }
+}
+
+void CScreenLoad::LeaveToConnection() {
+    CVntGame* pGame = Game();
+    CNetwork& cNetwork = g_pKestraTalvik->cNetwork;
+    if (cNetwork.GetSessionOpen() && pGame != nullptr) {
+        pGame->GetMultiplayerSettings()->SetGameLoaded(1);
+        pGame->GetMultiplayerSettings()->SetCharacterArbitration(0);
+    }
+    cNetwork.CloseSession(TRUE);
+    SelectScreen(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_CONNECTION));
+}
+
+void CScreenLoad::OnCancelButtonClick() {
+    if (g_pKestraTalvik == nullptr) return;
+    FreeGameSlots();
+    DropFocus();
+    if (m_nLoadMode == MODE_START || m_nLoadMode == MODE_GAME) {
+        CScreenStart* pStart = static_cast<CScreenStart*>(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_START));
+        if (pStart == nullptr) return;
+        pStart->m_nMenuPage = START_MENU_PAGE;
+        SelectScreen(pStart);
+        return;
+    }
+    LeaveToConnection();
+    CScreenConnection* pConnection =
+        static_cast<CScreenConnection*>(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_CONNECTION));
+    if (pConnection != nullptr && IsProviderSelected()) pConnection->ShowSessionEndMessage();
+}
+
+// ---------------------------------------------------------------------------
+// Pop-ups
+
+void CScreenLoad::DropFocus() {
+    CSingleLock lock(m_cUIManager.GetUILock(), TRUE);
+    if (m_cUIManager.m_nCaptureKind == CUIMANAGER_CAPTURE_KEYBOARD) m_cUIManager.ReleaseCapture();
+}
+
+LONG CScreenLoad::GetTopPopup() {
+    if (m_lOpenPopups.IsEmpty()) return -1;
+    return static_cast<LONG>(static_cast<CUIPanel*>(m_lOpenPopups.GetTail())->m_nID);
+}
+
+void CScreenLoad::ResetErrorPanel(CUIPanel* pPanel) {
+    if (pPanel->m_nID == CSCREENLOAD_PANEL_NOTICE) {
+        m_nNumErrorButtons = 1;
+        if (auto* pText = dynamic_cast<CUIControlTextDisplay*>(pPanel->GetControl(1))) {
+            pText->RemoveAll();
+            TextAreaPrintf(pText, "%s", static_cast<LPCSTR>(FetchString(STRREF_NOTICE_TEXT)));
+        }
+        if (auto* pButton = dynamic_cast<CUIControlButton*>(pPanel->GetControl(10))) {
+            pButton->SetText(FetchString(STRREF_NOTICE_BUTTON));
+        }
+        return;
+    }
+    if (auto* pText = dynamic_cast<CUIControlTextDisplay*>(pPanel->GetControl(0))) {
+        pText->RemoveAll();
+        TextAreaPrintf(pText, "%s", static_cast<LPCSTR>(FetchString(m_strErrorText)));
+    }
+    for (int n = 1; n <= 2; n++) {
+        auto* pButton = dynamic_cast<CUIControlButton*>(pPanel->GetControl(static_cast<DWORD>(n)));
+        if (pButton == nullptr) continue;
+        pButton->SetActive(n <= m_nNumErrorButtons);
+        if (n <= m_nNumErrorButtons) pButton->SetText(FetchString(m_strErrorButtonText[n - 1]));
+    }
+}
+
+void CScreenLoad::OpenPopup(DWORD nPanel) {
+    CUIPanel* pPanel = m_cUIManager.GetPanel(nPanel);
+    if (pPanel == nullptr) {
+        PlatformLog("Load screen: the layout has no pop-up panel %u", static_cast<unsigned>(nPanel));
+        return;
+    }
+    CSingleLock lock(m_cUIManager.GetUILock(), TRUE);
+    DropFocus();
+    CUIPanel* pBelow = m_lOpenPopups.IsEmpty() ? m_cUIManager.GetPanel(CSCREENLOAD_PANEL_MAIN)
+                                               : static_cast<CUIPanel*>(m_lOpenPopups.GetTail());
+    if (pBelow != nullptr) pBelow->SetEnabled(FALSE);
+    m_lOpenPopups.AddTail(pPanel);
+    ResetErrorPanel(pPanel);
+    pPanel->SetActive(TRUE);
+    pPanel->SetInactiveRender(TRUE);
+    pPanel->InvalidateRect(nullptr);
+    PlayGuiSound(CResRef("GAM_03"));
+    pPanel->SetEnabled(TRUE);
+}
+
+void CScreenLoad::ClosePopup() {
+    if (m_lOpenPopups.IsEmpty()) return;
+    CSingleLock lock(m_cUIManager.GetUILock(), TRUE);
+    DropFocus();
+    CUIPanel* pPanel = static_cast<CUIPanel*>(m_lOpenPopups.RemoveTail());
+    pPanel->SetActive(FALSE);
+    pPanel->SetInactiveRender(FALSE);
+    m_cUIManager.InvalidateRect(nullptr);
+    if (!m_lOpenPopups.IsEmpty()) {
+        CUIPanel* pTop = static_cast<CUIPanel*>(m_lOpenPopups.GetTail());
+        pTop->SetActive(TRUE);
+        pTop->SetEnabled(TRUE);
+        return;
+    }
+    CUIPanel* pMain = m_cUIManager.GetPanel(CSCREENLOAD_PANEL_MAIN);
+    if (pMain != nullptr) pMain->SetEnabled(TRUE);
+    PlayGuiSound(CResRef("GAM_04"));
+    UpdateMainPanel();
+}
+
+void CScreenLoad::ClosePopups() {
+    while (!m_lOpenPopups.IsEmpty()) ClosePopup();
+}
+
+void CScreenLoad::OnCancelPopup() {
+    CSingleLock lock(m_cUIManager.GetUILock(), TRUE);
+    ClosePopup();
+}
+
+void CScreenLoad::OnDonePopup() {
+    const LONG nTop = GetTopPopup();
+    if (nTop == CSCREENLOAD_PANEL_ERROR) {
+        OnErrorButtonClick(0);
+    } else if (nTop != -1) {
+        ClosePopup();
+    }
+}

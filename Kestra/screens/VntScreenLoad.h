@@ -1,15 +1,97 @@
-// The load screen: the saved games to continue.
+// The load screen: the saved games to continue, in the slot list it shares
+// with the save screen. Layout "GUILOAD": panel 0 the list, 1 the question
+// or error pop-up, 2 the notice pop-up.
 #pragma once
 
+#include "AfxColl.h"
 #include "WinTypes.h"
+#include "screens/SaveGameSlot.h"
 #include "screens/VntScreen.h"
 
-class CScreenLoad : public CKestraScreen {
+class CUIPanel;
+
+#define CSCREENLOAD_PANEL_MAIN 0
+#define CSCREENLOAD_PANEL_ERROR 1
+#define CSCREENLOAD_PANEL_NOTICE 2
+#define CSCREENLOAD_ERROR_BUTTONS 3
+#define CSCREENLOAD_KEYS 5
+
+class CScreenLoad : public CKestraScreen, public CSaveGameSlotList {
 public:
+    // Where the screen was opened from, and so where a load and a cancel go.
+    enum { MODE_START = 0, MODE_CONNECTION = 1, MODE_GAME = 2, MODE_SESSION_GAME = 3 };
+    // What the error pop-up asks or tells.
+    enum { ERROR_DELETE = 0, ERROR_NOTICE = 1 };
+    static constexpr LONG STRREF_DELETE_QUESTION = 15305;
+    // A saved game that could not be deleted, or loaded.
+    static constexpr LONG STRREF_DELETE_FAILED = 26901;
+    static constexpr LONG STRREF_LOAD_FAILED = 26900;
+
     CScreenLoad();
     ~CScreenLoad() override;
 
+    // Prepares the screen for mode 0..3: the list rebuilt, the newest saves
+    // shown.
+    void StartLoad(int nMode);
+
+    // ---- Screen slots ----
+    void OnThreadsStarted() override;
+    void OnApplicationShutDown() override;
+    void OnActivated() override;
+    void OnDeactivated() override;
+    BOOL CheckMouseMove() override { return TRUE; }
+    BOOL CheckMouseLButton() override { return TRUE; }
+    BOOL CheckMouseRButton() override { return TRUE; }
+    void OnMouseMove(int x, int y) override;
+    void OnLButtonDblClk(int x, int y) override;
+    void OnLButtonDown(int x, int y) override;
+    void OnLButtonUp(int x, int y) override;
+    void OnRButtonDown(int x, int y) override;
+    void OnRButtonUp(int x, int y) override;
+    SHORT GetNumVirtualKeys() override { return CSCREENLOAD_KEYS; }
+    CKeyInfo* GetVirtualKeys() override { return m_aWatchedKeys; }
+    BYTE* GetVirtualKeysFlags() override { return m_aPressedKeys; }
+    void OnKeyDown(SHORT nKeysFlags) override;
+    void UpdateScreen() override;
+    void RenderScreen() override;
+    void ClosePopups() override;
+
+    // ---- The list's actions (visible slot 0..3) ----
+    // Loads the slot's game and goes on by the mode. A load that fails
+    // leaves no game: the connection screen says so.
+    void LoadGame(int nSlot);
+    void OnDeleteButtonClick(int nSlot);
+    void OnCancelButtonClick();
+    void OnErrorButtonClick(int nButton);
+    // Deletes the folder of a list entry; FALSE (logged) when it stays.
+    BOOL DeleteGame(int nEntry);
+    // The four visible slots' buttons and labels.
+    void UpdateMainPanel();
+
+    // ---- Pop-ups ----
+    void OpenPopup(DWORD nPanel);
+    void ClosePopup();
+    // The id of the top pop-up, -1 when none is open.
+    LONG GetTopPopup();
+    void OnCancelPopup();
+    void OnDonePopup();
+
+    CKeyInfo m_aWatchedKeys[CSCREENLOAD_KEYS];
+    BYTE m_aPressedKeys[CSCREENLOAD_KEYS];
+    int m_nLoadMode;
     // Set while a saved game is being read: its areas come with their
     // creatures, so their spawn settings' enter sections are not run.
-    BYTE m_bLoading;
+    BYTE m_bLoadInProgress;
+    int m_nGameSlotToDelete;
+    int m_nErrorState;
+    LONG m_strErrorText;
+    LONG m_strErrorButtonText[CSCREENLOAD_ERROR_BUTTONS];
+    int m_nNumErrorButtons;
+    CPtrList m_lOpenPopups;
+
+private:
+    void DropFocus();
+    void ResetErrorPanel(CUIPanel* pPanel);
+    // The game went: the connection screen, the session closed.
+    void LeaveToConnection();
 };

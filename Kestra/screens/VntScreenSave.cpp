@@ -1,5 +1,211 @@
 #include "screens/VntScreenSave.h"
 
-CScreenSave::CScreenSave() {}
+#include "KestraTalvik.h"
+#include "WinDebug.h"
+#include "game/VntGame.h"
+#include "messages/KestraMessage.h"
+#include "screens/VntScreenConnection.h"
+#include "screens/VntScreenWorld.h"
+#include "ui/UIControlButton.h"
+#include "ui/UIControlTextDisplay.h"
+#include "ui/UIPanel.h"
+
+namespace {
+
+constexpr LONG STRREF_DONE = 11973;
+constexpr DWORD SAVED_TEXT_COLOR = 0xCFF3F;
+
+CVntGame* Game() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
+
+}  // namespace
+
+CScreenSave::CScreenSave()
+    : CSaveGameSlotList(TRUE),
+      m_nSaveMode(-1),
+      m_nSelectedGameSlot(-1),
+      m_strErrorText(-1),
+      m_strErrorButtonText{-1, -1, -1},
+      m_nNumErrorButtons(0),
+      m_lOpenPopups(10) {}
 
 CScreenSave::~CScreenSave() {}
+
+void CScreenSave::StartSave(int nMode) {
+    m_nSaveMode = nMode;
+    EnumerateGameSlots(Game());
+    SetTopGameSlot(GetMaxTopGameSlot());
+}
+
+void CScreenSave::OnThreadsStarted() {
+    LoadCentredLayout(CResRef("GUISAVE"));
+    for (DWORD nPanel : {CSCREENSAVE_PANEL_NAME, CSCREENSAVE_PANEL_ERROR, CSCREENSAVE_PANEL_DELETE}) {
+        if (CUIPanel* pPanel = m_cUIManager.GetPanel(nPanel)) pPanel->SetActive(FALSE);
+    }
+}
+
+void CScreenSave::OnApplicationShutDown() { m_cUIManager.Unload(); }
+
+void CScreenSave::UpdateScreen() {
+    // The game goes on while the player chooses.
+    if (g_pKestraTalvik != nullptr && g_pKestraTalvik->GetScreenWorld() != nullptr) {
+        g_pKestraTalvik->GetScreenWorld()->AsynchronousUpdate(FALSE);
+    }
+    UpdateCursorShape();
+    m_cUIManager.UpdateMouseOver();
+}
+
+void CScreenSave::RenderScreen() { RenderPanels(); }
+
+void CScreenSave::SubmitSaveName(const CString& sTyped) {
+    const CString sName = TrimSaveName(sTyped);
+    if (sName.IsEmpty()) return;
+    const LONG nRefusal = GetSaveNameRefusal(sName);
+    if (nRefusal != -1) {
+        ShowError(nRefusal);
+        return;
+    }
+    if (GetTopPopup() == CSCREENSAVE_PANEL_NAME) ClosePopup();
+    SaveGame(m_nSelectedGameSlot, sName);
+}
+
+BOOL CScreenSave::SaveGame(int nEntry, const CString& sName) {
+    CVntGame* pGame = Game();
+    const CSaveGameSlot* pEntry = GetGameSlot(nEntry);
+    if (pGame == nullptr || pEntry == nullptr || g_pKestraTalvik == nullptr) return FALSE;
+    const CString sOld = pEntry->m_sFileName;
+    const CString sFolder = MakeSaveFolderName(nEntry, sName);
+    const CString sPreviousSave = pGame->m_sSaveGame;
+    const CString sPreviousName = g_sCurrentSaveName;
+    pGame->m_sSaveGame = sFolder;
+    g_sCurrentSaveName = sFolder;
+    if (!pGame->SaveGame(1, 0, 1)) {
+        // Nothing was written over: the game, its save name and the screen
+        // stay, and the player learns why.
+        PlatformLog("Save screen: %s was not saved", static_cast<LPCSTR>(sFolder));
+        pGame->m_sSaveGame = sPreviousSave;
+        g_sCurrentSaveName = sPreviousName;
+        ShowError(pGame->m_nSaveRefusal != -1 ? pGame->m_nSaveRefusal : CVntGame::STRREF_SAVE_FAILED);
+        return FALSE;
+    }
+    // An overwritten save under another name goes only now that the new
+    // one is whole; under the same name the save itself replaced it.
+    if (!sOld.IsEmpty() && sOld != sFolder && !pGame->DeleteSaveGame(sOld)) {
+        PlatformLog("Save screen: the overwritten save %s stays beside %s", static_cast<LPCSTR>(sOld),
+                    static_cast<LPCSTR>(sFolder));
+    }
+    FreeGameSlots();
+    DropFocus();
+    if (m_nSaveMode == MODE_SAVE_AND_QUIT) {
+        CNetwork& cNetwork = g_pKestraTalvik->cNetwork;
+        SelectScreen(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_CONNECTION));
+        if (cNetwork.GetSessionOpen()) {
+            CScreenConnection* pConnection =
+                static_cast<CScreenConnection*>(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_CONNECTION));
+            if (cNetwork.m_nServiceProvider > 0 && pConnection != nullptr) pConnection->ShowSessionEndMessage();
+            cNetwork.CloseSession(TRUE);
+            g_pKestraTalvik->GetKestraMessage()->m_bSessionClosed = 0;
+        }
+        pGame->DestroyGame(TRUE, FALSE);
+        return TRUE;
+    }
+    CScreenWorld* pWorld = g_pKestraTalvik->GetScreenWorld();
+    SelectScreen(pWorld);
+    if (pWorld != nullptr) pWorld->DisplayTextColored(CString(), FetchString(STRREF_SAVED), 0, SAVED_TEXT_COLOR, -1, FALSE);
+    return TRUE;
+}
+
+BOOL CScreenSave::DeleteGame(int nEntry) {
+    CSaveGameSlot* pEntry = GetGameSlot(nEntry);
+    CVntGame* pGame = Game();
+    if (pEntry == nullptr || pEntry->m_sFileName.IsEmpty() || pGame == nullptr) return FALSE;
+    if (!pGame->DeleteSaveGame(pEntry->m_sFileName)) {
+        PlatformLog("Save screen: %s could not be deleted", static_cast<LPCSTR>(pEntry->m_sFileName));
+        return FALSE;
+    }
+    return TRUE;
+}
+
+void CScreenSave::OnCancelButtonClick() {
+    if (g_pKestraTalvik == nullptr) return;
+    CVntGame* pGame = Game();
+    if (pGame != nullptr) pGame->m_bSaveImagesPrepared = FALSE;
+    FreeGameSlots();
+    DropFocus();
+    SelectScreen(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_OPTIONS));
+}
+
+// ---------------------------------------------------------------------------
+// Pop-ups
+
+void CScreenSave::DropFocus() {
+    CSingleLock lock(m_cUIManager.GetUILock(), TRUE);
+    if (m_cUIManager.m_nCaptureKind == CUIMANAGER_CAPTURE_KEYBOARD) m_cUIManager.ReleaseCapture();
+}
+
+LONG CScreenSave::GetTopPopup() {
+    if (m_lOpenPopups.IsEmpty()) return -1;
+    return static_cast<LONG>(static_cast<CUIPanel*>(m_lOpenPopups.GetTail())->m_nID);
+}
+
+void CScreenSave::ShowError(LONG nStrRef) {
+    CSingleLock lock(m_cUIManager.GetUILock(), TRUE);
+    m_strErrorText = nStrRef;
+    m_strErrorButtonText[0] = STRREF_DONE;
+    m_nNumErrorButtons = 1;
+    OpenPopup(CSCREENSAVE_PANEL_ERROR);
+}
+
+void CScreenSave::ResetErrorPanel(CUIPanel* pPanel) {
+    if (pPanel->m_nID != CSCREENSAVE_PANEL_ERROR && pPanel->m_nID != CSCREENSAVE_PANEL_DELETE) return;
+    if (auto* pText = dynamic_cast<CUIControlTextDisplay*>(pPanel->GetControl(0))) {
+        pText->RemoveAll();
+        TextAreaPrintf(pText, "%s", static_cast<LPCSTR>(FetchString(m_strErrorText)));
+    }
+    for (int n = 1; n <= 2; n++) {
+        auto* pButton = dynamic_cast<CUIControlButton*>(pPanel->GetControl(static_cast<DWORD>(n)));
+        if (pButton != nullptr && n <= m_nNumErrorButtons) pButton->SetText(FetchString(m_strErrorButtonText[n - 1]));
+    }
+}
+
+void CScreenSave::OpenPopup(DWORD nPanel) {
+    CUIPanel* pPanel = m_cUIManager.GetPanel(nPanel);
+    if (pPanel == nullptr) {
+        PlatformLog("Save screen: the layout has no pop-up panel %u", static_cast<unsigned>(nPanel));
+        return;
+    }
+    CSingleLock lock(m_cUIManager.GetUILock(), TRUE);
+    DropFocus();
+    CUIPanel* pBelow = m_lOpenPopups.IsEmpty() ? m_cUIManager.GetPanel(CSCREENSAVE_PANEL_MAIN)
+                                               : static_cast<CUIPanel*>(m_lOpenPopups.GetTail());
+    if (pBelow != nullptr) pBelow->SetEnabled(FALSE);
+    m_lOpenPopups.AddTail(pPanel);
+    ResetErrorPanel(pPanel);
+    pPanel->SetActive(TRUE);
+    pPanel->SetInactiveRender(TRUE);
+    pPanel->InvalidateRect(nullptr);
+    PlayGuiSound(CResRef("GAM_03"));
+    pPanel->SetEnabled(TRUE);
+}
+
+void CScreenSave::ClosePopup() {
+    if (m_lOpenPopups.IsEmpty()) return;
+    CSingleLock lock(m_cUIManager.GetUILock(), TRUE);
+    DropFocus();
+    CUIPanel* pPanel = static_cast<CUIPanel*>(m_lOpenPopups.RemoveTail());
+    pPanel->SetActive(FALSE);
+    pPanel->SetInactiveRender(FALSE);
+    m_cUIManager.InvalidateRect(nullptr);
+    if (!m_lOpenPopups.IsEmpty()) {
+        CUIPanel* pTop = static_cast<CUIPanel*>(m_lOpenPopups.GetTail());
+        pTop->SetActive(TRUE);
+        pTop->SetEnabled(TRUE);
+        return;
+    }
+    CUIPanel* pMain = m_cUIManager.GetPanel(CSCREENSAVE_PANEL_MAIN);
+    if (pMain != nullptr) pMain->SetEnabled(TRUE);
+    PlayGuiSound(CResRef("GAM_04"));
+}
+
+void CScreenSave::ClosePopups() {
+    while (!m_lOpenPopups.IsEmpty()) ClosePopup();
+}

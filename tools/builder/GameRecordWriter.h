@@ -1,10 +1,12 @@
 // Writes the new-game record ("GAMEV1.1", version 3): the header with the
 // clock, gold, reputation and quick formations, no party, no lasting
-// creatures, no variables or journal, and an empty familiar block. Laid out
-// as the game's own writer lays out a game without creatures.
+// creatures, the global variables given, no journal, and an empty familiar
+// block. Laid out as the game's own writer lays out a game without
+// creatures.
 //
 // Source (JSON): {"time": 0, "gold": 0, "reputation": 100,
-//   "formations": [0, 1, 2, 3, 4], "formation": 0}; every field may be left
+//   "formations": [0, 1, 2, 3, 4], "formation": 0,
+//   "variables": [{"name": "CHAPTER", "value": 2}]}; every field may be left
 // out.
 #pragma once
 

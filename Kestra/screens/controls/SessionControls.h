@@ -1,7 +1,7 @@
 // The control classes of the movies, load, save and chapter layouts
-// ("GUIMOVIE", "GUILOAD", "GUISAVE", "GUICHAP"). Their screens are not built
-// yet: each class is its framework kind under its own name, ready for the
-// click operations of its screen.
+// ("GUIMOVIE", "GUILOAD", "GUISAVE", "GUICHAP"). Those of the load screen act
+// on it; the others are still their framework kind under their own name,
+// ready for the click operations of their screens.
 #pragma once
 
 #include "ui/UIControlButton.h"
@@ -28,9 +28,13 @@ public:
 };
 
 // ---- "GUILOAD" ----
+// Each finds the load screen through its manager; a control of another
+// screen's manager does nothing.
 class CUIControlButtonLoadSlot : public CUIControlButton {
 public:
     using CUIControlButton::CUIControlButton;
+    // The slot's picture: a double click loads its game.
+    void OnLButtonDoubleClick(int x, int y) override;
 };
 class CUIControlScrollBarLoadSlots : public CUIControlScrollBar {
 public:
@@ -38,23 +42,28 @@ public:
 };
 class CUIControlButtonLoadLoad : public CUIControlButton {
 public:
-    using CUIControlButton::CUIControlButton;
+    CUIControlButtonLoadLoad(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord);
+    void OnLButtonClick(int x, int y) override;
 };
 class CUIControlButtonLoadDelete : public CUIControlButton {
 public:
-    using CUIControlButton::CUIControlButton;
+    CUIControlButtonLoadDelete(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord);
+    void OnLButtonClick(int x, int y) override;
 };
 class CUIControlButtonLoadCancel : public CUIControlButton {
 public:
-    using CUIControlButton::CUIControlButton;
+    CUIControlButtonLoadCancel(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord);
+    void OnLButtonClick(int x, int y) override;
 };
 class CUIControlButtonLoadPortrait : public CUIControlButton {
 public:
     using CUIControlButton::CUIControlButton;
 };
+// The pop-ups' buttons: the error pop-up's answer, or the notice closed.
 class CUIControlButtonLoadPopup : public CUIControlButton {
 public:
     using CUIControlButton::CUIControlButton;
+    void OnLButtonClick(int x, int y) override;
 };
 
 // ---- "GUISAVE" ----

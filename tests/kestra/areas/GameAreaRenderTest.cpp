@@ -216,9 +216,9 @@ TEST_F(GameAreaRenderTest, TheSpawnSettingsRunOnEnteringUnlessASavedGameLoadsAnd
     ASSERT_NE(pLoad, nullptr);
     Global("ENTERED") = 0;
     Global("LEFT") = 0;
-    pLoad->m_bLoading = 1;
+    pLoad->m_bLoadInProgress = 1;
     m_pArea->ProcessSpawnEnter();
-    pLoad->m_bLoading = 0;
+    pLoad->m_bLoadInProgress = 0;
     EXPECT_EQ(Global("ENTERED"), 0) << "a saved game brings its creatures";
     m_pArea->ProcessSpawnEnter();
     EXPECT_EQ(Global("ENTERED"), 50 | (50 << 16));

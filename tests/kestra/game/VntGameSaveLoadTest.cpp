@@ -6,6 +6,7 @@
 #include <cstring>
 #include <atomic>
 #include <filesystem>
+#include <chrono>
 #include <thread>
 
 #include "Builder.h"
@@ -32,7 +33,9 @@ protected:
         m_cFrames = std::thread([this]() {
             while (!m_bStop) {
                 m_pApp->m_bRenderRequested = FALSE;
-                std::this_thread::yield();
+                // A short wait, not a spin: on a machine running many
+                // tests at once a spinning thread starves the load it serves.
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
             }
         });
         Game()->InitGame();

@@ -4,6 +4,7 @@
 #include "DisplayFixture.h"
 #include "WinMessages.h"
 #include "screens/VntScreenConnection.h"
+#include "screens/VntScreenLoad.h"
 #include "screens/VntScreenStart.h"
 #include "ui/UIControlButton.h"
 #include "ui/UIControlTextDisplay.h"
@@ -221,6 +222,47 @@ TEST_F(SessionScreensTest, TheStartMenusConnectAsksFor140MillionBytesOfCache) {
     pScreen->OnConnectButtonClick();
     EXPECT_EQ(pScreen->GetTopPopup(), -1);
     EXPECT_EQ(m_pApp->GetActiveScreen(), m_pApp->GetScreen(KESTRA_SCREEN_CONNECTION));
+}
+
+// The load screen's list on its layout: the slots' buttons enabled by what
+// the list holds, the delete question answered by its buttons and the keys.
+TEST_F(SessionScreensTest, TheLoadScreenAsksBeforeItDeletesAndEnablesOnlyFilledSlots) {
+    Start(640);
+    std::filesystem::create_directories(PathOf("save/000000003-Road"));
+    WriteFile("save/000000003-Road/QUORVEL.GAM", "GAMEV1.1");
+    CScreenLoad* pLoad = static_cast<CScreenLoad*>(m_pApp->GetScreen(KESTRA_SCREEN_LOAD));
+    pLoad->OnThreadsStarted();
+    ASSERT_TRUE(pLoad->GetManager()->m_bLoaded);
+    pLoad->StartLoad(CScreenLoad::MODE_START);
+    pLoad->OnActivated();
+    CUIPanel* pMain = pLoad->GetManager()->GetPanel(CSCREENLOAD_PANEL_MAIN);
+    ASSERT_NE(pMain, nullptr);
+    auto Enabled = [&](DWORD nID) {
+        CUIControlButton* p = dynamic_cast<CUIControlButton*>(pMain->GetControl(nID));
+        return p != nullptr && p->m_bEnabled;
+    };
+    EXPECT_TRUE(Enabled(26));
+    EXPECT_TRUE(Enabled(30));
+    for (DWORD n = 1; n < 4; n++) {
+        EXPECT_FALSE(Enabled(26 + n)) << n;
+        EXPECT_FALSE(Enabled(30 + n)) << n;
+    }
+    EXPECT_STREQ(ButtonText(pMain, 26), "Load");
+
+    dynamic_cast<CUIControlButton*>(pMain->GetControl(30))->OnLButtonClick(0, 0);
+    EXPECT_EQ(pLoad->GetTopPopup(), CSCREENLOAD_PANEL_ERROR);
+    Keys(pLoad, {VK_ESCAPE});
+    EXPECT_EQ(pLoad->GetTopPopup(), -1);
+    EXPECT_TRUE(Exists("save/000000003-Road"));
+    pLoad->OnDeleteButtonClick(0);
+    CUIPanel* pError = pLoad->GetManager()->GetPanel(CSCREENLOAD_PANEL_ERROR);
+    EXPECT_STREQ(ButtonText(pError, 1), "Delete");
+    Keys(pLoad, {VK_RETURN});
+    EXPECT_EQ(pLoad->GetTopPopup(), -1);
+    EXPECT_FALSE(Exists("save/000000003-Road"));
+    EXPECT_EQ(pLoad->m_nNumGameSlots, 0);
+    EXPECT_FALSE(Enabled(26));
+    pLoad->OnDeactivated();
 }
 
 }  // namespace

@@ -1,0 +1,65 @@
+#include "screens/controls/SessionControls.h"
+
+#include "screens/VntScreenLoad.h"
+#include "ui/UIManager.h"
+#include "ui/UIPanel.h"
+
+namespace {
+
+constexpr DWORD LOAD_SLOT_FIRST = 1;
+constexpr DWORD LOAD_BUTTON_FIRST = 26;
+constexpr DWORD DELETE_BUTTON_FIRST = 30;
+constexpr LONG STRREF_LOAD = 15590;
+constexpr LONG STRREF_DELETE = 13957;
+constexpr LONG STRREF_CANCEL = 13727;
+
+CScreenLoad* LoadScreenOf(const CUIControlBase* pControl) {
+    CUIManager* pManager = pControl->GetManager();
+    return pManager != nullptr ? dynamic_cast<CScreenLoad*>(pManager->m_pScreen) : nullptr;
+}
+
+}  // namespace
+
+void CUIControlButtonLoadSlot::OnLButtonDoubleClick(int /*x*/, int /*y*/) {
+    if (CScreenLoad* pScreen = LoadScreenOf(this)) pScreen->LoadGame(static_cast<int>(m_nID - LOAD_SLOT_FIRST));
+}
+
+CUIControlButtonLoadLoad::CUIControlButtonLoadLoad(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord)
+    : CUIControlButton(pPanel, pRecord) {
+    SetText(FetchString(STRREF_LOAD));
+}
+
+void CUIControlButtonLoadLoad::OnLButtonClick(int /*x*/, int /*y*/) {
+    if (CScreenLoad* pScreen = LoadScreenOf(this)) pScreen->LoadGame(static_cast<int>(m_nID - LOAD_BUTTON_FIRST));
+}
+
+CUIControlButtonLoadDelete::CUIControlButtonLoadDelete(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord)
+    : CUIControlButton(pPanel, pRecord) {
+    SetText(FetchString(STRREF_DELETE));
+}
+
+void CUIControlButtonLoadDelete::OnLButtonClick(int /*x*/, int /*y*/) {
+    if (CScreenLoad* pScreen = LoadScreenOf(this)) {
+        pScreen->OnDeleteButtonClick(static_cast<int>(m_nID - DELETE_BUTTON_FIRST));
+    }
+}
+
+CUIControlButtonLoadCancel::CUIControlButtonLoadCancel(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord)
+    : CUIControlButton(pPanel, pRecord) {
+    SetText(FetchString(STRREF_CANCEL));
+}
+
+void CUIControlButtonLoadCancel::OnLButtonClick(int /*x*/, int /*y*/) {
+    if (CScreenLoad* pScreen = LoadScreenOf(this)) pScreen->OnCancelButtonClick();
+}
+
+void CUIControlButtonLoadPopup::OnLButtonClick(int /*x*/, int /*y*/) {
+    CScreenLoad* pScreen = LoadScreenOf(this);
+    if (pScreen == nullptr) return;
+    CSingleLock lock(pScreen->m_cUIManager.GetUILock(), TRUE);
+    if (pScreen->GetTopPopup() == CSCREENLOAD_PANEL_NOTICE) {
+        pScreen->ClosePopup();
+        return;
+    }
+    pScreen->OnErrorButtonClick(static_cast<int>(m_nID) - 1);
+}
