@@ -104,6 +104,22 @@ public:
     // Leaves dialog mode; a dialog another player leads ends here only with
     // bForce.
     void EndDialog(BOOL bForce, BOOL bScrollToLast);
+    // ---- Keyboard commands ----
+    // The tick's reported keys, m_aPressedKeys[0..nCount - 1], one by one.
+    void OnKeyDown(SHORT nCount) override;
+    void HandleWorldKey(BYTE nKey);
+    // The scroll target of a numeric-pad key from the view position at a
+    // speed; FALSE for any other key.
+    static BOOL KeyboardScrollTarget(BYTE nKey, LONG x, LONG y, DWORD nSpeed, POINT& ptTarget);
+    // A dialog input more than 600 ms after the last one that was taken:
+    // TRUE, and it becomes the last one.
+    BOOL AcceptDialogInput(DWORD nNow);
+    // The enabled bar position showing a type gets a click while the bar's
+    // panel is shown; FALSE when there is none.
+    BOOL ClickBarButton(LONG nType, BOOL bRight);
+    static constexpr int WORLD_PRESSED_KEYS = 92;
+    BYTE m_aPressedKeys[WORLD_PRESSED_KEYS] = {};
+    // ---- end of keyboard commands ----
     // The continue control was pressed.
     void OnContinueDialog();
     // A number key 1..9: the first reply of the state listed under it.
@@ -298,6 +314,8 @@ public:
     static RECT VIEWPORT_CENTRED;
     static RECT VIEWPORT_FULL;
 
+    // The debug keys work while this is non-zero; the console sets it.
+    int m_bCheatKeys = 0;
     // The object the view of the visible area follows; -1 for none.
     LONG m_nViewFollowId = -1;
     // The one weather of the game; the view of the visible area draws it.
