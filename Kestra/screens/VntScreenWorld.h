@@ -107,7 +107,10 @@ public:
     // ---- Keyboard commands ----
     // The tick's reported keys, m_aPressedKeys[0..nCount - 1], one by one.
     void OnKeyDown(SHORT nCount) override;
-    void HandleWorldKey(BYTE nKey);
+    // FALSE when the tick's remaining keys are dropped.
+    BOOL HandleWorldKey(BYTE nKey);
+    // A key of play that is no debug key: the fixed keys, then the key map.
+    void HandleCommandKey(BYTE nKey);
     // The scroll target of a numeric-pad key from the view position at a
     // speed; FALSE for any other key.
     static BOOL KeyboardScrollTarget(BYTE nKey, LONG x, LONG y, DWORD nSpeed, POINT& ptTarget);
@@ -117,6 +120,14 @@ public:
     // The enabled bar position showing a type gets a click while the bar's
     // panel is shown; FALSE when there is none.
     BOOL ClickBarButton(LONG nType, BOOL bRight);
+    // The debug keys, with Ctrl held while the console switched them on;
+    // the tick's remaining keys are dropped after one.
+    void HandleDebugKey(BYTE nKey);
+    static CString DebugSequenceName(SHORT nSequence);
+    // The text of the position report for an area point.
+    static CString DebugPositionText(const POINT& pt, const CString& sArea);
+    SHORT m_nDebugSequence = 1;
+    BYTE m_nDebugCycle = 0;
     static constexpr int WORLD_PRESSED_KEYS = 92;
     BYTE m_aPressedKeys[WORLD_PRESSED_KEYS] = {};
     // ---- end of keyboard commands ----

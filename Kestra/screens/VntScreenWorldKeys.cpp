@@ -3,7 +3,10 @@
 // keyboard scrolling and the key map's commands, many of which press a
 // button of the action bar.
 #include "KestraTalvik.h"
+#include "WinSync.h"
 #include "WinTime.h"
+#include "game/GameGroup.h"
+#include "script/AIAction.h"
 #include "areas/GameArea.h"
 #include "game/VntGame.h"
 #include "game/VntKeymap.h"
@@ -41,6 +44,7 @@ const SBarKey BAR_KEYS[] = {
     {50, 17, true},  {51, 18, true},  {52, 19, true},  {53, 20, true},
 };
 constexpr int ENTRY_HIDE_INTERFACE = 21;
+constexpr int ENTRY_QUICK_LOAD = 19;
 
 CVntGame* Game() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
 
@@ -89,7 +93,9 @@ BOOL CScreenWorld::AcceptDialogInput(DWORD nNow) {
 
 void CScreenWorld::OnKeyDown(SHORT nCount) {
     const int nKeys = nCount < 0 ? 0 : nCount > WORLD_PRESSED_KEYS ? WORLD_PRESSED_KEYS : nCount;
-    for (int i = 0; i < nKeys; i++) HandleWorldKey(m_aPressedKeys[i]);
+    for (int i = 0; i < nKeys; i++) {
+        if (!HandleWorldKey(m_aPressedKeys[i])) return;
+    }
 }
 
 BOOL CScreenWorld::ClickBarButton(LONG nType, BOOL bRight) {
@@ -100,16 +106,26 @@ BOOL CScreenWorld::ClickBarButton(LONG nType, BOOL bRight) {
     return bRight ? pGame->m_cButtonArray.OnRButtonClick(nPosition) : pGame->m_cButtonArray.OnLButtonClick(nPosition);
 }
 
-void CScreenWorld::HandleWorldKey(BYTE k) {
+BOOL CScreenWorld::HandleWorldKey(BYTE k) {
     CVntGame* pGame = Game();
-    if (pGame == nullptr) return;
+    if (pGame == nullptr) return TRUE;
     if ((pGame->m_nInputMode & INPUT_AREA) == 0) {
         const bool bDigit = (k >= '1' && k <= '9') || (k >= KEY_NUMPAD1 && k <= KEY_NUMPAD9);
         if (bDigit && m_bDialogIsLocal && AcceptDialogInput(GetTickCount())) {
             OnDialogNumberKey(k >= KEY_NUMPAD1 ? k - KEY_NUMPAD1 + 1 : k - '0');
         }
-        return;
+        return TRUE;
     }
+    if (m_bCheatKeys != 0 && m_bCtrlDown && k != pGame->m_aKeymap[ENTRY_QUICK_LOAD]) {
+        HandleDebugKey(k);
+        return FALSE;
+    }
+    HandleCommandKey(k);
+    return TRUE;
+}
+
+void CScreenWorld::HandleCommandKey(BYTE k) {
+    CVntGame* pGame = Game();
     CVntButtonArray& cBar = pGame->m_cButtonArray;
     if (k == KEY_SPACE) {
         TogglePauseGame(1, 1, 0);
@@ -169,5 +185,56 @@ void CScreenWorld::HandleWorldKey(BYTE k) {
             ClickBarButton(c.nType, c.bShiftRight && m_bShiftDown);
             return;
         }
+    }
+}
+
+CString CScreenWorld::DebugSequenceName(SHORT nSequence) {
+    static const char* const NAMES[] = {"Sequence Attack", "Sequence Awake", "Sequence Cast", "Sequence Conjure",
+                                        "Sequence Damage", "Sequence Die",   "Sequence Turn", "Sequence Ready",
+                                        "Sequence Shoot",  "Sequence Twitch", "Sequence Walk", "Sequence Slash",
+                                        "Sequence Backslash", "Sequence Jab"};
+    if (nSequence >= 0 && nSequence < 14) return NAMES[nSequence];
+    if (nSequence == 17) return "Sequence Sleep";
+    return "Unknown sequence";
+}
+
+CString CScreenWorld::DebugPositionText(const POINT& pt, const CString& sArea) {
+    CString s;
+    s.Format("Mouse Position:%ld,%ld  Tile Position:%ld,%ld  Search Square:%ld,%ld", static_cast<long>(pt.x),
+             static_cast<long>(pt.y), static_cast<long>(pt.x / 64), static_cast<long>(pt.y / 64),
+             static_cast<long>(pt.x / 16), static_cast<long>(pt.y / 12));
+    return s + " Area: " + sArea;
+}
+
+void CScreenWorld::HandleDebugKey(BYTE k) {
+    CVntGame* pGame = Game();
+    switch (k) {
+    case '2':
+    case '3': {
+        CAIAction cAction;
+        cAction.m_nId = k == '2' ? 202 : 203;
+        pGame->GetGroup()->GroupAction(cAction, TRUE, nullptr);
+        return;
+    }
+    case 'S':
+        m_nDebugSequence++;
+        if (m_nDebugSequence < 0 || m_nDebugSequence > 17) m_nDebugSequence = 0;
+        DisplayText(CString(), DebugSequenceName(m_nDebugSequence), -1, FALSE);
+        return;
+    case 'X': {
+        CGameArea* pArea = pGame->GetVisibleArea();
+        if (pArea == nullptr || g_pKestraTalvik == nullptr) return;
+        POINT ptPointer;
+        {
+            CSingleLock cLock(&g_pKestraTalvik->m_csMouse, TRUE);
+            ptPointer = g_pKestraTalvik->m_ptMouse;
+        }
+        const POINT pt = pArea->m_cVantorel.ScreenToWorld(ptPointer);
+        DisplayText(CString(), DebugPositionText(pt, pArea->m_resRef.GetResRefString()), -1, FALSE);
+        return;
+    }
+    default:
+        // The other debug keys come with the engine's debug switches.
+        return;
     }
 }

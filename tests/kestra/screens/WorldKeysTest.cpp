@@ -2,7 +2,10 @@
 // pad, the dialog's repeat guard, the key map's commands and the Escape key
 // that closes a choice list.
 #include "KestraAppFixture.h"
+#include "creatures/GameSprite.h"
+#include "game/GameGroup.h"
 #include "game/VntKeymap.h"
+#include "objects/GameObjectArray.h"
 #include "screens/VntButtonArray.h"
 #include "screens/VntScreenWorld.h"
 
@@ -82,6 +85,44 @@ TEST_F(WorldKeysTest, EscapeClosesAChoiceList) {
     EXPECT_EQ(cBar.m_nState, 1);
     EXPECT_EQ(cBar.m_nSelectedType, CVntButtonArray::BUTTON_NONE);
     EXPECT_EQ(cBar.GetListCount(), 0);
+}
+
+TEST(WorldDebugKeysTextTest, TheSequenceNamesAndThePositionReport) {
+    EXPECT_EQ(CScreenWorld::DebugSequenceName(0), CString("Sequence Attack"));
+    EXPECT_EQ(CScreenWorld::DebugSequenceName(15), CString("Unknown sequence"));
+    EXPECT_EQ(CScreenWorld::DebugSequenceName(17), CString("Sequence Sleep"));
+    EXPECT_EQ(CScreenWorld::DebugPositionText(POINT{130, 50}, "AR0100"),
+              CString("Mouse Position:130,50  Tile Position:2,0  Search Square:8,4 Area: AR0100"));
+}
+
+TEST_F(WorldKeysTest, WithTheDebugKeysOnCtrlKeysAreDebugKeysAndEndTheTicksKeys) {
+    CGameSprite* p = new CGameSprite();
+    ASSERT_EQ(Game()->m_cObjectArray.Add(&p->m_id, p), CGameObjectArray::SUCCESS);
+    ASSERT_TRUE(Game()->AddCharacterToParty(p->GetId(), -1));
+    Game()->GetGroup()->Add(p->GetId());
+    World()->m_bCheatKeys = 1;
+    World()->m_bCtrlDown = TRUE;
+    World()->m_aPressedKeys[0] = '2';
+    World()->m_aPressedKeys[1] = 'S';
+    World()->OnKeyDown(2);
+    m_pApp->m_cMessageHandler.ProcessMessages();
+    ASSERT_FALSE(p->m_actionQueue.IsEmpty());
+    EXPECT_EQ(p->m_actionQueue.GetHead()->m_nId, 202);
+    EXPECT_EQ(World()->m_nDebugSequence, 1) << "the second key of the tick is dropped";
+    EXPECT_EQ(Game()->GetGroup()->GetCount(), 1) << "Ctrl+2 selects no portrait";
+
+    World()->m_lTextLines.clear();
+    for (int i = 0; i < 16; i++) World()->HandleWorldKey('S');
+    EXPECT_EQ(World()->m_nDebugSequence, 17);
+    EXPECT_EQ(World()->m_lTextLines.back(), CString("Sequence Sleep"));
+    World()->HandleWorldKey('S');
+    EXPECT_EQ(World()->m_nDebugSequence, 0);
+    EXPECT_EQ(World()->m_lTextLines.back(), CString("Sequence Attack"));
+
+    World()->m_bCheatKeys = 0;
+    World()->m_nDebugSequence = 1;
+    World()->HandleWorldKey('S');
+    EXPECT_EQ(World()->m_nDebugSequence, 1) << "switched off, S is no debug key";
 }
 
 }  // namespace
