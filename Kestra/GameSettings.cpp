@@ -66,6 +66,9 @@ const SGameSetting s_aSettings[SETTING_COUNT] = {
     NUM(SETTING_SINGLE_MEDIA, PROGRAM, "Single Media", SETTINGTYPE_INT, 0),
     NUM(SETTING_USE_GLSETUP, PROGRAM, "Use GLSetup", SETTINGTYPE_INT, 1),
     NUM(SETTING_GLSETUP_DRIVER, PROGRAM, "GLSetup Driver", SETTINGTYPE_INT, 0),
+    // The debug console's word in scrambled form (hexadecimal digits); empty
+    // gives the built-in one.
+    TEXT(SETTING_CONSOLE_WORD, PROGRAM, "Console Word", "", 65),
 
     RULE(SETTING_TILES_PRECACHE_PERCENT, GAME, "Tiles Precache Percent", SETTINGTYPE_UINT, 100, SETTINGRULE_AT_MOST, 0,
          100, 100),

@@ -59,6 +59,11 @@ public:
     BOOL m_bCriticalHitScreenShake;
     BOOL m_b3EThiefSneakAttack;
     BOOL m_bSuppressExtraDifficultyDamage;
+    // Interface choices the console's scripting can read and set; no
+    // settings key keeps them.
+    LONG m_nGore = 0;
+    LONG m_nSoundVoicesNo = 0;
+    BOOL m_bForceMirroringOff = FALSE;
 
     // The damage modifier of a difficulty level 1 to 5; 0 for any other.
     static LONG DifficultyModifier(LONG nLevel);

@@ -1,31 +1,136 @@
-// The action bar: the buttons under the world view and the state they show.
+// The action bar: the twelve buttons under the world view through which the
+// player gives the selected characters their orders. Its state picks a
+// button type for every position (a class's layout, the group's, or a choice
+// list); the positions are filled from the selection group's leader.
 //
-// Only the pending cursor action that clicks on objects end exists so far;
-// the buttons and their states come with the world screen.
+// The game object owns the one bar and drives it from the update thread; the
+// main thread's drawing reads the records without a lock.
 #pragma once
 
+#include "AfxColl.h"
+#include "AfxString.h"
 #include "WinTypes.h"
+#include "res/TkResRef.h"
+#include "screens/ButtonData.h"
+
+typedef CTypedPtrList<CPtrList, CButtonData*> CButtonDataList;
+
+// One position of the bar as drawn.
+class CButtonArrayEntry {
+public:
+    BOOL m_bActive = FALSE;
+    // The icons are drawn on the face; the face is a frame of the action cell.
+    BOOL m_bIcon = FALSE;
+    BOOL m_bActionFrame = FALSE;
+    LONG m_nFrame = -1;
+    LONG m_nSelectedFrame = -1;
+    // The main icon and the launcher drawn beneath it; empty for none.
+    CResRef m_vcIcon;
+    CResRef m_vcLauncher;
+    BOOL m_bSelected = FALSE;
+    BOOL m_bHighlight = FALSE;
+    LONG m_strTooltip = -1;
+    // Drawn as a 16-bit number on the icon; 0 draws none.
+    LONG m_nCount = 0;
+    // Greyed; clicks on it do nothing.
+    BOOL m_bDisabled = FALSE;
+    // A quick spell with no copy left shows a "0".
+    BOOL m_bShowZero = FALSE;
+};
 
 class CVntButtonArray {
 public:
-    // The selected button type when no cursor action is pending.
-    static constexpr BYTE BUTTON_NONE = 100;
+    static constexpr int NUM_BUTTONS = 12;
+    // The selected type when no cursor action is pending, and the type of an
+    // empty position.
+    static constexpr LONG BUTTON_NONE = 100;
+    // Button types of the list positions and the page buttons.
+    static constexpr LONG BUTTON_ENTRY_FIRST = 31;
+    static constexpr LONG BUTTON_PAGE_BACK = 43;
+    static constexpr LONG BUTTON_PAGE_NEXT = 44;
+    // States besides the class layouts 1 to 18.
+    static constexpr LONG STATE_WEAPON_ABILITY = 101;
+    static constexpr LONG STATE_QUICK_SPELL = 102;
+    static constexpr LONG STATE_CAST_SPELL = 103;
+    static constexpr LONG STATE_QUICK_ITEM = 104;
+    static constexpr LONG STATE_USE_ITEM = 105;
+    static constexpr LONG STATE_SPECIAL = 106;
+    static constexpr LONG STATE_QUICK_FORMATION = 107;
+    static constexpr LONG STATE_FORMATION = 108;
+    static constexpr LONG STATE_GROUP = 109;
+    static constexpr LONG STATE_BLANK = 110;
+    static constexpr LONG STATE_QUICK_ITEM_CHOICE = 111;
+    static constexpr LONG STATE_SONG = 112;
+    // Kinds of GetButtonList.
+    enum { LIST_WEAPON = 1, LIST_SPELLS = 2, LIST_ITEMS = 3, LIST_SPECIAL = 4, LIST_ITEM_BUTTONS = 5, LIST_SONGS = 6 };
 
-    CVntButtonArray() : m_nSelectedButton(BUTTON_NONE), m_nState(0), m_nPreviousState(0) {}
+    // State 0, nothing selected.
+    CVntButtonArray();
+    ~CVntButtonArray();
+    CVntButtonArray(const CVntButtonArray&) = delete;
+    CVntButtonArray& operator=(const CVntButtonArray&) = delete;
 
-    // Re-applies the current state after a pending cursor action ends.
+    // Applies a state's layout (a choice list fetched from the leader), then
+    // refreshes the buttons.
+    void SetState(LONG nState);
+    // The same with the choice list given (owned by the bar from then on;
+    // null for none): the layout of a list state follows its size.
+    void SetStateWithList(LONG nState, CButtonDataList* pList);
+    // Returns to the state a choice list was entered from (re-applies the
+    // current one when there is none); 1.
+    BOOL SetPreviousState();
+    // Re-applies the current state, keeping the state to return to.
     void UpdateState();
-    // Shows the buttons of a state (0 none, 1..18 a class's, 109 a group's),
-    // remembering the one before.
-    void SetState(LONG nState) {
-        m_nPreviousState = m_nState;
-        m_nState = nState;
-    }
-    // Returns to the state before the current one.
-    void SetPreviousState() { m_nState = m_nPreviousState; }
+    // The first enabled position showing a type; 255 for none.
+    BYTE FindButton(LONG nType) const;
+    // A new list of the leader's buttons of a kind (the caller owns it);
+    // null with nobody selected, the leader out of reach or another kind.
+    CButtonDataList* GetButtonList(SHORT nIndex, SHORT nKind, BOOL bFlag);
+    // The leader's modal state: 0 none, 1 song, 2 traps, 3 stealth, 4 turn
+    // undead; 0 without a leader.
+    BYTE GetLeaderModalState();
+    void FreeButtonList();
+    // Refreshes the twelve positions from the state and the leader; 1.
+    BOOL UpdateButtons();
+    // 0 when the leader's disabled-button flags forbid the type.
+    BOOL IsButtonAllowed(LONG nType);
+    // Quick weapon (kind 1), spell (2) or item (3) n of the leader into a
+    // record: 1 (untouched) with nobody selected, 4 when the leader is out
+    // of reach, 0 otherwise.
+    int GetQuickButton(SHORT nButton, CButtonData& cButton, int nKind);
+    int GetCurrentItemButton(CButtonData& cButton);
 
-    BYTE m_nSelectedButton;
-    // The bar's current state (which buttons it shows) and the one before.
+    // Left and right clicks on a position; 0 outside the bar.
+    BOOL OnLButtonClick(LONG nPosition);
+    BOOL OnRButtonClick(LONG nPosition);
+
+    // The entries of the current list, when there is one.
+    int GetListCount() const;
+
+    CButtonArrayEntry m_buttons[NUM_BUTTONS];
+    LONG m_buttonTypes[NUM_BUTTONS];
     LONG m_nState;
     LONG m_nPreviousState;
+    // The quick slot the open choice list fills.
+    LONG m_nQuickSlot;
+    // The index of the first list entry on the bar; paging moves it by ten.
+    LONG m_nFirstEntry;
+    // The type drawn as selected because its cursor action is pending.
+    LONG m_nSelectedType;
+    // The action cell's names.
+    static constexpr const char* ACTION_CELL = "GUIBTACT";
+    static constexpr const char* BUTTON_CELL = "GUIBTBUT";
+
+private:
+    void ApplyLayout(LONG nState, CButtonDataList* pList);
+    void FillButton(int nPosition, LONG nType, class CGameSprite* pLeader, BOOL& bFirstFist);
+    void FillListEntries();
+    // The first list position used and the first position after the range.
+    void ListRange(int& nFirst, int& nEnd) const;
+    // Pages the list; TRUE when the position's type was a page button.
+    BOOL Page(LONG nType);
+
+    CButtonDataList* m_pButtonList;
+    // The state a special-ability list was entered from.
+    LONG m_nListEnteredFrom;
 };

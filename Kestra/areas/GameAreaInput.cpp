@@ -63,7 +63,7 @@ POINT Mirror(const POINT& pt, const POINT& ptAbout) { return {2 * ptAbout.x - pt
 
 void EndPendingMode(CVntGame* pGame) {
     pGame->m_nTargetingMode = 0;
-    pGame->m_cButtonArray.m_nSelectedButton = CVntButtonArray::BUTTON_NONE;
+    pGame->m_cButtonArray.m_nSelectedType = CVntButtonArray::BUTTON_NONE;
     pGame->m_cButtonArray.UpdateState();
 }
 
@@ -86,7 +86,7 @@ void CGameArea::OnActionButtonDown(const POINT& pt) {
     }
     CVntButtonArray& cBar = pGame->m_cButtonArray;
     if (pGame->m_nTargetingMode == 0 && cBar.m_nState != cBar.m_nPreviousState) {
-        cBar.m_nSelectedButton = CVntButtonArray::BUTTON_NONE;
+        cBar.m_nSelectedType = CVntButtonArray::BUTTON_NONE;
         cBar.SetPreviousState();
     }
 }

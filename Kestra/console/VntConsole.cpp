@@ -3,6 +3,8 @@
 #include <lua.hpp>
 
 #include "KestraTalvik.h"
+#include "console/KestraLUA.h"
+#include "console/LUAConsole.h"
 #include "WinDebug.h"
 
 static lua_State* s_pLua = nullptr;
@@ -23,13 +25,9 @@ static int ConsoleErrorHandler(lua_State* L) {
         sReport += sLine;
     }
     s_sLastError = sReport;
+    CLUAConsole().DisplayText(sReport);
     PlatformLog("%s", static_cast<LPCSTR>(sReport));
     lua_pushstring(L, sReport);
-    return 1;
-}
-
-static int LuaGetKestraTalvik(lua_State* L) {
-    lua_pushlightuserdata(L, g_pKestraTalvik);
     return 1;
 }
 
@@ -41,7 +39,8 @@ void InitConsoleScripting() {
         return;
     }
     luaL_openlibs(s_pLua);
-    lua_register(s_pLua, "GetKestraTalvik", LuaGetKestraTalvik);
+    tolua_KestraLUA_open(s_pLua);
+    lua_register(s_pLua, "GetKestraTalvik", KestraLUA_GetKestraTalvik);
     s_sLastError.Empty();
     s_bFirstRun = true;
 }

@@ -99,7 +99,7 @@ void CGameSprite::SetCurrAction(const CAIAction& cAction) {
             CVntGame* pGame = Game();
             if (pGame != nullptr) {
                 CVntButtonArray& cBar = pGame->m_cButtonArray;
-                cBar.m_nSelectedButton = CVntButtonArray::BUTTON_NONE;
+                cBar.m_nSelectedType = CVntButtonArray::BUTTON_NONE;
                 CKestraScreen* pScreen = g_pKestraTalvik != nullptr
                                              ? static_cast<CKestraScreen*>(g_pKestraTalvik->GetActiveScreen())
                                              : nullptr;

@@ -84,7 +84,7 @@ void ResetLastOrder(CVntGame* pGame) {
 
 void EndPendingAction(CVntGame* pGame) {
     pGame->m_nTargetingMode = 0;
-    pGame->m_cButtonArray.m_nSelectedButton = CVntButtonArray::BUTTON_NONE;
+    pGame->m_cButtonArray.m_nSelectedType = CVntButtonArray::BUTTON_NONE;
     pGame->m_cButtonArray.UpdateState();
 }
 

@@ -107,7 +107,7 @@ BOOL CGameSprite::BeginButtonTargeting() {
         case TARGET_SELF:
         case TARGET_NONE:
             pGame->m_nTargetingMode = MODE_NONE;
-            pGame->m_cButtonArray.m_nSelectedButton = CVntButtonArray::BUTTON_NONE;
+            pGame->m_cButtonArray.m_nSelectedType = CVntButtonArray::BUTTON_NONE;
             pGame->m_cButtonArray.UpdateState();
             return FALSE;
         default:

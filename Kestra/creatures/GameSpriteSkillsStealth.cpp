@@ -63,18 +63,18 @@ void CGameSprite::SetModalState(BYTE nState) {
     if (nState == MODAL_NONE) {
         m_nModalCooldown = MODAL_COOLDOWN;
         if (pGame == nullptr) return;
-        pGame->m_cButtonArray.m_nSelectedButton = CVntButtonArray::BUTTON_NONE;
+        pGame->m_cButtonArray.m_nSelectedType = CVntButtonArray::BUTTON_NONE;
         if (!IsBarOwner()) return;
         for (LONG n : KEPT_BAR_STATES) {
             if (pGame->m_cButtonArray.m_nState == n) return;
         }
         pGame->m_cButtonArray.SetPreviousState();
     } else if (nState == MODAL_HIDING) {
-        if (pGame != nullptr) pGame->m_cButtonArray.m_nSelectedButton = BUTTON_HIDDEN;
+        if (pGame != nullptr) pGame->m_cButtonArray.m_nSelectedType = BUTTON_HIDDEN;
     } else {
         ClearActions(0);
         if (pGame != nullptr && IsBarOwner()) {
-            pGame->m_cButtonArray.m_nSelectedButton = CVntButtonArray::BUTTON_NONE;
+            pGame->m_cButtonArray.m_nSelectedType = CVntButtonArray::BUTTON_NONE;
             pGame->m_cButtonArray.UpdateState();
         }
     }

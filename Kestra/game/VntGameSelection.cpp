@@ -114,7 +114,7 @@ void CVntGame::UnselectAll() {
 
 void CVntGame::UpdateActionBar() {
     m_nTargetingMode = 0;
-    m_cButtonArray.m_nSelectedButton = CVntButtonArray::BUTTON_NONE;
+    m_cButtonArray.m_nSelectedType = CVntButtonArray::BUTTON_NONE;
     const int nCount = m_group.GetCount();
     if (nCount == 0) {
         m_cButtonArray.SetState(0);
@@ -228,7 +228,7 @@ void CVntGame::CenterViewOnCharacter(int nPortrait) {
 
 void CVntGame::OnWorldScreenActivated() {
     m_nTargetingMode = 0;
-    m_cButtonArray.m_nSelectedButton = CVntButtonArray::BUTTON_NONE;
+    m_cButtonArray.m_nSelectedType = CVntButtonArray::BUTTON_NONE;
     if (CGameArea* pArea = GetVisibleArea()) pArea->OnActivation();
     m_cButtonArray.SetPreviousState();
 }

@@ -150,7 +150,7 @@ void EndPendingAction() {
     CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
     if (pGame == nullptr) return;
     pGame->m_nTargetingMode = 0;
-    pGame->m_cButtonArray.m_nSelectedButton = CVntButtonArray::BUTTON_NONE;
+    pGame->m_cButtonArray.m_nSelectedType = CVntButtonArray::BUTTON_NONE;
     pGame->m_cButtonArray.UpdateState();
 }
 

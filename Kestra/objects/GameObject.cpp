@@ -34,7 +34,7 @@ void SetCursorNumber(int nCursor) {
 // Ends a pending spell, item or formation placement.
 void EndPendingAction(CVntGame* pGame) {
     pGame->m_nTargetingMode = 0;
-    pGame->m_cButtonArray.m_nSelectedButton = CVntButtonArray::BUTTON_NONE;
+    pGame->m_cButtonArray.m_nSelectedType = CVntButtonArray::BUTTON_NONE;
     pGame->m_cButtonArray.UpdateState();
 }
 

@@ -108,6 +108,33 @@ public:
     // Leaves dialog mode; a dialog another player leads ends here only with
     // bForce.
     void EndDialog(BOOL bForce, BOOL bScrollToLast);
+    // ---- Keyboard commands ----
+    // The tick's reported keys, m_aPressedKeys[0..nCount - 1], one by one.
+    void OnKeyDown(SHORT nCount) override;
+    // FALSE when the tick's remaining keys are dropped.
+    BOOL HandleWorldKey(BYTE nKey);
+    // A key of play that is no debug key: the fixed keys, then the key map.
+    void HandleCommandKey(BYTE nKey);
+    // The scroll target of a numeric-pad key from the view position at a
+    // speed; FALSE for any other key.
+    static BOOL KeyboardScrollTarget(BYTE nKey, LONG x, LONG y, DWORD nSpeed, POINT& ptTarget);
+    // A dialog input more than 600 ms after the last one that was taken:
+    // TRUE, and it becomes the last one.
+    BOOL AcceptDialogInput(DWORD nNow);
+    // The enabled bar position showing a type gets a click while the bar's
+    // panel is shown; FALSE when there is none.
+    BOOL ClickBarButton(LONG nType, BOOL bRight);
+    // The debug keys, with Ctrl held while the console switched them on;
+    // the tick's remaining keys are dropped after one.
+    void HandleDebugKey(BYTE nKey);
+    static CString DebugSequenceName(SHORT nSequence);
+    // The text of the position report for an area point.
+    static CString DebugPositionText(const POINT& pt, const CString& sArea);
+    SHORT m_nDebugSequence = 1;
+    BYTE m_nDebugCycle = 0;
+    static constexpr int WORLD_PRESSED_KEYS = 92;
+    BYTE m_aPressedKeys[WORLD_PRESSED_KEYS] = {};
+    // ---- end of keyboard commands ----
     // The continue control was pressed.
     void OnContinueDialog();
     // A number key 1..9: the first reply of the state listed under it.
@@ -302,6 +329,8 @@ public:
     static RECT VIEWPORT_CENTRED;
     static RECT VIEWPORT_FULL;
 
+    // The debug keys work while this is non-zero; the console sets it.
+    int m_bCheatKeys = 0;
     // The object the view of the visible area follows; -1 for none.
     LONG m_nViewFollowId = -1;
     // The one weather of the game; the view of the visible area draws it.

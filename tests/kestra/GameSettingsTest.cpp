@@ -84,6 +84,8 @@ const SKeyCase s_aCases[] = {
     {P, "Single Media", nullptr, 0, nullptr},
     {P, "Use GLSetup", nullptr, 1, nullptr},
     {P, "GLSetup Driver", nullptr, 0, nullptr},
+    {P, "Console Word", nullptr, 0, ""},
+    {P, "Console Word", "F2B49ACF65E0", 0, "F2B49ACF65E0"},
     // Game Options
     {G, "Tiles Precache Percent", nullptr, 100, nullptr},
     {G, "Tiles Precache Percent", "300", 100, nullptr},

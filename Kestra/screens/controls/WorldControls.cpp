@@ -232,13 +232,35 @@ CUIControlTextDisplayMessage::CUIControlTextDisplayMessage(CUIPanel* pPanel, con
 CUIControlButtonActionBar::CUIControlButtonActionBar(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord)
     : CUIControlButton(pPanel, pRecord, CUICONTROLBUTTON_LEFT | CUICONTROLBUTTON_RIGHT, FALSE) {}
 
-// The action bar's own handling of a pressed button comes with its click
-// rules; the button takes the press meanwhile.
-void CUIControlButtonActionBar::OnLButtonClick(int /*x*/, int /*y*/) {}
-void CUIControlButtonActionBar::OnRButtonClick(int /*x*/, int /*y*/) {}
+// The control's id is the bar position.
+void CUIControlButtonActionBar::OnLButtonClick(int /*x*/, int /*y*/) {
+    if (CVntGame* pGame = TheGame()) pGame->m_cButtonArray.OnLButtonClick(static_cast<LONG>(m_nID));
+}
+void CUIControlButtonActionBar::OnRButtonClick(int /*x*/, int /*y*/) {
+    if (CVntGame* pGame = TheGame()) pGame->m_cButtonArray.OnRButtonClick(static_cast<LONG>(m_nID));
+}
 
 CUIControlButtonWorldClock::CUIControlButtonWorldClock(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord)
-    : CUIControlButtonToggle(pPanel, pRecord, CUICONTROLBUTTON_LEFT, FALSE) {}
+    : CUIControlButtonToggle(pPanel, pRecord, CUICONTROLBUTTON_LEFT, FALSE) {
+    SetNeedMouseOver();
+}
+
+void CUIControlButtonWorldClock::OnMouseOver(BYTE bOver) {
+    CUIControlButtonToggle::OnMouseOver(bOver);
+    CVntGame* pGame = TheGame();
+    if (pGame == nullptr || !m_bActive) return;
+    const BOOL bRuns = pGame->m_worldTime.m_active;
+    if (bRuns) {
+        m_nGearFrame = m_nGearFrame >= GEAR_FRAMES - 1 ? 0 : m_nGearFrame + 1;
+        m_nDialFrame = DialFrame(pGame->m_worldTime.m_gameTime);
+        m_bDialGrey = FALSE;
+        InvalidateRect();
+    } else if (m_bClockRan) {
+        m_bDialGrey = TRUE;
+        InvalidateRect();
+    }
+    m_bClockRan = bRuns;
+}
 
 void CUIControlButtonWorldClock::OnLButtonClick(int /*x*/, int /*y*/) {
     if (CScreenWorld* pWorld = World()) pWorld->TogglePauseGame(TRUE, TRUE, 0);

@@ -154,11 +154,26 @@ public:
     void OnRButtonClick(int x, int y) override;
 };
 
-// The clock: a click pauses or resumes play.
+// The clock: a turning gear while the game clock runs and a dial that
+// shows the hour, greyed while the clock stands; a click pauses or resumes
+// play.
 class CUIControlButtonWorldClock : public CUIControlButtonToggle {
 public:
     CUIControlButtonWorldClock(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord);
     void OnLButtonClick(int x, int y) override;
+    // Every update: the gear turns and the dial follows the game time while
+    // the clock runs.
+    void OnMouseOver(BYTE bOver) override;
+    // The dial's frame at a game time: the hour of the day shifted by 11.
+    static LONG DialFrame(DWORD nGameTime) { return static_cast<LONG>(((nGameTime % 108000u) / 4500u + 11u) % 24u); }
+    static constexpr const char* GEAR_CELL = "CGEAR";
+    static constexpr const char* DIAL_CELL = "CDIAL";
+    static constexpr LONG GEAR_FRAMES = 8;
+    LONG m_nGearFrame = 0;
+    LONG m_nDialFrame = 11;
+    // The dial is drawn grey while the clock stands.
+    BOOL m_bDialGrey = TRUE;
+    BOOL m_bClockRan = FALSE;
 };
 
 class CUIControlButtonSelectAll : public CUIControlButton {

@@ -133,7 +133,7 @@ TEST_F(GameAreaInputTest, GuardPlacementGivesTheRadiusOfTheDrag) {
     // dx 30, dy 30 * 4 / 3 = 40: 50.
     EXPECT_EQ(LastOrder().m_nRadius, 50);
     EXPECT_EQ(LastOrder().m_ptFacing.x, 270) << "the release mirrored through the press";
-    EXPECT_EQ(Game()->m_cButtonArray.m_nSelectedButton, CVntButtonArray::BUTTON_NONE);
+    EXPECT_EQ(Game()->m_cButtonArray.m_nSelectedType, CVntButtonArray::BUTTON_NONE);
 }
 
 TEST_F(GameAreaInputTest, EdgeTravelGroundSendsTheGroupOverTheNearestEdge) {

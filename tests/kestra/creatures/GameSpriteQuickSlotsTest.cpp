@@ -73,7 +73,7 @@ TEST_F(GameSpriteQuickSlotsTest, AQuickSpellOnItselfIsQueuedAtOnceInFront) {
     EXPECT_TRUE(p->m_bPlayerOrder);
     EXPECT_EQ(Game()->m_idLastClick, -1);
     EXPECT_EQ(Game()->m_nTargetingMode, 0);
-    EXPECT_EQ(Game()->m_cButtonArray.m_nSelectedButton, CVntButtonArray::BUTTON_NONE);
+    EXPECT_EQ(Game()->m_cButtonArray.m_nSelectedType, CVntButtonArray::BUTTON_NONE);
 }
 
 TEST_F(GameSpriteQuickSlotsTest, TheTargetWordDecidesWhatThePlayerPicks) {

@@ -66,7 +66,7 @@ TEST_F(GameSpriteSkillsStealthTest, TheStealthRollMustReachTheThresholdTheLightL
         const SCastTick cPosted = Posted();
         EXPECT_EQ(p->m_bHidden, c.bHidden) << c.szWhat;
         EXPECT_EQ(p->m_nModalState, c.bHidden ? 3 : 0) << c.szWhat;
-        EXPECT_EQ(Game()->m_cButtonArray.m_nSelectedButton, c.bHidden ? 11 : 100) << c.szWhat;
+        EXPECT_EQ(Game()->m_cButtonArray.m_nSelectedType, c.bHidden ? 11 : 100) << c.szWhat;
         const bool bInvisibility = !cPosted.aEffects.empty() && cPosted.aEffects[0].nOpcode == 20;
         EXPECT_EQ(bInvisibility, c.bHidden != 0) << c.szWhat;
         if (bInvisibility) {
@@ -91,7 +91,7 @@ TEST_F(GameSpriteSkillsStealthTest, HidingWithoutARollAndTheEndOfAHiding) {
     p->SetModalState(0);
     EXPECT_EQ(p->m_nModalState, 0);
     EXPECT_EQ(p->m_nModalCooldown, 90);
-    EXPECT_EQ(Game()->m_cButtonArray.m_nSelectedButton, 100);
+    EXPECT_EQ(Game()->m_cButtonArray.m_nSelectedType, 100);
 }
 
 TEST_F(GameSpriteSkillsStealthTest, EachClassBoundStateTakesItsClassesOnly) {

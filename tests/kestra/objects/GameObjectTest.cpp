@@ -221,24 +221,24 @@ TEST_F(GameObjectTest, ClicksEndPendingModes) {
 
     // Mode 3: the guard order is given and placement ends.
     Game().m_nTargetingMode = 3;
-    Game().m_cButtonArray.m_nSelectedButton = 5;
+    Game().m_cButtonArray.m_nSelectedType = 5;
     m_pArea->m_bFormationDrag = 1;
     pObject->OnActionButton(POINT{30, 40});
     EXPECT_EQ(Game().m_nTargetingMode, 0);
-    EXPECT_EQ(Game().m_cButtonArray.m_nSelectedButton, CVntButtonArray::BUTTON_NONE);
+    EXPECT_EQ(Game().m_cButtonArray.m_nSelectedType, CVntButtonArray::BUTTON_NONE);
     EXPECT_EQ(m_pArea->m_bFormationDrag, 0);
 
     // The second button cancels a pending spell or item.
     for (SHORT nMode : {1, 2}) {
         Game().m_nTargetingMode = nMode;
-        Game().m_cButtonArray.m_nSelectedButton = 5;
+        Game().m_cButtonArray.m_nSelectedType = 5;
         pObject->OnSecondaryButton(POINT{30, 40});
         EXPECT_EQ(Game().m_nTargetingMode, 0);
-        EXPECT_EQ(Game().m_cButtonArray.m_nSelectedButton, CVntButtonArray::BUTTON_NONE);
+        EXPECT_EQ(Game().m_cButtonArray.m_nSelectedType, CVntButtonArray::BUTTON_NONE);
     }
-    Game().m_cButtonArray.m_nSelectedButton = 5;
+    Game().m_cButtonArray.m_nSelectedType = 5;
     pObject->OnSecondaryButton(POINT{30, 40});
-    EXPECT_EQ(Game().m_cButtonArray.m_nSelectedButton, 5) << "normal mode ends nothing";
+    EXPECT_EQ(Game().m_cButtonArray.m_nSelectedType, 5) << "normal mode ends nothing";
 }
 
 TEST_F(GameObjectTest, ThePointerFollowsTheInteractionMode) {

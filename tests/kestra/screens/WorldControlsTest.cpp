@@ -192,3 +192,33 @@ TEST_F(WorldControlsTest, TheLoadsDigitsWarnAsItNearsAndPassesItsLimit) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(WorldControlsTest, TheClocksDialFollowsTheHourAndGreysWhileTheClockStands) {
+    const struct {
+        DWORD nTime;
+        LONG nFrame;
+    } aFrames[] = {{0, 11}, {4499, 11}, {4500, 12}, {13 * 4500, 0}, {23 * 4500, 10}, {108000 + 4500, 12}};
+    for (const auto& c : aFrames) EXPECT_EQ(CUIControlButtonWorldClock::DialFrame(c.nTime), c.nFrame) << c.nTime;
+
+    CUIPanel* pPanel = Panel("GUIW", 27);
+    auto* pClock = dynamic_cast<CUIControlButtonWorldClock*>(CreateUIControl(pPanel, Button(0)));
+    ASSERT_NE(pClock, nullptr);
+    pClock->SetActive(TRUE);
+    CTimerWorld& cTime = m_pApp->GetObjectGame()->m_worldTime;
+    cTime.m_gameTime = 13 * 4500;
+    cTime.StartTime();
+    pClock->OnMouseOver(0);
+    EXPECT_EQ(pClock->m_nDialFrame, 0);
+    EXPECT_FALSE(pClock->m_bDialGrey);
+    EXPECT_EQ(pClock->m_nGearFrame, 1);
+    cTime.StopTime();
+    pClock->OnMouseOver(0);
+    EXPECT_TRUE(pClock->m_bDialGrey) << "paused: grey at the next update";
+    EXPECT_EQ(pClock->m_nGearFrame, 1) << "the gear stands";
+    delete pClock;
+    m_pApp->GetScreenWorld()->GetManager()->RemovePanel(27);
+}
+
+}  // namespace

@@ -1,0 +1,240 @@
+// The world screen's keyboard commands: the few keys that work while the
+// area takes no input (dialog replies), and in play the fixed keys, the
+// keyboard scrolling and the key map's commands, many of which press a
+// button of the action bar.
+#include "KestraTalvik.h"
+#include "WinSync.h"
+#include "WinTime.h"
+#include "game/GameGroup.h"
+#include "script/AIAction.h"
+#include "areas/GameArea.h"
+#include "game/VntGame.h"
+#include "game/VntKeymap.h"
+#include "screens/VntButtonArray.h"
+#include "screens/VntScreenWorld.h"
+
+namespace {
+
+constexpr BYTE KEY_ESCAPE = 27;
+constexpr BYTE KEY_SPACE = 32;
+constexpr BYTE KEY_F1 = 112;
+constexpr BYTE KEY_F12 = 123;
+constexpr BYTE KEY_NUMPAD1 = 97;
+constexpr BYTE KEY_NUMPAD5 = 101;
+constexpr BYTE KEY_NUMPAD9 = 105;
+// The input-mode bit that gives the area its input.
+constexpr WORD INPUT_AREA = 0x1;
+// The action bar's panel.
+constexpr DWORD PANEL_ACTION_BAR = 3;
+// Two dialog inputs closer than this are one.
+constexpr DWORD DIALOG_INPUT_GAP_MS = 600;
+
+// Key-map entries that press a bar button: the entry, the button type, and
+// whether Shift gives the right button.
+struct SBarKey {
+    int nEntry;
+    LONG nType;
+    bool bShiftRight;
+};
+const SBarKey BAR_KEYS[] = {
+    {24, 2, true},   {25, 12, false}, {26, 24, true},  {27, 25, true},  {28, 26, true},  {29, 3, false},
+    {30, 27, true},  {31, 28, true},  {32, 29, true},  {33, 30, true},  {34, 7, false},  {35, 5, false},
+    {36, 13, false}, {37, 11, false}, {38, 4, false},  {39, 15, false}, {40, 8, false},  {41, 10, false},
+    {42, 14, false}, {43, 21, true},  {44, 22, true},  {45, 23, true},  {48, 6, false},  {49, 16, true},
+    {50, 17, true},  {51, 18, true},  {52, 19, true},  {53, 20, true},
+};
+constexpr int ENTRY_HIDE_INTERFACE = 21;
+constexpr int ENTRY_QUICK_LOAD = 19;
+
+CVntGame* Game() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
+
+}  // namespace
+
+BOOL CScreenWorld::KeyboardScrollTarget(BYTE nKey, LONG x, LONG y, DWORD nSpeed, POINT& ptTarget) {
+    const LONG nDiagonalX = static_cast<LONG>(5u * nSpeed / 7u);
+    const LONG nDiagonalY = static_cast<LONG>(15u * nSpeed / 28u);
+    const LONG nStraightY = static_cast<LONG>(3u * nSpeed / 4u);
+    const LONG nStraightX = static_cast<LONG>(nSpeed);
+    switch (nKey) {
+    case KEY_NUMPAD1:
+        ptTarget = {x - nDiagonalX, y + nDiagonalY};
+        return TRUE;
+    case KEY_NUMPAD1 + 1:
+        ptTarget = {x, y + nStraightY};
+        return TRUE;
+    case KEY_NUMPAD1 + 2:
+        ptTarget = {x + nDiagonalX, y + nDiagonalY};
+        return TRUE;
+    case KEY_NUMPAD1 + 3:
+        ptTarget = {x - nStraightX, y};
+        return TRUE;
+    case KEY_NUMPAD1 + 5:
+        ptTarget = {x + nStraightX, y};
+        return TRUE;
+    case KEY_NUMPAD1 + 6:
+        ptTarget = {x - nDiagonalX, y - nDiagonalY};
+        return TRUE;
+    case KEY_NUMPAD1 + 7:
+        ptTarget = {x, y - nStraightY};
+        return TRUE;
+    case KEY_NUMPAD9:
+        ptTarget = {x + nDiagonalX, y - nDiagonalY};
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}
+
+BOOL CScreenWorld::AcceptDialogInput(DWORD nNow) {
+    if (m_nLastDialogInputTick != 0xFFFFFFFF && nNow - m_nLastDialogInputTick <= DIALOG_INPUT_GAP_MS) return FALSE;
+    m_nLastDialogInputTick = nNow;
+    return TRUE;
+}
+
+void CScreenWorld::OnKeyDown(SHORT nCount) {
+    const int nKeys = nCount < 0 ? 0 : nCount > WORLD_PRESSED_KEYS ? WORLD_PRESSED_KEYS : nCount;
+    for (int i = 0; i < nKeys; i++) {
+        if (!HandleWorldKey(m_aPressedKeys[i])) return;
+    }
+}
+
+BOOL CScreenWorld::ClickBarButton(LONG nType, BOOL bRight) {
+    CVntGame* pGame = Game();
+    if (pGame == nullptr || !IsPanelActive(PANEL_ACTION_BAR)) return FALSE;
+    const BYTE nPosition = pGame->m_cButtonArray.FindButton(nType);
+    if (nPosition == 255) return FALSE;
+    return bRight ? pGame->m_cButtonArray.OnRButtonClick(nPosition) : pGame->m_cButtonArray.OnLButtonClick(nPosition);
+}
+
+BOOL CScreenWorld::HandleWorldKey(BYTE k) {
+    CVntGame* pGame = Game();
+    if (pGame == nullptr) return TRUE;
+    if ((pGame->m_nInputMode & INPUT_AREA) == 0) {
+        const bool bDigit = (k >= '1' && k <= '9') || (k >= KEY_NUMPAD1 && k <= KEY_NUMPAD9);
+        if (bDigit && m_bDialogIsLocal && AcceptDialogInput(GetTickCount())) {
+            OnDialogNumberKey(k >= KEY_NUMPAD1 ? k - KEY_NUMPAD1 + 1 : k - '0');
+        }
+        return TRUE;
+    }
+    if (m_bCheatKeys != 0 && m_bCtrlDown && k != pGame->m_aKeymap[ENTRY_QUICK_LOAD]) {
+        HandleDebugKey(k);
+        return FALSE;
+    }
+    HandleCommandKey(k);
+    return TRUE;
+}
+
+void CScreenWorld::HandleCommandKey(BYTE k) {
+    CVntGame* pGame = Game();
+    CVntButtonArray& cBar = pGame->m_cButtonArray;
+    if (k == KEY_SPACE) {
+        TogglePauseGame(1, 1, 0);
+        return;
+    }
+    if (k == KEY_ESCAPE) {
+        if (GetBottomPanelId() != -1) {
+            CloseBottomPanel();
+        } else if (pGame->m_nTargetingMode != 0) {
+            pGame->m_nTargetingMode = 0;
+            cBar.m_nSelectedType = CVntButtonArray::BUTTON_NONE;
+            cBar.UpdateState();
+        } else if (cBar.m_nState != cBar.m_nPreviousState) {
+            cBar.m_nSelectedType = CVntButtonArray::BUTTON_NONE;
+            cBar.SetPreviousState();
+        }
+        return;
+    }
+    if (k >= KEY_F1 && k <= KEY_F12) {
+        if (!IsPanelActive(PANEL_ACTION_BAR)) return;
+        const LONG nPosition = k - KEY_F1;
+        if (m_bShiftDown) {
+            cBar.OnRButtonClick(nPosition);
+        } else {
+            cBar.OnLButtonClick(nPosition);
+        }
+        return;
+    }
+    if (k >= KEY_NUMPAD1 && k <= KEY_NUMPAD9 && k != KEY_NUMPAD5) {
+        CGameArea* pArea = pGame->GetVisibleArea();
+        if (pArea == nullptr) return;
+        LONG x = 0;
+        LONG y = 0;
+        pArea->m_cVantorel.GetViewPosition(x, y);
+        POINT ptTarget;
+        const DWORD nSpeed = static_cast<DWORD>(pGame->m_cOptions.m_nKeyboardScrollSpeed);
+        if (KeyboardScrollTarget(k, x, y, nSpeed, ptTarget)) {
+            ScrollViewTo(ptTarget.x, ptTarget.y, static_cast<SHORT>(nSpeed));
+        }
+        return;
+    }
+    // Everything else, the numeric pad's 5 included, is the key map's.
+    if (HandleKeymapAction(k)) return;
+    const int nEntry = pGame->FindKeymapAction(k);
+    if (nEntry == ENTRY_HIDE_INTERFACE) {
+        m_nHideAfterContainer = 0;
+        m_nScriptHideCount = 0;
+        if (IsInterfaceHidden()) {
+            UnhideInterface();
+        } else {
+            HideInterface();
+        }
+        return;
+    }
+    for (const SBarKey& c : BAR_KEYS) {
+        if (c.nEntry == nEntry) {
+            ClickBarButton(c.nType, c.bShiftRight && m_bShiftDown);
+            return;
+        }
+    }
+}
+
+CString CScreenWorld::DebugSequenceName(SHORT nSequence) {
+    static const char* const NAMES[] = {"Sequence Attack", "Sequence Awake", "Sequence Cast", "Sequence Conjure",
+                                        "Sequence Damage", "Sequence Die",   "Sequence Turn", "Sequence Ready",
+                                        "Sequence Shoot",  "Sequence Twitch", "Sequence Walk", "Sequence Slash",
+                                        "Sequence Backslash", "Sequence Jab"};
+    if (nSequence >= 0 && nSequence < 14) return NAMES[nSequence];
+    if (nSequence == 17) return "Sequence Sleep";
+    return "Unknown sequence";
+}
+
+CString CScreenWorld::DebugPositionText(const POINT& pt, const CString& sArea) {
+    CString s;
+    s.Format("Mouse Position:%ld,%ld  Tile Position:%ld,%ld  Search Square:%ld,%ld", static_cast<long>(pt.x),
+             static_cast<long>(pt.y), static_cast<long>(pt.x / 64), static_cast<long>(pt.y / 64),
+             static_cast<long>(pt.x / 16), static_cast<long>(pt.y / 12));
+    return s + " Area: " + sArea;
+}
+
+void CScreenWorld::HandleDebugKey(BYTE k) {
+    CVntGame* pGame = Game();
+    switch (k) {
+    case '2':
+    case '3': {
+        CAIAction cAction;
+        cAction.m_nId = k == '2' ? 202 : 203;
+        pGame->GetGroup()->GroupAction(cAction, TRUE, nullptr);
+        return;
+    }
+    case 'S':
+        m_nDebugSequence++;
+        if (m_nDebugSequence < 0 || m_nDebugSequence > 17) m_nDebugSequence = 0;
+        DisplayText(CString(), DebugSequenceName(m_nDebugSequence), -1, FALSE);
+        return;
+    case 'X': {
+        CGameArea* pArea = pGame->GetVisibleArea();
+        if (pArea == nullptr || g_pKestraTalvik == nullptr) return;
+        POINT ptPointer;
+        {
+            CSingleLock cLock(&g_pKestraTalvik->m_csMouse, TRUE);
+            ptPointer = g_pKestraTalvik->m_ptMouse;
+        }
+        const POINT pt = pArea->m_cVantorel.ScreenToWorld(ptPointer);
+        DisplayText(CString(), DebugPositionText(pt, pArea->m_resRef.GetResRefString()), -1, FALSE);
+        return;
+    }
+    default:
+        // The other debug keys come with the engine's debug switches.
+        return;
+    }
+}

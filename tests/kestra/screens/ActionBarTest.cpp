@@ -1,0 +1,207 @@
+// The action bar's states and the filling of its twelve positions: layouts by
+// class, choice lists with their pages, the quick slots and the stealth
+// button's rest.
+#include "../game/GameStateTestSupport.h"
+#include "screens/VntButtonArray.h"
+
+namespace {
+
+using Types_t = std::vector<LONG>;
+
+class ActionBarTest : public GameStateTest {
+protected:
+    CVntButtonArray& Bar() { return Game().m_cButtonArray; }
+    Types_t Types() { return Types_t(Bar().m_buttonTypes, Bar().m_buttonTypes + CVntButtonArray::NUM_BUTTONS); }
+    // A list of n entries with the icons E0, E1 and so on.
+    static CButtonDataList* List(int n) {
+        CButtonDataList* p = new CButtonDataList();
+        for (int i = 0; i < n; i++) {
+            CButtonData* pEntry = new CButtonData();
+            pEntry->m_icon = CResRef(("E" + std::to_string(i)).c_str());
+            pEntry->m_useCount = static_cast<SHORT>(i);
+            p->AddTail(pEntry);
+        }
+        return p;
+    }
+    std::string Icon(int nPosition) {
+        return static_cast<const char*>(Bar().m_buttons[nPosition].m_vcIcon.GetResRefString());
+    }
+    CGameSprite* Leader(BYTE nClass) {
+        CGameSprite* p = Member();
+        CAIObjectType cType(*p->GetAIType());
+        cType.m_nClass = nClass;
+        p->SetAITypeAll(cType, TRUE, TRUE);
+        Game().GetGroup()->Add(p->GetId());
+        return p;
+    }
+};
+
+TEST_F(ActionBarTest, AStateWithoutALayoutBlanksTheBar) {
+    for (LONG nState : {0L, 50L, 200L, -3L, 19L, 113L}) {
+        Bar().SetState(5);
+        Bar().SetState(nState);
+        EXPECT_EQ(Types(), Types_t(12, 100)) << nState;
+        EXPECT_EQ(Bar().m_nState, 0) << nState;
+        EXPECT_EQ(Bar().m_nPreviousState, 0) << nState;
+        for (const CButtonArrayEntry& e : Bar().m_buttons) EXPECT_FALSE(e.m_bActive) << nState;
+    }
+}
+
+TEST_F(ActionBarTest, TheSelectedMembersClassChoosesTheLayout) {
+    const struct {
+        BYTE nClass;
+        LONG nState;
+        Types_t aTypes;
+    } aCases[] = {
+        {4, 4, {7, 5, 27, 28, 4, 12, 11, 14, 21, 22, 23, 10}},
+        {2, 2, {7, 5, 27, 28, 29, 30, 100, 14, 21, 22, 23, 10}},
+        {15, 15, {7, 5, 27, 4, 13, 11, 3, 14, 21, 22, 23, 10}},
+        {0, 109, {7, 5, 8, 15, 16, 17, 18, 19, 20, 100, 100, 100}},
+        {19, 109, {7, 5, 8, 15, 16, 17, 18, 19, 20, 100, 100, 100}},
+        {200, 109, {7, 5, 8, 15, 16, 17, 18, 19, 20, 100, 100, 100}},
+    };
+    for (const auto& c : aCases) {
+        Game().GetGroup()->RemoveAll();
+        Leader(c.nClass);
+        Game().UpdateActionBar();
+        EXPECT_EQ(Bar().m_nState, c.nState) << int(c.nClass);
+        EXPECT_EQ(Bar().m_nPreviousState, c.nState) << int(c.nClass);
+        EXPECT_EQ(Types(), c.aTypes) << int(c.nClass);
+    }
+    Game().GetGroup()->RemoveAll();
+    Game().UpdateActionBar();
+    EXPECT_EQ(Bar().m_nState, 0);
+}
+
+TEST_F(ActionBarTest, AChoiceListRemembersTheStateItCameFrom) {
+    Bar().SetState(1);
+    Bar().SetStateWithList(CVntButtonArray::STATE_CAST_SPELL, List(3));
+    EXPECT_EQ(Bar().m_nPreviousState, 1);
+    Bar().UpdateState();
+    EXPECT_EQ(Bar().m_nState, CVntButtonArray::STATE_CAST_SPELL);
+    EXPECT_EQ(Bar().m_nPreviousState, 1) << "a refresh keeps the way back";
+    EXPECT_TRUE(Bar().SetPreviousState());
+    EXPECT_EQ(Bar().m_nState, 1);
+
+    Bar().SetState(5);
+    Bar().SetPreviousState();
+    EXPECT_EQ(Bar().m_nState, 5);
+    EXPECT_EQ(Bar().m_nPreviousState, 5);
+}
+
+TEST_F(ActionBarTest, MoreThanTwelveEntriesGetPageButtons) {
+    const Types_t aTwelve = {31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42};
+    const Types_t aPaged = {43, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 44};
+    Bar().SetState(1);
+    Bar().SetStateWithList(CVntButtonArray::STATE_CAST_SPELL, List(12));
+    EXPECT_EQ(Types(), aTwelve);
+    for (int i = 0; i < 12; i++) EXPECT_EQ(Icon(i), "E" + std::to_string(i));
+    Bar().SetStateWithList(CVntButtonArray::STATE_CAST_SPELL, List(13));
+    EXPECT_EQ(Types(), aPaged);
+    EXPECT_EQ(Bar().m_buttons[0].m_nFrame, 64);
+    EXPECT_EQ(Bar().m_buttons[11].m_nFrame, 66);
+    EXPECT_EQ(Icon(1), "E0");
+    EXPECT_EQ(Icon(10), "E9");
+    EXPECT_EQ(Bar().m_buttons[10].m_nCount, 9);
+
+    Bar().SetState(1);
+    Bar().SetStateWithList(CVntButtonArray::STATE_CAST_SPELL, List(25));
+    EXPECT_TRUE(Bar().OnLButtonClick(11));
+    EXPECT_EQ(Bar().m_nFirstEntry, 10);
+    EXPECT_EQ(Icon(1), "E10");
+    EXPECT_EQ(Icon(10), "E19");
+    EXPECT_TRUE(Bar().OnLButtonClick(11));
+    EXPECT_EQ(Bar().m_nFirstEntry, 15);
+    EXPECT_EQ(Icon(1), "E15");
+    EXPECT_EQ(Icon(10), "E24");
+    EXPECT_TRUE(Bar().OnLButtonClick(11));
+    EXPECT_EQ(Bar().m_nFirstEntry, 15) << "the last page stays";
+    EXPECT_TRUE(Bar().OnLButtonClick(0));
+    EXPECT_TRUE(Bar().OnLButtonClick(0));
+    EXPECT_EQ(Bar().m_nFirstEntry, 0);
+    EXPECT_EQ(Bar().m_nState, CVntButtonArray::STATE_CAST_SPELL);
+    EXPECT_FALSE(Bar().OnLButtonClick(12));
+    EXPECT_FALSE(Bar().OnLButtonClick(-1));
+}
+
+TEST_F(ActionBarTest, TheSpecialAbilitiesOfAThiefKeepTheThievingButton) {
+    Bar().SetState(15);
+    Bar().SetStateWithList(CVntButtonArray::STATE_SPECIAL, List(13));
+    EXPECT_EQ(Types(), (Types_t{12, 43, 31, 32, 33, 34, 35, 36, 37, 38, 39, 44}));
+    EXPECT_EQ(Icon(2), "E0");
+    Bar().SetState(15);
+    Bar().SetStateWithList(CVntButtonArray::STATE_SPECIAL, List(2));
+    EXPECT_EQ(Types()[0], 12);
+    EXPECT_EQ(Icon(1), "E0");
+    EXPECT_EQ(Icon(2), "E1");
+    EXPECT_FALSE(Bar().m_buttons[3].m_bActive);
+}
+
+TEST_F(ActionBarTest, AWeaponsAbilitiesStartAtTheFirstPosition) {
+    Bar().SetState(1);
+    Bar().SetStateWithList(CVntButtonArray::STATE_WEAPON_ABILITY, List(3));
+    for (int i = 0; i < 12; i++) EXPECT_EQ(Bar().m_buttons[i].m_bActive, i < 3 ? TRUE : FALSE) << i;
+    EXPECT_EQ(Icon(2), "E2");
+}
+
+TEST_F(ActionBarTest, FindButtonSkipsADisabledPosition) {
+    Bar().SetState(4);
+    EXPECT_EQ(Bar().FindButton(11), 6);
+    Bar().m_buttons[6].m_bDisabled = TRUE;
+    EXPECT_EQ(Bar().FindButton(11), 255);
+    EXPECT_EQ(Bar().FindButton(99), 255);
+}
+
+TEST_F(ActionBarTest, QuickSpellsShowAZeroOnlyForASpellWithNoCopyLeft) {
+    CGameSprite* p = Leader(1);
+    CButtonData cSpell;
+    cSpell.m_icon = CResRef("SPWI112");
+    cSpell.m_useCount = 0;
+    p->SetQuickSpellButton(0, cSpell);
+    Game().UpdateActionBar();
+    ASSERT_EQ(Types()[4], 24);
+    EXPECT_EQ(Icon(4), "SPWI112");
+    EXPECT_TRUE(Bar().m_buttons[4].m_bShowZero);
+    EXPECT_EQ(Icon(5), "STONSPEL");
+    EXPECT_FALSE(Bar().m_buttons[5].m_bShowZero);
+    EXPECT_EQ(Bar().m_buttons[5].m_strTooltip, 4938);
+    EXPECT_EQ(Icon(8), "STONITEM") << "an empty quick item";
+    EXPECT_TRUE(Bar().m_buttons[8].m_bDisabled);
+}
+
+TEST_F(ActionBarTest, LeavingStealthRestsTheStealthButton) {
+    CGameSprite* p = Leader(4);
+    Game().UpdateActionBar();
+    ASSERT_EQ(Types()[6], 11);
+    p->m_nModalState = 3;
+    Bar().UpdateButtons();
+    EXPECT_TRUE(Bar().m_buttons[6].m_bSelected);
+    EXPECT_FALSE(Bar().m_buttons[6].m_bDisabled);
+    EXPECT_TRUE(Bar().OnLButtonClick(6));
+    EXPECT_EQ(p->m_nModalState, 0);
+    EXPECT_EQ(p->m_nHideTimer, 90);
+    EXPECT_TRUE(Bar().m_buttons[6].m_bDisabled);
+    EXPECT_EQ(Bar().m_nSelectedType, CVntButtonArray::BUTTON_NONE);
+    EXPECT_TRUE(Bar().OnLButtonClick(6)) << "a disabled position ignores clicks";
+    EXPECT_EQ(p->m_nHideTimer, 90);
+}
+
+TEST_F(ActionBarTest, QuickFormationsShowTheirFormations) {
+    Game().m_aQuickFormations[0] = 11;
+    Game().m_aQuickFormations[1] = -1;
+    Game().m_nCurrentFormation = 11;
+    Bar().SetState(CVntButtonArray::STATE_GROUP);
+    EXPECT_EQ(Icon(4), "FORMB");
+    EXPECT_TRUE(Bar().m_buttons[4].m_bSelected);
+    EXPECT_EQ(Icon(5), "STONFORM");
+    EXPECT_EQ(Icon(6), "FORM2");
+    EXPECT_TRUE(Bar().OnRButtonClick(5));
+    EXPECT_EQ(Bar().m_nState, CVntButtonArray::STATE_QUICK_FORMATION);
+    EXPECT_EQ(Icon(10), "FORMA");
+    EXPECT_TRUE(Bar().OnLButtonClick(3));
+    EXPECT_EQ(Game().m_aQuickFormations[1], 3);
+    EXPECT_EQ(Game().m_nCurrentFormation, 3);
+    EXPECT_EQ(Bar().m_nState, CVntButtonArray::STATE_GROUP);
+}
+
+}  // namespace

@@ -1,0 +1,128 @@
+// The world screen's keyboard commands: the scroll targets of the numeric
+// pad, the dialog's repeat guard, the key map's commands and the Escape key
+// that closes a choice list.
+#include "KestraAppFixture.h"
+#include "creatures/GameSprite.h"
+#include "game/GameGroup.h"
+#include "game/VntKeymap.h"
+#include "objects/GameObjectArray.h"
+#include "screens/VntButtonArray.h"
+#include "screens/VntScreenWorld.h"
+
+namespace {
+
+class WorldKeysTest : public KestraAppTest {
+protected:
+    void SetUp() override {
+        KestraAppTest::SetUp();
+        m_pApp->SelectScreen(World());
+        Game()->m_nInputMode = 1;
+    }
+    CScreenWorld* World() { return m_pApp->GetScreenWorld(); }
+    CVntGame* Game() { return m_pApp->GetObjectGame(); }
+    CTalvikScreen* Active() { return m_pApp->GetActiveScreen(); }
+    CKestraScreen* ScreenAt(int n) { return Screen(n); }
+};
+
+TEST(WorldKeysScrollTest, TheNumericPadAimsAtTheEightDirections) {
+    const struct {
+        BYTE nKey;
+        LONG dx;
+        LONG dy;
+    } aCases[] = {{97, -71, 53}, {98, 0, 75}, {99, 71, 53}, {100, -100, 0},
+                  {102, 100, 0}, {103, -71, -53}, {104, 0, -75}, {105, 71, -53}};
+    for (const auto& c : aCases) {
+        POINT pt = {0, 0};
+        ASSERT_TRUE(CScreenWorld::KeyboardScrollTarget(c.nKey, 400, 300, 100, pt)) << int(c.nKey);
+        EXPECT_EQ(pt.x, 400 + c.dx) << int(c.nKey);
+        EXPECT_EQ(pt.y, 300 + c.dy) << int(c.nKey);
+    }
+    POINT pt = {0, 0};
+    EXPECT_FALSE(CScreenWorld::KeyboardScrollTarget(101, 0, 0, 100, pt)) << "numeric pad 5 is no scroll key";
+    ASSERT_TRUE(CScreenWorld::KeyboardScrollTarget(99, 0, 0, 36, pt));
+    EXPECT_EQ(pt.x, 25);
+    EXPECT_EQ(pt.y, 19);
+}
+
+TEST_F(WorldKeysTest, ADialogInputWithin600MillisecondsOfTheLastIsIgnored) {
+    World()->m_nLastDialogInputTick = 0xFFFFFFFF;
+    EXPECT_TRUE(World()->AcceptDialogInput(1000));
+    EXPECT_FALSE(World()->AcceptDialogInput(1600));
+    EXPECT_TRUE(World()->AcceptDialogInput(1601));
+    EXPECT_FALSE(World()->AcceptDialogInput(1601));
+    EXPECT_TRUE(World()->AcceptDialogInput(3000));
+}
+
+TEST_F(WorldKeysTest, TheKeyMapsCommandsReachTheirScreens) {
+    for (BYTE& n : Game()->m_aKeymap) n = 0;
+    Game()->m_aKeymap[CVNTKEYMAP_MAP] = 101;
+    Game()->m_aKeymap[12] = 'Q';
+    Game()->m_aKeymap[CVNTKEYMAP_RETURN_TO_GAME] = 'G';
+    World()->m_aPressedKeys[0] = 101;
+    World()->OnKeyDown(1);
+    EXPECT_EQ(Active(), ScreenAt(KESTRA_SCREEN_MAP)) << "numeric pad 5 reaches the key map";
+    ScreenAt(KESTRA_SCREEN_MAP)->HandleKeymapAction('G');
+    ASSERT_EQ(Active(), World());
+    World()->HandleWorldKey('Q');
+    EXPECT_EQ(Active(), ScreenAt(KESTRA_SCREEN_CHARACTER));
+    ScreenAt(KESTRA_SCREEN_CHARACTER)->HandleKeymapAction('G');
+    ASSERT_EQ(Active(), World());
+
+    // Bound twice, a key runs the lower entry.
+    Game()->m_aKeymap[CVNTKEYMAP_MAP] = 'Q';
+    World()->HandleWorldKey('Q');
+    EXPECT_EQ(Active(), ScreenAt(KESTRA_SCREEN_MAP));
+}
+
+TEST_F(WorldKeysTest, EscapeClosesAChoiceList) {
+    CVntButtonArray& cBar = Game()->m_cButtonArray;
+    cBar.SetState(1);
+    CButtonDataList* pList = new CButtonDataList();
+    pList->AddTail(new CButtonData());
+    cBar.SetStateWithList(CVntButtonArray::STATE_CAST_SPELL, pList);
+    cBar.m_nSelectedType = 3;
+    World()->HandleWorldKey(27);
+    EXPECT_EQ(cBar.m_nState, 1);
+    EXPECT_EQ(cBar.m_nSelectedType, CVntButtonArray::BUTTON_NONE);
+    EXPECT_EQ(cBar.GetListCount(), 0);
+}
+
+TEST(WorldDebugKeysTextTest, TheSequenceNamesAndThePositionReport) {
+    EXPECT_EQ(CScreenWorld::DebugSequenceName(0), CString("Sequence Attack"));
+    EXPECT_EQ(CScreenWorld::DebugSequenceName(15), CString("Unknown sequence"));
+    EXPECT_EQ(CScreenWorld::DebugSequenceName(17), CString("Sequence Sleep"));
+    EXPECT_EQ(CScreenWorld::DebugPositionText(POINT{130, 50}, "AR0100"),
+              CString("Mouse Position:130,50  Tile Position:2,0  Search Square:8,4 Area: AR0100"));
+}
+
+TEST_F(WorldKeysTest, WithTheDebugKeysOnCtrlKeysAreDebugKeysAndEndTheTicksKeys) {
+    CGameSprite* p = new CGameSprite();
+    ASSERT_EQ(Game()->m_cObjectArray.Add(&p->m_id, p), CGameObjectArray::SUCCESS);
+    ASSERT_TRUE(Game()->AddCharacterToParty(p->GetId(), -1));
+    Game()->GetGroup()->Add(p->GetId());
+    World()->m_bCheatKeys = 1;
+    World()->m_bCtrlDown = TRUE;
+    World()->m_aPressedKeys[0] = '2';
+    World()->m_aPressedKeys[1] = 'S';
+    World()->OnKeyDown(2);
+    m_pApp->m_cMessageHandler.ProcessMessages();
+    ASSERT_FALSE(p->m_actionQueue.IsEmpty());
+    EXPECT_EQ(p->m_actionQueue.GetHead()->m_nId, 202);
+    EXPECT_EQ(World()->m_nDebugSequence, 1) << "the second key of the tick is dropped";
+    EXPECT_EQ(Game()->GetGroup()->GetCount(), 1) << "Ctrl+2 selects no portrait";
+
+    World()->m_lTextLines.clear();
+    for (int i = 0; i < 16; i++) World()->HandleWorldKey('S');
+    EXPECT_EQ(World()->m_nDebugSequence, 17);
+    EXPECT_EQ(World()->m_lTextLines.back(), CString("Sequence Sleep"));
+    World()->HandleWorldKey('S');
+    EXPECT_EQ(World()->m_nDebugSequence, 0);
+    EXPECT_EQ(World()->m_lTextLines.back(), CString("Sequence Attack"));
+
+    World()->m_bCheatKeys = 0;
+    World()->m_nDebugSequence = 1;
+    World()->HandleWorldKey('S');
+    EXPECT_EQ(World()->m_nDebugSequence, 1) << "switched off, S is no debug key";
+}
+
+}  // namespace
