@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <limits>
 #include <new>
 
 #include "KestraTalvik.h"
@@ -410,7 +411,10 @@ void CVisibilityMap::Unmarshal(const BYTE* pData, LONG nData) {
     if (nData <= 0) return;
     VISIBILITY_ASSERT(pData != nullptr, "pData != NULL && nData > 0");
     CVisibilityLock lock(m_visibilityLock);
-    const LONG nTiles = std::min<LONG>(m_nWidth * m_nHeight, nData > LONG_MAX / 8 ? LONG_MAX : nData * 8);
+    // The block's length is a LONG: its bit count is capped in that type.
+    constexpr LONG MAX_BLOCK_BITS = std::numeric_limits<LONG>::max();
+    const LONG nTiles =
+        std::min<LONG>(m_nWidth * m_nHeight, nData > MAX_BLOCK_BITS / 8 ? MAX_BLOCK_BITS : nData * 8);
     for (LONG j = 0; j < nTiles; j++) {
         if (pData[j / 8] & (1 << (j % 8))) {
             m_pMap[j].store(static_cast<BYTE>(m_pMap[j].load(std::memory_order_relaxed) | EXPLORED),

@@ -220,6 +220,13 @@ TEST_F(VisibilityMapTest, TheExploredBlockHoldsOneBitATileAndLoadingItNeverUnexp
     EXPECT_EQ(cMap.m_pMap[8].load() & 0x80, 0);
     cMap.Unmarshal(aAll, 0);
     EXPECT_EQ(cMap.m_pMap[8].load() & 0x80, 0);
+    // A length near the largest a block can give counts its tiles without
+    // overflowing: the map's own size bounds what is read.
+    cMap.ClearAreaExplored();
+    cMap.Unmarshal(aBlock, 0x7FFFFFFF);
+    EXPECT_EQ(cMap.m_pMap[1].load() & 0x80, 0x80);
+    EXPECT_EQ(cMap.m_pMap[8].load() & 0x80, 0x80);
+    EXPECT_EQ(cMap.m_pMap[0].load() & 0x80, 0);
     cMap.SetAreaExplored();
     for (int i = 0; i < 9; i++) EXPECT_TRUE(cMap.m_pMap[i].load() & 0x80);
 }
