@@ -37,7 +37,7 @@ BOOL IsProviderSelected() { return g_pKestraTalvik != nullptr && g_pKestraTalvik
 }  // namespace
 
 CScreenLoad::CScreenLoad()
-    : CSaveGameSlotList(FALSE),
+    : CScreenSavedGames("Load", CSCREENLOAD_PANEL_MAIN, FALSE),
       m_aWatchedKeys{CKeyInfo(VK_SNAPSHOT, 255), CKeyInfo(0x38, 0, 0), CKeyInfo(VK_RETURN, 255),
                      CKeyInfo(VK_ESCAPE, 255), CKeyInfo(VK_TAB, 255)},
       m_aPressedKeys{},
@@ -47,8 +47,7 @@ CScreenLoad::CScreenLoad()
       m_nErrorState(ERROR_DELETE),
       m_strErrorText(-1),
       m_strErrorButtonText{-1, -1, -1},
-      m_nNumErrorButtons(0),
-      m_lOpenPopups(10) {}
+      m_nNumErrorButtons(0) {}
 
 CScreenLoad::~CScreenLoad() {}
 
@@ -305,16 +304,6 @@ void CScreenLoad::OnCancelButtonClick() {
 // ---------------------------------------------------------------------------
 // Pop-ups
 
-void CScreenLoad::DropFocus() {
-    CSingleLock lock(m_cUIManager.GetUILock(), TRUE);
-    if (m_cUIManager.m_nCaptureKind == CUIMANAGER_CAPTURE_KEYBOARD) m_cUIManager.ReleaseCapture();
-}
-
-LONG CScreenLoad::GetTopPopup() {
-    if (m_lOpenPopups.IsEmpty()) return -1;
-    return static_cast<LONG>(static_cast<CUIPanel*>(m_lOpenPopups.GetTail())->m_nID);
-}
-
 void CScreenLoad::ResetErrorPanel(CUIPanel* pPanel) {
     if (pPanel->m_nID == CSCREENLOAD_PANEL_NOTICE) {
         m_nNumErrorButtons = 1;
@@ -337,50 +326,6 @@ void CScreenLoad::ResetErrorPanel(CUIPanel* pPanel) {
         pButton->SetActive(n <= m_nNumErrorButtons);
         if (n <= m_nNumErrorButtons) pButton->SetText(FetchString(m_strErrorButtonText[n - 1]));
     }
-}
-
-void CScreenLoad::OpenPopup(DWORD nPanel) {
-    CUIPanel* pPanel = m_cUIManager.GetPanel(nPanel);
-    if (pPanel == nullptr) {
-        PlatformLog("Load screen: the layout has no pop-up panel %u", static_cast<unsigned>(nPanel));
-        return;
-    }
-    CSingleLock lock(m_cUIManager.GetUILock(), TRUE);
-    DropFocus();
-    CUIPanel* pBelow = m_lOpenPopups.IsEmpty() ? m_cUIManager.GetPanel(CSCREENLOAD_PANEL_MAIN)
-                                               : static_cast<CUIPanel*>(m_lOpenPopups.GetTail());
-    if (pBelow != nullptr) pBelow->SetEnabled(FALSE);
-    m_lOpenPopups.AddTail(pPanel);
-    ResetErrorPanel(pPanel);
-    pPanel->SetActive(TRUE);
-    pPanel->SetInactiveRender(TRUE);
-    pPanel->InvalidateRect(nullptr);
-    PlayGuiSound(CResRef("GAM_03"));
-    pPanel->SetEnabled(TRUE);
-}
-
-void CScreenLoad::ClosePopup() {
-    if (m_lOpenPopups.IsEmpty()) return;
-    CSingleLock lock(m_cUIManager.GetUILock(), TRUE);
-    DropFocus();
-    CUIPanel* pPanel = static_cast<CUIPanel*>(m_lOpenPopups.RemoveTail());
-    pPanel->SetActive(FALSE);
-    pPanel->SetInactiveRender(FALSE);
-    m_cUIManager.InvalidateRect(nullptr);
-    if (!m_lOpenPopups.IsEmpty()) {
-        CUIPanel* pTop = static_cast<CUIPanel*>(m_lOpenPopups.GetTail());
-        pTop->SetActive(TRUE);
-        pTop->SetEnabled(TRUE);
-        return;
-    }
-    CUIPanel* pMain = m_cUIManager.GetPanel(CSCREENLOAD_PANEL_MAIN);
-    if (pMain != nullptr) pMain->SetEnabled(TRUE);
-    PlayGuiSound(CResRef("GAM_04"));
-    UpdateMainPanel();
-}
-
-void CScreenLoad::ClosePopups() {
-    while (!m_lOpenPopups.IsEmpty()) ClosePopup();
 }
 
 void CScreenLoad::OnCancelPopup() {

@@ -5,8 +5,7 @@
 
 #include "AfxColl.h"
 #include "WinTypes.h"
-#include "screens/SaveGameSlot.h"
-#include "screens/VntScreen.h"
+#include "screens/VntScreenSavedGames.h"
 
 class CUIPanel;
 
@@ -16,7 +15,7 @@ class CUIPanel;
 #define CSCREENLOAD_ERROR_BUTTONS 3
 #define CSCREENLOAD_KEYS 5
 
-class CScreenLoad : public CKestraScreen, public CSaveGameSlotList {
+class CScreenLoad : public CScreenSavedGames {
 public:
     // Where the screen was opened from, and so where a load and a cancel go.
     enum { MODE_START = 0, MODE_CONNECTION = 1, MODE_GAME = 2, MODE_SESSION_GAME = 3 };
@@ -54,7 +53,6 @@ public:
     void OnKeyDown(SHORT nKeysFlags) override;
     void UpdateScreen() override;
     void RenderScreen() override;
-    void ClosePopups() override;
 
     // ---- The list's actions (visible slot 0..3) ----
     // Loads the slot's game and goes on by the mode. A load that fails
@@ -69,10 +67,6 @@ public:
     void UpdateMainPanel();
 
     // ---- Pop-ups ----
-    void OpenPopup(DWORD nPanel);
-    void ClosePopup();
-    // The id of the top pop-up, -1 when none is open.
-    LONG GetTopPopup();
     void OnCancelPopup();
     void OnDonePopup();
 
@@ -87,11 +81,10 @@ public:
     LONG m_strErrorText;
     LONG m_strErrorButtonText[CSCREENLOAD_ERROR_BUTTONS];
     int m_nNumErrorButtons;
-    CPtrList m_lOpenPopups;
 
 private:
-    void DropFocus();
-    void ResetErrorPanel(CUIPanel* pPanel);
+    void ResetErrorPanel(CUIPanel* pPanel) override;
+    void OnMainPanelBack() override { UpdateMainPanel(); }
     // The game went: the connection screen, the session closed.
     void LeaveToConnection();
 };

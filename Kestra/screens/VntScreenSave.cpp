@@ -20,13 +20,12 @@ CVntGame* Game() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjec
 }  // namespace
 
 CScreenSave::CScreenSave()
-    : CSaveGameSlotList(TRUE),
+    : CScreenSavedGames("Save", CSCREENSAVE_PANEL_MAIN, TRUE),
       m_nSaveMode(-1),
       m_nSelectedGameSlot(-1),
       m_strErrorText(-1),
       m_strErrorButtonText{-1, -1, -1},
-      m_nNumErrorButtons(0),
-      m_lOpenPopups(10) {}
+      m_nNumErrorButtons(0) {}
 
 CScreenSave::~CScreenSave() {}
 
@@ -137,16 +136,6 @@ void CScreenSave::OnCancelButtonClick() {
 // ---------------------------------------------------------------------------
 // Pop-ups
 
-void CScreenSave::DropFocus() {
-    CSingleLock lock(m_cUIManager.GetUILock(), TRUE);
-    if (m_cUIManager.m_nCaptureKind == CUIMANAGER_CAPTURE_KEYBOARD) m_cUIManager.ReleaseCapture();
-}
-
-LONG CScreenSave::GetTopPopup() {
-    if (m_lOpenPopups.IsEmpty()) return -1;
-    return static_cast<LONG>(static_cast<CUIPanel*>(m_lOpenPopups.GetTail())->m_nID);
-}
-
 void CScreenSave::ShowError(LONG nStrRef) {
     CSingleLock lock(m_cUIManager.GetUILock(), TRUE);
     m_strErrorText = nStrRef;
@@ -167,45 +156,3 @@ void CScreenSave::ResetErrorPanel(CUIPanel* pPanel) {
     }
 }
 
-void CScreenSave::OpenPopup(DWORD nPanel) {
-    CUIPanel* pPanel = m_cUIManager.GetPanel(nPanel);
-    if (pPanel == nullptr) {
-        PlatformLog("Save screen: the layout has no pop-up panel %u", static_cast<unsigned>(nPanel));
-        return;
-    }
-    CSingleLock lock(m_cUIManager.GetUILock(), TRUE);
-    DropFocus();
-    CUIPanel* pBelow = m_lOpenPopups.IsEmpty() ? m_cUIManager.GetPanel(CSCREENSAVE_PANEL_MAIN)
-                                               : static_cast<CUIPanel*>(m_lOpenPopups.GetTail());
-    if (pBelow != nullptr) pBelow->SetEnabled(FALSE);
-    m_lOpenPopups.AddTail(pPanel);
-    ResetErrorPanel(pPanel);
-    pPanel->SetActive(TRUE);
-    pPanel->SetInactiveRender(TRUE);
-    pPanel->InvalidateRect(nullptr);
-    PlayGuiSound(CResRef("GAM_03"));
-    pPanel->SetEnabled(TRUE);
-}
-
-void CScreenSave::ClosePopup() {
-    if (m_lOpenPopups.IsEmpty()) return;
-    CSingleLock lock(m_cUIManager.GetUILock(), TRUE);
-    DropFocus();
-    CUIPanel* pPanel = static_cast<CUIPanel*>(m_lOpenPopups.RemoveTail());
-    pPanel->SetActive(FALSE);
-    pPanel->SetInactiveRender(FALSE);
-    m_cUIManager.InvalidateRect(nullptr);
-    if (!m_lOpenPopups.IsEmpty()) {
-        CUIPanel* pTop = static_cast<CUIPanel*>(m_lOpenPopups.GetTail());
-        pTop->SetActive(TRUE);
-        pTop->SetEnabled(TRUE);
-        return;
-    }
-    CUIPanel* pMain = m_cUIManager.GetPanel(CSCREENSAVE_PANEL_MAIN);
-    if (pMain != nullptr) pMain->SetEnabled(TRUE);
-    PlayGuiSound(CResRef("GAM_04"));
-}
-
-void CScreenSave::ClosePopups() {
-    while (!m_lOpenPopups.IsEmpty()) ClosePopup();
-}

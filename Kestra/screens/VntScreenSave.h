@@ -6,8 +6,7 @@
 
 #include "AfxColl.h"
 #include "WinTypes.h"
-#include "screens/SaveGameSlot.h"
-#include "screens/VntScreen.h"
+#include "screens/VntScreenSavedGames.h"
 
 class CUIPanel;
 
@@ -17,7 +16,7 @@ class CUIPanel;
 #define CSCREENSAVE_PANEL_ERROR 3
 #define CSCREENSAVE_ERROR_BUTTONS 3
 
-class CScreenSave : public CKestraScreen, public CSaveGameSlotList {
+class CScreenSave : public CScreenSavedGames {
 public:
     // Save (back to the world screen), save and quit (to the connection
     // screen, the game ended).
@@ -35,7 +34,6 @@ public:
     void OnApplicationShutDown() override;
     void UpdateScreen() override;
     void RenderScreen() override;
-    void ClosePopups() override;
 
     // Checks a typed name and saves under it into the selected entry: a
     // refused name opens the name error and saves nothing.
@@ -50,9 +48,6 @@ public:
     void OnCancelButtonClick();
 
     // ---- Pop-ups ----
-    void OpenPopup(DWORD nPanel);
-    void ClosePopup();
-    LONG GetTopPopup();
     // Opens pop-up 3 with a text and its one button.
     void ShowError(LONG nStrRef);
 
@@ -61,9 +56,7 @@ public:
     LONG m_strErrorText;
     LONG m_strErrorButtonText[CSCREENSAVE_ERROR_BUTTONS];
     int m_nNumErrorButtons;
-    CPtrList m_lOpenPopups;
 
 private:
-    void DropFocus();
-    void ResetErrorPanel(CUIPanel* pPanel);
+    void ResetErrorPanel(CUIPanel* pPanel) override;
 };

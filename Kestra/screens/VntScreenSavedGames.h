@@ -1,0 +1,36 @@
+// What the load and save screens share besides their slot list: a stack of
+// pop-ups over the main panel. Each pop-up disables the panel below it; the
+// last one closed gives the main panel back.
+#pragma once
+
+#include "AfxColl.h"
+#include "WinTypes.h"
+#include "screens/SaveGameSlot.h"
+#include "screens/VntScreen.h"
+
+class CUIPanel;
+
+class CScreenSavedGames : public CKestraScreen, public CSaveGameSlotList {
+public:
+    void OpenPopup(DWORD nPanel);
+    void ClosePopup();
+    void ClosePopups() override;
+    // The id of the top pop-up, -1 when none is open.
+    LONG GetTopPopup();
+
+    CPtrList m_lOpenPopups;
+
+protected:
+    // szScreen names the screen in the log; bEmptySlot as the slot list.
+    CScreenSavedGames(const char* szScreen, DWORD nMainPanel, BOOL bEmptySlot)
+        : CSaveGameSlotList(bEmptySlot), m_lOpenPopups(10), m_szScreen(szScreen), m_nMainPanel(nMainPanel) {}
+    void DropFocus();
+    // Fills a pop-up's texts and buttons as it opens.
+    virtual void ResetErrorPanel(CUIPanel* pPanel) = 0;
+    // The last pop-up has closed.
+    virtual void OnMainPanelBack() {}
+
+private:
+    const char* m_szScreen;
+    DWORD m_nMainPanel;
+};
