@@ -12,6 +12,9 @@ if [ "${1:-}" = "--inner" ]; then
   xclick="$4"
   win="Quorvel area demo"
   cd "$3"
+  # The hunting wolf would follow the keeper to the door and, standing in the
+  # doorway, hold it open: here it keeps to its den.
+  cp override/WOLFDEN.BCS override/QWOLFATK.BCS
   game_start "$demo" demo.out demo.err AR0100
   game_wait_log "Area demo: showing AR0100" demo.err "the demo did not show its area"
   game_wait_log "Area demo: party " demo.err "no party was formed"

@@ -200,9 +200,23 @@ TEST_F(SampleAnimationsTest, TheAreaDemosCreaturesAndTheEffectsHaveTheirPictures
     std::unique_ptr<CGameAnimationType> pOgre = Make(0x7000);
     const CVidPalEntry& e = static_cast<CGameAnimationTypeMonster*>(pOgre.get())->m_bodyPalette.GetEntries()[4 + 11];
     EXPECT_NE(e.m_nRed | e.m_nGreen | e.m_nBlue, 0);
-    // The random-base tables are read: column x of table n holds (x n + x / 10) mod 16.
-    EXPECT_EQ(pOgre->LookupRandomBase(1, 0, 37), (37 + 3) % 16);
-    EXPECT_EQ(pOgre->LookupRandomBase(2, 10, 100), (200 + 10) % 16);
+    // The round tables are read: every row of table n swings n times, each
+    // swing decided (11 to 14) before it strikes (9), and the round ends (15).
+    for (BYTE nTable = 1; nTable <= 5; nTable++) {
+        for (BYTE nRow = 0; nRow < 11; nRow++) {
+            int nDecided = 0;
+            int nStrikes = 0;
+            BOOL bEnded = FALSE;
+            for (BYTE nColumn = 0; nColumn <= 100; nColumn++) {
+                const BYTE nPhase = pOgre->LookupRandomBase(nTable, nRow, nColumn);
+                if (nPhase > 10 && nPhase < 15) nDecided++;
+                if (nPhase == 9) EXPECT_EQ(++nStrikes, nDecided) << "table " << int(nTable) << " row " << int(nRow);
+                if (nPhase == 15) bEnded = TRUE;
+            }
+            EXPECT_EQ(nStrikes, nTable) << "table " << int(nTable) << " row " << int(nRow);
+            EXPECT_TRUE(bEnded);
+        }
+    }
 }
 
 TEST_F(SampleAnimationsTest, OneMonsterOfEachFamilyHasFramesInEveryFacingAndSequence) {

@@ -1,0 +1,73 @@
+// The game on the sample data folder as the sample data builder writes it,
+// with the program's main thread standing by to draw the frames that loads
+// ask for.
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "Builder.h"
+#include "KestraFixture.h"
+#include "KestraTalvik.h"
+#include "areas/GameArea.h"
+#include "creatures/GameSprite.h"
+#include "game/VntGame.h"
+
+class SampleGameTest : public KestraFolderTest {
+protected:
+    void SetUp() override {
+        KestraFolderTest::SetUp();
+        ASSERT_TRUE(CBuilder::Build(std::filesystem::path(QV_SOURCE_DIR) / "data", std::filesystem::path(m_sBase)));
+        m_pApp = new CKestraTalvik();
+        m_pApp->Init(nullptr);
+        ASSERT_NE(Game(), nullptr);
+        Game()->m_pfnFreeDiskBytes = Plenty;
+        // The program's main thread, drawing every frame the loads ask for.
+        m_cFrames = std::thread([this]() {
+            while (!m_bStop) {
+                m_pApp->m_bRenderRequested = FALSE;
+                // A short wait, not a spin: on a machine running many
+                // tests at once a spinning thread starves the load it serves.
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        });
+        Game()->InitGame();
+    }
+    void TearDown() override {
+        m_bStop = true;
+        if (m_cFrames.joinable()) m_cFrames.join();
+        delete m_pApp;
+        KestraFolderTest::TearDown();
+    }
+    CVntGame* Game() { return m_pApp->GetObjectGame(); }
+    static ULONGLONG Plenty(const CString&) { return 1ull << 34; }
+    int LoadedAreas() {
+        int n = 0;
+        for (CGameArea* p : Game()->m_gameAreas) n += p != nullptr ? 1 : 0;
+        return n;
+    }
+    CGameSprite* Member(int nPortrait) {
+        CGameObject* p = nullptr;
+        const LONG nId = Game()->GetPortraitCharacterId(nPortrait);
+        if (Game()->m_cObjectArray.GetShare(nId, CGameObjectArray::THREAD_ASYNCH, &p) != CGameObjectArray::SUCCESS) {
+            return nullptr;
+        }
+        Game()->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH);
+        return static_cast<CGameSprite*>(p);
+    }
+
+    // The sample rules start in areas the sample data does not have: these
+    // start in its own.
+    void StartInSampleAreas() {
+        Game()->m_cRuleTables.m_tSTARTARE.ParseText(
+            "2DA V1.0\n0\n                      VALUE\nSTART_AREA            AR0100\nSTART_XPOS            320\n"
+            "START_YPOS            240\nSTART_AREA_EXPANSION  AR0700\nSTART_XPOS_EXPANSION  300\n"
+            "START_YPOS_EXPANSION  200\n");
+    }
+
+    CKestraTalvik* m_pApp = nullptr;
+    std::atomic<bool> m_bStop{false};
+    std::thread m_cFrames;
+};
