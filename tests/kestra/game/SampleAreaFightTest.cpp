@@ -1,6 +1,7 @@
-// The sample area's hunting wolf against the keeper, both as the sample data
-// builder writes them into AR0100: the wolf sees the keeper across open
-// ground, walks up to it and bites in rounds, swinging and striking.
+// The sample area's fights, with its creatures as the sample data builder
+// writes them into AR0100: the hunting wolf sees the keeper across open
+// ground, walks up to it and bites in rounds, swinging and striking; the
+// knight sent against the wolf cuts it down, and its death is counted.
 #include <gtest/gtest.h>
 
 #include "SampleGameTestSupport.h"
@@ -22,26 +23,39 @@ protected:
         Game()->m_cObjectArray.ReleaseShare(pEntry->m_nValue, CGameObjectArray::THREAD_ASYNCH);
         return dynamic_cast<CGameSprite*>(p);
     }
+    // The member stands for the party, as the area demo makes it: of the
+    // party's side, one of the area's eyes, in the roster.
+    void JoinParty(CGameArea* pArea, CGameSprite* p) {
+        CAIObjectType cType(*p->GetAIType());
+        cType.m_nEA = 2;
+        p->SetAITypeAll(cType, TRUE, TRUE);
+        pArea->m_cVisibility.AddCharacter(*p->GetPos(), p->GetId(), p->GetVisibleTerrainTable());
+        pArea->m_nCharacters = static_cast<BYTE>(Game()->m_nCharacters + 1);
+        ASSERT_TRUE(Game()->AddCharacterToParty(p->GetId(), -1));
+    }
+    // The area runs as in play, not being the area on screen, so that it
+    // runs without waiting for a first frame.
+    void StartPlay(CGameArea* pArea) {
+        pArea->m_cVisibility.SetAreaExplored();
+        Game()->m_worldTime.m_active = TRUE;
+        Game()->m_visibleArea = static_cast<BYTE>((pArea->m_nAreaIndex + 1) % CVNTGAME_MAX_AREAS);
+    }
+    void Tick(CGameArea* pArea) {
+        Game()->m_worldTime.m_gameTime++;
+        pArea->AIUpdate();
+        m_pApp->m_cMessageHandler.ProcessMessages();
+    }
 };
 
 TEST_F(SampleAreaFightTest, TheWolfWalksUpToTheKeeperAndBitesItInRounds) {
     CGameArea* pArea = Game()->LoadArea(CResRef("AR0100"), 255, 0, 0);
     ASSERT_NE(pArea, nullptr);
-    CGameSprite* pWolf = Named(pArea, "WOLF_ALPHA") != nullptr ? Named(pArea, "WOLF_ALPHA") : Named(pArea, "WOLF");
+    CGameSprite* pWolf = Named(pArea, "WOLF_ALPHA");
     CGameSprite* pKeeper = Named(pArea, "KEEPER");
     ASSERT_NE(pWolf, nullptr);
     ASSERT_NE(pKeeper, nullptr);
-    // The keeper stands for the party, as the area demo makes it.
-    CAIObjectType cType(*pKeeper->GetAIType());
-    cType.m_nEA = 2;
-    pKeeper->SetAITypeAll(cType, TRUE, TRUE);
-    pArea->m_cVisibility.SetAreaExplored();
-    pArea->m_cVisibility.AddCharacter(*pKeeper->GetPos(), pKeeper->GetId(), pKeeper->GetVisibleTerrainTable());
-    pArea->m_nCharacters = 1;
-    ASSERT_TRUE(Game()->AddCharacterToParty(pKeeper->GetId(), -1));
-    Game()->m_worldTime.m_active = TRUE;
-    // Not the area on screen: it runs without waiting for a first frame.
-    Game()->m_visibleArea = static_cast<BYTE>((pArea->m_nAreaIndex + 1) % CVNTGAME_MAX_AREAS);
+    JoinParty(pArea, pKeeper);
+    StartPlay(pArea);
     WinSrand(7);
 
     const POINT ptStart = *pWolf->GetPos();
@@ -51,9 +65,7 @@ TEST_F(SampleAreaFightTest, TheWolfWalksUpToTheKeeperAndBitesItInRounds) {
     LONG nClosest = LONG_MAX;
     // A minute of game time at 15 ticks a second.
     for (int nTick = 0; nTick < 60 * 15; nTick++) {
-        Game()->m_worldTime.m_gameTime++;
-        pArea->AIUpdate();
-        m_pApp->m_cMessageHandler.ProcessMessages();
+        Tick(pArea);
         const LONG dx = pWolf->GetPos()->x - pKeeper->GetPos()->x;
         const LONG dy = pWolf->GetPos()->y - pKeeper->GetPos()->y;
         nClosest = std::min(nClosest, dx * dx + dy * dy);
@@ -65,6 +77,44 @@ TEST_F(SampleAreaFightTest, TheWolfWalksUpToTheKeeperAndBitesItInRounds) {
     EXPECT_LT(nClosest, dx * dx / 4) << "the wolf closes in";
     EXPECT_GE(nSwings, 3) << "it bites round after round";
     EXPECT_LT(pKeeper->GetBaseHitPoints(), nKeeperHp) << "and some bites strike";
+}
+
+TEST_F(SampleAreaFightTest, TheKnightCutsDownTheWolfWhoseDeathIsCounted) {
+    CGameArea* pArea = Game()->LoadArea(CResRef("AR0100"), 255, 0, 0);
+    ASSERT_NE(pArea, nullptr);
+    CGameSprite* pWolf = Named(pArea, "WOLF_ALPHA");
+    CGameSprite* pKnight = Named(pArea, "CORVIN");
+    ASSERT_NE(pWolf, nullptr);
+    ASSERT_NE(pKnight, nullptr);
+    // The knight comes round the wall to the wolf's side.
+    pKnight->JumpToPoint({460, 160}, TRUE);
+    JoinParty(pArea, pKnight);
+    StartPlay(pArea);
+    WinSrand(11);
+    CAIObjectType cWolf(*pWolf->GetAIType());
+    cWolf.m_nInstance = pWolf->GetId();
+    pKnight->AddAction(CAIAction(3, cWolf, 0, 0, 0));
+
+    // The wolf's lasting poison takes one hit point at a time: a fall of two
+    // or more in one tick is the knight's sword.
+    int nSwordHits = 0;
+    BOOL bDying = FALSE;
+    SHORT nLast = pWolf->GetBaseHitPoints();
+    for (int nTick = 0; nTick < 150 * 15 && pWolf->IsAlive(); nTick++) {
+        Tick(pArea);
+        if (nLast - pWolf->GetBaseHitPoints() >= 2) nSwordHits++;
+        nLast = pWolf->GetBaseHitPoints();
+    }
+    ASSERT_FALSE(pWolf->IsAlive()) << "the wolf falls";
+    for (int nTick = 0; nTick < 15 && !bDying; nTick++) {
+        bDying = pWolf->m_nSequence == 5;
+        Tick(pArea);
+    }
+    EXPECT_GE(nSwordHits, 1) << "the sword strikes it";
+    EXPECT_TRUE(bDying) << "it dies in its death sequence";
+    CVariable* pDead = Game()->GetVariables()->FindKey(CString("SPRITE_IS_DEADWolf_Alpha"));
+    ASSERT_NE(pDead, nullptr);
+    EXPECT_EQ(pDead->m_nValue, 1);
 }
 
 }  // namespace
