@@ -12,17 +12,6 @@ namespace {
 
 class SampleAreaEffectsTest : public SampleGameTest {
 protected:
-    CGameSprite* Named(CGameArea* pArea, const char* szName) {
-        CVariable* pEntry = pArea->GetNamedCreatures()->FindKey(CString(szName));
-        if (pEntry == nullptr) return nullptr;
-        CGameObject* p = nullptr;
-        if (Game()->m_cObjectArray.GetShare(pEntry->m_nValue, CGameObjectArray::THREAD_ASYNCH, &p) !=
-            CGameObjectArray::SUCCESS) {
-            return nullptr;
-        }
-        Game()->m_cObjectArray.ReleaseShare(pEntry->m_nValue, CGameObjectArray::THREAD_ASYNCH);
-        return dynamic_cast<CGameSprite*>(p);
-    }
     static int Count(const CGameEffectList& l, DWORD nOpcode) {
         int n = 0;
         for (POSITION pos = l.GetHeadPosition(); pos != nullptr;) n += l.GetNext(pos)->m_effectId == nOpcode ? 1 : 0;
@@ -35,16 +24,8 @@ TEST_F(SampleAreaEffectsTest, TheKnightsArmourHoldsWhileHisMinuteOfStrengthRunsO
     ASSERT_NE(pArea, nullptr);
     CGameSprite* pKnight = Named(pArea, "CORVIN");
     ASSERT_NE(pKnight, nullptr);
-    pArea->m_cVisibility.SetAreaExplored();
-    Game()->m_worldTime.m_active = TRUE;
-    // Not the area on screen: it runs without waiting for a first frame.
-    Game()->m_visibleArea = static_cast<BYTE>((pArea->m_nAreaIndex + 1) % CVNTGAME_MAX_AREAS);
-    auto Tick = [&]() {
-        Game()->m_worldTime.m_gameTime++;
-        pArea->AIUpdate();
-        m_pApp->m_cMessageHandler.ProcessMessages();
-    };
-    for (int i = 0; i < 30; i++) Tick();
+    StartPlay(pArea);
+    for (int i = 0; i < 30; i++) Tick(pArea);
 
     EXPECT_EQ(Count(pKnight->m_equippedEffects, 0), 1) << "the plate's armour class, while he wears it";
     EXPECT_EQ(pKnight->m_derivedStats.m_nArmorClass, 2);
@@ -69,7 +50,7 @@ TEST_F(SampleAreaEffectsTest, TheKnightsArmourHoldsWhileHisMinuteOfStrengthRunsO
     } while (nResult == CGameObjectArray::SHARED);
     delete pCopy;
 
-    for (int i = 0; i < 61 * 15; i++) Tick();
+    for (int i = 0; i < 61 * 15; i++) Tick(pArea);
     EXPECT_EQ(Count(pKnight->m_timedEffects, 44), 0) << "the minute is over";
     EXPECT_EQ(pKnight->m_derivedStats.m_nSTR, 17);
     EXPECT_EQ(pKnight->m_derivedStats.m_nArmorClass, 2) << "the plate is still worn";

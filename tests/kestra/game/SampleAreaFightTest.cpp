@@ -12,17 +12,6 @@ namespace {
 
 class SampleAreaFightTest : public SampleGameTest {
 protected:
-    CGameSprite* Named(CGameArea* pArea, const char* szName) {
-        CVariable* pEntry = pArea->GetNamedCreatures()->FindKey(CString(szName));
-        if (pEntry == nullptr) return nullptr;
-        CGameObject* p = nullptr;
-        if (Game()->m_cObjectArray.GetShare(pEntry->m_nValue, CGameObjectArray::THREAD_ASYNCH, &p) !=
-            CGameObjectArray::SUCCESS) {
-            return nullptr;
-        }
-        Game()->m_cObjectArray.ReleaseShare(pEntry->m_nValue, CGameObjectArray::THREAD_ASYNCH);
-        return dynamic_cast<CGameSprite*>(p);
-    }
     // The member stands for the party, as the area demo makes it: of the
     // party's side, one of the area's eyes, in the roster.
     void JoinParty(CGameArea* pArea, CGameSprite* p) {
@@ -32,18 +21,6 @@ protected:
         pArea->m_cVisibility.AddCharacter(*p->GetPos(), p->GetId(), p->GetVisibleTerrainTable());
         pArea->m_nCharacters = static_cast<BYTE>(Game()->m_nCharacters + 1);
         ASSERT_TRUE(Game()->AddCharacterToParty(p->GetId(), -1));
-    }
-    // The area runs as in play, not being the area on screen, so that it
-    // runs without waiting for a first frame.
-    void StartPlay(CGameArea* pArea) {
-        pArea->m_cVisibility.SetAreaExplored();
-        Game()->m_worldTime.m_active = TRUE;
-        Game()->m_visibleArea = static_cast<BYTE>((pArea->m_nAreaIndex + 1) % CVNTGAME_MAX_AREAS);
-    }
-    void Tick(CGameArea* pArea) {
-        Game()->m_worldTime.m_gameTime++;
-        pArea->AIUpdate();
-        m_pApp->m_cMessageHandler.ProcessMessages();
     }
 };
 

@@ -14,6 +14,7 @@
 #include "areas/GameArea.h"
 #include "creatures/GameSprite.h"
 #include "game/VntGame.h"
+#include "script/Variable.h"
 
 class SampleGameTest : public KestraFolderTest {
 protected:
@@ -42,6 +43,31 @@ protected:
         KestraFolderTest::TearDown();
     }
     CVntGame* Game() { return m_pApp->GetObjectGame(); }
+    // The creature of the area's named list, or null.
+    CGameSprite* Named(CGameArea* pArea, const char* szName) {
+        CVariable* pEntry = pArea->GetNamedCreatures()->FindKey(CString(szName));
+        if (pEntry == nullptr) return nullptr;
+        CGameObject* p = nullptr;
+        if (Game()->m_cObjectArray.GetShare(pEntry->m_nValue, CGameObjectArray::THREAD_ASYNCH, &p) !=
+            CGameObjectArray::SUCCESS) {
+            return nullptr;
+        }
+        Game()->m_cObjectArray.ReleaseShare(pEntry->m_nValue, CGameObjectArray::THREAD_ASYNCH);
+        return dynamic_cast<CGameSprite*>(p);
+    }
+    // The area runs as in play, not being the area on screen, so that it
+    // runs without waiting for a first frame; each tick delivers the
+    // messages the last one posted.
+    void StartPlay(CGameArea* pArea) {
+        pArea->m_cVisibility.SetAreaExplored();
+        Game()->m_worldTime.m_active = TRUE;
+        Game()->m_visibleArea = static_cast<BYTE>((pArea->m_nAreaIndex + 1) % CVNTGAME_MAX_AREAS);
+    }
+    void Tick(CGameArea* pArea) {
+        Game()->m_worldTime.m_gameTime++;
+        pArea->AIUpdate();
+        m_pApp->m_cMessageHandler.ProcessMessages();
+    }
     static ULONGLONG Plenty(const CString&) { return 1ull << 34; }
     int LoadedAreas() {
         int n = 0;
