@@ -293,7 +293,17 @@ public:
     // ---- Party characters ----
     BOOL RequestCharacterUpdates(BOOL bAll, int nCharacterSlot, BOOL bProgress);
     BOOL SendCharacterUpdates(BOOL bAll, int nCharacterSlot, BOOL bProgress);
-    BOOL DemandCharacterSlot(int nCharacterSlot, BOOL bWait, int nPlayerSlot);
+    // Asks for a slot's character ('P' 'D'): the host's with bFromHost,
+    // waiting for its answer, else the player slot's without waiting.
+    BOOL DemandCharacterSlot(int nCharacterSlot, BOOL bFromHost, int nPlayerSlot);
+    // A slot's character to one player ('P' 'd'), or the word that the slot
+    // is empty; and every slot controlled here (all on the host) to every
+    // other player.
+    BOOL SendCharacterSlot(const CString& sPlayerName, SHORT nSlot, BOOL bPresent);
+    BOOL SendCharacterSlots(BOOL bAll, int nCharacterSlot, BOOL bProgress);
+    // Per character slot, the player a demand went to (0 none): only its
+    // answer, or the host's, fills the slot.
+    DWORD m_anSlotDemandedFrom[6] = {};
 
     // ---- Resource transfers ('R') and the settings demand ('M' 'D') ----
     // A demand on a resource: by type and name (upper case), and on the

@@ -14,10 +14,8 @@ QV_LATER_HANDLER(OnChapterRequest)
 QV_LATER_HANDLER(OnMovie)
 QV_LATER_HANDLER(OnMovieRequest)
 QV_LATER_HANDLER(OnObjectAdd)
-QV_LATER_HANDLER(OnDemandCharacterSlot)
 QV_LATER_HANDLER(OnCharacterEffectsRequest)
 QV_LATER_HANDLER(OnCharacterUpdateRequest)
-QV_LATER_HANDLER(OnCharacterSlot)
 QV_LATER_HANDLER(OnCharacterEffects)
 QV_LATER_HANDLER(OnCharacterUpdate)
 QV_LATER_HANDLER(OnPauseState)
@@ -45,5 +43,4 @@ BOOL CKestraMessage::RequestCharacterUpdates(BOOL /*bAll*/, int /*nCharacterSlot
     return FALSE;
 }
 BOOL CKestraMessage::SendCharacterUpdates(BOOL /*bAll*/, int /*nCharacterSlot*/, BOOL /*bProgress*/) { return FALSE; }
-BOOL CKestraMessage::DemandCharacterSlot(int /*nCharacterSlot*/, BOOL /*bWait*/, int /*nPlayerSlot*/) { return FALSE; }
 

@@ -3,10 +3,16 @@
 // (C/81, C/7), the party's moves ('X', 'x') and the control and deletion of
 // shared objects ('O'); each with the bodies a peer could lie in.
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 
+#include <nlohmann/json.hpp>
+
+#include "CreatureWriter.h"
 #include "MessagesTestSupport.h"
 #include "creatures/GameSprite.h"
 #include "dialog/GameDialog.h"
+#include "game/GameSaveCharacter.h"
 #include "game/VntGame.h"
 #include "messages/GamePermission.h"
 #include "messages/MessagePartyLeast.h"
@@ -313,6 +319,90 @@ TEST_F(PartyMessagesTest, OnlyTheControllerDeletesAnObjectAndAClientAsksNothingO
     Open(1, 0);
     CGameSprite* b = Creature(1, 700);
     EXPECT_FALSE(Layer().RequestObjectControl(b->m_id));
+}
+
+}  // namespace
+
+// ---- Party characters demanded from their players ('P' 'd') ----
+
+namespace {
+
+class CharacterSlotTest : public PartyMessagesTest {
+protected:
+    // A 'P' 'd' body of the creature as its player would send it, with the
+    // fields a peer could lie in set by the test.
+    static std::vector<BYTE> Slot(SHORT nSlot, CGameSprite* p, const std::string& sName, DWORD nOffset = 387,
+                                  int nSizeChange = 0, int nTextChange = 0) {
+        std::vector<BYTE> a{static_cast<BYTE>(nSlot & 0xFF), static_cast<BYTE>((nSlot >> 8) & 0xFF), 1};
+        CGameSaveCharacter cRecord;
+        std::vector<BYTE> aFile;
+        p->MarshalSaveCharacter(cRecord, aFile, TRUE);
+        cRecord.m_creatureOffset = nOffset;
+        cRecord.m_creatureSize = static_cast<DWORD>(static_cast<int>(aFile.size()) + nSizeChange);
+        const BYTE* pRecord = reinterpret_cast<const BYTE*>(&cRecord);
+        a.insert(a.end(), pRecord, pRecord + sizeof(cRecord));
+        a.insert(a.end(), aFile.begin(), aFile.end());
+        Put32(a, static_cast<DWORD>(static_cast<int>(sName.size()) + nTextChange));
+        a.insert(a.end(), sName.begin(), sName.end());
+        return Packet('P', 'd', a);
+    }
+    CGameSprite* Wolf() {
+        std::vector<uint8_t> aBytes;
+        std::string sError;
+        std::ifstream cSource(std::filesystem::path(QV_SOURCE_DIR) / "data" / "creatures" / "WOLF.json");
+        EXPECT_TRUE(CCreatureWriter::CreatureFromJson(nlohmann::json::parse(cSource), aBytes, sError)) << sError;
+        CGameSprite* p = new CGameSprite(aBytes.data(), static_cast<DWORD>(aBytes.size()), 0, CGameSprite::EXPIRY_NEVER,
+                                         0, 0, 0x7FFFFFFF, -1, -1, 0);
+        EXPECT_NE(p->m_id, NONE);
+        p->m_bGlobal = TRUE;
+        return p;
+    }
+};
+
+TEST_F(CharacterSlotTest, TheHostsCharacterFillsTheSlotWithItsName) {
+    OpenOverride();
+    Open(1, 0);
+    CGameSprite* pSent = Wolf();
+    Deliver(0, Slot(3, pSent, "Greywind"));
+    const LONG nId = Game()->GetCharacterSlot(3);
+    ASSERT_NE(nId, NONE);
+    EXPECT_NE(nId, pSent->m_id) << "a character of its own";
+    CGameObject* p = nullptr;
+    ASSERT_EQ(Game()->m_cObjectArray.GetShare(nId, CGameObjectArray::THREAD_ASYNCH, &p), CGameObjectArray::SUCCESS);
+    const DWORD nRef = static_cast<DWORD>(static_cast<CGameSprite*>(p)->GetNameRef());
+    Game()->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH);
+    EXPECT_EQ(Override(nRef), "Greywind");
+    // An empty answer empties the slot.
+    Deliver(0, Packet('P', 'd', {3, 0, 0}));
+    EXPECT_EQ(Game()->GetCharacterSlot(3), NONE);
+    m_pApp->m_cTlkTable.CloseOverride();
+}
+
+// The slot, the creature-data offset and the sizes of a 'P' 'd' used to be
+// trusted; an answer that lies in any of them is refused whole.
+TEST_F(CharacterSlotTest, AnAnswerThatLiesInItsSlotOffsetOrSizesIsRefused) {
+    Open(1, 0);
+    CGameSprite* pSent = Wolf();
+    const std::vector<BYTE> aCases[] = {
+        Slot(6, pSent, "X"),           Slot(-1, pSent, "X"),        Slot(2, pSent, "X", 388),
+        Slot(2, pSent, "X", 387, 1),   Slot(2, pSent, "X", 387, -1), Slot(2, pSent, "X", 387, 0, 1),
+        Slot(2, pSent, "X", 387, 0, -2), Packet('P', 'd', {2, 0}),    Packet('P', 'd', {2, 0, 0, 0}),
+    };
+    for (const std::vector<BYTE>& a : aCases) Deliver(0, a);
+    for (int i = 0; i < 6; i++) EXPECT_EQ(Game()->GetCharacterSlot(i), NONE) << i;
+}
+
+// 'P' 'd' is served from any slot for a joiner not yet accepted, but a slot
+// is filled only by the host or the player it was asked of.
+TEST_F(CharacterSlotTest, OnlyTheHostOrThePlayerAskedFillsASlot) {
+    Open(1, 0);
+    CGameSprite* pSent = Wolf();
+    Deliver(2, Slot(1, pSent, ""));
+    EXPECT_EQ(Game()->GetCharacterSlot(1), NONE);
+    Layer().DemandCharacterSlot(1, FALSE, 2);
+    Deliver(2, Slot(1, pSent, ""));
+    EXPECT_NE(Game()->GetCharacterSlot(1), NONE);
+    EXPECT_FALSE(Layer().DemandCharacterSlot(7, FALSE, 2));
 }
 
 }  // namespace
