@@ -420,6 +420,10 @@ public:
     // The start specifier back into the current and the live ones; the live
     // one keeps its general byte.
     virtual void ResetAIType();
+    // Drops its droppable items (all of them, or those but the named one)
+    // into a ground pile at its feet. The least form: which items may be
+    // dropped comes with the item rules, and until then it drops nothing.
+    virtual void DropInventoryItem(BOOL /*bAll*/, const CString& /*sName*/) {}
 
     // ---- What the areas, the scripts and the messages ask of it ----
     // Takes the creature out of its area: its marks, counts, paths and

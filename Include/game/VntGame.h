@@ -88,8 +88,47 @@ public:
     // other is deleted now. Abandoning a stale request is a programmer's
     // error.
     void AbandonSearchRequest(CSearchRequest* pRequest);
-    // Sets the mixer's channel volumes from the options.
+    // Sets the music volume and the mixer's channel volumes from the
+    // options ("Volume Voices", "Volume Ambients", "Volume SFX"); channels
+    // no option names keep theirs.
     void ApplyVolumes(BOOL bForce);
+
+    // ---- The player's folders, character texts and pending party ids ----
+    // New lists (the caller deletes them), ascending by byte order: script
+    // and exported-character names (up to 8 characters, upper case),
+    // portrait names (case kept) and sound-set folders (1..31 characters,
+    // upper case, each once). A missing folder gives an empty list.
+    CStringList* GetScriptList();
+    CStringList* GetPortraitList();
+    CStringList* GetCharacterFileList();
+    CStringList* GetSoundSetList();
+    // Gives the character of a slot 0..5 the long text under reference
+    // PARTY_TEXTS_FIRST + slot. In a session the host sets it and tells
+    // every player; a client asks the host and sets it only when the host's
+    // word comes back.
+    void SetCharacterText(BYTE nSlot, CString sText);
+    // Appends to the pending party ids and counts it; TRUE.
+    BOOL AddPendingPartyId(LONG nId);
+    // Brings the party to a whole membership: one id per character slot (-1
+    // empty) and the pending ids. Every id is checked before anything
+    // changes: FALSE, nothing changed, when one cannot be had or cannot take
+    // its place. The host then sends the membership it has to every player,
+    // so that a refused one leaves no machine differing.
+    BOOL ApplyPartyMembership(const LONG aNewCharacterSlots[CVNTGAME_MAX_CHARACTERS], SHORT nNewPendingCount,
+                              const LONG* pNewPendingIds);
+    // ---- Moves of the party between areas in a session ----
+    // One character to a point of an area, and the whole party through a
+    // transition object, on every machine together. Nothing without a
+    // session; the host tells every player first.
+    void MultiplayerMoveCharacterToArea(LONG nId, LONG x, LONG y, SHORT nFacing, const CString& sArea,
+                                        const CString& sPicture);
+    void MultiplayerMovePartyToArea(LONG nLeaderId, LONG nTriggerId, const CString& sArea);
+    // The load and save screens' hook for a slot's name: changes nothing.
+    void GetSaveSlotResRef(CResRef& cName, BYTE nSlot);
+    // The string reference of the hint an area shows while it loads.
+    LONG GetAreaLoadingHint(CString sArea);
+    // The pending party ids as the host last counted them.
+    SHORT m_nPendingPartyCount = 0;
 
     // ---- The "Game Options" and "Multiplayer" sections ----
     void LoadOptions();

@@ -231,10 +231,79 @@ public:
     BOOL OnObjectControlChanges(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
     BOOL GiveObjectControl(LONG nObjectId, int nPlayerSlot);
 
+    // ---- The party's membership ('p') and the characters' texts ('b') ----
+    // A client's membership to the host ('p' 'R'); on the host the same as
+    // SendPartyReform. FALSE without a session or a host.
+    BOOL RequestPartyReform();
+    // Host: the settings, then its membership to everyone ('p' 'A').
+    BOOL SendPartyReform();
+    // Host: the party-reform panel closed ('p' 'P'); 1 when the game stays
+    // stopped.
+    BOOL SendPartyReformDone(BYTE bStayStopped);
+    // Host: a character's text to everyone ('b' 'C'); a client's to the host
+    // ('b' 'c'). FALSE on the wrong side.
+    BOOL SendCharacterText(BYTE nSlot, const CString& sText);
+    BOOL SendCharacterTextToServer(BYTE nSlot, const CString& sText);
+
+    // ---- The shared journal ('j') ----
+    // Host: an entry, a new note or a note change to everyone; client: the
+    // same to the host. FALSE on the wrong side or without a host.
+    BOOL SendJournalEntry(LONG nText, LONG nChapter, DWORD nTime);
+    BOOL RequestJournalEntry(LONG nText, LONG nChapter, DWORD nTime);
+    BOOL SendJournalNote(const CString& sText, LONG nPosition, LONG nChapter, DWORD nTime, BYTE bMask);
+    BOOL RequestJournalNote(const CString& sText, LONG nPosition, LONG nChapter, DWORD nTime, BYTE bMask);
+    BOOL SendJournalNoteChange(LONG nPosition, const CString& sText, LONG nChapter, BYTE bMask);
+    BOOL RequestJournalNoteChange(LONG nPosition, const CString& sText, LONG nChapter, BYTE bMask);
+
+    // ---- Area moves ('X') and area transitions ('x') ----
+    // Answers of a party move request: refused, done by the host, still
+    // waiting (no answer on the wire), the area already loaded on the host
+    // (the caller moves the creature itself), not now (ask again).
+    static constexpr BYTE MOVE_REFUSED = 0;
+    static constexpr BYTE MOVE_DONE = 1;
+    static constexpr BYTE MOVE_WAITING = 2;
+    static constexpr BYTE MOVE_YOURSELF = 3;
+    static constexpr BYTE MOVE_NOT_NOW = 4;
+    // The party to a point of an area: the host moves it at once, a client
+    // asks the host ('X' 'R') and polls its answer ('X' 'r') on each call.
+    BYTE RequestAreaMove(LONG nCreatureId, LONG x, LONG y, SHORT nFacing, const CString& sArea,
+                         const CString& sPicture);
+    // Host: the move it performs, to everyone ('X' 'A').
+    BOOL SendAreaMove(LONG nCreatureId, LONG x, LONG y, SHORT nFacing, const CString& sArea, const CString& sPicture);
+    void CancelAreaMoveRequest();
+    // The party through a transition object: the host moves it when it is
+    // free, a client asks ('x' 'R') and polls the answer ('x' 'r').
+    BYTE RequestAreaTransition(LONG nCreatureId, LONG nTransitionId, const CString& sArea);
+    // Host: the transition it performs, to everyone ('x' 'A').
+    BOOL SendAreaTransition(LONG nCreatureId, LONG nTransitionId, const CString& sArea);
+    void CancelAreaTransitionRequest();
+
+    // ---- Objects: control and deletion ----
+    // Asks for control of an object: the host takes it at once (sent with
+    // the next control changes), a client asks the host ('O' 'c'). FALSE
+    // when this machine controls it already or it cannot be had.
+    BOOL RequestObjectControl(LONG nObjectId);
+    // Host: tells everyone an object is gone ('O' 'D') and removes its copy
+    // of one another player controls.
+    BOOL DeleteObjectForAll(LONG nObjectId);
+    // Removes this machine's copy of an object for a peer, announcing
+    // nothing.
+    BOOL RemoveObjectCopy(LONG nObjectId);
+
     // ---- Party characters ----
     BOOL RequestCharacterUpdates(BOOL bAll, int nCharacterSlot, BOOL bProgress);
     BOOL SendCharacterUpdates(BOOL bAll, int nCharacterSlot, BOOL bProgress);
-    BOOL DemandCharacterSlot(int nCharacterSlot, BOOL bWait, int nPlayerSlot);
+    // Asks for a slot's character ('P' 'D'): the host's with bFromHost,
+    // waiting for its answer, else the player slot's without waiting.
+    BOOL DemandCharacterSlot(int nCharacterSlot, BOOL bFromHost, int nPlayerSlot);
+    // A slot's character to one player ('P' 'd'), or the word that the slot
+    // is empty; and every slot controlled here (all on the host) to every
+    // other player.
+    BOOL SendCharacterSlot(const CString& sPlayerName, SHORT nSlot, BOOL bPresent);
+    BOOL SendCharacterSlots(BOOL bAll, int nCharacterSlot, BOOL bProgress);
+    // Per character slot, the player a demand went to (0 none): only its
+    // answer, or the host's, fills the slot.
+    DWORD m_anSlotDemandedFrom[6] = {};
 
     // ---- Resource transfers ('R') and the settings demand ('M' 'D') ----
     // A demand on a resource: by type and name (upper case), and on the

@@ -88,10 +88,31 @@ class CMessageRemoveFamiliarResRef : public CMessage {
 public:
     CMessageRemoveFamiliarResRef(const CResRef& cName, BYTE nAlignment, BYTE nLevel, LONG targetId, LONG sourceId)
         : CMessage(sourceId, targetId), m_cName(cName), m_nAlignment(nAlignment), m_nLevel(nLevel) {}
+    CMessageRemoveFamiliarResRef();
     SHORT GetCommType() override { return COMM_BROADCAST_FORCED_OTHERS; }
     BYTE GetMsgSubType() override { return 81; }
+    // The 8 name bytes, the pool's row and its column: 10 bytes, no object.
+    void Marshal(BYTE** ppData, DWORD* pnSize) override;
+    // FALSE for a body of any other size.
+    BOOL Unmarshal(const BYTE* pData, DWORD nSize) override;
+    // Removes the first equal name of the pool; a row or column above 8
+    // changes nothing.
     void Run() override;
     CResRef m_cName;
     BYTE m_nAlignment;
     BYTE m_nLevel;
+};
+
+// 'C' 7: the object kept in one of the game's 100 timed-object slots is
+// destroyed and the slot emptied. Its 2-byte body is the slot; one outside
+// 0..99 is ignored, as is an empty slot.
+class CMessageDeleteGameEntry : public CMessage {
+public:
+    explicit CMessageDeleteGameEntry(SHORT nEntry = -1) : CMessage(-1, -1), m_nEntry(nEntry) {}
+    SHORT GetCommType() override { return COMM_BROADCAST; }
+    BYTE GetMsgSubType() override { return 7; }
+    void Marshal(BYTE** ppData, DWORD* pnSize) override;
+    BOOL Unmarshal(const BYTE* pData, DWORD nSize) override;
+    void Run() override;
+    SHORT m_nEntry;
 };

@@ -7,6 +7,7 @@
 #include "base/TkAssert.h"
 #include "game/TimerWorld.h"
 #include "game/VntGame.h"
+#include "messages/KestraMessage.h"
 #include "rules/RuleTables.h"
 #include "screens/VntScreenJournal.h"
 #include "ui/UIControlTextDisplay.h"
@@ -30,6 +31,17 @@ CVntGame* Game() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjec
 BOOL SessionOpen() { return g_pKestraTalvik != nullptr && g_pKestraTalvik->cNetwork.GetSessionOpen(); }
 
 BOOL Hosting() { return g_pKestraTalvik != nullptr && g_pKestraTalvik->cNetwork.GetSessionHosting(); }
+
+// In a session the host is the journal's only writer: it tells every
+// player and applies the change; a client asks the host and applies only the
+// host's word, which comes back as a replay.
+BOOL ClientAsksHost() {
+    if (!SessionOpen() || Hosting()) return FALSE;
+    CKestraMessage* pLayer = g_pKestraTalvik->GetKestraMessage();
+    return pLayer == nullptr || !pLayer->m_bReplayingJournal;
+}
+
+CKestraMessage* HostLayer() { return SessionOpen() && Hosting() ? g_pKestraTalvik->GetKestraMessage() : nullptr; }
 
 BYTE LocalMask() {
     CVntGame* pGame = Game();
@@ -140,11 +152,14 @@ void CGameJournal::AddEntry(LONG strText, WORD wType) {
     AddEntryToChapter(strText, nChapter, nTime, wType);
 }
 
-// The session's routing of entries (the host adds and tells every player, a
-// client asks the host) travels with the journal messages; until they do,
-// every machine adds its entries itself.
 BOOL CGameJournal::AddEntryToChapter(LONG strText, LONG nChapter, DWORD nTime, WORD wType) {
     nChapter = ClampChapter(nChapter);
+    if (ClientAsksHost()) {
+        g_pKestraTalvik->GetKestraMessage()->RequestJournalEntry(strText, nChapter, nTime);
+        return TRUE;
+    }
+    // The host tells everyone even of an entry it has: each skips it alike.
+    if (CKestraMessage* pLayer = HostLayer()) pLayer->SendJournalEntry(strText, nChapter, nTime);
     if (HasText(strText)) return TRUE;
     CGameJournalEntry* pEntry = new CGameJournalEntry();
     pEntry->m_strText = strText;
@@ -212,6 +227,11 @@ BOOL CGameJournal::InsertNote(const CString& sText, LONG nPosition, LONG nChapte
                               WORD wType) {
     nChapter = ClampChapter(nChapter);
     if (g_pKestraTalvik == nullptr) return TRUE;
+    if (ClientAsksHost()) {
+        g_pKestraTalvik->GetKestraMessage()->RequestJournalNote(sText, nPosition, nChapter, nTime, bMask);
+        return TRUE;
+    }
+    if (CKestraMessage* pLayer = HostLayer()) pLayer->SendJournalNote(sText, nPosition, nChapter, nTime, bMask);
     STR_RES cRes;
     cRes.szText = sText;
     CGameJournalEntry* pEntry = new CGameJournalEntry();
@@ -240,6 +260,11 @@ void CGameJournal::ChangeNote(LONG nPosition, const CString& sText) {
 
 void CGameJournal::ChangeNoteInChapter(LONG nPosition, const CString& sText, LONG nChapter, BYTE bMask) {
     nChapter = ClampChapter(nChapter);
+    if (ClientAsksHost()) {
+        g_pKestraTalvik->GetKestraMessage()->RequestJournalNoteChange(nPosition, sText, nChapter, bMask);
+        return;
+    }
+    if (CKestraMessage* pLayer = HostLayer()) pLayer->SendJournalNoteChange(nPosition, sText, nChapter, bMask);
     const POSITION pos = FindPosition(nChapter, nPosition, bMask);
     if (pos == nullptr || g_pKestraTalvik == nullptr) return;
     CEntryList* pList = GetChapter(nChapter);

@@ -227,9 +227,6 @@ CGameArea* CVntGame::GetVisibleArea() const {
 // Areas are not read from their files yet: only an area already in a slot
 // can be had.
 
-// The mixer has no channels to set yet.
-void CVntGame::ApplyVolumes(BOOL /*bForce*/) {}
-
 // The party, the areas and the script variables arrive with the game state;
 // until then there is no member, no portrait and no chapter.
 int CVntGame::GetCharacterPortraitNum(LONG nObjectId) const {

@@ -14,58 +14,33 @@ QV_LATER_HANDLER(OnChapterRequest)
 QV_LATER_HANDLER(OnMovie)
 QV_LATER_HANDLER(OnMovieRequest)
 QV_LATER_HANDLER(OnObjectAdd)
-QV_LATER_HANDLER(OnObjectDelete)
-QV_LATER_HANDLER(OnObjectControlRequest)
-QV_LATER_HANDLER(OnObjectDeleteRequest)
-QV_LATER_HANDLER(OnGiveObjectControl)
-QV_LATER_HANDLER(OnDemandCharacterSlot)
 QV_LATER_HANDLER(OnCharacterEffectsRequest)
 QV_LATER_HANDLER(OnCharacterUpdateRequest)
-QV_LATER_HANDLER(OnCharacterSlot)
 QV_LATER_HANDLER(OnCharacterEffects)
 QV_LATER_HANDLER(OnCharacterUpdate)
 QV_LATER_HANDLER(OnPauseState)
 QV_LATER_HANDLER(OnPauseRequest)
 QV_LATER_HANDLER(OnWeather)
-QV_LATER_HANDLER(OnAreaMove)
-QV_LATER_HANDLER(OnAreaMoveRequest)
-QV_LATER_HANDLER(OnAreaMoveReply)
-QV_LATER_HANDLER(OnCharacterName)
-QV_LATER_HANDLER(OnCharacterNameRequest)
-QV_LATER_HANDLER(OnJournalEntry)
-QV_LATER_HANDLER(OnJournalNoteChange)
-QV_LATER_HANDLER(OnJournalEntryRequest)
-QV_LATER_HANDLER(OnJournalNote)
-QV_LATER_HANDLER(OnJournalNoteChangeRequest)
-QV_LATER_HANDLER(OnJournalNoteRequest)
 QV_LATER_HANDLER(OnWorldMapTravelRequest)
 QV_LATER_HANDLER(OnRevealWorldMapArea)
 QV_LATER_HANDLER(OnWorldMapTravel)
 QV_LATER_HANDLER(OnWorldMapCloseRequest)
 QV_LATER_HANDLER(OnWorldMapRequest)
 QV_LATER_HANDLER(OnWorldMapScreenState)
-QV_LATER_HANDLER(OnPartyReform)
-QV_LATER_HANDLER(OnPartyReformDone)
-QV_LATER_HANDLER(OnPartyReformRequest)
 QV_LATER_HANDLER(OnWorldPanelRequest)
 QV_LATER_HANDLER(OnWorldPanel)
 QV_LATER_HANDLER(OnRest)
 QV_LATER_HANDLER(OnRestRequest)
 QV_LATER_HANDLER(OnScriptSyncPassed)
 QV_LATER_HANDLER(OnScriptSyncRequest)
-QV_LATER_HANDLER(OnAreaTransition)
-QV_LATER_HANDLER(OnAreaTransitionRequest)
-QV_LATER_HANDLER(OnAreaTransitionReply)
 
 // The empty message asks for nothing; the host takes it and does nothing.
 BOOL CKestraMessage::OnEmptyMessage(SHORT /*nPlayerSlot*/, const BYTE* /*pPacket*/, DWORD /*nSize*/) { return TRUE; }
 
 // The senders the session's duties already call; each answers that nothing
 // was done until its family is built.
-BOOL CKestraMessage::GiveObjectControl(LONG /*nObjectId*/, int /*nPlayerSlot*/) { return FALSE; }
 BOOL CKestraMessage::RequestCharacterUpdates(BOOL /*bAll*/, int /*nCharacterSlot*/, BOOL /*bProgress*/) {
     return FALSE;
 }
 BOOL CKestraMessage::SendCharacterUpdates(BOOL /*bAll*/, int /*nCharacterSlot*/, BOOL /*bProgress*/) { return FALSE; }
-BOOL CKestraMessage::DemandCharacterSlot(int /*nCharacterSlot*/, BOOL /*bWait*/, int /*nPlayerSlot*/) { return FALSE; }
 

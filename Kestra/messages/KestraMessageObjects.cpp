@@ -1,5 +1,11 @@
 // The 'O' family: objects shared between the players of a session.
+#include <vector>
+
 #include "KestraTalvik.h"
+#include "WinDebug.h"
+#include "base/TkReader.h"
+#include "objects/GameObject.h"
+#include "objects/GameObjectArray.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
 #include "net/TkNetwork.h"
@@ -11,7 +17,196 @@ BOOL CKestraMessage::SendObjectAdd(LONG /*nObjectId*/, BYTE /*nObjectType*/, con
     return FALSE;
 }
 
-BOOL CKestraMessage::SendObjectDelete(LONG /*nObjectId*/) { return FALSE; }
+namespace {
+
+void Put32(std::vector<BYTE>& a, DWORD n) {
+    for (int i = 0; i < 4; i++) a.push_back(static_cast<BYTE>(n >> (8 * i)));
+}
+
+// The remote identity of an object; FALSE when it cannot be had.
+BOOL ReadIdentity(CVntGame* pGame, LONG nId, LONG& nPlayer, LONG& nRemote) {
+    CGameObject* pObject = nullptr;
+    if (nId == CGameObjectArray::INVALID_INDEX ||
+        pGame->m_cObjectArray.GetShareWaiting(nId, CGameObjectArray::THREAD_ASYNCH, &pObject) !=
+            CGameObjectArray::SUCCESS) {
+        return FALSE;
+    }
+    nPlayer = pObject->m_remotePlayerID;
+    nRemote = pObject->m_remoteObjectID;
+    pGame->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH);
+    return TRUE;
+}
+
+std::vector<BYTE> IdentityBody(LONG nPlayer, LONG nRemote) {
+    std::vector<BYTE> a;
+    Put32(a, static_cast<DWORD>(nPlayer));
+    Put32(a, static_cast<DWORD>(nRemote));
+    return a;
+}
+
+// The pair of an 'O' body mapped to the local object; FALSE, with a log
+// line for a body of another size, when there is none.
+BOOL MapBody(CVntGame* pGame, const BYTE* pPacket, DWORD nSize, DWORD nExpected, LONG& nPlayer, LONG& nRemote,
+             LONG& nLocal) {
+    CReader r(pPacket, nSize);
+    DWORD a = 0, b = 0;
+    if (pPacket == nullptr || nSize != nExpected || !r.DwordAt(CKestraMessage::HEADER_LENGTH, a) ||
+        !r.DwordAt(CKestraMessage::HEADER_LENGTH + 4, b)) {
+        PlatformLog("Object message of %u bytes refused", nSize);
+        return FALSE;
+    }
+    nPlayer = static_cast<LONG>(a);
+    nRemote = static_cast<LONG>(b);
+    return pGame->m_cRemoteObjectArray.Find(nPlayer, nRemote, &nLocal);
+}
+
+constexpr DWORD IDENTITY_PACKET = CKestraMessage::HEADER_LENGTH + 8;
+constexpr DWORD CONTROL_REQUEST_PACKET = CKestraMessage::HEADER_LENGTH + 16;
+
+}  // namespace
+
+BOOL CKestraMessage::SendObjectDelete(LONG nObjectId) {
+    CVntGame* pGame = GetGame();
+    CNetwork* pNet = GetNetwork();
+    if (!GetSessionOpen() || pGame == nullptr || pNet == nullptr || m_bRemovingObject || pGame->m_bInDestroyGame ||
+        GetHostName().IsEmpty()) {
+        return FALSE;
+    }
+    LONG nPlayer = 0, nRemote = 0;
+    if (!ReadIdentity(pGame, nObjectId, nPlayer, nRemote) || nPlayer != static_cast<LONG>(pNet->GetLocalPlayerID())) {
+        return FALSE;
+    }
+    if (GetSessionHosting()) return DeleteObjectForAll(nObjectId);
+    const std::vector<BYTE> a = IdentityBody(nPlayer, nRemote);
+    return SendToHost('O', 'd', a.data(), static_cast<DWORD>(a.size()));
+}
+
+BOOL CKestraMessage::DeleteObjectForAll(LONG nObjectId) {
+    CVntGame* pGame = GetGame();
+    CNetwork* pNet = GetNetwork();
+    if (!GetSessionHosting() || pGame == nullptr || pNet == nullptr || pGame->m_bInDestroyGame) return FALSE;
+    LONG nPlayer = 0, nRemote = 0;
+    if (!ReadIdentity(pGame, nObjectId, nPlayer, nRemote)) return FALSE;
+    const std::vector<BYTE> a = IdentityBody(nPlayer, nRemote);
+    Send(CString(), CNetwork::SEND_ALL_PLAYERS | CNetwork::SEND_SPECIAL, 'O', 'D', a.data(), static_cast<DWORD>(a.size()));
+    // The host's own object is being deleted already.
+    if (nPlayer == static_cast<LONG>(pNet->GetLocalPlayerID())) return TRUE;
+    return RemoveObjectCopy(nObjectId);
+}
+
+BOOL CKestraMessage::RemoveObjectCopy(LONG nObjectId) {
+    CVntGame* pGame = GetGame();
+    if (pGame == nullptr) return FALSE;
+    CGameObject* pObject = nullptr;
+    if (pGame->m_cObjectArray.GetDenyWaiting(nObjectId, CGameObjectArray::THREAD_ASYNCH, &pObject) !=
+        CGameObjectArray::SUCCESS) {
+        return FALSE;
+    }
+    m_bRemovingObject = 1;
+    if (pObject->m_pArea != nullptr) {
+        pGame->m_cObjectArray.ReleaseDeny(nObjectId, CGameObjectArray::THREAD_ASYNCH);
+        pObject->RemoveFromArea();
+    } else {
+        pGame->m_cObjectArray.ReleaseDeny(nObjectId, CGameObjectArray::THREAD_ASYNCH);
+        CGameObject* pGone = nullptr;
+        if (pGame->m_cObjectArray.DeleteWaiting(nObjectId, CGameObjectArray::THREAD_ASYNCH, &pGone) ==
+            CGameObjectArray::SUCCESS) {
+            delete pGone;
+        }
+    }
+    m_bRemovingObject = 0;
+    return TRUE;
+}
+
+BOOL CKestraMessage::OnObjectDeleteRequest(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize) {
+    CVntGame* pGame = GetGame();
+    CNetwork* pNet = GetNetwork();
+    LONG nPlayer = 0, nRemote = 0, nLocal = CGameObjectArray::INVALID_INDEX;
+    if (!GetSessionHosting() || pGame == nullptr || pNet == nullptr ||
+        !MapBody(pGame, pPacket, nSize, IDENTITY_PACKET, nPlayer, nRemote, nLocal)) {
+        return FALSE;
+    }
+    LONG nController = 0, nIgnored = 0;
+    if (!ReadIdentity(pGame, nLocal, nController, nIgnored)) return FALSE;
+    // Only the controller deletes an object.
+    if (nController != static_cast<LONG>(pNet->GetPlayerID(nPlayerSlot))) {
+        PlatformLog("Deletion from player slot %d of an object it does not control refused", nPlayerSlot);
+        return FALSE;
+    }
+    DeleteObjectForAll(nLocal);
+    return TRUE;
+}
+
+BOOL CKestraMessage::OnObjectDelete(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize) {
+    CVntGame* pGame = GetGame();
+    LONG nPlayer = 0, nRemote = 0, nLocal = CGameObjectArray::INVALID_INDEX;
+    if (!GetSessionOpen() || GetSessionHosting() || pGame == nullptr || !IsFromHost(nPlayerSlot) ||
+        !MapBody(pGame, pPacket, nSize, IDENTITY_PACKET, nPlayer, nRemote, nLocal)) {
+        return FALSE;
+    }
+    return RemoveObjectCopy(nLocal);
+}
+
+BOOL CKestraMessage::RequestObjectControl(LONG nObjectId) {
+    CVntGame* pGame = GetGame();
+    CNetwork* pNet = GetNetwork();
+    if (!GetSessionOpen() || pGame == nullptr || pNet == nullptr) return FALSE;
+    LONG nPlayer = 0, nRemote = 0;
+    if (!ReadIdentity(pGame, nObjectId, nPlayer, nRemote)) return FALSE;
+    const LONG nLocalPlayer = static_cast<LONG>(pNet->GetLocalPlayerID());
+    if (nPlayer == nLocalPlayer) return FALSE;
+    if (GetSessionHosting()) return pGame->m_cRemoteObjectArray.ChangeControl(nPlayer, nRemote, nLocalPlayer, nObjectId, FALSE);
+    std::vector<BYTE> a = IdentityBody(nPlayer, nRemote);
+    Put32(a, static_cast<DWORD>(nLocalPlayer));
+    Put32(a, static_cast<DWORD>(nObjectId));
+    return SendToHost('O', 'c', a.data(), static_cast<DWORD>(a.size()));
+}
+
+BOOL CKestraMessage::OnObjectControlRequest(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize) {
+    CVntGame* pGame = GetGame();
+    CNetwork* pNet = GetNetwork();
+    LONG nPlayer = 0, nRemote = 0, nLocal = CGameObjectArray::INVALID_INDEX;
+    if (!GetSessionHosting() || pGame == nullptr || pNet == nullptr ||
+        !MapBody(pGame, pPacket, nSize, CONTROL_REQUEST_PACKET, nPlayer, nRemote, nLocal)) {
+        return FALSE;
+    }
+    DWORD nTheirId = 0;
+    CReader r(pPacket, nSize);
+    r.DwordAt(HEADER_LENGTH + 12, nTheirId);
+    // Control goes to the player who asked, whatever id the body names.
+    return pGame->m_cRemoteObjectArray.ChangeControl(nPlayer, nRemote, static_cast<LONG>(pNet->GetPlayerID(nPlayerSlot)),
+                                                     static_cast<LONG>(nTheirId), FALSE);
+}
+
+BOOL CKestraMessage::GiveObjectControl(LONG nObjectId, int nPlayerSlot) {
+    CVntGame* pGame = GetGame();
+    CNetwork* pNet = GetNetwork();
+    if (!GetSessionHosting() || pGame == nullptr || pNet == nullptr || nPlayerSlot < 0 ||
+        nPlayerSlot >= CNETWORK_MAX_PLAYERS) {
+        return FALSE;
+    }
+    LONG nPlayer = 0, nRemote = 0;
+    if (!ReadIdentity(pGame, nObjectId, nPlayer, nRemote)) return FALSE;
+    const DWORD nTo = pNet->GetPlayerID(nPlayerSlot);
+    if (nTo == pNet->GetLocalPlayerID()) return RequestObjectControl(nObjectId);
+    if (nTo == 0 || nPlayer == static_cast<LONG>(nTo)) return FALSE;
+    CString sName;
+    pNet->GetPlayerName(nPlayerSlot, sName);
+    if (sName.IsEmpty()) return FALSE;
+    const std::vector<BYTE> a = IdentityBody(nPlayer, nRemote);
+    return Send(sName, CNetwork::SEND_SPECIAL, 'O', 's', a.data(), static_cast<DWORD>(a.size()));
+}
+
+BOOL CKestraMessage::OnGiveObjectControl(SHORT /*nPlayerSlot*/, const BYTE* pPacket, DWORD nSize) {
+    CVntGame* pGame = GetGame();
+    LONG nPlayer = 0, nRemote = 0, nLocal = CGameObjectArray::INVALID_INDEX;
+    if (!GetSessionOpen() || pGame == nullptr ||
+        !MapBody(pGame, pPacket, nSize, IDENTITY_PACKET, nPlayer, nRemote, nLocal)) {
+        return FALSE;
+    }
+    RequestObjectControl(nLocal);
+    return TRUE;
+}
 
 BOOL CKestraMessage::SendObjectControlChanges() {
     CVntGame* pGame = GetGame();

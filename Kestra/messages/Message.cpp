@@ -56,6 +56,10 @@ CMessage* CMessage::CreateFromSubType(BYTE nSubType) {
             return new CMessageLoadDialog();
         case 31:
             return new CMessageAddPartyGold();
+        case 7:
+            return new CMessageDeleteGameEntry();
+        case 81:
+            return new CMessageRemoveFamiliarResRef();
         case 35:
             return new CMessageDialogReplyChosen();
         case 17:

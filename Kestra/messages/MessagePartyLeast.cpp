@@ -109,6 +109,54 @@ void CMessageResetFollower::Run() {
     RunOnCreature(m_targetId, [](CGameSprite* p) { p->m_bFollowerReleased = FALSE; });
 }
 
+CMessageRemoveFamiliarResRef::CMessageRemoveFamiliarResRef()
+    : CMessage(CGameObjectArray::INVALID_INDEX, CGameObjectArray::INVALID_INDEX), m_nAlignment(0), m_nLevel(0) {}
+
+void CMessageRemoveFamiliarResRef::Marshal(BYTE** ppData, DWORD* pnSize) {
+    CMessageBodyWriter w;
+    w.Bytes(m_cName.GetData(), 8);
+    w.Byte(m_nAlignment);
+    w.Byte(m_nLevel);
+    *pnSize = w.CopyTo(*ppData, CMessage::STATICBUFFERSIZE);
+}
+
+BOOL CMessageRemoveFamiliarResRef::Unmarshal(const BYTE* pData, DWORD nSize) {
+    CReader r(pData, nSize);
+    BYTE aName[8] = {};
+    if (!r.Seek(CMessage::BODY_OFFSET) || !r.ReadBytes(aName, 8) || !r.ReadByte(m_nAlignment) ||
+        !r.ReadByte(m_nLevel) || r.GetRemaining() != 0) {
+        PlatformLog("Familiar pool message of %u bytes dropped", nSize);
+        return FALSE;
+    }
+    m_cName = CResRef(aName);
+    return TRUE;
+}
+
+void CMessageDeleteGameEntry::Marshal(BYTE** ppData, DWORD* pnSize) {
+    CMessageBodyWriter w;
+    w.Word(static_cast<WORD>(m_nEntry));
+    *pnSize = w.CopyTo(*ppData, CMessage::STATICBUFFERSIZE);
+}
+
+BOOL CMessageDeleteGameEntry::Unmarshal(const BYTE* pData, DWORD nSize) {
+    CReader r(pData, nSize);
+    WORD nEntry = 0;
+    if (!r.Seek(CMessage::BODY_OFFSET) || !r.ReadWord(nEntry) || r.GetRemaining() != 0) {
+        PlatformLog("Timed-object message of %u bytes dropped", nSize);
+        return FALSE;
+    }
+    m_nEntry = static_cast<SHORT>(nEntry);
+    return TRUE;
+}
+
+void CMessageDeleteGameEntry::Run() {
+    CVntGame* pGame = Game();
+    // The slot comes from a peer: only the game's hundred are there.
+    if (pGame == nullptr || m_nEntry < 0 || m_nEntry >= CVNTGAME_MAX_TIMED_OBJECTS) return;
+    delete pGame->m_apTimedObjects[m_nEntry];
+    pGame->m_apTimedObjects[m_nEntry] = nullptr;
+}
+
 void CMessageRemoveFamiliarResRef::Run() {
     if (CVntGame* pGame = Game()) pGame->RemoveFamiliarResRef(m_cName, m_nAlignment, m_nLevel);
 }

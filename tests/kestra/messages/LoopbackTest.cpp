@@ -11,6 +11,7 @@
 #include "areas/GameArea.h"
 #include "creatures/GameSprite.h"
 #include "game/VntGame.h"
+#include "messages/GamePermission.h"
 #include "messages/Message.h"
 #include "messages/MessageArea.h"
 #include "messages/MessageSprite.h"
@@ -219,6 +220,91 @@ TEST_F(LoopbackTest, AChatLineNeverStartsWithTheMarkOfASessionMessage) {
         EXPECT_NE(a[0], 0xFF);
         EXPECT_EQ(std::string(a.begin() + 1, a.end()), "[Hal]:  " + sText);
     }
+}
+
+// A client asks once and then only polls: two calls send one 'x' 'R' and
+// one 'X' 'R', each answering 2; what the machine sends next comes straight
+// after them.
+TEST_F(LoopbackTest, AClientsPartyMoveRequestsGoOutOnceWhileTheyWait) {
+    CGameSprite* pSprite = new CGameSprite();
+    Game()->m_cObjectArray.Add(&pSprite->m_id, pSprite);
+    pSprite->m_remotePlayerID = static_cast<LONG>(Net().GetLocalPlayerID());
+    pSprite->m_remoteObjectID = pSprite->m_id;
+    const int nHostSlot = Net().GetHostSlot();
+    Net().m_bSessionHosting = FALSE;
+    Net().SetHostSlot(Net().FindPlayerLocationByName("Ann", FALSE));
+    std::vector<BYTE> aAnswers;
+    for (int i = 0; i < 2; i++) aAnswers.push_back(Layer().RequestAreaTransition(pSprite->m_id, pSprite->m_id, "AR0602"));
+    for (int i = 0; i < 2; i++) aAnswers.push_back(Layer().RequestAreaMove(pSprite->m_id, 5, 6, 7, "AR0602", ""));
+    Layer().SendPendingAreaMove(1, 2, 3, "AR0600", "");
+    Net().SetHostSlot(nHostSlot);
+    Net().m_bSessionHosting = TRUE;
+    EXPECT_EQ(aAnswers, (std::vector<BYTE>{2, 2, 2, 2}));
+    std::vector<BYTE> a;
+    ASSERT_TRUE(Receive(a));
+    EXPECT_EQ(a.size(), 20u + 6u) << "17 + n bytes of body";
+    EXPECT_EQ(a[1], 'x');
+    EXPECT_EQ(a[2], 'R');
+    ASSERT_TRUE(Receive(a));
+    EXPECT_EQ(a.size(), 23u + 6u) << "an empty picture travels as a length 0";
+    EXPECT_EQ(a[1], 'X');
+    EXPECT_EQ(a[2], 'R');
+    ASSERT_TRUE(Receive(a));
+    EXPECT_EQ(a[2], 'P');
+    Layer().CancelAreaMoveRequest();
+    Layer().CancelAreaTransitionRequest();
+}
+
+// The host answers a move to an area it has loaded with 3 and does not
+// move; one without the right to move the party gets 0.
+TEST_F(LoopbackTest, TheHostAnswersAMoveToALoadedAreaWithThree) {
+    MakeReady(Net().GetLocalPlayerID());
+    CGameArea* pArea = new CGameArea(0);
+    pArea->m_resRef = CResRef("AR0602");
+    Game()->m_gameAreas[0] = pArea;
+    CGameSprite* pSprite = new CGameSprite();
+    Game()->m_cObjectArray.Add(&pSprite->m_id, pSprite);
+    pSprite->m_remotePlayerID = static_cast<LONG>(PeerId());
+    pSprite->m_remoteObjectID = 41;
+    Game()->m_cRemoteObjectArray.AddLocal(static_cast<LONG>(PeerId()), 41, pSprite->m_id);
+    std::vector<BYTE> aBody;
+    Put32(aBody, PeerId());
+    Put32(aBody, 41);
+    Put32(aBody, 5);
+    Put32(aBody, 6);
+    aBody.insert(aBody.end(), {7, 0, 0, 6, 'A', 'R', '0', '6', '0', '2'});
+    const int nAnn = Net().FindPlayerLocationByName("Ann", FALSE);
+    for (BYTE nRight : {1, 0}) {
+        Settings().SetPermission(nAnn, CGamePermission::AREA_TRANSITION, nRight, FALSE);
+        ASSERT_TRUE(m_cPeer.SendSpecificMessage("Hal", CNetwork::SEND_SPECIAL, 'X', 'R', aBody.data(),
+                                                static_cast<DWORD>(aBody.size())));
+        std::vector<BYTE> a;
+        ASSERT_TRUE(Until([&] {
+            Handler().ProcessMessages();
+            int nSlot = -2, nLocal = -2;
+            DWORD nSize = 0;
+            BYTE* p = m_cPeer.FetchMessage(nSlot, nLocal, nSize);
+            if (p == nullptr) return false;
+            a.assign(p, p + nSize);
+            delete[] p;
+            return true;
+        }));
+        EXPECT_EQ(a, (std::vector<BYTE>{0xFF, 'X', 'r', static_cast<BYTE>(nRight ? 3 : 0)}));
+    }
+}
+
+TEST_F(LoopbackTest, AMembershipWithNoWaitingCreaturesIsFiftyTwoBytesAfterTheSettings) {
+    ASSERT_TRUE(Layer().SendPartyReform());
+    std::vector<BYTE> a;
+    ASSERT_TRUE(Receive(a));
+    EXPECT_EQ(a[1], 'M');
+    EXPECT_EQ(a[2], 'S');
+    ASSERT_TRUE(Receive(a));
+    ASSERT_EQ(a.size(), 52u);
+    EXPECT_EQ(a[1], 'p');
+    EXPECT_EQ(a[2], 'A');
+    EXPECT_EQ(a[7], 0xFF) << "an empty slot is (0, -1)";
+    EXPECT_EQ(a[51], 0);
 }
 
 }  // namespace

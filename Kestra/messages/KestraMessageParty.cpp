@@ -1,0 +1,219 @@
+// The party's membership and its characters' texts between the machines of
+// a session. The host settles the membership and sends it to everyone
+// ('p' 'A'); a client whose scripts change the party asks the host first
+// ('p' 'R'); the host's closing of the party-reform panel is repeated
+// everywhere ('p' 'P'). A character's long text is set by the host and sent
+// to everyone ('b' 'C'); a client asks the host ('b' 'c').
+//
+// The arrangement body: for each character slot 0..5 the controller's
+// player id and the object id on its machine (0 and -1 for none), a count
+// byte m and m such pairs for the waiting creatures: 52 + 8m bytes.
+// The text body: a 32-bit length n, the n bytes and the slot byte.
+#include <vector>
+
+#include "KestraTalvik.h"
+#include "WinDebug.h"
+#include "base/TkReader.h"
+#include "game/VntGame.h"
+#include "messages/GamePermission.h"
+#include "messages/KestraMessage.h"
+#include "net/TkNetwork.h"
+#include "objects/GameObject.h"
+#include "objects/GameObjectArray.h"
+#include "screens/VntScreenWorld.h"
+
+namespace {
+
+const DWORD ALL = CNetwork::SEND_ALL_PLAYERS | CNetwork::SEND_SPECIAL;
+constexpr DWORD ARRANGEMENT_MIN = 52;
+// The waiting creatures one count byte can say.
+constexpr int WAITING_MAX = 255;
+
+void Put32(std::vector<BYTE>& a, DWORD n) {
+    for (int i = 0; i < 4; i++) a.push_back(static_cast<BYTE>(n >> (8 * i)));
+}
+
+// The remote identity of an object, (0, -1) when it cannot be read.
+void PutIdentity(std::vector<BYTE>& a, CVntGame* pGame, LONG nId) {
+    LONG nPlayer = 0, nRemote = CGameObjectArray::INVALID_INDEX;
+    CGameObject* pObject = nullptr;
+    if (nId != CGameObjectArray::INVALID_INDEX &&
+        pGame->m_cObjectArray.GetShareWaiting(nId, CGameObjectArray::THREAD_ASYNCH, &pObject) ==
+            CGameObjectArray::SUCCESS) {
+        nPlayer = pObject->m_remotePlayerID;
+        nRemote = pObject->m_remoteObjectID;
+        pGame->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH);
+    }
+    Put32(a, static_cast<DWORD>(nPlayer));
+    Put32(a, static_cast<DWORD>(nRemote));
+}
+
+std::vector<BYTE> BuildArrangement(CVntGame* pGame) {
+    std::vector<BYTE> a;
+    for (LONG nId : pGame->m_aCharacters) PutIdentity(a, pGame, nId);
+    const INT_PTR nWaiting = pGame->m_aPendingPartyIds.GetSize();
+    if (nWaiting > WAITING_MAX) PlatformLog("Party: %d waiting creatures; the first 255 are sent", static_cast<int>(nWaiting));
+    const int nCount = nWaiting > WAITING_MAX ? WAITING_MAX : static_cast<int>(nWaiting);
+    a.push_back(static_cast<BYTE>(nCount));
+    for (int i = 0; i < nCount; i++) PutIdentity(a, pGame, static_cast<LONG>(pGame->m_aPendingPartyIds[i]));
+    return a;
+}
+
+// The arrangement of a packet mapped to local ids (-1 where none); FALSE,
+// with a log line, for a body whose count does not match its size.
+BOOL ReadArrangement(CVntGame* pGame, const BYTE* pPacket, DWORD nSize, LONG aSlots[CVNTGAME_MAX_CHARACTERS],
+                     std::vector<LONG>& aWaiting) {
+    CReader r(pPacket, nSize);
+    BYTE nCount = 0;
+    if (pPacket == nullptr || !r.ByteAt(ARRANGEMENT_MIN - 1, nCount) ||
+        nSize != ARRANGEMENT_MIN + 8u * nCount) {
+        PlatformLog("Party arrangement of %u bytes refused", nSize);
+        return FALSE;
+    }
+    auto Map = [&](DWORD nOffset) {
+        DWORD nPlayer = 0, nRemote = 0;
+        LONG nLocal = CGameObjectArray::INVALID_INDEX;
+        r.DwordAt(nOffset, nPlayer);
+        r.DwordAt(nOffset + 4, nRemote);
+        if (static_cast<LONG>(nRemote) == CGameObjectArray::INVALID_INDEX ||
+            !pGame->m_cRemoteObjectArray.Find(static_cast<LONG>(nPlayer), static_cast<LONG>(nRemote), &nLocal)) {
+            nLocal = CGameObjectArray::INVALID_INDEX;
+        }
+        return nLocal;
+    };
+    for (int i = 0; i < CVNTGAME_MAX_CHARACTERS; i++) aSlots[i] = Map(CKestraMessage::HEADER_LENGTH + 8u * i);
+    aWaiting.clear();
+    for (DWORD j = 0; j < nCount; j++) aWaiting.push_back(Map(ARRANGEMENT_MIN + 8u * j));
+    return TRUE;
+}
+
+std::vector<BYTE> BuildText(BYTE nSlot, const CString& sText) {
+    std::vector<BYTE> a;
+    Put32(a, static_cast<DWORD>(sText.GetLength()));
+    const LPCSTR p = sText;
+    a.insert(a.end(), p, p + sText.GetLength());
+    a.push_back(nSlot);
+    return a;
+}
+
+// The text body; its length must be what the body holds.
+BOOL ReadText(const BYTE* pPacket, DWORD nSize, BYTE& nSlot, CString& sText) {
+    CReader r(pPacket, nSize);
+    DWORD nLength = 0;
+    if (pPacket == nullptr || !r.DwordAt(CKestraMessage::HEADER_LENGTH, nLength) ||
+        nLength != nSize - CKestraMessage::HEADER_LENGTH - 5 || !r.ByteAt(nSize - 1, nSlot)) {
+        PlatformLog("Character text of %u bytes refused", nSize);
+        return FALSE;
+    }
+    if (nSlot >= CVNTGAME_MAX_CHARACTERS) {
+        PlatformLog("Character text for slot %u refused", nSlot);
+        return FALSE;
+    }
+    sText = CString(reinterpret_cast<const char*>(pPacket + CKestraMessage::HEADER_LENGTH + 4), static_cast<int>(nLength));
+    return TRUE;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// The membership ('p')
+
+BOOL CKestraMessage::RequestPartyReform() {
+    CVntGame* pGame = GetGame();
+    if (!GetSessionOpen() || pGame == nullptr) return FALSE;
+    if (GetSessionHosting()) return SendPartyReform();
+    const std::vector<BYTE> a = BuildArrangement(pGame);
+    return SendToHost('p', 'R', a.data(), static_cast<DWORD>(a.size()));
+}
+
+BOOL CKestraMessage::SendPartyReform() {
+    CVntGame* pGame = GetGame();
+    if (!GetSessionHosting() || pGame == nullptr) return FALSE;
+    SendSettings(CString());
+    const std::vector<BYTE> a = BuildArrangement(pGame);
+    Send(CString(), ALL, 'p', 'A', a.data(), static_cast<DWORD>(a.size()));
+    return TRUE;
+}
+
+BOOL CKestraMessage::OnPartyReformRequest(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize) {
+    CVntGame* pGame = GetGame();
+    if (!GetSessionHosting() || pGame == nullptr) return FALSE;
+    LONG aSlots[CVNTGAME_MAX_CHARACTERS];
+    std::vector<LONG> aWaiting;
+    if (!ReadArrangement(pGame, pPacket, nSize, aSlots, aWaiting)) return FALSE;
+    // Rearranging the party is the leader's to do.
+    if (!HasLeader(nPlayerSlot)) {
+        PlatformLog("Party arrangement from player slot %d refused: no Leader permission", nPlayerSlot);
+        SendPartyReform();
+        return FALSE;
+    }
+    pGame->ApplyPartyMembership(aSlots, static_cast<SHORT>(aWaiting.size()), aWaiting.data());
+    return TRUE;
+}
+
+BOOL CKestraMessage::OnPartyReform(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize) {
+    CVntGame* pGame = GetGame();
+    if (!GetSessionOpen() || GetSessionHosting() || pGame == nullptr || !IsFromHost(nPlayerSlot)) return FALSE;
+    LONG aSlots[CVNTGAME_MAX_CHARACTERS];
+    std::vector<LONG> aWaiting;
+    if (!ReadArrangement(pGame, pPacket, nSize, aSlots, aWaiting)) return FALSE;
+    pGame->ApplyPartyMembership(aSlots, static_cast<SHORT>(aWaiting.size()), aWaiting.data());
+    pGame->m_nPendingPartyCount = static_cast<SHORT>(aWaiting.size());
+    if (g_pKestraTalvik != nullptr) {
+        CScreenWorld* pWorld = g_pKestraTalvik->GetScreenWorld();
+        if (pWorld != nullptr && g_pKestraTalvik->GetActiveScreen() == pWorld) pWorld->GetManager()->InvalidateRect(nullptr);
+    }
+    return TRUE;
+}
+
+BOOL CKestraMessage::SendPartyReformDone(BYTE bStayStopped) {
+    if (!GetSessionHosting()) return FALSE;
+    Send(CString(), ALL, 'p', 'P', &bStayStopped, 1);
+    return TRUE;
+}
+
+BOOL CKestraMessage::OnPartyReformDone(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize) {
+    if (!GetSessionOpen() || GetSessionHosting() || !IsFromHost(nPlayerSlot)) return FALSE;
+    if (!CheckSize(pPacket, nSize, HEADER_LENGTH + 1, FALSE)) return FALSE;
+    // The world screen has no party-reform panel yet: there is nothing of
+    // it to close here.
+    return TRUE;
+}
+
+// ---------------------------------------------------------------------------
+// The characters' texts ('b')
+
+BOOL CKestraMessage::SendCharacterText(BYTE nSlot, const CString& sText) {
+    if (!GetSessionHosting()) return FALSE;
+    const std::vector<BYTE> a = BuildText(nSlot, sText);
+    Send(CString(), ALL, 'b', 'C', a.data(), static_cast<DWORD>(a.size()));
+    return TRUE;
+}
+
+BOOL CKestraMessage::SendCharacterTextToServer(BYTE nSlot, const CString& sText) {
+    if (!GetSessionOpen() || GetSessionHosting()) return FALSE;
+    const std::vector<BYTE> a = BuildText(nSlot, sText);
+    return SendToHost('b', 'c', a.data(), static_cast<DWORD>(a.size()));
+}
+
+BOOL CKestraMessage::OnCharacterNameRequest(SHORT /*nPlayerSlot*/, const BYTE* pPacket, DWORD nSize) {
+    CVntGame* pGame = GetGame();
+    if (!GetSessionHosting() || pGame == nullptr) return FALSE;
+    BYTE nSlot = 0;
+    CString sText;
+    if (!ReadText(pPacket, nSize, nSlot, sText)) return FALSE;
+    pGame->SetCharacterText(nSlot, sText);
+    return TRUE;
+}
+
+BOOL CKestraMessage::OnCharacterName(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize) {
+    CVntGame* pGame = GetGame();
+    if (!GetSessionOpen() || GetSessionHosting() || pGame == nullptr || !IsFromHost(nPlayerSlot)) return FALSE;
+    BYTE nSlot = 0;
+    CString sText;
+    if (!ReadText(pPacket, nSize, nSlot, sText)) return FALSE;
+    m_bReplayingCharacterName = 1;
+    pGame->SetCharacterText(nSlot, sText);
+    m_bReplayingCharacterName = 0;
+    return TRUE;
+}

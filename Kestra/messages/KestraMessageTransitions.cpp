@@ -1,0 +1,425 @@
+// The party's moves between areas in a session, decided by the host: to a
+// point of an area ('X': request, answer, the host's announcement) and
+// through a transition object ('x': the same three). A client asks and
+// polls the answer once per action tick; the host performs the move when it
+// is free and the asking player holds the right to move the party.
+//
+// 'X' body: the creature's controller and object id, x, y (32 bits each), a
+// 16-bit facing, then the loading picture's and the area's names, each a
+// length byte and its characters. 'x' body: the creature's and the
+// transition object's controller and object id, then the area's name as a
+// length byte and its characters. An answer is one byte.
+#include <vector>
+
+#include "KestraTalvik.h"
+#include "WinDebug.h"
+#include "base/TkReader.h"
+#include "creatures/GameSprite.h"
+#include "dialog/GameDialog.h"
+#include "game/VntGame.h"
+#include "messages/GamePermission.h"
+#include "messages/KestraMessage.h"
+#include "net/TkNetwork.h"
+#include "objects/GameObject.h"
+#include "objects/GameObjectArray.h"
+#include "screens/VntScreenWorld.h"
+
+namespace {
+
+const DWORD ALL = CNetwork::SEND_ALL_PLAYERS | CNetwork::SEND_SPECIAL;
+constexpr int MAX_NAME = 255;
+constexpr SHORT FEEDBACK_VIEWING_CHARACTER = 59;
+
+void Put32(std::vector<BYTE>& a, DWORD n) {
+    for (int i = 0; i < 4; i++) a.push_back(static_cast<BYTE>(n >> (8 * i)));
+}
+
+void PutName(std::vector<BYTE>& a, const CString& s) {
+    a.push_back(static_cast<BYTE>(s.GetLength()));
+    const LPCSTR p = s;
+    a.insert(a.end(), p, p + s.GetLength());
+}
+
+BOOL ReadName(CReader& r, CString& s) {
+    BYTE n = 0;
+    char aText[MAX_NAME + 1] = {};
+    if (!r.ReadByte(n) || !r.ReadBytes(aText, n)) return FALSE;
+    s = CString(aText, n);
+    return TRUE;
+}
+
+// The remote identity of an object; FALSE when it cannot be had.
+BOOL Identity(LONG nId, LONG& nPlayer, LONG& nRemote) {
+    CVntGame* pGame = CKestraMessage::GetGame();
+    CGameObject* pObject = nullptr;
+    if (pGame == nullptr || nId == CGameObjectArray::INVALID_INDEX ||
+        pGame->m_cObjectArray.GetShareWaiting(nId, CGameObjectArray::THREAD_ASYNCH, &pObject) !=
+            CGameObjectArray::SUCCESS) {
+        return FALSE;
+    }
+    nPlayer = pObject->m_remotePlayerID;
+    nRemote = pObject->m_remoteObjectID;
+    pGame->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH);
+    return TRUE;
+}
+
+LONG MapIdentity(DWORD nPlayer, DWORD nRemote) {
+    CVntGame* pGame = CKestraMessage::GetGame();
+    LONG nLocal = CGameObjectArray::INVALID_INDEX;
+    if (pGame == nullptr ||
+        !pGame->m_cRemoteObjectArray.Find(static_cast<LONG>(nPlayer), static_cast<LONG>(nRemote), &nLocal)) {
+        return CGameObjectArray::INVALID_INDEX;
+    }
+    return nLocal;
+}
+
+BOOL WorldStopped() {
+    CScreenWorld* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
+    return pWorld != nullptr && pWorld->m_bPaused;
+}
+
+// A conversation runs or holds the dialog lock.
+BOOL InDialog() {
+    CVntGame* pGame = CKestraMessage::GetGame();
+    if (pGame == nullptr) return FALSE;
+    return pGame->m_nInputMode == CGameDialog::INPUT_MODE_LOCAL || pGame->m_nInputMode == CGameDialog::INPUT_MODE_REMOTE ||
+           pGame->m_cMultiplayerSettings.m_bDialogLocked;
+}
+
+BOOL AreaLoaded(const CString& sArea) {
+    CVntGame* pGame = CKestraMessage::GetGame();
+    return pGame != nullptr && pGame->GetArea(CResRef(sArea)) != nullptr;
+}
+
+// The creature a player's request names must be one that player controls;
+// and the player must hold the right to move the party.
+BOOL MayMoveParty(SHORT nPlayerSlot, LONG nCreatureId, DWORD nSenderId) {
+    CVntGame* pGame = CKestraMessage::GetGame();
+    if (pGame == nullptr) return FALSE;
+    if (!pGame->m_cMultiplayerSettings.GetPermission(nPlayerSlot, CGamePermission::AREA_TRANSITION)) {
+        PlatformLog("Party move from player slot %d refused: no Area Transition permission", nPlayerSlot);
+        return FALSE;
+    }
+    LONG nPlayer = 0, nRemote = 0;
+    if (!Identity(nCreatureId, nPlayer, nRemote) || nPlayer != static_cast<LONG>(nSenderId)) {
+        PlatformLog("Party move from player slot %d refused: not its creature", nPlayerSlot);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// Someone views a character: the requesting creature says so and the move
+// waits.
+BOOL SomeoneViewsCharacter(LONG nCreatureId) {
+    CVntGame* pGame = CKestraMessage::GetGame();
+    if (pGame == nullptr || pGame->m_cMultiplayerSettings.GetNumPlayersViewingOwnCharacter() < 1) return FALSE;
+    CGameObject* pObject = nullptr;
+    if (nCreatureId != CGameObjectArray::INVALID_INDEX &&
+        pGame->m_cObjectArray.GetShareWaiting(nCreatureId, CGameObjectArray::THREAD_ASYNCH, &pObject) ==
+            CGameObjectArray::SUCCESS) {
+        if (pObject->GetObjectType() == CGameObject::TYPE_SPRITE) {
+            static_cast<CGameSprite*>(pObject)->FeedBack(FEEDBACK_VIEWING_CHARACTER, 0, 0, 0, -1, 0);
+        }
+        pGame->m_cObjectArray.ReleaseShare(nCreatureId, CGameObjectArray::THREAD_ASYNCH);
+    }
+    return TRUE;
+}
+
+struct SMove {
+    LONG nCreature = CGameObjectArray::INVALID_INDEX;
+    LONG x = 0, y = 0;
+    SHORT nFacing = 0;
+    CString sPicture, sArea;
+};
+
+std::vector<BYTE> BuildMove(LONG nPlayer, LONG nRemote, const SMove& c) {
+    std::vector<BYTE> a;
+    Put32(a, static_cast<DWORD>(nPlayer));
+    Put32(a, static_cast<DWORD>(nRemote));
+    Put32(a, static_cast<DWORD>(c.x));
+    Put32(a, static_cast<DWORD>(c.y));
+    a.push_back(static_cast<BYTE>(c.nFacing & 0xFF));
+    a.push_back(static_cast<BYTE>((c.nFacing >> 8) & 0xFF));
+    PutName(a, c.sPicture);
+    PutName(a, c.sArea);
+    return a;
+}
+
+BOOL ReadMove(const BYTE* pPacket, DWORD nSize, SMove& c) {
+    CReader r(pPacket, nSize);
+    DWORD nPlayer = 0, nRemote = 0, x = 0, y = 0;
+    WORD nFacing = 0;
+    if (pPacket == nullptr || !r.Seek(CKestraMessage::HEADER_LENGTH) || !r.ReadDword(nPlayer) || !r.ReadDword(nRemote) ||
+        !r.ReadDword(x) || !r.ReadDword(y) || !r.ReadWord(nFacing) || !ReadName(r, c.sPicture) ||
+        !ReadName(r, c.sArea) || r.GetRemaining() != 0) {
+        PlatformLog("Area move of %u bytes refused", nSize);
+        return FALSE;
+    }
+    c.nCreature = MapIdentity(nPlayer, nRemote);
+    c.x = static_cast<LONG>(x);
+    c.y = static_cast<LONG>(y);
+    c.nFacing = static_cast<SHORT>(nFacing);
+    return TRUE;
+}
+
+struct STransition {
+    LONG nCreature = CGameObjectArray::INVALID_INDEX;
+    LONG nTransition = CGameObjectArray::INVALID_INDEX;
+    CString sArea;
+};
+
+BOOL ReadTransition(const BYTE* pPacket, DWORD nSize, STransition& c) {
+    CReader r(pPacket, nSize);
+    DWORD a[4] = {};
+    if (pPacket == nullptr || !r.Seek(CKestraMessage::HEADER_LENGTH) || !r.ReadDword(a[0]) || !r.ReadDword(a[1]) ||
+        !r.ReadDword(a[2]) || !r.ReadDword(a[3]) || !ReadName(r, c.sArea) || r.GetRemaining() != 0) {
+        PlatformLog("Area transition of %u bytes refused", nSize);
+        return FALSE;
+    }
+    c.nCreature = MapIdentity(a[0], a[1]);
+    c.nTransition = MapIdentity(a[2], a[3]);
+    return TRUE;
+}
+
+BOOL ReadAnswer(const BYTE* pPacket, DWORD nSize, BYTE& nAnswer) {
+    if (pPacket == nullptr || nSize != CKestraMessage::HEADER_LENGTH + 1) {
+        PlatformLog("Move answer of %u bytes refused", nSize);
+        return FALSE;
+    }
+    nAnswer = pPacket[CKestraMessage::HEADER_LENGTH];
+    return TRUE;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// To a point ('X')
+
+BYTE CKestraMessage::RequestAreaMove(LONG nCreatureId, LONG x, LONG y, SHORT nFacing, const CString& sArea,
+                                     const CString& sPicture) {
+    CVntGame* pGame = GetGame();
+    if (!GetSessionOpen() || pGame == nullptr) {
+        m_bAreaMoveRequestPending = 0;
+        return MOVE_REFUSED;
+    }
+    if (GetSessionHosting()) {
+        m_bAreaMoveRequestPending = 0;
+        if (WorldStopped()) return MOVE_NOT_NOW;
+        if (InDialog()) return MOVE_REFUSED;
+        if (AreaLoaded(sArea)) return MOVE_YOURSELF;
+        pGame->MultiplayerMoveCharacterToArea(nCreatureId, x, y, nFacing, sArea, sPicture);
+        return MOVE_DONE;
+    }
+    if (GetHostName().IsEmpty()) {
+        m_bAreaMoveRequestPending = 0;
+        return MOVE_REFUSED;
+    }
+    if (m_bAreaMoveRequestPending) {
+        if (!m_bAreaMoveReplyReceived) {
+            CNetwork* pNet = GetNetwork();
+            const CString sHost = GetHostName();
+            if (pNet == nullptr || !pNet->PeekSpecificMessage(sHost, 'X', 'r')) return MOVE_WAITING;
+            DWORD nSize = 0;
+            BYTE* pPacket = pNet->FetchSpecificMessage(sHost, 'X', 'r', nSize);
+            if (pPacket == nullptr) return MOVE_WAITING;
+            OnAreaMoveReply(static_cast<SHORT>(GetHostSlot()), pPacket, nSize);
+            delete[] pPacket;
+            if (!m_bAreaMoveReplyReceived) return MOVE_WAITING;
+        }
+        m_bAreaMoveReplyReceived = 0;
+        m_bAreaMoveRequestPending = 0;
+        return m_nAreaMoveReply;
+    }
+    LONG nPlayer = 0, nRemote = 0;
+    if (sArea.GetLength() > MAX_NAME || sPicture.GetLength() > MAX_NAME || !Identity(nCreatureId, nPlayer, nRemote)) {
+        m_bAreaMoveRequestPending = 0;
+        return MOVE_REFUSED;
+    }
+    SMove c;
+    c.x = x;
+    c.y = y;
+    c.nFacing = nFacing;
+    c.sArea = sArea;
+    c.sPicture = sPicture;
+    const std::vector<BYTE> a = BuildMove(nPlayer, nRemote, c);
+    if (!SendToHost('X', 'R', a.data(), static_cast<DWORD>(a.size()))) return MOVE_REFUSED;
+    m_bAreaMoveRequestPending = 1;
+    m_bAreaMoveReplyReceived = 0;
+    return MOVE_WAITING;
+}
+
+BOOL CKestraMessage::OnAreaMoveRequest(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize) {
+    CVntGame* pGame = GetGame();
+    CNetwork* pNet = GetNetwork();
+    if (!GetSessionHosting() || pGame == nullptr || pNet == nullptr) return FALSE;
+    SMove c;
+    if (!ReadMove(pPacket, nSize, c)) return FALSE;
+    BYTE nAnswer = MOVE_DONE;
+    BOOL bNotNow = FALSE;
+    if (SomeoneViewsCharacter(c.nCreature)) nAnswer = MOVE_REFUSED;
+    if (WorldStopped()) {
+        nAnswer = MOVE_REFUSED;
+        bNotNow = TRUE;
+    }
+    if (InDialog()) nAnswer = MOVE_REFUSED;
+    if (nAnswer == MOVE_DONE) {
+        if (AreaLoaded(c.sArea)) nAnswer = MOVE_YOURSELF;
+    } else if (m_bInBlockingHandler) {
+        nAnswer = MOVE_YOURSELF;
+    }
+    if (bNotNow) nAnswer = MOVE_NOT_NOW;
+    // The same right the transition request asks for, and the player's own
+    // creature: the body's ids do not speak for the sender.
+    if (!MayMoveParty(nPlayerSlot, c.nCreature, pNet->GetPlayerID(nPlayerSlot))) nAnswer = MOVE_REFUSED;
+    CString sName;
+    pNet->GetPlayerName(nPlayerSlot, sName);
+    Send(sName, CNetwork::SEND_SPECIAL, 'X', 'r', &nAnswer, 1);
+    if (nAnswer == MOVE_DONE) pGame->MultiplayerMoveCharacterToArea(c.nCreature, c.x, c.y, c.nFacing, c.sArea, c.sPicture);
+    return TRUE;
+}
+
+BOOL CKestraMessage::OnAreaMoveReply(SHORT /*nPlayerSlot*/, const BYTE* pPacket, DWORD nSize) {
+    BYTE nAnswer = 0;
+    if (!GetSessionOpen() || GetSessionHosting() || !ReadAnswer(pPacket, nSize, nAnswer)) return FALSE;
+    m_nAreaMoveReply = nAnswer;
+    m_bAreaMoveReplyReceived = 1;
+    return TRUE;
+}
+
+BOOL CKestraMessage::SendAreaMove(LONG nCreatureId, LONG x, LONG y, SHORT nFacing, const CString& sArea,
+                                  const CString& sPicture) {
+    LONG nPlayer = 0, nRemote = 0;
+    if (!GetSessionHosting() || sArea.GetLength() > MAX_NAME || sPicture.GetLength() > MAX_NAME ||
+        !Identity(nCreatureId, nPlayer, nRemote)) {
+        return FALSE;
+    }
+    SMove c;
+    c.x = x;
+    c.y = y;
+    c.nFacing = nFacing;
+    c.sArea = sArea;
+    c.sPicture = sPicture;
+    const std::vector<BYTE> a = BuildMove(nPlayer, nRemote, c);
+    Send(CString(), ALL, 'X', 'A', a.data(), static_cast<DWORD>(a.size()));
+    return TRUE;
+}
+
+BOOL CKestraMessage::OnAreaMove(SHORT /*nPlayerSlot*/, const BYTE* pPacket, DWORD nSize) {
+    CVntGame* pGame = GetGame();
+    SMove c;
+    if (!GetSessionOpen() || GetSessionHosting() || pGame == nullptr || !ReadMove(pPacket, nSize, c)) return FALSE;
+    pGame->MultiplayerMoveCharacterToArea(c.nCreature, c.x, c.y, c.nFacing, c.sArea, c.sPicture);
+    return TRUE;
+}
+
+void CKestraMessage::CancelAreaMoveRequest() {
+    m_bAreaMoveRequestPending = 0;
+    m_bAreaMoveReplyReceived = 0;
+    m_nAreaMoveReply = 0;
+}
+
+// ---------------------------------------------------------------------------
+// Through a transition object ('x')
+
+BYTE CKestraMessage::RequestAreaTransition(LONG nCreatureId, LONG nTransitionId, const CString& sArea) {
+    CVntGame* pGame = GetGame();
+    if (!GetSessionOpen() || pGame == nullptr) {
+        m_bTransitionRequestPending = 0;
+        return MOVE_REFUSED;
+    }
+    if (GetSessionHosting()) {
+        m_bTransitionRequestPending = 0;
+        if (WorldStopped() || InDialog()) return MOVE_REFUSED;
+        pGame->MultiplayerMovePartyToArea(nCreatureId, nTransitionId, sArea);
+        return MOVE_DONE;
+    }
+    if (GetHostName().IsEmpty()) {
+        m_bTransitionRequestPending = 0;
+        return MOVE_REFUSED;
+    }
+    if (m_bTransitionRequestPending) {
+        if (!m_bTransitionReplyReceived) {
+            CNetwork* pNet = GetNetwork();
+            const CString sHost = GetHostName();
+            if (pNet == nullptr || !pNet->PeekSpecificMessage(sHost, 'x', 'r')) return MOVE_WAITING;
+            DWORD nSize = 0;
+            BYTE* pPacket = pNet->FetchSpecificMessage(sHost, 'x', 'r', nSize);
+            if (pPacket == nullptr) return MOVE_WAITING;
+            OnAreaTransitionReply(static_cast<SHORT>(GetHostSlot()), pPacket, nSize);
+            delete[] pPacket;
+            if (!m_bTransitionReplyReceived) return MOVE_WAITING;
+        }
+        m_bTransitionReplyReceived = 0;
+        m_bTransitionRequestPending = 0;
+        return m_nTransitionReply;
+    }
+    LONG nPlayer = 0, nRemote = 0, nTransPlayer = 0, nTransRemote = 0;
+    if (sArea.GetLength() > MAX_NAME || !Identity(nCreatureId, nPlayer, nRemote) ||
+        !Identity(nTransitionId, nTransPlayer, nTransRemote)) {
+        m_bTransitionRequestPending = 0;
+        return MOVE_REFUSED;
+    }
+    std::vector<BYTE> a;
+    for (LONG n : {nPlayer, nRemote, nTransPlayer, nTransRemote}) Put32(a, static_cast<DWORD>(n));
+    PutName(a, sArea);
+    if (!SendToHost('x', 'R', a.data(), static_cast<DWORD>(a.size()))) return MOVE_REFUSED;
+    m_bTransitionRequestPending = 1;
+    m_bTransitionReplyReceived = 0;
+    return MOVE_WAITING;
+}
+
+BOOL CKestraMessage::OnAreaTransitionRequest(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize) {
+    CVntGame* pGame = GetGame();
+    CNetwork* pNet = GetNetwork();
+    if (!GetSessionHosting() || pGame == nullptr || pNet == nullptr) return FALSE;
+    STransition c;
+    if (!ReadTransition(pPacket, nSize, c)) return FALSE;
+    BYTE nAnswer = MOVE_DONE;
+    if (SomeoneViewsCharacter(c.nCreature)) nAnswer = MOVE_REFUSED;
+    if (m_bInBlockingHandler || WorldStopped() || InDialog()) nAnswer = MOVE_REFUSED;
+    if (nAnswer == MOVE_DONE && !MayMoveParty(nPlayerSlot, c.nCreature, pNet->GetPlayerID(nPlayerSlot))) {
+        nAnswer = MOVE_REFUSED;
+    }
+    if (nAnswer == MOVE_DONE) pGame->MultiplayerMovePartyToArea(c.nCreature, c.nTransition, c.sArea);
+    CString sName;
+    pNet->GetPlayerName(nPlayerSlot, sName);
+    Send(sName, CNetwork::SEND_SPECIAL, 'x', 'r', &nAnswer, 1);
+    return TRUE;
+}
+
+BOOL CKestraMessage::OnAreaTransitionReply(SHORT /*nPlayerSlot*/, const BYTE* pPacket, DWORD nSize) {
+    BYTE nAnswer = 0;
+    if (!GetSessionOpen() || GetSessionHosting() || !ReadAnswer(pPacket, nSize, nAnswer)) return FALSE;
+    m_nTransitionReply = nAnswer;
+    m_bTransitionReplyReceived = 1;
+    return TRUE;
+}
+
+BOOL CKestraMessage::SendAreaTransition(LONG nCreatureId, LONG nTransitionId, const CString& sArea) {
+    LONG nPlayer = 0, nRemote = 0, nTransPlayer = 0, nTransRemote = 0;
+    if (!GetSessionHosting() || sArea.GetLength() > MAX_NAME || !Identity(nCreatureId, nPlayer, nRemote) ||
+        !Identity(nTransitionId, nTransPlayer, nTransRemote)) {
+        return FALSE;
+    }
+    std::vector<BYTE> a;
+    for (LONG n : {nPlayer, nRemote, nTransPlayer, nTransRemote}) Put32(a, static_cast<DWORD>(n));
+    PutName(a, sArea);
+    Send(CString(), ALL, 'x', 'A', a.data(), static_cast<DWORD>(a.size()));
+    return TRUE;
+}
+
+BOOL CKestraMessage::OnAreaTransition(SHORT /*nPlayerSlot*/, const BYTE* pPacket, DWORD nSize) {
+    CVntGame* pGame = GetGame();
+    STransition c;
+    if (!GetSessionOpen() || GetSessionHosting() || pGame == nullptr || !ReadTransition(pPacket, nSize, c)) {
+        return FALSE;
+    }
+    pGame->MultiplayerMovePartyToArea(c.nCreature, c.nTransition, c.sArea);
+    return TRUE;
+}
+
+void CKestraMessage::CancelAreaTransitionRequest() {
+    m_bTransitionRequestPending = 0;
+    m_bTransitionReplyReceived = 0;
+    m_nTransitionReply = 0;
+}
