@@ -1536,6 +1536,11 @@ public:
     // Stopped where it stands: no path, no queue, idle, standing, its
     // destination marker hidden.
     void StopWhereItStands();
+    // A current action that a path carries (8, 137, 139, 198) ends, and
+    // every machine clears the creature's path; any other goes on.
+    void StopCurrentAction();
+    // The creature joins the party, at the next free portrait.
+    void JoinParty();
     // Its mark on an area's search map, taken off for a group's order and
     // put back.
     void RemoveFromSearchMap(CSearchBitmap* pMap);

@@ -36,6 +36,44 @@ public:
     void Run() override;
 };
 
+// 'C' 6: a creature ends its current action when it is one that a path
+// carries (8, 137, 139, 198), and its path is cleared.
+class CMessageEndCurrentAction : public CMessage {
+public:
+    CMessageEndCurrentAction(LONG targetId, LONG sourceId) : CMessage(sourceId, targetId) {}
+    CMessageEndCurrentAction();
+    SHORT GetCommType() override { return COMM_TO_CONTROLLER; }
+    BYTE GetMsgSubType() override { return 6; }
+    void Marshal(BYTE** ppData, DWORD* pnSize) override;
+    BOOL Unmarshal(const BYTE* pData, DWORD nSize) override;
+    void Run() override;
+};
+
+// 'C' 8: a scripted object records and drops its pending triggers.
+class CMessageClearTriggers : public CMessage {
+public:
+    CMessageClearTriggers(LONG targetId, LONG sourceId) : CMessage(sourceId, targetId) {}
+    CMessageClearTriggers();
+    SHORT GetCommType() override { return COMM_TO_CONTROLLER; }
+    BYTE GetMsgSubType() override { return 8; }
+    void Marshal(BYTE** ppData, DWORD* pnSize) override;
+    BOOL Unmarshal(const BYTE* pData, DWORD nSize) override;
+    void Run() override;
+};
+
+// 'C' 29: a creature joins the party. A target gone when it is sent
+// travels as no object, which changes nothing where it arrives.
+class CMessageJoinParty : public CMessage {
+public:
+    CMessageJoinParty(LONG targetId, LONG sourceId) : CMessage(sourceId, targetId) {}
+    CMessageJoinParty();
+    SHORT GetCommType() override { return COMM_TO_CONTROLLER; }
+    BYTE GetMsgSubType() override { return 29; }
+    void Marshal(BYTE** ppData, DWORD* pnSize) override;
+    BOOL Unmarshal(const BYTE* pData, DWORD nSize) override;
+    void Run() override;
+};
+
 // 'C' 43: a scripted object's next update runs its scripts (or not).
 class CMessageForceScripts : public CMessage {
 public:

@@ -23,6 +23,9 @@ class CAIResponse;
 class CAIScript;
 class CResRef;
 class CGameEffect;
+class CProjectile;
+class CSpell;
+struct CSpellAbility;
 class CItem;
 class CGameSprite;
 class CVariable;
@@ -132,8 +135,8 @@ public:
     virtual void SetCurrAction(const CAIAction& cAction);
     // Puts an item (taken over) into the ground pile at the object's feet,
     // making the pile when there is none; the item is deleted when no pile
-    // can be had.
-    void PlaceItemInGroundPile(CItem* pItem);
+    // can be had (FALSE then): an item no pile takes is nobody's.
+    BOOL PlaceItemInGroundPile(CItem* pItem);
     // Replaces the script of a slot 0..6 and takes the new one (or null)
     // over; any other slot changes nothing and the caller keeps the script.
     virtual void SetScript(SHORT nSlot, CAIScript* pScript);
@@ -298,6 +301,103 @@ public:
     // m_ptParam a little later; nothing in a single-player game.
     SHORT SchedulePartyTransition();
 
+    // ---- Action bodies: spawning ----
+    // A creature of the resource m_sParam1 facing m_nParam1 (low four bits)
+    // at m_ptParam ((-1, -1): this object's launch point): on the nearest
+    // open square (action 7, bSearchOpen) or on the square that holds the
+    // point (228). -2 when the resource is missing or no creature is made.
+    SHORT SpawnCreatureAtPoint(BOOL bSearchOpen);
+    // The same on the nearest open square to the target (227); -2 without
+    // one.
+    SHORT SpawnCreatureAtObject(CGameObject* pTarget);
+
+    // ---- Action bodies: items and gold ----
+    // Action 82: an item of the resource m_sParam1 with the usage counts of
+    // the three numbers, in this object's slots, its contents or the pile at
+    // its feet.
+    SHORT CreateItemForSelf();
+    // Actions 116, 188, 193, 204: items of the name m_sParam1 taken from the
+    // party and handed to this object. 0 when a member cannot be had.
+    SHORT TakeItemsFromParty();
+    // Actions 220 and 226: the items a text table m_sParam1 lists.
+    SHORT TakeTableItemsFromParty();
+    // Action 117: up to m_nParam1 gold (unsigned) from the party's purse.
+    SHORT CollectPartyGold();
+    // Actions 118 (a creature pays what it has) and 171 (gold from nowhere).
+    SHORT PayGoldToParty();
+    // Action 141: the value of the variable m_sParam1 in scope m_sParam2.
+    SHORT PayVariableGoldToParty();
+    // Action 140: an item for a creature (by message) or a container.
+    SHORT CreateItemForTarget(CGameObject* pTarget);
+    // Action 169: this creature or container loses one item of a name.
+    SHORT DiscardOwnItem();
+    // This object receives nCount items: nCount - 1 copies first, then the
+    // item itself, which the call takes over unless it answers FALSE with
+    // bFallback clear. bDirect stores without taking the registry's
+    // exclusive access; bFallback sends an item without room to the pile
+    // at the feet (destroying one that no one can take); bFeedback tells a
+    // creature outside the party's player that it got an item. TRUE when
+    // stored or handed on.
+    BOOL ReceiveItem(CItem* pItem, BOOL bDirect, BOOL bFallback, DWORD nCount, BOOL bFeedback);
+
+    // ---- Action bodies: spells ----
+    // Actions 113 (tested against the target) and 181 (at once): the spell
+    // m_sParam1 (or number m_nParam1) at the target; a creature casts for
+    // the ability's casting time first (status 0 meanwhile).
+    SHORT InvokeSpellOnObject(CGameObject* pTarget);
+    // Action 114: the same at m_ptParam.
+    SHORT InvokeSpellAtPoint();
+    // Action 160: the first ability's effects straight to the target.
+    SHORT ApplySpellDirectly(CGameObject* pTarget);
+    // The spell at once, no casting time, at the caster's level for it: -1
+    // when applied, -2 when nothing happened.
+    SHORT CastSpellImmediate(const CResRef& cName, CGameObject* pTarget);
+    SHORT CastSpellImmediateAtPoint(const CResRef& cName, const POINT& pt);
+    // Whether a spell may be cast on an object: anything but a creature may
+    // take any spell; a dead creature only the raising spells when the first
+    // ability wants a living target. FALSE for a spell without abilities.
+    static BOOL CanCastSpell(CSpell& cSpell, CGameObject* pObject);
+
+    // ---- Action bodies: sound, view and the scripted mouse ----
+    // Action 26: the sound m_sParam1 at this object.
+    SHORT PlaySoundAtOwnPosition();
+    // Actions 49 and 264 (264 waits, status 0, until the view is there, or
+    // as near as the area lets it come): the view centred on m_ptParam.
+    SHORT ScrollViewToPoint();
+    // Action 50: the view centred on the target; -2 without one.
+    SHORT ScrollViewToObject(CGameObject* pTarget);
+    // Actions 51 to 59: the view stepped towards the place by speed
+    // m_nParam1 (status 1 while stepping), then the clicks there.
+    SHORT DriveScriptedMouse(CGameObject* pTarget);
+    SHORT ScrollViewTo(LONG x, LONG y, SHORT nSpeed);
+    SHORT StepCursorTowards(LONG x, LONG y, SHORT nSpeed);
+    SHORT SimulateLeftClick(LONG x, LONG y);
+    SHORT SimulateLeftDoubleClick(LONG x, LONG y);
+    SHORT SimulateRightClick(LONG x, LONG y);
+    SHORT SimulateRightDoubleClick(LONG x, LONG y);
+
+    // ---- Action bodies: story and presentation ----
+    // Action 161: chapter m_nParam1 (-1: the next) kept in the global
+    // "CHAPTER" (never made here) and its text on the chapter screen; a
+    // client of a session changes nothing.
+    SHORT AdvanceChapter();
+    // Action 165: the value of variable m_sParam1 in scope m_sParam2 as
+    // party experience.
+    SHORT AwardVariableExperience();
+    // Action 167: the movie m_sParam1; -2 when no movie bears the name.
+    SHORT ShowMovie();
+    // Action 170: the area m_sParam1 revealed on its world map.
+    SHORT RevealWorldMapArea();
+    // Action 187: the song of kind m_nParam1 of this object's area; -2 in
+    // no area.
+    SHORT PlayAreaSong();
+    // Action 190: the game saved as "000000002-Final-Save", with this
+    // object's hold given up meanwhile; a client saves nothing.
+    SHORT SaveFinalGame();
+    // Actions 202 (1), 203 (0), 253 (255): the screen fades on every
+    // machine with the low bytes of m_ptParam and m_nParam1.
+    SHORT FadeScreen(BYTE nMode);
+
     // ---- Members ----
     CAIObjectType m_lastObject0;
     // The integer parameter of the last event 2 or 32.
@@ -371,6 +471,22 @@ public:
     BOOL IsControlledHere() const;
 
 protected:
+    // Whether the resource index knows a resource of that name and type.
+    static BOOL HasResource(const CResRef& cName, WORD nType);
+    // The spell the current action names and the level it is cast at.
+    CResRef GetScriptedSpell(LONG& nLevel);
+    SHORT InvokeSpell(CGameObject* pTarget, BOOL bAtPoint);
+    SHORT CastSpellImmediateAt(const CResRef& cName, CGameObject* pTarget, const POINT& ptTarget);
+    // Builds the ability's projectile and effects, sends each effect where
+    // its target type says, reports the cast and fires.
+    SHORT ReleaseSpell(CSpell& cSpell, LONG nAbility, const CSpellAbility& cAbility, CGameObject* pTarget,
+                       const POINT& ptTarget);
+    // Takes the effect over: to the caster, the projectile's payload (the
+    // target itself without one), the party or the area's objects; a target
+    // type outside 1..8 is dropped with one line per spell.
+    void RouteSpellEffect(CGameEffect* pEffect, CProjectile* pProjectile, CGameObject* pTarget, const CResRef& cSpell);
+    // Spawning's shared steps from the point on.
+    SHORT SpawnCreature(const POINT& pt, BOOL bSearchOpen);
     // A share of an object that is refused when a concurrent holder has it
     // is asked again; null when the object is gone.
     static CGameObject* ShareObject(LONG nId);

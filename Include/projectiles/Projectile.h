@@ -82,6 +82,9 @@ public:
     static BOOL GetTargetAllegiance(WORD nType, CGameAIBase* pCaster, BYTE& nAllegiance);
 
     WORD m_wProjectileType;
+    // The random number a type 305 projectile draws its course from; the
+    // firing machine sets it and sends it, so every machine flies the same.
+    DWORD m_nRandomValue = 0;
     SHORT m_nSpeed;
     LONG m_sourceId;
     LONG m_targetId;

@@ -6,11 +6,13 @@
 #include "messages/MessageAction.h"
 #include "messages/MessageArea.h"
 #include "messages/MessageBaseActions.h"
+#include "messages/MessageDestroySlotItem.h"
 #include "messages/MessageDialog.h"
 #include "messages/MessageDoor.h"
 #include "messages/MessageEffect.h"
 #include "messages/MessagePartyLeast.h"
 #include "messages/MessageResourceNotes.h"
+#include "messages/MessageScreenFade.h"
 #include "messages/MessageScriptState.h"
 #include "messages/MessageSprite.h"
 #include "messages/MessageSpriteLists.h"
@@ -38,6 +40,12 @@ CMessage* CMessage::CreateFromSubType(BYTE nSubType) {
             return new CMessageAddEffect();
         case 5:
             return new CMessageClearActions();
+        case 6:
+            return new CMessageEndCurrentAction();
+        case 8:
+            return new CMessageClearTriggers();
+        case 29:
+            return new CMessageJoinParty();
         case 12:
             return new CMessageContainerItem();
         case 13:
@@ -80,6 +88,8 @@ CMessage* CMessage::CreateFromSubType(BYTE nSubType) {
             return new CMessageHighlightTime();
         case 33:
             return new CMessagePlaySound();
+        case 34:
+            return new CMessageDestroySlotItem();
         case 46:
             return new CMessageSetLastAttacker();
         case 47:
@@ -152,6 +162,8 @@ CMessage* CMessage::CreateFromSubType(BYTE nSubType) {
             return new CMessageStopCreature();
         case 99:
             return new CMessageScreenShake();
+        case 73:
+            return new CMessageScreenFade();
         case 66:
             return new CMessageSetViewer();
         case 90:

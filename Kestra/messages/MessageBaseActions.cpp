@@ -103,6 +103,60 @@ void CMessageClearActions::Run() {
     RunOnTarget<CGameAIBase>(m_targetId, CGameObject::TYPE_AIBASE, [](CGameAIBase* p) { p->ClearActions(0); });
 }
 
+// ---- C/6, C/8, C/29 ----
+
+CMessageEndCurrentAction::CMessageEndCurrentAction() : CMessage(NO_OBJECT, NO_OBJECT) {}
+
+void CMessageEndCurrentAction::Marshal(BYTE** ppData, DWORD* pnSize) {
+    MarshalBody(ppData, pnSize, m_targetId, [](CMessageBodyWriter&) { return TRUE; });
+}
+
+BOOL CMessageEndCurrentAction::Unmarshal(const BYTE* pData, DWORD nSize) {
+    return UnmarshalBody(pData, nSize, m_targetId, "End-current-action", [](CReader&) { return TRUE; });
+}
+
+void CMessageEndCurrentAction::Run() {
+    RunOnTarget<CGameSprite>(m_targetId, CGameObject::TYPE_SPRITE, [](CGameSprite* p) { p->StopCurrentAction(); });
+}
+
+CMessageClearTriggers::CMessageClearTriggers() : CMessage(NO_OBJECT, NO_OBJECT) {}
+
+void CMessageClearTriggers::Marshal(BYTE** ppData, DWORD* pnSize) {
+    MarshalBody(ppData, pnSize, m_targetId, [](CMessageBodyWriter&) { return TRUE; });
+}
+
+BOOL CMessageClearTriggers::Unmarshal(const BYTE* pData, DWORD nSize) {
+    return UnmarshalBody(pData, nSize, m_targetId, "Clear-triggers", [](CReader&) { return TRUE; });
+}
+
+void CMessageClearTriggers::Run() {
+    RunOnTarget<CGameAIBase>(m_targetId, CGameObject::TYPE_AIBASE, [](CGameAIBase* p) { p->ClearTriggers(); });
+}
+
+CMessageJoinParty::CMessageJoinParty() : CMessage(NO_OBJECT, NO_OBJECT) {}
+
+void CMessageJoinParty::Marshal(BYTE** ppData, DWORD* pnSize) {
+    *pnSize = 0;
+    CMessageBodyWriter w;
+    if (!CMessageScriptCoding::WriteAddress(w, m_targetId, TRUE)) return;
+    *pnSize = w.CopyTo(*ppData, CMessage::STATICBUFFERSIZE);
+}
+
+BOOL CMessageJoinParty::Unmarshal(const BYTE* pData, DWORD nSize) {
+    CReader r(pData, nSize);
+    if (!r.Seek(CMessage::BODY_OFFSET) || !CMessageScriptCoding::ReadAddress(r, m_targetId, TRUE) ||
+        r.GetRemaining() != 0) {
+        PlatformLog("Join-party message of %u bytes dropped", nSize);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+void CMessageJoinParty::Run() {
+    if (m_targetId == NO_OBJECT) return;
+    RunOnTarget<CGameSprite>(m_targetId, CGameObject::TYPE_SPRITE, [](CGameSprite* p) { p->JoinParty(); });
+}
+
 // ---- C/43 ----
 
 CMessageForceScripts::CMessageForceScripts(LONG targetId, LONG sourceId, BYTE bForce)

@@ -117,6 +117,105 @@ BOOL CGameAIBase::ExecuteBodyAction(SHORT nId, SHORT& nStatus) {
         case 248:
             nStatus = CombineVariableBitsWithVariable();
             break;
+        case 7:
+        case 228:
+            nStatus = SpawnCreatureAtPoint(nId == 7);
+            break;
+        case 227:
+            pTarget = GetTargetShare(0);
+            nStatus = SpawnCreatureAtObject(pTarget);
+            break;
+        case 82:
+            nStatus = CreateItemForSelf();
+            break;
+        case 116:
+        case 188:
+        case 193:
+        case 204:
+            nStatus = TakeItemsFromParty();
+            break;
+        case 220:
+        case 226:
+            nStatus = TakeTableItemsFromParty();
+            break;
+        case 117:
+            nStatus = CollectPartyGold();
+            break;
+        case 118:
+        case 171:
+            nStatus = PayGoldToParty();
+            break;
+        case 141:
+            nStatus = PayVariableGoldToParty();
+            break;
+        case 140:
+            pTarget = GetTargetShare(0);
+            nStatus = CreateItemForTarget(pTarget);
+            break;
+        case 169:
+            nStatus = DiscardOwnItem();
+            break;
+        case 113:
+        case 181:
+            pTarget = GetTargetShare(0);
+            nStatus = InvokeSpellOnObject(pTarget);
+            break;
+        case 114:
+            nStatus = InvokeSpellAtPoint();
+            break;
+        case 161:
+            if (m_currAction.m_nParam2 == 0) m_currAction.m_nParam1 = -1;
+            nStatus = AdvanceChapter();
+            break;
+        case 165:
+            nStatus = AwardVariableExperience();
+            break;
+        case 167:
+            nStatus = ShowMovie();
+            break;
+        case 170:
+            nStatus = RevealWorldMapArea();
+            break;
+        case 187:
+            nStatus = PlayAreaSong();
+            break;
+        case 190:
+            nStatus = SaveFinalGame();
+            break;
+        case 202:
+        case 203:
+        case 253:
+            nStatus = FadeScreen(nId == 202 ? 1 : nId == 203 ? 0 : 255);
+            break;
+        case 26:
+            nStatus = PlaySoundAtOwnPosition();
+            break;
+        case 49:
+        case 264:
+            nStatus = ScrollViewToPoint();
+            break;
+        case 50:
+            pTarget = GetTargetShare(0);
+            nStatus = ScrollViewToObject(pTarget);
+            break;
+        case 51:
+        case 53:
+        case 55:
+        case 57:
+        case 59:
+            nStatus = DriveScriptedMouse(nullptr);
+            break;
+        case 52:
+        case 54:
+        case 56:
+        case 58:
+            pTarget = GetTargetShare(0);
+            nStatus = DriveScriptedMouse(pTarget);
+            break;
+        case 160:
+            pTarget = GetTargetShare(0);
+            nStatus = ApplySpellDirectly(pTarget);
+            break;
         case 252:
             m_currAction.m_nParam1 = m_nCurrScriptSlot;
             nStatus = ReplaceScriptSlot();

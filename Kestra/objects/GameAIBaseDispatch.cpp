@@ -9,12 +9,15 @@
 #include "KestraTalvik.h"
 #include "WinDebug.h"
 #include "areas/GameArea.h"
+#include "areas/Weather.h"
 #include "creatures/GameSprite.h"
 #include "game/VntGame.h"
 #include "messages/MessageSprite.h"
+#include "messages/MultiplayerSettings.h"
 #include "objects/GameAIBase.h"
 #include "objects/GameObjectArray.h"
 #include "rules/RuleTables.h"
+#include "screens/VntScreenWorld.h"
 #include "script/AIObjectAccess.h"
 
 namespace {
@@ -119,6 +122,32 @@ BOOL CGameAIBase::ExecuteInlineAction(SHORT nId, SHORT& nStatus) {
             }
             if (pArea != nullptr) pGame->m_pMasterArea = pArea;
             nStatus = pArea != nullptr ? ACTION_DONE : ACTION_ERROR;
+            break;
+        }
+        case 67: {
+            CScreenWorld* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
+            CVntGame* pGame = CAIObjectAccess::Game();
+            if (pWorld != nullptr && pWorld->m_pWeather != nullptr && pGame != nullptr && m_pArea != nullptr) {
+                pWorld->m_pWeather->StartWeather(m_pArea, pGame->m_worldTime.m_gameTime,
+                                                 static_cast<WORD>(m_currAction.m_nParam1 & 0xFF));
+            }
+            nStatus = ACTION_DONE;
+            break;
+        }
+        case 271:
+        case 272: {
+            CVntGame* pGame = CAIObjectAccess::Game();
+            if (pGame != nullptr) {
+                CMultiplayerSettings* pSettings = pGame->GetMultiplayerSettings();
+                if (nId == 271) {
+                    m_bSavedListenToJoin = pSettings->m_bListenToJoinRequests;
+                    pSettings->SetListenToJoinRequests(0, TRUE);
+                } else {
+                    pSettings->SetListenToJoinRequests(m_bSavedListenToJoin, TRUE);
+                }
+            }
+            // Done, and recorded as failed, as the game has always had it.
+            nStatus = ACTION_ERROR;
             break;
         }
         case 218:

@@ -9,12 +9,12 @@
 #include "objects/GameContainer.h"
 #include "objects/GameObjectArray.h"
 
-void CGameAIBase::PlaceItemInGroundPile(CItem* pItem) {
-    if (pItem == nullptr) return;
+BOOL CGameAIBase::PlaceItemInGroundPile(CItem* pItem) {
+    if (pItem == nullptr) return FALSE;
     CVntGame* pGame = CAIObjectAccess::Game();
     if (pGame == nullptr || m_pArea == nullptr) {
         delete pItem;
-        return;
+        return FALSE;
     }
     LONG nPile = m_pArea->FindGroundPile(m_pos);
     if (nPile == CGameObjectArray::INVALID_INDEX) {
@@ -23,7 +23,7 @@ void CGameAIBase::PlaceItemInGroundPile(CItem* pItem) {
         CGameContainer* pNew = CGameContainer::NewPile(m_pArea, {cx - 8, cy - 6, cx + 9, cy + 7});
         if (pNew == nullptr) {
             delete pItem;
-            return;
+            return FALSE;
         }
         nPile = pNew->m_id;
     }
@@ -31,9 +31,10 @@ void CGameAIBase::PlaceItemInGroundPile(CItem* pItem) {
     if (pGame->m_cObjectArray.GetShare(nPile, CGameObjectArray::THREAD_ASYNCH, &pObject) !=
         CGameObjectArray::SUCCESS) {
         delete pItem;
-        return;
+        return FALSE;
     }
     // The pile's controller takes the item as the message runs.
-    static_cast<CGameContainer*>(pObject)->PlaceItem(pItem, FALSE, CGameContainer::SLOT_APPEND);
+    const BOOL bPlaced = static_cast<CGameContainer*>(pObject)->PlaceItem(pItem, FALSE, CGameContainer::SLOT_APPEND);
     pGame->m_cObjectArray.ReleaseShare(nPile, CGameObjectArray::THREAD_ASYNCH);
+    return bPlaced;
 }

@@ -156,8 +156,17 @@ bool CScriptMessageWriter::Write(const nlohmann::json& j, std::vector<uint8_t>& 
             p.Text(j.value("area", ""));
             p.Numbers(j.value("point", nlohmann::json()), 2, false);
             return true;
+        case 6:
+        case 8:
         case 10:
         case 20:
+        case 29:
+            return true;
+        case 34:
+            p.Word(j.value("slot", 0));
+            return true;
+        case 46:
+            p.Specifier(j.value("attacker", nlohmann::json::object()), false);
             return true;
         case 38:
             p.Byte(j.value("mask", 1));

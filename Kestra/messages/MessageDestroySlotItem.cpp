@@ -1,0 +1,67 @@
+#include "messages/MessageDestroySlotItem.h"
+
+#include "WinDebug.h"
+#include "base/TkReader.h"
+#include "creatures/GameSprite.h"
+#include "creatures/Item.h"
+#include "game/VntGame.h"
+#include "messages/MessageScriptCoding.h"
+#include "objects/GameObjectArray.h"
+#include "script/AIObjectAccess.h"
+
+namespace {
+
+BOOL IsSlot(SHORT nSlot) { return nSlot >= 0 && nSlot < CGameSpriteEquipment::NUM_SLOTS; }
+
+}  // namespace
+
+CMessageDestroySlotItem::CMessageDestroySlotItem()
+    : CMessage(CGameObjectArray::INVALID_INDEX, CGameObjectArray::INVALID_INDEX), m_nSlot(-1) {}
+
+void CMessageDestroySlotItem::Marshal(BYTE** ppData, DWORD* pnSize) {
+    *pnSize = 0;
+    CMessageBodyWriter w;
+    if (!CMessageScriptCoding::WriteAddress(w, m_targetId, FALSE)) return;
+    w.Word(static_cast<WORD>(m_nSlot));
+    *pnSize = w.CopyTo(*ppData, STATICBUFFERSIZE);
+}
+
+BOOL CMessageDestroySlotItem::Unmarshal(const BYTE* pData, DWORD nSize) {
+    CReader r(pData, nSize);
+    WORD nSlot = 0;
+    if (!r.Seek(BODY_OFFSET) || !CMessageScriptCoding::ReadAddress(r, m_targetId, FALSE) || !r.ReadWord(nSlot) ||
+        r.GetRemaining() != 0 || !IsSlot(static_cast<SHORT>(nSlot))) {
+        PlatformLog("Destroy-slot-item message of %u bytes dropped", nSize);
+        return FALSE;
+    }
+    m_nSlot = static_cast<SHORT>(nSlot);
+    return TRUE;
+}
+
+void CMessageDestroySlotItem::Run() {
+    if (!IsSlot(m_nSlot)) return;
+    CGameObject* pObject = CAIObjectAccess::Deny(m_targetId);
+    if (pObject == nullptr) return;
+    if (pObject->GetObjectType() == CGameObject::TYPE_SPRITE) {
+        CGameSprite* pSprite = static_cast<CGameSprite*>(pObject);
+        CItem* pItem = pSprite->m_equipment.m_items[m_nSlot];
+        if (pItem != nullptr) {
+            // The selected weapon gives way to the fist, which takes it off;
+            // a worn item is taken off here.
+            if (pSprite->m_equipment.m_selectedWeapon == m_nSlot) {
+                pSprite->SelectWeaponAbility(CGameSpriteEquipment::SLOT_FIST, 0, FALSE, FALSE);
+            } else {
+                pSprite->UnequipItem(m_nSlot);
+            }
+            pSprite->m_equipment.m_items[m_nSlot] = nullptr;
+            CVntGame* pGame = CAIObjectAccess::Game();
+            // The render side may still draw it this frame.
+            if (pGame != nullptr) {
+                pGame->AddDisposableItem(pItem);
+            } else {
+                delete pItem;
+            }
+        }
+    }
+    CAIObjectAccess::ReleaseDeny(m_targetId);
+}

@@ -1,0 +1,237 @@
+// The base actions of the view, the scripted mouse, the chapter, the final
+// save and the screen fades, run on an object of a small visible area.
+#include <gtest/gtest.h>
+
+#include "KestraTalvik.h"
+#include "areas/AreaFileTestSupport.h"
+#include "areas/Vantorel.h"
+#include "game/VntGame.h"
+#include "messages/Message.h"
+#include "messages/MessageScreenFade.h"
+#include "messages/MessageStopView.h"
+#include "messages/MultiplayerSettings.h"
+#include "objects/GameAIBase.h"
+#include "objects/GameObjectArray.h"
+#include "screens/VntScreenChapter.h"
+#include "script/Variable.h"
+#include "script/VariableHash.h"
+#include "video/TkVidMode.h"
+
+namespace {
+
+class ViewStoryActionsTest : public AreaFileTest {
+protected:
+    void SetUp() override {
+        AreaFileTest::SetUp();
+        AddBitmap("VIEWSR", SearchRows(Room(100, 100)));
+        m_pArea = LoadArea("VIEW");
+        ASSERT_NE(m_pArea, nullptr);
+        // A 1600 x 1200 area seen through 640 x 480.
+        m_pArea->m_cVantorel.m_rViewport = {0, 0, 640, 480};
+        Game()->m_visibleArea = m_pArea->m_nAreaIndex;
+        m_pActor = new CGameAIBase();
+        ASSERT_EQ(Objects().Add(&m_pActor->m_id, m_pActor), CGameObjectArray::SUCCESS);
+        m_pActor->AddToArea(m_pArea, {300, 300}, 0, CGameObject::LIST_FRONT);
+    }
+    void TearDown() override {
+        DropMessages();
+        AreaFileTest::TearDown();
+    }
+    SHORT Run(SHORT nId, LONG nParam1 = 0, POINT pt = {0, 0}, LONG nParam2 = 0) {
+        CAIAction c;
+        c.m_nId = nId;
+        c.m_nParam1 = nParam1;
+        c.m_nParam2 = nParam2;
+        c.m_ptParam = pt;
+        m_pActor->SetCurrAction(c);
+        return m_pActor->ExecuteAction();
+    }
+    std::vector<CMessage*> Posted(BYTE nSubType) {
+        std::vector<CMessage*> a;
+        CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
+        for (POSITION pos = l.GetHeadPosition(); pos != nullptr;) {
+            CMessage* p = static_cast<CMessage*>(l.GetNext(pos));
+            if (p->GetMsgSubType() == nSubType) a.push_back(p);
+        }
+        return a;
+    }
+    void DropMessages() {
+        CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
+        while (!l.IsEmpty()) delete static_cast<CMessage*>(l.RemoveHead());
+    }
+    POINT View() {
+        POINT pt;
+        m_pArea->m_cVantorel.GetViewPosition(pt.x, pt.y);
+        return pt;
+    }
+    void SetGlobal(const char* szName, LONG nValue) {
+        CVariable c;
+        c.SetName(szName);
+        c.m_nValue = nValue;
+        Game()->GetVariables()->AddKey(c);
+    }
+    LONG Global(const char* szName) {
+        CVariable* p = Game()->GetVariables()->FindKey(szName);
+        return p != nullptr ? p->m_nValue : -999;
+    }
+
+    CGameArea* m_pArea = nullptr;
+    CGameAIBase* m_pActor = nullptr;
+};
+
+TEST_F(ViewStoryActionsTest, ScrollingCentresTheViewAndTellsEveryMachine) {
+    struct SCase {
+        SHORT nId;
+        POINT pt;
+        POINT ptTarget;
+    } aCases[] = {{49, {100, 100}, {0, 0}}, {49, {1000, 800}, {680, 560}}, {49, {99999, 99999}, {1600, 1200}}};
+    for (const SCase& c : aCases) {
+        DropMessages();
+        EXPECT_EQ(Run(c.nId, 5, c.pt), CGameAIBase::ACTION_DONE);
+        std::vector<CMessage*> a = Posted(59);
+        ASSERT_EQ(a.size(), 1u);
+        const CMessageMoveView* p = static_cast<CMessageMoveView*>(a[0]);
+        EXPECT_EQ(p->m_ptTarget.x, c.ptTarget.x) << c.pt.x;
+        EXPECT_EQ(p->m_ptTarget.y, c.ptTarget.y) << c.pt.y;
+        EXPECT_EQ(p->m_nSpeed, 5);
+        EXPECT_STREQ(p->m_sArea, "VIEW");
+    }
+}
+
+TEST_F(ViewStoryActionsTest, WaitingForTheViewEndsWhereTheViewCanGo) {
+    // 264 waits with 0 until the view is there, posting once.
+    for (int i = 0; i < 3; i++) EXPECT_EQ(Run(264, 5, {1000, 800}), CGameAIBase::ACTION_NORMAL) << i;
+    EXPECT_EQ(Posted(59).size(), 1u);
+    m_pArea->m_cVantorel.SetViewPosition(680, 560, TRUE);
+    EXPECT_EQ(Run(264, 5, {1000, 800}), CGameAIBase::ACTION_DONE);
+    EXPECT_FALSE(m_pActor->m_bViewMoveRequested);
+    DropMessages();
+    // A target past the area's last view position ends where the view stops.
+    EXPECT_EQ(Run(264, 5, {99999, 99999}), CGameAIBase::ACTION_NORMAL);
+    EXPECT_EQ(Posted(59).size(), 1u) << "a later 264 posts anew";
+    m_pArea->m_cVantorel.SetViewPosition(99999, 99999, TRUE);
+    EXPECT_EQ(Run(264, 5, {99999, 99999}), CGameAIBase::ACTION_DONE);
+}
+
+TEST_F(ViewStoryActionsTest, TheScriptedMouseStepsTheViewThenClicks) {
+    struct SCase {
+        POINT ptFrom;
+        POINT ptTo;
+        SHORT nSpeed;
+        SHORT nStatus;
+        POINT ptAfter;
+    } aCases[] = {
+        {{100, 100}, {110, 108}, 1, CGameAIBase::ACTION_INTERRUPTABLE, {103, 102}},
+        {{100, 100}, {110, 105}, 1, CGameAIBase::ACTION_INTERRUPTABLE, {104, 100}},
+        {{100, 100}, {100, 120}, 1, CGameAIBase::ACTION_INTERRUPTABLE, {100, 103}},
+        {{100, 100}, {90, 80}, 1, CGameAIBase::ACTION_INTERRUPTABLE, {97, 98}},
+        {{100, 100}, {104, 103}, 1, CGameAIBase::ACTION_DONE, {100, 100}},
+        {{100, 100}, {300, 200}, 0, CGameAIBase::ACTION_DONE, {300, 200}},
+        {{100, 100}, {200, 300}, 2, CGameAIBase::ACTION_INTERRUPTABLE, {106, 104}},
+    };
+    for (const SCase& c : aCases) {
+        m_pArea->m_cVantorel.SetViewPosition(c.ptFrom.x, c.ptFrom.y, TRUE);
+        EXPECT_EQ(Run(59, c.nSpeed, c.ptTo), c.nStatus) << c.ptTo.x << ", " << c.ptTo.y;
+        EXPECT_EQ(View().x, c.ptAfter.x) << c.ptTo.x << ", " << c.ptTo.y;
+        EXPECT_EQ(View().y, c.ptAfter.y) << c.ptTo.x << ", " << c.ptTo.y;
+    }
+    // Stepping ends, and the click follows, once the place is reached.
+    m_pArea->m_cVantorel.SetViewPosition(100, 100, TRUE);
+    int nCalls = 0;
+    while (Run(51, 1, {140, 130}) == CGameAIBase::ACTION_INTERRUPTABLE && nCalls < 100) nCalls++;
+    EXPECT_LT(nCalls, 100);
+    EXPECT_LE(std::abs(View().x - 140), 4);
+    EXPECT_LE(std::abs(View().y - 130), 3);
+    EXPECT_EQ(Run(52, 1), CGameAIBase::ACTION_ERROR) << "no target";
+}
+
+TEST_F(ViewStoryActionsTest, TheChapterAdvancesOnceAndOnlyWhereItMay) {
+    CScreenChapter* pChapter = static_cast<CScreenChapter*>(m_pApp->GetScreen(KESTRA_SCREEN_CHAPTER));
+    if (pChapter == nullptr) GTEST_SKIP() << "no chapter screen in this application";
+    struct SCase {
+        LONG nStart;
+        LONG nParam1;
+        LONG nParam2;
+        LONG nWanted;
+    } aCases[] = {{2, -1, 1, 3}, {2, 5, 0, 3}, {2, 5, 1, 5}, {2, 300, 1, 44}};
+    for (const SCase& c : aCases) {
+        SetGlobal("CHAPTER", c.nStart);
+        EXPECT_EQ(Run(161, c.nParam1, {0, 0}, c.nParam2), CGameAIBase::ACTION_DONE);
+        EXPECT_EQ(Global("CHAPTER"), c.nWanted) << c.nParam1 << " " << c.nParam2;
+        EXPECT_STREQ(pChapter->m_cChapterText.GetResRefString(), "CHAPTERS");
+    }
+    Game()->GetVariables()->ClearAll();
+    EXPECT_EQ(Run(161, -1, {0, 0}, 1), CGameAIBase::ACTION_DONE);
+    EXPECT_EQ(Global("CHAPTER"), -999) << "the variable is not made";
+    // A client only asks.
+    SetGlobal("CHAPTER", 2);
+    m_pApp->cNetwork.m_bSessionOpen = TRUE;
+    m_pApp->cNetwork.m_bSessionHosting = FALSE;
+    EXPECT_EQ(Run(161, -1, {0, 0}, 1), CGameAIBase::ACTION_DONE);
+    EXPECT_EQ(Global("CHAPTER"), 2);
+    // Nor does a client save.
+    Game()->m_sSaveGame = "Before";
+    EXPECT_EQ(Run(190), CGameAIBase::ACTION_DONE);
+    EXPECT_STREQ(Game()->m_sSaveGame, "Before");
+    m_pApp->cNetwork.m_bSessionOpen = FALSE;
+}
+
+TEST_F(ViewStoryActionsTest, FadesCarryTheirBytesAndStepAtOnceBelowTen) {
+    struct SCase {
+        SHORT nId;
+        POINT pt;
+        BYTE nMode;
+        BYTE nSteps;
+    } aCases[] = {{202, {5, 0}, 1, 5}, {203, {12, 7}, 0, 12}, {253, {0x105, 0}, 255, 5}};
+    for (const SCase& c : aCases) {
+        DropMessages();
+        EXPECT_EQ(Run(c.nId, 0x1FF, c.pt), CGameAIBase::ACTION_DONE);
+        std::vector<CMessage*> a = Posted(73);
+        ASSERT_EQ(a.size(), 1u) << c.nId;
+        const CMessageScreenFade* p = static_cast<CMessageScreenFade*>(a[0]);
+        EXPECT_EQ(p->m_nMode, c.nMode) << c.nId;
+        EXPECT_EQ(p->m_nSteps, c.nSteps) << c.nId;
+        EXPECT_EQ(p->m_nByte2, static_cast<BYTE>(c.pt.y)) << c.nId;
+        EXPECT_EQ(p->m_nByte3, 0xFF) << c.nId;
+    }
+    // Bodies: four bytes exactly.
+    CMessageScreenFade cOut(1, 5, 2, 3, m_pActor->GetId(), m_pActor->GetId());
+    std::vector<BYTE> aBuffer(CMessage::STATICBUFFERSIZE);
+    BYTE* pBody = aBuffer.data();
+    DWORD nSize = 0;
+    cOut.Marshal(&pBody, &nSize);
+    ASSERT_EQ(nSize, 4u);
+    std::vector<BYTE> aPacket = {0xFF, 'C', 73};
+    aPacket.insert(aPacket.end(), aBuffer.begin(), aBuffer.begin() + nSize);
+    CMessageScreenFade cIn;
+    EXPECT_TRUE(cIn.Unmarshal(aPacket.data(), static_cast<DWORD>(aPacket.size())));
+    EXPECT_EQ(cIn.m_nSteps, 5);
+    EXPECT_FALSE(cIn.Unmarshal(aPacket.data(), static_cast<DWORD>(aPacket.size() - 1)));
+    aPacket.push_back(0);
+    EXPECT_FALSE(cIn.Unmarshal(aPacket.data(), static_cast<DWORD>(aPacket.size())));
+    const BYTE nFull = g_nFadeFullLevel;
+    CVidMode* pMode = m_pApp->GetCurrentVideoMode();
+    if (pMode != nullptr) {
+        CMessageScreenFade(1, 5, 0, 0, -1, -1).Run();
+        EXPECT_EQ(pMode->m_nFadeLevel, 0) << "five levels down in twenty steps";
+        CMessageScreenFade(0, 12, 0, 0, -1, -1).Run();
+        EXPECT_EQ(pMode->m_nFadeLevel, 0) << "a level of 12 is left to the screens";
+    }
+    g_nFadeFullLevel = nFull;
+}
+
+TEST_F(ViewStoryActionsTest, TheJoinListeningFlagIsSavedForTheReopening) {
+    // Outside a hosted session the settings keep their flag; the action
+    // still saves it for 272.
+    CMultiplayerSettings* pSettings = Game()->GetMultiplayerSettings();
+    for (BYTE bBefore : {BYTE(1), BYTE(0)}) {
+        pSettings->m_bListenToJoinRequests = bBefore;
+        m_pActor->m_bSavedListenToJoin = 7;
+        EXPECT_EQ(Run(271), CGameAIBase::ACTION_ERROR) << "done, recorded as failed";
+        EXPECT_EQ(m_pActor->m_bSavedListenToJoin, bBefore);
+        EXPECT_EQ(Run(272), CGameAIBase::ACTION_ERROR);
+        EXPECT_EQ(pSettings->m_bListenToJoinRequests, bBefore);
+    }
+}
+
+}  // namespace
