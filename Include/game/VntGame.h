@@ -295,6 +295,10 @@ public:
     // The first unit of that name gets nAmount more charges of an ability
     // (at least 1 left); FALSE when the bag holds none.
     BOOL ChangeItemChargesInBag(const CResRef& cBag, const CString& sItem, SHORT nAmount, SHORT nAbility);
+    // A bag in a ground pile that time empties: its lasting items go to the
+    // pile by message, one unit of each line leaves the bag, which is
+    // written back. TRUE when an item went to the pile.
+    BOOL EmptyBagIntoPile(const CResRef& cBag, LONG nPileId);
     // ---- Server stores (the host's copies of the stores players use) ----
     // One demand more of a loaded store (written to the temporary folder
     // first with bWrite), or the store loaded into a free slot. FALSE, with

@@ -17,6 +17,9 @@
 #include "creatures/Store.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
+#include "messages/MessageDoor.h"
+#include "messages/MessageHandler.h"
+#include "objects/GameContainer.h"
 #include "res/TkResTypes.h"
 
 namespace {
@@ -303,4 +306,35 @@ BOOL CVntGame::ChangeItemChargesInBag(const CResRef& cBag, const CString& sItem,
     }
     CloseBag(pStore, bFound, bDemanded);
     return bFound;
+}
+
+// A bag left in a ground pile through a long skip of time: what lasts of its
+// contents (header flag bit 0) is put into the pile, so that the pile stays,
+// and one unit of each line leaves the bag. Taking a unit changes a line's
+// stock only, so the lines keep their places while they are walked.
+BOOL CVntGame::EmptyBagIntoPile(const CResRef& cBag, LONG nPileId) {
+    if (cBag.IsEmpty()) return FALSE;
+    BOOL bDemanded = FALSE;
+    CStore* pStore = OpenBag(cBag, bDemanded);
+    if (pStore == nullptr) return FALSE;
+    BOOL bChanged = FALSE;
+    BOOL bKept = FALSE;
+    if (pStore->GetType() == CStore::TYPE_BAG) {
+        CStore* pServer = ServerCopyOf(cBag);
+        for (LONG i = 0; i < pStore->GetNumUniqueItems(); i++) {
+            const CStoreItem cLine = pStore->m_aItems[static_cast<size_t>(i)];
+            CItem cItem;
+            pStore->GetItem(i, cItem);
+            if ((cItem.GetFlags() & 0x1) != 0 && g_pKestraTalvik != nullptr) {
+                g_pKestraTalvik->m_cMessageHandler.AddMessage(
+                    new CMessageContainerItem(nPileId, &cItem, CGameContainer::SLOT_APPEND, 0), 0);
+                bKept = TRUE;
+            }
+            pStore->RemoveItem(cLine.m_resRef, cLine.m_itemFlags);
+            if (pServer != nullptr) pServer->RemoveItem(cLine.m_resRef, cLine.m_itemFlags);
+            bChanged = TRUE;
+        }
+    }
+    CloseBag(pStore, bChanged, bDemanded);
+    return bKept;
 }

@@ -143,3 +143,32 @@ TEST_F(VntGameBagsTest, ADropOntoABagInTheBackpackGoesIntoTheBag) {
 }
 
 }  // namespace
+
+namespace {
+
+// A day and more skipped empties a ground pile of what does not last; a bag
+// in it first gives the pile what lasts of its contents, and one unit of
+// each line leaves the bag, which is written back.
+TEST_F(VntGameBagsTest, ADecayingPileKeepsWhatLastsOfABagAndWritesTheBagBack) {
+    AddItem("TKEEP", {{"category", 0}, {"flags", 5}});
+    AddBag("TBAG", {{"TKEEP", 2}, {"TARROW", 3}}, 0);
+    CGameContainer* pPile = CGameContainer::NewPile(m_pArea, {80, 60, 97, 73});
+    ASSERT_NE(pPile, nullptr);
+    m_aContainers.push_back(pPile);
+    pPile->SetItem(CGameContainer::SLOT_APPEND, Item("TBAG"));
+    pPile->SetItem(CGameContainer::SLOT_APPEND, Item("TARROW", 4));
+    DropMessages();
+    EXPECT_TRUE(pPile->CompressTime(CGameContainer::DECAY_AFTER_TICKS + 1)) << "the kept item holds the pile";
+    EXPECT_EQ(pPile->m_lstItems.GetCount(), 0) << "neither the bag nor the arrows last";
+    EXPECT_EQ(Posted(12), 1u) << "one kept line";
+    CStore cBag(CResRef("TBAG"));
+    ASSERT_EQ(cBag.GetNumUniqueItems(), 2);
+    EXPECT_EQ(cBag.GetItemStock(0), 1u);
+    EXPECT_EQ(cBag.GetItemStock(1), 2u);
+    RunMessages();
+    ASSERT_EQ(pPile->m_lstItems.GetCount(), 1);
+    EXPECT_TRUE(NameOf(pPile->GetItem(0)) == "TKEEP");
+    EXPECT_FALSE(pPile->m_bRemoveFromArea);
+}
+
+}  // namespace
