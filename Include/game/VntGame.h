@@ -173,6 +173,15 @@ public:
     void UseAbilityAtPoint(const POINT& pt);
     // The same on an object.
     void UseSelectedOnObject(LONG nId);
+    // The container a party member has open and that member (-1 none); the
+    // least the container panel needs of the open container's record.
+    LONG m_idContainer = -1;
+    LONG m_idContainerOpener = -1;
+    // The open container is closed: no container open any more.
+    void CloseContainer() {
+        m_idContainer = -1;
+        m_idContainerOpener = -1;
+    }
     // The pending cursor use, cleared by a targeted use (-1 none).
     SHORT m_nTargetingItemSlot = -1;
     SHORT m_nTargetingAbility = -1;
