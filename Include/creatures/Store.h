@@ -59,8 +59,8 @@ public:
 
     // Replaces the store with the store resource of that name. A resource
     // that is missing, stale (signature "STOO") or not a whole store leaves
-    // the store empty; a damaged one is logged.
-    void Unmarshal(const CResRef& cName);
+    // the store empty (FALSE); a damaged one is logged.
+    BOOL Unmarshal(const CResRef& cName);
     // The same from the bytes of a store resource; FALSE, the store empty,
     // for bytes that are not a whole "STORV9.0" store: a short header, a
     // section past the end, or a size other than the header and the four
@@ -74,6 +74,10 @@ public:
     // Writes those bytes as the store's resource into the folder; FALSE when
     // the store has no name or the file cannot be written.
     BOOL Marshal(const CString& sFolder);
+    // The same with the signature "STOO": a copy the reader takes for no
+    // store, so that whoever reads it next fetches it anew (a session
+    // client's copy of a store that changed).
+    BOOL LoadStore(const CString& sFolder);
 
     // The store type (header offset 0x08).
     DWORD GetType() const;
@@ -122,6 +126,7 @@ public:
 
 private:
     void Clear();
+    BOOL WriteData(const CString& sFolder, const std::vector<BYTE>& aData);
     DWORD HeaderDword(DWORD nOffset) const;
     // The item's worth before the store's percentage: a stack's count times
     // the price, or the price scaled by the charges left.

@@ -38,6 +38,7 @@ class CGameSprite;
 class CObject;
 class CVidMode;
 class CGameSettings;
+class CAIAction;
 class CItem;
 class CStore;
 class CKestraMessage;
@@ -51,6 +52,8 @@ struct CPathNode;
 #define CVNTGAME_KEYMAP_ACTIONS 301
 #define CVNTGAME_MAX_CHARACTERS 6
 #define CVNTGAME_MAX_AREAS 12
+// The stores a host keeps loaded for its players at once.
+#define CVNTGAME_NUM_SERVER_STORES 12
 // Objects kept by slot until a message deletes them.
 #define CVNTGAME_MAX_TIMED_OBJECTS 100
 // Familiar pools: nine alignments by nine levels.
@@ -202,12 +205,26 @@ public:
     // reached.
     BOOL SelectCharacter(LONG nId, BOOL bSound);
     void UpdateActionBar();
-    // The single selected character uses the pending spell or item on an
-    // area point; the abilities come with the action bar.
+    // The single selected creature uses its current button's spell, item
+    // ability or special ability on an area point, as a player order at the
+    // front of its emptied queue; nothing unless exactly one creature is
+    // selected and it can be had.
     void UseAbilityAtPoint(const POINT& pt);
-    // The single selected creature uses its pending spell, item or skill on
-    // an object.
+    // The same on an object.
     void UseSelectedOnObject(LONG nId);
+    // The container a party member has open and that member (-1 none); the
+    // least the container panel needs of the open container's record.
+    LONG m_idContainer = -1;
+    LONG m_idContainerOpener = -1;
+    // The open container is closed: no container open any more.
+    void CloseContainer() {
+        m_idContainer = -1;
+        m_idContainerOpener = -1;
+    }
+    // The pending cursor use, cleared by a targeted use (-1 none).
+    SHORT m_nTargetingItemSlot = -1;
+    SHORT m_nTargetingAbility = -1;
+    SHORT m_nTargetingSpellIndex = -1;
     // Enters an area's list lock and takes list ownership for this thread;
     // UnlockArea gives it back. Nothing for a null area.
     void LockArea(CGameArea* pArea);
@@ -301,20 +318,128 @@ public:
     // allow feedback texts. Of the kinds, the durations are shown so far:
     // a value of at least one game hour, in ticks.
     void DisplayFeedback(SHORT nKind, LONG nValue, BYTE bShowNumber);
-    // Bags: the contents of a bag item are the store of the bag's name.
-    // The units the bag holds of an item name (compared exactly, upper case),
-    // and the units of every name but the excluded one (without regard to
-    // case; an empty name counts all). A bag whose store cannot be read
-    // holds nothing.
+    // Bags: the contents of a bag item are the store of the bag's name,
+    // written into the temporary folder when they change.
+    static constexpr LONG STRREF_BAG_REFUSED = 26285;
+    static constexpr LONG STRREF_BAG_FULL = 24889;
+    // Puts the item into the bag (the caller keeps the item and disposes of
+    // it on success); FALSE with 26285 when the store is no bag or will not
+    // take it, 24889 when the bag's capacity would be passed.
+    BOOL AddItemToBag(const CResRef& cBag, CItem* pItem, LONG* pStrRef);
+    // The units the bag holds of an item name (compared exactly, upper case;
+    // in a session with bIdentifiedOnly only identified ones), and the units
+    // of every name but the excluded one (without regard to case; an empty
+    // name counts all). A bag whose store cannot be read holds nothing.
     DWORD CountItemInBag(const CResRef& cBag, const CString& sItem, BOOL bIdentifiedOnly);
     DWORD GetNumberOfItemsInBag(const CResRef& cBag, const CString& sExcluded);
-    // Takes up to nCount units of an item out of a bag; the number taken.
+    // The weight of everything in the bag.
+    DWORD GetBagWeight(const CResRef& cBag);
+    // Takes up to nCount units of an item out of a bag, line after line;
+    // the number taken.
     DWORD RemoveItemFromBag(const CResRef& cBag, const CString& sItem, DWORD nCount);
     // Takes the first item of that name out of a bag (the caller owns it);
     // null when the bag holds none.
     CItem* TakeItemFromBag(const CResRef& cBag, const CString& sItem);
-    // Forgets every bag's changed contents.
+    // The first unit of that name gets nAmount more charges of an ability
+    // (at least 1 left); FALSE when the bag holds none.
+    BOOL ChangeItemChargesInBag(const CResRef& cBag, const CString& sItem, SHORT nAmount, SHORT nAbility);
+    // A bag in a ground pile that time empties: its lasting items go to the
+    // pile by message, one unit of each line leaves the bag, which is
+    // written back. TRUE when an item went to the pile.
+    BOOL EmptyBagIntoPile(const CResRef& cBag, LONG nPileId);
+    // ---- Server stores (the host's copies of the stores players use) ----
+    // One demand more of a loaded store (written to the temporary folder
+    // first with bWrite), or the store loaded into a free slot. FALSE, with
+    // a line, when it cannot be loaded or all slots hold stores.
+    BOOL DemandServerStore(const CResRef& cName, BOOL bWrite);
+    // One demand less; the last writes the store and frees its slot. A store
+    // no slot holds is ignored.
+    void ReleaseServerStore(const CResRef& cName);
+    // The loaded store of that name, or null.
+    CStore* GetServerStore(const CResRef& cName) const;
+    // Every loaded server store written to the temporary folder (a save).
+    void WriteServerStores();
+    // Frees every server store still loaded.
     void ClearBagStores();
+
+    // ---- Item transfers (the cursor item belongs to the calling screen) ----
+    // Refusal string references of the moves.
+    static constexpr LONG STRREF_ITEM_UNREACHABLE = 9373;
+    static constexpr LONG STRREF_ITEM_BAD_SLOT = 9374;
+    static constexpr LONG STRREF_BACKPACK_FULL = 17999;
+    // The slot number that asks for any backpack slot.
+    static constexpr SHORT SLOT_ANY_BACKPACK = 0x7FFF;
+    // What the stack rules did with a slot and the cursor.
+    enum { STACK_SPLIT = 0, STACK_JOIN = 1, STACK_SWAP = 2, STACK_REFUSED = 3 };
+    // The rules every move applies to the item of a slot and the cursor
+    // item: part of the slot's stack onto an empty cursor, the cursor's
+    // stack onto the same item (same name and identified flag), else the
+    // two trade places. A split or join of no units is refused and changes
+    // nothing. A cursor merged whole goes to the disposable items.
+    BYTE ApplyStackRules(CItem*& pSlot, CItem*& pCursor, WORD wCount);
+    // The ground pile in the creature's search cell, made when there is
+    // none; -1 when the creature cannot be had at once or has no area.
+    LONG GetGroundPile(LONG nCreatureId);
+    // The cursor item and a container slot: a split or join changes the
+    // container at once; a swap puts the cursor's item in by a message to
+    // the container's controller and the cursor takes the slot's item at
+    // once. FALSE when the container cannot be had at once, or in a session
+    // when another player controls it (asking that player comes with the
+    // session's item requests).
+    BOOL SwapItemContainer(LONG nContainerId, SHORT nSlot, CItem** ppCursor, LONG* pStrRef, WORD wCount, BOOL bLocal);
+    // The container's slots (empty ones counted); 0 when it cannot be had.
+    WORD GetNumContainerItems(LONG nContainerId);
+    // What a slot shows: its item (written once the container is had), its
+    // name, icon, resource name and, for a stack, its count.
+    void GetContainerItemInfo(LONG nContainerId, SHORT nSlot, CItem** ppItem, LONG* pName, CResRef* pIcon,
+                              CResRef* pResRef, WORD* pCount);
+    // The container's kind (4 a ground pile); -1 when it cannot be had.
+    SHORT GetContainerType(LONG nContainerId);
+    void CompressContainer(LONG nContainerId);
+    // The cursor item and a backpack slot (18..33, or SLOT_ANY_BACKPACK) of
+    // the party member at a portrait position: onto a bag it goes into the
+    // bag; with bAutoStack partial stacks of the same item are filled
+    // first.
+    BOOL SwapItemPersonalInventory(SHORT nPortrait, CItem** ppCursor, SHORT nSlot, LONG* pStrRef, WORD wCount,
+                                   BOOL bLocal, BOOL bAutoStack);
+    void GetInventoryItemInfo(SHORT nPortrait, SHORT nSlot, CItem** ppItem, LONG* pName, CResRef* pIcon,
+                              CResRef* pResRef, WORD* pCount);
+    // The first empty backpack slot; -1 when it is full or the member cannot
+    // be had.
+    SHORT GetFreePersonalSlot(SHORT nPortrait);
+
+    // ---- Equipment and usability ----
+    static constexpr LONG STRREF_ITEM_WRONG_SLOT = 9375;
+    static constexpr LONG STRREF_TWOHANDED_WITH_SHIELD = 9380;
+    static constexpr LONG STRREF_SHIELD_WITH_TWOHANDED = 9381;
+    static constexpr LONG STRREF_ITEM_NOT_USABLE = 9382;
+    static constexpr LONG STRREF_CREATED_WEAPON_HELD = 10141;
+    static constexpr LONG STRREF_ITEM_CURSED = 16304;
+    static constexpr LONG STRREF_QUICK_ITEM_STATE = 17316;
+    static constexpr LONG STRREF_QUICK_ITEM_NO_ABILITY = 17317;
+    static constexpr LONG STRREF_SECOND_LAUNCHER = 19748;
+    static constexpr LONG STRREF_EXCLUSIVE_ITEM = 20685;
+    static constexpr LONG STRREF_NOT_CONTROLLED = 20695;
+    static constexpr LONG STRREF_NOT_REMOVABLE = 25697;
+    // The cursor item and any of the member's 39 slots, under the slot,
+    // usability, restriction, exclusive-item, curse and launcher rules;
+    // worn slots equip and unequip. Refuses a member this machine does not
+    // control.
+    BOOL SwapItemEquipment(SHORT nPortrait, SHORT nSlot, CItem** ppCursor, LONG* pStrRef, WORD wCount, BOOL bLocal);
+    // Whether the cursor item may go into the slot; changes nothing.
+    BOOL CheckEquipmentSlot(SHORT nPortrait, SHORT nSlot, CItem** ppCursor, LONG* pStrRef);
+    SHORT GetNumQuickWeaponSlots(SHORT nPortrait);
+    // Whether the member may use the item (alignment, race, kit, the
+    // "ItemAbil" minimums, class); an empty item is usable. bAsynch names
+    // the update thread for the share, else the main thread.
+    BOOL CanUseItem(SHORT nPortrait, const CItem* pItem, LONG* pStrRef, BOOL bAsynch);
+    BOOL CanClassUseItem(const CItem* pItem, BYTE nClass, BYTE nFirstPart, BYTE nSecondPart, BOOL bSecondActive,
+                         LONG* pStrRef);
+    // The usability bit that forbids a class (1..18); 0 for any other.
+    static DWORD GetClassUsabilityBit(BYTE nClass);
+    // Whether the item and another worn one (amulet, armour, cloak, rings)
+    // than the target slot's are both exclusive ("itemexcl").
+    BOOL HasExcludedItemConflict(CGameSprite* pSprite, SHORT nSlot, const CItem* pItem, LONG* pStrRef);
 
     // Forwarded to the sound code by the application.
     int QuerySoundArea(int nIndex) const;
@@ -452,9 +577,10 @@ public:
     // The object registry and the multiplayer map of its ids.
     CGameObjectArray m_cObjectArray;
     CGameRemoteObjectArray m_cRemoteObjectArray;
-    // The bags whose contents changed in this game, by bag name; owned. A
-    // bag that is not here holds what its store resource says.
-    std::map<std::string, CStore*> m_bagStores;
+    // The host's server stores (owned, null when free) and the demands held
+    // on each: a slot holds a store exactly while its count is above 0.
+    CStore* m_aServerStore[CVNTGAME_NUM_SERVER_STORES] = {};
+    BYTE m_nServerStoreDemands[CVNTGAME_NUM_SERVER_STORES] = {};
 
     // ---- Path search ----
     // Guards both queues, the exit flag and the state of every queued
@@ -708,6 +834,18 @@ private:
     CGameSprite* ShareCreature(LONG nId);
     void ReleaseDenyCreature(LONG nId);
     void ReleaseShareCreature(LONG nId);
+    // The active screen is told of a member's changed items.
+    void OnInventoryChanged(LONG nCharacterId);
+    // Parts of the targeted use.
+    CGameSprite* DenySelectedForUse(LONG& nId);
+    void QueueTargetedUse(CGameSprite* pSprite, const CAIAction& cAction);
+    // The usability test on a member already held.
+    BOOL IsItemUsableBy(CGameSprite* pSprite, const CItem* pItem, LONG* pStrRef);
+    // Parts of the bag operations.
+    int FindServerStore(const CResRef& cName) const;
+    CStore* OpenBag(const CResRef& cBag, BOOL& bDemanded);
+    void CloseBag(CStore* pStore, BOOL bChanged, BOOL bDemanded);
+    CStore* ServerCopyOf(const CResRef& cBag);
     // The visible area gives way to another.
     void MakeAreaVisible(CGameArea* pArea);
     // Empties the temporary folders; FALSE when a file stays.

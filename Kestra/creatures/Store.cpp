@@ -67,14 +67,15 @@ void CStore::Clear() {
     m_aSpells.clear();
 }
 
-void CStore::Unmarshal(const CResRef& cName) {
+BOOL CStore::Unmarshal(const CResRef& cName) {
     Clear();
     m_resRef = cName;
     CResHandleSTO cHandle;
     cHandle.SetResRef(cName, FALSE, FALSE);
     const BYTE* pData = cHandle.Demand();
-    if (pData != nullptr) UnmarshalData(pData, cHandle.GetRes()->GetResSizeActual());
+    const BOOL bRead = pData != nullptr && UnmarshalData(pData, cHandle.GetRes()->GetResSizeActual());
     cHandle.Release();
+    return bRead;
 }
 
 BOOL CStore::UnmarshalData(const BYTE* pData, DWORD nSize) {
@@ -192,9 +193,20 @@ void CStore::MarshalData(std::vector<BYTE>& aData) {
 }
 
 BOOL CStore::Marshal(const CString& sFolder) {
-    if (m_resRef.IsEmpty() || g_pTalvik == nullptr) return FALSE;
     std::vector<BYTE> aData;
     MarshalData(aData);
+    return WriteData(sFolder, aData);
+}
+
+BOOL CStore::LoadStore(const CString& sFolder) {
+    std::vector<BYTE> aData;
+    MarshalData(aData);
+    aData[3] = 'O';
+    return WriteData(sFolder, aData);
+}
+
+BOOL CStore::WriteData(const CString& sFolder, const std::vector<BYTE>& aData) {
+    if (m_resRef.IsEmpty() || g_pTalvik == nullptr) return FALSE;
     CResHandleSTO cHandle;
     cHandle.SetResRef(m_resRef, TRUE, FALSE);
     BOOL bWritten;

@@ -294,8 +294,6 @@ BOOL CVntGame::GetCharacterSummary(SHORT nSlot, CString& sName, CString& sRace, 
     return TRUE;
 }
 
-void CVntGame::UseAbilityAtPoint(const POINT& /*pt*/) {}
-void CVntGame::UseSelectedOnObject(LONG /*nId*/) {}
 
 
 // The sound code's reverb questions are answered by the rule tables: whether

@@ -145,6 +145,8 @@ BOOL CVntGame::SaveGame(BYTE bShowProgress, BYTE bInProgress, BYTE bCaptureImage
     Step(SAVE_STEP);
 
     BOOL bOk = TRUE;
+    // The stores the host keeps loaded go into the save as they are now.
+    WriteServerStores();
     BYTE* pRecord = nullptr;
     LONG nRecord = 0;
     if (!Marshal(&pRecord, &nRecord, bProgress)) {

@@ -5,6 +5,8 @@
 #include "base/TkReader.h"
 #include "creatures/GameSprite.h"
 #include "game/VntGame.h"
+#include "messages/MessageDoor.h"
+#include "messages/MessageHandler.h"
 #include "messages/MessageScriptCoding.h"
 #include "objects/GameAIBase.h"
 #include "objects/GameContainer.h"
@@ -263,12 +265,28 @@ BOOL CMessageSetLockFlags::Unmarshal(const BYTE* pData, DWORD nSize) {
 void CMessageSetLockFlags::Run() {
     CGameObject* pObject = CAIObjectAccess::Deny(m_targetId);
     if (pObject == nullptr) return;
+    // The controller applies the flags and tells every machine the
+    // object's whole status.
+    CMessage* pStatus = nullptr;
     if (pObject->GetObjectType() == CGameObject::TYPE_DOOR) {
-        static_cast<CGameDoor*>(pObject)->m_dwFlags = m_dwFlags;
+        CGameDoor* pDoor = static_cast<CGameDoor*>(pObject);
+        pDoor->m_dwFlags = m_dwFlags;
+        pStatus = new CMessageDoorStatus(m_targetId, pDoor->m_dwFlags, pDoor->m_trapDetected, pDoor->m_trapped,
+                                         pDoor->IsOpen() ? 1 : 0);
     } else if (pObject->GetObjectType() == CGameObject::TYPE_CONTAINER) {
-        static_cast<CGameContainer*>(pObject)->m_dwFlags = m_dwFlags;
+        CGameContainer* pContainer = static_cast<CGameContainer*>(pObject);
+        pContainer->SetFlags(m_dwFlags);
+        pStatus = new CMessageContainerStatus(m_targetId, pContainer->m_dwFlags, pContainer->m_trapped,
+                                              pContainer->m_trapDetected);
     }
     CAIObjectAccess::ReleaseDeny(m_targetId);
+    if (pStatus != nullptr) {
+        if (g_pKestraTalvik != nullptr) {
+            g_pKestraTalvik->m_cMessageHandler.AddMessage(pStatus, 0);
+        } else {
+            delete pStatus;
+        }
+    }
 }
 
 // ---- C/75 ----

@@ -169,6 +169,13 @@ BOOL CGameContainer::CompressTime(DWORD deltaTime) {
         while (pos != nullptr) {
             POSITION posThis = pos;
             CItem* pItem = m_lstItems.GetNext(pos);
+            // A bag gives up what lasts of its contents to the pile first.
+            if (pItem != nullptr && pItem->GetItemType() == CItem::TYPE_BAG) {
+                // Its lasting items reach the pile by message: the pile stays
+                // for them.
+                CVntGame* pGame = CAIObjectAccess::Game();
+                if (pGame != nullptr && pGame->EmptyBagIntoPile(pItem->GetResRef(), m_id)) bAnyLeft = TRUE;
+            }
             if (pItem != nullptr && (pItem->GetFlags() & 0x1) != 0) {
                 bAnyLeft = TRUE;
                 continue;

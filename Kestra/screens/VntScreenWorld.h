@@ -384,4 +384,37 @@ public:
         LONG nNameRef = -1;
     };
     SAutoPauseInfo m_autoPauseInfo;
+
+    // ---- The container panel (panel 8) ----
+    static constexpr DWORD PANEL_CONTAINER = 8;
+    // The picture and the sounds of a container kind; an empty name for
+    // none.
+    struct SContainerLook {
+        const char* szPicture;
+        const char* szOpen;
+        const char* szClose;
+    };
+    static SContainerLook GetContainerLook(WORD nKind);
+    // Shows the panel for the game's open container and its opener.
+    void OpenContainerPanel();
+    void CloseContainerPanel();
+    void OnContainerChanged(LONG nContainerId, int nItemSlot) override;
+    // Rows of three items: (count + 2) / 3.
+    LONG GetContainerRowCount(LONG nContainerId);
+    static LONG GetPersonalRowCount() { return 8; }
+    // A click on item button nControl of the panel (0..5 the container,
+    // 10..13 the opener's backpack): the item moves at once to the other
+    // side, gold to the party's purse.
+    void OnContainerSlotClick(DWORD nControl);
+    // The scroll bars' steps (bContainer: control 52, else 53): the new top
+    // row; the list's buttons redraw when it changed.
+    void ScrollContainerList(BOOL bContainer, LONG nTop);
+    // The gold label shows the party's purse while the panel is shown.
+    void UpdateContainerGold();
+    // What the panel shows: the picture of the kind and the sounds played.
+    CResRef m_cContainerPicture;
+    CResRef m_cLastContainerSound;
+    LONG m_nContainerTopRow = 0;
+    LONG m_nPersonalTopRow = 0;
+    LONG m_nRestoreMessagePanelId = 4;
 };

@@ -312,6 +312,20 @@ bool CScriptMessageWriter::Write(const nlohmann::json& j, std::vector<uint8_t>& 
             p.Byte(j.value("mode", 1));
             p.Byte(j.value("feedback", 0));
             return true;
+        case 63:
+            p.Dword(j.value("flags", 0));
+            return true;
+        case 19:
+            p.Dword(j.value("flags", 0));
+            p.Word(j.value("trapDetected", 0));
+            p.Word(j.value("trapped", 0));
+            p.Byte(j.value("open", 0));
+            return true;
+        case 14:
+            p.Dword(j.value("flags", 0));
+            p.Word(j.value("trapped", 0));
+            p.Word(j.value("trapDetected", 0));
+            return true;
         case 33:
             WriteShortName(p, j.value("sound", ""));
             p.Byte(j.value("channel", 14));

@@ -9,10 +9,12 @@
 #include "effects/GameEffect.h"
 #include "game/VntGame.h"
 #include "messages/MessageAction.h"
+#include "messages/MessageBaseActions.h"
 #include "messages/MessageDoor.h"
 #include "messages/MessageHandler.h"
 #include "messages/MessageScriptState.h"
 #include "objects/AreaObjectSupport.h"
+#include "objects/GameContainer.h"
 #include "objects/GameDoor.h"
 
 namespace {
@@ -420,6 +422,63 @@ TEST_F(GameDoorTest, DoorMessagesRefuseMalformedBodies) {
         CMessageDoorStatus cReceived;
         EXPECT_FALSE(cReceived.Unmarshal(aBuffer, std::min<DWORD>(n, sizeof(aBuffer)))) << n;
     }
+    pDoor->RemoveFromArea();
+}
+
+}  // namespace
+
+namespace {
+
+// The controller's run of a flags change tells every machine the object's
+// whole status: one door status for a door, one container status for a
+// container, nothing for anything else.
+TEST_F(GameDoorTest, ALockFlagsChangePostsTheObjectsWholeStatusOnce) {
+    CGameDoor* pDoor = MakeDoor(CGameDoor::FLAG_OPEN);
+    pDoor->m_trapDetected = 1;
+    pDoor->m_trapped = 2;
+    CAreaFileContainer r;
+    memset(static_cast<void*>(&r), 0, sizeof(r));
+    r.m_containerType = 2;
+    r.m_posX = 150;
+    r.m_posY = 100;
+    CGameContainer* pChest = new CGameContainer(m_pArea, r, nullptr, 0, nullptr, 0);
+    ASSERT_NE(pChest->m_id, CGameObjectArray::INVALID_INDEX);
+    pChest->m_trapped = 3;
+    pChest->m_trapDetected = 4;
+    CKeyCarrier* pOther = AddMember({40, 40});
+    DropMessages();
+
+    CMessageSetLockFlags(pDoor->m_id, pDoor->m_id, 0x3).Run();
+    std::vector<CMessage*> a19 = Posted(19);
+    ASSERT_EQ(a19.size(), 1u);
+    ASSERT_EQ(m_pApp->m_cMessageHandler.m_lMessages.GetCount(), 1);
+    const CMessageDoorStatus* p19 = static_cast<CMessageDoorStatus*>(a19[0]);
+    EXPECT_EQ(p19->m_targetId, pDoor->m_id);
+    EXPECT_EQ(p19->m_dwFlags, 0x3u);
+    EXPECT_EQ(p19->m_nTrapDetected, 1);
+    EXPECT_EQ(p19->m_nTrapped, 2);
+    EXPECT_EQ(p19->m_bOpen, 1);
+    DropMessages();
+
+    CMessageSetLockFlags(pChest->m_id, pChest->m_id, 0x9).Run();
+    std::vector<CMessage*> a14 = Posted(14);
+    ASSERT_EQ(a14.size(), 1u);
+    ASSERT_EQ(m_pApp->m_cMessageHandler.m_lMessages.GetCount(), 1);
+    const CMessageContainerStatus* p14 = static_cast<CMessageContainerStatus*>(a14[0]);
+    EXPECT_EQ(pChest->m_dwFlags, 0x9u);
+    EXPECT_EQ(p14->m_dwFlags, 0x9u);
+    EXPECT_EQ(p14->m_nTrapped, 3);
+    EXPECT_EQ(p14->m_nTrapDetected, 4);
+    DropMessages();
+
+    CMessageSetLockFlags(pOther->m_id, pOther->m_id, 0x1).Run();
+    EXPECT_EQ(m_pApp->m_cMessageHandler.m_lMessages.GetCount(), 0);
+    CMessageSetLockFlags(CGameObjectArray::INVALID_INDEX, CGameObjectArray::INVALID_INDEX, 0x1).Run();
+    EXPECT_EQ(m_pApp->m_cMessageHandler.m_lMessages.GetCount(), 0);
+
+    Game()->m_nCharacters = 0;
+    pOther->Leave();
+    pChest->RemoveFromArea();
     pDoor->RemoveFromArea();
 }
 

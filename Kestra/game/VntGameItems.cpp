@@ -1,0 +1,313 @@
+// Items moving between the cursor, containers, ground piles and backpacks,
+// and what the inventory, container and store screens ask about a slot.
+// Containers are tried once; party members are waited for while another
+// thread holds them. Every move runs on the update thread.
+#include <algorithm>
+
+#include "KestraTalvik.h"
+#include "WinDebug.h"
+#include "areas/GameArea.h"
+#include "creatures/GameSprite.h"
+#include "creatures/GameSpriteEquipment.h"
+#include "creatures/Item.h"
+#include "game/VntGame.h"
+#include "messages/MessageDoor.h"
+#include "objects/GameContainer.h"
+#include "objects/GameObjectArray.h"
+#include "screens/VntScreen.h"
+
+namespace {
+
+typedef CGameSpriteEquipment E;
+const BYTE ASYNCH = CGameObjectArray::THREAD_ASYNCH;
+
+BOOL IsStackable(const CItem* p) { return p != nullptr && p->GetMaxStackable() > 1; }
+DWORD IdentifiedOf(const CItem* p) { return p->m_flags & CItem::FLAG_IDENTIFIED; }
+BOOL SessionOpen() { return g_pKestraTalvik != nullptr && g_pKestraTalvik->cNetwork.GetSessionOpen(); }
+
+// Whether this machine changes the object itself: no session, or the local
+// player controls it.
+BOOL ControlledHere(const CGameObject* p) {
+    if (!SessionOpen()) return TRUE;
+    return static_cast<DWORD>(p->m_remotePlayerID) == g_pKestraTalvik->cNetwork.m_idLocalPlayer.load();
+}
+
+void Post(CMessage* pMessage) {
+    if (g_pKestraTalvik != nullptr) {
+        g_pKestraTalvik->m_cMessageHandler.AddMessage(pMessage, 0);
+    } else {
+        delete pMessage;
+    }
+}
+
+void FillInfo(const CItem* pItem, LONG* pName, CResRef* pIcon, CResRef* pResRef, WORD* pCount) {
+    if (pItem == nullptr) return;
+    if (pName != nullptr) *pName = pItem->GetName();
+    if (pIcon != nullptr) *pIcon = pItem->GetIcon();
+    if (pResRef != nullptr) *pResRef = pItem->GetResRef();
+    if (pCount != nullptr && IsStackable(pItem)) *pCount = pItem->m_useCount1;
+}
+
+void ClearInfo(LONG* pName, CResRef* pIcon, CResRef* pResRef, WORD* pCount) {
+    if (pName != nullptr) *pName = -1;
+    if (pIcon != nullptr) *pIcon = CResRef();
+    if (pResRef != nullptr) *pResRef = CResRef();
+    if (pCount != nullptr) *pCount = 0;
+}
+
+}  // namespace
+
+// A count of 0 reaches here from a peer's request as well as from a screen:
+// it moves nothing and is refused rather than taken for a programmer's
+// error.
+BYTE CVntGame::ApplyStackRules(CItem*& pSlot, CItem*& pCursor, WORD wCount) {
+    if (pSlot != nullptr && pCursor == nullptr && IsStackable(pSlot) && wCount < pSlot->m_useCount1) {
+        if (wCount == 0) return STACK_REFUSED;
+        pSlot->m_useCount1 = static_cast<WORD>(pSlot->m_useCount1 - wCount);
+        CItem* pPart = new CItem(pSlot->GetResRef());
+        pPart->m_useCount1 = wCount;
+        pPart->m_useCount2 = 0;
+        pPart->m_useCount3 = 0;
+        pPart->m_wear = 0;
+        pPart->m_flags = IdentifiedOf(pSlot);
+        pCursor = pPart;
+        return STACK_SPLIT;
+    }
+    if (pSlot != nullptr && pCursor != nullptr && pSlot->GetMaxStackable() >= 2 &&
+        !pSlot->GetResRef().IsNotEqual(pCursor->GetResRef()) &&
+        IdentifiedOf(pSlot) == IdentifiedOf(pCursor)) {
+        if (wCount == 0) return STACK_REFUSED;
+        const WORD nMax = pSlot->GetMaxStackable();
+        const WORD nRoom = pSlot->m_useCount1 < nMax ? static_cast<WORD>(nMax - pSlot->m_useCount1) : 0;
+        const WORD nMoved = std::min(wCount, std::min(pCursor->m_useCount1, nRoom));
+        pSlot->m_useCount1 = static_cast<WORD>(pSlot->m_useCount1 + nMoved);
+        if (nMoved == pCursor->m_useCount1) {
+            AddDisposableItem(pCursor);
+            pCursor = nullptr;
+        } else {
+            pCursor->m_useCount1 = static_cast<WORD>(pCursor->m_useCount1 - nMoved);
+        }
+        return STACK_JOIN;
+    }
+    std::swap(pSlot, pCursor);
+    return STACK_SWAP;
+}
+
+LONG CVntGame::GetGroundPile(LONG nCreatureId) {
+    CGameObject* pObject = nullptr;
+    if (m_cObjectArray.GetShare(nCreatureId, ASYNCH, &pObject) != CGameObjectArray::SUCCESS) {
+        return CGameObjectArray::INVALID_INDEX;
+    }
+    LONG nPile = CGameObjectArray::INVALID_INDEX;
+    CGameArea* pArea = pObject->m_pArea;
+    if (pArea != nullptr) {
+        const POINT p = pObject->m_pos;
+        nPile = pArea->FindGroundPile(p);
+        if (nPile == CGameObjectArray::INVALID_INDEX) {
+            const LONG x = p.x - p.x % 16 + 8;
+            const LONG y = p.y - p.y % 12 + 6;
+            CGameContainer* pNew = CGameContainer::NewPile(pArea, {x - 8, y - 6, x + 9, y + 7});
+            if (pNew != nullptr) nPile = pNew->m_id;
+        }
+    }
+    m_cObjectArray.ReleaseShare(nCreatureId, ASYNCH);
+    return nPile;
+}
+
+BOOL CVntGame::SwapItemContainer(LONG nContainerId, SHORT nSlot, CItem** ppCursor, LONG* pStrRef, WORD wCount,
+                                 BOOL bLocal) {
+    if (pStrRef != nullptr) *pStrRef = -1;
+    if (ppCursor == nullptr || nSlot < 0) return FALSE;
+    CGameObject* pObject = nullptr;
+    if (m_cObjectArray.GetDeny(nContainerId, ASYNCH, &pObject) != CGameObjectArray::SUCCESS) return FALSE;
+    if (pObject->GetObjectType() != CGameObject::TYPE_CONTAINER) {
+        m_cObjectArray.ReleaseDeny(nContainerId, ASYNCH);
+        return FALSE;
+    }
+    CGameContainer* pContainer = static_cast<CGameContainer*>(pObject);
+    // The least form of asking another player's machine: until the
+    // session's item requests carry it, a move on a container another
+    // player controls is refused and nothing changes.
+    if (!bLocal && !ControlledHere(pContainer)) {
+        m_cObjectArray.ReleaseDeny(nContainerId, ASYNCH);
+        return FALSE;
+    }
+    CItem* pSlot = pContainer->GetItem(nSlot);
+    CItem* pCursor = *ppCursor;
+    const BYTE nMove = ApplyStackRules(pSlot, pCursor, wCount);
+    BOOL bResult = nMove != STACK_REFUSED;
+    if (nMove == STACK_SPLIT || nMove == STACK_JOIN) {
+        *ppCursor = pCursor;
+    } else if (nMove == STACK_SWAP) {
+        // pSlot now holds what the cursor held, pCursor the slot's item.
+        // The slot lets go of its item at once, so that the slot and the
+        // cursor never hold one item together (a slot update from the
+        // controller would delete it under the cursor); the cursor's item
+        // reaches the slot where the container is controlled, as the
+        // message runs, and leaves this machine with its copy.
+        pContainer->SetItem(nSlot, nullptr);
+        Post(new CMessageContainerItem(nContainerId, pSlot, nSlot, 0));
+        AddDisposableItem(pSlot);
+        *ppCursor = pCursor;
+    }
+    m_cObjectArray.ReleaseDeny(nContainerId, ASYNCH);
+    return bResult;
+}
+
+void CVntGame::OnInventoryChanged(LONG nCharacterId) {
+    CKestraScreen* pScreen =
+        g_pKestraTalvik != nullptr ? dynamic_cast<CKestraScreen*>(g_pKestraTalvik->GetActiveScreen()) : nullptr;
+    if (pScreen != nullptr) pScreen->OnInventoryChanged(nCharacterId);
+    // The least form of telling the other players: a member's items travel
+    // to them with the inventory message, which the session's inventory
+    // messages bring; until then the controller's change stays its own.
+}
+
+WORD CVntGame::GetNumContainerItems(LONG nContainerId) {
+    CGameObject* pObject = nullptr;
+    if (m_cObjectArray.GetShare(nContainerId, ASYNCH, &pObject) != CGameObjectArray::SUCCESS) return 0;
+    WORD nItems = 0;
+    if (pObject->GetObjectType() == CGameObject::TYPE_CONTAINER) {
+        CGameContainer* p = static_cast<CGameContainer*>(pObject);
+        CSingleLock cLock(&p->m_csSlots, TRUE);
+        nItems = static_cast<WORD>(std::min<INT_PTR>(p->m_lstItems.GetCount(), 0xFFFF));
+    }
+    m_cObjectArray.ReleaseShare(nContainerId, ASYNCH);
+    return nItems;
+}
+
+void CVntGame::GetContainerItemInfo(LONG nContainerId, SHORT nSlot, CItem** ppItem, LONG* pName, CResRef* pIcon,
+                                    CResRef* pResRef, WORD* pCount) {
+    ClearInfo(pName, pIcon, pResRef, pCount);
+    CGameObject* pObject = nullptr;
+    if (m_cObjectArray.GetShare(nContainerId, ASYNCH, &pObject) != CGameObjectArray::SUCCESS) return;
+    CItem* pItem = pObject->GetObjectType() == CGameObject::TYPE_CONTAINER
+                       ? static_cast<CGameContainer*>(pObject)->GetItem(nSlot)
+                       : nullptr;
+    if (ppItem != nullptr) *ppItem = pItem;
+    FillInfo(pItem, pName, pIcon, pResRef, pCount);
+    m_cObjectArray.ReleaseShare(nContainerId, ASYNCH);
+}
+
+SHORT CVntGame::GetContainerType(LONG nContainerId) {
+    CGameObject* pObject = nullptr;
+    if (m_cObjectArray.GetShare(nContainerId, ASYNCH, &pObject) != CGameObjectArray::SUCCESS) return -1;
+    SHORT nType = -1;
+    if (pObject->GetObjectType() == CGameObject::TYPE_CONTAINER) {
+        nType = static_cast<SHORT>(static_cast<CGameContainer*>(pObject)->m_containerType);
+    }
+    m_cObjectArray.ReleaseShare(nContainerId, ASYNCH);
+    return nType;
+}
+
+void CVntGame::CompressContainer(LONG nContainerId) {
+    CGameObject* pObject = nullptr;
+    if (m_cObjectArray.GetDeny(nContainerId, ASYNCH, &pObject) != CGameObjectArray::SUCCESS) return;
+    if (pObject->GetObjectType() == CGameObject::TYPE_CONTAINER) {
+        static_cast<CGameContainer*>(pObject)->CompressContents();
+    }
+    m_cObjectArray.ReleaseDeny(nContainerId, ASYNCH);
+}
+
+BOOL CVntGame::SwapItemPersonalInventory(SHORT nPortrait, CItem** ppCursor, SHORT nSlot, LONG* pStrRef, WORD wCount,
+                                         BOOL bLocal, BOOL bAutoStack) {
+    const LONG nId = GetPortraitCharacterId(nPortrait);
+    LONG nRefused = -1;
+    if (pStrRef == nullptr) pStrRef = &nRefused;
+    *pStrRef = -1;
+    if (ppCursor == nullptr) return FALSE;
+    const BOOL bAny = nSlot == SLOT_ANY_BACKPACK;
+    if (!bAny && (nSlot < E::SLOT_BACKPACK || nSlot >= E::SLOT_BACKPACK + E::NUM_BACKPACK_SLOTS)) {
+        *pStrRef = STRREF_ITEM_BAD_SLOT;
+        return FALSE;
+    }
+    CGameSprite* pSprite = DenyCreature(nId);
+    if (pSprite == nullptr) {
+        *pStrRef = STRREF_ITEM_UNREACHABLE;
+        return FALSE;
+    }
+    // The least form of asking the controlling player's machine: refused
+    // until the session's item requests carry it.
+    if (!bLocal && !ControlledHere(pSprite)) {
+        ReleaseDenyCreature(nId);
+        return FALSE;
+    }
+    CItem** aItems = pSprite->m_equipment.m_items;
+    CItem* pCursor = *ppCursor;
+    BOOL bResult = TRUE;
+    if (!bAny && pCursor != nullptr && aItems[nSlot] != nullptr && aItems[nSlot]->GetItemType() == CItem::TYPE_BAG) {
+        if (AddItemToBag(aItems[nSlot]->GetResRef(), pCursor, pStrRef)) {
+            AddDisposableItem(pCursor);
+            *ppCursor = nullptr;
+            OnInventoryChanged(nId);
+            ReleaseDenyCreature(nId);
+            return TRUE;
+        }
+        bResult = FALSE;
+    }
+    SHORT nTarget = nSlot;
+    if (bAutoStack && IsStackable(pCursor)) {
+        const WORD nMax = pCursor->GetMaxStackable();
+        for (SHORT i = E::SLOT_BACKPACK; i < E::SLOT_BACKPACK + E::NUM_BACKPACK_SLOTS; i++) {
+            CItem* p = aItems[i];
+            if (p == nullptr || p->GetResRef().IsNotEqual(pCursor->GetResRef()) ||
+                IdentifiedOf(p) != IdentifiedOf(pCursor) || p->m_useCount1 >= nMax) {
+                continue;
+            }
+            if (static_cast<DWORD>(pCursor->m_useCount1) + p->m_useCount1 <= nMax) {
+                nTarget = i;
+                break;
+            }
+            pCursor->m_useCount1 = static_cast<WORD>(pCursor->m_useCount1 + p->m_useCount1 - nMax);
+            p->m_useCount1 = nMax;
+        }
+    }
+    if (nTarget == SLOT_ANY_BACKPACK) {
+        for (SHORT i = E::SLOT_BACKPACK; i < E::SLOT_BACKPACK + E::NUM_BACKPACK_SLOTS; i++) {
+            if (aItems[i] == nullptr) {
+                nTarget = i;
+                break;
+            }
+        }
+        if (nTarget == SLOT_ANY_BACKPACK) {
+            *pStrRef = STRREF_BACKPACK_FULL;
+            ReleaseDenyCreature(nId);
+            return FALSE;
+        }
+    }
+    if (bResult) {
+        if (ApplyStackRules(aItems[nTarget], pCursor, wCount) == STACK_REFUSED) {
+            bResult = FALSE;
+        } else {
+            *ppCursor = pCursor;
+            OnInventoryChanged(nId);
+        }
+    }
+    ReleaseDenyCreature(nId);
+    return bResult;
+}
+
+void CVntGame::GetInventoryItemInfo(SHORT nPortrait, SHORT nSlot, CItem** ppItem, LONG* pName, CResRef* pIcon,
+                                    CResRef* pResRef, WORD* pCount) {
+    ClearInfo(pName, pIcon, pResRef, pCount);
+    if (nSlot < 0 || nSlot >= E::NUM_SLOTS) return;
+    const LONG nId = GetPortraitCharacterId(nPortrait);
+    CGameSprite* pSprite = ShareCreature(nId);
+    if (pSprite == nullptr) return;
+    CItem* pItem = pSprite->m_equipment.m_items[nSlot];
+    if (ppItem != nullptr) *ppItem = pItem;
+    FillInfo(pItem, pName, pIcon, pResRef, pCount);
+    ReleaseShareCreature(nId);
+}
+
+SHORT CVntGame::GetFreePersonalSlot(SHORT nPortrait) {
+    const LONG nId = GetPortraitCharacterId(nPortrait);
+    CGameSprite* pSprite = ShareCreature(nId);
+    if (pSprite == nullptr) return -1;
+    SHORT nFree = -1;
+    for (SHORT i = E::SLOT_BACKPACK; i < E::SLOT_BACKPACK + E::NUM_BACKPACK_SLOTS && nFree < 0; i++) {
+        if (pSprite->m_equipment.m_items[i] == nullptr) nFree = i;
+    }
+    ReleaseShareCreature(nId);
+    return nFree;
+}

@@ -1,0 +1,163 @@
+// Equipment slots and usability: the slot table in the swap and in the slot
+// test, two-handed weapons and shields, quick items, cursed and exclusive
+// items, the selected weapon, and the usability rules.
+#include <gtest/gtest.h>
+
+#include "ItemsTestSupport.h"
+
+namespace {
+
+typedef CGameSpriteEquipment E;
+
+class VntGameEquipmentTest : public ItemsTest {};
+
+TEST_F(VntGameEquipmentTest, TheSlotTableInTheSwapAndInTheSlotTest) {
+    struct SCase {
+        const char* szWhat;
+        const char* szCursor;  // null: an empty cursor
+        SHORT nSlot;
+        const char* szSlot34;  // what slot 34 holds
+        LONG nSwap;            // the swap's refusal, -1 accepted
+        LONG nCheck;           // the slot test's
+    };
+    const SCase aCases[] = {
+        {"the fist refuses even an empty cursor", nullptr, E::SLOT_FIST, nullptr, CVntGame::STRREF_ITEM_WRONG_SLOT,
+         CVntGame::STRREF_ITEM_WRONG_SLOT},
+        {"an amulet in the amulet slot", "TAMULET", E::SLOT_AMULET, nullptr, -1, -1},
+        {"a sword is no amulet", "TSWORD", E::SLOT_AMULET, nullptr, CVntGame::STRREF_ITEM_WRONG_SLOT,
+         CVntGame::STRREF_ITEM_WRONG_SLOT},
+        {"a shield while slot 34 holds a two-handed item", "TSHIELD", E::SLOT_SHIELD, "T2HAND",
+         CVntGame::STRREF_SHIELD_WITH_TWOHANDED, -1},
+        {"a quick slot takes category 8 in the swap only", "TWAND", 16, nullptr, -1, CVntGame::STRREF_ITEM_WRONG_SLOT},
+        {"a quick slot takes a potion", "TPOTION", 15, nullptr, -1, -1},
+        {"an item without abilities is no quick item", "TRING", 17, nullptr, CVntGame::STRREF_ITEM_WRONG_SLOT,
+         CVntGame::STRREF_ITEM_WRONG_SLOT},
+        {"arrows in a quiver", "TARROW", 12, nullptr, -1, -1},
+        {"a weapon slot while slot 34 holds an item", "TSWORD", 36, "TSWORD", CVntGame::STRREF_CREATED_WEAPON_HELD,
+         -1},
+        {"the backpack takes anything", "TSHIELD", 30, nullptr, -1, -1},
+        {"no slot 39", "TSWORD", 39, nullptr, CVntGame::STRREF_ITEM_BAD_SLOT, CVntGame::STRREF_ITEM_BAD_SLOT},
+    };
+    CFakeCreature* p = Member();
+    for (const SCase& c : aCases) {
+        delete p->m_equipment.m_items[E::SLOT_CREATED_WEAPON];
+        p->m_equipment.m_items[E::SLOT_CREATED_WEAPON] = c.szSlot34 != nullptr ? Item(c.szSlot34) : nullptr;
+        CItem** ppCursor = Cursor(c.szCursor != nullptr ? Item(c.szCursor) : nullptr);
+        CItem* const pCursor = *ppCursor;
+        LONG nRef = 0;
+        EXPECT_EQ(Game()->CheckEquipmentSlot(0, c.nSlot, ppCursor, &nRef), c.nCheck == -1) << c.szWhat;
+        EXPECT_EQ(nRef, c.nCheck) << c.szWhat;
+        EXPECT_EQ(*ppCursor, pCursor) << "the test changes nothing: " << c.szWhat;
+        EXPECT_EQ(Game()->SwapItemEquipment(0, c.nSlot, ppCursor, &nRef, 1, FALSE), c.nSwap == -1) << c.szWhat;
+        EXPECT_EQ(nRef, c.nSwap) << c.szWhat;
+        if (c.nSwap == -1 && c.nSlot < E::NUM_SLOTS) {
+            EXPECT_EQ(p->m_equipment.m_items[c.nSlot], pCursor) << c.szWhat;
+            *ppCursor = nullptr;
+            ASSERT_TRUE(Game()->SwapItemEquipment(0, c.nSlot, ppCursor, &nRef, 1, FALSE)) << "and off: " << c.szWhat;
+        }
+    }
+}
+
+TEST_F(VntGameEquipmentTest, ACursedItemGoesOnWithItsNoticeAndStays) {
+    CFakeCreature* p = Member();
+    CItem** ppCursor = Cursor(Item("TRING", 1, 0));
+    CItem* const pRing = *ppCursor;
+    LONG nRef = 0;
+    ASSERT_TRUE(Game()->SwapItemEquipment(0, E::SLOT_RING_LEFT, ppCursor, &nRef, 1, FALSE));
+    EXPECT_EQ(nRef, CVntGame::STRREF_ITEM_CURSED);
+    EXPECT_NE(pRing->m_flags & CItem::FLAG_IDENTIFIED, 0u) << "putting it on shows what it is";
+    EXPECT_EQ(*ppCursor, nullptr);
+    EXPECT_FALSE(Game()->SwapItemEquipment(0, E::SLOT_RING_LEFT, ppCursor, &nRef, 1, FALSE));
+    EXPECT_EQ(nRef, CVntGame::STRREF_ITEM_CURSED);
+    EXPECT_EQ(p->m_equipment.m_items[E::SLOT_RING_LEFT], pRing);
+}
+
+TEST_F(VntGameEquipmentTest, AnItemWithoutTheRemovableFlagStays) {
+    CFakeCreature* p = Member();
+    AddItem("TFIXED", {{"category", 20}});
+    p->m_equipment.m_items[36] = Item("TFIXED", 1, 0);
+    CItem** ppCursor = Cursor(nullptr);
+    LONG nRef = 0;
+    EXPECT_FALSE(Game()->SwapItemEquipment(0, 36, ppCursor, &nRef, 1, FALSE));
+    EXPECT_EQ(nRef, CVntGame::STRREF_NOT_REMOVABLE);
+    EXPECT_NE(p->m_equipment.m_items[36]->m_flags & CItem::FLAG_IDENTIFIED, 0u);
+}
+
+TEST_F(VntGameEquipmentTest, ASecondExclusiveItemIsRefused) {
+    CFakeCreature* p = Member();
+    p->m_equipment.m_items[E::SLOT_AMULET] = Item("TAMULET");
+    CItem** ppCursor = Cursor(Item("TAMULET"));
+    LONG nRef = 0;
+    EXPECT_FALSE(Game()->SwapItemEquipment(0, 25, ppCursor, &nRef, 1, FALSE));
+    EXPECT_EQ(nRef, CVntGame::STRREF_EXCLUSIVE_ITEM);
+    EXPECT_TRUE(Game()->SwapItemEquipment(0, E::SLOT_AMULET, ppCursor, &nRef, 1, FALSE))
+        << "in the same slot it replaces the other";
+}
+
+TEST_F(VntGameEquipmentTest, ClearingTheSelectedWeaponsSlotSelectsTheFist) {
+    CFakeCreature* p = Member();
+    p->m_equipment.m_items[37] = Item("TSWORD");
+    p->m_equipment.m_selectedWeapon = 37;
+    p->m_equipment.m_selectedWeaponAbility = 0;
+    CItem** ppCursor = Cursor(nullptr);
+    LONG nRef = 0;
+    ASSERT_TRUE(Game()->SwapItemEquipment(0, 37, ppCursor, &nRef, 1, FALSE));
+    EXPECT_EQ(p->m_equipment.m_selectedWeapon, E::SLOT_FIST);
+    EXPECT_EQ(p->m_equipment.m_selectedWeaponAbility, 0);
+    EXPECT_TRUE(NameOf(*ppCursor) == "TSWORD");
+    EXPECT_EQ(p->m_equipment.m_items[37], nullptr);
+}
+
+TEST_F(VntGameEquipmentTest, TheUsabilityRules) {
+    CFakeCreature* p = Member();
+    std::unique_ptr<CItem> pLevel(Item("TLEVEL"));
+    std::unique_ptr<CItem> pFree(Item("TFREE"));
+    LONG nRef = 0;
+    EXPECT_FALSE(Game()->CanUseItem(0, pLevel.get(), &nRef, TRUE)) << "listed in ItemAbil: level 5 needed";
+    EXPECT_EQ(nRef, CVntGame::STRREF_ITEM_NOT_USABLE);
+    EXPECT_TRUE(Game()->CanUseItem(0, pFree.get(), &nRef, TRUE)) << "not listed: no minimums";
+    EXPECT_EQ(nRef, -1);
+    EXPECT_TRUE(Game()->CanUseItem(0, nullptr, &nRef, TRUE));
+    EXPECT_FALSE(Game()->CanUseItem(3, pFree.get(), &nRef, TRUE));
+    EXPECT_EQ(nRef, CVntGame::STRREF_ITEM_UNREACHABLE);
+    (void)p;
+
+    struct SCase {
+        BYTE nClass;
+        DWORD nBit;
+    };
+    for (const SCase& c : {SCase{1, 0x40000}, SCase{2, 0x800}, SCase{11, 0x40000000}, SCase{18, 0x400},
+                           SCase{0, 0}, SCase{19, 0}}) {
+        EXPECT_EQ(CVntGame::GetClassUsabilityBit(c.nClass), c.nBit) << int(c.nClass);
+    }
+}
+
+TEST_F(VntGameEquipmentTest, AlignmentAndRaceBitsForbid) {
+    struct SCase {
+        const char* szWhat;
+        DWORD nUsability;
+        BYTE nAlign;
+        BYTE nRace;
+        BOOL bUsable;
+    };
+    const SCase aCases[] = {
+        {"chaotic forbidden, chaotic good", 0x1, 0x31, 1, FALSE},
+        {"chaotic forbidden, lawful good", 0x1, 0x11, 1, TRUE},
+        {"evil forbidden, neutral evil", 0x2, 0x23, 1, FALSE},
+        {"race 2 forbidden", 0x800000, 0x11, 2, FALSE},
+        {"race 1 forbidden, race 2", 0x8000000, 0x11, 2, TRUE},
+    };
+    CFakeCreature* p = Member();
+    int n = 0;
+    for (const SCase& c : aCases) {
+        const std::string sName = "TUSE" + std::to_string(n++);
+        AddItem(sName, {{"category", 20}, {"flags", 4}, {"usability", c.nUsability}});
+        std::unique_ptr<CItem> pItem(Item(sName.c_str()));
+        p->GetAIType()->m_nAlign = c.nAlign;
+        p->GetAIType()->m_nRace = c.nRace;
+        LONG nRef = 0;
+        EXPECT_EQ(Game()->CanUseItem(0, pItem.get(), &nRef, TRUE), c.bUsable) << c.szWhat;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,169 @@
+// The world screen's container panel on the sample layouts: what it shows
+// for each kind, its rows, and a click that takes an item into the backpack,
+// gold into the purse, or back into its slot when the backpack is full, and
+// that puts a backpack item into the container.
+#include <filesystem>
+
+#include "Builder.h"
+#include "KestraFixture.h"
+#include "KestraTalvik.h"
+#include "ResolutionLayout.h"
+#include "creatures/GameSprite.h"
+#include "creatures/GameSpriteEquipment.h"
+#include "creatures/Item.h"
+#include "game/VntGame.h"
+#include "messages/Message.h"
+#include "objects/GameContainer.h"
+#include "screens/VntScreenWorld.h"
+#include "ui/UIPanel.h"
+
+namespace {
+
+typedef CGameSpriteEquipment E;
+
+class WorldContainerPanelTest : public KestraFolderTest {
+protected:
+    void SetUp() override {
+        KestraFolderTest::SetUp();
+        ASSERT_TRUE(CBuilder::Build(std::filesystem::path(QV_SOURCE_DIR) / "data", std::filesystem::path(m_sBase)));
+        m_pApp = new CKestraTalvik();
+        m_pApp->Init(nullptr);
+        g_sWorldPanelSuffix = "";
+        ASSERT_NE(Game(), nullptr);
+        Game()->m_bGameLoaded = TRUE;
+        World()->LoadInterface();
+        ASSERT_TRUE(World()->GetManager()->m_bLoaded);
+        m_pOpener = new CGameSprite();
+        ASSERT_EQ(Game()->m_cObjectArray.Add(&m_pOpener->m_id, m_pOpener), CGameObjectArray::SUCCESS);
+        ASSERT_TRUE(Game()->AddCharacterToParty(m_pOpener->m_id, -1));
+    }
+    void TearDown() override {
+        DropMessages();
+        Game()->DeleteDisposableItems();
+        World()->FreeInterface();
+        Game()->m_bGameLoaded = FALSE;
+        delete m_pApp;
+        KestraFolderTest::TearDown();
+    }
+    CVntGame* Game() { return m_pApp->GetObjectGame(); }
+    CScreenWorld* World() { return m_pApp->GetScreenWorld(); }
+    CUIPanel* Panel(DWORD n) { return World()->GetManager()->GetPanel(n); }
+    // A registered container of a kind holding items of the sample data,
+    // opened by the party member.
+    CGameContainer* Open(WORD nKind, const std::vector<CItem*>& aItems) {
+        CGameContainer* p = new CGameContainer();
+        EXPECT_EQ(Game()->m_cObjectArray.Add(&p->m_id, p), CGameObjectArray::SUCCESS);
+        p->m_containerType = nKind;
+        for (CItem* pItem : aItems) p->SetItem(CGameContainer::SLOT_APPEND, pItem);
+        Game()->m_idContainer = p->m_id;
+        Game()->m_idContainerOpener = m_pOpener->m_id;
+        World()->OpenContainerPanel();
+        return p;
+    }
+    static CItem* Item(const char* szName, WORD nCount = 1) {
+        CItem* p = new CItem(CResRef(szName));
+        p->m_useCount1 = nCount;
+        p->m_flags = CItem::FLAG_IDENTIFIED;
+        return p;
+    }
+    static std::string NameOf(const CItem* p) {
+        return p != nullptr ? std::string(p->GetResRef().GetResRefString()) : std::string();
+    }
+    void RunMessages() {
+        CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
+        while (!l.IsEmpty()) {
+            CMessage* p = static_cast<CMessage*>(l.RemoveHead());
+            p->Run();
+            delete p;
+        }
+    }
+    void DropMessages() {
+        CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
+        while (!l.IsEmpty()) delete static_cast<CMessage*>(l.RemoveHead());
+    }
+
+    CKestraTalvik* m_pApp = nullptr;
+    CGameSprite* m_pOpener = nullptr;
+};
+
+TEST_F(WorldContainerPanelTest, EachKindHasItsPictureAndSounds) {
+    struct SCase {
+        WORD nKind;
+        const char* szPicture;
+        const char* szOpen;
+        const char* szClose;
+    };
+    const SCase aCases[] = {{8, "", "AMB_D18", ""},
+                            {0, "CONTBODY", "", ""},
+                            {13, "CONTBODY", "", ""},
+                            {2, "CONTCHST", "AMB_D05A", "AMB_D05B"},
+                            {4, "CONTGRND", "AMB_D18", ""},
+                            {12, "CONTCRAT", "AMB_D05A", "AMB_D05B"}};
+    for (const SCase& c : aCases) {
+        const CScreenWorld::SContainerLook cLook = CScreenWorld::GetContainerLook(c.nKind);
+        EXPECT_STREQ(cLook.szPicture, c.szPicture) << c.nKind;
+        EXPECT_STREQ(cLook.szOpen, c.szOpen) << c.nKind;
+        EXPECT_STREQ(cLook.szClose, c.szClose) << c.nKind;
+    }
+}
+
+TEST_F(WorldContainerPanelTest, ThePanelTakesTheMessageWindowsPlaceAndGivesItBack) {
+    std::vector<CItem*> aItems;
+    for (int i = 0; i < 7; i++) aItems.push_back(Item("QSWORD"));
+    CGameContainer* pChest = Open(2, aItems);
+    EXPECT_TRUE(Panel(8)->m_bActive);
+    EXPECT_FALSE(Panel(4)->m_bActive);
+    EXPECT_EQ(World()->GetBottomPanelId(), 8);
+    EXPECT_TRUE(World()->m_cContainerPicture.IsEqualText("CONTCHST"));
+    EXPECT_TRUE(World()->m_cLastContainerSound.IsEqualText("AMB_D05A"));
+    EXPECT_EQ(World()->GetContainerRowCount(pChest->m_id), 3) << "7 items make 3 rows";
+    World()->ScrollContainerList(TRUE, 5);
+    EXPECT_EQ(World()->m_nContainerTopRow, 3) << "the top row goes no further than the rows";
+    World()->ScrollContainerList(FALSE, 9);
+    EXPECT_EQ(World()->m_nPersonalTopRow, 6);
+    World()->CloseContainerPanel();
+    EXPECT_FALSE(Panel(8)->m_bActive);
+    EXPECT_TRUE(Panel(4)->m_bActive);
+    EXPECT_TRUE(World()->m_cLastContainerSound.IsEqualText("AMB_D05B"));
+    EXPECT_EQ(Game()->m_idContainer, -1);
+    EXPECT_EQ(World()->GetBottomPanelId(), -1);
+}
+
+TEST_F(WorldContainerPanelTest, AClickTakesGoldIntoThePurseAndAnItemIntoTheBackpackOnce) {
+    const DWORD nGold = Game()->m_nPartyGold;
+    CGameContainer* pChest = Open(2, {Item("MISC07", 25), Item("QARROW", 10), Item("QSWORD")});
+    World()->OnContainerSlotClick(0);
+    RunMessages();
+    EXPECT_EQ(Game()->m_nPartyGold, nGold + 25);
+    EXPECT_EQ(pChest->GetItem(0), nullptr);
+    for (SHORT s = E::SLOT_BACKPACK; s < E::SLOT_BACKPACK + E::NUM_BACKPACK_SLOTS; s++) {
+        EXPECT_EQ(m_pOpener->m_equipment.m_items[s], nullptr) << "gold leaves no item";
+    }
+    World()->OnContainerSlotClick(1);
+    RunMessages();
+    ASSERT_TRUE(NameOf(m_pOpener->m_equipment.m_items[E::SLOT_BACKPACK]) == "QARROW");
+    EXPECT_EQ(m_pOpener->m_equipment.m_items[E::SLOT_BACKPACK]->m_useCount1, 10);
+    EXPECT_EQ(pChest->GetItem(1), nullptr) << "the item is in the backpack only";
+    EXPECT_EQ(pChest->CountItem("QARROW"), 0);
+
+    // And back: the first empty container slot takes it.
+    World()->OnContainerSlotClick(10);
+    RunMessages();
+    EXPECT_EQ(m_pOpener->m_equipment.m_items[E::SLOT_BACKPACK], nullptr);
+    EXPECT_TRUE(NameOf(pChest->GetItem(0)) == "QARROW");
+    EXPECT_EQ(pChest->CountItem("QARROW"), 10);
+}
+
+TEST_F(WorldContainerPanelTest, AFullBackpackSendsTheItemBackToItsSlot) {
+    for (SHORT s = E::SLOT_BACKPACK; s < E::SLOT_BACKPACK + E::NUM_BACKPACK_SLOTS; s++) {
+        m_pOpener->m_equipment.m_items[s] = Item("QSWORD");
+    }
+    CGameContainer* pChest = Open(2, {Item("QSWORD"), Item("QARROW", 10)});
+    World()->OnContainerSlotClick(1);
+    RunMessages();
+    ASSERT_TRUE(NameOf(pChest->GetItem(1)) == "QARROW");
+    EXPECT_EQ(pChest->GetItem(1)->m_useCount1, 10);
+    EXPECT_EQ(pChest->CountItem("QARROW"), 10);
+}
+
+}  // namespace
