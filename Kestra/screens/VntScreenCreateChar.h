@@ -9,6 +9,7 @@
 #include "AfxColl.h"
 #include "screens/VntScreen.h"
 
+class CAIScript;
 class CGameSprite;
 
 #define CSCREENCREATECHAR_KEYS 90
@@ -239,6 +240,11 @@ public:
 
 private:
     void DropFocus();
+    // A new party member's script: its text is read once, each character
+    // gets its own copy.
+    CAIScript* MakePlayerScript();
+    CString m_sPlayerScript;
+    BOOL m_bPlayerScriptRead = FALSE;
     // The creature of a new creation, built from "CHARBASE".
     CGameSprite* CreateBaseCreature(int nSlot);
 };

@@ -18,6 +18,7 @@
 #include "screens/VntScreenMultiPlayer.h"
 #include "screens/VntScreenSinglePlayer.h"
 #include "screens/VntScreenWorld.h"
+#include "res/types/TkResText.h"
 #include "script/AIScript.h"
 #include "ui/UIControlButton.h"
 #include "ui/UIPanel.h"
@@ -354,6 +355,22 @@ void CScreenCreateChar::SetDefaultBiography(CGameSprite& /*cSprite*/) {
     // it is built the character keeps no biography.
 }
 
+CAIScript* CScreenCreateChar::MakePlayerScript() {
+    const CResRef cName("DPLAYER3");
+    if (!m_bPlayerScriptRead) {
+        if (!LoadTextResource(cName, CRES_TYPE_BCS, m_sPlayerScript)) {
+            PlatformLog("Character creation: the player script %s cannot be read; new characters get an empty one",
+                        static_cast<LPCSTR>(cName.GetResRefString()));
+            m_sPlayerScript.Empty();
+        }
+        m_bPlayerScriptRead = TRUE;
+    }
+    CAIScript* pScript = new CAIScript();
+    if (!m_sPlayerScript.IsEmpty()) pScript->ReadFromBuffer(m_sPlayerScript);
+    pScript->m_resRef = cName;
+    return pScript;
+}
+
 BOOL CScreenCreateChar::FinishCharacter(CGameSprite& cSprite) {
     cSprite.ResetAIType();
     const CAIObjectType& cType = cSprite.m_startType;
@@ -365,7 +382,7 @@ BOOL CScreenCreateChar::FinishCharacter(CGameSprite& cSprite) {
     }
     CVntGame* pGame = Game();
     if (pGame == nullptr) return FALSE;
-    cSprite.SetScript(6, new CAIScript(CResRef("DPLAYER3")));
+    cSprite.SetScript(6, MakePlayerScript());
     PutWord(cSprite, CSCREENCREATECHAR_AT_REPUTATION,
             static_cast<WORD>(pGame->m_cRuleTables.GetStartingReputation(cType.m_nAlign) * 10));
     if (IsOneOf(nClass, {1, 2, 4, 5, 7, 9, 10, 13})) {

@@ -32,8 +32,13 @@ protected:
         ASSERT_NE(m_pCreate, nullptr);
         m_pCreate->OnThreadsStarted();
         ASSERT_TRUE(m_pCreate->GetManager()->m_bLoaded);
-        ASSERT_TRUE(Game()->NewGame(0, 0));
-        // The sample areas, as the starting area.
+        // A game's state without a new game's folders and records; the tests
+        // that accept into a new game start one themselves.
+        Game()->InitGame();
+        StartInSampleAreas();
+    }
+    // The sample areas, as the starting area.
+    void StartInSampleAreas() {
         Game()->m_cRuleTables.m_tSTARTARE.ParseText(
             "2DA V1.0\n0\n                      VALUE\nSTART_AREA            AR0100\nSTART_XPOS            320\n"
             "START_YPOS            240\nSTART_AREA_EXPANSION  AR0700\nSTART_XPOS_EXPANSION  300\n"
@@ -468,6 +473,8 @@ TEST_F(CreateCharScreenTest, AStatisticsOnlyImportUndoesADualClass) {
 
 TEST_F(CreateCharScreenTest, AcceptingANewGamesCharacterJoinsThePartyAndLeadsIt) {
     StartFrames();
+    ASSERT_TRUE(Game()->NewGame(0, 0));
+    StartInSampleAreas();
     Start(0);
     ReadyToAccept(2);
     const LONG nId = m_pCreate->m_nCharacterId;
