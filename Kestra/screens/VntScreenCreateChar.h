@@ -1,10 +1,250 @@
-// The character creation screen.
+// The character creation screen: a main panel of eight step buttons, the
+// summary of the choices made and an accept button, with a stack of pop-up
+// panels over it in which each step's choice is made on one creature that
+// lives for the whole creation. Its layout is "GUICG".
 #pragma once
 
+#include <functional>
+
+#include "AfxColl.h"
 #include "screens/VntScreen.h"
+
+class CAIScript;
+class CGameSprite;
+
+#define CSCREENCREATECHAR_KEYS 90
+#define CSCREENCREATECHAR_NUM_HATEDRACES 12
+
+#define CSCREENCREATECHAR_PANEL_MAIN 0
+#define CSCREENCREATECHAR_PANEL_GENDER 1
+#define CSCREENCREATECHAR_PANEL_CLASS 2
+#define CSCREENCREATECHAR_PANEL_ALIGNMENT 3
+#define CSCREENCREATECHAR_PANEL_ABILITIES 4
+#define CSCREENCREATECHAR_PANEL_NAME 5
+#define CSCREENCREATECHAR_PANEL_SKILLS 6
+#define CSCREENCREATECHAR_PANEL_MAGE_SPELLS 7
+#define CSCREENCREATECHAR_PANEL_RACE 8
+#define CSCREENCREATECHAR_PANEL_PROFICIENCIES 9
+#define CSCREENCREATECHAR_PANEL_MULTICLASS 10
+#define CSCREENCREATECHAR_PANEL_PORTRAIT 11
+#define CSCREENCREATECHAR_PANEL_SCHOOL 12
+#define CSCREENCREATECHAR_PANEL_COLORS 13
+#define CSCREENCREATECHAR_PANEL_PALETTE 14
+#define CSCREENCREATECHAR_PANEL_HATED_RACE 15
+#define CSCREENCREATECHAR_PANEL_MEMORIZE_MAGE 16
+#define CSCREENCREATECHAR_PANEL_MEMORIZE_PRIEST 17
+#define CSCREENCREATECHAR_PANEL_CUSTOM_PORTRAIT 18
+#define CSCREENCREATECHAR_PANEL_SOUNDS 19
+#define CSCREENCREATECHAR_PANEL_IMPORT 20
+#define CSCREENCREATECHAR_PANEL_EXPORT 21
+#define CSCREENCREATECHAR_PANEL_BIOGRAPHY 51
+
+// Why creation runs: a new game, a party screen's slot, a character made
+// only to be written to a file.
+#define CSCREENCREATECHAR_MODE_NONE 0
+#define CSCREENCREATECHAR_MODE_NEW_GAME 1
+#define CSCREENCREATECHAR_MODE_PARTY 3
+#define CSCREENCREATECHAR_MODE_EXPORT 4
+
+// The school word of a class without a kit.
+#define CSCREENCREATECHAR_NO_KIT 0x4000
+#define CSCREENCREATECHAR_NO_HATED_RACE 255
+
+// Creature file offsets the screen reads and writes.
+#define CSCREENCREATECHAR_AT_LONG_NAME 0x08
+#define CSCREENCREATECHAR_AT_FLAGS 0x10
+#define CSCREENCREATECHAR_AT_XP 0x18
+#define CSCREENCREATECHAR_AT_GOLD 0x1C
+#define CSCREENCREATECHAR_AT_ANIMATION 0x28
+#define CSCREENCREATECHAR_AT_COLORS 0x2C
+#define CSCREENCREATECHAR_AT_LARGE_PORTRAIT 0x3C
+#define CSCREENCREATECHAR_AT_REPUTATION 0x44
+#define CSCREENCREATECHAR_AT_ARMOR_CLASS 0x48
+#define CSCREENCREATECHAR_AT_ATTACKS 0x53
+#define CSCREENCREATECHAR_AT_OPEN_LOCKS 0x67
+#define CSCREENCREATECHAR_AT_STEALTH 0x68
+#define CSCREENCREATECHAR_AT_FIND_TRAPS 0x69
+#define CSCREENCREATECHAR_AT_PICK_POCKETS 0x6A
+#define CSCREENCREATECHAR_AT_CLEARED 0x83
+#define CSCREENCREATECHAR_AT_BIOGRAPHY 0x1A0
+#define CSCREENCREATECHAR_AT_LEVELS 0x234
+#define CSCREENCREATECHAR_AT_STR 0x238
+#define CSCREENCREATECHAR_AT_STR_EXTRA 0x239
+#define CSCREENCREATECHAR_AT_INT 0x23A
+#define CSCREENCREATECHAR_AT_WIS 0x23B
+#define CSCREENCREATECHAR_AT_DEX 0x23C
+#define CSCREENCREATECHAR_AT_CON 0x23D
+#define CSCREENCREATECHAR_AT_CHR 0x23E
+#define CSCREENCREATECHAR_AT_MORALE 0x23F
+#define CSCREENCREATECHAR_AT_MORALE_BREAK 0x240
+#define CSCREENCREATECHAR_AT_HATED_RACE 0x241
+#define CSCREENCREATECHAR_AT_MORALE_RECOVERY 0x242
+#define CSCREENCREATECHAR_AT_KIT 0x246
 
 class CScreenCreateChar : public CKestraScreen {
 public:
     CScreenCreateChar();
     ~CScreenCreateChar() override;
+
+    // ---- Engine slots ----
+    void OnActivated() override;
+    void OnDeactivated() override;
+    void OnApplicationShutDown() override;
+    void OnThreadsStarted() override;
+    BOOL CheckSystemKeyCtrl() override { return TRUE; }
+    void SetSystemKeyCtrl(BOOL bDown) override { m_bCtrlKeyDown = static_cast<BYTE>(bDown); }
+    BOOL GetSystemKeyCtrl() override { return m_bCtrlKeyDown; }
+    BOOL CheckSystemKeyShift() override { return TRUE; }
+    void SetSystemKeyShift(BOOL bDown) override { m_bShiftKeyDown = static_cast<BYTE>(bDown); }
+    BOOL GetSystemKeyShift() override { return m_bShiftKeyDown; }
+    BOOL CheckSystemKeyCapsLock() override { return TRUE; }
+    void SetSystemKeyCapsLock(BOOL bOn) override { m_bCapsLockKeyOn = static_cast<BYTE>(bOn); }
+    BOOL GetSystemKeyCapsLock() override { return m_bCapsLockKeyOn; }
+    BOOL CheckMouseMove() override { return TRUE; }
+    BOOL CheckMouseLButton() override { return TRUE; }
+    BOOL CheckMouseRButton() override { return TRUE; }
+    void OnMouseMove(int x, int y) override;
+    void OnLButtonDblClk(int x, int y) override;
+    void OnLButtonDown(int x, int y) override;
+    void OnLButtonUp(int x, int y) override;
+    void OnRButtonDown(int x, int y) override;
+    void OnRButtonUp(int x, int y) override;
+    SHORT GetNumVirtualKeys() override { return CSCREENCREATECHAR_KEYS; }
+    CKeyInfo* GetVirtualKeys() override { return m_aKeys; }
+    BYTE* GetVirtualKeysFlags() override { return m_aKeysFlags; }
+    void OnKeyDown(SHORT nKeysFlags) override;
+    void UpdateScreen() override;
+    void RenderScreen() override;
+    // Leaving the screen cancels its pop-ups, newest first.
+    void ClosePopups() override;
+
+    // ---- The creature ----
+    LONG GetSpriteId() const { return m_nCharacterId; }
+    // Runs fn on the creature held exclusively (retrying while another
+    // thread holds it); FALSE, with nothing run, when it cannot be had.
+    BOOL WithCreature(const std::function<void(CGameSprite&)>& fn);
+    BOOL WithCreatureShared(const std::function<void(CGameSprite&)>& fn);
+
+    // ---- Starting and ending (VntScreenCreateCharStart.cpp) ----
+    void StartCreateChar(int nSlot, int nMode);
+    void EndCreateChar();
+    void AbortCreateChar();
+    void CancelCreateChar();
+    // The accept button: the character joins the party, or the export
+    // pop-up opens; FALSE when nothing was accepted.
+    BOOL OnAcceptButtonClick();
+    void DeleteCreature();
+
+    // ---- Statistics and equipment ----
+    void SetCreationDefaults(CGameSprite& cSprite);
+    // FALSE (logged) for a class, race or gender outside the tables: the
+    // creature keeps its appearance.
+    BOOL ApplyClassChoice(CGameSprite& cSprite);
+    void ApplyAbilityScores(CGameSprite& cSprite);
+    void RemoveAllItems(CGameSprite& cSprite);
+    void GiveStartingEquipment(CGameSprite& cSprite);
+    void UndoDualClass(CGameSprite& cSprite);
+    void SetDefaultBiography(CGameSprite& cSprite);
+    // FALSE (logged, nothing changed) for a class outside 1..18.
+    BOOL FinishCharacter(CGameSprite& cSprite);
+    // 0x6000 with the parts of class, race and gender; 0 for a value
+    // outside the tables.
+    static WORD GetAnimationId(BYTE nClass, BYTE nRace, BYTE nGender);
+
+    // ---- Panels ----
+    void EnableMainPanel(BOOL bEnable);
+    void UpdateMainPanel(CGameSprite& cSprite);
+    void ActivatePopupPanel(DWORD nPanel, BOOL bShow);
+    void EnablePopupPanel(DWORD nPanel, BOOL bEnable);
+    void ResetPopupPanel(DWORD nPanel, CGameSprite& cSprite);
+    void UpdatePopupPanel(DWORD nPanel, CGameSprite& cSprite);
+    // Clears the help display and shows one string in it.
+    void UpdateHelp(DWORD nPanel, DWORD nControl, LONG nStrRef);
+    // The summary's name of a hated race; -1 for a value it does not know.
+    static LONG GetHatedRaceSummaryStrRef(BYTE nRace);
+    static LONG GetHatedRaceListStrRef(BYTE nRace);
+    BYTE GetHatedRace(int nRow) const;
+    void AppendProficiencyLine(class CUIControlTextDisplay* pText, LONG nLabel, int nValue);
+
+    // ---- Identity choices (VntScreenCreateCharChoices.cpp) ----
+    void ResetGenderPanel(CGameSprite& cSprite);
+    void UpdateGenderPanel(CGameSprite& cSprite);
+    void ResetRacePanel(CGameSprite& cSprite);
+    void UpdateRacePanel(CGameSprite& cSprite);
+    void ResetClassPanel(CGameSprite& cSprite);
+    void UpdateClassPanel(CGameSprite& cSprite);
+    void ResetMultiClassPanel(CGameSprite& cSprite);
+    void UpdateMultiClassPanel(CGameSprite& cSprite);
+    void ResetMageSchoolPanel(CGameSprite& cSprite);
+    void UpdateMageSchoolPanel(CGameSprite& cSprite);
+    void ResetAlignmentPanel(CGameSprite& cSprite);
+    void UpdateAlignmentPanel(CGameSprite& cSprite);
+    void ResetHatedRacePanel(CGameSprite& cSprite);
+    void UpdateHatedRacePanel(CGameSprite& cSprite);
+    void ResetNamePanel(CGameSprite& cSprite);
+    void UpdateNamePanel(CGameSprite& cSprite);
+    // Which choices a race has on the class and multi-class panels.
+    static BOOL IsClassAllowedForRace(BYTE nClass, BYTE nRace);
+    static BOOL IsMultiClassAllowedForRace(BYTE nClass, BYTE nRace);
+    static BOOL IsKitAllowedForRace(WORD nKit, BYTE nRace);
+    // The click of a choice toggle: writes its value and refreshes.
+    void OnGenderChoice(BYTE nGender, LONG nHelp);
+    void OnRaceChoice(BYTE nRace, LONG nHelp);
+    void OnClassChoice(BYTE nClass, LONG nHelp);
+    void OnMultiClassChoice(BYTE nClass, LONG nHelp);
+    void OnSchoolChoice(WORD nSchool, LONG nHelp);
+    void OnAlignmentChoice(BYTE nAlignment, LONG nHelp);
+    void OnHatedRaceChoice(int nRow);
+    // The name as stored: trimmed, angle brackets made underscores.
+    static CString CleanName(const CString& sTyped);
+
+    // ---- Steps and pop-ups ----
+    void AdvanceStep();
+    void StepBack();
+    void OnStepButtonClick();
+    void OnBackButtonClick();
+    CUIPanel* GetTopPopup();
+    void SummonPopup(DWORD nPanel, CGameSprite& cSprite);
+    void DismissPopup(CGameSprite& cSprite);
+    void SwapPopup(DWORD nPanel, CGameSprite& cSprite);
+    void OnCancelPopup();
+    BOOL IsDoneButtonActive(CGameSprite& cSprite);
+    void OnDoneButtonClick();
+
+    CKeyInfo m_aKeys[CSCREENCREATECHAR_KEYS];
+    BYTE m_aKeysFlags[CSCREENCREATECHAR_KEYS];
+    BYTE m_bCtrlKeyDown;
+    BYTE m_bShiftKeyDown;
+    BYTE m_bCapsLockKeyOn;
+    int m_nFirstStep;
+    int m_nStep;
+    LONG m_nCharacterId;
+    int m_nProficiencyPoints;
+    int m_nAbilityPoints;
+    int m_nSpellsToChoose;
+    int m_nSkillPoints;
+    int m_nMaxProficiency;
+    CPtrList m_lPopups;
+    int m_nMode;
+    int m_nCharacterSlot;
+    BYTE m_aHatedRaces[CSCREENCREATECHAR_NUM_HATEDRACES];
+    int m_nTopHatedRace;
+    int m_nSmallPortrait;
+    int m_nLargePortrait;
+    int m_nSoundSet;
+    int m_nCharacterFile;
+    CStringList* m_pPortraits;
+    CStringList* m_pCharacters;
+    CStringList* m_pSounds;
+    CUIControlBase* m_pWheelTarget;
+
+private:
+    void DropFocus();
+    // A new party member's script: its text is read once, each character
+    // gets its own copy.
+    CAIScript* MakePlayerScript();
+    CString m_sPlayerScript;
+    BOOL m_bPlayerScriptRead = FALSE;
+    // The creature of a new creation, built from "CHARBASE".
+    CGameSprite* CreateBaseCreature(int nSlot);
 };

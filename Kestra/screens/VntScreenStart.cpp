@@ -3,7 +3,10 @@
 #include "KestraTalvik.h"
 #include "WinDebug.h"
 #include "WinMessages.h"
+#include "game/VntGame.h"
+#include "messages/MultiplayerSettings.h"
 #include "screens/VntScreenConnection.h"
+#include "screens/VntScreenCreateChar.h"
 #include "ui/UIControlButton.h"
 #include "ui/UIControlTextDisplay.h"
 #include "ui/UIPanel.h"
@@ -183,7 +186,7 @@ void CScreenStart::OnMenuButtonClick(DWORD nButton) {
             OnQuitButtonClick();
             break;
         case 4:
-            NotAvailable("a new game");
+            OnNewGameButtonClick();
             break;
         case 5:
         case 6:
@@ -194,7 +197,7 @@ void CScreenStart::OnMenuButtonClick(DWORD nButton) {
             ShowMainPage();
             break;
         case 8:
-            NotAvailable("character creation");
+            OnCreateCharacterButtonClick();
             break;
         case 9:
             OnConnectButtonClick();
@@ -202,6 +205,30 @@ void CScreenStart::OnMenuButtonClick(DWORD nButton) {
         default:
             break;
     }
+}
+
+void CScreenStart::OnNewGameButtonClick() {
+    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    CScreenCreateChar* pCreate =
+        g_pKestraTalvik != nullptr ? static_cast<CScreenCreateChar*>(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_CREATE_CHAR))
+                                   : nullptr;
+    if (pGame == nullptr || pCreate == nullptr) return;
+    DropFocus();
+    pGame->NewGame(1, 0);
+    pGame->GetMultiplayerSettings()->SignalCharacterStatus(0, 8, TRUE, TRUE);
+    pCreate->StartCreateChar(0, CSCREENCREATECHAR_MODE_NEW_GAME);
+    SelectScreen(pCreate);
+    m_nMenuPage = 0;
+}
+
+void CScreenStart::OnCreateCharacterButtonClick() {
+    CScreenCreateChar* pCreate =
+        g_pKestraTalvik != nullptr ? static_cast<CScreenCreateChar*>(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_CREATE_CHAR))
+                                   : nullptr;
+    if (pCreate == nullptr) return;
+    DropFocus();
+    pCreate->StartCreateChar(-1, CSCREENCREATECHAR_MODE_EXPORT);
+    SelectScreen(pCreate);
 }
 
 void CScreenStart::OnQuitButtonClick() {

@@ -50,6 +50,10 @@ public:
     void OnMenuButtonClick(DWORD nButton);
     void OnQuitButtonClick();
     void OnConnectButtonClick();
+    // A new single-player game opens character creation for slot 0; the
+    // character button makes one only to be written to a file.
+    void OnNewGameButtonClick();
+    void OnCreateCharacterButtonClick();
 
     // ---- Pop-ups ----
     void OpenPopup(DWORD nPanel);

@@ -5,12 +5,14 @@
 #include "WinDebug.h"
 #include "base/TkAssert.h"
 #include "screens/controls/ConnectionControls.h"
+#include "screens/controls/CreateCharControls.h"
 #include "screens/controls/PartyControls.h"
 #include "screens/controls/SessionControls.h"
 #include "screens/controls/StartControls.h"
 #include "screens/controls/WorldControls.h"
 #include "ui/UIControlEdit.h"
 #include "ui/UIControlButtonClickArea.h"
+#include "ui/UIControlEditMultiLine.h"
 #include "ui/UIControlInfo.h"
 #include "ui/UIControlLabel.h"
 #include "ui/UIControlScrollBar.h"
@@ -296,6 +298,130 @@ const SFactoryRow s_aWorld[] = {
     ROW(28, 28, 2, 2, BUTTON, CUIControlButtonSideBarRest),
 };
 
+// Character creation. The ability, skill, proficiency, spell, appearance and
+// file controls whose behaviour lives with their pop-ups' code are plain
+// controls of their kind meanwhile.
+const SFactoryRow s_aCreateChar[] = {
+    ROW(0, 0, 0, 7, BUTTON, CUIControlButtonCharGenStep),
+    ROW(0, 0, 8, 8, BUTTON, CUIControlButtonCharGenAccept),
+    ROW(0, 0, 9, 9, TEXT, CUIControlTextDisplay),
+    ROW(0, 0, 10, 10, SCROLL, CUIControlScrollBar),
+    ROW(0, 0, 11, 11, BUTTON, CUIControlButtonCharGenStepBack),
+    ROW(0, 0, 12, 12, BUTTON, CUIControlButton),
+    ROW(0, 0, 13, 13, BUTTON, CUIControlButtonCharGenImport),
+    ROW(0, 0, 15, 15, BUTTON, CUIControlButtonCharGenExit),
+    ROW(0, 0, 16, 16, BUTTON, CUIControlButtonCharGenDescription),
+    ROW(1, 1, 0, 0, BUTTON, CUIControlButtonCharGenDone),
+    ROW(1, 1, 2, 3, BUTTON, CUIControlButtonCharGenGender),
+    ROW(1, 1, 4, 4, SCROLL, CUIControlScrollBar),
+    ROW(1, 1, 5, 5, TEXT, CUIControlTextDisplay),
+    ROW(1, 1, 6, 6, BUTTON, CUIControlButtonCharGenCancel),
+    ROW(2, 2, 0, 0, BUTTON, CUIControlButtonCharGenDone),
+    ROW(2, 2, 2, 9, BUTTON, CUIControlButtonCharGenClass),
+    ROW(2, 2, 10, 10, BUTTON, CUIControlButtonCharGenChooseMultiClass),
+    ROW(2, 2, 11, 11, BUTTON, CUIControlButtonCharGenChooseSchool),
+    ROW(2, 2, 12, 12, SCROLL, CUIControlScrollBar),
+    ROW(2, 2, 13, 13, TEXT, CUIControlTextDisplay),
+    ROW(2, 2, 14, 14, BUTTON, CUIControlButtonCharGenCancel),
+    ROW(3, 3, 0, 0, BUTTON, CUIControlButtonCharGenDone),
+    ROW(3, 3, 2, 10, BUTTON, CUIControlButtonCharGenAlignment),
+    ROW(3, 3, 11, 11, TEXT, CUIControlTextDisplay),
+    ROW(3, 3, 12, 12, SCROLL, CUIControlScrollBar),
+    ROW(3, 3, 13, 13, BUTTON, CUIControlButtonCharGenCancel),
+    ROW(4, 4, 0, 0, BUTTON, CUIControlButtonCharGenDone),
+    ROW(4, 4, 2, 2, BUTTON, CUIControlButton),
+    ROW(4, 4, 16, 27, BUTTON, CUIControlButton),
+    ROW(4, 4, 28, 28, SCROLL, CUIControlScrollBar),
+    ROW(4, 4, 29, 29, TEXT, CUIControlTextDisplay),
+    ROW(4, 4, 30, 35, BUTTON, CUIControlButtonClickArea),
+    ROW(4, 4, 36, 36, BUTTON, CUIControlButtonCharGenCancel),
+    ROW(4, 4, 37, 38, BUTTON, CUIControlButton),
+    ROW(5, 5, 0, 0, BUTTON, CUIControlButtonCharGenDone),
+    ROW(5, 5, 2, 2, EDIT, CUIControlEditCharGenName),
+    ROW(5, 5, 3, 3, BUTTON, CUIControlButtonCharGenCancel),
+    ROW(6, 6, 0, 0, BUTTON, CUIControlButtonCharGenDone),
+    ROW(6, 6, 11, 18, BUTTON, CUIControlButton),
+    ROW(6, 6, 19, 19, TEXT, CUIControlTextDisplay),
+    ROW(6, 6, 20, 20, SCROLL, CUIControlScrollBar),
+    ROW(6, 6, 21, 24, BUTTON, CUIControlButtonClickArea),
+    ROW(6, 6, 25, 25, BUTTON, CUIControlButtonCharGenCancel),
+    ROW(7, 7, 0, 0, BUTTON, CUIControlButtonCharGenDone),
+    ROW(7, 7, 2, 25, BUTTON, CUIControlButtonToggle),
+    ROW(7, 7, 26, 26, SCROLL, CUIControlScrollBar),
+    ROW(7, 7, 27, 27, TEXT, CUIControlTextDisplay),
+    ROW(7, 7, 29, 29, BUTTON, CUIControlButtonCharGenCancel),
+    ROW(8, 8, 0, 0, BUTTON, CUIControlButtonCharGenDone),
+    ROW(8, 8, 2, 7, BUTTON, CUIControlButtonCharGenRace),
+    ROW(8, 8, 8, 8, TEXT, CUIControlTextDisplay),
+    ROW(8, 8, 9, 9, SCROLL, CUIControlScrollBar),
+    ROW(8, 8, 10, 10, BUTTON, CUIControlButtonCharGenCancel),
+    ROW(9, 9, 0, 0, BUTTON, CUIControlButtonCharGenDone),
+    ROW(9, 9, 11, 26, BUTTON, CUIControlButton),
+    ROW(9, 9, 127, 140, BUTTON, CUIControlButton),
+    ROW(9, 9, 27, 66, BUTTON, CUIControlButton),
+    ROW(9, 9, 92, 126, BUTTON, CUIControlButton),
+    ROW(9, 9, 67, 67, SCROLL, CUIControlScrollBar),
+    ROW(9, 9, 68, 68, TEXT, CUIControlTextDisplay),
+    ROW(9, 9, 69, 76, BUTTON, CUIControlButtonClickArea),
+    ROW(9, 9, 85, 91, BUTTON, CUIControlButtonClickArea),
+    ROW(9, 9, 77, 77, BUTTON, CUIControlButtonCharGenCancel),
+    ROW(10, 10, 0, 0, BUTTON, CUIControlButtonCharGenDone),
+    ROW(10, 10, 2, 11, BUTTON, CUIControlButtonCharGenMultiClass),
+    ROW(10, 10, 12, 12, TEXT, CUIControlTextDisplay),
+    ROW(10, 10, 13, 13, SCROLL, CUIControlScrollBar),
+    ROW(10, 10, 14, 14, BUTTON, CUIControlButtonCharGenCancel),
+    ROW(11, 11, 0, 0, BUTTON, CUIControlButtonCharGenDone),
+    ROW(11, 11, 1, 3, BUTTON, CUIControlButton),
+    ROW(11, 11, 5, 5, BUTTON, CUIControlButtonCharGenCancel),
+    ROW(11, 11, 6, 6, BUTTON, CUIControlButton),
+    ROW(12, 12, 0, 0, BUTTON, CUIControlButtonCharGenDone),
+    ROW(12, 12, 2, 9, BUTTON, CUIControlButtonCharGenSchool),
+    ROW(12, 12, 10, 10, SCROLL, CUIControlScrollBar),
+    ROW(12, 12, 11, 11, TEXT, CUIControlTextDisplay),
+    ROW(12, 12, 12, 12, BUTTON, CUIControlButtonCharGenCancel),
+    ROW(13, 13, 0, 0, BUTTON, CUIControlButtonCharGenDone),
+    ROW(13, 13, 1, 5, BUTTON, CUIControlButton),
+    ROW(13, 13, 13, 13, BUTTON, CUIControlButtonCharGenCancel),
+    ROW(14, 14, 0, 33, BUTTON, CUIControlButton),
+    ROW(15, 15, 1, 1, SCROLL, CUIControlScrollBar),
+    ROW(15, 15, 2, 7, BUTTON, CUIControlButtonCharGenHatedRace),
+    ROW(15, 15, 8, 8, TEXT, CUIControlTextDisplay),
+    ROW(15, 15, 9, 9, SCROLL, CUIControlScrollBar),
+    ROW(15, 15, 10, 10, BUTTON, CUIControlButtonCharGenCancel),
+    ROW(15, 15, 11, 11, BUTTON, CUIControlButtonCharGenDone),
+    ROW(16, 17, 0, 0, BUTTON, CUIControlButtonCharGenDone),
+    ROW(16, 17, 2, 13, BUTTON, CUIControlButtonToggle),
+    ROW(16, 17, 26, 26, SCROLL, CUIControlScrollBar),
+    ROW(16, 17, 27, 27, TEXT, CUIControlTextDisplay),
+    ROW(16, 17, 29, 29, BUTTON, CUIControlButtonCharGenCancel),
+    ROW(18, 18, 0, 1, BUTTON, CUIControlButton),
+    ROW(18, 18, 2, 2, TEXT, CUIControlTextDisplay),
+    ROW(18, 18, 4, 4, TEXT, CUIControlTextDisplay),
+    ROW(18, 18, 3, 3, SCROLL, CUIControlScrollBar),
+    ROW(18, 18, 5, 5, SCROLL, CUIControlScrollBar),
+    ROW(18, 18, 6, 6, BUTTON, CUIControlButtonCharGenDone),
+    ROW(18, 18, 7, 7, BUTTON, CUIControlButtonCharGenCancel),
+    ROW(19, 19, 0, 0, BUTTON, CUIControlButtonCharGenDone),
+    ROW(19, 19, 10, 10, BUTTON, CUIControlButtonCharGenCancel),
+    ROW(19, 19, 45, 45, TEXT, CUIControlTextDisplay),
+    ROW(19, 19, 46, 46, SCROLL, CUIControlScrollBar),
+    ROW(19, 19, 51, 51, SCROLL, CUIControlScrollBar),
+    ROW(19, 19, 47, 47, BUTTON, CUIControlButton),
+    ROW(19, 19, 50, 50, TEXT, CUIControlTextDisplay),
+    ROW(20, 21, 0, 0, BUTTON, CUIControlButtonCharGenDone),
+    ROW(20, 21, 1, 1, BUTTON, CUIControlButtonCharGenCancel),
+    ROW(20, 21, 2, 2, TEXT, CUIControlTextDisplay),
+    ROW(20, 21, 3, 3, SCROLL, CUIControlScrollBar),
+    ROW(20, 21, 5, 5, SCROLL, CUIControlScrollBar),
+    ROW(20, 21, 4, 4, TEXT, CUIControlTextDisplay),
+    ROW(21, 21, 7, 7, EDIT, CUIControlEditCharGenName),
+    ROW(51, 51, 1, 1, BUTTON, CUIControlButtonCharGenDone),
+    ROW(51, 51, 2, 2, BUTTON, CUIControlButtonCharGenCancel),
+    ROW(51, 51, 3, 3, SCROLL, CUIControlScrollBarMultiLine),
+    ROW(51, 51, 4, 4, EDIT, CUIControlEditMultiLineScroll),
+    ROW(51, 51, 5, 5, BUTTON, CUIControlButton),
+};
+
 const SFactoryRow s_aMultiPlayer[] = {PARTY_ROWS(MultiPlayer)};
 const SFactoryRow s_aSinglePlayer[] = {PARTY_ROWS(SinglePlayer)};
 
@@ -319,6 +445,7 @@ const SFactoryTable s_aTables[] = {
     // One table for the world screen's layouts of every resolution.
     TABLE("GUIW", s_aWorld),        TABLE("GUIW08", s_aWorld),       TABLE("GUIW10", s_aWorld),
     TABLE("GUIW12", s_aWorld),      TABLE("GUIW16", s_aWorld),       TABLE("GUIW20", s_aWorld),
+    TABLE("GUICG", s_aCreateChar),
 };
 
 #undef TABLE

@@ -1,7 +1,10 @@
 #include "screens/controls/ConnectionControls.h"
 
 #include "screens/VntScreen.h"
+#include "KestraTalvik.h"
+#include "game/VntGame.h"
 #include "screens/VntScreenConnection.h"
+#include "screens/VntScreenCreateChar.h"
 #include "ui/UIManager.h"
 
 namespace {
@@ -138,6 +141,20 @@ void CUIControlButtonConnectionSessionAccept::OnLButtonClick(int /*x*/, int /*y*
 CUIControlButtonConnectionNewCharacter::CUIControlButtonConnectionNewCharacter(CUIPanel* pPanel,
                                                                                const UI_CONTROL_INFO* pRecord)
     : CUIControlButtonConnection(pPanel, pRecord, 11825) {}
+
+void CUIControlButtonConnectionNewCharacter::OnLButtonClick(int /*x*/, int /*y*/) {
+    CScreenConnection* pScreen = GetScreen();
+    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    CScreenCreateChar* pCreate =
+        g_pKestraTalvik != nullptr ? static_cast<CScreenCreateChar*>(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_CREATE_CHAR))
+                                   : nullptr;
+    if (pScreen == nullptr || pGame == nullptr || pCreate == nullptr) return;
+    pCreate->StartCreateChar(-1, CSCREENCREATECHAR_MODE_EXPORT);
+    CTlkTable& cTlk = g_pKestraTalvik->m_cTlkTable;
+    cTlk.CloseOverride();
+    cTlk.OpenOverride(pGame->m_sTempDir + "default.toh", pGame->m_sTempDir + "default.tot");
+    pScreen->SelectScreen(pCreate);
+}
 
 CUIControlButtonConnectionGameStart::CUIControlButtonConnectionGameStart(CUIPanel* pPanel,
                                                                          const UI_CONTROL_INFO* pRecord)

@@ -100,6 +100,8 @@ public:
 class CUIControlButtonConnectionNewCharacter : public CUIControlButtonConnection {
 public:
     CUIControlButtonConnectionNewCharacter(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord);
+    // Character creation for no party slot, to be written to a file.
+    void OnLButtonClick(int x, int y) override;
 };
 class CUIControlButtonConnectionGameStart : public CUIControlButtonConnection {
 public:
