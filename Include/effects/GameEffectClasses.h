@@ -63,14 +63,8 @@
     };
 
 // The summonings that draw their creatures from a rule table (240, 243, 246,
-// 248) and the direct summoning (259) share this base, which reads dice.
-class CGameEffectSummonFromTable : public CGameEffect {
-public:
-    CGameEffectSummonFromTable(const ITEM_EFFECT* pEntry, const POINT& ptSource, LONG sourceId, LONG nTargetX,
-                               LONG nTargetY)
-        : CGameEffect(pEntry, ptSource, sourceId, nTargetX, nTargetY, TRUE) {}
-    BOOL UsesDice() const override { return TRUE; }
-};
+// 248) and the direct summoning (259).
+#include "effects/GameEffectSummonFromTable.h"
 
 CGAMEEFFECT_CLASS(CGameEffectAC, FALSE, FALSE)
 CGAMEEFFECT_CLASS(CGameEffectAttackNo, FALSE, FALSE)
@@ -301,15 +295,11 @@ CGAMEEFFECT_CLASS(CGameEffectColdOrPanicByRace, TRUE, FALSE)
 CGAMEEFFECT_CLASS(CGameEffectCrushingDamageByRace, TRUE, TRUE)
 CGAMEEFFECT_CLASS(CGameEffectAllSavingThrows, FALSE, FALSE)
 CGAMEEFFECT_CLASS(CGameEffectSlowPoison, FALSE, FALSE)
-CGAMEEFFECT_CLASS_ON(CGameEffectSummonFromMonsterTable, CGameEffectSummonFromTable, TRUE, TRUE)
 CGAMEEFFECT_CLASS(CGameEffectLifeTransfer, TRUE, TRUE)
 CGAMEEFFECT_CLASS(CGameEffectStateOverlay, FALSE, FALSE)
-CGAMEEFFECT_CLASS_ON(CGameEffectSummonByLevelBudget, CGameEffectSummonFromTable, TRUE, TRUE)
 CGAMEEFFECT_CLASS(CGameEffectCombatBonus, FALSE, FALSE)
 CGAMEEFFECT_CLASS(CGameEffectCombatPenalty, FALSE, FALSE)
-CGAMEEFFECT_CLASS_ON(CGameEffectSummonEachFromTable, CGameEffectSummonFromTable, TRUE, TRUE)
 CGAMEEFFECT_CLASS(CGameEffectRepeatingFireFrenzy, TRUE, FALSE)
-CGAMEEFFECT_CLASS_ON(CGameEffectSummonByLevelCapped, CGameEffectSummonFromTable, TRUE, TRUE)
 CGAMEEFFECT_CLASS(CGameEffectAttackSaveBonus, FALSE, FALSE)
 CGAMEEFFECT_CLASS(CGameEffectAttackSavePenalty, FALSE, FALSE)
 CGAMEEFFECT_CLASS(CGameEffectColdDamageAndHold, TRUE, TRUE)
@@ -318,7 +308,6 @@ CGAMEEFFECT_CLASS(CGameEffectRemoveBySource, FALSE, FALSE)
 CGAMEEFFECT_CLASS(CGameEffectElementalAura, TRUE, TRUE)
 CGAMEEFFECT_CLASS(CGameEffectConfusionAura, TRUE, FALSE)
 CGAMEEFFECT_CLASS(CGameEffectSpellProtection, FALSE, FALSE)
-CGAMEEFFECT_CLASS_ON(CGameEffectSummonCreature, CGameEffectSummonFromTable, TRUE, TRUE)
 CGAMEEFFECT_CLASS(CGameEffectDeactivate, FALSE, FALSE)
 CGAMEEFFECT_CLASS(CGameEffectOpcodeImmunity, FALSE, FALSE)
 CGAMEEFFECT_CLASS(CGameEffectSplitImages, FALSE, FALSE)
