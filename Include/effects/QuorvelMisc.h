@@ -118,3 +118,13 @@ CGameEffect* CreateDisplayStringEffect(CGameObject* pSource, LONG nStrRef, BYTE 
 CGameEffect* CreateFireExpansionProjectileEffect(CGameObject* pSource, LONG nIndex, BYTE nPower, DWORD nSaveType);
 // Opcode 68: the creature unsummoned after a delay in seconds.
 CGameEffect* CreateUnsummonEffect(CGameObject* pSource, LONG nDelay, BYTE nPower);
+
+// Creature predicates the expansion's effects test (on the creature's script
+// specifier and its current statistics).
+// Race 108, 115 or 167.
+BOOL IsRaceOneOf108_115_167(CGameSprite* pSprite);
+// Fire (cold) resistance of 100 or more.
+BOOL HasFullFireResistance(CGameSprite* pSprite);
+BOOL HasFullColdResistance(CGameSprite* pSprite);
+// The current state has a death bit (0x800, 0x80 or 0x40).
+BOOL IsCreatureDead(CGameSprite* pSprite);
