@@ -251,6 +251,7 @@ void CDerivedStats::AddBonuses(const CDerivedStats& b) {
 
     for (int i = 0; i < 10; i++) m_anFlagWords[i] |= b.m_anFlagWords[i];
     for (int i = 0; i < 15; i++) m_anExtraFlagWords[i] |= b.m_anExtraFlagWords[i];
+    m_dwExpansionStateFlags |= b.m_dwExpansionStateFlags;
 
     Limit();
 }
