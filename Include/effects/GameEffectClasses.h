@@ -188,7 +188,18 @@ CGAMEEFFECT_CLASS(CGameEffectCreateItem, FALSE, FALSE)
 CGAMEEFFECT_CLASS(CGameEffectDestroyItem, FALSE, FALSE)
 CGAMEEFFECT_CLASS(CGameEffectTeleport, FALSE, FALSE)
 CGAMEEFFECT_CLASS(CGameEffectKnock, FALSE, FALSE)
-CGAMEEFFECT_CLASS(CGameEffectMovementRate, FALSE, FALSE)
+// Movement rate: the base game's (126, 176) and the expansion's (266).
+class CGameEffectMovementRate : public CGameEffect {
+public:
+    CGameEffectMovementRate(const ITEM_EFFECT* pEntry, const POINT& ptSource, LONG sourceId, LONG nTargetX,
+                            LONG nTargetY)
+        : CGameEffect(pEntry, ptSource, sourceId, nTargetX, nTargetY, FALSE) {}
+    CGameEffect* Copy() const override { return CopyAs<CGameEffectMovementRate>(); }
+    BOOL ApplyEffect(CGameSprite* pSprite) override;
+
+private:
+    BOOL ApplyExpansionRate(CGameSprite* pSprite);
+};
 CGAMEEFFECT_CLASS(CGameEffectRandomSummon, FALSE, FALSE)
 CGAMEEFFECT_CLASS(CGameEffectConfusion, FALSE, FALSE)
 CGAMEEFFECT_CLASS(CGameEffectNonCumulativeAid, FALSE, FALSE)

@@ -126,6 +126,8 @@ void CDerivedStats::Reload(CGameSprite* pSprite, const BYTE (&aBaseStats)[CGAMES
     m_nSpellDurationModPriest = 100;
     for (LONG& n : m_anFlagWords) n = 0;
     for (LONG& n : m_anExtraFlagWords) n = 0;
+    m_dwNonCumulativeFlags = 0;
+    m_dwExpansionStateFlags = 0;
     m_nTranslucent = 0;
     m_nEncumberance = 0;
     m_nMissileTHAC0Bonus = 0;
