@@ -17,6 +17,7 @@
 #include "game/VntGame.h"
 #include "messages/Message.h"
 #include "messages/MessageCreatureLink.h"
+#include "messages/MessageEffect.h"
 #include "objects/GameObjectArray.h"
 #include "res/types/Tk2DArray.h"
 #include "rules/RuleTables.h"
@@ -387,6 +388,26 @@ TEST_F(CreatureLinkTest, CountsAndBudgetsFromDataAreHeld) {
     EXPECT_GE(nMade, 1u);
     EXPECT_LE(nMade, 30u) << "a budget of 30 levels buys 30 creatures at most";
     EXPECT_NE(ReadLog().find("levels; 30 are spent"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CreatureLinkTest, AnExpansionProjectileEffectFiresItsTypeFromTheCreatureAtItself) {
+    CGameEffect* p = Apply(233, 0, 21, 1);
+    EXPECT_TRUE(p->m_done);
+    delete p;
+    CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
+    int nFired = 0;
+    for (POSITION pos = l.GetHeadPosition(); pos != nullptr;) {
+        CMessage* pMessage = static_cast<CMessage*>(l.GetNext(pos));
+        if (pMessage->GetMsgSubType() != SUBTYPE_FIRE_PROJECTILE) continue;
+        nFired++;
+        EXPECT_EQ(static_cast<CMessageFireProjectile*>(pMessage)->m_nType, 4118);
+        EXPECT_EQ(pMessage->m_sourceId, m_pCaster->m_id);
+    }
+    EXPECT_EQ(nFired, 1);
 }
 
 }  // namespace

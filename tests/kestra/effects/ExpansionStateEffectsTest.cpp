@@ -4,6 +4,7 @@
 
 #include "EffectPassSupport.h"
 #include "effects/GameEffectClasses.h"
+#include "effects/PersistentEffects.h"
 #include "rules/DerivedStats.h"
 
 namespace {
@@ -52,6 +53,56 @@ TEST_F(ExpansionStateTest, DeactivationAndAMovementModeThatIsNone) {
     EXPECT_NE(m_pSprite->GetDeactivated(), 0);
     std::unique_ptr<CGameEffect> q(ApplyOnce(Timed(266, 50, 3, 60)));
     EXPECT_TRUE(q->m_done);
+}
+
+}  // namespace
+
+namespace {
+
+using ExpansionVisualTest = ExpansionStateTest;
+
+TEST_F(ExpansionVisualTest, AStateOverlayStaysOnWhileItsEffectLastsAndOverlaySphereRefusesEverything) {
+    Give(Timed(242, 0, 3, 2));
+    Evaluate(m_pSprite);
+    EXPECT_TRUE(m_pSprite->GetOverlayState(3));
+    std::vector<CMessage*> a = Posted(67);
+    ASSERT_FALSE(a.empty()) << "the other players switch it on too";
+    m_pSprite->AddEffect(Make(Timed(142, 0, 3, 10)), 1, FALSE, TRUE);
+    m_pSprite->AddEffect(Make(Timed(142, 0, 3, 10)), 1, TRUE, TRUE);
+    EXPECT_EQ(Count(142), 0) << "refused whatever its opcode, forced or not";
+    Seconds(3);
+    Evaluate(m_pSprite);
+    EXPECT_FALSE(m_pSprite->GetOverlayState(3));
+}
+
+TEST_F(ExpansionVisualTest, AnOverlayNumberOutsideTheFourteenEndsTheEffectSettingNothing) {
+    for (LONG k : {14, -1, 0x7FFFFFFF}) {
+        std::unique_ptr<CGameEffect> p(ApplyOnce(Timed(242, 0, k, 60)));
+        EXPECT_TRUE(p->m_done) << k;
+    }
+    for (int i = 0; i < 15; i++) EXPECT_EQ(m_pSprite->m_derivedStats.m_anExtraFlagWords[i], 0) << i;
+    EXPECT_TRUE(Posted(67).empty());
+}
+
+TEST_F(ExpansionVisualTest, AColorFadeTintsTheWholeCreatureOverItsPeriod) {
+    std::unique_ptr<CGameEffect> p(ApplyOnce(Timed(232, 0x00FF8000, 0x00200000, 0, 1)));
+    EXPECT_TRUE(p->m_done);
+    EXPECT_TRUE(m_pSprite->m_bColorEffectsChanged);
+    ASSERT_EQ(m_pSprite->m_persistentEffects.GetCount(), 1);
+    const CPersistentEffectColorFade* pFade =
+        static_cast<const CPersistentEffectColorFade*>(m_pSprite->m_persistentEffects.GetHead());
+    EXPECT_EQ(pFade->m_nMode, 3);
+    EXPECT_EQ(pFade->m_anBase[0], 0x80);
+    EXPECT_EQ(pFade->m_anBase[1], 0xFF);
+    EXPECT_EQ(pFade->m_anBase[2], 0x00);
+    EXPECT_EQ(pFade->m_nFadeSteps, 0x20);
+    EXPECT_TRUE(pFade->m_bClearAtEnd);
+}
+
+TEST_F(ExpansionVisualTest, AProjectileEffectOutsideAnyAreaDoesNothing) {
+    std::unique_ptr<CGameEffect> p(ApplyOnce(Timed(233, 0, 21, 0, 1)));
+    EXPECT_TRUE(p->m_done);
+    EXPECT_TRUE(Posted(26).empty());
 }
 
 }  // namespace
