@@ -112,10 +112,23 @@ public:
     const C2DArray* GetCreatureTable() override;
 };
 
-// 259: the creature the resource names, on a side that parameter 2 picks.
+// 259: the creature the resource names, on a side that parameter 2 picks
+// (0 and 3 its own, 1 the summoner's, 2 against it; 3 at the summoner, 4
+// one bound creature unless the story says it is dead). It waits in its list
+// while the summoner is in no area.
 class CGameEffectSummonCreature : public CGameEffectSummonFromTable {
 public:
+    static constexpr LONG MODE_BOUND = 4;
+    static constexpr LONG STRREF_BOUND_DEAD = 17317;
+
     using CGameEffectSummonFromTable::CGameEffectSummonFromTable;
     CGameEffect* Copy() const override { return CopyAs<CGameEffectSummonCreature>(); }
     BOOL ApplyEffect(CGameSprite* pSprite) override;
+    void SetSummonedAllegiance(CGameSprite* pCreature) override;
+
+private:
+    // The arrival projectile of an index fired at the new creature from the
+    // effect's source, while the source can be had.
+    void Arrive(CGameSprite* pCreature, LONG nIndex);
 };
+

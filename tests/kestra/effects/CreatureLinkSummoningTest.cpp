@@ -20,6 +20,9 @@
 #include "messages/MessageEffect.h"
 #include "objects/GameObjectArray.h"
 #include "res/types/Tk2DArray.h"
+#include "messages/MessageDoor.h"
+#include "script/Variable.h"
+#include "script/VariableHash.h"
 #include "rules/RuleTables.h"
 
 namespace {
@@ -32,8 +35,8 @@ class CreatureLinkTest : public AreaFileTest {
 protected:
     void SetUp() override {
         AreaFileTest::SetUp();
-        AddBitmap("CALLSR", SearchRows(Room(30, 30)));
-        for (const char* sz : {"IMP", "IMP2", "IMP3", "BADROW"}) AddCreature(sz, {{"allegiance", 100}});
+        AddBitmap("CALLSR", SearchRows(Room(40, 50)));
+        for (const char* sz : {"IMP", "IMP2", "IMP3", "BADROW", "KORIMG", "EEKORVU"}) AddCreature(sz, {{"allegiance", 100}});
         AddCreature("MAGE", {{"allegiance", 2}, {"hitPoints", 20}, {"maxHitPoints", 20}});
         m_pArea = LoadArea("CALL");
         ASSERT_NE(m_pArea, nullptr);
@@ -50,6 +53,7 @@ protected:
         for (CGameSprite* p : Creatures()) p->RemoveFromArea();
         for (C2DArray* p : {&Rules().m_tMSummo1, &Rules().m_tADead, &Rules().m_tSMonste}) p->ParseText("");
         Game()->m_lstAllies.RemoveAll();
+        Game()->GetVariables()->ClearAll();
         DropMessages();
         FreeCreatureLinkTable();
         AreaFileTest::TearDown();
@@ -101,8 +105,9 @@ protected:
     }
     // An effect as a pass applies it to the caster; the test owns it.
     CGameEffect* Apply(WORD nOpcode, LONG nParam1, LONG nParam2, DWORD nTiming, LONG nCasterLevel = 1,
-                       LONG nDice = 0, LONG nDieSize = 0) {
+                       LONG nDice = 0, LONG nDieSize = 0, const char* szRes = "") {
         CGameEffect* p = Make(nOpcode, nParam1, nParam2, nTiming, nDice, nDieSize);
+        p->m_res = CResRef(szRes);
         p->m_casterLevel = nCasterLevel;
         p->m_duration = T0 + 60 * 15;
         p->ApplyEffect(m_pCaster);
@@ -408,6 +413,100 @@ TEST_F(CreatureLinkTest, AnExpansionProjectileEffectFiresItsTypeFromTheCreatureA
         EXPECT_EQ(pMessage->m_sourceId, m_pCaster->m_id);
     }
     EXPECT_EQ(nFired, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CreatureLinkTest, ANamedSummoningTakesItsSideFromItsMode) {
+    struct SCase {
+        BYTE nSummonerEA;
+        LONG nMode;
+        BYTE nEA;
+        BOOL bAlly;
+    };
+    for (const SCase& c : {SCase{2, 1, 4, TRUE}, SCase{2, 2, 255, FALSE}, SCase{255, 1, 255, FALSE},
+                           SCase{255, 2, 4, TRUE}, SCase{2, 0, 100, FALSE}, SCase{100, 1, 100, FALSE}}) {
+        SetEA(m_pCaster, c.nSummonerEA);
+        Game()->m_lstAllies.RemoveAll();
+        CGameEffect* p = Apply(259, 2, c.nMode, 0, 1, 0, 0, "IMP");
+        EXPECT_TRUE(p->m_done);
+        delete p;
+        std::vector<CGameSprite*> a = Summoned();
+        ASSERT_EQ(a.size(), 2u) << int(c.nSummonerEA) << " mode " << c.nMode;
+        for (CGameSprite* pImp : a) {
+            EXPECT_EQ(pImp->GetAIType()->m_nEA, c.nEA) << int(c.nSummonerEA) << " mode " << c.nMode;
+            EXPECT_EQ(pImp->m_startType.m_nEA, c.nEA);
+            EXPECT_EQ(Game()->m_lstAllies.Find(reinterpret_cast<void*>(static_cast<intptr_t>(pImp->m_id))) != nullptr,
+                      c.bAlly);
+        }
+        EXPECT_EQ(OwnedBy(m_pCaster->m_id), c.nSummonerEA == 2 ? 2 : 0);
+        ClearSummoned();
+    }
+}
+
+TEST_F(CreatureLinkTest, ABoundCreatureComesAloneUnlessTheStorySaysItIsDead) {
+    delete Apply(259, 3, 4, 0, 1, 0, 0, "IMP");
+    EXPECT_EQ(Summoned().size(), 1u) << "one whatever the count";
+    EXPECT_EQ(Posted(SUBTYPE_FIRE_PROJECTILE), 0) << "no projectile at the point";
+    ClearSummoned();
+    CVariable cDead;
+    cDead.SetName("DJINNI_DEAD");
+    cDead.m_nValue = 1;
+    Game()->GetVariables()->AddKey(cDead);
+    CGameEffect* p = Apply(259, 3, 4, 0, 1, 0, 0, "IMP");
+    EXPECT_TRUE(p->m_done);
+    delete p;
+    EXPECT_TRUE(Summoned().empty());
+    CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
+    int nLines = 0;
+    for (POSITION pos = l.GetHeadPosition(); pos != nullptr;) {
+        CMessage* pMessage = static_cast<CMessage*>(l.GetNext(pos));
+        if (pMessage->GetMsgSubType() != SUBTYPE_FEEDBACK_LINE) continue;
+        nLines++;
+        EXPECT_EQ(static_cast<CMessageDisplayTextRef*>(pMessage)->m_nTextRef, 17317);
+    }
+    EXPECT_EQ(nLines, 1);
+}
+
+TEST_F(CreatureLinkTest, ANamedSummoningAtTheSummonerForGoodAndAModeThatIsNone) {
+    delete Apply(259, 1, 3, 1, 1, 0, 0, "IMP");
+    std::vector<CGameSprite*> a = Summoned();
+    ASSERT_EQ(a.size(), 1u);
+    EXPECT_LE(std::abs(a[0]->m_pos.x - 240) + std::abs(a[0]->m_pos.y - 240), 96) << "beside the summoner";
+    for (POSITION pos = a[0]->m_timedEffects.GetHeadPosition(); pos != nullptr;) {
+        EXPECT_NE(a[0]->m_timedEffects.GetNext(pos)->m_effectId, 68u) << "a permanent summoning stays";
+    }
+    ClearSummoned();
+    CGameEffect* p = Apply(259, 1, 5, 0, 1, 0, 0, "IMP");
+    EXPECT_TRUE(p->m_done);
+    delete p;
+    EXPECT_TRUE(Summoned().empty());
+    EXPECT_NE(ReadLog().find("picks no side"), std::string::npos);
+}
+
+TEST_F(CreatureLinkTest, SplitImagesPlaceOneRealCreatureAmongSix) {
+    for (int nTry = 0; nTry < 3; nTry++) {
+        CGameEffect* p = Apply(262, 0, 0, 1);
+        EXPECT_TRUE(p->m_done);
+        delete p;
+        std::vector<CGameSprite*> a = Summoned();
+        ASSERT_EQ(a.size(), 6u);
+        int nReal = 0;
+        for (CGameSprite* pImage : a) {
+            const std::string sScript(pImage->m_scriptName);
+            if (sScript == "KorvuR") {
+                nReal++;
+                EXPECT_EQ(pImage->GetResRef().GetResRefString(), CString("EEKORVU"));
+            } else {
+                EXPECT_EQ(sScript.substr(0, 5), "Korvu");
+                EXPECT_EQ(pImage->GetResRef().GetResRefString(), CString("KORIMG"));
+            }
+        }
+        EXPECT_EQ(nReal, 1);
+        ClearSummoned();
+    }
 }
 
 }  // namespace
