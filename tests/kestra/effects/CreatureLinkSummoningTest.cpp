@@ -510,3 +510,59 @@ TEST_F(CreatureLinkTest, SplitImagesPlaceOneRealCreatureAmongSix) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CreatureLinkTest, ATurnedCreatureTakesItsSideFromItsCasterAndIsLinkedToIt) {
+    struct SCase {
+        BYTE nCasterEA;
+        LONG nMode;
+        DWORD nTiming;
+        BYTE nEA;
+        BYTE nStartEA;
+        LONG nLinks;
+    };
+    const SCase aCases[] = {
+        {2, 0, 0, 7, 255, 1},   {255, 0, 0, 254, 255, 0}, {2, 2, 0, 5, 255, 1},
+        {2, 0, 1, 7, 7, 1},     {2, 1, 0, 7, 200, 1},     {2, 9, 0, 255, 255, 1},
+    };
+    for (const SCase& c : aCases) {
+        SetEA(m_pCaster, c.nCasterEA);
+        CGameSprite* pFoe = Make("IMP", {300, 300});
+        SetEA(pFoe, 255);
+        ITEM_EFFECT e;
+        memset(static_cast<void*>(&e), 0, sizeof(e));
+        CGameEffect::ClearItemEffect(&e, 263);
+        e.dwFlags = c.nMode;
+        e.durationType = static_cast<WORD>(c.nTiming);
+        std::unique_ptr<CGameEffect> p(
+            CGameEffect::CreateFromItemEffect(&e, POINT{-1, -1}, m_pCaster->m_id, POINT{-1, -1}));
+        p->OnStart(pFoe);
+        p->ApplyEffect(pFoe);
+        EXPECT_EQ(pFoe->GetAIType()->m_nEA, c.nEA) << int(c.nCasterEA) << " mode " << c.nMode;
+        EXPECT_EQ(pFoe->m_liveType.m_nEA, c.nEA);
+        EXPECT_EQ(pFoe->m_startType.m_nEA, c.nStartEA) << int(c.nCasterEA) << " mode " << c.nMode;
+        EXPECT_EQ(p->m_done, c.nTiming == 1) << "a passing change stays to apply again";
+        EXPECT_NE(pFoe->m_derivedStats.m_generalState & 0x2000, 0u);
+        EXPECT_EQ(OwnedBy(m_pCaster->m_id), c.nLinks);
+        if (c.nLinks != 0) EXPECT_EQ(GetCreatureLinkTable()->m_aLinks[0].m_nKind, 1) << "a kept link";
+        ClearSummoned();
+    }
+}
+
+TEST_F(CreatureLinkTest, ACasterAtItsLimitTurnsNoOne) {
+    for (LONG i = 0; i < CCreatureLinkTable::NUM_LINKS; i++) GetCreatureLinkTable()->AddLink(m_pCaster, 100 + i);
+    CGameSprite* pFoe = Make("IMP", {300, 300});
+    SetEA(pFoe, 255);
+    ITEM_EFFECT e;
+    memset(static_cast<void*>(&e), 0, sizeof(e));
+    CGameEffect::ClearItemEffect(&e, 263);
+    std::unique_ptr<CGameEffect> p(CGameEffect::CreateFromItemEffect(&e, POINT{-1, -1}, m_pCaster->m_id, POINT{-1, -1}));
+    p->OnStart(pFoe);
+    p->ApplyEffect(pFoe);
+    EXPECT_TRUE(p->m_done);
+    EXPECT_EQ(pFoe->GetAIType()->m_nEA, 255);
+    EXPECT_EQ(pFoe->m_derivedStats.m_generalState & 0x2000, 0u);
+}
+
+}  // namespace
