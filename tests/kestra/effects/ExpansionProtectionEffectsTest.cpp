@@ -7,6 +7,7 @@
 #include "EffectPassSupport.h"
 #include "effects/GameEffectClasses.h"
 #include "messages/MessageEffect.h"
+#include "messages/MessageSpriteValues.h"
 #include "script/Variable.h"
 #include "script/VariableHash.h"
 
@@ -140,6 +141,58 @@ TEST_F(ExpansionProtectionTest, TheCuresTakeTheirStateAndIconsOff) {
     const CGameEffect* pRemoval = static_cast<CMessageAddEffect*>(a[0])->m_pEffect;
     EXPECT_EQ(pRemoval->m_effectId, 276u);
     EXPECT_EQ(pRemoval->m_dwFlags, 93);
+}
+
+}  // namespace
+
+namespace {
+
+using ExpansionStoryTest = ExpansionProtectionTest;
+
+TEST_F(ExpansionStoryTest, TheStoryVariablesAreSetOrMadeAndToldToTheOthers) {
+    EXPECT_TRUE(Once(289, 0, 0)->m_done);
+    ASSERT_NE(Game().GetVariables()->FindKey("GEM_ACTIVE"), nullptr);
+    EXPECT_EQ(Game().GetVariables()->FindKey("GEM_ACTIVE")->m_nValue, 1);
+    Game().GetVariables()->FindKey("GEM_ACTIVE")->m_nValue = 0;
+    Once(289, 0, 0);
+    EXPECT_EQ(Game().GetVariables()->FindKey("GEM_ACTIVE")->m_nValue, 1);
+
+    EXPECT_TRUE(Once(296, 2, 0)->m_done);
+    ASSERT_NE(Game().GetVariables()->FindKey("RETURN_TO_FERNHALLOW"), nullptr);
+    EXPECT_EQ(Game().GetVariables()->FindKey("RETURN_TO_FERNHALLOW")->m_nValue, 2);
+    EXPECT_TRUE(Once(296, 5, 1)->m_done);
+    EXPECT_EQ(Game().GetVariables()->FindKey("RETURN_TO_FERNHALLOW")->m_nValue, 2) << "parameter 2 must be 0";
+    EXPECT_EQ(Posted(53).size(), 3u);
+}
+
+TEST_F(ExpansionStoryTest, AFloatingTextChainRunsOnlyWhileItsModeOneEffectLasts) {
+    EXPECT_TRUE(Once(283, 0, 2)->m_done);
+    EXPECT_TRUE(Posted(1).empty()) << "no chain running: the link ends silently";
+    EXPECT_TRUE(Posted(91).empty());
+
+    ITEM_EFFECT e = Timed(283, 0, 1, 60);
+    std::unique_ptr<CGameEffect> pChain(CGameEffect::CreateFromItemEffect(&e, POINT{-1, -1}, -1, POINT{-1, -1}));
+    pChain->ApplyEffect(m_pSprite);
+    pChain->ApplyEffect(m_pSprite);
+    EXPECT_FALSE(pChain->m_done);
+    EXPECT_NE(m_pSprite->m_derivedStats.m_dwExpansionStateFlags & 0x8000, 0u);
+    std::vector<CMessage*> a = Posted(1);
+    ASSERT_EQ(a.size(), 1u) << "its first link once";
+    const CGameEffect* pLink = static_cast<CMessageAddEffect*>(a[0])->m_pEffect;
+    EXPECT_EQ(pLink->m_dwFlags, 2);
+    EXPECT_EQ(pLink->m_durationType, 1u);
+    DropMessages();
+
+    EXPECT_TRUE(Once(283, 0, 2)->m_done);
+    a = Posted(1);
+    ASSERT_EQ(a.size(), 1u);
+    const CGameEffect* pNext = static_cast<CMessageAddEffect*>(a[0])->m_pEffect;
+    EXPECT_EQ(pNext->m_durationType, 4u);
+    EXPECT_GE(pNext->m_duration, 20u);
+    EXPECT_LE(pNext->m_duration, 59u);
+    ASSERT_EQ(Posted(91).size(), 1u);
+    const LONG nLine = static_cast<CMessageFloatingText*>(Posted(91)[0])->m_nStrRef;
+    EXPECT_TRUE(nLine >= 24916 && nLine <= 24927) << nLine;
 }
 
 }  // namespace
