@@ -5,6 +5,7 @@
 #include "EffectsTestSupport.h"
 #include "effects/GameEffectClasses.h"
 #include "messages/MessageEffect.h"
+#include "creatures/CreatureFile.h"
 #include "rules/DerivedStats.h"
 
 namespace {
@@ -192,6 +193,84 @@ TEST_F(ExpansionDamageTest, ADirectionThatIsNoneOrAMissingSourceEndsWithNothingG
         EXPECT_EQ(m_bApplied, nOpcode != 236) << nOpcode;
     }
     EXPECT_TRUE(Opcodes().empty());
+}
+
+}  // namespace
+
+namespace {
+
+using ExpansionTurningTest = ExpansionDamageTest;
+
+std::vector<DWORD> PostedOpcodes(const std::vector<CMessage*>& a) {
+    std::vector<DWORD> v;
+    for (CMessage* p : a) v.push_back(static_cast<CMessageAddEffect*>(p)->m_pEffect->m_effectId);
+    return v;
+}
+
+TEST_F(ExpansionTurningTest, TurningDestroysCommandsTurnsOrFailsByTheLevels) {
+    m_pTarget->m_derivedStats.m_nLevel1 = 4;
+    struct SCase {
+        SHORT nTurnLevel;
+        BYTE nAlign;
+        std::vector<DWORD> aOpcodes;
+        size_t nTriggers;
+    };
+    const SCase aCases[] = {
+        {12, 0x11, {13}, 0},
+        {12, 0x33, {263}, 0},
+        {7, 0x11, {141}, 1},
+        {3, 0x11, {}, 0},
+    };
+    for (const SCase& c : aCases) {
+        m_pSprite->m_derivedStats.m_nTurnUndeadLevel = c.nTurnLevel;
+        m_pSprite->m_typeAI.m_nAlign = c.nAlign;
+        std::unique_ptr<CGameEffect> p = Apply(280, 0, 0, 0, 0);
+        EXPECT_TRUE(p->m_done);
+        EXPECT_EQ(PostedOpcodes(Posted(1)), c.aOpcodes) << c.nTurnLevel << " " << int(c.nAlign);
+        EXPECT_EQ(Posted(52).size(), c.nTriggers);
+        EXPECT_EQ(Posted(0).size(), c.nTriggers) << "the turned run";
+        if (c.aOpcodes == V{263}) {
+            const CGameEffect* pCommand = static_cast<CMessageAddEffect*>(Posted(1)[0])->m_pEffect;
+            EXPECT_EQ(pCommand->m_dwFlags, 4);
+            EXPECT_EQ(pCommand->m_duration, 60u);
+        }
+        DropMessages();
+    }
+    std::unique_ptr<CGameEffect> p = Apply(280, 0, 0, 0, 0, 0x7FF00);
+    EXPECT_FALSE(m_bApplied) << "no caster";
+}
+
+TEST_F(ExpansionTurningTest, SlayingAndRaceStrikesByRace) {
+    SetRace(108);
+    m_pTarget->BaseStat(CGAMESPRITE_BASESTATS_LEVEL1) = 3;
+    Apply(284, 0, 0, 0, 0);
+    ASSERT_EQ(PostedOpcodes(Posted(1)), (V{233, 13}));
+    const CGameEffect* pDeath = static_cast<CMessageAddEffect*>(Posted(1)[1])->m_pEffect;
+    EXPECT_EQ(pDeath->m_dwFlags, 8);
+    EXPECT_EQ(pDeath->m_sourceId, m_pSprite->m_id) << "the caster kills";
+    DropMessages();
+    SetRace(1);
+    Apply(284, 0, 0, 0, 0);
+    Apply(291, 0, 0, 0, 0);
+    EXPECT_TRUE(Posted(1).empty()) << "other races are spared";
+    SetRace(156);
+    Apply(291, 0, 0, 0, 0);
+    ASSERT_EQ(Posted(1).size(), 1u);
+}
+
+TEST_F(ExpansionTurningTest, ADrainThatDoesNotKillRewardsNoOne) {
+    Apply(277, 0, 0, 0, 0);
+    ASSERT_EQ(Opcodes(), (V{12}));
+    EXPECT_EQ(Given(m_pTarget)[0]->m_dwFlags, 0x10000000);
+    EXPECT_EQ(Given(m_pTarget)[0]->m_numDice, 3);
+    EXPECT_TRUE(Posted(1).empty());
+    m_pTarget->m_derivedStats.m_generalState = 0x800;
+    Apply(277, 0, 0, 0, 0);
+    EXPECT_EQ(PostedOpcodes(Posted(1)), (V{44, 15, 10, 259}));
+    const CGameEffect* pRaise = static_cast<CMessageAddEffect*>(Posted(1)[3])->m_pEffect;
+    EXPECT_EQ(pRaise->m_res.GetResRefString(), CString("AD3SKLM"));
+    EXPECT_EQ(pRaise->m_duration, 100000u);
+    EXPECT_NE(pRaise->m_flags & CGameEffect::FLAG_BYPASS_RESISTANCE, 0u);
 }
 
 }  // namespace
