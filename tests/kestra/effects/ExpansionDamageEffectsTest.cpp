@@ -274,3 +274,25 @@ TEST_F(ExpansionTurningTest, ADrainThatDoesNotKillRewardsNoOne) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ExpansionDamageTest, AcidEatsTwoDiceLessEverySevenSeconds) {
+    Apply(281, 0, 0, 5, 4);
+    ASSERT_EQ(Opcodes(), (V{281, 12, 12}));
+    std::vector<CGameEffect*> a = Given(m_pTarget);
+    EXPECT_EQ(a[0]->m_numDice, 3);
+    EXPECT_EQ(a[0]->m_duration, 7u);
+    EXPECT_EQ(a[0]->m_durationType, CGameEffect::TIMING_DELAY_PERMANENT);
+    EXPECT_EQ(a[1]->m_numDice, 3) << "half rounded up, no save";
+    EXPECT_EQ(a[1]->m_savingThrow, 0u);
+    EXPECT_EQ(a[2]->m_numDice, 2);
+    EXPECT_EQ(a[2]->m_savingThrow, 1u);
+    EXPECT_EQ(a[1]->m_dwFlags, 0x10000);
+    for (CGameEffect* p : Given(m_pTarget)) delete p;
+    m_pTarget->m_timedEffects.RemoveAll();
+    Apply(281, 0, 0, 1, 4);
+    EXPECT_EQ(Opcodes(), (V{12, 12})) << "the last die queues nothing";
+}
+
+}  // namespace
