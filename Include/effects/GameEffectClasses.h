@@ -63,14 +63,8 @@
     };
 
 // The summonings that draw their creatures from a rule table (240, 243, 246,
-// 248) and the direct summoning (259) share this base, which reads dice.
-class CGameEffectSummonFromTable : public CGameEffect {
-public:
-    CGameEffectSummonFromTable(const ITEM_EFFECT* pEntry, const POINT& ptSource, LONG sourceId, LONG nTargetX,
-                               LONG nTargetY)
-        : CGameEffect(pEntry, ptSource, sourceId, nTargetX, nTargetY, TRUE) {}
-    BOOL UsesDice() const override { return TRUE; }
-};
+// 248) and the direct summoning (259).
+#include "effects/GameEffectSummonFromTable.h"
 
 CGAMEEFFECT_CLASS(CGameEffectAC, FALSE, FALSE)
 CGAMEEFFECT_CLASS(CGameEffectAttackNo, FALSE, FALSE)
@@ -194,7 +188,18 @@ CGAMEEFFECT_CLASS(CGameEffectCreateItem, FALSE, FALSE)
 CGAMEEFFECT_CLASS(CGameEffectDestroyItem, FALSE, FALSE)
 CGAMEEFFECT_CLASS(CGameEffectTeleport, FALSE, FALSE)
 CGAMEEFFECT_CLASS(CGameEffectKnock, FALSE, FALSE)
-CGAMEEFFECT_CLASS(CGameEffectMovementRate, FALSE, FALSE)
+// Movement rate: the base game's (126, 176) and the expansion's (266).
+class CGameEffectMovementRate : public CGameEffect {
+public:
+    CGameEffectMovementRate(const ITEM_EFFECT* pEntry, const POINT& ptSource, LONG sourceId, LONG nTargetX,
+                            LONG nTargetY)
+        : CGameEffect(pEntry, ptSource, sourceId, nTargetX, nTargetY, FALSE) {}
+    CGameEffect* Copy() const override { return CopyAs<CGameEffectMovementRate>(); }
+    BOOL ApplyEffect(CGameSprite* pSprite) override;
+
+private:
+    BOOL ApplyExpansionRate(CGameSprite* pSprite);
+};
 CGAMEEFFECT_CLASS(CGameEffectRandomSummon, FALSE, FALSE)
 CGAMEEFFECT_CLASS(CGameEffectConfusion, FALSE, FALSE)
 CGAMEEFFECT_CLASS(CGameEffectNonCumulativeAid, FALSE, FALSE)
@@ -301,15 +306,11 @@ CGAMEEFFECT_CLASS(CGameEffectColdOrPanicByRace, TRUE, FALSE)
 CGAMEEFFECT_CLASS(CGameEffectCrushingDamageByRace, TRUE, TRUE)
 CGAMEEFFECT_CLASS(CGameEffectAllSavingThrows, FALSE, FALSE)
 CGAMEEFFECT_CLASS(CGameEffectSlowPoison, FALSE, FALSE)
-CGAMEEFFECT_CLASS_ON(CGameEffectSummonFromMonsterTable, CGameEffectSummonFromTable, TRUE, TRUE)
 CGAMEEFFECT_CLASS(CGameEffectLifeTransfer, TRUE, TRUE)
 CGAMEEFFECT_CLASS(CGameEffectStateOverlay, FALSE, FALSE)
-CGAMEEFFECT_CLASS_ON(CGameEffectSummonByLevelBudget, CGameEffectSummonFromTable, TRUE, TRUE)
 CGAMEEFFECT_CLASS(CGameEffectCombatBonus, FALSE, FALSE)
 CGAMEEFFECT_CLASS(CGameEffectCombatPenalty, FALSE, FALSE)
-CGAMEEFFECT_CLASS_ON(CGameEffectSummonEachFromTable, CGameEffectSummonFromTable, TRUE, TRUE)
 CGAMEEFFECT_CLASS(CGameEffectRepeatingFireFrenzy, TRUE, FALSE)
-CGAMEEFFECT_CLASS_ON(CGameEffectSummonByLevelCapped, CGameEffectSummonFromTable, TRUE, TRUE)
 CGAMEEFFECT_CLASS(CGameEffectAttackSaveBonus, FALSE, FALSE)
 CGAMEEFFECT_CLASS(CGameEffectAttackSavePenalty, FALSE, FALSE)
 CGAMEEFFECT_CLASS(CGameEffectColdDamageAndHold, TRUE, TRUE)
@@ -318,11 +319,10 @@ CGAMEEFFECT_CLASS(CGameEffectRemoveBySource, FALSE, FALSE)
 CGAMEEFFECT_CLASS(CGameEffectElementalAura, TRUE, TRUE)
 CGAMEEFFECT_CLASS(CGameEffectConfusionAura, TRUE, FALSE)
 CGAMEEFFECT_CLASS(CGameEffectSpellProtection, FALSE, FALSE)
-CGAMEEFFECT_CLASS_ON(CGameEffectSummonCreature, CGameEffectSummonFromTable, TRUE, TRUE)
 CGAMEEFFECT_CLASS(CGameEffectDeactivate, FALSE, FALSE)
 CGAMEEFFECT_CLASS(CGameEffectOpcodeImmunity, FALSE, FALSE)
 CGAMEEFFECT_CLASS(CGameEffectSplitImages, FALSE, FALSE)
-CGAMEEFFECT_CLASS(CGameEffectChangeAllegiance, FALSE, FALSE)
+CGAMEEFFECT_CLASS_STARTS(CGameEffectChangeAllegiance, FALSE, FALSE)
 CGAMEEFFECT_CLASS(CGameEffectShockPulse, TRUE, FALSE)
 CGAMEEFFECT_CLASS(CGameEffectPanicPulse, TRUE, FALSE)
 CGAMEEFFECT_CLASS(CGameEffectCureConfusion, FALSE, FALSE)

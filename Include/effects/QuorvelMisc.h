@@ -94,3 +94,37 @@ CGameEffect* CreateRemoveOpcodeEffect(CGameObject* pSource, DWORD nOpcode, BYTE 
 // its icon and target word, the spell's name as name and tooltip, count 0.
 // Without the spell the button names the spell and shows nothing else.
 CButtonData* CreateSpellButton(const CResRef& cSpell);
+
+// Ready-made effects on the creature they are given to, stamped with the
+// source; timed ones are dispellable, lasting ones not.
+// Opcodes 3, 24 and 74 for a duration, with a saving throw.
+CGameEffect* CreateBerserkEffect(CGameObject* pSource, LONG nDuration, BYTE nPower, DWORD nSaveType);
+CGameEffect* CreatePanicEffect(CGameObject* pSource, LONG nDuration, BYTE nPower, DWORD nSaveType);
+CGameEffect* CreateBlindnessEffect(CGameObject* pSource, LONG nDuration, BYTE nPower, DWORD nSaveType);
+// Opcode 142: a portrait icon for a duration.
+CGameEffect* CreatePortraitIconEffect(CGameObject* pSource, LONG nIcon, LONG nDuration, BYTE nPower,
+                                      DWORD nSaveType);
+// Opcode 175: held whatever the creature is, for a duration.
+CGameEffect* CreateHoldBySpecifierEffect(CGameObject* pSource, LONG nDuration, BYTE nPower, DWORD nSaveType);
+// Opcode 54: to-hit changed by an amount for a duration.
+CGameEffect* CreateThac0Effect(CGameObject* pSource, LONG nAmount, LONG nDuration, BYTE nPower);
+// Opcode 18: maximum hit points raised for a duration (0: for good), for a
+// target type.
+CGameEffect* CreateMaxHitPointsEffect(CGameObject* pSource, LONG nAmount, LONG nDuration, BYTE nPower, BYTE nTarget);
+// Opcode 139: a string shown over the creature; lasting.
+CGameEffect* CreateDisplayStringEffect(CGameObject* pSource, LONG nStrRef, BYTE nPower, DWORD nSaveType);
+// Opcode 233: the expansion projectile of an index fired at the creature;
+// lasting.
+CGameEffect* CreateFireExpansionProjectileEffect(CGameObject* pSource, LONG nIndex, BYTE nPower, DWORD nSaveType);
+// Opcode 68: the creature unsummoned after a delay in seconds.
+CGameEffect* CreateUnsummonEffect(CGameObject* pSource, LONG nDelay, BYTE nPower);
+
+// Creature predicates the expansion's effects test (on the creature's script
+// specifier and its current statistics).
+// Race 108, 115 or 167.
+BOOL IsRaceOneOf108_115_167(CGameSprite* pSprite);
+// Fire (cold) resistance of 100 or more.
+BOOL HasFullFireResistance(CGameSprite* pSprite);
+BOOL HasFullColdResistance(CGameSprite* pSprite);
+// The current state has a death bit (0x800, 0x80 or 0x40).
+BOOL IsCreatureDead(CGameSprite* pSprite);

@@ -129,6 +129,11 @@ struct CDerivedStatsTemplate {
     LONG m_nSaveCheckValue;            // 226  88
     LONG m_anExtraFlagWords[15];       // 230  words without numbers
     SHORT m_anDamageMods[10];          // 290  set by the damage modifier effect
+    // Kept in memory only, like every word here rebuilt on each pass: the
+    // marks of the expansion's non-cumulative bonuses applied in the pass
+    // (0x1, 0x2, 0x4, 0x8) and the expansion state flags.
+    DWORD m_dwNonCumulativeFlags;
+    DWORD m_dwExpansionStateFlags;
 };
 
 // Resource names in byte order, for the set of immune resources.

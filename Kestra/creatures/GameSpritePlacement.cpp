@@ -10,6 +10,7 @@
 #include "base/TkAssert.h"
 #include "creatures/GameSprite.h"
 #include "creatures/GameSpriteWalk.h"
+#include "effects/CreatureLinkTable.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
 #include "messages/MessageSprite.h"
@@ -188,6 +189,8 @@ void CGameSprite::AddToArea(CGameArea* pNewArea, const POINT& pos, LONG posZ, BY
     if (BaseStat(CGAMESPRITE_BASESTATS_REMOVE_PENDING) != 0) {
         m_bRemovePending = TRUE;
     }
+    // The links a save wrote into the creature come back as it enters.
+    GetCreatureLinkTable()->RestoreFromCreature(this);
     BYTE* pHomeSet = &BaseStat(CGAMESPRITE_BASESTATS_HOME_SET);
     if (*pHomeSet == 0) {
         SetHome(m_pos, m_nDirection);

@@ -83,7 +83,7 @@ CGameSprite* CallUp(const SCallUp& c, CGameEffect* pStay) {
     // A name that finds no creature file calls up nothing rather than an
     // empty creature.
     CGameSprite* pSprite = c.m_cName.IsValid()
-                               ? CGameSprite::CreateFromResource(c.m_cName, 0, CGameSprite::NO_REMOVAL, 0, 0,
+                               ? CGameSprite::CreateFromResource(c.m_cName, c.m_nOrigin, CGameSprite::NO_REMOVAL, 0, 0,
                                                                  EVERY_HOUR, 0, 0, 0)
                                : nullptr;
     if (pSprite == nullptr) {
@@ -122,11 +122,11 @@ CGameSprite* CallUp(const SCallUp& c, CGameEffect* pStay) {
     }
     if (pStay != nullptr) pSprite->AddEffect(pStay, LIST_TIMED, TRUE, 0);
     if (c.m_nSequence >= 0) pSprite->SetSequence(c.m_nSequence);
-    pSprite->SetDirectionNow(static_cast<SHORT>(WinRand() % 16));
+    pSprite->SetDirectionNow(c.m_nFacing >= 0 ? c.m_nFacing : static_cast<SHORT>(WinRand() % 16));
     pGame->m_cObjectArray.ReleaseDeny(nId, CGameObjectArray::THREAD_ASYNCH, INFINITE);
     // The flash takes the creature for reading as it is fired, so it comes
     // once the creature is free.
-    Flash(pSprite, c.m_pArea, c.m_nFlashColor);
+    if (c.m_bFlash) Flash(pSprite, c.m_pArea, c.m_nFlashColor);
     return pSprite;
 }
 

@@ -26,6 +26,9 @@ struct SCallUp {
     BYTE m_nSummonerEA = 0;
     SHORT m_nSequence = -1;            // the sequence it appears in; -1 none
     LONG m_nFlashColor = FLASH_OWN_COLORS;
+    BOOL m_bFlash = TRUE;              // appears in the flash
+    SHORT m_nFacing = -1;              // the facing it takes; -1 any
+    WORD m_nOrigin = 0;                // the placement's origin value
 };
 
 // The allegiance a summoned creature takes from its summoner's: a friend of

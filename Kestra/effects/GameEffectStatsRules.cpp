@@ -4,6 +4,7 @@
 // spell-duration percentages and the statistics that effects simply set.
 #include <cstring>
 
+#include "WinDebug.h"
 #include "WinRandom.h"
 #include "base/TkUtil.h"
 #include "creatures/GameSprite.h"
@@ -467,7 +468,14 @@ BOOL CGameEffectNonCumulativeLuck::ApplyEffect(CGameSprite* pSprite) {
 
 // ---- Movement step and confusion ----
 
+namespace {
+
+constexpr DWORD OPCODE_EXPANSION_MOVEMENT_RATE = 266;
+
+}  // namespace
+
 BOOL CGameEffectMovementRate::ApplyEffect(CGameSprite* pSprite) {
+    if (m_effectId == OPCODE_EXPANSION_MOVEMENT_RATE) return ApplyExpansionRate(pSprite);
     // A creature that does not move keeps not moving.
     if (pSprite->m_animation.GetMoveScale() == 0) return TRUE;
     const LONG nDefault = pSprite->m_animation.GetMoveScaleDefault();
@@ -485,6 +493,29 @@ BOOL CGameEffectMovementRate::ApplyEffect(CGameSprite* pSprite) {
     // The path already planned keeps its old steps until the creature's
     // movement plans it again.
     m_firstCall = FALSE;
+    return TRUE;
+}
+
+// The expansion's rate (266) starts from the animation's own step, and a
+// creature whose animation has none is left alone. Its path is dropped when
+// the effect first applies, so that it walks at the new rate at once. A
+// mode from data that is none of the three ends the effect.
+BOOL CGameEffectMovementRate::ApplyExpansionRate(CGameSprite* pSprite) {
+    if (m_dwFlags < 0 || m_dwFlags > 2) {
+        PlatformLog("Movement rate from %s: mode %d is none of the three; ended",
+                    static_cast<LPCSTR>(m_sourceRes.GetResRefString()), m_dwFlags);
+        m_done = TRUE;
+        return TRUE;
+    }
+    const LONG nDefault = pSprite->m_animation.GetMoveScaleDefault();
+    if (nDefault == 0) return TRUE;
+    LONG nStep = m_dwFlags == 0 ? nDefault + m_effectAmount
+                                : (m_dwFlags == 1 ? (m_effectAmount & 0xFF) : nDefault * m_effectAmount / 100);
+    pSprite->m_animation.SetMoveScale(static_cast<BYTE>(nStep & 0xFF));
+    if (m_firstCall) {
+        pSprite->FreeCurrentPath();
+        m_firstCall = FALSE;
+    }
     return TRUE;
 }
 

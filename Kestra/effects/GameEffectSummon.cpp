@@ -63,7 +63,7 @@ BOOL CGameEffectSummon::ApplyEffect(CGameSprite* pSprite) {
 BOOL CGameEffectUnsummon::ApplyEffect(CGameSprite* pSprite) {
     CVntGame* pGame = EffectSupport::Game();
     if (pGame == nullptr || pGame->GetCharacterPortraitNum(pSprite->m_id) == -1) {
-        GetCreatureLinkTable()->RemoveLinkOf(pSprite->m_id);
+        GetCreatureLinkTable()->RemoveLinkOf(pSprite);
         pSprite->m_bRemovePending = TRUE;
     }
     m_done = TRUE;

@@ -254,3 +254,92 @@ CGameEffect* CreateRemoveOpcodeEffect(CGameObject* pSource, DWORD nOpcode, BYTE 
     cEntry.durationType = static_cast<WORD>(CGameEffect::TIMING_PERMANENT);
     return Stamped(cEntry, pSource);
 }
+
+namespace {
+
+constexpr WORD OPCODE_BERSERK = 3;
+constexpr WORD OPCODE_HIT_POINTS = 18;
+constexpr WORD OPCODE_PANIC = 24;
+constexpr WORD OPCODE_UNSUMMON = 68;
+constexpr WORD OPCODE_BLINDNESS = 74;
+constexpr WORD OPCODE_DISPLAY_STRING = 139;
+constexpr WORD OPCODE_HOLD_BY_SPECIFIER = 175;
+constexpr WORD OPCODE_FIRE_EXPANSION_PROJECTILE = 233;
+constexpr LONG HOLD_SPECIFIER_ANY = 3;
+
+// A timed effect on the creature it is given to, with a saving throw.
+CGameEffect* TimedWithSave(WORD nOpcode, CGameObject* pSource, LONG nParam2, LONG nDuration, BYTE nPower,
+                           DWORD nSaveType) {
+    CGameEffect* pEffect = TimedOnTarget(nOpcode, pSource, 0, nDuration, nPower, TRUE);
+    if (pEffect != nullptr) {
+        pEffect->m_dwFlags = nParam2;
+        pEffect->m_savingThrow = nSaveType;
+    }
+    return pEffect;
+}
+
+// A lasting effect on the creature it is given to.
+CGameEffect* Lasting(WORD nOpcode, CGameObject* pSource, LONG nParam1, LONG nParam2, BYTE nPower, DWORD nSaveType) {
+    ITEM_EFFECT cEntry = ClearedEntry(nOpcode);
+    cEntry.targetType = TARGET_PRESET;
+    cEntry.effectAmount = nParam1;
+    cEntry.dwFlags = nParam2;
+    cEntry.spellLevel = nPower;
+    cEntry.savingThrow = nSaveType;
+    cEntry.durationType = static_cast<WORD>(CGameEffect::TIMING_PERMANENT);
+    return Stamped(cEntry, pSource);
+}
+
+}  // namespace
+
+CGameEffect* CreateBerserkEffect(CGameObject* pSource, LONG nDuration, BYTE nPower, DWORD nSaveType) {
+    return TimedWithSave(OPCODE_BERSERK, pSource, 0, nDuration, nPower, nSaveType);
+}
+
+CGameEffect* CreatePanicEffect(CGameObject* pSource, LONG nDuration, BYTE nPower, DWORD nSaveType) {
+    return TimedWithSave(OPCODE_PANIC, pSource, 0, nDuration, nPower, nSaveType);
+}
+
+CGameEffect* CreateBlindnessEffect(CGameObject* pSource, LONG nDuration, BYTE nPower, DWORD nSaveType) {
+    return TimedWithSave(OPCODE_BLINDNESS, pSource, 0, nDuration, nPower, nSaveType);
+}
+
+CGameEffect* CreatePortraitIconEffect(CGameObject* pSource, LONG nIcon, LONG nDuration, BYTE nPower,
+                                      DWORD nSaveType) {
+    return TimedWithSave(static_cast<WORD>(CGameEffect::OPCODE_PORTRAIT_ICON), pSource, nIcon, nDuration, nPower,
+                         nSaveType);
+}
+
+CGameEffect* CreateHoldBySpecifierEffect(CGameObject* pSource, LONG nDuration, BYTE nPower, DWORD nSaveType) {
+    return TimedWithSave(OPCODE_HOLD_BY_SPECIFIER, pSource, HOLD_SPECIFIER_ANY, nDuration, nPower, nSaveType);
+}
+
+CGameEffect* CreateThac0Effect(CGameObject* pSource, LONG nAmount, LONG nDuration, BYTE nPower) {
+    return TimedOnTarget(static_cast<WORD>(CGameEffect::OPCODE_THAC0), pSource, nAmount, nDuration, nPower, TRUE);
+}
+
+CGameEffect* CreateMaxHitPointsEffect(CGameObject* pSource, LONG nAmount, LONG nDuration, BYTE nPower, BYTE nTarget) {
+    CGameEffect* pEffect = TimedOnTarget(OPCODE_HIT_POINTS, pSource, nAmount, nDuration, nPower, TRUE);
+    if (pEffect != nullptr) {
+        pEffect->m_targetType = nTarget;
+        if (nDuration == 0) pEffect->m_durationType = CGameEffect::TIMING_PERMANENT;
+    }
+    return pEffect;
+}
+
+CGameEffect* CreateDisplayStringEffect(CGameObject* pSource, LONG nStrRef, BYTE nPower, DWORD nSaveType) {
+    return Lasting(OPCODE_DISPLAY_STRING, pSource, nStrRef, 0, nPower, nSaveType);
+}
+
+CGameEffect* CreateFireExpansionProjectileEffect(CGameObject* pSource, LONG nIndex, BYTE nPower, DWORD nSaveType) {
+    return Lasting(OPCODE_FIRE_EXPANSION_PROJECTILE, pSource, 0, nIndex, nPower, nSaveType);
+}
+
+CGameEffect* CreateUnsummonEffect(CGameObject* pSource, LONG nDelay, BYTE nPower) {
+    ITEM_EFFECT cEntry = ClearedEntry(OPCODE_UNSUMMON);
+    cEntry.targetType = TARGET_PRESET;
+    cEntry.spellLevel = nPower;
+    cEntry.duration = static_cast<DWORD>(nDelay < 0 ? 0 : nDelay);
+    cEntry.durationType = static_cast<WORD>(CGameEffect::TIMING_DELAY_PERMANENT);
+    return Stamped(cEntry, pSource);
+}

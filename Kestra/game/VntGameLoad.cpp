@@ -10,6 +10,7 @@
 #include "TkProgressBar.h"
 #include "WinDebug.h"
 #include "WinFiles.h"
+#include "effects/CreatureLinkTable.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
 #include "script/Variable.h"
@@ -157,6 +158,8 @@ BOOL CVntGame::LoadGame(BYTE bShowProgress, BYTE bInProgress) {
     if (bProgress) g_pKestraTalvik->m_cProgressBar.AddActionTarget(LOAD_EXTRA_TARGET);
     m_bInLoadGame = 1;
     InitGame();
+    // The saved creatures bring their links back as they enter their areas.
+    GetCreatureLinkTable()->Clear();
     Step(LOAD_STEP);
     m_bNewGame = 0;
 

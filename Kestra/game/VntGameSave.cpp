@@ -11,6 +11,7 @@
 #include "WinDebug.h"
 #include "WinFiles.h"
 #include "areas/GameArea.h"
+#include "effects/CreatureLinkTable.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
 
@@ -144,6 +145,8 @@ BOOL CVntGame::SaveGame(BYTE bShowProgress, BYTE bInProgress, BYTE bCaptureImage
     if (bInProgress) Step(SAVE_STEP);
     Step(SAVE_STEP);
 
+    // The links are kept in their creatures, which the records below write.
+    GetCreatureLinkTable()->StoreInCreatures();
     BOOL bOk = TRUE;
     // The stores the host keeps loaded go into the save as they are now.
     WriteServerStores();

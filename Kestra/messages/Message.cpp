@@ -6,6 +6,7 @@
 #include "messages/MessageAction.h"
 #include "messages/MessageArea.h"
 #include "messages/MessageBaseActions.h"
+#include "messages/MessageCreatureLink.h"
 #include "messages/MessageDestroySlotItem.h"
 #include "messages/MessageDialog.h"
 #include "messages/MessageDoor.h"
@@ -36,6 +37,13 @@ CMessage* CMessage::CreateFromSubType(BYTE nSubType) {
     switch (nSubType) {
         case 0:
             return new CMessageInsertAction();
+        case CMessageAddCreatureLink::SUBTYPE_REMOVABLE:
+        case CMessageAddCreatureLink::SUBTYPE_KEPT:
+            return new CMessageAddCreatureLink(nSubType);
+        case CMessageRemoveCreatureLink::SUBTYPE:
+            return new CMessageRemoveCreatureLink(CGameObjectArray::INVALID_INDEX);
+        case CMessageRemoveKeptCreatureLink::SUBTYPE:
+            return new CMessageRemoveKeptCreatureLink(CGameObjectArray::INVALID_INDEX);
         case 1:
             return new CMessageAddEffect();
         case 5:

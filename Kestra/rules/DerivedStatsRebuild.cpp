@@ -126,6 +126,8 @@ void CDerivedStats::Reload(CGameSprite* pSprite, const BYTE (&aBaseStats)[CGAMES
     m_nSpellDurationModPriest = 100;
     for (LONG& n : m_anFlagWords) n = 0;
     for (LONG& n : m_anExtraFlagWords) n = 0;
+    m_dwNonCumulativeFlags = 0;
+    m_dwExpansionStateFlags = 0;
     m_nTranslucent = 0;
     m_nEncumberance = 0;
     m_nMissileTHAC0Bonus = 0;
@@ -251,6 +253,7 @@ void CDerivedStats::AddBonuses(const CDerivedStats& b) {
 
     for (int i = 0; i < 10; i++) m_anFlagWords[i] |= b.m_anFlagWords[i];
     for (int i = 0; i < 15; i++) m_anExtraFlagWords[i] |= b.m_anExtraFlagWords[i];
+    m_dwExpansionStateFlags |= b.m_dwExpansionStateFlags;
 
     Limit();
 }

@@ -117,6 +117,8 @@ TEST_F(CreatureEffectsTest, EachProtectionRefusesItsKindBeforeTheEffectsOwnTestA
         pEffect->m_probabilityUpper = 0;
         pEffect->m_probabilityLower = 0;
         p->m_percentRolls[1] = 50;
+        // The effect that granted the ability, which the bounce takes off.
+        p->m_timedEffects.AddTail(FromEntry(static_cast<WORD>(268 + c.k), 0, ""));
         p->AddEffect(pEffect, CGameSprite::LIST_TIMED, TRUE, TRUE);
         if (!c.bRefused) {
             // Taken: the protection stays, whether the effect lasts or has
@@ -128,9 +130,9 @@ TEST_F(CreatureEffectsTest, EachProtectionRefusesItsKindBeforeTheEffectsOwnTestA
         }
         // The bounce names the refused effect's source; one without a
         // source has nothing to bounce, and its protection ends at once.
+        // The removal of its granting effects has run and gone with them.
         ASSERT_EQ(Opcodes(p->m_timedEffects),
-                  c.szSource[0] != 0 ? (std::vector<DWORD>{276, 206}) : (std::vector<DWORD>{276}));
-        EXPECT_EQ(p->m_timedEffects.GetHead()->m_dwFlags, static_cast<LONG>(268 + c.k)) << "its granting effects go";
+                  c.szSource[0] != 0 ? (std::vector<DWORD>{206}) : (std::vector<DWORD>{}));
         EXPECT_EQ(p->FindKnownSpellInnate(CResRef(szAbility), 0), -1);
         std::vector<CMessage*> aLines = Queued(CMessageDisplayTextRef::SUBTYPE_DISPLAY);
         ASSERT_EQ(aLines.size(), 1u);

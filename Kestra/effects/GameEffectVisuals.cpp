@@ -1,0 +1,68 @@
+// The expansion's effects that change how a creature looks or fire at it: a
+// fading tint over the whole creature, an expansion projectile fired by the
+// creature at itself, and one of the fourteen state overlays kept on while
+// the effect lasts.
+#include "WinDebug.h"
+#include "areas/GameArea.h"
+#include "creatures/GameSprite.h"
+#include "effects/EffectStates.h"
+#include "effects/EffectSupport.h"
+#include "effects/GameEffectClasses.h"
+#include "effects/PersistentEffects.h"
+#include "messages/MessageEffect.h"
+#include "projectiles/Projectile.h"
+#include "rules/DerivedStats.h"
+
+namespace {
+
+constexpr BYTE FADE_MODE_TINT = 3;
+constexpr LONG STATE_OVERLAYS = 14;
+constexpr BYTE FIRST_OVERLAY_KIND = 9;
+constexpr WORD FIRST_EXPANSION_TYPE_INDEX = 4096;
+
+}  // namespace
+
+BOOL CGameEffectColorFade::ApplyEffect(CGameSprite* pSprite) {
+    pSprite->m_bColorEffectsChanged = TRUE;
+    CPersistentEffectColorFade* pFade = new CPersistentEffectColorFade();
+    pFade->m_nMode = FADE_MODE_TINT;
+    const DWORD nColor = static_cast<DWORD>(m_effectAmount);
+    for (int i = 0; i < CPersistentEffectColorFade::CHANNELS; i++) {
+        pFade->m_anBase[i] = pFade->m_anCurrent[i] = static_cast<BYTE>((nColor >> (8 * (i + 1))) & 0xFF);
+    }
+    pFade->m_nFadeSteps = static_cast<SHORT>((static_cast<DWORD>(m_dwFlags) >> 16) & 0x7FFF);
+    pFade->m_bClearAtEnd = TRUE;
+    pSprite->m_persistentEffects.AddEntry(pFade);
+    m_done = TRUE;
+    return TRUE;
+}
+
+// Its answer ends the list's pass, as the effect that fires has done what
+// the pass was for.
+BOOL CGameEffectFireExpansionProjectile::ApplyEffect(CGameSprite* pSprite) {
+    m_done = TRUE;
+    CGameArea* pArea = pSprite->m_pArea;
+    if (pArea == nullptr) return FALSE;
+    CProjectile* pProjectile = CProjectile::CreateExpansionProjectile(m_dwFlags, pSprite);
+    if (pProjectile == nullptr) return FALSE;
+    const LONG nId = pSprite->m_id;
+    EffectSupport::Post(new CMessageFireProjectile(static_cast<WORD>(m_dwFlags + FIRST_EXPANSION_TYPE_INDEX + 1),
+                                                   pSprite->m_pos, 0, nId, nId, 0));
+    pProjectile->Fire(pArea, nId, nId, pSprite->m_pos.x, pSprite->m_pos.y, 0, 0);
+    return FALSE;
+}
+
+// The overlay number comes from data and indexes the creature's overlays: it
+// is checked before anything is set.
+BOOL CGameEffectStateOverlay::ApplyEffect(CGameSprite* pSprite) {
+    const LONG k = m_dwFlags;
+    if (k < 0 || k >= STATE_OVERLAYS) {
+        PlatformLog("State overlay from %s: overlay %d is none of the fourteen; ended",
+                    static_cast<LPCSTR>(m_sourceRes.GetResRefString()), k);
+        m_done = TRUE;
+        return TRUE;
+    }
+    pSprite->m_derivedStats.m_anExtraFlagWords[1 + k] = 1;
+    EffectStates::ShowOverlay(pSprite, static_cast<BYTE>(FIRST_OVERLAY_KIND + k));
+    return TRUE;
+}
