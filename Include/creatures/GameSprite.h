@@ -581,6 +581,60 @@ public:
     // takes it when it loads. A creature kept with its area does not move.
     void MoveToAreaAtPoint(const CResRef& cArea, const POINT& pt);
 
+    // ---- Sequences, facing, waiting and movement orders
+    // (GameSpriteSequences.cpp) ----
+    // Actions 38, 39, 40, 128, 129, 24, 84 and 206, 229 (at the target the
+    // dispatch holds, null for none) and 99. Each posts the sequence it
+    // wants to every machine, only when the creature does not show it.
+    SHORT PlayRandomAttackSequence();
+    SHORT PlaySequenceOnce();
+    SHORT HoldSequence();
+    SHORT PlayUntilShown();
+    SHORT PlayUntilHidden();
+    SHORT StopInPlace();
+    SHORT FaceDirection();
+    SHORT FaceTarget(CGameObject* pTarget);
+    SHORT WaitForSignal();
+    // Actions 88, 107, 92, 124, 249 (x, y and facing) and 237 and 262; the
+    // moves they order run as a move action in front of the queue.
+    SHORT MoveToPointThenNotify();
+    SHORT MoveByOffset();
+    SHORT SelectWeaponAbilityAction();
+    SHORT AttackWildly();
+    SHORT SaveLocation(LONG x, LONG y, LONG nFacing);
+    SHORT ReturnToSavedLocation();
+    // The saved location (16-bit x and y, a facing byte); (0, 0) for none.
+    void GetSavedLocation(POINT& pt, SHORT& nFacing) const;
+    // A sequence for every machine, unless the creature shows it already.
+    void PostSequence(SHORT nSequence);
+    // The new facing for the other players, from a placed creature that
+    // this machine controls.
+    void PostFacingUpdate();
+    // Actions 108 and 176: the walk out of the player's sight; 0 on the
+    // way, -1 once marked for removal, -2 when the walk fails.
+    SHORT LeaveAreaOffScreen();
+    // The visible rectangle of the creature's area, in area pixels.
+    RECT GetVisibleRect() const;
+    // ---- Statistics and counters (GameSpriteStatistics.cpp) ----
+    // Action 242 and the console: statistic nStat set to (or, mode 1,
+    // raised by) nValue in its file field and its derived statistic; FALSE
+    // for a statistic it does not handle, which changes nothing.
+    BOOL ChangeStatistic(SHORT nStat, LONG nValue, BYTE nMode);
+    // Counter 0..4 (unsigned 16-bit); an index outside changes nothing and
+    // reads 0.
+    WORD GetLocalCounter(LONG nIndex) const;
+    SHORT SetLocalCounter(LONG nIndex, LONG nValue);
+    // Action 39's ticks, the end of a sequence the tick saw, the signal
+    // action 99 waits for, and action 88's notice at the end of its walk.
+    SHORT m_nSequenceCount = 0;
+    BOOL m_bSequenceEnded = FALSE;
+    BOOL m_bSignal = FALSE;
+    BOOL m_bArrivalNotify = FALSE;
+    LONG m_nArrivalValue = 0;
+    // ---- Joining and leaving the party ----
+    // The creature leaves the party.
+    void LeaveParty();
+
     // The creature resource it was made from (upper case, at most eight
     // characters).
     void SetResRef(const CResRef& cName);
@@ -1649,6 +1703,7 @@ private:
 
     // ---- The dispatch's parts ----
     BOOL ExecuteCreatureCase(SHORT nId, SHORT& nStatus);
+    BOOL ExecuteOrderCase(SHORT nId, SHORT& nStatus);
     SHORT StartDialogWithLiving();
     BOOL SeesForDialog(CGameSprite* pPartner);
     void RememberDialogPartner(CGameSprite* pPartner);
