@@ -579,7 +579,32 @@ public:
     // Moves a creature of the game's global list into the named area at a
     // point: within its own area it jumps there; an area that is not loaded
     // takes it when it loads. A creature kept with its area does not move.
-    void MoveToAreaAtPoint(const CResRef& cArea, const POINT& pt);
+    // A selected creature leaving its area is unselected; a point in a
+    // loaded area is kept on its map.
+    void MoveGlobalToArea(const CResRef& cArea, const POINT& pt);
+    // ---- Moving to another area (GameSpriteAreaMoves.cpp) ----
+    // Action 225 and the effects: into a loaded area at once (actions kept),
+    // else out of its area onto the game's list of moves waiting for the
+    // area, or of delayed moves with a delay; -2 for a creature in no area.
+    SHORT MoveToArea(const CString& sArea, const POINT& pt, SHORT nFacing, SHORT nDelay);
+    // Into a loaded area at the nearest open cell of a point (kept on the
+    // map), facing as asked, named in the area, its home point moved there.
+    void PlaceInArea(CGameArea* pArea, const POINT& pt, SHORT nFacing);
+    // To a travel region's destination entrance; -2 when it is not found.
+    SHORT MoveThroughRegion(CGameObject* pRegion, SHORT nDelay);
+    // Through the nearest region toward an area, after a delay that matches
+    // the walk there; -2 when no region within reach leads there.
+    SHORT LeaveTowardArea(const CString& sArea);
+    // The exit region toward an area, shared (the caller releases it); null
+    // for none.
+    CGameObject* ShareExitRegionTo(const CResRef& cArea);
+    // A point moved onto an area's map.
+    static POINT ClampToArea(CGameArea* pArea, const POINT& pt);
+    // Action 110: a global creature into an area at a point; -2 for any
+    // other.
+    SHORT TravelToArea();
+    // The travel region last chosen toward an area.
+    LONG m_nExitRegionId = -1;
 
     // ---- Sequences, facing, waiting and movement orders
     // (GameSpriteSequences.cpp) ----
@@ -853,7 +878,12 @@ public:
     void UpdateFootstepSound();
     // Moves the creature at once with its mark and its view.
     void JumpToPoint(const POINT& pt, BOOL bMoveMarks);
-    void SetDeactivated(BOOL bDeactivated);
+    // Out of play in its area (1) or back (0): -1, also when nothing
+    // changes; -2 for any other flag. The other players of a multiplayer
+    // game hear of each change from the machine that controls it.
+    SHORT SetDeactivated(BYTE nFlag);
+    // Action 236: the saved location becomes the present place.
+    SHORT SaveCurrentLocation();
 
     // The first effect overlays, as m_overlaysFirst holds them.
     enum {

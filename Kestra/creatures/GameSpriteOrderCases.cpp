@@ -77,6 +77,22 @@ BOOL CGameSprite::ExecuteOrderCase(SHORT nId, SHORT& nStatus) {
             }
             break;
         }
+        case 225:
+            nStatus = MoveToArea(m_currAction.m_sParam1, m_currAction.m_ptParam,
+                                 static_cast<SHORT>(m_currAction.m_nParam1 & 0xFFFF), 0);
+            break;
+        case 110:
+            nStatus = TravelToArea();
+            break;
+        case 233:
+            pTarget = GetTargetShare(TYPE_SPRITE);
+            nStatus = pTarget != nullptr ? static_cast<CGameSprite*>(pTarget)->SetDeactivated(
+                                               static_cast<BYTE>(m_currAction.m_nParam1 & 0xFF))
+                                         : ACTION_DONE;
+            break;
+        case 236:
+            nStatus = SaveCurrentLocation();
+            break;
         default:
             return FALSE;
     }
