@@ -50,6 +50,7 @@
 
 class CAIScript;
 class CGameArea;
+class CGameTrigger;
 class CGameEffect;
 class CProjectile;
 class CAITrigger;
@@ -582,6 +583,20 @@ public:
     // A selected creature leaving its area is unselected; a point in a
     // loaded area is kept on its map.
     void MoveGlobalToArea(const CResRef& cArea, const POINT& pt);
+    // ---- Crossing a travel region (GameSpriteTravelRegion.cpp) ----
+    // Action 93: the company crosses the region the first integer names
+    // once everyone is near it and someone at it; -2 (the action put back
+    // in front) while it gathers.
+    SHORT UseTravelRegion();
+    // Near (256 pixels) or, with bAt, at (64 pixels) a region's point, the
+    // vertical distance counting 4/3.
+    static BOOL IsNearRegionPoint(const POINT& ptRegion, const POINT& pt, BOOL bAt);
+    // The gather message is shown once per gathering.
+    static void ResetGatherMessage();
+    static BOOL IsGatherMessageShown();
+    // The area a region leads to, after its special names; bEndGame for
+    // the region that ends the game.
+    static CString TravelDestination(const CGameTrigger& cRegion, BOOL& bEndGame);
     // ---- Moving to another area (GameSpriteAreaMoves.cpp) ----
     // Action 225 and the effects: into a loaded area at once (actions kept),
     // else out of its area onto the game's list of moves waiting for the

@@ -84,6 +84,9 @@ BOOL CGameSprite::ExecuteOrderCase(SHORT nId, SHORT& nStatus) {
         case 110:
             nStatus = TravelToArea();
             break;
+        case 93:
+            nStatus = UseTravelRegion();
+            break;
         case 233:
             pTarget = GetTargetShare(TYPE_SPRITE);
             nStatus = pTarget != nullptr ? static_cast<CGameSprite*>(pTarget)->SetDeactivated(
