@@ -50,6 +50,7 @@
 
 class CAIScript;
 class CGameArea;
+class CGameTrigger;
 class CGameEffect;
 class CProjectile;
 class CAITrigger;
@@ -583,7 +584,100 @@ public:
     // Moves a creature of the game's global list into the named area at a
     // point: within its own area it jumps there; an area that is not loaded
     // takes it when it loads. A creature kept with its area does not move.
-    void MoveToAreaAtPoint(const CResRef& cArea, const POINT& pt);
+    // A selected creature leaving its area is unselected; a point in a
+    // loaded area is kept on its map.
+    void MoveGlobalToArea(const CResRef& cArea, const POINT& pt);
+    // ---- Crossing a travel region (GameSpriteTravelRegion.cpp) ----
+    // Action 93: the company crosses the region the first integer names
+    // once everyone is near it and someone at it; -2 (the action put back
+    // in front) while it gathers.
+    SHORT UseTravelRegion();
+    // Near (256 pixels) or, with bAt, at (64 pixels) a region's point, the
+    // vertical distance counting 4/3.
+    static BOOL IsNearRegionPoint(const POINT& ptRegion, const POINT& pt, BOOL bAt);
+    // The gather message is shown once per gathering.
+    static void ResetGatherMessage();
+    static BOOL IsGatherMessageShown();
+    // The area a region leads to, after its special names; bEndGame for
+    // the region that ends the game.
+    static CString TravelDestination(const CGameTrigger& cRegion, BOOL& bEndGame);
+    // ---- Moving to another area (GameSpriteAreaMoves.cpp) ----
+    // Action 225 and the effects: into a loaded area at once (actions kept),
+    // else out of its area onto the game's list of moves waiting for the
+    // area, or of delayed moves with a delay; -2 for a creature in no area.
+    SHORT MoveToArea(const CString& sArea, const POINT& pt, SHORT nFacing, SHORT nDelay);
+    // Into a loaded area at the nearest open cell of a point (kept on the
+    // map), facing as asked, named in the area, its home point moved there.
+    void PlaceInArea(CGameArea* pArea, const POINT& pt, SHORT nFacing);
+    // To a travel region's destination entrance; -2 when it is not found.
+    SHORT MoveThroughRegion(CGameObject* pRegion, SHORT nDelay);
+    // Through the nearest region toward an area, after a delay that matches
+    // the walk there; -2 when no region within reach leads there.
+    SHORT LeaveTowardArea(const CString& sArea);
+    // The exit region toward an area, shared (the caller releases it); null
+    // for none.
+    CGameObject* ShareExitRegionTo(const CResRef& cArea);
+    // A point moved onto an area's map.
+    static POINT ClampToArea(CGameArea* pArea, const POINT& pt);
+    // Action 110: a global creature into an area at a point; -2 for any
+    // other.
+    SHORT TravelToArea();
+    // The travel region last chosen toward an area.
+    LONG m_nExitRegionId = -1;
+
+    // ---- Sequences, facing, waiting and movement orders
+    // (GameSpriteSequences.cpp) ----
+    // Actions 38, 39, 40, 128, 129, 24, 84 and 206, 229 (at the target the
+    // dispatch holds, null for none) and 99. Each posts the sequence it
+    // wants to every machine, only when the creature does not show it.
+    SHORT PlayRandomAttackSequence();
+    SHORT PlaySequenceOnce();
+    SHORT HoldSequence();
+    SHORT PlayUntilShown();
+    SHORT PlayUntilHidden();
+    SHORT StopInPlace();
+    SHORT FaceDirection();
+    SHORT FaceTarget(CGameObject* pTarget);
+    SHORT WaitForSignal();
+    // Actions 88, 107, 92, 124, 249 (x, y and facing) and 237 and 262; the
+    // moves they order run as a move action in front of the queue.
+    SHORT MoveToPointThenNotify();
+    SHORT MoveByOffset();
+    SHORT SelectWeaponAbilityAction();
+    SHORT AttackWildly();
+    SHORT SaveLocation(LONG x, LONG y, LONG nFacing);
+    SHORT ReturnToSavedLocation();
+    // The saved location (16-bit x and y, a facing byte); (0, 0) for none.
+    void GetSavedLocation(POINT& pt, SHORT& nFacing) const;
+    // A sequence for every machine, unless the creature shows it already.
+    void PostSequence(SHORT nSequence);
+    // The new facing for the other players, from a placed creature that
+    // this machine controls.
+    void PostFacingUpdate();
+    // Actions 108 and 176: the walk out of the player's sight; 0 on the
+    // way, -1 once marked for removal, -2 when the walk fails.
+    SHORT LeaveAreaOffScreen();
+    // The visible rectangle of the creature's area, in area pixels.
+    RECT GetVisibleRect() const;
+    // ---- Statistics and counters (GameSpriteStatistics.cpp) ----
+    // Action 242 and the console: statistic nStat set to (or, mode 1,
+    // raised by) nValue in its file field and its derived statistic; FALSE
+    // for a statistic it does not handle, which changes nothing.
+    BOOL ChangeStatistic(SHORT nStat, LONG nValue, BYTE nMode);
+    // Counter 0..4 (unsigned 16-bit); an index outside changes nothing and
+    // reads 0.
+    WORD GetLocalCounter(LONG nIndex) const;
+    SHORT SetLocalCounter(LONG nIndex, LONG nValue);
+    // Action 39's ticks, the end of a sequence the tick saw, the signal
+    // action 99 waits for, and action 88's notice at the end of its walk.
+    SHORT m_nSequenceCount = 0;
+    BOOL m_bSequenceEnded = FALSE;
+    BOOL m_bSignal = FALSE;
+    BOOL m_bArrivalNotify = FALSE;
+    LONG m_nArrivalValue = 0;
+    // ---- Joining and leaving the party ----
+    // The creature leaves the party.
+    void LeaveParty();
 
     // The creature resource it was made from (upper case, at most eight
     // characters).
@@ -803,7 +897,12 @@ public:
     void UpdateFootstepSound();
     // Moves the creature at once with its mark and its view.
     void JumpToPoint(const POINT& pt, BOOL bMoveMarks);
-    void SetDeactivated(BOOL bDeactivated);
+    // Out of play in its area (1) or back (0): -1, also when nothing
+    // changes; -2 for any other flag. The other players of a multiplayer
+    // game hear of each change from the machine that controls it.
+    SHORT SetDeactivated(BYTE nFlag);
+    // Action 236: the saved location becomes the present place.
+    SHORT SaveCurrentLocation();
 
     // The first effect overlays, as m_overlaysFirst holds them.
     enum {
@@ -1658,6 +1757,7 @@ private:
 
     // ---- The dispatch's parts ----
     BOOL ExecuteCreatureCase(SHORT nId, SHORT& nStatus);
+    BOOL ExecuteOrderCase(SHORT nId, SHORT& nStatus);
     SHORT StartDialogWithLiving();
     BOOL SeesForDialog(CGameSprite* pPartner);
     void RememberDialogPartner(CGameSprite* pPartner);

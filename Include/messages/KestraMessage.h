@@ -366,6 +366,9 @@ public:
     // tick), 3 refused for another conversation or the Dialog permission.
     // Without a session 0.
     BYTE RequestDialogStart(BYTE nKind);
+    // Forgets a request still waiting for its answer (a late answer then
+    // finds none waiting).
+    void ResetDialogStartRequest();
     // Host, each world tick: counts the ticks the lock is held outside the
     // dialog modes and asks its holder at the 30th.
     void UpdateDialogLock();
@@ -557,6 +560,8 @@ public:
     BYTE m_bDialogReplyReceived;
     BYTE m_nDialogReply;
     LONG m_nDialogReplyCountdown;
+    // The host a waiting dialog request went to.
+    CString m_sDialogRequestHost;
     BYTE m_bAreaMoveRequestPending;
     BYTE m_bAreaMoveReplyReceived;
     BYTE m_nAreaMoveReply;

@@ -178,6 +178,9 @@ public:
     // The statistic of that number, 16-bit fields sign-extended (the three
     // levels zero-extended); 0 for a number outside 1..88.
     LONG GetStat(SHORT nStat) const;
+    // Stores a value into the statistic of that number, truncated to its
+    // field's width; a number without a field changes nothing.
+    void SetStat(SHORT nStat, LONG nValue);
     // The second flag word, which no statistic number reads and effects set
     // bits in (0x800 out of control, 0x1000 hit points hidden, 0x20000
     // deaf): the first of the unnumbered words.

@@ -22,6 +22,9 @@ public:
     CAIAction(SHORT nId, const CAIObjectType& cTarget, LONG nParam1, LONG nParam2, LONG nParam3);
     // An action at a point, with its first two integers.
     CAIAction(SHORT nId, const POINT& ptParam, LONG nParam1, LONG nParam2);
+    // An action that bodies build: the id and its first integer, the rest
+    // as the empty action has it.
+    static CAIAction CAIActionWithParam(SHORT nId, LONG nParam1);
     CAIAction(const CAIAction& cOther) = default;
     CAIAction& operator=(const CAIAction& cOther) = default;
     ~CAIAction();

@@ -432,9 +432,13 @@ void CGameSprite::ClearData(BOOL bUnequip) {
 
 // Only a creature the game keeps may wait outside every area: one kept with
 // its area would be lost when that area is saved without it.
-void CGameSprite::MoveToAreaAtPoint(const CResRef& cArea, const POINT& pt) {
+void CGameSprite::MoveGlobalToArea(const CResRef& cArea, const POINT& ptWanted) {
     CVntGame* pGame = Game();
     if (!m_bGlobal || pGame == nullptr) return;
+    if (m_pArea != nullptr && m_pArea->m_resRef.IsNotEqual(cArea) && m_bSelected) {
+        Unselect();
+        pGame->UpdateActionBar();
+    }
     // The newest move wins: an earlier one still waiting for its area would
     // otherwise pull the creature away again when that area loads.
     CMoveList& lWaiting = pGame->m_lstTransitionQueue2;
@@ -447,9 +451,11 @@ void CGameSprite::MoveToAreaAtPoint(const CResRef& cArea, const POINT& pt) {
     }
     CGameArea* pArea = m_pArea != nullptr && !m_pArea->m_resRef.IsNotEqual(cArea) ? m_pArea : pGame->GetArea(cArea);
     if (pArea != nullptr) {
-        EnterAreaAt(pArea, pt, m_nDirection);
+        // The point may come from another player: it is kept on the map.
+        EnterAreaAt(pArea, ClampToArea(pArea, ptWanted), m_nDirection);
         return;
     }
+    const POINT pt = ptWanted;
     RemoveFromArea();
     CMoveListEntry* pEntry = new CMoveListEntry();
     pEntry->m_spriteId = m_id;

@@ -9,6 +9,7 @@
 // What is not here yet: the partner's own dialog action ended, the talk
 // counts, and the voices on the first call.
 #include "KestraTalvik.h"
+#include "WinDebug.h"
 #include "areas/GameArea.h"
 #include "areas/SearchBitmap.h"
 #include "creatures/GameSprite.h"
@@ -29,6 +30,13 @@ constexpr DWORD STATE_NO_DIALOG = 0x2000;
 // The host's answers that let a conversation start or wait.
 constexpr BYTE DIALOG_GRANTED = 1;
 constexpr BYTE DIALOG_WAITING = 2;
+// Ticks a dialog action waits for the host's answer before it gives up: an
+// answer lost on the way, or a host gone, would hold it for ever.
+constexpr SHORT DIALOG_ANSWER_TIMEOUT_TICKS = 60 * 15;
+// A player's character in no party slot without a dialog of its own talks
+// with the multiplayer dialog.
+constexpr DWORD FLAG_PLAYER_CHARACTER = 0x800;
+constexpr char MULTIPLAYER_DIALOG[] = "multig";
 
 using MessagePosting::Post;
 
@@ -61,8 +69,14 @@ SHORT CGameSprite::BeginDialog(CGameSprite* pFirst, CGameSprite* pOwner, BOOL bC
     if (pWorld == nullptr) return ACTION_ERROR;
     if (g_pKestraTalvik->cNetwork.GetSessionOpen()) {
         // A talk order is the party's (kind 1), any other a script's.
-        const BYTE nAnswer = g_pKestraTalvik->GetKestraMessage()->RequestDialogStart(bCheckHostile ? 1 : 0);
-        if (nAnswer == DIALOG_WAITING) return ACTION_NORMAL;
+        CKestraMessage* pLayer = g_pKestraTalvik->GetKestraMessage();
+        const BYTE nAnswer = pLayer->RequestDialogStart(bCheckHostile ? 1 : 0);
+        if (nAnswer == DIALOG_WAITING) {
+            if (m_nActionTicks < DIALOG_ANSWER_TIMEOUT_TICKS) return ACTION_NORMAL;
+            PlatformLog("Dialog permission for object %d timed out", m_id);
+            pLayer->ResetDialogStartRequest();
+            return ACTION_ERROR;
+        }
         if (nAnswer != DIALOG_GRANTED) return ACTION_ERROR;
     }
     if (!pWorld->StartDialog(pFirst, pOwner, bCheckHostile, FALSE)) return ACTION_ERROR;
@@ -82,6 +96,9 @@ SHORT CGameSprite::StartDialog(CGameSprite* pPartner) {
     if (pPartner == nullptr || !CanPlayVoice(FALSE) || !pPartner->CanPlayVoice(FALSE) ||
         (m_derivedStats.m_generalState & STATE_NO_DIALOG) != 0) {
         return ACTION_ERROR;
+    }
+    if (m_dialog.IsEmpty() && (GetBaseFlags() & FLAG_PLAYER_CHARACTER) != 0 && !IsPartyMember()) {
+        m_dialog = CResRef(MULTIPLAYER_DIALOG);
     }
     if (IsInDialogReach(pPartner, TRUE)) {
         RememberDialogPartner(pPartner);

@@ -348,7 +348,7 @@ BOOL CGameSprite::ExecuteCreatureCase(SHORT nId, SHORT& nStatus) {
             break;
         }
         default:
-            return FALSE;
+            return ExecuteOrderCase(nId, nStatus);
     }
     if (pTarget != nullptr) ReleaseObject(pTarget->GetId());
     return TRUE;

@@ -446,6 +446,7 @@ void CGameSprite::StepSequence() {
         case SEQ_DAMAGE:
             if (a.IsEndOfSequence()) {
                 m_bDamaged = TRUE;
+                m_bSequenceEnded = TRUE;
                 SetSequence(m_pPath != nullptr ? SEQ_WALK : SEQ_READY);
             } else {
                 a.IncrementFrame();

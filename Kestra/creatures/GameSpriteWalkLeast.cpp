@@ -7,6 +7,8 @@
 #include "creatures/GameSprite.h"
 #include "creatures/GameSpriteWalk.h"
 #include "game/VntGame.h"
+#include "messages/MessageHandler.h"
+#include "messages/MessageSpriteValues.h"
 
 // The creature's placement body for the other players comes with the
 // creature's records; until then it is sent without one.
@@ -38,17 +40,24 @@ void CGameSprite::JumpToPoint(const POINT& pt, BOOL /*bMoveMarks*/) {
     }
 }
 
-// Deactivation takes the creature off the search map and the marker list;
-// its other effects come with the creature actions.
-void CGameSprite::SetDeactivated(BOOL bDeactivated) {
-    BYTE& nFlag = BaseStat(CGAMESPRITE_BASESTATS_DEACTIVATED);
-    if (bDeactivated && nFlag == 0) {
+// Deactivation takes the creature off the search map and the marker list,
+// and back; the other players of a multiplayer game are told once per
+// change, by the machine that controls the creature.
+SHORT CGameSprite::SetDeactivated(BYTE nFlag) {
+    if (nFlag > 1) return ACTION_ERROR;
+    BYTE& nStored = BaseStat(CGAMESPRITE_BASESTATS_DEACTIVATED);
+    if ((nFlag != 0) == (nStored != 0)) return ACTION_DONE;
+    if (nFlag != 0) {
         if (m_listType == LIST_FRONT && IsPresent()) MarksOut(IsAlive());
-        nFlag = 1;
-    } else if (!bDeactivated && nFlag != 0) {
-        nFlag = 0;
+        nStored = 1;
+    } else {
+        nStored = 0;
         if (m_listType == LIST_FRONT && IsPresent() && IsAlive()) MarksIn();
     }
+    if (g_pKestraTalvik != nullptr && g_pKestraTalvik->cNetwork.m_nServiceProvider.load() > 0 && IsControlledHere()) {
+        MessagePosting::Post(new CMessageSetDeactivated(m_id, m_id, nFlag));
+    }
+    return ACTION_DONE;
 }
 
 void CGameSprite::RedrawPortrait() {}

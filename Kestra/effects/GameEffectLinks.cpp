@@ -42,7 +42,7 @@ CGameEffect* FromEntry(WORD nOpcode, LONG nParam1, WORD nTiming, const POINT& pt
 
 // The move is asked again on every pass until the creature is there.
 BOOL CGameEffectMoveToArea::ApplyEffect(CGameSprite* pSprite) {
-    pSprite->MoveToAreaAtPoint(m_res, m_source);
+    pSprite->MoveGlobalToArea(m_res, m_source);
     if (pSprite->m_pArea != nullptr && !pSprite->m_pArea->m_resRef.IsNotEqual(m_res)) m_done = TRUE;
     return TRUE;
 }

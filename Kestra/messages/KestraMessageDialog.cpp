@@ -72,7 +72,13 @@ BYTE CKestraMessage::RequestDialogStart(BYTE nKind) {
         m_bDialogRequestPending = 0;
         return ANSWER_REFUSED;
     }
+    // A host that changed while the request waited never answers it.
+    if (m_bDialogRequestPending && !m_bDialogReplyReceived && sHost != m_sDialogRequestHost) {
+        ResetDialogStartRequest();
+        return ANSWER_REFUSED;
+    }
     if (!m_bDialogRequestPending) {
+        m_sDialogRequestHost = sHost;
         if (!SendToHost('D', 'R', &nKind, 1)) {
             m_bDialogRequestPending = 0;
             return ANSWER_REFUSED;
@@ -98,6 +104,13 @@ BYTE CKestraMessage::RequestDialogStart(BYTE nKind) {
     }
     m_bDialogRequestPending = 0;
     return nResult;
+}
+
+void CKestraMessage::ResetDialogStartRequest() {
+    m_bDialogRequestPending = 0;
+    m_bDialogReplyReceived = 0;
+    m_nDialogReplyCountdown = 0;
+    m_sDialogRequestHost.Empty();
 }
 
 BYTE CKestraMessage::AnswerDialogStartRequest(SHORT nPlayerSlot, BYTE nKind) {

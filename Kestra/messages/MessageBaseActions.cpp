@@ -368,7 +368,7 @@ BOOL CMessageMoveToArea::Unmarshal(const BYTE* pData, DWORD nSize) {
 
 void CMessageMoveToArea::Run() {
     RunOnTarget<CGameSprite>(m_targetId, CGameObject::TYPE_SPRITE,
-                             [this](CGameSprite* p) { p->MoveToAreaAtPoint(CResRef(m_sArea), m_ptDest); });
+                             [this](CGameSprite* p) { p->MoveGlobalToArea(CResRef(m_sArea), m_ptDest); });
 }
 
 // ---- C/77 ----

@@ -320,6 +320,19 @@ BOOL CDerivedStats::Unmarshal(const BYTE* pData, DWORD nSize) {
     return TRUE;
 }
 
+void CDerivedStats::SetStat(SHORT nStat, LONG nValue) {
+    if (nStat < 1 || nStat > CDERIVEDSTATS_MAX_STAT) return;
+    const SBlockField* pField = StatIndex().apByStat[nStat];
+    if (pField == nullptr) return;
+    BYTE* pThis = reinterpret_cast<BYTE*>(static_cast<CDerivedStatsTemplate*>(this));
+    if (pField->nKind == FIELD_S16 || pField->nKind == FIELD_U16) {
+        const WORD n = static_cast<WORD>(nValue);
+        memcpy(pThis + pField->nMemberOffset, &n, 2);
+    } else {
+        memcpy(pThis + pField->nMemberOffset, &nValue, 4);
+    }
+}
+
 LONG CDerivedStats::GetStat(SHORT nStat) const {
     if (nStat < 1 || nStat > CDERIVEDSTATS_MAX_STAT) return 0;
     const SBlockField* pField = StatIndex().apByStat[nStat];

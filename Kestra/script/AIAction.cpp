@@ -23,6 +23,13 @@ CAIAction::CAIAction(SHORT nId, const POINT& ptParam, LONG nParam1, LONG nParam2
     m_nParam2 = nParam2;
 }
 
+CAIAction CAIAction::CAIActionWithParam(SHORT nId, LONG nParam1) {
+    CAIAction c;
+    c.m_nId = nId;
+    c.m_nParam1 = nParam1;
+    return c;
+}
+
 CAIAction::~CAIAction() {}
 
 void CAIAction::Decode(CGameAIBase* pCaller) {

@@ -6,6 +6,7 @@
 #include "Builder.h"
 #include "KestraFixture.h"
 #include "KestraTalvik.h"
+#include "areas/GameArea.h"
 #include "game/VntGame.h"
 #include "game/VntKeymap.h"
 #include "messages/KestraMessage.h"
@@ -155,6 +156,23 @@ TEST_F(SampleDataGameTest, TheMatchmakingAnswersNameTheChapterAndTheReputationFr
     m_pApp->GetObjectGame()->m_nReputation = 200;
     m_pApp->m_cKestraMessage.GetRulesQueryReply(sText);
     EXPECT_NE(std::string(sText).find("\\PartyReputation\\Heroic\\"), std::string::npos) << sText;
+}
+
+}  // namespace
+
+namespace {
+
+// The party's road out of the sample area: its region "To_AR0200" names an
+// entrance that AR0200 has, and AR0200 leads back.
+TEST_F(SampleDataGameTest, TheSampleAreasTravelRegionLeadsToAnEntranceOfAR0200) {
+    POINT pt = {0, 0};
+    SHORT nFacing = -1;
+    ASSERT_TRUE(CGameArea::GetEntryPointFromFile(CResRef("AR0200"), "FromAR0100", pt, nFacing));
+    EXPECT_EQ(pt.x, 320);
+    EXPECT_EQ(pt.y, 60);
+    EXPECT_EQ(nFacing, 0);
+    ASSERT_TRUE(CGameArea::GetEntryPointFromFile(CResRef("AR0100"), "FromAR0200", pt, nFacing));
+    EXPECT_EQ(pt.y, 440);
 }
 
 }  // namespace

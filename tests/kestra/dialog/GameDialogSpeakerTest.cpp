@@ -15,6 +15,8 @@
 #include "dialog/GameDialog.h"
 #include "messages/Message.h"
 #include "messages/MessageHandler.h"
+#include "messages/KestraMessage.h"
+#include "net/TkNetwork.h"
 #include "screens/VntScreenWorld.h"
 
 namespace {
@@ -162,6 +164,81 @@ TEST_F(DialogActionTest, ReachIsByTheirSizesOrTheDialogRange) {
     m_pSpeaker->m_bMoraleBroken = TRUE;
     EXPECT_EQ(m_pMember->TalkTo(m_pSpeaker), CGameAIBase::ACTION_ERROR) << "a partner running in fear";
     EXPECT_FALSE(m_pApp->GetScreenWorld()->m_bInDialog);
+}
+
+TEST_F(DialogActionTest, ADialogRangeTalksAtOnceWhereNoRangeWalks) {
+    m_pSpeaker->MoveTo(Centre(15, 5));
+    m_pMember->Enter(m_pArea, Centre(24, 5), FALSE);
+    m_pSpeaker->m_nDialogRange = 0;
+    const SHORT nWalk = m_pSpeaker->StartDialog(m_pMember);
+    EXPECT_NE(nWalk, CGameAIBase::ACTION_DONE);
+    EXPECT_NE(nWalk, CGameAIBase::ACTION_ERROR);
+    EXPECT_FALSE(m_pApp->GetScreenWorld()->m_bInDialog) << "nine cells away it walks";
+    m_pSpeaker->DropSearchRequest();
+    m_pSpeaker->FreeCurrentPath();
+    m_pSpeaker->m_nDialogRange = 10;
+    EXPECT_EQ(m_pSpeaker->StartDialog(m_pMember), CGameAIBase::ACTION_DONE);
+    EXPECT_TRUE(m_pApp->GetScreenWorld()->m_bInDialog) << "within its range it talks from where it stands";
+}
+
+TEST_F(DialogActionTest, APlayersCharacterOutsideThePartyWithoutADialogTalksWithTheMultiplayerOne) {
+    m_pSpeaker->MoveTo(Centre(15, 5));
+    m_pMember->Enter(m_pArea, Centre(16, 5), FALSE);
+    // Not a member: the party is left empty for this one.
+    Game()->m_aCharacters[0] = Game()->m_aCharacterPortraits[0] = -1;
+    Game()->m_nCharacters = 0;
+    m_pMember->m_dialog = CResRef();
+    m_pMember->BaseStat(CGAMESPRITE_BASESTATS_FLAGS + 1) |= 0x08;
+    m_pMember->StartDialog(m_pSpeaker);
+    EXPECT_TRUE(m_pMember->m_dialog.IsEqualText("multig"));
+    // A member, or one with a dialog, keeps its own.
+    m_pSpeaker->m_dialog = CResRef("FIRST");
+    m_pSpeaker->BaseStat(CGAMESPRITE_BASESTATS_FLAGS + 1) |= 0x08;
+    m_pSpeaker->StartDialog(m_pMember);
+    EXPECT_TRUE(m_pSpeaker->m_dialog.IsEqualText("FIRST"));
+}
+
+TEST_F(DialogActionTest, AClientWaitsForTheHostsAnswerAndGivesUpWhenItNeverComes) {
+    m_pSpeaker->MoveTo(Centre(15, 5));
+    m_pMember->Enter(m_pArea, Centre(16, 5), FALSE);
+    CNetwork& cNet = m_pApp->cNetwork;
+    cNet.m_bSessionOpen = TRUE;
+    cNet.m_bSessionHosting = FALSE;
+    cNet.m_nServiceProvider = 1;
+    cNet.SetVisiblePlayer(0, 100, "Hal");
+    cNet.SetVisiblePlayer(1, 101, "Ann");
+    cNet.SetVisiblePlayer(2, 102, "Bob");
+    cNet.SetHostSlot(0);
+    cNet.SetLocalSlot(1);
+    CKestraMessage& cLayer = m_pApp->m_cKestraMessage;
+    // The request is on its way to the host.
+    cLayer.m_bDialogRequestPending = 1;
+    cLayer.m_bDialogReplyReceived = 0;
+    cLayer.m_sDialogRequestHost = "Hal";
+    m_pMember->m_nActionTicks = 0;
+    EXPECT_EQ(m_pMember->TalkTo(m_pSpeaker), CGameAIBase::ACTION_NORMAL);
+    m_pMember->m_nActionTicks = 899;
+    EXPECT_EQ(m_pMember->TalkTo(m_pSpeaker), CGameAIBase::ACTION_NORMAL);
+    EXPECT_FALSE(m_pApp->GetScreenWorld()->m_bInDialog);
+    // A minute without an answer: refused, and the request forgotten.
+    m_pMember->m_nActionTicks = 900;
+    EXPECT_EQ(m_pMember->TalkTo(m_pSpeaker), CGameAIBase::ACTION_ERROR);
+    EXPECT_EQ(cLayer.m_bDialogRequestPending, 0);
+    // A host that changed while the request waited: refused at once.
+    cLayer.m_bDialogRequestPending = 1;
+    cLayer.m_sDialogRequestHost = "Hal";
+    cNet.SetHostSlot(2);
+    m_pMember->m_nActionTicks = 1;
+    EXPECT_EQ(m_pMember->TalkTo(m_pSpeaker), CGameAIBase::ACTION_ERROR);
+    EXPECT_EQ(cLayer.m_bDialogRequestPending, 0);
+    // The answer that arrives grants it.
+    cLayer.m_bDialogRequestPending = 1;
+    cLayer.m_sDialogRequestHost = "Bob";
+    cLayer.m_bDialogReplyReceived = 1;
+    cLayer.m_nDialogReply = 1;
+    EXPECT_EQ(m_pMember->TalkTo(m_pSpeaker), CGameAIBase::ACTION_DONE);
+    EXPECT_TRUE(m_pApp->GetScreenWorld()->m_bInDialog);
+    cNet.m_bSessionOpen = FALSE;
 }
 
 }  // namespace

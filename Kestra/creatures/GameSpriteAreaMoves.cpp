@@ -1,0 +1,214 @@
+// A single creature sent into another area without the party: at once when
+// the area is loaded, when it loads (the creature waits outside every area
+// on the game's list of moves waiting for an area), or after a delay that
+// stands for its walk (the game's timed list). Every machine keeps a global
+// creature's area in step through the area-move message.
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "KestraTalvik.h"
+#include "areas/GameArea.h"
+#include "areas/SearchBitmap.h"
+#include "creatures/GameSprite.h"
+#include "game/VntGame.h"
+#include "messages/MessageBaseActions.h"
+#include "messages/MessageHandler.h"
+#include "messages/MessageSprite.h"
+#include "objects/GameTrigger.h"
+#include "objects/MoveList.h"
+#include "script/AIObjectAccess.h"
+#include "script/VariableHash.h"
+
+namespace {
+
+constexpr LONG CELL_WIDTH = 16;
+constexpr LONG CELL_HEIGHT = 12;
+// How far a creature looks for the region that leads toward an area.
+constexpr LONG EXIT_REGION_RANGE = 320 * 16;
+
+using MessagePosting::Post;
+
+CVntGame* Game() { return CAIObjectAccess::Game(); }
+
+// A move record for one of the game's lists.
+CMoveListEntry* MoveEntry(LONG nId, const CResRef& cArea, const POINT& pt, SHORT nFacing, LONG nDelay) {
+    CMoveListEntry* pEntry = new CMoveListEntry();
+    pEntry->m_spriteId = nId;
+    pEntry->m_area = cArea;
+    pEntry->m_ptDest = pt;
+    pEntry->m_nFace = static_cast<BYTE>(nFacing & 15);
+    pEntry->m_nCountDown = nDelay;
+    return pEntry;
+}
+
+}  // namespace
+
+POINT CGameSprite::ClampToArea(CGameArea* pArea, const POINT& pt) {
+    if (pArea == nullptr) return pt;
+    // The search map's grid, else the area's size; an area with neither
+    // has no map to keep the point on.
+    const SIZE cGrid = pArea->m_cSearchBitmap.GetGridSize();
+    const LONG nWidth = cGrid.cx > 0 ? cGrid.cx * CELL_WIDTH : pArea->GetWidth();
+    const LONG nHeight = cGrid.cy > 0 ? cGrid.cy * CELL_HEIGHT : pArea->GetHeight();
+    if (nWidth <= 0 || nHeight <= 0) return pt;
+    return POINT{pt.x < 0 ? 0 : pt.x >= nWidth ? nWidth - 1 : pt.x, pt.y < 0 ? 0 : pt.y >= nHeight ? nHeight - 1 : pt.y};
+}
+
+void CGameSprite::PlaceInArea(CGameArea* pArea, const POINT& ptWanted, SHORT nFacing) {
+    if (pArea == nullptr) return;
+    // The point may come from a script, an effect or another player.
+    const POINT pt = ClampToArea(pArea, ptWanted);
+    POINT ptCell = {pt.x / CELL_WIDTH, pt.y / CELL_HEIGHT};
+    POINT ptOpen = ptCell;
+    pArea->m_cSearchBitmap.GetNearestOpenSquare(ptOpen, ptCell.x, ptCell.y, GetHearingTerrainTable(),
+                                                m_animation.m_animation != nullptr ? m_animation.GetPersonalSpace() : 1,
+                                                static_cast<SHORT>(nFacing & 15));
+    const POINT ptAt = ClampToArea(pArea, POINT{ptOpen.x * CELL_WIDTH + 8, ptOpen.y * CELL_HEIGHT + 6});
+    AddToArea(pArea, ptAt, 0, LIST_FRONT);
+    SetDirectionNow(nFacing);
+    PostFacingUpdate();
+    CVariable cName;
+    cName.SetName(CString(std::string(m_scriptName, strnlen(m_scriptName, sizeof(m_scriptName))).c_str()));
+    cName.m_nValue = m_id;
+    if (!cName.GetName().IsEmpty()) pArea->GetNamedCreatures()->AddKey(cName);
+    SetHome(m_pos, nFacing);
+}
+
+SHORT CGameSprite::MoveToArea(const CString& sAreaIn, const POINT& pt, SHORT nFacing, SHORT nDelay) {
+    CString sArea(sAreaIn);
+    sArea.MakeUpper();
+    // A creature in no area moves nowhere: the other machines are not told
+    // of a move that does not happen here.
+    if (m_pArea == nullptr) return ACTION_ERROR;
+    if (m_bGlobal) Post(new CMessageMoveToArea(m_id, m_id, sArea, pt));
+    CVntGame* pGame = Game();
+    if (pGame == nullptr) return ACTION_ERROR;
+    const CResRef cArea(sArea);
+    CGameArea* pArea = pGame->GetArea(cArea);
+    if (nDelay > 0 || pArea == nullptr) {
+        CMoveList& lList = nDelay > 0 ? pGame->m_lstTransitionQueue : pGame->m_lstTransitionQueue2;
+        lList.AddEntry(MoveEntry(m_id, cArea, pt, nFacing, nDelay > 0 ? nDelay : 0));
+        const LONG bDelete = m_bDeleteOnRemove;
+        m_bDeleteOnRemove = FALSE;
+        ClearActions(FALSE);
+        RemoveFromArea();
+        m_bDeleteOnRemove = bDelete;
+        return ACTION_DONE;
+    }
+    const LONG bDelete = m_bDeleteOnRemove;
+    const LONG bClear = m_bClearActionsOnLeave;
+    m_bDeleteOnRemove = FALSE;
+    m_bClearActionsOnLeave = FALSE;
+    RemoveFromArea();
+    m_bDeleteOnRemove = bDelete;
+    m_bClearActionsOnLeave = bClear;
+    PlaceInArea(pArea, pt, nFacing);
+    return ACTION_DONE;
+}
+
+SHORT CGameSprite::MoveThroughRegion(CGameObject* pRegion, SHORT nDelay) {
+    if (pRegion == nullptr || pRegion->GetObjectType() != TYPE_TRIGGER) return ACTION_ERROR;
+    CGameTrigger* pTrigger = static_cast<CGameTrigger*>(pRegion);
+    const CResRef cArea = pTrigger->m_destinationArea;
+    char szEntrance[sizeof(pTrigger->m_entranceName) + 1] = {};
+    memcpy(szEntrance, pTrigger->m_entranceName, sizeof(pTrigger->m_entranceName));
+    CVntGame* pGame = Game();
+    CGameArea* pArea = pGame != nullptr ? pGame->GetArea(cArea) : nullptr;
+    POINT pt = {0, 0};
+    SHORT nFacing = 0;
+    const BOOL bFound = pArea != nullptr ? pArea->GetEntryPoint(szEntrance, pt, nFacing)
+                                         : CGameArea::GetEntryPointFromFile(cArea, szEntrance, pt, nFacing);
+    if (!bFound) return ACTION_ERROR;
+    return MoveToArea(cArea.GetResRefString(), pt, nFacing, nDelay);
+}
+
+CGameObject* CGameSprite::ShareExitRegionTo(const CResRef& cArea) {
+    if (m_nExitRegionId != CGameObjectArray::INVALID_INDEX) {
+        CGameObject* pRegion = CAIObjectAccess::Share(m_nExitRegionId);
+        if (pRegion != nullptr && pRegion->GetObjectType() == TYPE_TRIGGER &&
+            !static_cast<CGameTrigger*>(pRegion)->m_destinationArea.IsNotEqual(cArea)) {
+            return pRegion;
+        }
+        if (pRegion != nullptr) CAIObjectAccess::Release(m_nExitRegionId);
+    }
+    m_nExitRegionId = m_pArea != nullptr ? m_pArea->GetNearestRegionTo(m_id, cArea, EXIT_REGION_RANGE)
+                                         : CGameObjectArray::INVALID_INDEX;
+    if (m_nExitRegionId == CGameObjectArray::INVALID_INDEX) return nullptr;
+    CGameObject* pRegion = CAIObjectAccess::Share(m_nExitRegionId);
+    if (pRegion != nullptr && pRegion->GetObjectType() != TYPE_TRIGGER) {
+        CAIObjectAccess::Release(m_nExitRegionId);
+        return nullptr;
+    }
+    return pRegion;
+}
+
+SHORT CGameSprite::LeaveTowardArea(const CString& sArea) {
+    CGameObject* pRegion = ShareExitRegionTo(CResRef(sArea));
+    if (pRegion == nullptr) return ACTION_ERROR;
+    const LONG nRegionId = pRegion->GetId();
+    const POINT ptRegion = *pRegion->GetPos();
+    const LONG dx = std::abs(ptRegion.x / CELL_WIDTH - m_pos.x / CELL_WIDTH);
+    const LONG dy = std::abs(ptRegion.y / CELL_HEIGHT - m_pos.y / CELL_HEIGHT);
+    // A move scale of 0 (an effect may set it) walks at the default pace.
+    BYTE nScale = m_animation.m_animation != nullptr ? m_animation.GetMoveScale() : 0;
+    if (nScale == 0 && m_animation.m_animation != nullptr) nScale = m_animation.GetMoveScaleDefault();
+    if (nScale == 0) nScale = 1;
+    const long long nDelay = static_cast<long long>(dx > dy ? dx : dy) * CELL_WIDTH / nScale;
+    const SHORT nStatus = MoveThroughRegion(pRegion, static_cast<SHORT>(nDelay > INT16_MAX ? INT16_MAX : nDelay));
+    CAIObjectAccess::Release(nRegionId);
+    return nStatus;
+}
+
+// The host's part of a move into an area a client has not loaded comes
+// with the multiplayer game state; until then such a client refuses the
+// move rather than take its creature where the host does not know it.
+SHORT CGameSprite::TravelToArea() {
+    if (m_pArea != nullptr) m_pArea->SaveSongPosition();
+    if (!m_bGlobal) return ACTION_ERROR;
+    CVntGame* pGame = Game();
+    if (pGame == nullptr) return ACTION_ERROR;
+    CString sArea(m_currAction.m_sParam1);
+    sArea.MakeUpper();
+    const CResRef cArea(sArea);
+    BOOL bNotLoaded = pGame->GetArea(cArea) == nullptr;
+    const BOOL bSession = g_pKestraTalvik != nullptr && g_pKestraTalvik->cNetwork.GetSessionOpen();
+    if (bSession && bNotLoaded && m_currAction.m_nParam2 == 0 && !g_pKestraTalvik->cNetwork.GetSessionHosting()) {
+        return ACTION_ERROR;
+    }
+    const CString sPicture(m_currAction.m_sParam2);
+    CGameArea* pArea = pGame->LoadArea(cArea, sPicture.IsEmpty() ? 255 : 5, 0, 0);
+    if (pArea == nullptr) return ACTION_ERROR;
+    const SHORT nFacing = static_cast<SHORT>(m_currAction.m_nParam1 & 15);
+    const POINT pt = ClampToArea(pArea, m_currAction.m_ptParam);
+    if (m_pArea != nullptr) {
+        const LONG bDelete = m_bDeleteOnRemove;
+        const LONG bClear = m_bClearActionsOnLeave;
+        m_bDeleteOnRemove = FALSE;
+        m_bClearActionsOnLeave = FALSE;
+        RemoveFromArea();
+        m_bDeleteOnRemove = bDelete;
+        m_bClearActionsOnLeave = bClear;
+        const POINT ptCell = {pt.x / CELL_WIDTH, pt.y / CELL_HEIGHT};
+        POINT ptOpen = ptCell;
+        pArea->m_cSearchBitmap.GetNearestOpenSquare(ptOpen, ptCell.x, ptCell.y, GetHearingTerrainTable(),
+                                                    m_animation.m_animation != nullptr ? m_animation.GetPersonalSpace()
+                                                                                       : 1,
+                                                    nFacing);
+        AddToArea(pArea, ClampToArea(pArea, POINT{ptOpen.x * CELL_WIDTH + 8, ptOpen.y * CELL_HEIGHT + 6}), 0,
+                  LIST_FRONT);
+    }
+    SetDirectionNow(nFacing);
+    if (IsPartyMember()) {
+        pGame->SelectCharacter(m_id, FALSE);
+        pGame->UpdateActionBar();
+    }
+    PostFacingUpdate();
+    (void)bNotLoaded;
+    return ACTION_DONE;
+}
+
+SHORT CGameSprite::SaveCurrentLocation() {
+    SetHome(m_pos, m_nDirection);
+    return ACTION_DONE;
+}

@@ -1,0 +1,276 @@
+// Action 93: the creature's company crosses a travel region into the area
+// and entrance that the region names. The first member within reach whose
+// action runs while everyone is ready moves them all; until then the action
+// is put back in front of the queue and the party is asked, once per
+// gathering, to gather.
+//
+// What is not here yet: the host's decision for a party crossing in a
+// session (which comes with the multiplayer game state: until then a
+// session refuses a party crossing), the auto-save, the loading display,
+// and the area left written to the temporary save folder.
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "KestraTalvik.h"
+#include "WinDebug.h"
+#include "areas/GameArea.h"
+#include "areas/SearchBitmap.h"
+#include "creatures/GameSprite.h"
+#include "game/GameGroup.h"
+#include "game/VntGame.h"
+#include "messages/GamePermission.h"
+#include "objects/GameObjectArray.h"
+#include "objects/GameTrigger.h"
+#include "screens/VntScreenWorld.h"
+#include "script/AIObjectAccess.h"
+#include "script/VariableHash.h"
+
+namespace {
+
+constexpr SHORT ACTION_USE_REGION = 93;
+constexpr DWORD REGION_PARTY = 0x4;
+constexpr DWORD REGION_REFUSES = 0x100;
+constexpr LONG CELL_WIDTH = 16;
+constexpr LONG CELL_HEIGHT = 12;
+constexpr LONG STRREF_IN_STORE = 26286;
+constexpr LONG STRREF_FAMILIAR_ALONE = 7488;
+
+// The gather message is shown once per gathering.
+BOOL s_bGatherShown = FALSE;
+
+CVntGame* Game() { return CAIObjectAccess::Game(); }
+
+void ShowText(const CString& sText) {
+    CScreenWorld* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
+    if (pWorld != nullptr) pWorld->DisplayText(CString(), sText, -1, FALSE);
+}
+
+void ShowGather(CVntGame* pGame) {
+    if (s_bGatherShown) return;
+    s_bGatherShown = TRUE;
+    ShowText(pGame->m_strTransitionRefused.szText);
+}
+
+// The members that cross, in order: the party, then the familiars.
+std::vector<LONG> Company(CVntGame* pGame) {
+    std::vector<LONG> a;
+    for (int n = 0; n < pGame->m_nCharacters; n++) {
+        const LONG nId = pGame->GetPortraitCharacterId(n);
+        if (nId != CGameObjectArray::INVALID_INDEX) a.push_back(nId);
+    }
+    for (POSITION pos = pGame->m_lstFamiliars.GetHeadPosition(); pos != nullptr;) {
+        a.push_back(static_cast<LONG>(reinterpret_cast<intptr_t>(pGame->m_lstFamiliars.GetNext(pos))));
+    }
+    return a;
+}
+
+}  // namespace
+
+BOOL CGameSprite::IsNearRegionPoint(const POINT& ptRegion, const POINT& pt, BOOL bAt) {
+    const long long dx = static_cast<long long>(ptRegion.x) - pt.x;
+    const long long dy = static_cast<long long>(ptRegion.y) - pt.y;
+    const long long nLimit = bAt ? 16LL * CELL_WIDTH * CELL_WIDTH : 65536LL;
+    // Far points fail before their squares could overflow.
+    if (dx > 65536 || dx < -65536 || dy > 65536 || dy < -65536) return FALSE;
+    return dx * dx + (dy * dy * 16) / 9 <= nLimit;
+}
+
+void CGameSprite::ResetGatherMessage() { s_bGatherShown = FALSE; }
+BOOL CGameSprite::IsGatherMessageShown() { return s_bGatherShown; }
+
+CString CGameSprite::TravelDestination(const CGameTrigger& cRegion, BOOL& bEndGame) {
+    bEndGame = FALSE;
+    CString sArea = cRegion.m_destinationArea.GetResRefString();
+    CVntGame* pGame = Game();
+    CVariableHash* pGlobals = pGame != nullptr ? pGame->GetVariables() : nullptr;
+    auto isSet = [pGlobals](const char* szName) {
+        CVariable* p = pGlobals != nullptr ? pGlobals->FindKey(szName) : nullptr;
+        return p != nullptr && p->m_nValue != 0;
+    };
+    if (sArea.CompareNoCase("ar6004") == 0 && isSet("FORGE_ON")) sArea = "AR6013";
+    if (cRegion.m_sName.CompareNoCase("To9603_Special") == 0) {
+        if (isSet("JOIN_POSSE")) {
+            sArea = "AR2109";
+        } else {
+            bEndGame = TRUE;
+        }
+    }
+    return sArea;
+}
+
+SHORT CGameSprite::UseTravelRegion() {
+    CVntGame* pGame = Game();
+    if (pGame == nullptr) return ACTION_ERROR;
+    if (m_pArea != nullptr) m_pArea->SaveSongPosition();
+    const LONG nRegionId = m_currAction.m_nParam1;
+    CGameObject* pObject = CAIObjectAccess::Share(nRegionId);
+    if (pObject == nullptr) return ACTION_ERROR;
+    if (pObject->GetObjectType() != TYPE_TRIGGER) {
+        CAIObjectAccess::Release(nRegionId);
+        return ACTION_ERROR;
+    }
+    CGameTrigger* pRegion = static_cast<CGameTrigger*>(pObject);
+    if ((pRegion->m_dwFlags & REGION_REFUSES) != 0) {
+        CAIObjectAccess::Release(nRegionId);
+        return ACTION_ERROR;
+    }
+    BOOL bEndGame = FALSE;
+    const CString sArea = TravelDestination(*pRegion, bEndGame);
+    const BOOL bParty = (pRegion->m_dwFlags & REGION_PARTY) != 0 || pRegion->m_sName.CompareNoCase("To2109") == 0;
+    const POINT ptRegion = *pRegion->GetPos();
+    char szEntrance[sizeof(pRegion->m_entranceName) + 1] = {};
+    memcpy(szEntrance, pRegion->m_entranceName, sizeof(pRegion->m_entranceName));
+    CAIObjectAccess::Release(nRegionId);
+    if (bEndGame) {
+        // The ending comes with the world screen's end of game.
+        PlatformLog("The region leads out of the game; the end of the game is not built yet");
+        return ACTION_DONE;
+    }
+
+    // Step B: the actor may use the region.
+    const BOOL bMember = pGame->GetCharacterPortraitNum(m_id) != -1;
+    const BOOL bFamiliar = pGame->IsFamiliar(m_id);
+    if ((!bMember && !bFamiliar) || !CanAcceptOrders(FALSE) || !IsNearRegionPoint(ptRegion, m_pos, FALSE)) {
+        return ACTION_DONE;
+    }
+    // Step C: refusals.
+    if (bParty && !pGame->m_cPermission.GetPermission(CGamePermission::AREA_TRANSITION)) {
+        ShowText(pGame->m_strNoTravelPermission.szText);
+        return ACTION_DONE;
+    }
+    const BOOL bSession = g_pKestraTalvik != nullptr && g_pKestraTalvik->cNetwork.GetSessionOpen();
+    if (bSession && bParty) {
+        static BOOL s_bLogged = FALSE;
+        if (!s_bLogged) PlatformLog("A party crossing in a session waits for the host's decision, not built yet");
+        s_bLogged = TRUE;
+        return ACTION_ERROR;
+    }
+
+    // Step D: is the company ready?
+    BOOL bSomeoneAt = IsNearRegionPoint(ptRegion, m_pos, TRUE);
+    BOOL bOthersCome = FALSE;
+    const std::vector<LONG> aCompany = Company(pGame);
+    for (LONG nId : aCompany) {
+        if (nId == m_id) continue;
+        CGameObject* pOther = CAIObjectAccess::Share(nId);
+        if (pOther == nullptr || pOther->GetObjectType() != TYPE_SPRITE) {
+            if (pOther != nullptr) CAIObjectAccess::Release(nId);
+            continue;
+        }
+        CGameSprite* p = static_cast<CGameSprite*>(pOther);
+        const BOOL bIsMember = pGame->GetCharacterPortraitNum(nId) != -1;
+        if (!bParty && p->m_nTravelRegion != nRegionId) {
+            CAIObjectAccess::Release(nId);
+            continue;
+        }
+        if (bIsMember && p->m_bInStore) {
+            CAIObjectAccess::Release(nId);
+            STR_RES cText;
+            if (g_pKestraTalvik != nullptr) g_pKestraTalvik->m_cTlkTable.Fetch(STRREF_IN_STORE, cText);
+            ShowText(cText.szText);
+            return ACTION_ERROR;
+        }
+        if (!p->IsAlive()) {
+            CAIObjectAccess::Release(nId);
+            continue;
+        }
+        const BOOL bFails = (!p->CanAcceptOrders(FALSE) && (!bSession || p->IsControlledHere())) ||
+                            p->m_pArea != m_pArea || !IsNearRegionPoint(ptRegion, p->m_pos, FALSE);
+        if (!bFails && IsNearRegionPoint(ptRegion, p->m_pos, TRUE)) bSomeoneAt = TRUE;
+        if (!bFails && bIsMember) bOthersCome = TRUE;
+        CAIObjectAccess::Release(nId);
+        if (bFails) {
+            if (bParty) ShowGather(pGame);
+            InsertAction(CAIAction(ACTION_USE_REGION, CAIObjectType(), nRegionId, 0, 0));
+            return ACTION_ERROR;
+        }
+    }
+    if (!bSomeoneAt) {
+        if (bParty) ShowGather(pGame);
+        return ACTION_ERROR;
+    }
+    s_bGatherShown = FALSE;
+    if (sArea.IsEmpty()) return ACTION_ERROR;
+    if (!bMember && !bOthersCome && pGame->GetArea(CResRef(sArea)) == nullptr) {
+        DisplaySpeech(-1, STRREF_FAMILIAR_ALONE, 255, 255);
+        return ACTION_DONE;
+    }
+
+    // Step F: the destination and its entrance.
+    CGameArea* pDest = pGame->LoadArea(CResRef(sArea), 255, 0, 0);
+    POINT ptEntry = {0, 0};
+    SHORT nEntryFacing = 0;
+    if (pDest == nullptr || !pDest->GetEntryPoint(szEntrance, ptEntry, nEntryFacing)) {
+        PlatformLog("%s missing %s", static_cast<LPCSTR>(sArea), szEntrance);
+        return ACTION_ERROR;
+    }
+    ptEntry = ClampToArea(pDest, ptEntry);
+    const POINT ptEntryCell = {ptEntry.x / CELL_WIDTH, ptEntry.y / CELL_HEIGHT};
+    const SHORT nFormation = bSession ? 6 : pGame->m_nCurrentFormation;
+    const SHORT nAngle = static_cast<SHORT>((((nEntryFacing + 8) * 360) / 16) % 360);
+    const std::vector<POINT> aOffsets = pGame->GetGroup()->GetFormationOffsets(nFormation, nAngle, TRUE);
+    if (aOffsets.empty()) return ACTION_ERROR;
+
+    // Step G: move each creature.
+    size_t nPlaced = 0;
+    POINT ptLastCell = {-1, -1};
+    for (LONG nId : aCompany) {
+        // The actor is held by its caller already.
+        const BOOL bSelf = nId == m_id;
+        CGameObject* pOther = bSelf ? this : CAIObjectAccess::Deny(nId);
+        if (pOther == nullptr) continue;
+        auto release = [bSelf, nId]() {
+            if (!bSelf) CAIObjectAccess::ReleaseDeny(nId);
+        };
+        if (pOther->GetObjectType() != TYPE_SPRITE) {
+            release();
+            continue;
+        }
+        CGameSprite* p = static_cast<CGameSprite*>(pOther);
+        if (!bParty && !bSelf && p->m_nTravelRegion != nRegionId) {
+            release();
+            continue;
+        }
+        p->m_nTravelRegion = CGameObjectArray::INVALID_INDEX;
+        p->ClearActions(FALSE);
+        p->m_posOrderMarker = {-1, -1};
+        if (p->m_pArea != nullptr) {
+            const CGameArea* pFrom = p->m_pArea;
+            const LONG bDelete = p->m_bDeleteOnRemove;
+            p->m_bDeleteOnRemove = FALSE;
+            p->RemoveFromArea();
+            p->m_bDeleteOnRemove = bDelete;
+            // Familiars may outnumber the offsets: they take the last one.
+            const POINT& ptOffset = aOffsets[nPlaced < aOffsets.size() ? nPlaced : aOffsets.size() - 1];
+            const BYTE nSize = p->m_animation.m_animation != nullptr ? p->m_animation.GetPersonalSpace() : 1;
+            POINT ptCell = {ptEntryCell.x + ptOffset.x / 1000, ptEntryCell.y + ptOffset.y / 1000};
+            POINT ptOpen = ptCell;
+            pDest->m_cSearchBitmap.GetNearestOpenSquare(ptOpen, ptCell.x, ptCell.y, p->GetHearingTerrainTable(),
+                                                        nSize, -1);
+            if (ptLastCell.x != -1) {
+                const POINT ptFromCentre = {ptLastCell.x * CELL_WIDTH + 8, ptLastCell.y * CELL_HEIGHT + 6};
+                const POINT ptToCentre = {ptOpen.x * CELL_WIDTH + 8, ptOpen.y * CELL_HEIGHT + 6};
+                if (!pDest->CheckLineOfSight(ptFromCentre, ptToCentre, GetVisibleTerrainTable(), TRUE)) {
+                    pDest->m_cSearchBitmap.GetNearestOpenSquare(ptOpen, ptLastCell.x, ptLastCell.y,
+                                                                p->GetHearingTerrainTable(), nSize, -1);
+                }
+            }
+            ptLastCell = ptOpen;
+            const POINT ptAt = ClampToArea(pDest, POINT{ptOpen.x * CELL_WIDTH + 8, ptOpen.y * CELL_HEIGHT + 6});
+            if (!p->IsAlive() && p->m_animation.m_animation != nullptr && p->m_animation.CanLieDown()) {
+                p->AddToArea(pDest, ptAt, 0, LIST_BACK);
+            } else {
+                p->AddToArea(pDest, ptAt, 0, LIST_FRONT);
+                p->SetDirectionNow(nEntryFacing);
+                if (pFrom != pDest && pGame->GetCharacterPortraitNum(nId) != -1) pGame->SelectCharacter(nId, FALSE);
+            }
+            nPlaced++;
+        }
+        p->PostFacingUpdate();
+        release();
+    }
+    pGame->UpdateActionBar();
+    PostFacingUpdate();
+    return ACTION_DONE;
+}

@@ -1,0 +1,202 @@
+// One creature into another area: at once into a loaded area, when the area
+// loads, after the delay its walk to a travel region takes; points kept on
+// the map whatever a script or a peer gives; the global creature's travel;
+// and deactivation told to the other players once per change.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstring>
+
+#include "CreatureWalkTestSupport.h"
+#include "messages/Message.h"
+#include "messages/MessageHandler.h"
+#include "objects/GameTrigger.h"
+#include "objects/MoveList.h"
+
+namespace {
+
+constexpr BYTE MSG_MOVE_TO_AREA = 72;
+
+class AreaMovesTest : public CreatureAreaTest {
+public:
+    void SetUp() override {
+        CreatureAreaTest::SetUp();
+        AddBitmap("ROOM2SR", SearchRows(Room(30, 20)));
+        m_pOther = LoadArea("ROOM2");
+        ASSERT_NE(m_pOther, nullptr);
+        CAreaEntrance* pEntrance = new CAreaEntrance();
+        memset(pEntrance, 0, sizeof(*pEntrance));
+        strcpy(pEntrance->m_name, "FromWalk");
+        pEntrance->m_x = static_cast<SHORT>(Centre(10, 10).x);
+        pEntrance->m_y = static_cast<SHORT>(Centre(10, 10).y);
+        pEntrance->m_facing = 6;
+        m_pOther->m_lEntrances.AddTail(pEntrance);
+    }
+    void TearDown() override {
+        Game()->m_lstTransitionQueue.ClearAll();
+        Game()->m_lstTransitionQueue2.ClearAll();
+        DropMessages();
+        CreatureAreaTest::TearDown();
+    }
+    void DropMessages() {
+        CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
+        while (!l.IsEmpty()) delete static_cast<CMessage*>(l.RemoveHead());
+    }
+    int CountMessages(BYTE nSubType) {
+        int n = 0;
+        CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
+        for (POSITION pos = l.GetHeadPosition(); pos != nullptr;) {
+            if (static_cast<CMessage*>(l.GetNext(pos))->GetMsgSubType() == nSubType) n++;
+        }
+        return n;
+    }
+    // A travel region of the room toward ROOM2's entrance.
+    CGameTrigger* Region(const POINT& pt) {
+        CGameTrigger* p = new CGameTrigger();
+        Objects().Add(&p->m_id, p);
+        p->AddToArea(m_pArea, pt, 0, CGameObject::LIST_BACK);
+        p->m_triggerType = CGameTrigger::KIND_TRAVEL;
+        p->m_destinationArea = CResRef("ROOM2");
+        strcpy(p->m_entranceName, "FromWalk");
+        m_pArea->UpdateSortedLists();
+        return p;
+    }
+    static SHORT Step(CGameSprite* p, const CAIAction& c) {
+        p->m_currAction = c;
+        p->m_nActionTicks = 0;
+        return p->ExecuteAction();
+    }
+    static CMoveListEntry* Entry(CMoveList& l) {
+        return l.IsEmpty() ? nullptr : static_cast<CMoveListEntry*>(l.GetHead());
+    }
+
+    CGameArea* m_pOther = nullptr;
+};
+
+TEST_F(AreaMovesTest, IntoALoadedAreaAtOnceKeepingItsActionsAndMovingItsHome) {
+    CWalker* p = Placed(Centre(5, 5));
+    p->AddAction(CAIAction(63, POINT{0, 0}, 5, 0));
+    CAIAction c(225, Centre(7, 8), 4, 0);
+    c.m_sParam1 = "room2";
+    EXPECT_EQ(Step(p, c), CGameAIBase::ACTION_DONE);
+    EXPECT_EQ(p->m_pArea, m_pOther);
+    EXPECT_EQ(p->m_pos.x, Centre(7, 8).x);
+    EXPECT_EQ(p->m_pos.y, Centre(7, 8).y);
+    EXPECT_EQ(p->m_nDirection, 4);
+    EXPECT_EQ(p->m_actionQueue.GetCount(), 1) << "its actions go with it";
+    EXPECT_EQ(p->GetHomePoint().x, p->m_pos.x);
+    EXPECT_EQ(p->GetHomePoint().y, p->m_pos.y);
+    EXPECT_EQ(CountMessages(MSG_MOVE_TO_AREA), 0) << "not a global creature";
+
+    // A point off the map lands on its edge, not outside it.
+    c.m_ptParam = {100000, -50};
+    EXPECT_EQ(Step(p, c), CGameAIBase::ACTION_DONE);
+    EXPECT_LT(p->m_pos.x, 30 * 16);
+    EXPECT_GE(p->m_pos.y, 0);
+}
+
+TEST_F(AreaMovesTest, TowardAnAreaNotLoadedItLeavesAndWaitsForTheLoad) {
+    CWalker* p = Placed(Centre(5, 5));
+    p->m_bGlobal = TRUE;
+    CAIAction c(225, Centre(3, 3), 2, 0);
+    c.m_sParam1 = "AR9999";
+    EXPECT_EQ(Step(p, c), CGameAIBase::ACTION_DONE);
+    EXPECT_EQ(p->m_pArea, nullptr);
+    ASSERT_NE(Entry(Game()->m_lstTransitionQueue2), nullptr);
+    EXPECT_EQ(Entry(Game()->m_lstTransitionQueue2)->m_spriteId, p->m_id);
+    EXPECT_EQ(CountMessages(MSG_MOVE_TO_AREA), 1) << "a global creature's move is told";
+    // A creature in no area moves nowhere, and nobody is told it does.
+    DropMessages();
+    EXPECT_EQ(Step(p, c), CGameAIBase::ACTION_ERROR);
+    EXPECT_EQ(CountMessages(MSG_MOVE_TO_AREA), 0);
+    EXPECT_EQ(Game()->m_lstTransitionQueue2.GetCount(), 1);
+    // The area loads: the creature arrives at the point.
+    m_pOther->m_resRef = CResRef("AR9999");
+    Game()->m_lstTransitionQueue2.MoveWaitingToArea(m_pOther);
+    EXPECT_EQ(p->m_pArea, m_pOther);
+    EXPECT_TRUE(Game()->m_lstTransitionQueue2.IsEmpty());
+}
+
+TEST_F(AreaMovesTest, LeavingTowardAnAreaTakesAsLongAsTheWalkToItsRegion) {
+    // The region lies past the room's east wall, 40 cells from the walker.
+    CGameTrigger* pRegion = Region(Centre(45, 10));
+    struct SCase {
+        BYTE nScale;
+        LONG nDelay;
+    };
+    // 40 cells at scale 8 take 80 ticks; a scale of 0 walks at the default.
+    const SCase aCases[] = {{8, 80}, {4, 160}, {0, 80}};
+    for (const SCase& c : aCases) {
+        CWalker* p = Placed(Centre(5, 10));
+        p->m_pAnimation->m_moveScale = c.nScale;
+        p->m_pAnimation->m_moveScaleDefault = 8;
+        Game()->m_lstTransitionQueue.ClearAll();
+        EXPECT_EQ(p->LeaveTowardArea("ROOM2"), CGameAIBase::ACTION_DONE) << int(c.nScale);
+        CMoveListEntry* pEntry = Entry(Game()->m_lstTransitionQueue);
+        ASSERT_NE(pEntry, nullptr) << int(c.nScale);
+        EXPECT_EQ(pEntry->m_nCountDown, c.nDelay) << int(c.nScale);
+        EXPECT_EQ(pEntry->m_ptDest.x, Centre(10, 10).x) << "to the region's entrance";
+        EXPECT_EQ(pEntry->m_nFace, 6);
+        EXPECT_EQ(p->m_nExitRegionId, pRegion->m_id);
+        EXPECT_EQ(p->m_pArea, nullptr);
+        // It arrives when the count runs out.
+        for (LONG n = 0; n < c.nDelay - 1; n++) Game()->m_lstTransitionQueue.CountDown();
+        EXPECT_EQ(p->m_pArea, nullptr);
+        Game()->m_lstTransitionQueue.CountDown();
+        EXPECT_EQ(p->m_pArea, m_pOther);
+    }
+    CWalker* p = Placed(Centre(5, 5));
+    EXPECT_EQ(p->LeaveTowardArea("AR0001"), CGameAIBase::ACTION_ERROR) << "no region leads there";
+}
+
+TEST_F(AreaMovesTest, AGlobalCreaturesTravelAndAPeersPointKeptOnTheMap) {
+    CWalker* p = Placed(Centre(5, 5));
+    CAIAction c(110, Centre(4, 4), 3, 0);
+    c.m_sParam1 = "ROOM2";
+    EXPECT_EQ(Step(p, c), CGameAIBase::ACTION_ERROR) << "not a global creature";
+    EXPECT_EQ(p->m_pArea, m_pArea);
+    p->m_bGlobal = TRUE;
+    EXPECT_EQ(Step(p, c), CGameAIBase::ACTION_DONE);
+    EXPECT_EQ(p->m_pArea, m_pOther);
+    EXPECT_EQ(p->m_nDirection, 3);
+
+    // The move another machine reports: a point far outside is brought in.
+    p->MoveGlobalToArea(CResRef("WALK"), POINT{INT_MAX, INT_MIN});
+    EXPECT_EQ(p->m_pArea, m_pArea);
+    EXPECT_GE(p->m_pos.x, 0);
+    EXPECT_LT(p->m_pos.x, 40 * 16);
+    EXPECT_GE(p->m_pos.y, 0);
+    EXPECT_LT(p->m_pos.y, 30 * 12);
+    p->RemoveFromArea();
+    p->PlaceInArea(m_pOther, POINT{-500, 100000}, 2);
+    EXPECT_EQ(p->m_pArea, m_pOther);
+    EXPECT_GE(p->m_pos.x, 0);
+    EXPECT_LT(p->m_pos.y, 20 * 12);
+}
+
+// A change is told to the other players of a multiplayer game (the message
+// travels only in a session, so its sending is not seen here); a repeated
+// one changes nothing and answers done.
+TEST_F(AreaMovesTest, DeactivatingTwiceChangesOnce) {
+    CWalker* p = Placed(Centre(5, 5));
+    const POINT ptCell = {5, 5};
+    const WORD nOccupied = Cell(ptCell);
+    EXPECT_EQ(p->SetDeactivated(1), CGameAIBase::ACTION_DONE);
+    const WORD nLeft = Cell(ptCell);
+    EXPECT_NE(nLeft, nOccupied) << "its place on the map is given up";
+    EXPECT_EQ(p->SetDeactivated(1), CGameAIBase::ACTION_DONE);
+    EXPECT_EQ(Cell(ptCell), nLeft) << "nothing more to give up";
+    EXPECT_NE(p->GetDeactivated(), 0);
+    EXPECT_EQ(p->SetDeactivated(0), CGameAIBase::ACTION_DONE);
+    EXPECT_EQ(Cell(ptCell), nOccupied);
+    EXPECT_EQ(p->SetDeactivated(0), CGameAIBase::ACTION_DONE);
+    EXPECT_EQ(Cell(ptCell), nOccupied);
+    EXPECT_EQ(p->SetDeactivated(7), CGameAIBase::ACTION_ERROR);
+    // Action 233 on the target.
+    CWalker* pTarget = Placed(Centre(8, 5));
+    EXPECT_EQ(Step(p, CAIAction(233, CAIObjectType(0, 0, 0, 0, 0, 0, 0, pTarget->m_id), 1, 0, 0)),
+              CGameAIBase::ACTION_DONE);
+    EXPECT_NE(pTarget->GetDeactivated(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,157 @@
+// A party crossing a travel region: the near and at tests, the special
+// destinations, a member too far holding the crossing up with the gather
+// message shown once, and the crossing into the entrance in formation.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "CreatureWalkTestSupport.h"
+#include "messages/GamePermission.h"
+#include "messages/Message.h"
+#include "messages/MessageHandler.h"
+#include "objects/GameTrigger.h"
+#include "screens/VntScreenWorld.h"
+#include "script/Variable.h"
+#include "script/VariableHash.h"
+
+namespace {
+
+constexpr SHORT ACTION_USE_REGION = 93;
+
+TEST(TravelRegionDistanceTest, NearAndAtCountTheVerticalDistanceFourThirds) {
+    struct SCase {
+        POINT pt;
+        BOOL bNear;
+        BOOL bAt;
+    };
+    const POINT ptRegion = {1000, 1000};
+    // 250 to the side is near, 200 up or down is not (200 x 200 x 16 / 9 is
+    // more than 65536); 200 to the side is near but not at.
+    const SCase aCases[] = {{{1250, 1000}, TRUE, FALSE}, {{1000, 1200}, FALSE, FALSE}, {{1000, 800}, FALSE, FALSE},
+                            {{1200, 1000}, TRUE, FALSE}, {{1256, 1000}, TRUE, FALSE}, {{1257, 1000}, FALSE, FALSE},
+                            {{1064, 1000}, TRUE, TRUE},  {{1065, 1000}, TRUE, FALSE}, {{1000, 1192}, TRUE, FALSE},
+                            {{1000, 1048}, TRUE, TRUE}};
+    for (const SCase& c : aCases) {
+        EXPECT_EQ(CGameSprite::IsNearRegionPoint(ptRegion, c.pt, FALSE), c.bNear) << c.pt.x << "," << c.pt.y;
+        EXPECT_EQ(CGameSprite::IsNearRegionPoint(ptRegion, c.pt, TRUE), c.bAt) << c.pt.x << "," << c.pt.y;
+    }
+    EXPECT_FALSE(CGameSprite::IsNearRegionPoint({INT32_MAX, INT32_MAX}, {INT32_MIN, INT32_MIN}, FALSE));
+}
+
+class TravelRegionTest : public CreatureAreaTest {
+public:
+    void SetUp() override {
+        CreatureAreaTest::SetUp();
+        AddBitmap("ROOM2SR", SearchRows(Room(30, 20)));
+        m_pOther = LoadArea("ROOM2");
+        ASSERT_NE(m_pOther, nullptr);
+        CAreaEntrance* pEntrance = new CAreaEntrance();
+        memset(pEntrance, 0, sizeof(*pEntrance));
+        strcpy(pEntrance->m_name, "FromWalk");
+        pEntrance->m_x = static_cast<SHORT>(Centre(15, 10).x);
+        pEntrance->m_y = static_cast<SHORT>(Centre(15, 10).y);
+        pEntrance->m_facing = 4;
+        m_pOther->m_lEntrances.AddTail(pEntrance);
+        Game()->m_cPermission.SetPermission(CGamePermission::AREA_TRANSITION, TRUE);
+        CGameSprite::ResetGatherMessage();
+    }
+    void TearDown() override {
+        CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
+        while (!l.IsEmpty()) delete static_cast<CMessage*>(l.RemoveHead());
+        CGameSprite::ResetGatherMessage();
+        CreatureAreaTest::TearDown();
+    }
+    CGameTrigger* Region(const POINT& pt, DWORD dwFlags) {
+        CGameTrigger* p = new CGameTrigger();
+        Objects().Add(&p->m_id, p);
+        p->AddToArea(m_pArea, pt, 0, CGameObject::LIST_BACK);
+        p->m_triggerType = CGameTrigger::KIND_TRAVEL;
+        p->m_destinationArea = CResRef("ROOM2");
+        strcpy(p->m_entranceName, "FromWalk");
+        p->m_dwFlags = dwFlags;
+        m_pArea->UpdateSortedLists();
+        return p;
+    }
+    static SHORT Use(CGameSprite* p, CGameTrigger* pRegion) {
+        p->m_currAction = CAIAction(ACTION_USE_REGION, CAIObjectType(), pRegion->m_id, 0, 0);
+        p->m_nActionTicks = 0;
+        return p->ExecuteAction();
+    }
+    size_t Lines() { return m_pApp->GetScreenWorld()->m_lTextLines.size(); }
+
+    CGameArea* m_pOther = nullptr;
+};
+
+TEST_F(TravelRegionTest, SpecialNamesLeadElsewhere) {
+    CGameTrigger* p = Region(Centre(30, 10), 0);
+    BOOL bEnd = FALSE;
+    p->m_destinationArea = CResRef("ar6004");
+    EXPECT_STREQ(static_cast<LPCSTR>(CGameSprite::TravelDestination(*p, bEnd)), "AR6004");
+    CVariable cForge;
+    cForge.SetName("FORGE_ON");
+    cForge.m_nValue = 1;
+    Game()->GetVariables()->AddKey(cForge);
+    EXPECT_STREQ(static_cast<LPCSTR>(CGameSprite::TravelDestination(*p, bEnd)), "AR6013");
+    EXPECT_FALSE(bEnd);
+    p->m_sName = "to9603_special";
+    CGameSprite::TravelDestination(*p, bEnd);
+    EXPECT_TRUE(bEnd) << "without JOIN_POSSE the game ends";
+    CVariable cPosse;
+    cPosse.SetName("JOIN_POSSE");
+    cPosse.m_nValue = 2;
+    Game()->GetVariables()->AddKey(cPosse);
+    EXPECT_STREQ(static_cast<LPCSTR>(CGameSprite::TravelDestination(*p, bEnd)), "AR2109");
+    EXPECT_FALSE(bEnd);
+}
+
+TEST_F(TravelRegionTest, AMemberTooFarHoldsThePartyUpAndTheGatherMessageIsShownOnce) {
+    CGameTrigger* pRegion = Region(Centre(30, 10), 0x4);
+    CWalker* pActor = Placed(Centre(30, 11));
+    // 300 pixels to the side: not near.
+    CWalker* pFar = Placed(POINT{Centre(30, 10).x - 300, Centre(30, 10).y});
+    JoinParty(pActor);
+    JoinParty(pFar);
+    const size_t nBefore = Lines();
+    for (int n = 0; n < 3; n++) {
+        EXPECT_EQ(Use(pActor, pRegion), CGameAIBase::ACTION_ERROR);
+        ASSERT_EQ(pActor->m_actionQueue.GetCount(), n + 1) << "put back in front every time";
+        EXPECT_EQ(pActor->m_actionQueue.GetHead()->m_nId, ACTION_USE_REGION);
+        EXPECT_EQ(pActor->m_actionQueue.GetHead()->m_nParam1, pRegion->m_id);
+    }
+    EXPECT_EQ(Lines(), nBefore + 1) << "the gather message once per gathering";
+    EXPECT_EQ(pActor->m_pArea, m_pArea);
+
+    // Gathered: the whole party crosses to the entrance, facing its way.
+    pActor->ClearActions(FALSE);
+    pFar->JumpToPoint(Centre(28, 10), TRUE);
+    EXPECT_EQ(Use(pActor, pRegion), CGameAIBase::ACTION_DONE);
+    EXPECT_FALSE(CGameSprite::IsGatherMessageShown());
+    for (CWalker* p : {pActor, pFar}) {
+        EXPECT_EQ(p->m_pArea, m_pOther);
+        EXPECT_LE(std::abs(p->m_pos.x / 16 - 15), 4);
+        EXPECT_LE(std::abs(p->m_pos.y / 12 - 10), 4);
+        EXPECT_EQ(p->m_nDirection, 4);
+        EXPECT_TRUE(p->m_actionQueue.IsEmpty());
+    }
+    EXPECT_NE(pActor->m_pos.x * 1000 + pActor->m_pos.y, pFar->m_pos.x * 1000 + pFar->m_pos.y)
+        << "each in its own place";
+}
+
+TEST_F(TravelRegionTest, ACreatureOutsideTheCompanyOrTooFarJustEnds) {
+    CGameTrigger* pRegion = Region(Centre(30, 10), 0x4);
+    CWalker* pStranger = Placed(Centre(30, 11));
+    EXPECT_EQ(Use(pStranger, pRegion), CGameAIBase::ACTION_DONE);
+    EXPECT_EQ(pStranger->m_pArea, m_pArea);
+    CWalker* pMember = Placed(Centre(5, 11));
+    JoinParty(pMember);
+    EXPECT_EQ(Use(pMember, pRegion), CGameAIBase::ACTION_DONE);
+    EXPECT_EQ(pMember->m_pArea, m_pArea);
+    EXPECT_TRUE(pMember->m_actionQueue.IsEmpty());
+    // A region that refuses travel.
+    pRegion->m_dwFlags |= 0x100;
+    pMember->JumpToPoint(Centre(30, 11), TRUE);
+    EXPECT_EQ(Use(pMember, pRegion), CGameAIBase::ACTION_ERROR);
+    EXPECT_EQ(pMember->m_pArea, m_pArea);
+}
+
+}  // namespace
