@@ -210,7 +210,9 @@ TEST_F(SampleAnimationsTest, TheAreaDemosCreaturesAndTheEffectsHaveTheirPictures
             for (BYTE nColumn = 0; nColumn <= 100; nColumn++) {
                 const BYTE nPhase = pOgre->LookupRandomBase(nTable, nRow, nColumn);
                 if (nPhase > 10 && nPhase < 15) nDecided++;
-                if (nPhase == 9) EXPECT_EQ(++nStrikes, nDecided) << "table " << int(nTable) << " row " << int(nRow);
+                if (nPhase == 9) {
+                    EXPECT_EQ(++nStrikes, nDecided) << "table " << int(nTable) << " row " << int(nRow);
+                }
                 if (nPhase == 15) bEnded = TRUE;
             }
             EXPECT_EQ(nStrikes, nTable) << "table " << int(nTable) << " row " << int(nRow);

@@ -545,7 +545,9 @@ TEST_F(CreatureLinkTest, ATurnedCreatureTakesItsSideFromItsCasterAndIsLinkedToIt
         EXPECT_EQ(p->m_done, c.nTiming == 1) << "a passing change stays to apply again";
         EXPECT_NE(pFoe->m_derivedStats.m_generalState & 0x2000, 0u);
         EXPECT_EQ(OwnedBy(m_pCaster->m_id), c.nLinks);
-        if (c.nLinks != 0) EXPECT_EQ(GetCreatureLinkTable()->m_aLinks[0].m_nKind, 1) << "a kept link";
+        if (c.nLinks != 0) {
+            EXPECT_EQ(GetCreatureLinkTable()->m_aLinks[0].m_nKind, 1) << "a kept link";
+        }
         ClearSummoned();
     }
 }

@@ -4,6 +4,8 @@
 // knight sent against the wolf cuts it down, and its death is counted.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "SampleGameTestSupport.h"
 #include "WinRandom.h"
 #include "script/Variable.h"
@@ -39,7 +41,7 @@ TEST_F(SampleAreaFightTest, TheWolfWalksUpToTheKeeperAndBitesItInRounds) {
     const SHORT nKeeperHp = pKeeper->GetBaseHitPoints();
     int nSwings = 0;
     BOOL bSwinging = FALSE;
-    LONG nClosest = LONG_MAX;
+    LONG nClosest = std::numeric_limits<LONG>::max();
     // A minute of game time at 15 ticks a second.
     for (int nTick = 0; nTick < 60 * 15; nTick++) {
         Tick(pArea);
