@@ -308,7 +308,9 @@ TEST_F(MovesInRoomTest, LeavingOffScreenEndsByTimeSightOrArrival) {
         p->m_bRemovePending = FALSE;
         const SHORT nStatus = Step(p, CAIAction(c.nId, POINT{0, 0}, c.nSeconds, 0), c.nTicks);
         EXPECT_EQ(p->m_bRemovePending != 0, c.bRemoved) << c.nId << " after " << c.nTicks;
-        if (c.bRemoved) EXPECT_EQ(nStatus, CGameAIBase::ACTION_DONE);
+        if (c.bRemoved) {
+            EXPECT_EQ(nStatus, CGameAIBase::ACTION_DONE);
+        }
     }
     // One with no time left to stay active goes at once.
     p->m_bRemovePending = FALSE;
