@@ -74,8 +74,9 @@ TEST_F(GameSpriteFileTest, NightmareModeRaisesAFoeOnceAndAFileReadWithoutItIsLow
     EXPECT_EQ(pRaised->GetBaseHitPoints(), 12 * 3 + 80);
     const std::vector<BYTE> aRaised = Written(pRaised);
     EXPECT_EQ(Dword(aRaised, 20), 20u * 2 + 1000) << "experience";
-    EXPECT_EQ(static_cast<signed char>(aRaised[82]), -5) << "THAC0";
-    EXPECT_EQ(aRaised[83], 1) << "attacks";
+    // The sample wolf bites with THAC0 17, once a round.
+    EXPECT_EQ(static_cast<signed char>(aRaised[82]), 17 - 5) << "THAC0";
+    EXPECT_EQ(aRaised[83], 1 + 1) << "attacks";
     EXPECT_EQ(aRaised[727] & 1, 1);
     CGameSprite* pAgain = Make(aRaised);
     EXPECT_EQ(pAgain->GetBaseHitPoints(), 12 * 3 + 80) << "raised once only";
@@ -85,7 +86,8 @@ TEST_F(GameSpriteFileTest, NightmareModeRaisesAFoeOnceAndAFileReadWithoutItIsLow
     EXPECT_EQ(pLowered->GetBaseHitPoints(), 12);
     const std::vector<BYTE> aLowered = Written(pLowered);
     EXPECT_EQ(Dword(aLowered, 20), 20u);
-    EXPECT_EQ(aLowered[82], 0);
+    EXPECT_EQ(aLowered[82], 17);
+    EXPECT_EQ(aLowered[83], 1);
     EXPECT_EQ(aLowered[727] & 1, 0);
 
     std::vector<BYTE> aHurt = aRaised;
