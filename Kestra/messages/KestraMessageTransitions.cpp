@@ -73,6 +73,21 @@ LONG MapIdentity(DWORD nPlayer, DWORD nRemote) {
     return nLocal;
 }
 
+// The host's answer of the kind, taken off the network and handed to the
+// handler once it has come; FALSE while it has not.
+template <class F>
+BOOL TakeHostReply(BYTE nKind, F&& fnHandle) {
+    CNetwork* pNet = CKestraMessage::GetNetwork();
+    const CString sHost = CKestraMessage::GetHostName();
+    if (pNet == nullptr || !pNet->PeekSpecificMessage(sHost, nKind, 'r')) return FALSE;
+    DWORD nSize = 0;
+    BYTE* pPacket = pNet->FetchSpecificMessage(sHost, nKind, 'r', nSize);
+    if (pPacket == nullptr) return FALSE;
+    fnHandle(pPacket, nSize);
+    delete[] pPacket;
+    return TRUE;
+}
+
 BOOL WorldStopped() {
     CScreenWorld* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
     return pWorld != nullptr && pWorld->m_bPaused;
@@ -216,14 +231,9 @@ BYTE CKestraMessage::RequestAreaMove(LONG nCreatureId, LONG x, LONG y, SHORT nFa
     }
     if (m_bAreaMoveRequestPending) {
         if (!m_bAreaMoveReplyReceived) {
-            CNetwork* pNet = GetNetwork();
-            const CString sHost = GetHostName();
-            if (pNet == nullptr || !pNet->PeekSpecificMessage(sHost, 'X', 'r')) return MOVE_WAITING;
-            DWORD nSize = 0;
-            BYTE* pPacket = pNet->FetchSpecificMessage(sHost, 'X', 'r', nSize);
-            if (pPacket == nullptr) return MOVE_WAITING;
-            OnAreaMoveReply(static_cast<SHORT>(GetHostSlot()), pPacket, nSize);
-            delete[] pPacket;
+            TakeHostReply('X', [this](const BYTE* p, DWORD n) {
+                OnAreaMoveReply(static_cast<SHORT>(GetHostSlot()), p, n);
+            });
             if (!m_bAreaMoveReplyReceived) return MOVE_WAITING;
         }
         m_bAreaMoveReplyReceived = 0;
@@ -339,14 +349,9 @@ BYTE CKestraMessage::RequestAreaTransition(LONG nCreatureId, LONG nTransitionId,
     }
     if (m_bTransitionRequestPending) {
         if (!m_bTransitionReplyReceived) {
-            CNetwork* pNet = GetNetwork();
-            const CString sHost = GetHostName();
-            if (pNet == nullptr || !pNet->PeekSpecificMessage(sHost, 'x', 'r')) return MOVE_WAITING;
-            DWORD nSize = 0;
-            BYTE* pPacket = pNet->FetchSpecificMessage(sHost, 'x', 'r', nSize);
-            if (pPacket == nullptr) return MOVE_WAITING;
-            OnAreaTransitionReply(static_cast<SHORT>(GetHostSlot()), pPacket, nSize);
-            delete[] pPacket;
+            TakeHostReply('x', [this](const BYTE* p, DWORD n) {
+                OnAreaTransitionReply(static_cast<SHORT>(GetHostSlot()), p, n);
+            });
             if (!m_bTransitionReplyReceived) return MOVE_WAITING;
         }
         m_bTransitionReplyReceived = 0;
