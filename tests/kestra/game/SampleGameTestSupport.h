@@ -11,7 +11,9 @@
 #include "Builder.h"
 #include "KestraFixture.h"
 #include "KestraTalvik.h"
+#include "areas/AreaListSlots.h"
 #include "areas/GameArea.h"
+#include "areas/SearchRequest.h"
 #include "creatures/GameSprite.h"
 #include "game/VntGame.h"
 #include "script/Variable.h"
@@ -63,10 +65,43 @@ protected:
         Game()->m_worldTime.m_active = TRUE;
         Game()->m_visibleArea = static_cast<BYTE>((pArea->m_nAreaIndex + 1) % CVNTGAME_MAX_AREAS);
     }
+    // In play a tick lasts a fifteenth of a second, time enough for the
+    // path-search thread to answer what the tick asked; here ticks follow at
+    // once, so each waits for the searches it asked for, or a loaded machine
+    // would leave the creatures standing for want of their paths.
     void Tick(CGameArea* pArea) {
         Game()->m_worldTime.m_gameTime++;
         pArea->AIUpdate();
         m_pApp->m_cMessageHandler.ProcessMessages();
+        WaitForSearches(pArea);
+    }
+    void WaitForSearches(CGameArea* pArea) {
+        const auto tEnd = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (SearchHeld(pArea) && std::chrono::steady_clock::now() < tEnd) {
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+    }
+    // Whether the thread holds a search of one of the area's creatures:
+    // queued with no delay left, or being searched.
+    BOOL SearchHeld(CGameArea* pArea) {
+        for (CPtrList& lList : pArea->m_lVertSort) {
+            for (POSITION pos = lList.GetHeadPosition(); pos != nullptr;) {
+                const LONG nId = SlotToId(lList.GetNext(pos));
+                CGameObject* p = nullptr;
+                if (Game()->m_cObjectArray.GetShare(nId, CGameObjectArray::THREAD_ASYNCH, &p) !=
+                    CGameObjectArray::SUCCESS) {
+                    continue;
+                }
+                const CGameSprite* pSprite = dynamic_cast<CGameSprite*>(p);
+                const CSearchRequest* pRequest = pSprite != nullptr ? pSprite->m_currentSearchRequest : nullptr;
+                const BYTE nState = pRequest != nullptr ? pRequest->m_serviceState.load() : CSearchRequest::STATE_DONE;
+                const BOOL bHeld = nState == CSearchRequest::STATE_SERVICING ||
+                                   (nState == CSearchRequest::STATE_WAITING && pRequest->m_nDelay == 0);
+                Game()->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH);
+                if (bHeld) return TRUE;
+            }
+        }
+        return FALSE;
     }
     static ULONGLONG Plenty(const CString&) { return 1ull << 34; }
     int LoadedAreas() {
