@@ -20,6 +20,7 @@
 #include "WinSync.h"
 #include "WinTypes.h"
 #include "sound/TkSound.h"
+#include "video/TkVidPrim.h"
 #include "video/image/TkVidBitmap.h"
 
 class CGameArea;
@@ -182,6 +183,9 @@ public:
                                   const SIZE& sizeGlow, DWORD rgbGlow, DWORD rgbLight, DWORD dwFlags);
     BOOL DrawPolygonOutline(const POINT* pPoints, int nCount, const RECT& rClip, DWORD rgbColor);
     BOOL DrawEllipse(const POINT& ptCenter, const SIZE& size, DWORD rgbColor);
+    // A ring whose centre is an area point; pScreen, when given, gets the
+    // ring as drawn, in screen coordinates.
+    BOOL DrawReticle(const CVidReticleDesc& desc, DWORD rgbColor, CVidReticleDesc* pScreen);
     BOOL DrawRect(const RECT& rRect, DWORD rgbColor);
     // Whether the wall with base line (A, B) and flags hides an object
     // standing at (x, y).

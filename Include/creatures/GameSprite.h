@@ -973,9 +973,20 @@ public:
 
     // ---- What the area's passes ask of a creature ----
     // Whether it carries a marker the area's marker list draws, and drawing
-    // it (the markers come with the creature's markers).
-    virtual BOOL HasMarker() { return FALSE; }
-    virtual void RenderMarker(CVidMode* /*pVidMode*/, INT /*nSurface*/) {}
+    // its selection and order markers as the marker level shows them
+    // (GameSpriteMarkers.cpp).
+    virtual BOOL HasMarker() { return TRUE; }
+    virtual void RenderMarker(CVidMode* pVidMode, INT nSurface);
+    // The colour of its map dot and portrait frame.
+    DWORD GetMarkerColor();
+    // Its dot on the area map: rMap the map's rectangle, ptCreature its
+    // point in the area.
+    void RenderOnMap(CVidMode* pVidMode, const RECT& rMap, const POINT& ptCreature);
+    // The area's pointer is on it or on the picked creature's target.
+    BOOL IsHovered();
+    // A dialog is under way and the creature stands at the view's centre,
+    // where the dialog centres its speaker.
+    BOOL IsDialogSpeaker();
     // The locator arrow of a party member off the screen (GameSpriteRender).
     virtual void RenderAfterObjects(CGameArea* pArea, CVidMode* pVidMode, INT nSurface);
     // The storm's strike when the lightning picked this creature.
@@ -1627,8 +1638,12 @@ public:
     // ---- The party's orders and the selection ----
     // Its voice's mixer channel as a party member or not.
     void SetVoiceChannel();
-    // The hit points and state icons over its portrait.
-    void RenderPortraitOverlay(CVidMode* pVidMode, INT nSurface, const RECT& rArea);
+    // Asks every screen that shows its portrait to draw it again.
+    void RedrawPortrait();
+    // Its portrait with the damage shading, the frame, the state icons and
+    // the hit points: ptAt the portrait's corner, rClip what may be drawn.
+    void RenderPortraitOverlay(CVidMode* pVidMode, const POINT& ptAt, BOOL bHighlighted, BOOL bSelectionFrame,
+                               const RECT& rClip, BOOL bLarge);
     // After a party reputation change: a paladin or ranger whose reputation
     // fell too low loses its class.
     void CheckReputationFall();
@@ -1717,7 +1732,6 @@ private:
     static BOOL IsDayLit(CGameArea* pArea);
     BOOL IsInVisibleArea();
     void PlayArmorSound();
-    void RedrawPortrait();
     SHORT ChooseAttackSequence();
     // The path's steps.
     void QueueRequest(CSearchRequest* pRequest);

@@ -165,6 +165,8 @@ public:
     LONG GetSlotCharacterId(int nSlot) const { return GetCharacterSlot(nSlot); }
     // Redraws one portrait button of a panel of the active screen.
     void UpdatePortrait(int nPortrait, DWORD nPanel);
+    // Redraws a portrait wherever a screen shows it.
+    void RedrawPortrait(SHORT nPortrait);
     // The global script variable "CHAPTER"; 0 when it is absent.
     LONG GetCurrentChapter() const;
     // The name, race, class and levels ("9/8") of the character in a party

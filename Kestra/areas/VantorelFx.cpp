@@ -215,6 +215,15 @@ BOOL CVantorel::DrawEllipse(const POINT& ptCenter, const SIZE& size, DWORD rgbCo
     return m_pVidMode->DrawEllipse(pt, size, OutlineClip(), OutlineColor(rgbColor));
 }
 
+BOOL CVantorel::DrawReticle(const CVidReticleDesc& desc, DWORD rgbColor, CVidReticleDesc* pScreen) {
+    if (m_pVidMode == nullptr) return FALSE;
+    CVidReticleDesc d = desc;
+    d.x = desc.x - m_ptLastRendered.x + m_rViewport.left;
+    d.y = desc.y - m_ptLastRendered.y + m_rViewport.top;
+    if (pScreen != nullptr) *pScreen = d;
+    return m_pVidMode->DrawReticle(d, OutlineClip(), OutlineColor(rgbColor));
+}
+
 BOOL CVantorel::DrawRect(const RECT& rRect, DWORD rgbColor) {
     if (m_pVidMode == nullptr) return FALSE;
     RECT r = {std::min(rRect.left, rRect.right), std::min(rRect.top, rRect.bottom), std::max(rRect.left, rRect.right),

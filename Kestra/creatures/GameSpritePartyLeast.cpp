@@ -1,6 +1,5 @@
 // What the party's orders ask of a creature: stopping where it stands, its
-// mark on a search map, its voice channel; the portrait overlay is the least
-// until the portraits come.
+// mark on a search map, its voice channel.
 #include "KestraTalvik.h"
 #include "areas/GameArea.h"
 #include "areas/SearchBitmap.h"
@@ -19,8 +18,6 @@ constexpr SHORT SEQUENCE_READY = 7;
 }  // namespace
 
 void CGameSprite::SetVoiceChannel() { m_sndVoice.SetChannel(GetVoiceChannel(), m_pArea); }
-
-void CGameSprite::RenderPortraitOverlay(CVidMode* /*pVidMode*/, INT /*nSurface*/, const RECT& /*rArea*/) {}
 
 void CGameSprite::StopWhereItStands() {
     FreeCurrentPath();

@@ -126,9 +126,12 @@ void CGameSprite::AIUpdate() {
     if (!bRuns) {
         if (IsPresent() && m_pArea->m_nCharacters != m_nLastPartyCount) CheckSeenByParty();
         m_nLastPartyCount = m_pArea->m_nCharacters;
+        m_nObjectValue = m_nSightingCountdown;
         return;
     }
     UpdateOccupancy();
+    m_marker.Update(this);
+    if (m_posOrderMarker.x != -1 && (CanAcceptOrders(FALSE) || m_bSelected || bPicked)) m_marker2.Update(this);
     if (m_nDamageFlash > 0) {
         m_nDamageFlash = static_cast<SHORT>(m_nDamageFlash > 5 ? m_nDamageFlash - 5 : 0);
         RedrawPortrait();
@@ -148,6 +151,9 @@ void CGameSprite::AIUpdate() {
     }
     m_nLastPartyCount = m_pArea->m_nCharacters;
     CountDownSighting();
+    // The area's marker list shows the markers of the creatures the party
+    // sees.
+    m_nObjectValue = m_nSightingCountdown;
     UpdateOverlays();
     if (!m_bAnimating) return;
 

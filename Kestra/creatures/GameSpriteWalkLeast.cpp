@@ -60,8 +60,6 @@ SHORT CGameSprite::SetDeactivated(BYTE nFlag) {
     return ACTION_DONE;
 }
 
-void CGameSprite::RedrawPortrait() {}
-
 void CGameSprite::SetHome(const POINT& pt, SHORT nFacing) {
     const WORD x = static_cast<WORD>(pt.x);
     const WORD y = static_cast<WORD>(pt.y);

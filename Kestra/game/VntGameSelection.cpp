@@ -186,6 +186,10 @@ void CVntGame::UpdatePortrait(int nPortrait, DWORD nPanel) {
     if (CUIControlBase* p = PortraitControl(pScreen, nPanel, static_cast<SHORT>(nPortrait))) p->InvalidateRect();
 }
 
+void CVntGame::RedrawPortrait(SHORT nPortrait) {
+    ForEachPortraitButton(nPortrait, [](CKestraScreen*, DWORD, CUIControlBase* p) { p->InvalidateRect(); });
+}
+
 void CVntGame::EnablePortrait(SHORT nPortrait, BOOL bEnable) {
     ForEachPortraitButton(nPortrait, [nPortrait, bEnable](CKestraScreen* pScreen, DWORD nPanel, CUIControlBase*) {
         pScreen->EnableControl(nPanel, static_cast<DWORD>(nPortrait), bEnable);
@@ -198,7 +202,7 @@ void CVntGame::SetPortraitToolTip(SHORT nPortrait, LONG nStrRef) {
     });
 }
 
-void CVntGame::RenderPortrait(SHORT nPortrait, CVidMode* pVidMode, INT nSurface, const RECT& rArea) {
+void CVntGame::RenderPortrait(SHORT nPortrait, CVidMode* pVidMode, INT /*nSurface*/, const RECT& rArea) {
     if (nPortrait < 0 || nPortrait >= m_nCharacters) return;
     const LONG nId = m_aCharacterPortraits[nPortrait];
     CGameObject* pObject = nullptr;
@@ -208,7 +212,8 @@ void CVntGame::RenderPortrait(SHORT nPortrait, CVidMode* pVidMode, INT nSurface,
     } while (nResult == CGameObjectArray::SHARED || nResult == CGameObjectArray::DENIED);
     if (nResult != CGameObjectArray::SUCCESS) return;
     if (pObject->GetObjectType() == CGameObject::TYPE_SPRITE) {
-        static_cast<CGameSprite*>(pObject)->RenderPortraitOverlay(pVidMode, nSurface, rArea);
+        static_cast<CGameSprite*>(pObject)->RenderPortraitOverlay(pVidMode, {rArea.left, rArea.top}, FALSE, FALSE,
+                                                                  rArea, FALSE);
     }
     m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_SYNCH, INFINITE);
 }
