@@ -8,6 +8,7 @@
 // operation happens under the game's search lock.
 #include <cmath>
 #include <new>
+#include <optional>
 
 #include "KestraTalvik.h"
 #include "WinDebug.h"
@@ -372,6 +373,18 @@ void CGameSprite::FollowPath() {
             m_bVisibilityUpdated = FALSE;
         }
     }
+}
+
+// The footstep of the ground under the creature; a ground without one, or
+// a name without a sound resource, leaves the footsteps silent until the
+// next choice.
+void CGameSprite::UpdateFootstepSound() {
+    m_nFootstepCounter = 0;
+    m_nFootstepIndex = 0;
+    if (m_pArea == nullptr || m_animation.m_animation == nullptr) return;
+    const SHORT nGround = m_pArea->m_cSearchBitmap.GetTerrainCode(m_pos.x / 16, m_pos.y / 12);
+    const std::optional<CString> sName = m_animation.GetFootstepSound(nGround);
+    BindSound(m_sndFootsteps[0], sName.has_value() ? *sName : CString());
 }
 
 void CGameSprite::StepFootsteps() {

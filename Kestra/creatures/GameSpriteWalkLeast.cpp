@@ -19,8 +19,6 @@ void CGameSprite::MarshalPlacement(BYTE** ppBody, DWORD* pnSize) {
 
 // The footstep choice by the ground comes with the animation sounds; the
 // walk keeps the sound it has.
-void CGameSprite::UpdateFootstepSound() {}
-
 // Moves the creature at once, with its search-map mark and its view.
 void CGameSprite::JumpToPoint(const POINT& pt, BOOL /*bMoveMarks*/) {
     if (m_pArea == nullptr) {
