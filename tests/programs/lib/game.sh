@@ -199,6 +199,27 @@ bmp_differing() {
       }'
 }
 
+# bmp_near FILE X Y W H R G B TOL: how many pixels of the rectangle at X, Y of
+# a 24-bit screenshot are within TOL of the colour R, G, B in every channel.
+bmp_near() {
+  local file="$1" width height offset
+  offset=$(od -An -tu4 -j 10 -N 4 "$file" | tr -d ' ')
+  width=$(od -An -tu4 -j 18 -N 4 "$file" | tr -d ' ')
+  height=$(od -An -td4 -j 22 -N 4 "$file" | tr -d ' ')
+  tail -c +$((offset + 1)) "$file" | od -An -v -tu1 -w$(((width * 3 + 3) / 4 * 4)) |
+    awk -v x="$2" -v y="$3" -v w="$4" -v h="$5" -v r="$6" -v g="$7" -v b="$8" -v t="$9" \
+      -v rows="${height#-}" -v up=$((height > 0)) '
+      function near(a, c) { return a - c <= t && c - a <= t }
+      { row = up ? rows - NR : NR - 1
+        if (row < y || row >= y + h) next
+        for (i = 0; i < w; i++) {
+          at = 3 * (x + i) + 1
+          if (near($(at + 2), r) && near($(at + 1), g) && near($at, b)) n++
+        }
+      }
+      END { print n + 0 }'
+}
+
 # demo_key KEY TEXT N WHAT: sends KEY to the area demo (again while the demo
 # has not taken the keyboard yet) until its log demo.err holds TEXT N times;
 # fails with WHAT and the log otherwise. The caller sets $xclick.
