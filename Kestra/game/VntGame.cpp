@@ -75,7 +75,7 @@ CVntGame::CVntGame()
     SetUpFolders();
     // The creature code reads its sound settings from here; without them
     // creatures are silent, which is no reason to stop.
-    if (m_soundsIni.LoadResource("sounds") != 0) PlatformLog("The sound settings \"sounds\" cannot be read");
+    if (m_soundsIni.LoadResource("sounds") == 0) PlatformLog("The sound settings \"sounds\" cannot be read");
     m_pItemAbilTable = new C2DArray();
     m_pItemAbilTable->Load(CResRef("ItemAbil"));
     m_bItemAbilTableLoaded = m_pItemAbilTable->Demand();
