@@ -445,6 +445,17 @@ public:
     // order sends the group walking there next); ACTION_ERROR when the door
     // is gone.
     SHORT UseDoor();
+    // Thieving and opening by hand (GameSpriteThiefActions.cpp): the action
+    // statuses of actions 25, 28, 145, 148 and 112.
+    SHORT PickPocket(CGameSprite* pTarget);
+    SHORT DisarmTrap(CGameObject* pTarget);
+    SHORT PickLock(CGameObject* pTarget);
+    SHORT ForceOpen(CGameObject* pTarget);
+    SHORT OpenContainer();
+    // A thief's skill plus a roll of ten shifted by its luck.
+    LONG ThievingRoll(SHORT nSkill);
+    void RevealForThieving();
+    SHORT WalkWithinReach(CGameObject* pTarget, LONG nReach);
     // The creature's own script variables (scope "LOCALS").
     CVariableHash* GetLocalVariables() { return m_pLocalVariables; }
     // Current hit points, as the base statistics keep them.

@@ -276,6 +276,25 @@ BOOL CGameSprite::ExecuteCreatureCase(SHORT nId, SHORT& nStatus) {
         case 142:
             nStatus = UseDoor();
             break;
+        case 25:
+            pTarget = GetTargetShare(TYPE_SPRITE);
+            nStatus = PickPocket(static_cast<CGameSprite*>(pTarget));
+            break;
+        case 28:
+            pTarget = GetTargetShare(0);
+            nStatus = DisarmTrap(pTarget);
+            break;
+        case 145:
+            pTarget = GetTargetShare(0);
+            nStatus = PickLock(pTarget);
+            break;
+        case 148:
+            pTarget = GetTargetShare(0);
+            nStatus = ForceOpen(pTarget);
+            break;
+        case 112:
+            nStatus = OpenContainer();
+            break;
         case 146: {
             ITEM_EFFECT cRecord;
             CGameEffect::ClearItemEffect(&cRecord, OPCODE_SET_SPEED);

@@ -2,6 +2,7 @@
 // the member beside the door opens or closes it; the rest of the group stop.
 #include <memory>
 
+#include "DoorTestSupport.h"
 #include "areas/AreasTestSupport.h"
 #include "creatures/GameSprite.h"
 #include "game/GameGroup.h"
@@ -23,21 +24,7 @@ protected:
         AddBitmap("UDOORSR", SearchRows(Room(20, 16)));
         m_pArea = LoadArea("UDOOR");
         ASSERT_NE(m_pArea, nullptr);
-        // A closed door over square (5, 5) with a use point at (60, 72).
-        CAreaFileDoorObject r;
-        memset(static_cast<void*>(&r), 0, sizeof(r));
-        memcpy(r.m_name, "Door01", 6);
-        const WORD aOpen[4] = {96, 60, 111, 71};
-        const WORD aClosed[4] = {80, 60, 95, 83};
-        memcpy(r.m_openBounds, aOpen, sizeof(aOpen));
-        memcpy(r.m_closedBounds, aClosed, sizeof(aClosed));
-        r.m_closedSearchSquaresCount = 1;
-        r.m_use1X = 60;
-        r.m_use1Y = 72;
-        r.m_use2X = 60;
-        r.m_use2Y = 72;
-        static const CAreaFilePoint aPoints[1] = {{5, 5}};
-        m_pDoor = new CGameDoor(m_pArea, r, aPoints, 1);
+        m_pDoor = MakeTestDoor(m_pArea);
         Game()->m_worldTime.m_active = TRUE;
     }
     void TearDown() override {

@@ -1,0 +1,213 @@
+// The thieving actions against a door, a container and another creature,
+// with the skills set so that each roll's outcome is known: which triggers
+// the object is told of, the lock flags sent, the trap cleared or sprung,
+// the margins that decide a sprung trap, and a container opened by hand.
+#include <memory>
+#include <vector>
+
+#include "DoorTestSupport.h"
+#include "areas/AreasTestSupport.h"
+#include "creatures/GameSprite.h"
+#include "game/GameGroup.h"
+#include "game/VntGame.h"
+#include "messages/Message.h"
+#include "messages/MessageBaseActions.h"
+#include "messages/MessageHandler.h"
+#include "messages/MessageScriptState.h"
+#include "objects/GameContainer.h"
+#include "objects/GameDoor.h"
+
+namespace {
+
+constexpr SHORT STAT_LOCKPICKING = 26;
+constexpr SHORT STAT_TRAPS = 28;
+constexpr SHORT STAT_PICKPOCKET = 29;
+constexpr SHORT STAT_LUCK = 32;
+constexpr SHORT ACTION_OPEN_CONTAINER = 112;
+
+class GameSpriteThiefActionsTest : public AreaTest {
+protected:
+    void SetUp() override {
+        AreaTest::SetUp();
+        AddBitmap("UTHIEFSR", SearchRows(Room(20, 16)));
+        m_pArea = LoadArea("UTHIEF");
+        ASSERT_NE(m_pArea, nullptr);
+        m_pDoor = MakeTestDoor(m_pArea);
+        CAreaFileContainer c;
+        memset(static_cast<void*>(&c), 0, sizeof(c));
+        memcpy(c.m_name, "Box", 3);
+        c.m_containerType = 1;
+        c.m_posX = 100;
+        c.m_posY = 100;
+        const WORD aBox[4] = {90, 90, 110, 110};
+        memcpy(c.m_bounds, aBox, sizeof(aBox));
+        m_pBox = new CGameContainer(m_pArea, c, nullptr, 0, nullptr, 0);
+        Game()->m_worldTime.m_active = TRUE;
+    }
+    void TearDown() override {
+        Game()->GetGroup()->RemoveAll();
+        Game()->m_nCharacters = 0;
+        Game()->m_idContainer = Game()->m_idContainerOpener = -1;
+        for (CFakeCreature* p : m_apCreatures) p->Leave();
+        m_pDoor->RemoveFromArea();
+        m_pBox->RemoveFromArea();
+        DropMessages();
+        AreaTest::TearDown();
+    }
+    // A thief beside the door and the box, of the players' side, its skill
+    // and luck as given (luck -10 makes the roll of ten 0).
+    CFakeCreature* Thief(SHORT nStat, LONG nSkill, const POINT& pt = {70, 80}) {
+        CFakeCreature* p = new CFakeCreature(Objects());
+        CAIObjectType cType(*p->GetAIType());
+        cType.m_nEA = 2;
+        p->SetAITypeAll(cType, TRUE, TRUE);
+        p->Enter(m_pArea, pt, FALSE);
+        p->m_derivedStats.SetStat(nStat, nSkill);
+        p->m_derivedStats.SetStat(STAT_LUCK, -10);
+        m_apCreatures.push_back(p);
+        return p;
+    }
+    void DropMessages() {
+        CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
+        while (!l.IsEmpty()) delete static_cast<CMessage*>(l.RemoveHead());
+    }
+    // The triggers posted to an object, in order.
+    std::vector<SHORT> TriggersTo(LONG nId) {
+        std::vector<SHORT> a;
+        CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
+        for (POSITION pos = l.GetHeadPosition(); pos != nullptr;) {
+            auto* p = dynamic_cast<CMessageAddTrigger*>(static_cast<CMessage*>(l.GetNext(pos)));
+            if (p != nullptr && p->m_targetId == nId) a.push_back(p->m_trigger.m_nId);
+        }
+        return a;
+    }
+    // The lock flags sent to an object; -1 for none.
+    LONGLONG LockFlagsTo(LONG nId) {
+        CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
+        for (POSITION pos = l.GetHeadPosition(); pos != nullptr;) {
+            auto* p = dynamic_cast<CMessageSetLockFlags*>(static_cast<CMessage*>(l.GetNext(pos)));
+            if (p != nullptr && p->m_targetId == nId) return p->m_dwFlags;
+        }
+        return -1;
+    }
+
+    CGameArea* m_pArea = nullptr;
+    CGameDoor* m_pDoor = nullptr;
+    CGameContainer* m_pBox = nullptr;
+    std::vector<CFakeCreature*> m_apCreatures;
+};
+
+TEST_F(GameSpriteThiefActionsTest, ALockOpensToASkillAboveItsDifficultyAndOneOf100NeverDoes) {
+    const struct {
+        const char* szWhat;
+        DWORD nDifficulty;
+        LONG nSkill;
+        BOOL bOpens;
+    } aCases[] = {
+        {"skill above", 50, 60, TRUE},
+        {"skill equal", 50, 50, FALSE},
+        {"difficulty 100", 100, 250, FALSE},
+        {"no skill", 1, 0, FALSE},
+    };
+    for (const auto& c : aCases) {
+        m_pDoor->m_dwFlags = CGameDoor::FLAG_LOCKED;
+        m_pDoor->m_lockDifficulty = c.nDifficulty;
+        CFakeCreature* p = Thief(STAT_LOCKPICKING, c.nSkill);
+        EXPECT_EQ(p->PickLock(m_pDoor), CGameAIBase::ACTION_DONE) << c.szWhat;
+        const std::vector<SHORT> aTriggers = TriggersTo(m_pDoor->GetId());
+        ASSERT_EQ(aTriggers.size(), 1u) << c.szWhat;
+        EXPECT_EQ(aTriggers[0], c.bOpens ? 87 : 96) << c.szWhat;
+        EXPECT_EQ(LockFlagsTo(m_pDoor->GetId()), c.bOpens ? 0 : -1) << c.szWhat;
+        DropMessages();
+        p->Leave();
+    }
+    // A box is unlocked the same way.
+    m_pBox->m_dwFlags = CGameContainer::FLAG_LOCKED | 0x8;
+    m_pBox->m_lockDifficulty = 20;
+    CFakeCreature* p = Thief(STAT_LOCKPICKING, 30, {100, 112});
+    EXPECT_EQ(p->PickLock(m_pBox), CGameAIBase::ACTION_DONE);
+    EXPECT_EQ(LockFlagsTo(m_pBox->GetId()), 0x8);
+}
+
+TEST_F(GameSpriteThiefActionsTest, AFailedDisarmSpringsTheTrapOnlyByMoreThan25) {
+    const struct {
+        const char* szWhat;
+        SHORT nDifficulty;
+        LONG nSkill;
+        std::vector<SHORT> aTriggers;
+        SHORT nTrappedAfter;
+    } aCases[] = {
+        {"disarmed", 10, 40, {86}, 0},
+        {"failed by 25", 30, 5, {95}, 1},
+        {"failed by 26", 31, 5, {82, 95}, 0},
+        {"difficulty 100 against 105: the margin wraps", 100, 105, {82, 95}, 0},
+    };
+    for (const auto& c : aCases) {
+        m_pDoor->m_dwFlags = 0;
+        m_pDoor->m_trapped = 1;
+        m_pDoor->m_trapRemovalDifficulty = c.nDifficulty;
+        CFakeCreature* p = Thief(STAT_TRAPS, c.nSkill);
+        EXPECT_EQ(p->DisarmTrap(m_pDoor), CGameAIBase::ACTION_DONE) << c.szWhat;
+        EXPECT_EQ(TriggersTo(m_pDoor->GetId()), c.aTriggers) << c.szWhat;
+        EXPECT_EQ(m_pDoor->m_trapped, c.nTrappedAfter) << c.szWhat;
+        DropMessages();
+        p->Leave();
+    }
+    // A door whose trap resets keeps it after springing.
+    m_pDoor->m_dwFlags = CGameDoor::FLAG_RESET_TRAP;
+    m_pDoor->m_trapped = 1;
+    m_pDoor->m_trapRemovalDifficulty = 60;
+    CFakeCreature* p = Thief(STAT_TRAPS, 5);
+    p->DisarmTrap(m_pDoor);
+    EXPECT_EQ(m_pDoor->m_trapped, 1);
+}
+
+TEST_F(GameSpriteThiefActionsTest, ThievingFromAFarObjectWalksFirstAndAWrongObjectFails) {
+    m_pDoor->m_dwFlags = CGameDoor::FLAG_LOCKED;
+    CFakeCreature* p = Thief(STAT_LOCKPICKING, 100, {250, 170});
+    EXPECT_NE(p->PickLock(m_pDoor), CGameAIBase::ACTION_DONE);
+    EXPECT_TRUE(TriggersTo(m_pDoor->GetId()).empty()) << "no attempt from afar";
+    CFakeCreature* pOther = Thief(STAT_LOCKPICKING, 100);
+    EXPECT_EQ(p->PickLock(pOther), CGameAIBase::ACTION_ERROR);
+    EXPECT_EQ(p->DisarmTrap(pOther), CGameAIBase::ACTION_ERROR);
+    EXPECT_EQ(p->PickLock(nullptr), CGameAIBase::ACTION_ERROR);
+}
+
+TEST_F(GameSpriteThiefActionsTest, AFailedPocketTellsTheTargetWhoTried) {
+    CFakeCreature* pThief = Thief(STAT_PICKPOCKET, 0);
+    CFakeCreature* pMark = Thief(STAT_PICKPOCKET, 0, {80, 80});
+    CAIObjectType cNeutral(*pMark->GetAIType());
+    cNeutral.m_nEA = 128;
+    pMark->SetAITypeAll(cNeutral, TRUE, TRUE);
+    EXPECT_EQ(pThief->PickPocket(pMark), CGameAIBase::ACTION_DONE);
+    EXPECT_EQ(TriggersTo(pMark->GetId()), std::vector<SHORT>({2}));
+    DropMessages();
+    pMark->m_bInStore = 1;
+    pThief->m_derivedStats.SetStat(STAT_PICKPOCKET, 99);
+    EXPECT_EQ(pThief->PickPocket(pMark), CGameAIBase::ACTION_DONE);
+    EXPECT_TRUE(TriggersTo(pMark->GetId()).empty()) << "a target in a store cannot be robbed";
+}
+
+TEST_F(GameSpriteThiefActionsTest, AMemberOpensAnUnlockedBoxButNotALockedOneWithoutTheKey) {
+    CFakeCreature* p = Thief(STAT_LUCK, 0, {100, 112});
+    Game()->AddCharacterToParty(p->m_id, -1);
+    p->m_bSelected = TRUE;
+    Game()->GetGroup()->Add(p->m_id);
+    p->m_currAction = CAIAction(ACTION_OPEN_CONTAINER, CAIObjectType(), m_pBox->GetId(), 0, 0);
+    p->m_nActionTicks = 0;
+
+    m_pBox->m_dwFlags = CGameContainer::FLAG_LOCKED;
+    EXPECT_EQ(p->OpenContainer(), CGameAIBase::ACTION_DONE);
+    EXPECT_EQ(Game()->m_idContainer, -1) << "locked, and no key";
+    EXPECT_EQ(TriggersTo(m_pBox->GetId()), std::vector<SHORT>({112}));
+    DropMessages();
+
+    m_pBox->m_dwFlags = 0;
+    EXPECT_EQ(p->OpenContainer(), CGameAIBase::ACTION_INTERRUPTABLE);
+    EXPECT_EQ(Game()->m_idContainer, m_pBox->GetId());
+    EXPECT_EQ(Game()->m_idContainerOpener, p->m_id);
+    p->m_nActionTicks = 1;
+    EXPECT_EQ(p->OpenContainer(), CGameAIBase::ACTION_INTERRUPTABLE) << "the second step ends it";
+}
+
+}  // namespace
