@@ -41,6 +41,7 @@ protected:
         AddItem("TQARROW",
                 {{"category", 5}, {"maxStack", 40}, {"flags", 4}, {"abilities", {{{"type", 2}, {"launcher", 1}, {"location", 1}}}}});
         AddItem("TBOOTS", {{"category", 4}, {"flags", 4}});
+        AddItem("TLSWORD", {{"category", 20}, {"flags", 4}, {"abilities", {{{"type", 1}, {"location", 1}}}}});
         AddItem("TBADCAT", {{"category", 61}, {"flags", 4}});
         AddItem("MISC07", {{"category", 0}, {"maxStack", 30000}, {"flags", 4}});
         Inv()->OnGameStarted();
@@ -460,13 +461,21 @@ TEST_F(InventoryScreenTest, TheDollPlacesByCategory) {
     Inv()->m_pCursorItem = Item("TRING");
     EXPECT_TRUE(Inv()->AutoPlaceItem()) << Inv()->m_nLastMessage;
     EXPECT_TRUE(NameOf(p->m_equipment.m_items[E::SLOT_RING_RIGHT]) == "TRING") << "the first empty ring slot";
+    // A sword dragged from the backpack onto the doll fills the first
+    // weapon slot and its quick weapon button.
+    p->m_equipment.m_items[20] = Item("TLSWORD");
+    Press(32);
+    Release(2, S::CONTROL_PAPERDOLL);
+    EXPECT_TRUE(NameOf(p->m_equipment.m_items[E::SLOT_WEAPON]) == "TLSWORD") << Inv()->m_nLastMessage;
+    EXPECT_EQ(p->m_equipment.m_items[20], nullptr);
+    EXPECT_EQ(p->m_quickWeapons[0].m_abilityRef.m_slot, E::SLOT_WEAPON);
     struct SCase {
         WORD nCategory;
         DWORD nControl;
     };
     for (const SCase& c : {SCase{1, 14}, SCase{2, 11}, SCase{4, 25}, SCase{7, 13}, SCase{32, 24}, SCase{47, 26},
                            SCase{12, 0}, SCase{39, 0}, SCase{60, 0}, SCase{65535, 0}, SCase{9, 5}, SCase{5, 15},
-                           SCase{20, 1}}) {
+                           SCase{20, 2} /* the sword fills the first */}) {
         EXPECT_EQ(Inv()->GetAutoPlaceControl(c.nCategory), c.nControl) << c.nCategory;
     }
 }
