@@ -145,7 +145,9 @@ BOOL CVntGame::SwapItemContainer(LONG nContainerId, SHORT nSlot, CItem** ppCurso
         // controller would delete it under the cursor); the cursor's item
         // reaches the slot where the container is controlled, as the
         // message runs, and leaves this machine with its copy.
-        pContainer->SetItem(nSlot, nullptr);
+        // An append names no entry yet: nothing is emptied for it (an
+        // empty entry there would stay before the item).
+        if (nSlot != CGameContainer::SLOT_APPEND) pContainer->SetItem(nSlot, nullptr);
         Post(new CMessageContainerItem(nContainerId, pSlot, nSlot, 0));
         AddDisposableItem(pSlot);
         *ppCursor = pCursor;

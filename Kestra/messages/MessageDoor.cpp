@@ -483,7 +483,19 @@ void CMessageContainerItem::Run() {
     if (pTarget->GetObjectType() == CGameObject::TYPE_CONTAINER && m_nSlot >= 0) {
         CGameContainer* pContainer = static_cast<CGameContainer*>(pTarget);
         CItem* pItem = m_bHasItem != 0 && m_item.m_resRef[0] != 0 ? new CItem(m_item) : nullptr;
-        pContainer->SetItem(m_nSlot, pItem);
+        // Two moves of one tick may name the same slot: the item already
+        // there is kept (the new one goes to the end), or, when the slot is
+        // to be emptied, handed to the game to end; never dropped unowned.
+        CItem* pThere = pContainer->GetItem(m_nSlot);
+        SHORT nSlot = m_nSlot;
+        if (pThere != nullptr && pItem != nullptr) {
+            nSlot = CGameContainer::SLOT_APPEND;
+        } else if (pThere != nullptr && g_pKestraTalvik != nullptr && g_pKestraTalvik->GetObjectGame() != nullptr) {
+            g_pKestraTalvik->GetObjectGame()->AddDisposableItem(pThere);
+        } else if (pThere != nullptr) {
+            delete pThere;
+        }
+        pContainer->SetItem(nSlot, pItem);
         if (m_bCompress == 1) {
             pContainer->CompressContents();
         } else if (g_pKestraTalvik != nullptr && g_pKestraTalvik->cNetwork.GetSessionOpen()) {

@@ -70,6 +70,7 @@ void CKestraScreen::SelectScreen(CTalvikScreen* pScreen) {
     if (pActive != nullptr) {
         pActive->SaveTextEntry(sText, nState);
         pActive->ClosePopups();
+        pActive->OnLeaveScreen();
     }
     CTalvikScreen::SelectScreen(pScreen);
     CKestraScreen* pNext = dynamic_cast<CKestraScreen*>(pScreen);

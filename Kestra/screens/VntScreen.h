@@ -62,6 +62,8 @@ public:
     // Shows or hides a control: FALSE hides it rather than greying it.
     virtual void EnableControl(DWORD nPanel, DWORD nControl, BOOL bEnable);
     virtual void ClosePopups() {}
+    // Called on the screen being left, before the next one becomes active.
+    virtual void OnLeaveScreen() {}
     virtual void OnCharacterChanged(LONG nCharacterId);
     virtual void OnPartyGoldChanged() {}
     virtual void SaveTextEntry(CString& sText, int& nState);

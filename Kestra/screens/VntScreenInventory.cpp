@@ -1,9 +1,406 @@
 #include "screens/VntScreenInventory.h"
 
-CScreenInventory::CScreenInventory() : m_nSideBarEntries(0) {}
+#include "KestraTalvik.h"
+#include "base/TkAssert.h"
+#include "WinMessages.h"
+#include "creatures/GameSprite.h"
+#include "creatures/Item.h"
+#include "game/VntGame.h"
+#include "game/VntKeymap.h"
+#include "messages/MessageHandler.h"
+#include "messages/MessageSlotViewed.h"
+#include "messages/MultiplayerSettings.h"
+#include "objects/GameContainer.h"
+#include "screens/VntScreenWorld.h"
+#include "screens/controls/InventoryControls.h"
+#include "ui/UIControlBase.h"
+#include "ui/UIPanel.h"
+#include "ui/VntCursor.h"
+#include "video/TkVidMode.h"
 
-CScreenInventory::~CScreenInventory() {}
+namespace {
 
-// What the screen prepares on entry (the member's items, the ground) comes
-// with the inventory itself; it only counts entries so far.
+CVntGame* Game() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
+
+// The game's pointer number while the screen carries items.
+constexpr BYTE CURSOR_ITEMS = 4;
+
+// A session with a connection, and whether this machine is its host.
+BOOL SessionConnected() {
+    return g_pKestraTalvik != nullptr && g_pKestraTalvik->cNetwork.GetSessionOpen() &&
+           g_pKestraTalvik->cNetwork.m_bConnected;
+}
+BOOL Hosting() { return g_pKestraTalvik != nullptr && g_pKestraTalvik->cNetwork.GetSessionHosting(); }
+
+}  // namespace
+
+CScreenInventory::CScreenInventory()
+    : m_pCursorItem(nullptr),
+      m_nColorRange(0),
+      m_nColorValue(0),
+      m_aPressedKeys{},
+      m_nGroundTop(0),
+      m_nGroundPiles{-1, -1, -1, -1, -1, -1},
+      m_bGroundPileValid{},
+      m_nQuantity(-1),
+      m_nPopupControl(-1),
+      m_lPopupPanels(10),
+      m_nChosenAbility(0),
+      m_nErrorKind(0),
+      m_strError(-1),
+      m_nNumErrorButtons(0),
+      m_strErrorButtons{-1, -1, -1},
+      m_nCursorSourcePortrait(-1),
+      m_nCursorSourceControl(-1),
+      m_bHandleItems(TRUE),
+      m_bItemPutAway(FALSE),
+      m_bPauseWarningShown(0),
+      m_ptMouse{0, 0},
+      m_nSideBarEntries(0) {
+    // The key list, in the order its users count on.
+    int n = 0;
+    auto Add = [&](BYTE nKey, BYTE nDelay) { m_aKeys[n++] = CKeyInfo(nKey, nDelay, 0); };
+    Add(VK_ESCAPE, 255);
+    for (BYTE c = '1'; c <= '9'; c++) Add(c, 0);
+    Add(VK_SPACE, 255);
+    for (BYTE c = 'A'; c <= 'Z'; c++) Add(c, 0);
+    Add('0', 0);
+    Add(VK_BACK, 0);
+    Add(VK_END, 255);
+    Add(VK_HOME, 255);
+    for (BYTE k : {VK_LEFT, VK_UP, VK_RIGHT, VK_DOWN}) Add(k, 0);
+    Add(VK_SNAPSHOT, 255);
+    Add(VK_INSERT, 255);
+    Add(VK_DELETE, 0);
+    for (BYTE k = VK_NUMPAD0; k <= VK_NUMPAD9; k++) Add(k, 255);
+    Add(VK_MULTIPLY, 255);
+    Add(VK_ADD, 0);
+    Add(VK_SEPARATOR, 255);
+    Add(VK_SUBTRACT, 0);
+    Add(VK_DECIMAL, 255);
+    Add(VK_DIVIDE, 255);
+    for (BYTE k = VK_F1; k <= VK_F12; k++) Add(k, 255);
+    Add(VK_NUMLOCK, 255);
+    Add(VK_RETURN, 255);
+    for (BYTE k : {192, 189, 187, 219, 221, 220, 186, 222, 188, 190, 191}) Add(k, 0);
+    Add(VK_TAB, 255);
+    TK_ASSERT(n == CSCREENINVENTORY_KEYS);
+    SelectVideoMode(0);
+}
+
+CScreenInventory::~CScreenInventory() { delete m_pCursorItem; }
+
+// ---------------------------------------------------------------------------
+// Loading, activation
+
+void CScreenInventory::OnGameStarted() {
+    LoadCentredLayout(CResRef("GUIINV"));
+    delete m_pCursorItem;
+    m_pCursorItem = nullptr;
+    m_pWheelScrollBar = nullptr;
+    m_nSelectedCharacter = 0;
+    m_nPopupControl = -1;
+    m_nQuantity = -1;
+    m_nColorRange = 0;
+    m_nColorValue = 0;
+    m_nChosenAbility = 0;
+    m_bPauseWarningShown = 0;
+    m_nCursorSourcePortrait = -1;
+    m_nCursorSourceControl = -1;
+    m_bItemPutAway = FALSE;
+    m_lPopupPanels.RemoveAll();
+    if (!m_cUIManager.m_bLoaded) return;
+    for (DWORD nPanel : {3u, 4u, 5u, 6u, 7u, 8u, 9u, 50u}) {
+        if (CUIPanel* pPanel = m_cUIManager.GetPanel(nPanel)) pPanel->SetActive(FALSE);
+    }
+    if (CUIPanel* pMain = m_cUIManager.GetPanel(PANEL_MAIN)) {
+        const std::pair<DWORD, DWORD> aTips[] = {
+            {LABEL_ARMOR_CLASS, 17183}, {LABEL_HIT_POINTS, 17184}, {LABEL_MAX_HIT_POINTS, 17378}};
+        for (const auto& t : aTips) {
+            if (CUIControlBase* p = pMain->GetControl(t.first)) p->SetToolTipStrRef(t.second);
+        }
+    }
+}
+
+void CScreenInventory::OnGameEnded() {
+    delete m_pCursorItem;
+    m_pCursorItem = nullptr;
+    m_pWheelScrollBar = nullptr;
+    m_lPopupPanels.RemoveAll();
+    m_cUIManager.Unload();
+}
+
+void CScreenInventory::OnActivated() {
+    CVntGame* pGame = Game();
+    if (g_bDeactivated && SessionConnected() && Hosting() && g_pKestraTalvik->GetScreenWorld() != nullptr) {
+        g_pKestraTalvik->GetScreenWorld()->TogglePauseGame(0, 1, 0);
+    }
+    static const char* const s_aFonts[3] = {"VIRAZO", "STONESML", "TOOLFONT"};
+    for (int i = 0; i < 3; i++) {
+        m_aFonts[i].SetResRef(CResRef(s_aFonts[i]), m_cUIManager.m_bDoubleSize, TRUE);
+        m_aFonts[i].RegisterFont3d();
+    }
+    if (!m_cUIManager.m_bLoaded || pGame == nullptr) return;
+    CScreenWorld* pWorld = g_pKestraTalvik->GetScreenWorld();
+    if (pWorld != nullptr && !pWorld->m_bPaused) pGame->m_worldTime.StartTime();
+    m_nGroundTop = 0;
+    for (int i = 0; i < 6; i++) m_bGroundPileValid[i] = FALSE;
+    if (m_lPopupPanels.IsEmpty()) UpdateMainPanel(FALSE);
+    if (m_bItemPutAway) {
+        SetMessage(STRREF_ITEM_PUT_AWAY, COLOR_WHITE);
+        m_bItemPutAway = FALSE;
+    }
+    UpdateCursorShape();
+    UpdatePortraits(KESTRASCREEN_PANEL_PORTRAITS);
+    UpdateSideBarButtons();
+    if (CUIPanel* pMain = m_cUIManager.GetPanel(PANEL_MAIN)) {
+        if (auto* pScroll =
+                dynamic_cast<CUIControlScrollBarInventoryGround*>(pMain->GetControl(CONTROL_GROUND_SCROLL))) {
+            pScroll->UpdateScrollBar();
+        }
+    }
+    m_cUIManager.InvalidateRect(nullptr);
+    ReportViewedSlot(GetSelectedCharacter());
+}
+
+void CScreenInventory::OnDeactivated() {
+    if (g_bDeactivated && SessionConnected() && Hosting()) {
+        CScreenWorld* pWorld = g_pKestraTalvik->GetScreenWorld();
+        if (pWorld != nullptr && !pWorld->m_bPaused) pWorld->TogglePauseGame(0, 1, 0);
+    }
+    for (CVidFont& cFont : m_aFonts) cFont.UnregisterFont3d();
+    if (m_cUIManager.m_pCapture != nullptr && m_cUIManager.m_nCaptureKind == CUIMANAGER_CAPTURE_KEYBOARD) {
+        m_cUIManager.ReleaseCapture();
+    }
+    ReportViewedSlot(-1);
+}
+
+void CScreenInventory::ReportViewedSlot(int nSlot) {
+    CVntGame* pGame = Game();
+    if (pGame == nullptr || g_pKestraTalvik == nullptr || !g_pKestraTalvik->cNetwork.GetSessionOpen()) return;
+    const DWORD nPlayer = g_pKestraTalvik->cNetwork.GetLocalPlayerID();
+    if (Hosting()) {
+        pGame->m_cMultiplayerSettings.SetCharacterSlotBeingViewed(nPlayer, nSlot);
+    } else if (SessionConnected()) {
+        const LONG nId = nSlot >= 0 ? pGame->GetPortraitCharacterId(nSlot) : CGameObjectArray::INVALID_INDEX;
+        g_pKestraTalvik->m_cMessageHandler.AddMessage(
+            new CMessageCharacterSlotBeingViewed(nSlot >= 0, nPlayer, nSlot, nId, nId), FALSE);
+    }
+}
+
 void CScreenInventory::OnEnteredFromSideBar() { m_nSideBarEntries++; }
+
+// ---------------------------------------------------------------------------
+// Input
+
+void CScreenInventory::OnMouseMove(int x, int y) {
+    m_ptMouse = POINT{x, y};
+    m_cUIManager.OnMouseMove(x, y);
+}
+
+void CScreenInventory::OnLButtonDblClk(int x, int y) {
+    m_ptMouse = POINT{x, y};
+    m_cUIManager.OnLButtonDblClk(x, y);
+}
+
+void CScreenInventory::OnLButtonDown(int x, int y) {
+    m_ptMouse = POINT{x, y};
+    m_cUIManager.OnLButtonDown(x, y);
+    SetPointerPressed(TRUE);
+}
+
+void CScreenInventory::OnLButtonUp(int x, int y) {
+    m_ptMouse = POINT{x, y};
+    m_cUIManager.OnLButtonUp(x, y);
+    SetPointerPressed(FALSE);
+}
+
+void CScreenInventory::OnRButtonDown(int x, int y) {
+    m_ptMouse = POINT{x, y};
+    m_cUIManager.OnRButtonDown(x, y);
+}
+
+void CScreenInventory::OnRButtonUp(int x, int y) {
+    m_ptMouse = POINT{x, y};
+    m_cUIManager.OnRButtonUp(x, y);
+}
+
+void CScreenInventory::OnKeyDown(SHORT nCount) {
+    if (nCount > CSCREENINVENTORY_KEYS) nCount = CSCREENINVENTORY_KEYS;
+    for (SHORT i = 0; i < nCount; i++) {
+        const BYTE nKey = m_aPressedKeys[i];
+        if (m_cUIManager.OnKeyDown(nKey)) continue;
+        const BOOL bPopup = !m_lPopupPanels.IsEmpty();
+        if (nKey == VK_TAB) {
+            m_cUIManager.ForceToolTip();
+        } else if (nKey == VK_RETURN) {
+            // The pop-ups' own keys come with the pop-ups.
+        } else if (nKey == VK_ESCAPE) {
+            if (bPopup) {
+                ClosePopups();
+            } else if (g_pKestraTalvik != nullptr && g_pKestraTalvik->GetScreenWorld() != nullptr) {
+                SelectScreen(g_pKestraTalvik->GetScreenWorld());
+                return;
+            }
+        } else if (nKey == VK_SNAPSHOT) {
+            if (m_pVidMode != nullptr) m_pVidMode->RequestScreenShot();
+        } else if (nKey >= '1' && nKey <= '6' && !bPopup) {
+            SelectCharacter(nKey - '1');
+        } else if (!bPopup) {
+            CVntGame* pGame = Game();
+            // The key map's entry for this screen keeps it; the others switch.
+            if (pGame != nullptr && pGame->FindKeymapAction(nKey) == CVNTKEYMAP_INVENTORY) continue;
+            if (HandleKeymapAction(nKey)) return;
+        }
+    }
+}
+
+void CScreenInventory::UpdateScreen() {
+    if (g_pKestraTalvik != nullptr && g_pKestraTalvik->GetScreenWorld() != nullptr) {
+        g_pKestraTalvik->GetScreenWorld()->AsynchronousUpdate(FALSE);
+    }
+    UpdateCursorShape();
+    m_cUIManager.UpdateMouseOver();
+}
+
+void CScreenInventory::RenderScreen() {
+    if (CVntGame* pGame = Game()) pGame->SynchronousUpdate();
+    RenderPanels();
+}
+
+// ---------------------------------------------------------------------------
+// The member shown
+
+void CScreenInventory::SelectCharacter(int nSlot) {
+    CVntGame* pGame = Game();
+    if (pGame == nullptr || nSlot < 0 || nSlot >= pGame->m_nCharacters) return;
+    const int nPrevious = m_nSelectedCharacter;
+    m_nSelectedCharacter = nSlot;
+    UpdateHandlingRight();
+    m_nGroundTop = 0;
+    CUIPanel* pMain = m_cUIManager.GetPanel(PANEL_MAIN);
+    if (pMain != nullptr) {
+        if (auto* pScroll =
+                dynamic_cast<CUIControlScrollBarInventoryGround*>(pMain->GetControl(CONTROL_GROUND_SCROLL))) {
+            pScroll->UpdateScrollBar();
+        }
+    }
+    UpdateCursorShape();
+    {
+        CSingleLock lock(m_cUIManager.GetUILock(), TRUE);
+        UpdateMainPanel(TRUE);
+    }
+    if (pMain != nullptr) pMain->InvalidateRect(nullptr);
+    if (CUIPanel* pPortraits = m_cUIManager.GetPanel(KESTRASCREEN_PANEL_PORTRAITS)) {
+        for (int n : {nPrevious, nSlot}) {
+            if (CUIControlBase* p = pPortraits->GetControl(static_cast<DWORD>(n))) p->InvalidateRect();
+        }
+    }
+    ReportViewedSlot(nSlot);
+}
+
+void CScreenInventory::UpdateCursorShape() {
+    CVntGame* pGame = Game();
+    CVntCursor* pCursor = g_pKestraTalvik != nullptr ? g_pKestraTalvik->m_pCursor : nullptr;
+    if (pGame == nullptr || pCursor == nullptr) return;
+    if (pGame->m_nCurrentCursor != CURSOR_ITEMS) {
+        pCursor->SetCursor(pGame->m_nCurrentCursor, FALSE);
+    } else if (m_pCursorItem == nullptr || !m_lPopupPanels.IsEmpty()) {
+        pCursor->SetCursor(0, FALSE);
+    } else {
+        const int nCount = m_pCursorItem->GetMaxStackable() > 1 ? m_pCursorItem->m_useCount1 : -1;
+        pCursor->SetCustomCursor(m_pCursorItem->GetIcon(), FALSE, nCount);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Notifications
+
+void CScreenInventory::OnInventoryChanged(LONG nCharacterId) {
+    CVntGame* pGame = Game();
+    if (pGame == nullptr || nCharacterId != pGame->GetPortraitCharacterId(GetSelectedCharacter())) return;
+    if (!m_lPopupPanels.IsEmpty()) return;
+    UpdateMainPanel(FALSE);
+    if (CUIPanel* pMain = m_cUIManager.GetPanel(PANEL_MAIN)) pMain->InvalidateRect(nullptr);
+}
+
+void CScreenInventory::OnContainerChanged(LONG nContainerId, int nItemSlot) {
+    if (!m_lPopupPanels.IsEmpty()) return;
+    if (nContainerId == CGameObjectArray::INVALID_INDEX ||
+        nContainerId != GetGroundPile(GetSelectedCharacter(), FALSE)) {
+        return;
+    }
+    if (nItemSlot >= 0 && nItemSlot <= 4) {
+        InvalidateSlotControl(CONTROL_FIRST_GROUND + static_cast<DWORD>(nItemSlot));
+    } else if (nItemSlot == -1) {
+        for (DWORD n = CONTROL_FIRST_GROUND; n <= CONTROL_LAST_GROUND; n++) InvalidateSlotControl(n);
+    }
+}
+
+void CScreenInventory::OnCharacterChanged(LONG nCharacterId) {
+    CKestraScreen::OnCharacterChanged(nCharacterId);
+    CVntGame* pGame = Game();
+    if (pGame != nullptr && m_lPopupPanels.IsEmpty() &&
+        nCharacterId == pGame->GetPortraitCharacterId(GetSelectedCharacter())) {
+        UpdateMainPanel(FALSE);
+    }
+}
+
+void CScreenInventory::RefreshPanels() {
+    if (m_lPopupPanels.IsEmpty()) UpdateMainPanel(FALSE);
+}
+
+// The pop-ups come with their own code; what opens them is this list.
+void CScreenInventory::ClosePopups() {
+    while (!m_lPopupPanels.IsEmpty()) {
+        CUIPanel* pPanel = m_lPopupPanels.RemoveTail();
+        if (pPanel != nullptr) pPanel->SetActive(FALSE);
+    }
+    m_nPopupControl = -1;
+}
+
+void CScreenInventory::InvalidateSlotControl(DWORD nControl) {
+    CUIPanel* pMain = m_cUIManager.GetPanel(PANEL_MAIN);
+    if (pMain == nullptr) return;
+    if (CUIControlBase* p = pMain->GetControl(nControl)) p->InvalidateRect();
+}
+
+// The least of leaving with an item on the pointer: it goes back where it
+// came from, else into the backpack, else onto the ground under its source,
+// else it is given to the game's disposable items, never lost on the
+// pointer.
+void CScreenInventory::OnLeaveScreen() {
+    ClosePopups();
+    CVntGame* pGame = Game();
+    if (m_pCursorItem != nullptr && pGame != nullptr) {
+        m_bItemPutAway = TRUE;
+        const int nSelected = m_nSelectedCharacter;
+        if (m_nCursorSourcePortrait >= 0 && m_nCursorSourcePortrait < pGame->m_nCharacters) {
+            m_nSelectedCharacter = static_cast<int>(m_nCursorSourcePortrait);
+        }
+        CResRef cIcon;
+        if (m_nCursorSourceControl > 0) {
+            GetControlItemInfo(static_cast<DWORD>(m_nCursorSourceControl), nullptr, nullptr, nullptr, &cIcon, nullptr);
+            if (cIcon.IsEmpty()) SwapWithSlot(static_cast<DWORD>(m_nCursorSourceControl), FALSE, 0xFFFF, TRUE);
+        }
+        for (DWORD n = CONTROL_FIRST_BACKPACK; n <= CONTROL_LAST_BACKPACK && m_pCursorItem != nullptr; n++) {
+            GetControlItemInfo(n, nullptr, nullptr, nullptr, &cIcon, nullptr);
+            if (cIcon.IsEmpty()) SwapWithSlot(n, FALSE, 0xFFFF, TRUE);
+        }
+        if (m_pCursorItem != nullptr) {
+            const LONG nPile = GetGroundPile(m_nSelectedCharacter, TRUE);
+            LONG nReason = -1;
+            if (nPile != CGameObjectArray::INVALID_INDEX) {
+                pGame->SwapItemContainer(nPile, CGameContainer::SLOT_APPEND, &m_pCursorItem, &nReason, 0xFFFF, FALSE);
+            }
+        }
+        if (m_pCursorItem != nullptr) {
+            pGame->AddDisposableItem(m_pCursorItem);
+            m_pCursorItem = nullptr;
+        }
+        m_nSelectedCharacter = nSelected;
+        m_nCursorSourcePortrait = -1;
+        m_nCursorSourceControl = -1;
+    }
+    CompressGroundPiles();
+}

@@ -6,6 +6,7 @@
 #include "base/TkAssert.h"
 #include "screens/controls/ConnectionControls.h"
 #include "screens/controls/CreateCharControls.h"
+#include "screens/controls/InventoryControls.h"
 #include "screens/controls/PartyControls.h"
 #include "screens/controls/SessionControls.h"
 #include "screens/controls/StartControls.h"
@@ -422,6 +423,50 @@ const SFactoryRow s_aCreateChar[] = {
     ROW(51, 51, 5, 5, BUTTON, CUIControlButton),
 };
 
+// The inventory. The pop-ups' controls, whose behaviour comes with the
+// pop-ups, and the colour buttons are plain controls of their kind
+// meanwhile.
+const SFactoryRow s_aInventory[] = {
+    ROW(0, 0, 0, 0, BUTTON, CUIControlButtonSideBarWorld),
+    ROW(0, 0, 1, 1, BUTTON, CUIControlButtonSideBarMap),
+    ROW(0, 0, 2, 2, BUTTON, CUIControlButtonSideBarJournal),
+    ROW(0, 0, 3, 3, BUTTON, CUIControlButtonSideBarInventory),
+    ROW(0, 0, 4, 4, BUTTON, CUIControlButtonSideBarCharacter),
+    ROW(0, 0, 5, 5, BUTTON, CUIControlButtonSideBarWizSpell),
+    ROW(0, 0, 6, 6, BUTTON, CUIControlButtonSideBarPriestSpell),
+    ROW(0, 0, 7, 7, BUTTON, CUIControlButtonSideBarOptions),
+    ROW(0, 0, 8, 8, BUTTON, CUIControlButtonSideBarParty),
+    ROW(1, 1, 0, 5, BUTTON, CUIControlButtonInventoryPortrait),
+    ROW(1, 1, 6, 6, BUTTON, CUIControlButtonSideBarRest),
+    ROW(2, 2, 1, 7, BUTTON, CUIControlButtonInventorySlot),
+    ROW(2, 2, 11, 17, BUTTON, CUIControlButtonInventorySlot),
+    ROW(2, 2, 21, 26, BUTTON, CUIControlButtonInventorySlot),
+    ROW(2, 2, 30, 45, BUTTON, CUIControlButtonInventorySlot),
+    ROW(2, 2, 68, 72, BUTTON, CUIControlButtonInventorySlot),
+    ROW(2, 2, 50, 50, BUTTON, CUIControlButtonInventoryPaperDoll),
+    ROW(2, 2, 62, 63, BUTTON, CUIControlButton),
+    ROW(2, 2, 66, 66, SCROLL, CUIControlScrollBarInventoryGround),
+    ROW(2, 2, 67, 67, BUTTON, CUIControlButtonEncumbrance),
+    ROW(3, 3, 0, 33, BUTTON, CUIControlButton),
+    ROW(4, 4, 0, 2, BUTTON, CUIControlButton),
+    ROW(4, 4, 3, 4, BUTTON, CUIControlButton),
+    ROW(4, 4, 6, 6, EDIT, CUIControlEdit),
+    ROW(5, 5, 2, 2, BUTTON, CUIControlButton),
+    ROW(5, 5, 4, 4, BUTTON, CUIControlButton),
+    ROW(5, 5, 5, 5, TEXT, CUIControlTextDisplay),
+    ROW(5, 5, 6, 6, SCROLL, CUIControlScrollBar),
+    ROW(5, 5, 7, 9, BUTTON, CUIControlButton),
+    ROW(6, 6, 1, 3, BUTTON, CUIControlButtonToggle),
+    ROW(6, 6, 7, 7, BUTTON, CUIControlButton),
+    ROW(6, 6, 8, 8, TEXT, CUIControlTextDisplay),
+    ROW(6, 6, 9, 9, SCROLL, CUIControlScrollBar),
+    ROW(6, 6, 10, 10, BUTTON, CUIControlButton),
+    ROW(7, 9, 0, 2, BUTTON, CUIControlButton),
+    ROW(7, 9, 3, 3, TEXT, CUIControlTextDisplay),
+    ROW(50, 50, 0, 2, BUTTON, CUIControlButton),
+    ROW(50, 50, 3, 3, TEXT, CUIControlTextDisplay),
+};
+
 const SFactoryRow s_aMultiPlayer[] = {PARTY_ROWS(MultiPlayer)};
 const SFactoryRow s_aSinglePlayer[] = {PARTY_ROWS(SinglePlayer)};
 
@@ -446,6 +491,7 @@ const SFactoryTable s_aTables[] = {
     TABLE("GUIW", s_aWorld),        TABLE("GUIW08", s_aWorld),       TABLE("GUIW10", s_aWorld),
     TABLE("GUIW12", s_aWorld),      TABLE("GUIW16", s_aWorld),       TABLE("GUIW20", s_aWorld),
     TABLE("GUICG", s_aCreateChar),
+    TABLE("GUIINV", s_aInventory),
 };
 
 #undef TABLE

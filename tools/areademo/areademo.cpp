@@ -55,12 +55,14 @@
 #include "areas/Vantorel.h"
 #include "areas/Weather.h"
 #include "creatures/GameSprite.h"
+#include "creatures/Item.h"
 #include "game/GameGroup.h"
 #include "game/TimerWorld.h"
 #include "game/VntGame.h"
 #include "objects/GameAIBase.h"
 #include "objects/GameDoor.h"
 #include "objects/GameObjectArray.h"
+#include "screens/VntScreenInventory.h"
 #include "screens/VntScreenWorld.h"
 #include "ui/VntCursor.h"
 #include "video/TkVidMode.h"
@@ -463,6 +465,24 @@ private:
             sIds += (sIds.empty() ? "" : " ") + std::to_string(nId);
         }
         PlatformLog("Area demo: party %s", sIds.c_str());
+        // With the panels the side bar opens the inventory, where the first
+        // member carries a sword in its backpack to equip.
+        static const char* s_szPanels = getenv("QV_DEMO_PANELS");
+        if (s_szPanels == nullptr || s_szPanels[0] != '1' || pGame->m_nCharacters == 0) return;
+        g_pKestraTalvik->GetScreen(KESTRA_SCREEN_INVENTORY)->OnGameStarted();
+        const LONG nFirst = pGame->GetPortraitCharacterId(0);
+        CGameObject* pObject = nullptr;
+        if (pGame->m_cObjectArray.GetDeny(nFirst, CGameObjectArray::THREAD_ASYNCH, &pObject) ==
+            CGameObjectArray::SUCCESS) {
+            CGameSprite* pSprite = static_cast<CGameSprite*>(pObject);
+            CItem*& pSlot = pSprite->m_equipment.m_items[CGameSpriteEquipment::SLOT_BACKPACK];
+            if (pSlot == nullptr) {
+                pSlot = new CItem(CResRef("QSWORD"));
+                pSlot->m_flags = CItem::FLAG_IDENTIFIED;
+            }
+            pGame->m_cObjectArray.ReleaseDeny(nFirst, CGameObjectArray::THREAD_ASYNCH);
+            PlatformLog("Area demo: inventory ready, a sword in the backpack");
+        }
     }
 
     // O: the party is ordered to a point in its formation; each member's

@@ -1,0 +1,602 @@
+// The inventory screen on its sample layout "GUIINV" over a small area with
+// party members: the control table, the keys and portraits, the viewed slot
+// a session is told, the main panel, reach, the slot buttons, the exchange
+// with every slot kind and its sounds, the ground list, and damaged items
+// and piles that come from saves and peers.
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "LayoutWriter.h"
+#include "WinMessages.h"
+#include "game/ItemsTestSupport.h"
+#include "messages/MessageSlotViewed.h"
+#include "messages/MultiplayerSettings.h"
+#include "screens/VntScreenInventory.h"
+#include "screens/VntScreenWorld.h"
+#include "screens/controls/InventoryControls.h"
+#include "ui/UIControlFactory.h"
+#include "ui/UIControlLabel.h"
+#include "ui/UIControlTextDisplay.h"
+#include "ui/UIPanel.h"
+
+namespace {
+
+typedef CGameSpriteEquipment E;
+typedef CScreenInventory S;
+
+class InventoryScreenTest : public ItemsTest {
+protected:
+    void SetUp() override {
+        ItemsTest::SetUp();
+        std::ifstream cIn(std::string(QV_SOURCE_DIR) + "/data/ui/GUIINV.json");
+        std::stringstream ss;
+        ss << cIn.rdbuf();
+        std::vector<SLayoutPanel> aPanels;
+        std::string sError;
+        ASSERT_TRUE(CLayoutWriter::FromJson(nlohmann::json::parse(ss.str()), aPanels, sError)) << sError;
+        const std::vector<uint8_t> a = CLayoutWriter::Write(aPanels);
+        AddMapFile("GUIINV.CHU", std::string(a.begin(), a.end()));
+        AddItem("TBOW", {{"category", 15}, {"flags", 6}, {"abilities", {{{"type", 4}, {"location", 1}}}}});
+        AddItem("TQARROW",
+                {{"category", 5}, {"maxStack", 40}, {"flags", 4}, {"abilities", {{{"type", 2}, {"launcher", 1}, {"location", 1}}}}});
+        AddItem("TBOOTS", {{"category", 4}, {"flags", 4}});
+        AddItem("TLSWORD", {{"category", 20}, {"flags", 4}, {"abilities", {{{"type", 1}, {"location", 1}}}}});
+        AddItem("TBADCAT", {{"category", 61}, {"flags", 4}});
+        AddItem("MISC07", {{"category", 0}, {"maxStack", 30000}, {"flags", 4}});
+        Inv()->OnGameStarted();
+        ASSERT_TRUE(Inv()->GetManager()->m_bLoaded);
+    }
+    void TearDown() override {
+        Inv()->OnGameEnded();
+        m_pApp->cNetwork.m_bSessionOpen = FALSE;
+        m_pApp->cNetwork.m_bSessionHosting = FALSE;
+        m_pApp->cNetwork.m_bConnected = FALSE;
+        ItemsTest::TearDown();
+    }
+    CScreenInventory* Inv() {
+        return static_cast<CScreenInventory*>(m_pApp->GetScreen(KESTRA_SCREEN_INVENTORY));
+    }
+    CUIPanel* Panel(DWORD n) { return Inv()->GetManager()->GetPanel(n); }
+    template <class T>
+    T* Control(DWORD nPanel, DWORD nId) {
+        return dynamic_cast<T*>(Panel(nPanel) != nullptr ? Panel(nPanel)->GetControl(nId) : nullptr);
+    }
+    CUIControlButtonInventorySlot* Slot(DWORD n) { return Control<CUIControlButtonInventorySlot>(2, n); }
+    CString Label(DWORD n) {
+        CUIControlLabel* p = Control<CUIControlLabel>(2, n);
+        return p != nullptr ? p->m_sText : CString("(none)");
+    }
+    // A party of n fighters standing side by side, the first one viewed.
+    std::vector<CFakeCreature*> Party(int n) {
+        std::vector<CFakeCreature*> a;
+        for (int i = 0; i < n; i++) {
+            CFakeCreature* p = Member({40 + 16 * i, 60});
+            p->m_typeAI.m_nClass = 2;
+            p->m_liveType.m_nClass = 2;
+            p->BaseStat(CGAMESPRITE_BASESTATS_HITPOINTS) = 10;
+            a.push_back(p);
+        }
+        Inv()->SelectCharacter(0);
+        return a;
+    }
+    // The centre of a main-panel control, in screen coordinates.
+    POINT At(DWORD nPanel, DWORD nId) {
+        CUIControlBase* p = Panel(nPanel)->GetControl(nId);
+        return {Panel(nPanel)->m_ptOrigin.x + p->m_nX + p->m_nWidth / 2,
+                Panel(nPanel)->m_ptOrigin.y + p->m_nY + p->m_nHeight / 2};
+    }
+    void Press(DWORD nId) {
+        const POINT pt = At(2, nId);
+        Inv()->OnMouseMove(pt.x, pt.y);
+        Inv()->OnLButtonDown(pt.x, pt.y);
+    }
+    void Release(DWORD nPanel, DWORD nId) {
+        const POINT pt = At(nPanel, nId);
+        Inv()->OnMouseMove(pt.x, pt.y);
+        Inv()->OnLButtonUp(pt.x, pt.y);
+    }
+    void Keys(std::initializer_list<BYTE> aKeys) {
+        SHORT n = 0;
+        for (BYTE k : aKeys) Inv()->m_aPressedKeys[n++] = k;
+        Inv()->OnKeyDown(n);
+    }
+    // The item on the pointer becomes the test's to delete.
+    void DropCursor() {
+        Cursor(Inv()->m_pCursorItem);
+        Inv()->m_pCursorItem = nullptr;
+        Inv()->m_nCursorSourcePortrait = -1;
+        Inv()->m_nCursorSourceControl = -1;
+    }
+    std::vector<CMessageCharacterSlotBeingViewed*> ViewedMessages() {
+        std::vector<CMessageCharacterSlotBeingViewed*> a;
+        CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
+        for (POSITION pos = l.GetHeadPosition(); pos != nullptr;) {
+            if (auto* p = dynamic_cast<CMessageCharacterSlotBeingViewed*>(static_cast<CMessage*>(l.GetNext(pos)))) {
+                a.push_back(p);
+            }
+        }
+        return a;
+    }
+};
+
+TEST_F(InventoryScreenTest, TheControlTableGivesEachIdItsClass) {
+    struct SCase {
+        DWORD nPanel;
+        DWORD nId;
+        const char* szKind;  // "" none
+    };
+    const SCase aCases[] = {
+        {2, 50, "doll"},     {2, 66, "ground"},   {2, 67, "load"},    {2, 1, "slot"},   {2, 7, "slot"},
+        {2, 11, "slot"},     {2, 17, "slot"},     {2, 21, "slot"},    {2, 26, "slot"},  {2, 30, "slot"},
+        {2, 45, "slot"},     {2, 68, "slot"},     {2, 72, "slot"},    {2, 8, ""},       {2, 9, ""},
+        {2, 10, ""},         {2, 18, ""},         {2, 29, ""},        {2, 46, ""},      {2, 61, ""},
+        {2, 64, ""},         {2, 65, ""},         {2, 0, ""},         {2, 73, ""},      {2, 200, ""},
+        {1, 0, "portrait"},  {1, 5, "portrait"},  {1, 6, "rest"},     {1, 7, ""},       {0, 3, "sidebar"},
+        {0, 9, ""},          {4, 5, ""},          {5, 0, ""},         {5, 3, ""},       {12, 0, ""},
+        {7, 0, "button"},    {8, 2, "button"},    {9, 1, "button"},   {50, 0, "button"}, {7, 4, ""},
+        {50, 5, ""},
+    };
+    for (const SCase& c : aCases) {
+        CUIPanel* pPanel = Panel(c.nPanel == 12 ? 2 : c.nPanel);
+        ASSERT_NE(pPanel, nullptr) << c.nPanel;
+        const DWORD nSaved = pPanel->m_nID;
+        pPanel->m_nID = c.nPanel;
+        CUIControlBase* p = CreateUIControl(pPanel, KestraAppTest::Record(static_cast<int>(c.nId)));
+        pPanel->m_nID = nSaved;
+        const std::string sKind = c.szKind;
+        const std::string sWhere = std::to_string(c.nPanel) + "/" + std::to_string(c.nId);
+        if (sKind.empty()) {
+            EXPECT_EQ(p, nullptr) << sWhere;
+        } else if (sKind == "doll") {
+            EXPECT_NE(dynamic_cast<CUIControlButtonInventoryPaperDoll*>(p), nullptr) << sWhere;
+        } else if (sKind == "slot") {
+            EXPECT_NE(dynamic_cast<CUIControlButtonInventorySlot*>(p), nullptr) << sWhere;
+        } else if (sKind == "portrait") {
+            EXPECT_NE(dynamic_cast<CUIControlButtonInventoryPortrait*>(p), nullptr) << sWhere;
+        } else if (sKind == "rest") {
+            EXPECT_NE(dynamic_cast<CUIControlButtonSideBarRest*>(p), nullptr) << sWhere;
+        } else if (sKind == "sidebar") {
+            EXPECT_NE(dynamic_cast<CUIControlButtonSideBar*>(p), nullptr) << sWhere;
+        } else if (sKind == "load") {
+            EXPECT_NE(dynamic_cast<CUIControlButtonEncumbrance*>(p), nullptr) << sWhere;
+        } else if (sKind == "button") {
+            EXPECT_NE(dynamic_cast<CUIControlButton*>(p), nullptr) << sWhere;
+        }
+        delete p;
+    }
+    // Built from the layout's own records: the scroll bar and the message
+    // panels' text displays.
+    EXPECT_NE(Control<CUIControlScrollBarInventoryGround>(2, 66), nullptr);
+    for (DWORD nPanel : {7u, 8u, 9u, 50u}) {
+        EXPECT_NE(Control<CUIControlTextDisplay>(nPanel, 3), nullptr) << nPanel;
+        for (DWORD nId = 0; nId <= 2; nId++) EXPECT_NE(Control<CUIControlButton>(nPanel, nId), nullptr) << nPanel;
+    }
+}
+
+TEST_F(InventoryScreenTest, APartyOfThreeIgnoresTheOtherKeysAndPortraits) {
+    Party(3);
+    Inv()->OnActivated();
+    for (BYTE k : {'4', '5', '6'}) {
+        Keys({k});
+        EXPECT_EQ(Inv()->GetSelectedCharacter(), 0) << k;
+    }
+    Keys({'3'});
+    EXPECT_EQ(Inv()->GetSelectedCharacter(), 2);
+    for (DWORD n = 3; n <= 5; n++) {
+        EXPECT_FALSE(Panel(1)->GetControl(n)->m_bActive) << n;
+        Inv()->SelectCharacter(static_cast<int>(n));
+        EXPECT_EQ(Inv()->GetSelectedCharacter(), 2) << n;
+    }
+    Inv()->OnLButtonDown(At(1, 1).x, At(1, 1).y);
+    Inv()->OnLButtonUp(At(1, 1).x, At(1, 1).y);
+    EXPECT_EQ(Inv()->GetSelectedCharacter(), 1) << "a click on a member's portrait shows it";
+}
+
+TEST_F(InventoryScreenTest, ThePutAwayNoteShowsOnceAfterLeavingWithAnItem) {
+    CFakeCreature* p = Party(1)[0];
+    p->m_equipment.m_items[20] = Item("TSWORD");
+    Inv()->OnActivated();
+    Press(32);
+    Release(2, 32);
+    ASSERT_NE(Inv()->m_pCursorItem, nullptr) << "press and release without moving keeps it on the pointer";
+    Inv()->OnLeaveScreen();
+    EXPECT_EQ(Inv()->m_pCursorItem, nullptr);
+    ASSERT_NE(p->m_equipment.m_items[20], nullptr) << "it went back where it came from";
+    EXPECT_TRUE(p->m_equipment.m_items[20]->IsNamed("TSWORD"));
+    Inv()->OnDeactivated();
+    const LONG nShown = Inv()->m_nMessagesShown;
+    Inv()->OnActivated();
+    EXPECT_EQ(Inv()->m_nLastMessage, S::STRREF_ITEM_PUT_AWAY);
+    Inv()->SetMessage(-1, S::COLOR_WHITE);
+    Inv()->OnDeactivated();
+    Inv()->OnActivated();
+    EXPECT_EQ(Inv()->m_nLastMessage, -1) << "only once";
+    (void)nShown;
+}
+
+TEST_F(InventoryScreenTest, ASessionClientReportsTheViewedSlotAndTheHostRecordsIt) {
+    Party(3);
+    OpenSession(7, FALSE);
+    m_pApp->cNetwork.m_bConnected = TRUE;
+    DropMessages();
+    Inv()->OnActivated();
+    Inv()->SelectCharacter(2);
+    Inv()->OnDeactivated();
+    std::vector<CMessageCharacterSlotBeingViewed*> a = ViewedMessages();
+    ASSERT_EQ(a.size(), 3u);
+    const int aSlots[] = {0, 2, -1};
+    for (size_t i = 0; i < 3; i++) {
+        EXPECT_EQ(a[i]->m_nSlot, aSlots[i]) << i;
+        EXPECT_EQ(a[i]->m_nPlayerId, 7u);
+        EXPECT_EQ(a[i]->m_bViewing, aSlots[i] >= 0 ? 1 : 0);
+        EXPECT_EQ(a[i]->GetMsgSubType(), 103);
+    }
+    // On the host the message records the slot; a slot out of range is
+    // refused without harm.
+    DropMessages();
+    m_pApp->cNetwork.m_bSessionHosting = TRUE;
+    CMessageCharacterSlotBeingViewed(TRUE, 7, 9, -1, -1).Run();
+    CMessageCharacterSlotBeingViewed(TRUE, 7, -3, -1, -1).Run();
+    EXPECT_TRUE(ViewedMessages().empty());
+}
+
+TEST_F(InventoryScreenTest, TheMainPanelHidesAnotherPlayersCharacterAndMarksHiddenHitPoints) {
+    std::vector<CFakeCreature*> a = Party(2);
+    a[0]->m_derivedStats.m_nArmorClass = 4;
+    a[0]->m_derivedStats.m_nMaxHitPoints = 12;
+    Inv()->SelectCharacter(0);
+    EXPECT_EQ(std::string(Label(S::LABEL_ARMOR_CLASS)), "4");
+    EXPECT_EQ(std::string(Label(S::LABEL_HIT_POINTS)), "10");
+    EXPECT_EQ(std::string(Label(S::LABEL_MAX_HIT_POINTS)), "12");
+    EXPECT_TRUE(Panel(2)->m_bActive);
+    a[0]->m_derivedStats.m_anExtraFlagWords[0] = 0x1000;
+    Inv()->UpdateMainPanel(FALSE);
+    EXPECT_EQ(std::string(Label(S::LABEL_HIT_POINTS)), "?");
+
+    OpenSession(7, FALSE);
+    a[1]->m_remotePlayerID = 9;
+    Game()->m_cPermission.SetPermission(CGamePermission::MODIFY_CHARACTERS, 0);
+    Inv()->SelectCharacter(1);
+    EXPECT_FALSE(Inv()->m_bHandleItems);
+    EXPECT_EQ(std::string(Label(S::LABEL_ARMOR_CLASS)), "");
+    EXPECT_EQ(std::string(Label(S::LABEL_HIT_POINTS)), "");
+    EXPECT_FALSE(Panel(2)->m_bActive) << "the slot panel is disabled";
+    auto* pLoad = Control<CUIControlButtonEncumbrance>(2, S::CONTROL_ENCUMBRANCE);
+    ASSERT_NE(pLoad, nullptr);
+    EXPECT_EQ(pLoad->m_nValue, 0);
+    EXPECT_EQ(pLoad->m_nLimit, 0);
+    Game()->m_cPermission.SetPermission(CGamePermission::MODIFY_CHARACTERS, 1);
+    Inv()->SelectCharacter(1);
+    EXPECT_TRUE(Inv()->m_bHandleItems) << "the host's leave to handle others' characters";
+}
+
+TEST_F(InventoryScreenTest, ReachIsHalfAThousandPixelsAcrossAndThreeQuartersOfItDown) {
+    struct SCase {
+        LONG dx, dy;
+        const char* szTarget;
+        BOOL bDead;
+        BOOL bReach;
+    };
+    const SCase aCases[] = {{512, 0, "AREA1", FALSE, TRUE},  {513, 0, "AREA1", FALSE, FALSE},
+                            {0, 384, "AREA1", FALSE, TRUE},  {0, 385, "AREA1", FALSE, FALSE},
+                            {0, 0, "AREA2", FALSE, FALSE},   {0, 0, "AREA1", TRUE, FALSE},
+                            {0, 0, "", FALSE, FALSE},        {-512, 0, "AREA1", FALSE, TRUE}};
+    for (const SCase& c : aCases) {
+        EXPECT_EQ(S::IsWithinReach(CResRef("AREA1"), POINT{1000, 1000}, CResRef(c.szTarget),
+                                   POINT{1000 + c.dx, 1000 + c.dy}, c.bDead),
+                  c.bReach)
+            << c.dx << "," << c.dy << " " << c.szTarget << " dead " << c.bDead;
+    }
+}
+
+TEST_F(InventoryScreenTest, SurplusWeaponSlotsAreBlankAndIgnorePresses) {
+    CFakeCreature* p = Party(1)[0];
+    p->m_typeAI.m_nClass = 1;  // a mage
+    p->m_equipment.m_items[E::SLOT_WEAPON + 3] = Item("TSWORD");
+    const SHORT nSlots = Game()->GetNumQuickWeaponSlots(0);
+    ASSERT_LT(nSlots, 4) << "a mage has fewer than four quick weapons";
+    const DWORD nSurplus = 4;
+    EXPECT_FALSE(Inv()->IsSlotControlEnabled(nSurplus));
+    Slot(nSurplus)->RefreshShown();
+    EXPECT_FALSE(Slot(nSurplus)->m_bShownEnabled);
+    EXPECT_EQ(Slot(nSurplus)->m_nToolTipStrRef, static_cast<DWORD>(-1));
+    EXPECT_FALSE(Slot(nSurplus)->Render(TRUE));
+    Press(nSurplus);
+    Release(2, nSurplus);
+    EXPECT_EQ(Inv()->m_pCursorItem, nullptr);
+    EXPECT_NE(p->m_equipment.m_items[E::SLOT_WEAPON + 3], nullptr);
+}
+
+TEST_F(InventoryScreenTest, ARefusedDropShowsItsMessageOnceAndReturnsTheItem) {
+    CFakeCreature* p = Party(1)[0];
+    p->m_equipment.m_items[20] = Item("TSWORD");
+    Press(32);
+    ASSERT_NE(Inv()->m_pCursorItem, nullptr);
+    const LONG nBefore = Inv()->m_nMessagesShown;
+    Release(2, 13);  // the helmet slot refuses a sword
+    EXPECT_EQ(Inv()->m_pCursorItem, nullptr);
+    ASSERT_NE(p->m_equipment.m_items[20], nullptr) << "back in its slot";
+    EXPECT_EQ(Inv()->m_nMessagesShown, nBefore + 1) << "one message, not a second for the put-back";
+    EXPECT_EQ(p->m_equipment.m_items[E::SLOT_HELMET], nullptr);
+}
+
+TEST_F(InventoryScreenTest, ADoubleClickOnAStackOpensTheQuantityPopUp) {
+    CFakeCreature* p = Party(1)[0];
+    p->m_equipment.m_items[20] = Item("TQARROW", 20);
+    p->m_equipment.m_items[21] = Item("TSWORD");
+    struct SCase {
+        DWORD nControl;
+        BOOL bPopup;
+    };
+    for (const SCase& c : {SCase{33, FALSE}, SCase{32, TRUE}}) {
+        Press(c.nControl);
+        Release(2, c.nControl);
+        const POINT pt = At(2, c.nControl);
+        Inv()->OnLButtonDblClk(pt.x, pt.y);
+        EXPECT_EQ(Inv()->m_pCursorItem, nullptr) << c.nControl;
+        EXPECT_EQ(!Inv()->m_lPopupPanels.IsEmpty(), c.bPopup) << c.nControl;
+        if (c.bPopup) {
+            EXPECT_EQ(Inv()->m_nQuantity, 1);
+            EXPECT_EQ(Inv()->m_nPopupControl, 32);
+            EXPECT_EQ(p->m_equipment.m_items[20]->m_useCount1, 20) << "the stack stays in its slot";
+        }
+    }
+    Inv()->ClosePopups();
+}
+
+TEST_F(InventoryScreenTest, HeldItemsLightTheSlotsThatTakeThem) {
+    CFakeCreature* p = Party(1)[0];
+    p->m_equipment.m_items[20] = Item("TRING");
+    p->m_equipment.m_items[E::SLOT_WEAPON] = Item("TSWORD");
+    p->m_equipment.m_selectedWeapon = E::SLOT_WEAPON;
+    p->m_equipment.m_selectedWeaponAbility = 0;
+    Inv()->UpdateScreen();
+    EXPECT_EQ(Slot(1)->m_nHighlightFrame, 3) << "the selected weapon, nothing held";
+    EXPECT_EQ(Slot(22)->m_nHighlightFrame, 0);
+    Press(32);
+    ASSERT_NE(Inv()->m_pCursorItem, nullptr);
+    const POINT pt = At(2, 22);
+    Inv()->OnMouseMove(pt.x, pt.y);
+    Inv()->UpdateScreen();
+    EXPECT_EQ(Slot(22)->m_nHighlightFrame, 2) << "a ring slot under the pointer";
+    EXPECT_EQ(Slot(23)->m_nHighlightFrame, 1) << "the other ring slot";
+    EXPECT_EQ(Slot(13)->m_nHighlightFrame, 0) << "the helmet slot refuses a ring";
+    EXPECT_EQ(Slot(1)->m_nHighlightFrame, 3) << "the selected weapon refuses it";
+    EXPECT_EQ(Slot(68)->m_nHighlightFrame, 1) << "the ground takes everything";
+    EXPECT_EQ(Slot(30)->m_nHighlightFrame, 0) << "the backpack lights only under the pointer";
+    Inv()->OnLButtonUp(pt.x, pt.y);
+    EXPECT_TRUE(NameOf(p->m_equipment.m_items[E::SLOT_RING_LEFT]) == "TRING");
+}
+
+TEST_F(InventoryScreenTest, GoldFromTheGroundGoesToThePurseAtOnce) {
+    Party(1);
+    const LONG nPile = Inv()->GetGroundPile(0, FALSE);
+    ASSERT_NE(nPile, CGameObjectArray::INVALID_INDEX);
+    CItem* pNone = Item("MISC07", 40);
+    LONG nReason = -1;
+    ASSERT_TRUE(Game()->SwapItemContainer(nPile, 0, &pNone, &nReason, 0xFFFF, FALSE));
+    RunMessages();
+    Cursor(pNone);
+    const DWORD nGold = Game()->m_nPartyGold;
+    CItem* pShown = nullptr;
+    WORD nCount = 0;
+    CResRef cName;
+    Inv()->GetControlItemInfo(68, &pShown, nullptr, nullptr, &cName, &nCount);
+    EXPECT_TRUE(cName.IsEqualText("MISC07")) << cName.GetResRefString() << " " << nCount;
+    EXPECT_TRUE(Inv()->SwapWithSlot(68, TRUE, 0xFFFF, TRUE));
+    RunMessages();
+    EXPECT_EQ(Game()->m_nPartyGold, nGold + 40);
+    EXPECT_EQ(Inv()->m_pCursorItem, nullptr);
+}
+
+TEST_F(InventoryScreenTest, AnItemIntoTheLastGroundSlotPadsThePileAndCompressionClosesTheGap) {
+    Party(1);
+    const LONG nPile = Inv()->GetGroundPile(0, FALSE);
+    CGameContainer* pPile = nullptr;
+    for (CItem* pItem : {Item("TSWORD"), Item("TSHIELD")}) {
+        LONG nReason = -1;
+        CItem* p = pItem;
+        ASSERT_TRUE(Game()->SwapItemContainer(nPile, CGameContainer::SLOT_APPEND, &p, &nReason, 0xFFFF, FALSE));
+        Cursor(p);
+    }
+    RunMessages();
+    ASSERT_EQ(Game()->GetNumContainerItems(nPile), 2);
+    Inv()->m_pCursorItem = Item("TPOTION");
+    EXPECT_TRUE(Inv()->SwapWithSlot(72, TRUE, 0xFFFF, TRUE));
+    CGameObject* pObject = nullptr;
+    ASSERT_EQ(Game()->m_cObjectArray.GetShare(nPile, CGameObjectArray::THREAD_ASYNCH, &pObject),
+              CGameObjectArray::SUCCESS);
+    pPile = static_cast<CGameContainer*>(pObject);
+    Game()->m_cObjectArray.ReleaseShare(nPile, CGameObjectArray::THREAD_ASYNCH);
+    EXPECT_EQ(pPile->m_lstItems.GetCount(), 5) << "entries 2 and 3 padded, the item's entry 4";
+    EXPECT_EQ(pPile->GetItem(2), nullptr);
+    EXPECT_EQ(Posted(12), 4u) << "two paddings, the item, the compression";
+    RunMessages();
+    EXPECT_EQ(pPile->m_lstItems.GetCount(), 3) << "the compression closed the gap";
+    EXPECT_TRUE(NameOf(pPile->GetItem(2)) == "TPOTION");
+}
+
+TEST_F(InventoryScreenTest, WeaponsAndAmmunitionSetTheQuickWeaponButtons) {
+    CFakeCreature* p = Party(1)[0];
+    ASSERT_GE(Game()->GetNumQuickWeaponSlots(0), 2);
+    Inv()->m_pCursorItem = Item("TBOW");
+    ASSERT_TRUE(Inv()->SwapWithSlot(2, TRUE, 0xFFFF, TRUE));
+    EXPECT_TRUE(p->m_equipment.m_items[E::SLOT_WEAPON + 1] != nullptr);
+    const CResRef cBowIcon = p->m_quickWeapons[1].m_icon;
+    Inv()->m_pCursorItem = Item("TQARROW", 20);
+    ASSERT_TRUE(Inv()->SwapWithSlot(15, TRUE, 0xFFFF, TRUE));
+    EXPECT_EQ(p->m_quickWeapons[1].m_abilityRef.m_slot, E::SLOT_AMMO) << "the bow's button shoots the arrows";
+    ASSERT_TRUE(Inv()->SwapWithSlot(15, TRUE, 0xFFFF, TRUE));
+    DropCursor();
+    EXPECT_EQ(p->m_quickWeapons[1].m_abilityRef.m_slot, -1) << "taking the arrows out empties the bow's button";
+    ASSERT_TRUE(Inv()->SwapWithSlot(2, TRUE, 0xFFFF, TRUE));
+    DropCursor();
+    EXPECT_EQ(p->m_quickWeapons[1].m_abilityRef.m_kind, CButtonAbility::KIND_NONE);
+    (void)cBowIcon;
+}
+
+TEST_F(InventoryScreenTest, ADropOnAFarMembersPortraitIsRefusedAndAnItemOnANearOneLandsInItsBackpack) {
+    std::vector<CFakeCreature*> a = Party(3);
+    a[0]->m_equipment.m_items[20] = Item("TSWORD");
+    const POINT ptFar = a[2]->m_pos;
+    a[2]->m_pos = POINT{ptFar.x + 2000, ptFar.y};
+    Press(32);
+    ASSERT_NE(Inv()->m_pCursorItem, nullptr);
+    Inv()->OnMouseMove(At(1, 2).x, At(1, 2).y);
+    Inv()->OnLButtonUp(At(1, 2).x, At(1, 2).y);
+    EXPECT_EQ(Inv()->m_nLastMessage, S::STRREF_OUT_OF_REACH);
+    EXPECT_NE(Inv()->m_pCursorItem, nullptr) << "the item stays on the pointer";
+    Inv()->OnLButtonDown(At(1, 1).x, At(1, 1).y);
+    Inv()->OnLButtonUp(At(1, 1).x, At(1, 1).y);
+    EXPECT_EQ(Inv()->m_pCursorItem, nullptr);
+    EXPECT_TRUE(NameOf(a[1]->m_equipment.m_items[E::SLOT_BACKPACK]) == "TSWORD");
+    EXPECT_EQ(Inv()->GetSelectedCharacter(), 0) << "the viewed member stays";
+    a[2]->m_pos = ptFar;
+}
+
+TEST_F(InventoryScreenTest, TheDollPlacesByCategory) {
+    CFakeCreature* p = Party(1)[0];
+    p->m_equipment.m_items[E::SLOT_RING_LEFT] = Item("TRING");
+    Inv()->m_pCursorItem = Item("TRING");
+    EXPECT_TRUE(Inv()->AutoPlaceItem()) << Inv()->m_nLastMessage;
+    EXPECT_TRUE(NameOf(p->m_equipment.m_items[E::SLOT_RING_RIGHT]) == "TRING") << "the first empty ring slot";
+    // A sword dragged from the backpack onto the doll fills the first
+    // weapon slot and its quick weapon button.
+    p->m_equipment.m_items[20] = Item("TLSWORD");
+    Press(32);
+    Release(2, S::CONTROL_PAPERDOLL);
+    EXPECT_TRUE(NameOf(p->m_equipment.m_items[E::SLOT_WEAPON]) == "TLSWORD") << Inv()->m_nLastMessage;
+    EXPECT_EQ(p->m_equipment.m_items[20], nullptr);
+    EXPECT_EQ(p->m_quickWeapons[0].m_abilityRef.m_slot, E::SLOT_WEAPON);
+    struct SCase {
+        WORD nCategory;
+        DWORD nControl;
+    };
+    for (const SCase& c : {SCase{1, 14}, SCase{2, 11}, SCase{4, 25}, SCase{7, 13}, SCase{32, 24}, SCase{47, 26},
+                           SCase{12, 0}, SCase{39, 0}, SCase{60, 0}, SCase{65535, 0}, SCase{9, 5}, SCase{5, 15},
+                           SCase{20, 2} /* the sword fills the first */}) {
+        EXPECT_EQ(Inv()->GetAutoPlaceControl(c.nCategory), c.nControl) << c.nCategory;
+    }
+}
+
+TEST_F(InventoryScreenTest, EachSwapPlaysTheSoundOfWhatMoved) {
+    struct SCase {
+        WORD nCategory;
+        const char* szCode;
+        BOOL bDown;
+        const char* szSound;
+    };
+    const SCase aCases[] = {
+        {20, "S1", TRUE, "G_LgSwd2"}, {20, "S1", FALSE, "G_LgSwd1"}, {4, "", TRUE, "G_Boot1"},
+        {4, "", FALSE, "G_Boot1"},    {2, "2A", TRUE, "G_Lethr2"},   {2, "4A", TRUE, "G_Plate2"},
+        {2, "3a", FALSE, "G_Chain1"}, {2, "2W", TRUE, "G_Cloak2"},   {2, "5A", TRUE, "GAM_21B"},
+        {2, "2X", FALSE, "GAM_21A"},  {0, "", TRUE, "GAM_21B"},      {58, "", FALSE, "GAM_21A"},
+        {60, "", TRUE, "GAM_21B"},    {65535, "", FALSE, "GAM_21A"}, {57, "", TRUE, "G_LgSwd2"},
+        {59, "", TRUE, "G_Lethr2"},   {9, "", TRUE, "G_Potn2"},
+    };
+    for (const SCase& c : aCases) {
+        const WORD nCode = c.szCode[0] != '\0' ? static_cast<WORD>((c.szCode[0] << 8) | c.szCode[1]) : 0;
+        EXPECT_TRUE(S::GetSwapSound(c.nCategory, nCode, c.bDown).IsEqualText(c.szSound))
+            << c.nCategory << " " << c.szCode << " " << c.bDown;
+    }
+    // Through the exchange: a sword put down on a potion's slot.
+    CFakeCreature* p = Party(1)[0];
+    p->m_equipment.m_items[20] = Item("TPOTION");
+    Inv()->m_pCursorItem = Item("TSWORD");
+    ASSERT_TRUE(Inv()->SwapWithSlot(32, TRUE, 0xFFFF, TRUE));
+    EXPECT_TRUE(Inv()->m_cLastSwapSound.IsEqualText("G_LgSwd2")) << "the sword went down, not the potion up";
+    DropCursor();
+    Inv()->m_pCursorItem = Item("TBOOTS");
+    Inv()->SwapWithSlot(33, TRUE, 0xFFFF, TRUE);
+    EXPECT_TRUE(Inv()->m_cLastSwapSound.IsEqualText("G_Boot1"));
+    DropCursor();
+}
+
+TEST_F(InventoryScreenTest, TheGroundListPagesToItsEnd) {
+    Party(1);
+    const LONG nPile = Inv()->GetGroundPile(0, FALSE);
+    for (int i = 0; i < 12; i++) {
+        CItem* p = Item("TSWORD");
+        LONG nReason = -1;
+        ASSERT_TRUE(Game()->SwapItemContainer(nPile, CGameContainer::SLOT_APPEND, &p, &nReason, 0xFFFF, FALSE));
+        Cursor(p);
+    }
+    RunMessages();
+    auto* pBar = Control<CUIControlScrollBarInventoryGround>(2, S::CONTROL_GROUND_SCROLL);
+    ASSERT_NE(pBar, nullptr);
+    for (LONG nTop : {5, 10, 12, 12}) {
+        pBar->OnPageDown(0);
+        EXPECT_EQ(Inv()->m_nGroundTop, nTop);
+    }
+    pBar->OnPageUp(0);
+    EXPECT_EQ(Inv()->m_nGroundTop, 7);
+    pBar->m_nKnobOffset = pBar->m_nKnobRange;
+    pBar->OnKnobMoved();
+    EXPECT_EQ(Inv()->m_nGroundTop, 12) << "the knob at its end";
+    Inv()->SelectCharacter(0);
+    EXPECT_EQ(Inv()->m_nGroundTop, 0) << "another view starts at the top";
+}
+
+// Piles and backpacks read from saves and peers: unknown names, empty and
+// full stacks, categories past the table, piles of many entries.
+TEST_F(InventoryScreenTest, DamagedItemsAndLongPilesAreShownAndMovedWithoutHarm) {
+    CFakeCreature* p = Party(1)[0];
+    const LONG nPile = Inv()->GetGroundPile(0, FALSE);
+    for (int i = 0; i < 120; i++) {
+        CItem* pItem = Item(i % 3 == 0 ? "NOSUCH" : i % 3 == 1 ? "TBADCAT" : "TQARROW", i % 2 == 0 ? 0 : 65535);
+        LONG nReason = -1;
+        Game()->SwapItemContainer(nPile, CGameContainer::SLOT_APPEND, &pItem, &nReason, 0xFFFF, FALSE);
+        Cursor(pItem);
+    }
+    RunMessages();
+    p->m_equipment.m_items[18] = Item("NOSUCH", 0);
+    p->m_equipment.m_items[19] = Item("TBADCAT", 65535);
+    p->m_equipment.m_items[20] = Item("TQARROW", 65535);
+    auto* pBar = Control<CUIControlScrollBarInventoryGround>(2, S::CONTROL_GROUND_SCROLL);
+    for (int nPage = 0; nPage < 30; nPage++) {
+        Inv()->UpdateScreen();
+        for (DWORD n : S::SLOT_CONTROLS) {
+            Slot(n)->RefreshShown();
+            Slot(n)->Render(TRUE);
+        }
+        for (DWORD n : {30u, 31u, 32u, 68u, 70u, 72u}) {
+            Inv()->SwapWithSlot(n, TRUE, 0xFFFF, TRUE);
+            Inv()->AutoPlaceItem();
+            Inv()->SwapWithSlot(n, TRUE, 0xFFFF, TRUE);
+        }
+        RunMessages();
+        pBar->OnPageDown(0);
+    }
+    Inv()->OnLeaveScreen();
+    RunMessages();
+    EXPECT_EQ(Inv()->m_pCursorItem, nullptr);
+}
+
+// The drawing reads only what the update copied: frames drawn while items
+// move between the pointer and the slots see no item go away under them.
+TEST_F(InventoryScreenTest, FramesDrawnWhileItemsMoveSeeNoFreedItem) {
+    CFakeCreature* p = Party(1)[0];
+    for (SHORT s = 18; s < 26; s++) p->m_equipment.m_items[s] = Item(s % 2 ? "TQARROW" : "TSWORD", 10);
+    Inv()->OnActivated();
+    std::atomic<BOOL> bStop{FALSE};
+    std::thread cDraw([&] {
+        while (!bStop) {
+            Inv()->GetManager()->InvalidateRect(nullptr);
+            Inv()->GetManager()->Render();
+            Game()->DeleteDisposableItems();
+        }
+    });
+    for (int i = 0; i < 200; i++) {
+        const DWORD n = 30 + static_cast<DWORD>(i % 8);
+        Inv()->SwapWithSlot(n, TRUE, 0xFFFF, TRUE);
+        Inv()->UpdateScreen();
+        Inv()->SwapWithSlot(n + 1, TRUE, 0xFFFF, TRUE);
+        Inv()->UpdateScreen();
+    }
+    bStop = TRUE;
+    cDraw.join();
+    if (Inv()->m_pCursorItem != nullptr) DropCursor();
+}
+
+}  // namespace
