@@ -521,7 +521,10 @@ void CScreenMap::EditNote(LONG nMarkerId, POINT ptArea) {
     cNotes.m_workNote.m_buttonId = nMarkerId;
     CString sText;
     const LONG nRef = cNotes.GetStrRefByButton(nMarkerId);
-    if (nRef != -1 && !cNotes.Texts()->FetchOverride(nRef, sText)) sText.Empty();
+    // A note the player has not changed yet keeps its text in the string
+    // table itself; the editor shows it rather than an empty field whose
+    // saving would wipe the note.
+    if (nRef != -1 && !cNotes.Texts()->FetchOverride(nRef, sText)) sText = cNotes.Texts()->Fetch(nRef);
     CUIPanel* pPanel = m_cUIManager.GetPanel(CSCREENMAP_PANEL_NOTE);
     if (pPanel == nullptr) return;
     if (CUIControlEditMultiLine* pEdit = dynamic_cast<CUIControlEditMultiLine*>(pPanel->GetControl(1))) {

@@ -100,7 +100,7 @@ LONG CUIControlButtonAreaMap::MapToArea(LONG m) const {
 
 SIZE CUIControlButtonAreaMap::PictureSize() {
     SIZE size = {0, 0};
-    if (!m_bMapLoaded || !m_vmMap.GetSize(&size, TRUE)) size = {0, 0};
+    if (!m_bMapLoaded || !m_vmMap.GetSize(&size, FALSE)) size = {0, 0};
     return size;
 }
 
@@ -197,13 +197,16 @@ void CUIControlButtonAreaMap::AddNoteMarkers() {
         const LONG nId = pNote->m_buttonId;
         if (nId <= CUICONTROLBUTTONAREAMAP_FIRST_NOTE_ID || nId >= CUICONTROLBUTTONAREAMAP_LAST_NOTE_ID) continue;
         if (m_pPanel->GetControl(static_cast<DWORD>(nId)) != nullptr) continue;
-        // The marker's place counts from the picture; its first drawing
-        // moves it by the map's origin.
+        // The marker covers its note's cell exactly, so that a click
+        // anywhere on it names that cell's note.
+        POINT ptCell = {0, 0};
+        if (!cNotes.AreaToGrid(pNote->m_x, pNote->m_y, ptCell)) continue;
+        const POINT ptOrigin = GetMapOrigin();
         UI_CONTROL_INFO cInfo;
         cInfo.m_nID = static_cast<DWORD>(nId);
         cInfo.m_nType = 0;
-        cInfo.m_nX = static_cast<WORD>(std::max<LONG>(0, AreaToMap(pNote->m_x) - marker.cx / 2));
-        cInfo.m_nY = static_cast<WORD>(std::max<LONG>(0, AreaToMap(pNote->m_y) - marker.cy / 2));
+        cInfo.m_nX = static_cast<WORD>(ptOrigin.x + ptCell.x * marker.cx);
+        cInfo.m_nY = static_cast<WORD>(ptOrigin.y + ptCell.y * marker.cy);
         cInfo.m_nWidth = static_cast<WORD>(std::max<LONG>(1, marker.cx));
         cInfo.m_nHeight = static_cast<WORD>(std::max<LONG>(1, marker.cy));
         UI_BUTTON_INFO cButton;
@@ -504,7 +507,7 @@ BOOL CUIControlButtonAreaMap::Render(BOOL bForce) {
     if (pVnt == nullptr) return FALSE;
     const RECT rSource = {rClip.left - ptOrigin.x, rClip.top - ptOrigin.y, rClip.right - ptOrigin.x,
                           rClip.bottom - ptOrigin.y};
-    if (!m_vmMap.Render(0, ptOrigin.x, ptOrigin.y, rSource, rClip, 0, TRUE)) {
+    if (!m_vmMap.Render(0, ptOrigin.x, ptOrigin.y, rSource, rClip, 0, FALSE)) {
         // A picture that cannot be drawn leaves the map empty this frame.
         return FALSE;
     }
@@ -555,21 +558,7 @@ void CUIControlButtonMapNotesToggle::OnLButtonClick(int /*x*/, int /*y*/) {
 }
 
 CUIControlButtonMapNote::CUIControlButtonMapNote(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord)
-    : CUIControlButton(pPanel, pRecord, CUICONTROLBUTTON_RIGHT, FALSE), m_bPlaced(FALSE) {}
-
-BOOL CUIControlButtonMapNote::Render(BOOL bForce) {
-    if (!m_bPlaced) {
-        CScreenMap* pMap = MapScreen();
-        CUIControlButtonAreaMap* pAreaMap = pMap != nullptr ? pMap->GetMapControl() : nullptr;
-        if (pAreaMap != nullptr && pAreaMap->m_pPanel == m_pPanel) {
-            const POINT ptOrigin = pAreaMap->GetMapOrigin();
-            m_nX += ptOrigin.x;
-            m_nY += ptOrigin.y;
-            m_bPlaced = TRUE;
-        }
-    }
-    return CUIControlButton::Render(bForce);
-}
+    : CUIControlButton(pPanel, pRecord, CUICONTROLBUTTON_RIGHT, FALSE) {}
 
 void CUIControlButtonMapNote::OnRButtonClick(int x, int y) {
     if (!m_bActive || (m_nMouseButtons & CUICONTROLBUTTON_RIGHT) == 0) return;

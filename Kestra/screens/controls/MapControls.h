@@ -130,17 +130,15 @@ public:
     void OnLButtonClick(int x, int y) override;
 };
 
-// One note of an area, placed at run time; a right click edits it.
+// One note of an area, placed by the map over its note's cell when the map
+// first shows the area; a right click edits it.
 class CUIControlButtonMapNote : public CUIControlButton {
 public:
     CUIControlButtonMapNote(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord);
-    BOOL Render(BOOL bForce) override;
     void OnRButtonClick(int x, int y) override;
 
     // The area (the map picture's name) the note belongs to.
     CResRef m_cArea;
-    // Moved by the map's origin at its first drawing.
-    BOOL m_bPlaced;
 };
 
 // The buttons of the message pop-ups (panels 3, 4 and 50).
