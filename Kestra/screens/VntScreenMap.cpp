@@ -6,6 +6,7 @@
 #include "base/TkAssert.h"
 #include "creatures/GameSprite.h"
 #include "game/VntGame.h"
+#include "screens/VntScreenJournal.h"
 #include "screens/VntScreenWorld.h"
 #include "screens/controls/MapControls.h"
 #include "ui/UIControlButton.h"
@@ -57,28 +58,8 @@ CScreenMap::CScreenMap()
       m_bShiftDown(FALSE),
       m_bCapsLockOn(FALSE),
       m_bCtrlDown(0) {
-    // The journal's keys without its paging pair: 255 marks a key that
-    // does not repeat.
-    int n = 0;
-    auto add = [&](BYTE nKey, BYTE nDelay) { m_aKeys[n++] = CKeyInfo(nKey, nDelay, 0); };
-    add(27, 255);
-    for (BYTE k = 49; k <= 57; k++) add(k, 0);
-    add(32, 255);
-    for (BYTE k = 65; k <= 90; k++) add(k, 0);
-    add(48, 0);
-    add(8, 0);
-    add(35, 255);
-    add(36, 255);
-    for (BYTE k = 37; k <= 40; k++) add(k, 0);
-    add(44, 255);
-    add(45, 255);
-    add(46, 0);
-    for (BYTE k = 96; k <= 111; k++) add(k, 255);
-    for (BYTE k = 112; k <= 123; k++) add(k, 255);
-    add(144, 255);
-    add(13, 255);
-    for (BYTE k : {192, 189, 187, 219, 221, 220, 186, 222, 188, 190, 191}) add(k, 0);
-    add(9, 255);
+    // The journal's keys without its paging pair.
+    const int n = CScreenJournal::FillKeyList(m_aKeys, FALSE);
     TK_ASSERT(n == CSCREENMAP_KEYS);
     memset(m_aKeyFlags, 0, sizeof(m_aKeyFlags));
 }

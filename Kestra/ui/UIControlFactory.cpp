@@ -6,6 +6,7 @@
 #include "base/TkAssert.h"
 #include "screens/controls/ConnectionControls.h"
 #include "screens/controls/CreateCharControls.h"
+#include "screens/controls/JournalControls.h"
 #include "screens/controls/MapControls.h"
 #include "screens/controls/PartyControls.h"
 #include "screens/controls/SessionControls.h"
@@ -457,6 +458,23 @@ const SFactoryRow s_aMap[] = {
     ROW(50, 50, 3, 3, TEXT, CUIControlTextDisplay),
 };
 
+// The journal. Panels 7 and 8 are messages of one and two buttons, 50 of
+// three, 9 the entry editor.
+const SFactoryRow s_aJournal[] = {
+    SIDEBAR_ROWS,
+    ROW(2, 2, 1, 1, TEXT, CUIControlTextDisplayJournal),
+    ROW(2, 2, 2, 2, SCROLL, CUIControlScrollBar),
+    ROW(2, 2, 3, 4, BUTTON, CUIControlButtonJournalChapter),
+    ROW(2, 2, 5, 5, TEXT, CUIControlTextDisplay),
+    ROW(2, 2, 6, 6, EDIT, CUIControlEditMultiLineJournal),
+    ROW(7, 8, 0, 1, BUTTON, CUIControlButtonJournalError),
+    ROW(7, 8, 3, 3, TEXT, CUIControlTextDisplay),
+    ROW(9, 9, 0, 0, EDIT, CUIControlEditMultiLineJournal),
+    ROW(9, 9, 1, 4, BUTTON, CUIControlButtonJournalEntry),
+    ROW(50, 50, 0, 2, BUTTON, CUIControlButtonJournalError),
+    ROW(50, 50, 3, 3, TEXT, CUIControlTextDisplay),
+};
+
 const SFactoryRow s_aMultiPlayer[] = {PARTY_ROWS(MultiPlayer)};
 const SFactoryRow s_aSinglePlayer[] = {PARTY_ROWS(SinglePlayer)};
 
@@ -483,6 +501,7 @@ const SFactoryTable s_aTables[] = {
     TABLE("GUIW12", s_aWorld),      TABLE("GUIW16", s_aWorld),       TABLE("GUIW20", s_aWorld),
     TABLE("GUICG", s_aCreateChar),
     TABLE("GUIBASE", s_aSideBarOnly), TABLE("GUITEST", s_aSideBarOnly), TABLE("GUIMAP", s_aMap),
+    TABLE("GUIJRNL", s_aJournal),
 };
 
 #undef TABLE
