@@ -82,6 +82,7 @@ CScreenJournal::CScreenJournal()
       m_bNewEntry(0) {
     const int n = FillKeyList(m_aKeys, TRUE);
     TK_ASSERT(n == CSCREENJOURNAL_KEYS);
+    SelectVideoMode(0);
     memset(m_aKeyFlags, 0, sizeof(m_aKeyFlags));
 }
 

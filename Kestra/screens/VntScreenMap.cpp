@@ -61,6 +61,7 @@ CScreenMap::CScreenMap()
     // The journal's keys without its paging pair.
     const int n = CScreenJournal::FillKeyList(m_aKeys, FALSE);
     TK_ASSERT(n == CSCREENMAP_KEYS);
+    SelectVideoMode(0);
     memset(m_aKeyFlags, 0, sizeof(m_aKeyFlags));
 }
 
@@ -90,7 +91,10 @@ void CScreenMap::LoadInterface() {
 }
 
 void CScreenMap::OnActivated() {
-    if (!m_cUIManager.m_bLoaded) return;
+    if (!m_cUIManager.m_bLoaded) {
+        PlatformLog("Area map: the layout GUIMAP is not loaded; nothing to show");
+        return;
+    }
     m_vfTorven.SetResRef(CResRef("TORVEN"), FALSE, TRUE);
     m_vfToolFont.SetResRef(CResRef("TOOLFONT"), FALSE, TRUE);
     m_vfStoneSml.SetResRef(CResRef("STONESML"), FALSE, TRUE);
@@ -104,6 +108,11 @@ void CScreenMap::OnActivated() {
     UpdateSideBarButtons();
     if (g_pKestraTalvik != nullptr && g_pKestraTalvik->m_pCursor != nullptr) g_pKestraTalvik->m_pCursor->SetCursor(0, FALSE);
     m_cUIManager.InvalidateRect(nullptr);
+    CUIControlButtonAreaMap* pMap = GetMapControl();
+    if (pMap != nullptr && pMap->GetArea() != nullptr) {
+        PlatformLog("Area map: showing %s%s", static_cast<LPCSTR>(pMap->GetArea()->m_resRef.GetResRefString()),
+                    pMap->IsMapLoaded() ? "" : " without a map picture");
+    }
 }
 
 void CScreenMap::OnDeactivated() {
