@@ -128,8 +128,10 @@ void CScreenJournal::OnDeactivated() { m_cUIManager.ReleaseCapture(); }
 // The page
 
 void CScreenJournal::UpdateMainPanel() {
+    // A layout without the page shows nothing: it is data, and never ends
+    // the program.
     CUIPanel* pPanel = m_cUIManager.GetPanel(CSCREENJOURNAL_PANEL_PAGE);
-    TK_ASSERT(pPanel != nullptr);
+    if (pPanel == nullptr) return;
     m_pWheelScrollBar = dynamic_cast<CUIControlScrollBar*>(pPanel->GetControl(PAGE_SCROLL));
     CVntGame* pGame = Game();
     if (pGame == nullptr) return;

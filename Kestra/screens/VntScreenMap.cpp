@@ -156,10 +156,10 @@ void CScreenMap::InvalidatePortrait(int nSlot) {
 }
 
 void CScreenMap::UpdateMainPanel() {
-    CUIPanel* pPanel = m_cUIManager.GetPanel(CSCREENMAP_PANEL_MAP);
-    TK_ASSERT(pPanel != nullptr);
+    // A layout without the map page shows nothing: it is data, and never
+    // ends the program.
     CUIControlButtonAreaMap* pAreaMap = GetMapControl();
-    TK_ASSERT(pAreaMap != nullptr);
+    if (pAreaMap == nullptr) return;
     CVntGame* pGame = Game();
     if (pGame == nullptr) return;
     CGameArea* pArea = nullptr;
@@ -236,9 +236,8 @@ void CScreenMap::OnRButtonUp(int x, int y) {
 void CScreenMap::OnLButtonDblClk(int x, int y) {
     m_cUIManager.OnLButtonDblClk(x, y);
     CUIPanel* pPanel = m_cUIManager.GetPanel(CSCREENMAP_PANEL_MAP);
-    TK_ASSERT(pPanel != nullptr);
     CUIControlButtonAreaMap* pMap = GetMapControl();
-    if (pMap == nullptr || !pMap->m_bActive || !pMap->IsMapLoaded()) return;
+    if (pPanel == nullptr || pMap == nullptr || !pMap->m_bActive || !pMap->IsMapLoaded()) return;
     if (InControl(pMap, CUIManager::ToPanel(pPanel, x, y))) m_bLeaveOnButtonUp = 1;
 }
 
@@ -408,8 +407,7 @@ void CScreenMap::ResetPopup(CUIPanel* pPanel) {
         const LONG aTexts[4] = {STRREF_DONE, -1, STRREF_CANCEL, STRREF_DELETE};
         for (DWORD n : {0u, 2u, 3u}) {
             CUIControlButton* pButton = dynamic_cast<CUIControlButton*>(pPanel->GetControl(n));
-            TK_ASSERT(pButton != nullptr);
-            pButton->SetText(FetchString(aTexts[n]));
+            if (pButton != nullptr) pButton->SetText(FetchString(aTexts[n]));
         }
         return;
     }
@@ -491,11 +489,13 @@ void CScreenMap::OnDone() {
     }
     CUIControlButtonAreaMap* pMap = GetMapControl();
     CGameArea* pArea = pMap != nullptr ? pMap->GetArea() : nullptr;
-    TK_ASSERT(pArea != nullptr);
     CUIPanel* pPanel = m_cUIManager.GetPanel(CSCREENMAP_PANEL_NOTE);
-    TK_ASSERT(pPanel != nullptr);
-    CUIControlEditMultiLine* pEdit = dynamic_cast<CUIControlEditMultiLine*>(pPanel->GetControl(1));
-    TK_ASSERT(pEdit != nullptr);
+    CUIControlEditMultiLine* pEdit =
+        pPanel != nullptr ? dynamic_cast<CUIControlEditMultiLine*>(pPanel->GetControl(1)) : nullptr;
+    if (pArea == nullptr || pEdit == nullptr) {
+        ClosePopup();
+        return;
+    }
     pArea->m_cNotes.m_editText = pEdit->GetText();
     pArea->m_cNotes.CommitEditedNote();
     ClosePopup();
