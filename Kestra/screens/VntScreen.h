@@ -52,6 +52,8 @@ public:
     virtual void SetSelectedCharacter(int nSlot) { m_nSelectedCharacter = nSlot; }
     virtual void SetPickedCharacter(int nSlot) { m_nPickedCharacter = nSlot; }
     virtual void SelectCharacter(int nSlot);
+    // A portrait's double click: the screen's view of that member.
+    virtual void CenterOnCharacter(int /*nSlot*/) {}
     virtual void RefreshPartySlot(int /*nSlot*/) {}
     virtual void OnContainerChanged(LONG /*nContainerId*/, int /*nItemSlot*/) {}
     virtual void OnInventoryChanged(LONG /*nCharacterId*/) {}

@@ -1,5 +1,383 @@
 #include "screens/VntScreenJournal.h"
 
-CScreenJournal::CScreenJournal() : m_nChapter(0) {}
+#include "KestraTalvik.h"
+#include "WinDebug.h"
+#include "base/TkAssert.h"
+#include "game/VntGame.h"
+#include "rules/RuleTables.h"
+#include "screens/VntScreenWorld.h"
+#include "ui/UIControlButton.h"
+#include "ui/UIControlScrollBar.h"
+#include "ui/UIControlTextDisplay.h"
+#include "ui/UIPanel.h"
+#include "ui/VntCursor.h"
+#include "video/TkVidMode.h"
+
+namespace {
+
+CVntGame* Game() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
+CScreenWorld* World() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr; }
+
+constexpr LONG STRREF_REST_QUESTION = 15358;
+constexpr LONG STRREF_REST = 17199;
+constexpr LONG STRREF_REST_HEAL = 11596;
+constexpr LONG STRREF_CANCEL = 13727;
+
+constexpr BYTE KEY_TAB = 9;
+constexpr BYTE KEY_ENTER = 13;
+constexpr BYTE KEY_ESC = 27;
+constexpr BYTE KEY_PAGE_UP = 33;
+constexpr BYTE KEY_PAGE_DOWN = 34;
+constexpr BYTE KEY_PRINT = 44;
+
+constexpr DWORD PAGE_TEXT = 1;
+constexpr DWORD PAGE_SCROLL = 2;
+constexpr DWORD PAGE_TITLE = 5;
+
+// The rest question is open.
+constexpr int ERROR_STATE_REST = 1;
+
+}  // namespace
+
+int CScreenJournal::FillKeyList(CKeyInfo* pKeys, BOOL bPaging) {
+    // 255 marks a key that does not repeat.
+    int n = 0;
+    auto add = [&](BYTE nKey, BYTE nDelay) { pKeys[n++] = CKeyInfo(nKey, nDelay, 0); };
+    add(27, 255);
+    for (BYTE k = 49; k <= 57; k++) add(k, 0);
+    add(32, 255);
+    for (BYTE k = 65; k <= 90; k++) add(k, 0);
+    add(48, 0);
+    add(8, 0);
+    add(35, 255);
+    add(36, 255);
+    for (BYTE k = 37; k <= 40; k++) add(k, 0);
+    add(44, 255);
+    add(45, 255);
+    add(46, 0);
+    for (BYTE k = 96; k <= 111; k++) add(k, 255);
+    for (BYTE k = 112; k <= 123; k++) add(k, 255);
+    add(144, 255);
+    add(13, 255);
+    for (BYTE k : {192, 189, 187, 219, 221, 220, 186, 222, 188, 190, 191}) add(k, 0);
+    add(9, 255);
+    if (bPaging) {
+        add(KEY_PAGE_UP, 255);
+        add(KEY_PAGE_DOWN, 255);
+    }
+    return n;
+}
+
+CScreenJournal::CScreenJournal()
+    : m_nChapter(0),
+      m_lPopups(10),
+      m_nErrorState(0),
+      m_strrefErrorText(-1),
+      m_nNumErrorButtons(0),
+      m_strrefErrorButtonText{-1, -1, -1},
+      m_bShiftDown(FALSE),
+      m_bCapsLockOn(FALSE),
+      m_bCtrlDown(0),
+      m_nSelectedEntry(0),
+      m_bNewEntry(0) {
+    const int n = FillKeyList(m_aKeys, TRUE);
+    TK_ASSERT(n == CSCREENJOURNAL_KEYS);
+    SelectVideoMode(0);
+    memset(m_aKeyFlags, 0, sizeof(m_aKeyFlags));
+}
 
 CScreenJournal::~CScreenJournal() {}
+
+// ---------------------------------------------------------------------------
+// Life cycle
+
+void CScreenJournal::LoadInterface() {
+    m_lPopups.RemoveAll();
+    if (m_cUIManager.m_bLoaded) m_cUIManager.Unload();
+    LoadCentredLayout(CResRef("GUIJRNL"));
+    m_nSelectedCharacter = 0;
+    m_pWheelScrollBar = nullptr;
+    m_pWheelUpButton = nullptr;
+    m_pWheelDownButton = nullptr;
+    CVntGame* pGame = Game();
+    LONG nChapter = pGame != nullptr ? pGame->GetCurrentChapter() : 0;
+    if (nChapter < 0) nChapter = 0;
+    if (nChapter > CSCREENJOURNAL_CHAPTERS - 1) nChapter = CSCREENJOURNAL_CHAPTERS - 1;
+    m_nChapter = nChapter;
+    for (DWORD nPanel : {CSCREENJOURNAL_PANEL_MESSAGE1, CSCREENJOURNAL_PANEL_MESSAGE2, CSCREENJOURNAL_PANEL_MESSAGE3,
+                         CSCREENJOURNAL_PANEL_EDITOR}) {
+        if (CUIPanel* pPanel = m_cUIManager.GetPanel(nPanel)) pPanel->SetActive(FALSE);
+    }
+}
+
+void CScreenJournal::OnActivated() {
+    m_vfTorven.SetResRef(CResRef("TORVEN"), FALSE, TRUE);
+    m_vfToolFont.SetResRef(CResRef("TOOLFONT"), FALSE, TRUE);
+    if (!m_cUIManager.m_bLoaded) return;
+    UpdateMainPanel();
+    UpdateCursorShape();
+    UpdatePortraits(KESTRASCREEN_PANEL_PORTRAITS);
+    UpdateSideBarButtons();
+    if (g_pKestraTalvik != nullptr && g_pKestraTalvik->m_pCursor != nullptr) g_pKestraTalvik->m_pCursor->SetCursor(0, FALSE);
+    m_cUIManager.InvalidateRect(nullptr);
+}
+
+void CScreenJournal::OnDeactivated() { m_cUIManager.ReleaseCapture(); }
+
+// ---------------------------------------------------------------------------
+// The page
+
+void CScreenJournal::UpdateMainPanel() {
+    // A layout without the page shows nothing: it is data, and never ends
+    // the program.
+    CUIPanel* pPanel = m_cUIManager.GetPanel(CSCREENJOURNAL_PANEL_PAGE);
+    if (pPanel == nullptr) return;
+    m_pWheelScrollBar = dynamic_cast<CUIControlScrollBar*>(pPanel->GetControl(PAGE_SCROLL));
+    CVntGame* pGame = Game();
+    if (pGame == nullptr) return;
+    // A chapter whose row gives no text has an empty title.
+    CString sTitle;
+    std::unique_ptr<CRuleTablesStrRefList> pList =
+        pGame->m_cRuleTables.GetChapterText(CResRef("CHAPTERS"), static_cast<BYTE>(m_nChapter));
+    if (pList != nullptr && pList->GetCount() > 0) sTitle = FetchString(pList->GetHead());
+    if (CUIControlTextDisplay* pTitle = dynamic_cast<CUIControlTextDisplay*>(pPanel->GetControl(PAGE_TITLE))) {
+        pTitle->RemoveAll();
+        pTitle->m_sSeparator = " ";
+        pTitle->m_nLabelIndentLines = 1;
+        pTitle->DisplayString(CString(), sTitle, pTitle->m_rgbLabelColor, pTitle->m_rgbTextColor, -1, FALSE);
+    }
+    if (CUIControlTextDisplay* pText = dynamic_cast<CUIControlTextDisplay*>(pPanel->GetControl(PAGE_TEXT))) {
+        pGame->m_cJournal.DisplayChapter(m_nChapter, pText);
+    }
+}
+
+void CScreenJournal::PreviousChapter() {
+    if (m_nChapter <= 0) return;
+    m_nChapter--;
+    UpdateMainPanel();
+    PlayGuiSound(CResRef("GAM_06"));
+}
+
+void CScreenJournal::NextChapter() {
+    if (m_nChapter >= CSCREENJOURNAL_CHAPTERS - 1) return;
+    m_nChapter++;
+    UpdateMainPanel();
+    PlayGuiSound(CResRef("GAM_06"));
+}
+
+void CScreenJournal::SelectCharacter(int nSlot) {
+    CVntGame* pGame = Game();
+    if (pGame == nullptr || nSlot < 0 || nSlot >= pGame->m_nCharacters) return;
+    const int nPrevious = m_nSelectedCharacter;
+    m_nSelectedCharacter = nSlot;
+    if (CUIPanel* pPanel = m_cUIManager.GetPanel(KESTRASCREEN_PANEL_PORTRAITS)) {
+        for (int n : {nPrevious, nSlot}) {
+            if (CUIControlBase* p = pPanel->GetControl(static_cast<DWORD>(n))) p->InvalidateRect();
+        }
+    }
+    m_cUIManager.InvalidateRect(nullptr);
+}
+
+// ---------------------------------------------------------------------------
+// Input
+
+void CScreenJournal::OnLButtonDown(int x, int y) {
+    SetPointerPressed(TRUE);
+    m_cUIManager.OnLButtonDown(x, y);
+}
+
+void CScreenJournal::OnLButtonUp(int x, int y) {
+    SetPointerPressed(FALSE);
+    m_cUIManager.OnLButtonUp(x, y);
+}
+
+void CScreenJournal::OnRButtonDown(int x, int y) {
+    SetPointerPressed(TRUE);
+    m_cUIManager.OnRButtonDown(x, y);
+}
+
+void CScreenJournal::OnRButtonUp(int x, int y) {
+    SetPointerPressed(FALSE);
+    m_cUIManager.OnRButtonUp(x, y);
+}
+
+void CScreenJournal::OnKeyDown(SHORT nCount) {
+    const int nKeys = nCount < 0 ? 0 : nCount > CSCREENJOURNAL_KEYS ? CSCREENJOURNAL_KEYS : nCount;
+    for (int i = 0; i < nKeys; i++) {
+        const BYTE k = m_aKeyFlags[i];
+        if (m_cUIManager.OnKeyDown(k)) continue;
+        CVntGame* pGame = Game();
+        // The exports work under a pop-up too.
+        if (m_bCtrlDown && pGame != nullptr && (k == 'A' || k == 'S')) {
+            if (k == 'A') {
+                pGame->m_cJournal.ExportAllChapters();
+            } else if (!pGame->m_cJournal.ExportChapter(m_nChapter)) {
+                PlatformLog("Journal: chapter %ld could not be exported", static_cast<long>(m_nChapter));
+            }
+            continue;
+        }
+        const BOOL bPopup = !m_lPopups.IsEmpty();
+        switch (k) {
+            case KEY_TAB:
+                m_cUIManager.ForceToolTip();
+                break;
+            case KEY_ENTER:
+                if (bPopup) OnDone();
+                break;
+            case KEY_ESC:
+                if (bPopup) {
+                    OnCancel();
+                } else {
+                    SelectSideBarScreen(0);
+                }
+                break;
+            case KEY_PAGE_UP:
+            case KEY_PAGE_DOWN:
+                if (bPopup) break;
+                m_cUIManager.ClearToolTip(0);
+                if (k == KEY_PAGE_UP) {
+                    PreviousChapter();
+                } else {
+                    NextChapter();
+                }
+                break;
+            case KEY_PRINT:
+                if (m_pVidMode != nullptr) m_pVidMode->RequestScreenShot();
+                break;
+            default:
+                if (bPopup) break;
+                if (k >= '1' && k <= '6') {
+                    SelectCharacter(k - '1');
+                } else {
+                    HandleKeymapAction(k);
+                }
+                break;
+        }
+    }
+}
+
+void CScreenJournal::UpdateScreen() {
+    if (CScreenWorld* pWorld = World()) pWorld->AsynchronousUpdate(FALSE);
+    UpdateCursorShape();
+    m_cUIManager.UpdateMouseOver();
+}
+
+// ---------------------------------------------------------------------------
+// Rest and messages
+
+void CScreenJournal::RequestRest() {
+    CSingleLock lock(m_cUIManager.GetUILock(), TRUE);
+    if (Game() == nullptr) return;
+    // Resting itself belongs to the game, which has none yet: the question
+    // is asked and every answer closes it.
+    m_nErrorState = ERROR_STATE_REST;
+    m_strrefErrorText = STRREF_REST_QUESTION;
+    SetErrorButtonText(0, STRREF_REST);
+    SetErrorButtonText(1, STRREF_REST_HEAL);
+    SetErrorButtonText(2, STRREF_CANCEL);
+    OpenPopup(CSCREENJOURNAL_PANEL_MESSAGE3);
+}
+
+void CScreenJournal::OnErrorButtonClick(int /*nButton*/) {
+    CSingleLock lock(m_cUIManager.GetUILock(), TRUE);
+    m_nErrorState = 0;
+    ClosePopup();
+}
+
+void CScreenJournal::SetErrorButtonText(int nButton, LONG nStrRef) {
+    TK_ASSERT(0 <= nButton && nButton < CSCREENJOURNAL_ERROR_BUTTONS);
+    m_strrefErrorButtonText[nButton] = nStrRef;
+}
+
+LONG CScreenJournal::GetErrorButtonText(int nButton) {
+    TK_ASSERT(0 <= nButton && nButton < CSCREENJOURNAL_ERROR_BUTTONS);
+    return m_strrefErrorButtonText[nButton];
+}
+
+// ---------------------------------------------------------------------------
+// Pop-ups
+
+LONG CScreenJournal::GetTopPopup() {
+    if (m_lPopups.IsEmpty()) return -1;
+    return static_cast<LONG>(static_cast<CUIPanel*>(m_lPopups.GetTail())->m_nID);
+}
+
+void CScreenJournal::ShowPopup(CUIPanel* pPanel, BOOL bShow) {
+    pPanel->SetActive(bShow);
+    pPanel->SetInactiveRender(bShow);
+    pPanel->InvalidateRect(nullptr);
+    if (bShow) PlayGuiSound(CResRef("GAM_03"));
+}
+
+void CScreenJournal::EnableMainPanel(BOOL bEnable) {
+    if (bEnable) PlayGuiSound(CResRef("GAM_04"));
+    for (DWORD nPanel : {static_cast<DWORD>(CSCREENJOURNAL_PANEL_PAGE), 0u, 1u}) {
+        if (CUIPanel* pPanel = m_cUIManager.GetPanel(nPanel)) pPanel->SetEnabled(bEnable);
+    }
+    UpdatePortraits(KESTRASCREEN_PANEL_PORTRAITS);
+    UpdateSideBarButtons();
+}
+
+void CScreenJournal::ResetPopup(CUIPanel* pPanel) {
+    const DWORD nId = pPanel->m_nID;
+    m_nNumErrorButtons = nId == CSCREENJOURNAL_PANEL_MESSAGE1 ? 1 : nId == CSCREENJOURNAL_PANEL_MESSAGE2 ? 2 : 3;
+    if (CUIControlTextDisplay* pText = dynamic_cast<CUIControlTextDisplay*>(pPanel->GetControl(3))) {
+        pText->RemoveAll();
+        TextAreaPrintf(pText, "%s", static_cast<LPCSTR>(FetchString(m_strrefErrorText)));
+    }
+    for (int n = 0; n < m_nNumErrorButtons; n++) {
+        if (auto* pButton = dynamic_cast<CUIControlButton*>(pPanel->GetControl(static_cast<DWORD>(n)))) {
+            pButton->SetText(FetchString(m_strrefErrorButtonText[n]));
+        }
+    }
+}
+
+void CScreenJournal::OpenPopup(DWORD nPanel) {
+    CSingleLock lock(m_cUIManager.GetUILock(), TRUE);
+    CUIPanel* pPanel = m_cUIManager.GetPanel(nPanel);
+    if (pPanel == nullptr) {
+        PlatformLog("Journal: the layout has no pop-up panel %u", static_cast<unsigned>(nPanel));
+        return;
+    }
+    m_cUIManager.ReleaseCapture();
+    if (m_lPopups.IsEmpty()) {
+        EnableMainPanel(FALSE);
+    } else {
+        static_cast<CUIPanel*>(m_lPopups.GetTail())->SetEnabled(FALSE);
+    }
+    m_lPopups.AddTail(pPanel);
+    ResetPopup(pPanel);
+    ShowPopup(pPanel, TRUE);
+    pPanel->SetEnabled(TRUE);
+}
+
+void CScreenJournal::ClosePopup() {
+    CSingleLock lock(m_cUIManager.GetUILock(), TRUE);
+    if (m_lPopups.IsEmpty()) return;
+    m_cUIManager.ReleaseCapture();
+    ShowPopup(static_cast<CUIPanel*>(m_lPopups.RemoveTail()), FALSE);
+    if (!m_lPopups.IsEmpty()) {
+        static_cast<CUIPanel*>(m_lPopups.GetTail())->SetEnabled(TRUE);
+        return;
+    }
+    EnableMainPanel(TRUE);
+    UpdateMainPanel();
+}
+
+void CScreenJournal::ClosePopups() {
+    while (!m_lPopups.IsEmpty()) OnCancel();
+}
+
+void CScreenJournal::OnCancel() {
+    CSingleLock lock(m_cUIManager.GetUILock(), TRUE);
+    m_nErrorState = 0;
+    ClosePopup();
+}
+
+void CScreenJournal::OnDone() {
+    const LONG nTop = GetTopPopup();
+    if (nTop == CSCREENJOURNAL_PANEL_MESSAGE1 || nTop == CSCREENJOURNAL_PANEL_MESSAGE2 ||
+        nTop == CSCREENJOURNAL_PANEL_MESSAGE3) {
+        OnErrorButtonClick(0);
+    }
+}

@@ -1,15 +1,116 @@
-// The journal screen: the party's notes, one chapter at a time.
+// The journal screen: the party's journal, one chapter at a time, with its
+// chapter title; Ctrl+S and Ctrl+A export the shown or every chapter as
+// text. Game time runs as the world screen left it. Layout "GUIJRNL":
+// panel 0 the side bar, 1 the portraits, 2 the page, 7, 8 and 50 messages
+// with one, two and three buttons, 9 the entry editor.
+//
+// Threads: keys, ticks and clicks on the update thread, the render on the
+// main thread; pop-ups open and close under the UI manager's lock.
 #pragma once
 
+#include "AfxColl.h"
+#include "TkScreen.h"
 #include "screens/VntScreen.h"
+#include "video/TkVidFont.h"
+
+class CUIPanel;
 
 #define CSCREENJOURNAL_CHAPTERS 7
+#define CSCREENJOURNAL_ERROR_BUTTONS 3
+#define CSCREENJOURNAL_KEYS 92
+#define CSCREENJOURNAL_PANEL_PAGE 2
+#define CSCREENJOURNAL_PANEL_MESSAGE1 7
+#define CSCREENJOURNAL_PANEL_MESSAGE2 8
+#define CSCREENJOURNAL_PANEL_MESSAGE3 50
+#define CSCREENJOURNAL_PANEL_EDITOR 9
 
 class CScreenJournal : public CKestraScreen {
 public:
     CScreenJournal();
     ~CScreenJournal() override;
 
+    // The in-game screens' key list; with bPaging the journal's Page Up and
+    // Page Down end it. The number of keys written.
+    static int FillKeyList(CKeyInfo* pKeys, BOOL bPaging);
+
+    // ---- Life cycle ----
+    void OnThreadsStarted() override { LoadInterface(); }
+    void OnApplicationShutDown() override { m_cUIManager.Unload(); }
+    void OnGameStarted() override { LoadInterface(); }
+    void LoadInterface();
+    void OnActivated() override;
+    void OnDeactivated() override;
+
+    // ---- Input ----
+    BOOL CheckMouseMove() override { return TRUE; }
+    BOOL CheckMouseLButton() override { return TRUE; }
+    BOOL CheckMouseRButton() override { return TRUE; }
+    void OnMouseMove(int x, int y) override { m_cUIManager.OnMouseMove(x, y); }
+    void OnLButtonDblClk(int x, int y) override { m_cUIManager.OnLButtonDblClk(x, y); }
+    void OnLButtonDown(int x, int y) override;
+    void OnLButtonUp(int x, int y) override;
+    void OnRButtonDown(int x, int y) override;
+    void OnRButtonUp(int x, int y) override;
+    SHORT GetNumVirtualKeys() override { return CSCREENJOURNAL_KEYS; }
+    CKeyInfo* GetVirtualKeys() override { return m_aKeys; }
+    BYTE* GetVirtualKeysFlags() override { return m_aKeyFlags; }
+    void OnKeyDown(SHORT nCount) override;
+    BOOL CheckSystemKeyShift() override { return TRUE; }
+    void SetSystemKeyShift(BOOL bDown) override { m_bShiftDown = bDown; }
+    BOOL GetSystemKeyShift() override { return m_bShiftDown; }
+    BOOL CheckSystemKeyCtrl() override { return TRUE; }
+    void SetSystemKeyCtrl(BOOL bDown) override { m_bCtrlDown = bDown ? 1 : 0; }
+    BOOL GetSystemKeyCtrl() override { return m_bCtrlDown; }
+    BOOL CheckSystemKeyCapsLock() override { return TRUE; }
+    void SetSystemKeyCapsLock(BOOL bOn) override { m_bCapsLockOn = bOn; }
+    BOOL GetSystemKeyCapsLock() override { return m_bCapsLockOn; }
+
+    // ---- Tick and drawing ----
+    void UpdateScreen() override;
+    void RenderScreen() override { RenderPanels(); }
+
+    // ---- The page ----
+    void SelectCharacter(int nSlot) override;
+    // One chapter back or on, within 0..6; nothing (no sound) at the ends.
+    void PreviousChapter();
+    void NextChapter();
+    // The chapter's title and entries.
+    void UpdateMainPanel();
+
+    // ---- Rest and messages ----
+    void OnRestButtonClick() override { RequestRest(); }
+    void RequestRest();
+    void OnErrorButtonClick(int nButton);
+    void SetErrorButtonText(int nButton, LONG nStrRef);
+    LONG GetErrorButtonText(int nButton);
+
+    // ---- Pop-ups ----
+    void OpenPopup(DWORD nPanel);
+    void ClosePopup();
+    void ClosePopups() override;
+    LONG GetTopPopup();
+    void EnableMainPanel(BOOL bEnable);
+    void OnCancel();
+    void OnDone();
+
+    CKeyInfo m_aKeys[CSCREENJOURNAL_KEYS];
+    BYTE m_aKeyFlags[CSCREENJOURNAL_KEYS];
     // The chapter shown, 0 to 6; set before the screen is activated.
     LONG m_nChapter;
+    CPtrList m_lPopups;
+    int m_nErrorState;
+    LONG m_strrefErrorText;
+    int m_nNumErrorButtons;
+    LONG m_strrefErrorButtonText[CSCREENJOURNAL_ERROR_BUTTONS];
+    int m_bShiftDown;
+    int m_bCapsLockOn;
+    BYTE m_bCtrlDown;
+    CVidFont m_vfTorven;
+    CVidFont m_vfToolFont;
+    int m_nSelectedEntry;
+    BYTE m_bNewEntry;
+
+private:
+    void ResetPopup(CUIPanel* pPanel);
+    void ShowPopup(CUIPanel* pPanel, BOOL bShow);
 };

@@ -1,5 +1,534 @@
 #include "screens/VntScreenMap.h"
 
-CScreenMap::CScreenMap() {}
+#include "KestraTalvik.h"
+#include "WinDebug.h"
+#include "areas/GameArea.h"
+#include "base/TkAssert.h"
+#include "creatures/GameSprite.h"
+#include "game/VntGame.h"
+#include "screens/VntScreenJournal.h"
+#include "screens/VntScreenWorld.h"
+#include "screens/controls/MapControls.h"
+#include "ui/UIControlButton.h"
+#include "ui/UIControlEditMultiLine.h"
+#include "ui/UIControlTextDisplay.h"
+#include "ui/UIPanel.h"
+#include "ui/VntCursor.h"
+
+namespace {
+
+CVntGame* Game() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
+CScreenWorld* World() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr; }
+
+constexpr LONG STRREF_REST_QUESTION = 15358;
+constexpr LONG STRREF_REST = 17199;
+constexpr LONG STRREF_REST_HEAL = 11596;
+constexpr LONG STRREF_CANCEL = 13727;
+constexpr LONG STRREF_DONE = 11973;
+constexpr LONG STRREF_DELETE = 13957;
+
+constexpr BYTE KEY_TAB = 9;
+constexpr BYTE KEY_ENTER = 13;
+constexpr BYTE KEY_ESC = 27;
+constexpr BYTE KEY_PRINT = 44;
+
+// The rest question is open.
+constexpr int ERROR_STATE_REST = 1;
+
+BOOL InPanel(const CUIPanel* pPanel, POINT pt) {
+    return pPanel != nullptr && pt.x >= pPanel->m_ptOrigin.x && pt.y >= pPanel->m_ptOrigin.y &&
+           pt.x <= pPanel->m_ptOrigin.x + pPanel->m_nWidth && pt.y <= pPanel->m_ptOrigin.y + pPanel->m_nHeight;
+}
+
+BOOL InControl(const CUIControlBase* pControl, POINT ptPanel) {
+    return ptPanel.x >= pControl->m_nX && ptPanel.y >= pControl->m_nY && ptPanel.x <= pControl->m_nX + pControl->m_nWidth &&
+           ptPanel.y <= pControl->m_nY + pControl->m_nHeight;
+}
+
+}  // namespace
+
+CScreenMap::CScreenMap()
+    : m_lPopups(10),
+      m_nLastPicked(-1),
+      m_nErrorState(0),
+      m_strrefErrorText(-1),
+      m_nNumErrorButtons(0),
+      m_strrefErrorButtonText{-1, -1, -1},
+      m_bLeaveOnButtonUp(0),
+      m_bShiftDown(FALSE),
+      m_bCapsLockOn(FALSE),
+      m_bCtrlDown(0) {
+    // The journal's keys without its paging pair.
+    const int n = CScreenJournal::FillKeyList(m_aKeys, FALSE);
+    TK_ASSERT(n == CSCREENMAP_KEYS);
+    SelectVideoMode(0);
+    memset(m_aKeyFlags, 0, sizeof(m_aKeyFlags));
+}
 
 CScreenMap::~CScreenMap() {}
+
+// ---------------------------------------------------------------------------
+// Life cycle
+
+void CScreenMap::OnThreadsStarted() { LoadInterface(); }
+
+void CScreenMap::OnApplicationShutDown() { m_cUIManager.Unload(); }
+
+void CScreenMap::LoadInterface() {
+    m_lPopups.RemoveAll();
+    if (m_cUIManager.m_bLoaded) m_cUIManager.Unload();
+    LoadCentredLayout(CResRef("GUIMAP"));
+    m_nSelectedCharacter = 0;
+    m_pWheelScrollBar = nullptr;
+    m_pWheelUpButton = nullptr;
+    m_pWheelDownButton = nullptr;
+    for (DWORD nPanel : {CSCREENMAP_PANEL_MESSAGE1, CSCREENMAP_PANEL_MESSAGE2, CSCREENMAP_PANEL_MESSAGE3,
+                         CSCREENMAP_PANEL_NOTE}) {
+        if (CUIPanel* pPanel = m_cUIManager.GetPanel(nPanel)) pPanel->SetActive(FALSE);
+    }
+    m_bLeaveOnButtonUp = 0;
+    m_nLastPicked = -1;
+}
+
+void CScreenMap::OnActivated() {
+    if (!m_cUIManager.m_bLoaded) {
+        PlatformLog("Area map: the layout GUIMAP is not loaded; nothing to show");
+        return;
+    }
+    m_vfTorven.SetResRef(CResRef("TORVEN"), FALSE, TRUE);
+    m_vfToolFont.SetResRef(CResRef("TOOLFONT"), FALSE, TRUE);
+    m_vfStoneSml.SetResRef(CResRef("STONESML"), FALSE, TRUE);
+    CScreenWorld* pWorld = World();
+    CVntGame* pGame = Game();
+    // The game goes on while the map is shown.
+    if (pWorld != nullptr && !pWorld->m_bPaused && pGame != nullptr) pGame->m_worldTime.StartTime();
+    UpdateMainPanel();
+    UpdateCursorShape();
+    UpdatePortraits(KESTRASCREEN_PANEL_PORTRAITS);
+    UpdateSideBarButtons();
+    if (g_pKestraTalvik != nullptr && g_pKestraTalvik->m_pCursor != nullptr) g_pKestraTalvik->m_pCursor->SetCursor(0, FALSE);
+    m_cUIManager.InvalidateRect(nullptr);
+    CUIControlButtonAreaMap* pMap = GetMapControl();
+    if (pMap != nullptr && pMap->GetArea() != nullptr) {
+        PlatformLog("Area map: showing %s%s", static_cast<LPCSTR>(pMap->GetArea()->m_resRef.GetResRefString()),
+                    pMap->IsMapLoaded() ? "" : " without a map picture");
+    }
+}
+
+void CScreenMap::OnDeactivated() {
+    m_cUIManager.ReleaseCapture();
+    if (CUIControlButtonAreaMap* pMap = GetMapControl()) pMap->SetArea(nullptr);
+}
+
+CUIControlButtonAreaMap* CScreenMap::GetMapControl() {
+    CUIPanel* pPanel = m_cUIManager.GetPanel(CSCREENMAP_PANEL_MAP);
+    if (pPanel == nullptr) return nullptr;
+    return dynamic_cast<CUIControlButtonAreaMap*>(pPanel->GetControl(CSCREENMAP_CONTROL_MAP));
+}
+
+// ---------------------------------------------------------------------------
+// Party members
+
+CGameSprite* CScreenMap::ShareMember(int nSlot, BYTE nThread) {
+    CVntGame* pGame = Game();
+    if (pGame == nullptr || nSlot < 0 || nSlot >= pGame->m_nCharacters) return nullptr;
+    const LONG nId = pGame->GetPortraitCharacterId(nSlot);
+    if (nId == CGameObjectArray::INVALID_INDEX) return nullptr;
+    CGameObject* pObject = nullptr;
+    // A member the registry no longer has (removed in a session) is skipped.
+    if (pGame->m_cObjectArray.GetShareWaiting(nId, nThread, &pObject) != CGameObjectArray::SUCCESS) return nullptr;
+    CGameSprite* pSprite = dynamic_cast<CGameSprite*>(pObject);
+    if (pSprite == nullptr) pGame->m_cObjectArray.ReleaseShare(nId, nThread);
+    return pSprite;
+}
+
+void CScreenMap::ReleaseMember(int nSlot, BYTE nThread) {
+    CVntGame* pGame = Game();
+    if (pGame == nullptr) return;
+    pGame->m_cObjectArray.ReleaseShare(pGame->GetPortraitCharacterId(nSlot), nThread);
+}
+
+void CScreenMap::InvalidatePortrait(int nSlot) {
+    if (nSlot < 0) return;
+    CUIPanel* pPanel = m_cUIManager.GetPanel(KESTRASCREEN_PANEL_PORTRAITS);
+    if (pPanel == nullptr) return;
+    if (CUIControlBase* pPortrait = pPanel->GetControl(static_cast<DWORD>(nSlot))) pPortrait->InvalidateRect();
+}
+
+void CScreenMap::UpdateMainPanel() {
+    // A layout without the map page shows nothing: it is data, and never
+    // ends the program.
+    CUIControlButtonAreaMap* pAreaMap = GetMapControl();
+    if (pAreaMap == nullptr) return;
+    CVntGame* pGame = Game();
+    if (pGame == nullptr) return;
+    CGameArea* pArea = nullptr;
+    const int nSlot = GetSelectedCharacter();
+    if (CGameSprite* pSprite = ShareMember(nSlot, CGameObjectArray::THREAD_ASYNCH)) {
+        pArea = pSprite->m_pArea;
+        ReleaseMember(nSlot, CGameObjectArray::THREAD_ASYNCH);
+    }
+    if (pArea == nullptr) pArea = pGame->GetVisibleArea();
+    if (pArea == nullptr) return;
+    pAreaMap->SetArea(pArea);
+}
+
+void CScreenMap::SelectCharacter(int nSlot) {
+    CVntGame* pGame = Game();
+    if (pGame == nullptr || nSlot < 0 || nSlot >= pGame->m_nCharacters) return;
+    const int nPrevious = m_nSelectedCharacter;
+    m_nSelectedCharacter = nSlot;
+    CUIControlButtonAreaMap* pMap = GetMapControl();
+    CGameArea* pPreviousArea = nullptr;
+    BOOL bHadPrevious = FALSE;
+    if (CGameSprite* pOld = ShareMember(nPrevious, CGameObjectArray::THREAD_ASYNCH)) {
+        bHadPrevious = TRUE;
+        pPreviousArea = pOld->m_pArea;
+        ReleaseMember(nPrevious, CGameObjectArray::THREAD_ASYNCH);
+    }
+    CGameArea* pNewArea = nullptr;
+    if (CGameSprite* pNew = ShareMember(nSlot, CGameObjectArray::THREAD_ASYNCH)) {
+        pNewArea = pNew->m_pArea;
+        ReleaseMember(nSlot, CGameObjectArray::THREAD_ASYNCH);
+    }
+    if (pMap != nullptr) pMap->RefreshOverlays();
+    if (pMap != nullptr && (!bHadPrevious || pPreviousArea != pNewArea)) {
+        UpdateMainPanel();
+        if (CUIPanel* pPanel = m_cUIManager.GetPanel(CSCREENMAP_PANEL_MAP)) pPanel->InvalidateRect(nullptr);
+    }
+    InvalidatePortrait(nPrevious);
+    InvalidatePortrait(nSlot);
+}
+
+void CScreenMap::CenterOnCharacter(int nSlot) {
+    CUIControlButtonAreaMap* pMap = GetMapControl();
+    if (pMap == nullptr) return;
+    CGameSprite* pSprite = ShareMember(nSlot, CGameObjectArray::THREAD_ASYNCH);
+    if (pSprite == nullptr) return;
+    const BOOL bHere = pSprite->m_pArea != nullptr && pSprite->m_pArea == pMap->GetArea();
+    const POINT pt = pSprite->m_pos;
+    ReleaseMember(nSlot, CGameObjectArray::THREAD_ASYNCH);
+    if (!bHere) return;
+    const RECT& rView = pMap->GetArea()->m_cVantorel.m_rViewport;
+    pMap->SetViewPosition({pt.x - (rView.right - rView.left) / 2, pt.y - (rView.bottom - rView.top) / 2});
+}
+
+// ---------------------------------------------------------------------------
+// Input
+
+void CScreenMap::OnMouseMove(int x, int y) { m_cUIManager.OnMouseMove(x, y); }
+
+void CScreenMap::OnLButtonDown(int x, int y) {
+    SetPointerPressed(TRUE);
+    m_cUIManager.OnLButtonDown(x, y);
+}
+
+void CScreenMap::OnRButtonDown(int x, int y) {
+    SetPointerPressed(TRUE);
+    m_cUIManager.OnRButtonDown(x, y);
+}
+
+void CScreenMap::OnRButtonUp(int x, int y) {
+    SetPointerPressed(FALSE);
+    m_cUIManager.OnRButtonUp(x, y);
+}
+
+void CScreenMap::OnLButtonDblClk(int x, int y) {
+    m_cUIManager.OnLButtonDblClk(x, y);
+    CUIPanel* pPanel = m_cUIManager.GetPanel(CSCREENMAP_PANEL_MAP);
+    CUIControlButtonAreaMap* pMap = GetMapControl();
+    if (pPanel == nullptr || pMap == nullptr || !pMap->m_bActive || !pMap->IsMapLoaded()) return;
+    if (InControl(pMap, CUIManager::ToPanel(pPanel, x, y))) m_bLeaveOnButtonUp = 1;
+}
+
+void CScreenMap::OnLButtonUp(int x, int y) {
+    SetPointerPressed(FALSE);
+    m_cUIManager.OnLButtonUp(x, y);
+    if (!m_bLeaveOnButtonUp) return;
+    m_bLeaveOnButtonUp = 0;
+    SelectSideBarScreen(0);
+}
+
+void CScreenMap::OnKeyDown(SHORT nCount) {
+    const int nKeys = nCount < 0 ? 0 : nCount > CSCREENMAP_KEYS ? CSCREENMAP_KEYS : nCount;
+    for (int i = 0; i < nKeys; i++) {
+        const BYTE k = m_aKeyFlags[i];
+        if (m_cUIManager.OnKeyDown(k)) continue;
+        const BOOL bPopup = !m_lPopups.IsEmpty();
+        switch (k) {
+            case KEY_TAB:
+                m_cUIManager.ForceToolTip();
+                break;
+            case KEY_ENTER:
+                if (bPopup) OnDone();
+                break;
+            case KEY_ESC:
+                if (bPopup) {
+                    OnCancel();
+                } else {
+                    SelectSideBarScreen(0);
+                }
+                break;
+            case KEY_PRINT:
+                if (m_pVidMode != nullptr) m_pVidMode->RequestScreenShot();
+                break;
+            default:
+                if (bPopup) break;
+                if (k >= '1' && k <= '6') {
+                    SelectCharacter(k - '1');
+                } else {
+                    HandleKeymapAction(k);
+                }
+                break;
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Tick
+
+void CScreenMap::UpdateHover() {
+    CVntGame* pGame = Game();
+    CUIControlButtonAreaMap* pMap = GetMapControl();
+    if (pGame == nullptr || pMap == nullptr || g_pKestraTalvik == nullptr) return;
+    const POINT ptMouse = g_pKestraTalvik->m_ptMouse;
+    int nPicked = -1;
+    BOOL bFromMap = TRUE;
+    CUIPanel* pPortraits = m_cUIManager.GetPanel(KESTRASCREEN_PANEL_PORTRAITS);
+    CUIPanel* pMapPanel = m_cUIManager.GetPanel(CSCREENMAP_PANEL_MAP);
+    if (InPanel(pPortraits, ptMouse)) {
+        const POINT ptPanel = CUIManager::ToPanel(pPortraits, ptMouse.x, ptMouse.y);
+        for (int nSlot = 0; nSlot < pGame->m_nCharacters; nSlot++) {
+            CUIControlBase* pPortrait = pPortraits->GetControl(static_cast<DWORD>(nSlot));
+            if (pPortrait == nullptr || !InControl(pPortrait, ptPanel)) continue;
+            if (CGameSprite* pSprite = ShareMember(nSlot, CGameObjectArray::THREAD_ASYNCH)) {
+                const BOOL bHere = pSprite->m_pArea != nullptr && pSprite->m_pArea == pMap->GetArea();
+                ReleaseMember(nSlot, CGameObjectArray::THREAD_ASYNCH);
+                if (bHere) {
+                    SetPickedCharacter(nSlot);
+                    nPicked = nSlot;
+                    pPortrait->InvalidateRect();
+                    pMap->RefreshOverlays();
+                    bFromMap = FALSE;
+                }
+            }
+            break;
+        }
+    } else if (InPanel(pMapPanel, ptMouse)) {
+        for (int nSlot = 0; nSlot < pGame->m_nCharacters && nPicked == -1; nSlot++) {
+            CGameSprite* pSprite = ShareMember(nSlot, CGameObjectArray::THREAD_ASYNCH);
+            if (pSprite == nullptr) continue;
+            const BOOL bOver = pMap->IsOverCreature(pSprite, ptMouse);
+            ReleaseMember(nSlot, CGameObjectArray::THREAD_ASYNCH);
+            if (!bOver) continue;
+            SetPickedCharacter(nSlot);
+            nPicked = nSlot;
+            InvalidatePortrait(nSlot);
+            pMap->InvalidateMarker(nSlot, 0);
+        }
+    }
+    if (nPicked != m_nLastPicked) {
+        InvalidatePortrait(m_nLastPicked);
+        if (bFromMap && m_nLastPicked >= 0) pMap->InvalidateMarker(m_nLastPicked, 0);
+        if (nPicked == -1) SetPickedCharacter(-1);
+        m_nLastPicked = static_cast<SHORT>(nPicked);
+    }
+}
+
+void CScreenMap::UpdateScreen() {
+    if (m_lPopups.IsEmpty()) UpdateHover();
+    if (CScreenWorld* pWorld = World()) pWorld->AsynchronousUpdate(FALSE);
+    UpdateCursorShape();
+    m_cUIManager.UpdateMouseOver();
+}
+
+// ---------------------------------------------------------------------------
+// Rest and messages
+
+void CScreenMap::RequestRest() {
+    CSingleLock lock(m_cUIManager.GetUILock(), TRUE);
+    if (Game() == nullptr) return;
+    // Resting itself belongs to the game, which has none yet: the question
+    // is asked and every answer closes it.
+    m_nErrorState = ERROR_STATE_REST;
+    m_strrefErrorText = STRREF_REST_QUESTION;
+    m_nNumErrorButtons = 3;
+    SetErrorButtonText(0, STRREF_REST);
+    SetErrorButtonText(1, STRREF_REST_HEAL);
+    SetErrorButtonText(2, STRREF_CANCEL);
+    OpenPopup(CSCREENMAP_PANEL_MESSAGE3);
+}
+
+void CScreenMap::OnErrorButtonClick(int /*nButton*/) {
+    CSingleLock lock(m_cUIManager.GetUILock(), TRUE);
+    m_nErrorState = 0;
+    ClosePopup();
+}
+
+void CScreenMap::SetErrorButtonText(int nButton, LONG nStrRef) {
+    TK_ASSERT(0 <= nButton && nButton < CSCREENMAP_ERROR_BUTTONS);
+    m_strrefErrorButtonText[nButton] = nStrRef;
+}
+
+LONG CScreenMap::GetErrorButtonText(int nButton) {
+    TK_ASSERT(0 <= nButton && nButton < CSCREENMAP_ERROR_BUTTONS);
+    return m_strrefErrorButtonText[nButton];
+}
+
+// ---------------------------------------------------------------------------
+// Pop-ups
+
+LONG CScreenMap::GetTopPopup() {
+    if (m_lPopups.IsEmpty()) return -1;
+    return static_cast<LONG>(static_cast<CUIPanel*>(m_lPopups.GetTail())->m_nID);
+}
+
+void CScreenMap::ShowPopup(CUIPanel* pPanel, BOOL bShow) {
+    pPanel->SetActive(bShow);
+    pPanel->SetInactiveRender(bShow);
+    if (bShow) pPanel->InvalidateRect(nullptr);
+}
+
+void CScreenMap::EnablePopup(CUIPanel* pPanel, BOOL bEnable) { pPanel->SetEnabled(bEnable); }
+
+void CScreenMap::EnableMainPanel(BOOL bEnable) {
+    for (DWORD nPanel : {0u, 1u, static_cast<DWORD>(CSCREENMAP_PANEL_MAP)}) {
+        if (CUIPanel* pPanel = m_cUIManager.GetPanel(nPanel)) pPanel->SetEnabled(bEnable);
+    }
+    if (bEnable) {
+        UpdatePortraits(KESTRASCREEN_PANEL_PORTRAITS);
+        UpdateSideBarButtons();
+    }
+}
+
+void CScreenMap::ResetPopup(CUIPanel* pPanel) {
+    const DWORD nId = pPanel->m_nID;
+    if (nId == CSCREENMAP_PANEL_NOTE) {
+        const LONG aTexts[4] = {STRREF_DONE, -1, STRREF_CANCEL, STRREF_DELETE};
+        for (DWORD n : {0u, 2u, 3u}) {
+            CUIControlButton* pButton = dynamic_cast<CUIControlButton*>(pPanel->GetControl(n));
+            if (pButton != nullptr) pButton->SetText(FetchString(aTexts[n]));
+        }
+        return;
+    }
+    TK_ASSERT(nId == CSCREENMAP_PANEL_MESSAGE1 || nId == CSCREENMAP_PANEL_MESSAGE2 || nId == CSCREENMAP_PANEL_MESSAGE3);
+    if (CUIControlTextDisplay* pText = dynamic_cast<CUIControlTextDisplay*>(pPanel->GetControl(3))) {
+        pText->RemoveAll();
+        TextAreaPrintf(pText, "%s", static_cast<LPCSTR>(FetchString(m_strrefErrorText)));
+    }
+    for (int n = 0; n < CSCREENMAP_ERROR_BUTTONS; n++) {
+        CUIControlButton* pButton = dynamic_cast<CUIControlButton*>(pPanel->GetControl(static_cast<DWORD>(n)));
+        if (pButton != nullptr && n < m_nNumErrorButtons) pButton->SetText(FetchString(m_strrefErrorButtonText[n]));
+    }
+}
+
+void CScreenMap::UpdatePopup(CUIPanel* pPanel) { TK_ASSERT(pPanel != nullptr); }
+
+void CScreenMap::OpenPopup(DWORD nPanel) {
+    CSingleLock lock(m_cUIManager.GetUILock(), TRUE);
+    CUIPanel* pPanel = m_cUIManager.GetPanel(nPanel);
+    if (pPanel == nullptr) {
+        PlatformLog("Area map: the layout has no pop-up panel %u", static_cast<unsigned>(nPanel));
+        return;
+    }
+    m_cUIManager.ReleaseCapture();
+    if (m_lPopups.IsEmpty()) {
+        EnableMainPanel(FALSE);
+    } else {
+        EnablePopup(static_cast<CUIPanel*>(m_lPopups.GetTail()), FALSE);
+    }
+    m_lPopups.AddTail(pPanel);
+    ResetPopup(pPanel);
+    ShowPopup(pPanel, TRUE);
+    EnablePopup(pPanel, TRUE);
+    UpdatePopup(pPanel);
+    PlayGuiSound(CResRef("GAM_03"));
+}
+
+void CScreenMap::ClosePopup() {
+    CSingleLock lock(m_cUIManager.GetUILock(), TRUE);
+    if (m_lPopups.IsEmpty()) return;
+    CUIPanel* pPanel = static_cast<CUIPanel*>(m_lPopups.RemoveTail());
+    m_cUIManager.ReleaseCapture();
+    ShowPopup(pPanel, FALSE);
+    if (!m_lPopups.IsEmpty()) {
+        CUIPanel* pBelow = static_cast<CUIPanel*>(m_lPopups.GetTail());
+        EnablePopup(pBelow, TRUE);
+        UpdatePopup(pBelow);
+        return;
+    }
+    EnableMainPanel(TRUE);
+    if (CUIPanel* pMain = m_cUIManager.GetPanel(CSCREENMAP_PANEL_MAP)) pMain->InvalidateRect(nullptr);
+    PlayGuiSound(CResRef("GAM_04"));
+    UpdateMainPanel();
+}
+
+void CScreenMap::ClosePopups() {
+    while (!m_lPopups.IsEmpty()) OnCancel();
+}
+
+void CScreenMap::OnCancel() {
+    CSingleLock lock(m_cUIManager.GetUILock(), TRUE);
+    const LONG nTop = GetTopPopup();
+    if (nTop == -1) return;
+    if (nTop == CSCREENMAP_PANEL_NOTE) {
+        ClosePopup();
+        return;
+    }
+    // The last button of a message is its way out.
+    m_nErrorState = 0;
+    ClosePopup();
+}
+
+void CScreenMap::OnDone() {
+    const LONG nTop = GetTopPopup();
+    if (nTop == -1) return;
+    if (nTop != CSCREENMAP_PANEL_NOTE) {
+        OnErrorButtonClick(0);
+        return;
+    }
+    CUIControlButtonAreaMap* pMap = GetMapControl();
+    CGameArea* pArea = pMap != nullptr ? pMap->GetArea() : nullptr;
+    CUIPanel* pPanel = m_cUIManager.GetPanel(CSCREENMAP_PANEL_NOTE);
+    CUIControlEditMultiLine* pEdit =
+        pPanel != nullptr ? dynamic_cast<CUIControlEditMultiLine*>(pPanel->GetControl(1)) : nullptr;
+    if (pArea == nullptr || pEdit == nullptr) {
+        ClosePopup();
+        return;
+    }
+    pArea->m_cNotes.m_editText = pEdit->GetText();
+    pArea->m_cNotes.CommitEditedNote();
+    ClosePopup();
+}
+
+void CScreenMap::EditNote(LONG nMarkerId, POINT ptArea) {
+    CUIControlButtonAreaMap* pMap = GetMapControl();
+    CGameArea* pArea = pMap != nullptr ? pMap->GetArea() : nullptr;
+    if (pArea == nullptr) return;
+    CGameAreaNotes& cNotes = pArea->m_cNotes;
+    cNotes.m_workNote.m_x = static_cast<WORD>(ptArea.x < 0 ? 0 : ptArea.x > 0xFFFF ? 0xFFFF : ptArea.x);
+    cNotes.m_workNote.m_y = static_cast<WORD>(ptArea.y < 0 ? 0 : ptArea.y > 0xFFFF ? 0xFFFF : ptArea.y);
+    cNotes.m_workNote.m_buttonId = nMarkerId;
+    CString sText;
+    const LONG nRef = cNotes.GetStrRefByButton(nMarkerId);
+    // A note the player has not changed yet keeps its text in the string
+    // table itself; the editor shows it rather than an empty field whose
+    // saving would wipe the note.
+    if (nRef != -1 && !cNotes.Texts()->FetchOverride(nRef, sText)) sText = cNotes.Texts()->Fetch(nRef);
+    CUIPanel* pPanel = m_cUIManager.GetPanel(CSCREENMAP_PANEL_NOTE);
+    if (pPanel == nullptr) return;
+    if (CUIControlEditMultiLine* pEdit = dynamic_cast<CUIControlEditMultiLine*>(pPanel->GetControl(1))) {
+        pEdit->SetText(sText);
+    }
+    cNotes.m_editButtonId = nMarkerId;
+    OpenPopup(CSCREENMAP_PANEL_NOTE);
+}
+
+void CScreenMap::DeleteEditedNote() {
+    CUIControlButtonAreaMap* pMap = GetMapControl();
+    if (pMap != nullptr && pMap->GetArea() != nullptr) {
+        CGameAreaNotes& cNotes = pMap->GetArea()->m_cNotes;
+        cNotes.RemoveNote(cNotes.m_editButtonId);
+    }
+    OnCancel();
+}

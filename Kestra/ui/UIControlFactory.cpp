@@ -7,6 +7,8 @@
 #include "screens/controls/ConnectionControls.h"
 #include "screens/controls/CreateCharControls.h"
 #include "screens/controls/InventoryControls.h"
+#include "screens/controls/JournalControls.h"
+#include "screens/controls/MapControls.h"
 #include "screens/controls/PartyControls.h"
 #include "screens/controls/SessionControls.h"
 #include "screens/controls/StartControls.h"
@@ -464,6 +466,54 @@ const SFactoryRow s_aInventory[] = {
     ROW(7, 9, 0, 2, BUTTON, CUIControlButton),
     ROW(7, 9, 3, 3, TEXT, CUIControlTextDisplay),
     ROW(50, 50, 0, 2, BUTTON, CUIControlButton),
+// The side bar and the portraits that the in-game screens other than the
+// world screen begin with.
+#define SIDEBAR_ROWS                                                                                               \
+    ROW(0, 0, 0, 0, BUTTON, CUIControlButtonSideBarWorld), ROW(0, 0, 1, 1, BUTTON, CUIControlButtonSideBarMap),    \
+        ROW(0, 0, 2, 2, BUTTON, CUIControlButtonSideBarJournal),                                                   \
+        ROW(0, 0, 3, 3, BUTTON, CUIControlButtonSideBarInventory),                                                 \
+        ROW(0, 0, 4, 4, BUTTON, CUIControlButtonSideBarCharacter),                                                 \
+        ROW(0, 0, 5, 5, BUTTON, CUIControlButtonSideBarWizSpell),                                                  \
+        ROW(0, 0, 6, 6, BUTTON, CUIControlButtonSideBarPriestSpell),                                               \
+        ROW(0, 0, 7, 7, BUTTON, CUIControlButtonSideBarOptions), ROW(0, 0, 8, 8, BUTTON, CUIControlButtonSideBarParty), \
+        ROW(1, 1, 0, 5, BUTTON, CUIControlButtonPortrait), ROW(1, 1, 6, 6, BUTTON, CUIControlButtonSideBarRest)
+
+// "GUIBASE" (the application's picture screen) and "GUITEST": the side bar
+// alone.
+const SFactoryRow s_aSideBarOnly[] = {SIDEBAR_ROWS};
+
+// The area map. Panel 2's ids from 10 up are the notes' markers, which the
+// map adds at run time; 0 and 4 to 9 are no controls.
+const SFactoryRow s_aMap[] = {
+    SIDEBAR_ROWS,
+    ROW(2, 2, 1, 1, BUTTON, CUIControlButtonMapWorld),
+    ROW(2, 2, 2, 2, BUTTON, CUIControlButtonAreaMap),
+    ROW(2, 2, 3, 3, BUTTON, CUIControlButtonMapNotesToggle),
+    ROW(2, 2, 10, 0xFFFFFFFE, BUTTON, CUIControlButtonMapNote),
+    ROW(3, 4, 0, 1, BUTTON, CUIControlButtonMapError),
+    ROW(3, 4, 3, 3, TEXT, CUIControlTextDisplay),
+    ROW(5, 5, 0, 0, BUTTON, CUIControlButtonMapNoteDone),
+    ROW(5, 5, 1, 1, EDIT, CUIControlEditMultiLineMapNote),
+    ROW(5, 5, 2, 2, BUTTON, CUIControlButtonMapNoteCancel),
+    ROW(5, 5, 3, 3, BUTTON, CUIControlButtonMapNoteDelete),
+    ROW(50, 50, 0, 2, BUTTON, CUIControlButtonMapError),
+    ROW(50, 50, 3, 3, TEXT, CUIControlTextDisplay),
+};
+
+// The journal. Panels 7 and 8 are messages of one and two buttons, 50 of
+// three, 9 the entry editor.
+const SFactoryRow s_aJournal[] = {
+    SIDEBAR_ROWS,
+    ROW(2, 2, 1, 1, TEXT, CUIControlTextDisplayJournal),
+    ROW(2, 2, 2, 2, SCROLL, CUIControlScrollBar),
+    ROW(2, 2, 3, 4, BUTTON, CUIControlButtonJournalChapter),
+    ROW(2, 2, 5, 5, TEXT, CUIControlTextDisplay),
+    ROW(2, 2, 6, 6, EDIT, CUIControlEditMultiLineJournal),
+    ROW(7, 8, 0, 1, BUTTON, CUIControlButtonJournalError),
+    ROW(7, 8, 3, 3, TEXT, CUIControlTextDisplay),
+    ROW(9, 9, 0, 0, EDIT, CUIControlEditMultiLineJournal),
+    ROW(9, 9, 1, 4, BUTTON, CUIControlButtonJournalEntry),
+    ROW(50, 50, 0, 2, BUTTON, CUIControlButtonJournalError),
     ROW(50, 50, 3, 3, TEXT, CUIControlTextDisplay),
 };
 
@@ -471,6 +521,7 @@ const SFactoryRow s_aMultiPlayer[] = {PARTY_ROWS(MultiPlayer)};
 const SFactoryRow s_aSinglePlayer[] = {PARTY_ROWS(SinglePlayer)};
 
 #undef PARTY_ROWS
+#undef SIDEBAR_ROWS
 #undef ROW
 
 struct SFactoryTable {
@@ -492,6 +543,8 @@ const SFactoryTable s_aTables[] = {
     TABLE("GUIW12", s_aWorld),      TABLE("GUIW16", s_aWorld),       TABLE("GUIW20", s_aWorld),
     TABLE("GUICG", s_aCreateChar),
     TABLE("GUIINV", s_aInventory),
+    TABLE("GUIBASE", s_aSideBarOnly), TABLE("GUITEST", s_aSideBarOnly), TABLE("GUIMAP", s_aMap),
+    TABLE("GUIJRNL", s_aJournal),
 };
 
 #undef TABLE

@@ -362,38 +362,46 @@ CDWordArray* CWorldMap::FindRoute(DWORD nMap, DWORD nSrcArea, DWORD nDstArea) {
     std::vector<BYTE> aState(nAreas, ROUTE_UNSEEN);
     std::vector<DWORD> aCost(nAreas, 0);
     std::vector<LONG> aPrevious(nAreas, -1);
-    std::list<DWORD> lstOpen;
+    // The open areas in the order they were opened: the search takes the
+    // cheapest, the most recently opened among equals.
+    std::vector<DWORD> aOpen;
+    aOpen.reserve(nAreas);
     aState[nSrcArea] = ROUTE_DONE;
     DWORD nCurrent = nSrcArea;
     while (nCurrent != nDstArea) {
-        CDWordArray* pLinks = GetAreaLinks(nMap, nCurrent);
-        for (int i = 0; i < pLinks->GetSize(); i++) {
-            const CWorldMapLinks& cLink = m_ppLinks[nMap][pLinks->GetAt(i)];
-            const DWORD nTarget = cLink.m_nArea;
-            // Unsigned, as the costs are stored.
-            const DWORD nCost = aCost[nCurrent] + cLink.m_nTravelCost;
-            if ((m_ppAreas[nMap][nTarget].m_dwFlags & CWORLDMAPAREA_FLAGS_REACHABLE) == 0) continue;
-            if (aState[nTarget] == ROUTE_OPEN) {
-                if (aCost[nTarget] > nCost) {
+        // The links in the order GetAreaLinks lists them, without a list
+        // made for each step.
+        const CWorldMapArea& cArea = m_ppAreas[nMap][nCurrent];
+        for (int nDirection : {DIRECTION_8, DIRECTION_0, DIRECTION_4, DIRECTION_12}) {
+            DWORD nFirst = 0;
+            DWORD nCount = 0;
+            GetGroup(cArea, nDirection, nFirst, nCount);
+            for (DWORD n = 0; n < nCount; n++) {
+                const CWorldMapLinks& cLink = m_ppLinks[nMap][nFirst + n];
+                const DWORD nTarget = cLink.m_nArea;
+                // Unsigned, as the costs are stored.
+                const DWORD nCost = aCost[nCurrent] + cLink.m_nTravelCost;
+                if ((m_ppAreas[nMap][nTarget].m_dwFlags & CWORLDMAPAREA_FLAGS_REACHABLE) == 0) continue;
+                if (aState[nTarget] == ROUTE_OPEN) {
+                    if (aCost[nTarget] > nCost) {
+                        aCost[nTarget] = nCost;
+                        aPrevious[nTarget] = static_cast<LONG>(nCurrent);
+                    }
+                } else if (aState[nTarget] == ROUTE_UNSEEN) {
+                    aState[nTarget] = ROUTE_OPEN;
                     aCost[nTarget] = nCost;
                     aPrevious[nTarget] = static_cast<LONG>(nCurrent);
+                    aOpen.push_back(nTarget);
                 }
-            } else if (aState[nTarget] == ROUTE_UNSEEN) {
-                aState[nTarget] = ROUTE_OPEN;
-                aCost[nTarget] = nCost;
-                aPrevious[nTarget] = static_cast<LONG>(nCurrent);
-                lstOpen.push_front(nTarget);
             }
         }
-        delete pLinks;
-        if (lstOpen.empty()) return nullptr;
-        // The cheapest open area, the most recently opened among equals.
-        auto itBest = lstOpen.begin();
-        for (auto it = lstOpen.begin(); it != lstOpen.end(); ++it) {
-            if (aCost[*it] < aCost[*itBest]) itBest = it;
+        if (aOpen.empty()) return nullptr;
+        size_t nBest = aOpen.size() - 1;
+        for (size_t i = aOpen.size() - 1; i-- > 0;) {
+            if (aCost[aOpen[i]] < aCost[aOpen[nBest]]) nBest = i;
         }
-        nCurrent = *itBest;
-        lstOpen.erase(itBest);
+        nCurrent = aOpen[nBest];
+        aOpen.erase(aOpen.begin() + static_cast<std::ptrdiff_t>(nBest));
         aState[nCurrent] = ROUTE_DONE;
     }
     CDWordArray* pRoute = new CDWordArray();

@@ -60,6 +60,19 @@ BOOL CUIControlButtonPortraitBase::HasMember() const {
            pGame->GetPortraitCharacterId(static_cast<int>(m_nID)) != CGameObjectArray::INVALID_INDEX;
 }
 
+CUIControlButtonPortrait::CUIControlButtonPortrait(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord)
+    : CUIControlButtonPortraitBase(pPanel, pRecord, CUICONTROLBUTTON_LEFT) {}
+
+void CUIControlButtonPortrait::OnLButtonClick(int /*x*/, int /*y*/) {
+    if (!HasMember()) return;
+    if (CKestraScreen* pActive = ActiveScreen()) pActive->SelectCharacter(static_cast<int>(m_nID));
+}
+
+void CUIControlButtonPortrait::OnLButtonDoubleClick(int /*x*/, int /*y*/) {
+    if (!HasMember()) return;
+    if (CKestraScreen* pActive = ActiveScreen()) pActive->CenterOnCharacter(pActive->GetSelectedCharacter());
+}
+
 CUIControlButtonWorldPortrait::CUIControlButtonWorldPortrait(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord)
     : CUIControlButtonPortraitBase(pPanel, pRecord, CUICONTROLBUTTON_LEFT | CUICONTROLBUTTON_RIGHT) {}
 

@@ -1,0 +1,176 @@
+#include <memory>
+#include <vector>
+
+#include "KestraTalvik.h"
+#include "WinDebug.h"
+#include "WinRandom.h"
+#include "game/VntGame.h"
+#include "screens/VntScreenWorld.h"
+#include "screens/VntScreenWorldMap.h"
+#include "worldmap/WorldMap.h"
+
+namespace {
+
+CVntGame* Game() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
+
+// Every journey is planned on the map's first record.
+constexpr DWORD MAP = 0;
+constexpr int ENCOUNTER_AREAS = 5;
+
+}  // namespace
+
+SHORT CScreenWorldMap::SideOfArrivalFlags(DWORD dwFlags) {
+    if (dwFlags & 1) return 0;
+    if (dwFlags & 4) return 8;
+    if (dwFlags & 8) return 12;
+    if (dwFlags & 2) return 4;
+    return -1;
+}
+
+BOOL CScreenWorldMap::FindJourneySource(DWORD nArea, DWORD& nSource, DWORD& nTime, LONG& nBackLink) {
+    nTime = 0;
+    nBackLink = -1;
+    if (m_pWorldMap == nullptr) return FALSE;
+    if (m_nCurrentLink == -1) {
+        if (!m_pWorldMap->GetAreaIndex(MAP, m_cPartyArea, nSource)) {
+            PlatformLog("World map: the party's area %s is not on the map",
+                        static_cast<LPCSTR>(m_cPartyArea.GetResRefString()));
+            return FALSE;
+        }
+        return TRUE;
+    }
+    const LONG nOwner = m_pWorldMap->GetLinkOwner(MAP, static_cast<DWORD>(m_nCurrentLink));
+    CWorldMapLinks* pLink = m_pWorldMap->GetLink(MAP, static_cast<DWORD>(m_nCurrentLink));
+    if (nOwner < 0 || pLink == nullptr) return FALSE;
+    nSource = static_cast<DWORD>(nOwner);
+    if (nSource == nArea) {
+        // Back the way the party came: from the link's far end.
+        nSource = pLink->m_nArea;
+        nBackLink = m_pWorldMap->GetLinkTo(MAP, nSource, nArea);
+    }
+    // Walking on from the middle of a link costs half of it either way.
+    nTime += pLink->m_nTravelCost * TICKS_PER_UNIT / 2;
+    return TRUE;
+}
+
+DWORD CScreenWorldMap::GetTravelTime(int nArea) {
+    if (nArea < 0 || m_pWorldMap == nullptr) return 0;
+    DWORD nSource = 0;
+    DWORD nTime = 0;
+    LONG nBack = -1;
+    if (!FindJourneySource(static_cast<DWORD>(nArea), nSource, nTime, nBack)) return 0;
+    if (nSource == static_cast<DWORD>(nArea)) return 0;
+    std::unique_ptr<CDWordArray> pRoute(m_pWorldMap->FindRoute(MAP, nSource, static_cast<DWORD>(nArea)));
+    if (pRoute == nullptr) return 0;
+    for (int i = 0; i < pRoute->GetSize(); i++) {
+        const LONG nLink = static_cast<LONG>(pRoute->GetAt(i));
+        if (nLink == m_nCurrentLink || nLink == nBack) continue;
+        if (CWorldMapLinks* pLink = m_pWorldMap->GetLink(MAP, static_cast<DWORD>(nLink))) {
+            nTime += pLink->m_nTravelCost * TICKS_PER_UNIT;
+        }
+    }
+    return nTime;
+}
+
+BOOL CScreenWorldMap::PlanJourney(int nArea, CWorldMapJourney& cJourney, BOOL& bHere) {
+    bHere = FALSE;
+    if (nArea < 0 || m_pWorldMap == nullptr) return FALSE;
+    const DWORD nDest = static_cast<DWORD>(nArea);
+    CWorldMapArea* pDest = m_pWorldMap->GetArea(MAP, nDest);
+    if (pDest == nullptr) return FALSE;
+    DWORD nSource = 0;
+    DWORD nTime = 0;
+    LONG nBack = -1;
+    if (!FindJourneySource(nDest, nSource, nTime, nBack)) return FALSE;
+    if (nSource == nDest) {
+        bHere = TRUE;
+        return FALSE;
+    }
+    std::unique_ptr<CDWordArray> pRoute(m_pWorldMap->FindRoute(MAP, nSource, nDest));
+    if (pRoute == nullptr) return FALSE;
+    CVntGame* pGame = Game();
+    cJourney = CWorldMapJourney();
+    const CWorldMapLinks* pLast = nullptr;
+    for (int i = 0; i < pRoute->GetSize() && !cJourney.m_bEncounter; i++) {
+        const LONG nLink = static_cast<LONG>(pRoute->GetAt(i));
+        CWorldMapLinks* pLink = m_pWorldMap->GetLink(MAP, static_cast<DWORD>(nLink));
+        if (pLink == nullptr) return FALSE;
+        pLast = pLink;
+        if (nLink == m_nCurrentLink || nLink == nBack) continue;
+        // The encounter areas that are named and not loaded now.
+        std::vector<CResRef> aCandidates;
+        for (int n = 0; n < ENCOUNTER_AREAS; n++) {
+            const CResRef& cName = pLink->m_aEncounters[n];
+            if (cName.IsEmpty()) continue;
+            if (pGame != nullptr && pGame->GetArea(cName) != nullptr) continue;
+            aCandidates.push_back(cName);
+        }
+        if (!aCandidates.empty() && static_cast<DWORD>(WinRand() % 101) < pLink->m_nEncounterChance) {
+            cJourney.m_cDestination = aCandidates[static_cast<size_t>(WinRand()) % aCandidates.size()];
+            nTime += pLink->m_nTravelCost * TICKS_PER_UNIT / 2;
+            cJourney.m_nArrivalSide = SIDE_ENCOUNTER;
+            cJourney.m_sEntryPoint.Empty();
+            cJourney.m_bEncounter = 1;
+            cJourney.m_nCurrentLink = nLink;
+        } else {
+            nTime += pLink->m_nTravelCost * TICKS_PER_UNIT;
+        }
+    }
+    cJourney.m_nTravelTime = nTime;
+    if (cJourney.m_bEncounter) return TRUE;
+    if (pLast == nullptr) return FALSE;
+    // A link that names no side is a fault of the map's file: no journey.
+    const SHORT nSide = SideOfArrivalFlags(pLast->m_dwArrivalFlags);
+    if (nSide < 0) {
+        PlatformLog("World map: the link into %s names no side to arrive by; no journey",
+                    static_cast<LPCSTR>(pDest->m_resArea.GetResRefString()));
+        return FALSE;
+    }
+    char szEntry[33];
+    memcpy(szEntry, pLast->m_aReserved04, 32);
+    szEntry[32] = '\0';
+    cJourney.m_sEntryPoint = szEntry;
+    cJourney.m_nArrivalSide = nSide;
+    cJourney.m_cDestination = pDest->m_resArea;
+    cJourney.m_nCurrentLink = -1;
+    return TRUE;
+}
+
+void CScreenWorldMap::ChooseDestination(int nArea) {
+    if (m_nMode != MODE_TRAVEL || !m_bCanChoose || m_bRequestSent || m_pWorldMap == nullptr) return;
+    CWorldMapArea* pArea = nArea >= 0 ? m_pWorldMap->GetArea(MAP, static_cast<DWORD>(nArea)) : nullptr;
+    const DWORD dwShown = CWORLDMAPAREA_FLAGS_VISIBLE | CWORLDMAPAREA_FLAGS_REACHABLE;
+    if (pArea == nullptr || (pArea->m_dwFlags & dwShown) != dwShown) return;
+    CWorldMapJourney cJourney;
+    BOOL bHere = FALSE;
+    if (!PlanJourney(nArea, cJourney, bHere)) {
+        if (bHere) {
+            // The party's own area: no journey, no time.
+            CloseWorldMap(FALSE);
+        }
+        return;
+    }
+    if (CVntGame* pGame = Game()) {
+        pGame->m_worldMapArea = cJourney.m_cDestination;
+        pGame->m_nWorldMapEntrance = cJourney.m_nCurrentLink;
+    }
+    TravelToArea(cJourney);
+    CloseWorldMap(TRUE);
+}
+
+void CScreenWorldMap::TravelToArea(const CWorldMapJourney& cJourney) {
+    m_cLastJourney = cJourney;
+    CVntGame* pGame = Game();
+    if (pGame == nullptr) return;
+    pGame->m_worldTime.AdvanceTime(cJourney.m_nTravelTime);
+    if (cJourney.m_bEncounter && g_pKestraTalvik->GetScreenWorld() != nullptr) {
+        g_pKestraTalvik->GetScreenWorld()->DisplayText(CString(), FetchString(STRREF_ENCOUNTER), 0xBED7D7, FALSE);
+    }
+}
+
+void CScreenWorldMap::CloseWorldMap(BOOL /*bTravelled*/) {
+    m_bRequestSent = FALSE;
+    CScreenWorld* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
+    if (pWorld == nullptr) return;
+    if (g_pTalvik->GetActiveScreen() == this) SelectScreen(pWorld);
+}

@@ -1,0 +1,236 @@
+// The area map screen on the sample data: the map of the party's area with
+// its markers and notes, the view it moves on the world screen, the note
+// editor, an area without a map picture, and the fog's shapes.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <vector>
+
+#include "../game/SampleGameTestSupport.h"
+#include "areas/GameAreaNotes.h"
+#include "screens/VntScreenMap.h"
+#include "screens/VntScreenWorld.h"
+#include "screens/controls/MapControls.h"
+#include "ui/UIControlEditMultiLine.h"
+#include "ui/UIPanel.h"
+
+namespace {
+
+// The notes' texts in memory, the sample area's two among them.
+class CMapNoteTexts : public CNoteTexts {
+public:
+    BOOL FetchOverride(LONG nRef, CString& sText) override {
+        if (m_texts.count(nRef) == 0) return FALSE;
+        sText = m_texts[nRef];
+        return TRUE;
+    }
+    CString Fetch(LONG nRef) override { return m_texts.count(nRef) != 0 ? m_texts[nRef] : CString(); }
+    void Store(LONG nRef, const CString& sText) override { m_texts[nRef] = sText; }
+    LONG StoreNew(const CString& sText) override {
+        m_texts[m_nNext] = sText;
+        return m_nNext++;
+    }
+    void Remove(LONG nRef) override { m_texts.erase(nRef); }
+
+    std::map<LONG, CString> m_texts{{3000000, "The old well"}, {3000001, "Wolves"}};
+    LONG m_nNext = 3000100;
+};
+
+class AreaMapScreenTest : public SampleGameTest {
+protected:
+    void SetUp() override {
+        SampleGameTest::SetUp();
+        m_pArea = Game()->LoadArea(CResRef("AR0100"), 255, 0, 0);
+        ASSERT_NE(m_pArea, nullptr);
+        m_pArea->m_cNotes.SetTexts(&m_cTexts);
+        CGameSprite* pKeeper = Named(m_pArea, "KEEPER");
+        ASSERT_NE(pKeeper, nullptr);
+        ASSERT_TRUE(Game()->AddCharacterToParty(pKeeper->GetId(), -1));
+        m_pKeeper = pKeeper;
+        Game()->m_visibleArea = m_pArea->m_nAreaIndex;
+        // A view of 320 by 240 over the area of 640 by 512.
+        m_pArea->m_cVantorel.m_rViewport = {0, 0, 320, 240};
+        m_pArea->m_cVantorel.SetViewPosition(0, 0, TRUE);
+        Map()->LoadInterface();
+        ASSERT_TRUE(Map()->GetManager()->m_bLoaded);
+        Map()->OnActivated();
+        ASSERT_NE(Control(), nullptr);
+    }
+    void TearDown() override {
+        if (Map() != nullptr) Map()->OnDeactivated();
+        SampleGameTest::TearDown();
+    }
+    CScreenMap* Map() { return static_cast<CScreenMap*>(m_pApp->GetScreen(KESTRA_SCREEN_MAP)); }
+    CUIControlButtonAreaMap* Control() { return Map()->GetMapControl(); }
+    CUIPanel* Panel(DWORD n) { return Map()->GetManager()->GetPanel(n); }
+    std::vector<CUIControlButtonMapNote*> Markers() {
+        std::vector<CUIControlButtonMapNote*> a;
+        CUIPanel* pPanel = Panel(CSCREENMAP_PANEL_MAP);
+        for (POSITION pos = pPanel->m_lControls.GetHeadPosition(); pos != nullptr;) {
+            auto* p = dynamic_cast<CUIControlButtonMapNote*>(static_cast<CUIControlBase*>(pPanel->m_lControls.GetNext(pos)));
+            if (p != nullptr) a.push_back(p);
+        }
+        return a;
+    }
+    void PressKey(BYTE nKey) {
+        Map()->m_aKeyFlags[0] = nKey;
+        Map()->OnKeyDown(1);
+    }
+
+    CMapNoteTexts m_cTexts;
+    CGameArea* m_pArea = nullptr;
+    CGameSprite* m_pKeeper = nullptr;
+};
+
+TEST_F(AreaMapScreenTest, ThePartysAreaShowsWithItsMarkerAndItsNotes) {
+    CUIControlButtonAreaMap* p = Control();
+    EXPECT_EQ(p->GetArea(), m_pArea);
+    EXPECT_TRUE(p->IsMapLoaded());
+    ASSERT_EQ(p->m_nMarkers, 1);
+    EXPECT_EQ(p->m_aMarkers[0].id, m_pKeeper->GetId());
+    EXPECT_EQ(p->m_aMarkers[0].x, m_pKeeper->GetPos()->x);
+    EXPECT_EQ(p->m_rViewport.right - p->m_rViewport.left, 320);
+    // The sample area's two notes lie in different cells: two markers, shown.
+    const std::vector<CUIControlButtonMapNote*> a = Markers();
+    ASSERT_EQ(a.size(), 2u);
+    for (CUIControlButtonMapNote* pMarker : a) {
+        EXPECT_GT(pMarker->m_nID, 10u);
+        EXPECT_TRUE(pMarker->m_bActive);
+    }
+}
+
+TEST_F(AreaMapScreenTest, TheViewFollowsClicksAndStaysInsideTheArea) {
+    CUIControlButtonAreaMap* p = Control();
+    const POINT ptOrigin = p->GetMapOrigin();
+    // A click centres the view on the clicked place: map pixel (40, 32) is
+    // area point (320, 256).
+    p->OnLButtonDown(ptOrigin.x + 70, ptOrigin.y + 60);
+    p->m_nRedraw = 0;
+    p->OnLButtonUp(ptOrigin.x + 40, ptOrigin.y + 32);
+    LONG x = -1;
+    LONG y = -1;
+    m_pArea->m_cVantorel.GetViewPosition(x, y);
+    EXPECT_EQ(p->m_rViewport.left, 320 - 160);
+    EXPECT_EQ(p->m_rViewport.top, 256 - 120);
+    EXPECT_EQ(x, 160);
+    EXPECT_EQ(y, 136);
+    // Near the far corner the left edge stops at the area width less the
+    // view width less 1.
+    p->m_nRedraw = 0;
+    p->SetViewPosition({5000, 5000});
+    EXPECT_EQ(p->m_rViewport.left, 640 - 320 - 1);
+    EXPECT_EQ(p->m_rViewport.top, 512 - 240 - 1);
+    p->m_nRedraw = 0;
+    p->SetViewPosition({-50, -50});
+    EXPECT_EQ(p->m_rViewport.left, 0);
+    EXPECT_EQ(p->m_rViewport.top, 0);
+}
+
+TEST_F(AreaMapScreenTest, AMoveWaitsWhileTheMapStillHasAFrameToDraw) {
+    CUIControlButtonAreaMap* p = Control();
+    p->m_nRedraw = 1;
+    p->SetViewPosition({100, 100});
+    EXPECT_EQ(p->m_rViewport.left, 0) << "deferred";
+    EXPECT_EQ(p->m_ptViewPending.x, 100);
+}
+
+TEST_F(AreaMapScreenTest, TheNoteEditorSavesOnEnterAndLosesTheTextOnEsc) {
+    const std::vector<CUIControlButtonMapNote*> a = Markers();
+    ASSERT_FALSE(a.empty());
+    CUIControlButtonMapNote* pMarker = a.front();
+    CGameAreaNotes& cNotes = m_pArea->m_cNotes;
+    const LONG nRef = cNotes.GetStrRefByButton(static_cast<LONG>(pMarker->m_nID));
+    ASSERT_NE(nRef, -1);
+    const CString sBefore = cNotes.Texts()->Fetch(nRef);
+    ASSERT_FALSE(sBefore.IsEmpty());
+
+    pMarker->OnRButtonClick(pMarker->m_nX + 2, pMarker->m_nY + 2);
+    ASSERT_EQ(Map()->GetTopPopup(), CSCREENMAP_PANEL_NOTE);
+    auto* pEdit = dynamic_cast<CUIControlEditMultiLine*>(Panel(CSCREENMAP_PANEL_NOTE)->GetControl(1));
+    ASSERT_NE(pEdit, nullptr);
+    EXPECT_EQ(pEdit->GetText(), sBefore);
+    pEdit->SetText("Not kept");
+    PressKey(27);
+    EXPECT_EQ(Map()->GetTopPopup(), -1);
+    EXPECT_EQ(cNotes.Texts()->Fetch(cNotes.GetStrRefByButton(static_cast<LONG>(pMarker->m_nID))), sBefore);
+
+    // Enter saves what the field holds.
+    pMarker->OnRButtonClick(pMarker->m_nX + 2, pMarker->m_nY + 2);
+    pEdit->SetText("Kept");
+    PressKey(13);
+    EXPECT_EQ(Map()->GetTopPopup(), -1);
+    EXPECT_EQ(cNotes.Texts()->Fetch(cNotes.GetStrRefByButton(static_cast<LONG>(pMarker->m_nID))), CString("Kept"));
+}
+
+TEST_F(AreaMapScreenTest, ANoteSavedEmptyIsDeleted) {
+    const std::vector<CUIControlButtonMapNote*> a = Markers();
+    ASSERT_EQ(a.size(), 2u);
+    const DWORD nBefore = m_pArea->m_cNotes.GetCount();
+    CUIControlButtonMapNote* pMarker = a.front();
+    pMarker->OnRButtonClick(pMarker->m_nX + 2, pMarker->m_nY + 2);
+    ASSERT_EQ(Map()->GetTopPopup(), CSCREENMAP_PANEL_NOTE);
+    auto* pEdit = dynamic_cast<CUIControlEditMultiLine*>(Panel(CSCREENMAP_PANEL_NOTE)->GetControl(1));
+    ASSERT_NE(pEdit, nullptr);
+    pEdit->SetText("");
+    PressKey(13);
+    EXPECT_EQ(Map()->GetTopPopup(), -1);
+    EXPECT_EQ(m_pArea->m_cNotes.GetCount(), nBefore - 1);
+}
+
+TEST_F(AreaMapScreenTest, TheNotesToggleHidesAndShowsTheMarkers) {
+    auto* pToggle = dynamic_cast<CUIControlButtonMapNotesToggle*>(Panel(CSCREENMAP_PANEL_MAP)->GetControl(3));
+    ASSERT_NE(pToggle, nullptr);
+    pToggle->OnLButtonClick(0, 0);
+    EXPECT_EQ(Game()->m_bGameFlag2, 0);
+    for (CUIControlButtonMapNote* p : Markers()) EXPECT_FALSE(p->m_bActive);
+    EXPECT_FALSE(pToggle->m_bSelected);
+    pToggle->OnLButtonClick(0, 0);
+    for (CUIControlButtonMapNote* p : Markers()) EXPECT_TRUE(p->m_bActive);
+    EXPECT_TRUE(pToggle->m_bSelected);
+}
+
+TEST_F(AreaMapScreenTest, AnAreaWithoutAMapPictureShowsAnEmptyMap) {
+    CUIControlButtonAreaMap* p = Control();
+    m_pArea->m_resRef = CResRef("NOPIC");
+    p->SetArea(m_pArea);
+    EXPECT_FALSE(p->IsMapLoaded());
+    EXPECT_EQ(p->m_nMarkers, 1) << "the markers are still collected";
+    for (CUIControlButtonMapNote* pMarker : Markers()) EXPECT_FALSE(pMarker->m_bActive);
+    EXPECT_FALSE(p->Render(TRUE));
+    const RECT rBefore = p->m_rViewport;
+    p->SetViewPosition({200, 200});
+    EXPECT_EQ(p->m_rViewport.left, rBefore.left) << "the view does not move without a map";
+    m_pArea->m_resRef = CResRef("AR0100");
+}
+
+TEST_F(AreaMapScreenTest, ADoubleClickOnTheMapReturnsToTheWorldScreenAndBesideItDoesNot) {
+    CUIPanel* pPanel = Panel(CSCREENMAP_PANEL_MAP);
+    CUIControlButtonAreaMap* p = Control();
+    Map()->OnLButtonDblClk(pPanel->m_ptOrigin.x + 1, pPanel->m_ptOrigin.y + 1);
+    EXPECT_EQ(Map()->m_bLeaveOnButtonUp, 0) << "beside the map";
+    Map()->OnLButtonDblClk(pPanel->m_ptOrigin.x + p->m_nX + 5, pPanel->m_ptOrigin.y + p->m_nY + 5);
+    EXPECT_EQ(Map()->m_bLeaveOnButtonUp, 1);
+}
+
+TEST(AreaMapFogTest, EachCodeFillsItsShapeOfATile) {
+    struct SCase {
+        BYTE nCode;
+        LONG n;
+        int nPoints;
+    };
+    const SCase aCases[] = {
+        {15, 4, 16}, {7, 4, 10}, {11, 4, 10}, {13, 4, 10}, {14, 4, 13}, {14, 8, 28},
+        {0, 4, 0},   {1, 4, 0},  {0x1F, 4, 16}, {0xF0, 4, 0},
+    };
+    for (const SCase& c : aCases) {
+        std::vector<POINT> a(static_cast<size_t>(c.n * c.n));
+        EXPECT_EQ(CUIControlButtonAreaMap::FogPoints(c.nCode, c.n, a.data()), c.nPoints)
+            << "code " << int(c.nCode) << " n " << c.n;
+    }
+    // Code 7 keeps the lower-left half, diagonal included.
+    std::vector<POINT> a(16);
+    const int nCount = CUIControlButtonAreaMap::FogPoints(7, 4, a.data());
+    for (int i = 0; i < nCount; i++) EXPECT_LE(a[i].x, a[i].y);
+}
+
+}  // namespace

@@ -1,0 +1,107 @@
+// The control factory's tables of the area map and of the two side-bar-only
+// layouts: the class of a control by layout, panel and id, and the ids that
+// get none (logged and left out, never an end of the program).
+#include <memory>
+#include <typeinfo>
+
+#include "UIFixture.h"
+#include "screens/controls/MapControls.h"
+#include "screens/controls/WorldControls.h"
+#include "ui/UIControlFactory.h"
+#include "ui/UIControlTextDisplay.h"
+
+namespace {
+
+class MapFactoryTest : public UITest {
+protected:
+    std::unique_ptr<CUIControlBase> Make(const char* szLayout, DWORD nPanel, DWORD nID) {
+        CUIManager* pManager = LoadedManager(szLayout);
+        CUIPanel* pPanel = pManager->GetPanel(nPanel);
+        if (pPanel == nullptr) pPanel = Panel(nPanel, 0, 0, 640, 480);
+        UI_CONTROL_INFO r = ControlRecord(nID, 0, 0, 10, 10);
+        memset(r.m_aExtension, 'A', sizeof(r.m_aExtension));
+        r.m_nExtensionSize = UI_CONTROL_MAX_EXTENSION;
+        return std::unique_ptr<CUIControlBase>(CreateUIControl(pPanel, &r));
+    }
+};
+
+struct SRow {
+    const char* szLayout;
+    DWORD nPanel;
+    DWORD nID;
+    const std::type_info* pType;
+};
+
+TEST_F(MapFactoryTest, TheSideBarOnlyLayoutsBuildTheSideBarPortraitsAndRestButtonAlone) {
+    const std::type_info* aSideBar[9] = {
+        &typeid(CUIControlButtonSideBarWorld),       &typeid(CUIControlButtonSideBarMap),
+        &typeid(CUIControlButtonSideBarJournal),     &typeid(CUIControlButtonSideBarInventory),
+        &typeid(CUIControlButtonSideBarCharacter),   &typeid(CUIControlButtonSideBarWizSpell),
+        &typeid(CUIControlButtonSideBarPriestSpell), &typeid(CUIControlButtonSideBarOptions),
+        &typeid(CUIControlButtonSideBarParty)};
+    for (const char* szLayout : {"GUIBASE", "GUITEST", "GUIMAP"}) {
+        for (DWORD nID = 0; nID < 9; nID++) {
+            SCOPED_TRACE(testing::Message() << szLayout << " side bar " << nID);
+            std::unique_ptr<CUIControlBase> p = Make(szLayout, 0, nID);
+            ASSERT_NE(p.get(), nullptr);
+            EXPECT_EQ(typeid(*p), *aSideBar[nID]);
+        }
+        for (DWORD nID = 0; nID < 6; nID++) {
+            std::unique_ptr<CUIControlBase> p = Make(szLayout, 1, nID);
+            ASSERT_NE(p.get(), nullptr) << szLayout << " portrait " << nID;
+            EXPECT_EQ(typeid(*p), typeid(CUIControlButtonPortrait));
+        }
+        std::unique_ptr<CUIControlBase> pRest = Make(szLayout, 1, 6);
+        ASSERT_NE(pRest.get(), nullptr);
+        EXPECT_EQ(typeid(*pRest), typeid(CUIControlButtonSideBarRest));
+        EXPECT_EQ(Make(szLayout, 0, 9), nullptr) << szLayout;
+        EXPECT_EQ(Make(szLayout, 1, 7), nullptr) << szLayout;
+    }
+    for (const char* szLayout : {"GUIBASE", "GUITEST"}) {
+        for (DWORD nPanel : {2u, 3u, 5u, 50u}) {
+            for (DWORD nID : {0u, 1u, 2u, 3u, 10u}) {
+                EXPECT_EQ(Make(szLayout, nPanel, nID), nullptr) << szLayout << " panel " << nPanel << " id " << nID;
+            }
+        }
+    }
+}
+
+TEST_F(MapFactoryTest, TheAreaMapsPanelsGetTheirClassesAndOtherIdsNone) {
+    const SRow aRows[] = {
+        {"GUIMAP", 2, 0, nullptr},
+        {"GUIMAP", 2, 1, &typeid(CUIControlButtonMapWorld)},
+        {"GUIMAP", 2, 2, &typeid(CUIControlButtonAreaMap)},
+        {"GUIMAP", 2, 3, &typeid(CUIControlButtonMapNotesToggle)},
+        {"GUIMAP", 2, 4, nullptr},
+        {"GUIMAP", 2, 9, nullptr},
+        {"GUIMAP", 2, 10, &typeid(CUIControlButtonMapNote)},
+        {"GUIMAP", 2, 5000, &typeid(CUIControlButtonMapNote)},
+        {"GUIMAP", 3, 0, &typeid(CUIControlButtonMapError)},
+        {"GUIMAP", 4, 1, &typeid(CUIControlButtonMapError)},
+        {"GUIMAP", 4, 2, nullptr},
+        {"GUIMAP", 4, 3, &typeid(CUIControlTextDisplay)},
+        {"GUIMAP", 4, 4, nullptr},
+        {"GUIMAP", 50, 2, &typeid(CUIControlButtonMapError)},
+        {"GUIMAP", 50, 3, &typeid(CUIControlTextDisplay)},
+        {"GUIMAP", 5, 0, &typeid(CUIControlButtonMapNoteDone)},
+        {"GUIMAP", 5, 1, &typeid(CUIControlEditMultiLineMapNote)},
+        {"GUIMAP", 5, 2, &typeid(CUIControlButtonMapNoteCancel)},
+        {"GUIMAP", 5, 3, &typeid(CUIControlButtonMapNoteDelete)},
+        // The table's assertion rows: logged and left out.
+        {"GUIMAP", 5, 4, nullptr},
+        {"GUIMAP", 6, 0, nullptr},
+    };
+    for (const SRow& r : aRows) {
+        SCOPED_TRACE(testing::Message() << r.szLayout << " panel " << r.nPanel << " id " << r.nID);
+        std::unique_ptr<CUIControlBase> p = Make(r.szLayout, r.nPanel, r.nID);
+        if (r.pType == nullptr) {
+            EXPECT_EQ(p.get(), nullptr);
+        } else {
+            ASSERT_NE(p.get(), nullptr);
+            EXPECT_EQ(typeid(*p), *r.pType) << typeid(*p).name();
+        }
+    }
+    EXPECT_NE(Log().find("Panel layout GUIMAP: panel 5 has no control of id 4; left out"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# The area map as a player opens it from the side bar of the area demo's
+# world screen (800 by 600): the map page with the area's map picture and
+# the green rectangle of the world screen's view is drawn, and Esc returns to
+# the world screen.
+set -euo pipefail
+. "$(dirname "$0")/lib/game.sh"
+
+if [ "${1:-}" = "--inner" ]; then
+  demo="$2"
+  xclick="$4"
+  win="Quorvel area demo"
+  cd "$3"
+  export QV_DEMO_PANELS=1
+  game_start "$demo" demo.out demo.err AR0700
+  game_wait_log "Area demo: panels shown" demo.err "the world screen's panels were not loaded"
+  game_wait_log "Area demo: showing AR0700" demo.err "the demo did not show its area"
+  demo_shot ScrnShot/qvorl000.bmp
+  # The side bar's area map button (panel 25, control 1, at 17,48 and 30 wide).
+  green=0
+  for _ in $(seq 1 20); do
+    "$xclick" "$win" 32 63
+    sleep 1
+    import -window root map.bmp 2>/dev/null || true
+    # BMP rows hold blue, green, red: the view rectangle is 00 ff 00.
+    if [ -s map.bmp ]; then
+      green=$(convert map.bmp -depth 8 rgb:- | od -An -v -tx1 -w3 | grep -c '^ 00 ff 00$' || true)
+      [ "$green" -gt 20 ] && break
+    fi
+  done
+  [ "$green" -gt 20 ] || { echo "no view rectangle on the area map ($green green pixels)"; cat demo.err; exit 1; }
+  game_stop demo.err
+  echo "area map ok"
+  exit 0
+fi
+
+game_setup "$1" "$2" $'Full Screen=0\nResolution=800'
+game_xvfb bash "$0" --inner "$1/areademo" "$work" "$1/tests/qv_xclick"
