@@ -466,6 +466,9 @@ const SFactoryRow s_aInventory[] = {
     ROW(7, 9, 0, 2, BUTTON, CUIControlButton),
     ROW(7, 9, 3, 3, TEXT, CUIControlTextDisplay),
     ROW(50, 50, 0, 2, BUTTON, CUIControlButton),
+    ROW(50, 50, 3, 3, TEXT, CUIControlTextDisplay),
+};
+
 // The side bar and the portraits that the in-game screens other than the
 // world screen begin with.
 #define SIDEBAR_ROWS                                                                                               \
