@@ -180,6 +180,11 @@ void CScreenConnection::UpdateScreen() {
     }
     TakeJoinResult();
     if (TakeConnectOp()) return;
+    // With no provider chosen the menu stands for single play: the reserved
+    // provider without a transport.
+    if (m_bProvidersListed && g_pKestraTalvik != nullptr && g_pKestraTalvik->cNetwork.m_nServiceProvider == -1) {
+        g_pKestraTalvik->cNetwork.SelectServiceProvider(0);
+    }
     UpdateCursorShape();
     m_cUIManager.UpdateMouseOver();
 }
@@ -191,6 +196,14 @@ void CScreenConnection::RenderScreen() {
         return;
     }
     RunPendingNetworkCalls();
+    // The provider list may ask the session service's own windows, so it is
+    // made here on the main thread, once.
+    if (!m_bProvidersListed && g_pKestraTalvik != nullptr) {
+        if (!g_pKestraTalvik->cNetwork.EnumerateServiceProviders()) {
+            PlatformLog("Connection screen: the session service lists no providers");
+        }
+        m_bProvidersListed = TRUE;
+    }
     // A pending operation first leaves or takes back exclusive full screen,
     // and draws nothing in that frame.
     if (m_bConnectPending && !m_bConnectModeSwitched) {

@@ -75,6 +75,7 @@ void CScreenSinglePlayer::OnThreadsStarted() {
 void CScreenSinglePlayer::OnApplicationShutDown() { m_cUIManager.Unload(); }
 
 void CScreenSinglePlayer::OnActivated() {
+    PlatformLog("Single-player party screen: shown in mode %d", m_nPartyMode);
     UpdateCursorShape();
     if (m_cUIManager.GetPanel(CSCREENSINGLEPLAYER_PANEL_MAIN) != nullptr && m_lOpenPopups.IsEmpty()) {
         UpdateMainPanel();
