@@ -304,6 +304,9 @@ void CScreenSinglePlayer::ResetPopupPanel(DWORD nPanel) {
         case CSCREENSINGLEPLAYER_PANEL_CHARACTER:
             UpdateCharacterPanel();
             break;
+        case CSCREENSINGLEPLAYER_PANEL_SHEET:
+            ResetCharacterSheet();
+            break;
         case CSCREENSINGLEPLAYER_PANEL_MESSAGE:
         case CSCREENSINGLEPLAYER_PANEL_NOTICE:
         case CSCREENSINGLEPLAYER_PANEL_QUESTION:

@@ -39,6 +39,9 @@
 #define CSCREENSINGLEPLAYER_START_WEIGHT 3000000
 #define CSCREENSINGLEPLAYER_LOAD_WEIGHT 5000000
 
+class CGameSprite;
+class CUIControlTextDisplay;
+
 class CScreenSinglePlayer : public CKestraScreen {
 public:
     CScreenSinglePlayer();
@@ -119,6 +122,16 @@ public:
     void OnReformPartyButtonClick();
     void StartPartyFormation();
     BOOL IsCharacterSheetEnabled(int nSlot);
+    // The character sheet pop-up of a party slot: its left column with the
+    // name, the class lines and the abilities.
+    void ShowCharacterSheet(int nSlot);
+    void ResetCharacterSheet();
+    void PrintClassLevels(CUIControlTextDisplay* pText, CGameSprite& cSprite);
+    void PrintClassLevel(CUIControlTextDisplay* pText, CGameSprite& cSprite, BYTE nClass, BYTE nPart);
+    // The classes of a class's sheet lines into pParts (room for three):
+    // the new then the former class of a dual class, else the parts of a
+    // multi-class or the class itself; none for a class outside 1..18.
+    static int GetSheetClassParts(BYTE nClass, BYTE nNewClass, BYTE nOldClass, BYTE* pParts);
 
     // The game start: the starting area, the game saved under "default" and
     // read back, and the world screen with the whole party selected.

@@ -27,6 +27,10 @@ void CUIControlButtonSinglePlayerPortrait::SetPortrait(const CResRef& cPortrait)
     InvalidateRect();
 }
 
+void CUIControlButtonSinglePlayerPortrait::OnLButtonClick(int /*x*/, int /*y*/) {
+    SinglePlayer()->ShowCharacterSheet(static_cast<int>(m_nID) - CSCREENSINGLEPLAYER_CONTROL_PORTRAIT0);
+}
+
 void CUIControlButtonSinglePlayerCharacter::OnLButtonClick(int /*x*/, int /*y*/) {
     SinglePlayer()->OnCharacterButtonClick(static_cast<int>(m_nID) - CSCREENSINGLEPLAYER_CONTROL_CHARACTER0);
 }

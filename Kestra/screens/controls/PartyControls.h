@@ -132,6 +132,8 @@ public:
     // The small portrait shown over the button; the same name again
     // changes nothing.
     void SetPortrait(const CResRef& cPortrait);
+    // Opens the slot's character sheet.
+    void OnLButtonClick(int x, int y) override;
     CResRef m_cPortrait;
 };
 class CUIControlButtonSinglePlayerPlayer : public CUIControlButton {

@@ -19,6 +19,7 @@
 #include "screens/VntScreenCreateChar.h"
 #include "screens/VntScreenSinglePlayer.h"
 #include "ui/UIControlButton.h"
+#include "ui/UIControlTextDisplay.h"
 #include "ui/UIPanel.h"
 
 namespace {
@@ -212,6 +213,54 @@ TEST_F(SinglePlayerScreenTest, WithoutTheModifyPermissionNoSlotCanBeCreatedOrDel
         Click(Party(), CSCREENSINGLEPLAYER_PANEL_CHARACTER, 4);
         EXPECT_EQ(TopPopup(), -1) << "cancel closes the pop-up";
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PartySheetClassTest, EachClassPrintsItsPartsAndADualClassItsTwoClassesActiveFirst) {
+    struct Case {
+        BYTE nClass, nNew, nOld;
+        std::vector<BYTE> lParts;
+    };
+    const Case aCases[] = {
+        {2, 2, 2, {2}},           {7, 7, 7, {2, 1}},  {10, 10, 10, {2, 1, 4}}, {16, 16, 16, {2, 11}},
+        {18, 18, 18, {3, 12}},    {17, 17, 17, {2, 1, 3}},
+        {7, 1, 2, {1, 2}},        // a former fighter now a mage: the mage first
+        {8, 2, 3, {2, 3}},        // a former cleric now a fighter
+        {0, 0, 0, {}},            // no class: no lines, no check
+        {19, 19, 19, {}},         {255, 2, 1, {}},
+    };
+    for (const Case& c : aCases) {
+        SCOPED_TRACE(testing::Message() << "class " << int(c.nClass) << " new " << int(c.nNew) << " old "
+                                        << int(c.nOld));
+        BYTE aParts[3] = {};
+        const int n = CScreenSinglePlayer::GetSheetClassParts(c.nClass, c.nNew, c.nOld, aParts);
+        EXPECT_EQ(std::vector<BYTE>(aParts, aParts + n), c.lParts);
+    }
+}
+
+TEST_F(SinglePlayerScreenTest, ThePortraitOpensTheSheetOfItsSlot) {
+    NewSinglePlayerGame();
+    Party()->UpdateScreen();
+    EXPECT_FALSE(Enabled(Party(), 0, CSCREENSINGLEPLAYER_CONTROL_PORTRAIT0)) << "an empty slot has no sheet";
+    MakeCharacter(0, 2, "Brannoc");
+    Party()->UpdateScreen();
+    ASSERT_TRUE(Enabled(Party(), 0, CSCREENSINGLEPLAYER_CONTROL_PORTRAIT0));
+    Click(Party(), 0, CSCREENSINGLEPLAYER_CONTROL_PORTRAIT0);
+    ASSERT_EQ(TopPopup(), CSCREENSINGLEPLAYER_PANEL_SHEET);
+    CUIControlTextDisplay* pLeft =
+        dynamic_cast<CUIControlTextDisplay*>(Party()->GetManager()->GetPanel(CSCREENSINGLEPLAYER_PANEL_SHEET)->GetControl(2));
+    ASSERT_NE(pLeft, nullptr);
+    // Name, gender, race, alignment, a gap, one class line, a gap, six
+    // abilities.
+    ASSERT_EQ(pLeft->GetStringCount(), 4 + 1 + 1 + 1 + 6);
+    CString sLabel, sText;
+    pLeft->GetString(0, sLabel, sText);
+    EXPECT_NE(std::string(sLabel + sText).find("Brannoc"), std::string::npos);
+    Click(Party(), CSCREENSINGLEPLAYER_PANEL_SHEET, 1);
+    EXPECT_EQ(TopPopup(), -1) << "the sheet's Done closes it";
 }
 
 }  // namespace
