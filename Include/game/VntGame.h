@@ -206,6 +206,9 @@ public:
     // TRUE when the id is a member, an ally or a familiar that could be
     // reached.
     BOOL SelectCharacter(LONG nId, BOOL bSound);
+    // Every party member that is not selected yet joins the selection, in
+    // slot order (with bSound the first would answer).
+    void SelectAllCharacters(BOOL bSound);
     void UpdateActionBar();
     // The single selected creature uses its current button's spell, item
     // ability or special ability on an area point, as a player order at the

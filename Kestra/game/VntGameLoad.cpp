@@ -183,6 +183,9 @@ BOOL CVntGame::LoadGame(BYTE bShowProgress, BYTE bInProgress) {
         bLoaded = ReadGameRecord(bProgress);
     }
     m_bSaveRequested = 0;
+    // The saved objects come back as nobody's: the host takes them and gives
+    // each character to the player who controls its slot.
+    if (bLoaded && g_pKestraTalvik->cNetwork.GetSessionHosting()) m_cRemoteObjectArray.ChangeControlOnLoadGame();
     m_bInLoadGame = 0;
     m_nSaveGameTime = m_worldTime.m_gameTime;
     if (!bLoaded) {

@@ -100,6 +100,20 @@ BOOL CVntGame::SelectCharacter(LONG nId, BOOL bSound) {
     return TRUE;
 }
 
+void CVntGame::SelectAllCharacters(BOOL bSound) {
+    for (int nSlot = 0; nSlot < CVNTGAME_MAX_CHARACTERS; nSlot++) {
+        const LONG nId = GetCharacterSlot(nSlot);
+        if (nId == -1) continue;
+        CGameSprite* pSprite = ShareCreature(nId);
+        if (pSprite == nullptr) continue;
+        const BOOL bSelected = pSprite->m_bSelected != 0;
+        ReleaseShareCreature(nId);
+        // A selected member would be taken out again by a second select.
+        if (!bSelected) SelectCharacter(nId, bSound);
+        bSound = FALSE;
+    }
+}
+
 void CVntGame::UnselectAll() {
     std::vector<LONG> aIds;
     m_group.GetMemberIds(aIds);

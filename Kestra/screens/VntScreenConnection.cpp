@@ -4,6 +4,7 @@
 #include "WinDebug.h"
 #include "WinMessages.h"
 #include "WinTime.h"
+#include "game/VntGame.h"
 #include "messages/KestraMessage.h"
 #include "movies/KestraProjector.h"
 #include "ui/UIControlButton.h"
@@ -56,7 +57,8 @@ CScreenConnection::CScreenConnection()
       m_bConnectExclusive(0),
       m_nConnectOp(0),
       m_nConnectPhase(0),
-      m_bLoadGame(FALSE) {
+      m_bLoadGame(FALSE),
+      m_nGameType(1) {
     SelectVideoMode(0);
 }
 
@@ -178,6 +180,11 @@ void CScreenConnection::UpdateScreen() {
     }
     TakeJoinResult();
     if (TakeConnectOp()) return;
+    // With no provider chosen the menu stands for single play: the reserved
+    // provider without a transport.
+    if (m_bProvidersListed && g_pKestraTalvik != nullptr && g_pKestraTalvik->cNetwork.m_nServiceProvider == -1) {
+        g_pKestraTalvik->cNetwork.SelectServiceProvider(0);
+    }
     UpdateCursorShape();
     m_cUIManager.UpdateMouseOver();
 }
@@ -189,6 +196,14 @@ void CScreenConnection::RenderScreen() {
         return;
     }
     RunPendingNetworkCalls();
+    // The provider list may ask the session service's own windows, so it is
+    // made here on the main thread, once.
+    if (!m_bProvidersListed && g_pKestraTalvik != nullptr) {
+        if (!g_pKestraTalvik->cNetwork.EnumerateServiceProviders()) {
+            PlatformLog("Connection screen: the session service lists no providers");
+        }
+        m_bProvidersListed = TRUE;
+    }
     // A pending operation first leaves or takes back exclusive full screen,
     // and draws nothing in that frame.
     if (m_bConnectPending && !m_bConnectModeSwitched) {
@@ -247,6 +262,7 @@ void CScreenConnection::OpenPopup(DWORD nPanel) {
                                                : static_cast<CUIPanel*>(m_lOpenPopups.GetTail());
     if (pBelow != nullptr) pBelow->SetEnabled(FALSE);
     m_lOpenPopups.AddTail(pPanel);
+    if (nPanel == CSCREENCONNECTION_PANEL_GAME_KIND) SetGameType(1);
     if (nPanel == CSCREENCONNECTION_PANEL_WAIT || nPanel == CSCREENCONNECTION_PANEL_MESSAGE ||
         nPanel == CSCREENCONNECTION_PANEL_QUESTION) {
         ResetErrorPanel(pPanel);
@@ -281,6 +297,10 @@ void CScreenConnection::OnCancelPopup() {
 
 void CScreenConnection::OnDonePopup() {
     LONG nTop = GetTopPopup();
+    if (nTop == CSCREENCONNECTION_PANEL_GAME_KIND) {
+        OnGameTypeDone();
+        return;
+    }
     if (nTop == CSCREENCONNECTION_PANEL_WAIT || nTop == CSCREENCONNECTION_PANEL_MESSAGE ||
         nTop == CSCREENCONNECTION_PANEL_QUESTION) {
         OnErrorButtonClick(0);
@@ -387,4 +407,52 @@ void CScreenConnection::ShowVersionMismatch() {
             break;
     }
     OpenPopup(CSCREENCONNECTION_PANEL_VERSION);
+}
+
+// ---------------------------------------------------------------------------
+// The new-game pop-up
+
+void CScreenConnection::SetGameType(int nGameType) {
+    if (nGameType < 1 || nGameType > 3) return;
+    CSingleLock lock(m_cUIManager.GetUILock(), TRUE);
+    m_nGameType = nGameType;
+    CUIPanel* pPanel = m_cUIManager.GetPanel(CSCREENCONNECTION_PANEL_GAME_KIND);
+    if (pPanel == nullptr) return;
+    static const LONG s_aTexts[] = {24870, 24872, 24874};
+    if (CUIControlTextDisplay* pText = dynamic_cast<CUIControlTextDisplay*>(pPanel->GetControl(3))) {
+        pText->RemoveAll();
+        TextAreaPrintf(pText, "%s", static_cast<LPCSTR>(FetchString(s_aTexts[nGameType - 1])));
+    }
+    for (DWORD nToggle = 4; nToggle <= 6; nToggle++) {
+        CUIControlButtonToggle* p = dynamic_cast<CUIControlButtonToggle*>(pPanel->GetControl(nToggle));
+        if (p != nullptr) p->SetSelected(static_cast<int>(nToggle) - 3 == nGameType);
+    }
+}
+
+void CScreenConnection::OnGameTypeDone() {
+    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    if (pGame == nullptr) return;
+    const BOOL bLoad = m_nGameType == 3;
+    {
+        CSingleLock lock(m_cUIManager.GetUILock(), TRUE);
+        m_bLoadGame = bLoad;
+        pGame->m_bExpansionStart = m_nGameType == 2 ? 1 : 0;
+        pGame->m_bExpansionStartChosen = 0;
+        if (m_nProtocol != CSCREENCONNECTION_PROTOCOL_NONE) {
+            ClosePopup();
+            OpenPopup(CSCREENCONNECTION_PANEL_HOST);
+            return;
+        }
+    }
+    switch (m_nGameType) {
+        case 1:
+            HostNewGame();
+            break;
+        default:
+            // The expansion's start with its ready-made characters and the
+            // start from a saved game come with their own pop-up and the
+            // load screen.
+            PlatformLog("Connection screen: the new-game choice %d is not available yet", m_nGameType);
+            break;
+    }
 }

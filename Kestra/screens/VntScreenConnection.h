@@ -202,6 +202,15 @@ public:
     BYTE m_nConnectPhase;
     // The game to start is a saved one.
     BOOL m_bLoadGame;
+    // The choice of the new-game pop-up: 1 a new game, 2 the expansion's
+    // start, 3 a saved game.
+    int m_nGameType;
+    // Set by the render once it has listed the session service's
+    // providers; until then nothing is selected.
+    std::atomic<BOOL> m_bProvidersListed{FALSE};
+    // The new-game pop-up's toggles and its Done.
+    void SetGameType(int nGameType);
+    void OnGameTypeDone();
 
 private:
     // The player has a session now: the settings are the host's, the party

@@ -62,6 +62,7 @@ CGameSprite* CScreenCreateChar::CreateBaseCreature(int nSlot) {
 }
 
 void CScreenCreateChar::StartCreateChar(int nSlot, int nMode) {
+    PlatformLog("Character creation: started for slot %d in mode %d", nSlot, nMode);
     m_nCharacterSlot = nSlot;
     m_nMode = nMode;
     m_nFirstStep = 0;

@@ -163,6 +163,12 @@ CUIControlButtonConnectionGameStart::CUIControlButtonConnectionGameStart(CUIPane
 CUIControlButtonConnectionGameKind::CUIControlButtonConnectionGameKind(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord)
     : CUIControlButtonConnectionToggle(pPanel, pRecord, GameKindCaption(pRecord->m_nID)) {}
 
+void CUIControlButtonConnectionGameKind::OnLButtonClick(int /*x*/, int /*y*/) {
+    CUIManager* pManager = GetManager();
+    CScreenConnection* pScreen = pManager != nullptr ? dynamic_cast<CScreenConnection*>(pManager->m_pScreen) : nullptr;
+    if (pScreen != nullptr) pScreen->SetGameType(static_cast<int>(m_nID) - 3);
+}
+
 CUIControlButtonConnectionAnswer::CUIControlButtonConnectionAnswer(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord)
     : CUIControlButtonConnection(pPanel, pRecord, pRecord->m_nID == 1 ? 13912 : (pRecord->m_nID == 2 ? 13913 : -1)) {}
 

@@ -110,6 +110,7 @@ public:
 class CUIControlButtonConnectionGameKind : public CUIControlButtonConnectionToggle {
 public:
     CUIControlButtonConnectionGameKind(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord);
+    void OnLButtonClick(int x, int y) override;
 };
 class CUIControlButtonConnectionAnswer : public CUIControlButtonConnection {
 public:

@@ -1,12 +1,13 @@
 // The control classes of the party formation layouts "GUIMP" (multiplayer)
 // and "GUISP" (single player), the same places and roles under each
-// screen's own names. Their screens are not built yet: each class is its
-// framework kind under its own name, ready for its screen's operations.
+// screen's own names. The classes whose action is built run it on their
+// screen; the others are their framework kind under their own name.
 #pragma once
 
 #include "ui/UIControlButton.h"
 #include "ui/UIControlButtonClickArea.h"
 #include "ui/UIControlEdit.h"
+#include "res/TkResRef.h"
 
 // The player buttons of panel 0 and the player choices of panel 4.
 #define CRESUI_CONTROLBUTTONID_MULTIPLAYER_PLAYER0 12
@@ -128,6 +129,12 @@ public:
 class CUIControlButtonSinglePlayerPortrait : public CUIControlButton {
 public:
     using CUIControlButton::CUIControlButton;
+    // The small portrait shown over the button; the same name again
+    // changes nothing.
+    void SetPortrait(const CResRef& cPortrait);
+    // Opens the slot's character sheet.
+    void OnLButtonClick(int x, int y) override;
+    CResRef m_cPortrait;
 };
 class CUIControlButtonSinglePlayerPlayer : public CUIControlButton {
 public:
@@ -136,6 +143,7 @@ public:
 class CUIControlButtonSinglePlayerCharacter : public CUIControlButton {
 public:
     using CUIControlButton::CUIControlButton;
+    void OnLButtonClick(int x, int y) override;
 };
 class CUIControlEditSinglePlayerChat : public CUIControlEdit {
 public:
@@ -144,6 +152,7 @@ public:
 class CUIControlButtonSinglePlayerDone : public CUIControlButton {
 public:
     using CUIControlButton::CUIControlButton;
+    void OnLButtonClick(int x, int y) override;
 };
 class CUIControlButtonSinglePlayerPermissions : public CUIControlButton {
 public:
@@ -152,10 +161,12 @@ public:
 class CUIControlButtonSinglePlayerExit : public CUIControlButton {
 public:
     using CUIControlButton::CUIControlButton;
+    void OnLButtonClick(int x, int y) override;
 };
 class CUIControlButtonSinglePlayerArbitration : public CUIControlButton {
 public:
     using CUIControlButton::CUIControlButton;
+    void OnLButtonClick(int x, int y) override;
 };
 class CUIControlButtonSinglePlayerKick : public CUIControlButton {
 public:
@@ -200,14 +211,17 @@ public:
 class CUIControlButtonSinglePlayerCreate : public CUIControlButton {
 public:
     using CUIControlButton::CUIControlButton;
+    void OnLButtonClick(int x, int y) override;
 };
 class CUIControlButtonSinglePlayerDelete : public CUIControlButton {
 public:
     using CUIControlButton::CUIControlButton;
+    void OnLButtonClick(int x, int y) override;
 };
 class CUIControlButtonSinglePlayerCharacterCancel : public CUIControlButton {
 public:
     using CUIControlButton::CUIControlButton;
+    void OnLButtonClick(int x, int y) override;
 };
 class CUIControlButtonSinglePlayerModifyPlayer : public CUIControlButton {
 public:
@@ -220,8 +234,10 @@ public:
 class CUIControlButtonSinglePlayerPopup : public CUIControlButton {
 public:
     using CUIControlButton::CUIControlButton;
+    void OnLButtonClick(int x, int y) override;
 };
 class CUIControlButtonSinglePlayerCharacterDone : public CUIControlButton {
 public:
     using CUIControlButton::CUIControlButton;
+    void OnLButtonClick(int x, int y) override;
 };

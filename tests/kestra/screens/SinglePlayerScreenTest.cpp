@@ -1,0 +1,266 @@
+// The road from the connection screen's new game into play on the sample
+// data: the new-game pop-up, the single-player party screen with its slots
+// filled through character creation, its Done rules, and the start that
+// ends on the world screen with the whole party selected.
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "DisplayFixture.h"
+#include "WinMessages.h"
+#include "creatures/GameSprite.h"
+#include "areas/GameArea.h"
+#include "game/GameGroup.h"
+#include "game/VntGame.h"
+#include "messages/GamePermission.h"
+#include "messages/MultiplayerSettings.h"
+#include "net/TkNetwork.h"
+#include "screens/VntScreenConnection.h"
+#include "screens/VntScreenCreateChar.h"
+#include "screens/VntScreenSinglePlayer.h"
+#include "ui/UIControlButton.h"
+#include "ui/UIControlTextDisplay.h"
+#include "ui/UIPanel.h"
+
+namespace {
+
+class SinglePlayerScreenTest : public DisplayTest {
+protected:
+    void SetUp() override {
+        DisplayTest::SetUp();
+        StartGame(640);
+        for (int nScreen : {KESTRA_SCREEN_CONNECTION, KESTRA_SCREEN_SINGLEPLAYER, KESTRA_SCREEN_CREATE_CHAR}) {
+            m_pApp->GetScreen(nScreen)->OnThreadsStarted();
+            ASSERT_TRUE(m_pApp->GetScreen(nScreen)->GetManager()->m_bLoaded) << "screen " << nScreen;
+        }
+        // The main thread's part of the waits for a frame.
+        m_cFrames = std::thread([this]() {
+            while (!m_bStop) {
+                m_pApp->m_bRenderRequested = FALSE;
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        });
+        // The session service's objects are made without the program's
+        // window, which is not this test's.
+        HWND hWnd = m_pApp->m_wnd.Detach();
+        const BOOL bListed = m_pApp->cNetwork.EnumerateServiceProviders();
+        const BOOL bSelected = m_pApp->cNetwork.SelectServiceProvider(0);
+        const BOOL bConnected = m_pApp->cNetwork.InitializeConnection(TRUE);
+        m_pApp->m_wnd.Attach(hWnd);
+        ASSERT_TRUE(bListed && bSelected && bConnected);
+    }
+    void TearDown() override {
+        m_bStop = true;
+        if (m_cFrames.joinable()) m_cFrames.join();
+        if (m_pApp != nullptr && m_pApp->cNetwork.GetSessionOpen()) m_pApp->cNetwork.CloseSession(TRUE);
+        DisplayTest::TearDown();
+    }
+    CVntGame* Game() { return m_pApp->GetObjectGame(); }
+    CScreenConnection* Connection() {
+        return static_cast<CScreenConnection*>(m_pApp->GetScreen(KESTRA_SCREEN_CONNECTION));
+    }
+    CScreenSinglePlayer* Party() {
+        return static_cast<CScreenSinglePlayer*>(m_pApp->GetScreen(KESTRA_SCREEN_SINGLEPLAYER));
+    }
+    CScreenCreateChar* Create() { return static_cast<CScreenCreateChar*>(m_pApp->GetScreen(KESTRA_SCREEN_CREATE_CHAR)); }
+    CUIControlButton* Button(CKestraScreen* pScreen, DWORD nPanel, DWORD nID) {
+        CUIPanel* pPanel = pScreen->GetManager()->GetPanel(nPanel);
+        return pPanel != nullptr ? dynamic_cast<CUIControlButton*>(pPanel->GetControl(nID)) : nullptr;
+    }
+    void Click(CKestraScreen* pScreen, DWORD nPanel, DWORD nID) {
+        CUIControlButton* p = Button(pScreen, nPanel, nID);
+        ASSERT_NE(p, nullptr) << "panel " << nPanel << " id " << nID;
+        p->OnLButtonClick(0, 0);
+    }
+    BOOL Enabled(CKestraScreen* pScreen, DWORD nPanel, DWORD nID) {
+        CUIControlButton* p = Button(pScreen, nPanel, nID);
+        return p != nullptr && p->m_bEnabled;
+    }
+    LONG TopPopup() {
+        CUIPanel* p = Party()->GetTopPopup();
+        return p != nullptr ? static_cast<LONG>(p->m_nID) : -1;
+    }
+    // The connection screen's new game, single player, as the player clicks
+    // it: the new-game pop-up and its Done.
+    void NewSinglePlayerGame() {
+        CScreenConnection* pConnection = Connection();
+        m_pApp->SelectScreen(pConnection);
+        pConnection->m_nProtocol = CSCREENCONNECTION_PROTOCOL_NONE;
+        pConnection->OpenPopup(CSCREENCONNECTION_PANEL_GAME_KIND);
+        ASSERT_EQ(pConnection->m_nGameType, 1);
+        Click(pConnection, CSCREENCONNECTION_PANEL_GAME_KIND, 2);
+        ASSERT_EQ(m_pApp->GetActiveScreen(), Party()) << Log();
+        ASSERT_EQ(Party()->m_nPartyMode, 1);
+        ASSERT_TRUE(m_pApp->cNetwork.GetSessionOpen());
+        ASSERT_TRUE(m_pApp->cNetwork.GetSessionHosting());
+        // The sample areas, as the starting area.
+        Game()->m_cRuleTables.m_tSTARTARE.ParseText(
+            "2DA V1.0\n0\n                      VALUE\nSTART_AREA            AR0100\nSTART_XPOS            320\n"
+            "START_YPOS            240\nSTART_AREA_EXPANSION  AR0700\nSTART_XPOS_EXPANSION  300\n"
+            "START_YPOS_EXPANSION  200\n");
+    }
+    // A character made in a slot through the party screen's character
+    // pop-up and the creation screen, accepted back into the party.
+    void MakeCharacter(int nSlot, BYTE nClass, const char* szName) {
+        Party()->UpdateScreen();
+        Click(Party(), 0, CSCREENSINGLEPLAYER_CONTROL_CHARACTER0 + nSlot);
+        ASSERT_EQ(TopPopup(), CSCREENSINGLEPLAYER_PANEL_CHARACTER);
+        Party()->UpdateScreen();
+        ASSERT_TRUE(Enabled(Party(), CSCREENSINGLEPLAYER_PANEL_CHARACTER, 0)) << "create, slot " << nSlot;
+        EXPECT_FALSE(Enabled(Party(), CSCREENSINGLEPLAYER_PANEL_CHARACTER, 3)) << "nothing to delete yet";
+        Click(Party(), CSCREENSINGLEPLAYER_PANEL_CHARACTER, 0);
+        ASSERT_EQ(m_pApp->GetActiveScreen(), Create());
+        EXPECT_EQ(Create()->m_nMode, CSCREENCREATECHAR_MODE_PARTY);
+        EXPECT_EQ(Create()->m_nCharacterSlot, nSlot);
+        EXPECT_EQ(Game()->m_cMultiplayerSettings.GetCharacterStatus(nSlot), 2) << "being created";
+        EXPECT_FALSE(Party()->IsDoneEnabled()) << "no start while a slot is being created";
+        ASSERT_TRUE(Create()->WithCreature([&](CGameSprite& c) {
+            c.m_startType.m_nGender = 1;
+            c.m_startType.m_nRace = 1;
+            c.m_startType.m_nClass = nClass;
+            c.m_startType.m_nAlign = 0x22;
+            c.m_sName = szName;
+            c.ResetAIType();
+            Create()->m_nStep = 8;
+            Create()->UpdateMainPanel(c);
+        }));
+        ASSERT_TRUE(Create()->OnAcceptButtonClick()) << Log();
+        ASSERT_EQ(m_pApp->GetActiveScreen(), Party());
+        EXPECT_EQ(Game()->m_cMultiplayerSettings.GetCharacterStatus(nSlot), 1);
+        EXPECT_NE(Game()->GetCharacterSlot(nSlot), -1);
+        m_pApp->m_cMessageHandler.ProcessMessages();
+    }
+    std::atomic<bool> m_bStop{false};
+    std::thread m_cFrames;
+};
+
+TEST_F(SinglePlayerScreenTest, ANewGameReachesTheWorldWithTheWholePartySelected) {
+    NewSinglePlayerGame();
+    Party()->UpdateScreen();
+    EXPECT_FALSE(Party()->IsDoneEnabled()) << "an empty first slot starts nothing";
+    EXPECT_FALSE(Enabled(Party(), 0, CSCREENSINGLEPLAYER_CONTROL_DONE));
+    MakeCharacter(0, 2, "Brannoc");
+    MakeCharacter(1, 4, "Ysolde");
+    Party()->UpdateScreen();
+    ASSERT_TRUE(Party()->IsDoneEnabled()) << "single play does not wait for ready flags";
+    EXPECT_TRUE(Enabled(Party(), 0, CSCREENSINGLEPLAYER_CONTROL_DONE));
+
+    Click(Party(), 0, CSCREENSINGLEPLAYER_CONTROL_DONE);
+    ASSERT_EQ(m_pApp->GetActiveScreen(), m_pApp->GetScreen(KESTRA_SCREEN_WORLD)) << Log();
+    EXPECT_EQ(Party()->m_bStartingGame, 0);
+    EXPECT_FALSE(Game()->m_cMultiplayerSettings.m_bCharacterArbitration) << "party formation is over";
+    CGameArea* pArea = Game()->GetVisibleArea();
+    ASSERT_NE(pArea, nullptr);
+    EXPECT_STREQ(static_cast<LPCSTR>(pArea->m_resRef.GetResRefString()), "AR0100");
+    std::vector<LONG> aSelected;
+    Game()->GetGroup()->GetMemberIds(aSelected);
+    ASSERT_EQ(aSelected.size(), 2u) << "the whole party is selected";
+    // The start reads the game back from its save: the party is there again.
+    EXPECT_NE(Game()->GetCharacterSlot(0), -1);
+    EXPECT_NE(Game()->GetCharacterSlot(1), -1);
+}
+
+TEST_F(SinglePlayerScreenTest, ReturnStartsTheGameOnlyWithNoPopupOpen) {
+    NewSinglePlayerGame();
+    MakeCharacter(0, 2, "Brannoc");
+    Party()->UpdateScreen();
+    Click(Party(), 0, CSCREENSINGLEPLAYER_CONTROL_CHARACTER0);
+    ASSERT_EQ(TopPopup(), CSCREENSINGLEPLAYER_PANEL_CHARACTER);
+    Party()->GetVirtualKeysFlags()[0] = VK_RETURN;
+    Party()->OnKeyDown(1);
+    EXPECT_EQ(TopPopup(), -1) << "Return closes the top pop-up";
+    EXPECT_EQ(m_pApp->GetActiveScreen(), Party());
+    Party()->GetVirtualKeysFlags()[0] = VK_ESCAPE;
+    Party()->OnKeyDown(1);
+    EXPECT_EQ(m_pApp->GetActiveScreen(), Party()) << "Escape in party formation does nothing";
+    Party()->GetVirtualKeysFlags()[0] = VK_RETURN;
+    Party()->OnKeyDown(1);
+    EXPECT_EQ(m_pApp->GetActiveScreen(), m_pApp->GetScreen(KESTRA_SCREEN_WORLD)) << Log();
+}
+
+TEST_F(SinglePlayerScreenTest, DeletingACharacterEmptiesItsSlotAndTakesItsGold) {
+    NewSinglePlayerGame();
+    MakeCharacter(0, 2, "Brannoc");
+    const LONG nId = Game()->GetCharacterSlot(0);
+    const DWORD nGold = Game()->m_nPartyGold;
+    Party()->UpdateScreen();
+    Click(Party(), 0, CSCREENSINGLEPLAYER_CONTROL_CHARACTER0);
+    Party()->UpdateScreen();
+    EXPECT_FALSE(Enabled(Party(), CSCREENSINGLEPLAYER_PANEL_CHARACTER, 0)) << "the slot is taken";
+    ASSERT_TRUE(Enabled(Party(), CSCREENSINGLEPLAYER_PANEL_CHARACTER, 3));
+    Click(Party(), CSCREENSINGLEPLAYER_PANEL_CHARACTER, 3);
+    m_pApp->m_cMessageHandler.ProcessMessages();
+    EXPECT_EQ(TopPopup(), -1);
+    EXPECT_EQ(Game()->GetCharacterSlot(0), -1);
+    EXPECT_EQ(Game()->m_cMultiplayerSettings.GetCharacterStatus(0), 0);
+    EXPECT_LT(Game()->m_nPartyGold, nGold) << "the character's gold leaves with it";
+    CGameObject* p = nullptr;
+    EXPECT_NE(Game()->m_cObjectArray.GetShare(nId, CGameObjectArray::THREAD_ASYNCH, &p), CGameObjectArray::SUCCESS)
+        << "the creature is gone";
+    EXPECT_FALSE(Party()->IsDoneEnabled());
+}
+
+TEST_F(SinglePlayerScreenTest, WithoutTheModifyPermissionNoSlotCanBeCreatedOrDeleted) {
+    NewSinglePlayerGame();
+    MakeCharacter(1, 2, "Brannoc");
+    Game()->m_cPermission.SetPermission(CGamePermission::MODIFY_CHARACTERS, 0);
+    for (int nSlot : {0, 1}) {
+        SCOPED_TRACE(nSlot);
+        Click(Party(), 0, CSCREENSINGLEPLAYER_CONTROL_CHARACTER0 + nSlot);
+        Party()->UpdateScreen();
+        EXPECT_FALSE(Enabled(Party(), CSCREENSINGLEPLAYER_PANEL_CHARACTER, 0));
+        EXPECT_FALSE(Enabled(Party(), CSCREENSINGLEPLAYER_PANEL_CHARACTER, 3));
+        Click(Party(), CSCREENSINGLEPLAYER_PANEL_CHARACTER, 4);
+        EXPECT_EQ(TopPopup(), -1) << "cancel closes the pop-up";
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PartySheetClassTest, EachClassPrintsItsPartsAndADualClassItsTwoClassesActiveFirst) {
+    struct Case {
+        BYTE nClass, nNew, nOld;
+        std::vector<BYTE> lParts;
+    };
+    const Case aCases[] = {
+        {2, 2, 2, {2}},           {7, 7, 7, {2, 1}},  {10, 10, 10, {2, 1, 4}}, {16, 16, 16, {2, 11}},
+        {18, 18, 18, {3, 12}},    {17, 17, 17, {2, 1, 3}},
+        {7, 1, 2, {1, 2}},        // a former fighter now a mage: the mage first
+        {8, 2, 3, {2, 3}},        // a former cleric now a fighter
+        {0, 0, 0, {}},            // no class: no lines, no check
+        {19, 19, 19, {}},         {255, 2, 1, {}},
+    };
+    for (const Case& c : aCases) {
+        SCOPED_TRACE(testing::Message() << "class " << int(c.nClass) << " new " << int(c.nNew) << " old "
+                                        << int(c.nOld));
+        BYTE aParts[3] = {};
+        const int n = CScreenSinglePlayer::GetSheetClassParts(c.nClass, c.nNew, c.nOld, aParts);
+        EXPECT_EQ(std::vector<BYTE>(aParts, aParts + n), c.lParts);
+    }
+}
+
+TEST_F(SinglePlayerScreenTest, ThePortraitOpensTheSheetOfItsSlot) {
+    NewSinglePlayerGame();
+    Party()->UpdateScreen();
+    EXPECT_FALSE(Enabled(Party(), 0, CSCREENSINGLEPLAYER_CONTROL_PORTRAIT0)) << "an empty slot has no sheet";
+    MakeCharacter(0, 2, "Brannoc");
+    Party()->UpdateScreen();
+    ASSERT_TRUE(Enabled(Party(), 0, CSCREENSINGLEPLAYER_CONTROL_PORTRAIT0));
+    Click(Party(), 0, CSCREENSINGLEPLAYER_CONTROL_PORTRAIT0);
+    ASSERT_EQ(TopPopup(), CSCREENSINGLEPLAYER_PANEL_SHEET);
+    CUIControlTextDisplay* pLeft =
+        dynamic_cast<CUIControlTextDisplay*>(Party()->GetManager()->GetPanel(CSCREENSINGLEPLAYER_PANEL_SHEET)->GetControl(2));
+    ASSERT_NE(pLeft, nullptr);
+    // Name, gender, race, alignment, a gap, one class line, a gap, six
+    // abilities.
+    ASSERT_EQ(pLeft->GetStringCount(), 4 + 1 + 1 + 1 + 6);
+    CString sLabel, sText;
+    pLeft->GetString(0, sLabel, sText);
+    EXPECT_NE(std::string(sLabel + sText).find("Brannoc"), std::string::npos);
+    Click(Party(), CSCREENSINGLEPLAYER_PANEL_SHEET, 1);
+    EXPECT_EQ(TopPopup(), -1) << "the sheet's Done closes it";
+}
+
+}  // namespace

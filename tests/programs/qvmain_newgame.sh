@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# Plays the road from the connection screen into a new single-player game on
+# the sample data under a virtual display: New Game and the new-game pop-up's
+# Done host the game and bring up the party screen; a party slot's character
+# pop-up starts character creation for that slot, whose Cancel comes back to
+# the party screen. The game then ends cleanly on a terminate request.
+#
+# Each step clicks until the game's log shows that it was taken, with a
+# generous time-out, since the screens may not take input in their first
+# moments on a loaded machine.
+set -euo pipefail
+. "$(dirname "$0")/lib/game.sh"
+
+# At 800 x 600 the 640 x 480 layout sits at (80, 60) in the window.
+NEW_GAME=(400 278)      # connection screen, main panel button 2
+KIND_DONE=(490 365)     # new-game pop-up 24, Done
+SLOT_ONE=(440 125)      # party screen, character button of slot 0
+CREATE=(290 275)        # character pop-up 3, Create
+CREATION_CANCEL=(430 498)  # creation screen, Cancel
+
+# click_until TEXT COUNT WHAT X Y [X Y]: clicks the points in turn until the
+# log holds TEXT at least COUNT times.
+click_until() {
+  local text="$1" count="$2" what="$3"
+  shift 3
+  local deadline=$((SECONDS + ${GAME_WAIT:-90}))
+  until [ "$(grep -c -- "$text" game.err || true)" -ge "$count" ]; do
+    kill -0 "$game_pid" 2>/dev/null || { echo "the game ended before $what"; cat game.err; exit 1; }
+    [ "$SECONDS" -lt "$deadline" ] || { echo "$what did not happen within ${GAME_WAIT:-90} s"; cat game.err; exit 1; }
+    local args=("$@")
+    for ((i = 0; i < ${#args[@]}; i += 2)); do
+      "$xclick" Quorvel "${args[i]}" "${args[i + 1]}" || true
+      sleep 0.5
+    done
+  done
+}
+
+if [ "${1:-}" = "--inner" ]; then
+  game="$2"
+  xclick="$4"
+  cd "$3"
+  game_start "$game" game.out game.err
+  game_wait_log "Connection screen: first start" game.err "the connection screen did not start"
+  click_until "Single-player party screen: shown" 1 "the party screen" "${NEW_GAME[@]}" "${KIND_DONE[@]}"
+  echo "the new game is at the party screen"
+  grep -q "the session could not be hosted" game.err && { echo "hosting failed first"; cat game.err; exit 1; }
+  click_until "Character creation: started for slot 0" 1 "the creation of slot 0" "${SLOT_ONE[@]}" "${CREATE[@]}"
+  echo "the slot's creation started"
+  click_until "Single-player party screen: shown" 2 "the return to the party screen" "${CREATION_CANCEL[@]}"
+  echo "cancel came back to the party screen"
+  game_stop game.err
+  echo "new game ok"
+  exit 0
+fi
+
+game_setup "$1" "$2" $'Full Screen=0\nResolution=800'
+game_xvfb bash "$0" --inner "$1/QvMain" "$work" "$1/tests/qv_xclick"
