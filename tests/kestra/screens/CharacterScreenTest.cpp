@@ -292,11 +292,24 @@ TEST_F(CharacterScreenTest, ValuesOutsideTheTablesShowEmptyTexts) {
 }
 
 TEST_F(CharacterScreenTest, ThePriestBlockStopsAtTheFirstLevelWithoutSlots) {
-    Refresh(CLERIC);
-    std::vector<std::string> l = Lines();
-    int nBlock = 0;
-    for (const std::string& s : l) nBlock += s.find(static_cast<LPCSTR>(FetchString(10344))) == 0 ? 1 : 0;
-    EXPECT_LE(nBlock, 1);
+    // Lines of the cleric's record with a spell table giving slots to the
+    // first n levels: the block is a blank, a heading and one line a level.
+    auto RecordLines = [&](int nLevels) {
+        CString sTable = "2DA V1.0\n0\n   1 2 3 4 5 6 7 8 9\n";
+        for (int nRow = 1; nRow <= 20; nRow++) {
+            CString sRow;
+            sRow.Format("%d", nRow);
+            for (int n = 1; n <= 9; n++) sRow += n <= nLevels ? " 1" : " 0";
+            sTable += sRow + "\n";
+        }
+        Game()->m_cRuleTables.m_tMxSplPrs.ParseText(sTable);
+        Refresh(CLERIC);
+        return static_cast<int>(Lines().size());
+    };
+    const int nNone = RecordLines(0);
+    EXPECT_EQ(RecordLines(2), nNone + 2 + 2);
+    EXPECT_EQ(RecordLines(5), nNone + 2 + 5);
+    EXPECT_EQ(RecordLines(9), nNone + 2 + 7);
 }
 
 // ---- Pop-ups ----
@@ -307,8 +320,9 @@ TEST_F(CharacterScreenTest, OpeningAndClosingPopupsDisablesAndRestoresTheMainPan
     EXPECT_FALSE(Panel(2)->m_bEnabled);
     Click(4, 26);
     ASSERT_EQ(TopPopup(), 12);
+    // The pop-up below is disabled but still drawn.
     EXPECT_FALSE(Panel(4)->m_bEnabled);
-    EXPECT_TRUE(Panel(4)->m_bActive);
+    EXPECT_TRUE(Panel(4)->m_bInactiveRender);
     Click(12, 2);
     EXPECT_EQ(TopPopup(), 4);
     EXPECT_TRUE(Panel(4)->m_bEnabled);
@@ -329,8 +343,8 @@ TEST_F(CharacterScreenTest, CancelClosesAPopupWhoseMemberIsGone) {
     EXPECT_EQ(m_pScreen->m_pTempBaseStats, nullptr);
     EXPECT_EQ(m_pScreen->m_pTempDerivedStats, nullptr);
     Game()->m_aCharacterPortraits[0] = nId;
-    // A later level-up starts afresh.
-    m_pScreen->SelectCharacter(0);
+    // A later level-up starts afresh, without the copies left behind.
+    m_pScreen->SelectCharacter(THIEF);
     Click(2, 37);
     EXPECT_EQ(TopPopup(), 3);
 }
@@ -392,6 +406,9 @@ TEST_F(CharacterScreenTest, CancelAndReopenGiveTheSameHitPoints) {
     m_pScreen->SelectCharacter(FIGHTER);
     SHORT nHP = HitPoints(FIGHTER);
     LONG nBonus = Sprite(FIGHTER)->m_nConHPBonus;
+    // As the level-up finds it: evaluated.
+    Sprite(FIGHTER)->m_bEvaluateEffects = TRUE;
+    Sprite(FIGHTER)->ProcessEffectList();
     std::vector<BYTE> aBefore(Sprite(FIGHTER)->m_baseStats, Sprite(FIGHTER)->m_baseStats + CGAMESPRITE_BASESTATS_SIZE);
     Click(2, 37);
     SHORT nFirst = HitPoints(FIGHTER);
@@ -401,8 +418,9 @@ TEST_F(CharacterScreenTest, CancelAndReopenGiveTheSameHitPoints) {
     m_pScreen->OnCancelButtonClick();
     EXPECT_EQ(HitPoints(FIGHTER), nHP);
     EXPECT_EQ(Sprite(FIGHTER)->m_nConHPBonus, nBonus);
-    EXPECT_EQ(std::vector<BYTE>(Sprite(FIGHTER)->m_baseStats, Sprite(FIGHTER)->m_baseStats + CGAMESPRITE_BASESTATS_SIZE),
-              aBefore);
+    for (int i = 0; i < CGAMESPRITE_BASESTATS_SIZE; i++) {
+        EXPECT_EQ(Sprite(FIGHTER)->m_baseStats[i], aBefore[i]) << "base statistics byte " << i;
+    }
     for (int i = 0; i < 3; i++) {
         Click(2, 37);
         EXPECT_EQ(HitPoints(FIGHTER), nFirst);
@@ -445,7 +463,9 @@ TEST_F(CharacterScreenTest, EachClassSeesOnlyItsSkillPairs) {
         Click(2, 37);
         ASSERT_EQ(TopPopup(), 3) << c.nSlot;
         const DWORD aPlus[4] = {17, 19, 21, 23};
-        for (int i = 0; i < 4; i++) EXPECT_EQ(Active(3, aPlus[i]), c.aPairs[i]) << c.nSlot << " pair " << i;
+        for (int i = 0; i < 4; i++) {
+            EXPECT_EQ(Active(3, aPlus[i]), c.aPairs[i]) << c.nSlot << " pair " << i;
+        }
         m_pScreen->OnCancelButtonClick();
     }
 }
