@@ -198,6 +198,6 @@ public:
 
 private:
     void DropFocus();
-    // Main panels 0, 1, 2 disabled by the first pop-up.
+    // Drops the level-up's saved statistics (nothing when none are held).
     void FreeLevelUpCopies();
 };
