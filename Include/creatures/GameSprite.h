@@ -1614,6 +1614,10 @@ public:
     LONG m_anActionWords[2];
     DWORD m_regenerationTime;
     LONG m_bLevelUpPending;
+    // The class levels of the last level-up offered and the hit points it
+    // rolled: offering the same levels again gives the same gain.
+    BYTE m_aLevelUpLevels[3] = {0, 0, 0};
+    SHORT m_nLevelUpHitPoints = 0;
     BYTE m_bTalkWaitAllowed;
     BYTE m_nMessageByte;
     LONG m_bAIStatusB;

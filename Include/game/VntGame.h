@@ -68,6 +68,9 @@ struct CPathNode;
 #define CVNTGAME_INPUT_AREA_MOUSE 0x0001
 #define CVNTGAME_INPUT_AREA_CURSOR 0x4000
 
+// Set for the length of a rest that should last until the party is healed.
+extern BOOL g_bRestUntilHealed;
+
 class CVntGame {
 public:
     CVntGame();
@@ -210,6 +213,12 @@ public:
     // slot order (with bSound the first would answer).
     void SelectAllCharacters(BOOL bSound);
     void UpdateActionBar();
+    // Whether the party may rest now; a refusal gives its reason's string
+    // reference. Least form: every party of members may rest.
+    BOOL CanRestParty(LONG& nReason, BOOL bInDialog, BOOL bForce);
+    // Rests the party: game time passes (eight hours, or as long as
+    // g_bRestUntilHealed asks). Least form: only the time passes.
+    void RestParty(BYTE nMovie, BOOL bHeal, BOOL bQuiet);
     // The single selected creature uses its current button's spell, item
     // ability or special ability on an area point, as a player order at the
     // front of its emptied queue; nothing unless exactly one creature is

@@ -1,10 +1,203 @@
-// The character record screen: a party member's statistics, levelling and export.
+// The character record screen: one party member's record page with a stack
+// of pop-up panels over it for levelling up and the message questions. Its
+// layout is "GUIREC"; the game keeps running while it is shown.
 #pragma once
 
+#include <functional>
+
+#include "AfxColl.h"
+#include "AfxString.h"
 #include "screens/VntScreen.h"
+
+class CDerivedStats;
+class CGameSprite;
+class CUIControlTextDisplay;
+class CAIObjectType;
+
+#define CSCREENCHARACTER_KEYS 90
+#define CSCREENCHARACTER_NUM_HATEDRACES 12
+#define CSCREENCHARACTER_PROFICIENCIES 15
+
+#define CSCREENCHARACTER_PANEL_RECORD 2
+#define CSCREENCHARACTER_PANEL_LEVELUP 3
+#define CSCREENCHARACTER_PANEL_INFORMATION 4
+#define CSCREENCHARACTER_PANEL_MESSAGE1 9
+#define CSCREENCHARACTER_PANEL_MESSAGE2 10
+#define CSCREENCHARACTER_PANEL_BIOGRAPHY_TEXT 12
+#define CSCREENCHARACTER_PANEL_MESSAGE3 50
+#define CSCREENCHARACTER_PANEL_BIOGRAPHY 51
+
+// The open message pop-up's question: rest refused (0) and allowed (1), the
+// level-up's unusable items (2) and blocked items (3).
+#define CSCREENCHARACTER_ERROR_REST_REFUSED 0
+#define CSCREENCHARACTER_ERROR_REST 1
+#define CSCREENCHARACTER_ERROR_LEVELUP_ITEMS 2
+#define CSCREENCHARACTER_ERROR_LEVELUP_BLOCKED 3
+#define CSCREENCHARACTER_ERROR_BUTTONS 3
+
+// Results of the equipment check after a class change.
+#define CSCREENCHARACTER_ITEMS_USABLE 0
+#define CSCREENCHARACTER_ITEMS_REMOVABLE 1
+#define CSCREENCHARACTER_ITEMS_STUCK 2
 
 class CScreenCharacter : public CKestraScreen {
 public:
     CScreenCharacter();
     ~CScreenCharacter() override;
+
+    // ---- Engine slots ----
+    void OnActivated() override;
+    void OnDeactivated() override;
+    void OnThreadsStarted() override;
+    void OnApplicationShutDown() override;
+    BOOL CheckSystemKeyCtrl() override { return TRUE; }
+    void SetSystemKeyCtrl(BOOL bDown) override { m_bCtrlDown = static_cast<BYTE>(bDown); }
+    BOOL GetSystemKeyCtrl() override { return m_bCtrlDown; }
+    // Shift and Caps Lock matter only while a text field has the keys.
+    BOOL CheckSystemKeyShift() override { return m_bEditHasFocus; }
+    void SetSystemKeyShift(BOOL bDown) override { m_bShiftDown = bDown; }
+    BOOL GetSystemKeyShift() override { return m_bEditHasFocus && m_bShiftDown; }
+    BOOL CheckSystemKeyCapsLock() override { return m_bEditHasFocus; }
+    void SetSystemKeyCapsLock(BOOL bOn) override { m_bCapsLockOn = bOn; }
+    BOOL GetSystemKeyCapsLock() override { return m_bEditHasFocus && m_bCapsLockOn; }
+    BOOL CheckMouseMove() override { return TRUE; }
+    BOOL CheckMouseLButton() override { return TRUE; }
+    BOOL CheckMouseRButton() override { return TRUE; }
+    void OnMouseMove(int x, int y) override;
+    void OnLButtonDblClk(int x, int y) override;
+    void OnLButtonDown(int x, int y) override;
+    void OnLButtonUp(int x, int y) override;
+    void OnRButtonDown(int x, int y) override;
+    void OnRButtonUp(int x, int y) override;
+    SHORT GetNumVirtualKeys() override { return CSCREENCHARACTER_KEYS; }
+    CKeyInfo* GetVirtualKeys() override { return m_aKeyList; }
+    BYTE* GetVirtualKeysFlags() override { return m_aPressedKeys; }
+    void OnKeyDown(SHORT nKeysFlags) override;
+    void UpdateScreen() override;
+    void RenderScreen() override;
+
+    // ---- Game slots ----
+    void SelectCharacter(int nSlot) override;
+    void OnRestButtonClick() override { RequestRest(); }
+    // Leaving the screen cancels its pop-ups, newest first.
+    void ClosePopups() override;
+    void OnCharacterChanged(LONG nCharacterId) override;
+
+    // ---- Main panels (VntScreenCharacter.cpp) ----
+    void EnableMainPanels(BOOL bEnable);
+    // The shown member's object id; -1 for a slot without one.
+    LONG GetShownCharacterId();
+
+    // ---- The record page (VntScreenCharacterPage.cpp) ----
+    void UpdateMainPanel(BOOL bResetScroll);
+    // The page's contents for a creature the caller holds.
+    void UpdateMainPanel(CGameSprite& cSprite, BOOL bResetScroll);
+    void DisplayClassLevels(CUIControlTextDisplay* pText, CGameSprite& cSprite);
+    void DisplayClassLevel(CUIControlTextDisplay* pText, const CAIObjectType& cType, const CDerivedStats& cStats,
+                           WORD nKit, BYTE nActiveClass, BYTE nOriginalClass, BYTE nPart, DWORD nFlags);
+    void DisplayStatLine(CUIControlTextDisplay* pText, LONG nStrRef, LONG nBase, LONG nValue);
+    void DisplayBonusLine(CUIControlTextDisplay* pText, LONG nValue, LONG nStrRef);
+    void DisplayProficiencyLine(CUIControlTextDisplay* pText, int nStars, LONG nStrRef);
+    void SetRaceLabel(CUIPanel* pPanel, BYTE nRace);
+    void SetAlignmentLabel(CUIPanel* pPanel, BYTE nAlignment);
+    void SetGenderLabel(CUIPanel* pPanel, BYTE nGender);
+    // The text of statistic 8: "1", one half, "1" and a half and so on.
+    static CString GetAttacksText(LONG nAttacks);
+    // The strength label's text: 18 with its exceptional part as "18/00".
+    static CString GetStrengthText(LONG nStrength, LONG nExtra);
+    static LONG GetHatedRaceName(BYTE nRace);
+    // String references of race, alignment and gender; -1 (empty) for a
+    // value outside the tables.
+    static LONG GetRaceStrRef(BYTE nRace);
+    static LONG GetAlignmentStrRef(BYTE nAlignment);
+    static LONG GetGenderStrRef(BYTE nGender);
+
+    // ---- Pop-ups (VntScreenCharacterPopups.cpp) ----
+    CUIPanel* GetTopPopup();
+    void SummonPopup(DWORD nPanel, CGameSprite* pSprite);
+    void DismissPopup(CGameSprite* pSprite);
+    void ActivatePopup(DWORD nPanel, BOOL bActive);
+    void EnablePopup(DWORD nPanel, BOOL bEnable);
+    void ResetPopup(DWORD nPanel, CGameSprite* pSprite);
+    void UpdatePopup(DWORD nPanel, CGameSprite* pSprite);
+    BOOL IsDoneButtonClickable(CGameSprite* pSprite);
+    void OnDoneButtonClick();
+    void OnCancelButtonClick();
+    void SetPopupText(DWORD nPanel, DWORD nControl, LONG nStrRef);
+    void UpdatePermissions();
+    void OnInformationButtonClick();
+    void OnBiographyButtonClick();
+    void OnLevelUpButtonClick();
+    BOOL CanDualClass(CGameSprite* pSprite);
+    BOOL CanExport(CGameSprite* pSprite);
+    // The dual-class, customisation, export and character-sheet functions
+    // are not offered yet: their buttons do nothing.
+    void OnDualClassButtonClick() {}
+    void OnCustomizeButtonClick() {}
+    void OnExportButtonClick() {}
+    void WriteCharacterSheet() {}
+
+    // ---- Message pop-ups and rest (VntScreenCharacterPopups.cpp) ----
+    void RequestRest();
+    void ResetErrorPanel(CUIPanel* pPanel);
+    void OnErrorButtonClick(int nButton);
+    // Opens a message pop-up of nButtons (1..3) for the question nState.
+    void ShowMessage(int nState, LONG nText, int nButtons, const LONG* pButtonTexts, CGameSprite* pSprite);
+
+    // ---- Level-up (VntScreenCharacterLevelUp.cpp) ----
+    BOOL CanLevelUp(CGameSprite* pSprite);
+    void ResetLevelUpPanel(CGameSprite* pSprite);
+    void UpdateLevelUpPanel(CGameSprite* pSprite);
+    void SetButtonPairActive(CUIPanel* pPanel, BOOL bActive, DWORD nControl);
+    void FinishLevelUp(CGameSprite* pSprite);
+    void CancelLevelUp(CGameSprite* pSprite);
+    void GetThiefSkillMinimums(int* pPickPockets, int* pOpenLocks, int* pFindTraps, int* pMoveSilently) const;
+    void GetProficiencyMinimums(BYTE* pDest) const;
+    // The level-up's plus and minus buttons (the controls call these).
+    void OnProficiencyButton(CGameSprite& cSprite, int nCategory, BOOL bPlus);
+    void OnSkillButton(CGameSprite& cSprite, int nSkill, BOOL bPlus);
+
+    // ---- Equipment after a class change (VntScreenCharacterItems.cpp) ----
+    int CheckUnusableItems(BYTE nClass, BYTE nActiveClass, BYTE nOriginalClass, BOOL bOriginalCounts);
+    void RemoveUnusableItems();
+
+    // Runs fn on the shown creature held exclusively (retried while another
+    // thread holds it); FALSE, with nothing run, when it cannot be had.
+    BOOL WithShownCreature(BOOL bExclusive, const std::function<void(CGameSprite&)>& fn);
+
+    BOOL m_bShiftDown;
+    BOOL m_bCapsLockOn;
+    BYTE m_bEditHasFocus;
+    CKeyInfo m_aKeyList[CSCREENCHARACTER_KEYS];
+    BYTE m_aPressedKeys[CSCREENCHARACTER_KEYS];
+    CPtrList m_lPopups;
+    int m_nProficiencyStarLimit;
+    int m_nProficiencyPoints;
+    BYTE m_aProficiencyMinimums[20];
+    int m_nSkillPoints;
+    int m_aSkillMinimums[4];
+    BYTE m_bCtrlDown;
+    BYTE m_nNewClass;
+    int m_nMageSpellsToChoose;
+    int m_nDualClassStep;
+    int m_nErrorState;
+    LONG m_strErrorText;
+    int m_nNumErrorButtons;
+    LONG m_strErrorButtonText[3];
+    BYTE m_nHatedRaces[CSCREENCHARACTER_NUM_HATEDRACES];
+    int m_nTopHatedRace;
+    BOOL m_bCanModify;
+    BOOL m_bCanCustomize;
+    WORD m_nMageSchool;
+    BYTE* m_pTempBaseStats;
+    CDerivedStats* m_pTempDerivedStats;
+    LONG m_nTempConHPBonus;
+    // Items the last equipment check found the changed class cannot use,
+    // as equipment slots.
+    CDWordArray m_aUnusableSlots;
+
+private:
+    void DropFocus();
+    // Drops the level-up's saved statistics (nothing when none are held).
+    void FreeLevelUpCopies();
 };

@@ -1,0 +1,81 @@
+// The control classes of the character record layout "GUIREC": the record
+// page's buttons, the pop-ups' Done and Cancel, the level-up pop-up's point
+// buttons and stars, and the message pop-ups' answers. Each reaches the
+// record screen and calls one of its operations.
+#pragma once
+
+#include "ui/UIControlButton.h"
+#include "ui/UIControlScrollBar.h"
+
+class CScreenCharacter;
+
+// The record screen, for every control of the layout.
+CScreenCharacter* GetCharacterScreen();
+
+// A push button of the layout with a caption from the string table (none
+// for -1).
+class CUIControlButtonCharacter : public CUIControlButton {
+public:
+    CUIControlButtonCharacter(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord, LONG nCaption);
+};
+
+#define QV_CHARACTER_BUTTON(name)                                           \
+    class name : public CUIControlButtonCharacter {                         \
+    public:                                                                 \
+        name(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord);             \
+        void OnLButtonClick(int x, int y) override;                         \
+    };
+
+// ---- The record page, panel 2 ----
+QV_CHARACTER_BUTTON(CUIControlButtonCharacterDualClass)
+QV_CHARACTER_BUTTON(CUIControlButtonCharacterInformation)
+QV_CHARACTER_BUTTON(CUIControlButtonCharacterExport)
+QV_CHARACTER_BUTTON(CUIControlButtonCharacterLevelUp)
+QV_CHARACTER_BUTTON(CUIControlButtonCharacterCustomize)
+QV_CHARACTER_BUTTON(CUIControlButtonCharacterWriteDescription)
+
+// ---- Every pop-up ----
+QV_CHARACTER_BUTTON(CUIControlButtonCharacterDone)
+QV_CHARACTER_BUTTON(CUIControlButtonCharacterCancel)
+QV_CHARACTER_BUTTON(CUIControlButtonCharacterLevelUpDone)
+QV_CHARACTER_BUTTON(CUIControlButtonCharacterInformationDone)
+QV_CHARACTER_BUTTON(CUIControlButtonCharacterDescription)
+// A message pop-up's answer: its id is the answer's number.
+QV_CHARACTER_BUTTON(CUIControlButtonCharacterPopup)
+#undef QV_CHARACTER_BUTTON
+
+// The large portrait of the shown member (least form: it keeps the
+// portrait's name; drawing the picture comes with the appearance pop-ups).
+class CUIControlButtonCharacterPortraitPicture : public CUIControlButton {
+public:
+    CUIControlButtonCharacterPortraitPicture(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord);
+    void SetPortrait(const CResRef& cPortrait);
+    CResRef m_resPortrait;
+};
+
+// ---- The level-up pop-up, panel 3 ----
+// The plus (odd ids 1-15, even 150-162) and minus buttons of a
+// proficiency row.
+class CUIControlButtonCharacterLevelUpProficiency : public CUIControlButtonAutoRepeat {
+public:
+    CUIControlButtonCharacterLevelUpProficiency(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord);
+    void OnRepeat() override;
+    // The row's category and whether the id is the row's plus; FALSE for an
+    // id outside the rows.
+    static BOOL GetRow(DWORD nId, int& nCategory, BOOL& bPlus);
+};
+// The plus (17, 19, 21, 23) and minus buttons of a thief skill.
+class CUIControlButtonCharacterLevelUpSkill : public CUIControlButtonAutoRepeat {
+public:
+    CUIControlButtonCharacterLevelUpSkill(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord);
+    void OnRepeat() override;
+};
+// One star of a proficiency row (ids 48-87, 115-149): drawn while the
+// member has at least that many stars.
+class CUIControlButtonCharacterLevelUpProficiencyLevel : public CUIControlButton {
+public:
+    CUIControlButtonCharacterLevelUpProficiencyLevel(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord);
+    BOOL Render(BOOL bForce) override;
+    // The row's category and the star's index; FALSE outside the rows.
+    static BOOL GetStar(DWORD nId, int& nCategory, int& nStar);
+};

@@ -1,0 +1,528 @@
+// The character record screen on the sample data: its layout and keys, the
+// record page's texts, the pop-up stack with its Done and Cancel, the
+// message pop-ups and the rest question, levelling up the sample party, and
+// the equipment check after a class change; creatures whose race, class or
+// alignment bytes lie outside the tables.
+#include <cstring>
+
+#include "DisplayFixture.h"
+#include "WinMessages.h"
+#include "creatures/CreatureFile.h"
+#include "creatures/GameSprite.h"
+#include "game/VntGame.h"
+#include "rules/DerivedStats.h"
+#include "screens/VntScreenCharacter.h"
+#include "screens/VntScreenWorld.h"
+#include "screens/controls/CharacterControls.h"
+#include "ui/UIControlButton.h"
+#include "ui/UIControlLabel.h"
+#include "ui/UIControlTextDisplay.h"
+#include "ui/UIPanel.h"
+
+namespace {
+
+const char* const PARTY[] = {"QRFIGHT", "QRTHIEF", "QRRANGR", "QRBARD", "QRCLERC", "QRFGTMG"};
+enum { FIGHTER, THIEF, RANGER, BARD, CLERIC, FIGHTER_MAGE };
+
+class CharacterScreenTest : public DisplayTest {
+protected:
+    void SetUp() override {
+        DisplayTest::SetUp();
+        StartGame(640);
+        m_pScreen = static_cast<CScreenCharacter*>(m_pApp->GetScreen(KESTRA_SCREEN_CHARACTER));
+        ASSERT_NE(m_pScreen, nullptr);
+        m_pScreen->OnThreadsStarted();
+        ASSERT_TRUE(m_pScreen->GetManager()->m_bLoaded);
+        Game()->InitGame();
+        for (const char* szName : PARTY) {
+            CGameSprite* p = CGameSprite::CreateFromResource(CResRef(szName), 0, CGameSprite::EXPIRY_NEVER, 0, 0,
+                                                             0x7FFFFFFF, -1, -1, 0);
+            ASSERT_NE(p, nullptr) << szName;
+            p->m_bGlobal = TRUE;
+            Game()->m_aCharacters[Game()->m_nCharacters] = Game()->m_aCharacterPortraits[Game()->m_nCharacters] =
+                p->m_id;
+            Game()->m_nCharacters++;
+            m_aIds.push_back(p->m_id);
+        }
+        m_pApp->SelectScreen(m_pScreen);
+        m_pScreen->SelectCharacter(0);
+    }
+    void TearDown() override {
+        if (m_pScreen != nullptr) m_pScreen->ClosePopups();
+        DisplayTest::TearDown();
+    }
+    CVntGame* Game() { return m_pApp->GetObjectGame(); }
+    CGameSprite* Sprite(int nSlot) {
+        CGameObject* p = nullptr;
+        LONG nId = m_aIds[nSlot];
+        if (Game()->m_cObjectArray.GetShare(nId, CGameObjectArray::THREAD_ASYNCH, &p) != CGameObjectArray::SUCCESS) {
+            return nullptr;
+        }
+        Game()->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH);
+        return dynamic_cast<CGameSprite*>(p);
+    }
+    CUIPanel* Panel(DWORD n) { return m_pScreen->GetManager()->GetPanel(n); }
+    CUIControlBase* Control(DWORD nPanel, DWORD nID) { return Panel(nPanel)->GetControl(nID); }
+    LONG TopPopup() {
+        CUIPanel* p = m_pScreen->GetTopPopup();
+        return p != nullptr ? static_cast<LONG>(p->m_nID) : -1;
+    }
+    void Click(DWORD nPanel, DWORD nID) {
+        CUIControlButton* p = dynamic_cast<CUIControlButton*>(Control(nPanel, nID));
+        ASSERT_NE(p, nullptr) << "panel " << nPanel << " id " << nID;
+        p->OnLButtonClick(0, 0);
+    }
+    void Step(DWORD nPanel, DWORD nID, int nTimes = 1) {
+        CUIControlButtonAutoRepeat* p = dynamic_cast<CUIControlButtonAutoRepeat*>(Control(nPanel, nID));
+        ASSERT_NE(p, nullptr) << "panel " << nPanel << " id " << nID;
+        for (int i = 0; i < nTimes; i++) p->OnRepeat();
+    }
+    BOOL Enabled(DWORD nPanel, DWORD nID) {
+        CUIControlButton* p = dynamic_cast<CUIControlButton*>(Control(nPanel, nID));
+        return p != nullptr && p->m_bEnabled;
+    }
+    BOOL Active(DWORD nPanel, DWORD nID) {
+        CUIControlBase* p = Control(nPanel, nID);
+        return p != nullptr && p->m_bActive;
+    }
+    void Keys(std::initializer_list<BYTE> lKeys) {
+        SHORT n = 0;
+        for (BYTE nKey : lKeys) m_pScreen->GetVirtualKeysFlags()[n++] = nKey;
+        m_pScreen->OnKeyDown(n);
+    }
+    CString Label(DWORD nPanel, DWORD nID) {
+        CUIControlLabel* p = dynamic_cast<CUIControlLabel*>(Control(nPanel, nID));
+        return p != nullptr ? p->m_sText : CString("<none>");
+    }
+    std::vector<std::string> Lines(DWORD nPanel = 2, DWORD nID = 45) {
+        CUIControlTextDisplay* p = dynamic_cast<CUIControlTextDisplay*>(Control(nPanel, nID));
+        std::vector<std::string> l;
+        for (LONG i = 0; p != nullptr && i < p->GetStringCount(); i++) {
+            CString sLabel, sText;
+            p->GetString(i, sLabel, sText);
+            l.push_back(static_cast<LPCSTR>(sLabel + sText));
+        }
+        return l;
+    }
+    BOOL Has(const std::vector<std::string>& l, const std::string& s) {
+        for (const std::string& t : l) {
+            if (t.find(s) != std::string::npos) return TRUE;
+        }
+        return FALSE;
+    }
+    void Refresh(int nSlot) {
+        m_pScreen->SelectCharacter(nSlot);
+        m_pScreen->UpdateMainPanel(TRUE);
+    }
+    SHORT HitPoints(int nSlot) {
+        SHORT n = 0;
+        memcpy(&n, &Sprite(nSlot)->BaseStat(CGAMESPRITE_BASESTATS_HITPOINTS), 2);
+        return n;
+    }
+    CScreenCharacter* m_pScreen = nullptr;
+    std::vector<LONG> m_aIds;
+};
+
+// ---- Layout and table ----
+
+TEST_F(CharacterScreenTest, TheLayoutGivesEachRecordControlItsClass) {
+    struct SCase {
+        DWORD nPanel;
+        DWORD nID;
+        bool (*pfnIs)(CUIControlBase*);
+    };
+    const SCase aCases[] = {
+        {2, 37, [](CUIControlBase* p) { return dynamic_cast<CUIControlButtonCharacterLevelUp*>(p) != nullptr; }},
+        {2, 1, [](CUIControlBase* p) { return dynamic_cast<CUIControlButtonCharacterInformation*>(p) != nullptr; }},
+        {1, 3, [](CUIControlBase* p) { return dynamic_cast<CUIControlButtonPortrait*>(p) != nullptr; }},
+        {3, 1, [](CUIControlBase* p) { return dynamic_cast<CUIControlButtonCharacterLevelUpProficiency*>(p) != nullptr; }},
+        {3, 151, [](CUIControlBase* p) { return dynamic_cast<CUIControlButtonCharacterLevelUpProficiency*>(p) != nullptr; }},
+        {3, 163, [](CUIControlBase* p) { return dynamic_cast<CUIControlButtonCharacterLevelUpProficiency*>(p) != nullptr; }},
+        {3, 20, [](CUIControlBase* p) { return dynamic_cast<CUIControlButtonCharacterLevelUpSkill*>(p) != nullptr; }},
+        {3, 115, [](CUIControlBase* p) {
+             return dynamic_cast<CUIControlButtonCharacterLevelUpProficiencyLevel*>(p) != nullptr;
+         }},
+        {3, 149, [](CUIControlBase* p) {
+             return dynamic_cast<CUIControlButtonCharacterLevelUpProficiencyLevel*>(p) != nullptr;
+         }},
+        {9, 0, [](CUIControlBase* p) { return dynamic_cast<CUIControlButtonCharacterPopup*>(p) != nullptr; }},
+        {50, 2, [](CUIControlBase* p) { return dynamic_cast<CUIControlButtonCharacterPopup*>(p) != nullptr; }},
+        {22, 1, [](CUIControlBase* p) { return dynamic_cast<CUIControlButton*>(p) != nullptr; }},
+        {51, 1, [](CUIControlBase* p) { return dynamic_cast<CUIControlButtonCharacterDone*>(p) != nullptr; }},
+    };
+    for (const SCase& c : aCases) {
+        CUIControlBase* p = Control(c.nPanel, c.nID);
+        EXPECT_TRUE(p != nullptr && c.pfnIs(p)) << "panel " << c.nPanel << " id " << c.nID;
+    }
+}
+
+// ---- Keys ----
+
+TEST_F(CharacterScreenTest, EscapeClosesTheTopPopupOrLeavesForTheWorld) {
+    m_pScreen->SelectCharacter(0);
+    Click(2, 37);
+    ASSERT_EQ(TopPopup(), 3);
+    m_pScreen->RequestRest();
+    ASSERT_EQ(TopPopup(), 50);
+    Keys({VK_ESCAPE});
+    EXPECT_EQ(TopPopup(), 3);
+    Keys({VK_ESCAPE});
+    EXPECT_EQ(TopPopup(), -1);
+    EXPECT_EQ(m_pApp->GetActiveScreen(), m_pScreen);
+    Keys({VK_ESCAPE});
+    EXPECT_EQ(m_pApp->GetActiveScreen(), m_pApp->GetScreenWorld());
+}
+
+TEST_F(CharacterScreenTest, DigitsSelectMembersOnlyWithoutAPopup) {
+    Keys({'3'});
+    EXPECT_EQ(m_pScreen->GetSelectedCharacter(), 2);
+    Click(2, 1);
+    ASSERT_EQ(TopPopup(), 4);
+    Keys({'1'});
+    EXPECT_EQ(m_pScreen->GetSelectedCharacter(), 2);
+    Keys({VK_RETURN});
+    EXPECT_EQ(TopPopup(), -1);
+    Game()->m_nCharacters = 2;
+    Keys({'5'});
+    EXPECT_EQ(m_pScreen->GetSelectedCharacter(), 0);
+    Game()->m_nCharacters = 6;
+}
+
+TEST_F(CharacterScreenTest, EnterLeavesTheBiographyEditorOpen) {
+    m_pScreen->WithShownCreature(TRUE, [&](CGameSprite& c) { m_pScreen->SummonPopup(51, &c); });
+    ASSERT_EQ(TopPopup(), 51);
+    Keys({VK_RETURN});
+    EXPECT_EQ(TopPopup(), 51);
+    Keys({VK_ESCAPE});
+    EXPECT_EQ(TopPopup(), -1);
+}
+
+TEST_F(CharacterScreenTest, LeavingForAnotherScreenNeverPausesTheGame) {
+    CScreenWorld* pWorld = m_pApp->GetScreenWorld();
+    BOOL bPaused = pWorld->m_bPaused;
+    m_pScreen->SelectSideBarScreen(0);
+    EXPECT_EQ(m_pApp->GetActiveScreen(), pWorld);
+    EXPECT_EQ(pWorld->m_bPaused, bPaused);
+}
+
+// ---- The page ----
+
+TEST_F(CharacterScreenTest, TheStrengthAndAttacksTextsFollowTheirCodes) {
+    EXPECT_STREQ(CScreenCharacter::GetStrengthText(18, 100), "18/00");
+    EXPECT_STREQ(CScreenCharacter::GetStrengthText(18, 0), "18");
+    EXPECT_STREQ(CScreenCharacter::GetStrengthText(18, 76), "18/76");
+    EXPECT_STREQ(CScreenCharacter::GetStrengthText(17, 50), "17");
+    struct SCase {
+        LONG nAttacks;
+        const char* szText;
+    };
+    const SCase aCases[] = {{1, "1"}, {6, "\xBD"}, {7, "1\xBD"}, {10, "4\xBD"}, {2, "2"}};
+    for (const SCase& c : aCases) EXPECT_STREQ(CScreenCharacter::GetAttacksText(c.nAttacks), c.szText) << c.nAttacks;
+}
+
+TEST_F(CharacterScreenTest, FiveStarsAddFivePlusSigns) {
+    CUIControlTextDisplay* pText = dynamic_cast<CUIControlTextDisplay*>(Control(2, 45));
+    pText->RemoveAll();
+    m_pScreen->DisplayProficiencyLine(pText, 0, 8733);
+    m_pScreen->DisplayProficiencyLine(pText, 20, 8733);
+    EXPECT_EQ(pText->GetStringCount(), 0);
+    m_pScreen->DisplayProficiencyLine(pText, 5, 8733);
+    ASSERT_EQ(pText->GetStringCount(), 1);
+    EXPECT_NE(Lines()[0].find("+++++"), std::string::npos);
+    EXPECT_EQ(Lines()[0].find("++++++"), std::string::npos);
+}
+
+TEST_F(CharacterScreenTest, ThePageShowsTheMembersRecord) {
+    Refresh(FIGHTER);
+    EXPECT_STREQ(Label(2, 0x1000002F), "16");
+    EXPECT_STREQ(Label(2, 0x1000000E), Sprite(FIGHTER)->GetName());
+    EXPECT_FALSE(Lines().empty());
+    EXPECT_TRUE(Enabled(2, 37));
+    EXPECT_TRUE(Enabled(2, 1));
+    EXPECT_TRUE(Enabled(2, 51));
+}
+
+TEST_F(CharacterScreenTest, AMemberThePlayerMayNotModifyShowsNameAndPortraitOnly) {
+    // Another player controls the member in an open session.
+    Sprite(THIEF)->m_remotePlayerID = 12345;
+    m_pApp->cNetwork.m_bSessionOpen = TRUE;
+    Refresh(THIEF);
+    m_pApp->cNetwork.m_bSessionOpen = FALSE;
+    EXPECT_FALSE(m_pScreen->m_bCanModify);
+    EXPECT_STREQ(Label(2, 0x1000000E), Sprite(THIEF)->GetName());
+    EXPECT_STREQ(Label(2, 0x1000002F), "");
+    EXPECT_STREQ(Label(2, 0x10000029), "");
+    EXPECT_TRUE(Lines().empty());
+    EXPECT_FALSE(Enabled(2, 1));
+    EXPECT_TRUE(Enabled(2, 51));
+    EXPECT_FALSE(Enabled(2, 37));
+}
+
+TEST_F(CharacterScreenTest, ADeadMembersButtonsAreDisabled) {
+    Sprite(FIGHTER)->m_derivedStats.m_generalState |= CDERIVEDSTATS_STATE_DEAD;
+    Refresh(FIGHTER);
+    for (DWORD nButton : {37u, 0u, 36u, 50u}) EXPECT_FALSE(Enabled(2, nButton)) << nButton;
+    EXPECT_TRUE(Enabled(2, 51));
+}
+
+// Race, class and alignment bytes from files and peers outside the tables.
+TEST_F(CharacterScreenTest, ValuesOutsideTheTablesShowEmptyTexts) {
+    struct SCase {
+        BYTE nRace;
+        BYTE nClass;
+        BYTE nAlignment;
+    };
+    const SCase aCases[] = {{200, 2, 18}, {1, 99, 18}, {1, 2, 77}, {255, 0, 255}};
+    for (const SCase& c : aCases) {
+        CGameSprite* p = Sprite(BARD);
+        p->GetAIType()->m_nRace = c.nRace;
+        p->GetAIType()->m_nClass = c.nClass;
+        p->GetAIType()->m_nAlign = c.nAlignment;
+        p->m_liveType = *p->GetAIType();
+        Refresh(BARD);
+        if (c.nRace > 6) EXPECT_STREQ(Label(2, 0x1000000F), "");
+        if (c.nAlignment == 77 || c.nAlignment == 255) EXPECT_STREQ(Label(2, 0x10000010), "");
+        if (c.nClass == 99 || c.nClass == 0) EXPECT_STREQ(Label(2, 0x10000030), "");
+        // The level-up of such a member runs and cancels without harm.
+        m_pScreen->WithShownCreature(TRUE, [&](CGameSprite& s) { m_pScreen->SummonPopup(3, &s); });
+        EXPECT_EQ(TopPopup(), 3);
+        m_pScreen->OnCancelButtonClick();
+        EXPECT_EQ(TopPopup(), -1);
+    }
+}
+
+TEST_F(CharacterScreenTest, ThePriestBlockStopsAtTheFirstLevelWithoutSlots) {
+    // Lines of the cleric's record with a spell table giving slots to the
+    // first n levels: the block is a blank, a heading and one line a level.
+    auto RecordLines = [&](int nLevels) {
+        CString sTable = "2DA V1.0\n0\n   1 2 3 4 5 6 7 8 9\n";
+        for (int nRow = 1; nRow <= 20; nRow++) {
+            CString sRow;
+            sRow.Format("%d", nRow);
+            for (int n = 1; n <= 9; n++) sRow += n <= nLevels ? " 1" : " 0";
+            sTable += sRow + "\n";
+        }
+        Game()->m_cRuleTables.m_tMxSplPrs.ParseText(sTable);
+        Refresh(CLERIC);
+        return static_cast<int>(Lines().size());
+    };
+    const int nNone = RecordLines(0);
+    EXPECT_EQ(RecordLines(2), nNone + 2 + 2);
+    EXPECT_EQ(RecordLines(5), nNone + 2 + 5);
+    EXPECT_EQ(RecordLines(9), nNone + 2 + 7);
+}
+
+// ---- Pop-ups ----
+
+TEST_F(CharacterScreenTest, OpeningAndClosingPopupsDisablesAndRestoresTheMainPanels) {
+    Click(2, 1);
+    ASSERT_EQ(TopPopup(), 4);
+    EXPECT_FALSE(Panel(2)->m_bEnabled);
+    Click(4, 26);
+    ASSERT_EQ(TopPopup(), 12);
+    // The pop-up below is disabled but still drawn.
+    EXPECT_FALSE(Panel(4)->m_bEnabled);
+    EXPECT_TRUE(Panel(4)->m_bInactiveRender);
+    Click(12, 2);
+    EXPECT_EQ(TopPopup(), 4);
+    EXPECT_TRUE(Panel(4)->m_bEnabled);
+    Click(4, 24);
+    EXPECT_EQ(TopPopup(), -1);
+    EXPECT_TRUE(Panel(2)->m_bEnabled);
+    EXPECT_FALSE(Panel(4)->m_bActive);
+}
+
+TEST_F(CharacterScreenTest, CancelClosesAPopupWhoseMemberIsGone) {
+    Click(2, 37);
+    ASSERT_EQ(TopPopup(), 3);
+    // The member leaves the game (a session takes it away).
+    LONG nId = m_aIds[FIGHTER];
+    Game()->m_aCharacterPortraits[0] = CGameObjectArray::INVALID_INDEX;
+    m_pScreen->ClosePopups();
+    EXPECT_EQ(TopPopup(), -1);
+    EXPECT_EQ(m_pScreen->m_pTempBaseStats, nullptr);
+    EXPECT_EQ(m_pScreen->m_pTempDerivedStats, nullptr);
+    Game()->m_aCharacterPortraits[0] = nId;
+    // A later level-up starts afresh, without the copies left behind.
+    m_pScreen->SelectCharacter(THIEF);
+    Click(2, 37);
+    EXPECT_EQ(TopPopup(), 3);
+}
+
+// ---- Message pop-ups and rest ----
+
+TEST_F(CharacterScreenTest, ReturnOnTheRestQuestionRestsAndEscapeDoesNot) {
+    DWORD nTime = Game()->m_worldTime.m_gameTime;
+    m_pScreen->RequestRest();
+    ASSERT_EQ(TopPopup(), 50);
+    Keys({VK_ESCAPE});
+    EXPECT_EQ(TopPopup(), -1);
+    EXPECT_EQ(Game()->m_worldTime.m_gameTime, nTime);
+    m_pScreen->RequestRest();
+    Keys({VK_RETURN});
+    EXPECT_EQ(TopPopup(), -1);
+    EXPECT_GT(Game()->m_worldTime.m_gameTime, nTime);
+    EXPECT_FALSE(g_bRestUntilHealed);
+}
+
+// ---- Level-up ----
+
+TEST_F(CharacterScreenTest, ALevelUpIsKeptAfterDoneAndThePageShowsTheNewLevel) {
+    m_pScreen->SelectCharacter(FIGHTER);
+    WORD nLevel = Sprite(FIGHTER)->m_derivedStats.m_nLevel1;
+    SHORT nHP = HitPoints(FIGHTER);
+    Click(2, 37);
+    ASSERT_EQ(TopPopup(), 3);
+    EXPECT_GT(Sprite(FIGHTER)->m_derivedStats.m_nLevel1, nLevel);
+    EXPECT_GE(HitPoints(FIGHTER), nHP + 1);
+    // Points left: Done does nothing.
+    while (m_pScreen->m_nProficiencyPoints > 0) {
+        int nPoints = m_pScreen->m_nProficiencyPoints;
+        Step(3, 1);
+        if (m_pScreen->m_nProficiencyPoints == nPoints) Step(3, 5);
+        if (m_pScreen->m_nProficiencyPoints == nPoints) break;
+    }
+    m_pScreen->m_nProficiencyPoints = 0;
+    Click(3, 0);
+    EXPECT_EQ(TopPopup(), -1);
+    EXPECT_EQ(m_pScreen->m_pTempBaseStats, nullptr);
+    EXPECT_GT(Sprite(FIGHTER)->m_derivedStats.m_nLevel1, nLevel);
+    EXPECT_GE(HitPoints(FIGHTER), nHP + 1);
+    EXPECT_FALSE(Enabled(2, 37));
+}
+
+TEST_F(CharacterScreenTest, DoneWithPointsLeftDoesNothing) {
+    m_pScreen->SelectCharacter(THIEF);
+    Click(2, 37);
+    ASSERT_EQ(TopPopup(), 3);
+    ASSERT_GT(m_pScreen->m_nSkillPoints, 0);
+    Click(3, 0);
+    EXPECT_EQ(TopPopup(), 3);
+    Keys({VK_RETURN});
+    EXPECT_EQ(TopPopup(), 3);
+}
+
+TEST_F(CharacterScreenTest, CancelAndReopenGiveTheSameHitPoints) {
+    m_pScreen->SelectCharacter(FIGHTER);
+    SHORT nHP = HitPoints(FIGHTER);
+    LONG nBonus = Sprite(FIGHTER)->m_nConHPBonus;
+    // As the level-up finds it: evaluated.
+    Sprite(FIGHTER)->m_bEvaluateEffects = TRUE;
+    Sprite(FIGHTER)->ProcessEffectList();
+    std::vector<BYTE> aBefore(Sprite(FIGHTER)->m_baseStats, Sprite(FIGHTER)->m_baseStats + CGAMESPRITE_BASESTATS_SIZE);
+    Click(2, 37);
+    SHORT nFirst = HitPoints(FIGHTER);
+    Step(3, 1);
+    Sprite(FIGHTER)->m_nConHPBonus = nBonus + 7;
+    Click(2, 0);
+    m_pScreen->OnCancelButtonClick();
+    EXPECT_EQ(HitPoints(FIGHTER), nHP);
+    EXPECT_EQ(Sprite(FIGHTER)->m_nConHPBonus, nBonus);
+    for (int i = 0; i < CGAMESPRITE_BASESTATS_SIZE; i++) {
+        EXPECT_EQ(Sprite(FIGHTER)->m_baseStats[i], aBefore[i]) << "base statistics byte " << i;
+    }
+    for (int i = 0; i < 3; i++) {
+        Click(2, 37);
+        EXPECT_EQ(HitPoints(FIGHTER), nFirst);
+        m_pScreen->OnCancelButtonClick();
+    }
+}
+
+TEST_F(CharacterScreenTest, AThiefRisingTwoLevelsGetsAtMostFortyPoints) {
+    m_pScreen->SelectCharacter(THIEF);
+    Click(2, 37);
+    ASSERT_EQ(TopPopup(), 3);
+    EXPECT_GT(m_pScreen->m_nSkillPoints, 0);
+    EXPECT_LE(m_pScreen->m_nSkillPoints, 40);
+    // Skill points spent and kept; a minus never goes below the start.
+    BYTE nStart = Sprite(THIEF)->BaseStat(0x68);
+    Step(3, 18, 3);
+    EXPECT_EQ(Sprite(THIEF)->BaseStat(0x68), nStart);
+    int nPoints = m_pScreen->m_nSkillPoints;
+    Step(3, 17, nPoints + 5);
+    EXPECT_EQ(m_pScreen->m_nSkillPoints, 0);
+    EXPECT_LE(Sprite(THIEF)->BaseStat(0x68), 100);
+    BYTE nSpent = Sprite(THIEF)->BaseStat(0x68);
+    m_pScreen->m_nProficiencyPoints = 0;
+    Click(3, 0);
+    EXPECT_EQ(TopPopup(), -1);
+    EXPECT_EQ(Sprite(THIEF)->BaseStat(0x68), nSpent);
+}
+
+TEST_F(CharacterScreenTest, EachClassSeesOnlyItsSkillPairs) {
+    struct SCase {
+        int nSlot;
+        BOOL aPairs[4];  // move silently, find traps, pick pockets, open locks
+    };
+    const SCase aCases[] = {{RANGER, {TRUE, FALSE, FALSE, FALSE}},
+                            {BARD, {FALSE, FALSE, TRUE, FALSE}},
+                            {FIGHTER, {FALSE, FALSE, FALSE, FALSE}},
+                            {THIEF, {TRUE, TRUE, TRUE, TRUE}}};
+    for (const SCase& c : aCases) {
+        m_pScreen->SelectCharacter(c.nSlot);
+        Click(2, 37);
+        ASSERT_EQ(TopPopup(), 3) << c.nSlot;
+        const DWORD aPlus[4] = {17, 19, 21, 23};
+        for (int i = 0; i < 4; i++) {
+            EXPECT_EQ(Active(3, aPlus[i]), c.aPairs[i]) << c.nSlot << " pair " << i;
+        }
+        m_pScreen->OnCancelButtonClick();
+    }
+}
+
+TEST_F(CharacterScreenTest, ProficienciesTwoAndFourteenStopAtThreeStars) {
+    m_pScreen->SelectCharacter(FIGHTER);
+    Click(2, 37);
+    ASSERT_EQ(TopPopup(), 3);
+    m_pScreen->m_nProficiencyStarLimit = 5;
+    for (DWORD nPlus : {1u, 3u}) {
+        m_pScreen->m_nProficiencyPoints = 10;
+        Step(3, nPlus, 10);
+    }
+    EXPECT_EQ(Sprite(FIGHTER)->GetProficiency(2), 3);
+    EXPECT_EQ(Sprite(FIGHTER)->GetProficiency(14), 3);
+    m_pScreen->m_nProficiencyPoints = 10;
+    Step(3, 5, 10);
+    EXPECT_EQ(Sprite(FIGHTER)->GetProficiency(5), 5);
+    // The minus stops at the stars the member had.
+    Step(3, 2, 10);
+    EXPECT_EQ(Sprite(FIGHTER)->GetProficiency(2), m_pScreen->m_aProficiencyMinimums[2]);
+}
+
+TEST_F(CharacterScreenTest, InASessionOnlyTheControllerLevelsUp) {
+    m_pScreen->SelectCharacter(FIGHTER);
+    Sprite(FIGHTER)->m_remotePlayerID = 999;
+    m_pApp->cNetwork.m_bSessionOpen = TRUE;
+    m_pApp->cNetwork.m_bSessionHosting = TRUE;
+    m_pScreen->UpdatePermissions();
+    EXPECT_TRUE(m_pScreen->m_bCanModify);
+    EXPECT_FALSE(m_pScreen->CanLevelUp(Sprite(FIGHTER)));
+    m_pApp->cNetwork.m_bSessionOpen = FALSE;
+    m_pApp->cNetwork.m_bSessionHosting = FALSE;
+}
+
+// ---- Equipment after a class change ----
+
+TEST_F(CharacterScreenTest, TheEquipmentCheckFindsWhatTheNewClassCannotUse) {
+    m_pScreen->SelectCharacter(FIGHTER_MAGE);
+    // The fighter part inactive: a mage's plate.
+    EXPECT_EQ(m_pScreen->CheckUnusableItems(7, 1, 2, FALSE), CSCREENCHARACTER_ITEMS_REMOVABLE);
+    EXPECT_EQ(m_pScreen->CheckUnusableItems(7, 7, 7, TRUE), CSCREENCHARACTER_ITEMS_USABLE);
+    m_pScreen->SelectCharacter(CLERIC);
+    EXPECT_EQ(m_pScreen->CheckUnusableItems(3, 3, 3, TRUE), CSCREENCHARACTER_ITEMS_STUCK);
+}
+
+TEST_F(CharacterScreenTest, ACursedItemKeepsTheLevelUpOpen) {
+    m_pScreen->SelectCharacter(CLERIC);
+    Click(2, 37);
+    ASSERT_EQ(TopPopup(), 3);
+    m_pScreen->m_nProficiencyPoints = 0;
+    m_pScreen->m_nSkillPoints = 0;
+    Click(3, 0);
+    EXPECT_EQ(TopPopup(), 9);
+    Keys({VK_RETURN});
+    EXPECT_EQ(TopPopup(), 3);
+    EXPECT_NE(m_pScreen->m_pTempBaseStats, nullptr);
+}
+
+}  // namespace
