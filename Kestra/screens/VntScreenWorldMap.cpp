@@ -4,13 +4,13 @@
 #include "game/VntGame.h"
 
 CScreenWorldMap::CScreenWorldMap()
-    : m_nChatMessageCount(0),
-      m_nMode(MODE_VIEW),
+    : m_nMode(MODE_VIEW),
       m_nExitDirection(8),
       m_bCanChoose(FALSE),
       m_bRequestSent(FALSE),
       m_pWorldMap(nullptr),
-      m_nCurrentLink(-1) {}
+      m_nCurrentLink(-1),
+      m_nChatMessageCount(0) {}
 
 // The least form: the showing's choices are kept for the map page.
 void CScreenWorldMap::StartWorldMap(int nMode, int nExitDirection, BOOL bCanChoose) {

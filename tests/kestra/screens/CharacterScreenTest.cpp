@@ -14,6 +14,7 @@
 #include "screens/VntScreenCharacter.h"
 #include "screens/VntScreenWorld.h"
 #include "screens/controls/CharacterControls.h"
+#include "screens/controls/WorldControls.h"
 #include "ui/UIControlButton.h"
 #include "ui/UIControlLabel.h"
 #include "ui/UIControlTextDisplay.h"
@@ -280,9 +281,15 @@ TEST_F(CharacterScreenTest, ValuesOutsideTheTablesShowEmptyTexts) {
         p->GetAIType()->m_nAlign = c.nAlignment;
         p->m_liveType = *p->GetAIType();
         Refresh(BARD);
-        if (c.nRace > 6) EXPECT_STREQ(Label(2, 0x1000000F), "");
-        if (c.nAlignment == 77 || c.nAlignment == 255) EXPECT_STREQ(Label(2, 0x10000010), "");
-        if (c.nClass == 99 || c.nClass == 0) EXPECT_STREQ(Label(2, 0x10000030), "");
+        if (c.nRace > 6) {
+            EXPECT_STREQ(Label(2, 0x1000000F), "");
+        }
+        if (c.nAlignment == 77 || c.nAlignment == 255) {
+            EXPECT_STREQ(Label(2, 0x10000010), "");
+        }
+        if (c.nClass == 99 || c.nClass == 0) {
+            EXPECT_STREQ(Label(2, 0x10000030), "");
+        }
         // The level-up of such a member runs and cancels without harm.
         m_pScreen->WithShownCreature(TRUE, [&](CGameSprite& s) { m_pScreen->SummonPopup(3, &s); });
         EXPECT_EQ(TopPopup(), 3);
