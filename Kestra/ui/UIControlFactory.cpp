@@ -426,19 +426,25 @@ const SFactoryRow s_aCreateChar[] = {
     ROW(51, 51, 5, 5, BUTTON, CUIControlButton),
 };
 
+// The side bar's buttons of the in-game screens other than the world
+// screen; SIDEBAR_ROWS adds the portraits most of them begin with.
+#define SIDEBAR_BUTTONS                                                                                            \
+    ROW(0, 0, 0, 0, BUTTON, CUIControlButtonSideBarWorld), ROW(0, 0, 1, 1, BUTTON, CUIControlButtonSideBarMap),    \
+        ROW(0, 0, 2, 2, BUTTON, CUIControlButtonSideBarJournal),                                                   \
+        ROW(0, 0, 3, 3, BUTTON, CUIControlButtonSideBarInventory),                                                 \
+        ROW(0, 0, 4, 4, BUTTON, CUIControlButtonSideBarCharacter),                                                 \
+        ROW(0, 0, 5, 5, BUTTON, CUIControlButtonSideBarWizSpell),                                                  \
+        ROW(0, 0, 6, 6, BUTTON, CUIControlButtonSideBarPriestSpell),                                               \
+        ROW(0, 0, 7, 7, BUTTON, CUIControlButtonSideBarOptions), ROW(0, 0, 8, 8, BUTTON, CUIControlButtonSideBarParty)
+#define SIDEBAR_ROWS                                                                                               \
+    SIDEBAR_BUTTONS, ROW(1, 1, 0, 5, BUTTON, CUIControlButtonPortrait),                                            \
+        ROW(1, 1, 6, 6, BUTTON, CUIControlButtonSideBarRest)
+
 // The inventory. The pop-ups' controls, whose behaviour comes with the
 // pop-ups, and the colour buttons are plain controls of their kind
 // meanwhile.
 const SFactoryRow s_aInventory[] = {
-    ROW(0, 0, 0, 0, BUTTON, CUIControlButtonSideBarWorld),
-    ROW(0, 0, 1, 1, BUTTON, CUIControlButtonSideBarMap),
-    ROW(0, 0, 2, 2, BUTTON, CUIControlButtonSideBarJournal),
-    ROW(0, 0, 3, 3, BUTTON, CUIControlButtonSideBarInventory),
-    ROW(0, 0, 4, 4, BUTTON, CUIControlButtonSideBarCharacter),
-    ROW(0, 0, 5, 5, BUTTON, CUIControlButtonSideBarWizSpell),
-    ROW(0, 0, 6, 6, BUTTON, CUIControlButtonSideBarPriestSpell),
-    ROW(0, 0, 7, 7, BUTTON, CUIControlButtonSideBarOptions),
-    ROW(0, 0, 8, 8, BUTTON, CUIControlButtonSideBarParty),
+    SIDEBAR_BUTTONS,
     ROW(1, 1, 0, 5, BUTTON, CUIControlButtonInventoryPortrait),
     ROW(1, 1, 6, 6, BUTTON, CUIControlButtonSideBarRest),
     ROW(2, 2, 1, 7, BUTTON, CUIControlButtonInventorySlot),
@@ -469,18 +475,6 @@ const SFactoryRow s_aInventory[] = {
     ROW(50, 50, 0, 2, BUTTON, CUIControlButton),
     ROW(50, 50, 3, 3, TEXT, CUIControlTextDisplay),
 };
-
-// The side bar and the portraits that the in-game screens other than the
-// world screen begin with.
-#define SIDEBAR_ROWS                                                                                               \
-    ROW(0, 0, 0, 0, BUTTON, CUIControlButtonSideBarWorld), ROW(0, 0, 1, 1, BUTTON, CUIControlButtonSideBarMap),    \
-        ROW(0, 0, 2, 2, BUTTON, CUIControlButtonSideBarJournal),                                                   \
-        ROW(0, 0, 3, 3, BUTTON, CUIControlButtonSideBarInventory),                                                 \
-        ROW(0, 0, 4, 4, BUTTON, CUIControlButtonSideBarCharacter),                                                 \
-        ROW(0, 0, 5, 5, BUTTON, CUIControlButtonSideBarWizSpell),                                                  \
-        ROW(0, 0, 6, 6, BUTTON, CUIControlButtonSideBarPriestSpell),                                               \
-        ROW(0, 0, 7, 7, BUTTON, CUIControlButtonSideBarOptions), ROW(0, 0, 8, 8, BUTTON, CUIControlButtonSideBarParty), \
-        ROW(1, 1, 0, 5, BUTTON, CUIControlButtonPortrait), ROW(1, 1, 6, 6, BUTTON, CUIControlButtonSideBarRest)
 
 // "GUIBASE" (the application's picture screen) and "GUITEST": the side bar
 // alone.
@@ -525,17 +519,7 @@ const SFactoryRow s_aJournal[] = {
 // (dual-class, scripts, export, customisation) get plain controls of their
 // kind with the shared Done and Cancel, so the layout loads whole.
 const SFactoryRow s_aCharacter[] = {
-    ROW(0, 0, 0, 0, BUTTON, CUIControlButtonSideBarWorld),
-    ROW(0, 0, 1, 1, BUTTON, CUIControlButtonSideBarMap),
-    ROW(0, 0, 2, 2, BUTTON, CUIControlButtonSideBarJournal),
-    ROW(0, 0, 3, 3, BUTTON, CUIControlButtonSideBarInventory),
-    ROW(0, 0, 4, 4, BUTTON, CUIControlButtonSideBarCharacter),
-    ROW(0, 0, 5, 5, BUTTON, CUIControlButtonSideBarWizSpell),
-    ROW(0, 0, 6, 6, BUTTON, CUIControlButtonSideBarPriestSpell),
-    ROW(0, 0, 7, 7, BUTTON, CUIControlButtonSideBarOptions),
-    ROW(0, 0, 8, 8, BUTTON, CUIControlButtonSideBarParty),
-    ROW(1, 1, 0, 5, BUTTON, CUIControlButtonPortrait),
-    ROW(1, 1, 6, 6, BUTTON, CUIControlButtonSideBarRest),
+    SIDEBAR_ROWS,
     ROW(2, 2, 0, 0, BUTTON, CUIControlButtonCharacterDualClass),
     ROW(2, 2, 1, 1, BUTTON, CUIControlButtonCharacterInformation),
     ROW(2, 2, 2, 2, BUTTON, CUIControlButtonCharacterPortraitPicture),
@@ -663,6 +647,7 @@ const SFactoryRow s_aSinglePlayer[] = {PARTY_ROWS(SinglePlayer)};
 
 #undef PARTY_ROWS
 #undef SIDEBAR_ROWS
+#undef SIDEBAR_BUTTONS
 #undef ROW
 
 struct SFactoryTable {
