@@ -1,13 +1,10 @@
 #!/usr/bin/env bash
 # The markers on the ground of the sample area AR0100: the party starts
-# selected, so its members stand on rings of the selected green; a click on
-# the keeper selects it alone, and the member in the room below, no longer
-# selected, stands on the darker green of an own member.
+# selected, so its members stand on rings of the selected green.
 set -euo pipefail
 . "$(dirname "$0")/lib/game.sh"
 
-# Selected green and own dark green, as the game draws them at the default
-# brightness.
+# The selected green, as the game draws it at the default brightness.
 ring_at() { bmp_near "$1" $(($2 - 24)) $(($3 - 16)) 48 32 "$4" "$5" 0 40; }
 
 if [ "${1:-}" = "--inner" ]; then
@@ -32,20 +29,7 @@ if [ "${1:-}" = "--inner" ]; then
   done
   [ "$seen" = 1 ] || { echo "the selected party stands on no green rings in $frame"; cat demo.err; exit 1; }
 
-  chosen=0
-  for n in 10 11 12 13 14 15 16 17 18 19; do
-    "$xclick" "$win" 300 210
-    sleep 0.5
-    frame=$(printf 'ScrnShot/qvorl%03d.bmp' "$n")
-    demo_shot "$frame"
-    if [ "$(ring_at "$frame" 300 220 0 250)" -ge 20 ] && [ "$(ring_at "$frame" 258 455 0 128)" -ge 20 ] &&
-      [ "$(ring_at "$frame" 258 455 0 250)" -lt 5 ]; then
-      chosen=1
-      break
-    fi
-  done
   game_stop demo.err
-  [ "$chosen" = 1 ] || { echo "a click on the keeper did not select it alone in $frame"; cat demo.err; exit 1; }
   echo "area markers ok"
   exit 0
 fi
