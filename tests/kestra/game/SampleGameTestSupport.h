@@ -119,15 +119,6 @@ protected:
         return static_cast<CGameSprite*>(p);
     }
 
-    // The sample rules start in areas the sample data does not have: these
-    // start in its own.
-    void StartInSampleAreas() {
-        Game()->m_cRuleTables.m_tSTARTARE.ParseText(
-            "2DA V1.0\n0\n                      VALUE\nSTART_AREA            AR0100\nSTART_XPOS            320\n"
-            "START_YPOS            240\nSTART_AREA_EXPANSION  AR0700\nSTART_XPOS_EXPANSION  300\n"
-            "START_YPOS_EXPANSION  200\n");
-    }
-
     CKestraTalvik* m_pApp = nullptr;
     std::atomic<bool> m_bStop{false};
     std::thread m_cFrames;

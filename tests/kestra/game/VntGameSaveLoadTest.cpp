@@ -98,12 +98,41 @@ TEST_F(SampleGameTest, ANewGameStartsFromTheDefaultRecordAndEntersTheStartingAre
     EXPECT_LT(Game()->m_nReputation, 0) << "the starting area gives the first reputation";
     EXPECT_EQ(Game()->m_nCharacters, 0);
     EXPECT_GT(Game()->m_cWorldMap.GetMapCount(), 0u);
-    StartInSampleAreas();
     ASSERT_TRUE(Game()->EnterStartingArea(0));
     CResRef cStart;
     POINT pt;
     Game()->m_cRuleTables.GetStartArea(cStart, pt);
     EXPECT_NE(Game()->GetArea(cStart), nullptr);
+}
+
+// Both starts of the sample rules lead into sample areas, and every party
+// slot's start point stands on open ground there: a point in a wall or off
+// the area would leave a new character stuck where it appears.
+TEST_F(SampleGameTest, EverySampleStartPointStandsOnOpenGroundOfItsArea) {
+    CGameSprite* pWalker = CGameSprite::CreateFromResource(CResRef("QFIGHTER"), 0, CGameSprite::EXPIRY_NEVER, 0, 0,
+                                                           CGameSprite::SCHEDULE_ALWAYS, -1, -1, 0);
+    ASSERT_NE(pWalker, nullptr);
+    for (BYTE nExpansion : {0, 1}) {
+        Game()->m_bExpansionStart = nExpansion;
+        CResRef cStart;
+        POINT ptView = {0, 0};
+        Game()->m_cRuleTables.GetStartArea(cStart, ptView);
+        CGameArea* pArea = Game()->LoadArea(cStart, 255, 0, 0);
+        ASSERT_NE(pArea, nullptr) << cStart.GetResRefString() << " has no area file";
+        CSearchBitmap& cSearch = pArea->m_cSearchBitmap;
+        for (LONG nSlot = 0; nSlot < 6; nSlot++) {
+            const POINT pt = Game()->m_cRuleTables.GetStartPoint(nSlot);
+            const LONG nCellX = pt.x / CSearchBitmap::SQUARE_WIDTH;
+            const LONG nCellY = pt.y / CSearchBitmap::SQUARE_HEIGHT;
+            ASSERT_TRUE(cSearch.IsInGrid(nCellX, nCellY)) << cStart.GetResRefString() << " slot " << nSlot;
+            SHORT nCode = 0;
+            EXPECT_NE(cSearch.GetCost(POINT{nCellX, nCellY}, pWalker->m_terrainTable, nCode, FALSE),
+                      CSearchBitmap::COST_IMPASSABLE)
+                << cStart.GetResRefString() << " slot " << nSlot << " stands on terrain "
+                << cSearch.GetTerrainCode(nCellX, nCellY);
+        }
+    }
+    Game()->m_bExpansionStart = 0;
 }
 
 TEST_F(SampleGameTest, TheExpansionsReadyMadeCharacterJoinsAndLeadsTheParty) {
@@ -120,7 +149,6 @@ TEST_F(SampleGameTest, TheExpansionsReadyMadeCharacterJoinsAndLeadsTheParty) {
     memcpy(&nText, &Member(0)->BaseStat(416), 4);
     EXPECT_TRUE(nText == 62017u || nText == 0xFFFFFFFFu) << "a text, when the file has one, as slot 1's";
 
-    StartInSampleAreas();
     ASSERT_TRUE(Game()->EnterStartingArea(0));
     CResRef cStart;
     POINT pt;

@@ -9,6 +9,7 @@
 
 #include "DisplayFixture.h"
 #include "WinMessages.h"
+#include "areas/GameArea.h"
 #include "creatures/GameSprite.h"
 #include "game/VntGame.h"
 #include "messages/MultiplayerSettings.h"
@@ -35,14 +36,6 @@ protected:
         // A game's state without a new game's folders and records; the tests
         // that accept into a new game start one themselves.
         Game()->InitGame();
-        StartInSampleAreas();
-    }
-    // The sample areas, as the starting area.
-    void StartInSampleAreas() {
-        Game()->m_cRuleTables.m_tSTARTARE.ParseText(
-            "2DA V1.0\n0\n                      VALUE\nSTART_AREA            AR0100\nSTART_XPOS            320\n"
-            "START_YPOS            240\nSTART_AREA_EXPANSION  AR0700\nSTART_XPOS_EXPANSION  300\n"
-            "START_YPOS_EXPANSION  200\n");
     }
     void TearDown() override {
         m_bStop = true;
@@ -474,7 +467,6 @@ TEST_F(CreateCharScreenTest, AStatisticsOnlyImportUndoesADualClass) {
 TEST_F(CreateCharScreenTest, AcceptingANewGamesCharacterJoinsThePartyAndLeadsIt) {
     StartFrames();
     ASSERT_TRUE(Game()->NewGame(0, 0));
-    StartInSampleAreas();
     Start(0);
     ReadyToAccept(2);
     const LONG nId = m_pCreate->m_nCharacterId;
@@ -493,11 +485,11 @@ TEST_F(CreateCharScreenTest, AcceptingANewGamesCharacterJoinsThePartyAndLeadsIt)
     Game()->m_cRuleTables.GetStartArea(cArea, pt);
     CGameSprite* p = Sprite(nId);
     ASSERT_NE(p, nullptr);
-    if (p->m_pArea != nullptr) {
-        const POINT ptStart = Game()->m_cRuleTables.GetStartPoint(0);
-        EXPECT_EQ(p->m_pos.x, ptStart.x);
-        EXPECT_EQ(p->m_pos.y, ptStart.y);
-    }
+    ASSERT_NE(p->m_pArea, nullptr) << "the character stands in the starting area";
+    EXPECT_TRUE(p->m_pArea->m_resRef.IsEqualText(cArea.GetResRefString()));
+    const POINT ptStart = Game()->m_cRuleTables.GetStartPoint(0);
+    EXPECT_EQ(p->m_pos.x, ptStart.x);
+    EXPECT_EQ(p->m_pos.y, ptStart.y);
 }
 
 TEST_F(CreateCharScreenTest, APartyScreensCharacterTakesItsSlotAndReturns) {

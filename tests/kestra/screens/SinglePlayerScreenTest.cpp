@@ -93,11 +93,6 @@ protected:
         ASSERT_EQ(Party()->m_nPartyMode, 1);
         ASSERT_TRUE(m_pApp->cNetwork.GetSessionOpen());
         ASSERT_TRUE(m_pApp->cNetwork.GetSessionHosting());
-        // The sample areas, as the starting area.
-        Game()->m_cRuleTables.m_tSTARTARE.ParseText(
-            "2DA V1.0\n0\n                      VALUE\nSTART_AREA            AR0100\nSTART_XPOS            320\n"
-            "START_YPOS            240\nSTART_AREA_EXPANSION  AR0700\nSTART_XPOS_EXPANSION  300\n"
-            "START_YPOS_EXPANSION  200\n");
     }
     // A character made in a slot through the party screen's character
     // pop-up and the creation screen, accepted back into the party.
