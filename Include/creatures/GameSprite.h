@@ -1268,8 +1268,26 @@ public:
     // to -7 the party member of slot 0 to 5).
     void DisplaySpeech(LONG nNameRef, LONG nTextRef, DWORD nNameColor, DWORD nTextColor);
     void RehideIfUnobserved();
+    // Whether an enemy is in sight, for the effect pass's berserk rule.
     void UpdateEnemyInSight();
+    // Hidden doors a party member notices, then the modal state's work.
     void UpdateModalState();
+    // The hundredth AI update that is this creature's own.
+    BOOL IsWatchUpdate() const;
+    void SearchForHiddenDoors();
+    // The chosen song's first ability on every creature within hearing,
+    // the singer too.
+    void SingModalSong();
+    void SearchForTraps();
+    // A hide holds against the roll, the light and the enemies that see it.
+    void KeepHiding();
+    void TurnUndeadNearby();
+    static constexpr BYTE TURN_NONE = 0;
+    static constexpr BYTE TURN_TURNED = 1;
+    static constexpr BYTE TURN_OVERWHELMED = 2;
+    // What a turn of this level does to an undead of that level with the
+    // roll 0 to 3.
+    static BYTE TurnOutcome(LONG nTurnLevel, LONG nUndeadLevel, LONG nRoll);
     // Bodies of actions 8, 149 and 174: walks to the partner, then the
     // creature's own dialog runs between the two.
     virtual SHORT StartDialog(CGameSprite* pTarget);
@@ -1337,6 +1355,8 @@ public:
     // Hidden by a hiding action, the ticks since, and the ticks before a
     // modal state that ended may start again.
     BOOL m_bHidden = FALSE;
+    // An enemy was in sight at the last watch (or the creature is berserk).
+    BOOL m_bEnemyInSight = FALSE;
     SHORT m_nHideTimer = 0;
     SHORT m_nModalCooldown = 0;
     CItem* m_pCurrentItem = nullptr;

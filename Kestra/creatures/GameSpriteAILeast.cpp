@@ -1,7 +1,7 @@
 // What the AI asks of the other parts of a creature, in the least form they
-// need until those parts come: voice and speech, the watches of the periodic
-// states, the persistent effects over skipped time, and the action bodies
-// the dispatch reaches by name. Each says what it leaves out.
+// need until those parts come: voice and speech, the persistent effects over
+// skipped time, and the action bodies the dispatch reaches by name. Each
+// says what it leaves out.
 #include <atomic>
 
 #include "KestraTalvik.h"
@@ -50,11 +50,6 @@ void CGameSprite::DisplaySpeech(LONG nNameRef, LONG nTextRef, DWORD nNameColor, 
     CScreenWorld* pWorld = g_pKestraTalvik->GetScreenWorld();
     if (pWorld != nullptr) pWorld->DisplayTextColored(sName, cText.szText, nNameColor, nTextColor, -1, FALSE);
 }
-
-// The periodic watches (enemies in sight, modal states) come with the
-// creature's watch rules.
-void CGameSprite::UpdateEnemyInSight() {}
-void CGameSprite::UpdateModalState() {}
 
 // Timed effects end by the game time their next pass sees.
 void CGameSprite::AdvanceTimedLists(DWORD nTicks) {

@@ -50,6 +50,7 @@ constexpr BYTE COLOR_FROZEN = 72;
 constexpr BYTE COLOR_STONE = 71;
 
 constexpr SHORT ACTION_STOP_IN_PLACE = 24;
+constexpr SHORT ACTION_ATTACK = 3;
 constexpr SHORT ACTION_ATTACK_WILDLY = 124;
 constexpr SHORT SEQ_SLEEP = 5;
 
@@ -299,8 +300,18 @@ LONG CGameSprite::Reevaluate(BOOL bPartyMember, DWORD nWeight, DWORD nAllowance)
     if (nHitPoints > m_nPreviousHitPoints) m_nPreviousHitPoints = nHitPoints;
     const DWORD nState = m_derivedStats.m_generalState;
 
-    // Berserk comes with the enemy watch, which tells whether an enemy is in
-    // sight.
+    // A berserk creature with an enemy in sight drops what it does and
+    // attacks wildly, unless it is attacking already.
+    if ((nState & STATE_BERSERK) != 0 && m_bEnemyInSight && m_currAction.m_nId != ACTION_ATTACK &&
+        m_currAction.m_nId != ACTION_ATTACK_WILDLY) {
+        ClearActions(FALSE);
+        FreeCurrentPath();
+        m_bInterruptPending = TRUE;
+        CAIAction cWild;
+        cWild.m_nId = ACTION_ATTACK_WILDLY;
+        cWild.m_nParam1 = 0x7FFFFFFF;
+        InsertAction(cWild);
+    }
     if ((nOldState & STATE_PANIC) != 0 && (nState & STATE_PANIC) == 0 && !m_bMoraleBroken) {
         if (IsControlledHere()) Post(new CMessageSpriteUpdate(this, m_id, m_id));
         ClearActions(FALSE);

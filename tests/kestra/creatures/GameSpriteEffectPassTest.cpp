@@ -285,3 +285,46 @@ TEST_F(CreatureWeightTest, AMemberCarryingTooMuchCannotMoveExceptInACutScene) {
 }
 
 }  // namespace
+
+namespace {
+
+// A lasting effect that makes its creature berserk.
+class CBerserkEffect : public CGameEffect {
+public:
+    CBerserkEffect() {
+        m_effectId = 3;
+        m_durationType = TIMING_PERMANENT;
+    }
+    BOOL ApplyEffect(CGameSprite* pSprite) override {
+        pSprite->m_derivedStats.m_generalState |= 0x2;
+        return TRUE;
+    }
+};
+
+TEST_F(CreatureEffectsTest, ABerserkCreatureWithAnEnemyInSightAttacksWildlyUnlessItAttacksAlready) {
+    Run(TRUE);
+    const struct {
+        const char* szWhat;
+        BOOL bEnemyInSight;
+        SHORT nCurrent;
+        BOOL bWild;
+    } aCases[] = {
+        {"enemy in sight, idle", TRUE, 0, TRUE},
+        {"no enemy in sight", FALSE, 0, FALSE},
+        {"attacking", TRUE, 3, FALSE},
+        {"attacking wildly", TRUE, 124, FALSE},
+    };
+    for (const auto& c : aCases) {
+        CAICreature* p = Creature();
+        p->m_timedEffects.AddTail(new CBerserkEffect());
+        p->m_bEnemyInSight = c.bEnemyInSight;
+        p->m_currAction.m_nId = c.nCurrent;
+        p->m_bEvaluateEffects = TRUE;
+        p->ProcessEffectList();
+        const BOOL bWild = !p->m_actionQueue.IsEmpty() && p->m_actionQueue.GetHead()->m_nId == 124;
+        EXPECT_EQ(bWild, c.bWild) << c.szWhat;
+        if (bWild) EXPECT_EQ(p->m_actionQueue.GetHead()->m_nParam1, 0x7FFFFFFF) << c.szWhat;
+    }
+}
+
+}  // namespace
