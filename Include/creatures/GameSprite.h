@@ -536,6 +536,21 @@ public:
     SHORT CastSpellAtPoint();
     // The steps both share; bAtPoint casts at the current action's point.
     SHORT CastSpell(CGameObject* pTarget, BOOL bAtPoint);
+    // Sends an ability's effect where its target code says; case 2 joins
+    // the projectile being prepared. A null target means a point was aimed at.
+    void DeliverAbilityEffect(CGameEffect* pEffect, BOOL bSelf, CGameObject* pTarget);
+    // A lasting effect of the opcode the creature sends itself.
+    void PostSelfEffect(WORD nOpcode);
+    // ---- Item use (GameSpriteItemUse.cpp) ----
+    // Action 34 at an object and 97 at the action's point: an ability of an
+    // item the creature carries (by name in the first string, else by slot
+    // in the first number; the ability by the second), walked into range,
+    // turned to, launched after the casting cycle, a charge spent.
+    SHORT UseItemAbilityOnObject(CGameObject* pTarget);
+    SHORT UseItemAbilityOnPoint();
+    SHORT UseItemAbility(CGameObject* pTarget, BOOL bAtPoint);
+    // The item the action names, remembered with its slot; null for none.
+    CItem* FindActionItem();
     // An ability for the caster level exists and the point lies within its
     // range (search cells, plus 2).
     BOOL IsInSpellRange(CSpell* pSpell, const POINT& pt);
@@ -1359,7 +1374,10 @@ public:
     BOOL m_bEnemyInSight = FALSE;
     SHORT m_nHideTimer = 0;
     SHORT m_nModalCooldown = 0;
+    // The item in use by action 34 or 97, its slot and the ability in use.
     CItem* m_pCurrentItem = nullptr;
+    SHORT m_nCurrentItemSlot = -1;
+    SHORT m_nCurrentItemAbility = 0;
     // Talking distance in search cells (0: by the two sizes).
     LONG m_nDialogRange = 0;
     // While FALSE the per-tick update neither moves nor animates it.

@@ -52,6 +52,8 @@ struct CItemAbility {
     WORD GetFirstFeature() const { return GetWord(0x20); }
     WORD GetCharges() const { return GetWord(0x22); }
     WORD GetDepletion() const { return GetWord(0x24); }
+    // The projectile an ability launches when used.
+    WORD GetProjectileType() const { return GetWord(0x2A); }
     DWORD GetFlags() const { return GetWord(0x26) | (static_cast<DWORD>(GetWord(0x28)) << 16); }
     WORD GetAttackPercentage(int n) const { return GetWord(0x2C + 2 * static_cast<DWORD>(n)); }
 };

@@ -83,16 +83,6 @@ BOOL CanCastSpellAt(CSpell* pSpell, CGameObject* pTarget) {
     return (static_cast<CGameSprite*>(pTarget)->m_derivedStats.m_generalState & STATE_DEAD) == 0;
 }
 
-// The self-effects of the first casting tick, as the creature sends itself.
-void PostSelfEffect(CGameSprite* pSprite, WORD nOpcode) {
-    ITEM_EFFECT cRecord;
-    CGameEffect::ClearItemEffect(&cRecord, nOpcode);
-    memset(cRecord.res, 0, sizeof(cRecord.res));
-    cRecord.durationType = TIMING_PERMANENT;
-    CGameEffect* pEffect = CGameEffect::CreateFromItemEffect(&cRecord, pSprite->m_pos, pSprite->GetId(), POINT{-1, -1});
-    if (pEffect != nullptr) Post(new CMessageAddEffect(pEffect, pSprite->GetId(), pSprite->GetId()));
-}
-
 // Holds one demand of a spell's resource for the rest of a call.
 class CSpellDemand {
 public:
@@ -116,6 +106,54 @@ BOOL CGameSprite::IsInSpellRange(CSpell* pSpell, const POINT& pt) {
     const long long dy = pt.y / CELL_HEIGHT - m_pos.y / CELL_HEIGHT;
     const long long nRange = static_cast<long long>(cAbility.GetRange()) + 2;
     return dx * dx + dy * dy <= nRange * nRange;
+}
+
+// An ability's effect goes where its target code says: the user, the
+// projectile's payload for the target, the party, or groups of the area.
+// Aimed at a point (no target), the target's group gets nothing.
+void CGameSprite::DeliverAbilityEffect(CGameEffect* pEffect, BOOL bSelf, CGameObject* pTarget) {
+    switch (pEffect->m_targetType) {
+        case 1:
+            pEffect->m_flags |= FLAG_BYPASS_RESISTANCE;
+            Post(new CMessageAddEffect(pEffect, m_id, m_id));
+            return;
+        case 2:
+            if (bSelf) pEffect->m_flags |= FLAG_BYPASS_RESISTANCE;
+            m_pCurrentProjectile->AddEffect(pEffect);
+            return;
+        case 3:
+            ApplyEffectToParty(*pEffect);
+            break;
+        case 4:
+        case 5:
+            if (m_pArea != nullptr) m_pArea->SendTriggerToAll(pEffect, pEffect->m_targetType == 5, FALSE, 0, -1);
+            break;
+        case 6:
+            if (m_pArea != nullptr) m_pArea->SendTriggerToAll(pEffect, FALSE, TRUE, m_typeAI.m_nSpecific, -1);
+            break;
+        case 7:
+            if (pTarget != nullptr && m_pArea != nullptr) {
+                m_pArea->SendTriggerToAll(pEffect, FALSE, TRUE, pTarget->GetAIType()->m_nSpecific, -1);
+            }
+            break;
+        case 8:
+            if (m_pArea != nullptr) m_pArea->SendTriggerToAll(pEffect, FALSE, FALSE, 0, m_id);
+            break;
+        default:
+            break;
+    }
+    delete pEffect;
+}
+
+// A lasting effect the creature sends itself, such as the end of its
+// invisibility or sanctuary when it acts.
+void CGameSprite::PostSelfEffect(WORD nOpcode) {
+    ITEM_EFFECT cRecord;
+    CGameEffect::ClearItemEffect(&cRecord, nOpcode);
+    memset(cRecord.res, 0, sizeof(cRecord.res));
+    cRecord.durationType = TIMING_PERMANENT;
+    CGameEffect* pEffect = CGameEffect::CreateFromItemEffect(&cRecord, m_pos, m_id, POINT{-1, -1});
+    if (pEffect != nullptr) Post(new CMessageAddEffect(pEffect, m_id, m_id));
 }
 
 SHORT CGameSprite::CastSpellAtObject(CGameObject* pTarget) { return CastSpell(pTarget, FALSE); }
@@ -189,9 +227,9 @@ SHORT CGameSprite::CastSpell(CGameObject* pTarget, BOOL bAtPoint) {
     }
     const BOOL bSpends = m_currAction.m_nId != (bAtPoint ? ACTION_CAST_AT_POINT_UNSPENT : ACTION_CAST_AT_OBJECT_UNSPENT);
     if (m_nCastingTicks == 0) {
-        if ((m_derivedStats.m_generalState & STATE_INVISIBLE) != 0) PostSelfEffect(this, OPCODE_END_INVISIBILITY);
+        if ((m_derivedStats.m_generalState & STATE_INVISIBLE) != 0) PostSelfEffect(OPCODE_END_INVISIBILITY);
         if (m_derivedStats.GetStat(STAT_SANCTUARY) != 0 && (!bSelf || NameIs(sName, SPELL_SELF_SANCTUARY))) {
-            PostSelfEffect(this, OPCODE_END_SANCTUARY);
+            PostSelfEffect(OPCODE_END_SANCTUARY);
         }
         delete m_pCurrentSpell;
         m_pCurrentSpell = new CSpell(CResRef(sName));
@@ -281,37 +319,7 @@ SHORT CGameSprite::CastSpell(CGameObject* pTarget, BOOL bAtPoint) {
             pEffect->m_duration = static_cast<DWORD>(
                 static_cast<unsigned long long>(pEffect->m_duration) * static_cast<WORD>(nMod) / 100);
         }
-        switch (pEffect->m_targetType) {
-            case 1:
-                pEffect->m_flags |= FLAG_BYPASS_RESISTANCE;
-                Post(new CMessageAddEffect(pEffect, m_id, m_id));
-                continue;
-            case 2:
-                if (bSelf) pEffect->m_flags |= FLAG_BYPASS_RESISTANCE;
-                m_pCurrentProjectile->AddEffect(pEffect);
-                continue;
-            case 3:
-                ApplyEffectToParty(*pEffect);
-                break;
-            case 4:
-            case 5:
-                if (m_pArea != nullptr) m_pArea->SendTriggerToAll(pEffect, pEffect->m_targetType == 5, FALSE, 0, -1);
-                break;
-            case 6:
-                if (m_pArea != nullptr) m_pArea->SendTriggerToAll(pEffect, FALSE, TRUE, m_typeAI.m_nSpecific, -1);
-                break;
-            case 7:
-                if (!bAtPoint && m_pArea != nullptr) {
-                    m_pArea->SendTriggerToAll(pEffect, FALSE, TRUE, pTarget->GetAIType()->m_nSpecific, -1);
-                }
-                break;
-            case 8:
-                if (m_pArea != nullptr) m_pArea->SendTriggerToAll(pEffect, FALSE, FALSE, 0, m_id);
-                break;
-            default:
-                break;
-        }
-        delete pEffect;
+        DeliverAbilityEffect(pEffect, bSelf, bAtPoint ? nullptr : pTarget);
     }
 
     const SHORT nHeight = m_pCurrentProjectile->GetTargetSize(this);

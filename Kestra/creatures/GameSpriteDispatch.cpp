@@ -148,6 +148,13 @@ BOOL CGameSprite::ExecuteCreatureCase(SHORT nId, SHORT& nStatus) {
         case 134:
             nStatus = AttackRetarget();
             break;
+        case 34:
+            pTarget = GetTargetShare(0);
+            nStatus = UseItemAbilityOnObject(pTarget);
+            break;
+        case 97:
+            nStatus = UseItemAbilityOnPoint();
+            break;
         case 29:
         case 184:
             pTarget = GetTargetShare(0);

@@ -117,11 +117,7 @@ void PostTrigger(LONG nTo, LONG nFrom, SHORT nTrigger, const CAIObjectType& cAct
 // An invisible thief shows itself when it sets to work.
 void CGameSprite::RevealForThieving() {
     if ((m_derivedStats.m_generalState & STATE_INVISIBLE) == 0) return;
-    ITEM_EFFECT cRecord;
-    CGameEffect::ClearItemEffect(&cRecord, OPCODE_BECOME_VISIBLE);
-    cRecord.durationType = CGameEffect::TIMING_PERMANENT;
-    CGameEffect* pEffect = CGameEffect::CreateFromItemEffect(&cRecord, m_pos, m_id, POINT{-1, -1});
-    if (pEffect != nullptr) Post(new CMessageAddEffect(pEffect, m_id, m_id));
+    PostSelfEffect(OPCODE_BECOME_VISIBLE);
 }
 
 LONG CGameSprite::ThievingRoll(SHORT nSkill) {

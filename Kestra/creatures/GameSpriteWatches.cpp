@@ -196,7 +196,7 @@ void CGameSprite::SingModalSong() {
     CVntGame* pGame = Game();
     if (pGame->m_bCutScene == 1) return;
     if ((m_derivedStats.m_generalState & STATE_INVISIBLE) != 0) {
-        SendEffect(MakeEffect(this, OPCODE_SHOW_INVISIBLE, 0, 0, CGameEffect::TIMING_PERMANENT, 0), m_id, m_id);
+        PostSelfEffect(OPCODE_SHOW_INVISIBLE);
     }
     const CResRef cChosen = m_quickSpells[0].m_abilityRef.m_spellRes;
     CSpell cSong(cChosen.IsEmpty() ? CResRef(DEFAULT_SONG) : cChosen);
