@@ -6,7 +6,10 @@
 #include <memory>
 #include <vector>
 
+#include <fstream>
+
 #include "DoorTestSupport.h"
+#include "SpellWriter.h"
 #include "areas/AreasTestSupport.h"
 #include "creatures/GameSprite.h"
 #include "effects/GameEffect.h"
@@ -262,6 +265,36 @@ TEST_F(GameSpriteWatchesTest, AHideEndsOnARollOf100WhateverTheSkillAndHoldsOnALo
     EXPECT_EQ(aEffects[0]->m_pEffect->m_effectId, 20u);
     EXPECT_EQ(aEffects[0]->m_pEffect->m_durationType, 4096u);
     EXPECT_EQ(aEffects[0]->m_pEffect->m_duration, Game()->m_worldTime.m_gameTime + 300);
+}
+
+TEST_F(GameSpriteWatchesTest, TheSongReachesEveryoneInHearingAndTheSingerButNotWhenSilenced) {
+    // The sample song, which a singer without a chosen song sings.
+    std::ifstream cIn(std::string(QV_SOURCE_DIR) + "/data/spells/SPIN151.json");
+    std::vector<uint8_t> aBytes;
+    std::string sError;
+    ASSERT_TRUE(CSpellWriter::SpellFromJson(nlohmann::json::parse(cIn), aBytes, sError)) << sError;
+    WriteFile("maps/SPIN151.SPL", std::string(aBytes.begin(), aBytes.end()));
+    const CString sFolder(PathOf("maps").c_str());
+    m_pApp->cDimm.RemoveFromDirectoryList(sFolder, FALSE);
+    ASSERT_TRUE(m_pApp->cDimm.AddToDirectoryList(sFolder, TRUE));
+
+    CFakeCreature* pBard = Watcher();
+    CFakeCreature* pListener = Watcher(2, {150, 120});
+    pBard->m_nModalState = 1;
+    Game()->m_worldTime.m_gameTime = 5000;
+    Watch(pBard);
+    for (CFakeCreature* p : {pBard, pListener}) {
+        const auto aEffects = MessagesTo<CMessageAddEffect>(p->GetId());
+        ASSERT_GE(aEffects.size(), 2u) << (p == pBard ? "the singer" : "the listener");
+        EXPECT_EQ(aEffects[0]->m_pEffect->m_effectId, 22u);
+        EXPECT_EQ(aEffects[0]->m_pEffect->m_durationType, 4096u) << "a song's verse lasts 100 ticks";
+        EXPECT_EQ(aEffects[0]->m_pEffect->m_duration, 5100u);
+        EXPECT_EQ(aEffects[0]->m_pEffect->m_sourceId, pBard->GetId());
+    }
+    DropMessages();
+    pBard->m_derivedStats.m_generalState |= 0x1000;
+    Watch(pBard);
+    EXPECT_TRUE(MessagesTo<CMessageAddEffect>(pListener->GetId()).empty()) << "a silenced singer sings nothing";
 }
 
 TEST_F(GameSpriteWatchesTest, ATurnByLevelsTurnsOverwhelmsOrDoesNothing) {
