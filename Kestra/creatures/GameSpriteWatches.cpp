@@ -282,8 +282,10 @@ void CGameSprite::SearchForTraps() {
                     SetAutoPauseInfo(AUTOPAUSE_TRAP_FOUND);
                 }
                 if (pTrigger->m_trapDetected != 0) pTrigger->SetHighlightTime(HIGHLIGHT_TICKS);
-                // The region's status message is the least form: the found
-                // trap travels with the area, as a disarmed one does.
+                if (bFound) {
+                    Post(new CMessageSetRegionFlags(nId, m_id, pTrigger->m_dwFlags, pTrigger->m_trapDetected,
+                                                    pTrigger->m_trapped));
+                }
             }
         } else if (nType == TYPE_CONTAINER) {
             CGameContainer* pContainer = static_cast<CGameContainer*>(pObject);
