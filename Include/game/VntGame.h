@@ -394,6 +394,13 @@ public:
     // The ground pile in the creature's search cell, made when there is
     // none; -1 when the creature cannot be had at once or has no area.
     LONG GetGroundPile(LONG nCreatureId);
+    // The last resort for an item the container panel could put nowhere: an
+    // item the story does not need (header flag 0x1 clear) goes; one it needs
+    // takes the creature's last empty backpack slot, else the place of the
+    // last item there it does not need, which goes. A creature that cannot
+    // be had leaves the item on the ground pile of the first member that
+    // can. FALSE when the item did not reach the backpack.
+    BOOL StowItemInBackpack(CItem* pItem, LONG nCreatureId);
     // The cursor item and a container slot: a split or join changes the
     // container at once; a swap puts the cursor's item in by a message to
     // the container's controller and the cursor takes the slot's item at

@@ -20,6 +20,8 @@ namespace {
 
 typedef CGameSpriteEquipment E;
 const BYTE ASYNCH = CGameObjectArray::THREAD_ASYNCH;
+// An item's header flag: the story needs it, so it is never thrown away.
+constexpr DWORD ITEM_NEEDED = 0x1;
 
 BOOL IsStackable(const CItem* p) { return p != nullptr && p->GetMaxStackable() > 1; }
 DWORD IdentifiedOf(const CItem* p) { return p->m_flags & CItem::FLAG_IDENTIFIED; }
@@ -112,6 +114,60 @@ LONG CVntGame::GetGroundPile(LONG nCreatureId) {
     }
     m_cObjectArray.ReleaseShare(nCreatureId, ASYNCH);
     return nPile;
+}
+
+BOOL CVntGame::StowItemInBackpack(CItem* pItem, LONG nCreatureId) {
+    if (pItem == nullptr) return FALSE;
+    if ((pItem->GetFlags() & ITEM_NEEDED) == 0) {
+        AddDisposableItem(pItem);
+        return FALSE;
+    }
+    CGameObject* pObject = nullptr;
+    if (m_cObjectArray.GetShareWaiting(nCreatureId, ASYNCH, &pObject) != CGameObjectArray::SUCCESS) {
+        // A needed item is never lost: it waits on the ground by the party.
+        for (int i = 0; i < CVNTGAME_MAX_CHARACTERS; i++) {
+            if (m_aCharacters[i] == CGameObjectArray::INVALID_INDEX) continue;
+            const LONG nPile = GetGroundPile(m_aCharacters[i]);
+            if (nPile == CGameObjectArray::INVALID_INDEX) continue;
+            CItem* pCursor = pItem;
+            if (SwapItemContainer(nPile, CGameContainer::SLOT_APPEND, &pCursor, nullptr, 0, TRUE) &&
+                pCursor == nullptr) {
+                return FALSE;
+            }
+        }
+        PlatformLog("An item the story needs (%s) had nowhere to go and is lost",
+                    static_cast<LPCSTR>(pItem->GetResRef().GetResRefString()));
+        AddDisposableItem(pItem);
+        return FALSE;
+    }
+    BOOL bStowed = FALSE;
+    if (pObject->GetObjectType() == CGameObject::TYPE_SPRITE) {
+        CItem** aItems = static_cast<CGameSprite*>(pObject)->m_equipment.m_items;
+        SHORT nEmpty = -1;
+        SHORT nUnneeded = -1;
+        for (SHORT n = E::SLOT_BACKPACK; n < E::SLOT_BACKPACK + E::NUM_BACKPACK_SLOTS; n++) {
+            if (aItems[n] == nullptr) {
+                nEmpty = n;
+            } else if ((aItems[n]->GetFlags() & ITEM_NEEDED) == 0) {
+                nUnneeded = n;
+            }
+        }
+        const SHORT nSlot = nEmpty != -1 ? nEmpty : nUnneeded;
+        if (nSlot != -1) {
+            if (aItems[nSlot] != nullptr) AddDisposableItem(aItems[nSlot]);
+            aItems[nSlot] = pItem;
+            bStowed = TRUE;
+            // The least form: the screens learn of it here; the other
+            // players with the inventory broadcast, not built yet.
+        }
+    }
+    m_cObjectArray.ReleaseShare(nCreatureId, ASYNCH);
+    if (bStowed) {
+        OnInventoryChanged(nCreatureId);
+    } else {
+        AddDisposableItem(pItem);
+    }
+    return bStowed;
 }
 
 BOOL CVntGame::SwapItemContainer(LONG nContainerId, SHORT nSlot, CItem** ppCursor, LONG* pStrRef, WORD wCount,

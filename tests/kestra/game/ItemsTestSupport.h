@@ -43,6 +43,8 @@ protected:
         AddItem("TBAG", {{"category", 58}, {"flags", 4}});
         AddItem("TLEVEL", {{"category", 20}, {"flags", 4}, {"minLevel", 5}});
         AddItem("TFREE", {{"category", 20}, {"flags", 4}, {"minLevel", 5}});
+        // Header flag 0x1 marks an item the story needs: never thrown away.
+        AddItem("TNEEDED", {{"category", 29}, {"flags", 5}});
         AddMapFile("ITEMABIL.2DA", "2DA V1.0\n*\n          ABILITY\nTLEVEL    1\n");
         AddMapFile("ITEMEXCL.2DA", "2DA V1.0\n0\n          VALUE\nTAMULET   1\n");
         AddMapFile("GSACK01.BAM", "BAM V1  ");

@@ -4,6 +4,7 @@
 // changes where the container is controlled.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "ItemsTestSupport.h"
@@ -198,6 +199,56 @@ TEST_F(VntGameItemsTest, AnotherPlayersObjectsRefuseTheMoveInASession) {
     EXPECT_FALSE(Game()->SwapItemEquipment(0, 20, ppCursor, &nRef, 3, FALSE));
     EXPECT_EQ(nRef, CVntGame::STRREF_NOT_CONTROLLED);
     m_pApp->cNetwork.m_bSessionOpen = FALSE;
+}
+
+}  // namespace
+
+namespace {
+
+class VntGameStowTest : public ItemsTest {};
+
+TEST_F(VntGameStowTest, ANeededItemTakesTheLastEmptySlotOrTheLastUnneededItemsPlace) {
+    const struct {
+        const char* szWhat;
+        std::vector<SHORT> aEmpty;     // backpack slots left empty
+        std::vector<SHORT> aUnneeded;  // slots holding an item that may go
+        SHORT nLandsIn;                // -1: the item goes
+        const char* szItem;
+    } aCases[] = {
+        {"free slots 20 and 25", {20, 25}, {}, 25, "TNEEDED"},
+        {"full, unneeded items in 19 and 30", {}, {19, 30}, 30, "TNEEDED"},
+        {"full of needed items", {}, {}, -1, "TNEEDED"},
+        {"an unneeded item goes even with room", {20}, {}, -1, "TSWORD"},
+    };
+    for (const auto& c : aCases) {
+        CFakeCreature* p = Member();
+        CItem** aItems = p->m_equipment.m_items;
+        for (SHORT n = E::SLOT_BACKPACK; n < E::SLOT_BACKPACK + E::NUM_BACKPACK_SLOTS; n++) {
+            const BOOL bEmpty = std::find(c.aEmpty.begin(), c.aEmpty.end(), n) != c.aEmpty.end();
+            const BOOL bUnneeded = std::find(c.aUnneeded.begin(), c.aUnneeded.end(), n) != c.aUnneeded.end();
+            aItems[n] = bEmpty ? nullptr : Item(bUnneeded ? "TSWORD" : "TNEEDED");
+        }
+        CItem* pItem = Item(c.szItem);
+        EXPECT_EQ(Game()->StowItemInBackpack(pItem, p->GetId()), c.nLandsIn != -1) << c.szWhat;
+        if (c.nLandsIn != -1) EXPECT_EQ(aItems[c.nLandsIn], pItem) << c.szWhat;
+        for (SHORT n = E::SLOT_BACKPACK; n < E::SLOT_BACKPACK + E::NUM_BACKPACK_SLOTS; n++) {
+            if (n != c.nLandsIn) EXPECT_NE(aItems[n], pItem) << c.szWhat << ": slot " << n;
+        }
+        Game()->DeleteDisposableItems();
+    }
+}
+
+TEST_F(VntGameStowTest, ANeededItemForACreatureThatCannotBeHadWaitsOnTheGroundByTheParty) {
+    CFakeCreature* pMember = Member({5 * 16 + 1, 4 * 12 + 1});
+    CItem* pItem = Item("TNEEDED");
+    EXPECT_FALSE(Game()->StowItemInBackpack(pItem, NONE));
+    RunMessages();
+    const LONG nPile = Game()->GetGroundPile(pMember->GetId());
+    ASSERT_NE(nPile, NONE);
+    ASSERT_EQ(Game()->GetNumContainerItems(nPile), 1);
+    CItem* pOnGround = nullptr;
+    Game()->GetContainerItemInfo(nPile, 0, &pOnGround, nullptr, nullptr, nullptr, nullptr);
+    EXPECT_TRUE(pOnGround != nullptr && NameOf(pOnGround) == "TNEEDED");
 }
 
 }  // namespace
