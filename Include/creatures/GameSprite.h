@@ -536,11 +536,11 @@ public:
     SHORT CastSpellAtPoint();
     // The steps both share; bAtPoint casts at the current action's point.
     SHORT CastSpell(CGameObject* pTarget, BOOL bAtPoint);
-    // Sends an ability's effect where its target code says; case 2 joins
-    // the projectile being prepared. A null target means a point was aimed at.
-    void DeliverAbilityEffect(CGameEffect* pEffect, BOOL bSelf, CGameObject* pTarget);
     // A lasting effect of the opcode the creature sends itself.
     void PostSelfEffect(WORD nOpcode);
+    // Launches m_pCurrentProjectile at the target (or the point with an
+    // invalid id), here and on the other machines; it is no longer held.
+    void FireCurrentProjectile(WORD nProjectile, LONG nTargetId, const POINT& ptTarget);
     // ---- Item use (GameSpriteItemUse.cpp) ----
     // Action 34 at an object and 97 at the action's point: an ability of an
     // item the creature carries (by name in the first string, else by slot

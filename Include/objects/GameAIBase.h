@@ -483,7 +483,7 @@ protected:
                        const POINT& ptTarget);
     // Takes the effect over: to the caster, the projectile's payload (the
     // target itself without one), the party or the area's objects; a target
-    // type outside 1..8 is dropped with one line per spell.
+    // type outside 1..8 is dropped with one line per spell or item.
     void RouteSpellEffect(CGameEffect* pEffect, CProjectile* pProjectile, CGameObject* pTarget, const CResRef& cSpell);
     // Spawning's shared steps from the point on.
     SHORT SpawnCreature(const POINT& pt, BOOL bSearchOpen);

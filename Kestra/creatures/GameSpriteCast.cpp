@@ -108,43 +108,6 @@ BOOL CGameSprite::IsInSpellRange(CSpell* pSpell, const POINT& pt) {
     return dx * dx + dy * dy <= nRange * nRange;
 }
 
-// An ability's effect goes where its target code says: the user, the
-// projectile's payload for the target, the party, or groups of the area.
-// Aimed at a point (no target), the target's group gets nothing.
-void CGameSprite::DeliverAbilityEffect(CGameEffect* pEffect, BOOL bSelf, CGameObject* pTarget) {
-    switch (pEffect->m_targetType) {
-        case 1:
-            pEffect->m_flags |= FLAG_BYPASS_RESISTANCE;
-            Post(new CMessageAddEffect(pEffect, m_id, m_id));
-            return;
-        case 2:
-            if (bSelf) pEffect->m_flags |= FLAG_BYPASS_RESISTANCE;
-            m_pCurrentProjectile->AddEffect(pEffect);
-            return;
-        case 3:
-            ApplyEffectToParty(*pEffect);
-            break;
-        case 4:
-        case 5:
-            if (m_pArea != nullptr) m_pArea->SendTriggerToAll(pEffect, pEffect->m_targetType == 5, FALSE, 0, -1);
-            break;
-        case 6:
-            if (m_pArea != nullptr) m_pArea->SendTriggerToAll(pEffect, FALSE, TRUE, m_typeAI.m_nSpecific, -1);
-            break;
-        case 7:
-            if (pTarget != nullptr && m_pArea != nullptr) {
-                m_pArea->SendTriggerToAll(pEffect, FALSE, TRUE, pTarget->GetAIType()->m_nSpecific, -1);
-            }
-            break;
-        case 8:
-            if (m_pArea != nullptr) m_pArea->SendTriggerToAll(pEffect, FALSE, FALSE, 0, m_id);
-            break;
-        default:
-            break;
-    }
-    delete pEffect;
-}
-
 // A lasting effect the creature sends itself, such as the end of its
 // invisibility or sanctuary when it acts.
 void CGameSprite::PostSelfEffect(WORD nOpcode) {
@@ -154,6 +117,21 @@ void CGameSprite::PostSelfEffect(WORD nOpcode) {
     cRecord.durationType = TIMING_PERMANENT;
     CGameEffect* pEffect = CGameEffect::CreateFromItemEffect(&cRecord, m_pos, m_id, POINT{-1, -1});
     if (pEffect != nullptr) Post(new CMessageAddEffect(pEffect, m_id, m_id));
+}
+
+// The prepared projectile leaves here and on every other machine.
+void CGameSprite::FireCurrentProjectile(WORD nProjectile, LONG nTargetId, const POINT& ptTarget) {
+    const SHORT nHeight = m_pCurrentProjectile->GetTargetSize(this);
+    DWORD nSeed = 0;
+    if (nProjectile == SEEDED_PROJECTILE) nSeed = static_cast<DWORD>(WinRand() % SEED_RANGE);
+    Post(new CMessageFireProjectile(nProjectile, ptTarget, nHeight, m_id, nTargetId, nSeed));
+    CProjectile* pProjectile = m_pCurrentProjectile;
+    m_pCurrentProjectile = nullptr;
+    if (m_pArea != nullptr) {
+        pProjectile->Fire(m_pArea, m_id, nTargetId, ptTarget.x, ptTarget.y, nHeight, 0);
+    } else {
+        delete pProjectile;
+    }
 }
 
 SHORT CGameSprite::CastSpellAtObject(CGameObject* pTarget) { return CastSpell(pTarget, FALSE); }
@@ -319,20 +297,10 @@ SHORT CGameSprite::CastSpell(CGameObject* pTarget, BOOL bAtPoint) {
             pEffect->m_duration = static_cast<DWORD>(
                 static_cast<unsigned long long>(pEffect->m_duration) * static_cast<WORD>(nMod) / 100);
         }
-        DeliverAbilityEffect(pEffect, bSelf, bAtPoint ? nullptr : pTarget);
+        RouteSpellEffect(pEffect, m_pCurrentProjectile, bAtPoint ? nullptr : pTarget, pSpell->GetResRef());
     }
 
-    const SHORT nHeight = m_pCurrentProjectile->GetTargetSize(this);
-    DWORD nSeed = 0;
-    if (nProjectile == SEEDED_PROJECTILE) nSeed = static_cast<DWORD>(WinRand() % SEED_RANGE);
-    Post(new CMessageFireProjectile(nProjectile, ptTarget, nHeight, m_id, nTargetId, nSeed));
-    CProjectile* pProjectile = m_pCurrentProjectile;
-    m_pCurrentProjectile = nullptr;
-    if (m_pArea != nullptr) {
-        pProjectile->Fire(m_pArea, m_id, nTargetId, ptTarget.x, ptTarget.y, nHeight, 0);
-    } else {
-        delete pProjectile;
-    }
+    FireCurrentProjectile(nProjectile, nTargetId, ptTarget);
 
     if (m_pArea != nullptr) {
         CString sId = sName;

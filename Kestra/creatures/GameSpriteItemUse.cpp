@@ -3,7 +3,6 @@
 // ability's range, the turn, the casting cycle item use shares with spells,
 // the projectile with the ability's effects, and the charge it spends.
 #include "KestraTalvik.h"
-#include "WinRandom.h"
 #include "areas/GameArea.h"
 #include "creatures/GameSprite.h"
 #include "creatures/GameSpriteEquipment.h"
@@ -31,8 +30,6 @@ constexpr WORD OPCODE_END_INVISIBILITY = 136;
 constexpr WORD OPCODE_END_SANCTUARY = 160;
 constexpr WORD ITEM_TYPE_POTION = 9;
 constexpr LONG CASTING_WAIT_TICKS = 20;
-constexpr WORD SEEDED_PROJECTILE = 304;
-constexpr LONG SEED_RANGE = 1000000;
 constexpr LONG PAUSE_ITEM_USED = 64;
 constexpr LONG CELL_WIDTH = 16;
 constexpr LONG CELL_HEIGHT = 12;
@@ -147,21 +144,11 @@ SHORT CGameSprite::UseItemAbility(CGameObject* pTarget, BOOL bAtPoint) {
         pEffect->m_sourceId = m_id;
         pEffect->m_target = ptTarget;
         AdjustDamageByTypeBonus(this, pEffect);
-        DeliverAbilityEffect(pEffect, bSelf, bAtPoint ? nullptr : pTarget);
+        RouteSpellEffect(pEffect, m_pCurrentProjectile, bAtPoint ? nullptr : pTarget, m_pCurrentItem->GetResRef());
     }
 
     const LONG nTargetId = bAtPoint ? CGameObjectArray::INVALID_INDEX : pTarget->GetId();
-    const SHORT nHeight = m_pCurrentProjectile->GetTargetSize(this);
-    DWORD nSeed = 0;
-    if (nProjectile == SEEDED_PROJECTILE) nSeed = static_cast<DWORD>(WinRand() % SEED_RANGE);
-    Post(new CMessageFireProjectile(nProjectile, ptTarget, nHeight, m_id, nTargetId, nSeed));
-    CProjectile* pProjectile = m_pCurrentProjectile;
-    m_pCurrentProjectile = nullptr;
-    if (m_pArea != nullptr) {
-        pProjectile->Fire(m_pArea, m_id, nTargetId, ptTarget.x, ptTarget.y, nHeight, 0);
-    } else {
-        delete pProjectile;
-    }
+    FireCurrentProjectile(nProjectile, nTargetId, ptTarget);
 
     const WORD nUses = m_pCurrentItem->GetUsageCount(m_nCurrentItemAbility);
     if (nUses > 0) m_pCurrentItem->SetUsageCount(m_nCurrentItemAbility, static_cast<WORD>(nUses - 1));

@@ -52,7 +52,7 @@ void ReportBadTarget(const CResRef& cSpell, DWORD nType) {
     std::lock_guard<std::mutex> cGuard(s_lock);
     const std::string sName = static_cast<LPCSTR>(cSpell.GetResRefString());
     if (s_reported.size() > 256 || !s_reported.insert(sName).second) return;
-    PlatformLog("Spell %s: effect of target type %u has no receivers; dropped", sName.c_str(), nType);
+    PlatformLog("%s: an effect of target type %u has no receivers; dropped", sName.c_str(), nType);
 }
 
 void PostSelfEffect(CGameAIBase* pCaster, WORD nOpcode) {

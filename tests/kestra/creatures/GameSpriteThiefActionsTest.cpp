@@ -25,34 +25,11 @@ constexpr SHORT STAT_PICKPOCKET = 29;
 constexpr SHORT STAT_LUCK = 32;
 constexpr SHORT ACTION_OPEN_CONTAINER = 112;
 
-class GameSpriteThiefActionsTest : public AreaTest {
+class GameSpriteThiefActionsTest : public DoorAndBoxTest {
 protected:
     void SetUp() override {
         AreaTest::SetUp();
-        AddBitmap("UTHIEFSR", SearchRows(Room(20, 16)));
-        m_pArea = LoadArea("UTHIEF");
-        ASSERT_NE(m_pArea, nullptr);
-        m_pDoor = MakeTestDoor(m_pArea);
-        CAreaFileContainer c;
-        memset(static_cast<void*>(&c), 0, sizeof(c));
-        memcpy(c.m_name, "Box", 3);
-        c.m_containerType = 1;
-        c.m_posX = 100;
-        c.m_posY = 100;
-        const WORD aBox[4] = {90, 90, 110, 110};
-        memcpy(c.m_bounds, aBox, sizeof(aBox));
-        m_pBox = new CGameContainer(m_pArea, c, nullptr, 0, nullptr, 0);
-        Game()->m_worldTime.m_active = TRUE;
-    }
-    void TearDown() override {
-        Game()->GetGroup()->RemoveAll();
-        Game()->m_nCharacters = 0;
-        Game()->m_idContainer = Game()->m_idContainerOpener = -1;
-        for (CFakeCreature* p : m_apCreatures) p->Leave();
-        m_pDoor->RemoveFromArea();
-        m_pBox->RemoveFromArea();
-        DropMessages();
-        AreaTest::TearDown();
+        MakeRoom("UTHIEF");
     }
     // A thief beside the door and the box, of the players' side, its skill
     // and luck as given (luck -10 makes the roll of ten 0).
@@ -66,10 +43,6 @@ protected:
         p->m_derivedStats.SetStat(STAT_LUCK, -10);
         m_apCreatures.push_back(p);
         return p;
-    }
-    void DropMessages() {
-        CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
-        while (!l.IsEmpty()) delete static_cast<CMessage*>(l.RemoveHead());
     }
     // The triggers posted to an object, in order.
     std::vector<SHORT> TriggersTo(LONG nId) {
@@ -91,10 +64,6 @@ protected:
         return -1;
     }
 
-    CGameArea* m_pArea = nullptr;
-    CGameDoor* m_pDoor = nullptr;
-    CGameContainer* m_pBox = nullptr;
-    std::vector<CFakeCreature*> m_apCreatures;
 };
 
 TEST_F(GameSpriteThiefActionsTest, ALockOpensToASkillAboveItsDifficultyAndOneOf100NeverDoes) {

@@ -32,34 +32,11 @@ constexpr SHORT STAT_STEALTH = 27;
 constexpr LONG LUCK_ROLL_LOWEST = 100;
 constexpr LONG LUCK_ROLL_HIGHEST = -100;
 
-class GameSpriteWatchesTest : public AreaTest {
+class GameSpriteWatchesTest : public DoorAndBoxTest {
 protected:
     void SetUp() override {
         AreaTest::SetUp();
-        AddBitmap("UWATCHSR", SearchRows(Room(20, 16)));
-        m_pArea = LoadArea("UWATCH");
-        ASSERT_NE(m_pArea, nullptr);
-        m_pDoor = MakeTestDoor(m_pArea);
-        CAreaFileContainer c;
-        memset(static_cast<void*>(&c), 0, sizeof(c));
-        memcpy(c.m_name, "Box", 3);
-        c.m_containerType = 1;
-        c.m_posX = 100;
-        c.m_posY = 100;
-        const WORD aBox[4] = {90, 90, 110, 110};
-        memcpy(c.m_bounds, aBox, sizeof(aBox));
-        m_pBox = new CGameContainer(m_pArea, c, nullptr, 0, nullptr, 0);
-        Game()->m_worldTime.m_active = TRUE;
-    }
-    void TearDown() override {
-        Game()->GetGroup()->RemoveAll();
-        for (int i = 0; i < CVNTGAME_MAX_CHARACTERS; i++) Game()->m_aCharacters[i] = CGameObjectArray::INVALID_INDEX;
-        Game()->m_nCharacters = 0;
-        for (CFakeCreature* p : m_apCreatures) p->Leave();
-        m_pDoor->RemoveFromArea();
-        m_pBox->RemoveFromArea();
-        DropMessages();
-        AreaTest::TearDown();
+        MakeRoom("UWATCH");
     }
     // A creature of the players' side beside the door and the box.
     CFakeCreature* Watcher(BYTE nEA = 2, const POINT& pt = {70, 80}) {
@@ -87,10 +64,6 @@ protected:
         CVisibilityMap& c = m_pArea->m_cVisibility;
         for (LONG i = 0; i < c.GetWidth() * c.GetHeight(); i++) c.m_pMap[i].store(0x81);
     }
-    void DropMessages() {
-        CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
-        while (!l.IsEmpty()) delete static_cast<CMessage*>(l.RemoveHead());
-    }
     template <class T>
     std::vector<T*> MessagesTo(LONG nId) {
         std::vector<T*> a;
@@ -102,10 +75,6 @@ protected:
         return a;
     }
 
-    CGameArea* m_pArea = nullptr;
-    CGameDoor* m_pDoor = nullptr;
-    CGameContainer* m_pBox = nullptr;
-    std::vector<CFakeCreature*> m_apCreatures;
 };
 
 TEST_F(GameSpriteWatchesTest, ACreatureWatchesOnlyAtItsOwnHundredthUpdate) {

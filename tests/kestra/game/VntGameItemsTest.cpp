@@ -230,9 +230,8 @@ TEST_F(VntGameStowTest, ANeededItemTakesTheLastEmptySlotOrTheLastUnneededItemsPl
         }
         CItem* pItem = Item(c.szItem);
         EXPECT_EQ(Game()->StowItemInBackpack(pItem, p->GetId()), c.nLandsIn != -1) << c.szWhat;
-        if (c.nLandsIn != -1) EXPECT_EQ(aItems[c.nLandsIn], pItem) << c.szWhat;
         for (SHORT n = E::SLOT_BACKPACK; n < E::SLOT_BACKPACK + E::NUM_BACKPACK_SLOTS; n++) {
-            if (n != c.nLandsIn) EXPECT_NE(aItems[n], pItem) << c.szWhat << ": slot " << n;
+            EXPECT_EQ(aItems[n] == pItem, n == c.nLandsIn) << c.szWhat << ": slot " << n;
         }
         Game()->DeleteDisposableItems();
     }
