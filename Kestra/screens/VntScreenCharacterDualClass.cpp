@@ -307,6 +307,9 @@ int CScreenCharacter::FinishDualClass(CGameSprite* pSprite) {
 // The wizard's pop-up 5
 
 void CScreenCharacter::OnDualClassButtonClick() {
+    // The record page's buttons are not for a member with a pop-up open
+    // over the page (its level-up, a message).
+    if (GetTopPopup() != nullptr) return;
     CSingleLock lock(m_cUIManager.GetUILock(), TRUE);
     WithShownCreature(TRUE, [&](CGameSprite& cSprite) {
         if (CanDualClass(&cSprite) && m_cUIManager.GetPanel(CSCREENCHARACTER_PANEL_DUALCLASS) != nullptr) {
