@@ -1155,6 +1155,16 @@ public:
     void CheckFallenStatus();
     // Bits 0 to 2 of a proficiency byte 0..14; 0 for any other index.
     BYTE GetProficiency(SHORT nIndex) const;
+    // Bits 0 to 2 (the stars in use) and bits 3 to 5 (the stars kept for a
+    // dual class's other part) of a proficiency byte 0..14; any other index,
+    // and stars above 7, change nothing.
+    void SetProficiency(SHORT nIndex, BYTE nStars);
+    void SetKeptProficiency(SHORT nIndex, BYTE nStars);
+    BYTE GetKeptProficiency(SHORT nIndex) const;
+    // The two star counts of every proficiency byte change places.
+    void SwapAllProficiencyStars();
+    // Every memorised first-level wizard spell gone, the known ones kept.
+    void UnmemorizeMageLevel1();
     // The proficiency with an item's weapon category.
     SHORT GetWeaponProficiency(const CItem* pItem) const;
     // ---- The AI: the per-tick driver, the start of actions, the dispatch ----

@@ -76,6 +76,14 @@ inline LONG GetSneakAttackDieSize() { return 6; }
 inline LONG GetSneakAttackEffectDuration() { return 420; }
 LONG GetSneakAttackEffectModifier(CGameSprite* pSprite);
 inline LONG GetSneakAttackModifierDuration() { return 70; }
+// The creature's alignment byte: its law nibble (1 lawful, 2 neutral, 3
+// chaotic) and its moral one (1 good, 2 neutral, 3 evil). The least the
+// record screen's class change needs of the creature predicates.
+BOOL IsAlignmentGood(CGameSprite* pSprite);
+BOOL IsAlignmentEvil(CGameSprite* pSprite);
+BOOL IsAlignmentNeutral(CGameSprite* pSprite);
+BOOL IsAlignmentLawful(CGameSprite* pSprite);
+BOOL IsAlignmentChaotic(CGameSprite* pSprite);
 
 // What a sneak attack leaves on its target, sourced at the attacker, for a
 // duration in seconds: opcode 287, which keeps the same attacker from

@@ -344,6 +344,21 @@ public:
     LONG IsAlignmentAllowed(BYTE nClass, BYTE nAlignment) const;
     static LONG GetQuickWeaponSlotCount(BYTE nClass, BYTE nNewClass, BYTE nOldClass, BOOL bBothClasses);
 
+    // ---- What the creation pop-ups read (RuleTablesCreation.cpp) ----
+    // The thief skills a new character starts from: all four 0.
+    static void ClearThiefSkills(const CAIObjectType& cType, const CDerivedStats& cStats,
+                                 BYTE (&aSkills)[CRULETABLES_THIEF_SKILL_COUNT]);
+    // The race plus dexterity modifier of each skill, not limited at 0.
+    void GetThiefSkillModifierValues(const CAIObjectType& cType, const CDerivedStats& cStats, LONG& nPickPockets,
+                                     LONG& nOpenLocks, LONG& nFindTraps, LONG& nStealth) const;
+    // The "CLASWEAP" allowance of a weapon kind for a class (its two parts
+    // given when they differ, the flag waiving the second).
+    LONG GetWeaponClassAllowance(BYTE nClass, BYTE nFirstPart, BYTE nSecondPart, BOOL bFlag, LONG nWeaponKind,
+                                 WORD nKit) const;
+    // The most stars one weapon kind may have at the first level ("ProfsMax",
+    // "FIRST_LEVEL"); 0, logged, for a class outside 1..18.
+    LONG GetFirstLevelProficiencyMaximum(BYTE nClass) const;
+
     // ---- Skills, lore, reputation and tracking ----
     void GetBardSkill(BYTE nLevel, LONG& nValue) const;
     void GetRangerSkill(BYTE nLevel, LONG& nValue) const;

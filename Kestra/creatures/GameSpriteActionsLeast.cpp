@@ -34,3 +34,42 @@ SHORT CGameSprite::GetWeaponProficiency(const CItem* pItem) const {
     return 0;
 }
 
+
+namespace {
+
+BYTE* ProficiencyByte(BYTE* pBaseStats, SHORT nIndex) {
+    if (nIndex < 0 || nIndex >= CRULETABLES_WEAPON_KIND_COUNT) return nullptr;
+    return pBaseStats + CGAMESPRITE_BASESTATS_PROFICIENCIES - CGAMESPRITE_BASESTATS_FILE_OFFSET + nIndex;
+}
+
+}  // namespace
+
+void CGameSprite::SetProficiency(SHORT nIndex, BYTE nStars) {
+    BYTE* p = ProficiencyByte(m_baseStats, nIndex);
+    if (p == nullptr || nStars > 7) return;
+    *p = static_cast<BYTE>((*p & ~0x07) | nStars);
+}
+
+void CGameSprite::SetKeptProficiency(SHORT nIndex, BYTE nStars) {
+    BYTE* p = ProficiencyByte(m_baseStats, nIndex);
+    if (p == nullptr || nStars > 7) return;
+    *p = static_cast<BYTE>((*p & ~0x38) | (nStars << 3));
+}
+
+BYTE CGameSprite::GetKeptProficiency(SHORT nIndex) const {
+    if (nIndex < 0 || nIndex >= CRULETABLES_WEAPON_KIND_COUNT) return 0;
+    return (m_baseStats[CGAMESPRITE_BASESTATS_PROFICIENCIES - CGAMESPRITE_BASESTATS_FILE_OFFSET + nIndex] >> 3) & 0x7;
+}
+
+void CGameSprite::SwapAllProficiencyStars() {
+    for (SHORT n = 0; n < CRULETABLES_WEAPON_KIND_COUNT; n++) {
+        BYTE* p = ProficiencyByte(m_baseStats, n);
+        *p = static_cast<BYTE>((*p & 0xC0) | ((*p & 0x07) << 3) | ((*p >> 3) & 0x07));
+    }
+}
+
+void CGameSprite::UnmemorizeMageLevel1() {
+    while (GetMemorizedSpellMage(0, 0) != nullptr) {
+        if (!UnmemorizeSpellMage(0, 0)) break;
+    }
+}

@@ -343,3 +343,19 @@ CGameEffect* CreateUnsummonEffect(CGameObject* pSource, LONG nDelay, BYTE nPower
     cEntry.durationType = static_cast<WORD>(CGameEffect::TIMING_DELAY_PERMANENT);
     return Stamped(cEntry, pSource);
 }
+
+namespace {
+
+BYTE AlignmentOf(CGameSprite* pSprite) { return pSprite != nullptr ? pSprite->GetAIType()->m_nAlign : 0; }
+
+}  // namespace
+
+BOOL IsAlignmentGood(CGameSprite* pSprite) { return (AlignmentOf(pSprite) & 0x0F) == 0x01; }
+BOOL IsAlignmentEvil(CGameSprite* pSprite) { return (AlignmentOf(pSprite) & 0x0F) == 0x03; }
+// Neutral on either axis: true neutrals and the neutrals of law or morals.
+BOOL IsAlignmentNeutral(CGameSprite* pSprite) {
+    const BYTE n = AlignmentOf(pSprite);
+    return (n & 0x0F) == 0x02 || (n & 0xF0) == 0x20;
+}
+BOOL IsAlignmentLawful(CGameSprite* pSprite) { return (AlignmentOf(pSprite) & 0xF0) == 0x10; }
+BOOL IsAlignmentChaotic(CGameSprite* pSprite) { return (AlignmentOf(pSprite) & 0xF0) == 0x30; }

@@ -21,6 +21,7 @@ class CAIObjectType;
 #define CSCREENCHARACTER_PANEL_RECORD 2
 #define CSCREENCHARACTER_PANEL_LEVELUP 3
 #define CSCREENCHARACTER_PANEL_INFORMATION 4
+#define CSCREENCHARACTER_PANEL_DUALCLASS 5
 #define CSCREENCHARACTER_PANEL_MESSAGE1 9
 #define CSCREENCHARACTER_PANEL_MESSAGE2 10
 #define CSCREENCHARACTER_PANEL_BIOGRAPHY_TEXT 12
@@ -34,11 +35,16 @@ class CAIObjectType;
 #define CSCREENCHARACTER_ERROR_LEVELUP_ITEMS 2
 #define CSCREENCHARACTER_ERROR_LEVELUP_BLOCKED 3
 #define CSCREENCHARACTER_ERROR_BUTTONS 3
+// The dual-class wizard's unusable items: taken off, or back to the wizard.
+#define CSCREENCHARACTER_ERROR_DUALCLASS_ITEMS 4
 
 // Results of the equipment check after a class change.
 #define CSCREENCHARACTER_ITEMS_USABLE 0
 #define CSCREENCHARACTER_ITEMS_REMOVABLE 1
 #define CSCREENCHARACTER_ITEMS_STUCK 2
+
+// The to-hit value with the effects that change it only for the display.
+LONG GetAdjustedTHAC0(const CDerivedStats& cStats);
 
 class CScreenCharacter : public CKestraScreen {
 public:
@@ -128,14 +134,41 @@ public:
     void OnInformationButtonClick();
     void OnBiographyButtonClick();
     void OnLevelUpButtonClick();
+    // ---- Dual-class (VntScreenCharacterDualClass.cpp) ----
     BOOL CanDualClass(CGameSprite* pSprite);
+    // The two-part class a single class and its new one make; FALSE for a
+    // pair that may not dual-class.
+    static BOOL GetDualClassCombination(BYTE nOriginal, BYTE nNew, BYTE& nCombination);
+    // Whether the new class (and school, for a mage) is open to the member.
+    BOOL CanTakeDualClass(CGameSprite& cSprite, BYTE nNewClass, WORD nSchool);
+    void IncrementDualClassStep();
+    void DecrementDualClassStep();
+    void ResetClassAbilities(CGameSprite* pSprite, BYTE nNewClass);
+    void ApplyDualClass(CGameSprite* pSprite, BYTE nNewClass);
+    // The wizard's Done: the equipment check's result, the class changed
+    // when nothing is in the way.
+    int FinishDualClass(CGameSprite* pSprite);
+    // The record page's dual-class button: the wizard's pop-up 5 opens for
+    // a member who may dual-class.
+    void OnDualClassButtonClick();
+    void ResetDualClassPanel(CGameSprite* pSprite);
+    void UpdateDualClassPanel(CGameSprite* pSprite);
+    // Done of pop-up 5 (after both steps): the class change, or the
+    // equipment question; Cancel strips what the steps gave.
+    void OnDualClassDone(CGameSprite* pSprite);
+    void OnDualClassCancel(CGameSprite* pSprite);
     BOOL CanExport(CGameSprite* pSprite);
     // The dual-class, customisation, export and character-sheet functions
     // are not offered yet: their buttons do nothing.
-    void OnDualClassButtonClick() {}
     void OnCustomizeButtonClick() {}
     void OnExportButtonClick() {}
-    void WriteCharacterSheet() {}
+    // The shown member's sheet as a text file in the save folder's
+    // "default" folder (CharacterSheet.cpp): the path as shown, and whether
+    // it was written; the button reports it in the world screen's messages.
+    void WriteCharacterSheetText(CString& sDisplayPath, BOOL& bSuccess);
+    void WriteCharacterSheet();
+    // The message the last sheet reported (16801 written, 16802 not).
+    LONG m_nSheetResult = -1;
 
     // ---- Message pop-ups and rest (VntScreenCharacterPopups.cpp) ----
     void RequestRest();

@@ -97,6 +97,9 @@ void CScreenCharacter::ResetPopup(DWORD nPanel, CGameSprite* pSprite) {
         case CSCREENCHARACTER_PANEL_MESSAGE3:
             ResetErrorPanel(m_cUIManager.GetPanel(nPanel));
             break;
+        case CSCREENCHARACTER_PANEL_DUALCLASS:
+            ResetDualClassPanel(pSprite);
+            break;
         default:
             break;
     }
@@ -114,6 +117,9 @@ void CScreenCharacter::UpdatePopup(DWORD nPanel, CGameSprite* pSprite) {
         case CSCREENCHARACTER_PANEL_BIOGRAPHY:
             if (pPanel != nullptr) m_pWheelScrollBar = dynamic_cast<CUIControlScrollBar*>(pPanel->GetControl(3));
             break;
+        case CSCREENCHARACTER_PANEL_DUALCLASS:
+            UpdateDualClassPanel(pSprite);
+            break;
         default:
             break;
     }
@@ -126,6 +132,8 @@ BOOL CScreenCharacter::IsDoneButtonClickable(CGameSprite* /*pSprite*/) {
     switch (pTop->m_nID) {
         case CSCREENCHARACTER_PANEL_LEVELUP:
             return m_nProficiencyPoints == 0 && m_nSkillPoints == 0;
+        case CSCREENCHARACTER_PANEL_DUALCLASS:
+            return m_nDualClassStep > 1;
         default:
             return TRUE;
     }
@@ -160,6 +168,9 @@ void CScreenCharacter::OnDoneButtonClick() {
                 }
                 break;
             }
+            case CSCREENCHARACTER_PANEL_DUALCLASS:
+                OnDualClassDone(&cSprite);
+                break;
             default:
                 DismissPopup(&cSprite);
                 break;
@@ -174,6 +185,8 @@ void CScreenCharacter::OnCancelButtonClick() {
     BOOL bHeld = WithShownCreature(TRUE, [&](CGameSprite& cSprite) {
         if (pTop->m_nID == CSCREENCHARACTER_PANEL_LEVELUP) {
             CancelLevelUp(&cSprite);
+        } else if (pTop->m_nID == CSCREENCHARACTER_PANEL_DUALCLASS) {
+            OnDualClassCancel(&cSprite);
         } else {
             DismissPopup(&cSprite);
         }
@@ -224,11 +237,6 @@ void CScreenCharacter::UpdatePermissions() {
         if (!cSprite.CanAcceptOrders(TRUE)) m_bCanCustomize = FALSE;
         if (!m_bCanModify && bSession) m_bCanModify = cNetwork.GetSessionHosting();
     });
-}
-
-BOOL CScreenCharacter::CanDualClass(CGameSprite* /*pSprite*/) {
-    // Changing class is not offered yet.
-    return FALSE;
 }
 
 BOOL CScreenCharacter::CanExport(CGameSprite* pSprite) {
@@ -310,6 +318,14 @@ void CScreenCharacter::OnErrorButtonClick(int nButton) {
             case CSCREENCHARACTER_ERROR_LEVELUP_ITEMS:
                 DismissPopup(&cSprite);
                 if (nButton == 0) FinishLevelUp(&cSprite);
+                break;
+            case CSCREENCHARACTER_ERROR_DUALCLASS_ITEMS:
+                DismissPopup(&cSprite);
+                if (nButton == 0) {
+                    ResetClassAbilities(&cSprite, m_nNewClass);
+                    ApplyDualClass(&cSprite, m_nNewClass);
+                    DismissPopup(&cSprite);
+                }
                 break;
             default:
                 TK_ASSERT(FALSE);

@@ -302,6 +302,24 @@ void CScreenCreateChar::ResetPopupPanel(DWORD nPanel, CGameSprite& cSprite) {
         case CSCREENCREATECHAR_PANEL_NAME:
             ResetNamePanel(cSprite);
             break;
+        case CSCREENCREATECHAR_PANEL_ABILITIES:
+            ResetAbilityPanel(cSprite);
+            break;
+        case CSCREENCREATECHAR_PANEL_SKILLS:
+            ResetSkillPanel(cSprite);
+            break;
+        case CSCREENCREATECHAR_PANEL_PROFICIENCIES:
+            ResetProficiencyPanel(cSprite);
+            break;
+        case CSCREENCREATECHAR_PANEL_MAGE_SPELLS:
+            ResetMageSpellPanel(cSprite);
+            break;
+        case CSCREENCREATECHAR_PANEL_MEMORIZE_MAGE:
+            ResetMemorizeMagePanel(cSprite);
+            break;
+        case CSCREENCREATECHAR_PANEL_MEMORIZE_PRIEST:
+            ResetMemorizePriestPanel(cSprite);
+            break;
         default:
             // The ability, skill, spell, appearance and file pop-ups are
             // prepared by their own code as it comes; until then they open
@@ -335,6 +353,24 @@ void CScreenCreateChar::UpdatePopupPanel(DWORD nPanel, CGameSprite& cSprite) {
             break;
         case CSCREENCREATECHAR_PANEL_NAME:
             UpdateNamePanel(cSprite);
+            break;
+        case CSCREENCREATECHAR_PANEL_ABILITIES:
+            UpdateAbilityPanel(cSprite);
+            break;
+        case CSCREENCREATECHAR_PANEL_SKILLS:
+            UpdateSkillPanel(cSprite);
+            break;
+        case CSCREENCREATECHAR_PANEL_PROFICIENCIES:
+            UpdateProficiencyPanel(cSprite);
+            break;
+        case CSCREENCREATECHAR_PANEL_MAGE_SPELLS:
+            UpdateMageSpellPanel(cSprite);
+            break;
+        case CSCREENCREATECHAR_PANEL_MEMORIZE_MAGE:
+            UpdateMemorizeMagePanel(cSprite);
+            break;
+        case CSCREENCREATECHAR_PANEL_MEMORIZE_PRIEST:
+            UpdateMemorizePriestPanel(cSprite);
             break;
         case CSCREENCREATECHAR_PANEL_BIOGRAPHY: {
             CUIPanel* pPanel = m_cUIManager.GetPanel(nPanel);

@@ -81,6 +81,19 @@ class CGameSprite;
 #define CSCREENCREATECHAR_AT_MORALE_RECOVERY 0x242
 #define CSCREENCREATECHAR_AT_KIT 0x246
 
+// The abilities in the order the pop-ups list them.
+#define CSCREENCREATECHAR_ABILITY_STR 0
+#define CSCREENCREATECHAR_ABILITY_DEX 1
+#define CSCREENCREATECHAR_ABILITY_CON 2
+#define CSCREENCREATECHAR_ABILITY_INT 3
+#define CSCREENCREATECHAR_ABILITY_WIS 4
+#define CSCREENCREATECHAR_ABILITY_CHR 5
+#define CSCREENCREATECHAR_ABILITIES 6
+// A rolled set must reach this sum.
+#define CSCREENCREATECHAR_ROLL_TOTAL 75
+// Attempts one roll makes before it settles for the best found.
+#define CSCREENCREATECHAR_ROLL_ATTEMPTS 2000
+
 class CScreenCreateChar : public CKestraScreen {
 public:
     CScreenCreateChar();
@@ -210,6 +223,69 @@ public:
     void OnCancelPopup();
     BOOL IsDoneButtonActive(CGameSprite& cSprite);
     void OnDoneButtonClick();
+
+    // ---- Ability scores and proficiencies (VntScreenCreateCharAbilities.cpp) ----
+    void ResetAbilityPanel(CGameSprite& cSprite);
+    void UpdateAbilityPanel(CGameSprite& cSprite);
+    // One ability (CSCREENCREATECHAR_ABILITY_*) rolled with 3d6 against the
+    // race's bounds and modifier and the class's minimum; the score is
+    // stored either way, TRUE when the roll is within them.
+    BOOL RollAbilityScore(CGameSprite& cSprite, int nAbility, BYTE& nMinimum, BYTE& nMaximum, SHORT& nModifier);
+    // All six, until every one is valid and the set sums to 75; the attempts
+    // are bounded and the best set found is kept (logged) when tables allow
+    // no such set.
+    void RollAbilityScores(CGameSprite& cSprite);
+    static int RollDice(int nSides, int nCount, BOOL bDropLowest);
+    void ClearStoredAbilities();
+    BOOL HasNoStoredAbilities() const;
+    void StoreAbilities(const BYTE (&aScores)[7], int nPoints);
+    void RecallAbilities(BYTE (&aScores)[7], int& nPoints) const;
+    // The ability pop-up's buttons: a press shows the help, the repeat
+    // action moves one point.
+    BOOL OnAbilityButtonPress(DWORD nID);
+    void OnAbilityButtonRepeat(DWORD nID);
+    void OnRerollClick();
+    void OnStoreAbilitiesClick();
+    void OnRecallAbilitiesClick();
+    void ResetProficiencyPanel(CGameSprite& cSprite);
+    void UpdateProficiencyPanel(CGameSprite& cSprite);
+    BOOL OnProficiencyButtonPress(DWORD nID);
+    void OnProficiencyButtonRepeat(DWORD nID);
+    // The row (0..14) a proficiency button or mark belongs to; -1 for none.
+    static int GetProficiencyRowOfButton(DWORD nID);
+    static int GetProficiencyRowOfMark(DWORD nID);
+    static SHORT GetProficiencyRowCategory(int nRow);
+    static DWORD GetProficiencyRowFirstMark(int nRow);
+
+    // ---- Thief skills, hated race list and first spells (VntScreenCreateCharSkills.cpp) ----
+    void ResetSkillPanel(CGameSprite& cSprite);
+    void UpdateSkillPanel(CGameSprite& cSprite);
+    void GetSkillMinimums(int& nPickPockets, int& nOpenLocks, int& nFindTraps, int& nStealth) const;
+    BOOL OnSkillButtonPress(DWORD nID);
+    void OnSkillButtonRepeat(DWORD nID);
+    void SetTopHatedRace(int nRow);
+    int GetNumHatedRaces() const { return CSCREENCREATECHAR_NUM_HATEDRACES; }
+    // The hated race list scrolled to a new top row, its rows relabelled.
+    void ScrollHatedRaces(int nTop);
+    // The help text of a race of the list; -1 for a value it does not hold.
+    static LONG GetHatedRaceHelpStrRef(BYTE nRace);
+    void ResetMageSpellPanel(CGameSprite& cSprite);
+    void UpdateMageSpellPanel(CGameSprite& cSprite);
+    void ResetMemorizeMagePanel(CGameSprite& cSprite);
+    void UpdateMemorizeMagePanel(CGameSprite& cSprite);
+    void ResetMemorizePriestPanel(CGameSprite& cSprite);
+    void UpdateMemorizePriestPanel(CGameSprite& cSprite);
+    void OnMageSpellClick(DWORD nID);
+    void OnMemorizeClick(DWORD nPanel, DWORD nID);
+    // The count token of the help texts.
+    static void SetNumberToken(int n);
+
+    BYTE m_aAbilityMinimums[6] = {};
+    BYTE m_aAbilityMaximums[6] = {};
+    SHORT m_aAbilityModifiers[6] = {};
+    BYTE m_aStoredAbilities[7] = {255, 255, 255, 255, 255, 255, 255};
+    int m_nStoredAbilityPoints = -1;
+    int m_aSkillMinimums[4] = {};
 
     CKeyInfo m_aKeys[CSCREENCREATECHAR_KEYS];
     BYTE m_aKeysFlags[CSCREENCREATECHAR_KEYS];

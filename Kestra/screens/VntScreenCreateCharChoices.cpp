@@ -249,6 +249,9 @@ void CScreenCreateChar::UpdateHatedRacePanel(CGameSprite& cSprite) {
         pRow->SetText(FetchString(GetHatedRaceListStrRef(nRace)));
         pRow->SetSelected(nRace == cSprite.BaseStat(CSCREENCREATECHAR_AT_HATED_RACE));
     }
+    if (CUIControlScrollBar* pBar = dynamic_cast<CUIControlScrollBar*>(pPanel->GetControl(1))) {
+        pBar->AdjustScrollBar(m_nTopHatedRace, CSCREENCREATECHAR_NUM_HATEDRACES, 6);
+    }
     EnableDone(*this, pPanel, 11, cSprite);
 }
 
@@ -325,6 +328,7 @@ void CScreenCreateChar::OnHatedRaceChoice(int nRow) {
         const BYTE nRace = GetHatedRace(m_nTopHatedRace + nRow);
         if (nRace == CSCREENCREATECHAR_NO_HATED_RACE) return;
         cSprite.BaseStat(CSCREENCREATECHAR_AT_HATED_RACE) = nRace;
+        UpdateHelp(CSCREENCREATECHAR_PANEL_HATED_RACE, 8, GetHatedRaceHelpStrRef(nRace));
         UpdatePopupPanel(CSCREENCREATECHAR_PANEL_HATED_RACE, cSprite);
     });
 }

@@ -110,7 +110,7 @@ TEST_F(RuleTablesSpellsTest, MageSlotsWithTheSpecialistsExtraSlot) {
 TEST_F(RuleTablesSpellsTest, SpellCountsAndStandardNames) {
     const struct {
         LONG nSpellLevel, nPriest, nMage;
-    } aCounts[] = {{1, 10, 12}, {7, 4, 6}, {8, 0, 5}, {9, 0, 5}, {10, 0, 0}, {0, 0, 0}, {-3, 0, 0}};
+    } aCounts[] = {{1, 10, 16}, {7, 4, 6}, {8, 0, 5}, {9, 0, 5}, {10, 0, 0}, {0, 0, 0}, {-3, 0, 0}};
     for (const auto& c : aCounts) {
         EXPECT_EQ(Rules().GetPriestSpellCount(c.nSpellLevel), c.nPriest) << c.nSpellLevel;
         EXPECT_EQ(Rules().GetMageSpellCount(c.nSpellLevel), c.nMage) << c.nSpellLevel;

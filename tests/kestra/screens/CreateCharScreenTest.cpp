@@ -248,6 +248,10 @@ TEST_F(CreateCharScreenTest, TheProficiencyStepLeadsOnByClass) {
         Click(0, 5);
         ASSERT_EQ(TopPopup(), CSCREENCREATECHAR_PANEL_PROFICIENCIES);
         for (LONG nNext : c.lPanels) {
+            // What the pop-up gives to spend counts as spent: the flow is
+            // what is tried here.
+            m_pCreate->m_nProficiencyPoints = 0;
+            m_pCreate->m_nSpellsToChoose = 0;
             Keys({VK_RETURN});
             EXPECT_EQ(TopPopup(), nNext);
         }

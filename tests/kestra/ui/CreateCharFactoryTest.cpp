@@ -6,6 +6,7 @@
 
 #include "UIFixture.h"
 #include "screens/controls/CreateCharControls.h"
+#include "screens/controls/CreateCharNumberControls.h"
 #include "ui/UIControlButtonClickArea.h"
 #include "ui/UIControlEditMultiLine.h"
 #include "ui/UIControlFactory.h"
@@ -62,7 +63,7 @@ TEST_F(CreateCharFactoryTest, EveryPanelGetsItsClassesByPanelAndId) {
         {12, 2, &typeid(CUIControlButtonCharGenSchool)},
         {14, 33, &typeid(CUIControlButton)},
         {14, 34, nullptr},
-        {15, 1, &typeid(CUIControlScrollBar)},
+        {15, 1, &typeid(CUIControlScrollBarCharGenHatedRace)},
         {15, 7, &typeid(CUIControlButtonCharGenHatedRace)},
         {15, 10, &typeid(CUIControlButtonCharGenCancel)},
         {15, 11, &typeid(CUIControlButtonCharGenDone)},
@@ -75,6 +76,21 @@ TEST_F(CreateCharFactoryTest, EveryPanelGetsItsClassesByPanelAndId) {
         {51, 3, &typeid(CUIControlScrollBarMultiLine)},
         {51, 4, &typeid(CUIControlEditMultiLineScroll)},
         {22, 0, nullptr},
+        {4, 2, &typeid(CUIControlButtonCharGenReroll)},
+        {4, 16, &typeid(CUIControlButtonCharGenAbilityPlusMinus)},
+        {4, 27, &typeid(CUIControlButtonCharGenAbilityPlusMinus)},
+        {4, 37, &typeid(CUIControlButtonCharGenStoreAbilities)},
+        {4, 38, &typeid(CUIControlButtonCharGenRecallAbilities)},
+        {6, 11, &typeid(CUIControlButtonCharGenSkillPlusMinus)},
+        {6, 18, &typeid(CUIControlButtonCharGenSkillPlusMinus)},
+        {7, 2, &typeid(CUIControlButtonCharGenMageSpell)},
+        {7, 25, &typeid(CUIControlButtonCharGenMageSpell)},
+        {9, 11, &typeid(CUIControlButtonCharGenProficiencyPlusMinus)},
+        {9, 140, &typeid(CUIControlButtonCharGenProficiencyPlusMinus)},
+        {9, 27, &typeid(CUIControlButtonCharGenProficiencyStar)},
+        {9, 126, &typeid(CUIControlButtonCharGenProficiencyStar)},
+        {16, 13, &typeid(CUIControlButtonCharGenMemorizeMage)},
+        {17, 2, &typeid(CUIControlButtonCharGenMemorizePriest)},
     };
     for (const SRow& row : aRows) {
         SCOPED_TRACE(testing::Message() << "panel " << row.nPanel << " id " << row.nID);
