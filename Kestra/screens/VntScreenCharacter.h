@@ -7,6 +7,7 @@
 
 #include "AfxColl.h"
 #include "AfxString.h"
+#include "res/TkResRef.h"
 #include "screens/VntScreen.h"
 
 class CDerivedStats;
@@ -26,6 +27,13 @@ class CAIObjectType;
 #define CSCREENCHARACTER_PANEL_BIOGRAPHY_TEXT 12
 #define CSCREENCHARACTER_PANEL_MESSAGE3 50
 #define CSCREENCHARACTER_PANEL_BIOGRAPHY 51
+#define CSCREENCHARACTER_PANEL_SCRIPTS 11
+#define CSCREENCHARACTER_PANEL_CUSTOMIZE 17
+#define CSCREENCHARACTER_PANEL_APPEARANCE 18
+#define CSCREENCHARACTER_PANEL_PORTRAITS 19
+#define CSCREENCHARACTER_PANEL_SOUNDS 20
+#define CSCREENCHARACTER_PANEL_COLORS 21
+#define CSCREENCHARACTER_PANEL_PALETTE 22
 
 // The open message pop-up's question: rest refused (0) and allowed (1), the
 // level-up's unusable items (2) and blocked items (3).
@@ -130,10 +138,9 @@ public:
     void OnLevelUpButtonClick();
     BOOL CanDualClass(CGameSprite* pSprite);
     BOOL CanExport(CGameSprite* pSprite);
-    // The dual-class, customisation, export and character-sheet functions
-    // are not offered yet: their buttons do nothing.
+    // The dual-class, export and character-sheet functions are not offered
+    // yet: their buttons do nothing.
     void OnDualClassButtonClick() {}
-    void OnCustomizeButtonClick() {}
     void OnExportButtonClick() {}
     void WriteCharacterSheet() {}
 
@@ -164,6 +171,63 @@ public:
     // Runs fn on the shown creature held exclusively (retried while another
     // thread holds it); FALSE, with nothing run, when it cannot be had.
     BOOL WithShownCreature(BOOL bExclusive, const std::function<void(CGameSprite&)>& fn);
+
+    // ---- Customising looks, voice and script (VntScreenCharacterCustomize.cpp) ----
+    void OnCustomizeButtonClick();
+    void OnAppearanceButtonClick();
+    void OnSoundButtonClick();
+    void OnColorsButtonClick();
+    void OnScriptButtonClick();
+    void OnEditBiographyButtonClick();
+    void OnPortraitButtonClick();
+    void SavePortraits(CGameSprite& cSprite);
+    void RestorePortraits(CGameSprite& cSprite);
+    void SaveSoundSet(CGameSprite& cSprite);
+    void RestoreSoundSet(CGameSprite& cSprite);
+    void SaveColors(CGameSprite& cSprite);
+    void RestoreColors(CGameSprite& cSprite);
+    void SaveScript(CGameSprite& cSprite);
+    void RestoreScript(CGameSprite& cSprite);
+    // The reset, update, Done and Cancel of the customising pop-ups; FALSE
+    // for a panel that is none of theirs.
+    BOOL ResetCustomizePopup(DWORD nPanel, CGameSprite* pSprite);
+    BOOL UpdateCustomizePopup(DWORD nPanel, CGameSprite* pSprite);
+    BOOL IsCustomizeDoneClickable(DWORD nPanel, BOOL& bClickable);
+    BOOL OnCustomizeDone(DWORD nPanel, CGameSprite& cSprite);
+    BOOL OnCustomizeCancel(DWORD nPanel, CGameSprite& cSprite);
+    void ResetCustomizePanel(CUIPanel* pPanel, CGameSprite* pSprite);
+    void UpdateCustomizePanel(CGameSprite* pSprite);
+    // The built-in portraits of pop-up 18.
+    CString GetDefaultPortraitName(CGameSprite& cSprite);
+    void NextDefaultPortrait(CGameSprite& cSprite);
+    void PreviousDefaultPortrait(CGameSprite& cSprite);
+    void ResetAppearancePanel(CGameSprite& cSprite);
+    void UpdateAppearancePanel(CGameSprite& cSprite);
+    // The portrait files of pop-up 19.
+    void ResetPortraitPanel(CGameSprite& cSprite);
+    void UpdatePortraitPanel(CGameSprite& cSprite);
+    void FillPortraitList(CUIPanel* pPanel, DWORD nControl, int nHighlighted);
+    void OnPortraitLargeItemSelect(int nLine);
+    void OnPortraitSmallItemSelect(int nLine);
+    int GetPortraitSmallIndex() const { return m_nPortraitSmallIndex; }
+    int GetPortraitMediumIndex() const { return m_nPortraitMediumIndex; }
+    // The palette pop-up 22: the colour button nId (1 to 34) offers for the
+    // part being chosen; FALSE when it offers none.
+    BOOL GetPaletteColor(DWORD nId, BYTE& nColor) const;
+
+    CStringList* m_pPortraits = nullptr;
+    int m_nPortraitSmallIndex = -1;
+    int m_nPortraitMediumIndex = -1;
+    int m_nDefaultPortrait = 0;
+    CResRef m_resPendingSmallPortrait;
+    CResRef m_resPendingLargePortrait;
+    CResRef m_resSavedSmallPortrait;
+    CResRef m_resSavedLargePortrait;
+    CResRef m_resSavedSoundPrefix;
+    CString m_sSavedSoundSet;
+    BYTE m_nSavedColors[7] = {};
+    CString m_sSavedScript;
+    BYTE m_nSelectedColorPart = 0;
 
     BOOL m_bShiftDown;
     BOOL m_bCapsLockOn;

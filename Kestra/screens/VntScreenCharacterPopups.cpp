@@ -98,6 +98,7 @@ void CScreenCharacter::ResetPopup(DWORD nPanel, CGameSprite* pSprite) {
             ResetErrorPanel(m_cUIManager.GetPanel(nPanel));
             break;
         default:
+            ResetCustomizePopup(nPanel, pSprite);
             break;
     }
 }
@@ -115,6 +116,7 @@ void CScreenCharacter::UpdatePopup(DWORD nPanel, CGameSprite* pSprite) {
             if (pPanel != nullptr) m_pWheelScrollBar = dynamic_cast<CUIControlScrollBar*>(pPanel->GetControl(3));
             break;
         default:
+            UpdateCustomizePopup(nPanel, pSprite);
             break;
     }
 }
@@ -126,8 +128,11 @@ BOOL CScreenCharacter::IsDoneButtonClickable(CGameSprite* /*pSprite*/) {
     switch (pTop->m_nID) {
         case CSCREENCHARACTER_PANEL_LEVELUP:
             return m_nProficiencyPoints == 0 && m_nSkillPoints == 0;
-        default:
-            return TRUE;
+        default: {
+            BOOL bClickable = TRUE;
+            IsCustomizeDoneClickable(pTop->m_nID, bClickable);
+            return bClickable;
+        }
     }
 }
 
@@ -161,7 +166,7 @@ void CScreenCharacter::OnDoneButtonClick() {
                 break;
             }
             default:
-                DismissPopup(&cSprite);
+                if (!OnCustomizeDone(pTop->m_nID, cSprite)) DismissPopup(&cSprite);
                 break;
         }
     });
@@ -174,7 +179,7 @@ void CScreenCharacter::OnCancelButtonClick() {
     BOOL bHeld = WithShownCreature(TRUE, [&](CGameSprite& cSprite) {
         if (pTop->m_nID == CSCREENCHARACTER_PANEL_LEVELUP) {
             CancelLevelUp(&cSprite);
-        } else {
+        } else if (!OnCustomizeCancel(pTop->m_nID, cSprite)) {
             DismissPopup(&cSprite);
         }
     });
@@ -183,6 +188,10 @@ void CScreenCharacter::OnCancelButtonClick() {
         // closes, or leaving the screen would never end, and the level-up's
         // copies go with it since there is no creature to restore.
         if (pTop->m_nID == CSCREENCHARACTER_PANEL_LEVELUP) FreeLevelUpCopies();
+        if (pTop->m_nID == CSCREENCHARACTER_PANEL_PORTRAITS) {
+            delete m_pPortraits;
+            m_pPortraits = nullptr;
+        }
         m_lPopups.RemoveTail();
         ActivatePopup(pTop->m_nID, FALSE);
         CUIPanel* pBelow = GetTopPopup();

@@ -5,6 +5,7 @@
 #include "WinDebug.h"
 #include "base/TkAssert.h"
 #include "screens/controls/CharacterControls.h"
+#include "screens/controls/CharacterLookControls.h"
 #include "screens/controls/ConnectionControls.h"
 #include "screens/controls/CreateCharControls.h"
 #include "screens/controls/InventoryControls.h"
@@ -606,18 +607,20 @@ const SFactoryRow s_aCharacter[] = {
     ROW(16, 16, 9, 9, SCROLL, CUIControlScrollBar),
     ROW(16, 16, 10, 10, BUTTON, CUIControlButtonCharacterDone),
     ROW(16, 16, 11, 11, BUTTON, CUIControlButtonCharacterCancel),
-    ROW(17, 17, 0, 3, BUTTON, CUIControlButton),
-    ROW(17, 17, 9, 9, BUTTON, CUIControlButton),
+    ROW(17, 17, 0, 3, BUTTON, CUIControlButtonCharacterCustomizeMenu),
+    ROW(17, 17, 9, 9, BUTTON, CUIControlButtonCharacterCustomizeMenu),
     ROW(17, 17, 5, 5, TEXT, CUIControlTextDisplay),
     ROW(17, 17, 6, 6, SCROLL, CUIControlScrollBar),
     ROW(17, 17, 7, 7, BUTTON, CUIControlButtonCharacterDone),
     ROW(17, 17, 8, 8, BUTTON, CUIControlButtonCharacterCancel),
-    ROW(18, 18, 0, 2, BUTTON, CUIControlButton),
+    ROW(18, 18, 0, 0, BUTTON, CUIControlButtonCharacterPortraitPicture),
+    ROW(18, 18, 1, 1, BUTTON, CUIControlButtonPortraitPrevious),
+    ROW(18, 18, 2, 2, BUTTON, CUIControlButtonPortraitNext),
     ROW(18, 18, 3, 3, BUTTON, CUIControlButtonCharacterDone),
     ROW(18, 18, 4, 4, BUTTON, CUIControlButtonCharacterCancel),
-    ROW(18, 18, 5, 5, BUTTON, CUIControlButton),
+    ROW(18, 18, 5, 5, BUTTON, CUIControlButtonCharacterCustomPortraits),
     ROW(19, 19, 0, 1, BUTTON, CUIControlButtonCharacterPortraitPicture),
-    ROW(19, 19, 2, 3, TEXT, CUIControlTextDisplay),
+    ROW(19, 19, 2, 3, TEXT, CUIControlTextDisplayCharacterPortraits),
     ROW(19, 19, 4, 5, SCROLL, CUIControlScrollBar),
     ROW(19, 19, 10, 10, BUTTON, CUIControlButtonCharacterDone),
     ROW(19, 19, 11, 11, BUTTON, CUIControlButtonCharacterCancel),
@@ -628,11 +631,11 @@ const SFactoryRow s_aCharacter[] = {
     ROW(20, 20, 8, 8, TEXT, CUIControlTextDisplay),
     ROW(20, 20, 10, 10, BUTTON, CUIControlButtonCharacterDone),
     ROW(20, 20, 11, 11, BUTTON, CUIControlButtonCharacterCancel),
-    ROW(21, 21, 0, 0, BUTTON, CUIControlButton),
-    ROW(21, 21, 3, 6, BUTTON, CUIControlButton),
+    ROW(21, 21, 0, 0, BUTTON, CUIControlButtonColorPreview),
+    ROW(21, 21, 3, 6, BUTTON, CUIControlButtonCharacterColorPart),
     ROW(21, 21, 12, 12, BUTTON, CUIControlButtonCharacterDone),
     ROW(21, 21, 13, 13, BUTTON, CUIControlButtonCharacterCancel),
-    ROW(22, 22, 1, 34, BUTTON, CUIControlButton),
+    ROW(22, 22, 1, 34, BUTTON, CUIControlButtonCharacterColor),
     ROW(50, 50, 0, 2, BUTTON, CUIControlButtonCharacterPopup),
     ROW(50, 50, 3, 3, TEXT, CUIControlTextDisplay),
     ROW(51, 51, 1, 1, BUTTON, CUIControlButtonCharacterDone),
