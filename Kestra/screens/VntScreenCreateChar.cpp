@@ -303,9 +303,10 @@ void CScreenCreateChar::ResetPopupPanel(DWORD nPanel, CGameSprite& cSprite) {
             ResetNamePanel(cSprite);
             break;
         default:
-            // The ability, skill, spell, appearance and file pop-ups are
-            // prepared by their own code as it comes; until then they open
-            // as the layout made them.
+            // The ability, skill, spell and file pop-ups are prepared by
+            // their own code as it comes; until then they open as the layout
+            // made them.
+            ResetAppearancePopup(nPanel, cSprite);
             break;
     }
 }
@@ -344,6 +345,7 @@ void CScreenCreateChar::UpdatePopupPanel(DWORD nPanel, CGameSprite& cSprite) {
         default: {
             // Pop-ups whose own refresh is not here yet still get a done
             // button that follows their rule.
+            UpdateAppearancePopup(nPanel, cSprite);
             CUIPanel* pPanel = m_cUIManager.GetPanel(nPanel);
             if (pPanel == nullptr) break;
             DWORD nDone = nPanel == CSCREENCREATECHAR_PANEL_CUSTOM_PORTRAIT ? 6 : 0;
@@ -703,6 +705,7 @@ void CScreenCreateChar::OnDoneButtonClick() {
                 break;
             }
             case CSCREENCREATECHAR_PANEL_CUSTOM_PORTRAIT:
+                ApplyCustomPortraits(cSprite);
                 Finish(2);
                 break;
             default:

@@ -211,6 +211,33 @@ public:
     BOOL IsDoneButtonActive(CGameSprite& cSprite);
     void OnDoneButtonClick();
 
+    // ---- Portraits and colours (VntScreenCreateCharAppearance.cpp) ----
+    // The stem of the current built-in portrait of the creature's gender;
+    // empty for a gender without built-in portraits.
+    CString GetPortraitName(CGameSprite& cSprite);
+    void NextPortrait(CGameSprite& cSprite);
+    void PreviousPortrait(CGameSprite& cSprite);
+    void ResetPortraitPanel(CGameSprite& cSprite);
+    void UpdatePortraitPanel(CGameSprite& cSprite);
+    void ResetCustomPortraitPanel(CGameSprite& cSprite);
+    void UpdateCustomPortraitPanel(CGameSprite& cSprite);
+    void ResetColorPanel(CGameSprite& cSprite);
+    void UpdatePortraitList(DWORD nPanel, DWORD nControl, int nSelected);
+    void OnLargePortraitSelected(int nRow);
+    void OnSmallPortraitSelected(int nRow);
+    void OnCustomPortraitButton();
+    int GetPortraitSmallIndex() const { return m_nSmallPortrait; }
+    int GetPortraitMediumIndex() const { return m_nLargePortrait; }
+    // The creature's portraits become the two chosen files of panel 18.
+    void ApplyCustomPortraits(CGameSprite& cSprite);
+    // The reset and refresh of the appearance panels; FALSE for others.
+    BOOL ResetAppearancePopup(DWORD nPanel, CGameSprite& cSprite);
+    BOOL UpdateAppearancePopup(DWORD nPanel, CGameSprite& cSprite);
+    // Which stem of the gender's built-in portraits panel 11 shows.
+    int m_nPortrait = 0;
+    // The colour index the palette panel 14 sets (1, 2, 3 or 6).
+    BYTE m_nColorRange = 0;
+
     CKeyInfo m_aKeys[CSCREENCREATECHAR_KEYS];
     BYTE m_aKeysFlags[CSCREENCREATECHAR_KEYS];
     BYTE m_bCtrlKeyDown;

@@ -6,6 +6,7 @@
 #include "base/TkAssert.h"
 #include "screens/controls/CharacterControls.h"
 #include "screens/controls/CharacterLookControls.h"
+#include "screens/controls/CreateCharLookControls.h"
 #include "screens/controls/ConnectionControls.h"
 #include "screens/controls/CreateCharControls.h"
 #include "screens/controls/InventoryControls.h"
@@ -312,7 +313,7 @@ const SFactoryRow s_aCreateChar[] = {
     ROW(0, 0, 9, 9, TEXT, CUIControlTextDisplay),
     ROW(0, 0, 10, 10, SCROLL, CUIControlScrollBar),
     ROW(0, 0, 11, 11, BUTTON, CUIControlButtonCharGenStepBack),
-    ROW(0, 0, 12, 12, BUTTON, CUIControlButton),
+    ROW(0, 0, 12, 12, BUTTON, CUIControlButtonCharGenPortrait),
     ROW(0, 0, 13, 13, BUTTON, CUIControlButtonCharGenImport),
     ROW(0, 0, 15, 15, BUTTON, CUIControlButtonCharGenExit),
     ROW(0, 0, 16, 16, BUTTON, CUIControlButtonCharGenDescription),
@@ -376,18 +377,21 @@ const SFactoryRow s_aCreateChar[] = {
     ROW(10, 10, 13, 13, SCROLL, CUIControlScrollBar),
     ROW(10, 10, 14, 14, BUTTON, CUIControlButtonCharGenCancel),
     ROW(11, 11, 0, 0, BUTTON, CUIControlButtonCharGenDone),
-    ROW(11, 11, 1, 3, BUTTON, CUIControlButton),
+    ROW(11, 11, 1, 1, BUTTON, CUIControlButtonLargePortrait),
+    ROW(11, 11, 2, 2, BUTTON, CUIControlButtonCharGenPortraitPrevious),
+    ROW(11, 11, 3, 3, BUTTON, CUIControlButtonCharGenPortraitNext),
     ROW(11, 11, 5, 5, BUTTON, CUIControlButtonCharGenCancel),
-    ROW(11, 11, 6, 6, BUTTON, CUIControlButton),
+    ROW(11, 11, 6, 6, BUTTON, CUIControlButtonCharGenCustomPortrait),
     ROW(12, 12, 0, 0, BUTTON, CUIControlButtonCharGenDone),
     ROW(12, 12, 2, 9, BUTTON, CUIControlButtonCharGenSchool),
     ROW(12, 12, 10, 10, SCROLL, CUIControlScrollBar),
     ROW(12, 12, 11, 11, TEXT, CUIControlTextDisplay),
     ROW(12, 12, 12, 12, BUTTON, CUIControlButtonCharGenCancel),
     ROW(13, 13, 0, 0, BUTTON, CUIControlButtonCharGenDone),
-    ROW(13, 13, 1, 5, BUTTON, CUIControlButton),
+    ROW(13, 13, 1, 1, BUTTON, CUIControlButtonCharGenAppearance),
+    ROW(13, 13, 2, 5, BUTTON, CUIControlButtonCharGenColorChoice),
     ROW(13, 13, 13, 13, BUTTON, CUIControlButtonCharGenCancel),
-    ROW(14, 14, 0, 33, BUTTON, CUIControlButton),
+    ROW(14, 14, 0, 33, BUTTON, CUIControlButtonCharGenColor),
     ROW(15, 15, 1, 1, SCROLL, CUIControlScrollBar),
     ROW(15, 15, 2, 7, BUTTON, CUIControlButtonCharGenHatedRace),
     ROW(15, 15, 8, 8, TEXT, CUIControlTextDisplay),
@@ -399,9 +403,9 @@ const SFactoryRow s_aCreateChar[] = {
     ROW(16, 17, 26, 26, SCROLL, CUIControlScrollBar),
     ROW(16, 17, 27, 27, TEXT, CUIControlTextDisplay),
     ROW(16, 17, 29, 29, BUTTON, CUIControlButtonCharGenCancel),
-    ROW(18, 18, 0, 1, BUTTON, CUIControlButton),
-    ROW(18, 18, 2, 2, TEXT, CUIControlTextDisplay),
-    ROW(18, 18, 4, 4, TEXT, CUIControlTextDisplay),
+    ROW(18, 18, 0, 1, BUTTON, CUIControlButtonCharGenPortrait),
+    ROW(18, 18, 2, 2, TEXT, CUIControlTextDisplayCharGenPortraits),
+    ROW(18, 18, 4, 4, TEXT, CUIControlTextDisplayCharGenPortraits),
     ROW(18, 18, 3, 3, SCROLL, CUIControlScrollBar),
     ROW(18, 18, 5, 5, SCROLL, CUIControlScrollBar),
     ROW(18, 18, 6, 6, BUTTON, CUIControlButtonCharGenDone),

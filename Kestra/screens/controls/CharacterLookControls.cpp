@@ -226,34 +226,39 @@ void CUIControlTextDisplayCharacterPortraits::OnItemSelected(LONG nMarker) {
 CUIControlButtonColorPreview::CUIControlButtonColorPreview(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord)
     : CUIControlButton(pPanel, pRecord, 1, TRUE) {}
 
-BOOL CUIControlButtonColorPreview::Render(BOOL bForce) {
-    if (!BeginRender(bForce)) return FALSE;
-    CString sBody;
-    CVidPalette cPalette(CVidPalette::TYPE_RANGE);
-    BOOL bPalette = FALSE;
-    WithShownShared([&](CGameSprite& cSprite) {
-        if (cSprite.m_animation.m_animation == nullptr) return;
-        sBody = cSprite.m_animation.GetAnimationResRef(0);
-        if (CVidPalette* p = cSprite.m_animation.GetPalette(0)) {
-            cPalette = *p;
-            bPalette = TRUE;
-        }
-    });
-    if (sBody.IsEmpty() || !bPalette) return FALSE;
-    const BOOL bDouble = DoubleSize(*this);
+BOOL GetPaperDoll(CGameSprite& cSprite, CString& sBody, CVidPalette& cPalette) {
+    if (cSprite.m_animation.m_animation == nullptr) return FALSE;
+    sBody = cSprite.m_animation.GetAnimationResRef(0);
+    CVidPalette* p = cSprite.m_animation.GetPalette(0);
+    if (sBody.IsEmpty() || p == nullptr) return FALSE;
+    cPalette = *p;
+    return TRUE;
+}
+
+BOOL RenderPaperDoll(CUIControlButton& cButton, const CString& sBody, const CVidPalette& cPalette) {
+    const BOOL bDouble = DoubleSize(cButton);
     CVidCell cDoll(CResRef(sBody + "INV"), bDouble);
     cDoll.SetPalette(cPalette);
-    const RECT rButton = GetScreenRect();
+    const RECT rButton = cButton.GetScreenRect();
     const RECT rDoll = {rButton.left, rButton.top, rButton.left + (bDouble ? 256 : 128),
                         rButton.top + (bDouble ? 320 : 160)};
     RECT rClip;
-    if (!IntersectRect(&rClip, &rDoll, &m_rClip)) return FALSE;
+    if (!IntersectRect(&rClip, &rDoll, &cButton.m_rClip)) return FALSE;
     cDoll.SetSequence(0);
     cDoll.SetFrame(0);
     cDoll.RenderOnSurface(0, rDoll.left, rDoll.top, rClip, nullptr, 0, 4, -1);
     cDoll.SetFrame(2);
     cDoll.RenderOnSurface(0, rDoll.left, rDoll.top + (bDouble ? 160 : 80), rClip, nullptr, 0, 4, -1);
     return TRUE;
+}
+
+BOOL CUIControlButtonColorPreview::Render(BOOL bForce) {
+    if (!BeginRender(bForce)) return FALSE;
+    CString sBody;
+    CVidPalette cPalette(CVidPalette::TYPE_RANGE);
+    BOOL bDoll = FALSE;
+    WithShownShared([&](CGameSprite& cSprite) { bDoll = GetPaperDoll(cSprite, sBody, cPalette); });
+    return bDoll && RenderPaperDoll(*this, sBody, cPalette);
 }
 
 CUIControlButtonCharacterColorPart::CUIControlButtonCharacterColorPart(CUIPanel* pPanel,

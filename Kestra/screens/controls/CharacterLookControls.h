@@ -8,6 +8,7 @@
 #include "ui/UIControlButton.h"
 #include "ui/UIControlTextDisplay.h"
 
+class CGameSprite;
 class CVidCell;
 class CVidPalette;
 
@@ -21,6 +22,13 @@ BOOL RenderPortraitPicture(CUIControlButton& cButton, const CResRef& cName, cons
 // Draws colour swatch nColor with the "COLGRAD" decal in frame nFrame at the
 // button's corner.
 void RenderColorSwatch(CUIControlButton& cButton, CVidCell& cDecal, CVidPalette& cPalette, BYTE nColor, int nFrame);
+
+// The body layer's paper-doll picture of a creature and its palette; FALSE
+// when the animation has none.
+BOOL GetPaperDoll(CGameSprite& cSprite, CString& sBody, CVidPalette& cPalette);
+// Draws that picture at the button's corner: its first frame, and its third
+// 80 pixels lower (160 in double size).
+BOOL RenderPaperDoll(CUIControlButton& cButton, const CString& sBody, const CVidPalette& cPalette);
 
 // Customise pop-up 17: 0 portraits, 1 sound set, 2 colours, 3 script,
 // 9 biography.

@@ -1,0 +1,174 @@
+// Character creation's portraits and colours on the sample data: the
+// built-in portraits of each gender and their wrap, the portrait files, the
+// starting colours of a portrait and the palettes of each colour choice.
+#include <cctype>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "DisplayFixture.h"
+#include "creatures/CreatureFile.h"
+#include "creatures/GameSprite.h"
+#include "game/VntGame.h"
+#include "screens/VntScreenCreateChar.h"
+#include "screens/controls/CreateCharLookControls.h"
+#include "ui/UIControlButton.h"
+#include "ui/UIControlTextDisplay.h"
+#include "ui/UIPanel.h"
+
+namespace {
+
+class CreateCharAppearanceTest : public DisplayTest {
+protected:
+    void SetUp() override {
+        DisplayTest::SetUp();
+        StartGame(640);
+        m_pCreate = static_cast<CScreenCreateChar*>(m_pApp->GetScreen(KESTRA_SCREEN_CREATE_CHAR));
+        ASSERT_NE(m_pCreate, nullptr);
+        m_pCreate->OnThreadsStarted();
+        ASSERT_TRUE(m_pCreate->GetManager()->m_bLoaded);
+        Game()->InitGame();
+        m_pCreate->StartCreateChar(0, CSCREENCREATECHAR_MODE_NEW_GAME);
+        ASSERT_NE(m_pCreate->m_nCharacterId, CGameObjectArray::INVALID_INDEX);
+        m_pApp->SelectScreen(m_pCreate);
+    }
+    CVntGame* Game() { return m_pApp->GetObjectGame(); }
+    CGameSprite* Sprite() {
+        CGameObject* p = nullptr;
+        const LONG nId = m_pCreate->m_nCharacterId;
+        if (Game()->m_cObjectArray.GetShare(nId, CGameObjectArray::THREAD_ASYNCH, &p) != CGameObjectArray::SUCCESS) {
+            return nullptr;
+        }
+        Game()->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH);
+        return dynamic_cast<CGameSprite*>(p);
+    }
+    CUIControlBase* Control(DWORD nPanel, DWORD nID) { return m_pCreate->GetManager()->GetPanel(nPanel)->GetControl(nID); }
+    LONG TopPopup() {
+        CUIPanel* p = m_pCreate->GetTopPopup();
+        return p != nullptr ? static_cast<LONG>(p->m_nID) : -1;
+    }
+    void Click(DWORD nPanel, DWORD nID) {
+        CUIControlButton* p = dynamic_cast<CUIControlButton*>(Control(nPanel, nID));
+        ASSERT_NE(p, nullptr) << "panel " << nPanel << " id " << nID;
+        p->OnLButtonClick(0, 0);
+    }
+    BOOL Enabled(DWORD nPanel, DWORD nID) {
+        CUIControlButton* p = dynamic_cast<CUIControlButton*>(Control(nPanel, nID));
+        return p != nullptr && p->m_bEnabled;
+    }
+    // The gender chosen (2 male, 3 female) and its portrait panel open.
+    void OpenPortraits(DWORD nGenderButton) {
+        Click(0, 0);
+        Click(1, nGenderButton);
+        m_pCreate->OnDoneButtonClick();
+        ASSERT_EQ(TopPopup(), CSCREENCREATECHAR_PANEL_PORTRAIT);
+    }
+    static std::string Field(CGameSprite* p, int nAt) {
+        return static_cast<LPCSTR>(CResRef(&p->BaseStat(nAt)).GetResRefString());
+    }
+    static std::string Upper(std::string s) {
+        for (char& c : s) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
+        return s;
+    }
+    CScreenCreateChar* m_pCreate = nullptr;
+};
+
+TEST_F(CreateCharAppearanceTest, TheStockPortraitsOfEachGenderWrapAndNameBothPictures) {
+    struct SCase {
+        DWORD nGenderButton;
+        int nSteps;  // negative: previous
+        const char* szStem;
+    };
+    const SCase aCases[] = {
+        {2, 0, "DMC_"}, {2, -1, "HMB2_"}, {2, 33, "DMC_"}, {2, 2, "DMF2_"},
+        {3, 0, "DFF_"}, {3, -1, "HFW3_"}, {3, 20, "DFF_"}, {3, 8, "HaFT_"},
+    };
+    for (const SCase& c : aCases) {
+        OpenPortraits(c.nGenderButton);
+        for (int i = 0; i < std::abs(c.nSteps); i++) Click(11, c.nSteps > 0 ? 3 : 2);
+        const std::string sStem = Upper(c.szStem);
+        EXPECT_EQ(Field(Sprite(), CGAMESPRITE_BASESTATS_PORTRAIT_SMALL), sStem + "S") << c.szStem;
+        EXPECT_EQ(Field(Sprite(), CGAMESPRITE_BASESTATS_PORTRAIT_SMALL + 8), sStem + "L") << c.szStem;
+        auto* pLarge = dynamic_cast<CUIControlButtonLargePortrait*>(Control(11, 1));
+        ASSERT_NE(pLarge, nullptr);
+        EXPECT_EQ(std::string(pLarge->m_resPortrait.GetResRefString()), sStem + "G");
+        m_pCreate->OnCancelPopup();
+        ASSERT_EQ(TopPopup(), -1);
+    }
+}
+
+TEST_F(CreateCharAppearanceTest, PortraitFilesNeedBothPicturesAndEndTheStep) {
+    OpenPortraits(2);
+    Click(11, 6);
+    ASSERT_EQ(TopPopup(), CSCREENCREATECHAR_PANEL_CUSTOM_PORTRAIT);
+    EXPECT_FALSE(Enabled(18, 6));
+    auto* pLarge = dynamic_cast<CUIControlTextDisplayCharGenPortraits*>(Control(18, 2));
+    auto* pSmall = dynamic_cast<CUIControlTextDisplayCharGenPortraits*>(Control(18, 4));
+    ASSERT_NE(pLarge, nullptr);
+    ASSERT_NE(pSmall, nullptr);
+    EXPECT_EQ(pLarge->GetStringCount(), 5);
+    pLarge->OnItemSelected(4);
+    EXPECT_FALSE(Enabled(18, 6));
+    pSmall->OnItemSelected(1);
+    EXPECT_TRUE(Enabled(18, 6));
+    m_pCreate->OnDoneButtonClick();
+    EXPECT_EQ(TopPopup(), -1) << "the file pair closes the stock portraits too";
+    EXPECT_EQ(m_pCreate->m_nStep, 1);
+    EXPECT_EQ(m_pCreate->m_pPortraits, nullptr);
+    EXPECT_EQ(Field(Sprite(), CGAMESPRITE_BASESTATS_PORTRAIT_SMALL), "CUSTOMS");
+    EXPECT_EQ(Field(Sprite(), CGAMESPRITE_BASESTATS_PORTRAIT_SMALL + 8), "WIDEL");
+    auto* pMain = dynamic_cast<CUIControlButtonCharGenPortrait*>(Control(0, 12));
+    ASSERT_NE(pMain, nullptr);
+    EXPECT_EQ(std::string(pMain->m_resPortrait.GetResRefString()), "WIDEL") << "the main panel's picture";
+}
+
+TEST_F(CreateCharAppearanceTest, TheColourPanelStartsFromThePortraitsRowOrTheDefaults) {
+    struct SCase {
+        const char* szLarge;
+        BYTE aColors[7];
+    };
+    const SCase aCases[] = {
+        {"DMC_L", {30, 60, 50, 85, 23, 30, 3}},
+        {"CUSTOML", {30, 66, 21, 9, 23, 30, 80}},
+        {"HMF_L", {30, 39, 41, 12, 23, 30, 0}},
+        {"", {30, 39, 41, 12, 23, 30, 0}},
+    };
+    for (const SCase& c : aCases) {
+        CGameSprite* p = Sprite();
+        CResRef(c.szLarge).CopyToBytes(&p->BaseStat(CGAMESPRITE_BASESTATS_PORTRAIT_SMALL + 8));
+        m_pCreate->WithCreature([&](CGameSprite& cSprite) {
+            m_pCreate->SummonPopup(CSCREENCREATECHAR_PANEL_COLORS, cSprite);
+        });
+        EXPECT_EQ(memcmp(&p->BaseStat(CGAMESPRITE_BASESTATS_COLORS), c.aColors, 7), 0) << c.szLarge;
+        m_pCreate->OnCancelPopup();
+    }
+}
+
+TEST_F(CreateCharAppearanceTest, EachColourChoiceOpensAPaletteOfItsOwnColours) {
+    struct SCase {
+        DWORD nChoice;   // 2 hair, 3 skin, 4 major, 5 minor
+        DWORD nButton;
+        int nColor;      // -1: inert
+    };
+    const SCase aCases[] = {
+        {2, 0, 79}, {2, 11, 82}, {2, 12, -1}, {2, 33, -1}, {3, 0, 83}, {3, 17, 105}, {3, 18, -1},
+        {4, 30, 66}, {4, 31, 21}, {4, 0, 36}, {5, 33, 23}, {5, 18, 54},
+    };
+    m_pCreate->WithCreature([&](CGameSprite& cSprite) { m_pCreate->SummonPopup(CSCREENCREATECHAR_PANEL_COLORS, cSprite); });
+    for (const SCase& c : aCases) {
+        Click(13, c.nChoice);
+        ASSERT_EQ(TopPopup(), CSCREENCREATECHAR_PANEL_PALETTE);
+        Click(14, c.nButton);
+        const BYTE nIndex = CUIControlButtonCharGenColorChoice::GetColorIndex(c.nChoice);
+        if (c.nColor < 0) {
+            EXPECT_EQ(TopPopup(), CSCREENCREATECHAR_PANEL_PALETTE) << c.nChoice << "/" << c.nButton;
+            m_pCreate->OnCancelPopup();
+        } else {
+            EXPECT_EQ(TopPopup(), CSCREENCREATECHAR_PANEL_COLORS);
+            EXPECT_EQ(Sprite()->BaseStat(CGAMESPRITE_BASESTATS_COLORS + nIndex), c.nColor)
+                << c.nChoice << "/" << c.nButton;
+        }
+    }
+}
+
+}  // namespace
