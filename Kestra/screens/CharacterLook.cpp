@@ -5,7 +5,11 @@
 #include <cstring>
 #include <iterator>
 
+#include "KestraTalvik.h"
 #include "WinDebug.h"
+#include "WinFiles.h"
+#include "game/VntGame.h"
+#include "sound/TkSound.h"
 #include "creatures/CreatureFile.h"
 #include "creatures/GameSprite.h"
 #include "res/TkResRef.h"
@@ -140,4 +144,67 @@ void CCharacterLook::ApplyColor(CGameSprite& cSprite, BYTE nIndex, BYTE nColor, 
     if (pItems[CGameSpriteEquipment::SLOT_WEAPON] != nullptr) {
         cSprite.m_animation.SetColorRange(static_cast<BYTE>(LAYER_WEAPON + nIndex), nColor);
     }
+}
+
+// ---------------------------------------------------------------------------
+// Sound sets
+
+BOOL CCharacterLook::GetSoundPrefix(const CString& sFileName, CResRef& cPrefix) {
+    CString sStem = sFileName;
+    const int nDot = sStem.Find('.');
+    if (nDot >= 0) sStem = sStem.Left(nDot);
+    // The two digits of the sample number follow the prefix; a stem that
+    // short has none to give.
+    if (sStem.GetLength() <= 2) return FALSE;
+    sStem.MakeUpper();
+    cPrefix = CResRef(sStem.Left(sStem.GetLength() - 2));
+    return TRUE;
+}
+
+BOOL CCharacterLook::FindSoundSetPrefix(const CString& sFolder, CResRef& cPrefix) {
+    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    if (pGame == nullptr || !IsPlainFileName(sFolder, 32)) return FALSE;
+    const CString sPath = pGame->GetSoundsFolder() + sFolder + "\\";
+    g_pKestraTalvik->cDimm.AddToDirectoryList(sPath, TRUE);
+    WIN32_FIND_DATAA cFound;
+    HANDLE hFind = FindFirstFileA(sPath + "*.wav", &cFound);
+    if (hFind == INVALID_HANDLE_VALUE) return FALSE;
+    FindClose(hFind);
+    if ((cFound.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return FALSE;
+    return GetSoundPrefix(cFound.cFileName, cPrefix);
+}
+
+int CCharacterLook::NextSoundSample(int nSample) {
+    if (nSample >= 40) return 0;
+    const int n = nSample + 1;
+    return n == 30 ? 34 : n;
+}
+
+CResRef CCharacterLook::GetSampleName(const CResRef& cPrefix, int nSample) {
+    CString sName;
+    sName.Format(nSample < 10 ? "%s0%d" : "%s%d", static_cast<LPCSTR>(cPrefix.GetResRefString()), nSample);
+    return CResRef(sName);
+}
+
+CResRef CCharacterLook::FindSoundSample(const CResRef& cPrefix, int& nSample,
+                                        const std::function<BOOL(const CResRef&)>& fnExists) {
+    const int nStart = nSample;
+    do {
+        const CResRef cName = GetSampleName(cPrefix, nSample);
+        nSample = NextSoundSample(nSample);
+        if (fnExists(cName)) return cName;
+    } while (nSample != nStart);
+    return CResRef();
+}
+
+void CCharacterLook::PlaySoundSet(const CString& sFolder, int& nSample) {
+    CResRef cPrefix;
+    FindSoundSetPrefix(sFolder, cPrefix);
+    FindSoundSample(cPrefix, nSample, [](const CResRef& cName) {
+        CSound cSound(cName, 0, 0, FALSE, CSOUND_DEFAULT_PRIORITY);
+        cSound.SetKeepPlayingOnDestroy(TRUE);
+        if (cSound.m_resWave.GetRes() == nullptr) return FALSE;
+        cSound.Play(FALSE);
+        return TRUE;
+    });
 }

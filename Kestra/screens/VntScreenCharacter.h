@@ -215,6 +215,29 @@ public:
     // part being chosen; FALSE when it offers none.
     BOOL GetPaletteColor(DWORD nId, BYTE& nColor) const;
 
+    // The sound set pop-up 20 and the script pop-up 11
+    // (VntScreenCharacterVoice.cpp).
+    void ResetSoundSetPanel(CGameSprite& cSprite);
+    void UpdateSoundSetPanel(CGameSprite& cSprite);
+    void OnSoundSetItemSelect(int nLine);
+    void PlaySoundSample();
+    BOOL IsSoundSetSelected() const { return m_nCustomSoundSetIndex >= 0; }
+    int GetCustomSoundSetIndex() const { return m_nCustomSoundSetIndex; }
+    void ResetSoundSample() { m_nSoundSample = 3; }
+    void ApplySoundSet(CGameSprite& cSprite);
+    void ResetScriptPanel(CGameSprite& cSprite);
+    void UpdateScriptPanel(CGameSprite& cSprite);
+    void BuildScriptList();
+    void OnScriptItemSelect(int nEntry);
+    void ApplyScript(CGameSprite& cSprite);
+    // A script's line in the list: its title and description.
+    static CString GetScriptEntryText(const CString& sName);
+
+    CStringList* m_pSounds = nullptr;
+    int m_nCustomSoundSetIndex = -1;
+    int m_nSoundSample = 3;
+    CStringList* m_pScripts = nullptr;
+    int m_nSelectedScript = -1;
     CStringList* m_pPortraits = nullptr;
     int m_nPortraitSmallIndex = -1;
     int m_nPortraitMediumIndex = -1;

@@ -320,6 +320,12 @@ BOOL CScreenCharacter::ResetCustomizePopup(DWORD nPanel, CGameSprite* pSprite) {
         case CSCREENCHARACTER_PANEL_PORTRAITS:
             if (pSprite != nullptr) ResetPortraitPanel(*pSprite);
             return TRUE;
+        case CSCREENCHARACTER_PANEL_SOUNDS:
+            if (pSprite != nullptr) ResetSoundSetPanel(*pSprite);
+            return TRUE;
+        case CSCREENCHARACTER_PANEL_SCRIPTS:
+            if (pSprite != nullptr) ResetScriptPanel(*pSprite);
+            return TRUE;
         case CSCREENCHARACTER_PANEL_COLORS:
         case CSCREENCHARACTER_PANEL_PALETTE:
             return TRUE;
@@ -353,6 +359,12 @@ BOOL CScreenCharacter::UpdateCustomizePopup(DWORD nPanel, CGameSprite* pSprite) 
             return TRUE;
         case CSCREENCHARACTER_PANEL_PALETTE:
             return TRUE;
+        case CSCREENCHARACTER_PANEL_SOUNDS:
+            if (pSprite != nullptr) UpdateSoundSetPanel(*pSprite);
+            return TRUE;
+        case CSCREENCHARACTER_PANEL_SCRIPTS:
+            if (pSprite != nullptr) UpdateScriptPanel(*pSprite);
+            return TRUE;
         default:
             return FALSE;
     }
@@ -362,6 +374,12 @@ BOOL CScreenCharacter::IsCustomizeDoneClickable(DWORD nPanel, BOOL& bClickable) 
     switch (nPanel) {
         case CSCREENCHARACTER_PANEL_PORTRAITS:
             bClickable = m_nPortraitSmallIndex >= 0 && m_nPortraitMediumIndex >= 0;
+            return TRUE;
+        case CSCREENCHARACTER_PANEL_SOUNDS:
+            bClickable = IsSoundSetSelected();
+            return TRUE;
+        case CSCREENCHARACTER_PANEL_SCRIPTS:
+            bClickable = m_nSelectedScript >= 0;
             return TRUE;
         case CSCREENCHARACTER_PANEL_CUSTOMIZE:
         case CSCREENCHARACTER_PANEL_APPEARANCE:
@@ -397,6 +415,14 @@ BOOL CScreenCharacter::OnCustomizeDone(DWORD nPanel, CGameSprite& cSprite) {
             DismissPopup(&cSprite);
             return TRUE;
         }
+        case CSCREENCHARACTER_PANEL_SOUNDS:
+            ApplySoundSet(cSprite);
+            DismissPopup(&cSprite);
+            return TRUE;
+        case CSCREENCHARACTER_PANEL_SCRIPTS:
+            ApplyScript(cSprite);
+            DismissPopup(&cSprite);
+            return TRUE;
         case CSCREENCHARACTER_PANEL_APPEARANCE:
         case CSCREENCHARACTER_PANEL_COLORS:
         case CSCREENCHARACTER_PANEL_PALETTE:
@@ -420,6 +446,13 @@ BOOL CScreenCharacter::OnCustomizeCancel(DWORD nPanel, CGameSprite& cSprite) {
             break;
         case CSCREENCHARACTER_PANEL_PORTRAITS:
             DropList(m_pPortraits);
+            break;
+        case CSCREENCHARACTER_PANEL_SOUNDS:
+            DropList(m_pSounds);
+            RestoreSoundSet(cSprite);
+            break;
+        case CSCREENCHARACTER_PANEL_SCRIPTS:
+            DropList(m_pScripts);
             break;
         case CSCREENCHARACTER_PANEL_COLORS:
             RestoreColors(cSprite);

@@ -188,9 +188,13 @@ void CScreenCharacter::OnCancelButtonClick() {
         // closes, or leaving the screen would never end, and the level-up's
         // copies go with it since there is no creature to restore.
         if (pTop->m_nID == CSCREENCHARACTER_PANEL_LEVELUP) FreeLevelUpCopies();
-        if (pTop->m_nID == CSCREENCHARACTER_PANEL_PORTRAITS) {
-            delete m_pPortraits;
-            m_pPortraits = nullptr;
+        for (CStringList** pList : {&m_pPortraits, &m_pSounds, &m_pScripts}) {
+            if ((pTop->m_nID == CSCREENCHARACTER_PANEL_PORTRAITS && pList == &m_pPortraits) ||
+                (pTop->m_nID == CSCREENCHARACTER_PANEL_SOUNDS && pList == &m_pSounds) ||
+                (pTop->m_nID == CSCREENCHARACTER_PANEL_SCRIPTS && pList == &m_pScripts)) {
+                delete *pList;
+                *pList = nullptr;
+            }
         }
         m_lPopups.RemoveTail();
         ActivatePopup(pTop->m_nID, FALSE);

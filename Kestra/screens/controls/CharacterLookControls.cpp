@@ -351,3 +351,34 @@ BOOL CUIControlButtonCharacterColor::Render(BOOL bForce) {
     RenderColorSwatch(*this, *m_pDecal, *m_pPalette, nColor, m_bPressed ? 3 : 2);
     return TRUE;
 }
+
+// ---------------------------------------------------------------------------
+// Voice and script
+
+CUIControlTextDisplayCharacterSounds::CUIControlTextDisplayCharacterSounds(CUIPanel* pPanel,
+                                                                           const UI_CONTROL_INFO* pRecord)
+    : CUIControlTextDisplay(pPanel, pRecord) {
+    SetNeedMouseMove();
+}
+
+void CUIControlTextDisplayCharacterSounds::OnItemSelected(LONG nMarker) {
+    if (nMarker >= 0) Screen()->OnSoundSetItemSelect(static_cast<int>(nMarker));
+}
+
+CUIControlButtonCharacterPlaySound::CUIControlButtonCharacterPlaySound(CUIPanel* pPanel,
+                                                                       const UI_CONTROL_INFO* pRecord)
+    : CUIControlButton(pPanel, pRecord, 1, FALSE) {
+    SetText(FetchString(17318));
+}
+
+void CUIControlButtonCharacterPlaySound::OnLButtonClick(int /*x*/, int /*y*/) { Screen()->PlaySoundSample(); }
+
+CUIControlTextDisplayCharacterScripts::CUIControlTextDisplayCharacterScripts(CUIPanel* pPanel,
+                                                                             const UI_CONTROL_INFO* pRecord)
+    : CUIControlTextDisplay(pPanel, pRecord) {
+    SetNeedMouseMove();
+}
+
+void CUIControlTextDisplayCharacterScripts::OnItemSelected(LONG nMarker) {
+    Screen()->OnScriptItemSelect(static_cast<int>(nMarker));
+}

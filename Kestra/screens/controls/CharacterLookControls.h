@@ -95,3 +95,22 @@ public:
     CVidCell* m_pDecal;
     CVidPalette* m_pPalette;
 };
+
+// Sound set pop-up 20: the list (5) and the sample player (7).
+class CUIControlTextDisplayCharacterSounds : public CUIControlTextDisplay {
+public:
+    CUIControlTextDisplayCharacterSounds(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord);
+    void OnItemSelected(LONG nMarker) override;
+};
+class CUIControlButtonCharacterPlaySound : public CUIControlButton {
+public:
+    CUIControlButtonCharacterPlaySound(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord);
+    void OnLButtonClick(int x, int y) override;
+};
+
+// Script pop-up 11: the list (2), an entry's marker its index.
+class CUIControlTextDisplayCharacterScripts : public CUIControlTextDisplay {
+public:
+    CUIControlTextDisplayCharacterScripts(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord);
+    void OnItemSelected(LONG nMarker) override;
+};
