@@ -4,7 +4,9 @@
 // portrait picture is drawn.
 #include <cctype>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -351,6 +353,123 @@ TEST_F(CharacterCustomizeTest, APortraitPictureIsCutFromItsCornerOrStandsInForTh
             EXPECT_EQ(l[i], aWanted[i] == BARE ? lBare[i] : aWanted[i]) << c.szName << " point " << i;
         }
     }
+}
+
+// ---- Voices and scripts ----
+
+TEST(CharacterVoiceTest, SamplesRunWithoutThirtyToThirtyThreeAndStopAfterOneRound) {
+    struct SCase {
+        int nStart;
+        std::vector<int> lFirst;  // the first numbers tried
+        int nTried;
+    };
+    const SCase aCases[] = {
+        {29, {29, 34, 35, 36, 37, 38, 39, 40, 0, 1, 2}, 37},
+        {3, {3, 4, 5}, 37},
+        {40, {40, 0, 1}, 37},
+    };
+    for (const SCase& c : aCases) {
+        int nSample = c.nStart;
+        std::vector<std::string> lTried;
+        const CResRef cFound = CCharacterLook::FindSoundSample(CResRef("MYSETA"), nSample, [&](const CResRef& cName) {
+            lTried.push_back(static_cast<LPCSTR>(cName.GetResRefString()));
+            return FALSE;
+        });
+        EXPECT_TRUE(cFound.IsEmpty());
+        EXPECT_EQ(nSample, c.nStart) << "a whole round comes back to where it began";
+        ASSERT_EQ(static_cast<int>(lTried.size()), c.nTried);
+        for (size_t n = 0; n < c.lFirst.size(); n++) {
+            char sz[16];
+            snprintf(sz, sizeof(sz), "MYSETA%02d", c.lFirst[n]);
+            EXPECT_EQ(lTried[n], sz) << c.nStart;
+        }
+        for (const std::string& s : lTried) {
+            for (const char* szNever : {"MYSETA30", "MYSETA31", "MYSETA32", "MYSETA33"}) EXPECT_NE(s, szNever);
+        }
+    }
+    int nSample = 3;
+    const CResRef cFound =
+        CCharacterLook::FindSoundSample(CResRef("MYSETA"), nSample, [](const CResRef& c) { return c.IsEqualText("MYSETA05"); });
+    EXPECT_EQ(std::string(cFound.GetResRefString()), "MYSETA05");
+    EXPECT_EQ(nSample, 6) << "the next play goes on after the sample found";
+}
+
+TEST(CharacterVoiceTest, ASoundFilesNameGivesThePrefixBeforeItsNumber) {
+    struct SCase {
+        const char* szFile;
+        const char* szPrefix;  // nullptr: none
+    };
+    const SCase aCases[] = {
+        {"MYSETA01.WAV", "MYSETA"}, {"myseta01.wav", "MYSETA"}, {"abc.wav", "A"}, {"ab.wav", nullptr},
+        {"x.wav", nullptr},         {".wav", nullptr},          {"voice.one.wav", "VOI"},
+        {"TENCHARS01.wav", "TENCHARS"},
+    };
+    for (const SCase& c : aCases) {
+        CResRef cPrefix("KEPT");
+        EXPECT_EQ(CCharacterLook::GetSoundPrefix(c.szFile, cPrefix), c.szPrefix != nullptr) << c.szFile;
+        EXPECT_EQ(std::string(cPrefix.GetResRefString()), c.szPrefix != nullptr ? c.szPrefix : "KEPT") << c.szFile;
+    }
+    EXPECT_EQ(std::string(CCharacterLook::GetSampleName(CResRef("MYSETA"), 5).GetResRefString()), "MYSETA05");
+    EXPECT_EQ(std::string(CCharacterLook::GetSampleName(CResRef("MYSETA"), 12).GetResRefString()), "MYSETA12");
+}
+
+TEST_F(CharacterCustomizeTest, ASoundSetGivesItsFolderAndPrefixAndAFolderWithoutSamplesKeepsThePrefix) {
+    std::filesystem::create_directories(PathOf("sounds/Voice"));
+    std::filesystem::create_directories(PathOf("sounds/VOICE"));
+    CGameSprite* p = Sprite(FIGHTER);
+    p->m_soundSet = CResRef("OLDSET");
+    OpenCustomize(FIGHTER);
+    Click(17, 1);
+    ASSERT_EQ(TopPopup(), CSCREENCHARACTER_PANEL_SOUNDS);
+    EXPECT_EQ(Lines(20, 5), (std::vector<std::string>{"MYSET", "NOWAVES", "VOICE"})) << "one line for both cases";
+    EXPECT_FALSE(Enabled(20, 7)) << "nothing to play yet";
+    EXPECT_FALSE(Enabled(20, 10));
+    auto* pList = dynamic_cast<CUIControlTextDisplayCharacterSounds*>(Control(20, 5));
+    ASSERT_NE(pList, nullptr);
+    pList->OnItemSelected(1);
+    EXPECT_TRUE(Enabled(20, 7));
+    EXPECT_EQ(m_pScreen->m_nSoundSample, 3) << "the record screen starts at sample 03";
+    m_pScreen->OnDoneButtonClick();
+    EXPECT_STREQ(reinterpret_cast<char*>(p->m_soundSetValues), "NOWAVES");
+    EXPECT_EQ(Name(p->m_soundSet), "OLDSET") << "no sample file: the prefix stays";
+    Click(17, 1);
+    dynamic_cast<CUIControlTextDisplayCharacterSounds*>(Control(20, 5))->OnItemSelected(0);
+    Click(20, 7);
+    EXPECT_EQ(m_pScreen->m_nSoundSample, 6) << "03 and 04 are missing, 05 plays";
+    m_pScreen->OnDoneButtonClick();
+    EXPECT_STREQ(reinterpret_cast<char*>(p->m_soundSetValues), "MYSET");
+    EXPECT_EQ(Name(p->m_soundSet), "MYSETA");
+    m_pScreen->OnCancelButtonClick();
+    EXPECT_EQ(Name(p->m_soundSet), "OLDSET") << "cancelling the customisation puts the voice back";
+}
+
+TEST_F(CharacterCustomizeTest, ScriptsListNoneThenDescribedByNameThenTheOthersAndSetTheChoice) {
+    OpenCustomize(FIGHTER);
+    Click(17, 3);
+    ASSERT_EQ(TopPopup(), CSCREENCHARACTER_PANEL_SCRIPTS);
+    ASSERT_NE(m_pScreen->m_pScripts, nullptr);
+    std::vector<std::string> lNames;
+    for (POSITION pos = m_pScreen->m_pScripts->GetHeadPosition(); pos != nullptr;) {
+        lNames.push_back(static_cast<LPCSTR>(m_pScreen->m_pScripts->GetNext(pos)));
+    }
+    EXPECT_EQ(lNames, (std::vector<std::string>{"None", "DEFAULT", "GUARDIAN", "ANOTHER", "MYOWN"}))
+        << "a name of more than 8 characters is left out";
+    EXPECT_FALSE(Enabled(11, 5)) << "nothing chosen when it opens";
+    EXPECT_EQ(Lines(11, 2).size(), 10u) << "an empty line after each entry";
+    auto* pList = dynamic_cast<CUIControlTextDisplayCharacterScripts*>(Control(11, 2));
+    ASSERT_NE(pList, nullptr);
+    pList->OnItemSelected(-1);
+    EXPECT_EQ(m_pScreen->m_nSelectedScript, -1) << "the empty line chooses nothing";
+    pList->OnItemSelected(2);
+    EXPECT_TRUE(Enabled(11, 5));
+    m_pScreen->OnDoneButtonClick();
+    EXPECT_EQ(TopPopup(), CSCREENCHARACTER_PANEL_CUSTOMIZE);
+    ASSERT_NE(Sprite(FIGHTER)->GetScript(3), nullptr);
+    EXPECT_EQ(Name(Sprite(FIGHTER)->GetScript(3)->m_resRef), "GUARDIAN");
+    EXPECT_EQ(m_pScreen->m_pScripts, nullptr);
+    std::filesystem::remove(PathOf("scripts/none.BS"));
+    Click(17, 3);
+    EXPECT_EQ(std::string(m_pScreen->m_pScripts->GetHead()), "DEFAULT") << "no None without a file named none";
 }
 
 }  // namespace
