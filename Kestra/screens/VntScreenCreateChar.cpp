@@ -692,7 +692,7 @@ void CScreenCreateChar::OnDoneButtonClick() {
                 DismissPopup(cSprite);
                 break;
             case CSCREENCREATECHAR_PANEL_SOUNDS:
-                // The sound set itself is applied by the sound list's code.
+                ApplySoundSet(cSprite);
                 Finish(1);
                 SetDefaultBiography(cSprite);
                 break;

@@ -233,6 +233,16 @@ public:
     // The reset and refresh of the appearance panels; FALSE for others.
     BOOL ResetAppearancePopup(DWORD nPanel, CGameSprite& cSprite);
     BOOL UpdateAppearancePopup(DWORD nPanel, CGameSprite& cSprite);
+    // The sound set panel 19.
+    void ResetSoundPanel(CGameSprite& cSprite);
+    void UpdateSoundPanel(CGameSprite& cSprite);
+    void OnSoundSetSelected(int nRow);
+    void PlaySoundSet();
+    void ResetSoundSample() { m_nSoundSample = 3; }
+    BOOL IsSoundSetSelected() const { return m_nSoundSet >= 0; }
+    int GetCustomSoundSetIndex() const { return m_nSoundSet; }
+    void ApplySoundSet(CGameSprite& cSprite);
+    int m_nSoundSample = 3;
     // Which stem of the gender's built-in portraits panel 11 shows.
     int m_nPortrait = 0;
     // The colour index the palette panel 14 sets (1, 2, 3 or 6).

@@ -2,6 +2,9 @@
 // the gender (panel 11), the portrait files (panel 18) and the starting
 // colours of the portrait (panel 13). Update thread, under the creature's
 // exclusive access.
+#include <algorithm>
+#include <cstring>
+
 #include "KestraTalvik.h"
 #include "base/TkAssert.h"
 #include "creatures/CreatureFile.h"
@@ -10,6 +13,7 @@
 #include "screens/CharacterLook.h"
 #include "screens/VntScreenCreateChar.h"
 #include "screens/controls/CreateCharLookControls.h"
+#include "ui/UIControlButton.h"
 #include "ui/UIControlLabel.h"
 #include "ui/UIControlScrollBar.h"
 #include "ui/UIControlTextDisplay.h"
@@ -178,6 +182,73 @@ void CScreenCreateChar::ApplyCustomPortraits(CGameSprite& cSprite) {
     m_pPortraits = nullptr;
 }
 
+// ---------------------------------------------------------------------------
+// Sound sets
+
+void CScreenCreateChar::ResetSoundPanel(CGameSprite& /*cSprite*/) {
+    CVntGame* pGame = Game();
+    TK_ASSERT(pGame != nullptr);
+    delete m_pSounds;
+    m_pSounds = pGame->GetSoundSetList();
+    CUIPanel* pPanel = m_cUIManager.GetPanel(CSCREENCREATECHAR_PANEL_SOUNDS);
+    TK_ASSERT(pPanel != nullptr);
+    CUIControlTextDisplay* pText = dynamic_cast<CUIControlTextDisplay*>(pPanel->GetControl(45));
+    TK_ASSERT(pText != nullptr);
+    pText->RemoveAll();
+    pText->m_rgbHighlightColor = LIST_HOVER;
+    pText->m_nMaxStrings = LIST_LIMIT;
+    int i = 0;
+    for (POSITION pos = m_pSounds->GetHeadPosition(); pos != nullptr; i++) {
+        pText->DisplayString(CString(), m_pSounds->GetNext(pos), pText->m_rgbLabelColor, pText->m_rgbTextColor, i,
+                             FALSE);
+    }
+    POSITION posFirst = pText->GetStringPosition(0);
+    pText->SetTopString(posFirst);
+    // The first set is chosen to begin with; an empty folder has none to
+    // choose, and the done button waits.
+    m_nSoundSet = m_pSounds->IsEmpty() ? -1 : 0;
+    if (posFirst != nullptr) pText->SetItemTextColor(posFirst, LIST_CHOSEN);
+    ResetSoundSample();
+    UpdateHelp(CSCREENCREATECHAR_PANEL_SOUNDS, 50, 11315);
+}
+
+void CScreenCreateChar::UpdateSoundPanel(CGameSprite& /*cSprite*/) {
+    CUIPanel* pPanel = m_cUIManager.GetPanel(CSCREENCREATECHAR_PANEL_SOUNDS);
+    if (pPanel == nullptr) return;
+    m_pWheelScrollBar = dynamic_cast<CUIControlScrollBar*>(pPanel->GetControl(46));
+    if (CUIControlButton* pPlay = dynamic_cast<CUIControlButton*>(pPanel->GetControl(47))) {
+        pPlay->SetEnabled(IsSoundSetSelected());
+    }
+}
+
+void CScreenCreateChar::OnSoundSetSelected(int nRow) {
+    WithCreature([&](CGameSprite& cSprite) {
+        if (m_pSounds == nullptr || nRow >= m_pSounds->GetCount()) return;
+        if (nRow != m_nSoundSet) SelectRow(m_cUIManager.GetPanel(CSCREENCREATECHAR_PANEL_SOUNDS), 45, m_nSoundSet, nRow);
+        ResetSoundSample();
+        UpdatePopupPanel(CSCREENCREATECHAR_PANEL_SOUNDS, cSprite);
+    });
+}
+
+void CScreenCreateChar::PlaySoundSet() {
+    WithCreature([&](CGameSprite& /*cSprite*/) {
+        if (m_pSounds == nullptr || m_nSoundSet < 0 || m_nSoundSet >= m_pSounds->GetCount()) return;
+        CCharacterLook::PlaySoundSet(ListEntry(m_pSounds, m_nSoundSet), m_nSoundSample);
+    });
+}
+
+void CScreenCreateChar::ApplySoundSet(CGameSprite& cSprite) {
+    TK_ASSERT(GetCustomSoundSetIndex() >= 0);
+    const CString sName = ListEntry(m_pSounds, m_nSoundSet);
+    memset(cSprite.m_soundSetValues, 0, sizeof(cSprite.m_soundSetValues));
+    memcpy(cSprite.m_soundSetValues, static_cast<LPCSTR>(sName),
+           std::min(static_cast<size_t>(sName.GetLength()), sizeof(cSprite.m_soundSetValues)));
+    CResRef cPrefix;
+    if (CCharacterLook::FindSoundSetPrefix(sName, cPrefix)) cSprite.m_soundSet = cPrefix;
+    delete m_pSounds;
+    m_pSounds = nullptr;
+}
+
 BOOL CScreenCreateChar::ResetAppearancePopup(DWORD nPanel, CGameSprite& cSprite) {
     switch (nPanel) {
         case CSCREENCREATECHAR_PANEL_PORTRAIT:
@@ -188,6 +259,9 @@ BOOL CScreenCreateChar::ResetAppearancePopup(DWORD nPanel, CGameSprite& cSprite)
             return TRUE;
         case CSCREENCREATECHAR_PANEL_COLORS:
             ResetColorPanel(cSprite);
+            return TRUE;
+        case CSCREENCREATECHAR_PANEL_SOUNDS:
+            ResetSoundPanel(cSprite);
             return TRUE;
         default:
             return FALSE;
@@ -204,6 +278,9 @@ BOOL CScreenCreateChar::UpdateAppearancePopup(DWORD nPanel, CGameSprite& cSprite
             return TRUE;
         case CSCREENCREATECHAR_PANEL_COLORS:
             if (CUIPanel* pPanel = m_cUIManager.GetPanel(nPanel)) pPanel->InvalidateRect(nullptr);
+            return TRUE;
+        case CSCREENCREATECHAR_PANEL_SOUNDS:
+            UpdateSoundPanel(cSprite);
             return TRUE;
         default:
             return FALSE;

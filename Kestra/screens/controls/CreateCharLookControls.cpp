@@ -238,3 +238,23 @@ BOOL CUIControlButtonCharGenColor::Render(BOOL bForce) {
     RenderColorSwatch(*this, *m_pDecal, *m_pPalette, nColor, m_bPressed ? 3 : 2);
     return TRUE;
 }
+
+// ---------------------------------------------------------------------------
+// Sound sets
+
+CUIControlTextDisplayCharGenSounds::CUIControlTextDisplayCharGenSounds(CUIPanel* pPanel,
+                                                                       const UI_CONTROL_INFO* pRecord)
+    : CUIControlTextDisplay(pPanel, pRecord) {
+    SetNeedMouseMove();
+}
+
+void CUIControlTextDisplayCharGenSounds::OnItemSelected(LONG nMarker) {
+    if (nMarker >= 0) Screen()->OnSoundSetSelected(static_cast<int>(nMarker));
+}
+
+CUIControlButtonCharGenPlaySound::CUIControlButtonCharGenPlaySound(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord)
+    : CUIControlButton(pPanel, pRecord, 1, FALSE) {
+    SetText(FetchString(17318));
+}
+
+void CUIControlButtonCharGenPlaySound::OnLButtonClick(int /*x*/, int /*y*/) { Screen()->PlaySoundSet(); }

@@ -86,3 +86,15 @@ public:
     CVidCell* m_pDecal;
     CVidPalette* m_pPalette;
 };
+
+// 19:45, the sound sets, and 19:47, the sample player.
+class CUIControlTextDisplayCharGenSounds : public CUIControlTextDisplay {
+public:
+    CUIControlTextDisplayCharGenSounds(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord);
+    void OnItemSelected(LONG nMarker) override;
+};
+class CUIControlButtonCharGenPlaySound : public CUIControlButton {
+public:
+    CUIControlButtonCharGenPlaySound(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord);
+    void OnLButtonClick(int x, int y) override;
+};

@@ -3,6 +3,7 @@
 // starting colours of a portrait and the palettes of each colour choice.
 #include <cctype>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -169,6 +170,42 @@ TEST_F(CreateCharAppearanceTest, EachColourChoiceOpensAPaletteOfItsOwnColours) {
                 << c.nChoice << "/" << c.nButton;
         }
     }
+}
+
+TEST_F(CreateCharAppearanceTest, TheSoundSetPanelStartsOnTheFirstSetAndItsDoneGivesTheVoice) {
+    CGameSprite* p = Sprite();
+    p->m_soundSet = CResRef("OLDSET");
+    m_pCreate->WithCreature([&](CGameSprite& cSprite) { m_pCreate->SummonPopup(CSCREENCREATECHAR_PANEL_SOUNDS, cSprite); });
+    ASSERT_EQ(TopPopup(), CSCREENCREATECHAR_PANEL_SOUNDS);
+    auto* pList = dynamic_cast<CUIControlTextDisplayCharGenSounds*>(Control(19, 45));
+    ASSERT_NE(pList, nullptr);
+    EXPECT_EQ(pList->GetStringCount(), 2);
+    EXPECT_EQ(m_pCreate->m_nSoundSet, 0) << "the first set is chosen";
+    EXPECT_TRUE(Enabled(19, 47));
+    EXPECT_EQ(m_pCreate->m_nSoundSample, 3);
+    m_pCreate->m_nSoundSample = 29;
+    Click(19, 47);
+    EXPECT_EQ(m_pCreate->m_nSoundSample, 2) << "29, 34 to 40 and 00 are missing; 01 plays";
+    pList->OnItemSelected(1);
+    EXPECT_EQ(m_pCreate->m_nSoundSample, 3) << "a new row starts again";
+    pList->OnItemSelected(0);
+    m_pCreate->OnDoneButtonClick();
+    EXPECT_EQ(TopPopup(), -1);
+    EXPECT_STREQ(reinterpret_cast<char*>(p->m_soundSetValues), "MYSET");
+    EXPECT_EQ(std::string(p->m_soundSet.GetResRefString()), "MYSETA");
+    EXPECT_EQ(m_pCreate->m_pSounds, nullptr);
+}
+
+TEST_F(CreateCharAppearanceTest, AnEmptySoundsFolderLeavesNothingChosenAndDoneWaiting) {
+    std::filesystem::remove_all(PathOf("sounds"));
+    m_pCreate->WithCreature([&](CGameSprite& cSprite) { m_pCreate->SummonPopup(CSCREENCREATECHAR_PANEL_SOUNDS, cSprite); });
+    EXPECT_EQ(m_pCreate->m_nSoundSet, -1);
+    EXPECT_FALSE(Enabled(19, 0));
+    EXPECT_FALSE(Enabled(19, 47));
+    m_pCreate->OnDoneButtonClick();
+    EXPECT_EQ(TopPopup(), CSCREENCREATECHAR_PANEL_SOUNDS);
+    m_pCreate->OnCancelPopup();
+    EXPECT_EQ(m_pCreate->m_pSounds, nullptr);
 }
 
 }  // namespace
