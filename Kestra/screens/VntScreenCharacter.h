@@ -42,6 +42,12 @@ class CAIObjectType;
 #define CSCREENCHARACTER_ERROR_LEVELUP_ITEMS 2
 #define CSCREENCHARACTER_ERROR_LEVELUP_BLOCKED 3
 #define CSCREENCHARACTER_ERROR_BUTTONS 3
+// The export's questions: items that stay behind (6), a name exported
+// before (7); and its refusal when the file cannot be written (8).
+#define CSCREENCHARACTER_ERROR_EXPORT_ITEMS 6
+#define CSCREENCHARACTER_ERROR_EXPORT_EXISTS 7
+#define CSCREENCHARACTER_ERROR_EXPORT_FAILED 8
+#define CSCREENCHARACTER_PANEL_EXPORT 13
 
 // Results of the equipment check after a class change.
 #define CSCREENCHARACTER_ITEMS_USABLE 0
@@ -138,10 +144,9 @@ public:
     void OnLevelUpButtonClick();
     BOOL CanDualClass(CGameSprite* pSprite);
     BOOL CanExport(CGameSprite* pSprite);
-    // The dual-class, export and character-sheet functions are not offered
-    // yet: their buttons do nothing.
+    // The dual-class and character-sheet functions are not offered yet:
+    // their buttons do nothing.
     void OnDualClassButtonClick() {}
-    void OnExportButtonClick() {}
     void WriteCharacterSheet() {}
 
     // ---- Message pop-ups and rest (VntScreenCharacterPopups.cpp) ----
@@ -232,6 +237,23 @@ public:
     void ApplyScript(CGameSprite& cSprite);
     // A script's line in the list: its title and description.
     static CString GetScriptEntryText(const CString& sName);
+
+    // The export pop-up 13 (VntScreenCharacterExport.cpp).
+    void OnExportButtonClick();
+    void ResetExportPanel(CGameSprite& cSprite);
+    void UpdateExportPanel(CGameSprite& cSprite);
+    void FillCharacterList(CUIPanel* pPanel, DWORD nControl, int nHighlighted);
+    BOOL IsCharacterInList(const CString& sName) const;
+    void OnCharacterItemSelect(int nLine);
+    void OnExportDone(CGameSprite& cSprite);
+    // Writes the file under m_sExportName; on success the pop-up closes,
+    // else the player is told and the pop-up stays.
+    void ExportUnderName(CGameSprite& cSprite);
+    // The answers of the export's questions; FALSE for another question.
+    BOOL OnExportAnswer(int nButton, CGameSprite& cSprite);
+    CStringList* m_pCharacters = nullptr;
+    int m_nSelectedCharacterFile = -1;
+    CString m_sExportName;
 
     CStringList* m_pSounds = nullptr;
     int m_nCustomSoundSetIndex = -1;

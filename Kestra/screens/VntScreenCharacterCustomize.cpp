@@ -18,6 +18,7 @@
 #include "screens/VntScreenCharacter.h"
 #include "screens/controls/CharacterControls.h"
 #include "ui/UIControlButton.h"
+#include "ui/UIControlEdit.h"
 #include "ui/UIControlLabel.h"
 #include "ui/UIControlScrollBar.h"
 #include "ui/UIControlTextDisplay.h"
@@ -326,6 +327,9 @@ BOOL CScreenCharacter::ResetCustomizePopup(DWORD nPanel, CGameSprite* pSprite) {
         case CSCREENCHARACTER_PANEL_SCRIPTS:
             if (pSprite != nullptr) ResetScriptPanel(*pSprite);
             return TRUE;
+        case CSCREENCHARACTER_PANEL_EXPORT:
+            if (pSprite != nullptr) ResetExportPanel(*pSprite);
+            return TRUE;
         case CSCREENCHARACTER_PANEL_COLORS:
         case CSCREENCHARACTER_PANEL_PALETTE:
             return TRUE;
@@ -365,6 +369,9 @@ BOOL CScreenCharacter::UpdateCustomizePopup(DWORD nPanel, CGameSprite* pSprite) 
         case CSCREENCHARACTER_PANEL_SCRIPTS:
             if (pSprite != nullptr) UpdateScriptPanel(*pSprite);
             return TRUE;
+        case CSCREENCHARACTER_PANEL_EXPORT:
+            if (pSprite != nullptr) UpdateExportPanel(*pSprite);
+            return TRUE;
         default:
             return FALSE;
     }
@@ -381,6 +388,15 @@ BOOL CScreenCharacter::IsCustomizeDoneClickable(DWORD nPanel, BOOL& bClickable) 
         case CSCREENCHARACTER_PANEL_SCRIPTS:
             bClickable = m_nSelectedScript >= 0;
             return TRUE;
+        case CSCREENCHARACTER_PANEL_EXPORT: {
+            CUIPanel* pPanel = m_cUIManager.GetPanel(nPanel);
+            CUIControlEdit* pEdit = pPanel != nullptr ? dynamic_cast<CUIControlEdit*>(pPanel->GetControl(6)) : nullptr;
+            CString sName = pEdit != nullptr ? pEdit->GetText() : CString();
+            sName.TrimLeft();
+            sName.TrimRight();
+            bClickable = !sName.IsEmpty();
+            return TRUE;
+        }
         case CSCREENCHARACTER_PANEL_CUSTOMIZE:
         case CSCREENCHARACTER_PANEL_APPEARANCE:
         case CSCREENCHARACTER_PANEL_COLORS:
@@ -423,6 +439,9 @@ BOOL CScreenCharacter::OnCustomizeDone(DWORD nPanel, CGameSprite& cSprite) {
             ApplyScript(cSprite);
             DismissPopup(&cSprite);
             return TRUE;
+        case CSCREENCHARACTER_PANEL_EXPORT:
+            OnExportDone(cSprite);
+            return TRUE;
         case CSCREENCHARACTER_PANEL_APPEARANCE:
         case CSCREENCHARACTER_PANEL_COLORS:
         case CSCREENCHARACTER_PANEL_PALETTE:
@@ -453,6 +472,9 @@ BOOL CScreenCharacter::OnCustomizeCancel(DWORD nPanel, CGameSprite& cSprite) {
             break;
         case CSCREENCHARACTER_PANEL_SCRIPTS:
             DropList(m_pScripts);
+            break;
+        case CSCREENCHARACTER_PANEL_EXPORT:
+            DropList(m_pCharacters);
             break;
         case CSCREENCHARACTER_PANEL_COLORS:
             RestoreColors(cSprite);

@@ -188,10 +188,11 @@ void CScreenCharacter::OnCancelButtonClick() {
         // closes, or leaving the screen would never end, and the level-up's
         // copies go with it since there is no creature to restore.
         if (pTop->m_nID == CSCREENCHARACTER_PANEL_LEVELUP) FreeLevelUpCopies();
-        for (CStringList** pList : {&m_pPortraits, &m_pSounds, &m_pScripts}) {
+        for (CStringList** pList : {&m_pPortraits, &m_pSounds, &m_pScripts, &m_pCharacters}) {
             if ((pTop->m_nID == CSCREENCHARACTER_PANEL_PORTRAITS && pList == &m_pPortraits) ||
                 (pTop->m_nID == CSCREENCHARACTER_PANEL_SOUNDS && pList == &m_pSounds) ||
-                (pTop->m_nID == CSCREENCHARACTER_PANEL_SCRIPTS && pList == &m_pScripts)) {
+                (pTop->m_nID == CSCREENCHARACTER_PANEL_SCRIPTS && pList == &m_pScripts) ||
+                (pTop->m_nID == CSCREENCHARACTER_PANEL_EXPORT && pList == &m_pCharacters)) {
                 delete *pList;
                 *pList = nullptr;
             }
@@ -325,6 +326,7 @@ void CScreenCharacter::OnErrorButtonClick(int nButton) {
                 if (nButton == 0) FinishLevelUp(&cSprite);
                 break;
             default:
+                if (OnExportAnswer(nButton, cSprite)) break;
                 TK_ASSERT(FALSE);
                 break;
         }

@@ -382,3 +382,26 @@ CUIControlTextDisplayCharacterScripts::CUIControlTextDisplayCharacterScripts(CUI
 void CUIControlTextDisplayCharacterScripts::OnItemSelected(LONG nMarker) {
     Screen()->OnScriptItemSelect(static_cast<int>(nMarker));
 }
+
+// ---------------------------------------------------------------------------
+// Export
+
+CUIControlTextDisplayCharacterExport::CUIControlTextDisplayCharacterExport(CUIPanel* pPanel,
+                                                                           const UI_CONTROL_INFO* pRecord)
+    : CUIControlTextDisplay(pPanel, pRecord) {
+    SetNeedMouseMove();
+}
+
+void CUIControlTextDisplayCharacterExport::OnItemSelected(LONG nMarker) {
+    if (nMarker >= 0) Screen()->OnCharacterItemSelect(static_cast<int>(nMarker));
+}
+
+CUIControlEditCharacterExport::CUIControlEditCharacterExport(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord)
+    : CUIControlEdit(pPanel, pRecord) {}
+
+void CUIControlEditCharacterExport::OnKeyDown(SHORT nKey) {
+    CUIControlEdit::OnKeyDown(nKey);
+    Screen()->OnCharacterItemSelect(-1);
+}
+
+void CUIControlEditCharacterExport::OnEditReturn(const CString& /*sText*/) { Screen()->OnCharacterItemSelect(-1); }

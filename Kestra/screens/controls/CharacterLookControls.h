@@ -6,6 +6,7 @@
 
 #include "res/TkResRef.h"
 #include "ui/UIControlButton.h"
+#include "ui/UIControlEdit.h"
 #include "ui/UIControlTextDisplay.h"
 
 class CGameSprite;
@@ -113,4 +114,18 @@ class CUIControlTextDisplayCharacterScripts : public CUIControlTextDisplay {
 public:
     CUIControlTextDisplayCharacterScripts(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord);
     void OnItemSelected(LONG nMarker) override;
+};
+
+// Export pop-up 13: the characters exported before (0) and the file name
+// (6), whose typing leaves the list's choice.
+class CUIControlTextDisplayCharacterExport : public CUIControlTextDisplay {
+public:
+    CUIControlTextDisplayCharacterExport(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord);
+    void OnItemSelected(LONG nMarker) override;
+};
+class CUIControlEditCharacterExport : public CUIControlEdit {
+public:
+    CUIControlEditCharacterExport(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord);
+    void OnKeyDown(SHORT nKey) override;
+    void OnEditReturn(const CString& sText) override;
 };

@@ -17,6 +17,7 @@
 #include "creatures/GameSprite.h"
 #include "creatures/Item.h"
 #include "game/VntGame.h"
+#include "screens/CharacterFiles.h"
 #include "screens/CharacterLook.h"
 #include "screens/VntScreenCharacter.h"
 #include "screens/controls/CharacterControls.h"
@@ -470,6 +471,110 @@ TEST_F(CharacterCustomizeTest, ScriptsListNoneThenDescribedByNameThenTheOthersAn
     std::filesystem::remove(PathOf("scripts/none.BS"));
     Click(17, 3);
     EXPECT_EQ(std::string(m_pScreen->m_pScripts->GetHead()), "DEFAULT") << "no None without a file named none";
+}
+
+// ---- Export ----
+
+TEST(CharacterFilesTest, ATypedNameBecomesAPlainFileName) {
+    struct SCase {
+        const char* szTyped;
+        const char* szName;
+    };
+    const SCase aCases[] = {
+        {"a:b", "a_b"},          {"what?", "what_"},       {"  Kestrel  ", "Kestrel"}, {"CON", "CON_"},
+        {"  cOn ", "cOn_"},      {"aux", "aux_"},          {"PRN", "PRN_"},            {"console", "console"},
+        {"a.b<c>d|e*f/g\\h\"i", "a_b_c_d_e_f_g_h_i"}, {"Two Words 2", "Two Words 2"},
+    };
+    for (const SCase& c : aCases) {
+        EXPECT_EQ(std::string(CCharacterFiles::CleanExportName(c.szTyped)), c.szName) << c.szTyped;
+    }
+    CStringList l;
+    l.AddTail(CString("QVR2"));
+    EXPECT_TRUE(CCharacterFiles::IsInList(&l, "qvr2"));
+    EXPECT_FALSE(CCharacterFiles::IsInList(&l, "QVR"));
+    EXPECT_FALSE(CCharacterFiles::IsInList(nullptr, "QVR2"));
+}
+
+class CharacterExportTest : public CharacterCustomizeTest {
+protected:
+    void OpenExport(int nSlot, const char* szName) {
+        m_pScreen->SelectCharacter(nSlot);
+        Click(2, 36);
+        ASSERT_EQ(TopPopup(), CSCREENCHARACTER_PANEL_EXPORT);
+        auto* pEdit = dynamic_cast<CUIControlEditCharacterExport*>(Control(13, 6));
+        ASSERT_NE(pEdit, nullptr);
+        pEdit->SetText(szName);
+        m_pScreen->UpdatePopup(CSCREENCHARACTER_PANEL_EXPORT, Sprite(nSlot));
+    }
+};
+
+TEST_F(CharacterExportTest, ANewNameIsWrittenAndANameExportedBeforeAsksFirst) {
+    m_pScreen->m_bCanCustomize = TRUE;
+    OpenExport(FIGHTER, "");
+    EXPECT_EQ(Lines(13, 0), (std::vector<std::string>{"QVR2"}));
+    EXPECT_FALSE(Enabled(13, 4)) << "no name yet";
+    m_pScreen->OnCancelButtonClick();
+    OpenExport(FIGHTER, " Hero:One ");
+    EXPECT_TRUE(Enabled(13, 4));
+    m_pScreen->OnDoneButtonClick();
+    EXPECT_EQ(TopPopup(), -1);
+    EXPECT_TRUE(Exists("characters/HERO_ONE.CHR"));
+    EXPECT_EQ(m_pScreen->m_pCharacters, nullptr);
+
+    OpenExport(FIGHTER, "qvr2");
+    m_pScreen->OnDoneButtonClick();
+    ASSERT_EQ(TopPopup(), CSCREENCHARACTER_PANEL_MESSAGE2) << "a name differing only in case is the same file";
+    EXPECT_EQ(m_pScreen->m_nErrorState, CSCREENCHARACTER_ERROR_EXPORT_EXISTS);
+    m_pScreen->OnErrorButtonClick(1);
+    EXPECT_EQ(TopPopup(), CSCREENCHARACTER_PANEL_EXPORT) << "no: back to the name";
+    m_pScreen->OnDoneButtonClick();
+    m_pScreen->OnErrorButtonClick(0);
+    EXPECT_EQ(TopPopup(), -1);
+}
+
+TEST_F(CharacterExportTest, ACharacterWithABagIsAskedAgainAboutItsItems) {
+    m_pScreen->m_bCanCustomize = TRUE;
+    CGameSprite* p = Sprite(THIEF);
+    CItem*& pBag = p->m_equipment.m_items[18];
+    pBag = new CItem(CResRef("QBAG"));
+    ASSERT_TRUE(p->HasNonExportableItem());
+    OpenExport(THIEF, "QVR2");
+    m_pScreen->OnDoneButtonClick();
+    EXPECT_EQ(m_pScreen->m_nErrorState, CSCREENCHARACTER_ERROR_EXPORT_EXISTS);
+    m_pScreen->OnErrorButtonClick(0);
+    ASSERT_EQ(TopPopup(), CSCREENCHARACTER_PANEL_MESSAGE2);
+    EXPECT_EQ(m_pScreen->m_nErrorState, CSCREENCHARACTER_ERROR_EXPORT_ITEMS) << "then about the bag";
+    m_pScreen->OnErrorButtonClick(0);
+    EXPECT_EQ(TopPopup(), -1);
+    delete pBag;
+    pBag = nullptr;
+}
+
+TEST_F(CharacterExportTest, AFileThatCannotBeWrittenIsReportedAndThePopupStays) {
+    m_pScreen->m_bCanCustomize = TRUE;
+    OpenExport(FIGHTER, "Blocked");
+    // A folder where the file should go makes the write fail.
+    std::filesystem::create_directories(PathOf("characters/BLOCKED.CHR"));
+    m_pScreen->OnDoneButtonClick();
+    ASSERT_EQ(TopPopup(), CSCREENCHARACTER_PANEL_MESSAGE1);
+    EXPECT_EQ(m_pScreen->m_nErrorState, CSCREENCHARACTER_ERROR_EXPORT_FAILED);
+    m_pScreen->OnErrorButtonClick(0);
+    EXPECT_EQ(TopPopup(), CSCREENCHARACTER_PANEL_EXPORT) << "the player can try another name";
+    EXPECT_NE(m_pScreen->m_pCharacters, nullptr);
+}
+
+TEST_F(CharacterExportTest, ChoosingANameFillsTheFieldAndTypingLeavesTheChoice) {
+    m_pScreen->m_bCanCustomize = TRUE;
+    OpenExport(FIGHTER, "");
+    auto* pList = dynamic_cast<CUIControlTextDisplayCharacterExport*>(Control(13, 0));
+    ASSERT_NE(pList, nullptr);
+    pList->OnItemSelected(0);
+    auto* pEdit = dynamic_cast<CUIControlEditCharacterExport*>(Control(13, 6));
+    EXPECT_EQ(std::string(pEdit->GetText()), "QVR2");
+    EXPECT_EQ(m_pScreen->m_nSelectedCharacterFile, 0);
+    pEdit->OnEditReturn(pEdit->GetText());
+    EXPECT_EQ(m_pScreen->m_nSelectedCharacterFile, -1);
+    EXPECT_EQ(std::string(pEdit->GetText()), "QVR2") << "the field keeps its text";
 }
 
 }  // namespace
