@@ -306,7 +306,7 @@ void CScreenCreateChar::ResetPopupPanel(DWORD nPanel, CGameSprite& cSprite) {
             // The ability, skill, spell and file pop-ups are prepared by
             // their own code as it comes; until then they open as the layout
             // made them.
-            ResetAppearancePopup(nPanel, cSprite);
+            if (!ResetAppearancePopup(nPanel, cSprite)) ResetFilePopup(nPanel, cSprite);
             break;
     }
 }
@@ -345,7 +345,7 @@ void CScreenCreateChar::UpdatePopupPanel(DWORD nPanel, CGameSprite& cSprite) {
         default: {
             // Pop-ups whose own refresh is not here yet still get a done
             // button that follows their rule.
-            UpdateAppearancePopup(nPanel, cSprite);
+            if (!UpdateAppearancePopup(nPanel, cSprite)) UpdateFilePopup(nPanel, cSprite);
             CUIPanel* pPanel = m_cUIManager.GetPanel(nPanel);
             if (pPanel == nullptr) break;
             DWORD nDone = nPanel == CSCREENCREATECHAR_PANEL_CUSTOM_PORTRAIT ? 6 : 0;
@@ -590,6 +590,12 @@ BOOL CScreenCreateChar::IsDoneButtonActive(CGameSprite& cSprite) {
 
 void CScreenCreateChar::OnDoneButtonClick() {
     CSingleLock lock(m_cUIManager.GetUILock(), TRUE);
+    // The import replaces the creature: it runs without holding it.
+    CUIPanel* pImport = GetTopPopup();
+    if (pImport != nullptr && pImport->m_nID == CSCREENCREATECHAR_PANEL_IMPORT) {
+        OnImportDone();
+        return;
+    }
     WithCreature([this](CGameSprite& cSprite) {
         CUIPanel* pTop = GetTopPopup();
         TK_ASSERT(pTop != nullptr);
@@ -708,9 +714,11 @@ void CScreenCreateChar::OnDoneButtonClick() {
                 ApplyCustomPortraits(cSprite);
                 Finish(2);
                 break;
+            case CSCREENCREATECHAR_PANEL_EXPORT:
+                OnExportDone(cSprite);
+                break;
             default:
-                // Import, export and biography: their files and texts are
-                // the character file code's.
+                // The biography: its text is the biography code's.
                 DismissPopup(cSprite);
                 break;
         }

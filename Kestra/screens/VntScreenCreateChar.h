@@ -243,6 +243,30 @@ public:
     int GetCustomSoundSetIndex() const { return m_nSoundSet; }
     void ApplySoundSet(CGameSprite& cSprite);
     int m_nSoundSample = 3;
+    // Character files: the import panel 20 and the export panel 21
+    // (VntScreenCreateCharFiles.cpp).
+    void ResetImportPanel(CGameSprite& cSprite);
+    void UpdateImportPanel(CGameSprite& cSprite);
+    void ResetExportPanel(CGameSprite& cSprite);
+    void UpdateExportPanel(CGameSprite& cSprite);
+    void UpdateCharacterList(DWORD nPanel, DWORD nControl, int nSelected);
+    void OnImportCharacterSelected(int nRow);
+    void OnExportCharacterSelected(int nRow);
+    // The creature becomes the character of the file, read into a creature
+    // of its own first: FALSE (the creature kept, the player told) when the
+    // file cannot be read.
+    BOOL ImportCharacter(const CString& sFile);
+    // The import rights of the game: 1 statistics, 2 experience, 4 items.
+    BYTE GetImportRights();
+    // What the rights leave of an imported character; the step creation
+    // goes on from.
+    int ApplyImportRights(CGameSprite& cSprite, BYTE nRights);
+    // The done buttons of panels 20 and 21 (panel 20 replaces the creature,
+    // so it runs without holding it).
+    void OnImportDone();
+    void OnExportDone(CGameSprite& cSprite);
+    BOOL ResetFilePopup(DWORD nPanel, CGameSprite& cSprite);
+    BOOL UpdateFilePopup(DWORD nPanel, CGameSprite& cSprite);
     // Which stem of the gender's built-in portraits panel 11 shows.
     int m_nPortrait = 0;
     // The colour index the palette panel 14 sets (1, 2, 3 or 6).

@@ -258,3 +258,26 @@ CUIControlButtonCharGenPlaySound::CUIControlButtonCharGenPlaySound(CUIPanel* pPa
 }
 
 void CUIControlButtonCharGenPlaySound::OnLButtonClick(int /*x*/, int /*y*/) { Screen()->PlaySoundSet(); }
+
+// ---------------------------------------------------------------------------
+// Character files
+
+CUIControlTextDisplayCharGenImport::CUIControlTextDisplayCharGenImport(CUIPanel* pPanel,
+                                                                       const UI_CONTROL_INFO* pRecord)
+    : CUIControlTextDisplay(pPanel, pRecord) {
+    SetNeedMouseMove();
+}
+
+void CUIControlTextDisplayCharGenImport::OnItemSelected(LONG nMarker) {
+    if (nMarker >= 0) Screen()->OnImportCharacterSelected(static_cast<int>(nMarker));
+}
+
+CUIControlTextDisplayCharGenExport::CUIControlTextDisplayCharGenExport(CUIPanel* pPanel,
+                                                                       const UI_CONTROL_INFO* pRecord)
+    : CUIControlTextDisplay(pPanel, pRecord) {
+    SetNeedMouseMove();
+}
+
+void CUIControlTextDisplayCharGenExport::OnItemSelected(LONG nMarker) {
+    if (nMarker >= 0) Screen()->OnExportCharacterSelected(static_cast<int>(nMarker));
+}

@@ -98,3 +98,15 @@ public:
     CUIControlButtonCharGenPlaySound(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord);
     void OnLButtonClick(int x, int y) override;
 };
+
+// 20:2 and 21:2, the character files.
+class CUIControlTextDisplayCharGenImport : public CUIControlTextDisplay {
+public:
+    CUIControlTextDisplayCharGenImport(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord);
+    void OnItemSelected(LONG nMarker) override;
+};
+class CUIControlTextDisplayCharGenExport : public CUIControlTextDisplay {
+public:
+    CUIControlTextDisplayCharGenExport(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord);
+    void OnItemSelected(LONG nMarker) override;
+};

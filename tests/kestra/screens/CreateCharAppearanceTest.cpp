@@ -12,6 +12,7 @@
 #include "creatures/GameSprite.h"
 #include "game/VntGame.h"
 #include "screens/VntScreenCreateChar.h"
+#include "screens/controls/CreateCharControls.h"
 #include "screens/controls/CreateCharLookControls.h"
 #include "ui/UIControlButton.h"
 #include "ui/UIControlTextDisplay.h"
@@ -206,6 +207,117 @@ TEST_F(CreateCharAppearanceTest, AnEmptySoundsFolderLeavesNothingChosenAndDoneWa
     EXPECT_EQ(TopPopup(), CSCREENCREATECHAR_PANEL_SOUNDS);
     m_pCreate->OnCancelPopup();
     EXPECT_EQ(m_pCreate->m_pSounds, nullptr);
+}
+
+// ---- Character files ----
+
+TEST_F(CreateCharAppearanceTest, AnImportReplacesTheCreatureAndGoesOnAfterWhatTheRightsKeep) {
+    const LONG nOld = m_pCreate->m_nCharacterId;
+    Click(0, 13);
+    ASSERT_EQ(TopPopup(), CSCREENCREATECHAR_PANEL_IMPORT);
+    auto* pList = dynamic_cast<CUIControlTextDisplayCharGenImport*>(Control(20, 2));
+    ASSERT_NE(pList, nullptr);
+    ASSERT_EQ(pList->GetStringCount(), 1) << "the sample's exported character";
+    EXPECT_FALSE(Enabled(20, 0));
+    pList->OnItemSelected(0);
+    EXPECT_TRUE(Enabled(20, 0));
+    EXPECT_EQ(m_pCreate->GetImportRights(), 7) << "a game of one player takes everything";
+    m_pCreate->OnDoneButtonClick();
+    EXPECT_EQ(TopPopup(), -1);
+    EXPECT_NE(m_pCreate->m_nCharacterId, nOld);
+    CGameObject* pOld = nullptr;
+    EXPECT_NE(Game()->m_cObjectArray.GetShare(nOld, CGameObjectArray::THREAD_ASYNCH, &pOld), CGameObjectArray::SUCCESS)
+        << "the creature made so far is gone";
+    ASSERT_NE(Sprite(), nullptr);
+    EXPECT_EQ(m_pCreate->m_nStep, 6);
+    EXPECT_EQ(m_pCreate->m_nFirstStep, 6) << "back cannot undo the import";
+}
+
+TEST_F(CreateCharAppearanceTest, TheImportRightsDecideWhatAnImportedCharacterKeeps) {
+    struct SCase {
+        BYTE nRights;
+        int nStep;
+        BOOL bExperienceKept;
+    };
+    const SCase aCases[] = {{1, 5, FALSE}, {3, 6, TRUE}, {7, 6, TRUE}, {0, 6, TRUE}};
+    for (const SCase& c : aCases) {
+        CGameSprite* p = Sprite();
+        const DWORD nXp = 2500;
+        memcpy(&p->BaseStat(0x18), &nXp, 4);
+        int nStep = -1;
+        m_pCreate->WithCreature([&](CGameSprite& cSprite) { nStep = m_pCreate->ApplyImportRights(cSprite, c.nRights); });
+        EXPECT_EQ(nStep, c.nStep) << int(c.nRights);
+        DWORD nAfter = 0;
+        memcpy(&nAfter, &p->BaseStat(0x18), 4);
+        EXPECT_EQ(nAfter == nXp, c.bExperienceKept) << int(c.nRights);
+    }
+}
+
+TEST_F(CreateCharAppearanceTest, ADamagedCharacterFileLeavesTheCreationAsItWas) {
+    std::string sGood = ReadFile("characters/QVR2.chr");
+    ASSERT_GT(sGood.size(), 100u);
+    auto Patch = [](std::string s, size_t nAt, uint32_t n) {
+        memcpy(&s[nAt], &n, 4);
+        return s;
+    };
+    struct SCase {
+        const char* szName;
+        std::string sBytes;
+    };
+    const SCase aCases[] = {
+        {"EMPTY", std::string()},
+        {"SHORT", sGood.substr(0, 60)},
+        {"TRUNC", sGood.substr(0, sGood.size() - 9)},
+        {"SIGN", "XHR V1.0" + sGood.substr(8)},
+        {"OFFSET", Patch(sGood, 40, 0x7FFFFFF0)},
+        {"SIZE", Patch(sGood, 44, 0xFFFFFFFF)},
+        {"ZERO", Patch(sGood, 44, 0)},
+        {"INSIDE", Patch(sGood, 40, 8)},
+    };
+    for (const SCase& c : aCases) WriteFile(std::string("characters/") + c.szName + ".CHR", c.sBytes);
+    for (const SCase& c : aCases) {
+        const LONG nBefore = m_pCreate->m_nCharacterId;
+        const int nStep = m_pCreate->m_nStep;
+        Click(0, 13);
+        ASSERT_EQ(TopPopup(), CSCREENCREATECHAR_PANEL_IMPORT);
+        int nRow = -1;
+        int i = 0;
+        for (POSITION pos = m_pCreate->m_pCharacters->GetHeadPosition(); pos != nullptr; i++) {
+            if (m_pCreate->m_pCharacters->GetNext(pos) == c.szName) nRow = i;
+        }
+        ASSERT_GE(nRow, 0) << c.szName;
+        dynamic_cast<CUIControlTextDisplayCharGenImport*>(Control(20, 2))->OnItemSelected(nRow);
+        m_pCreate->OnDoneButtonClick();
+        EXPECT_EQ(TopPopup(), CSCREENCREATECHAR_PANEL_IMPORT) << c.szName << ": the panel stays";
+        EXPECT_EQ(m_pCreate->m_nCharacterId, nBefore) << c.szName;
+        EXPECT_NE(Sprite(), nullptr) << c.szName << ": the creature is still there";
+        EXPECT_EQ(m_pCreate->m_nStep, nStep) << c.szName;
+        auto* pHelp = dynamic_cast<CUIControlTextDisplay*>(Control(20, 4));
+        CString sLabel, sText;
+        pHelp->GetString(0, sLabel, sText);
+        EXPECT_NE(std::string(sText).find("could not be read"), std::string::npos) << c.szName;
+        m_pCreate->OnCancelPopup();
+        ASSERT_EQ(TopPopup(), -1);
+    }
+}
+
+TEST_F(CreateCharAppearanceTest, TheExportPanelWritesACleanNameAndEndsTheCreation) {
+    m_pCreate->WithCreature([&](CGameSprite& cSprite) { m_pCreate->SummonPopup(CSCREENCREATECHAR_PANEL_EXPORT, cSprite); });
+    auto* pEdit = dynamic_cast<CUIControlEditCharGenName*>(Control(21, 7));
+    ASSERT_NE(pEdit, nullptr);
+    EXPECT_EQ(std::string(pEdit->GetText()), "") << "the name starts empty";
+    dynamic_cast<CUIControlTextDisplayCharGenExport*>(Control(21, 2))->OnItemSelected(0);
+    EXPECT_EQ(std::string(pEdit->GetText()), "QVR2") << "a chosen file gives its name";
+    std::filesystem::create_directories(PathOf("characters/BLOCKED.CHR"));
+    pEdit->SetText("Blocked");
+    m_pCreate->OnDoneButtonClick();
+    EXPECT_EQ(TopPopup(), CSCREENCREATECHAR_PANEL_EXPORT) << "a file that cannot be written keeps the panel";
+    EXPECT_NE(m_pCreate->m_nCharacterId, CGameObjectArray::INVALID_INDEX);
+    pEdit->SetText(" a:b ");
+    m_pCreate->OnDoneButtonClick();
+    EXPECT_TRUE(Exists("characters/A_B.CHR"));
+    EXPECT_EQ(TopPopup(), -1);
+    EXPECT_EQ(m_pApp->GetActiveScreen(), m_pApp->GetScreen(KESTRA_SCREEN_CONNECTION));
 }
 
 }  // namespace
