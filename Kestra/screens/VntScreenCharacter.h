@@ -260,6 +260,9 @@ public:
     int m_nSoundSample = 3;
     CStringList* m_pScripts = nullptr;
     int m_nSelectedScript = -1;
+    // The biography pop-up 51.
+    void ResetBiographyPanel(CUIPanel* pPanel, CGameSprite* pSprite);
+    void OnBiographyDone();
     CStringList* m_pPortraits = nullptr;
     int m_nPortraitSmallIndex = -1;
     int m_nPortraitMediumIndex = -1;

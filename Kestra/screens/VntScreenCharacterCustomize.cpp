@@ -13,15 +13,18 @@
 #include "creatures/GameSprite.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
+#include "screens/CharacterBiography.h"
 #include "screens/CharacterLook.h"
 #include "script/AIScript.h"
 #include "screens/VntScreenCharacter.h"
 #include "screens/controls/CharacterControls.h"
 #include "ui/UIControlButton.h"
 #include "ui/UIControlEdit.h"
+#include "ui/UIControlEditMultiLine.h"
 #include "ui/UIControlLabel.h"
 #include "ui/UIControlScrollBar.h"
 #include "ui/UIControlTextDisplay.h"
+#include "ui/UIManager.h"
 #include "ui/UIPanel.h"
 
 namespace {
@@ -330,6 +333,9 @@ BOOL CScreenCharacter::ResetCustomizePopup(DWORD nPanel, CGameSprite* pSprite) {
         case CSCREENCHARACTER_PANEL_EXPORT:
             if (pSprite != nullptr) ResetExportPanel(*pSprite);
             return TRUE;
+        case CSCREENCHARACTER_PANEL_BIOGRAPHY:
+            ResetBiographyPanel(m_cUIManager.GetPanel(nPanel), pSprite);
+            return TRUE;
         case CSCREENCHARACTER_PANEL_COLORS:
         case CSCREENCHARACTER_PANEL_PALETTE:
             return TRUE;
@@ -486,4 +492,42 @@ BOOL CScreenCharacter::OnCustomizeCancel(DWORD nPanel, CGameSprite& cSprite) {
     }
     DismissPopup(&cSprite);
     return TRUE;
+}
+
+// ---------------------------------------------------------------------------
+// The biography (pop-up 51)
+
+void CScreenCharacter::ResetBiographyPanel(CUIPanel* pPanel, CGameSprite* pSprite) {
+    if (pPanel == nullptr || pSprite == nullptr || g_pKestraTalvik == nullptr) return;
+    CUIControlEditMultiLine* pEdit = dynamic_cast<CUIControlEditMultiLine*>(pPanel->GetControl(4));
+    if (pEdit == nullptr) return;
+    pEdit->SetText(CString());
+    CTlkTable& cTlk = g_pKestraTalvik->m_cTlkTable;
+    DWORD nRef = CCharacterBiography::GetReference(*pSprite);
+    if (nRef == static_cast<DWORD>(-1)) {
+        STR_RES cEmpty;
+        nRef = cTlk.AddOverrideString(cEmpty);
+        CCharacterBiography::SetReference(*pSprite, nRef);
+    }
+    pEdit->SetText(FetchString(static_cast<LONG>(nRef)));
+    m_bEditHasFocus = TRUE;
+    m_cUIManager.SetCapture(pEdit, CUIMANAGER_CAPTURE_KEYBOARD);
+    CString sOverride;
+    if (CUIControlButton* pRestore = dynamic_cast<CUIControlButton*>(pPanel->GetControl(6))) {
+        pRestore->SetEnabled(cTlk.FetchOverride(nRef, sOverride));
+    }
+}
+
+void CScreenCharacter::OnBiographyDone() {
+    CUIPanel* pPanel = m_cUIManager.GetPanel(CSCREENCHARACTER_PANEL_BIOGRAPHY);
+    CUIControlEditMultiLine* pEdit =
+        pPanel != nullptr ? dynamic_cast<CUIControlEditMultiLine*>(pPanel->GetControl(4)) : nullptr;
+    CVntGame* pGame = Game();
+    const LONG nId = GetShownCharacterId();
+    if (pEdit != nullptr && pGame != nullptr && nId != CGameObjectArray::INVALID_INDEX) {
+        const int nSlot = pGame->GetCharacterSlotNum(nId);
+        if (nSlot >= 0) pGame->SetCharacterText(static_cast<BYTE>(nSlot), pEdit->GetText());
+    }
+    BOOL bHeld = WithShownCreature(TRUE, [&](CGameSprite& cSprite) { DismissPopup(&cSprite); });
+    if (!bHeld) DismissPopup(nullptr);
 }

@@ -144,6 +144,12 @@ void CScreenCharacter::OnDoneButtonClick() {
         return;
     }
     CSingleLock lock(m_cUIManager.GetUILock(), TRUE);
+    if (pTop->m_nID == CSCREENCHARACTER_PANEL_BIOGRAPHY) {
+        // The text is stored through the game object, which takes the
+        // member itself.
+        OnBiographyDone();
+        return;
+    }
     WithShownCreature(TRUE, [&](CGameSprite& cSprite) {
         if (!IsDoneButtonClickable(&cSprite)) return;
         switch (pTop->m_nID) {

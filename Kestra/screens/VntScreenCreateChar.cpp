@@ -1,4 +1,6 @@
+#include "screens/CharacterBiography.h"
 #include "screens/VntScreenCreateChar.h"
+#include "ui/UIControlEditMultiLine.h"
 
 #include "KestraTalvik.h"
 #include "WinDebug.h"
@@ -717,8 +719,15 @@ void CScreenCreateChar::OnDoneButtonClick() {
             case CSCREENCREATECHAR_PANEL_EXPORT:
                 OnExportDone(cSprite);
                 break;
+            case CSCREENCREATECHAR_PANEL_BIOGRAPHY: {
+                // A character made only for a file has no slot whose text
+                // it could own: it keeps its class's biography.
+                CUIControlEditMultiLine* pEdit = dynamic_cast<CUIControlEditMultiLine*>(pTop->GetControl(4));
+                if (pEdit != nullptr) CCharacterBiography::StoreSlotText(cSprite, m_nCharacterSlot, pEdit->GetText());
+                DismissPopup(cSprite);
+                break;
+            }
             default:
-                // The biography: its text is the biography code's.
                 DismissPopup(cSprite);
                 break;
         }

@@ -17,6 +17,7 @@
 #include "creatures/GameSprite.h"
 #include "creatures/Item.h"
 #include "game/VntGame.h"
+#include "screens/CharacterBiography.h"
 #include "screens/CharacterFiles.h"
 #include "screens/CharacterLook.h"
 #include "screens/VntScreenCharacter.h"
@@ -24,6 +25,7 @@
 #include "screens/controls/CharacterLookControls.h"
 #include "script/AIScript.h"
 #include "ui/UIControlButton.h"
+#include "ui/UIControlEditMultiLine.h"
 #include "ui/UIControlTextDisplay.h"
 #include "ui/UIPanel.h"
 
@@ -575,6 +577,27 @@ TEST_F(CharacterExportTest, ChoosingANameFillsTheFieldAndTypingLeavesTheChoice) 
     pEdit->OnEditReturn(pEdit->GetText());
     EXPECT_EQ(m_pScreen->m_nSelectedCharacterFile, -1);
     EXPECT_EQ(std::string(pEdit->GetText()), "QVR2") << "the field keeps its text";
+}
+
+TEST_F(CharacterCustomizeTest, TheBiographyPopupGivesANewEntryAndStoresTheTextForTheSlot) {
+    ASSERT_TRUE(m_pApp->m_cTlkTable.CreateOverride(PathOf("default.toh").c_str(), PathOf("default.tot").c_str()));
+    CGameSprite* p = Sprite(THIEF);
+    CCharacterBiography::SetReference(*p, 0xFFFFFFFF);
+    OpenCustomize(THIEF);
+    Click(17, 9);
+    ASSERT_EQ(TopPopup(), CSCREENCHARACTER_PANEL_BIOGRAPHY);
+    EXPECT_NE(CCharacterBiography::GetReference(*p), 0xFFFFFFFFu) << "an empty entry as soon as it opens";
+    auto* pEdit = dynamic_cast<CUIControlEditMultiLine*>(Control(51, 4));
+    ASSERT_NE(pEdit, nullptr);
+    pEdit->SetText("Grew up on the docks");
+    m_pScreen->OnDoneButtonClick();
+    EXPECT_EQ(TopPopup(), CSCREENCHARACTER_PANEL_CUSTOMIZE);
+    EXPECT_EQ(CCharacterBiography::GetReference(*p), 62017u) << "the thief's slot";
+    CString s;
+    ASSERT_TRUE(m_pApp->m_cTlkTable.FetchOverride(62017, s));
+    EXPECT_EQ(std::string(s), "Grew up on the docks");
+    m_pScreen->OnCancelButtonClick();
+    EXPECT_EQ(CCharacterBiography::GetReference(*p), 62017u) << "the biography survives cancelling the customisation";
 }
 
 }  // namespace

@@ -11,10 +11,12 @@
 #include "creatures/CreatureFile.h"
 #include "creatures/GameSprite.h"
 #include "game/VntGame.h"
+#include "screens/CharacterBiography.h"
 #include "screens/VntScreenCreateChar.h"
 #include "screens/controls/CreateCharControls.h"
 #include "screens/controls/CreateCharLookControls.h"
 #include "ui/UIControlButton.h"
+#include "ui/UIControlEditMultiLine.h"
 #include "ui/UIControlTextDisplay.h"
 #include "ui/UIPanel.h"
 
@@ -318,6 +320,52 @@ TEST_F(CreateCharAppearanceTest, TheExportPanelWritesACleanNameAndEndsTheCreatio
     EXPECT_TRUE(Exists("characters/A_B.CHR"));
     EXPECT_EQ(TopPopup(), -1);
     EXPECT_EQ(m_pApp->GetActiveScreen(), m_pApp->GetScreen(KESTRA_SCREEN_CONNECTION));
+}
+
+// ---- Biography ----
+
+TEST_F(CreateCharAppearanceTest, TheBiographyDoneTwiceReplacesTheSlotsText) {
+    CTlkTable& cTlk = m_pApp->m_cTlkTable;
+    ASSERT_TRUE(cTlk.CreateOverride(PathOf("default.toh").c_str(), PathOf("default.tot").c_str()));
+    m_pCreate->m_nStep = 7;  // the biography comes with the name
+    for (const char* szText : {"First life", "Second life"}) {
+        m_pCreate->WithCreature([&](CGameSprite& cSprite) { m_pCreate->SummonPopup(CSCREENCREATECHAR_PANEL_BIOGRAPHY, cSprite); });
+        auto* pEdit = dynamic_cast<CUIControlEditMultiLine*>(Control(51, 4));
+        ASSERT_NE(pEdit, nullptr);
+        pEdit->SetText(szText);
+        Click(51, 1);
+        EXPECT_EQ(TopPopup(), -1);
+        EXPECT_EQ(CCharacterBiography::GetReference(*Sprite()), 62016u);
+        CString s;
+        ASSERT_TRUE(cTlk.FetchOverride(62016, s));
+        EXPECT_EQ(std::string(s), szText);
+    }
+}
+
+TEST_F(CreateCharAppearanceTest, ACharacterMadeOnlyForAFileStoresNoBiography) {
+    m_pCreate->AbortCreateChar();
+    m_pCreate->StartCreateChar(-1, CSCREENCREATECHAR_MODE_EXPORT);
+    ASSERT_NE(m_pCreate->m_nCharacterId, CGameObjectArray::INVALID_INDEX);
+    ASSERT_TRUE(m_pApp->m_cTlkTable.CreateOverride(PathOf("default.toh").c_str(), PathOf("default.tot").c_str()));
+    m_pCreate->m_nStep = 7;
+    CCharacterBiography::SetReference(*Sprite(), 19423);
+    m_pCreate->WithCreature([&](CGameSprite& cSprite) { m_pCreate->SummonPopup(CSCREENCREATECHAR_PANEL_BIOGRAPHY, cSprite); });
+    dynamic_cast<CUIControlEditMultiLine*>(Control(51, 4))->SetText("Nobody's");
+    Click(51, 1);
+    CString s;
+    EXPECT_FALSE(m_pApp->m_cTlkTable.FetchOverride(62015, s)) << "the string below the first slot's stays untouched";
+    EXPECT_EQ(CCharacterBiography::GetReference(*Sprite()), 19423u);
+}
+
+TEST(CharacterBiographyTest, EachClassHasItsDefaultAndAStrayClassTheCommonOne) {
+    struct SCase {
+        BYTE nClass;
+        LONG nText;
+    };
+    const SCase aCases[] = {{1, 19430}, {13, 19430}, {3, 19422}, {18, 19422}, {4, 19428}, {5, 19425},
+                            {6, 19427}, {11, 19421}, {12, 19429}, {2, 19423}, {17, 19423}, {0, 19423},
+                            {19, 19423}, {255, 19423}};
+    for (const SCase& c : aCases) EXPECT_EQ(CCharacterBiography::GetDefaultBiography(c.nClass), c.nText) << int(c.nClass);
 }
 
 }  // namespace
