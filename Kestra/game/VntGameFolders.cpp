@@ -3,7 +3,11 @@
 // player's own folders, a party character's long text kept the same on every
 // machine, the volume options applied to the mixer, and the pending party
 // ids. Update thread.
+#include <algorithm>
 #include <cstring>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "KestraTalvik.h"
 #include "WinDebug.h"
@@ -43,6 +47,11 @@ CStringList* ListFolder(const CString& sFolder, const SListing& c) {
     WIN32_FIND_DATAA cFound;
     HANDLE hFind = FindFirstFileA(sFolder + c.szPattern, &cFound);
     if (hFind == INVALID_HANDLE_VALUE) return pList;
+    // The names are players' files: only one that can stand as a plain name
+    // (no separator, no drive prefix) is listed, since the screens join it to
+    // a folder or make a resource name of it.
+    std::vector<CString> aNames;
+    std::set<std::string> lSeen;
     do {
         const BOOL bFolder = (cFound.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
         if (bFolder != c.bFolders) continue;
@@ -53,26 +62,17 @@ CStringList* ListFolder(const CString& sFolder, const SListing& c) {
             if (nDot >= 0) sName = sName.Left(nDot);
         }
         if (sName.GetLength() < c.nMinLength || sName.GetLength() > c.nMaxLength) continue;
-        if (pList->GetCount() >= c.nLimit) break;
+        if (!IsPlainFileName(sName, static_cast<size_t>(c.nMaxLength))) continue;
+        if (static_cast<int>(aNames.size()) >= c.nLimit) break;
         if (c.bUpperCase) sName.MakeUpper();
-        // Ascending by byte order; an equal name goes after the one listed.
-        POSITION pos = pList->GetHeadPosition();
-        POSITION posBefore = nullptr;
-        BOOL bListed = FALSE;
-        while (pos != nullptr && posBefore == nullptr) {
-            POSITION posAt = pos;
-            const int nOrder = strcmp(pList->GetNext(pos), sName);
-            if (nOrder == 0) bListed = TRUE;
-            if (nOrder > 0) posBefore = posAt;
-        }
-        if (bListed && c.bUnique) continue;
-        if (posBefore != nullptr) {
-            pList->InsertBefore(posBefore, sName);
-        } else {
-            pList->AddTail(sName);
-        }
+        if (c.bUnique && !lSeen.insert(static_cast<LPCSTR>(sName)).second) continue;
+        aNames.push_back(sName);
     } while (FindNextFileA(hFind, &cFound));
     FindClose(hFind);
+    // Ascending by byte order; equal names keep the order they were found in.
+    std::stable_sort(aNames.begin(), aNames.end(),
+                     [](const CString& a, const CString& b) { return strcmp(a, b) < 0; });
+    for (const CString& sName : aNames) pList->AddTail(sName);
     return pList;
 }
 

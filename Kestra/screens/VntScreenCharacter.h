@@ -7,6 +7,7 @@
 
 #include "AfxColl.h"
 #include "AfxString.h"
+#include "res/TkResRef.h"
 #include "screens/VntScreen.h"
 
 class CDerivedStats;
@@ -27,6 +28,13 @@ class CAIObjectType;
 #define CSCREENCHARACTER_PANEL_BIOGRAPHY_TEXT 12
 #define CSCREENCHARACTER_PANEL_MESSAGE3 50
 #define CSCREENCHARACTER_PANEL_BIOGRAPHY 51
+#define CSCREENCHARACTER_PANEL_SCRIPTS 11
+#define CSCREENCHARACTER_PANEL_CUSTOMIZE 17
+#define CSCREENCHARACTER_PANEL_APPEARANCE 18
+#define CSCREENCHARACTER_PANEL_PORTRAITS 19
+#define CSCREENCHARACTER_PANEL_SOUNDS 20
+#define CSCREENCHARACTER_PANEL_COLORS 21
+#define CSCREENCHARACTER_PANEL_PALETTE 22
 
 // The open message pop-up's question: rest refused (0) and allowed (1), the
 // level-up's unusable items (2) and blocked items (3).
@@ -37,6 +45,12 @@ class CAIObjectType;
 #define CSCREENCHARACTER_ERROR_BUTTONS 3
 // The dual-class wizard's unusable items: taken off, or back to the wizard.
 #define CSCREENCHARACTER_ERROR_DUALCLASS_ITEMS 4
+// The export's questions: items that stay behind (6), a name exported
+// before (7); and its refusal when the file cannot be written (8).
+#define CSCREENCHARACTER_ERROR_EXPORT_ITEMS 6
+#define CSCREENCHARACTER_ERROR_EXPORT_EXISTS 7
+#define CSCREENCHARACTER_ERROR_EXPORT_FAILED 8
+#define CSCREENCHARACTER_PANEL_EXPORT 13
 
 // Results of the equipment check after a class change.
 #define CSCREENCHARACTER_ITEMS_USABLE 0
@@ -158,10 +172,6 @@ public:
     void OnDualClassDone(CGameSprite* pSprite);
     void OnDualClassCancel(CGameSprite* pSprite);
     BOOL CanExport(CGameSprite* pSprite);
-    // The dual-class, customisation, export and character-sheet functions
-    // are not offered yet: their buttons do nothing.
-    void OnCustomizeButtonClick() {}
-    void OnExportButtonClick() {}
     // The shown member's sheet as a text file in the save folder's
     // "default" folder (CharacterSheet.cpp): the path as shown, and whether
     // it was written; the button reports it in the world screen's messages.
@@ -197,6 +207,106 @@ public:
     // Runs fn on the shown creature held exclusively (retried while another
     // thread holds it); FALSE, with nothing run, when it cannot be had.
     BOOL WithShownCreature(BOOL bExclusive, const std::function<void(CGameSprite&)>& fn);
+
+    // ---- Customising looks, voice and script (VntScreenCharacterCustomize.cpp) ----
+    void OnCustomizeButtonClick();
+    void OnAppearanceButtonClick();
+    void OnSoundButtonClick();
+    void OnColorsButtonClick();
+    void OnScriptButtonClick();
+    void OnEditBiographyButtonClick();
+    void OnPortraitButtonClick();
+    void SavePortraits(CGameSprite& cSprite);
+    void RestorePortraits(CGameSprite& cSprite);
+    void SaveSoundSet(CGameSprite& cSprite);
+    void RestoreSoundSet(CGameSprite& cSprite);
+    void SaveColors(CGameSprite& cSprite);
+    void RestoreColors(CGameSprite& cSprite);
+    void SaveScript(CGameSprite& cSprite);
+    void RestoreScript(CGameSprite& cSprite);
+    // The reset, update, Done and Cancel of the customising pop-ups; FALSE
+    // for a panel that is none of theirs.
+    BOOL ResetCustomizePopup(DWORD nPanel, CGameSprite* pSprite);
+    BOOL UpdateCustomizePopup(DWORD nPanel, CGameSprite* pSprite);
+    BOOL IsCustomizeDoneClickable(DWORD nPanel, BOOL& bClickable);
+    BOOL OnCustomizeDone(DWORD nPanel, CGameSprite& cSprite);
+    BOOL OnCustomizeCancel(DWORD nPanel, CGameSprite& cSprite);
+    void ResetCustomizePanel(CUIPanel* pPanel, CGameSprite* pSprite);
+    void UpdateCustomizePanel(CGameSprite* pSprite);
+    // The built-in portraits of pop-up 18.
+    CString GetDefaultPortraitName(CGameSprite& cSprite);
+    void NextDefaultPortrait(CGameSprite& cSprite);
+    void PreviousDefaultPortrait(CGameSprite& cSprite);
+    void ResetAppearancePanel(CGameSprite& cSprite);
+    void UpdateAppearancePanel(CGameSprite& cSprite);
+    // The portrait files of pop-up 19.
+    void ResetPortraitPanel(CGameSprite& cSprite);
+    void UpdatePortraitPanel(CGameSprite& cSprite);
+    void FillPortraitList(CUIPanel* pPanel, DWORD nControl, int nHighlighted);
+    void OnPortraitLargeItemSelect(int nLine);
+    void OnPortraitSmallItemSelect(int nLine);
+    int GetPortraitSmallIndex() const { return m_nPortraitSmallIndex; }
+    int GetPortraitMediumIndex() const { return m_nPortraitMediumIndex; }
+    // The palette pop-up 22: the colour button nId (1 to 34) offers for the
+    // part being chosen; FALSE when it offers none.
+    BOOL GetPaletteColor(DWORD nId, BYTE& nColor) const;
+
+    // The sound set pop-up 20 and the script pop-up 11
+    // (VntScreenCharacterVoice.cpp).
+    void ResetSoundSetPanel(CGameSprite& cSprite);
+    void UpdateSoundSetPanel(CGameSprite& cSprite);
+    void OnSoundSetItemSelect(int nLine);
+    void PlaySoundSample();
+    BOOL IsSoundSetSelected() const { return m_nCustomSoundSetIndex >= 0; }
+    int GetCustomSoundSetIndex() const { return m_nCustomSoundSetIndex; }
+    void ResetSoundSample() { m_nSoundSample = 3; }
+    void ApplySoundSet(CGameSprite& cSprite);
+    void ResetScriptPanel(CGameSprite& cSprite);
+    void UpdateScriptPanel(CGameSprite& cSprite);
+    void BuildScriptList();
+    void OnScriptItemSelect(int nEntry);
+    void ApplyScript(CGameSprite& cSprite);
+    // A script's line in the list: its title and description.
+    static CString GetScriptEntryText(const CString& sName);
+
+    // The export pop-up 13 (VntScreenCharacterExport.cpp).
+    void OnExportButtonClick();
+    void ResetExportPanel(CGameSprite& cSprite);
+    void UpdateExportPanel(CGameSprite& cSprite);
+    void FillCharacterList(CUIPanel* pPanel, DWORD nControl, int nHighlighted);
+    BOOL IsCharacterInList(const CString& sName) const;
+    void OnCharacterItemSelect(int nLine);
+    void OnExportDone(CGameSprite& cSprite);
+    // Writes the file under m_sExportName; on success the pop-up closes,
+    // else the player is told and the pop-up stays.
+    void ExportUnderName(CGameSprite& cSprite);
+    // The answers of the export's questions; FALSE for another question.
+    BOOL OnExportAnswer(int nButton, CGameSprite& cSprite);
+    CStringList* m_pCharacters = nullptr;
+    int m_nSelectedCharacterFile = -1;
+    CString m_sExportName;
+
+    CStringList* m_pSounds = nullptr;
+    int m_nCustomSoundSetIndex = -1;
+    int m_nSoundSample = 3;
+    CStringList* m_pScripts = nullptr;
+    int m_nSelectedScript = -1;
+    // The biography pop-up 51.
+    void ResetBiographyPanel(CUIPanel* pPanel, CGameSprite* pSprite);
+    void OnBiographyDone();
+    CStringList* m_pPortraits = nullptr;
+    int m_nPortraitSmallIndex = -1;
+    int m_nPortraitMediumIndex = -1;
+    int m_nDefaultPortrait = 0;
+    CResRef m_resPendingSmallPortrait;
+    CResRef m_resPendingLargePortrait;
+    CResRef m_resSavedSmallPortrait;
+    CResRef m_resSavedLargePortrait;
+    CResRef m_resSavedSoundPrefix;
+    CString m_sSavedSoundSet;
+    BYTE m_nSavedColors[7] = {};
+    CString m_sSavedScript;
+    BYTE m_nSelectedColorPart = 0;
 
     BOOL m_bShiftDown;
     BOOL m_bCapsLockOn;

@@ -101,6 +101,7 @@ void CScreenCharacter::ResetPopup(DWORD nPanel, CGameSprite* pSprite) {
             ResetDualClassPanel(pSprite);
             break;
         default:
+            ResetCustomizePopup(nPanel, pSprite);
             break;
     }
 }
@@ -121,6 +122,7 @@ void CScreenCharacter::UpdatePopup(DWORD nPanel, CGameSprite* pSprite) {
             UpdateDualClassPanel(pSprite);
             break;
         default:
+            UpdateCustomizePopup(nPanel, pSprite);
             break;
     }
 }
@@ -134,8 +136,11 @@ BOOL CScreenCharacter::IsDoneButtonClickable(CGameSprite* /*pSprite*/) {
             return m_nProficiencyPoints == 0 && m_nSkillPoints == 0;
         case CSCREENCHARACTER_PANEL_DUALCLASS:
             return m_nDualClassStep > 1;
-        default:
-            return TRUE;
+        default: {
+            BOOL bClickable = TRUE;
+            IsCustomizeDoneClickable(pTop->m_nID, bClickable);
+            return bClickable;
+        }
     }
 }
 
@@ -147,6 +152,12 @@ void CScreenCharacter::OnDoneButtonClick() {
         return;
     }
     CSingleLock lock(m_cUIManager.GetUILock(), TRUE);
+    if (pTop->m_nID == CSCREENCHARACTER_PANEL_BIOGRAPHY) {
+        // The text is stored through the game object, which takes the
+        // member itself.
+        OnBiographyDone();
+        return;
+    }
     WithShownCreature(TRUE, [&](CGameSprite& cSprite) {
         if (!IsDoneButtonClickable(&cSprite)) return;
         switch (pTop->m_nID) {
@@ -172,7 +183,7 @@ void CScreenCharacter::OnDoneButtonClick() {
                 OnDualClassDone(&cSprite);
                 break;
             default:
-                DismissPopup(&cSprite);
+                if (!OnCustomizeDone(pTop->m_nID, cSprite)) DismissPopup(&cSprite);
                 break;
         }
     });
@@ -187,7 +198,7 @@ void CScreenCharacter::OnCancelButtonClick() {
             CancelLevelUp(&cSprite);
         } else if (pTop->m_nID == CSCREENCHARACTER_PANEL_DUALCLASS) {
             OnDualClassCancel(&cSprite);
-        } else {
+        } else if (!OnCustomizeCancel(pTop->m_nID, cSprite)) {
             DismissPopup(&cSprite);
         }
     });
@@ -196,6 +207,15 @@ void CScreenCharacter::OnCancelButtonClick() {
         // closes, or leaving the screen would never end, and the level-up's
         // copies go with it since there is no creature to restore.
         if (pTop->m_nID == CSCREENCHARACTER_PANEL_LEVELUP) FreeLevelUpCopies();
+        for (CStringList** pList : {&m_pPortraits, &m_pSounds, &m_pScripts, &m_pCharacters}) {
+            if ((pTop->m_nID == CSCREENCHARACTER_PANEL_PORTRAITS && pList == &m_pPortraits) ||
+                (pTop->m_nID == CSCREENCHARACTER_PANEL_SOUNDS && pList == &m_pSounds) ||
+                (pTop->m_nID == CSCREENCHARACTER_PANEL_SCRIPTS && pList == &m_pScripts) ||
+                (pTop->m_nID == CSCREENCHARACTER_PANEL_EXPORT && pList == &m_pCharacters)) {
+                delete *pList;
+                *pList = nullptr;
+            }
+        }
         m_lPopups.RemoveTail();
         ActivatePopup(pTop->m_nID, FALSE);
         CUIPanel* pBelow = GetTopPopup();
@@ -328,6 +348,7 @@ void CScreenCharacter::OnErrorButtonClick(int nButton) {
                 }
                 break;
             default:
+                if (OnExportAnswer(nButton, cSprite)) break;
                 TK_ASSERT(FALSE);
                 break;
         }

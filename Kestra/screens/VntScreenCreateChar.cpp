@@ -1,4 +1,6 @@
+#include "screens/CharacterBiography.h"
 #include "screens/VntScreenCreateChar.h"
+#include "ui/UIControlEditMultiLine.h"
 
 #include "KestraTalvik.h"
 #include "WinDebug.h"
@@ -321,9 +323,10 @@ void CScreenCreateChar::ResetPopupPanel(DWORD nPanel, CGameSprite& cSprite) {
             ResetMemorizePriestPanel(cSprite);
             break;
         default:
-            // The ability, skill, spell, appearance and file pop-ups are
-            // prepared by their own code as it comes; until then they open
-            // as the layout made them.
+            // The ability, skill, spell and file pop-ups are prepared by
+            // their own code as it comes; until then they open as the layout
+            // made them.
+            if (!ResetAppearancePopup(nPanel, cSprite)) ResetFilePopup(nPanel, cSprite);
             break;
     }
 }
@@ -380,6 +383,7 @@ void CScreenCreateChar::UpdatePopupPanel(DWORD nPanel, CGameSprite& cSprite) {
         default: {
             // Pop-ups whose own refresh is not here yet still get a done
             // button that follows their rule.
+            if (!UpdateAppearancePopup(nPanel, cSprite)) UpdateFilePopup(nPanel, cSprite);
             CUIPanel* pPanel = m_cUIManager.GetPanel(nPanel);
             if (pPanel == nullptr) break;
             DWORD nDone = nPanel == CSCREENCREATECHAR_PANEL_CUSTOM_PORTRAIT ? 6 : 0;
@@ -624,6 +628,12 @@ BOOL CScreenCreateChar::IsDoneButtonActive(CGameSprite& cSprite) {
 
 void CScreenCreateChar::OnDoneButtonClick() {
     CSingleLock lock(m_cUIManager.GetUILock(), TRUE);
+    // The import replaces the creature: it runs without holding it.
+    CUIPanel* pImport = GetTopPopup();
+    if (pImport != nullptr && pImport->m_nID == CSCREENCREATECHAR_PANEL_IMPORT) {
+        OnImportDone();
+        return;
+    }
     WithCreature([this](CGameSprite& cSprite) {
         CUIPanel* pTop = GetTopPopup();
         TK_ASSERT(pTop != nullptr);
@@ -726,7 +736,7 @@ void CScreenCreateChar::OnDoneButtonClick() {
                 DismissPopup(cSprite);
                 break;
             case CSCREENCREATECHAR_PANEL_SOUNDS:
-                // The sound set itself is applied by the sound list's code.
+                ApplySoundSet(cSprite);
                 Finish(1);
                 SetDefaultBiography(cSprite);
                 break;
@@ -739,11 +749,21 @@ void CScreenCreateChar::OnDoneButtonClick() {
                 break;
             }
             case CSCREENCREATECHAR_PANEL_CUSTOM_PORTRAIT:
+                ApplyCustomPortraits(cSprite);
                 Finish(2);
                 break;
+            case CSCREENCREATECHAR_PANEL_EXPORT:
+                OnExportDone(cSprite);
+                break;
+            case CSCREENCREATECHAR_PANEL_BIOGRAPHY: {
+                // A character made only for a file has no slot whose text
+                // it could own: it keeps its class's biography.
+                CUIControlEditMultiLine* pEdit = dynamic_cast<CUIControlEditMultiLine*>(pTop->GetControl(4));
+                if (pEdit != nullptr) CCharacterBiography::StoreSlotText(cSprite, m_nCharacterSlot, pEdit->GetText());
+                DismissPopup(cSprite);
+                break;
+            }
             default:
-                // Import, export and biography: their files and texts are
-                // the character file code's.
                 DismissPopup(cSprite);
                 break;
         }

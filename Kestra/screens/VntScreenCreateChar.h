@@ -286,6 +286,66 @@ public:
     BYTE m_aStoredAbilities[7] = {255, 255, 255, 255, 255, 255, 255};
     int m_nStoredAbilityPoints = -1;
     int m_aSkillMinimums[4] = {};
+    // ---- Portraits and colours (VntScreenCreateCharAppearance.cpp) ----
+    // The stem of the current built-in portrait of the creature's gender;
+    // empty for a gender without built-in portraits.
+    CString GetPortraitName(CGameSprite& cSprite);
+    void NextPortrait(CGameSprite& cSprite);
+    void PreviousPortrait(CGameSprite& cSprite);
+    void ResetPortraitPanel(CGameSprite& cSprite);
+    void UpdatePortraitPanel(CGameSprite& cSprite);
+    void ResetCustomPortraitPanel(CGameSprite& cSprite);
+    void UpdateCustomPortraitPanel(CGameSprite& cSprite);
+    void ResetColorPanel(CGameSprite& cSprite);
+    void UpdatePortraitList(DWORD nPanel, DWORD nControl, int nSelected);
+    void OnLargePortraitSelected(int nRow);
+    void OnSmallPortraitSelected(int nRow);
+    void OnCustomPortraitButton();
+    int GetPortraitSmallIndex() const { return m_nSmallPortrait; }
+    int GetPortraitMediumIndex() const { return m_nLargePortrait; }
+    // The creature's portraits become the two chosen files of panel 18.
+    void ApplyCustomPortraits(CGameSprite& cSprite);
+    // The reset and refresh of the appearance panels; FALSE for others.
+    BOOL ResetAppearancePopup(DWORD nPanel, CGameSprite& cSprite);
+    BOOL UpdateAppearancePopup(DWORD nPanel, CGameSprite& cSprite);
+    // The sound set panel 19.
+    void ResetSoundPanel(CGameSprite& cSprite);
+    void UpdateSoundPanel(CGameSprite& cSprite);
+    void OnSoundSetSelected(int nRow);
+    void PlaySoundSet();
+    void ResetSoundSample() { m_nSoundSample = 3; }
+    BOOL IsSoundSetSelected() const { return m_nSoundSet >= 0; }
+    int GetCustomSoundSetIndex() const { return m_nSoundSet; }
+    void ApplySoundSet(CGameSprite& cSprite);
+    int m_nSoundSample = 3;
+    // Character files: the import panel 20 and the export panel 21
+    // (VntScreenCreateCharFiles.cpp).
+    void ResetImportPanel(CGameSprite& cSprite);
+    void UpdateImportPanel(CGameSprite& cSprite);
+    void ResetExportPanel(CGameSprite& cSprite);
+    void UpdateExportPanel(CGameSprite& cSprite);
+    void UpdateCharacterList(DWORD nPanel, DWORD nControl, int nSelected);
+    void OnImportCharacterSelected(int nRow);
+    void OnExportCharacterSelected(int nRow);
+    // The creature becomes the character of the file, read into a creature
+    // of its own first: FALSE (the creature kept, the player told) when the
+    // file cannot be read.
+    BOOL ImportCharacter(const CString& sFile);
+    // The import rights of the game: 1 statistics, 2 experience, 4 items.
+    BYTE GetImportRights();
+    // What the rights leave of an imported character; the step creation
+    // goes on from.
+    int ApplyImportRights(CGameSprite& cSprite, BYTE nRights);
+    // The done buttons of panels 20 and 21 (panel 20 replaces the creature,
+    // so it runs without holding it).
+    void OnImportDone();
+    void OnExportDone(CGameSprite& cSprite);
+    BOOL ResetFilePopup(DWORD nPanel, CGameSprite& cSprite);
+    BOOL UpdateFilePopup(DWORD nPanel, CGameSprite& cSprite);
+    // Which stem of the gender's built-in portraits panel 11 shows.
+    int m_nPortrait = 0;
+    // The colour index the palette panel 14 sets (1, 2, 3 or 6).
+    BYTE m_nColorRange = 0;
 
     CKeyInfo m_aKeys[CSCREENCREATECHAR_KEYS];
     BYTE m_aKeysFlags[CSCREENCREATECHAR_KEYS];

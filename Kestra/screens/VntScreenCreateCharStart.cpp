@@ -14,6 +14,7 @@
 #include "messages/MessagePartyLeast.h"
 #include "messages/MultiplayerSettings.h"
 #include "rules/RuleTables.h"
+#include "screens/CharacterBiography.h"
 #include "screens/VntScreenCreateChar.h"
 #include "screens/VntScreenMultiPlayer.h"
 #include "screens/VntScreenSinglePlayer.h"
@@ -351,9 +352,9 @@ void CScreenCreateChar::UndoDualClass(CGameSprite& cSprite) {
     cSprite.ResetAIType();
 }
 
-void CScreenCreateChar::SetDefaultBiography(CGameSprite& /*cSprite*/) {
-    // The class's default biography is the character record screen's; until
-    // it is built the character keeps no biography.
+void CScreenCreateChar::SetDefaultBiography(CGameSprite& cSprite) {
+    CCharacterBiography::SetReference(
+        cSprite, static_cast<DWORD>(CCharacterBiography::GetDefaultBiography(cSprite.m_startType.m_nClass)));
 }
 
 CAIScript* CScreenCreateChar::MakePlayerScript() {

@@ -5,11 +5,13 @@
 #include "KestraTalvik.h"
 #include "WinDebug.h"
 #include "base/TkAssert.h"
+#include "creatures/CreatureFile.h"
 #include "creatures/GameSprite.h"
 #include "creatures/Spell.h"
 #include "game/VntGame.h"
 #include "rules/RuleTables.h"
 #include "screens/VntScreenCreateChar.h"
+#include "screens/controls/CreateCharLookControls.h"
 #include "ui/UIControlButton.h"
 #include "ui/UIControlScrollBar.h"
 #include "ui/UIControlTextDisplay.h"
@@ -81,6 +83,9 @@ void CScreenCreateChar::UpdateMainPanel(CGameSprite& cSprite) {
     CUIControlButton* pAccept = dynamic_cast<CUIControlButton*>(pPanel->GetControl(8));
     TK_ASSERT(pAccept != nullptr);
     pAccept->SetEnabled(m_nStep > 7);
+    if (auto* pPortrait = dynamic_cast<CUIControlButtonCharGenPortrait*>(pPanel->GetControl(12))) {
+        pPortrait->SetPortrait(CResRef(&cSprite.BaseStat(CGAMESPRITE_BASESTATS_PORTRAIT_SMALL + 8)));
+    }
     CUIControlButton* pBiography = dynamic_cast<CUIControlButton*>(pPanel->GetControl(16));
     if (pBiography != nullptr) {
         pBiography->SetActive(TRUE);

@@ -44,12 +44,14 @@ QV_CHARACTER_BUTTON(CUIControlButtonCharacterDescription)
 QV_CHARACTER_BUTTON(CUIControlButtonCharacterPopup)
 #undef QV_CHARACTER_BUTTON
 
-// The large portrait of the shown member (least form: it keeps the
-// portrait's name; drawing the picture comes with the appearance pop-ups).
+// A portrait picture of the record screen: the shown member's large
+// portrait, pop-up 18's built-in portrait and pop-up 19's two pictures.
 class CUIControlButtonCharacterPortraitPicture : public CUIControlButton {
 public:
     CUIControlButtonCharacterPortraitPicture(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord);
     void SetPortrait(const CResRef& cPortrait);
+    // The picture, or the default one (CharacterLookControls.cpp).
+    BOOL Render(BOOL bForce) override;
     CResRef m_resPortrait;
 };
 

@@ -235,5 +235,7 @@ void CUIControlEditCharGenName::OnKeyDown(SHORT nKey) {
     CScreenCreateChar* p = GetCreateCharScreen();
     if (p == nullptr) return;
     const DWORD nPanel = m_pPanel->m_nID;
+    // A typed file name is no longer the listed file chosen.
+    if (nPanel == CSCREENCREATECHAR_PANEL_EXPORT && m_nID == 7) p->OnExportCharacterSelected(-1);
     p->WithCreatureShared([p, nPanel](CGameSprite& cSprite) { p->UpdatePopupPanel(nPanel, cSprite); });
 }

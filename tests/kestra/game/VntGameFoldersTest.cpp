@@ -3,6 +3,8 @@
 // pending party ids.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -52,6 +54,65 @@ TEST_F(GameFoldersTest, EachListingKeepsItsKindOfEntryInByteOrder) {
     Make("sounds", {"file.wav"}, {"Male1", "MALE1", "female"});
     EXPECT_EQ(Names(Game().GetSoundSetList()), (std::vector<std::string>{"FEMALE", "MALE1"}))
         << "folders only, each name once";
+}
+
+TEST_F(GameFoldersTest, PlayersNamesAreListedOnlyAsPlainNamesOfTheirLength) {
+    const std::string s255(255, 'n');
+    struct SCase {
+        std::string sFile;
+        const char* szListed;  // nullptr: left out
+    };
+    const SCase aFiles[] = {
+        {"Plain.bmp", "Plain"},
+        {"noext", "noext"},
+        {"many.dots.in.it.bmp", "many"},
+        {"EIGHTCH8.bmp", "EIGHTCH8"},
+        {"NINECHAR9.bmp", nullptr},
+        {s255, nullptr},
+        {s255.substr(0, 251) + ".bmp", nullptr},
+        {".bmp", nullptr},
+        {"a\\b.bmp", nullptr},
+        {"c:d.bmp", nullptr},
+        {"tab\tx.bmp", nullptr},
+    };
+    std::filesystem::create_directories(PathOf("portraits"));
+    std::vector<std::string> aExpected;
+    for (const SCase& c : aFiles) {
+        WriteFile("portraits/" + c.sFile, "x");
+        if (c.szListed != nullptr) aExpected.push_back(c.szListed);
+    }
+    std::sort(aExpected.begin(), aExpected.end());
+    EXPECT_EQ(Names(Game().GetPortraitList()), aExpected);
+
+    const SCase aFolders[] = {
+        {std::string(31, 'S'), "SSSSSSSSSSSSSSSSSSSSSSSSSSSSSSS"},
+        {std::string(32, 'T'), nullptr},
+        {s255, nullptr},
+        {"with.dots", "WITH.DOTS"},
+        {"x\\..", nullptr},
+        {"e:f", nullptr},
+    };
+    aExpected.clear();
+    for (const SCase& c : aFolders) {
+        std::filesystem::create_directories(PathOf("sounds/" + c.sFile));
+        if (c.szListed != nullptr) aExpected.push_back(c.szListed);
+    }
+    std::sort(aExpected.begin(), aExpected.end());
+    EXPECT_EQ(Names(Game().GetSoundSetList()), aExpected);
+}
+
+TEST_F(GameFoldersTest, AFolderOfMoreNamesThanTheListHoldsListsTheFirstFoundInOrder) {
+    std::filesystem::create_directories(PathOf("portraits"));
+    const int nFiles = 32767 + 40;
+    for (int i = 0; i < nFiles; i++) {
+        char sz[16];
+        snprintf(sz, sizeof(sz), "P%06d.bmp", (i * 7919) % nFiles);
+        WriteFile(std::string("portraits/") + sz, "");
+    }
+    std::vector<std::string> a = Names(Game().GetPortraitList());
+    ASSERT_EQ(a.size(), 32767u);
+    EXPECT_TRUE(std::is_sorted(a.begin(), a.end()));
+    EXPECT_EQ(std::adjacent_find(a.begin(), a.end()), a.end()) << "each file once";
 }
 
 TEST_F(GameFoldersTest, AMissingFolderGivesAnEmptyList) {

@@ -6,6 +6,7 @@
 
 #include "UIFixture.h"
 #include "screens/controls/CharacterControls.h"
+#include "screens/controls/CharacterLookControls.h"
 #include "screens/controls/WorldControls.h"
 #include "ui/UIControlEditMultiLine.h"
 #include "ui/UIControlFactory.h"
@@ -67,8 +68,8 @@ TEST_F(CharacterFactoryTest, EveryPanelGetsItsClassesByPanelAndId) {
         {10, 3, &typeid(CUIControlTextDisplay)},
         {15, 127, nullptr},
         {22, 0, nullptr},
-        {22, 1, &typeid(CUIControlButton)},
-        {22, 34, &typeid(CUIControlButton)},
+        {22, 1, &typeid(CUIControlButtonCharacterColor)},
+        {22, 34, &typeid(CUIControlButtonCharacterColor)},
         {30, 0, nullptr},
         {30, 0x10000003, &typeid(CUIControlLabel)},
         {50, 3, &typeid(CUIControlTextDisplay)},

@@ -7,6 +7,7 @@
 #include "UIFixture.h"
 #include "screens/controls/CreateCharControls.h"
 #include "screens/controls/CreateCharNumberControls.h"
+#include "screens/controls/CreateCharLookControls.h"
 #include "ui/UIControlButtonClickArea.h"
 #include "ui/UIControlEditMultiLine.h"
 #include "ui/UIControlFactory.h"
@@ -61,7 +62,7 @@ TEST_F(CreateCharFactoryTest, EveryPanelGetsItsClassesByPanelAndId) {
         {9, 80, nullptr},
         {10, 11, &typeid(CUIControlButtonCharGenMultiClass)},
         {12, 2, &typeid(CUIControlButtonCharGenSchool)},
-        {14, 33, &typeid(CUIControlButton)},
+        {14, 33, &typeid(CUIControlButtonCharGenColor)},
         {14, 34, nullptr},
         {15, 1, &typeid(CUIControlScrollBarCharGenHatedRace)},
         {15, 7, &typeid(CUIControlButtonCharGenHatedRace)},

@@ -1,0 +1,131 @@
+// The record screen's controls of a character's looks: the customise menu,
+// the built-in portrait arrows, the portrait file lists, the colour parts
+// with their palette and the colour preview; and the drawing of a portrait
+// picture that the creation screen's pictures share.
+#pragma once
+
+#include "res/TkResRef.h"
+#include "ui/UIControlButton.h"
+#include "ui/UIControlEdit.h"
+#include "ui/UIControlTextDisplay.h"
+
+class CGameSprite;
+class CVidCell;
+class CVidPalette;
+
+// Draws the portrait cName in the button's rectangle: nothing for an empty
+// name or "NONE"; szDefault for a missing picture or one that is neither 8
+// nor 24 bits. A picture larger than the button is cut from its top-left
+// corner; with bCentre a smaller one is centred. FALSE when nothing was
+// drawn.
+BOOL RenderPortraitPicture(CUIControlButton& cButton, const CResRef& cName, const char* szDefault, BOOL bCentre);
+
+// Draws colour swatch nColor with the "COLGRAD" decal in frame nFrame at the
+// button's corner.
+void RenderColorSwatch(CUIControlButton& cButton, CVidCell& cDecal, CVidPalette& cPalette, BYTE nColor, int nFrame);
+
+// The body layer's paper-doll picture of a creature and its palette; FALSE
+// when the animation has none.
+BOOL GetPaperDoll(CGameSprite& cSprite, CString& sBody, CVidPalette& cPalette);
+// Draws that picture at the button's corner: its first frame, and its third
+// 80 pixels lower (160 in double size).
+BOOL RenderPaperDoll(CUIControlButton& cButton, const CString& sBody, const CVidPalette& cPalette);
+
+// Customise pop-up 17: 0 portraits, 1 sound set, 2 colours, 3 script,
+// 9 biography.
+class CUIControlButtonCharacterCustomizeMenu : public CUIControlButton {
+public:
+    CUIControlButtonCharacterCustomizeMenu(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord);
+    void OnLButtonClick(int x, int y) override;
+};
+
+// Pop-up 18, control 5: the portrait files.
+class CUIControlButtonCharacterCustomPortraits : public CUIControlButton {
+public:
+    CUIControlButtonCharacterCustomPortraits(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord);
+    void OnLButtonClick(int x, int y) override;
+};
+
+// Pop-up 18, controls 1 and 2: the previous and next built-in portrait.
+class CUIControlButtonPortraitPrevious : public CUIControlButton {
+public:
+    CUIControlButtonPortraitPrevious(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord);
+    void OnLButtonClick(int x, int y) override;
+};
+class CUIControlButtonPortraitNext : public CUIControlButton {
+public:
+    CUIControlButtonPortraitNext(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord);
+    void OnLButtonClick(int x, int y) override;
+};
+
+// Pop-up 19, lists 2 (large pictures) and 3 (small pictures).
+class CUIControlTextDisplayCharacterPortraits : public CUIControlTextDisplay {
+public:
+    CUIControlTextDisplayCharacterPortraits(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord);
+    void OnItemSelected(LONG nMarker) override;
+};
+
+// Pop-up 21, control 0: the character's paper doll in its colours.
+class CUIControlButtonColorPreview : public CUIControlButton {
+public:
+    CUIControlButtonColorPreview(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord);
+    BOOL Render(BOOL bForce) override;
+};
+
+// Pop-up 21, controls 3 to 6: hair, skin, major and minor colour.
+class CUIControlButtonCharacterColorPart : public CUIControlButton {
+public:
+    CUIControlButtonCharacterColorPart(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord);
+    ~CUIControlButtonCharacterColorPart() override;
+    void OnLButtonClick(int x, int y) override;
+    BOOL Render(BOOL bForce) override;
+    // The colour index a part button edits; 0 for an id outside 3 to 6.
+    static BYTE GetColorIndex(DWORD nId);
+    CVidCell* m_pDecal;
+    CVidPalette* m_pPalette;
+};
+
+// Palette pop-up 22, controls 1 to 34.
+class CUIControlButtonCharacterColor : public CUIControlButton {
+public:
+    CUIControlButtonCharacterColor(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord);
+    ~CUIControlButtonCharacterColor() override;
+    void OnLButtonClick(int x, int y) override;
+    BOOL Render(BOOL bForce) override;
+    BOOL GetColor(BYTE& nColor);
+    CVidCell* m_pDecal;
+    CVidPalette* m_pPalette;
+};
+
+// Sound set pop-up 20: the list (5) and the sample player (7).
+class CUIControlTextDisplayCharacterSounds : public CUIControlTextDisplay {
+public:
+    CUIControlTextDisplayCharacterSounds(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord);
+    void OnItemSelected(LONG nMarker) override;
+};
+class CUIControlButtonCharacterPlaySound : public CUIControlButton {
+public:
+    CUIControlButtonCharacterPlaySound(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord);
+    void OnLButtonClick(int x, int y) override;
+};
+
+// Script pop-up 11: the list (2), an entry's marker its index.
+class CUIControlTextDisplayCharacterScripts : public CUIControlTextDisplay {
+public:
+    CUIControlTextDisplayCharacterScripts(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord);
+    void OnItemSelected(LONG nMarker) override;
+};
+
+// Export pop-up 13: the characters exported before (0) and the file name
+// (6), whose typing leaves the list's choice.
+class CUIControlTextDisplayCharacterExport : public CUIControlTextDisplay {
+public:
+    CUIControlTextDisplayCharacterExport(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord);
+    void OnItemSelected(LONG nMarker) override;
+};
+class CUIControlEditCharacterExport : public CUIControlEdit {
+public:
+    CUIControlEditCharacterExport(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord);
+    void OnKeyDown(SHORT nKey) override;
+    void OnEditReturn(const CString& sText) override;
+};

@@ -1,0 +1,371 @@
+// Character creation's portraits and colours on the sample data: the
+// built-in portraits of each gender and their wrap, the portrait files, the
+// starting colours of a portrait and the palettes of each colour choice.
+#include <cctype>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "DisplayFixture.h"
+#include "creatures/CreatureFile.h"
+#include "creatures/GameSprite.h"
+#include "game/VntGame.h"
+#include "screens/CharacterBiography.h"
+#include "screens/VntScreenCreateChar.h"
+#include "screens/controls/CreateCharControls.h"
+#include "screens/controls/CreateCharLookControls.h"
+#include "ui/UIControlButton.h"
+#include "ui/UIControlEditMultiLine.h"
+#include "ui/UIControlTextDisplay.h"
+#include "ui/UIPanel.h"
+
+namespace {
+
+class CreateCharAppearanceTest : public DisplayTest {
+protected:
+    void SetUp() override {
+        DisplayTest::SetUp();
+        StartGame(640);
+        m_pCreate = static_cast<CScreenCreateChar*>(m_pApp->GetScreen(KESTRA_SCREEN_CREATE_CHAR));
+        ASSERT_NE(m_pCreate, nullptr);
+        m_pCreate->OnThreadsStarted();
+        ASSERT_TRUE(m_pCreate->GetManager()->m_bLoaded);
+        Game()->InitGame();
+        m_pCreate->StartCreateChar(0, CSCREENCREATECHAR_MODE_NEW_GAME);
+        ASSERT_NE(m_pCreate->m_nCharacterId, CGameObjectArray::INVALID_INDEX);
+        m_pApp->SelectScreen(m_pCreate);
+    }
+    CVntGame* Game() { return m_pApp->GetObjectGame(); }
+    CGameSprite* Sprite() {
+        CGameObject* p = nullptr;
+        const LONG nId = m_pCreate->m_nCharacterId;
+        if (Game()->m_cObjectArray.GetShare(nId, CGameObjectArray::THREAD_ASYNCH, &p) != CGameObjectArray::SUCCESS) {
+            return nullptr;
+        }
+        Game()->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH);
+        return dynamic_cast<CGameSprite*>(p);
+    }
+    CUIControlBase* Control(DWORD nPanel, DWORD nID) { return m_pCreate->GetManager()->GetPanel(nPanel)->GetControl(nID); }
+    LONG TopPopup() {
+        CUIPanel* p = m_pCreate->GetTopPopup();
+        return p != nullptr ? static_cast<LONG>(p->m_nID) : -1;
+    }
+    void Click(DWORD nPanel, DWORD nID) {
+        CUIControlButton* p = dynamic_cast<CUIControlButton*>(Control(nPanel, nID));
+        ASSERT_NE(p, nullptr) << "panel " << nPanel << " id " << nID;
+        p->OnLButtonClick(0, 0);
+    }
+    BOOL Enabled(DWORD nPanel, DWORD nID) {
+        CUIControlButton* p = dynamic_cast<CUIControlButton*>(Control(nPanel, nID));
+        return p != nullptr && p->m_bEnabled;
+    }
+    // The gender chosen (2 male, 3 female) and its portrait panel open.
+    void OpenPortraits(DWORD nGenderButton) {
+        Click(0, 0);
+        Click(1, nGenderButton);
+        m_pCreate->OnDoneButtonClick();
+        ASSERT_EQ(TopPopup(), CSCREENCREATECHAR_PANEL_PORTRAIT);
+    }
+    static std::string Field(CGameSprite* p, int nAt) {
+        return static_cast<LPCSTR>(CResRef(&p->BaseStat(nAt)).GetResRefString());
+    }
+    static std::string Upper(std::string s) {
+        for (char& c : s) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
+        return s;
+    }
+    CScreenCreateChar* m_pCreate = nullptr;
+};
+
+TEST_F(CreateCharAppearanceTest, TheStockPortraitsOfEachGenderWrapAndNameBothPictures) {
+    struct SCase {
+        DWORD nGenderButton;
+        int nSteps;  // negative: previous
+        const char* szStem;
+    };
+    const SCase aCases[] = {
+        {2, 0, "DMC_"}, {2, -1, "HMB2_"}, {2, 33, "DMC_"}, {2, 2, "DMF2_"},
+        {3, 0, "DFF_"}, {3, -1, "HFW3_"}, {3, 20, "DFF_"}, {3, 8, "HaFT_"},
+    };
+    for (const SCase& c : aCases) {
+        OpenPortraits(c.nGenderButton);
+        for (int i = 0; i < std::abs(c.nSteps); i++) Click(11, c.nSteps > 0 ? 3 : 2);
+        const std::string sStem = Upper(c.szStem);
+        EXPECT_EQ(Field(Sprite(), CGAMESPRITE_BASESTATS_PORTRAIT_SMALL), sStem + "S") << c.szStem;
+        EXPECT_EQ(Field(Sprite(), CGAMESPRITE_BASESTATS_PORTRAIT_SMALL + 8), sStem + "L") << c.szStem;
+        auto* pLarge = dynamic_cast<CUIControlButtonLargePortrait*>(Control(11, 1));
+        ASSERT_NE(pLarge, nullptr);
+        EXPECT_EQ(std::string(pLarge->m_resPortrait.GetResRefString()), sStem + "G");
+        m_pCreate->OnCancelPopup();
+        ASSERT_EQ(TopPopup(), -1);
+    }
+}
+
+TEST_F(CreateCharAppearanceTest, PortraitFilesNeedBothPicturesAndEndTheStep) {
+    OpenPortraits(2);
+    Click(11, 6);
+    ASSERT_EQ(TopPopup(), CSCREENCREATECHAR_PANEL_CUSTOM_PORTRAIT);
+    EXPECT_FALSE(Enabled(18, 6));
+    auto* pLarge = dynamic_cast<CUIControlTextDisplayCharGenPortraits*>(Control(18, 2));
+    auto* pSmall = dynamic_cast<CUIControlTextDisplayCharGenPortraits*>(Control(18, 4));
+    ASSERT_NE(pLarge, nullptr);
+    ASSERT_NE(pSmall, nullptr);
+    EXPECT_EQ(pLarge->GetStringCount(), 5);
+    pLarge->OnItemSelected(4);
+    EXPECT_FALSE(Enabled(18, 6));
+    pSmall->OnItemSelected(1);
+    EXPECT_TRUE(Enabled(18, 6));
+    m_pCreate->OnDoneButtonClick();
+    EXPECT_EQ(TopPopup(), -1) << "the file pair closes the stock portraits too";
+    EXPECT_EQ(m_pCreate->m_nStep, 1);
+    EXPECT_EQ(m_pCreate->m_pPortraits, nullptr);
+    EXPECT_EQ(Field(Sprite(), CGAMESPRITE_BASESTATS_PORTRAIT_SMALL), "CUSTOMS");
+    EXPECT_EQ(Field(Sprite(), CGAMESPRITE_BASESTATS_PORTRAIT_SMALL + 8), "WIDEL");
+    auto* pMain = dynamic_cast<CUIControlButtonCharGenPortrait*>(Control(0, 12));
+    ASSERT_NE(pMain, nullptr);
+    EXPECT_EQ(std::string(pMain->m_resPortrait.GetResRefString()), "WIDEL") << "the main panel's picture";
+}
+
+TEST_F(CreateCharAppearanceTest, TheColourPanelStartsFromThePortraitsRowOrTheDefaults) {
+    struct SCase {
+        const char* szLarge;
+        BYTE aColors[7];
+    };
+    const SCase aCases[] = {
+        {"DMC_L", {30, 60, 50, 85, 23, 30, 3}},
+        {"CUSTOML", {30, 66, 21, 9, 23, 30, 80}},
+        {"HMF_L", {30, 39, 41, 12, 23, 30, 0}},
+        {"", {30, 39, 41, 12, 23, 30, 0}},
+    };
+    for (const SCase& c : aCases) {
+        CGameSprite* p = Sprite();
+        CResRef(c.szLarge).CopyToBytes(&p->BaseStat(CGAMESPRITE_BASESTATS_PORTRAIT_SMALL + 8));
+        m_pCreate->WithCreature([&](CGameSprite& cSprite) {
+            m_pCreate->SummonPopup(CSCREENCREATECHAR_PANEL_COLORS, cSprite);
+        });
+        EXPECT_EQ(memcmp(&p->BaseStat(CGAMESPRITE_BASESTATS_COLORS), c.aColors, 7), 0) << c.szLarge;
+        m_pCreate->OnCancelPopup();
+    }
+}
+
+TEST_F(CreateCharAppearanceTest, EachColourChoiceOpensAPaletteOfItsOwnColours) {
+    struct SCase {
+        DWORD nChoice;   // 2 hair, 3 skin, 4 major, 5 minor
+        DWORD nButton;
+        int nColor;      // -1: inert
+    };
+    const SCase aCases[] = {
+        {2, 0, 79}, {2, 11, 82}, {2, 12, -1}, {2, 33, -1}, {3, 0, 83}, {3, 17, 105}, {3, 18, -1},
+        {4, 30, 66}, {4, 31, 21}, {4, 0, 36}, {5, 33, 23}, {5, 18, 54},
+    };
+    m_pCreate->WithCreature([&](CGameSprite& cSprite) { m_pCreate->SummonPopup(CSCREENCREATECHAR_PANEL_COLORS, cSprite); });
+    for (const SCase& c : aCases) {
+        Click(13, c.nChoice);
+        ASSERT_EQ(TopPopup(), CSCREENCREATECHAR_PANEL_PALETTE);
+        Click(14, c.nButton);
+        const BYTE nIndex = CUIControlButtonCharGenColorChoice::GetColorIndex(c.nChoice);
+        if (c.nColor < 0) {
+            EXPECT_EQ(TopPopup(), CSCREENCREATECHAR_PANEL_PALETTE) << c.nChoice << "/" << c.nButton;
+            m_pCreate->OnCancelPopup();
+        } else {
+            EXPECT_EQ(TopPopup(), CSCREENCREATECHAR_PANEL_COLORS);
+            EXPECT_EQ(Sprite()->BaseStat(CGAMESPRITE_BASESTATS_COLORS + nIndex), c.nColor)
+                << c.nChoice << "/" << c.nButton;
+        }
+    }
+}
+
+TEST_F(CreateCharAppearanceTest, TheSoundSetPanelStartsOnTheFirstSetAndItsDoneGivesTheVoice) {
+    CGameSprite* p = Sprite();
+    p->m_soundSet = CResRef("OLDSET");
+    m_pCreate->WithCreature([&](CGameSprite& cSprite) { m_pCreate->SummonPopup(CSCREENCREATECHAR_PANEL_SOUNDS, cSprite); });
+    ASSERT_EQ(TopPopup(), CSCREENCREATECHAR_PANEL_SOUNDS);
+    auto* pList = dynamic_cast<CUIControlTextDisplayCharGenSounds*>(Control(19, 45));
+    ASSERT_NE(pList, nullptr);
+    EXPECT_EQ(pList->GetStringCount(), 2);
+    EXPECT_EQ(m_pCreate->m_nSoundSet, 0) << "the first set is chosen";
+    EXPECT_TRUE(Enabled(19, 47));
+    EXPECT_EQ(m_pCreate->m_nSoundSample, 3);
+    m_pCreate->m_nSoundSample = 29;
+    Click(19, 47);
+    EXPECT_EQ(m_pCreate->m_nSoundSample, 2) << "29, 34 to 40 and 00 are missing; 01 plays";
+    pList->OnItemSelected(1);
+    EXPECT_EQ(m_pCreate->m_nSoundSample, 3) << "a new row starts again";
+    pList->OnItemSelected(0);
+    m_pCreate->OnDoneButtonClick();
+    EXPECT_EQ(TopPopup(), -1);
+    EXPECT_STREQ(reinterpret_cast<char*>(p->m_soundSetValues), "MYSET");
+    EXPECT_EQ(std::string(p->m_soundSet.GetResRefString()), "MYSETA");
+    EXPECT_EQ(m_pCreate->m_pSounds, nullptr);
+}
+
+TEST_F(CreateCharAppearanceTest, AnEmptySoundsFolderLeavesNothingChosenAndDoneWaiting) {
+    std::filesystem::remove_all(PathOf("sounds"));
+    m_pCreate->WithCreature([&](CGameSprite& cSprite) { m_pCreate->SummonPopup(CSCREENCREATECHAR_PANEL_SOUNDS, cSprite); });
+    EXPECT_EQ(m_pCreate->m_nSoundSet, -1);
+    EXPECT_FALSE(Enabled(19, 0));
+    EXPECT_FALSE(Enabled(19, 47));
+    m_pCreate->OnDoneButtonClick();
+    EXPECT_EQ(TopPopup(), CSCREENCREATECHAR_PANEL_SOUNDS);
+    m_pCreate->OnCancelPopup();
+    EXPECT_EQ(m_pCreate->m_pSounds, nullptr);
+}
+
+// ---- Character files ----
+
+TEST_F(CreateCharAppearanceTest, AnImportReplacesTheCreatureAndGoesOnAfterWhatTheRightsKeep) {
+    const LONG nOld = m_pCreate->m_nCharacterId;
+    Click(0, 13);
+    ASSERT_EQ(TopPopup(), CSCREENCREATECHAR_PANEL_IMPORT);
+    auto* pList = dynamic_cast<CUIControlTextDisplayCharGenImport*>(Control(20, 2));
+    ASSERT_NE(pList, nullptr);
+    ASSERT_EQ(pList->GetStringCount(), 1) << "the sample's exported character";
+    EXPECT_FALSE(Enabled(20, 0));
+    pList->OnItemSelected(0);
+    EXPECT_TRUE(Enabled(20, 0));
+    EXPECT_EQ(m_pCreate->GetImportRights(), 7) << "a game of one player takes everything";
+    m_pCreate->OnDoneButtonClick();
+    EXPECT_EQ(TopPopup(), -1);
+    EXPECT_NE(m_pCreate->m_nCharacterId, nOld);
+    CGameObject* pOld = nullptr;
+    EXPECT_NE(Game()->m_cObjectArray.GetShare(nOld, CGameObjectArray::THREAD_ASYNCH, &pOld), CGameObjectArray::SUCCESS)
+        << "the creature made so far is gone";
+    ASSERT_NE(Sprite(), nullptr);
+    EXPECT_EQ(m_pCreate->m_nStep, 6);
+    EXPECT_EQ(m_pCreate->m_nFirstStep, 6) << "back cannot undo the import";
+}
+
+TEST_F(CreateCharAppearanceTest, TheImportRightsDecideWhatAnImportedCharacterKeeps) {
+    struct SCase {
+        BYTE nRights;
+        int nStep;
+        BOOL bExperienceKept;
+    };
+    const SCase aCases[] = {{1, 5, FALSE}, {3, 6, TRUE}, {7, 6, TRUE}, {0, 6, TRUE}};
+    for (const SCase& c : aCases) {
+        CGameSprite* p = Sprite();
+        const DWORD nXp = 2500;
+        memcpy(&p->BaseStat(0x18), &nXp, 4);
+        int nStep = -1;
+        m_pCreate->WithCreature([&](CGameSprite& cSprite) { nStep = m_pCreate->ApplyImportRights(cSprite, c.nRights); });
+        EXPECT_EQ(nStep, c.nStep) << int(c.nRights);
+        DWORD nAfter = 0;
+        memcpy(&nAfter, &p->BaseStat(0x18), 4);
+        EXPECT_EQ(nAfter == nXp, c.bExperienceKept) << int(c.nRights);
+    }
+}
+
+TEST_F(CreateCharAppearanceTest, ADamagedCharacterFileLeavesTheCreationAsItWas) {
+    std::string sGood = ReadFile("characters/QVR2.chr");
+    ASSERT_GT(sGood.size(), 100u);
+    auto Patch = [](std::string s, size_t nAt, uint32_t n) {
+        memcpy(&s[nAt], &n, 4);
+        return s;
+    };
+    struct SCase {
+        const char* szName;
+        std::string sBytes;
+    };
+    const SCase aCases[] = {
+        {"EMPTY", std::string()},
+        {"SHORT", sGood.substr(0, 60)},
+        {"TRUNC", sGood.substr(0, sGood.size() - 9)},
+        {"SIGN", "XHR V1.0" + sGood.substr(8)},
+        {"OFFSET", Patch(sGood, 40, 0x7FFFFFF0)},
+        {"SIZE", Patch(sGood, 44, 0xFFFFFFFF)},
+        {"ZERO", Patch(sGood, 44, 0)},
+        {"INSIDE", Patch(sGood, 40, 8)},
+    };
+    for (const SCase& c : aCases) WriteFile(std::string("characters/") + c.szName + ".CHR", c.sBytes);
+    for (const SCase& c : aCases) {
+        const LONG nBefore = m_pCreate->m_nCharacterId;
+        const int nStep = m_pCreate->m_nStep;
+        Click(0, 13);
+        ASSERT_EQ(TopPopup(), CSCREENCREATECHAR_PANEL_IMPORT);
+        int nRow = -1;
+        int i = 0;
+        for (POSITION pos = m_pCreate->m_pCharacters->GetHeadPosition(); pos != nullptr; i++) {
+            if (m_pCreate->m_pCharacters->GetNext(pos) == c.szName) nRow = i;
+        }
+        ASSERT_GE(nRow, 0) << c.szName;
+        dynamic_cast<CUIControlTextDisplayCharGenImport*>(Control(20, 2))->OnItemSelected(nRow);
+        m_pCreate->OnDoneButtonClick();
+        EXPECT_EQ(TopPopup(), CSCREENCREATECHAR_PANEL_IMPORT) << c.szName << ": the panel stays";
+        EXPECT_EQ(m_pCreate->m_nCharacterId, nBefore) << c.szName;
+        EXPECT_NE(Sprite(), nullptr) << c.szName << ": the creature is still there";
+        EXPECT_EQ(m_pCreate->m_nStep, nStep) << c.szName;
+        auto* pHelp = dynamic_cast<CUIControlTextDisplay*>(Control(20, 4));
+        CString sLabel, sText;
+        pHelp->GetString(0, sLabel, sText);
+        EXPECT_NE(std::string(sText).find("could not be read"), std::string::npos) << c.szName;
+        m_pCreate->OnCancelPopup();
+        ASSERT_EQ(TopPopup(), -1);
+    }
+}
+
+TEST_F(CreateCharAppearanceTest, TheExportPanelWritesACleanNameAndEndsTheCreation) {
+    m_pCreate->WithCreature([&](CGameSprite& cSprite) { m_pCreate->SummonPopup(CSCREENCREATECHAR_PANEL_EXPORT, cSprite); });
+    auto* pEdit = dynamic_cast<CUIControlEditCharGenName*>(Control(21, 7));
+    ASSERT_NE(pEdit, nullptr);
+    EXPECT_EQ(std::string(pEdit->GetText()), "") << "the name starts empty";
+    dynamic_cast<CUIControlTextDisplayCharGenExport*>(Control(21, 2))->OnItemSelected(0);
+    EXPECT_EQ(std::string(pEdit->GetText()), "QVR2") << "a chosen file gives its name";
+    std::filesystem::create_directories(PathOf("characters/BLOCKED.CHR"));
+    pEdit->SetText("Blocked");
+    m_pCreate->OnDoneButtonClick();
+    EXPECT_EQ(TopPopup(), CSCREENCREATECHAR_PANEL_EXPORT) << "a file that cannot be written keeps the panel";
+    EXPECT_NE(m_pCreate->m_nCharacterId, CGameObjectArray::INVALID_INDEX);
+    pEdit->SetText(" a:b ");
+    m_pCreate->OnDoneButtonClick();
+    EXPECT_TRUE(Exists("characters/A_B.CHR"));
+    EXPECT_EQ(TopPopup(), -1);
+    EXPECT_EQ(m_pApp->GetActiveScreen(), m_pApp->GetScreen(KESTRA_SCREEN_CONNECTION));
+}
+
+// ---- Biography ----
+
+TEST_F(CreateCharAppearanceTest, TheBiographyDoneTwiceReplacesTheSlotsText) {
+    CTlkTable& cTlk = m_pApp->m_cTlkTable;
+    ASSERT_TRUE(cTlk.CreateOverride(PathOf("default.toh").c_str(), PathOf("default.tot").c_str()));
+    m_pCreate->m_nStep = 7;  // the biography comes with the name
+    for (const char* szText : {"First life", "Second life"}) {
+        m_pCreate->WithCreature([&](CGameSprite& cSprite) { m_pCreate->SummonPopup(CSCREENCREATECHAR_PANEL_BIOGRAPHY, cSprite); });
+        auto* pEdit = dynamic_cast<CUIControlEditMultiLine*>(Control(51, 4));
+        ASSERT_NE(pEdit, nullptr);
+        pEdit->SetText(szText);
+        Click(51, 1);
+        EXPECT_EQ(TopPopup(), -1);
+        EXPECT_EQ(CCharacterBiography::GetReference(*Sprite()), 62016u);
+        CString s;
+        ASSERT_TRUE(cTlk.FetchOverride(62016, s));
+        EXPECT_EQ(std::string(s), szText);
+    }
+}
+
+TEST_F(CreateCharAppearanceTest, ACharacterMadeOnlyForAFileStoresNoBiography) {
+    m_pCreate->AbortCreateChar();
+    m_pCreate->StartCreateChar(-1, CSCREENCREATECHAR_MODE_EXPORT);
+    ASSERT_NE(m_pCreate->m_nCharacterId, CGameObjectArray::INVALID_INDEX);
+    ASSERT_TRUE(m_pApp->m_cTlkTable.CreateOverride(PathOf("default.toh").c_str(), PathOf("default.tot").c_str()));
+    m_pCreate->m_nStep = 7;
+    CCharacterBiography::SetReference(*Sprite(), 19423);
+    m_pCreate->WithCreature([&](CGameSprite& cSprite) { m_pCreate->SummonPopup(CSCREENCREATECHAR_PANEL_BIOGRAPHY, cSprite); });
+    dynamic_cast<CUIControlEditMultiLine*>(Control(51, 4))->SetText("Nobody's");
+    Click(51, 1);
+    CString s;
+    EXPECT_FALSE(m_pApp->m_cTlkTable.FetchOverride(62015, s)) << "the string below the first slot's stays untouched";
+    EXPECT_EQ(CCharacterBiography::GetReference(*Sprite()), 19423u);
+}
+
+TEST(CharacterBiographyTest, EachClassHasItsDefaultAndAStrayClassTheCommonOne) {
+    struct SCase {
+        BYTE nClass;
+        LONG nText;
+    };
+    const SCase aCases[] = {{1, 19430}, {13, 19430}, {3, 19422}, {18, 19422}, {4, 19428}, {5, 19425},
+                            {6, 19427}, {11, 19421}, {12, 19429}, {2, 19423}, {17, 19423}, {0, 19423},
+                            {19, 19423}, {255, 19423}};
+    for (const SCase& c : aCases) EXPECT_EQ(CCharacterBiography::GetDefaultBiography(c.nClass), c.nText) << int(c.nClass);
+}
+
+}  // namespace
