@@ -323,7 +323,9 @@ TEST_F(CreatureEffectsTest, ABerserkCreatureWithAnEnemyInSightAttacksWildlyUnles
         p->ProcessEffectList();
         const BOOL bWild = !p->m_actionQueue.IsEmpty() && p->m_actionQueue.GetHead()->m_nId == 124;
         EXPECT_EQ(bWild, c.bWild) << c.szWhat;
-        if (bWild) EXPECT_EQ(p->m_actionQueue.GetHead()->m_nParam1, 0x7FFFFFFF) << c.szWhat;
+        if (bWild) {
+            EXPECT_EQ(p->m_actionQueue.GetHead()->m_nParam1, 0x7FFFFFFF) << c.szWhat;
+        }
     }
 }
 

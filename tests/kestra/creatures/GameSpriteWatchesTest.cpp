@@ -191,7 +191,9 @@ TEST_F(GameSpriteWatchesTest, TheFindTrapsStateFindsTrapsItsSkillReachesButNever
         EXPECT_EQ(m_pDoor->m_highlightTime, c.bFound ? 400 : 0) << c.szWhat;
         const auto aTriggers = MessagesTo<CMessageAddTrigger>(m_pDoor->GetId());
         ASSERT_EQ(aTriggers.size(), c.bFound ? 1u : 0u) << c.szWhat;
-        if (c.bFound) EXPECT_EQ(aTriggers[0]->m_trigger.m_nId, 84) << c.szWhat;
+        if (c.bFound) {
+            EXPECT_EQ(aTriggers[0]->m_trigger.m_nId, 84) << c.szWhat;
+        }
         EXPECT_EQ(MessagesTo<CMessageDoorStatus>(m_pDoor->GetId()).size(), c.bFound ? 1u : 0u) << c.szWhat;
         // A box needs no detectable flag.
         const BOOL bBoxFound = c.nDifficulty <= c.nSkill && c.nDifficulty != 100;
