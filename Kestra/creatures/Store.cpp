@@ -222,6 +222,12 @@ BOOL CStore::WriteData(const CString& sFolder, const std::vector<BYTE>& aData) {
 
 DWORD CStore::GetType() const { return HeaderDword(STORE_TYPE_AT); }
 
+CResRef CStore::GetDrinkRumours() const { return CResRef(m_header + 0x44 - 8); }
+
+DWORD CStore::GetRoomPrice(int nRoom) const {
+    return nRoom >= 1 && nRoom <= 4 ? HeaderDword(0x60 + 4 * static_cast<DWORD>(nRoom - 1)) : 0;
+}
+
 DWORD CStore::GetItemStock(LONG n) const {
     if (n < 0 || n >= GetNumUniqueItems()) return 0;
     const CStoreItem& cItem = m_aItems[static_cast<size_t>(n)];
