@@ -112,6 +112,7 @@ void CScreenStore::OnActivated() {
     if (g_bDeactivated && SessionOpen() && Hosting() && g_pKestraTalvik->GetScreenWorld() != nullptr) {
         g_pKestraTalvik->GetScreenWorld()->TogglePauseGame(0, 1, 0);
     }
+    if (!m_cUIManager.m_bLoaded) return;
     UpdateSideBarButtons();
     UpdateCursorShape();
     UpdateMainPanel();
@@ -270,8 +271,29 @@ void CScreenStore::ResetMainPanel() {
 
 void CScreenStore::UpdateMainPanel() {
     if (m_pStore == nullptr) return;
-    for (DWORD nBar : {PANEL_BAR, PANEL_BAR_CHAT}) {
-        if (CUIPanel* pBar = m_cUIManager.GetPanel(nBar)) pBar->InvalidateRect(nullptr);
+    UpdateBottomBar();
+    switch (m_nMainPanel) {
+        case PANEL_BUYSELL:
+            UpdateBuySellPanel();
+            break;
+        case PANEL_IDENTIFY:
+            UpdateIdentifyPanel();
+            break;
+        case PANEL_HEALING:
+            UpdateSpellPanel();
+            break;
+        case PANEL_RENT:
+            UpdateRentPanel();
+            break;
+        case PANEL_DRINKS:
+            UpdateDrinkPanel();
+            break;
+        default:
+            break;
+    }
+    if (!m_lPopupPanels.empty() &&
+        (m_lPopupPanels.back() == PANEL_MESSAGE || m_lPopupPanels.back() == PANEL_QUESTION)) {
+        UpdateMessagePopup();
     }
     if (CUIPanel* pMain = m_nMainPanel != NO_PANEL ? m_cUIManager.GetPanel(m_nMainPanel) : nullptr) {
         pMain->InvalidateRect(nullptr);

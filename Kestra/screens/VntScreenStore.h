@@ -151,6 +151,17 @@ public:
     DWORD GetMainPanel() const { return m_nMainPanel; }
     void ResetMainPanel();
     void UpdateMainPanel();
+    // The sub-panels' and the bar's refresh from the lists and totals.
+    void UpdateBottomBar();
+    void UpdateBuySellPanel();
+    void UpdateIdentifyPanel();
+    void UpdateSpellPanel();
+    void UpdateRentPanel();
+    void UpdateDrinkPanel();
+    void UpdateMessagePopup();
+    // A row's text: its name, its total as "ITEMCOST", and "(n)" for a
+    // counted stock.
+    static CString RowText(const CStoreListItem& c, BOOL bShowCost, BOOL bShowStock);
     // Whether the visit must end now: no customer, a dead one (outside the
     // healing sub-panel), one another player controls, a bag store whose
     // item the customer no longer carries; a proprietor gone, hostile or

@@ -318,6 +318,7 @@ void CScreenStore::SummonPopup(DWORD nPanel) {
         p->SetEnabled(TRUE);
         p->InvalidateRect(nullptr);
     }
+    if (nPanel == PANEL_MESSAGE || nPanel == PANEL_QUESTION) UpdateMessagePopup();
     PlayGuiSound(CResRef("GAM_03"));
 }
 

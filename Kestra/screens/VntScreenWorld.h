@@ -433,4 +433,6 @@ public:
     BYTE m_bStoreIsLocal = 1;
     // The store just opened is seen by every player and pauses the game.
     BOOL m_bStoreShared = FALSE;
+    // Store starts this machine passed on to its peers.
+    DWORD m_nStoreStartsSent = 0;
 };

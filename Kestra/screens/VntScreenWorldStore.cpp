@@ -69,6 +69,7 @@ BOOL CScreenWorld::StartStore(const CAIObjectType& cProprietor, const CAIObjectT
     }
     // A peer's start (no initiator) is never passed on again.
     if (bInitiator && (bRestricted || !bLocal)) {
+        m_nStoreStartsSent++;
         g_pKestraTalvik->m_cMessageHandler.AddMessage(
             new CMessageStartStore(cCustomer.m_nInstance, cProprietor.m_nInstance, cStore), 0);
     }

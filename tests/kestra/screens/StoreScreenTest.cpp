@@ -6,12 +6,17 @@
 #include <memory>
 #include <sstream>
 
+#include "LayoutWriter.h"
 #include "StoreWriter.h"
 #include "game/ItemsTestSupport.h"
 #include "messages/MessageStore.h"
 #include "creatures/Store.h"
 #include "screens/VntScreenStore.h"
 #include "screens/VntScreenWorld.h"
+#include "screens/controls/StoreControls.h"
+#include "ui/UIControlLabel.h"
+#include "ui/UIControlScrollBar.h"
+#include "ui/UIPanel.h"
 
 namespace {
 
@@ -35,12 +40,31 @@ protected:
     }
     void TearDown() override {
         Screen()->StopStore();
+        Screen()->OnGameEnded();
         DropMessages();
         m_pApp->cNetwork.m_bSessionOpen = FALSE;
         m_pApp->cNetwork.m_bSessionHosting = FALSE;
         ItemsTest::TearDown();
     }
     S* Screen() { return static_cast<S*>(m_pApp->GetScreen(KESTRA_SCREEN_STORE)); }
+    // The sample layout, loaded as the game's start loads it.
+    void LoadLayout() {
+        std::ifstream cIn(std::string(QV_SOURCE_DIR) + "/data/ui/GUISTORE.json");
+        std::stringstream ss;
+        ss << cIn.rdbuf();
+        std::vector<SLayoutPanel> aPanels;
+        std::string sError;
+        ASSERT_TRUE(CLayoutWriter::FromJson(nlohmann::json::parse(ss.str()), aPanels, sError)) << sError;
+        const std::vector<uint8_t> a = CLayoutWriter::Write(aPanels);
+        AddMapFile("GUISTORE.CHU", std::string(a.begin(), a.end()));
+        Screen()->OnGameStarted();
+        ASSERT_TRUE(Screen()->GetManager()->m_bLoaded);
+    }
+    CString Label(DWORD nPanel, DWORD nId) {
+        CUIPanel* pPanel = Screen()->GetManager()->GetPanel(nPanel);
+        auto* p = pPanel != nullptr ? dynamic_cast<CUIControlLabel*>(pPanel->GetControl(nId)) : nullptr;
+        return p != nullptr ? p->m_sText : CString("(none)");
+    }
     void AddStore(const std::string& sName, nlohmann::json j) {
         std::vector<uint8_t> a;
         std::string sError;
@@ -537,6 +561,99 @@ TEST_F(StoreScreenTest, ABagWithoutABagsStoreIsRefusedAndTheStoreGoesOn) {
     Screen()->GetGroupItem(0, c);
     EXPECT_EQ(c.m_nStoreCount, 3u);
     EXPECT_EQ(c.m_nMaxCount, 3u);
+}
+
+TEST_F(StoreScreenTest, TheControlTableGivesEachIdItsClass) {
+    LoadLayout();
+    struct SCase {
+        DWORD nPanel;
+        DWORD nId;
+        const char* szKind;  // "" none
+    };
+    const SCase aCases[] = {
+        {2, 4, ""},          {2, 5, "store"},     {2, 8, "store"},  {2, 9, ""},      {2, 13, "group"},
+        {2, 16, "group"},    {2, 17, ""},         {2, 11, "scroll"}, {2, 2, "action"}, {2, 3, "action"},
+        {20, 5, ""},         {20, 1, "action"},   {20, 4, "action"}, {3, 0, "done"},   {3, 1, "bar"},
+        {3, 4, "bar"},       {15, 0, "done"},     {1, 0, "portrait"}, {1, 5, "portrait"}, {5, 8, "spell"},
+        {4, 8, "group"},     {7, 0, "room"},      {7, 7, "room"},   {6, 4, "store"},  {6, 11, "group"},
+    };
+    for (const SCase& c : aCases) {
+        CUIPanel* pPanel = Screen()->GetManager()->GetPanel(c.nPanel);
+        ASSERT_NE(pPanel, nullptr) << c.nPanel;
+        CUIControlBase* p = pPanel->GetControl(c.nId);
+        const std::string sKind = c.szKind;
+        const char* szWhere = "panel/id";
+        if (sKind.empty()) {
+            EXPECT_EQ(p, nullptr) << szWhere << " " << c.nPanel << "/" << c.nId;
+            continue;
+        }
+        ASSERT_NE(p, nullptr) << c.nPanel << "/" << c.nId;
+        BOOL bRight = FALSE;
+        if (sKind == "store") bRight = dynamic_cast<CUIControlButtonStoreStoreItem*>(p) != nullptr;
+        if (sKind == "group") bRight = dynamic_cast<CUIControlButtonStoreGroupItem*>(p) != nullptr;
+        if (sKind == "scroll") bRight = dynamic_cast<CUIControlScrollBar*>(p) != nullptr;
+        if (sKind == "action") bRight = dynamic_cast<CUIControlButtonStoreAction*>(p) != nullptr;
+        if (sKind == "done") bRight = dynamic_cast<CUIControlButtonStoreDone*>(p) != nullptr;
+        if (sKind == "bar") bRight = dynamic_cast<CUIControlButtonStoreButtonBar*>(p) != nullptr;
+        if (sKind == "portrait") bRight = dynamic_cast<CUIControlButtonStorePortrait*>(p) != nullptr;
+        if (sKind == "spell") bRight = dynamic_cast<CUIControlButtonStoreSpellItem*>(p) != nullptr;
+        if (sKind == "room") bRight = dynamic_cast<CUIControlButtonStoreRoom*>(p) != nullptr;
+        EXPECT_TRUE(bRight) << c.nPanel << "/" << c.nId << " is no " << c.szKind;
+    }
+}
+
+TEST_F(StoreScreenTest, RowsShowACountedStockAndGroupCountsOnlyWithABagOpen) {
+    LoadLayout();
+    CFakeCreature* p = Customer();
+    AddShop({{{"item", "TBLADE"}, {"units", 3}}, {{"item", "TSTONE"}, {"units", 1}, {"unlimited", true}}});
+    p->m_equipment.m_items[S::FIRST_BACKPACK_SLOT] = Item("TSTONE");
+    Visit("TSHOP", p);
+    const std::string sBlade(Label(2, 0x10000012 + static_cast<DWORD>(StoreIndex("TBLADE"))));
+    const std::string sStone(Label(2, 0x10000012 + static_cast<DWORD>(StoreIndex("TSTONE"))));
+    EXPECT_NE(sBlade.find(" (3)"), std::string::npos) << sBlade;
+    EXPECT_EQ(sStone.find('('), sStone.rfind('(')) << "unlimited: no count " << sStone;
+    EXPECT_EQ(std::string(Label(2, 0x1000001E)).find(" (1)"), std::string::npos) << "no bag open: no count";
+    EXPECT_EQ(std::string(Label(2, 0x1000002A)), "500");
+    // The done button and the kind's bottom button.
+    CUIPanel* pBar = Screen()->GetManager()->GetPanel(S::PANEL_BAR);
+    ASSERT_NE(pBar, nullptr);
+    EXPECT_TRUE(pBar->m_bActive);
+    EXPECT_TRUE(pBar->GetControl(1)->m_bActive);
+    EXPECT_FALSE(pBar->GetControl(2)->m_bActive) << "a shop without identify has one bottom button";
+}
+
+TEST_F(StoreScreenTest, ABagStoreIsNeverSharedNorPausesASessionAndAPeersStartIsNotPassedOn) {
+    CFakeCreature* p = Customer();
+    CScreenWorld* pWorld = m_pApp->GetScreenWorld();
+    ASSERT_NE(pWorld, nullptr);
+    AddBag("TBAG", {{"TSTONE", 2}}, 0);
+    AddShop({});
+    p->m_equipment.m_items[S::FIRST_BACKPACK_SLOT] = Item("TBAG");
+    m_pApp->cNetwork.m_bSessionOpen = TRUE;
+    m_pApp->cNetwork.m_bSessionHosting = TRUE;
+    m_pApp->cNetwork.m_nServiceProvider = 1;
+    Game()->GetMultiplayerSettings()->m_bRestrictStore = 1;
+    p->m_remotePlayerID = static_cast<LONG>(m_pApp->cNetwork.GetLocalPlayerID());
+    pWorld->m_bPaused = FALSE;
+    DropMessages();
+    EXPECT_TRUE(pWorld->StartStore(Type(m_pOwner), Type(p), CResRef("TBAG"), TRUE));
+    EXPECT_FALSE(pWorld->m_bStoreShared);
+    EXPECT_FALSE(pWorld->m_bPaused) << "a bag does not pause a session";
+    const DWORD nSent = pWorld->m_nStoreStartsSent;
+    EXPECT_EQ(nSent, 0u) << "a bag is never shared";
+    pWorld->StopStore();
+    DropMessages();
+    EXPECT_TRUE(pWorld->StartStore(Type(m_pOwner), Type(p), CResRef("TSHOP"), TRUE));
+    EXPECT_TRUE(pWorld->m_bPaused) << "a shared store under Restrict Stores pauses";
+    EXPECT_EQ(pWorld->m_nStoreStartsSent, nSent + 1) << "the initiator tells the peers";
+    pWorld->StopStore();
+    EXPECT_FALSE(pWorld->m_bPaused);
+    DropMessages();
+    EXPECT_TRUE(pWorld->StartStore(Type(m_pOwner), Type(p), CResRef("TSHOP"), FALSE));
+    EXPECT_EQ(pWorld->m_nStoreStartsSent, nSent + 1) << "a peer's start is never passed on";
+    pWorld->StopStore();
+    m_pApp->cNetwork.m_nServiceProvider = -1;
+    Game()->GetMultiplayerSettings()->m_bRestrictStore = 0;
 }
 
 // ---------------------------------------------------------------------------
