@@ -335,11 +335,15 @@ LONG CStore::AddItem(const CItem& cItem) {
 }
 
 void CStore::RemoveEmptyEntries() {
-    std::vector<CStoreItem> aKept;
-    for (const CStoreItem& cLine : m_aItems) {
-        if (cLine.m_nInStock != 0 || (cLine.m_dwFlags & ITEM_FLAG_UNLIMITED) != 0) aKept.push_back(cLine);
+    // In place: the store screen drops empty lines before every rebuild.
+    size_t nKept = 0;
+    for (size_t i = 0; i < m_aItems.size(); i++) {
+        const CStoreItem& cLine = m_aItems[i];
+        if (cLine.m_nInStock == 0 && (cLine.m_dwFlags & ITEM_FLAG_UNLIMITED) == 0) continue;
+        if (nKept != i) m_aItems[nKept] = cLine;
+        nKept++;
     }
-    m_aItems.swap(aKept);
+    m_aItems.resize(nKept);
 }
 
 BOOL CStore::Buys(WORD nCategory) const {

@@ -20,6 +20,7 @@
 #include "WinTypes.h"
 #include "res/TkResRef.h"
 #include "screens/VntScreen.h"
+#include "creatures/Store.h"
 #include "script/AIObjectType.h"
 
 class CItem;
@@ -303,6 +304,12 @@ public:
     BOOL m_bStoreOwner = TRUE;
 
 private:
+    // The stock lines the store list was last built from, entry by entry,
+    // and the charisma and reputation its prices were taken at: a rebuild
+    // keeps the item and price of a line that has not changed.
+    std::vector<CStoreItem> m_aShownLines;
+    BYTE m_nPricedCharisma = 0;
+    SHORT m_nPricedReputation = -1;
     // A creature reached for reading (retried while held); FALSE when it is
     // gone. Every TRUE is matched by Release.
     BOOL Reach(LONG nId, CGameSprite*& pSprite);

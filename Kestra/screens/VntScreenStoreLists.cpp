@@ -51,11 +51,19 @@ DWORD Total(const std::vector<CStoreListItem*>& l) {
 // selection and, capped, their count.
 struct CKept {
     std::vector<CStoreListItem*> aEntries;
+    // The item names of the entries, taken when they were set aside: a
+    // rebuild may hand an entry's item on before the match.
+    std::vector<CResRef> aNames;
+    void Add(CStoreListItem* p) {
+        aEntries.push_back(p);
+        aNames.push_back(p->m_pItem != nullptr ? p->m_pItem->GetResRef() : CResRef());
+    }
     CStoreListItem* Find(const CStoreListItem& cNew, BOOL bByName) {
-        for (CStoreListItem* p : aEntries) {
+        for (size_t i = 0; i < aEntries.size(); i++) {
+            CStoreListItem* p = aEntries[i];
             if (bByName) {
-                if (p->m_pItem != nullptr && cNew.m_pItem != nullptr &&
-                    !p->m_pItem->GetResRef().IsNotEqual(cNew.m_pItem->GetResRef())) {
+                if (!aNames[i].IsEmpty() && cNew.m_pItem != nullptr &&
+                    !aNames[i].IsNotEqual(cNew.m_pItem->GetResRef())) {
                     return p;
                 }
             } else if (p->m_pItem != nullptr ? p->m_pItem == cNew.m_pItem : !p->m_resRef.IsNotEqual(cNew.m_resRef)) {
@@ -70,7 +78,7 @@ void Keep(std::vector<CStoreListItem*>& l, CKept& cKept, BOOL bOwned) {
     CVntGame* pGame = Game();
     for (CStoreListItem* p : l) {
         if (p->m_bSelected) {
-            cKept.aEntries.push_back(p);
+            cKept.Add(p);
             continue;
         }
         if (bOwned) pGame != nullptr ? pGame->AddDisposableItem(p->m_pItem) : delete p->m_pItem;
@@ -116,7 +124,11 @@ void CScreenStore::DisposeEntries(std::vector<CStoreListItem*>& l, BOOL bOwned, 
 }
 
 void CScreenStore::DestroyGroupItems(BOOL bNow) { DisposeEntries(m_lGroupItems, m_pBag != nullptr, bNow); }
-void CScreenStore::DestroyStoreItems(BOOL bNow) { DisposeEntries(m_lStoreItems, TRUE, bNow); }
+void CScreenStore::DestroyStoreItems(BOOL bNow) {
+    DisposeEntries(m_lStoreItems, TRUE, bNow);
+    m_aShownLines.clear();
+    m_nPricedReputation = -1;
+}
 void CScreenStore::DestroySpellItems() { DisposeEntries(m_lSpellItems, FALSE, TRUE); }
 void CScreenStore::DestroyIdentifyItems() { DisposeEntries(m_lIdentifyItems, FALSE, TRUE); }
 
@@ -183,27 +195,72 @@ void CScreenStore::UpdateGroupItems() {
     Drop(cKept, bOwned);
 }
 
+namespace {
+
+BOOL SameLine(const CStoreItem& a, const CStoreItem& b) {
+    return !a.m_resRef.IsNotEqual(b.m_resRef) && a.m_wear == b.m_wear && a.m_itemFlags == b.m_itemFlags &&
+           a.m_dwFlags == b.m_dwFlags && a.m_usageCount[0] == b.m_usageCount[0] &&
+           a.m_usageCount[1] == b.m_usageCount[1] && a.m_usageCount[2] == b.m_usageCount[2];
+}
+
+}  // namespace
+
 void CScreenStore::UpdateStoreItems() {
-    CKept cKept;
-    Keep(m_lStoreItems, cKept, TRUE);
     CVntGame* pGame = Game();
     if (m_pStore == nullptr || pGame == nullptr) {
+        CKept cKept;
+        Keep(m_lStoreItems, cKept, TRUE);
         Drop(cKept, TRUE);
+        m_aShownLines.clear();
         return;
     }
     m_pStore->RemoveEmptyEntries();
     const SHORT nReputation = static_cast<SHORT>(pGame->m_nReputation / 10);
     const BOOL bBagStore = m_pStore->GetType() == TYPE_BAG;
+    // A line that is as it was keeps its item and price: only its units and
+    // what depends on them are taken again.
+    const BOOL bPricesHold = m_nPricedCharisma == m_nCustomerCharisma && m_nPricedReputation == nReputation;
+    std::vector<CStoreListItem*> aOld;
+    aOld.swap(m_lStoreItems);
+    std::vector<CStoreItem> aOldLines;
+    aOldLines.swap(m_aShownLines);
+    if (aOldLines.size() != aOld.size()) aOldLines.clear();
+    std::vector<BOOL> aTaken(aOld.size(), FALSE);
+    CKept cKept;
+    for (CStoreListItem* p : aOld) {
+        if (p->m_bSelected) cKept.Add(p);
+    }
+    size_t nNext = 0;
     for (LONG i = 0; i < m_pStore->GetNumUniqueItems(); i++) {
-        CItem* pItem = new CItem();
-        if (!m_pStore->GetItem(i, *pItem)) {
-            delete pItem;
-            continue;
+        const CStoreItem& cLine = m_pStore->m_aItems[static_cast<size_t>(i)];
+        CStoreListItem* p = nullptr;
+        if (bPricesHold) {
+            // Lines keep their order: the match is looked for from the last.
+            for (size_t k = nNext; k < aOldLines.size() && p == nullptr; k++) {
+                if (!aTaken[k] && SameLine(aOldLines[k], cLine)) {
+                    aTaken[k] = TRUE;
+                    nNext = k + 1;
+                    p = new CStoreListItem(*aOld[k]);
+                    // The old entry keeps no item: the new one has it.
+                    aOld[k]->m_pItem = nullptr;
+                    p->m_bSelected = FALSE;
+                    p->m_nCount = 1;
+                }
+            }
         }
-        CStoreListItem* p = new CStoreListItem();
-        p->m_pItem = pItem;
+        if (p == nullptr) {
+            CItem* pItem = new CItem();
+            if (!m_pStore->GetItem(i, *pItem)) {
+                delete pItem;
+                continue;
+            }
+            p = new CStoreListItem();
+            p->m_pItem = pItem;
+            p->m_nSingleValue = m_pStore->GetSellPrice(*pItem, m_nCustomerCharisma, nReputation);
+        }
+        CItem* pItem = p->m_pItem;
         p->m_nSlot = i;
-        p->m_nSingleValue = p->m_nValue = m_pStore->GetSellPrice(*pItem, m_nCustomerCharisma, nReputation);
+        p->m_nValue = p->m_nSingleValue;
         p->m_nStoreCount = m_pStore->GetItemStock(i);
         const DWORD nStack = pItem->GetMaxStackable();
         if (m_pBag != nullptr) {
@@ -216,8 +273,15 @@ void CScreenStore::UpdateStoreItems() {
         p->m_bEnabled = m_pBag != nullptr ? m_pBag->WillBuyItem(*pItem) : TRUE;
         Match(p, cKept, TRUE, TRUE);
         m_lStoreItems.push_back(p);
+        m_aShownLines.push_back(cLine);
     }
-    Drop(cKept, TRUE);
+    // What no new entry took goes, its item to the render side's disposal.
+    for (CStoreListItem* p : aOld) {
+        pGame->AddDisposableItem(p->m_pItem);
+        delete p;
+    }
+    m_nPricedCharisma = m_nCustomerCharisma;
+    m_nPricedReputation = nReputation;
 }
 
 void CScreenStore::UpdateSpellItems() {

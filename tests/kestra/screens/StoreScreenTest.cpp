@@ -385,6 +385,30 @@ TEST_F(StoreScreenTest, ASelectionSurvivesARebuildByNameWithItsCountCut) {
     EXPECT_FALSE(c.m_bSelected);
 }
 
+TEST_F(StoreScreenTest, ARebuildTakesAChangedLineAndANewCharismaAfresh) {
+    CFakeCreature* p = Customer();
+    AddShop({{{"item", "TBLADE"}, {"units", 3}}, {{"item", "TSTONE"}, {"units", 3}}});
+    Visit("TSHOP", p);
+    CStoreListItem cBefore;
+    Screen()->GetStoreItem(StoreIndex("TBLADE"), cBefore);
+    CStore* pStore = Screen()->GetStore();
+    CStoreItem& cLine = pStore->m_aItems[static_cast<size_t>(pStore->FindItemIndex(CResRef("TBLADE")))];
+    cLine.m_nInStock = 2;
+    Screen()->UpdateStoreItems();
+    CStoreListItem c;
+    Screen()->GetStoreItem(StoreIndex("TBLADE"), c);
+    EXPECT_EQ(c.m_nStoreCount, 2u) << "the units are read again";
+    EXPECT_EQ(c.m_nMaxCount, 2u);
+    cLine.m_wear = 7;
+    Screen()->UpdateStoreItems();
+    Screen()->GetStoreItem(StoreIndex("TBLADE"), c);
+    EXPECT_EQ(c.m_pItem->m_wear, 7) << "a changed line gives a new item";
+    Screen()->m_nCustomerCharisma = 3;
+    Screen()->UpdateStoreItems();
+    Screen()->GetStoreItem(StoreIndex("TBLADE"), c);
+    EXPECT_GT(c.m_nSingleValue, cBefore.m_nSingleValue) << "a poorer charisma pays more";
+}
+
 TEST_F(StoreScreenTest, ListsOutsideTheirRangeGiveTheDefaultEntryAndAMissingCustomerAnEmptyList) {
     CFakeCreature* p = Customer();
     AddShop({});
