@@ -565,7 +565,7 @@ TEST_F(StoreScreenTest, ARoomIsConfirmedThenPaysAndPassesEightHours) {
 
 TEST_F(StoreScreenTest, ABagWithoutABagsStoreIsRefusedAndTheStoreGoesOn) {
     CFakeCreature* p = Customer();
-    AddShop({});
+    AddShop({{{"item", "TSTONE"}, {"units", 1}, {"unlimited", true}}});
     AddBag("TNOTBAG", {}, 0, 0);
     Visit("TSHOP", p);
     struct SCase {
@@ -585,6 +585,8 @@ TEST_F(StoreScreenTest, ABagWithoutABagsStoreIsRefusedAndTheStoreGoesOn) {
     Screen()->GetGroupItem(0, c);
     EXPECT_EQ(c.m_nStoreCount, 3u);
     EXPECT_EQ(c.m_nMaxCount, 3u);
+    Screen()->GetStoreItem(0, c);
+    EXPECT_EQ(c.m_nMaxCount, 999u) << "an unlimited line into an open bag";
 }
 
 TEST_F(StoreScreenTest, TheControlTableGivesEachIdItsClass) {
