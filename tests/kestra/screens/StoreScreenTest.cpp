@@ -6,6 +6,7 @@
 #include <memory>
 #include <sstream>
 
+#include "DialogWriter.h"
 #include "LayoutWriter.h"
 #include "StoreWriter.h"
 #include "game/ItemsTestSupport.h"
@@ -541,6 +542,38 @@ TEST_F(StoreScreenTest, ADrinkIsServedBelowTheLimitAndRumoursFollowTheirChance) 
     Game()->m_nPartyGold = 2;
     Screen()->BuyDrink(1);
     EXPECT_EQ(Screen()->m_strrefError, S::STRREF_DRINK_TOO_DEAR);
+}
+
+TEST_F(StoreScreenTest, ARumourChanceOfAHundredAlwaysDrawsOneAndNoneNever) {
+    LoadTable(Game()->m_cRuleTables.m_tIntoxCON, "INTOXCON");
+    std::ifstream cIn(std::string(QV_SOURCE_DIR) + "/data/dialogs/QRUMOUR.json");
+    std::stringstream ss;
+    ss << cIn.rdbuf();
+    std::vector<uint8_t> a;
+    std::string sError;
+    ASSERT_TRUE(CDialogWriter::DialogFromJson(nlohmann::json::parse(ss.str()), "QRUMOUR", a, sError)) << sError;
+    AddMapFile("QRUMOUR.DLG", std::string(a.begin(), a.end()));
+    CFakeCreature* p = Customer();
+    p->m_derivedStats.m_nCON = 15;
+    p->BaseStat(CGAMESPRITE_BASESTATS_CON) = 15;
+    AddStore("TTAVERN", {{"type", 1},
+                         {"drinkRumours", "QRUMOUR"},
+                         {"drinks", {{{"name", 1}, {"price", 1}, {"rumourRate", 0}},
+                                     {{"name", 1}, {"price", 1}, {"rumourRate", 100}}}}});
+    Visit("TTAVERN", p);
+    for (int i = 0; i < 5; i++) {
+        p->BaseStat(108) = 0;
+        Screen()->BuyDrink(0);
+    }
+    EXPECT_EQ(Screen()->m_nDrinkRumour, -1) << "a chance of 0 never draws";
+    // The two rumours in turn: every drink at 100 moves on to the next.
+    for (int i = 1; i <= 3; i++) {
+        const LONG nBefore = Screen()->m_nDrinkRumour;
+        p->BaseStat(108) = 0;
+        Screen()->BuyDrink(1);
+        EXPECT_NE(Screen()->m_nDrinkRumour, -1) << "drink " << i;
+        EXPECT_NE(Screen()->m_nDrinkRumour, nBefore) << "drink " << i;
+    }
 }
 
 TEST_F(StoreScreenTest, ARoomIsConfirmedThenPaysAndPassesEightHours) {
