@@ -81,6 +81,20 @@ public:
 
     // The store type (header offset 0x08).
     DWORD GetType() const;
+    // The header's fields the store screen shows and trades by.
+    LONG GetName() const { return static_cast<LONG>(HeaderDword(0x0C)); }
+    DWORD GetFlags() const { return HeaderDword(0x10); }
+    DWORD GetSellMarkup() const { return HeaderDword(0x14); }
+    DWORD GetBuyMarkup() const { return HeaderDword(0x18); }
+    DWORD GetIdentifyPrice() const { return HeaderDword(0x40); }
+    // The rumour dialog of the drinks.
+    CResRef GetDrinkRumours() const;
+    // Bits 0 to 3: rooms 1 to 4 are let.
+    DWORD GetRoomFlags() const { return HeaderDword(0x5C); }
+    // Room 1 to 4's price; 0 for any other number.
+    DWORD GetRoomPrice(int nRoom) const;
+    // Units a bag holds at most; 0 for no limit.
+    DWORD GetCapacity() const { return static_cast<DWORD>(m_header[0x9C - 8]) | (static_cast<DWORD>(m_header[0x9D - 8]) << 8); }
     LONG GetNumUniqueItems() const { return static_cast<LONG>(m_aItems.size()); }
     // The units of all lines; TOTAL_UNLIMITED once one never runs out.
     LONG GetTotalStock() const;

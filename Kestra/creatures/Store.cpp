@@ -222,6 +222,12 @@ BOOL CStore::WriteData(const CString& sFolder, const std::vector<BYTE>& aData) {
 
 DWORD CStore::GetType() const { return HeaderDword(STORE_TYPE_AT); }
 
+CResRef CStore::GetDrinkRumours() const { return CResRef(m_header + 0x44 - 8); }
+
+DWORD CStore::GetRoomPrice(int nRoom) const {
+    return nRoom >= 1 && nRoom <= 4 ? HeaderDword(0x60 + 4 * static_cast<DWORD>(nRoom - 1)) : 0;
+}
+
 DWORD CStore::GetItemStock(LONG n) const {
     if (n < 0 || n >= GetNumUniqueItems()) return 0;
     const CStoreItem& cItem = m_aItems[static_cast<size_t>(n)];
@@ -329,11 +335,15 @@ LONG CStore::AddItem(const CItem& cItem) {
 }
 
 void CStore::RemoveEmptyEntries() {
-    std::vector<CStoreItem> aKept;
-    for (const CStoreItem& cLine : m_aItems) {
-        if (cLine.m_nInStock != 0 || (cLine.m_dwFlags & ITEM_FLAG_UNLIMITED) != 0) aKept.push_back(cLine);
+    // In place: the store screen drops empty lines before every rebuild.
+    size_t nKept = 0;
+    for (size_t i = 0; i < m_aItems.size(); i++) {
+        const CStoreItem& cLine = m_aItems[i];
+        if (cLine.m_nInStock == 0 && (cLine.m_dwFlags & ITEM_FLAG_UNLIMITED) == 0) continue;
+        if (nKept != i) m_aItems[nKept] = cLine;
+        nKept++;
     }
-    m_aItems.swap(aKept);
+    m_aItems.resize(nKept);
 }
 
 BOOL CStore::Buys(WORD nCategory) const {

@@ -22,6 +22,7 @@
 #include "messages/MessageSpriteValues.h"
 #include "messages/MessageScreenShake.h"
 #include "messages/MessageStopView.h"
+#include "messages/MessageStore.h"
 #include "objects/GameObject.h"
 #include "objects/GameObjectArray.h"
 #include "objects/GameRemoteObjectArray.h"
@@ -196,6 +197,18 @@ CMessage* CMessage::CreateFromSubType(BYTE nSubType) {
             return new CMessageSetProjectileImmunities();
         case 105:
             return new CMessageAddEffectList();
+        case 78:
+            return new CMessageStoreAddItem();
+        case 79:
+            return new CMessageStoreRemoveItem();
+        case 87:
+            return new CMessageStoreRelease();
+        case 100:
+            return new CMessageStoreDemand();
+        case 23:
+            return new CMessageStartStore();
+        case 25:
+            return new CMessageStopStore();
         default:
             return nullptr;
     }

@@ -24,7 +24,7 @@ constexpr DWORD LIST_CHOSEN = 0x66FF;
 constexpr DWORD LIST_HOVER = 0xB7FF;
 constexpr LONG HELP_EXPORT = 10962;
 // The game's own text for a character file that could not be written.
-constexpr LONG TEXT_EXPORT_FAILED = 26902;
+constexpr LONG TEXT_EXPORT_FAILED = 26904;
 
 CUIControlEdit* NameField(CUIPanel* pPanel) {
     CUIControlEdit* pEdit = pPanel != nullptr ? dynamic_cast<CUIControlEdit*>(pPanel->GetControl(6)) : nullptr;

@@ -23,8 +23,8 @@ CVntGame* Game() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjec
 constexpr DWORD LIST_CHOSEN = 0x66FF;
 constexpr DWORD LIST_HOVER = 0xB7FF;
 // The game's own texts for a file that cannot be read or written.
-constexpr LONG TEXT_IMPORT_FAILED = 26903;
-constexpr LONG TEXT_EXPORT_FAILED = 26902;
+constexpr LONG TEXT_IMPORT_FAILED = 26905;
+constexpr LONG TEXT_EXPORT_FAILED = 26904;
 
 CString ListEntry(CStringList* pList, int nIndex) {
     if (pList == nullptr || nIndex < 0) return CString();

@@ -1,5 +1,680 @@
 #include "screens/VntScreenStore.h"
 
-CScreenStore::CScreenStore() {}
+#include "KestraTalvik.h"
+#include "WinDebug.h"
+#include "WinMessages.h"
+#include "creatures/GameSprite.h"
+#include "creatures/Item.h"
+#include "creatures/Store.h"
+#include "game/VntGame.h"
+#include "messages/MessageHandler.h"
+#include "messages/MessageSprite.h"
+#include "messages/MessageStore.h"
+#include "objects/GameObjectArray.h"
+#include "screens/VntScreenWorld.h"
+#include "ui/UIPanel.h"
 
-CScreenStore::~CScreenStore() {}
+namespace {
+
+CVntGame* Game() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
+BOOL SessionOpen() { return g_pKestraTalvik != nullptr && g_pKestraTalvik->cNetwork.GetSessionOpen(); }
+BOOL Hosting() { return g_pKestraTalvik != nullptr && g_pKestraTalvik->cNetwork.GetSessionHosting(); }
+
+// Each sub-panel's bottom button: its cell sequence and tooltip.
+struct SBottomButton {
+    DWORD nPanel;
+    SHORT nFrame;
+    LONG nToolTip;
+};
+const SBottomButton BOTTOM_BUTTONS[] = {
+    {CScreenStore::PANEL_BUYSELL, 0, 14288}, {CScreenStore::PANEL_IDENTIFY, 1, 14292},
+    {CScreenStore::PANEL_HEALING, 3, 12138}, {CScreenStore::PANEL_RENT, 6, 14287},
+    {CScreenStore::PANEL_DRINKS, 5, 14289},
+};
+
+const SBottomButton* FindBottomButton(DWORD nPanel) {
+    for (const SBottomButton& b : BOTTOM_BUTTONS) {
+        if (b.nPanel == nPanel) return &b;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+CScreenStore::CScreenStore() : m_aPressedKeys{}, m_strrefErrorButtons{-1, -1, -1} {
+    for (DWORD& n : m_nBottomButtonPanel) n = NO_PANEL;
+    // The key list, in the order the other in-game screens give theirs.
+    int n = 0;
+    auto Add = [&](BYTE nKey, BYTE nDelay) { m_aKeys[n++] = CKeyInfo(nKey, nDelay, 0); };
+    Add(VK_ESCAPE, 255);
+    for (BYTE c = '1'; c <= '9'; c++) Add(c, 0);
+    Add(VK_SPACE, 255);
+    for (BYTE c = 'A'; c <= 'Z'; c++) Add(c, 0);
+    Add('0', 0);
+    Add(VK_BACK, 0);
+    Add(VK_END, 255);
+    Add(VK_HOME, 255);
+    for (BYTE k : {VK_LEFT, VK_UP, VK_RIGHT, VK_DOWN}) Add(k, 0);
+    Add(VK_SNAPSHOT, 255);
+    Add(VK_INSERT, 255);
+    Add(VK_DELETE, 0);
+    for (BYTE k = VK_NUMPAD0; k <= VK_NUMPAD9; k++) Add(k, 255);
+    Add(VK_MULTIPLY, 255);
+    Add(VK_ADD, 0);
+    Add(VK_SEPARATOR, 255);
+    Add(VK_SUBTRACT, 0);
+    Add(VK_DECIMAL, 255);
+    Add(VK_DIVIDE, 255);
+    for (BYTE k = VK_F1; k <= VK_F12; k++) Add(k, 255);
+    Add(VK_NUMLOCK, 255);
+    Add(VK_RETURN, 255);
+    for (BYTE k : {192, 189, 187, 219, 221, 220, 186, 222, 188, 190, 191}) Add(k, 0);
+    Add(VK_TAB, 255);
+    SelectVideoMode(0);
+}
+
+CScreenStore::~CScreenStore() {
+    CloseBag(FALSE);
+    DestroyGroupItems(TRUE);
+    DestroyStoreItems(TRUE);
+    DestroySpellItems();
+    DestroyIdentifyItems();
+    delete m_pStore;
+}
+
+// ---------------------------------------------------------------------------
+// Loading, activation
+
+void CScreenStore::OnGameStarted() {
+    LoadCentredLayout(CResRef("GUISTORE"));
+    m_nSelectedCharacter = 0;
+    m_pWheelScrollBar = nullptr;
+    m_nMainPanel = NO_PANEL;
+    m_nTopGroupItem = m_nTopStoreItem = m_nTopSpellItem = m_nTopIdentifyItem = m_nTopDrinkItem = 0;
+    m_nStoreCost = m_nGroupCost = m_nSpellCost = m_nIdentifyCost = 0;
+    m_nDrinkRumour = m_nDonationRumour = -1;
+    m_nButtonBar = NO_PANEL;
+    m_lPopupPanels.clear();
+    if (!m_cUIManager.m_bLoaded) return;
+    for (DWORD nPanel : {4u, 2u, 5u, 6u, 7u, 8u, 9u, 10u, 11u, 12u, 14u, 3u, 15u, 20u}) {
+        if (CUIPanel* pPanel = m_cUIManager.GetPanel(nPanel)) pPanel->SetActive(FALSE);
+    }
+}
+
+void CScreenStore::OnGameEnded() {
+    StopStore();
+    m_nMainPanel = NO_PANEL;
+    m_lPopupPanels.clear();
+    m_cUIManager.Unload();
+}
+
+void CScreenStore::OnActivated() {
+    if (g_bDeactivated && SessionOpen() && Hosting() && g_pKestraTalvik->GetScreenWorld() != nullptr) {
+        g_pKestraTalvik->GetScreenWorld()->TogglePauseGame(0, 1, 0);
+    }
+    if (!m_cUIManager.m_bLoaded) return;
+    UpdateSideBarButtons();
+    UpdateCursorShape();
+    UpdateMainPanel();
+}
+
+void CScreenStore::OnDeactivated() {
+    CScreenWorld* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
+    if (g_bDeactivated && SessionOpen() && Hosting() && pWorld != nullptr && !pWorld->m_bPaused) {
+        pWorld->TogglePauseGame(0, 1, 0);
+    }
+}
+
+void CScreenStore::RenderScreen() {
+    if (CVntGame* pGame = Game()) pGame->SynchronousUpdate();
+    RenderPanels();
+}
+
+// ---------------------------------------------------------------------------
+// Kinds and the bottom bar
+
+void CScreenStore::GetKindButtons(DWORD nType, DWORD nFlags, DWORD aPanels[CSCREENSTORE_NUM_BOTTOMBUTTONS]) {
+    for (int i = 0; i < CSCREENSTORE_NUM_BOTTOMBUTTONS; i++) aPanels[i] = NO_PANEL;
+    // No kind lets the party steal from the counter here.
+    nFlags &= ~FLAG_STEALS;
+    int n = 0;
+    auto Add = [&](DWORD nPanel, BOOL bOffered) {
+        if (bOffered && n < CSCREENSTORE_NUM_BOTTOMBUTTONS) aPanels[n++] = nPanel;
+    };
+    const BOOL bTrades = (nFlags & (FLAG_SELLS | FLAG_BUYS)) != 0;
+    switch (nType) {
+        case TYPE_STORE:
+        case TYPE_BAG:
+            Add(PANEL_BUYSELL, TRUE);
+            Add(PANEL_IDENTIFY, (nFlags & FLAG_IDENTIFIES) != 0);
+            Add(PANEL_HEALING, (nFlags & FLAG_CURES) != 0);
+            break;
+        case TYPE_TAVERN:
+            Add(PANEL_DRINKS, TRUE);
+            Add(PANEL_BUYSELL, bTrades);
+            Add(PANEL_IDENTIFY, (nFlags & FLAG_IDENTIFIES) != 0);
+            break;
+        case TYPE_INN:
+            Add(PANEL_RENT, TRUE);
+            Add(PANEL_BUYSELL, bTrades);
+            Add(PANEL_DRINKS, (nFlags & FLAG_DRINKS) != 0);
+            break;
+        case TYPE_TEMPLE:
+            Add(PANEL_HEALING, TRUE);
+            Add(PANEL_BUYSELL, bTrades);
+            Add(PANEL_IDENTIFY, (nFlags & FLAG_IDENTIFIES) != 0);
+            break;
+        default:
+            break;
+    }
+}
+
+DWORD CScreenStore::GetBottomButtonPanel(int nButton) const {
+    if (nButton < 0 || nButton >= CSCREENSTORE_NUM_BOTTOMBUTTONS || m_cResStore.IsEmpty()) return NO_PANEL;
+    return m_nBottomButtonPanel[nButton];
+}
+
+SHORT CScreenStore::GetBottomButtonFrame(int nButton) const {
+    const SBottomButton* p = FindBottomButton(GetBottomButtonPanel(nButton));
+    return p != nullptr ? p->nFrame : 0;
+}
+
+LONG CScreenStore::GetBottomButtonToolTip(int nButton) const {
+    const SBottomButton* p = FindBottomButton(GetBottomButtonPanel(nButton));
+    return p != nullptr ? p->nToolTip : -1;
+}
+
+CResRef CScreenStore::GetBottomButtonImage() const {
+    if (m_pStore == nullptr || m_cResStore.IsEmpty()) return CResRef();
+    switch (m_pStore->GetType()) {
+        case TYPE_STORE:
+        case TYPE_BAG:
+            return CResRef("STORSTOR");
+        case TYPE_TAVERN:
+            return CResRef("STORTVRN");
+        case TYPE_INN:
+            return CResRef("STORINN");
+        case TYPE_TEMPLE:
+            return CResRef("STORTMPL");
+        default:
+            return CResRef();
+    }
+}
+
+DWORD CScreenStore::GetDefaultMainPanel() const {
+    if (m_pStore == nullptr) return NO_PANEL;
+    switch (m_pStore->GetType()) {
+        case TYPE_TAVERN:
+            return PANEL_DRINKS;
+        case TYPE_INN:
+            return PANEL_RENT;
+        case TYPE_TEMPLE:
+            return PANEL_HEALING;
+        case TYPE_NONE:
+            return NO_PANEL;
+        default:
+            // A store, a bag, and a type no kind knows: the counter.
+            return PANEL_BUYSELL;
+    }
+}
+
+void CScreenStore::SetMainPanel(DWORD nPanel) {
+    if (m_pBag != nullptr) {
+        CloseBag(TRUE);
+        UpdateStoreItems();
+    }
+    if (CUIPanel* pOld = m_nMainPanel != NO_PANEL ? m_cUIManager.GetPanel(m_nMainPanel) : nullptr) {
+        pOld->SetActive(FALSE);
+    }
+    m_nMainPanel = nPanel;
+    if (CUIPanel* pNew = m_cUIManager.GetPanel(nPanel)) {
+        pNew->SetActive(TRUE);
+        pNew->InvalidateRect(nullptr);
+    }
+    ResetMainPanel();
+    UpdateMainPanel();
+}
+
+void CScreenStore::ResetMainPanel() {
+    switch (m_nMainPanel) {
+        case PANEL_BUYSELL:
+            UpdateGroupItems();
+            UpdateStoreItems();
+            SelectAllGroupItems(FALSE);
+            SelectAllStoreItems(FALSE);
+            m_nTopGroupItem = m_nTopStoreItem = 0;
+            UpdateGroupCost();
+            UpdateStoreCost();
+            break;
+        case PANEL_IDENTIFY:
+            UpdateIdentifyItems();
+            SelectAllIdentifyItems(FALSE);
+            m_nTopIdentifyItem = 0;
+            UpdateIdentifyCost();
+            break;
+        case PANEL_HEALING:
+            UpdateSpellItems();
+            SelectAllSpellItems(FALSE);
+            m_nTopSpellItem = 0;
+            UpdateSpellCost();
+            break;
+        case PANEL_RENT:
+            m_nRoomType = 1;
+            break;
+        case PANEL_DRINKS:
+            m_nTopDrinkItem = 0;
+            break;
+        default:
+            break;
+    }
+}
+
+void CScreenStore::UpdateMainPanel() {
+    if (m_pStore == nullptr) return;
+    UpdateBottomBar();
+    switch (m_nMainPanel) {
+        case PANEL_BUYSELL:
+            UpdateBuySellPanel();
+            break;
+        case PANEL_IDENTIFY:
+            UpdateIdentifyPanel();
+            break;
+        case PANEL_HEALING:
+            UpdateSpellPanel();
+            break;
+        case PANEL_RENT:
+            UpdateRentPanel();
+            break;
+        case PANEL_DRINKS:
+            UpdateDrinkPanel();
+            break;
+        default:
+            break;
+    }
+    if (!m_lPopupPanels.empty() &&
+        (m_lPopupPanels.back() == PANEL_MESSAGE || m_lPopupPanels.back() == PANEL_QUESTION)) {
+        UpdateMessagePopup();
+    }
+    if (CUIPanel* pMain = m_nMainPanel != NO_PANEL ? m_cUIManager.GetPanel(m_nMainPanel) : nullptr) {
+        pMain->InvalidateRect(nullptr);
+    }
+}
+
+void CScreenStore::RefreshPanels() {
+    if (m_lPopupPanels.empty()) UpdateMainPanel();
+}
+
+// ---------------------------------------------------------------------------
+// A visit
+
+BOOL CScreenStore::StartStore(const CAIObjectType& cProprietor, const CAIObjectType& cCustomer,
+                              const CResRef& cStore) {
+    CVntGame* pGame = Game();
+    if (pGame == nullptr || cStore.IsEmpty()) return FALSE;
+    if (m_pBag != nullptr) CloseBag(TRUE);
+    if (m_pStore != nullptr) FreeStore();
+    const int nPortrait = pGame->GetCharacterPortraitNum(cCustomer.m_nInstance);
+    if (nPortrait < 0) {
+        PlatformLog("Store %s: the customer is no party member; the store stays shut",
+                    static_cast<LPCSTR>(cStore.GetResRefString()));
+        return FALSE;
+    }
+    m_cResStore = cStore;
+    m_cAIProprietor = cProprietor;
+    m_cAICustomer = cCustomer;
+    m_nDrinkRumour = m_nDonationRumour = -1;
+    m_pStore = new CStore();
+    if (SessionOpen() && Hosting()) pGame->DemandServerStore(cStore, TRUE);
+    if (!m_pStore->Unmarshal(cStore)) {
+        PlatformLog("Store %s cannot be read; the store stays shut", static_cast<LPCSTR>(cStore.GetResRefString()));
+        if (SessionOpen() && Hosting()) pGame->ReleaseServerStore(cStore);
+        delete m_pStore;
+        m_pStore = nullptr;
+        m_cResStore = CResRef();
+        return FALSE;
+    }
+    g_pKestraTalvik->m_cMessageHandler.AddMessage(
+        new CMessageSetInStore(cCustomer.m_nInstance, cCustomer.m_nInstance, 1, 0), 0);
+    SetSelectedCharacter(nPortrait);
+    // Prices: alone, the first member who may trade here speaks for the
+    // party; in a session the customer speaks for itself.
+    m_nCustomerCharisma = 9;
+    for (int i = 0; i < pGame->m_nCharacters && i < CVNTGAME_MAX_CHARACTERS; i++) {
+        const LONG nId = pGame->GetPortraitCharacterId(i);
+        if (SessionOpen() ? nId != cCustomer.m_nInstance : !IsCustomerEligible(i)) continue;
+        CGameSprite* pSprite = nullptr;
+        if (!Reach(nId, pSprite)) continue;
+        m_nCustomerCharisma = static_cast<BYTE>(pSprite->m_derivedStats.m_nCHR);
+        Release(nId);
+        break;
+    }
+    GetKindButtons(m_pStore->GetType(), m_pStore->GetFlags(), m_nBottomButtonPanel);
+    for (DWORD nBar : {PANEL_BAR, PANEL_BAR_CHAT}) {
+        if (CUIPanel* pBar = m_cUIManager.GetPanel(nBar)) pBar->SetActive(FALSE);
+    }
+    m_nButtonBar = SessionOpen() ? PANEL_BAR_CHAT : PANEL_BAR;
+    if (CUIPanel* pBar = m_cUIManager.GetPanel(m_nButtonBar)) pBar->SetActive(TRUE);
+    m_aServiceText.clear();
+    return TRUE;
+}
+
+void CScreenStore::StopStore() {
+    if (m_pStore == nullptr) return;
+    if (m_pBag != nullptr) CloseBag(TRUE);
+    CVntGame* pGame = Game();
+    if (SessionOpen()) {
+        if (Hosting()) {
+            if (pGame != nullptr) pGame->ReleaseServerStore(m_cResStore);
+        } else {
+            g_pKestraTalvik->m_cMessageHandler.AddMessage(new CMessageStoreRelease(m_cResStore), 0);
+        }
+    }
+    if (g_pKestraTalvik != nullptr) {
+        g_pKestraTalvik->m_cMessageHandler.AddMessage(
+            new CMessageSetInStore(m_cAICustomer.m_nInstance, m_cAICustomer.m_nInstance, 0, 0), 0);
+    }
+    FreeStore();
+}
+
+void CScreenStore::FreeStore() {
+    delete m_pStore;
+    m_pStore = nullptr;
+    if (CUIPanel* pMain = m_nMainPanel != NO_PANEL ? m_cUIManager.GetPanel(m_nMainPanel) : nullptr) {
+        pMain->SetActive(FALSE);
+    }
+    m_nMainPanel = NO_PANEL;
+    m_nButtonBar = NO_PANEL;
+    m_cResStore = CResRef();
+    for (DWORD& n : m_nBottomButtonPanel) n = NO_PANEL;
+    DestroyGroupItems(FALSE);
+    DestroyStoreItems(FALSE);
+    DestroySpellItems();
+    DestroyIdentifyItems();
+}
+
+BOOL CScreenStore::OpenBag(const CResRef& cBag) {
+    CVntGame* pGame = Game();
+    if (pGame == nullptr || m_pStore == nullptr || m_pBag != nullptr) return FALSE;
+    if (SessionOpen()) {
+        if (Hosting()) {
+            pGame->DemandServerStore(cBag, TRUE);
+        } else {
+            g_pKestraTalvik->m_cMessageHandler.AddMessage(new CMessageStoreDemand(cBag), 0);
+        }
+    }
+    CStore* pBag = new CStore();
+    // A bag item whose store is missing or is not a bag's is game data gone
+    // wrong: the player is told, the bag stays shut.
+    if (!pBag->Unmarshal(cBag) || pBag->GetType() != TYPE_BAG) {
+        PlatformLog("Bag %s: its store is missing or not a bag's; it stays shut",
+                    static_cast<LPCSTR>(cBag.GetResRefString()));
+        delete pBag;
+        if (SessionOpen()) {
+            if (Hosting()) {
+                pGame->ReleaseServerStore(cBag);
+            } else {
+                g_pKestraTalvik->m_cMessageHandler.AddMessage(new CMessageStoreRelease(cBag), 0);
+            }
+        }
+        Refuse(STRREF_NOT_A_BAG);
+        return FALSE;
+    }
+    m_pBag = pBag;
+    m_cResBag = cBag;
+    return TRUE;
+}
+
+void CScreenStore::CloseBag(BOOL bSave) {
+    if (m_pBag == nullptr) return;
+    CVntGame* pGame = Game();
+    if (SessionOpen()) {
+        if (Hosting()) {
+            if (pGame != nullptr) pGame->ReleaseServerStore(m_cResBag);
+        } else {
+            g_pKestraTalvik->m_cMessageHandler.AddMessage(new CMessageStoreRelease(m_cResBag), 0);
+        }
+    } else if (bSave && pGame != nullptr) {
+        m_pBag->Marshal(pGame->m_sTempDir);
+    }
+    DestroyGroupItems(FALSE);
+    delete m_pBag;
+    m_pBag = nullptr;
+    m_cResBag = CResRef();
+}
+
+// ---------------------------------------------------------------------------
+// Customers
+
+BOOL CScreenStore::Reach(LONG nId, CGameSprite*& pSprite) {
+    pSprite = nullptr;
+    CVntGame* pGame = Game();
+    if (pGame == nullptr || nId == CGameObjectArray::INVALID_INDEX) return FALSE;
+    CGameObject* pObject = nullptr;
+    if (pGame->m_cObjectArray.GetShareWaiting(nId, CGameObjectArray::THREAD_ASYNCH, &pObject) !=
+        CGameObjectArray::SUCCESS) {
+        return FALSE;
+    }
+    if (pObject->GetObjectType() != CGameObject::TYPE_SPRITE) {
+        pGame->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH, INFINITE);
+        return FALSE;
+    }
+    pSprite = static_cast<CGameSprite*>(pObject);
+    return TRUE;
+}
+
+void CScreenStore::Release(LONG nId) {
+    if (CVntGame* pGame = Game()) pGame->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH, INFINITE);
+}
+
+LONG CScreenStore::CustomerSlotId() const {
+    CVntGame* pGame = Game();
+    if (pGame == nullptr || m_nSelectedCharacter < 0 || m_nSelectedCharacter >= pGame->m_nCharacters) {
+        return CGameObjectArray::INVALID_INDEX;
+    }
+    return pGame->GetPortraitCharacterId(m_nSelectedCharacter);
+}
+
+BOOL CScreenStore::IsCustomerEligible(int nSlot) {
+    CVntGame* pGame = Game();
+    if (pGame == nullptr || nSlot < 0 || nSlot >= pGame->m_nCharacters) return FALSE;
+    CGameSprite* pOwner = nullptr;
+    const LONG nOwner = m_cAIProprietor.m_nInstance;
+    if (!Reach(nOwner, pOwner)) return FALSE;
+    CGameArea* pArea = pOwner->m_pArea;
+    Release(nOwner);
+    CGameSprite* pMember = nullptr;
+    const LONG nId = pGame->GetPortraitCharacterId(nSlot);
+    if (!Reach(nId, pMember)) return FALSE;
+    const BOOL bHere = pMember->m_pArea == pArea;
+    const BOOL bDown = pMember->GetBaseHitPoints() <= 0;
+    Release(nId);
+    return m_nMainPanel == PANEL_HEALING ? bDown || bHere : bHere;
+}
+
+BOOL CScreenStore::IsCustomerLocal() {
+    CGameSprite* pSprite = nullptr;
+    const LONG nId = m_cAICustomer.m_nInstance;
+    if (!Reach(nId, pSprite)) return FALSE;
+    const BOOL bLocal = !SessionOpen() ||
+                        static_cast<DWORD>(pSprite->m_remotePlayerID) == g_pKestraTalvik->cNetwork.GetLocalPlayerID();
+    Release(nId);
+    return bLocal;
+}
+
+BOOL CScreenStore::IsCharacterAlive(int nSlot) {
+    CVntGame* pGame = Game();
+    if (pGame == nullptr) return TRUE;
+    CGameSprite* pSprite = nullptr;
+    const LONG nId = pGame->GetPortraitCharacterId(nSlot);
+    if (!Reach(nId, pSprite)) return TRUE;
+    const BOOL bAlive = (pSprite->m_derivedStats.m_generalState & STATE_DEAD) == 0;
+    Release(nId);
+    return bAlive;
+}
+
+void CScreenStore::SelectCharacter(int nSlot) {
+    CVntGame* pGame = Game();
+    if (pGame == nullptr || m_pStore == nullptr || !m_lPopupPanels.empty() || !IsCustomerEligible(nSlot)) return;
+    const LONG nPrevious = m_cAICustomer.m_nInstance;
+    m_nSelectedCharacter = nSlot;
+    CGameSprite* pSprite = nullptr;
+    const LONG nId = pGame->GetPortraitCharacterId(nSlot);
+    if (Reach(nId, pSprite)) {
+        m_cAICustomer = pSprite->m_liveType;
+        m_cAICustomer.m_nInstance = nId;
+        Release(nId);
+        if (nId != nPrevious) {
+            g_pKestraTalvik->m_cMessageHandler.AddMessage(new CMessageSetInStore(nId, nId, 1, 0), 0);
+            g_pKestraTalvik->m_cMessageHandler.AddMessage(new CMessageSetInStore(nPrevious, nPrevious, 0, 0), 0);
+        }
+    }
+    if (m_pBag != nullptr) {
+        CloseBag(TRUE);
+        UpdateStoreItems();
+    }
+    switch (m_nMainPanel) {
+        case PANEL_BUYSELL:
+            UpdateGroupItems();
+            SelectAllGroupItems(FALSE);
+            m_nTopGroupItem = 0;
+            UpdateGroupCost();
+            break;
+        case PANEL_IDENTIFY:
+            UpdateIdentifyItems();
+            SelectAllIdentifyItems(FALSE);
+            m_nTopIdentifyItem = 0;
+            UpdateIdentifyCost();
+            break;
+        case PANEL_HEALING:
+            UpdateSpellItems();
+            UpdateSpellCost();
+            break;
+        default:
+            break;
+    }
+    UpdateMainPanel();
+}
+
+// ---------------------------------------------------------------------------
+// Leaving
+
+BOOL CScreenStore::ShouldLeave() {
+    CVntGame* pGame = Game();
+    if (pGame == nullptr || m_pStore == nullptr) return TRUE;
+    CGameSprite* pCustomer = nullptr;
+    const LONG nCustomer = m_cAICustomer.m_nInstance;
+    const BOOL bCustomer = Reach(nCustomer, pCustomer);
+    if (m_nMainPanel != PANEL_HEALING) {
+        BOOL bLeave = !bCustomer;
+        if (bCustomer) {
+            const DWORD nDead = STATE_DEAD;
+            bLeave = (pCustomer->m_derivedStats.m_generalState & nDead) != 0 || (pCustomer->GetBaseState() & nDead) != 0;
+            if (SessionOpen() &&
+                static_cast<DWORD>(pCustomer->m_remotePlayerID) != g_pKestraTalvik->cNetwork.GetLocalPlayerID()) {
+                bLeave = TRUE;
+            }
+        }
+        if (bLeave) {
+            if (bCustomer) Release(nCustomer);
+            return TRUE;
+        }
+    }
+    if (bCustomer) {
+        BOOL bLeave = FALSE;
+        auto Carries = [pCustomer](const CResRef& cItem) {
+            for (SHORT n = 0; n < CGameSpriteEquipment::NUM_SLOTS; n++) {
+                const CItem* p = pCustomer->m_equipment.m_items[n];
+                if (p != nullptr && !p->GetResRef().IsNotEqual(cItem)) return TRUE;
+            }
+            return FALSE;
+        };
+        if (m_pStore->GetType() == TYPE_BAG && !Carries(m_cResStore)) bLeave = TRUE;
+        if (m_pBag != nullptr && !Carries(m_cResBag)) bLeave = TRUE;
+        Release(nCustomer);
+        if (bLeave) return TRUE;
+    }
+    CGameSprite* pOwner = nullptr;
+    const LONG nOwner = m_cAIProprietor.m_nInstance;
+    if (!Reach(nOwner, pOwner)) return TRUE;
+    const BOOL bGone = pOwner->GetAIType()->m_nEA == EA_HOSTILE ||
+                       (pOwner->m_derivedStats.m_generalState & STATE_DEAD) != 0;
+    Release(nOwner);
+    return bGone;
+}
+
+void CScreenStore::UpdateScreen() {
+    CScreenWorld* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
+    if (ShouldLeave()) {
+        if (pWorld != nullptr) {
+            if (g_pKestraTalvik->GetActiveScreen() == this) SelectScreen(pWorld);
+            pWorld->StopStore();
+        } else {
+            StopStore();
+        }
+        return;
+    }
+    if (pWorld != nullptr) pWorld->AsynchronousUpdate(FALSE);
+    UpdateCursorShape();
+    m_cUIManager.UpdateMouseOver();
+}
+
+BOOL CScreenStore::CanLeave() const { return m_bStoreOwner; }
+
+void CScreenStore::OnEscape() {
+    if (!CanLeave()) return;
+    CScreenWorld* pWorld = g_pKestraTalvik->GetScreenWorld();
+    if (pWorld == nullptr) return;
+    SelectScreen(pWorld);
+    pWorld->StopStore();
+}
+
+void CScreenStore::OnDone() {
+    if (!CanLeave()) return;
+    CScreenWorld* pWorld = g_pKestraTalvik->GetScreenWorld();
+    if (pWorld == nullptr) return;
+    // A bag store was opened from the inventory: back there.
+    CKestraScreen* pBack = pWorld;
+    if (m_pStore != nullptr && m_pStore->GetType() == TYPE_BAG) {
+        pBack = g_pKestraTalvik->GetScreen(KESTRA_SCREEN_INVENTORY);
+    }
+    SelectScreen(pBack);
+    pWorld->StopStore();
+}
+
+void CScreenStore::OnLeaveScreen() {
+    m_bLeavingScreen = TRUE;
+    while (!m_lPopupPanels.empty()) OnPopupCancel();
+    m_bLeavingScreen = FALSE;
+}
+
+void CScreenStore::OnKeyDown(SHORT nCount) {
+    for (SHORT i = 0; i < nCount && i < CSCREENSTORE_KEYS; i++) {
+        const BYTE nKey = m_aPressedKeys[i];
+        if (m_cUIManager.OnKeyDown(nKey)) continue;
+        switch (nKey) {
+            case VK_RETURN:
+                if (!m_lPopupPanels.empty()) {
+                    OnPopupDone();
+                } else {
+                    OnDone();
+                }
+                break;
+            case VK_ESCAPE:
+                if (!m_lPopupPanels.empty()) {
+                    OnPopupCancel();
+                } else {
+                    OnEscape();
+                }
+                break;
+            case VK_ADD:
+                if (GetTopPopup() == PANEL_QUANTITY) IncreaseQuantity();
+                break;
+            case VK_SUBTRACT:
+                if (GetTopPopup() == PANEL_QUANTITY) DecreaseQuantity();
+                break;
+            default:
+                if (nKey >= '1' && nKey <= '6' && m_lPopupPanels.empty()) SelectCharacter(nKey - '1');
+                break;
+        }
+    }
+}

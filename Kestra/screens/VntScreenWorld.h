@@ -10,6 +10,9 @@
 #include "dialog/GameDialog.h"
 #include "screens/VntScreen.h"
 
+class CAIObjectType;
+class CResRef;
+
 class CGameArea;
 class CGameSprite;
 class CVntGame;
@@ -417,4 +420,19 @@ public:
     LONG m_nContainerTopRow = 0;
     LONG m_nPersonalTopRow = 0;
     LONG m_nRestoreMessagePanelId = 4;
+    // ---- Store hand-over ----
+    // Opens a store for the customer (bInitiator: this machine starts it,
+    // not a peer's message): loads it, settles in a session who enters and
+    // whether the game pauses, prepares the store screen and shows it.
+    // FALSE when no store screen opened here.
+    BOOL StartStore(const CAIObjectType& cProprietor, const CAIObjectType& cCustomer, const CResRef& cStore,
+                    BOOL bInitiator);
+    // The store screen was left (or a peer's store ended): undoes the above.
+    void StopStore();
+    // This machine's player controls the store's customer.
+    BYTE m_bStoreIsLocal = 1;
+    // The store just opened is seen by every player and pauses the game.
+    BOOL m_bStoreShared = FALSE;
+    // Store starts this machine passed on to its peers.
+    DWORD m_nStoreStartsSent = 0;
 };

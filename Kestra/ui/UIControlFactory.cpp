@@ -16,7 +16,9 @@
 #include "screens/controls/PartyControls.h"
 #include "screens/controls/SessionControls.h"
 #include "screens/controls/StartControls.h"
+#include "screens/controls/StoreControls.h"
 #include "screens/controls/WorldControls.h"
+#include "ui/UIControlButtonIcon.h"
 #include "ui/UIControlEdit.h"
 #include "ui/UIControlButtonClickArea.h"
 #include "ui/UIControlEditMultiLine.h"
@@ -485,6 +487,70 @@ const SFactoryRow s_aInventory[] = {
     ROW(50, 50, 3, 3, TEXT, CUIControlTextDisplay),
 };
 
+const SFactoryRow s_aStore[] = {
+    SIDEBAR_BUTTONS,
+    ROW(1, 1, 0, 5, BUTTON, CUIControlButtonStorePortrait),
+    ROW(2, 2, 2, 3, BUTTON, CUIControlButtonStoreAction),
+    ROW(2, 2, 5, 8, BUTTON, CUIControlButtonStoreStoreItem),
+    ROW(2, 2, 11, 12, SCROLL, CUIControlScrollBar),
+    ROW(2, 2, 13, 16, BUTTON, CUIControlButtonStoreGroupItem),
+    ROW(2, 2, 44, 44, BUTTON, CUIControlButtonEncumbrance),
+    ROW(2, 2, 50, 50, BUTTON, CUIControlButtonStoreAction),
+    ROW(3, 3, 0, 0, BUTTON, CUIControlButtonStoreDone),
+    ROW(3, 3, 1, 4, BUTTON, CUIControlButtonStoreButtonBar),
+    ROW(3, 3, 5, 5, BUTTON, CUIControlButtonIcon),
+    ROW(4, 4, 5, 5, BUTTON, CUIControlButtonStoreAction),
+    ROW(4, 4, 7, 7, SCROLL, CUIControlScrollBar),
+    ROW(4, 4, 8, 11, BUTTON, CUIControlButtonStoreGroupItem),
+    ROW(4, 5, 23, 23, TEXT, CUIControlTextDisplay),
+    ROW(4, 5, 24, 24, SCROLL, CUIControlScrollBar),
+    ROW(5, 5, 5, 5, BUTTON, CUIControlButtonStoreAction),
+    ROW(5, 5, 7, 7, SCROLL, CUIControlScrollBar),
+    ROW(5, 5, 8, 11, BUTTON, CUIControlButtonStoreSpellItem),
+    ROW(6, 6, 1, 1, BUTTON, CUIControlButton),
+    ROW(6, 6, 4, 7, BUTTON, CUIControlButtonStoreStoreItem),
+    ROW(6, 6, 9, 10, SCROLL, CUIControlScrollBar),
+    ROW(6, 6, 11, 14, BUTTON, CUIControlButtonStoreGroupItem),
+    ROW(6, 6, 37, 37, BUTTON, CUIControlButtonEncumbrance),
+    ROW(7, 7, 0, 7, BUTTON, CUIControlButtonStoreRoom),
+    ROW(7, 7, 11, 11, BUTTON, CUIControlButtonStoreAction),
+    ROW(7, 7, 12, 12, TEXT, CUIControlTextDisplay),
+    ROW(7, 7, 13, 13, SCROLL, CUIControlScrollBar),
+    ROW(8, 8, 0, 4, BUTTON, CUIControlButtonStoreAction),
+    ROW(8, 8, 5, 5, SCROLL, CUIControlScrollBar),
+    ROW(8, 8, 11, 11, TEXT, CUIControlTextDisplay),
+    ROW(8, 8, 13, 13, TEXT, CUIControlTextDisplay),
+    ROW(8, 8, 12, 12, BUTTON, CUIControlButtonIcon),
+    ROW(8, 8, 14, 14, SCROLL, CUIControlScrollBar),
+    ROW(9, 9, 0, 0, TEXT, CUIControlTextDisplay),
+    ROW(9, 9, 1, 1, SCROLL, CUIControlScrollBar),
+    ROW(9, 9, 3, 3, BUTTON, CUIControlButton),
+    ROW(9, 9, 5, 5, EDIT, CUIControlEdit),
+    ROW(9, 9, 6, 7, BUTTON, CUIControlButton),
+    ROW(9, 9, 10, 10, BUTTON, CUIControlButton),
+    ROW(10, 11, 0, 1, BUTTON, CUIControlButtonStoreAction),
+    ROW(10, 11, 3, 3, TEXT, CUIControlTextDisplay),
+    ROW(12, 12, 2, 2, BUTTON, CUIControlButton),
+    ROW(12, 12, 4, 4, BUTTON, CUIControlButtonStoreAction),
+    ROW(12, 12, 5, 5, TEXT, CUIControlTextDisplay),
+    ROW(12, 12, 6, 6, SCROLL, CUIControlScrollBar),
+    ROW(12, 12, 7, 7, BUTTON, CUIControlButton),
+    ROW(12, 12, 9, 9, BUTTON, CUIControlButton),
+    ROW(14, 14, 2, 2, BUTTON, CUIControlButton),
+    ROW(14, 14, 3, 3, TEXT, CUIControlTextDisplay),
+    ROW(14, 14, 4, 4, SCROLL, CUIControlScrollBar),
+    ROW(14, 14, 5, 5, BUTTON, CUIControlButtonStoreAction),
+    ROW(15, 15, 0, 0, BUTTON, CUIControlButtonStoreDone),
+    ROW(15, 15, 1, 4, BUTTON, CUIControlButtonStoreButtonBar),
+    ROW(15, 15, 5, 5, BUTTON, CUIControlButtonIcon),
+    ROW(15, 15, 6, 6, TEXT, CUIControlTextDisplay),
+    ROW(15, 15, 7, 7, SCROLL, CUIControlScrollBar),
+    ROW(15, 15, 8, 8, EDIT, CUIControlEdit),
+    ROW(20, 20, 0, 0, BUTTON, CUIControlButton),
+    ROW(20, 20, 1, 4, BUTTON, CUIControlButtonStoreAction),
+    ROW(20, 20, 6, 6, EDIT, CUIControlEdit),
+};
+
 // "GUIBASE" (the application's picture screen) and "GUITEST": the side bar
 // alone.
 const SFactoryRow s_aSideBarOnly[] = {SIDEBAR_ROWS};
@@ -682,6 +748,7 @@ const SFactoryTable s_aTables[] = {
     TABLE("GUIINV", s_aInventory),
     TABLE("GUIBASE", s_aSideBarOnly), TABLE("GUITEST", s_aSideBarOnly), TABLE("GUIMAP", s_aMap),
     TABLE("GUIJRNL", s_aJournal),
+    TABLE("GUISTORE", s_aStore),
 };
 
 #undef TABLE

@@ -315,6 +315,31 @@ bool CScriptMessageWriter::Write(const nlohmann::json& j, std::vector<uint8_t>& 
         case 63:
             p.Dword(j.value("flags", 0));
             return true;
+        case 78:
+        case 79:
+        case 87:
+        case 100: {
+            // The store messages name no object: a store name, then for 78
+            // a stored item, for 79 an item name and its flags.
+            aPacket.resize(3);
+            p.Name8(j.value("store", ""));
+            if (nSubType == 78) {
+                const nlohmann::json i = j.value("item", nlohmann::json::object());
+                p.Name8(i.value("name", ""));
+                p.Word(i.value("wear", 0));
+                p.Numbers(i.value("usage", nlohmann::json()), 3, true);
+                p.Dword(i.value("flags", 0));
+            }
+            if (nSubType == 79) {
+                p.Name8(j.value("item", ""));
+                p.Dword(j.value("flags", 0));
+            }
+            return true;
+        }
+        case 101:
+            p.Byte(j.value("inStore", 1));
+            p.Byte(j.value("leaveScreen", 0));
+            return true;
         case 19:
             p.Dword(j.value("flags", 0));
             p.Word(j.value("trapDetected", 0));

@@ -1,0 +1,124 @@
+// The store messages: items entering and leaving a store or a bag, and a
+// client's demand and release of the host's copy. They name no object; the
+// host keeps the authoritative copies (the game's server stores), every
+// other machine marks its own copy stale and reloads it when next read.
+#pragma once
+
+#include "WinTypes.h"
+#include "areas/AreaFileRecords.h"
+#include "messages/Message.h"
+#include "res/TkResRef.h"
+
+class CItem;
+
+// A store name as a peer sent it: at most 8 resource-name characters, the
+// rest zeros. FALSE for anything else (it would name a file on the host).
+BOOL ReadStoreName(const BYTE* pName, CResRef& cName);
+
+// 'C' 78: an item enters a store. Body: store name (8), stored item (20).
+class CMessageStoreAddItem : public CMessage {
+public:
+    static constexpr DWORD BODY_SIZE = 28;
+
+    CMessageStoreAddItem();
+    CMessageStoreAddItem(const CResRef& cStore, const CItem& cItem);
+    SHORT GetCommType() override { return COMM_BROADCAST_FORCED_OTHERS; }
+    BYTE GetMsgSubType() override { return 78; }
+    void Marshal(BYTE** ppData, DWORD* pnSize) override;
+    // FALSE for a body of another size or a store name that is not one.
+    BOOL Unmarshal(const BYTE* pData, DWORD nSize) override;
+    // Host: its copy takes the item (a store it does not hold is ignored);
+    // a client marks its copy stale. Either way a store screen showing the
+    // store or bag takes the item too.
+    void Run() override;
+
+    CResRef m_cStore;
+    CAreaFileItem m_cItem;
+};
+
+// 'C' 79: one unit leaves a store. Body: store name (8), item name (8),
+// item flags (4; only bit 0 takes part in the match).
+class CMessageStoreRemoveItem : public CMessage {
+public:
+    static constexpr DWORD BODY_SIZE = 20;
+
+    CMessageStoreRemoveItem();
+    CMessageStoreRemoveItem(const CResRef& cStore, const CResRef& cItem, DWORD dwFlags);
+    SHORT GetCommType() override { return COMM_BROADCAST_FORCED_OTHERS; }
+    BYTE GetMsgSubType() override { return 79; }
+    void Marshal(BYTE** ppData, DWORD* pnSize) override;
+    BOOL Unmarshal(const BYTE* pData, DWORD nSize) override;
+    // Host: its copy loses the unit when it holds the item (a store it does
+    // not hold is ignored; a unit it no longer has is logged as a conflict
+    // and every copy is refreshed from the host's). A client marks its copy
+    // stale. A store screen showing the store or bag loses the unit too.
+    void Run() override;
+
+    CResRef m_cStore;
+    CResRef m_cItem;
+    DWORD m_dwFlags;
+};
+
+// 'C' 87 and 100: a client is done with, or starts to use, the host's copy
+// of a store. Body: store name (8). Only the host acts on them.
+class CMessageStoreRelease : public CMessage {
+public:
+    static constexpr DWORD BODY_SIZE = 8;
+
+    CMessageStoreRelease();
+    explicit CMessageStoreRelease(const CResRef& cStore);
+    SHORT GetCommType() override { return COMM_BROADCAST_FORCED; }
+    BYTE GetMsgSubType() override { return 87; }
+    void Marshal(BYTE** ppData, DWORD* pnSize) override;
+    BOOL Unmarshal(const BYTE* pData, DWORD nSize) override;
+    void Run() override;
+
+    CResRef m_cStore;
+};
+
+class CMessageStoreDemand : public CMessage {
+public:
+    static constexpr DWORD BODY_SIZE = 8;
+
+    CMessageStoreDemand();
+    explicit CMessageStoreDemand(const CResRef& cStore);
+    SHORT GetCommType() override { return COMM_BROADCAST_FORCED; }
+    BYTE GetMsgSubType() override { return 100; }
+    void Marshal(BYTE** ppData, DWORD* pnSize) override;
+    BOOL Unmarshal(const BYTE* pData, DWORD nSize) override;
+    void Run() override;
+
+    CResRef m_cStore;
+};
+
+// 'C' 23 and 25, the least the store hand-over needs of them: a store
+// starts for a customer with a proprietor, and the visit ends. Bodies: the
+// customer's remote address (8), then for 23 the proprietor's (8) and the
+// store name (8). Each peer runs the world screen's hand-over as a follower.
+class CMessageStartStore : public CMessage {
+public:
+    static constexpr DWORD BODY_SIZE = 24;
+
+    CMessageStartStore();
+    CMessageStartStore(LONG nCustomerId, LONG nProprietorId, const CResRef& cStore);
+    SHORT GetCommType() override { return COMM_BROADCAST_FORCED_OTHERS; }
+    BYTE GetMsgSubType() override { return 23; }
+    void Marshal(BYTE** ppData, DWORD* pnSize) override;
+    BOOL Unmarshal(const BYTE* pData, DWORD nSize) override;
+    void Run() override;
+
+    CResRef m_cStore;
+};
+
+class CMessageStopStore : public CMessage {
+public:
+    static constexpr DWORD BODY_SIZE = 8;
+
+    CMessageStopStore();
+    explicit CMessageStopStore(LONG nCustomerId);
+    SHORT GetCommType() override { return COMM_BROADCAST_FORCED_OTHERS; }
+    BYTE GetMsgSubType() override { return 25; }
+    void Marshal(BYTE** ppData, DWORD* pnSize) override;
+    BOOL Unmarshal(const BYTE* pData, DWORD nSize) override;
+    void Run() override;
+};

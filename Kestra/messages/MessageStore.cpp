@@ -1,0 +1,348 @@
+#include "messages/MessageStore.h"
+
+#include <cstring>
+
+#include "KestraTalvik.h"
+#include "WinDebug.h"
+#include "base/TkReader.h"
+#include "creatures/Item.h"
+#include "creatures/Store.h"
+#include "game/VntGame.h"
+#include "messages/KestraMessage.h"
+#include "objects/GameObject.h"
+#include "objects/GameObjectArray.h"
+#include "screens/VntScreenStore.h"
+#include "screens/VntScreenWorld.h"
+
+namespace {
+
+CVntGame* Game() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
+BOOL SessionOpen() { return g_pKestraTalvik != nullptr && g_pKestraTalvik->cNetwork.GetSessionOpen(); }
+BOOL Hosting() { return g_pKestraTalvik != nullptr && g_pKestraTalvik->cNetwork.GetSessionHosting(); }
+
+CScreenStore* StoreScreen() {
+    return g_pKestraTalvik != nullptr ? dynamic_cast<CScreenStore*>(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_STORE))
+                                      : nullptr;
+}
+
+// A body of exactly the size the subtype has, read behind the packet's
+// three leading bytes.
+BOOL ExactBody(const char* szWhat, DWORD nSize, DWORD nBody) {
+    if (nSize == CMessage::BODY_OFFSET + nBody) return TRUE;
+    PlatformLog("%s message of %u bytes dropped: it has %u", szWhat, nSize, CMessage::BODY_OFFSET + nBody);
+    return FALSE;
+}
+
+BOOL ReadName(const char* szWhat, CReader& r, CResRef& cName) {
+    BYTE aName[CRESREF_SIZE];
+    if (!r.ReadBytes(aName, CRESREF_SIZE) || !ReadStoreName(aName, cName)) {
+        PlatformLog("%s message dropped: its name is no resource name", szWhat);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+void StaleCopy(const CResRef& cStore) {
+    CVntGame* pGame = Game();
+    if (pGame == nullptr) return;
+    CStore cCopy(cStore);
+    cCopy.LoadStore(pGame->m_sTempDir);
+}
+
+// The store screen's customer is this machine's to trade for.
+BOOL CustomerIsLocal(CScreenStore* pScreen) {
+    CVntGame* pGame = Game();
+    const LONG nId = pScreen->GetCustomerId();
+    if (pGame == nullptr || nId == CGameObjectArray::INVALID_INDEX) return FALSE;
+    CGameObject* pObject = nullptr;
+    if (pGame->m_cObjectArray.GetShareWaiting(nId, CGameObjectArray::THREAD_ASYNCH, &pObject) !=
+        CGameObjectArray::SUCCESS) {
+        return FALSE;
+    }
+    const BOOL bLocal =
+        !SessionOpen() || static_cast<DWORD>(pObject->m_remotePlayerID) == g_pKestraTalvik->cNetwork.GetLocalPlayerID();
+    pGame->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH, INFINITE);
+    return bLocal;
+}
+
+}  // namespace
+
+BOOL ReadStoreName(const BYTE* pName, CResRef& cName) {
+    DWORD nLength = 0;
+    while (nLength < CRESREF_SIZE && pName[nLength] != 0) nLength++;
+    for (DWORD i = nLength; i < CRESREF_SIZE; i++) {
+        if (pName[i] != 0) return FALSE;
+    }
+    if (!CKestraMessage::IsResourceName(pName, nLength)) return FALSE;
+    cName = CResRef(pName);
+    return TRUE;
+}
+
+// ---------------------------------------------------------------------------
+// 'C' 78
+
+CMessageStoreAddItem::CMessageStoreAddItem()
+    : CMessage(CGameObjectArray::INVALID_INDEX, CGameObjectArray::INVALID_INDEX), m_cItem() {}
+
+CMessageStoreAddItem::CMessageStoreAddItem(const CResRef& cStore, const CItem& cItem)
+    : CMessage(CGameObjectArray::INVALID_INDEX, CGameObjectArray::INVALID_INDEX), m_cStore(cStore), m_cItem() {
+    cItem.Marshal(m_cItem);
+}
+
+void CMessageStoreAddItem::Marshal(BYTE** ppData, DWORD* pnSize) {
+    *pnSize = 0;
+    BYTE* p = *ppData;
+    if (p == nullptr) return;
+    m_cStore.CopyToBytes(p);
+    memcpy(p + 8, m_cItem.m_resRef, 8);
+    memcpy(p + 16, &m_cItem.m_wValue, 2);
+    for (int i = 0; i < 3; i++) memcpy(p + 18 + 2 * i, &m_cItem.m_usageCount[i], 2);
+    memcpy(p + 24, &m_cItem.m_dwFlags, 4);
+    *pnSize = BODY_SIZE;
+}
+
+BOOL CMessageStoreAddItem::Unmarshal(const BYTE* pData, DWORD nSize) {
+    if (!ExactBody("Store item", nSize, BODY_SIZE)) return FALSE;
+    CReader r(pData, nSize);
+    r.Seek(BODY_OFFSET);
+    if (!ReadName("Store item", r, m_cStore)) return FALSE;
+    CResRef cItem;
+    if (!ReadName("Store item", r, cItem)) return FALSE;
+    cItem.CopyToBytes(m_cItem.m_resRef);
+    r.ReadWord(m_cItem.m_wValue);
+    for (WORD& n : m_cItem.m_usageCount) r.ReadWord(n);
+    r.ReadDword(m_cItem.m_dwFlags);
+    return TRUE;
+}
+
+void CMessageStoreAddItem::Run() {
+    CVntGame* pGame = Game();
+    if (pGame == nullptr) return;
+    if (Hosting()) {
+        CStore* pStore = pGame->GetServerStore(m_cStore);
+        if (pStore == nullptr) {
+            PlatformLog("Store item for %s dropped: no player has that store open",
+                        static_cast<LPCSTR>(m_cStore.GetResRefString()));
+            return;
+        }
+        CItem cItem(m_cItem);
+        pStore->AddItem(cItem);
+    } else if (SessionOpen()) {
+        StaleCopy(m_cStore);
+    }
+    CScreenStore* pScreen = StoreScreen();
+    if (pScreen == nullptr) return;
+    if (pScreen->GetStore() != nullptr && !pScreen->m_cResStore.IsNotEqual(m_cStore)) {
+        CItem cItem(m_cItem);
+        pScreen->GetStore()->AddItem(cItem);
+        pScreen->UpdateStoreItems();
+        pScreen->UpdateStoreCost();
+    } else if (pScreen->GetBag() != nullptr && !pScreen->m_cResBag.IsNotEqual(m_cStore)) {
+        CItem cItem(m_cItem);
+        pScreen->GetBag()->AddItem(cItem);
+        pScreen->UpdateGroupItems();
+        pScreen->UpdateGroupCost();
+    } else {
+        return;
+    }
+    if (CustomerIsLocal(pScreen)) pScreen->UpdateMainPanel();
+}
+
+// ---------------------------------------------------------------------------
+// 'C' 79
+
+CMessageStoreRemoveItem::CMessageStoreRemoveItem()
+    : CMessage(CGameObjectArray::INVALID_INDEX, CGameObjectArray::INVALID_INDEX), m_dwFlags(0) {}
+
+CMessageStoreRemoveItem::CMessageStoreRemoveItem(const CResRef& cStore, const CResRef& cItem, DWORD dwFlags)
+    : CMessage(CGameObjectArray::INVALID_INDEX, CGameObjectArray::INVALID_INDEX),
+      m_cStore(cStore),
+      m_cItem(cItem),
+      m_dwFlags(dwFlags) {}
+
+void CMessageStoreRemoveItem::Marshal(BYTE** ppData, DWORD* pnSize) {
+    *pnSize = 0;
+    BYTE* p = *ppData;
+    if (p == nullptr) return;
+    m_cStore.CopyToBytes(p);
+    m_cItem.CopyToBytes(p + 8);
+    memcpy(p + 16, &m_dwFlags, 4);
+    *pnSize = BODY_SIZE;
+}
+
+BOOL CMessageStoreRemoveItem::Unmarshal(const BYTE* pData, DWORD nSize) {
+    if (!ExactBody("Store removal", nSize, BODY_SIZE)) return FALSE;
+    CReader r(pData, nSize);
+    r.Seek(BODY_OFFSET);
+    if (!ReadName("Store removal", r, m_cStore) || !ReadName("Store removal", r, m_cItem)) return FALSE;
+    // Only the low byte is read; bit 0 (identified) is what the match uses.
+    BYTE nFlags = 0;
+    r.ReadByte(nFlags);
+    m_dwFlags = nFlags;
+    return TRUE;
+}
+
+void CMessageStoreRemoveItem::Run() {
+    CVntGame* pGame = Game();
+    if (pGame == nullptr) return;
+    if (Hosting()) {
+        CStore* pStore = pGame->GetServerStore(m_cStore);
+        if (pStore == nullptr) {
+            PlatformLog("Store removal for %s dropped: no player has that store open",
+                        static_cast<LPCSTR>(m_cStore.GetResRefString()));
+            return;
+        }
+        if (pStore->FindItemIndex(m_cItem) != CStore::NOT_FOUND && !pStore->RemoveItem(m_cItem, m_dwFlags)) {
+            // Two players took the last unit at once: the host's copy stays
+            // as it is, and every other copy is marked to be fetched anew.
+            PlatformLog("Store %s: %s was taken by two players at once; the host's stock stands",
+                        static_cast<LPCSTR>(m_cStore.GetResRefString()),
+                        static_cast<LPCSTR>(m_cItem.GetResRefString()));
+            pStore->Marshal(pGame->m_sTempDir);
+        }
+    } else if (SessionOpen()) {
+        StaleCopy(m_cStore);
+    }
+    CScreenStore* pScreen = StoreScreen();
+    if (pScreen == nullptr) return;
+    if (pScreen->GetStore() != nullptr && !pScreen->m_cResStore.IsNotEqual(m_cStore)) {
+        if (pScreen->GetStore()->FindItemIndex(m_cItem) == CStore::NOT_FOUND) return;
+        pScreen->GetStore()->RemoveItem(m_cItem, m_dwFlags);
+        pScreen->UpdateStoreItems();
+        pScreen->UpdateStoreCost();
+    } else if (pScreen->GetBag() != nullptr && !pScreen->m_cResBag.IsNotEqual(m_cStore)) {
+        if (pScreen->GetBag()->FindItemIndex(m_cItem) == CStore::NOT_FOUND) return;
+        pScreen->GetBag()->RemoveItem(m_cItem, m_dwFlags);
+        pScreen->UpdateGroupItems();
+        pScreen->UpdateGroupCost();
+    } else {
+        return;
+    }
+    pScreen->UpdateMainPanel();
+}
+
+// ---------------------------------------------------------------------------
+// 'C' 87 and 100
+
+CMessageStoreRelease::CMessageStoreRelease()
+    : CMessage(CGameObjectArray::INVALID_INDEX, CGameObjectArray::INVALID_INDEX) {}
+
+CMessageStoreRelease::CMessageStoreRelease(const CResRef& cStore)
+    : CMessage(CGameObjectArray::INVALID_INDEX, CGameObjectArray::INVALID_INDEX), m_cStore(cStore) {}
+
+void CMessageStoreRelease::Marshal(BYTE** ppData, DWORD* pnSize) {
+    *pnSize = 0;
+    if (*ppData == nullptr) return;
+    m_cStore.CopyToBytes(*ppData);
+    *pnSize = BODY_SIZE;
+}
+
+BOOL CMessageStoreRelease::Unmarshal(const BYTE* pData, DWORD nSize) {
+    if (!ExactBody("Store release", nSize, BODY_SIZE)) return FALSE;
+    CReader r(pData, nSize);
+    r.Seek(BODY_OFFSET);
+    return ReadName("Store release", r, m_cStore);
+}
+
+void CMessageStoreRelease::Run() {
+    CVntGame* pGame = Game();
+    if (pGame != nullptr && Hosting()) pGame->ReleaseServerStore(m_cStore);
+}
+
+CMessageStoreDemand::CMessageStoreDemand()
+    : CMessage(CGameObjectArray::INVALID_INDEX, CGameObjectArray::INVALID_INDEX) {}
+
+CMessageStoreDemand::CMessageStoreDemand(const CResRef& cStore)
+    : CMessage(CGameObjectArray::INVALID_INDEX, CGameObjectArray::INVALID_INDEX), m_cStore(cStore) {}
+
+void CMessageStoreDemand::Marshal(BYTE** ppData, DWORD* pnSize) {
+    *pnSize = 0;
+    if (*ppData == nullptr) return;
+    m_cStore.CopyToBytes(*ppData);
+    *pnSize = BODY_SIZE;
+}
+
+BOOL CMessageStoreDemand::Unmarshal(const BYTE* pData, DWORD nSize) {
+    if (!ExactBody("Store demand", nSize, BODY_SIZE)) return FALSE;
+    CReader r(pData, nSize);
+    r.Seek(BODY_OFFSET);
+    return ReadName("Store demand", r, m_cStore);
+}
+
+void CMessageStoreDemand::Run() {
+    CVntGame* pGame = Game();
+    if (pGame != nullptr && Hosting()) pGame->DemandServerStore(m_cStore, FALSE);
+}
+
+// ---------------------------------------------------------------------------
+// 'C' 23 and 25
+
+CMessageStartStore::CMessageStartStore()
+    : CMessage(CGameObjectArray::INVALID_INDEX, CGameObjectArray::INVALID_INDEX) {}
+
+CMessageStartStore::CMessageStartStore(LONG nCustomerId, LONG nProprietorId, const CResRef& cStore)
+    : CMessage(nProprietorId, nCustomerId), m_cStore(cStore) {}
+
+void CMessageStartStore::Marshal(BYTE** ppData, DWORD* pnSize) {
+    *pnSize = 0;
+    BYTE* p = *ppData;
+    if (p == nullptr || !MarshalTargetAddress(p)) return;
+    // The proprietor's address the same way as the customer's.
+    const LONG nCustomer = m_targetId;
+    m_targetId = m_sourceId;
+    const BOOL bOwner = MarshalTargetAddress(p + 8);
+    m_targetId = nCustomer;
+    if (!bOwner) return;
+    m_cStore.CopyToBytes(p + 16);
+    *pnSize = BODY_SIZE;
+}
+
+BOOL CMessageStartStore::Unmarshal(const BYTE* pData, DWORD nSize) {
+    if (!ExactBody("Store start", nSize, BODY_SIZE)) return FALSE;
+    CReader r(pData, nSize);
+    r.Seek(BODY_OFFSET);
+    if (!UnmarshalAddress(r, m_targetId) || !UnmarshalAddress(r, m_sourceId)) {
+        PlatformLog("Store start message dropped: it names a creature not known here");
+        return FALSE;
+    }
+    return ReadName("Store start", r, m_cStore);
+}
+
+void CMessageStartStore::Run() {
+    CScreenWorld* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
+    if (pWorld == nullptr) return;
+    CAIObjectType cCustomer;
+    CAIObjectType cProprietor;
+    cCustomer.m_nInstance = m_targetId;
+    cProprietor.m_nInstance = m_sourceId;
+    pWorld->StartStore(cProprietor, cCustomer, m_cStore, FALSE);
+}
+
+CMessageStopStore::CMessageStopStore() : CMessage(CGameObjectArray::INVALID_INDEX, CGameObjectArray::INVALID_INDEX) {}
+
+CMessageStopStore::CMessageStopStore(LONG nCustomerId) : CMessage(nCustomerId, nCustomerId) {}
+
+void CMessageStopStore::Marshal(BYTE** ppData, DWORD* pnSize) {
+    *pnSize = 0;
+    if (*ppData == nullptr || !MarshalTargetAddress(*ppData)) return;
+    *pnSize = BODY_SIZE;
+}
+
+BOOL CMessageStopStore::Unmarshal(const BYTE* pData, DWORD nSize) {
+    if (!ExactBody("Store end", nSize, BODY_SIZE)) return FALSE;
+    CReader r(pData, nSize);
+    r.Seek(BODY_OFFSET);
+    if (!UnmarshalAddress(r, m_targetId)) {
+        PlatformLog("Store end message dropped: it names a creature not known here");
+        return FALSE;
+    }
+    return TRUE;
+}
+
+void CMessageStopStore::Run() {
+    CScreenWorld* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
+    CScreenStore* pScreen = StoreScreen();
+    if (pWorld == nullptr || pScreen == nullptr || pScreen->GetStore() == nullptr) return;
+    if (g_pKestraTalvik->GetActiveScreen() == pScreen) pScreen->SelectScreen(pWorld);
+    pWorld->StopStore();
+}

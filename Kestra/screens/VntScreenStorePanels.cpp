@@ -1,0 +1,231 @@
+// What the store screen's sub-panels and pop-ups show: labels, rows and
+// buttons rewritten from the lists and totals after every change. Nothing
+// here changes the game.
+#include "KestraTalvik.h"
+#include "creatures/GameSprite.h"
+#include "creatures/Item.h"
+#include "creatures/Store.h"
+#include "game/VntGame.h"
+#include "screens/VntScreenStore.h"
+#include "ui/UIControlButton.h"
+#include "ui/UIControlButtonIcon.h"
+#include "ui/UIControlLabel.h"
+#include "ui/UIControlTextDisplay.h"
+#include "ui/UIPanel.h"
+
+namespace {
+
+constexpr DWORD COLOR_WHITE = 0xFFFFFF;
+constexpr DWORD COLOR_GREY = 0xA0A0A0;
+constexpr LONG STRREF_ROW = 10162;
+
+CVntGame* Game() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
+
+CString Text(LONG nStrRef) {
+    CString s;
+    if (g_pKestraTalvik != nullptr && nStrRef >= 0) g_pKestraTalvik->FetchText(nStrRef, s);
+    return s;
+}
+
+CString Number(DWORD n) {
+    CString s;
+    s.Format("%u", n);
+    return s;
+}
+
+// A layout without the label leaves nothing to write.
+void SetLabel(CUIPanel* pPanel, DWORD nId, const CString& s, DWORD rgb = COLOR_WHITE) {
+    auto* p = pPanel != nullptr ? dynamic_cast<CUIControlLabel*>(pPanel->GetControl(nId)) : nullptr;
+    if (p == nullptr) return;
+    p->SetText(s);
+    p->SetForegroundColor(rgb);
+}
+
+void SetButton(CUIPanel* pPanel, DWORD nId, BOOL bEnabled, BOOL bSelected) {
+    CUIControlBase* p = pPanel != nullptr ? pPanel->GetControl(nId) : nullptr;
+    if (auto* pToggle = dynamic_cast<CUIControlButtonToggle*>(p)) pToggle->SetSelected(bSelected);
+    if (auto* pButton = dynamic_cast<CUIControlButton*>(p)) pButton->SetEnabled(bEnabled);
+}
+
+void SetButtonText(CUIPanel* pPanel, DWORD nId, const CString& s) {
+    if (auto* p = pPanel != nullptr ? dynamic_cast<CUIControlButton*>(pPanel->GetControl(nId)) : nullptr) p->SetText(s);
+}
+
+void SetTextArea(CUIPanel* pPanel, DWORD nId, const std::vector<CString>& aLines) {
+    auto* p = pPanel != nullptr ? dynamic_cast<CUIControlTextDisplay*>(pPanel->GetControl(nId)) : nullptr;
+    if (p == nullptr) return;
+    p->RemoveAll();
+    for (const CString& s : aLines) p->DisplayString(CString(), s, COLOR_WHITE, COLOR_WHITE);
+}
+
+}  // namespace
+
+CString CScreenStore::RowText(const CStoreListItem& c, BOOL bShowCost, BOOL bShowStock) {
+    if (c.m_pItem == nullptr) return CString();
+    CString s = Text(c.m_pItem->GetName());
+    if (bShowCost && g_pKestraTalvik != nullptr) {
+        g_pKestraTalvik->m_cTlkTable.SetToken(CString("ITEMNAME"), s);
+        g_pKestraTalvik->m_cTlkTable.SetToken(CString("ITEMCOST"), Number(c.m_nValue));
+        const CString sRow = Text(STRREF_ROW);
+        if (!sRow.IsEmpty()) s = sRow;
+    }
+    if (bShowStock && c.m_nStoreCount != CStore::STOCK_UNLIMITED) {
+        CString sCount;
+        sCount.Format("%s (%u)", static_cast<LPCSTR>(s), c.m_nStoreCount);
+        s = sCount;
+    }
+    return s;
+}
+
+void CScreenStore::UpdateBottomBar() {
+    CUIPanel* pBar = m_nButtonBar != NO_PANEL ? m_cUIManager.GetPanel(m_nButtonBar) : nullptr;
+    if (pBar == nullptr) return;
+    SetButton(pBar, 0, CanLeave(), FALSE);
+    for (int i = 0; i < CSCREENSTORE_NUM_BOTTOMBUTTONS; i++) {
+        CUIControlBase* p = pBar->GetControl(static_cast<DWORD>(i + 1));
+        if (p == nullptr) continue;
+        const DWORD nPanel = GetBottomButtonPanel(i);
+        p->SetActive(nPanel != NO_PANEL);
+        p->SetInactiveRender(nPanel != NO_PANEL);
+        if (auto* pToggle = dynamic_cast<CUIControlButtonToggle*>(p)) pToggle->SetSelected(nPanel == m_nMainPanel);
+    }
+    if (auto* pIcon = dynamic_cast<CUIControlButtonIcon*>(pBar->GetControl(5))) pIcon->SetIcon(GetBottomButtonImage());
+}
+
+void CScreenStore::UpdateBuySellPanel() {
+    CUIPanel* pPanel = m_cUIManager.GetPanel(PANEL_BUYSELL);
+    CVntGame* pGame = Game();
+    if (pPanel == nullptr || pGame == nullptr) return;
+    const BOOL bLocal = IsCustomerLocal();
+    const BOOL bBagStore = m_pStore->GetType() == TYPE_BAG;
+    const BOOL bSells = bLocal && (m_pStore->GetFlags() & FLAG_SELLS) != 0;
+    const BOOL bBuys = bLocal && (m_pStore->GetFlags() & FLAG_BUYS) != 0;
+    CString sCustomer;
+    CGameSprite* pSprite = nullptr;
+    if (m_pBag != nullptr) {
+        sCustomer = Text(m_pBag->GetName());
+    } else if (Reach(m_cAICustomer.m_nInstance, pSprite)) {
+        sCustomer = pSprite->GetName();
+        Release(m_cAICustomer.m_nInstance);
+    }
+    SetLabel(pPanel, 0x1000002E, sCustomer);
+    SetLabel(pPanel, 0x10000003, Text(m_pStore->GetName()));
+    SetLabel(pPanel, 0x0FFFFFFF, Text(bBagStore ? 26291 : 13978));
+    SetLabel(pPanel, 0x1000002D, bBagStore ? Text(m_pStore->GetName()) : Text(13701));
+    const BOOL bNoGold = bBagStore && m_pStore->GetSellMarkup() == 0 && m_pStore->GetBuyMarkup() == 0;
+    SetLabel(pPanel, 0x1000002A, bNoGold ? CString() : Number(pGame->m_nPartyGold));
+    for (int i = 0; i < 4; i++) {
+        CStoreListItem c;
+        GetStoreItem(m_nTopStoreItem + i, c);
+        const BOOL bEnabled = bSells && c.m_bEnabled && c.m_pItem != nullptr;
+        SetButton(pPanel, 5 + static_cast<DWORD>(i), bEnabled, c.m_bSelected);
+        SetLabel(pPanel, 0x10000012 + static_cast<DWORD>(i), RowText(c, !bBagStore, TRUE),
+                 bEnabled ? COLOR_WHITE : COLOR_GREY);
+        CStoreListItem g;
+        if (bLocal) GetGroupItem(m_nTopGroupItem + i, g);
+        const BOOL bGroup = bBuys && g.m_bEnabled && g.m_pItem != nullptr;
+        SetButton(pPanel, 13 + static_cast<DWORD>(i), bGroup, g.m_bSelected);
+        SetLabel(pPanel, 0x1000001E + static_cast<DWORD>(i), RowText(g, !bBagStore, m_pBag != nullptr),
+                 bGroup ? COLOR_WHITE : COLOR_GREY);
+    }
+    SetButton(pPanel, 2, CanBuy() && bSells, FALSE);
+    SetButton(pPanel, 3, CanSell() && bBuys, FALSE);
+    SetButtonText(pPanel, 2, Text(bBagStore ? 26287 : 13703));
+    SetButtonText(pPanel, 3, Text(bBagStore ? 26288 : 13704));
+    SetLabel(pPanel, 0x1000002F, bNoGold ? CString() : Text(13705));
+    SetLabel(pPanel, 0x1000002B, bNoGold ? CString() : Number(m_nStoreCost));
+    SetLabel(pPanel, 0x10000030, bNoGold ? CString() : Text(13706));
+    SetLabel(pPanel, 0x1000002C, bNoGold ? CString() : Number(m_nGroupCost));
+    if (CUIControlBase* p = pPanel->GetControl(50)) {
+        p->SetActive(m_pBag != nullptr);
+        p->SetInactiveRender(m_pBag != nullptr);
+    }
+}
+
+void CScreenStore::UpdateIdentifyPanel() {
+    CUIPanel* pPanel = m_cUIManager.GetPanel(PANEL_IDENTIFY);
+    CVntGame* pGame = Game();
+    if (pPanel == nullptr || pGame == nullptr) return;
+    const BOOL bLocal = IsCustomerLocal();
+    SetLabel(pPanel, 0x10000000, Text(m_pStore->GetName()));
+    SetLabel(pPanel, 0x10000001, Number(pGame->m_nPartyGold));
+    for (int i = 0; i < 4; i++) {
+        CStoreListItem c;
+        if (bLocal) GetIdentifyItem(m_nTopIdentifyItem + i, c);
+        SetButton(pPanel, 8 + static_cast<DWORD>(i), c.m_bEnabled, c.m_bSelected);
+        SetLabel(pPanel, 0x1000000C + static_cast<DWORD>(i), RowText(c, TRUE, FALSE));
+    }
+    SetLabel(pPanel, 0x10000003, Number(m_nIdentifyCost));
+    SetButton(pPanel, 5, IsAnyIdentifySelected() && bLocal, FALSE);
+    SetTextArea(pPanel, 23, m_aServiceText);
+}
+
+void CScreenStore::UpdateSpellPanel() {
+    CUIPanel* pPanel = m_cUIManager.GetPanel(PANEL_HEALING);
+    CVntGame* pGame = Game();
+    if (pPanel == nullptr || pGame == nullptr) return;
+    SetLabel(pPanel, 0x10000000, Text(m_pStore->GetName()));
+    SetLabel(pPanel, 0x10000001, Number(pGame->m_nPartyGold));
+    for (int i = 0; i < 4; i++) {
+        CStoreListItem c;
+        GetSpellItem(m_nTopSpellItem + i, c);
+        const BOOL bUseful = !c.m_resRef.IsEmpty() && IsSpellUseful(m_nSelectedCharacter, c.m_resRef);
+        SetButton(pPanel, 8 + static_cast<DWORD>(i), bUseful, c.m_bSelected);
+        CString s;
+        if (!c.m_resRef.IsEmpty()) s.Format("%s %u", static_cast<LPCSTR>(c.m_resRef.GetResRefString()), c.m_nValue);
+        SetLabel(pPanel, 0x1000000C + static_cast<DWORD>(i), s, bUseful ? COLOR_WHITE : COLOR_GREY);
+    }
+    SetLabel(pPanel, 0x10000003, Number(m_nSpellCost));
+    SetButton(pPanel, 5, IsAnySpellSelected(), FALSE);
+}
+
+void CScreenStore::UpdateRentPanel() {
+    CUIPanel* pPanel = m_cUIManager.GetPanel(PANEL_RENT);
+    CVntGame* pGame = Game();
+    if (pPanel == nullptr || pGame == nullptr) return;
+    SetLabel(pPanel, 0x10000008, Text(m_pStore->GetName()));
+    SetLabel(pPanel, 0x10000009, Number(pGame->m_nPartyGold));
+    SetLabel(pPanel, 0x1000000D, Number(GetRoomPrice()));
+    for (int i = 0; i < 4; i++) {
+        const BOOL bLet = (m_pStore->GetRoomFlags() & (1u << i)) != 0;
+        SetButton(pPanel, static_cast<DWORD>(i), bLet, m_nRoomType == i + 1);
+        SetButton(pPanel, 4 + static_cast<DWORD>(i), bLet, m_nRoomType == i + 1);
+    }
+    static const LONG s_aRoomTexts[4] = {17389, 17517, 17521, 17519};
+    if (m_nRoomType >= 1 && m_nRoomType <= 4) {
+        SetTextArea(pPanel, 12, {Text(s_aRoomTexts[m_nRoomType - 1])});
+    } else if (!m_aServiceText.empty()) {
+        SetTextArea(pPanel, 12, m_aServiceText);
+    }
+    SetButton(pPanel, 11, IsRoomSelected(), FALSE);
+}
+
+void CScreenStore::UpdateDrinkPanel() {
+    CUIPanel* pPanel = m_cUIManager.GetPanel(PANEL_DRINKS);
+    CVntGame* pGame = Game();
+    if (pPanel == nullptr || pGame == nullptr) return;
+    SetLabel(pPanel, 0x10000011, Text(m_pStore->GetName()));
+    SetLabel(pPanel, 0x10000012, Number(pGame->m_nPartyGold));
+    const BOOL bEligible = IsCustomerEligible(m_nSelectedCharacter);
+    const BOOL bLocal = IsCustomerLocal();
+    for (int i = 0; i < 5; i++) {
+        LONG nName = -1;
+        DWORD nPrice = 0;
+        DWORD nRate = 0;
+        const BOOL bDrink = bEligible && m_pStore->GetDrink(m_nTopDrinkItem + i, nName, nPrice, nRate);
+        SetButtonText(pPanel, static_cast<DWORD>(i), bDrink ? Text(nName) : CString());
+        SetButton(pPanel, static_cast<DWORD>(i), bDrink && bLocal, FALSE);
+        SetLabel(pPanel, 0x10000005 + static_cast<DWORD>(i), bDrink ? Number(nPrice) : CString());
+    }
+    SetTextArea(pPanel, 13, m_aServiceText);
+}
+
+void CScreenStore::UpdateMessagePopup() {
+    const DWORD nPanel = GetTopPopup();
+    CUIPanel* pPanel = m_cUIManager.GetPanel(nPanel);
+    if (pPanel == nullptr) return;
+    SetTextArea(pPanel, 3, {Text(m_strrefError)});
+    for (int i = 0; i < m_nErrorButtons; i++) {
+        SetButtonText(pPanel, static_cast<DWORD>(i), Text(GetErrorButtonText(i)));
+    }
+}

@@ -1,0 +1,113 @@
+// The world screen's store hand-over: who enters a store in a session,
+// whether the game pauses, and the store screen's preparation.
+#include "KestraTalvik.h"
+#include "WinDebug.h"
+#include "creatures/GameSprite.h"
+#include "creatures/Store.h"
+#include "game/VntGame.h"
+#include "messages/MessageDoor.h"
+#include "messages/MessageHandler.h"
+#include "messages/MessageStore.h"
+#include "messages/MultiplayerSettings.h"
+#include "objects/GameObjectArray.h"
+#include "screens/VntScreenStore.h"
+#include "screens/VntScreenWorld.h"
+
+namespace {
+
+constexpr LONG STRREF_NO_TRADE = 10847;
+// The multiplayer permission to buy and sell.
+constexpr int PERMISSION_BUY_SELL = 0;
+
+void Notice(LONG nText) {
+    g_pKestraTalvik->m_cMessageHandler.AddMessage(
+        new CMessageDisplayTextRef(CMessageDisplayTextRef::SUBTYPE_DISPLAY, CGameObjectArray::INVALID_INDEX,
+                                   CGameObjectArray::INVALID_INDEX, -1, nText, 255, 255, -1, 0),
+        0);
+}
+
+}  // namespace
+
+BOOL CScreenWorld::StartStore(const CAIObjectType& cProprietor, const CAIObjectType& cCustomer,
+                              const CResRef& cStore, BOOL bInitiator) {
+    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    auto* pScreen = static_cast<CScreenStore*>(g_pKestraTalvik != nullptr
+                                                   ? g_pKestraTalvik->GetScreen(KESTRA_SCREEN_STORE)
+                                                   : nullptr);
+    if (pGame == nullptr || pScreen == nullptr || cStore.IsEmpty()) return FALSE;
+    CNetwork& cNetwork = g_pKestraTalvik->cNetwork;
+    const BOOL bSession = cNetwork.GetSessionOpen();
+    const BOOL bHost = bSession && cNetwork.GetSessionHosting();
+    m_bStoreShared = bSession && cNetwork.m_nServiceProvider > 0;
+    // Only the store's kind is wanted here: the store screen reads it again.
+    CStore cKind(cStore);
+    if (cKind.GetType() == CStore::TYPE_BAG) m_bStoreShared = FALSE;
+    CMultiplayerSettings* pSettings = pGame->GetMultiplayerSettings();
+    const BOOL bRestricted = m_bStoreShared && pSettings->m_bRestrictStore;
+    BOOL bLocal = TRUE;
+    if (bSession) {
+        CGameObject* pObject = nullptr;
+        const LONG nId = cCustomer.m_nInstance;
+        if (pGame->m_cObjectArray.GetShareWaiting(nId, CGameObjectArray::THREAD_ASYNCH, &pObject) !=
+            CGameObjectArray::SUCCESS) {
+            if (bInitiator) {
+                Notice(STRREF_NO_TRADE);
+                return FALSE;
+            }
+        } else {
+            const DWORD nPlayer = static_cast<DWORD>(pObject->m_remotePlayerID);
+            pGame->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH, INFINITE);
+            bLocal = nPlayer == cNetwork.GetLocalPlayerID();
+            if (bInitiator && m_bStoreShared) {
+                const int nSlot = cNetwork.FindPlayerLocationByID(nPlayer, FALSE);
+                if (nSlot >= 0 && !pSettings->GetPermission(nSlot, PERMISSION_BUY_SELL)) {
+                    Notice(STRREF_NO_TRADE);
+                    return FALSE;
+                }
+            }
+        }
+    }
+    // A peer's start (no initiator) is never passed on again.
+    if (bInitiator && (bRestricted || !bLocal)) {
+        m_nStoreStartsSent++;
+        g_pKestraTalvik->m_cMessageHandler.AddMessage(
+            new CMessageStartStore(cCustomer.m_nInstance, cProprietor.m_nInstance, cStore), 0);
+    }
+    if (!bRestricted && !bLocal) return FALSE;
+    m_bStoreIsLocal = static_cast<BYTE>(bLocal);
+    pScreen->m_bStoreOwner = bLocal;
+    if (!bSession || bRestricted) {
+        pGame->m_worldTime.StopTime();
+        m_bPaused = TRUE;
+    }
+    (void)bHost;
+    if (!pScreen->StartStore(cProprietor, cCustomer, cStore)) {
+        if (!bSession || bRestricted) {
+            pGame->m_worldTime.StartTime();
+            m_bPaused = FALSE;
+        }
+        return FALSE;
+    }
+    const DWORD nPanel = pScreen->GetDefaultMainPanel();
+    if (nPanel != CScreenStore::NO_PANEL) pScreen->SetMainPanel(nPanel);
+    SelectScreen(pScreen);
+    return TRUE;
+}
+
+void CScreenWorld::StopStore() {
+    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    auto* pScreen = static_cast<CScreenStore*>(g_pKestraTalvik != nullptr
+                                                   ? g_pKestraTalvik->GetScreen(KESTRA_SCREEN_STORE)
+                                                   : nullptr);
+    if (pGame == nullptr || pScreen == nullptr || pScreen->GetStore() == nullptr) return;
+    const BOOL bSession = g_pKestraTalvik->cNetwork.GetSessionOpen();
+    const BOOL bRestricted = m_bStoreShared && pGame->GetMultiplayerSettings()->m_bRestrictStore;
+    if (m_bStoreIsLocal && bRestricted) {
+        g_pKestraTalvik->m_cMessageHandler.AddMessage(new CMessageStopStore(pScreen->GetCustomerId()), 0);
+    }
+    if (!bSession || bRestricted) {
+        pGame->m_worldTime.StartTime();
+        m_bPaused = FALSE;
+    }
+    pScreen->StopStore();
+}

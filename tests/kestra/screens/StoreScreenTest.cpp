@@ -1,0 +1,853 @@
+// The store screen over a small area with a proprietor and party members:
+// the kinds and their bottom buttons, leaving, the lists and their
+// selection, buying and selling with their refusals, the services, bags,
+// and the store messages of a session.
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "DialogWriter.h"
+#include "LayoutWriter.h"
+#include "StoreWriter.h"
+#include "game/ItemsTestSupport.h"
+#include "messages/MessageStore.h"
+#include "creatures/Store.h"
+#include "screens/VntScreenStore.h"
+#include "screens/VntScreenWorld.h"
+#include "screens/controls/StoreControls.h"
+#include "ui/UIControlLabel.h"
+#include "ui/UIControlScrollBar.h"
+#include "ui/UIPanel.h"
+
+namespace {
+
+typedef CScreenStore S;
+const DWORD NONE = S::NO_PANEL;
+
+class StoreScreenTest : public ItemsTest {
+protected:
+    void SetUp() override {
+        ItemsTest::SetUp();
+        AddItem("TBLADE", {{"category", 20}, {"flags", 4}, {"price", 100}, {"abilities", {{{"type", 1}}}}});
+        AddItem("TSTONE", {{"category", 35}, {"flags", 4}, {"price", 10}});
+        AddItem("TDART", {{"category", 24}, {"flags", 4}, {"price", 2}, {"maxStack", 20}});
+        Game()->m_nPartyGold = 500;
+        LoadTable(Game()->m_cRuleTables.m_tCHRMODST, "CHRMODST");
+        LoadTable(Game()->m_cRuleTables.m_tREPMODST, "REPMODST");
+        Game()->m_nReputation = 100;
+        m_pOwner = new CFakeCreature(Objects());
+        m_pOwner->Enter(m_pArea, {200, 200}, FALSE);
+        m_aCreatures.push_back(m_pOwner);
+    }
+    void TearDown() override {
+        Screen()->StopStore();
+        Screen()->OnGameEnded();
+        DropMessages();
+        m_pApp->cNetwork.m_bSessionOpen = FALSE;
+        m_pApp->cNetwork.m_bSessionHosting = FALSE;
+        ItemsTest::TearDown();
+    }
+    S* Screen() { return static_cast<S*>(m_pApp->GetScreen(KESTRA_SCREEN_STORE)); }
+    // The sample layout, loaded as the game's start loads it.
+    void LoadLayout() {
+        std::ifstream cIn(std::string(QV_SOURCE_DIR) + "/data/ui/GUISTORE.json");
+        std::stringstream ss;
+        ss << cIn.rdbuf();
+        std::vector<SLayoutPanel> aPanels;
+        std::string sError;
+        ASSERT_TRUE(CLayoutWriter::FromJson(nlohmann::json::parse(ss.str()), aPanels, sError)) << sError;
+        const std::vector<uint8_t> a = CLayoutWriter::Write(aPanels);
+        AddMapFile("GUISTORE.CHU", std::string(a.begin(), a.end()));
+        Screen()->OnGameStarted();
+        ASSERT_TRUE(Screen()->GetManager()->m_bLoaded);
+    }
+    CString Label(DWORD nPanel, DWORD nId) {
+        CUIPanel* pPanel = Screen()->GetManager()->GetPanel(nPanel);
+        auto* p = pPanel != nullptr ? dynamic_cast<CUIControlLabel*>(pPanel->GetControl(nId)) : nullptr;
+        return p != nullptr ? p->m_sText : CString("(none)");
+    }
+    void AddStore(const std::string& sName, nlohmann::json j) {
+        std::vector<uint8_t> a;
+        std::string sError;
+        ASSERT_TRUE(CStoreWriter::StoreFromJson(j, a, sError)) << sError;
+        AddMapFile(sName + ".STO", std::string(a.begin(), a.end()));
+    }
+    // A shop that sells and buys blades, stones and darts.
+    void AddShop(nlohmann::json aStock, DWORD nFlags = 3) {
+        if (aStock.is_null()) aStock = nlohmann::json::array();
+        AddStore("TSHOP", {{"type", 0},
+                           {"flags", nFlags},
+                           {"sellMarkup", 100},
+                           {"buyMarkup", 50},
+                           {"stock", aStock},
+                           {"buys", {20, 35, 24}}});
+    }
+    static CItem Made(const char* sz, WORD nCount = 1) {
+        std::unique_ptr<CItem> p(Item(sz, nCount));
+        return CItem(*p);
+    }
+    static CAIObjectType Type(CGameSprite* p) {
+        CAIObjectType c = p->m_liveType;
+        c.m_nInstance = p->GetId();
+        return c;
+    }
+    BOOL Open(const char* szStore, CGameSprite* pCustomer) {
+        return Screen()->StartStore(Type(m_pOwner), Type(pCustomer), CResRef(szStore));
+    }
+    // Opens and shows the first sub-panel.
+    void Visit(const char* szStore, CGameSprite* pCustomer) {
+        ASSERT_TRUE(Open(szStore, pCustomer));
+        Screen()->SetMainPanel(Screen()->GetDefaultMainPanel());
+    }
+    CFakeCreature* Customer(SHORT nHitPoints = 10) {
+        CFakeCreature* p = Member({120, 120});
+        p->m_derivedStats.m_nMaxHitPoints = 20;
+        p->m_derivedStats.m_nCHR = 10;
+        p->BaseStat(CGAMESPRITE_BASESTATS_HITPOINTS) = static_cast<BYTE>(nHitPoints);
+        return p;
+    }
+    void Fill(CGameSprite* p, int nPlaces, const char* szItem = "TSTONE") {
+        for (int i = 0; i < nPlaces; i++) {
+            delete p->m_equipment.m_items[S::FIRST_BACKPACK_SLOT + i];
+            p->m_equipment.m_items[S::FIRST_BACKPACK_SLOT + i] = Item(szItem);
+        }
+    }
+    int Backpack(CGameSprite* p, const char* szItem) {
+        int n = 0;
+        for (int i = 0; i < S::BACKPACK_SIZE; i++) {
+            const CItem* pItem = p->m_equipment.m_items[S::FIRST_BACKPACK_SLOT + i];
+            n += pItem != nullptr && pItem->IsNamed(szItem);
+        }
+        return n;
+    }
+    LONG StoreIndex(const char* szItem) {
+        for (LONG i = 0; i < Screen()->GetNumStoreItems(); i++) {
+            CStoreListItem c;
+            Screen()->GetStoreItem(i, c);
+            if (c.m_pItem != nullptr && c.m_pItem->IsNamed(szItem)) return i;
+        }
+        return -1;
+    }
+    DWORD Stock(const char* szItem) {
+        CStore* p = Screen()->GetStore();
+        const LONG n = p->FindItemIndex(CResRef(szItem));
+        return n == CStore::NOT_FOUND ? 0 : p->GetItemStock(n);
+    }
+    void LoadTable(C2DArray& cTable, const char* szName) {
+        std::ifstream cIn(std::string(QV_SOURCE_DIR) + "/data/rules/" + szName + ".2DA");
+        std::stringstream ss;
+        ss << cIn.rdbuf();
+        cTable.ParseText(CString(ss.str().c_str()));
+    }
+
+    CFakeCreature* m_pOwner = nullptr;
+};
+
+TEST_F(StoreScreenTest, EachKindOffersItsBottomButtonsInOrder) {
+    struct SCase {
+        const char* szWhat;
+        DWORD nType;
+        DWORD nFlags;
+        DWORD aPanels[4];
+    };
+    const SCase aCases[] = {
+        {"a tavern with no flags: drinks alone", 1, 0, {8, NONE, NONE, NONE}},
+        {"a tavern that trades and identifies", 1, 2 | 4, {8, 2, 4, NONE}},
+        {"an inn that sells and pours", 2, 1 | 64, {7, 2, 8, NONE}},
+        {"an inn with no flags: rooms alone", 2, 0, {7, NONE, NONE, NONE}},
+        {"a store that would let the party steal shows no such button", 0, 8, {2, NONE, NONE, NONE}},
+        {"a store with every service", 0, 1 | 2 | 4 | 8 | 32, {2, 4, 5, NONE}},
+        {"a temple that buys", 3, 2, {5, 2, NONE, NONE}},
+        {"a temple that identifies", 3, 4, {5, 4, NONE, NONE}},
+        {"a bag", 4, 4, {2, 4, NONE, NONE}},
+        {"type 5: nothing", 5, 0xFF, {NONE, NONE, NONE, NONE}},
+        {"a type no kind knows: nothing", 9, 0xFF, {NONE, NONE, NONE, NONE}},
+    };
+    for (const SCase& c : aCases) {
+        DWORD a[4];
+        S::GetKindButtons(c.nType, c.nFlags, a);
+        for (int i = 0; i < 4; i++) EXPECT_EQ(a[i], c.aPanels[i]) << c.szWhat << ", button " << i;
+    }
+}
+
+TEST_F(StoreScreenTest, AStoreOpensOnItsKindsFirstSubPanelWithItsPicture) {
+    CFakeCreature* p = Customer();
+    struct SCase {
+        DWORD nType;
+        DWORD nFlags;
+        DWORD nPanel;
+        const char* szPicture;
+        LONG nFirstTip;
+    };
+    const SCase aCases[] = {
+        {0, 3, S::PANEL_BUYSELL, "STORSTOR", 14288}, {1, 0, S::PANEL_DRINKS, "STORTVRN", 14289},
+        {2, 65, S::PANEL_RENT, "STORINN", 14287},    {3, 0, S::PANEL_HEALING, "STORTMPL", 12138},
+        {4, 0, S::PANEL_BUYSELL, "STORSTOR", 14288}, {5, 3, NONE, "", -1},
+    };
+    for (const SCase& c : aCases) {
+        AddStore("TKIND", {{"type", c.nType}, {"flags", c.nFlags}});
+        ASSERT_TRUE(Open("TKIND", p)) << c.nType;
+        EXPECT_EQ(Screen()->GetDefaultMainPanel(), c.nPanel) << c.nType;
+        EXPECT_EQ(std::string(Screen()->GetBottomButtonImage().GetResRefString()), c.szPicture) << c.nType;
+        EXPECT_EQ(Screen()->GetBottomButtonToolTip(0), c.nFirstTip) << c.nType;
+        Screen()->StopStore();
+        EXPECT_EQ(Screen()->GetBottomButtonPanel(0), NONE) << "no store, no buttons";
+    }
+}
+
+TEST_F(StoreScreenTest, AStoreThatCannotBeReadOrACustomerOutsideThePartyOpensNothing) {
+    CFakeCreature* p = Customer();
+    AddMapFile("TBROKEN.STO", "STORV9.0 short");
+    EXPECT_FALSE(Open("TBROKEN", p));
+    EXPECT_FALSE(Open("TNOSUCH", p));
+    AddShop({});
+    EXPECT_FALSE(Open("TSHOP", m_pOwner)) << "the proprietor is no party member";
+    EXPECT_EQ(Screen()->GetStore(), nullptr);
+}
+
+TEST_F(StoreScreenTest, TheVisitEndsWhenCustomerOrProprietorCanNoLongerTrade) {
+    AddShop({});
+    AddStore("TTEMPLE", {{"type", 3}, {"flags", 0}});
+    struct SCase {
+        const char* szWhat;
+        const char* szStore;
+        BOOL bCustomerDead;
+        BYTE nOwnerAllegiance;
+        BOOL bOwnerDead;
+        BOOL bLeave;
+    };
+    const SCase aCases[] = {
+        {"all well", "TSHOP", FALSE, 128, FALSE, FALSE},
+        {"a dead customer", "TSHOP", TRUE, 128, FALSE, TRUE},
+        {"a dead customer on the healing panel stays", "TTEMPLE", TRUE, 128, FALSE, FALSE},
+        {"a hostile proprietor", "TSHOP", FALSE, 255, FALSE, TRUE},
+        {"a hostile proprietor closes even the healing panel", "TTEMPLE", TRUE, 255, FALSE, TRUE},
+        {"a dead proprietor", "TSHOP", FALSE, 128, TRUE, TRUE},
+    };
+    for (const SCase& c : aCases) {
+        CFakeCreature* p = Customer();
+        m_pOwner->m_liveType.m_nEA = c.nOwnerAllegiance;
+        m_pOwner->m_typeAI.m_nEA = c.nOwnerAllegiance;
+        m_pOwner->m_derivedStats.m_generalState = c.bOwnerDead ? S::STATE_DEAD : 0;
+        Visit(c.szStore, p);
+        p->m_derivedStats.m_generalState = c.bCustomerDead ? S::STATE_DEAD : 0;
+        EXPECT_EQ(Screen()->ShouldLeave(), c.bLeave) << c.szWhat;
+        Screen()->StopStore();
+        Game()->RemoveCharacterFromParty(p->GetId(), nullptr);
+    }
+}
+
+TEST_F(StoreScreenTest, ABagStoreEndsWhenTheCustomerNoLongerCarriesTheBag) {
+    CFakeCreature* p = Customer();
+    AddBag("TBAG", {{"TSTONE", 2}}, 0);
+    p->m_equipment.m_items[S::FIRST_BACKPACK_SLOT] = Item("TBAG");
+    Visit("TBAG", p);
+    EXPECT_FALSE(Screen()->ShouldLeave());
+    delete p->m_equipment.m_items[S::FIRST_BACKPACK_SLOT];
+    p->m_equipment.m_items[S::FIRST_BACKPACK_SLOT] = nullptr;
+    EXPECT_TRUE(Screen()->ShouldLeave());
+}
+
+TEST_F(StoreScreenTest, BuyingNeedsRoomInTheBackpackAndAnUnlimitedLineAllowsSixteen) {
+    CFakeCreature* p = Customer();
+    AddShop({{{"item", "TBLADE"}, {"units", 5}}, {{"item", "TSTONE"}, {"units", 1}, {"unlimited", true}}});
+    Fill(p, 14);
+    Visit("TSHOP", p);
+    const LONG nBlade = StoreIndex("TBLADE");
+    const LONG nStone = StoreIndex("TSTONE");
+    CStoreListItem c;
+    Screen()->GetStoreItem(nStone, c);
+    EXPECT_EQ(c.m_nStoreCount, CStore::STOCK_UNLIMITED);
+    EXPECT_EQ(c.m_nMaxCount, 16u) << "unlimited: one backpack's worth";
+    struct SCase {
+        DWORD nCount;
+        BOOL bCanBuy;
+    };
+    for (const SCase& k : {SCase{3, FALSE}, SCase{2, TRUE}, SCase{1, TRUE}}) {
+        Screen()->SelectStoreItem(nBlade, TRUE);
+        Screen()->SetStoreItemCount(nBlade, k.nCount);
+        EXPECT_EQ(Screen()->CanBuy(), k.bCanBuy) << k.nCount << " with 14 of 16 places used";
+    }
+    Screen()->SelectAllStoreItems(FALSE);
+    EXPECT_FALSE(Screen()->CanBuy()) << "nothing chosen";
+}
+
+TEST_F(StoreScreenTest, APurchaseMovesGoldItemAndStockAndASaleMovesThemBack) {
+    CFakeCreature* p = Customer();
+    AddShop({{{"item", "TBLADE"}, {"units", 3}}});
+    Visit("TSHOP", p);
+    const LONG nBlade = StoreIndex("TBLADE");
+    CStoreListItem c;
+    Screen()->GetStoreItem(nBlade, c);
+    const DWORD nPrice = c.m_nSingleValue;
+    ASSERT_GT(nPrice, 0u);
+    Screen()->SelectStoreItem(nBlade, TRUE);
+    Screen()->SetStoreItemCount(nBlade, 2);
+    Screen()->UpdateStoreCost();
+    EXPECT_EQ(Screen()->m_nStoreCost, 2 * nPrice);
+    Screen()->BuyItems();
+    EXPECT_EQ(Game()->m_nPartyGold, 500 - 2 * nPrice);
+    EXPECT_EQ(Backpack(p, "TBLADE"), 2);
+    EXPECT_EQ(Stock("TBLADE"), 1u);
+    EXPECT_EQ(Screen()->GetTopPopup(), NONE) << "no refusal";
+    ASSERT_EQ(Screen()->GetNumGroupItems(), 2);
+    Screen()->GetGroupItem(0, c);
+    const DWORD nPaid = c.m_nSingleValue;
+    Screen()->SelectGroupItem(0, TRUE);
+    Screen()->UpdateGroupCost();
+    Screen()->SellItems();
+    EXPECT_EQ(Game()->m_nPartyGold, 500 - 2 * nPrice + nPaid);
+    EXPECT_EQ(Backpack(p, "TBLADE"), 1);
+    EXPECT_EQ(Stock("TBLADE"), 2u);
+}
+
+TEST_F(StoreScreenTest, APurchaseAboveTheGoldIsRefusedWhole) {
+    CFakeCreature* p = Customer();
+    AddShop({{{"item", "TBLADE"}, {"units", 9}}, {{"item", "TSTONE"}, {"units", 9}}});
+    Game()->m_nPartyGold = 150;
+    Visit("TSHOP", p);
+    Screen()->SelectStoreItem(StoreIndex("TBLADE"), TRUE);
+    Screen()->SetStoreItemCount(StoreIndex("TBLADE"), 1);
+    Screen()->SelectStoreItem(StoreIndex("TSTONE"), TRUE);
+    Screen()->SetStoreItemCount(StoreIndex("TSTONE"), 6);
+    Screen()->UpdateStoreCost();
+    ASSERT_GT(Screen()->m_nStoreCost, 150u);
+    Screen()->BuyItems();
+    EXPECT_EQ(Screen()->GetTopPopup(), S::PANEL_MESSAGE);
+    EXPECT_EQ(Screen()->m_strrefError, S::STRREF_BUY_TOO_DEAR);
+    EXPECT_EQ(Screen()->GetErrorButtonText(0), S::STRREF_OK);
+    EXPECT_EQ(Game()->m_nPartyGold, 150u);
+    EXPECT_EQ(Backpack(p, "TBLADE") + Backpack(p, "TSTONE"), 0);
+    EXPECT_EQ(Stock("TBLADE"), 9u);
+    Screen()->OnPopupDone();
+    EXPECT_EQ(Screen()->GetTopPopup(), NONE);
+}
+
+TEST_F(StoreScreenTest, AStolenItemStopsTheSaleAfterTheEarlierItemsArePaid) {
+    CFakeCreature* p = Customer();
+    AddShop({});
+    p->m_equipment.m_items[S::FIRST_BACKPACK_SLOT] = Item("TSTONE");
+    p->m_equipment.m_items[S::FIRST_BACKPACK_SLOT + 1] = Item("TBLADE", 1, CItem::FLAG_IDENTIFIED | S::ITEM_FLAG_STOLEN);
+    p->m_equipment.m_items[S::FIRST_BACKPACK_SLOT + 2] = Item("TBLADE");
+    Visit("TSHOP", p);
+    ASSERT_EQ(Screen()->GetNumGroupItems(), 3);
+    CStoreListItem c;
+    Screen()->GetGroupItem(0, c);
+    const DWORD nStone = c.m_nSingleValue;
+    Screen()->SelectAllGroupItems(TRUE);
+    Screen()->SellItems();
+    EXPECT_EQ(Screen()->m_strrefError, S::STRREF_CANNOT_SELL);
+    EXPECT_EQ(Game()->m_nPartyGold, 500 + nStone) << "the stone before the stolen blade is paid";
+    EXPECT_EQ(Backpack(p, "TSTONE"), 0);
+    EXPECT_EQ(Backpack(p, "TBLADE"), 2) << "the stolen blade and the one after it stay";
+}
+
+TEST_F(StoreScreenTest, ASoldItemIsIdentifiedInTheStoresCopy) {
+    CFakeCreature* p = Customer();
+    AddShop({});
+    p->m_equipment.m_items[S::FIRST_BACKPACK_SLOT] = Item("TBLADE", 1, 0);
+    Visit("TSHOP", p);
+    Screen()->SelectAllGroupItems(TRUE);
+    Screen()->SellItems();
+    ASSERT_EQ(Screen()->GetStore()->GetNumUniqueItems(), 1);
+    EXPECT_NE(Screen()->GetStore()->m_aItems[0].m_itemFlags & CItem::FLAG_IDENTIFIED, 0u);
+    EXPECT_EQ(Backpack(p, "TBLADE"), 0);
+}
+
+TEST_F(StoreScreenTest, TakingFromABagStoreCostsNothing) {
+    CFakeCreature* p = Customer();
+    AddStore("TBAG", {{"type", 4}, {"flags", 3}, {"sellMarkup", 100}, {"stock", {{{"item", "TBLADE"}, {"units", 2}}}}});
+    p->m_equipment.m_items[S::FIRST_BACKPACK_SLOT + 5] = Item("TBAG");
+    Visit("TBAG", p);
+    Screen()->SelectStoreItem(0, TRUE);
+    Screen()->UpdateStoreCost();
+    Screen()->BuyItems();
+    EXPECT_EQ(Game()->m_nPartyGold, 500u);
+    EXPECT_EQ(Backpack(p, "TBLADE"), 1);
+}
+
+TEST_F(StoreScreenTest, ASelectionSurvivesARebuildByNameWithItsCountCut) {
+    CFakeCreature* p = Customer();
+    AddShop({{{"item", "TSTONE"}, {"units", 9}}, {{"item", "TBLADE"}, {"units", 2}}});
+    Visit("TSHOP", p);
+    const LONG nStone = StoreIndex("TSTONE");
+    Screen()->SelectStoreItem(nStone, TRUE);
+    Screen()->SetStoreItemCount(nStone, 7);
+    // Another player took units: the line now holds 4.
+    Screen()->GetStore()->m_aItems[static_cast<size_t>(Screen()->GetStore()->FindItemIndex(CResRef("TSTONE")))]
+        .m_nInStock = 4;
+    Screen()->UpdateStoreItems();
+    CStoreListItem c;
+    Screen()->GetStoreItem(StoreIndex("TSTONE"), c);
+    EXPECT_TRUE(c.m_bSelected);
+    EXPECT_EQ(c.m_nCount, 4u);
+    EXPECT_EQ(c.m_nValue, 4 * c.m_nSingleValue);
+    Screen()->GetStoreItem(StoreIndex("TBLADE"), c);
+    EXPECT_FALSE(c.m_bSelected);
+}
+
+TEST_F(StoreScreenTest, ARebuildTakesAChangedLineAndANewCharismaAfresh) {
+    CFakeCreature* p = Customer();
+    AddShop({{{"item", "TBLADE"}, {"units", 3}}, {{"item", "TSTONE"}, {"units", 3}}});
+    Visit("TSHOP", p);
+    CStoreListItem cBefore;
+    Screen()->GetStoreItem(StoreIndex("TBLADE"), cBefore);
+    CStore* pStore = Screen()->GetStore();
+    CStoreItem& cLine = pStore->m_aItems[static_cast<size_t>(pStore->FindItemIndex(CResRef("TBLADE")))];
+    cLine.m_nInStock = 2;
+    Screen()->UpdateStoreItems();
+    CStoreListItem c;
+    Screen()->GetStoreItem(StoreIndex("TBLADE"), c);
+    EXPECT_EQ(c.m_nStoreCount, 2u) << "the units are read again";
+    EXPECT_EQ(c.m_nMaxCount, 2u);
+    cLine.m_wear = 7;
+    Screen()->UpdateStoreItems();
+    Screen()->GetStoreItem(StoreIndex("TBLADE"), c);
+    EXPECT_EQ(c.m_pItem->m_wear, 7) << "a changed line gives a new item";
+    Screen()->m_nCustomerCharisma = 3;
+    Screen()->UpdateStoreItems();
+    Screen()->GetStoreItem(StoreIndex("TBLADE"), c);
+    EXPECT_GT(c.m_nSingleValue, cBefore.m_nSingleValue) << "a poorer charisma pays more";
+}
+
+TEST_F(StoreScreenTest, ListsOutsideTheirRangeGiveTheDefaultEntryAndAMissingCustomerAnEmptyList) {
+    CFakeCreature* p = Customer();
+    AddShop({});
+    Fill(p, 3);
+    Visit("TSHOP", p);
+    EXPECT_EQ(Screen()->GetNumGroupItems(), 3);
+    CStoreListItem c;
+    Screen()->GetGroupItem(7, c);
+    EXPECT_EQ(c.m_pItem, nullptr);
+    EXPECT_EQ(c.m_nSlot, -1);
+    EXPECT_EQ(c.m_nMaxCount, 1u);
+    EXPECT_FALSE(c.m_bEnabled);
+    // The customer's slot now lies beyond the party.
+    Screen()->m_nSelectedCharacter = 4;
+    Screen()->UpdateGroupItems();
+    Screen()->UpdateIdentifyItems();
+    EXPECT_EQ(Screen()->GetNumGroupItems(), 0);
+    EXPECT_EQ(Screen()->GetNumIdentifyItems(), 0);
+}
+
+TEST_F(StoreScreenTest, AloneThePricesUseTheFirstMemberWhoMayTradeHere) {
+    CFakeCreature* pAway = Customer();
+    CFakeCreature* pHere = Customer();
+    CFakeCreature* pCustomer = Customer();
+    pAway->m_pArea = nullptr;  // the first member stands elsewhere
+    pHere->m_derivedStats.m_nCHR = 17;
+    pCustomer->m_derivedStats.m_nCHR = 4;
+    AddShop({});
+    ASSERT_TRUE(Open("TSHOP", pCustomer));
+    pAway->m_pArea = m_pArea;
+    EXPECT_EQ(Screen()->m_nCustomerCharisma, 17);
+    Screen()->StopStore();
+    m_pApp->cNetwork.m_bSessionOpen = TRUE;
+    m_pApp->cNetwork.m_bSessionHosting = TRUE;
+    ASSERT_TRUE(Open("TSHOP", pCustomer));
+    EXPECT_EQ(Screen()->m_nCustomerCharisma, 4) << "in a session the customer's own";
+}
+
+TEST_F(StoreScreenTest, RaisingCostsByLevelAndHelpsOnlyTheDead) {
+    LoadTable(Game()->m_cRuleTables.m_tRaisDead, "RAISDEAD");
+    CFakeCreature* p = Customer();
+    AddStore("TTEMPLE", {{"type", 3},
+                         {"spells", {{{"spell", "SPPR103"}, {"price", 40}},
+                                     {{"spell", "SPPR504"}, {"price", 1}},
+                                     {{"spell", "SPPR712"}, {"price", 1}}}}});
+    Visit("TTEMPLE", p);
+    const DWORD nRaise =
+        static_cast<DWORD>(Game()->m_cRuleTables.GetRaiseDeadCost(p->m_liveType, p->m_derivedStats));
+    ASSERT_GT(nRaise, 1u);
+    CStoreListItem c;
+    Screen()->GetSpellItem(0, c);
+    EXPECT_EQ(c.m_nValue, 40u);
+    Screen()->GetSpellItem(1, c);
+    EXPECT_EQ(c.m_nValue, nRaise);
+    Screen()->GetSpellItem(2, c);
+    EXPECT_EQ(c.m_nValue, 2 * nRaise);
+    struct SCase {
+        const char* szSpell;
+        BOOL bDead;
+        BYTE nRace;
+        SHORT nHitPoints;
+        BOOL bUseful;
+    };
+    const SCase aCases[] = {
+        {"SPPR103", FALSE, 1, 10, TRUE},  {"SPPR103", FALSE, 1, 20, FALSE}, {"SPPR103", TRUE, 1, 0, FALSE},
+        {"SPPR504", TRUE, 1, 0, TRUE},    {"SPPR504", TRUE, 2, 0, FALSE},   {"SPPR504", FALSE, 1, 10, FALSE},
+        {"SPPR712", TRUE, 2, 0, TRUE},    {"SPPR712", FALSE, 1, 10, FALSE}, {"SPPR214", FALSE, 1, 11, TRUE},
+        {"SPPR214", FALSE, 1, 12, FALSE}, {"SPPR999", TRUE, 1, 0, TRUE},
+    };
+    for (const SCase& k : aCases) {
+        p->m_derivedStats.m_generalState = k.bDead ? S::STATE_DEAD : 0;
+        p->m_liveType.m_nRace = k.nRace;
+        p->BaseStat(CGAMESPRITE_BASESTATS_HITPOINTS) = static_cast<BYTE>(k.nHitPoints);
+        EXPECT_EQ(Screen()->IsSpellUseful(0, CResRef(k.szSpell)), k.bUseful)
+            << k.szSpell << " dead " << k.bDead << " race " << int(k.nRace) << " hp " << k.nHitPoints;
+    }
+}
+
+TEST_F(StoreScreenTest, ATempleCurePaysAndSendsTheCastToTheCustomer) {
+    CFakeCreature* p = Customer();
+    AddStore("TTEMPLE", {{"type", 3}, {"spells", {{{"spell", "SPPR103"}, {"price", 40}}}}});
+    Visit("TTEMPLE", p);
+    Screen()->SelectSpellItem(0, TRUE);
+    Screen()->UpdateSpellCost();
+    DropMessages();
+    Screen()->BuySpells();
+    EXPECT_EQ(Game()->m_nPartyGold, 460u);
+    EXPECT_EQ(Posted(27), 1u) << "the cure goes to the customer as an action";
+    Game()->m_nPartyGold = 10;
+    Screen()->SelectSpellItem(0, TRUE);
+    Screen()->UpdateSpellCost();
+    Screen()->BuySpells();
+    EXPECT_EQ(Screen()->m_strrefError, S::STRREF_CURE_TOO_DEAR);
+    EXPECT_EQ(Game()->m_nPartyGold, 10u);
+}
+
+TEST_F(StoreScreenTest, ADrinkIsServedBelowTheLimitAndRumoursFollowTheirChance) {
+    LoadTable(Game()->m_cRuleTables.m_tIntoxCON, "INTOXCON");
+    CFakeCreature* p = Customer();
+    p->m_derivedStats.m_nCON = 15;
+    p->BaseStat(CGAMESPRITE_BASESTATS_CON) = 15;
+    LONG nAdds = 0, nFall = 0, nLimit = 0;
+    Game()->m_cRuleTables.GetIntoxicationInfo(15, nAdds, nFall, nLimit);
+    ASSERT_GT(nLimit, 1);
+    AddStore("TTAVERN", {{"type", 1},
+                         {"drinks", {{{"name", 1}, {"price", 3}, {"rumourRate", 0}},
+                                     {{"name", 1}, {"price", 3}, {"rumourRate", 100}}}}});
+    Visit("TTAVERN", p);
+    struct SCase {
+        int nDrink;
+        LONG nBefore;
+        BOOL bServed;
+    };
+    const SCase aCases[] = {{0, nLimit - 1, TRUE}, {0, nLimit, FALSE}, {0, 0, TRUE}};
+    for (const SCase& k : aCases) {
+        p->BaseStat(108) = static_cast<BYTE>(k.nBefore);
+        const DWORD nGold = Game()->m_nPartyGold;
+        Screen()->m_aServiceText.clear();
+        Screen()->BuyDrink(k.nDrink);
+        EXPECT_EQ(Game()->m_nPartyGold, k.bServed ? nGold - 3 : nGold) << k.nBefore;
+        // The effect pass that follows the drink may take an hour's
+        // sobering off at once; the drink still shows.
+        if (k.bServed) {
+            EXPECT_GT(p->BaseStat(108), k.nBefore) << k.nBefore;
+        } else {
+            EXPECT_EQ(p->BaseStat(108), k.nBefore);
+        }
+        EXPECT_EQ(Screen()->m_aServiceText.size(), k.bServed ? 0u : 2u) << "rate 0 draws no rumour";
+    }
+    Game()->m_nPartyGold = 2;
+    Screen()->BuyDrink(1);
+    EXPECT_EQ(Screen()->m_strrefError, S::STRREF_DRINK_TOO_DEAR);
+}
+
+TEST_F(StoreScreenTest, ARumourChanceOfAHundredAlwaysDrawsOneAndNoneNever) {
+    LoadTable(Game()->m_cRuleTables.m_tIntoxCON, "INTOXCON");
+    std::ifstream cIn(std::string(QV_SOURCE_DIR) + "/data/dialogs/QRUMOUR.json");
+    std::stringstream ss;
+    ss << cIn.rdbuf();
+    std::vector<uint8_t> a;
+    std::string sError;
+    ASSERT_TRUE(CDialogWriter::DialogFromJson(nlohmann::json::parse(ss.str()), "QRUMOUR", a, sError)) << sError;
+    AddMapFile("QRUMOUR.DLG", std::string(a.begin(), a.end()));
+    CFakeCreature* p = Customer();
+    p->m_derivedStats.m_nCON = 15;
+    p->BaseStat(CGAMESPRITE_BASESTATS_CON) = 15;
+    AddStore("TTAVERN", {{"type", 1},
+                         {"drinkRumours", "QRUMOUR"},
+                         {"drinks", {{{"name", 1}, {"price", 1}, {"rumourRate", 0}},
+                                     {{"name", 1}, {"price", 1}, {"rumourRate", 100}}}}});
+    Visit("TTAVERN", p);
+    for (int i = 0; i < 5; i++) {
+        p->BaseStat(108) = 0;
+        Screen()->BuyDrink(0);
+    }
+    EXPECT_EQ(Screen()->m_nDrinkRumour, -1) << "a chance of 0 never draws";
+    // The two rumours in turn: every drink at 100 moves on to the next.
+    for (int i = 1; i <= 3; i++) {
+        const LONG nBefore = Screen()->m_nDrinkRumour;
+        p->BaseStat(108) = 0;
+        Screen()->BuyDrink(1);
+        EXPECT_NE(Screen()->m_nDrinkRumour, -1) << "drink " << i;
+        EXPECT_NE(Screen()->m_nDrinkRumour, nBefore) << "drink " << i;
+    }
+}
+
+TEST_F(StoreScreenTest, ARoomIsConfirmedThenPaysAndPassesEightHours) {
+    CFakeCreature* p = Customer();
+    AddStore("TINN", {{"type", 2}, {"flags", 65}, {"rooms", 3}, {"roomPrices", {5, 9, 0, 0}}});
+    Visit("TINN", p);
+    EXPECT_EQ(Screen()->m_nRoomType, 1) << "the rent panel starts on the first room";
+    Screen()->m_nRoomType = 2;
+    Screen()->RentRoom();
+    ASSERT_EQ(Screen()->GetTopPopup(), S::PANEL_QUESTION);
+    EXPECT_EQ(Screen()->m_strrefError, S::STRREF_REST_QUESTION);
+    const DWORD nBefore = Game()->m_worldTime.m_gameTime;
+    Screen()->OnErrorButtonClick(0);
+    EXPECT_EQ(Game()->m_nPartyGold, 491u);
+    EXPECT_EQ(Game()->m_worldTime.m_gameTime - nBefore, S::REST_TICKS);
+    EXPECT_EQ(Screen()->m_nRoomType, 0);
+    Game()->m_nPartyGold = 1;
+    Screen()->m_nRoomType = 1;
+    Screen()->RentRoom();
+    EXPECT_EQ(Screen()->m_strrefError, S::STRREF_ROOM_TOO_DEAR);
+}
+
+TEST_F(StoreScreenTest, ABagWithoutABagsStoreIsRefusedAndTheStoreGoesOn) {
+    CFakeCreature* p = Customer();
+    AddShop({{{"item", "TSTONE"}, {"units", 1}, {"unlimited", true}}});
+    AddBag("TNOTBAG", {}, 0, 0);
+    Visit("TSHOP", p);
+    struct SCase {
+        const char* szBag;
+    };
+    for (const SCase& c : {SCase{"TNOTBAG"}, SCase{"TNOSTORE"}}) {
+        EXPECT_FALSE(Screen()->OpenBag(CResRef(c.szBag))) << c.szBag;
+        EXPECT_EQ(Screen()->GetBag(), nullptr);
+        EXPECT_EQ(Screen()->m_strrefError, S::STRREF_NOT_A_BAG);
+        Screen()->OnPopupDone();
+    }
+    AddBag("TREALBAG", {{"TSTONE", 3}}, 0);
+    ASSERT_TRUE(Screen()->OpenBag(CResRef("TREALBAG")));
+    Screen()->UpdateGroupItems();
+    Screen()->UpdateStoreItems();
+    CStoreListItem c;
+    Screen()->GetGroupItem(0, c);
+    EXPECT_EQ(c.m_nStoreCount, 3u);
+    EXPECT_EQ(c.m_nMaxCount, 3u);
+    Screen()->GetStoreItem(0, c);
+    EXPECT_EQ(c.m_nMaxCount, 999u) << "an unlimited line into an open bag";
+}
+
+TEST_F(StoreScreenTest, TheControlTableGivesEachIdItsClass) {
+    LoadLayout();
+    struct SCase {
+        DWORD nPanel;
+        DWORD nId;
+        const char* szKind;  // "" none
+    };
+    const SCase aCases[] = {
+        {2, 4, ""},          {2, 5, "store"},     {2, 8, "store"},  {2, 9, ""},      {2, 13, "group"},
+        {2, 16, "group"},    {2, 17, ""},         {2, 11, "scroll"}, {2, 2, "action"}, {2, 3, "action"},
+        {20, 5, ""},         {20, 1, "action"},   {20, 4, "action"}, {3, 0, "done"},   {3, 1, "bar"},
+        {3, 4, "bar"},       {15, 0, "done"},     {1, 0, "portrait"}, {1, 5, "portrait"}, {5, 8, "spell"},
+        {4, 8, "group"},     {7, 0, "room"},      {7, 7, "room"},   {6, 4, "store"},  {6, 11, "group"},
+    };
+    for (const SCase& c : aCases) {
+        CUIPanel* pPanel = Screen()->GetManager()->GetPanel(c.nPanel);
+        ASSERT_NE(pPanel, nullptr) << c.nPanel;
+        CUIControlBase* p = pPanel->GetControl(c.nId);
+        const std::string sKind = c.szKind;
+        const char* szWhere = "panel/id";
+        if (sKind.empty()) {
+            EXPECT_EQ(p, nullptr) << szWhere << " " << c.nPanel << "/" << c.nId;
+            continue;
+        }
+        ASSERT_NE(p, nullptr) << c.nPanel << "/" << c.nId;
+        BOOL bRight = FALSE;
+        if (sKind == "store") bRight = dynamic_cast<CUIControlButtonStoreStoreItem*>(p) != nullptr;
+        if (sKind == "group") bRight = dynamic_cast<CUIControlButtonStoreGroupItem*>(p) != nullptr;
+        if (sKind == "scroll") bRight = dynamic_cast<CUIControlScrollBar*>(p) != nullptr;
+        if (sKind == "action") bRight = dynamic_cast<CUIControlButtonStoreAction*>(p) != nullptr;
+        if (sKind == "done") bRight = dynamic_cast<CUIControlButtonStoreDone*>(p) != nullptr;
+        if (sKind == "bar") bRight = dynamic_cast<CUIControlButtonStoreButtonBar*>(p) != nullptr;
+        if (sKind == "portrait") bRight = dynamic_cast<CUIControlButtonStorePortrait*>(p) != nullptr;
+        if (sKind == "spell") bRight = dynamic_cast<CUIControlButtonStoreSpellItem*>(p) != nullptr;
+        if (sKind == "room") bRight = dynamic_cast<CUIControlButtonStoreRoom*>(p) != nullptr;
+        EXPECT_TRUE(bRight) << c.nPanel << "/" << c.nId << " is no " << c.szKind;
+    }
+}
+
+TEST_F(StoreScreenTest, RowsShowACountedStockAndGroupCountsOnlyWithABagOpen) {
+    LoadLayout();
+    CFakeCreature* p = Customer();
+    AddShop({{{"item", "TBLADE"}, {"units", 3}}, {{"item", "TSTONE"}, {"units", 1}, {"unlimited", true}}});
+    p->m_equipment.m_items[S::FIRST_BACKPACK_SLOT] = Item("TSTONE");
+    Visit("TSHOP", p);
+    const std::string sBlade(Label(2, 0x10000012 + static_cast<DWORD>(StoreIndex("TBLADE"))));
+    const std::string sStone(Label(2, 0x10000012 + static_cast<DWORD>(StoreIndex("TSTONE"))));
+    EXPECT_NE(sBlade.find(" (3)"), std::string::npos) << sBlade;
+    EXPECT_EQ(sStone.find('('), sStone.rfind('(')) << "unlimited: no count " << sStone;
+    EXPECT_EQ(std::string(Label(2, 0x1000001E)).find(" (1)"), std::string::npos) << "no bag open: no count";
+    EXPECT_EQ(std::string(Label(2, 0x1000002A)), "500");
+    // The done button and the kind's bottom button.
+    CUIPanel* pBar = Screen()->GetManager()->GetPanel(S::PANEL_BAR);
+    ASSERT_NE(pBar, nullptr);
+    EXPECT_TRUE(pBar->m_bActive);
+    EXPECT_TRUE(pBar->GetControl(1)->m_bActive);
+    EXPECT_FALSE(pBar->GetControl(2)->m_bActive) << "a shop without identify has one bottom button";
+}
+
+TEST_F(StoreScreenTest, ABagStoreIsNeverSharedNorPausesASessionAndAPeersStartIsNotPassedOn) {
+    CFakeCreature* p = Customer();
+    CScreenWorld* pWorld = m_pApp->GetScreenWorld();
+    ASSERT_NE(pWorld, nullptr);
+    AddBag("TBAG", {{"TSTONE", 2}}, 0);
+    AddShop({});
+    p->m_equipment.m_items[S::FIRST_BACKPACK_SLOT] = Item("TBAG");
+    m_pApp->cNetwork.m_bSessionOpen = TRUE;
+    m_pApp->cNetwork.m_bSessionHosting = TRUE;
+    m_pApp->cNetwork.m_nServiceProvider = 1;
+    Game()->GetMultiplayerSettings()->m_bRestrictStore = 1;
+    p->m_remotePlayerID = static_cast<LONG>(m_pApp->cNetwork.GetLocalPlayerID());
+    pWorld->m_bPaused = FALSE;
+    DropMessages();
+    EXPECT_TRUE(pWorld->StartStore(Type(m_pOwner), Type(p), CResRef("TBAG"), TRUE));
+    EXPECT_FALSE(pWorld->m_bStoreShared);
+    EXPECT_FALSE(pWorld->m_bPaused) << "a bag does not pause a session";
+    const DWORD nSent = pWorld->m_nStoreStartsSent;
+    EXPECT_EQ(nSent, 0u) << "a bag is never shared";
+    pWorld->StopStore();
+    DropMessages();
+    EXPECT_TRUE(pWorld->StartStore(Type(m_pOwner), Type(p), CResRef("TSHOP"), TRUE));
+    EXPECT_TRUE(pWorld->m_bPaused) << "a shared store under Restrict Stores pauses";
+    EXPECT_EQ(pWorld->m_nStoreStartsSent, nSent + 1) << "the initiator tells the peers";
+    pWorld->StopStore();
+    EXPECT_FALSE(pWorld->m_bPaused);
+    DropMessages();
+    EXPECT_TRUE(pWorld->StartStore(Type(m_pOwner), Type(p), CResRef("TSHOP"), FALSE));
+    EXPECT_EQ(pWorld->m_nStoreStartsSent, nSent + 1) << "a peer's start is never passed on";
+    pWorld->StopStore();
+    m_pApp->cNetwork.m_nServiceProvider = -1;
+    Game()->GetMultiplayerSettings()->m_bRestrictStore = 0;
+}
+
+// ---------------------------------------------------------------------------
+// Messages
+
+std::vector<BYTE> Packet(BYTE nSubType, const std::string& sBody) {
+    std::vector<BYTE> a = {0xFF, 'C', nSubType};
+    a.insert(a.end(), sBody.begin(), sBody.end());
+    return a;
+}
+
+std::string Name(const char* sz) {
+    std::string s(sz);
+    s.resize(8, '\0');
+    return s;
+}
+
+TEST_F(StoreScreenTest, StoreMessagesReadOnlyExactBodiesWithPlainStoreNames) {
+    const std::string sFlags("\x01\0\0\0", 4);
+    const std::string sItem = Name("TSTONE") + std::string(12, '\0');
+    struct SCase {
+        const char* szWhat;
+        BYTE nSubType;
+        std::string sBody;
+        BOOL bRead;
+    };
+    const SCase aCases[] = {
+        {"78 whole", 78, Name("TSHOP") + sItem, TRUE},
+        {"78 short", 78, Name("TSHOP") + sItem.substr(0, 19), FALSE},
+        {"78 long", 78, Name("TSHOP") + sItem + "x", FALSE},
+        {"78 empty", 78, "", FALSE},
+        {"78 a path for a store name", 78, Name("..\\A") + sItem, FALSE},
+        {"78 an item name with a separator", 78, Name("TSHOP") + Name("A/B") + std::string(12, '\0'), FALSE},
+        {"79 whole", 79, Name("TSHOP") + Name("TSTONE") + sFlags, TRUE},
+        {"79 short", 79, Name("TSHOP") + Name("TSTONE"), FALSE},
+        {"79 bytes after the name's end", 79, std::string("TSH\0P\0\0\0", 8) + Name("TSTONE") + sFlags, FALSE},
+        {"79 no store name", 79, std::string(8, '\0') + Name("TSTONE") + sFlags, FALSE},
+        {"87 whole", 87, Name("TSHOP"), TRUE},
+        {"87 short", 87, "TSHOP", FALSE},
+        {"87 a drive prefix", 87, Name("C:X"), FALSE},
+        {"100 whole", 100, Name("TBAG-1"), TRUE},
+        {"100 long", 100, Name("TBAG") + "1", FALSE},
+        {"100 a dot", 100, Name("A.STO"), FALSE},
+        {"23 short", 23, std::string(16, '\0'), FALSE},
+        {"23 unknown creatures", 23, std::string(16, '\x7F') + Name("TSHOP"), FALSE},
+        {"25 short", 25, "1234", FALSE},
+    };
+    for (const SCase& c : aCases) {
+        std::unique_ptr<CMessage> p(CMessage::CreateFromSubType(c.nSubType));
+        ASSERT_NE(p, nullptr) << c.szWhat;
+        const std::vector<BYTE> a = Packet(c.nSubType, c.sBody);
+        EXPECT_EQ(p->Unmarshal(a.data(), static_cast<DWORD>(a.size())), c.bRead) << c.szWhat;
+    }
+}
+
+TEST_F(StoreScreenTest, StoreMessagesWriteTheBodiesTheyRead) {
+    CItem cItem(CResRef("TDART"));
+    cItem.m_useCount1 = 7;
+    cItem.m_flags = 1;
+    CMessageStoreAddItem cAdd(CResRef("TSHOP"), cItem);
+    CMessageStoreRemoveItem cRemove(CResRef("TSHOP"), CResRef("TDART"), 0x101);
+    CMessageStoreRelease cRelease(CResRef("TBAG"));
+    CMessageStoreDemand cDemand(CResRef("TBAG"));
+    for (CMessage* p : std::initializer_list<CMessage*>{&cAdd, &cRemove, &cRelease, &cDemand}) {
+        std::vector<BYTE> a(CMessage::STATICBUFFERSIZE);
+        BYTE* pBody = a.data();
+        DWORD nBody = 0;
+        p->Marshal(&pBody, &nBody);
+        std::vector<BYTE> aPacket = {0xFF, 'C', p->GetMsgSubType()};
+        aPacket.insert(aPacket.end(), a.begin(), a.begin() + nBody);
+        std::unique_ptr<CMessage> pRead(CMessage::CreateFromSubType(p->GetMsgSubType()));
+        EXPECT_TRUE(pRead->Unmarshal(aPacket.data(), static_cast<DWORD>(aPacket.size()))) << int(p->GetMsgSubType());
+    }
+    std::vector<BYTE> a(CMessage::STATICBUFFERSIZE);
+    BYTE* pBody = a.data();
+    DWORD nBody = 0;
+    cRemove.Marshal(&pBody, &nBody);
+    std::vector<BYTE> aPacket = {0xFF, 'C', 79};
+    aPacket.insert(aPacket.end(), a.begin(), a.begin() + nBody);
+    CMessageStoreRemoveItem cRead;
+    ASSERT_TRUE(cRead.Unmarshal(aPacket.data(), static_cast<DWORD>(aPacket.size())));
+    EXPECT_EQ(cRead.m_dwFlags, 1u) << "only the low byte of the flags is read";
+}
+
+TEST_F(StoreScreenTest, TheHostKeepsItsCopiesAndIgnoresStoresNobodyHasOpen) {
+    AddShop({{{"item", "TSTONE"}, {"units", 1}}, {{"item", "TBLADE"}, {"units", 1}, {"unlimited", true}}});
+    m_pApp->cNetwork.m_bSessionOpen = TRUE;
+    m_pApp->cNetwork.m_bSessionHosting = TRUE;
+    CMessageStoreAddItem(CResRef("TNOBODY"), CItem(CResRef("TSTONE"))).Run();
+    CMessageStoreRemoveItem(CResRef("TNOBODY"), CResRef("TSTONE"), 1).Run();
+    EXPECT_EQ(Game()->GetServerStore(CResRef("TNOBODY")), nullptr);
+    CMessageStoreDemand(CResRef("TSHOP")).Run();
+    CStore* pServer = Game()->GetServerStore(CResRef("TSHOP"));
+    ASSERT_NE(pServer, nullptr);
+    struct SCase {
+        const char* szWhat;
+        const char* szItem;
+        DWORD dwFlags;
+        DWORD nStoneAfter;
+    };
+    const SCase aCases[] = {
+        {"flags that differ in bit 0 from every line remove nothing", "TSTONE", 0, 1},
+        {"the unit goes", "TSTONE", 1, 0},
+        {"the last unit taken twice: the host's stock stands", "TSTONE", 1, 0},
+        {"an unlimited line never runs out", "TBLADE", 1, 0},
+    };
+    for (const SCase& c : aCases) {
+        CMessageStoreRemoveItem(CResRef("TSHOP"), CResRef(c.szItem), c.dwFlags).Run();
+        const LONG n = pServer->FindItemIndex(CResRef("TSTONE"));
+        EXPECT_EQ(n == CStore::NOT_FOUND ? 0u : pServer->GetItemStock(n), c.nStoneAfter) << c.szWhat;
+    }
+    CMessageStoreAddItem(CResRef("TSHOP"), Made("TDART", 5)).Run();
+    EXPECT_NE(pServer->FindItemIndex(CResRef("TDART")), CStore::NOT_FOUND);
+    CMessageStoreRelease(CResRef("TSHOP")).Run();
+    EXPECT_EQ(Game()->GetServerStore(CResRef("TSHOP")), nullptr) << "the last release frees it";
+}
+
+TEST_F(StoreScreenTest, OnAClientStoreMessagesTouchOnlyTheShownStoreAndNoServerCopy) {
+    CFakeCreature* p = Customer();
+    AddShop({{{"item", "TSTONE"}, {"units", 2}}});
+    Visit("TSHOP", p);
+    m_pApp->cNetwork.m_bSessionOpen = TRUE;
+    m_pApp->cNetwork.m_bSessionHosting = FALSE;
+    CMessageStoreDemand(CResRef("TSHOP")).Run();
+    CMessageStoreRelease(CResRef("TSHOP")).Run();
+    EXPECT_EQ(Game()->GetServerStore(CResRef("TSHOP")), nullptr) << "87 and 100 change nothing on a client";
+    const LONG nLines = Screen()->GetStore()->GetNumUniqueItems();
+    AddStore("TOTHER", {{"type", 0}});
+    CMessageStoreAddItem(CResRef("TOTHER"), Made("TBLADE")).Run();
+    EXPECT_EQ(Screen()->GetStore()->GetNumUniqueItems(), nLines) << "a store not shown is only reloaded";
+    EXPECT_EQ(ReadFile("temp/TOTHER.STO").substr(0, 4), "STOO") << "its copy is marked stale";
+    CMessageStoreAddItem(CResRef("TSHOP"), Made("TBLADE")).Run();
+    EXPECT_NE(StoreIndex("TBLADE"), -1) << "the shown store takes the item and its rows follow";
+    CMessageStoreRemoveItem(CResRef("TSHOP"), CResRef("TSTONE"), 1).Run();
+    EXPECT_EQ(Stock("TSTONE"), 1u);
+}
+
+}  // namespace
