@@ -7,9 +7,11 @@
 
 #include "AfxString.h"
 #include "WinSync.h"
+#include "res/TkResRef.h"
 #include "dialog/GameDialog.h"
 #include "screens/VntScreen.h"
 
+class CAIObjectType;
 class CGameArea;
 class CGameSprite;
 class CVntGame;
@@ -178,6 +180,13 @@ public:
     // when handled, also when the request was ignored; FALSE when a client
     // may not pause. A notice of the change goes to the message display.
     BOOL TogglePauseGame(char bPlayerRequest, char bSendToPeers, LONG nPlayer);
+    // ---- Stores (VntScreenWorldStoreEntry.cpp) ----
+    // Opens a store (a bag with bBag) for a customer. Least form until the
+    // store screen opens stores: the request is kept, nothing is shown.
+    void StartStore(const CAIObjectType& cProprietor, const CAIObjectType& cCustomer, const CResRef& cStore, BOOL bBag);
+    CResRef m_cLastStoreRequest;
+    BOOL m_bLastStoreRequestBag = FALSE;
+    LONG m_nStoreRequests = 0;
     // Host: after a save (notice 19716) or for a shared movie (17557) the
     // game is held paused until every player signalled; joining is off
     // meanwhile.

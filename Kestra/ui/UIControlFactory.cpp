@@ -8,6 +8,7 @@
 #include "screens/controls/ConnectionControls.h"
 #include "screens/controls/CreateCharControls.h"
 #include "screens/controls/InventoryControls.h"
+#include "screens/controls/InventoryPopupControls.h"
 #include "screens/controls/JournalControls.h"
 #include "screens/controls/MapControls.h"
 #include "screens/controls/PartyControls.h"
@@ -453,26 +454,30 @@ const SFactoryRow s_aInventory[] = {
     ROW(2, 2, 30, 45, BUTTON, CUIControlButtonInventorySlot),
     ROW(2, 2, 68, 72, BUTTON, CUIControlButtonInventorySlot),
     ROW(2, 2, 50, 50, BUTTON, CUIControlButtonInventoryPaperDoll),
-    ROW(2, 2, 62, 63, BUTTON, CUIControlButton),
+    ROW(2, 2, 62, 63, BUTTON, CUIControlButtonInventoryColor),
     ROW(2, 2, 66, 66, SCROLL, CUIControlScrollBarInventoryGround),
     ROW(2, 2, 67, 67, BUTTON, CUIControlButtonEncumbrance),
-    ROW(3, 3, 0, 33, BUTTON, CUIControlButton),
-    ROW(4, 4, 0, 2, BUTTON, CUIControlButton),
-    ROW(4, 4, 3, 4, BUTTON, CUIControlButton),
-    ROW(4, 4, 6, 6, EDIT, CUIControlEdit),
-    ROW(5, 5, 2, 2, BUTTON, CUIControlButton),
-    ROW(5, 5, 4, 4, BUTTON, CUIControlButton),
+    ROW(3, 3, 0, 33, BUTTON, CUIControlButtonInventoryColorChoice),
+    ROW(4, 4, 0, 0, BUTTON, CUIControlButtonInventoryQuantityIcon),
+    ROW(4, 4, 1, 1, BUTTON, CUIControlButtonInventoryQuantityCancel),
+    ROW(4, 4, 2, 2, BUTTON, CUIControlButtonInventoryQuantityDone),
+    ROW(4, 4, 3, 4, BUTTON, CUIControlButtonInventoryQuantityPlusMinus),
+    ROW(4, 4, 6, 6, EDIT, CUIControlEditInventoryQuantity),
+    ROW(5, 5, 2, 2, BUTTON, CUIControlButtonInventoryDescriptionIcon),
+    ROW(5, 5, 4, 4, BUTTON, CUIControlButtonInventoryDone),
     ROW(5, 5, 5, 5, TEXT, CUIControlTextDisplay),
     ROW(5, 5, 6, 6, SCROLL, CUIControlScrollBar),
-    ROW(5, 5, 7, 9, BUTTON, CUIControlButton),
-    ROW(6, 6, 1, 3, BUTTON, CUIControlButtonToggle),
-    ROW(6, 6, 7, 7, BUTTON, CUIControlButton),
+    ROW(5, 5, 7, 7, BUTTON, CUIControlButtonInventoryDescriptionPicture),
+    ROW(5, 5, 8, 8, BUTTON, CUIControlButtonInventoryAbilities),
+    ROW(5, 5, 9, 9, BUTTON, CUIControlButtonInventoryUse),
+    ROW(6, 6, 1, 3, BUTTON, CUIControlButtonInventoryAbility),
+    ROW(6, 6, 7, 7, BUTTON, CUIControlButtonInventoryDone),
     ROW(6, 6, 8, 8, TEXT, CUIControlTextDisplay),
     ROW(6, 6, 9, 9, SCROLL, CUIControlScrollBar),
-    ROW(6, 6, 10, 10, BUTTON, CUIControlButton),
-    ROW(7, 9, 0, 2, BUTTON, CUIControlButton),
+    ROW(6, 6, 10, 10, BUTTON, CUIControlButtonInventoryCancel),
+    ROW(7, 9, 0, 2, BUTTON, CUIControlButtonInventoryError),
     ROW(7, 9, 3, 3, TEXT, CUIControlTextDisplay),
-    ROW(50, 50, 0, 2, BUTTON, CUIControlButton),
+    ROW(50, 50, 0, 2, BUTTON, CUIControlButtonInventoryError),
     ROW(50, 50, 3, 3, TEXT, CUIControlTextDisplay),
 };
 
