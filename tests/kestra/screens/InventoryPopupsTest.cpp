@@ -270,6 +270,13 @@ TEST_F(InventoryPopupsTest, AnUnidentifiedPotionOffersIdentifyingAndUseByTheRigh
         EXPECT_TRUE(Shown(5, 8)) << c.szItem;
         EXPECT_EQ(Inv()->m_nUseButtonMode, 0) << c.szItem;
         EXPECT_EQ(Shown(5, 9), c.bUse) << c.szItem;
+        auto* pNote = Control<CUIControlLabel>(5, S::LABEL_DESCRIPTION_NOTE);
+        ASSERT_NE(pNote, nullptr);
+        EXPECT_EQ(std::string(pNote->m_sText), std::string(FetchString(17108))) << "marked unidentified";
+        m_aParty[0]->m_equipment.m_items[18]->m_flags |= CItem::FLAG_IDENTIFIED;
+        Inv()->UpdateItemDescriptionPopup(FALSE);
+        EXPECT_EQ(std::string(pNote->m_sText), "") << "identified: nothing there";
+        EXPECT_EQ(Inv()->m_nAbilityButtonMode, 0);
         Inv()->OnCancelPopup();
         ClearParty();
     }
