@@ -13,6 +13,7 @@
 #include "screens/controls/MapControls.h"
 #include "screens/controls/PartyControls.h"
 #include "screens/controls/SessionControls.h"
+#include "screens/controls/SpellBookControls.h"
 #include "screens/controls/StartControls.h"
 #include "screens/controls/WorldControls.h"
 #include "ui/UIControlEdit.h"
@@ -650,6 +651,38 @@ const SFactoryRow s_aCharacter[] = {
 const SFactoryRow s_aMultiPlayer[] = {PARTY_ROWS(MultiPlayer)};
 const SFactoryRow s_aSinglePlayer[] = {PARTY_ROWS(SinglePlayer)};
 
+// The spell books: the same ids in both layouts, each book its own twins.
+const SFactoryRow s_aPriestSpell[] = {
+    SIDEBAR_ROWS,
+    ROW(2, 2, 1, 1, BUTTON, CUIControlButtonPriestSpellPreviousLevel),
+    ROW(2, 2, 2, 2, BUTTON, CUIControlButtonPriestSpellNextLevel),
+    ROW(2, 2, 3, 14, BUTTON, CUIControlButtonPriestSpellSlot),
+    ROW(2, 2, 27, 50, BUTTON, CUIControlButtonPriestSpellSlot),
+    ROW(3, 3, 2, 2, BUTTON, CUIControlButtonPriestSpellInfoIcon),
+    ROW(3, 3, 3, 3, TEXT, CUIControlTextDisplay),
+    ROW(3, 3, 4, 4, SCROLL, CUIControlScrollBar),
+    ROW(3, 3, 5, 5, BUTTON, CUIControlButtonPriestSpellInfoDone),
+    ROW(4, 5, 0, 1, BUTTON, CUIControlButtonPriestSpellPopup),
+    ROW(4, 5, 3, 3, TEXT, CUIControlTextDisplay),
+    ROW(50, 50, 0, 2, BUTTON, CUIControlButtonPriestSpellPopup),
+    ROW(50, 50, 3, 3, TEXT, CUIControlTextDisplay),
+};
+const SFactoryRow s_aWizSpell[] = {
+    SIDEBAR_ROWS,
+    ROW(2, 2, 1, 1, BUTTON, CUIControlButtonWizSpellPreviousLevel),
+    ROW(2, 2, 2, 2, BUTTON, CUIControlButtonWizSpellNextLevel),
+    ROW(2, 2, 3, 14, BUTTON, CUIControlButtonWizSpellSlot),
+    ROW(2, 2, 27, 50, BUTTON, CUIControlButtonWizSpellSlot),
+    ROW(3, 3, 2, 2, BUTTON, CUIControlButtonWizSpellInfoIcon),
+    ROW(3, 3, 3, 3, TEXT, CUIControlTextDisplay),
+    ROW(3, 3, 4, 4, SCROLL, CUIControlScrollBar),
+    ROW(3, 3, 5, 5, BUTTON, CUIControlButtonWizSpellInfoDone),
+    ROW(4, 5, 0, 1, BUTTON, CUIControlButtonWizSpellPopup),
+    ROW(4, 5, 3, 3, TEXT, CUIControlTextDisplay),
+    ROW(50, 50, 0, 2, BUTTON, CUIControlButtonWizSpellPopup),
+    ROW(50, 50, 3, 3, TEXT, CUIControlTextDisplay),
+};
+
 #undef PARTY_ROWS
 #undef SIDEBAR_ROWS
 #undef SIDEBAR_BUTTONS
@@ -676,6 +709,7 @@ const SFactoryTable s_aTables[] = {
     TABLE("GUIINV", s_aInventory),
     TABLE("GUIBASE", s_aSideBarOnly), TABLE("GUITEST", s_aSideBarOnly), TABLE("GUIMAP", s_aMap),
     TABLE("GUIJRNL", s_aJournal),
+    TABLE("GUIPR", s_aPriestSpell), TABLE("GUIMG", s_aWizSpell),
 };
 
 #undef TABLE
