@@ -567,6 +567,9 @@ public:
     // there is none (levels 1-7 priest, 1-9 wizard, any innate). With
     // bCasting a disabled spell type has no copy either.
     SHORT SpendMemorizedSpell(const CString& sSpell, BOOL bCasting = FALSE);
+    // Whether a memorised copy of the spell, of any kind and level, is ready
+    // to cast.
+    BOOL HasMemorizedSpell(const CResRef& cSpell);
     // Action 147.
     SHORT SpendActionSpell();
     // Every memorised and known spell of a kind gone; every memorised copy

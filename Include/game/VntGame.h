@@ -217,8 +217,11 @@ public:
     // reference. Least form: every party of members may rest.
     BOOL CanRestParty(LONG& nReason, BOOL bInDialog, BOOL bForce);
     // Rests the party: game time passes (eight hours, or as long as
-    // g_bRestUntilHealed asks). Least form: only the time passes.
+    // g_bRestUntilHealed asks). Least form: the time passes and every
+    // member's memorised spells are ready again.
     void RestParty(BYTE nMovie, BOOL bHeal, BOOL bQuiet);
+    // Whether the last rest was asked to last until the party was healed.
+    BOOL m_bLastRestUntilHealed = FALSE;
     // The single selected creature uses its current button's spell, item
     // ability or special ability on an area point, as a player order at the
     // front of its emptied queue; nothing unless exactly one creature is
@@ -698,6 +701,9 @@ public:
     BOOL m_bLastTargetAlive = FALSE;
     // A game starts with the screen paused or not.
     BYTE m_bGamePaused = 0;
+    // Whether the local player may resume a paused game from the in-game
+    // screens (least form: nothing clears it yet).
+    BYTE m_bPauseToggleAllowed = 1;
     // What the area-transition action shows when the party may not leave,
     // and when the player may not travel.
     STR_RES m_strTransitionRefused;

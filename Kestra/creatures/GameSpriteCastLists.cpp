@@ -203,3 +203,20 @@ void CGameSprite::RefreshMemorizedInnateSpells() { RefreshAll(this, L::TYPE_INNA
 void CGameSprite::UnmemorizeAllMageSpells() { UnmemorizeAll(this, L::TYPE_WIZARD); }
 void CGameSprite::UnmemorizeAllPriestSpells() { UnmemorizeAll(this, L::TYPE_PRIEST); }
 void CGameSprite::UnmemorizeAllInnateSpells() { UnmemorizeAll(this, L::TYPE_INNATE); }
+
+BOOL CGameSprite::HasMemorizedSpell(const CResRef& cSpell) {
+    auto Ready = [&](CTypedPtrList<CPtrList, CMemorizedSpell*>& l) {
+        for (POSITION pos = l.GetHeadPosition(); pos != nullptr;) {
+            const CMemorizedSpell* p = l.GetNext(pos);
+            if ((p->m_flags & CMemorizedSpell::FLAG_MEMORIZED) != 0 && p->m_spellId.IsEqualText(cSpell.GetResRefString())) return TRUE;
+        }
+        return FALSE;
+    };
+    for (auto& l : m_memorizedSpellsMage) {
+        if (Ready(l)) return TRUE;
+    }
+    for (auto& l : m_memorizedSpellsPriest) {
+        if (Ready(l)) return TRUE;
+    }
+    return Ready(m_memorizedSpellsInnate);
+}

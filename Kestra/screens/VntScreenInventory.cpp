@@ -1,5 +1,6 @@
 #include "screens/VntScreenInventory.h"
 
+#include "GameSettings.h"
 #include "KestraTalvik.h"
 #include "base/TkAssert.h"
 #include "WinMessages.h"
@@ -88,7 +89,28 @@ CScreenInventory::CScreenInventory()
     SelectVideoMode(0);
 }
 
-CScreenInventory::~CScreenInventory() { delete m_pCursorItem; }
+CScreenInventory::~CScreenInventory() {
+    delete m_pCursorItem;
+    SetAbilityButtons(nullptr);
+}
+
+void CScreenInventory::RefreshTopPopup() {
+    CUIPanel* pTop = GetTopPopupPanel();
+    if (pTop == nullptr) return;
+    switch (pTop->m_nID) {
+        case PANEL_QUANTITY:
+            UpdateQuantityPopup();
+            break;
+        case PANEL_DESCRIPTION:
+            UpdateItemDescriptionPopup(FALSE);
+            break;
+        case PANEL_ABILITY:
+            UpdateAbilityPopup();
+            break;
+        default:
+            break;
+    }
+}
 
 // ---------------------------------------------------------------------------
 // Loading, activation
@@ -105,6 +127,10 @@ void CScreenInventory::OnGameStarted() {
     m_nColorValue = 0;
     m_nChosenAbility = 0;
     m_bPauseWarningShown = 0;
+    SetAbilityButtons(nullptr);
+    ClearLearnCheck();
+    m_nAbilityButtonMode = -1;
+    m_nUseButtonMode = -1;
     m_nCursorSourcePortrait = -1;
     m_nCursorSourceControl = -1;
     m_bItemPutAway = FALSE;
@@ -119,6 +145,9 @@ void CScreenInventory::OnGameStarted() {
         for (const auto& t : aTips) {
             if (CUIControlBase* p = pMain->GetControl(t.first)) p->SetToolTipStrRef(t.second);
         }
+    }
+    if (g_pKestraTalvik != nullptr) {
+        m_bPauseWarningShown = CGameSettings(g_pKestraTalvik->GetIniFileName()).ReadFlag(SETTING_INVENTORY_PAUSE_WARNING);
     }
 }
 
@@ -145,7 +174,11 @@ void CScreenInventory::OnActivated() {
     if (pWorld != nullptr && !pWorld->m_bPaused) pGame->m_worldTime.StartTime();
     m_nGroundTop = 0;
     for (int i = 0; i < 6; i++) m_bGroundPileValid[i] = FALSE;
-    if (m_lPopupPanels.IsEmpty()) UpdateMainPanel(FALSE);
+    if (CUIPanel* pTop = GetTopPopupPanel()) {
+        UpdatePopupPanel(pTop->m_nID);
+    } else {
+        UpdateMainPanel(FALSE);
+    }
     if (m_bItemPutAway) {
         SetMessage(STRREF_ITEM_PUT_AWAY, COLOR_WHITE);
         m_bItemPutAway = FALSE;
@@ -188,7 +221,10 @@ void CScreenInventory::ReportViewedSlot(int nSlot) {
     }
 }
 
-void CScreenInventory::OnEnteredFromSideBar() { m_nSideBarEntries++; }
+void CScreenInventory::OnEnteredFromSideBar() {
+    m_nSideBarEntries++;
+    CheckPauseOnEnter();
+}
 
 // ---------------------------------------------------------------------------
 // Input
@@ -234,16 +270,25 @@ void CScreenInventory::OnKeyDown(SHORT nCount) {
         if (nKey == VK_TAB) {
             m_cUIManager.ForceToolTip();
         } else if (nKey == VK_RETURN) {
-            // The pop-ups' own keys come with the pop-ups.
+            if (bPopup) OnDonePopup();
         } else if (nKey == VK_ESCAPE) {
             if (bPopup) {
-                ClosePopups();
+                OnCancelPopup();
             } else if (g_pKestraTalvik != nullptr && g_pKestraTalvik->GetScreenWorld() != nullptr) {
                 SelectScreen(g_pKestraTalvik->GetScreenWorld());
                 return;
             }
         } else if (nKey == VK_SNAPSHOT) {
             if (m_pVidMode != nullptr) m_pVidMode->RequestScreenShot();
+        } else if ((nKey == VK_ADD || nKey == VK_SUBTRACT) && bPopup) {
+            CUIPanel* pTop = GetTopPopupPanel();
+            if (pTop != nullptr && pTop->m_nID == PANEL_QUANTITY) {
+                if (nKey == VK_ADD) {
+                    IncreaseCount();
+                } else {
+                    DecreaseCount();
+                }
+            }
         } else if (nKey >= '1' && nKey <= '6' && !bPopup) {
             SelectCharacter(nKey - '1');
         } else if (!bPopup) {
@@ -259,6 +304,7 @@ void CScreenInventory::UpdateScreen() {
     if (g_pKestraTalvik != nullptr && g_pKestraTalvik->GetScreenWorld() != nullptr) {
         g_pKestraTalvik->GetScreenWorld()->AsynchronousUpdate(FALSE);
     }
+    UpdateLearnCheck();
     UpdateCursorShape();
     m_cUIManager.UpdateMouseOver();
 }
@@ -319,13 +365,19 @@ void CScreenInventory::UpdateCursorShape() {
 void CScreenInventory::OnInventoryChanged(LONG nCharacterId) {
     CVntGame* pGame = Game();
     if (pGame == nullptr || nCharacterId != pGame->GetPortraitCharacterId(GetSelectedCharacter())) return;
-    if (!m_lPopupPanels.IsEmpty()) return;
+    if (!m_lPopupPanels.IsEmpty()) {
+        RefreshTopPopup();
+        return;
+    }
     UpdateMainPanel(FALSE);
     if (CUIPanel* pMain = m_cUIManager.GetPanel(PANEL_MAIN)) pMain->InvalidateRect(nullptr);
 }
 
 void CScreenInventory::OnContainerChanged(LONG nContainerId, int nItemSlot) {
-    if (!m_lPopupPanels.IsEmpty()) return;
+    if (!m_lPopupPanels.IsEmpty()) {
+        RefreshTopPopup();
+        return;
+    }
     if (nContainerId == CGameObjectArray::INVALID_INDEX ||
         nContainerId != GetGroundPile(GetSelectedCharacter(), FALSE)) {
         return;
@@ -350,57 +402,8 @@ void CScreenInventory::RefreshPanels() {
     if (m_lPopupPanels.IsEmpty()) UpdateMainPanel(FALSE);
 }
 
-// The pop-ups come with their own code; what opens them is this list.
-void CScreenInventory::ClosePopups() {
-    while (!m_lPopupPanels.IsEmpty()) {
-        CUIPanel* pPanel = m_lPopupPanels.RemoveTail();
-        if (pPanel != nullptr) pPanel->SetActive(FALSE);
-    }
-    m_nPopupControl = -1;
-}
-
 void CScreenInventory::InvalidateSlotControl(DWORD nControl) {
     CUIPanel* pMain = m_cUIManager.GetPanel(PANEL_MAIN);
     if (pMain == nullptr) return;
     if (CUIControlBase* p = pMain->GetControl(nControl)) p->InvalidateRect();
-}
-
-// The least of leaving with an item on the pointer: it goes back where it
-// came from, else into the backpack, else onto the ground under its source,
-// else it is given to the game's disposable items, never lost on the
-// pointer.
-void CScreenInventory::OnLeaveScreen() {
-    ClosePopups();
-    CVntGame* pGame = Game();
-    if (m_pCursorItem != nullptr && pGame != nullptr) {
-        m_bItemPutAway = TRUE;
-        const int nSelected = m_nSelectedCharacter;
-        if (m_nCursorSourcePortrait >= 0 && m_nCursorSourcePortrait < pGame->m_nCharacters) {
-            m_nSelectedCharacter = static_cast<int>(m_nCursorSourcePortrait);
-        }
-        CResRef cIcon;
-        if (m_nCursorSourceControl > 0) {
-            GetControlItemInfo(static_cast<DWORD>(m_nCursorSourceControl), nullptr, nullptr, nullptr, &cIcon, nullptr);
-            if (cIcon.IsEmpty()) SwapWithSlot(static_cast<DWORD>(m_nCursorSourceControl), FALSE, 0xFFFF, TRUE);
-        }
-        for (DWORD n = CONTROL_FIRST_BACKPACK; n <= CONTROL_LAST_BACKPACK && m_pCursorItem != nullptr; n++) {
-            GetControlItemInfo(n, nullptr, nullptr, nullptr, &cIcon, nullptr);
-            if (cIcon.IsEmpty()) SwapWithSlot(n, FALSE, 0xFFFF, TRUE);
-        }
-        if (m_pCursorItem != nullptr) {
-            const LONG nPile = GetGroundPile(m_nSelectedCharacter, TRUE);
-            LONG nReason = -1;
-            if (nPile != CGameObjectArray::INVALID_INDEX) {
-                pGame->SwapItemContainer(nPile, CGameContainer::SLOT_APPEND, &m_pCursorItem, &nReason, 0xFFFF, FALSE);
-            }
-        }
-        if (m_pCursorItem != nullptr) {
-            pGame->AddDisposableItem(m_pCursorItem);
-            m_pCursorItem = nullptr;
-        }
-        m_nSelectedCharacter = nSelected;
-        m_nCursorSourcePortrait = -1;
-        m_nCursorSourceControl = -1;
-    }
-    CompressGroundPiles();
 }

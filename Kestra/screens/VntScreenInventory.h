@@ -14,12 +14,15 @@
 // from the game on the update thread, never an item of the game.
 #pragma once
 
+#include <functional>
+
 #include "AfxColl.h"
 #include "WinTypes.h"
 #include "res/TkResRef.h"
 #include "screens/VntScreen.h"
 #include "video/TkVidFont.h"
 
+class CGameSprite;
 class CItem;
 class CUIPanel;
 
@@ -172,6 +175,8 @@ public:
     LONG m_nPopupControl;
     CTypedPtrList<CPtrList, CUIPanel*> m_lPopupPanels;
     LONG m_nChosenAbility;
+    // The choices of the ability pop-up; owned, records and list.
+    CTypedPtrList<CPtrList, class CButtonData*>* m_lAbilityButtons = nullptr;
     LONG m_nErrorKind;
     LONG m_strError;
     LONG m_nNumErrorButtons;
@@ -179,6 +184,12 @@ public:
     LONG m_nCursorSourcePortrait;
     LONG m_nCursorSourceControl;
     BOOL m_bHandleItems;
+    LONG m_nAbilityButtonMode = -1;
+    LONG m_nUseButtonMode = -1;
+    // The spell a scroll is being written for, and the ticks until the
+    // result is shown (below 0: none pending).
+    CResRef m_cResLearnSpell;
+    LONG m_nLearnCountdown = -1;
     BOOL m_bItemPutAway;
     BYTE m_bPauseWarningShown;
     CVidFont m_aFonts[3];
@@ -188,6 +199,96 @@ public:
     // The last pointer position given to the screen.
     POINT m_ptMouse;
     int m_nSideBarEntries;
+
+    // ---- Pop-ups and messages (VntScreenInventoryPopups.cpp) ----
+    enum EPopupKind {
+        ERROR_REST_REFUSED = 0,
+        ERROR_REST = 1,
+        ERROR_PAUSE_WARNING = 2,
+        ERROR_IDENTIFY = 3,
+        ERROR_LEARN_RESULT = 4,
+        ERROR_NO_PAUSE_RIGHT = 5,
+    };
+    static constexpr DWORD PANEL_MESSAGE1 = 7;
+    static constexpr DWORD PANEL_MESSAGE2 = 8;
+    static constexpr DWORD PANEL_MESSAGE3 = 9;
+    static constexpr LONG STRREF_ITEM_GONE = 10161;
+    static constexpr DWORD LABEL_DESCRIPTION_NAME = 0x10000000;
+    static constexpr DWORD LABEL_DESCRIPTION_NOTE = 0x1000000B;
+    CUIPanel* GetTopPopupPanel();
+    void SummonPopup(DWORD nPanel);
+    void DismissPopup();
+    void ActivatePopupPanel(DWORD nPanel, BOOL bShow);
+    void EnablePopupPanel(DWORD nPanel, BOOL bEnable);
+    void InitPopupPanel(DWORD nPanel);
+    void UpdatePopupPanel(DWORD nPanel);
+    // Enter and Escape, and the pop-ups' done and cancel buttons.
+    void OnDonePopup();
+    void OnCancelPopup();
+    void IncreaseCount();
+    void DecreaseCount();
+    void SetErrorButtonText(int n, LONG nStrRef);
+    LONG GetErrorButtonText(int n);
+    // Sets the kind, text and buttons of a message and summons its panel.
+    void ShowMessage(LONG nKind, LONG nText, int nButtons, const LONG* pButtons, DWORD nPanel);
+    void InitMessagePopup(DWORD nPanel);
+    void UpdateMessagePopup(DWORD nPanel);
+    BOOL IsErrorButtonEnabled(int n);
+    void OnErrorButtonClick(int n);
+    void RequestRest();
+    void OnRestButtonClick() override { RequestRest(); }
+    void SetPopupText(DWORD nPanel, DWORD nControl, LONG nStrRef);
+    // The pop-ups' refreshes.
+    void UpdateQuantityPopup();
+    void UpdateItemDescriptionPopup(BOOL bResetTop);
+    void UpdateAbilityPopup();
+    // The quantity typed into the field: kept when it is 1 to the stack.
+    void OnQuantityTyped(const CString& sText);
+    // A change in the game refreshes the quantity, description or ability
+    // pop-up on top.
+    void RefreshTopPopup();
+    // The last sound of the pop-up stack ("GAM_03" shown, "GAM_04" the main
+    // panels back), for the tests and the demo.
+    CResRef m_cLastPopupSound;
+
+    // ---- Item information and use (VntScreenInventoryItemUse.cpp) ----
+    static constexpr LONG LEARN_OPCODE = 147;
+    static constexpr WORD CATEGORY_POTION = 9;
+    static constexpr WORD CATEGORY_SCROLL = 11;
+    static constexpr WORD CATEGORY_BAG = 58;
+    void InitItemDescriptionPopup();
+    void UpdateItemDescriptionButtons();
+    void SetAbilityButtonMode(LONG nMode);
+    void SetUseButtonMode(LONG nMode);
+    BOOL IsAbilityButtonEnabled();
+    BOOL IsUseButtonEnabled();
+    void OnAbilityButtonClick();
+    void OnUseButtonClick();
+    void IdentifySpell();
+    void IdentifyScroll();
+    // FALSE, and nothing taken, when the member cannot be held.
+    BOOL LearnScroll();
+    void StartLearnCheck(const CResRef& cSpell);
+    void ClearLearnCheck();
+    // The learn result when its countdown runs out (each tick).
+    void UpdateLearnCheck();
+    void DrinkPotion();
+    // The spell a scroll teaches (its second ability's first effect, opcode
+    // 147); empty for any other item.
+    static CResRef GetScrollSpell(const CItem* pItem);
+
+    // ---- Quick slot abilities (VntScreenInventoryPopups.cpp) ----
+    void InitAbilityPopup();
+    void ApplyAbilityChoice(CGameSprite* pSprite);
+    void SetAbilityButtons(CTypedPtrList<CPtrList, class CButtonData*>* pList);
+
+    // ---- Entering (VntScreenInventoryEnter.cpp) ----
+    // The pause rules after the side bar or a portrait opened the screen.
+    void CheckPauseOnEnter();
+
+    // Runs f with the viewed member held (exclusively with bDeny), retrying
+    // while busy; FALSE when it could not be held.
+    BOOL WithViewed(BOOL bDeny, const std::function<void(CGameSprite&)>& fn);
 
 private:
     // The viewed member's registry entry held shared on the update thread.

@@ -1,10 +1,22 @@
-// The priest spell book.
+// The priest spell book (layout "GUIPR"): clerics, paladins, druids and
+// rangers, spell levels 1 to 7.
 #pragma once
 
-#include "screens/VntScreen.h"
+#include "screens/VntScreenSpellBook.h"
 
-class CScreenPriestSpell : public CKestraScreen {
+#define CSCREENPRIESTSPELL_ERROR_BUTTONS CSCREENSPELLBOOK_ERROR_BUTTONS
+
+class CScreenPriestSpell : public CScreenSpellBook {
 public:
     CScreenPriestSpell();
     ~CScreenPriestSpell() override;
+    const char* GetLayoutName() const override { return "GUIPR"; }
+    int GetSideBarButton() const override { return 6; }
+    SHORT GetLevelCount() const override { return 7; }
+    WORD GetSpellKind() const override;
+    BOOL IsCaster(CGameSprite& cSprite) override { return HasPriestClass(cSprite); }
+    CResRef GetLevelSound() const override { return CResRef("GAM_06"); }
+    BOOL KnownNeedsMaximum() const override { return TRUE; }
+    // An active class part of cleric, paladin, druid or ranger.
+    static BOOL HasPriestClass(CGameSprite& cSprite);
 };

@@ -1,10 +1,22 @@
-// The wizard spell book.
+// The wizard spell book (layout "GUIMG"): mages and bards, spell levels 1 to
+// 9.
 #pragma once
 
-#include "screens/VntScreen.h"
+#include "screens/VntScreenSpellBook.h"
 
-class CScreenWizSpell : public CKestraScreen {
+#define CSCREENWIZSPELL_ERROR_BUTTONS CSCREENSPELLBOOK_ERROR_BUTTONS
+
+class CScreenWizSpell : public CScreenSpellBook {
 public:
     CScreenWizSpell();
     ~CScreenWizSpell() override;
+    const char* GetLayoutName() const override { return "GUIMG"; }
+    int GetSideBarButton() const override { return 5; }
+    SHORT GetLevelCount() const override { return 9; }
+    WORD GetSpellKind() const override;
+    BOOL IsCaster(CGameSprite& cSprite) override { return HasWizardClass(cSprite); }
+    CResRef GetLevelSound() const override { return CResRef("GAM_05"); }
+    BOOL KnownNeedsMaximum() const override { return FALSE; }
+    // An active class part of mage or bard.
+    static BOOL HasWizardClass(CGameSprite& cSprite);
 };

@@ -7,6 +7,7 @@
 
 #include "AfxString.h"
 #include "WinSync.h"
+#include "res/TkResRef.h"
 #include "dialog/GameDialog.h"
 #include "screens/VntScreen.h"
 

@@ -11,10 +11,12 @@
 #include "screens/controls/CreateCharControls.h"
 #include "screens/controls/CreateCharNumberControls.h"
 #include "screens/controls/InventoryControls.h"
+#include "screens/controls/InventoryPopupControls.h"
 #include "screens/controls/JournalControls.h"
 #include "screens/controls/MapControls.h"
 #include "screens/controls/PartyControls.h"
 #include "screens/controls/SessionControls.h"
+#include "screens/controls/SpellBookControls.h"
 #include "screens/controls/StartControls.h"
 #include "screens/controls/StoreControls.h"
 #include "screens/controls/WorldControls.h"
@@ -464,26 +466,30 @@ const SFactoryRow s_aInventory[] = {
     ROW(2, 2, 30, 45, BUTTON, CUIControlButtonInventorySlot),
     ROW(2, 2, 68, 72, BUTTON, CUIControlButtonInventorySlot),
     ROW(2, 2, 50, 50, BUTTON, CUIControlButtonInventoryPaperDoll),
-    ROW(2, 2, 62, 63, BUTTON, CUIControlButton),
+    ROW(2, 2, 62, 63, BUTTON, CUIControlButtonInventoryColor),
     ROW(2, 2, 66, 66, SCROLL, CUIControlScrollBarInventoryGround),
     ROW(2, 2, 67, 67, BUTTON, CUIControlButtonEncumbrance),
-    ROW(3, 3, 0, 33, BUTTON, CUIControlButton),
-    ROW(4, 4, 0, 2, BUTTON, CUIControlButton),
-    ROW(4, 4, 3, 4, BUTTON, CUIControlButton),
-    ROW(4, 4, 6, 6, EDIT, CUIControlEdit),
-    ROW(5, 5, 2, 2, BUTTON, CUIControlButton),
-    ROW(5, 5, 4, 4, BUTTON, CUIControlButton),
+    ROW(3, 3, 0, 33, BUTTON, CUIControlButtonInventoryColorChoice),
+    ROW(4, 4, 0, 0, BUTTON, CUIControlButtonInventoryQuantityIcon),
+    ROW(4, 4, 1, 1, BUTTON, CUIControlButtonInventoryQuantityCancel),
+    ROW(4, 4, 2, 2, BUTTON, CUIControlButtonInventoryQuantityDone),
+    ROW(4, 4, 3, 4, BUTTON, CUIControlButtonInventoryQuantityPlusMinus),
+    ROW(4, 4, 6, 6, EDIT, CUIControlEditInventoryQuantity),
+    ROW(5, 5, 2, 2, BUTTON, CUIControlButtonInventoryDescriptionIcon),
+    ROW(5, 5, 4, 4, BUTTON, CUIControlButtonInventoryDone),
     ROW(5, 5, 5, 5, TEXT, CUIControlTextDisplay),
     ROW(5, 5, 6, 6, SCROLL, CUIControlScrollBar),
-    ROW(5, 5, 7, 9, BUTTON, CUIControlButton),
-    ROW(6, 6, 1, 3, BUTTON, CUIControlButtonToggle),
-    ROW(6, 6, 7, 7, BUTTON, CUIControlButton),
+    ROW(5, 5, 7, 7, BUTTON, CUIControlButtonInventoryDescriptionPicture),
+    ROW(5, 5, 8, 8, BUTTON, CUIControlButtonInventoryAbilities),
+    ROW(5, 5, 9, 9, BUTTON, CUIControlButtonInventoryUse),
+    ROW(6, 6, 1, 3, BUTTON, CUIControlButtonInventoryAbility),
+    ROW(6, 6, 7, 7, BUTTON, CUIControlButtonInventoryDone),
     ROW(6, 6, 8, 8, TEXT, CUIControlTextDisplay),
     ROW(6, 6, 9, 9, SCROLL, CUIControlScrollBar),
-    ROW(6, 6, 10, 10, BUTTON, CUIControlButton),
-    ROW(7, 9, 0, 2, BUTTON, CUIControlButton),
+    ROW(6, 6, 10, 10, BUTTON, CUIControlButtonInventoryCancel),
+    ROW(7, 9, 0, 2, BUTTON, CUIControlButtonInventoryError),
     ROW(7, 9, 3, 3, TEXT, CUIControlTextDisplay),
-    ROW(50, 50, 0, 2, BUTTON, CUIControlButton),
+    ROW(50, 50, 0, 2, BUTTON, CUIControlButtonInventoryError),
     ROW(50, 50, 3, 3, TEXT, CUIControlTextDisplay),
 };
 
@@ -722,6 +728,38 @@ const SFactoryRow s_aCharacter[] = {
 const SFactoryRow s_aMultiPlayer[] = {PARTY_ROWS(MultiPlayer)};
 const SFactoryRow s_aSinglePlayer[] = {PARTY_ROWS(SinglePlayer)};
 
+// The spell books: the same ids in both layouts, each book its own twins.
+const SFactoryRow s_aPriestSpell[] = {
+    SIDEBAR_ROWS,
+    ROW(2, 2, 1, 1, BUTTON, CUIControlButtonPriestSpellPreviousLevel),
+    ROW(2, 2, 2, 2, BUTTON, CUIControlButtonPriestSpellNextLevel),
+    ROW(2, 2, 3, 14, BUTTON, CUIControlButtonPriestSpellSlot),
+    ROW(2, 2, 27, 50, BUTTON, CUIControlButtonPriestSpellSlot),
+    ROW(3, 3, 2, 2, BUTTON, CUIControlButtonPriestSpellInfoIcon),
+    ROW(3, 3, 3, 3, TEXT, CUIControlTextDisplay),
+    ROW(3, 3, 4, 4, SCROLL, CUIControlScrollBar),
+    ROW(3, 3, 5, 5, BUTTON, CUIControlButtonPriestSpellInfoDone),
+    ROW(4, 5, 0, 1, BUTTON, CUIControlButtonPriestSpellPopup),
+    ROW(4, 5, 3, 3, TEXT, CUIControlTextDisplay),
+    ROW(50, 50, 0, 2, BUTTON, CUIControlButtonPriestSpellPopup),
+    ROW(50, 50, 3, 3, TEXT, CUIControlTextDisplay),
+};
+const SFactoryRow s_aWizSpell[] = {
+    SIDEBAR_ROWS,
+    ROW(2, 2, 1, 1, BUTTON, CUIControlButtonWizSpellPreviousLevel),
+    ROW(2, 2, 2, 2, BUTTON, CUIControlButtonWizSpellNextLevel),
+    ROW(2, 2, 3, 14, BUTTON, CUIControlButtonWizSpellSlot),
+    ROW(2, 2, 27, 50, BUTTON, CUIControlButtonWizSpellSlot),
+    ROW(3, 3, 2, 2, BUTTON, CUIControlButtonWizSpellInfoIcon),
+    ROW(3, 3, 3, 3, TEXT, CUIControlTextDisplay),
+    ROW(3, 3, 4, 4, SCROLL, CUIControlScrollBar),
+    ROW(3, 3, 5, 5, BUTTON, CUIControlButtonWizSpellInfoDone),
+    ROW(4, 5, 0, 1, BUTTON, CUIControlButtonWizSpellPopup),
+    ROW(4, 5, 3, 3, TEXT, CUIControlTextDisplay),
+    ROW(50, 50, 0, 2, BUTTON, CUIControlButtonWizSpellPopup),
+    ROW(50, 50, 3, 3, TEXT, CUIControlTextDisplay),
+};
+
 #undef PARTY_ROWS
 #undef SIDEBAR_ROWS
 #undef SIDEBAR_BUTTONS
@@ -749,6 +787,7 @@ const SFactoryTable s_aTables[] = {
     TABLE("GUIBASE", s_aSideBarOnly), TABLE("GUITEST", s_aSideBarOnly), TABLE("GUIMAP", s_aMap),
     TABLE("GUIJRNL", s_aJournal),
     TABLE("GUISTORE", s_aStore),
+    TABLE("GUIPR", s_aPriestSpell), TABLE("GUIMG", s_aWizSpell),
 };
 
 #undef TABLE

@@ -218,17 +218,8 @@ BOOL CUIControlButtonInventorySlot::OnLButtonDblClk(int /*x*/, int /*y*/) {
     if (!m_bPointerLeft && bStack && pScreen->m_pCursorItem == nullptr) {
         pScreen->m_nPopupControl = static_cast<LONG>(m_nID);
         pScreen->m_nQuantity = 1;
-        // The quantity pop-up's own controls come with the pop-ups; the
-        // panel is shown over the main one.
         CSingleLock lock(GetUILock(), TRUE);
-        if (CUIPanel* pPopup = pScreen->GetManager()->GetPanel(CScreenInventory::PANEL_QUANTITY)) {
-            pPopup->SetActive(TRUE);
-            pScreen->m_lPopupPanels.AddTail(pPopup);
-            if (CUIPanel* pMain = pScreen->GetManager()->GetPanel(CScreenInventory::PANEL_MAIN)) {
-                pMain->SetEnabled(FALSE);
-            }
-            pScreen->PlayGuiSound(CResRef("GAM_03"));
-        }
+        pScreen->SummonPopup(CScreenInventory::PANEL_QUANTITY);
     }
     return TRUE;
 }
@@ -240,7 +231,10 @@ void CUIControlButtonInventorySlot::OnRButtonClick(int /*x*/, int /*y*/) {
     if (m_nID >= CScreenInventory::CONTROL_FIRST_GROUND && m_nID <= CScreenInventory::CONTROL_LAST_GROUND) return;
     CResRef cName;
     pScreen->GetControlItemInfo(m_nID, nullptr, nullptr, nullptr, &cName, nullptr);
-    if (!cName.IsEmpty()) pScreen->m_nPopupControl = static_cast<LONG>(m_nID);
+    if (cName.IsEmpty()) return;
+    pScreen->m_nPopupControl = static_cast<LONG>(m_nID);
+    CSingleLock lock(GetUILock(), TRUE);
+    pScreen->SummonPopup(CScreenInventory::PANEL_DESCRIPTION);
 }
 
 BOOL CUIControlButtonInventorySlot::Render(BOOL bForce) {

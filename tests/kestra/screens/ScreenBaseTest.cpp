@@ -65,7 +65,7 @@ TEST_F(ScreenBaseTest, TheMemberShownIsRepairedWhenThePartyShrinks) {
 }
 
 TEST_F(ScreenBaseTest, PortraitsFollowThePartyAndSelectingRedrawsTheOldPortrait) {
-    CKestraScreen* pScreen = Screen(KESTRA_SCREEN_PRIEST_SPELL);
+    CKestraScreen* pScreen = Screen(KESTRA_SCREEN_OPTIONS);
     CUIPanel* pPanel = AddPanel(pScreen, KESTRASCREEN_PANEL_PORTRAITS, 6);
     Game()->m_nCharacters = 3;
     pScreen->UpdatePortraits(KESTRASCREEN_PANEL_PORTRAITS);

@@ -1,0 +1,120 @@
+// One refresh of the wizard book's page for a mage with 24 known and 6
+// memorised spells at the level shown: the lists read from the creature, the
+// buttons given their spells (icons only looked up when a name changes) and
+// frames, the labels and the page's state. The reference, measured in the
+// same run, reads the same lists from the creature alone. Goal: the refresh
+// within 3 times its reference; it is also reported against one frame at 30
+// frames a second.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "BenchFolder.h"
+#include "BenchRatio.h"
+#include "KestraTalvik.h"
+#include "LayoutWriter.h"
+#include "SpellWriter.h"
+#include "creatures/CreatureSpells.h"
+#include "creatures/GameSprite.h"
+#include "creatures/Spell.h"
+#include "game/VntGame.h"
+#include "rules/DerivedStats.h"
+#include "screens/VntScreenWizSpell.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct SFixture {
+    fs::path sFolder;
+    CKestraTalvik* pApp;
+    CVntGame* pGame;
+    CGameSprite* pMember = nullptr;
+    CScreenWizSpell* pBook = nullptr;
+
+    SFixture() : sFolder(MakeBenchFolder("qvspellbookbench")), pApp(new CKestraTalvik()), pGame(new CVntGame()) {
+        pApp->m_pObjectGame = pGame;
+        std::string sError;
+        std::vector<SLayoutPanel> aPanels;
+        if (!CLayoutWriter::FromJson(BenchSource("ui/GUIMG.json"), aPanels, sError)) abort();
+        WriteBenchFile(sFolder / "GUIMG.CHU", CLayoutWriter::Write(aPanels));
+        for (int i = 0; i < 24; i++) {
+            const std::string sName = "QSPWI" + std::to_string(100 + i);
+            const nlohmann::json j = {{"name", 60}, {"type", CSpell::TYPE_WIZARD}, {"level", 1}, {"icon", sName + "B"},
+                                      {"abilities", {{{"type", 1}, {"location", 2}, {"target", 1}}}}};
+            std::vector<uint8_t> a;
+            if (!CSpellWriter::SpellFromJson(j, a, sError)) abort();
+            WriteBenchFile(sFolder / (sName + ".SPL"), a);
+        }
+        UseBenchFolder(*pApp, sFolder);
+        pMember = new CGameSprite();
+        pMember->m_typeAI.m_nClass = 1;
+        pMember->m_liveType.m_nClass = 1;
+        pMember->BaseStat(CGAMESPRITE_BASESTATS_HITPOINTS) = 10;
+        if (pGame->m_cObjectArray.Add(&pMember->m_id, pMember) != CGameObjectArray::SUCCESS) abort();
+        if (!pGame->AddCharacterToParty(pMember->m_id, -1)) abort();
+        pMember->SetMemorizationLevelMage(0, 6);
+        pMember->m_derivedStats.m_aWizardLevels[0].m_nMaxMemorizable = 6;
+        for (int i = 0; i < 24; i++) {
+            pMember->AddKnownSpellMage(CResRef(("QSPWI" + std::to_string(100 + i)).c_str()), 0);
+        }
+        for (SHORT i = 0; i < 6; i++) {
+            SHORT n = -1;
+            pMember->MemorizeSpellMage(0, i, n);
+        }
+        pBook = new CScreenWizSpell();
+        pBook->OnGameStarted();
+        if (!pBook->GetManager()->m_bLoaded) abort();
+        pBook->SelectCharacter(0);
+    }
+};
+
+SFixture& Fixture() {
+    static SFixture* s_pFixture = new SFixture();
+    return *s_pFixture;
+}
+
+void BM_WizardPageRefresh(benchmark::State& state) {
+    SFixture& f = Fixture();
+    for (auto _ : state) {
+        f.pBook->UpdateMainPanel();
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_WizardPageRefresh)->Unit(benchmark::kMicrosecond);
+
+void BM_ReferenceListsAlone(benchmark::State& state) {
+    SFixture& f = Fixture();
+    for (auto _ : state) {
+        CGameObject* pObject = nullptr;
+        const LONG nId = f.pGame->GetPortraitCharacterId(0);
+        f.pGame->m_cObjectArray.GetShare(nId, CGameObjectArray::THREAD_ASYNCH, &pObject);
+        auto* pSprite = static_cast<CGameSprite*>(pObject);
+        DWORD nSum = 0;
+        for (SHORT i = 0; i < 24; i++) {
+            if (const CKnownSpell* p = pSprite->GetKnownSpellMage(0, i)) nSum += p->m_resRef.GetData()[5];
+        }
+        for (SHORT i = 0; i < 12; i++) {
+            if (const CMemorizedSpell* p = pSprite->GetMemorizedSpellMage(0, i)) nSum += p->m_flags;
+        }
+        f.pGame->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH);
+        benchmark::DoNotOptimize(nSum);
+    }
+}
+BENCHMARK(BM_ReferenceListsAlone)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return RunBenchmarks(argc, argv, [] {
+        RecordRatioGoal("wizard-page-refresh", "BM_WizardPageRefresh", "BM_ReferenceListsAlone", 3.0);
+        auto it = BenchTimes().find("BM_WizardPageRefresh");
+        if (it != BenchTimes().end()) {
+            printf("wizard page refresh: %.1f us, %.3f %% of a frame at 30 frames a second\n", it->second,
+                   it->second / 33333.0 * 100.0);
+        }
+    });
+}
