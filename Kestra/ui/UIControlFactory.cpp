@@ -14,6 +14,7 @@
 #include "screens/controls/SessionControls.h"
 #include "screens/controls/StartControls.h"
 #include "screens/controls/WorldControls.h"
+#include "screens/controls/WorldMapControls.h"
 #include "ui/UIControlEdit.h"
 #include "ui/UIControlButtonClickArea.h"
 #include "ui/UIControlEditMultiLine.h"
@@ -515,6 +516,17 @@ const SFactoryRow s_aJournal[] = {
     ROW(50, 50, 3, 3, TEXT, CUIControlTextDisplay),
 };
 
+// The world map: panel 0 for a game without a real connection, 1 with the
+// chat lines of a session over one. Control 3 is not built.
+const SFactoryRow s_aWorldMap[] = {
+    ROW(0, 1, 0, 0, BUTTON, CUIControlButtonWorldMapDone),
+    ROW(0, 1, 1, 2, BUTTON, CUIControlButtonWorldMapScroll),
+    ROW(0, 1, 4, 4, BUTTON, CUIControlButtonWorldMapMap),
+    ROW(1, 1, 5, 5, TEXT, CUIControlTextDisplay),
+    ROW(1, 1, 6, 6, SCROLL, CUIControlScrollBar),
+    ROW(1, 1, 7, 7, EDIT, CUIControlEditMultiPlayerChat),
+};
+
 // The character record. The pop-ups whose behaviour is not offered yet
 // (dual-class, scripts, export, customisation) get plain controls of their
 // kind with the shared Done and Cancel, so the layout loads whole.
@@ -671,6 +683,7 @@ const SFactoryTable s_aTables[] = {
     TABLE("GUIINV", s_aInventory),
     TABLE("GUIBASE", s_aSideBarOnly), TABLE("GUITEST", s_aSideBarOnly), TABLE("GUIMAP", s_aMap),
     TABLE("GUIJRNL", s_aJournal),
+    TABLE("GUIWMAP", s_aWorldMap),
 };
 
 #undef TABLE
