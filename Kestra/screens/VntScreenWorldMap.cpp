@@ -260,6 +260,7 @@ void CScreenWorldMap::RevealAreasByVariables() {
         CWorldMap* pMap = pGame->GetWorldMapForArea(cArea);
         if (pMap == nullptr || pMap->GetMapCount() == 0) continue;
         pMap->SetAreaRevealed(0, cArea, TRUE);
+        if (g_pKestraTalvik != nullptr) g_pKestraTalvik->GetKestraMessage()->SendRevealWorldMapArea(cArea);
     }
 }
 

@@ -28,6 +28,8 @@ struct CWorldMapLinks;
 
 #define CSCREENWORLDMAP_KEYS 90
 #define CSCREENWORLDMAP_CONTROL_MAP 4
+// The clock ignores a jump of this many ticks or fewer.
+#define CSCREENWORLDMAP_SHORTEST_JUMP 900
 
 // One journey over the world map: where the party arrives, by which side or
 // entrance, whether an encounter stopped it, how long it took, and the link
@@ -166,10 +168,19 @@ public:
     // made, or nothing happens when the map is not choosing or the area is
     // not both shown and reachable.
     void ChooseDestination(int nArea);
-    // Carries the party to the journey's end. The least form: the time
-    // passes and an encounter is announced; the area itself is loaded by
-    // the arrival, which the world map does not have yet.
-    void TravelToArea(const CWorldMapJourney& cJourney);
+    // ---- Arrival (VntScreenWorldMapArrival.cpp) ----
+    // Carries the party to the journey's end: the destination is loaded,
+    // the members controlled here are set down in formation at the
+    // entrance, side or middle, and the time passes. FALSE, with nobody
+    // moved, for a side none of 0, 4, 8, 12 (without entrance or
+    // encounter) or an area that does not load.
+    BOOL TravelToArea(const CWorldMapJourney& cJourney);
+    static BOOL IsSideCode(LONG nSide);
+    // The point of an area W by H where a party arrives by a side (the
+    // middle for an encounter); FALSE for a code that is no side.
+    static BOOL GetSidePoint(SHORT nSide, BOOL bEncounter, LONG nWidth, LONG nHeight, POINT& pt);
+    // The formation's turn, in degrees, for a party facing nFacing.
+    static SHORT GetFormationAngle(SHORT nFacing);
     void CloseWorldMap(BOOL bTravelled);
     // The side code of a link's arrival flags (1 top 0, 4 bottom 8, 8 left
     // 12, 2 right 4, in that order); -1 for flags naming none.

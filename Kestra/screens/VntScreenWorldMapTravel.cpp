@@ -6,6 +6,7 @@
 #include "WinRandom.h"
 #include "game/GameGroup.h"
 #include "game/VntGame.h"
+#include "messages/KestraMessage.h"
 #include "ui/UIPanel.h"
 #include "screens/VntScreenWorld.h"
 #include "screens/VntScreenWorldMap.h"
@@ -161,22 +162,31 @@ void CScreenWorldMap::ChooseDestination(int nArea) {
         pGame->m_worldMapArea = cJourney.m_cDestination;
         pGame->m_nWorldMapEntrance = cJourney.m_nCurrentLink;
     }
+    CKestraMessage* pMessage = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetKestraMessage() : nullptr;
+    if (CKestraMessage::GetSessionOpen() && !CKestraMessage::GetSessionHosting()) {
+        // A client's choice goes to the host, which makes the journey for
+        // all; the map waits for its answer.
+        m_cLastJourney = cJourney;
+        if (pMessage != nullptr) pMessage->RequestWorldMapTravel(cJourney);
+        m_bRequestSent = TRUE;
+        return;
+    }
+    if (CKestraMessage::GetSessionHosting() && pMessage != nullptr) pMessage->SendWorldMapTravel(cJourney);
     TravelToArea(cJourney);
     CloseWorldMap(TRUE);
 }
 
-void CScreenWorldMap::TravelToArea(const CWorldMapJourney& cJourney) {
-    m_cLastJourney = cJourney;
-    CVntGame* pGame = Game();
-    if (pGame == nullptr) return;
-    pGame->m_worldTime.AdvanceTime(cJourney.m_nTravelTime);
-    if (cJourney.m_bEncounter && g_pKestraTalvik->GetScreenWorld() != nullptr) {
-        g_pKestraTalvik->GetScreenWorld()->DisplayText(CString(), FetchString(STRREF_ENCOUNTER), 0xBED7D7, FALSE);
-    }
-}
-
-void CScreenWorldMap::CloseWorldMap(BOOL /*bTravelled*/) {
+void CScreenWorldMap::CloseWorldMap(BOOL bTravelled) {
     const int nMode = m_nMode;
+    // The chooser leaving without a journey closes the map for everyone:
+    // the host says so, a client asks the host.
+    if (m_bCanChoose && !bTravelled && g_pKestraTalvik != nullptr && CKestraMessage::GetSessionOpen()) {
+        if (CKestraMessage::GetSessionHosting()) {
+            g_pKestraTalvik->GetKestraMessage()->SendWorldMapScreenState(0, 0, 0);
+        } else {
+            g_pKestraTalvik->GetKestraMessage()->RequestWorldMapClose();
+        }
+    }
     m_bRequestSent = FALSE;
     if (nMode == MODE_TRAVEL) {
         if (CVntGame* pGame = Game()) {
