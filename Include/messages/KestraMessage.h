@@ -31,6 +31,8 @@ class CAreaNoteBody;
 class CNetwork;
 class CProgressBar;
 class CVntGame;
+class CResRef;
+struct CWorldMapJourney;
 
 // Set when the game has been finished: the connection screen plays the
 // alternate ending. Clients copy the host's with every synchronisation
@@ -495,6 +497,27 @@ public:
     // line when the body cannot hold one. nEnd is the offset after the name.
     static BOOL ReadAreaReleaseName(const BYTE* pPacket, DWORD nSize, CString& sArea, DWORD& nEnd);
     // ---- end of the area release vote ----
+    // ---- The world map in a session (KestraMessageWorldMap.cpp) ----
+    // A client asks the host to open the map for an exit side; asks it to
+    // close the map.
+    BOOL RequestWorldMap(LONG nExitSide);
+    BOOL RequestWorldMapClose();
+    // The host tells every player the map opened for a player (its id) and
+    // side, or closed (0, 0, 0).
+    BOOL SendWorldMapScreenState(BYTE bOpen, DWORD nPlayerId, LONG nExitSide);
+    // A client's chosen journey ('m' 'Q' to the host) and the host's
+    // journey ('m' 'a' to all).
+    BOOL RequestWorldMapTravel(const CWorldMapJourney& cJourney);
+    BOOL SendWorldMapTravel(const CWorldMapJourney& cJourney);
+    BOOL SendRevealWorldMapArea(const CResRef& cArea);
+    // The journey body of 'm' 'Q' and 'm' 'a' (after the three header
+    // bytes), and its reading: a name longer than 8 characters or not a
+    // plain name, an entrance longer than 32, a side that is no side, a time
+    // beyond the cap, or a length that is not the body's refuses the body.
+    static void BuildWorldMapTravel(const CWorldMapJourney& cJourney, std::vector<BYTE>& aBody);
+    static BOOL ReadWorldMapTravel(const BYTE* pPacket, DWORD nSize, CWorldMapJourney& cJourney);
+    // The longest journey a message may carry: thirty days of game time.
+    static constexpr DWORD WORLDMAP_MAX_TRAVEL_TIME = 30 * 108000;
     BOOL OnWorldMapTravelRequest(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
     BOOL OnRevealWorldMapArea(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
     BOOL OnWorldMapTravel(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);

@@ -1,11 +1,35 @@
-// The world map screen: travel between areas.
+// The world map screen: travel between areas. Layout "GUIWMAP": panel 0 for
+// single play and sessions without a real connection, panel 1 with the chat
+// lines for a session over one; control 4 of either is the map.
+//
+// Threads: keys, ticks, clicks and hover on the update thread; the map's
+// drawing on the main thread, which walks the hit rectangles only under
+// m_csAreaRects.
 #pragma once
 
+#include <vector>
+
+#include "AfxColl.h"
 #include "AfxString.h"
+#include "TkScreen.h"
+#include "WinSync.h"
 #include "res/TkResRef.h"
 #include "screens/VntScreen.h"
+#include "video/TkVidFont.h"
+#include "video/image/TkVidCell.h"
+#include "video/image/TkVidMosaic.h"
 
+class CUIControlBase;
+class CUIControlTextDisplay;
+class CUIPanel;
 class CWorldMap;
+struct CWorldMapArea;
+struct CWorldMapLinks;
+
+#define CSCREENWORLDMAP_KEYS 90
+#define CSCREENWORLDMAP_CONTROL_MAP 4
+// The clock ignores a jump of this many ticks or fewer.
+#define CSCREENWORLDMAP_SHORTEST_JUMP 900
 
 // One journey over the world map: where the party arrives, by which side or
 // entrance, whether an encounter stopped it, how long it took, and the link
@@ -26,6 +50,100 @@ public:
 
     // Showing modes: looking at the map, and choosing where to travel.
     enum { MODE_VIEW = 0, MODE_TRAVEL = 1 };
+
+    // ---- Life cycle (VntScreenWorldMap.cpp) ----
+    void OnThreadsStarted() override;
+    void OnApplicationShutDown() override;
+    void OnGameStarted() override { LoadInterface(); }
+    void LoadInterface();
+    void OnActivated() override;
+    void OnDeactivated() override;
+
+    // ---- Input ----
+    BOOL CheckMouseMove() override { return TRUE; }
+    BOOL CheckMouseLButton() override { return TRUE; }
+    BOOL CheckMouseRButton() override { return TRUE; }
+    void OnMouseMove(int x, int y) override;
+    void OnLButtonDblClk(int x, int y) override;
+    void OnLButtonDown(int x, int y) override;
+    void OnLButtonUp(int x, int y) override;
+    void OnRButtonDown(int x, int y) override;
+    void OnRButtonUp(int x, int y) override;
+    SHORT GetNumVirtualKeys() override { return CSCREENWORLDMAP_KEYS; }
+    CKeyInfo* GetVirtualKeys() override { return m_aKeys; }
+    BYTE* GetVirtualKeysFlags() override { return m_aKeyFlags; }
+    void OnKeyDown(SHORT nCount) override;
+    BOOL CheckSystemKeyShift() override { return TRUE; }
+    void SetSystemKeyShift(BOOL bDown) override { m_bShiftDown = bDown; }
+    BOOL GetSystemKeyShift() override { return m_bShiftDown; }
+    BOOL CheckSystemKeyCtrl() override { return TRUE; }
+    void SetSystemKeyCtrl(BOOL bDown) override { m_bCtrlDown = bDown ? 1 : 0; }
+    BOOL GetSystemKeyCtrl() override { return m_bCtrlDown; }
+    BOOL CheckSystemKeyCapsLock() override { return TRUE; }
+    void SetSystemKeyCapsLock(BOOL bOn) override { m_bCapsLockOn = bOn; }
+    BOOL GetSystemKeyCapsLock() override { return m_bCapsLockOn; }
+    void SaveTextEntry(CString& sText, int& nState) override;
+    void RestoreTextEntry(const CString& sText, int nState) override;
+
+    // ---- Tick and drawing ----
+    void UpdateScreen() override;
+    void RenderScreen() override { RenderPanels(); }
+
+    // Leaving the map: back to the area map from view mode; in travel mode
+    // only the machine that chooses, before it has sent its choice.
+    void OnCancel();
+    void OnDone();
+    void EnableMainPanel(BOOL bEnable);
+    // The wheel drives the chat lines where there are some, else the map.
+    void UpdateMainPanel();
+    void FocusChat();
+    void ResetChatLine() { m_nChatMessageCount = 0; }
+    // The screen has no pop-ups; the top one is always none.
+    LONG GetTopPopup() { return -1; }
+    void ClosePopups() override {}
+    // The areas a "WorldE" row's global variable reveals.
+    void RevealAreasByVariables();
+
+    // ---- The map (VntScreenWorldMapView.cpp) ----
+    // The scroll position, kept inside the picture less the control.
+    void ScrollTo(POINT pt);
+    void ScrollUp();
+    void ScrollDown();
+    void CenterOnParty();
+    // Where the party marker stands, in map pixels.
+    void GetPartyPosition(POINT* pPoint);
+    // The hit rectangle of an area: its icon, widened for its name below.
+    RECT GetAreaRect(int nMap, int nArea);
+    // The first area whose rectangle holds a control point; -1 none.
+    int HitTestArea(POINT ptControl);
+    void InvalidateArea(int nArea);
+    // Draws the part of the map under a dirty rectangle in control
+    // coordinates (main thread).
+    BOOL RenderMap(const RECT& rDirty);
+    void SetAreaNameColor(DWORD rgb);
+    DWORD GetHoverColor(DWORD rgb);
+    static DWORD GetPressedColor(DWORD /*rgb*/) { return 0xFFFFFF; }
+    // Points in the map control's panel.
+    void OnMapLButtonDown(POINT pt);
+    void OnMapLButtonUp(POINT pt);
+    void OnMapMouseMove(POINT pt);
+    void UpdateHover();
+    // Travel mode, allowed to choose, and the choice not sent yet.
+    BOOL IsChoosing() const;
+
+    // Drag dead zone: the pointer moves more than this before the map
+    // follows it.
+    static constexpr LONG DRAG_DEAD_X = 5;
+    static constexpr LONG DRAG_DEAD_Y = 4;
+    static constexpr LONG SCROLL_STEP = 20;
+    static constexpr DWORD NAME_BACKGROUND = 0x6EAAD2;
+    static constexpr DWORD NAME_NORMAL = 0x1E4673;
+    static constexpr DWORD NAME_REACHABLE = 0x3C0000;
+    static constexpr DWORD NAME_BLACK = 0x000000;
+    static constexpr DWORD NAME_PASS = 0xFAFAFA;
+    static constexpr LONG STRREF_TRAVEL_TIME = 23084;
+    // The game's cursor states while over the map.
+    static constexpr BYTE CURSOR_MAP = 44;
     // Prepares one showing; the caller then makes the screen active. The
     // exit direction is the side the party leaves by (0, 4, 8, 12);
     // canChoose says this machine's player may pick the destination.
@@ -50,10 +168,19 @@ public:
     // made, or nothing happens when the map is not choosing or the area is
     // not both shown and reachable.
     void ChooseDestination(int nArea);
-    // Carries the party to the journey's end. The least form: the time
-    // passes and an encounter is announced; the area itself is loaded by
-    // the arrival, which the world map does not have yet.
-    void TravelToArea(const CWorldMapJourney& cJourney);
+    // ---- Arrival (VntScreenWorldMapArrival.cpp) ----
+    // Carries the party to the journey's end: the destination is loaded,
+    // the members controlled here are set down in formation at the
+    // entrance, side or middle, and the time passes. FALSE, with nobody
+    // moved, for a side none of 0, 4, 8, 12 (without entrance or
+    // encounter) or an area that does not load.
+    BOOL TravelToArea(const CWorldMapJourney& cJourney);
+    static BOOL IsSideCode(LONG nSide);
+    // The point of an area W by H where a party arrives by a side (the
+    // middle for an encounter); FALSE for a code that is no side.
+    static BOOL GetSidePoint(SHORT nSide, BOOL bEncounter, LONG nWidth, LONG nHeight, POINT& pt);
+    // The formation's turn, in degrees, for a party facing nFacing.
+    static SHORT GetFormationAngle(SHORT nFacing);
     void CloseWorldMap(BOOL bTravelled);
     // The side code of a link's arrival flags (1 top 0, 4 bottom 8, 8 left
     // 12, 2 right 4, in that order); -1 for flags naming none.
@@ -74,7 +201,48 @@ public:
     // Lines of the session chat already shown.
     int m_nChatMessageCount;
 
+    CKeyInfo m_aKeys[CSCREENWORLDMAP_KEYS];
+    BYTE m_aKeyFlags[CSCREENWORLDMAP_KEYS];
+    int m_bShiftDown;
+    int m_bCapsLockOn;
+    BYTE m_bCtrlDown;
+    CPtrList m_lPopups;
+    POINT m_ptScroll;
+    CUIControlBase* m_pMapControl;
+    CVidMosaic m_vmMap;
+    CVidCell m_vcAreaIcons;
+    CVidCell m_vcPartyMarker;
+    CVidFont m_vfAreaNames;
+    DWORD m_rgbAreaName;
+    int m_nHoverArea;
+    int m_nPressedArea;
+    BOOL m_bPressedOver;
+    POINT m_ptDragStart;
+    POINT m_ptDragScroll;
+    BOOL m_bButtonDown;
+    BOOL m_bDragging;
+    LONG m_idLeader;
+    // One hit rectangle per area of the shown map, in map pixels.
+    std::vector<RECT> m_aAreaRects;
+    CCriticalSection m_csAreaRects;
+    CUIPanel* m_pMainPanel;
+    CUIControlTextDisplay* m_pChatDisplay;
+    LONG m_nToolTipTicks;
+    CVidFont m_vfTorven;
+    CVidFont m_vfToolFont;
+
+    // The shown map's records, bounded: null for an index the map lacks
+    // (a saved game's or a peer's link number is not trusted), and for a
+    // world map without a map record.
+    BOOL HasMap();
+    CWorldMapArea* AreaAt(LONG nArea);
+    CWorldMapLinks* LinkAt(LONG nLink);
+    DWORD AreaCount();
+
 private:
+    // The control's size, (0, 0) without one.
+    SIZE MapControlSize() const;
+    SIZE MapPictureSize();
     // Where a journey to nArea starts: the source area, the time already
     // owed for walking on from the middle of a link, and the link back
     // from the far end (-1 none). FALSE when the party's area is not on the

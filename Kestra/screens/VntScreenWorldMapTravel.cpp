@@ -4,7 +4,10 @@
 #include "KestraTalvik.h"
 #include "WinDebug.h"
 #include "WinRandom.h"
+#include "game/GameGroup.h"
 #include "game/VntGame.h"
+#include "messages/KestraMessage.h"
+#include "ui/UIPanel.h"
 #include "screens/VntScreenWorld.h"
 #include "screens/VntScreenWorldMap.h"
 #include "worldmap/WorldMap.h"
@@ -30,7 +33,7 @@ SHORT CScreenWorldMap::SideOfArrivalFlags(DWORD dwFlags) {
 BOOL CScreenWorldMap::FindJourneySource(DWORD nArea, DWORD& nSource, DWORD& nTime, LONG& nBackLink) {
     nTime = 0;
     nBackLink = -1;
-    if (m_pWorldMap == nullptr) return FALSE;
+    if (!HasMap()) return FALSE;
     if (m_nCurrentLink == -1) {
         if (!m_pWorldMap->GetAreaIndex(MAP, m_cPartyArea, nSource)) {
             PlatformLog("World map: the party's area %s is not on the map",
@@ -39,9 +42,15 @@ BOOL CScreenWorldMap::FindJourneySource(DWORD nArea, DWORD& nSource, DWORD& nTim
         }
         return TRUE;
     }
+    // The link comes from a saved game or the host: one the map lacks
+    // starts no journey.
+    CWorldMapLinks* pLink = LinkAt(m_nCurrentLink);
+    if (pLink == nullptr) {
+        PlatformLog("World map: the party's link %ld is not on the map", static_cast<long>(m_nCurrentLink));
+        return FALSE;
+    }
     const LONG nOwner = m_pWorldMap->GetLinkOwner(MAP, static_cast<DWORD>(m_nCurrentLink));
-    CWorldMapLinks* pLink = m_pWorldMap->GetLink(MAP, static_cast<DWORD>(m_nCurrentLink));
-    if (nOwner < 0 || pLink == nullptr) return FALSE;
+    if (AreaAt(nOwner) == nullptr || AreaAt(static_cast<LONG>(pLink->m_nArea)) == nullptr) return FALSE;
     nSource = static_cast<DWORD>(nOwner);
     if (nSource == nArea) {
         // Back the way the party came: from the link's far end.
@@ -54,7 +63,7 @@ BOOL CScreenWorldMap::FindJourneySource(DWORD nArea, DWORD& nSource, DWORD& nTim
 }
 
 DWORD CScreenWorldMap::GetTravelTime(int nArea) {
-    if (nArea < 0 || m_pWorldMap == nullptr) return 0;
+    if (AreaAt(nArea) == nullptr) return 0;
     DWORD nSource = 0;
     DWORD nTime = 0;
     LONG nBack = -1;
@@ -65,7 +74,7 @@ DWORD CScreenWorldMap::GetTravelTime(int nArea) {
     for (int i = 0; i < pRoute->GetSize(); i++) {
         const LONG nLink = static_cast<LONG>(pRoute->GetAt(i));
         if (nLink == m_nCurrentLink || nLink == nBack) continue;
-        if (CWorldMapLinks* pLink = m_pWorldMap->GetLink(MAP, static_cast<DWORD>(nLink))) {
+        if (CWorldMapLinks* pLink = LinkAt(nLink)) {
             nTime += pLink->m_nTravelCost * TICKS_PER_UNIT;
         }
     }
@@ -74,9 +83,8 @@ DWORD CScreenWorldMap::GetTravelTime(int nArea) {
 
 BOOL CScreenWorldMap::PlanJourney(int nArea, CWorldMapJourney& cJourney, BOOL& bHere) {
     bHere = FALSE;
-    if (nArea < 0 || m_pWorldMap == nullptr) return FALSE;
+    CWorldMapArea* pDest = AreaAt(nArea);
     const DWORD nDest = static_cast<DWORD>(nArea);
-    CWorldMapArea* pDest = m_pWorldMap->GetArea(MAP, nDest);
     if (pDest == nullptr) return FALSE;
     DWORD nSource = 0;
     DWORD nTime = 0;
@@ -93,7 +101,7 @@ BOOL CScreenWorldMap::PlanJourney(int nArea, CWorldMapJourney& cJourney, BOOL& b
     const CWorldMapLinks* pLast = nullptr;
     for (int i = 0; i < pRoute->GetSize() && !cJourney.m_bEncounter; i++) {
         const LONG nLink = static_cast<LONG>(pRoute->GetAt(i));
-        CWorldMapLinks* pLink = m_pWorldMap->GetLink(MAP, static_cast<DWORD>(nLink));
+        CWorldMapLinks* pLink = LinkAt(nLink);
         if (pLink == nullptr) return FALSE;
         pLast = pLink;
         if (nLink == m_nCurrentLink || nLink == nBack) continue;
@@ -138,7 +146,7 @@ BOOL CScreenWorldMap::PlanJourney(int nArea, CWorldMapJourney& cJourney, BOOL& b
 
 void CScreenWorldMap::ChooseDestination(int nArea) {
     if (m_nMode != MODE_TRAVEL || !m_bCanChoose || m_bRequestSent || m_pWorldMap == nullptr) return;
-    CWorldMapArea* pArea = nArea >= 0 ? m_pWorldMap->GetArea(MAP, static_cast<DWORD>(nArea)) : nullptr;
+    CWorldMapArea* pArea = AreaAt(nArea);
     const DWORD dwShown = CWORLDMAPAREA_FLAGS_VISIBLE | CWORLDMAPAREA_FLAGS_REACHABLE;
     if (pArea == nullptr || (pArea->m_dwFlags & dwShown) != dwShown) return;
     CWorldMapJourney cJourney;
@@ -154,22 +162,51 @@ void CScreenWorldMap::ChooseDestination(int nArea) {
         pGame->m_worldMapArea = cJourney.m_cDestination;
         pGame->m_nWorldMapEntrance = cJourney.m_nCurrentLink;
     }
+    CKestraMessage* pMessage = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetKestraMessage() : nullptr;
+    if (CKestraMessage::GetSessionOpen() && !CKestraMessage::GetSessionHosting()) {
+        // A client's choice goes to the host, which makes the journey for
+        // all; the map waits for its answer.
+        m_cLastJourney = cJourney;
+        if (pMessage != nullptr) pMessage->RequestWorldMapTravel(cJourney);
+        m_bRequestSent = TRUE;
+        return;
+    }
+    if (CKestraMessage::GetSessionHosting() && pMessage != nullptr) pMessage->SendWorldMapTravel(cJourney);
     TravelToArea(cJourney);
     CloseWorldMap(TRUE);
 }
 
-void CScreenWorldMap::TravelToArea(const CWorldMapJourney& cJourney) {
-    m_cLastJourney = cJourney;
-    CVntGame* pGame = Game();
-    if (pGame == nullptr) return;
-    pGame->m_worldTime.AdvanceTime(cJourney.m_nTravelTime);
-    if (cJourney.m_bEncounter && g_pKestraTalvik->GetScreenWorld() != nullptr) {
-        g_pKestraTalvik->GetScreenWorld()->DisplayText(CString(), FetchString(STRREF_ENCOUNTER), 0xBED7D7, FALSE);
+void CScreenWorldMap::CloseWorldMap(BOOL bTravelled) {
+    const int nMode = m_nMode;
+    // The chooser leaving without a journey closes the map for everyone:
+    // the host says so, a client asks the host.
+    if (m_bCanChoose && !bTravelled && g_pKestraTalvik != nullptr && CKestraMessage::GetSessionOpen()) {
+        if (CKestraMessage::GetSessionHosting()) {
+            g_pKestraTalvik->GetKestraMessage()->SendWorldMapScreenState(0, 0, 0);
+        } else {
+            g_pKestraTalvik->GetKestraMessage()->RequestWorldMapClose();
+        }
     }
-}
-
-void CScreenWorldMap::CloseWorldMap(BOOL /*bTravelled*/) {
     m_bRequestSent = FALSE;
+    if (nMode == MODE_TRAVEL) {
+        if (CVntGame* pGame = Game()) {
+            pGame->SelectAllCharacters(FALSE);
+            pGame->GetGroup()->GroupStop();
+        }
+    }
+    {
+        CSingleLock lock(&m_csAreaRects, TRUE);
+        std::vector<RECT>().swap(m_aAreaRects);
+    }
+    for (DWORD nPanel : {0u, 1u}) {
+        if (CUIPanel* pPanel = m_cUIManager.GetPanel(nPanel)) pPanel->SetActive(FALSE);
+    }
+    m_nHoverArea = -1;
+    m_nPressedArea = -1;
+    m_bPressedOver = FALSE;
+    // A journey ends on the world screen; a look at the map goes back to
+    // the area map, which its caller selects.
+    if (nMode != MODE_TRAVEL) return;
     CScreenWorld* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
     if (pWorld == nullptr) return;
     if (g_pTalvik->GetActiveScreen() == this) SelectScreen(pWorld);

@@ -21,6 +21,7 @@
 #include "screens/controls/StoreControls.h"
 #include "screens/controls/WorldControls.h"
 #include "ui/UIControlButtonIcon.h"
+#include "screens/controls/WorldMapControls.h"
 #include "ui/UIControlEdit.h"
 #include "ui/UIControlButtonClickArea.h"
 #include "ui/UIControlEditMultiLine.h"
@@ -596,6 +597,17 @@ const SFactoryRow s_aJournal[] = {
     ROW(50, 50, 3, 3, TEXT, CUIControlTextDisplay),
 };
 
+// The world map: panel 0 for a game without a real connection, 1 with the
+// chat lines of a session over one. Control 3 is not built.
+const SFactoryRow s_aWorldMap[] = {
+    ROW(0, 1, 0, 0, BUTTON, CUIControlButtonWorldMapDone),
+    ROW(0, 1, 1, 2, BUTTON, CUIControlButtonWorldMapScroll),
+    ROW(0, 1, 4, 4, BUTTON, CUIControlButtonWorldMapMap),
+    ROW(1, 1, 5, 5, TEXT, CUIControlTextDisplay),
+    ROW(1, 1, 6, 6, SCROLL, CUIControlScrollBar),
+    ROW(1, 1, 7, 7, EDIT, CUIControlEditMultiPlayerChat),
+};
+
 // The character record. The pop-ups whose behaviour is not offered yet
 // (dual-class, scripts, export, customisation) get plain controls of their
 // kind with the shared Done and Cancel, so the layout loads whole.
@@ -788,6 +800,7 @@ const SFactoryTable s_aTables[] = {
     TABLE("GUIJRNL", s_aJournal),
     TABLE("GUISTORE", s_aStore),
     TABLE("GUIPR", s_aPriestSpell), TABLE("GUIMG", s_aWizSpell),
+    TABLE("GUIWMAP", s_aWorldMap),
 };
 
 #undef TABLE
