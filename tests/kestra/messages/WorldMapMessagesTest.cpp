@@ -161,7 +161,9 @@ TEST_F(WorldMapMessagesTest, TheHostOpensTheMapOnlyForAReadyPlayerAllowedToTrave
         Deliver(1, Packet('m', 'r', a));
         EXPECT_EQ(m_pApp->GetActiveScreen() == Screen(), c.bOpens) << c.bReady << " " << int(c.bPermission) << " "
                                                                     << c.nSide;
-        if (!c.bOpens) EXPECT_EQ(m_pApp->GetActiveScreen(), pBefore);
+        if (!c.bOpens) {
+            EXPECT_EQ(m_pApp->GetActiveScreen(), pBefore);
+        }
     }
     EXPECT_EQ(Screen()->m_nExitDirection, 4);
     EXPECT_FALSE(Screen()->m_bCanChoose) << "the client chooses, not the host";

@@ -250,7 +250,9 @@ TEST_F(InventoryPopupsTest, TheRestButtonsRestAndOnlyTheSecondAsksForAFullHeal) 
         Inv()->OnErrorButtonClick(c.nButton);
         EXPECT_EQ(Depth(), 0u) << c.nButton;
         EXPECT_EQ(Game()->m_worldTime.m_gameTime != nBefore, c.bRests) << c.nButton;
-        if (c.bRests) EXPECT_EQ(Game()->m_bLastRestUntilHealed, c.bFull) << c.nButton;
+        if (c.bRests) {
+            EXPECT_EQ(Game()->m_bLastRestUntilHealed, c.bFull) << c.nButton;
+        }
         EXPECT_FALSE(g_bRestUntilHealed) << "the full-heal flag is clear afterwards";
     }
 }
@@ -320,7 +322,9 @@ TEST_F(InventoryPopupsTest, IdentifyingNeedsAReadySpellOrTheScrollAndPlaysTheCas
         Inv()->OnErrorButtonClick(nAnswer);
         const BOOL bIdentified = (p->m_equipment.m_items[18]->m_flags & CItem::FLAG_IDENTIFIED) != 0;
         EXPECT_EQ(bIdentified, c.bSpell || c.bScroll) << c.szWhat;
-        if (c.bSpell) EXPECT_FALSE(p->HasMemorizedSpell(CResRef("SPWI110"))) << "the copy is spent";
+        if (c.bSpell) {
+            EXPECT_FALSE(p->HasMemorizedSpell(CResRef("SPWI110"))) << "the copy is spent";
+        }
         if (c.bScroll) {
             ASSERT_NE(p->m_equipment.m_items[19], nullptr);
             EXPECT_EQ(p->m_equipment.m_items[19]->m_useCount1, 1) << "one scroll is used";
@@ -620,7 +624,9 @@ TEST_F(InventoryPopupsTest, AHeldItemFindsAPlaceWhenTheScreenIsLeft) {
             EXPECT_EQ(Game()->m_lstDisposableItems.GetCount(), 0) << "nothing destroyed: " << c.szWhat;
         }
         for (SHORT s = 18; s <= 33; s++) {
-            if (s - 18 != c.nFreeBackpack) EXPECT_EQ(NameOf(p->m_equipment.m_items[s]), "TARROW") << "never evicted";
+            if (s - 18 != c.nFreeBackpack) {
+                EXPECT_EQ(NameOf(p->m_equipment.m_items[s]), "TARROW") << "never evicted";
+            }
         }
         if (!c.bInArea) p->Enter(m_pArea, {40, 60}, FALSE);
         if (sWhere == "ground") {
