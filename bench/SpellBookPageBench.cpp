@@ -28,6 +28,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// A set-up step that fails ends the program saying which.
+void Require(bool bDone, const char* szWhat) {
+    if (bDone) return;
+    fprintf(stderr, "The benchmark cannot be set up: %s failed\n", szWhat);
+    abort();
+}
+
 struct SFixture {
     fs::path sFolder;
     CKestraTalvik* pApp;
@@ -39,14 +46,14 @@ struct SFixture {
         pApp->m_pObjectGame = pGame;
         std::string sError;
         std::vector<SLayoutPanel> aPanels;
-        if (!CLayoutWriter::FromJson(BenchSource("ui/GUIMG.json"), aPanels, sError)) abort();
+        Require(CLayoutWriter::FromJson(BenchSource("ui/GUIMG.json"), aPanels, sError), "the layout GUIMG");
         WriteBenchFile(sFolder / "GUIMG.CHU", CLayoutWriter::Write(aPanels));
         for (int i = 0; i < 24; i++) {
-            const std::string sName = "QSPWI" + std::to_string(100 + i);
+            const std::string sName = "QSW" + std::to_string(100 + i);
             const nlohmann::json j = {{"name", 60}, {"type", CSpell::TYPE_WIZARD}, {"level", 1}, {"icon", sName + "B"},
                                       {"abilities", {{{"type", 1}, {"location", 2}, {"target", 1}}}}};
             std::vector<uint8_t> a;
-            if (!CSpellWriter::SpellFromJson(j, a, sError)) abort();
+            Require(CSpellWriter::SpellFromJson(j, a, sError), "a spell");
             WriteBenchFile(sFolder / (sName + ".SPL"), a);
         }
         UseBenchFolder(*pApp, sFolder);
@@ -54,12 +61,12 @@ struct SFixture {
         pMember->m_typeAI.m_nClass = 1;
         pMember->m_liveType.m_nClass = 1;
         pMember->BaseStat(CGAMESPRITE_BASESTATS_HITPOINTS) = 10;
-        if (pGame->m_cObjectArray.Add(&pMember->m_id, pMember) != CGameObjectArray::SUCCESS) abort();
-        if (!pGame->AddCharacterToParty(pMember->m_id, -1)) abort();
+        Require(pGame->m_cObjectArray.Add(&pMember->m_id, pMember) == CGameObjectArray::SUCCESS, "the member's id");
+        Require(pGame->AddCharacterToParty(pMember->m_id, -1), "the member in the party");
         pMember->SetMemorizationLevelMage(0, 6);
         pMember->m_derivedStats.m_aWizardLevels[0].m_nMaxMemorizable = 6;
         for (int i = 0; i < 24; i++) {
-            pMember->AddKnownSpellMage(CResRef(("QSPWI" + std::to_string(100 + i)).c_str()), 0);
+            pMember->AddKnownSpellMage(CResRef(("QSW" + std::to_string(100 + i)).c_str()), 0);
         }
         for (SHORT i = 0; i < 6; i++) {
             SHORT n = -1;
@@ -67,7 +74,7 @@ struct SFixture {
         }
         pBook = new CScreenWizSpell();
         pBook->OnGameStarted();
-        if (!pBook->GetManager()->m_bLoaded) abort();
+        Require(pBook->GetManager()->m_bLoaded, "the book's layout loaded");
         pBook->SelectCharacter(0);
     }
 };
