@@ -466,6 +466,9 @@ public:
     // Costs by terrain code: 0xFF blocks, 5 lets the line pass.
     static const BYTE VISIBLE_TERRAIN_TABLE[16];
     static const BYTE HEARING_TERRAIN_TABLE[16];
+    // A walker starts with the hearing costs (what stops sound stops feet) and
+    // a seer's or flier's with the sight costs.
+    static constexpr const BYTE* MOVEMENT_TERRAIN_TABLE = HEARING_TERRAIN_TABLE;
 
     // Whether this machine runs the object's AI: always outside a session.
     BOOL IsControlledHere() const;

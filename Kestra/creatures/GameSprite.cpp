@@ -58,9 +58,6 @@ void CSpriteSyncState::Reset(BOOL bFull) {
 
 namespace {
 
-const BYTE MOVEMENT_TERRAIN_TABLE[16] = {255, 5, 5, 5, 5, 5, 5, 5, 255, 5, 255, 5, 255, 255, 255, 5};
-const BYTE SIGHT_TERRAIN_TABLE[16] = {255, 5, 5, 5, 5, 5, 5, 5, 5, 5, 255, 5, 5, 255, 5, 5};
-
 // The cells the effect overlays draw, in the order the creature keeps them.
 const char* const OVERLAYS_FIRST[6] = {"SanctuC", "EntangC", "MGoInvC", "ShieldC", "GreaseC", "WebC"};
 const char* const OVERLAYS_SECOND[11] = {"GoInvuC", "SoFlamC", "AMShelC", "ORSpheC", "PFNMisC", "CoFearC",
@@ -256,8 +253,8 @@ void CGameSprite::Initialize(WORD nFacing) {
     for (BYTE& n : m_percentRolls) n = static_cast<BYTE>(WinRand() % 100);
 
     memcpy(m_terrainTable, MOVEMENT_TERRAIN_TABLE, sizeof(m_terrainTable));
-    memcpy(m_visibleTerrainTable, SIGHT_TERRAIN_TABLE, sizeof(m_visibleTerrainTable));
-    memcpy(m_flyingTerrainTable, SIGHT_TERRAIN_TABLE, sizeof(m_flyingTerrainTable));
+    memcpy(m_visibleTerrainTable, VISIBLE_TERRAIN_TABLE, sizeof(m_visibleTerrainTable));
+    memcpy(m_flyingTerrainTable, VISIBLE_TERRAIN_TABLE, sizeof(m_flyingTerrainTable));
 
     // Hit effects and body state.
     m_pHitSparks = nullptr;

@@ -9,20 +9,15 @@
 #include "WinDebug.h"
 #include "areas/GameArea.h"
 #include "game/VntGame.h"
+#include "objects/GameAIBase.h"
 #include "objects/GameObjectArray.h"
-
-namespace {
-
-const BYTE MOVEMENT_TERRAIN_TABLE[16] = {255, 5, 5, 5, 5, 5, 5, 5, 255, 5, 255, 5, 255, 255, 255, 5};
-
-}  // namespace
 
 CGameSpawning::CGameSpawning(CGameArea* pArea, const CAreaFileSpawningObject& cRecord)
     : m_record(cRecord), m_bSpawned(0) {
     m_objectType = TYPE_SPAWNING;
     if (m_record.m_dayChance == 0) m_record.m_dayChance = DEFAULT_CHANCE;
     if (m_record.m_nightChance == 0) m_record.m_nightChance = DEFAULT_CHANCE;
-    memcpy(m_terrainTable, MOVEMENT_TERRAIN_TABLE, sizeof(m_terrainTable));
+    memcpy(m_terrainTable, CGameAIBase::MOVEMENT_TERRAIN_TABLE, sizeof(m_terrainTable));
     CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
     if (pArea == nullptr || pGame == nullptr) return;
     if (pGame->m_cObjectArray.Add(&m_id, this) != CGameObjectArray::SUCCESS) {

@@ -6,6 +6,7 @@
 
 #include <atomic>
 
+#include "AfxList.h"
 #include "AfxString.h"
 #include "TkScreen.h"
 #include "ui/UIManager.h"
@@ -101,9 +102,29 @@ public:
     // the frame presented.
     void RenderPanels();
 
+    // ---- The pop-up stack (VntScreenPopups.cpp) ----
+    // Pop-ups stand on one another: only the top one takes input; the one
+    // below it, or the main panels under the first, stay covered while it
+    // stands and come back when it goes. Each screen says what opening,
+    // closing, covering and uncovering do to its panels.
+    CUIPanel* GetTopPopupPanel() const { return m_lPopupPanels.IsEmpty() ? nullptr : m_lPopupPanels.GetTail(); }
+    BOOL HasPopups() const { return !m_lPopupPanels.IsEmpty(); }
+    // Covers what is below, stacks the layout's panel nPanel and opens it;
+    // FALSE, logged, when the layout has no such panel.
+    BOOL PushPopup(DWORD nPanel);
+    // Closes the top pop-up and uncovers what is below; FALSE with none open.
+    BOOL PopPopup();
+    virtual void OnPopupOpened(CUIPanel* pPanel);
+    virtual void OnPopupClosed(CUIPanel* pPanel);
+    virtual void OnPopupCovered(CUIPanel* pPanel, BOOL bCovered);
+    virtual void OnMainPanelCovered(BOOL /*bCovered*/) {}
+    // A field that holds the keyboard lets it go (a pop-up's change of top).
+    void ReleaseKeyboardCapture();
+
     int m_nSelectedCharacter;
     int m_nPickedCharacter;
     CUIManager m_cUIManager;
+    CTypedPtrList<CPtrList, CUIPanel*> m_lPopupPanels;
     CUIControlScrollBar* m_pWheelScrollBar;
     CUIControlButtonAutoRepeat* m_pWheelUpButton;
     CUIControlButtonAutoRepeat* m_pWheelDownButton;

@@ -45,7 +45,6 @@ CScreenInventory::CScreenInventory()
       m_bGroundPileValid{},
       m_nQuantity(-1),
       m_nPopupControl(-1),
-      m_lPopupPanels(10),
       m_nChosenAbility(0),
       m_nErrorKind(0),
       m_strError(-1),
@@ -202,9 +201,7 @@ void CScreenInventory::OnDeactivated() {
         if (pWorld != nullptr && !pWorld->m_bPaused) pWorld->TogglePauseGame(0, 1, 0);
     }
     for (CVidFont& cFont : m_aFonts) cFont.UnregisterFont3d();
-    if (m_cUIManager.m_pCapture != nullptr && m_cUIManager.m_nCaptureKind == CUIMANAGER_CAPTURE_KEYBOARD) {
-        m_cUIManager.ReleaseCapture();
-    }
+    ReleaseKeyboardCapture();
     ReportViewedSlot(-1);
 }
 

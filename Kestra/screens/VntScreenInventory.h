@@ -173,7 +173,6 @@ public:
     BOOL m_bGroundPileValid[6];
     LONG m_nQuantity;
     LONG m_nPopupControl;
-    CTypedPtrList<CPtrList, CUIPanel*> m_lPopupPanels;
     LONG m_nChosenAbility;
     // The choices of the ability pop-up; owned, records and list.
     CTypedPtrList<CPtrList, class CButtonData*>* m_lAbilityButtons = nullptr;
@@ -215,9 +214,12 @@ public:
     static constexpr LONG STRREF_ITEM_GONE = 10161;
     static constexpr DWORD LABEL_DESCRIPTION_NAME = 0x10000000;
     static constexpr DWORD LABEL_DESCRIPTION_NOTE = 0x1000000B;
-    CUIPanel* GetTopPopupPanel();
     void SummonPopup(DWORD nPanel);
     void DismissPopup();
+    void OnPopupOpened(CUIPanel* pPanel) override;
+    void OnPopupClosed(CUIPanel* pPanel) override;
+    void OnPopupCovered(CUIPanel* pPanel, BOOL bCovered) override;
+    void OnMainPanelCovered(BOOL bCovered) override;
     void ActivatePopupPanel(DWORD nPanel, BOOL bShow);
     void EnablePopupPanel(DWORD nPanel, BOOL bEnable);
     void InitPopupPanel(DWORD nPanel);

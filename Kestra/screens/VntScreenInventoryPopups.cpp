@@ -72,45 +72,44 @@ BOOL CScreenInventory::WithViewed(BOOL bDeny, const std::function<void(CGameSpri
 // ---------------------------------------------------------------------------
 // The stack
 
-CUIPanel* CScreenInventory::GetTopPopupPanel() { return m_lPopupPanels.IsEmpty() ? nullptr : m_lPopupPanels.GetTail(); }
-
 void CScreenInventory::SummonPopup(DWORD nPanel) {
-    if (m_cUIManager.m_pCapture != nullptr && m_cUIManager.m_nCaptureKind == CUIMANAGER_CAPTURE_KEYBOARD) {
-        m_cUIManager.ReleaseCapture();
-    }
-    CUIPanel* pPanel = m_cUIManager.GetPanel(nPanel);
-    TK_ASSERT(pPanel != nullptr);
-    if (CUIPanel* pTop = GetTopPopupPanel()) {
-        EnablePopupPanel(pTop->m_nID, FALSE);
-    } else {
-        EnableMainPanel(FALSE);
-    }
-    m_lPopupPanels.AddTail(pPanel);
-    InitPopupPanel(nPanel);
-    ActivatePopupPanel(nPanel, TRUE);
-    EnablePopupPanel(nPanel, TRUE);
-    UpdatePopupPanel(nPanel);
-    UpdateCursorShape();
+    ReleaseKeyboardCapture();
+    if (PushPopup(nPanel)) UpdateCursorShape();
 }
 
 void CScreenInventory::DismissPopup() {
-    if (m_cUIManager.m_pCapture != nullptr && m_cUIManager.m_nCaptureKind == CUIMANAGER_CAPTURE_KEYBOARD) {
-        m_cUIManager.ReleaseCapture();
+    ReleaseKeyboardCapture();
+    if (PopPopup()) UpdateCursorShape();
+}
+
+void CScreenInventory::OnPopupOpened(CUIPanel* pPanel) {
+    InitPopupPanel(pPanel->m_nID);
+    ActivatePopupPanel(pPanel->m_nID, TRUE);
+    EnablePopupPanel(pPanel->m_nID, TRUE);
+    UpdatePopupPanel(pPanel->m_nID);
+}
+
+void CScreenInventory::OnPopupClosed(CUIPanel* pPanel) { ActivatePopupPanel(pPanel->m_nID, FALSE); }
+
+void CScreenInventory::OnPopupCovered(CUIPanel* pPanel, BOOL bCovered) {
+    if (bCovered) {
+        EnablePopupPanel(pPanel->m_nID, FALSE);
+        return;
     }
-    if (m_lPopupPanels.IsEmpty()) return;
-    CUIPanel* pPanel = m_lPopupPanels.RemoveTail();
-    ActivatePopupPanel(pPanel->m_nID, FALSE);
-    if (CUIPanel* pTop = GetTopPopupPanel()) {
-        ActivatePopupPanel(pTop->m_nID, TRUE);
-        EnablePopupPanel(pTop->m_nID, TRUE);
-        UpdatePopupPanel(pTop->m_nID);
-    } else {
-        // The main panels' return plays its own sound.
-        m_cLastPopupSound = CResRef("GAM_04");
-        EnableMainPanel(TRUE);
-        UpdateMainPanel(TRUE);
+    ActivatePopupPanel(pPanel->m_nID, TRUE);
+    EnablePopupPanel(pPanel->m_nID, TRUE);
+    UpdatePopupPanel(pPanel->m_nID);
+}
+
+void CScreenInventory::OnMainPanelCovered(BOOL bCovered) {
+    if (bCovered) {
+        EnableMainPanel(FALSE);
+        return;
     }
-    UpdateCursorShape();
+    // The main panels' return plays its own sound.
+    m_cLastPopupSound = CResRef("GAM_04");
+    EnableMainPanel(TRUE);
+    UpdateMainPanel(TRUE);
 }
 
 void CScreenInventory::ActivatePopupPanel(DWORD nPanel, BOOL bShow) {

@@ -70,7 +70,6 @@ int CScreenJournal::FillKeyList(CKeyInfo* pKeys, BOOL bPaging) {
 
 CScreenJournal::CScreenJournal()
     : m_nChapter(0),
-      m_lPopups(10),
       m_nErrorState(0),
       m_strrefErrorText(-1),
       m_nNumErrorButtons(0),
@@ -92,7 +91,7 @@ CScreenJournal::~CScreenJournal() {}
 // Life cycle
 
 void CScreenJournal::LoadInterface() {
-    m_lPopups.RemoveAll();
+    m_lPopupPanels.RemoveAll();
     if (m_cUIManager.m_bLoaded) m_cUIManager.Unload();
     LoadCentredLayout(CResRef("GUIJRNL"));
     m_nSelectedCharacter = 0;
@@ -216,7 +215,7 @@ void CScreenJournal::OnKeyDown(SHORT nCount) {
             }
             continue;
         }
-        const BOOL bPopup = !m_lPopups.IsEmpty();
+        const BOOL bPopup = HasPopups();
         switch (k) {
             case KEY_TAB:
                 m_cUIManager.ForceToolTip();
@@ -298,8 +297,8 @@ LONG CScreenJournal::GetErrorButtonText(int nButton) {
 // Pop-ups
 
 LONG CScreenJournal::GetTopPopup() {
-    if (m_lPopups.IsEmpty()) return -1;
-    return static_cast<LONG>(static_cast<CUIPanel*>(m_lPopups.GetTail())->m_nID);
+    CUIPanel* pTop = GetTopPopupPanel();
+    return pTop != nullptr ? static_cast<LONG>(pTop->m_nID) : -1;
 }
 
 void CScreenJournal::ShowPopup(CUIPanel* pPanel, BOOL bShow) {
@@ -334,38 +333,32 @@ void CScreenJournal::ResetPopup(CUIPanel* pPanel) {
 
 void CScreenJournal::OpenPopup(DWORD nPanel) {
     CSingleLock lock(m_cUIManager.GetUILock(), TRUE);
-    CUIPanel* pPanel = m_cUIManager.GetPanel(nPanel);
-    if (pPanel == nullptr) {
-        PlatformLog("Journal: the layout has no pop-up panel %u", static_cast<unsigned>(nPanel));
-        return;
-    }
     m_cUIManager.ReleaseCapture();
-    if (m_lPopups.IsEmpty()) {
-        EnableMainPanel(FALSE);
-    } else {
-        static_cast<CUIPanel*>(m_lPopups.GetTail())->SetEnabled(FALSE);
-    }
-    m_lPopups.AddTail(pPanel);
+    PushPopup(nPanel);
+}
+
+void CScreenJournal::ClosePopup() {
+    CSingleLock lock(m_cUIManager.GetUILock(), TRUE);
+    if (!HasPopups()) return;
+    m_cUIManager.ReleaseCapture();
+    PopPopup();
+}
+
+void CScreenJournal::OnPopupOpened(CUIPanel* pPanel) {
     ResetPopup(pPanel);
     ShowPopup(pPanel, TRUE);
     pPanel->SetEnabled(TRUE);
 }
 
-void CScreenJournal::ClosePopup() {
-    CSingleLock lock(m_cUIManager.GetUILock(), TRUE);
-    if (m_lPopups.IsEmpty()) return;
-    m_cUIManager.ReleaseCapture();
-    ShowPopup(static_cast<CUIPanel*>(m_lPopups.RemoveTail()), FALSE);
-    if (!m_lPopups.IsEmpty()) {
-        static_cast<CUIPanel*>(m_lPopups.GetTail())->SetEnabled(TRUE);
-        return;
-    }
-    EnableMainPanel(TRUE);
-    UpdateMainPanel();
+void CScreenJournal::OnPopupClosed(CUIPanel* pPanel) { ShowPopup(pPanel, FALSE); }
+
+void CScreenJournal::OnMainPanelCovered(BOOL bCovered) {
+    EnableMainPanel(!bCovered);
+    if (!bCovered) UpdateMainPanel();
 }
 
 void CScreenJournal::ClosePopups() {
-    while (!m_lPopups.IsEmpty()) OnCancel();
+    while (HasPopups()) OnCancel();
 }
 
 void CScreenJournal::OnCancel() {

@@ -97,7 +97,6 @@ public:
     BYTE m_aKeyFlags[CSCREENJOURNAL_KEYS];
     // The chapter shown, 0 to 6; set before the screen is activated.
     LONG m_nChapter;
-    CPtrList m_lPopups;
     int m_nErrorState;
     LONG m_strrefErrorText;
     int m_nNumErrorButtons;
@@ -113,4 +112,7 @@ public:
 private:
     void ResetPopup(CUIPanel* pPanel);
     void ShowPopup(CUIPanel* pPanel, BOOL bShow);
+    void OnPopupOpened(CUIPanel* pPanel) override;
+    void OnPopupClosed(CUIPanel* pPanel) override;
+    void OnMainPanelCovered(BOOL bCovered) override;
 };

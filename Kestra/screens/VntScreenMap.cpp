@@ -48,8 +48,7 @@ BOOL InControl(const CUIControlBase* pControl, POINT ptPanel) {
 }  // namespace
 
 CScreenMap::CScreenMap()
-    : m_lPopups(10),
-      m_nLastPicked(-1),
+    : m_nLastPicked(-1),
       m_nErrorState(0),
       m_strrefErrorText(-1),
       m_nNumErrorButtons(0),
@@ -75,7 +74,7 @@ void CScreenMap::OnThreadsStarted() { LoadInterface(); }
 void CScreenMap::OnApplicationShutDown() { m_cUIManager.Unload(); }
 
 void CScreenMap::LoadInterface() {
-    m_lPopups.RemoveAll();
+    m_lPopupPanels.RemoveAll();
     if (m_cUIManager.m_bLoaded) m_cUIManager.Unload();
     LoadCentredLayout(CResRef("GUIMAP"));
     m_nSelectedCharacter = 0;
@@ -254,7 +253,7 @@ void CScreenMap::OnKeyDown(SHORT nCount) {
     for (int i = 0; i < nKeys; i++) {
         const BYTE k = m_aKeyFlags[i];
         if (m_cUIManager.OnKeyDown(k)) continue;
-        const BOOL bPopup = !m_lPopups.IsEmpty();
+        const BOOL bPopup = HasPopups();
         switch (k) {
             case KEY_TAB:
                 m_cUIManager.ForceToolTip();
@@ -336,7 +335,7 @@ void CScreenMap::UpdateHover() {
 }
 
 void CScreenMap::UpdateScreen() {
-    if (m_lPopups.IsEmpty()) UpdateHover();
+    if (!HasPopups()) UpdateHover();
     if (CScreenWorld* pWorld = World()) pWorld->AsynchronousUpdate(FALSE);
     UpdateCursorShape();
     m_cUIManager.UpdateMouseOver();
@@ -379,8 +378,8 @@ LONG CScreenMap::GetErrorButtonText(int nButton) {
 // Pop-ups
 
 LONG CScreenMap::GetTopPopup() {
-    if (m_lPopups.IsEmpty()) return -1;
-    return static_cast<LONG>(static_cast<CUIPanel*>(m_lPopups.GetTail())->m_nID);
+    CUIPanel* pTop = GetTopPopupPanel();
+    return pTop != nullptr ? static_cast<LONG>(pTop->m_nID) : -1;
 }
 
 void CScreenMap::ShowPopup(CUIPanel* pPanel, BOOL bShow) {
@@ -426,45 +425,41 @@ void CScreenMap::UpdatePopup(CUIPanel* pPanel) { TK_ASSERT(pPanel != nullptr); }
 
 void CScreenMap::OpenPopup(DWORD nPanel) {
     CSingleLock lock(m_cUIManager.GetUILock(), TRUE);
-    CUIPanel* pPanel = m_cUIManager.GetPanel(nPanel);
-    if (pPanel == nullptr) {
-        PlatformLog("Area map: the layout has no pop-up panel %u", static_cast<unsigned>(nPanel));
-        return;
-    }
     m_cUIManager.ReleaseCapture();
-    if (m_lPopups.IsEmpty()) {
-        EnableMainPanel(FALSE);
-    } else {
-        EnablePopup(static_cast<CUIPanel*>(m_lPopups.GetTail()), FALSE);
-    }
-    m_lPopups.AddTail(pPanel);
-    ResetPopup(pPanel);
-    ShowPopup(pPanel, TRUE);
-    EnablePopup(pPanel, TRUE);
-    UpdatePopup(pPanel);
-    PlayGuiSound(CResRef("GAM_03"));
+    if (PushPopup(nPanel)) PlayGuiSound(CResRef("GAM_03"));
 }
 
 void CScreenMap::ClosePopup() {
     CSingleLock lock(m_cUIManager.GetUILock(), TRUE);
-    if (m_lPopups.IsEmpty()) return;
-    CUIPanel* pPanel = static_cast<CUIPanel*>(m_lPopups.RemoveTail());
+    if (!HasPopups()) return;
     m_cUIManager.ReleaseCapture();
-    ShowPopup(pPanel, FALSE);
-    if (!m_lPopups.IsEmpty()) {
-        CUIPanel* pBelow = static_cast<CUIPanel*>(m_lPopups.GetTail());
-        EnablePopup(pBelow, TRUE);
-        UpdatePopup(pBelow);
-        return;
-    }
-    EnableMainPanel(TRUE);
+    PopPopup();
+}
+
+void CScreenMap::OnPopupOpened(CUIPanel* pPanel) {
+    ResetPopup(pPanel);
+    ShowPopup(pPanel, TRUE);
+    EnablePopup(pPanel, TRUE);
+    UpdatePopup(pPanel);
+}
+
+void CScreenMap::OnPopupClosed(CUIPanel* pPanel) { ShowPopup(pPanel, FALSE); }
+
+void CScreenMap::OnPopupCovered(CUIPanel* pPanel, BOOL bCovered) {
+    EnablePopup(pPanel, !bCovered);
+    if (!bCovered) UpdatePopup(pPanel);
+}
+
+void CScreenMap::OnMainPanelCovered(BOOL bCovered) {
+    EnableMainPanel(!bCovered);
+    if (bCovered) return;
     if (CUIPanel* pMain = m_cUIManager.GetPanel(CSCREENMAP_PANEL_MAP)) pMain->InvalidateRect(nullptr);
     PlayGuiSound(CResRef("GAM_04"));
     UpdateMainPanel();
 }
 
 void CScreenMap::ClosePopups() {
-    while (!m_lPopups.IsEmpty()) OnCancel();
+    while (HasPopups()) OnCancel();
 }
 
 void CScreenMap::OnCancel() {

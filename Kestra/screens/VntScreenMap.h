@@ -91,6 +91,10 @@ public:
     void EnablePopup(CUIPanel* pPanel, BOOL bEnable);
     void ResetPopup(CUIPanel* pPanel);
     void UpdatePopup(CUIPanel* pPanel);
+    void OnPopupOpened(CUIPanel* pPanel) override;
+    void OnPopupClosed(CUIPanel* pPanel) override;
+    void OnPopupCovered(CUIPanel* pPanel, BOOL bCovered) override;
+    void OnMainPanelCovered(BOOL bCovered) override;
     void EnableMainPanel(BOOL bEnable);
     void OnCancel();
     void OnDone();
@@ -101,7 +105,6 @@ public:
 
     CKeyInfo m_aKeys[CSCREENMAP_KEYS];
     BYTE m_aKeyFlags[CSCREENMAP_KEYS];
-    CPtrList m_lPopups;
     SHORT m_nLastPicked;
     int m_nErrorState;
     LONG m_strrefErrorText;

@@ -31,7 +31,6 @@ constexpr BYTE PERMISSION_LEADER = 6;
 CScreenSpellBook::CScreenSpellBook()
     : m_aPressedKeys{},
       m_nCurrentLevel(0),
-      m_lPopupPanels(10),
       m_nErrorState(ERROR_MESSAGE),
       m_strrefError(-1),
       m_nErrorButtons(0),
@@ -184,9 +183,7 @@ void CScreenSpellBook::OnDeactivated() {
         if (pWorld != nullptr && !pWorld->m_bPaused) pWorld->TogglePauseGame(0, 1, 0);
     }
     for (CVidFont& cFont : m_aFonts) cFont.UnregisterFont3d();
-    if (m_cUIManager.m_pCapture != nullptr && m_cUIManager.m_nCaptureKind == CUIMANAGER_CAPTURE_KEYBOARD) {
-        m_cUIManager.ReleaseCapture();
-    }
+    ReleaseKeyboardCapture();
 }
 
 // ---------------------------------------------------------------------------
@@ -221,7 +218,7 @@ void CScreenSpellBook::OnKeyDown(SHORT nCount) {
     for (SHORT i = 0; i < nCount; i++) {
         const BYTE nKey = m_aPressedKeys[i];
         if (m_cUIManager.OnKeyDown(nKey)) continue;
-        const BOOL bPopup = !m_lPopupPanels.IsEmpty();
+        const BOOL bPopup = HasPopups();
         if (nKey == VK_TAB) {
             m_cUIManager.ForceToolTip();
         } else if (nKey == VK_RETURN) {
@@ -530,41 +527,38 @@ void CScreenSpellBook::DrawFlash(CUIControlButtonSpellBookSlot* pButton) {
 // ---------------------------------------------------------------------------
 // Pop-ups
 
-CUIPanel* CScreenSpellBook::GetTopPopupPanel() { return m_lPopupPanels.IsEmpty() ? nullptr : m_lPopupPanels.GetTail(); }
-
 void CScreenSpellBook::SummonPopup(DWORD nPanel) {
-    if (m_cUIManager.m_pCapture != nullptr && m_cUIManager.m_nCaptureKind == CUIMANAGER_CAPTURE_KEYBOARD) {
-        m_cUIManager.ReleaseCapture();
-    }
-    CUIPanel* pPanel = m_cUIManager.GetPanel(nPanel);
-    TK_ASSERT(pPanel != nullptr);
-    if (CUIPanel* pTop = GetTopPopupPanel()) {
-        pTop->SetEnabled(FALSE);
-    } else {
-        EnableMainPanel(FALSE);
-    }
-    m_lPopupPanels.AddTail(pPanel);
-    ResetPopupPanel(nPanel);
-    ActivatePopupPanel(nPanel, TRUE);
-    pPanel->SetEnabled(TRUE);
-    UpdatePopupPanel(nPanel);
+    ReleaseKeyboardCapture();
+    PushPopup(nPanel);
 }
 
 void CScreenSpellBook::DismissPopup() {
-    if (m_cUIManager.m_pCapture != nullptr && m_cUIManager.m_nCaptureKind == CUIMANAGER_CAPTURE_KEYBOARD) {
-        m_cUIManager.ReleaseCapture();
+    ReleaseKeyboardCapture();
+    PopPopup();
+}
+
+void CScreenSpellBook::OnPopupOpened(CUIPanel* pPanel) {
+    ResetPopupPanel(pPanel->m_nID);
+    ActivatePopupPanel(pPanel->m_nID, TRUE);
+    pPanel->SetEnabled(TRUE);
+    UpdatePopupPanel(pPanel->m_nID);
+}
+
+void CScreenSpellBook::OnPopupClosed(CUIPanel* pPanel) { ActivatePopupPanel(pPanel->m_nID, FALSE); }
+
+void CScreenSpellBook::OnPopupCovered(CUIPanel* pPanel, BOOL bCovered) {
+    if (bCovered) {
+        pPanel->SetEnabled(FALSE);
+        return;
     }
-    if (m_lPopupPanels.IsEmpty()) return;
-    CUIPanel* pPanel = m_lPopupPanels.RemoveTail();
-    ActivatePopupPanel(pPanel->m_nID, FALSE);
-    if (CUIPanel* pTop = GetTopPopupPanel()) {
-        ActivatePopupPanel(pTop->m_nID, TRUE);
-        pTop->SetEnabled(TRUE);
-        UpdatePopupPanel(pTop->m_nID);
-    } else {
-        EnableMainPanel(TRUE);
-        UpdateMainPanel();
-    }
+    ActivatePopupPanel(pPanel->m_nID, TRUE);
+    pPanel->SetEnabled(TRUE);
+    UpdatePopupPanel(pPanel->m_nID);
+}
+
+void CScreenSpellBook::OnMainPanelCovered(BOOL bCovered) {
+    EnableMainPanel(!bCovered);
+    if (!bCovered) UpdateMainPanel();
 }
 
 void CScreenSpellBook::EnableMainPanel(BOOL bEnable) {

@@ -116,9 +116,12 @@ public:
     BOOL IsFlashing() const { return m_bFlashForget || m_bFlashMemorize; }
 
     // ---- Pop-ups ----
-    CUIPanel* GetTopPopupPanel();
     void SummonPopup(DWORD nPanel);
     void DismissPopup();
+    void OnPopupOpened(CUIPanel* pPanel) override;
+    void OnPopupClosed(CUIPanel* pPanel) override;
+    void OnPopupCovered(CUIPanel* pPanel, BOOL bCovered) override;
+    void OnMainPanelCovered(BOOL bCovered) override;
     void EnableMainPanel(BOOL bEnable);
     void ActivatePopupPanel(DWORD nPanel, BOOL bShow);
     void ResetPopupPanel(DWORD nPanel);
@@ -141,7 +144,6 @@ public:
     CVidFont m_aFonts[3];
     CVidCell m_vcFlash;
     SHORT m_nCurrentLevel;
-    CTypedPtrList<CPtrList, CUIPanel*> m_lPopupPanels;
     CResRef m_cResSpellDescription;
     LONG m_nErrorState;
     LONG m_strrefError;

@@ -94,7 +94,7 @@ void CScreenStore::OnGameStarted() {
     m_nStoreCost = m_nGroupCost = m_nSpellCost = m_nIdentifyCost = 0;
     m_nDrinkRumour = m_nDonationRumour = -1;
     m_nButtonBar = NO_PANEL;
-    m_lPopupPanels.clear();
+    m_lPopupPanels.RemoveAll();
     if (!m_cUIManager.m_bLoaded) return;
     for (DWORD nPanel : {4u, 2u, 5u, 6u, 7u, 8u, 9u, 10u, 11u, 12u, 14u, 3u, 15u, 20u}) {
         if (CUIPanel* pPanel = m_cUIManager.GetPanel(nPanel)) pPanel->SetActive(FALSE);
@@ -104,7 +104,7 @@ void CScreenStore::OnGameStarted() {
 void CScreenStore::OnGameEnded() {
     StopStore();
     m_nMainPanel = NO_PANEL;
-    m_lPopupPanels.clear();
+    m_lPopupPanels.RemoveAll();
     m_cUIManager.Unload();
 }
 
@@ -291,8 +291,7 @@ void CScreenStore::UpdateMainPanel() {
         default:
             break;
     }
-    if (!m_lPopupPanels.empty() &&
-        (m_lPopupPanels.back() == PANEL_MESSAGE || m_lPopupPanels.back() == PANEL_QUESTION)) {
+    if (GetTopPopup() == PANEL_MESSAGE || GetTopPopup() == PANEL_QUESTION) {
         UpdateMessagePopup();
     }
     if (CUIPanel* pMain = m_nMainPanel != NO_PANEL ? m_cUIManager.GetPanel(m_nMainPanel) : nullptr) {
@@ -301,7 +300,7 @@ void CScreenStore::UpdateMainPanel() {
 }
 
 void CScreenStore::RefreshPanels() {
-    if (m_lPopupPanels.empty()) UpdateMainPanel();
+    if (!HasPopups()) UpdateMainPanel();
 }
 
 // ---------------------------------------------------------------------------
@@ -514,7 +513,7 @@ BOOL CScreenStore::IsCharacterAlive(int nSlot) {
 
 void CScreenStore::SelectCharacter(int nSlot) {
     CVntGame* pGame = Game();
-    if (pGame == nullptr || m_pStore == nullptr || !m_lPopupPanels.empty() || !IsCustomerEligible(nSlot)) return;
+    if (pGame == nullptr || m_pStore == nullptr || HasPopups() || !IsCustomerEligible(nSlot)) return;
     const LONG nPrevious = m_cAICustomer.m_nInstance;
     m_nSelectedCharacter = nSlot;
     CGameSprite* pSprite = nullptr;
@@ -643,7 +642,7 @@ void CScreenStore::OnDone() {
 
 void CScreenStore::OnLeaveScreen() {
     m_bLeavingScreen = TRUE;
-    while (!m_lPopupPanels.empty()) OnPopupCancel();
+    while (HasPopups()) OnPopupCancel();
     m_bLeavingScreen = FALSE;
 }
 
@@ -653,14 +652,14 @@ void CScreenStore::OnKeyDown(SHORT nCount) {
         if (m_cUIManager.OnKeyDown(nKey)) continue;
         switch (nKey) {
             case VK_RETURN:
-                if (!m_lPopupPanels.empty()) {
+                if (HasPopups()) {
                     OnPopupDone();
                 } else {
                     OnDone();
                 }
                 break;
             case VK_ESCAPE:
-                if (!m_lPopupPanels.empty()) {
+                if (HasPopups()) {
                     OnPopupCancel();
                 } else {
                     OnEscape();
@@ -673,7 +672,7 @@ void CScreenStore::OnKeyDown(SHORT nCount) {
                 if (GetTopPopup() == PANEL_QUANTITY) DecreaseQuantity();
                 break;
             default:
-                if (nKey >= '1' && nKey <= '6' && m_lPopupPanels.empty()) SelectCharacter(nKey - '1');
+                if (nKey >= '1' && nKey <= '6' && !HasPopups()) SelectCharacter(nKey - '1');
                 break;
         }
     }

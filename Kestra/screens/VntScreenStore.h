@@ -244,7 +244,10 @@ public:
     // ---- Pop-ups ----
     void SummonPopup(DWORD nPanel);
     void DismissPopup();
-    DWORD GetTopPopup() const { return m_lPopupPanels.empty() ? NO_PANEL : m_lPopupPanels.back(); }
+    DWORD GetTopPopup() const;
+    void OnPopupOpened(CUIPanel* pPanel) override;
+    void OnPopupClosed(CUIPanel* pPanel) override;
+    void OnMainPanelCovered(BOOL bCovered) override;
     // The message pop-up with one button that says what was refused.
     void Refuse(LONG nStrRef);
     void SetErrorButtonText(int nButton, LONG nStrRef);
@@ -287,7 +290,6 @@ public:
     INT m_nRoomType = 0;
     LONG m_nDrinkRumour = -1;
     LONG m_nDonationRumour = -1;
-    std::vector<DWORD> m_lPopupPanels;
     CItem* m_pItemDescription = nullptr;
     CResRef m_cResSpellDescription;
     BOOL m_bShowOpenBag = FALSE;

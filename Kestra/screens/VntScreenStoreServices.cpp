@@ -304,35 +304,32 @@ LONG CScreenStore::GetErrorButtonText(int nButton) const {
 }
 
 void CScreenStore::SummonPopup(DWORD nPanel) {
-    CUIPanel* pBelow = m_lPopupPanels.empty() ? nullptr : m_cUIManager.GetPanel(m_lPopupPanels.back());
-    if (pBelow != nullptr) pBelow->SetEnabled(FALSE);
-    if (m_lPopupPanels.empty()) {
-        if (CUIPanel* pMain = m_nMainPanel != NO_PANEL ? m_cUIManager.GetPanel(m_nMainPanel) : nullptr) {
-            pMain->SetEnabled(FALSE);
-        }
-    }
-    m_lPopupPanels.push_back(nPanel);
     m_nErrorButtons = nPanel == PANEL_QUESTION ? 2 : 1;
-    if (CUIPanel* p = m_cUIManager.GetPanel(nPanel)) {
-        p->SetActive(TRUE);
-        p->SetEnabled(TRUE);
-        p->InvalidateRect(nullptr);
-    }
+    if (!PushPopup(nPanel)) return;
     if (nPanel == PANEL_MESSAGE || nPanel == PANEL_QUESTION) UpdateMessagePopup();
     PlayGuiSound(CResRef("GAM_03"));
 }
 
-void CScreenStore::DismissPopup() {
-    if (m_lPopupPanels.empty()) return;
-    if (CUIPanel* p = m_cUIManager.GetPanel(m_lPopupPanels.back())) p->SetActive(FALSE);
-    m_lPopupPanels.pop_back();
-    if (!m_lPopupPanels.empty()) {
-        if (CUIPanel* p = m_cUIManager.GetPanel(m_lPopupPanels.back())) p->SetEnabled(TRUE);
-        return;
-    }
+void CScreenStore::DismissPopup() { PopPopup(); }
+
+DWORD CScreenStore::GetTopPopup() const {
+    CUIPanel* pTop = GetTopPopupPanel();
+    return pTop != nullptr ? pTop->m_nID : NO_PANEL;
+}
+
+void CScreenStore::OnPopupOpened(CUIPanel* pPanel) {
+    pPanel->SetActive(TRUE);
+    pPanel->SetEnabled(TRUE);
+    pPanel->InvalidateRect(nullptr);
+}
+
+void CScreenStore::OnPopupClosed(CUIPanel* pPanel) { pPanel->SetActive(FALSE); }
+
+void CScreenStore::OnMainPanelCovered(BOOL bCovered) {
     if (CUIPanel* pMain = m_nMainPanel != NO_PANEL ? m_cUIManager.GetPanel(m_nMainPanel) : nullptr) {
-        pMain->SetEnabled(TRUE);
+        pMain->SetEnabled(!bCovered);
     }
+    if (bCovered) return;
     PlayGuiSound(CResRef("GAM_04"));
     UpdateMainPanel();
 }

@@ -302,6 +302,7 @@ TEST_F(StoreScreenTest, APurchaseMovesGoldItemAndStockAndASaleMovesThemBack) {
 }
 
 TEST_F(StoreScreenTest, APurchaseAboveTheGoldIsRefusedWhole) {
+    LoadLayout();  // the message pop-ups are panels of the layout
     CFakeCreature* p = Customer();
     AddShop({{{"item", "TBLADE"}, {"units", 9}}, {{"item", "TSTONE"}, {"units", 9}}});
     Game()->m_nPartyGold = 150;
@@ -577,6 +578,7 @@ TEST_F(StoreScreenTest, ARumourChanceOfAHundredAlwaysDrawsOneAndNoneNever) {
 }
 
 TEST_F(StoreScreenTest, ARoomIsConfirmedThenPaysAndPassesEightHours) {
+    LoadLayout();  // the message pop-ups are panels of the layout
     CFakeCreature* p = Customer();
     AddStore("TINN", {{"type", 2}, {"flags", 65}, {"rooms", 3}, {"roomPrices", {5, 9, 0, 0}}});
     Visit("TINN", p);

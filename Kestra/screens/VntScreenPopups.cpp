@@ -1,0 +1,51 @@
+// The pop-up stack every screen with pop-ups shares.
+#include "WinDebug.h"
+#include "screens/VntScreen.h"
+#include "ui/UIPanel.h"
+
+BOOL CKestraScreen::PushPopup(DWORD nPanel) {
+    CUIPanel* pPanel = m_cUIManager.GetPanel(nPanel);
+    if (pPanel == nullptr) {
+        PlatformLog("Screen: the layout has no pop-up panel %u", static_cast<unsigned>(nPanel));
+        return FALSE;
+    }
+    if (CUIPanel* pBelow = GetTopPopupPanel()) {
+        OnPopupCovered(pBelow, TRUE);
+    } else {
+        OnMainPanelCovered(TRUE);
+    }
+    m_lPopupPanels.AddTail(pPanel);
+    OnPopupOpened(pPanel);
+    return TRUE;
+}
+
+BOOL CKestraScreen::PopPopup() {
+    if (m_lPopupPanels.IsEmpty()) return FALSE;
+    OnPopupClosed(m_lPopupPanels.RemoveTail());
+    if (CUIPanel* pBelow = GetTopPopupPanel()) {
+        OnPopupCovered(pBelow, FALSE);
+    } else {
+        OnMainPanelCovered(FALSE);
+    }
+    return TRUE;
+}
+
+void CKestraScreen::OnPopupOpened(CUIPanel* pPanel) {
+    pPanel->SetActive(TRUE);
+    pPanel->SetInactiveRender(TRUE);
+    pPanel->InvalidateRect(nullptr);
+    pPanel->SetEnabled(TRUE);
+}
+
+void CKestraScreen::OnPopupClosed(CUIPanel* pPanel) {
+    pPanel->SetActive(FALSE);
+    pPanel->SetInactiveRender(FALSE);
+}
+
+void CKestraScreen::OnPopupCovered(CUIPanel* pPanel, BOOL bCovered) { pPanel->SetEnabled(!bCovered); }
+
+void CKestraScreen::ReleaseKeyboardCapture() {
+    if (m_cUIManager.m_pCapture != nullptr && m_cUIManager.m_nCaptureKind == CUIMANAGER_CAPTURE_KEYBOARD) {
+        m_cUIManager.ReleaseCapture();
+    }
+}
