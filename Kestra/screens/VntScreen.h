@@ -120,6 +120,19 @@ public:
     virtual void OnMainPanelCovered(BOOL /*bCovered*/) {}
     // A field that holds the keyboard lets it go (a pop-up's change of top).
     void ReleaseKeyboardCapture();
+    // A message pop-up: its text (control 3) from nStrRef with the text's
+    // spoken sound started, and the texts of its first nButtons buttons.
+    void FillMessagePanel(CUIPanel* pPanel, LONG nStrRef, const LONG* pButtonTexts, int nButtons);
+
+    // ---- Keys (VntScreenKeys.cpp) ----
+    // The 90 keys the in-game screens watch, in the order their handlers
+    // count on, each with the delay before it repeats that fnDelay gives
+    // (255: never); answers how many were written.
+    static int FillWatchedKeys(CKeyInfo* pKeys, BYTE (*fnDelay)(BYTE nKey));
+    // The usual delay: the keys that act once a press (Escape, space, End,
+    // Home, Print Screen, Insert, the number pad, the function keys, Num
+    // Lock, Enter, Tab) never repeat; the others repeat at once.
+    static BYTE StandardKeyDelay(BYTE nKey);
 
     int m_nSelectedCharacter;
     int m_nPickedCharacter;

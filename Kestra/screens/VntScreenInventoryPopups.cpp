@@ -346,24 +346,7 @@ void CScreenInventory::InitMessagePopup(DWORD nPanel) {
     }
     CUIPanel* pPanel = m_cUIManager.GetPanel(nPanel);
     TK_ASSERT(pPanel != nullptr);
-    STR_RES cText;
-    if (g_pKestraTalvik != nullptr && m_strError >= 0) {
-        g_pKestraTalvik->m_cTlkTable.Fetch(static_cast<DWORD>(m_strError), cText);
-    }
-    if (!cText.cSound.m_resWave.GetResRef().IsEmpty()) {
-        cText.cSound.SetKeepPlayingOnDestroy(TRUE);
-        cText.cSound.SetChannel(0, nullptr);
-        cText.cSound.Play(FALSE);
-    }
-    if (auto* pText = dynamic_cast<CUIControlTextDisplay*>(pPanel->GetControl(3))) {
-        pText->RemoveAll();
-        TextAreaPrintf(pText, "%s", static_cast<LPCSTR>(cText.szText));
-    }
-    for (int i = 0; i < m_nNumErrorButtons; i++) {
-        if (auto* pButton = dynamic_cast<CUIControlButton*>(pPanel->GetControl(static_cast<DWORD>(i)))) {
-            pButton->SetText(FetchString(m_strErrorButtons[i]));
-        }
-    }
+    FillMessagePanel(pPanel, m_strError, m_strErrorButtons, m_nNumErrorButtons);
 }
 
 void CScreenInventory::UpdateMessagePopup(DWORD nPanel) {

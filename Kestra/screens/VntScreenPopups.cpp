@@ -1,6 +1,9 @@
 // The pop-up stack every screen with pop-ups shares.
+#include "KestraTalvik.h"
 #include "WinDebug.h"
 #include "screens/VntScreen.h"
+#include "ui/UIControlButton.h"
+#include "ui/UIControlTextDisplay.h"
 #include "ui/UIPanel.h"
 
 BOOL CKestraScreen::PushPopup(DWORD nPanel) {
@@ -47,5 +50,24 @@ void CKestraScreen::OnPopupCovered(CUIPanel* pPanel, BOOL bCovered) { pPanel->Se
 void CKestraScreen::ReleaseKeyboardCapture() {
     if (m_cUIManager.m_pCapture != nullptr && m_cUIManager.m_nCaptureKind == CUIMANAGER_CAPTURE_KEYBOARD) {
         m_cUIManager.ReleaseCapture();
+    }
+}
+
+void CKestraScreen::FillMessagePanel(CUIPanel* pPanel, LONG nStrRef, const LONG* pButtonTexts, int nButtons) {
+    STR_RES cText;
+    if (g_pKestraTalvik != nullptr && nStrRef >= 0) g_pKestraTalvik->m_cTlkTable.Fetch(static_cast<DWORD>(nStrRef), cText);
+    if (!cText.cSound.m_resWave.GetResRef().IsEmpty()) {
+        cText.cSound.SetKeepPlayingOnDestroy(TRUE);
+        cText.cSound.SetChannel(0, nullptr);
+        cText.cSound.Play(FALSE);
+    }
+    if (auto* pText = dynamic_cast<CUIControlTextDisplay*>(pPanel->GetControl(3))) {
+        pText->RemoveAll();
+        TextAreaPrintf(pText, "%s", static_cast<LPCSTR>(cText.szText));
+    }
+    for (int i = 0; i < nButtons; i++) {
+        if (auto* pButton = dynamic_cast<CUIControlButton*>(pPanel->GetControl(static_cast<DWORD>(i)))) {
+            pButton->SetText(FetchString(pButtonTexts[i]));
+        }
     }
 }

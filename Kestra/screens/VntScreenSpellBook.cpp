@@ -44,27 +44,10 @@ CScreenSpellBook::CScreenSpellBook()
       m_pFlashFirst(nullptr),
       m_pFlashSecond(nullptr),
       m_bFlashStepEnded(FALSE) {
-    int n = 0;
-    auto Add = [&](BYTE nKey, BYTE nDelay) { m_aKeys[n++] = CKeyInfo(nKey, nDelay, 0); };
-    Add(VK_ESCAPE, 255);
-    for (BYTE c = '1'; c <= '9'; c++) Add(c, 0);
-    Add(VK_SPACE, 255);
-    for (BYTE c = 'A'; c <= 'Z'; c++) Add(c, 0);
-    Add('0', 0);
-    Add(VK_BACK, 0);
-    Add(VK_END, 255);
-    Add(VK_HOME, 255);
-    for (BYTE k : {VK_LEFT, VK_UP, VK_RIGHT, VK_DOWN}) Add(k, 0);
-    Add(VK_SNAPSHOT, 255);
-    Add(VK_INSERT, 255);
-    Add(VK_DELETE, 0);
-    for (int k = 96; k <= 123; k++) Add(static_cast<BYTE>(k), 255);
-    Add(VK_NUMLOCK, 255);
-    Add(VK_RETURN, 255);
-    for (BYTE k : {192, 189, 187, 219, 221, 220, 186, 222, 188, 190, 191}) Add(k, 0);
-    Add(VK_TAB, 255);
-    Add(VK_PRIOR, 255);
-    Add(VK_NEXT, 255);
+    // The book's pages turn with Page Up and Page Down too.
+    int n = FillWatchedKeys(m_aKeys, StandardKeyDelay);
+    m_aKeys[n++] = CKeyInfo(VK_PRIOR, 255, 0);
+    m_aKeys[n++] = CKeyInfo(VK_NEXT, 255, 0);
     TK_ASSERT(n == CSCREENSPELLBOOK_KEYS);
     SelectVideoMode(0);
 }
@@ -621,24 +604,7 @@ void CScreenSpellBook::ResetPopupPanel(DWORD nPanel) {
         case PANEL_REST: m_nErrorButtons = 3; break;
         default: TK_ASSERT(FALSE); return;
     }
-    STR_RES cText;
-    if (g_pKestraTalvik != nullptr && m_strrefError >= 0) {
-        g_pKestraTalvik->m_cTlkTable.Fetch(static_cast<DWORD>(m_strrefError), cText);
-    }
-    if (!cText.cSound.m_resWave.GetResRef().IsEmpty()) {
-        cText.cSound.SetKeepPlayingOnDestroy(TRUE);
-        cText.cSound.SetChannel(0, nullptr);
-        cText.cSound.Play(FALSE);
-    }
-    if (auto* pText = dynamic_cast<CUIControlTextDisplay*>(pPanel->GetControl(3))) {
-        pText->RemoveAll();
-        TextAreaPrintf(pText, "%s", static_cast<LPCSTR>(cText.szText));
-    }
-    for (int i = 0; i < m_nErrorButtons; i++) {
-        if (auto* pButton = dynamic_cast<CUIControlButton*>(pPanel->GetControl(static_cast<DWORD>(i)))) {
-            pButton->SetText(FetchString(m_strrefErrorButtons[i]));
-        }
-    }
+    FillMessagePanel(pPanel, m_strrefError, m_strrefErrorButtons, m_nErrorButtons);
 }
 
 void CScreenSpellBook::UpdatePopupPanel(DWORD nPanel) {

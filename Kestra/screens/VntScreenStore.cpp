@@ -3,6 +3,7 @@
 #include "KestraTalvik.h"
 #include "WinDebug.h"
 #include "WinMessages.h"
+#include "base/TkAssert.h"
 #include "creatures/GameSprite.h"
 #include "creatures/Item.h"
 #include "creatures/Store.h"
@@ -43,33 +44,11 @@ const SBottomButton* FindBottomButton(DWORD nPanel) {
 
 CScreenStore::CScreenStore() : m_aPressedKeys{}, m_strrefErrorButtons{-1, -1, -1} {
     for (DWORD& n : m_nBottomButtonPanel) n = NO_PANEL;
-    // The key list, in the order the other in-game screens give theirs.
-    int n = 0;
-    auto Add = [&](BYTE nKey, BYTE nDelay) { m_aKeys[n++] = CKeyInfo(nKey, nDelay, 0); };
-    Add(VK_ESCAPE, 255);
-    for (BYTE c = '1'; c <= '9'; c++) Add(c, 0);
-    Add(VK_SPACE, 255);
-    for (BYTE c = 'A'; c <= 'Z'; c++) Add(c, 0);
-    Add('0', 0);
-    Add(VK_BACK, 0);
-    Add(VK_END, 255);
-    Add(VK_HOME, 255);
-    for (BYTE k : {VK_LEFT, VK_UP, VK_RIGHT, VK_DOWN}) Add(k, 0);
-    Add(VK_SNAPSHOT, 255);
-    Add(VK_INSERT, 255);
-    Add(VK_DELETE, 0);
-    for (BYTE k = VK_NUMPAD0; k <= VK_NUMPAD9; k++) Add(k, 255);
-    Add(VK_MULTIPLY, 255);
-    Add(VK_ADD, 0);
-    Add(VK_SEPARATOR, 255);
-    Add(VK_SUBTRACT, 0);
-    Add(VK_DECIMAL, 255);
-    Add(VK_DIVIDE, 255);
-    for (BYTE k = VK_F1; k <= VK_F12; k++) Add(k, 255);
-    Add(VK_NUMLOCK, 255);
-    Add(VK_RETURN, 255);
-    for (BYTE k : {192, 189, 187, 219, 221, 220, 186, 222, 188, 190, 191}) Add(k, 0);
-    Add(VK_TAB, 255);
+    // The number pad's plus and minus repeat while held.
+    const int nKeys = FillWatchedKeys(m_aKeys, [](BYTE nKey) -> BYTE {
+        return nKey == VK_ADD || nKey == VK_SUBTRACT ? 0 : StandardKeyDelay(nKey);
+    });
+    TK_ASSERT(nKeys == CSCREENSTORE_KEYS);
     SelectVideoMode(0);
 }
 
