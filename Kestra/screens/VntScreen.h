@@ -59,6 +59,9 @@ public:
     virtual void OnContainerChanged(LONG /*nContainerId*/, int /*nItemSlot*/) {}
     virtual void OnInventoryChanged(LONG /*nCharacterId*/) {}
     virtual void OnRestButtonClick() {}
+    // The rest question's answer: button 0 rests, 1 rests until healed, any
+    // other rests not; TRUE when the party rested.
+    BOOL AnswerRestQuestion(int nButton);
     virtual void UpdateCursorShape();
     virtual void UpdatePortraits(DWORD nPanel);
     virtual void UpdateSideBarButtons();

@@ -407,7 +407,6 @@ void CScreenInventory::OnErrorButtonClick(int n) {
     TK_ASSERT(n >= 0 && n < CSCREENINVENTORY_ERROR_BUTTONS);
     CSingleLock lock(m_cUIManager.GetUILock(), TRUE);
     if (!IsErrorButtonEnabled(n)) return;
-    CVntGame* pGame = Game();
     switch (m_nErrorKind) {
         case ERROR_REST_REFUSED:
         case ERROR_PAUSE_WARNING:
@@ -417,11 +416,7 @@ void CScreenInventory::OnErrorButtonClick(int n) {
             break;
         case ERROR_REST:
             DismissPopup();
-            if (n < 2 && pGame != nullptr) {
-                g_bRestUntilHealed = n == 1;
-                pGame->RestParty(255, TRUE, FALSE);
-                g_bRestUntilHealed = FALSE;
-            }
+            AnswerRestQuestion(n);
             break;
         case ERROR_IDENTIFY:
             DismissPopup();

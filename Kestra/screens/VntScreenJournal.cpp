@@ -22,6 +22,8 @@ constexpr LONG STRREF_REST_QUESTION = 15358;
 constexpr LONG STRREF_REST = 17199;
 constexpr LONG STRREF_REST_HEAL = 11596;
 constexpr LONG STRREF_CANCEL = 13727;
+// The refusal's one button.
+constexpr LONG STRREF_DONE = 11973;
 
 constexpr BYTE KEY_TAB = 9;
 constexpr BYTE KEY_ENTER = 13;
@@ -266,21 +268,33 @@ void CScreenJournal::UpdateScreen() {
 
 void CScreenJournal::RequestRest() {
     CSingleLock lock(m_cUIManager.GetUILock(), TRUE);
-    if (Game() == nullptr) return;
-    // Resting itself belongs to the game, which has none yet: the question
-    // is asked and every answer closes it.
-    m_nErrorState = ERROR_STATE_REST;
-    m_strrefErrorText = STRREF_REST_QUESTION;
-    SetErrorButtonText(0, STRREF_REST);
-    SetErrorButtonText(1, STRREF_REST_HEAL);
-    SetErrorButtonText(2, STRREF_CANCEL);
-    OpenPopup(CSCREENJOURNAL_PANEL_MESSAGE3);
+    CVntGame* pGame = Game();
+    if (pGame == nullptr) return;
+    LONG nReason = -1;
+    if (pGame->CanRestParty(nReason, FALSE, FALSE)) {
+        m_nErrorState = ERROR_STATE_REST;
+        m_strrefErrorText = STRREF_REST_QUESTION;
+        m_nNumErrorButtons = 3;
+        SetErrorButtonText(0, STRREF_REST);
+        SetErrorButtonText(1, STRREF_REST_HEAL);
+        SetErrorButtonText(2, STRREF_CANCEL);
+        OpenPopup(CSCREENJOURNAL_PANEL_MESSAGE3);
+        return;
+    }
+    m_nErrorState = 0;
+    m_strrefErrorText = nReason;
+    m_nNumErrorButtons = 1;
+    SetErrorButtonText(0, STRREF_DONE);
+    OpenPopup(CSCREENJOURNAL_PANEL_MESSAGE1);
 }
 
-void CScreenJournal::OnErrorButtonClick(int /*nButton*/) {
+void CScreenJournal::OnErrorButtonClick(int nButton) {
     CSingleLock lock(m_cUIManager.GetUILock(), TRUE);
+    if (nButton < 0 || nButton >= m_nNumErrorButtons) return;
+    const int nState = m_nErrorState;
     m_nErrorState = 0;
     ClosePopup();
+    if (nState == ERROR_STATE_REST) AnswerRestQuestion(nButton);
 }
 
 void CScreenJournal::SetErrorButtonText(int nButton, LONG nStrRef) {

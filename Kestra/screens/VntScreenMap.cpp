@@ -346,22 +346,33 @@ void CScreenMap::UpdateScreen() {
 
 void CScreenMap::RequestRest() {
     CSingleLock lock(m_cUIManager.GetUILock(), TRUE);
-    if (Game() == nullptr) return;
-    // Resting itself belongs to the game, which has none yet: the question
-    // is asked and every answer closes it.
-    m_nErrorState = ERROR_STATE_REST;
-    m_strrefErrorText = STRREF_REST_QUESTION;
-    m_nNumErrorButtons = 3;
-    SetErrorButtonText(0, STRREF_REST);
-    SetErrorButtonText(1, STRREF_REST_HEAL);
-    SetErrorButtonText(2, STRREF_CANCEL);
-    OpenPopup(CSCREENMAP_PANEL_MESSAGE3);
+    CVntGame* pGame = Game();
+    if (pGame == nullptr) return;
+    LONG nReason = -1;
+    if (pGame->CanRestParty(nReason, FALSE, FALSE)) {
+        m_nErrorState = ERROR_STATE_REST;
+        m_strrefErrorText = STRREF_REST_QUESTION;
+        m_nNumErrorButtons = 3;
+        SetErrorButtonText(0, STRREF_REST);
+        SetErrorButtonText(1, STRREF_REST_HEAL);
+        SetErrorButtonText(2, STRREF_CANCEL);
+        OpenPopup(CSCREENMAP_PANEL_MESSAGE3);
+        return;
+    }
+    m_nErrorState = 0;
+    m_strrefErrorText = nReason;
+    m_nNumErrorButtons = 1;
+    SetErrorButtonText(0, STRREF_DONE);
+    OpenPopup(CSCREENMAP_PANEL_MESSAGE1);
 }
 
-void CScreenMap::OnErrorButtonClick(int /*nButton*/) {
+void CScreenMap::OnErrorButtonClick(int nButton) {
     CSingleLock lock(m_cUIManager.GetUILock(), TRUE);
+    if (nButton < 0 || nButton >= m_nNumErrorButtons) return;
+    const int nState = m_nErrorState;
     m_nErrorState = 0;
     ClosePopup();
+    if (nState == ERROR_STATE_REST) AnswerRestQuestion(nButton);
 }
 
 void CScreenMap::SetErrorButtonText(int nButton, LONG nStrRef) {

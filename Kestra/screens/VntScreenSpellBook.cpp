@@ -649,7 +649,6 @@ LONG CScreenSpellBook::GetErrorButtonText(int n) {
 void CScreenSpellBook::OnErrorButtonClick(int n) {
     TK_ASSERT(n >= 0 && n < m_nErrorButtons);
     CSingleLock lock(m_cUIManager.GetUILock(), TRUE);
-    CVntGame* pGame = Game();
     BOOL bRest = FALSE;
     WithSelected(TRUE, [&](CGameSprite& cSprite) {
         switch (m_nErrorState) {
@@ -673,10 +672,5 @@ void CScreenSpellBook::OnErrorButtonClick(int n) {
         }
     });
     // The rest holds every member itself, the selected one among them.
-    if (bRest && pGame != nullptr) {
-        g_bRestUntilHealed = n == 1;
-        pGame->RestParty(255, TRUE, FALSE);
-        g_bRestUntilHealed = FALSE;
-        UpdateMainPanel();
-    }
+    if (bRest && AnswerRestQuestion(n)) UpdateMainPanel();
 }

@@ -234,3 +234,23 @@ TEST(AreaMapFogTest, EachCodeFillsItsShapeOfATile) {
 }
 
 }  // namespace
+
+TEST_F(AreaMapScreenTest, TheRestQuestionRestsRestsUntilHealedOrCancels) {
+    struct SCase {
+        int nButton;
+        BOOL bRests;
+        BOOL bUntilHealed;
+    };
+    for (const SCase& c : {SCase{0, TRUE, FALSE}, SCase{1, TRUE, TRUE}, SCase{2, FALSE, FALSE}}) {
+        Game()->m_bLastRestUntilHealed = !c.bUntilHealed;
+        const DWORD nBefore = Game()->m_worldTime.m_gameTime;
+        Map()->RequestRest();
+        ASSERT_EQ(Map()->GetTopPopup(), CSCREENMAP_PANEL_MESSAGE3) << c.nButton;
+        EXPECT_EQ(Map()->GetErrorButtonText(1), 11596);
+        Map()->OnErrorButtonClick(c.nButton);
+        EXPECT_EQ(Map()->GetTopPopup(), -1) << c.nButton;
+        EXPECT_EQ(Game()->m_worldTime.m_gameTime != nBefore, c.bRests) << c.nButton;
+        if (c.bRests) EXPECT_EQ(Game()->m_bLastRestUntilHealed, c.bUntilHealed) << c.nButton;
+        EXPECT_FALSE(g_bRestUntilHealed) << "the flag is the rest's alone";
+    }
+}

@@ -133,17 +133,31 @@ TEST_F(JournalScreenTest, TheEntriesOfTheShownChapterAreOnThePage) {
 TEST_F(JournalScreenTest, CtrlSExportsTheShownChapterAlsoUnderAPopup) {
     SetChapterVariable(4);
     Open();
+    // No party: the rest is refused, which is a pop-up too.
     Journal()->RequestRest();
-    ASSERT_EQ(Journal()->GetTopPopup(), CSCREENJOURNAL_PANEL_MESSAGE3);
+    ASSERT_EQ(Journal()->GetTopPopup(), CSCREENJOURNAL_PANEL_MESSAGE1);
     PressKey(34);
     EXPECT_EQ(Journal()->m_nChapter, 4) << "no paging under a pop-up";
     Journal()->SetSystemKeyCtrl(TRUE);
     PressKey('S');
     Journal()->SetSystemKeyCtrl(FALSE);
     EXPECT_TRUE(Exists("save/default/Chapter 4.txt"));
-    EXPECT_EQ(Journal()->GetTopPopup(), CSCREENJOURNAL_PANEL_MESSAGE3) << "the export leaves the question open";
+    EXPECT_EQ(Journal()->GetTopPopup(), CSCREENJOURNAL_PANEL_MESSAGE1) << "the export leaves the message open";
     PressKey(27);
     EXPECT_EQ(Journal()->GetTopPopup(), -1);
+}
+
+TEST_F(JournalScreenTest, ARestWithoutAPartyIsRefusedWithItsReasonAndOneButton) {
+    Open();
+    const DWORD nBefore = Game()->m_worldTime.m_gameTime;
+    Journal()->RequestRest();
+    ASSERT_EQ(Journal()->GetTopPopup(), CSCREENJOURNAL_PANEL_MESSAGE1);
+    EXPECT_EQ(Journal()->GetErrorButtonText(0), 11973);
+    Journal()->OnErrorButtonClick(1);
+    EXPECT_EQ(Journal()->GetTopPopup(), CSCREENJOURNAL_PANEL_MESSAGE1) << "a button the message does not have";
+    Journal()->OnErrorButtonClick(0);
+    EXPECT_EQ(Journal()->GetTopPopup(), -1);
+    EXPECT_EQ(Game()->m_worldTime.m_gameTime, nBefore);
 }
 
 TEST_F(JournalScreenTest, TheLayoutsControlsAreTheTablesClasses) {
