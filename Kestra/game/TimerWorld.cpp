@@ -111,10 +111,11 @@ void CTimerWorld::StartTime() {
 }
 
 void CTimerWorld::StopTime() {
-    m_active = FALSE;
     // The tick under way is given back, so that the next start runs it; a
-    // clock at 0 has none to give.
-    if (m_gameTime > 0) m_gameTime--;
+    // clock already stopped has none under way (a store or movie opened
+    // during a pause must not turn the time back), and one at 0 none to give.
+    if (m_active && m_gameTime > 0) m_gameTime--;
+    m_active = FALSE;
     m_nLastLevel = 255;
     CScreenWorld* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
     if (pWorld != nullptr && pWorld->IsInterfaceHidden()) {

@@ -61,7 +61,7 @@ TEST_F(TimerWorldTest, AClientAsksTheHostAndLeavesItsClockAlone) {
     EXPECT_EQ(Clock().m_gameTime, 1000u);
 }
 
-TEST_F(TimerWorldTest, EachStopCostsOneTickButNeverGoesBelowZero) {
+TEST_F(TimerWorldTest, EachStopOfARunningClockCostsOneTickButNeverGoesBelowZero) {
     Clock().m_gameTime = 10;
     for (int i = 0; i < 3; i++) {
         Clock().StartTime();
@@ -69,7 +69,11 @@ TEST_F(TimerWorldTest, EachStopCostsOneTickButNeverGoesBelowZero) {
     }
     EXPECT_EQ(Clock().m_gameTime, 7u);
     EXPECT_FALSE(Clock().m_active);
+    Clock().StopTime();
+    Clock().StopTime();
+    EXPECT_EQ(Clock().m_gameTime, 7u) << "a stopped clock has no tick under way to give back";
     Clock().m_gameTime = 0;
+    Clock().StartTime();
     Clock().StopTime();
     EXPECT_EQ(Clock().m_gameTime, 0u) << "the count is unsigned: no wrap to the largest time";
 }
