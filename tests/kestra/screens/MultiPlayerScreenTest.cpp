@@ -278,4 +278,47 @@ TEST_F(MultiPlayerScreenTest, AClientWhoseSavedGameFolderCannotBeEmptiedLeavesWi
     EXPECT_EQ(Party()->m_bStartingGame, 0);
 }
 
+TEST_F(MultiPlayerScreenTest, StatusLinesFollowTheAwaitedPartyAndTheLoadedGame) {
+    OpenSession(0);
+    CUIPanel* pMain = Party()->GetManager()->GetPanel(CSCREENMULTIPLAYER_PANEL_MAIN);
+    auto* pText = dynamic_cast<CUIControlTextDisplay*>(pMain->GetControl(CSCREENMULTIPLAYER_CONTROL_CHAT));
+    ASSERT_NE(pText, nullptr);
+    auto Lines = [&]() { return pText->GetLineCount(); };
+    pText->RemoveAll();
+    Settings().m_bJoined = 1;
+    Settings().m_bGameLoaded = 0;
+    Party()->UpdateStatusText(1);
+    EXPECT_EQ(Lines(), 2) << "10314, then 11547";
+    pText->RemoveAll();
+    Settings().m_bJoined = 0;
+    Party()->UpdateStatusText(2);
+    EXPECT_EQ(Lines(), 0);
+    // The game becomes loaded in party formation: 20605 once.
+    Party()->m_nPartyMode = 1;
+    Party()->UpdateStatusText(1);
+    pText->RemoveAll();
+    Settings().m_bGameLoaded = 1;
+    Party()->UpdateScreen();
+    Party()->UpdateScreen();
+    EXPECT_EQ(Lines(), 1);
+}
+
+TEST_F(MultiPlayerScreenTest, EachPermissionToggleSetsItsPermissionForItsPlayer) {
+    OpenSession(0);
+    struct Case {
+        DWORD nControl;
+        int nPlayer;
+        int nPermission;
+    };
+    // The other player's column of each permission, the leader last (it
+    // grants every other one).
+    const Case aCases[] = {{14, 1, 7}, {20, 1, 0}, {26, 1, 1}, {32, 1, 2}, {38, 1, 3}, {50, 1, 4}, {56, 1, 6}};
+    for (const Case& c : aCases) {
+        SCOPED_TRACE(c.nControl);
+        const BYTE bBefore = Settings().GetPermission(c.nPlayer, c.nPermission);
+        Party()->OnPermissionButtonClick(c.nControl, bBefore != 0);
+        EXPECT_EQ(Settings().GetPermission(c.nPlayer, c.nPermission) != 0, bBefore == 0);
+    }
+}
+
 }  // namespace
