@@ -321,4 +321,43 @@ TEST_F(MultiPlayerScreenTest, EachPermissionToggleSetsItsPermissionForItsPlayer)
     }
 }
 
+TEST_F(MultiPlayerScreenTest, TheJoinedPlayersNameIsRefusedWithItsReasonOrLeadsToTheParty) {
+    OpenSession(1);
+    m_pApp->cNetwork.SetVisiblePlayer(1, 0, "");
+    m_pApp->SelectScreen(Connection());
+    CUIPanel* pPanel = Connection()->GetManager()->GetPanel(CSCREENCONNECTION_PANEL_PLAYER_NAME);
+    ASSERT_NE(pPanel, nullptr);
+    auto* pEdit = dynamic_cast<CUIControlEdit*>(pPanel->GetControl(5));
+    ASSERT_NE(pEdit, nullptr);
+    struct Case {
+        const char* szName;
+        LONG nText;
+    };
+    // A name a player of the session has; one the session layer cannot make
+    // here (no transport in this test).
+    const Case aCases[] = {{" Hal ", 18987}, {"Zed", 17193}};
+    for (const Case& c : aCases) {
+        SCOPED_TRACE(c.szName);
+        Connection()->OpenPopup(CSCREENCONNECTION_PANEL_PLAYER_NAME);
+        pEdit->SetText(c.szName);
+        Connection()->OnDonePopup();
+        EXPECT_EQ(Connection()->GetTopPopup(), CSCREENCONNECTION_PANEL_MESSAGE);
+        EXPECT_EQ(Connection()->m_strErrorText, c.nText);
+        while (Connection()->GetTopPopup() != -1) Connection()->ClosePopup();
+    }
+    EXPECT_EQ(m_pApp->GetActiveScreen(), Connection());
+    // A blank name does nothing.
+    Connection()->OpenPopup(CSCREENCONNECTION_PANEL_PLAYER_NAME);
+    pEdit->SetText("   ");
+    Connection()->OnDonePopup();
+    EXPECT_EQ(Connection()->GetTopPopup(), CSCREENCONNECTION_PANEL_PLAYER_NAME);
+    // Made: the party screen in party formation, awaiting the party.
+    m_pApp->cNetwork.m_nServiceProvider = 0;
+    pEdit->SetText("Zed");
+    Connection()->OnDonePopup();
+    EXPECT_EQ(Connection()->GetTopPopup(), -1);
+    EXPECT_EQ(Settings().m_bJoined, 1);
+    EXPECT_EQ(m_pApp->GetActiveScreen(), m_pApp->GetScreen(KESTRA_SCREEN_SINGLEPLAYER));
+}
+
 }  // namespace
