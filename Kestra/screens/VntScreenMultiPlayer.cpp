@@ -74,7 +74,8 @@ CScreenMultiPlayer::CScreenMultiPlayer()
       m_nSheetCharacterSlot(-1),
       m_bStartingGame(0),
       m_bGameLoadedShown(FALSE),
-      m_nStartFailureText(-1) {
+      m_nStartFailureText(-1),
+      m_nPendingSlotAction(0) {
     int n = 0;
     for (const SWatchedKeys& r : s_aWatchedKeys) {
         for (int nKey = r.m_nFirst; nKey <= r.m_nLast && n < CSCREENMULTIPLAYER_KEYS; nKey++) {
@@ -230,6 +231,13 @@ void CScreenMultiPlayer::UpdateScreen() {
     CMultiplayerSettings& cSettings = pGame->m_cMultiplayerSettings;
     CNetwork& cNetwork = g_pKestraTalvik->cNetwork;
     CKestraMessage& cMessage = *g_pKestraTalvik->GetKestraMessage();
+    // A create or delete that a click asked for, with the UI lock free
+    // while the host is waited for.
+    const int nPending = m_nPendingSlotAction;
+    m_nPendingSlotAction = 0;
+    if (nPending == 1) CreateCharacter();
+    if (nPending == 2) DeleteCharacter();
+    if (g_pKestraTalvik->GetActiveScreen() != this) return;
     BOOL bAutoStart = FALSE;
     {
         CSingleLock lock(m_cUIManager.GetUILock(), TRUE);
@@ -268,7 +276,7 @@ void CScreenMultiPlayer::UpdateScreen() {
         }
         if (cNetwork.GetSessionOpen() && !cNetwork.GetSessionHosting() && m_nPartyMode == 1 && IsDoneEnabled()) {
             bAutoStart = TRUE;
-            while (GetTopPopup() != nullptr) OnCancelPopup();
+            CloseAllPopups();
         }
         if (cNetwork.GetSessionOpen() && m_nPartyMode == 2 && cSettings.m_bCharacterArbitration) {
             if (cNetwork.GetSessionHosting()) pGame->StoreLeaderAreaInSettings();

@@ -153,10 +153,13 @@ public:
     void OnCharacterButtonClick(int nSlot);
     void OnPlayerButtonClick(int nSlot);
     // The create and delete actions of the character pop-up for
-    // m_nCharacterSlot. Their waits for the host's answer are bounded by
-    // the client time-out and leave the UI lock free meanwhile.
+    // m_nCharacterSlot. A click runs under the UI manager's lock, so it only
+    // asks; the screen's next update runs the action without the lock, and
+    // its wait for the host's answer is bounded by the client time-out.
     void OnCreateButtonClick();
     void OnDeleteButtonClick();
+    void CreateCharacter();
+    void DeleteCharacter();
     void UpdateModifyPlayerPanel();
     void OnModifyPlayerButtonClick(int nPlayerSlot);
     void UpdatePermissionsPanel();
@@ -209,6 +212,8 @@ public:
     // What the connection screen shows when a start ends the session for a
     // reason of this machine's own; -1 for the session-end message.
     LONG m_nStartFailureText;
+    // A create (1) or delete (2) asked by a click, for the next update.
+    int m_nPendingSlotAction;
 
 private:
     void DropFocus();

@@ -327,7 +327,11 @@ void CScreenMultiPlayer::WaitForSlotAnswer(int nSlot, BYTE nStatus) {
     }
 }
 
-void CScreenMultiPlayer::OnCreateButtonClick() {
+void CScreenMultiPlayer::OnCreateButtonClick() { m_nPendingSlotAction = 1; }
+
+void CScreenMultiPlayer::OnDeleteButtonClick() { m_nPendingSlotAction = 2; }
+
+void CScreenMultiPlayer::CreateCharacter() {
     CVntGame* pGame = Game();
     TK_ASSERT_MSG(pGame != nullptr, "pGame != NULL");
     if (m_nCharacterSlot < 0 || m_nCharacterSlot >= CVNTGAME_MAX_CHARACTERS) return;
@@ -350,7 +354,7 @@ void CScreenMultiPlayer::OnCreateButtonClick() {
     SelectScreen(pCreate);
 }
 
-void CScreenMultiPlayer::OnDeleteButtonClick() {
+void CScreenMultiPlayer::DeleteCharacter() {
     CVntGame* pGame = Game();
     TK_ASSERT_MSG(pGame != nullptr, "pGame != NULL");
     if (m_nCharacterSlot < 0 || m_nCharacterSlot >= CVNTGAME_MAX_CHARACTERS) return;

@@ -196,9 +196,19 @@ TEST_F(MultiPlayerScreenTest, ASilentHostLeavesCreateAndDeleteAfterTheTimeOutWit
     CUIControlButton* pCreate = Button(CSCREENMULTIPLAYER_PANEL_CHARACTER, 0);
     ASSERT_NE(pCreate, nullptr);
     ASSERT_TRUE(pCreate->m_bEnabled);
+    // The click comes under the UI manager's lock, as the manager delivers
+    // it; the wait itself runs in the screen's next update.
+    {
+        CSingleLock lock(Party()->GetManager()->GetUILock(), TRUE);
+        pCreate->OnLButtonClick(0, 0);
+    }
     ProbeLockDuring(CSCREENMULTIPLAYER_PANEL_CHARACTER);
-    pCreate->OnLButtonClick(0, 0);
+    const auto tStart = std::chrono::steady_clock::now();
+    Party()->UpdateScreen();
+    const auto tSpent = std::chrono::steady_clock::now() - tStart;
     StopProbe();
+    EXPECT_GE(tSpent, std::chrono::milliseconds(900)) << "the host was waited for";
+    EXPECT_LT(tSpent, std::chrono::seconds(20));
     EXPECT_TRUE(m_bLockFreeInWait);
     EXPECT_EQ(Settings().GetCharacterStatus(2), 0) << "the host never gave the slot";
     EXPECT_EQ(m_pApp->GetActiveScreen(), Party()) << "no creation without the host's word";
