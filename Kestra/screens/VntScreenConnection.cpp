@@ -301,6 +301,10 @@ void CScreenConnection::OnDonePopup() {
         OnGameTypeDone();
         return;
     }
+    if (nTop == CSCREENCONNECTION_PANEL_PLAYER_NAME) {
+        OnJoinPlayerNameDone();
+        return;
+    }
     if (nTop == CSCREENCONNECTION_PANEL_WAIT || nTop == CSCREENCONNECTION_PANEL_MESSAGE ||
         nTop == CSCREENCONNECTION_PANEL_QUESTION) {
         OnErrorButtonClick(0);

@@ -107,6 +107,11 @@ public:
     // the connection is released, while after the password pop-up it stays
     // for another try.
     void OnJoinResult(BYTE nKind);
+    // The player name pop-up's Done after a join: the local player made
+    // under the typed name, the settings reset for a newly joined client
+    // awaiting its party, a new game, and the party screen in mode 1; a
+    // refused name says why (18986 refused, 18987 in use, else 17193).
+    void OnJoinPlayerNameDone();
 
     // ---- Hosting ----
     // Hosts a session for a new game with the host pop-up's names and

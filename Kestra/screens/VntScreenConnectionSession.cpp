@@ -255,6 +255,56 @@ void CScreenConnection::OnJoinResult(BYTE nKind) {
     OpenPopup(CSCREENCONNECTION_PANEL_MESSAGE);
 }
 
+void CScreenConnection::OnJoinPlayerNameDone() {
+    if (g_pKestraTalvik == nullptr || g_pKestraTalvik->GetObjectGame() == nullptr) return;
+    CNetwork& cNetwork = g_pKestraTalvik->cNetwork;
+    CVntGame* pGame = g_pKestraTalvik->GetObjectGame();
+    CMultiplayerSettings& cSettings = pGame->m_cMultiplayerSettings;
+    {
+        CSingleLock lock(m_cUIManager.GetUILock(), TRUE);
+        CUIPanel* pPanel = m_cUIManager.GetPanel(CSCREENCONNECTION_PANEL_PLAYER_NAME);
+        CUIControlEdit* pEdit = pPanel != nullptr ? dynamic_cast<CUIControlEdit*>(pPanel->GetControl(5)) : nullptr;
+        CString sName = pEdit != nullptr ? pEdit->GetText() : CString();
+        sName.TrimLeft();
+        sName.TrimRight();
+        if (sName.IsEmpty()) return;
+        Settings().WriteText(SETTING_PLAYER_NAME, sName);
+        cNetwork.SetPlayerName(sName);
+        int nError = 0;
+        if (!cNetwork.CreatePlayer(nError)) {
+            PlatformLog("Connection screen: the player \"%s\" was not made (error %d)", static_cast<LPCSTR>(sName),
+                        nError);
+            m_nErrorState = nError == 3 ? CSCREENCONNECTION_ERROR_FAILED : CSCREENCONNECTION_ERROR_MESSAGE;
+            m_strErrorText = nError == 3 ? 18986 : (nError == 1 ? 18987 : 17193);
+            SetErrorButtonText(0, 11973);
+            OpenPopup(CSCREENCONNECTION_PANEL_MESSAGE);
+            return;
+        }
+        cSettings.InitializeSettings();
+        cSettings.m_bJoined = 1;
+        cSettings.SetPlayerReady(cNetwork.GetLocalPlayerID(), 0, TRUE);
+        ClosePopup();
+    }
+    // The new game loads its tables without the screen's lock.
+    pGame->NewGame(1, 0);
+    CSingleLock lock(m_cUIManager.GetUILock(), TRUE);
+    if (cNetwork.m_nServiceProvider == 0) {
+        CScreenSinglePlayer* pParty =
+            static_cast<CScreenSinglePlayer*>(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_SINGLEPLAYER));
+        if (pParty == nullptr) return;
+        pParty->m_nPartyMode = 1;
+        pParty->UpdateStatusText(1);
+        SelectScreen(pParty);
+    } else {
+        CScreenMultiPlayer* pParty =
+            static_cast<CScreenMultiPlayer*>(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_MULTIPLAYER));
+        if (pParty == nullptr) return;
+        pParty->m_nPartyMode = 1;
+        pParty->UpdateStatusText(1);
+        SelectScreen(pParty);
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Hosting
 

@@ -1,14 +1,415 @@
 #include "screens/VntScreenMultiPlayer.h"
 
+#include "KestraTalvik.h"
+#include "WinDebug.h"
+#include "WinMessages.h"
+#include "base/TkAssert.h"
+#include "game/VntGame.h"
+#include "messages/ChatBuffer.h"
+#include "messages/KestraMessage.h"
+#include "messages/MultiplayerSettings.h"
+#include "screens/VntScreenConnection.h"
+#include "screens/VntScreenStart.h"
+#include "screens/VntScreenWorld.h"
+#include "ui/UIControlBase.h"
+#include "ui/UIControlButton.h"
+#include "ui/UIControlEdit.h"
+#include "ui/UIControlLabel.h"
+#include "ui/UIControlTextDisplay.h"
+#include "ui/UIPanel.h"
+#include "ui/VntCursor.h"
+#include "video/TkVidMode.h"
+
+namespace {
+
+// The watched keys: code and repeat delay (0 takes the keyboard settings).
+struct SWatchedKeys {
+    BYTE m_nFirst;
+    BYTE m_nLast;
+    BYTE m_nDelay;
+};
+
+const SWatchedKeys s_aWatchedKeys[] = {
+    {27, 27, 255}, {49, 57, 0},   {32, 32, 255},   {65, 90, 0},     {48, 48, 0},     {8, 8, 0},
+    {35, 36, 255}, {37, 40, 0},   {44, 45, 255},   {46, 46, 0},     {96, 123, 255},  {144, 144, 255},
+    {13, 13, 255}, {192, 192, 0}, {189, 189, 0},   {187, 187, 0},   {219, 219, 0},   {221, 221, 0},
+    {220, 220, 0}, {186, 186, 0}, {222, 222, 0},   {188, 188, 0},   {190, 190, 0},   {191, 191, 0},
+    {9, 9, 255},
+};
+
+// The permissions pop-up's column tooltips: header, first and last toggle.
+struct SToolTips {
+    LONG m_nHeader;
+    DWORD m_nFirst;
+    DWORD m_nLast;
+    DWORD m_nStrRef;
+};
+
+const SToolTips s_aToolTips[] = {
+    {64, 13, 18, 17565}, {65, 19, 24, 17566}, {66, 25, 30, 17567}, {67, 31, 36, 17568},
+    {68, 37, 42, 17569}, {69, 49, 54, 17570}, {70, 55, 60, 17571}, {-1, 0, 5, 17564},
+};
+
+// The key map's action that gives the chat field the keyboard.
+const int KEYMAP_CHAT = 17;
+
+}  // namespace
+
 CScreenMultiPlayer::CScreenMultiPlayer()
-    : m_bArbitrationMode(0), m_nPartyMode(0), m_nStatusMode(0), m_nChatMessageCount(0), m_nChatMessageCountSmall(0) {}
+    : m_aPressedKeys{},
+      m_bCtrlState(0),
+      m_bShiftState(FALSE),
+      m_bCapsLockState(FALSE),
+      m_lOpenPopups(10),
+      m_nCharacterSlot(-1),
+      m_nPartyMode(0),
+      m_bArbitrationMode(0),
+      m_nChatMessageCount(0),
+      m_nPopupChatMessageCount(0),
+      m_nErrorState(CSCREENMULTIPLAYER_ERROR_MESSAGE),
+      m_strErrorText(-1),
+      m_nNumErrorButtons(0),
+      m_strErrorButtonText{-1, -1, -1},
+      m_nKickPlayerSlot(-1),
+      m_nSheetCharacterSlot(-1),
+      m_bStartingGame(0),
+      m_bGameLoadedShown(FALSE),
+      m_nStartFailureText(-1),
+      m_nPendingSlotAction(0) {
+    int n = 0;
+    for (const SWatchedKeys& r : s_aWatchedKeys) {
+        for (int nKey = r.m_nFirst; nKey <= r.m_nLast && n < CSCREENMULTIPLAYER_KEYS; nKey++) {
+            m_aWatchedKeys[n++] = CKeyInfo(static_cast<BYTE>(nKey), r.m_nDelay, 0);
+        }
+    }
+    TK_ASSERT(n == CSCREENMULTIPLAYER_KEYS);
+    SelectVideoMode(0);
+}
 
 CScreenMultiPlayer::~CScreenMultiPlayer() {}
 
-// The status lines are labels of the screen's panels; the mode is kept for them.
-void CScreenMultiPlayer::UpdateStatusText(int nMode) { m_nStatusMode = nMode; }
+void CScreenMultiPlayer::OnThreadsStarted() {
+    LoadCentredLayout(CResRef("GUIMP"));
+    for (DWORD nPanel = CSCREENMULTIPLAYER_PANEL_PERMISSIONS; nPanel <= CSCREENMULTIPLAYER_PANEL_HIDDEN; nPanel++) {
+        CUIPanel* pPanel = m_cUIManager.GetPanel(nPanel);
+        if (pPanel != nullptr) pPanel->SetActive(FALSE);
+    }
+    if (CUIPanel* pPanel = m_cUIManager.GetPanel(CSCREENMULTIPLAYER_PANEL_PERMISSIONS)) {
+        for (const SToolTips& r : s_aToolTips) {
+            if (r.m_nHeader >= 0) {
+                if (CUIControlBase* p = pPanel->GetControl(static_cast<DWORD>(r.m_nHeader))) {
+                    p->SetToolTipStrRef(r.m_nStrRef);
+                }
+            }
+            for (DWORD nId = r.m_nFirst; nId <= r.m_nLast; nId++) {
+                if (CUIControlBase* p = pPanel->GetControl(nId)) p->SetToolTipStrRef(r.m_nStrRef);
+            }
+        }
+    }
+    // Player names stay on one line.
+    CUIPanel* pMain = m_cUIManager.GetPanel(CSCREENMULTIPLAYER_PANEL_MAIN);
+    CUIPanel* pModify = m_cUIManager.GetPanel(CSCREENMULTIPLAYER_PANEL_MODIFY_PLAYER);
+    for (DWORD i = 0; i < 6; i++) {
+        if (pMain != nullptr) {
+            if (auto* p = dynamic_cast<CUIControlLabel*>(pMain->GetControl(CSCREENMULTIPLAYER_LABEL_PLAYER0 + i))) {
+                p->m_nTextFlags &= static_cast<WORD>(~0x100);
+            }
+            if (auto* p = dynamic_cast<CUIControlButton*>(pMain->GetControl(CSCREENMULTIPLAYER_CONTROL_PLAYER0 + i))) {
+                p->m_nTextFlags &= static_cast<WORD>(~0x100);
+            }
+        }
+        if (pModify != nullptr) {
+            if (auto* p = dynamic_cast<CUIControlButton*>(pModify->GetControl(i))) {
+                p->m_nTextFlags &= static_cast<WORD>(~0x100);
+            }
+        }
+    }
+}
 
-void CScreenMultiPlayer::ClearChat() {
+void CScreenMultiPlayer::OnApplicationShutDown() { m_cUIManager.Unload(); }
+
+void CScreenMultiPlayer::OnActivated() {
+    PlatformLog("Multiplayer party screen: shown in mode %d", m_nPartyMode);
+    m_bArbitrationMode = m_nPartyMode == 1 ? 1 : 0;
+    UpdateCursorShape();
+    if (m_cUIManager.GetPanel(CSCREENMULTIPLAYER_PANEL_MAIN) != nullptr && m_nPartyMode != 0) {
+        UpdateCharacterReadyButtons();
+    }
+    if (g_pKestraTalvik != nullptr && g_pKestraTalvik->m_pCursor != nullptr) {
+        g_pKestraTalvik->m_pCursor->SetCursor(0, FALSE);
+    }
+    m_cUIManager.InvalidateRect(nullptr);
+    UpdateChatDisplay(CSCREENMULTIPLAYER_PANEL_MAIN, CSCREENMULTIPLAYER_CONTROL_CHAT, m_nChatMessageCount);
+    UpdateChatDisplay(CSCREENMULTIPLAYER_PANEL_PERMISSIONS, CSCREENMULTIPLAYER_CONTROL_POPUP_CHAT,
+                      m_nPopupChatMessageCount);
+}
+
+void CScreenMultiPlayer::OnDeactivated() {
+    DropFocus();
+    if (g_pKestraTalvik != nullptr) {
+        g_pKestraTalvik->m_nSavedMusicSection = g_pKestraTalvik->cSoundMixer.GetMusicPlayingSection();
+        g_pKestraTalvik->m_nSavedMusicPosition = g_pKestraTalvik->cSoundMixer.GetMusicPlayingPosition();
+    }
+}
+
+void CScreenMultiPlayer::DropFocus() {
+    CSingleLock lock(m_cUIManager.GetUILock(), TRUE);
+    if (m_cUIManager.m_nCaptureKind == CUIMANAGER_CAPTURE_KEYBOARD) m_cUIManager.ReleaseCapture();
+}
+
+// ---------------------------------------------------------------------------
+// Input
+
+void CScreenMultiPlayer::OnMouseMove(int x, int y) { m_cUIManager.OnMouseMove(x, y); }
+
+void CScreenMultiPlayer::OnLButtonDblClk(int x, int y) { m_cUIManager.OnLButtonDblClk(x, y); }
+
+void CScreenMultiPlayer::OnLButtonDown(int x, int y) {
+    SetPointerPressed(TRUE);
+    m_cUIManager.OnLButtonDown(x, y);
+}
+
+void CScreenMultiPlayer::OnLButtonUp(int x, int y) {
+    SetPointerPressed(FALSE);
+    m_cUIManager.OnLButtonUp(x, y);
+}
+
+void CScreenMultiPlayer::OnRButtonDown(int x, int y) {
+    SetPointerPressed(TRUE);
+    m_cUIManager.OnRButtonDown(x, y);
+}
+
+void CScreenMultiPlayer::OnRButtonUp(int x, int y) {
+    SetPointerPressed(FALSE);
+    m_cUIManager.OnRButtonUp(x, y);
+}
+
+void CScreenMultiPlayer::OnKeyDown(SHORT nKeysFlags) {
+    if (nKeysFlags > CSCREENMULTIPLAYER_KEYS) nKeysFlags = CSCREENMULTIPLAYER_KEYS;
+    for (SHORT i = 0; i < nKeysFlags; i++) {
+        const BYTE nKey = m_aPressedKeys[i];
+        if (m_cUIManager.OnKeyDown(nKey)) continue;
+        switch (nKey) {
+            case VK_TAB:
+                m_cUIManager.ForceToolTip();
+                break;
+            case VK_RETURN:
+                if (GetTopPopup() != nullptr) {
+                    OnDonePopup();
+                } else {
+                    StartGame();
+                }
+                break;
+            case VK_ESCAPE:
+                if (GetTopPopup() != nullptr) {
+                    OnCancelPopup();
+                } else {
+                    OnCancelButtonClick();
+                }
+                break;
+            case VK_SNAPSHOT:
+                if (m_pVidMode != nullptr) m_pVidMode->RequestScreenShot();
+                break;
+            default: {
+                CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+                if (pGame == nullptr) break;
+                for (int nAction = 0; nAction < CVNTGAME_KEYMAP_SIZE; nAction++) {
+                    if (pGame->m_aKeymap[nAction] != nKey) continue;
+                    if (nAction == KEYMAP_CHAT) FocusChatEdit();
+                    break;
+                }
+                break;
+            }
+        }
+    }
+}
+
+void CScreenMultiPlayer::UpdateScreen() {
+    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    if (pGame == nullptr || m_cUIManager.GetPanel(CSCREENMULTIPLAYER_PANEL_MAIN) == nullptr) return;
+    if (m_nPartyMode != 1 && m_nPartyMode != 2) return;
+    CMultiplayerSettings& cSettings = pGame->m_cMultiplayerSettings;
+    CNetwork& cNetwork = g_pKestraTalvik->cNetwork;
+    CKestraMessage& cMessage = *g_pKestraTalvik->GetKestraMessage();
+    // A create or delete that a click asked for, with the UI lock free
+    // while the host is waited for.
+    const int nPending = m_nPendingSlotAction;
+    m_nPendingSlotAction = 0;
+    if (nPending == 1) CreateCharacter();
+    if (nPending == 2) DeleteCharacter();
+    if (g_pKestraTalvik->GetActiveScreen() != this) return;
+    BOOL bAutoStart = FALSE;
+    {
+        CSingleLock lock(m_cUIManager.GetUILock(), TRUE);
+        CUIPanel* pTop = GetTopPopup();
+        if (m_nPartyMode == 2) {
+            CScreenWorld* pWorld = g_pKestraTalvik->GetScreenWorld();
+            if (pWorld != nullptr) pWorld->AsynchronousUpdate(FALSE);
+        } else {
+            if (cSettings.m_bGameLoaded && !m_bGameLoadedShown) AppendStatus(20605);
+            m_bGameLoadedShown = cSettings.m_bGameLoaded;
+            if (cNetwork.MakePlayersVisible()) cMessage.SendSettings(CString());
+            if (cSettings.m_bJoined && cSettings.m_bCharacterArbitration) {
+                lock.Unlock();
+                const BOOL bHaveParty = DownloadParty();
+                if (!bHaveParty) {
+                    CScreenStart* pStart = static_cast<CScreenStart*>(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_START));
+                    if (pStart != nullptr) pStart->m_nMenuPage = 0;
+                    CScreenConnection* pConnection = g_pKestraTalvik->GetScreenConnection();
+                    SelectScreen(pConnection);
+                    if (cNetwork.m_nServiceProvider != 0 && pConnection != nullptr) {
+                        pConnection->ShowSessionEndMessage();
+                    }
+                    pGame->DestroyGame(TRUE, FALSE);
+                    return;
+                }
+                AppendStatus(10637);
+                lock.Lock();
+                cSettings.SetPlayerReady(cNetwork.GetLocalPlayerID(), 1, TRUE);
+                pTop = GetTopPopup();
+            }
+        }
+        if (pTop == nullptr) {
+            UpdateMainPanel();
+        } else {
+            UpdatePopupPanel(pTop->m_nID);
+        }
+        if (cNetwork.GetSessionOpen() && !cNetwork.GetSessionHosting() && m_nPartyMode == 1 && IsDoneEnabled()) {
+            bAutoStart = TRUE;
+            CloseAllPopups();
+        }
+        if (cNetwork.GetSessionOpen() && m_nPartyMode == 2 && cSettings.m_bCharacterArbitration) {
+            if (cNetwork.GetSessionHosting()) pGame->StoreLeaderAreaInSettings();
+            m_nPartyMode = 1;
+            m_bArbitrationMode = 1;
+            UpdateStatusText(1);
+        }
+    }
+    // A player who does not host starts by himself once the host's start
+    // has ended party formation.
+    if (bAutoStart) StartGame();
+    UpdateCursorShape();
+    m_cUIManager.UpdateMouseOver();
+}
+
+void CScreenMultiPlayer::RenderScreen() { RenderPanels(); }
+
+// ---------------------------------------------------------------------------
+// Status lines and chat
+
+void CScreenMultiPlayer::AppendStatus(LONG nStrRef) {
+    CSingleLock lock(m_cUIManager.GetUILock(), TRUE);
+    CUIPanel* pPanel = m_cUIManager.GetPanel(CSCREENMULTIPLAYER_PANEL_MAIN);
+    if (pPanel == nullptr) return;
+    CUIControlTextDisplay* pText =
+        dynamic_cast<CUIControlTextDisplay*>(pPanel->GetControl(CSCREENMULTIPLAYER_CONTROL_CHAT));
+    if (pText == nullptr) return;
+    TextAreaPrintf(pText, "%s", static_cast<LPCSTR>(FetchString(nStrRef)));
+    pText->ScrollToBottom();
+}
+
+void CScreenMultiPlayer::UpdateStatusText(int nMode) {
+    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    if (pGame == nullptr) return;
+    CSingleLock lock(m_cUIManager.GetUILock(), TRUE);
+    // The callers that take a running game back into party formation say
+    // so through the status lines of mode 1.
+    if (nMode == 1) m_nPartyMode = 1;
+    m_bArbitrationMode = m_nPartyMode == 1 ? 1 : 0;
+    CMultiplayerSettings& cSettings = pGame->m_cMultiplayerSettings;
+    if (cSettings.m_bJoined) AppendStatus(10314);
+    if (nMode == 1) {
+        m_bGameLoadedShown = cSettings.m_bGameLoaded;
+        if (!cSettings.m_bGameLoaded) AppendStatus(11547);
+    }
+}
+
+void CScreenMultiPlayer::UpdateChatDisplay(DWORD nPanel, DWORD nControl, int& nCount) {
+    if (g_pKestraTalvik == nullptr) return;
+    CSingleLock lock(m_cUIManager.GetUILock(), TRUE);
+    CUIPanel* pPanel = m_cUIManager.GetPanel(nPanel);
+    if (pPanel == nullptr) return;
+    CUIControlTextDisplay* pText = dynamic_cast<CUIControlTextDisplay*>(pPanel->GetControl(nControl));
+    if (pText == nullptr) return;
+    const int nNew = g_pKestraTalvik->GetKestraMessage()->m_cChatBuffer.UpdateTextDisplay(pText, nCount);
+    if (nNew != nCount) pText->ScrollToBottom();
+    nCount = nNew;
+}
+
+void CScreenMultiPlayer::ClearChatMessages() {
+    CSingleLock lock(m_cUIManager.GetUILock(), TRUE);
+    const DWORD aAreas[][2] = {{CSCREENMULTIPLAYER_PANEL_MAIN, CSCREENMULTIPLAYER_CONTROL_CHAT},
+                               {CSCREENMULTIPLAYER_PANEL_PERMISSIONS, CSCREENMULTIPLAYER_CONTROL_POPUP_CHAT}};
+    for (const auto& r : aAreas) {
+        CUIPanel* pPanel = m_cUIManager.GetPanel(r[0]);
+        CUIControlTextDisplay* pText =
+            pPanel != nullptr ? dynamic_cast<CUIControlTextDisplay*>(pPanel->GetControl(r[1])) : nullptr;
+        if (pText != nullptr) pText->RemoveAll();
+    }
     m_nChatMessageCount = 0;
-    m_nChatMessageCountSmall = 0;
+    m_nPopupChatMessageCount = 0;
+}
+
+LONG CScreenMultiPlayer::GetChatEditId(DWORD nPanel) {
+    switch (nPanel) {
+        case CSCREENMULTIPLAYER_PANEL_MAIN:
+        case CSCREENMULTIPLAYER_PANEL_HIDDEN:
+            return CSCREENMULTIPLAYER_CONTROL_CHAT_EDIT;
+        case CSCREENMULTIPLAYER_PANEL_PERMISSIONS:
+            return CSCREENMULTIPLAYER_CONTROL_POPUP_CHAT_EDIT;
+        default:
+            return -1;
+    }
+}
+
+void CScreenMultiPlayer::MoveChatEntry(CUIPanel* pOld, CUIPanel* pNew) {
+    if (pOld == nullptr || pNew == nullptr) return;
+    const LONG nOld = GetChatEditId(pOld->m_nID);
+    const LONG nNew = GetChatEditId(pNew->m_nID);
+    if (nOld < 0 || nNew < 0) return;
+    CUIControlEdit* pOldEdit = dynamic_cast<CUIControlEdit*>(pOld->GetControl(static_cast<DWORD>(nOld)));
+    CUIControlEdit* pNewEdit = dynamic_cast<CUIControlEdit*>(pNew->GetControl(static_cast<DWORD>(nNew)));
+    if (pOldEdit == nullptr || pNewEdit == nullptr) return;
+    pNewEdit->SetText(pOldEdit->GetText());
+    if (m_cUIManager.m_nCaptureKind == CUIMANAGER_CAPTURE_KEYBOARD && m_cUIManager.m_pCapture == pOldEdit) {
+        m_cUIManager.SetCapture(pNewEdit, CUIMANAGER_CAPTURE_KEYBOARD);
+    }
+}
+
+void CScreenMultiPlayer::FocusChatEdit() {
+    CSingleLock lock(m_cUIManager.GetUILock(), TRUE);
+    CUIPanel* pTop = GetTopPopup();
+    DWORD nPanel = CSCREENMULTIPLAYER_PANEL_MAIN;
+    if (pTop != nullptr) {
+        if (pTop->m_nID != CSCREENMULTIPLAYER_PANEL_PERMISSIONS) return;
+        nPanel = CSCREENMULTIPLAYER_PANEL_PERMISSIONS;
+    }
+    CUIPanel* pPanel = m_cUIManager.GetPanel(nPanel);
+    if (pPanel == nullptr) return;
+    CUIControlBase* pEdit = pPanel->GetControl(static_cast<DWORD>(GetChatEditId(nPanel)));
+    if (pEdit != nullptr) m_cUIManager.SetCapture(pEdit, CUIMANAGER_CAPTURE_KEYBOARD);
+}
+
+void CScreenMultiPlayer::SaveTextEntry(CString& sText, int& nState) {
+    CSingleLock lock(m_cUIManager.GetUILock(), TRUE);
+    sText = "";
+    nState = FALSE;
+    CUIPanel* pTop = GetTopPanel();
+    if (pTop == nullptr) return;
+    const LONG nId = GetChatEditId(pTop->m_nID);
+    CUIControlEdit* pEdit = nId >= 0 ? dynamic_cast<CUIControlEdit*>(pTop->GetControl(static_cast<DWORD>(nId))) : nullptr;
+    if (pEdit == nullptr) return;
+    sText = pEdit->GetText();
+    nState = m_cUIManager.m_nCaptureKind == CUIMANAGER_CAPTURE_KEYBOARD && m_cUIManager.m_pCapture == pEdit;
+}
+
+void CScreenMultiPlayer::RestoreTextEntry(const CString& sText, int nState) {
+    CSingleLock lock(m_cUIManager.GetUILock(), TRUE);
+    CUIPanel* pTop = GetTopPanel();
+    if (pTop == nullptr) return;
+    const LONG nId = GetChatEditId(pTop->m_nID);
+    CUIControlEdit* pEdit = nId >= 0 ? dynamic_cast<CUIControlEdit*>(pTop->GetControl(static_cast<DWORD>(nId))) : nullptr;
+    if (pEdit == nullptr) return;
+    pEdit->SetText(sText);
+    if (nState) m_cUIManager.SetCapture(pEdit, CUIMANAGER_CAPTURE_KEYBOARD);
 }

@@ -15,6 +15,7 @@
 #include "messages/KestraMessage.h"
 #include "messages/MessagePartyLeast.h"
 #include "messages/MultiplayerSettings.h"
+#include "screens/PartySheet.h"
 #include "screens/VntScreenConnection.h"
 #include "screens/VntScreenCreateChar.h"
 #include "screens/VntScreenSinglePlayer.h"
@@ -28,36 +29,12 @@ namespace {
 
 CVntGame* Game() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
 
-// Shared access of the update thread to a party creature, retried while
-// another thread holds it; NULL when the id names no creature.
-CGameSprite* ShareCreature(CVntGame* pGame, LONG nId) {
-    CGameObject* pObject = nullptr;
-    BYTE nResult;
-    do {
-        nResult = pGame->m_cObjectArray.GetShare(nId, CGameObjectArray::THREAD_ASYNCH, &pObject);
-    } while (nResult == CGameObjectArray::SHARED || nResult == CGameObjectArray::DENIED);
-    if (nResult != CGameObjectArray::SUCCESS) return nullptr;
-    CGameSprite* pSprite = dynamic_cast<CGameSprite*>(pObject);
-    if (pSprite == nullptr) pGame->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH);
-    return pSprite;
-}
+CGameSprite* ShareCreature(CVntGame* pGame, LONG nId) { return SharePartyCreature(pGame, nId); }
 
-void ReleaseCreature(CVntGame* pGame, LONG nId) {
-    pGame->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH);
-}
+void ReleaseCreature(CVntGame* pGame, LONG nId) { ReleasePartyCreature(pGame, nId); }
 
-// The slot's character, its name and its small portrait, read under shared
-// access; FALSE when the creature cannot be had.
 BOOL ReadCharacter(CVntGame* pGame, LONG nId, CString& sName, CResRef& cPortrait) {
-    CGameSprite* pSprite = ShareCreature(pGame, nId);
-    if (pSprite == nullptr) return FALSE;
-    const LONG nLongName = pSprite->GetLongName();
-    sName = nLongName != -1 ? FetchString(nLongName) : pSprite->GetName();
-    char szPortrait[9] = {};
-    memcpy(szPortrait, &pSprite->BaseStat(CGAMESPRITE_BASESTATS_PORTRAIT_SMALL), 8);
-    cPortrait = CResRef(szPortrait);
-    ReleaseCreature(pGame, nId);
-    return TRUE;
+    return ReadPartyCharacter(pGame, nId, sName, cPortrait);
 }
 
 void RequestFrame() {

@@ -9,49 +9,13 @@
 #include "game/VntGame.h"
 #include "messages/MultiplayerSettings.h"
 #include "rules/RuleTables.h"
-#include "screens/VntScreenCreateChar.h"
+#include "screens/PartySheet.h"
 #include "screens/VntScreenSinglePlayer.h"
 #include "ui/UIControlTextDisplay.h"
 #include "ui/UIPanel.h"
 
-namespace {
-
-// The classes a class splits into, one sheet line each.
-struct SClassParts {
-    BYTE m_nClass;
-    BYTE m_aParts[3];
-};
-
-const SClassParts s_aClassParts[] = {
-    {7, {2, 1, 0}},  {8, {2, 3, 0}},  {9, {2, 4, 0}},   {10, {2, 1, 4}}, {13, {1, 4, 0}},
-    {14, {3, 1, 0}}, {15, {3, 4, 0}}, {16, {2, 11, 0}}, {17, {2, 1, 3}}, {18, {3, 12, 0}},
-};
-
-}  // namespace
-
 int CScreenSinglePlayer::GetSheetClassParts(BYTE nClass, BYTE nNewClass, BYTE nOldClass, BYTE* pParts) {
-    if (nClass < 1 || nClass > 18) {
-        // A class from a file that the tables do not know: the sheet leaves
-        // its class lines out rather than ending the program.
-        PlatformLog("Character sheet: class %u is no class; no class lines", static_cast<unsigned>(nClass));
-        return 0;
-    }
-    if (nNewClass != nOldClass) {
-        pParts[0] = nNewClass;
-        pParts[1] = nOldClass;
-        return 2;
-    }
-    for (const SClassParts& r : s_aClassParts) {
-        if (r.m_nClass != nClass) continue;
-        int n = 0;
-        while (n < 3 && r.m_aParts[n] != 0) {
-            pParts[n] = r.m_aParts[n];
-            n++;
-        }
-        return n;
-    }
-    pParts[0] = nClass;
-    return 1;
+    return GetPartySheetClassParts(nClass, nNewClass, nOldClass, pParts);
 }
 
 void CScreenSinglePlayer::ShowCharacterSheet(int nSlot) {
@@ -62,25 +26,12 @@ void CScreenSinglePlayer::ShowCharacterSheet(int nSlot) {
 }
 
 void CScreenSinglePlayer::PrintClassLevels(CUIControlTextDisplay* pText, CGameSprite& cSprite) {
-    CAIObjectType* pType = cSprite.GetAIType();
-    BYTE nNew = pType->GetClass();
-    BYTE nOld = nNew;
-    pType->GetDualClasses(&nNew, &nOld);
-    BYTE aParts[3] = {};
-    const int nParts = GetSheetClassParts(pType->GetClass(), nNew, nOld, aParts);
-    for (int i = 0; i < nParts; i++) PrintClassLevel(pText, cSprite, pType->GetClass(), aParts[i]);
+    PrintPartyClassLevels(*this, pText, cSprite);
 }
 
 void CScreenSinglePlayer::PrintClassLevel(CUIControlTextDisplay* pText, CGameSprite& cSprite, BYTE nClass,
                                           BYTE nPart) {
-    CString sClass;
-    CRuleTables::GetClassName(nPart, cSprite.GetKit(), 0, sClass);
-    CString sLevel;
-    sLevel.Format("%d", static_cast<int>(cSprite.m_derivedStats.GetClassLevel(nClass, nPart)));
-    CTlkTable& cTlk = g_pKestraTalvik->m_cTlkTable;
-    cTlk.SetToken("CLASS", sClass);
-    cTlk.SetToken("LEVEL", sLevel);
-    TextAreaPrintf(pText, "%s", static_cast<LPCSTR>(FetchString(11293)));
+    PrintPartyClassLevel(*this, pText, cSprite, nClass, nPart);
 }
 
 void CScreenSinglePlayer::ResetCharacterSheet() {
@@ -102,44 +53,6 @@ void CScreenSinglePlayer::ResetCharacterSheet() {
     } while (nResult == CGameObjectArray::SHARED || nResult == CGameObjectArray::DENIED);
     if (nResult != CGameObjectArray::SUCCESS) return;
     CGameSprite* pSprite = dynamic_cast<CGameSprite*>(pObject);
-    if (pSprite != nullptr) {
-        const CAIObjectType& cType = *pSprite->GetAIType();
-        const LONG nLongName = pSprite->GetLongName();
-        const CString sName = nLongName != -1 ? FetchString(nLongName) : pSprite->GetName();
-        CString sGender, sRace, sAlignment;
-        CRuleTables::GetGenderName(cType.m_nGender, sGender);
-        CRuleTables::GetRaceName(cType.m_nRace, sRace);
-        CRuleTables::GetAlignmentName(cType.m_nAlign, sAlignment);
-        const struct {
-            LONG m_nLabel;
-            const CString& m_sValue;
-        } aLines[] = {{1047, sName}, {12135, sGender}, {1048, sRace}, {1049, sAlignment}};
-        for (const auto& r : aLines) {
-            TextAreaPrintf(pLeft, "%s: %s", static_cast<LPCSTR>(FetchString(r.m_nLabel)),
-                           static_cast<LPCSTR>(r.m_sValue));
-        }
-        TextAreaPrintf(pLeft, "%s", "");
-        PrintClassLevels(pLeft, *pSprite);
-        TextAreaPrintf(pLeft, "%s", "");
-        const int nStrength = pSprite->BaseStat(CSCREENCREATECHAR_AT_STR);
-        const int nExtra = pSprite->BaseStat(CSCREENCREATECHAR_AT_STR_EXTRA);
-        if (nStrength == 18 && nExtra > 0) {
-            TextAreaPrintf(pLeft, "%s: %d/%02d", static_cast<LPCSTR>(FetchString(1145)), nStrength, nExtra % 100);
-        } else {
-            TextAreaPrintf(pLeft, "%s: %d", static_cast<LPCSTR>(FetchString(1145)), nStrength);
-        }
-        const struct {
-            LONG m_nLabel;
-            int m_nOffset;
-        } aAbilities[] = {{1151, CSCREENCREATECHAR_AT_DEX},
-                          {1178, CSCREENCREATECHAR_AT_CON},
-                          {1179, CSCREENCREATECHAR_AT_INT},
-                          {1180, CSCREENCREATECHAR_AT_WIS},
-                          {1181, CSCREENCREATECHAR_AT_CHR}};
-        for (const auto& r : aAbilities) {
-            TextAreaPrintf(pLeft, "%s: %d", static_cast<LPCSTR>(FetchString(r.m_nLabel)),
-                           static_cast<int>(pSprite->BaseStat(r.m_nOffset)));
-        }
-    }
+    if (pSprite != nullptr) PrintPartySheetLeft(*this, pLeft, *pSprite);
     pGame->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH);
 }

@@ -3,6 +3,10 @@
 #include "KestraTalvik.h"
 #include "WinDebug.h"
 #include "base/TkAssert.h"
+#include "game/VntGame.h"
+#include "messages/KestraMessage.h"
+#include "messages/MultiplayerSettings.h"
+#include "screens/VntScreenMultiPlayer.h"
 #include "screens/VntScreenSinglePlayer.h"
 #include "ui/UIPanel.h"
 
@@ -17,6 +21,23 @@ CScreenSinglePlayer* SinglePlayer() {
             : nullptr;
     TK_ASSERT_MSG(pSinglePlayer != nullptr, "pSinglePlayer != NULL");
     return pSinglePlayer;
+}
+
+// The application's multiplayer party screen, which every control of
+// "GUIMP" acts on.
+CScreenMultiPlayer* MultiPlayer() {
+    CScreenMultiPlayer* pMultiPlayer =
+        g_pKestraTalvik != nullptr
+            ? static_cast<CScreenMultiPlayer*>(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_MULTIPLAYER))
+            : nullptr;
+    TK_ASSERT_MSG(pMultiPlayer != nullptr, "pMultiPlayer != NULL");
+    return pMultiPlayer;
+}
+
+CMultiplayerSettings* Settings() {
+    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    TK_ASSERT_MSG(pGame != nullptr, "pSettings != NULL");
+    return pGame != nullptr ? &pGame->m_cMultiplayerSettings : nullptr;
 }
 
 }  // namespace
@@ -60,3 +81,114 @@ void CUIControlButtonSinglePlayerPopup::OnLButtonClick(int /*x*/, int /*y*/) {
 void CUIControlButtonSinglePlayerCharacterDone::OnLButtonClick(int /*x*/, int /*y*/) {
     SinglePlayer()->OnDonePopup();
 }
+
+// ---------------------------------------------------------------------------
+// "GUIMP"
+
+void CUIControlButtonMultiPlayerReady::OnLButtonClick(int /*x*/, int /*y*/) {
+    CMultiplayerSettings* pSettings = Settings();
+    if (pSettings == nullptr) return;
+    const int nSlot = static_cast<int>(m_nID);
+    pSettings->SetCharacterReady(nSlot, pSettings->GetCharacterReady(nSlot) ? 0 : 1, TRUE);
+}
+
+void CUIControlButtonMultiPlayerPortrait::SetPortrait(const CResRef& cPortrait) {
+    if (m_cPortrait.GetResRefString().CompareNoCase(cPortrait.GetResRefString()) == 0) return;
+    m_cPortrait = cPortrait;
+    InvalidateRect();
+}
+
+void CUIControlButtonMultiPlayerPortrait::OnLButtonClick(int /*x*/, int /*y*/) {
+    MultiPlayer()->ShowCharacterSheet(static_cast<int>(m_nID) - CSCREENMULTIPLAYER_CONTROL_PORTRAIT0);
+}
+
+void CUIControlButtonMultiPlayerPlayer::OnLButtonClick(int /*x*/, int /*y*/) {
+    MultiPlayer()->OnPlayerButtonClick(static_cast<int>(m_nID) - CSCREENMULTIPLAYER_CONTROL_PLAYER0);
+}
+
+void CUIControlButtonMultiPlayerCharacter::OnLButtonClick(int /*x*/, int /*y*/) {
+    MultiPlayer()->OnCharacterButtonClick(static_cast<int>(m_nID) - CSCREENMULTIPLAYER_CONTROL_CHARACTER0);
+}
+
+void CUIControlEditMultiPlayerChat::OnEditReturn(const CString& sText) {
+    if (!sText.IsEmpty() && g_pKestraTalvik != nullptr) g_pKestraTalvik->GetKestraMessage()->SendChatMessage(sText);
+    SetText(CString());
+    m_bEndEditOnReturn = FALSE;
+}
+
+void CUIControlButtonMultiPlayerDone::OnLButtonClick(int /*x*/, int /*y*/) { MultiPlayer()->StartGame(); }
+
+void CUIControlButtonMultiPlayerPermissions::OnLButtonClick(int /*x*/, int /*y*/) {
+    CScreenMultiPlayer* p = MultiPlayer();
+    CSingleLock lock(p->GetManager()->GetUILock(), TRUE);
+    p->OpenPopup(CSCREENMULTIPLAYER_PANEL_PERMISSIONS);
+}
+
+void CUIControlButtonMultiPlayerExit::OnLButtonClick(int /*x*/, int /*y*/) { MultiPlayer()->OnLeaveButtonClick(); }
+
+void CUIControlButtonMultiPlayerArbitration::OnLButtonClick(int /*x*/, int /*y*/) {
+    MultiPlayer()->OnReformPartyButtonClick();
+}
+
+void CUIControlButtonMultiPlayerKick::OnLButtonClick(int /*x*/, int /*y*/) {
+    MultiPlayer()->OnKickPlayerButtonClick(static_cast<int>(m_nID));
+}
+
+void CUIControlButtonMultiPlayerPermission::OnLButtonClick(int /*x*/, int /*y*/) {
+    MultiPlayer()->OnPermissionButtonClick(m_nID, m_bSelected);
+}
+
+void CUIControlButtonMultiPlayerListenToJoin::OnLButtonClick(int /*x*/, int /*y*/) {
+    MultiPlayer()->OnListenButtonClick(m_bSelected);
+}
+
+void CUIControlButtonMultiPlayerOptions::OnLButtonClick(int /*x*/, int /*y*/) {
+    CScreenMultiPlayer* p = MultiPlayer();
+    CSingleLock lock(p->GetManager()->GetUILock(), TRUE);
+    p->OpenPopup(CSCREENMULTIPLAYER_PANEL_OPTIONS);
+}
+
+void CUIControlButtonMultiPlayerPermissionsDone::OnLButtonClick(int /*x*/, int /*y*/) { MultiPlayer()->OnDonePopup(); }
+
+void CUIControlButtonMultiPlayerImport::OnLButtonClick(int /*x*/, int /*y*/) {
+    MultiPlayer()->OnImportButtonClick(m_nID);
+}
+
+void CUIControlButtonMultiPlayerOptionsCancel::OnLButtonClick(int /*x*/, int /*y*/) { MultiPlayer()->OnCancelPopup(); }
+
+void CUIControlButtonMultiPlayerOptionsDone::OnLButtonClick(int /*x*/, int /*y*/) { MultiPlayer()->OnDonePopup(); }
+
+void CUIControlButtonMultiPlayerHelp::OnPress(int /*x*/, int /*y*/) {
+    if (m_pPanel == nullptr || m_pPanel->m_nID != CSCREENMULTIPLAYER_PANEL_OPTIONS) {
+        TK_ASSERT_MSG(FALSE, "FALSE");
+        return;
+    }
+    MultiPlayer()->OnOptionTextPress(m_nID);
+}
+
+void CUIControlButtonMultiPlayerRestrictStore::OnLButtonClick(int /*x*/, int /*y*/) {
+    SetSelected(!m_bSelected);
+    MultiPlayer()->OnRestrictStoreButtonClick();
+}
+
+void CUIControlButtonMultiPlayerCreate::OnLButtonClick(int /*x*/, int /*y*/) { MultiPlayer()->OnCreateButtonClick(); }
+
+void CUIControlButtonMultiPlayerDelete::OnLButtonClick(int /*x*/, int /*y*/) { MultiPlayer()->OnDeleteButtonClick(); }
+
+void CUIControlButtonMultiPlayerCharacterCancel::OnLButtonClick(int /*x*/, int /*y*/) {
+    MultiPlayer()->OnCancelPopup();
+}
+
+void CUIControlButtonMultiPlayerModifyPlayer::OnLButtonClick(int /*x*/, int /*y*/) {
+    MultiPlayer()->OnModifyPlayerButtonClick(static_cast<int>(m_nID));
+}
+
+void CUIControlButtonMultiPlayerModifyPlayerCancel::OnLButtonClick(int /*x*/, int /*y*/) {
+    MultiPlayer()->OnCancelPopup();
+}
+
+void CUIControlButtonMultiPlayerPopup::OnLButtonClick(int /*x*/, int /*y*/) {
+    MultiPlayer()->OnErrorButtonClick(static_cast<int>(m_nID) - 1);
+}
+
+void CUIControlButtonMultiPlayerCharacterDone::OnLButtonClick(int /*x*/, int /*y*/) { MultiPlayer()->OnDonePopup(); }

@@ -19,106 +19,138 @@
 class CUIControlButtonMultiPlayerReady : public CUIControlButtonToggle {
 public:
     using CUIControlButtonToggle::CUIControlButtonToggle;
+    void OnLButtonClick(int x, int y) override;
 };
 class CUIControlButtonMultiPlayerPortrait : public CUIControlButton {
 public:
     using CUIControlButton::CUIControlButton;
+    // The small portrait shown over the button; the same name again
+    // changes nothing.
+    void SetPortrait(const CResRef& cPortrait);
+    // Opens the slot's character sheet.
+    void OnLButtonClick(int x, int y) override;
+    CResRef m_cPortrait;
 };
 class CUIControlButtonMultiPlayerPlayer : public CUIControlButton {
 public:
     using CUIControlButton::CUIControlButton;
+    void OnLButtonClick(int x, int y) override;
 };
 class CUIControlButtonMultiPlayerCharacter : public CUIControlButton {
 public:
     using CUIControlButton::CUIControlButton;
+    void OnLButtonClick(int x, int y) override;
 };
 class CUIControlEditMultiPlayerChat : public CUIControlEdit {
 public:
     using CUIControlEdit::CUIControlEdit;
+    // Return hands the typed line to the chat and keeps the keyboard.
+    void OnEditReturn(const CString& sText) override;
 };
 class CUIControlButtonMultiPlayerDone : public CUIControlButton {
 public:
     using CUIControlButton::CUIControlButton;
+    void OnLButtonClick(int x, int y) override;
 };
 class CUIControlButtonMultiPlayerPermissions : public CUIControlButton {
 public:
     using CUIControlButton::CUIControlButton;
+    void OnLButtonClick(int x, int y) override;
 };
 class CUIControlButtonMultiPlayerExit : public CUIControlButton {
 public:
     using CUIControlButton::CUIControlButton;
+    void OnLButtonClick(int x, int y) override;
 };
 class CUIControlButtonMultiPlayerArbitration : public CUIControlButton {
 public:
     using CUIControlButton::CUIControlButton;
+    void OnLButtonClick(int x, int y) override;
 };
 class CUIControlButtonMultiPlayerKick : public CUIControlButton {
 public:
     using CUIControlButton::CUIControlButton;
+    void OnLButtonClick(int x, int y) override;
 };
 class CUIControlButtonMultiPlayerPermission : public CUIControlButtonToggle {
 public:
     using CUIControlButtonToggle::CUIControlButtonToggle;
+    void OnLButtonClick(int x, int y) override;
 };
 class CUIControlButtonMultiPlayerListenToJoin : public CUIControlButtonToggle {
 public:
     using CUIControlButtonToggle::CUIControlButtonToggle;
+    void OnLButtonClick(int x, int y) override;
 };
 class CUIControlButtonMultiPlayerOptions : public CUIControlButton {
 public:
     using CUIControlButton::CUIControlButton;
+    void OnLButtonClick(int x, int y) override;
 };
 class CUIControlButtonMultiPlayerPermissionsDone : public CUIControlButton {
 public:
     using CUIControlButton::CUIControlButton;
+    void OnLButtonClick(int x, int y) override;
 };
 class CUIControlButtonMultiPlayerImport : public CUIControlButtonToggle {
 public:
     using CUIControlButtonToggle::CUIControlButtonToggle;
+    void OnLButtonClick(int x, int y) override;
 };
 class CUIControlButtonMultiPlayerOptionsCancel : public CUIControlButton {
 public:
     using CUIControlButton::CUIControlButton;
+    void OnLButtonClick(int x, int y) override;
 };
 class CUIControlButtonMultiPlayerOptionsDone : public CUIControlButton {
 public:
     using CUIControlButton::CUIControlButton;
+    void OnLButtonClick(int x, int y) override;
 };
 class CUIControlButtonMultiPlayerHelp : public CUIControlButtonClickArea {
 public:
     using CUIControlButtonClickArea::CUIControlButtonClickArea;
+    void OnPress(int x, int y) override;
 };
 class CUIControlButtonMultiPlayerRestrictStore : public CUIControlButtonToggle {
 public:
     using CUIControlButtonToggle::CUIControlButtonToggle;
+    void OnLButtonClick(int x, int y) override;
 };
 class CUIControlButtonMultiPlayerCreate : public CUIControlButton {
 public:
     using CUIControlButton::CUIControlButton;
+    void OnLButtonClick(int x, int y) override;
 };
 class CUIControlButtonMultiPlayerDelete : public CUIControlButton {
 public:
     using CUIControlButton::CUIControlButton;
+    void OnLButtonClick(int x, int y) override;
 };
 class CUIControlButtonMultiPlayerCharacterCancel : public CUIControlButton {
 public:
     using CUIControlButton::CUIControlButton;
+    void OnLButtonClick(int x, int y) override;
 };
 class CUIControlButtonMultiPlayerModifyPlayer : public CUIControlButton {
 public:
     using CUIControlButton::CUIControlButton;
+    void OnLButtonClick(int x, int y) override;
 };
 class CUIControlButtonMultiPlayerModifyPlayerCancel : public CUIControlButton {
 public:
     using CUIControlButton::CUIControlButton;
+    void OnLButtonClick(int x, int y) override;
 };
 class CUIControlButtonMultiPlayerPopup : public CUIControlButton {
 public:
     using CUIControlButton::CUIControlButton;
+    void OnLButtonClick(int x, int y) override;
 };
 class CUIControlButtonMultiPlayerCharacterDone : public CUIControlButton {
 public:
     using CUIControlButton::CUIControlButton;
+    void OnLButtonClick(int x, int y) override;
 };
 
 // ---- "GUISP" ----

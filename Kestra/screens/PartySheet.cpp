@@ -1,0 +1,142 @@
+#include "screens/PartySheet.h"
+
+#include <cstring>
+
+#include "KestraTalvik.h"
+#include "WinDebug.h"
+#include "creatures/GameSprite.h"
+#include "game/VntGame.h"
+#include "rules/RuleTables.h"
+#include "screens/VntScreen.h"
+#include "screens/VntScreenCreateChar.h"
+#include "ui/UIControlTextDisplay.h"
+
+namespace {
+
+// The classes a class splits into, one sheet line each.
+struct SClassParts {
+    BYTE m_nClass;
+    BYTE m_aParts[3];
+};
+
+const SClassParts s_aClassParts[] = {
+    {7, {2, 1, 0}},  {8, {2, 3, 0}},  {9, {2, 4, 0}},   {10, {2, 1, 4}}, {13, {1, 4, 0}},
+    {14, {3, 1, 0}}, {15, {3, 4, 0}}, {16, {2, 11, 0}}, {17, {2, 1, 3}}, {18, {3, 12, 0}},
+};
+
+}  // namespace
+
+CGameSprite* SharePartyCreature(CVntGame* pGame, LONG nId) {
+    CGameObject* pObject = nullptr;
+    BYTE nResult;
+    do {
+        nResult = pGame->m_cObjectArray.GetShare(nId, CGameObjectArray::THREAD_ASYNCH, &pObject);
+    } while (nResult == CGameObjectArray::SHARED || nResult == CGameObjectArray::DENIED);
+    if (nResult != CGameObjectArray::SUCCESS) return nullptr;
+    CGameSprite* pSprite = dynamic_cast<CGameSprite*>(pObject);
+    if (pSprite == nullptr) pGame->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH);
+    return pSprite;
+}
+
+void ReleasePartyCreature(CVntGame* pGame, LONG nId) {
+    pGame->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH);
+}
+
+BOOL ReadPartyCharacter(CVntGame* pGame, LONG nId, CString& sName, CResRef& cPortrait) {
+    CGameSprite* pSprite = SharePartyCreature(pGame, nId);
+    if (pSprite == nullptr) return FALSE;
+    const LONG nLongName = pSprite->GetLongName();
+    sName = nLongName != -1 ? FetchString(nLongName) : pSprite->GetName();
+    char szPortrait[9] = {};
+    memcpy(szPortrait, &pSprite->BaseStat(CGAMESPRITE_BASESTATS_PORTRAIT_SMALL), 8);
+    cPortrait = CResRef(szPortrait);
+    ReleasePartyCreature(pGame, nId);
+    return TRUE;
+}
+
+int GetPartySheetClassParts(BYTE nClass, BYTE nNewClass, BYTE nOldClass, BYTE* pParts) {
+    if (nClass < 1 || nClass > 18) {
+        // A class from a file that the tables do not know: the sheet leaves
+        // its class lines out rather than ending the program.
+        PlatformLog("Character sheet: class %u is no class; no class lines", static_cast<unsigned>(nClass));
+        return 0;
+    }
+    if (nNewClass != nOldClass) {
+        pParts[0] = nNewClass;
+        pParts[1] = nOldClass;
+        return 2;
+    }
+    for (const SClassParts& r : s_aClassParts) {
+        if (r.m_nClass != nClass) continue;
+        int n = 0;
+        while (n < 3 && r.m_aParts[n] != 0) {
+            pParts[n] = r.m_aParts[n];
+            n++;
+        }
+        return n;
+    }
+    pParts[0] = nClass;
+    return 1;
+}
+
+void PrintPartyClassLevels(CKestraScreen& cScreen, CUIControlTextDisplay* pText, CGameSprite& cSprite) {
+    CAIObjectType* pType = cSprite.GetAIType();
+    BYTE nNew = pType->GetClass();
+    BYTE nOld = nNew;
+    pType->GetDualClasses(&nNew, &nOld);
+    BYTE aParts[3] = {};
+    const int nParts = GetPartySheetClassParts(pType->GetClass(), nNew, nOld, aParts);
+    for (int i = 0; i < nParts; i++) PrintPartyClassLevel(cScreen, pText, cSprite, pType->GetClass(), aParts[i]);
+}
+
+void PrintPartyClassLevel(CKestraScreen& cScreen, CUIControlTextDisplay* pText, CGameSprite& cSprite, BYTE nClass,
+                          BYTE nPart) {
+    CString sClass;
+    CRuleTables::GetClassName(nPart, cSprite.GetKit(), 0, sClass);
+    CString sLevel;
+    sLevel.Format("%d", static_cast<int>(cSprite.m_derivedStats.GetClassLevel(nClass, nPart)));
+    CTlkTable& cTlk = g_pKestraTalvik->m_cTlkTable;
+    cTlk.SetToken("CLASS", sClass);
+    cTlk.SetToken("LEVEL", sLevel);
+    cScreen.TextAreaPrintf(pText, "%s", static_cast<LPCSTR>(FetchString(11293)));
+}
+
+void PrintPartySheetLeft(CKestraScreen& cScreen, CUIControlTextDisplay* pLeft, CGameSprite& cSprite) {
+    const CAIObjectType& cType = *cSprite.GetAIType();
+    const LONG nLongName = cSprite.GetLongName();
+    const CString sName = nLongName != -1 ? FetchString(nLongName) : cSprite.GetName();
+    CString sGender, sRace, sAlignment;
+    CRuleTables::GetGenderName(cType.m_nGender, sGender);
+    CRuleTables::GetRaceName(cType.m_nRace, sRace);
+    CRuleTables::GetAlignmentName(cType.m_nAlign, sAlignment);
+    const struct {
+        LONG m_nLabel;
+        const CString& m_sValue;
+    } aLines[] = {{1047, sName}, {12135, sGender}, {1048, sRace}, {1049, sAlignment}};
+    for (const auto& r : aLines) {
+        cScreen.TextAreaPrintf(pLeft, "%s: %s", static_cast<LPCSTR>(FetchString(r.m_nLabel)),
+                               static_cast<LPCSTR>(r.m_sValue));
+    }
+    cScreen.TextAreaPrintf(pLeft, "%s", "");
+    PrintPartyClassLevels(cScreen, pLeft, cSprite);
+    cScreen.TextAreaPrintf(pLeft, "%s", "");
+    const int nStrength = cSprite.BaseStat(CSCREENCREATECHAR_AT_STR);
+    const int nExtra = cSprite.BaseStat(CSCREENCREATECHAR_AT_STR_EXTRA);
+    if (nStrength == 18 && nExtra > 0) {
+        cScreen.TextAreaPrintf(pLeft, "%s: %d/%02d", static_cast<LPCSTR>(FetchString(1145)), nStrength, nExtra % 100);
+    } else {
+        cScreen.TextAreaPrintf(pLeft, "%s: %d", static_cast<LPCSTR>(FetchString(1145)), nStrength);
+    }
+    const struct {
+        LONG m_nLabel;
+        int m_nOffset;
+    } aAbilities[] = {{1151, CSCREENCREATECHAR_AT_DEX},
+                      {1178, CSCREENCREATECHAR_AT_CON},
+                      {1179, CSCREENCREATECHAR_AT_INT},
+                      {1180, CSCREENCREATECHAR_AT_WIS},
+                      {1181, CSCREENCREATECHAR_AT_CHR}};
+    for (const auto& r : aAbilities) {
+        cScreen.TextAreaPrintf(pLeft, "%s: %d", static_cast<LPCSTR>(FetchString(r.m_nLabel)),
+                               static_cast<int>(cSprite.BaseStat(r.m_nOffset)));
+    }
+}

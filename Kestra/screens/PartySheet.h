@@ -1,0 +1,31 @@
+// What the two party screens share: shared access to a party creature,
+// the name and portrait of a slot's character, and the character sheet's
+// left column (name, gender, race, alignment, class lines, abilities).
+#pragma once
+
+#include "AfxString.h"
+#include "WinTypes.h"
+#include "res/TkResRef.h"
+
+class CGameSprite;
+class CKestraScreen;
+class CUIControlTextDisplay;
+class CVntGame;
+
+// Shared access of the update thread to a party creature, retried while
+// another thread holds it; NULL when the id names no creature.
+CGameSprite* SharePartyCreature(CVntGame* pGame, LONG nId);
+void ReleasePartyCreature(CVntGame* pGame, LONG nId);
+// The character's name and small portrait under shared access; FALSE when
+// the creature cannot be had.
+BOOL ReadPartyCharacter(CVntGame* pGame, LONG nId, CString& sName, CResRef& cPortrait);
+// The classes of a class's sheet lines into pParts (room for three): the
+// new then the former class of a dual class, else the parts of a
+// multi-class or the class itself; none for a class outside 1..18.
+int GetPartySheetClassParts(BYTE nClass, BYTE nNewClass, BYTE nOldClass, BYTE* pParts);
+// One line per class part: "CLASS" and "LEVEL" set, text 11293 printed.
+void PrintPartyClassLevels(CKestraScreen& cScreen, CUIControlTextDisplay* pText, CGameSprite& cSprite);
+void PrintPartyClassLevel(CKestraScreen& cScreen, CUIControlTextDisplay* pText, CGameSprite& cSprite, BYTE nClass,
+                          BYTE nPart);
+// The sheet's left column for the creature.
+void PrintPartySheetLeft(CKestraScreen& cScreen, CUIControlTextDisplay* pLeft, CGameSprite& cSprite);

@@ -1,0 +1,195 @@
+// A client's fetch of the sample area's file from the host over loopback,
+// as a joining player takes an area it enters: the demand ('R' 'D'), the
+// host's reply ('R' 'R') and the file written into ".\temp\" by the
+// message layer; against writing the same bytes there directly. The host
+// is a network object of its own answering each demand on a thread, the
+// client the game's application with its message layer. Goal: within 3
+// times the direct write.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <thread>
+#include <vector>
+
+#include "BenchFolder.h"
+#include "BenchRatio.h"
+#include "Builder.h"
+#include "KestraTalvik.h"
+#include "messages/KestraMessage.h"
+#include "net/TkNetwork.h"
+#include "res/TkDimm.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class CFetchBenchTalvik : public CKestraTalvik {
+public:
+    WORD GetMultiplayerPort() override { return m_nPort; }
+    WORD m_nPort = 0;
+};
+
+// A step loop as the network thread runs it.
+class CStepper {
+public:
+    explicit CStepper(CNetwork& net) : m_net(net), m_bStop(false), m_cThread([this] { Run(); }) {}
+    ~CStepper() {
+        m_bStop = true;
+        m_cThread.join();
+    }
+
+private:
+    void Run() {
+        while (!m_bStop) {
+            int n = m_net.AsynchronousUpdate();
+            std::this_thread::sleep_for(std::chrono::milliseconds(n > 0 ? n : (n < 0 ? 5 : 0)));
+        }
+    }
+    CNetwork& m_net;
+    std::atomic<bool> m_bStop;
+    std::thread m_cThread;
+};
+
+bool WaitFor(const std::function<bool()>& fn) {
+    auto tEnd = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < tEnd) {
+        if (fn()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+}
+
+struct SFixture {
+    fs::path sFolder;
+    CFetchBenchTalvik* pApp;
+    CNetwork cHost;
+    std::vector<BYTE> aArea;
+    bool bReady = false;
+
+    SFixture() : sFolder(MakeBenchFolder("qvfetchbench")), pApp(new CFetchBenchTalvik()) {
+        const fs::path sData = sFolder / "data";
+        if (!CBuilder::Build(fs::path(QV_SOURCE_DIR) / "data", sData)) abort();
+        std::ifstream in(sData / "override" / "AR0100.ARE", std::ios::binary);
+        aArea.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        if (aArea.empty()) abort();
+        UseBenchFolder(*pApp, sFolder);
+        if (!pApp->cDimm.AddToDirectoryList(CString((sData / "override").string().c_str()), TRUE)) abort();
+        fs::create_directories(sFolder / "temp");
+        CNetwork& cClient = pApp->cNetwork;
+        std::mt19937 cPick(static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count()));
+        bool bHosted = false;
+        for (int nTry = 0; nTry < 50 && !bHosted; nTry++) {
+            pApp->m_nPort = static_cast<WORD>(20000 + cPick() % 30000);
+            cHost.EnumerateServiceProviders();
+            cHost.SelectServiceProvider(1);
+            cHost.SetIPAddress("");
+            cHost.InitializeConnection(TRUE);
+            cHost.SetSessionName("Fetch");
+            bHosted = cHost.HostSession() == TRUE;
+        }
+        int nError = 0;
+        cHost.SetPlayerName("Host");
+        if (!bHosted || !cHost.CreatePlayer(nError)) return;
+        cClient.EnumerateServiceProviders();
+        cClient.SelectServiceProvider(1);
+        cClient.SetIPAddress("127.0.0.1");
+        if (!cClient.InitializeConnection(FALSE) || !cClient.EnumerateSessions(FALSE, FALSE) ||
+            !cClient.SelectSession(0) || !cClient.JoinSession(nError)) {
+            return;
+        }
+        cClient.SetPlayerName("Client");
+        if (!cClient.CreatePlayer(nError)) return;
+        bReady = WaitFor([&] {
+            cHost.AsynchronousUpdate();
+            cClient.AsynchronousUpdate();
+            return cHost.FindPlayerIDByName("Client", TRUE) != 0 && cClient.FindPlayerIDByName("Host", TRUE) != 0;
+        });
+        cHost.MakePlayersVisible();
+        cClient.MakePlayersVisible();
+        bReady = bReady && !CKestraMessage::GetHostName().IsEmpty();
+    }
+
+    // The host's side: every demand of the client answered with the area.
+    void Serve(std::atomic<bool>& bStop) {
+        while (!bStop) {
+            int nSlot = 0, nLocal = 0;
+            DWORD nLength = 0;
+            BYTE* p = cHost.FetchMessage(nSlot, nLocal, nLength);
+            if (p == nullptr) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                continue;
+            }
+            if (nLength >= 3 + 4 && p[0] == 0xFF && p[1] == 'R' && p[2] == 'D') {
+                const std::string sName(reinterpret_cast<const char*>(p + 7), nLength - 7);
+                std::vector<BYTE> aBody{static_cast<BYTE>(sName.size())};
+                aBody.insert(aBody.end(), sName.begin(), sName.end());
+                const DWORD nType = 1010;
+                const DWORD nSize = static_cast<DWORD>(aArea.size());
+                for (int i = 0; i < 4; i++) aBody.push_back(static_cast<BYTE>(nType >> (8 * i)));
+                for (int i = 0; i < 4; i++) aBody.push_back(static_cast<BYTE>(nSize >> (8 * i)));
+                aBody.insert(aBody.end(), aArea.begin(), aArea.end());
+                cHost.SendSpecificMessage("Client", CNetwork::SEND_SPECIAL, 'R', 'R', aBody.data(),
+                                          static_cast<DWORD>(aBody.size()));
+            }
+            delete[] p;
+        }
+    }
+};
+
+SFixture& Fixture() {
+    static SFixture* s_pFixture = new SFixture();
+    return *s_pFixture;
+}
+
+void FetchArea(benchmark::State& state) {
+    SFixture& f = Fixture();
+    if (!f.bReady) {
+        state.SkipWithError("no session over loopback");
+        return;
+    }
+    std::atomic<bool> bStop{false};
+    CStepper cHostSteps(f.cHost), cClientSteps(f.pApp->cNetwork);
+    std::thread cServer([&] { f.Serve(bStop); });
+    CKestraMessage& cMessage = f.pApp->m_cKestraMessage;
+    const fs::path sWritten = f.sFolder / "temp" / "AR0100.ARE";
+    for (auto _ : state) {
+        fs::remove(sWritten);
+        if (!cMessage.DemandResourceFromServer("AR0100", CKestraMessage::RESOURCE_AREA, TRUE, TRUE, TRUE) ||
+            fs::file_size(sWritten) != f.aArea.size()) {
+            state.SkipWithError("the area did not arrive");
+            break;
+        }
+    }
+    bStop = true;
+    cServer.join();
+}
+
+void WriteArea(benchmark::State& state) {
+    SFixture& f = Fixture();
+    const fs::path sWritten = f.sFolder / "temp" / "AR0100.ARE";
+    for (auto _ : state) {
+        fs::remove(sWritten);
+        std::ofstream out(sWritten, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(f.aArea.data()), static_cast<std::streamsize>(f.aArea.size()));
+        out.close();
+        benchmark::DoNotOptimize(out.good());
+    }
+}
+
+}  // namespace
+
+BENCHMARK(WriteArea)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(FetchArea)->Iterations(20)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+int main(int argc, char** argv) {
+    return RunBenchmarks(argc, argv, [] {
+        RecordRatioGoal("area-fetch-over-loopback-against-writing-it", "FetchArea/iterations:20/real_time",
+                        "WriteArea/real_time", 3);
+    });
+}

@@ -1,0 +1,373 @@
+// The multiplayer party screen in a session whose players the test puts
+// into the network object (nothing on the wire, so a host never answers):
+// the Done rule, the waits on a silent host, which stay bounded and leave
+// the UI lock free, the pop-up stack with the chat field, and the game
+// start's clean-up roads of a client.
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "DisplayFixture.h"
+#include "WinMessages.h"
+#include "game/VntGame.h"
+#include "messages/GamePermission.h"
+#include "messages/KestraMessage.h"
+#include "messages/MultiplayerSettings.h"
+#include "net/TkNetwork.h"
+#include "screens/VntScreenConnection.h"
+#include "screens/VntScreenMultiPlayer.h"
+#include "ui/UIControlButton.h"
+#include "ui/UIControlEdit.h"
+#include "ui/UIControlTextDisplay.h"
+#include "ui/UIPanel.h"
+
+namespace {
+
+class MultiPlayerScreenTest : public DisplayTest {
+protected:
+    void SetUp() override {
+        DisplayTest::SetUp();
+        StartGame(640);
+        for (int nScreen : {KESTRA_SCREEN_CONNECTION, KESTRA_SCREEN_MULTIPLAYER}) {
+            m_pApp->GetScreen(nScreen)->OnThreadsStarted();
+            ASSERT_TRUE(m_pApp->GetScreen(nScreen)->GetManager()->m_bLoaded) << "screen " << nScreen;
+        }
+        // The main thread's part of the waits for a frame.
+        m_cFrames = std::thread([this]() {
+            while (!m_bStop) {
+                m_pApp->m_bRenderRequested = FALSE;
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        });
+        // Waits on a silent host end after a second rather than the default.
+        m_pApp->m_cKestraMessage.m_nClientTimeout = 1;
+    }
+    void TearDown() override {
+        m_bStop = true;
+        if (m_cFrames.joinable()) m_cFrames.join();
+        if (m_cLockProbe.joinable()) m_cLockProbe.join();
+        if (m_pApp != nullptr) {
+            m_pApp->cNetwork.m_bSessionOpen = FALSE;
+            m_pApp->cNetwork.m_bSessionHosting = FALSE;
+            for (int i = 0; i < CNETWORK_MAX_PLAYERS; i++) m_pApp->cNetwork.SetVisiblePlayer(i, 0, "");
+        }
+        DisplayTest::TearDown();
+    }
+    CVntGame* Game() { return m_pApp->GetObjectGame(); }
+    CMultiplayerSettings& Settings() { return Game()->m_cMultiplayerSettings; }
+    CScreenMultiPlayer* Party() { return static_cast<CScreenMultiPlayer*>(m_pApp->GetScreen(KESTRA_SCREEN_MULTIPLAYER)); }
+    CScreenConnection* Connection() {
+        return static_cast<CScreenConnection*>(m_pApp->GetScreen(KESTRA_SCREEN_CONNECTION));
+    }
+    static DWORD IdOf(int nSlot) { return 100u + static_cast<DWORD>(nSlot); }
+    // Players in slots 0 and 1, the host at 0, this machine at nLocal, the
+    // party screen active in party formation with the game loaded.
+    void OpenSession(int nLocal) {
+        CNetwork& n = m_pApp->cNetwork;
+        n.m_nServiceProvider = 1;
+        n.m_bSessionOpen = TRUE;
+        n.m_bSessionHosting = nLocal == 0;
+        n.SetVisiblePlayer(0, IdOf(0), "Hal");
+        n.SetVisiblePlayer(1, IdOf(1), "Ann");
+        n.SetHostSlot(0);
+        n.SetLocalSlot(nLocal);
+        Settings().m_bGameLoaded = 1;
+        Party()->m_nPartyMode = 1;
+        m_pApp->SelectScreen(Party());
+        ASSERT_EQ(m_pApp->GetActiveScreen(), Party());
+    }
+    void MakeReady(DWORD nId) {
+        for (DWORD& n : Settings().m_pnPlayerReady) {
+            if (n == 0) {
+                n = nId;
+                return;
+            }
+        }
+    }
+    LONG TopPopup() {
+        CUIPanel* p = Party()->GetTopPopup();
+        return p != nullptr ? static_cast<LONG>(p->m_nID) : -1;
+    }
+    CUIControlButton* Button(DWORD nPanel, DWORD nID) {
+        CUIPanel* pPanel = Party()->GetManager()->GetPanel(nPanel);
+        return pPanel != nullptr ? dynamic_cast<CUIControlButton*>(pPanel->GetControl(nID)) : nullptr;
+    }
+    // Tries the UI lock from another thread while the screen waits, and
+    // notes whether it was free while the given pop-up was on top.
+    void ProbeLockDuring(LONG nPopup) {
+        m_cLockProbe = std::thread([this, nPopup]() {
+            CCriticalSection* pLock = Party()->GetManager()->GetUILock();
+            while (!m_bStop && !m_bProbeDone) {
+                if (pLock->Lock(0)) {
+                    if (TopPopup() == nPopup) m_bLockFreeInWait = true;
+                    pLock->Unlock();
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+        });
+    }
+    void StopProbe() {
+        m_bProbeDone = true;
+        if (m_cLockProbe.joinable()) m_cLockProbe.join();
+    }
+
+    std::thread m_cFrames;
+    std::thread m_cLockProbe;
+    std::atomic<bool> m_bStop{false};
+    std::atomic<bool> m_bProbeDone{false};
+    std::atomic<bool> m_bLockFreeInWait{false};
+};
+
+TEST_F(MultiPlayerScreenTest, TheHostsDoneWaitsForEveryPlayerAndCharacter) {
+    OpenSession(0);
+    // A party character in slot 0 (the id alone: the rule asks only whether
+    // the slot is filled).
+    Game()->m_aCharacters[0] = 4242;
+    Settings().m_pbCharacterStatus[0] = 1;
+    MakeReady(IdOf(0));
+    struct Case {
+        const char* szWhat;
+        BOOL bOtherReady;
+        BOOL bCharacterReady;
+        BYTE nOtherStatus;
+        BOOL bAwaiting;
+        BOOL bDone;
+    };
+    const Case aCases[] = {
+        {"the other player has not got the party", FALSE, TRUE, 0, FALSE, FALSE},
+        {"a character is not ready", TRUE, FALSE, 0, FALSE, FALSE},
+        {"a slot is being created", TRUE, TRUE, 2, FALSE, FALSE},
+        {"this machine still awaits the party", TRUE, TRUE, 0, TRUE, FALSE},
+        {"everyone ready", TRUE, TRUE, 0, FALSE, TRUE},
+    };
+    for (const Case& c : aCases) {
+        SCOPED_TRACE(c.szWhat);
+        for (DWORD& n : Settings().m_pnPlayerReady) {
+            if (n == IdOf(1)) n = 0;
+        }
+        if (c.bOtherReady) MakeReady(IdOf(1));
+        Settings().m_pbCharacterReady[0] = c.bCharacterReady ? 1 : 0;
+        Settings().m_pbCharacterStatus[3] = c.nOtherStatus;
+        Settings().m_bJoined = c.bAwaiting ? 1 : 0;
+        EXPECT_EQ(Party()->IsDoneEnabled(), c.bDone);
+    }
+    Game()->m_aCharacters[0] = -1;
+    EXPECT_FALSE(Party()->IsDoneEnabled()) << "an empty first slot";
+    // A client never starts by Done while the host keeps party formation on.
+    Game()->m_aCharacters[0] = 4242;
+    m_pApp->cNetwork.m_bSessionHosting = FALSE;
+    Settings().m_bCharacterArbitration = 1;
+    EXPECT_FALSE(Party()->IsDoneEnabled());
+    Settings().m_bCharacterArbitration = 0;
+    EXPECT_TRUE(Party()->IsDoneEnabled());
+    Game()->m_aCharacters[0] = -1;
+}
+
+TEST_F(MultiPlayerScreenTest, APartyThatNeverArrivesEndsOnTheConnectionScreenWithTheLockFree) {
+    OpenSession(1);
+    Settings().m_bJoined = 1;
+    Settings().m_bCharacterArbitration = 1;
+    ProbeLockDuring(CSCREENMULTIPLAYER_PANEL_NOTICE);
+    const auto tStart = std::chrono::steady_clock::now();
+    Party()->UpdateScreen();
+    const auto tSpent = std::chrono::steady_clock::now() - tStart;
+    StopProbe();
+    EXPECT_TRUE(m_bLockFreeInWait) << "the notice was drawn while the host was waited for";
+    // Six slots of three 5-second tries would be 90 s; the client time-out
+    // (1 s here) bounds the whole download.
+    EXPECT_LT(tSpent, std::chrono::seconds(20));
+    EXPECT_FALSE(m_pApp->cNetwork.GetSessionOpen());
+    EXPECT_EQ(m_pApp->GetActiveScreen(), Connection());
+    EXPECT_EQ(Connection()->m_strErrorText, 10803) << "the session-end message";
+    EXPECT_EQ(TopPopup(), -1);
+    EXPECT_EQ(Settings().m_bJoined, 0);
+}
+
+TEST_F(MultiPlayerScreenTest, ASilentHostLeavesCreateAndDeleteAfterTheTimeOutWithTheLockFree) {
+    OpenSession(1);
+    MakeReady(IdOf(1));
+    Settings().m_pnCharacterControlledByPlayer[2] = IdOf(1);
+    Game()->m_cPermission.SetPermission(CGamePermission::MODIFY_CHARACTERS, 1);
+    Party()->OnCharacterButtonClick(2);
+    ASSERT_EQ(TopPopup(), CSCREENMULTIPLAYER_PANEL_CHARACTER);
+    Party()->UpdatePopupPanel(CSCREENMULTIPLAYER_PANEL_CHARACTER);
+    CUIControlButton* pCreate = Button(CSCREENMULTIPLAYER_PANEL_CHARACTER, 0);
+    ASSERT_NE(pCreate, nullptr);
+    ASSERT_TRUE(pCreate->m_bEnabled);
+    // The click comes under the UI manager's lock, as the manager delivers
+    // it; the wait itself runs in the screen's next update.
+    {
+        CSingleLock lock(Party()->GetManager()->GetUILock(), TRUE);
+        pCreate->OnLButtonClick(0, 0);
+    }
+    ProbeLockDuring(CSCREENMULTIPLAYER_PANEL_CHARACTER);
+    const auto tStart = std::chrono::steady_clock::now();
+    Party()->UpdateScreen();
+    const auto tSpent = std::chrono::steady_clock::now() - tStart;
+    StopProbe();
+    EXPECT_GE(tSpent, std::chrono::milliseconds(900)) << "the host was waited for";
+    EXPECT_LT(tSpent, std::chrono::seconds(20));
+    EXPECT_TRUE(m_bLockFreeInWait);
+    EXPECT_EQ(Settings().GetCharacterStatus(2), 0) << "the host never gave the slot";
+    EXPECT_EQ(m_pApp->GetActiveScreen(), Party()) << "no creation without the host's word";
+    EXPECT_EQ(TopPopup(), CSCREENMULTIPLAYER_PANEL_CHARACTER);
+    // Without permission 7 neither button is offered.
+    Game()->m_cPermission.SetPermission(CGamePermission::MODIFY_CHARACTERS, 0);
+    Party()->UpdatePopupPanel(CSCREENMULTIPLAYER_PANEL_CHARACTER);
+    EXPECT_FALSE(pCreate->m_bEnabled);
+    EXPECT_FALSE(Button(CSCREENMULTIPLAYER_PANEL_CHARACTER, 3)->m_bEnabled);
+}
+
+TEST_F(MultiPlayerScreenTest, ThePopupStackCarriesTheTypedLineAndKeepsPanelsInStep) {
+    OpenSession(0);
+    CUIPanel* pMain = Party()->GetManager()->GetPanel(CSCREENMULTIPLAYER_PANEL_MAIN);
+    CUIPanel* pPermissions = Party()->GetManager()->GetPanel(CSCREENMULTIPLAYER_PANEL_PERMISSIONS);
+    auto* pMainEdit = dynamic_cast<CUIControlEdit*>(pMain->GetControl(CSCREENMULTIPLAYER_CONTROL_CHAT_EDIT));
+    auto* pPopupEdit =
+        dynamic_cast<CUIControlEdit*>(pPermissions->GetControl(CSCREENMULTIPLAYER_CONTROL_POPUP_CHAT_EDIT));
+    ASSERT_NE(pMainEdit, nullptr);
+    ASSERT_NE(pPopupEdit, nullptr);
+    pMainEdit->SetText("hello");
+    Party()->OpenPopup(CSCREENMULTIPLAYER_PANEL_PERMISSIONS);
+    EXPECT_EQ(pPopupEdit->GetText(), CString("hello"));
+    EXPECT_FALSE(pMain->m_bEnabled);
+    Party()->OpenPopup(CSCREENMULTIPLAYER_PANEL_OPTIONS);
+    EXPECT_FALSE(pPermissions->m_bEnabled);
+    // Escape on the options goes back to the permissions, not the main panel.
+    Party()->OnCancelPopup();
+    EXPECT_EQ(TopPopup(), CSCREENMULTIPLAYER_PANEL_PERMISSIONS);
+    EXPECT_TRUE(pPermissions->m_bEnabled);
+    EXPECT_FALSE(pMain->m_bEnabled);
+    pPopupEdit->SetText("hello there");
+    Party()->OnCancelPopup();
+    EXPECT_EQ(TopPopup(), -1);
+    EXPECT_TRUE(pMain->m_bEnabled);
+    EXPECT_EQ(pMainEdit->GetText(), CString("hello there"));
+    // Escape on the main panel in party formation does nothing.
+    Party()->OnCancelButtonClick();
+    EXPECT_EQ(m_pApp->GetActiveScreen(), Party());
+}
+
+TEST_F(MultiPlayerScreenTest, AClientWhoseHostNeverSavesEndsOnTheConnectionScreenWithMptempEmptied) {
+    OpenSession(1);
+    MakeReady(IdOf(0));
+    MakeReady(IdOf(1));
+    Game()->m_aCharacters[0] = 4242;
+    Settings().m_pbCharacterStatus[0] = 1;
+    Settings().m_pbCharacterReady[0] = 1;
+    ASSERT_TRUE(Party()->IsDoneEnabled());
+    std::filesystem::create_directories(PathOf("mptemp"));
+    std::ofstream(PathOf("mptemp/stale.txt")) << "x";
+    Party()->StartGame();
+    Game()->m_aCharacters[0] = -1;
+    EXPECT_FALSE(m_pApp->cNetwork.GetSessionOpen());
+    EXPECT_EQ(m_pApp->GetActiveScreen(), Connection());
+    EXPECT_EQ(Connection()->m_strErrorText, 10803);
+    EXPECT_FALSE(std::filesystem::exists(PathOf("mptemp/stale.txt")));
+    EXPECT_EQ(Party()->m_bStartingGame, 0);
+}
+
+TEST_F(MultiPlayerScreenTest, AClientWhoseSavedGameFolderCannotBeEmptiedLeavesWithAReason) {
+    OpenSession(1);
+    MakeReady(IdOf(0));
+    MakeReady(IdOf(1));
+    Game()->m_aCharacters[0] = 4242;
+    Settings().m_pbCharacterStatus[0] = 1;
+    Settings().m_pbCharacterReady[0] = 1;
+    // A file the folder lists but that cannot be deleted by that name.
+    std::filesystem::create_directories(PathOf("mpsave/default"));
+    std::ofstream(PathOf("mpsave/default") + "/a\\b") << "x";
+    Party()->StartGame();
+    Game()->m_aCharacters[0] = -1;
+    std::filesystem::remove(PathOf("mpsave/default") + "/a\\b");
+    EXPECT_FALSE(m_pApp->cNetwork.GetSessionOpen());
+    EXPECT_EQ(m_pApp->GetActiveScreen(), Connection());
+    EXPECT_EQ(Connection()->m_strErrorText, 26930);
+    EXPECT_EQ(Party()->m_bStartingGame, 0);
+}
+
+TEST_F(MultiPlayerScreenTest, StatusLinesFollowTheAwaitedPartyAndTheLoadedGame) {
+    OpenSession(0);
+    CUIPanel* pMain = Party()->GetManager()->GetPanel(CSCREENMULTIPLAYER_PANEL_MAIN);
+    auto* pText = dynamic_cast<CUIControlTextDisplay*>(pMain->GetControl(CSCREENMULTIPLAYER_CONTROL_CHAT));
+    ASSERT_NE(pText, nullptr);
+    auto Lines = [&]() { return pText->GetLineCount(); };
+    pText->RemoveAll();
+    Settings().m_bJoined = 1;
+    Settings().m_bGameLoaded = 0;
+    Party()->UpdateStatusText(1);
+    EXPECT_EQ(Lines(), 2) << "10314, then 11547";
+    pText->RemoveAll();
+    Settings().m_bJoined = 0;
+    Party()->UpdateStatusText(2);
+    EXPECT_EQ(Lines(), 0);
+    // The game becomes loaded in party formation: 20605 once.
+    Party()->m_nPartyMode = 1;
+    Party()->UpdateStatusText(1);
+    pText->RemoveAll();
+    Settings().m_bGameLoaded = 1;
+    Party()->UpdateScreen();
+    Party()->UpdateScreen();
+    EXPECT_EQ(Lines(), 1);
+}
+
+TEST_F(MultiPlayerScreenTest, EachPermissionToggleSetsItsPermissionForItsPlayer) {
+    OpenSession(0);
+    struct Case {
+        DWORD nControl;
+        int nPlayer;
+        int nPermission;
+    };
+    // The other player's column of each permission, the leader last (it
+    // grants every other one).
+    const Case aCases[] = {{14, 1, 7}, {20, 1, 0}, {26, 1, 1}, {32, 1, 2}, {38, 1, 3}, {50, 1, 4}, {56, 1, 6}};
+    for (const Case& c : aCases) {
+        SCOPED_TRACE(c.nControl);
+        const BYTE bBefore = Settings().GetPermission(c.nPlayer, c.nPermission);
+        Party()->OnPermissionButtonClick(c.nControl, bBefore != 0);
+        EXPECT_EQ(Settings().GetPermission(c.nPlayer, c.nPermission) != 0, bBefore == 0);
+    }
+}
+
+TEST_F(MultiPlayerScreenTest, TheJoinedPlayersNameIsRefusedWithItsReasonOrLeadsToTheParty) {
+    OpenSession(1);
+    m_pApp->cNetwork.SetVisiblePlayer(1, 0, "");
+    m_pApp->SelectScreen(Connection());
+    CUIPanel* pPanel = Connection()->GetManager()->GetPanel(CSCREENCONNECTION_PANEL_PLAYER_NAME);
+    ASSERT_NE(pPanel, nullptr);
+    auto* pEdit = dynamic_cast<CUIControlEdit*>(pPanel->GetControl(5));
+    ASSERT_NE(pEdit, nullptr);
+    struct Case {
+        const char* szName;
+        LONG nText;
+    };
+    // A name a player of the session has; one the session layer cannot make
+    // here (no transport in this test).
+    const Case aCases[] = {{" Hal ", 18987}, {"Zed", 17193}};
+    for (const Case& c : aCases) {
+        SCOPED_TRACE(c.szName);
+        Connection()->OpenPopup(CSCREENCONNECTION_PANEL_PLAYER_NAME);
+        pEdit->SetText(c.szName);
+        Connection()->OnDonePopup();
+        EXPECT_EQ(Connection()->GetTopPopup(), CSCREENCONNECTION_PANEL_MESSAGE);
+        EXPECT_EQ(Connection()->m_strErrorText, c.nText);
+        while (Connection()->GetTopPopup() != -1) Connection()->ClosePopup();
+    }
+    EXPECT_EQ(m_pApp->GetActiveScreen(), Connection());
+    // A blank name does nothing.
+    Connection()->OpenPopup(CSCREENCONNECTION_PANEL_PLAYER_NAME);
+    pEdit->SetText("   ");
+    Connection()->OnDonePopup();
+    EXPECT_EQ(Connection()->GetTopPopup(), CSCREENCONNECTION_PANEL_PLAYER_NAME);
+    // Made: the party screen in party formation, awaiting the party.
+    m_pApp->cNetwork.m_nServiceProvider = 0;
+    pEdit->SetText("Zed");
+    Connection()->OnDonePopup();
+    EXPECT_EQ(Connection()->GetTopPopup(), -1);
+    EXPECT_EQ(Settings().m_bJoined, 1);
+    EXPECT_EQ(m_pApp->GetActiveScreen(), m_pApp->GetScreen(KESTRA_SCREEN_SINGLEPLAYER));
+}
+
+}  // namespace
