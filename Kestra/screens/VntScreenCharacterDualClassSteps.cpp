@@ -500,8 +500,9 @@ void CScreenCharacter::OnDualSkillButton(CGameSprite& cSprite, int nRow, BOOL bP
 }
 
 void CScreenCharacter::OnDualSpellButton(CGameSprite& cSprite, CUIControlButtonToggle& cButton, const CResRef& cName) {
+    if (cName.IsEmpty()) return;
     CSpell cSpell(cName);
-    const BOOL bExists = !cName.IsEmpty() && cSpell.Demand();
+    const BOOL bExists = cSpell.Demand();
     if (cButton.m_bSelected) {
         cButton.SetSelected(FALSE);
         m_nMageSpellsToChoose++;

@@ -20,7 +20,6 @@ const int s_aRows[CSCREENCHARACTER_PROFICIENCIES][4] = {
 };
 // The skill rows of pop-up 7: help text, by row.
 const LONG s_aSkillHelp[4] = {9600, 9599, 9597, 9598};
-const int HATED_RACE_LAST_TOP = CSCREENCHARACTER_NUM_HATEDRACES - 6;
 
 CScreenCharacter* Screen() {
     CScreenCharacter* pCharacter = GetCharacterScreen();
@@ -182,22 +181,9 @@ BOOL CUIControlButtonCharacterDualProficiencyStar::Render(BOOL bForce) {
     int nCategory = 0;
     int nStar = 0;
     if (!GetStar(m_nID, nCategory, nStar)) return FALSE;
-    CScreenCharacter* pScreen = GetCharacterScreen();
-    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
-    if (pScreen == nullptr || pGame == nullptr) return FALSE;
-    const LONG nId = pScreen->GetShownCharacterId();
-    if (nId == CGameObjectArray::INVALID_INDEX) return FALSE;
-    CGameObject* pObject = nullptr;
-    BYTE nResult;
-    do {
-        nResult = pGame->m_cObjectArray.GetShare(nId, CGameObjectArray::THREAD_SYNCH, &pObject);
-    } while (nResult == CGameObjectArray::SHARED || nResult == CGameObjectArray::DENIED);
-    if (nResult != CGameObjectArray::SUCCESS) return FALSE;
     BOOL bLit = FALSE;
-    if (CGameSprite* pSprite = dynamic_cast<CGameSprite*>(pObject)) {
-        bLit = nStar < pSprite->GetKeptProficiency(static_cast<SHORT>(nCategory));
-    }
-    pGame->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_SYNCH);
+    WithShownShared(
+        [&](CGameSprite& cSprite) { bLit = nStar < cSprite.GetKeptProficiency(static_cast<SHORT>(nCategory)); });
     if (!bLit) return FALSE;
     m_cVidCell.SetFrame(0);
     return CUIControlButton::Render(bForce);
@@ -219,34 +205,11 @@ void CUIControlButtonCharacterHatedRace::OnLButtonClick(int /*x*/, int /*y*/) {
     pScreen->WithShownCreature(TRUE, [&](CGameSprite& cSprite) { pScreen->OnHatedRaceButton(cSprite, nRow); });
 }
 
-void CUIControlScrollBarCharacterHatedRace::OnScrollUp() {
-    CScreenCharacter* p = Screen();
-    if (p->m_nTopHatedRace > 0) p->ScrollDualHatedRaces(p->m_nTopHatedRace - 1);
+int CUIControlScrollBarCharacterHatedRace::GetTopRow() {
+    CScreenCharacter* p = GetCharacterScreen();
+    return p != nullptr ? p->m_nTopHatedRace : -1;
 }
 
-void CUIControlScrollBarCharacterHatedRace::OnScrollDown() {
-    CScreenCharacter* p = Screen();
-    if (p->m_nTopHatedRace < HATED_RACE_LAST_TOP) p->ScrollDualHatedRaces(p->m_nTopHatedRace + 1);
-}
-
-void CUIControlScrollBarCharacterHatedRace::OnPageUp(SHORT nLines) {
-    CScreenCharacter* p = Screen();
-    const int nTop = p->m_nTopHatedRace - (nLines == 0 ? 6 : nLines);
-    if (p->m_nTopHatedRace > 0) p->ScrollDualHatedRaces(nTop < 0 ? 0 : nTop);
-}
-
-void CUIControlScrollBarCharacterHatedRace::OnPageDown(SHORT nLines) {
-    CScreenCharacter* p = Screen();
-    const int nTop = p->m_nTopHatedRace + (nLines == 0 ? 6 : nLines);
-    if (p->m_nTopHatedRace < HATED_RACE_LAST_TOP) {
-        p->ScrollDualHatedRaces(nTop > HATED_RACE_LAST_TOP ? HATED_RACE_LAST_TOP : nTop);
-    }
-}
-
-void CUIControlScrollBarCharacterHatedRace::OnKnobMoved() {
-    const int nRange = m_nKnobRange > 0 ? m_nKnobRange : 1;
-    int nTop = m_nKnobOffset * HATED_RACE_LAST_TOP / nRange;
-    if (nTop < 0) nTop = 0;
-    if (nTop > HATED_RACE_LAST_TOP) nTop = HATED_RACE_LAST_TOP;
-    Screen()->ScrollDualHatedRaces(nTop);
+void CUIControlScrollBarCharacterHatedRace::ScrollTo(int nTop) {
+    if (CScreenCharacter* p = GetCharacterScreen()) p->ScrollDualHatedRaces(nTop);
 }

@@ -101,12 +101,11 @@ public:
     void OnLButtonClick(int x, int y) override;
 };
 // Pop-up 16 id 1: moves the six rows over the twelve races.
-class CUIControlScrollBarCharacterHatedRace : public CUIControlScrollBar {
+class CUIControlScrollBarCharacterHatedRace : public CUIControlScrollBarHatedRace {
 public:
-    using CUIControlScrollBar::CUIControlScrollBar;
-    void OnKnobMoved() override;
-    void OnScrollUp() override;
-    void OnScrollDown() override;
-    void OnPageUp(SHORT nLines) override;
-    void OnPageDown(SHORT nLines) override;
+    using CUIControlScrollBarHatedRace::CUIControlScrollBarHatedRace;
+
+protected:
+    int GetTopRow() override;
+    void ScrollTo(int nTop) override;
 };
