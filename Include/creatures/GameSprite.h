@@ -1040,6 +1040,10 @@ public:
     // statistics before the change): granted, or put back when missing. A
     // class outside 1..18 from data grants nothing (logged).
     void GrantClassAbilities(const CDerivedStats& cOld);
+    // The wizard and priest slots of every level from the rule tables for
+    // the creature's classes and levels, then the class abilities gained
+    // since cOld.
+    void ComputeSpellSlots(const CDerivedStats& cOld);
     // Every priest spell of the levels the creature can memorise that its
     // classes and alignment allow.
     void LearnPriestSpells();

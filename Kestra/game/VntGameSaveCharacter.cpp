@@ -132,7 +132,8 @@ LONG CVntGame::ImportCharacter(const CString& sName, int nSlot) {
     BOOL bTextFound = FALSE;
     CString sText;
     const BOOL bText = ReadWholeFile(m_sCharactersDir + sFile + ".RES", aText, bTextFound);
-    if (bText) {
+    // An empty text file (a character without a biography) holds no text.
+    if (bText && !aText.empty()) {
         const void* pZero = memchr(aText.data(), 0, aText.size());
         const size_t nLength = pZero != nullptr ? static_cast<const BYTE*>(pZero) - aText.data() : aText.size();
         sText = CString(reinterpret_cast<const char*>(aText.data()), static_cast<int>(nLength));

@@ -9,6 +9,7 @@
 #include "WinDebug.h"
 #include "WinFiles.h"
 #include "game/VntGame.h"
+#include "ui/UIControlTextDisplay.h"
 #include "sound/TkSound.h"
 #include "creatures/CreatureFile.h"
 #include "creatures/GameSprite.h"
@@ -207,4 +208,27 @@ void CCharacterLook::PlaySoundSet(const CString& sFolder, int& nSample) {
         cSound.Play(FALSE);
         return TRUE;
     });
+}
+
+void CCharacterLook::FillNameList(CUIControlTextDisplay& cText, const CStringList& lNames, int nChosen) {
+    cText.RemoveAll();
+    cText.m_rgbHighlightColor = LIST_HOVER;
+    cText.m_nMaxStrings = 0x7FFF;
+    int i = 0;
+    for (POSITION pos = lNames.GetHeadPosition(); pos != nullptr; i++) {
+        const CString& sName = lNames.GetNext(pos);
+        cText.DisplayString(CString(), sName, cText.m_rgbLabelColor, i == nChosen ? LIST_CHOSEN : cText.m_rgbTextColor,
+                            i, FALSE);
+    }
+    cText.SetTopString(cText.GetStringPosition(0));
+}
+
+void CCharacterLook::ChooseListLine(CUIControlTextDisplay& cText, int& nChosen, int nLine) {
+    if (nChosen >= 0) {
+        if (POSITION pos = cText.GetStringPosition(nChosen)) cText.SetItemTextColor(pos, cText.m_rgbTextColor);
+    }
+    nChosen = nLine;
+    if (nLine >= 0) {
+        if (POSITION pos = cText.GetStringPosition(nLine)) cText.SetItemTextColor(pos, LIST_CHOSEN);
+    }
 }

@@ -10,6 +10,9 @@
 #include "AfxString.h"
 #include "WinTypes.h"
 
+class CStringList;
+class CUIControlTextDisplay;
+
 class CGameSprite;
 class CResRef;
 
@@ -67,6 +70,16 @@ public:
     // Plays the next sample of the set in the folder (nothing when a whole
     // round finds none).
     static void PlaySoundSet(const CString& sFolder, int& nSample);
+
+    // The name lists of the portrait, sound set and character file pop-ups
+    // on both screens: the names as lines, each carrying its index, the
+    // chosen one (-1 none) in the chosen colour, the top line shown.
+    static constexpr DWORD LIST_CHOSEN = 0x66FF;
+    static constexpr DWORD LIST_HOVER = 0xB7FF;
+    static void FillNameList(CUIControlTextDisplay& cText, const CStringList& lNames, int nChosen);
+    // A click on line nLine: the chosen line back to the list's colour, the
+    // new one chosen (-1 chooses none).
+    static void ChooseListLine(CUIControlTextDisplay& cText, int& nChosen, int nLine);
 
     // The pictures drawn where a portrait cannot be.
     static const char* const SMALL_DEFAULT;

@@ -14,6 +14,8 @@ class CDerivedStats;
 class CGameSprite;
 class CUIControlTextDisplay;
 class CAIObjectType;
+class CUIControlButtonToggle;
+class CItem;
 
 #define CSCREENCHARACTER_KEYS 90
 #define CSCREENCHARACTER_NUM_HATEDRACES 12
@@ -51,6 +53,13 @@ class CAIObjectType;
 #define CSCREENCHARACTER_ERROR_EXPORT_EXISTS 7
 #define CSCREENCHARACTER_ERROR_EXPORT_FAILED 8
 #define CSCREENCHARACTER_PANEL_EXPORT 13
+// The dual-class wizard's steps.
+#define CSCREENCHARACTER_PANEL_CLASSCHOICE 6
+#define CSCREENCHARACTER_PANEL_DUALSKILLS 7
+#define CSCREENCHARACTER_PANEL_DUALSPELLS 8
+#define CSCREENCHARACTER_PANEL_MAGESCHOOL 14
+#define CSCREENCHARACTER_PANEL_DUALPROFICIENCIES 15
+#define CSCREENCHARACTER_PANEL_DUALHATEDRACE 16
 
 // Results of the equipment check after a class change.
 #define CSCREENCHARACTER_ITEMS_USABLE 0
@@ -171,6 +180,42 @@ public:
     // equipment question; Cancel strips what the steps gave.
     void OnDualClassDone(CGameSprite* pSprite);
     void OnDualClassCancel(CGameSprite* pSprite);
+
+    // ---- The wizard's steps (VntScreenCharacterDualClassSteps.cpp) ----
+    // Class of a class button of pop-up 6 (ids 1..6), school of a school
+    // button of pop-up 14 (ids 1..8); 0 for another id.
+    static BYTE GetDualClassChoiceClass(DWORD nControl);
+    static WORD GetMageSchoolChoice(DWORD nControl);
+    // 0..7 for a specialist school, -1 for anything else.
+    static int GetMageSchoolIndex(WORD nSchool);
+    // The text and help of a hated race; -1 for a race without one.
+    static LONG GetHatedRaceText(BYTE nRace);
+    static LONG GetHatedRaceHelp(BYTE nRace);
+    BYTE GetHatedRace(int nIndex) const;
+    void SetTopHatedRace(int nTop);
+    // The reset, update, Done rule and Done of pop-ups 6, 7, 8, 14, 15 and
+    // 16; FALSE for a panel that is none of theirs.
+    BOOL ResetDualClassStepPopup(DWORD nPanel, CGameSprite* pSprite);
+    BOOL UpdateDualClassStepPopup(DWORD nPanel, CGameSprite* pSprite);
+    BOOL IsDualClassStepDoneClickable(DWORD nPanel, CGameSprite* pSprite, BOOL& bClickable);
+    BOOL OnDualClassStepDone(DWORD nPanel, CGameSprite& cSprite);
+    void UpdateClassChoicePanel(CGameSprite* pSprite);
+    void UpdateMageSchoolPanel(CGameSprite* pSprite);
+    void UpdateDualProficiencyPanel(CGameSprite* pSprite);
+    void UpdateDualSkillPanel(CGameSprite* pSprite);
+    void UpdateDualSpellPanel(CGameSprite* pSprite);
+    void UpdateDualHatedRacePanel(CGameSprite* pSprite);
+    // What the steps' controls call.
+    void OnDualClassStepButton(DWORD nControl);
+    void OnDualClassBackButton();
+    void OnClassChoice(DWORD nControl);
+    void OnMageSchoolButtonClick();
+    void OnMageSchoolChoice(DWORD nControl);
+    void OnDualProficiencyButton(CGameSprite& cSprite, int nCategory, BOOL bPlus);
+    void OnDualSkillButton(CGameSprite& cSprite, int nRow, BOOL bPlus);
+    void OnDualSpellButton(CGameSprite& cSprite, CUIControlButtonToggle& cButton, const CResRef& cName);
+    void OnHatedRaceButton(CGameSprite& cSprite, int nRow);
+    void ScrollDualHatedRaces(int nTop);
     BOOL CanExport(CGameSprite* pSprite);
     // The shown member's sheet as a text file in the save folder's
     // "default" folder (CharacterSheet.cpp): the path as shown, and whether
@@ -203,6 +248,8 @@ public:
     // ---- Equipment after a class change (VntScreenCharacterItems.cpp) ----
     int CheckUnusableItems(BYTE nClass, BYTE nActiveClass, BYTE nOriginalClass, BOOL bOriginalCounts);
     void RemoveUnusableItems();
+    // An item taken off that could go nowhere, back into its slot.
+    void PutBack(SHORT nSlot, CItem* pItem);
 
     // Runs fn on the shown creature held exclusively (retried while another
     // thread holds it); FALSE, with nothing run, when it cannot be had.

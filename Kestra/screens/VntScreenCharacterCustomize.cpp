@@ -31,11 +31,6 @@ namespace {
 
 CVntGame* Game() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
 
-// Win32 colour values of the lists: a chosen line, a hovered one.
-constexpr DWORD LIST_CHOSEN = 0x66FF;
-constexpr DWORD LIST_HOVER = 0xB7FF;
-constexpr SHORT LIST_LIMIT = 0x7FFF;
-
 // The help texts and labels of the pop-ups.
 constexpr LONG HELP_CUSTOMIZE = 11327;
 constexpr DWORD LABEL_SMALL_PORTRAIT = 0x10000006;
@@ -216,16 +211,7 @@ void CScreenCharacter::FillPortraitList(CUIPanel* pPanel, DWORD nControl, int nH
     TK_ASSERT(pPanel != nullptr);
     CUIControlTextDisplay* pText = dynamic_cast<CUIControlTextDisplay*>(pPanel->GetControl(nControl));
     TK_ASSERT(pText != nullptr);
-    pText->RemoveAll();
-    pText->m_rgbHighlightColor = LIST_HOVER;
-    pText->m_nMaxStrings = LIST_LIMIT;
-    int i = 0;
-    for (POSITION pos = m_pPortraits->GetHeadPosition(); pos != nullptr; i++) {
-        const CString& sName = m_pPortraits->GetNext(pos);
-        pText->DisplayString(CString(), sName, pText->m_rgbLabelColor,
-                             i == nHighlighted ? LIST_CHOSEN : pText->m_rgbTextColor, i, FALSE);
-    }
-    pText->SetTopString(pText->GetStringPosition(0));
+    CCharacterLook::FillNameList(*pText, *m_pPortraits, nHighlighted);
 }
 
 void CScreenCharacter::ResetPortraitPanel(CGameSprite& /*cSprite*/) {
@@ -273,13 +259,7 @@ void SelectListLine(CUIPanel* pPanel, DWORD nControl, int& nSelected, int nLine)
     if (nLine == nSelected || pPanel == nullptr) return;
     CUIControlTextDisplay* pText = dynamic_cast<CUIControlTextDisplay*>(pPanel->GetControl(nControl));
     TK_ASSERT(pText != nullptr);
-    if (nSelected >= 0) {
-        if (POSITION pos = pText->GetStringPosition(nSelected)) pText->SetItemTextColor(pos, pText->m_rgbTextColor);
-    }
-    nSelected = nLine;
-    if (nLine >= 0) {
-        if (POSITION pos = pText->GetStringPosition(nLine)) pText->SetItemTextColor(pos, LIST_CHOSEN);
-    }
+    CCharacterLook::ChooseListLine(*pText, nSelected, nLine);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "rules/DerivedStats.h"
 #include "rules/RuleTables.h"
 #include "screens/VntScreenCharacter.h"
+#include "screens/controls/CharacterControls.h"
 #include "ui/UIControlButton.h"
 #include "ui/UIControlScrollBar.h"
 #include "ui/UIPanel.h"
@@ -32,6 +33,7 @@ const int AT_SAVES = 0x54;
 const int AT_LORE = 0x66;
 const int AT_LEVELS = 0x234;
 const int AT_HATED_RACE = 0x241;
+const int AT_LARGE_PORTRAIT = 0x3C;
 const int AT_THIEF_SKILLS[4] = {0x67, 0x68, 0x69, 0x6A};
 const int AT_ABILITIES[CRULETABLES_ABILITY_COUNT] = {0x238, 0x23C, 0x23D, 0x23A, 0x23B, 0x23E};
 
@@ -333,6 +335,21 @@ void CScreenCharacter::UpdateDualClassPanel(CGameSprite* pSprite) {
         if (pStep == nullptr) continue;
         pStep->SetEnabled(static_cast<int>(n - 3) == m_nDualClassStep);
         pStep->InvalidateRect();
+    }
+    LabelPrintf(pPanel, 0x10000008, "%s", static_cast<LPCSTR>(pSprite->GetName()));
+    CString sClass;
+    const BYTE nClass = pSprite->GetAIType()->GetClass();
+    if (nClass >= 1 && nClass <= CRULETABLES_CLASS_COUNT) {
+        DWORD nFlags = 0;
+        memcpy(&nFlags, &pSprite->BaseStat(AT_FLAGS), 4);
+        CRuleTables::GetClassDescription(nClass, Kit(*pSprite), nFlags, sClass);
+    }
+    LabelPrintf(pPanel, 0x10000009, "%s", static_cast<LPCSTR>(sClass));
+    if (CUIControlButtonCharacterPortraitPicture* pPicture =
+            dynamic_cast<CUIControlButtonCharacterPortraitPicture*>(pPanel->GetControl(6))) {
+        char szName[9] = {};
+        for (int i = 0; i < 8; i++) szName[i] = static_cast<char>(pSprite->BaseStat(AT_LARGE_PORTRAIT + i));
+        pPicture->SetPortrait(CResRef(szName));
     }
     SetPopupText(CSCREENCHARACTER_PANEL_DUALCLASS, 7, 10811);
     CUIControlButton* pDone = dynamic_cast<CUIControlButton*>(pPanel->GetControl(2));

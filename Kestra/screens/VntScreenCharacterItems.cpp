@@ -3,8 +3,10 @@
 // gives; afterwards what can no longer be used goes to the backpack or, when
 // that is full, onto a ground pile under the character.
 #include "KestraTalvik.h"
+#include "WinDebug.h"
 #include "base/TkAssert.h"
 #include "creatures/GameSprite.h"
+#include "creatures/GameSpriteEquipment.h"
 #include "creatures/Item.h"
 #include "game/VntGame.h"
 #include "rules/RuleTables.h"
@@ -94,24 +96,40 @@ void CScreenCharacter::RemoveUnusableItems() {
                 cSprite.SetQuickWeaponButton(nWeapon, CButtonData());
             }
         });
+        // Where it goes is settled before it comes off: the slot's own rules
+        // refuse an unusable item back, so one taken off with nowhere to go
+        // would be lost.
+        const SHORT nFree = pGame->GetFreePersonalSlot(nPortrait);
+        const LONG nPile = nFree < 0 ? pGame->GetGroundPile(nId) : -1;
+        if (nFree < 0 && nPile == -1) {
+            PlatformLog("Character record: no room for an unusable item of slot %d; it stays", nSlot);
+            continue;
+        }
         CItem* pCursor = nullptr;
         LONG nStrRef = -1;
         if (!pGame->SwapItemEquipment(nPortrait, nSlot, &pCursor, &nStrRef, 0, TRUE) || pCursor == nullptr) continue;
-        if (pGame->SwapItemPersonalInventory(nPortrait, &pCursor, CVntGame::SLOT_ANY_BACKPACK, &nStrRef, 0, TRUE,
-                                             TRUE) &&
-            pCursor == nullptr) {
-            continue;
+        if (nFree >= 0) {
+            pGame->SwapItemPersonalInventory(nPortrait, &pCursor, CVntGame::SLOT_ANY_BACKPACK, &nStrRef, 0, TRUE, TRUE);
+        } else {
+            // The swap itself hands the item to the pile's controlling
+            // machine, so every player sees it there.
+            pGame->SwapItemContainer(nPile, 0x7FFF, &pCursor, &nStrRef, 0, TRUE);
         }
-        LONG nPile = pGame->GetGroundPile(nId);
-        if (nPile == -1) {
-            // Nowhere to put it: it goes back where it was.
-            pGame->SwapItemEquipment(nPortrait, nSlot, &pCursor, &nStrRef, 0, TRUE);
-            continue;
-        }
-        // The swap itself hands the item to the pile's controlling machine,
-        // so every player sees it there.
-        if (!pGame->SwapItemContainer(nPile, 0x7FFF, &pCursor, &nStrRef, 0, TRUE) && pCursor != nullptr) {
-            pGame->SwapItemEquipment(nPortrait, nSlot, &pCursor, &nStrRef, 0, TRUE);
-        }
+        if (pCursor != nullptr) PutBack(nSlot, pCursor);
+    }
+}
+
+void CScreenCharacter::PutBack(SHORT nSlot, CItem* pItem) {
+    const BOOL bHeld = WithShownCreature(TRUE, [&](CGameSprite& cSprite) {
+        if (cSprite.m_equipment.m_items[nSlot] != nullptr) return;
+        cSprite.m_equipment.m_items[nSlot] = pItem;
+        if (nSlot < CGameSpriteEquipment::NUM_WORN_SLOTS) cSprite.EquipItem(nSlot);
+        pItem = nullptr;
+    });
+    if (!bHeld || pItem != nullptr) {
+        // Neither moved nor back: better a log line than an item in two
+        // places.
+        PlatformLog("Character record: an unusable item of slot %d found no place; it is dropped", nSlot);
+        delete pItem;
     }
 }

@@ -415,6 +415,11 @@ void CScreenCharacter::OnSkillButton(CGameSprite& cSprite, int nSkill, BOOL bPlu
 
 void CScreenCharacter::FinishLevelUp(CGameSprite* pSprite) {
     TK_ASSERT((m_pTempBaseStats != nullptr) && (m_pTempDerivedStats != nullptr));
+    // The copy taken at opening holds the levels before the rise: the slots
+    // and class abilities of every level gained since.
+    pSprite->ComputeSpellSlots(*m_pTempDerivedStats);
+    pSprite->LearnPriestSpells();
+    pSprite->CheckClassSpells();
     FreeLevelUpCopies();
     RemoveUnusableItems();
     Reevaluate(*pSprite);

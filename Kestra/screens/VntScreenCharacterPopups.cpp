@@ -101,7 +101,7 @@ void CScreenCharacter::ResetPopup(DWORD nPanel, CGameSprite* pSprite) {
             ResetDualClassPanel(pSprite);
             break;
         default:
-            ResetCustomizePopup(nPanel, pSprite);
+            if (!ResetDualClassStepPopup(nPanel, pSprite)) ResetCustomizePopup(nPanel, pSprite);
             break;
     }
 }
@@ -122,12 +122,12 @@ void CScreenCharacter::UpdatePopup(DWORD nPanel, CGameSprite* pSprite) {
             UpdateDualClassPanel(pSprite);
             break;
         default:
-            UpdateCustomizePopup(nPanel, pSprite);
+            if (!UpdateDualClassStepPopup(nPanel, pSprite)) UpdateCustomizePopup(nPanel, pSprite);
             break;
     }
 }
 
-BOOL CScreenCharacter::IsDoneButtonClickable(CGameSprite* /*pSprite*/) {
+BOOL CScreenCharacter::IsDoneButtonClickable(CGameSprite* pSprite) {
     CUIPanel* pTop = GetTopPopup();
     TK_ASSERT(pTop != nullptr);
     TK_ASSERT(!IsMessagePanel(pTop->m_nID));
@@ -138,7 +138,9 @@ BOOL CScreenCharacter::IsDoneButtonClickable(CGameSprite* /*pSprite*/) {
             return m_nDualClassStep > 1;
         default: {
             BOOL bClickable = TRUE;
-            IsCustomizeDoneClickable(pTop->m_nID, bClickable);
+            if (!IsDualClassStepDoneClickable(pTop->m_nID, pSprite, bClickable)) {
+                IsCustomizeDoneClickable(pTop->m_nID, bClickable);
+            }
             return bClickable;
         }
     }
@@ -183,7 +185,9 @@ void CScreenCharacter::OnDoneButtonClick() {
                 OnDualClassDone(&cSprite);
                 break;
             default:
-                if (!OnCustomizeDone(pTop->m_nID, cSprite)) DismissPopup(&cSprite);
+                if (!OnDualClassStepDone(pTop->m_nID, cSprite) && !OnCustomizeDone(pTop->m_nID, cSprite)) {
+                    DismissPopup(&cSprite);
+                }
                 break;
         }
     });

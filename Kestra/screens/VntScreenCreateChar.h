@@ -56,6 +56,9 @@ class CGameSprite;
 #define CSCREENCREATECHAR_AT_XP 0x18
 #define CSCREENCREATECHAR_AT_GOLD 0x1C
 #define CSCREENCREATECHAR_AT_ANIMATION 0x28
+#define CSCREENCREATECHAR_AT_HITPOINTS 0x24
+#define CSCREENCREATECHAR_AT_MAX_HITPOINTS 0x26
+#define CSCREENCREATECHAR_AT_SAVES 0x54
 #define CSCREENCREATECHAR_AT_COLORS 0x2C
 #define CSCREENCREATECHAR_AT_LARGE_PORTRAIT 0x3C
 #define CSCREENCREATECHAR_AT_REPUTATION 0x44
@@ -160,6 +163,8 @@ public:
     void SetDefaultBiography(CGameSprite& cSprite);
     // FALSE (logged, nothing changed) for a class outside 1..18.
     BOOL FinishCharacter(CGameSprite& cSprite);
+    // The healing and the lasting effect every accepted character starts with.
+    void GiveAcceptEffects(CGameSprite& cSprite);
     // 0x6000 with the parts of class, race and gender; 0 for a value
     // outside the tables.
     static WORD GetAnimationId(BYTE nClass, BYTE nRace, BYTE nGender);

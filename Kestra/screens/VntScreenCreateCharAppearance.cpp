@@ -23,8 +23,8 @@ namespace {
 
 CVntGame* Game() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
 
-constexpr DWORD LIST_CHOSEN = 0x66FF;
-constexpr DWORD LIST_HOVER = 0xB7FF;
+constexpr DWORD LIST_CHOSEN = CCharacterLook::LIST_CHOSEN;
+constexpr DWORD LIST_HOVER = CCharacterLook::LIST_HOVER;
 constexpr SHORT LIST_LIMIT = 0x7FFF;
 
 constexpr int AT_SMALL = CGAMESPRITE_BASESTATS_PORTRAIT_SMALL;
@@ -78,16 +78,7 @@ void CScreenCreateChar::UpdatePortraitList(DWORD nPanel, DWORD nControl, int nSe
     TK_ASSERT(pPanel != nullptr);
     CUIControlTextDisplay* pText = dynamic_cast<CUIControlTextDisplay*>(pPanel->GetControl(nControl));
     TK_ASSERT(pText != nullptr);
-    pText->RemoveAll();
-    pText->m_rgbHighlightColor = LIST_HOVER;
-    pText->m_nMaxStrings = LIST_LIMIT;
-    int i = 0;
-    for (POSITION pos = m_pPortraits->GetHeadPosition(); pos != nullptr; i++) {
-        const CString& sName = m_pPortraits->GetNext(pos);
-        pText->DisplayString(CString(), sName, pText->m_rgbLabelColor,
-                             i == nSelected ? LIST_CHOSEN : pText->m_rgbTextColor, i, FALSE);
-    }
-    pText->SetTopString(pText->GetStringPosition(0));
+    CCharacterLook::FillNameList(*pText, *m_pPortraits, nSelected);
 }
 
 void CScreenCreateChar::ResetCustomPortraitPanel(CGameSprite& /*cSprite*/) {
@@ -142,13 +133,7 @@ void SelectRow(CUIPanel* pPanel, DWORD nControl, int& nSelected, int nRow) {
     TK_ASSERT(pPanel != nullptr);
     CUIControlTextDisplay* pText = dynamic_cast<CUIControlTextDisplay*>(pPanel->GetControl(nControl));
     TK_ASSERT(pText != nullptr);
-    if (nSelected >= 0) {
-        if (POSITION pos = pText->GetStringPosition(nSelected)) pText->SetItemTextColor(pos, pText->m_rgbTextColor);
-    }
-    nSelected = nRow;
-    if (nRow >= 0) {
-        if (POSITION pos = pText->GetStringPosition(nRow)) pText->SetItemTextColor(pos, LIST_CHOSEN);
-    }
+    CCharacterLook::ChooseListLine(*pText, nSelected, nRow);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "messages/MultiplayerSettings.h"
 #include "net/TkNetwork.h"
 #include "screens/CharacterFiles.h"
+#include "screens/CharacterLook.h"
 #include "screens/VntScreenCreateChar.h"
 #include "ui/UIControlEdit.h"
 #include "ui/UIControlScrollBar.h"
@@ -20,8 +21,6 @@ namespace {
 
 CVntGame* Game() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
 
-constexpr DWORD LIST_CHOSEN = 0x66FF;
-constexpr DWORD LIST_HOVER = 0xB7FF;
 // The game's own texts for a file that cannot be read or written.
 constexpr LONG TEXT_IMPORT_FAILED = 26905;
 constexpr LONG TEXT_EXPORT_FAILED = 26904;
@@ -40,15 +39,7 @@ void CScreenCreateChar::UpdateCharacterList(DWORD nPanel, DWORD nControl, int nS
     TK_ASSERT(pPanel != nullptr);
     CUIControlTextDisplay* pText = dynamic_cast<CUIControlTextDisplay*>(pPanel->GetControl(nControl));
     TK_ASSERT(pText != nullptr);
-    pText->RemoveAll();
-    pText->m_rgbHighlightColor = LIST_HOVER;
-    pText->m_nMaxStrings = 0x7FFF;
-    int i = 0;
-    for (POSITION pos = m_pCharacters->GetHeadPosition(); pos != nullptr; i++) {
-        pText->DisplayString(CString(), m_pCharacters->GetNext(pos), pText->m_rgbLabelColor,
-                             i == nSelected ? LIST_CHOSEN : pText->m_rgbTextColor, i, FALSE);
-    }
-    pText->SetTopString(pText->GetStringPosition(0));
+    CCharacterLook::FillNameList(*pText, *m_pCharacters, nSelected);
 }
 
 void CScreenCreateChar::ResetImportPanel(CGameSprite& /*cSprite*/) {
@@ -93,13 +84,7 @@ namespace {
 void SelectFileRow(CUIPanel* pPanel, int& nSelected, int nRow) {
     CUIControlTextDisplay* pText = pPanel != nullptr ? dynamic_cast<CUIControlTextDisplay*>(pPanel->GetControl(2)) : nullptr;
     TK_ASSERT(pText != nullptr);
-    if (nSelected >= 0) {
-        if (POSITION pos = pText->GetStringPosition(nSelected)) pText->SetItemTextColor(pos, pText->m_rgbTextColor);
-    }
-    nSelected = nRow;
-    if (nRow >= 0) {
-        if (POSITION pos = pText->GetStringPosition(nRow)) pText->SetItemTextColor(pos, LIST_CHOSEN);
-    }
+    CCharacterLook::ChooseListLine(*pText, nSelected, nRow);
 }
 
 }  // namespace
@@ -146,6 +131,26 @@ BOOL CScreenCreateChar::ImportCharacter(const CString& sFile) {
                     static_cast<LPCSTR>(sFile));
         return FALSE;
     }
+    // A class, race or gender no table knows would reach the body and the
+    // finishing touches with nothing to give: such a file is refused whole.
+    const LONG nOld = m_nCharacterId;
+    m_nCharacterId = nNew;
+    BOOL bKnown = FALSE;
+    WithCreature([&](CGameSprite& cSprite) {
+        const CAIObjectType& cType = cSprite.m_startType;
+        bKnown = cType.m_nClass >= 1 && cType.m_nClass <= 18 && cType.m_nRace >= 1 && cType.m_nRace <= 6 &&
+                 (cType.m_nGender == 1 || cType.m_nGender == 2);
+        if (!bKnown) {
+            PlatformLog("Character creation: %s has class %u, race %u, gender %u; not imported",
+                        static_cast<LPCSTR>(sFile), cType.m_nClass, cType.m_nRace, cType.m_nGender);
+        }
+    });
+    if (!bKnown) {
+        DeleteCreature();
+        m_nCharacterId = nOld;
+        return FALSE;
+    }
+    m_nCharacterId = nOld;
     DeleteCreature();
     m_nCharacterId = nNew;
     const BYTE nRights = GetImportRights();

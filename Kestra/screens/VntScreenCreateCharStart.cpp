@@ -8,11 +8,14 @@
 #include "animations/GameAnimationType.h"
 #include "base/TkAssert.h"
 #include "creatures/GameSprite.h"
+#include "creatures/GameSpriteEquipment.h"
 #include "creatures/Item.h"
+#include "effects/GameEffect.h"
 #include "game/VntGame.h"
 #include "messages/MessageHandler.h"
 #include "messages/MessagePartyLeast.h"
 #include "messages/MultiplayerSettings.h"
+#include "rules/DerivedStats.h"
 #include "rules/RuleTables.h"
 #include "screens/CharacterBiography.h"
 #include "screens/VntScreenCreateChar.h"
@@ -197,6 +200,9 @@ BOOL CScreenCreateChar::OnAcceptButtonClick() {
             UpdateHelp(CSCREENCREATECHAR_PANEL_MAIN, 9, 10161);
             return;
         }
+        // Only a character that joined gets them: a refused accept may be
+        // tried again, and the effects would pile up on the creature.
+        GiveAcceptEffects(cSprite);
         if (m_nCharacterSlot == 0) pGame->SetProtagonist(m_nCharacterId);
         const LONG nGold = static_cast<LONG>(GetDword(cSprite, CSCREENCREATECHAR_AT_GOLD));
         g_pKestraTalvik->m_cMessageHandler.AddMessage(
@@ -227,6 +233,25 @@ BOOL CScreenCreateChar::OnAcceptButtonClick() {
         pGame->GetMultiplayerSettings()->SetCharacterArbitration(TRUE);
     }
     return TRUE;
+}
+
+void CScreenCreateChar::GiveAcceptEffects(CGameSprite& cSprite) {
+    const POINT ptNone = {-1, -1};
+    ITEM_EFFECT cRecord;
+    memset(&cRecord, 0, sizeof(cRecord));
+    // Whole hit points at the start of play.
+    CGameEffect::ClearItemEffect(&cRecord, static_cast<WORD>(CGameEffect::OPCODE_HEAL));
+    cRecord.effectAmount = 200;
+    cRecord.dwFlags = 0x10000;
+    if (CGameEffect* pHeal = CGameEffect::CreateFromItemEffect(&cRecord, ptNone, -1, ptNone)) {
+        cSprite.AddEffect(pHeal, 1, TRUE, TRUE);
+    }
+    memset(&cRecord, 0, sizeof(cRecord));
+    CGameEffect::ClearItemEffect(&cRecord, 292);
+    cRecord.durationType = CGameEffect::TIMING_PERMANENT;
+    if (CGameEffect* pEffect = CGameEffect::CreateFromItemEffect(&cRecord, ptNone, -1, ptNone)) {
+        cSprite.AddEffect(pEffect, 1, TRUE, TRUE);
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -308,9 +333,42 @@ void CScreenCreateChar::ApplyAbilityScores(CGameSprite& cSprite) {
     cSprite.ResetAIType();
     if (cSprite.BaseStat(CSCREENCREATECHAR_AT_STR) != 18) cSprite.BaseStat(CSCREENCREATECHAR_AT_STR_EXTRA) = 0;
     Reevaluate(cSprite);
+    CVntGame* pGame = Game();
+    if (pGame == nullptr) return;
+    const CRuleTables& cRules = pGame->m_cRuleTables;
+    const CAIObjectType& cType = cSprite.m_startType;
+    const BYTE nCON = cSprite.BaseStat(CSCREENCREATECHAR_AT_CON);
+    // Every level the creature has counts as gained from none.
+    CDerivedStats cNone;
+    cNone.Copy(cSprite.m_derivedStats);
+    cNone.m_nLevel1 = cNone.m_nLevel2 = cNone.m_nLevel3 = 0;
+    LONG nHitPoints = cRules.GetHitPointsGained(cType, cNone, cSprite.m_derivedStats, nCON);
+    if (nHitPoints < 0) nHitPoints = 0;
+    if (nHitPoints > 0x7FFF) nHitPoints = 0x7FFF;
+    PutWord(cSprite, CSCREENCREATECHAR_AT_MAX_HITPOINTS, static_cast<WORD>(nHitPoints));
+    PutWord(cSprite, CSCREENCREATECHAR_AT_HITPOINTS, static_cast<WORD>(nHitPoints));
+    // The class tables' next pass adds the whole constitution bonus.
+    cSprite.m_nConHPBonus = 0;
+    LONG anSaves[CRULETABLES_SAVE_COUNT] = {};
+    cRules.GetSavingThrows(cType, cSprite.m_derivedStats, nCON, anSaves);
+    for (int i = 0; i < CRULETABLES_SAVE_COUNT; i++) {
+        cSprite.BaseStat(CSCREENCREATECHAR_AT_SAVES + i) = static_cast<BYTE>(anSaves[i]);
+    }
+    cSprite.ForgetAllInnateSpells();
+    cSprite.ComputeSpellSlots(cNone);
+    Reevaluate(cSprite);
 }
 
-void CScreenCreateChar::RemoveAllItems(CGameSprite& cSprite) { PutDword(cSprite, CSCREENCREATECHAR_AT_GOLD, 0); }
+void CScreenCreateChar::RemoveAllItems(CGameSprite& cSprite) {
+    PutDword(cSprite, CSCREENCREATECHAR_AT_GOLD, 0);
+    cSprite.SelectWeaponAbility(static_cast<BYTE>(CGameSpriteEquipment::SLOT_FIST), 0, FALSE, TRUE);
+    cSprite.UnequipAll(FALSE);
+    for (SHORT n = 0; n < CGameSpriteEquipment::NUM_SLOTS; n++) {
+        if (n == CGameSpriteEquipment::SLOT_FIST) continue;
+        delete cSprite.m_equipment.m_items[n];
+        cSprite.m_equipment.m_items[n] = nullptr;
+    }
+}
 
 void CScreenCreateChar::GiveStartingEquipment(CGameSprite& cSprite) {
     cSprite.ResetAIType();
@@ -318,6 +376,15 @@ void CScreenCreateChar::GiveStartingEquipment(CGameSprite& cSprite) {
     CVntGame* pGame = Game();
     if (pGame != nullptr) {
         PutDword(cSprite, CSCREENCREATECHAR_AT_GOLD, static_cast<DWORD>(pGame->m_cRuleTables.GetStartingGold(cSprite)));
+    }
+    const SHORT nSlot = CGameSpriteEquipment::SLOT_WEAPON;
+    cSprite.m_equipment.m_items[nSlot] = new CItem(CResRef("STAF01"), 0, 0, 0, 0, 0);
+    cSprite.SelectWeaponAbility(static_cast<BYTE>(nSlot), 0, TRUE, TRUE);
+    CButtonDataList* pList = cSprite.GetItemAbilityButtons(nSlot, CGameSprite::LOCATION_WEAPON, 0);
+    if (pList != nullptr) {
+        if (!pList->IsEmpty()) cSprite.SetQuickWeaponButton(0, *pList->GetHead());
+        while (!pList->IsEmpty()) delete pList->RemoveHead();
+        delete pList;
     }
     Reevaluate(cSprite);
 }

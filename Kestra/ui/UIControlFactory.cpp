@@ -5,6 +5,7 @@
 #include "WinDebug.h"
 #include "base/TkAssert.h"
 #include "screens/controls/CharacterControls.h"
+#include "screens/controls/CharacterDualClassControls.h"
 #include "screens/controls/CharacterLookControls.h"
 #include "screens/controls/CreateCharLookControls.h"
 #include "screens/controls/ConnectionControls.h"
@@ -608,9 +609,9 @@ const SFactoryRow s_aWorldMap[] = {
     ROW(1, 1, 7, 7, EDIT, CUIControlEditMultiPlayerChat),
 };
 
-// The character record. The pop-ups whose behaviour is not offered yet
-// (dual-class, scripts, export, customisation) get plain controls of their
-// kind with the shared Done and Cancel, so the layout loads whole.
+// The character record. The pop-ups whose behaviour is not offered yet get
+// plain controls of their kind with the shared Done and Cancel, so the
+// layout loads whole.
 const SFactoryRow s_aCharacter[] = {
     SIDEBAR_ROWS,
     ROW(2, 2, 0, 0, BUTTON, CUIControlButtonCharacterDualClass),
@@ -634,22 +635,24 @@ const SFactoryRow s_aCharacter[] = {
     ROW(4, 4, 26, 26, BUTTON, CUIControlButtonCharacterDescription),
     ROW(5, 5, 1, 1, BUTTON, CUIControlButtonCharacterCancel),
     ROW(5, 5, 2, 2, BUTTON, CUIControlButtonCharacterDone),
-    ROW(5, 5, 3, 6, BUTTON, CUIControlButton),
+    ROW(5, 5, 3, 4, BUTTON, CUIControlButtonCharacterDualClassStep),
+    ROW(5, 5, 5, 5, BUTTON, CUIControlButtonCharacterDualClassBack),
+    ROW(5, 5, 6, 6, BUTTON, CUIControlButtonCharacterPortraitPicture),
     ROW(5, 5, 7, 7, TEXT, CUIControlTextDisplay),
     ROW(5, 5, 8, 8, SCROLL, CUIControlScrollBar),
-    ROW(6, 6, 1, 6, BUTTON, CUIControlButtonToggle),
+    ROW(6, 6, 1, 6, BUTTON, CUIControlButtonCharacterDualClassChoice),
     ROW(6, 6, 7, 7, BUTTON, CUIControlButtonCharacterCancel),
     ROW(6, 6, 8, 8, BUTTON, CUIControlButtonCharacterDone),
     ROW(6, 6, 9, 9, TEXT, CUIControlTextDisplay),
     ROW(6, 6, 10, 10, SCROLL, CUIControlScrollBar),
-    ROW(6, 6, 11, 11, BUTTON, CUIControlButton),
-    ROW(7, 7, 5, 8, BUTTON, CUIControlButton),
-    ROW(7, 7, 14, 21, BUTTON, CUIControlButton),
+    ROW(6, 6, 11, 11, BUTTON, CUIControlButtonCharacterMageSchool),
+    ROW(7, 7, 5, 8, BUTTON, CUIControlButtonCharacterDualSkillHelp),
+    ROW(7, 7, 14, 21, BUTTON, CUIControlButtonCharacterThiefSkillDualClass),
     ROW(7, 7, 22, 22, TEXT, CUIControlTextDisplay),
     ROW(7, 7, 23, 23, SCROLL, CUIControlScrollBar),
     ROW(7, 7, 24, 24, BUTTON, CUIControlButtonCharacterCancel),
     ROW(7, 7, 25, 25, BUTTON, CUIControlButtonCharacterDone),
-    ROW(8, 8, 0, 23, BUTTON, CUIControlButtonToggle),
+    ROW(8, 8, 0, 23, BUTTON, CUIControlButtonCharacterMageSpell),
     ROW(8, 8, 26, 26, TEXT, CUIControlTextDisplay),
     ROW(8, 8, 27, 27, SCROLL, CUIControlScrollBar),
     ROW(8, 8, 28, 28, BUTTON, CUIControlButtonCharacterCancel),
@@ -672,29 +675,29 @@ const SFactoryRow s_aCharacter[] = {
     ROW(13, 13, 4, 4, BUTTON, CUIControlButtonCharacterDone),
     ROW(13, 13, 5, 5, BUTTON, CUIControlButtonCharacterCancel),
     ROW(13, 13, 6, 6, EDIT, CUIControlEditCharacterExport),
-    ROW(14, 14, 1, 8, BUTTON, CUIControlButtonToggle),
+    ROW(14, 14, 1, 8, BUTTON, CUIControlButtonCharacterMageSchoolChoice),
     ROW(14, 14, 9, 9, TEXT, CUIControlTextDisplay),
     ROW(14, 14, 10, 10, SCROLL, CUIControlScrollBar),
     ROW(14, 14, 11, 11, BUTTON, CUIControlButtonCharacterDone),
     ROW(14, 14, 12, 12, BUTTON, CUIControlButtonCharacterCancel),
-    ROW(15, 15, 0, 39, BUTTON, CUIControlButton),
-    ROW(15, 15, 92, 126, BUTTON, CUIControlButton),
-    ROW(15, 15, 50, 65, BUTTON, CUIControlButton),
-    ROW(15, 15, 78, 91, BUTTON, CUIControlButton),
-    ROW(15, 15, 66, 73, BUTTON, CUIControlButton),
-    ROW(15, 15, 128, 128, BUTTON, CUIControlButton),
-    ROW(15, 15, 130, 130, BUTTON, CUIControlButton),
-    ROW(15, 15, 132, 132, BUTTON, CUIControlButton),
-    ROW(15, 15, 134, 134, BUTTON, CUIControlButton),
-    ROW(15, 15, 136, 136, BUTTON, CUIControlButton),
-    ROW(15, 15, 138, 138, BUTTON, CUIControlButton),
-    ROW(15, 15, 140, 140, BUTTON, CUIControlButton),
+    ROW(15, 15, 0, 39, BUTTON, CUIControlButtonCharacterDualProficiencyStar),
+    ROW(15, 15, 92, 126, BUTTON, CUIControlButtonCharacterDualProficiencyStar),
+    ROW(15, 15, 50, 65, BUTTON, CUIControlButtonCharacterProficiencyDualClass),
+    ROW(15, 15, 78, 91, BUTTON, CUIControlButtonCharacterProficiencyDualClass),
+    ROW(15, 15, 66, 73, BUTTON, CUIControlButtonCharacterDualProficiencyHelp),
+    ROW(15, 15, 128, 128, BUTTON, CUIControlButtonCharacterDualProficiencyHelp),
+    ROW(15, 15, 130, 130, BUTTON, CUIControlButtonCharacterDualProficiencyHelp),
+    ROW(15, 15, 132, 132, BUTTON, CUIControlButtonCharacterDualProficiencyHelp),
+    ROW(15, 15, 134, 134, BUTTON, CUIControlButtonCharacterDualProficiencyHelp),
+    ROW(15, 15, 136, 136, BUTTON, CUIControlButtonCharacterDualProficiencyHelp),
+    ROW(15, 15, 138, 138, BUTTON, CUIControlButtonCharacterDualProficiencyHelp),
+    ROW(15, 15, 140, 140, BUTTON, CUIControlButtonCharacterDualProficiencyHelp),
     ROW(15, 15, 74, 74, TEXT, CUIControlTextDisplay),
     ROW(15, 15, 75, 75, SCROLL, CUIControlScrollBar),
     ROW(15, 15, 76, 76, BUTTON, CUIControlButtonCharacterDone),
     ROW(15, 15, 77, 77, BUTTON, CUIControlButtonCharacterCancel),
-    ROW(16, 16, 1, 1, SCROLL, CUIControlScrollBar),
-    ROW(16, 16, 2, 7, BUTTON, CUIControlButtonToggle),
+    ROW(16, 16, 1, 1, SCROLL, CUIControlScrollBarCharacterHatedRace),
+    ROW(16, 16, 2, 7, BUTTON, CUIControlButtonCharacterHatedRace),
     ROW(16, 16, 8, 8, TEXT, CUIControlTextDisplay),
     ROW(16, 16, 9, 9, SCROLL, CUIControlScrollBar),
     ROW(16, 16, 10, 10, BUTTON, CUIControlButtonCharacterDone),

@@ -30,6 +30,24 @@ CScreenCharacter* GetCharacterScreen() {
     return dynamic_cast<CScreenCharacter*>(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_CHARACTER));
 }
 
+BOOL WithShownShared(const std::function<void(CGameSprite&)>& fn) {
+    CScreenCharacter* pScreen = GetCharacterScreen();
+    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    if (pScreen == nullptr || pGame == nullptr) return FALSE;
+    const LONG nId = pScreen->GetShownCharacterId();
+    if (nId == CGameObjectArray::INVALID_INDEX) return FALSE;
+    CGameObject* pObject = nullptr;
+    BYTE nResult;
+    do {
+        nResult = pGame->m_cObjectArray.GetShare(nId, CGameObjectArray::THREAD_SYNCH, &pObject);
+    } while (nResult == CGameObjectArray::SHARED || nResult == CGameObjectArray::DENIED);
+    if (nResult != CGameObjectArray::SUCCESS) return FALSE;
+    CGameSprite* pSprite = dynamic_cast<CGameSprite*>(pObject);
+    if (pSprite != nullptr) fn(*pSprite);
+    pGame->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_SYNCH);
+    return pSprite != nullptr;
+}
+
 CUIControlButtonCharacter::CUIControlButtonCharacter(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord, LONG nCaption)
     : CUIControlButton(pPanel, pRecord) {
     if (nCaption != -1) SetText(FetchString(nCaption));
@@ -124,33 +142,22 @@ BOOL CUIControlButtonCharacterLevelUpProficiencyLevel::Render(BOOL bForce) {
     int nCategory = 0;
     int nStar = 0;
     if (!GetStar(m_nID, nCategory, nStar)) return FALSE;
-    CScreenCharacter* pScreen = GetCharacterScreen();
     CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
-    if (pScreen == nullptr || pGame == nullptr) return FALSE;
-    LONG nId = pScreen->GetShownCharacterId();
-    if (nId == CGameObjectArray::INVALID_INDEX) return FALSE;
-    CGameObject* pObject = nullptr;
-    BYTE nResult;
-    do {
-        nResult = pGame->m_cObjectArray.GetShare(nId, CGameObjectArray::THREAD_SYNCH, &pObject);
-    } while (nResult == CGameObjectArray::SHARED || nResult == CGameObjectArray::DENIED);
-    if (nResult != CGameObjectArray::SUCCESS) return FALSE;
+    if (pGame == nullptr) return FALSE;
     BOOL bDrawn = FALSE;
-    if (CGameSprite* pSprite = dynamic_cast<CGameSprite*>(pObject)) {
-        if (nStar < pSprite->GetProficiency(static_cast<SHORT>(nCategory))) {
-            CAIObjectType& cType = *pSprite->GetAIType();
-            BYTE nActive = 0;
-            BYTE nOriginal = 0;
-            cType.GetDualClasses(&nActive, &nOriginal);
-            WORD nKit = static_cast<WORD>(pSprite->BaseStat(CGAMESPRITE_BASESTATS_KIT) |
-                                          (pSprite->BaseStat(CGAMESPRITE_BASESTATS_KIT + 1) << 8));
-            BOOL bAllowed = pGame->m_cRuleTables.IsWeaponAllowed(cType.GetClass(), nActive, nOriginal,
-                                                                 cType.HasActiveClass(nOriginal, TRUE), nCategory,
-                                                                 nKit) != 0;
-            m_cVidCell.SetFrame(bAllowed ? 0 : 1);
-            bDrawn = TRUE;
-        }
-    }
-    pGame->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_SYNCH);
+    WithShownShared([&](CGameSprite& cSprite) {
+        if (nStar >= cSprite.GetProficiency(static_cast<SHORT>(nCategory))) return;
+        CAIObjectType& cType = *cSprite.GetAIType();
+        BYTE nActive = 0;
+        BYTE nOriginal = 0;
+        cType.GetDualClasses(&nActive, &nOriginal);
+        WORD nKit = static_cast<WORD>(cSprite.BaseStat(CGAMESPRITE_BASESTATS_KIT) |
+                                      (cSprite.BaseStat(CGAMESPRITE_BASESTATS_KIT + 1) << 8));
+        BOOL bAllowed = pGame->m_cRuleTables.IsWeaponAllowed(cType.GetClass(), nActive, nOriginal,
+                                                             cType.HasActiveClass(nOriginal, TRUE), nCategory,
+                                                             nKit) != 0;
+        m_cVidCell.SetFrame(bAllowed ? 0 : 1);
+        bDrawn = TRUE;
+    });
     return bDrawn ? CUIControlButton::Render(bForce) : FALSE;
 }

@@ -4,13 +4,19 @@
 // record screen and calls one of its operations.
 #pragma once
 
+#include <functional>
+
 #include "ui/UIControlButton.h"
 #include "ui/UIControlScrollBar.h"
 
+class CGameSprite;
 class CScreenCharacter;
 
 // The record screen, for every control of the layout.
 CScreenCharacter* GetCharacterScreen();
+// Runs fn on the shown member held shared for a render (main thread);
+// FALSE, nothing run, when it cannot be had.
+BOOL WithShownShared(const std::function<void(CGameSprite&)>& fn);
 
 // A push button of the layout with a caption from the string table (none
 // for -1).

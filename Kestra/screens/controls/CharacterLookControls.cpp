@@ -36,26 +36,6 @@ BOOL DoubleSize(CUIControlBase& c) {
     return pManager != nullptr && pManager->m_bDoubleSize;
 }
 
-// The shown member held shared for a render; FALSE (nothing drawn) when it
-// cannot be had.
-BOOL WithShownShared(const std::function<void(CGameSprite&)>& fn) {
-    CScreenCharacter* pScreen = GetCharacterScreen();
-    CVntGame* pGame = Game();
-    if (pScreen == nullptr || pGame == nullptr) return FALSE;
-    const LONG nId = pScreen->GetShownCharacterId();
-    if (nId == CGameObjectArray::INVALID_INDEX) return FALSE;
-    CGameObject* pObject = nullptr;
-    BYTE nResult;
-    do {
-        nResult = pGame->m_cObjectArray.GetShare(nId, CGameObjectArray::THREAD_SYNCH, &pObject);
-    } while (nResult == CGameObjectArray::SHARED || nResult == CGameObjectArray::DENIED);
-    if (nResult != CGameObjectArray::SUCCESS) return FALSE;
-    CGameSprite* pSprite = dynamic_cast<CGameSprite*>(pObject);
-    if (pSprite != nullptr) fn(*pSprite);
-    pGame->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_SYNCH);
-    return pSprite != nullptr;
-}
-
 // A picture worth drawing: present and of a depth the portrait road draws.
 BOOL IsDrawablePortrait(CVidBitmap& cBitmap) {
     if (cBitmap.m_resBitmap.GetRes() == nullptr) return FALSE;

@@ -130,44 +130,46 @@ void CUIControlButtonCharGenSkillPlusMinus::OnRepeat() {
 // ---------------------------------------------------------------------------
 // The hated race list
 
-void CUIControlScrollBarCharGenHatedRace::OnScrollUp() {
-    CScreenCreateChar* p = GetCreateCharScreen();
-    if (p == nullptr) return;
-    const int nTop = p->m_nTopHatedRace > 0 ? p->m_nTopHatedRace - 1 : 0;
-    if (nTop != p->m_nTopHatedRace) p->ScrollHatedRaces(nTop);
+void CUIControlScrollBarHatedRace::OnScrollUp() {
+    const int nTop = GetTopRow();
+    if (nTop > 0) ScrollTo(nTop - 1);
 }
 
-void CUIControlScrollBarCharGenHatedRace::OnScrollDown() {
-    CScreenCreateChar* p = GetCreateCharScreen();
-    if (p == nullptr) return;
-    const int nTop = p->m_nTopHatedRace < HATED_RACE_LAST_TOP ? p->m_nTopHatedRace + 1 : HATED_RACE_LAST_TOP;
-    if (nTop != p->m_nTopHatedRace) p->ScrollHatedRaces(nTop);
+void CUIControlScrollBarHatedRace::OnScrollDown() {
+    const int nTop = GetTopRow();
+    if (nTop >= 0 && nTop < HATED_RACE_LAST_TOP) ScrollTo(nTop + 1);
 }
 
-void CUIControlScrollBarCharGenHatedRace::OnPageUp(SHORT nLines) {
-    CScreenCreateChar* p = GetCreateCharScreen();
-    if (p == nullptr) return;
-    int nTop = p->m_nTopHatedRace - (nLines == 0 ? 6 : nLines);
-    if (nTop < 0) nTop = 0;
-    if (nTop != p->m_nTopHatedRace) p->ScrollHatedRaces(nTop);
+void CUIControlScrollBarHatedRace::OnPageUp(SHORT nLines) {
+    const int nTop = GetTopRow();
+    if (nTop <= 0) return;
+    const int nNew = nTop - (nLines == 0 ? 6 : nLines);
+    ScrollTo(nNew < 0 ? 0 : nNew);
 }
 
-void CUIControlScrollBarCharGenHatedRace::OnPageDown(SHORT nLines) {
-    CScreenCreateChar* p = GetCreateCharScreen();
-    if (p == nullptr) return;
-    int nTop = p->m_nTopHatedRace + (nLines == 0 ? 6 : nLines);
-    if (nTop > HATED_RACE_LAST_TOP) nTop = HATED_RACE_LAST_TOP;
-    if (nTop != p->m_nTopHatedRace) p->ScrollHatedRaces(nTop);
+void CUIControlScrollBarHatedRace::OnPageDown(SHORT nLines) {
+    const int nTop = GetTopRow();
+    if (nTop < 0 || nTop >= HATED_RACE_LAST_TOP) return;
+    const int nNew = nTop + (nLines == 0 ? 6 : nLines);
+    ScrollTo(nNew > HATED_RACE_LAST_TOP ? HATED_RACE_LAST_TOP : nNew);
 }
 
-void CUIControlScrollBarCharGenHatedRace::OnKnobMoved() {
-    CScreenCreateChar* p = GetCreateCharScreen();
-    if (p == nullptr) return;
+void CUIControlScrollBarHatedRace::OnKnobMoved() {
+    if (GetTopRow() < 0) return;
     const int nRange = m_nKnobRange > 0 ? m_nKnobRange : 1;
     int nTop = m_nKnobOffset * HATED_RACE_LAST_TOP / nRange;
     if (nTop < 0) nTop = 0;
     if (nTop > HATED_RACE_LAST_TOP) nTop = HATED_RACE_LAST_TOP;
-    p->ScrollHatedRaces(nTop);
+    ScrollTo(nTop);
+}
+
+int CUIControlScrollBarCharGenHatedRace::GetTopRow() {
+    CScreenCreateChar* p = GetCreateCharScreen();
+    return p != nullptr ? p->m_nTopHatedRace : -1;
+}
+
+void CUIControlScrollBarCharGenHatedRace::ScrollTo(int nTop) {
+    if (CScreenCreateChar* p = GetCreateCharScreen()) p->ScrollHatedRaces(nTop);
 }
 
 // ---------------------------------------------------------------------------

@@ -60,8 +60,10 @@ public:
 };
 
 // ---- Hated race pop-up 15 ----
-// Scrolls the screen's list of twelve races, six of them shown.
-class CUIControlScrollBarCharGenHatedRace : public CUIControlScrollBar {
+// Scrolls a screen's list of twelve races, six of them shown: the top row
+// stays within 0..6. The creation screen and the record screen's
+// dual-class wizard each say where their top row is kept.
+class CUIControlScrollBarHatedRace : public CUIControlScrollBar {
 public:
     using CUIControlScrollBar::CUIControlScrollBar;
     void OnKnobMoved() override;
@@ -69,6 +71,19 @@ public:
     void OnScrollDown() override;
     void OnPageUp(SHORT nLines) override;
     void OnPageDown(SHORT nLines) override;
+
+protected:
+    // The screen's top row; -1 with no screen, which ends the scroll.
+    virtual int GetTopRow() = 0;
+    virtual void ScrollTo(int nTop) = 0;
+};
+class CUIControlScrollBarCharGenHatedRace : public CUIControlScrollBarHatedRace {
+public:
+    using CUIControlScrollBarHatedRace::CUIControlScrollBarHatedRace;
+
+protected:
+    int GetTopRow() override;
+    void ScrollTo(int nTop) override;
 };
 
 // ---- Spell pop-ups 7, 16 and 17 ----

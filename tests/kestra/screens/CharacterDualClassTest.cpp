@@ -3,6 +3,7 @@
 // what a cancelled wizard takes back; class, race and ability bytes from
 // outside the tables.
 #include <cstring>
+#include <vector>
 
 #include "DisplayFixture.h"
 #include "creatures/GameSprite.h"
@@ -11,7 +12,9 @@
 #include "rules/DerivedStats.h"
 #include "rules/RuleTables.h"
 #include "screens/VntScreenCharacter.h"
+#include "screens/controls/CharacterDualClassControls.h"
 #include "ui/UIControlButton.h"
+#include "ui/UIControlTextDisplay.h"
 #include "ui/UIPanel.h"
 
 namespace {
@@ -257,6 +260,235 @@ TEST_F(CharacterDualClassTest, TheWizardOpensFromThePageAndItsDoneAndCancel) {
     m_pScreen->DecrementDualClassStep();
     m_pScreen->DecrementDualClassStep();
     EXPECT_EQ(m_pScreen->m_nDualClassStep, 0);
+}
+
+// The wizard walked through its own controls, from the page's button to its
+// Done, for a new class of each kind of step: a mage picks spells (a
+// specialist one more), a thief spends skill points, a cleric turned ranger
+// picks a hated race, a fighter's new cleric class has no step of its own.
+class CharacterDualClassWizardTest : public CharacterDualClassTest {
+protected:
+    LONG Top() {
+        CUIPanel* p = m_pScreen->GetTopPopup();
+        return p != nullptr ? static_cast<LONG>(p->m_nID) : -1;
+    }
+    CUIControlButton* Button(DWORD nPanel, DWORD nId) {
+        return dynamic_cast<CUIControlButton*>(m_pScreen->GetManager()->GetPanel(nPanel)->GetControl(nId));
+    }
+    void Click(DWORD nPanel, DWORD nId) {
+        CUIControlButton* p = Button(nPanel, nId);
+        ASSERT_NE(p, nullptr) << "panel " << nPanel << " id " << nId;
+        p->OnLButtonClick(0, 0);
+    }
+    void Step(DWORD nPanel, DWORD nId) {
+        CUIControlButtonAutoRepeat* p = dynamic_cast<CUIControlButtonAutoRepeat*>(Button(nPanel, nId));
+        ASSERT_NE(p, nullptr) << "panel " << nPanel << " id " << nId;
+        p->OnRepeat();
+    }
+    CString Text(DWORD nPanel, DWORD nId) {
+        CUIControlTextDisplay* p =
+            dynamic_cast<CUIControlTextDisplay*>(m_pScreen->GetManager()->GetPanel(nPanel)->GetControl(nId));
+        CString sAll;
+        for (LONG i = 0; p != nullptr && i < p->GetStringCount(); i++) {
+            CString sLabel, sText;
+            p->GetString(i, sLabel, sText);
+            sAll += sLabel + sText;
+        }
+        return sAll;
+    }
+    // The first proficiency row the new class may take: its plus id.
+    DWORD FirstOpenRow() {
+        for (int nRow = 0; nRow < CSCREENCHARACTER_PROFICIENCIES; nRow++) {
+            int nCategory = 0;
+            DWORD nPlus = 0;
+            CUIControlButtonCharacterProficiencyDualClass::GetRowOf(nRow, nCategory, nPlus);
+            if (Button(15, nPlus)->m_bActive) return nPlus;
+        }
+        return 0;
+    }
+    // Pop-up 15 with every point spent, one star a row.
+    void SpendProficiencies() {
+        ASSERT_EQ(Top(), CSCREENCHARACTER_PANEL_DUALPROFICIENCIES);
+        EXPECT_FALSE(Button(15, 76)->m_bEnabled);
+        for (int nRow = 0; nRow < CSCREENCHARACTER_PROFICIENCIES && m_pScreen->m_nProficiencyPoints > 0; nRow++) {
+            int nCategory = 0;
+            DWORD nPlus = 0;
+            CUIControlButtonCharacterProficiencyDualClass::GetRowOf(nRow, nCategory, nPlus);
+            if (Button(15, nPlus)->m_bActive) Step(15, nPlus);
+        }
+        ASSERT_EQ(m_pScreen->m_nProficiencyPoints, 0);
+        EXPECT_TRUE(Button(15, 76)->m_bEnabled);
+        Click(15, 76);
+    }
+    // From the page to the new class chosen by its button of pop-up 6.
+    void ChooseClass(DWORD nButton) {
+        m_pScreen->UpdatePermissions();
+        m_pScreen->UpdateMainPanel(TRUE);
+        Click(2, 0);
+        ASSERT_EQ(Top(), CSCREENCHARACTER_PANEL_DUALCLASS);
+        EXPECT_FALSE(Button(5, 4)->m_bEnabled) << "the proficiency step waits for the class";
+        Click(5, 4);
+        EXPECT_EQ(Top(), CSCREENCHARACTER_PANEL_DUALCLASS);
+        Click(5, 3);
+        ASSERT_EQ(Top(), CSCREENCHARACTER_PANEL_CLASSCHOICE);
+        EXPECT_FALSE(Button(6, 8)->m_bEnabled);
+        ASSERT_TRUE(Button(6, nButton)->m_bEnabled);
+        Click(6, nButton);
+        EXPECT_TRUE(static_cast<CUIControlButtonToggle*>(Button(6, nButton))->m_bSelected);
+        Click(6, 8);
+        ASSERT_EQ(Top(), CSCREENCHARACTER_PANEL_DUALCLASS);
+        EXPECT_EQ(m_pScreen->m_nDualClassStep, 1);
+        EXPECT_FALSE(Button(5, 3)->m_bEnabled);
+        Click(5, 4);
+    }
+};
+
+TEST_F(CharacterDualClassWizardTest, AFighterBecomesAFighterMageThroughItsPopups) {
+    struct {
+        const char* szCase;
+        BOOL bSchool;
+        int nSpells;
+    } aCases[] = {{"generalist", FALSE, 2}, {"specialist", TRUE, 3}};
+    for (const auto& c : aCases) {
+        SCOPED_TRACE(c.szCase);
+        Ready(2, 1, 5);
+        Sprite()->ForgetAllMageSpells();
+        if (c.bSchool) {
+            m_pScreen->UpdatePermissions();
+            m_pScreen->UpdateMainPanel(TRUE);
+            Click(2, 0);
+            Click(5, 3);
+            ASSERT_TRUE(Button(6, 11)->m_bEnabled);
+            Click(6, 11);
+            ASSERT_EQ(Top(), CSCREENCHARACTER_PANEL_MAGESCHOOL);
+            EXPECT_FALSE(Button(14, 11)->m_bEnabled) << "the generalist is not a school";
+            Click(14, 1);
+            EXPECT_EQ(m_pScreen->m_nNewClass, 1);
+            EXPECT_EQ(m_pScreen->m_nMageSchool, 0x40);
+            Click(14, 11);
+            ASSERT_EQ(Top(), CSCREENCHARACTER_PANEL_DUALCLASS) << "the school's Done closes the class choice too";
+            EXPECT_EQ(m_pScreen->m_nDualClassStep, 1);
+            Click(5, 4);
+        } else {
+            ChooseClass(3);
+        }
+        SpendProficiencies();
+        ASSERT_EQ(Top(), CSCREENCHARACTER_PANEL_DUALSPELLS);
+        EXPECT_EQ(m_pScreen->m_nMageSpellsToChoose, c.nSpells);
+        std::vector<CResRef> lChosen;
+        for (DWORD n = 0; n < 24 && m_pScreen->m_nMageSpellsToChoose > 0; n++) {
+            CUIControlButtonCharacterMageSpell* p = static_cast<CUIControlButtonCharacterMageSpell*>(Button(8, n));
+            if (p->m_cSpell.IsEmpty()) break;
+            if (!p->m_bEnabled) {
+                EXPECT_TRUE(c.bSchool) << "only a specialist has spells it may not learn";
+                continue;
+            }
+            Click(8, n);
+            lChosen.push_back(p->m_cSpell);
+        }
+        ASSERT_EQ(m_pScreen->m_nMageSpellsToChoose, 0);
+        // A second click drops the spell again.
+        Click(8, 0);
+        EXPECT_EQ(m_pScreen->m_nMageSpellsToChoose, 1);
+        EXPECT_FALSE(Button(8, 29)->m_bEnabled);
+        Click(8, 0);
+        Click(8, 29);
+        ASSERT_EQ(Top(), CSCREENCHARACTER_PANEL_DUALCLASS);
+        EXPECT_EQ(m_pScreen->m_nDualClassStep, 2);
+        EXPECT_TRUE(Button(5, 2)->m_bEnabled);
+        Click(5, 2);
+        EXPECT_EQ(Top(), -1);
+        CGameSprite* p = Sprite();
+        EXPECT_EQ(p->GetAIType()->GetClass(), 7);
+        for (const CResRef& cSpell : lChosen) EXPECT_GE(p->FindKnownSpellMage(cSpell, 0), 0);
+        if (c.bSchool) {
+            EXPECT_EQ(p->GetKit(), 0x40);
+        }
+    }
+}
+
+TEST_F(CharacterDualClassWizardTest, AThiefSpendsItsSkillPointsWithinTheirBounds) {
+    ChooseClass(4);
+    ASSERT_EQ(Top(), CSCREENCHARACTER_PANEL_DUALPROFICIENCIES);
+    // Two points, one star a row: a second plus on the row is refused.
+    const DWORD nPlus = FirstOpenRow();
+    ASSERT_NE(nPlus, 0u);
+    Step(15, nPlus);
+    Step(15, nPlus);
+    EXPECT_EQ(m_pScreen->m_nProficiencyPoints, 1);
+    EXPECT_NE(Text(15, 74).Find(FetchString(15986)), -1);
+    Step(15, nPlus + 1);
+    EXPECT_EQ(m_pScreen->m_nProficiencyPoints, 2) << "a minus gives the point back";
+    SpendProficiencies();
+    ASSERT_EQ(Top(), CSCREENCHARACTER_PANEL_DUALSKILLS);
+    EXPECT_EQ(m_pScreen->m_nSkillPoints, 30);
+    Step(7, 15);
+    EXPECT_EQ(m_pScreen->m_nSkillPoints, 30) << "no skill drops below its opening value";
+    EXPECT_NE(Text(7, 22).Find(FetchString(14842)), -1);
+    Sprite()->BaseStat(0x68) = 100;
+    Step(7, 14);
+    EXPECT_EQ(m_pScreen->m_nSkillPoints, 30);
+    EXPECT_NE(Text(7, 22).Find(FetchString(14841)), -1);
+    Sprite()->BaseStat(0x68) = 0;
+    EXPECT_FALSE(Button(7, 25)->m_bEnabled);
+    for (int i = 0; i < 30; i++) Step(7, 18);
+    EXPECT_EQ(Sprite()->BaseStat(0x6A), 30);
+    Click(7, 25);
+    ASSERT_EQ(Top(), CSCREENCHARACTER_PANEL_DUALCLASS);
+    Click(5, 2);
+    EXPECT_EQ(Sprite()->GetAIType()->GetClass(), 9);
+    EXPECT_EQ(Sprite()->BaseStat(0x6A), 30) << "the skills the wizard gave stay";
+}
+
+TEST_F(CharacterDualClassWizardTest, AClericTurnedRangerPicksAHatedRace) {
+    Ready(3, 1, 5);
+    // A ranger is good.
+    CAIObjectType cType = *Sprite()->GetAIType();
+    cType.m_nAlign = 0x21;
+    Sprite()->SetAITypeAll(cType, TRUE, TRUE);
+    ChooseClass(6);
+    SpendProficiencies();
+    ASSERT_EQ(Top(), CSCREENCHARACTER_PANEL_DUALHATEDRACE);
+    EXPECT_EQ(Sprite()->BaseStat(0x241), 255);
+    EXPECT_FALSE(Button(16, 10)->m_bEnabled);
+    CUIControlScrollBarCharacterHatedRace* pBar = dynamic_cast<CUIControlScrollBarCharacterHatedRace*>(
+        m_pScreen->GetManager()->GetPanel(16)->GetControl(1));
+    ASSERT_NE(pBar, nullptr);
+    // The top row stays within 0..6 whichever way it is pushed.
+    pBar->OnScrollUp();
+    EXPECT_EQ(m_pScreen->m_nTopHatedRace, 0);
+    pBar->OnPageDown(0);
+    EXPECT_EQ(m_pScreen->m_nTopHatedRace, 6);
+    pBar->OnScrollDown();
+    EXPECT_EQ(m_pScreen->m_nTopHatedRace, 6);
+    pBar->OnPageUp(2);
+    EXPECT_EQ(m_pScreen->m_nTopHatedRace, 4);
+    // The third row shows entry 6.
+    Click(16, 4);
+    EXPECT_EQ(Sprite()->BaseStat(0x241), m_pScreen->GetHatedRace(6));
+    EXPECT_TRUE(static_cast<CUIControlButtonToggle*>(Button(16, 4))->m_bSelected);
+    Click(16, 10);
+    ASSERT_EQ(Top(), CSCREENCHARACTER_PANEL_DUALCLASS);
+    Click(5, 2);
+    EXPECT_EQ(Sprite()->GetAIType()->GetClass(), 18);
+    EXPECT_EQ(Sprite()->BaseStat(0x241), m_pScreen->GetHatedRace(6));
+}
+
+TEST_F(CharacterDualClassWizardTest, BackAndACancelledStepKeepTheWizardOpen) {
+    ChooseClass(2);
+    ASSERT_EQ(Top(), CSCREENCHARACTER_PANEL_DUALPROFICIENCIES);
+    SpendProficiencies();
+    ASSERT_EQ(Top(), CSCREENCHARACTER_PANEL_DUALCLASS) << "a cleric's class has no step of its own";
+    EXPECT_EQ(m_pScreen->m_nDualClassStep, 2);
+    Click(5, 5);
+    EXPECT_EQ(m_pScreen->m_nDualClassStep, 1);
+    EXPECT_TRUE(Button(5, 4)->m_bEnabled);
+    Click(5, 4);
+    Click(15, 77);
+    EXPECT_EQ(Top(), CSCREENCHARACTER_PANEL_DUALCLASS) << "a step's Cancel closes only the step";
+    Click(5, 1);
+    EXPECT_EQ(Top(), -1);
+    EXPECT_EQ(Sprite()->GetAIType()->GetClass(), 2);
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include "WinMessages.h"
 #include "creatures/CreatureFile.h"
 #include "creatures/GameSprite.h"
+#include "creatures/GameSpriteEquipment.h"
+#include "creatures/Item.h"
 #include "game/VntGame.h"
 #include "rules/DerivedStats.h"
 #include "screens/VntScreenCharacter.h"
@@ -530,6 +532,66 @@ TEST_F(CharacterScreenTest, ACursedItemKeepsTheLevelUpOpen) {
     Keys({VK_RETURN});
     EXPECT_EQ(TopPopup(), 3);
     EXPECT_NE(m_pScreen->m_pTempBaseStats, nullptr);
+}
+
+// A fighter/mage whose fighter class has gone inactive may not wear its
+// plate: it goes to the backpack; with no room there and no ground under the
+// member, it stays worn rather than being lost.
+TEST_F(CharacterScreenTest, UnusableEquipmentMovesToTheBackpackAndIsNeverLost) {
+    m_pScreen->SelectCharacter(FIGHTER_MAGE);
+    for (BOOL bFull : {FALSE, TRUE}) {
+        SCOPED_TRACE(bFull ? "backpack full" : "backpack with room");
+        CGameSprite* p = Sprite(FIGHTER_MAGE);
+        for (SHORT n = CGameSpriteEquipment::SLOT_BACKPACK;
+             n < CGameSpriteEquipment::SLOT_BACKPACK + CGameSpriteEquipment::NUM_BACKPACK_SLOTS; n++) {
+            delete p->m_equipment.m_items[n];
+            p->m_equipment.m_items[n] = bFull ? new CItem(CResRef("QPOTION"), 1, 0, 0, 0, 0) : nullptr;
+        }
+        // Worn again after the first round took it off.
+        if (p->m_equipment.m_items[CGameSpriteEquipment::SLOT_ARMOR] == nullptr) {
+            p->m_equipment.m_items[CGameSpriteEquipment::SLOT_ARMOR] = new CItem(CResRef("QRPLATE"), 0, 0, 0, 0, 0);
+        }
+        DWORD nFlags = 0;
+        memcpy(&nFlags, &p->BaseStat(CGAMESPRITE_BASESTATS_FLAGS), 4);
+        nFlags |= 0x08;
+        memcpy(&p->BaseStat(CGAMESPRITE_BASESTATS_FLAGS), &nFlags, 4);
+        p->BaseStat(CGAMESPRITE_BASESTATS_LEVEL1) = 3;
+        p->BaseStat(CGAMESPRITE_BASESTATS_LEVEL1 + 1) = 3;
+        p->m_bEvaluateEffects = TRUE;
+        p->ProcessEffectList();
+        ASSERT_FALSE(p->GetAIType()->HasActiveClass(2, TRUE)) << "the fighter part waits for the mage part";
+        EXPECT_EQ(m_pScreen->CheckUnusableItems(7, 1, 2, FALSE), CSCREENCHARACTER_ITEMS_REMOVABLE);
+        CItem* pPlate = p->m_equipment.m_items[CGameSpriteEquipment::SLOT_ARMOR];
+        m_pScreen->RemoveUnusableItems();
+        int nPlates = 0;
+        for (SHORT n = 0; n < CGameSpriteEquipment::NUM_SLOTS; n++) {
+            if (p->m_equipment.m_items[n] == pPlate) nPlates++;
+        }
+        EXPECT_EQ(nPlates, 1) << "the plate is somewhere on the member";
+        EXPECT_EQ(p->m_equipment.m_items[CGameSpriteEquipment::SLOT_ARMOR] == pPlate, bFull);
+    }
+}
+
+// Done on a level-up gives the slots and spells of the levels gained: a
+// cleric that has forgotten its first-level prayers knows them again.
+TEST_F(CharacterScreenTest, ALevelUpsDoneLearnsThePriestSpellsOfItsSlots) {
+    m_pScreen->SelectCharacter(CLERIC);
+    CGameSprite* p = Sprite(CLERIC);
+    // Without the cursed ring, so that Done goes through.
+    delete p->m_equipment.m_items[CGameSpriteEquipment::SLOT_RING_LEFT];
+    p->m_equipment.m_items[CGameSpriteEquipment::SLOT_RING_LEFT] = nullptr;
+    delete p->m_equipment.m_items[CGameSpriteEquipment::SLOT_RING_RIGHT];
+    p->m_equipment.m_items[CGameSpriteEquipment::SLOT_RING_RIGHT] = nullptr;
+    p->ForgetAllPriestSpells();
+    ASSERT_LT(p->FindKnownSpellPriest(CResRef("SPPR101"), 0), 0);
+    Click(2, 37);
+    ASSERT_EQ(TopPopup(), 3);
+    m_pScreen->m_nProficiencyPoints = 0;
+    m_pScreen->m_nSkillPoints = 0;
+    Click(3, 0);
+    EXPECT_EQ(TopPopup(), -1);
+    EXPECT_GE(p->FindKnownSpellPriest(CResRef("SPPR101"), 0), 0);
+    EXPECT_GT(p->m_derivedStats.m_aPriestLevels[0].m_nMaxMemorizable, 0);
 }
 
 }  // namespace

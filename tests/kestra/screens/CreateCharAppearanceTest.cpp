@@ -255,6 +255,39 @@ TEST_F(CreateCharAppearanceTest, TheImportRightsDecideWhatAnImportedCharacterKee
     }
 }
 
+// A whole file whose class, race or gender no table knows is refused like a
+// damaged one: the creation keeps its own creature.
+TEST_F(CreateCharAppearanceTest, AFileWithValuesOutsideTheTablesIsRefused) {
+    struct {
+        const char* szName;
+        BYTE nClass, nRace, nGender;
+        BOOL bTaken;
+    } aCases[] = {
+        {"CLASS0", 0, 1, 1, FALSE},  {"CLASS19", 19, 1, 1, FALSE}, {"RACE77", 2, 77, 1, FALSE},
+        {"GENDER9", 2, 1, 9, FALSE}, {"FIGHTER", 2, 1, 1, TRUE},
+    };
+    for (const auto& c : aCases) {
+        SCOPED_TRACE(c.szName);
+        const LONG nBefore = m_pCreate->m_nCharacterId;
+        CGameSprite* p = Sprite();
+        ASSERT_NE(p, nullptr);
+        const CAIObjectType cKept = p->m_startType;
+        p->m_startType.m_nClass = c.nClass;
+        p->m_startType.m_nRace = c.nRace;
+        p->m_startType.m_nGender = c.nGender;
+        p->ResetAIType();
+        ASSERT_TRUE(Game()->ExportCharacter(nBefore, c.szName));
+        p->m_startType = cKept;
+        p->ResetAIType();
+        EXPECT_EQ(m_pCreate->ImportCharacter(c.szName), c.bTaken);
+        EXPECT_EQ(m_pCreate->m_nCharacterId != nBefore, c.bTaken);
+        EXPECT_NE(Sprite(), nullptr);
+        for (const char* szExtension : {".CHR", ".RES"}) {
+            std::filesystem::remove(PathOf(std::string("characters/") + c.szName + szExtension));
+        }
+    }
+}
+
 TEST_F(CreateCharAppearanceTest, ADamagedCharacterFileLeavesTheCreationAsItWas) {
     std::string sGood = ReadFile("characters/QVR2.chr");
     ASSERT_GT(sGood.size(), 100u);

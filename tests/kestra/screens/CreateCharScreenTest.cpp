@@ -11,8 +11,11 @@
 #include "WinMessages.h"
 #include "areas/GameArea.h"
 #include "creatures/GameSprite.h"
+#include "creatures/GameSpriteEquipment.h"
+#include "creatures/Item.h"
 #include "game/VntGame.h"
 #include "messages/MultiplayerSettings.h"
+#include "rules/RuleTables.h"
 #include "screens/VntScreenCreateChar.h"
 #include "screens/VntScreenSinglePlayer.h"
 #include "screens/VntScreenStart.h"
@@ -610,6 +613,111 @@ TEST_F(CreateCharScreenTest, APaladinKeepsItsPriestSpellsAndLosesWizardOnes) {
     }
     (void)bMage;
     EXPECT_GT(Gold(p), 0u);
+}
+
+// The statistics and equipment a new character gets on its way through the
+// steps, and what the accept adds, for each kind of class: hit points and
+// saves from the abilities, slots by class, a staff in the first weapon slot
+// in place of whatever it carried, healed and rested on joining.
+TEST_F(CreateCharScreenTest, ANewCharacterGetsItsStatisticsAndEquipmentThroughTheAccept) {
+    struct {
+        BYTE nClass;
+        BOOL bMageSlots;
+        BOOL bPriestSlots;
+    } aCases[] = {
+        {2, FALSE, FALSE}, {1, TRUE, FALSE}, {3, FALSE, TRUE}, {4, FALSE, FALSE}, {7, TRUE, FALSE},
+    };
+    int nSlot = 0;
+    for (const auto& c : aCases) {
+        SCOPED_TRACE(testing::Message() << "class " << int(c.nClass));
+        Start(nSlot, CSCREENCREATECHAR_MODE_PARTY);
+        ReadyToAccept(c.nClass);
+        CGameSprite* p = Sprite();
+        const LONG nId = m_pCreate->m_nCharacterId;
+        p->BaseStat(CSCREENCREATECHAR_AT_STR) = 17;
+        p->BaseStat(CSCREENCREATECHAR_AT_STR_EXTRA) = 50;
+        p->BaseStat(CSCREENCREATECHAR_AT_CON) = 16;
+        // Something it carried before: the starting equipment replaces it.
+        p->m_equipment.m_items[CGameSpriteEquipment::SLOT_BACKPACK] = new CItem(CResRef("QRING"), 0, 0, 0, 0, 0);
+        const DWORD nRich = 99999;
+        memcpy(&p->BaseStat(CSCREENCREATECHAR_AT_GOLD), &nRich, 4);
+        m_pCreate->WithCreature([this](CGameSprite& s) {
+            m_pCreate->ApplyClassChoice(s);
+            m_pCreate->ApplyAbilityScores(s);
+        });
+        EXPECT_EQ(p->BaseStat(CSCREENCREATECHAR_AT_STR_EXTRA), 0) << "only strength 18 keeps its exceptional part";
+        SHORT nMax = 0, nCurrent = 0;
+        memcpy(&nMax, &p->BaseStat(CSCREENCREATECHAR_AT_MAX_HITPOINTS), 2);
+        memcpy(&nCurrent, &p->BaseStat(CSCREENCREATECHAR_AT_HITPOINTS), 2);
+        EXPECT_GT(nMax, 0);
+        EXPECT_EQ(nCurrent, nMax);
+        LONG anSaves[CRULETABLES_SAVE_COUNT] = {};
+        Game()->m_cRuleTables.GetSavingThrows(p->m_startType, p->m_derivedStats, 16, anSaves);
+        for (int i = 0; i < CRULETABLES_SAVE_COUNT; i++) {
+            EXPECT_EQ(static_cast<signed char>(p->BaseStat(CSCREENCREATECHAR_AT_SAVES + i)), anSaves[i]) << i;
+            EXPECT_NE(anSaves[i], 0) << "save " << i << " comes from the class tables";
+        }
+        LONG nWisdom = 0;
+        const LONG nMage = Game()->m_cRuleTables.GetMaxMemorizedMageSpells(p->m_startType, p->m_derivedStats,
+                                                                           p->GetKit(), 1);
+        const LONG nPriest =
+            Game()->m_cRuleTables.GetMaxMemorizedPriestSpells(p->m_startType, p->m_derivedStats, 1, nWisdom);
+        EXPECT_EQ(nMage > 0, c.bMageSlots);
+        EXPECT_EQ(nPriest > 0, c.bPriestSlots);
+        EXPECT_EQ(p->m_derivedStats.m_aWizardLevels[0].m_nMaxMemorizable > 0, c.bMageSlots);
+        EXPECT_EQ(p->m_derivedStats.m_aPriestLevels[0].m_nMaxMemorizable > 0, c.bPriestSlots);
+
+        m_pCreate->WithCreature([this](CGameSprite& s) { m_pCreate->GiveStartingEquipment(s); });
+        for (SHORT n = 0; n < CGameSpriteEquipment::NUM_SLOTS; n++) {
+            CItem* pItem = p->m_equipment.m_items[n];
+            if (n == CGameSpriteEquipment::SLOT_WEAPON) {
+                ASSERT_NE(pItem, nullptr);
+                EXPECT_TRUE(pItem->GetResRef().IsEqualText("STAF01"));
+            } else if (n != CGameSpriteEquipment::SLOT_FIST) {
+                EXPECT_EQ(pItem, nullptr) << "slot " << n;
+            }
+        }
+        EXPECT_EQ(p->m_equipment.m_selectedWeapon, CGameSpriteEquipment::SLOT_WEAPON);
+        CButtonData cButton;
+        p->GetQuickWeaponButton(0, cButton);
+        EXPECT_EQ(cButton.m_abilityRef.m_slot, CGameSpriteEquipment::SLOT_WEAPON) << "the staff is quick weapon 1";
+        EXPECT_LT(Gold(p), nRich) << "the starting gold replaces what it had";
+
+        // Wounded and tired when accepted: the accept heals and rests it.
+        const SHORT nWounded = 1;
+        memcpy(&p->BaseStat(CSCREENCREATECHAR_AT_HITPOINTS), &nWounded, 2);
+        p->BaseStat(0x6B) = 5;
+        EXPECT_TRUE(m_pCreate->OnAcceptButtonClick());
+        p = Sprite(nId);
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(Game()->m_aCharacters[nSlot], nId);
+        EXPECT_EQ(p->GetBaseHitPoints(), p->m_derivedStats.m_nMaxHitPoints);
+        EXPECT_EQ(p->BaseStat(0x6B), 0) << "fatigue";
+        nSlot++;
+        m_pApp->SelectScreen(m_pCreate);
+    }
+}
+
+// A refused accept gives the effects nothing to pile up on: a wounded
+// character stays wounded until it really joins.
+TEST_F(CreateCharScreenTest, ARefusedAcceptGivesNoEffects) {
+    Start(1, CSCREENCREATECHAR_MODE_PARTY);
+    ReadyToAccept(2);
+    CGameSprite* pOther = CGameSprite::CreateFromResource(CResRef("CHARBASE"), 0, CGameSprite::EXPIRY_NEVER, 0, 0,
+                                                          0x7FFFFFFF, -1, -1, 0);
+    ASSERT_NE(pOther, nullptr);
+    ASSERT_TRUE(Game()->SetCharacterSlot(1, pOther->GetId()));
+    CGameSprite* p = Sprite();
+    m_pCreate->WithCreature([this](CGameSprite& s) {
+        m_pCreate->ApplyClassChoice(s);
+        m_pCreate->ApplyAbilityScores(s);
+    });
+    const SHORT nWounded = 1;
+    memcpy(&p->BaseStat(CSCREENCREATECHAR_AT_HITPOINTS), &nWounded, 2);
+    p->BaseStat(0x6B) = 5;
+    EXPECT_FALSE(m_pCreate->OnAcceptButtonClick());
+    EXPECT_EQ(p->GetBaseHitPoints(), 1);
+    EXPECT_EQ(p->BaseStat(0x6B), 5);
 }
 
 }  // namespace
