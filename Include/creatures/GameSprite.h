@@ -630,6 +630,17 @@ public:
     // The area a region leads to, after its special names; bEndGame for
     // the region that ends the game.
     static CString TravelDestination(const CGameTrigger& cRegion, BOOL& bEndGame);
+    // ---- Leaving for the world map (GameSpriteWorldMapDeparture.cpp) ----
+    // Action 91: once the party and the familiars have gathered at the exit
+    // (the action's point), the world map opens for the journey by the edge
+    // the first integer names; -2 while they gather.
+    SHORT LeaveForWorldMap();
+    // Near (256 pixels) or, with bAt, at (192 pixels) an exit's point, the
+    // vertical distance counting 4/3.
+    static BOOL IsNearWorldMapExit(const POINT& ptExit, const POINT& pt, BOOL bAt);
+    // The departure's gather message is shown once per gathering.
+    static void ResetWorldMapGatherMessage();
+    static BOOL IsWorldMapGatherMessageShown();
     // ---- Moving to another area (GameSpriteAreaMoves.cpp) ----
     // Action 225 and the effects: into a loaded area at once (actions kept),
     // else out of its area onto the game's list of moves waiting for the

@@ -87,6 +87,9 @@ BOOL CGameSprite::ExecuteOrderCase(SHORT nId, SHORT& nStatus) {
         case 93:
             nStatus = UseTravelRegion();
             break;
+        case 91:
+            nStatus = LeaveForWorldMap();
+            break;
         case 233:
             pTarget = GetTargetShare(TYPE_SPRITE);
             nStatus = pTarget != nullptr ? static_cast<CGameSprite*>(pTarget)->SetDeactivated(
