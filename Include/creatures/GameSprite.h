@@ -421,10 +421,25 @@ public:
     // The start specifier back into the current and the live ones; the live
     // one keeps its general byte.
     virtual void ResetAIType();
-    // Drops its droppable items (all of them, or those but the named one)
-    // into a ground pile at its feet. The least form: which items may be
-    // dropped comes with the item rules, and until then it drops nothing.
-    virtual void DropInventoryItem(BOOL /*bAll*/, const CString& /*sName*/) {}
+    // Drops its droppable items (with bOnlyKept only those that stay with
+    // the party), but those named sKeep, and its gold as coins into the
+    // ground pile at its feet; the fist is selected. -2 when no pile can be
+    // had, else -1. Actions 119 and 251.
+    virtual SHORT DropInventoryItem(BOOL bOnlyKept, const CString& sKeep);
+    // ---- Items out (GameSpriteItemsOut.cpp) ----
+    // Action 9: the first item of the action's first string, from a slot or
+    // else a bag, into the ground pile. An item from a bag that may not be
+    // dropped goes back to the creature.
+    SHORT DropItemByName();
+    // A droppable item of a slot (never the fist) into the ground pile; -2
+    // for no slot or no pile.
+    SHORT DropSlotItem(SHORT nSlot);
+    // An item taken out of a bag into the ground pile (taken over); -2 for
+    // none.
+    SHORT DropItem(CItem* pItem);
+    // Action 224: every droppable item to the first member, from the last
+    // slot down, with an empty slot; with nobody's room they stay. -1.
+    SHORT GiveItemsToParty();
 
     // ---- What the areas, the scripts and the messages ask of it ----
     // Takes the creature out of its area: its marks, counts, paths and
@@ -630,6 +645,17 @@ public:
     // The area a region leads to, after its special names; bEndGame for
     // the region that ends the game.
     static CString TravelDestination(const CGameTrigger& cRegion, BOOL& bEndGame);
+    // ---- Leaving for the world map (GameSpriteWorldMapDeparture.cpp) ----
+    // Action 91: once the party and the familiars have gathered at the exit
+    // (the action's point), the world map opens for the journey by the edge
+    // the first integer names; -2 while they gather.
+    SHORT LeaveForWorldMap();
+    // Near (256 pixels) or, with bAt, at (192 pixels) an exit's point, the
+    // vertical distance counting 4/3.
+    static BOOL IsNearWorldMapExit(const POINT& ptExit, const POINT& pt, BOOL bAt);
+    // The departure's gather message is shown once per gathering.
+    static void ResetWorldMapGatherMessage();
+    static BOOL IsWorldMapGatherMessageShown();
     // ---- Moving to another area (GameSpriteAreaMoves.cpp) ----
     // Action 225 and the effects: into a loaded area at once (actions kept),
     // else out of its area onto the game's list of moves waiting for the
@@ -704,9 +730,21 @@ public:
     BOOL m_bSignal = FALSE;
     BOOL m_bArrivalNotify = FALSE;
     LONG m_nArrivalValue = 0;
-    // ---- Joining and leaving the party ----
-    // The creature leaves the party.
-    void LeaveParty();
+    // ---- Joining and leaving the party (GameSpriteParty.cpp) ----
+    // Action 21: a member (or a waiting character) becomes an ordinary
+    // creature again; a dead member is laid beside the protagonist, who
+    // receives its items that stay with the party, and the first waiting
+    // characters take the freed places. An ally or familiar only changes
+    // side. Always -1.
+    SHORT LeaveParty();
+    // The steps of a waiting character that has just taken a party slot.
+    void CompletePartyJoin();
+    // A dead member's body beside the protagonist, its droppable items left
+    // where it died.
+    void LayBesideProtagonist(LONG nProtagonist);
+    // The items that stay with the party (item flag 0x1), out of their slots
+    // and on to the receiver.
+    void GiveKeptItemsTo(LONG nReceiver);
 
     // The creature resource it was made from (upper case, at most eight
     // characters).
@@ -1723,8 +1761,10 @@ public:
     // A current action that a path carries (8, 137, 139, 198) ends, and
     // every machine clears the creature's path; any other goes on.
     void StopCurrentAction();
-    // The creature joins the party, at the next free portrait.
-    void JoinParty();
+    // Action 19: the creature joins the party at the next free portrait, or
+    // waits on the game's waiting list while the party is full (-1); -2 for
+    // a member.
+    SHORT JoinParty();
     // Its mark on an area's search map, taken off for a group's order and
     // put back.
     void RemoveFromSearchMap(CSearchBitmap* pMap);

@@ -87,6 +87,29 @@ BOOL CGameSprite::ExecuteOrderCase(SHORT nId, SHORT& nStatus) {
         case 93:
             nStatus = UseTravelRegion();
             break;
+        case 19:
+            nStatus = JoinParty();
+            break;
+        case 21:
+            nStatus = LeaveParty();
+            break;
+        case 9:
+            nStatus = DropItemByName();
+            break;
+        case 224:
+            nStatus = GiveItemsToParty();
+            break;
+        case 119:
+            nStatus = DropInventoryItem(FALSE, CString());
+            break;
+        case 251:
+            pTarget = GetTargetShare(TYPE_SPRITE);
+            nStatus = pTarget != nullptr ? static_cast<CGameSprite*>(pTarget)->DropInventoryItem(FALSE, CString())
+                                         : ACTION_ERROR;
+            break;
+        case 91:
+            nStatus = LeaveForWorldMap();
+            break;
         case 233:
             pTarget = GetTargetShare(TYPE_SPRITE);
             nStatus = pTarget != nullptr ? static_cast<CGameSprite*>(pTarget)->SetDeactivated(

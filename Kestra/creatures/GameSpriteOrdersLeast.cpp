@@ -1,7 +1,5 @@
 // What the action messages ask of a creature: ending the current action that
-// a path carries, and joining the party. Joining is the least form: the
-// party's lists and portraits; the multiplayer slot, readiness, selection
-// and action bar join with the creature actions that own them.
+// a path carries.
 #include "KestraTalvik.h"
 #include "creatures/GameSprite.h"
 #include "game/VntGame.h"
@@ -21,9 +19,4 @@ void CGameSprite::StopCurrentAction() {
         default:
             break;
     }
-}
-
-void CGameSprite::JoinParty() {
-    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
-    if (pGame != nullptr) pGame->AddCharacterToParty(m_id, -1);
 }

@@ -14,10 +14,11 @@ const LONG NONE = CGameObjectArray::INVALID_INDEX;
 // A creature that counts what it drops.
 class CDroppingSprite : public CGameSprite {
 public:
-    void DropInventoryItem(BOOL bAll, const CString& sName) override {
+    SHORT DropInventoryItem(BOOL bAll, const CString& sName) override {
         m_nDrops++;
         m_bAll = bAll;
         m_sName = sName;
+        return ACTION_DONE;
     }
     int m_nDrops = 0;
     BOOL m_bAll = TRUE;

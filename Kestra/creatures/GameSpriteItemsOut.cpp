@@ -1,0 +1,197 @@
+// Items leaving a creature: dropped by name or all at once into the ground
+// pile at its feet (actions 9, 119 and 251), and every droppable item handed
+// to the party (action 224). Nothing taken out is lost: an item that cannot
+// be dropped goes back to the creature, and an item no member has room for
+// stays where it was.
+#include <algorithm>
+#include <vector>
+
+#include "KestraTalvik.h"
+#include "WinDebug.h"
+#include "creatures/GameSprite.h"
+#include "creatures/Item.h"
+#include "game/VntGame.h"
+#include "messages/MessageGiveItem.h"
+#include "messages/MessageHandler.h"
+#include "objects/GameContainer.h"
+#include "objects/GameObjectArray.h"
+#include "screens/VntScreen.h"
+#include "script/AIObjectAccess.h"
+
+namespace {
+
+using E = CGameSpriteEquipment;
+
+constexpr DWORD ITEM_STAYS_WITH_PARTY = 0x1;
+constexpr DWORD ITEM_DROPPABLE = 0x4;
+constexpr SHORT STAT_GOLD = 45;
+constexpr char GOLD_ITEM[] = "MISC07";
+
+CVntGame* Game() { return CAIObjectAccess::Game(); }
+
+BOOL Droppable(const CItem* p) { return p != nullptr && (p->GetFlags() & ITEM_DROPPABLE) != 0; }
+
+// The ground pile at a creature's feet, held exclusively until Release.
+class CHeldPile {
+public:
+    explicit CHeldPile(LONG nCreatureId) : m_nCreatureId(nCreatureId) {}
+    ~CHeldPile() { Release(); }
+    CGameContainer* Get() {
+        if (m_pPile != nullptr || m_bFailed) return m_pPile;
+        CVntGame* pGame = Game();
+        const LONG nPile = pGame != nullptr ? pGame->GetGroundPile(m_nCreatureId) : CGameObjectArray::INVALID_INDEX;
+        CGameObject* pObject = nullptr;
+        if (nPile == CGameObjectArray::INVALID_INDEX ||
+            pGame->m_cObjectArray.GetDenyWaiting(nPile, CGameObjectArray::THREAD_ASYNCH, &pObject) !=
+                CGameObjectArray::SUCCESS) {
+            m_bFailed = TRUE;
+            return nullptr;
+        }
+        m_nPile = nPile;
+        if (pObject->GetObjectType() != CGameObject::TYPE_CONTAINER) {
+            Release();
+            m_bFailed = TRUE;
+            return nullptr;
+        }
+        m_pPile = static_cast<CGameContainer*>(pObject);
+        return m_pPile;
+    }
+    void Release() {
+        if (m_nPile != CGameObjectArray::INVALID_INDEX) {
+            Game()->m_cObjectArray.ReleaseDeny(m_nPile, CGameObjectArray::THREAD_ASYNCH);
+        }
+        m_nPile = CGameObjectArray::INVALID_INDEX;
+        m_pPile = nullptr;
+    }
+
+private:
+    LONG m_nCreatureId;
+    LONG m_nPile = CGameObjectArray::INVALID_INDEX;
+    CGameContainer* m_pPile = nullptr;
+    BOOL m_bFailed = FALSE;
+};
+
+}  // namespace
+
+SHORT CGameSprite::DropItemByName() {
+    const CString& sName = m_currAction.m_sParam1;
+    const SHORT nSlot = FindItemSlot(sName, 0, FALSE);
+    if (nSlot != -1) return DropSlotItem(nSlot);
+    return DropItem(TakeItemFromBags(sName));
+}
+
+SHORT CGameSprite::DropSlotItem(SHORT nSlot) {
+    if (nSlot < 0 || nSlot >= E::NUM_SLOTS) return ACTION_ERROR;
+    CHeldPile cPile(m_id);
+    CGameContainer* pPile = cPile.Get();
+    if (pPile == nullptr) return ACTION_ERROR;
+    CItem* pItem = m_equipment.m_items[nSlot];
+    if (nSlot != E::SLOT_FIST && Droppable(pItem)) {
+        UnequipItem(nSlot);
+        m_equipment.m_items[nSlot] = nullptr;
+        if (!pPile->PlaceItem(pItem, TRUE, CGameContainer::SLOT_APPEND)) {
+            // The pile refused it: it stays with the creature.
+            m_equipment.m_items[nSlot] = pItem;
+            EquipItem(nSlot);
+        }
+    }
+    return ACTION_DONE;
+}
+
+SHORT CGameSprite::DropItem(CItem* pItem) {
+    if (pItem == nullptr) return ACTION_ERROR;
+    if (Droppable(pItem)) {
+        CHeldPile cPile(m_id);
+        CGameContainer* pPile = cPile.Get();
+        if (pPile != nullptr && pPile->PlaceItem(pItem, TRUE, CGameContainer::SLOT_APPEND)) return ACTION_DONE;
+        // No pile to take it: back to the creature.
+        CMessageGiveItem::Deliver(this, pItem);
+        return ACTION_ERROR;
+    }
+    // An item taken out of a bag that may not be dropped goes back to the
+    // creature, into its backpack (or, full, at its feet).
+    CMessageGiveItem::Deliver(this, pItem);
+    return ACTION_DONE;
+}
+
+SHORT CGameSprite::DropInventoryItem(BOOL bOnlyKept, const CString& sKeep) {
+    if (m_pArea == nullptr) return ACTION_DONE;
+    CHeldPile cPile(m_id);
+    BOOL bPlaced = FALSE;
+    for (SHORT nSlot = 0; nSlot < E::NUM_SLOTS; nSlot++) {
+        CItem* pItem = m_equipment.m_items[nSlot];
+        if (nSlot == E::SLOT_FIST || !Droppable(pItem)) continue;
+        if (bOnlyKept && (pItem->GetFlags() & ITEM_STAYS_WITH_PARTY) == 0) continue;
+        CGameContainer* pPile = cPile.Get();
+        if (pPile == nullptr) return ACTION_ERROR;
+        if (!sKeep.IsEmpty() && pItem->IsNamed(sKeep)) continue;
+        UnequipItem(nSlot);
+        m_equipment.m_items[nSlot] = nullptr;
+        if (pPile->PlaceItem(pItem, TRUE, CGameContainer::SLOT_APPEND)) {
+            bPlaced = TRUE;
+        } else {
+            m_equipment.m_items[nSlot] = pItem;
+            EquipItem(nSlot);
+        }
+    }
+    SelectWeaponAbility(static_cast<BYTE>(E::SLOT_FIST), 0, FALSE, TRUE);
+
+    BYTE* pGold = &BaseStat(CGAMESPRITE_BASESTATS_GOLD);
+    const DWORD nGold = pGold[0] | (pGold[1] << 8) | (pGold[2] << 16) | (static_cast<DWORD>(pGold[3]) << 24);
+    if (nGold != 0) {
+        CGameContainer* pPile = cPile.Get();
+        if (pPile == nullptr) return ACTION_ERROR;
+        CItem* pCoins = new CItem(CResRef(GOLD_ITEM), static_cast<WORD>(nGold & 0xFFFF), 0, 0, 0, 0);
+        if (pPile->PlaceItem(pCoins, TRUE, CGameContainer::SLOT_APPEND)) {
+            for (int i = 0; i < 4; i++) pGold[i] = 0;
+            m_derivedStats.SetStat(STAT_GOLD, 0);
+            bPlaced = TRUE;
+        } else {
+            delete pCoins;
+        }
+    }
+    if (!bPlaced) return ACTION_DONE;
+    // The other players learn of the inventory with its broadcast, which
+    // comes with the session's inventory messages.
+    for (CButtonData& cButton : m_quickWeapons) cButton = CButtonData();
+    for (CButtonData& cButton : m_quickItems) cButton = CButtonData();
+    CKestraScreen* pScreen =
+        g_pKestraTalvik != nullptr ? dynamic_cast<CKestraScreen*>(g_pKestraTalvik->GetActiveScreen()) : nullptr;
+    if (pScreen != nullptr) pScreen->OnInventoryChanged(m_id);
+    return ACTION_DONE;
+}
+
+SHORT CGameSprite::GiveItemsToParty() {
+    CVntGame* pGame = Game();
+    if (pGame == nullptr) return ACTION_DONE;
+    // The receiver: the first member from the last slot down with an empty
+    // slot. What it has no room for lands at its feet when it arrives.
+    LONG nReceiver = CGameObjectArray::INVALID_INDEX;
+    for (int nSlot = CVNTGAME_MAX_CHARACTERS - 1; nSlot >= 0 && nReceiver == CGameObjectArray::INVALID_INDEX; nSlot--) {
+        const LONG nId = pGame->GetCharacterSlot(nSlot);
+        if (nId == CGameObjectArray::INVALID_INDEX || nId == m_id) continue;
+        CGameObject* pObject = nullptr;
+        if (pGame->m_cObjectArray.GetShareWaiting(nId, CGameObjectArray::THREAD_ASYNCH, &pObject) !=
+            CGameObjectArray::SUCCESS) {
+            continue;
+        }
+        if (pObject->GetObjectType() == TYPE_SPRITE) {
+            const CGameSprite* pMember = static_cast<CGameSprite*>(pObject);
+            for (SHORT n = 0; n < E::NUM_SLOTS; n++) {
+                if (n != E::SLOT_FIST && pMember->m_equipment.m_items[n] == nullptr) nReceiver = nId;
+            }
+        }
+        pGame->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH);
+    }
+    // Nobody has room: the items stay where they are.
+    if (nReceiver == CGameObjectArray::INVALID_INDEX) return ACTION_DONE;
+    for (SHORT nSlot = 0; nSlot < E::NUM_SLOTS; nSlot++) {
+        CItem* pItem = m_equipment.m_items[nSlot];
+        if (nSlot == E::SLOT_FIST || !Droppable(pItem)) continue;
+        UnequipItem(nSlot);
+        m_equipment.m_items[nSlot] = nullptr;
+        MessagePosting::Post(new CMessageGiveItem(*pItem, nReceiver, m_id));
+        pGame->AddDisposableItem(pItem);
+    }
+    return ACTION_DONE;
+}

@@ -1,0 +1,183 @@
+// Action 91: a party member at one of the area's exits to the world map
+// opens the world map for the journey once the party and the familiars have
+// gathered there. The journey itself belongs to the world map screen.
+//
+// A member that has not gathered drops the departure after one message: the
+// action put back in front carries no exit, so its next run ends at once.
+// Every member the group order reached runs its own action 91 when it
+// arrives, so the last one to arrive opens the map.
+#include <cstdint>
+#include <vector>
+
+#include "KestraTalvik.h"
+#include "WinDebug.h"
+#include "areas/GameArea.h"
+#include "creatures/GameSprite.h"
+#include "effects/CreatureLinkTable.h"
+#include "game/VntGame.h"
+#include "messages/GamePermission.h"
+#include "messages/KestraMessage.h"
+#include "messages/MultiplayerSettings.h"
+#include "objects/GameObjectArray.h"
+#include "screens/VntScreenWorld.h"
+#include "screens/VntScreenWorldMap.h"
+#include "script/AIObjectAccess.h"
+
+namespace {
+
+constexpr SHORT ACTION_WORLD_MAP = 91;
+constexpr LONG CELL_WIDTH = 16;
+constexpr LONG STRREF_IN_STORE = 26286;
+constexpr WORD FEEDBACK_PLAYERS_BUSY = 59;
+// The exit counts a wider ring than a region: two cells and ten more.
+constexpr long long AT_EXIT_LIMIT = (CELL_WIDTH * (2 + 10)) * (CELL_WIDTH * (2 + 10));
+constexpr long long NEAR_LIMIT = 65536;
+
+// Kept apart from the travel regions' flag: one gathering does not silence
+// the other's message.
+BOOL s_bWorldMapGatherShown = FALSE;
+
+void ShowText(const CString& sText) {
+    CScreenWorld* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
+    if (pWorld != nullptr) pWorld->DisplayText(CString(), sText, -1, FALSE);
+}
+
+void ShowGather(CVntGame* pGame) {
+    if (s_bWorldMapGatherShown) return;
+    s_bWorldMapGatherShown = TRUE;
+    ShowText(pGame->m_strTransitionRefused.szText);
+}
+
+BOOL Multiplayer() { return g_pKestraTalvik != nullptr && g_pKestraTalvik->cNetwork.m_nServiceProvider.load() != 0; }
+
+BOOL SessionOpen() { return g_pKestraTalvik != nullptr && g_pKestraTalvik->cNetwork.GetSessionOpen(); }
+
+std::vector<LONG> Familiars(CVntGame* pGame) {
+    std::vector<LONG> a;
+    for (POSITION pos = pGame->m_lstFamiliars.GetHeadPosition(); pos != nullptr;) {
+        a.push_back(static_cast<LONG>(reinterpret_cast<intptr_t>(pGame->m_lstFamiliars.GetNext(pos))));
+    }
+    return a;
+}
+
+}  // namespace
+
+BOOL CGameSprite::IsNearWorldMapExit(const POINT& ptExit, const POINT& pt, BOOL bAt) {
+    const long long dx = static_cast<long long>(ptExit.x) - pt.x;
+    const long long dy = static_cast<long long>(ptExit.y) - pt.y;
+    // Far points fail before their squares could overflow.
+    if (dx > 65536 || dx < -65536 || dy > 65536 || dy < -65536) return FALSE;
+    return dx * dx + (dy * dy * 16) / 9 <= (bAt ? AT_EXIT_LIMIT : NEAR_LIMIT);
+}
+
+void CGameSprite::ResetWorldMapGatherMessage() { s_bWorldMapGatherShown = FALSE; }
+BOOL CGameSprite::IsWorldMapGatherMessageShown() { return s_bWorldMapGatherShown; }
+
+SHORT CGameSprite::LeaveForWorldMap() {
+    CVntGame* pGame = CAIObjectAccess::Game();
+    if (pGame == nullptr) return ACTION_ERROR;
+    const POINT ptExit = m_currAction.m_ptParam;
+    const SHORT nEdge = static_cast<SHORT>(m_currAction.m_nParam1 & 0xFFFF);
+    if (m_pArea != nullptr) m_pArea->SaveSongPosition();
+
+    const BOOL bMember = pGame->GetCharacterPortraitNum(m_id) != -1;
+    if ((!bMember && !pGame->IsFamiliar(m_id)) || !CanAcceptOrders(FALSE) || !IsNearWorldMapExit(ptExit, m_pos, FALSE)) {
+        return ACTION_DONE;
+    }
+    if (!pGame->m_cPermission.GetPermission(CGamePermission::AREA_TRANSITION)) {
+        ShowText(pGame->m_strNoTravelPermission.szText);
+        return ACTION_DONE;
+    }
+    if (Multiplayer() && (pGame->GetMultiplayerSettings()->GetNumPlayersViewingOwnCharacter() > 0 ||
+                          CGameSprite::GetInStoreCount() > 0)) {
+        FeedBack(FEEDBACK_PLAYERS_BUSY, 0, 0, 0, -1, 0);
+        return ACTION_DONE;
+    }
+
+    const BOOL bSession = SessionOpen();
+    BOOL bSomeoneAt = IsNearWorldMapExit(ptExit, m_pos, TRUE);
+    // Each member and familiar in turn; the first that has not gathered
+    // stops the departure.
+    std::vector<LONG> aParty;
+    for (int n = 0; n < pGame->m_nCharacters; n++) {
+        const LONG nId = pGame->GetPortraitCharacterId(n);
+        if (nId != CGameObjectArray::INVALID_INDEX && nId != m_id) aParty.push_back(nId);
+    }
+    const std::vector<LONG> aFamiliars = Familiars(pGame);
+    auto check = [&](LONG nId, BOOL bPartyMember) -> SHORT {
+        CGameObject* pObject = CAIObjectAccess::Share(nId);
+        if (pObject == nullptr) {
+            PlatformLog("A member leaving for the world map could not be reached");
+            return ACTION_ERROR;
+        }
+        if (pObject->GetObjectType() != TYPE_SPRITE) {
+            CAIObjectAccess::Release(nId);
+            return 0;
+        }
+        CGameSprite* p = static_cast<CGameSprite*>(pObject);
+        if (bPartyMember && p->m_bInStore) {
+            CAIObjectAccess::Release(nId);
+            STR_RES cText;
+            if (g_pKestraTalvik != nullptr) g_pKestraTalvik->m_cTlkTable.Fetch(STRREF_IN_STORE, cText);
+            ShowText(cText.szText);
+            return ACTION_ERROR;
+        }
+        if (!p->IsAlive()) {
+            CAIObjectAccess::Release(nId);
+            return 0;
+        }
+        const BOOL bTakesOrders = p->CanAcceptOrders(FALSE) || (bSession && !p->IsControlledHere());
+        const BOOL bHere = p->m_pArea == m_pArea;
+        const BOOL bFails = !bTakesOrders || !bHere || !IsNearWorldMapExit(ptExit, p->m_pos, FALSE);
+        if (!bFails) {
+            if (IsNearWorldMapExit(ptExit, p->m_pos, TRUE)) bSomeoneAt = TRUE;
+            if (bPartyMember) GetCreatureLinkTable()->RemoveLinksOwnedBy(nId);
+        }
+        // A selected member on its way is only too far: it is coming.
+        const BOOL bOnItsWay = p->m_bSelected && bHere && bTakesOrders;
+        CAIObjectAccess::Release(nId);
+        if (!bFails) return 0;
+        if (!bOnItsWay) ShowGather(pGame);
+        InsertAction(CAIAction(ACTION_WORLD_MAP, POINT{-1, -1}, 0, -1));
+        return ACTION_ERROR;
+    };
+    for (LONG nId : aParty) {
+        const SHORT nStatus = check(nId, TRUE);
+        if (nStatus != 0) return nStatus;
+    }
+    s_bWorldMapGatherShown = FALSE;
+    for (LONG nId : aFamiliars) {
+        if (nId == m_id) continue;
+        const SHORT nStatus = check(nId, FALSE);
+        if (nStatus != 0) return nStatus;
+    }
+    s_bWorldMapGatherShown = FALSE;
+    if (!bSomeoneAt) {
+        ShowGather(pGame);
+        return ACTION_ERROR;
+    }
+    s_bWorldMapGatherShown = FALSE;
+    if (g_pKestraTalvik != nullptr) g_pKestraTalvik->cSoundMixer.StopMusic(FALSE);
+    pGame->UnselectAll();
+
+    CKestraMessage* pMessages = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetKestraMessage() : nullptr;
+    if (bSession && pMessages != nullptr) {
+        if (!CKestraMessage::GetSessionHosting()) {
+            // The host opens the map for everybody.
+            pMessages->RequestWorldMap(nEdge);
+            return ACTION_DONE;
+        }
+        pMessages->SendWorldMapScreenState(1, g_pKestraTalvik->cNetwork.GetLocalPlayerID(), nEdge);
+    }
+    CScreenWorldMap* pWorldMap =
+        g_pKestraTalvik != nullptr
+            ? static_cast<CScreenWorldMap*>(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_WORLD_MAP))
+            : nullptr;
+    if (pWorldMap == nullptr) {
+        PlatformLog("The world map screen is missing; the party stays");
+        return ACTION_ERROR;
+    }
+    pWorldMap->StartWorldMap(CScreenWorldMap::MODE_TRAVEL, nEdge, TRUE);
+    pWorldMap->SelectScreen(pWorldMap);
+    return ACTION_DONE;
+}

@@ -1,0 +1,163 @@
+// Items leaving a creature: dropping by name and everything into the ground
+// pile at its feet, its gold as coins, and every droppable item handed to
+// the party, where an item nobody has room for is never lost.
+#include <gtest/gtest.h>
+
+#include "ItemsTestSupport.h"
+#include "script/AIAction.h"
+
+namespace {
+
+using E = CGameSpriteEquipment;
+
+class GameSpriteItemsOutTest : public ItemsTest {
+protected:
+    void SetUp() override {
+        ItemsTest::SetUp();
+        // Header flags 0: an item that may not be dropped.
+        AddItem("TSTUCK", {{"category", 20}, {"flags", 0}});
+    }
+    void TearDown() override {
+        for (CFakeCreature* p : m_aCreatures) {
+            for (CItem*& pItem : p->m_equipment.m_items) {
+                delete pItem;
+                pItem = nullptr;
+            }
+        }
+        for (int i = 0; i < CVNTGAME_MAX_CHARACTERS; i++) {
+            Game()->m_aCharacters[i] = Game()->m_aCharacterPortraits[i] = CGameObjectArray::INVALID_INDEX;
+        }
+        ItemsTest::TearDown();
+    }
+    CFakeCreature* Carrier(const POINT& pt = {200, 100}) {
+        CFakeCreature* p = new CFakeCreature(Objects());
+        p->Enter(m_pArea, pt, FALSE);
+        m_aCreatures.push_back(p);
+        return p;
+    }
+    // The names in the ground pile at a creature's feet, empty for none.
+    std::vector<std::string> Pile(CGameSprite* p) {
+        std::vector<std::string> a;
+        const LONG nPile = m_pArea->FindGroundPile(*p->GetPos());
+        CGameObject* pObject = nullptr;
+        if (nPile == CGameObjectArray::INVALID_INDEX ||
+            Objects().GetShare(nPile, CGameObjectArray::THREAD_ASYNCH, &pObject) != CGameObjectArray::SUCCESS) {
+            return a;
+        }
+        for (POSITION pos = static_cast<CGameContainer*>(pObject)->m_lstItems.GetHeadPosition(); pos != nullptr;) {
+            a.push_back(NameOf(static_cast<CGameContainer*>(pObject)->m_lstItems.GetNext(pos)));
+        }
+        Objects().ReleaseShare(nPile, CGameObjectArray::THREAD_ASYNCH);
+        return a;
+    }
+    static BOOL Has(const std::vector<std::string>& a, const char* sz) {
+        return std::find(a.begin(), a.end(), sz) != a.end();
+    }
+    static void SetGold(CGameSprite* p, DWORD n) {
+        BYTE* b = &p->BaseStat(CGAMESPRITE_BASESTATS_GOLD);
+        for (int i = 0; i < 4; i++) b[i] = static_cast<BYTE>(n >> (8 * i));
+    }
+    static DWORD Gold(CGameSprite* p) {
+        const BYTE* b = &p->BaseStat(CGAMESPRITE_BASESTATS_GOLD);
+        return b[0] | (b[1] << 8) | (b[2] << 16) | (static_cast<DWORD>(b[3]) << 24);
+    }
+    static SHORT DropByName(CGameSprite* p, const char* szName) {
+        CAIAction cDrop(9, CAIObjectType(), 0, 0, 0);
+        cDrop.SetString1(szName);
+        p->m_currAction = cDrop;
+        return p->DropItemByName();
+    }
+};
+
+TEST_F(GameSpriteItemsOutTest, DroppingByNameTakesOnlyADroppableItemFromItsSlot) {
+    struct SCase {
+        const char* szItem;
+        const char* szAsked;
+        SHORT nStatus;
+        BOOL bDropped;
+    };
+    const SCase aCases[] = {
+        {"TSWORD", "tsword", CGameAIBase::ACTION_DONE, TRUE},
+        {"TSTUCK", "TSTUCK", CGameAIBase::ACTION_DONE, FALSE},
+        {"TSWORD", "TNOSUCH", CGameAIBase::ACTION_ERROR, FALSE},
+    };
+    for (const SCase& c : aCases) {
+        SCOPED_TRACE(c.szItem);
+        CFakeCreature* p = Carrier({100 + 60 * static_cast<LONG>(&c - aCases), 100});
+        p->m_equipment.m_items[E::SLOT_BACKPACK + 2] = Item(c.szItem);
+        EXPECT_EQ(DropByName(p, c.szAsked), c.nStatus);
+        // Items reach the pile by message.
+        RunMessages();
+        EXPECT_EQ(p->m_equipment.m_items[E::SLOT_BACKPACK + 2] == nullptr, c.bDropped);
+        EXPECT_EQ(Has(Pile(p), c.szItem), c.bDropped);
+    }
+}
+
+TEST_F(GameSpriteItemsOutTest, DroppingEverythingKeepsTheNamedTheUndroppableAndTheFistAndTurnsGoldIntoCoins) {
+    CFakeCreature* p = Carrier();
+    p->m_equipment.m_items[E::SLOT_BACKPACK] = Item("TSWORD");
+    p->m_equipment.m_items[E::SLOT_BACKPACK + 1] = Item("TARROW", 5);
+    p->m_equipment.m_items[E::SLOT_BACKPACK + 2] = Item("TSTUCK");
+    p->m_equipment.m_items[E::SLOT_FIST] = Item("TSWORD");
+    SetGold(p, 70);
+    EXPECT_EQ(p->DropInventoryItem(FALSE, "TARROW"), CGameAIBase::ACTION_DONE);
+    RunMessages();
+    const std::vector<std::string> aPile = Pile(p);
+    EXPECT_TRUE(Has(aPile, "TSWORD"));
+    EXPECT_TRUE(Has(aPile, "MISC07")) << "the gold as coins";
+    EXPECT_FALSE(Has(aPile, "TARROW"));
+    EXPECT_EQ(NameOf(p->m_equipment.m_items[E::SLOT_BACKPACK + 1]), "TARROW");
+    EXPECT_EQ(NameOf(p->m_equipment.m_items[E::SLOT_BACKPACK + 2]), "TSTUCK");
+    EXPECT_EQ(NameOf(p->m_equipment.m_items[E::SLOT_FIST]), "TSWORD");
+    EXPECT_EQ(p->m_equipment.m_items[E::SLOT_BACKPACK], nullptr);
+    EXPECT_EQ(Gold(p), 0u);
+
+    // Nothing left to drop: the quick buttons stay as they were.
+    CFakeCreature* pPoor = Carrier({300, 100});
+    pPoor->m_equipment.m_items[E::SLOT_BACKPACK] = Item("TSTUCK");
+    pPoor->m_quickItems[1].m_nameRef = 77;
+    EXPECT_EQ(pPoor->DropInventoryItem(FALSE, CString()), CGameAIBase::ACTION_DONE);
+    RunMessages();
+    EXPECT_EQ(pPoor->m_quickItems[1].m_nameRef, 77);
+    EXPECT_TRUE(Pile(pPoor).empty());
+}
+
+// Who receives what action 224 hands over, after the hand-over messages
+// ran.
+TEST_F(GameSpriteItemsOutTest, HandingEverythingToThePartyNeverLosesAnItem) {
+    enum { ROOM, BACKPACK_FULL, NOBODY_HAS_ROOM };
+    for (int nCase : {ROOM, BACKPACK_FULL, NOBODY_HAS_ROOM}) {
+        SCOPED_TRACE(nCase);
+        const LONG y = 60 + 60 * nCase;
+        CFakeCreature* pMember = Member({100, y});
+        CFakeCreature* pGiver = Carrier({200, y});
+        if (nCase != ROOM) {
+            for (SHORT n = 0; n < E::NUM_BACKPACK_SLOTS; n++) {
+                pMember->m_equipment.m_items[E::SLOT_BACKPACK + n] = Item("TARROW");
+            }
+        }
+        if (nCase == NOBODY_HAS_ROOM) {
+            for (SHORT n = 0; n < E::NUM_SLOTS; n++) {
+                if (pMember->m_equipment.m_items[n] == nullptr && n != E::SLOT_FIST) {
+                    pMember->m_equipment.m_items[n] = Item("TARROW");
+                }
+            }
+        }
+        pGiver->m_equipment.m_items[E::SLOT_BACKPACK + 4] = Item("TSWORD");
+        pGiver->m_equipment.m_items[E::SLOT_BACKPACK + 5] = Item("TSTUCK");
+        EXPECT_EQ(pGiver->GiveItemsToParty(), CGameAIBase::ACTION_DONE);
+        RunMessages();
+        EXPECT_EQ(NameOf(pGiver->m_equipment.m_items[E::SLOT_BACKPACK + 5]), "TSTUCK") << "undroppable stays";
+        EXPECT_EQ(NameOf(pGiver->m_equipment.m_items[E::SLOT_BACKPACK + 4]), nCase == NOBODY_HAS_ROOM ? "TSWORD" : "");
+        BOOL bInBackpack = FALSE;
+        for (SHORT n = 0; n < E::NUM_BACKPACK_SLOTS; n++) {
+            bInBackpack |= NameOf(pMember->m_equipment.m_items[E::SLOT_BACKPACK + n]) == "TSWORD";
+        }
+        EXPECT_EQ(bInBackpack, nCase == ROOM);
+        EXPECT_EQ(Has(Pile(pMember), "TSWORD"), nCase == BACKPACK_FULL) << "no room: at the receiver's feet";
+        Game()->RemoveCharacterFromParty(pMember->GetId(), nullptr);
+        Game()->DeleteDisposableItems();
+    }
+}
+
+}  // namespace

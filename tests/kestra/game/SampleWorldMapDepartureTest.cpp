@@ -1,0 +1,63 @@
+// The sample area's south edge leads to the world map: a party sent there by
+// a click on the edge walks to it and, once gathered, opens the world map
+// for the journey by that edge.
+#include <gtest/gtest.h>
+
+#include "SampleGameTestSupport.h"
+#include "messages/GamePermission.h"
+#include "screens/VntScreenWorld.h"
+#include "screens/VntScreenWorldMap.h"
+
+namespace {
+
+class SampleWorldMapDepartureTest : public SampleGameTest {
+protected:
+    void JoinParty(CGameArea* pArea, CGameSprite* p) {
+        CAIObjectType cType(*p->GetAIType());
+        cType.m_nEA = 2;
+        p->SetAITypeAll(cType, TRUE, TRUE);
+        pArea->m_cVisibility.AddCharacter(*p->GetPos(), p->GetId(), p->GetVisibleTerrainTable());
+        pArea->m_nCharacters = static_cast<BYTE>(Game()->m_nCharacters + 1);
+        ASSERT_TRUE(Game()->AddCharacterToParty(p->GetId(), -1));
+    }
+    CScreenWorldMap* WorldMap() {
+        return static_cast<CScreenWorldMap*>(m_pApp->GetScreen(KESTRA_SCREEN_WORLD_MAP));
+    }
+};
+
+TEST_F(SampleWorldMapDepartureTest, ThePartyWalksToTheSouthEdgeAndTheWorldMapOpens) {
+    CGameArea* pArea = Game()->LoadArea(CResRef("AR0100"), 255, 0, 0);
+    ASSERT_NE(pArea, nullptr);
+    CGameSprite* pKeeper = Named(pArea, "KEEPER");
+    CGameSprite* pKnight = Named(pArea, "CORVIN");
+    ASSERT_NE(pKeeper, nullptr);
+    ASSERT_NE(pKnight, nullptr);
+    // Both south of the wall, some way from the edge.
+    pKeeper->JumpToPoint({150, 330}, TRUE);
+    pKnight->JumpToPoint({200, 330}, TRUE);
+    JoinParty(pArea, pKeeper);
+    JoinParty(pArea, pKnight);
+    Game()->m_cPermission.SetPermission(CGamePermission::AREA_TRANSITION, TRUE);
+    Game()->SelectCharacter(pKeeper->GetId(), FALSE);
+    Game()->SelectCharacter(pKnight->GetId(), FALSE);
+    // After the selection, which shows the members' area.
+    StartPlay(pArea);
+
+    pArea->OnTravelEdgeClick({320, 462});
+    // Creatures take their turn on every other update of the program.
+    int nTicks = 0;
+    for (; nTicks < 60 * 15 && m_pApp->GetActiveScreen() != WorldMap(); nTicks++) {
+        m_pApp->m_nUpdateTicks++;
+        Tick(pArea);
+    }
+    ASSERT_EQ(m_pApp->GetActiveScreen(), WorldMap()) << "after " << nTicks << " ticks";
+    EXPECT_GT(nTicks, 5) << "the party walked there first";
+    EXPECT_EQ(WorldMap()->m_nMode, CScreenWorldMap::MODE_TRAVEL);
+    for (CGameSprite* p : {pKeeper, pKnight}) {
+        EXPECT_TRUE(CGameSprite::IsNearWorldMapExit({320, 462}, *p->GetPos(), FALSE));
+        EXPECT_FALSE(p->m_bSelected);
+    }
+    m_pApp->SelectScreen(m_pApp->GetScreenWorld());
+}
+
+}  // namespace
