@@ -110,9 +110,17 @@ BOOL CMessageStoreAddItem::Unmarshal(const BYTE* pData, DWORD nSize) {
     CResRef cItem;
     if (!ReadName("Store item", r, cItem)) return FALSE;
     cItem.CopyToBytes(m_cItem.m_resRef);
-    r.ReadWord(m_cItem.m_wValue);
-    for (WORD& n : m_cItem.m_usageCount) r.ReadWord(n);
-    r.ReadDword(m_cItem.m_dwFlags);
+    // The item record is packed: its fields are read through locals.
+    WORD nWord = 0;
+    r.ReadWord(nWord);
+    m_cItem.m_wValue = nWord;
+    for (int i = 0; i < 3; i++) {
+        r.ReadWord(nWord);
+        m_cItem.m_usageCount[i] = nWord;
+    }
+    DWORD nFlags = 0;
+    r.ReadDword(nFlags);
+    m_cItem.m_dwFlags = nFlags;
     return TRUE;
 }
 
