@@ -379,6 +379,9 @@ public:
     BOOL CheckDialogOwner();
     // Gives the dialog lock back to the host.
     BOOL ReleaseDialog();
+    // A client of a session over a network tells the host it took a step
+    // of the shared screens ('Y''y', no body); TRUE when it was sent.
+    BOOL SendEmptyMessageToServer();
     // Host: a client's request ('D''R'), answered to it ('D''r'). The
     // answer of an unbusy host is 1, taking the lock for the client; 0 when
     // busy, paused, in a conversation or locked; 3 for a talk order from a

@@ -53,6 +53,8 @@ public:
 
     LONG m_targetId;
     LONG m_sourceId;
+    // The player slot a received message came from; -1 for one posted here.
+    SHORT m_nSenderSlot = -1;
 
 protected:
     // The usual start of a body: the target's controller and its id there.

@@ -48,8 +48,15 @@ class CMessageChangeReputation : public CMessage {
 public:
     CMessageChangeReputation(SHORT nChange, LONG targetId, LONG sourceId)
         : CMessage(sourceId, targetId), m_nChange(nChange) {}
+    CMessageChangeReputation() : CMessage(-1, -1), m_nChange(0) {}
     SHORT GetCommType() override { return COMM_BROADCAST_FORCED_OTHERS; }
     BYTE GetMsgSubType() override { return 36; }
+    // The target's address and the signed difference; nothing is sent when
+    // the target is gone.
+    void Marshal(BYTE** ppData, DWORD* pnSize) override;
+    // FALSE for a body of another size; the target is not needed and one
+    // not known here is none.
+    BOOL Unmarshal(const BYTE* pData, DWORD nSize) override;
     void Run() override;
     SHORT m_nChange;
     // Set while a relayed change runs, so that it is not relayed again.

@@ -24,8 +24,16 @@ public:
     BOOL Unmarshal(const BYTE* pData, DWORD nSize) override;
     // The active screen's video mode fades by the kind: out from the full
     // level, in from 0; a message level below 10 is stepped through at once,
-    // 20 steps 60 ms apart.
+    // 20 steps 60 ms apart. The steps hold the update thread, so a peer's
+    // fade is taken only from the host or a player who controls a party
+    // member (whose scripts may fade), and one that follows a peer's stepped
+    // fade within its own length takes its end level at once.
     void Run() override;
+    // Whether a fade from that player slot is taken here.
+    static BOOL IsAcceptedSender(SHORT nSenderSlot);
+    // System ticks when the last stepped fade from a peer ended.
+    static DWORD s_nLastPeerStepsEnd;
+    static BOOL s_bPeerStepsRan;
 
     // 0 fades in; 1 and 255 fade out.
     BYTE m_nMode;

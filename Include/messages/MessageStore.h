@@ -7,6 +7,7 @@
 #include "WinTypes.h"
 #include "areas/AreaFileRecords.h"
 #include "messages/Message.h"
+#include "script/AIObjectType.h"
 #include "res/TkResRef.h"
 
 class CItem;
@@ -91,23 +92,28 @@ public:
     CResRef m_cStore;
 };
 
-// 'C' 23 and 25, the least the store hand-over needs of them: a store
-// starts for a customer with a proprietor, and the visit ends. Bodies: the
-// customer's remote address (8), then for 23 the proprietor's (8) and the
-// store name (8). Each peer runs the world screen's hand-over as a follower.
+// 'C' 23 and 25: a store starts for a customer with a proprietor, and the
+// visit ends. Body of 23: the customer's remote address (8), the store
+// name's length (at most 8) and its characters, then the proprietor's and
+// the customer's encoded specifiers; of 25 the customer's address. Each peer
+// runs the world screen's hand-over as a follower.
 class CMessageStartStore : public CMessage {
 public:
-    static constexpr DWORD BODY_SIZE = 24;
-
     CMessageStartStore();
     CMessageStartStore(LONG nCustomerId, LONG nProprietorId, const CResRef& cStore);
+    CMessageStartStore(const CAIObjectType& cProprietor, const CAIObjectType& cCustomer, const CResRef& cStore);
     SHORT GetCommType() override { return COMM_BROADCAST_FORCED_OTHERS; }
     BYTE GetMsgSubType() override { return 23; }
+    // Nothing is sent for a name no specifier or body can carry.
     void Marshal(BYTE** ppData, DWORD* pnSize) override;
+    // FALSE for a short or long body, a name over 8 characters or no
+    // resource name, or a specifier naming an object not known here.
     BOOL Unmarshal(const BYTE* pData, DWORD nSize) override;
     void Run() override;
 
     CResRef m_cStore;
+    CAIObjectType m_cProprietor;
+    CAIObjectType m_cCustomer;
 };
 
 class CMessageStopStore : public CMessage {

@@ -199,6 +199,11 @@ BOOL CKestraMessage::ReleaseDialog() {
     return TRUE;
 }
 
+BOOL CKestraMessage::SendEmptyMessageToServer() {
+    if (!GetSessionOpen() || GetSessionHosting() || !IsNetworkGame()) return FALSE;
+    return SendToHost('Y', 'y', nullptr, 0);
+}
+
 BOOL CKestraMessage::OnDialogRelease(SHORT nPlayerSlot, const BYTE* /*pPacket*/, DWORD /*nSize*/) {
     CVntGame* pGame = GetGame();
     CNetwork* pNet = GetNetwork();

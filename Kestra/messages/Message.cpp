@@ -7,6 +7,7 @@
 #include "messages/MessageArea.h"
 #include "messages/MessageBaseActions.h"
 #include "messages/MessageCreatureLink.h"
+#include "messages/MessageCutScene.h"
 #include "messages/MessageDestroySlotItem.h"
 #include "messages/MessageDialog.h"
 #include "messages/MessageDoor.h"
@@ -61,8 +62,14 @@ CMessage* CMessage::CreateFromSubType(BYTE nSubType) {
             return new CMessageContainerItems();
         case 14:
             return new CMessageContainerStatus();
+        case 15:
+            return new CMessageCutSceneMode();
         case 16:
             return new CMessageDisplayText();
+        case 36:
+            return new CMessageChangeReputation();
+        case 74:
+            return new CMessageStartTextScreen();
         case 21:
             return new CMessageEnterDialogState();
         case 22:

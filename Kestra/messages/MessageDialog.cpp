@@ -5,6 +5,7 @@
 #include "base/TkReader.h"
 #include "creatures/GameSprite.h"
 #include "game/VntGame.h"
+#include "messages/KestraMessage.h"
 #include "messages/MessageScriptCoding.h"
 #include "objects/GameObjectArray.h"
 #include "screens/VntScreenWorld.h"
@@ -86,6 +87,7 @@ BOOL CMessageEnterDialogState::Unmarshal(const BYTE* pData, DWORD nSize) {
 }
 
 void CMessageEnterDialogState::Run() {
+    if (g_pKestraTalvik != nullptr) g_pKestraTalvik->GetKestraMessage()->SendEmptyMessageToServer();
     CGameDialog* pDialog = WorldDialog();
     if (pDialog == nullptr) return;
     CDeniedCreature cSpeaker(m_targetId);
@@ -193,6 +195,7 @@ void CMessageStartDialog::Run() {
     CScreenWorld* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
     CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
     if (pWorld == nullptr || pGame == nullptr) return;
+    g_pKestraTalvik->GetKestraMessage()->SendEmptyMessageToServer();
     CGameObject* pObject = nullptr;
     if (pGame->m_cObjectArray.GetShareWaiting(m_targetId, CGameObjectArray::THREAD_ASYNCH, &pObject) !=
         CGameObjectArray::SUCCESS) {

@@ -78,6 +78,7 @@ void CMessageHandler::DispatchPacket(SHORT nPlayerSlot, const BYTE* pPacket, DWO
     if (nPlayerSlot < 0 || pPacket[2] > CMessage::MAX_SUBTYPE) return;
     CMessage* pMessage = CMessage::CreateFromSubType(pPacket[2]);
     if (pMessage == nullptr) return;
+    pMessage->m_nSenderSlot = nPlayerSlot;
     if (!pMessage->Unmarshal(pPacket, nSize)) {
         delete pMessage;
         return;

@@ -86,6 +86,28 @@ void CMessagePlayVoice::Run() {
     RunOnCreature(m_targetId, [this](CGameSprite* p) { p->PlayVoice(m_nKind, m_bFlag1, m_bFlag2, FALSE); });
 }
 
+void CMessageChangeReputation::Marshal(BYTE** ppData, DWORD* pnSize) {
+    *pnSize = 0;
+    CMessageBodyWriter w;
+    if (!CMessageScriptCoding::WriteAddress(w, m_targetId, FALSE)) return;
+    w.Word(static_cast<WORD>(m_nChange));
+    *pnSize = w.CopyTo(*ppData, CMessage::STATICBUFFERSIZE);
+}
+
+BOOL CMessageChangeReputation::Unmarshal(const BYTE* pData, DWORD nSize) {
+    CReader r(pData, nSize);
+    WORD nChange = 0;
+    if (!r.Seek(CMessage::BODY_OFFSET + 8) || !r.ReadWord(nChange) || r.GetRemaining() != 0) {
+        PlatformLog("Reputation message of %u bytes dropped", nSize);
+        return FALSE;
+    }
+    r.Seek(CMessage::BODY_OFFSET);
+    if (!CMessageScriptCoding::ReadAddress(r, m_targetId, TRUE)) m_targetId = CGameObjectArray::INVALID_INDEX;
+    m_sourceId = m_targetId;
+    m_nChange = static_cast<SHORT>(nChange);
+    return TRUE;
+}
+
 void CMessageChangeReputation::Run() {
     CVntGame* pGame = Game();
     if (pGame == nullptr) return;

@@ -9,6 +9,7 @@
 #include "creatures/Store.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
+#include "messages/MessageScriptCoding.h"
 #include "objects/GameObject.h"
 #include "objects/GameObjectArray.h"
 #include "screens/VntScreenStore.h"
@@ -109,9 +110,17 @@ BOOL CMessageStoreAddItem::Unmarshal(const BYTE* pData, DWORD nSize) {
     CResRef cItem;
     if (!ReadName("Store item", r, cItem)) return FALSE;
     cItem.CopyToBytes(m_cItem.m_resRef);
-    r.ReadWord(m_cItem.m_wValue);
-    for (WORD& n : m_cItem.m_usageCount) r.ReadWord(n);
-    r.ReadDword(m_cItem.m_dwFlags);
+    // The item record is packed: its fields are read through locals.
+    WORD nWord = 0;
+    r.ReadWord(nWord);
+    m_cItem.m_wValue = nWord;
+    for (int i = 0; i < 3; i++) {
+        r.ReadWord(nWord);
+        m_cItem.m_usageCount[i] = nWord;
+    }
+    DWORD nFlags = 0;
+    r.ReadDword(nFlags);
+    m_cItem.m_dwFlags = nFlags;
     return TRUE;
 }
 
@@ -281,41 +290,70 @@ CMessageStartStore::CMessageStartStore()
     : CMessage(CGameObjectArray::INVALID_INDEX, CGameObjectArray::INVALID_INDEX) {}
 
 CMessageStartStore::CMessageStartStore(LONG nCustomerId, LONG nProprietorId, const CResRef& cStore)
-    : CMessage(nProprietorId, nCustomerId), m_cStore(cStore) {}
+    : CMessage(nProprietorId, nCustomerId), m_cStore(cStore) {
+    m_cProprietor.m_nInstance = nProprietorId;
+    m_cCustomer.m_nInstance = nCustomerId;
+}
+
+CMessageStartStore::CMessageStartStore(const CAIObjectType& cProprietor, const CAIObjectType& cCustomer,
+                                       const CResRef& cStore)
+    : CMessage(cProprietor.m_nInstance, cCustomer.m_nInstance),
+      m_cStore(cStore),
+      m_cProprietor(cProprietor),
+      m_cCustomer(cCustomer) {}
 
 void CMessageStartStore::Marshal(BYTE** ppData, DWORD* pnSize) {
     *pnSize = 0;
-    BYTE* p = *ppData;
-    if (p == nullptr || !MarshalTargetAddress(p)) return;
-    // The proprietor's address the same way as the customer's.
-    const LONG nCustomer = m_targetId;
-    m_targetId = m_sourceId;
-    const BOOL bOwner = MarshalTargetAddress(p + 8);
-    m_targetId = nCustomer;
-    if (!bOwner) return;
-    m_cStore.CopyToBytes(p + 16);
-    *pnSize = BODY_SIZE;
+    CMessageBodyWriter w;
+    if (!CMessageScriptCoding::WriteAddress(w, m_targetId, TRUE)) return;
+    char szName[CRESREF_SIZE + 1] = {};
+    m_cStore.CopyToText(szName);
+    const size_t nName = strlen(szName);
+    w.Byte(static_cast<BYTE>(nName));
+    w.Bytes(szName, nName);
+    if (!CMessageScriptCoding::WriteSpecifier(w, m_cProprietor) ||
+        !CMessageScriptCoding::WriteSpecifier(w, m_cCustomer)) {
+        return;
+    }
+    *pnSize = w.CopyTo(*ppData, CMessage::STATICBUFFERSIZE);
 }
 
 BOOL CMessageStartStore::Unmarshal(const BYTE* pData, DWORD nSize) {
-    if (!ExactBody("Store start", nSize, BODY_SIZE)) return FALSE;
     CReader r(pData, nSize);
-    r.Seek(BODY_OFFSET);
-    if (!UnmarshalAddress(r, m_targetId) || !UnmarshalAddress(r, m_sourceId)) {
-        PlatformLog("Store start message dropped: it names a creature not known here");
+    BYTE nName = 0;
+    BYTE aName[CRESREF_SIZE] = {};
+    if (!r.Seek(BODY_OFFSET) || !r.HasRoom(8)) {
+        PlatformLog("Store start message of %u bytes dropped", nSize);
         return FALSE;
     }
-    return ReadName("Store start", r, m_cStore);
+    // The customer of the address is read from its specifier too; one not
+    // known here is none.
+    if (!CMessageScriptCoding::ReadAddress(r, m_targetId, TRUE)) {
+        m_targetId = CGameObjectArray::INVALID_INDEX;
+        r.Seek(BODY_OFFSET + 8);
+    }
+    if (!r.ReadByte(nName) || nName > CRESREF_SIZE || !r.ReadBytes(aName, nName)) {
+        PlatformLog("Store start message of %u bytes dropped: its name is cut short or longer than 8", nSize);
+        return FALSE;
+    }
+    if (!ReadStoreName(aName, m_cStore)) {
+        PlatformLog("Store start message dropped: its name is no resource name");
+        return FALSE;
+    }
+    if (!CMessageScriptCoding::ReadSpecifier(r, m_cProprietor) || !CMessageScriptCoding::ReadSpecifier(r, m_cCustomer) ||
+        r.GetRemaining() != 0) {
+        PlatformLog("Store start message of %u bytes dropped: its specifiers are damaged or name objects not known here",
+                    nSize);
+        return FALSE;
+    }
+    m_sourceId = m_cProprietor.m_nInstance;
+    return TRUE;
 }
 
 void CMessageStartStore::Run() {
     CScreenWorld* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
     if (pWorld == nullptr) return;
-    CAIObjectType cCustomer;
-    CAIObjectType cProprietor;
-    cCustomer.m_nInstance = m_targetId;
-    cProprietor.m_nInstance = m_sourceId;
-    pWorld->StartStore(cProprietor, cCustomer, m_cStore, FALSE);
+    pWorld->StartStore(m_cProprietor, m_cCustomer, m_cStore, FALSE);
 }
 
 CMessageStopStore::CMessageStopStore() : CMessage(CGameObjectArray::INVALID_INDEX, CGameObjectArray::INVALID_INDEX) {}

@@ -364,8 +364,9 @@ void* CScreenWorld::DisplayTextColored(const CString& sName, const CString& sTex
                                        DWORD nTextColor, LONG nMarker, BOOL bFlag) {
     m_lTextLines.push_back(sName.IsEmpty() ? sText : sName + ": " + sText);
     while (m_lTextLines.size() > MAX_TEXT_LINES) m_lTextLines.pop_front();
-    ShowInMessageDisplay(sName, sText, nNameColor, nTextColor, nMarker, TRUE);
+    const POSITION pos = ShowInMessageDisplay(sName, sText, nNameColor, nTextColor, nMarker, TRUE);
     STextLine cLine;
+    cLine.pos = pos;
     cLine.sName = sName;
     cLine.sText = sText;
     cLine.nNameColor = nNameColor;

@@ -89,6 +89,8 @@ public:
         // The handle DisplayTextColored gave out: a number never given twice,
         // so a handle kept past its line's removal names no other line.
         uintptr_t nHandle = 0;
+        // The string in the message display's list, while it holds it.
+        POSITION pos = nullptr;
     };
     void RemoveTextLine(void* pLine);
     void SetTextLineMarker(void* pLine, LONG nMarker);
@@ -110,8 +112,37 @@ public:
     // the input mode says who leads. What a peer's start message runs.
     void EnterDialogMode(LONG idSpeaker, BOOL bLocal);
     // Leaves dialog mode; a dialog another player leads ends here only with
-    // bForce.
+    // bForce. The message window the conversation began in comes back, and
+    // the view returns (scrolling within 700 pixels, else at once).
     void EndDialog(BOOL bForce, BOOL bScrollToLast);
+    // The player chose a reply: the default one unless the reply is locked.
+    void OnDialogReplyChosen();
+    // A click on a string of the dialog window: -1 chooses nothing at once;
+    // another marker is taken only 600 ms after the last one taken.
+    void OnDialogTextSelected(LONG nMarker, DWORD nNow);
+    // The string table's speaker tokens ("GABBER", "RACE", the gendered
+    // words) and its female forms for a speaker.
+    void SetDialogSpeakerTokens(const CString& sName, BYTE nRace, BYTE nGender);
+    // The text of "RACE" by the race byte; -1 for none.
+    static LONG RaceTokenStrRef(BYTE nRace);
+    // The action bar and the message windows give way to the continue
+    // button and the dialog window, whose display takes over the lines.
+    void ShowDialogWindow();
+    // The window remembered when the conversation began comes back with
+    // its display; with bScrollToLast at the last string with text.
+    void RestoreMessageWindow(BOOL bScrollToLast);
+    // Whether the display's list still holds the string.
+    static BOOL DisplayHoldsString(class CUIControlTextDisplay* pDisplay, POSITION pos);
+    // A reply was chosen by the player (told with the end of the dialog).
+    BYTE m_bDialogReplyChosen = 0;
+    // The visible area and the view position (from the viewport's top
+    // left) when the conversation began, and the viewport it returns to.
+    CResRef m_dialogAreaResRef;
+    POINT m_ptDialogViewOffset = {0, 0};
+    RECT m_rDialogReturnViewport = {64, 6, 576, 390};
+    // System ticks of the last reply taken from a click.
+    DWORD m_nLastDialogChoiceTick = 0;
+    BOOL m_bDialogChoiceTaken = FALSE;
     // ---- Keyboard commands ----
     // The tick's reported keys, m_aPressedKeys[0..nCount - 1], one by one.
     void OnKeyDown(SHORT nCount) override;
@@ -152,8 +183,8 @@ public:
     void ScrollViewTo(LONG x, LONG y, SHORT nSpeed);
     // The continue control (panel 9, control 0): whether it takes clicks,
     // and its caption.
-    void EnableContinueControl(BOOL bEnable) { m_bContinueEnabled = bEnable; }
-    void SetContinueCaption(const CString& sCaption) { m_sContinueCaption = sCaption; }
+    void EnableContinueControl(BOOL bEnable);
+    void SetContinueCaption(const CString& sCaption);
 
     // The running conversation.
     CGameDialog m_dialog;

@@ -9,16 +9,24 @@
 #include "messages/MessageDialog.h"
 #include "messages/MessageHandler.h"
 #include "screens/VntScreenWorld.h"
+#include "ui/UIControlButton.h"
+#include "ui/UIControlTextDisplay.h"
+#include "ui/UIPanel.h"
 
 namespace {
 
 CVntGame* Game() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
 
+constexpr DWORD PANEL_CONTINUE = 9;
+
 }  // namespace
 
+// A line's string in the message display is changed only while the display
+// still holds it: the display drops its oldest strings on its own.
 void CScreenWorld::RemoveTextLine(void* pLine) {
     for (auto it = m_lTextDisplay.begin(); it != m_lTextDisplay.end(); ++it) {
         if (reinterpret_cast<void*>(it->nHandle) == pLine) {
+            if (DisplayHoldsString(m_pActiveMessageDisplay, it->pos)) m_pActiveMessageDisplay->RemoveString(it->pos);
             m_lTextDisplay.erase(it);
             return;
         }
@@ -27,13 +35,19 @@ void CScreenWorld::RemoveTextLine(void* pLine) {
 
 void CScreenWorld::SetTextLineMarker(void* pLine, LONG nMarker) {
     for (STextLine& cLine : m_lTextDisplay) {
-        if (reinterpret_cast<void*>(cLine.nHandle) == pLine) cLine.nMarker = nMarker;
+        if (reinterpret_cast<void*>(cLine.nHandle) != pLine) continue;
+        cLine.nMarker = nMarker;
+        if (DisplayHoldsString(m_pActiveMessageDisplay, cLine.pos)) m_pActiveMessageDisplay->SetItemMarker(cLine.pos, nMarker);
     }
 }
 
 void CScreenWorld::SetTextLineColor(void* pLine, DWORD nTextColor) {
     for (STextLine& cLine : m_lTextDisplay) {
-        if (reinterpret_cast<void*>(cLine.nHandle) == pLine) cLine.nTextColor = nTextColor;
+        if (reinterpret_cast<void*>(cLine.nHandle) != pLine) continue;
+        cLine.nTextColor = nTextColor;
+        if (DisplayHoldsString(m_pActiveMessageDisplay, cLine.pos)) {
+            m_pActiveMessageDisplay->SetItemTextColor(cLine.pos, nTextColor);
+        }
     }
 }
 
@@ -45,56 +59,19 @@ void CScreenWorld::OnTextLineClicked(void* pLine) {
     }
 }
 
-// The panels, the pause and the message window of dialog mode come with the
-// world screen's interface; what stands here is what a conversation needs.
-void CScreenWorld::EnterDialogMode(LONG idSpeaker, BOOL bLocal) {
+void CScreenWorld::OnDialogTextSelected(LONG nMarker, DWORD nNow) {
     CVntGame* pGame = Game();
-    if (pGame == nullptr) return;
-    if (!m_bInDialog) {
-        m_nInputModeBeforeDialog = pGame->m_nInputMode;
-        m_bTimeRanBeforeDialog = pGame->m_worldTime.m_active;
+    if (!m_bInDialog || pGame == nullptr) return;
+    if (nMarker == -1) {
+        m_dialog.m_nChosenReply = -1;
+        return;
     }
-    m_bInDialog = TRUE;
-    m_idDialogMember = idSpeaker;
-    m_bCutSceneAfterDialog = 0;
-    m_bDialogReplyLocked = TRUE;
-    m_bDialogIsLocal = bLocal ? 1 : 0;
-    pGame->m_worldTime.StopTime();
-    pGame->m_nInputMode = m_bDialogIsLocal ? CGameDialog::INPUT_MODE_LOCAL : CGameDialog::INPUT_MODE_REMOTE;
-}
-
-BOOL CScreenWorld::StartDialog(CGameSprite* pSpeaker, CGameSprite* pTarget, BOOL /*bCheckHostile*/, BOOL bAltDialog) {
-    CVntGame* pGame = Game();
-    if (pGame == nullptr || pSpeaker == nullptr || pTarget == nullptr) return FALSE;
-    // The peers enter dialog mode too.
-    MessagePosting::Post(new CMessageStartDialog(pSpeaker->GetId(), pSpeaker->GetId()));
-    // In a session the player who controls the talker leads.
-    EnterDialogMode(pSpeaker->GetId(),
-                    !g_pKestraTalvik->cNetwork.GetSessionOpen() ||
-                        static_cast<DWORD>(pTarget->m_remotePlayerID) == g_pKestraTalvik->cNetwork.GetLocalPlayerID());
-    m_dialog.LoadDialog(bAltDialog ? pTarget->m_secondDialog : pTarget->m_dialog, pSpeaker->GetId(), pTarget->GetId());
-    const BOOL bStarted = m_dialog.StartDialog(pTarget);
-    if (!bStarted) EndDialog(TRUE, FALSE);
-    return bStarted;
-}
-
-void CScreenWorld::EndDialog(BOOL bForce, BOOL /*bScrollToLast*/) {
-    if (!m_bDialogIsLocal && !bForce) return;
-    CVntGame* pGame = Game();
-    // The player who leads tells the peers and gives the dialog lock back.
-    if (m_bInDialog && m_bDialogIsLocal) {
-        MessagePosting::Post(new CMessageEndDialog(m_idDialogMember, 0, 0));
-        g_pKestraTalvik->GetKestraMessage()->ReleaseDialog();
-    }
-    m_dialog.EndDialog();
-    if (!m_bInDialog) return;
-    m_bInDialog = FALSE;
-    m_idDialogMember = -1;
-    m_bContinueEnabled = FALSE;
-    if (pGame != nullptr) {
-        pGame->m_nInputMode = m_nInputModeBeforeDialog;
-        if (m_bTimeRanBeforeDialog) pGame->m_worldTime.StartTime();
-    }
+    // Only the player who leads the conversation chooses its replies.
+    if (pGame->m_nInputMode != CGameDialog::INPUT_MODE_LOCAL) return;
+    if (m_bDialogChoiceTaken && nNow - m_nLastDialogChoiceTick <= 600) return;
+    m_dialog.m_nChosenReply = nMarker;
+    m_nLastDialogChoiceTick = nNow;
+    m_bDialogChoiceTaken = TRUE;
 }
 
 void CScreenWorld::OnContinueDialog() {
@@ -112,6 +89,7 @@ void CScreenWorld::OnDialogNumberKey(int nDigit) {
     for (int i = 0; i < pEntry->GetSize(); i++) {
         if (pEntry->GetAt(i)->m_nShownNumber == nDigit) {
             m_dialog.m_nChosenReply = i;
+            m_bDialogReplyChosen = 1;
             return;
         }
     }
@@ -125,5 +103,24 @@ void CScreenWorld::ScrollViewTo(LONG x, LONG y, SHORT nSpeed) {
         pArea->m_cVantorel.SetViewPosition(x, y, TRUE);
     } else {
         pArea->m_cVantorel.ScrollToTarget(x, y, nSpeed);
+    }
+}
+
+// The button on panel 9 follows: shown and taking clicks only while the
+// state offers it to the player who leads.
+void CScreenWorld::EnableContinueControl(BOOL bEnable) {
+    m_bContinueEnabled = bEnable;
+    CUIPanel* pPanel = m_cUIManager.m_bLoaded ? m_cUIManager.GetPanel(PANEL_CONTINUE) : nullptr;
+    CUIControlBase* pButton = pPanel != nullptr ? pPanel->GetControl(0) : nullptr;
+    if (pButton == nullptr) return;
+    pButton->SetActive(bEnable);
+    pButton->InvalidateRect();
+}
+
+void CScreenWorld::SetContinueCaption(const CString& sCaption) {
+    m_sContinueCaption = sCaption;
+    CUIPanel* pPanel = m_cUIManager.m_bLoaded ? m_cUIManager.GetPanel(PANEL_CONTINUE) : nullptr;
+    if (auto* pButton = pPanel != nullptr ? dynamic_cast<CUIControlButton*>(pPanel->GetControl(0)) : nullptr) {
+        pButton->SetText(sCaption);
     }
 }

@@ -71,7 +71,7 @@ BOOL CScreenWorld::StartStore(const CAIObjectType& cProprietor, const CAIObjectT
     if (bInitiator && (bRestricted || !bLocal)) {
         m_nStoreStartsSent++;
         g_pKestraTalvik->m_cMessageHandler.AddMessage(
-            new CMessageStartStore(cCustomer.m_nInstance, cProprietor.m_nInstance, cStore), 0);
+            new CMessageStartStore(cProprietor, cCustomer, cStore), 0);
     }
     if (!bRestricted && !bLocal) return FALSE;
     m_bStoreIsLocal = static_cast<BYTE>(bLocal);

@@ -247,7 +247,7 @@ const SFactoryRow s_aWorld[] = {
     ROW(8, 8, 50, 51, BUTTON, CUIControlButton),
     ROW(8, 8, 52, 53, SCROLL, CUIControlScrollBar),
     ROW(8, 8, 54, 54, BUTTON, CUIControlButtonEncumbrance),
-    ROW(9, 9, 0, 0, BUTTON, CUIControlButton),
+    ROW(9, 9, 0, 0, BUTTON, CUIControlButtonWorldDialogContinue),
     ROW(12, 12, 0, 0, BUTTON, CUIControlButton),
     ROW(12, 12, 1, 1, TEXT, CUIControlTextDisplayMessage),
     ROW(12, 12, 2, 2, SCROLL, CUIControlScrollBar),

@@ -362,6 +362,36 @@ bool CScriptMessageWriter::Write(const nlohmann::json& j, std::vector<uint8_t>& 
             p.Dword(j.value("reply", 0));
             p.Dword(j.value("color", 0));
             return true;
+        case 15:
+            p.Byte(j.value("on", 1));
+            return true;
+        case 22:
+        case 25:
+            return true;
+        case 24:
+            p.Byte(j.value("value", 0));
+            p.Byte(j.value("option", 0));
+            return true;
+        case 23:
+            WriteShortName(p, j.value("store", ""));
+            p.Specifier(j.value("proprietor", nlohmann::json::object()), false);
+            p.Specifier(j.value("customer", nlohmann::json::object()), false);
+            return true;
+        case 36:
+            p.Word(j.value("change", 0));
+            return true;
+        case 74:
+            WriteShortName(p, j.value("text", ""));
+            return true;
+        case 73:
+        case 99: {
+            // The fade and the shake name no object.
+            aPacket.resize(3);
+            const nlohmann::json cBytes = j.value("bytes", nlohmann::json::array());
+            if (nSubType == 99) p.Word(At(cBytes, 0));
+            for (size_t i = nSubType == 99 ? 1 : 0; i < cBytes.size(); i++) p.Byte(At(cBytes, i));
+            return true;
+        }
         default:
             sError = "no script message of subtype " + std::to_string(nSubType);
             return false;

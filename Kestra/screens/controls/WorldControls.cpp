@@ -1,6 +1,7 @@
 #include "screens/controls/WorldControls.h"
 
 #include "KestraTalvik.h"
+#include "WinTime.h"
 #include "creatures/GameSprite.h"
 #include "game/VntGame.h"
 #include "script/AIObjectAccess.h"
@@ -238,6 +239,31 @@ CUIControlButtonMessageExpandedMinimize::CUIControlButtonMessageExpandedMinimize
 CUIControlTextDisplayMessage::CUIControlTextDisplayMessage(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord)
     : CUIControlTextDisplay(pPanel, pRecord, FALSE) {
     SetNeedMouseMove();
+}
+
+void CUIControlTextDisplayMessage::SetHighlight(POSITION posBossItem) {
+    CScreenWorld* pWorld = World();
+    if (pWorld != nullptr && pWorld->m_bInDialog) CUIControlTextDisplay::SetHighlight(posBossItem);
+}
+
+void CUIControlTextDisplayMessage::ClearHighlight() {
+    CScreenWorld* pWorld = World();
+    if (pWorld != nullptr && pWorld->m_bInDialog) CUIControlTextDisplay::ClearHighlight();
+}
+
+void CUIControlTextDisplayMessage::OnItemSelected(LONG nMarker) {
+    if (CScreenWorld* pWorld = World()) pWorld->OnDialogTextSelected(nMarker, GetTickCount());
+}
+
+CUIControlButtonWorldDialogContinue::CUIControlButtonWorldDialogContinue(CUIPanel* pPanel,
+                                                                         const UI_CONTROL_INFO* pRecord)
+    : CUIControlButton(pPanel, pRecord, CUICONTROLBUTTON_LEFT, FALSE) {}
+
+void CUIControlButtonWorldDialogContinue::OnLButtonClick(int /*x*/, int /*y*/) {
+    CScreenWorld* pWorld = World();
+    if (pWorld != nullptr && pWorld->AcceptDialogInput(GetTickCount())) pWorld->OnDialogReplyChosen();
+    SetActive(FALSE);
+    if (m_pPanel != nullptr) m_pPanel->InvalidateRect(nullptr);
 }
 
 // ---- Action bar, clock, party ----

@@ -146,6 +146,20 @@ public:
 class CUIControlTextDisplayMessage : public CUIControlTextDisplay {
 public:
     CUIControlTextDisplayMessage(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord);
+    // Replies light up under the pointer, and a click chooses one, only
+    // while the world screen is in a conversation.
+    void SetHighlight(POSITION posBossItem) override;
+    void ClearHighlight() override;
+    void OnItemSelected(LONG nMarker) override;
+};
+
+// The dialog's continue (or end) button: a click more than 600 ms after the
+// last dialog input chooses the default reply; the button then waits for
+// the next state to show it again.
+class CUIControlButtonWorldDialogContinue : public CUIControlButton {
+public:
+    CUIControlButtonWorldDialogContinue(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord);
+    void OnLButtonClick(int x, int y) override;
 };
 
 // A text display that shows another display's lines.

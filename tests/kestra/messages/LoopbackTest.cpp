@@ -7,7 +7,17 @@
 #include <string>
 #include <thread>
 
+#include <algorithm>
+#include <filesystem>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "DialogWriter.h"
 #include "MessagesTestSupport.h"
+#include "ScriptTestSupport.h"
+#include "dialog/GameDialog.h"
+#include "screens/VntScreenWorld.h"
 #include "areas/GameArea.h"
 #include "creatures/GameSprite.h"
 #include "game/VntGame.h"
@@ -305,6 +315,66 @@ TEST_F(LoopbackTest, AMembershipWithNoWaitingCreaturesIsFiftyTwoBytesAfterTheSet
     EXPECT_EQ(a[2], 'A');
     EXPECT_EQ(a[7], 0xFF) << "an empty slot is (0, -1)";
     EXPECT_EQ(a[51], 0);
+}
+
+// A conversation led on the host: the other player's machine is told that
+// it starts, which dialog and state show, the reply taken and its end, in
+// that order; the host holds the dialog lock for the leader meanwhile.
+TEST_F(LoopbackTest, AConversationLedHereShowsStepByStepOnTheOtherMachine) {
+    std::vector<uint8_t> aDialog;
+    std::string sError;
+    ASSERT_TRUE(CDialogWriter::DialogFromJson(
+        nlohmann::json{{"states", nlohmann::json::array({{{"text", 1},
+                                                          {"condition", "Always()"},
+                                                          {"replies", nlohmann::json::array({{{"text", 2}, {"end", true}}})}}})}},
+        "TALK", aDialog, sError))
+        << sError;
+    std::filesystem::create_directories(PathOf("talk"));
+    WriteFile("talk/TALK.DLG", std::string(aDialog.begin(), aDialog.end()));
+    ASSERT_TRUE(m_pApp->cDimm.AddToDirectoryList(CString(PathOf("talk").c_str()), TRUE));
+    UseProjectIdLists();
+    CGameSprite* pMember = new CGameSprite();
+    Game()->m_cObjectArray.Add(&pMember->m_id, pMember);
+    pMember->m_remotePlayerID = static_cast<LONG>(Net().GetLocalPlayerID());
+    Game()->m_aCharacters[0] = Game()->m_aCharacterPortraits[0] = pMember->m_id;
+    Game()->m_nCharacters = 1;
+    CGameSprite* pTalker = new CGameSprite();
+    Game()->m_cObjectArray.Add(&pTalker->m_id, pTalker);
+    pTalker->m_dialog = CResRef("TALK");
+
+    CScreenWorld* pWorld = m_pApp->GetScreenWorld();
+    ASSERT_TRUE(pWorld->StartDialog(pMember, pTalker, FALSE, FALSE));
+    EXPECT_EQ(Settings().m_nDialogOwner, Net().GetLocalPlayerID()) << "the leader holds the lock";
+    EXPECT_EQ(Game()->m_nInputMode, CGameDialog::INPUT_MODE_LOCAL);
+    // The state the host shows, then the reply chosen and the end.
+    std::vector<int> aSeen;
+    auto ReceiveUntil = [&](int nSubType) {
+        return Until([&] {
+            Handler().ProcessMessages();
+            int nSlot = -2, nLocal = -2;
+            DWORD nSize = 0;
+            BYTE* p = m_cPeer.FetchMessage(nSlot, nLocal, nSize);
+            if (p == nullptr) return false;
+            const bool bC = nSize >= 3 && p[0] == 0xFF && p[1] == 'C';
+            if (bC) aSeen.push_back(p[2]);
+            delete[] p;
+            return bC && aSeen.back() == nSubType;
+        });
+    };
+    ASSERT_TRUE(ReceiveUntil(21));
+    ASSERT_TRUE(pWorld->m_dialog.m_bStateShown);
+    pWorld->OnDialogTextSelected(0, 100000);
+    pWorld->m_dialog.AsynchronousUpdate();
+    ASSERT_TRUE(ReceiveUntil(24));
+    auto At = [&](int n) { return std::find(aSeen.begin(), aSeen.end(), n) - aSeen.begin(); };
+    for (int n : {22, 30, 21, 35, 24}) EXPECT_LT(At(n), static_cast<long>(aSeen.size())) << "C/" << n;
+    EXPECT_LT(At(22), At(21));
+    EXPECT_LT(At(30), At(21));
+    EXPECT_LT(At(21), At(35));
+    EXPECT_LT(At(35), At(24));
+    EXPECT_FALSE(pWorld->m_bInDialog);
+    EXPECT_EQ(Settings().m_nDialogOwner, 0u) << "the lock is free again";
+    CAIIdList::SetSourceFolder(CString());
 }
 
 }  // namespace

@@ -1,0 +1,262 @@
+// The messages that change every player's screen beside a conversation: the
+// cut-scene mode, the store's start, the reputation change, the text screen
+// and the screen fade. Bodies are written by one message and read by
+// another, as two machines would; every reader refuses short bodies,
+// left-over bytes and names longer than a resource name.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "MessagesTestSupport.h"
+#include "creatures/GameSprite.h"
+#include "dialog/GameDialog.h"
+#include "game/VntGame.h"
+#include "messages/Message.h"
+#include "messages/MessageCutScene.h"
+#include "messages/MessageHandler.h"
+#include "messages/MessagePartyLeast.h"
+#include "messages/MessageScreenFade.h"
+#include "video/TkVidMode.h"
+#include "messages/MessageStore.h"
+#include "messages/MultiplayerSettings.h"
+#include "objects/GameRemoteObjectArray.h"
+#include "screens/VntScreenWorld.h"
+
+namespace {
+
+const LONG REMOTE_PLAYER = 4;
+
+std::vector<BYTE> Wire(CMessage& cMessage) {
+    std::vector<BYTE> aBuffer(CMessage::STATICBUFFERSIZE);
+    BYTE* pData = aBuffer.data();
+    DWORD nSize = 0;
+    cMessage.Marshal(&pData, &nSize);
+    std::vector<BYTE> aPacket = {0xFF, 'C', cMessage.GetMsgSubType()};
+    aPacket.insert(aPacket.end(), aBuffer.begin(), aBuffer.begin() + nSize);
+    return aPacket;
+}
+
+BOOL Read(CMessage& cMessage, const std::vector<BYTE>& aPacket) {
+    return cMessage.Unmarshal(aPacket.empty() ? nullptr : aPacket.data(), static_cast<DWORD>(aPacket.size()));
+}
+
+struct SKind {
+    const char* szName;
+    std::vector<BYTE> aPacket;
+    std::function<CMessage*()> fnMake;
+};
+
+class ScreenMessagesTest : public MessagesTest {
+protected:
+    void TearDown() override {
+        CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
+        while (!l.IsEmpty()) delete static_cast<CMessage*>(l.RemoveHead());
+        Net().m_bSessionOpen = FALSE;
+        MessagesTest::TearDown();
+    }
+    CVntGame& TheGame() { return *m_pApp->GetObjectGame(); }
+    void RunQueued() {
+        CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
+        while (!l.IsEmpty()) {
+            CMessage* p = static_cast<CMessage*>(l.RemoveHead());
+            p->Run();
+            delete p;
+        }
+    }
+    CScreenWorld& World() { return *m_pApp->GetScreenWorld(); }
+    // A creature of the remote player, known there under its own id.
+    CGameSprite* Creature() {
+        CGameSprite* p = new CGameSprite();
+        TheGame().m_cObjectArray.Add(&p->m_id, p);
+        p->m_remotePlayerID = REMOTE_PLAYER;
+        p->m_remoteObjectID = p->GetId();
+        TheGame().m_cRemoteObjectArray.Add(REMOTE_PLAYER, p->GetId(), p->GetId(), 0);
+        return p;
+    }
+};
+
+TEST_F(ScreenMessagesTest, TheMessagesTravelWholeAndCutOrLongBodiesAreDropped) {
+    CGameSprite* pCustomer = Creature();
+    CGameSprite* pOwner = Creature();
+    const LONG idC = pCustomer->GetId();
+
+    CMessageCutSceneMode c15(1, idC, idC);
+    CMessageCutSceneMode r15;
+    ASSERT_EQ(Wire(c15).size(), 3u + 9);
+    ASSERT_TRUE(Read(r15, Wire(c15)));
+    EXPECT_EQ(r15.m_bOn, 1);
+    EXPECT_EQ(r15.m_targetId, idC);
+
+    CAIObjectType cOwner;
+    cOwner.m_nInstance = pOwner->GetId();
+    cOwner.m_nEA = 128;
+    CAIObjectType cCustomer;
+    cCustomer.m_nInstance = idC;
+    CMessageStartStore c23(cOwner, cCustomer, CResRef("QSTORE"));
+    CMessageStartStore r23;
+    const std::vector<BYTE> a23 = Wire(c23);
+    ASSERT_GT(a23.size(), 3u + 9 + 6);
+    EXPECT_EQ(a23[11], 6) << "the name's length";
+    EXPECT_EQ(std::string(a23.begin() + 12, a23.begin() + 18), "QSTORE");
+    ASSERT_TRUE(Read(r23, a23));
+    EXPECT_STREQ(r23.m_cStore.GetResRefString(), "QSTORE");
+    EXPECT_EQ(r23.m_cProprietor.m_nInstance, pOwner->GetId());
+    EXPECT_EQ(r23.m_cProprietor.m_nEA, 128);
+    EXPECT_EQ(r23.m_cCustomer.m_nInstance, idC);
+    EXPECT_EQ(r23.m_targetId, idC);
+
+    CMessageChangeReputation c36(-15, idC, idC);
+    CMessageChangeReputation r36;
+    ASSERT_EQ(Wire(c36).size(), 3u + 10);
+    ASSERT_TRUE(Read(r36, Wire(c36)));
+    EXPECT_EQ(r36.m_nChange, -15);
+
+    CMessageStartTextScreen c74(CResRef("DREAM1"), idC, idC);
+    CMessageStartTextScreen r74;
+    ASSERT_EQ(Wire(c74).size(), 3u + 9 + 6);
+    ASSERT_TRUE(Read(r74, Wire(c74)));
+    EXPECT_STREQ(r74.m_cText.GetResRefString(), "DREAM1");
+
+    CMessageStopStore c25(idC);
+    CMessageScreenFade c73(1, 30, 0, 0, idC, idC);
+
+    const std::vector<SKind> aKinds = {
+        {"C/15", Wire(c15), [] { return new CMessageCutSceneMode(); }},
+        {"C/23", a23, [] { return new CMessageStartStore(); }},
+        {"C/25", Wire(c25), [] { return new CMessageStopStore(); }},
+        {"C/36", Wire(c36), [] { return new CMessageChangeReputation(); }},
+        {"C/73", Wire(c73), [] { return new CMessageScreenFade(); }},
+        {"C/74", Wire(c74), [] { return new CMessageStartTextScreen(); }},
+    };
+    for (const SKind& k : aKinds) {
+        std::unique_ptr<CMessage> pMade(CMessage::CreateFromSubType(k.aPacket[2]));
+        ASSERT_NE(pMade, nullptr) << k.szName;
+        EXPECT_TRUE(Read(*pMade, k.aPacket)) << k.szName;
+        for (size_t n = 0; n < k.aPacket.size(); n++) {
+            std::unique_ptr<CMessage> p(k.fnMake());
+            EXPECT_FALSE(Read(*p, std::vector<BYTE>(k.aPacket.begin(), k.aPacket.begin() + n)))
+                << k.szName << " cut to " << n;
+        }
+        std::vector<BYTE> aLonger = k.aPacket;
+        aLonger.push_back(0);
+        std::unique_ptr<CMessage> p(k.fnMake());
+        EXPECT_FALSE(Read(*p, aLonger)) << k.szName << " with a byte left over";
+    }
+}
+
+TEST_F(ScreenMessagesTest, NamesPastEightLettersAndObjectsNotHere) {
+    CGameSprite* pCustomer = Creature();
+    const LONG idC = pCustomer->GetId();
+    // A store name whose length byte says nine.
+    CAIObjectType cCustomer;
+    cCustomer.m_nInstance = idC;
+    CMessageStartStore c23(cCustomer, cCustomer, CResRef("ABCDEFGH"));
+    std::vector<BYTE> a23 = Wire(c23);
+    ASSERT_EQ(a23[11], 8);
+    a23[11] = 9;
+    a23.insert(a23.begin() + 12 + 8, 'I');
+    CMessageStartStore r23;
+    EXPECT_FALSE(Read(r23, a23));
+    // A name byte that is no resource name's.
+    a23 = Wire(c23);
+    a23[13] = '/';
+    EXPECT_FALSE(Read(r23, a23));
+    // A proprietor another machine knows and this one does not.
+    CAIObjectType cStranger;
+    cStranger.m_nInstance = idC;
+    a23 = Wire(c23);
+    CMessageStartStore cGone(cCustomer, cCustomer, CResRef("ABCDEFGH"));
+    std::vector<BYTE> aGone = Wire(cGone);
+    // The proprietor's address sits after its name text and seven bytes.
+    const size_t nOwnerAddress = 12 + 8 + 2 + 0 + 7;
+    aGone[nOwnerAddress] = 99;
+    EXPECT_FALSE(Read(r23, aGone));
+
+    CMessageStartTextScreen c74(CResRef("ABCDEFGH"), idC, idC);
+    std::vector<BYTE> a74 = Wire(c74);
+    a74[11] = 9;
+    a74.push_back('I');
+    CMessageStartTextScreen r74;
+    EXPECT_FALSE(Read(r74, a74));
+    // A target not known here is none; the text still shows.
+    a74 = Wire(c74);
+    a74[3] = 99;
+    ASSERT_TRUE(Read(r74, a74));
+    EXPECT_EQ(r74.m_targetId, CGameObjectArray::INVALID_INDEX);
+    // The cut scene of an object not known here is dropped.
+    CMessageCutSceneMode c15(1, idC, idC);
+    std::vector<BYTE> a15 = Wire(c15);
+    a15[3] = 99;
+    CMessageCutSceneMode r15;
+    EXPECT_FALSE(Read(r15, a15));
+}
+
+TEST_F(ScreenMessagesTest, ACutSceneDuringADialogOnlyClearsItsFlag) {
+    CVntGame& g = TheGame();
+    const struct {
+        const char* szCase;
+        WORD nModeBefore;
+        BYTE bOn;
+        WORD nModeAfter;
+        BYTE bFlagAfter;
+    } CASES[] = {
+        {"on in a dialog", CGameDialog::INPUT_MODE_LOCAL, 1, CGameDialog::INPUT_MODE_LOCAL, 0},
+        {"on in play", 0xFFFF, 1, CMessageCutSceneMode::INPUT_MODE_CUTSCENE, 1},
+        {"off after a cut scene", CMessageCutSceneMode::INPUT_MODE_CUTSCENE, 0, 0xFFFF, 0},
+        {"off in another mode", 0x182, 0, 0x182, 0},
+    };
+    for (const auto& c : CASES) {
+        g.m_nInputMode = c.nModeBefore;
+        g.m_bCutScene = 1;
+        CMessageCutSceneMode(c.bOn, -1, -1).Run();
+        EXPECT_EQ(g.m_nInputMode, c.nModeAfter) << c.szCase;
+        EXPECT_EQ(g.m_bCutScene, c.bFlagAfter) << c.szCase;
+    }
+}
+
+TEST_F(ScreenMessagesTest, AReceivedReputationChangeIsNotPassedOnAgain) {
+    CVntGame& g = TheGame();
+    g.m_nReputation = 100;
+    CMessageChangeReputation(20, -1, -1).Run();
+    EXPECT_EQ(g.m_nReputation, 120);
+    CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
+    for (POSITION p = l.GetHeadPosition(); p != nullptr;) {
+        EXPECT_NE(static_cast<CMessage*>(l.GetNext(p))->GetMsgSubType(), 36);
+    }
+}
+
+TEST_F(ScreenMessagesTest, AFadeIsTakenFromTheHostOrAPlayerWhoControlsAPartyMember) {
+    OpenSession(1, 0);
+    MakeReady(IdOf(1));
+    CVntGame& g = TheGame();
+    CGameSprite* pMember = Creature();
+    g.m_aCharacters[0] = pMember->GetId();
+    g.m_nCharacters = 1;
+    Settings().m_pnCharacterControlledByPlayer[0] = IdOf(1);
+    const struct {
+        const char* szCase;
+        SHORT nSlot;
+        BOOL bTaken;
+    } CASES[] = {{"posted here", -1, TRUE}, {"the host", 0, TRUE}, {"the member's player", 1, TRUE},
+                 {"a player without a member", 2, FALSE}};
+    for (const auto& c : CASES) EXPECT_EQ(CMessageScreenFade::IsAcceptedSender(c.nSlot), c.bTaken) << c.szCase;
+    // Through the dispatcher: a level of 30 is set at once, without steps.
+    const BYTE nBefore = g_nFadeFullLevel;
+    CMessageScreenFade cFade(0, 30, 0, 0, -1, -1);
+    const std::vector<BYTE> a = Wire(cFade);
+    Handler().DispatchPacket(2, a.data(), static_cast<DWORD>(a.size()));
+    RunQueued();
+    EXPECT_EQ(g_nFadeFullLevel, nBefore) << "dropped";
+    Handler().DispatchPacket(1, a.data(), static_cast<DWORD>(a.size()));
+    RunQueued();
+    EXPECT_EQ(g_nFadeFullLevel, 30);
+    g_nFadeFullLevel = nBefore;
+    g.m_aCharacters[0] = CGameObjectArray::INVALID_INDEX;
+    g.m_nCharacters = 0;
+}
+
+}  // namespace
