@@ -14,6 +14,7 @@
 #include "screens/controls/InventoryPopupControls.h"
 #include "screens/controls/JournalControls.h"
 #include "screens/controls/MapControls.h"
+#include "screens/controls/OptionsControls.h"
 #include "screens/controls/PartyControls.h"
 #include "screens/controls/SessionControls.h"
 #include "screens/controls/SpellBookControls.h"
@@ -772,6 +773,18 @@ const SFactoryRow s_aWizSpell[] = {
     ROW(50, 50, 3, 3, TEXT, CUIControlTextDisplay),
 };
 
+// The options screen; the settings panels' own controls come with them.
+const SFactoryRow s_aOptions[] = {
+    SIDEBAR_ROWS,
+    ROW(2, 2, 5, 11, BUTTON, CUIControlButtonOptionsMenu),
+    ROW(3, 5, 0, 2, BUTTON, CUIControlButtonOptionsError),
+    ROW(3, 5, 3, 3, TEXT, CUIControlTextDisplay),
+    ROW(50, 50, 0, 2, BUTTON, CUIControlButtonOptionsError),
+    ROW(50, 50, 3, 3, TEXT, CUIControlTextDisplay),
+    ROW(7, 7, 13, 13, BUTTON, CUIControlButtonOptionsMenu),
+    ROW(8, 8, 5, 6, BUTTON, CUIControlButtonOptionsMenu),
+};
+
 #undef PARTY_ROWS
 #undef SIDEBAR_ROWS
 #undef SIDEBAR_BUTTONS
@@ -801,6 +814,7 @@ const SFactoryTable s_aTables[] = {
     TABLE("GUISTORE", s_aStore),
     TABLE("GUIPR", s_aPriestSpell), TABLE("GUIMG", s_aWizSpell),
     TABLE("GUIWMAP", s_aWorldMap),
+    TABLE("GUIOPT", s_aOptions),
 };
 
 #undef TABLE
