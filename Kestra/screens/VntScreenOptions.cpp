@@ -116,7 +116,11 @@ void CScreenOptions::OnActivated() {
     m_fontStoneSmall.SetResRef(CResRef("STONESML"), FALSE, TRUE);
     m_fontVirazo.RegisterFont3d();
     m_fontStoneSmall.RegisterFont3d();
-    if (m_lPopupStack.IsEmpty()) UpdateMainPanel();
+    if (CUIPanel* pTop = GetTopPopup()) {
+        UpdatePopupPanel(pTop->m_nID, FALSE);
+    } else {
+        UpdateMainPanel();
+    }
     UpdateCursorShape();
     UpdatePortraits(KESTRASCREEN_PANEL_PORTRAITS);
     UpdateSideBarButtons();
@@ -372,6 +376,7 @@ void CScreenOptions::PopupPanel(DWORD nPanel) {
     ResetPopupPanel(nPanel);
     ShowPopupPanel(nPanel, TRUE);
     EnablePanel(nPanel, TRUE);
+    UpdatePopupPanel(nPanel, TRUE);
 }
 
 void CScreenOptions::ClosePopupPanel() {
@@ -383,6 +388,7 @@ void CScreenOptions::ClosePopupPanel() {
     if (CUIPanel* pTop = GetTopPopup()) {
         ShowPopupPanel(pTop->m_nID, TRUE);
         pTop->SetEnabled(TRUE);
+        UpdatePopupPanel(pTop->m_nID, FALSE);
         return;
     }
     EnableMainPanel(TRUE);
@@ -392,6 +398,8 @@ void CScreenOptions::ClosePopupPanel() {
 void CScreenOptions::ResetPopupPanel(DWORD nPanel) {
     if (IsMessagePanel(static_cast<LONG>(nPanel))) {
         if (CUIPanel* pPanel = m_cUIManager.GetPanel(nPanel)) ResetErrorPanel(pPanel);
+    } else if (nPanel == CSCREENOPTIONS_PANEL_GAMEPLAY) {
+        DisplayHelpText(nPanel, 40, 18042);
     }
 }
 

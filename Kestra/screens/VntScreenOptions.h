@@ -121,6 +121,19 @@ public:
     // draws (single play only).
     void RequestSavePictures();
 
+    // ---- Settings panels ----
+    // A slider of nPositions positions over [nLow, nLow + nSpan]: the value
+    // at a knob position, and the knob position that shows a value.
+    static LONG SliderValue(SHORT nPosition, SHORT nPositions, LONG nSpan, LONG nLow);
+    static SHORT SliderPosition(LONG nValue, SHORT nPositions, LONG nSpan, LONG nLow);
+    // Sets a settings panel's controls from the current values.
+    void UpdatePopupPanel(DWORD nPanel, BOOL bFirst);
+    void UpdateGamePlayPanel();
+    // A slider of a settings panel moved: its setting written, its help
+    // shown, the panel set again.
+    void OnSliderChanged(DWORD nPanel, DWORD nSlider, SHORT nPosition, SHORT nPositions);
+    void DisplayHelpText(DWORD nPanel, DWORD nTextArea, LONG nStrRef);
+
     CKeyInfo m_aKeys[CSCREENOPTIONS_KEYS];
     BYTE m_aKeyFlags[CSCREENOPTIONS_KEYS];
     CPtrList m_lPopupStack;

@@ -68,6 +68,7 @@ struct SFactoryRow {
 #define TEXT UICONTROL_TEXTDISPLAY
 #define SCROLL UICONTROL_SCROLLBAR
 #define EDIT UICONTROL_EDIT
+#define SLIDER UICONTROL_SLIDER
 
 const SFactoryRow s_aStart[] = {
     ROW(0, 0, 0, 3, BUTTON, CUIControlButtonStartMenu),  ROW(1, 3, 0, 0, TEXT, CUIControlTextDisplay),
@@ -783,6 +784,11 @@ const SFactoryRow s_aOptions[] = {
     ROW(50, 50, 3, 3, TEXT, CUIControlTextDisplay),
     ROW(7, 7, 13, 13, BUTTON, CUIControlButtonOptionsMenu),
     ROW(8, 8, 5, 6, BUTTON, CUIControlButtonOptionsMenu),
+    ROW(8, 8, 1, 3, SLIDER, CUIControlSliderOptions),
+    ROW(8, 8, 7, 7, BUTTON, CUIControlButtonOptionsDone),
+    ROW(8, 8, 20, 20, BUTTON, CUIControlButtonOptionsCancel),
+    ROW(8, 8, 40, 40, TEXT, CUIControlTextDisplay),
+    ROW(8, 8, 41, 41, SCROLL, CUIControlScrollBar),
 };
 
 #undef PARTY_ROWS

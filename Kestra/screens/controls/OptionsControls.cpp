@@ -58,3 +58,27 @@ void CUIControlButtonOptionsMenu::OnLButtonClick(int /*x*/, int /*y*/) {
 void CUIControlButtonOptionsError::OnLButtonClick(int /*x*/, int /*y*/) {
     if (CScreenOptions* pScreen = OptionsScreenOf(this)) pScreen->OnErrorButtonClick(static_cast<int>(m_nID));
 }
+
+void CUIControlSliderOptions::OnPositionChanged() {
+    if (CScreenOptions* pScreen = OptionsScreenOf(this)) {
+        pScreen->OnSliderChanged(m_pPanel->m_nID, m_nID, GetPosition(), m_nPositionCount);
+    }
+}
+
+CUIControlButtonOptionsDone::CUIControlButtonOptionsDone(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord)
+    : CUIControlButton(pPanel, pRecord) {
+    SetText(FetchString(11973));
+}
+
+void CUIControlButtonOptionsDone::OnLButtonClick(int /*x*/, int /*y*/) {
+    if (CScreenOptions* pScreen = OptionsScreenOf(this)) pScreen->OnDoneButtonClick();
+}
+
+CUIControlButtonOptionsCancel::CUIControlButtonOptionsCancel(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord)
+    : CUIControlButton(pPanel, pRecord) {
+    SetText(FetchString(13727));
+}
+
+void CUIControlButtonOptionsCancel::OnLButtonClick(int /*x*/, int /*y*/) {
+    if (CScreenOptions* pScreen = OptionsScreenOf(this)) pScreen->OnCancelButtonClick();
+}

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "ui/UIControlButton.h"
+#include "ui/UIControlSlider.h"
 
 // Main panel buttons 5 to 11, and the settings panels' buttons that open an
 // inner panel.
@@ -17,5 +18,24 @@ public:
 class CUIControlButtonOptionsError : public CUIControlButton {
 public:
     using CUIControlButton::CUIControlButton;
+    void OnLButtonClick(int x, int y) override;
+};
+
+// A settings slider: every move writes its setting.
+class CUIControlSliderOptions : public CUIControlSlider {
+public:
+    using CUIControlSlider::CUIControlSlider;
+    void OnPositionChanged() override;
+};
+
+// The settings panels' Done and Cancel.
+class CUIControlButtonOptionsDone : public CUIControlButton {
+public:
+    CUIControlButtonOptionsDone(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord);
+    void OnLButtonClick(int x, int y) override;
+};
+class CUIControlButtonOptionsCancel : public CUIControlButton {
+public:
+    CUIControlButtonOptionsCancel(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord);
     void OnLButtonClick(int x, int y) override;
 };

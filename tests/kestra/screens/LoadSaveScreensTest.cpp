@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <climits>
 #include <filesystem>
 #include <chrono>
 #include <thread>
@@ -22,6 +23,7 @@
 #include "screens/VntScreenWorld.h"
 #include "ui/UIControlButton.h"
 #include "ui/UIControlEdit.h"
+#include "ui/UIControlSlider.h"
 #include "ui/UIPanel.h"
 #include "WinMessages.h"
 
@@ -400,6 +402,54 @@ TEST_F(OptionsScreenTest, SaveQuitAndLoadAgain) {
     EXPECT_EQ(m_pApp->GetActiveScreen(), m_pApp->GetScreenWorld());
     EXPECT_EQ(Game()->m_nCharacters, 1);
     EXPECT_STREQ(Game()->m_sSaveGame, "000000003-Road");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(OptionsScreenSliders, PositionsMapOntoTheSettingsRanges) {
+    // The mouse scroll speed's nine positions.
+    const LONG aSpeeds[] = {6, 11, 17, 22, 28, 33, 39, 44, 50};
+    for (SHORT p = 0; p < 9; p++) {
+        EXPECT_EQ(CScreenOptions::SliderValue(p, 9, 44, 6), aSpeeds[p]) << p;
+        EXPECT_EQ(CScreenOptions::SliderPosition(aSpeeds[p], 9, 44, 6), p) << p;
+    }
+    struct {
+        LONG nValue;
+        SHORT nShown;
+    } aShown[] = {{5, 0}, {7, 1}, {28, 4}, {29, 5}, {50, 8}, {51, 8}, {1000, 8}};
+    for (const auto& c : aShown) EXPECT_EQ(CScreenOptions::SliderPosition(c.nValue, 9, 44, 6), c.nShown) << c.nValue;
+}
+
+TEST_F(OptionsScreenTest, TheGamePlaySlidersWriteTheirSettingsAndCancelRollsBack) {
+    Game()->m_cOptions.m_nMouseScrollSpeed = 28;
+    Game()->m_cOptions.m_nTooltips = 50;
+    Options()->OnMenuButtonClick(9);
+    ASSERT_EQ(Options()->GetTopPopupId(), CSCREENOPTIONS_PANEL_GAMEPLAY);
+    CUIPanel* pPanel = Options()->m_cUIManager.GetPanel(CSCREENOPTIONS_PANEL_GAMEPLAY);
+    auto* pSpeed = dynamic_cast<CUIControlSlider*>(pPanel->GetControl(2));
+    auto* pTips = dynamic_cast<CUIControlSlider*>(pPanel->GetControl(1));
+    ASSERT_NE(pSpeed, nullptr);
+    ASSERT_NE(pTips, nullptr);
+    EXPECT_EQ(pSpeed->GetPosition(), 4);
+    Options()->OnSliderChanged(CSCREENOPTIONS_PANEL_GAMEPLAY, 2, 8, 9);
+    Options()->OnSliderChanged(CSCREENOPTIONS_PANEL_GAMEPLAY, 1, 8, 9);
+    EXPECT_EQ(Game()->m_cOptions.m_nMouseScrollSpeed, 50);
+    EXPECT_EQ(Game()->m_cOptions.m_nTooltips, INT_MAX) << "the far end: no tooltips";
+    EXPECT_EQ(pTips->GetPosition(), 8);
+    PressOptions(VK_ESCAPE);
+    EXPECT_EQ(Options()->GetTopPopupId(), -1);
+    EXPECT_EQ(Game()->m_cOptions.m_nMouseScrollSpeed, 28) << "Cancel rolls back";
+    EXPECT_EQ(Game()->m_cOptions.m_nTooltips, 50);
+    EXPECT_TRUE(Options()->m_lOptionsBackups.IsEmpty());
+
+    Options()->OnMenuButtonClick(9);
+    Options()->OnSliderChanged(CSCREENOPTIONS_PANEL_GAMEPLAY, 2, 1, 9);
+    PressOptions(VK_RETURN);
+    EXPECT_EQ(Options()->GetTopPopupId(), -1);
+    EXPECT_EQ(Game()->m_cOptions.m_nMouseScrollSpeed, 11) << "Done keeps";
+    EXPECT_TRUE(Options()->m_lOptionsBackups.IsEmpty());
 }
 
 }  // namespace
