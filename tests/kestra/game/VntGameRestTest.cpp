@@ -10,6 +10,7 @@
 #include "screens/VntScreenChapter.h"
 #include "screens/VntScreenWorld.h"
 #include "script/VariableHash.h"
+#include "ui/UIPanel.h"
 
 namespace {
 
@@ -197,6 +198,55 @@ TEST_F(VntGameRestTest, TheHostsWeatherStartsOnAClient) {
     EXPECT_TRUE(pMessage->OnWeather(0, aRain, sizeof(aRain)));
     EXPECT_EQ(pWeather->GetWeatherBits() & 3, 1);
     m_pApp->cNetwork.m_bSessionOpen = FALSE;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ChapterTextTiming, NeverFasterThan833MsALine) {
+    struct {
+        DWORD nTotal;
+        LONG nSpan;
+        DWORD nPerLine;
+    } aCases[] = {{50 * 100, 20, 833}, {20000, 10, 2000}, {8330, 10, 833}, {8329, 10, 833}, {0, 5, 833}};
+    for (const auto& c : aCases) {
+        EXPECT_EQ(CScreenChapter::GetTimePerLine(c.nTotal, c.nSpan), c.nPerLine) << c.nTotal << " " << c.nSpan;
+    }
+}
+
+TEST_F(VntGameRestTest, ChapterAndDreamTextsShowTheirPanelOrAreRefused) {
+    auto* pChapter = static_cast<CScreenChapter*>(m_pApp->GetScreen(KESTRA_SCREEN_CHAPTER));
+    pChapter->OnThreadsStarted();
+    ASSERT_TRUE(pChapter->m_cUIManager.m_bLoaded);
+    struct {
+        LONG nChapter;
+        DWORD nPanel;
+    } aChapters[] = {{9, 8}, {12, 8}, {-2, 0}, {3, 3}};
+    for (const auto& c : aChapters) {
+        SetGlobal("CHAPTER", c.nChapter);
+        EXPECT_TRUE(pChapter->StartChapter(CResRef("CHPTXT1"))) << c.nChapter;
+        ASSERT_NE(pChapter->m_pMainPanel, nullptr);
+        EXPECT_EQ(pChapter->m_pMainPanel->m_nID, c.nPanel) << c.nChapter;
+        // Timed by its characters, never faster than 833 ms a line.
+        EXPECT_GE(pChapter->m_nTimePerLine, CScreenChapter::MIN_MS_PER_LINE);
+    }
+    // A dream: panel 50 plus its number.
+    SetGlobal("DREAM", 1);
+    EXPECT_TRUE(pChapter->StartText(FALSE, CString()));
+    EXPECT_EQ(pChapter->m_pMainPanel->m_nID, 51u);
+    EXPECT_EQ(pChapter->m_nTextType, CScreenChapter::TEXT_WORLD);
+    // A dream whose panel the layout lacks is refused, not fatal.
+    SetGlobal("DREAM", 40);
+    EXPECT_FALSE(pChapter->StartText(TRUE, CString()));
+    EXPECT_EQ(pChapter->m_pMainPanel->m_nID, 51u) << "the screen stays as it was";
+    // Single play: Done goes back to the world screen.
+    SetGlobal("DREAM", 1);
+    ASSERT_TRUE(pChapter->StartText(FALSE, CString()));
+    m_pApp->SelectScreen(pChapter);
+    pChapter->OnDoneButtonClick();
+    EXPECT_EQ(m_pApp->GetActiveScreen(), m_pApp->GetScreenWorld());
+    EXPECT_EQ(pChapter->m_pTextList, nullptr);
 }
 
 }  // namespace
