@@ -118,7 +118,7 @@ BOOL CVntGame::CanRestParty(LONG& nReason, BOOL bAnyArea, BOOL bTogetherOnly) {
         if (pSprite != nullptr && pSprite->IsAlive()) {
             bNoneAlive = FALSE;
             CGameArea* pArea = pSprite->m_pArea;
-            if (pArea == nullptr || (pArea->m_header.m_areaType & AREA_TYPE_RESTFUL) == 0) bAllRestful = FALSE;
+            if (pArea != nullptr && (pArea->m_header.m_areaType & AREA_TYPE_RESTFUL) == 0) bAllRestful = FALSE;
             const CResRef cArea = pArea != nullptr ? pArea->m_resRef : CResRef();
             const POINT pt = *pSprite->GetPos();
             if (!bReference) {
