@@ -213,13 +213,30 @@ public:
     // slot order (with bSound the first would answer).
     void SelectAllCharacters(BOOL bSound);
     void UpdateActionBar();
-    // Whether the party may rest now; a refusal gives its reason's string
-    // reference. Least form: every party of members may rest.
-    BOOL CanRestParty(LONG& nReason, BOOL bInDialog, BOOL bForce);
-    // Rests the party: game time passes (eight hours, or as long as
-    // g_bRestUntilHealed asks). Least form: the time passes and every
-    // member's memorised spells are ready again.
-    void RestParty(BYTE nMovie, BOOL bHeal, BOOL bQuiet);
+    // Whether the party may rest now, with the string reference to show
+    // (15358 when it may): its living members together (512 pixels, the
+    // vertical counting 4/3) in restful areas (bAnyArea: any area), saving
+    // allowed, the leader's right granted. bTogetherOnly asks only whether
+    // the party is together.
+    BOOL CanRestParty(LONG& nReason, BOOL bAnyArea, BOOL bTogetherOnly);
+    // Rests the party where the rest is carried out: here alone, on the host
+    // now or when it is free, or as a request a client sends the host.
+    // nFirst the dream a client is told (255 none), nSecond the base heal,
+    // bLeaveStores a rest in a rented room or by script.
+    BYTE RestParty(BYTE nFirst, LONG nSecond, BYTE bLeaveStores);
+    // The rest itself: time, healing, the rested events, a dream. 1 when
+    // bLeaveStores is set and no dream showed, or a dream could not start.
+    BYTE Rest(BYTE nFirst, LONG nSecond, BYTE bLeaveStores);
+    // The hit points a rest period heals, added by one member of a class
+    // value at its three class levels.
+    static LONG GetRestHealRate(BYTE nClass, BYTE nLevel1, BYTE nLevel2, BYTE nLevel3);
+    // Whether a member at ptTo is too far from one at ptFrom to rest.
+    static BOOL IsRestDistanceApart(const POINT& ptFrom, const POINT& ptTo);
+    // The dream a rest shows: nNext (the next dream that exists, -1 none)
+    // when it belongs to an earlier chapter than nChapter, or to this
+    // chapter one time in three unless a dream showed at the last rest;
+    // otherwise nDream.
+    static LONG ChooseDream(LONG nDream, LONG nNext, LONG nChapter, BOOL bDreamShown, int nRandom);
     // Whether the last rest was asked to last until the party was healed.
     BOOL m_bLastRestUntilHealed = FALSE;
     // The single selected creature uses its current button's spell, item
@@ -776,6 +793,10 @@ public:
     BOOL m_bCaptureSaveImages = FALSE;
     BOOL m_bSaveImagesPrepared = FALSE;
     BYTE m_bCaptureIntoSave = 0;
+    // The time, heal effects and rested events of a rest that was not
+    // interrupted.
+    void RestMembers(LONG nSecond);
+    void RefreshRestedSpells(LONG nId);
     CCriticalSection m_cDisposableItemsLock;
     CPtrList m_lstDisposableItems;
 

@@ -533,6 +533,16 @@ public:
     BOOL OnWorldPanelRequest(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
     BOOL OnWorldPanel(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
     BOOL OnRest(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
+    // The party rest: a client's request to the host (dropped, FALSE,
+    // within REST_REQUEST_INTERVAL ms of the last one sent) and the host's
+    // rest that every client replays.
+    BOOL RequestRest(LONG nValue, BYTE nOption, BYTE nOrigin);
+    BOOL SendRest(BYTE nFlag, LONG nValue, BYTE nOption, BYTE nOrigin);
+    // Whether a rest request may go at nNow (ms); records it when it may.
+    BOOL TakeRestRequestTurn(DWORD nNow);
+    static constexpr DWORD REST_REQUEST_INTERVAL = 2500;
+    BOOL m_bRestRequestTimed = FALSE;
+    DWORD m_nLastRestRequest = 0;
     BOOL OnRestRequest(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
     BOOL OnScriptSyncPassed(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
     BOOL OnScriptSyncRequest(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);

@@ -3,6 +3,9 @@
 // follows once the countdown has run out.
 #include "game/VntGame.h"
 
+#include "KestraTalvik.h"
+#include "screens/VntScreenWorld.h"
+
 namespace {
 
 // Cut-scene input; every input again.
@@ -22,7 +25,14 @@ void CVntGame::BeginPartyDeath() {
     m_nGameOverCountdown = GAME_OVER_TICKS;
 }
 
+// The countdown has run out: play is back on the world screen, whose next
+// tick opens the game-over panel.
 void CVntGame::EndPartyDeath() {
     if (m_nInputMode == INPUT_PARTY_DEATH) m_nInputMode = INPUT_ALL;
     m_bCutScene = 0;
+    CScreenWorld* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
+    if (pWorld == nullptr) return;
+    CTalvikScreen* pActive = g_pKestraTalvik->GetActiveScreen();
+    if (pActive != nullptr && pActive != pWorld) pActive->SelectScreen(pWorld);
+    pWorld->m_bShowGameOverPanel = TRUE;
 }

@@ -1,37 +1,298 @@
-// Resting the party (least form: the rules that refuse a rest and the
-// healing of a rest come with the party rest itself; a rest already readies
-// every memorised spell, which the spell books rely on).
+// Resting the party: whether it may rest, the request routed to the machine
+// that carries it out, and the rest itself (time, healing, the events of
+// having rested, a dream). Update thread only.
 #include "game/VntGame.h"
 
+#include "KestraTalvik.h"
+#include "WinDebug.h"
+#include "WinRandom.h"
+#include "areas/GameArea.h"
 #include "creatures/GameSprite.h"
+#include "effects/GameEffect.h"
+#include "messages/KestraMessage.h"
+#include "messages/MessageBaseActions.h"
+#include "messages/MessageEffect.h"
+#include "messages/MessageHandler.h"
+#include "messages/MessageScriptState.h"
+#include "messages/GamePermission.h"
+#include "screens/VntScreenChapter.h"
+#include "screens/VntScreenWorld.h"
+#include "script/AIAction.h"
+#include "script/AITrigger.h"
+#include "script/Variable.h"
+#include "script/VariableHash.h"
 
 BOOL g_bRestUntilHealed = FALSE;
 
 namespace {
-// A night's rest.
-const DWORD REST_TICKS = 8 * 4500;
-}  // namespace
 
-BOOL CVntGame::CanRestParty(LONG& nReason, BOOL /*bInDialog*/, BOOL /*bForce*/) {
-    nReason = -1;
-    return m_nCharacters > 0;
+// A night's rest: eight game hours.
+const DWORD REST_TICKS = 8 * 4500;
+// The area header's type bit of an area where the party may rest.
+constexpr WORD AREA_TYPE_RESTFUL = 0x20;
+// A member carrying this stored state bit counts as near the others in any
+// area.
+constexpr DWORD STATE_ANY_AREA = 0x800;
+// 512 pixels; the vertical distance counts 4/3 as much.
+constexpr long long REST_DISTANCE_SQUARED = 262144;
+constexpr WORD OPCODE_HEAL = 17;
+constexpr SHORT ACTION_RESTED = 96;
+constexpr SHORT TRIGGER_RESTED = 147;
+constexpr SHORT ACTION_AFTER_REST = 203;
+
+// A global script number; 0 when the variable is absent.
+LONG GetGlobalNumber(CVntGame* pGame, const char* szName) {
+    const CVariable* p = pGame->GetVariables()->FindKey(szName);
+    return p != nullptr ? p->m_nValue : 0;
 }
 
-void CVntGame::RestParty(BYTE /*nMovie*/, BOOL /*bHeal*/, BOOL /*bQuiet*/) {
-    m_bLastRestUntilHealed = g_bRestUntilHealed;
-    m_worldTime.AdvanceTime(REST_TICKS);
-    for (int i = 0; i < m_nCharacters; i++) {
+void SetGlobalNumber(CVntGame* pGame, const char* szName, LONG nValue) {
+    if (CVariable* p = pGame->GetVariables()->FindKey(szName)) {
+        p->m_nValue = nValue;
+        return;
+    }
+    CVariable cVariable;
+    cVariable.SetName(szName);
+    cVariable.m_nValue = nValue;
+    pGame->GetVariables()->AddKey(cVariable);
+}
+
+BOOL SessionOpen() { return g_pKestraTalvik != nullptr && g_pKestraTalvik->cNetwork.GetSessionOpen(); }
+BOOL Hosting() { return g_pKestraTalvik != nullptr && g_pKestraTalvik->cNetwork.GetSessionHosting(); }
+
+void Post(CMessage* pMessage) {
+    if (g_pKestraTalvik != nullptr) {
+        g_pKestraTalvik->m_cMessageHandler.AddMessage(pMessage, FALSE);
+    } else {
+        delete pMessage;
+    }
+}
+
+}  // namespace
+
+LONG CVntGame::GetRestHealRate(BYTE nClass, BYTE nLevel1, BYTE nLevel2, BYTE nLevel3) {
+    auto Rate = [](LONG nLevel) { return 19 * (nLevel - 1) + 24; };
+    switch (nClass) {
+        case 3:
+        case 11:
+        case 14:
+        case 15:
+        case 18:
+            return Rate(nLevel1);
+        case 8:
+        case 16:
+            return Rate(nLevel2);
+        case 17:
+            return Rate(nLevel3);
+        case 6:
+        case 12:
+            return nLevel1 > 9 ? 19 * (nLevel1 - 9) + 24 : 0;
+        default:
+            return 0;
+    }
+}
+
+BOOL CVntGame::IsRestDistanceApart(const POINT& ptFrom, const POINT& ptTo) {
+    const long long dx = ptTo.x - ptFrom.x;
+    const long long dy = ptTo.y - ptFrom.y;
+    return dx * dx + dy * dy * 16 / 9 > REST_DISTANCE_SQUARED;
+}
+
+BOOL CVntGame::CanRestParty(LONG& nReason, BOOL bAnyArea, BOOL bTogetherOnly) {
+    nReason = 10309;
+    BOOL bApart = FALSE;
+    BOOL bNoneAlive = TRUE;
+    BOOL bAllRestful = TRUE;
+    BOOL bReference = FALSE;
+    CResRef cReferenceArea;
+    POINT ptReference = {0, 0};
+    for (int i = 0; i < m_nCharacters && !bApart; i++) {
         const LONG nId = GetPortraitCharacterId(i);
         CGameObject* pObject = nullptr;
         if (m_cObjectArray.GetDenyWaiting(nId, CGameObjectArray::THREAD_ASYNCH, &pObject) !=
             CGameObjectArray::SUCCESS) {
-            continue;
+            bApart = TRUE;
+            break;
         }
-        if (auto* pSprite = dynamic_cast<CGameSprite*>(pObject)) {
-            pSprite->RefreshMemorizedMageSpells();
-            pSprite->RefreshMemorizedPriestSpells();
-            pSprite->RefreshMemorizedInnateSpells();
+        auto* pSprite = dynamic_cast<CGameSprite*>(pObject);
+        if (pSprite != nullptr && pSprite->IsAlive()) {
+            bNoneAlive = FALSE;
+            CGameArea* pArea = pSprite->m_pArea;
+            if (pArea != nullptr && (pArea->m_header.m_areaType & AREA_TYPE_RESTFUL) == 0) bAllRestful = FALSE;
+            const CResRef cArea = pArea != nullptr ? pArea->m_resRef : CResRef();
+            const POINT pt = *pSprite->GetPos();
+            if (!bReference) {
+                bReference = TRUE;
+                cReferenceArea = cArea;
+                ptReference = pt;
+            } else if ((pSprite->GetBaseState() & STATE_ANY_AREA) == 0 && cArea.IsNotEqualString(cReferenceArea.GetResRefString())) {
+                bApart = TRUE;
+            } else if (IsRestDistanceApart(ptReference, pt)) {
+                bApart = TRUE;
+            }
         }
         m_cObjectArray.ReleaseDeny(nId, CGameObjectArray::THREAD_ASYNCH);
     }
+    // The rest script action only asks whether the party is together.
+    if (bTogetherOnly && !bApart) return TRUE;
+    if (bNoneAlive) return FALSE;
+    LONG nSaveReason = -1;
+    if (!CanSaveGame(nSaveReason, 1, 0)) {
+        nReason = nSaveReason == 16501 ? 16500 : 10309;
+        return FALSE;
+    }
+    if (bApart) {
+        nReason = 16457;
+        return FALSE;
+    }
+    if (!m_defaultPermissions.GetPermission(CGamePermission::LEADER)) {
+        nReason = 17198;
+        return FALSE;
+    }
+    if (!bAllRestful && !bAnyArea) {
+        nReason = 16499;
+        return FALSE;
+    }
+    nReason = 15358;
+    return TRUE;
+}
+
+BYTE CVntGame::RestParty(BYTE nFirst, LONG nSecond, BYTE bLeaveStores) {
+    m_bLastRestUntilHealed = g_bRestUntilHealed;
+    if (!SessionOpen()) return Rest(nFirst, nSecond, bLeaveStores);
+    CKestraMessage* pMessage = g_pKestraTalvik->GetKestraMessage();
+    if (!Hosting()) {
+        if (pMessage->m_bReplayingRest) return Rest(nFirst, nSecond, bLeaveStores);
+        // A request inside the rate limit is dropped, yet asked for.
+        pMessage->RequestRest(nSecond, bLeaveStores, static_cast<BYTE>(g_bRestUntilHealed));
+        return TRUE;
+    }
+    CScreenWorld* pWorld = g_pKestraTalvik->GetScreenWorld();
+    if (pWorld == nullptr) return FALSE;
+    if (pWorld->IsHostFree()) {
+        pWorld->RestForAll(nSecond, bLeaveStores, static_cast<BYTE>(g_bRestUntilHealed));
+    } else {
+        pWorld->SetPendingRest(nSecond, bLeaveStores, 0);
+    }
+    return TRUE;
+}
+
+LONG CVntGame::ChooseDream(LONG nDream, LONG nNext, LONG nChapter, BOOL bDreamShown, int nRandom) {
+    if (nNext < 0) return nDream;
+    if (nNext < nChapter) return nNext;
+    if (nNext == nChapter && !bDreamShown && nRandom % 3 == 0) return nNext;
+    return nDream;
+}
+
+BYTE CVntGame::Rest(BYTE nFirst, LONG nSecond, BYTE bLeaveStores) {
+    LONG nDream = nFirst == 255 ? -1 : nFirst;
+    BYTE nResult = 0;
+    const BOOL bClient = SessionOpen() && !Hosting();
+    CScreenWorld* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
+    const LONG nDreamVariable = GetGlobalNumber(this, "DREAM");
+    if (!bClient) {
+        LONG nNext = nDreamVariable;
+        CScreenChapter::GetNextDream(nNext);
+        nDream = ChooseDream(nDreamVariable, nNext, GetCurrentChapter(), m_bDreamShown, WinRand());
+        m_bDreamShown = FALSE;
+        if (g_pKestraTalvik != nullptr) {
+            g_pKestraTalvik->GetKestraMessage()->SendRest(nDream < 0 ? 255 : static_cast<BYTE>(nDream), nSecond,
+                                                           bLeaveStores, 0);
+        }
+        CGameArea* pVisible = GetVisibleArea();
+        const BOOL bInterrupted = !bLeaveStores && pVisible != nullptr && pVisible->CheckRestEncounter();
+        if (!bInterrupted) RestMembers(nSecond);
+    }
+    if (nDream >= 0 && nDream != nDreamVariable) {
+        if (!bClient) m_bDreamShown = TRUE;
+        SetGlobalNumber(this, "DREAM", nDream);
+        CScreenChapter* pChapter =
+            g_pKestraTalvik != nullptr
+                ? static_cast<CScreenChapter*>(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_CHAPTER))
+                : nullptr;
+        if (pChapter != nullptr && pChapter->StartText(bLeaveStores, CString())) {
+            pChapter->SelectScreen(pChapter);
+        } else {
+            nResult = 1;
+        }
+    } else if (!bLeaveStores) {
+        CTalvikScreen* pActive = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetActiveScreen() : nullptr;
+        if (pWorld != nullptr && pActive != nullptr && pActive != pWorld) pActive->SelectScreen(pWorld);
+    } else {
+        nResult = 1;
+    }
+    if (SessionOpen() && !bLeaveStores && g_pKestraTalvik != nullptr) {
+        g_pKestraTalvik->GetKestraMessage()->SendSynchronizationSignal('S', '1');
+    }
+    return nResult;
+}
+
+void CVntGame::RestMembers(LONG nSecond) {
+    LONG nRate = nSecond;
+    LONG nMissing = 0;
+    BOOL bNearlyFull = TRUE;
+    if (g_bRestUntilHealed) {
+        for (int i = 0; i < m_nCharacters; i++) {
+            const LONG nId = GetPortraitCharacterId(i);
+            CGameObject* pObject = nullptr;
+            if (m_cObjectArray.GetShare(nId, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE) !=
+                CGameObjectArray::SUCCESS) {
+                continue;
+            }
+            if (auto* pSprite = dynamic_cast<CGameSprite*>(pObject)) {
+                const LONG nLost = pSprite->m_derivedStats.m_nMaxHitPoints - pSprite->GetBaseHitPoints();
+                if (nLost > 0) nMissing += nLost;
+                if (nLost > 1) bNearlyFull = FALSE;
+                const CAIObjectType* pType = pSprite->GetAIType();
+                nRate += GetRestHealRate(pType->m_nClass, pSprite->BaseStat(CGAMESPRITE_BASESTATS_LEVEL1),
+                                         pSprite->BaseStat(CGAMESPRITE_BASESTATS_LEVEL1 + 1),
+                                         pSprite->BaseStat(CGAMESPRITE_BASESTATS_LEVEL1 + 2));
+            }
+            m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH);
+        }
+    } else {
+        nMissing = nSecond;
+    }
+    if (nRate > 0 && nMissing % nRate != 0) nMissing += nRate - nMissing % nRate;
+    DWORD nTicks = REST_TICKS;
+    if (g_bRestUntilHealed) {
+        if (nRate > 0 && nMissing > nRate) {
+            nTicks = REST_TICKS * static_cast<DWORD>(1 + nMissing / nRate);
+        } else {
+            nTicks = bNearlyFull ? REST_TICKS : 2 * REST_TICKS;
+        }
+    }
+    m_worldTime.AdvanceTime(nTicks);
+    DisplayFeedback(FEEDBACK_RESTED, static_cast<LONG>(nTicks), TRUE);
+    for (int i = 0; i < CVNTGAME_MAX_CHARACTERS; i++) {
+        const LONG nId = i < m_nCharacters ? GetPortraitCharacterId(i) : CGameObjectArray::INVALID_INDEX;
+        if (nId == CGameObjectArray::INVALID_INDEX) continue;
+        ITEM_EFFECT cRecord;
+        CGameEffect::ClearItemEffect(&cRecord, OPCODE_HEAL);
+        memset(cRecord.res, 0, sizeof(cRecord.res));
+        cRecord.effectAmount = g_bRestUntilHealed ? 1000 : nMissing;
+        cRecord.durationType = CGameEffect::TIMING_PERMANENT;
+        CGameEffect* pHeal = CGameEffect::CreateFromItemEffect(&cRecord, POINT{-1, -1}, nId, POINT{-1, -1});
+        if (pHeal != nullptr) Post(new CMessageAddEffect(pHeal, nId, nId));
+        Post(new CMessageInsertAction(CAIAction(ACTION_RESTED, CAIObjectType(), 0, 0, 0), nId, nId));
+        Post(new CMessageAddTrigger(nId, nId, CAITrigger(TRIGGER_RESTED)));
+        RefreshRestedSpells(nId);
+    }
+    CAIAction cFirst(ACTION_AFTER_REST, POINT{35, 0}, -1, 0);
+    m_group.GroupAction(CAIAction(0, POINT{-1, -1}, 0, 0), TRUE, &cFirst);
+}
+
+// Least form of the rested event's spell part: the memorised spells are
+// ready again at once, which the spell books rely on.
+void CVntGame::RefreshRestedSpells(LONG nId) {
+    CGameObject* pObject = nullptr;
+    if (m_cObjectArray.GetDenyWaiting(nId, CGameObjectArray::THREAD_ASYNCH, &pObject) != CGameObjectArray::SUCCESS) {
+        return;
+    }
+    if (auto* pSprite = dynamic_cast<CGameSprite*>(pObject)) {
+        pSprite->RefreshMemorizedMageSpells();
+        pSprite->RefreshMemorizedPriestSpells();
+        pSprite->RefreshMemorizedInnateSpells();
+    }
+    m_cObjectArray.ReleaseDeny(nId, CGameObjectArray::THREAD_ASYNCH);
 }

@@ -5,6 +5,7 @@
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
 #include "screens/VntScreenConnection.h"
+#include "screens/VntScreenJournal.h"
 #include "screens/VntScreenWorld.h"
 #include "ui/UIControlButton.h"
 #include "ui/UIControlTextDisplay.h"
@@ -21,11 +22,17 @@ CVntGame* Game() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjec
 
 CScreenSave::CScreenSave()
     : CScreenSavedGames("Save", CSCREENSAVE_PANEL_MAIN, TRUE),
+      m_aPressedKeys{},
+      m_bCtrlState(0),
+      m_bShiftState(0),
+      m_bCapsLockState(0),
       m_nSaveMode(-1),
       m_nSelectedGameSlot(-1),
       m_strErrorText(-1),
       m_strErrorButtonText{-1, -1, -1},
-      m_nNumErrorButtons(0) {}
+      m_nNumErrorButtons(0) {
+    CScreenJournal::FillKeyList(m_aWatchedKeys, FALSE);
+}
 
 CScreenSave::~CScreenSave() {}
 
@@ -54,18 +61,6 @@ void CScreenSave::UpdateScreen() {
 }
 
 void CScreenSave::RenderScreen() { RenderPanels(); }
-
-void CScreenSave::SubmitSaveName(const CString& sTyped) {
-    const CString sName = TrimSaveName(sTyped);
-    if (sName.IsEmpty()) return;
-    const LONG nRefusal = GetSaveNameRefusal(sName);
-    if (nRefusal != -1) {
-        ShowError(nRefusal);
-        return;
-    }
-    if (GetTopPopup() == CSCREENSAVE_PANEL_NAME) ClosePopup();
-    SaveGame(m_nSelectedGameSlot, sName);
-}
 
 BOOL CScreenSave::SaveGame(int nEntry, const CString& sName) {
     CVntGame* pGame = Game();
@@ -145,6 +140,10 @@ void CScreenSave::ShowError(LONG nStrRef) {
 }
 
 void CScreenSave::ResetErrorPanel(CUIPanel* pPanel) {
+    if (pPanel->m_nID == CSCREENSAVE_PANEL_NAME) {
+        ResetSaveNamePanel(pPanel);
+        return;
+    }
     if (pPanel->m_nID != CSCREENSAVE_PANEL_ERROR && pPanel->m_nID != CSCREENSAVE_PANEL_DELETE) return;
     if (auto* pText = dynamic_cast<CUIControlTextDisplay*>(pPanel->GetControl(0))) {
         pText->RemoveAll();
@@ -152,7 +151,9 @@ void CScreenSave::ResetErrorPanel(CUIPanel* pPanel) {
     }
     for (int n = 1; n <= 2; n++) {
         auto* pButton = dynamic_cast<CUIControlButton*>(pPanel->GetControl(static_cast<DWORD>(n)));
-        if (pButton != nullptr && n <= m_nNumErrorButtons) pButton->SetText(FetchString(m_strErrorButtonText[n - 1]));
+        if (pButton == nullptr) continue;
+        pButton->SetActive(n <= m_nNumErrorButtons);
+        if (n <= m_nNumErrorButtons) pButton->SetText(FetchString(m_strErrorButtonText[n - 1]));
     }
 }
 

@@ -6,7 +6,9 @@
 
 #include "AfxColl.h"
 #include "WinTypes.h"
+#include "TkScreen.h"
 #include "screens/VntScreenSavedGames.h"
+#include "video/TkVidFont.h"
 
 class CUIPanel;
 
@@ -15,6 +17,7 @@ class CUIPanel;
 #define CSCREENSAVE_PANEL_DELETE 2
 #define CSCREENSAVE_PANEL_ERROR 3
 #define CSCREENSAVE_ERROR_BUTTONS 3
+#define CSCREENSAVE_KEYS 90
 
 class CScreenSave : public CScreenSavedGames {
 public:
@@ -32,12 +35,44 @@ public:
 
     void OnThreadsStarted() override;
     void OnApplicationShutDown() override;
+    void OnActivated() override;
+    void OnDeactivated() override;
     void UpdateScreen() override;
     void RenderScreen() override;
 
-    // Checks a typed name and saves under it into the selected entry: a
-    // refused name opens the name error and saves nothing.
-    void SubmitSaveName(const CString& sTyped);
+    // ---- Input ----
+    BOOL CheckMouseMove() override { return TRUE; }
+    BOOL CheckMouseLButton() override { return TRUE; }
+    BOOL CheckMouseRButton() override { return TRUE; }
+    void OnMouseMove(int x, int y) override;
+    void OnLButtonDblClk(int x, int y) override;
+    void OnLButtonDown(int x, int y) override;
+    void OnLButtonUp(int x, int y) override;
+    void OnRButtonDown(int x, int y) override;
+    void OnRButtonUp(int x, int y) override;
+    SHORT GetNumVirtualKeys() override { return CSCREENSAVE_KEYS; }
+    CKeyInfo* GetVirtualKeys() override { return m_aWatchedKeys; }
+    BYTE* GetVirtualKeysFlags() override { return m_aPressedKeys; }
+    // The name field takes the typing; Escape and Enter act on the pop-up.
+    void OnKeyDown(SHORT nKeysFlags) override;
+    BOOL CheckSystemKeyCtrl() override { return TRUE; }
+    void SetSystemKeyCtrl(BOOL bDown) override { m_bCtrlState = bDown ? 1 : 0; }
+    BOOL GetSystemKeyCtrl() override { return m_bCtrlState; }
+    BOOL CheckSystemKeyShift() override { return TRUE; }
+    void SetSystemKeyShift(BOOL bDown) override { m_bShiftState = bDown ? 1 : 0; }
+    BOOL GetSystemKeyShift() override { return m_bShiftState; }
+    BOOL CheckSystemKeyCapsLock() override { return TRUE; }
+    void SetSystemKeyCapsLock(BOOL bOn) override { m_bCapsLockState = bOn ? 1 : 0; }
+    BOOL GetSystemKeyCapsLock() override { return m_bCapsLockState; }
+
+    // ---- The list's actions (visible slot 0..3) ----
+    // Opens the save name pop-up for the slot (nothing for a slot not shown).
+    void OnSaveButtonClick(int nSlot);
+    // Asks whether the slot's saved game is to go.
+    void OnDeleteButtonClick(int nSlot);
+    // The four visible slots' buttons.
+    void UpdateMainPanel();
+
     // Saves the running game into list entry nEntry under a trimmed name.
     // The new save is written whole before an overwritten one's folder
     // goes; a save that fails keeps the game and the screen, says why, and
@@ -50,6 +85,23 @@ public:
     // ---- Pop-ups ----
     // Opens pop-up 3 with a text and its one button.
     void ShowError(LONG nStrRef);
+    // Done of the top pop-up: the name pop-up saves, the others answer 0.
+    void OnDonePopup();
+    void OnCancelPopup();
+    void OnErrorButtonClick(int nButton);
+    // The name pop-up's Save button is usable while the trimmed name is not
+    // empty.
+    void UpdateSaveNameButton();
+    // The name the field holds.
+    CString GetTypedName();
+
+    CKeyInfo m_aWatchedKeys[CSCREENSAVE_KEYS];
+    BYTE m_aPressedKeys[CSCREENSAVE_KEYS];
+    BYTE m_bCtrlState;
+    BYTE m_bShiftState;
+    BYTE m_bCapsLockState;
+    CVidFont m_fontVirazo;
+    CVidFont m_fontStoneSmall;
 
     int m_nSaveMode;
     int m_nSelectedGameSlot;
@@ -59,4 +111,8 @@ public:
 
 private:
     void ResetErrorPanel(CUIPanel* pPanel) override;
+    // The name pop-up shows the running game's chapter and time in the
+    // selected entry, its name and the fitting button text.
+    void ResetSaveNamePanel(CUIPanel* pPanel);
+    void OnMainPanelBack() override { UpdateMainPanel(); }
 };

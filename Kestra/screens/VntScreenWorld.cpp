@@ -76,6 +76,7 @@ void CScreenWorld::AsynchronousUpdate(BOOL bActiveScreen) {
     if (bActiveScreen) EnablePanelsForInputMode(pGame);
     ProcessGameScripts(pGame);
     CheckPendingAreaMove(pGame);
+    UpdateRestAndDeath(pGame);
     m_dialog.AsynchronousUpdate();
     g_pKestraTalvik->GetKestraMessage()->UpdateDialogLock();
     const BOOL bJumped = m_nTimeJump > 0;

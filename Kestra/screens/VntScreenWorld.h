@@ -467,4 +467,26 @@ public:
     BOOL m_bStoreShared = FALSE;
     // Store starts this machine passed on to its peers.
     DWORD m_nStoreStartsSent = 0;
+
+    // ---- Rest and the party's death ----
+    // The host takes a game-wide request now: no dialog runs or holds the
+    // lock and no synchronised wait holds the game.
+    BOOL IsHostFree();
+    // Host: rests the party for everybody (the rest itself tells the
+    // clients), or keeps the request for the tick to run when free; a later
+    // request replaces a kept one.
+    void RestForAll(LONG nValue, BYTE nOption, BYTE nOrigin);
+    void SetPendingRest(LONG nValue, BYTE nOption, BYTE nOrigin);
+    // The tick's part: a kept rest when the host is free, the countdown
+    // after the party's death, the game-over panel it asks for.
+    void UpdateRestAndDeath(CVntGame* pGame);
+    // Least form of the game-over panel: play stops, the panel (17) shows
+    // and the input mode is the panel's.
+    void OpenGameOverPanel();
+    BOOL m_bRestPending = FALSE;
+    LONG m_nPendingRestValue = 0;
+    BYTE m_nPendingRestOption = 0;
+    BYTE m_nPendingRestOrigin = 0;
+    BOOL m_bShowGameOverPanel = FALSE;
+    BOOL m_bGameOverPanelOpen = FALSE;
 };

@@ -15,6 +15,7 @@
 #include "screens/controls/InventoryPopupControls.h"
 #include "screens/controls/JournalControls.h"
 #include "screens/controls/MapControls.h"
+#include "screens/controls/OptionsControls.h"
 #include "screens/controls/PartyControls.h"
 #include "screens/controls/SessionControls.h"
 #include "screens/controls/SpellBookControls.h"
@@ -68,6 +69,7 @@ struct SFactoryRow {
 #define TEXT UICONTROL_TEXTDISPLAY
 #define SCROLL UICONTROL_SCROLLBAR
 #define EDIT UICONTROL_EDIT
+#define SLIDER UICONTROL_SLIDER
 
 const SFactoryRow s_aStart[] = {
     ROW(0, 0, 0, 3, BUTTON, CUIControlButtonStartMenu),  ROW(1, 3, 0, 0, TEXT, CUIControlTextDisplay),
@@ -775,6 +777,23 @@ const SFactoryRow s_aWizSpell[] = {
     ROW(50, 50, 3, 3, TEXT, CUIControlTextDisplay),
 };
 
+// The options screen; the settings panels' own controls come with them.
+const SFactoryRow s_aOptions[] = {
+    SIDEBAR_ROWS,
+    ROW(2, 2, 5, 11, BUTTON, CUIControlButtonOptionsMenu),
+    ROW(3, 5, 0, 2, BUTTON, CUIControlButtonOptionsError),
+    ROW(3, 5, 3, 3, TEXT, CUIControlTextDisplay),
+    ROW(50, 50, 0, 2, BUTTON, CUIControlButtonOptionsError),
+    ROW(50, 50, 3, 3, TEXT, CUIControlTextDisplay),
+    ROW(7, 7, 13, 13, BUTTON, CUIControlButtonOptionsMenu),
+    ROW(8, 8, 5, 6, BUTTON, CUIControlButtonOptionsMenu),
+    ROW(8, 8, 1, 3, SLIDER, CUIControlSliderOptions),
+    ROW(8, 8, 7, 7, BUTTON, CUIControlButtonOptionsDone),
+    ROW(8, 8, 20, 20, BUTTON, CUIControlButtonOptionsCancel),
+    ROW(8, 8, 40, 40, TEXT, CUIControlTextDisplay),
+    ROW(8, 8, 41, 41, SCROLL, CUIControlScrollBar),
+};
+
 #undef PARTY_ROWS
 #undef SIDEBAR_ROWS
 #undef SIDEBAR_BUTTONS
@@ -804,6 +823,7 @@ const SFactoryTable s_aTables[] = {
     TABLE("GUISTORE", s_aStore),
     TABLE("GUIPR", s_aPriestSpell), TABLE("GUIMG", s_aWizSpell),
     TABLE("GUIWMAP", s_aWorldMap),
+    TABLE("GUIOPT", s_aOptions),
 };
 
 #undef TABLE

@@ -1,6 +1,7 @@
 #include "screens/controls/SessionControls.h"
 
 #include "screens/VntScreenLoad.h"
+#include "screens/VntScreenSave.h"
 #include "ui/UIManager.h"
 #include "ui/UIPanel.h"
 
@@ -10,12 +11,18 @@ constexpr DWORD LOAD_SLOT_FIRST = 1;
 constexpr DWORD LOAD_BUTTON_FIRST = 26;
 constexpr DWORD DELETE_BUTTON_FIRST = 30;
 constexpr LONG STRREF_LOAD = 15590;
+constexpr LONG STRREF_SAVE = 15589;
 constexpr LONG STRREF_DELETE = 13957;
 constexpr LONG STRREF_CANCEL = 13727;
 
 CScreenLoad* LoadScreenOf(const CUIControlBase* pControl) {
     CUIManager* pManager = pControl->GetManager();
     return pManager != nullptr ? dynamic_cast<CScreenLoad*>(pManager->m_pScreen) : nullptr;
+}
+
+CScreenSave* SaveScreenOf(const CUIControlBase* pControl) {
+    CUIManager* pManager = pControl->GetManager();
+    return pManager != nullptr ? dynamic_cast<CScreenSave*>(pManager->m_pScreen) : nullptr;
 }
 
 }  // namespace
@@ -62,4 +69,60 @@ void CUIControlButtonLoadPopup::OnLButtonClick(int /*x*/, int /*y*/) {
         return;
     }
     pScreen->OnErrorButtonClick(static_cast<int>(m_nID) - 1);
+}
+
+// ---------------------------------------------------------------------------
+// "GUISAVE"
+
+void CUIControlButtonSaveSlot::OnLButtonDoubleClick(int /*x*/, int /*y*/) {
+    CScreenSave* pScreen = SaveScreenOf(this);
+    if (pScreen != nullptr && m_pPanel->m_nID == CSCREENSAVE_PANEL_MAIN) {
+        pScreen->OnSaveButtonClick(static_cast<int>(m_nID - LOAD_SLOT_FIRST));
+    }
+}
+
+CUIControlButtonSaveSave::CUIControlButtonSaveSave(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord)
+    : CUIControlButton(pPanel, pRecord) {
+    SetText(FetchString(STRREF_SAVE));
+}
+
+void CUIControlButtonSaveSave::OnLButtonClick(int /*x*/, int /*y*/) {
+    if (CScreenSave* pScreen = SaveScreenOf(this)) pScreen->OnSaveButtonClick(static_cast<int>(m_nID - LOAD_BUTTON_FIRST));
+}
+
+CUIControlButtonSaveDelete::CUIControlButtonSaveDelete(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord)
+    : CUIControlButton(pPanel, pRecord) {
+    SetText(FetchString(STRREF_DELETE));
+}
+
+void CUIControlButtonSaveDelete::OnLButtonClick(int /*x*/, int /*y*/) {
+    if (CScreenSave* pScreen = SaveScreenOf(this)) {
+        pScreen->OnDeleteButtonClick(static_cast<int>(m_nID - DELETE_BUTTON_FIRST));
+    }
+}
+
+CUIControlButtonSaveCancel::CUIControlButtonSaveCancel(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord)
+    : CUIControlButton(pPanel, pRecord) {
+    SetText(FetchString(STRREF_CANCEL));
+}
+
+void CUIControlButtonSaveCancel::OnLButtonClick(int /*x*/, int /*y*/) {
+    if (CScreenSave* pScreen = SaveScreenOf(this)) pScreen->OnCancelButtonClick();
+}
+
+void CUIControlButtonSaveNameAccept::OnLButtonClick(int /*x*/, int /*y*/) {
+    if (CScreenSave* pScreen = SaveScreenOf(this)) pScreen->OnDonePopup();
+}
+
+CUIControlButtonSaveNameCancel::CUIControlButtonSaveNameCancel(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord)
+    : CUIControlButton(pPanel, pRecord) {
+    SetText(FetchString(STRREF_CANCEL));
+}
+
+void CUIControlButtonSaveNameCancel::OnLButtonClick(int /*x*/, int /*y*/) {
+    if (CScreenSave* pScreen = SaveScreenOf(this)) pScreen->OnCancelPopup();
+}
+
+void CUIControlButtonSavePopup::OnLButtonClick(int /*x*/, int /*y*/) {
+    if (CScreenSave* pScreen = SaveScreenOf(this)) pScreen->OnErrorButtonClick(static_cast<int>(m_nID) - 1);
 }

@@ -1,7 +1,7 @@
 // The control classes of the movies, load, save and chapter layouts
-// ("GUIMOVIE", "GUILOAD", "GUISAVE", "GUICHAP"). Those of the load screen act
-// on it; the others are still their framework kind under their own name,
-// ready for the click operations of their screens.
+// ("GUIMOVIE", "GUILOAD", "GUISAVE", "GUICHAP"). Those of the load and save
+// screens act on them; the others are still their framework kind under their
+// own name, ready for the click operations of their screens.
 #pragma once
 
 #include "ui/UIControlButton.h"
@@ -67,9 +67,13 @@ public:
 };
 
 // ---- "GUISAVE" ----
+// Each finds the save screen through its manager, as the load screen's do.
 class CUIControlButtonSaveSlot : public CUIControlButton {
 public:
     using CUIControlButton::CUIControlButton;
+    // The list's picture: a double click chooses the slot (the name
+    // pop-up's picture does nothing).
+    void OnLButtonDoubleClick(int x, int y) override;
 };
 class CUIControlScrollBarSaveSlots : public CUIControlScrollBar {
 public:
@@ -77,20 +81,24 @@ public:
 };
 class CUIControlButtonSaveSave : public CUIControlButton {
 public:
-    using CUIControlButton::CUIControlButton;
+    CUIControlButtonSaveSave(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord);
+    void OnLButtonClick(int x, int y) override;
 };
 class CUIControlButtonSaveDelete : public CUIControlButton {
 public:
-    using CUIControlButton::CUIControlButton;
+    CUIControlButtonSaveDelete(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord);
+    void OnLButtonClick(int x, int y) override;
 };
 class CUIControlButtonSaveCancel : public CUIControlButton {
 public:
-    using CUIControlButton::CUIControlButton;
+    CUIControlButtonSaveCancel(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord);
+    void OnLButtonClick(int x, int y) override;
 };
 class CUIControlButtonSavePortrait : public CUIControlButton {
 public:
     using CUIControlButton::CUIControlButton;
 };
+// The save name: Enter is the screen's, which saves.
 class CUIControlEditSaveName : public CUIControlEdit {
 public:
     using CUIControlEdit::CUIControlEdit;
@@ -98,14 +106,18 @@ public:
 class CUIControlButtonSaveNameAccept : public CUIControlButton {
 public:
     using CUIControlButton::CUIControlButton;
+    void OnLButtonClick(int x, int y) override;
 };
 class CUIControlButtonSaveNameCancel : public CUIControlButton {
 public:
-    using CUIControlButton::CUIControlButton;
+    CUIControlButtonSaveNameCancel(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord);
+    void OnLButtonClick(int x, int y) override;
 };
+// The delete question's and the error notice's buttons.
 class CUIControlButtonSavePopup : public CUIControlButton {
 public:
     using CUIControlButton::CUIControlButton;
+    void OnLButtonClick(int x, int y) override;
 };
 
 // ---- "GUICHAP" ----

@@ -235,6 +235,12 @@ TEST_F(InventoryPopupsTest, APlusClickOnAGoneStackClosesThePopupWithItsNote) {
 }
 
 TEST_F(InventoryPopupsTest, TheRestButtonsRestAndOnlyTheSecondAsksForAFullHeal) {
+    // A party rests only in a game that could be saved now, in an area
+    // where resting is allowed.
+    Game()->m_bGameLoaded = TRUE;
+    for (CGameArea* pArea : Game()->m_gameAreas) {
+        if (pArea != nullptr) pArea->m_header.m_areaType |= 0x20;
+    }
     struct SCase {
         int nButton;
         BOOL bRests;

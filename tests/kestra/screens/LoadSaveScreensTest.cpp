@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <climits>
 #include <filesystem>
 #include <chrono>
 #include <thread>
@@ -17,8 +18,14 @@
 #include "creatures/GameSprite.h"
 #include "game/VntGame.h"
 #include "screens/VntScreenLoad.h"
+#include "screens/VntScreenOptions.h"
 #include "screens/VntScreenSave.h"
 #include "screens/VntScreenWorld.h"
+#include "ui/UIControlButton.h"
+#include "ui/UIControlEdit.h"
+#include "ui/UIControlSlider.h"
+#include "ui/UIPanel.h"
+#include "WinMessages.h"
 
 namespace {
 
@@ -59,6 +66,39 @@ protected:
         KestraFolderTest::TearDown();
     }
     CVntGame* Game() { return m_pApp->GetObjectGame(); }
+    CScreenOptions* Options() { return static_cast<CScreenOptions*>(m_pApp->GetScreen(KESTRA_SCREEN_OPTIONS)); }
+    // The save screen shown with its layout, as the options screen opens it.
+    void OpenSaveScreen(int nMode) {
+        Save()->OnThreadsStarted();
+        ASSERT_TRUE(Save()->m_cUIManager.m_bLoaded);
+        Save()->StartSave(nMode);
+        m_pApp->SelectScreen(Save());
+    }
+    // Keys as the engine reports them pressed in one update.
+    void Press(std::initializer_list<BYTE> lKeys) {
+        SHORT n = 0;
+        for (BYTE nKey : lKeys) Save()->m_aPressedKeys[n++] = nKey;
+        Save()->OnKeyDown(n);
+    }
+    void Type(const char* szText) {
+        for (const char* p = szText; *p != 0; p++) {
+            const BOOL bUpper = *p >= 'A' && *p <= 'Z';
+            Save()->SetSystemKeyShift(bUpper);
+            BYTE nKey = static_cast<BYTE>(*p >= 'a' && *p <= 'z' ? *p - 'a' + 'A' : *p);
+            if (*p == '?') {
+                Save()->SetSystemKeyShift(TRUE);
+                nKey = 0xBF;
+            }
+            Press({nKey});
+        }
+        Save()->SetSystemKeyShift(FALSE);
+    }
+    CUIControlButton* NameSaveButton() {
+        return dynamic_cast<CUIControlButton*>(Save()->m_cUIManager.GetPanel(CSCREENSAVE_PANEL_NAME)->GetControl(7));
+    }
+    CUIControlEdit* NameField() {
+        return dynamic_cast<CUIControlEdit*>(Save()->m_cUIManager.GetPanel(CSCREENSAVE_PANEL_NAME)->GetControl(3));
+    }
     CScreenSave* Save() { return static_cast<CScreenSave*>(m_pApp->GetScreen(KESTRA_SCREEN_SAVE)); }
     CScreenLoad* Load() { return static_cast<CScreenLoad*>(m_pApp->GetScreen(KESTRA_SCREEN_LOAD)); }
     static ULONGLONG Plenty(const CString&) { return 1ull << 34; }
@@ -159,6 +199,257 @@ TEST_F(LoadSaveScreensTest, ALoadMarksItselfAndAFailedOneLeavesForTheConnectionS
     std::filesystem::remove_all(PathOf("save/000000003-Road"));
     Load()->LoadGame(0);
     EXPECT_EQ(m_pApp->GetActiveScreen(), Load());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LoadSaveScreensTest, TheNamePopupTakesTypingAndSavesIntoANewSlot) {
+    SaveAs("000000000-Auto-Save");
+    SaveAs("000000001-Quick-Save");
+    OpenSaveScreen(CScreenSave::MODE_SAVE);
+    ASSERT_EQ(Save()->m_nNumGameSlots, 3);
+    // The empty slot is the last one shown.
+    Save()->OnSaveButtonClick(2);
+    ASSERT_EQ(Save()->GetTopPopup(), CSCREENSAVE_PANEL_NAME);
+    ASSERT_NE(NameField(), nullptr);
+    EXPECT_STREQ(NameField()->GetText(), "");
+    EXPECT_FALSE(NameSaveButton()->m_bEnabled) << "no name yet";
+    Press({VK_SPACE, VK_SPACE});
+    EXPECT_FALSE(NameSaveButton()->m_bEnabled) << "blanks are no name";
+    Press({VK_RETURN});
+    EXPECT_EQ(Save()->GetTopPopup(), CSCREENSAVE_PANEL_NAME) << "Enter does nothing without a name";
+    Press({VK_BACK, VK_BACK});
+    Type("Road");
+    EXPECT_STREQ(NameField()->GetText(), "Road");
+    EXPECT_TRUE(NameSaveButton()->m_bEnabled);
+    Press({VK_RETURN});
+    EXPECT_TRUE(Saved("000000003-Road"));
+    EXPECT_EQ(m_pApp->GetActiveScreen(), m_pApp->GetScreenWorld());
+    EXPECT_TRUE(Save()->m_lOpenPopups.IsEmpty());
+}
+
+TEST_F(LoadSaveScreensTest, RefusedNamesShowWhyAndBringTheNameBack) {
+    struct {
+        const char* szName;
+        LONG nRefusal;
+    } aCases[] = {{"Con", 17132}, {"prn", 17132}, {"Why?", 17133}};
+    for (const auto& c : aCases) {
+        OpenSaveScreen(CScreenSave::MODE_SAVE);
+        Save()->OnSaveButtonClick(0);
+        Type(c.szName);
+        Press({VK_RETURN});
+        EXPECT_EQ(Save()->GetTopPopup(), CSCREENSAVE_PANEL_ERROR) << c.szName;
+        EXPECT_EQ(Save()->m_strErrorText, c.nRefusal) << c.szName;
+        Save()->OnErrorButtonClick(0);
+        EXPECT_EQ(Save()->GetTopPopup(), CSCREENSAVE_PANEL_NAME) << c.szName;
+        EXPECT_STREQ(NameField()->GetText(), c.szName);
+        // The field takes typing again.
+        Type("x");
+        EXPECT_EQ(NameField()->GetText().GetLength(), static_cast<int>(strlen(c.szName)) + 1) << c.szName;
+        Press({VK_ESCAPE});
+        EXPECT_TRUE(Save()->m_lOpenPopups.IsEmpty()) << c.szName;
+        EXPECT_EQ(m_pApp->GetActiveScreen(), Save()) << "Escape closed only the pop-up";
+    }
+    EXPECT_EQ(Save()->m_nNumGameSlots, 1) << "nothing was saved";
+}
+
+TEST_F(LoadSaveScreensTest, CancellingTheNamePopupShowsTheSlotsOwnValuesAgain) {
+    SaveAs("000000004-Harbour");
+    const DWORD nSavedAt = Game()->m_worldTime.m_gameTime;
+    Game()->m_worldTime.m_gameTime = nSavedAt + 3000;
+    OpenSaveScreen(CScreenSave::MODE_SAVE);
+    Save()->OnSaveButtonClick(0);
+    EXPECT_EQ(Save()->GetGameSlot(0)->m_nGameTime, nSavedAt + 3000) << "the running game shows";
+    EXPECT_STREQ(NameField()->GetText(), "Harbour");
+    Save()->OnCancelPopup();
+    EXPECT_EQ(Save()->GetGameSlot(0)->m_nGameTime, nSavedAt);
+    EXPECT_TRUE(Save()->m_lOpenPopups.IsEmpty());
+}
+
+TEST_F(LoadSaveScreensTest, DeletingAskedFirstAndAFailedDeleteIsSaid) {
+    SaveAs("000000004-Harbour");
+    SaveAs("000000005-Dock");
+    OpenSaveScreen(CScreenSave::MODE_SAVE);
+    ASSERT_EQ(Save()->m_nNumGameSlots, 3);
+    Save()->OnDeleteButtonClick(2);
+    EXPECT_TRUE(Save()->m_lOpenPopups.IsEmpty()) << "the empty slot cannot be deleted";
+    Save()->OnDeleteButtonClick(0);
+    ASSERT_EQ(Save()->GetTopPopup(), CSCREENSAVE_PANEL_DELETE);
+    Save()->OnErrorButtonClick(1);
+    EXPECT_TRUE(Saved("000000004-Harbour")) << "cancelled";
+    Save()->OnDeleteButtonClick(0);
+    Save()->OnDonePopup();
+    EXPECT_FALSE(Exists("save/000000004-Harbour"));
+    EXPECT_EQ(Save()->m_nNumGameSlots, 2);
+    EXPECT_TRUE(Save()->m_lOpenPopups.IsEmpty());
+    // Gone behind the screen's back: the delete fails, and says so.
+    Save()->OnDeleteButtonClick(0);
+    std::filesystem::remove_all(PathOf("save/000000005-Dock"));
+    Save()->OnErrorButtonClick(0);
+    EXPECT_EQ(Save()->GetTopPopup(), CSCREENSAVE_PANEL_ERROR);
+    EXPECT_EQ(Save()->m_strErrorText, 26901);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(OptionsScreenVersion, ReadsThreeNumbersAndTheStamp) {
+    struct {
+        const char* szVersion;
+        const char* szStamp;
+        const char* szShown;
+    } aCases[] = {
+        {"1, 2, 3, 0", "031509", "v1.23 (031509)"},
+        {"1, 2, 3, 0", "", "v1.23 ()"},
+        {"2, 0, 11, 4", "X", "v2.011 (X)"},
+        {"", "", "v0.00 ()"},
+    };
+    for (const auto& c : aCases) {
+        EXPECT_STREQ(CScreenOptions::FormatVersion(c.szVersion, c.szStamp), c.szShown) << c.szVersion;
+    }
+}
+
+class OptionsScreenTest : public LoadSaveScreensTest {
+protected:
+    void SetUp() override {
+        LoadSaveScreensTest::SetUp();
+        Options()->OnGameStarted();
+        ASSERT_TRUE(Options()->m_cUIManager.m_bLoaded);
+        m_pApp->SelectScreen(Options());
+    }
+    void PressOptions(BYTE nKey) {
+        Options()->m_aKeyFlags[0] = nKey;
+        Options()->OnKeyDown(1);
+    }
+    CUIControlButton* MainButton(DWORD nId) {
+        return dynamic_cast<CUIControlButton*>(Options()->m_cUIManager.GetPanel(CSCREENOPTIONS_PANEL_MAIN)->GetControl(nId));
+    }
+};
+
+TEST_F(OptionsScreenTest, QuitAsksByWhetherTheGameChangedSinceItWasSaved) {
+    SaveAs("000000003-Road");
+    Options()->OnMenuButtonClick(10);
+    EXPECT_EQ(Options()->GetTopPopupId(), CSCREENOPTIONS_PANEL_MESSAGE2);
+    EXPECT_EQ(Options()->m_nErrorState, CScreenOptions::STATE_QUIT_UNCHANGED);
+    EXPECT_EQ(Options()->m_nNumErrorButtons, 2);
+    PressOptions(VK_ESCAPE);
+    EXPECT_EQ(Options()->GetTopPopupId(), -1) << "Escape closes without quitting";
+    EXPECT_EQ(m_pApp->GetActiveScreen(), Options());
+
+    Game()->m_worldTime.m_gameTime += 100;
+    Options()->OnMenuButtonClick(10);
+    EXPECT_EQ(Options()->GetTopPopupId(), CSCREENOPTIONS_PANEL_MESSAGE3);
+    EXPECT_EQ(Options()->m_nErrorState, CScreenOptions::STATE_QUIT_SAVE);
+    EXPECT_EQ(Options()->m_nNumErrorButtons, 3);
+    PressOptions(VK_RETURN);
+    EXPECT_EQ(Options()->GetTopPopupId(), CSCREENOPTIONS_PANEL_MESSAGE3) << "Enter picks none of three";
+    Options()->OnErrorButtonClick(1);
+    EXPECT_EQ(m_pApp->GetActiveScreen(), m_pApp->GetScreen(KESTRA_SCREEN_CONNECTION));
+    EXPECT_EQ(Game()->m_nCharacters, 0) << "the game has ended";
+}
+
+TEST_F(OptionsScreenTest, AClientFindsLoadAndSaveOff) {
+    struct {
+        BOOL bSession;
+        BOOL bHost;
+        BOOL bEnabled;
+    } aCases[] = {{TRUE, FALSE, FALSE}, {TRUE, TRUE, TRUE}};
+    for (const auto& c : aCases) {
+        m_pApp->cNetwork.m_bSessionOpen = c.bSession;
+        m_pApp->cNetwork.m_bSessionHosting = c.bHost;
+        Options()->UpdateMainPanel();
+        EXPECT_EQ(MainButton(5)->m_bEnabled, c.bEnabled) << c.bHost;
+        EXPECT_EQ(MainButton(6)->m_bEnabled, c.bEnabled) << c.bHost;
+        EXPECT_TRUE(MainButton(10)->m_bEnabled) << "Quit stays";
+    }
+    m_pApp->cNetwork.m_bSessionOpen = FALSE;
+    m_pApp->cNetwork.m_bSessionHosting = FALSE;
+}
+
+// The player's road: save from the options screen into a new slot, quit to
+// the menu, load the save and play on.
+TEST_F(OptionsScreenTest, SaveQuitAndLoadAgain) {
+    Save()->OnThreadsStarted();
+    Options()->OnMenuButtonClick(6);
+    ASSERT_EQ(m_pApp->GetActiveScreen(), Save());
+    EXPECT_EQ(Save()->m_nSaveMode, CScreenSave::MODE_SAVE);
+    Save()->OnSaveButtonClick(Save()->m_nNumGameSlots - 1 - Save()->m_nTopGameSlot);
+    Type("Road");
+    Press({VK_RETURN});
+    ASSERT_TRUE(Saved("000000003-Road"));
+    ASSERT_EQ(m_pApp->GetActiveScreen(), m_pApp->GetScreenWorld());
+
+    m_pApp->SelectScreen(Options());
+    Options()->OnMenuButtonClick(10);
+    ASSERT_EQ(Options()->m_nErrorState, CScreenOptions::STATE_QUIT_UNCHANGED) << "just saved";
+    PressOptions(VK_RETURN);
+    ASSERT_EQ(m_pApp->GetActiveScreen(), m_pApp->GetScreen(KESTRA_SCREEN_CONNECTION));
+    ASSERT_EQ(Game()->m_nCharacters, 0);
+
+    // Loading from a game that runs again: the load question first.
+    Game()->InitGame();
+    m_pApp->SelectScreen(Options());
+    Options()->OnMenuButtonClick(5);
+    ASSERT_EQ(Options()->m_nErrorState, CScreenOptions::STATE_LOAD);
+    Options()->OnErrorButtonClick(0);
+    ASSERT_EQ(m_pApp->GetActiveScreen(), Load());
+    EXPECT_EQ(Load()->m_nLoadMode, CScreenLoad::MODE_GAME);
+    ASSERT_EQ(Load()->m_nNumGameSlots, 1);
+    Load()->LoadGame(0);
+    EXPECT_EQ(m_pApp->GetActiveScreen(), m_pApp->GetScreenWorld());
+    EXPECT_EQ(Game()->m_nCharacters, 1);
+    EXPECT_STREQ(Game()->m_sSaveGame, "000000003-Road");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(OptionsScreenSliders, PositionsMapOntoTheSettingsRanges) {
+    // The mouse scroll speed's nine positions.
+    const LONG aSpeeds[] = {6, 11, 17, 22, 28, 33, 39, 44, 50};
+    for (SHORT p = 0; p < 9; p++) {
+        EXPECT_EQ(CScreenOptions::SliderValue(p, 9, 44, 6), aSpeeds[p]) << p;
+        EXPECT_EQ(CScreenOptions::SliderPosition(aSpeeds[p], 9, 44, 6), p) << p;
+    }
+    struct {
+        LONG nValue;
+        SHORT nShown;
+    } aShown[] = {{5, 0}, {7, 1}, {28, 4}, {29, 5}, {50, 8}, {51, 8}, {1000, 8}};
+    for (const auto& c : aShown) EXPECT_EQ(CScreenOptions::SliderPosition(c.nValue, 9, 44, 6), c.nShown) << c.nValue;
+}
+
+TEST_F(OptionsScreenTest, TheGamePlaySlidersWriteTheirSettingsAndCancelRollsBack) {
+    Game()->m_cOptions.m_nMouseScrollSpeed = 28;
+    Game()->m_cOptions.m_nTooltips = 50;
+    Options()->OnMenuButtonClick(9);
+    ASSERT_EQ(Options()->GetTopPopupId(), CSCREENOPTIONS_PANEL_GAMEPLAY);
+    CUIPanel* pPanel = Options()->m_cUIManager.GetPanel(CSCREENOPTIONS_PANEL_GAMEPLAY);
+    auto* pSpeed = dynamic_cast<CUIControlSlider*>(pPanel->GetControl(2));
+    auto* pTips = dynamic_cast<CUIControlSlider*>(pPanel->GetControl(1));
+    ASSERT_NE(pSpeed, nullptr);
+    ASSERT_NE(pTips, nullptr);
+    EXPECT_EQ(pSpeed->GetPosition(), 4);
+    Options()->OnSliderChanged(CSCREENOPTIONS_PANEL_GAMEPLAY, 2, 8, 9);
+    Options()->OnSliderChanged(CSCREENOPTIONS_PANEL_GAMEPLAY, 1, 8, 9);
+    EXPECT_EQ(Game()->m_cOptions.m_nMouseScrollSpeed, 50);
+    EXPECT_EQ(Game()->m_cOptions.m_nTooltips, INT_MAX) << "the far end: no tooltips";
+    EXPECT_EQ(pTips->GetPosition(), 8);
+    PressOptions(VK_ESCAPE);
+    EXPECT_EQ(Options()->GetTopPopupId(), -1);
+    EXPECT_EQ(Game()->m_cOptions.m_nMouseScrollSpeed, 28) << "Cancel rolls back";
+    EXPECT_EQ(Game()->m_cOptions.m_nTooltips, 50);
+    EXPECT_TRUE(Options()->m_lOptionsBackups.IsEmpty());
+
+    Options()->OnMenuButtonClick(9);
+    Options()->OnSliderChanged(CSCREENOPTIONS_PANEL_GAMEPLAY, 2, 1, 9);
+    PressOptions(VK_RETURN);
+    EXPECT_EQ(Options()->GetTopPopupId(), -1);
+    EXPECT_EQ(Game()->m_cOptions.m_nMouseScrollSpeed, 11) << "Done keeps";
+    EXPECT_TRUE(Options()->m_lOptionsBackups.IsEmpty());
 }
 
 }  // namespace

@@ -65,7 +65,8 @@ TEST_F(ScreenBaseTest, TheMemberShownIsRepairedWhenThePartyShrinks) {
 }
 
 TEST_F(ScreenBaseTest, PortraitsFollowThePartyAndSelectingRedrawsTheOldPortrait) {
-    CKestraScreen* pScreen = Screen(KESTRA_SCREEN_OPTIONS);
+    // The save screen keeps the base's selection.
+    CKestraScreen* pScreen = Screen(KESTRA_SCREEN_SAVE);
     CUIPanel* pPanel = AddPanel(pScreen, KESTRASCREEN_PANEL_PORTRAITS, 6);
     Game()->m_nCharacters = 3;
     pScreen->UpdatePortraits(KESTRASCREEN_PANEL_PORTRAITS);

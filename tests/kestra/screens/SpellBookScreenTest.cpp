@@ -164,6 +164,12 @@ TEST_F(SpellBookScreenTest, AFighterSeesNothingAndADisabledPage) {
 }
 
 TEST_F(SpellBookScreenTest, AClericMemorisesUpToItsMaximumAfterTheTwoPhaseFlash) {
+    // A party rests only in a game that could be saved now, in an area
+    // where resting is allowed.
+    Game()->m_bGameLoaded = TRUE;
+    for (CGameArea* pArea : Game()->m_gameAreas) {
+        if (pArea != nullptr) pArea->m_header.m_areaType |= 0x20;
+    }
     Cleric(3, 2, {TRUE, FALSE});
     Open(0);
     EXPECT_TRUE(Book(0)->GetManager()->GetPanel(2)->m_bEnabled);

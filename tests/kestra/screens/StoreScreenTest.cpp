@@ -579,6 +579,8 @@ TEST_F(StoreScreenTest, ARumourChanceOfAHundredAlwaysDrawsOneAndNoneNever) {
 
 TEST_F(StoreScreenTest, ARoomIsConfirmedThenPaysAndPassesEightHours) {
     LoadLayout();  // the message pop-ups are panels of the layout
+    // A party rests only in a game that could be saved now.
+    Game()->m_bGameLoaded = TRUE;
     CFakeCreature* p = Customer();
     AddStore("TINN", {{"type", 2}, {"flags", 65}, {"rooms", 3}, {"roomPrices", {5, 9, 0, 0}}});
     Visit("TINN", p);

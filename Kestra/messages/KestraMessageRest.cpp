@@ -1,0 +1,105 @@
+// The party rest's messages: a client asks the host ('r''R', at most once
+// per 2500 ms), the host's rest is replayed by every client ('r''A'); and
+// the host's weather, which every client takes over ('W''w').
+#include "KestraTalvik.h"
+#include "WinDebug.h"
+#include "WinTime.h"
+#include "game/VntGame.h"
+#include "messages/KestraMessage.h"
+#include "areas/Weather.h"
+#include "screens/VntScreenWorld.h"
+
+namespace {
+
+constexpr DWORD TO_HOST = CNetwork::SEND_SPECIAL;
+constexpr DWORD TO_ALL = CNetwork::SEND_ALL_PLAYERS | CNetwork::SEND_SPECIAL;
+// Packet sizes: the 3-byte header and the bodies.
+constexpr DWORD REST_REQUEST_SIZE = 3 + 6;
+constexpr DWORD REST_SIZE = 3 + 7;
+constexpr DWORD WEATHER_SIZE = 3 + 2;
+
+void PutLong(BYTE* p, LONG n) {
+    for (int i = 0; i < 4; i++) p[i] = static_cast<BYTE>(static_cast<DWORD>(n) >> (8 * i));
+}
+
+LONG GetLong(const BYTE* p) {
+    return static_cast<LONG>(static_cast<DWORD>(p[0]) | static_cast<DWORD>(p[1]) << 8 |
+                             static_cast<DWORD>(p[2]) << 16 | static_cast<DWORD>(p[3]) << 24);
+}
+
+}  // namespace
+
+BOOL CKestraMessage::TakeRestRequestTurn(DWORD nNow) {
+    if (!m_bRestRequestTimed) {
+        m_bRestRequestTimed = TRUE;
+        m_nLastRestRequest = nNow - REST_REQUEST_INTERVAL;
+    }
+    if (nNow - m_nLastRestRequest < REST_REQUEST_INTERVAL) return FALSE;
+    m_nLastRestRequest = nNow;
+    return TRUE;
+}
+
+BOOL CKestraMessage::RequestRest(LONG nValue, BYTE nOption, BYTE nOrigin) {
+    if (!GetSessionOpen() || GetSessionHosting()) return FALSE;
+    const CString sHost = GetHostName();
+    if (sHost.IsEmpty()) return FALSE;
+    if (!TakeRestRequestTurn(GetTickCount())) return FALSE;
+    BYTE aBody[6];
+    PutLong(aBody, nValue);
+    aBody[4] = nOption;
+    aBody[5] = nOrigin;
+    return Send(sHost, TO_HOST, 'r', 'R', aBody, sizeof(aBody));
+}
+
+BOOL CKestraMessage::SendRest(BYTE nFlag, LONG nValue, BYTE nOption, BYTE nOrigin) {
+    if (!GetSessionOpen() || !GetSessionHosting()) return FALSE;
+    BYTE aBody[7];
+    aBody[0] = nFlag;
+    PutLong(aBody + 1, nValue);
+    aBody[5] = nOption;
+    aBody[6] = nOrigin;
+    return Send(CString(), TO_ALL, 'r', 'A', aBody, sizeof(aBody));
+}
+
+// The host rests now when it is free, else when the world screen finds it
+// free.
+BOOL CKestraMessage::OnRestRequest(SHORT /*nPlayerSlot*/, const BYTE* pPacket, DWORD nSize) {
+    CVntGame* pGame = GetGame();
+    if (!GetSessionHosting() || pGame == nullptr || !CheckSize(pPacket, nSize, REST_REQUEST_SIZE, FALSE)) return FALSE;
+    CScreenWorld* pWorld = g_pKestraTalvik->GetScreenWorld();
+    if (pWorld == nullptr) return FALSE;
+    const LONG nValue = GetLong(pPacket + 3);
+    if (pWorld->IsHostFree()) {
+        pWorld->RestForAll(nValue, pPacket[7], pPacket[8]);
+    } else {
+        pWorld->SetPendingRest(nValue, pPacket[7], pPacket[8]);
+    }
+    return TRUE;
+}
+
+// A client replays the host's rest.
+BOOL CKestraMessage::OnRest(SHORT /*nPlayerSlot*/, const BYTE* pPacket, DWORD nSize) {
+    CVntGame* pGame = GetGame();
+    if (!GetSessionOpen() || GetSessionHosting() || pGame == nullptr || !CheckSize(pPacket, nSize, REST_SIZE, FALSE)) {
+        return FALSE;
+    }
+    g_bRestUntilHealed = pPacket[9] != 0;
+    m_bReplayingRest = 1;
+    pGame->RestParty(pPacket[3], GetLong(pPacket + 4), pPacket[8]);
+    m_bReplayingRest = 0;
+    g_bRestUntilHealed = FALSE;
+    return TRUE;
+}
+
+// The weather that started or stopped on the host, in the visible area.
+BOOL CKestraMessage::OnWeather(SHORT /*nPlayerSlot*/, const BYTE* pPacket, DWORD nSize) {
+    CVntGame* pGame = GetGame();
+    if (!GetSessionOpen() || GetSessionHosting() || pGame == nullptr || !CheckSize(pPacket, nSize, WEATHER_SIZE, FALSE)) {
+        return FALSE;
+    }
+    CScreenWorld* pWorld = g_pKestraTalvik->GetScreenWorld();
+    if (pWorld == nullptr || pWorld->m_pWeather == nullptr) return FALSE;
+    const WORD nBits = static_cast<WORD>(pPacket[3] | pPacket[4] << 8);
+    pWorld->m_pWeather->SetWeather(pGame->GetVisibleArea(), nBits);
+    return TRUE;
+}

@@ -1,0 +1,65 @@
+// The world screen's part in resting and in the party's death: the host's
+// kept rest request, the countdown after the last member fell and the
+// game-over panel it leads to.
+#include "KestraTalvik.h"
+#include "game/VntGame.h"
+#include "messages/KestraMessage.h"
+#include "messages/MultiplayerSettings.h"
+#include "screens/VntScreenWorld.h"
+#include "ui/UIPanel.h"
+
+namespace {
+
+constexpr WORD INPUT_DIALOG_WATCHED = 0x182;
+constexpr WORD INPUT_DIALOG_OWNED = 0x502;
+constexpr WORD INPUT_GAME_OVER = 0x1000;
+constexpr DWORD PANEL_GAME_OVER = 17;
+
+}  // namespace
+
+BOOL CScreenWorld::IsHostFree() {
+    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    if (pGame == nullptr) return FALSE;
+    if (pGame->m_nInputMode == INPUT_DIALOG_WATCHED || pGame->m_nInputMode == INPUT_DIALOG_OWNED) return FALSE;
+    if (m_bInDialog || m_bWaitingForSync) return FALSE;
+    return !pGame->GetMultiplayerSettings()->m_bDialogLocked;
+}
+
+void CScreenWorld::RestForAll(LONG nValue, BYTE nOption, BYTE nOrigin) {
+    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    m_bRestPending = FALSE;
+    if (pGame == nullptr) return;
+    g_bRestUntilHealed = nOrigin != 0;
+    pGame->Rest(255, nValue, nOption);
+    g_bRestUntilHealed = FALSE;
+}
+
+void CScreenWorld::SetPendingRest(LONG nValue, BYTE nOption, BYTE nOrigin) {
+    m_bRestPending = TRUE;
+    m_nPendingRestValue = nValue;
+    m_nPendingRestOption = nOption;
+    m_nPendingRestOrigin = nOrigin;
+}
+
+void CScreenWorld::UpdateRestAndDeath(CVntGame* pGame) {
+    if (m_bRestPending && IsHostFree()) RestForAll(m_nPendingRestValue, m_nPendingRestOption, m_nPendingRestOrigin);
+    if (pGame->m_nGameOverCountdown > 0 && --pGame->m_nGameOverCountdown == 0) pGame->EndPartyDeath();
+    if (m_bShowGameOverPanel) {
+        m_bShowGameOverPanel = FALSE;
+        OpenGameOverPanel();
+    }
+}
+
+void CScreenWorld::OpenGameOverPanel() {
+    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    if (pGame == nullptr) return;
+    pGame->m_worldTime.StopTime();
+    m_bPaused = TRUE;
+    pGame->m_nInputMode = INPUT_GAME_OVER;
+    m_bGameOverPanelOpen = TRUE;
+    SetBottomPanelId(PANEL_GAME_OVER);
+    if (CUIPanel* pPanel = m_cUIManager.GetPanel(PANEL_GAME_OVER)) {
+        pPanel->SetActive(TRUE);
+        pPanel->InvalidateRect(nullptr);
+    }
+}

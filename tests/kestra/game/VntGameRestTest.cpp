@@ -1,0 +1,252 @@
+// Resting the party and its death on a game of the sample data: who may
+// rest, how long and how much a rest heals, which dream it shows, the
+// client's rate limit, and the countdown from the party's death to the
+// game-over panel.
+#include <gtest/gtest.h>
+
+#include "SampleGameTestSupport.h"
+#include "areas/Weather.h"
+#include "messages/KestraMessage.h"
+#include "screens/VntScreenChapter.h"
+#include "screens/VntScreenWorld.h"
+#include "script/VariableHash.h"
+#include "ui/UIPanel.h"
+
+namespace {
+
+TEST(RestRules, TheHealRateByClassAndLevel) {
+    struct {
+        BYTE nClass, nLevel1, nLevel2, nLevel3;
+        LONG nRate;
+    } aCases[] = {
+        {3, 1, 0, 0, 24},  {3, 5, 0, 0, 100}, {11, 1, 0, 0, 24}, {8, 7, 2, 0, 43},
+        {17, 1, 1, 3, 62}, {6, 9, 0, 0, 0},   {6, 10, 0, 0, 43}, {12, 12, 0, 0, 81},
+        {2, 20, 0, 0, 0},
+    };
+    for (const auto& c : aCases) {
+        EXPECT_EQ(CVntGame::GetRestHealRate(c.nClass, c.nLevel1, c.nLevel2, c.nLevel3), c.nRate)
+            << int(c.nClass) << " " << int(c.nLevel1);
+    }
+}
+
+TEST(RestRules, MembersTooFarApartCannotRest) {
+    struct {
+        POINT ptTo;
+        BOOL bApart;
+    } aCases[] = {{{600, 0}, TRUE}, {{500, 0}, FALSE}, {{-512, 0}, FALSE}, {{0, 400}, TRUE},
+                  {{0, 384}, FALSE}, {{0, -385}, TRUE}, {{400, 300}, TRUE}};
+    for (const auto& c : aCases) {
+        EXPECT_EQ(CVntGame::IsRestDistanceApart(POINT{1000, 1000}, POINT{1000 + c.ptTo.x, 1000 + c.ptTo.y}), c.bApart)
+            << c.ptTo.x << "," << c.ptTo.y;
+    }
+}
+
+TEST(RestRules, TheDreamOfAChapter) {
+    struct {
+        LONG nDream, nNext, nChapter;
+        BOOL bShown;
+        int nRandom;
+        LONG nChosen;
+    } aCases[] = {
+        {-1, -1, 3, FALSE, 0, -1},  // no dream left
+        {1, 2, 3, FALSE, 1, 2},     // an earlier chapter's dream always
+        {1, 2, 3, TRUE, 1, 2},
+        {2, 3, 3, FALSE, 0, 3},     // this chapter's, one time in three
+        {2, 3, 3, FALSE, 1, 2},
+        {2, 3, 3, FALSE, 2, 2},
+        {2, 3, 3, FALSE, 3, 3},
+        {2, 3, 3, TRUE, 0, 2},      // never right after a dream
+    };
+    for (const auto& c : aCases) {
+        EXPECT_EQ(CVntGame::ChooseDream(c.nDream, c.nNext, c.nChapter, c.bShown, c.nRandom), c.nChosen)
+            << c.nNext << " " << c.nRandom << " " << c.bShown;
+    }
+}
+
+class VntGameRestTest : public SampleGameTest {
+protected:
+    void SetUp() override {
+        SampleGameTest::SetUp();
+        m_pArea = Game()->LoadArea(CResRef("AR0100"), 255, 0, 0);
+        ASSERT_NE(m_pArea, nullptr);
+        for (int i = 0; i < 2; i++) {
+            CGameSprite* p = CGameSprite::CreateFromResource(CResRef("QFIGHTER"), 0, CGameSprite::EXPIRY_NEVER, 0, 0,
+                                                             CGameSprite::SCHEDULE_ALWAYS, -1, -1, 0);
+            ASSERT_NE(p, nullptr);
+            p->JoinGame();
+            p->AddToArea(m_pArea, POINT{300, 260}, 0, CGameObject::LIST_FRONT);
+            ASSERT_TRUE(Game()->AddCharacterToParty(p->GetId(), -1));
+            m_aMembers[i] = p;
+        }
+        // No area on screen: no rest encounter interrupts the rests here.
+        Game()->m_visibleArea = static_cast<BYTE>((m_pArea->m_nAreaIndex + 1) % CVNTGAME_MAX_AREAS);
+    }
+    void SetGlobal(const char* szName, LONG nValue) {
+        if (CVariable* p = Game()->GetVariables()->FindKey(szName)) {
+            p->m_nValue = nValue;
+            return;
+        }
+        CVariable c;
+        c.SetName(szName);
+        c.m_nValue = nValue;
+        Game()->GetVariables()->AddKey(c);
+    }
+    CGameArea* m_pArea = nullptr;
+    CGameSprite* m_aMembers[2] = {};
+};
+
+TEST_F(VntGameRestTest, APartyRestsOnlyTogether) {
+    struct {
+        POINT ptSecond;
+        BOOL bMay;
+        LONG nReason;
+    } aCases[] = {{{900, 260}, FALSE, 16457}, {{800, 260}, TRUE, 15358}, {{300, 660}, FALSE, 16457}};
+    for (const auto& c : aCases) {
+        m_aMembers[1]->m_pos = c.ptSecond;
+        LONG nReason = -1;
+        // Any area: the sample area's own type is not the point here.
+        EXPECT_EQ(Game()->CanRestParty(nReason, TRUE, FALSE), c.bMay) << c.ptSecond.x << "," << c.ptSecond.y;
+        EXPECT_EQ(nReason, c.nReason) << c.ptSecond.x << "," << c.ptSecond.y;
+    }
+    // The rest script action asks only whether the party is together.
+    m_aMembers[1]->m_pos = POINT{300, 260};
+    LONG nReason = -1;
+    EXPECT_TRUE(Game()->CanRestParty(nReason, FALSE, TRUE));
+    // Without the leader's right nobody rests.
+    Game()->m_defaultPermissions.SetPermission(CGamePermission::LEADER, 0);
+    EXPECT_FALSE(Game()->CanRestParty(nReason, TRUE, FALSE));
+    EXPECT_EQ(nReason, 17198);
+}
+
+TEST_F(VntGameRestTest, APlainRestPassesEightHoursAndDreamsOnlyFromChapterOne) {
+    struct {
+        LONG nChapter;
+        LONG nDreamAfter;
+    } aCases[] = {{0, 0}, {2, 1}};
+    for (const auto& c : aCases) {
+        SetGlobal("CHAPTER", c.nChapter);
+        SetGlobal("DREAM", 0);
+        Game()->m_bDreamShown = FALSE;
+        const DWORD nBefore = Game()->m_worldTime.m_gameTime;
+        m_pApp->SelectScreen(m_pApp->GetScreenWorld());
+        Game()->RestParty(255, 1, FALSE);
+        EXPECT_EQ(Game()->m_worldTime.m_gameTime - nBefore, 8u * 4500u) << c.nChapter;
+        // Dream 1 belongs to an earlier chapter than 2: it always shows.
+        EXPECT_EQ(Game()->GetVariables()->FindKey("DREAM")->m_nValue, c.nDreamAfter) << c.nChapter;
+        m_pApp->m_cMessageHandler.ProcessMessages();
+    }
+}
+
+TEST_F(VntGameRestTest, TheNextDreamStopsAtTheChapterAndAtTheLastDream) {
+    struct {
+        LONG nChapter;
+        LONG nFrom;
+        LONG nNext;
+    } aCases[] = {{0, 0, -1}, {1, 0, 1}, {3, 0, 1}, {3, 1, -1}, {3, -1, 1}};
+    for (const auto& c : aCases) {
+        SetGlobal("CHAPTER", c.nChapter);
+        LONG n = c.nFrom;
+        CScreenChapter::GetNextDream(n);
+        EXPECT_EQ(n, c.nNext) << c.nChapter << " " << c.nFrom;
+    }
+}
+
+TEST_F(VntGameRestTest, AClientAsksTheHostAtMostOnceIn2500Ms) {
+    CKestraMessage* pMessage = m_pApp->GetKestraMessage();
+    struct {
+        DWORD nAt;
+        BOOL bSent;
+    } aTurns[] = {{10000, TRUE}, {12499, FALSE}, {12500, TRUE}, {14999, FALSE}, {15000, TRUE}, {15001, FALSE}};
+    for (const auto& t : aTurns) EXPECT_EQ(pMessage->TakeRestRequestTurn(t.nAt), t.bSent) << t.nAt;
+}
+
+TEST_F(VntGameRestTest, ThePartysDeathLeadsToTheGameOverPanelAfterTheCountdown) {
+    CScreenWorld* pWorld = m_pApp->GetScreenWorld();
+    m_pApp->SelectScreen(m_pApp->GetScreen(KESTRA_SCREEN_OPTIONS));
+    Game()->BeginPartyDeath();
+    EXPECT_EQ(Game()->m_nGameOverCountdown, 150);
+    for (int i = 0; i < 100; i++) pWorld->UpdateRestAndDeath(Game());
+    EXPECT_EQ(Game()->m_nGameOverCountdown, 50);
+    // A second death starts the countdown again.
+    Game()->BeginPartyDeath();
+    EXPECT_EQ(Game()->m_nGameOverCountdown, 150);
+    for (int i = 0; i < 149; i++) pWorld->UpdateRestAndDeath(Game());
+    EXPECT_FALSE(pWorld->m_bGameOverPanelOpen);
+    EXPECT_EQ(Game()->m_nInputMode, 0x142) << "cut-scene input until the end";
+    pWorld->UpdateRestAndDeath(Game());
+    EXPECT_EQ(m_pApp->GetActiveScreen(), pWorld) << "back to the world screen";
+    EXPECT_EQ(Game()->m_bCutScene, 0);
+    pWorld->UpdateRestAndDeath(Game());
+    EXPECT_TRUE(pWorld->m_bGameOverPanelOpen);
+    EXPECT_TRUE(pWorld->m_bPaused);
+    EXPECT_EQ(Game()->m_nInputMode, 0x1000);
+}
+
+TEST_F(VntGameRestTest, TheHostsWeatherStartsOnAClient) {
+    CKestraMessage* pMessage = m_pApp->GetKestraMessage();
+    CWeather* pWeather = m_pApp->GetScreenWorld()->m_pWeather;
+    Game()->m_visibleArea = static_cast<BYTE>(m_pArea->m_nAreaIndex);
+    Game()->m_cOptions.m_bWeather = TRUE;
+    m_pArea->m_header.m_areaType |= CVantorel::AREA_TYPE_WEATHER;
+    const BYTE aRain[] = {0xFF, 'W', 'w', 0x01, 0x00};
+    m_pApp->cNetwork.m_bSessionOpen = TRUE;
+    m_pApp->cNetwork.m_bSessionHosting = TRUE;
+    EXPECT_FALSE(pMessage->OnWeather(1, aRain, sizeof(aRain))) << "the host makes its own weather";
+    m_pApp->cNetwork.m_bSessionHosting = FALSE;
+    EXPECT_FALSE(pMessage->OnWeather(0, aRain, 4)) << "cut short";
+    EXPECT_EQ(pWeather->GetWeatherBits() & 3, 0);
+    EXPECT_TRUE(pMessage->OnWeather(0, aRain, sizeof(aRain)));
+    EXPECT_EQ(pWeather->GetWeatherBits() & 3, 1);
+    m_pApp->cNetwork.m_bSessionOpen = FALSE;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ChapterTextTiming, NeverFasterThan833MsALine) {
+    struct {
+        DWORD nTotal;
+        LONG nSpan;
+        DWORD nPerLine;
+    } aCases[] = {{50 * 100, 20, 833}, {20000, 10, 2000}, {8330, 10, 833}, {8329, 10, 833}, {0, 5, 833}};
+    for (const auto& c : aCases) {
+        EXPECT_EQ(CScreenChapter::GetTimePerLine(c.nTotal, c.nSpan), c.nPerLine) << c.nTotal << " " << c.nSpan;
+    }
+}
+
+TEST_F(VntGameRestTest, ChapterAndDreamTextsShowTheirPanelOrAreRefused) {
+    auto* pChapter = static_cast<CScreenChapter*>(m_pApp->GetScreen(KESTRA_SCREEN_CHAPTER));
+    pChapter->OnThreadsStarted();
+    ASSERT_TRUE(pChapter->m_cUIManager.m_bLoaded);
+    struct {
+        LONG nChapter;
+        DWORD nPanel;
+    } aChapters[] = {{9, 8}, {12, 8}, {-2, 0}, {3, 3}};
+    for (const auto& c : aChapters) {
+        SetGlobal("CHAPTER", c.nChapter);
+        EXPECT_TRUE(pChapter->StartChapter(CResRef("CHPTXT1"))) << c.nChapter;
+        ASSERT_NE(pChapter->m_pMainPanel, nullptr);
+        EXPECT_EQ(pChapter->m_pMainPanel->m_nID, c.nPanel) << c.nChapter;
+        // Timed by its characters, never faster than 833 ms a line.
+        EXPECT_GE(pChapter->m_nTimePerLine, CScreenChapter::MIN_MS_PER_LINE);
+    }
+    // A dream: panel 50 plus its number.
+    SetGlobal("DREAM", 1);
+    EXPECT_TRUE(pChapter->StartText(FALSE, CString()));
+    EXPECT_EQ(pChapter->m_pMainPanel->m_nID, 51u);
+    EXPECT_EQ(pChapter->m_nTextType, CScreenChapter::TEXT_WORLD);
+    // A dream whose panel the layout lacks is refused, not fatal.
+    SetGlobal("DREAM", 40);
+    EXPECT_FALSE(pChapter->StartText(TRUE, CString()));
+    EXPECT_EQ(pChapter->m_pMainPanel->m_nID, 51u) << "the screen stays as it was";
+    // Single play: Done goes back to the world screen.
+    SetGlobal("DREAM", 1);
+    ASSERT_TRUE(pChapter->StartText(FALSE, CString()));
+    m_pApp->SelectScreen(pChapter);
+    pChapter->OnDoneButtonClick();
+    EXPECT_EQ(m_pApp->GetActiveScreen(), m_pApp->GetScreenWorld());
+    EXPECT_EQ(pChapter->m_pTextList, nullptr);
+}
+
+}  // namespace
