@@ -809,6 +809,8 @@ public:
     // ended again, when the name is not plain, the folder cannot be copied
     // or unpacked, or its record is refused.
     BOOL LoadGame(BYTE bShowProgress, BYTE bInProgress);
+    // The world screen's panels for the game just made or loaded.
+    void LoadWorldInterface();
     // Loads the area the party starts in (the rule tables' start for a new
     // game, the session's party area otherwise) and puts every member
     // without a place there; FALSE (logged) when that area cannot be had,

@@ -13,6 +13,7 @@
 #include "effects/CreatureLinkTable.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
+#include "screens/VntScreenWorld.h"
 #include "script/Variable.h"
 
 namespace {
@@ -117,7 +118,15 @@ BOOL CVntGame::NewGame(BYTE bShowProgress, BYTE bInProgress) {
     if (bOwnScreen) CloseSequenceProgress();
     // The starting area gives the first reputation.
     SetReputation(-1, FALSE);
+    if (bRead) LoadWorldInterface();
     return bRead;
+}
+
+// Every new or loaded game starts the world screen's panels and their state
+// afresh; without them the world screen has no viewport to draw the area in.
+void CVntGame::LoadWorldInterface() {
+    CScreenWorld* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
+    if (pWorld != nullptr) pWorld->LoadInterface();
 }
 
 // The expansion's ready-made characters "QVR1" to "QVR6" of the characters
@@ -191,6 +200,8 @@ BOOL CVntGame::LoadGame(BYTE bShowProgress, BYTE bInProgress) {
     if (!bLoaded) {
         PlatformLog("Loading %s: abandoned", static_cast<LPCSTR>(m_sSaveGame));
         DestroyGame(FALSE, FALSE);
+    } else {
+        LoadWorldInterface();
     }
     if (bOwnScreen) CloseSequenceProgress();
     return bLoaded;

@@ -241,6 +241,9 @@ TEST_F(AreaMapScreenTest, TheRestQuestionRestsRestsUntilHealedOrCancels) {
         BOOL bRests;
         BOOL bUntilHealed;
     };
+    // A party rests in a game that could be saved now, in an area that lets it.
+    Game()->m_bGameLoaded = TRUE;
+    m_pArea->m_header.m_areaType |= 0x20;
     for (const SCase& c : {SCase{0, TRUE, FALSE}, SCase{1, TRUE, TRUE}, SCase{2, FALSE, FALSE}}) {
         Game()->m_bLastRestUntilHealed = !c.bUntilHealed;
         const DWORD nBefore = Game()->m_worldTime.m_gameTime;

@@ -142,6 +142,8 @@ TEST_F(SinglePlayerScreenTest, ANewGameReachesTheWorldWithTheWholePartySelected)
 
     Click(Party(), 0, CSCREENSINGLEPLAYER_CONTROL_DONE);
     ASSERT_EQ(m_pApp->GetActiveScreen(), m_pApp->GetScreen(KESTRA_SCREEN_WORLD)) << Log();
+    // Without its panels the world screen had no viewport and drew nothing.
+    EXPECT_TRUE(m_pApp->GetScreen(KESTRA_SCREEN_WORLD)->GetManager()->m_bLoaded) << "the game brings the panels";
     EXPECT_EQ(Party()->m_bStartingGame, 0);
     EXPECT_FALSE(Game()->m_cMultiplayerSettings.m_bCharacterArbitration) << "party formation is over";
     CGameArea* pArea = Game()->GetVisibleArea();

@@ -82,9 +82,9 @@ TEST_F(WorldMapArrivalTest, ThePartyArrivesBySideFacingItAndTheTimePasses) {
     ASSERT_TRUE(CScreenWorldMap::GetSidePoint(8, FALSE, pDest->GetWidth(), pDest->GetHeight(), ptSide));
     EXPECT_LE(std::abs(m_pKeeper->m_pos.x - ptSide.x), 64) << m_pKeeper->m_pos.x;
     EXPECT_LE(std::abs(m_pKeeper->m_pos.y - ptSide.y), 64) << m_pKeeper->m_pos.y;
-    // The change of the visible area holds the clock back the tick under
-    // way.
-    EXPECT_EQ(Game()->m_worldTime.m_gameTime + 1, nBefore + 4 * CScreenWorldMap::TICKS_PER_UNIT);
+    // The clock stands still on the world map: the change of the visible
+    // area has no tick under way to hold back.
+    EXPECT_EQ(Game()->m_worldTime.m_gameTime, nBefore + 4 * CScreenWorldMap::TICKS_PER_UNIT);
 }
 
 TEST_F(WorldMapArrivalTest, AnEncounterSetsThePartyDownInTheMiddleFacingTen) {
