@@ -1,6 +1,7 @@
 // What the two party screens share: shared access to a party creature,
-// the name and portrait of a slot's character, and the character sheet's
-// left column (name, gender, race, alignment, class lines, abilities).
+// the name and portrait of a slot's character, the character sheet's left
+// column (name, gender, race, alignment, class lines, abilities), and when
+// the party may be taken into the game.
 #pragma once
 
 #include "AfxString.h"
@@ -29,3 +30,10 @@ void PrintPartyClassLevel(CKestraScreen& cScreen, CUIControlTextDisplay* pText, 
                           BYTE nPart);
 // The sheet's left column for the creature.
 void PrintPartySheetLeft(CKestraScreen& cScreen, CUIControlTextDisplay* pLeft, CGameSprite& cSprite);
+
+// Whether a party screen's Done may take the party into the game: in mode
+// 2 (party formation during play) always; in mode 1 when this machine has
+// not joined, every player is ready, no slot is being created, in a network
+// game every character is ready, a client waits for no arbitration, and the
+// first slot holds a character.
+BOOL IsPartyFormationDone(CVntGame* pGame, int nPartyMode);

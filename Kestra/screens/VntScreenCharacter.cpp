@@ -21,37 +21,8 @@ const DWORD s_aPopupPanels[] = {3, 4, 5, 6, 14, 15, 7, 8, 16, 9, 10, 11, 12, 13,
 
 const LONG s_aBorderPanels[] = {-5, -4, -3, -2};
 
-// Keys that do not repeat while held, and the arrows that repeat after 4.
-BYTE RepeatDelay(BYTE nKey) {
-    if (nKey >= 37 && nKey <= 40) return 4;
-    BOOL bNoRepeat = nKey == VK_ESCAPE || nKey == VK_SPACE || nKey == VK_END || nKey == VK_HOME ||
-                     nKey == VK_SNAPSHOT || nKey == VK_INSERT || (nKey >= 96 && nKey <= 123) || nKey == VK_NUMLOCK ||
-                     nKey == VK_RETURN || nKey == VK_TAB;
-    return bNoRepeat ? 255 : 0;
-}
-
-void FillKeys(CKeyInfo* pKeys) {
-    int n = 0;
-    auto Add = [&](BYTE nKey) { pKeys[n++] = CKeyInfo(nKey, RepeatDelay(nKey), 0); };
-    Add(VK_ESCAPE);
-    for (BYTE k = '1'; k <= '9'; k++) Add(k);
-    Add(VK_SPACE);
-    for (BYTE k = 'A'; k <= 'Z'; k++) Add(k);
-    Add('0');
-    Add(VK_BACK);
-    Add(VK_END);
-    Add(VK_HOME);
-    for (BYTE k = 37; k <= 40; k++) Add(k);
-    Add(VK_SNAPSHOT);
-    Add(VK_INSERT);
-    Add(VK_DELETE);
-    for (BYTE k = 96; k <= 123; k++) Add(k);
-    Add(VK_NUMLOCK);
-    Add(VK_RETURN);
-    for (BYTE k : {192, 189, 187, 219, 221, 220, 186, 222, 188, 190, 191}) Add(k);
-    Add(VK_TAB);
-    TK_ASSERT(n == CSCREENCHARACTER_KEYS);
-}
+// The arrows repeat after a short wait; the rest as on the other screens.
+BYTE RepeatDelay(BYTE nKey) { return nKey >= VK_LEFT && nKey <= VK_DOWN ? 4 : CKestraScreen::StandardKeyDelay(nKey); }
 
 CVntGame* Game() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
 
@@ -84,7 +55,8 @@ CScreenCharacter::CScreenCharacter()
       m_pTempBaseStats(nullptr),
       m_pTempDerivedStats(nullptr),
       m_nTempConHPBonus(0) {
-    FillKeys(m_aKeyList);
+    const int nKeys = FillWatchedKeys(m_aKeyList, RepeatDelay);
+    TK_ASSERT(nKeys == CSCREENCHARACTER_KEYS);
     SelectVideoMode(0);
 }
 

@@ -4,6 +4,7 @@
 #include "WinDebug.h"
 #include "WinMessages.h"
 #include "WinTime.h"
+#include "base/TkAssert.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
 #include "movies/KestraProjector.h"
@@ -29,7 +30,6 @@ CScreenConnection::CScreenConnection()
       m_nMenuMusicState(0),
       m_nStartMode(0),
       m_nStartTime(0),
-      m_aKeys{CKeyInfo(VK_ESCAPE, 255), CKeyInfo(VK_SNAPSHOT, 255), CKeyInfo(VK_RETURN, 255), CKeyInfo(VK_TAB, 255)},
       m_aKeysFlags{},
       m_lOpenPopups(10),
       m_nErrorState(0),
@@ -59,6 +59,9 @@ CScreenConnection::CScreenConnection()
       m_nConnectPhase(0),
       m_bLoadGame(FALSE),
       m_nGameType(1) {
+    // The many keys are there so that the pop-ups' fields take typing.
+    const int nKeys = FillWatchedKeys(m_aKeys, StandardKeyDelay);
+    TK_ASSERT(nKeys == CSCREENCONNECTION_KEYS);
     SelectVideoMode(0);
 }
 

@@ -25,37 +25,6 @@ const DWORD s_aPopupPanels[] = {1, 2, 4, 3, 5, 6, 7, 16, 17, 8, 9, 10, 12, 11, 1
 
 const LONG s_aBorderPanels[] = {-5, -4, -3, -2};
 
-// Keys that do not repeat while held.
-BOOL NoRepeat(BYTE nKey) {
-    return nKey == VK_ESCAPE || nKey == VK_SPACE || nKey == VK_END || nKey == VK_HOME || nKey == VK_SNAPSHOT ||
-           nKey == VK_INSERT || (nKey >= 96 && nKey <= 123) || nKey == VK_NUMLOCK || nKey == VK_RETURN ||
-           nKey == VK_TAB;
-}
-
-// The keys in the order the engine is told them.
-void FillKeys(CKeyInfo* pKeys) {
-    int n = 0;
-    auto Add = [&](BYTE nKey) { pKeys[n++] = CKeyInfo(nKey, NoRepeat(nKey) ? 255 : 0, 0); };
-    Add(VK_ESCAPE);
-    for (BYTE k = '1'; k <= '9'; k++) Add(k);
-    Add(VK_SPACE);
-    for (BYTE k = 'A'; k <= 'Z'; k++) Add(k);
-    Add('0');
-    Add(VK_BACK);
-    Add(VK_END);
-    Add(VK_HOME);
-    for (BYTE k = 37; k <= 40; k++) Add(k);
-    Add(VK_SNAPSHOT);
-    Add(VK_INSERT);
-    Add(VK_DELETE);
-    for (BYTE k = 96; k <= 111; k++) Add(k);
-    for (BYTE k = 112; k <= 123; k++) Add(k);
-    Add(VK_NUMLOCK);
-    Add(VK_RETURN);
-    for (BYTE k : {192, 189, 187, 219, 221, 220, 186, 222, 188, 190, 191}) Add(k);
-    Add(VK_TAB);
-    TK_ASSERT(n == CSCREENCREATECHAR_KEYS);
-}
 
 CVntGame* Game() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
 
@@ -111,7 +80,8 @@ CScreenCreateChar::CScreenCreateChar()
       m_pCharacters(nullptr),
       m_pSounds(nullptr),
       m_pWheelTarget(nullptr) {
-    FillKeys(m_aKeys);
+    const int nKeys = FillWatchedKeys(m_aKeys, StandardKeyDelay);
+    TK_ASSERT(nKeys == CSCREENCREATECHAR_KEYS);
     SelectVideoMode(0);
 }
 

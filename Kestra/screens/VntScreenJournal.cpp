@@ -42,30 +42,10 @@ constexpr int ERROR_STATE_REST = 1;
 }  // namespace
 
 int CScreenJournal::FillKeyList(CKeyInfo* pKeys, BOOL bPaging) {
-    // 255 marks a key that does not repeat.
-    int n = 0;
-    auto add = [&](BYTE nKey, BYTE nDelay) { pKeys[n++] = CKeyInfo(nKey, nDelay, 0); };
-    add(27, 255);
-    for (BYTE k = 49; k <= 57; k++) add(k, 0);
-    add(32, 255);
-    for (BYTE k = 65; k <= 90; k++) add(k, 0);
-    add(48, 0);
-    add(8, 0);
-    add(35, 255);
-    add(36, 255);
-    for (BYTE k = 37; k <= 40; k++) add(k, 0);
-    add(44, 255);
-    add(45, 255);
-    add(46, 0);
-    for (BYTE k = 96; k <= 111; k++) add(k, 255);
-    for (BYTE k = 112; k <= 123; k++) add(k, 255);
-    add(144, 255);
-    add(13, 255);
-    for (BYTE k : {192, 189, 187, 219, 221, 220, 186, 222, 188, 190, 191}) add(k, 0);
-    add(9, 255);
+    int n = FillWatchedKeys(pKeys, StandardKeyDelay);
     if (bPaging) {
-        add(KEY_PAGE_UP, 255);
-        add(KEY_PAGE_DOWN, 255);
+        pKeys[n++] = CKeyInfo(KEY_PAGE_UP, 255, 0);
+        pKeys[n++] = CKeyInfo(KEY_PAGE_DOWN, 255, 0);
     }
     return n;
 }

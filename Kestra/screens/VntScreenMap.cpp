@@ -58,7 +58,7 @@ CScreenMap::CScreenMap()
       m_bCapsLockOn(FALSE),
       m_bCtrlDown(0) {
     // The journal's keys without its paging pair.
-    const int n = CScreenJournal::FillKeyList(m_aKeys, FALSE);
+    const int n = FillWatchedKeys(m_aKeys, StandardKeyDelay);
     TK_ASSERT(n == CSCREENMAP_KEYS);
     SelectVideoMode(0);
     memset(m_aKeyFlags, 0, sizeof(m_aKeyFlags));

@@ -73,7 +73,7 @@ CScreenOptions::CScreenOptions()
       m_strErrorButtonText{-1, -1, -1},
       m_lOptionsBackups(10),
       m_bCtrlState(0) {
-    CScreenJournal::FillKeyList(m_aKeys, FALSE);
+    FillWatchedKeys(m_aKeys, StandardKeyDelay);
     SelectVideoMode(0);
 }
 

@@ -31,7 +31,7 @@ CScreenSave::CScreenSave()
       m_strErrorText(-1),
       m_strErrorButtonText{-1, -1, -1},
       m_nNumErrorButtons(0) {
-    CScreenJournal::FillKeyList(m_aWatchedKeys, FALSE);
+    FillWatchedKeys(m_aWatchedKeys, StandardKeyDelay);
 }
 
 CScreenSave::~CScreenSave() {}

@@ -140,33 +140,7 @@ void CScreenSinglePlayer::UpdateMainPanel() {
 }
 
 BOOL CScreenSinglePlayer::IsDoneEnabled() {
-    CVntGame* pGame = Game();
-    TK_ASSERT_MSG(pGame != nullptr, "pGame != NULL");
-    CMultiplayerSettings& cSettings = pGame->m_cMultiplayerSettings;
-    CNetwork& cNetwork = g_pKestraTalvik->cNetwork;
-    switch (m_nPartyMode) {
-        case 2:
-            return TRUE;
-        case 1:
-            break;
-        default:
-            TK_ASSERT_MSG(FALSE, "FALSE");
-            return FALSE;
-    }
-    BOOL bDone = !cSettings.m_bJoined;
-    if (cNetwork.GetSessionOpen()) {
-        for (int nPlayer = 0; nPlayer < CNETWORK_MAX_PLAYERS; nPlayer++) {
-            if (cNetwork.GetRawPlayerID(nPlayer) != 0 && !cSettings.GetPlayerReady(nPlayer)) bDone = FALSE;
-        }
-    }
-    const BOOL bSingle = cNetwork.m_nServiceProvider == 0;
-    for (int nSlot = 0; nSlot < CVNTGAME_MAX_CHARACTERS; nSlot++) {
-        if (cSettings.GetCharacterStatus(nSlot) == 2) bDone = FALSE;
-        if (!bSingle && pGame->GetCharacterSlot(nSlot) != -1 && !cSettings.GetCharacterReady(nSlot)) bDone = FALSE;
-    }
-    if (!cNetwork.GetSessionHosting() && cSettings.m_bCharacterArbitration) bDone = FALSE;
-    if (pGame->GetCharacterSlot(0) == -1) bDone = FALSE;
-    return bDone;
+    return IsPartyFormationDone(Game(), m_nPartyMode);
 }
 
 BOOL CScreenSinglePlayer::IsCharacterSheetEnabled(int nSlot) {

@@ -79,7 +79,7 @@ CScreenWorldMap::CScreenWorldMap()
       m_pMainPanel(nullptr),
       m_pChatDisplay(nullptr),
       m_nToolTipTicks(0) {
-    const int n = CScreenJournal::FillKeyList(m_aKeys, FALSE);
+    const int n = FillWatchedKeys(m_aKeys, StandardKeyDelay);
     TK_ASSERT(n == CSCREENWORLDMAP_KEYS);
     SelectVideoMode(0);
     memset(m_aKeyFlags, 0, sizeof(m_aKeyFlags));

@@ -8,6 +8,7 @@
 #include "screens/VntScreenStart.h"
 #include "ui/UIControlButton.h"
 #include "ui/UIControlTextDisplay.h"
+#include "ui/UIControlEdit.h"
 #include "ui/UIPanel.h"
 
 namespace {
@@ -140,6 +141,26 @@ TEST_F(SessionScreensTest, EscapeCancelsTheQuestionAndEnterAnswersIt) {
     pScreen->OnQuitButtonClick();
     Keys(pScreen, {VK_RETURN});
     EXPECT_TRUE(pScreen->m_bQuitConfirmed);
+}
+
+TEST_F(SessionScreensTest, TheConnectionScreensPlayerNameFieldTakesTyping) {
+    Start(640);
+    CScreenConnection* pScreen = static_cast<CScreenConnection*>(m_pApp->GetScreen(KESTRA_SCREEN_CONNECTION));
+    pScreen->OnThreadsStarted();
+    m_pApp->SelectScreen(pScreen);
+    pScreen->OpenPopup(CSCREENCONNECTION_PANEL_PLAYER_NAME);
+    CUIPanel* pPanel = pScreen->GetManager()->GetPanel(CSCREENCONNECTION_PANEL_PLAYER_NAME);
+    ASSERT_NE(pPanel, nullptr);
+    auto* pField = dynamic_cast<CUIControlEdit*>(pPanel->GetControl(5));
+    ASSERT_NE(pField, nullptr);
+    pField->SetText(CString());
+    pScreen->GetManager()->SetCapture(pField, CUIMANAGER_CAPTURE_KEYBOARD);
+    // Letters, a digit, a space and a correction: none of them is a key the
+    // screen acts on, so each reaches the field.
+    Keys(pScreen, {'M', 'I', 'R', 'A', VK_SPACE, '2', 'X', VK_BACK});
+    EXPECT_STREQ(static_cast<LPCSTR>(pField->GetText()), "mira 2");
+    Keys(pScreen, {VK_ESCAPE});
+    EXPECT_EQ(pScreen->GetTopPopup(), -1) << "Escape still cancels the pop-up";
 }
 
 TEST_F(SessionScreensTest, TheStartMenuChangesPagesAndHidesTheFourthButtonOnTheLast) {
