@@ -22,21 +22,6 @@
 
 namespace {
 
-// The watched keys: code and repeat delay (0 takes the keyboard settings).
-struct SWatchedKeys {
-    BYTE m_nFirst;
-    BYTE m_nLast;
-    BYTE m_nDelay;
-};
-
-const SWatchedKeys s_aWatchedKeys[] = {
-    {27, 27, 255}, {49, 57, 0},   {32, 32, 255},   {65, 90, 0},     {48, 48, 0},     {8, 8, 0},
-    {35, 36, 255}, {37, 40, 0},   {44, 45, 255},   {46, 46, 0},     {96, 123, 255},  {144, 144, 255},
-    {13, 13, 255}, {192, 192, 0}, {189, 189, 0},   {187, 187, 0},   {219, 219, 0},   {221, 221, 0},
-    {220, 220, 0}, {186, 186, 0}, {222, 222, 0},   {188, 188, 0},   {190, 190, 0},   {191, 191, 0},
-    {9, 9, 255},
-};
-
 // The permissions pop-up's column tooltips: header, first and last toggle.
 struct SToolTips {
     LONG m_nHeader;
@@ -56,45 +41,17 @@ const int KEYMAP_CHAT = 17;
 }  // namespace
 
 CScreenMultiPlayer::CScreenMultiPlayer()
-    : m_aPressedKeys{},
-      m_bCtrlState(0),
-      m_bShiftState(FALSE),
-      m_bCapsLockState(FALSE),
-      m_lOpenPopups(10),
-      m_nCharacterSlot(-1),
-      m_nPartyMode(0),
-      m_bArbitrationMode(0),
-      m_nChatMessageCount(0),
-      m_nPopupChatMessageCount(0),
-      m_nErrorState(CSCREENMULTIPLAYER_ERROR_MESSAGE),
-      m_strErrorText(-1),
-      m_nNumErrorButtons(0),
-      m_strErrorButtonText{-1, -1, -1},
-      m_nKickPlayerSlot(-1),
-      m_nSheetCharacterSlot(-1),
-      m_bStartingGame(0),
-      m_bGameLoadedShown(FALSE),
-      m_nStartFailureText(-1),
-      m_nPendingSlotAction(0) {
-    int n = 0;
-    for (const SWatchedKeys& r : s_aWatchedKeys) {
-        for (int nKey = r.m_nFirst; nKey <= r.m_nLast && n < CSCREENMULTIPLAYER_KEYS; nKey++) {
-            m_aWatchedKeys[n++] = CKeyInfo(static_cast<BYTE>(nKey), r.m_nDelay, 0);
-        }
-    }
-    TK_ASSERT(n == CSCREENMULTIPLAYER_KEYS);
-    SelectVideoMode(0);
-}
+    : CScreenPartyFormation("Multiplayer"), m_bArbitrationMode(0), m_nStartFailureText(-1), m_nPendingSlotAction(0) {}
 
 CScreenMultiPlayer::~CScreenMultiPlayer() {}
 
 void CScreenMultiPlayer::OnThreadsStarted() {
     LoadCentredLayout(CResRef("GUIMP"));
-    for (DWORD nPanel = CSCREENMULTIPLAYER_PANEL_PERMISSIONS; nPanel <= CSCREENMULTIPLAYER_PANEL_HIDDEN; nPanel++) {
+    for (DWORD nPanel = CSCREENPARTY_PANEL_PERMISSIONS; nPanel <= CSCREENPARTY_PANEL_HIDDEN; nPanel++) {
         CUIPanel* pPanel = m_cUIManager.GetPanel(nPanel);
         if (pPanel != nullptr) pPanel->SetActive(FALSE);
     }
-    if (CUIPanel* pPanel = m_cUIManager.GetPanel(CSCREENMULTIPLAYER_PANEL_PERMISSIONS)) {
+    if (CUIPanel* pPanel = m_cUIManager.GetPanel(CSCREENPARTY_PANEL_PERMISSIONS)) {
         for (const SToolTips& r : s_aToolTips) {
             if (r.m_nHeader >= 0) {
                 if (CUIControlBase* p = pPanel->GetControl(static_cast<DWORD>(r.m_nHeader))) {
@@ -107,8 +64,8 @@ void CScreenMultiPlayer::OnThreadsStarted() {
         }
     }
     // Player names stay on one line.
-    CUIPanel* pMain = m_cUIManager.GetPanel(CSCREENMULTIPLAYER_PANEL_MAIN);
-    CUIPanel* pModify = m_cUIManager.GetPanel(CSCREENMULTIPLAYER_PANEL_MODIFY_PLAYER);
+    CUIPanel* pMain = m_cUIManager.GetPanel(CSCREENPARTY_PANEL_MAIN);
+    CUIPanel* pModify = m_cUIManager.GetPanel(CSCREENPARTY_PANEL_MODIFY_PLAYER);
     for (DWORD i = 0; i < 6; i++) {
         if (pMain != nullptr) {
             if (auto* p = dynamic_cast<CUIControlLabel*>(pMain->GetControl(CSCREENMULTIPLAYER_LABEL_PLAYER0 + i))) {
@@ -126,21 +83,19 @@ void CScreenMultiPlayer::OnThreadsStarted() {
     }
 }
 
-void CScreenMultiPlayer::OnApplicationShutDown() { m_cUIManager.Unload(); }
-
 void CScreenMultiPlayer::OnActivated() {
     PlatformLog("Multiplayer party screen: shown in mode %d", m_nPartyMode);
     m_bArbitrationMode = m_nPartyMode == 1 ? 1 : 0;
     UpdateCursorShape();
-    if (m_cUIManager.GetPanel(CSCREENMULTIPLAYER_PANEL_MAIN) != nullptr && m_nPartyMode != 0) {
+    if (m_cUIManager.GetPanel(CSCREENPARTY_PANEL_MAIN) != nullptr && m_nPartyMode != 0) {
         UpdateCharacterReadyButtons();
     }
     if (g_pKestraTalvik != nullptr && g_pKestraTalvik->m_pCursor != nullptr) {
         g_pKestraTalvik->m_pCursor->SetCursor(0, FALSE);
     }
     m_cUIManager.InvalidateRect(nullptr);
-    UpdateChatDisplay(CSCREENMULTIPLAYER_PANEL_MAIN, CSCREENMULTIPLAYER_CONTROL_CHAT, m_nChatMessageCount);
-    UpdateChatDisplay(CSCREENMULTIPLAYER_PANEL_PERMISSIONS, CSCREENMULTIPLAYER_CONTROL_POPUP_CHAT,
+    UpdateChatDisplay(CSCREENPARTY_PANEL_MAIN, CSCREENMULTIPLAYER_CONTROL_CHAT, m_nChatMessageCount);
+    UpdateChatDisplay(CSCREENPARTY_PANEL_PERMISSIONS, CSCREENMULTIPLAYER_CONTROL_POPUP_CHAT,
                       m_nPopupChatMessageCount);
 }
 
@@ -152,81 +107,22 @@ void CScreenMultiPlayer::OnDeactivated() {
     }
 }
 
-void CScreenMultiPlayer::DropFocus() {
-    CSingleLock lock(m_cUIManager.GetUILock(), TRUE);
-    if (m_cUIManager.m_nCaptureKind == CUIMANAGER_CAPTURE_KEYBOARD) m_cUIManager.ReleaseCapture();
-}
-
 // ---------------------------------------------------------------------------
 // Input
 
-void CScreenMultiPlayer::OnMouseMove(int x, int y) { m_cUIManager.OnMouseMove(x, y); }
-
-void CScreenMultiPlayer::OnLButtonDblClk(int x, int y) { m_cUIManager.OnLButtonDblClk(x, y); }
-
-void CScreenMultiPlayer::OnLButtonDown(int x, int y) {
-    SetPointerPressed(TRUE);
-    m_cUIManager.OnLButtonDown(x, y);
-}
-
-void CScreenMultiPlayer::OnLButtonUp(int x, int y) {
-    SetPointerPressed(FALSE);
-    m_cUIManager.OnLButtonUp(x, y);
-}
-
-void CScreenMultiPlayer::OnRButtonDown(int x, int y) {
-    SetPointerPressed(TRUE);
-    m_cUIManager.OnRButtonDown(x, y);
-}
-
-void CScreenMultiPlayer::OnRButtonUp(int x, int y) {
-    SetPointerPressed(FALSE);
-    m_cUIManager.OnRButtonUp(x, y);
-}
-
-void CScreenMultiPlayer::OnKeyDown(SHORT nKeysFlags) {
-    if (nKeysFlags > CSCREENMULTIPLAYER_KEYS) nKeysFlags = CSCREENMULTIPLAYER_KEYS;
-    for (SHORT i = 0; i < nKeysFlags; i++) {
-        const BYTE nKey = m_aPressedKeys[i];
-        if (m_cUIManager.OnKeyDown(nKey)) continue;
-        switch (nKey) {
-            case VK_TAB:
-                m_cUIManager.ForceToolTip();
-                break;
-            case VK_RETURN:
-                if (GetTopPopup() != nullptr) {
-                    OnDonePopup();
-                } else {
-                    StartGame();
-                }
-                break;
-            case VK_ESCAPE:
-                if (GetTopPopup() != nullptr) {
-                    OnCancelPopup();
-                } else {
-                    OnCancelButtonClick();
-                }
-                break;
-            case VK_SNAPSHOT:
-                if (m_pVidMode != nullptr) m_pVidMode->RequestScreenShot();
-                break;
-            default: {
-                CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
-                if (pGame == nullptr) break;
-                for (int nAction = 0; nAction < CVNTGAME_KEYMAP_SIZE; nAction++) {
-                    if (pGame->m_aKeymap[nAction] != nKey) continue;
-                    if (nAction == KEYMAP_CHAT) FocusChatEdit();
-                    break;
-                }
-                break;
-            }
-        }
+void CScreenMultiPlayer::OnOtherKey(BYTE nKey) {
+    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    if (pGame == nullptr) return;
+    for (int nAction = 0; nAction < CVNTGAME_KEYMAP_SIZE; nAction++) {
+        if (pGame->m_aKeymap[nAction] != nKey) continue;
+        if (nAction == KEYMAP_CHAT) FocusChatEdit();
+        return;
     }
 }
 
 void CScreenMultiPlayer::UpdateScreen() {
     CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
-    if (pGame == nullptr || m_cUIManager.GetPanel(CSCREENMULTIPLAYER_PANEL_MAIN) == nullptr) return;
+    if (pGame == nullptr || m_cUIManager.GetPanel(CSCREENPARTY_PANEL_MAIN) == nullptr) return;
     if (m_nPartyMode != 1 && m_nPartyMode != 2) return;
     CMultiplayerSettings& cSettings = pGame->m_cMultiplayerSettings;
     CNetwork& cNetwork = g_pKestraTalvik->cNetwork;
@@ -292,21 +188,8 @@ void CScreenMultiPlayer::UpdateScreen() {
     m_cUIManager.UpdateMouseOver();
 }
 
-void CScreenMultiPlayer::RenderScreen() { RenderPanels(); }
-
 // ---------------------------------------------------------------------------
 // Status lines and chat
-
-void CScreenMultiPlayer::AppendStatus(LONG nStrRef) {
-    CSingleLock lock(m_cUIManager.GetUILock(), TRUE);
-    CUIPanel* pPanel = m_cUIManager.GetPanel(CSCREENMULTIPLAYER_PANEL_MAIN);
-    if (pPanel == nullptr) return;
-    CUIControlTextDisplay* pText =
-        dynamic_cast<CUIControlTextDisplay*>(pPanel->GetControl(CSCREENMULTIPLAYER_CONTROL_CHAT));
-    if (pText == nullptr) return;
-    TextAreaPrintf(pText, "%s", static_cast<LPCSTR>(FetchString(nStrRef)));
-    pText->ScrollToBottom();
-}
 
 void CScreenMultiPlayer::UpdateStatusText(int nMode) {
     CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
@@ -338,8 +221,8 @@ void CScreenMultiPlayer::UpdateChatDisplay(DWORD nPanel, DWORD nControl, int& nC
 
 void CScreenMultiPlayer::ClearChatMessages() {
     CSingleLock lock(m_cUIManager.GetUILock(), TRUE);
-    const DWORD aAreas[][2] = {{CSCREENMULTIPLAYER_PANEL_MAIN, CSCREENMULTIPLAYER_CONTROL_CHAT},
-                               {CSCREENMULTIPLAYER_PANEL_PERMISSIONS, CSCREENMULTIPLAYER_CONTROL_POPUP_CHAT}};
+    const DWORD aAreas[][2] = {{CSCREENPARTY_PANEL_MAIN, CSCREENMULTIPLAYER_CONTROL_CHAT},
+                               {CSCREENPARTY_PANEL_PERMISSIONS, CSCREENMULTIPLAYER_CONTROL_POPUP_CHAT}};
     for (const auto& r : aAreas) {
         CUIPanel* pPanel = m_cUIManager.GetPanel(r[0]);
         CUIControlTextDisplay* pText =
@@ -352,10 +235,10 @@ void CScreenMultiPlayer::ClearChatMessages() {
 
 LONG CScreenMultiPlayer::GetChatEditId(DWORD nPanel) {
     switch (nPanel) {
-        case CSCREENMULTIPLAYER_PANEL_MAIN:
-        case CSCREENMULTIPLAYER_PANEL_HIDDEN:
+        case CSCREENPARTY_PANEL_MAIN:
+        case CSCREENPARTY_PANEL_HIDDEN:
             return CSCREENMULTIPLAYER_CONTROL_CHAT_EDIT;
-        case CSCREENMULTIPLAYER_PANEL_PERMISSIONS:
+        case CSCREENPARTY_PANEL_PERMISSIONS:
             return CSCREENMULTIPLAYER_CONTROL_POPUP_CHAT_EDIT;
         default:
             return -1;
@@ -379,10 +262,10 @@ void CScreenMultiPlayer::MoveChatEntry(CUIPanel* pOld, CUIPanel* pNew) {
 void CScreenMultiPlayer::FocusChatEdit() {
     CSingleLock lock(m_cUIManager.GetUILock(), TRUE);
     CUIPanel* pTop = GetTopPopup();
-    DWORD nPanel = CSCREENMULTIPLAYER_PANEL_MAIN;
+    DWORD nPanel = CSCREENPARTY_PANEL_MAIN;
     if (pTop != nullptr) {
-        if (pTop->m_nID != CSCREENMULTIPLAYER_PANEL_PERMISSIONS) return;
-        nPanel = CSCREENMULTIPLAYER_PANEL_PERMISSIONS;
+        if (pTop->m_nID != CSCREENPARTY_PANEL_PERMISSIONS) return;
+        nPanel = CSCREENPARTY_PANEL_PERMISSIONS;
     }
     CUIPanel* pPanel = m_cUIManager.GetPanel(nPanel);
     if (pPanel == nullptr) return;

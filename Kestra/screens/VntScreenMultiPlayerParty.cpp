@@ -84,7 +84,7 @@ void CScreenMultiPlayer::GetCharacterSlotButtonStates(int nSlot, BOOL& bReady, B
 }
 
 void CScreenMultiPlayer::UpdateCharacterReadyButtons() {
-    CUIPanel* pPanel = m_cUIManager.GetPanel(CSCREENMULTIPLAYER_PANEL_MAIN);
+    CUIPanel* pPanel = m_cUIManager.GetPanel(CSCREENPARTY_PANEL_MAIN);
     if (pPanel == nullptr || Game() == nullptr) return;
     CSingleLock lock(m_cUIManager.GetUILock(), TRUE);
     for (int i = 0; i < CVNTGAME_MAX_CHARACTERS; i++) {
@@ -97,8 +97,8 @@ void CScreenMultiPlayer::UpdateCharacterReadyButtons() {
         }
         ShowPair(pPanel->GetControl(CSCREENMULTIPLAYER_CONTROL_PLAYER0 + n),
                  pPanel->GetControl(CSCREENMULTIPLAYER_LABEL_PLAYER0 + n), bPlayer, TRUE);
-        ShowPair(pPanel->GetControl(CSCREENMULTIPLAYER_CONTROL_CHARACTER0 + n),
-                 pPanel->GetControl(CSCREENMULTIPLAYER_LABEL_CHARACTER0 + n), bCharacter, TRUE);
+        ShowPair(pPanel->GetControl(CSCREENPARTY_CONTROL_CHARACTER0 + n),
+                 pPanel->GetControl(CSCREENPARTY_LABEL_CHARACTER0 + n), bCharacter, TRUE);
     }
 }
 
@@ -108,10 +108,8 @@ void CScreenMultiPlayer::UpdateCharacterSlot(CUIPanel* pPanel, int nSlot) {
     CMultiplayerSettings& cSettings = pGame->m_cMultiplayerSettings;
     CNetwork& cNetwork = g_pKestraTalvik->cNetwork;
     const BOOL bShowable = !cSettings.m_bJoined && cSettings.m_bGameLoaded;
-    const BYTE nStatus = cSettings.GetCharacterStatus(nSlot);
     const LONG nId = pGame->GetCharacterSlot(nSlot);
-    const BOOL bCreated = nStatus == 1 && nId != -1;
-    const BOOL bPending = nStatus == 1 && nId == -1;
+    const BOOL bCreated = cSettings.GetCharacterStatus(nSlot) == 1 && nId != -1;
     CString sName;
     CResRef cPortrait;
     if (!cSettings.m_bJoined && bCreated && !ReadPartyCharacter(pGame, nId, sName, cPortrait)) {
@@ -163,43 +161,11 @@ void CScreenMultiPlayer::UpdateCharacterSlot(CUIPanel* pPanel, int nSlot) {
         }
     }
 
-    // The character button and its label.
-    CUIControlButton* pButton =
-        dynamic_cast<CUIControlButton*>(pPanel->GetControl(CSCREENMULTIPLAYER_CONTROL_CHARACTER0 + n));
-    TK_ASSERT_MSG(pButton != nullptr, "pButton != NULL");
-    CUIControlBase* pLabel = pPanel->GetControl(CSCREENMULTIPLAYER_LABEL_CHARACTER0 + n);
-    const BOOL bWasOn = pButton->m_bActive != 0;
-    ShowPair(pButton, pLabel, bCharacter, bShowable);
-    const BOOL bOn = bShowable && bCharacter;
-    CString sText;
-    if (bShowable) {
-        if (bOn) {
-            sText = nStatus == 0 ? FetchString(10264) : sName;
-        } else {
-            sText = sName;
-            if (bPending) sText = FetchString(10265);
-            if (nStatus == 2) sText = FetchString(10266);
-            if (nStatus == 0) sText = FetchString(10267);
-        }
-    }
-    CString sShown;
-    pButton->GetText(sShown);
-    if (sShown != (bOn ? sText : CString())) pButton->SetText(bOn ? sText : CString());
-    if (pLabel != nullptr) LabelPrintf(pPanel, pLabel->m_nID, "%s", static_cast<LPCSTR>(bOn ? CString() : sText));
-    if (bWasOn != (bOn != 0)) {
-        pButton->InvalidateRect();
-        if (pLabel != nullptr) pLabel->InvalidateRect();
-    }
-
-    CUIControlButtonMultiPlayerPortrait* pPortrait = dynamic_cast<CUIControlButtonMultiPlayerPortrait*>(
-        pPanel->GetControl(CSCREENMULTIPLAYER_CONTROL_PORTRAIT0 + n));
-    TK_ASSERT_MSG(pPortrait != nullptr, "pPortrait != NULL");
-    pPortrait->SetEnabled(IsCharacterSheetEnabled(nSlot));
-    pPortrait->SetPortrait(bShowable && bCreated ? cPortrait : CResRef());
+    UpdateCharacterButton(pPanel, nSlot, bShowable, bCharacter, sName, cPortrait);
 }
 
 void CScreenMultiPlayer::UpdateMainPanel() {
-    CUIPanel* pPanel = m_cUIManager.GetPanel(CSCREENMULTIPLAYER_PANEL_MAIN);
+    CUIPanel* pPanel = m_cUIManager.GetPanel(CSCREENPARTY_PANEL_MAIN);
     TK_ASSERT_MSG(pPanel != nullptr, "pPanel != NULL");
     CVntGame* pGame = Game();
     if (pGame == nullptr || (m_nPartyMode != 1 && m_nPartyMode != 2)) return;
@@ -207,20 +173,16 @@ void CScreenMultiPlayer::UpdateMainPanel() {
     CMultiplayerSettings& cSettings = pGame->m_cMultiplayerSettings;
     m_pWheelScrollBar = dynamic_cast<CUIControlScrollBar*>(pPanel->GetControl(CSCREENMULTIPLAYER_CONTROL_CHAT_SCROLL));
     for (int nSlot = 0; nSlot < CVNTGAME_MAX_CHARACTERS; nSlot++) UpdateCharacterSlot(pPanel, nSlot);
-    UpdateChatDisplay(CSCREENMULTIPLAYER_PANEL_MAIN, CSCREENMULTIPLAYER_CONTROL_CHAT, m_nChatMessageCount);
+    UpdateChatDisplay(CSCREENPARTY_PANEL_MAIN, CSCREENMULTIPLAYER_CONTROL_CHAT, m_nChatMessageCount);
     if (auto* p = dynamic_cast<CUIControlButton*>(pPanel->GetControl(CSCREENMULTIPLAYER_CONTROL_PERMISSIONS))) {
         p->SetEnabled(!cSettings.m_bJoined && cSettings.m_bGameLoaded);
     }
-    if (auto* p = dynamic_cast<CUIControlButton*>(pPanel->GetControl(CSCREENMULTIPLAYER_CONTROL_REFORM_PARTY))) {
+    if (auto* p = dynamic_cast<CUIControlButton*>(pPanel->GetControl(CSCREENPARTY_CONTROL_REFORM_PARTY))) {
         p->SetEnabled(IsReformPartyEnabled());
     }
-    if (auto* p = dynamic_cast<CUIControlButton*>(pPanel->GetControl(CSCREENMULTIPLAYER_CONTROL_DONE))) {
+    if (auto* p = dynamic_cast<CUIControlButton*>(pPanel->GetControl(CSCREENPARTY_CONTROL_DONE))) {
         p->SetEnabled(IsDoneEnabled());
     }
-}
-
-BOOL CScreenMultiPlayer::IsDoneEnabled() {
-    return IsPartyFormationDone(Game(), m_nPartyMode);
 }
 
 BOOL CScreenMultiPlayer::IsCharacterSheetEnabled(int nSlot) {
@@ -234,36 +196,12 @@ BOOL CScreenMultiPlayer::IsCharacterSheetEnabled(int nSlot) {
 // ---------------------------------------------------------------------------
 // The character pop-up
 
-void CScreenMultiPlayer::UpdateCharacterPanel() {
-    CUIPanel* pPanel = m_cUIManager.GetPanel(CSCREENMULTIPLAYER_PANEL_CHARACTER);
-    TK_ASSERT_MSG(pPanel != nullptr, "pPanel != NULL");
-    CVntGame* pGame = Game();
-    TK_ASSERT_MSG(pGame != nullptr, "pGame != NULL");
-    if (m_nCharacterSlot < 0 || m_nCharacterSlot >= CVNTGAME_MAX_CHARACTERS) return;
-    CMultiplayerSettings& cSettings = pGame->m_cMultiplayerSettings;
-    CNetwork& cNetwork = g_pKestraTalvik->cNetwork;
-    const BOOL bAllowed = m_nPartyMode == 1 &&
-                          cSettings.GetCharacterControlledByPlayer(m_nCharacterSlot) == cNetwork.GetLocalSlot() &&
-                          pGame->m_cPermission.GetPermission(CGamePermission::MODIFY_CHARACTERS);
-    const BYTE nStatus = cSettings.GetCharacterStatus(m_nCharacterSlot);
-    const BOOL bCreated = nStatus == 1 && pGame->GetCharacterSlot(m_nCharacterSlot) != -1;
-    if (auto* p = dynamic_cast<CUIControlButton*>(pPanel->GetControl(0))) p->SetEnabled(bAllowed && nStatus == 0);
-    if (auto* p = dynamic_cast<CUIControlButton*>(pPanel->GetControl(3))) p->SetEnabled(bAllowed && bCreated);
-}
-
-void CScreenMultiPlayer::OnCharacterButtonClick(int nSlot) {
-    if (nSlot < 0 || nSlot >= CVNTGAME_MAX_CHARACTERS) return;
-    CSingleLock lock(m_cUIManager.GetUILock(), TRUE);
-    m_nCharacterSlot = nSlot;
-    OpenPopup(CSCREENMULTIPLAYER_PANEL_CHARACTER);
-}
-
 void CScreenMultiPlayer::OnPlayerButtonClick(int nSlot) {
     TK_ASSERT_MSG(nSlot >= 0 && nSlot <= 5, "m_id <= CRESUI_CONTROLBUTTONID_MULTIPLAYER_PLAYER5");
     if (nSlot < 0 || nSlot >= CVNTGAME_MAX_CHARACTERS) return;
     CSingleLock lock(m_cUIManager.GetUILock(), TRUE);
     m_nCharacterSlot = nSlot;
-    OpenPopup(CSCREENMULTIPLAYER_PANEL_MODIFY_PLAYER);
+    OpenPopup(CSCREENPARTY_PANEL_MODIFY_PLAYER);
 }
 
 // The host answers a create or delete request with its settings. The wait
@@ -321,11 +259,7 @@ void CScreenMultiPlayer::CreateCharacter() {
         PlatformLog("Multiplayer party screen: slot %d was not given for a new character", nSlot);
         return;
     }
-    OnDonePopup();
-    CScreenCreateChar* pCreate = static_cast<CScreenCreateChar*>(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_CREATE_CHAR));
-    TK_ASSERT_MSG(pCreate != nullptr, "pCreate != NULL");
-    pCreate->StartCreateChar(nSlot, CSCREENCREATECHAR_MODE_PARTY);
-    SelectScreen(pCreate);
+    OpenCharacterCreation(nSlot);
 }
 
 void CScreenMultiPlayer::DeleteCharacter() {
@@ -346,23 +280,7 @@ void CScreenMultiPlayer::DeleteCharacter() {
         return;
     }
     OnDonePopup();
-    // The next leader sets the reputation again as the party enters the
-    // starting area.
-    if (nSlot == 0) pGame->SetReputation(-1, FALSE);
-    if (CGameSprite* pSprite = SharePartyCreature(pGame, nId)) {
-        DWORD nGold = 0;
-        memcpy(&nGold, &pSprite->BaseStat(CSCREENCREATECHAR_AT_GOLD), sizeof(nGold));
-        ReleasePartyCreature(pGame, nId);
-        g_pKestraTalvik->m_cMessageHandler.AddMessage(
-            new CMessageAddPartyGold(TRUE, TRUE, -static_cast<LONG>(nGold), nId, nId), 0);
-    }
-    pGame->ClearCharacterSlot(nSlot);
-    CGameObject* pObject = nullptr;
-    BYTE nResult;
-    do {
-        nResult = pGame->m_cObjectArray.Delete(nId, CGameObjectArray::THREAD_ASYNCH, &pObject);
-    } while (nResult == CGameObjectArray::SHARED || nResult == CGameObjectArray::DENIED);
-    if (nResult == CGameObjectArray::SUCCESS) delete pObject;
+    RemoveSlotCharacter(nSlot, nId);
 }
 
 // ---------------------------------------------------------------------------
@@ -380,54 +298,16 @@ void CScreenMultiPlayer::OnReformPartyButtonClick() {
     CVntGame* pGame = Game();
     CSingleLock lock(m_cUIManager.GetUILock(), TRUE);
     if (!pGame->CanSaveGame()) {
-        m_nErrorState = CSCREENMULTIPLAYER_ERROR_MESSAGE;
+        m_nErrorState = CSCREENPARTY_ERROR_MESSAGE;
         m_strErrorText = 10133;
         SetErrorButtonText(0, 11973);
-        OpenPopup(CSCREENMULTIPLAYER_PANEL_MESSAGE);
+        OpenPopup(CSCREENPARTY_PANEL_MESSAGE);
         return;
     }
-    m_nErrorState = CSCREENMULTIPLAYER_ERROR_REFORM_PARTY;
+    m_nErrorState = CSCREENPARTY_ERROR_REFORM_PARTY;
     m_strErrorText = 10317;
     SetErrorButtonText(0, 10316);
     SetErrorButtonText(1, 13727);
-    OpenPopup(CSCREENMULTIPLAYER_PANEL_QUESTION);
+    OpenPopup(CSCREENPARTY_PANEL_QUESTION);
 }
 
-void CScreenMultiPlayer::StartPartyFormation() {
-    CVntGame* pGame = Game();
-    TK_ASSERT_MSG(pGame != nullptr, "pGame != NULL");
-    if (g_pKestraTalvik->cNetwork.GetSessionHosting()) {
-        pGame->StoreLeaderAreaInSettings();
-        pGame->m_cMultiplayerSettings.SetCharacterArbitration(1);
-    } else {
-        g_pKestraTalvik->GetKestraMessage()->RequestCharacterArbitration(1);
-    }
-}
-
-// ---------------------------------------------------------------------------
-// The character sheet
-
-void CScreenMultiPlayer::ShowCharacterSheet(int nSlot) {
-    if (!IsCharacterSheetEnabled(nSlot)) return;
-    CSingleLock lock(m_cUIManager.GetUILock(), TRUE);
-    m_nSheetCharacterSlot = nSlot;
-    OpenPopup(CSCREENMULTIPLAYER_PANEL_SHEET);
-}
-
-void CScreenMultiPlayer::ResetCharacterSheet() {
-    CUIPanel* pPanel = m_cUIManager.GetPanel(CSCREENMULTIPLAYER_PANEL_SHEET);
-    TK_ASSERT_MSG(pPanel != nullptr, "pPanel != NULL");
-    CUIControlTextDisplay* pLeft = dynamic_cast<CUIControlTextDisplay*>(pPanel->GetControl(2));
-    TK_ASSERT_MSG(pLeft != nullptr, "pTextLeft != NULL");
-    CUIControlTextDisplay* pRight = dynamic_cast<CUIControlTextDisplay*>(pPanel->GetControl(3));
-    TK_ASSERT_MSG(pRight != nullptr, "pTextRight != NULL");
-    pLeft->RemoveAll();
-    pRight->RemoveAll();
-    CVntGame* pGame = Game();
-    if (pGame == nullptr || !IsCharacterSheetEnabled(m_nSheetCharacterSlot)) return;
-    const LONG nId = pGame->GetCharacterSlot(m_nSheetCharacterSlot);
-    CGameSprite* pSprite = SharePartyCreature(pGame, nId);
-    if (pSprite == nullptr) return;
-    PrintPartySheetLeft(*this, pLeft, *pSprite);
-    ReleasePartyCreature(pGame, nId);
-}

@@ -41,15 +41,6 @@ const SImportChoice s_aImportChoices[] = {{2, 7, 11324}, {3, 3, 11325}, {4, 1, 1
 
 }  // namespace
 
-CUIPanel* CScreenMultiPlayer::GetTopPopup() {
-    return m_lOpenPopups.IsEmpty() ? nullptr : static_cast<CUIPanel*>(m_lOpenPopups.GetTail());
-}
-
-CUIPanel* CScreenMultiPlayer::GetTopPanel() {
-    CUIPanel* pTop = GetTopPopup();
-    return pTop != nullptr ? pTop : m_cUIManager.GetPanel(CSCREENMULTIPLAYER_PANEL_MAIN);
-}
-
 void CScreenMultiPlayer::ShowPopupPanel(DWORD nPanel, BOOL bShow) {
     CUIPanel* pPanel = m_cUIManager.GetPanel(nPanel);
     if (pPanel == nullptr) return;
@@ -63,27 +54,8 @@ void CScreenMultiPlayer::ShowPopupPanel(DWORD nPanel, BOOL bShow) {
     }
 }
 
-void CScreenMultiPlayer::EnablePopupPanel(DWORD nPanel, BOOL bEnable) {
-    CUIPanel* pPanel = m_cUIManager.GetPanel(nPanel);
-    if (pPanel != nullptr) pPanel->SetEnabled(bEnable);
-}
-
-void CScreenMultiPlayer::EnableMainPanel(BOOL bEnable) {
-    CUIPanel* pPanel = m_cUIManager.GetPanel(CSCREENMULTIPLAYER_PANEL_MAIN);
-    if (pPanel == nullptr) return;
-    pPanel->SetEnabled(bEnable);
-    // The margin panels only matter beside a layout narrower than the display.
-    const int nScale = g_pKestraTalvik != nullptr && g_pKestraTalvik->m_bDoubleSize ? 2 : 1;
-    if (g_nScreenWidth / nScale != 640) {
-        for (LONG nMargin = -5; nMargin <= -2; nMargin++) {
-            CUIPanel* pMargin = m_cUIManager.GetPanel(static_cast<DWORD>(nMargin));
-            if (pMargin != nullptr) pMargin->SetEnabled(bEnable);
-        }
-    }
-    if (bEnable) {
-        PlayGuiSound(CResRef("GAM_04"));
-        UpdateChatDisplay(CSCREENMULTIPLAYER_PANEL_MAIN, CSCREENMULTIPLAYER_CONTROL_CHAT, m_nChatMessageCount);
-    }
+void CScreenMultiPlayer::OnMainPanelEnabled() {
+    UpdateChatDisplay(CSCREENPARTY_PANEL_MAIN, CSCREENMULTIPLAYER_CONTROL_CHAT, m_nChatMessageCount);
 }
 
 void CScreenMultiPlayer::OpenPopup(DWORD nPanel) {
@@ -116,7 +88,7 @@ void CScreenMultiPlayer::ClosePopup() {
     if (pTop == nullptr) return;
     CUIPanel* pBelow = m_lOpenPopups.GetCount() > 1
                            ? static_cast<CUIPanel*>(m_lOpenPopups.GetAt(m_lOpenPopups.FindIndex(m_lOpenPopups.GetCount() - 2)))
-                           : m_cUIManager.GetPanel(CSCREENMULTIPLAYER_PANEL_MAIN);
+                           : m_cUIManager.GetPanel(CSCREENPARTY_PANEL_MAIN);
     TK_ASSERT_MSG(pBelow != nullptr, "pNewPanel != NULL");
     MoveChatEntry(pTop, pBelow);
     if (m_cUIManager.m_nCaptureKind == CUIMANAGER_CAPTURE_KEYBOARD && m_cUIManager.m_pCapture != nullptr &&
@@ -148,22 +120,22 @@ void CScreenMultiPlayer::CloseAllPopups() {
 void CScreenMultiPlayer::ResetPopupPanel(DWORD nPanel) {
     UpdateCharacterReadyButtons();
     switch (nPanel) {
-        case CSCREENMULTIPLAYER_PANEL_PERMISSIONS:
-            UpdateChatDisplay(CSCREENMULTIPLAYER_PANEL_PERMISSIONS, CSCREENMULTIPLAYER_CONTROL_POPUP_CHAT,
+        case CSCREENPARTY_PANEL_PERMISSIONS:
+            UpdateChatDisplay(CSCREENPARTY_PANEL_PERMISSIONS, CSCREENMULTIPLAYER_CONTROL_POPUP_CHAT,
                               m_nPopupChatMessageCount);
             break;
-        case CSCREENMULTIPLAYER_PANEL_OPTIONS:
+        case CSCREENPARTY_PANEL_OPTIONS:
             ResetOptionsPanel();
             break;
-        case CSCREENMULTIPLAYER_PANEL_CHARACTER:
-        case CSCREENMULTIPLAYER_PANEL_MODIFY_PLAYER:
+        case CSCREENPARTY_PANEL_CHARACTER:
+        case CSCREENPARTY_PANEL_MODIFY_PLAYER:
             break;
-        case CSCREENMULTIPLAYER_PANEL_MESSAGE:
-        case CSCREENMULTIPLAYER_PANEL_NOTICE:
-        case CSCREENMULTIPLAYER_PANEL_QUESTION:
+        case CSCREENPARTY_PANEL_MESSAGE:
+        case CSCREENPARTY_PANEL_NOTICE:
+        case CSCREENPARTY_PANEL_QUESTION:
             ResetErrorPanel(m_cUIManager.GetPanel(nPanel));
             break;
-        case CSCREENMULTIPLAYER_PANEL_SHEET:
+        case CSCREENPARTY_PANEL_SHEET:
             if (CUIPanel* pPanel = m_cUIManager.GetPanel(nPanel)) {
                 m_pWheelScrollBar = dynamic_cast<CUIControlScrollBar*>(pPanel->GetControl(4));
             }
@@ -177,22 +149,22 @@ void CScreenMultiPlayer::ResetPopupPanel(DWORD nPanel) {
 
 void CScreenMultiPlayer::UpdatePopupPanel(DWORD nPanel) {
     switch (nPanel) {
-        case CSCREENMULTIPLAYER_PANEL_PERMISSIONS:
+        case CSCREENPARTY_PANEL_PERMISSIONS:
             UpdatePermissionsPanel();
             break;
-        case CSCREENMULTIPLAYER_PANEL_OPTIONS:
+        case CSCREENPARTY_PANEL_OPTIONS:
             UpdateOptionsPanel();
             break;
-        case CSCREENMULTIPLAYER_PANEL_CHARACTER:
+        case CSCREENPARTY_PANEL_CHARACTER:
             UpdateCharacterPanel();
             break;
-        case CSCREENMULTIPLAYER_PANEL_MODIFY_PLAYER:
+        case CSCREENPARTY_PANEL_MODIFY_PLAYER:
             UpdateModifyPlayerPanel();
             break;
-        case CSCREENMULTIPLAYER_PANEL_MESSAGE:
-        case CSCREENMULTIPLAYER_PANEL_NOTICE:
-        case CSCREENMULTIPLAYER_PANEL_QUESTION:
-        case CSCREENMULTIPLAYER_PANEL_SHEET:
+        case CSCREENPARTY_PANEL_MESSAGE:
+        case CSCREENPARTY_PANEL_NOTICE:
+        case CSCREENPARTY_PANEL_QUESTION:
+        case CSCREENPARTY_PANEL_SHEET:
             break;
         default:
             TK_ASSERT_MSG(FALSE, "FALSE");
@@ -204,25 +176,25 @@ void CScreenMultiPlayer::OnDonePopup() {
     CUIPanel* pTop = GetTopPopup();
     if (pTop == nullptr) return;
     switch (pTop->m_nID) {
-        case CSCREENMULTIPLAYER_PANEL_MESSAGE:
-        case CSCREENMULTIPLAYER_PANEL_QUESTION:
+        case CSCREENPARTY_PANEL_MESSAGE:
+        case CSCREENPARTY_PANEL_QUESTION:
             OnErrorButtonClick(0);
             return;
-        case CSCREENMULTIPLAYER_PANEL_NOTICE:
+        case CSCREENPARTY_PANEL_NOTICE:
             return;
         default:
             break;
     }
     CSingleLock lock(m_cUIManager.GetUILock(), TRUE);
     switch (pTop->m_nID) {
-        case CSCREENMULTIPLAYER_PANEL_PERMISSIONS:
-        case CSCREENMULTIPLAYER_PANEL_OPTIONS:
+        case CSCREENPARTY_PANEL_PERMISSIONS:
+        case CSCREENPARTY_PANEL_OPTIONS:
             if (CVntGame* pGame = Game()) pGame->SaveMultiplayerSettings();
             ClosePopup();
             break;
-        case CSCREENMULTIPLAYER_PANEL_CHARACTER:
-        case CSCREENMULTIPLAYER_PANEL_MODIFY_PLAYER:
-        case CSCREENMULTIPLAYER_PANEL_SHEET:
+        case CSCREENPARTY_PANEL_CHARACTER:
+        case CSCREENPARTY_PANEL_MODIFY_PLAYER:
+        case CSCREENPARTY_PANEL_SHEET:
             ClosePopup();
             break;
         default:
@@ -236,19 +208,19 @@ void CScreenMultiPlayer::OnCancelPopup() {
     if (pTop == nullptr) return;
     CSingleLock lock(m_cUIManager.GetUILock(), TRUE);
     switch (pTop->m_nID) {
-        case CSCREENMULTIPLAYER_PANEL_PERMISSIONS:
-        case CSCREENMULTIPLAYER_PANEL_OPTIONS:
+        case CSCREENPARTY_PANEL_PERMISSIONS:
+        case CSCREENPARTY_PANEL_OPTIONS:
             if (CVntGame* pGame = Game()) pGame->SaveMultiplayerSettings();
             ClosePopup();
             break;
-        case CSCREENMULTIPLAYER_PANEL_CHARACTER:
-        case CSCREENMULTIPLAYER_PANEL_MODIFY_PLAYER:
-        case CSCREENMULTIPLAYER_PANEL_MESSAGE:
-        case CSCREENMULTIPLAYER_PANEL_QUESTION:
-        case CSCREENMULTIPLAYER_PANEL_SHEET:
+        case CSCREENPARTY_PANEL_CHARACTER:
+        case CSCREENPARTY_PANEL_MODIFY_PLAYER:
+        case CSCREENPARTY_PANEL_MESSAGE:
+        case CSCREENPARTY_PANEL_QUESTION:
+        case CSCREENPARTY_PANEL_SHEET:
             ClosePopup();
             break;
-        case CSCREENMULTIPLAYER_PANEL_NOTICE:
+        case CSCREENPARTY_PANEL_NOTICE:
             // The notice stays until the wait it stands for is over.
             break;
         default:
@@ -257,71 +229,10 @@ void CScreenMultiPlayer::OnCancelPopup() {
     }
 }
 
-void CScreenMultiPlayer::SetErrorButtonText(int nButton, LONG nStrRef) {
-    TK_ASSERT_MSG(0 <= nButton && nButton < CSCREENMULTIPLAYER_ERROR_BUTTONS,
-                  "0 <= nButton && nButton < CSCREENMULTIPLAYER_ERROR_BUTTONS");
-    m_strErrorButtonText[nButton] = nStrRef;
-}
-
-LONG CScreenMultiPlayer::GetErrorButtonText(int nButton) {
-    TK_ASSERT_MSG(0 <= nButton && nButton < CSCREENMULTIPLAYER_ERROR_BUTTONS,
-                  "0 <= nButton && nButton < CSCREENMULTIPLAYER_ERROR_BUTTONS");
-    return m_strErrorButtonText[nButton];
-}
-
-void CScreenMultiPlayer::ResetErrorPanel(CUIPanel* pPanel) {
-    TK_ASSERT_MSG(pPanel != nullptr, "pPanel != NULL");
-    switch (pPanel->m_nID) {
-        case CSCREENMULTIPLAYER_PANEL_MESSAGE:
-            m_nNumErrorButtons = 1;
-            break;
-        case CSCREENMULTIPLAYER_PANEL_NOTICE:
-            m_nNumErrorButtons = 0;
-            break;
-        case CSCREENMULTIPLAYER_PANEL_QUESTION:
-            m_nNumErrorButtons = 2;
-            break;
-        default:
-            TK_ASSERT_MSG(FALSE, "FALSE");
-            return;
-    }
-    CUIControlTextDisplay* pText = dynamic_cast<CUIControlTextDisplay*>(pPanel->GetControl(0));
-    TK_ASSERT_MSG(pText != nullptr, "pText != NULL");
-    pText->RemoveAll();
-    TextAreaPrintf(pText, "%s", static_cast<LPCSTR>(FetchString(m_strErrorText)));
-    for (int n = 0; n < m_nNumErrorButtons; n++) {
-        CUIControlButton* pButton = dynamic_cast<CUIControlButton*>(pPanel->GetControl(static_cast<DWORD>(n + 1)));
-        if (pButton != nullptr) pButton->SetText(FetchString(m_strErrorButtonText[n]));
-    }
-}
-
-void CScreenMultiPlayer::OnErrorButtonClick(int nButton) {
-    TK_ASSERT_MSG(0 <= nButton && nButton < CSCREENMULTIPLAYER_ERROR_BUTTONS,
-                  "0 <= nButton && nButton < CSCREENMULTIPLAYER_ERROR_BUTTONS");
-    BOOL bLeave = FALSE;
-    {
-        CSingleLock lock(m_cUIManager.GetUILock(), TRUE);
-        switch (m_nErrorState) {
-            case CSCREENMULTIPLAYER_ERROR_MESSAGE:
-                if (nButton == 0) ClosePopup();
-                break;
-            case CSCREENMULTIPLAYER_ERROR_REFORM_PARTY:
-                if (nButton == 0) StartPartyFormation();
-                if (nButton <= 1) ClosePopup();
-                break;
-            case CSCREENMULTIPLAYER_ERROR_KICK:
-                if (nButton == 0) KickPlayer(m_nKickPlayerSlot);
-                if (nButton <= 1) ClosePopup();
-                break;
-            case CSCREENMULTIPLAYER_ERROR_LEAVE:
-                if (nButton <= 1) ClosePopup();
-                bLeave = nButton == 0;
-                break;
-            default:
-                break;
-        }
-    }
-    if (bLeave) LeaveSession();
+void CScreenMultiPlayer::OnOtherErrorButton(int nButton) {
+    if (m_nErrorState != CSCREENMULTIPLAYER_ERROR_KICK) return;
+    if (nButton == 0) KickPlayer(m_nKickPlayerSlot);
+    if (nButton <= 1) ClosePopup();
 }
 
 void CScreenMultiPlayer::SetPopupText(DWORD nPanel, DWORD nControl, LONG nStrRef) {
@@ -333,37 +244,6 @@ void CScreenMultiPlayer::SetPopupText(DWORD nPanel, DWORD nControl, LONG nStrRef
     TextAreaPrintf(pText, "%s", static_cast<LPCSTR>(FetchString(nStrRef)));
 }
 
-void CScreenMultiPlayer::OnCancelButtonClick() {
-    switch (m_nPartyMode) {
-        case 1:
-            break;
-        case 2:
-            SelectScreen(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_WORLD));
-            break;
-        default:
-            TK_ASSERT_MSG(FALSE, "FALSE");
-            break;
-    }
-}
-
-void CScreenMultiPlayer::OnLeaveButtonClick() {
-    CSingleLock lock(m_cUIManager.GetUILock(), TRUE);
-    m_nErrorState = CSCREENMULTIPLAYER_ERROR_LEAVE;
-    m_strErrorText = 11329;
-    SetErrorButtonText(0, 13906);
-    SetErrorButtonText(1, 13727);
-    OpenPopup(CSCREENMULTIPLAYER_PANEL_QUESTION);
-}
-
-void CScreenMultiPlayer::LeaveSession() {
-    CScreenStart* pStart = static_cast<CScreenStart*>(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_START));
-    if (pStart != nullptr) {
-        pStart->m_nMenuPage = 0;
-        SelectScreen(pStart);
-    }
-    g_pKestraTalvik->cNetwork.CloseSession(TRUE);
-}
-
 void CScreenMultiPlayer::OnKickPlayerButtonClick(int nPlayerSlot) {
     CSingleLock lock(m_cUIManager.GetUILock(), TRUE);
     m_nKickPlayerSlot = nPlayerSlot;
@@ -371,7 +251,7 @@ void CScreenMultiPlayer::OnKickPlayerButtonClick(int nPlayerSlot) {
     m_strErrorText = 10916;
     SetErrorButtonText(0, 10918);
     SetErrorButtonText(1, 13727);
-    OpenPopup(CSCREENMULTIPLAYER_PANEL_QUESTION);
+    OpenPopup(CSCREENPARTY_PANEL_QUESTION);
 }
 
 void CScreenMultiPlayer::KickPlayer(int nPlayerSlot) {
@@ -384,25 +264,15 @@ void CScreenMultiPlayer::KickPlayer(int nPlayerSlot) {
 // ---------------------------------------------------------------------------
 // The permissions pop-up
 
-BOOL CScreenMultiPlayer::MayEdit() {
-    CVntGame* pGame = Game();
-    if (pGame == nullptr) return FALSE;
-    CNetwork& cNetwork = g_pKestraTalvik->cNetwork;
-    const int nLocal = cNetwork.FindPlayerLocationByID(cNetwork.GetLocalPlayerID(), FALSE);
-    const BOOL bLeader =
-        nLocal != -1 && pGame->m_cMultiplayerSettings.GetPermission(nLocal, CGamePermission::LEADER) != 0;
-    return bLeader || cNetwork.GetSessionHosting();
-}
-
 void CScreenMultiPlayer::UpdatePermissionsPanel() {
-    CUIPanel* pPanel = m_cUIManager.GetPanel(CSCREENMULTIPLAYER_PANEL_PERMISSIONS);
+    CUIPanel* pPanel = m_cUIManager.GetPanel(CSCREENPARTY_PANEL_PERMISSIONS);
     TK_ASSERT_MSG(pPanel != nullptr, "pPanel != NULL");
     CVntGame* pGame = Game();
     TK_ASSERT_MSG(pGame != nullptr, "pGame != NULL");
     m_pWheelScrollBar =
         dynamic_cast<CUIControlScrollBar*>(pPanel->GetControl(CSCREENMULTIPLAYER_CONTROL_POPUP_CHAT_SCROLL));
     for (int nPlayer = 0; nPlayer < CNETWORK_MAX_PLAYERS; nPlayer++) UpdatePlayerPermissions(pPanel, nPlayer);
-    UpdateChatDisplay(CSCREENMULTIPLAYER_PANEL_PERMISSIONS, CSCREENMULTIPLAYER_CONTROL_POPUP_CHAT,
+    UpdateChatDisplay(CSCREENPARTY_PANEL_PERMISSIONS, CSCREENMULTIPLAYER_CONTROL_POPUP_CHAT,
                       m_nPopupChatMessageCount);
     UpdatePermissionToggle(pPanel, CSCREENMULTIPLAYER_CONTROL_LISTEN, MayEdit(),
                            pGame->m_cMultiplayerSettings.m_bListenToJoinRequests);
@@ -463,10 +333,10 @@ void CScreenMultiPlayer::OnListenButtonClick(BOOL bSelected) {
 // ---------------------------------------------------------------------------
 // The options pop-up
 
-void CScreenMultiPlayer::ResetOptionsPanel() { SetPopupText(CSCREENMULTIPLAYER_PANEL_OPTIONS, 14, 11323); }
+void CScreenMultiPlayer::ResetOptionsPanel() { SetPopupText(CSCREENPARTY_PANEL_OPTIONS, 14, 11323); }
 
 void CScreenMultiPlayer::UpdateOptionsPanel() {
-    CUIPanel* pPanel = m_cUIManager.GetPanel(CSCREENMULTIPLAYER_PANEL_OPTIONS);
+    CUIPanel* pPanel = m_cUIManager.GetPanel(CSCREENPARTY_PANEL_OPTIONS);
     TK_ASSERT_MSG(pPanel != nullptr, "pPanel != NULL");
     CVntGame* pGame = Game();
     TK_ASSERT_MSG(pGame != nullptr, "pGame != NULL");
@@ -485,7 +355,7 @@ void CScreenMultiPlayer::OnImportButtonClick(DWORD nControl) {
     for (const SImportChoice& r : s_aImportChoices) {
         if (r.m_nControl != nControl) continue;
         pGame->m_cMultiplayerSettings.SetImportingCharacters(r.m_nBits);
-        SetPopupText(CSCREENMULTIPLAYER_PANEL_OPTIONS, 14, r.m_nText);
+        SetPopupText(CSCREENPARTY_PANEL_OPTIONS, 14, r.m_nText);
         return;
     }
     TK_ASSERT_MSG(FALSE, "FALSE");
@@ -498,7 +368,7 @@ void CScreenMultiPlayer::OnOptionTextPress(DWORD nControl) {
     } aTexts[] = {{11, 11324}, {12, 11325}, {13, 11326}, {17, 20717}};
     for (const auto& r : aTexts) {
         if (r.m_nControl == nControl) {
-            SetPopupText(CSCREENMULTIPLAYER_PANEL_OPTIONS, 14, r.m_nText);
+            SetPopupText(CSCREENPARTY_PANEL_OPTIONS, 14, r.m_nText);
             return;
         }
     }
@@ -510,15 +380,15 @@ void CScreenMultiPlayer::OnRestrictStoreButtonClick() {
     TK_ASSERT_MSG(pGame != nullptr, "pSettings != NULL");
     CMultiplayerSettings& cSettings = pGame->m_cMultiplayerSettings;
     cSettings.SetRestrictStore(cSettings.m_bRestrictStore ? 0 : 1);
-    SetPopupText(CSCREENMULTIPLAYER_PANEL_OPTIONS, 14, 20717);
-    UpdatePopupPanel(CSCREENMULTIPLAYER_PANEL_OPTIONS);
+    SetPopupText(CSCREENPARTY_PANEL_OPTIONS, 14, 20717);
+    UpdatePopupPanel(CSCREENPARTY_PANEL_OPTIONS);
 }
 
 // ---------------------------------------------------------------------------
 // The modify-player pop-up
 
 void CScreenMultiPlayer::UpdateModifyPlayerPanel() {
-    CUIPanel* pPanel = m_cUIManager.GetPanel(CSCREENMULTIPLAYER_PANEL_MODIFY_PLAYER);
+    CUIPanel* pPanel = m_cUIManager.GetPanel(CSCREENPARTY_PANEL_MODIFY_PLAYER);
     TK_ASSERT_MSG(pPanel != nullptr, "pPanel != NULL");
     CNetwork& cNetwork = g_pKestraTalvik->cNetwork;
     const BOOL bMayEdit = MayEdit();

@@ -77,7 +77,7 @@ BOOL CScreenMultiPlayer::DownloadParty() {
         cSettings.m_bJoined = 0;
         m_nErrorState = CSCREENMULTIPLAYER_ERROR_PARTY_DOWNLOAD;
         m_strErrorText = 10247;
-        OpenPopup(CSCREENMULTIPLAYER_PANEL_NOTICE);
+        OpenPopup(CSCREENPARTY_PANEL_NOTICE);
     }
     g_pKestraTalvik->m_bRenderRequested = TRUE;
     pGame->WaitForRender(TRUE);
@@ -139,38 +139,15 @@ BOOL CScreenMultiPlayer::DownloadParty() {
 // The game start
 
 void CScreenMultiPlayer::StartGame() {
-    if (!IsDoneEnabled()) return;
-    CVntGame* pGame = Game();
-    TK_ASSERT_MSG(pGame != nullptr, "pGame != NULL");
-    switch (m_nPartyMode) {
-        case 2:
-            SelectScreen(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_WORLD));
-            return;
-        case 1:
-            break;
-        default:
-            TK_ASSERT_MSG(FALSE, "FALSE");
-            return;
-    }
-    CNetwork& cNetwork = g_pKestraTalvik->cNetwork;
-    CProgressBar& cBar = g_pKestraTalvik->m_cProgressBar;
-    PlatformLog("Multiplayer party screen: starting the game");
-
-    const CString sNoted = pGame->m_sSaveGame;
-    pGame->m_sSaveGame = "default";
-    g_sCurrentSaveName = cNetwork.m_nServiceProvider == 0 ? sNoted : CString("default");
-    pGame->WaitForRender(TRUE);
-    const BOOL bHost = cNetwork.GetSessionHosting();
-    DWORD nTarget = CSCREENMULTIPLAYER_START_WEIGHT + 2 * CSCREENMULTIPLAYER_LOAD_WEIGHT;
-    if (bHost) nTarget += CSCREENMULTIPLAYER_LOAD_WEIGHT + CSCREENMULTIPLAYER_START_WEIGHT;
-    m_bStartingGame = 1;
-    // The display's last value 255 picks its picture at random.
-    g_pKestraTalvik->UpdateProgress(TRUE, 9887, 0, 0, 0, 0, 0, 0, 0, 0, 255);
-    cBar.m_nActionProgress = 0;
-    cBar.m_nActionTarget = nTarget;
-    cBar.m_bShown = 1;
+    const DWORD nTarget = BeginStart();
+    if (nTarget == 0) return;
     m_nStartFailureText = -1;
-    const BOOL bGameThere = bHost ? StartGameHost(nTarget) : StartGameClient(nTarget);
+    const BOOL bGameThere =
+        g_pKestraTalvik->cNetwork.GetSessionHosting() ? StartGameHost(nTarget) : StartGameClient(nTarget);
+    if (g_pKestraTalvik->cNetwork.GetSessionOpen()) {
+        TakeProgressMessages();
+        Poll(200);
+    }
     FinishStart(bGameThere);
 }
 
@@ -180,17 +157,8 @@ BOOL CScreenMultiPlayer::StartGameHost(DWORD nTarget) {
     CNetwork& cNetwork = g_pKestraTalvik->cNetwork;
     CProgressBar& cBar = g_pKestraTalvik->m_cProgressBar;
     CKestraMessage& cMessage = *g_pKestraTalvik->GetKestraMessage();
-    pGame->PackCharacterSlots();
-    const BYTE bListen = cSettings.m_bListenToJoinRequests;
-    cSettings.SetListenToJoinRequests(0, FALSE);
-    cSettings.SetCharacterArbitration(0);
-    pGame->EnterStartingArea(TRUE);
-    for (CGameArea* pArea : pGame->m_gameAreas) {
-        if (pArea != nullptr) pArea->UpdateSortedLists();
-    }
-    const BOOL bSaved = pGame->SaveGame(0, 1, 0);
-    DropFocus();
-    cMessage.SendSynchronizationSignal('C', '@');
+    BYTE bListen = 0;
+    const BOOL bSaved = EnterAndSaveStart(&bListen);
     int nPlayers = VisiblePlayers();
     if (cNetwork.m_nServiceProvider != 0) {
         cBar.m_nStatusValue = 16617;
@@ -318,61 +286,36 @@ void CScreenMultiPlayer::AbandonClientStart() {
     cDimm.DirectoryRemoveFiles(MPTEMP_FOLDER);
 }
 
-void CScreenMultiPlayer::FinishStart(BOOL bGameThere) {
-    CVntGame* pGame = Game();
+void CScreenMultiPlayer::OnGameStarted() {
     CNetwork& cNetwork = g_pKestraTalvik->cNetwork;
-    if (cNetwork.GetSessionOpen()) {
-        TakeProgressMessages();
-        Poll(200);
-    }
-    pGame->WaitForRender(TRUE);
-    g_pKestraTalvik->m_cProgressBar.m_bRemoteFlag = 0;
-    g_pKestraTalvik->UpdateProgress(FALSE, 0, 0, 0, 0, 0, 0, 0, 0, 0, 255);
-    m_bStartingGame = 0;
-    // A game that could not be read back is gone: the player starts again
-    // from the menu, as after a lost session.
-    if (!bGameThere && cNetwork.GetSessionOpen()) cNetwork.CloseSession(TRUE);
-    if (cNetwork.GetSessionOpen()) {
-        SelectScreen(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_WORLD));
-        if (cNetwork.m_nServiceProvider == 0) {
-            pGame->SelectAllCharacters(FALSE);
-        } else {
-            pGame->SelectCharacter(pGame->SelectProtagonist(), FALSE);
+    if (cNetwork.GetSessionHosting() || cNetwork.m_nServiceProvider == 0) return;
+    CVntGame* pGame = Game();
+    CMultiplayerSettings& cSettings = pGame->m_cMultiplayerSettings;
+    for (int nSlot = 0; nSlot < CVNTGAME_MAX_CHARACTERS; nSlot++) {
+        int nController = cSettings.GetCharacterControlledByPlayer(nSlot);
+        if (nController < 0) nController = 0;
+        const LONG nId = pGame->GetCharacterSlot(nSlot);
+        if (cNetwork.GetPlayerID(nController) != cNetwork.GetLocalPlayerID() ||
+            cSettings.GetCharacterStatus(nSlot) != 1 || nId == -1) {
+            continue;
         }
-        pGame->UpdateActionBar();
-        if (!cNetwork.GetSessionHosting() && cNetwork.m_nServiceProvider != 0) {
-            CMultiplayerSettings& cSettings = pGame->m_cMultiplayerSettings;
-            for (int nSlot = 0; nSlot < CVNTGAME_MAX_CHARACTERS; nSlot++) {
-                int nController = cSettings.GetCharacterControlledByPlayer(nSlot);
-                if (nController < 0) nController = 0;
-                const LONG nId = pGame->GetCharacterSlot(nSlot);
-                if (cNetwork.GetPlayerID(nController) != cNetwork.GetLocalPlayerID() ||
-                    cSettings.GetCharacterStatus(nSlot) != 1 || nId == -1) {
-                    continue;
-                }
-                CGameSprite* pSprite = SharePartyCreature(pGame, nId);
-                if (pSprite == nullptr) continue;
-                CGameArea* pArea = pSprite->m_pArea;
-                ReleasePartyCreature(pGame, nId);
-                if (pArea == nullptr) continue;
-                for (int nPlace = 0; nPlace < CVNTGAME_MAX_AREAS; nPlace++) {
-                    if (pGame->m_gameAreas[nPlace] == pArea) pGame->m_visibleArea = static_cast<BYTE>(nPlace);
-                }
-                break;
-            }
+        CGameSprite* pSprite = SharePartyCreature(pGame, nId);
+        if (pSprite == nullptr) continue;
+        CGameArea* pArea = pSprite->m_pArea;
+        ReleasePartyCreature(pGame, nId);
+        if (pArea == nullptr) continue;
+        for (int nPlace = 0; nPlace < CVNTGAME_MAX_AREAS; nPlace++) {
+            if (pGame->m_gameAreas[nPlace] == pArea) pGame->m_visibleArea = static_cast<BYTE>(nPlace);
         }
-        PlatformLog("Multiplayer party screen: the game has started");
         return;
     }
-    CScreenStart* pStart = static_cast<CScreenStart*>(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_START));
-    if (pStart != nullptr) pStart->m_nMenuPage = 0;
-    CScreenConnection* pConnection = g_pKestraTalvik->GetScreenConnection();
-    SelectScreen(pConnection);
+}
+
+void CScreenMultiPlayer::ShowStartFailure(CScreenConnection* pConnection) {
     if (pConnection != nullptr && m_nStartFailureText != -1) {
         pConnection->ShowErrorMessage(m_nStartFailureText);
-    } else if (cNetwork.m_nServiceProvider != 0 && pConnection != nullptr) {
-        pConnection->ShowSessionEndMessage();
+    } else {
+        CScreenPartyFormation::ShowStartFailure(pConnection);
     }
     m_nStartFailureText = -1;
-    if (pGame->m_bGameLoaded) pGame->DestroyGame(TRUE, FALSE);
 }

@@ -42,18 +42,18 @@ CMultiplayerSettings* Settings() {
 
 }  // namespace
 
-void CUIControlButtonSinglePlayerPortrait::SetPortrait(const CResRef& cPortrait) {
+void CUIControlButtonPartyPortrait::SetPortrait(const CResRef& cPortrait) {
     if (m_cPortrait.GetResRefString().CompareNoCase(cPortrait.GetResRefString()) == 0) return;
     m_cPortrait = cPortrait;
     InvalidateRect();
 }
 
 void CUIControlButtonSinglePlayerPortrait::OnLButtonClick(int /*x*/, int /*y*/) {
-    SinglePlayer()->ShowCharacterSheet(static_cast<int>(m_nID) - CSCREENSINGLEPLAYER_CONTROL_PORTRAIT0);
+    SinglePlayer()->ShowCharacterSheet(static_cast<int>(m_nID) - CSCREENPARTY_CONTROL_PORTRAIT0);
 }
 
 void CUIControlButtonSinglePlayerCharacter::OnLButtonClick(int /*x*/, int /*y*/) {
-    SinglePlayer()->OnCharacterButtonClick(static_cast<int>(m_nID) - CSCREENSINGLEPLAYER_CONTROL_CHARACTER0);
+    SinglePlayer()->OnCharacterButtonClick(static_cast<int>(m_nID) - CSCREENPARTY_CONTROL_CHARACTER0);
 }
 
 // The start leaves the screen; it takes the screen's lock itself where it
@@ -92,14 +92,8 @@ void CUIControlButtonMultiPlayerReady::OnLButtonClick(int /*x*/, int /*y*/) {
     pSettings->SetCharacterReady(nSlot, pSettings->GetCharacterReady(nSlot) ? 0 : 1, TRUE);
 }
 
-void CUIControlButtonMultiPlayerPortrait::SetPortrait(const CResRef& cPortrait) {
-    if (m_cPortrait.GetResRefString().CompareNoCase(cPortrait.GetResRefString()) == 0) return;
-    m_cPortrait = cPortrait;
-    InvalidateRect();
-}
-
 void CUIControlButtonMultiPlayerPortrait::OnLButtonClick(int /*x*/, int /*y*/) {
-    MultiPlayer()->ShowCharacterSheet(static_cast<int>(m_nID) - CSCREENMULTIPLAYER_CONTROL_PORTRAIT0);
+    MultiPlayer()->ShowCharacterSheet(static_cast<int>(m_nID) - CSCREENPARTY_CONTROL_PORTRAIT0);
 }
 
 void CUIControlButtonMultiPlayerPlayer::OnLButtonClick(int /*x*/, int /*y*/) {
@@ -107,7 +101,7 @@ void CUIControlButtonMultiPlayerPlayer::OnLButtonClick(int /*x*/, int /*y*/) {
 }
 
 void CUIControlButtonMultiPlayerCharacter::OnLButtonClick(int /*x*/, int /*y*/) {
-    MultiPlayer()->OnCharacterButtonClick(static_cast<int>(m_nID) - CSCREENMULTIPLAYER_CONTROL_CHARACTER0);
+    MultiPlayer()->OnCharacterButtonClick(static_cast<int>(m_nID) - CSCREENPARTY_CONTROL_CHARACTER0);
 }
 
 void CUIControlEditMultiPlayerChat::OnEditReturn(const CString& sText) {
@@ -121,7 +115,7 @@ void CUIControlButtonMultiPlayerDone::OnLButtonClick(int /*x*/, int /*y*/) { Mul
 void CUIControlButtonMultiPlayerPermissions::OnLButtonClick(int /*x*/, int /*y*/) {
     CScreenMultiPlayer* p = MultiPlayer();
     CSingleLock lock(p->GetManager()->GetUILock(), TRUE);
-    p->OpenPopup(CSCREENMULTIPLAYER_PANEL_PERMISSIONS);
+    p->OpenPopup(CSCREENPARTY_PANEL_PERMISSIONS);
 }
 
 void CUIControlButtonMultiPlayerExit::OnLButtonClick(int /*x*/, int /*y*/) { MultiPlayer()->OnLeaveButtonClick(); }
@@ -145,7 +139,7 @@ void CUIControlButtonMultiPlayerListenToJoin::OnLButtonClick(int /*x*/, int /*y*
 void CUIControlButtonMultiPlayerOptions::OnLButtonClick(int /*x*/, int /*y*/) {
     CScreenMultiPlayer* p = MultiPlayer();
     CSingleLock lock(p->GetManager()->GetUILock(), TRUE);
-    p->OpenPopup(CSCREENMULTIPLAYER_PANEL_OPTIONS);
+    p->OpenPopup(CSCREENPARTY_PANEL_OPTIONS);
 }
 
 void CUIControlButtonMultiPlayerPermissionsDone::OnLButtonClick(int /*x*/, int /*y*/) { MultiPlayer()->OnDonePopup(); }
@@ -159,7 +153,7 @@ void CUIControlButtonMultiPlayerOptionsCancel::OnLButtonClick(int /*x*/, int /*y
 void CUIControlButtonMultiPlayerOptionsDone::OnLButtonClick(int /*x*/, int /*y*/) { MultiPlayer()->OnDonePopup(); }
 
 void CUIControlButtonMultiPlayerHelp::OnPress(int /*x*/, int /*y*/) {
-    if (m_pPanel == nullptr || m_pPanel->m_nID != CSCREENMULTIPLAYER_PANEL_OPTIONS) {
+    if (m_pPanel == nullptr || m_pPanel->m_nID != CSCREENPARTY_PANEL_OPTIONS) {
         TK_ASSERT_MSG(FALSE, "FALSE");
         return;
     }

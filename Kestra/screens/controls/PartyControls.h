@@ -15,21 +15,27 @@
 #define CRESUI_CONTROLBUTTONID_MULTIPLAYER_MODIFYPLAYER_PLAYER0 0
 #define CRESUI_CONTROLBUTTONID_MULTIPLAYER_MODIFYPLAYER_PLAYER5 5
 
+// A slot's portrait button on either layout.
+class CUIControlButtonPartyPortrait : public CUIControlButton {
+public:
+    using CUIControlButton::CUIControlButton;
+    // The small portrait shown over the button; the same name again
+    // changes nothing.
+    void SetPortrait(const CResRef& cPortrait);
+    CResRef m_cPortrait;
+};
+
 // ---- "GUIMP" ----
 class CUIControlButtonMultiPlayerReady : public CUIControlButtonToggle {
 public:
     using CUIControlButtonToggle::CUIControlButtonToggle;
     void OnLButtonClick(int x, int y) override;
 };
-class CUIControlButtonMultiPlayerPortrait : public CUIControlButton {
+class CUIControlButtonMultiPlayerPortrait : public CUIControlButtonPartyPortrait {
 public:
-    using CUIControlButton::CUIControlButton;
-    // The small portrait shown over the button; the same name again
-    // changes nothing.
-    void SetPortrait(const CResRef& cPortrait);
+    using CUIControlButtonPartyPortrait::CUIControlButtonPartyPortrait;
     // Opens the slot's character sheet.
     void OnLButtonClick(int x, int y) override;
-    CResRef m_cPortrait;
 };
 class CUIControlButtonMultiPlayerPlayer : public CUIControlButton {
 public:
@@ -158,15 +164,11 @@ class CUIControlButtonSinglePlayerReady : public CUIControlButtonToggle {
 public:
     using CUIControlButtonToggle::CUIControlButtonToggle;
 };
-class CUIControlButtonSinglePlayerPortrait : public CUIControlButton {
+class CUIControlButtonSinglePlayerPortrait : public CUIControlButtonPartyPortrait {
 public:
-    using CUIControlButton::CUIControlButton;
-    // The small portrait shown over the button; the same name again
-    // changes nothing.
-    void SetPortrait(const CResRef& cPortrait);
+    using CUIControlButtonPartyPortrait::CUIControlButtonPartyPortrait;
     // Opens the slot's character sheet.
     void OnLButtonClick(int x, int y) override;
-    CResRef m_cPortrait;
 };
 class CUIControlButtonSinglePlayerPlayer : public CUIControlButton {
 public:

@@ -169,7 +169,7 @@ TEST_F(MultiPlayerScreenTest, APartyThatNeverArrivesEndsOnTheConnectionScreenWit
     OpenSession(1);
     Settings().m_bJoined = 1;
     Settings().m_bCharacterArbitration = 1;
-    ProbeLockDuring(CSCREENMULTIPLAYER_PANEL_NOTICE);
+    ProbeLockDuring(CSCREENPARTY_PANEL_NOTICE);
     const auto tStart = std::chrono::steady_clock::now();
     Party()->UpdateScreen();
     const auto tSpent = std::chrono::steady_clock::now() - tStart;
@@ -191,9 +191,9 @@ TEST_F(MultiPlayerScreenTest, ASilentHostLeavesCreateAndDeleteAfterTheTimeOutWit
     Settings().m_pnCharacterControlledByPlayer[2] = IdOf(1);
     Game()->m_cPermission.SetPermission(CGamePermission::MODIFY_CHARACTERS, 1);
     Party()->OnCharacterButtonClick(2);
-    ASSERT_EQ(TopPopup(), CSCREENMULTIPLAYER_PANEL_CHARACTER);
-    Party()->UpdatePopupPanel(CSCREENMULTIPLAYER_PANEL_CHARACTER);
-    CUIControlButton* pCreate = Button(CSCREENMULTIPLAYER_PANEL_CHARACTER, 0);
+    ASSERT_EQ(TopPopup(), CSCREENPARTY_PANEL_CHARACTER);
+    Party()->UpdatePopupPanel(CSCREENPARTY_PANEL_CHARACTER);
+    CUIControlButton* pCreate = Button(CSCREENPARTY_PANEL_CHARACTER, 0);
     ASSERT_NE(pCreate, nullptr);
     ASSERT_TRUE(pCreate->m_bEnabled);
     // The click comes under the UI manager's lock, as the manager delivers
@@ -202,7 +202,7 @@ TEST_F(MultiPlayerScreenTest, ASilentHostLeavesCreateAndDeleteAfterTheTimeOutWit
         CSingleLock lock(Party()->GetManager()->GetUILock(), TRUE);
         pCreate->OnLButtonClick(0, 0);
     }
-    ProbeLockDuring(CSCREENMULTIPLAYER_PANEL_CHARACTER);
+    ProbeLockDuring(CSCREENPARTY_PANEL_CHARACTER);
     const auto tStart = std::chrono::steady_clock::now();
     Party()->UpdateScreen();
     const auto tSpent = std::chrono::steady_clock::now() - tStart;
@@ -212,32 +212,32 @@ TEST_F(MultiPlayerScreenTest, ASilentHostLeavesCreateAndDeleteAfterTheTimeOutWit
     EXPECT_TRUE(m_bLockFreeInWait);
     EXPECT_EQ(Settings().GetCharacterStatus(2), 0) << "the host never gave the slot";
     EXPECT_EQ(m_pApp->GetActiveScreen(), Party()) << "no creation without the host's word";
-    EXPECT_EQ(TopPopup(), CSCREENMULTIPLAYER_PANEL_CHARACTER);
+    EXPECT_EQ(TopPopup(), CSCREENPARTY_PANEL_CHARACTER);
     // Without permission 7 neither button is offered.
     Game()->m_cPermission.SetPermission(CGamePermission::MODIFY_CHARACTERS, 0);
-    Party()->UpdatePopupPanel(CSCREENMULTIPLAYER_PANEL_CHARACTER);
+    Party()->UpdatePopupPanel(CSCREENPARTY_PANEL_CHARACTER);
     EXPECT_FALSE(pCreate->m_bEnabled);
-    EXPECT_FALSE(Button(CSCREENMULTIPLAYER_PANEL_CHARACTER, 3)->m_bEnabled);
+    EXPECT_FALSE(Button(CSCREENPARTY_PANEL_CHARACTER, 3)->m_bEnabled);
 }
 
 TEST_F(MultiPlayerScreenTest, ThePopupStackCarriesTheTypedLineAndKeepsPanelsInStep) {
     OpenSession(0);
-    CUIPanel* pMain = Party()->GetManager()->GetPanel(CSCREENMULTIPLAYER_PANEL_MAIN);
-    CUIPanel* pPermissions = Party()->GetManager()->GetPanel(CSCREENMULTIPLAYER_PANEL_PERMISSIONS);
+    CUIPanel* pMain = Party()->GetManager()->GetPanel(CSCREENPARTY_PANEL_MAIN);
+    CUIPanel* pPermissions = Party()->GetManager()->GetPanel(CSCREENPARTY_PANEL_PERMISSIONS);
     auto* pMainEdit = dynamic_cast<CUIControlEdit*>(pMain->GetControl(CSCREENMULTIPLAYER_CONTROL_CHAT_EDIT));
     auto* pPopupEdit =
         dynamic_cast<CUIControlEdit*>(pPermissions->GetControl(CSCREENMULTIPLAYER_CONTROL_POPUP_CHAT_EDIT));
     ASSERT_NE(pMainEdit, nullptr);
     ASSERT_NE(pPopupEdit, nullptr);
     pMainEdit->SetText("hello");
-    Party()->OpenPopup(CSCREENMULTIPLAYER_PANEL_PERMISSIONS);
+    Party()->OpenPopup(CSCREENPARTY_PANEL_PERMISSIONS);
     EXPECT_EQ(pPopupEdit->GetText(), CString("hello"));
     EXPECT_FALSE(pMain->m_bEnabled);
-    Party()->OpenPopup(CSCREENMULTIPLAYER_PANEL_OPTIONS);
+    Party()->OpenPopup(CSCREENPARTY_PANEL_OPTIONS);
     EXPECT_FALSE(pPermissions->m_bEnabled);
     // Escape on the options goes back to the permissions, not the main panel.
     Party()->OnCancelPopup();
-    EXPECT_EQ(TopPopup(), CSCREENMULTIPLAYER_PANEL_PERMISSIONS);
+    EXPECT_EQ(TopPopup(), CSCREENPARTY_PANEL_PERMISSIONS);
     EXPECT_TRUE(pPermissions->m_bEnabled);
     EXPECT_FALSE(pMain->m_bEnabled);
     pPopupEdit->SetText("hello there");
@@ -290,7 +290,7 @@ TEST_F(MultiPlayerScreenTest, AClientWhoseSavedGameFolderCannotBeEmptiedLeavesWi
 
 TEST_F(MultiPlayerScreenTest, StatusLinesFollowTheAwaitedPartyAndTheLoadedGame) {
     OpenSession(0);
-    CUIPanel* pMain = Party()->GetManager()->GetPanel(CSCREENMULTIPLAYER_PANEL_MAIN);
+    CUIPanel* pMain = Party()->GetManager()->GetPanel(CSCREENPARTY_PANEL_MAIN);
     auto* pText = dynamic_cast<CUIControlTextDisplay*>(pMain->GetControl(CSCREENMULTIPLAYER_CONTROL_CHAT));
     ASSERT_NE(pText, nullptr);
     auto Lines = [&]() { return pText->GetLineCount(); };

@@ -98,12 +98,12 @@ protected:
     // pop-up and the creation screen, accepted back into the party.
     void MakeCharacter(int nSlot, BYTE nClass, const char* szName) {
         Party()->UpdateScreen();
-        Click(Party(), 0, CSCREENSINGLEPLAYER_CONTROL_CHARACTER0 + nSlot);
-        ASSERT_EQ(TopPopup(), CSCREENSINGLEPLAYER_PANEL_CHARACTER);
+        Click(Party(), 0, CSCREENPARTY_CONTROL_CHARACTER0 + nSlot);
+        ASSERT_EQ(TopPopup(), CSCREENPARTY_PANEL_CHARACTER);
         Party()->UpdateScreen();
-        ASSERT_TRUE(Enabled(Party(), CSCREENSINGLEPLAYER_PANEL_CHARACTER, 0)) << "create, slot " << nSlot;
-        EXPECT_FALSE(Enabled(Party(), CSCREENSINGLEPLAYER_PANEL_CHARACTER, 3)) << "nothing to delete yet";
-        Click(Party(), CSCREENSINGLEPLAYER_PANEL_CHARACTER, 0);
+        ASSERT_TRUE(Enabled(Party(), CSCREENPARTY_PANEL_CHARACTER, 0)) << "create, slot " << nSlot;
+        EXPECT_FALSE(Enabled(Party(), CSCREENPARTY_PANEL_CHARACTER, 3)) << "nothing to delete yet";
+        Click(Party(), CSCREENPARTY_PANEL_CHARACTER, 0);
         ASSERT_EQ(m_pApp->GetActiveScreen(), Create());
         EXPECT_EQ(Create()->m_nMode, CSCREENCREATECHAR_MODE_PARTY);
         EXPECT_EQ(Create()->m_nCharacterSlot, nSlot);
@@ -133,14 +133,14 @@ TEST_F(SinglePlayerScreenTest, ANewGameReachesTheWorldWithTheWholePartySelected)
     NewSinglePlayerGame();
     Party()->UpdateScreen();
     EXPECT_FALSE(Party()->IsDoneEnabled()) << "an empty first slot starts nothing";
-    EXPECT_FALSE(Enabled(Party(), 0, CSCREENSINGLEPLAYER_CONTROL_DONE));
+    EXPECT_FALSE(Enabled(Party(), 0, CSCREENPARTY_CONTROL_DONE));
     MakeCharacter(0, 2, "Brannoc");
     MakeCharacter(1, 4, "Ysolde");
     Party()->UpdateScreen();
     ASSERT_TRUE(Party()->IsDoneEnabled()) << "single play does not wait for ready flags";
-    EXPECT_TRUE(Enabled(Party(), 0, CSCREENSINGLEPLAYER_CONTROL_DONE));
+    EXPECT_TRUE(Enabled(Party(), 0, CSCREENPARTY_CONTROL_DONE));
 
-    Click(Party(), 0, CSCREENSINGLEPLAYER_CONTROL_DONE);
+    Click(Party(), 0, CSCREENPARTY_CONTROL_DONE);
     ASSERT_EQ(m_pApp->GetActiveScreen(), m_pApp->GetScreen(KESTRA_SCREEN_WORLD)) << Log();
     // Without its panels the world screen had no viewport and drew nothing.
     EXPECT_TRUE(m_pApp->GetScreen(KESTRA_SCREEN_WORLD)->GetManager()->m_bLoaded) << "the game brings the panels";
@@ -161,8 +161,8 @@ TEST_F(SinglePlayerScreenTest, ReturnStartsTheGameOnlyWithNoPopupOpen) {
     NewSinglePlayerGame();
     MakeCharacter(0, 2, "Brannoc");
     Party()->UpdateScreen();
-    Click(Party(), 0, CSCREENSINGLEPLAYER_CONTROL_CHARACTER0);
-    ASSERT_EQ(TopPopup(), CSCREENSINGLEPLAYER_PANEL_CHARACTER);
+    Click(Party(), 0, CSCREENPARTY_CONTROL_CHARACTER0);
+    ASSERT_EQ(TopPopup(), CSCREENPARTY_PANEL_CHARACTER);
     Party()->GetVirtualKeysFlags()[0] = VK_RETURN;
     Party()->OnKeyDown(1);
     EXPECT_EQ(TopPopup(), -1) << "Return closes the top pop-up";
@@ -181,11 +181,11 @@ TEST_F(SinglePlayerScreenTest, DeletingACharacterEmptiesItsSlotAndTakesItsGold) 
     const LONG nId = Game()->GetCharacterSlot(0);
     const DWORD nGold = Game()->m_nPartyGold;
     Party()->UpdateScreen();
-    Click(Party(), 0, CSCREENSINGLEPLAYER_CONTROL_CHARACTER0);
+    Click(Party(), 0, CSCREENPARTY_CONTROL_CHARACTER0);
     Party()->UpdateScreen();
-    EXPECT_FALSE(Enabled(Party(), CSCREENSINGLEPLAYER_PANEL_CHARACTER, 0)) << "the slot is taken";
-    ASSERT_TRUE(Enabled(Party(), CSCREENSINGLEPLAYER_PANEL_CHARACTER, 3));
-    Click(Party(), CSCREENSINGLEPLAYER_PANEL_CHARACTER, 3);
+    EXPECT_FALSE(Enabled(Party(), CSCREENPARTY_PANEL_CHARACTER, 0)) << "the slot is taken";
+    ASSERT_TRUE(Enabled(Party(), CSCREENPARTY_PANEL_CHARACTER, 3));
+    Click(Party(), CSCREENPARTY_PANEL_CHARACTER, 3);
     m_pApp->m_cMessageHandler.ProcessMessages();
     EXPECT_EQ(TopPopup(), -1);
     EXPECT_EQ(Game()->GetCharacterSlot(0), -1);
@@ -203,11 +203,11 @@ TEST_F(SinglePlayerScreenTest, WithoutTheModifyPermissionNoSlotCanBeCreatedOrDel
     Game()->m_cPermission.SetPermission(CGamePermission::MODIFY_CHARACTERS, 0);
     for (int nSlot : {0, 1}) {
         SCOPED_TRACE(nSlot);
-        Click(Party(), 0, CSCREENSINGLEPLAYER_CONTROL_CHARACTER0 + nSlot);
+        Click(Party(), 0, CSCREENPARTY_CONTROL_CHARACTER0 + nSlot);
         Party()->UpdateScreen();
-        EXPECT_FALSE(Enabled(Party(), CSCREENSINGLEPLAYER_PANEL_CHARACTER, 0));
-        EXPECT_FALSE(Enabled(Party(), CSCREENSINGLEPLAYER_PANEL_CHARACTER, 3));
-        Click(Party(), CSCREENSINGLEPLAYER_PANEL_CHARACTER, 4);
+        EXPECT_FALSE(Enabled(Party(), CSCREENPARTY_PANEL_CHARACTER, 0));
+        EXPECT_FALSE(Enabled(Party(), CSCREENPARTY_PANEL_CHARACTER, 3));
+        Click(Party(), CSCREENPARTY_PANEL_CHARACTER, 4);
         EXPECT_EQ(TopPopup(), -1) << "cancel closes the pop-up";
     }
 }
@@ -241,14 +241,14 @@ TEST(PartySheetClassTest, EachClassPrintsItsPartsAndADualClassItsTwoClassesActiv
 TEST_F(SinglePlayerScreenTest, ThePortraitOpensTheSheetOfItsSlot) {
     NewSinglePlayerGame();
     Party()->UpdateScreen();
-    EXPECT_FALSE(Enabled(Party(), 0, CSCREENSINGLEPLAYER_CONTROL_PORTRAIT0)) << "an empty slot has no sheet";
+    EXPECT_FALSE(Enabled(Party(), 0, CSCREENPARTY_CONTROL_PORTRAIT0)) << "an empty slot has no sheet";
     MakeCharacter(0, 2, "Brannoc");
     Party()->UpdateScreen();
-    ASSERT_TRUE(Enabled(Party(), 0, CSCREENSINGLEPLAYER_CONTROL_PORTRAIT0));
-    Click(Party(), 0, CSCREENSINGLEPLAYER_CONTROL_PORTRAIT0);
-    ASSERT_EQ(TopPopup(), CSCREENSINGLEPLAYER_PANEL_SHEET);
+    ASSERT_TRUE(Enabled(Party(), 0, CSCREENPARTY_CONTROL_PORTRAIT0));
+    Click(Party(), 0, CSCREENPARTY_CONTROL_PORTRAIT0);
+    ASSERT_EQ(TopPopup(), CSCREENPARTY_PANEL_SHEET);
     CUIControlTextDisplay* pLeft =
-        dynamic_cast<CUIControlTextDisplay*>(Party()->GetManager()->GetPanel(CSCREENSINGLEPLAYER_PANEL_SHEET)->GetControl(2));
+        dynamic_cast<CUIControlTextDisplay*>(Party()->GetManager()->GetPanel(CSCREENPARTY_PANEL_SHEET)->GetControl(2));
     ASSERT_NE(pLeft, nullptr);
     // Name, gender, race, alignment, a gap, one class line, a gap, six
     // abilities.
@@ -256,7 +256,7 @@ TEST_F(SinglePlayerScreenTest, ThePortraitOpensTheSheetOfItsSlot) {
     CString sLabel, sText;
     pLeft->GetString(0, sLabel, sText);
     EXPECT_NE(std::string(sLabel + sText).find("Brannoc"), std::string::npos);
-    Click(Party(), CSCREENSINGLEPLAYER_PANEL_SHEET, 1);
+    Click(Party(), CSCREENPARTY_PANEL_SHEET, 1);
     EXPECT_EQ(TopPopup(), -1) << "the sheet's Done closes it";
 }
 
