@@ -157,6 +157,7 @@ BOOL CScreenCreateChar::ImportCharacter(const CString& sFile) {
     int nNext = 6;
     WithCreature([&](CGameSprite& cSprite) { nNext = ApplyImportRights(cSprite, nRights); });
     m_nStep = m_nFirstStep = nNext;
+    PlatformLog("Character creation: imported %s for slot %d", static_cast<LPCSTR>(sFile), m_nCharacterSlot);
     return TRUE;
 }
 

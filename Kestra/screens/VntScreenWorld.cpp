@@ -45,6 +45,9 @@ CScreenWorld::CScreenWorld()
       m_nChatMessageCount(0),
       m_bEndGame(FALSE),
       m_nTimeJump(0) {
+    // Without a video mode of its own the screen would draw nothing when
+    // the game selects it.
+    SelectVideoMode(0);
     // The views draw the weather of the one world screen.
     if (CVantorel::s_pWeather == nullptr) CVantorel::s_pWeather = m_pWeather;
 }

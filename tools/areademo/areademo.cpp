@@ -84,7 +84,6 @@ std::atomic<bool> g_bAreaFailed{false};
 class CDemoWorld : public CScreenWorld {
 public:
     CDemoWorld() {
-        SelectVideoMode(0);
         const BYTE aKeys[] = {VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN, 'G', 'S', 'D', 'N', 'T', 'R', 'W', 'C', 'L', 'F', 'P', 'O'};
         for (BYTE nKey : aKeys) m_aKeys[m_nKeys++] = CKeyInfo(nKey);
     }

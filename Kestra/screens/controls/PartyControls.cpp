@@ -42,6 +42,12 @@ CMultiplayerSettings* Settings() {
 
 }  // namespace
 
+CUIControlButtonPartyCaption::CUIControlButtonPartyCaption(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord,
+                                                           LONG nCaption)
+    : CUIControlButton(pPanel, pRecord) {
+    SetText(FetchString(nCaption));
+}
+
 void CUIControlButtonPartyPortrait::SetPortrait(const CResRef& cPortrait) {
     if (m_cPortrait.GetResRefString().CompareNoCase(cPortrait.GetResRefString()) == 0) return;
     m_cPortrait = cPortrait;

@@ -15,6 +15,13 @@
 #define CRESUI_CONTROLBUTTONID_MULTIPLAYER_MODIFYPLAYER_PLAYER0 0
 #define CRESUI_CONTROLBUTTONID_MULTIPLAYER_MODIFYPLAYER_PLAYER5 5
 
+// A button of either layout whose caption is a string table text set when
+// it is made.
+class CUIControlButtonPartyCaption : public CUIControlButton {
+public:
+    CUIControlButtonPartyCaption(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord, LONG nCaption);
+};
+
 // A slot's portrait button on either layout.
 class CUIControlButtonPartyPortrait : public CUIControlButton {
 public:
@@ -53,24 +60,24 @@ public:
     // Return hands the typed line to the chat and keeps the keyboard.
     void OnEditReturn(const CString& sText) override;
 };
-class CUIControlButtonMultiPlayerDone : public CUIControlButton {
+class CUIControlButtonMultiPlayerDone : public CUIControlButtonPartyCaption {
 public:
-    using CUIControlButton::CUIControlButton;
+    CUIControlButtonMultiPlayerDone(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord) : CUIControlButtonPartyCaption(pPanel, pRecord, 11973) {}
     void OnLButtonClick(int x, int y) override;
 };
-class CUIControlButtonMultiPlayerPermissions : public CUIControlButton {
+class CUIControlButtonMultiPlayerPermissions : public CUIControlButtonPartyCaption {
 public:
-    using CUIControlButton::CUIControlButton;
+    CUIControlButtonMultiPlayerPermissions(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord) : CUIControlButtonPartyCaption(pPanel, pRecord, 10156) {}
     void OnLButtonClick(int x, int y) override;
 };
-class CUIControlButtonMultiPlayerExit : public CUIControlButton {
+class CUIControlButtonMultiPlayerExit : public CUIControlButtonPartyCaption {
 public:
-    using CUIControlButton::CUIControlButton;
+    CUIControlButtonMultiPlayerExit(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord) : CUIControlButtonPartyCaption(pPanel, pRecord, 13906) {}
     void OnLButtonClick(int x, int y) override;
 };
-class CUIControlButtonMultiPlayerArbitration : public CUIControlButton {
+class CUIControlButtonMultiPlayerArbitration : public CUIControlButtonPartyCaption {
 public:
-    using CUIControlButton::CUIControlButton;
+    CUIControlButtonMultiPlayerArbitration(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord) : CUIControlButtonPartyCaption(pPanel, pRecord, 18816) {}
     void OnLButtonClick(int x, int y) override;
 };
 class CUIControlButtonMultiPlayerKick : public CUIControlButton {
@@ -88,14 +95,14 @@ public:
     using CUIControlButtonToggle::CUIControlButtonToggle;
     void OnLButtonClick(int x, int y) override;
 };
-class CUIControlButtonMultiPlayerOptions : public CUIControlButton {
+class CUIControlButtonMultiPlayerOptions : public CUIControlButtonPartyCaption {
 public:
-    using CUIControlButton::CUIControlButton;
+    CUIControlButtonMultiPlayerOptions(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord) : CUIControlButtonPartyCaption(pPanel, pRecord, 13905) {}
     void OnLButtonClick(int x, int y) override;
 };
-class CUIControlButtonMultiPlayerPermissionsDone : public CUIControlButton {
+class CUIControlButtonMultiPlayerPermissionsDone : public CUIControlButtonPartyCaption {
 public:
-    using CUIControlButton::CUIControlButton;
+    CUIControlButtonMultiPlayerPermissionsDone(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord) : CUIControlButtonPartyCaption(pPanel, pRecord, 11973) {}
     void OnLButtonClick(int x, int y) override;
 };
 class CUIControlButtonMultiPlayerImport : public CUIControlButtonToggle {
@@ -103,14 +110,14 @@ public:
     using CUIControlButtonToggle::CUIControlButtonToggle;
     void OnLButtonClick(int x, int y) override;
 };
-class CUIControlButtonMultiPlayerOptionsCancel : public CUIControlButton {
+class CUIControlButtonMultiPlayerOptionsCancel : public CUIControlButtonPartyCaption {
 public:
-    using CUIControlButton::CUIControlButton;
+    CUIControlButtonMultiPlayerOptionsCancel(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord) : CUIControlButtonPartyCaption(pPanel, pRecord, 13727) {}
     void OnLButtonClick(int x, int y) override;
 };
-class CUIControlButtonMultiPlayerOptionsDone : public CUIControlButton {
+class CUIControlButtonMultiPlayerOptionsDone : public CUIControlButtonPartyCaption {
 public:
-    using CUIControlButton::CUIControlButton;
+    CUIControlButtonMultiPlayerOptionsDone(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord) : CUIControlButtonPartyCaption(pPanel, pRecord, 11973) {}
     void OnLButtonClick(int x, int y) override;
 };
 class CUIControlButtonMultiPlayerHelp : public CUIControlButtonClickArea {
@@ -123,19 +130,19 @@ public:
     using CUIControlButtonToggle::CUIControlButtonToggle;
     void OnLButtonClick(int x, int y) override;
 };
-class CUIControlButtonMultiPlayerCreate : public CUIControlButton {
+class CUIControlButtonMultiPlayerCreate : public CUIControlButtonPartyCaption {
 public:
-    using CUIControlButton::CUIControlButton;
+    CUIControlButtonMultiPlayerCreate(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord) : CUIControlButtonPartyCaption(pPanel, pRecord, 13954) {}
     void OnLButtonClick(int x, int y) override;
 };
-class CUIControlButtonMultiPlayerDelete : public CUIControlButton {
+class CUIControlButtonMultiPlayerDelete : public CUIControlButtonPartyCaption {
 public:
-    using CUIControlButton::CUIControlButton;
+    CUIControlButtonMultiPlayerDelete(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord) : CUIControlButtonPartyCaption(pPanel, pRecord, 13957) {}
     void OnLButtonClick(int x, int y) override;
 };
-class CUIControlButtonMultiPlayerCharacterCancel : public CUIControlButton {
+class CUIControlButtonMultiPlayerCharacterCancel : public CUIControlButtonPartyCaption {
 public:
-    using CUIControlButton::CUIControlButton;
+    CUIControlButtonMultiPlayerCharacterCancel(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord) : CUIControlButtonPartyCaption(pPanel, pRecord, 13727) {}
     void OnLButtonClick(int x, int y) override;
 };
 class CUIControlButtonMultiPlayerModifyPlayer : public CUIControlButton {
@@ -143,9 +150,9 @@ public:
     using CUIControlButton::CUIControlButton;
     void OnLButtonClick(int x, int y) override;
 };
-class CUIControlButtonMultiPlayerModifyPlayerCancel : public CUIControlButton {
+class CUIControlButtonMultiPlayerModifyPlayerCancel : public CUIControlButtonPartyCaption {
 public:
-    using CUIControlButton::CUIControlButton;
+    CUIControlButtonMultiPlayerModifyPlayerCancel(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord) : CUIControlButtonPartyCaption(pPanel, pRecord, 13727) {}
     void OnLButtonClick(int x, int y) override;
 };
 class CUIControlButtonMultiPlayerPopup : public CUIControlButton {
@@ -153,9 +160,9 @@ public:
     using CUIControlButton::CUIControlButton;
     void OnLButtonClick(int x, int y) override;
 };
-class CUIControlButtonMultiPlayerCharacterDone : public CUIControlButton {
+class CUIControlButtonMultiPlayerCharacterDone : public CUIControlButtonPartyCaption {
 public:
-    using CUIControlButton::CUIControlButton;
+    CUIControlButtonMultiPlayerCharacterDone(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord) : CUIControlButtonPartyCaption(pPanel, pRecord, 11973) {}
     void OnLButtonClick(int x, int y) override;
 };
 
@@ -183,23 +190,23 @@ class CUIControlEditSinglePlayerChat : public CUIControlEdit {
 public:
     using CUIControlEdit::CUIControlEdit;
 };
-class CUIControlButtonSinglePlayerDone : public CUIControlButton {
+class CUIControlButtonSinglePlayerDone : public CUIControlButtonPartyCaption {
 public:
-    using CUIControlButton::CUIControlButton;
+    CUIControlButtonSinglePlayerDone(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord) : CUIControlButtonPartyCaption(pPanel, pRecord, 11973) {}
     void OnLButtonClick(int x, int y) override;
 };
-class CUIControlButtonSinglePlayerPermissions : public CUIControlButton {
+class CUIControlButtonSinglePlayerPermissions : public CUIControlButtonPartyCaption {
 public:
-    using CUIControlButton::CUIControlButton;
+    CUIControlButtonSinglePlayerPermissions(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord) : CUIControlButtonPartyCaption(pPanel, pRecord, 10156) {}
 };
-class CUIControlButtonSinglePlayerExit : public CUIControlButton {
+class CUIControlButtonSinglePlayerExit : public CUIControlButtonPartyCaption {
 public:
-    using CUIControlButton::CUIControlButton;
+    CUIControlButtonSinglePlayerExit(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord) : CUIControlButtonPartyCaption(pPanel, pRecord, 13906) {}
     void OnLButtonClick(int x, int y) override;
 };
-class CUIControlButtonSinglePlayerArbitration : public CUIControlButton {
+class CUIControlButtonSinglePlayerArbitration : public CUIControlButtonPartyCaption {
 public:
-    using CUIControlButton::CUIControlButton;
+    CUIControlButtonSinglePlayerArbitration(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord) : CUIControlButtonPartyCaption(pPanel, pRecord, 18816) {}
     void OnLButtonClick(int x, int y) override;
 };
 class CUIControlButtonSinglePlayerKick : public CUIControlButton {
@@ -214,25 +221,25 @@ class CUIControlButtonSinglePlayerListenToJoin : public CUIControlButtonToggle {
 public:
     using CUIControlButtonToggle::CUIControlButtonToggle;
 };
-class CUIControlButtonSinglePlayerOptions : public CUIControlButton {
+class CUIControlButtonSinglePlayerOptions : public CUIControlButtonPartyCaption {
 public:
-    using CUIControlButton::CUIControlButton;
+    CUIControlButtonSinglePlayerOptions(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord) : CUIControlButtonPartyCaption(pPanel, pRecord, 13905) {}
 };
-class CUIControlButtonSinglePlayerPermissionsDone : public CUIControlButton {
+class CUIControlButtonSinglePlayerPermissionsDone : public CUIControlButtonPartyCaption {
 public:
-    using CUIControlButton::CUIControlButton;
+    CUIControlButtonSinglePlayerPermissionsDone(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord) : CUIControlButtonPartyCaption(pPanel, pRecord, 11973) {}
 };
 class CUIControlButtonSinglePlayerImport : public CUIControlButtonToggle {
 public:
     using CUIControlButtonToggle::CUIControlButtonToggle;
 };
-class CUIControlButtonSinglePlayerOptionsCancel : public CUIControlButton {
+class CUIControlButtonSinglePlayerOptionsCancel : public CUIControlButtonPartyCaption {
 public:
-    using CUIControlButton::CUIControlButton;
+    CUIControlButtonSinglePlayerOptionsCancel(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord) : CUIControlButtonPartyCaption(pPanel, pRecord, 13727) {}
 };
-class CUIControlButtonSinglePlayerOptionsDone : public CUIControlButton {
+class CUIControlButtonSinglePlayerOptionsDone : public CUIControlButtonPartyCaption {
 public:
-    using CUIControlButton::CUIControlButton;
+    CUIControlButtonSinglePlayerOptionsDone(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord) : CUIControlButtonPartyCaption(pPanel, pRecord, 11973) {}
 };
 class CUIControlButtonSinglePlayerHelp : public CUIControlButtonClickArea {
 public:
@@ -242,36 +249,36 @@ class CUIControlButtonSinglePlayerRestrictStore : public CUIControlButtonToggle 
 public:
     using CUIControlButtonToggle::CUIControlButtonToggle;
 };
-class CUIControlButtonSinglePlayerCreate : public CUIControlButton {
+class CUIControlButtonSinglePlayerCreate : public CUIControlButtonPartyCaption {
 public:
-    using CUIControlButton::CUIControlButton;
+    CUIControlButtonSinglePlayerCreate(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord) : CUIControlButtonPartyCaption(pPanel, pRecord, 13954) {}
     void OnLButtonClick(int x, int y) override;
 };
-class CUIControlButtonSinglePlayerDelete : public CUIControlButton {
+class CUIControlButtonSinglePlayerDelete : public CUIControlButtonPartyCaption {
 public:
-    using CUIControlButton::CUIControlButton;
+    CUIControlButtonSinglePlayerDelete(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord) : CUIControlButtonPartyCaption(pPanel, pRecord, 13957) {}
     void OnLButtonClick(int x, int y) override;
 };
-class CUIControlButtonSinglePlayerCharacterCancel : public CUIControlButton {
+class CUIControlButtonSinglePlayerCharacterCancel : public CUIControlButtonPartyCaption {
 public:
-    using CUIControlButton::CUIControlButton;
+    CUIControlButtonSinglePlayerCharacterCancel(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord) : CUIControlButtonPartyCaption(pPanel, pRecord, 13727) {}
     void OnLButtonClick(int x, int y) override;
 };
 class CUIControlButtonSinglePlayerModifyPlayer : public CUIControlButton {
 public:
     using CUIControlButton::CUIControlButton;
 };
-class CUIControlButtonSinglePlayerModifyPlayerCancel : public CUIControlButton {
+class CUIControlButtonSinglePlayerModifyPlayerCancel : public CUIControlButtonPartyCaption {
 public:
-    using CUIControlButton::CUIControlButton;
+    CUIControlButtonSinglePlayerModifyPlayerCancel(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord) : CUIControlButtonPartyCaption(pPanel, pRecord, 13727) {}
 };
 class CUIControlButtonSinglePlayerPopup : public CUIControlButton {
 public:
     using CUIControlButton::CUIControlButton;
     void OnLButtonClick(int x, int y) override;
 };
-class CUIControlButtonSinglePlayerCharacterDone : public CUIControlButton {
+class CUIControlButtonSinglePlayerCharacterDone : public CUIControlButtonPartyCaption {
 public:
-    using CUIControlButton::CUIControlButton;
+    CUIControlButtonSinglePlayerCharacterDone(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord) : CUIControlButtonPartyCaption(pPanel, pRecord, 11973) {}
     void OnLButtonClick(int x, int y) override;
 };

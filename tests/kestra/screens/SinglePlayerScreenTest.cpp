@@ -144,6 +144,10 @@ TEST_F(SinglePlayerScreenTest, ANewGameReachesTheWorldWithTheWholePartySelected)
     ASSERT_EQ(m_pApp->GetActiveScreen(), m_pApp->GetScreen(KESTRA_SCREEN_WORLD)) << Log();
     // Without its panels the world screen had no viewport and drew nothing.
     EXPECT_TRUE(m_pApp->GetScreen(KESTRA_SCREEN_WORLD)->GetManager()->m_bLoaded) << "the game brings the panels";
+    // Nor could it draw without a video mode of its own: the frame of the
+    // loading display stayed on the screen.
+    EXPECT_NE(m_pApp->GetScreen(KESTRA_SCREEN_WORLD)->m_pVidMode, nullptr);
+    EXPECT_NE(m_pApp->GetCurrentVideoMode(), nullptr);
     EXPECT_EQ(Party()->m_bStartingGame, 0);
     EXPECT_FALSE(Game()->m_cMultiplayerSettings.m_bCharacterArbitration) << "party formation is over";
     CGameArea* pArea = Game()->GetVisibleArea();
