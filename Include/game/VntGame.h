@@ -67,6 +67,8 @@ struct CPathNode;
 // to the visible area; the area chooses the pointer each tick.
 #define CVNTGAME_INPUT_AREA_MOUSE 0x0001
 #define CVNTGAME_INPUT_AREA_CURSOR 0x4000
+// Every input: the area, the side bar, the action bar and every panel.
+#define CVNTGAME_INPUT_ALL 0xFFFF
 
 // Set for the length of a rest that should last until the party is healed.
 extern BOOL g_bRestUntilHealed;

@@ -36,7 +36,7 @@ CVntGame::CVntGame()
       m_ptLastClick{-1, -1},
       m_idLastClick(CGameObjectArray::INVALID_INDEX),
       m_nCurrentFormation(1),
-      m_nInputMode(CVNTGAME_INPUT_AREA_MOUSE | CVNTGAME_INPUT_AREA_CURSOR),
+      m_nInputMode(CVNTGAME_INPUT_ALL),
       m_bCutScene(0),
       m_nExclusiveActorCountdown(0),
       m_nExclusiveActorId(CGameObjectArray::INVALID_INDEX),

@@ -8,9 +8,8 @@
 
 namespace {
 
-// Cut-scene input; every input again.
+// Cut-scene input.
 constexpr WORD INPUT_PARTY_DEATH = 0x142;
-constexpr WORD INPUT_ALL = 0xFFFF;
 // Ten seconds of game ticks.
 constexpr LONG GAME_OVER_TICKS = 150;
 
@@ -28,7 +27,7 @@ void CVntGame::BeginPartyDeath() {
 // The countdown has run out: play is back on the world screen, whose next
 // tick opens the game-over panel.
 void CVntGame::EndPartyDeath() {
-    if (m_nInputMode == INPUT_PARTY_DEATH) m_nInputMode = INPUT_ALL;
+    if (m_nInputMode == INPUT_PARTY_DEATH) m_nInputMode = CVNTGAME_INPUT_ALL;
     m_bCutScene = 0;
     CScreenWorld* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
     if (pWorld == nullptr) return;

@@ -58,7 +58,7 @@ void CVntGame::InitGame() {
     }
     for (SHORT n = 0; n < CVNTGAME_MAX_CHARACTERS; n++) EnablePortrait(n, FALSE);
     for (CObject*& pObject : m_apTimedObjects) pObject = nullptr;
-    m_nInputMode = CVNTGAME_INPUT_AREA_MOUSE | CVNTGAME_INPUT_AREA_CURSOR;
+    m_nInputMode = CVNTGAME_INPUT_ALL;
     m_bCutScene = 0;
     for (CString& s : m_aPaperDollResRefs) s.Empty();
     m_pMasterArea = nullptr;

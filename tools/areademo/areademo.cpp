@@ -550,7 +550,7 @@ private:
             LoadInterface();
             pArea->m_cVantorel.SetViewport(CScreenWorld::VIEWPORT_A);
             // Every part of the interface takes input, as in play.
-            pGame->m_nInputMode = 0xFFFF;
+            pGame->m_nInputMode = CVNTGAME_INPUT_ALL;
             PlatformLog("Area demo: panels %s", m_cUIManager.m_bLoaded ? "shown" : "missing");
         } else {
             const RECT rFull = {0, 0, static_cast<LONG>(g_nScreenWidth), static_cast<LONG>(g_nScreenHeight)};

@@ -148,6 +148,12 @@ TEST_F(SinglePlayerScreenTest, ANewGameReachesTheWorldWithTheWholePartySelected)
     // loading display stayed on the screen.
     EXPECT_NE(m_pApp->GetScreen(KESTRA_SCREEN_WORLD)->m_pVidMode, nullptr);
     EXPECT_NE(m_pApp->GetCurrentVideoMode(), nullptr);
+    // And the side bar took no clicks: the game started with the input of
+    // the area alone.
+    EXPECT_EQ(Game()->m_nInputMode, CVNTGAME_INPUT_ALL);
+    CUIPanel* pSideBar = m_pApp->GetScreen(KESTRA_SCREEN_WORLD)->GetManager()->GetPanel(25);
+    ASSERT_NE(pSideBar, nullptr);
+    EXPECT_TRUE(pSideBar->m_bEnabled) << "the side bar takes clicks";
     EXPECT_EQ(Party()->m_bStartingGame, 0);
     EXPECT_FALSE(Game()->m_cMultiplayerSettings.m_bCharacterArbitration) << "party formation is over";
     CGameArea* pArea = Game()->GetVisibleArea();
