@@ -16,12 +16,16 @@
 // its own too, and the longest tick is taken from the ticks after it, the
 // ones the staggering spreads.
 //
-// A tick here lasts some tens of microseconds, so one interrupt or one page
-// the system takes back can make any tick of a run several times the mean:
-// such noise only ever adds. The settled area is therefore run on for more
-// rounds of 1,500 ticks and the longest tick is that of the quietest round. A
-// pile-up the staggering failed to spread is structural: it comes back in
-// every round, each of which holds more than ninety script periods.
+// A tick here lasts some tens of microseconds, so one interrupt, one page
+// the system takes back or a neighbour on the same core can make any tick
+// several times the mean: such noise only ever adds, and on a loaded
+// machine it comes in bursts that slow every creature of a few ticks alike.
+// The whole run (the round after the load and more rounds of the settled
+// area) is therefore made several times over, each time in a new game from
+// the same seed: every replay gives each tick the same work, which the
+// replays check tick by tick, and each tick's figure is the least of its
+// replays. A pile-up the staggering failed to spread is in every replay, so
+// it stays in that least; the machine's bursts are not.
 //
 // Goals, for 200 creatures: under 3 % of a tick (66 ms at 15 ticks a
 // second) on average, and no tick after the first script round longer than
@@ -64,6 +68,9 @@ const int EFFECTS = 4;
 const int SCRIPT_PERIOD = 16;
 // Rounds of TICKS ticks run on the settled area after the first.
 const int SETTLED_ROUNDS = 4;
+const int ALL_TICKS = TICKS * (1 + SETTLED_ROUNDS);
+// Runs of the same ticks from the same seed, each in a new game.
+const int REPLAYS = 5;
 
 std::string ReadSource(const char* szPath) {
     std::ifstream cIn(std::string(QV_SOURCE_DIR "/data/") + szPath, std::ios::binary);
@@ -79,6 +86,18 @@ struct SFigures {
     double dLoadRoundMaxMs = 0;
     double dWallMeanMs = 0;
     double dWallMaxMs = 0;
+    // The first replay's own mean and longest tick, noise and all.
+    double dRawMeanMs = 0;
+    double dRawMaxMs = 0;
+    BOOL bReplaysAgree = TRUE;
+};
+
+// One run's ticks: processor and wall time, and what each tick left the
+// creatures doing, by which the replays are compared.
+struct STicks {
+    std::vector<double> aMs;
+    std::vector<double> aWallMs;
+    std::vector<unsigned long long> aState;
 };
 
 // One game with an area of N creatures; built once per count.
@@ -130,32 +149,17 @@ public:
         cList.LoadFromText(s.data(), static_cast<int>(s.size()), bIndex);
     }
 
-    // The round after the load, then the settled rounds; the figures of the
-    // quietest, by its longest tick against its mean, with the load's own.
-    SFigures Run() {
-        SFigures c = RunRound(TRUE);
-        for (int n = 0; n < SETTLED_ROUNDS; n++) {
-            const SFigures cSettled = RunRound(FALSE);
-            if (cSettled.dMaxMs / cSettled.dMeanMs < c.dMaxMs / c.dMeanMs) {
-                c.dMeanMs = cSettled.dMeanMs;
-                c.dMaxMs = cSettled.dMaxMs;
-                c.dWallMeanMs = cSettled.dWallMeanMs;
-                c.dWallMaxMs = cSettled.dWallMaxMs;
-            }
-        }
-        return c;
-    }
-
-    // One round of TICKS ticks: the messages posted in one tick run first in
-    // the next, as the update thread's pre-step runs them; only the
-    // creatures' turns are timed. The round after the load counts its first
-    // tick and its first script round apart.
-    SFigures RunRound(BOOL bAfterLoad) {
-        SFigures c;
-        double dTotal = 0;
-        double dWallTotal = 0;
+    // The round after the load, then the settled rounds, every tick timed.
+    STicks Run() {
+        STicks c;
+        c.aMs.reserve(ALL_TICKS);
+        c.aWallMs.reserve(ALL_TICKS);
+        c.aState.reserve(ALL_TICKS);
         CGameObjectArray& cObjects = m_pGame->m_cObjectArray;
-        for (int t = 0; t < TICKS; t++) {
+        for (int t = 0; t < ALL_TICKS; t++) {
+            // The messages posted in one tick run first in the next, as the
+            // update thread's pre-step runs them; only the creatures' turns
+            // are timed.
             m_pApp->m_cMessageHandler.ProcessMessages();
             m_pGame->m_worldTime.m_gameTime++;
             const auto tStart = std::chrono::steady_clock::now();
@@ -168,24 +172,19 @@ public:
                 p->AIUpdate();
                 cObjects.ReleaseDeny(p->m_id, CGameObjectArray::THREAD_ASYNCH);
             }
-            const double dMs = static_cast<double>(std::clock() - nStart) * 1000.0 / CLOCKS_PER_SEC;
-            const double dWallMs =
-                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - tStart).count();
-            dTotal += dMs;
-            dWallTotal += dWallMs;
-            c.dWallMaxMs = std::max(c.dWallMaxMs, dWallMs);
-            if (!bAfterLoad) {
-                c.dMaxMs = std::max(c.dMaxMs, dMs);
-            } else if (t == 0) {
-                c.dFirstMs = dMs;
-            } else if (t <= SCRIPT_PERIOD) {
-                c.dLoadRoundMaxMs = std::max(c.dLoadRoundMaxMs, dMs);
-            } else {
-                c.dMaxMs = std::max(c.dMaxMs, dMs);
+            c.aMs.push_back(static_cast<double>(std::clock() - nStart) * 1000.0 / CLOCKS_PER_SEC);
+            c.aWallMs.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - tStart).count());
+            unsigned long long nState = 1469598103934665603ULL;
+            for (CGameSprite* p : m_aCreatures) {
+                const unsigned long long n = (static_cast<unsigned long long>(static_cast<USHORT>(p->m_currAction.m_nId))
+                                              << 32) ^
+                                             static_cast<unsigned long long>(p->m_nActionTicks) ^
+                                             (static_cast<unsigned long long>(p->m_nDirection) << 48);
+                nState = (nState ^ n) * 1099511628211ULL;
             }
+            c.aState.push_back(nState);
         }
-        c.dMeanMs = dTotal / TICKS;
-        c.dWallMeanMs = dWallTotal / TICKS;
         return c;
     }
 
@@ -201,20 +200,53 @@ std::map<int, SFigures>& Figures() {
     return s_mFigures;
 }
 
-// Every count is its own crowd, kept for the program's life: the creatures
-// stay registered in their own game.
-CCreatureCrowd& Crowd(int nCreatures) {
-    static std::map<int, CCreatureCrowd*> s_mCrowds;
-    CCreatureCrowd*& p = s_mCrowds[nCreatures];
-    if (p == nullptr) p = new CCreatureCrowd(nCreatures);
-    return *p;
+// The figures of a count's replays: each tick's least time, the first tick
+// and the first script round apart, the mean and the longest over the rest.
+SFigures FiguresOf(const std::vector<STicks>& aReplays) {
+    SFigures c;
+    const STicks& cFirst = aReplays.front();
+    double dTotal = 0;
+    double dWallTotal = 0;
+    double dRawTotal = 0;
+    int nCounted = 0;
+    for (int t = 0; t < ALL_TICKS; t++) {
+        double dMs = cFirst.aMs[static_cast<size_t>(t)];
+        double dWallMs = cFirst.aWallMs[static_cast<size_t>(t)];
+        for (const STicks& cReplay : aReplays) {
+            if (cReplay.aState[static_cast<size_t>(t)] != cFirst.aState[static_cast<size_t>(t)]) c.bReplaysAgree = FALSE;
+            dMs = std::min(dMs, cReplay.aMs[static_cast<size_t>(t)]);
+            dWallMs = std::min(dWallMs, cReplay.aWallMs[static_cast<size_t>(t)]);
+        }
+        if (t == 0) {
+            c.dFirstMs = dMs;
+        } else if (t <= SCRIPT_PERIOD) {
+            c.dLoadRoundMaxMs = std::max(c.dLoadRoundMaxMs, dMs);
+        } else {
+            c.dMaxMs = std::max(c.dMaxMs, dMs);
+            c.dWallMaxMs = std::max(c.dWallMaxMs, dWallMs);
+            c.dRawMaxMs = std::max(c.dRawMaxMs, cFirst.aMs[static_cast<size_t>(t)]);
+            dTotal += dMs;
+            dWallTotal += dWallMs;
+            dRawTotal += cFirst.aMs[static_cast<size_t>(t)];
+            nCounted++;
+        }
+    }
+    c.dMeanMs = dTotal / nCounted;
+    c.dWallMeanMs = dWallTotal / nCounted;
+    c.dRawMeanMs = dRawTotal / nCounted;
+    return c;
 }
 
+// Each replay is a crowd of its own, kept for the program's life: the
+// creatures stay registered in their own game.
 void BM_CreatureTicks(benchmark::State& state) {
     const int nCreatures = static_cast<int>(state.range(0));
-    CCreatureCrowd& cCrowd = Crowd(nCreatures);
     SFigures c;
-    for (auto _ : state) c = cCrowd.Run();
+    for (auto _ : state) {
+        std::vector<STicks> aReplays;
+        for (int n = 0; n < REPLAYS; n++) aReplays.push_back((new CCreatureCrowd(nCreatures))->Run());
+        c = FiguresOf(aReplays);
+    }
     Figures()[nCreatures] = c;
     state.counters["mean_ms"] = c.dMeanMs;
     state.counters["max_ms"] = c.dMaxMs;
@@ -229,14 +261,21 @@ int main(int argc, char** argv) {
     return RunBenchmarks(argc, argv, [] {
         for (const auto& e : Figures()) {
             const SFigures& c = e.second;
-            printf("%d creatures, quietest round: mean %.3f ms (%.2f %% of a tick), longest tick after the first script round "
-                   "%.3f ms, first tick %.3f ms, longest of the first script round %.3f ms; wall clock: mean %.3f "
-                   "ms, longest %.3f ms\n",
-                   e.first, c.dMeanMs, c.dMeanMs / TICK_MS * 100.0, c.dMaxMs, c.dFirstMs, c.dLoadRoundMaxMs,
-                   c.dWallMeanMs, c.dWallMaxMs);
+            printf("%d creatures, least of %d replays: mean %.3f ms (%.2f %% of a tick), longest tick after the first "
+                   "script round %.3f ms, first tick %.3f ms, longest of the first script round %.3f ms; wall clock: "
+                   "mean %.3f ms, longest %.3f ms; the first replay alone: mean %.3f ms, longest %.3f ms%s\n",
+                   e.first, REPLAYS, c.dMeanMs, c.dMeanMs / TICK_MS * 100.0, c.dMaxMs, c.dFirstMs,
+                   c.dLoadRoundMaxMs, c.dWallMeanMs, c.dWallMaxMs, c.dRawMeanMs, c.dRawMaxMs,
+                   c.bReplaysAgree ? "" : "; the replays did not do the same work");
         }
         auto it = Figures().find(200);
         if (it == Figures().end() || it->second.dMeanMs <= 0) return;
+        // Replays that went different ways measure nothing of the kind: the
+        // goal is then judged on the first replay alone.
+        if (!it->second.bReplaysAgree) {
+            it->second.dMeanMs = it->second.dRawMeanMs;
+            it->second.dMaxMs = it->second.dRawMaxMs;
+        }
         RecordGoal("creature-ai-200-mean-share", it->second.dMeanMs / TICK_MS * 100.0, 3, " % of a tick");
         RecordGoal("creature-ai-200-longest-over-mean", it->second.dMaxMs / it->second.dMeanMs, 3, " times the mean");
     });

@@ -6,8 +6,13 @@
 // they stand to where the order sends them). The goal: an order costs at
 // most twice its AdjustTarget calls; the order's time is printed as a share
 // of one update tick (1/15 s) as well.
+//
+// Between two orders the members' queues are emptied again, which is no part
+// of an order: each iteration times the order alone (and the reference its
+// calls alone) on the steady clock, the emptying left outside.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -114,11 +119,13 @@ void BM_GroupMove(benchmark::State& state) {
     size_t n = 0;
     for (auto _ : state) {
         f.ClearQueues(nMembers);
+        const auto tStart = std::chrono::steady_clock::now();
         f.pGame->GetGroup()->GroupMove(DESTINATIONS[n++ & 1], FALSE, 1, POINT{-1, -1});
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - tStart).count());
     }
     benchmark::DoNotOptimize(f.aMembers[0]->m_actionQueue.GetCount());
 }
-BENCHMARK(BM_GroupMove)->Arg(6)->Arg(12)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GroupMove)->Arg(6)->Arg(12)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // The same members' pulls of the destination and of their places, each from
 // where it stands, with the same queues emptied.
@@ -130,6 +137,7 @@ void BM_AdjustTargetOnly(benchmark::State& state) {
     size_t n = 0;
     for (auto _ : state) {
         f.ClearQueues(nMembers);
+        const auto tStart = std::chrono::steady_clock::now();
         const POINT& ptDest = DESTINATIONS[n++ & 1];
         const POINT sqLeader = Square(f.aMembers[0]->m_pos);
         POINT sq = Square(ptDest);
@@ -140,18 +148,20 @@ void BM_AdjustTargetOnly(benchmark::State& state) {
             const POINT sqFrom = Square(f.aMembers[static_cast<size_t>(i)]->m_pos);
             benchmark::DoNotOptimize(f.pArea->AdjustTarget(sqFrom.x, sqFrom.y, sqTarget, 3, 10));
         }
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - tStart).count());
     }
 }
-BENCHMARK(BM_AdjustTargetOnly)->Arg(6)->Arg(12)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AdjustTargetOnly)->Arg(6)->Arg(12)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
     return RunBenchmarks(argc, argv, [] {
         for (const char* szMembers : {"6", "12"}) {
-            const std::string sOrder = std::string("BM_GroupMove/") + szMembers;
+            // Runs timed by hand carry the suffix in their names.
+            const std::string sOrder = std::string("BM_GroupMove/") + szMembers + "/manual_time";
             RecordRatioGoal(std::string("group move of ") + szMembers + " members", sOrder,
-                            std::string("BM_AdjustTargetOnly/") + szMembers, 2.0);
+                            std::string("BM_AdjustTargetOnly/") + szMembers + "/manual_time", 2.0);
             auto it = BenchTimes().find(sOrder);
             if (it != BenchTimes().end()) {
                 printf("group move of %s members: %.1f us, %.4f%% of a tick\n", szMembers, it->second,

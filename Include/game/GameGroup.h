@@ -142,4 +142,11 @@ private:
     void OrderInFormation(FormationOrder eOrder, const POINT& pt, BOOL bQueue, SHORT nFormation, const POINT& ptDrag,
                         LONG nGuardValue);
     void SingleMemberOrder(FormationOrder eOrder, const POINT& pt, BOOL bQueue, LONG nGuardValue);
+    // The tables and marks for the given member ids, the leader (the first)
+    // held by the caller.
+    std::vector<POINT> FormationOffsetsFor(const std::vector<LONG>& aIds, const POINT& ptLeader, SHORT nFormation,
+                                           SHORT nAngle, BOOL bAtLeastSix) const;
+    std::vector<SHORT> FormationFacingsFor(const std::vector<LONG>& aIds, SHORT nFormation, SHORT nAngle) const;
+    static void MarksOff(CSearchBitmap* pMap, const std::vector<LONG>& aIds);
+    static void MarksOn(CSearchBitmap* pMap, const std::vector<LONG>& aIds);
 };

@@ -127,6 +127,10 @@ public:
     virtual BOOL ExecuteCreatureAction(SHORT /*nId*/, SHORT& /*nStatus*/) { return FALSE; }
     // A copy of the action at the back of the queue.
     virtual void AddAction(const CAIAction& cAction);
+    // The same at the front and at the back for an action made on the heap
+    // for the queue, which takes it over: no copy is made.
+    void InsertActionOwned(CAIAction* pAction) { m_actionQueue.AddHead(pAction); }
+    void AddActionOwned(CAIAction* pAction) { m_actionQueue.AddTail(pAction); }
     // The per-tick driver, run once per update with the object held
     // exclusively.
     virtual void ProcessAI();

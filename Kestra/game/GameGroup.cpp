@@ -119,6 +119,30 @@ SHORT FormationAngle(const POINT& ptOrigin, const POINT& pt) {
     return static_cast<SHORT>((nDegrees + 90) % 360);
 }
 
+// The formation tables' points in polar form (thousandths of a square, the
+// angle as the turn counts it), made once: a turn then only adds its angle.
+// They are the very figures RotateOffsets finds for the same points.
+struct SPolar {
+    double r;
+    double theta;
+};
+const SPolar (&PolarFormations())[FORMATION_AS_THEY_STAND][FORMATION_POINTS] {
+    static const auto s_aPolar = [] {
+        struct STable {
+            SPolar a[FORMATION_AS_THEY_STAND][FORMATION_POINTS];
+        } c;
+        for (int f = 0; f < FORMATION_AS_THEY_STAND; f++) {
+            for (int i = 0; i < FORMATION_POINTS; i++) {
+                const double x = s_aFormations[f][i].x * 1000;
+                const double y = s_aFormations[f][i].y * 1000;
+                c.a[f][i] = {std::sqrt(x * x + y * y), AngleOf(x, y)};
+            }
+        }
+        return c;
+    }();
+    return s_aPolar.a;
+}
+
 POINT SquareOf(const POINT& pt) { return {pt.x / CSearchBitmap::SQUARE_WIDTH, pt.y / CSearchBitmap::SQUARE_HEIGHT}; }
 
 BYTE PersonalSpace(CGameSprite* p) {
@@ -135,6 +159,9 @@ CAIAction PointAction(SHORT nId, LONG nParam1, const POINT& pt) {
     CAIAction cAction(nId, pt, nParam1, -1);
     return cAction;
 }
+
+// The same made for a queue to take over.
+CAIAction* NewPointAction(SHORT nId, LONG nParam1, const POINT& pt) { return new CAIAction(nId, pt, nParam1, -1); }
 
 BOOL IsOneOf(SHORT nId, std::initializer_list<SHORT> aIds) {
     for (SHORT n : aIds) {
@@ -221,6 +248,7 @@ LONG CGameGroup::GetLeader() const { return m_members.IsEmpty() ? -1 : IdOf(m_me
 
 void CGameGroup::GetMemberIds(std::vector<LONG>& aIds) const {
     aIds.clear();
+    aIds.reserve(static_cast<size_t>(m_members.GetCount()));
     POSITION pos = m_members.GetHeadPosition();
     while (pos != nullptr) aIds.push_back(IdOf(m_members.GetNext(pos)));
 }
@@ -257,43 +285,69 @@ void CGameGroup::RotateOffsets(POINT* pPoints, size_t nCount, SHORT nAngle) {
 std::vector<POINT> CGameGroup::GetFormationOffsets(SHORT nFormation, SHORT nAngle, BOOL bAtLeastSix) const {
     const size_t nMembers = static_cast<size_t>(m_members.GetCount());
     const size_t nMin = bAtLeastSix ? 6 : 1;
-    std::vector<POINT> aOffsets(nMembers > nMin ? nMembers : nMin, POINT{0, 0});
-    if (aOffsets.size() == 1) return aOffsets;
+    if ((nMembers > nMin ? nMembers : nMin) == 1) return std::vector<POINT>(1, POINT{0, 0});
     CVntGame* pGame = Game();
     std::vector<LONG> aIds;
     GetMemberIds(aIds);
     POINT ptLeader = {0, 0};
     if (!aIds.empty()) {
         CGameObject* pLeader = pGame != nullptr ? Share(pGame, aIds[0]) : nullptr;
-        if (pLeader == nullptr) return aOffsets;
+        if (pLeader == nullptr) return std::vector<POINT>(nMembers > nMin ? nMembers : nMin, POINT{0, 0});
         ptLeader = pLeader->m_pos;
         ReleaseShare(pGame, aIds[0]);
     }
+    return FormationOffsetsFor(aIds, ptLeader, nFormation, nAngle, bAtLeastSix);
+}
+
+// The offsets of the members in aIds, the first (when there is one) standing
+// at ptLeader; the caller has made sure the leader is there.
+std::vector<POINT> CGameGroup::FormationOffsetsFor(const std::vector<LONG>& aIds, const POINT& ptLeader,
+                                                   SHORT nFormation, SHORT nAngle, BOOL bAtLeastSix) const {
+    const size_t nMin = bAtLeastSix ? 6 : 1;
+    std::vector<POINT> aOffsets(aIds.size() > nMin ? aIds.size() : nMin, POINT{0, 0});
+    if (aOffsets.size() == 1) return aOffsets;
     if (nFormation == FORMATION_AS_THEY_STAND && aIds.empty()) return aOffsets;
+    CVntGame* pGame = Game();
+    // The turn as RotateOffsets makes it.
+    const double a = (2.0 * nAngle) * PI_ROUNDED / 360.0;
     for (size_t i = 0; i < aOffsets.size(); i++) {
         if (i >= FORMATION_POINTS || nFormation == FORMATION_AS_THEY_STAND) {
-            CGameObject* pMember = i < aIds.size() ? Share(pGame, aIds[i]) : nullptr;
+            if (i == 0 && !aIds.empty()) continue;  // the leader's own place is (0, 0)
+            CGameObject* pMember = i < aIds.size() && pGame != nullptr ? Share(pGame, aIds[i]) : nullptr;
             if (pMember != nullptr) {
                 const POINT pt = pMember->m_pos;
                 ReleaseShare(pGame, aIds[i]);
                 aOffsets[i] = {(pt.x - ptLeader.x) / CSearchBitmap::SQUARE_WIDTH * 1000,
                                (pt.y - ptLeader.y) / CSearchBitmap::SQUARE_HEIGHT * 1000};
             }
+            RotateOffsets(&aOffsets[i], 1, nAngle);
         } else if (nFormation >= 0 && nFormation < FORMATION_AS_THEY_STAND) {
-            aOffsets[i] = {s_aFormations[nFormation][i].x * 1000, s_aFormations[nFormation][i].y * 1000};
+            const SPolar& c = PolarFormations()[nFormation][i];
+            aOffsets[i] = c.r == 0.0 ? POINT{0, 0}
+                                     : POINT{static_cast<LONG>(c.r * std::cos(c.theta + a)),
+                                             static_cast<LONG>(c.r * std::sin(c.theta + a))};
         }
     }
-    RotateOffsets(aOffsets.data(), aOffsets.size(), nAngle);
     return aOffsets;
 }
 
 std::vector<SHORT> CGameGroup::GetFormationFacings(SHORT nFormation, SHORT nAngle) const {
     std::vector<LONG> aIds;
     GetMemberIds(aIds);
+    CVntGame* pGame = Game();
+    if (aIds.empty() || pGame == nullptr) return std::vector<SHORT>(aIds.size(), 0);
+    if (Share(pGame, aIds[0]) == nullptr) return std::vector<SHORT>(aIds.size(), 0);
+    std::vector<SHORT> aFacings = FormationFacingsFor(aIds, nFormation, nAngle);
+    ReleaseShare(pGame, aIds[0]);
+    return aFacings;
+}
+
+// The facings of the members in aIds; the caller holds the leader.
+std::vector<SHORT> CGameGroup::FormationFacingsFor(const std::vector<LONG>& aIds, SHORT nFormation,
+                                                   SHORT nAngle) const {
     std::vector<SHORT> aFacings(aIds.size(), 0);
     CVntGame* pGame = Game();
-    if (aIds.empty() || pGame == nullptr) return aFacings;
-    if (Share(pGame, aIds[0]) == nullptr) return aFacings;
+    if (pGame == nullptr) return aFacings;
     const SHORT nTurn = static_cast<SHORT>(nAngle * 16 / 360);
     for (size_t i = 0; i < aIds.size(); i++) {
         SHORT nFacing = 0;
@@ -314,15 +368,24 @@ std::vector<SHORT> CGameGroup::GetFormationFacings(SHORT nFormation, SHORT nAngl
         }
         aFacings[i] = static_cast<SHORT>(((nFacing + nTurn) % 16 + 16) % 16);
     }
-    ReleaseShare(pGame, aIds[0]);
     return aFacings;
 }
 
 void CGameGroup::RemoveFromSearchMap(CSearchBitmap* pMap) {
-    CVntGame* pGame = Game();
-    if (pGame == nullptr || pMap == nullptr) return;
     std::vector<LONG> aIds;
     GetMemberIds(aIds);
+    MarksOff(pMap, aIds);
+}
+
+void CGameGroup::AddToSearchMap(CSearchBitmap* pMap) {
+    std::vector<LONG> aIds;
+    GetMemberIds(aIds);
+    MarksOn(pMap, aIds);
+}
+
+void CGameGroup::MarksOff(CSearchBitmap* pMap, const std::vector<LONG>& aIds) {
+    CVntGame* pGame = Game();
+    if (pGame == nullptr || pMap == nullptr) return;
     for (LONG nId : aIds) {
         if (CGameSprite* p = Deny(pGame, nId)) {
             p->RemoveFromSearchMap(pMap);
@@ -331,11 +394,9 @@ void CGameGroup::RemoveFromSearchMap(CSearchBitmap* pMap) {
     }
 }
 
-void CGameGroup::AddToSearchMap(CSearchBitmap* pMap) {
+void CGameGroup::MarksOn(CSearchBitmap* pMap, const std::vector<LONG>& aIds) {
     CVntGame* pGame = Game();
     if (pGame == nullptr || pMap == nullptr) return;
-    std::vector<LONG> aIds;
-    GetMemberIds(aIds);
     for (LONG nId : aIds) {
         if (CGameSprite* p = Deny(pGame, nId)) {
             p->AddToSearchMap(pMap);
@@ -433,17 +494,18 @@ void CGameGroup::OrderInFormation(FormationOrder eOrder, const POINT& pt, BOOL b
     if (pGame == nullptr || m_members.IsEmpty()) return;
     POINT ptDrag = ptDragIn;
     if (labs(pt.x - ptDrag.x) < DRAG_MIN_X && labs(pt.y - ptDrag.y) < DRAG_MIN_Y) ptDrag = NO_POINT;
-    std::vector<LONG> aIds;
-    GetMemberIds(aIds);
-    if (aIds.size() == 1 && eOrder != ORDER_MARKERS) {
+    if (m_members.GetCount() == 1 && eOrder != ORDER_MARKERS) {
         SingleMemberOrder(eOrder, pt, bQueue, nGuardValue);
         return;
     }
+    std::vector<LONG> aIds;
+    GetMemberIds(aIds);
     CSearchBitmap* pMap = VisibleSearchMap(pGame);
-    RemoveFromSearchMap(pMap);
+    MarksOff(pMap, aIds);
     std::vector<POINT> aOffsets;
     std::vector<SHORT> aFacings;
     POINT ptDest = pt;
+    const BOOL bClockRuns = pGame->m_worldTime.m_active;
     size_t p = 0;
     for (LONG nId : aIds) {
         CGameSprite* pMember = Deny(pGame, nId);
@@ -453,10 +515,16 @@ void CGameGroup::OrderInFormation(FormationOrder eOrder, const POINT& pt, BOOL b
             const POINT ptOrigin = ptDrag.x != -1 || ptDrag.y != -1 ? ptDrag : pMember->m_pos;
             const SHORT nAngle = FormationAngle(ptOrigin, pt);
             // A guard in formation 0 stands in formation 1, facing the way
-            // the order points.
+            // the order points. A leader held here need not be reached
+            // again by the tables.
             const SHORT nTable = eOrder == ORDER_GUARD && nFormation == 0 ? 1 : nFormation;
-            aOffsets = GetFormationOffsets(nTable, nAngle, FALSE);
-            if (eOrder != ORDER_MARKERS) aFacings = GetFormationFacings(nFormation, nAngle);
+            if (nId == aIds[0]) {
+                aOffsets = FormationOffsetsFor(aIds, pMember->m_pos, nTable, nAngle, FALSE);
+                if (eOrder != ORDER_MARKERS) aFacings = FormationFacingsFor(aIds, nFormation, nAngle);
+            } else {
+                aOffsets = GetFormationOffsets(nTable, nAngle, FALSE);
+                if (eOrder != ORDER_MARKERS) aFacings = GetFormationFacings(nFormation, nAngle);
+            }
             const POINT sqLeader = SquareOf(pMember->m_pos);
             const POINT sqDest = SquareOf(pt);
             if ((sqLeader.x != sqDest.x || sqLeader.y != sqDest.y) && pMember->m_pArea != nullptr) {
@@ -464,7 +532,7 @@ void CGameGroup::OrderInFormation(FormationOrder eOrder, const POINT& pt, BOOL b
                 if (!pMember->m_pArea->AdjustTarget(sqLeader.x, sqLeader.y, sqAdjusted, PersonalSpace(pMember),
                                                     ADJUST_LIMIT)) {
                     ReleaseDeny(pGame, nId);
-                    AddToSearchMap(pMap);
+                    MarksOn(pMap, aIds);
                     return;
                 }
                 if (sqAdjusted.x != sqDest.x || sqAdjusted.y != sqDest.y) {
@@ -491,36 +559,36 @@ void CGameGroup::OrderInFormation(FormationOrder eOrder, const POINT& pt, BOOL b
             continue;
         }
         const SHORT nFacing = p < aFacings.size() ? aFacings[p] : 0;
-        std::vector<CAIAction> aList;
-        aList.reserve(3);
-        aList.push_back(PointAction(ACTION_FACE, nFacing, NO_POINT));
-        const BOOL bClockRuns = pGame->m_worldTime.m_active;
-        BOOL bGiven = TRUE;
-        if (eOrder == ORDER_MOVE) {
-            bGiven = MayMove(pMember);
-            if (bGiven) aList.push_back(PointAction(ACTION_MOVE, 0, ptTarget));
-        } else {
-            aList.push_back(PointAction(ACTION_GUARD, nGuardValue, ptTarget));
-        }
-        if (bGiven && bClockRuns) aList.push_back(PointAction(ACTION_SHORT_WAIT, WinRand() % SHORT_WAIT_CHOICES, NO_POINT));
-        // An overloaded member keeps its queue as it was.
+        const BOOL bGiven = eOrder != ORDER_MOVE || MayMove(pMember);
+        // An overloaded member keeps its queue as it was. The others take
+        // wait (while the clock runs), then move or guard, then the turn:
+        // in front of the queue, or behind it for a queued move.
         if (bGiven) {
+            CAIAction* pPlace = eOrder == ORDER_MOVE ? NewPointAction(ACTION_MOVE, 0, ptTarget)
+                                                     : NewPointAction(ACTION_GUARD, nGuardValue, ptTarget);
+            CAIAction* pFace = NewPointAction(ACTION_FACE, nFacing, NO_POINT);
+            CAIAction* pWait =
+                bClockRuns ? NewPointAction(ACTION_SHORT_WAIT, WinRand() % SHORT_WAIT_CHOICES, NO_POINT) : nullptr;
             Ordered(pMember);
             if (eOrder == ORDER_GUARD || !bQueue) {
                 pMember->m_bInterruptPending = 1;
-                for (const CAIAction& a : aList) pMember->InsertAction(a);
+                pMember->InsertActionOwned(pFace);
+                pMember->InsertActionOwned(pPlace);
+                if (pWait != nullptr) pMember->InsertActionOwned(pWait);
             } else {
                 if (!IsOneOf(pMember->m_currAction.m_nId, {ACTION_MOVE, ACTION_FACE, ACTION_SHORT_WAIT})) {
                     pMember->m_bInterruptPending = 1;
                 }
-                for (auto it = aList.rbegin(); it != aList.rend(); ++it) pMember->AddAction(*it);
+                if (pWait != nullptr) pMember->AddActionOwned(pWait);
+                pMember->AddActionOwned(pPlace);
+                pMember->AddActionOwned(pFace);
             }
         }
         pMember->m_bDestMarkerShown = FALSE;
         ReleaseDeny(pGame, nId);
         p++;
     }
-    AddToSearchMap(pMap);
+    MarksOn(pMap, aIds);
 }
 
 void CGameGroup::GroupStop() {

@@ -84,9 +84,9 @@ CAIScript* CGameAIBase::GetScript(SHORT nSlot) const {
 
 // ---- Queue ----
 
-void CGameAIBase::AddAction(const CAIAction& cAction) { m_actionQueue.AddTail(new CAIAction(cAction)); }
+void CGameAIBase::AddAction(const CAIAction& cAction) { AddActionOwned(new CAIAction(cAction)); }
 
-void CGameAIBase::InsertAction(const CAIAction& cAction) { m_actionQueue.AddHead(new CAIAction(cAction)); }
+void CGameAIBase::InsertAction(const CAIAction& cAction) { InsertActionOwned(new CAIAction(cAction)); }
 
 namespace {
 

@@ -88,6 +88,55 @@ TEST_F(GroupOrdersTest, EachMemberWaitsMovesToItsPlaceAndFacesTheFormationsWay) 
     EXPECT_EQ(pLeader->m_actionQueue.GetAt(pos)->GetParam1(), 12);
 }
 
+// With something already queued, a queued move of the formation goes behind
+// it in its own order, and a plain move or a guard goes in front of it.
+TEST_F(GroupOrdersTest, AFormationOrderGoesBehindOrInFrontOfWhatIsQueued) {
+    using G = CGameGroup;
+    constexpr SHORT OWN = 31;
+    CGameSprite* pLeader = Selected({100, 300});
+    CGameSprite* pSecond = Selected({100, 340});
+    const struct {
+        BOOL bGuard;
+        BOOL bQueue;
+        BOOL bRunning;
+        std::vector<SHORT> aExpected;
+        const char* szWhy;
+    } aCases[] = {
+        {FALSE, TRUE, TRUE, {OWN, G::ACTION_SHORT_WAIT, G::ACTION_MOVE, G::ACTION_FACE}, "queued, clock running"},
+        {FALSE, TRUE, FALSE, {OWN, G::ACTION_MOVE, G::ACTION_FACE}, "queued, clock stopped"},
+        {FALSE, FALSE, TRUE, {G::ACTION_SHORT_WAIT, G::ACTION_MOVE, G::ACTION_FACE, OWN}, "not queued"},
+        {TRUE, FALSE, TRUE, {G::ACTION_SHORT_WAIT, G::ACTION_GUARD, G::ACTION_FACE, OWN}, "a guard"},
+        {TRUE, FALSE, FALSE, {G::ACTION_GUARD, G::ACTION_FACE, OWN}, "a guard, clock stopped"},
+    };
+    for (const auto& c : aCases) {
+        Game().m_worldTime.m_active = c.bRunning;
+        for (CGameSprite* p : {pLeader, pSecond}) {
+            p->ClearActions(FALSE);
+            p->AddAction(CAIAction(OWN, POINT{1, 1}, 0, -1));
+        }
+        if (c.bGuard) {
+            Group().GroupGuardPoint({500, 300}, 1, NO_DRAG, 7);
+        } else {
+            Group().GroupMove({500, 300}, c.bQueue, 1, NO_DRAG);
+        }
+        EXPECT_EQ(Queue(pLeader), c.aExpected) << c.szWhy;
+        EXPECT_EQ(Queue(pSecond), c.aExpected) << c.szWhy;
+        // The second member's place is the table's (4, 0) turned a quarter:
+        // 48 pixels below the point.
+        POSITION pos = pSecond->m_actionQueue.GetHeadPosition();
+        while (pos != nullptr) {
+            const CAIAction* pAction = pSecond->m_actionQueue.GetNext(pos);
+            if (pAction->m_nId == G::ACTION_MOVE || pAction->m_nId == G::ACTION_GUARD) {
+                EXPECT_EQ(pAction->m_ptParam.x, 500) << c.szWhy;
+                EXPECT_EQ(pAction->m_ptParam.y, 348) << c.szWhy;
+                if (c.bGuard) {
+                    EXPECT_EQ(pAction->GetParam1(), 7) << c.szWhy;
+                }
+            }
+        }
+    }
+}
+
 TEST_F(GroupOrdersTest, AnOverloadedMemberIsToldAndTheNextTakesOnlyItsOwnActions) {
     Text(19504, "Too heavy");
     CGameSprite* pLeader = Selected({100, 300});
