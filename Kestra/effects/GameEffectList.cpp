@@ -66,8 +66,8 @@ inline bool RunOnPassRoad(CGameEffect& cEffect, CDerivedStatsTemplate& cBonus, D
     const DWORD nMode = cEffect.m_durationType;
     const bool bBeforeEnd = nNow < cEffect.m_duration;
     const bool bEnded = (nMode == CGameEffect::TIMING_RUNNING) & !bBeforeEnd;
-    const bool bApplies =
-        (nMode == CGameEffect::TIMING_WHILE_EQUIPPED) | ((nMode > CGameEffect::TIMING_DELAYED_WHILE_EQUIPPED) & !bEnded);
+    const bool bApplies = (nMode == CGameEffect::TIMING_WHILE_EQUIPPED) |
+                          ((nMode > CGameEffect::TIMING_DELAYED_WHILE_EQUIPPED) & !bEnded);
     if (!((cEffect.m_nPassBonusField != 0) & (cEffect.m_dwFlags == 0) & bApplies)) {
         return (nMode >= CGameEffect::TIMING_DELAYED_DURATION) & (nMode <= CGameEffect::TIMING_DELAYED_WHILE_EQUIPPED) &
                bBeforeEnd;
@@ -182,8 +182,7 @@ BOOL CGameEffectList::SetParam1ForOpcode(DWORD nOpcode, LONG nValue, BOOL bAdd) 
         if (pEffect->m_effectId != nWanted) continue;
         // Wrapping, as the 32-bit field does, rather than overflowing.
         pEffect->m_effectAmount =
-            bAdd ? static_cast<LONG>(static_cast<DWORD>(pEffect->m_effectAmount) + static_cast<DWORD>(nValue))
-                 : nValue;
+            bAdd ? static_cast<LONG>(static_cast<DWORD>(pEffect->m_effectAmount) + static_cast<DWORD>(nValue)) : nValue;
     }
     return TRUE;
 }

@@ -16,8 +16,8 @@ namespace {
 
 // The opcodes whose class hands its passing increment to the pass, and some
 // that do not, beside them.
-const WORD s_anOpcodes[] = {0,  1,  6,  10, 15, 18, 19, 21, 22, 23, 27, 28, 29, 30, 33, 34, 35, 36, 37,  44,  49,
-                            54, 59, 86, 87, 88, 89, 90, 91, 92, 93, 94, 95, 96, 97, 104, 105, 106, 108, 253};
+const WORD s_anOpcodes[] = {0,  1,  6,  10, 15, 18, 19, 21, 22, 23, 27, 28, 29, 30, 33, 34,  35,  36,  37,  44,
+                            49, 54, 59, 86, 87, 88, 89, 90, 91, 92, 93, 94, 95, 96, 97, 104, 105, 106, 108, 253};
 const LONG s_anModes[] = {0, 1, 2, 3, 4, 16};
 const LONG s_anAmounts[] = {3, -4, 0x12345, -70000};
 
@@ -92,8 +92,9 @@ TEST_F(EffectPassRoadTest, PassMatchesTheClassOwnTimingAndApply) {
                     EXPECT_EQ(bPassed, bApplied);
                     EXPECT_EQ(Stats(pByPass->m_bonusStats), Stats(pByClass->m_bonusStats));
                     EXPECT_EQ(Stats(pByPass->m_derivedStats), Stats(pByClass->m_derivedStats));
-                    EXPECT_EQ(Bytes(&pByPass->BaseStat(CGAMESPRITE_BASESTATS_FILE_OFFSET), sizeof(pByPass->m_baseStats)),
-                              Bytes(&pByClass->BaseStat(CGAMESPRITE_BASESTATS_FILE_OFFSET), sizeof(pByClass->m_baseStats)));
+                    EXPECT_EQ(
+                        Bytes(&pByPass->BaseStat(CGAMESPRITE_BASESTATS_FILE_OFFSET), sizeof(pByPass->m_baseStats)),
+                        Bytes(&pByClass->BaseStat(CGAMESPRITE_BASESTATS_FILE_OFFSET), sizeof(pByClass->m_baseStats)));
                     EXPECT_EQ(pByPass->GetBaseHitPoints(), pByClass->GetBaseHitPoints());
                     EXPECT_EQ(cList.m_repass, pApplied->m_repass);
                     // The pass deletes what is done; what stays is as the class left it.
@@ -127,11 +128,16 @@ TEST_F(EffectPassRoadTest, MixedListPassMatchesEffectsAppliedOneByOne) {
         DWORD nDuration;
     };
     const SMade aMade[] = {
-        {6, 0, 2, CGameEffect::TIMING_WHILE_EQUIPPED, 0},   {54, 0, 3, CGameEffect::TIMING_RUNNING, 1500},
-        {1, 0, 1, CGameEffect::TIMING_RUNNING, 1500},       {0, 0, 2, CGameEffect::TIMING_STORED, 0},
-        {13, 0, 0, CGameEffect::TIMING_DELAYED_PERMANENT, 2000}, {33, 0, -1, CGameEffect::TIMING_RUNNING, 900},
-        {44, 0, 4, CGameEffect::TIMING_WHILE_EQUIPPED, 0},  {15, 1, 17, CGameEffect::TIMING_WHILE_EQUIPPED, 0},
-        {15, 0, 1, CGameEffect::TIMING_WHILE_EQUIPPED, 0},  {37, 0, 2, CGameEffect::TIMING_RUNNING, 1500},
+        {6, 0, 2, CGameEffect::TIMING_WHILE_EQUIPPED, 0},
+        {54, 0, 3, CGameEffect::TIMING_RUNNING, 1500},
+        {1, 0, 1, CGameEffect::TIMING_RUNNING, 1500},
+        {0, 0, 2, CGameEffect::TIMING_STORED, 0},
+        {13, 0, 0, CGameEffect::TIMING_DELAYED_PERMANENT, 2000},
+        {33, 0, -1, CGameEffect::TIMING_RUNNING, 900},
+        {44, 0, 4, CGameEffect::TIMING_WHILE_EQUIPPED, 0},
+        {15, 1, 17, CGameEffect::TIMING_WHILE_EQUIPPED, 0},
+        {15, 0, 1, CGameEffect::TIMING_WHILE_EQUIPPED, 0},
+        {37, 0, 2, CGameEffect::TIMING_RUNNING, 1500},
     };
     std::vector<CGameEffect*> aApplied;
     for (const SMade& m : aMade) {
