@@ -1,10 +1,14 @@
 // The effect lists at work. A pass over 200 creatures, each with 50 effects
 // of mixed timing (while equipped in its equipped list; timed and stored in
-// its timed list), every effect one of the game's statistic effects adding
-// its amount to one of ten statistics of the creature's bonus record (or
-// taking it away, where lower is better), is timed against a plain loop
-// that makes the same additions, reading each effect's statistic and amount
-// from the effect itself (so that both read the same effects' memory). Goal:
+// its timed list), is timed against a plain loop that makes the same
+// changes, reading each effect's statistic and amount from the effect itself
+// (so that both read the same effects' memory). Most effects are one of the
+// game's statistic effects adding its amount to one of ten statistics of the
+// creature's bonus record (or taking it away, where lower is better); some
+// raise the maximum hit points; and some are hits, deaths and heals still
+// waiting out their delay, which the pass checks and leaves waiting (a hit,
+// death or heal that has started is done with its first apply, so a pass
+// that runs again over the same lists only ever meets them waiting). Goal:
 // the pass within 4 times the loop, so that the lists' walk, the timing
 // checks and the calls cost at most three times the changes they make.
 //
@@ -66,10 +70,17 @@ struct SCreature {
     std::unique_ptr<CGameSprite> pSprite;
     CGameEffectList cEquipped;
     CGameEffectList cTimed;
-    // The same effects in a plain array, for the reference.
+    // The same effects in plain arrays, for the reference: the statistic
+    // effects with the statistic each changes, the maximum hit point effects.
     std::vector<const CGameEffect*> aEffects;
     std::vector<int> aStats;
+    std::vector<const CGameEffect*> aMaxHitPoints;
 };
+
+// The effects of the mix besides the statistics: maximum hit points, and a
+// hit, a death and a heal that wait out a delay longer than the run.
+const WORD OPCODE_MAX_HIT_POINTS = 18;
+const WORD s_anWaiting[3] = {12, 13, 17};
 
 struct SCreatures {
     std::vector<std::unique_ptr<SCreature>> a;
@@ -83,20 +94,36 @@ struct SCreatures {
             auto p = std::make_unique<SCreature>();
             p->pSprite = std::make_unique<CGameSprite>();
             p->pSprite->m_typeAI.m_nEA = 128;
+            // Standing: maximum hit point effects end on a creature without
+            // hit points.
+            p->pSprite->SetBaseHitPoints(20);
             for (int j = 0; j < EFFECTS; j++) {
+                // Of every 25 effects, 22 statistics, one maximum hit point
+                // effect and two that wait.
+                const int nKind = WinRand() % 25;
                 const int nStat = WinRand() % 10;
+                WORD nOpcode = s_anOpcodes[nStat];
+                if (nKind == 22) nOpcode = OPCODE_MAX_HIT_POINTS;
+                if (nKind > 22) nOpcode = s_anWaiting[WinRand() % 3];
                 ITEM_EFFECT cEntry;
                 memset(cEntry.res, 0, sizeof(cEntry.res));
-                CGameEffect::ClearItemEffect(&cEntry, s_anOpcodes[nStat]);
+                CGameEffect::ClearItemEffect(&cEntry, nOpcode);
                 CGameEffect* pEffect = CGameEffect::CreateFromItemEffect(&cEntry, POINT{-1, -1}, -1, POINT{-1, -1});
                 pEffect->m_effectAmount = WinRand() % 5 - 2;
                 pEffect->m_durationType = aTimings[WinRand() % 3];
-                // Timed effects outlast the run.
+                // Timed effects and delays outlast the run.
                 pEffect->m_duration = 100000;
-                p->aStats.push_back(nStat);
+                if (nKind > 22) {
+                    pEffect->m_durationType = CGameEffect::TIMING_DELAY_PERMANENT;
+                    pEffect->m_effectAmount = 5;
+                } else if (nKind == 22) {
+                    p->aMaxHitPoints.push_back(pEffect);
+                } else {
+                    p->aStats.push_back(nStat);
+                    p->aEffects.push_back(pEffect);
+                }
                 (pEffect->m_durationType == CGameEffect::TIMING_WHILE_EQUIPPED ? p->cEquipped : p->cTimed)
                     .AddTail(pEffect);
-                p->aEffects.push_back(pEffect);
             }
             a.push_back(std::move(p));
         }
@@ -130,6 +157,10 @@ void BM_ReferenceStatisticChanges200Creatures(benchmark::State& state) {
             for (size_t i = 0; i < p->aEffects.size(); i++) {
                 const int nStat = p->aStats[i];
                 cBonus.*s_apStats[nStat] += static_cast<SHORT>(s_anSigns[nStat] * p->aEffects[i]->m_effectAmount);
+            }
+            SHORT& nMaxHitPoints = p->pSprite->m_derivedStats.m_nMaxHitPoints;
+            for (const CGameEffect* pEffect : p->aMaxHitPoints) {
+                nMaxHitPoints = static_cast<SHORT>(nMaxHitPoints + pEffect->m_effectAmount);
             }
         }
         benchmark::ClobberMemory();

@@ -103,16 +103,32 @@ static_assert(sizeof(ITEM_EFFECT) == 48, "the item-effect entry is 48 bytes");
 static_assert(offsetof(ITEM_EFFECT, duration) == 14, "duration at 14, unaligned");
 static_assert(offsetof(ITEM_EFFECT, res) == 20, "resource name at 20");
 
-// What an effect keeps besides its record while it lives. It comes first in
-// the object, beside what a pass reads of the record, so that a pass over a
-// list touches one stretch of each effect.
-struct CGameEffectState {
-    // The object the effect came from; -1 for none.
-    LONG m_sourceId = -1;
+// What a list's pass reads and writes of an effect besides its record. It
+// comes first in the object, before the record's opcode, parameters and
+// timing: with the effect aligned to a cache line (below), all that a pass
+// touches of an effect is one line.
+struct CGameEffectPassState {
     // The effect has ended; the list that owns it deletes it.
     BOOL m_done = FALSE;
     // Asks the creature for another pass over its effect lists.
     BOOL m_repass = FALSE;
+    // For an effect whose apply, at parameter 2 of 0 and any timing but
+    // lasting, does no more than add the low 16 bits of parameter 1 (signed)
+    // to one 16-bit statistic of the creature's bonus record: that
+    // statistic's byte offset in the record plus one, and the sign of the
+    // change (-1 where lower is better). 0 for every other effect. The pass
+    // makes that change itself: a call through the class, which a list of
+    // mixed effects keeps guessing wrong, costs more than the change. Set by
+    // the class's constructor, so that an effect of a class that does more
+    // never takes this road.
+    WORD m_nPassBonusField = 0;
+    SHORT m_nPassBonusSign = 0;
+};
+
+// What else an effect keeps besides its record while it lives.
+struct CGameEffectState {
+    // The object the effect came from; -1 for none.
+    LONG m_sourceId = -1;
     // The duration in seconds as constructed, which a delayed timed effect
     // runs for once its delay ends.
     DWORD m_originalDuration = 0;
@@ -127,8 +143,9 @@ struct CGameEffectState {
 // An effect on a creature. Each opcode has a class of its own
 // (GameEffectClasses.h), built by the factory below; a plain CGameEffect is
 // what a builder makes that sets its fields itself, and it applies as an
-// effect that changes nothing.
-class CGameEffect : public CGameEffectState, public CGameEffectBase {
+// effect that changes nothing. Aligned to a cache line, which then holds
+// the pass state and the record's opcode, parameters and timing.
+class alignas(64) CGameEffect : public CGameEffectPassState, public CGameEffectBase, public CGameEffectState {
 public:
     // Timing modes. The delayed modes 3, 4 and 5 wait as 6, 7 and 8 and then
     // run as 4096 (timed), 1 (lasting) and 2 (while equipped).

@@ -26,7 +26,11 @@ public:
     static constexpr DWORD STORED_SIZE = sizeof(CGameEffectBase);
     static constexpr DWORD ENTRY_SIZE = sizeof(ITEM_EFFECT);
 
-    CGameEffectList() : m_posNext(nullptr), m_posCurrent(nullptr), m_repass(FALSE) {}
+    // Nodes come in blocks of NODE_BLOCK: a creature's effects share one
+    // block, so that a pass walks nodes that lie together.
+    static constexpr int NODE_BLOCK = 64;
+
+    CGameEffectList() : CTypedPtrList(NODE_BLOCK), m_posNext(nullptr), m_posCurrent(nullptr), m_repass(FALSE) {}
     // Deletes every effect.
     ~CGameEffectList() override;
     CGameEffectList(const CGameEffectList&) = delete;

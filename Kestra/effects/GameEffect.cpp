@@ -46,7 +46,7 @@ CGameEffect::CGameEffect(const ITEM_EFFECT* pEntry, const POINT& ptSource, LONG 
 }
 
 CGameEffect::CGameEffect(const CGameEffect& cOther)
-    : CGameEffectState(cOther), CGameEffectBase(cOther), m_pSound(nullptr) {}
+    : CGameEffectPassState(cOther), CGameEffectBase(cOther), CGameEffectState(cOther), m_pSound(nullptr) {}
 
 CGameEffect::~CGameEffect() { delete m_pSound; }
 

@@ -3,7 +3,9 @@
 #include <cstring>
 
 #include "WinDebug.h"
+#include "creatures/GameSprite.h"
 #include "effects/EffectSupport.h"
+#include "rules/DerivedStats.h"
 
 namespace {
 
@@ -11,6 +13,9 @@ namespace {
 // bonuses they stood for are given again by whatever gave them.
 constexpr DWORD TARGET_TYPE_SELF = 1;
 constexpr DWORD TARGET_TYPE_EQUIPPED = 9;
+
+// How many entries ahead of the running one a pass asks for its effect.
+constexpr int READ_AHEAD = 6;
 
 // The library's copy, called for each record: a copy of a size known here
 // would be built as one block move, which starts slowly, and a list writes
@@ -49,23 +54,80 @@ void CGameEffectList::RemoveEntry(POSITION pos) {
     delete pEffect;
 }
 
+namespace {
+
+// The pass's own road for what most effects are on most passes, a plain
+// statistic increment (see CGameEffectPassState::m_nPassBonusField) or a
+// delay still waiting: TRUE when the effect's timing check would apply it as
+// it stands (running before its end tick, while equipped, stored) and its
+// apply would do no more than the increment, which is then made here, or
+// when its timing check would find its delay not over and do nothing.
+inline bool RunOnPassRoad(CGameEffect& cEffect, CDerivedStatsTemplate& cBonus, DWORD nNow) {
+    const DWORD nMode = cEffect.m_durationType;
+    const bool bBeforeEnd = nNow < cEffect.m_duration;
+    const bool bEnded = (nMode == CGameEffect::TIMING_RUNNING) & !bBeforeEnd;
+    const bool bApplies = (nMode == CGameEffect::TIMING_WHILE_EQUIPPED) |
+                          ((nMode > CGameEffect::TIMING_DELAYED_WHILE_EQUIPPED) & !bEnded);
+    if (!((cEffect.m_nPassBonusField != 0) & (cEffect.m_dwFlags == 0) & bApplies)) {
+        return (nMode >= CGameEffect::TIMING_DELAYED_DURATION) & (nMode <= CGameEffect::TIMING_DELAYED_WHILE_EQUIPPED) &
+               bBeforeEnd;
+    }
+    BYTE* pField = reinterpret_cast<BYTE*>(&cBonus) + (cEffect.m_nPassBonusField - 1);
+    SHORT nValue;
+    memcpy(&nValue, pField, sizeof(nValue));
+    const int nAmount = static_cast<SHORT>(static_cast<DWORD>(cEffect.m_effectAmount) & 0xFFFF);
+    nValue = static_cast<SHORT>(static_cast<WORD>(nValue + cEffect.m_nPassBonusSign * nAmount));
+    memcpy(pField, &nValue, sizeof(nValue));
+    if (cEffect.m_done) cEffect.m_done = FALSE;  // a clean line stays clean
+    return true;
+}
+
+}  // namespace
+
 // The clock and the creature's identity are asked once for the pass, not
 // once for each effect: every effect's timing check would answer the same.
+// The pass's positions live in members only while an effect's own timing
+// check or apply runs, which may remove entries through them; a plain
+// increment keeps them where the loop has them.
+//
+// Each effect lies apart from the others and is read once, so the pass asks
+// for the effects a few entries ahead of the one it runs. It walks ahead
+// only over entries that no timing check, apply or removal has had a chance
+// to take out since: after any of those it starts again from the next one.
 BOOL CGameEffectList::Process(CGameSprite* pSprite) {
     BOOL bResult = TRUE;
     BOOL bRepass = FALSE;
     const BOOL bTakesNone = CGameEffect::TakesNoEffects(pSprite);
     const DWORD nNow = EffectSupport::GameTime();
-    m_posNext = GetHeadPosition();
-    while (m_posNext != nullptr) {
-        m_posCurrent = m_posNext;
-        CGameEffect* pEffect = GetNext(m_posNext);
-        if (bResult && (bTakesNone || !pEffect->CheckTimingAndApplyAt(pSprite, nNow))) bResult = FALSE;
+    CDerivedStatsTemplate* pBonus = bTakesNone ? nullptr : &pSprite->m_bonusStats;
+    POSITION posNext = GetHeadPosition();
+    POSITION posAhead = posNext;
+    int nAhead = 0;
+    while (posNext != nullptr) {
+        for (; nAhead < READ_AHEAD && posAhead != nullptr; nAhead++) __builtin_prefetch(GetNext(posAhead));
+        nAhead--;
+        const POSITION posCurrent = posNext;
+        CGameEffect* pEffect = GetNext(posNext);
+        if (bResult) {
+            if (bTakesNone) {
+                bResult = FALSE;
+            } else if (!RunOnPassRoad(*pEffect, *pBonus, nNow)) {
+                m_posCurrent = posCurrent;
+                m_posNext = posNext;
+                if (!pEffect->CheckTimingAndApplyAt(pSprite, nNow)) bResult = FALSE;
+                posNext = m_posNext;
+                posAhead = posNext;
+                nAhead = 0;
+            }
+        }
         if (pEffect->m_repass) bRepass = TRUE;
         if (pEffect->m_done) {
-            const POSITION pos = m_posCurrent;
             m_posCurrent = nullptr;
-            RemoveEntry(pos);
+            m_posNext = posNext;
+            RemoveEntry(posCurrent);
+            posNext = m_posNext;
+            posAhead = posNext;
+            nAhead = 0;
         }
     }
     m_posNext = nullptr;
@@ -120,8 +182,7 @@ BOOL CGameEffectList::SetParam1ForOpcode(DWORD nOpcode, LONG nValue, BOOL bAdd) 
         if (pEffect->m_effectId != nWanted) continue;
         // Wrapping, as the 32-bit field does, rather than overflowing.
         pEffect->m_effectAmount =
-            bAdd ? static_cast<LONG>(static_cast<DWORD>(pEffect->m_effectAmount) + static_cast<DWORD>(nValue))
-                 : nValue;
+            bAdd ? static_cast<LONG>(static_cast<DWORD>(pEffect->m_effectAmount) + static_cast<DWORD>(nValue)) : nValue;
     }
     return TRUE;
 }

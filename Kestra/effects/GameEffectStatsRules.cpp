@@ -2,6 +2,7 @@
 // armour class, attacks, morale, magic damage resistance, the rolled
 // dexterity and strength, spell failure and slots, damage bonuses, the
 // spell-duration percentages and the statistics that effects simply set.
+#include <cstddef>
 #include <cstring>
 
 #include "WinDebug.h"
@@ -46,6 +47,12 @@ const CArmorField s_aArmorFields[] = {
 };
 
 }  // namespace
+
+// Mode 0 takes the amount off the armour class.
+void CGameEffectAC::SetPassBonus() {
+    static_assert(sizeof(CDerivedStatsTemplate::m_nArmorClass) == 2, "the pass changes 16-bit statistics");
+    ::SetPassBonus(*this, offsetof(CDerivedStatsTemplate, m_nArmorClass), -1);
+}
 
 BOOL CGameEffectAC::ApplyEffect(CGameSprite* pSprite) {
     const LONG nAmount = Low16S(m_effectAmount);
@@ -137,6 +144,12 @@ BOOL CGameEffectDEX::ApplyEffect(CGameSprite* pSprite) {
     const LONG nValue = nDex + m_effectAmount;
     nDex = static_cast<SHORT>(nValue < 20 ? nValue : 20);
     return TRUE;
+}
+
+// Mode 0 adds to strength as a plain number, without the exceptional steps.
+void CGameEffectSTR::SetPassBonus() {
+    static_assert(sizeof(CDerivedStatsTemplate::m_nSTR) == 2, "the pass changes 16-bit statistics");
+    ::SetPassBonus(*this, offsetof(CDerivedStatsTemplate, m_nSTR), 1);
 }
 
 BOOL CGameEffectSTR::ApplyEffect(CGameSprite* pSprite) {

@@ -212,10 +212,27 @@ BOOL ApplyByRow(CGameEffect& cEffect, CGameSprite* pSprite) {
     return ApplyStatModifier(cEffect, pSprite, cRow);
 }
 
+// The pass's increment where the row's passing increment is a 16-bit
+// statistic changed by a 16-bit amount, as ApplyByRow makes it; a wider
+// statistic or amount goes through the class.
+template <DWORD OPCODE>
+void SetPassBonusByRow(CGameEffect& cEffect) {
+    constexpr const CStatDescriptor& cRow = s_aRows[RowOf(OPCODE)];
+    if constexpr (cRow.m_nFieldSize == 2 && cRow.m_eIncrement == STAT_AMOUNT_16S) {
+        SetPassBonus(cEffect, cRow.m_nField, (cRow.m_nFlags & STAT_SUBTRACT) != 0 ? -1 : 1);
+    }
+}
+
 }  // namespace
 
-#define CGAMEEFFECT_BY_ROW(NAME, OPCODE) \
-    BOOL NAME::ApplyEffect(CGameSprite* pSprite) { return ApplyByRow<OPCODE>(*this, pSprite); }
+void SetPassBonus(CGameEffect& cEffect, size_t nField, SHORT nSign) {
+    cEffect.m_nPassBonusField = static_cast<WORD>(nField + 1);
+    cEffect.m_nPassBonusSign = nSign;
+}
+
+#define CGAMEEFFECT_BY_ROW(NAME, OPCODE)                                                            \
+    BOOL NAME::ApplyEffect(CGameSprite* pSprite) { return ApplyByRow<OPCODE>(*this, pSprite); } \
+    void NAME::SetPassBonus() { SetPassBonusByRow<OPCODE>(*this); }
 
 CGAMEEFFECT_BY_ROW(CGameEffectCHR, 6)
 CGAMEEFFECT_BY_ROW(CGameEffectCON, 10)
@@ -250,6 +267,9 @@ CGAMEEFFECT_BY_ROW(CGameEffectXP, 104)
 CGAMEEFFECT_BY_ROW(CGameEffectGold, 105)
 CGAMEEFFECT_BY_ROW(CGameEffectMoraleBreak, 106)
 CGAMEEFFECT_BY_ROW(CGameEffectReputation, 108)
+
+// Dexterity's modes 0 to 2 are the row's; mode 3 rolls.
+void CGameEffectDEX::SetPassBonus() { SetPassBonusByRow<15>(*this); }
 
 void AdjustStrengthBytes(BYTE& nStrength, BYTE& nStrengthExtra, LONG nBonus) {
     SHORT nWide = nStrength;

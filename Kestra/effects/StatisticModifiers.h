@@ -6,6 +6,8 @@
 // reads its amount.
 #pragma once
 
+#include <cstddef>
+
 #include "WinTypes.h"
 
 class CGameEffect;
@@ -63,3 +65,8 @@ void WriteBaseStat(CGameSprite* pSprite, WORD nFileOffset, BYTE nSize, LONGLONG 
 // ApplyStrengthBonus on the stored bytes of a creature: widened, stepped,
 // and the low 8 bits of both stored back.
 void AdjustStrengthBytes(BYTE& nStrength, BYTE& nStrengthExtra, LONG nBonus);
+// Tells the list's pass that the effect's passing increment (parameter 2 of
+// 0, not lasting) is the low 16 bits of parameter 1, times nSign, added to
+// the 16-bit statistic at byte nField of the bonus record, and nothing more
+// (CGameEffectPassState::m_nPassBonusField).
+void SetPassBonus(CGameEffect& cEffect, size_t nField, SHORT nSign);

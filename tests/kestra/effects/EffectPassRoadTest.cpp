@@ -1,0 +1,170 @@
+// The list pass makes the plain statistic increments and skips the waiting
+// delays itself, without the effect's class: for every class that lets it,
+// over every mode, timing and width of amount, a pass must leave the
+// creature and the effect exactly as the class's own timing check and apply
+// leave them.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "EffectsTestSupport.h"
+#include "WinRandom.h"
+#include "rules/DerivedStats.h"
+
+namespace {
+
+// The opcodes whose class hands its passing increment to the pass, and some
+// that do not, beside them.
+const WORD s_anOpcodes[] = {0,  1,  6,  10, 15, 18, 19, 21, 22, 23, 27, 28, 29, 30, 33, 34,  35,  36,  37,  44,
+                            49, 54, 59, 86, 87, 88, 89, 90, 91, 92, 93, 94, 95, 96, 97, 104, 105, 106, 108, 253};
+const LONG s_anModes[] = {0, 1, 2, 3, 4, 16};
+const LONG s_anAmounts[] = {3, -4, 0x12345, -70000};
+
+struct STiming {
+    const char* szName;
+    DWORD nMode;
+    // The end tick against the clock at 1000.
+    DWORD nDuration;
+};
+
+const STiming s_aTimings[] = {
+    {"while equipped", CGameEffect::TIMING_WHILE_EQUIPPED, 0},
+    {"stored", CGameEffect::TIMING_STORED, 0},
+    {"running", CGameEffect::TIMING_RUNNING, 1500},
+    {"running at its end", CGameEffect::TIMING_RUNNING, 1000},
+    {"lasting", CGameEffect::TIMING_PERMANENT, 0},
+    {"timed, first pass", CGameEffect::TIMING_DURATION, 10},
+    {"delay waiting", CGameEffect::TIMING_DELAYED_PERMANENT, 1200},
+    {"delay over", CGameEffect::TIMING_DELAYED_WHILE_EQUIPPED, 1000},
+    {"delay to start", CGameEffect::TIMING_DELAY_DURATION, 5},
+};
+
+class EffectPassRoadTest : public EffectsTest {
+protected:
+    CGameSprite* Subject() {
+        CGameSprite* p = Creature();
+        p->SetBaseHitPoints(20);
+        // Stored statistics away from their limits, so that a change shows.
+        for (int n = 72; n <= 131; n++) p->BaseStat(n) = static_cast<BYTE>(n % 7 + 3);
+        for (int n = 564; n <= 576; n++) p->BaseStat(n) = 12;
+        p->m_bonusStats.m_nArmorClass = 5;
+        p->m_bonusStats.m_nSTR = 3;
+        p->m_derivedStats.m_nMaxHitPoints = 30;
+        p->m_lastDerivedStats.m_nMaxHitPoints = 30;
+        return p;
+    }
+
+    static std::string Bytes(const void* p, size_t n) { return std::string(static_cast<const char*>(p), n); }
+    static std::string Stats(const CDerivedStats& c) {
+        return Bytes(static_cast<const CDerivedStatsTemplate*>(&c), sizeof(CDerivedStatsTemplate));
+    }
+};
+
+TEST_F(EffectPassRoadTest, PassMatchesTheClassOwnTimingAndApply) {
+    SetTime(1000);
+    CGameSprite* pByPass = Subject();
+    CGameSprite* pByClass = Subject();
+    for (WORD nOpcode : s_anOpcodes) {
+        for (LONG nMode : s_anModes) {
+            for (LONG nAmount : s_anAmounts) {
+                for (const STiming& t : s_aTimings) {
+                    SCOPED_TRACE("opcode " + std::to_string(nOpcode) + " mode " + std::to_string(nMode) + " amount " +
+                                 std::to_string(nAmount) + " " + t.szName);
+                    ITEM_EFFECT e = Entry(nOpcode);
+                    e.effectAmount = nAmount;
+                    e.dwFlags = nMode;
+                    CGameEffect* pPassed = Make(e);
+                    ASSERT_NE(pPassed, nullptr);
+                    pPassed->m_durationType = t.nMode;
+                    pPassed->m_duration = t.nDuration;
+                    CGameEffect* pApplied = pPassed->Copy();
+                    pApplied->m_durationType = t.nMode;
+                    pApplied->m_duration = t.nDuration;
+
+                    CGameEffectList& cList = pByPass->m_timedEffects;
+                    cList.AddTail(pPassed);
+                    WinSrand(7);
+                    const BOOL bPassed = cList.Process(pByPass);
+                    WinSrand(7);
+                    const BOOL bApplied = pApplied->CheckTimingAndApply(pByClass);
+
+                    EXPECT_EQ(bPassed, bApplied);
+                    EXPECT_EQ(Stats(pByPass->m_bonusStats), Stats(pByClass->m_bonusStats));
+                    EXPECT_EQ(Stats(pByPass->m_derivedStats), Stats(pByClass->m_derivedStats));
+                    EXPECT_EQ(
+                        Bytes(&pByPass->BaseStat(CGAMESPRITE_BASESTATS_FILE_OFFSET), sizeof(pByPass->m_baseStats)),
+                        Bytes(&pByClass->BaseStat(CGAMESPRITE_BASESTATS_FILE_OFFSET), sizeof(pByClass->m_baseStats)));
+                    EXPECT_EQ(pByPass->GetBaseHitPoints(), pByClass->GetBaseHitPoints());
+                    EXPECT_EQ(cList.m_repass, pApplied->m_repass);
+                    // The pass deletes what is done; what stays is as the class left it.
+                    ASSERT_EQ(cList.GetCount(), pApplied->m_done ? 0 : 1);
+                    if (!cList.IsEmpty()) {
+                        const CGameEffect* pKept = cList.GetHead();
+                        EXPECT_EQ(Bytes(static_cast<const CGameEffectBase*>(pKept), sizeof(CGameEffectBase)),
+                                  Bytes(static_cast<const CGameEffectBase*>(pApplied), sizeof(CGameEffectBase)));
+                        EXPECT_EQ(pKept->m_firstCall, pApplied->m_firstCall);
+                        cList.ClearAll();
+                    }
+                    delete pApplied;
+                }
+            }
+        }
+    }
+}
+
+// A mixed list: plain increments, an apply of a class of its own, a waiting
+// delay and an effect that ends, in one pass, leave the same statistics as
+// the effects applied one by one.
+TEST_F(EffectPassRoadTest, MixedListPassMatchesEffectsAppliedOneByOne) {
+    SetTime(1000);
+    CGameSprite* pByPass = Subject();
+    CGameSprite* pByClass = Subject();
+    struct SMade {
+        WORD nOpcode;
+        LONG nMode;
+        LONG nAmount;
+        DWORD nTiming;
+        DWORD nDuration;
+    };
+    const SMade aMade[] = {
+        {6, 0, 2, CGameEffect::TIMING_WHILE_EQUIPPED, 0},
+        {54, 0, 3, CGameEffect::TIMING_RUNNING, 1500},
+        {1, 0, 1, CGameEffect::TIMING_RUNNING, 1500},
+        {0, 0, 2, CGameEffect::TIMING_STORED, 0},
+        {13, 0, 0, CGameEffect::TIMING_DELAYED_PERMANENT, 2000},
+        {33, 0, -1, CGameEffect::TIMING_RUNNING, 900},
+        {44, 0, 4, CGameEffect::TIMING_WHILE_EQUIPPED, 0},
+        {15, 1, 17, CGameEffect::TIMING_WHILE_EQUIPPED, 0},
+        {15, 0, 1, CGameEffect::TIMING_WHILE_EQUIPPED, 0},
+        {37, 0, 2, CGameEffect::TIMING_RUNNING, 1500},
+    };
+    std::vector<CGameEffect*> aApplied;
+    for (const SMade& m : aMade) {
+        ITEM_EFFECT e = Entry(m.nOpcode);
+        e.effectAmount = m.nAmount;
+        e.dwFlags = m.nMode;
+        CGameEffect* p = Make(e);
+        p->m_durationType = m.nTiming;
+        p->m_duration = m.nDuration;
+        CGameEffect* q = p->Copy();
+        q->m_durationType = m.nTiming;
+        q->m_duration = m.nDuration;
+        pByPass->m_timedEffects.AddTail(p);
+        aApplied.push_back(q);
+    }
+    EXPECT_TRUE(pByPass->m_timedEffects.Process(pByPass));
+    int nKept = 0;
+    for (CGameEffect* q : aApplied) {
+        EXPECT_TRUE(q->CheckTimingAndApply(pByClass));
+        if (!q->m_done) nKept++;
+        delete q;
+    }
+    EXPECT_EQ(Stats(pByPass->m_bonusStats), Stats(pByClass->m_bonusStats));
+    EXPECT_EQ(Stats(pByPass->m_derivedStats), Stats(pByClass->m_derivedStats));
+    // The effect past its end tick went.
+    EXPECT_EQ(pByPass->m_timedEffects.GetCount(), nKept);
+    EXPECT_EQ(nKept, 9);
+}
+
+}  // namespace
