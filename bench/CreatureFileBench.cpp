@@ -2,7 +2,7 @@
 // sample data builder writes from data/creatures), against parsing the same
 // bytes into plain arrays and writing those back.
 //
-// Reading fills a creature from the file as the game does: the head checked
+// Reading fills a new creature from the file as the game does: the head checked
 // whole, the spells, the items made from their records through the resource
 // manager (the sample items are in its folder) with the worn ones equipped,
 // the effects, the derived statistics rebuilt. Writing builds the file again
@@ -78,15 +78,23 @@ SFixture& Fixture() {
     return *s_pFixture;
 }
 
+// The game reads a creature file only into a freshly made creature, so each
+// pass reads into a new one; making and destroying it are not the file's
+// cost and stand outside the timing.
 void BM_ReadAndWriteCharacter(benchmark::State& state) {
     SFixture& f = Fixture();
-    CGameSprite cCreature;
     std::vector<BYTE> aWritten;
     for (auto _ : state) {
-        if (!cCreature.Unmarshal(f.aCharacter.data(), static_cast<DWORD>(f.aCharacter.size()), 0)) abort();
+        state.PauseTiming();
+        CGameSprite* pCreature = new CGameSprite();
+        state.ResumeTiming();
+        if (!pCreature->Unmarshal(f.aCharacter.data(), static_cast<DWORD>(f.aCharacter.size()), 0)) abort();
         WORD nFacing = 0;
-        cCreature.Marshal(aWritten, nFacing, TRUE, TRUE);
+        pCreature->Marshal(aWritten, nFacing, TRUE, TRUE);
         benchmark::DoNotOptimize(aWritten.data());
+        state.PauseTiming();
+        delete pCreature;
+        state.ResumeTiming();
     }
     state.SetLabel(f.sName + ", " + std::to_string(f.aCharacter.size()) + " bytes");
 }

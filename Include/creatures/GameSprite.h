@@ -19,6 +19,7 @@
 // main thread reads them to draw under a registry share.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "AfxColl.h"
@@ -119,15 +120,17 @@ private:
 };
 
 // An effect overlay: an animated cell drawn around a creature while an
-// effect is on it, and whether it is on.
+// effect is on it, and whether it is on. The cells belong to the creature,
+// which makes them when an overlay is first on (BindOverlayCells); until
+// then they are null.
 struct CSpriteOverlay {
     BYTE m_bOn = 0;
-    CVidCell m_vc;
+    CVidCell* m_pvc = nullptr;
 };
 struct CSpriteOverlayPair {
     BYTE m_bOn = 0;
-    CVidCell m_vcFront;
-    CVidCell m_vcBack;
+    CVidCell* m_pvcFront = nullptr;
+    CVidCell* m_pvcBack = nullptr;
 };
 
 // One alternative of an animation sound: its name and the frame it plays on.
@@ -239,6 +242,9 @@ public:
     // Selects the fullest quiver slot whose ammunition this launcher shoots;
     // the fist when none fits.
     void SelectAmmunitionForLauncher(CItem* pLauncher);
+    // The ammunition slot whose stack the launcher shoots and that holds the
+    // most; -1 when none does.
+    SHORT FindAmmunitionFor(const CItem* pLauncher) const;
     // The seven colour values the animation and the worn items use.
     const BYTE* GetColorRangeValues() const { return &BaseStat(CGAMESPRITE_BASESTATS_COLORS); }
     // The byte of the stored record at that file offset (the record's header
@@ -948,6 +954,10 @@ public:
     BOOL RenderOverlayCell(CVidMode* pVidMode, INT nSurface, CVidCell* pCell, const CVidCellDrawOptions& cOptions);
     // The overlays' and the hit effect's step of the tick.
     void UpdateOverlays();
+    // Makes the effect overlays' cells and binds them to their files, once.
+    void BindOverlayCells();
+    // Whether an overlay is to be stepped or drawn now.
+    BOOL AnyOverlayOn() const;
     void ShowHitBlood(SHORT nDirection, SHORT nSize);
     // Starts a hit effect (kind 0 blood, 1 fire, 2 electricity, 3 cold, 4
     // plain), replacing the one running; a kind or size no effect shows is
@@ -1674,7 +1684,10 @@ public:
     CResRef m_dialog;
     CResRef m_secondDialog;
     BYTE m_nKeyByte;
-    STR_RES m_voiceStrings[NUM_VOICE_STRINGS];
+    // One element per sound-table entry, made when the entry is first
+    // fetched: a creature fetches ten of the 64, and each element carries a
+    // sound.
+    std::unique_ptr<STR_RES> m_voiceStrings[NUM_VOICE_STRINGS];
 
     // ---- Rolls, voice, portrait icons, timers ----
     LONG m_nAttackWord;
@@ -1741,6 +1754,10 @@ public:
     CSpriteSyncState m_syncState;
     CSpriteOverlay m_overlaysSecond[11];
     CSpriteOverlayPair m_overlaysPaired[3];
+    // The overlays' 23 cells, made and bound to their files when an overlay
+    // is first on, not when the creature is built: most creatures never
+    // show one.
+    std::unique_ptr<CVidCell[]> m_pOverlayCells;
     LONG m_anEffectWords2[2];
 
     // ---- The party's orders and the selection ----

@@ -62,11 +62,17 @@ CGameAnimationType::CGameAnimationType()
       m_personalSpace(PERSONAL_SPACE_DEFAULT),
       m_lastFootstepSound{},
       m_lastArmorSound{} {
-    for (int n = 0; n < RANDOM_BASE_TABLES; n++) {
-        char szName[9];
-        snprintf(szName, sizeof(szName), "%s%c", RANDOM_BASE_NAME, '1' + n);
-        m_randomBase[n].SetResRef(CResRef(szName), FALSE);
-    }
+    // Every animation of every creature binds these: the names are made
+    // once.
+    static const struct SNames {
+        char a[RANDOM_BASE_TABLES][9];
+        SNames() : a{} {
+            for (int n = 0; n < RANDOM_BASE_TABLES; n++) {
+                snprintf(a[n], sizeof(a[n]), "%s%c", RANDOM_BASE_NAME, '1' + n);
+            }
+        }
+    } s_names;
+    for (int n = 0; n < RANDOM_BASE_TABLES; n++) m_randomBase[n].SetResRef(CResRef(s_names.a[n]), FALSE);
 }
 
 CGameAnimationType::~CGameAnimationType() {}

@@ -282,12 +282,6 @@ CGameSprite::CGameSprite(const BYTE* pCreature, DWORD creatureSize, WORD nOrigin
         m_id = CGameObjectArray::INVALID_INDEX;
         return;
     }
-    for (size_t i = 0; i < 6; i++) m_overlaysFirst[i].m_vc.SetResRef(CResRef(OVERLAYS_FIRST[i]), FALSE, TRUE);
-    for (size_t i = 0; i < 11; i++) m_overlaysSecond[i].m_vc.SetResRef(CResRef(OVERLAYS_SECOND[i]), FALSE, TRUE);
-    for (size_t i = 0; i < 3; i++) {
-        m_overlaysPaired[i].m_vcFront.SetResRef(CResRef(OVERLAYS_PAIRED[i][0]), FALSE, TRUE);
-        m_overlaysPaired[i].m_vcBack.SetResRef(CResRef(OVERLAYS_PAIRED[i][1]), FALSE, TRUE);
-    }
     m_nOrigin = nOrigin;
     m_expiryTime = nExpiry;
     m_nWanderRange = nWanderRange;
@@ -307,6 +301,39 @@ CGameSprite::CGameSprite(const BYTE* pCreature, DWORD creatureSize, WORD nOrigin
         } while (nResult == CGameObjectArray::SHARED);
         m_id = CGameObjectArray::INVALID_INDEX;
     }
+}
+
+void CGameSprite::BindOverlayCells() {
+    if (m_pOverlayCells != nullptr) return;
+    m_pOverlayCells = std::make_unique<CVidCell[]>(6 + 11 + 2 * 3);
+    CVidCell* pCell = m_pOverlayCells.get();
+    for (size_t i = 0; i < 6; i++) {
+        m_overlaysFirst[i].m_pvc = pCell++;
+        m_overlaysFirst[i].m_pvc->SetResRef(CResRef(OVERLAYS_FIRST[i]), FALSE, TRUE);
+    }
+    for (size_t i = 0; i < 11; i++) {
+        m_overlaysSecond[i].m_pvc = pCell++;
+        m_overlaysSecond[i].m_pvc->SetResRef(CResRef(OVERLAYS_SECOND[i]), FALSE, TRUE);
+    }
+    for (size_t i = 0; i < 3; i++) {
+        m_overlaysPaired[i].m_pvcFront = pCell++;
+        m_overlaysPaired[i].m_pvcBack = pCell++;
+        m_overlaysPaired[i].m_pvcFront->SetResRef(CResRef(OVERLAYS_PAIRED[i][0]), FALSE, TRUE);
+        m_overlaysPaired[i].m_pvcBack->SetResRef(CResRef(OVERLAYS_PAIRED[i][1]), FALSE, TRUE);
+    }
+}
+
+BOOL CGameSprite::AnyOverlayOn() const {
+    for (const CSpriteOverlay& o : m_overlaysFirst) {
+        if (o.m_bOn) return TRUE;
+    }
+    for (const CSpriteOverlay& o : m_overlaysSecond) {
+        if (o.m_bOn) return TRUE;
+    }
+    for (const CSpriteOverlayPair& o : m_overlaysPaired) {
+        if (o.m_bOn) return TRUE;
+    }
+    return FALSE;
 }
 
 BOOL CGameSprite::BuildFromFile(const BYTE* pCreature, DWORD creatureSize, WORD nFacing) {

@@ -57,8 +57,8 @@ CItem* CGameSprite::GetSelectedLauncher(SHORT& nSlot) {
 
 // Weapon selection with its checks, feedback and messages comes with the
 // creature's actions; reading a creature needs only the arrows it shoots.
-void CGameSprite::SelectAmmunitionForLauncher(CItem* pLauncher) {
-    if (pLauncher == nullptr) return;
+SHORT CGameSprite::FindAmmunitionFor(const CItem* pLauncher) const {
+    if (pLauncher == nullptr) return -1;
     const WORD nType = pLauncher->GetItemType();
     SHORT nBest = -1;
     WORD nBestCount = 0;
@@ -76,6 +76,12 @@ void CGameSprite::SelectAmmunitionForLauncher(CItem* pLauncher) {
             nBestCount = nCount;
         }
     }
+    return nBest;
+}
+
+void CGameSprite::SelectAmmunitionForLauncher(CItem* pLauncher) {
+    if (pLauncher == nullptr) return;
+    const SHORT nBest = FindAmmunitionFor(pLauncher);
     SHORT nLauncherSlot = 0;
     if (CItem* pWeapon = m_equipment.m_items[m_equipment.m_selectedWeapon % E::NUM_SLOTS]) {
         pWeapon->Unequip(this, m_equipment.m_selectedWeapon, FALSE, FALSE);

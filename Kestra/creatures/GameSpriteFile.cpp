@@ -393,7 +393,10 @@ void CGameSprite::PreloadVoiceStrings() {
     if (g_pKestraTalvik == nullptr) return;
     for (int nEntry : PRELOADED_VOICES) {
         const DWORD nStrRef = DwordAt(m_baseStats + (CGAMESPRITE_BASESTATS_SPEECH - 8) + 4 * nEntry);
-        STR_RES& cVoice = m_voiceStrings[nEntry];
-        if (!g_pKestraTalvik->m_cTlkTable.Fetch(nStrRef, cVoice)) cVoice.szText.Empty();
+        std::unique_ptr<STR_RES>& pVoice = m_voiceStrings[nEntry];
+        // An entry with no string stays as empty as the element not made.
+        if (pVoice == nullptr && nStrRef == TLK_NO_STRING) continue;
+        if (pVoice == nullptr) pVoice = std::make_unique<STR_RES>();
+        if (!g_pKestraTalvik->m_cTlkTable.Fetch(nStrRef, *pVoice)) pVoice->szText.Empty();
     }
 }

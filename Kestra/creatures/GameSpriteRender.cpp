@@ -78,6 +78,11 @@ BOOL CGameSprite::IsDithered(CGameArea* pArea) {
 void CGameSprite::Render(CGameArea* pArea, CVidMode* pVidMode, INT nSurface) {
     TK_ASSERT(pVidMode != NULL);
     if (!IsDrawnIn(pArea)) return;
+    // The pairs' back cells are drawn for their statistics' flags too.
+    if (AnyOverlayOn() || m_derivedStats.m_anExtraFlagWords[1] != 0 || m_derivedStats.m_anExtraFlagWords[2] != 0 ||
+        m_derivedStats.m_anExtraFlagWords[3] != 0) {
+        BindOverlayCells();
+    }
     SDrawState d;
     d.pArea = pArea;
     d.pVidMode = pVidMode;
@@ -121,10 +126,10 @@ void CGameSprite::Render(CGameArea* pArea, CVidMode* pVidMode, INT nSurface) {
     CVidCellDrawOptions cBlend;
     cBlend.m_bBlend = 1;
     cBlend.m_dwFlags = FLAGS_DEFAULT | FLAG_BLEND;
-    if (m_overlaysFirst[OVERLAY_GREASE].m_bOn) RenderOverlayCell(pVidMode, nSurface, &m_overlaysFirst[OVERLAY_GREASE].m_vc, cBlend);
+    if (m_overlaysFirst[OVERLAY_GREASE].m_bOn) RenderOverlayCell(pVidMode, nSurface, m_overlaysFirst[OVERLAY_GREASE].m_pvc, cBlend);
     for (int i = 0; i < 3; i++) {
         if (m_overlaysPaired[i].m_bOn || m_derivedStats.m_anExtraFlagWords[1 + i] != 0) {
-            RenderOverlayCell(pVidMode, nSurface, &m_overlaysPaired[i].m_vcBack, cBlend);
+            RenderOverlayCell(pVidMode, nSurface, m_overlaysPaired[i].m_pvcBack, cBlend);
         }
     }
 
@@ -174,10 +179,10 @@ std::vector<CVidCell*> CGameSprite::FrontOverlayCells() {
     // IPlaguC, SShellC, the three fronts of the pairs, MGoInvC, ShieldC.
     std::vector<CVidCell*> a;
     auto First = [&](int i) {
-        if (m_overlaysFirst[i].m_bOn) a.push_back(&m_overlaysFirst[i].m_vc);
+        if (m_overlaysFirst[i].m_bOn) a.push_back(m_overlaysFirst[i].m_pvc);
     };
     auto Second = [&](int i) {
-        if (m_overlaysSecond[i].m_bOn) a.push_back(&m_overlaysSecond[i].m_vc);
+        if (m_overlaysSecond[i].m_bOn) a.push_back(m_overlaysSecond[i].m_pvc);
     };
     First(OVERLAY_ENTANGLE);
     First(OVERLAY_WEB);
@@ -187,7 +192,7 @@ std::vector<CVidCell*> CGameSprite::FrontOverlayCells() {
     Second(9);
     Second(10);
     for (int i = 0; i < 3; i++) {
-        if (m_overlaysPaired[i].m_bOn) a.push_back(&m_overlaysPaired[i].m_vcFront);
+        if (m_overlaysPaired[i].m_bOn) a.push_back(m_overlaysPaired[i].m_pvcFront);
     }
     First(OVERLAY_GO_INVISIBLE);
     First(OVERLAY_SHIELD);
@@ -314,6 +319,7 @@ void CGameSprite::StartOverlaySound(const char* szSound) {
 }
 
 void CGameSprite::UpdateOverlays() {
+    if (AnyOverlayOn()) BindOverlayCells();
     // The second group in its own order with its sounds, then the pairs,
     // then the first group.
     static const char* const aSecondSounds[11] = {"AFT_M05", nullptr, "AFT_M04", "AFT_M03", "AFT_M01", "AFT_P02",
@@ -323,7 +329,7 @@ void CGameSprite::UpdateOverlays() {
         if (!o.m_bOn) continue;
         if (i == 1) {
             // The flames sound once a loop.
-            if (o.m_vc.IsLastFrame()) {
+            if (o.m_pvc->IsLastFrame()) {
                 m_sndOverlay.Stop();
                 BindSound(m_sndOverlay, CString("MISC_01C"));
                 m_sndOverlay.SetChannel(14, m_pArea);
@@ -333,15 +339,15 @@ void CGameSprite::UpdateOverlays() {
             StartOverlaySound(aSecondSounds[i]);
         }
         if (i == 5) {
-            if (!o.m_vc.IsLastFrame()) {
-                o.m_vc.NextFrame();
+            if (!o.m_pvc->IsLastFrame()) {
+                o.m_pvc->NextFrame();
             } else {
-                const BYTE nCount = o.m_vc.GetSequenceCount(FALSE);
-                o.m_vc.SetSequence(static_cast<SHORT>(nCount > 0 ? nCount - 1 : 0));
-                o.m_vc.SetFrame(0);
+                const BYTE nCount = o.m_pvc->GetSequenceCount(FALSE);
+                o.m_pvc->SetSequence(static_cast<SHORT>(nCount > 0 ? nCount - 1 : 0));
+                o.m_pvc->SetFrame(0);
             }
         } else {
-            StepRandom(o.m_vc);
+            StepRandom(*o.m_pvc);
         }
     }
     static const char* const aPairSounds[2] = {"AFT_P20", "AFT_P26"};
@@ -349,8 +355,8 @@ void CGameSprite::UpdateOverlays() {
         CSpriteOverlayPair& p = m_overlaysPaired[i];
         if (!p.m_bOn) continue;
         StartOverlaySound(aPairSounds[i]);
-        StepRandom(p.m_vcFront);
-        StepRandom(p.m_vcBack);
+        StepRandom(*p.m_pvcFront);
+        StepRandom(*p.m_pvcBack);
     }
     CSpriteOverlayPair& eyes = m_overlaysPaired[2];
     if (eyes.m_bOn) {
@@ -359,8 +365,8 @@ void CGameSprite::UpdateOverlays() {
         for (DWORD bit = 0x10; bit <= 0x400; bit <<= 1) {
             if ((nWord & bit) == 0) n++;
         }
-        eyes.m_vcFront.SetSequence(n);
-        eyes.m_vcBack.SetSequence(n);
+        eyes.m_pvcFront->SetSequence(n);
+        eyes.m_pvcBack->SetSequence(n);
         if (!m_sndOverlay.IsPlaying()) {
             if (n == 7) {
                 m_sndOverlay.Stop();
@@ -368,12 +374,12 @@ void CGameSprite::UpdateOverlays() {
                 StartOverlaySound(n >= 5 ? "AFT_M17" : (n >= 2 ? "AFT_M16" : "AFT_M15"));
             }
         }
-        if (eyes.m_vcFront.IsLastFrame()) {
-            eyes.m_vcFront.SetFrame(0);
-            eyes.m_vcBack.SetFrame(0);
+        if (eyes.m_pvcFront->IsLastFrame()) {
+            eyes.m_pvcFront->SetFrame(0);
+            eyes.m_pvcBack->SetFrame(0);
         } else {
-            eyes.m_vcFront.NextFrame();
-            eyes.m_vcBack.NextFrame();
+            eyes.m_pvcFront->NextFrame();
+            eyes.m_pvcBack->NextFrame();
         }
     }
     static const char* const aFirstSounds[6] = {"AFT_P01", nullptr, "AFT_M02", "EFF_M11C", nullptr, nullptr};
@@ -383,9 +389,9 @@ void CGameSprite::UpdateOverlays() {
         if (!o.m_bOn) continue;
         if (aFirstSounds[i] != nullptr) StartOverlaySound(aFirstSounds[i]);
         if (i == OVERLAY_ENTANGLE || i == OVERLAY_WEB) {
-            StepOnward(o.m_vc);
+            StepOnward(*o.m_pvc);
         } else {
-            StepRandom(o.m_vc);
+            StepRandom(*o.m_pvc);
         }
     }
     StepHitEffect();

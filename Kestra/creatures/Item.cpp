@@ -59,6 +59,13 @@ const char* const WEAPON_CODES[] = {"S1", "FS", "S2", "AX", "BW", "CL", "FL", "W
 constexpr DWORD ANIMATION_KIND_MASK = 0xF00;
 constexpr DWORD ANIMATION_KIND_WIDE = 0x200;
 
+// A little-endian field of the header, which the parse has checked is whole.
+DWORD ValueAt(const BYTE* pHeader, DWORD nOffset, DWORD nWidth) {
+    DWORD nValue = 0;
+    for (DWORD i = 0; i < nWidth; i++) nValue |= static_cast<DWORD>(pHeader[nOffset + i]) << (8 * i);
+    return nValue;
+}
+
 const CRuleTables* Rules() {
     CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
     return pGame != nullptr ? &pGame->m_cRuleTables : nullptr;
@@ -111,14 +118,23 @@ void CItem::FromRecord(const CResRef& cResRef, WORD nUseCount1, WORD nUseCount2,
     CResRef cName = cResRef;
     ResolveName(cName);
     SetResRef(cName, TRUE);
-    if (GetMaxStackable() > 1) {
+    // Both fields under one demand: every item of every creature read
+    // comes through here.
+    WORD nMaxStack = 0;
+    WORD nLore = 0;
+    if (const BYTE* pHeader = DemandParsed()) {
+        nMaxStack = static_cast<WORD>(ValueAt(pHeader, ITEM_MAX_STACK, 2));
+        nLore = static_cast<WORD>(ValueAt(pHeader, ITEM_LORE, 2));
+    }
+    Release();
+    if (nMaxStack > 1) {
         for (WORD* pCount : {&m_useCount1, &m_useCount2, &m_useCount3}) {
             if (*pCount < 2) *pCount = 1;
         }
     }
     m_wear = nWear;
     m_flags = dwFlags;
-    if (GetLoreToIdentify() == 0) m_flags |= FLAG_IDENTIFIED;
+    if (nLore == 0) m_flags |= FLAG_IDENTIFIED;
     if ((m_flags & FLAG_IDENTIFIED) == 0) m_flags |= FLAG_UNIDENTIFIED_WHEN_MADE;
 }
 
@@ -167,10 +183,7 @@ void CItem::Release() const { m_cHandle.Release(); }
 
 DWORD CItem::HeaderValue(DWORD nOffset, DWORD nWidth, DWORD nNone) const {
     DWORD nValue = nNone;
-    if (const BYTE* pHeader = DemandParsed()) {
-        nValue = 0;
-        for (DWORD i = 0; i < nWidth; i++) nValue |= static_cast<DWORD>(pHeader[nOffset + i]) << (8 * i);
-    }
+    if (const BYTE* pHeader = DemandParsed()) nValue = ValueAt(pHeader, nOffset, nWidth);
     Release();
     return nValue;
 }

@@ -86,7 +86,10 @@ BOOL CGameEffectGrease::ApplyEffect(CGameSprite* pSprite) {
     const WORD nAnimation = pSprite->m_animation.GetAnimationId();
     for (WORD n : LARGE_ANIMATIONS) {
         if (n == nAnimation) {
-            CVidCell& vc = pSprite->m_overlaysFirst[GREASE_CELL].m_vc;
+            // The cells are made and bound first, so that their binding
+            // at the first draw does not put the small cell back.
+            pSprite->BindOverlayCells();
+            CVidCell& vc = *pSprite->m_overlaysFirst[GREASE_CELL].m_pvc;
             if (vc.GetResRef().IsNotEqualText("GreaseB")) vc.SetResRef(CResRef("GreaseB"), FALSE, TRUE);
             vc.m_nCurrentFrame = 0;
             break;

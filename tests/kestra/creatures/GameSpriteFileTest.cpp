@@ -177,6 +177,48 @@ TEST_F(GameSpriteFileTest, TheSlotTablesSelectedWeaponNamesAWeaponItHolds) {
     }
 }
 
+TEST_F(GameSpriteFileTest, ASelectedBowIsWornOnceThroughItsQuiverOrNotAtAll) {
+    // The bow's equipping feature shows how often it is worn.
+    nlohmann::json cBow = Source("items", "QBOW");
+    cBow["equippingFeatures"] = {{{"opcode", 0}, {"target", 1}, {"parameter1", 1}, {"timing", 2}}};
+    AddWritten(CItemWriter::ItemFromJson, "QBOWFX.ITM", cBow);
+    struct SCase {
+        const char* szWhat;
+        std::vector<WORD> aArrows;
+        BYTE nSelected;
+        int nBowEffects;
+    };
+    const SCase aCases[] = {
+        {"the fuller of two quivers", {5, 30}, 12, 1},
+        {"the first of two as full", {9, 9}, 11, 1},
+        {"the only quiver", {7}, 11, 1},
+        {"the fist without arrows", {}, 10, 0},
+    };
+    for (const SCase& c : aCases) {
+        nlohmann::json j = Source("creatures", "WOLF");
+        j["items"] = {{{"slot", 35}, {"item", "QBOWFX"}, {"flags", 1}}};
+        for (size_t i = 0; i < c.aArrows.size(); i++) {
+            j["items"].push_back(
+                {{"slot", 11 + i}, {"item", "QARROW"}, {"counts", {c.aArrows[i], 0, 0}}, {"flags", 1}});
+        }
+        std::vector<BYTE> aFile = File(j);
+        PutWord(aFile, Dword(aFile, 800) + 76, 0);
+        PutWord(aFile, Dword(aFile, 800) + 78, 0);
+        CGameSprite* p = Make(aFile);
+        ASSERT_NE(p, nullptr) << c.szWhat;
+        EXPECT_EQ(p->m_equipment.m_selectedWeapon, c.nSelected) << c.szWhat;
+        int nBow = 0;
+        for (POSITION pos = p->m_equippedEffects.GetHeadPosition(); pos != nullptr;) {
+            if (static_cast<CGameEffect*>(p->m_equippedEffects.GetNext(pos))->m_sourceRes.IsEqualText("QBOWFX")) nBow++;
+        }
+        EXPECT_EQ(nBow, c.nBowEffects) << c.szWhat;
+        CItemAbility cAbility;
+        SHORT nSlot = -1;
+        ASSERT_TRUE(p->m_equipment.m_items[c.nSelected]->GetAbility(0, cAbility)) << c.szWhat;
+        EXPECT_EQ(p->GetLauncher(&cAbility, nSlot) != nullptr, c.nBowEffects != 0) << c.szWhat;
+    }
+}
+
 TEST_F(GameSpriteFileTest, TheHeadsFieldsBecomeTheCreaturesOwn) {
     nlohmann::json j = Source("creatures", "WOLF");
     j["colors"] = {255, 1, 255, 3, 4, 5, 255};

@@ -7,6 +7,7 @@
 
 #include "CellWriter.h"
 #include "CreatureWalkTestSupport.h"
+#include "effects/GameEffect.h"
 #include "projectiles/GameChunk.h"
 #include "video/TkVidVnt.h"
 
@@ -41,6 +42,39 @@ public:
     }
     CVidVnt m_cMode;
 };
+
+TEST_F(GameSpriteRenderTest, OverlayCellsAreBoundWhenAnOverlayIsFirstOnAndKeepTheGreaseOfALargeBody) {
+    for (const char* szName : {"GREASEC", "GREASEB", "SANCTUC"}) AddSparkCell(szName);
+    struct SCase {
+        WORD nAnimation;
+        const char* szCell;
+    };
+    const SCase aCases[] = {{0x7F00, "GreaseC"}, {0xA000, "GreaseB"}, {0xF41B, "GreaseB"}};
+    for (const SCase& c : aCases) {
+        CWalker* p = Seen({200, 200});
+        p->m_pAnimation->m_animationID = c.nAnimation;
+        p->UpdateOverlays();
+        p->Render(m_pArea, &m_cMode, 0);
+        EXPECT_EQ(p->m_overlaysFirst[0].m_pvc, nullptr) << "no overlay on, no cells";
+        // The grease chooses its puddle before anything draws; the overlay
+        // comes on by the message it posts.
+        ITEM_EFFECT e;
+        memset(static_cast<void*>(&e), 0, sizeof(e));
+        CGameEffect::ClearItemEffect(&e, 158);
+        CGameEffect* pGrease = CGameEffect::CreateFromItemEffect(&e, POINT{-1, -1}, -1, POINT{-1, -1});
+        ASSERT_NE(pGrease, nullptr);
+        pGrease->ApplyEffect(p);
+        delete pGrease;
+        p->SetDisplayState(8, 1);
+        p->UpdateOverlays();
+        ASSERT_NE(p->m_overlaysFirst[4].m_pvc, nullptr) << std::hex << c.nAnimation;
+        EXPECT_TRUE(p->m_overlaysFirst[4].m_pvc->GetResRef().IsEqualText(c.szCell))
+            << std::hex << c.nAnimation << " "
+            << static_cast<LPCSTR>(p->m_overlaysFirst[4].m_pvc->GetResRef().GetResRefString());
+        ASSERT_NE(p->m_overlaysFirst[0].m_pvc, nullptr);
+        EXPECT_TRUE(p->m_overlaysFirst[0].m_pvc->GetResRef().IsEqualText("SanctuC")) << "the others are bound too";
+    }
+}
 
 TEST_F(GameSpriteRenderTest, EightMirrorImagesStandFiveBehindAndThreeBeforeTheBody) {
     CWalker* p = Seen({200, 200});

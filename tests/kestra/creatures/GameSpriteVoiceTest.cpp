@@ -107,4 +107,31 @@ TEST_F(GameSpriteVoiceTest, TheDeadSpeakOnlyTheirDyingLines) {
     }
 }
 
+TEST_F(GameSpriteVoiceTest, TheVoiceCacheKeepsTheFetchedEntriesInTheirOwnPlaces) {
+    CGameSprite* p = Make(SampleFile("QRANGER"));
+    ASSERT_NE(p, nullptr);
+    for (auto& pVoice : p->m_voiceStrings) pVoice.reset();
+    Clear(p);
+    Lines(p, 15, 7);
+    Lines(p, 33, 1);
+    Lines(p, 40, 4);
+    p->PreloadVoiceStrings();
+    struct SCase {
+        int nEntry;
+        BOOL bCached;
+    };
+    // Fetched: 15 to 21 and 33 to 35, those that name a line; 40 to 43
+    // name lines but are not fetched.
+    const SCase aCases[] = {{15, TRUE}, {21, TRUE}, {33, TRUE}, {34, FALSE}, {35, FALSE},
+                            {14, FALSE}, {22, FALSE}, {40, FALSE}, {0, FALSE}, {63, FALSE}};
+    for (const SCase& c : aCases) EXPECT_EQ(p->m_voiceStrings[c.nEntry] != nullptr, c.bCached) << c.nEntry;
+
+    // An entry that no longer names a line is fetched empty again.
+    p->m_voiceStrings[15]->szText = "stale";
+    Clear(p);
+    p->PreloadVoiceStrings();
+    ASSERT_NE(p->m_voiceStrings[15], nullptr);
+    EXPECT_TRUE(p->m_voiceStrings[15]->szText.IsEmpty());
+}
+
 }  // namespace
