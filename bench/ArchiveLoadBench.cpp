@@ -14,9 +14,9 @@
 // most a locator can name), of which every eighth is demanded and let go. An
 // archive closes with its last resource and opens again with the next one,
 // so this measures what a close and an open cost when the entry table is
-// large (the archive keeps its tables and its file, and an open looks at the
-// archive's name to see that the file there is still the one it keeps); the
-// direct pass reads the same bytes from the files held open.
+// large (the archive keeps its tables and its file, and an open asks the
+// file's watch whether the file its name leads to is still the one it
+// keeps); the direct pass reads the same bytes from the files held open.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>

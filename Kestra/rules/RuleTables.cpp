@@ -8,6 +8,7 @@
 
 #include "WinDebug.h"
 #include "rules/DerivedStats.h"
+#include "rules/RuleTablesLabels.h"
 #include "script/AIObjectType.h"
 
 namespace {
@@ -239,6 +240,17 @@ const SAlignmentKey s_aAlignmentKeys[] = {
 }  // namespace
 
 CRuleTables::CRuleTables() {
+    // The labels that a rebuild of a creature's statistics asks for, found
+    // once for each loading of their tables rather than at every lookup.
+    constexpr size_t nClassKeys = sizeof(s_aClassKeys) / sizeof(s_aClassKeys[0]);
+    for (C2DArray* pTable : {&m_tSaveWar, &m_tSaveWiz, &m_tSavePrs, &m_tSaveRog, &m_tSaveCnDH, &m_tSaveCnG}) {
+        pTable->SetFixedRows(RuleTablesLabels::SaveKeys(), CRULETABLES_SAVE_COUNT);
+    }
+    for (C2DArray* pTable : {&m_tTHAC0, &m_tLore, &m_tXpcap}) pTable->SetFixedRows(s_aClassKeys, nClassKeys);
+    m_tSKillRac.SetFixedRows(s_aRaceKeys, sizeof(s_aRaceKeys) / sizeof(s_aRaceKeys[0]));
+    for (C2DArray* pTable : {&m_tSKillRac, &m_tSkillDex}) {
+        pTable->SetFixedColumns(RuleTablesLabels::SkillColumns(), CRULETABLES_THIEF_SKILL_COUNT);
+    }
     for (const SRuleTableEntry& cEntry : s_aEntries) {
         if (cEntry.pTable != nullptr) {
             (this->*cEntry.pTable).Load(CResRef(cEntry.szName));

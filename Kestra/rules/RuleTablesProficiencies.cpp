@@ -3,6 +3,7 @@
 #include "WinDebug.h"
 #include "rules/DerivedStats.h"
 #include "rules/RuleTables.h"
+#include "rules/RuleTablesLabels.h"
 #include "script/AIObjectType.h"
 
 namespace {
@@ -43,6 +44,8 @@ LONG SlotsBetween(const C2DArray& cProfs, const CString& sKey, DWORD nOldLevel, 
 }
 
 }  // namespace
+
+const C2DArrayLabel* RuleTablesLabels::SkillColumns() { return s_aSkillColumns; }
 
 LONG CRuleTables::GetProficiencySlots(const CAIObjectType& cType, const CDerivedStats& cOld,
                                       const CDerivedStats& cNew) const {

@@ -3,6 +3,7 @@
 #include "WinDebug.h"
 #include "rules/DerivedStats.h"
 #include "rules/RuleTables.h"
+#include "rules/RuleTablesLabels.h"
 #include "script/AIObjectType.h"
 
 namespace {
@@ -81,6 +82,8 @@ LONG SaveCell(const C2DArray& cTable, int x, const C2DArrayLabel& cSave) {
 }
 
 }  // namespace
+
+const C2DArrayLabel* RuleTablesLabels::SaveKeys() { return s_aSaveKeys; }
 
 LONG CRuleTables::GetClassSavingThrow(BYTE nClass, BYTE nPart, const CDerivedStats& cStats,
                                       const CString& sSave) const {

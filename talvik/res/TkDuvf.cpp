@@ -295,15 +295,20 @@ BOOL CDuvf::ExpandIntoCache(CString& sPath, BOOL& bReused) {
     return TRUE;
 }
 
+BOOL CDuvf::IsKeptFileUnchanged() const {
+    CFileStatus cStatus;
+    return CFile::GetStatusAtFullPath(m_sTablesOpened, cStatus) && (cStatus.m_attribute & CFile::directory) == 0 &&
+           cStatus.m_size == m_nTablesLength && cStatus.m_nFileId == m_nTablesFileId &&
+           cStatus.m_nChangeNs == m_nTablesChanged;
+}
+
 BOOL CDuvf::TakeKeptFile(const CString& sResolved) {
     if (!m_bFileKept) return FALSE;
-    CFileStatus cStatus;
-    // The file was opened at this full path: what stands there now is looked
-    // at as it is, and anything else sends the archive to be opened anew.
+    // The file was opened at this full path: what stands there now, as the
+    // watch tells it or else as a look at the path shows it, must be that
+    // file unchanged, and anything else sends the archive to be opened anew.
     const BOOL bSame = m_bTablesKept && sResolved == m_sTablesPath &&
-                       CFile::GetStatusAtFullPath(m_sTablesOpened, cStatus) &&
-                       (cStatus.m_attribute & CFile::directory) == 0 && cStatus.m_size == m_nTablesLength &&
-                       cStatus.m_nFileId == m_nTablesFileId && cStatus.m_nChangeNs == m_nTablesChanged;
+                       (m_cWatch.IsWatching() ? !m_cWatch.HasChanged() : IsKeptFileUnchanged());
     if (!bSame) {
         DropKeptFile();
         return FALSE;
@@ -317,7 +322,25 @@ void CDuvf::DropKeptFile() {
     if (!m_bFileKept) return;
     m_bFileKept = FALSE;
     s_nKeptFiles--;
+    CloseFile();
+}
+
+void CDuvf::CloseFile() {
+    m_cWatch.Stop();
+    m_bWatchRefused = FALSE;
     m_cFile.Abort();
+}
+
+void CDuvf::WatchKeptFile() {
+    if (m_cWatch.IsWatching() || m_bWatchRefused) return;
+    if (!m_cWatch.Start(m_sTablesOpened)) {
+        // Looked at on each open instead, until the file is let go.
+        m_bWatchRefused = TRUE;
+        return;
+    }
+    // What happened between the opening and the watch's start is seen by
+    // one look now; from here on the watch tells.
+    if (!IsKeptFileUnchanged()) DropKeptFile();
 }
 
 BOOL CDuvf::OpenFile(const CString& sResolved, BOOL bKeptOnly, LPCSTR szOpenAs) {
@@ -344,7 +367,7 @@ BOOL CDuvf::OpenFile(const CString& sResolved, BOOL bKeptOnly, LPCSTR szOpenAs) 
             return TRUE;
         }
         if (bKeptOnly) {
-            m_cFile.Abort();
+            CloseFile();
             return FALSE;
         }
         m_bTablesKept = FALSE;
@@ -374,7 +397,7 @@ BOOL CDuvf::OpenFile(const CString& sResolved, BOOL bKeptOnly, LPCSTR szOpenAs) 
         PlatformLogOnce("Archive %s: %s; refused", static_cast<LPCSTR>(sResolved), static_cast<LPCSTR>(sReason));
         m_cTables.Clear();
         m_bTablesKept = FALSE;
-        m_cFile.Abort();
+        CloseFile();
         return FALSE;
     }
     m_bOpen = TRUE;
@@ -389,9 +412,10 @@ BOOL CDuvf::Close() {
         const BOOL bMayKeep = m_bOpen && m_bKeptWhereFound && m_bTablesKept && !m_bOnDisc;
         if (bMayKeep && s_nKeptFiles.fetch_add(1) < CDUVF_MAX_KEPT_FILES) {
             m_bFileKept = TRUE;
+            WatchKeptFile();
         } else {
             if (bMayKeep) s_nKeptFiles--;
-            m_cFile.Abort();
+            CloseFile();
         }
     }
     m_bOpen = FALSE;

@@ -29,9 +29,9 @@
 //
 // For the same reason the file of an archive found on the hard disk or in a
 // search folder, in its plain form, stays open when the archive closes (up
-// to CDUVF_MAX_KEPT_FILES such files): the next open takes it again once a
-// look at its name shows the same file unchanged, and otherwise closes it
-// and opens the archive anew. Closed, the archive answers nothing all the
+// to CDUVF_MAX_KEPT_FILES such files): the next open takes it again once its
+// watch (or, without one, a look at its name) shows the same file unchanged,
+// and otherwise closes it and opens the archive anew. Closed, the archive answers nothing all the
 // same. A file on a disc, or in the archive cache, is closed with the
 // archive, so that the disc can be changed and the cache can change.
 #pragma once
@@ -42,6 +42,7 @@
 #include "AfxColl.h"
 #include "AfxFile.h"
 #include "AfxString.h"
+#include "WinFileWatch.h"
 #include "WinSync.h"
 #include "WinTypes.h"
 
@@ -167,6 +168,14 @@ private:
     // Closes the file kept open for the next open, if there is one. Under
     // m_csFile.
     void DropKeptFile();
+    // Closes the archive's file and ends its watch. Under m_csFile.
+    void CloseFile();
+    // Whether the kept file's full path leads to the file the tables were
+    // read from, unchanged, by a look at the path. Under m_csFile.
+    BOOL IsKeptFileUnchanged() const;
+    // Starts the kept file's watch, unless it runs or was refused; a file
+    // that changed before the watch began is let go. Under m_csFile.
+    void WatchKeptFile();
 
     CFile m_cFile;
     CDuvfTables m_cTables;
@@ -184,6 +193,12 @@ private:
     BOOL m_bKeptWhereFound = FALSE;
     // m_cFile stays open while the archive is closed; under m_csFile.
     BOOL m_bFileKept = FALSE;
+    // Tells the next opens whether the kept file is still the one its path
+    // leads to, without a look at the path; it runs from the first close
+    // that keeps the file until the file is closed. Refused (a link on the
+    // way, no watch left), the path is looked at on each open instead.
+    CFileWatch m_cWatch;
+    BOOL m_bWatchRefused = FALSE;
     // How many closed archives keep their files open.
     static std::atomic<int> s_nKeptFiles;
 };

@@ -77,6 +77,30 @@ void C2DArray::Clear() {
     m_sDefault.Empty();
     m_nSizeX = 0;
     m_nSizeY = 0;
+    FindFixedLabels();
+}
+
+void C2DArray::SetFixedColumns(const C2DArrayLabel* aLabels, size_t nLabels) {
+    m_cFixedX.pLabels = aLabels;
+    m_cFixedX.nLabels = aLabels != nullptr ? nLabels : 0;
+    FindFixedLabels();
+}
+
+void C2DArray::SetFixedRows(const C2DArrayLabel* aLabels, size_t nLabels) {
+    m_cFixedY.pLabels = aLabels;
+    m_cFixedY.nLabels = aLabels != nullptr ? nLabels : 0;
+    FindFixedLabels();
+}
+
+void C2DArray::FindFixedLabels() {
+    m_cFixedX.aIndices.resize(m_cFixedX.nLabels);
+    for (size_t i = 0; i < m_cFixedX.nLabels; i++) {
+        m_cFixedX.aIndices[i] = FindLabel(m_aNamesX, m_aSlotsX, m_cFixedX.pLabels[i]);
+    }
+    m_cFixedY.aIndices.resize(m_cFixedY.nLabels);
+    for (size_t i = 0; i < m_cFixedY.nLabels; i++) {
+        m_cFixedY.aIndices[i] = FindLabel(m_aNamesY, m_aSlotsY, m_cFixedY.pLabels[i]);
+    }
 }
 
 void C2DArray::Load(const CResRef& cName) {
@@ -200,6 +224,7 @@ void C2DArray::Index() {
     m_anValues.resize(m_aArray.size());
     for (size_t i = 0; i < m_aArray.size(); i++) m_anValues[i] = ParseLong(m_aArray[i]);
     m_nDefaultValue = ParseLong(m_sDefault);
+    FindFixedLabels();
 }
 
 int C2DArray::FindColumn(LPCSTR szLabel) const {

@@ -130,9 +130,22 @@ public:
                    ? m_aNumbersY[static_cast<size_t>(nLabel)] - 1
                    : -1;
     }
-    // The same by a label worked out beforehand.
-    int FindColumn(const C2DArrayLabel& cLabel) const { return FindLabel(m_aNamesX, m_aSlotsX, cLabel); }
-    int FindRow(const C2DArrayLabel& cLabel) const { return FindLabel(m_aNamesY, m_aSlotsY, cLabel); }
+    // The same by a label worked out beforehand; one of the table's fixed
+    // labels (below) answers without a search.
+    int FindColumn(const C2DArrayLabel& cLabel) const {
+        const int n = m_cFixedX.IndexOf(cLabel);
+        return n != SFixedLabels::NOT_FIXED ? n : FindLabel(m_aNamesX, m_aSlotsX, cLabel);
+    }
+    int FindRow(const C2DArrayLabel& cLabel) const {
+        const int n = m_cFixedY.IndexOf(cLabel);
+        return n != SFixedLabels::NOT_FIXED ? n : FindLabel(m_aNamesY, m_aSlotsY, cLabel);
+    }
+    // Labels that the table's owner asks for again and again, kept in a
+    // constant array that outlives the table: their indices are found
+    // whenever the contents change, and a lookup by one of these very
+    // objects reads its index instead. A later call replaces the earlier.
+    void SetFixedColumns(const C2DArrayLabel* aLabels, size_t nLabels);
+    void SetFixedRows(const C2DArrayLabel* aLabels, size_t nLabels);
     // The cell of column x and row y read as GetLongAt reads it, parsed once
     // when the table was; the default's number when (x, y) lies outside.
     LONG GetLongAt(int x, int y) const {
@@ -177,9 +190,24 @@ private:
         int nIndex;
     };
 
+    // The indices of an array of fixed labels, by the label objects'
+    // places in the array.
+    struct SFixedLabels {
+        static constexpr int NOT_FIXED = -2;
+        const C2DArrayLabel* pLabels = nullptr;
+        size_t nLabels = 0;
+        std::vector<int> aIndices;
+        int IndexOf(const C2DArrayLabel& cLabel) const {
+            const uintptr_t nAt = reinterpret_cast<uintptr_t>(&cLabel) - reinterpret_cast<uintptr_t>(pLabels);
+            return nAt < nLabels * sizeof(C2DArrayLabel) ? aIndices[nAt / sizeof(C2DArrayLabel)] : NOT_FIXED;
+        }
+    };
+
     void Clear();
     // The first index of each label, hashed, for lookups by label.
     void Index();
+    // The fixed labels' indices in the contents as they are now.
+    void FindFixedLabels();
     // A probe rarely meets more than one label: it is written here so that
     // a lookup costs no call.
     static int FindLabel(const std::vector<CString>& aNames, const std::vector<SLabelSlot>& aSlots,
@@ -221,5 +249,7 @@ private:
     std::vector<int> m_aNumbersY;
     // Every cell and the default read as numbers.
     std::vector<LONG> m_anValues;
+    SFixedLabels m_cFixedX;
+    SFixedLabels m_cFixedY;
     LONG m_nDefaultValue;
 };

@@ -201,6 +201,52 @@ TEST_F(DuvfTest, AClosedArchiveReadsWhatItsNameLeadsToNow) {
     }
 }
 
+// A change made while the archive is open, before its file is first kept or
+// after, is seen when the archive opens next.
+TEST_F(DuvfTest, AChangeWhileTheArchiveIsOpenIsSeenAtTheNextOpen) {
+    const std::vector<uint8_t> aOld = CArchiveWriter::Write({Entry(CRES_TYPE_2DA, Pattern(80, 1))});
+    const std::vector<uint8_t> aNew = CArchiveWriter::Write({Entry(CRES_TYPE_2DA, Pattern(90, 2))});
+    const std::string sFile = m_sBase + "/data/Base.duv";
+    struct Case {
+        const char* szWhat;
+        bool bKeptBefore;  // the archive was opened and closed once before
+        std::function<void()> fChange;
+    };
+    const Case aCases[] = {
+        {"written over at its first open", false, [&] { WriteFile("data/Base.duv", aNew); }},
+        {"written over once kept", true, [&] { WriteFile("data/Base.duv", aNew); }},
+        {"replaced at its first open", false,
+         [&] {
+             std::filesystem::rename(sFile, m_sBase + "/data/Old.duv");
+             WriteFile("data/Base.duv", aNew);
+         }},
+        {"replaced once kept", true,
+         [&] {
+             std::filesystem::rename(sFile, m_sBase + "/data/Old.duv");
+             WriteFile("data/Base.duv", aNew);
+         }},
+    };
+    for (const Case& c : aCases) {
+        SCOPED_TRACE(c.szWhat);
+        std::filesystem::remove_all(m_sBase + "/data");
+        WriteData({{"data\\Base.duv", 0x1, aOld, "data/Base.duv"}}, {Key("FIRST", CRES_TYPE_2DA, 0)});
+        CArchiveTalvik app;
+        app.InitKeyTable();
+        if (c.bKeptBefore) {
+            EXPECT_EQ(DemandBytes(app.cDimm, "FIRST", CRES_TYPE_2DA), Pattern(80, 1));
+        }
+        CDuvf* pArchive = app.cDimm.GetArchive(0);
+        ASSERT_NE(pArchive, nullptr);
+        pArchive->AddRef();
+        ASSERT_TRUE(pArchive->IsOpen());
+        c.fChange();
+        pArchive->Release();
+        EXPECT_EQ(DemandBytes(app.cDimm, "FIRST", CRES_TYPE_2DA), Pattern(90, 2));
+        // And kept again from here on, the new file reads as it is.
+        EXPECT_EQ(DemandBytes(app.cDimm, "FIRST", CRES_TYPE_2DA), Pattern(90, 2));
+    }
+}
+
 // The files that closed archives keep open are bounded, whatever the key
 // file names; an archive on a disc keeps none, so the disc can be changed.
 TEST_F(DuvfTest, ClosedArchivesKeepABoundedNumberOfFilesOpen) {
@@ -227,6 +273,12 @@ TEST_F(DuvfTest, ClosedArchivesKeepABoundedNumberOfFilesOpen) {
     WriteData(aArchives, aKeys);
     CArchiveTalvik app;
     app.InitKeyTable();
+    // The process's one queue of file changes, which the first kept file's
+    // watch opens, is open before the count.
+    {
+        CFileWatch cWatch;
+        cWatch.Start((m_sBase + "/data/A0.duv").c_str());
+    }
     const size_t nBefore = OpenFiles();
     EXPECT_EQ(DemandBytes(app.cDimm, "DISC", CRES_TYPE_2DA), Pattern(10, 99));
     EXPECT_EQ(OpenFiles(), nBefore) << "a disc's archive keeps no file";

@@ -139,6 +139,53 @@ TEST(TextTableTest, LabelsAreFoundByTextAndByNumberAndCellsReadAsNumbers) {
     EXPECT_EQ(cEmpty.GetLongAt(0, 0), 0);
 }
 
+// Fixed labels answer what a search of the same text answers, in the
+// contents as they are at each lookup: after a new text, after a table too
+// large to hold, and after the fixed labels are replaced.
+TEST(TextTableTest, FixedLabelsAnswerAsTheSearchDoesWhateverTheContents) {
+    static constexpr C2DArrayLabel s_aRows[] = {C2DArrayLabel("Y"), C2DArrayLabel("NONE"), C2DArrayLabel("x")};
+    static constexpr C2DArrayLabel s_aColumns[] = {C2DArrayLabel("B"), C2DArrayLabel("A")};
+    C2DArray cTable;
+    cTable.SetFixedRows(s_aRows, 3);
+    cTable.SetFixedColumns(s_aColumns, 2);
+    auto ExpectAsSearched = [&](const char* szWhen) {
+        SCOPED_TRACE(szWhen);
+        for (const C2DArrayLabel& cRow : s_aRows) {
+            EXPECT_EQ(cTable.FindRow(cRow), cTable.FindRow(cRow.GetText())) << cRow.GetText();
+        }
+        for (const C2DArrayLabel& cColumn : s_aColumns) {
+            EXPECT_EQ(cTable.FindColumn(cColumn), cTable.FindColumn(cColumn.GetText())) << cColumn.GetText();
+        }
+    };
+    ExpectAsSearched("before any text");
+    cTable.ParseText(s_szExample);
+    ExpectAsSearched("the example");
+    EXPECT_EQ(cTable.FindRow(s_aRows[0]), 1);
+    EXPECT_EQ(cTable.FindColumn(s_aColumns[0]), 1);
+    EXPECT_EQ(cTable.GetLongAt(cTable.FindColumn(s_aColumns[1]), cTable.FindRow(s_aRows[2])), 1);
+    // Rows and columns in another order, a label twice (the first counts).
+    cTable.ParseText("t\n7\nA B\nY 1 2\nZ 3 4\nX 5 6\nY 7 8\n");
+    ExpectAsSearched("rows and columns moved");
+    EXPECT_EQ(cTable.FindRow(s_aRows[0]), 0);
+    EXPECT_EQ(cTable.FindRow(s_aRows[2]), 2);
+    EXPECT_EQ(cTable.FindColumn(s_aColumns[0]), 1);
+    std::string sLarge = "t\n0\nA\n";
+    for (int i = 0; i <= C2DARRAY_MAX_LABELS; i++) sLarge += "R 1\n";
+    cTable.ParseText(sLarge.c_str());
+    ExpectAsSearched("a table too large, refused");
+    EXPECT_EQ(cTable.FindRow(s_aRows[0]), -1);
+    // Another label object of the same text is searched for.
+    cTable.ParseText(s_szExample);
+    const C2DArrayLabel cOther("Y");
+    EXPECT_EQ(cTable.FindRow(cOther), 1);
+    // Replaced, the former fixed labels are searched for like any other.
+    cTable.SetFixedRows(s_aRows + 2, 1);
+    ExpectAsSearched("the fixed rows replaced");
+    cTable.SetFixedRows(nullptr, 0);
+    cTable.SetFixedColumns(nullptr, 0);
+    ExpectAsSearched("no fixed labels");
+}
+
 TEST(TextTableTest, FindVisitsColumnsInOrderWithLabelsFirst) {
     C2DArray cTable;
     cTable.ParseText("t\n0\nA B\nX x 1\nY 2 X\n");
