@@ -1,4 +1,5 @@
 #include "WinFiles.h"
+#include "WinFilesReplace.h"
 
 #include "WinDebug.h"
 #include "WinSync.h"
@@ -600,6 +601,31 @@ BOOL CopyResolved(const std::string& sSource, const std::string& sTarget, BOOL b
 }
 
 }  // namespace
+
+BOOL MoveFileExA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, DWORD dwFlags) {
+    if ((dwFlags & MOVEFILE_REPLACE_EXISTING) == 0) return MoveFileA(lpExistingFileName, lpNewFileName);
+    std::string sSource = ResolvePath(lpExistingFileName);
+    std::string sTarget = ResolvePath(lpNewFileName);
+    if (sSource.empty() || sTarget.empty()) {
+        Fail(ERROR_PATH_NOT_FOUND);
+        return FALSE;
+    }
+    struct stat st;
+    if (lstat(sSource.c_str(), &st) != 0) {
+        Fail(ErrorFromErrno(errno, sSource));
+        return FALSE;
+    }
+    struct stat stTarget;
+    if (lstat(sTarget.c_str(), &stTarget) == 0 && S_ISDIR(stTarget.st_mode)) {
+        Fail(ERROR_ACCESS_DENIED);
+        return FALSE;
+    }
+    if (rename(sSource.c_str(), sTarget.c_str()) != 0) {
+        Fail(ErrorFromErrno(errno, sSource));
+        return FALSE;
+    }
+    return TRUE;
+}
 
 BOOL MoveFileA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName) {
     std::string sSource = ResolvePath(lpExistingFileName);
