@@ -98,6 +98,8 @@ struct SFixture {
         if (nAreas == n) return;
         CVntGame* pGame = Game();
         if (pGame->m_bGameLoaded) pGame->DestroyGame();
+        // The saved areas' keys pointed into the working folder, emptied now.
+        pApp->cDimm.m_cKeyTable.RestoreFromKeyFile();
         pGame->InitGame();
         pGame->m_bGameLoaded = TRUE;
         std::vector<CGameArea*> aAreas;

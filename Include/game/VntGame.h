@@ -908,6 +908,7 @@ private:
     // The assembled save put in the save folder's place; FALSE, the old
     // save as it was, on any failure.
     BOOL CopyIntoSaveFolder();
+    BOOL TakeTempSaveFolder(const CString& sNew);
     // The session's share of a save: whether this save is one, the players
     // told and asked before the files are written, and the wait for their
     // answers after (FALSE when the session closed meanwhile).

@@ -230,6 +230,19 @@ BOOL CVntGame::SaveGame(BYTE bShowProgress, BYTE bInProgress, BYTE bCaptureImage
     return TRUE;
 }
 
+// The assembled save becomes the new folder by a rename where the two lie
+// on one disk, and is copied there otherwise; the temporary save folder is
+// empty afterwards either way.
+BOOL CVntGame::TakeTempSaveFolder(const CString& sNew) {
+    CDimm& cDimm = g_pKestraTalvik->cDimm;
+    const CString sTempSave = WithoutSeparator(m_sTempSaveDir);
+    if (MoveFileA(sTempSave, sNew)) {
+        CreateDirectoryA(sTempSave, nullptr);
+        return TRUE;
+    }
+    return cDimm.CopyDirectory(m_sTempSaveDir, sNew);
+}
+
 BOOL CVntGame::CopyIntoSaveFolder() {
     CDimm& cDimm = g_pKestraTalvik->cDimm;
     const CString sRoot = GetSaveFolder();
@@ -243,7 +256,7 @@ BOOL CVntGame::CopyIntoSaveFolder() {
         PlatformLog("Saving the game: the save cannot be assembled; the old save stays");
         return FALSE;
     }
-    if (!RemoveFolder(cDimm, sNew) || !RemoveFolder(cDimm, sOld) || !cDimm.CopyDirectory(m_sTempSaveDir, sNew)) {
+    if (!RemoveFolder(cDimm, sNew) || !RemoveFolder(cDimm, sOld) || !TakeTempSaveFolder(sNew)) {
         PlatformLog("Saving the game: %s cannot be written; the old save stays", static_cast<LPCSTR>(sNew));
         RemoveFolder(cDimm, sNew);
         return FALSE;
