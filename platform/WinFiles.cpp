@@ -1,4 +1,5 @@
 #include "WinFiles.h"
+#include "WinFilesReplace.h"
 
 #include "WinDebug.h"
 #include "WinSync.h"
@@ -164,11 +165,6 @@ bool IsFolder(const std::string& sPath) {
     return stat(sPath.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-bool IsSymbolicLink(const std::string& sPath) {
-    struct stat st;
-    return lstat(sPath.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
-}
-
 bool EntryExists(const std::string& sPath) {
     struct stat st;
     return lstat(sPath.c_str(), &st) == 0;
@@ -296,10 +292,22 @@ bool MaskMatches(const std::string& sMask, const char* pName) {
     return false;
 }
 
-bool FillFindData(const std::string& sPath, const std::string& sName, WIN32_FIND_DATAA& data) {
+// nFolder: an open folder the name is looked up in (a listing's), or
+// AT_FDCWD with the whole path. One look at the entry itself, and one more
+// only for a link, so a listing costs one call a file.
+bool FillFindData(int nFolder, const std::string& sPath, const std::string& sName, WIN32_FIND_DATAA& data) {
+    const char* szLookup = nFolder == AT_FDCWD ? sPath.c_str() : sName.c_str();
     struct stat st;
-    if (stat(sPath.c_str(), &st) != 0 && lstat(sPath.c_str(), &st) != 0) {
+    if (fstatat(nFolder, szLookup, &st, AT_SYMLINK_NOFOLLOW) != 0) {
         return false;
+    }
+    const bool bLink = S_ISLNK(st.st_mode);
+    if (bLink) {
+        // A link reports what it points to; one that points nowhere, itself.
+        struct stat stTarget;
+        if (fstatat(nFolder, szLookup, &stTarget, 0) == 0) {
+            st = stTarget;
+        }
     }
     memset(&data, 0, sizeof(data));
     if (S_ISDIR(st.st_mode)) {
@@ -313,7 +321,7 @@ bool FillFindData(const std::string& sPath, const std::string& sName, WIN32_FIND
     if ((st.st_mode & S_IWUSR) == 0) {
         data.dwFileAttributes |= FILE_ATTRIBUTE_READONLY;
     }
-    if (IsSymbolicLink(sPath)) {
+    if (bLink) {
         data.dwFileAttributes |= FILE_ATTRIBUTE_REPARSE_POINT;
     }
     data.ftCreationTime = FileTimeFromTimespec(st.st_ctim);
@@ -601,6 +609,31 @@ BOOL CopyResolved(const std::string& sSource, const std::string& sTarget, BOOL b
 
 }  // namespace
 
+BOOL MoveFileExA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, DWORD dwFlags) {
+    if ((dwFlags & MOVEFILE_REPLACE_EXISTING) == 0) return MoveFileA(lpExistingFileName, lpNewFileName);
+    std::string sSource = ResolvePath(lpExistingFileName);
+    std::string sTarget = ResolvePath(lpNewFileName);
+    if (sSource.empty() || sTarget.empty()) {
+        Fail(ERROR_PATH_NOT_FOUND);
+        return FALSE;
+    }
+    struct stat st;
+    if (lstat(sSource.c_str(), &st) != 0) {
+        Fail(ErrorFromErrno(errno, sSource));
+        return FALSE;
+    }
+    struct stat stTarget;
+    if (lstat(sTarget.c_str(), &stTarget) == 0 && S_ISDIR(stTarget.st_mode)) {
+        Fail(ERROR_ACCESS_DENIED);
+        return FALSE;
+    }
+    if (rename(sSource.c_str(), sTarget.c_str()) != 0) {
+        Fail(ErrorFromErrno(errno, sSource));
+        return FALSE;
+    }
+    return TRUE;
+}
+
 BOOL MoveFileA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName) {
     std::string sSource = ResolvePath(lpExistingFileName);
     std::string sTarget = ResolvePath(lpNewFileName);
@@ -723,7 +756,7 @@ HANDLE FindFirstFileA(LPCSTR lpFileName, WIN32_FIND_DATAA* lpFindFileData) {
     if (!HasWildcard(sMask)) {
         std::string sPath = ResolvePath(sPattern.c_str());
         WIN32_FIND_DATAA data;
-        if (FillFindData(sPath, LastComponent(sPath), data)) {
+        if (FillFindData(AT_FDCWD, sPath, LastComponent(sPath), data)) {
             pSearch->m_lEntries.push_back(data);
         }
     } else if (DIR* pDir = opendir(sFolder.c_str())) {
@@ -733,7 +766,6 @@ HANDLE FindFirstFileA(LPCSTR lpFileName, WIN32_FIND_DATAA* lpFindFileData) {
                 lNames.emplace_back(pEntry->d_name);
             }
         }
-        closedir(pDir);
         std::sort(lNames.begin(), lNames.end(), [](const std::string& a, const std::string& b) {
             if (DotRank(a) != DotRank(b)) {
                 return DotRank(a) < DotRank(b);
@@ -744,10 +776,11 @@ HANDLE FindFirstFileA(LPCSTR lpFileName, WIN32_FIND_DATAA* lpFindFileData) {
         std::string sPrefix = sFolder == "/" ? std::string() : sFolder;
         for (const std::string& sName : lNames) {
             WIN32_FIND_DATAA data;
-            if (FillFindData(sPrefix + "/" + sName, sName, data)) {
+            if (FillFindData(dirfd(pDir), sPrefix + "/" + sName, sName, data)) {
                 pSearch->m_lEntries.push_back(data);
             }
         }
+        closedir(pDir);
     }
     if (pSearch->m_lEntries.empty()) {
         pSearch->Release();

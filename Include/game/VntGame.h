@@ -292,6 +292,10 @@ public:
     static constexpr LONG STRREF_SAVE_NOT_NOW = 19253;
     static constexpr LONG STRREF_SAVE_IN_DIALOG = 19254;
     static constexpr LONG STRREF_SAVE_BUSY = 19255;
+    static constexpr LONG STRREF_SAVE_IN_STORE = 10841;
+    static constexpr LONG STRREF_SAVE_VIEWING = 26546;
+    // The party members standing in a store now.
+    int GetNumCharactersInStore() const;
     LONG m_nSaveRefusal = -1;
     // A save needs this much free space on the save root's disk.
     static constexpr ULONGLONG SAVE_DISK_SPACE = 5000000;
@@ -906,6 +910,15 @@ private:
     // The assembled save put in the save folder's place; FALSE, the old
     // save as it was, on any failure.
     BOOL CopyIntoSaveFolder();
+    BOOL TakeTempSaveFolder(const CString& sNew);
+    // The session's share of a save: whether this save is one, the players
+    // told and asked before the files are written, and the wait for their
+    // answers after (FALSE when the session closed meanwhile).
+    BOOL IsSessionSave() const;
+    void BeginSessionSave(BOOL bProgress);
+    BOOL WaitForSessionSave(BOOL bProgress);
+    // The refusal of the session's and screens' save tests, -1 none.
+    LONG GetSessionSaveRefusal(BYTE bHostForced, BYTE bIgnoreDialogDelay) const;
     // Parts of the new-game and load sequences: their own progress screen,
     // the game record "QUORVEL" and the two world maps read from the
     // resources, and the expansion's ready-made party imported.

@@ -162,6 +162,8 @@ BOOL CVntGame::LoadGame(BYTE bShowProgress, BYTE bInProgress) {
     auto Step = [&](DWORD n) {
         if (bProgress) AdvanceProgressBar(n);
     };
+    // The characters the players had open belong to the game that goes.
+    m_cMultiplayerSettings.ClearCharacterSlotsBeingViewed();
     cTlk.CloseOverride();
     if (bOwnScreen) OpenSequenceProgress(STRREF_LOADING);
     if (bProgress) g_pKestraTalvik->m_cProgressBar.AddActionTarget(LOAD_EXTRA_TARGET);

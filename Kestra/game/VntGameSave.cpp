@@ -20,6 +20,7 @@ namespace {
 constexpr DWORD SAVE_TARGET = 5000000;
 constexpr DWORD SAVE_EXTRA_TARGET = 2500000;
 constexpr DWORD SAVE_AREA_TARGET = 3000000;
+constexpr DWORD SAVE_SESSION_TARGET = 6000000;
 constexpr DWORD SAVE_STEP = 312500;
 constexpr DWORD SAVE_LAST_STEP = 1250000;
 constexpr LONG STRREF_SAVING = 9890;
@@ -75,7 +76,7 @@ BOOL CVntGame::CanSaveGame() const {
     return CanSaveGame(nReason, FALSE, FALSE);
 }
 
-BOOL CVntGame::CanSaveGame(LONG& nReason, BYTE bHostForced, BYTE /*bIgnoreDialogDelay*/) const {
+BOOL CVntGame::CanSaveGame(LONG& nReason, BYTE bHostForced, BYTE bIgnoreDialogDelay) const {
     nReason = -1;
     auto Refuse = [&](LONG n) {
         nReason = n;
@@ -86,8 +87,8 @@ BOOL CVntGame::CanSaveGame(LONG& nReason, BYTE bHostForced, BYTE /*bIgnoreDialog
     }
     if (!m_bGameLoaded) return Refuse(STRREF_SAVE_NOT_NOW);
     if (m_nInputMode == INPUT_MODE_DIALOG || m_nInputMode == INPUT_MODE_CUTSCENE) return Refuse(STRREF_SAVE_NOT_NOW);
-    if (m_cMultiplayerSettings.m_bDialogLocked) return Refuse(STRREF_SAVE_IN_DIALOG);
-    if (m_bCutScene) return Refuse(STRREF_SAVE_BUSY);
+    const LONG nSessionReason = GetSessionSaveRefusal(bHostForced, bIgnoreDialogDelay);
+    if (nSessionReason != -1) return Refuse(nSessionReason);
     for (CGameArea* pArea : m_gameAreas) {
         if (pArea == nullptr) continue;
         LONG nAreaReason = -1;
@@ -130,8 +131,10 @@ BOOL CVntGame::SaveGame(BYTE bShowProgress, BYTE bInProgress, BYTE bCaptureImage
         cBar.m_nActionTarget = SAVE_TARGET;
         cBar.m_bShown = 1;
     }
+    const BOOL bSession = IsSessionSave();
     if (bProgress) {
         cBar.AddActionTarget(SAVE_EXTRA_TARGET);
+        if (bSession) cBar.AddActionTarget(SAVE_SESSION_TARGET);
         for (CGameArea* pArea : m_gameAreas) {
             if (pArea != nullptr && (pArea->m_header.m_dwFlags & AREA_FLAG_NO_SAVE) == 0) {
                 cBar.AddActionTarget(SAVE_AREA_TARGET);
@@ -141,6 +144,7 @@ BOOL CVntGame::SaveGame(BYTE bShowProgress, BYTE bInProgress, BYTE bCaptureImage
     auto Step = [&](DWORD n) {
         if (bProgress) AdvanceProgressBar(n);
     };
+    if (bSession) BeginSessionSave(bProgress);
     if (bCaptureImages) m_bCaptureSaveImages = TRUE;
     if (bInProgress) Step(SAVE_STEP);
     Step(SAVE_STEP);
@@ -205,8 +209,11 @@ BOOL CVntGame::SaveGame(BYTE bShowProgress, BYTE bInProgress, BYTE bCaptureImage
         SaveOptions();
         m_nSaveGameTime = m_worldTime.m_gameTime;
     }
+    // A session that closes meanwhile has hidden the progress screen; the
+    // save is still reported as it went.
+    const BOOL bScreenLeft = !bSession || WaitForSessionSave(bProgress);
     Step(SAVE_LAST_STEP);
-    if (bOwnScreen) {
+    if (bOwnScreen && bScreenLeft) {
         if (cBar.m_nActionProgress < cBar.m_nActionTarget) cBar.m_nActionProgress = cBar.m_nActionTarget.load();
         g_pKestraTalvik->m_bRenderRequested = TRUE;
         WaitForRender(TRUE);
@@ -223,6 +230,19 @@ BOOL CVntGame::SaveGame(BYTE bShowProgress, BYTE bInProgress, BYTE bCaptureImage
     return TRUE;
 }
 
+// The assembled save becomes the new folder by a rename where the two lie
+// on one disk, and is copied there otherwise; the temporary save folder is
+// empty afterwards either way.
+BOOL CVntGame::TakeTempSaveFolder(const CString& sNew) {
+    CDimm& cDimm = g_pKestraTalvik->cDimm;
+    const CString sTempSave = WithoutSeparator(m_sTempSaveDir);
+    if (MoveFileA(sTempSave, sNew)) {
+        CreateDirectoryA(sTempSave, nullptr);
+        return TRUE;
+    }
+    return cDimm.CopyDirectory(m_sTempSaveDir, sNew);
+}
+
 BOOL CVntGame::CopyIntoSaveFolder() {
     CDimm& cDimm = g_pKestraTalvik->cDimm;
     const CString sRoot = GetSaveFolder();
@@ -236,7 +256,7 @@ BOOL CVntGame::CopyIntoSaveFolder() {
         PlatformLog("Saving the game: the save cannot be assembled; the old save stays");
         return FALSE;
     }
-    if (!RemoveFolder(cDimm, sNew) || !RemoveFolder(cDimm, sOld) || !cDimm.CopyDirectory(m_sTempSaveDir, sNew)) {
+    if (!RemoveFolder(cDimm, sNew) || !RemoveFolder(cDimm, sOld) || !TakeTempSaveFolder(sNew)) {
         PlatformLog("Saving the game: %s cannot be written; the old save stays", static_cast<LPCSTR>(sNew));
         RemoveFolder(cDimm, sNew);
         return FALSE;

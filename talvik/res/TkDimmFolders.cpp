@@ -8,6 +8,7 @@
 #include "TkTalvik.h"
 #include "WinDebug.h"
 #include "WinFiles.h"
+#include "WinFilesReplace.h"
 #include "base/TkAssert.h"
 #include "res/TkDimm.h"
 
@@ -204,8 +205,14 @@ BOOL CDimm::WriteFileToDirectory(const CString& sFolder, const CString& sName, c
     CString sPath;
     if (!CreateDirectoryPath(WithSeparator(sFolder) + sName, sPath)) return FALSE;
     CDimmLock lockFolders(FolderLock());
+    // Written under a name no resource has and put in place by a rename, so
+    // a write that fails half-way leaves the file that was there before.
+    const CString sWriting = sPath + ".writing";
     CFile cFile;
-    if (!cFile.Open(sPath, CFile::modeCreate | CFile::modeWrite)) return FALSE;
+    if (!cFile.Open(sWriting, CFile::modeCreate | CFile::modeWrite)) {
+        PlatformLog("%s cannot be written", static_cast<LPCSTR>(sWriting));
+        return FALSE;
+    }
     BOOL bWritten = TRUE;
     try {
         if (nSize != 0) cFile.Write(pData, nSize);
@@ -214,6 +221,11 @@ BOOL CDimm::WriteFileToDirectory(const CString& sFolder, const CString& sName, c
         pError->Delete();
         cFile.Abort();
         bWritten = FALSE;
+    }
+    if (bWritten && !MoveFileExA(sWriting, sPath, MOVEFILE_REPLACE_EXISTING)) bWritten = FALSE;
+    if (!bWritten) {
+        PlatformLog("%s could not be written whole; the file there stays as it was", static_cast<LPCSTR>(sPath));
+        DeleteFileA(sWriting);
     }
     return bWritten;
 }

@@ -1,4 +1,5 @@
 #include "WinFiles.h"
+#include "WinFilesReplace.h"
 #include "WinSync.h"
 
 #include <gtest/gtest.h>
@@ -286,6 +287,24 @@ TEST_F(CWinFilesTest, CopyFileHonoursFailIfExistsAndNeverEmptiesItsSource) {
 
     EXPECT_FALSE(CopyFileA("absent.txt", "x.txt", FALSE));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+}
+
+TEST_F(CWinFilesTest, AReplacingMoveTakesAFilesPlaceButNeverAFolders) {
+    MakeFile("old.gam", "old");
+    MakeFile("new.gam", "new");
+    EXPECT_TRUE(MoveFileExA("NEW.GAM", "Old.Gam", MOVEFILE_REPLACE_EXISTING));
+    EXPECT_EQ(Content("old.gam"), "new");
+    EXPECT_EQ(GetFileAttributesA("new.gam"), INVALID_FILE_ATTRIBUTES);
+    EXPECT_TRUE(CreateDirectoryA("held", nullptr));
+    MakeFile("other.gam", "other");
+    EXPECT_FALSE(MoveFileExA("other.gam", "held", MOVEFILE_REPLACE_EXISTING));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+    EXPECT_FALSE(MoveFileExA("other.gam", "old.gam", 0)) << "without the flag, as MoveFileA";
+    EXPECT_EQ(Content("old.gam"), "new");
+    EXPECT_FALSE(MoveFileExA("missing.gam", "old.gam", MOVEFILE_REPLACE_EXISTING));
+    EXPECT_TRUE(DeleteFileA("old.gam"));
+    EXPECT_TRUE(DeleteFileA("other.gam"));
+    EXPECT_TRUE(RemoveDirectoryA("held"));
 }
 
 TEST_F(CWinFilesTest, FolderAndFileOperationsReportTheClassicErrors) {

@@ -10,6 +10,7 @@
 #include "areas/GameArea.h"
 #include "creatures/GameSprite.h"
 #include "game/VntGame.h"
+#include "messages/MultiplayerSettings.h"
 #include "script/Variable.h"
 
 namespace {
@@ -68,7 +69,10 @@ TEST_F(SampleGameTest, ASavedGameLoadsWithItsPartyWhereItStood) {
     Game()->DestroyGame();
     EXPECT_EQ(Game()->m_nCharacters, 0);
     Game()->m_sSaveGame = "Road";
+    Game()->m_cMultiplayerSettings.m_pnCharacterSlotBeingViewed[2] = 0;
     ASSERT_TRUE(Game()->LoadGame(0, 0));
+    EXPECT_EQ(Game()->m_cMultiplayerSettings.m_pnCharacterSlotBeingViewed[2], CMultiplayerSettings::NOT_VIEWING)
+        << "nobody views a character of the game that went";
     ASSERT_EQ(Game()->m_nCharacters, 1);
     CGameSprite* pLoaded = Member(0);
     ASSERT_NE(pLoaded, nullptr);

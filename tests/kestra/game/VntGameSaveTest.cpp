@@ -11,6 +11,9 @@
 #include "../creatures/CreatureRulesTestSupport.h"
 #include "creatures/CreatureFile.h"
 #include "strings/TkTlkTable.h"
+#include "KestraTalvik.h"
+#include "messages/MultiplayerSettings.h"
+#include "screens/VntScreenWorld.h"
 
 namespace {
 
@@ -140,6 +143,25 @@ TEST_F(SaveFolderTest, ASaveThatCannotFinishLeavesTheOldSaveAsItWas) {
     EXPECT_EQ(ReadFile("save/Kept/QUORVEL.GAM"), "the old record");
 }
 
+TEST_F(SaveFolderTest, AWorkingFileThatCannotBeWrittenStaysWholeAndTheSaveFails) {
+    Game()->m_pfnFreeDiskBytes = Plenty;
+    Game()->m_sSaveGame = "Kept";
+    ASSERT_TRUE(Game()->SaveGame(0, 0, 0));
+    const std::string sRecord = ReadFile("temp/QUORVEL.GAM");
+    const std::string sSaved = ReadFile("save/Kept/QUORVEL.GAM");
+    ASSERT_FALSE(sRecord.empty());
+    EXPECT_FALSE(Exists("temp/QUORVEL.GAM.writing"));
+    // The name the new record is written under is taken.
+    std::filesystem::create_directories(PathOf("temp/QUORVEL.GAM.writing"));
+    Game()->m_nPartyGold = 777;
+    EXPECT_FALSE(Game()->SaveGame(0, 0, 0));
+    EXPECT_EQ(Game()->m_nSaveRefusal, CVntGame::STRREF_SAVE_FAILED);
+    EXPECT_EQ(ReadFile("temp/QUORVEL.GAM"), sRecord) << "the working record as it was";
+    EXPECT_EQ(ReadFile("save/Kept/QUORVEL.GAM"), sSaved) << "the save as it was";
+    std::filesystem::remove(PathOf("temp/QUORVEL.GAM.writing"));
+    Game()->m_nPartyGold = 0;
+}
+
 TEST_F(SaveFolderTest, AClientWithoutTheHostsWordIsRefusedFirst) {
     struct SCase {
         BOOL bSession;
@@ -162,6 +184,85 @@ TEST_F(SaveFolderTest, AClientWithoutTheHostsWordIsRefusedFirst) {
     m_pApp->cNetwork.m_bSessionOpen = FALSE;
     m_pApp->cNetwork.m_bSessionHosting = FALSE;
     Game()->m_bCutScene = 0;
+    Game()->m_bGameLoaded = FALSE;
+}
+
+TEST_F(SaveFolderTest, TheScreensAndTheSessionHoldASaveForTheirOwnReasons) {
+    CScreenWorld* pWorld = m_pApp->GetScreenWorld();
+    ASSERT_NE(pWorld, nullptr);
+    struct SCase {
+        const char* szWhat;
+        LONG nDialogDelay;
+        BYTE bWaiting;
+        int nActive;
+        BOOL bSession;
+        BYTE nViewing;
+        BYTE bForced;
+        BYTE bIgnoreDelay;
+        LONG nReason;
+    };
+    const int WORLD = KESTRA_SCREEN_WORLD;
+    const SCase aCases[] = {
+        {"nothing holds it", 0, 0, WORLD, FALSE, 255, 0, 0, -1},
+        {"just after a dialog", 5, 0, WORLD, FALSE, 255, 0, 0, 19253},
+        {"just after a dialog, the delay ignored", 5, 0, WORLD, FALSE, 255, 0, 1, -1},
+        {"the players confirm a save", 0, 1, WORLD, FALSE, 255, 0, 0, 19255},
+        {"a movie plays", 0, 0, KESTRA_SCREEN_MOVIES, FALSE, 255, 0, 0, 19255},
+        {"the chapter screen", 0, 0, KESTRA_SCREEN_CHAPTER, FALSE, 255, 0, 0, 19255},
+        {"the store screen", 0, 0, KESTRA_SCREEN_STORE, FALSE, 255, 0, 0, 10841},
+        {"the store screen, the host's word", 0, 0, KESTRA_SCREEN_STORE, FALSE, 255, 1, 0, -1},
+        {"a player views his own character", 0, 0, WORLD, TRUE, 0, 0, 0, 26546},
+        {"a player views his own character, the host's word", 0, 0, WORLD, TRUE, 0, 1, 0, -1},
+        {"a character is viewed outside a session", 0, 0, WORLD, FALSE, 0, 0, 0, -1},
+    };
+    Game()->m_bGameLoaded = TRUE;
+    CMultiplayerSettings& cSettings = Game()->m_cMultiplayerSettings;
+    const DWORD nPlayer = cSettings.m_pnPlayerReady[0];
+    const DWORD nController = cSettings.m_pnCharacterControlledByPlayer[0];
+    cSettings.m_pnPlayerReady[0] = 7;
+    cSettings.m_pnCharacterControlledByPlayer[0] = 7;
+    CTalvikScreen* pActive = m_pApp->m_pActiveScreen;
+    for (const SCase& c : aCases) {
+        pWorld->m_nDialogEndDelay = c.nDialogDelay;
+        pWorld->m_bWaitingForSync = c.bWaiting;
+        m_pApp->m_pActiveScreen = m_pApp->m_pScreens[c.nActive];
+        m_pApp->cNetwork.m_bSessionOpen = c.bSession;
+        m_pApp->cNetwork.m_bSessionHosting = c.bSession;
+        cSettings.m_pnCharacterSlotBeingViewed[0] = c.nViewing;
+        LONG nReason = 0;
+        EXPECT_EQ(Game()->CanSaveGame(nReason, c.bForced, c.bIgnoreDelay), c.nReason == -1) << c.szWhat;
+        EXPECT_EQ(nReason, c.nReason) << c.szWhat;
+    }
+    m_pApp->m_pActiveScreen = pActive;
+    pWorld->m_nDialogEndDelay = 0;
+    pWorld->m_bWaitingForSync = 0;
+    m_pApp->cNetwork.m_bSessionOpen = FALSE;
+    m_pApp->cNetwork.m_bSessionHosting = FALSE;
+    cSettings.m_pnCharacterSlotBeingViewed[0] = 255;
+    cSettings.m_pnPlayerReady[0] = nPlayer;
+    cSettings.m_pnCharacterControlledByPlayer[0] = nController;
+    Game()->m_bGameLoaded = FALSE;
+}
+
+TEST_F(SaveFolderTest, APartyMemberInAStoreHoldsASaveInASession) {
+    CGameSprite* p = Make(SampleFile("QFIGHTER"));
+    ASSERT_NE(p, nullptr);
+    p->JoinGame();
+    JoinParty(p);
+    Game()->m_bGameLoaded = TRUE;
+    m_pApp->cNetwork.m_bSessionOpen = TRUE;
+    m_pApp->cNetwork.m_bSessionHosting = TRUE;
+    LONG nReason = 0;
+    EXPECT_TRUE(Game()->CanSaveGame(nReason, 0, 0));
+    p->m_bInStore = 1;
+    EXPECT_EQ(Game()->GetNumCharactersInStore(), 1);
+    EXPECT_FALSE(Game()->CanSaveGame(nReason, 0, 0));
+    EXPECT_EQ(nReason, CVntGame::STRREF_SAVE_IN_STORE);
+    EXPECT_TRUE(Game()->CanSaveGame(nReason, 1, 0)) << "the host's word";
+    m_pApp->cNetwork.m_bSessionOpen = FALSE;
+    m_pApp->cNetwork.m_bSessionHosting = FALSE;
+    EXPECT_TRUE(Game()->CanSaveGame(nReason, 0, 0)) << "alone, a store holds no save";
+    p->m_bInStore = 0;
     Game()->m_bGameLoaded = FALSE;
 }
 

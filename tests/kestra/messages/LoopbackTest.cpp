@@ -8,6 +8,9 @@
 #include <thread>
 
 #include <algorithm>
+#include <array>
+#include <atomic>
+#include <mutex>
 #include <filesystem>
 #include <vector>
 
@@ -375,6 +378,117 @@ TEST_F(LoopbackTest, AConversationLedHereShowsStepByStepOnTheOtherMachine) {
     EXPECT_FALSE(pWorld->m_bInDialog);
     EXPECT_EQ(Settings().m_nDialogOwner, 0u) << "the lock is free again";
     CAIIdList::SetSourceFolder(CString());
+}
+
+// ---- A save in a session ----
+
+class SessionSaveTest : public LoopbackTest {
+protected:
+    void SetUp() override {
+        LoopbackTest::SetUp();
+        for (const char* sz : {"save", "mpsave", "temp", "tempsave"}) std::filesystem::create_directories(PathOf(sz));
+        Game()->m_pfnFreeDiskBytes = [](const CString&) -> ULONGLONG { return 1ull << 34; };
+        Game()->m_bGameLoaded = TRUE;
+        Game()->m_sSaveGame = "Together";
+    }
+    void TearDown() override {
+        Game()->m_pfnFreeDiskBytes = nullptr;
+        Game()->m_bGameLoaded = FALSE;
+        LoopbackTest::TearDown();
+    }
+    // Saves here while the other machine, on a thread of its own, takes what
+    // arrives and answers the host's request with bAnswer; without an answer
+    // it ends the session on seeing the request.
+    BOOL SaveWhileThePeerAnswers(bool bAnswer) {
+        std::atomic<bool> bStop{false};
+        std::thread cPeer([&] {
+            while (!bStop) {
+                Net().AsynchronousUpdate();
+                m_cPeer.AsynchronousUpdate();
+                int nSlot = -2, nLocal = -2;
+                DWORD nSize = 0;
+                BYTE* p = m_cPeer.FetchMessage(nSlot, nLocal, nSize);
+                if (p == nullptr) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                    continue;
+                }
+                {
+                    std::lock_guard<std::mutex> lock(m_mxSeen);
+                    if (nSize >= 3 && p[0] == 0xFF) m_aSeen.push_back({p[1], p[2], nSize > 3 ? p[3] : BYTE(0)});
+                }
+                const bool bRequest = nSize >= 4 && p[0] == 0xFF && p[1] == 'S' && p[2] == 'R' && p[3] == '1';
+                delete[] p;
+                if (!bRequest) continue;
+                if (bAnswer) {
+                    const BYTE aBody[2] = {'S', '1'};
+                    m_cPeer.SendSpecificMessage("Hal", CNetwork::SEND_SPECIAL, 'S', 'S', aBody, 2);
+                } else {
+                    Net().m_bSessionOpen = FALSE;
+                }
+            }
+        });
+        const BOOL bSaved = Game()->SaveGame(0, 0, 0);
+        // What was sent during the wait reaches the peer before it stops.
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        bStop = true;
+        cPeer.join();
+        Net().m_bSessionOpen = TRUE;
+        return bSaved;
+    }
+    size_t IndexOf(BYTE nFirst, BYTE nSecond, BYTE nThird) {
+        for (size_t i = 0; i < m_aSeen.size(); i++) {
+            if (m_aSeen[i][0] == nFirst && m_aSeen[i][1] == nSecond && m_aSeen[i][2] == nThird) return i;
+        }
+        return m_aSeen.size();
+    }
+    std::mutex m_mxSeen;
+    std::vector<std::array<BYTE, 3>> m_aSeen;
+};
+
+TEST_F(SessionSaveTest, TheHostHoldsThePlayersUntilTheyAnswerAndSavesIntoTheMultiplayerFolder) {
+    CScreenWorld* pWorld = m_pApp->GetScreenWorld();
+    ASSERT_FALSE(pWorld->m_bPaused);
+    Settings().m_bListenToJoinRequests = 1;
+    ASSERT_TRUE(SaveWhileThePeerAnswers(true));
+    EXPECT_TRUE(Exists("mpsave/Together/QUORVEL.GAM"));
+    EXPECT_TRUE(Exists("mpsave/Together/QUORVEL.SAV"));
+    EXPECT_FALSE(Exists("save/Together")) << "a session's save lies in the multiplayer root";
+    EXPECT_FALSE(pWorld->m_bWaitingForSync);
+    EXPECT_FALSE(pWorld->m_bPaused) << "the game runs on once every player answered";
+    EXPECT_EQ(Settings().m_bListenToJoinRequests, 1) << "joining is open again";
+    // The players are told (joining closed, the game paused) before they are
+    // asked, and the game runs on after they answered; the notice itself
+    // goes out with the host's next messages.
+    const size_t nClosed = IndexOf('M', 'S', 0);
+    const size_t nPaused = IndexOf('Q', 'A', 1);
+    const size_t nAsked = IndexOf('S', 'R', '1');
+    const size_t nResumed = IndexOf('Q', 'A', 0);
+    ASSERT_LT(nAsked, m_aSeen.size()) << "every player is asked to answer";
+    EXPECT_LT(nClosed, nAsked);
+    EXPECT_LT(nPaused, nAsked);
+    EXPECT_GT(nResumed, nAsked);
+    EXPECT_LT(nResumed, m_aSeen.size());
+    EXPECT_EQ(m_pApp->m_cProgressBar.m_bStatusFlag.load(), 0) << "the waiting text is gone";
+}
+
+TEST_F(SessionSaveTest, ASessionThatEndsDuringTheWaitReportsTheSaveAsItWent) {
+    struct SCase {
+        const char* szWhat;
+        bool bBlocked;
+        BOOL bSaved;
+    };
+    const SCase aCases[] = {{"a save that was written", false, TRUE}, {"a save that could not be written", true, FALSE}};
+    for (const SCase& c : aCases) {
+        m_aSeen.clear();
+        std::filesystem::remove_all(PathOf("mpsave/Together"));
+        std::filesystem::remove_all(PathOf("mpsave/.Together.new"));
+        if (c.bBlocked) WriteFile("mpsave/.Together.new", "a file where the new folder would go");
+        EXPECT_EQ(SaveWhileThePeerAnswers(false), c.bSaved) << c.szWhat;
+        EXPECT_EQ(Game()->m_nSaveRefusal, c.bSaved ? -1 : CVntGame::STRREF_SAVE_FAILED) << c.szWhat;
+        EXPECT_EQ(Exists("mpsave/Together/QUORVEL.GAM"), c.bSaved != FALSE) << c.szWhat;
+        m_pApp->GetScreenWorld()->m_bWaitingForSync = 0;
+    }
+    std::filesystem::remove_all(PathOf("mpsave/.Together.new"));
 }
 
 }  // namespace

@@ -144,6 +144,34 @@ TEST_F(DimmFoldersTest, NamesThatAreNotPlainFileNamesAreNotWritten) {
     EXPECT_TRUE(Exists("save/FINE.2DA"));
 }
 
+TEST_F(DimmFoldersTest, AWriteThatFailsLeavesTheFileThatWasThere) {
+    CResTestTalvik app;
+    AddBaseAlias(app);
+    auto ReadText = [&](const std::string& sRelative) {
+        std::vector<uint8_t> a;
+        ReadWholeFile(Path(sRelative), a);
+        return std::string(a.begin(), a.end());
+    };
+    const std::string sOld = "the whole old file";
+    ASSERT_TRUE(app.cDimm.WriteFileToDirectory("hd0:\\temp\\", "QUORVEL.GAM",
+                                               reinterpret_cast<const BYTE*>(sOld.data()),
+                                               static_cast<DWORD>(sOld.size())));
+    EXPECT_EQ(ReadText("temp/QUORVEL.GAM"), sOld);
+    EXPECT_FALSE(Exists("temp/QUORVEL.GAM.writing")) << "the name it was written under is gone";
+    // The name the new file is written under is taken: nothing is written.
+    std::filesystem::create_directories(Path("temp/QUORVEL.GAM.writing"));
+    const BYTE aNew[] = {'n', 'e', 'w'};
+    EXPECT_FALSE(app.cDimm.WriteFileToDirectory("hd0:\\temp\\", "QUORVEL.GAM", aNew, 3));
+    EXPECT_EQ(ReadText("temp/QUORVEL.GAM"), sOld);
+    std::filesystem::remove(Path("temp/QUORVEL.GAM.writing"));
+    // A folder where the file would go is never replaced.
+    std::filesystem::create_directories(Path("temp/HELD.ARE"));
+    EXPECT_FALSE(app.cDimm.WriteFileToDirectory("hd0:\\temp\\", "HELD.ARE", aNew, 3));
+    EXPECT_FALSE(Exists("temp/HELD.ARE.writing"));
+    EXPECT_TRUE(app.cDimm.WriteFileToDirectory("hd0:\\temp\\", "QUORVEL.GAM", aNew, 3));
+    EXPECT_EQ(ReadText("temp/QUORVEL.GAM"), "new");
+}
+
 TEST_F(DimmFoldersTest, ATemporaryKeyPointsIntoItsFolderUntilRemoved) {
     WriteFile("Talvik.key", KeyOfOneArchive({{"SAMPLE", CRES_TYPE_2DA}}));
     WriteText("temp/EXTRA.2DA", "extra");

@@ -1,0 +1,113 @@
+// The session's share of a save: the host holds the game still and asks
+// every player to confirm before the game runs on, fetches the players'
+// characters first and, once its files are written, waits for the players'
+// answers while serving their requests. A player that never answers is
+// removed by the world screen after the client time-out, so the wait ends.
+#include "KestraTalvik.h"
+#include "TkProgressBar.h"
+#include "WinDebug.h"
+#include "WinThread.h"
+#include "effects/CreatureLinkTable.h"
+#include "game/VntGame.h"
+#include "messages/KestraMessage.h"
+#include "screens/VntScreenMultiPlayer.h"
+#include "creatures/GameSprite.h"
+#include "objects/GameObjectArray.h"
+#include "screens/VntScreenWorld.h"
+
+namespace {
+
+constexpr LONG STRREF_WAITING_FOR_PLAYERS = 19714;
+constexpr LONG STRREF_SAVE_NOTICE = 19716;
+
+}  // namespace
+
+BOOL CVntGame::IsSessionSave() const {
+    if (g_pKestraTalvik == nullptr || !CKestraMessage::GetSessionOpen()) return FALSE;
+    // The party screen's start saves on every machine at once; it waits for
+    // the players itself.
+    auto* pParty = dynamic_cast<CScreenMultiPlayer*>(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_MULTIPLAYER));
+    return pParty == nullptr || !pParty->m_bStartingGame;
+}
+
+void CVntGame::BeginSessionSave(BOOL bProgress) {
+    CKestraMessage* pLayer = g_pKestraTalvik->GetKestraMessage();
+    if (CKestraMessage::GetSessionHosting()) {
+        if (CScreenWorld* pWorld = g_pKestraTalvik->GetScreenWorld()) pWorld->BeginSaveSyncWait(STRREF_SAVE_NOTICE);
+    }
+    pLayer->RequestCharacterUpdates(TRUE, 0, bProgress);
+    if (CKestraMessage::GetSessionHosting()) pLayer->ProcessPlayersLeft();
+    pLayer->SendCharacterUpdates(TRUE, 0, bProgress);
+    // Every player answers 'S' '1' when it has taken the notice.
+    pLayer->SendSynchronizationRequest(CKestraMessage::SYNC_SAVE);
+}
+
+BOOL CVntGame::WaitForSessionSave(BOOL bProgress) {
+    CScreenWorld* pWorld = g_pKestraTalvik->GetScreenWorld();
+    CKestraMessage* pLayer = g_pKestraTalvik->GetKestraMessage();
+    CProgressBar& cBar = g_pKestraTalvik->m_cProgressBar;
+    const BOOL bNetwork = g_pKestraTalvik->cNetwork.m_nServiceProvider != 0;
+    if (bNetwork) {
+        cBar.m_nStatusValue = STRREF_WAITING_FOR_PLAYERS;
+        cBar.m_bStatusFlag = 1;
+    }
+    while (pWorld != nullptr && pWorld->m_bWaitingForSync) {
+        if (!CKestraMessage::GetSessionOpen()) {
+            PlatformLog("Saving the game: the session closed while the players were confirming the save");
+            if (bProgress) g_pKestraTalvik->UpdateProgress(FALSE, 0, 0, 0, 0, 0, 0, 0, 0, 0, 255);
+            cBar.m_bStatusFlag = 0;
+            return FALSE;
+        }
+        pWorld->EndSyncWait();
+        if (!pWorld->m_bWaitingForSync) break;
+        pLayer->HandleBlockingMessages();
+        g_pKestraTalvik->m_bRenderRequested = TRUE;
+        if (bNetwork) {
+            SleepEx(CKestraMessage::WAIT_POLL_MS, FALSE);
+        } else {
+            SynchronousUpdate();
+        }
+    }
+    cBar.m_bStatusFlag = 0;
+    g_pKestraTalvik->m_cProgressScreen.Reset();
+    return TRUE;
+}
+
+int CVntGame::GetNumCharactersInStore() const {
+    auto& cObjects = const_cast<CGameObjectArray&>(m_cObjectArray);
+    int nCount = 0;
+    for (int i = 0; i < m_nCharacters && i < CVNTGAME_MAX_CHARACTERS; i++) {
+        CGameObject* pObject = nullptr;
+        if (cObjects.GetShare(m_aCharacters[i], CGameObjectArray::THREAD_ASYNCH, &pObject) !=
+            CGameObjectArray::SUCCESS) {
+            continue;
+        }
+        if (pObject->GetObjectType() == CGameObject::TYPE_SPRITE && static_cast<CGameSprite*>(pObject)->m_bInStore) {
+            nCount++;
+        }
+        cObjects.ReleaseShare(m_aCharacters[i], CGameObjectArray::THREAD_ASYNCH);
+    }
+    return nCount;
+}
+
+// What only the session and the screens know of whether a save may be made
+// now: the tests that follow the input mode and the dialog lock.
+LONG CVntGame::GetSessionSaveRefusal(BYTE bHostForced, BYTE bIgnoreDialogDelay) const {
+    if (g_pKestraTalvik == nullptr) return -1;
+    CScreenWorld* pWorld = g_pKestraTalvik->GetScreenWorld();
+    const CTalvikScreen* pActive = g_pKestraTalvik->GetActiveScreen();
+    auto IsActive = [&](int nPlace) { return pActive != nullptr && pActive == g_pKestraTalvik->GetScreen(nPlace); };
+    if (pWorld != nullptr && pWorld->m_nDialogEndDelay > 0 && !bIgnoreDialogDelay) return STRREF_SAVE_NOT_NOW;
+    if (m_cMultiplayerSettings.m_bDialogLocked) return STRREF_SAVE_IN_DIALOG;
+    if (pWorld != nullptr && pWorld->m_bWaitingForSync) return STRREF_SAVE_BUSY;
+    if (IsActive(KESTRA_SCREEN_MOVIES) || IsActive(KESTRA_SCREEN_CHAPTER)) return STRREF_SAVE_BUSY;
+    if (m_bCutScene) return STRREF_SAVE_BUSY;
+    if (!bHostForced && IsActive(KESTRA_SCREEN_STORE)) return STRREF_SAVE_IN_STORE;
+    const BOOL bSession = CKestraMessage::GetSessionOpen();
+    if (bSession && !bHostForced && GetNumCharactersInStore() > 0) return STRREF_SAVE_IN_STORE;
+    if (bSession && !bHostForced &&
+        const_cast<CMultiplayerSettings&>(m_cMultiplayerSettings).GetNumPlayersViewingOwnCharacter() > 0) {
+        return STRREF_SAVE_VIEWING;
+    }
+    return -1;
+}
