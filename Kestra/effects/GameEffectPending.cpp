@@ -7,12 +7,10 @@
     BOOL NAME::ApplyEffect(CGameSprite* /*pSprite*/) { return TRUE; }
 
 CGAMEEFFECT_PENDING(CGameEffectSparkle)
-CGAMEEFFECT_PENDING(CGameEffectStoneToFlesh)
 CGAMEEFFECT_PENDING(CGameEffectTranslucent)
 CGAMEEFFECT_PENDING(CGameEffectRetreatFrom)
 CGAMEEFFECT_PENDING(CGameEffectEquipWeapon)
 CGAMEEFFECT_PENDING(CGameEffectDither)
-CGAMEEFFECT_PENDING(CGameEffectDetectAlignment)
 CGAMEEFFECT_PENDING(CGameEffectShowCreatures)
 CGAMEEFFECT_PENDING(CGameEffectVisualAnimationEffect)
 CGAMEEFFECT_PENDING(CGameEffectCastingGlow)
