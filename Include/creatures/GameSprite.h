@@ -419,6 +419,9 @@ public:
     // Always while it looks for the invisible (actions 8, 137, 198); else
     // by its statistics.
     BOOL CanSeeInvisible() override;
+    // Improved invisibility hides the creature outright (state 0x10 for
+    // the pass) while no object of the opposing side is within 400 of it.
+    void UpdateImprovedInvisibility();
     // Sets the creature's specifier, and its live and start specifiers when
     // the flags say so.
     virtual void SetAITypeAll(const CAIObjectType& cType, BOOL bLive, BOOL bStart);

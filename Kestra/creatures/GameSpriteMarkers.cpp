@@ -284,7 +284,8 @@ void CGameSprite::RenderPortraitOverlay(CVidMode* pVidMode, const POINT& ptAt, B
         LONG y = rPicture.bottom - nIcon;
         for (POSITION pos = m_portraitIcons.GetHeadPosition(); pos != nullptr;) {
             const LONG n = static_cast<LONG>(reinterpret_cast<intptr_t>(m_portraitIcons.GetNext(pos)));
-            if (n < 0 || n >= nSequences) continue;
+            // The icon's own sequence must be in the cell, not only its number.
+            if (n < 0 || n + ICON_FIRST_SEQUENCE >= nSequences) continue;
             if (x + nIcon > rPicture.right) {
                 x = rPicture.left;
                 y -= nIcon;

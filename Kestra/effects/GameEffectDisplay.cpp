@@ -1,5 +1,6 @@
 // Effects that show something on a creature: an animation sequence, a line
-// of text, a spell-hit visual, a blood or elemental hit, a sound.
+// of text, a spell-hit visual, a blood or elemental hit, a sound, a movie.
+#include "KestraTalvik.h"
 #include "WinDebug.h"
 #include "areas/GameArea.h"
 #include "creatures/GameSprite.h"
@@ -8,6 +9,7 @@
 #include "effects/GameEffectClasses.h"
 #include "messages/MessageDoor.h"
 #include "messages/MessageEffect.h"
+#include "movies/KestraProjector.h"
 #include "projectiles/Projectile.h"
 #include "projectiles/ProjectileFireball.h"
 #include "projectiles/ProjectileSpellHit.h"
@@ -149,5 +151,19 @@ BOOL CGameEffectPlayHitEffect::ApplyEffect(CGameSprite* pSprite) {
 BOOL CGameEffectPlaySound::ApplyEffect(CGameSprite* pSprite) {
     PlaySound(m_res, pSprite);
     m_done = TRUE;
+    return TRUE;
+}
+
+// The movie screen plays it over the world and returns there.
+BOOL CGameEffectPlayMovie::ApplyEffect(CGameSprite* /*pSprite*/) {
+    constexpr WORD RESTYPE_MOVIE = 2;
+    m_done = TRUE;
+    if (g_pKestraTalvik == nullptr || !m_res.IsValid() ||
+        g_pKestraTalvik->cDimm.m_cKeyTable.FindKey(m_res, RESTYPE_MOVIE, TRUE) == nullptr) {
+        return TRUE;
+    }
+    CKestraProjector* pProjector =
+        static_cast<CKestraProjector*>(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_PROJECTOR));
+    if (pProjector != nullptr) pProjector->PlayMovie(m_res.GetResRefString());
     return TRUE;
 }

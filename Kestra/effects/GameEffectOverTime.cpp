@@ -6,7 +6,7 @@
 // Mode 1 (a share of the hit points, one point a second) caps the effect's
 // time the way mode 0 does: its point cap is read as seconds and converted
 // to ticks, so the effect never outlasts what it may deal.
-#include <atomic>
+#include <cstring>
 
 #include "WinDebug.h"
 #include "creatures/GameSprite.h"
@@ -18,6 +18,7 @@
 #include "game/VntGame.h"
 #include "messages/MessageEffect.h"
 #include "objects/GameObjectArray.h"
+#include "projectiles/ProjectileDiseaseSpread.h"
 #include "rules/DerivedStats.h"
 
 using namespace EffectStates;
@@ -35,6 +36,17 @@ constexpr LONG PULSE_SECONDS = 7;
 constexpr LONG SPREAD_DIE = 6;
 // A disease gives at most this many pulses, each at most this many dice.
 constexpr LONG MAX_PULSES = 20;
+// What a pulse hands the creatures around.
+constexpr WORD OPCODE_PLAY_SOUND = 174;
+constexpr WORD OPCODE_SPREAD_SLOW = 288;
+constexpr DWORD TARGET_PRESET = 2;
+constexpr DWORD SPREAD_POWER = 3;
+constexpr LONG SPREAD_PULSES = 4;
+constexpr LONG SPREAD_BURST = 88;
+constexpr LONG SPREAD_SECONDS = 31;
+constexpr DWORD SAVE_SPREAD = 1;
+const char* const SPREAD_SOURCE = "SpPr322";
+const char* const SPREAD_SOUND = "EFF_P107";
 
 LONG Clamp(LONG n, LONG nLow, LONG nHigh) { return n < nLow ? nLow : (n > nHigh ? nHigh : n); }
 
@@ -115,14 +127,51 @@ void CapDuration(CGameEffect& cEffect, CGameSprite* pSprite) {
     cEffect.m_duration = nNow + static_cast<DWORD>(nRemaining);
 }
 
-void LogNoSpreading() {
-    static std::atomic<bool> s_bLogged{false};
-    if (!s_bLogged.exchange(true)) {
-        PlatformLog("Disease: its spreading projectile is not built yet; a pulse deals its damage and spreads nothing");
+// An effect of the spreading disease's payload, built at the source and
+// marked as the plague's so that the protection among them refuses the
+// plague for a while.
+CGameEffect* SpreadEffect(CGameObject* pSource, WORD nOpcode, DWORD nTarget, DWORD nPower, LONG nParam1,
+                          LONG nParam2, DWORD nTiming, DWORD nDuration) {
+    ITEM_EFFECT e;
+    memset(static_cast<void*>(&e), 0, sizeof(e));
+    CGameEffect::ClearItemEffect(&e, nOpcode);
+    e.targetType = static_cast<BYTE>(nTarget);
+    e.spellLevel = static_cast<BYTE>(nPower);
+    e.effectAmount = nParam1;
+    e.dwFlags = nParam2;
+    e.durationType = static_cast<WORD>(nTiming);
+    e.duration = nDuration;
+    e.savingThrow = SAVE_SPREAD;
+    return CGameEffect::CreateFromItemEffect(&e, pSource->m_pos, pSource->GetId(), POINT{-1, -1});
+}
+
+// The payload that carries the disease on: a new spreading disease, its
+// burst, sound and icon, the slowing of the sick and a protection from the
+// plague itself while they last.
+void AddSpreadPayload(CProjectile* pSpread, CGameObject* pSource, DWORD nPower) {
+    CGameEffect* aPayload[] = {
+        SpreadEffect(pSource, OPCODE_DISEASE, TARGET_PRESET, SPREAD_POWER, SPREAD_PULSES, 12, CGameEffect::TIMING_PERMANENT,
+                     0),
+        CreateFireExpansionProjectileEffect(pSource, SPREAD_BURST, static_cast<BYTE>(nPower), SAVE_SPREAD),
+        SpreadEffect(pSource, OPCODE_PLAY_SOUND, TARGET_PRESET, nPower, 0, 0, CGameEffect::TIMING_PERMANENT, 0),
+        CreatePortraitIconEffect(pSource, ICON_DISEASED, SPREAD_SECONDS, static_cast<BYTE>(nPower), SAVE_SPREAD),
+        SpreadEffect(pSource, OPCODE_SPREAD_SLOW, TARGET_PRESET, SPREAD_POWER, 0, 6, CGameEffect::TIMING_DURATION,
+                     SPREAD_SECONDS),
+        CreateSpellProtectionOnConditionEffect(pSource, SPREAD_SOURCE, 0, SPREAD_SECONDS, static_cast<BYTE>(nPower),
+                                               TARGET_PRESET),
+    };
+    aPayload[2]->m_res = CResRef(SPREAD_SOUND);
+    for (CGameEffect* p : aPayload) {
+        if (p == nullptr) continue;
+        p->m_savingThrow = SAVE_SPREAD;
+        p->m_sourceRes = CResRef(SPREAD_SOURCE);
+        p->m_flags &= ~CGameEffect::FLAG_BYPASS_RESISTANCE;
+        pSpread->AddEffect(p);
     }
 }
 
-// One pulse: magic damage of parameter 1 dice, from the disease's source.
+// One pulse: magic damage of parameter 1 dice, from the disease's source,
+// and the disease thrown on to the creatures around.
 void Pulse(const CGameEffect& cEffect, CGameSprite* pSprite) {
     if ((pSprite->m_derivedStats.m_generalState & STATE_KILLED) != 0) return;
     CVntGame* pGame = EffectSupport::Game();
@@ -135,12 +184,16 @@ void Pulse(const CGameEffect& cEffect, CGameSprite* pSprite) {
     const LONG nDice = Clamp(cEffect.m_effectAmount, 0, MAX_PULSES);
     CGameEffect* pDamage =
         CreateMagicDamageEffect(pSource, nDice, SPREAD_DIE, 0, static_cast<BYTE>(cEffect.m_spellLevel), 0);
-    pGame->m_cObjectArray.ReleaseShare(cEffect.m_sourceId, CGameObjectArray::THREAD_ASYNCH, INFINITE);
     if (pDamage != nullptr) {
         pDamage->m_flags |= CGameEffect::FLAG_BYPASS_RESISTANCE;
         EffectSupport::Post(new CMessageAddEffect(pDamage, pSprite->GetId(), pSprite->GetId()));
     }
-    LogNoSpreading();
+    CProjectileDiseaseSpread* pSpread = pSprite->m_pArea != nullptr ? new CProjectileDiseaseSpread() : nullptr;
+    if (pSpread != nullptr) AddSpreadPayload(pSpread, pSource, cEffect.m_spellLevel);
+    pGame->m_cObjectArray.ReleaseShare(cEffect.m_sourceId, CGameObjectArray::THREAD_ASYNCH, INFINITE);
+    if (pSpread != nullptr) {
+        pSpread->Fire(pSprite->m_pArea, pSprite->GetId(), pSprite->GetId(), pSprite->m_pos.x, pSprite->m_pos.y, 0, 0);
+    }
 }
 
 // The pulses ahead: one every 7 seconds, each with a die fewer.

@@ -10,6 +10,7 @@
 #include "creatures/GameSpriteEquipment.h"
 #include "creatures/Item.h"
 #include "effects/EffectIdentity.h"
+#include "effects/EffectItems.h"
 #include "effects/EffectStates.h"
 #include "effects/EffectSupport.h"
 #include "effects/GameEffectClasses.h"
@@ -73,9 +74,7 @@ BOOL CGameEffectPolymorph::ApplyEffect(CGameSprite* pSprite) {
     if (m_res.IsEmpty()) {
         pSprite->m_timedEffects.RemoveAllOfType(OPCODE_POLYMORPH, -1);
         pSprite->m_equippedEffects.RemoveAllOfType(OPCODE_POLYMORPH, -1);
-        CItem*& pWeapon = pSprite->m_equipment.m_items[CGameSpriteEquipment::SLOT_CREATED_WEAPON];
-        delete pWeapon;
-        pWeapon = nullptr;
+        EffectItems::RemoveSlotItem(pSprite, CGameSpriteEquipment::SLOT_CREATED_WEAPON);
         m_repass = TRUE;
         m_done = TRUE;
         return TRUE;

@@ -50,12 +50,12 @@ BOOL CGameEffectPortrait::ApplyEffect(CGameSprite* pSprite) {
     return TRUE;
 }
 
-// The saved location that mode 2 returns to is kept by the script actions
-// that save it; until they do, that mode moves nobody.
+// Mode 2 returns the creature to the location its script saved. Points
+// from the record or the creature file are kept inside the creature's area.
 BOOL CGameEffectTeleport::ApplyEffect(CGameSprite* pSprite) {
     m_done = TRUE;
     if (m_dwFlags == 0) {
-        pSprite->JumpToPoint(m_target, TRUE);
+        pSprite->JumpToPoint(CGameSprite::ClampToArea(pSprite->m_pArea, m_target), TRUE);
     } else if (m_dwFlags == 1) {
         CVntGame* pGame = EffectSupport::Game();
         CGameObject* pSource = nullptr;
@@ -67,6 +67,14 @@ BOOL CGameEffectTeleport::ApplyEffect(CGameSprite* pSprite) {
             static_cast<CGameSprite*>(pSource)->JumpToPoint(pSprite->m_pos, TRUE);
         }
         pGame->m_cObjectArray.ReleaseDeny(m_sourceId, CGameObjectArray::THREAD_ASYNCH, INFINITE);
+    } else if (m_dwFlags == 2) {
+        POINT pt;
+        SHORT nFacing;
+        pSprite->GetSavedLocation(pt, nFacing);
+        pSprite->JumpToPoint(CGameSprite::ClampToArea(pSprite->m_pArea, pt), TRUE);
+        pSprite->SetDirection(static_cast<SHORT>(nFacing & 15));
+    } else {
+        PlatformLogOnce("Teleport effect of mode %d, which moves nobody", static_cast<int>(m_dwFlags));
     }
     return TRUE;
 }

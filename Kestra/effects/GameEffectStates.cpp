@@ -258,6 +258,7 @@ BOOL CGameEffectInvisible::ApplyEffect(CGameSprite* pSprite) {
         m_done = TRUE;
     } else {
         pSprite->m_derivedStats.m_generalState |= nBit;
+        if (nBit == STATE_IMPROVED_INVISIBLE) pSprite->UpdateImprovedInvisibility();
     }
     return TRUE;
 }

@@ -48,6 +48,7 @@ protected:
         AddCreature("QPOISON", Source("creatures/QPOISON.json"));
         AddCreature("QKNIGHT", Source("creatures/QKNIGHT.json"));
         AddCreature("QSENTRY", Source("creatures/QSENTRY.json"));
+        AddCreature("QSICK", Source("creatures/QSICK.json"));
         return AreaBytes(Source("areas/AR0100.json"));
     }
     LONG NamedId(CGameArea* pArea, const char* szName) {
@@ -119,7 +120,7 @@ TEST_F(GameAreaFileTest, TheSampleAreaLoadsWithEverySection) {
     EXPECT_EQ(ObjectsOf<CGameStatic>(pArea, CGameObject::TYPE_STATIC).size(), 1u);
     EXPECT_EQ(ObjectsOf<CGameSpawning>(pArea, CGameObject::TYPE_SPAWNING).size(), 1u);
     EXPECT_EQ(ObjectsOf<CGameTiledObject>(pArea, CGameObject::TYPE_TILED_OBJECT).size(), 1u);
-    EXPECT_EQ(ObjectsOf<CGameSprite>(pArea, CGameObject::TYPE_SPRITE).size(), 4u);
+    EXPECT_EQ(ObjectsOf<CGameSprite>(pArea, CGameObject::TYPE_SPRITE).size(), 5u);
     EXPECT_EQ(ObjectsOf<CGameObject>(pArea, CGameObject::TYPE_OBJITEM).size(), 1u);
     ASSERT_EQ(ObjectsOf<CGameAIArea>(pArea, CGameObject::TYPE_AIBASE).size(), 1u);
     CGameAIArea* pScript = ObjectsOf<CGameAIArea>(pArea, CGameObject::TYPE_AIBASE)[0];
@@ -450,8 +451,8 @@ TEST_F(GameAreaFileTest, ASavedAreaLoadsAndSavesAgainByteForByte) {
               0);
 
     // Creatures now carry their files; the one named by file embeds it.
-    ASSERT_EQ(s.m_nCreatures, 4);
-    for (DWORD i = 0; i < 4; i++) {
+    ASSERT_EQ(s.m_nCreatures, 5);
+    for (DWORD i = 0; i < 5; i++) {
         CAreaFileCreature c;
         cSaved.GetCreature(i, c);
         EXPECT_EQ(c.m_creatureFile[0], 0);

@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "SampleGameTestSupport.h"
+#include <cstring>
+
 #include "creatures/Item.h"
+#include "effects/GameEffect.h"
 #include "script/Variable.h"
 
 namespace {
@@ -55,5 +58,49 @@ TEST_F(SampleAreaEffectsTest, TheKnightsArmourHoldsWhileHisMinuteOfStrengthRunsO
     EXPECT_EQ(pKnight->m_derivedStats.m_nSTR, 17);
     EXPECT_EQ(pKnight->m_derivedStats.m_nArmorClass, 2) << "the plate is still worn";
 }
+
+// The sample party member who carries a lasting poison and its icon: a
+// hit point a second and the icon on his portrait, until a cure takes both
+// or he dies of it. Each ending runs in a game of its own.
+class SamplePoisonedMemberTest : public SampleAreaEffectsTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(SamplePoisonedMemberTest, SuffersAndShowsTheIconUntilCuredOrDead) {
+    const bool bCure = GetParam();
+    CGameArea* pArea = Game()->LoadArea(CResRef("AR0100"), 255, 0, 0);
+    ASSERT_NE(pArea, nullptr);
+    CGameSprite* pSick = Named(pArea, "BRANNOC");
+    ASSERT_NE(pSick, nullptr);
+    ASSERT_TRUE(Game()->AddCharacterToParty(pSick->GetId(), -1));
+    StartPlay(pArea);
+    for (int i = 0; i < 15; i++) Tick(pArea);
+    const auto HasIcon = [pSick](LONG n) {
+        return pSick->m_portraitIcons.Find(reinterpret_cast<void*>(static_cast<intptr_t>(n))) != nullptr;
+    };
+    EXPECT_TRUE(HasIcon(6)) << "poisoned";
+    EXPECT_NE(pSick->m_derivedStats.m_generalState & 0x4000, 0u);
+    const SHORT nBefore = pSick->GetBaseHitPoints();
+    for (int i = 0; i < 5 * 15; i++) Tick(pArea);
+    EXPECT_NEAR(nBefore - pSick->GetBaseHitPoints(), 5, 1) << "a hit point a second";
+    if (bCure) {
+        ITEM_EFFECT e;
+        memset(static_cast<void*>(&e), 0, sizeof(e));
+        CGameEffect::ClearItemEffect(&e, 11);
+        e.durationType = 1;
+        pSick->AddEffect(CGameEffect::CreateFromItemEffect(&e, POINT{-1, -1}, -1, POINT{-1, -1}), 1, TRUE, TRUE);
+    } else {
+        pSick->SetBaseHitPoints(3);
+    }
+    for (int i = 0; i < 6 * 15; i++) Tick(pArea);
+    EXPECT_FALSE(HasIcon(6)) << (bCure ? "cured" : "dead");
+    EXPECT_EQ(Count(pSick->m_timedEffects, 25), 0);
+    const SHORT nAfter = pSick->GetBaseHitPoints();
+    for (int i = 0; i < 3 * 15; i++) Tick(pArea);
+    EXPECT_EQ(pSick->GetBaseHitPoints(), nAfter) << "no more poison";
+    if (!bCure) {
+        EXPECT_NE(pSick->m_derivedStats.m_generalState & 0x800, 0u) << "dead of it";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Endings, SamplePoisonedMemberTest, ::testing::Bool());
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "MovieWriter.h"
 #include "WinProfile.h"
 #include "WinSound.h"
+#include "effects/GameEffect.h"
 #include "movie/TkMovie.h"
 #include "movies/KestraProjector.h"
 #include "movies/MovieOutput.h"
@@ -503,6 +504,24 @@ TEST(MovieSwitch, TheCommandLineNamesAMovieAfterPlusMovie) {
     EXPECT_TRUE(CKestraProjector::IsMovieName("AB_1-#"));
     EXPECT_FALSE(CKestraProjector::IsMovieName("A.B"));
     EXPECT_FALSE(CKestraProjector::IsMovieName("A\\B"));
+}
+
+// The movie effect plays its movie on this screen; one of a name that no
+// movie has changes nothing.
+TEST_F(ProjectorTest, TheMovieEffectPlaysItsMovieAndEnds) {
+    Start();
+    for (const char* szName : {"NOSUCH", "INTRO"}) {
+        ITEM_EFFECT e;
+        memset(static_cast<void*>(&e), 0, sizeof(e));
+        CGameEffect::ClearItemEffect(&e, 152);
+        memcpy(e.res, szName, strlen(szName));
+        CGameEffect* p = CGameEffect::CreateFromItemEffect(&e, POINT{-1, -1}, -1, POINT{-1, -1});
+        EXPECT_TRUE(p->ApplyEffect(nullptr));
+        EXPECT_TRUE(p->m_done);
+        delete p;
+        EXPECT_EQ(Playing(), std::string(szName) == "INTRO") << szName;
+    }
+    RenderUntilDone();
 }
 
 }  // namespace
