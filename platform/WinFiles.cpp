@@ -607,21 +607,31 @@ BOOL CopyResolved(const std::string& sSource, const std::string& sTarget, BOOL b
     return TRUE;
 }
 
-}  // namespace
-
-BOOL MoveFileExA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, DWORD dwFlags) {
-    if ((dwFlags & MOVEFILE_REPLACE_EXISTING) == 0) return MoveFileA(lpExistingFileName, lpNewFileName);
-    std::string sSource = ResolvePath(lpExistingFileName);
-    std::string sTarget = ResolvePath(lpNewFileName);
+// Both paths of a move resolved and the source's status; FALSE with the
+// error set when a path resolves to nothing or the source is not there.
+BOOL ResolveMovePaths(LPCSTR szSource, LPCSTR szTarget, std::string& sSource, std::string& sTarget,
+                      struct stat& st) {
+    sSource = ResolvePath(szSource);
+    sTarget = ResolvePath(szTarget);
     if (sSource.empty() || sTarget.empty()) {
         Fail(ERROR_PATH_NOT_FOUND);
         return FALSE;
     }
-    struct stat st;
     if (lstat(sSource.c_str(), &st) != 0) {
         Fail(ErrorFromErrno(errno, sSource));
         return FALSE;
     }
+    return TRUE;
+}
+
+}  // namespace
+
+BOOL MoveFileExA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, DWORD dwFlags) {
+    if ((dwFlags & MOVEFILE_REPLACE_EXISTING) == 0) return MoveFileA(lpExistingFileName, lpNewFileName);
+    std::string sSource;
+    std::string sTarget;
+    struct stat st;
+    if (!ResolveMovePaths(lpExistingFileName, lpNewFileName, sSource, sTarget, st)) return FALSE;
     struct stat stTarget;
     if (lstat(sTarget.c_str(), &stTarget) == 0 && S_ISDIR(stTarget.st_mode)) {
         Fail(ERROR_ACCESS_DENIED);
@@ -635,17 +645,10 @@ BOOL MoveFileExA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, DWORD dwFlags)
 }
 
 BOOL MoveFileA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName) {
-    std::string sSource = ResolvePath(lpExistingFileName);
-    std::string sTarget = ResolvePath(lpNewFileName);
-    if (sSource.empty() || sTarget.empty()) {
-        Fail(ERROR_PATH_NOT_FOUND);
-        return FALSE;
-    }
+    std::string sSource;
+    std::string sTarget;
     struct stat st;
-    if (lstat(sSource.c_str(), &st) != 0) {
-        Fail(ErrorFromErrno(errno, sSource));
-        return FALSE;
-    }
+    if (!ResolveMovePaths(lpExistingFileName, lpNewFileName, sSource, sTarget, st)) return FALSE;
     int nResult = renameat2(AT_FDCWD, sSource.c_str(), AT_FDCWD, sTarget.c_str(), RENAME_NOREPLACE);
     if (nResult != 0 && (errno == EINVAL || errno == ENOSYS)) {
         // A file system without the atomic no-replace rename: check, then move.

@@ -18,23 +18,6 @@ SLOT_ONE=(440 125)      # party screen, character button of slot 0
 CREATE=(290 275)        # character pop-up 3, Create
 CREATION_CANCEL=(430 498)  # creation screen, Cancel
 
-# click_until TEXT COUNT WHAT X Y [X Y]: clicks the points in turn until the
-# log holds TEXT at least COUNT times.
-click_until() {
-  local text="$1" count="$2" what="$3"
-  shift 3
-  local deadline=$((SECONDS + ${GAME_WAIT:-90}))
-  until [ "$(grep -c -- "$text" game.err || true)" -ge "$count" ]; do
-    kill -0 "$game_pid" 2>/dev/null || { echo "the game ended before $what"; cat game.err; exit 1; }
-    [ "$SECONDS" -lt "$deadline" ] || { echo "$what did not happen within ${GAME_WAIT:-90} s"; cat game.err; exit 1; }
-    local args=("$@")
-    for ((i = 0; i < ${#args[@]}; i += 2)); do
-      "$xclick" Quorvel "${args[i]}" "${args[i + 1]}" || true
-      sleep 0.5
-    done
-  done
-}
-
 if [ "${1:-}" = "--inner" ]; then
   game="$2"
   xclick="$4"

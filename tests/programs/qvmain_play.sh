@@ -23,30 +23,6 @@ POPUP_DONE=(464 479)    # the colour, voice and name pop-ups, Done
 ACCEPT=(620 498)        # creation screen, Accept
 PARTY_DONE=(634 375)    # party screen, Done
 
-# click_until TEXT COUNT WHAT X Y [X Y]: clicks the points in turn until the
-# log holds TEXT at least COUNT times.
-click_until() {
-  local text="$1" count="$2" what="$3"
-  shift 3
-  local deadline=$((SECONDS + ${GAME_WAIT:-90}))
-  until [ "$(grep -c -- "$text" game.err || true)" -ge "$count" ]; do
-    kill -0 "$game_pid" 2>/dev/null || { echo "the game ended before $what"; cat game.err; exit 1; }
-    if [ "$SECONDS" -ge "$deadline" ]; then
-      echo "$what did not happen within ${GAME_WAIT:-90} s"
-      # QV_PLAY_SHOT names a picture of the screen where it stood, for a
-      # developer who runs the test by hand.
-      [ -n "${QV_PLAY_SHOT:-}" ] && import -window root "$QV_PLAY_SHOT" 2>/dev/null
-      cat game.err
-      exit 1
-    fi
-    local args=("$@")
-    for ((i = 0; i < ${#args[@]}; i += 2)); do
-      "$xclick" Quorvel "${args[i]}" "${args[i + 1]}" || true
-      sleep 0.5
-    done
-  done
-}
-
 if [ "${1:-}" = "--inner" ]; then
   game="$2"
   xclick="$4"
@@ -73,11 +49,11 @@ if [ "${1:-}" = "--inner" ]; then
   done
   if [ "$colours" -le 200 ]; then
     echo "the world screen's view shows $colours colours"
-    [ -n "${QV_PLAY_SHOT:-}" ] && cp world.png "$QV_PLAY_SHOT"
+    [ -n "${QV_TEST_SHOT:-}" ] && cp world.png "$QV_TEST_SHOT"
     cat game.err
     exit 1
   fi
-  [ -n "${QV_PLAY_SHOT:-}" ] && cp world.png "$QV_PLAY_SHOT"
+  [ -n "${QV_TEST_SHOT:-}" ] && cp world.png "$QV_TEST_SHOT"
   game_stop game.err
   echo "play ok"
   exit 0

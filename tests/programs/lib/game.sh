@@ -231,3 +231,28 @@ demo_key() {
   done
   echo "$4"; cat demo.err; exit 1
 }
+
+# click_until TEXT COUNT WHAT X Y [X Y]: clicks the points in the game's
+# window in turn until its log (game.err, from game_start) holds TEXT at
+# least COUNT times; fails with WHAT after $GAME_WAIT seconds. Needs $xclick.
+click_until() {
+  local text="$1" count="$2" what="$3"
+  shift 3
+  local deadline=$((SECONDS + ${GAME_WAIT:-90}))
+  until [ "$(grep -c -- "$text" game.err || true)" -ge "$count" ]; do
+    kill -0 "$game_pid" 2>/dev/null || { echo "the game ended before $what"; cat game.err; exit 1; }
+    if [ "$SECONDS" -ge "$deadline" ]; then
+      echo "$what did not happen within ${GAME_WAIT:-90} s"
+      # QV_TEST_SHOT names a picture of the screen where it stood, for a
+      # developer who runs the test by hand.
+      [ -n "${QV_TEST_SHOT:-}" ] && import -window root "$QV_TEST_SHOT" 2>/dev/null
+      cat game.err
+      exit 1
+    fi
+    local args=("$@")
+    for ((i = 0; i < ${#args[@]}; i += 2)); do
+      "$xclick" Quorvel "${args[i]}" "${args[i + 1]}" || true
+      sleep 0.5
+    done
+  done
+}
