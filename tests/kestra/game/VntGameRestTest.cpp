@@ -69,6 +69,9 @@ protected:
         SampleGameTest::SetUp();
         m_pArea = Game()->LoadArea(CResRef("AR0100"), 255, 0, 0);
         ASSERT_NE(m_pArea, nullptr);
+        // The sample area's wolves would interrupt a rest at random; the
+        // encounters have their own tests.
+        m_pArea->m_rest.m_enabled = 0;
         for (int i = 0; i < 2; i++) {
             CGameSprite* p = CGameSprite::CreateFromResource(CResRef("QFIGHTER"), 0, CGameSprite::EXPIRY_NEVER, 0, 0,
                                                              CGameSprite::SCHEDULE_ALWAYS, -1, -1, 0);

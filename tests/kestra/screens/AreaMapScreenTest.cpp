@@ -242,8 +242,11 @@ TEST_F(AreaMapScreenTest, TheRestQuestionRestsRestsUntilHealedOrCancels) {
         BOOL bUntilHealed;
     };
     // A party rests in a game that could be saved now, in an area that lets it.
+    // The sample area's wolves may interrupt a rest at random (then only the
+    // time of the interruption passes, at times none): they stay away here.
     Game()->m_bGameLoaded = TRUE;
     m_pArea->m_header.m_areaType |= 0x20;
+    m_pArea->m_rest.m_enabled = 0;
     for (const SCase& c : {SCase{0, TRUE, FALSE}, SCase{1, TRUE, TRUE}, SCase{2, FALSE, FALSE}}) {
         Game()->m_bLastRestUntilHealed = !c.bUntilHealed;
         const DWORD nBefore = Game()->m_worldTime.m_gameTime;
@@ -253,7 +256,9 @@ TEST_F(AreaMapScreenTest, TheRestQuestionRestsRestsUntilHealedOrCancels) {
         Map()->OnErrorButtonClick(c.nButton);
         EXPECT_EQ(Map()->GetTopPopup(), -1) << c.nButton;
         EXPECT_EQ(Game()->m_worldTime.m_gameTime != nBefore, c.bRests) << c.nButton;
-        if (c.bRests) EXPECT_EQ(Game()->m_bLastRestUntilHealed, c.bUntilHealed) << c.nButton;
+        if (c.bRests) {
+            EXPECT_EQ(Game()->m_bLastRestUntilHealed, c.bUntilHealed) << c.nButton;
+        }
         EXPECT_FALSE(g_bRestUntilHealed) << "the flag is the rest's alone";
     }
 }

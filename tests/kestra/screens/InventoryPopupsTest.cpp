@@ -236,10 +236,12 @@ TEST_F(InventoryPopupsTest, APlusClickOnAGoneStackClosesThePopupWithItsNote) {
 
 TEST_F(InventoryPopupsTest, TheRestButtonsRestAndOnlyTheSecondAsksForAFullHeal) {
     // A party rests only in a game that could be saved now, in an area
-    // where resting is allowed.
+    // where resting is allowed; no rest encounter interrupts it at random.
     Game()->m_bGameLoaded = TRUE;
     for (CGameArea* pArea : Game()->m_gameAreas) {
-        if (pArea != nullptr) pArea->m_header.m_areaType |= 0x20;
+        if (pArea == nullptr) continue;
+        pArea->m_header.m_areaType |= 0x20;
+        pArea->m_rest.m_enabled = 0;
     }
     struct SCase {
         int nButton;

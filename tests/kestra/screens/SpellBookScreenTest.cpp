@@ -165,10 +165,12 @@ TEST_F(SpellBookScreenTest, AFighterSeesNothingAndADisabledPage) {
 
 TEST_F(SpellBookScreenTest, AClericMemorisesUpToItsMaximumAfterTheTwoPhaseFlash) {
     // A party rests only in a game that could be saved now, in an area
-    // where resting is allowed.
+    // where resting is allowed; no rest encounter interrupts it at random.
     Game()->m_bGameLoaded = TRUE;
     for (CGameArea* pArea : Game()->m_gameAreas) {
-        if (pArea != nullptr) pArea->m_header.m_areaType |= 0x20;
+        if (pArea == nullptr) continue;
+        pArea->m_header.m_areaType |= 0x20;
+        pArea->m_rest.m_enabled = 0;
     }
     Cleric(3, 2, {TRUE, FALSE});
     Open(0);
