@@ -36,15 +36,23 @@ TEST(Clock, TickCountFollowsSleeps) {
     EXPECT_LE(timeGetTime() - dwStart - dwElapsed, 1000u) << "both read the same clock";
 }
 
+// time() reads the kernel's coarse clock, which can still show the last second
+// for a tick after clock_gettime has moved on: the bounds read the fine clock.
+time_t FineNow() {
+    struct timespec ts;
+    clock_gettime(CLOCK_REALTIME, &ts);
+    return ts.tv_sec;
+}
+
 TEST(Clock, WallClockMatchesTheSystem) {
-    const time_t nBefore = time(nullptr);
+    const time_t nBefore = FineNow();
     FILETIME ft;
     GetSystemTimeAsFileTime(&ft);
     SYSTEMTIME utc;
     GetSystemTime(&utc);
     SYSTEMTIME local;
     GetLocalTime(&local);
-    const time_t nAfter = time(nullptr);
+    const time_t nAfter = FineNow();
 
     const uint64_t nTicks = (static_cast<uint64_t>(ft.dwHighDateTime) << 32) | ft.dwLowDateTime;
     const int64_t nFileSeconds = static_cast<int64_t>(nTicks / 10000000u) - 11644473600ll;
