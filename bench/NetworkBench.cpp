@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "BenchTalvik.h"
+#include "BenchNetStep.h"
 #include "net/TkNetwork.h"
 
 namespace {
@@ -42,36 +43,6 @@ std::vector<BYTE> Noise(size_t n, unsigned nSeed) {
         b = static_cast<BYTE>(nState >> 16);
     }
     return a;
-}
-
-// A step loop as the network thread runs it.
-class CStepper {
-public:
-    explicit CStepper(CNetwork& net) : m_net(net), m_bStop(false), m_cThread([this] { Run(); }) {}
-    ~CStepper() {
-        m_bStop = true;
-        m_cThread.join();
-    }
-
-private:
-    void Run() {
-        while (!m_bStop) {
-            int n = m_net.AsynchronousUpdate();
-            std::this_thread::sleep_for(std::chrono::milliseconds(n > 0 ? n : (n < 0 ? 5 : 0)));
-        }
-    }
-    CNetwork& m_net;
-    std::atomic<bool> m_bStop;
-    std::thread m_cThread;
-};
-
-bool WaitFor(const std::function<bool()>& fn) {
-    auto tEnd = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (std::chrono::steady_clock::now() < tEnd) {
-        if (fn()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return false;
 }
 
 // A host and a client in session over loopback.
@@ -105,7 +76,7 @@ struct SPair {
         }
         client.SetPlayerName("Client");
         if (!client.CreatePlayer(nError)) return;
-        bReady = WaitFor([&] {
+        bReady = BenchWaitFor([&] {
             host.AsynchronousUpdate();
             client.AsynchronousUpdate();
             return host.FindPlayerIDByName("Client", TRUE) != 0 && client.FindPlayerIDByName("Host", TRUE) != 0;
@@ -150,7 +121,7 @@ void SendStream(benchmark::State& state) {
     ULONGLONG nMessageBytes = 0, nWireBytes = 0;
     double fSeconds = 0;
     {
-        CStepper cHostSteps(cPair.host), cClientSteps(cPair.client);
+        CBenchNetStepper cHostSteps(cPair.host), cClientSteps(cPair.client);
         for (auto _ : state) {
             DPLINKSTATS cHostBefore, cClientBefore, cHostAfter, cClientAfter;
             cPair.host.GetLinkStats(cHostBefore);
@@ -160,7 +131,7 @@ void SendStream(benchmark::State& state) {
                 cPair.host.Send("Client", 0, a.data(), static_cast<DWORD>(a.size()));
             }
             int nGot = 0;
-            WaitFor([&] {
+            BenchWaitFor([&] {
                 int nSlot = 0, nLocal = 0;
                 DWORD nLength = 0;
                 while (BYTE* p = cPair.client.FetchMessage(nSlot, nLocal, nLength)) {

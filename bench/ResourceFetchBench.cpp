@@ -22,6 +22,7 @@
 #include "Builder.h"
 #include "KestraTalvik.h"
 #include "messages/KestraMessage.h"
+#include "BenchNetStep.h"
 #include "net/TkNetwork.h"
 #include "res/TkDimm.h"
 
@@ -34,36 +35,6 @@ public:
     WORD GetMultiplayerPort() override { return m_nPort; }
     WORD m_nPort = 0;
 };
-
-// A step loop as the network thread runs it.
-class CStepper {
-public:
-    explicit CStepper(CNetwork& net) : m_net(net), m_bStop(false), m_cThread([this] { Run(); }) {}
-    ~CStepper() {
-        m_bStop = true;
-        m_cThread.join();
-    }
-
-private:
-    void Run() {
-        while (!m_bStop) {
-            int n = m_net.AsynchronousUpdate();
-            std::this_thread::sleep_for(std::chrono::milliseconds(n > 0 ? n : (n < 0 ? 5 : 0)));
-        }
-    }
-    CNetwork& m_net;
-    std::atomic<bool> m_bStop;
-    std::thread m_cThread;
-};
-
-bool WaitFor(const std::function<bool()>& fn) {
-    auto tEnd = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (std::chrono::steady_clock::now() < tEnd) {
-        if (fn()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return false;
-}
 
 struct SFixture {
     fs::path sFolder;
@@ -105,7 +76,7 @@ struct SFixture {
         }
         cClient.SetPlayerName("Client");
         if (!cClient.CreatePlayer(nError)) return;
-        bReady = WaitFor([&] {
+        bReady = BenchWaitFor([&] {
             cHost.AsynchronousUpdate();
             cClient.AsynchronousUpdate();
             return cHost.FindPlayerIDByName("Client", TRUE) != 0 && cClient.FindPlayerIDByName("Host", TRUE) != 0;
@@ -154,7 +125,7 @@ void FetchArea(benchmark::State& state) {
         return;
     }
     std::atomic<bool> bStop{false};
-    CStepper cHostSteps(f.cHost), cClientSteps(f.pApp->cNetwork);
+    CBenchNetStepper cHostSteps(f.cHost), cClientSteps(f.pApp->cNetwork);
     std::thread cServer([&] { f.Serve(bStop); });
     CKestraMessage& cMessage = f.pApp->m_cKestraMessage;
     const fs::path sWritten = f.sFolder / "temp" / "AR0100.ARE";

@@ -640,6 +640,16 @@ public:
     // A selected creature leaving its area is unselected; a point in a
     // loaded area is kept on its map.
     void MoveGlobalToArea(const CResRef& cArea, const POINT& pt);
+    // ---- Gathering to leave an area (GameSpriteGathering.cpp) ----
+    // Within nLimit of a crossing point, the vertical distance counting 4/3
+    // (the limit is a squared distance).
+    static BOOL IsWithinGatherReach(const POINT& ptTo, const POINT& pt, long long nLimit);
+    // A line in the world screen's message window.
+    static void ShowGatherText(const CString& sText);
+    // The message asking the party to gather, once while bShown stays set.
+    static void ShowGatherMessageOnce(BOOL& bShown);
+    // The game's familiars, in order.
+    static std::vector<LONG> GatheringFamiliars();
     // ---- Crossing a travel region (GameSpriteTravelRegion.cpp) ----
     // Action 93: the company crosses the region the first integer names
     // once everyone is near it and someone at it; -2 (the action put back

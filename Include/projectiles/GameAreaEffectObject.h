@@ -38,6 +38,11 @@ protected:
     BOOL IsFrozen() const;
     // The search-map cost of a map pixel's square.
     BYTE CostAt(const POINT& ptPixel) const;
+    // One step of an object that drifts in fixed point (10 fraction bits).
+    // Entering a blocked square, mode 0 bounces off it (turning the
+    // animation), mode 1 takes the object out of its area (FALSE: the caller
+    // must not touch it again), any other goes on hidden until it is out.
+    BOOL DriftStep(CGameAnimation& cAnimation, POINT& ptExact, POINT& ptVelocity, BOOL& bVisible, BYTE nMode);
     // Draws an animation at the position, clipped to the area view and
     // tinted by the area's light; translucent with bFading.
     void RenderAnimation(CGameAnimation& cAnimation, CGameArea* pArea, CVidMode* pVidMode, INT nSurface, BOOL bFading,

@@ -41,17 +41,6 @@ BOOL s_bGatherShown = FALSE;
 
 CVntGame* Game() { return CAIObjectAccess::Game(); }
 
-void ShowText(const CString& sText) {
-    CScreenWorld* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
-    if (pWorld != nullptr) pWorld->DisplayText(CString(), sText, -1, FALSE);
-}
-
-void ShowGather(CVntGame* pGame) {
-    if (s_bGatherShown) return;
-    s_bGatherShown = TRUE;
-    ShowText(pGame->m_strTransitionRefused.szText);
-}
-
 // The members that cross, in order: the party, then the familiars.
 std::vector<LONG> Company(CVntGame* pGame) {
     std::vector<LONG> a;
@@ -59,21 +48,14 @@ std::vector<LONG> Company(CVntGame* pGame) {
         const LONG nId = pGame->GetPortraitCharacterId(n);
         if (nId != CGameObjectArray::INVALID_INDEX) a.push_back(nId);
     }
-    for (POSITION pos = pGame->m_lstFamiliars.GetHeadPosition(); pos != nullptr;) {
-        a.push_back(static_cast<LONG>(reinterpret_cast<intptr_t>(pGame->m_lstFamiliars.GetNext(pos))));
-    }
+    for (LONG nId : CGameSprite::GatheringFamiliars()) a.push_back(nId);
     return a;
 }
 
 }  // namespace
 
 BOOL CGameSprite::IsNearRegionPoint(const POINT& ptRegion, const POINT& pt, BOOL bAt) {
-    const long long dx = static_cast<long long>(ptRegion.x) - pt.x;
-    const long long dy = static_cast<long long>(ptRegion.y) - pt.y;
-    const long long nLimit = bAt ? 16LL * CELL_WIDTH * CELL_WIDTH : 65536LL;
-    // Far points fail before their squares could overflow.
-    if (dx > 65536 || dx < -65536 || dy > 65536 || dy < -65536) return FALSE;
-    return dx * dx + (dy * dy * 16) / 9 <= nLimit;
+    return IsWithinGatherReach(ptRegion, pt, bAt ? 16LL * CELL_WIDTH * CELL_WIDTH : 65536LL);
 }
 
 void CGameSprite::ResetGatherMessage() { s_bGatherShown = FALSE; }
@@ -136,7 +118,7 @@ SHORT CGameSprite::UseTravelRegion() {
     }
     // Step C: refusals.
     if (bParty && !pGame->m_cPermission.GetPermission(CGamePermission::AREA_TRANSITION)) {
-        ShowText(pGame->m_strNoTravelPermission.szText);
+        ShowGatherText(pGame->m_strNoTravelPermission.szText);
         return ACTION_DONE;
     }
     const BOOL bSession = g_pKestraTalvik != nullptr && g_pKestraTalvik->cNetwork.GetSessionOpen();
@@ -168,7 +150,7 @@ SHORT CGameSprite::UseTravelRegion() {
             CAIObjectAccess::Release(nId);
             STR_RES cText;
             if (g_pKestraTalvik != nullptr) g_pKestraTalvik->m_cTlkTable.Fetch(STRREF_IN_STORE, cText);
-            ShowText(cText.szText);
+            ShowGatherText(cText.szText);
             return ACTION_ERROR;
         }
         if (!p->IsAlive()) {
@@ -181,13 +163,13 @@ SHORT CGameSprite::UseTravelRegion() {
         if (!bFails && bIsMember) bOthersCome = TRUE;
         CAIObjectAccess::Release(nId);
         if (bFails) {
-            if (bParty) ShowGather(pGame);
+            if (bParty) ShowGatherMessageOnce(s_bGatherShown);
             InsertAction(CAIAction(ACTION_USE_REGION, CAIObjectType(), nRegionId, 0, 0));
             return ACTION_ERROR;
         }
     }
     if (!bSomeoneAt) {
-        if (bParty) ShowGather(pGame);
+        if (bParty) ShowGatherMessageOnce(s_bGatherShown);
         return ACTION_ERROR;
     }
     s_bGatherShown = FALSE;

@@ -37,37 +37,14 @@ constexpr long long NEAR_LIMIT = 65536;
 // the other's message.
 BOOL s_bWorldMapGatherShown = FALSE;
 
-void ShowText(const CString& sText) {
-    CScreenWorld* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
-    if (pWorld != nullptr) pWorld->DisplayText(CString(), sText, -1, FALSE);
-}
-
-void ShowGather(CVntGame* pGame) {
-    if (s_bWorldMapGatherShown) return;
-    s_bWorldMapGatherShown = TRUE;
-    ShowText(pGame->m_strTransitionRefused.szText);
-}
-
 BOOL Multiplayer() { return g_pKestraTalvik != nullptr && g_pKestraTalvik->cNetwork.m_nServiceProvider.load() != 0; }
 
 BOOL SessionOpen() { return g_pKestraTalvik != nullptr && g_pKestraTalvik->cNetwork.GetSessionOpen(); }
 
-std::vector<LONG> Familiars(CVntGame* pGame) {
-    std::vector<LONG> a;
-    for (POSITION pos = pGame->m_lstFamiliars.GetHeadPosition(); pos != nullptr;) {
-        a.push_back(static_cast<LONG>(reinterpret_cast<intptr_t>(pGame->m_lstFamiliars.GetNext(pos))));
-    }
-    return a;
-}
-
 }  // namespace
 
 BOOL CGameSprite::IsNearWorldMapExit(const POINT& ptExit, const POINT& pt, BOOL bAt) {
-    const long long dx = static_cast<long long>(ptExit.x) - pt.x;
-    const long long dy = static_cast<long long>(ptExit.y) - pt.y;
-    // Far points fail before their squares could overflow.
-    if (dx > 65536 || dx < -65536 || dy > 65536 || dy < -65536) return FALSE;
-    return dx * dx + (dy * dy * 16) / 9 <= (bAt ? AT_EXIT_LIMIT : NEAR_LIMIT);
+    return IsWithinGatherReach(ptExit, pt, bAt ? AT_EXIT_LIMIT : NEAR_LIMIT);
 }
 
 void CGameSprite::ResetWorldMapGatherMessage() { s_bWorldMapGatherShown = FALSE; }
@@ -85,7 +62,7 @@ SHORT CGameSprite::LeaveForWorldMap() {
         return ACTION_DONE;
     }
     if (!pGame->m_cPermission.GetPermission(CGamePermission::AREA_TRANSITION)) {
-        ShowText(pGame->m_strNoTravelPermission.szText);
+        ShowGatherText(pGame->m_strNoTravelPermission.szText);
         return ACTION_DONE;
     }
     if (Multiplayer() && (pGame->GetMultiplayerSettings()->GetNumPlayersViewingOwnCharacter() > 0 ||
@@ -103,7 +80,7 @@ SHORT CGameSprite::LeaveForWorldMap() {
         const LONG nId = pGame->GetPortraitCharacterId(n);
         if (nId != CGameObjectArray::INVALID_INDEX && nId != m_id) aParty.push_back(nId);
     }
-    const std::vector<LONG> aFamiliars = Familiars(pGame);
+    const std::vector<LONG> aFamiliars = GatheringFamiliars();
     auto check = [&](LONG nId, BOOL bPartyMember) -> SHORT {
         CGameObject* pObject = CAIObjectAccess::Share(nId);
         if (pObject == nullptr) {
@@ -119,7 +96,7 @@ SHORT CGameSprite::LeaveForWorldMap() {
             CAIObjectAccess::Release(nId);
             STR_RES cText;
             if (g_pKestraTalvik != nullptr) g_pKestraTalvik->m_cTlkTable.Fetch(STRREF_IN_STORE, cText);
-            ShowText(cText.szText);
+            ShowGatherText(cText.szText);
             return ACTION_ERROR;
         }
         if (!p->IsAlive()) {
@@ -137,7 +114,7 @@ SHORT CGameSprite::LeaveForWorldMap() {
         const BOOL bOnItsWay = p->m_bSelected && bHere && bTakesOrders;
         CAIObjectAccess::Release(nId);
         if (!bFails) return 0;
-        if (!bOnItsWay) ShowGather(pGame);
+        if (!bOnItsWay) ShowGatherMessageOnce(s_bWorldMapGatherShown);
         InsertAction(CAIAction(ACTION_WORLD_MAP, POINT{-1, -1}, 0, -1));
         return ACTION_ERROR;
     };
@@ -153,7 +130,7 @@ SHORT CGameSprite::LeaveForWorldMap() {
     }
     s_bWorldMapGatherShown = FALSE;
     if (!bSomeoneAt) {
-        ShowGather(pGame);
+        ShowGatherMessageOnce(s_bWorldMapGatherShown);
         return ACTION_ERROR;
     }
     s_bWorldMapGatherShown = FALSE;

@@ -14,8 +14,6 @@ CGameAnimationType* AnimationOf(WORD nAnimationId, const BYTE* pColors, WORD nFa
     return p != nullptr ? p : new CGameAnimationType();
 }
 
-POINT SquareOf(const POINT& pt) { return POINT{pt.x / 16, pt.y / 12}; }
-
 void BindSound(CSound& cSound, const CString& sName, CGameArea* pArea, int nChannel) {
     if (!sName.IsEmpty()) cSound.m_resWave.SetResRef(CResRef(sName), TRUE, FALSE);
     cSound.SetChannel(nChannel, pArea);
@@ -66,36 +64,7 @@ void CGameDriftingAnimation::AIUpdate() {
         RemoveFromArea();
         return;
     }
-    const POINT ptSquare = SquareOf(m_pos);
-    m_ptExact.x += m_ptVelocity.x;
-    m_ptExact.y += m_ptVelocity.y;
-    m_pos = POINT{m_ptExact.x >> 10, m_ptExact.y >> 10};
-    const POINT ptNew = SquareOf(m_pos);
-    if (ptNew.x != ptSquare.x || ptNew.y != ptSquare.y) {
-        if (CostAt(m_pos) == COST_BLOCKED) {
-            if (m_nMode == MODE_VANISH) {
-                RemoveFromArea();
-                return;
-            }
-            if (m_nMode != MODE_BOUNCE) {
-                m_bVisible = FALSE;
-            } else {
-                const POINT ptReached = m_ptExact;
-                if (ptNew.x != ptSquare.x) {
-                    m_ptExact.x -= 2 * m_ptVelocity.x;
-                    m_ptVelocity.x = -m_ptVelocity.x;
-                }
-                if (ptNew.y != ptSquare.y) {
-                    m_ptExact.y -= 2 * m_ptVelocity.y;
-                    m_ptVelocity.y = -m_ptVelocity.y;
-                }
-                m_pos = POINT{m_ptExact.x >> 10, m_ptExact.y >> 10};
-                m_animation.SetDirection(GetDirectionBetweenPoints(ptReached, m_ptExact));
-            }
-        } else {
-            m_bVisible = TRUE;
-        }
-    }
+    if (!DriftStep(m_animation, m_ptExact, m_ptVelocity, m_bVisible, m_nMode)) return;
     m_animation.IncrementFrame();
     if (rand() % 200 == 0 && !m_sound.IsPlaying()) m_sound.PlayAtPosition(m_pos.x, m_pos.y, 0, FALSE);
 }

@@ -6,6 +6,7 @@
 #include "animations/GameAnimationType.h"
 #include "areas/GameArea.h"
 #include "areas/Vantorel.h"
+#include "creatures/GameSprite.h"
 #include "game/VntGame.h"
 #include "objects/GameObjectArray.h"
 
@@ -56,6 +57,42 @@ BYTE CGameAreaEffectObject::CostAt(const POINT& ptPixel) const {
     if (m_pArea == nullptr) return 5;
     SHORT nCode = 0;
     return m_pArea->m_cSearchBitmap.GetCost(POINT{ptPixel.x / 16, ptPixel.y / 12}, m_terrainTable, nCode, FALSE);
+}
+
+BOOL CGameAreaEffectObject::DriftStep(CGameAnimation& cAnimation, POINT& ptExact, POINT& ptVelocity, BOOL& bVisible,
+                                      BYTE nMode) {
+    constexpr BYTE MODE_BOUNCE = 0;
+    constexpr BYTE MODE_VANISH = 1;
+    const POINT ptSquare{m_pos.x / 16, m_pos.y / 12};
+    ptExact.x += ptVelocity.x;
+    ptExact.y += ptVelocity.y;
+    m_pos = POINT{ptExact.x >> 10, ptExact.y >> 10};
+    const POINT ptNew{m_pos.x / 16, m_pos.y / 12};
+    if (ptNew.x == ptSquare.x && ptNew.y == ptSquare.y) return TRUE;
+    if (CostAt(m_pos) != COST_BLOCKED) {
+        bVisible = TRUE;
+        return TRUE;
+    }
+    if (nMode == MODE_VANISH) {
+        RemoveFromArea();
+        return FALSE;
+    }
+    if (nMode != MODE_BOUNCE) {
+        bVisible = FALSE;
+        return TRUE;
+    }
+    const POINT ptReached = ptExact;
+    if (ptNew.x != ptSquare.x) {
+        ptExact.x -= 2 * ptVelocity.x;
+        ptVelocity.x = -ptVelocity.x;
+    }
+    if (ptNew.y != ptSquare.y) {
+        ptExact.y -= 2 * ptVelocity.y;
+        ptVelocity.y = -ptVelocity.y;
+    }
+    m_pos = POINT{ptExact.x >> 10, ptExact.y >> 10};
+    cAnimation.SetDirection(GetDirectionBetweenPoints(ptReached, ptExact));
+    return TRUE;
 }
 
 void CGameAreaEffectObject::RenderAnimation(CGameAnimation& cAnimation, CGameArea* pArea, CVidMode* pVidMode,

@@ -12,8 +12,6 @@ constexpr LONG MAX_Y = 3840;
 const char CLOUD_A[] = "ICloudA";
 const char CLOUD_B[] = "ICloudB";
 
-POINT SquareOf(const POINT& pt) { return POINT{pt.x / 16, pt.y / 12}; }
-
 }  // namespace
 
 CGameTemporal::CGameTemporal(const CExplosionSpread& cBlock, CGameArea* pArea, const POINT& ptExact, LONG nHeight,
@@ -75,36 +73,7 @@ void CGameTemporal::AIUpdate() {
         RemoveFromArea();
         return;
     }
-    const POINT ptSquare = SquareOf(m_pos);
-    m_ptExact.x += m_ptVelocity.x;
-    m_ptExact.y += m_ptVelocity.y;
-    m_pos = POINT{m_ptExact.x >> 10, m_ptExact.y >> 10};
-    const POINT ptNew = SquareOf(m_pos);
-    if (ptNew.x != ptSquare.x || ptNew.y != ptSquare.y) {
-        if (CostAt(m_pos) == COST_BLOCKED) {
-            if (m_nMode == MODE_VANISH) {
-                RemoveFromArea();
-                return;
-            }
-            if (m_nMode != MODE_BOUNCE) {
-                m_bVisible = FALSE;
-            } else {
-                const POINT ptReached = m_ptExact;
-                if (ptNew.x != ptSquare.x) {
-                    m_ptExact.x -= 2 * m_ptVelocity.x;
-                    m_ptVelocity.x = -m_ptVelocity.x;
-                }
-                if (ptNew.y != ptSquare.y) {
-                    m_ptExact.y -= 2 * m_ptVelocity.y;
-                    m_ptVelocity.y = -m_ptVelocity.y;
-                }
-                m_pos = POINT{m_ptExact.x >> 10, m_ptExact.y >> 10};
-                m_animation.SetDirection(GetDirectionBetweenPoints(ptReached, m_ptExact));
-            }
-        } else {
-            m_bVisible = TRUE;
-        }
-    }
+    if (!DriftStep(m_animation, m_ptExact, m_ptVelocity, m_bVisible, m_nMode)) return;
     CGameAnimationTypeEffect* pEffect = GetEffectAnimation();
     if (m_bCloud == 1) {
         if (m_animation.IsEndOfSequence() && pEffect->m_resourceName == CLOUD_B) pEffect->SetResource(CLOUD_A);

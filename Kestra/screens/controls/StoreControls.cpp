@@ -15,6 +15,29 @@ CScreenStore* Store() {
                                       : nullptr;
 }
 
+using RowGetter = void (CScreenStore::*)(LONG, CStoreListItem&) const;
+using RowSelector = void (CScreenStore::*)(LONG, BOOL);
+using CostUpdater = void (CScreenStore::*)();
+
+// A click on an item row turns its selection over and prices the list again;
+// an empty or disabled row does nothing.
+BOOL ToggleItemRow(CScreenStore* p, LONG n, RowGetter pfnGet, RowSelector pfnSelect, CostUpdater pfnCost) {
+    CStoreListItem c;
+    (p->*pfnGet)(n, c);
+    if (c.m_pItem == nullptr || !c.m_bEnabled) return FALSE;
+    (p->*pfnSelect)(n, !c.m_bSelected);
+    (p->*pfnCost)();
+    return TRUE;
+}
+
+// The quantity pop-up for a row, offering the whole stack up to its most.
+void AskQuantity(CScreenStore* p, LONG n, const CStoreListItem& c, BOOL bFromStore) {
+    p->m_nQuantityItem = n;
+    p->m_bQuantityFromStore = bFromStore;
+    p->m_nQuantity = c.m_nCount < c.m_nMaxCount ? c.m_nCount : c.m_nMaxCount;
+    p->SummonPopup(CScreenStore::PANEL_QUANTITY);
+}
+
 }  // namespace
 
 CUIControlButtonStoreDone::CUIControlButtonStoreDone(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord)
@@ -46,11 +69,10 @@ void CUIControlButtonStoreStoreItem::OnLButtonClick(int /*x*/, int /*y*/) {
     TK_ASSERT(p != nullptr);
     CSingleLock cLock(p->GetManager()->GetUILock(), TRUE);
     const LONG n = p->m_nTopStoreItem + static_cast<LONG>(m_nID) - 5;
-    CStoreListItem c;
-    p->GetStoreItem(n, c);
-    if (c.m_pItem == nullptr || !c.m_bEnabled) return;
-    p->SelectStoreItem(n, !c.m_bSelected);
-    p->UpdateStoreCost();
+    if (!ToggleItemRow(p, n, &CScreenStore::GetStoreItem, &CScreenStore::SelectStoreItem,
+                       &CScreenStore::UpdateStoreCost)) {
+        return;
+    }
     p->UpdateMainPanel();
 }
 
@@ -62,10 +84,7 @@ void CUIControlButtonStoreStoreItem::OnLButtonDoubleClick(int /*x*/, int /*y*/) 
     CStoreListItem c;
     p->GetStoreItem(n, c);
     if (c.m_pItem == nullptr) return;
-    p->m_nQuantityItem = n;
-    p->m_bQuantityFromStore = TRUE;
-    p->m_nQuantity = c.m_nCount < c.m_nMaxCount ? c.m_nCount : c.m_nMaxCount;
-    p->SummonPopup(CScreenStore::PANEL_QUANTITY);
+    AskQuantity(p, n, c, TRUE);
 }
 
 CUIControlButtonStoreGroupItem::CUIControlButtonStoreGroupItem(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord)
@@ -77,18 +96,16 @@ void CUIControlButtonStoreGroupItem::OnLButtonClick(int /*x*/, int /*y*/) {
     CSingleLock cLock(p->GetManager()->GetUILock(), TRUE);
     if (p->GetMainPanel() == CScreenStore::PANEL_IDENTIFY) {
         const LONG n = p->m_nTopIdentifyItem + static_cast<LONG>(m_nID) - 8;
-        CStoreListItem c;
-        p->GetIdentifyItem(n, c);
-        if (c.m_pItem == nullptr || !c.m_bEnabled) return;
-        p->SelectIdentifyItem(n, !c.m_bSelected);
-        p->UpdateIdentifyCost();
+        if (!ToggleItemRow(p, n, &CScreenStore::GetIdentifyItem, &CScreenStore::SelectIdentifyItem,
+                           &CScreenStore::UpdateIdentifyCost)) {
+            return;
+        }
     } else {
         const LONG n = p->m_nTopGroupItem + static_cast<LONG>(m_nID) - 13;
-        CStoreListItem c;
-        p->GetGroupItem(n, c);
-        if (c.m_pItem == nullptr || !c.m_bEnabled) return;
-        p->SelectGroupItem(n, !c.m_bSelected);
-        p->UpdateGroupCost();
+        if (!ToggleItemRow(p, n, &CScreenStore::GetGroupItem, &CScreenStore::SelectGroupItem,
+                           &CScreenStore::UpdateGroupCost)) {
+            return;
+        }
     }
     p->UpdateMainPanel();
 }
@@ -101,11 +118,8 @@ void CUIControlButtonStoreGroupItem::OnLButtonDoubleClick(int /*x*/, int /*y*/) 
     CStoreListItem c;
     p->GetGroupItem(n, c);
     if (p->GetBag() != nullptr) {
-        p->m_nQuantityItem = n;
-        p->m_bQuantityFromStore = FALSE;
-        p->m_nQuantity = c.m_nCount < c.m_nMaxCount ? c.m_nCount : c.m_nMaxCount;
         CSingleLock cLock(p->GetManager()->GetUILock(), TRUE);
-        p->SummonPopup(CScreenStore::PANEL_QUANTITY);
+        AskQuantity(p, n, c, FALSE);
         return;
     }
     if (c.m_pItem == nullptr || c.m_pItem->GetItemType() != CScreenStore::ITEM_TYPE_BAG) return;

@@ -16,6 +16,7 @@
 #include "creatures/GameSprite.h"
 #include "game/VntGame.h"
 #include "messages/Message.h"
+#include "messages/MessageBytesTestSupport.h"
 #include "messages/MessageDialog.h"
 #include "messages/MessageDoor.h"
 #include "messages/MessageHandler.h"
@@ -26,20 +27,6 @@
 namespace {
 
 const LONG REMOTE_PLAYER = 4;
-
-std::vector<BYTE> Packet(CMessage& cMessage) {
-    std::vector<BYTE> aBuffer(CMessage::STATICBUFFERSIZE);
-    BYTE* pData = aBuffer.data();
-    DWORD nSize = 0;
-    cMessage.Marshal(&pData, &nSize);
-    std::vector<BYTE> aPacket = {0xFF, 'C', cMessage.GetMsgSubType()};
-    aPacket.insert(aPacket.end(), aBuffer.begin(), aBuffer.begin() + nSize);
-    return aPacket;
-}
-
-BOOL Read(CMessage& cMessage, const std::vector<BYTE>& aPacket) {
-    return cMessage.Unmarshal(aPacket.empty() ? nullptr : aPacket.data(), static_cast<DWORD>(aPacket.size()));
-}
 
 class DialogMessagesTest : public KestraAppTest {
 protected:
@@ -102,24 +89,24 @@ TEST_F(DialogMessagesTest, ConversationMessagesTravelWhole) {
 
     CMessageEnterDialogState c21(7, 1, idS, idS);
     CMessageEnterDialogState r21;
-    ASSERT_TRUE(Read(r21, Packet(c21)));
-    EXPECT_EQ(Packet(c21).size(), 3u + 8 + 4 + 1);
+    ASSERT_TRUE(ReadMessage(r21, MessagePacket(c21)));
+    EXPECT_EQ(MessagePacket(c21).size(), 3u + 8 + 4 + 1);
     EXPECT_EQ(r21.m_targetId, idS);
     EXPECT_EQ(r21.m_nState, 7);
     EXPECT_EQ(r21.m_bOpening, 1);
 
     CMessageLoadDialog c30(CResRef("qtalk2"), idS, idP, idP);
     CMessageLoadDialog r30;
-    ASSERT_TRUE(Read(r30, Packet(c30)));
-    EXPECT_EQ(Packet(c30).size(), 3u + 8 + 2 + 6 + 8);
+    ASSERT_TRUE(ReadMessage(r30, MessagePacket(c30)));
+    EXPECT_EQ(MessagePacket(c30).size(), 3u + 8 + 2 + 6 + 8);
     EXPECT_EQ(r30.m_targetId, idP);
     EXPECT_EQ(r30.m_idSpeaker, idS);
     EXPECT_STREQ(r30.m_cDialog.GetResRefString(), "QTALK2");
 
     CMessageDialogReplyChosen c35(2, 3, 0x123456, "Ann", idS, idS);
     CMessageDialogReplyChosen r35;
-    ASSERT_TRUE(Read(r35, Packet(c35)));
-    EXPECT_EQ(Packet(c35).size(), 3u + 8 + 2 + 3 + 12);
+    ASSERT_TRUE(ReadMessage(r35, MessagePacket(c35)));
+    EXPECT_EQ(MessagePacket(c35).size(), 3u + 8 + 2 + 3 + 12);
     EXPECT_EQ(r35.m_nState, 2);
     EXPECT_EQ(r35.m_nReply, 3);
     EXPECT_EQ(r35.m_rgbColor, 0x123456u);
@@ -127,70 +114,70 @@ TEST_F(DialogMessagesTest, ConversationMessagesTravelWhole) {
 
     CMessageAddPartyGold c31(TRUE, TRUE, -500, CGameObjectArray::INVALID_INDEX, CGameObjectArray::INVALID_INDEX);
     CMessageAddPartyGold r31(FALSE, FALSE, 0, 0, 0);
-    ASSERT_TRUE(Read(r31, Packet(c31)));
-    EXPECT_EQ(Packet(c31), (std::vector<BYTE>{0xFF, 'C', 31, 0x0C, 0xFE, 0xFF, 0xFF, 1, 1}));
+    ASSERT_TRUE(ReadMessage(r31, MessagePacket(c31)));
+    EXPECT_EQ(MessagePacket(c31), (std::vector<BYTE>{0xFF, 'C', 31, 0x0C, 0xFE, 0xFF, 0xFF, 1, 1}));
     EXPECT_TRUE(r31.m_bAdd);
     EXPECT_TRUE(r31.m_bFeedback);
     EXPECT_EQ(r31.m_nAmount, -500);
-    std::vector<BYTE> aSet = Packet(c31);
+    std::vector<BYTE> aSet = MessagePacket(c31);
     aSet[7] = 2;  // any mode but 1 sets
-    ASSERT_TRUE(Read(r31, aSet));
+    ASSERT_TRUE(ReadMessage(r31, aSet));
     EXPECT_FALSE(r31.m_bAdd);
 
     CMessageDisplayTextRef c17(17, idS, idS, -3, 1001, 0x10, 0x20, -1, 1);
     CMessageDisplayTextRef r17(17);
-    ASSERT_TRUE(Read(r17, Packet(c17)));
-    EXPECT_EQ(Packet(c17).size(), 3u + 29);
+    ASSERT_TRUE(ReadMessage(r17, MessagePacket(c17)));
+    EXPECT_EQ(MessagePacket(c17).size(), 3u + 29);
     EXPECT_EQ(r17.m_nNameRef, -3);
     EXPECT_EQ(r17.m_nTextRef, 1001);
     EXPECT_EQ(r17.m_nFlag, 1);
 
     CMessagePlaySound c33(idS, CResRef("CHIME"), 2, 1);
     CMessagePlaySound r33;
-    const std::vector<BYTE> a33 = Packet(c33);
+    const std::vector<BYTE> a33 = MessagePacket(c33);
     ASSERT_EQ(a33.size(), 3u + 8 + 1 + 5 + 2);
     EXPECT_EQ(a33[11], 5);
-    ASSERT_TRUE(Read(r33, a33));
+    ASSERT_TRUE(ReadMessage(r33, a33));
     EXPECT_STREQ(r33.m_cSound.GetResRefString(), "CHIME");
     EXPECT_EQ(r33.m_nChannel, 2);
-    EXPECT_EQ(Packet(r33), a33);
+    EXPECT_EQ(MessagePacket(r33), a33);
 
     CMessageStartDialog c22(idS, idS);
     CMessageStartDialog r22;
-    ASSERT_TRUE(Read(r22, Packet(c22)));
-    EXPECT_EQ(Packet(c22).size(), 3u + 8);
+    ASSERT_TRUE(ReadMessage(r22, MessagePacket(c22)));
+    EXPECT_EQ(MessagePacket(c22).size(), 3u + 8);
     EXPECT_EQ(r22.m_targetId, idS);
     CMessageEndDialog c24(CGameObjectArray::INVALID_INDEX, 1, 2);
     CMessageEndDialog r24;
-    ASSERT_TRUE(Read(r24, Packet(c24))) << "a speaker that is gone travels as none";
-    EXPECT_EQ(Packet(c24).size(), 3u + 10);
+    ASSERT_TRUE(ReadMessage(r24, MessagePacket(c24))) << "a speaker that is gone travels as none";
+    EXPECT_EQ(MessagePacket(c24).size(), 3u + 10);
     EXPECT_EQ(r24.m_nOption, 2);
 
     // Every one of them, cut short or with a byte left over, is dropped;
     // the dispatcher makes each from its subtype.
     const std::vector<SKind> aKinds = {
-        {"C/21", Packet(c21), [] { return new CMessageEnterDialogState(); }},
-        {"C/30", Packet(c30), [] { return new CMessageLoadDialog(); }},
-        {"C/35", Packet(c35), [] { return new CMessageDialogReplyChosen(); }},
-        {"C/31", Packet(c31), [] { return new CMessageAddPartyGold(); }},
-        {"C/17", Packet(c17), [] { return new CMessageDisplayTextRef(17); }},
+        {"C/21", MessagePacket(c21), [] { return new CMessageEnterDialogState(); }},
+        {"C/30", MessagePacket(c30), [] { return new CMessageLoadDialog(); }},
+        {"C/35", MessagePacket(c35), [] { return new CMessageDialogReplyChosen(); }},
+        {"C/31", MessagePacket(c31), [] { return new CMessageAddPartyGold(); }},
+        {"C/17", MessagePacket(c17), [] { return new CMessageDisplayTextRef(17); }},
         {"C/33", a33, [] { return new CMessagePlaySound(); }},
-        {"C/22", Packet(c22), [] { return new CMessageStartDialog(); }},
-        {"C/24", Packet(c24), [] { return new CMessageEndDialog(); }},
+        {"C/22", MessagePacket(c22), [] { return new CMessageStartDialog(); }},
+        {"C/24", MessagePacket(c24), [] { return new CMessageEndDialog(); }},
     };
     for (const SKind& k : aKinds) {
         std::unique_ptr<CMessage> pMade(CMessage::CreateFromSubType(k.aPacket[2]));
         ASSERT_NE(pMade, nullptr) << k.szName;
-        EXPECT_TRUE(Read(*pMade, k.aPacket)) << k.szName;
+        EXPECT_TRUE(ReadMessage(*pMade, k.aPacket)) << k.szName;
         for (size_t n = 0; n < k.aPacket.size(); n++) {
             std::unique_ptr<CMessage> p(k.fnMake());
-            EXPECT_FALSE(Read(*p, std::vector<BYTE>(k.aPacket.begin(), k.aPacket.begin() + n)))
+            EXPECT_FALSE(ReadMessage(*p, std::vector<BYTE>(k.aPacket.begin(), k.aPacket.begin() + n)))
                 << k.szName << " cut to " << n;
         }
         std::vector<BYTE> aLonger = k.aPacket;
         aLonger.push_back(0);
         std::unique_ptr<CMessage> p(k.fnMake());
-        EXPECT_FALSE(Read(*p, aLonger)) << k.szName << " with a byte left over";
+        EXPECT_FALSE(ReadMessage(*p, aLonger)) << k.szName << " with a byte left over";
     }
 }
 
@@ -199,35 +186,35 @@ TEST_F(DialogMessagesTest, NamesPastEightLettersAndSpeakersNotHereAreRefused) {
     const LONG idS = pSpeaker->GetId();
     // A dialog name of nine letters.
     CMessageLoadDialog c30(CResRef("ABCDEFGH"), idS, idS, idS);
-    std::vector<BYTE> a30 = Packet(c30);
+    std::vector<BYTE> a30 = MessagePacket(c30);
     ASSERT_EQ(a30[11], 8);
     a30[11] = 9;
     a30.insert(a30.begin() + 13 + 8, 'I');
     CMessageLoadDialog r30;
-    EXPECT_FALSE(Read(r30, a30));
+    EXPECT_FALSE(ReadMessage(r30, a30));
     // A speaker of another player's machine, not the pair of none.
-    a30 = Packet(c30);
+    a30 = MessagePacket(c30);
     a30[13 + 8] = 99;
-    EXPECT_FALSE(Read(r30, a30));
+    EXPECT_FALSE(ReadMessage(r30, a30));
     // A speaker that is gone travels as none, and the receiver loads nothing.
     CMessageLoadDialog cNone(CResRef("QTALK"), CGameObjectArray::INVALID_INDEX, idS, idS);
-    ASSERT_TRUE(Read(r30, Packet(cNone)));
+    ASSERT_TRUE(ReadMessage(r30, MessagePacket(cNone)));
     EXPECT_EQ(r30.m_idSpeaker, CGameObjectArray::INVALID_INDEX);
 
     // A sound name of nine letters.
     CMessagePlaySound c33(idS, CResRef("ABCDEFGH"), 14, 1);
-    std::vector<BYTE> a33 = Packet(c33);
+    std::vector<BYTE> a33 = MessagePacket(c33);
     ASSERT_EQ(a33[11], 8);
     a33[11] = 9;
     a33.insert(a33.begin() + 12 + 8, 'I');
     CMessagePlaySound r33;
-    EXPECT_FALSE(Read(r33, a33));
+    EXPECT_FALSE(ReadMessage(r33, a33));
     // A state for an object this machine does not know.
     CMessageEnterDialogState c21(0, 1, idS, idS);
-    std::vector<BYTE> a21 = Packet(c21);
+    std::vector<BYTE> a21 = MessagePacket(c21);
     a21[3] = 99;
     CMessageEnterDialogState r21;
-    EXPECT_FALSE(Read(r21, a21));
+    EXPECT_FALSE(ReadMessage(r21, a21));
 }
 
 TEST_F(DialogMessagesTest, PartyGoldNeverFallsBelowNothingAndOnlyTheHostSpeaks) {

@@ -10,22 +10,13 @@
 #include "creatures/GameSprite.h"
 #include "creatures/Item.h"
 #include "messages/MessageBaseActions.h"
+#include "messages/MessageBytesTestSupport.h"
 #include "messages/MessageDestroySlotItem.h"
 #include "messages/MessageScriptState.h"
 #include "messages/MessageSpriteState.h"
 #include "objects/ScriptedTestSupport.h"
 
 namespace {
-
-std::vector<BYTE> Packet(CMessage& cMessage) {
-    std::vector<BYTE> aBuffer(CMessage::STATICBUFFERSIZE);
-    BYTE* pData = aBuffer.data();
-    DWORD nSize = 0;
-    cMessage.Marshal(&pData, &nSize);
-    std::vector<BYTE> aPacket = {0xFF, 'C', cMessage.GetMsgSubType()};
-    aPacket.insert(aPacket.end(), aBuffer.begin(), aBuffer.begin() + nSize);
-    return aPacket;
-}
 
 class ActionOrderMessagesTest : public ScriptedTest {
 protected:
@@ -62,7 +53,7 @@ TEST_F(ActionOrderMessagesTest, BodiesAreTheTargetAndTheirFieldsExactly) {
     };
     for (const SCase& c : aCases) {
         std::unique_ptr<CMessage> pOut(c.fMake(nId));
-        const std::vector<BYTE> a = Packet(*pOut);
+        const std::vector<BYTE> a = MessagePacket(*pOut);
         if (c.nBody != 0) {
             EXPECT_EQ(a.size(), 3 + c.nBody) << c.szWhat;
         }
@@ -70,7 +61,7 @@ TEST_F(ActionOrderMessagesTest, BodiesAreTheTargetAndTheirFieldsExactly) {
         ASSERT_NE(pIn, nullptr) << c.szWhat;
         EXPECT_TRUE(pIn->Unmarshal(a.data(), static_cast<DWORD>(a.size()))) << c.szWhat;
         EXPECT_EQ(pIn->m_targetId, nId) << c.szWhat;
-        EXPECT_EQ(Packet(*pIn), a) << c.szWhat << " writes what it read";
+        EXPECT_EQ(MessagePacket(*pIn), a) << c.szWhat << " writes what it read";
         for (size_t n = 0; n < a.size(); n++) {
             std::unique_ptr<CMessage> pShort(CMessage::CreateFromSubType(a[2]));
             EXPECT_FALSE(pShort->Unmarshal(a.data(), static_cast<DWORD>(n))) << c.szWhat << " cut to " << n;
@@ -81,21 +72,21 @@ TEST_F(ActionOrderMessagesTest, BodiesAreTheTargetAndTheirFieldsExactly) {
         EXPECT_FALSE(pLong->Unmarshal(aLong.data(), static_cast<DWORD>(aLong.size()))) << c.szWhat << " too long";
         // An address no machine here maps.
         std::unique_ptr<CMessage> pStray(c.fMake(pUnmapped->GetId()));
-        const std::vector<BYTE> aStray = Packet(*pStray);
+        const std::vector<BYTE> aStray = MessagePacket(*pStray);
         std::unique_ptr<CMessage> pDropped(CMessage::CreateFromSubType(a[2]));
         EXPECT_FALSE(pDropped->Unmarshal(aStray.data(), static_cast<DWORD>(aStray.size())))
             << c.szWhat << " for an unmapped target";
     }
     // A 29 whose creature is gone goes as no object and changes nothing.
     CMessageJoinParty cGone(CGameObjectArray::INVALID_INDEX, CGameObjectArray::INVALID_INDEX);
-    const std::vector<BYTE> aGone = Packet(cGone);
+    const std::vector<BYTE> aGone = MessagePacket(cGone);
     ASSERT_EQ(aGone.size(), 11u);
     CMessageJoinParty cNone;
     EXPECT_TRUE(cNone.Unmarshal(aGone.data(), static_cast<DWORD>(aGone.size())));
     cNone.Run();
     EXPECT_EQ(Game().m_nCharacters, 0);
     // A slot outside 0..38 is refused whole.
-    std::vector<BYTE> aSlot = Packet(*std::unique_ptr<CMessage>(aCases[3].fMake(nId)));
+    std::vector<BYTE> aSlot = MessagePacket(*std::unique_ptr<CMessage>(aCases[3].fMake(nId)));
     aSlot[11] = 39;
     CMessageDestroySlotItem cSlot;
     EXPECT_FALSE(cSlot.Unmarshal(aSlot.data(), static_cast<DWORD>(aSlot.size())));

@@ -22,6 +22,7 @@
 #include "creatures/Item.h"
 #include "effects/GameEffect.h"
 #include "effects/Immunities.h"
+#include "messages/MessageBytesTestSupport.h"
 #include "messages/MessageEffect.h"
 #include "messages/MessageResourceNotes.h"
 #include "messages/MessageScreenShake.h"
@@ -37,20 +38,6 @@ namespace {
 
 // The remote id that the mapped creature has on player 4's machine.
 constexpr LONG REMOTE_ID = 0x21;
-
-std::vector<BYTE> Packet(CMessage& cMessage) {
-    std::vector<BYTE> aBuffer(CMessage::STATICBUFFERSIZE);
-    BYTE* pData = aBuffer.data();
-    DWORD nSize = 0;
-    cMessage.Marshal(&pData, &nSize);
-    std::vector<BYTE> aPacket = {0xFF, 'C', cMessage.GetMsgSubType()};
-    aPacket.insert(aPacket.end(), aBuffer.begin(), aBuffer.begin() + nSize);
-    return aPacket;
-}
-
-BOOL Read(CMessage& cMessage, const std::vector<BYTE>& aPacket) {
-    return cMessage.Unmarshal(aPacket.empty() ? nullptr : aPacket.data(), static_cast<DWORD>(aPacket.size()));
-}
 
 // Bytes written as hexadecimal pairs, spaces between groups.
 std::vector<BYTE> Hex(const std::string& s) {
@@ -138,14 +125,14 @@ TEST_F(CreatureMessagesTest, BodiesAreTheBytesAPeerSends) {
     for (SCase& c : aCases) {
         const std::vector<BYTE> aWant =
             Hex("FF43" + AsHex({c.pMessage->GetMsgSubType()}) + " " + ADDRESS + " " + c.sBody);
-        EXPECT_EQ(AsHex(Packet(*c.pMessage)), AsHex(aWant)) << c.szName;
+        EXPECT_EQ(AsHex(MessagePacket(*c.pMessage)), AsHex(aWant)) << c.szName;
     }
     // The busy flag and the familiar go with (0, -1) for a creature gone on
     // the sender; the others send nothing.
-    EXPECT_EQ(AsHex(Packet(*std::make_unique<CMessageSetBusyFlag>(-1, 999))), "FF434500000000FFFFFFFF");
-    EXPECT_EQ(AsHex(Packet(*std::make_unique<CMessageSetFamiliar>(0, -1, 999))), "FF435000000000FFFFFFFF00");
-    EXPECT_EQ(Packet(*std::make_unique<CMessageChangeAnimation>(0x6000, -1, 999)).size(), 3u);
-    EXPECT_EQ(AsHex(Packet(*std::make_unique<CMessageResourceNote>(999, 999, CResRef("A")))),
+    EXPECT_EQ(AsHex(MessagePacket(*std::make_unique<CMessageSetBusyFlag>(-1, 999))), "FF434500000000FFFFFFFF");
+    EXPECT_EQ(AsHex(MessagePacket(*std::make_unique<CMessageSetFamiliar>(0, -1, 999))), "FF435000000000FFFFFFFF00");
+    EXPECT_EQ(MessagePacket(*std::make_unique<CMessageChangeAnimation>(0x6000, -1, 999)).size(), 3u);
+    EXPECT_EQ(AsHex(MessagePacket(*std::make_unique<CMessageResourceNote>(999, 999, CResRef("A")))),
               "FF435300000000FFFFFFFF0141");
 }
 
@@ -154,10 +141,10 @@ TEST_F(CreatureMessagesTest, AProjectileTravelsWithItsCasterTargetAndValues) {
     CGameSprite* pTarget = MappedCreature(0x30);
     CMessageFireProjectile c(3, POINT{100, -200}, 35, pCaster->GetId(), pTarget->GetId(), 0);
     EXPECT_EQ(c.m_targetId, pCaster->GetId()) << "sent by the caster's controller";
-    EXPECT_EQ(AsHex(Packet(c)),
+    EXPECT_EQ(AsHex(MessagePacket(c)),
               AsHex(Hex("FF431A 04000000 21000000 0300 04000000 30000000 64000000 38FFFFFF 23000000 00000000")));
     CMessageFireProjectile r;
-    ASSERT_TRUE(Read(r, Packet(c)));
+    ASSERT_TRUE(ReadMessage(r, MessagePacket(c)));
     EXPECT_EQ(r.m_targetId, pCaster->GetId());
     EXPECT_EQ(r.m_nProjectileTargetId, pTarget->GetId());
     EXPECT_EQ(r.m_nType, 3);
@@ -166,19 +153,19 @@ TEST_F(CreatureMessagesTest, AProjectileTravelsWithItsCasterTargetAndValues) {
     // A target removed on the sender travels as none and the projectile
     // flies at the point.
     CMessageFireProjectile cGone(3, POINT{100, 200}, 35, pCaster->GetId(), 999, 0);
-    const std::vector<BYTE> aGone = Packet(cGone);
+    const std::vector<BYTE> aGone = MessagePacket(cGone);
     ASSERT_EQ(aGone.size(), 37u);
     EXPECT_EQ(AsHex(std::vector<BYTE>(aGone.begin() + 13, aGone.begin() + 21)), "00000000FFFFFFFF");
-    ASSERT_TRUE(Read(r, aGone));
+    ASSERT_TRUE(ReadMessage(r, aGone));
     EXPECT_EQ(r.m_nProjectileTargetId, CGameObjectArray::INVALID_INDEX);
     // A caster not mapped here reads as none; a target not mapped is refused.
-    std::vector<BYTE> aUnmappedCaster = Packet(c);
+    std::vector<BYTE> aUnmappedCaster = MessagePacket(c);
     aUnmappedCaster[3] = 9;
-    ASSERT_TRUE(Read(r, aUnmappedCaster));
+    ASSERT_TRUE(ReadMessage(r, aUnmappedCaster));
     EXPECT_EQ(r.m_targetId, CGameObjectArray::INVALID_INDEX);
-    std::vector<BYTE> aUnmappedTarget = Packet(c);
+    std::vector<BYTE> aUnmappedTarget = MessagePacket(c);
     aUnmappedTarget[13] = 9;
-    EXPECT_FALSE(Read(r, aUnmappedTarget));
+    EXPECT_FALSE(ReadMessage(r, aUnmappedTarget));
 }
 
 TEST_F(CreatureMessagesTest, AnEffectWithoutASourceTravelsAsNoObject) {
@@ -186,11 +173,11 @@ TEST_F(CreatureMessagesTest, AnEffectWithoutASourceTravelsAsNoObject) {
     CGameEffect* pEffect = Effect(12);
     pEffect->m_sourceId = CGameObjectArray::INVALID_INDEX;
     CMessageAddEffect c(pEffect, pTarget->GetId(), pTarget->GetId());
-    const std::vector<BYTE> a = Packet(c);
+    const std::vector<BYTE> a = MessagePacket(c);
     ASSERT_EQ(a.size(), 91u);
     EXPECT_EQ(AsHex(std::vector<BYTE>(a.begin() + 75, a.begin() + 83)), "00000000FFFFFFFF");
     CMessageAddEffect r;
-    ASSERT_TRUE(Read(r, a));
+    ASSERT_TRUE(ReadMessage(r, a));
     EXPECT_EQ(r.m_pEffect->m_sourceId, CGameObjectArray::INVALID_INDEX);
 }
 
@@ -200,11 +187,11 @@ TEST_F(CreatureMessagesTest, ValuesComeBackAsTheyWereSent) {
     CGameSprite* p = MappedCreature();
     const LONG n = p->GetId();
     CMessageSetFamiliar r80;
-    ASSERT_TRUE(Read(r80, Packet(*std::make_unique<CMessageSetFamiliar>(1, n, n))));
+    ASSERT_TRUE(ReadMessage(r80, MessagePacket(*std::make_unique<CMessageSetFamiliar>(1, n, n))));
     EXPECT_EQ(r80.m_targetId, n);
     EXPECT_EQ(r80.m_bFamiliar, 1);
     CMessageProjectileNote r86;
-    ASSERT_TRUE(Read(r86, Packet(*std::make_unique<CMessageProjectileNote>(n, n, CResRef("arrow"), "AR0200",
+    ASSERT_TRUE(ReadMessage(r86, MessagePacket(*std::make_unique<CMessageProjectileNote>(n, n, CResRef("arrow"), "AR0200",
                                                                            POINT{-1, 2}, POINT{3, -4}, 7))));
     EXPECT_STREQ(r86.m_cRes.GetResRefString(), "ARROW");
     EXPECT_STREQ(r86.m_sArea, "AR0200");
@@ -216,7 +203,7 @@ TEST_F(CreatureMessagesTest, ValuesComeBackAsTheyWereSent) {
     cItem.m_wear = 3;
     cItem.m_flags = 0x80000001;
     CMessageAddItem r2;
-    ASSERT_TRUE(Read(r2, Packet(*std::make_unique<CMessageAddItem>(cItem, n, n))));
+    ASSERT_TRUE(ReadMessage(r2, MessagePacket(*std::make_unique<CMessageAddItem>(cItem, n, n))));
     EXPECT_EQ(r2.m_pItem->m_wear, 3);
     EXPECT_EQ(r2.m_pItem->m_flags, 0x80000001u);
     // Colour lists and immunity lists keep their records in order.
@@ -225,13 +212,13 @@ TEST_F(CreatureMessagesTest, ValuesComeBackAsTheyWereSent) {
     pRange->m_nValue = 40;
     p->m_derivedStats.m_cColorRanges.AddTail(pRange);
     CMessageColorUpdate r11;
-    ASSERT_TRUE(Read(r11, Packet(*std::make_unique<CMessageColorUpdate>(p, n, n))));
+    ASSERT_TRUE(ReadMessage(r11, MessagePacket(*std::make_unique<CMessageColorUpdate>(p, n, n))));
     ASSERT_EQ(r11.m_cRanges.GetCount(), 1);
     EXPECT_EQ(r11.m_cRanges.GetHead()->m_nValue, 40);
     CWeaponIdentification* pWeapon = new CWeaponIdentification{7, 0x10, 0x12, 3};
     p->m_derivedStats.m_cImmunitiesWeapon.AddTail(pWeapon);
     CMessageSetWeaponImmunities r102;
-    ASSERT_TRUE(Read(r102, Packet(*std::make_unique<CMessageSetWeaponImmunities>(p, n, n))));
+    ASSERT_TRUE(ReadMessage(r102, MessagePacket(*std::make_unique<CMessageSetWeaponImmunities>(p, n, n))));
     ASSERT_EQ(r102.m_cList.GetCount(), 1);
     EXPECT_EQ(r102.m_cList.GetHead()->m_enchantment, 3u);
     EXPECT_EQ(r102.m_cList.GetHead()->m_flagMask, 0x12u);
@@ -258,7 +245,7 @@ protected:
         lEffects.AddTail(new CMessageAddEffect(Effect(17), n, n));
         auto packet = [](CMessage* pMessage) {
             std::unique_ptr<CMessage> pOwned(pMessage);
-            return Packet(*pOwned);
+            return MessagePacket(*pOwned);
         };
         CItem cItem;
         return {
@@ -298,7 +285,7 @@ protected:
     }
     static BOOL Accepts(const SKind& k, const std::vector<BYTE>& aPacket) {
         std::unique_ptr<CMessage> p(k.fnMake());
-        return Read(*p, aPacket);
+        return ReadMessage(*p, aPacket);
     }
 };
 
@@ -336,7 +323,7 @@ TEST_F(MalformedCreatureMessagesTest, ValuesThatIndexOrSizeSomethingAreBounded) 
     };
     auto packet = [](CMessage* pMessage) {
         std::unique_ptr<CMessage> pOwned(pMessage);
-        return Packet(*pOwned);
+        return MessagePacket(*pOwned);
     };
     std::vector<SCase> aCases = {
         {"an animation id no factory knows",
@@ -416,7 +403,7 @@ TEST_F(MalformedCreatureMessagesTest, ValuesThatIndexOrSizeSomethingAreBounded) 
         if (a.size() < c.aPacket.size())
             a.insert(a.end(), c.aPacket.begin() + static_cast<long>(a.size()), c.aPacket.end());
         std::unique_ptr<CMessage> p(c.fnMake());
-        EXPECT_FALSE(Read(*p, a)) << c.szName;
+        EXPECT_FALSE(ReadMessage(*p, a)) << c.szName;
     }
 }
 
@@ -426,19 +413,19 @@ TEST_F(MalformedCreatureMessagesTest, ABatchTakesOnlyWholeElementsOfItsOwnSize) 
     CTypedPtrList<CPtrList, CMessageAddEffect*> l;
     l.AddTail(new CMessageAddEffect(Effect(12), n, n));
     CMessageAddEffectList c(l, n, n);
-    const std::vector<BYTE> aGood = Packet(c);
+    const std::vector<BYTE> aGood = MessagePacket(c);
     ASSERT_EQ(aGood.size(), 3u + 13 + 88);
     for (DWORD nElement : {0u, 87u, 89u, 0xFFFFFFFDu, 0xFFFFFFFFu}) {
         std::vector<BYTE> a = aGood;
         for (int i = 0; i < 4; i++) a[12 + i] = static_cast<BYTE>(nElement >> (8 * i));
         CMessageAddEffectList r;
-        EXPECT_FALSE(Read(r, a)) << "element size " << nElement;
+        EXPECT_FALSE(ReadMessage(r, a)) << "element size " << nElement;
     }
     for (BYTE nCount : {0, 2, 255}) {
         std::vector<BYTE> a = aGood;
         a[11] = nCount;
         CMessageAddEffectList r;
-        EXPECT_FALSE(Read(r, a)) << "a count of " << static_cast<int>(nCount) << " for one element";
+        EXPECT_FALSE(ReadMessage(r, a)) << "a count of " << static_cast<int>(nCount) << " for one element";
     }
 }
 
@@ -453,51 +440,51 @@ TEST_F(CreatureMessagesTest, ABatchLeavesOutAnElementWithoutTargetAndKeepsTheOrd
     l.AddTail(new CMessageAddEffect(Effect(17), n, pOther->GetId()));
     l.AddTail(new CMessageAddEffect(Effect(25), n, n));
     CMessageAddEffectList c(l, n, n);
-    std::vector<BYTE> a = Packet(c);
+    std::vector<BYTE> a = MessagePacket(c);
     ASSERT_EQ(a.size(), 3u + 13 + 3 * 88);
     // The second element's target is another player's object on this
     // machine.
     a[16 + 88] = 9;
     CMessageAddEffectList r;
-    ASSERT_TRUE(Read(r, a));
+    ASSERT_TRUE(ReadMessage(r, a));
     ASSERT_EQ(r.m_lMessages.GetCount(), 2);
     EXPECT_EQ(r.m_lMessages.GetHead()->m_pEffect->m_effectId, 12u);
     EXPECT_EQ(r.m_lMessages.GetTail()->m_pEffect->m_effectId, 25u);
     CTypedPtrList<CPtrList, CMessageAddEffect*> lNone;
     CMessageAddEffectList cEmpty(lNone, n, n);
-    const std::vector<BYTE> aEmpty = Packet(cEmpty);
+    const std::vector<BYTE> aEmpty = MessagePacket(cEmpty);
     EXPECT_EQ(aEmpty.size(), 3u + 13);
-    ASSERT_TRUE(Read(r, aEmpty));
+    ASSERT_TRUE(ReadMessage(r, aEmpty));
     EXPECT_EQ(r.m_lMessages.GetCount(), 0);
     r.Run();
 }
 
 TEST_F(CreatureMessagesTest, NotesForObjectsNotMappedHereAreReadAndChangeNothing) {
     const LONG n = MappedCreature()->GetId();
-    std::vector<BYTE> a83 = Packet(*std::make_unique<CMessageResourceNote>(n, n, CResRef("SWRD")));
+    std::vector<BYTE> a83 = MessagePacket(*std::make_unique<CMessageResourceNote>(n, n, CResRef("SWRD")));
     a83[3] = 9;
     CMessageResourceNote r83;
-    ASSERT_TRUE(Read(r83, a83));
+    ASSERT_TRUE(ReadMessage(r83, a83));
     EXPECT_EQ(r83.m_targetId, CGameObjectArray::INVALID_INDEX);
     r83.Run();
-    std::vector<BYTE> a85 = Packet(*std::make_unique<CMessageValueNote>(n, n, 1));
+    std::vector<BYTE> a85 = MessagePacket(*std::make_unique<CMessageValueNote>(n, n, 1));
     a85[3] = 9;
     CMessageValueNote r85;
-    EXPECT_FALSE(Read(r85, a85)) << "a value needs its object";
-    std::vector<BYTE> a69 = Packet(*std::make_unique<CMessageSetBusyFlag>(n, n));
+    EXPECT_FALSE(ReadMessage(r85, a85)) << "a value needs its object";
+    std::vector<BYTE> a69 = MessagePacket(*std::make_unique<CMessageSetBusyFlag>(n, n));
     a69[3] = 9;
     CMessageSetBusyFlag r69;
-    ASSERT_TRUE(Read(r69, a69));
+    ASSERT_TRUE(ReadMessage(r69, a69));
     EXPECT_EQ(r69.m_targetId, CGameObjectArray::INVALID_INDEX);
     r69.Run();
     for (CMessage* p : std::initializer_list<CMessage*>{new CMessageSetDirection(3, n, n),
                                                         new CMessageSetScript(n, n, 3, CResRef("X")),
                                                         new CMessageSetProjectileImmunities(nullptr, n, n)}) {
         std::unique_ptr<CMessage> pSent(p);
-        std::vector<BYTE> a = Packet(*pSent);
+        std::vector<BYTE> a = MessagePacket(*pSent);
         a[3] = 9;
         std::unique_ptr<CMessage> pRead(CMessage::CreateFromSubType(pSent->GetMsgSubType()));
-        EXPECT_FALSE(Read(*pRead, a)) << static_cast<int>(pSent->GetMsgSubType());
+        EXPECT_FALSE(ReadMessage(*pRead, a)) << static_cast<int>(pSent->GetMsgSubType());
     }
 }
 
@@ -596,10 +583,10 @@ TEST_F(CreatureMessagesTest, AViewMoveScrollsTheVisibleAreaAtTheFrameRatesSpeed)
     }
     const LONG n = MappedCreature()->GetId();
     CMessageMoveView c(n, n, "AR0100", POINT{-5, 7}, POINT{300, 400}, 8);
-    const std::vector<BYTE> a = Packet(c);
+    const std::vector<BYTE> a = MessagePacket(c);
     EXPECT_EQ(a.size(), 3u + 26 + 6);
     CMessageMoveView r;
-    ASSERT_TRUE(Read(r, a));
+    ASSERT_TRUE(ReadMessage(r, a));
     EXPECT_STREQ(r.m_sArea, "AR0100");
     EXPECT_EQ(r.m_ptStart.x, -5);
     EXPECT_EQ(r.m_ptTarget.y, 400);
@@ -607,9 +594,9 @@ TEST_F(CreatureMessagesTest, AViewMoveScrollsTheVisibleAreaAtTheFrameRatesSpeed)
     std::vector<BYTE> aLong = a;
     aLong[11] = 9;
     aLong.insert(aLong.begin() + 12, {'X', 'Y', 'Z'});
-    EXPECT_FALSE(Read(r, aLong)) << "nine letters are no area name";
+    EXPECT_FALSE(ReadMessage(r, aLong)) << "nine letters are no area name";
     for (size_t nCut = 0; nCut < a.size(); nCut++) {
-        EXPECT_FALSE(Read(r, std::vector<BYTE>(a.begin(), a.begin() + static_cast<long>(nCut)))) << nCut;
+        EXPECT_FALSE(ReadMessage(r, std::vector<BYTE>(a.begin(), a.begin() + static_cast<long>(nCut)))) << nCut;
     }
     // Without a name only the visible area scrolls.
     CGameArea* pArea = AddArea("AR0100");
@@ -638,14 +625,14 @@ TEST_F(CreatureMessagesTest, TheSightRangeSizesTheAreasViewWithinItsReach) {
     };
     for (const SCase& c : {SCase{10, 10, 7}, SCase{0, 14, 10}, SCase{1, 1, 0}, SCase{14, 14, 10}, SCase{4, 4, 3}}) {
         CMessageSetVisualRange r;
-        ASSERT_TRUE(Read(r, Packet(*std::make_unique<CMessageSetVisualRange>(n, n, c.nRange)))) << c.nRange;
+        ASSERT_TRUE(ReadMessage(r, MessagePacket(*std::make_unique<CMessageSetVisualRange>(n, n, c.nRange)))) << c.nRange;
         r.Run();
         EXPECT_EQ(cMap.m_nRadiusX, c.nWidth) << c.nRange;
         EXPECT_EQ(cMap.m_nRadiusY, c.nHeight) << c.nRange;
     }
     for (LONG nRange : {15L, -1L, 0x7FFFFFFFL}) {
         CMessageSetVisualRange r;
-        EXPECT_FALSE(Read(r, Packet(*std::make_unique<CMessageSetVisualRange>(n, n, nRange)))) << nRange;
+        EXPECT_FALSE(ReadMessage(r, MessagePacket(*std::make_unique<CMessageSetVisualRange>(n, n, nRange)))) << nRange;
     }
     p->m_pArea = nullptr;
 }
@@ -656,15 +643,15 @@ TEST_F(CreatureMessagesTest, AViewerOutsideEveryAreaKeepsItsVisibilityPoint) {
     p->m_pos = {300, 200};
     p->m_posLastVisibility = {-1, -1};
     CMessageSetViewer r;
-    ASSERT_TRUE(Read(r, Packet(*std::make_unique<CMessageSetViewer>(n, n, 1))));
+    ASSERT_TRUE(ReadMessage(r, MessagePacket(*std::make_unique<CMessageSetViewer>(n, n, 1))));
     EXPECT_EQ(r.m_bViewer, 1);
     r.Run();
     EXPECT_EQ(p->m_posLastVisibility.x, -1);
     CMessageFloatingText r91;
-    ASSERT_TRUE(Read(r91, Packet(*std::make_unique<CMessageFloatingText>(n, n, 1234))));
+    ASSERT_TRUE(ReadMessage(r91, MessagePacket(*std::make_unique<CMessageFloatingText>(n, n, 1234))));
     EXPECT_EQ(r91.m_nStrRef, 1234);
     CMessageSetDeactivated r90;
-    ASSERT_TRUE(Read(r90, Packet(*std::make_unique<CMessageSetDeactivated>(n, n, 0x101))));
+    ASSERT_TRUE(ReadMessage(r90, MessagePacket(*std::make_unique<CMessageSetDeactivated>(n, n, 0x101))));
     EXPECT_EQ(r90.m_nFlag, 0x101);
 }
 
@@ -685,7 +672,7 @@ TEST_F(CreatureMessagesTest, TheSampleSeedsAreReadByTheirReceivers) {
             ASSERT_TRUE(CScriptMessageWriter::Write(cMessage, aPacket, sError)) << sFile << ": " << sError;
             std::unique_ptr<CMessage> p(CMessage::CreateFromSubType(static_cast<BYTE>(nSubType)));
             ASSERT_NE(p, nullptr) << sFile;
-            EXPECT_TRUE(Read(*p, std::vector<BYTE>(aPacket.begin(), aPacket.end()))) << sFile;
+            EXPECT_TRUE(ReadMessage(*p, std::vector<BYTE>(aPacket.begin(), aPacket.end()))) << sFile;
             if (sFile == "BatchUnmapped.msg") {
                 EXPECT_EQ(static_cast<CMessageAddEffectList*>(p.get())->m_lMessages.GetCount(), 1);
             }

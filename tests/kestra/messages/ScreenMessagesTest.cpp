@@ -16,6 +16,7 @@
 #include "dialog/GameDialog.h"
 #include "game/VntGame.h"
 #include "messages/Message.h"
+#include "messages/MessageBytesTestSupport.h"
 #include "messages/MessageCutScene.h"
 #include "messages/MessageHandler.h"
 #include "messages/MessagePartyLeast.h"
@@ -29,20 +30,6 @@
 namespace {
 
 const LONG REMOTE_PLAYER = 4;
-
-std::vector<BYTE> Wire(CMessage& cMessage) {
-    std::vector<BYTE> aBuffer(CMessage::STATICBUFFERSIZE);
-    BYTE* pData = aBuffer.data();
-    DWORD nSize = 0;
-    cMessage.Marshal(&pData, &nSize);
-    std::vector<BYTE> aPacket = {0xFF, 'C', cMessage.GetMsgSubType()};
-    aPacket.insert(aPacket.end(), aBuffer.begin(), aBuffer.begin() + nSize);
-    return aPacket;
-}
-
-BOOL Read(CMessage& cMessage, const std::vector<BYTE>& aPacket) {
-    return cMessage.Unmarshal(aPacket.empty() ? nullptr : aPacket.data(), static_cast<DWORD>(aPacket.size()));
-}
 
 struct SKind {
     const char* szName;
@@ -86,8 +73,8 @@ TEST_F(ScreenMessagesTest, TheMessagesTravelWholeAndCutOrLongBodiesAreDropped) {
 
     CMessageCutSceneMode c15(1, idC, idC);
     CMessageCutSceneMode r15;
-    ASSERT_EQ(Wire(c15).size(), 3u + 9);
-    ASSERT_TRUE(Read(r15, Wire(c15)));
+    ASSERT_EQ(MessagePacket(c15).size(), 3u + 9);
+    ASSERT_TRUE(ReadMessage(r15, MessagePacket(c15)));
     EXPECT_EQ(r15.m_bOn, 1);
     EXPECT_EQ(r15.m_targetId, idC);
 
@@ -98,11 +85,11 @@ TEST_F(ScreenMessagesTest, TheMessagesTravelWholeAndCutOrLongBodiesAreDropped) {
     cCustomer.m_nInstance = idC;
     CMessageStartStore c23(cOwner, cCustomer, CResRef("QSTORE"));
     CMessageStartStore r23;
-    const std::vector<BYTE> a23 = Wire(c23);
+    const std::vector<BYTE> a23 = MessagePacket(c23);
     ASSERT_GT(a23.size(), 3u + 9 + 6);
     EXPECT_EQ(a23[11], 6) << "the name's length";
     EXPECT_EQ(std::string(a23.begin() + 12, a23.begin() + 18), "QSTORE");
-    ASSERT_TRUE(Read(r23, a23));
+    ASSERT_TRUE(ReadMessage(r23, a23));
     EXPECT_STREQ(r23.m_cStore.GetResRefString(), "QSTORE");
     EXPECT_EQ(r23.m_cProprietor.m_nInstance, pOwner->GetId());
     EXPECT_EQ(r23.m_cProprietor.m_nEA, 128);
@@ -111,40 +98,40 @@ TEST_F(ScreenMessagesTest, TheMessagesTravelWholeAndCutOrLongBodiesAreDropped) {
 
     CMessageChangeReputation c36(-15, idC, idC);
     CMessageChangeReputation r36;
-    ASSERT_EQ(Wire(c36).size(), 3u + 10);
-    ASSERT_TRUE(Read(r36, Wire(c36)));
+    ASSERT_EQ(MessagePacket(c36).size(), 3u + 10);
+    ASSERT_TRUE(ReadMessage(r36, MessagePacket(c36)));
     EXPECT_EQ(r36.m_nChange, -15);
 
     CMessageStartTextScreen c74(CResRef("DREAM1"), idC, idC);
     CMessageStartTextScreen r74;
-    ASSERT_EQ(Wire(c74).size(), 3u + 9 + 6);
-    ASSERT_TRUE(Read(r74, Wire(c74)));
+    ASSERT_EQ(MessagePacket(c74).size(), 3u + 9 + 6);
+    ASSERT_TRUE(ReadMessage(r74, MessagePacket(c74)));
     EXPECT_STREQ(r74.m_cText.GetResRefString(), "DREAM1");
 
     CMessageStopStore c25(idC);
     CMessageScreenFade c73(1, 30, 0, 0, idC, idC);
 
     const std::vector<SKind> aKinds = {
-        {"C/15", Wire(c15), [] { return new CMessageCutSceneMode(); }},
+        {"C/15", MessagePacket(c15), [] { return new CMessageCutSceneMode(); }},
         {"C/23", a23, [] { return new CMessageStartStore(); }},
-        {"C/25", Wire(c25), [] { return new CMessageStopStore(); }},
-        {"C/36", Wire(c36), [] { return new CMessageChangeReputation(); }},
-        {"C/73", Wire(c73), [] { return new CMessageScreenFade(); }},
-        {"C/74", Wire(c74), [] { return new CMessageStartTextScreen(); }},
+        {"C/25", MessagePacket(c25), [] { return new CMessageStopStore(); }},
+        {"C/36", MessagePacket(c36), [] { return new CMessageChangeReputation(); }},
+        {"C/73", MessagePacket(c73), [] { return new CMessageScreenFade(); }},
+        {"C/74", MessagePacket(c74), [] { return new CMessageStartTextScreen(); }},
     };
     for (const SKind& k : aKinds) {
         std::unique_ptr<CMessage> pMade(CMessage::CreateFromSubType(k.aPacket[2]));
         ASSERT_NE(pMade, nullptr) << k.szName;
-        EXPECT_TRUE(Read(*pMade, k.aPacket)) << k.szName;
+        EXPECT_TRUE(ReadMessage(*pMade, k.aPacket)) << k.szName;
         for (size_t n = 0; n < k.aPacket.size(); n++) {
             std::unique_ptr<CMessage> p(k.fnMake());
-            EXPECT_FALSE(Read(*p, std::vector<BYTE>(k.aPacket.begin(), k.aPacket.begin() + n)))
+            EXPECT_FALSE(ReadMessage(*p, std::vector<BYTE>(k.aPacket.begin(), k.aPacket.begin() + n)))
                 << k.szName << " cut to " << n;
         }
         std::vector<BYTE> aLonger = k.aPacket;
         aLonger.push_back(0);
         std::unique_ptr<CMessage> p(k.fnMake());
-        EXPECT_FALSE(Read(*p, aLonger)) << k.szName << " with a byte left over";
+        EXPECT_FALSE(ReadMessage(*p, aLonger)) << k.szName << " with a byte left over";
     }
 }
 
@@ -155,44 +142,44 @@ TEST_F(ScreenMessagesTest, NamesPastEightLettersAndObjectsNotHere) {
     CAIObjectType cCustomer;
     cCustomer.m_nInstance = idC;
     CMessageStartStore c23(cCustomer, cCustomer, CResRef("ABCDEFGH"));
-    std::vector<BYTE> a23 = Wire(c23);
+    std::vector<BYTE> a23 = MessagePacket(c23);
     ASSERT_EQ(a23[11], 8);
     a23[11] = 9;
     a23.insert(a23.begin() + 12 + 8, 'I');
     CMessageStartStore r23;
-    EXPECT_FALSE(Read(r23, a23));
+    EXPECT_FALSE(ReadMessage(r23, a23));
     // A name byte that is no resource name's.
-    a23 = Wire(c23);
+    a23 = MessagePacket(c23);
     a23[13] = '/';
-    EXPECT_FALSE(Read(r23, a23));
+    EXPECT_FALSE(ReadMessage(r23, a23));
     // A proprietor another machine knows and this one does not.
     CAIObjectType cStranger;
     cStranger.m_nInstance = idC;
-    a23 = Wire(c23);
+    a23 = MessagePacket(c23);
     CMessageStartStore cGone(cCustomer, cCustomer, CResRef("ABCDEFGH"));
-    std::vector<BYTE> aGone = Wire(cGone);
+    std::vector<BYTE> aGone = MessagePacket(cGone);
     // The proprietor's address sits after its name text and seven bytes.
     const size_t nOwnerAddress = 12 + 8 + 2 + 0 + 7;
     aGone[nOwnerAddress] = 99;
-    EXPECT_FALSE(Read(r23, aGone));
+    EXPECT_FALSE(ReadMessage(r23, aGone));
 
     CMessageStartTextScreen c74(CResRef("ABCDEFGH"), idC, idC);
-    std::vector<BYTE> a74 = Wire(c74);
+    std::vector<BYTE> a74 = MessagePacket(c74);
     a74[11] = 9;
     a74.push_back('I');
     CMessageStartTextScreen r74;
-    EXPECT_FALSE(Read(r74, a74));
+    EXPECT_FALSE(ReadMessage(r74, a74));
     // A target not known here is none; the text still shows.
-    a74 = Wire(c74);
+    a74 = MessagePacket(c74);
     a74[3] = 99;
-    ASSERT_TRUE(Read(r74, a74));
+    ASSERT_TRUE(ReadMessage(r74, a74));
     EXPECT_EQ(r74.m_targetId, CGameObjectArray::INVALID_INDEX);
     // The cut scene of an object not known here is dropped.
     CMessageCutSceneMode c15(1, idC, idC);
-    std::vector<BYTE> a15 = Wire(c15);
+    std::vector<BYTE> a15 = MessagePacket(c15);
     a15[3] = 99;
     CMessageCutSceneMode r15;
-    EXPECT_FALSE(Read(r15, a15));
+    EXPECT_FALSE(ReadMessage(r15, a15));
 }
 
 TEST_F(ScreenMessagesTest, ACutSceneDuringADialogOnlyClearsItsFlag) {
@@ -247,7 +234,7 @@ TEST_F(ScreenMessagesTest, AFadeIsTakenFromTheHostOrAPlayerWhoControlsAPartyMemb
     // Through the dispatcher: a level of 30 is set at once, without steps.
     const BYTE nBefore = g_nFadeFullLevel;
     CMessageScreenFade cFade(0, 30, 0, 0, -1, -1);
-    const std::vector<BYTE> a = Wire(cFade);
+    const std::vector<BYTE> a = MessagePacket(cFade);
     Handler().DispatchPacket(2, a.data(), static_cast<DWORD>(a.size()));
     RunQueued();
     EXPECT_EQ(g_nFadeFullLevel, nBefore) << "dropped";

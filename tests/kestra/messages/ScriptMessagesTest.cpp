@@ -12,6 +12,7 @@
 #include "effects/GameEffect.h"
 #include "messages/MessageAction.h"
 #include "messages/MessageBaseActions.h"
+#include "messages/MessageBytesTestSupport.h"
 #include "messages/MessageDoor.h"
 #include "messages/MessageEffect.h"
 #include "messages/MessageScriptCoding.h"
@@ -22,20 +23,6 @@
 namespace {
 
 // A packet as the transport delivers it: 0xFF, 'C', the subtype, the body.
-std::vector<BYTE> Packet(CMessage& cMessage) {
-    std::vector<BYTE> aBuffer(CMessage::STATICBUFFERSIZE);
-    BYTE* pData = aBuffer.data();
-    DWORD nSize = 0;
-    cMessage.Marshal(&pData, &nSize);
-    std::vector<BYTE> aPacket = {0xFF, 'C', cMessage.GetMsgSubType()};
-    aPacket.insert(aPacket.end(), aBuffer.begin(), aBuffer.begin() + nSize);
-    return aPacket;
-}
-
-BOOL Read(CMessage& cMessage, const std::vector<BYTE>& aPacket) {
-    return cMessage.Unmarshal(aPacket.data(), static_cast<DWORD>(aPacket.size()));
-}
-
 class ScriptMessagesTest : public ScriptedTest {
 protected:
     // An object of player 4, known under its own id on that player's machine.
@@ -84,11 +71,11 @@ TEST_F(ScriptMessagesTest, AnActionTravelsWholeButForItsFlagsAndRegions) {
     cAction.m_ptParam = {-100, 200};
     cAction.m_dwFlags = 1;
     CMessageAddAction cSent(cAction, pActor->GetId(), pTarget->GetId());
-    std::vector<BYTE> aPacket = Packet(cSent);
+    std::vector<BYTE> aPacket = MessagePacket(cSent);
     ASSERT_GT(aPacket.size(), 3u + 8 + 300);
 
     CMessageAddAction cReceived;
-    ASSERT_TRUE(Read(cReceived, aPacket));
+    ASSERT_TRUE(ReadMessage(cReceived, aPacket));
     const CAIAction& c = cReceived.m_action;
     EXPECT_EQ(cReceived.m_targetId, pTarget->GetId());
     EXPECT_EQ(c.m_nId, 61);
@@ -104,7 +91,7 @@ TEST_F(ScriptMessagesTest, AnActionTravelsWholeButForItsFlagsAndRegions) {
     EXPECT_EQ(c.m_ptParam.x, -100);
     EXPECT_EQ(c.m_ptParam.y, 200);
     EXPECT_EQ(c.m_dwFlags, 0u);
-    EXPECT_EQ(Packet(cReceived), aPacket) << "written again, the same body";
+    EXPECT_EQ(MessagePacket(cReceived), aPacket) << "written again, the same body";
 }
 
 TEST_F(ScriptMessagesTest, AResponseTravelsWithItsNumbersAndFlags) {
@@ -118,7 +105,7 @@ TEST_F(ScriptMessagesTest, AResponseTravelsWithItsNumbersAndFlags) {
     cResponse.AddAction(CAIAction(62, Specifier("", pTarget->GetId(), {}), 1, 0, 0));
     CMessageInsertResponse cSent(cResponse, 1, 0, pTarget->GetId(), pTarget->GetId());
     CMessageInsertResponse cReceived;
-    ASSERT_TRUE(Read(cReceived, Packet(cSent)));
+    ASSERT_TRUE(ReadMessage(cReceived, MessagePacket(cSent)));
     EXPECT_EQ(cReceived.m_bSkipIfRunning, 1);
     EXPECT_EQ(cReceived.m_bClearFirst, 0);
     EXPECT_EQ(cReceived.m_response.m_nWeight, 40);
@@ -130,10 +117,10 @@ TEST_F(ScriptMessagesTest, AResponseTravelsWithItsNumbersAndFlags) {
 
     CAIResponse cEmpty;
     CMessageInsertResponse cNothing(cEmpty, 0, 1, pTarget->GetId(), pTarget->GetId());
-    std::vector<BYTE> aEmpty = Packet(cNothing);
+    std::vector<BYTE> aEmpty = MessagePacket(cNothing);
     EXPECT_EQ(aEmpty.size(), 3u + 26) << "26 bytes and no action";
     CMessageInsertResponse cNothingReceived;
-    ASSERT_TRUE(Read(cNothingReceived, aEmpty));
+    ASSERT_TRUE(ReadMessage(cNothingReceived, aEmpty));
     EXPECT_TRUE(cNothingReceived.m_response.m_actions.IsEmpty());
 }
 
@@ -143,10 +130,10 @@ TEST_F(ScriptMessagesTest, StateMessagesTravelWhole) {
 
     CMessageSetLastObject cLast(Specifier("Cause", pCause->GetId(), {10, 13}), 16412, pTarget->GetId(),
                                 pTarget->GetId());
-    std::vector<BYTE> aLast = Packet(cLast);
+    std::vector<BYTE> aLast = MessagePacket(cLast);
     EXPECT_EQ(aLast.size(), 3u + 32 + 5);
     CMessageSetLastObject cLastReceived;
-    ASSERT_TRUE(Read(cLastReceived, aLast));
+    ASSERT_TRUE(ReadMessage(cLastReceived, aLast));
     ExpectSameSpecifier(cLastReceived.m_object, cLast.m_object);
     EXPECT_EQ(cLastReceived.m_nEventId, 16412);
 
@@ -157,10 +144,10 @@ TEST_F(ScriptMessagesTest, StateMessagesTravelWhole) {
     cTrigger.m_sParam1 = "first";
     cTrigger.m_sParam2 = "second";
     CMessageAddTrigger cEvent(pTarget->GetId(), pCause->GetId(), cTrigger);
-    std::vector<BYTE> aEvent = Packet(cEvent);
+    std::vector<BYTE> aEvent = MessagePacket(cEvent);
     EXPECT_EQ(aEvent.size(), 3u + 52 + 0 + 5 + 6);
     CMessageAddTrigger cEventReceived;
-    ASSERT_TRUE(Read(cEventReceived, aEvent));
+    ASSERT_TRUE(ReadMessage(cEventReceived, aEvent));
     const CAITrigger& t = cEventReceived.m_trigger;
     EXPECT_EQ(t.m_nId, 47);
     EXPECT_EQ(t.m_nParam1, -5);
@@ -172,20 +159,20 @@ TEST_F(ScriptMessagesTest, StateMessagesTravelWhole) {
     ExpectSameSpecifier(t.m_object, cTrigger.m_object);
 
     CMessageSetVariable cVariable(pTarget->GetId(), pTarget->GetId(), "MYAREA", "DOORWOKE", -12, 1);
-    std::vector<BYTE> aVariable = Packet(cVariable);
+    std::vector<BYTE> aVariable = MessagePacket(cVariable);
     EXPECT_EQ(aVariable.size(), 3u + 17 + 8 + 6);
     CMessageSetVariable cVariableReceived;
-    ASSERT_TRUE(Read(cVariableReceived, aVariable));
+    ASSERT_TRUE(ReadMessage(cVariableReceived, aVariable));
     EXPECT_STREQ(cVariableReceived.m_sScope, "MYAREA");
     EXPECT_STREQ(cVariableReceived.m_sName, "DOORWOKE");
     EXPECT_EQ(cVariableReceived.m_nValue, -12);
     EXPECT_EQ(cVariableReceived.m_bAdd, 1);
 
     CMessageSetReactionBase cReaction(pTarget->GetId(), pTarget->GetId(), 300);
-    std::vector<BYTE> aReaction = Packet(cReaction);
+    std::vector<BYTE> aReaction = MessagePacket(cReaction);
     EXPECT_EQ(aReaction.size(), 3u + 12);
     CMessageSetReactionBase cReactionReceived;
-    ASSERT_TRUE(Read(cReactionReceived, aReaction));
+    ASSERT_TRUE(ReadMessage(cReactionReceived, aReaction));
     EXPECT_EQ(cReactionReceived.m_nValue, 300);
 }
 
@@ -217,10 +204,10 @@ TEST_F(ScriptMessagesTest, AnEffectTravelsAsItsEntryPointsAndSource) {
     pEffect->m_target = {30, 40};
     pEffect->m_sourceId = pSource->GetId();
     CMessageAddEffect cSent(pEffect, pSource->GetId(), pTarget->GetId());
-    std::vector<BYTE> aPacket = Packet(cSent);
+    std::vector<BYTE> aPacket = MessagePacket(cSent);
     ASSERT_EQ(aPacket.size(), 3u + CMessageAddEffect::BODY_SIZE);
     CMessageAddEffect cReceived;
-    ASSERT_TRUE(Read(cReceived, aPacket));
+    ASSERT_TRUE(ReadMessage(cReceived, aPacket));
     const CGameEffect& e = *cReceived.m_pEffect;
     EXPECT_EQ(cReceived.m_targetId, pTarget->GetId());
     EXPECT_EQ(e.m_effectId, 12u);
@@ -243,27 +230,27 @@ TEST_F(ScriptMessagesTest, AnEffectTravelsAsItsEntryPointsAndSource) {
     EXPECT_EQ(e.m_source.y, 20);
     EXPECT_EQ(e.m_target.x, 30);
     EXPECT_EQ(e.m_sourceId, pSource->GetId());
-    EXPECT_EQ(Packet(cReceived), aPacket);
+    EXPECT_EQ(MessagePacket(cReceived), aPacket);
 
     cReceived.m_pEffect->m_sourceId = -1;
     CMessageAddEffect cNoSource;
-    ASSERT_TRUE(Read(cNoSource, Packet(cReceived)));
+    ASSERT_TRUE(ReadMessage(cNoSource, MessagePacket(cReceived)));
     EXPECT_EQ(cNoSource.m_pEffect->m_sourceId, -1);
 
     // An opcode whose class reads the two words as the target's level range
     // sends that range, and it arrives as the range again.
     aPacket[3 + 8] = 0;  // the opcode's low byte: armour class
     CMessageAddEffect cLevels;
-    ASSERT_TRUE(Read(cLevels, aPacket));
+    ASSERT_TRUE(ReadMessage(cLevels, aPacket));
     EXPECT_EQ(cLevels.m_pEffect->m_maxLevel, 2u);
     EXPECT_EQ(cLevels.m_pEffect->m_minLevel, 6u);
     EXPECT_EQ(cLevels.m_pEffect->m_numDice, 0);
-    EXPECT_EQ(Packet(cLevels), aPacket);
+    EXPECT_EQ(MessagePacket(cLevels), aPacket);
 
     // An opcode without an effect is dropped, not made into one.
     aPacket[3 + 8] = 61;
     CMessageAddEffect cNone;
-    EXPECT_FALSE(Read(cNone, aPacket));
+    EXPECT_FALSE(ReadMessage(cNone, aPacket));
     EXPECT_EQ(cNone.m_pEffect, nullptr);
 }
 
@@ -271,9 +258,9 @@ TEST_F(ScriptMessagesTest, ATextLineTravelsWithItsNameColoursAndMarker) {
     CGameSprite* pTarget = MappedCreature();
     CMessageDisplayText cSent(pTarget->GetId(), pTarget->GetId(), "Wolf", "Saved against death : 17", 0xBED7D7,
                               0x123456, -1, 1);
-    std::vector<BYTE> aPacket = Packet(cSent);
+    std::vector<BYTE> aPacket = MessagePacket(cSent);
     CMessageDisplayText cReceived;
-    ASSERT_TRUE(Read(cReceived, aPacket));
+    ASSERT_TRUE(ReadMessage(cReceived, aPacket));
     EXPECT_EQ(cReceived.m_targetId, pTarget->GetId());
     EXPECT_EQ(cReceived.m_sName, CString("Wolf"));
     EXPECT_EQ(cReceived.m_sText, CString("Saved against death : 17"));
@@ -281,22 +268,22 @@ TEST_F(ScriptMessagesTest, ATextLineTravelsWithItsNameColoursAndMarker) {
     EXPECT_EQ(cReceived.m_nTextColor, 0x123456u);
     EXPECT_EQ(cReceived.m_nMarker, -1);
     EXPECT_EQ(cReceived.m_nFlag, 1);
-    EXPECT_EQ(Packet(cReceived), aPacket);
+    EXPECT_EQ(MessagePacket(cReceived), aPacket);
 
     // Short, long, and a text longer than the body: dropped.
     for (size_t nCut : {aPacket.size() - 1, size_t(3 + 8 + 1), size_t(3)}) {
         CMessageDisplayText cShort;
-        EXPECT_FALSE(Read(cShort, std::vector<BYTE>(aPacket.begin(), aPacket.begin() + nCut))) << nCut;
+        EXPECT_FALSE(ReadMessage(cShort, std::vector<BYTE>(aPacket.begin(), aPacket.begin() + nCut))) << nCut;
     }
     std::vector<BYTE> aLong = aPacket;
     aLong.push_back(0);
     CMessageDisplayText cLong;
-    EXPECT_FALSE(Read(cLong, aLong));
+    EXPECT_FALSE(ReadMessage(cLong, aLong));
     std::vector<BYTE> aLying = aPacket;
     aLying[3 + 8] = 0xFF;
     aLying[3 + 8 + 1] = 0xFF;
     CMessageDisplayText cLying;
-    EXPECT_FALSE(Read(cLying, aLying));
+    EXPECT_FALSE(ReadMessage(cLying, aLying));
 }
 
 TEST_F(ScriptMessagesTest, NothingIsSentForATargetThatIsGone) {
@@ -313,7 +300,7 @@ TEST_F(ScriptMessagesTest, NothingIsSentForATargetThatIsGone) {
     aMessages.emplace_back(new CMessageSetReactionBase(nGone, nGone, 1));
     aMessages.emplace_back(new CMessageAddEffect(new CGameEffect(), nGone, nGone));
     aMessages.emplace_back(new CMessageAddEffect(nullptr, nGone, nGone));
-    for (auto& p : aMessages) EXPECT_EQ(Packet(*p).size(), 3u) << static_cast<int>(p->GetMsgSubType());
+    for (auto& p : aMessages) EXPECT_EQ(MessagePacket(*p).size(), 3u) << static_cast<int>(p->GetMsgSubType());
 }
 
 TEST_F(ScriptMessagesTest, BaseActionMessagesTravelWhole) {
@@ -321,21 +308,21 @@ TEST_F(ScriptMessagesTest, BaseActionMessagesTravelWhole) {
     const LONG nId = pTarget->GetId();
     CMessageSetRegionFlags c62(nId, nId, 0x80000104, -2, 3);
     CMessageSetRegionFlags r62;
-    ASSERT_TRUE(Read(r62, Packet(c62)));
+    ASSERT_TRUE(ReadMessage(r62, MessagePacket(c62)));
     EXPECT_EQ(r62.m_targetId, nId);
     EXPECT_EQ(r62.m_dwFlags, 0x80000104u);
     EXPECT_EQ(r62.m_nTrapDetected, -2);
     EXPECT_EQ(r62.m_nTrapped, 3);
     CMessageSetLockFlags c63(nId, nId, 0xFFFFFFFE);
     CMessageSetLockFlags r63;
-    ASSERT_TRUE(Read(r63, Packet(c63)));
+    ASSERT_TRUE(ReadMessage(r63, MessagePacket(c63)));
     EXPECT_EQ(r63.m_dwFlags, 0xFFFFFFFEu);
     CAIAction cStop;
     cStop.m_nParam2 = -1;
     cStop.m_ptParam = {-1, -1};
     CMessageInsertAction c0(cStop, nId, nId);
     CMessageInsertAction r0;
-    ASSERT_TRUE(Read(r0, Packet(c0)));
+    ASSERT_TRUE(ReadMessage(r0, MessagePacket(c0)));
     EXPECT_EQ(r0.m_action.m_nId, 0);
     EXPECT_EQ(r0.m_action.m_nParam2, -1);
     EXPECT_EQ(r0.m_action.m_ptParam.y, -1);
@@ -343,14 +330,14 @@ TEST_F(ScriptMessagesTest, BaseActionMessagesTravelWhole) {
     for (const POINT& pt : {POINT{0, 0}, POINT{-1, 7}, POINT{0x7FFFFFFF, -0x7FFFFFFF - 1}}) {
         CMessageSpawnPointFire c76(nId, nId, pt);
         CMessageSpawnPointFire r76;
-        ASSERT_TRUE(Read(r76, Packet(c76)));
+        ASSERT_TRUE(ReadMessage(r76, MessagePacket(c76)));
         EXPECT_EQ(r76.m_ptPosition.x, pt.x);
         EXPECT_EQ(r76.m_ptPosition.y, pt.y);
     }
     for (const char* szArea : {"AR0200", "", "A LONGER AREA NAME"}) {
         CMessageMoveToArea c72(nId, nId, szArea, POINT{-3, 0x7FFFFFFF});
         CMessageMoveToArea r72;
-        ASSERT_TRUE(Read(r72, Packet(c72)));
+        ASSERT_TRUE(ReadMessage(r72, MessagePacket(c72)));
         EXPECT_STREQ(r72.m_sArea, szArea);
         EXPECT_EQ(r72.m_ptDest.x, -3);
         EXPECT_EQ(r72.m_ptDest.y, 0x7FFFFFFF);
@@ -358,19 +345,19 @@ TEST_F(ScriptMessagesTest, BaseActionMessagesTravelWhole) {
     for (BYTE nValue : {0, 1, 255}) {
         CMessageForceScripts c43(nId, nId, nValue);
         CMessageForceScripts r43;
-        ASSERT_TRUE(Read(r43, Packet(c43)));
+        ASSERT_TRUE(ReadMessage(r43, MessagePacket(c43)));
         EXPECT_EQ(r43.m_bForce, nValue);
         CMessageSetScriptsOff c45(nId, nId, nValue);
         CMessageSetScriptsOff r45;
-        ASSERT_TRUE(Read(r45, Packet(c45)));
+        ASSERT_TRUE(ReadMessage(r45, MessagePacket(c45)));
         EXPECT_EQ(r45.m_bOff, nValue);
         CMessageSpawnPointEnable c75(nId, nId, nValue);
         CMessageSpawnPointEnable r75;
-        ASSERT_TRUE(Read(r75, Packet(c75)));
+        ASSERT_TRUE(ReadMessage(r75, MessagePacket(c75)));
         EXPECT_EQ(r75.m_bEnable, nValue);
         CMessageStaticAnimationHold c77(nId, nId, nValue);
         CMessageStaticAnimationHold r77;
-        ASSERT_TRUE(Read(r77, Packet(c77)));
+        ASSERT_TRUE(ReadMessage(r77, MessagePacket(c77)));
         EXPECT_EQ(r77.m_bPlay, nValue);
     }
 }
@@ -423,34 +410,34 @@ protected:
         CMessageSetRecordedAction c71(nId, nId, 137);
         CMessageSetActionFlag c107(nId, nId, 1);
         return {
-            {"C/10", Packet(c10), [] { return new CMessageResetColors(); }},
-            {"C/20", Packet(c20), [] { return new CMessageClearPath(); }},
-            {"C/38", Packet(c38), [] { return new CMessageSetUpdateMask(); }},
-            {"C/41", Packet(c41), [] { return new CMessageSetDirectionToward(); }},
-            {"C/48", Packet(c48), [] { return new CMessageSetDialogCount(); }},
-            {"C/50", Packet(c50), [] { return new CMessageSetSequence(); }},
-            {"C/67", Packet(c67), [] { return new CMessageSetOverlay(); }},
-            {"C/68", Packet(c68), [] { return new CMessageSetDialog(); }},
-            {"C/71", Packet(c71), [] { return new CMessageSetRecordedAction(); }},
-            {"C/107", Packet(c107), [] { return new CMessageSetActionFlag(); }},
-            {"C/0", Packet(c0), [] { return new CMessageInsertAction(); }},
-            {"C/5", Packet(c5), [] { return new CMessageClearActions(); }},
-            {"C/43", Packet(c43), [] { return new CMessageForceScripts(); }},
-            {"C/45", Packet(c45), [] { return new CMessageSetScriptsOff(); }},
-            {"C/62", Packet(c62), [] { return new CMessageSetRegionFlags(); }},
-            {"C/63", Packet(c63), [] { return new CMessageSetLockFlags(); }},
-            {"C/75", Packet(c75), [] { return new CMessageSpawnPointEnable(); }},
-            {"C/76", Packet(c76), [] { return new CMessageSpawnPointFire(); }},
-            {"C/77", Packet(c77), [] { return new CMessageStaticAnimationHold(); }},
-            {"C/72", Packet(c72), [] { return new CMessageMoveToArea(); }},
-            {"C/27", Packet(c27), [] { return new CMessageAddAction(); }},
-            {"C/28", Packet(c28), [] { return new CMessageInsertResponse(); }},
-            {"C/46", Packet(c46), [] { return new CMessageSetLastAttacker(); }},
-            {"C/47", Packet(c47), [] { return new CMessageSetLastObject(); }},
-            {"C/52", Packet(c52), [] { return new CMessageAddTrigger(); }},
-            {"C/53", Packet(c53), [] { return new CMessageSetVariable(); }},
-            {"C/64", Packet(c64), [] { return new CMessageSetReactionBase(); }},
-            {"C/1", Packet(c1), [] { return new CMessageAddEffect(); }},
+            {"C/10", MessagePacket(c10), [] { return new CMessageResetColors(); }},
+            {"C/20", MessagePacket(c20), [] { return new CMessageClearPath(); }},
+            {"C/38", MessagePacket(c38), [] { return new CMessageSetUpdateMask(); }},
+            {"C/41", MessagePacket(c41), [] { return new CMessageSetDirectionToward(); }},
+            {"C/48", MessagePacket(c48), [] { return new CMessageSetDialogCount(); }},
+            {"C/50", MessagePacket(c50), [] { return new CMessageSetSequence(); }},
+            {"C/67", MessagePacket(c67), [] { return new CMessageSetOverlay(); }},
+            {"C/68", MessagePacket(c68), [] { return new CMessageSetDialog(); }},
+            {"C/71", MessagePacket(c71), [] { return new CMessageSetRecordedAction(); }},
+            {"C/107", MessagePacket(c107), [] { return new CMessageSetActionFlag(); }},
+            {"C/0", MessagePacket(c0), [] { return new CMessageInsertAction(); }},
+            {"C/5", MessagePacket(c5), [] { return new CMessageClearActions(); }},
+            {"C/43", MessagePacket(c43), [] { return new CMessageForceScripts(); }},
+            {"C/45", MessagePacket(c45), [] { return new CMessageSetScriptsOff(); }},
+            {"C/62", MessagePacket(c62), [] { return new CMessageSetRegionFlags(); }},
+            {"C/63", MessagePacket(c63), [] { return new CMessageSetLockFlags(); }},
+            {"C/75", MessagePacket(c75), [] { return new CMessageSpawnPointEnable(); }},
+            {"C/76", MessagePacket(c76), [] { return new CMessageSpawnPointFire(); }},
+            {"C/77", MessagePacket(c77), [] { return new CMessageStaticAnimationHold(); }},
+            {"C/72", MessagePacket(c72), [] { return new CMessageMoveToArea(); }},
+            {"C/27", MessagePacket(c27), [] { return new CMessageAddAction(); }},
+            {"C/28", MessagePacket(c28), [] { return new CMessageInsertResponse(); }},
+            {"C/46", MessagePacket(c46), [] { return new CMessageSetLastAttacker(); }},
+            {"C/47", MessagePacket(c47), [] { return new CMessageSetLastObject(); }},
+            {"C/52", MessagePacket(c52), [] { return new CMessageAddTrigger(); }},
+            {"C/53", MessagePacket(c53), [] { return new CMessageSetVariable(); }},
+            {"C/64", MessagePacket(c64), [] { return new CMessageSetReactionBase(); }},
+            {"C/1", MessagePacket(c1), [] { return new CMessageAddEffect(); }},
         };
     }
     static BOOL Accepts(const SKind& k, const std::vector<BYTE>& aPacket) {
@@ -503,20 +490,20 @@ TEST_F(MalformedScriptMessagesTest, LengthsAreCheckedAgainstTheBody) {
 TEST_F(MalformedScriptMessagesTest, AnOverlayPastTheKindsOrADialogNamePastEightLettersIsRefused) {
     const LONG nId = MappedScripted()->GetId();
     CMessageSetOverlay cOverlay(nId, nId, 22, 1);
-    std::vector<BYTE> aOverlay = Packet(cOverlay);
+    std::vector<BYTE> aOverlay = MessagePacket(cOverlay);
     aOverlay[11] = CMessageSetOverlay::KIND_COUNT;
     CMessageSetOverlay cOverlayRead;
-    EXPECT_FALSE(Read(cOverlayRead, aOverlay));
+    EXPECT_FALSE(ReadMessage(cOverlayRead, aOverlay));
     CMessageSetDialog cDialog(nId, nId, CResRef("MULTIG"));
-    std::vector<BYTE> aDialog = Packet(cDialog);
+    std::vector<BYTE> aDialog = MessagePacket(cDialog);
     ASSERT_EQ(aDialog[11], 6);
     aDialog[11] = 9;
     aDialog.insert(aDialog.end(), {'A', 'B', 'C'});
     CMessageSetDialog cDialogRead;
-    EXPECT_FALSE(Read(cDialogRead, aDialog)) << "nine letters are no resource name";
+    EXPECT_FALSE(ReadMessage(cDialogRead, aDialog)) << "nine letters are no resource name";
     aDialog[11] = 8;
     aDialog.pop_back();
-    ASSERT_TRUE(Read(cDialogRead, aDialog));
+    ASSERT_TRUE(ReadMessage(cDialogRead, aDialog));
     EXPECT_STREQ(cDialogRead.m_cDialog.GetResRefString(), "MULTIGAB");
 }
 
@@ -529,9 +516,9 @@ TEST_F(MalformedScriptMessagesTest, ObjectsNotMappedHereAreRefused) {
     }
     CFakeScripted* pTarget = MappedScripted();
     CMessageAddAction cNone(CAIAction(7, Specifier("", -1, {}), 0, 0, 0), pTarget->GetId(), pTarget->GetId());
-    std::vector<BYTE> aNone = Packet(cNone);
+    std::vector<BYTE> aNone = MessagePacket(cNone);
     CMessageAddAction cRead;
-    ASSERT_TRUE(Read(cRead, aNone)) << "the pair (0, -1) is no object";
+    ASSERT_TRUE(ReadMessage(cRead, aNone)) << "the pair (0, -1) is no object";
     EXPECT_EQ(cRead.m_action.m_target.m_nInstance, -1);
     // The actor's instance pair, right after the target's address, the id,
     // the actor's empty name and seven type bytes.
@@ -540,7 +527,7 @@ TEST_F(MalformedScriptMessagesTest, ObjectsNotMappedHereAreRefused) {
     ASSERT_EQ(aUnmapped[nActorPair + 4], 0xFF);
     aUnmapped[nActorPair] = 4;
     aUnmapped[nActorPair + 4] = 0x34;
-    EXPECT_FALSE(Read(cRead, aUnmapped)) << "a pair that is no object of this machine";
+    EXPECT_FALSE(ReadMessage(cRead, aUnmapped)) << "a pair that is no object of this machine";
 }
 
 // ---- Runs ----
