@@ -41,8 +41,8 @@ PY
 run_case areas/AR0100.json 'text.replace("\"dayVolume\": 80", "\"dayVolume\": \"loud\"", 1)' \
   "qvbuild: areas/AR0100.json: field /songs/dayVolume: type must be number, but is string"
 # Broken JSON: the file, the line and the column.
-run_case areas/AR0100.json 'text.replace("\"areaType\": 1,", "\"areaType\": 1,,", 1)' \
-  "qvbuild: areas/AR0100.json: not JSON at line 3, column 17: syntax error"
+run_case areas/AR0100.json 'text.replace("\"areaType\": 33,", "\"areaType\": 33,,", 1)' \
+  "qvbuild: areas/AR0100.json: not JSON at line 3, column 18: syntax error"
 # The manifest itself.
 run_case manifest.json 'text.replace("\"outputs\"", "\"outputs\" 1", 1)' \
   "qvbuild: manifest.json: not JSON at line 2, column " none

@@ -1,6 +1,6 @@
 // The sample area's south edge leads to the world map: a party sent there by
 // a click on the edge walks to it and, once gathered, opens the world map
-// for the journey by that edge.
+// for the journey by that edge. The area is one to rest in.
 #include <gtest/gtest.h>
 
 #include "SampleGameTestSupport.h"
@@ -58,6 +58,25 @@ TEST_F(SampleWorldMapDepartureTest, ThePartyWalksToTheSouthEdgeAndTheWorldMapOpe
         EXPECT_FALSE(p->m_bSelected);
     }
     m_pApp->SelectScreen(m_pApp->GetScreenWorld());
+}
+
+// The starting area is a place to rest: a party gathered there may rest
+// without the rest action's leave to rest anywhere.
+TEST_F(SampleWorldMapDepartureTest, ThePartyMayRestInTheStartingArea) {
+    CGameArea* pArea = Game()->LoadArea(CResRef("AR0100"), 255, 0, 0);
+    ASSERT_NE(pArea, nullptr);
+    CGameSprite* pKeeper = Named(pArea, "KEEPER");
+    CGameSprite* pKnight = Named(pArea, "CORVIN");
+    ASSERT_NE(pKeeper, nullptr);
+    ASSERT_NE(pKnight, nullptr);
+    pKeeper->JumpToPoint({150, 330}, TRUE);
+    pKnight->JumpToPoint({200, 330}, TRUE);
+    JoinParty(pArea, pKeeper);
+    JoinParty(pArea, pKnight);
+    StartPlay(pArea);
+    LONG nReason = -1;
+    EXPECT_TRUE(Game()->CanRestParty(nReason, FALSE, FALSE)) << "refused with " << nReason;
+    EXPECT_EQ(nReason, 15358);
 }
 
 }  // namespace
