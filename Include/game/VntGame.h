@@ -882,6 +882,9 @@ public:
     static constexpr SHORT FEEDBACK_EXPERIENCE = 2;
     static constexpr SHORT FEEDBACK_REPUTATION = 5;
 
+    // Whether a save now is a session's, one that waits for the players.
+    BOOL IsSessionSave() const;
+
 private:
     // The member of a portrait position with exclusive or shared access,
     // retried while another thread holds it; null when it is gone or is no
@@ -911,10 +914,9 @@ private:
     // save as it was, on any failure.
     BOOL CopyIntoSaveFolder();
     BOOL TakeTempSaveFolder(const CString& sNew);
-    // The session's share of a save: whether this save is one, the players
-    // told and asked before the files are written, and the wait for their
-    // answers after (FALSE when the session closed meanwhile).
-    BOOL IsSessionSave() const;
+    // The session's share of a save: the players told and asked before the
+    // files are written, and the wait for their answers after (FALSE when
+    // the session closed meanwhile).
     void BeginSessionSave(BOOL bProgress);
     BOOL WaitForSessionSave(BOOL bProgress);
     // The refusal of the session's and screens' save tests, -1 none.

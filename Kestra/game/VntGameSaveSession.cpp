@@ -10,7 +10,7 @@
 #include "effects/CreatureLinkTable.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
-#include "screens/VntScreenMultiPlayer.h"
+#include "screens/VntScreenPartyFormation.h"
 #include "creatures/GameSprite.h"
 #include "objects/GameObjectArray.h"
 #include "screens/VntScreenWorld.h"
@@ -24,10 +24,16 @@ constexpr LONG STRREF_SAVE_NOTICE = 19716;
 
 BOOL CVntGame::IsSessionSave() const {
     if (g_pKestraTalvik == nullptr || !CKestraMessage::GetSessionOpen()) return FALSE;
-    // The party screen's start saves on every machine at once; it waits for
-    // the players itself.
-    auto* pParty = dynamic_cast<CScreenMultiPlayer*>(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_MULTIPLAYER));
-    return pParty == nullptr || !pParty->m_bStartingGame;
+    // Single play runs in a session of the local provider, which nobody else
+    // can join: there is no player to wait for.
+    if (g_pKestraTalvik->cNetwork.m_nServiceProvider.load() <= 0) return FALSE;
+    // Either party screen's start saves on every machine at once; it waits
+    // for the players itself.
+    for (int nScreen : {KESTRA_SCREEN_SINGLEPLAYER, KESTRA_SCREEN_MULTIPLAYER}) {
+        auto* pParty = dynamic_cast<CScreenPartyFormation*>(g_pKestraTalvik->GetScreen(nScreen));
+        if (pParty != nullptr && pParty->m_bStartingGame) return FALSE;
+    }
+    return TRUE;
 }
 
 void CVntGame::BeginSessionSave(BOOL bProgress) {

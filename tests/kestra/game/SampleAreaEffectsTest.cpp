@@ -59,6 +59,18 @@ TEST_F(SampleAreaEffectsTest, TheKnightsArmourHoldsWhileHisMinuteOfStrengthRunsO
     EXPECT_EQ(pKnight->m_derivedStats.m_nArmorClass, 2) << "the plate is still worn";
 }
 
+// The message window names who speaks each line: the poisoned wolf's
+// damage lines came out without a speaker while its name had no text.
+TEST_F(SampleAreaEffectsTest, TheAreasCreaturesHaveNamesForTheirLines) {
+    CGameArea* pArea = Game()->LoadArea(CResRef("AR0100"), 255, 0, 0);
+    ASSERT_NE(pArea, nullptr);
+    for (const char* szName : {"WOLF_ALPHA", "BRANNOC", "KEEPER", "CORVIN"}) {
+        CGameSprite* p = Named(pArea, szName);
+        ASSERT_NE(p, nullptr) << szName;
+        EXPECT_FALSE(p->GetName().IsEmpty()) << szName;
+    }
+}
+
 // The sample party member who carries a lasting poison and its icon: a
 // hit point a second and the icon on his portrait, until a cure takes both
 // or he dies of it. Each ending runs in a game of its own.

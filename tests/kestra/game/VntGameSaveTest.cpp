@@ -13,6 +13,7 @@
 #include "strings/TkTlkTable.h"
 #include "KestraTalvik.h"
 #include "messages/MultiplayerSettings.h"
+#include "screens/VntScreenPartyFormation.h"
 #include "screens/VntScreenWorld.h"
 
 namespace {
@@ -242,6 +243,43 @@ TEST_F(SaveFolderTest, TheScreensAndTheSessionHoldASaveForTheirOwnReasons) {
     cSettings.m_pnPlayerReady[0] = nPlayer;
     cSettings.m_pnCharacterControlledByPlayer[0] = nController;
     Game()->m_bGameLoaded = FALSE;
+}
+
+// A save waits for the other players only in a network session, and not
+// while either party screen starts the game (the start waits for them
+// itself). Single play runs in a session of the local provider: its saves,
+// the start's among them, showed "waiting for every player" and paused.
+TEST_F(SaveFolderTest, OnlyANetworkSessionsSaveWaitsForThePlayers) {
+    struct SCase {
+        const char* szWhat;
+        BOOL bSession;
+        int nProvider;
+        int nStartingScreen;
+        BOOL bWaits;
+    };
+    const SCase aCases[] = {
+        {"no session", FALSE, 1, -1, FALSE},
+        {"a network session", TRUE, 1, -1, TRUE},
+        {"single play's local session", TRUE, 0, -1, FALSE},
+        {"the multiplayer party screen's start", TRUE, 1, KESTRA_SCREEN_MULTIPLAYER, FALSE},
+        {"the single-player party screen's start", TRUE, 1, KESTRA_SCREEN_SINGLEPLAYER, FALSE},
+    };
+    CNetwork& cNetwork = m_pApp->cNetwork;
+    const int nProvider = cNetwork.m_nServiceProvider;
+    for (const SCase& c : aCases) {
+        cNetwork.m_bSessionOpen = c.bSession;
+        cNetwork.m_bSessionHosting = c.bSession;
+        cNetwork.m_nServiceProvider = c.nProvider;
+        auto* pParty = c.nStartingScreen < 0 ? nullptr
+                                              : dynamic_cast<CScreenPartyFormation*>(m_pApp->GetScreen(c.nStartingScreen));
+        if (c.nStartingScreen >= 0) ASSERT_NE(pParty, nullptr) << c.szWhat;
+        if (pParty != nullptr) pParty->m_bStartingGame = 1;
+        EXPECT_EQ(Game()->IsSessionSave(), c.bWaits) << c.szWhat;
+        if (pParty != nullptr) pParty->m_bStartingGame = 0;
+    }
+    cNetwork.m_bSessionOpen = FALSE;
+    cNetwork.m_bSessionHosting = FALSE;
+    cNetwork.m_nServiceProvider = nProvider;
 }
 
 TEST_F(SaveFolderTest, APartyMemberInAStoreHoldsASaveInASession) {
