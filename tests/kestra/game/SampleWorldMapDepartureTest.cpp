@@ -20,6 +20,18 @@ protected:
         pArea->m_nCharacters = static_cast<BYTE>(Game()->m_nCharacters + 1);
         ASSERT_TRUE(Game()->AddCharacterToParty(p->GetId(), -1));
     }
+    // The keeper and the knight made the party, south of the wall some way
+    // from the edge.
+    void PartyOfTwo(CGameArea* pArea, CGameSprite*& pKeeper, CGameSprite*& pKnight) {
+        pKeeper = Named(pArea, "KEEPER");
+        pKnight = Named(pArea, "CORVIN");
+        ASSERT_NE(pKeeper, nullptr);
+        ASSERT_NE(pKnight, nullptr);
+        pKeeper->JumpToPoint({150, 330}, TRUE);
+        pKnight->JumpToPoint({200, 330}, TRUE);
+        JoinParty(pArea, pKeeper);
+        JoinParty(pArea, pKnight);
+    }
     CScreenWorldMap* WorldMap() {
         return static_cast<CScreenWorldMap*>(m_pApp->GetScreen(KESTRA_SCREEN_WORLD_MAP));
     }
@@ -28,15 +40,9 @@ protected:
 TEST_F(SampleWorldMapDepartureTest, ThePartyWalksToTheSouthEdgeAndTheWorldMapOpens) {
     CGameArea* pArea = Game()->LoadArea(CResRef("AR0100"), 255, 0, 0);
     ASSERT_NE(pArea, nullptr);
-    CGameSprite* pKeeper = Named(pArea, "KEEPER");
-    CGameSprite* pKnight = Named(pArea, "CORVIN");
-    ASSERT_NE(pKeeper, nullptr);
-    ASSERT_NE(pKnight, nullptr);
-    // Both south of the wall, some way from the edge.
-    pKeeper->JumpToPoint({150, 330}, TRUE);
-    pKnight->JumpToPoint({200, 330}, TRUE);
-    JoinParty(pArea, pKeeper);
-    JoinParty(pArea, pKnight);
+    CGameSprite* pKeeper = nullptr;
+    CGameSprite* pKnight = nullptr;
+    ASSERT_NO_FATAL_FAILURE(PartyOfTwo(pArea, pKeeper, pKnight));
     Game()->m_cPermission.SetPermission(CGamePermission::AREA_TRANSITION, TRUE);
     Game()->SelectCharacter(pKeeper->GetId(), FALSE);
     Game()->SelectCharacter(pKnight->GetId(), FALSE);
@@ -65,14 +71,9 @@ TEST_F(SampleWorldMapDepartureTest, ThePartyWalksToTheSouthEdgeAndTheWorldMapOpe
 TEST_F(SampleWorldMapDepartureTest, ThePartyMayRestInTheStartingArea) {
     CGameArea* pArea = Game()->LoadArea(CResRef("AR0100"), 255, 0, 0);
     ASSERT_NE(pArea, nullptr);
-    CGameSprite* pKeeper = Named(pArea, "KEEPER");
-    CGameSprite* pKnight = Named(pArea, "CORVIN");
-    ASSERT_NE(pKeeper, nullptr);
-    ASSERT_NE(pKnight, nullptr);
-    pKeeper->JumpToPoint({150, 330}, TRUE);
-    pKnight->JumpToPoint({200, 330}, TRUE);
-    JoinParty(pArea, pKeeper);
-    JoinParty(pArea, pKnight);
+    CGameSprite* pKeeper = nullptr;
+    CGameSprite* pKnight = nullptr;
+    ASSERT_NO_FATAL_FAILURE(PartyOfTwo(pArea, pKeeper, pKnight));
     StartPlay(pArea);
     LONG nReason = -1;
     EXPECT_TRUE(Game()->CanRestParty(nReason, FALSE, FALSE)) << "refused with " << nReason;
