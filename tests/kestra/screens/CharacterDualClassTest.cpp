@@ -487,9 +487,48 @@ TEST_F(CharacterDualClassWizardTest, AFighterBecomesAFighterMageThroughItsPopups
     }
 }
 
+TEST_F(CharacterDualClassWizardTest, TheClassStepOffersWhatEachMemberMayTake) {
+    // Pop-up 6's buttons 1 to 6 carry fighter, cleric, mage, thief, druid
+    // and ranger; 11 the specialist mage, for a fighter, cleric or thief
+    // (the fixture's rules ask nothing of a school).
+    struct {
+        int nSlot;
+        std::vector<DWORD> lOffered;
+        bool bSchool;
+    } aCases[] = {{FIGHTER17, {2, 3, 4, 5}, true}, {DRUID, {1}, false}, {RANGER, {2}, false}, {CLERIC, {1, 4, 6}, true}};
+    for (const auto& c : aCases) {
+        SCOPED_TRACE(PARTY[c.nSlot]);
+        Select(c.nSlot);
+        m_pScreen->UpdatePermissions();
+        m_pScreen->UpdateMainPanel(TRUE);
+        Click(2, 0);
+        ASSERT_EQ(Top(), CSCREENCHARACTER_PANEL_DUALCLASS);
+        Click(5, 3);
+        ASSERT_EQ(Top(), CSCREENCHARACTER_PANEL_CLASSCHOICE);
+        for (DWORD n = 1; n <= 6; n++) {
+            bool bOffered = false;
+            for (DWORD m : c.lOffered) bOffered = bOffered || m == n;
+            EXPECT_EQ(Button(6, n)->m_bEnabled != FALSE, bOffered) << "button " << n;
+        }
+        EXPECT_EQ(Button(6, 11)->m_bEnabled != FALSE, c.bSchool) << "the school button";
+        EXPECT_FALSE(Button(6, 8)->m_bEnabled) << "nothing chosen yet";
+        Click(6, 7);
+        Click(5, 1);
+        EXPECT_EQ(Top(), -1);
+    }
+    // The fighter of strength 16 never reaches the wizard.
+    Select(FIGHTER16);
+    m_pScreen->UpdatePermissions();
+    m_pScreen->UpdateMainPanel(TRUE);
+    EXPECT_FALSE(Button(2, 0)->m_bEnabled);
+    Click(2, 0);
+    EXPECT_EQ(Top(), -1);
+}
+
 TEST_F(CharacterDualClassWizardTest, AThiefSpendsItsSkillPointsWithinTheirBounds) {
     ChooseClass(4);
     ASSERT_EQ(Top(), CSCREENCHARACTER_PANEL_DUALPROFICIENCIES);
+    EXPECT_NE(Text(15, 74).Find("your 2 proficiency points"), -1) << "the help names the points";
     // Two points, one star a row: a second plus on the row is refused.
     const DWORD nPlus = FirstOpenRow();
     ASSERT_NE(nPlus, 0u);
@@ -502,6 +541,7 @@ TEST_F(CharacterDualClassWizardTest, AThiefSpendsItsSkillPointsWithinTheirBounds
     SpendProficiencies();
     ASSERT_EQ(Top(), CSCREENCHARACTER_PANEL_DUALSKILLS);
     EXPECT_EQ(m_pScreen->m_nSkillPoints, 30);
+    EXPECT_NE(Text(7, 22).Find("your 30 points"), -1) << "the help names the points";
     Step(7, 15);
     EXPECT_EQ(m_pScreen->m_nSkillPoints, 30) << "no skill drops below its opening value";
     EXPECT_NE(Text(7, 22).Find(FetchString(14842)), -1);
