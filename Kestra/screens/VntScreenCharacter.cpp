@@ -1,6 +1,7 @@
 #include "screens/VntScreenCharacter.h"
 
 #include "KestraTalvik.h"
+#include "WinDebug.h"
 #include "WinMessages.h"
 #include "base/TkAssert.h"
 #include "creatures/GameSprite.h"
@@ -100,6 +101,7 @@ void CScreenCharacter::OnActivated() {
         }
     }
     if (m_cUIManager.GetPanel(CSCREENCHARACTER_PANEL_RECORD) == nullptr) return;
+    PlatformLog("Character record screen: shown for party slot %d", GetSelectedCharacter());
     if (m_lPopups.IsEmpty()) UpdateMainPanel(FALSE);
     UpdateCursorShape();
     UpdatePortraits(KESTRASCREEN_PANEL_PORTRAITS);

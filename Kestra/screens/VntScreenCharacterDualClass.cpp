@@ -301,6 +301,8 @@ int CScreenCharacter::FinishDualClass(CGameSprite* pSprite) {
     if (nResult == CSCREENCHARACTER_ITEMS_USABLE) {
         ResetClassAbilities(pSprite, m_nNewClass);
         ApplyDualClass(pSprite, m_nNewClass);
+        PlatformLog("Character record: class %u dual-classed to %u", static_cast<unsigned>(nClass),
+                    static_cast<unsigned>(pSprite->GetAIType()->GetClass()));
     }
     return nResult;
 }

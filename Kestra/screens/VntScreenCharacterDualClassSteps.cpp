@@ -51,6 +51,14 @@ BOOL MeetsMinimums(CGameSprite& cSprite, const CRuleTables& cRules, BYTE nClass,
     return TRUE;
 }
 
+// The talk table's "number" token, which a step's help names.
+void SetNumberToken(int n) {
+    if (g_pKestraTalvik == nullptr) return;
+    CString s;
+    s.Format("%d", n);
+    g_pKestraTalvik->m_cTlkTable.SetToken("number", s);
+}
+
 void EnableDone(CUIPanel* pPanel, DWORD nDone, BOOL bEnabled) {
     CUIControlButton* pDone = dynamic_cast<CUIControlButton*>(pPanel->GetControl(nDone));
     TK_ASSERT(pDone != nullptr);
@@ -126,6 +134,7 @@ BOOL CScreenCharacter::ResetDualClassStepPopup(DWORD nPanel, CGameSprite* pSprit
             // Stars live in a 3-bit field.
             if (m_nProficiencyStarLimit > 7) m_nProficiencyStarLimit = 7;
             if (m_nProficiencyStarLimit < 0) m_nProficiencyStarLimit = 0;
+            SetNumberToken(m_nProficiencyPoints);
             SetPopupText(nPanel, 74, 9588);
             return TRUE;
         }
@@ -136,6 +145,8 @@ BOOL CScreenCharacter::ResetDualClassStepPopup(DWORD nPanel, CGameSprite* pSprit
             for (int nAt : {AT_PICK_POCKETS, AT_OPEN_LOCKS, AT_FIND_TRAPS, AT_STEALTH}) pSprite->BaseStat(nAt) = 0;
             m_nSkillPoints = 30;
             for (int& n : m_aSkillMinimums) n = 0;
+            // The help, as creation's, names the points to spend.
+            SetNumberToken(m_nSkillPoints);
             SetPopupText(nPanel, 22, 17248);
             return TRUE;
         case CSCREENCHARACTER_PANEL_DUALSPELLS: {
@@ -149,6 +160,7 @@ BOOL CScreenCharacter::ResetDualClassStepPopup(DWORD nPanel, CGameSprite* pSprit
                 TK_ASSERT(pButton != nullptr);
                 pButton->SetSelected(FALSE);
             }
+            SetNumberToken(m_nMageSpellsToChoose);
             SetPopupText(nPanel, 26, 17250);
             return TRUE;
         }

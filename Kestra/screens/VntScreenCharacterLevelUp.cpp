@@ -423,6 +423,7 @@ void CScreenCharacter::FinishLevelUp(CGameSprite* pSprite) {
     FreeLevelUpCopies();
     RemoveUnusableItems();
     Reevaluate(*pSprite);
+    PlatformLog("Character record: the level-up of party slot %d is accepted", GetSelectedCharacter());
     DismissPopup(pSprite);
 }
 

@@ -46,6 +46,7 @@ void CScreenCharacter::SummonPopup(DWORD nPanel, CGameSprite* pSprite) {
     ActivatePopup(nPanel, TRUE);
     EnablePopup(nPanel, TRUE);
     UpdatePopup(nPanel, pSprite);
+    PlatformLog("Character record screen: pop-up %u shown", static_cast<unsigned>(nPanel));
 }
 
 void CScreenCharacter::DismissPopup(CGameSprite* pSprite) {

@@ -70,18 +70,41 @@ BOOL RenderPortraitPicture(CUIControlButton& cButton, const CResRef& cName, cons
     return cBitmap.Render(0, pt.x, pt.y, rClip, 0, FALSE);
 }
 
-void RenderColorSwatch(CUIControlButton& cButton, CVidCell& cDecal, CVidPalette& cPalette, BYTE nColor, int nFrame) {
+CUIControlButtonColorSwatch::CUIControlButtonColorSwatch(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord,
+                                                         BYTE bRedrawBackground, BOOL bPaletteEntry)
+    : CUIControlButton(pPanel, pRecord, 1, bRedrawBackground),
+      m_pDecal(new CVidCell(CResRef("COLGRAD"), DoubleSize(*this))),
+      m_pPalette(new CVidPalette(CVidPalette::TYPE_RANGE)),
+      m_nFrame(bPaletteEntry ? 2 : 0) {
+    m_pDecal->SetSequence(0);
+}
+
+CUIControlButtonColorSwatch::~CUIControlButtonColorSwatch() {
+    delete m_pDecal;
+    delete m_pPalette;
+}
+
+BYTE CUIControlButtonColorSwatch::GetPartIndex(DWORD nId, DWORD nFirst) {
+    static const BYTE s_aParts[4] = {CCHARACTERLOOK_HAIR, CCHARACTERLOOK_SKIN, CCHARACTERLOOK_MAJOR,
+                                     CCHARACTERLOOK_MINOR};
+    return nId >= nFirst && nId - nFirst < 4 ? s_aParts[nId - nFirst] : 0;
+}
+
+BOOL CUIControlButtonColorSwatch::Render(BOOL bForce) {
+    if (!CUIControlButton::Render(bForce)) return FALSE;
+    BYTE nColor = 0;
     CVntGame* pGame = Game();
-    if (pGame == nullptr) return;
-    const int nSide = DoubleSize(cButton) ? 84 : 42;
-    const RECT rButton = cButton.GetScreenRect();
+    if (pGame == nullptr || !GetSwatchColor(nColor)) return TRUE;
+    const int nSide = DoubleSize(*this) ? 84 : 42;
+    const RECT rButton = GetScreenRect();
     const RECT rSquare = {rButton.left, rButton.top, rButton.left + nSide, rButton.top + nSide};
     RECT rClip;
-    if (!IntersectRect(&rClip, &rSquare, &cButton.m_rClip)) return;
-    cPalette.FillRangeFromBitmap(0, nColor, pGame->m_cPaletteBitmap);
-    cDecal.SetPalette(cPalette);
-    cDecal.SetFrame(static_cast<SHORT>(nFrame));
-    cDecal.RenderOnSurface(0, rSquare.left, rSquare.top, rClip, nullptr, 0, 0, -1);
+    if (!IntersectRect(&rClip, &rSquare, &m_rClip)) return TRUE;
+    m_pPalette->FillRangeFromBitmap(0, nColor, pGame->m_cPaletteBitmap);
+    m_pDecal->SetPalette(*m_pPalette);
+    m_pDecal->SetFrame(static_cast<SHORT>(m_nFrame + (m_bPressed ? 1 : 0)));
+    m_pDecal->RenderOnSurface(0, rSquare.left, rSquare.top, rClip, nullptr, 0, 0, -1);
+    return TRUE;
 }
 
 BOOL CUIControlButtonCharacterPortraitPicture::Render(BOOL bForce) {
@@ -243,31 +266,7 @@ BOOL CUIControlButtonColorPreview::Render(BOOL bForce) {
 
 CUIControlButtonCharacterColorPart::CUIControlButtonCharacterColorPart(CUIPanel* pPanel,
                                                                        const UI_CONTROL_INFO* pRecord)
-    : CUIControlButton(pPanel, pRecord, 1, TRUE),
-      m_pDecal(new CVidCell(CResRef("COLGRAD"), DoubleSize(*this))),
-      m_pPalette(new CVidPalette(CVidPalette::TYPE_RANGE)) {
-    m_pDecal->SetSequence(0);
-}
-
-CUIControlButtonCharacterColorPart::~CUIControlButtonCharacterColorPart() {
-    delete m_pDecal;
-    delete m_pPalette;
-}
-
-BYTE CUIControlButtonCharacterColorPart::GetColorIndex(DWORD nId) {
-    switch (nId) {
-        case 3:
-            return CCHARACTERLOOK_HAIR;
-        case 4:
-            return CCHARACTERLOOK_SKIN;
-        case 5:
-            return CCHARACTERLOOK_MAJOR;
-        case 6:
-            return CCHARACTERLOOK_MINOR;
-        default:
-            return 0;
-    }
-}
+    : CUIControlButtonColorSwatch(pPanel, pRecord, TRUE, FALSE) {}
 
 void CUIControlButtonCharacterColorPart::OnLButtonClick(int /*x*/, int /*y*/) {
     CScreenCharacter* pScreen = Screen();
@@ -280,31 +279,15 @@ void CUIControlButtonCharacterColorPart::OnLButtonClick(int /*x*/, int /*y*/) {
     });
 }
 
-BOOL CUIControlButtonCharacterColorPart::Render(BOOL bForce) {
-    if (!CUIControlButton::Render(bForce)) return FALSE;
+BOOL CUIControlButtonCharacterColorPart::GetSwatchColor(BYTE& nColor) {
     const BYTE nIndex = GetColorIndex(m_nID);
-    if (nIndex == 0) return TRUE;
-    BYTE nColor = 0;
-    if (!WithShownShared([&](CGameSprite& cSprite) {
-            nColor = cSprite.BaseStat(CGAMESPRITE_BASESTATS_COLORS + nIndex);
-        })) {
-        return TRUE;
-    }
-    RenderColorSwatch(*this, *m_pDecal, *m_pPalette, nColor, m_bPressed ? 1 : 0);
-    return TRUE;
+    return nIndex != 0 && WithShownShared([&](CGameSprite& cSprite) {
+               nColor = cSprite.BaseStat(CGAMESPRITE_BASESTATS_COLORS + nIndex);
+           });
 }
 
 CUIControlButtonCharacterColor::CUIControlButtonCharacterColor(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord)
-    : CUIControlButton(pPanel, pRecord, 1, TRUE),
-      m_pDecal(new CVidCell(CResRef("COLGRAD"), DoubleSize(*this))),
-      m_pPalette(new CVidPalette(CVidPalette::TYPE_RANGE)) {
-    m_pDecal->SetSequence(0);
-}
-
-CUIControlButtonCharacterColor::~CUIControlButtonCharacterColor() {
-    delete m_pDecal;
-    delete m_pPalette;
-}
+    : CUIControlButtonColorSwatch(pPanel, pRecord, TRUE, TRUE) {}
 
 BOOL CUIControlButtonCharacterColor::GetColor(BYTE& nColor) {
     CScreenCharacter* pScreen = GetCharacterScreen();
@@ -322,14 +305,6 @@ void CUIControlButtonCharacterColor::OnLButtonClick(int /*x*/, int /*y*/) {
         CCharacterLook::ApplyColor(cSprite, pScreen->m_nSelectedColorPart, nColor, TRUE);
         pScreen->DismissPopup(&cSprite);
     });
-}
-
-BOOL CUIControlButtonCharacterColor::Render(BOOL bForce) {
-    if (!CUIControlButton::Render(bForce)) return FALSE;
-    BYTE nColor = 0;
-    if (!GetColor(nColor)) return TRUE;
-    RenderColorSwatch(*this, *m_pDecal, *m_pPalette, nColor, m_bPressed ? 3 : 2);
-    return TRUE;
 }
 
 // ---------------------------------------------------------------------------

@@ -20,9 +20,27 @@ class CVidPalette;
 // drawn.
 BOOL RenderPortraitPicture(CUIControlButton& cButton, const CResRef& cName, const char* szDefault, BOOL bCentre);
 
-// Draws colour swatch nColor with the "COLGRAD" decal in frame nFrame at the
-// button's corner.
-void RenderColorSwatch(CUIControlButton& cButton, CVidCell& cDecal, CVidPalette& cPalette, BYTE nColor, int nFrame);
+// A button of both screens' colour choices that draws its colour with the
+// "COLGRAD" decal at its corner: a part of the character (hair, skin, major,
+// minor) in frames 0 and 1, or an entry of the palette in frames 2 and 3
+// (the second of each pair while pressed).
+class CUIControlButtonColorSwatch : public CUIControlButton {
+public:
+    CUIControlButtonColorSwatch(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord, BYTE bRedrawBackground,
+                                BOOL bPaletteEntry);
+    ~CUIControlButtonColorSwatch() override;
+    BOOL Render(BOOL bForce) override;
+    // The colour to draw; FALSE draws the plain button.
+    virtual BOOL GetSwatchColor(BYTE& nColor) = 0;
+    // The colour index of the part button nId in a row of four from nFirst
+    // (hair, skin, major, minor); 0 for an id outside the row.
+    static BYTE GetPartIndex(DWORD nId, DWORD nFirst);
+    CVidCell* m_pDecal;
+    CVidPalette* m_pPalette;
+
+private:
+    int m_nFrame;
+};
 
 // The body layer's paper-doll picture of a creature and its palette; FALSE
 // when the animation has none.
@@ -73,28 +91,22 @@ public:
 };
 
 // Pop-up 21, controls 3 to 6: hair, skin, major and minor colour.
-class CUIControlButtonCharacterColorPart : public CUIControlButton {
+class CUIControlButtonCharacterColorPart : public CUIControlButtonColorSwatch {
 public:
     CUIControlButtonCharacterColorPart(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord);
-    ~CUIControlButtonCharacterColorPart() override;
     void OnLButtonClick(int x, int y) override;
-    BOOL Render(BOOL bForce) override;
+    BOOL GetSwatchColor(BYTE& nColor) override;
     // The colour index a part button edits; 0 for an id outside 3 to 6.
-    static BYTE GetColorIndex(DWORD nId);
-    CVidCell* m_pDecal;
-    CVidPalette* m_pPalette;
+    static BYTE GetColorIndex(DWORD nId) { return GetPartIndex(nId, 3); }
 };
 
 // Palette pop-up 22, controls 1 to 34.
-class CUIControlButtonCharacterColor : public CUIControlButton {
+class CUIControlButtonCharacterColor : public CUIControlButtonColorSwatch {
 public:
     CUIControlButtonCharacterColor(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord);
-    ~CUIControlButtonCharacterColor() override;
     void OnLButtonClick(int x, int y) override;
-    BOOL Render(BOOL bForce) override;
+    BOOL GetSwatchColor(BYTE& nColor) override { return GetColor(nColor); }
     BOOL GetColor(BYTE& nColor);
-    CVidCell* m_pDecal;
-    CVidPalette* m_pPalette;
 };
 
 // Sound set pop-up 20: the list (5) and the sample player (7).

@@ -25,11 +25,6 @@ CScreenCreateChar* Screen() {
     return pScreen;
 }
 
-BOOL DoubleSize(CUIControlBase& c) {
-    CUIManager* pManager = c.GetManager();
-    return pManager != nullptr && pManager->m_bDoubleSize;
-}
-
 // The creature being made, held shared for a render.
 BOOL WithCreatureForRender(const std::function<void(CGameSprite&)>& fn) {
     CScreenCreateChar* pScreen = GetCreateCharScreen();
@@ -155,31 +150,7 @@ BOOL CUIControlButtonCharGenAppearance::Render(BOOL bForce) {
 
 CUIControlButtonCharGenColorChoice::CUIControlButtonCharGenColorChoice(CUIPanel* pPanel,
                                                                        const UI_CONTROL_INFO* pRecord)
-    : CUIControlButton(pPanel, pRecord, 1, FALSE),
-      m_pDecal(new CVidCell(CResRef("COLGRAD"), DoubleSize(*this))),
-      m_pPalette(new CVidPalette(CVidPalette::TYPE_RANGE)) {
-    m_pDecal->SetSequence(0);
-}
-
-CUIControlButtonCharGenColorChoice::~CUIControlButtonCharGenColorChoice() {
-    delete m_pDecal;
-    delete m_pPalette;
-}
-
-BYTE CUIControlButtonCharGenColorChoice::GetColorIndex(DWORD nId) {
-    switch (nId) {
-        case 2:
-            return CCHARACTERLOOK_HAIR;
-        case 3:
-            return CCHARACTERLOOK_SKIN;
-        case 4:
-            return CCHARACTERLOOK_MAJOR;
-        case 5:
-            return CCHARACTERLOOK_MINOR;
-        default:
-            return 0;
-    }
-}
+    : CUIControlButtonColorSwatch(pPanel, pRecord, FALSE, FALSE) {}
 
 void CUIControlButtonCharGenColorChoice::OnLButtonClick(int /*x*/, int /*y*/) {
     CScreenCreateChar* pScreen = Screen();
@@ -191,29 +162,14 @@ void CUIControlButtonCharGenColorChoice::OnLButtonClick(int /*x*/, int /*y*/) {
         [&](CGameSprite& cSprite) { pScreen->SummonPopup(CSCREENCREATECHAR_PANEL_PALETTE, cSprite); });
 }
 
-BOOL CUIControlButtonCharGenColorChoice::Render(BOOL bForce) {
-    if (!CUIControlButton::Render(bForce)) return FALSE;
+BOOL CUIControlButtonCharGenColorChoice::GetSwatchColor(BYTE& nColor) {
     const BYTE nIndex = GetColorIndex(m_nID);
-    BYTE nColor = 0;
-    if (nIndex == 0 ||
-        !WithCreatureForRender([&](CGameSprite& c) { nColor = c.BaseStat(CGAMESPRITE_BASESTATS_COLORS + nIndex); })) {
-        return TRUE;
-    }
-    RenderColorSwatch(*this, *m_pDecal, *m_pPalette, nColor, m_bPressed ? 1 : 0);
-    return TRUE;
+    return nIndex != 0 &&
+           WithCreatureForRender([&](CGameSprite& c) { nColor = c.BaseStat(CGAMESPRITE_BASESTATS_COLORS + nIndex); });
 }
 
 CUIControlButtonCharGenColor::CUIControlButtonCharGenColor(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord)
-    : CUIControlButton(pPanel, pRecord, 1, FALSE),
-      m_pDecal(new CVidCell(CResRef("COLGRAD"), DoubleSize(*this))),
-      m_pPalette(new CVidPalette(CVidPalette::TYPE_RANGE)) {
-    m_pDecal->SetSequence(0);
-}
-
-CUIControlButtonCharGenColor::~CUIControlButtonCharGenColor() {
-    delete m_pDecal;
-    delete m_pPalette;
-}
+    : CUIControlButtonColorSwatch(pPanel, pRecord, FALSE, TRUE) {}
 
 BOOL CUIControlButtonCharGenColor::GetColor(BYTE& nColor) {
     CScreenCreateChar* pScreen = GetCreateCharScreen();
@@ -229,14 +185,6 @@ void CUIControlButtonCharGenColor::OnLButtonClick(int /*x*/, int /*y*/) {
         CCharacterLook::ApplyColor(cSprite, pScreen->m_nColorRange, nColor, FALSE);
         pScreen->DismissPopup(cSprite);
     });
-}
-
-BOOL CUIControlButtonCharGenColor::Render(BOOL bForce) {
-    if (!CUIControlButton::Render(bForce)) return FALSE;
-    BYTE nColor = 0;
-    if (!GetColor(nColor)) return TRUE;
-    RenderColorSwatch(*this, *m_pDecal, *m_pPalette, nColor, m_bPressed ? 3 : 2);
-    return TRUE;
 }
 
 // ---------------------------------------------------------------------------

@@ -4,11 +4,9 @@
 #pragma once
 
 #include "res/TkResRef.h"
+#include "screens/controls/CharacterLookControls.h"
 #include "ui/UIControlButton.h"
 #include "ui/UIControlTextDisplay.h"
-
-class CVidCell;
-class CVidPalette;
 
 // 0:12 the character's large portrait, 18:0 and 18:1 the chosen files.
 class CUIControlButtonCharGenPortrait : public CUIControlButton {
@@ -63,28 +61,22 @@ public:
 };
 
 // 13:2 to 13:5: hair, skin, major and minor colour.
-class CUIControlButtonCharGenColorChoice : public CUIControlButton {
+class CUIControlButtonCharGenColorChoice : public CUIControlButtonColorSwatch {
 public:
     CUIControlButtonCharGenColorChoice(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord);
-    ~CUIControlButtonCharGenColorChoice() override;
     void OnLButtonClick(int x, int y) override;
-    BOOL Render(BOOL bForce) override;
+    BOOL GetSwatchColor(BYTE& nColor) override;
     // The colour index a choice edits; 0 for an id outside 2 to 5.
-    static BYTE GetColorIndex(DWORD nId);
-    CVidCell* m_pDecal;
-    CVidPalette* m_pPalette;
+    static BYTE GetColorIndex(DWORD nId) { return GetPartIndex(nId, 2); }
 };
 
 // 14:0 to 14:33.
-class CUIControlButtonCharGenColor : public CUIControlButton {
+class CUIControlButtonCharGenColor : public CUIControlButtonColorSwatch {
 public:
     CUIControlButtonCharGenColor(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord);
-    ~CUIControlButtonCharGenColor() override;
     void OnLButtonClick(int x, int y) override;
-    BOOL Render(BOOL bForce) override;
+    BOOL GetSwatchColor(BYTE& nColor) override { return GetColor(nColor); }
     BOOL GetColor(BYTE& nColor);
-    CVidCell* m_pDecal;
-    CVidPalette* m_pPalette;
 };
 
 // 19:45, the sound sets, and 19:47, the sample player.

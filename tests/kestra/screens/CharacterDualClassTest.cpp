@@ -21,6 +21,14 @@ namespace {
 
 const int AT_ABILITIES[6] = {0x238, 0x23C, 0x23D, 0x23A, 0x23B, 0x23E};
 
+// The sample characters the cases start from: the party, in this order, and
+// others the rules are asked about outside it.
+const char* const PARTY[] = {"QRFTR17", "QRFTR16", "QRDRUID", "QRRNGR5", "QRCLRC5", "QRFGTMG"};
+enum { FIGHTER17, FIGHTER16, DRUID, RANGER, CLERIC, FIGHTER_MAGE };
+// The sample fighters' stars and the sample cleric's.
+const BYTE FIGHTER_STARS[15] = {2};
+const BYTE NO_STARS[15] = {};
+
 class CharacterDualClassTest : public DisplayTest {
 protected:
     void SetUp() override {
@@ -30,16 +38,16 @@ protected:
         ASSERT_NE(m_pScreen, nullptr);
         m_pScreen->OnThreadsStarted();
         Game()->InitGame();
-        CGameSprite* p = CGameSprite::CreateFromResource(CResRef("QRFIGHT"), 0, CGameSprite::EXPIRY_NEVER, 0, 0,
-                                                         0x7FFFFFFF, -1, -1, 0);
-        ASSERT_NE(p, nullptr);
-        p->m_bGlobal = TRUE;
-        Game()->m_aCharacters[0] = Game()->m_aCharacterPortraits[0] = p->m_id;
-        Game()->m_nCharacters = 1;
-        m_nId = p->m_id;
+        for (const char* szName : PARTY) {
+            const LONG nId = Make(szName);
+            ASSERT_NE(nId, -1) << szName;
+            Game()->m_aCharacters[Game()->m_nCharacters] = Game()->m_aCharacterPortraits[Game()->m_nCharacters] = nId;
+            Game()->m_nCharacters++;
+            m_aParty.push_back(nId);
+        }
         m_pApp->SelectScreen(m_pScreen);
-        m_pScreen->SelectCharacter(0);
-        // Leaving a class asks 17 of its main ability here, taking one up 17.
+        // Leaving a class asks 17 of its main ability here (the sample rules
+        // ask 15), so that strength 16 falls short of it.
         Game()->m_cRuleTables.m_tAbDCScRq.ParseText(
             "2DA V1.0\n0\n        MIN_STR MIN_DEX MIN_CON MIN_INT MIN_WIS MIN_CHR\nMAGE    3 3 3 17 3 3\n"
             "FIGHTER 17 3 3 3 3 3\nCLERIC  3 3 3 3 17 3\nTHIEF   3 17 3 3 3 3\nDRUID   3 3 3 3 17 3\n"
@@ -48,64 +56,92 @@ protected:
             "2DA V1.0\n0\n        MIN_STR MIN_DEX MIN_CON MIN_INT MIN_WIS MIN_CHR\nMAGE    3 3 3 17 3 3\n"
             "FIGHTER 17 3 3 3 3 3\nCLERIC  3 3 3 3 17 3\nTHIEF   3 17 3 3 3 3\nDRUID   3 3 3 3 17 3\n"
             "RANGER  17 3 3 3 3 3\n");
-        Ready(2, 1, 5);
+        Select(FIGHTER17);
+    }
+    void TearDown() override {
+        if (m_pScreen != nullptr) m_pScreen->ClosePopups();
+        DisplayTest::TearDown();
     }
     CVntGame* Game() { return m_pApp->GetObjectGame(); }
-    CGameSprite* Sprite() {
+    // A sample creature made global (the game frees it): its id, -1 when it
+    // could not be made.
+    LONG Make(const char* szName) {
+        CGameSprite* p = CGameSprite::CreateFromResource(CResRef(szName), 0, CGameSprite::EXPIRY_NEVER, 0, 0,
+                                                         0x7FFFFFFF, -1, -1, 0);
+        if (p == nullptr) return -1;
+        p->m_bGlobal = TRUE;
+        return p->m_id;
+    }
+    CGameSprite* SpriteOf(LONG nId) {
         CGameObject* p = nullptr;
-        if (Game()->m_cObjectArray.GetShare(m_nId, CGameObjectArray::THREAD_ASYNCH, &p) != CGameObjectArray::SUCCESS) {
+        if (Game()->m_cObjectArray.GetShare(nId, CGameObjectArray::THREAD_ASYNCH, &p) != CGameObjectArray::SUCCESS) {
             return nullptr;
         }
-        Game()->m_cObjectArray.ReleaseShare(m_nId, CGameObjectArray::THREAD_ASYNCH);
+        Game()->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH);
         return dynamic_cast<CGameSprite*>(p);
     }
-    // The member as a single class of some level with every ability 17.
-    void Ready(BYTE nClass, BYTE nRace, BYTE nLevel) {
+    // The selected member.
+    CGameSprite* Sprite() { return SpriteOf(m_nId); }
+    void Select(int nSlot) {
+        m_nId = m_aParty[nSlot];
+        m_pScreen->SelectCharacter(static_cast<SHORT>(nSlot));
+        m_pScreen->m_bCanModify = TRUE;
+    }
+    // The party slot given a new copy of its sample member, selected.
+    void Rejoin(int nSlot) {
+        const LONG nId = Make(PARTY[nSlot]);
+        ASSERT_NE(nId, -1);
+        Game()->m_aCharacters[nSlot] = Game()->m_aCharacterPortraits[nSlot] = m_aParty[nSlot] = nId;
+        Select(nSlot);
+    }
+    // The selected member made another class and race, for the bytes no
+    // sample character has.
+    void Retype(BYTE nClass, BYTE nRace) {
         CGameSprite* p = Sprite();
         CAIObjectType c = *p->GetAIType();
         c.m_nClass = nClass;
         c.m_nRace = nRace;
-        c.m_nAlign = 0x22;
         p->SetAITypeAll(c, TRUE, TRUE);
-        for (int nAt : AT_ABILITIES) p->BaseStat(nAt) = 17;
-        p->BaseStat(0x234) = nLevel;
-        p->m_derivedStats.m_nLevel1 = nLevel;
-        p->m_derivedStats.m_nLevel2 = 0;
-        p->m_derivedStats.m_nLevel3 = 0;
-        const DWORD nFlags = 0x800;
-        memcpy(&p->BaseStat(0x10), &nFlags, 4);
-        m_pScreen->m_bCanModify = TRUE;
     }
     CScreenCharacter* m_pScreen = nullptr;
+    std::vector<LONG> m_aParty;
     LONG m_nId = -1;
 };
 
 TEST_F(CharacterDualClassTest, WhoMayDualClass) {
+    // A class of 0 keeps the sample's own class and race.
     struct {
         const char* szWhat;
-        BYTE nClass, nRace, nLevel, nStr;
+        const char* szSample;
+        BYTE nClass, nRace;
         bool bCan;
     } aCases[] = {
-        {"human fighter of level 5, strength 17", 2, 1, 5, 17, true},
-        {"strength 16 against 17", 2, 1, 5, 16, false},
-        {"level 1", 2, 1, 1, 17, false},
-        {"an elf", 2, 2, 5, 17, false},
-        {"a multi-class", 7, 1, 5, 17, false},
-        {"a bard", 5, 1, 5, 17, false},
-        {"a paladin", 6, 1, 5, 17, false},
-        {"a druid", 11, 1, 5, 17, true},
-        {"a ranger", 12, 1, 5, 17, true},
-        {"a class byte outside the tables", 19, 1, 5, 17, false},
-        {"another", 255, 1, 5, 17, false},
-        {"a race byte outside the tables", 2, 200, 5, 17, false},
+        {"human fighter of level 5, strength 17", "QRFTR17", 0, 0, true},
+        {"strength 16 against 17", "QRFTR16", 0, 0, false},
+        {"level 1", "QRFIGHT", 0, 0, false},
+        {"a druid", "QRDRUID", 0, 0, true},
+        {"a ranger", "QRRNGR5", 0, 0, true},
+        {"a cleric", "QRCLRC5", 0, 0, true},
+        {"a multi-class", "QRFGTMG", 0, 0, false},
+        {"an elf", "QRFTR17", 2, 2, false},
+        {"a bard", "QRFTR17", 5, 1, false},
+        {"a paladin", "QRFTR17", 6, 1, false},
+        {"a class byte outside the tables", "QRFTR17", 19, 1, false},
+        {"another", "QRFTR17", 255, 1, false},
+        {"a race byte outside the tables", "QRFTR17", 2, 200, false},
     };
     for (const auto& c : aCases) {
         SCOPED_TRACE(c.szWhat);
-        Ready(c.nClass, c.nRace, c.nLevel);
-        Sprite()->BaseStat(0x238) = c.nStr;
-        EXPECT_EQ(m_pScreen->CanDualClass(Sprite()) != FALSE, c.bCan);
+        CGameSprite* p = SpriteOf(Make(c.szSample));
+        ASSERT_NE(p, nullptr);
+        if (c.nClass != 0) {
+            CAIObjectType t = *p->GetAIType();
+            t.m_nClass = c.nClass;
+            t.m_nRace = c.nRace;
+            p->SetAITypeAll(t, TRUE, TRUE);
+        }
+        EXPECT_EQ(m_pScreen->CanDualClass(p) != FALSE, c.bCan);
     }
-    Ready(2, 1, 5);
     m_pScreen->m_bCanModify = FALSE;
     EXPECT_FALSE(m_pScreen->CanDualClass(Sprite())) << "a member the player may not change";
 }
@@ -127,15 +163,28 @@ TEST_F(CharacterDualClassTest, TheNewClassesEachClassMayTake) {
                 << nNew;
         }
     }
-    Ready(11, 1, 5);
-    EXPECT_TRUE(m_pScreen->CanTakeDualClass(*Sprite(), 2, 0x4000)) << "a druid may take fighter";
-    EXPECT_FALSE(m_pScreen->CanTakeDualClass(*Sprite(), 3, 0x4000)) << "and nothing else";
-    Ready(12, 1, 5);
-    EXPECT_TRUE(m_pScreen->CanTakeDualClass(*Sprite(), 3, 0x4000)) << "a ranger only cleric";
-    EXPECT_FALSE(m_pScreen->CanTakeDualClass(*Sprite(), 2, 0x4000));
-    Ready(2, 1, 5);
+    // What each sample member may take, the rules' minimums and alignments
+    // included: the fighters differ in strength alone, which no new class of
+    // a fighter asks.
+    struct {
+        int nSlot;
+        std::vector<BYTE> lTakes;
+    } aMembers[] = {{FIGHTER17, {1, 3, 4, 11}}, {FIGHTER16, {1, 3, 4, 11}}, {DRUID, {2}},
+                    {RANGER, {3}},              {CLERIC, {2, 4, 12}},       {FIGHTER_MAGE, {}}};
+    for (const auto& c : aMembers) {
+        SCOPED_TRACE(PARTY[c.nSlot]);
+        for (BYTE nNew : {1, 2, 3, 4, 11, 12}) {
+            bool bExpected = false;
+            for (BYTE n : c.lTakes) bExpected = bExpected || n == nNew;
+            EXPECT_EQ(m_pScreen->CanTakeDualClass(*SpriteOf(m_aParty[c.nSlot]), nNew, 0x4000) != FALSE, bExpected)
+                << static_cast<int>(nNew);
+        }
+    }
     Sprite()->BaseStat(0x23A) = 16;
     EXPECT_FALSE(m_pScreen->CanTakeDualClass(*Sprite(), 1, 0x4000)) << "intelligence 16 against 17";
+    Select(DRUID);
+    Sprite()->BaseStat(0x238) = 16;
+    EXPECT_FALSE(m_pScreen->CanTakeDualClass(*Sprite(), 2, 0x4000)) << "a druid of strength 16 against 17";
 }
 
 TEST_F(CharacterDualClassTest, AFighterBecomesAFighterMage) {
@@ -173,27 +222,35 @@ TEST_F(CharacterDualClassTest, AFighterBecomesAFighterMage) {
 }
 
 TEST_F(CharacterDualClassTest, PairsOutsideTheTableSetOnlyTheFlag) {
-    Ready(2, 1, 5);
     m_pScreen->ApplyDualClass(Sprite(), 12);
     EXPECT_EQ(Sprite()->GetAIType()->GetClass(), 2);
     DWORD n = 0;
     memcpy(&n, &Sprite()->BaseStat(0x10), 4);
     EXPECT_EQ(n & 0x08, 0x08u);
-    Ready(200, 1, 5);
+    Select(FIGHTER16);
+    Retype(200, 1);
     m_pScreen->ApplyDualClass(Sprite(), 1);
     EXPECT_EQ(Sprite()->GetAIType()->GetClass(), 200) << "a class byte outside the tables changes nothing more";
 }
 
 TEST_F(CharacterDualClassTest, CancellingTakesBackWhatTheStepsGave) {
+    // A class of 0 keeps the sample's own.
     struct {
+        const char* szSample;
         BYTE nClass;
         bool bKeepsMage, bKeepsSkills, bKeepsHated;
-    } aCases[] = {{2, false, false, false}, {1, true, false, false}, {4, false, true, false},
-                  {12, false, false, true}, {5, true, false, false}};
+    } aCases[] = {{"QRFTR17", 0, false, false, false}, {"QRFTR17", 1, true, false, false},
+                  {"QRTHIEF", 0, false, true, false},  {"QRRNGR5", 0, false, false, true},
+                  {"QRBARD", 0, true, false, false},   {"QRDRUID", 0, false, false, false}};
     for (const auto& c : aCases) {
-        SCOPED_TRACE(static_cast<int>(c.nClass));
-        Ready(c.nClass, 1, 5);
-        CGameSprite* p = Sprite();
+        SCOPED_TRACE(c.szSample);
+        CGameSprite* p = SpriteOf(Make(c.szSample));
+        ASSERT_NE(p, nullptr);
+        if (c.nClass != 0) {
+            CAIObjectType t = *p->GetAIType();
+            t.m_nClass = c.nClass;
+            p->SetAITypeAll(t, TRUE, TRUE);
+        }
         p->AddKnownSpellMage(CResRef("SPWI101"), 0);
         for (int nAt : {0x67, 0x68, 0x69, 0x6A}) p->BaseStat(nAt) = 20;
         p->BaseStat(0x241) = 115;
@@ -314,12 +371,35 @@ protected:
             int nCategory = 0;
             DWORD nPlus = 0;
             CUIControlButtonCharacterProficiencyDualClass::GetRowOf(nRow, nCategory, nPlus);
-            if (Button(15, nPlus)->m_bActive) Step(15, nPlus);
+            if (Button(15, nPlus)->m_bActive) {
+                Step(15, nPlus);
+                m_lSpent.push_back(nCategory);
+            }
         }
         ASSERT_EQ(m_pScreen->m_nProficiencyPoints, 0);
         EXPECT_TRUE(Button(15, 76)->m_bEnabled);
         Click(15, 76);
     }
+    // After Done: the combination with the original class's level kept, the
+    // new class at level 1 from no experience, the stars spent in pop-up 15
+    // in use and the original class's set aside.
+    void ExpectChanged(BYTE nCombination, BYTE nOriginal, BYTE nNew, const BYTE (&aOriginalStars)[15]) {
+        CGameSprite* p = Sprite();
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(p->GetAIType()->GetClass(), nCombination);
+        EXPECT_EQ(p->m_derivedStats.GetClassLevel(nCombination, nOriginal), 5);
+        EXPECT_EQ(p->m_derivedStats.GetClassLevel(nCombination, nNew), 1);
+        DWORD nXP = 0;
+        memcpy(&nXP, &p->BaseStat(0x18), 4);
+        EXPECT_EQ(nXP, 0u);
+        for (int n = 0; n < 15; n++) {
+            int nSpent = 0;
+            for (int nCategory : m_lSpent) nSpent += nCategory == n ? 1 : 0;
+            EXPECT_EQ(p->GetProficiency(n), nSpent) << "category " << n;
+            EXPECT_EQ(p->GetKeptProficiency(n), aOriginalStars[n]) << "category " << n;
+        }
+    }
+    std::vector<int> m_lSpent;
     // From the page to the new class chosen by its button of pop-up 6.
     void ChooseClass(DWORD nButton) {
         m_pScreen->UpdatePermissions();
@@ -351,8 +431,8 @@ TEST_F(CharacterDualClassWizardTest, AFighterBecomesAFighterMageThroughItsPopups
     } aCases[] = {{"generalist", FALSE, 2}, {"specialist", TRUE, 3}};
     for (const auto& c : aCases) {
         SCOPED_TRACE(c.szCase);
-        Ready(2, 1, 5);
-        Sprite()->ForgetAllMageSpells();
+        Rejoin(FIGHTER17);
+        m_lSpent.clear();
         if (c.bSchool) {
             m_pScreen->UpdatePermissions();
             m_pScreen->UpdateMainPanel(TRUE);
@@ -398,8 +478,8 @@ TEST_F(CharacterDualClassWizardTest, AFighterBecomesAFighterMageThroughItsPopups
         EXPECT_TRUE(Button(5, 2)->m_bEnabled);
         Click(5, 2);
         EXPECT_EQ(Top(), -1);
+        ExpectChanged(7, 2, 1, FIGHTER_STARS);
         CGameSprite* p = Sprite();
-        EXPECT_EQ(p->GetAIType()->GetClass(), 7);
         for (const CResRef& cSpell : lChosen) EXPECT_GE(p->FindKnownSpellMage(cSpell, 0), 0);
         if (c.bSchool) {
             EXPECT_EQ(p->GetKit(), 0x40);
@@ -407,9 +487,48 @@ TEST_F(CharacterDualClassWizardTest, AFighterBecomesAFighterMageThroughItsPopups
     }
 }
 
+TEST_F(CharacterDualClassWizardTest, TheClassStepOffersWhatEachMemberMayTake) {
+    // Pop-up 6's buttons 1 to 6 carry fighter, cleric, mage, thief, druid
+    // and ranger; 11 the specialist mage, for a fighter, cleric or thief
+    // (the fixture's rules ask nothing of a school).
+    struct {
+        int nSlot;
+        std::vector<DWORD> lOffered;
+        bool bSchool;
+    } aCases[] = {{FIGHTER17, {2, 3, 4, 5}, true}, {DRUID, {1}, false}, {RANGER, {2}, false}, {CLERIC, {1, 4, 6}, true}};
+    for (const auto& c : aCases) {
+        SCOPED_TRACE(PARTY[c.nSlot]);
+        Select(c.nSlot);
+        m_pScreen->UpdatePermissions();
+        m_pScreen->UpdateMainPanel(TRUE);
+        Click(2, 0);
+        ASSERT_EQ(Top(), CSCREENCHARACTER_PANEL_DUALCLASS);
+        Click(5, 3);
+        ASSERT_EQ(Top(), CSCREENCHARACTER_PANEL_CLASSCHOICE);
+        for (DWORD n = 1; n <= 6; n++) {
+            bool bOffered = false;
+            for (DWORD m : c.lOffered) bOffered = bOffered || m == n;
+            EXPECT_EQ(Button(6, n)->m_bEnabled != FALSE, bOffered) << "button " << n;
+        }
+        EXPECT_EQ(Button(6, 11)->m_bEnabled != FALSE, c.bSchool) << "the school button";
+        EXPECT_FALSE(Button(6, 8)->m_bEnabled) << "nothing chosen yet";
+        Click(6, 7);
+        Click(5, 1);
+        EXPECT_EQ(Top(), -1);
+    }
+    // The fighter of strength 16 never reaches the wizard.
+    Select(FIGHTER16);
+    m_pScreen->UpdatePermissions();
+    m_pScreen->UpdateMainPanel(TRUE);
+    EXPECT_FALSE(Button(2, 0)->m_bEnabled);
+    Click(2, 0);
+    EXPECT_EQ(Top(), -1);
+}
+
 TEST_F(CharacterDualClassWizardTest, AThiefSpendsItsSkillPointsWithinTheirBounds) {
     ChooseClass(4);
     ASSERT_EQ(Top(), CSCREENCHARACTER_PANEL_DUALPROFICIENCIES);
+    EXPECT_NE(Text(15, 74).Find("your 2 proficiency points"), -1) << "the help names the points";
     // Two points, one star a row: a second plus on the row is refused.
     const DWORD nPlus = FirstOpenRow();
     ASSERT_NE(nPlus, 0u);
@@ -422,6 +541,7 @@ TEST_F(CharacterDualClassWizardTest, AThiefSpendsItsSkillPointsWithinTheirBounds
     SpendProficiencies();
     ASSERT_EQ(Top(), CSCREENCHARACTER_PANEL_DUALSKILLS);
     EXPECT_EQ(m_pScreen->m_nSkillPoints, 30);
+    EXPECT_NE(Text(7, 22).Find("your 30 points"), -1) << "the help names the points";
     Step(7, 15);
     EXPECT_EQ(m_pScreen->m_nSkillPoints, 30) << "no skill drops below its opening value";
     EXPECT_NE(Text(7, 22).Find(FetchString(14842)), -1);
@@ -436,16 +556,12 @@ TEST_F(CharacterDualClassWizardTest, AThiefSpendsItsSkillPointsWithinTheirBounds
     Click(7, 25);
     ASSERT_EQ(Top(), CSCREENCHARACTER_PANEL_DUALCLASS);
     Click(5, 2);
-    EXPECT_EQ(Sprite()->GetAIType()->GetClass(), 9);
+    ExpectChanged(9, 2, 4, FIGHTER_STARS);
     EXPECT_EQ(Sprite()->BaseStat(0x6A), 30) << "the skills the wizard gave stay";
 }
 
 TEST_F(CharacterDualClassWizardTest, AClericTurnedRangerPicksAHatedRace) {
-    Ready(3, 1, 5);
-    // A ranger is good.
-    CAIObjectType cType = *Sprite()->GetAIType();
-    cType.m_nAlign = 0x21;
-    Sprite()->SetAITypeAll(cType, TRUE, TRUE);
+    Select(CLERIC);
     ChooseClass(6);
     SpendProficiencies();
     ASSERT_EQ(Top(), CSCREENCHARACTER_PANEL_DUALHATEDRACE);
@@ -470,7 +586,7 @@ TEST_F(CharacterDualClassWizardTest, AClericTurnedRangerPicksAHatedRace) {
     Click(16, 10);
     ASSERT_EQ(Top(), CSCREENCHARACTER_PANEL_DUALCLASS);
     Click(5, 2);
-    EXPECT_EQ(Sprite()->GetAIType()->GetClass(), 18);
+    ExpectChanged(18, 3, 12, NO_STARS);
     EXPECT_EQ(Sprite()->BaseStat(0x241), m_pScreen->GetHatedRace(6));
 }
 
