@@ -72,6 +72,7 @@ CScreenOptions::CScreenOptions()
       m_nNumErrorButtons(0),
       m_strErrorButtonText{-1, -1, -1},
       m_lOptionsBackups(10),
+      m_cDisplaySnapshot(),
       m_bCtrlState(0) {
     FillWatchedKeys(m_aKeys, StandardKeyDelay);
     SelectVideoMode(0);
@@ -398,8 +399,8 @@ void CScreenOptions::ClosePopupPanel() {
 void CScreenOptions::ResetPopupPanel(DWORD nPanel) {
     if (IsMessagePanel(static_cast<LONG>(nPanel))) {
         if (CUIPanel* pPanel = m_cUIManager.GetPanel(nPanel)) ResetErrorPanel(pPanel);
-    } else if (nPanel == CSCREENOPTIONS_PANEL_GAMEPLAY) {
-        DisplayHelpText(nPanel, 40, 18042);
+    } else if (const SOptionsPanel* pSettings = FindSettingsPanel(nPanel)) {
+        DisplayHelpText(nPanel, pSettings->m_nText, pSettings->m_nIntro);
     }
 }
 
@@ -446,6 +447,7 @@ void CScreenOptions::OnDoneButtonClick() {
     // Enter never picks one of the quit question's three answers.
     if (nTop == CSCREENOPTIONS_PANEL_MESSAGE3 || !IsSettingsPanel(nTop)) return;
     CSingleLock lock(m_cUIManager.GetUILock(), TRUE);
+    if (nTop == CSCREENOPTIONS_PANEL_GRAPHICS) ApplyGraphicsSettings();
     PopOptions(nullptr);
     ClosePopupPanel();
     if (g_pKestraTalvik != nullptr) g_pKestraTalvik->SaveOptions();
