@@ -128,6 +128,7 @@ void CScreenOptions::OnActivated() {
     if (g_pKestraTalvik->m_pCursor != nullptr) g_pKestraTalvik->m_pCursor->SetCursor(0, FALSE);
     m_cUIManager.InvalidateRect(nullptr);
     if (pGame != nullptr) pGame->LoadKeymap();
+    PlatformLog("Options screen: shown");
 }
 
 void CScreenOptions::OnDeactivated() {
@@ -378,6 +379,7 @@ void CScreenOptions::PopupPanel(DWORD nPanel) {
     ShowPopupPanel(nPanel, TRUE);
     EnablePanel(nPanel, TRUE);
     UpdatePopupPanel(nPanel, TRUE);
+    PlatformLog("Options screen: pop-up %u shown", static_cast<unsigned>(nPanel));
 }
 
 void CScreenOptions::ClosePopupPanel() {

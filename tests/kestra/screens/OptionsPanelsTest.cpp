@@ -119,6 +119,7 @@ TEST_F(OptionsPanelsTest, EachPanelOpensWithItsControlsCaptionsAndIntroduction) 
             const SOptionsSetting* pRow = CScreenOptions::FindSetting(nPanel, nId);
             if (pRow == nullptr) continue;
             CUIControlBase* pControl = pPanel->GetControl(nId);
+            EXPECT_FALSE(FetchString(pRow->m_nHelp).IsEmpty()) << "help " << pRow->m_nHelp;
             if (pRow->m_eKind == SOptionsSetting::KIND_SLIDER) {
                 EXPECT_NE(dynamic_cast<CUIControlSliderOptions*>(pControl), nullptr) << nId;
             } else if (pRow->m_eKind == SOptionsSetting::KIND_CHECK) {
