@@ -8,9 +8,8 @@
 #include <filesystem>
 #include <string>
 
-#include "Builder.h"
+#include "../game/SampleGameTestSupport.h"
 #include "GameSettings.h"
-#include "KestraFixture.h"
 #include "KestraTalvik.h"
 #include "WinMessages.h"
 #include "game/VntGame.h"
@@ -24,23 +23,14 @@
 
 namespace {
 
-class OptionsPanelsTest : public KestraFolderTest {
+class OptionsPanelsTest : public SampleGameTest {
 protected:
     void SetUp() override {
-        KestraFolderTest::SetUp();
-        ASSERT_TRUE(CBuilder::Build(std::filesystem::path(QV_SOURCE_DIR) / "data", std::filesystem::path(m_sBase)));
-        m_pApp = new CKestraTalvik();
-        m_pApp->Init(nullptr);
-        ASSERT_NE(Game(), nullptr);
+        SampleGameTest::SetUp();
         Options()->OnGameStarted();
         ASSERT_TRUE(Options()->m_cUIManager.m_bLoaded);
         m_pApp->SelectScreen(Options());
     }
-    void TearDown() override {
-        delete m_pApp;
-        KestraFolderTest::TearDown();
-    }
-    CVntGame* Game() { return m_pApp->GetObjectGame(); }
     CGameOptions& Opt() { return Game()->m_cOptions; }
     CScreenOptions* Options() { return static_cast<CScreenOptions*>(m_pApp->GetScreen(KESTRA_SCREEN_OPTIONS)); }
     CUIPanel* Panel(DWORD n) { return Options()->m_cUIManager.GetPanel(n); }
@@ -96,8 +86,6 @@ protected:
         while (!s.empty() && s.back() == ' ') s.pop_back();
         return CString(s.c_str());
     }
-
-    CKestraTalvik* m_pApp = nullptr;
 };
 
 const DWORD s_aPanels[] = {CSCREENOPTIONS_PANEL_GRAPHICS,   CSCREENOPTIONS_PANEL_SOUND,
