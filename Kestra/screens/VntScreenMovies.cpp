@@ -25,6 +25,7 @@ constexpr int MENU_SONG = 1;
 
 CScreenMovies::CScreenMovies() : m_pMovies(nullptr), m_nSelectedMovie(-1), m_aKeyFlags{} {
     FillWatchedKeys(m_aKeys, StandardKeyDelay);
+    SelectVideoMode(0);
 }
 
 CScreenMovies::~CScreenMovies() {}
@@ -150,6 +151,7 @@ void CScreenMovies::OnDone() {
     if (g_pKestraTalvik == nullptr) return;
     CKestraScreen* pConnection = g_pKestraTalvik->GetScreen(KESTRA_SCREEN_CONNECTION);
     TK_ASSERT(pConnection != nullptr);
+    PlatformLog("Movies screen: left");
     g_pKestraTalvik->SelectScreen(pConnection);
 }
 

@@ -27,14 +27,6 @@ if [ "${1:-}" = "--inner" ]; then
     import -window root "$1" 2>/dev/null
     if [ -n "${QV_TEST_SHOT:-}" ]; then mkdir -p "$QV_TEST_SHOT" && cp "$1" "$QV_TEST_SHOT/"; fi
   }
-  # A point of the game's window in a picture of the whole display.
-  pixel() {
-    local info x y
-    info=$(xwininfo -name Quorvel)
-    x=$(awk '/Absolute upper-left X/ { print $4 }' <<< "$info")
-    y=$(awk '/Absolute upper-left Y/ { print $4 }' <<< "$info")
-    convert "$1" -format "%[pixel:p{$(($2 + x)),$(($3 + y))}]" info:
-  }
   game_start "$game" game.out game.err
   game_new_party
   click_until "Options screen: shown" 1 "the options screen" "${SIDEBAR_OPTIONS[@]}"
@@ -47,12 +39,12 @@ if [ "${1:-}" = "--inner" ]; then
   shot before.png
   "$xclick" Quorvel "${FOOTSTEPS[@]}"
   # The box's middle changes colour once the click has turned it over.
-  before=$(pixel before.png "${FOOTSTEPS[@]}")
+  before=$(game_pixel before.png "${FOOTSTEPS[@]}")
   after="$before"
   for _ in $(seq 1 30); do
     sleep 0.5
     shot after.png
-    after=$(pixel after.png "${FOOTSTEPS[@]}")
+    after=$(game_pixel after.png "${FOOTSTEPS[@]}")
     [ "$after" != "$before" ] && break
   done
   [ "$after" != "$before" ] || { echo "the Footsteps box still shows $before"; cat game.err; exit 1; }

@@ -277,3 +277,13 @@ game_new_party() {
     "${POPUP_DONE[@]}" "${NAME[@]}" "${POPUP_DONE[@]}" "${ACCEPT[@]}"
   click_until "Single-player party screen: the game has started" 1 "the game start" "${PARTY_DONE[@]}"
 }
+
+# game_pixel FILE X Y: the colour ("srgb(R,G,B)") of the point X, Y of the
+# game's window in FILE, a picture of the whole virtual display.
+game_pixel() {
+  local info x y
+  info=$(xwininfo -name Quorvel)
+  x=$(awk '/Absolute upper-left X/ { print $4 }' <<< "$info")
+  y=$(awk '/Absolute upper-left Y/ { print $4 }' <<< "$info")
+  convert "$1" -format "%[pixel:p{$(($2 + x)),$(($3 + y))}]" info:
+}
