@@ -37,6 +37,9 @@ struct SOptionsSetting {
         TARGET_SHADOWS,
         // "Tovani Range", offered only while "Vessik Type" is non-zero.
         TARGET_TOVANI,
+        // "Difficulty Level" with its damage modifier, announced in a
+        // session this machine hosts.
+        TARGET_DIFFICULTY,
     };
     DWORD m_nPanel;
     DWORD m_nControl;
@@ -198,6 +201,8 @@ public:
     // A slider of a settings panel moved: its setting written, its help
     // shown, the panel set again.
     void OnSliderChanged(DWORD nPanel, DWORD nSlider, SHORT nPosition, SHORT nPositions);
+    // The difficulty slider moved to a level 1..5.
+    void OnDifficultyChanged(LONG nLevel);
     // A check box or radio button was clicked (the base has flipped it).
     void OnToggleChanged(DWORD nPanel, DWORD nControl, BOOL bSelected);
     void OnRadioChanged(DWORD nPanel, DWORD nControl);

@@ -8,6 +8,8 @@
 #include "WinSync.h"
 #include "game/GameOptions.h"
 #include "game/VntGame.h"
+#include "messages/MessageDoor.h"
+#include "messages/MessageHandler.h"
 #include "screens/VntScreenOptions.h"
 #include "ui/UIControlButton.h"
 #include "ui/UIControlScrollBar.h"
@@ -85,6 +87,7 @@ const SOptionsSetting s_aSettings[] = {
     SLIDER(PLAY, 1, TARGET_TOOLTIPS, &O::m_nTooltips, 100, 0, 18017, 21, FALSE),
     SLIDER(PLAY, 2, TARGET_MEMBER, &O::m_nMouseScrollSpeed, 44, 6, 18018, 22, FALSE),
     SLIDER(PLAY, 3, TARGET_MEMBER, &O::m_nKeyboardScrollSpeed, 132, 18, 18019, 23, FALSE),
+    SLIDER(PLAY, 12, TARGET_DIFFICULTY, &O::m_nDifficultyLevel, 0, 0, 18020, 24, FALSE),
     CHECK(PLAY, 14, TARGET_MEMBER, &O::m_bAlwaysDither, 0, 18021, 25),
     CHECK(PLAY, 19, TARGET_TOVANI, &O::m_nTovaniRange, 0, 18023, 27),
     CHECK(PLAY, 42, TARGET_MEMBER, &O::m_bInfravision, 0, 11797, 44),
@@ -219,7 +222,10 @@ void SetStoredControls(CScreenOptions& cScreen, DWORD nPanel) {
             if (pSlider == nullptr) continue;
             const SHORT nLast = static_cast<SHORT>(pSlider->m_nPositionCount > 0 ? pSlider->m_nPositionCount - 1 : 0);
             SHORT nPosition = 0;
-            if (r.m_eTarget == S::TARGET_LEVEL) {
+            if (r.m_eTarget == S::TARGET_DIFFICULTY) {
+                const LONG n = ((nValue - 1) * nLast + 4) / 5;
+                nPosition = static_cast<SHORT>(n < 0 ? 0 : n > nLast ? nLast : n);
+            } else if (r.m_eTarget == S::TARGET_LEVEL) {
                 nPosition = static_cast<SHORT>(nValue - 1 < 0 ? 0 : nValue - 1 > nLast ? nLast : nValue - 1);
             } else if (r.m_eTarget == S::TARGET_TOOLTIPS && nValue == INT_MAX) {
                 // No tooltips at all shows at the far end.
@@ -258,10 +264,22 @@ void CScreenOptions::UpdateSoundPanel() {
 void CScreenOptions::UpdateCharacterSoundsPanel() { SetStoredControls(*this, CSCREENOPTIONS_PANEL_CHARSOUNDS); }
 
 void CScreenOptions::UpdateGamePlayPanel() {
-    SetStoredControls(*this, CSCREENOPTIONS_PANEL_GAMEPLAY);
     CUIPanel* pPanel = m_cUIManager.GetPanel(CSCREENOPTIONS_PANEL_GAMEPLAY);
     CVntGame* pGame = Game();
     if (pPanel == nullptr || pGame == nullptr) return;
+    // A client plays at the level the host last announced.
+    const BOOL bClient = g_pKestraTalvik->cNetwork.GetSessionOpen() && !g_pKestraTalvik->cNetwork.GetSessionHosting();
+    if (bClient) {
+        LONG nLevel = 1;
+        for (LONG n = 1; n <= 5; n++) {
+            if (CGameOptions::DifficultyModifier(n) == pGame->m_cOptions.m_nDifficultyModifier) nLevel = n;
+        }
+        pGame->m_cOptions.m_nDifficultyLevel = nLevel;
+    }
+    if (auto* pDifficulty = dynamic_cast<CUIControlSlider*>(pPanel->GetControl(12))) {
+        pDifficulty->SetEnabled(!bClient && !pGame->m_bNightmareMode);
+    }
+    SetStoredControls(*this, CSCREENOPTIONS_PANEL_GAMEPLAY);
     const BOOL bOffered = pGame->m_cOptions.m_nVessikType != 0;
     for (DWORD nId : {19u, 27u, TOVANI_LABEL}) {
         if (CUIControlBase* pControl = pPanel->GetControl(nId)) {
@@ -306,6 +324,9 @@ void CScreenOptions::OnSliderChanged(DWORD nPanel, DWORD nSlider, SHORT nPositio
                 nValue = FEEDBACK_HIGHEST;
             }
             pGame->m_cOptions.*pRow->m_pMember = nValue;
+            break;
+        case S::TARGET_DIFFICULTY:
+            OnDifficultyChanged(nPosition + 1 > 5 ? 5 : nPosition + 1);
             break;
         case S::TARGET_TOOLTIPS:
             if (nPosition + 1 == nPositions) nValue = INT_MAX;
@@ -404,4 +425,27 @@ void CScreenOptions::OnHelpPressed(DWORD nPanel, DWORD nHotSpot) {
     }
     CSingleLock lock(m_cUIManager.GetUILock(), TRUE);
     DisplayHelpText(nPanel, pSettings->m_nText, pRow->m_nHelp);
+}
+
+void CScreenOptions::OnDifficultyChanged(LONG nLevel) {
+    CVntGame* pGame = Game();
+    if (pGame == nullptr || g_pKestraTalvik == nullptr) return;
+    static const LONG s_aLevelNames[] = {11308, 11309, 11311, 11312, 11313};
+    if (nLevel < 1) nLevel = 1;
+    CGameOptions& o = pGame->m_cOptions;
+    o.m_nDifficultyLevel = nLevel;
+    o.m_nDifficultyMultiplier = CGameOptions::DifficultyModifier(nLevel);
+    const BOOL bHost = g_pKestraTalvik->cNetwork.GetSessionOpen() && g_pKestraTalvik->cNetwork.GetSessionHosting();
+    if (o.m_nDifficultyMultiplier != o.m_nDifficultyModifier) {
+        if (bHost) {
+            // Every player's message area says the new level.
+            constexpr DWORD ANNOUNCE_COLOR = 0xBED7D7;
+            g_pKestraTalvik->m_cMessageHandler.AddMessage(
+                new CMessageDisplayTextRef(CMessageDisplayTextRef::SUBTYPE_DISPLAY, -1, -1, 11314,
+                                           s_aLevelNames[nLevel - 1], ANNOUNCE_COLOR, ANNOUNCE_COLOR, -1, 0),
+                FALSE);
+        }
+        o.m_nDifficultyModifier = o.m_nDifficultyMultiplier;
+    }
+    if (bHost) g_pKestraTalvik->m_cKestraMessage.SendSettings(CString());
 }

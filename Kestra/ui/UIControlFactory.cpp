@@ -800,6 +800,7 @@ const SFactoryRow s_aOptions[] = {
     ROW(7, 7, 22, 22, SLIDER, CUIControlSliderOptions),
     ROW(7, 7, 14, 14, TEXT, CUIControlTextDisplay),
     ROW(7, 7, 15, 15, SCROLL, CUIControlScrollBar),
+    ROW(8, 8, 12, 12, SLIDER, CUIControlSliderOptions),
     ROW(9, 9, 8, 9, SLIDER, CUIControlSliderOptions),
     ROW(9, 9, 28, 28, TEXT, CUIControlTextDisplay),
     ROW(9, 9, 29, 29, SCROLL, CUIControlScrollBar),

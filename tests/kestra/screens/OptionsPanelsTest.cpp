@@ -270,6 +270,34 @@ TEST_F(OptionsPanelsTest, TovaniRangeIsOfferedOnlyWithAVessikType) {
     }
 }
 
+TEST_F(OptionsPanelsTest, TheDifficultySliderSetsTheLevelAndItsModifier) {
+    const DWORD P = CSCREENOPTIONS_PANEL_GAMEPLAY;
+    Opt().m_nDifficultyLevel = 3;
+    Open(P);
+    auto* pSlider = dynamic_cast<CUIControlSlider*>(Panel(P)->GetControl(12));
+    ASSERT_NE(pSlider, nullptr);
+    EXPECT_EQ(pSlider->GetPosition(), (2 * (pSlider->m_nPositionCount - 1) + 4) / 5);
+    EXPECT_TRUE(pSlider->m_bEnabled);
+    const struct {
+        SHORT nPosition;
+        LONG nLevel;
+        LONG nModifier;
+    } aCases[] = {{0, 1, -50}, {1, 2, -25}, {2, 3, 0}, {3, 4, 50}, {4, 5, 100}};
+    for (const auto& c : aCases) {
+        Options()->OnSliderChanged(P, 12, c.nPosition, 5);
+        EXPECT_EQ(Opt().m_nDifficultyLevel, c.nLevel);
+        EXPECT_EQ(Opt().m_nDifficultyMultiplier, c.nModifier) << "the rules' modifier";
+        EXPECT_EQ(Opt().m_nDifficultyModifier, c.nModifier) << "the one last announced";
+    }
+    Key(VK_ESCAPE);
+    EXPECT_EQ(Opt().m_nDifficultyLevel, 3);
+    Game()->m_bNightmareMode = TRUE;
+    Open(P);
+    EXPECT_FALSE(pSlider->m_bEnabled) << "nightmare mode holds the level";
+    Key(VK_ESCAPE);
+    Game()->m_bNightmareMode = FALSE;
+}
+
 class OptionsGraphicsTest : public OptionsPanelsTest {
 protected:
     const DWORD P = CSCREENOPTIONS_PANEL_GRAPHICS;
