@@ -19,10 +19,6 @@ if [ "${1:-}" = "--inner" ]; then
   game="$2"
   xclick="$4"
   cd "$3"
-  shot() {
-    import -window root "$1" 2>/dev/null
-    if [ -n "${QV_TEST_SHOT:-}" ]; then mkdir -p "$QV_TEST_SHOT" && cp "$1" "$QV_TEST_SHOT/"; fi
-  }
   game_start "$game" game.out game.err
   game_wait_log "Connection screen: first start" game.err "the connection screen did not start"
   click_until "Movies screen: shown with 1 movies" 1 "the movies screen" "${MOVIES[@]}"
@@ -30,7 +26,7 @@ if [ "${1:-}" = "--inner" ]; then
   # selected (the connection screen has a live button there).
   for _ in $(seq 1 30); do
     sleep 0.5
-    shot movies.png
+    game_shot movies.png
     [ "$(game_pixel movies.png "${PLAY_EDGE[@]}")" = "srgb(90,90,90)" ] && break
   done
   [ "$(game_pixel movies.png "${PLAY_EDGE[@]}")" = "srgb(90,90,90)" ] ||

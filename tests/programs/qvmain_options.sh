@@ -23,27 +23,23 @@ if [ "${1:-}" = "--inner" ]; then
   game="$2"
   xclick="$4"
   cd "$3"
-  shot() {
-    import -window root "$1" 2>/dev/null
-    if [ -n "${QV_TEST_SHOT:-}" ]; then mkdir -p "$QV_TEST_SHOT" && cp "$1" "$QV_TEST_SHOT/"; fi
-  }
   game_start "$game" game.out game.err
   game_new_party
   click_until "Options screen: shown" 1 "the options screen" "${SIDEBAR_OPTIONS[@]}"
   click_until "Options screen: pop-up 6 shown" 1 "the graphics panel" "${GRAPHICS[@]}"
   sleep 1
-  shot graphics.png
+  game_shot graphics.png
   click_until "Options screen: pop-up 7 shown" 1 "the sound panel" "${PANEL_CANCEL[@]}" "${SOUND[@]}"
   click_until "Options screen: pop-up 12 shown" 1 "the character sounds panel" "${CHARACTER_SOUNDS[@]}"
   sleep 1
-  shot before.png
+  game_shot before.png
   "$xclick" Quorvel "${FOOTSTEPS[@]}"
   # The box's middle changes colour once the click has turned it over.
   before=$(game_pixel before.png "${FOOTSTEPS[@]}")
   after="$before"
   for _ in $(seq 1 30); do
     sleep 0.5
-    shot after.png
+    game_shot after.png
     after=$(game_pixel after.png "${FOOTSTEPS[@]}")
     [ "$after" != "$before" ] && break
   done

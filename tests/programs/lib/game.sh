@@ -287,3 +287,10 @@ game_pixel() {
   y=$(awk '/Absolute upper-left Y/ { print $4 }' <<< "$info")
   convert "$1" -format "%[pixel:p{$(($2 + x)),$(($3 + y))}]" info:
 }
+
+# game_shot FILE: a picture of the whole virtual display into FILE, kept as
+# well in the folder QV_TEST_SHOT names, when it is set.
+game_shot() {
+  import -window root "$1" 2>/dev/null
+  if [ -n "${QV_TEST_SHOT:-}" ]; then mkdir -p "$QV_TEST_SHOT" && cp "$1" "$QV_TEST_SHOT/"; fi
+}
