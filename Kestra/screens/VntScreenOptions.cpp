@@ -72,6 +72,7 @@ CScreenOptions::CScreenOptions()
       m_nNumErrorButtons(0),
       m_strErrorButtonText{-1, -1, -1},
       m_lOptionsBackups(10),
+      m_cDisplaySnapshot(),
       m_bCtrlState(0) {
     FillWatchedKeys(m_aKeys, StandardKeyDelay);
     SelectVideoMode(0);
@@ -127,6 +128,7 @@ void CScreenOptions::OnActivated() {
     if (g_pKestraTalvik->m_pCursor != nullptr) g_pKestraTalvik->m_pCursor->SetCursor(0, FALSE);
     m_cUIManager.InvalidateRect(nullptr);
     if (pGame != nullptr) pGame->LoadKeymap();
+    PlatformLog("Options screen: shown");
 }
 
 void CScreenOptions::OnDeactivated() {
@@ -377,6 +379,7 @@ void CScreenOptions::PopupPanel(DWORD nPanel) {
     ShowPopupPanel(nPanel, TRUE);
     EnablePanel(nPanel, TRUE);
     UpdatePopupPanel(nPanel, TRUE);
+    PlatformLog("Options screen: pop-up %u shown", static_cast<unsigned>(nPanel));
 }
 
 void CScreenOptions::ClosePopupPanel() {
@@ -398,8 +401,8 @@ void CScreenOptions::ClosePopupPanel() {
 void CScreenOptions::ResetPopupPanel(DWORD nPanel) {
     if (IsMessagePanel(static_cast<LONG>(nPanel))) {
         if (CUIPanel* pPanel = m_cUIManager.GetPanel(nPanel)) ResetErrorPanel(pPanel);
-    } else if (nPanel == CSCREENOPTIONS_PANEL_GAMEPLAY) {
-        DisplayHelpText(nPanel, 40, 18042);
+    } else if (const SOptionsPanel* pSettings = FindSettingsPanel(nPanel)) {
+        DisplayHelpText(nPanel, pSettings->m_nText, pSettings->m_nIntro);
     }
 }
 
@@ -446,6 +449,7 @@ void CScreenOptions::OnDoneButtonClick() {
     // Enter never picks one of the quit question's three answers.
     if (nTop == CSCREENOPTIONS_PANEL_MESSAGE3 || !IsSettingsPanel(nTop)) return;
     CSingleLock lock(m_cUIManager.GetUILock(), TRUE);
+    if (nTop == CSCREENOPTIONS_PANEL_GRAPHICS) ApplyGraphicsSettings();
     PopOptions(nullptr);
     ClosePopupPanel();
     if (g_pKestraTalvik != nullptr) g_pKestraTalvik->SaveOptions();

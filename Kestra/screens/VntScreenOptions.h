@@ -16,6 +16,69 @@
 class CGameOptions;
 class CUIPanel;
 
+// One control of a settings panel and the setting it edits.
+struct SOptionsSetting {
+    enum EKind : BYTE { KIND_SLIDER, KIND_CHECK, KIND_RADIO };
+    enum ETarget : BYTE {
+        // An options member: a slider's value, a check box's state, a
+        // radio's value.
+        TARGET_MEMBER,
+        // One bit (m_nValue) of an options member.
+        TARGET_BIT,
+        // A slider whose value is its position plus 1, at most 5.
+        TARGET_LEVEL,
+        // The tooltip delay; the far end is no tooltips at all.
+        TARGET_TOOLTIPS,
+        TARGET_BRIGHTNESS,
+        TARGET_GAMMA,
+        // A graphics choice set when the panel opens and committed at Done.
+        TARGET_HELD,
+        // "Translucent Shadows": the option and the drawing flag at once.
+        TARGET_SHADOWS,
+        // "Tovani Range", offered only while "Vessik Type" is non-zero.
+        TARGET_TOVANI,
+        // "Difficulty Level" with its damage modifier, announced in a
+        // session this machine hosts.
+        TARGET_DIFFICULTY,
+    };
+    DWORD m_nPanel;
+    DWORD m_nControl;
+    EKind m_eKind;
+    ETarget m_eTarget;
+    LONG CGameOptions::*m_pMember;
+    // The bit of TARGET_BIT, a radio's value, a held control's meaning.
+    LONG m_nValue;
+    LONG m_nSpan;
+    LONG m_nLow;
+    LONG m_nHelp;
+    // The invisible hot spot beside the control that shows its help.
+    DWORD m_nHelpSpot;
+    // The mixer takes the volumes from the options at once.
+    BOOL m_bVolumes;
+};
+
+// A settings panel's help text area, its introduction, Done and Cancel.
+struct SOptionsPanel {
+    DWORD m_nPanel;
+    DWORD m_nText;
+    DWORD m_nScroll;
+    LONG m_nIntro;
+    DWORD m_nDone;
+    DWORD m_nCancel;
+};
+
+// What the display was when the graphics panel opened: its choices are
+// committed at Done only where they differ.
+struct SOptionsDisplaySnapshot {
+    WORD m_nBitsPerPixel;
+    BYTE m_bFullScreen;
+    BYTE m_bSoftMirrorBlt;
+    BYTE m_bSoftSrcKeyBlt;
+    BYTE m_bSoftBlt;
+    BYTE m_bTranslucentBlts;
+    BYTE m_bStaticAnimations;
+};
+
 #define CSCREENOPTIONS_KEYS 90
 #define CSCREENOPTIONS_ERROR_BUTTONS 3
 #define CSCREENOPTIONS_PANEL_MAIN 2
@@ -126,13 +189,35 @@ public:
     // at a knob position, and the knob position that shows a value.
     static LONG SliderValue(SHORT nPosition, SHORT nPositions, LONG nSpan, LONG nLow);
     static SHORT SliderPosition(LONG nValue, SHORT nPositions, LONG nSpan, LONG nLow);
-    // Sets a settings panel's controls from the current values.
+    // Sets a settings panel's controls from the current values; the
+    // graphics panel's held choices only when it opens (bFirst).
     void UpdatePopupPanel(DWORD nPanel, BOOL bFirst);
+    void UpdateGraphicsPanel(BOOL bFirst);
+    void UpdateSoundPanel();
+    void UpdateCharacterSoundsPanel();
     void UpdateGamePlayPanel();
+    void UpdateFeedbackPanel();
+    void UpdateAutoPausePanel();
     // A slider of a settings panel moved: its setting written, its help
     // shown, the panel set again.
     void OnSliderChanged(DWORD nPanel, DWORD nSlider, SHORT nPosition, SHORT nPositions);
+    // The difficulty slider moved to a level 1..5.
+    void OnDifficultyChanged(LONG nLevel);
+    // A check box or radio button was clicked (the base has flipped it).
+    void OnToggleChanged(DWORD nPanel, DWORD nControl, BOOL bSelected);
+    void OnRadioChanged(DWORD nPanel, DWORD nControl);
+    // A help hot spot was pressed.
+    void OnHelpPressed(DWORD nPanel, DWORD nHotSpot);
     void DisplayHelpText(DWORD nPanel, DWORD nTextArea, LONG nStrRef);
+    // The tables of the settings panels; NULL for a control none lists.
+    static const SOptionsSetting* FindSetting(DWORD nPanel, DWORD nControl);
+    static const SOptionsSetting* FindHelpSpot(DWORD nPanel, DWORD nHotSpot);
+    static const SOptionsPanel* FindSettingsPanel(DWORD nPanel);
+    // The display as the graphics panel opens, and its commit at Done.
+    void SaveDisplaySettings();
+    void ApplyGraphicsSettings();
+    // The fonts' glyphs follow a new brightness or gamma.
+    void RefreshFonts();
 
     CKeyInfo m_aKeys[CSCREENOPTIONS_KEYS];
     BYTE m_aKeyFlags[CSCREENOPTIONS_KEYS];
@@ -142,6 +227,7 @@ public:
     int m_nNumErrorButtons;
     LONG m_strErrorButtonText[CSCREENOPTIONS_ERROR_BUTTONS];
     CPtrList m_lOptionsBackups;
+    SOptionsDisplaySnapshot m_cDisplaySnapshot;
     BYTE m_bCtrlState;
     CVidFont m_fontVirazo;
     CVidFont m_fontStoneSmall;

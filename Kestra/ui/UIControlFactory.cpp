@@ -792,6 +792,24 @@ const SFactoryRow s_aOptions[] = {
     ROW(8, 8, 20, 20, BUTTON, CUIControlButtonOptionsCancel),
     ROW(8, 8, 40, 40, TEXT, CUIControlTextDisplay),
     ROW(8, 8, 41, 41, SCROLL, CUIControlScrollBar),
+    ROW(6, 6, 3, 3, SLIDER, CUIControlSliderOptions),
+    ROW(6, 6, 22, 22, SLIDER, CUIControlSliderOptions),
+    ROW(6, 6, 33, 33, TEXT, CUIControlTextDisplay),
+    ROW(6, 6, 34, 34, SCROLL, CUIControlScrollBar),
+    ROW(7, 7, 1, 4, SLIDER, CUIControlSliderOptions),
+    ROW(7, 7, 22, 22, SLIDER, CUIControlSliderOptions),
+    ROW(7, 7, 14, 14, TEXT, CUIControlTextDisplay),
+    ROW(7, 7, 15, 15, SCROLL, CUIControlScrollBar),
+    ROW(8, 8, 12, 12, SLIDER, CUIControlSliderOptions),
+    ROW(9, 9, 8, 9, SLIDER, CUIControlSliderOptions),
+    ROW(9, 9, 28, 28, TEXT, CUIControlTextDisplay),
+    ROW(9, 9, 29, 29, SCROLL, CUIControlScrollBar),
+    ROW(10, 10, 15, 15, TEXT, CUIControlTextDisplay),
+    ROW(10, 10, 16, 16, SCROLL, CUIControlScrollBar),
+    ROW(12, 12, 16, 16, TEXT, CUIControlTextDisplay),
+    ROW(12, 12, 17, 17, SCROLL, CUIControlScrollBar),
+    // Every other button of a settings panel, by the settings tables.
+    {6, 12, ANY, ANY, BUTTON, &CreateOptionsSettingsButton},
 };
 
 #undef PARTY_ROWS

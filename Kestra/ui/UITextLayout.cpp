@@ -28,10 +28,25 @@ void CUITextLayout::TrimTrailing(CString& sText) {
 SHORT CUITextLayout::Break(const std::function<int(const CString&)>& measure, const CString& sText, LONG nWidth,
                            LONG nMargin, CString& sOut) {
     sOut.Empty();
-    int nLines = 0;
-    for (int i = 0; i < sText.GetLength(); i++) {
-        if (sText[i] == '\n') nLines++;
+    // A line feed in the text ends its line: each part between them is
+    // broken for the width alone, so a word is never measured together with
+    // the lines before it.
+    if (sText.Find('\n') >= 0) {
+        LONG nTotal = 0;
+        int nStart = 0;
+        for (;;) {
+            const int nEnd = sText.Find('\n', nStart);
+            CString sPart = nEnd < 0 ? sText.Mid(nStart) : sText.Mid(nStart, nEnd - nStart);
+            CString sPartOut;
+            nTotal += Break(measure, sPart, nWidth, nMargin, sPartOut);
+            sOut += sPartOut;
+            if (nEnd < 0) break;
+            sOut += '\n';
+            nStart = nEnd + 1;
+        }
+        return static_cast<SHORT>(nTotal > 0x7FFF ? 0x7FFF : nTotal);
     }
+    int nLines = 0;
     auto storeLine = [&](CString sLine) {
         TrimTrailing(sLine);
         sOut += sLine;

@@ -9,35 +9,12 @@
 set -euo pipefail
 . "$(dirname "$0")/lib/game.sh"
 
-# At 800 x 600 the 640 x 480 layouts sit at (80, 60) in the window.
-NEW_GAME=(400 278)      # connection screen, main panel button 2
-KIND_DONE=(490 365)     # new-game pop-up 24, Done
-SLOT_ONE=(440 125)      # party screen, character button of slot 0
-CREATE=(290 275)        # character pop-up 3, Create
-IMPORT=(160 498)        # creation screen, Import
-FIRST_FILE=(260 124)    # import pop-up 20, the first line of its list
-IMPORT_DONE=(464 478)   # import pop-up 20, Done
-APPEARANCE=(180 372)    # creation screen, Appearance
-NAME=(180 413)          # creation screen, Name
-POPUP_DONE=(464 479)    # the colour, voice and name pop-ups, Done
-ACCEPT=(620 498)        # creation screen, Accept
-PARTY_DONE=(634 375)    # party screen, Done
-
 if [ "${1:-}" = "--inner" ]; then
   game="$2"
   xclick="$4"
   cd "$3"
   game_start "$game" game.out game.err
-  game_wait_log "Connection screen: first start" game.err "the connection screen did not start"
-  click_until "Single-player party screen: shown" 1 "the party screen" "${NEW_GAME[@]}" "${KIND_DONE[@]}"
-  click_until "Character creation: started for slot 0" 1 "the creation of slot 0" "${SLOT_ONE[@]}" "${CREATE[@]}"
-  click_until "Character creation: imported" 1 "the import of QVR2" "${IMPORT[@]}" "${FIRST_FILE[@]}" "${IMPORT_DONE[@]}"
-  # The import leaves the appearance and the name to choose: each pop-up's
-  # Done takes what the file gave. Accept comes last in each round, since
-  # once the party screen is back its place there is the Leave button.
-  click_until "Single-player party screen: shown" 2 "the accept" "${APPEARANCE[@]}" "${POPUP_DONE[@]}" \
-    "${POPUP_DONE[@]}" "${NAME[@]}" "${POPUP_DONE[@]}" "${ACCEPT[@]}"
-  click_until "Single-player party screen: the game has started" 1 "the game start" "${PARTY_DONE[@]}"
+  game_new_party
   echo "the game has started"
   # The world screen draws the start area: its view holds many colours.
   colours=0

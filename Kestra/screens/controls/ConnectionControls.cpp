@@ -5,6 +5,7 @@
 #include "game/VntGame.h"
 #include "screens/VntScreenConnection.h"
 #include "screens/VntScreenCreateChar.h"
+#include "screens/VntScreenMovies.h"
 #include "ui/UIManager.h"
 
 namespace {
@@ -91,6 +92,16 @@ CUIControlButtonConnectionLoadGame::CUIControlButtonConnectionLoadGame(CUIPanel*
 
 CUIControlButtonConnectionMovies::CUIControlButtonConnectionMovies(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord)
     : CUIControlButtonConnection(pPanel, pRecord, 15415) {}
+
+void CUIControlButtonConnectionMovies::OnLButtonClick(int /*x*/, int /*y*/) {
+    if (g_pKestraTalvik == nullptr) return;
+    auto* pMovies = dynamic_cast<CScreenMovies*>(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_MOVIES));
+    if (pMovies == nullptr) return;
+    // A list a click before this one built and never showed goes first.
+    if (pMovies->m_pMovies != nullptr) pMovies->FreeMovieList();
+    pMovies->InitMovieList();
+    g_pKestraTalvik->SelectScreen(pMovies);
+}
 
 // ---------------------------------------------------------------------------
 // Pop-ups

@@ -53,6 +53,8 @@ public:
 class CUIControlButtonConnectionMovies : public CUIControlButtonConnection {
 public:
     CUIControlButtonConnectionMovies(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord);
+    // The movies screen with the seen movies listed.
+    void OnLButtonClick(int x, int y) override;
 };
 
 // ---- Pop-ups ----

@@ -1,5 +1,8 @@
 #include "screens/controls/OptionsControls.h"
 
+#include <new>
+
+#include "WinDebug.h"
 #include "WinSync.h"
 #include "game/VntGame.h"
 #include "KestraTalvik.h"
@@ -81,4 +84,70 @@ CUIControlButtonOptionsCancel::CUIControlButtonOptionsCancel(CUIPanel* pPanel, c
 
 void CUIControlButtonOptionsCancel::OnLButtonClick(int /*x*/, int /*y*/) {
     if (CScreenOptions* pScreen = OptionsScreenOf(this)) pScreen->OnCancelButtonClick();
+}
+
+CUIControlButtonOptionsToggle::CUIControlButtonOptionsToggle(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord)
+    : CUIControlButtonToggle(pPanel, pRecord) {
+    m_nNotSelectedFrame = 1;
+    m_nSelectedFrame = 3;
+    m_nPressedFrame = 2;
+    m_nDisabledFrame = 0;
+}
+
+void CUIControlButtonOptionsToggle::OnLButtonClick(int x, int y) {
+    CUIControlButtonToggle::OnLButtonClick(x, y);
+    if (CScreenOptions* pScreen = OptionsScreenOf(this)) pScreen->OnToggleChanged(m_pPanel->m_nID, m_nID, m_bSelected);
+}
+
+CUIControlButtonOptionsRadio::CUIControlButtonOptionsRadio(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord)
+    : CUIControlButtonToggle(pPanel, pRecord) {
+    m_nNotSelectedFrame = 0;
+    m_nPressedFrame = 1;
+    m_nDisabledFrame = 2;
+    m_nSelectedFrame = 3;
+}
+
+BOOL CUIControlButtonOptionsRadio::Render(BOOL bForce) {
+    // The current colour depth stays visible when it cannot be left.
+    if (!m_bEnabled && m_bSelected && !m_bPressed) {
+        m_cVidCell.SetFrame(4);
+        return CUIControlButton::Render(bForce);
+    }
+    return CUIControlButtonToggle::Render(bForce);
+}
+
+void CUIControlButtonOptionsRadio::OnLButtonClick(int x, int y) {
+    CUIControlButtonToggle::OnLButtonClick(x, y);
+    if (CScreenOptions* pScreen = OptionsScreenOf(this)) pScreen->OnRadioChanged(m_pPanel->m_nID, m_nID);
+}
+
+void CUIControlButtonOptionsHelp::OnPress(int /*x*/, int /*y*/) {
+    if (CScreenOptions* pScreen = OptionsScreenOf(this)) pScreen->OnHelpPressed(m_pPanel->m_nID, m_nID);
+}
+
+CUIControlBase* CreateOptionsSettingsButton(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord) {
+    const DWORD nPanel = pPanel->m_nID;
+    const DWORD nId = pRecord->m_nID;
+    if (const SOptionsSetting* pRow = CScreenOptions::FindSetting(nPanel, nId)) {
+        if (pRow->m_eKind == SOptionsSetting::KIND_CHECK) {
+            return new (std::nothrow) CUIControlButtonOptionsToggle(pPanel, pRecord);
+        }
+        if (pRow->m_eKind == SOptionsSetting::KIND_RADIO) {
+            return new (std::nothrow) CUIControlButtonOptionsRadio(pPanel, pRecord);
+        }
+    }
+    if (CScreenOptions::FindHelpSpot(nPanel, nId) != nullptr) {
+        return new (std::nothrow) CUIControlButtonOptionsHelp(pPanel, pRecord);
+    }
+    if (const SOptionsPanel* pSettings = CScreenOptions::FindSettingsPanel(nPanel)) {
+        if (nId == pSettings->m_nDone) return new (std::nothrow) CUIControlButtonOptionsDone(pPanel, pRecord);
+        if (nId == pSettings->m_nCancel) return new (std::nothrow) CUIControlButtonOptionsCancel(pPanel, pRecord);
+    }
+    if ((nPanel == CSCREENOPTIONS_PANEL_SOUND && nId == 13) ||
+        (nPanel == CSCREENOPTIONS_PANEL_GAMEPLAY && (nId == 5 || nId == 6))) {
+        return new (std::nothrow) CUIControlButtonOptionsMenu(pPanel, pRecord);
+    }
+    PlatformLog("Panel layout GUIOPT: button %u of panel %u is no settings control; left out",
+                static_cast<unsigned>(nId), static_cast<unsigned>(nPanel));
+    return nullptr;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "ui/UIControlButton.h"
+#include "ui/UIControlButtonClickArea.h"
 #include "ui/UIControlSlider.h"
 
 // Main panel buttons 5 to 11, and the settings panels' buttons that open an
@@ -39,3 +40,32 @@ public:
     CUIControlButtonOptionsCancel(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord);
     void OnLButtonClick(int x, int y) override;
 };
+
+// A settings panel's check box: the base flips it, then its setting is
+// written.
+class CUIControlButtonOptionsToggle : public CUIControlButtonToggle {
+public:
+    CUIControlButtonOptionsToggle(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord);
+    void OnLButtonClick(int x, int y) override;
+};
+
+// A settings panel's radio button; a disabled chosen one has a frame of its
+// own.
+class CUIControlButtonOptionsRadio : public CUIControlButtonToggle {
+public:
+    CUIControlButtonOptionsRadio(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord);
+    BOOL Render(BOOL bForce) override;
+    void OnLButtonClick(int x, int y) override;
+};
+
+// The invisible spot beside a setting that shows its help on the press.
+class CUIControlButtonOptionsHelp : public CUIControlButtonClickArea {
+public:
+    using CUIControlButtonClickArea::CUIControlButtonClickArea;
+    void OnPress(int x, int y) override;
+};
+
+// The buttons of the settings panels by what the settings tables say the
+// control is: a check box, a radio button, a help spot, Done, Cancel or a
+// button that opens an inner panel. NULL, logged, for one they do not list.
+CUIControlBase* CreateOptionsSettingsButton(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord);

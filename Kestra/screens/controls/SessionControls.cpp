@@ -1,6 +1,8 @@
 #include "screens/controls/SessionControls.h"
 
+#include "screens/VntScreen.h"
 #include "screens/VntScreenLoad.h"
+#include "screens/VntScreenMovies.h"
 #include "screens/VntScreenSave.h"
 #include "ui/UIManager.h"
 #include "ui/UIPanel.h"
@@ -25,7 +27,43 @@ CScreenSave* SaveScreenOf(const CUIControlBase* pControl) {
     return pManager != nullptr ? dynamic_cast<CScreenSave*>(pManager->m_pScreen) : nullptr;
 }
 
+CScreenMovies* MoviesScreenOf(const CUIControlBase* pControl) {
+    CUIManager* pManager = pControl->GetManager();
+    return pManager != nullptr ? dynamic_cast<CScreenMovies*>(pManager->m_pScreen) : nullptr;
+}
+
 }  // namespace
+
+void CUIControlTextDisplayMoviesList::OnItemSelected(LONG nMarker) {
+    if (CScreenMovies* pScreen = MoviesScreenOf(this)) pScreen->SelectMovie(static_cast<int>(nMarker));
+}
+
+CUIControlButtonMoviesPlay::CUIControlButtonMoviesPlay(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord)
+    : CUIControlButton(pPanel, pRecord) {
+    SetText(FetchString(17318));
+}
+
+void CUIControlButtonMoviesPlay::OnLButtonClick(int /*x*/, int /*y*/) {
+    if (CScreenMovies* pScreen = MoviesScreenOf(this)) pScreen->PlaySelectedMovie();
+}
+
+CUIControlButtonMoviesCredits::CUIControlButtonMoviesCredits(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord)
+    : CUIControlButton(pPanel, pRecord) {
+    SetText(FetchString(15591));
+}
+
+void CUIControlButtonMoviesCredits::OnLButtonClick(int /*x*/, int /*y*/) {
+    if (CScreenMovies* pScreen = MoviesScreenOf(this)) pScreen->PlayCredits();
+}
+
+CUIControlButtonMoviesDone::CUIControlButtonMoviesDone(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord)
+    : CUIControlButton(pPanel, pRecord) {
+    SetText(FetchString(11973));
+}
+
+void CUIControlButtonMoviesDone::OnLButtonClick(int /*x*/, int /*y*/) {
+    if (CScreenMovies* pScreen = MoviesScreenOf(this)) pScreen->OnDone();
+}
 
 void CUIControlButtonLoadSlot::OnLButtonDoubleClick(int /*x*/, int /*y*/) {
     if (CScreenLoad* pScreen = LoadScreenOf(this)) pScreen->LoadGame(static_cast<int>(m_nID - LOAD_SLOT_FIRST));

@@ -1,7 +1,7 @@
 // The control classes of the movies, load, save and chapter layouts
-// ("GUIMOVIE", "GUILOAD", "GUISAVE", "GUICHAP"). Those of the load and save
-// screens act on them; the others are still their framework kind under their
-// own name, ready for the click operations of their screens.
+// ("GUIMOVIE", "GUILOAD", "GUISAVE", "GUICHAP"). Those of the movies, load
+// and save screens act on them; the others are still their framework kind
+// under their own name, ready for the click operations of their screens.
 #pragma once
 
 #include "ui/UIControlButton.h"
@@ -10,21 +10,27 @@
 #include "ui/UIControlTextDisplay.h"
 
 // ---- "GUIMOVIE" ----
+// Each finds the movies screen through its manager.
 class CUIControlTextDisplayMoviesList : public CUIControlTextDisplay {
 public:
     using CUIControlTextDisplay::CUIControlTextDisplay;
+    // A line's marker is its movie's place in the list.
+    void OnItemSelected(LONG nMarker) override;
 };
 class CUIControlButtonMoviesPlay : public CUIControlButton {
 public:
-    using CUIControlButton::CUIControlButton;
+    CUIControlButtonMoviesPlay(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord);
+    void OnLButtonClick(int x, int y) override;
 };
 class CUIControlButtonMoviesCredits : public CUIControlButton {
 public:
-    using CUIControlButton::CUIControlButton;
+    CUIControlButtonMoviesCredits(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord);
+    void OnLButtonClick(int x, int y) override;
 };
 class CUIControlButtonMoviesDone : public CUIControlButton {
 public:
-    using CUIControlButton::CUIControlButton;
+    CUIControlButtonMoviesDone(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord);
+    void OnLButtonClick(int x, int y) override;
 };
 
 // ---- "GUILOAD" ----

@@ -183,6 +183,9 @@ TEST_F(ButtonTest, TextBreaksAtBlanksAndCutsAWordWiderThanTheWidth) {
         {"one two\n", 200, 4, "one two\n", 2},  // a trailing line feed keeps its line
         {"", 100, 4, "", 1},
         {"a  b", 100, 4, "a  b", 1},
+        // Each line between line feeds is measured alone.
+        {"Brightness\n\nGamma", 100, 0, "Brightness\n\nGamma", 3},
+        {"ab cd\nef", 40, 0, "ab\ncd\nef", 3},
     };
     for (const Case& c : aCases) {
         SCOPED_TRACE(c.szText);

@@ -256,3 +256,41 @@ click_until() {
     done
   done
 }
+
+# game_new_party: from the connection screen of a game started by game_start
+# at 800 x 600 (the 640 x 480 layouts at 80, 60), a new single-player game as
+# a player starts it: New Game, slot 0's creation by the import of the sample
+# character file QVR2 with its colours, voice and name as they come, the
+# accept, and Done on the party screen. Needs $xclick.
+game_new_party() {
+  local NEW_GAME=(400 278) KIND_DONE=(490 365) SLOT_ONE=(440 125) CREATE=(290 275) IMPORT=(160 498)
+  local FIRST_FILE=(260 124) IMPORT_DONE=(464 478) APPEARANCE=(180 372) NAME=(180 413) POPUP_DONE=(464 479)
+  local ACCEPT=(620 498) PARTY_DONE=(634 375)
+  game_wait_log "Connection screen: first start" game.err "the connection screen did not start"
+  click_until "Single-player party screen: shown" 1 "the party screen" "${NEW_GAME[@]}" "${KIND_DONE[@]}"
+  click_until "Character creation: started for slot 0" 1 "the creation of slot 0" "${SLOT_ONE[@]}" "${CREATE[@]}"
+  click_until "Character creation: imported" 1 "the import of QVR2" "${IMPORT[@]}" "${FIRST_FILE[@]}" "${IMPORT_DONE[@]}"
+  # The import leaves the appearance and the name to choose: each pop-up's
+  # Done takes what the file gave. Accept comes last in each round, since
+  # once the party screen is back its place there is the Leave button.
+  click_until "Single-player party screen: shown" 2 "the accept" "${APPEARANCE[@]}" "${POPUP_DONE[@]}" \
+    "${POPUP_DONE[@]}" "${NAME[@]}" "${POPUP_DONE[@]}" "${ACCEPT[@]}"
+  click_until "Single-player party screen: the game has started" 1 "the game start" "${PARTY_DONE[@]}"
+}
+
+# game_pixel FILE X Y: the colour ("srgb(R,G,B)") of the point X, Y of the
+# game's window in FILE, a picture of the whole virtual display.
+game_pixel() {
+  local info x y
+  info=$(xwininfo -name Quorvel)
+  x=$(awk '/Absolute upper-left X/ { print $4 }' <<< "$info")
+  y=$(awk '/Absolute upper-left Y/ { print $4 }' <<< "$info")
+  convert "$1" -format "%[pixel:p{$(($2 + x)),$(($3 + y))}]" info:
+}
+
+# game_shot FILE: a picture of the whole virtual display into FILE, kept as
+# well in the folder QV_TEST_SHOT names, when it is set.
+game_shot() {
+  import -window root "$1" 2>/dev/null
+  if [ -n "${QV_TEST_SHOT:-}" ]; then mkdir -p "$QV_TEST_SHOT" && cp "$1" "$QV_TEST_SHOT/"; fi
+}
