@@ -179,7 +179,10 @@ struct SStateCreatures {
             LONG nParam1;
             LONG nParam2;
         };
-        const SMade aMade[] = {{25, 1, 2}, {78, 1, 2}, {98, 1, 2}, {8, 0xFF00, 255}, {9, 0xFF0000, (10 << 16) | 0x14}};
+        // Each glow on one colour range, the one the loop records: a glow
+        // over all ranges (parameter 2 of 255) makes a record for each of
+        // its eighteen.
+        const SMade aMade[] = {{25, 1, 2}, {78, 1, 2}, {98, 1, 2}, {8, 0xFF00, 0x04}, {9, 0xFF0000, (10 << 16) | 0x14}};
         for (int i = 0; i < CREATURES; i++) {
             auto p = std::make_unique<SCreature>();
             p->pSprite = std::make_unique<CGameSprite>();

@@ -123,6 +123,12 @@ struct CGameEffectPassState {
     // never takes this road.
     WORD m_nPassBonusField = 0;
     SHORT m_nPassBonusSign = 0;
+    // For an effect whose apply, at parameter 2 of 0 without dice, with any
+    // timing but lasting, once its first call is past and on a creature
+    // still standing (CGameEffectHitPoints::StandsForPass), does no more
+    // than add parameter 1 to the derived maximum hit points: TRUE, and the
+    // pass makes that change itself. Set by the class's constructor.
+    BOOL m_bPassMaxHitPoints = FALSE;
 };
 
 // What else an effect keeps besides its record while it lives.

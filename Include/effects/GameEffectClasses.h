@@ -414,11 +414,16 @@ class CGameEffectHitPoints : public CGameEffect {
 public:
     CGameEffectHitPoints(const ITEM_EFFECT* pEntry, const POINT& ptSource, LONG sourceId, LONG nTargetX,
                          LONG nTargetY)
-        : CGameEffect(pEntry, ptSource, sourceId, nTargetX, nTargetY, TRUE) {}
+        : CGameEffect(pEntry, ptSource, sourceId, nTargetX, nTargetY, TRUE) {
+        m_bPassMaxHitPoints = TRUE;
+    }
     CGameEffect* Copy() const override { return CopyAs<CGameEffectHitPoints>(); }
     BOOL ApplyEffect(CGameSprite* pSprite) override;
     void OnStart(CGameSprite* /*pSprite*/) override {}
     BOOL UsesDice() const override { return TRUE; }
+    // Whether the creature stands as the apply asks before it changes
+    // anything: hit points above 0 and none of the death states.
+    static BOOL StandsForPass(const CGameSprite* pSprite);
 };
 
 // Two inert effects with a start hook of their own, which does nothing, as

@@ -158,8 +158,15 @@ BOOL CGameEffectHeal::ApplyEffect(CGameSprite* pSprite) {
     return TRUE;
 }
 
+BOOL CGameEffectHitPoints::StandsForPass(const CGameSprite* pSprite) {
+    return pSprite->GetBaseHitPoints() > 0 && (pSprite->m_lastDerivedStats.m_generalState & STATE_DEATHS) == 0;
+}
+
+// Mode 0 at any timing but lasting, past its first call and without dice,
+// only adds to the derived maximum: the list's pass makes that change itself
+// (CGameEffectPassState::m_bPassMaxHitPoints).
 BOOL CGameEffectHitPoints::ApplyEffect(CGameSprite* pSprite) {
-    if (pSprite->GetBaseHitPoints() <= 0 || (pSprite->m_lastDerivedStats.m_generalState & STATE_DEATHS) != 0) {
+    if (!StandsForPass(pSprite)) {
         m_done = TRUE;
         return TRUE;
     }

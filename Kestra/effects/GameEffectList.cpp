@@ -2,9 +2,11 @@
 
 #include <cstring>
 
+#include "WinCopyBlocks.h"
 #include "WinDebug.h"
 #include "creatures/GameSprite.h"
 #include "effects/EffectSupport.h"
+#include "effects/GameEffectClasses.h"
 #include "rules/DerivedStats.h"
 
 namespace {
@@ -17,12 +19,8 @@ constexpr DWORD TARGET_TYPE_EQUIPPED = 9;
 // How many entries ahead of the running one a pass asks for its effect.
 constexpr int READ_AHEAD = 6;
 
-// The library's copy, called for each record: a copy of a size known here
-// would be built as one block move, which starts slowly, and a list writes
-// many records.
-void* (*volatile s_pfnCopy)(void*, const void*, size_t) = memcpy;
-
-void CopyRecord(BYTE* pOut, const void* pRecord) { s_pfnCopy(pOut, pRecord, sizeof(CGameEffectBase)); }
+// How many stored records a list hands to the block copy at a time.
+constexpr size_t COPY_BATCH = 64;
 
 BOOL IsDroppedOnRead(const CGameEffect& c, BOOL bStored) {
     if (c.m_effectId != CGameEffect::OPCODE_THAC0 && c.m_effectId != CGameEffect::OPCODE_MAGIC_RESISTANCE) {
@@ -56,23 +54,43 @@ void CGameEffectList::RemoveEntry(POSITION pos) {
 
 namespace {
 
+// What the pass's own road changes of its creature, and whether the creature
+// stands as the maximum hit point effects ask.
+struct SPassRoadTarget {
+    CDerivedStatsTemplate* pBonus;
+    SHORT* pMaxHitPoints;
+    bool bStanding;
+};
+
 // The pass's own road for what most effects are on most passes, a plain
-// statistic increment (see CGameEffectPassState::m_nPassBonusField) or a
-// delay still waiting: TRUE when the effect's timing check would apply it as
-// it stands (running before its end tick, while equipped, stored) and its
-// apply would do no more than the increment, which is then made here, or
-// when its timing check would find its delay not over and do nothing.
-inline bool RunOnPassRoad(CGameEffect& cEffect, CDerivedStatsTemplate& cBonus, DWORD nNow) {
+// statistic increment (see CGameEffectPassState::m_nPassBonusField), a
+// maximum hit point increment (m_bPassMaxHitPoints) or a delay still
+// waiting: TRUE when the effect's timing check would apply it as it stands
+// (running before its end tick, while equipped, stored) and its apply would
+// do no more than the increment, which is then made here, or when its
+// timing check would find its delay not over and do nothing.
+inline bool RunOnPassRoad(CGameEffect& cEffect, const SPassRoadTarget& cTarget, DWORD nNow) {
     const DWORD nMode = cEffect.m_durationType;
     const bool bBeforeEnd = nNow < cEffect.m_duration;
     const bool bEnded = (nMode == CGameEffect::TIMING_RUNNING) & !bBeforeEnd;
     const bool bApplies = (nMode == CGameEffect::TIMING_WHILE_EQUIPPED) |
                           ((nMode > CGameEffect::TIMING_DELAYED_WHILE_EQUIPPED) & !bEnded);
     if (!((cEffect.m_nPassBonusField != 0) & (cEffect.m_dwFlags == 0) & bApplies)) {
-        return (nMode >= CGameEffect::TIMING_DELAYED_DURATION) & (nMode <= CGameEffect::TIMING_DELAYED_WHILE_EQUIPPED) &
-               bBeforeEnd;
+        if ((nMode >= CGameEffect::TIMING_DELAYED_DURATION) & (nMode <= CGameEffect::TIMING_DELAYED_WHILE_EQUIPPED) &
+            bBeforeEnd) {
+            return true;
+        }
+        // Only the first line of the effect has been read so far: the dice
+        // and the first-call flag lie further on.
+        if (!((cEffect.m_bPassMaxHitPoints != FALSE) & cTarget.bStanding & (cEffect.m_dwFlags == 0) & bApplies)) {
+            return false;
+        }
+        if (cEffect.m_numDice > 0 || cEffect.m_firstCall) return false;
+        *cTarget.pMaxHitPoints = static_cast<SHORT>(*cTarget.pMaxHitPoints + cEffect.m_effectAmount);
+        if (cEffect.m_done) cEffect.m_done = FALSE;
+        return true;
     }
-    BYTE* pField = reinterpret_cast<BYTE*>(&cBonus) + (cEffect.m_nPassBonusField - 1);
+    BYTE* pField = reinterpret_cast<BYTE*>(cTarget.pBonus) + (cEffect.m_nPassBonusField - 1);
     SHORT nValue;
     memcpy(&nValue, pField, sizeof(nValue));
     const int nAmount = static_cast<SHORT>(static_cast<DWORD>(cEffect.m_effectAmount) & 0xFFFF);
@@ -95,30 +113,38 @@ inline bool RunOnPassRoad(CGameEffect& cEffect, CDerivedStatsTemplate& cBonus, D
 // only over entries that no timing check, apply or removal has had a chance
 // to take out since: after any of those it starts again from the next one.
 BOOL CGameEffectList::Process(CGameSprite* pSprite) {
-    BOOL bResult = TRUE;
-    BOOL bRepass = FALSE;
     const BOOL bTakesNone = CGameEffect::TakesNoEffects(pSprite);
+    // A creature that takes no effects runs none of them: the pass answers
+    // FALSE as its first effect would, and still deletes those done.
+    BOOL bResult = !bTakesNone || IsEmpty();
+    BOOL bRepass = FALSE;
     const DWORD nNow = EffectSupport::GameTime();
-    CDerivedStatsTemplate* pBonus = bTakesNone ? nullptr : &pSprite->m_bonusStats;
+    SPassRoadTarget cTarget = {nullptr, nullptr, false};
+    if (!bTakesNone) {
+        cTarget = {&pSprite->m_bonusStats, &pSprite->m_derivedStats.m_nMaxHitPoints,
+                   CGameEffectHitPoints::StandsForPass(pSprite) != FALSE};
+    }
+    // posAhead runs READ_AHEAD entries ahead of posNext (or at the end), one
+    // step for each entry run; after a removal or an apply it starts again.
     POSITION posNext = GetHeadPosition();
     POSITION posAhead = posNext;
-    int nAhead = 0;
+    auto ReadAhead = [&]() {
+        posAhead = posNext;
+        for (int i = 0; i < READ_AHEAD && posAhead != nullptr; i++) __builtin_prefetch(GetNext(posAhead));
+    };
+    ReadAhead();
     while (posNext != nullptr) {
-        for (; nAhead < READ_AHEAD && posAhead != nullptr; nAhead++) __builtin_prefetch(GetNext(posAhead));
-        nAhead--;
+        if (posAhead != nullptr) __builtin_prefetch(GetNext(posAhead));
         const POSITION posCurrent = posNext;
         CGameEffect* pEffect = GetNext(posNext);
-        if (bResult) {
-            if (bTakesNone) {
-                bResult = FALSE;
-            } else if (!RunOnPassRoad(*pEffect, *pBonus, nNow)) {
-                m_posCurrent = posCurrent;
-                m_posNext = posNext;
-                if (!pEffect->CheckTimingAndApplyAt(pSprite, nNow)) bResult = FALSE;
-                posNext = m_posNext;
-                posAhead = posNext;
-                nAhead = 0;
-            }
+        if (bResult && !RunOnPassRoad(*pEffect, cTarget, nNow)) {
+            m_posCurrent = posCurrent;
+            m_posNext = posNext;
+            if (!pEffect->CheckTimingAndApplyAt(pSprite, nNow)) bResult = FALSE;
+            // Its apply may have wounded, killed or raised the creature.
+            cTarget.bStanding = CGameEffectHitPoints::StandsForPass(pSprite) != FALSE;
+            posNext = m_posNext;
+            ReadAhead();
         }
         if (pEffect->m_repass) bRepass = TRUE;
         if (pEffect->m_done) {
@@ -126,8 +152,7 @@ BOOL CGameEffectList::Process(CGameSprite* pSprite) {
             m_posNext = posNext;
             RemoveEntry(posCurrent);
             posNext = m_posNext;
-            posAhead = posNext;
-            nAhead = 0;
+            ReadAhead();
         }
     }
     m_posNext = nullptr;
@@ -224,19 +249,33 @@ DWORD CGameEffectList::Marshal(BYTE** ppData, BOOL bStored, BOOL bMode9Only) con
     if (nSize == 0) return 0;
     BYTE* pOut = new BYTE[nSize];
     BYTE* p = pOut;
+    if (bStored) {
+        // The records lie apart, one in each effect: their addresses are
+        // gathered and handed to the block copy a batch at a time.
+        const void* apRecords[COPY_BATCH];
+        size_t nBatch = 0;
+        for (POSITION pos = GetHeadPosition(); pos != nullptr;) {
+            const CGameEffect* pEffect = GetNext(pos);
+            if (bMode9Only && pEffect->m_durationType != CGameEffect::TIMING_STORED) continue;
+            apRecords[nBatch++] = static_cast<const CGameEffectBase*>(pEffect);
+            if (nBatch == COPY_BATCH) {
+                CopyBlocksGathered(p, apRecords, nBatch, STORED_SIZE);
+                p += nBatch * STORED_SIZE;
+                nBatch = 0;
+            }
+        }
+        if (nBatch != 0) CopyBlocksGathered(p, apRecords, nBatch, STORED_SIZE);
+        *ppData = pOut;
+        return nSize;
+    }
     for (POSITION pos = GetHeadPosition(); pos != nullptr;) {
         const CGameEffect* pEffect = GetNext(pos);
         if (bMode9Only && pEffect->m_durationType != CGameEffect::TIMING_STORED) continue;
-        if (bStored) {
-            CopyRecord(p, static_cast<const CGameEffectBase*>(pEffect));
-            p += STORED_SIZE;
-        } else {
-            ITEM_EFFECT cEntry;
-            pEffect->FillItemEffect(cEntry);
-            cEntry.durationType = static_cast<WORD>(pEffect->m_durationType);
-            memcpy(p, &cEntry, ENTRY_SIZE);
-            p += ENTRY_SIZE;
-        }
+        ITEM_EFFECT cEntry;
+        pEffect->FillItemEffect(cEntry);
+        cEntry.durationType = static_cast<WORD>(pEffect->m_durationType);
+        memcpy(p, &cEntry, ENTRY_SIZE);
+        p += ENTRY_SIZE;
     }
     *ppData = pOut;
     return nSize;

@@ -168,3 +168,103 @@ TEST_F(EffectPassRoadTest, MixedListPassMatchesEffectsAppliedOneByOne) {
 }
 
 }  // namespace
+
+namespace {
+
+// The maximum hit point effect leaves its passing increment to the pass only
+// once its first call is past, without dice, on a creature that stands: over
+// repeated passes, each mode, dice count, timing and state of the creature
+// leaves the same creature and effect as the class's own timing check does.
+TEST_F(EffectPassRoadTest, MaxHitPointsOverRepeatedPassesMatchTheClass) {
+    struct SState {
+        const char* szName;
+        SHORT nHitPoints;
+        DWORD nLastState;
+    };
+    const SState aStates[] = {{"standing", 20, 0}, {"at 0 hit points", 0, 0}, {"dead", 20, 0x800}, {"stone", 20, 0x80}};
+    const LONG anModes[] = {0, 3, 1, 2};
+    const LONG anDice[] = {0, 2, -1};
+    const int PASSES = 3;
+    SetTime(1000);
+    CGameSprite* pByPass = Subject();
+    CGameSprite* pByClass = Subject();
+    for (const SState& st : aStates) {
+        for (LONG nMode : anModes) {
+            for (LONG nDice : anDice) {
+                for (const STiming& t : s_aTimings) {
+                    SCOPED_TRACE(std::string(st.szName) + " mode " + std::to_string(nMode) + " dice " +
+                                 std::to_string(nDice) + " " + t.szName);
+                    for (CGameSprite* p : {pByPass, pByClass}) {
+                        p->SetBaseHitPoints(st.nHitPoints);
+                        p->m_lastDerivedStats.m_generalState = st.nLastState;
+                    }
+                    ITEM_EFFECT e = Entry(18);
+                    e.effectAmount = 7;
+                    e.dwFlags = nMode;
+                    CGameEffect* pPassed = Make(e);
+                    ASSERT_NE(pPassed, nullptr);
+                    pPassed->m_durationType = t.nMode;
+                    pPassed->m_duration = t.nDuration;
+                    pPassed->m_numDice = nDice;
+                    pPassed->m_diceSize = 4;
+                    CGameEffect* pApplied = pPassed->Copy();
+                    pApplied->m_durationType = t.nMode;
+                    pApplied->m_duration = t.nDuration;
+                    pApplied->m_numDice = nDice;
+                    pApplied->m_diceSize = 4;
+                    CGameEffectList& cList = pByPass->m_timedEffects;
+                    cList.AddTail(pPassed);
+                    for (int nPass = 0; nPass < PASSES && !pApplied->m_done; nPass++) {
+                        SCOPED_TRACE("pass " + std::to_string(nPass + 1));
+                        WinSrand(11 + nPass);
+                        const BOOL bPassed = cList.Process(pByPass);
+                        WinSrand(11 + nPass);
+                        EXPECT_EQ(bPassed, pApplied->CheckTimingAndApply(pByClass));
+                        EXPECT_EQ(Stats(pByPass->m_derivedStats), Stats(pByClass->m_derivedStats));
+                        EXPECT_EQ(pByPass->GetBaseHitPoints(), pByClass->GetBaseHitPoints());
+                        EXPECT_EQ(cList.m_repass, pApplied->m_repass);
+                        ASSERT_EQ(cList.GetCount(), pApplied->m_done ? 0 : 1);
+                        if (!cList.IsEmpty()) {
+                            const CGameEffect* pKept = cList.GetHead();
+                            EXPECT_EQ(Bytes(static_cast<const CGameEffectBase*>(pKept), sizeof(CGameEffectBase)),
+                                      Bytes(static_cast<const CGameEffectBase*>(pApplied), sizeof(CGameEffectBase)));
+                            EXPECT_EQ(pKept->m_firstCall, pApplied->m_firstCall);
+                        }
+                    }
+                    cList.ClearAll();
+                    delete pApplied;
+                }
+            }
+        }
+    }
+}
+
+// An effect that wounds the creature to 0 hit points in a pass stops the
+// maximum hit point effects after it in that same pass, as their own apply
+// would: the pass asks again whether the creature stands.
+TEST_F(EffectPassRoadTest, MaxHitPointsStopOnceAnEarlierEffectDownsTheCreature) {
+    SetTime(1000);
+    CGameSprite* pSprite = Subject();
+    CGameEffectList& cList = pSprite->m_timedEffects;
+    auto Equipped = [&](WORD nOpcode, LONG nAmount, LONG nMode) {
+        ITEM_EFFECT e = Entry(nOpcode);
+        e.effectAmount = nAmount;
+        e.dwFlags = nMode;
+        CGameEffect* p = Make(e);
+        p->m_durationType = CGameEffect::TIMING_WHILE_EQUIPPED;
+        return p;
+    };
+    cList.AddTail(Equipped(18, 5, 0));
+    // Its first pass done, the effect would take the pass's road.
+    ASSERT_TRUE(cList.Process(pSprite));
+    ASSERT_EQ(cList.GetCount(), 1);
+    const SHORT nMax = pSprite->m_derivedStats.m_nMaxHitPoints;
+    // Before it, a heal that sets the current hit points to 0 (mode 1).
+    cList.AddHead(Equipped(17, 0, 1));
+    ASSERT_TRUE(cList.Process(pSprite));
+    EXPECT_EQ(pSprite->GetBaseHitPoints(), 0);
+    EXPECT_EQ(pSprite->m_derivedStats.m_nMaxHitPoints, nMax);
+    EXPECT_TRUE(cList.IsEmpty());
+}
+
+}  // namespace

@@ -2,6 +2,7 @@
 // the two stored forms as creature files, saved games and messages hold
 // them.
 #include <memory>
+#include <string>
 
 #include <nlohmann/json.hpp>
 
@@ -257,6 +258,31 @@ TEST_F(GameEffectListTest, ABlockIsReadForItsWholeRecordsUpToTheLimit) {
     CGameEffectList cMany;
     EXPECT_EQ(cMany.Unmarshal(aMany.data(), static_cast<DWORD>(aMany.size()), m_pSprite, TRUE),
               CGameEffectList::MAX_RECORDS);
+}
+
+// A list longer than the batches its records are copied in writes every
+// record whole, in list order, across the batch boundaries, and the stored
+// ones alone when asked for those.
+TEST_F(GameEffectListTest, LongListsWriteEveryRecordInOrder) {
+    std::string sAll;
+    std::string sStored;
+    for (int i = 0; i < 150; i++) {
+        CProbeEffect* p = Add(static_cast<DWORD>(i % 200));
+        p->m_effectAmount = i * 1000 + 7;
+        p->m_durationType = i % 3 == 0 ? CGameEffect::TIMING_STORED : CGameEffect::TIMING_WHILE_EQUIPPED;
+        memcpy(p->m_version, "EFF V2.0", 8);
+        const char* pRecord = reinterpret_cast<const char*>(static_cast<const CGameEffectBase*>(p));
+        sAll.append(pRecord, sizeof(CGameEffectBase));
+        if (i % 3 == 0) sStored.append(pRecord, sizeof(CGameEffectBase));
+    }
+    for (BOOL bMode9Only : {FALSE, TRUE}) {
+        SCOPED_TRACE(bMode9Only ? "stored only" : "all");
+        const std::string& sExpected = bMode9Only ? sStored : sAll;
+        BYTE* pData = nullptr;
+        ASSERT_EQ(m_cList.Marshal(&pData, TRUE, bMode9Only), sExpected.size());
+        std::unique_ptr<BYTE[]> pOwned(pData);
+        EXPECT_TRUE(std::string(reinterpret_cast<const char*>(pData), sExpected.size()) == sExpected);
+    }
 }
 
 }  // namespace
