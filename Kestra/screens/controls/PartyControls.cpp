@@ -95,7 +95,9 @@ void CUIControlButtonMultiPlayerReady::OnLButtonClick(int /*x*/, int /*y*/) {
     CMultiplayerSettings* pSettings = Settings();
     if (pSettings == nullptr) return;
     const int nSlot = static_cast<int>(m_nID);
-    pSettings->SetCharacterReady(nSlot, pSettings->GetCharacterReady(nSlot) ? 0 : 1, TRUE);
+    const BYTE bReady = pSettings->GetCharacterReady(nSlot) ? 0 : 1;
+    pSettings->SetCharacterReady(nSlot, bReady, TRUE);
+    PlatformLog("Multiplayer party screen: slot %d is %s", nSlot, bReady ? "ready" : "not ready");
 }
 
 void CUIControlButtonMultiPlayerPortrait::OnLButtonClick(int /*x*/, int /*y*/) {
