@@ -22,6 +22,7 @@
 #include "ui/UIControlEdit.h"
 #include "ui/UIControlTextDisplay.h"
 #include "ui/UIPanel.h"
+#include "ui/VntCursor.h"
 
 namespace {
 
@@ -101,7 +102,10 @@ protected:
             CCriticalSection* pLock = Party()->GetManager()->GetUILock();
             while (!m_bStop && !m_bProbeDone) {
                 if (pLock->Lock(0)) {
-                    if (TopPopup() == nPopup) m_bLockFreeInWait = true;
+                    if (TopPopup() == nPopup) {
+                        m_bLockFreeInWait = true;
+                        if (m_pApp->m_pCursor != nullptr && !m_pApp->m_pCursor->m_bVisible) m_bPointerOffInWait = true;
+                    }
                     pLock->Unlock();
                 }
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -118,6 +122,7 @@ protected:
     std::atomic<bool> m_bStop{false};
     std::atomic<bool> m_bProbeDone{false};
     std::atomic<bool> m_bLockFreeInWait{false};
+    std::atomic<bool> m_bPointerOffInWait{false};
 };
 
 TEST_F(MultiPlayerScreenTest, TheHostsDoneWaitsForEveryPlayerAndCharacter) {
@@ -175,6 +180,9 @@ TEST_F(MultiPlayerScreenTest, APartyThatNeverArrivesEndsOnTheConnectionScreenWit
     const auto tSpent = std::chrono::steady_clock::now() - tStart;
     StopProbe();
     EXPECT_TRUE(m_bLockFreeInWait) << "the notice was drawn while the host was waited for";
+    EXPECT_TRUE(m_bPointerOffInWait) << "no pointer while nothing can be clicked";
+    ASSERT_NE(m_pApp->m_pCursor, nullptr);
+    EXPECT_TRUE(m_pApp->m_pCursor->m_bVisible) << "the pointer is back after the download";
     // Six slots of three 5-second tries would be 90 s; the client time-out
     // (1 s here) bounds the whole download.
     EXPECT_LT(tSpent, std::chrono::seconds(20));
