@@ -18,6 +18,7 @@
 #include "net/TkNetwork.h"
 #include "screens/VntScreenConnection.h"
 #include "screens/VntScreenMultiPlayer.h"
+#include "screens/controls/PartyControls.h"
 #include "ui/UIControlButton.h"
 #include "ui/UIControlEdit.h"
 #include "ui/UIControlTextDisplay.h"
@@ -376,6 +377,39 @@ TEST_F(MultiPlayerScreenTest, TheJoinedPlayersNameIsRefusedWithItsReasonOrLeadsT
     EXPECT_EQ(Connection()->GetTopPopup(), -1);
     EXPECT_EQ(Settings().m_bJoined, 1);
     EXPECT_EQ(m_pApp->GetActiveScreen(), m_pApp->GetScreen(KESTRA_SCREEN_SINGLEPLAYER));
+}
+
+}  // namespace
+
+namespace {
+
+// A slot's portrait sits 4 pixels into its button; a name with no picture
+// behind it shows the small stand-in "NOPORTSM" (grey inside a dark frame),
+// and an empty name leaves the button bare.
+TEST_F(MultiPlayerScreenTest, APortraitWithoutItsPictureShowsTheStandIn) {
+    OpenSession(0);
+    CUIPanel* pMain = Party()->GetManager()->GetPanel(CSCREENPARTY_PANEL_MAIN);
+    auto* pPortrait = dynamic_cast<CUIControlButtonPartyPortrait*>(pMain->GetControl(CSCREENPARTY_CONTROL_PORTRAIT0));
+    ASSERT_NE(pPortrait, nullptr);
+    const RECT rButton = pPortrait->GetScreenRect();
+    const DWORD STAND_IN = Rgb(160, 160, 160);
+    struct Case {
+        const char* szName;
+        BOOL bStandIn;
+    };
+    const Case aCases[] = {{"QVNOPICT", TRUE}, {"", FALSE}};
+    for (const Case& c : aCases) {
+        SCOPED_TRACE(c.szName);
+        pPortrait->SetActive(TRUE);
+        pPortrait->SetInactiveRender(TRUE);
+        pPortrait->SetPortrait(CResRef(c.szName));
+        FillBack(0);
+        Party()->GetManager()->InvalidateRect(nullptr);
+        Party()->GetManager()->Render();
+        EXPECT_EQ(Pixel(rButton.left + 4 + 5, rButton.top + 4 + 5) == STAND_IN, c.bStandIn != FALSE);
+        // The stand-in's own dark frame starts 4 pixels in.
+        if (c.bStandIn) EXPECT_EQ(Pixel(rButton.left + 4, rButton.top + 4), Rgb(30, 30, 30));
+    }
 }
 
 }  // namespace
