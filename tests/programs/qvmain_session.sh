@@ -174,6 +174,8 @@ echo "slot 0 holds the imported character"
 # The host marks the character ready; Done comes on once the guest has the
 # party and is ready too.
 clicks host "Multiplayer party screen: slot 0 is ready" 1 "the ready mark" "${READY_ONE[@]}"
+# For a developer who runs the test by hand: the guest's party screen.
+[ -n "${QV_TEST_SHOT:-}" ] && sleep 2 && DISPLAY="${displays[guest]}" import -window root "${QV_TEST_SHOT%.png}-party-guest.png"
 clicks host "Multiplayer party screen: the game has started" 1 "the game start" "${PARTY_DONE[@]}"
 wait_log guest "Multiplayer party screen: the game has started" "the guest's start"
 echo "both games have started"
