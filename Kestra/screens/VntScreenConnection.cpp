@@ -183,6 +183,7 @@ void CScreenConnection::UpdateScreen() {
     }
     TakeJoinResult();
     if (TakeConnectOp()) return;
+    StartCommandLineSession();
     // With no provider chosen the menu stands for single play: the reserved
     // provider without a transport.
     if (m_bProvidersListed && g_pKestraTalvik != nullptr && g_pKestraTalvik->cNetwork.m_nServiceProvider == -1) {
@@ -271,6 +272,8 @@ void CScreenConnection::OpenPopup(DWORD nPanel) {
         ResetErrorPanel(pPanel);
     } else if (nPanel == CSCREENCONNECTION_PANEL_VERSION) {
         ResetVersionPopup(pPanel);
+    } else {
+        FillFieldsFromCommandLine(pPanel);
     }
     ShowPopupPanel(pPanel, TRUE);
     pPanel->SetEnabled(TRUE);

@@ -27,6 +27,12 @@
 #define CSCREENCONNECTION_ERROR_MESSAGE 2
 #define CSCREENCONNECTION_ERROR_NO_TCPIP 6
 #define CSCREENCONNECTION_ERROR_QUIT 9
+// The wait notice while sessions are searched for a join.
+#define CSCREENCONNECTION_ERROR_JOIN_WAIT 4
+
+// The pending network operations.
+#define CSCREENCONNECTION_OP_HOST_NEW 1
+#define CSCREENCONNECTION_OP_FIND_SESSIONS 2
 
 // Kinds of join attempt: a plain one, and one after the password pop-up.
 #define CSCREENCONNECTION_JOIN_PLAIN 8
@@ -92,6 +98,19 @@ public:
     BOOL SelectTcpIpProtocol();
     // Prepares hosting after a start with "+host".
     void StartCommandLineHost();
+    // Joins the first session at the command line's address.
+    void StartCommandLineJoin();
+    // Run once, by the update after the providers are listed: the command
+    // line's session, or else the last protocol.
+    void StartCommandLineSession();
+    // Fills the host and player-name pop-ups' fields with the command
+    // line's names.
+    void FillFieldsFromCommandLine(CUIPanel* pPanel);
+    // Operation 2: phase 1 lists the sessions, phase 2 joins the first.
+    void RunFindSessions(BYTE nPhase);
+    // Selects m_nSessionIndex and joins it, through the password pop-up
+    // when the session asks for one.
+    void JoinSelectedSession();
     // The "+connect" address without its surrounding blanks.
     static CString GetCommandLineAddress();
     // ---- Joining ----
@@ -213,6 +232,10 @@ public:
     // Set by the render once it has listed the session service's
     // providers; until then nothing is selected.
     std::atomic<BOOL> m_bProvidersListed{FALSE};
+    // The command line's session (or the last protocol) is still to be
+    // started; and the join that the command line asked for is under way.
+    BOOL m_bCommandLineDue{TRUE};
+    BOOL m_bCommandLineJoin{FALSE};
     // The new-game pop-up's toggles and its Done.
     void SetGameType(int nGameType);
     void OnGameTypeDone();

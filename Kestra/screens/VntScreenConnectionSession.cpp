@@ -439,7 +439,12 @@ BOOL CScreenConnection::TakeConnectOp() {
 }
 
 void CScreenConnection::RunConnectOp(BYTE nOp, BYTE nPhase) {
-    if (g_pKestraTalvik == nullptr || nOp != 1) return;
+    if (g_pKestraTalvik == nullptr) return;
+    if (nOp == CSCREENCONNECTION_OP_FIND_SESSIONS) {
+        RunFindSessions(nPhase);
+        return;
+    }
+    if (nOp != CSCREENCONNECTION_OP_HOST_NEW) return;
     CNetwork& cNetwork = g_pKestraTalvik->cNetwork;
     if (nPhase == 1) {
         int nType = -1;

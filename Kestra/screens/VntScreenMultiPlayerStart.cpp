@@ -18,6 +18,7 @@
 #include "screens/VntScreenConnection.h"
 #include "screens/VntScreenMultiPlayer.h"
 #include "screens/VntScreenStart.h"
+#include "screens/displays/DisplayImage.h"
 #include "ui/UIPanel.h"
 
 namespace {
@@ -78,6 +79,8 @@ BOOL CScreenMultiPlayer::DownloadParty() {
         m_nErrorState = CSCREENMULTIPLAYER_ERROR_PARTY_DOWNLOAD;
         m_strErrorText = 10247;
         OpenPopup(CSCREENPARTY_PANEL_NOTICE);
+        // Nothing can be clicked until the party is here.
+        DisplayCommon::ShowPointer(m_pVidMode, FALSE);
     }
     g_pKestraTalvik->m_bRenderRequested = TRUE;
     pGame->WaitForRender(TRUE);
@@ -131,6 +134,7 @@ BOOL CScreenMultiPlayer::DownloadParty() {
     {
         CSingleLock lock(m_cUIManager.GetUILock(), TRUE);
         ClosePopup();
+        DisplayCommon::ShowPointer(m_pVidMode, TRUE);
     }
     return !bFailed;
 }

@@ -48,7 +48,8 @@ BOOL IsDrawablePortrait(CVidBitmap& cBitmap) {
 // ---------------------------------------------------------------------------
 // Drawing
 
-BOOL RenderPortraitPicture(CUIControlButton& cButton, const CResRef& cName, const char* szDefault, BOOL bCentre) {
+BOOL RenderPortraitPicture(CUIControlButton& cButton, const CResRef& cName, const char* szDefault, BOOL bCentre,
+                           const RECT* pPlace) {
     if (cName.IsEmpty() || cName.IsEqualText("NONE")) return FALSE;
     const BOOL bDouble = DoubleSize(cButton);
     CVidBitmap cBitmap;
@@ -57,7 +58,7 @@ BOOL RenderPortraitPicture(CUIControlButton& cButton, const CResRef& cName, cons
         cBitmap.SetResRef(CResRef(szDefault), bDouble);
         if (!IsDrawablePortrait(cBitmap)) return FALSE;
     }
-    const RECT rButton = cButton.GetScreenRect();
+    const RECT rButton = pPlace != nullptr ? *pPlace : cButton.GetScreenRect();
     RECT rClip;
     if (!IntersectRect(&rClip, &rButton, &cButton.m_rClip)) return FALSE;
     POINT pt = {rButton.left, rButton.top};

@@ -17,8 +17,10 @@ class CVidPalette;
 // name or "NONE"; szDefault for a missing picture or one that is neither 8
 // nor 24 bits. A picture larger than the button is cut from its top-left
 // corner; with bCentre a smaller one is centred. FALSE when nothing was
-// drawn.
-BOOL RenderPortraitPicture(CUIControlButton& cButton, const CResRef& cName, const char* szDefault, BOOL bCentre);
+// drawn. A place given in pPlace (screen coordinates) takes the button's:
+// the picture starts at its corner and is cut to it.
+BOOL RenderPortraitPicture(CUIControlButton& cButton, const CResRef& cName, const char* szDefault, BOOL bCentre,
+                           const RECT* pPlace = nullptr);
 
 // A button of both screens' colour choices that draws its colour with the
 // "COLGRAD" decal at its corner: a part of the character (hair, skin, major,

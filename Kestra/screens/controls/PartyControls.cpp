@@ -6,8 +6,11 @@
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
 #include "messages/MultiplayerSettings.h"
+#include "screens/CharacterLook.h"
 #include "screens/VntScreenMultiPlayer.h"
 #include "screens/VntScreenSinglePlayer.h"
+#include "screens/controls/CharacterLookControls.h"
+#include "ui/UIManager.h"
 #include "ui/UIPanel.h"
 
 namespace {
@@ -54,6 +57,20 @@ void CUIControlButtonPartyPortrait::SetPortrait(const CResRef& cPortrait) {
     InvalidateRect();
 }
 
+BOOL CUIControlButtonPartyPortrait::Render(BOOL bForce) {
+    if (!CUIControlButton::Render(bForce)) return FALSE;
+    CUIManager* pManager = GetManager();
+    const int nScale = pManager != nullptr && pManager->m_bDoubleSize ? 2 : 1;
+    const RECT rButton = GetScreenRect();
+    RECT rPlace = {rButton.left + 4 * nScale, rButton.top + 4 * nScale, 0, 0};
+    rPlace.right = rPlace.left + 39 * nScale;
+    rPlace.bottom = rPlace.top + 61 * nScale;
+    // A missing picture, or one of a depth other than 8 or 24 bits, shows
+    // the small stand-in.
+    RenderPortraitPicture(*this, m_cPortrait, CCharacterLook::SMALL_DEFAULT, FALSE, &rPlace);
+    return TRUE;
+}
+
 void CUIControlButtonSinglePlayerPortrait::OnLButtonClick(int /*x*/, int /*y*/) {
     SinglePlayer()->ShowCharacterSheet(static_cast<int>(m_nID) - CSCREENPARTY_CONTROL_PORTRAIT0);
 }
@@ -95,7 +112,9 @@ void CUIControlButtonMultiPlayerReady::OnLButtonClick(int /*x*/, int /*y*/) {
     CMultiplayerSettings* pSettings = Settings();
     if (pSettings == nullptr) return;
     const int nSlot = static_cast<int>(m_nID);
-    pSettings->SetCharacterReady(nSlot, pSettings->GetCharacterReady(nSlot) ? 0 : 1, TRUE);
+    const BYTE bReady = pSettings->GetCharacterReady(nSlot) ? 0 : 1;
+    pSettings->SetCharacterReady(nSlot, bReady, TRUE);
+    PlatformLog("Multiplayer party screen: slot %d is %s", nSlot, bReady ? "ready" : "not ready");
 }
 
 void CUIControlButtonMultiPlayerPortrait::OnLButtonClick(int /*x*/, int /*y*/) {

@@ -29,6 +29,8 @@ public:
     // The small portrait shown over the button; the same name again
     // changes nothing.
     void SetPortrait(const CResRef& cPortrait);
+    // The button, then the portrait over it, 4 pixels in (8 at double size).
+    BOOL Render(BOOL bForce) override;
     CResRef m_cPortrait;
 };
 

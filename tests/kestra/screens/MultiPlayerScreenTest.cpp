@@ -18,10 +18,12 @@
 #include "net/TkNetwork.h"
 #include "screens/VntScreenConnection.h"
 #include "screens/VntScreenMultiPlayer.h"
+#include "screens/controls/PartyControls.h"
 #include "ui/UIControlButton.h"
 #include "ui/UIControlEdit.h"
 #include "ui/UIControlTextDisplay.h"
 #include "ui/UIPanel.h"
+#include "ui/VntCursor.h"
 
 namespace {
 
@@ -101,7 +103,10 @@ protected:
             CCriticalSection* pLock = Party()->GetManager()->GetUILock();
             while (!m_bStop && !m_bProbeDone) {
                 if (pLock->Lock(0)) {
-                    if (TopPopup() == nPopup) m_bLockFreeInWait = true;
+                    if (TopPopup() == nPopup) {
+                        m_bLockFreeInWait = true;
+                        if (m_pApp->m_pCursor != nullptr && !m_pApp->m_pCursor->m_bVisible) m_bPointerOffInWait = true;
+                    }
                     pLock->Unlock();
                 }
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -118,6 +123,7 @@ protected:
     std::atomic<bool> m_bStop{false};
     std::atomic<bool> m_bProbeDone{false};
     std::atomic<bool> m_bLockFreeInWait{false};
+    std::atomic<bool> m_bPointerOffInWait{false};
 };
 
 TEST_F(MultiPlayerScreenTest, TheHostsDoneWaitsForEveryPlayerAndCharacter) {
@@ -175,6 +181,9 @@ TEST_F(MultiPlayerScreenTest, APartyThatNeverArrivesEndsOnTheConnectionScreenWit
     const auto tSpent = std::chrono::steady_clock::now() - tStart;
     StopProbe();
     EXPECT_TRUE(m_bLockFreeInWait) << "the notice was drawn while the host was waited for";
+    EXPECT_TRUE(m_bPointerOffInWait) << "no pointer while nothing can be clicked";
+    ASSERT_NE(m_pApp->m_pCursor, nullptr);
+    EXPECT_TRUE(m_pApp->m_pCursor->m_bVisible) << "the pointer is back after the download";
     // Six slots of three 5-second tries would be 90 s; the client time-out
     // (1 s here) bounds the whole download.
     EXPECT_LT(tSpent, std::chrono::seconds(20));
@@ -368,6 +377,39 @@ TEST_F(MultiPlayerScreenTest, TheJoinedPlayersNameIsRefusedWithItsReasonOrLeadsT
     EXPECT_EQ(Connection()->GetTopPopup(), -1);
     EXPECT_EQ(Settings().m_bJoined, 1);
     EXPECT_EQ(m_pApp->GetActiveScreen(), m_pApp->GetScreen(KESTRA_SCREEN_SINGLEPLAYER));
+}
+
+}  // namespace
+
+namespace {
+
+// A slot's portrait sits 4 pixels into its button; a name with no picture
+// behind it shows the small stand-in "NOPORTSM" (grey inside a dark frame),
+// and an empty name leaves the button bare.
+TEST_F(MultiPlayerScreenTest, APortraitWithoutItsPictureShowsTheStandIn) {
+    OpenSession(0);
+    CUIPanel* pMain = Party()->GetManager()->GetPanel(CSCREENPARTY_PANEL_MAIN);
+    auto* pPortrait = dynamic_cast<CUIControlButtonPartyPortrait*>(pMain->GetControl(CSCREENPARTY_CONTROL_PORTRAIT0));
+    ASSERT_NE(pPortrait, nullptr);
+    const RECT rButton = pPortrait->GetScreenRect();
+    const DWORD STAND_IN = Rgb(160, 160, 160);
+    struct Case {
+        const char* szName;
+        BOOL bStandIn;
+    };
+    const Case aCases[] = {{"QVNOPICT", TRUE}, {"", FALSE}};
+    for (const Case& c : aCases) {
+        SCOPED_TRACE(c.szName);
+        pPortrait->SetActive(TRUE);
+        pPortrait->SetInactiveRender(TRUE);
+        pPortrait->SetPortrait(CResRef(c.szName));
+        FillBack(0);
+        Party()->GetManager()->InvalidateRect(nullptr);
+        Party()->GetManager()->Render();
+        EXPECT_EQ(Pixel(rButton.left + 4 + 5, rButton.top + 4 + 5) == STAND_IN, c.bStandIn != FALSE);
+        // The stand-in's own dark frame starts 4 pixels in.
+        if (c.bStandIn) EXPECT_EQ(Pixel(rButton.left + 4, rButton.top + 4), Rgb(30, 30, 30));
+    }
 }
 
 }  // namespace

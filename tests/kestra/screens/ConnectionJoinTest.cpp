@@ -1,0 +1,197 @@
+// The connection screen's first update once the providers are listed: the
+// session the command line asks for (hosting, or joining the session at an
+// address over loopback) or else the protocol of the last session.
+#include <chrono>
+#include <random>
+#include <string>
+
+#include "DisplayFixture.h"
+#include "GameSettings.h"
+#include "net/TkNetwork.h"
+#include "screens/VntScreenConnection.h"
+#include "ui/UIControlEdit.h"
+#include "ui/UIPanel.h"
+
+namespace {
+
+class ConnectionJoinTest : public DisplayTest {
+protected:
+    void SetUp() override {
+        DisplayTest::SetUp();
+        StartGame(640);
+        Screen()->OnThreadsStarted();
+        ASSERT_TRUE(Screen()->GetManager()->m_bLoaded);
+        m_pApp->SelectScreen(Screen());
+        // The test's window does not make the session service's objects as
+        // the game's own window does: without one, the network object
+        // makes them itself.
+        m_hWnd = m_pApp->m_wnd.Detach();
+    }
+    void TearDown() override {
+        if (m_pApp != nullptr) {
+            if (m_hWnd != nullptr) m_pApp->m_wnd.Attach(m_hWnd);
+            if (m_pApp->cNetwork.GetSessionOpen()) m_pApp->cNetwork.CloseSession(TRUE);
+            m_pApp->cNetwork.ReleaseDirectPlay();
+        }
+        m_cHost.CloseSession(TRUE);
+        m_cHost.ReleaseDirectPlay();
+        DisplayTest::TearDown();
+    }
+    CScreenConnection* Screen() {
+        return static_cast<CScreenConnection*>(m_pApp->GetScreen(KESTRA_SCREEN_CONNECTION));
+    }
+    CGameSettings Settings() { return CGameSettings(m_pApp->GetIniFileName()); }
+    // The command line of a new start, and the render's listing of the
+    // providers, which the update waits for.
+    void Start(const char* szCommandLine) {
+        m_pApp->m_bCmdHost = m_pApp->m_bCmdConnect = FALSE;
+        m_pApp->m_sCmdConnectAddress.Empty();
+        m_pApp->m_sCmdHostName.Empty();
+        m_pApp->m_sCmdPlayerName.Empty();
+        m_pApp->m_sCommandLine = szCommandLine;
+        m_pApp->ParseCommandLine();
+        m_pApp->cNetwork.ClearServiceProviderSelection();
+        Screen()->ClosePopups();
+        Screen()->m_bConnectPending = 0;
+        Screen()->m_nProtocol = CSCREENCONNECTION_PROTOCOL_NONE;
+        Screen()->m_bCommandLineDue = TRUE;
+        ASSERT_TRUE(m_pApp->cNetwork.EnumerateServiceProviders());
+        Screen()->m_bProvidersListed = TRUE;
+    }
+    int SelectedType() {
+        int nType = -1;
+        int nIndex = m_pApp->cNetwork.m_nServiceProvider;
+        if (nIndex < 0 || !m_pApp->cNetwork.GetServiceProviderType(nIndex, nType)) return -1;
+        return nType;
+    }
+    CString Field(DWORD nPanel, DWORD nControl) {
+        CUIPanel* pPanel = Screen()->GetManager()->GetPanel(nPanel);
+        CUIControlEdit* pEdit = pPanel != nullptr ? dynamic_cast<CUIControlEdit*>(pPanel->GetControl(nControl)) : nullptr;
+        return pEdit != nullptr ? pEdit->GetText() : CString("(no field)");
+    }
+    // The render's display switch, then the update's phase.
+    void RunPhase() {
+        ASSERT_TRUE(Screen()->m_bConnectPending);
+        Screen()->m_bConnectModeSwitched = 1;
+        Screen()->UpdateScreen();
+    }
+    // A session hosted by another network object on a port of its own; the
+    // game's settings name that port for both.
+    void HostSession() {
+        std::mt19937 cPick(static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count()));
+        bool bHeld = false;
+        for (int nTry = 0; nTry < 30 && !bHeld; nTry++) {
+            m_cHost.CloseSession(TRUE);
+            Settings().WriteInt(SETTING_MULTIPLAYER_PORT, 20000 + static_cast<int>(cPick() % 30000));
+            ASSERT_TRUE(m_cHost.EnumerateServiceProviders());
+            for (int i = 0; i < m_cHost.GetServiceProviderCount(); i++) {
+                int nType = 0;
+                if (m_cHost.GetServiceProviderType(i, nType) && nType == CNetwork::PROVIDER_TCPIP) {
+                    m_cHost.SelectServiceProvider(i);
+                }
+            }
+            m_cHost.SetIPAddress("");
+            ASSERT_TRUE(m_cHost.InitializeConnection(TRUE));
+            m_cHost.SetSessionName("Keep");
+            m_cHost.SetMaxPlayers(CNETWORK_MAX_PLAYERS);
+            bHeld = m_cHost.HostSession() == TRUE;
+        }
+        ASSERT_TRUE(bHeld);
+        m_cHost.SetPlayerName("Hal");
+        int nError = 0;
+        ASSERT_TRUE(m_cHost.CreatePlayer(nError));
+    }
+    CNetwork m_cHost;
+    HWND m_hWnd = nullptr;
+};
+
+// Until the render has listed the providers there is nothing to select;
+// then the first update starts what the command line asked for, once.
+TEST_F(ConnectionJoinTest, TheFirstUpdateStartsTheCommandLineSessionOrTheLastProtocol) {
+    struct Case {
+        const char* szCommandLine;
+        int nType;
+        BYTE bJoining;
+        LONG nTopPopup;
+    };
+    const Case aCases[] = {
+        {"", CNetwork::PROVIDER_TCPIP, 0, -1},  // "Last Protocol Used" is 2
+        {"+host Keep +hostname Camp +name Hal", CNetwork::PROVIDER_TCPIP, 0, -1},
+        {"+connect \" 127.0.0.1 \" +name Ann", CNetwork::PROVIDER_TCPIP, 1, CSCREENCONNECTION_PANEL_WAIT},
+    };
+    for (const Case& c : aCases) {
+        SCOPED_TRACE(c.szCommandLine);
+        Settings().WriteText(SETTING_LAST_PROTOCOL_USED, "2");
+        Settings().WriteText(SETTING_TCPIP_ADDRESS, "");
+        Start(c.szCommandLine);
+        Screen()->m_bProvidersListed = FALSE;
+        Screen()->UpdateScreen();
+        EXPECT_TRUE(Screen()->m_bCommandLineDue) << "nothing before the providers are listed";
+        Screen()->m_bProvidersListed = TRUE;
+        Screen()->UpdateScreen();
+        EXPECT_FALSE(Screen()->m_bCommandLineDue);
+        EXPECT_EQ(SelectedType(), c.nType);
+        EXPECT_EQ(Screen()->m_nProtocol, CSCREENCONNECTION_PROTOCOL_TCPIP);
+        EXPECT_EQ(Screen()->m_bConnectPending, c.bJoining);
+        EXPECT_EQ(Screen()->GetTopPopup(), c.nTopPopup);
+        if (c.bJoining) {
+            EXPECT_EQ(Screen()->m_nConnectOp, CSCREENCONNECTION_OP_FIND_SESSIONS);
+            EXPECT_STREQ(static_cast<LPCSTR>(Settings().ReadText(SETTING_TCPIP_ADDRESS)), "127.0.0.1");
+        }
+        // Later updates leave the choice alone.
+        m_pApp->cNetwork.ClearServiceProviderSelection();
+        Screen()->m_bConnectPending = 0;
+        Screen()->UpdateScreen();
+        EXPECT_NE(SelectedType(), CNetwork::PROVIDER_TCPIP);
+    }
+}
+
+TEST_F(ConnectionJoinTest, TheCommandLineNamesFillTheHostAndPlayerNameFields) {
+    Start("+host Keep +hostname Camp +name Hal");
+    Screen()->OpenPopup(CSCREENCONNECTION_PANEL_HOST);
+    EXPECT_STREQ(static_cast<LPCSTR>(Field(CSCREENCONNECTION_PANEL_HOST, 0)), "Camp");
+    EXPECT_STREQ(static_cast<LPCSTR>(Field(CSCREENCONNECTION_PANEL_HOST, 1)), "Hal");
+    Start("+connect 127.0.0.1 +name Ann");
+    Screen()->OpenPopup(CSCREENCONNECTION_PANEL_PLAYER_NAME);
+    EXPECT_STREQ(static_cast<LPCSTR>(Field(CSCREENCONNECTION_PANEL_PLAYER_NAME, 5)), "Ann");
+}
+
+// The connect switch finds the session at its address over loopback, joins
+// it on the render thread and asks for the player's name, the wait notice
+// gone.
+TEST_F(ConnectionJoinTest, AConnectFindsTheSessionAtItsAddressAndAsksForTheName) {
+    HostSession();
+    Start("+connect 127.0.0.1 +name Ann");
+    Screen()->UpdateScreen();
+    ASSERT_EQ(Screen()->GetTopPopup(), CSCREENCONNECTION_PANEL_WAIT);
+    RunPhase();
+    EXPECT_EQ(m_pApp->cNetwork.GetSessionCount(), 1);
+    RunPhase();
+    EXPECT_FALSE(Screen()->m_bConnectPending);
+    EXPECT_EQ(Screen()->GetTopPopup(), -1) << "the wait notice goes before the join's answer";
+    ASSERT_TRUE(Screen()->m_bJoinRequested);
+    Screen()->RunPendingNetworkCalls();
+    Screen()->UpdateScreen();
+    EXPECT_TRUE(m_pApp->cNetwork.GetSessionOpen());
+    EXPECT_EQ(Screen()->GetTopPopup(), CSCREENCONNECTION_PANEL_PLAYER_NAME);
+    EXPECT_STREQ(static_cast<LPCSTR>(Field(CSCREENCONNECTION_PANEL_PLAYER_NAME, 5)), "Ann");
+}
+
+// With no session found the join fails with its message, which its button
+// closes back to the menu: no wait notice is left under it.
+TEST_F(ConnectionJoinTest, AConnectThatFindsNothingSaysSoAndLeavesNoWaitNotice) {
+    Start("+connect 127.0.0.1");
+    Screen()->UpdateScreen();
+    ASSERT_EQ(Screen()->GetTopPopup(), CSCREENCONNECTION_PANEL_WAIT);
+    // The listing found nothing: straight to the join.
+    Screen()->m_nConnectPhase = 2;
+    RunPhase();
+    Screen()->RunPendingNetworkCalls();
+    Screen()->UpdateScreen();
+    EXPECT_EQ(Screen()->GetTopPopup(), CSCREENCONNECTION_PANEL_MESSAGE);
+    EXPECT_EQ(Screen()->m_strErrorText, 18986);
+    Screen()->OnErrorButtonClick(0);
+    EXPECT_EQ(Screen()->GetTopPopup(), -1);
+}
+
+}  // namespace
