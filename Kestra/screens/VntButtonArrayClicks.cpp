@@ -51,8 +51,8 @@ void EndModal(CGameSprite* pLeader) {
 void PostFront(CGameSprite* pLeader, SHORT nAction, LONG nParam1) {
     if (g_pKestraTalvik == nullptr) return;
     const CAIAction cAction(nAction, POINT{-1, -1}, nParam1, 0);
-    g_pKestraTalvik->m_cMessageHandler.AddMessage(
-        new CMessageInsertAction(cAction, pLeader->GetId(), pLeader->GetId()), 0);
+    g_pKestraTalvik->m_cMessageHandler.AddMessage(new CMessageInsertAction(cAction, pLeader->GetId(), pLeader->GetId()),
+                                                  0);
 }
 
 void PlayBarSound(const char* szSound) {
@@ -79,17 +79,17 @@ int CVntButtonArray::UseLeaderQuickSlot(SHORT nButton, int nKind) {
     CGameSprite* p = cLeader.Get();
     if (p == nullptr) return 5;
     switch (nKind) {
-    case 1:
-        if (nButton >= 0 && nButton < QUICK_WEAPONS) p->SelectQuickWeapon(nButton);
-        break;
-    case 2:
-        if (nButton >= 0 && nButton < QUICK_SPELLS) p->MakeQuickSpellCurrent(nButton, FALSE);
-        break;
-    case 3:
-        if (nButton >= 0 && nButton < QUICK_ITEMS) p->MakeQuickItemCurrent(nButton, FALSE);
-        break;
-    default:
-        break;
+        case 1:
+            if (nButton >= 0 && nButton < QUICK_WEAPONS) p->SelectQuickWeapon(nButton);
+            break;
+        case 2:
+            if (nButton >= 0 && nButton < QUICK_SPELLS) p->MakeQuickSpellCurrent(nButton, FALSE);
+            break;
+        case 3:
+            if (nButton >= 0 && nButton < QUICK_ITEMS) p->MakeQuickItemCurrent(nButton, FALSE);
+            break;
+        default:
+            break;
     }
     return 0;
 }
@@ -100,17 +100,17 @@ int CVntButtonArray::SetQuickButton(const CButtonData& cButton, SHORT nButton, i
     CGameSprite* p = cLeader.Get();
     if (p == nullptr) return 4;
     switch (nKind) {
-    case 1:
-        if (nButton >= 0 && nButton < QUICK_WEAPONS) p->SetQuickWeaponButton(nButton, cButton);
-        break;
-    case 2:
-        if (nButton >= 0 && nButton < QUICK_SPELLS) p->SetQuickSpellButton(nButton, cButton);
-        break;
-    case 3:
-        if (nButton >= 0 && nButton < QUICK_ITEMS) p->SetQuickItemButton(nButton, cButton);
-        break;
-    default:
-        break;
+        case 1:
+            if (nButton >= 0 && nButton < QUICK_WEAPONS) p->SetQuickWeaponButton(nButton, cButton);
+            break;
+        case 2:
+            if (nButton >= 0 && nButton < QUICK_SPELLS) p->SetQuickSpellButton(nButton, cButton);
+            break;
+        case 3:
+            if (nButton >= 0 && nButton < QUICK_ITEMS) p->SetQuickItemButton(nButton, cButton);
+            break;
+        default:
+            break;
     }
     return 0;
 }
@@ -166,33 +166,33 @@ BOOL CVntButtonArray::OnLButtonClick(LONG nPosition) {
     const LONG t = m_buttonTypes[nPosition];
     CVntGame* pGame = Game();
     switch (m_nState) {
-    case STATE_WEAPON_ABILITY:
-    case STATE_QUICK_SPELL:
-    case STATE_CAST_SPELL:
-    case STATE_QUICK_ITEM:
-    case STATE_USE_ITEM:
-    case STATE_SPECIAL:
-    case STATE_QUICK_ITEM_CHOICE:
-    case STATE_SONG:
-        ClickChoice(nPosition, t);
-        return TRUE;
-    case STATE_QUICK_FORMATION:
-    case STATE_FORMATION:
-        if (pGame != nullptr) {
-            if (m_nState == STATE_QUICK_FORMATION && m_nQuickSlot >= 0 &&
-                m_nQuickSlot < CVntGame::NUM_QUICK_FORMATIONS) {
-                pGame->m_aQuickFormations[m_nQuickSlot] = static_cast<SHORT>(nPosition);
+        case STATE_WEAPON_ABILITY:
+        case STATE_QUICK_SPELL:
+        case STATE_CAST_SPELL:
+        case STATE_QUICK_ITEM:
+        case STATE_USE_ITEM:
+        case STATE_SPECIAL:
+        case STATE_QUICK_ITEM_CHOICE:
+        case STATE_SONG:
+            ClickChoice(nPosition, t);
+            return TRUE;
+        case STATE_QUICK_FORMATION:
+        case STATE_FORMATION:
+            if (pGame != nullptr) {
+                if (m_nState == STATE_QUICK_FORMATION && m_nQuickSlot >= 0 &&
+                    m_nQuickSlot < CVntGame::NUM_QUICK_FORMATIONS) {
+                    pGame->m_aQuickFormations[m_nQuickSlot] = static_cast<SHORT>(nPosition);
+                }
+                pGame->m_nCurrentFormation = static_cast<SHORT>(nPosition);
             }
-            pGame->m_nCurrentFormation = static_cast<SHORT>(nPosition);
-        }
-        SetState(m_nPreviousState);
-        return TRUE;
-    case STATE_GROUP:
-        ClickGroup(t);
-        return TRUE;
-    default:
-        ClickLayout(nPosition, t);
-        return TRUE;
+            SetState(m_nPreviousState);
+            return TRUE;
+        case STATE_GROUP:
+            ClickGroup(t);
+            return TRUE;
+        default:
+            ClickLayout(nPosition, t);
+            return TRUE;
     }
 }
 
@@ -220,39 +220,40 @@ void CVntButtonArray::ClickChoice(LONG nPosition, LONG t) {
         // The list may be replaced while the leader takes the entry.
         const CButtonData cEntry = *pEntry;
         const SHORT nSlot = static_cast<SHORT>(m_nQuickSlot);
-        const BOOL bUseNow = nState == STATE_CAST_SPELL || nState == STATE_USE_ITEM || nState == STATE_QUICK_ITEM_CHOICE;
+        const BOOL bUseNow =
+            nState == STATE_CAST_SPELL || nState == STATE_USE_ITEM || nState == STATE_QUICK_ITEM_CHOICE;
         switch (nState) {
-        case STATE_WEAPON_ABILITY:
-            SetQuickButton(cEntry, nSlot, 1);
-            bHanded = UseLeaderQuickSlot(nSlot, 1) == 0;
-            break;
-        case STATE_QUICK_ITEM:
-            SetQuickButton(cEntry, nSlot, 3);
-            bHanded = ChooseItem(cEntry, bUseNow);
-            break;
-        case STATE_USE_ITEM:
-            bHanded = ChooseItem(cEntry, bUseNow);
-            break;
-        case STATE_QUICK_SPELL:
-            SetQuickButton(cEntry, nSlot, 2);
-            bHanded = ChooseSpell(cEntry, bUseNow);
-            break;
-        case STATE_CAST_SPELL:
-            bHanded = ChooseSpell(cEntry, bUseNow);
-            break;
-        case STATE_SONG:
-            // The chosen song is quick spell 0.
-            SetQuickButton(cEntry, 0, 2);
-            bHanded = UseButtonData(cEntry, bUseNow);
-            break;
-        case STATE_QUICK_ITEM_CHOICE:
-            bHanded = UseButtonData(cEntry, bUseNow);
-            break;
-        case STATE_SPECIAL:
-            bHanded = ChooseAbility(cEntry);
-            break;
-        default:
-            break;
+            case STATE_WEAPON_ABILITY:
+                SetQuickButton(cEntry, nSlot, 1);
+                bHanded = UseLeaderQuickSlot(nSlot, 1) == 0;
+                break;
+            case STATE_QUICK_ITEM:
+                SetQuickButton(cEntry, nSlot, 3);
+                bHanded = ChooseItem(cEntry, bUseNow);
+                break;
+            case STATE_USE_ITEM:
+                bHanded = ChooseItem(cEntry, bUseNow);
+                break;
+            case STATE_QUICK_SPELL:
+                SetQuickButton(cEntry, nSlot, 2);
+                bHanded = ChooseSpell(cEntry, bUseNow);
+                break;
+            case STATE_CAST_SPELL:
+                bHanded = ChooseSpell(cEntry, bUseNow);
+                break;
+            case STATE_SONG:
+                // The chosen song is quick spell 0.
+                SetQuickButton(cEntry, 0, 2);
+                bHanded = UseButtonData(cEntry, bUseNow);
+                break;
+            case STATE_QUICK_ITEM_CHOICE:
+                bHanded = UseButtonData(cEntry, bUseNow);
+                break;
+            case STATE_SPECIAL:
+                bHanded = ChooseAbility(cEntry);
+                break;
+            default:
+                break;
         }
     }
     CloseList(bHanded);
@@ -273,40 +274,40 @@ void CVntButtonArray::ClickGroup(LONG t) {
         }
     };
     switch (t) {
-    case 5:
-        Toggle(CURSOR_TALK, 5);
-        break;
-    case 6:
-        SetState(STATE_FORMATION);
-        m_nSelectedType = 6;
-        break;
-    case 7:
-        if (pGame->m_nTargetingMode == MODE_GUARD) {
+        case 5:
+            Toggle(CURSOR_TALK, 5);
+            break;
+        case 6:
+            SetState(STATE_FORMATION);
+            m_nSelectedType = 6;
+            break;
+        case 7:
+            if (pGame->m_nTargetingMode == MODE_GUARD) {
+                pGame->m_nTargetingMode = MODE_NONE;
+                m_nSelectedType = BUTTON_NONE;
+            } else {
+                pGame->m_nTargetingMode = MODE_GUARD;
+                m_nSelectedType = 7;
+            }
+            break;
+        case 8:
+            Toggle(CURSOR_ATTACK, 8);
+            break;
+        case 15:
             pGame->m_nTargetingMode = MODE_NONE;
             m_nSelectedType = BUTTON_NONE;
-        } else {
-            pGame->m_nTargetingMode = MODE_GUARD;
-            m_nSelectedType = 7;
-        }
-        break;
-    case 8:
-        Toggle(CURSOR_ATTACK, 8);
-        break;
-    case 15:
-        pGame->m_nTargetingMode = MODE_NONE;
-        m_nSelectedType = BUTTON_NONE;
-        pGame->GetGroup()->GroupStop();
-        break;
-    case 16:
-    case 17:
-    case 18:
-    case 19:
-    case 20:
-        pGame->m_nCurrentFormation = pGame->m_aQuickFormations[t - 16];
-        SetState(STATE_GROUP);
-        break;
-    default:
-        break;
+            pGame->GetGroup()->GroupStop();
+            break;
+        case 16:
+        case 17:
+        case 18:
+        case 19:
+        case 20:
+            pGame->m_nCurrentFormation = pGame->m_aQuickFormations[t - 16];
+            SetState(STATE_GROUP);
+            break;
+        default:
+            break;
     }
     UpdateButtons();
 }
@@ -355,116 +356,116 @@ void CVntButtonArray::ClickLayout(LONG nPosition, LONG t) {
         nNextState = nState;
     };
     switch (t) {
-    case 2:
-        if (CannotSing(p)) {
-            p->FeedBack(FEEDBACK_CANNOT_SING, 0, 0, 0, -1, 0);
+        case 2:
+            if (CannotSing(p)) {
+                p->FeedBack(FEEDBACK_CANNOT_SING, 0, 0, 0, -1, 0);
+                EndModal(p);
+                m_nSelectedType = BUTTON_NONE;
+                pGame->m_nTargetingMode = MODE_NONE;
+            } else {
+                ToggleModal(MODAL_SONG, 2, "ACT_01", ACTION_HOLD);
+            }
+            break;
+        case 3:
+            OpenList(3, STATE_CAST_SPELL);
+            break;
+        case 4:
+            ToggleModal(MODAL_TRAPS, 4, nullptr, -1);
+            break;
+        case 5:
+            Toggle(CURSOR_TALK, 5);
             EndModal(p);
-            m_nSelectedType = BUTTON_NONE;
-            pGame->m_nTargetingMode = MODE_NONE;
-        } else {
-            ToggleModal(MODAL_SONG, 2, "ACT_01", ACTION_HOLD);
-        }
-        break;
-    case 3:
-        OpenList(3, STATE_CAST_SPELL);
-        break;
-    case 4:
-        ToggleModal(MODAL_TRAPS, 4, nullptr, -1);
-        break;
-    case 5:
-        Toggle(CURSOR_TALK, 5);
-        EndModal(p);
-        break;
-    case 7:
-        if (pGame->m_nTargetingMode == MODE_GUARD) {
-            pGame->m_nTargetingMode = MODE_NONE;
-            m_nSelectedType = BUTTON_NONE;
-        } else {
-            pGame->m_nTargetingMode = MODE_GUARD;
-            m_nSelectedType = 7;
-        }
-        EndModal(p);
-        break;
-    case 10:
-        OpenList(10, STATE_SPECIAL);
-        break;
-    case 11:
-        if (p->m_nModalState == MODAL_STEALTH) {
+            break;
+        case 7:
+            if (pGame->m_nTargetingMode == MODE_GUARD) {
+                pGame->m_nTargetingMode = MODE_NONE;
+                m_nSelectedType = BUTTON_NONE;
+            } else {
+                pGame->m_nTargetingMode = MODE_GUARD;
+                m_nSelectedType = 7;
+            }
             EndModal(p);
-            p->m_nHideTimer = STEALTH_REST;
-            m_nSelectedType = BUTTON_NONE;
-        } else {
-            EndModal(p);
-            p->m_nModalState = MODAL_STEALTH;
-            m_nSelectedType = 11;
-            PostFront(p, ACTION_HIDE, 0);
-        }
-        pGame->m_nTargetingMode = MODE_NONE;
-        break;
-    case 12: {
-        const BYTE nCursor = p->GetAIType()->m_nClass == CLASS_BARD ? CURSOR_THIEVING_BARD : CURSOR_THIEVING;
-        if (pGame->m_nTargetingMode == MODE_OBJECT && (pGame->m_nTargetingCursor == CURSOR_THIEVING ||
-                                                       pGame->m_nTargetingCursor == CURSOR_THIEVING_BARD)) {
+            break;
+        case 10:
+            OpenList(10, STATE_SPECIAL);
+            break;
+        case 11:
+            if (p->m_nModalState == MODAL_STEALTH) {
+                EndModal(p);
+                p->m_nHideTimer = STEALTH_REST;
+                m_nSelectedType = BUTTON_NONE;
+            } else {
+                EndModal(p);
+                p->m_nModalState = MODAL_STEALTH;
+                m_nSelectedType = 11;
+                PostFront(p, ACTION_HIDE, 0);
+            }
             pGame->m_nTargetingMode = MODE_NONE;
-            m_nSelectedType = BUTTON_NONE;
-        } else {
-            Toggle(nCursor, 12);
-        }
-        EndModal(p);
-        break;
-    }
-    case 13:
-        ToggleModal(MODAL_TURN_UNDEAD, 13, "ACT_06", ACTION_HOLD);
-        break;
-    case 14:
-        OpenList(14, STATE_USE_ITEM);
-        break;
-    case 21:
-    case 22:
-    case 23:
-    case 24:
-    case 25:
-    case 26:
-    case 27:
-    case 28:
-    case 29:
-    case 30: {
-        pGame->m_nTargetingMode = MODE_NONE;
-        if (m_nSelectedType == t) {
-            m_nSelectedType = BUTTON_NONE;
+            break;
+        case 12: {
+            const BYTE nCursor = p->GetAIType()->m_nClass == CLASS_BARD ? CURSOR_THIEVING_BARD : CURSOR_THIEVING;
+            if (pGame->m_nTargetingMode == MODE_OBJECT &&
+                (pGame->m_nTargetingCursor == CURSOR_THIEVING || pGame->m_nTargetingCursor == CURSOR_THIEVING_BARD)) {
+                pGame->m_nTargetingMode = MODE_NONE;
+                m_nSelectedType = BUTTON_NONE;
+            } else {
+                Toggle(nCursor, 12);
+            }
+            EndModal(p);
             break;
         }
-        const int nKind = t >= 27 ? 1 : t >= 24 ? 2 : 3;
-        const SHORT n = static_cast<SHORT>(t - (nKind == 1 ? 27 : nKind == 2 ? 24 : 21));
-        if (nKind == 1) {
-            // A weapon its wearer cannot put away refuses the change, unless
-            // the quick weapon is the one in hand.
-            CItem* pWeapon = p->m_equipment.m_items[p->m_equipment.m_selectedWeapon];
-            BOOL bAllowed = TRUE;
-            if (pWeapon != nullptr && (pWeapon->GetFlags() & ITEM_FIXED) != 0) {
-                pWeapon->m_flags |= INSTANCE_FIXED_SEEN;
-                bAllowed = FALSE;
-            }
-            CButtonData cQuick;
-            p->GetQuickWeaponButton(n, cQuick);
-            if (!bAllowed && cQuick.m_abilityRef.m_slot != p->m_equipment.m_selectedWeapon) {
-                p->FeedBack(FEEDBACK_WEAPON_FIXED, 0, 0, 0, -1, 0);
+        case 13:
+            ToggleModal(MODAL_TURN_UNDEAD, 13, "ACT_06", ACTION_HOLD);
+            break;
+        case 14:
+            OpenList(14, STATE_USE_ITEM);
+            break;
+        case 21:
+        case 22:
+        case 23:
+        case 24:
+        case 25:
+        case 26:
+        case 27:
+        case 28:
+        case 29:
+        case 30: {
+            pGame->m_nTargetingMode = MODE_NONE;
+            if (m_nSelectedType == t) {
+                m_nSelectedType = BUTTON_NONE;
                 break;
             }
+            const int nKind = t >= 27 ? 1 : t >= 24 ? 2 : 3;
+            const SHORT n = static_cast<SHORT>(t - (nKind == 1 ? 27 : nKind == 2 ? 24 : 21));
+            if (nKind == 1) {
+                // A weapon its wearer cannot put away refuses the change, unless
+                // the quick weapon is the one in hand.
+                CItem* pWeapon = p->m_equipment.m_items[p->m_equipment.m_selectedWeapon];
+                BOOL bAllowed = TRUE;
+                if (pWeapon != nullptr && (pWeapon->GetFlags() & ITEM_FIXED) != 0) {
+                    pWeapon->m_flags |= INSTANCE_FIXED_SEEN;
+                    bAllowed = FALSE;
+                }
+                CButtonData cQuick;
+                p->GetQuickWeaponButton(n, cQuick);
+                if (!bAllowed && cQuick.m_abilityRef.m_slot != p->m_equipment.m_selectedWeapon) {
+                    p->FeedBack(FEEDBACK_WEAPON_FIXED, 0, 0, 0, -1, 0);
+                    break;
+                }
+            }
+            m_nSelectedType = t;
+            EndModal(p);
+            // A quick spell with no copy left is only marked.
+            if (nKind != 2 || m_buttons[nPosition].m_nCount > 0) {
+                nQuickSlot = n;
+                nQuickKind = nKind;
+            }
+            nNextState = -1;
+            break;
         }
-        m_nSelectedType = t;
-        EndModal(p);
-        // A quick spell with no copy left is only marked.
-        if (nKind != 2 || m_buttons[nPosition].m_nCount > 0) {
-            nQuickSlot = n;
-            nQuickKind = nKind;
-        }
-        nNextState = -1;
-        break;
-    }
-    default:
-        // 6, 8, 9 and 15 to 20 do nothing in a class layout.
-        break;
+        default:
+            // 6, 8, 9 and 15 to 20 do nothing in a class layout.
+            break;
     }
     cLeader.Release();
     if (nQuickKind != 0) UseLeaderQuickSlot(nQuickSlot, nQuickKind);
@@ -521,10 +522,9 @@ BOOL CVntButtonArray::OnRButtonClick(LONG nPosition) {
             }
         } else {
             const bool bItem = t <= 23;
-            CButtonDataList* pList = bItem ? p->GetItemAbilityButtons(static_cast<SHORT>(t - 6),
-                                                                      CGameSprite::LOCATION_ITEM, -1)
-                                           : p->GetItemAbilityButtons(static_cast<SHORT>(t + 8),
-                                                                      CGameSprite::LOCATION_WEAPON, -1);
+            CButtonDataList* pList =
+                bItem ? p->GetItemAbilityButtons(static_cast<SHORT>(t - 6), CGameSprite::LOCATION_ITEM, -1)
+                      : p->GetItemAbilityButtons(static_cast<SHORT>(t + 8), CGameSprite::LOCATION_WEAPON, -1);
             if (pList != nullptr && pList->GetCount() > 1) {
                 nNextState = bItem ? STATE_QUICK_ITEM : STATE_WEAPON_ABILITY;
                 nSlot = bItem ? t - 21 : t - 27;

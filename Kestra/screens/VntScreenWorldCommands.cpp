@@ -67,46 +67,47 @@ BOOL CScreenWorld::HandlePlayKey(BYTE k) {
         return TRUE;
     }
     switch (nEntry) {
-    case ENTRY_MULTISELECT_ALL: {
-        std::vector<LONG> aIds;
-        pGame->GetGroup()->GetMemberIds(aIds);
-        BOOL bAll = static_cast<int>(aIds.size()) == pGame->m_nCharacters && !aIds.empty();
-        for (size_t i = 0; bAll && i < aIds.size(); i++) {
-            bAll = aIds[i] == pGame->GetPortraitCharacterId(static_cast<int>(i));
+        case ENTRY_MULTISELECT_ALL: {
+            std::vector<LONG> aIds;
+            pGame->GetGroup()->GetMemberIds(aIds);
+            BOOL bAll = static_cast<int>(aIds.size()) == pGame->m_nCharacters && !aIds.empty();
+            for (size_t i = 0; bAll && i < aIds.size(); i++) {
+                bAll = aIds[i] == pGame->GetPortraitCharacterId(static_cast<int>(i));
+            }
+            if (bAll) {
+                pGame->CenterViewOnCharacter(0);
+            } else {
+                pGame->SelectAllCharacters(TRUE);
+            }
+            return TRUE;
         }
-        if (bAll) {
-            pGame->CenterViewOnCharacter(0);
-        } else {
-            pGame->SelectAllCharacters(TRUE);
-        }
-        return TRUE;
-    }
-    case ENTRY_QUICK_SAVE:
-        QuickSave();
-        return TRUE;
-    case ENTRY_QUICK_LOAD:
-        QuickLoad();
-        return TRUE;
-    case ENTRY_LOCATION:
-        ReportLocation();
-        return TRUE;
-    case ENTRY_TOGGLE_HP:
-        g_bShowCharacterHP = !g_bShowCharacterHP;
-        for (int n = 0; n < pGame->m_nCharacters; n++) pGame->UpdatePortrait(n, PANEL_PORTRAITS);
-        return TRUE;
-    case ENTRY_EQUIP_MELEE:
-    case ENTRY_EQUIP_RANGED:
-        EquipKey(nEntry == ENTRY_EQUIP_MELEE);
-        return TRUE;
-    default:
-        return FALSE;
+        case ENTRY_QUICK_SAVE:
+            QuickSave();
+            return TRUE;
+        case ENTRY_QUICK_LOAD:
+            QuickLoad();
+            return TRUE;
+        case ENTRY_LOCATION:
+            ReportLocation();
+            return TRUE;
+        case ENTRY_TOGGLE_HP:
+            g_bShowCharacterHP = !g_bShowCharacterHP;
+            for (int n = 0; n < pGame->m_nCharacters; n++) pGame->UpdatePortrait(n, PANEL_PORTRAITS);
+            return TRUE;
+        case ENTRY_EQUIP_MELEE:
+        case ENTRY_EQUIP_RANGED:
+            EquipKey(nEntry == ENTRY_EQUIP_MELEE);
+            return TRUE;
+        default:
+            return FALSE;
     }
 }
 
 void CScreenWorld::PortraitKey(int nSlot) {
     CVntGame* pGame = Game();
     CGameGroup* pGroup = pGame->GetGroup();
-    const LONG nId = nSlot < pGame->m_nCharacters ? pGame->GetPortraitCharacterId(nSlot) : CGameObjectArray::INVALID_INDEX;
+    const LONG nId =
+        nSlot < pGame->m_nCharacters ? pGame->GetPortraitCharacterId(nSlot) : CGameObjectArray::INVALID_INDEX;
     if (pGame->m_nTargetingMode == 0) {
         if (pGroup->GetCount() == 1 && nId != CGameObjectArray::INVALID_INDEX && pGroup->GetLeader() == nId) {
             pGame->CenterViewOnCharacter(nSlot);

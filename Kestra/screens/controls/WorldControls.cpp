@@ -343,7 +343,8 @@ BOOL CUIControlButtonWorldClock::Render(BOOL bForce) {
         c.pCell->SetFrame(static_cast<SHORT>(c.nFrame));
         POINT ptCenter = {0, 0};
         c.pCell->GetCurrentFrameCenter(&ptCenter, FALSE);
-        c.pCell->RenderOnSurface(0, rButton.left + ptCenter.x, rButton.top + ptCenter.y, rClip, nullptr, 0, c.dwFlags, -1);
+        c.pCell->RenderOnSurface(0, rButton.left + ptCenter.x, rButton.top + ptCenter.y, rClip, nullptr, 0, c.dwFlags,
+                                 -1);
     }
     return TRUE;
 }

@@ -174,7 +174,7 @@ TEST_F(ActionBarDrawTest, IconsSitInTheBoxWithTheirCountZeroDigitAndHighlight) {
         LONG nCount;
         BOOL bShowZero, bPressed, bDisabled, bHighlight;
     } aCases[] = {
-        {"ICDEMO", 0, FALSE, FALSE, FALSE, FALSE}, {"ICDEMO", 7, FALSE, FALSE, FALSE, FALSE},
+        {"ICDEMO", 0, FALSE, FALSE, FALSE, FALSE},  {"ICDEMO", 7, FALSE, FALSE, FALSE, FALSE},
         {"STONSPEL", 0, TRUE, FALSE, FALSE, FALSE}, {"ICDEMO", 12, FALSE, TRUE, FALSE, FALSE},
         {"ICDEMO", 3, FALSE, FALSE, TRUE, FALSE},   {"STONWEAP", 0, FALSE, FALSE, FALSE, TRUE},
     };
@@ -236,8 +236,8 @@ TEST_F(ActionBarDrawTest, TheBarControlDrawsItsPositionClippedToItself) {
     Block_t aGrey = Block(100, 100, 42, 40);
     FillBack(0);
     const RECT rGreyBox = {305, 305, 337, 337};
-    CIcon::RenderIcon(POINT{305, 305}, SIZE{32, 32}, rGreyBox, CResRef("ICDEMO"), FALSE, CICON_LOOK_DISABLED, 0,
-                      FALSE, 0, FALSE);
+    CIcon::RenderIcon(POINT{305, 305}, SIZE{32, 32}, rGreyBox, CResRef("ICDEMO"), FALSE, CICON_LOOK_DISABLED, 0, FALSE,
+                      0, FALSE);
     EXPECT_EQ(aGrey, Block(300, 300, 42, 40));
 }
 

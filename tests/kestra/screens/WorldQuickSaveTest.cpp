@@ -17,8 +17,8 @@ protected:
         SampleGameTest::SetUp();
         CGameArea* pArea = Game()->LoadArea(CResRef("AR0100"), 255, 0, 0);
         ASSERT_NE(pArea, nullptr);
-        CGameSprite* pMember = CGameSprite::CreateFromResource(CResRef("QFIGHTER"), 0, CGameSprite::EXPIRY_NEVER, 0,
-                                                               0, CGameSprite::SCHEDULE_ALWAYS, -1, -1, 0);
+        CGameSprite* pMember = CGameSprite::CreateFromResource(CResRef("QFIGHTER"), 0, CGameSprite::EXPIRY_NEVER, 0, 0,
+                                                               CGameSprite::SCHEDULE_ALWAYS, -1, -1, 0);
         ASSERT_NE(pMember, nullptr);
         pMember->JoinGame();
         pMember->AddToArea(pArea, POINT{300, 260}, 0, CGameObject::LIST_FRONT);
