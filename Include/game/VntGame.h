@@ -341,6 +341,12 @@ public:
     CString GetMultiplayerSaveGameFolder() const;
     // Whether the root holds a saved game of that name (its game record).
     BOOL IsSaveGame(const CString& sName) const;
+    // Whether the saved game's record reads as a whole game record, so that
+    // loading it may go ahead before anything of the running game goes;
+    // FALSE with the reason otherwise.
+    BOOL CheckSaveGame(const CString& sName, CString& sWhy) const;
+    // The record's sections in place and its sizes adding up to its length.
+    static BOOL CheckGameRecord(const BYTE* pData, DWORD nSize, CString& sWhy);
     // The saved games of the current root, ascending by character codes
     // (capitals first); the caller deletes the list.
     CStringList* GetSaveGameList() const;

@@ -12,6 +12,7 @@
 #include "WinTypes.h"
 #include "res/TkResRef.h"
 #include "screens/ButtonData.h"
+#include "video/image/TkVidCell.h"
 
 typedef CTypedPtrList<CPtrList, CButtonData*> CButtonDataList;
 
@@ -100,12 +101,37 @@ public:
     int GetQuickButton(SHORT nButton, CButtonData& cButton, int nKind);
     int GetCurrentItemButton(CButtonData& cButton);
 
-    // Left and right clicks on a position; 0 outside the bar.
+    // Left and right clicks on a position; 0 outside the bar
+    // (VntButtonArrayClicks.cpp).
     BOOL OnLButtonClick(LONG nPosition);
     BOOL OnRButtonClick(LONG nPosition);
+    // The leader takes quick weapon (kind 1), spell (2) or item (3) n into
+    // use: 1 with nobody selected, 5 when the leader is out of reach, else 0.
+    int UseLeaderQuickSlot(SHORT nButton, int nKind);
+    // Stores a record in the leader's quick slot of a kind: 1 with nobody
+    // selected, 4 when the leader is out of reach, else 0.
+    int SetQuickButton(const CButtonData& cButton, SHORT nButton, int nKind);
+    // Hand a chosen entry to the leader (to use now, or only to keep as its
+    // current button); FALSE with nobody to hand it to.
+    BOOL ChooseItem(const CButtonData& cButton, BOOL bUseNow);
+    BOOL ChooseSpell(const CButtonData& cButton, BOOL bUseNow);
+    BOOL ChooseAbility(const CButtonData& cButton);
+    BOOL UseButtonData(const CButtonData& cButton, BOOL bUseNow);
 
     // The entries of the current list, when there is one.
     int GetListCount() const;
+
+    // Drawing, on the main thread (VntButtonArrayDraw.cpp). The face of a
+    // position at a screen point: TRUE when the bar drew it (or there is
+    // nothing to draw), FALSE when the control draws its own face.
+    BOOL DrawButtonFace(POINT ptAt, const RECT& rClip, BOOL bPressed, LONG nPosition);
+    // The icons, highlight and count over the face; FALSE when the position
+    // shows no icon.
+    BOOL DrawButtonIcon(POINT ptAt, const RECT& rClip, BOOL bPressed, LONG nPosition);
+    // Binds a cell to a name when it differs (an empty name binds nothing).
+    static void SetCellResource(CVidCell& cCell, const CResRef& cName, BOOL bDoubleSize);
+    // The grey of a disabled face and of a standing clock's dial.
+    static constexpr DWORD GREY_TINT = 0xB4B4B4;
 
     CButtonArrayEntry m_buttons[NUM_BUTTONS];
     LONG m_buttonTypes[NUM_BUTTONS];
@@ -120,6 +146,11 @@ public:
     // The action cell's names.
     static constexpr const char* ACTION_CELL = "GUIBTACT";
     static constexpr const char* BUTTON_CELL = "GUIBTBUT";
+    static constexpr const char* HIGHLIGHT_CELL = "HIGHLGHT";
+    // The selected faces of icon positions and the action faces; bound when
+    // first drawn, so that building the bar reaches no resource.
+    CVidCell m_vcButton;
+    CVidCell m_vcAction;
 
 private:
     void ApplyLayout(LONG nState, CButtonDataList* pList);
@@ -129,6 +160,15 @@ private:
     void ListRange(int& nFirst, int& nEnd) const;
     // Pages the list; TRUE when the position's type was a page button.
     BOOL Page(LONG nType);
+    // Clicks by the bar's state (VntButtonArrayClicks.cpp).
+    void ClickChoice(LONG nPosition, LONG nType);
+    void ClickGroup(LONG nType);
+    void ClickLayout(LONG nPosition, LONG nType);
+    // The list entry a position shows in the current state; null for none.
+    CButtonData* EntryAtPosition(LONG nPosition) const;
+    // Back to the state the list was opened from; with nothing handed over
+    // the selection mark goes too.
+    void CloseList(BOOL bHandedOver);
 
     CButtonDataList* m_pButtonList;
     // The state a special-ability list was entered from.

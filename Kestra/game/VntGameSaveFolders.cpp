@@ -3,15 +3,19 @@
 // come from players, peers and the command line, so every one is taken only
 // as a plain, bounded name.
 #include <cstring>
+#include <vector>
 
 #include "KestraTalvik.h"
 #include "WinDebug.h"
+#include "AfxFile.h"
 #include "WinFiles.h"
 #include "game/VntGame.h"
 
 namespace {
 
 constexpr char GAME_RECORD_FILE[] = "QUORVEL.GAM";
+// A game record larger than this is no record the game wrote.
+constexpr ULONGLONG GAME_RECORD_MAX = 64u * 1024u * 1024u;
 
 BOOL IsFolder(const CString& sPath) {
     const DWORD dwAttributes = GetFileAttributesA(sPath);
@@ -32,6 +36,32 @@ BOOL CVntGame::IsSaveGame(const CString& sName) const {
     if (!IsPlainSaveName(sName)) return FALSE;
     const DWORD dwAttributes = GetFileAttributesA(GetSaveFolder() + sName + "\\" + GAME_RECORD_FILE);
     return dwAttributes != INVALID_FILE_ATTRIBUTES && (dwAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+BOOL CVntGame::CheckSaveGame(const CString& sName, CString& sWhy) const {
+    if (!IsSaveGame(sName)) {
+        sWhy = "no saved game of that name";
+        return FALSE;
+    }
+    CFile cFile;
+    if (!cFile.Open(GetSaveFolder() + sName + "\\" + GAME_RECORD_FILE, CFile::modeRead | CFile::shareDenyWrite)) {
+        sWhy = "its game record cannot be opened";
+        return FALSE;
+    }
+    const ULONGLONG nLength = cFile.GetLength();
+    if (nLength == 0 || nLength > GAME_RECORD_MAX) {
+        cFile.Close();
+        sWhy.Format("its game record has %llu bytes", static_cast<unsigned long long>(nLength));
+        return FALSE;
+    }
+    std::vector<BYTE> aData(static_cast<size_t>(nLength));
+    const UINT nRead = cFile.Read(aData.data(), static_cast<UINT>(nLength));
+    cFile.Close();
+    if (nRead != nLength) {
+        sWhy = "its game record cannot be read";
+        return FALSE;
+    }
+    return CheckGameRecord(aData.data(), static_cast<DWORD>(nLength), sWhy);
 }
 
 CStringList* CVntGame::GetSaveGameList() const {

@@ -442,6 +442,15 @@ BOOL CVntGame::Marshal(BYTE** pGame, LONG* nGame, BOOL bProgress) {
     return TRUE;
 }
 
+BOOL CVntGame::CheckGameRecord(const BYTE* pData, DWORD nSize, CString& sWhy) {
+    if (pData == nullptr || nSize == 0) {
+        sWhy = "no bytes";
+        return FALSE;
+    }
+    SLayout cLayout;
+    return CheckRecord(pData, nSize, cLayout, sWhy);
+}
+
 BOOL CVntGame::Unmarshal(const BYTE* pGame, LONG nGameIn, BOOL bProgress) {
     if (pGame == nullptr || nGameIn <= 0) {
         PlatformLog("Game record: no bytes; the record is refused");

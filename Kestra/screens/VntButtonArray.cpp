@@ -5,6 +5,9 @@
 #include "game/GameGroup.h"
 #include "game/VntGame.h"
 #include "objects/GameObjectArray.h"
+#include "screens/ButtonArraySupport.h"
+
+using namespace ButtonArraySupport;
 
 namespace {
 
@@ -63,80 +66,6 @@ const LONG CLASS_LAYOUTS[18][4] = {
 };
 const LONG GROUP_LAYOUT[12] = {7, 5, 8, 15, 16, 17, 18, 19, 20, 100, 100, 100};
 
-constexpr SHORT QUICK_WEAPONS = 4;
-constexpr SHORT QUICK_SPELLS = 3;
-constexpr SHORT QUICK_ITEMS = 3;
-// The modal states of a creature.
-constexpr BYTE MODAL_SONG = 1;
-constexpr BYTE MODAL_TRAPS = 2;
-constexpr BYTE MODAL_STEALTH = 3;
-constexpr BYTE MODAL_TURN_UNDEAD = 4;
-// Updates of the stealth button's rest after leaving stealth.
-constexpr SHORT STEALTH_REST = 90;
-
-CVntGame* Game() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
-
-LONG LeaderId() {
-    CVntGame* pGame = Game();
-    if (pGame == nullptr || pGame->GetGroup()->GetCount() == 0) return CGameObjectArray::INVALID_INDEX;
-    return pGame->GetGroup()->GetLeader();
-}
-
-CGameSprite* Access(LONG nId, bool bExclusive) {
-    CVntGame* pGame = Game();
-    CGameObject* pObject = nullptr;
-    CGameObjectArray& cObjects = pGame->m_cObjectArray;
-    const BYTE nResult = bExclusive ? cObjects.GetDenyWaiting(nId, CGameObjectArray::THREAD_ASYNCH, &pObject)
-                                    : cObjects.GetShareWaiting(nId, CGameObjectArray::THREAD_ASYNCH, &pObject);
-    if (nResult != CGameObjectArray::SUCCESS) return nullptr;
-    CGameSprite* pSprite = dynamic_cast<CGameSprite*>(pObject);
-    if (pSprite == nullptr) {
-        if (bExclusive) {
-            cObjects.ReleaseDeny(nId, CGameObjectArray::THREAD_ASYNCH);
-        } else {
-            cObjects.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH);
-        }
-    }
-    return pSprite;
-}
-
-// The leader under shared access for one scope; null without one.
-class CLeaderShare {
-public:
-    CLeaderShare() : m_nId(LeaderId()) {
-        m_pSprite = m_nId != CGameObjectArray::INVALID_INDEX ? Access(m_nId, false) : nullptr;
-    }
-    ~CLeaderShare() {
-        if (m_pSprite != nullptr) Game()->m_cObjectArray.ReleaseShare(m_nId, CGameObjectArray::THREAD_ASYNCH);
-    }
-    CLeaderShare(const CLeaderShare&) = delete;
-    CLeaderShare& operator=(const CLeaderShare&) = delete;
-    CGameSprite* Get() const { return m_pSprite; }
-
-private:
-    LONG m_nId;
-    CGameSprite* m_pSprite;
-};
-
-void DeleteList(CButtonDataList* pList) {
-    if (pList == nullptr) return;
-    while (!pList->IsEmpty()) delete pList->RemoveHead();
-    delete pList;
-}
-
-// Whether the leader has a first entry of a list kind.
-BOOL HasFirstEntry(CGameSprite* pLeader, SHORT nKind) {
-    CButtonDataList* pList = pLeader->GetSpellButtons(nKind, TRUE);
-    const BOOL bAny = pList != nullptr && !pList->IsEmpty();
-    DeleteList(pList);
-    return bAny;
-}
-
-CButtonData* EntryAt(CButtonDataList* pList, int nIndex) {
-    if (pList == nullptr || nIndex < 0 || nIndex >= pList->GetCount()) return nullptr;
-    POSITION pos = pList->FindIndex(nIndex);
-    return pos != nullptr ? pList->GetAt(pos) : nullptr;
-}
 
 // The creature's disabled-button flag that a button type answers to.
 int DisableFlagOf(LONG nType) {
@@ -661,76 +590,5 @@ BOOL CVntButtonArray::Page(LONG nType) {
         return FALSE;
     }
     UpdateButtons();
-    return TRUE;
-}
-
-BOOL CVntButtonArray::OnLButtonClick(LONG nPosition) {
-    if (nPosition < 0 || nPosition >= NUM_BUTTONS) return FALSE;
-    if (m_buttons[nPosition].m_bDisabled) return TRUE;
-    const LONG t = m_buttonTypes[nPosition];
-    switch (m_nState) {
-    case STATE_QUICK_SPELL:
-    case STATE_CAST_SPELL:
-    case STATE_QUICK_ITEM:
-    case STATE_USE_ITEM:
-    case STATE_SPECIAL:
-    case STATE_QUICK_ITEM_CHOICE:
-    case STATE_SONG:
-        if (Page(t)) return TRUE;
-        // Handing a chosen entry over comes with the leader's button use.
-        FreeButtonList();
-        m_nSelectedType = BUTTON_NONE;
-        SetState(m_nPreviousState);
-        return TRUE;
-    case STATE_QUICK_FORMATION:
-    case STATE_FORMATION: {
-        CVntGame* pGame = Game();
-        if (pGame != nullptr) {
-            if (m_nState == STATE_QUICK_FORMATION && m_nQuickSlot >= 0 &&
-                m_nQuickSlot < CVntGame::NUM_QUICK_FORMATIONS) {
-                pGame->m_aQuickFormations[m_nQuickSlot] = static_cast<SHORT>(nPosition);
-            }
-            pGame->m_nCurrentFormation = static_cast<SHORT>(nPosition);
-        }
-        SetState(m_nPreviousState);
-        return TRUE;
-    }
-    default:
-        break;
-    }
-    if (m_nState == STATE_GROUP || m_nState == STATE_WEAPON_ABILITY) {
-        UpdateButtons();
-        return TRUE;
-    }
-    const LONG nId = LeaderId();
-    CVntGame* pGame = Game();
-    if (nId == CGameObjectArray::INVALID_INDEX) return TRUE;
-    CGameSprite* pLeader = Access(nId, true);
-    if (pLeader == nullptr) return TRUE;
-    switch (t) {
-    case 11:
-        if (pLeader->m_nModalState == MODAL_STEALTH) {
-            pLeader->m_nModalState = 0;
-            pLeader->m_nHideTimer = STEALTH_REST;
-            m_nSelectedType = BUTTON_NONE;
-        }
-        // Starting to hide comes with the leader's stealth action.
-        break;
-    default:
-        break;
-    }
-    pGame->m_cObjectArray.ReleaseDeny(nId, CGameObjectArray::THREAD_ASYNCH);
-    UpdateButtons();
-    return TRUE;
-}
-
-BOOL CVntButtonArray::OnRButtonClick(LONG nPosition) {
-    if (nPosition < 0 || nPosition >= NUM_BUTTONS) return FALSE;
-    if (m_buttons[nPosition].m_bDisabled) return TRUE;
-    const LONG t = m_buttonTypes[nPosition];
-    if (m_nState == STATE_GROUP && t >= 16 && t <= 20) {
-        m_nQuickSlot = t - 16;
-        SetState(STATE_QUICK_FORMATION);
-    }
     return TRUE;
 }

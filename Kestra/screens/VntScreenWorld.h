@@ -159,6 +159,28 @@ public:
     // The enabled bar position showing a type gets a click while the bar's
     // panel is shown; FALSE when there is none.
     BOOL ClickBarButton(LONG nType, BOOL bRight);
+    // The keys of play beside the bar's (VntScreenWorldCommands.cpp): the
+    // portrait digits, the selection keys, quick save and load, the
+    // location, the portraits' hit points, the screenshot and the equip
+    // keys; FALSE for any other key.
+    BOOL HandlePlayKey(BYTE nKey);
+    // Selects the member of a portrait slot, or centres on it when it is
+    // the one selected; with a cursor action pending the member is its
+    // target.
+    void PortraitKey(int nSlot);
+    // Selects the members of nSize slots from nFirst on, or centres on the
+    // first when exactly those are selected.
+    void GroupKey(int nFirst, int nSize);
+    // Saves under the quick save's name; a refusal or a failure says so.
+    void QuickSave();
+    // In single play, the quick save replaces the running game once its
+    // record has been found whole; a load that fails after the game went
+    // ends at the connection screen with the reason.
+    void QuickLoad();
+    void ReportLocation();
+    void EquipKey(BOOL bMelee);
+    void ShowQuickMessage(LONG nStrRef);
+    static constexpr const char* QUICK_SAVE_NAME = "000000001-Quick-Save";
     // The debug keys, with Ctrl held while the console switched them on;
     // the tick's remaining keys are dropped after one.
     void HandleDebugKey(BYTE nKey);

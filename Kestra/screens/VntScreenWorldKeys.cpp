@@ -167,6 +167,7 @@ void CScreenWorld::HandleCommandKey(BYTE k) {
         }
         return;
     }
+    if (HandlePlayKey(k)) return;
     // Everything else, the numeric pad's 5 included, is the key map's.
     if (HandleKeymapAction(k)) return;
     const int nEntry = pGame->FindKeymapAction(k);

@@ -9,6 +9,7 @@
 #include "screens/VntScreenWorld.h"
 #include "ui/UIManager.h"
 #include "ui/UIPanel.h"
+#include "video/TkVidPal.h"
 
 namespace {
 
@@ -279,6 +280,24 @@ void CUIControlButtonActionBar::OnRButtonClick(int /*x*/, int /*y*/) {
     if (CVntGame* pGame = TheGame()) pGame->m_cButtonArray.OnRButtonClick(static_cast<LONG>(m_nID));
 }
 
+BOOL CUIControlButtonActionBar::Render(BOOL bForce) {
+    CVntGame* pGame = TheGame();
+    if (pGame == nullptr || m_nID >= static_cast<DWORD>(CVntButtonArray::NUM_BUTTONS)) {
+        return CUIControlButton::Render(bForce);
+    }
+    if (!BeginRender(bForce)) return FALSE;
+    CVntButtonArray& cBar = pGame->m_cButtonArray;
+    const LONG nPosition = static_cast<LONG>(m_nID);
+    m_bGrey = cBar.m_buttons[nPosition].m_bDisabled;
+    const RECT rButton = GetScreenRect();
+    RECT rClip;
+    if (!IntersectRect(&rClip, &rButton, &m_rClip)) return FALSE;
+    const POINT ptAt = {rButton.left, rButton.top};
+    if (!cBar.DrawButtonFace(ptAt, rClip, m_bPressed, nPosition)) CUIControlButton::Render(TRUE);
+    cBar.DrawButtonIcon(ptAt, rClip, m_bPressed, nPosition);
+    return TRUE;
+}
+
 CUIControlButtonWorldClock::CUIControlButtonWorldClock(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord)
     : CUIControlButtonToggle(pPanel, pRecord, CUICONTROLBUTTON_LEFT, FALSE) {
     SetNeedMouseOver();
@@ -299,6 +318,35 @@ void CUIControlButtonWorldClock::OnMouseOver(BYTE bOver) {
         InvalidateRect();
     }
     m_bClockRan = bRuns;
+}
+
+BOOL CUIControlButtonWorldClock::Render(BOOL bForce) {
+    if (!CUIControlButtonToggle::Render(bForce)) return FALSE;
+    const BOOL bDouble = g_pKestraTalvik != nullptr && g_pKestraTalvik->m_bDoubleSize;
+    CVntButtonArray::SetCellResource(m_vcGear, CResRef(GEAR_CELL), bDouble);
+    CVntButtonArray::SetCellResource(m_vcDial, CResRef(DIAL_CELL), bDouble);
+    const RECT rButton = GetScreenRect();
+    RECT rClip;
+    if (!IntersectRect(&rClip, &rButton, &m_rClip)) return TRUE;
+    const LONG nDialFrame = m_nDialFrame;
+    const BOOL bGrey = m_bDialGrey;
+    struct SLayer {
+        CVidCell* pCell;
+        LONG nFrame;
+        DWORD dwFlags;
+    };
+    m_vcDial.SetTintColor(bGrey ? CVntButtonArray::GREY_TINT : 0xFFFFFF);
+    const SLayer aLayers[2] = {{&m_vcGear, m_nGearFrame, 0}, {&m_vcDial, nDialFrame, bGrey ? CVIDPAL_IMAGE_TINT : 0u}};
+    for (const SLayer& c : aLayers) {
+        if (c.pCell->GetResCell() == nullptr) continue;
+        c.pCell->SetSequence(0);
+        c.pCell->SetFrame(static_cast<SHORT>(c.nFrame));
+        POINT ptCenter = {0, 0};
+        c.pCell->GetCurrentFrameCenter(&ptCenter, FALSE);
+        c.pCell->RenderOnSurface(0, rButton.left + ptCenter.x, rButton.top + ptCenter.y, rClip, nullptr, 0, c.dwFlags,
+                                 -1);
+    }
+    return TRUE;
 }
 
 void CUIControlButtonWorldClock::OnLButtonClick(int /*x*/, int /*y*/) {

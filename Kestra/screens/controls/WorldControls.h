@@ -176,6 +176,9 @@ public:
     CUIControlButtonActionBar(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord);
     void OnLButtonClick(int x, int y) override;
     void OnRButtonClick(int x, int y) override;
+    // The bar's face for the position (or the control's own, greyed when
+    // the position is disabled), then its icons.
+    BOOL Render(BOOL bForce) override;
 };
 
 // The clock: a turning gear while the game clock runs and a dial that
@@ -198,6 +201,10 @@ public:
     // The dial is drawn grey while the clock stands.
     BOOL m_bDialGrey = TRUE;
     BOOL m_bClockRan = FALSE;
+    // The button, then the gear's and the dial's frames over it.
+    BOOL Render(BOOL bForce) override;
+    CVidCell m_vcGear;
+    CVidCell m_vcDial;
 };
 
 class CUIControlButtonSelectAll : public CUIControlButton {

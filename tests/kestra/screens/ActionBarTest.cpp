@@ -1,7 +1,9 @@
 // The action bar's states and the filling of its twelve positions: layouts by
 // class, choice lists with their pages, the quick slots and the stealth
-// button's rest.
+// button's rest; the clicks that start and cancel cursor actions, toggle
+// modal states, give the group's orders and hand a list's entry over.
 #include "../game/GameStateTestSupport.h"
+#include "messages/MessageBaseActions.h"
 #include "screens/VntButtonArray.h"
 
 namespace {
@@ -202,6 +204,146 @@ TEST_F(ActionBarTest, QuickFormationsShowTheirFormations) {
     EXPECT_EQ(Game().m_aQuickFormations[1], 3);
     EXPECT_EQ(Game().m_nCurrentFormation, 3);
     EXPECT_EQ(Bar().m_nState, CVntButtonArray::STATE_GROUP);
+}
+
+// Clicks
+
+struct SCursorCase {
+    BYTE nClass;
+    int nPosition;
+    LONG nType;
+    SHORT nMode;
+    BYTE nCursor;
+};
+
+TEST_F(ActionBarTest, ALayoutsCursorButtonsStartTheirActionAndASecondClickCancelsIt) {
+    const SCursorCase aCases[] = {
+        {4, 1, 5, 2, 18}, {4, 5, 12, 2, 36}, {5, 5, 12, 2, 40}, {4, 0, 7, 3, 0},
+    };
+    CGameSprite* p = Leader(4);
+    for (const SCursorCase& c : aCases) {
+        CAIObjectType cType(*p->GetAIType());
+        cType.m_nClass = c.nClass;
+        p->SetAITypeAll(cType, TRUE, TRUE);
+        Game().UpdateActionBar();
+        ASSERT_EQ(Types()[c.nPosition], c.nType) << int(c.nClass);
+        // Starting a cursor action ends hiding.
+        p->m_nModalState = 3;
+        EXPECT_TRUE(Bar().OnLButtonClick(c.nPosition));
+        EXPECT_EQ(Game().m_nTargetingMode, c.nMode) << c.nType;
+        if (c.nMode == 2) EXPECT_EQ(Game().m_nTargetingCursor, c.nCursor) << c.nType;
+        EXPECT_EQ(Bar().m_nSelectedType, c.nType);
+        EXPECT_TRUE(Bar().m_buttons[c.nPosition].m_bSelected) << c.nType;
+        EXPECT_EQ(p->m_nModalState, 0) << c.nType;
+        EXPECT_TRUE(Bar().OnLButtonClick(c.nPosition));
+        EXPECT_EQ(Game().m_nTargetingMode, 0) << c.nType;
+        EXPECT_EQ(Bar().m_nSelectedType, CVntButtonArray::BUTTON_NONE) << c.nType;
+        EXPECT_FALSE(Bar().m_buttons[c.nPosition].m_bSelected) << c.nType;
+    }
+}
+
+TEST_F(ActionBarTest, ModalButtonsToggleTheLeadersStateAndHidingStartsWithItsAction) {
+    CGameSprite* p = Leader(4);
+    Game().UpdateActionBar();
+    ASSERT_EQ(Types()[4], 4);
+    // Trap detection while hidden: hiding ends, detection begins, and a
+    // pending cursor action is dropped.
+    p->m_nModalState = 3;
+    Game().m_nTargetingMode = 3;
+    EXPECT_TRUE(Bar().OnLButtonClick(4));
+    EXPECT_EQ(p->m_nModalState, 2);
+    EXPECT_EQ(Bar().m_nSelectedType, 4);
+    EXPECT_EQ(Game().m_nTargetingMode, 0);
+    EXPECT_TRUE(Bar().OnLButtonClick(4));
+    EXPECT_EQ(p->m_nModalState, 0);
+    EXPECT_EQ(Bar().m_nSelectedType, CVntButtonArray::BUTTON_NONE);
+    // Stealth: the hiding action goes to the front of the leader's queue.
+    DropMessages();
+    EXPECT_TRUE(Bar().OnLButtonClick(6));
+    EXPECT_EQ(p->m_nModalState, 3);
+    EXPECT_EQ(Bar().m_nSelectedType, 11);
+    std::vector<CMessage*> aPosted = Posted();
+    ASSERT_EQ(aPosted.size(), 1u);
+    auto* pInsert = dynamic_cast<CMessageInsertAction*>(aPosted[0]);
+    ASSERT_NE(pInsert, nullptr);
+    EXPECT_EQ(pInsert->m_action.m_nId, 18);
+    EXPECT_EQ(pInsert->m_targetId, p->GetId());
+}
+
+TEST_F(ActionBarTest, TheGroupBarsButtonsGiveTheGroupsOrders) {
+    Leader(2);
+    Leader(4);
+    Game().UpdateActionBar();
+    ASSERT_EQ(Bar().m_nState, CVntButtonArray::STATE_GROUP);
+    const SCursorCase aCases[] = {{0, 1, 5, 2, 18}, {0, 2, 8, 2, 12}, {0, 0, 7, 3, 0}};
+    for (const SCursorCase& c : aCases) {
+        EXPECT_TRUE(Bar().OnLButtonClick(c.nPosition));
+        EXPECT_EQ(Game().m_nTargetingMode, c.nMode) << c.nType;
+        if (c.nMode == 2) EXPECT_EQ(Game().m_nTargetingCursor, c.nCursor) << c.nType;
+        EXPECT_EQ(Bar().m_nSelectedType, c.nType);
+        EXPECT_TRUE(Bar().OnLButtonClick(c.nPosition));
+        EXPECT_EQ(Game().m_nTargetingMode, 0) << c.nType;
+        EXPECT_EQ(Bar().m_nSelectedType, CVntButtonArray::BUTTON_NONE) << c.nType;
+    }
+    // Group stop drops a pending action.
+    EXPECT_TRUE(Bar().OnLButtonClick(2));
+    EXPECT_TRUE(Bar().OnLButtonClick(3));
+    EXPECT_EQ(Game().m_nTargetingMode, 0);
+    EXPECT_EQ(Bar().m_nSelectedType, CVntButtonArray::BUTTON_NONE);
+    // A quick formation becomes the party's.
+    Game().m_aQuickFormations[2] = 7;
+    EXPECT_TRUE(Bar().OnLButtonClick(6));
+    EXPECT_EQ(Game().m_nCurrentFormation, 7);
+    EXPECT_EQ(Bar().m_nState, CVntButtonArray::STATE_GROUP);
+    EXPECT_TRUE(Bar().m_buttons[6].m_bSelected);
+}
+
+TEST_F(ActionBarTest, AChosenEntryGoesToTheLeaderAndAnEmptyPositionHandsNothingOver) {
+    CGameSprite* p = Leader(1);
+    Game().UpdateActionBar();
+    Bar().m_nQuickSlot = 1;
+    Bar().m_nSelectedType = 25;
+    Bar().SetStateWithList(CVntButtonArray::STATE_QUICK_SPELL, List(3));
+    ASSERT_EQ(Bar().m_nPreviousState, 1);
+    EXPECT_TRUE(Bar().OnLButtonClick(2));
+    EXPECT_EQ(std::string(p->GetQuickSpellButton(1).m_icon.GetResRefString()), "E2");
+    EXPECT_EQ(std::string(p->m_currentButton.m_icon.GetResRefString()), "E2");
+    EXPECT_EQ(Bar().m_nState, 1);
+    EXPECT_EQ(Bar().GetListCount(), 0);
+    // A position past the list's end.
+    Bar().m_nSelectedType = 24;
+    Bar().m_nQuickSlot = 0;
+    Bar().SetStateWithList(CVntButtonArray::STATE_QUICK_SPELL, List(3));
+    EXPECT_TRUE(Bar().OnLButtonClick(7));
+    EXPECT_TRUE(p->GetQuickSpellButton(0).m_icon.IsEmpty());
+    EXPECT_EQ(Bar().m_nState, 1);
+    EXPECT_EQ(Bar().m_nSelectedType, CVntButtonArray::BUTTON_NONE);
+    // A paged list counts its entries from position 1 and the first entry.
+    Bar().SetStateWithList(CVntButtonArray::STATE_CAST_SPELL, List(25));
+    EXPECT_TRUE(Bar().OnLButtonClick(11));
+    EXPECT_TRUE(Bar().OnLButtonClick(3));
+    EXPECT_EQ(std::string(p->m_currentButton.m_icon.GetResRefString()), "E12");
+    EXPECT_EQ(Bar().m_nState, 1);
+}
+
+TEST_F(ActionBarTest, ARightClickOpensAQuickSlotsChoiceOnlyWhenThereIsOne) {
+    Leader(2);
+    Game().UpdateActionBar();
+    ASSERT_EQ(Types()[2], 27);
+    ASSERT_EQ(Types()[8], 21);
+    Game().m_nTargetingMode = 2;
+    // The fist has one ability and an empty quick item none: the bar stays.
+    for (int nPosition : {2, 8}) {
+        EXPECT_TRUE(Bar().OnRButtonClick(nPosition));
+        EXPECT_EQ(Bar().m_nState, 2) << nPosition;
+        EXPECT_EQ(Bar().m_nSelectedType, CVntButtonArray::BUTTON_NONE) << nPosition;
+        EXPECT_EQ(Game().m_nTargetingMode, 0) << nPosition;
+    }
+    // Other buttons do not answer the right button.
+    Bar().m_nSelectedType = 7;
+    EXPECT_TRUE(Bar().OnRButtonClick(0));
+    EXPECT_EQ(Bar().m_nSelectedType, 7);
+    EXPECT_FALSE(Bar().OnRButtonClick(12));
 }
 
 }  // namespace
