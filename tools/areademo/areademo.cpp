@@ -30,7 +30,10 @@
 // "Area demo: party ID..." when the party is formed, "Area demo: order KIND
 // ACTION" for each order the party's group is given and "Area demo: queue ID
 // at X,Y: ACTIONS" for each member after O, "Area demo: summoning RES
-// beside NAME" after M and "Area demo: NAME takes the shape RES" after B.
+// beside NAME" after M, "Area demo: NAME takes the shape RES" after B,
+// "Area demo: NAME animation 0xID" whenever the animation of the creature
+// they were given to changes and "Area demo: imps N" whenever the number of
+// imps in the area does.
 // Closing the window ends it.
 //
 // For the tests, QV_DEMO_WALK=X,Y has the first party member ask for a path
@@ -353,7 +356,7 @@ private:
 
     // M and B: the effect a spell would bring, for ten seconds, on Brannoc
     // or, where he is not, the first party member.
-    static void CastOnSample(CGameArea* pArea, char nKey) {
+    void CastOnSample(CGameArea* pArea, char nKey) {
         if (nKey != 'M' && nKey != 'B') return;
         CVntGame* pGame = g_pKestraTalvik->GetObjectGame();
         LONG nId = pGame->GetPortraitCharacterId(0);
@@ -365,6 +368,7 @@ private:
         }
         CGameSprite* pSprite = dynamic_cast<CGameSprite*>(pObject);
         if (pSprite != nullptr) {
+            m_nEffectTarget = nId;
             const char* szRes = nKey == 'M' ? "QIMP" : "QSHAPE";
             // A shape, as a spell gives it, comes with a shape of no name
             // (timing 4) that ends it when the seconds are over.
@@ -451,6 +455,7 @@ private:
         while (pos != nullptr) aIds.push_back(SlotToId(pArea->m_lVertSort[CGameObject::LIST_FRONT].GetNext(pos)));
         pGame->UnlockArea(pArea);
         size_t nDoor = 0;
+        int nImps = 0;
         std::vector<LONG> aRecruits;
         for (LONG nId : aIds) {
             CGameObject* pObject = nullptr;
@@ -470,12 +475,22 @@ private:
                     if ((dwState & CGameDoor::FLAG_OPEN) != 0) m_bDoorSeenOpen = TRUE;
                 }
                 nDoor++;
-            } else if (pObject->GetObjectType() == CGameObject::TYPE_SPRITE && aRecruits.size() < CVNTGAME_MAX_CHARACTERS) {
-                aRecruits.push_back(nId);
+            } else if (pObject->GetObjectType() == CGameObject::TYPE_SPRITE) {
+                CGameSprite* pSprite = static_cast<CGameSprite*>(pObject);
+                if (pSprite->GetResRef().IsEqualText("QIMP")) nImps++;
+                if (m_nEffectTarget == nId && pSprite->m_animation.m_animation != nullptr &&
+                    pSprite->m_animation.m_animation->m_animationID != m_nTargetAnimation) {
+                    m_nTargetAnimation = pSprite->m_animation.m_animation->m_animationID;
+                    PlatformLog("Area demo: %s animation 0x%04X", static_cast<LPCSTR>(pSprite->GetName()),
+                                static_cast<unsigned>(m_nTargetAnimation));
+                }
+                if (aRecruits.size() < CVNTGAME_MAX_CHARACTERS) aRecruits.push_back(nId);
             }
             pGame->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH);
         }
         if (pGame->m_nCharacters == 0 && !aRecruits.empty()) FormParty(pGame, aRecruits);
+        if (nImps != m_nImps) PlatformLog("Area demo: imps %d", nImps);
+        m_nImps = nImps;
     }
 
     // The area's creatures join the party as players' characters, in the
@@ -629,8 +644,12 @@ private:
     // The clock key last pressed (D, N or T), and the time of day the
     // twilight that T runs ends at (-1 when none runs).
     std::atomic<char> m_nClockKey{0};
-    // M or B, pressed and not yet applied.
+    // M or B, pressed and not yet applied; the creature they were applied
+    // to and its animation as last logged; the imps in the area.
     std::atomic<char> m_nEffectKey{0};
+    LONG m_nEffectTarget = CGameObjectArray::INVALID_INDEX;
+    WORD m_nTargetAnimation = 0;
+    int m_nImps = 0;
     LONG m_nTwilightEnd = -1;
     const char* m_szTimeOfDay = nullptr;
     int m_nLastCursor = -1;
