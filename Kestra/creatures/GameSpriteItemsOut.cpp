@@ -13,6 +13,7 @@
 #include "game/VntGame.h"
 #include "messages/MessageGiveItem.h"
 #include "messages/MessageHandler.h"
+#include "messages/MessageSetInventory.h"
 #include "objects/GameContainer.h"
 #include "objects/GameObjectArray.h"
 #include "screens/VntScreen.h"
@@ -151,8 +152,7 @@ SHORT CGameSprite::DropInventoryItem(BOOL bOnlyKept, const CString& sKeep) {
         }
     }
     if (!bPlaced) return ACTION_DONE;
-    // The other players learn of the inventory with its broadcast, which
-    // comes with the session's inventory messages.
+    CMessageSetInventory::PostFrom(this);
     for (CButtonData& cButton : m_quickWeapons) cButton = CButtonData();
     for (CButtonData& cButton : m_quickItems) cButton = CButtonData();
     CKestraScreen* pScreen =

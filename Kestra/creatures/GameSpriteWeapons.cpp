@@ -10,6 +10,7 @@
 #include "creatures/Item.h"
 #include "game/VntGame.h"
 #include "messages/MessageScriptState.h"
+#include "messages/MessageSetInventory.h"
 #include "messages/MessageSpriteState.h"
 #include "script/AIObjectAccess.h"
 #include "script/AITrigger.h"
@@ -100,6 +101,8 @@ void CGameSprite::SelectWeaponAbility(BYTE nSlot, BYTE nAbility, BOOL bCheckRemo
         m_currentItemSlot = m_equipment.m_selectedWeapon;
         m_currentItemAbility = 0;
     }
+    // The other players see the new weapon with the inventory.
+    CMessageSetInventory::PostFrom(this);
     const BOOL bDead = ((GetBaseState() | m_derivedStats.m_generalState) & STATE_DEAD) != 0;
     if (!bDead) Post(new CMessageSetSequence(m_id, m_id, SEQ_READY));
 }

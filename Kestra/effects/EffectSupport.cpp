@@ -1,7 +1,10 @@
 #include "effects/EffectSupport.h"
 
 #include "KestraTalvik.h"
+#include <cstring>
+
 #include "creatures/GameSprite.h"
+#include "effects/GameEffect.h"
 #include "game/VntGame.h"
 #include "messages/Message.h"
 #include "messages/MessageDoor.h"
@@ -53,6 +56,17 @@ void RecordDeath(CGameSprite* pSprite) { pSprite->RecordDeath(); }
 LONG Gore() {
     CVntGame* pGame = Game();
     return pGame != nullptr ? pGame->m_cOptions.m_nTovaniRange : 0;
+}
+
+CGameEffect* MakeEffect(WORD nOpcode, LONG nParam1, LONG nParam2, WORD nTiming, const POINT& ptSource,
+                        LONG nSourceId) {
+    ITEM_EFFECT e;
+    memset(static_cast<void*>(&e), 0, sizeof(e));
+    CGameEffect::ClearItemEffect(&e, nOpcode);
+    e.effectAmount = nParam1;
+    e.dwFlags = nParam2;
+    e.durationType = nTiming;
+    return CGameEffect::CreateFromItemEffect(&e, ptSource, nSourceId, POINT{-1, -1});
 }
 
 void RequestEvaluation(CGameSprite* pSprite) { pSprite->m_bEvaluateEffects = TRUE; }

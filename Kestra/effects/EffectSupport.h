@@ -7,6 +7,7 @@
 #include "WinTypes.h"
 #include "messages/MessageHandler.h"
 
+class CGameEffect;
 class CGameSprite;
 class CMessage;
 class CVntGame;
@@ -43,6 +44,10 @@ void RecordDeath(CGameSprite* pSprite);
 // Whether violent deaths show as such (the game option "Tovani Range"); 0
 // without a game.
 LONG Gore();
+// An effect of the opcode as an effect record with these values gives it,
+// from the source, aimed at no point; the caller owns it.
+CGameEffect* MakeEffect(WORD nOpcode, LONG nParam1, LONG nParam2, WORD nTiming, const POINT& ptSource,
+                        LONG nSourceId);
 // Marks the creature for another evaluation of its effects.
 void RequestEvaluation(CGameSprite* pSprite);
 

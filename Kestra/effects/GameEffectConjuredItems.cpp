@@ -16,6 +16,7 @@
 #include "effects/GameEffectClasses.h"
 #include "game/VntGame.h"
 #include "messages/MessageDoor.h"
+#include "messages/MessageSetInventory.h"
 
 namespace {
 
@@ -92,6 +93,7 @@ namespace EffectItems {
 void RemoveSlotItem(CGameSprite* pSprite, SHORT nSlot) {
     if (nSlot < 0 || nSlot >= E::NUM_SLOTS || pSprite->m_equipment.m_items[nSlot] == nullptr) return;
     DisposeOf(pSprite, nSlot);
+    CMessageSetInventory::PostFrom(pSprite);
     if (nSlot == pSprite->m_equipment.m_selectedWeapon) pSprite->EquipMostDamagingMelee();
 }
 

@@ -8,6 +8,7 @@
 #include "effects/GameEffectClasses.h"
 #include "effects/Immunities.h"
 #include "effects/ResHandleEFF.h"
+#include "messages/MessageSetInventory.h"
 #include "rules/DerivedStats.h"
 #include "screens/ButtonData.h"
 
@@ -93,6 +94,7 @@ BOOL CGameEffectRemoveCurse::ApplyEffect(CGameSprite* pSprite) {
         }
     }
     if (bWeaponRemoved) pSprite->EquipMostDamagingMelee();
+    CMessageSetInventory::PostFrom(pSprite);
     m_done = TRUE;
     return TRUE;
 }

@@ -30,12 +30,7 @@ constexpr BYTE TARGET_PRESET = 2;
 constexpr WORD DISPELLABLE = 0x100;
 
 CGameEffect* FromEntry(WORD nOpcode, LONG nParam1, WORD nTiming, const POINT& ptSource, LONG nSourceId) {
-    ITEM_EFFECT c;
-    memset(static_cast<void*>(&c), 0, sizeof(c));
-    CGameEffect::ClearItemEffect(&c, nOpcode);
-    c.effectAmount = nParam1;
-    c.durationType = nTiming;
-    return CGameEffect::CreateFromItemEffect(&c, ptSource, nSourceId, POINT{-1, -1});
+    return EffectSupport::MakeEffect(nOpcode, nParam1, 0, nTiming, ptSource, nSourceId);
 }
 
 }  // namespace

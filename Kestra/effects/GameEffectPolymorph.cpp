@@ -75,6 +75,17 @@ BOOL CGameEffectPolymorph::ApplyEffect(CGameSprite* pSprite) {
         pSprite->m_timedEffects.RemoveAllOfType(OPCODE_POLYMORPH, -1);
         pSprite->m_equippedEffects.RemoveAllOfType(OPCODE_POLYMORPH, -1);
         EffectItems::RemoveSlotItem(pSprite, CGameSpriteEquipment::SLOT_CREATED_WEAPON);
+        // The shape ends with its body: the creature's own animation, from
+        // its base animation id, comes back, or it would keep the shape's
+        // body with its own statistics for good.
+        DWORD nBase = 0;
+        memcpy(&nBase, &pSprite->BaseStat(CGAMESPRITE_BASESTATS_ANIMATION), sizeof(nBase));
+        const WORD nOwn = static_cast<WORD>(nBase & 0xFFFF);
+        const CGameAnimationType* pNow = pSprite->m_animation.m_animation;
+        if (pNow != nullptr && pNow->m_animationID != nOwn && RebuildSpriteAnimation(pSprite, nOwn, TRUE)) {
+            pSprite->JumpToPoint(pSprite->m_pos, TRUE);
+            pSprite->SetSequence(SEQUENCE_READY);
+        }
         m_repass = TRUE;
         m_done = TRUE;
         return TRUE;

@@ -1,8 +1,6 @@
 // Effects that end what a creature is: turning it to stone through a
 // death, and putting another creature, made from a creature file, in its
 // place.
-#include <cstring>
-
 #include "KestraResTypes.h"
 #include "KestraTalvik.h"
 #include "WinDebug.h"
@@ -24,14 +22,7 @@ constexpr WORD TIMING_PERMANENT = 1;
 constexpr DWORD EVERY_HOUR = 0x7FFFFFFF;
 
 CGameEffect* DeathEffect(LONG nParam1, LONG nKind, WORD nTiming, const POINT& ptSource, LONG nSourceId) {
-    ITEM_EFFECT e;
-    memset(static_cast<void*>(&e), 0, sizeof(e));
-    CGameEffect::ClearItemEffect(&e, OPCODE_DEATH);
-    e.effectAmount = nParam1;
-    e.dwFlags = nKind;
-    e.durationType = nTiming;
-    const POINT ptNone = {-1, -1};
-    return CGameEffect::CreateFromItemEffect(&e, ptSource, nSourceId, ptNone);
+    return EffectSupport::MakeEffect(OPCODE_DEATH, nParam1, nKind, nTiming, ptSource, nSourceId);
 }
 
 BOOL CreatureExists(const CResRef& cName) {

@@ -12,6 +12,8 @@
 #include "creatures/Item.h"
 #include "game/VntGame.h"
 #include "messages/MessageDoor.h"
+#include "messages/MessageSetInventory.h"
+#include "messages/KestraMessage.h"
 #include "objects/GameContainer.h"
 #include "objects/GameObjectArray.h"
 #include "screens/VntScreen.h"
@@ -157,8 +159,6 @@ BOOL CVntGame::StowItemInBackpack(CItem* pItem, LONG nCreatureId) {
             if (aItems[nSlot] != nullptr) AddDisposableItem(aItems[nSlot]);
             aItems[nSlot] = pItem;
             bStowed = TRUE;
-            // The least form: the screens learn of it here; the other
-            // players with the inventory broadcast, not built yet.
         }
     }
     m_cObjectArray.ReleaseShare(nCreatureId, ASYNCH);
@@ -216,9 +216,13 @@ void CVntGame::OnInventoryChanged(LONG nCharacterId) {
     CKestraScreen* pScreen =
         g_pKestraTalvik != nullptr ? dynamic_cast<CKestraScreen*>(g_pKestraTalvik->GetActiveScreen()) : nullptr;
     if (pScreen != nullptr) pScreen->OnInventoryChanged(nCharacterId);
-    // The least form of telling the other players: a member's items travel
-    // to them with the inventory message, which the session's inventory
-    // messages bring; until then the controller's change stays its own.
+    if (!CKestraMessage::GetSessionOpen()) return;
+    CGameObject* pObject = nullptr;
+    if (m_cObjectArray.GetShare(nCharacterId, ASYNCH, &pObject) != CGameObjectArray::SUCCESS) return;
+    if (pObject->GetObjectType() == CGameObject::TYPE_SPRITE) {
+        CMessageSetInventory::PostFrom(static_cast<CGameSprite*>(pObject));
+    }
+    m_cObjectArray.ReleaseShare(nCharacterId, ASYNCH);
 }
 
 WORD CVntGame::GetNumContainerItems(LONG nContainerId) {

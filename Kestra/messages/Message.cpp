@@ -9,6 +9,7 @@
 #include "messages/MessageCreatureLink.h"
 #include "messages/MessageCutScene.h"
 #include "messages/MessageDestroySlotItem.h"
+#include "messages/MessageSetInventory.h"
 #include "messages/MessageDialog.h"
 #include "messages/MessageDoor.h"
 #include "messages/MessageEffect.h"
@@ -106,6 +107,8 @@ CMessage* CMessage::CreateFromSubType(BYTE nSubType) {
             return new CMessagePlaySound();
         case 34:
             return new CMessageDestroySlotItem();
+        case 55:
+            return new CMessageSetInventory();
         case 46:
             return new CMessageSetLastAttacker();
         case 47:

@@ -6,6 +6,7 @@
 #include "game/VntGame.h"
 #include "messages/MessageEffect.h"
 #include "messages/MessageScriptCoding.h"
+#include "messages/MessageSetInventory.h"
 #include "objects/GameObjectArray.h"
 #include "script/AIObjectAccess.h"
 
@@ -98,6 +99,7 @@ void CMessageAddItem::Run() {
                 pGame->DisplayFeedback(PARTY_FEEDBACK_INVENTORY_FULL, 0, TRUE);
             }
         }
+        CMessageSetInventory::PostFrom(pSprite);
     }
     CAIObjectAccess::ReleaseDeny(m_targetId);
 }

@@ -6,6 +6,9 @@
 #include "creatures/Item.h"
 #include "game/VntGame.h"
 #include "messages/MessageScriptCoding.h"
+#include "messages/MessageSetInventory.h"
+#include "screens/VntScreen.h"
+#include "KestraTalvik.h"
 #include "objects/GameObjectArray.h"
 #include "script/AIObjectAccess.h"
 
@@ -46,13 +49,10 @@ void CMessageDestroySlotItem::Run() {
         CGameSprite* pSprite = static_cast<CGameSprite*>(pObject);
         CItem* pItem = pSprite->m_equipment.m_items[m_nSlot];
         if (pItem != nullptr) {
-            // The selected weapon gives way to the fist, which takes it off;
-            // a worn item is taken off here.
-            if (pSprite->m_equipment.m_selectedWeapon == m_nSlot) {
-                pSprite->SelectWeaponAbility(CGameSpriteEquipment::SLOT_FIST, 0, FALSE, FALSE);
-            } else {
-                pSprite->UnequipItem(m_nSlot);
-            }
+            // A worn or selected item is taken off (a selected weapon with
+            // its launcher), and the creature takes up its best melee
+            // weapon in place of a selected one.
+            pSprite->UnequipItem(m_nSlot);
             pSprite->m_equipment.m_items[m_nSlot] = nullptr;
             CVntGame* pGame = CAIObjectAccess::Game();
             // The render side may still draw it this frame.
@@ -61,7 +61,14 @@ void CMessageDestroySlotItem::Run() {
             } else {
                 delete pItem;
             }
+            if (pSprite->m_equipment.m_selectedWeapon == m_nSlot) pSprite->EquipMostDamagingMelee();
         }
+        // Sent even for a slot that was empty: the other machines' copy may
+        // be what differs.
+        CMessageSetInventory::PostFrom(pSprite);
+        CKestraScreen* pScreen =
+            g_pKestraTalvik != nullptr ? dynamic_cast<CKestraScreen*>(g_pKestraTalvik->GetActiveScreen()) : nullptr;
+        if (pScreen != nullptr) pScreen->OnInventoryChanged(pSprite->GetId());
     }
     CAIObjectAccess::ReleaseDeny(m_targetId);
 }

@@ -18,7 +18,9 @@
 // rain, W snow, C clears the weather; L strikes lightning at the middle of
 // the view; F toggles the fog of war seen from the middle of the view
 // (otherwise everything is explored); P writes a screenshot; O orders the
-// party to the middle of the view in its formation. It logs
+// party to the middle of the view in its formation; M summons an imp beside
+// the sample creature Brannoc (the first party member in an area without
+// him) and B gives him a wyvern's body, each for ten seconds. It logs
 // "Area demo: showing AREA" once the area is up, "Area demo: view at X,Y"
 // whenever a scroll or a glide comes to rest, "Area demo: time of day night|dawn|day|dusk"
 // when the clock passes into another part of the day, "Area demo: fog on|off"
@@ -27,7 +29,12 @@
 // "Area demo: door NAME open|closed, locked|unlocked" when a door changes,
 // "Area demo: party ID..." when the party is formed, "Area demo: order KIND
 // ACTION" for each order the party's group is given and "Area demo: queue ID
-// at X,Y: ACTIONS" for each member after O. Closing the window ends it.
+// at X,Y: ACTIONS" for each member after O, "Area demo: summoning RES
+// beside NAME" after M, "Area demo: NAME takes the shape RES" after B,
+// "Area demo: NAME animation 0xID" whenever the animation of the creature
+// they were given to changes and "Area demo: imps N" whenever the number of
+// imps in the area does.
+// Closing the window ends it.
 //
 // For the tests, QV_DEMO_WALK=X,Y has the first party member ask for a path
 // to that point, once a door of the area has been seen open, whenever it
@@ -56,6 +63,7 @@
 #include "areas/Weather.h"
 #include "creatures/GameSprite.h"
 #include "creatures/Item.h"
+#include "effects/GameEffect.h"
 #include "game/GameGroup.h"
 #include "game/TimerWorld.h"
 #include "game/VntGame.h"
@@ -64,6 +72,7 @@
 #include "objects/GameObjectArray.h"
 #include "screens/VntScreenInventory.h"
 #include "screens/VntScreenWorld.h"
+#include "script/Variable.h"
 #include "ui/VntCursor.h"
 #include "video/TkVidMode.h"
 
@@ -84,7 +93,7 @@ std::atomic<bool> g_bAreaFailed{false};
 class CDemoWorld : public CScreenWorld {
 public:
     CDemoWorld() {
-        const BYTE aKeys[] = {VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN, 'G', 'S', 'D', 'N', 'T', 'R', 'W', 'C', 'L', 'F', 'P', 'O'};
+        const BYTE aKeys[] = {VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN, 'G', 'S', 'D', 'N', 'T', 'R', 'W', 'C', 'L', 'F', 'P', 'O', 'M', 'B'};
         for (BYTE nKey : aKeys) m_aKeys[m_nKeys++] = CKeyInfo(nKey);
     }
 
@@ -175,6 +184,11 @@ public:
                 case 'O':
                     OrderPartyTo(pGame, ViewCentre(pArea));
                     break;
+                // Applied by the update, outside the render lock.
+                case 'M':
+                case 'B':
+                    m_nEffectKey = static_cast<char>(m_aKeysFlags[i]);
+                    break;
                 default:
                     break;
             }
@@ -186,6 +200,7 @@ public:
         CGameArea* pArea = m_pArea;
         if (pArea == nullptr) return;
         MoveClock(g_pKestraTalvik->GetObjectGame()->m_worldTime);
+        CastOnSample(pArea, m_nEffectKey.exchange(0));
         CScreenWorld::UpdateScreen();
         if (m_bPaused != m_bShownPaused) {
             m_bShownPaused = m_bPaused;
@@ -339,6 +354,45 @@ private:
         }
     }
 
+    // M and B: the effect a spell would bring, for ten seconds, on Brannoc
+    // or, where he is not, the first party member.
+    void CastOnSample(CGameArea* pArea, char nKey) {
+        if (nKey != 'M' && nKey != 'B') return;
+        CVntGame* pGame = g_pKestraTalvik->GetObjectGame();
+        LONG nId = pGame->GetPortraitCharacterId(0);
+        if (CVariable* pNamed = pArea->GetNamedCreatures()->FindKey(CString("BRANNOC"))) nId = pNamed->m_nValue;
+        CGameObject* pObject = nullptr;
+        if (pGame->m_cObjectArray.GetDeny(nId, CGameObjectArray::THREAD_ASYNCH, &pObject) !=
+            CGameObjectArray::SUCCESS) {
+            return;
+        }
+        CGameSprite* pSprite = dynamic_cast<CGameSprite*>(pObject);
+        if (pSprite != nullptr) {
+            m_nEffectTarget = nId;
+            const char* szRes = nKey == 'M' ? "QIMP" : "QSHAPE";
+            // A shape, as a spell gives it, comes with a shape of no name
+            // (timing 4) that ends it when the seconds are over.
+            const WORD aTimings[] = {0, 4};
+            for (int n = 0; n < (nKey == 'M' ? 1 : 2); n++) {
+                ITEM_EFFECT e;
+                memset(static_cast<void*>(&e), 0, sizeof(e));
+                CGameEffect::ClearItemEffect(&e, nKey == 'M' ? 67 : 135);
+                if (n == 0) memcpy(e.res, szRes, strlen(szRes));
+                e.durationType = aTimings[n];
+                e.duration = 10;
+                pSprite->AddEffect(CGameEffect::CreateFromItemEffect(&e, pSprite->m_pos, nId, pSprite->m_pos), 1,
+                                   TRUE, TRUE);
+            }
+            const CString sName = pSprite->GetName();
+            if (nKey == 'M') {
+                PlatformLog("Area demo: summoning %s beside %s", szRes, static_cast<LPCSTR>(sName));
+            } else {
+                PlatformLog("Area demo: %s takes the shape %s", static_cast<LPCSTR>(sName), szRes);
+            }
+        }
+        pGame->m_cObjectArray.ReleaseDeny(nId, CGameObjectArray::THREAD_ASYNCH);
+    }
+
     // The time of day, logged when it changes, for the program tests.
     void ReportTimeOfDay(const CTimerWorld& cClock) {
         const LONG t = TimeOfDay(cClock);
@@ -401,6 +455,7 @@ private:
         while (pos != nullptr) aIds.push_back(SlotToId(pArea->m_lVertSort[CGameObject::LIST_FRONT].GetNext(pos)));
         pGame->UnlockArea(pArea);
         size_t nDoor = 0;
+        int nImps = 0;
         std::vector<LONG> aRecruits;
         for (LONG nId : aIds) {
             CGameObject* pObject = nullptr;
@@ -420,12 +475,22 @@ private:
                     if ((dwState & CGameDoor::FLAG_OPEN) != 0) m_bDoorSeenOpen = TRUE;
                 }
                 nDoor++;
-            } else if (pObject->GetObjectType() == CGameObject::TYPE_SPRITE && aRecruits.size() < CVNTGAME_MAX_CHARACTERS) {
-                aRecruits.push_back(nId);
+            } else if (pObject->GetObjectType() == CGameObject::TYPE_SPRITE) {
+                CGameSprite* pSprite = static_cast<CGameSprite*>(pObject);
+                if (pSprite->GetResRef().IsEqualText("QIMP")) nImps++;
+                if (m_nEffectTarget == nId && pSprite->m_animation.m_animation != nullptr &&
+                    pSprite->m_animation.m_animation->m_animationID != m_nTargetAnimation) {
+                    m_nTargetAnimation = pSprite->m_animation.m_animation->m_animationID;
+                    PlatformLog("Area demo: %s animation 0x%04X", static_cast<LPCSTR>(pSprite->GetName()),
+                                static_cast<unsigned>(m_nTargetAnimation));
+                }
+                if (aRecruits.size() < CVNTGAME_MAX_CHARACTERS) aRecruits.push_back(nId);
             }
             pGame->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH);
         }
         if (pGame->m_nCharacters == 0 && !aRecruits.empty()) FormParty(pGame, aRecruits);
+        if (nImps != m_nImps) PlatformLog("Area demo: imps %d", nImps);
+        m_nImps = nImps;
     }
 
     // The area's creatures join the party as players' characters, in the
@@ -579,14 +644,20 @@ private:
     // The clock key last pressed (D, N or T), and the time of day the
     // twilight that T runs ends at (-1 when none runs).
     std::atomic<char> m_nClockKey{0};
+    // M or B, pressed and not yet applied; the creature they were applied
+    // to and its animation as last logged; the imps in the area.
+    std::atomic<char> m_nEffectKey{0};
+    LONG m_nEffectTarget = CGameObjectArray::INVALID_INDEX;
+    WORD m_nTargetAnimation = 0;
+    int m_nImps = 0;
     LONG m_nTwilightEnd = -1;
     const char* m_szTimeOfDay = nullptr;
     int m_nLastCursor = -1;
     BOOL m_bDragShown = FALSE;
     RECT m_rLastDrag = {0, 0, 0, 0};
     std::vector<DWORD> m_aDoorStates;
-    CKeyInfo m_aKeys[16];
-    BYTE m_aKeysFlags[16] = {};
+    CKeyInfo m_aKeys[18];
+    BYTE m_aKeysFlags[18] = {};
     int m_nKeys = 0;
 };
 

@@ -204,6 +204,22 @@ bool CScriptMessageWriter::Write(const nlohmann::json& j, std::vector<uint8_t>& 
             p.Dword(i.value("flags", 0));
             return true;
         }
+        case 55: {
+            // The filled slots as given, which a test may put out of order.
+            const nlohmann::json aSlots = j.value("slots", nlohmann::json::array());
+            p.Word(static_cast<int64_t>(aSlots.size()));
+            p.Byte(j.value("weapon", 10));
+            p.Word(j.value("ability", 0));
+            for (const nlohmann::json& c : aSlots) {
+                p.Word(c.value("slot", 0));
+                const nlohmann::json i = c.value("item", nlohmann::json::object());
+                WriteShortName(p, i.value("name", ""));
+                p.Numbers(i.value("counts", nlohmann::json()), 3, true);
+                p.Word(i.value("wear", 0));
+                p.Dword(i.value("flags", 0));
+            }
+            return true;
+        }
         case 3:
             p.Word(j.value("animation", 0));
             return true;

@@ -28,7 +28,8 @@
 // 90, 91 and 92 "value"; 86 "resource", "area", "from" and "to" [x, y],
 // "value"; 97 "slot", "script"; 102 "weapons" ([type, flags, mask,
 // enchantment] each); 104 "values"; 105 "effects" ({"target", "effect"}
-// each). Short names go as a length byte and their characters.
+// each); 55 "weapon", "ability", "slots" ({"slot", "item"} each). Short
+// names go as a length byte and their characters.
 #pragma once
 
 #include <cstdint>

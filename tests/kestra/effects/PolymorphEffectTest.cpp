@@ -60,11 +60,13 @@ TEST_F(PolymorphEffectTest, TheCreatureTakesTheShapesBodyAndKeepsItsMind) {
         EXPECT_TRUE(d.m_abDisabledSpellTypes[0]);
     }
     EXPECT_LE(Objects().GetArrayMax(), nRegistered + 1) << "the temporary creature is gone again";
-    // The end of the shape: every polymorph goes, and the statistics with it.
+    // The end of the shape: every polymorph goes, and the statistics and
+    // the body with it.
     m_pSprite->AddEffect(Polymorph(""), 1, TRUE, 0);
     Evaluate();
     EXPECT_EQ(m_pSprite->m_timedEffects.GetCount(), 0);
     EXPECT_EQ(d.m_nSTR, 9);
+    EXPECT_EQ(m_pSprite->m_animation.m_animation->m_animationID, 0x6000) << "its own body again";
 }
 
 TEST_F(PolymorphEffectTest, AShapeWithoutAnAnimationOrAFileLeavesTheCreaturesOwnBody) {

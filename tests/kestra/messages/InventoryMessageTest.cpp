@@ -1,0 +1,211 @@
+// A creature's whole inventory on the wire and on the machine that receives
+// it: the bytes a peer sends, bodies a peer could lie in, and a receiver's
+// copy brought into line slot by slot.
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "creatures/GameSprite.h"
+#include "creatures/Item.h"
+#include "game/VntGame.h"
+#include "messages/Message.h"
+#include "messages/MessageSetInventory.h"
+#include "objects/GameObjectArray.h"
+#include "objects/ScriptedTestSupport.h"
+
+namespace {
+
+using E = CGameSpriteEquipment;
+
+constexpr LONG REMOTE_ID = 0x21;
+
+std::vector<BYTE> Packet(CMessage& cMessage) {
+    std::vector<BYTE> aBuffer(CMessage::STATICBUFFERSIZE);
+    BYTE* pData = aBuffer.data();
+    DWORD nSize = 0;
+    cMessage.Marshal(&pData, &nSize);
+    std::vector<BYTE> aPacket = {0xFF, 'C', cMessage.GetMsgSubType()};
+    aPacket.insert(aPacket.end(), aBuffer.begin(), aBuffer.begin() + nSize);
+    return aPacket;
+}
+
+BOOL Read(CMessage& cMessage, const std::vector<BYTE>& aPacket) {
+    return cMessage.Unmarshal(aPacket.empty() ? nullptr : aPacket.data(), static_cast<DWORD>(aPacket.size()));
+}
+
+std::string AsHex(const std::vector<BYTE>& a) {
+    std::string s;
+    char sz[4];
+    for (BYTE n : a) {
+        snprintf(sz, sizeof(sz), "%02X", n);
+        s += sz;
+    }
+    return s;
+}
+
+// Usage counts travel only for abilities an item's file gives it, and these
+// have no file: the wear word tells copies apart.
+CItem* Item(const char* szName, WORD nWear = 0, DWORD dwFlags = 0) {
+    return new CItem(CResRef(szName), 1, 0, 0, nWear, dwFlags);
+}
+
+class InventoryMessageTest : public ScriptedTest {
+protected:
+    CGameSprite* MappedCreature(LONG nRemote = REMOTE_ID) {
+        CGameSprite* p = Make<CGameSprite>();
+        p->m_remotePlayerID = 4;
+        p->m_remoteObjectID = nRemote;
+        Game().m_cRemoteObjectArray.Add(4, nRemote, p->GetId(), 0);
+        return p;
+    }
+    // What the controller of a creature would send for these slots.
+    std::vector<BYTE> SentFor(std::initializer_list<std::pair<SHORT, CItem*>> aSlots, BYTE nWeapon = E::SLOT_FIST) {
+        CGameSprite* pSender = MappedCreature(0x50);
+        for (const auto& c : aSlots) pSender->m_equipment.m_items[c.first] = c.second;
+        pSender->m_equipment.m_selectedWeapon = nWeapon;
+        CMessageSetInventory c(pSender, pSender->GetId(), pSender->GetId());
+        std::vector<BYTE> a = Packet(c);
+        // Addressed to the receiver's creature.
+        a[7] = static_cast<BYTE>(REMOTE_ID);
+        return a;
+    }
+};
+
+TEST_F(InventoryMessageTest, TheBodyIsTheFilledSlotsInOrderAfterTheSelection) {
+    CGameSprite* p = MappedCreature();
+    CMessageSetInventory cEmpty(p, p->GetId(), p->GetId());
+    // No items: the address, a count of 0, the fist and ability 0.
+    EXPECT_EQ(AsHex(Packet(cEmpty)), "FF4337" "04000000" "21000000" "0000" "0A" "0000");
+    p->m_equipment.m_items[35] = Item("SW1H01", 3, 0x9);
+    p->m_equipment.m_items[3] = Item("BOOT");
+    p->m_equipment.m_selectedWeapon = 35;
+    p->m_equipment.m_selectedWeaponAbility = 1;
+    CMessageSetInventory c(p, p->GetId(), p->GetId());
+    EXPECT_EQ(AsHex(Packet(c)), "FF4337" "04000000" "21000000" "0200" "23" "0100"
+                                "0300" "04" "424F4F54" "0000" "0000" "0000" "0000" "01000000"
+                                "2300" "06" "535731483031" "0000" "0000" "0000" "0300" "09000000");
+    // The message only borrowed them: the creature's items are still whole.
+    EXPECT_STREQ(p->m_equipment.m_items[3]->GetResRef().GetResRefString(), "BOOT");
+    // A creature gone on the sender sends nothing.
+    CMessageSetInventory cGone(nullptr, 999, 999);
+    EXPECT_EQ(Packet(cGone).size(), 3u);
+}
+
+TEST_F(InventoryMessageTest, ReadItemsComeBackInTheirSlotsWithTheirValues) {
+    CGameSprite* p = MappedCreature();
+    const std::vector<BYTE> a = SentFor({{0, Item("AMUL01", 2, 0x80000001)}, {38, Item("STAF01")}}, 38);
+    CMessageSetInventory r;
+    ASSERT_TRUE(Read(r, a));
+    EXPECT_EQ(r.m_targetId, p->GetId());
+    EXPECT_EQ(r.m_nSelectedWeapon, 38);
+    ASSERT_NE(r.m_items[0], nullptr);
+    EXPECT_STREQ(r.m_items[0]->GetResRef().GetResRefString(), "AMUL01");
+    EXPECT_EQ(r.m_items[0]->m_wear, 2);
+    EXPECT_EQ(r.m_items[0]->m_flags, 0x80000001u);
+    ASSERT_NE(r.m_items[38], nullptr);
+    for (SHORT i = 1; i < 38; i++) EXPECT_EQ(r.m_items[i], nullptr) << "slot " << i;
+    // A creature not mapped here reads as none: the Run finds nobody.
+    std::vector<BYTE> aUnmapped = a;
+    aUnmapped[3] = 9;
+    CMessageSetInventory rUnmapped;
+    ASSERT_TRUE(Read(rUnmapped, aUnmapped));
+    EXPECT_EQ(rUnmapped.m_targetId, CGameObjectArray::INVALID_INDEX);
+    rUnmapped.Run();
+}
+
+TEST_F(InventoryMessageTest, BodiesThatAreShortLongOrLyingAreRefused) {
+    MappedCreature();
+    const std::vector<BYTE> aGood = SentFor({{3, Item("BOOT")}, {18, Item("POTN01")}});
+    CMessageSetInventory rGood;
+    ASSERT_TRUE(Read(rGood, aGood));
+    for (size_t n = 0; n < aGood.size(); n++) {
+        CMessageSetInventory r;
+        EXPECT_FALSE(Read(r, std::vector<BYTE>(aGood.begin(), aGood.begin() + static_cast<long>(n))))
+            << "cut to " << n;
+    }
+    std::vector<BYTE> aLonger = aGood;
+    aLonger.push_back(0);
+    CMessageSetInventory rLonger;
+    EXPECT_FALSE(Read(rLonger, aLonger)) << "a byte left over";
+
+    // Offsets: 11 the count, 13 the weapon slot, 16 the first entry's slot,
+    // 18 its name length; the second entry's slot follows its 17 bytes.
+    const size_t SECOND = 16 + 2 + 13 + 4;
+    struct SCase {
+        const char* szName;
+        size_t nAt;
+        std::vector<BYTE> aValue;
+    } aCases[] = {
+        {"a count of one for two entries", 11, {1, 0}},
+        {"a count of three for two entries", 11, {3, 0}},
+        {"a count past the 39 slots", 11, {40, 0}},
+        {"a negative count", 11, {0xFF, 0xFF}},
+        {"a weapon slot past the slots", 13, {39}},
+        {"a slot past the slots", 16, {39, 0}},
+        {"a negative slot", 16, {0xFF, 0xFF}},
+        {"the same slot twice", SECOND, {3, 0}},
+        {"slots out of order", SECOND, {2, 0}},
+        {"a name of nine letters", 18, {9}},
+        {"a name longer than what is left", 18, {8}},
+    };
+    for (const SCase& c : aCases) {
+        std::vector<BYTE> a = aGood;
+        for (size_t i = 0; i < c.aValue.size(); i++) a[c.nAt + i] = c.aValue[i];
+        CMessageSetInventory r;
+        EXPECT_FALSE(Read(r, a)) << c.szName;
+    }
+    // Any four bytes made huge are still read within the body.
+    for (size_t nAt = 3; nAt + 3 < aGood.size(); nAt++) {
+        std::vector<BYTE> a = aGood;
+        for (size_t i = 0; i < 4; i++) a[nAt + i] = 0xFF;
+        CMessageSetInventory r;
+        Read(r, a);
+    }
+    // The dispatcher builds it from its subtype.
+    std::unique_ptr<CMessage> pMade(CMessage::CreateFromSubType(55));
+    ASSERT_NE(dynamic_cast<CMessageSetInventory*>(pMade.get()), nullptr);
+}
+
+TEST_F(InventoryMessageTest, AReceiverTakesOnlyTheSlotsThatDiffer) {
+    CGameSprite* p = MappedCreature();
+    E& e = p->m_equipment;
+    CItem* pKept = Item("POTN01", 5);
+    e.m_items[18] = pKept;
+    e.m_items[19] = Item("SCRL01", 1, 0);
+    e.m_items[20] = Item("RING01");
+    // The sender's potion is the same; its scroll's flags differ; its ring
+    // is gone; it holds a new sword in the first weapon slot, selected.
+    const std::vector<BYTE> a =
+        SentFor({{18, Item("POTN01", 5)}, {19, Item("SCRL01", 1, 0x1)}, {35, Item("SW1H01")}}, 35);
+    CMessageSetInventory r;
+    ASSERT_TRUE(Read(r, a));
+    r.Run();
+    EXPECT_EQ(e.m_items[18], pKept) << "an equal slot keeps the receiver's own item";
+    ASSERT_NE(e.m_items[19], nullptr);
+    EXPECT_EQ(e.m_items[19]->m_flags, 0x1u);
+    EXPECT_EQ(e.m_items[20], nullptr);
+    ASSERT_NE(e.m_items[35], nullptr);
+    EXPECT_STREQ(e.m_items[35]->GetResRef().GetResRefString(), "SW1H01");
+    for (CItem* pItem : r.m_items) EXPECT_EQ(pItem, nullptr) << "the message gave every item up";
+
+    // An empty inventory empties every slot of the copy.
+    CMessageSetInventory rEmpty;
+    ASSERT_TRUE(Read(rEmpty, SentFor({})));
+    rEmpty.Run();
+    for (SHORT i = 0; i < E::NUM_SLOTS; i++) EXPECT_EQ(e.m_items[i], nullptr) << "slot " << i;
+    EXPECT_EQ(e.m_selectedWeapon, E::SLOT_FIST);
+}
+
+TEST_F(InventoryMessageTest, ANonCreatureTargetTakesNothingAndLeaksNothing) {
+    CFakeScripted* pOther = Scripted();
+    pOther->m_remotePlayerID = 4;
+    pOther->m_remoteObjectID = REMOTE_ID;
+    Game().m_cRemoteObjectArray.Add(4, REMOTE_ID, pOther->GetId(), 0);
+    CMessageSetInventory r;
+    ASSERT_TRUE(Read(r, SentFor({{18, Item("POTN01")}})));
+    r.Run();
+    // The sanitizer's leak check holds the message to freeing its copy.
+}
+
+}  // namespace

@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# The sample party member Brannoc in AR0100, as a player sees him: M brings
+# an imp beside him that goes again when its ten seconds are over; B gives
+# him a wyvern's body for ten seconds, after which he is himself again.
+set -euo pipefail
+. "$(dirname "$0")/lib/game.sh"
+
+if [ "${1:-}" = "--inner" ]; then
+  demo="$2"
+  xclick="$4"
+  cd "$3"
+  # The hunting wolf keeps to its den, out of the way of the party.
+  cp override/WOLFDEN.BCS override/QWOLFATK.BCS
+  game_start "$demo" demo.out demo.err AR0100
+  game_wait_log "Area demo: showing AR0100" demo.err "the demo did not show its area"
+  game_wait_log "Area demo: party " demo.err "no party was formed"
+  # The view starts at the area's corner, so area and frame points agree.
+  # Brannoc stands at 340,440; the imp comes up on the square above and to
+  # the left of him, over 300,390; the wyvern's body covers 330,400 above
+  # his own small one. The floor at 300,330 stays bare throughout.
+  n=0
+  shot() {
+    frame=$(printf 'ScrnShot/qvorl%03d.bmp' "$n")
+    n=$((n + 1))
+    demo_shot "$frame"
+  }
+  # until_drawn X Y at-least|at-most COUNT WHAT: frames until the square at X,Y
+  # differs from the bare floor in at least (or at most) COUNT pixels.
+  until_drawn() {
+    local x=$1 y=$2 how=$3 count=$4 what=$5 got
+    for _ in $(seq 1 80); do
+      shot
+      got=$(bmp_differing "$frame" "$x" "$y" 16 16 300 330 20)
+      if [ "$how" = at-least ] && [ "$got" -ge "$count" ]; then return 0; fi
+      if [ "$how" = at-most ] && [ "$got" -le "$count" ]; then return 0; fi
+      sleep 0.5
+    done
+    game_stop demo.err
+    echo "$what (last $frame: $got pixels differ)"; cat demo.err; exit 1
+  }
+  until_drawn 300 390 at-most 8 "the square where the imp comes is not bare at first"
+  until_drawn 330 400 at-most 8 "the square above Brannoc is not bare at first"
+  demo_key M "Area demo: summoning QIMP beside Brannoc" 1 "M summoned nothing"
+  until_drawn 300 390 at-least 100 "no imp was drawn beside Brannoc"
+  game_wait_log "Area demo: imps 1" demo.err "the imp drawn is not in the area"
+  # The imp and the wyvern may walk off: whether they have gone is the log's.
+  game_wait_log "Area demo: imps 0" demo.err "the imp did not go when its time was over"
+  demo_key B "Area demo: Brannoc takes the shape QSHAPE" 1 "B gave Brannoc no shape"
+  until_drawn 330 400 at-least 100 "Brannoc was not drawn in the wyvern's body"
+  game_wait_log "Area demo: Brannoc animation 0x1000" demo.err "Brannoc did not take the wyvern's animation"
+  # His own animation is logged once when M first looks at him, and again
+  # when he comes back.
+  for _ in $(seq 1 600); do
+    [ "$(grep -c "Area demo: Brannoc animation 0x6000" demo.err)" -ge 2 ] && break
+    sleep 0.1
+  done
+  [ "$(grep -c "Area demo: Brannoc animation 0x6000" demo.err)" -ge 2 ] ||
+    { game_stop demo.err; echo "Brannoc did not come back to his own body"; cat demo.err; exit 1; }
+  game_stop demo.err
+  echo "area summoning and shape ok"
+  exit 0
+fi
+
+game_setup "$1" "$2" $'Full Screen=0\nResolution=800'
+game_xvfb bash "$0" --inner "$1/areademo" "$work" "$1/tests/qv_xclick"
