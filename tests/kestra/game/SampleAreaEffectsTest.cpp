@@ -83,6 +83,11 @@ TEST_P(SamplePoisonedMemberTest, SuffersAndShowsTheIconUntilCuredOrDead) {
     CGameSprite* pSick = Named(pArea, "BRANNOC");
     ASSERT_NE(pSick, nullptr);
     ASSERT_TRUE(Game()->AddCharacterToParty(pSick->GetId(), -1));
+    // Someone of the party lives on: the death of the whole party ends the
+    // game, and with it the creature this test looks at.
+    CGameSprite* pKeeper = Named(pArea, "KEEPER");
+    ASSERT_NE(pKeeper, nullptr);
+    ASSERT_TRUE(Game()->AddCharacterToParty(pKeeper->GetId(), -1));
     StartPlay(pArea);
     for (int i = 0; i < 15; i++) Tick(pArea);
     const auto HasIcon = [pSick](LONG n) {

@@ -52,16 +52,6 @@ std::vector<BYTE> Hex(const std::string& s) {
     return a;
 }
 
-std::string AsHex(const std::vector<BYTE>& a) {
-    std::string s;
-    char sz[4];
-    for (BYTE n : a) {
-        snprintf(sz, sizeof(sz), "%02X", n);
-        s += sz;
-    }
-    return s;
-}
-
 class CreatureMessagesTest : public ScriptedTest {
 protected:
     template <class T>

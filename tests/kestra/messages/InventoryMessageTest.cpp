@@ -10,6 +10,7 @@
 #include "creatures/Item.h"
 #include "game/VntGame.h"
 #include "messages/Message.h"
+#include "messages/MessageBytesTestSupport.h"
 #include "messages/MessageSetInventory.h"
 #include "objects/GameObjectArray.h"
 #include "objects/ScriptedTestSupport.h"
@@ -19,30 +20,6 @@ namespace {
 using E = CGameSpriteEquipment;
 
 constexpr LONG REMOTE_ID = 0x21;
-
-std::vector<BYTE> Packet(CMessage& cMessage) {
-    std::vector<BYTE> aBuffer(CMessage::STATICBUFFERSIZE);
-    BYTE* pData = aBuffer.data();
-    DWORD nSize = 0;
-    cMessage.Marshal(&pData, &nSize);
-    std::vector<BYTE> aPacket = {0xFF, 'C', cMessage.GetMsgSubType()};
-    aPacket.insert(aPacket.end(), aBuffer.begin(), aBuffer.begin() + nSize);
-    return aPacket;
-}
-
-BOOL Read(CMessage& cMessage, const std::vector<BYTE>& aPacket) {
-    return cMessage.Unmarshal(aPacket.empty() ? nullptr : aPacket.data(), static_cast<DWORD>(aPacket.size()));
-}
-
-std::string AsHex(const std::vector<BYTE>& a) {
-    std::string s;
-    char sz[4];
-    for (BYTE n : a) {
-        snprintf(sz, sizeof(sz), "%02X", n);
-        s += sz;
-    }
-    return s;
-}
 
 // Usage counts travel only for abilities an item's file gives it, and these
 // have no file: the wear word tells copies apart.
@@ -65,7 +42,7 @@ protected:
         for (const auto& c : aSlots) pSender->m_equipment.m_items[c.first] = c.second;
         pSender->m_equipment.m_selectedWeapon = nWeapon;
         CMessageSetInventory c(pSender, pSender->GetId(), pSender->GetId());
-        std::vector<BYTE> a = Packet(c);
+        std::vector<BYTE> a = MessagePacket(c);
         // Addressed to the receiver's creature.
         a[7] = static_cast<BYTE>(REMOTE_ID);
         return a;
@@ -76,27 +53,27 @@ TEST_F(InventoryMessageTest, TheBodyIsTheFilledSlotsInOrderAfterTheSelection) {
     CGameSprite* p = MappedCreature();
     CMessageSetInventory cEmpty(p, p->GetId(), p->GetId());
     // No items: the address, a count of 0, the fist and ability 0.
-    EXPECT_EQ(AsHex(Packet(cEmpty)), "FF4337" "04000000" "21000000" "0000" "0A" "0000");
+    EXPECT_EQ(AsHex(MessagePacket(cEmpty)), "FF4337" "04000000" "21000000" "0000" "0A" "0000");
     p->m_equipment.m_items[35] = Item("SW1H01", 3, 0x9);
     p->m_equipment.m_items[3] = Item("BOOT");
     p->m_equipment.m_selectedWeapon = 35;
     p->m_equipment.m_selectedWeaponAbility = 1;
     CMessageSetInventory c(p, p->GetId(), p->GetId());
-    EXPECT_EQ(AsHex(Packet(c)), "FF4337" "04000000" "21000000" "0200" "23" "0100"
+    EXPECT_EQ(AsHex(MessagePacket(c)), "FF4337" "04000000" "21000000" "0200" "23" "0100"
                                 "0300" "04" "424F4F54" "0000" "0000" "0000" "0000" "01000000"
                                 "2300" "06" "535731483031" "0000" "0000" "0000" "0300" "09000000");
     // The message only borrowed them: the creature's items are still whole.
     EXPECT_STREQ(p->m_equipment.m_items[3]->GetResRef().GetResRefString(), "BOOT");
     // A creature gone on the sender sends nothing.
     CMessageSetInventory cGone(nullptr, 999, 999);
-    EXPECT_EQ(Packet(cGone).size(), 3u);
+    EXPECT_EQ(MessagePacket(cGone).size(), 3u);
 }
 
 TEST_F(InventoryMessageTest, ReadItemsComeBackInTheirSlotsWithTheirValues) {
     CGameSprite* p = MappedCreature();
     const std::vector<BYTE> a = SentFor({{0, Item("AMUL01", 2, 0x80000001)}, {38, Item("STAF01")}}, 38);
     CMessageSetInventory r;
-    ASSERT_TRUE(Read(r, a));
+    ASSERT_TRUE(ReadMessage(r, a));
     EXPECT_EQ(r.m_targetId, p->GetId());
     EXPECT_EQ(r.m_nSelectedWeapon, 38);
     ASSERT_NE(r.m_items[0], nullptr);
@@ -109,7 +86,7 @@ TEST_F(InventoryMessageTest, ReadItemsComeBackInTheirSlotsWithTheirValues) {
     std::vector<BYTE> aUnmapped = a;
     aUnmapped[3] = 9;
     CMessageSetInventory rUnmapped;
-    ASSERT_TRUE(Read(rUnmapped, aUnmapped));
+    ASSERT_TRUE(ReadMessage(rUnmapped, aUnmapped));
     EXPECT_EQ(rUnmapped.m_targetId, CGameObjectArray::INVALID_INDEX);
     rUnmapped.Run();
 }
@@ -118,16 +95,16 @@ TEST_F(InventoryMessageTest, BodiesThatAreShortLongOrLyingAreRefused) {
     MappedCreature();
     const std::vector<BYTE> aGood = SentFor({{3, Item("BOOT")}, {18, Item("POTN01")}});
     CMessageSetInventory rGood;
-    ASSERT_TRUE(Read(rGood, aGood));
+    ASSERT_TRUE(ReadMessage(rGood, aGood));
     for (size_t n = 0; n < aGood.size(); n++) {
         CMessageSetInventory r;
-        EXPECT_FALSE(Read(r, std::vector<BYTE>(aGood.begin(), aGood.begin() + static_cast<long>(n))))
+        EXPECT_FALSE(ReadMessage(r, std::vector<BYTE>(aGood.begin(), aGood.begin() + static_cast<long>(n))))
             << "cut to " << n;
     }
     std::vector<BYTE> aLonger = aGood;
     aLonger.push_back(0);
     CMessageSetInventory rLonger;
-    EXPECT_FALSE(Read(rLonger, aLonger)) << "a byte left over";
+    EXPECT_FALSE(ReadMessage(rLonger, aLonger)) << "a byte left over";
 
     // Offsets: 11 the count, 13 the weapon slot, 16 the first entry's slot,
     // 18 its name length; the second entry's slot follows its 17 bytes.
@@ -153,14 +130,14 @@ TEST_F(InventoryMessageTest, BodiesThatAreShortLongOrLyingAreRefused) {
         std::vector<BYTE> a = aGood;
         for (size_t i = 0; i < c.aValue.size(); i++) a[c.nAt + i] = c.aValue[i];
         CMessageSetInventory r;
-        EXPECT_FALSE(Read(r, a)) << c.szName;
+        EXPECT_FALSE(ReadMessage(r, a)) << c.szName;
     }
     // Any four bytes made huge are still read within the body.
     for (size_t nAt = 3; nAt + 3 < aGood.size(); nAt++) {
         std::vector<BYTE> a = aGood;
         for (size_t i = 0; i < 4; i++) a[nAt + i] = 0xFF;
         CMessageSetInventory r;
-        Read(r, a);
+        ReadMessage(r, a);
     }
     // The dispatcher builds it from its subtype.
     std::unique_ptr<CMessage> pMade(CMessage::CreateFromSubType(55));
@@ -179,7 +156,7 @@ TEST_F(InventoryMessageTest, AReceiverTakesOnlyTheSlotsThatDiffer) {
     const std::vector<BYTE> a =
         SentFor({{18, Item("POTN01", 5)}, {19, Item("SCRL01", 1, 0x1)}, {35, Item("SW1H01")}}, 35);
     CMessageSetInventory r;
-    ASSERT_TRUE(Read(r, a));
+    ASSERT_TRUE(ReadMessage(r, a));
     r.Run();
     EXPECT_EQ(e.m_items[18], pKept) << "an equal slot keeps the receiver's own item";
     ASSERT_NE(e.m_items[19], nullptr);
@@ -191,7 +168,7 @@ TEST_F(InventoryMessageTest, AReceiverTakesOnlyTheSlotsThatDiffer) {
 
     // An empty inventory empties every slot of the copy.
     CMessageSetInventory rEmpty;
-    ASSERT_TRUE(Read(rEmpty, SentFor({})));
+    ASSERT_TRUE(ReadMessage(rEmpty, SentFor({})));
     rEmpty.Run();
     for (SHORT i = 0; i < E::NUM_SLOTS; i++) EXPECT_EQ(e.m_items[i], nullptr) << "slot " << i;
     EXPECT_EQ(e.m_selectedWeapon, E::SLOT_FIST);
@@ -203,7 +180,7 @@ TEST_F(InventoryMessageTest, ANonCreatureTargetTakesNothingAndLeaksNothing) {
     pOther->m_remoteObjectID = REMOTE_ID;
     Game().m_cRemoteObjectArray.Add(4, REMOTE_ID, pOther->GetId(), 0);
     CMessageSetInventory r;
-    ASSERT_TRUE(Read(r, SentFor({{18, Item("POTN01")}})));
+    ASSERT_TRUE(ReadMessage(r, SentFor({{18, Item("POTN01")}})));
     r.Run();
     // The sanitizer's leak check holds the message to freeing its copy.
 }

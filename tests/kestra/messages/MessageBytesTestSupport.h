@@ -3,6 +3,8 @@
 // of every subsystem share.
 #pragma once
 
+#include <cstdio>
+#include <string>
 #include <vector>
 
 #include "WinTypes.h"
@@ -21,4 +23,15 @@ inline std::vector<BYTE> MessagePacket(CMessage& cMessage) {
 // An empty packet reads from no buffer at all, as a peer's empty body does.
 inline BOOL ReadMessage(CMessage& cMessage, const std::vector<BYTE>& aPacket) {
     return cMessage.Unmarshal(aPacket.empty() ? nullptr : aPacket.data(), static_cast<DWORD>(aPacket.size()));
+}
+
+// Bytes as upper-case hexadecimal pairs, none between.
+inline std::string AsHex(const std::vector<BYTE>& a) {
+    std::string s;
+    char sz[4];
+    for (BYTE n : a) {
+        snprintf(sz, sizeof(sz), "%02X", n);
+        s += sz;
+    }
+    return s;
 }
