@@ -15,6 +15,7 @@
 #include "effects/EffectSupport.h"
 #include "effects/GameEffectClasses.h"
 #include "game/VntGame.h"
+#include "messages/MessageSpriteLook.h"
 #include "messages/MessageSpriteState.h"
 #include "objects/GameObjectArray.h"
 #include "rules/DerivedStats.h"
@@ -83,6 +84,7 @@ BOOL CGameEffectPolymorph::ApplyEffect(CGameSprite* pSprite) {
         const WORD nOwn = static_cast<WORD>(nBase & 0xFFFF);
         const CGameAnimationType* pNow = pSprite->m_animation.m_animation;
         if (pNow != nullptr && pNow->m_animationID != nOwn && RebuildSpriteAnimation(pSprite, nOwn, TRUE)) {
+            EffectSupport::Post(new CMessageChangeAnimation(nOwn, pSprite->GetId(), pSprite->GetId()));
             pSprite->JumpToPoint(pSprite->m_pos, TRUE);
             pSprite->SetSequence(SEQUENCE_READY);
         }
@@ -102,6 +104,8 @@ BOOL CGameEffectPolymorph::ApplyEffect(CGameSprite* pSprite) {
         }
         // A shape no animation draws leaves the creature its own body.
         if (RebuildSpriteAnimation(pSprite, m_nShapeAnimation, TRUE, m_aShapeColors)) {
+            // The other players' copies take the same body.
+            EffectSupport::Post(new CMessageChangeAnimation(m_nShapeAnimation, pSprite->GetId(), pSprite->GetId()));
             pSprite->JumpToPoint(pSprite->m_pos, TRUE);
             pSprite->SetSequence(SEQUENCE_READY);
         }

@@ -3,7 +3,6 @@
 // states. Private to the bar (Kestra/screens).
 #pragma once
 
-#include "KestraTalvik.h"
 #include "creatures/GameSprite.h"
 #include "game/GameGroup.h"
 #include "game/VntGame.h"
@@ -23,7 +22,8 @@ constexpr BYTE MODAL_TURN_UNDEAD = 4;
 // Updates of the stealth button's rest after leaving stealth.
 constexpr SHORT STEALTH_REST = 90;
 
-inline CVntGame* Game() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
+// The running game, or null.
+CVntGame* Game();
 
 inline LONG LeaderId() {
     CVntGame* pGame = Game();

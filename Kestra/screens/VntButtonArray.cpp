@@ -9,6 +9,10 @@
 
 using namespace ButtonArraySupport;
 
+CVntGame* ButtonArraySupport::Game() {
+    return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+}
+
 namespace {
 
 // Frames of the action cell (normal, selected) and default tooltips by type.

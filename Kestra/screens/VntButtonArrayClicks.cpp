@@ -3,6 +3,7 @@
 // buttons that start or cancel a cursor action, toggle a modal state or open
 // a list. Runs on the thread that handles mouse and key input; the leader is
 // changed only under exclusive access, and actions reach it as messages.
+#include "KestraTalvik.h"
 #include "creatures/Item.h"
 #include "messages/MessageBaseActions.h"
 #include "screens/ButtonArraySupport.h"

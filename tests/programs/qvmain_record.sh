@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Plays the character record screen on the sample data under a virtual
-# display, as a player would: a new game with the sample character file QVR3
+# display, as a player would: a new game with the sample character file QVX1
 # (a human fighter of level 5 with the experience of level 6), the record
 # screen from the side bar, the level-up with its proficiency point spent
 # and accepted, then the dual-class wizard to a mage: the class, its
@@ -19,7 +19,7 @@ KIND_DONE=(490 365)     # new-game pop-up 24, Done
 SLOT_ONE=(440 125)      # party screen, character button of slot 0
 CREATE=(290 275)        # character pop-up 3, Create
 IMPORT=(160 498)        # creation screen, Import
-SECOND_FILE=(260 141)   # import pop-up 20, the second line of its list (QVR3)
+SECOND_FILE=(260 141)   # import pop-up 20, the second line of its list (QVX1)
 IMPORT_DONE=(464 478)   # import pop-up 20, Done
 APPEARANCE=(180 372)    # creation screen, Appearance
 NAME=(180 413)          # creation screen, Name
@@ -46,7 +46,7 @@ if [ "${1:-}" = "--inner" ]; then
   game_wait_log "Connection screen: first start" game.err "the connection screen did not start"
   click_until "Single-player party screen: shown" 1 "the party screen" "${NEW_GAME[@]}" "${KIND_DONE[@]}"
   click_until "Character creation: started for slot 0" 1 "the creation of slot 0" "${SLOT_ONE[@]}" "${CREATE[@]}"
-  click_until "Character creation: imported QVR3" 1 "the import of QVR3" "${IMPORT[@]}" "${SECOND_FILE[@]}" \
+  click_until "Character creation: imported QVX1" 1 "the import of QVX1" "${IMPORT[@]}" "${SECOND_FILE[@]}" \
     "${IMPORT_DONE[@]}"
   click_until "Single-player party screen: shown" 2 "the accept" "${APPEARANCE[@]}" "${POPUP_DONE[@]}" \
     "${POPUP_DONE[@]}" "${NAME[@]}" "${POPUP_DONE[@]}" "${ACCEPT[@]}"

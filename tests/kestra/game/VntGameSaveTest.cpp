@@ -272,7 +272,9 @@ TEST_F(SaveFolderTest, OnlyANetworkSessionsSaveWaitsForThePlayers) {
         cNetwork.m_nServiceProvider = c.nProvider;
         auto* pParty = c.nStartingScreen < 0 ? nullptr
                                               : dynamic_cast<CScreenPartyFormation*>(m_pApp->GetScreen(c.nStartingScreen));
-        if (c.nStartingScreen >= 0) ASSERT_NE(pParty, nullptr) << c.szWhat;
+        if (c.nStartingScreen >= 0) {
+            ASSERT_NE(pParty, nullptr) << c.szWhat;
+        }
         if (pParty != nullptr) pParty->m_bStartingGame = 1;
         EXPECT_EQ(Game()->IsSessionSave(), c.bWaits) << c.szWhat;
         if (pParty != nullptr) pParty->m_bStartingGame = 0;

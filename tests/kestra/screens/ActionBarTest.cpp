@@ -231,7 +231,9 @@ TEST_F(ActionBarTest, ALayoutsCursorButtonsStartTheirActionAndASecondClickCancel
         p->m_nModalState = 3;
         EXPECT_TRUE(Bar().OnLButtonClick(c.nPosition));
         EXPECT_EQ(Game().m_nTargetingMode, c.nMode) << c.nType;
-        if (c.nMode == 2) EXPECT_EQ(Game().m_nTargetingCursor, c.nCursor) << c.nType;
+        if (c.nMode == 2) {
+            EXPECT_EQ(Game().m_nTargetingCursor, c.nCursor) << c.nType;
+        }
         EXPECT_EQ(Bar().m_nSelectedType, c.nType);
         EXPECT_TRUE(Bar().m_buttons[c.nPosition].m_bSelected) << c.nType;
         EXPECT_EQ(p->m_nModalState, 0) << c.nType;
@@ -279,7 +281,9 @@ TEST_F(ActionBarTest, TheGroupBarsButtonsGiveTheGroupsOrders) {
     for (const SCursorCase& c : aCases) {
         EXPECT_TRUE(Bar().OnLButtonClick(c.nPosition));
         EXPECT_EQ(Game().m_nTargetingMode, c.nMode) << c.nType;
-        if (c.nMode == 2) EXPECT_EQ(Game().m_nTargetingCursor, c.nCursor) << c.nType;
+        if (c.nMode == 2) {
+            EXPECT_EQ(Game().m_nTargetingCursor, c.nCursor) << c.nType;
+        }
         EXPECT_EQ(Bar().m_nSelectedType, c.nType);
         EXPECT_TRUE(Bar().OnLButtonClick(c.nPosition));
         EXPECT_EQ(Game().m_nTargetingMode, 0) << c.nType;

@@ -408,7 +408,9 @@ TEST_F(MultiPlayerScreenTest, APortraitWithoutItsPictureShowsTheStandIn) {
         Party()->GetManager()->Render();
         EXPECT_EQ(Pixel(rButton.left + 4 + 5, rButton.top + 4 + 5) == STAND_IN, c.bStandIn != FALSE);
         // The stand-in's own dark frame starts 4 pixels in.
-        if (c.bStandIn) EXPECT_EQ(Pixel(rButton.left + 4, rButton.top + 4), Rgb(30, 30, 30));
+        if (c.bStandIn) {
+            EXPECT_EQ(Pixel(rButton.left + 4, rButton.top + 4), Rgb(30, 30, 30));
+        }
     }
 }
 
