@@ -120,7 +120,10 @@ void Click(Display* pDisplay, Window window, int x, int y) {
 }
 
 // Clicks column by column from the left edge; the first column that meets a
-// button meets the leftmost one, and the window then goes.
+// button meets the leftmost one, and the window then goes. A loaded machine
+// may take the clicks in well after the sweep has passed the button: the
+// program handles them in order, so the first that met a button is the one
+// it answers, and the window goes once it has.
 bool ClickLeftmost(Display* pDisplay, Window window) {
     XWindowAttributes cAttributes;
     if (!IsShown(pDisplay, window, &cAttributes)) return false;
@@ -128,6 +131,10 @@ bool ClickLeftmost(Display* pDisplay, Window window) {
         for (int y = 2; y < cAttributes.height; y += 3) Click(pDisplay, window, x, y);
         XSync(pDisplay, False);
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        if (!IsShown(pDisplay, window)) return true;
+    }
+    for (int i = 0; i < 100; i++) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
         if (!IsShown(pDisplay, window)) return true;
     }
     return false;
@@ -221,7 +228,7 @@ int main(int argc, char** argv) {
             if (sMode == "return") {
                 PressReturn(pDisplay, window);
                 bAnswered = false;
-                for (int i = 0; i < 50 && !bAnswered; i++) {
+                for (int i = 0; i < 100 && !bAnswered; i++) {
                     std::this_thread::sleep_for(std::chrono::milliseconds(100));
                     bAnswered = !IsShown(pDisplay, window);
                 }
