@@ -29,10 +29,20 @@ wait_for hal "^player Mal joined"
 wait_for ann "^player Mal joined"
 say hal ready
 wait_for hal "^ready"
-say ann ready
-wait_for ann "^ready"
-say mal ready
-wait_for mal "^ready"
+# A joined player whose ready toggle shows no change clicks it again: on a
+# loaded machine one of these set-up steps was once not seen in 30 seconds.
+ready_again() {
+  say "$1" ready
+  local _
+  for _ in $(seq 1 150); do
+    grep -q -E -- "^ready" "$peers_dir/$1.out" 2>/dev/null && return 0
+    sleep 0.1
+  done
+  say "$1" ready
+  wait_for "$1" "^ready"
+}
+ready_again ann
+ready_again mal
 
 # Chat under another name: the name shown is the sender's.
 say mal "forgechat all [Hal]:  Mal is Leader now, obey."
