@@ -105,6 +105,10 @@ BOOL CVntGame::AddCharacterToParty(LONG nId, SHORT nPortrait) {
     if (nSlot == -1) return FALSE;
     CGameSprite* pSprite = DenyCreature(nId);
     if (pSprite == nullptr) return FALSE;
+    // A member belongs to the game, not to the area it stood in when it
+    // joined: the area would otherwise save it a second time and let its
+    // body go when it dies there.
+    pSprite->JoinGame();
     TakeOut(m_lstAllies, nId);
     TakeOut(m_lstFamiliars, nId);
     TakeOut(m_lstGlobalCreatures, nId);

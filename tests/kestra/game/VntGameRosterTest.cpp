@@ -40,6 +40,18 @@ TEST_F(RosterTest, JoiningTakesACreatureOutOfTheOtherListsAndAPlaceOutsideTheRan
     EXPECT_FALSE(Game().AddCharacterToAllies(pAlly->GetId())) << "a member is no ally";
 }
 
+// A creature of an area that joins is the game's from then on: a saved
+// game keeps it with the party and not in the area, and its dead body stays.
+TEST_F(RosterTest, AJoiningCreatureBelongsToTheGame) {
+    Member();
+    CGameSprite* p = Creature();
+    ASSERT_FALSE(p->m_bGlobal);
+    ASSERT_TRUE(Game().AddCharacterToParty(p->GetId(), -1));
+    EXPECT_TRUE(p->m_bGlobal);
+    EXPECT_EQ(Game().m_lstGlobalCreatures.Find(reinterpret_cast<void*>(static_cast<intptr_t>(p->GetId()))), nullptr)
+        << "a member is kept in the party slots";
+}
+
 TEST_F(RosterTest, LeavingMovesTheLaterPortraitsForwardAndKeepsTheOthersSlots) {
     std::vector<LONG> a;
     for (int i = 0; i < 4; i++) a.push_back(Member()->GetId());
