@@ -458,10 +458,12 @@ void CScreenConnection::OnGameTypeDone() {
         case 1:
             HostNewGame();
             break;
+        case 3:
+            HostLoadedGame();
+            break;
         default:
-            // The expansion's start with its ready-made characters and the
-            // start from a saved game come with their own pop-up and the
-            // load screen.
+            // The expansion's start with its ready-made characters comes
+            // with its own pop-up.
             PlatformLog("Connection screen: the new-game choice %d is not available yet", m_nGameType);
             break;
     }

@@ -31,6 +31,8 @@
 #define CSCREENCONNECTION_ERROR_JOIN_WAIT 4
 
 // The pending network operations.
+#define CSCREENCONNECTION_OP_HOST_LOADED 0
+#define CSCREENCONNECTION_HOST_START 10
 #define CSCREENCONNECTION_OP_HOST_NEW 1
 #define CSCREENCONNECTION_OP_FIND_SESSIONS 2
 
@@ -136,6 +138,11 @@ public:
     // Hosts a session for a new game with the host pop-up's names and
     // password (single player: at once); a failure shows 18986.
     void HostNewGame();
+    void HostLoadedGame();
+    // The main panel's load button: the session pop-up first when a
+    // network protocol is chosen.
+    void StartLoadGame();
+    void SetHostStartCaption(BOOL bLoaded);
     // The two phases of a network operation, between a display switch of
     // the render and the update: 1 hosts a new game.
     void StartConnectOp(BYTE nOp);
@@ -243,7 +250,10 @@ public:
 private:
     // The player has a session now: the settings are the host's, the party
     // screen of the provider comes up with the new game.
+    void HostGame(BOOL bLoaded);
+    void FinishHosting(BOOL bLoaded);
     void FinishHostingNewGame();
+    void FinishHostingLoadedGame();
     // A text field of the host pop-up, blanks trimmed.
     CString HostPopupText(DWORD nControl);
 

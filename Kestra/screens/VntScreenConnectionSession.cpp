@@ -2,6 +2,7 @@
 // and the sessions that the command line asks for.
 #include "GameSettings.h"
 #include "KestraTalvik.h"
+#include "base/TkAssert.h"
 #include "WinDebug.h"
 #include "WinFiles.h"
 #include "WinMessages.h"
@@ -9,8 +10,10 @@
 #include "messages/MultiplayerSettings.h"
 #include "net/TkNetwork.h"
 #include "screens/VntScreenConnection.h"
+#include "screens/VntScreenLoad.h"
 #include "screens/VntScreenMultiPlayer.h"
 #include "screens/VntScreenSinglePlayer.h"
+#include "ui/UIControlButton.h"
 #include "ui/UIControlEdit.h"
 #include "ui/UIPanel.h"
 
@@ -328,16 +331,45 @@ CString CScreenConnection::HostPopupText(DWORD nControl) {
     return sText;
 }
 
-void CScreenConnection::HostNewGame() {
+// The session pop-up's start button says which game it starts.
+void CScreenConnection::SetHostStartCaption(BOOL bLoaded) {
+    CSingleLock lock(m_cUIManager.GetUILock(), TRUE);
+    m_bLoadGame = bLoaded;
+    CUIPanel* pPanel = m_cUIManager.GetPanel(CSCREENCONNECTION_PANEL_HOST);
+    CUIControlButton* pStart =
+        pPanel != nullptr ? dynamic_cast<CUIControlButton*>(pPanel->GetControl(CSCREENCONNECTION_HOST_START)) : nullptr;
+    if (pStart != nullptr) pStart->SetText(FetchString(bLoaded ? 13729 : 13728));
+}
+
+void CScreenConnection::StartLoadGame() {
+    SetHostStartCaption(TRUE);
+    if (m_nProtocol != CSCREENCONNECTION_PROTOCOL_NONE) {
+        CSingleLock lock(m_cUIManager.GetUILock(), TRUE);
+        OpenPopup(CSCREENCONNECTION_PANEL_HOST);
+        return;
+    }
+    HostLoadedGame();
+}
+
+void CScreenConnection::HostNewGame() { HostGame(FALSE); }
+
+void CScreenConnection::HostLoadedGame() { HostGame(TRUE); }
+
+// A new game and a saved one are hosted alike; only the new game stops the
+// menu music here (the load screen keeps it until a game is chosen), and
+// each ends on its own screen.
+void CScreenConnection::HostGame(BOOL bLoaded) {
     if (g_pKestraTalvik == nullptr || g_pKestraTalvik->GetObjectGame() == nullptr) return;
     CNetwork& cNetwork = g_pKestraTalvik->cNetwork;
     CString sSession, sPassword, sPlayer;
     {
         CSingleLock lock(m_cUIManager.GetUILock(), TRUE);
-        CSoundMixer& cMixer = g_pKestraTalvik->cSoundMixer;
-        g_pKestraTalvik->m_nSavedMusicSection = cMixer.GetMusicPlayingSection();
-        g_pKestraTalvik->m_nSavedMusicPosition = cMixer.GetMusicPlayingPosition();
-        cMixer.StartSong(-1, 1);
+        if (!bLoaded) {
+            CSoundMixer& cMixer = g_pKestraTalvik->cSoundMixer;
+            g_pKestraTalvik->m_nSavedMusicSection = cMixer.GetMusicPlayingSection();
+            g_pKestraTalvik->m_nSavedMusicPosition = cMixer.GetMusicPlayingPosition();
+            cMixer.StartSong(-1, 1);
+        }
         sSession = HostPopupText(0);
         sPassword = HostPopupText(4);
         sPlayer = HostPopupText(1);
@@ -365,7 +397,7 @@ void CScreenConnection::HostNewGame() {
     if (nType == CNetwork::PROVIDER_MODEM || nType == CNetwork::PROVIDER_TCPIP) {
         // Hosting may block and ask through the session service's own
         // windows: outside exclusive full screen, between two renders.
-        StartConnectOp(1);
+        StartConnectOp(bLoaded ? CSCREENCONNECTION_OP_HOST_LOADED : CSCREENCONNECTION_OP_HOST_NEW);
         return;
     }
     int nError = 0;
@@ -380,7 +412,36 @@ void CScreenConnection::HostNewGame() {
         ShowHostFailure();
         return;
     }
-    FinishHostingNewGame();
+    FinishHosting(bLoaded);
+}
+
+void CScreenConnection::FinishHosting(BOOL bLoaded) {
+    if (bLoaded) {
+        FinishHostingLoadedGame();
+    } else {
+        FinishHostingNewGame();
+    }
+}
+
+// The session's settings start as a new game's; the party comes from the
+// saved game the load screen reads, and its party screen follows.
+void CScreenConnection::FinishHostingLoadedGame() {
+    CNetwork& cNetwork = g_pKestraTalvik->cNetwork;
+    CVntGame* pGame = g_pKestraTalvik->GetObjectGame();
+    CMultiplayerSettings& cSettings = pGame->m_cMultiplayerSettings;
+    CSingleLock lock(m_cUIManager.GetUILock(), TRUE);
+    if (m_nProtocol != CSCREENCONNECTION_PROTOCOL_NONE) ClosePopup();
+    cSettings.InitializeSettings();
+    for (int i = 0; i < CNETWORK_MAX_PLAYERS; i++) cSettings.SetCharacterControlledByPlayer(i, 0, TRUE, FALSE);
+    cSettings.SetPlayerReady(cNetwork.GetLocalPlayerID(), 1, TRUE);
+    CScreenLoad* pLoad = static_cast<CScreenLoad*>(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_LOAD));
+    TK_ASSERT_MSG(pLoad != nullptr, "pLoad != NULL");
+    if (pLoad == nullptr) return;
+    pLoad->StartLoad(CScreenLoad::MODE_CONNECTION);
+    SelectScreen(pLoad);
+    pGame->LoadMultiplayerSettings();
+    cSettings.SetGameLoaded(0);
+    cSettings.SetCharacterArbitration(1);
 }
 
 void CScreenConnection::FinishHostingNewGame() {
@@ -444,7 +505,7 @@ void CScreenConnection::RunConnectOp(BYTE nOp, BYTE nPhase) {
         RunFindSessions(nPhase);
         return;
     }
-    if (nOp != CSCREENCONNECTION_OP_HOST_NEW) return;
+    if (nOp != CSCREENCONNECTION_OP_HOST_NEW && nOp != CSCREENCONNECTION_OP_HOST_LOADED) return;
     CNetwork& cNetwork = g_pKestraTalvik->cNetwork;
     if (nPhase == 1) {
         int nType = -1;
@@ -472,5 +533,5 @@ void CScreenConnection::RunConnectOp(BYTE nOp, BYTE nPhase) {
         ShowHostFailure();
         return;
     }
-    FinishHostingNewGame();
+    FinishHosting(nOp == CSCREENCONNECTION_OP_HOST_LOADED);
 }

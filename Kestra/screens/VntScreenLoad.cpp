@@ -69,6 +69,7 @@ void CScreenLoad::OnThreadsStarted() {
 void CScreenLoad::OnApplicationShutDown() { m_cUIManager.Unload(); }
 
 void CScreenLoad::OnActivated() {
+    PlatformLog("Load screen: shown in mode %d with %d saved games", m_nLoadMode, m_nNumGameSlots);
     UpdateMainPanel();
     UpdateCursorShape();
     m_cUIManager.InvalidateRect(nullptr);
@@ -195,6 +196,7 @@ void CScreenLoad::LoadGame(int nSlot) {
         if (pConnection != nullptr) pConnection->ShowErrorMessage(STRREF_LOAD_FAILED);
         return;
     }
+    PlatformLog("Load screen: loaded %s", static_cast<LPCSTR>(sFolder));
     if (m_nLoadMode == MODE_START || m_nLoadMode == MODE_GAME) {
         SelectScreen(g_pKestraTalvik->GetScreenWorld());
         return;

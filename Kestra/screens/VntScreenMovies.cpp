@@ -35,6 +35,13 @@ CUIControlTextDisplay* CScreenMovies::List() {
     return pPanel != nullptr ? dynamic_cast<CUIControlTextDisplay*>(pPanel->GetControl(LIST)) : nullptr;
 }
 
+void CScreenMovies::Open() {
+    if (g_pKestraTalvik == nullptr) return;
+    if (m_pMovies != nullptr) FreeMovieList();
+    InitMovieList();
+    g_pKestraTalvik->SelectScreen(this);
+}
+
 void CScreenMovies::InitMovieList() {
     TK_ASSERT(m_pMovies == nullptr);
     if (g_pKestraTalvik == nullptr) return;

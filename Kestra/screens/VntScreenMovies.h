@@ -26,6 +26,9 @@ public:
     // The seen movies whose resource exists and whose title is not empty,
     // listed under their titles; the list must not exist yet.
     void InitMovieList();
+    // Builds the list afresh (one an earlier click built and never showed
+    // goes first) and makes the screen active.
+    void Open();
     // -1 unselects.
     void SelectMovie(int nIndex);
     BOOL IsMovieSelected() const { return m_nSelectedMovie >= 0; }

@@ -1,12 +1,15 @@
 #include "screens/VntScreenStart.h"
 
 #include "KestraTalvik.h"
+#include "base/TkAssert.h"
 #include "WinDebug.h"
 #include "WinMessages.h"
 #include "game/VntGame.h"
 #include "messages/MultiplayerSettings.h"
 #include "screens/VntScreenConnection.h"
 #include "screens/VntScreenCreateChar.h"
+#include "screens/VntScreenLoad.h"
+#include "screens/VntScreenMovies.h"
 #include "ui/UIControlButton.h"
 #include "ui/UIControlTextDisplay.h"
 #include "ui/UIPanel.h"
@@ -130,7 +133,6 @@ void CScreenStart::DropFocus() {
     if (m_cUIManager.m_nCaptureKind == CUIMANAGER_CAPTURE_KEYBOARD) m_cUIManager.ReleaseCapture();
 }
 
-void CScreenStart::NotAvailable(const char* szWhat) { PlatformLog("Start screen: %s is not available yet", szWhat); }
 
 // ---------------------------------------------------------------------------
 // Menu pages
@@ -180,7 +182,12 @@ void CScreenStart::OnMenuButtonClick(DWORD nButton) {
             ShowMultiPlayerPage();
             break;
         case 2:
-            NotAvailable("the movies screen");
+            DropFocus();
+            if (g_pKestraTalvik != nullptr) {
+                if (auto* pMovies = dynamic_cast<CScreenMovies*>(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_MOVIES))) {
+                    pMovies->Open();
+                }
+            }
             break;
         case 3:
             OnQuitButtonClick();
@@ -189,8 +196,13 @@ void CScreenStart::OnMenuButtonClick(DWORD nButton) {
             OnNewGameButtonClick();
             break;
         case 5:
+            OnLoadGameButtonClick();
+            break;
         case 6:
-            NotAvailable("the load screen");
+            if (CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr) {
+                pGame->m_bShowLoadNotice = 1;
+            }
+            OnLoadGameButtonClick();
             break;
         case 7:
         case 10:
@@ -218,6 +230,17 @@ void CScreenStart::OnNewGameButtonClick() {
     pGame->GetMultiplayerSettings()->SignalCharacterStatus(0, 8, TRUE, TRUE);
     pCreate->StartCreateChar(0, CSCREENCREATECHAR_MODE_NEW_GAME);
     SelectScreen(pCreate);
+    m_nMenuPage = 0;
+}
+
+void CScreenStart::OnLoadGameButtonClick() {
+    DropFocus();
+    CScreenLoad* pLoad =
+        g_pKestraTalvik != nullptr ? static_cast<CScreenLoad*>(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_LOAD)) : nullptr;
+    TK_ASSERT_MSG(pLoad != nullptr, "pLoad != NULL");
+    if (pLoad == nullptr) return;
+    pLoad->StartLoad(CScreenLoad::MODE_START);
+    SelectScreen(pLoad);
     m_nMenuPage = 0;
 }
 

@@ -53,6 +53,7 @@ public:
     // A new single-player game opens character creation for slot 0; the
     // character button makes one only to be written to a file.
     void OnNewGameButtonClick();
+    void OnLoadGameButtonClick();
     void OnCreateCharacterButtonClick();
 
     // ---- Pop-ups ----
@@ -83,6 +84,4 @@ public:
 private:
     // Tells the control holding the keyboard that it loses it.
     void DropFocus();
-    // Leaves for a screen that is not built yet: says so in the log.
-    void NotAvailable(const char* szWhat);
 };

@@ -48,6 +48,7 @@ CScreenWorld::CScreenWorld()
     // Without a video mode of its own the screen would draw nothing when
     // the game selects it.
     SelectVideoMode(0);
+    FillKeyList();
     // The views draw the weather of the one world screen.
     if (CVantorel::s_pWeather == nullptr) CVantorel::s_pWeather = m_pWeather;
 }

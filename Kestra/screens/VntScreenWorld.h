@@ -191,6 +191,23 @@ public:
     BYTE m_nDebugCycle = 0;
     static constexpr int WORLD_PRESSED_KEYS = 92;
     BYTE m_aPressedKeys[WORLD_PRESSED_KEYS] = {};
+    // The keys the application watches while the screen is active; the
+    // codes of those it reports go into m_aPressedKeys.
+    CKeyInfo m_aKeyList[WORLD_PRESSED_KEYS];
+    SHORT GetNumVirtualKeys() override { return WORLD_PRESSED_KEYS; }
+    CKeyInfo* GetVirtualKeys() override { return m_aKeyList; }
+    BYTE* GetVirtualKeysFlags() override { return m_aPressedKeys; }
+    BOOL CheckSystemKeyCtrl() override { return TRUE; }
+    void SetSystemKeyCtrl(BOOL bDown) override { m_bCtrlDown = bDown; }
+    BOOL GetSystemKeyCtrl() override { return m_bCtrlDown; }
+    BOOL CheckSystemKeyShift() override { return TRUE; }
+    void SetSystemKeyShift(BOOL bDown) override { m_bShiftDown = bDown; }
+    BOOL GetSystemKeyShift() override { return m_bShiftDown; }
+    // A dialog's replies are numbered on the numeric pad: while one runs its
+    // keys repeat as the application's keyboard does, else every tick.
+    void SetDialogKeyRepeat();
+    void FillKeyList();
+    void RestoreKeyRepeat();
     // ---- end of keyboard commands ----
     // The continue control was pressed.
     void OnContinueDialog();
@@ -198,8 +215,8 @@ public:
     void OnDialogNumberKey(int nDigit);
     // Key repeat of the number keys is the key handling's; a conversation
     // asks for it off while it runs.
-    void DisableNumberKeyRepeat() { m_bNumberKeyRepeat = FALSE; }
-    void EnableNumberKeyRepeat() { m_bNumberKeyRepeat = TRUE; }
+    void DisableNumberKeyRepeat() { SetDialogKeyRepeat(); }
+    void EnableNumberKeyRepeat() { RestoreKeyRepeat(); }
     // The visible area's view moves to a point: at once with speed 0, else
     // scrolling.
     void ScrollViewTo(LONG x, LONG y, SHORT nSpeed);
@@ -221,7 +238,6 @@ public:
     BYTE m_bCutSceneAfterDialog = 0;
     BOOL m_bInDialog = FALSE;
     LONG m_idDialogMember = -1;
-    BOOL m_bNumberKeyRepeat = TRUE;
     // The input mode and the clock's state before the conversation began.
     WORD m_nInputModeBeforeDialog = 0;
     BOOL m_bTimeRanBeforeDialog = FALSE;

@@ -173,6 +173,7 @@ void CScreenWorld::QuickSave() {
     const CString sPrevious = pGame->m_sSaveGame;
     pGame->m_sSaveGame = QUICK_SAVE_NAME;
     if (pGame->SaveGame(1, 0, 1)) {
+        PlatformLog("Quick save: saved");
         ShowQuickMessage(STRREF_QUICK_SAVED);
         return;
     }

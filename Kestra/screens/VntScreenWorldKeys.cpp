@@ -3,6 +3,7 @@
 // keyboard scrolling and the key map's commands, many of which press a
 // button of the action bar.
 #include "KestraTalvik.h"
+#include "base/TkAssert.h"
 #include "WinSync.h"
 #include "WinTime.h"
 #include "game/GameGroup.h"
@@ -89,6 +90,40 @@ BOOL CScreenWorld::AcceptDialogInput(DWORD nNow) {
     if (m_nLastDialogInputTick != 0xFFFFFFFF && nNow - m_nLastDialogInputTick <= DIALOG_INPUT_GAP_MS) return FALSE;
     m_nLastDialogInputTick = nNow;
     return TRUE;
+}
+
+void CScreenWorld::FillKeyList() {
+    struct SKeyRun {
+        BYTE nFirst;
+        BYTE nLast;
+        BYTE nDelay;
+        BYTE nRate;
+    };
+    static const SKeyRun RUNS[] = {
+        {27, 27, 255, 0},   {'1', '9', 0, 0},   {' ', ' ', 255, 0}, {'A', 'Z', 0, 0},   {'0', '0', 0, 0},
+        {8, 8, 0, 0},       {35, 36, 255, 0},   {37, 40, 0, 0},     {42, 42, 255, 0},   {45, 45, 255, 0},
+        {46, 46, 0, 0},     {96, 96, 255, 0},   {97, 100, 1, 1},    {101, 101, 255, 0}, {102, 105, 1, 1},
+        {106, 111, 255, 0}, {112, 123, 255, 0}, {44, 44, 255, 0},   {13, 13, 255, 0},   {192, 192, 0, 0},
+        {189, 189, 0, 0},   {187, 187, 0, 0},   {219, 219, 0, 0},   {221, 221, 0, 0},   {220, 220, 0, 0},
+        {186, 186, 0, 0},   {222, 222, 0, 0},   {188, 188, 0, 0},   {190, 190, 0, 0},   {191, 191, 0, 0},
+        {9, 9, 255, 0},     {34, 34, 255, 0},   {33, 33, 255, 0},
+    };
+    int n = 0;
+    for (const SKeyRun& r : RUNS) {
+        for (int k = r.nFirst; k <= r.nLast && n < WORLD_PRESSED_KEYS; k++) {
+            m_aKeyList[n++] = CKeyInfo(static_cast<BYTE>(k), r.nDelay, r.nRate);
+        }
+    }
+    TK_ASSERT(n == WORLD_PRESSED_KEYS);
+}
+
+// Entries 49 to 57 are the numeric pad's 1 to 9.
+void CScreenWorld::SetDialogKeyRepeat() {
+    for (int i = 49; i <= 57; i++) m_aKeyList[i].SetRepeat(0, 0);
+}
+
+void CScreenWorld::RestoreKeyRepeat() {
+    for (int i = 49; i <= 57; i++) m_aKeyList[i].SetRepeat(1, 1);
 }
 
 void CScreenWorld::OnKeyDown(SHORT nCount) {

@@ -81,6 +81,7 @@ CUIControlButtonConnectionNewGame::CUIControlButtonConnectionNewGame(CUIPanel* p
 void CUIControlButtonConnectionNewGame::OnLButtonClick(int /*x*/, int /*y*/) {
     CScreenConnection* pScreen = GetScreen();
     if (pScreen == nullptr || !pScreen->CheckNetworkCache()) return;
+    pScreen->SetHostStartCaption(FALSE);
     pScreen->OpenPopup(CSCREENCONNECTION_PANEL_GAME_KIND);
 }
 
@@ -90,17 +91,19 @@ CUIControlButtonConnectionJoinGame::CUIControlButtonConnectionJoinGame(CUIPanel*
 CUIControlButtonConnectionLoadGame::CUIControlButtonConnectionLoadGame(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord)
     : CUIControlButtonConnection(pPanel, pRecord, 13729) {}
 
+void CUIControlButtonConnectionLoadGame::OnLButtonClick(int /*x*/, int /*y*/) {
+    CScreenConnection* pScreen = GetScreen();
+    if (pScreen == nullptr || !pScreen->CheckNetworkCache()) return;
+    pScreen->StartLoadGame();
+}
+
 CUIControlButtonConnectionMovies::CUIControlButtonConnectionMovies(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord)
     : CUIControlButtonConnection(pPanel, pRecord, 15415) {}
 
 void CUIControlButtonConnectionMovies::OnLButtonClick(int /*x*/, int /*y*/) {
     if (g_pKestraTalvik == nullptr) return;
     auto* pMovies = dynamic_cast<CScreenMovies*>(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_MOVIES));
-    if (pMovies == nullptr) return;
-    // A list a click before this one built and never showed goes first.
-    if (pMovies->m_pMovies != nullptr) pMovies->FreeMovieList();
-    pMovies->InitMovieList();
-    g_pKestraTalvik->SelectScreen(pMovies);
+    if (pMovies != nullptr) pMovies->Open();
 }
 
 // ---------------------------------------------------------------------------
@@ -146,7 +149,12 @@ CUIControlButtonConnectionSessionAccept::CUIControlButtonConnectionSessionAccept
 
 void CUIControlButtonConnectionSessionAccept::OnLButtonClick(int /*x*/, int /*y*/) {
     CScreenConnection* pScreen = GetScreen();
-    if (pScreen != nullptr && !pScreen->m_bLoadGame) pScreen->HostNewGame();
+    if (pScreen == nullptr) return;
+    if (pScreen->m_bLoadGame) {
+        pScreen->HostLoadedGame();
+    } else {
+        pScreen->HostNewGame();
+    }
 }
 
 CUIControlButtonConnectionNewCharacter::CUIControlButtonConnectionNewCharacter(CUIPanel* pPanel,

@@ -49,6 +49,7 @@ public:
 class CUIControlButtonConnectionLoadGame : public CUIControlButtonConnection {
 public:
     CUIControlButtonConnectionLoadGame(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord);
+    void OnLButtonClick(int x, int y) override;
 };
 class CUIControlButtonConnectionMovies : public CUIControlButtonConnection {
 public:

@@ -292,7 +292,10 @@ TEST_F(DialogTest, TheLowerConditionOpensAndRepliesAreListedWithInterruptionsTwi
     World().EndDialog(TRUE, TRUE);
     EXPECT_FALSE(World().m_bInDialog);
     EXPECT_FALSE(Dialog().m_bInProgress);
-    EXPECT_TRUE(World().m_bNumberKeyRepeat);
+    // The numeric pad's 1 repeats every tick again.
+    EXPECT_EQ(World().m_aKeyList[49].m_nKey, 97);
+    EXPECT_EQ(World().m_aKeyList[49].m_nRepeatDelay, 1);
+    EXPECT_EQ(World().m_aKeyList[49].m_nRepeatRate, 1);
 }
 
 TEST_F(DialogTest, AnEndReplyWithActionsPostsItsMessagesAndLeavesDialogModeAtOnce) {

@@ -20,6 +20,7 @@
 #include "screens/VntScreenLoad.h"
 #include "screens/VntScreenOptions.h"
 #include "screens/VntScreenSave.h"
+#include "screens/VntScreenStart.h"
 #include "screens/VntScreenWorld.h"
 #include "ui/UIControlButton.h"
 #include "ui/UIControlEdit.h"
@@ -204,6 +205,36 @@ TEST_F(LoadSaveScreensTest, ALoadMarksItselfAndAFailedOneLeavesForTheConnectionS
 }  // namespace
 
 namespace {
+
+// The start screen's two load buttons open the load screen in its own mode
+// (a load goes into the world, a cancel back to the start screen's page);
+// the second also shows the notice. Both only logged that there was none.
+TEST_F(LoadSaveScreensTest, TheStartScreensLoadButtonsOpenTheLoadScreen) {
+    SaveAs("000000003-Road");
+    Game()->DestroyGame();
+    CScreenStart* pStart = static_cast<CScreenStart*>(m_pApp->GetScreen(KESTRA_SCREEN_START));
+    Load()->OnThreadsStarted();
+    for (DWORD nButton : {1u, 2u}) {
+        SCOPED_TRACE(nButton);
+        m_pApp->SelectScreen(pStart);
+        pStart->m_nMenuPage = 1;
+        pStart->OnMenuButtonClick(nButton);
+        ASSERT_EQ(m_pApp->GetActiveScreen(), Load());
+        EXPECT_EQ(Load()->m_nLoadMode, CScreenLoad::MODE_START);
+        EXPECT_EQ(Load()->GetTopPopup(), nButton == 2 ? CSCREENLOAD_PANEL_NOTICE : -1);
+        EXPECT_EQ(Game()->m_bShowLoadNotice, 0);
+        if (Load()->GetTopPopup() != -1) Load()->ClosePopup();
+        if (nButton == 1) {
+            Load()->OnCancelButtonClick();
+            EXPECT_EQ(m_pApp->GetActiveScreen(), pStart);
+            EXPECT_EQ(pStart->m_nMenuPage, 1);
+        }
+    }
+    ASSERT_EQ(Load()->m_nNumGameSlots, 1);
+    Load()->LoadGame(0);
+    EXPECT_EQ(Game()->m_nCharacters, 1);
+    EXPECT_EQ(m_pApp->GetActiveScreen(), m_pApp->GetScreenWorld());
+}
 
 TEST_F(LoadSaveScreensTest, TheNamePopupTakesTypingAndSavesIntoANewSlot) {
     SaveAs("000000000-Auto-Save");

@@ -17,6 +17,7 @@
 #include "net/TkNetwork.h"
 #include "screens/VntScreenConnection.h"
 #include "screens/VntScreenCreateChar.h"
+#include "screens/VntScreenLoad.h"
 #include "screens/VntScreenSinglePlayer.h"
 #include "ui/UIControlButton.h"
 #include "ui/UIControlTextDisplay.h"
@@ -165,6 +166,57 @@ TEST_F(SinglePlayerScreenTest, ANewGameReachesTheWorldWithTheWholePartySelected)
     // The start reads the game back from its save: the party is there again.
     EXPECT_NE(Game()->GetCharacterSlot(0), -1);
     EXPECT_NE(Game()->GetCharacterSlot(1), -1);
+}
+
+// A saved game is reached from the main menu: its Load Game hosts single
+// play, the load screen lists the saves, and the loaded party goes through
+// its party screen into the world. The button only logged that loading
+// was not available.
+TEST_F(SinglePlayerScreenTest, TheMenusLoadGameLeadsThroughTheLoadScreenBackIntoTheSavedGame) {
+    NewSinglePlayerGame();
+    MakeCharacter(0, 2, "Brannoc");
+    Click(Party(), 0, CSCREENPARTY_CONTROL_DONE);
+    ASSERT_EQ(m_pApp->GetActiveScreen(), m_pApp->GetScreen(KESTRA_SCREEN_WORLD)) << Log();
+    Game()->m_sSaveGame = "000000001-Road";
+    ASSERT_TRUE(Game()->SaveGame(0, 0, 0)) << Log();
+    // Back at the menu, as leaving the game from the options screen does.
+    m_pApp->SelectScreen(Connection());
+    m_pApp->cNetwork.CloseSession(TRUE);
+    Game()->DestroyGame(TRUE, FALSE);
+    ASSERT_EQ(Game()->GetCharacterSlot(0), -1);
+
+    CScreenLoad* pLoad = static_cast<CScreenLoad*>(m_pApp->GetScreen(KESTRA_SCREEN_LOAD));
+    pLoad->OnThreadsStarted();
+    Connection()->m_nProtocol = CSCREENCONNECTION_PROTOCOL_NONE;
+    Click(Connection(), 0, 7);
+    ASSERT_EQ(m_pApp->GetActiveScreen(), pLoad) << Log();
+    EXPECT_EQ(pLoad->m_nLoadMode, CScreenLoad::MODE_CONNECTION);
+    EXPECT_TRUE(Connection()->m_bLoadGame);
+    EXPECT_TRUE(m_pApp->cNetwork.GetSessionOpen()) << "single play hosts its own session";
+    EXPECT_TRUE(Game()->m_cMultiplayerSettings.m_bCharacterArbitration);
+    int nSlot = -1;
+    for (int i = 0; i < pLoad->m_nNumGameSlots; i++) {
+        if (pLoad->GetGameSlot(i)->m_sFileName == "000000001-Road") nSlot = i - pLoad->m_nTopGameSlot;
+    }
+    ASSERT_GE(nSlot, 0) << "the save is listed among the four shown";
+    ASSERT_LT(nSlot, 4);
+    pLoad->LoadGame(nSlot);
+    ASSERT_EQ(m_pApp->GetActiveScreen(), Party()) << Log();
+    EXPECT_EQ(Party()->m_nPartyMode, 1);
+    const LONG nId = Game()->GetCharacterSlot(0);
+    ASSERT_NE(nId, -1) << "the saved member is back";
+    CGameSprite* pMember = nullptr;
+    ASSERT_EQ(Game()->m_cObjectArray.GetShare(nId, CGameObjectArray::THREAD_ASYNCH,
+                                              reinterpret_cast<CGameObject**>(&pMember)),
+              CGameObjectArray::SUCCESS);
+    EXPECT_STREQ(static_cast<LPCSTR>(pMember->m_sName), "Brannoc");
+    Game()->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH);
+    Party()->UpdateScreen();
+    ASSERT_TRUE(Party()->IsDoneEnabled());
+    Click(Party(), 0, CSCREENPARTY_CONTROL_DONE);
+    ASSERT_EQ(m_pApp->GetActiveScreen(), m_pApp->GetScreen(KESTRA_SCREEN_WORLD)) << Log();
+    ASSERT_NE(Game()->GetVisibleArea(), nullptr);
+    EXPECT_STREQ(static_cast<LPCSTR>(Game()->GetVisibleArea()->m_resRef.GetResRefString()), "AR0100");
 }
 
 TEST_F(SinglePlayerScreenTest, ReturnStartsTheGameOnlyWithNoPopupOpen) {

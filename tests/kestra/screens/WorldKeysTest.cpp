@@ -44,6 +44,38 @@ TEST(WorldKeysScrollTest, TheNumericPadAimsAtTheEightDirections) {
     EXPECT_EQ(pt.y, 19);
 }
 
+// The application reports only the keys of the active screen's list: the
+// world screen had none, so no key of play reached it in the game.
+TEST_F(WorldKeysTest, TheApplicationWatchesTheKeysOfPlay) {
+    ASSERT_EQ(World()->GetNumVirtualKeys(), 92);
+    ASSERT_EQ(World()->GetVirtualKeys(), World()->m_aKeyList);
+    EXPECT_EQ(World()->GetVirtualKeysFlags(), World()->m_aPressedKeys);
+    const struct {
+        int nEntry;
+        BYTE nKey;
+        BYTE nDelay;  // 0: the application's
+        BYTE nRate;
+    } aCases[] = {{0, 27, 255, 0},  {1, '1', 0, 0},   {10, ' ', 255, 0}, {11, 'A', 0, 0},  {27, 'Q', 0, 0},
+                  {36, 'Z', 0, 0},  {37, '0', 0, 0},  {41, 37, 0, 0},    {45, 42, 255, 0}, {48, 96, 255, 0},
+                  {49, 97, 1, 1},   {53, 101, 255, 0}, {57, 105, 1, 1},   {64, 112, 255, 0}, {75, 123, 255, 0},
+                  {76, 44, 255, 0}, {77, 13, 255, 0}, {78, 192, 0, 0},   {88, 191, 0, 0},  {89, 9, 255, 0},
+                  {91, 33, 255, 0}};
+    for (const auto& c : aCases) {
+        SCOPED_TRACE(c.nEntry);
+        CKeyInfo cExpected(c.nKey, c.nDelay, c.nRate);
+        const CKeyInfo& k = World()->m_aKeyList[c.nEntry];
+        EXPECT_EQ(k.m_nKey, c.nKey);
+        EXPECT_EQ(k.m_nRepeatDelay, cExpected.m_nRepeatDelay);
+        EXPECT_EQ(k.m_nRepeatRate, cExpected.m_nRepeatRate);
+    }
+    // Ctrl and Shift reach the screen's own flags, which the keys read.
+    EXPECT_TRUE(World()->CheckSystemKeyCtrl());
+    EXPECT_TRUE(World()->CheckSystemKeyShift());
+    World()->SetSystemKeyShift(TRUE);
+    EXPECT_TRUE(World()->m_bShiftDown);
+    World()->SetSystemKeyShift(FALSE);
+}
+
 TEST_F(WorldKeysTest, ADialogInputWithin600MillisecondsOfTheLastIsIgnored) {
     World()->m_nLastDialogInputTick = 0xFFFFFFFF;
     EXPECT_TRUE(World()->AcceptDialogInput(1000));

@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# Saves and loads a game as a player would: a new single-player game into
+# the start area, a quick save (Q) there, the end of the program; then a
+# second start of the program, the connection screen's Load Game, the
+# saved game's Load on the load screen, and Done on the party screen. The
+# world screen then shows the start area again. Each run of the program
+# ends cleanly on a terminate request.
+set -euo pipefail
+. "$(dirname "$0")/lib/game.sh"
+
+# The world screen's view, once drawn, holds many colours.
+wait_world() {
+  local colours=0
+  for _ in $(seq 1 30); do
+    sleep 1
+    import -window root "$1" 2>/dev/null || continue
+    colours=$(convert "$1" -crop 600x400+100+60 -format '%k' info: 2>/dev/null || echo 0)
+    [ "$colours" -gt 200 ] && return 0
+  done
+  echo "the world screen's view shows $colours colours ($2)"
+  [ -n "${QV_TEST_SHOT:-}" ] && cp "$1" "$QV_TEST_SHOT"
+  cat game.err
+  exit 1
+}
+
+if [ "${1:-}" = "--inner" ]; then
+  game="$2"
+  xclick="$4"
+  cd "$3"
+  game_start "$game" game.out game.err
+  game_new_party
+  wait_world world1.png "the new game"
+  deadline=$((SECONDS + ${GAME_WAIT:-90}))
+  until grep -q "Quick save: saved" game.err; do
+    if [ "$SECONDS" -ge "$deadline" ]; then
+      echo "the quick save did not happen"
+      [ -n "${QV_TEST_SHOT:-}" ] && import -window root "$QV_TEST_SHOT" 2>/dev/null
+      cat game.err
+      exit 1
+    fi
+    "$xclick" Quorvel --keys q || true
+    sleep 1
+  done
+  [ -f mpsave/000000001-Quick-Save/QUORVEL.GAM ] || { echo "no quick save on disk"; find . -name QUORVEL.GAM; exit 1; }
+  game_stop game.err
+  echo "saved"
+
+  # The layouts of 640 x 480 sit at 80, 60 in the window of 800 x 600.
+  LOAD_GAME=(400 328) FIRST_LOAD=(545 133) PARTY_DONE=(634 375)
+  game_start "$game" game.out game.err
+  game_wait_log "Connection screen: first start" game.err "the connection screen did not start"
+  click_until "Load screen: shown in mode 1 with 1 saved games" 1 "the load screen" "${LOAD_GAME[@]}"
+  click_until "Single-player party screen: shown" 1 "the load" "${FIRST_LOAD[@]}"
+  grep -q "Load screen: loaded 000000001-Quick-Save" game.err || { echo "another game was loaded"; cat game.err; exit 1; }
+  click_until "Single-player party screen: the game has started" 1 "the loaded game's start" "${PARTY_DONE[@]}"
+  wait_world world2.png "the loaded game"
+  [ -n "${QV_TEST_SHOT:-}" ] && cp world2.png "$QV_TEST_SHOT"
+  game_stop game.err
+  echo "load ok"
+  exit 0
+fi
+
+game_setup "$1" "$2" $'Full Screen=0\nResolution=800'
+game_xvfb bash "$0" --inner "$1/QvMain" "$work" "$1/tests/qv_xclick"
