@@ -200,7 +200,9 @@ void CGameSprite::RenderPortraitOverlay(CVidMode* pVidMode, const POINT& ptAt, B
     // missing or of a depth that cannot be drawn shows the empty portrait.
     CResRef cName = m_portrait.m_resBitmap.GetResRef();
     if (m_portrait.m_bDoubleSize != bLarge) m_portrait.SetResRef(cName, bLarge);
-    const WORD nBits = cName.IsEmpty() ? 0 : m_portrait.GetBitCount(TRUE);
+    // Nothing of the portrait is held between frames: each read and draw
+    // fetches what it needs.
+    const WORD nBits = cName.IsEmpty() ? 0 : m_portrait.GetBitCount(FALSE);
     if (nBits != 8 && nBits != 24) {
         cName = CResRef("noportsm");
         m_portrait.SetResRef(cName, bLarge);
@@ -227,12 +229,12 @@ void CGameSprite::RenderPortraitOverlay(CVidMode* pVidMode, const POINT& ptAt, B
 
     if (nCurrent < 1) {
         m_portrait.SetTintColor(TINT_DEAD);
-        m_portrait.Render(0, rPicture.left, rPicture.top, rShown, CVIDPAL_IMAGE_TINT | CVIDPAL_GREY, TRUE);
+        m_portrait.Render(0, rPicture.left, rPicture.top, rShown, CVIDPAL_IMAGE_TINT | CVIDPAL_GREY, FALSE);
     } else {
         const DWORD rgbTint =
             m_bFlash ? TINT_FLASH_BASE | static_cast<DWORD>((m_nDamageFlash + 120) & 0xFF) : TINT_SHADE;
         m_portrait.SetTintColor(rgbTint);
-        m_portrait.Render(0, rPicture.left, rPicture.top, rShown, CVIDPAL_IMAGE_TINT, TRUE);
+        m_portrait.Render(0, rPicture.left, rPicture.top, rShown, CVIDPAL_IMAGE_TINT, FALSE);
         RECT rLit = rPicture;
         if (g_bGravityIsDown) {
             rLit.top += nShade;
@@ -242,7 +244,7 @@ void CGameSprite::RenderPortraitOverlay(CVidMode* pVidMode, const POINT& ptAt, B
         RECT rLitShown;
         if (IntersectRect(&rLitShown, &rLit, &rClip)) {
             m_portrait.SetTintColor(TINT_NONE);
-            m_portrait.Render(0, rPicture.left, rPicture.top, rLitShown, CVIDPAL_IMAGE_TINT, TRUE);
+            m_portrait.Render(0, rPicture.left, rPicture.top, rLitShown, CVIDPAL_IMAGE_TINT, FALSE);
         }
     }
 
@@ -279,7 +281,7 @@ void CGameSprite::RenderPortraitOverlay(CVidMode* pVidMode, const POINT& ptAt, B
     // The state icons, in rows from the picture's bottom-left corner up.
     const LONG nIcon = bLarge ? 24 : 12;
     if (!m_portraitIcons.IsEmpty()) {
-        const BYTE nSequences = m_vcPortraitIcons.GetSequenceCount(TRUE);
+        const BYTE nSequences = m_vcPortraitIcons.GetSequenceCount(FALSE);
         LONG x = rPicture.left;
         LONG y = rPicture.bottom - nIcon;
         for (POSITION pos = m_portraitIcons.GetHeadPosition(); pos != nullptr;) {
@@ -305,7 +307,7 @@ void CGameSprite::RenderPortraitOverlay(CVidMode* pVidMode, const POINT& ptAt, B
             s_cNumbers.SetResRef(CResRef("NUMFONT"), bLarge, FALSE);
             s_bBoundLarge = bLarge;
         }
-        const SHORT nLine = s_cNumbers.GetLineHeight(TRUE);
+        const SHORT nLine = s_cNumbers.GetLineHeight(FALSE);
         if (nLine > 0) {
             DWORD rgb = RGB_HP_GREY;
             if (nCurrent > 0 && nMax > 0) {
@@ -327,7 +329,7 @@ void CGameSprite::RenderPortraitOverlay(CVidMode* pVidMode, const POINT& ptAt, B
         }
     }
 
-    if (m_bLevelUpPending && ICON_LEVEL_UP_SEQUENCE < m_vcPortraitIcons.GetSequenceCount(TRUE)) {
+    if (m_bLevelUpPending && ICON_LEVEL_UP_SEQUENCE < m_vcPortraitIcons.GetSequenceCount(FALSE)) {
         m_vcPortraitIcons.SetSequence(ICON_LEVEL_UP_SEQUENCE);
         m_vcPortraitIcons.SetFrame(0);
         m_vcPortraitIcons.RenderOnSurface(0, rPicture.right - nIcon, rPicture.top + nIcon, rShown, nullptr, 0, 0, -1);

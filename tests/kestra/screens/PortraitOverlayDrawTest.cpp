@@ -1,0 +1,69 @@
+// A party member's portrait as the side bar draws it on the sample data:
+// the picture (the empty portrait when the member's own is missing), a
+// state icon over its bottom-left corner and, when asked, the hit points.
+// Nothing of it was drawn: every part read a resource it had never fetched.
+#include "DisplayFixture.h"
+#include "creatures/GameSprite.h"
+#include "objects/GameObjectArray.h"
+
+#include "game/GameOptions.h"
+
+namespace {
+
+class PortraitOverlayDrawTest : public DisplayTest {
+protected:
+    CGameSprite* Member() {
+        CGameSprite* p = new CGameSprite();
+        EXPECT_EQ(m_pApp->GetObjectGame()->m_cObjectArray.Add(&p->m_id, p), CGameObjectArray::SUCCESS);
+        p->SetBaseHitPoints(10);
+        p->m_derivedStats.m_nMaxHitPoints = 10;
+        // As a creature read from its file has them.
+        p->m_vcPortraitIcons.SetResRef(CResRef("STATES"), FALSE, TRUE);
+        return p;
+    }
+    // Pixels of the back surface in a rectangle that are not black.
+    int Lit(const RECT& r) {
+        int n = 0;
+        for (LONG y = r.top; y < r.bottom; y++) {
+            for (LONG x = r.left; x < r.right; x++) n += Pixel(x, y) != 0 ? 1 : 0;
+        }
+        return n;
+    }
+};
+
+TEST_F(PortraitOverlayDrawTest, ThePictureTheIconAndTheHitPointsAreDrawn) {
+    StartGame();
+    CGameSprite* p = Member();
+    const RECT rClip = {0, 0, 640, 480};
+    const POINT pt = {100, 50};
+    // The picture's box: 4 pixels in, 36 by 58; the sample empty portrait
+    // fills its top-left 20 by 30.
+    const RECT rPicture = {104, 54, 124, 84};
+    FillBack(0);
+    p->RenderPortraitOverlay(m_pMode, pt, FALSE, FALSE, rClip, FALSE);
+    EXPECT_EQ(Lit(rPicture), 20 * 30) << "the empty portrait";
+
+    // Icon 6, at the picture's bottom-left corner, 12 by 12.
+    const RECT rIcon = {104, 54 + 58 - 12, 116, 54 + 58};
+    FillBack(0);
+    p->RenderPortraitOverlay(m_pMode, pt, FALSE, FALSE, rClip, FALSE);
+    const int nWithout = Lit(rIcon);
+    p->m_portraitIcons.AddTail(reinterpret_cast<void*>(static_cast<intptr_t>(6)));
+    FillBack(0);
+    p->RenderPortraitOverlay(m_pMode, pt, FALSE, FALSE, rClip, FALSE);
+    EXPECT_GT(Lit(rIcon), nWithout) << "the state icon";
+
+    // The hit points, in the top rows of the picture.
+    const RECT rText = {104, 50, 140, 80};
+    p->m_portraitIcons.RemoveAll();
+    FillBack(0);
+    p->RenderPortraitOverlay(m_pMode, pt, FALSE, FALSE, rClip, FALSE);
+    const int nPlain = Lit(rText);
+    g_bShowCharacterHP = TRUE;
+    FillBack(0);
+    p->RenderPortraitOverlay(m_pMode, pt, FALSE, FALSE, rClip, FALSE);
+    g_bShowCharacterHP = FALSE;
+    EXPECT_NE(Lit(rText), nPlain) << "the hit points";
+}
+
+}  // namespace
