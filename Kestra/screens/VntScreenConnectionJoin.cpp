@@ -55,6 +55,9 @@ void CScreenConnection::StartCommandLineSession() {
 // The main panel
 
 void CScreenConnection::UpdateMainPanel() {
+    CSingleLock lock(m_cUIManager.GetUILock(), TRUE);
+    // Before the layout is loaded there is no panel to refresh yet.
+    if (!m_cUIManager.m_bLoaded) return;
     CUIPanel* pPanel = m_cUIManager.GetPanel(CSCREENCONNECTION_PANEL_MAIN);
     TK_ASSERT_MSG(pPanel != nullptr, "pPanel != NULL");
     if (pPanel == nullptr || g_pKestraTalvik == nullptr) return;
