@@ -62,7 +62,9 @@ protected:
     }
     CVntGame* Game() { return m_pApp->GetObjectGame(); }
     CMultiplayerSettings& Settings() { return Game()->m_cMultiplayerSettings; }
-    CScreenMultiPlayer* Party() { return static_cast<CScreenMultiPlayer*>(m_pApp->GetScreen(KESTRA_SCREEN_MULTIPLAYER)); }
+    CScreenMultiPlayer* Party() {
+        return static_cast<CScreenMultiPlayer*>(m_pApp->GetScreen(KESTRA_SCREEN_MULTIPLAYER));
+    }
     // A sample character in slot 0, created.
     CGameSprite* Put(const char* szName) {
         CGameSprite* p =
@@ -238,8 +240,8 @@ TEST_F(PartySheetTest, TheItemsInSlotOrderWithoutTheFist) {
     CGameSpriteEquipment& e = p->m_equipment;
     ASSERT_NE(e.m_items[CGameSpriteEquipment::SLOT_ARMOR], nullptr) << "the sample wears its plate";
     const std::string sPlate = Text(e.m_items[CGameSpriteEquipment::SLOT_ARMOR]->GetName());
-    for (SHORT nSlot : {CGameSpriteEquipment::SLOT_AMULET, CGameSpriteEquipment::SLOT_FIST,
-                        CGameSpriteEquipment::SLOT_BACKPACK}) {
+    for (SHORT nSlot :
+         {CGameSpriteEquipment::SLOT_AMULET, CGameSpriteEquipment::SLOT_FIST, CGameSpriteEquipment::SLOT_BACKPACK}) {
         delete e.m_items[nSlot];
         e.m_items[nSlot] = nullptr;
     }
