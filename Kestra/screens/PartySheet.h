@@ -1,7 +1,7 @@
 // What the two party screens share: shared access to a party creature,
-// the name and portrait of a slot's character, the character sheet's left
-// column (name, gender, race, alignment, class lines, abilities), and when
-// the party may be taken into the game.
+// the name and portrait of a slot's character, the character sheet's two
+// columns (identity, class lines and abilities; skills, proficiencies,
+// items and spells), and when the party may be taken into the game.
 #pragma once
 
 #include "AfxString.h"
@@ -30,6 +30,13 @@ void PrintPartyClassLevel(CKestraScreen& cScreen, CUIControlTextDisplay* pText, 
                           BYTE nPart);
 // The sheet's left column for the creature.
 void PrintPartySheetLeft(CKestraScreen& cScreen, CUIControlTextDisplay* pLeft, CGameSprite& cSprite);
+// The sheet's right column: the thief skills of the classes that have
+// them, the weapon proficiencies, the items carried and the known wizard
+// and priest spells of the classes that cast them.
+void PrintPartySheetRight(CKestraScreen& cScreen, CUIControlTextDisplay* pRight, CGameSprite& cSprite);
+// One proficiency line, the name and a plus sign a point; none for a value
+// outside 1..19.
+void PrintPartyProficiency(CKestraScreen& cScreen, CUIControlTextDisplay* pText, int nValue, LONG nName);
 
 // Whether a party screen's Done may take the party into the game: in mode
 // 2 (party formation during play) always; in mode 1 when this machine has

@@ -98,6 +98,9 @@ public:
     // TRUE when a TCP/IP provider was found and selected; FALSE after
     // telling the player there is none.
     BOOL SelectTcpIpProtocol();
+    // The main panel's protocol caption and the buttons the chosen
+    // transport and the command line's switches allow.
+    void UpdateMainPanel();
     // Prepares hosting after a start with "+host".
     void StartCommandLineHost();
     // Joins the first session at the command line's address.

@@ -3,8 +3,11 @@
 #include "GameSettings.h"
 #include "KestraTalvik.h"
 #include "WinDebug.h"
+#include "base/TkAssert.h"
 #include "net/TkNetwork.h"
 #include "screens/VntScreenConnection.h"
+#include "screens/displays/DisplayImage.h"
+#include "ui/UIControlButton.h"
 #include "ui/UIControlEdit.h"
 #include "ui/UIPanel.h"
 
@@ -17,6 +20,13 @@ CGameSettings Settings() {
 // Searching an address that was given takes at most this many listings,
 // each waiting the session service's own three seconds: 30 seconds in all.
 const int ADDRESS_LISTINGS = 10;
+
+// The main panel's buttons that the command line's switches and the
+// chosen transport govern.
+const DWORD BUTTON_PROTOCOL = 0;
+const DWORD BUTTON_NEW_GAME = 2;
+const DWORD BUTTON_JOIN = 3;
+const DWORD BUTTON_LOAD = 7;
 
 void SetField(CUIPanel* pPanel, DWORD nControl, const CString& sText) {
     CUIControlEdit* pEdit = pPanel != nullptr ? dynamic_cast<CUIControlEdit*>(pPanel->GetControl(nControl)) : nullptr;
@@ -41,6 +51,67 @@ void CScreenConnection::StartCommandLineSession() {
     }
 }
 
+// ---------------------------------------------------------------------------
+// The main panel
+
+void CScreenConnection::UpdateMainPanel() {
+    CSingleLock lock(m_cUIManager.GetUILock(), TRUE);
+    // Before the layout is loaded there is no panel to refresh yet.
+    if (!m_cUIManager.m_bLoaded) return;
+    CUIPanel* pPanel = m_cUIManager.GetPanel(CSCREENCONNECTION_PANEL_MAIN);
+    TK_ASSERT_MSG(pPanel != nullptr, "pPanel != NULL");
+    if (pPanel == nullptr || g_pKestraTalvik == nullptr) return;
+    CNetwork& cNetwork = g_pKestraTalvik->cNetwork;
+    auto Button = [&](DWORD nID) { return dynamic_cast<CUIControlButton*>(pPanel->GetControl(nID)); };
+    auto Enable = [&](DWORD nID, BOOL bEnabled) {
+        if (CUIControlButton* p = Button(nID)) p->SetEnabled(bEnabled);
+    };
+    int nType = CNetwork::PROVIDER_NONE;
+    CString sProtocol;
+    if (cNetwork.m_nServiceProvider == -1) {
+        sProtocol = FetchString(15413);
+        cNetwork.SelectServiceProvider(0);
+    } else {
+        cNetwork.GetServiceProviderType(cNetwork.m_nServiceProvider, nType);
+        switch (nType) {
+            case CNetwork::PROVIDER_IPX:
+                sProtocol = FetchString(13967);
+                break;
+            case CNetwork::PROVIDER_TCPIP:
+                sProtocol = FetchString(13968);
+                break;
+            case CNetwork::PROVIDER_MODEM:
+                sProtocol = FetchString(13969);
+                break;
+            case CNetwork::PROVIDER_SERIAL:
+                sProtocol = FetchString(13970);
+                break;
+            case CNetwork::PROVIDER_NONE:
+                sProtocol = FetchString(15413);
+                break;
+            default:
+                sProtocol = "ERROR!";
+                break;
+        }
+    }
+    if (CUIControlButton* p = Button(BUTTON_PROTOCOL)) p->SetText(sProtocol);
+    if (nType == CNetwork::PROVIDER_NONE) Enable(BUTTON_JOIN, FALSE);
+    // A session the command line asks for is the only road: the host keeps
+    // its transport and joins nothing, the guest starts no game of its own.
+    if (g_pKestraTalvik->m_bCmdHost) {
+        Enable(BUTTON_PROTOCOL, FALSE);
+        Enable(BUTTON_JOIN, FALSE);
+    } else if (g_pKestraTalvik->m_bCmdConnect) {
+        Enable(BUTTON_PROTOCOL, FALSE);
+        Enable(BUTTON_NEW_GAME, FALSE);
+        Enable(BUTTON_LOAD, FALSE);
+    }
+    // Loading needs the providers listed; so does joining, over a transport.
+    Enable(BUTTON_LOAD, m_bProvidersListed);
+    if (nType != CNetwork::PROVIDER_NONE) Enable(BUTTON_JOIN, m_bProvidersListed);
+    m_cUIManager.InvalidateRect(nullptr);
+}
+
 void CScreenConnection::StartCommandLineJoin() {
     if (g_pKestraTalvik == nullptr) return;
     m_bCommandLineJoin = TRUE;
@@ -56,6 +127,9 @@ void CScreenConnection::StartCommandLineJoin() {
         m_nErrorState = CSCREENCONNECTION_ERROR_JOIN_WAIT;
         m_strErrorText = 20274;
         OpenPopup(CSCREENCONNECTION_PANEL_WAIT);
+        // The notice has no button: nothing is to be clicked until the
+        // session is found and joined.
+        DisplayCommon::ShowPointer(m_pVidMode, FALSE);
     }
     cNetwork.SetIPAddress(sAddress);
     cNetwork.InitializeConnection(TRUE);
@@ -116,6 +190,12 @@ void CScreenConnection::JoinSelectedSession() {
     // A session that is not listed leaves nothing selected, and the join
     // attempt then fails with its message.
     if (!cNetwork.SelectSession(m_nSessionIndex)) cNetwork.ClearSessionSelection();
+    {
+        // The wait is over: the password pop-up or the join's answer is
+        // next, and either takes a click.
+        CSingleLock lock(m_cUIManager.GetUILock(), TRUE);
+        DisplayCommon::ShowPointer(m_pVidMode, TRUE);
+    }
     if (cNetwork.GetSessionPasswordRequired()) {
         CSingleLock lock(m_cUIManager.GetUILock(), TRUE);
         OpenPopup(CSCREENCONNECTION_PANEL_PASSWORD);

@@ -198,7 +198,7 @@ CString CScreenConnection::GetCommandLineAddress() {
 void CScreenConnection::StartCommandLineHost() {
     if (g_pKestraTalvik == nullptr) return;
     if (g_pKestraTalvik->m_bCmdLocation) Settings().WriteText(SETTING_MATCHMAKER_LOCATION, g_pKestraTalvik->m_sCmdLocation);
-    SelectTcpIpProtocol();
+    if (SelectTcpIpProtocol()) UpdateMainPanel();
     m_bAllowInput = TRUE;
 }
 

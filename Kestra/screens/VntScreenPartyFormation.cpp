@@ -409,6 +409,10 @@ void CScreenPartyFormation::PrintClassLevel(CUIControlTextDisplay* pText, CGameS
     PrintPartyClassLevel(*this, pText, cSprite, nClass, nPart);
 }
 
+void CScreenPartyFormation::PrintProficiency(CUIControlTextDisplay* pText, int nValue, LONG nName) {
+    PrintPartyProficiency(*this, pText, nValue, nName);
+}
+
 void CScreenPartyFormation::ShowCharacterSheet(int nSlot) {
     if (!IsCharacterSheetEnabled(nSlot)) return;
     CSingleLock lock(m_cUIManager.GetUILock(), TRUE);
@@ -431,7 +435,9 @@ void CScreenPartyFormation::ResetCharacterSheet() {
     CGameSprite* pSprite = SharePartyCreature(pGame, nId);
     if (pSprite == nullptr) return;
     PrintPartySheetLeft(*this, pLeft, *pSprite);
+    PrintPartySheetRight(*this, pRight, *pSprite);
     ReleasePartyCreature(pGame, nId);
+    for (CUIControlTextDisplay* pText : {pLeft, pRight}) pText->SetTopString(pText->GetStringPosition(0));
 }
 
 // ---------------------------------------------------------------------------

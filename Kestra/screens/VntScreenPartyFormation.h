@@ -120,11 +120,14 @@ public:
     // else asks it to.
     void StartPartyFormation();
     // The character sheet pop-up of a party slot: its left column with the
-    // name, the class lines and the abilities.
+    // name, the class lines and the abilities; its right column with the
+    // skills, proficiencies, items and known spells.
     void ShowCharacterSheet(int nSlot);
     void ResetCharacterSheet();
     void PrintClassLevels(CUIControlTextDisplay* pText, CGameSprite& cSprite);
     void PrintClassLevel(CUIControlTextDisplay* pText, CGameSprite& cSprite, BYTE nClass, BYTE nPart);
+    // A proficiency line: the name and one plus sign a point, for 1..19.
+    void PrintProficiency(CUIControlTextDisplay* pText, int nValue, LONG nName);
     // The classes of a class's sheet lines into pParts (room for three):
     // the new then the former class of a dual class, else the parts of a
     // multi-class or the class itself; none for a class outside 1..18.

@@ -31,7 +31,7 @@ bool DrawPicture(const nlohmann::json& cJson, int nWidth, int nHeight, std::vect
 
 std::vector<uint8_t> CBitmapWriter::WriteBitmap(const SBitmapSource& cSource) {
     uint32_t nColors = 0;
-    if (cSource.nBits != 24) nColors = cSource.nColorsUsed != 0 ? cSource.nColorsUsed : (1u << cSource.nBits);
+    if (cSource.nBits <= 8) nColors = cSource.nColorsUsed != 0 ? cSource.nColorsUsed : (1u << cSource.nBits);
     uint32_t nStride = ((static_cast<uint32_t>(cSource.nWidth) * cSource.nBits + 31) / 32) * 4;
     uint32_t nPixelOffset = 54 + nColors * 4;
     uint32_t nSize = nPixelOffset + nStride * static_cast<uint32_t>(cSource.nHeight);
@@ -56,10 +56,17 @@ std::vector<uint8_t> CBitmapWriter::WriteBitmap(const SBitmapSource& cSource) {
         std::vector<uint8_t> aRow(nStride, 0);
         for (int32_t x = 0; x < cSource.nWidth; x++) {
             uint32_t nValue = cSource.aPixels[static_cast<size_t>(nRow) * cSource.nWidth + x];
-            if (cSource.nBits == 24) {
-                aRow[x * 3 + 0] = static_cast<uint8_t>(nValue);
-                aRow[x * 3 + 1] = static_cast<uint8_t>(nValue >> 8);
-                aRow[x * 3 + 2] = static_cast<uint8_t>(nValue >> 16);
+            if (cSource.nBits == 24 || cSource.nBits == 32) {
+                const int nBytes = cSource.nBits / 8;
+                aRow[x * nBytes + 0] = static_cast<uint8_t>(nValue);
+                aRow[x * nBytes + 1] = static_cast<uint8_t>(nValue >> 8);
+                aRow[x * nBytes + 2] = static_cast<uint8_t>(nValue >> 16);
+            } else if (cSource.nBits == 16) {
+                // Five bits each of red, green and blue, the top bit unused.
+                const uint16_t nPacked = static_cast<uint16_t>((((nValue >> 19) & 0x1F) << 10) |
+                                                               (((nValue >> 11) & 0x1F) << 5) | ((nValue >> 3) & 0x1F));
+                aRow[x * 2 + 0] = static_cast<uint8_t>(nPacked);
+                aRow[x * 2 + 1] = static_cast<uint8_t>(nPacked >> 8);
             } else if (cSource.nBits == 8) {
                 aRow[x] = static_cast<uint8_t>(nValue);
             } else {
@@ -93,8 +100,9 @@ bool CBitmapWriter::BitmapFromJson(const nlohmann::json& cJson, SBitmapSource& c
         cSource.nHeight = cJson.at("height").get<int32_t>();
         cSource.nBits = cJson.value("bits", static_cast<uint16_t>(8));
         cSource.nColorsUsed = cJson.value("colorsUsed", 0u);
-        if (cSource.nBits != 4 && cSource.nBits != 8 && cSource.nBits != 24) {
-            sError = "bits must be 4, 8 or 24";
+        if (cSource.nBits != 4 && cSource.nBits != 8 && cSource.nBits != 16 && cSource.nBits != 24 &&
+            cSource.nBits != 32) {
+            sError = "bits must be 4, 8, 16, 24 or 32";
             return false;
         }
         if (cSource.nWidth <= 0 || cSource.nHeight <= 0) {

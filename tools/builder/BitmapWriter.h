@@ -1,10 +1,11 @@
-// Writes bitmaps (4-, 8- and 24-bit device-independent bitmap files) and
+// Writes bitmaps (4-, 8-, 16-, 24- and 32-bit device-independent bitmap
+// files; 16 bits as five each of red, green and blue) and
 // paletted images ("PLT ") from pictures drawn with simple shapes.
 //
 // Bitmap source (JSON): {"width": 5, "height": 3, "bits": 8,
 //   "palette": [[r, g, b], ...], "colorsUsed": 0, "background": 0,
 //   "shapes": [...]}
-// Colours are palette indices at 4 and 8 bits and [r, g, b] at 24 bits.
+// Colours are palette indices at 4 and 8 bits and [r, g, b] above.
 // "rows" (one string a row, one character a pixel) with a "legend" from
 // characters to colours writes a picture as text; shapes are drawn over it.
 // Rows are written bottom-up, each padded to 4 bytes with zeros.
@@ -30,7 +31,7 @@ struct SBitmapSource {
     // Entries of blue, green, red, 0; written as the colour table (16 entries
     // at 4 bits, 256 at 8 bits, unless colorsUsed says fewer).
     std::vector<uint8_t> aPalette = std::vector<uint8_t>(1024, 0);
-    // One value a pixel, top row first: an index, or 0xRRGGBB at 24 bits.
+    // One value a pixel, top row first: an index, or 0xRRGGBB above 8 bits.
     std::vector<uint32_t> aPixels;
 };
 

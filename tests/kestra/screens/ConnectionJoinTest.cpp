@@ -9,8 +9,10 @@
 #include "GameSettings.h"
 #include "net/TkNetwork.h"
 #include "screens/VntScreenConnection.h"
+#include "ui/UIControlButton.h"
 #include "ui/UIControlEdit.h"
 #include "ui/UIPanel.h"
+#include "ui/VntCursor.h"
 
 namespace {
 
@@ -101,6 +103,16 @@ protected:
         int nError = 0;
         ASSERT_TRUE(m_cHost.CreatePlayer(nError));
     }
+    CUIControlButton* MainButton(DWORD nID) {
+        CUIPanel* pPanel = Screen()->GetManager()->GetPanel(CSCREENCONNECTION_PANEL_MAIN);
+        return pPanel != nullptr ? dynamic_cast<CUIControlButton*>(pPanel->GetControl(nID)) : nullptr;
+    }
+    std::string Caption() {
+        CString s;
+        MainButton(0)->GetText(s);
+        return static_cast<LPCSTR>(s);
+    }
+    BOOL PointerShown() { return m_pApp->m_pCursor != nullptr && m_pApp->m_pCursor->m_bVisible; }
     CNetwork m_cHost;
     HWND m_hWnd = nullptr;
 };
@@ -162,13 +174,17 @@ TEST_F(ConnectionJoinTest, TheCommandLineNamesFillTheHostAndPlayerNameFields) {
 TEST_F(ConnectionJoinTest, AConnectFindsTheSessionAtItsAddressAndAsksForTheName) {
     HostSession();
     Start("+connect 127.0.0.1 +name Ann");
+    ASSERT_NE(m_pApp->m_pCursor, nullptr);
     Screen()->UpdateScreen();
     ASSERT_EQ(Screen()->GetTopPopup(), CSCREENCONNECTION_PANEL_WAIT);
+    EXPECT_FALSE(PointerShown()) << "nothing to click while the session is searched for";
     RunPhase();
     EXPECT_EQ(m_pApp->cNetwork.GetSessionCount(), 1);
+    EXPECT_FALSE(PointerShown());
     RunPhase();
     EXPECT_FALSE(Screen()->m_bConnectPending);
     EXPECT_EQ(Screen()->GetTopPopup(), -1) << "the wait notice goes before the join's answer";
+    EXPECT_TRUE(PointerShown()) << "the pointer comes back with the wait's end";
     ASSERT_TRUE(Screen()->m_bJoinRequested);
     Screen()->RunPendingNetworkCalls();
     Screen()->UpdateScreen();
@@ -181,8 +197,10 @@ TEST_F(ConnectionJoinTest, AConnectFindsTheSessionAtItsAddressAndAsksForTheName)
 // closes back to the menu: no wait notice is left under it.
 TEST_F(ConnectionJoinTest, AConnectThatFindsNothingSaysSoAndLeavesNoWaitNotice) {
     Start("+connect 127.0.0.1");
+    ASSERT_NE(m_pApp->m_pCursor, nullptr);
     Screen()->UpdateScreen();
     ASSERT_EQ(Screen()->GetTopPopup(), CSCREENCONNECTION_PANEL_WAIT);
+    EXPECT_FALSE(PointerShown());
     // The listing found nothing: straight to the join.
     Screen()->m_nConnectPhase = 2;
     RunPhase();
@@ -190,8 +208,75 @@ TEST_F(ConnectionJoinTest, AConnectThatFindsNothingSaysSoAndLeavesNoWaitNotice) 
     Screen()->UpdateScreen();
     EXPECT_EQ(Screen()->GetTopPopup(), CSCREENCONNECTION_PANEL_MESSAGE);
     EXPECT_EQ(Screen()->m_strErrorText, 18986);
+    EXPECT_TRUE(PointerShown()) << "the message's button can be clicked";
     Screen()->OnErrorButtonClick(0);
     EXPECT_EQ(Screen()->GetTopPopup(), -1);
+}
+
+// The host switch refreshes the main panel once TCP/IP is chosen: the
+// protocol button names it and is off (the command line chose it), join
+// comes back on over the transport once the providers are listed, and new
+// game and load stay on.
+TEST_F(ConnectionJoinTest, TheHostSwitchShowsItsTransportAndKeepsTheProtocolFixed) {
+    Start("+host Keep +hostname Camp +name Hal");
+    for (DWORD nID : {0u, 2u, 3u, 7u}) {
+        ASSERT_NE(MainButton(nID), nullptr) << nID;
+        MainButton(nID)->SetEnabled(TRUE);
+    }
+    MainButton(0)->SetText("(before)");
+    Screen()->UpdateScreen();
+    EXPECT_EQ(SelectedType(), CNetwork::PROVIDER_TCPIP);
+    EXPECT_EQ(Caption(), std::string(static_cast<LPCSTR>(FetchString(13968))));
+    EXPECT_FALSE(MainButton(0)->m_bEnabled);
+    EXPECT_TRUE(MainButton(2)->m_bEnabled);
+    EXPECT_TRUE(MainButton(3)->m_bEnabled);
+    EXPECT_TRUE(MainButton(7)->m_bEnabled);
+}
+
+// The panel's own rules, by transport and switch: without a transport join
+// is off; with the providers not yet listed load and join are off too.
+TEST_F(ConnectionJoinTest, TheMainPanelFollowsTheTransportAndTheSwitches) {
+    struct Case {
+        const char* szCommandLine;
+        int nProvider;  // -1 none selected, 0 single play, else TCP/IP
+        BOOL bListed;
+        LONG nCaption;
+        BOOL bProtocol, bNewGame, bJoin, bLoad;
+    };
+    const Case aCases[] = {
+        {"", 0, TRUE, 15413, TRUE, TRUE, FALSE, TRUE},
+        {"", -1, TRUE, 15413, TRUE, TRUE, FALSE, TRUE},
+        {"", 1, TRUE, 13968, TRUE, TRUE, TRUE, TRUE},
+        {"", 1, FALSE, 13968, TRUE, TRUE, FALSE, FALSE},
+        {"+host Keep", 0, TRUE, 15413, FALSE, TRUE, FALSE, TRUE},
+        {"+connect 127.0.0.1", 1, TRUE, 13968, FALSE, FALSE, TRUE, TRUE},
+        {"+connect 127.0.0.1", 1, FALSE, 13968, FALSE, FALSE, FALSE, FALSE},
+    };
+    for (const Case& c : aCases) {
+        SCOPED_TRACE(testing::Message() << "\"" << c.szCommandLine << "\" provider " << c.nProvider << " listed "
+                                        << c.bListed);
+        Start(c.szCommandLine);
+        Screen()->m_bCommandLineDue = FALSE;
+        if (c.nProvider == 0) m_pApp->cNetwork.SelectServiceProvider(0);
+        if (c.nProvider > 0) {
+            for (int i = 0; i < m_pApp->cNetwork.GetServiceProviderCount(); i++) {
+                int nType = 0;
+                if (m_pApp->cNetwork.GetServiceProviderType(i, nType) && nType == CNetwork::PROVIDER_TCPIP) {
+                    m_pApp->cNetwork.SelectServiceProvider(i);
+                }
+            }
+            ASSERT_EQ(SelectedType(), CNetwork::PROVIDER_TCPIP);
+        }
+        Screen()->m_bProvidersListed = c.bListed;
+        for (DWORD nID : {0u, 2u, 3u, 7u}) MainButton(nID)->SetEnabled(TRUE);
+        Screen()->UpdateMainPanel();
+        EXPECT_EQ(Caption(), std::string(static_cast<LPCSTR>(FetchString(c.nCaption))));
+        if (c.nProvider == -1) EXPECT_EQ(m_pApp->cNetwork.m_nServiceProvider, 0) << "single play is chosen";
+        EXPECT_EQ(MainButton(0)->m_bEnabled, c.bProtocol);
+        EXPECT_EQ(MainButton(2)->m_bEnabled, c.bNewGame);
+        EXPECT_EQ(MainButton(3)->m_bEnabled, c.bJoin);
+        EXPECT_EQ(MainButton(7)->m_bEnabled, c.bLoad);
+    }
 }
 
 }  // namespace

@@ -384,8 +384,9 @@ TEST_F(MultiPlayerScreenTest, TheJoinedPlayersNameIsRefusedWithItsReasonOrLeadsT
 namespace {
 
 // A slot's portrait sits 4 pixels into its button; a name with no picture
-// behind it shows the small stand-in "NOPORTSM" (grey inside a dark frame),
-// and an empty name leaves the button bare.
+// behind it, or a picture of 16 or 32 bits, shows the small stand-in
+// "NOPORTSM" (grey inside a dark frame), and an empty name leaves the
+// button bare.
 TEST_F(MultiPlayerScreenTest, APortraitWithoutItsPictureShowsTheStandIn) {
     OpenSession(0);
     CUIPanel* pMain = Party()->GetManager()->GetPanel(CSCREENPARTY_PANEL_MAIN);
@@ -397,7 +398,16 @@ TEST_F(MultiPlayerScreenTest, APortraitWithoutItsPictureShowsTheStandIn) {
         const char* szName;
         BOOL bStandIn;
     };
-    const Case aCases[] = {{"QVNOPICT", TRUE}, {"", FALSE}};
+    // The two deep pictures are red all over: a 16- or 32-bit picture is
+    // not drawn as itself.
+    const Case aCases[] = {{"QVNOPICT", TRUE}, {"", FALSE}, {"QVDEEP16", TRUE}, {"QVDEEP32", TRUE}};
+    for (const char* szDeep : {"QVDEEP16", "QVDEEP32"}) {
+        // The file is there, of its depth: the stand-in is not for a
+        // missing picture.
+        const std::string sFile = ReadFile(std::string("override/") + szDeep + ".BMP");
+        ASSERT_GE(sFile.size(), 30u) << szDeep;
+        EXPECT_EQ(static_cast<unsigned char>(sFile[28]), std::string(szDeep).substr(6) == "16" ? 16 : 32) << szDeep;
+    }
     for (const Case& c : aCases) {
         SCOPED_TRACE(c.szName);
         pPortrait->SetActive(TRUE);
