@@ -272,6 +272,11 @@ void CScreenConnection::OpenPopup(DWORD nPanel) {
         ResetErrorPanel(pPanel);
     } else if (nPanel == CSCREENCONNECTION_PANEL_VERSION) {
         ResetVersionPopup(pPanel);
+    } else if (nPanel == CSCREENCONNECTION_PANEL_PROTOCOL) {
+        ResetProtocolPopup();
+        UpdateProtocolPopup();
+    } else if (nPanel == CSCREENCONNECTION_PANEL_TCPIP) {
+        ResetTcpIpPopup();
     } else {
         FillFieldsFromCommandLine(pPanel);
     }
@@ -309,6 +314,18 @@ void CScreenConnection::OnDonePopup() {
     }
     if (nTop == CSCREENCONNECTION_PANEL_PLAYER_NAME) {
         OnJoinPlayerNameDone();
+        return;
+    }
+    if (nTop == CSCREENCONNECTION_PANEL_PROTOCOL) {
+        OnProtocolDone();
+        return;
+    }
+    if (nTop == CSCREENCONNECTION_PANEL_TCPIP) {
+        OnTcpIpJoinDone();
+        return;
+    }
+    if (nTop == CSCREENCONNECTION_PANEL_PASSWORD) {
+        OnJoinPasswordDone();
         return;
     }
     if (nTop == CSCREENCONNECTION_PANEL_WAIT || nTop == CSCREENCONNECTION_PANEL_MESSAGE ||
@@ -359,6 +376,11 @@ void CScreenConnection::OnErrorButtonClick(int nButton) {
             DropFocus();
             m_bQuitConfirmed = TRUE;
         }
+        return;
+    }
+    if (m_nErrorState == CSCREENCONNECTION_ERROR_JOIN_QUESTION) {
+        ClosePopup();
+        if (nButton == 0) ContinueJoin();
         return;
     }
     // The other messages only close.

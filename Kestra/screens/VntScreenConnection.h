@@ -10,7 +10,10 @@
 
 #define CSCREENCONNECTION_PANEL_MAIN 0
 #define CSCREENCONNECTION_PANEL_PROTOCOL 1
+#define CSCREENCONNECTION_PANEL_TCPIP 5
 #define CSCREENCONNECTION_PANEL_PASSWORD 7
+#define CSCREENCONNECTION_PANEL_SESSIONS 11
+#define CSCREENCONNECTION_PANEL_PHONE 12
 #define CSCREENCONNECTION_PANEL_PLAYER_NAME 8
 #define CSCREENCONNECTION_PANEL_HOST 6
 #define CSCREENCONNECTION_PANEL_WAIT 19
@@ -26,6 +29,8 @@
 #define CSCREENCONNECTION_ERROR_FAILED 1
 #define CSCREENCONNECTION_ERROR_MESSAGE 2
 #define CSCREENCONNECTION_ERROR_NO_TCPIP 6
+#define CSCREENCONNECTION_ERROR_JOIN_QUESTION 7
+#define CSCREENCONNECTION_ERROR_BAD_ADDRESS 8
 #define CSCREENCONNECTION_ERROR_QUIT 9
 // The wait notice while sessions are searched for a join.
 #define CSCREENCONNECTION_ERROR_JOIN_WAIT 4
@@ -116,6 +121,21 @@ public:
     // Selects m_nSessionIndex and joins it, through the password pop-up
     // when the session asks for one.
     void JoinSelectedSession();
+    // The menu's roads into a session: the transport, the join question
+    // and what the transport asks next, the address and the password.
+    void ResetProtocolPopup();
+    void UpdateProtocolPopup();
+    void OnProtocolToggle(DWORD nToggle);
+    void OnProtocolDone();
+    void AskToJoin();
+    void ContinueJoin();
+    void ResetTcpIpPopup();
+    BOOL IsJoinDoneEnabled(DWORD nPanel);
+    void OnTcpIpJoinDone();
+    void OnJoinPasswordDone();
+    // The address the session is looked for at, typed or from the command
+    // line: a host still starting there is asked again.
+    CString m_sJoinAddress;
     // The "+connect" address without its surrounding blanks.
     static CString GetCommandLineAddress();
     // ---- Joining ----

@@ -131,6 +131,7 @@ void CScreenConnection::StartCommandLineJoin() {
         // session is found and joined.
         DisplayCommon::ShowPointer(m_pVidMode, FALSE);
     }
+    m_sJoinAddress = sAddress;
     cNetwork.SetIPAddress(sAddress);
     cNetwork.InitializeConnection(TRUE);
     Settings().WriteText(SETTING_TCPIP_ADDRESS, sAddress);
@@ -161,7 +162,7 @@ void CScreenConnection::RunFindSessions(BYTE nPhase) {
         if (cNetwork.GetConnectionInitialized()) {
             // A given address may be a host still starting: it is asked
             // again, within a bound, until it lists a session.
-            const BOOL bAddress = nType == CNetwork::PROVIDER_TCPIP && !GetCommandLineAddress().IsEmpty();
+            const BOOL bAddress = nType == CNetwork::PROVIDER_TCPIP && !m_sJoinAddress.IsEmpty();
             const int nListings = bAddress ? ADDRESS_LISTINGS : 1;
             for (int i = 0; i < nListings; i++) {
                 cNetwork.EnumerateSessions(FALSE, FALSE);

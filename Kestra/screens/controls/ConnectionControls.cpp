@@ -88,6 +88,12 @@ void CUIControlButtonConnectionNewGame::OnLButtonClick(int /*x*/, int /*y*/) {
 CUIControlButtonConnectionJoinGame::CUIControlButtonConnectionJoinGame(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord)
     : CUIControlButtonConnection(pPanel, pRecord, 13964) {}
 
+void CUIControlButtonConnectionJoinGame::OnLButtonClick(int /*x*/, int /*y*/) {
+    CScreenConnection* pScreen = GetScreen();
+    if (pScreen == nullptr || !pScreen->CheckNetworkCache()) return;
+    pScreen->AskToJoin();
+}
+
 CUIControlButtonConnectionLoadGame::CUIControlButtonConnectionLoadGame(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord)
     : CUIControlButtonConnection(pPanel, pRecord, 13729) {}
 
@@ -132,6 +138,13 @@ void CUIControlButtonConnectionPopup::OnLButtonClick(int /*x*/, int /*y*/) {
 
 CUIControlButtonConnectionProtocol::CUIControlButtonConnectionProtocol(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord)
     : CUIControlButtonConnectionToggle(pPanel, pRecord, ProtocolCaption(pRecord->m_nID)) {}
+
+// The click records the choice; the pop-up's refresh shows it.
+void CUIControlButtonConnectionProtocol::OnLButtonClick(int /*x*/, int /*y*/) {
+    CUIManager* pManager = GetManager();
+    auto* pScreen = pManager != nullptr ? dynamic_cast<CScreenConnection*>(pManager->m_pScreen) : nullptr;
+    if (pScreen != nullptr) pScreen->OnProtocolToggle(m_nID);
+}
 
 CUIControlButtonConnectionSettings::CUIControlButtonConnectionSettings(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord)
     : CUIControlButtonConnection(pPanel, pRecord, 17385) {}

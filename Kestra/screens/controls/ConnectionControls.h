@@ -45,6 +45,7 @@ public:
 class CUIControlButtonConnectionJoinGame : public CUIControlButtonConnection {
 public:
     CUIControlButtonConnectionJoinGame(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord);
+    void OnLButtonClick(int x, int y) override;
 };
 class CUIControlButtonConnectionLoadGame : public CUIControlButtonConnection {
 public:
@@ -80,6 +81,7 @@ public:
 class CUIControlButtonConnectionProtocol : public CUIControlButtonConnectionToggle {
 public:
     CUIControlButtonConnectionProtocol(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord);
+    void OnLButtonClick(int x, int y) override;
 };
 class CUIControlButtonConnectionSettings : public CUIControlButtonConnection {
 public:

@@ -11,6 +11,7 @@
 #include "screens/VntScreenConnection.h"
 #include "ui/UIControlButton.h"
 #include "ui/UIControlEdit.h"
+#include "ui/UIManager.h"
 #include "ui/UIPanel.h"
 #include "ui/VntCursor.h"
 
@@ -193,6 +194,65 @@ TEST_F(ConnectionJoinTest, AConnectFindsTheSessionAtItsAddressAndAsksForTheName)
     EXPECT_STREQ(static_cast<LPCSTR>(Field(CSCREENCONNECTION_PANEL_PLAYER_NAME, 5)), "Ann");
 }
 
+// A player joins from the menu: the protocol pop-up's TCP/IP and Done,
+// the main panel's Join and its question, the address typed into the
+// TCP/IP pop-up; the session is found there and the name is asked. None of
+// these buttons did anything but close their pop-up.
+TEST_F(ConnectionJoinTest, TheMenuChoosesTcpIpAndJoinsTheSessionAtTheTypedAddress) {
+    HostSession();
+    Start("");
+    Screen()->UpdateScreen();
+    CUIManager* pManager = Screen()->GetManager();
+    auto Control = [&](DWORD nPanel, DWORD nID) {
+        CUIPanel* pPanel = pManager->GetPanel(nPanel);
+        return pPanel != nullptr ? pPanel->GetControl(nID) : nullptr;
+    };
+    auto Click = [&](DWORD nPanel, DWORD nID) {
+        auto* p = dynamic_cast<CUIControlButton*>(Control(nPanel, nID));
+        ASSERT_NE(p, nullptr) << nPanel << "/" << nID;
+        p->OnLButtonClick(0, 0);
+    };
+    Click(CSCREENCONNECTION_PANEL_MAIN, 0);
+    ASSERT_EQ(Screen()->GetTopPopup(), CSCREENCONNECTION_PANEL_PROTOCOL);
+    Click(CSCREENCONNECTION_PANEL_PROTOCOL, 1);
+    EXPECT_EQ(Screen()->m_nProtocol, CSCREENCONNECTION_PROTOCOL_TCPIP);
+    EXPECT_TRUE(dynamic_cast<CUIControlButtonToggle*>(Control(CSCREENCONNECTION_PANEL_PROTOCOL, 1))->m_bSelected);
+    EXPECT_FALSE(dynamic_cast<CUIControlButtonToggle*>(Control(CSCREENCONNECTION_PANEL_PROTOCOL, 10))->m_bSelected);
+    Click(CSCREENCONNECTION_PANEL_PROTOCOL, 6);
+    EXPECT_EQ(Screen()->GetTopPopup(), -1);
+    EXPECT_EQ(SelectedType(), CNetwork::PROVIDER_TCPIP);
+    EXPECT_STREQ(static_cast<LPCSTR>(Settings().ReadText(SETTING_LAST_PROTOCOL_USED)), "2");
+    EXPECT_EQ(Caption(), static_cast<LPCSTR>(FetchString(13968))) << "the main panel names the transport";
+
+    Click(CSCREENCONNECTION_PANEL_MAIN, 3);
+    ASSERT_EQ(Screen()->GetTopPopup(), CSCREENCONNECTION_PANEL_QUESTION);
+    EXPECT_EQ(Screen()->m_strErrorText, 20624);
+    Screen()->OnErrorButtonClick(0);
+    ASSERT_EQ(Screen()->GetTopPopup(), CSCREENCONNECTION_PANEL_TCPIP);
+    auto* pAddress = dynamic_cast<CUIControlEdit*>(Control(CSCREENCONNECTION_PANEL_TCPIP, 1));
+    ASSERT_NE(pAddress, nullptr);
+    // Not an address: said so, and the pop-up stays under the message.
+    pAddress->SetText("127.0.0");
+    Click(CSCREENCONNECTION_PANEL_TCPIP, 3);
+    ASSERT_EQ(Screen()->GetTopPopup(), CSCREENCONNECTION_PANEL_MESSAGE);
+    EXPECT_EQ(Screen()->m_strErrorText, 20681);
+    Screen()->OnErrorButtonClick(0);
+    ASSERT_EQ(Screen()->GetTopPopup(), CSCREENCONNECTION_PANEL_TCPIP);
+
+    pAddress->SetText(" 127.0.0.1 ");
+    Click(CSCREENCONNECTION_PANEL_TCPIP, 3);
+    ASSERT_EQ(Screen()->GetTopPopup(), CSCREENCONNECTION_PANEL_WAIT);
+    EXPECT_STREQ(static_cast<LPCSTR>(Settings().ReadText(SETTING_TCPIP_ADDRESS)), "127.0.0.1");
+    RunPhase();
+    EXPECT_EQ(m_pApp->cNetwork.GetSessionCount(), 1);
+    RunPhase();
+    ASSERT_TRUE(Screen()->m_bJoinRequested);
+    Screen()->RunPendingNetworkCalls();
+    Screen()->UpdateScreen();
+    EXPECT_TRUE(m_pApp->cNetwork.GetSessionOpen());
+    EXPECT_EQ(Screen()->GetTopPopup(), CSCREENCONNECTION_PANEL_PLAYER_NAME);
+}
+
 // With no session found the join fails with its message, which its button
 // closes back to the menu: no wait notice is left under it.
 TEST_F(ConnectionJoinTest, AConnectThatFindsNothingSaysSoAndLeavesNoWaitNotice) {
@@ -271,7 +331,9 @@ TEST_F(ConnectionJoinTest, TheMainPanelFollowsTheTransportAndTheSwitches) {
         for (DWORD nID : {0u, 2u, 3u, 7u}) MainButton(nID)->SetEnabled(TRUE);
         Screen()->UpdateMainPanel();
         EXPECT_EQ(Caption(), std::string(static_cast<LPCSTR>(FetchString(c.nCaption))));
-        if (c.nProvider == -1) EXPECT_EQ(m_pApp->cNetwork.m_nServiceProvider, 0) << "single play is chosen";
+        if (c.nProvider == -1) {
+            EXPECT_EQ(m_pApp->cNetwork.m_nServiceProvider, 0) << "single play is chosen";
+        }
         EXPECT_EQ(MainButton(0)->m_bEnabled, c.bProtocol);
         EXPECT_EQ(MainButton(2)->m_bEnabled, c.bNewGame);
         EXPECT_EQ(MainButton(3)->m_bEnabled, c.bJoin);
