@@ -168,7 +168,7 @@ void CKestraTalvik::LoadMusicList() {
         pChannel->SetMaxVolume(m_cMusicList.m_anChannelVolume[c]);
     }
     CScreenChapter* pChapter = static_cast<CScreenChapter*>(m_pScreens[KESTRA_SCREEN_CHAPTER]);
-    if (pChapter != nullptr && GetActiveScreen() == pChapter) pChapter->RestartNarration();
+    if (pChapter != nullptr && GetActiveScreen() == pChapter) pChapter->ReplayText();
     cMusic.Release();
 }
 

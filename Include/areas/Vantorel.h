@@ -198,6 +198,11 @@ public:
     void SetNight();
     void DawnStep(BYTE nLevel, BOOL bAllowMovie);
     void DuskStep(BYTE nLevel, BOOL bAllowMovie);
+    // The host of a session whose party is somewhere with long nights plays
+    // the sunrise or sunset for everybody once per change, even from an
+    // area without day and night.
+    void PlaySunriseOnce(BYTE nLevel);
+    void PlaySunsetOnce(BYTE nLevel);
     void OnDawnApproaching() {}
     void OnDuskApproaching() {}
     void SetWeather(DWORD rgbTint, WORD nType, WORD nStrength, WORD nLightningLevel);

@@ -25,6 +25,7 @@
 #include "WinSync.h"
 #include "WinTypes.h"
 #include "messages/ChatBuffer.h"
+#include "res/TkResRef.h"
 
 class CGameSettings;
 class CAreaNoteBody;
@@ -544,6 +545,22 @@ public:
     BOOL m_bRestRequestTimed = FALSE;
     DWORD m_nLastRestRequest = 0;
     BOOL OnRestRequest(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
+    // The chapter: a client asks the host ('J''r'), the host announces it
+    // to every player ('J''a'); bodies are the chapter byte, the name's
+    // length (at most 8) and the name. FALSE when nothing was sent.
+    BOOL RequestChapter(BYTE nChapter, const CResRef& cText);
+    BOOL SendChapter(BYTE nChapter, const CResRef& cText);
+    // Host: the chapter text is done, every other player's closes ('C' 98).
+    BOOL SendChapterDone();
+    // Reads a chapter body; FALSE for a size that does not match its name's
+    // length or a name over 8 characters.
+    static BOOL ReadChapterBody(const BYTE* pPacket, DWORD nSize, BYTE& nChapter, CResRef& cText);
+    // A movie: a client asks the host ('N''R'), the host plays it for all
+    // ('N''A'); the body is the name's length (at most 8) and the name.
+    BOOL RequestMovie(const CResRef& cName);
+    BOOL SendMovie(const CResRef& cName);
+    // FALSE for a size that does not match the length or a name over 8.
+    static BOOL ReadMovieBody(const BYTE* pPacket, DWORD nSize, CResRef& cName);
     BOOL OnScriptSyncPassed(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
     BOOL OnScriptSyncRequest(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
     BOOL OnAreaTransition(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);

@@ -16,6 +16,7 @@
 #include "areas/Weather.h"
 #include "game/VntGame.h"
 #include "net/TkNetwork.h"
+#include "screens/VntScreenWorld.h"
 #include "video/TkVidFont.h"
 #include "video/TkVidMode.h"
 #include "video/TkVidPrim3d.h"
@@ -100,16 +101,62 @@ void CVantorel::SetNight() {
     m_rgbAmbient = RGB_AMBIENT_NIGHT;
 }
 
-// The sunrise and sunset movies belong to the world screen; until it plays
-// them the light switches at once, as it does when a movie may not play.
-void CVantorel::DawnStep(BYTE nLevel, BOOL /*bAllowMovie*/) {
+namespace {
+
+// The sunrise or sunset through the world screen, when movies may play and
+// the world screen shows; TRUE when the world screen took it (it then
+// switches the light after the movie, or the host's word does on a client).
+BOOL StartTwilightMovie(const char* szMovie, BOOL bAllowMovie) {
+    if (!bAllowMovie || g_pKestraTalvik == nullptr) return FALSE;
+    CScreenWorld* pWorld = g_pKestraTalvik->GetScreenWorld();
+    if (pWorld == nullptr || g_pKestraTalvik->GetActiveScreen() != pWorld) return FALSE;
+    pWorld->PlayMovie(CResRef(szMovie), FALSE);
+    return TRUE;
+}
+
+// A hosted session with some loaded area of long nights.
+BOOL HostWithLongNights() {
+    if (g_pKestraTalvik == nullptr || !g_pKestraTalvik->cNetwork.GetSessionOpen() ||
+        !g_pKestraTalvik->cNetwork.GetSessionHosting()) {
+        return FALSE;
+    }
+    CVntGame* pGame = g_pKestraTalvik->GetObjectGame();
+    if (pGame == nullptr) return FALSE;
+    for (CGameArea* pArea : pGame->m_gameAreas) {
+        if (pArea != nullptr && pArea->m_bLoaded &&
+            (pArea->m_cVantorel.m_wAreaType & CVantorel::AREA_TYPE_EXTENDED_NIGHT) != 0) {
+            return TRUE;
+        }
+    }
+    return FALSE;
+}
+
+}  // namespace
+
+void CVantorel::PlaySunriseOnce(BYTE nLevel) {
+    if (nLevel < 128 || m_bMoviePlayed) return;
+    if (g_pKestraTalvik != nullptr && g_pKestraTalvik->GetScreenWorld() != nullptr) {
+        g_pKestraTalvik->GetScreenWorld()->PlayMovie(CResRef("KFSUNRIS"), FALSE);
+    }
+    m_bMoviePlayed = TRUE;
+}
+
+void CVantorel::PlaySunsetOnce(BYTE nLevel) {
+    if (nLevel >= 128 || m_bMoviePlayed) return;
+    if (g_pKestraTalvik != nullptr && g_pKestraTalvik->GetScreenWorld() != nullptr) {
+        g_pKestraTalvik->GetScreenWorld()->PlayMovie(CResRef("KFSUNSET"), FALSE);
+    }
+    m_bMoviePlayed = TRUE;
+}
+
+void CVantorel::DawnStep(BYTE nLevel, BOOL bAllowMovie) {
     if ((m_wAreaType & AREA_TYPE_DAYNIGHT) == 0) {
-        if (nLevel >= 128) m_bMoviePlayed = TRUE;
+        if (HostWithLongNights()) PlaySunriseOnce(nLevel);
         return;
     }
     const BOOL bExtended = (m_wAreaType & AREA_TYPE_EXTENDED_NIGHT) != 0;
     if (nLevel >= 128) {
-        if (bExtended && m_nLightState != LIGHT_DAY) SetDay();
+        if (bExtended && m_nLightState != LIGHT_DAY && !StartTwilightMovie("KFSUNRIS", bAllowMovie)) SetDay();
         const LONG t = 2 * nLevel - 256;
         m_rgbDayNight = LerpColor(RGB_DAWN, RGB_WHITE, t);
         m_rgbAmbient = LerpColor(RGB_AMBIENT_TWILIGHT, RGB_AMBIENT_DAY, t);
@@ -122,9 +169,9 @@ void CVantorel::DawnStep(BYTE nLevel, BOOL /*bAllowMovie*/) {
     m_nDaylight = nLevel;
 }
 
-void CVantorel::DuskStep(BYTE nLevel, BOOL /*bAllowMovie*/) {
+void CVantorel::DuskStep(BYTE nLevel, BOOL bAllowMovie) {
     if ((m_wAreaType & AREA_TYPE_DAYNIGHT) == 0) {
-        if (nLevel < 128) m_bMoviePlayed = TRUE;
+        if (HostWithLongNights()) PlaySunsetOnce(nLevel);
         return;
     }
     const BOOL bExtended = (m_wAreaType & AREA_TYPE_EXTENDED_NIGHT) != 0;
@@ -134,7 +181,7 @@ void CVantorel::DuskStep(BYTE nLevel, BOOL /*bAllowMovie*/) {
         m_rgbDayNight = LerpColor(RGB_DUSK, RGB_WHITE, t);
         m_rgbAmbient = LerpColor(RGB_AMBIENT_TWILIGHT, RGB_AMBIENT_DAY, t);
     } else {
-        if (bExtended && m_nLightState != LIGHT_NIGHT) SetNight();
+        if (bExtended && m_nLightState != LIGHT_NIGHT && !StartTwilightMovie("KFSUNSET", bAllowMovie)) SetNight();
         const LONG t = 2 * nLevel;
         m_rgbDayNight = LerpColor(RGB_NIGHT, RGB_DUSK, t);
         m_rgbAmbient = LerpColor(RGB_AMBIENT_NIGHT, RGB_AMBIENT_TWILIGHT, t);

@@ -9,10 +9,6 @@
     BOOL CKestraMessage::name(SHORT /*nPlayerSlot*/, const BYTE* /*pPacket*/, DWORD /*nSize*/) { return FALSE; }
 
 QV_LATER_HANDLER(OnItemSwapRequest)
-QV_LATER_HANDLER(OnChapter)
-QV_LATER_HANDLER(OnChapterRequest)
-QV_LATER_HANDLER(OnMovie)
-QV_LATER_HANDLER(OnMovieRequest)
 QV_LATER_HANDLER(OnObjectAdd)
 QV_LATER_HANDLER(OnCharacterEffectsRequest)
 QV_LATER_HANDLER(OnCharacterUpdateRequest)

@@ -7,6 +7,7 @@
 #include "messages/MessageArea.h"
 #include "messages/MessageBaseActions.h"
 #include "messages/MessageCreatureLink.h"
+#include "messages/MessageChapterDone.h"
 #include "messages/MessageCutScene.h"
 #include "messages/MessageDestroySlotItem.h"
 #include "messages/MessageSetInventory.h"
@@ -71,6 +72,8 @@ CMessage* CMessage::CreateFromSubType(BYTE nSubType) {
             return new CMessageChangeReputation();
         case 74:
             return new CMessageStartTextScreen();
+        case 98:
+            return new CMessageChapterDone();
         case 21:
             return new CMessageEnterDialogState();
         case 22:

@@ -13,6 +13,7 @@
 #include "objects/GameObjectArray.h"
 #include "res/TkResRef.h"
 #include "res/TkResTypes.h"
+#include "messages/KestraMessage.h"
 #include "screens/VntScreenChapter.h"
 #include "script/Variable.h"
 #include "script/VariableHash.h"
@@ -46,10 +47,11 @@ SHORT CGameAIBase::AdvanceChapter() {
     CVariable* pVariable = pGame->GetVariables()->FindKey(CHAPTER_VARIABLE);
     LONG nChapter = m_currAction.m_nParam1;
     if (nChapter == -1) nChapter = pVariable != nullptr ? pVariable->m_nValue + 1 : 1;
-    // A client asks the host, who changes the chapter for everyone; the
-    // request travels with the multiplayer messages, which do not carry it
-    // yet, so a client changes nothing here.
-    if (IsClient()) return ACTION_DONE;
+    // A client asks the host, who changes the chapter for everyone.
+    if (IsClient()) {
+        g_pKestraTalvik->GetKestraMessage()->RequestChapter(static_cast<BYTE>(nChapter), CResRef(CHAPTER_TEXTS));
+        return ACTION_DONE;
+    }
     // The variable is not made here: without it the chapter is not kept.
     if (pVariable != nullptr) pVariable->m_nValue = static_cast<BYTE>(nChapter);
     const CResRef cTexts(CHAPTER_TEXTS);

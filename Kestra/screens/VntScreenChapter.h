@@ -13,6 +13,8 @@
 #include "TkScreen.h"
 #include "res/TkResRef.h"
 #include "screens/VntScreen.h"
+#include "sound/TkSound.h"
+#include "video/TkVidFont.h"
 
 class CRuleTablesStrRefList;
 class CUIControlTextDisplay;
@@ -33,12 +35,36 @@ public:
     static constexpr DWORD MIN_MS_PER_LINE = 833;
     // A text that has gone ends the screen by itself this long after.
     static constexpr DWORD END_DELAY = 2000;
+    // Updates after activation before the screen's song starts; the songs
+    // of odd chapters, of the others and of dreams and named texts.
+    static constexpr LONG MUSIC_DELAY = 10;
+    static constexpr int SONG_CHAPTER_ODD = 42;
+    static constexpr int SONG_CHAPTER = 41;
+    static constexpr int SONG_TEXT = 5;
+    static constexpr int SONG_TRANSITION = 5;
+    // The host's poll while the players finish a store-bound text.
+    static constexpr DWORD SIGNAL_POLL_MS = 60;
 
     CScreenChapter();
     ~CScreenChapter() override;
 
     void OnThreadsStarted() override;
     void OnApplicationShutDown() override;
+    void OnGameStarted() override;
+    // Fonts, cursor and music; the host of a network game pauses or resumes
+    // with the window's focus.
+    void OnActivated() override;
+    void OnDeactivated() override;
+    void OnMouseMove(int x, int y) override { m_cUIManager.OnMouseMove(x, y); }
+    void OnLButtonDblClk(int x, int y) override { m_cUIManager.OnLButtonDblClk(x, y); }
+    void OnLButtonDown(int x, int y) override;
+    void OnLButtonUp(int x, int y) override;
+    void OnRButtonDown(int x, int y) override;
+    void OnRButtonUp(int x, int y) override;
+    BOOL CheckMouseMove() override { return TRUE; }
+    BOOL CheckMouseLButton() override { return TRUE; }
+    BOOL CheckMouseRButton() override { return TRUE; }
+    void SelectCharacter(int nSlot) override;
     void OnKeyDown(SHORT nKeysFlags) override;
     SHORT GetNumVirtualKeys() override { return CSCREENCHAPTER_KEYS; }
     CKeyInfo* GetVirtualKeys() override { return m_aKeys; }
@@ -47,9 +73,9 @@ public:
     void RenderScreen() override;
     void ClosePopups() override { StopText(TRUE); }
 
-    // When the narration is running, plays its sound again and restarts the
-    // text scroll (after the music list was reloaded under it).
-    void RestartNarration();
+    // The shown text from its start again, narration and scroll (after the
+    // music list was reloaded under it); nothing without a text.
+    void ReplayText();
     // The narration owns the sound while it runs.
     BOOL SuppressesAreaMusic() override { return TRUE; }
 
@@ -66,22 +92,46 @@ public:
     // The next dream number above n, at most the "CHAPTER" number, whose
     // table "DRMTXT<n>" exists; -1 when none does.
     static void GetNextDream(LONG& nDream);
-    // The done button, Enter on the host, the end of the text.
+    // The done button, Enter on the host, the end of the text, the host's
+    // done message.
     void OnDoneButtonClick();
     void OnReplayButtonClick();
+    // A store-bound text ends: on the host of a network game once every
+    // player has finished it (a silent one is removed after the client
+    // time-out).
+    void EndText();
+    // Replay is for a game without a network provider.
+    static BOOL IsReplayButtonEnabled();
+    // The timed scroll of the text area's top line (its per-update hook):
+    // one line a time-per-line, moved up pixel by pixel in between.
+    void ScrollText(CUIControlTextDisplay* pText);
     // The lines of the text area and their timing (public for the tests).
     void LayOutText();
     void StopText(BOOL bSignal);
     // The done button only on the host; replay without a network provider.
     void UpdateButtons();
+    // The screen's song for a kind of text and a chapter.
+    static int GetSong(int nTextType, LONG nChapter);
     // The time per line for a text of nTotal ms over nSpan lines.
     static DWORD GetTimePerLine(DWORD nTotal, LONG nSpan);
 
-    BYTE m_nChapter = 0;
+    // -1 until the first chapter.
+    LONG m_nChapter = -1;
     LONG m_nTextNumber = 0;
-    CResRef m_cChapterText;
-    BOOL m_bNarrationRunning;
-    int m_nNarrationStarts;
+    CResRef m_cResText;
+    // Plays the paragraphs' sounds one after the other; the index of the
+    // next one to play, -1 none.
+    CSound m_cNarration;
+    LONG m_nNextNarration = -1;
+    LONG m_nMusicDelay = MUSIC_DELAY;
+    CVidFont m_fontVirazo;
+    // What the host's chapter changed for the session, given back when the
+    // chapter or a store-bound text ends.
+    BOOL m_bTextScreenMarker = FALSE;
+    BYTE m_bSavedListenToJoin = 1;
+    BOOL m_bSavedPaused = FALSE;
+    // The done button was pressed; the next update ends the text.
+    BOOL m_bDoneRequested = FALSE;
     int m_nTextType = TEXT_CHAPTER;
     CUIPanel* m_pMainPanel = nullptr;
     CUIControlTextDisplay* m_pTextControl = nullptr;
@@ -101,4 +151,6 @@ private:
     BOOL LoadText(const CResRef& cText);
     // Shows panel n; FALSE (logged) when the layout has none.
     BOOL SetMainPanel(DWORD nPanel);
+    // Plays the next paragraph's narration once the one before has ended.
+    void UpdateNarration();
 };

@@ -81,6 +81,8 @@ void CScreenWorld::AsynchronousUpdate(BOOL bActiveScreen) {
     ProcessGameScripts(pGame);
     CheckPendingAreaMove(pGame);
     UpdateRestAndDeath(pGame);
+    CheckPendingChapter();
+    CheckPendingMovie();
     m_dialog.AsynchronousUpdate();
     g_pKestraTalvik->GetKestraMessage()->UpdateDialogLock();
     const BOOL bJumped = m_nTimeJump > 0;
@@ -118,6 +120,7 @@ void CScreenWorld::OnActivated() {
     if (pGame == nullptr || !pGame->m_bGameLoaded) return;
     CGameArea* pArea = pGame->GetVisibleArea();
     if (pArea != nullptr && pArea->m_bLoaded) pArea->OnActivation();
+    ApplyMovieFollowUps();
     if (!m_cUIManager.m_bLoaded) return;
     m_bReloadFogImage = 1;
     m_cUIManager.InvalidateRect(nullptr);

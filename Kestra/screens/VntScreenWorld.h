@@ -527,4 +527,32 @@ public:
     BYTE m_nPendingRestOrigin = 0;
     BOOL m_bShowGameOverPanel = FALSE;
     BOOL m_bGameOverPanelOpen = FALSE;
+
+    // ---- A client's chapter request kept for a free host ----
+    // Keeps chapters 0 to 7 with their text; any other clears the request.
+    void SetPendingChapter(BYTE nChapter, const CResRef& cText);
+    // The tick's part: the kept chapter once the host is free, when the
+    // story has not passed it meanwhile.
+    void CheckPendingChapter();
+    BOOL m_bChapterPending = FALSE;
+    BYTE m_nPendingChapter = 255;
+    CResRef m_cPendingChapterText;
+
+    // ---- Movies started from play ----
+    // Plays a movie here (1), or asks the host for it on a client, or plays
+    // it for every player on the host (0). The sunrise, sunset and death
+    // movies never start on a client by itself (only bFollowUp, the host's
+    // word, plays them there); after them the follow-up flags are set.
+    BOOL PlayMovie(const CResRef& cName, BOOL bFollowUp);
+    // Host: every player plays the movie, play held until all are back.
+    void StartMovieForAll(const CResRef& cName);
+    // Host: the movie for a free host; a later one replaces it.
+    void SetPendingMovie(const CResRef& cName);
+    void CheckPendingMovie();
+    // The activation after a sunrise or sunset movie: the visible area's
+    // light takes the day or the night.
+    void ApplyMovieFollowUps();
+    CResRef m_movieResRef;
+    BOOL m_bMoviePending = FALSE;
+    CResRef m_pendingMovie;
 };

@@ -104,13 +104,13 @@ const SFactoryRow s_aSave[] = {
 
 const SFactoryRow s_aChapter[] = {
     ROW(0, 8, 0, 0, BUTTON, CUIControlButtonChapterDone),
-    ROW(0, 8, 2, 2, TEXT, CUIControlTextDisplayChapterText),
+    ROW(0, 8, 2, 2, TEXT, CUIControlTextDisplayChapter),
     ROW(0, 8, 3, 3, BUTTON, CUIControlButtonChapterReplay),
     ROW(50, 61, 0, 0, BUTTON, CUIControlButtonChapterDone),
-    ROW(50, 61, 2, 2, TEXT, CUIControlTextDisplayChapterText),
+    ROW(50, 61, 2, 2, TEXT, CUIControlTextDisplayChapter),
     ROW(50, 61, 3, 3, BUTTON, CUIControlButtonChapterReplay),
     ROW(100, 100, 0, 0, BUTTON, CUIControlButtonChapterDone),
-    ROW(100, 100, 2, 2, TEXT, CUIControlTextDisplayChapterText),
+    ROW(100, 100, 2, 2, TEXT, CUIControlTextDisplayChapter),
     ROW(100, 100, 3, 3, BUTTON, CUIControlButtonChapterReplay),
 };
 

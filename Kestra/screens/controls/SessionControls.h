@@ -126,16 +126,22 @@ public:
     void OnLButtonClick(int x, int y) override;
 };
 
-// ---- "GUICHAP" ----
+// ---- "GUICHAP" (ChapterControls.cpp) ----
+// Done: the chapter screen ends the text at its next update, outside the
+// lock the click holds (a store-bound text may wait there for the players).
 class CUIControlButtonChapterDone : public CUIControlButton {
 public:
-    using CUIControlButton::CUIControlButton;
+    CUIControlButtonChapterDone(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord);
+    void OnLButtonClick(int x, int y) override;
 };
-class CUIControlTextDisplayChapterText : public CUIControlTextDisplay {
+// The text area scrolls by the chapter screen's clock.
+class CUIControlTextDisplayChapter : public CUIControlTextDisplay {
 public:
     using CUIControlTextDisplay::CUIControlTextDisplay;
+    void OnMouseOver(BYTE bOver) override;
 };
 class CUIControlButtonChapterReplay : public CUIControlButton {
 public:
-    using CUIControlButton::CUIControlButton;
+    CUIControlButtonChapterReplay(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord);
+    void OnLButtonClick(int x, int y) override;
 };

@@ -158,7 +158,7 @@ TEST_F(ViewStoryActionsTest, TheChapterAdvancesOnceAndOnlyWhereItMay) {
         SetGlobal("CHAPTER", c.nStart);
         EXPECT_EQ(Run(161, c.nParam1, {0, 0}, c.nParam2), CGameAIBase::ACTION_DONE);
         EXPECT_EQ(Global("CHAPTER"), c.nWanted) << c.nParam1 << " " << c.nParam2;
-        EXPECT_STREQ(pChapter->m_cChapterText.GetResRefString(), "CHAPTERS");
+        EXPECT_STREQ(pChapter->m_cResText.GetResRefString(), "CHAPTERS");
     }
     Game()->GetVariables()->ClearAll();
     EXPECT_EQ(Run(161, -1, {0, 0}, 1), CGameAIBase::ACTION_DONE);

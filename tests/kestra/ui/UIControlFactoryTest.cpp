@@ -70,7 +70,7 @@ TEST_F(UIControlFactoryTest, SessionLayoutsGetTheirClassesByPanelAndId) {
         {"GUISAVE", 1, 45, &typeid(CUIControlButtonSavePortrait)},
         {"GUISAVE", 1, 46, nullptr},
         {"GUISAVE", 3, 2, &typeid(CUIControlButtonSavePopup)},
-        {"GUICHAP", 0, 2, &typeid(CUIControlTextDisplayChapterText)},
+        {"GUICHAP", 0, 2, &typeid(CUIControlTextDisplayChapter)},
         {"GUICHAP", 61, 3, &typeid(CUIControlButtonChapterReplay)},
         {"GUICHAP", 100, 0, &typeid(CUIControlButtonChapterDone)},
         {"GUICHAP", 9, 0, nullptr},
