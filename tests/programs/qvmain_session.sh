@@ -8,10 +8,17 @@
 # presses Done once the joined player has the party and is ready; both
 # games then reach the world screen on the start area, whose view is drawn
 # in many colours in each window. Both end cleanly on a terminate request.
+#
+# With --menu neither game is given a session switch: each chooses TCP/IP in
+# the protocol pop-up, the host then hosts through New Game, and the other
+# joins through Join, its question and the TCP/IP pop-up, whose address,
+# like the session's and the players' names, comes from its settings.
 set -euo pipefail
 . "$(dirname "$0")/lib/game.sh"
 build="$1"
 source="$2"
+menu=0
+[ "${3:-}" = "--menu" ] && menu=1
 
 # At 800 x 600 the 640 x 480 layouts sit at (80, 60) in the window.
 NEW_GAME=(400 278)      # connection screen, main panel button 2
@@ -29,6 +36,12 @@ ACCEPT=(620 498)        # creation screen, Accept
 PARTY_DONE=(634 375)    # party screen, Done
 READY_ONE=(115 125)     # party screen, the ready toggle of slot 0
 NAME_DONE=(490 365)     # player-name pop-up 8, Done
+PROTOCOL=(400 228)      # connection screen, main panel button 0
+TCPIP=(405 254)         # protocol pop-up 1, the TCP/IP toggle
+PROTOCOL_DONE=(490 365) # protocol pop-up 1, Done
+JOIN=(400 378)          # connection screen, main panel button 3
+JOIN_YES=(310 365)      # join question 22, its first button
+ADDRESS_DONE=(490 365)  # TCP/IP pop-up 5, Done
 
 work_setup "$source" qvsession
 trap 'session_cleanup' EXIT
@@ -39,15 +52,15 @@ session_cleanup() {
   rm -rf "$work"
 }
 
-# side NAME PORT: a work folder $work/NAME with the sample data, its own
-# settings (the session's port), runtime folder and virtual display.
+# side NAME PORT [SETTINGS]: a work folder $work/NAME with the sample data, its own
+# settings (the session's port and SETTINGS lines of its section), runtime folder and virtual display.
 side() {
   local dir="$work/$1"
   mkdir -p "$dir/runtime"
   chmod 700 "$dir/runtime"
   "$build/qvbuild" "$source/data" "$dir" > "$dir/qvbuild.log"
-  printf '[Program Options]\nFull Screen=0\nResolution=800\n\n[Multiplayer]\nPort=%s\n\n[Alias]\nHD0:=.\\\nCD1:=.\\cd1\\\n' \
-    "$2" > "$dir/Quorvel.ini"
+  printf '[Program Options]\nFull Screen=0\nResolution=800\n\n[Multiplayer]\nPort=%s\n%s\n[Alias]\nHD0:=.\\\nCD1:=.\\cd1\\\n' \
+    "$2" "${3:-}" > "$dir/Quorvel.ini"
   : > "$dir/xvfb.display"
   Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3> "$dir/xvfb.display" 2> "$dir/xvfb.err" &
   xvfbs[$1]=$!
@@ -136,9 +149,17 @@ stop() {
 port=0
 for _ in $(seq 1 5); do
   try=$((20000 + RANDOM % 12000))
-  side host "$try"
-  run host +host Keep +hostname Keep +name Hal
-  wait_log host "Connection screen: first start"
+  if [ "$menu" -eq 1 ]; then
+    side host "$try" $'Session Name=Keep\nPlayer Name=Hal\n'
+    run host
+    wait_log host "Connection screen: first start"
+    clicks host "Connection screen: protocol 2 chosen" 1 "the choice of TCP/IP" \
+      "${PROTOCOL[@]}" "${TCPIP[@]}" "${PROTOCOL_DONE[@]}"
+  else
+    side host "$try"
+    run host +host Keep +hostname Keep +name Hal
+    wait_log host "Connection screen: first start"
+  fi
   deadline=$((SECONDS + ${GAME_WAIT:-90}))
   until [ "$(log_count host "Multiplayer party screen: shown")" -ge 1 ] ||
     [ "$(log_count host "the session could not be hosted")" -ge 1 ]; do
@@ -158,8 +179,18 @@ done
 [ "$port" -ne 0 ] || fail "no port to host on"
 echo "the host is at the party screen on port $port"
 
-side guest "$port"
-run guest +connect " 127.0.0.1 " +name Ann
+if [ "$menu" -eq 1 ]; then
+  side guest "$port" $'TCP/IP Address= 127.0.0.1 \nPlayer Name=Ann\n'
+  run guest
+  wait_log guest "Connection screen: first start"
+  clicks guest "Connection screen: protocol 2 chosen" 1 "the choice of TCP/IP" \
+    "${PROTOCOL[@]}" "${TCPIP[@]}" "${PROTOCOL_DONE[@]}"
+  clicks guest "Connection screen: joining the session at" 1 "the join from the menu" \
+    "${JOIN[@]}" "${JOIN_YES[@]}" "${ADDRESS_DONE[@]}"
+else
+  side guest "$port"
+  run guest +connect " 127.0.0.1 " +name Ann
+fi
 wait_log guest "Connection screen: 1 sessions found" "the session was not found"
 clicks guest "Multiplayer party screen: shown" 1 "the join" "${NAME_DONE[@]}"
 grep -q 'TCP/IP Address=127.0.0.1$' "$work/guest/Quorvel.ini" || fail "the address is not stored trimmed"

@@ -1,6 +1,7 @@
 #include "screens/controls/ConnectionControls.h"
 
 #include "screens/VntScreen.h"
+#include "GameSettings.h"
 #include "KestraTalvik.h"
 #include "game/VntGame.h"
 #include "screens/VntScreenConnection.h"
@@ -206,4 +207,17 @@ CUIControlButtonConnectionAnswer::CUIControlButtonConnectionAnswer(CUIPanel* pPa
 
 CUIControlEditConnectionField::CUIControlEditConnectionField(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord,
                                                              int nSetting)
-    : CUIControlEdit(pPanel, pRecord), m_nSetting(nSetting) {}
+    : CUIControlEdit(pPanel, pRecord), m_nSetting(nSetting) {
+    // Each field starts with what was typed into it last time; the address
+    // with the one the command line connects to. An empty value keeps the
+    // layout's own text.
+    static const EGameSetting KEYS[] = {SETTING_SESSION_NAME, SETTING_SESSION_PASSWORD, SETTING_PLAYER_NAME,
+                                        SETTING_TCPIP_ADDRESS, SETTING_PHONE_NUMBER};
+    if (nSetting < 0 || nSetting >= static_cast<int>(sizeof(KEYS) / sizeof(KEYS[0])) || g_pKestraTalvik == nullptr) {
+        return;
+    }
+    CString sText = nSetting == 3 && g_pKestraTalvik->m_bCmdConnect
+                        ? g_pKestraTalvik->m_sCmdConnectAddress
+                        : CGameSettings(g_pKestraTalvik->GetIniFileName()).ReadText(KEYS[nSetting]);
+    if (!sText.IsEmpty()) SetText(sText);
+}
