@@ -48,6 +48,7 @@ CScreenWorld::CScreenWorld()
     // Without a video mode of its own the screen would draw nothing when
     // the game selects it.
     SelectVideoMode(0);
+    m_nWorldKeys = static_cast<SHORT>(FillWatchedKeys(m_aWorldKeys, StandardKeyDelay));
     // The views draw the weather of the one world screen.
     if (CVantorel::s_pWeather == nullptr) CVantorel::s_pWeather = m_pWeather;
 }
@@ -80,6 +81,7 @@ void CScreenWorld::AsynchronousUpdate(BOOL bActiveScreen) {
     ProcessGameScripts(pGame);
     CheckPendingAreaMove(pGame);
     UpdateRestAndDeath(pGame);
+    UpdateOverflow(pGame);
     m_dialog.AsynchronousUpdate();
     g_pKestraTalvik->GetKestraMessage()->UpdateDialogLock();
     const BOOL bJumped = m_nTimeJump > 0;
