@@ -113,8 +113,9 @@ BOOL CScreenWorld::ClickBarButton(LONG nType, BOOL bRight) {
 BOOL CScreenWorld::HandleWorldKey(BYTE k) {
     CVntGame* pGame = Game();
     if (pGame == nullptr) return TRUE;
-    // A field holding the keyboard (the console line) takes its keys first.
-    if ((pGame->m_nInputMode & INPUT_FOCUS_FIRST) != 0 && m_cUIManager.OnKeyDown(k)) return TRUE;
+    // A field holding the keyboard (the console line) takes its keys first;
+    // Tab types nothing in a line and stays the key that closes it.
+    if (k != KEY_TAB && (pGame->m_nInputMode & INPUT_FOCUS_FIRST) != 0 && m_cUIManager.OnKeyDown(k)) return TRUE;
     if ((pGame->m_nInputMode & INPUT_AREA) == 0) {
         const bool bDigit = (k >= '1' && k <= '9') || (k >= KEY_NUMPAD1 && k <= KEY_NUMPAD9);
         if (bDigit && m_bDialogIsLocal && AcceptDialogInput(GetTickCount())) {

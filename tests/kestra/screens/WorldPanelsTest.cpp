@@ -1,7 +1,8 @@
 // The world screen's modal panels on the sample layouts: the party-overflow
 // panel picks who leaves through its confirmation pop-up, however many
 // creatures wait; a session's client only watches; the game-over panel
-// gives each kind of player its text and the buttons it may use.
+// gives each kind of player its text and the buttons it may use; Ctrl+Tab
+// opens the console's line, whose entered lines reach the console.
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "KestraTalvik.h"
 #include "ResolutionLayout.h"
 #include "creatures/GameSprite.h"
+#include "creatures/Item.h"
 #include "effects/GameEffect.h"
 #include "game/VntGame.h"
 #include "messages/MessageAction.h"
@@ -19,6 +21,8 @@
 #include "screens/VntScreenWorld.h"
 #include "screens/controls/WorldPanelControls.h"
 #include "ui/UIControlButton.h"
+#include "ui/UIControlEdit.h"
+#include "ui/UIManager.h"
 #include "ui/UIControlLabel.h"
 #include "ui/UIPanel.h"
 
@@ -318,6 +322,67 @@ TEST_F(WorldPanelsTest, TheGameOverPanelGivesEachPlayerItsTextAndButtons) {
         EXPECT_EQ(Game()->m_nInputMode, INPUT_MODE_FREE);
         EXPECT_FALSE(World()->m_bPaused);
     }
+}
+
+TEST_F(WorldPanelsTest, CtrlTabOpensTheConsoleLineWhoseLinesReachTheConsole) {
+    auto* pMember = new CGameSprite();
+    ASSERT_EQ(Game()->m_cObjectArray.Add(&pMember->m_id, pMember), CGameObjectArray::SUCCESS);
+    ASSERT_TRUE(Game()->AddCharacterToParty(pMember->m_id, -1));
+    Game()->m_nInputMode = INPUT_MODE_FREE;
+    auto Press = [this](BYTE nKey, BOOL bCtrl) {
+        World()->m_bCtrlDown = bCtrl;
+        World()->m_aPressedKeys[0] = nKey;
+        World()->OnKeyDown(1);
+        World()->m_bCtrlDown = FALSE;
+    };
+    // Which Tab opens the line: the option, or the console's debug keys.
+    const struct {
+        const char* szWhat;
+        BOOL bCheats;
+        int bCheatKeys;
+        BOOL bCtrl;
+        BOOL bOpens;
+    } aCases[] = {
+        {"Tab alone", TRUE, 0, FALSE, FALSE},
+        {"Ctrl+Tab without the option", FALSE, 0, TRUE, FALSE},
+        {"Ctrl+Tab with the option", TRUE, 0, TRUE, TRUE},
+        {"Ctrl+Tab with the debug keys", FALSE, 1, TRUE, TRUE},
+    };
+    for (const auto& c : aCases) {
+        SCOPED_TRACE(c.szWhat);
+        Game()->m_cOptions.m_bCheats = c.bCheats;
+        World()->m_bCheatKeys = c.bCheatKeys;
+        Press(9, c.bCtrl);
+        EXPECT_EQ(World()->GetBottomPanelId(), c.bOpens ? 6 : -1);
+        EXPECT_EQ(Panel(6)->m_bActive, c.bOpens);
+        EXPECT_EQ(Panel(3)->m_bActive, !c.bOpens);
+        if (c.bOpens) {
+            Press(9, TRUE);
+            EXPECT_EQ(World()->GetBottomPanelId(), -1) << "the second one closes it";
+            EXPECT_FALSE(Panel(6)->m_bActive);
+            EXPECT_TRUE(Panel(3)->m_bActive);
+        }
+    }
+    World()->m_bCheatKeys = 0;
+    Game()->m_cOptions.m_bCheats = TRUE;
+    Press(9, TRUE);
+    auto* pField = Control<CUIControlEditWorldTextEntry>(6, 0);
+    ASSERT_NE(pField, nullptr);
+    EXPECT_EQ(World()->GetManager()->m_pCapture, pField);
+    // A letter goes to the line, not to the keys of play.
+    Press('A', FALSE);
+    EXPECT_EQ(std::string(static_cast<LPCSTR>(pField->GetText())).size(), 1u);
+    pField->SetText("kestra:createitem(\"QPOTION\")");
+    Press(13, FALSE);
+    ASSERT_FALSE(World()->m_lTextLines.empty());
+    EXPECT_EQ(std::string(static_cast<LPCSTR>(World()->m_lTextLines.front())), "kestra:createitem(\"QPOTION\")")
+        << "the line is echoed first";
+    CItem* pItem = pMember->m_equipment.m_items[18];
+    ASSERT_NE(pItem, nullptr) << "the console made the item in the first backpack slot";
+    EXPECT_TRUE(pItem->GetResRef().IsEqualText("QPOTION"));
+    EXPECT_TRUE(pField->GetText().IsEmpty());
+    EXPECT_EQ(World()->GetManager()->m_pCapture, pField) << "the line keeps the keyboard";
+    EXPECT_EQ(World()->GetBottomPanelId(), 6);
 }
 
 // The sample party's last member dies: after the death sequence the world
