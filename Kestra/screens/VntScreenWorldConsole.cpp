@@ -1,6 +1,7 @@
 // The debug console's line on the world screen: the text entry line that
 // Tab opens and closes, and the lines typed into it.
 #include "KestraTalvik.h"
+#include "WinDebug.h"
 #include "console/LUAConsoleParser.h"
 #include "screens/VntScreenWorld.h"
 #include "screens/controls/WorldPanelControls.h"
@@ -15,6 +16,7 @@ constexpr LONG PANEL_TEXT_ENTRY = 6;
 void CScreenWorld::ToggleTextEntry() {
     if (IsInterfaceHidden()) return;
     m_bTextEntryOpen = m_bTextEntryOpen ? 0 : 1;
+    PlatformLog("World screen: the console line %s", m_bTextEntryOpen ? "opens" : "closes");
     if (m_bTextEntryOpen) {
         OpenTextEntry();
         // The console's line: no player or object is addressed.
@@ -31,6 +33,8 @@ void CScreenWorld::ToggleTextEntry() {
 
 void CScreenWorld::SubmitConsoleLine(const CString& sLine) {
     if (sLine.IsEmpty()) return;
+    // What was typed stays out of the log.
+    PlatformLog("World screen: a console line was entered");
     DisplayText(CString(), sLine, -1, FALSE);
     // A parser lives for one line: nothing of one line reaches the next.
     CLUAConsoleParser cParser;

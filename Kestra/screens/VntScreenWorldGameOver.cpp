@@ -1,6 +1,7 @@
 // The game-over panel after the party's defeat: load a saved game or leave
 // for the connection screen; either way the running game ends.
 #include "KestraTalvik.h"
+#include "WinDebug.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
 #include "messages/MultiplayerSettings.h"
@@ -77,6 +78,7 @@ void CScreenWorld::OpenGameOverPanel() {
         pQuit->SetText(FetchString(bSession && CKestraMessage::IsNetworkGame() && ProviderSelected() ? STRREF_LEAVE
                                                                                                     : STRREF_QUIT_GAME));
     }
+    PlatformLog("World screen: the game-over panel opens");
     const LONG nText = !bSession ? STRREF_GAME_OVER : (bClient ? STRREF_GAME_OVER_CLIENT : STRREF_GAME_OVER_HOST);
     if (auto* pLabel = dynamic_cast<CUIControlLabel*>(pPanel->GetControl(LABEL_TEXT))) {
         pLabel->SetText(FetchString(nText));

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "KestraTalvik.h"
+#include "WinDebug.h"
 #include "base/TkAssert.h"
 #include "creatures/GameSprite.h"
 #include "game/VntGame.h"
@@ -87,6 +88,7 @@ void CScreenWorld::OpenOverflowPanel() {
         }
     }
     BuildOverflowList();
+    PlatformLog("World screen: the party-overflow panel opens with %ld entries", static_cast<long>(m_nOverflowIds));
 }
 
 void CScreenWorld::BuildOverflowList() {
