@@ -597,5 +597,12 @@ public:
     BOOL GetSystemKeyShift() override { return m_bShiftDown; }
     CKeyInfo m_aWorldKeys[WORLD_PRESSED_KEYS];
     SHORT m_nWorldKeys = 0;
+    // The quick-spell keys (VntScreenWorldQuickSpells.cpp): the spell of a
+    // key-map entry (null outside 55..300), and its cast by the leader when
+    // the bar offers spells; FALSE when nothing was cast.
+    static constexpr int QUICK_SPELL_FIRST_ENTRY = 55;
+    static constexpr int QUICK_SPELL_LAST_ENTRY = 300;
+    static const char* QuickSpellForEntry(int nEntry);
+    BOOL CastQuickSpellKey(int nEntry);
     // ---- end of party overflow, game over and the error pop-up ----
 };

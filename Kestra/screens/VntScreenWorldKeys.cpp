@@ -186,6 +186,10 @@ void CScreenWorld::HandleCommandKey(BYTE k) {
     // Everything else, the numeric pad's 5 included, is the key map's.
     if (HandleKeymapAction(k)) return;
     const int nEntry = pGame->FindKeymapAction(k);
+    if (nEntry >= QUICK_SPELL_FIRST_ENTRY && nEntry <= QUICK_SPELL_LAST_ENTRY) {
+        CastQuickSpellKey(nEntry);
+        return;
+    }
     if (nEntry == ENTRY_HIDE_INTERFACE) {
         m_nHideAfterContainer = 0;
         m_nScriptHideCount = 0;

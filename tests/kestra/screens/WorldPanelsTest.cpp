@@ -12,6 +12,7 @@
 #include "KestraFixture.h"
 #include "KestraTalvik.h"
 #include "ResolutionLayout.h"
+#include "creatures/CreatureSpells.h"
 #include "creatures/GameSprite.h"
 #include "creatures/Item.h"
 #include "effects/GameEffect.h"
@@ -37,6 +38,7 @@ protected:
     void SetUp() override {
         KestraFolderTest::SetUp();
         ASSERT_TRUE(CBuilder::Build(std::filesystem::path(QV_SOURCE_DIR) / "data", std::filesystem::path(m_sBase)));
+        BeforeStart();
         m_pApp = new CKestraTalvik();
         m_pApp->Init(nullptr);
         g_sWorldPanelSuffix = "";
@@ -56,6 +58,8 @@ protected:
         delete m_pApp;
         KestraFolderTest::TearDown();
     }
+    // Between the sample data's build and the program's start.
+    virtual void BeforeStart() {}
     CVntGame* Game() { return m_pApp->GetObjectGame(); }
     CScreenWorld* World() { return m_pApp->GetScreenWorld(); }
     CUIPanel* Panel(DWORD n) { return World()->GetManager()->GetPanel(n); }
@@ -429,6 +433,84 @@ TEST_F(WorldGameOverSampleTest, ThePartysDeathEndsAtTheGameOverPanel) {
     EXPECT_EQ(m_pApp->GetActiveScreen(), m_pApp->GetScreenConnection());
     EXPECT_FALSE(Game()->m_bGameLoaded);
     EXPECT_FALSE(pPanel->m_bActive);
+}
+
+// The quick-spell keys cast through the leader's bar: the sample's first
+// priest spell takes the form of its blessing, which asks for a point.
+class WorldQuickSpellKeysTest : public WorldPanelsTest {
+protected:
+    void BeforeStart() override {
+        const std::filesystem::path cOverride = std::filesystem::path(m_sBase) / "override";
+        std::filesystem::copy_file(cOverride / "PRBLESS.SPL", cOverride / "SPPR101.SPL",
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
+    CGameSprite* Leader(BYTE nClass, BOOL bMemorised) {
+        auto* p = new CGameSprite();
+        EXPECT_EQ(Game()->m_cObjectArray.Add(&p->m_id, p), CGameObjectArray::SUCCESS);
+        EXPECT_TRUE(Game()->AddCharacterToParty(p->m_id, -1));
+        CAIObjectType cType(*p->GetAIType());
+        cType.m_nClass = nClass;
+        p->SetAITypeAll(cType, TRUE, TRUE);
+        if (bMemorised) {
+            p->m_memorizedSpellsPriest[0].AddTail(
+                new CMemorizedSpell{CResRef("SPPR101"), CMemorizedSpell::FLAG_MEMORIZED, 0});
+        }
+        Game()->GetGroup()->RemoveAll();
+        Game()->GetGroup()->Add(p->GetId());
+        Game()->UpdateActionBar();
+        return p;
+    }
+};
+
+TEST_F(WorldQuickSpellKeysTest, EachEntryNamesItsSpell) {
+    const struct {
+        int nEntry;
+        const char* szSpell;
+    } aCases[] = {{54, nullptr}, {55, "SPPR101"}, {173, "SPPR723"}, {174, "SPWI101"}, {300, "SPWI903"}, {301, nullptr}};
+    for (const auto& c : aCases) {
+        const char* sz = CScreenWorld::QuickSpellForEntry(c.nEntry);
+        EXPECT_EQ(sz == nullptr ? std::string("-") : std::string(sz), c.szSpell == nullptr ? "-" : c.szSpell)
+            << c.nEntry;
+    }
+}
+
+TEST_F(WorldQuickSpellKeysTest, TheKeyCastsAMemorisedSpellOfALeaderWhoseBarOffersSpells) {
+    Game()->m_nInputMode = INPUT_MODE_FREE;
+    // A key of its own for the first priest spell.
+    constexpr BYTE KEY = 0xDB;
+    for (int i = 0; i < CVNTGAME_KEYMAP_SIZE; i++) {
+        if (Game()->m_aKeymap[i] == KEY) Game()->m_aKeymap[i] = 0;
+    }
+    Game()->m_aKeymap[55] = KEY;
+    const struct {
+        const char* szWhat;
+        BYTE nClass;
+        BOOL bMemorised;
+        BYTE nModal;
+        BOOL bCast;
+    } aCases[] = {
+        {"a fighter's bar has no spells", 2, TRUE, 0, FALSE},
+        {"no copy memorised", 15, FALSE, 0, FALSE},
+        {"memorised", 15, TRUE, 0, TRUE},
+        {"memorised, while hiding", 15, TRUE, 3, TRUE},
+    };
+    for (const auto& c : aCases) {
+        SCOPED_TRACE(c.szWhat);
+        CGameSprite* p = Leader(c.nClass, c.bMemorised);
+        ASSERT_TRUE(Panel(3)->m_bActive);
+        p->m_nModalState = c.nModal;
+        Game()->m_nTargetingMode = 0;
+        World()->m_aPressedKeys[0] = KEY;
+        World()->OnKeyDown(1);
+        EXPECT_EQ(p->m_currentButton.m_abilityRef.m_spellRes.IsEqualText("SPPR101"), c.bCast);
+        if (c.bCast) {
+            EXPECT_EQ(p->m_nModalState, 0) << "casting ends hiding";
+            EXPECT_NE(Game()->m_nTargetingMode, 0) << "the blessing waits for its point";
+            EXPECT_EQ(Game()->m_cButtonArray.m_nSelectedType, 3);
+        } else {
+            EXPECT_EQ(p->m_nModalState, c.nModal);
+        }
+    }
 }
 
 }  // namespace
