@@ -21,8 +21,8 @@ void CScreenWorld::ToggleTextEntry() {
         OpenTextEntry();
         // The console's line: no player or object is addressed.
         CUIPanel* pPanel = m_cUIManager.GetPanel(PANEL_TEXT_ENTRY);
-        if (auto* pField = pPanel != nullptr ? dynamic_cast<CUIControlEditWorldTextEntry*>(pPanel->GetControl(0))
-                                             : nullptr) {
+        if (auto* pField =
+                pPanel != nullptr ? dynamic_cast<CUIControlEditWorldTextEntry*>(pPanel->GetControl(0)) : nullptr) {
             pField->m_nTargetFlag = 0;
             pField->m_idTarget = -1;
         }

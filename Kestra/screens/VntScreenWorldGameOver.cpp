@@ -75,8 +75,8 @@ void CScreenWorld::OpenGameOverPanel() {
     if (pQuit != nullptr) {
         pQuit->SetActive(TRUE);
         pQuit->SetEnabled(!m_bWaitingForSync);
-        pQuit->SetText(FetchString(bSession && CKestraMessage::IsNetworkGame() && ProviderSelected() ? STRREF_LEAVE
-                                                                                                    : STRREF_QUIT_GAME));
+        pQuit->SetText(FetchString(
+            bSession && CKestraMessage::IsNetworkGame() && ProviderSelected() ? STRREF_LEAVE : STRREF_QUIT_GAME));
     }
     PlatformLog("World screen: the game-over panel opens");
     const LONG nText = !bSession ? STRREF_GAME_OVER : (bClient ? STRREF_GAME_OVER_CLIENT : STRREF_GAME_OVER_HOST);

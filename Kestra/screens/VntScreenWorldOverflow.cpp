@@ -36,6 +36,8 @@ constexpr LONG STRREF_REMOVE_QUESTION = 17518;
 constexpr LONG STRREF_YES = 17507;
 constexpr LONG STRREF_CANCEL = 13727;
 constexpr SHORT ACTION_LEAVE_PARTY = 21;
+constexpr LONG STRREF_DONE = 11973;
+constexpr LONG STRREF_REMOVE = 10918;
 
 CVntGame* Game() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
 
@@ -80,6 +82,10 @@ void CScreenWorld::OpenOverflowPanel() {
     const RECT& r = nPanel == 16 ? VIEWPORT_F : VIEWPORT_E;
     SetPendingViewport(r.left, r.top, r.right, r.bottom, FALSE);
     ShowPanel(nPanel, TRUE);
+    if (CUIPanel* pPanel = m_cUIManager.GetPanel(nPanel)) {
+        if (CUIControlButton* pDone = Button(pPanel, BUTTON_DONE)) pDone->SetText(FetchString(STRREF_DONE));
+        if (CUIControlButton* pRemove = Button(pPanel, BUTTON_REMOVE)) pRemove->SetText(FetchString(STRREF_REMOVE));
+    }
     // The client follows the host's choices and makes none of its own.
     if (SessionClient()) {
         CUIPanel* pPanel = m_cUIManager.GetPanel(nPanel);
@@ -253,9 +259,9 @@ void CScreenWorld::UpdateOverflow(CVntGame* pGame) {
     const BOOL bWaiting = pGame->m_nPendingPartyCount > 0 && pGame->m_aPendingPartyIds.GetSize() > 0;
     const LONG nOverflowPanel = static_cast<LONG>(GetOverflowPanelId());
     // The question whether to remove someone belongs to the panel too.
-    const BOOL bOpen = m_nBottomPanelId == nOverflowPanel ||
-                       (m_nBottomPanelId == static_cast<LONG>(GetErrorPanelId()) &&
-                        m_strErrorText == STRREF_REMOVE_QUESTION);
+    const BOOL bOpen =
+        m_nBottomPanelId == nOverflowPanel ||
+        (m_nBottomPanelId == static_cast<LONG>(GetErrorPanelId()) && m_strErrorText == STRREF_REMOVE_QUESTION);
     if (pGame->m_worldTime.m_active && !bOpen && m_nOverflowDelay <= 0 && bWaiting) {
         if (!CKestraMessage::GetSessionOpen()) {
             m_bPausedBeforeModal = m_bPaused;
@@ -265,8 +271,7 @@ void CScreenWorld::UpdateOverflow(CVntGame* pGame) {
         }
     }
     if (m_nOverflowDelay > 0) m_nOverflowDelay--;
-    if (m_bOverflowPending && CKestraMessage::GetSessionOpen() && CKestraMessage::GetSessionHosting() &&
-        IsHostFree()) {
+    if (m_bOverflowPending && CKestraMessage::GetSessionOpen() && CKestraMessage::GetSessionHosting() && IsHostFree()) {
         ServeOverflowRequest();
     }
 }

@@ -23,8 +23,8 @@
 #include "screens/controls/WorldPanelControls.h"
 #include "ui/UIControlButton.h"
 #include "ui/UIControlEdit.h"
-#include "ui/UIManager.h"
 #include "ui/UIControlLabel.h"
+#include "ui/UIManager.h"
 #include "ui/UIPanel.h"
 
 namespace {
