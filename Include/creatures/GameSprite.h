@@ -381,6 +381,11 @@ public:
     // The spell of a spell key becomes the current button, at the level of
     // the creature's first class.
     void PrepareSpellFromKey(const CResRef& cSpell);
+    // A spell of the quick-spell keys is cast as a quick spell: the button
+    // of the spell becomes current and a spell on the creature itself is
+    // queued at once. FALSE, nothing changed, when no copy of it is
+    // memorised.
+    BOOL UseQuickButton(const CResRef& cSpell);
     // Quick weapon n becomes the weapon; choosing the one in hand again (or
     // holding a created weapon) asks the player what to attack.
     void SelectQuickWeapon(SHORT buttonNum);

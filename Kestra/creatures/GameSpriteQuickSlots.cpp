@@ -201,6 +201,16 @@ void CGameSprite::PrepareSpellFromKey(const CResRef& cSpell) {
     cResource.Release();
 }
 
+BOOL CGameSprite::UseQuickButton(const CResRef& cSpell) {
+    CButtonData cButton;
+    BuildQuickSpellButton(cSpell, cButton);
+    // A key is no way round memorising: a spell without a copy ready is not
+    // cast.
+    if (cButton.m_abilityRef.m_spellRes.IsEmpty() || cButton.m_useCount < 1) return FALSE;
+    MakeSpellButtonCurrent(cButton, FALSE);
+    return TRUE;
+}
+
 void CGameSprite::SelectQuickWeapon(SHORT buttonNum) {
     BOOL bAttack = FALSE;
     if (m_equipment.m_items[E::SLOT_CREATED_WEAPON] != nullptr) {

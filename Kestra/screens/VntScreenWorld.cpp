@@ -83,6 +83,7 @@ void CScreenWorld::AsynchronousUpdate(BOOL bActiveScreen) {
     UpdateRestAndDeath(pGame);
     CheckPendingChapter();
     CheckPendingMovie();
+    UpdateOverflow(pGame);
     m_dialog.AsynchronousUpdate();
     g_pKestraTalvik->GetKestraMessage()->UpdateDialogLock();
     const BOOL bJumped = m_nTimeJump > 0;

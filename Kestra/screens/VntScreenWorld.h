@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <deque>
 #include <list>
+#include <vector>
 
 #include "AfxString.h"
 #include "WinSync.h"
@@ -18,6 +19,8 @@ class CGameArea;
 class CGameSprite;
 class CVntGame;
 class CWeather;
+
+#define CSCREENWORLD_ERROR_BUTTONS 3
 
 class CScreenWorld : public CKestraScreen {
 public:
@@ -518,8 +521,9 @@ public:
     // The tick's part: a kept rest when the host is free, the countdown
     // after the party's death, the game-over panel it asks for.
     void UpdateRestAndDeath(CVntGame* pGame);
-    // Least form of the game-over panel: play stops, the panel (17) shows
-    // and the input mode is the panel's.
+    // The game-over panel: play stops, the other panels go, the panel (17)
+    // shows the defeat's text and its two buttons; a session's client may
+    // not load, and nobody acts while the host waits for the players.
     void OpenGameOverPanel();
     BOOL m_bRestPending = FALSE;
     LONG m_nPendingRestValue = 0;
@@ -555,4 +559,81 @@ public:
     CResRef m_movieResRef;
     BOOL m_bMoviePending = FALSE;
     CResRef m_pendingMovie;
+    // ---- Party overflow, game over and the error pop-up ----
+    // (VntScreenWorldOverflow.cpp, VntScreenWorldGameOver.cpp)
+    // The party-overflow panel: play stops, the input mode is the panel's
+    // and the list of the members but the protagonist, then the waiting
+    // creatures, is built. A session's client sees it with its buttons off.
+    void OpenOverflowPanel();
+    // Rebuilds the list when it was dropped (m_nOverflowIds -1); the
+    // selection is cleared and the panel refreshed.
+    void BuildOverflowList();
+    // The seven portraits show the entries from m_nOverflowFirst on; the
+    // count that must still leave and the two buttons follow the game.
+    void RefreshOverflowPanel();
+    // The message window of before comes back and the panel goes.
+    void CloseOverflowPanel();
+    // A portrait button (0..6) chooses its entry or clears it again.
+    void ToggleOverflowSelection(int nButton);
+    // Asks whether the selection is to leave (the error pop-up).
+    void RemoveOverflowSelection();
+    // The pop-up's yes: the selection is told to leave the party.
+    void ConfirmOverflowRemoval();
+    // Done: the list is dropped, the clock runs again unless play was
+    // paused before the panel opened, and the panel closes.
+    void FinishOverflow();
+    BOOL CanRemoveOverflowSelection();
+    BOOL CanFinishOverflow();
+    // The list's entry at an index, and at a portrait button; -1 outside.
+    LONG GetOverflowEntry(LONG nIndex) const;
+    LONG GetOverflowButtonEntry(int nButton) const;
+    // Takes an id out of the list, the later entries moving up.
+    void RemoveOverflowEntry(LONG nId);
+    // Moves the portraits' window over the list by entries (the wheel); it
+    // stays within the list.
+    void ScrollOverflowList(LONG nDelta);
+    // Host: the panel opens for every player when the host is free.
+    void RequestOverflowPanel() { m_bOverflowPending = 1; }
+    void ServeOverflowRequest();
+    // The tick's step: creatures wait beyond the party limit while the
+    // clock runs and no panel or dialog delay holds it.
+    void UpdateOverflow(CVntGame* pGame);
+    BOOL CheckMouseWheel() override;
+    void OnMouseWheel(BOOL bUp, int nNotches, int nScrollLines, WORD wKeyFlags) override;
+    static constexpr int OVERFLOW_PORTRAITS = 7;
+    // Every entry, however many creatures wait: the seven portraits page
+    // through it.
+    std::vector<LONG> m_overflowIds;
+    LONG m_nOverflowIds = -1;
+    LONG m_idOverflowSelection = -1;
+    LONG m_nOverflowFirst = 0;
+    BOOL m_bPausedBeforeModal = FALSE;
+    BYTE m_bOverflowPending = 0;
+    // The game-over panel's end: play runs again and the panels come back.
+    void CloseGameOverPanel();
+    // Its buttons: to the load screen, or back to the connection screen;
+    // the game ends in both.
+    void OnGameOverLoad();
+    void OnGameOverQuit();
+    // The error pop-up: a text and up to two answers.
+    void SetErrorButtonText(int nIndex, LONG nStrRef);
+    LONG GetErrorButtonText(int nIndex) const;
+    void ShowErrorPopup(int nButtons);
+    void OnErrorPopupButton(int nIndex);
+    void CloseErrorPopup();
+    LONG m_strErrorText = -1;
+    LONG m_strErrorButtons[CSCREENWORLD_ERROR_BUTTONS] = {-1, -1, -1};
+    // The console line (VntScreenWorldConsole.cpp): the text entry line
+    // opens or closes while the interface shows; a line entered in it is
+    // echoed to the messages and handed to the console's parser.
+    void ToggleTextEntry();
+    void SubmitConsoleLine(const CString& sLine);
+    // The quick-spell keys (VntScreenWorldQuickSpells.cpp): the spell of a
+    // key-map entry (null outside 55..300), and its cast by the leader when
+    // the bar offers spells; FALSE when nothing was cast.
+    static constexpr int QUICK_SPELL_FIRST_ENTRY = 55;
+    static constexpr int QUICK_SPELL_LAST_ENTRY = 300;
+    static const char* QuickSpellForEntry(int nEntry);
+    BOOL CastQuickSpellKey(int nEntry);
+    // ---- end of party overflow, game over and the error pop-up ----
 };

@@ -18,6 +18,7 @@ namespace {
 
 constexpr BYTE KEY_ESCAPE = 27;
 constexpr BYTE KEY_SPACE = 32;
+constexpr BYTE KEY_TAB = 9;
 constexpr BYTE KEY_F1 = 112;
 constexpr BYTE KEY_F12 = 123;
 constexpr BYTE KEY_NUMPAD1 = 97;
@@ -25,6 +26,9 @@ constexpr BYTE KEY_NUMPAD5 = 101;
 constexpr BYTE KEY_NUMPAD9 = 105;
 // The input-mode bit that gives the area its input.
 constexpr WORD INPUT_AREA = 0x1;
+// The input-mode bit that gives the field holding the keyboard the keys
+// first.
+constexpr WORD INPUT_FOCUS_FIRST = 0x2;
 // The action bar's panel.
 constexpr DWORD PANEL_ACTION_BAR = 3;
 // Two dialog inputs closer than this are one.
@@ -144,6 +148,9 @@ BOOL CScreenWorld::ClickBarButton(LONG nType, BOOL bRight) {
 BOOL CScreenWorld::HandleWorldKey(BYTE k) {
     CVntGame* pGame = Game();
     if (pGame == nullptr) return TRUE;
+    // A field holding the keyboard (the console line) takes its keys first;
+    // Tab types nothing in a line and stays the key that closes it.
+    if (k != KEY_TAB && (pGame->m_nInputMode & INPUT_FOCUS_FIRST) != 0 && m_cUIManager.OnKeyDown(k)) return TRUE;
     if ((pGame->m_nInputMode & INPUT_AREA) == 0) {
         const bool bDigit = (k >= '1' && k <= '9') || (k >= KEY_NUMPAD1 && k <= KEY_NUMPAD9);
         if (bDigit && m_bDialogIsLocal && AcceptDialogInput(GetTickCount())) {
@@ -164,6 +171,14 @@ void CScreenWorld::HandleCommandKey(BYTE k) {
     CVntButtonArray& cBar = pGame->m_cButtonArray;
     if (k == KEY_SPACE) {
         TogglePauseGame(1, 1, 0);
+        return;
+    }
+    if (k == KEY_TAB) {
+        if (pGame->m_cOptions.m_bCheats && m_bCtrlDown) {
+            ToggleTextEntry();
+        } else {
+            m_cUIManager.ForceToolTip();
+        }
         return;
     }
     if (k == KEY_ESCAPE) {
@@ -206,6 +221,10 @@ void CScreenWorld::HandleCommandKey(BYTE k) {
     // Everything else, the numeric pad's 5 included, is the key map's.
     if (HandleKeymapAction(k)) return;
     const int nEntry = pGame->FindKeymapAction(k);
+    if (nEntry >= QUICK_SPELL_FIRST_ENTRY && nEntry <= QUICK_SPELL_LAST_ENTRY) {
+        CastQuickSpellKey(nEntry);
+        return;
+    }
     if (nEntry == ENTRY_HIDE_INTERFACE) {
         m_nHideAfterContainer = 0;
         m_nScriptHideCount = 0;
@@ -245,6 +264,9 @@ CString CScreenWorld::DebugPositionText(const POINT& pt, const CString& sArea) {
 void CScreenWorld::HandleDebugKey(BYTE k) {
     CVntGame* pGame = Game();
     switch (k) {
+    case KEY_TAB:
+        ToggleTextEntry();
+        return;
     case '2':
     case '3': {
         CAIAction cAction;

@@ -84,8 +84,7 @@ void CScreenWorld::CloseBottomPanel() {
 
 void CScreenWorld::ClosePopups() {
     if (m_nBottomPanelId == static_cast<LONG>(PANEL_GAME_OVER)) {
-        ShowPanel(PANEL_GAME_OVER, FALSE);
-        m_nBottomPanelId = -1;
+        CloseGameOverPanel();
         return;
     }
     CloseBottomPanel();

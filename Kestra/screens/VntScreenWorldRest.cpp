@@ -1,6 +1,6 @@
 // The world screen's part in resting and in the party's death: the host's
 // kept rest request, the countdown after the last member fell and the
-// game-over panel it leads to.
+// game-over panel it leads to (VntScreenWorldGameOver.cpp).
 #include "KestraTalvik.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
@@ -12,8 +12,6 @@ namespace {
 
 constexpr WORD INPUT_DIALOG_WATCHED = 0x182;
 constexpr WORD INPUT_DIALOG_OWNED = 0x502;
-constexpr WORD INPUT_GAME_OVER = 0x1000;
-constexpr DWORD PANEL_GAME_OVER = 17;
 
 }  // namespace
 
@@ -47,19 +45,5 @@ void CScreenWorld::UpdateRestAndDeath(CVntGame* pGame) {
     if (m_bShowGameOverPanel) {
         m_bShowGameOverPanel = FALSE;
         OpenGameOverPanel();
-    }
-}
-
-void CScreenWorld::OpenGameOverPanel() {
-    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
-    if (pGame == nullptr) return;
-    pGame->m_worldTime.StopTime();
-    m_bPaused = TRUE;
-    pGame->m_nInputMode = INPUT_GAME_OVER;
-    m_bGameOverPanelOpen = TRUE;
-    SetBottomPanelId(PANEL_GAME_OVER);
-    if (CUIPanel* pPanel = m_cUIManager.GetPanel(PANEL_GAME_OVER)) {
-        pPanel->SetActive(TRUE);
-        pPanel->InvalidateRect(nullptr);
     }
 }

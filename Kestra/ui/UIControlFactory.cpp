@@ -24,6 +24,7 @@
 #include "screens/controls/WorldControls.h"
 #include "ui/UIControlButtonIcon.h"
 #include "screens/controls/WorldMapControls.h"
+#include "screens/controls/WorldPanelControls.h"
 #include "ui/UIControlEdit.h"
 #include "ui/UIControlButtonClickArea.h"
 #include "ui/UIControlEditMultiLine.h"
@@ -231,16 +232,15 @@ const SFactoryRow s_aConnection[] = {
         ROW(8, 8, 4, 4, SCROLL, CUIControlScrollBar)
 
 // The world screen's panels; the classes whose behaviour lives elsewhere
-// yet (the container, the party overflow, the game-over choice, the
-// dialog's continue button, the console) are plain controls meanwhile.
+// yet (the container) are plain controls meanwhile.
 const SFactoryRow s_aWorld[] = {
-    ROW(0, 1, 1, 2, BUTTON, CUIControlButton),
+    ROW(0, 1, 1, 2, BUTTON, CUIControlButtonWorldErrorAnswer),
     ROW(3, 3, 0, 11, BUTTON, CUIControlButtonActionBar),
     ROW(4, 4, 0, 0, BUTTON, CUIControlButtonMessageScrollUp),
     ROW(4, 4, 1, 1, BUTTON, CUIControlButtonMessageScrollDown),
     ROW(4, 4, 2, 2, BUTTON, CUIControlButtonMessageSmallResize),
     ROW(4, 4, 3, 3, TEXT, CUIControlTextDisplay),
-    ROW(6, 6, 0, 0, EDIT, CUIControlEdit),
+    ROW(6, 6, 0, 0, EDIT, CUIControlEditWorldTextEntry),
     ROW(7, 7, 0, 0, BUTTON, CUIControlButton),
     ROW(7, 7, 1, 1, TEXT, CUIControlTextDisplayMessage),
     ROW(7, 7, 2, 2, SCROLL, CUIControlScrollBar),
@@ -265,13 +265,14 @@ const SFactoryRow s_aWorld[] = {
     ROW(14, 14, 3, 3, TEXT, CUIControlTextDisplay),
     ROW(14, 14, 6, 6, BUTTON, CUIControlButtonMessageLargeScrollUp),
     ROW(14, 14, 7, 7, BUTTON, CUIControlButtonMessageLargeScrollDown),
-    ROW(16, 16, 0, 6, BUTTON, CUIControlButtonToggle),
-    ROW(16, 16, 8, 8, BUTTON, CUIControlButton),
+    ROW(16, 16, 0, 6, BUTTON, CUIControlButtonWorldOverflowPortrait),
+    ROW(16, 16, 8, 8, BUTTON, CUIControlButtonWorldOverflowDone),
     ROW(16, 16, 10, 10, TEXT, CUIControlTextDisplay),
     ROW(16, 16, 11, 11, SCROLL, CUIControlScrollBar),
     ROW(16, 16, 12, 12, EDIT, CUIControlEditMultiPlayerChat),
-    ROW(16, 16, 15, 15, BUTTON, CUIControlButton),
-    ROW(17, 17, 1, 2, BUTTON, CUIControlButton),
+    ROW(16, 16, 15, 15, BUTTON, CUIControlButtonWorldOverflowAsk),
+    ROW(17, 17, 1, 1, BUTTON, CUIControlButtonWorldGameOverLoad),
+    ROW(17, 17, 2, 2, BUTTON, CUIControlButtonWorldGameOverQuit),
     ROW(18, 18, 0, 0, BUTTON, CUIControlButton),
     ROW(18, 18, 1, 1, TEXT, CUIControlTextDisplayMessage),
     ROW(18, 18, 2, 2, SCROLL, CUIControlScrollBar),
@@ -294,9 +295,9 @@ const SFactoryRow s_aWorld[] = {
     ROW(22, 22, 2, 2, SCROLL, CUIControlScrollBar),
     ROW(22, 22, 3, 3, BUTTON, CUIControlButtonMessageExpandedMinimize),
     ROW(22, 22, 4, 4, EDIT, CUIControlEditMultiPlayerChat),
-    ROW(24, 24, 0, 6, BUTTON, CUIControlButtonToggle),
-    ROW(24, 24, 8, 8, BUTTON, CUIControlButton),
-    ROW(24, 24, 15, 15, BUTTON, CUIControlButton),
+    ROW(24, 24, 0, 6, BUTTON, CUIControlButtonWorldOverflowPortrait),
+    ROW(24, 24, 8, 8, BUTTON, CUIControlButtonWorldOverflowDone),
+    ROW(24, 24, 15, 15, BUTTON, CUIControlButtonWorldOverflowAsk),
     ROW(25, 25, 0, 0, BUTTON, CUIControlButtonSideBarWorld),
     ROW(25, 25, 1, 1, BUTTON, CUIControlButtonSideBarMap),
     ROW(25, 25, 2, 2, BUTTON, CUIControlButtonSideBarJournal),

@@ -1,0 +1,516 @@
+// The world screen's modal panels on the sample layouts: the party-overflow
+// panel picks who leaves through its confirmation pop-up, however many
+// creatures wait; a session's client only watches; the game-over panel
+// gives each kind of player its text and the buttons it may use; Ctrl+Tab
+// opens the console's line, whose entered lines reach the console.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "../game/SampleGameTestSupport.h"
+#include "Builder.h"
+#include "KestraFixture.h"
+#include "KestraTalvik.h"
+#include "ResolutionLayout.h"
+#include "creatures/CreatureSpells.h"
+#include "creatures/GameSprite.h"
+#include "creatures/Item.h"
+#include "effects/GameEffect.h"
+#include "game/VntGame.h"
+#include "messages/MessageAction.h"
+#include "screens/VntScreenConnection.h"
+#include "screens/VntScreenWorld.h"
+#include "screens/controls/WorldPanelControls.h"
+#include "ui/UIControlButton.h"
+#include "ui/UIControlEdit.h"
+#include "ui/UIControlLabel.h"
+#include "ui/UIManager.h"
+#include "ui/UIPanel.h"
+
+namespace {
+
+constexpr WORD INPUT_MODE_FREE = 0xFFFF;
+constexpr DWORD LABEL_COUNT = 0x1000000F;
+constexpr DWORD LABEL_TEXT = 0x0FFFFFFF;
+
+class WorldPanelsTest : public KestraFolderTest {
+protected:
+    void SetUp() override {
+        KestraFolderTest::SetUp();
+        ASSERT_TRUE(CBuilder::Build(std::filesystem::path(QV_SOURCE_DIR) / "data", std::filesystem::path(m_sBase)));
+        BeforeStart();
+        m_pApp = new CKestraTalvik();
+        m_pApp->Init(nullptr);
+        g_sWorldPanelSuffix = "";
+        ASSERT_NE(Game(), nullptr);
+        Game()->m_bGameLoaded = TRUE;
+        World()->LoadInterface();
+        ASSERT_TRUE(World()->GetManager()->m_bLoaded);
+        Game()->m_worldTime.m_active = TRUE;
+        World()->m_bPaused = FALSE;
+    }
+    void TearDown() override {
+        DropMessages();
+        m_pApp->cNetwork.m_bSessionOpen = FALSE;
+        m_pApp->cNetwork.m_bSessionHosting = FALSE;
+        World()->FreeInterface();
+        Game()->m_bGameLoaded = FALSE;
+        delete m_pApp;
+        KestraFolderTest::TearDown();
+    }
+    // Between the sample data's build and the program's start.
+    virtual void BeforeStart() {}
+    CVntGame* Game() { return m_pApp->GetObjectGame(); }
+    CScreenWorld* World() { return m_pApp->GetScreenWorld(); }
+    CUIPanel* Panel(DWORD n) { return World()->GetManager()->GetPanel(n); }
+    template <class T>
+    T* Control(DWORD nPanel, DWORD nControl) {
+        CUIPanel* p = Panel(nPanel);
+        return p != nullptr ? dynamic_cast<T*>(p->GetControl(nControl)) : nullptr;
+    }
+    CUIControlButton* Button(DWORD nPanel, DWORD nControl) { return Control<CUIControlButton>(nPanel, nControl); }
+    std::string Label(DWORD nPanel, DWORD nLabel) {
+        auto* p = Control<CUIControlLabel>(nPanel, nLabel);
+        if (p == nullptr) return "<none>";
+        // The label breaks its text into lines at spaces.
+        std::string s(static_cast<LPCSTR>(p->m_sText));
+        for (char& c : s) c = c == '\n' ? ' ' : c;
+        return s;
+    }
+    static std::string Text(LONG nStrRef) { return std::string(static_cast<LPCSTR>(FetchString(nStrRef))); }
+    LONG NewCreature() {
+        auto* p = new CGameSprite();
+        EXPECT_EQ(Game()->m_cObjectArray.Add(&p->m_id, p), CGameObjectArray::SUCCESS);
+        return p->m_id;
+    }
+    // A full party of six, the first the protagonist, and nWaiting creatures
+    // waiting to join.
+    void FullPartyAndWaiting(int nWaiting) {
+        for (int i = 0; i < CVNTGAME_MAX_CHARACTERS; i++) {
+            m_aMembers.push_back(NewCreature());
+            ASSERT_TRUE(Game()->AddCharacterToParty(m_aMembers.back(), -1));
+        }
+        Game()->SetProtagonist(m_aMembers[0]);
+        for (int i = 0; i < nWaiting; i++) {
+            m_aWaiting.push_back(NewCreature());
+            Game()->AddPendingPartyId(m_aWaiting.back());
+        }
+    }
+    DWORD Overflow() { return CScreenWorld::GetOverflowPanelId(); }
+    DWORD ErrorPanel() { return CScreenWorld::GetErrorPanelId(); }
+    void ClickPortrait(DWORD n) { Control<CUIControlButtonWorldOverflowPortrait>(Overflow(), n)->OnLButtonClick(0, 0); }
+    void ClickRemove() { Control<CUIControlButtonWorldOverflowAsk>(Overflow(), 15)->OnLButtonClick(0, 0); }
+    void ClickDone() { Control<CUIControlButtonWorldOverflowDone>(Overflow(), 8)->OnLButtonClick(0, 0); }
+    void Answer(DWORD nButton) {
+        Control<CUIControlButtonWorldErrorAnswer>(ErrorPanel(), nButton)->OnLButtonClick(0, 0);
+    }
+    // The targets of the leave-party actions posted, in order.
+    std::vector<LONG> LeaveOrders() {
+        std::vector<LONG> a;
+        CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
+        for (POSITION pos = l.GetHeadPosition(); pos != nullptr;) {
+            auto* p = dynamic_cast<CMessageAddAction*>(static_cast<CMessage*>(l.GetNext(pos)));
+            if (p != nullptr && p->m_action.m_nId == 21) a.push_back(p->m_targetId);
+        }
+        return a;
+    }
+    void DropMessages() {
+        CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
+        while (!l.IsEmpty()) delete static_cast<CMessage*>(l.RemoveHead());
+    }
+    void Client() {
+        m_pApp->cNetwork.m_bSessionOpen = TRUE;
+        m_pApp->cNetwork.m_bSessionHosting = FALSE;
+    }
+    void Host() {
+        m_pApp->cNetwork.m_bSessionOpen = TRUE;
+        m_pApp->cNetwork.m_bSessionHosting = TRUE;
+    }
+
+    CKestraTalvik* m_pApp = nullptr;
+    std::vector<LONG> m_aMembers;
+    std::vector<LONG> m_aWaiting;
+};
+
+TEST_F(WorldPanelsTest, OneWaitingCreatureLeavesRoomAfterOneRemoval) {
+    FullPartyAndWaiting(1);
+    World()->AsynchronousUpdate(TRUE);
+    ASSERT_EQ(World()->GetBottomPanelId(), static_cast<LONG>(Overflow()));
+    EXPECT_TRUE(Panel(Overflow())->m_bActive);
+    EXPECT_FALSE(Panel(3)->m_bActive) << "the action bar gives way";
+    EXPECT_EQ(Game()->m_nInputMode, 0x802);
+    EXPECT_TRUE(World()->m_bPaused);
+    EXPECT_FALSE(Game()->m_worldTime.m_active);
+    // Five members without the protagonist, then the one waiting.
+    ASSERT_EQ(World()->m_nOverflowIds, 6);
+    EXPECT_EQ(World()->GetOverflowEntry(0), m_aMembers[1]);
+    EXPECT_EQ(World()->GetOverflowEntry(5), m_aWaiting[0]);
+    EXPECT_EQ(World()->GetOverflowEntry(6), -1);
+    for (DWORD n = 0; n < 6; n++) EXPECT_TRUE(Button(Overflow(), n)->m_bActive) << n;
+    EXPECT_FALSE(Button(Overflow(), 6)->m_bActive);
+    EXPECT_EQ(Label(Overflow(), LABEL_COUNT), "1");
+    EXPECT_FALSE(Button(Overflow(), 8)->m_bEnabled);
+    EXPECT_FALSE(Button(Overflow(), 15)->m_bEnabled) << "nothing selected";
+
+    // A second click on the selected portrait clears the selection.
+    ClickPortrait(2);
+    EXPECT_EQ(World()->m_idOverflowSelection, m_aMembers[3]);
+    EXPECT_TRUE(Button(Overflow(), 15)->m_bEnabled);
+    ClickPortrait(2);
+    EXPECT_EQ(World()->m_idOverflowSelection, -1);
+    ClickPortrait(6);
+    EXPECT_EQ(World()->m_idOverflowSelection, -1) << "an empty portrait";
+
+    // Removing asks first; cancel changes nothing.
+    ClickPortrait(2);
+    ClickRemove();
+    EXPECT_FALSE(Panel(Overflow())->m_bActive);
+    ASSERT_TRUE(Panel(ErrorPanel())->m_bActive);
+    EXPECT_EQ(Game()->m_nInputMode, 0x8000);
+    EXPECT_EQ(Label(ErrorPanel(), LABEL_TEXT), Text(17518));
+    EXPECT_EQ(std::string(static_cast<LPCSTR>(Button(ErrorPanel(), 1)->m_sText)), Text(17507));
+    EXPECT_EQ(std::string(static_cast<LPCSTR>(Button(ErrorPanel(), 2)->m_sText)), Text(13727));
+    World()->AsynchronousUpdate(TRUE);
+    EXPECT_EQ(World()->GetBottomPanelId(), static_cast<LONG>(ErrorPanel())) << "the tick leaves the question";
+    Answer(2);
+    EXPECT_FALSE(Panel(ErrorPanel())->m_bActive);
+    EXPECT_TRUE(Panel(Overflow())->m_bActive);
+    EXPECT_EQ(World()->m_nOverflowIds, 6);
+    EXPECT_EQ(Game()->m_nPendingPartyCount, 1);
+    EXPECT_TRUE(LeaveOrders().empty());
+
+    ClickPortrait(2);
+    ClickRemove();
+    Answer(1);
+    EXPECT_EQ(LeaveOrders(), std::vector<LONG>{m_aMembers[3]});
+    EXPECT_EQ(Game()->m_nPendingPartyCount, 0);
+    ASSERT_EQ(World()->m_nOverflowIds, 5);
+    EXPECT_EQ(World()->GetOverflowEntry(2), m_aMembers[4]) << "the later entries move up";
+    EXPECT_EQ(World()->m_idOverflowSelection, -1);
+    EXPECT_TRUE(Panel(Overflow())->m_bActive);
+    EXPECT_EQ(Label(Overflow(), LABEL_COUNT), "0");
+    EXPECT_TRUE(Button(Overflow(), 8)->m_bEnabled);
+
+    // Removing more is still allowed; the count stays at 0.
+    ClickPortrait(0);
+    ClickRemove();
+    Answer(1);
+    EXPECT_EQ(Game()->m_nPendingPartyCount, 0);
+    EXPECT_EQ(LeaveOrders().size(), 2u);
+
+    ClickDone();
+    EXPECT_FALSE(Panel(Overflow())->m_bActive);
+    EXPECT_TRUE(Panel(3)->m_bActive);
+    EXPECT_EQ(World()->GetBottomPanelId(), -1);
+    EXPECT_EQ(World()->m_nOverflowIds, -1);
+    EXPECT_EQ(Game()->m_nInputMode, INPUT_MODE_FREE);
+    EXPECT_FALSE(World()->m_bPaused);
+    EXPECT_TRUE(Game()->m_worldTime.m_active);
+    World()->AsynchronousUpdate(TRUE);
+    EXPECT_EQ(World()->GetBottomPanelId(), -1) << "nobody must leave any more";
+}
+
+TEST_F(WorldPanelsTest, TheListHoldsEveryWaitingCreatureAndThePortraitsPageThroughIt) {
+    FullPartyAndWaiting(20);
+    World()->AsynchronousUpdate(TRUE);
+    ASSERT_EQ(World()->m_nOverflowIds, 25);
+    EXPECT_EQ(World()->GetOverflowEntry(24), m_aWaiting[19]);
+    EXPECT_EQ(Label(Overflow(), LABEL_COUNT), "20");
+    ASSERT_TRUE(World()->CheckMouseWheel());
+    // The window moves by the wheel's notches and stops at either end.
+    const struct {
+        BOOL bUp;
+        int nNotches;
+        LONG nFirst;
+    } aTurns[] = {{FALSE, 3, 3}, {FALSE, 100, 18}, {TRUE, 1, 17}, {TRUE, 100, 0}, {FALSE, 18, 18}};
+    for (const auto& t : aTurns) {
+        World()->OnMouseWheel(t.bUp, t.nNotches, 3, 0);
+        EXPECT_EQ(World()->m_nOverflowFirst, t.nFirst) << t.bUp << " " << t.nNotches;
+    }
+    for (DWORD n = 0; n < 7; n++) EXPECT_TRUE(Button(Overflow(), n)->m_bActive) << n;
+    ClickPortrait(6);
+    ASSERT_EQ(World()->m_idOverflowSelection, m_aWaiting[19]) << "the last waiting creature is reached";
+    ClickRemove();
+    Answer(1);
+    EXPECT_EQ(LeaveOrders(), std::vector<LONG>{m_aWaiting[19]});
+    EXPECT_EQ(World()->m_nOverflowIds, 24);
+    EXPECT_EQ(World()->m_nOverflowFirst, 17) << "seven entries stay in view";
+    EXPECT_EQ(World()->GetOverflowButtonEntry(6), m_aWaiting[18]);
+    EXPECT_EQ(Game()->m_nPendingPartyCount, 19);
+    EXPECT_FALSE(Button(Overflow(), 8)->m_bEnabled);
+}
+
+TEST_F(WorldPanelsTest, AClientWatchesTheOverflowPanelWithEveryButtonOff) {
+    FullPartyAndWaiting(1);
+    Client();
+    World()->AsynchronousUpdate(TRUE);
+    EXPECT_EQ(World()->GetBottomPanelId(), -1) << "only the host opens it";
+    World()->OpenOverflowPanel();
+    ASSERT_TRUE(Panel(Overflow())->m_bActive);
+    for (DWORD n = 0; n < 6; n++) EXPECT_FALSE(Button(Overflow(), n)->m_bEnabled) << n;
+    EXPECT_FALSE(Button(Overflow(), 8)->m_bActive);
+    EXPECT_FALSE(Button(Overflow(), 15)->m_bActive);
+    ClickPortrait(0);
+    EXPECT_EQ(World()->m_idOverflowSelection, -1);
+    EXPECT_FALSE(World()->CanRemoveOverflowSelection());
+    Game()->m_nPendingPartyCount = 0;
+    EXPECT_FALSE(World()->CanFinishOverflow());
+    World()->FinishOverflow();
+    EXPECT_TRUE(Panel(Overflow())->m_bActive);
+}
+
+TEST_F(WorldPanelsTest, TheHostOpensThePanelWhenItIsFreeAndPlayStaysPausedIfItWas) {
+    FullPartyAndWaiting(1);
+    Host();
+    World()->m_bWaitingForSync = 1;
+    World()->UpdateOverflow(Game());
+    EXPECT_EQ(World()->m_bOverflowPending, 1);
+    EXPECT_NE(World()->GetBottomPanelId(), static_cast<LONG>(Overflow())) << "not while the host waits";
+    World()->m_bWaitingForSync = 0;
+    // The player had paused: finishing leaves the game paused.
+    World()->m_bPaused = TRUE;
+    World()->UpdateOverflow(Game());
+    EXPECT_EQ(World()->m_bOverflowPending, 0);
+    ASSERT_EQ(World()->GetBottomPanelId(), static_cast<LONG>(Overflow()));
+    EXPECT_TRUE(World()->m_bPausedBeforeModal);
+    ClickPortrait(0);
+    ClickRemove();
+    Answer(1);
+    ClickDone();
+    EXPECT_EQ(World()->GetBottomPanelId(), -1);
+    EXPECT_TRUE(World()->m_bPaused);
+    EXPECT_FALSE(Game()->m_worldTime.m_active);
+}
+
+TEST_F(WorldPanelsTest, TheGameOverPanelGivesEachPlayerItsTextAndButtons) {
+    const struct {
+        const char* szWho;
+        BOOL bSession;
+        BOOL bHost;
+        BYTE bWaiting;
+        LONG nText;
+        BOOL bLoad;
+        BOOL bQuit;
+    } aCases[] = {
+        {"single play", FALSE, FALSE, 0, 16498, TRUE, TRUE},
+        {"host", TRUE, TRUE, 0, 19377, TRUE, TRUE},
+        {"client", TRUE, FALSE, 0, 11331, FALSE, TRUE},
+        {"host waiting for the players", TRUE, TRUE, 1, 19377, FALSE, FALSE},
+    };
+    for (const auto& c : aCases) {
+        SCOPED_TRACE(c.szWho);
+        m_pApp->cNetwork.m_bSessionOpen = c.bSession;
+        m_pApp->cNetwork.m_bSessionHosting = c.bHost;
+        World()->m_bWaitingForSync = c.bWaiting;
+        World()->OpenGameOverPanel();
+        ASSERT_TRUE(Panel(17)->m_bActive);
+        EXPECT_EQ(World()->GetBottomPanelId(), 17);
+        EXPECT_EQ(Game()->m_nInputMode, 0x1000);
+        EXPECT_TRUE(World()->m_bPaused);
+        EXPECT_FALSE(Panel(3)->m_bActive);
+        EXPECT_EQ(Label(17, LABEL_TEXT), Text(c.nText));
+        EXPECT_EQ(Button(17, 1)->m_bEnabled, c.bLoad);
+        EXPECT_EQ(Button(17, 2)->m_bEnabled, c.bQuit);
+        EXPECT_EQ(std::string(static_cast<LPCSTR>(Button(17, 2)->m_sText)), Text(15417));
+        // A load the player may not make never acts, whatever reaches it.
+        if (!c.bLoad) {
+            Control<CUIControlButtonWorldGameOverLoad>(17, 1)->OnLButtonClick(0, 0);
+            EXPECT_TRUE(Game()->m_bGameLoaded);
+            EXPECT_TRUE(Panel(17)->m_bActive);
+        }
+        World()->m_bWaitingForSync = 0;
+        World()->CloseGameOverPanel();
+        EXPECT_FALSE(Panel(17)->m_bActive);
+        EXPECT_TRUE(Panel(3)->m_bActive);
+        EXPECT_EQ(World()->GetBottomPanelId(), -1);
+        EXPECT_EQ(Game()->m_nInputMode, INPUT_MODE_FREE);
+        EXPECT_FALSE(World()->m_bPaused);
+    }
+}
+
+TEST_F(WorldPanelsTest, CtrlTabOpensTheConsoleLineWhoseLinesReachTheConsole) {
+    auto* pMember = new CGameSprite();
+    ASSERT_EQ(Game()->m_cObjectArray.Add(&pMember->m_id, pMember), CGameObjectArray::SUCCESS);
+    ASSERT_TRUE(Game()->AddCharacterToParty(pMember->m_id, -1));
+    Game()->m_nInputMode = INPUT_MODE_FREE;
+    auto Press = [this](BYTE nKey, BOOL bCtrl) {
+        World()->m_bCtrlDown = bCtrl;
+        World()->m_aPressedKeys[0] = nKey;
+        World()->OnKeyDown(1);
+        World()->m_bCtrlDown = FALSE;
+    };
+    // Which Tab opens the line: the option, or the console's debug keys.
+    const struct {
+        const char* szWhat;
+        BOOL bCheats;
+        int bCheatKeys;
+        BOOL bCtrl;
+        BOOL bOpens;
+    } aCases[] = {
+        {"Tab alone", TRUE, 0, FALSE, FALSE},
+        {"Ctrl+Tab without the option", FALSE, 0, TRUE, FALSE},
+        {"Ctrl+Tab with the option", TRUE, 0, TRUE, TRUE},
+        {"Ctrl+Tab with the debug keys", FALSE, 1, TRUE, TRUE},
+    };
+    for (const auto& c : aCases) {
+        SCOPED_TRACE(c.szWhat);
+        Game()->m_cOptions.m_bCheats = c.bCheats;
+        World()->m_bCheatKeys = c.bCheatKeys;
+        Press(9, c.bCtrl);
+        EXPECT_EQ(World()->GetBottomPanelId(), c.bOpens ? 6 : -1);
+        EXPECT_EQ(Panel(6)->m_bActive, c.bOpens);
+        EXPECT_EQ(Panel(3)->m_bActive, !c.bOpens);
+        if (c.bOpens) {
+            Press(9, TRUE);
+            EXPECT_EQ(World()->GetBottomPanelId(), -1) << "the second one closes it";
+            EXPECT_FALSE(Panel(6)->m_bActive);
+            EXPECT_TRUE(Panel(3)->m_bActive);
+        }
+    }
+    World()->m_bCheatKeys = 0;
+    Game()->m_cOptions.m_bCheats = TRUE;
+    Press(9, TRUE);
+    auto* pField = Control<CUIControlEditWorldTextEntry>(6, 0);
+    ASSERT_NE(pField, nullptr);
+    EXPECT_EQ(World()->GetManager()->m_pCapture, pField);
+    // A letter goes to the line, not to the keys of play.
+    Press('A', FALSE);
+    EXPECT_EQ(std::string(static_cast<LPCSTR>(pField->GetText())).size(), 1u);
+    pField->SetText("kestra:createitem(\"QPOTION\")");
+    Press(13, FALSE);
+    ASSERT_FALSE(World()->m_lTextLines.empty());
+    EXPECT_EQ(std::string(static_cast<LPCSTR>(World()->m_lTextLines.front())), "kestra:createitem(\"QPOTION\")")
+        << "the line is echoed first";
+    CItem* pItem = pMember->m_equipment.m_items[18];
+    ASSERT_NE(pItem, nullptr) << "the console made the item in the first backpack slot";
+    EXPECT_TRUE(pItem->GetResRef().IsEqualText("QPOTION"));
+    EXPECT_TRUE(pField->GetText().IsEmpty());
+    EXPECT_EQ(World()->GetManager()->m_pCapture, pField) << "the line keeps the keyboard";
+    EXPECT_EQ(World()->GetBottomPanelId(), 6);
+}
+
+// The sample party's last member dies: after the death sequence the world
+// screen shows the game-over panel, whose quit leaves for the connection
+// screen and ends the game.
+class WorldGameOverSampleTest : public SampleGameTest {};
+
+TEST_F(WorldGameOverSampleTest, ThePartysDeathEndsAtTheGameOverPanel) {
+    CScreenWorld* pWorld = m_pApp->GetScreenWorld();
+    CGameArea* pArea = Game()->LoadArea(CResRef("AR0100"), 255, 0, 0);
+    ASSERT_NE(pArea, nullptr);
+    CGameSprite* pMember = CGameSprite::CreateFromResource(CResRef("QFIGHTER"), 0, CGameSprite::EXPIRY_NEVER, 0, 0,
+                                                           CGameSprite::SCHEDULE_ALWAYS, -1, -1, 0);
+    ASSERT_NE(pMember, nullptr);
+    pMember->JoinGame();
+    pMember->AddToArea(pArea, POINT{300, 260}, 0, CGameObject::LIST_FRONT);
+    ASSERT_TRUE(Game()->AddCharacterToParty(pMember->GetId(), -1));
+    if (!pWorld->GetManager()->m_bLoaded) pWorld->LoadInterface();
+    ASSERT_TRUE(pWorld->GetManager()->m_bLoaded);
+    m_pApp->SelectScreen(pWorld);
+
+    ITEM_EFFECT cDeath;
+    memset(static_cast<void*>(&cDeath), 0, sizeof(cDeath));
+    CGameEffect::ClearItemEffect(&cDeath, 13);
+    cDeath.dwFlags = 4;
+    CGameEffect* pEffect = CGameEffect::CreateFromItemEffect(&cDeath, POINT{-1, -1}, -1, POINT{-1, -1});
+    ASSERT_NE(pEffect, nullptr);
+    pEffect->ApplyEffect(pMember);
+    delete pEffect;
+    ASSERT_EQ(Game()->m_bPartyDeath, 1);
+
+    CUIPanel* pPanel = pWorld->GetManager()->GetPanel(17);
+    ASSERT_NE(pPanel, nullptr);
+    for (int i = 0; i < 200 && !pPanel->m_bActive; i++) pWorld->UpdateRestAndDeath(Game());
+    ASSERT_TRUE(pPanel->m_bActive);
+    EXPECT_EQ(Game()->m_nInputMode, 0x1000);
+    auto* pLabel = dynamic_cast<CUIControlLabel*>(pPanel->GetControl(0x0FFFFFFF));
+    ASSERT_NE(pLabel, nullptr);
+    EXPECT_EQ(std::string(static_cast<LPCSTR>(pLabel->m_sText)), std::string(static_cast<LPCSTR>(FetchString(16498))));
+    auto* pQuit = dynamic_cast<CUIControlButtonWorldGameOverQuit*>(pPanel->GetControl(2));
+    ASSERT_NE(pQuit, nullptr);
+    ASSERT_TRUE(pQuit->m_bEnabled);
+    pQuit->OnLButtonClick(0, 0);
+    EXPECT_EQ(m_pApp->GetActiveScreen(), m_pApp->GetScreenConnection());
+    EXPECT_FALSE(Game()->m_bGameLoaded);
+    EXPECT_FALSE(pPanel->m_bActive);
+}
+
+// The quick-spell keys cast through the leader's bar: the sample's first
+// priest spell takes the form of its blessing, which asks for a point.
+class WorldQuickSpellKeysTest : public WorldPanelsTest {
+protected:
+    void BeforeStart() override {
+        const std::filesystem::path cOverride = std::filesystem::path(m_sBase) / "override";
+        std::filesystem::copy_file(cOverride / "PRBLESS.SPL", cOverride / "SPPR101.SPL",
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
+    CGameSprite* Leader(BYTE nClass, BOOL bMemorised) {
+        auto* p = new CGameSprite();
+        EXPECT_EQ(Game()->m_cObjectArray.Add(&p->m_id, p), CGameObjectArray::SUCCESS);
+        EXPECT_TRUE(Game()->AddCharacterToParty(p->m_id, -1));
+        CAIObjectType cType(*p->GetAIType());
+        cType.m_nClass = nClass;
+        p->SetAITypeAll(cType, TRUE, TRUE);
+        if (bMemorised) {
+            p->m_memorizedSpellsPriest[0].AddTail(
+                new CMemorizedSpell{CResRef("SPPR101"), CMemorizedSpell::FLAG_MEMORIZED, 0});
+        }
+        Game()->GetGroup()->RemoveAll();
+        Game()->GetGroup()->Add(p->GetId());
+        Game()->UpdateActionBar();
+        return p;
+    }
+};
+
+TEST_F(WorldQuickSpellKeysTest, EachEntryNamesItsSpell) {
+    const struct {
+        int nEntry;
+        const char* szSpell;
+    } aCases[] = {{54, nullptr}, {55, "SPPR101"}, {173, "SPPR723"}, {174, "SPWI101"}, {300, "SPWI903"}, {301, nullptr}};
+    for (const auto& c : aCases) {
+        const char* sz = CScreenWorld::QuickSpellForEntry(c.nEntry);
+        EXPECT_EQ(sz == nullptr ? std::string("-") : std::string(sz), c.szSpell == nullptr ? "-" : c.szSpell)
+            << c.nEntry;
+    }
+}
+
+TEST_F(WorldQuickSpellKeysTest, TheKeyCastsAMemorisedSpellOfALeaderWhoseBarOffersSpells) {
+    Game()->m_nInputMode = INPUT_MODE_FREE;
+    // A key of its own for the first priest spell.
+    constexpr BYTE KEY = 0xDB;
+    for (int i = 0; i < CVNTGAME_KEYMAP_SIZE; i++) {
+        if (Game()->m_aKeymap[i] == KEY) Game()->m_aKeymap[i] = 0;
+    }
+    Game()->m_aKeymap[55] = KEY;
+    const struct {
+        const char* szWhat;
+        BYTE nClass;
+        BOOL bMemorised;
+        BYTE nModal;
+        BOOL bCast;
+    } aCases[] = {
+        {"a fighter's bar has no spells", 2, TRUE, 0, FALSE},
+        {"no copy memorised", 15, FALSE, 0, FALSE},
+        {"memorised", 15, TRUE, 0, TRUE},
+        {"memorised, while hiding", 15, TRUE, 3, TRUE},
+    };
+    for (const auto& c : aCases) {
+        SCOPED_TRACE(c.szWhat);
+        CGameSprite* p = Leader(c.nClass, c.bMemorised);
+        ASSERT_TRUE(Panel(3)->m_bActive);
+        p->m_nModalState = c.nModal;
+        Game()->m_nTargetingMode = 0;
+        World()->m_aPressedKeys[0] = KEY;
+        World()->OnKeyDown(1);
+        EXPECT_EQ(p->m_currentButton.m_abilityRef.m_spellRes.IsEqualText("SPPR101"), c.bCast);
+        if (c.bCast) {
+            EXPECT_EQ(p->m_nModalState, 0) << "casting ends hiding";
+            EXPECT_NE(Game()->m_nTargetingMode, 0) << "the blessing waits for its point";
+            EXPECT_EQ(Game()->m_cButtonArray.m_nSelectedType, 3);
+        } else {
+            EXPECT_EQ(p->m_nModalState, c.nModal);
+        }
+    }
+}
+
+}  // namespace

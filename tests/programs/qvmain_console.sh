@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# In a new single-player game with the option "Cheats" on, a player presses
+# Ctrl+Tab on the world screen: the console line opens in place of the
+# action bar. A line with the console word is typed and entered: the world
+# screen runs it and the message window shows it. Ctrl+Tab closes the line
+# and the action bar is back where it was.
+set -euo pipefail
+. "$(dirname "$0")/lib/game.sh"
+
+# keys_until TEXT COUNT WHAT KEY...: sends the keys to the game's window until
+# its log holds TEXT COUNT times; fails with WHAT otherwise.
+keys_until() {
+  local text="$1" count="$2" what="$3"
+  shift 3
+  local deadline=$((SECONDS + ${GAME_WAIT:-90}))
+  until [ "$(grep -c -- "$text" game.err || true)" -ge "$count" ]; do
+    if [ "$SECONDS" -ge "$deadline" ]; then
+      echo "$what did not happen within ${GAME_WAIT:-90} s"
+      [ -n "${QV_TEST_SHOT:-}" ] && import -window root "$QV_TEST_SHOT" 2>/dev/null
+      cat game.err
+      exit 1
+    fi
+    "$xclick" Quorvel --keys "$@" || true
+    for _ in $(seq 1 20); do [ "$(grep -c -- "$text" game.err || true)" -ge "$count" ] && return 0; sleep 0.25; done
+  done
+}
+
+if [ "${1:-}" = "--inner" ]; then
+  game="$2"
+  xclick="$4"
+  cd "$3"
+  game_start "$game" game.out game.err
+  game_new_party
+  # The world screen takes the keys once it has drawn the area.
+  sleep 2
+  game_shot before.png
+  keys_until "World screen: the console line opens" 1 "the console line's opening" ctrl+Tab
+  # The line stands where the action bar was (panel 6 of the 800 by 600
+  # layout, at 64, 510): that part of the window changed.
+  info=$(xwininfo -name Quorvel)
+  wx=$(awk '/Absolute upper-left X/ { print $4 }' <<< "$info")
+  wy=$(awk '/Absolute upper-left Y/ { print $4 }' <<< "$info")
+  bar="672x40+$((wx + 64))+$((wy + 510))"
+  sleep 1
+  game_shot open.png
+  changed=$(compare -metric AE -extract "$bar" before.png open.png null: 2>&1 || true)
+  if [ "${changed%% *}" -lt 500 ]; then
+    echo "the console line does not show where the action bar was ($changed pixels differ)"
+    cat game.err
+    exit 1
+  fi
+  keys_until "World screen: a console line was entered" 1 "the console line's entry" \
+    "text:kestra:addgold(500)" Return
+  keys_until "World screen: the console line closes" 1 "the console line's closing" ctrl+Tab
+  sleep 1
+  game_shot closed.png
+  changed=$(compare -metric AE -extract "$bar" before.png closed.png null: 2>&1 || true)
+  if [ "${changed%% *}" -gt 2000 ]; then
+    echo "the action bar did not come back ($changed pixels differ)"
+    cat game.err
+    exit 1
+  fi
+  game_stop game.err
+  echo "console ok"
+  exit 0
+fi
+
+game_setup "$1" "$2" $'Full Screen=0\nResolution=800'
+printf '\n[Game Options]\nCheats=1\n' >> "$work/Quorvel.ini"
+game_xvfb bash "$0" --inner "$1/QvMain" "$work" "$1/tests/qv_xclick"
