@@ -34,11 +34,6 @@ int SlotOfId(DWORD nPlayerId) {
     return pNet != nullptr ? pNet->FindPlayerLocationByID(nPlayerId, FALSE) : -1;
 }
 
-DWORD IdOfSlot(SHORT nPlayerSlot) {
-    CNetwork* pNet = CKestraMessage::GetNetwork();
-    return pNet != nullptr ? pNet->GetPlayerID(nPlayerSlot) : 0;
-}
-
 BOOL Refuse(const BYTE* pPacket, SHORT nPlayerSlot, const char* szWhy) {
     PlatformLog("Settings request '%c' '%c' from player slot %d refused: %s", pPacket[1], pPacket[2], nPlayerSlot,
                 szWhy);
@@ -67,7 +62,8 @@ BOOL CKestraMessage::SendSettings(const CString& sPlayerName) {
     BYTE* pBody = nullptr;
     DWORD nSize = 0;
     pSettings->Marshal(&pBody, &nSize);
-    Send(sPlayerName, sPlayerName.IsEmpty() ? EVERYONE : ONE, 'M', 'S', pBody, nSize);
+    // A player that is still joining takes the settings too.
+    Send(sPlayerName, sPlayerName.IsEmpty() ? EVERYONE : ONE | CNetwork::SEND_INVISIBLE_TOO, 'M', 'S', pBody, nSize);
     delete[] pBody;
     return TRUE;
 }
@@ -124,8 +120,25 @@ BOOL CKestraMessage::OnRequestPlayerReady(SHORT nPlayerSlot, const BYTE* pPacket
     CReader r(pPacket, nSize);
     DWORD nId = 0;
     r.DwordAt(3, nId);
-    if (nId == 0 || nId != IdOfSlot(nPlayerSlot)) return Refuse(pPacket, nPlayerSlot, "the id is not the sender's");
-    return pSettings->SetPlayerReady(nId, ByteOf(pPacket, nSize, 7), TRUE);
+    // The sender is the player its connection is bound to, whether or not
+    // the screens here have shown it yet: a player that had just joined was
+    // refused its toggle until the party screen made it visible.
+    CNetwork* pNet = GetNetwork();
+    if (nId == 0 || nId != pNet->GetRawPlayerID(nPlayerSlot)) {
+        return Refuse(pPacket, nPlayerSlot, "the id is not the sender's");
+    }
+    const BYTE bReady = ByteOf(pPacket, nSize, 7);
+    const BOOL bAlready = pSettings->IsPlayerIdReady(nId) == (bReady != 0);
+    if (!pSettings->SetPlayerReady(nId, bReady, TRUE)) return FALSE;
+    // A toggle that changes nothing here broadcasts nothing, yet the player
+    // asked because its copy shows otherwise: the settings go back to it, so
+    // that clicking again brings its copy up to date.
+    if (bAlready) {
+        CString sName;
+        pNet->GetRawPlayerName(nPlayerSlot, sName);
+        if (!sName.IsEmpty()) SendSettings(sName);
+    }
+    return TRUE;
 }
 
 BOOL CKestraMessage::RequestCharacterControl(DWORD nPlayerId, int nCharacterSlot, BYTE bBroadcast, BYTE bExchange) {

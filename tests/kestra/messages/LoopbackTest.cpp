@@ -491,4 +491,61 @@ TEST_F(SessionSaveTest, ASessionThatEndsDuringTheWaitReportsTheSaveAsItWent) {
     std::filesystem::remove_all(PathOf("mpsave/.Together.new"));
 }
 
+// A host whose players have all left saves at once: with nobody to answer,
+// the wait for the answers ends without a time-out. A wait that does not end
+// within a generous time is ended by closing the session, so that the fault
+// fails the test rather than holding it.
+TEST_F(SessionSaveTest, AHostWhosePlayersLeftSavesWithoutWaiting) {
+    m_cPeer.CloseSession(TRUE);
+    ASSERT_TRUE(Until([&] { return Net().FindPlayerIDByName("Ann", TRUE) == 0; }, 60000));
+    ASSERT_TRUE(Game()->IsSessionSave());
+    std::atomic<bool> bDone{false};
+    BOOL bSaved = FALSE;
+    std::thread cSave([&] {
+        bSaved = Game()->SaveGame(0, 0, 0);
+        bDone = true;
+    });
+    const auto tEnd = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!bDone && std::chrono::steady_clock::now() < tEnd) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const bool bEnded = bDone;
+    if (!bEnded) Net().m_bSessionOpen = FALSE;
+    cSave.join();
+    Net().m_bSessionOpen = TRUE;
+    EXPECT_TRUE(bEnded) << "the save waited for nobody";
+    EXPECT_TRUE(bSaved);
+    EXPECT_TRUE(Exists("mpsave/Together/QUORVEL.GAM"));
+    EXPECT_FALSE(m_pApp->GetScreenWorld()->m_bWaitingForSync);
+}
+
+// A player's ready toggle always gets the settings back, also when the host
+// already holds what it asks: the player asked because its own copy shows
+// otherwise, and a copy that missed the broadcast stayed so however often
+// the player clicked.
+TEST_F(LoopbackTest, EveryReadyToggleOfAPlayerGetsTheSettingsBack) {
+    MakeReady(Net().GetLocalPlayerID());
+    struct SCase {
+        const char* szWhat;
+        BYTE bReady;
+    };
+    const SCase aCases[] = {{"ready", 1}, {"ready again", 1}, {"not ready", 0}, {"not ready again", 0}};
+    for (const SCase& c : aCases) {
+        std::vector<BYTE> aBody;
+        Put32(aBody, PeerId());
+        aBody.push_back(c.bReady);
+        ASSERT_TRUE(m_cPeer.SendSpecificMessage("Hal", CNetwork::SEND_SPECIAL, 'M', 'y', aBody.data(), 5)) << c.szWhat;
+        bool bSettings = false;
+        EXPECT_TRUE(Until([&] {
+            Handler().ProcessMessages();
+            int nSlot = -2, nLocal = -2;
+            DWORD nSize = 0;
+            while (BYTE* p = m_cPeer.FetchMessage(nSlot, nLocal, nSize)) {
+                bSettings = bSettings || (nSize == 210 && p[0] == 0xFF && p[1] == 'M' && p[2] == 'S');
+                delete[] p;
+            }
+            return bSettings;
+        })) << c.szWhat << ": the settings come back";
+        EXPECT_EQ(Settings().IsPlayerIdReady(PeerId()), c.bReady != 0) << c.szWhat;
+    }
+}
+
 }  // namespace
