@@ -24,7 +24,7 @@ BOOL IsPartyMember(LONG nId) {
     return pGame != nullptr && pGame->GetCharacterPortraitNum(nId) != -1;
 }
 
-// While no network service is in use the text needs no message.
+// Service provider entry 0 is no connection: the text then needs no message.
 BOOL HasNetworkService() {
     return g_pKestraTalvik != nullptr && g_pKestraTalvik->cNetwork.m_nServiceProvider.load() > 0;
 }
