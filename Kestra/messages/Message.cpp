@@ -243,6 +243,8 @@ CMessage* CMessage::CreateFromSubType(BYTE nSubType) {
             return new CMessageResetFollower();
         case 93:
             return new CMessageSetProtagonist();
+        case 49:
+            return new CMessageSetPath();
         default:
             return nullptr;
     }

@@ -291,6 +291,16 @@ bool CScriptMessageWriter::Write(const nlohmann::json& j, std::vector<uint8_t>& 
         case 93:
             p.Dword(j.value("value", 0));
             return true;
+        case 49: {
+            WriteShortName(p, j.value("area", ""));
+            p.Dword(j.value("start", 0));
+            const nlohmann::json cSteps = j.value("steps", nlohmann::json::array());
+            p.Word(static_cast<int64_t>(cSteps.size()));
+            p.Word(j.value("index", 0));
+            p.Numbers(j.value("dest", nlohmann::json()), 2, false);
+            for (const nlohmann::json& n : cSteps) p.Dword(n.get<int64_t>());
+            return true;
+        }
         case 86:
             WriteShortName(p, j.value("resource", ""));
             WriteShortName(p, j.value("area", ""));

@@ -31,7 +31,8 @@
 // each); 55 "weapon", "ability", "slots" ({"slot", "item"} each); 56 (a
 // byte), 37, 54, 65 and 93 "value"; 39 and 44 "value" (16-bit); 40
 // "value" and "object" (an address); 32 "kind" and "flags" (two); 58 and 61
-// nothing more. Short names go as a length byte and their characters.
+// nothing more; 49 "area", "start", "index", "dest" [x, y] and "steps"
+// (cell keys). Short names go as a length byte and their characters.
 #pragma once
 
 #include <cstdint>

@@ -11,6 +11,7 @@
 
 #include "animations/GameAnimationType.h"
 #include "areas/GameArea.h"
+#include "areas/PathSearch.h"
 #include "creatures/GameSprite.h"
 #include "effects/GameEffect.h"
 #include "messages/MessageBytesTestSupport.h"
@@ -18,6 +19,7 @@
 #include "messages/MessageEffect.h"
 #include "messages/MessageObjectActive.h"
 #include "messages/MessagePartyLeast.h"
+#include "messages/MessageSprite.h"
 #include "messages/MessageSpriteEffects.h"
 #include "messages/MessageSpriteLook.h"
 #include "messages/MessageSpriteState.h"
@@ -342,6 +344,91 @@ TEST_F(CreatureEffectMessagesTest, ScriptActionsPostTheirMessageAndRunItHere) {
     pActor->SetCurrAction(AtTarget(132, pDoor, 3));
     EXPECT_EQ(pActor->ExecuteAction(), CGameAIBase::ACTION_DONE);
     EXPECT_TRUE(Queued().empty());
+}
+
+// ---- The found path ----
+
+TEST_F(CreatureEffectMessagesTest, AFoundPathTravelsWithItsAreaStartIndexDestinationAndSteps) {
+    const LONG n = MappedCreature()->GetId();
+    const LONG aSteps[2] = {5, 102399};
+    CMessageSetPath c(n, n, "AR0100", 0x1234, aSteps, 2, 1, POINT{200, 150});
+    const std::vector<BYTE> a = MessagePacket(c);
+    EXPECT_EQ(AsHex(a), "FF4331" "0400000021000000" "06415230313030" "34120000" "0200" "0100" "C8000000" "96000000"
+                        "05000000" "FF8F0100");
+    std::unique_ptr<CMessage> p = Read(new CMessageSetPath(), a);
+    ASSERT_NE(p, nullptr);
+    CMessageSetPath* pRead = static_cast<CMessageSetPath*>(p.get());
+    EXPECT_STREQ(pRead->m_sArea, "AR0100");
+    EXPECT_EQ(pRead->m_nStartCell, 0x1234);
+    ASSERT_EQ(pRead->m_nSteps, 2);
+    EXPECT_EQ(pRead->m_pSteps[1], 102399);
+    EXPECT_EQ(pRead->m_bFlag, 1);
+    EXPECT_EQ(pRead->m_ptDest.y, 150);
+    // No steps: a 25-byte body.
+    CMessageSetPath cNone(n, n, "NO_AREA", 0, nullptr, 0, 0, POINT{0, 0});
+    EXPECT_EQ(MessagePacket(cNone).size(), 3u + 25 + 7);
+    EXPECT_NE(Read(new CMessageSetPath(), MessagePacket(cNone)), nullptr);
+
+    // Short, long and lying bodies, and values the walk would read past.
+    for (size_t nCut = 0; nCut < a.size(); nCut++) {
+        EXPECT_EQ(Read(new CMessageSetPath(), std::vector<BYTE>(a.begin(), a.begin() + nCut)), nullptr) << nCut;
+    }
+    struct SCase {
+        const char* szName;
+        size_t nAt;
+        std::vector<BYTE> aValue;
+    };
+    const SCase aCases[] = {
+        {"a byte left over", a.size(), {0}},
+        {"an area name of nine letters", 11, {9}},
+        {"a start cell off the map", 18, {0x00, 0x90, 0x01, 0x00}},
+        {"a negative start cell", 18, {0xFF, 0xFF, 0xFF, 0xFF}},
+        {"three steps claimed for two", 22, {3, 0}},
+        {"one step claimed for two", 22, {1, 0}},
+        {"a count of 32767", 22, {0xFF, 0x7F}},
+        {"a negative count with steps", 22, {0xFE, 0xFF}},
+        {"a step index past the steps", 24, {3, 0}},
+        {"a negative step index", 24, {0xFF, 0xFF}},
+        {"a step off the map", 38, {0x00, 0x90, 0x01, 0x00}},
+    };
+    for (const SCase& k : aCases) {
+        std::vector<BYTE> aBad = a;
+        if (k.nAt >= aBad.size()) aBad.resize(k.nAt + k.aValue.size());
+        for (size_t i = 0; i < k.aValue.size(); i++) aBad[k.nAt + i] = k.aValue[i];
+        EXPECT_EQ(Read(new CMessageSetPath(), aBad), nullptr) << k.szName;
+    }
+    for (size_t nAt = 3; nAt + 3 < a.size(); nAt++) {
+        std::vector<BYTE> aLying = a;
+        for (size_t i = 0; i < 4; i++) aLying[nAt + i] = 0xFF;
+        Read(new CMessageSetPath(), aLying);  // the sanitizers watch the reads
+    }
+}
+
+TEST_F(CreatureEffectMessagesTest, AReceiverAlreadyHeadingNextToTheNewEndKeepsItsPath) {
+    CGameArea* pArea = AddArea("AR0100");
+    CGameSprite* p = MappedCreature();
+    p->m_pArea = pArea;
+    p->m_pos = POINT{16 * 10 + 8, 12 * 10 + 6};
+    p->m_nSequence = CGameSprite::SEQ_WALK;
+    LONG* pOwn = new LONG[1]{CPathSearch::GetKey(20, 10)};
+    p->m_pPath = pOwn;
+    p->m_nPath = 1;
+    const LONG aNext[1] = {CPathSearch::GetKey(21, 11)};
+    const LONG nStart = CPathSearch::GetKey(10, 10);
+    // Another player's creature in a session.
+    m_pApp->cNetwork.m_bSessionOpen = TRUE;
+    m_pApp->cNetwork.m_idLocalPlayer = 1;
+    CMessageSetPath(p->GetId(), p->GetId(), "AR0100", nStart, aNext, 1, 1, POINT{0, 0}).Run();
+    EXPECT_EQ(p->m_pPath, pOwn) << "one cell off: the creature heads there already";
+    // A path of another area changes nothing either.
+    const LONG aFar[1] = {CPathSearch::GetKey(40, 10)};
+    CMessageSetPath(p->GetId(), p->GetId(), "AR0200", nStart, aFar, 1, 1, POINT{0, 0}).Run();
+    EXPECT_EQ(p->m_pPath, pOwn);
+    m_pApp->cNetwork.m_bSessionOpen = FALSE;
+    // Outside a session a creature off the start cell keeps no new path.
+    CMessageSetPath(p->GetId(), p->GetId(), "AR0100", CPathSearch::GetKey(12, 10), aFar, 1, 1, POINT{0, 0}).Run();
+    EXPECT_EQ(p->m_pPath, pOwn);
+    p->m_pArea = nullptr;
 }
 
 }  // namespace
