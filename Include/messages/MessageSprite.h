@@ -42,8 +42,8 @@ public:
     BYTE m_bLeaveScreen;
 };
 
-// The walking messages. They run here in the next message pass (their
-// bodies for the other players come with the creature messages).
+// The walking messages. They run here in the next message pass; the found
+// path also travels to the other players.
 
 // 'C' 49: a found path for a creature of an area. Running it hands the
 // steps to the creature (CGameSprite::SetPath), which refuses a path it
