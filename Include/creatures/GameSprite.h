@@ -1034,6 +1034,10 @@ public:
     // the subtitles option), the speech countdown set (bSetSpeechTime);
     // bForce speaks selection and command lines whatever the options say.
     void PlayVoice(BYTE nKind, BOOL bShowText, BOOL bSetSpeechTime, BOOL bForce);
+    // Plays entry 0..63 of the sound table (its text shown in the speaker's
+    // fixed colour); another entry, or a creature that may not speak now,
+    // plays nothing.
+    void PlayVoiceByIndex(LONG nEntry);
     // Whether the creature may speak now (bAllowDead: also while dead).
     BOOL CanPlayVoice(BOOL bAllowDead);
     // The leading entries of a range of the sound table that hold a line;

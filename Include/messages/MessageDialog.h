@@ -77,8 +77,12 @@ class CMessageSetProtagonist : public CMessage {
 public:
     CMessageSetProtagonist(LONG idProtagonist, LONG sourceId, LONG targetId)
         : CMessage(sourceId, targetId), m_idProtagonist(idProtagonist) {}
+    CMessageSetProtagonist();
     SHORT GetCommType() override { return COMM_BROADCAST; }
     BYTE GetMsgSubType() override { return 93; }
+    // The protagonist's id on the sender, 4 bytes.
+    void Marshal(BYTE** ppData, DWORD* pnSize) override;
+    BOOL Unmarshal(const BYTE* pData, DWORD nSize) override;
     void Run() override;
 
     LONG m_idProtagonist;
@@ -88,8 +92,12 @@ public:
 class CMessageSetScriptPause : public CMessage {
 public:
     CMessageSetScriptPause(WORD nPause, LONG sourceId, LONG targetId) : CMessage(sourceId, targetId), m_nPause(nPause) {}
+    CMessageSetScriptPause();
     SHORT GetCommType() override { return COMM_TO_CONTROLLER; }
     BYTE GetMsgSubType() override { return 39; }
+    // The pause, 2 bytes.
+    void Marshal(BYTE** ppData, DWORD* pnSize) override;
+    BOOL Unmarshal(const BYTE* pData, DWORD nSize) override;
     // The creature's scripts wait that many ticks.
     void Run() override;
 
@@ -101,8 +109,13 @@ class CMessageClearDialogPending : public CMessage {
 public:
     CMessageClearDialogPending(LONG bPending, LONG idPartner, LONG sourceId, LONG targetId)
         : CMessage(sourceId, targetId), m_bPending(bPending), m_idPartner(idPartner) {}
+    CMessageClearDialogPending();
     SHORT GetCommType() override { return COMM_TO_CONTROLLER; }
     BYTE GetMsgSubType() override { return 40; }
+    // The flag, 4 bytes, and the partner's address, (0, -1) for none; a
+    // partner not mapped here is refused.
+    void Marshal(BYTE** ppData, DWORD* pnSize) override;
+    BOOL Unmarshal(const BYTE* pData, DWORD nSize) override;
     // The pair is the creature's own; it is cleared once creatures keep it.
     void Run() override {}
 

@@ -34,8 +34,13 @@ class CMessagePlayVoice : public CMessage {
 public:
     CMessagePlayVoice(BYTE nKind, BOOL bFlag1, BOOL bFlag2, LONG targetId, LONG sourceId)
         : CMessage(sourceId, targetId), m_nKind(nKind), m_bFlag1(bFlag1), m_bFlag2(bFlag2) {}
+    CMessagePlayVoice();
     SHORT GetCommType() override { return COMM_BROADCAST_FORCED; }
     BYTE GetMsgSubType() override { return 32; }
+    // The kind and the two flags, a byte each (a flag is 1 or 0); a kind
+    // outside 1..15 is refused.
+    void Marshal(BYTE** ppData, DWORD* pnSize) override;
+    BOOL Unmarshal(const BYTE* pData, DWORD nSize) override;
     void Run() override;
     BYTE m_nKind;
     BOOL m_bFlag1;
@@ -68,8 +73,12 @@ class CMessageSetHappiness : public CMessage {
 public:
     CMessageSetHappiness(SHORT nHappiness, LONG targetId, LONG sourceId)
         : CMessage(sourceId, targetId), m_nHappiness(nHappiness) {}
+    CMessageSetHappiness();
     SHORT GetCommType() override { return COMM_TO_CONTROLLER; }
     BYTE GetMsgSubType() override { return 44; }
+    // The value, 2 bytes signed.
+    void Marshal(BYTE** ppData, DWORD* pnSize) override;
+    BOOL Unmarshal(const BYTE* pData, DWORD nSize) override;
     void Run() override;
     SHORT m_nHappiness;
 };
@@ -78,15 +87,23 @@ public:
 class CMessageReleaseFollower : public CMessage {
 public:
     CMessageReleaseFollower(LONG targetId, LONG sourceId) : CMessage(sourceId, targetId) {}
+    CMessageReleaseFollower();
     SHORT GetCommType() override { return COMM_TO_CONTROLLER; }
     BYTE GetMsgSubType() override { return 58; }
+    // The creature's address alone.
+    void Marshal(BYTE** ppData, DWORD* pnSize) override;
+    BOOL Unmarshal(const BYTE* pData, DWORD nSize) override;
     void Run() override;
 };
 class CMessageResetFollower : public CMessage {
 public:
     CMessageResetFollower(LONG targetId, LONG sourceId) : CMessage(sourceId, targetId) {}
+    CMessageResetFollower();
     SHORT GetCommType() override { return COMM_TO_CONTROLLER; }
     BYTE GetMsgSubType() override { return 61; }
+    // The creature's address alone.
+    void Marshal(BYTE** ppData, DWORD* pnSize) override;
+    BOOL Unmarshal(const BYTE* pData, DWORD nSize) override;
     void Run() override;
 };
 

@@ -42,20 +42,33 @@ public:
     BYTE m_bLeaveScreen;
 };
 
-// The walking messages. They run here in the next message pass (their
-// bodies for the other players come with the creature messages).
+// The walking messages. They run here in the next message pass; the found
+// path also travels to the other players.
 
 // 'C' 49: a found path for a creature of an area. Running it hands the
 // steps to the creature (CGameSprite::SetPath), which refuses a path it
-// cannot walk.
+// cannot walk. The body is the creature's address, the area's name, the
+// start cell, the step count, the step index (the flag), the destination
+// and the steps, cell keys of the search map.
 class CMessageSetPath : public CMessage {
 public:
+    static constexpr LONG CELL_KEY_COUNT = 320 * 320;
+
     // Copies the steps.
     CMessageSetPath(LONG targetId, LONG sourceId, const CString& sArea, LONG nStartCell, const LONG* pSteps,
                     SHORT nSteps, BYTE bFlag, const POINT& ptDest);
+    CMessageSetPath();
     ~CMessageSetPath() override;
     SHORT GetCommType() override { return COMM_BROADCAST; }
     BYTE GetMsgSubType() override { return 49; }
+    // Nothing is sent for a creature gone or a path too long for a message.
+    void Marshal(BYTE** ppData, DWORD* pnSize) override;
+    // Refuses a name longer than a resource name, a cell key off the map, a
+    // step index past the steps and a count the body does not hold.
+    BOOL Unmarshal(const BYTE* pData, DWORD nSize) override;
+    // A copy already heading to within a cell of the new end keeps its own
+    // path; a creature off the start cell is put on it in a session, and
+    // keeps no path outside one.
     void Run() override;
 
     CString m_sArea;

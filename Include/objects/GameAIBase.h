@@ -509,6 +509,9 @@ private:
     // The cases whose work is a body of its own; FALSE for an id that none
     // of them takes.
     BOOL ExecuteBodyAction(SHORT nId, SHORT& nStatus);
+    // The cases whose work is one message to the target or to this object;
+    // FALSE for an id that none of them takes.
+    BOOL ExecuteMessageAction(SHORT nId, SHORT& nStatus);
     // The operation that combines the bits of nOld with nOperand by nCode: 1
     // AND, 2 OR, 3 XOR; FALSE for any other code. The bit actions and the
     // bit triggers both take it.

@@ -9,8 +9,10 @@
 #include "effects/GameEffectClasses.h"
 #include "effects/PersistentEffects.h"
 #include "game/VntGame.h"
+#include "messages/KestraMessage.h"
 #include "messages/MessageEffect.h"
 #include "messages/MessageScriptState.h"
+#include "messages/MessageSpriteEffects.h"
 #include "objects/GameObjectArray.h"
 #include "rules/DerivedStats.h"
 
@@ -133,6 +135,10 @@ BOOL CGameEffectDeath::ApplyEffect(CGameSprite* pSprite) {
     LONG nKind = m_dwFlags;
     if (nKind == 16) QueueDelayedDeath(pSprite, nGore != 0 ? 64 : 4);
     if (nKind == 32) QueueDelayedDeath(pSprite, 128);
+    // The other players' copies die the same way.
+    if (CKestraMessage::GetSessionOpen() && pSprite->IsControlledHere()) {
+        EffectSupport::Post(new CMessageApplyDeathEffect(pSprite->GetId(), pSprite->GetId(), nKind));
+    }
     pSprite->m_timedEffects.Dispel(pSprite->m_timedEffects.m_posCurrent, TRUE, FALSE, 0, 0);
     for (WORD nType : {PERSISTENT_POISON, PERSISTENT_DISEASE}) {
         pSprite->m_persistentEffects.MarkDoneByType(nType);

@@ -8,7 +8,9 @@
 #include "effects/EffectStates.h"
 #include "effects/EffectSupport.h"
 #include "effects/GameEffectClasses.h"
+#include "messages/KestraMessage.h"
 #include "messages/MessageEffect.h"
+#include "messages/MessageSpriteEffects.h"
 #include "messages/MessageSpriteState.h"
 #include "messages/MessageSpriteValues.h"
 #include "rules/DerivedStats.h"
@@ -49,6 +51,11 @@ BOOL CGameEffectStoneToFlesh::ApplyEffect(CGameSprite* pSprite) {
     if ((pSprite->m_derivedStats.m_generalState & STATE_STONE) == 0) return TRUE;
     PostRaise(pSprite);
     if (((pSprite->m_derivedStats.m_generalState | BaseState(pSprite)) & STATE_STONE) == 0) return TRUE;
+    // The other players turn their copy to flesh the same way; where the
+    // copy runs this, it is not controlled here and sends nothing.
+    if (CKestraMessage::GetSessionOpen() && pSprite->IsControlledHere()) {
+        EffectSupport::Post(new CMessagePetrify(pSprite->GetId(), pSprite->GetId(), CMessagePetrify::SELECT_FLESH));
+    }
     pSprite->m_anEffectWords[0] = 1;
     if (pSprite->m_animation.m_animation != nullptr) {
         for (BYTE i = 0; i < CGAMESPRITE_BASESTATS_COLOR_COUNT; i++) {

@@ -14,6 +14,8 @@
 #include "messages/MessageDialog.h"
 #include "messages/MessageDoor.h"
 #include "messages/MessageEffect.h"
+#include "messages/MessageObjectActive.h"
+#include "messages/MessageSpriteEffects.h"
 #include "messages/MessagePartyLeast.h"
 #include "messages/MessageResourceNotes.h"
 #include "messages/MessageScreenFade.h"
@@ -222,6 +224,30 @@ CMessage* CMessage::CreateFromSubType(BYTE nSubType) {
             return new CMessageStartStore();
         case 25:
             return new CMessageStopStore();
+        case 37:
+            return new CMessageSetActive();
+        case 54:
+            return new CMessageApplyDeathEffect();
+        case 56:
+            return new CMessagePetrify();
+        case 65:
+            return new CMessagePlayVoiceEntry();
+        case 32:
+            return new CMessagePlayVoice();
+        case 39:
+            return new CMessageSetScriptPause();
+        case 40:
+            return new CMessageClearDialogPending();
+        case 44:
+            return new CMessageSetHappiness();
+        case 58:
+            return new CMessageReleaseFollower();
+        case 61:
+            return new CMessageResetFollower();
+        case 93:
+            return new CMessageSetProtagonist();
+        case 49:
+            return new CMessageSetPath();
         default:
             return nullptr;
     }

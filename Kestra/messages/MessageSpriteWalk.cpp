@@ -1,4 +1,5 @@
 // The walking messages' runs on this machine.
+#include <cstdlib>
 #include <cstring>
 #include <new>
 
@@ -6,6 +7,7 @@
 #include "areas/GameArea.h"
 #include "creatures/GameSprite.h"
 #include "game/VntGame.h"
+#include "messages/KestraMessage.h"
 #include "messages/MessageSprite.h"
 #include "objects/GameObjectArray.h"
 
@@ -39,6 +41,20 @@ private:
     CGameSprite* m_pSprite = nullptr;
 };
 
+POINT CellOfKey(LONG nKey) { return {nKey % 320, 319 - nKey / 320}; }
+POINT CellOfPoint(const POINT& pt) { return {pt.x / 16, pt.y / 12}; }
+
+LONG CellDistance(const POINT& a, const POINT& b) {
+    const LONG dx = labs(a.x - b.x);
+    const LONG dy = labs(a.y - b.y);
+    return dx > dy ? dx : dy;
+}
+
+// The cell a path ends on: its last step, or the destination without steps.
+POINT PathEnd(const LONG* pSteps, SHORT nSteps, const POINT& ptDest) {
+    return nSteps > 0 && pSteps != nullptr ? CellOfKey(pSteps[nSteps - 1]) : CellOfPoint(ptDest);
+}
+
 }  // namespace
 
 CMessageSetPath::CMessageSetPath(LONG targetId, LONG sourceId, const CString& sArea, LONG nStartCell,
@@ -64,13 +80,25 @@ void CMessageSetPath::Run() {
     CGameSprite* pSprite = cHeld.Get();
     if (pSprite == nullptr || pSprite->m_pArea == nullptr) return;
     if (pSprite->m_pArea->m_resRef.IsNotEqualString(m_sArea)) return;
+    if (!pSprite->IsControlledHere() && pSprite->m_nSequence == CGameSprite::SEQ_WALK) {
+        const POINT cOwnEnd = PathEnd(pSprite->m_pPath, pSprite->m_nPath, pSprite->m_posDest);
+        if (CellDistance(cOwnEnd, PathEnd(m_pSteps, m_nSteps, m_ptDest)) <= 1) return;
+    }
+    const POINT cStart = CellOfKey(m_nStartCell);
+    const POINT cHere = CellOfPoint(pSprite->m_pos);
+    if (cStart.x != cHere.x || cStart.y != cHere.y) {
+        // A path from elsewhere only fits a creature standing where it
+        // starts.
+        if (!CKestraMessage::GetSessionOpen()) return;
+        pSprite->JumpToPoint(cStart.x * 16, cStart.y * 12, FALSE);
+    }
     // The creature takes the steps over, or frees them when it refuses them.
     LONG* pSteps = m_pSteps;
     const SHORT nSteps = m_nSteps;
     m_pSteps = nullptr;
     m_nSteps = 0;
     pSprite->m_posDest = m_ptDest;
-    pSprite->SetPath(pSteps, nSteps);
+    if (pSprite->SetPath(pSteps, nSteps)) pSprite->m_nPathStep = m_bFlag;
     pSprite->UpdateFootstepSound();
 }
 

@@ -45,8 +45,8 @@ SHORT CGameAIBase::ExecuteAction() {
     const SHORT nId = m_currAction.m_nId;
     SHORT nStatus = ACTION_ERROR;
     if (nId < 0 || nId > LAST_ACTION ||
-        (!ExecuteInlineAction(nId, nStatus) && !ExecuteCreatureAction(nId, nStatus) &&
-         !ExecuteBodyAction(nId, nStatus))) {
+        (!ExecuteInlineAction(nId, nStatus) && !ExecuteMessageAction(nId, nStatus) &&
+         !ExecuteCreatureAction(nId, nStatus) && !ExecuteBodyAction(nId, nStatus))) {
         nStatus = ActionNotHandled(nId);
     }
     m_nLastActionStatus = nStatus;

@@ -261,11 +261,46 @@ bool CScriptMessageWriter::Write(const nlohmann::json& j, std::vector<uint8_t>& 
         case 90:
         case 91:
         case 92:
+        case 37:
+        case 54:
+        case 65:
             p.Dword(j.value("value", 0));
             return true;
         case 66:
+        case 56:
             p.Byte(j.value("value", 0));
             return true;
+        case 32: {
+            p.Byte(j.value("kind", 0));
+            const nlohmann::json cFlags = j.value("flags", nlohmann::json());
+            p.Byte(At(cFlags, 0));
+            p.Byte(At(cFlags, 1));
+            return true;
+        }
+        case 39:
+        case 44:
+            p.Word(j.value("value", 0));
+            return true;
+        case 40:
+            p.Dword(j.value("value", 0));
+            p.Address(j.value("object", nlohmann::json()));
+            return true;
+        case 58:
+        case 61:
+            return true;
+        case 93:
+            p.Dword(j.value("value", 0));
+            return true;
+        case 49: {
+            WriteShortName(p, j.value("area", ""));
+            p.Dword(j.value("start", 0));
+            const nlohmann::json cSteps = j.value("steps", nlohmann::json::array());
+            p.Word(static_cast<int64_t>(cSteps.size()));
+            p.Word(j.value("index", 0));
+            p.Numbers(j.value("dest", nlohmann::json()), 2, false);
+            for (const nlohmann::json& n : cSteps) p.Dword(n.get<int64_t>());
+            return true;
+        }
         case 86:
             WriteShortName(p, j.value("resource", ""));
             WriteShortName(p, j.value("area", ""));

@@ -28,8 +28,11 @@
 // 90, 91 and 92 "value"; 86 "resource", "area", "from" and "to" [x, y],
 // "value"; 97 "slot", "script"; 102 "weapons" ([type, flags, mask,
 // enchantment] each); 104 "values"; 105 "effects" ({"target", "effect"}
-// each); 55 "weapon", "ability", "slots" ({"slot", "item"} each). Short
-// names go as a length byte and their characters.
+// each); 55 "weapon", "ability", "slots" ({"slot", "item"} each); 56 (a
+// byte), 37, 54, 65 and 93 "value"; 39 and 44 "value" (16-bit); 40
+// "value" and "object" (an address); 32 "kind" and "flags" (two); 58 and 61
+// nothing more; 49 "area", "start", "index", "dest" [x, y] and "steps"
+// (cell keys). Short names go as a length byte and their characters.
 #pragma once
 
 #include <cstdint>

@@ -1,0 +1,44 @@
+// Effects that the machine controlling a creature has applied and every
+// other machine applies the same way to its copy: the death with its kind
+// ('C' 54) and the change to stone or back to flesh ('C' 56). Each body is
+// the creature's remote address and one value; a creature not mapped here
+// is refused, and a run acts on a creature only. The effect is made, applied
+// at once without entering a list, and deleted.
+#pragma once
+
+#include "WinTypes.h"
+#include "messages/Message.h"
+
+// 'C' 54: 4 bytes, the kind of death (the death effect's second parameter).
+class CMessageApplyDeathEffect : public CMessage {
+public:
+    CMessageApplyDeathEffect(LONG targetId, LONG sourceId, LONG nKind);
+    CMessageApplyDeathEffect();
+    SHORT GetCommType() override { return COMM_BROADCAST_OTHERS; }
+    BYTE GetMsgSubType() override { return 54; }
+    void Marshal(BYTE** ppData, DWORD* pnSize) override;
+    BOOL Unmarshal(const BYTE* pData, DWORD nSize) override;
+    void Run() override;
+
+    LONG m_nKind;
+};
+
+// 'C' 56: 1 byte, which effect: 1 turns the creature to stone (opcode 134),
+// any other value turns it back to flesh (opcode 43).
+class CMessagePetrify : public CMessage {
+public:
+    static constexpr BYTE SELECT_STONE = 1;
+    static constexpr BYTE SELECT_FLESH = 0;
+
+    CMessagePetrify(LONG targetId, LONG sourceId, BYTE nSelector);
+    CMessagePetrify();
+    SHORT GetCommType() override { return COMM_BROADCAST_OTHERS; }
+    BYTE GetMsgSubType() override { return 56; }
+    void Marshal(BYTE** ppData, DWORD* pnSize) override;
+    BOOL Unmarshal(const BYTE* pData, DWORD nSize) override;
+    void Run() override;
+    // The opcode the selector names.
+    WORD GetOpcode() const { return m_nSelector == SELECT_STONE ? 134 : 43; }
+
+    BYTE m_nSelector;
+};

@@ -1,0 +1,73 @@
+// What the messages whose body is an object's remote address and a few
+// values share: the body written after the address, read back with every
+// byte accounted for, and the run on the object held exclusively. Private
+// to the message classes.
+#pragma once
+
+#include "WinDebug.h"
+#include "base/TkReader.h"
+#include "messages/Message.h"
+#include "messages/MessageScriptCoding.h"
+#include "objects/GameObject.h"
+#include "script/AIObjectAccess.h"
+
+namespace ObjectMessageBody {
+
+// The target's address and the fields the writer adds; nothing is sent when
+// the target cannot be had.
+template <class F>
+void Marshal(BYTE** ppData, DWORD* pnSize, LONG nTargetId, F fFields) {
+    *pnSize = 0;
+    CMessageBodyWriter w;
+    if (!CMessageScriptCoding::WriteAddress(w, nTargetId, FALSE)) return;
+    fFields(w);
+    *pnSize = w.CopyTo(*ppData, CMessage::STATICBUFFERSIZE);
+}
+
+// The target's address and the fields; FALSE, with a log line, for a short
+// body, bytes left over, a value the fields refuse or a target not mapped
+// here.
+template <class F>
+BOOL Unmarshal(const BYTE* pData, DWORD nSize, LONG& nTargetId, const char* szName, F fFields) {
+    CReader r(pData, nSize);
+    if (!r.Seek(CMessage::BODY_OFFSET) || !CMessageScriptCoding::ReadAddress(r, nTargetId, FALSE) || !fFields(r) ||
+        r.GetRemaining() != 0) {
+        PlatformLog("%s message of %u bytes dropped", szName, nSize);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+inline BOOL ReadLong(CReader& r, LONG& n) {
+    DWORD v = 0;
+    if (!r.ReadDword(v)) return FALSE;
+    n = static_cast<LONG>(v);
+    return TRUE;
+}
+
+inline BOOL ReadShort(CReader& r, SHORT& n) {
+    WORD v = 0;
+    if (!r.ReadWord(v)) return FALSE;
+    n = static_cast<SHORT>(v);
+    return TRUE;
+}
+
+// Runs the change on the target held exclusively, whatever its type; the
+// change looks at the type itself. A target gone changes nothing.
+template <class F>
+void RunOnObject(LONG nId, F fChange) {
+    CGameObject* pObject = CAIObjectAccess::Deny(nId);
+    if (pObject == nullptr) return;
+    fChange(pObject);
+    CAIObjectAccess::ReleaseDeny(nId);
+}
+
+// The same for a target that must be of one type.
+template <class T, class F>
+void RunOn(LONG nId, BYTE nType, F fChange) {
+    RunOnObject(nId, [&](CGameObject* p) {
+        if (p->GetObjectType() == nType) fChange(static_cast<T*>(p));
+    });
+}
+
+}  // namespace ObjectMessageBody
