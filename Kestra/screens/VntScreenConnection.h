@@ -277,6 +277,7 @@ private:
     void FinishHosting(BOOL bLoaded);
     void FinishHostingNewGame();
     void FinishHostingLoadedGame();
+    void StartHostSettings();
     // A text field of the host pop-up, blanks trimmed.
     CString HostPopupText(DWORD nControl);
 

@@ -423,17 +423,23 @@ void CScreenConnection::FinishHosting(BOOL bLoaded) {
     }
 }
 
-// The session's settings start as a new game's; the party comes from the
-// saved game the load screen reads, and its party screen follows.
-void CScreenConnection::FinishHostingLoadedGame() {
-    CNetwork& cNetwork = g_pKestraTalvik->cNetwork;
-    CVntGame* pGame = g_pKestraTalvik->GetObjectGame();
-    CMultiplayerSettings& cSettings = pGame->m_cMultiplayerSettings;
-    CSingleLock lock(m_cUIManager.GetUILock(), TRUE);
+// The session pop-up goes; the host holds every character slot and is
+// ready.
+void CScreenConnection::StartHostSettings() {
+    CMultiplayerSettings& cSettings = g_pKestraTalvik->GetObjectGame()->m_cMultiplayerSettings;
     if (m_nProtocol != CSCREENCONNECTION_PROTOCOL_NONE) ClosePopup();
     cSettings.InitializeSettings();
     for (int i = 0; i < CNETWORK_MAX_PLAYERS; i++) cSettings.SetCharacterControlledByPlayer(i, 0, TRUE, FALSE);
-    cSettings.SetPlayerReady(cNetwork.GetLocalPlayerID(), 1, TRUE);
+    cSettings.SetPlayerReady(g_pKestraTalvik->cNetwork.GetLocalPlayerID(), 1, TRUE);
+}
+
+// The session's settings start as a new game's; the party comes from the
+// saved game the load screen reads, and its party screen follows.
+void CScreenConnection::FinishHostingLoadedGame() {
+    CVntGame* pGame = g_pKestraTalvik->GetObjectGame();
+    CMultiplayerSettings& cSettings = pGame->m_cMultiplayerSettings;
+    CSingleLock lock(m_cUIManager.GetUILock(), TRUE);
+    StartHostSettings();
     CScreenLoad* pLoad = static_cast<CScreenLoad*>(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_LOAD));
     TK_ASSERT_MSG(pLoad != nullptr, "pLoad != NULL");
     if (pLoad == nullptr) return;
@@ -450,10 +456,7 @@ void CScreenConnection::FinishHostingNewGame() {
     CMultiplayerSettings& cSettings = pGame->m_cMultiplayerSettings;
     {
         CSingleLock lock(m_cUIManager.GetUILock(), TRUE);
-        if (m_nProtocol != CSCREENCONNECTION_PROTOCOL_NONE) ClosePopup();
-        cSettings.InitializeSettings();
-        for (int i = 0; i < CNETWORK_MAX_PLAYERS; i++) cSettings.SetCharacterControlledByPlayer(i, 0, TRUE, FALSE);
-        cSettings.SetPlayerReady(cNetwork.GetLocalPlayerID(), 1, TRUE);
+        StartHostSettings();
     }
     // The new game loads its tables and areas without the screen's lock.
     pGame->NewGame(1, 0);

@@ -57,6 +57,29 @@ void CScreenLoad::StartLoad(int nMode) {
     SetTopGameSlot(GetMaxTopGameSlot());
 }
 
+// The running game ends for a load: in a session the host first takes the
+// party's characters back and opens party formation, as a reload of the
+// session's game needs.
+void CScreenLoad::StartLoadInPlay() {
+    CVntGame* pGame = Game();
+    if (pGame == nullptr || g_pKestraTalvik == nullptr) return;
+    const BOOL bSession = g_pKestraTalvik->cNetwork.GetSessionOpen();
+    CMultiplayerSettings* pSettings = pGame->GetMultiplayerSettings();
+    if (bSession && !pSettings->m_bCharacterArbitration) {
+        CKestraMessage* pMessage = g_pKestraTalvik->GetKestraMessage();
+        for (int i = 0; i < CVNTGAME_MAX_CHARACTERS; i++) {
+            const LONG nId = pGame->GetCharacterSlot(i);
+            if (nId != CGameObjectArray::INVALID_INDEX) pMessage->RequestObjectControl(nId);
+        }
+        pMessage->SendObjectControlChanges();
+        pSettings->SetGameLoaded(0);
+        pSettings->SetCharacterArbitration(1);
+    }
+    pGame->DestroyGame(TRUE, FALSE);
+    StartLoad(bSession ? MODE_SESSION_GAME : MODE_GAME);
+    SelectScreen(this);
+}
+
 // ---------------------------------------------------------------------------
 // Screen slots
 

@@ -31,6 +31,9 @@ public:
 
     // Prepares the screen for mode 0..3: the list rebuilt, the newest saves
     // shown.
+    // From play (the options screen, the game-over panel): the game ends
+    // and the screen opens in its mode for a game, with or without a session.
+    void StartLoadInPlay();
     void StartLoad(int nMode);
 
     // ---- Screen slots ----

@@ -536,24 +536,8 @@ void CScreenOptions::QuitGame() {
 
 void CScreenOptions::OpenLoadScreen() {
     if (g_pKestraTalvik == nullptr) return;
-    CVntGame* pGame = Game();
     auto* pLoad = static_cast<CScreenLoad*>(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_LOAD));
-    if (pGame == nullptr || pLoad == nullptr) return;
-    const BOOL bSession = g_pKestraTalvik->cNetwork.GetSessionOpen();
-    CMultiplayerSettings* pSettings = pGame->GetMultiplayerSettings();
-    if (bSession && !pSettings->m_bCharacterArbitration) {
-        CKestraMessage* pMessage = g_pKestraTalvik->GetKestraMessage();
-        for (int i = 0; i < CVNTGAME_MAX_CHARACTERS; i++) {
-            const LONG nId = pGame->GetCharacterSlot(i);
-            if (nId != CGameObjectArray::INVALID_INDEX) pMessage->RequestObjectControl(nId);
-        }
-        pMessage->SendObjectControlChanges();
-        pSettings->SetGameLoaded(0);
-        pSettings->SetCharacterArbitration(1);
-    }
-    pGame->DestroyGame(TRUE, FALSE);
-    pLoad->StartLoad(bSession ? CScreenLoad::MODE_SESSION_GAME : CScreenLoad::MODE_GAME);
-    SelectScreen(pLoad);
+    if (pLoad != nullptr) pLoad->StartLoadInPlay();
 }
 
 void CScreenOptions::OpenSaveScreen(int nMode) {

@@ -109,20 +109,7 @@ void CScreenWorld::OnGameOverLoad() {
     auto* pLoad = static_cast<CScreenLoad*>(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_LOAD));
     if (pLoad == nullptr) return;
     CloseGameOverPanel();
-    pLoad->StartLoad(bSession ? CScreenLoad::MODE_SESSION_GAME : CScreenLoad::MODE_GAME);
-    SelectScreen(pLoad);
-    CMultiplayerSettings* pSettings = pGame->GetMultiplayerSettings();
-    if (bSession && !pSettings->m_bCharacterArbitration) {
-        CKestraMessage* pMessage = g_pKestraTalvik->GetKestraMessage();
-        for (int i = 0; i < CVNTGAME_MAX_CHARACTERS; i++) {
-            const LONG nId = pGame->GetCharacterSlot(i);
-            if (nId != CGameObjectArray::INVALID_INDEX) pMessage->RequestObjectControl(nId);
-        }
-        pMessage->SendObjectControlChanges();
-        pSettings->SetGameLoaded(0);
-        pSettings->SetCharacterArbitration(1);
-    }
-    pGame->DestroyGame(TRUE, FALSE);
+    pLoad->StartLoadInPlay();
 }
 
 void CScreenWorld::OnGameOverQuit() {
