@@ -3,6 +3,7 @@
 # terminate or interrupt request closes, ending the program (status 3), as a
 # failed check on the window thread does: the window thread shows it.
 set -euo pipefail
+. "$(dirname "$0")/lib/game.sh"
 
 if [ "${1:-}" = "--inner" ]; then
   helper="$2" signal="$3" out="$4"
@@ -45,6 +46,6 @@ export LSAN_OPTIONS
 work=$(mktemp -d /tmp/qvboxXXXXXX)
 trap 'rm -rf "$work"' EXIT
 for signal in TERM INT; do
-  xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" --inner "$build/qv_boxthread" "$signal" "$work/$signal"
+  game_xvfb_with "-screen 0 1024x768x24" bash "$0" --inner "$build/qv_boxthread" "$signal" "$work/$signal"
 done
 echo "off-thread failed check ends on a terminate or interrupt request ok"

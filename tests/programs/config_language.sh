@@ -4,6 +4,7 @@
 # builder wrote there, so its window shows that file's caption instead of the
 # built-in one; closing the window ends it with 0 and nothing saved.
 set -euo pipefail
+. "$(dirname "$0")/lib/game.sh"
 
 if [ "${1:-}" = "--inner" ]; then
   work="$2"; xclose="$3"
@@ -34,4 +35,4 @@ trap 'rm -rf "$work"' EXIT
 grep -q "^FrmMain=Quorvel Settings$" "$work/language.ini" || { echo "the builder wrote no language file"; exit 1; }
 cp "$work/Quorvel.ini" "$work/quorvel.ini.before"
 cp "$build/config" "$work/config"
-xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" --inner "$work" "$build/tests/qv_xclose"
+game_xvfb_with "-screen 0 1024x768x24" bash "$0" --inner "$work" "$build/tests/qv_xclose"

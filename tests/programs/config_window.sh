@@ -3,6 +3,7 @@
 # own: its window shows with the built-in caption, and closing it as a window
 # manager does ends it at once (no question, nothing saved), exit 0.
 set -euo pipefail
+. "$(dirname "$0")/lib/game.sh"
 
 if [ "${1:-}" = "--inner" ]; then
   work="$2"; xclose="$3"
@@ -31,4 +32,4 @@ work=$(mktemp -d /tmp/qvconfigXXXXXX)
 trap 'rm -rf "$work"' EXIT
 # The utility keeps its files beside itself.
 cp "$build/config" "$work/config"
-xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" --inner "$work" "$build/tests/qv_xclose"
+game_xvfb_with "-screen 0 1024x768x24" bash "$0" --inner "$work" "$build/tests/qv_xclose"

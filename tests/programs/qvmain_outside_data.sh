@@ -4,6 +4,7 @@
 # the key file it missed and the folder it looked in, says what to run, shows
 # no box and leaves nothing behind, not even a settings file.
 set -euo pipefail
+. "$(dirname "$0")/lib/game.sh"
 
 if [ "${1:-}" = "--inner" ]; then
   build="$2" empty="$3" out="$4"
@@ -38,5 +39,5 @@ trap 'rm -rf "$work"' EXIT
 mkdir "$work/empty" "$work/out" "$work/runtime"
 chmod 700 "$work/runtime"
 export XDG_RUNTIME_DIR="$work/runtime"
-xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" --inner "$build" "$work/empty" "$work/out"
+game_xvfb_with "-screen 0 1024x768x24" bash "$0" --inner "$build" "$work/empty" "$work/out"
 echo "outside a data folder ok"

@@ -22,4 +22,4 @@ fi
 
 game_setup "$1" "$2" $'Full Screen=0\nMaximum Frame Rate=30'
 # Only the server's built-in cursor and "fixed" fonts.
-xvfb-run -a -s "-fp built-ins -screen 0 1024x768x24" bash "$0" --inner "$1/QvMain" "$work" "$1/tests/qv_xclose"
+game_xvfb_with "-fp built-ins -screen 0 1024x768x24" bash "$0" --inner "$1/QvMain" "$work" "$1/tests/qv_xclose"

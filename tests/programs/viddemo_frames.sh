@@ -9,6 +9,7 @@
 # and a tile of the grid must show. The same frames drawn through OpenGL
 # (Mesa's software rasteriser) must show the same.
 set -euo pipefail
+. "$(dirname "$0")/lib/game.sh"
 
 # Three little-endian bytes of a file at an offset, as "b g r".
 bytes_at() { od -An -tu1 -j "$2" -N3 "$1" | tr -s ' ' | sed 's/^ //'; }
@@ -143,6 +144,6 @@ chmod 700 "$XDG_RUNTIME_DIR"
 export LSAN_OPTIONS
 builder="$build/qvbuild"
 [ -x "$builder" ] || { echo "no qvbuild in $build"; exit 1; }
-xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" --inner "$demo" "$work" 24 "$builder" "$2"
-xvfb-run -a -s "-screen 0 1024x768x16" bash "$0" --inner "$demo" "$work" 16 "$builder" "$2"
+game_xvfb_with "-screen 0 1024x768x24" bash "$0" --inner "$demo" "$work" 24 "$builder" "$2"
+game_xvfb_with "-screen 0 1024x768x16" bash "$0" --inner "$demo" "$work" 16 "$builder" "$2"
 echo "viddemo ok"

@@ -39,10 +39,16 @@ game_cleanup() {
 # display number itself and names it once it takes connections, so tests
 # started together never race for one (as "xvfb-run -a" can, failing one of
 # them) and none starts before its display is ready.
-game_xvfb() {
-  local display="$work/xvfb.display"
+game_xvfb() { game_xvfb_with "-screen 0 1024x768x24" "$@"; }
+
+# game_xvfb_with "SERVER ARGUMENTS" COMMAND...: the same, with the virtual
+# display's own arguments (its screen, its fonts).
+game_xvfb_with() {
+  local display="$work/xvfb.display" args="$1"
+  shift
   : > "$display"
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3> "$display" 2> "$work/xvfb.err" &
+  # shellcheck disable=SC2086
+  Xvfb -displayfd 3 $args -nolisten tcp -noreset 3> "$display" 2> "$work/xvfb.err" &
   xvfb_pid=$!
   local deadline=$((SECONDS + ${GAME_WAIT:-90}))
   until [ -n "$(tr -d '[:space:]' < "$display")" ]; do
