@@ -1,5 +1,6 @@
 #include "messages/MessageSpriteState.h"
 
+#include "ObjectMessageBody.h"
 #include "WinDebug.h"
 #include "base/TkReader.h"
 #include "creatures/GameSprite.h"
@@ -21,37 +22,6 @@ void RunOnSprite(LONG nId, F fChange) {
     CAIObjectAccess::ReleaseDeny(nId);
 }
 
-// The creature's address and the fields the writer adds; nothing is sent
-// when the creature cannot be had.
-template <class F>
-void MarshalBody(BYTE** ppData, DWORD* pnSize, LONG nTargetId, F fFields) {
-    *pnSize = 0;
-    CMessageBodyWriter w;
-    if (!CMessageScriptCoding::WriteAddress(w, nTargetId, FALSE)) return;
-    fFields(w);
-    *pnSize = w.CopyTo(*ppData, CMessage::STATICBUFFERSIZE);
-}
-
-// The creature's address and the fields; FALSE for a short body, bytes left
-// over, a value the fields refuse or a creature not mapped here.
-template <class F>
-BOOL UnmarshalBody(const BYTE* pData, DWORD nSize, LONG& nTargetId, const char* szName, F fFields) {
-    CReader r(pData, nSize);
-    if (!r.Seek(CMessage::BODY_OFFSET) || !CMessageScriptCoding::ReadAddress(r, nTargetId, FALSE) || !fFields(r) ||
-        r.GetRemaining() != 0) {
-        PlatformLog("%s message of %u bytes dropped", szName, nSize);
-        return FALSE;
-    }
-    return TRUE;
-}
-
-BOOL ReadLong(CReader& r, LONG& n) {
-    DWORD v = 0;
-    if (!r.ReadDword(v)) return FALSE;
-    n = static_cast<LONG>(v);
-    return TRUE;
-}
-
 }  // namespace
 
 // ---- C/20 ----
@@ -59,11 +29,11 @@ BOOL ReadLong(CReader& r, LONG& n) {
 CMessageClearPath::CMessageClearPath() : CMessage(NO_OBJECT, NO_OBJECT) {}
 
 void CMessageClearPath::Marshal(BYTE** ppData, DWORD* pnSize) {
-    MarshalBody(ppData, pnSize, m_targetId, [](CMessageBodyWriter&) {});
+    ObjectMessageBody::Marshal(ppData, pnSize, m_targetId, [](CMessageBodyWriter&) {});
 }
 
 BOOL CMessageClearPath::Unmarshal(const BYTE* pData, DWORD nSize) {
-    return UnmarshalBody(pData, nSize, m_targetId, "Clear-path", [](CReader&) { return TRUE; });
+    return ObjectMessageBody::Unmarshal(pData, nSize, m_targetId, "Clear-path", [](CReader&) { return TRUE; });
 }
 
 void CMessageClearPath::Run() {
@@ -81,15 +51,15 @@ CMessageSetDirectionToward::CMessageSetDirectionToward(LONG targetId, LONG sourc
 CMessageSetDirectionToward::CMessageSetDirectionToward() : CMessage(NO_OBJECT, NO_OBJECT), m_pt{0, 0} {}
 
 void CMessageSetDirectionToward::Marshal(BYTE** ppData, DWORD* pnSize) {
-    MarshalBody(ppData, pnSize, m_targetId, [this](CMessageBodyWriter& w) {
+    ObjectMessageBody::Marshal(ppData, pnSize, m_targetId, [this](CMessageBodyWriter& w) {
         w.Dword(static_cast<DWORD>(m_pt.x));
         w.Dword(static_cast<DWORD>(m_pt.y));
     });
 }
 
 BOOL CMessageSetDirectionToward::Unmarshal(const BYTE* pData, DWORD nSize) {
-    return UnmarshalBody(pData, nSize, m_targetId, "Turn-toward",
-                         [this](CReader& r) { return ReadLong(r, m_pt.x) && ReadLong(r, m_pt.y); });
+    return ObjectMessageBody::Unmarshal(pData, nSize, m_targetId, "Turn-toward",
+                         [this](CReader& r) { return ObjectMessageBody::ReadLong(r, m_pt.x) && ObjectMessageBody::ReadLong(r, m_pt.y); });
 }
 
 void CMessageSetDirectionToward::Run() {
@@ -104,12 +74,12 @@ CMessageSetSequence::CMessageSetSequence(LONG targetId, LONG sourceId, BYTE nSeq
 CMessageSetSequence::CMessageSetSequence() : CMessage(NO_OBJECT, NO_OBJECT), m_nSequence(0) {}
 
 void CMessageSetSequence::Marshal(BYTE** ppData, DWORD* pnSize) {
-    MarshalBody(ppData, pnSize, m_targetId, [this](CMessageBodyWriter& w) { w.Byte(m_nSequence); });
+    ObjectMessageBody::Marshal(ppData, pnSize, m_targetId, [this](CMessageBodyWriter& w) { w.Byte(m_nSequence); });
 }
 
 BOOL CMessageSetSequence::Unmarshal(const BYTE* pData, DWORD nSize) {
     // A sequence no animation has is refused here rather than at the creature.
-    return UnmarshalBody(pData, nSize, m_targetId, "Sequence",
+    return ObjectMessageBody::Unmarshal(pData, nSize, m_targetId, "Sequence",
                          [this](CReader& r) { return r.ReadByte(m_nSequence) && m_nSequence < SEQUENCE_COUNT; });
 }
 
@@ -125,11 +95,11 @@ CMessageSetUpdateMask::CMessageSetUpdateMask(LONG targetId, LONG sourceId, BYTE 
 CMessageSetUpdateMask::CMessageSetUpdateMask() : CMessage(NO_OBJECT, NO_OBJECT), m_nMask(1) {}
 
 void CMessageSetUpdateMask::Marshal(BYTE** ppData, DWORD* pnSize) {
-    MarshalBody(ppData, pnSize, m_targetId, [this](CMessageBodyWriter& w) { w.Byte(m_nMask); });
+    ObjectMessageBody::Marshal(ppData, pnSize, m_targetId, [this](CMessageBodyWriter& w) { w.Byte(m_nMask); });
 }
 
 BOOL CMessageSetUpdateMask::Unmarshal(const BYTE* pData, DWORD nSize) {
-    return UnmarshalBody(pData, nSize, m_targetId, "Update-mask", [this](CReader& r) { return r.ReadByte(m_nMask); });
+    return ObjectMessageBody::Unmarshal(pData, nSize, m_targetId, "Update-mask", [this](CReader& r) { return r.ReadByte(m_nMask); });
 }
 
 void CMessageSetUpdateMask::Run() {
@@ -144,12 +114,12 @@ CMessageSetDialogCount::CMessageSetDialogCount(LONG targetId, LONG sourceId, LON
 CMessageSetDialogCount::CMessageSetDialogCount() : CMessage(NO_OBJECT, NO_OBJECT), m_nCount(0) {}
 
 void CMessageSetDialogCount::Marshal(BYTE** ppData, DWORD* pnSize) {
-    MarshalBody(ppData, pnSize, m_targetId,
+    ObjectMessageBody::Marshal(ppData, pnSize, m_targetId,
                 [this](CMessageBodyWriter& w) { w.Dword(static_cast<DWORD>(m_nCount)); });
 }
 
 BOOL CMessageSetDialogCount::Unmarshal(const BYTE* pData, DWORD nSize) {
-    return UnmarshalBody(pData, nSize, m_targetId, "Dialog-count", [this](CReader& r) { return ReadLong(r, m_nCount); });
+    return ObjectMessageBody::Unmarshal(pData, nSize, m_targetId, "Dialog-count", [this](CReader& r) { return ObjectMessageBody::ReadLong(r, m_nCount); });
 }
 
 void CMessageSetDialogCount::Run() {
@@ -164,7 +134,7 @@ CMessageSetDialog::CMessageSetDialog(LONG targetId, LONG sourceId, const CResRef
 CMessageSetDialog::CMessageSetDialog() : CMessage(NO_OBJECT, NO_OBJECT) {}
 
 void CMessageSetDialog::Marshal(BYTE** ppData, DWORD* pnSize) {
-    MarshalBody(ppData, pnSize, m_targetId, [this](CMessageBodyWriter& w) {
+    ObjectMessageBody::Marshal(ppData, pnSize, m_targetId, [this](CMessageBodyWriter& w) {
         const CString sName = m_cDialog.GetResRefString();
         w.Byte(static_cast<BYTE>(sName.GetLength()));
         w.Bytes(static_cast<LPCSTR>(sName), static_cast<size_t>(sName.GetLength()));
@@ -172,7 +142,7 @@ void CMessageSetDialog::Marshal(BYTE** ppData, DWORD* pnSize) {
 }
 
 BOOL CMessageSetDialog::Unmarshal(const BYTE* pData, DWORD nSize) {
-    return UnmarshalBody(pData, nSize, m_targetId, "Dialog-name", [this](CReader& r) {
+    return ObjectMessageBody::Unmarshal(pData, nSize, m_targetId, "Dialog-name", [this](CReader& r) {
         BYTE nLength = 0;
         char szName[RESREF_LENGTH + 1] = {};
         if (!r.ReadByte(nLength) || nLength > RESREF_LENGTH || !r.ReadBytes(szName, nLength)) return FALSE;
@@ -193,12 +163,12 @@ CMessageSetRecordedAction::CMessageSetRecordedAction(LONG targetId, LONG sourceI
 CMessageSetRecordedAction::CMessageSetRecordedAction() : CMessage(NO_OBJECT, NO_OBJECT), m_nAction(0) {}
 
 void CMessageSetRecordedAction::Marshal(BYTE** ppData, DWORD* pnSize) {
-    MarshalBody(ppData, pnSize, m_targetId,
+    ObjectMessageBody::Marshal(ppData, pnSize, m_targetId,
                 [this](CMessageBodyWriter& w) { w.Word(static_cast<WORD>(m_nAction)); });
 }
 
 BOOL CMessageSetRecordedAction::Unmarshal(const BYTE* pData, DWORD nSize) {
-    return UnmarshalBody(pData, nSize, m_targetId, "Recorded-action", [this](CReader& r) {
+    return ObjectMessageBody::Unmarshal(pData, nSize, m_targetId, "Recorded-action", [this](CReader& r) {
         WORD n = 0;
         if (!r.ReadWord(n)) return FALSE;
         m_nAction = static_cast<SHORT>(n);
@@ -218,14 +188,14 @@ CMessageSetOverlay::CMessageSetOverlay(LONG targetId, LONG sourceId, BYTE nKind,
 CMessageSetOverlay::CMessageSetOverlay() : CMessage(NO_OBJECT, NO_OBJECT), m_nKind(0), m_nValue(0) {}
 
 void CMessageSetOverlay::Marshal(BYTE** ppData, DWORD* pnSize) {
-    MarshalBody(ppData, pnSize, m_targetId, [this](CMessageBodyWriter& w) {
+    ObjectMessageBody::Marshal(ppData, pnSize, m_targetId, [this](CMessageBodyWriter& w) {
         w.Byte(m_nKind);
         w.Byte(m_nValue);
     });
 }
 
 BOOL CMessageSetOverlay::Unmarshal(const BYTE* pData, DWORD nSize) {
-    return UnmarshalBody(pData, nSize, m_targetId, "Overlay", [this](CReader& r) {
+    return ObjectMessageBody::Unmarshal(pData, nSize, m_targetId, "Overlay", [this](CReader& r) {
         return r.ReadByte(m_nKind) && r.ReadByte(m_nValue) && m_nKind < KIND_COUNT;
     });
 }
@@ -242,11 +212,11 @@ CMessageSetActionFlag::CMessageSetActionFlag(LONG targetId, LONG sourceId, BYTE 
 CMessageSetActionFlag::CMessageSetActionFlag() : CMessage(NO_OBJECT, NO_OBJECT), m_bFlag(0) {}
 
 void CMessageSetActionFlag::Marshal(BYTE** ppData, DWORD* pnSize) {
-    MarshalBody(ppData, pnSize, m_targetId, [this](CMessageBodyWriter& w) { w.Byte(m_bFlag); });
+    ObjectMessageBody::Marshal(ppData, pnSize, m_targetId, [this](CMessageBodyWriter& w) { w.Byte(m_bFlag); });
 }
 
 BOOL CMessageSetActionFlag::Unmarshal(const BYTE* pData, DWORD nSize) {
-    return UnmarshalBody(pData, nSize, m_targetId, "Action-flag", [this](CReader& r) { return r.ReadByte(m_bFlag); });
+    return ObjectMessageBody::Unmarshal(pData, nSize, m_targetId, "Action-flag", [this](CReader& r) { return r.ReadByte(m_bFlag); });
 }
 
 void CMessageSetActionFlag::Run() {
@@ -258,11 +228,11 @@ void CMessageSetActionFlag::Run() {
 CMessageResetColors::CMessageResetColors() : CMessage(NO_OBJECT, NO_OBJECT) {}
 
 void CMessageResetColors::Marshal(BYTE** ppData, DWORD* pnSize) {
-    MarshalBody(ppData, pnSize, m_targetId, [](CMessageBodyWriter&) {});
+    ObjectMessageBody::Marshal(ppData, pnSize, m_targetId, [](CMessageBodyWriter&) {});
 }
 
 BOOL CMessageResetColors::Unmarshal(const BYTE* pData, DWORD nSize) {
-    return UnmarshalBody(pData, nSize, m_targetId, "Reset-colours", [](CReader&) { return TRUE; });
+    return ObjectMessageBody::Unmarshal(pData, nSize, m_targetId, "Reset-colours", [](CReader&) { return TRUE; });
 }
 
 void CMessageResetColors::Run() {
