@@ -66,6 +66,58 @@ TEST_F(SampleWorldMapDepartureTest, ThePartyWalksToTheSouthEdgeAndTheWorldMapOpe
     m_pApp->SelectScreen(m_pApp->GetScreenWorld());
 }
 
+// Out of the south edge and across the map: choosing the next area on the
+// sample map sets the party down in it, by the side its link names, with the
+// link's time gone by.
+TEST_F(SampleWorldMapDepartureTest, ThePartyTravelsOverTheMapToTheNextArea) {
+    // As a new game reads them.
+    Game()->m_cWorldMap.Unmarshal(CResRef("WORLDMAP"));
+    // The sample road meets an encounter one time in ten: not on this
+    // journey, so that it ends where it was going.
+    CWorldMap& cMap = Game()->m_cWorldMap;
+    ASSERT_NE(cMap.GetMap(0), nullptr);
+    for (DWORD n = 0; n < cMap.GetMap(0)->m_nLinks; n++) cMap.GetLink(0, n)->m_nEncounterChance = 0;
+    CGameArea* pArea = Game()->LoadArea(CResRef("AR0100"), 255, 0, 0);
+    ASSERT_NE(pArea, nullptr);
+    CGameSprite* pKeeper = nullptr;
+    CGameSprite* pKnight = nullptr;
+    ASSERT_NO_FATAL_FAILURE(PartyOfTwo(pArea, pKeeper, pKnight));
+    Game()->m_cPermission.SetPermission(CGamePermission::AREA_TRANSITION, TRUE);
+    Game()->SelectCharacter(pKeeper->GetId(), FALSE);
+    Game()->SelectCharacter(pKnight->GetId(), FALSE);
+    StartPlay(pArea);
+    pArea->OnTravelEdgeClick({320, 462});
+    for (int n = 0; n < 60 * 15 && m_pApp->GetActiveScreen() != WorldMap(); n++) {
+        m_pApp->m_nUpdateTicks++;
+        Tick(pArea);
+    }
+    ASSERT_EQ(m_pApp->GetActiveScreen(), WorldMap());
+
+    CScreenWorldMap* pMap = WorldMap();
+    int nDestination = -1;
+    for (DWORD n = 0; n < pMap->AreaCount(); n++) {
+        if (pMap->AreaAt(static_cast<LONG>(n))->m_resArea.IsEqualText("AR0700")) nDestination = static_cast<int>(n);
+    }
+    ASSERT_GE(nDestination, 0) << "the sample map has the next area";
+    const DWORD nTimeBefore = Game()->m_worldTime.m_gameTime;
+    const DWORD nTravel = pMap->GetTravelTime(nDestination);
+    EXPECT_GT(nTravel, 0u);
+    pMap->ChooseDestination(nDestination);
+
+    EXPECT_EQ(m_pApp->GetActiveScreen(), m_pApp->GetScreenWorld()) << "the map closed on arrival";
+    CGameArea* pNext = Game()->GetArea(CResRef("AR0700"));
+    ASSERT_NE(pNext, nullptr) << "the next area is loaded";
+    for (CGameSprite* p : {pKeeper, pKnight}) {
+        EXPECT_EQ(p->m_pArea, pNext) << "every member arrived";
+    }
+    // Less the one tick a stopping clock gives back to be run again.
+    EXPECT_GE(Game()->m_worldTime.m_gameTime - nTimeBefore + 1, nTravel) << "the journey took its time";
+    EXPECT_LE(Game()->m_worldTime.m_gameTime - nTimeBefore, nTravel + 1);
+    // Side by side at the arrival, not on one another.
+    EXPECT_NE(pKeeper->GetPos()->x * 100000 + pKeeper->GetPos()->y, pKnight->GetPos()->x * 100000 + pKnight->GetPos()->y);
+    m_pApp->SelectScreen(m_pApp->GetScreenWorld());
+}
+
 // The starting area is a place to rest: a party gathered there may rest
 // without the rest action's leave to rest anywhere.
 TEST_F(SampleWorldMapDepartureTest, ThePartyMayRestInTheStartingArea) {
