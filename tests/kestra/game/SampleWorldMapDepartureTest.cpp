@@ -99,6 +99,10 @@ TEST_F(SampleWorldMapDepartureTest, ThePartyTravelsOverTheMapToTheNextArea) {
         if (pMap->AreaAt(static_cast<LONG>(n))->m_resArea.IsEqualText("AR0700")) nDestination = static_cast<int>(n);
     }
     ASSERT_GE(nDestination, 0) << "the sample map has the next area";
+    // The map names every area it shows.
+    for (DWORD n = 0; n < pMap->AreaCount(); n++) {
+        EXPECT_FALSE(FetchString(pMap->AreaAt(static_cast<LONG>(n))->m_strCaption).IsEmpty()) << "area " << n;
+    }
     const DWORD nTimeBefore = Game()->m_worldTime.m_gameTime;
     const DWORD nTravel = pMap->GetTravelTime(nDestination);
     EXPECT_GT(nTravel, 0u);

@@ -88,12 +88,13 @@ TEST_F(WorldMapScreenTest, SinglePlayShowsPanelZeroWithAHitRectanglePerArea) {
     ASSERT_NE(Screen()->m_pWorldMap, nullptr);
     EXPECT_EQ(Screen()->m_aAreaRects.size(), Screen()->m_pWorldMap->GetAreaCount(0));
     // The sample's first area sits at (180, 220) with an icon of 24 by 24
-    // centred on it.
+    // centred on it and its name, wider than the icon, centred below it.
     const RECT r = Screen()->m_aAreaRects[0];
-    EXPECT_EQ(r.left, 168);
+    EXPECT_LT(r.left, 168);
     EXPECT_EQ(r.top, 208);
-    EXPECT_EQ(r.right, 192);
-    EXPECT_EQ(r.bottom, 232);
+    EXPECT_GT(r.right, 192);
+    EXPECT_EQ(r.left + r.right, 2 * 180) << "centred on the area";
+    EXPECT_GT(r.bottom, 232);
 }
 
 TEST_F(WorldMapScreenTest, EscLeavesOnlyForTheMachineThatChooses) {
