@@ -1,5 +1,6 @@
 #include "worldmap/WorldMap.h"
 
+#include <algorithm>
 #include <cstring>
 #include <list>
 
@@ -329,13 +330,19 @@ CDWordArray* CWorldMap::GetAreaLinks(DWORD nMap, DWORD nArea) {
 }
 
 LONG CWorldMap::GetLinkTo(DWORD nMap, DWORD nFromArea, DWORD nToArea) {
-    CDWordArray* pLinks = GetAreaLinks(nMap, nFromArea);
-    LONG nFound = -1;
-    for (int i = 0; i < pLinks->GetSize() && nFound < 0; i++) {
-        if (GetLink(nMap, pLinks->GetAt(i))->m_nArea == nToArea) nFound = static_cast<LONG>(pLinks->GetAt(i));
+    const CWorldMapArea* pArea = GetArea(nMap, nFromArea);
+    if (pArea == nullptr) return -1;
+    // The links in the order GetAreaLinks lists them, without the list.
+    for (int nDirection : {DIRECTION_8, DIRECTION_0, DIRECTION_4, DIRECTION_12}) {
+        DWORD nFirst = 0;
+        DWORD nCount = 0;
+        GetGroup(*pArea, nDirection, nFirst, nCount);
+        for (DWORD n = 0; n < nCount; n++) {
+            const CWorldMapLinks* pLink = GetLink(nMap, nFirst + n);
+            if (pLink != nullptr && pLink->m_nArea == nToArea) return static_cast<LONG>(nFirst + n);
+        }
     }
-    delete pLinks;
-    return nFound;
+    return -1;
 }
 
 LONG CWorldMap::GetLinkOwner(DWORD nMap, DWORD nLink) {
@@ -359,57 +366,92 @@ CDWordArray* CWorldMap::FindRoute(DWORD nMap, DWORD nSrcArea, DWORD nDstArea) {
         (m_ppAreas[nMap][nDstArea].m_dwFlags & CWORLDMAPAREA_FLAGS_VISIBLE) == 0) {
         return nullptr;
     }
-    std::vector<BYTE> aState(nAreas, ROUTE_UNSEEN);
-    std::vector<DWORD> aCost(nAreas, 0);
-    std::vector<LONG> aPrevious(nAreas, -1);
-    // The open areas in the order they were opened: the search takes the
-    // cheapest, the most recently opened among equals.
-    std::vector<DWORD> aOpen;
+    // Per area its state, cost so far, the area it is reached from and the
+    // place it was opened in, side by side.
+    struct SNode {
+        DWORD nCost;
+        LONG nPrevious;
+        DWORD nOrder;
+        BYTE nState;
+    };
+    std::vector<SNode> aNodes(nAreas, SNode{0, -1, 0, ROUTE_UNSEEN});
+    // The open areas: the search takes the cheapest, the most recently
+    // opened among equals (an area keeps the place it was opened in when a
+    // cheaper way to it is found). A heap keyed by the cost above the place
+    // counted down, so that the least key is the one to take; the entries a
+    // cheaper way made stale are skipped as they come up.
+    struct SOpen {
+        uint64_t nKey;
+        DWORD nArea;
+    };
+    auto Later = [](const SOpen& a, const SOpen& b) { return a.nKey > b.nKey; };
+    auto Key = [](DWORD nCost, DWORD nOrder) {
+        return (static_cast<uint64_t>(nCost) << 32) | static_cast<DWORD>(0xFFFFFFFFu - nOrder);
+    };
+    std::vector<SOpen> aOpen;
     aOpen.reserve(nAreas);
-    aState[nSrcArea] = ROUTE_DONE;
+    DWORD nOpened = 0;
+    aNodes[nSrcArea].nState = ROUTE_DONE;
     DWORD nCurrent = nSrcArea;
+    const CWorldMapArea* pAreas = m_ppAreas[nMap];
+    const CWorldMapLinks* pLinks = m_ppLinks[nMap];
     while (nCurrent != nDstArea) {
         // The links in the order GetAreaLinks lists them, without a list
         // made for each step.
-        const CWorldMapArea& cArea = m_ppAreas[nMap][nCurrent];
+        const CWorldMapArea& cArea = pAreas[nCurrent];
+        const DWORD nHere = aNodes[nCurrent].nCost;
         for (int nDirection : {DIRECTION_8, DIRECTION_0, DIRECTION_4, DIRECTION_12}) {
             DWORD nFirst = 0;
             DWORD nCount = 0;
             GetGroup(cArea, nDirection, nFirst, nCount);
             for (DWORD n = 0; n < nCount; n++) {
-                const CWorldMapLinks& cLink = m_ppLinks[nMap][nFirst + n];
+                const CWorldMapLinks& cLink = pLinks[nFirst + n];
                 const DWORD nTarget = cLink.m_nArea;
+                SNode& cNode = aNodes[nTarget];
+                if (cNode.nState == ROUTE_DONE) continue;
                 // Unsigned, as the costs are stored.
-                const DWORD nCost = aCost[nCurrent] + cLink.m_nTravelCost;
-                if ((m_ppAreas[nMap][nTarget].m_dwFlags & CWORLDMAPAREA_FLAGS_REACHABLE) == 0) continue;
-                if (aState[nTarget] == ROUTE_OPEN) {
-                    if (aCost[nTarget] > nCost) {
-                        aCost[nTarget] = nCost;
-                        aPrevious[nTarget] = static_cast<LONG>(nCurrent);
+                const DWORD nCost = nHere + cLink.m_nTravelCost;
+                if (cNode.nState == ROUTE_OPEN) {
+                    if (cNode.nCost <= nCost) continue;
+                } else {
+                    // An area that may not be entered is looked at once and
+                    // then passed over like one already taken.
+                    if ((pAreas[nTarget].m_dwFlags & CWORLDMAPAREA_FLAGS_REACHABLE) == 0) {
+                        cNode.nState = ROUTE_DONE;
+                        continue;
                     }
-                } else if (aState[nTarget] == ROUTE_UNSEEN) {
-                    aState[nTarget] = ROUTE_OPEN;
-                    aCost[nTarget] = nCost;
-                    aPrevious[nTarget] = static_cast<LONG>(nCurrent);
-                    aOpen.push_back(nTarget);
+                    cNode.nState = ROUTE_OPEN;
+                    cNode.nOrder = nOpened++;
                 }
+                cNode.nCost = nCost;
+                cNode.nPrevious = static_cast<LONG>(nCurrent);
+                aOpen.push_back(SOpen{Key(nCost, cNode.nOrder), nTarget});
+                std::push_heap(aOpen.begin(), aOpen.end(), Later);
             }
         }
-        if (aOpen.empty()) return nullptr;
-        size_t nBest = aOpen.size() - 1;
-        for (size_t i = aOpen.size() - 1; i-- > 0;) {
-            if (aCost[aOpen[i]] < aCost[aOpen[nBest]]) nBest = i;
+        // Past the entries of areas already taken or reached more cheaply.
+        while (!aOpen.empty() && (aNodes[aOpen.front().nArea].nState != ROUTE_OPEN ||
+                                  aNodes[aOpen.front().nArea].nCost != (aOpen.front().nKey >> 32))) {
+            std::pop_heap(aOpen.begin(), aOpen.end(), Later);
+            aOpen.pop_back();
         }
-        nCurrent = aOpen[nBest];
-        aOpen.erase(aOpen.begin() + static_cast<std::ptrdiff_t>(nBest));
-        aState[nCurrent] = ROUTE_DONE;
+        if (aOpen.empty()) return nullptr;
+        nCurrent = aOpen.front().nArea;
+        std::pop_heap(aOpen.begin(), aOpen.end(), Later);
+        aOpen.pop_back();
+        aNodes[nCurrent].nState = ROUTE_DONE;
+    }
+    // Walked back from the destination twice: once to count, once to store.
+    int nSteps = 0;
+    for (DWORD nArea = nDstArea; nArea != nSrcArea; nArea = static_cast<DWORD>(aNodes[nArea].nPrevious)) {
+        TK_ASSERT(aNodes[nArea].nPrevious != -1);
+        nSteps++;
     }
     CDWordArray* pRoute = new CDWordArray();
-    for (DWORD nArea = nDstArea; nArea != nSrcArea;) {
-        const LONG nPrevious = aPrevious[nArea];
-        TK_ASSERT(nPrevious != -1);
-        pRoute->InsertAt(0, static_cast<DWORD>(GetLinkTo(nMap, static_cast<DWORD>(nPrevious), nArea)));
-        nArea = static_cast<DWORD>(nPrevious);
+    pRoute->SetSize(nSteps);
+    for (DWORD nArea = nDstArea; nArea != nSrcArea; nArea = static_cast<DWORD>(aNodes[nArea].nPrevious)) {
+        pRoute->SetAt(--nSteps,
+                      static_cast<DWORD>(GetLinkTo(nMap, static_cast<DWORD>(aNodes[nArea].nPrevious), nArea)));
     }
     return pRoute;
 }

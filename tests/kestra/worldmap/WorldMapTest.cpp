@@ -128,6 +128,91 @@ TEST(WorldMapTest, TheCheapestRouteAndItsTies) {
     EXPECT_EQ(cMap.FindRoute(1, 0, 0), nullptr);
 }
 
+// The route rule written plainly: the open areas in the order they were
+// opened, the cheapest taken, the latest opened among equals.
+std::vector<DWORD> PlainRoute(CWorldMap& cMap, DWORD nFrom, DWORD nTo) {
+    const DWORD nAreas = cMap.GetAreaCount(0);
+    std::vector<int> aState(nAreas, 2);
+    std::vector<DWORD> aCost(nAreas, 0);
+    std::vector<LONG> aPrevious(nAreas, -1);
+    std::vector<DWORD> aOpen;
+    aState[nFrom] = 0;
+    for (DWORD nCurrent = nFrom; nCurrent != nTo;) {
+        CDWordArray* pLinks = cMap.GetAreaLinks(0, nCurrent);
+        for (int i = 0; i < pLinks->GetSize(); i++) {
+            const CWorldMapLinks* pLink = cMap.GetLink(0, pLinks->GetAt(i));
+            const DWORD t = pLink->m_nArea;
+            const DWORD c = aCost[nCurrent] + pLink->m_nTravelCost;
+            if ((cMap.GetArea(0, t)->m_dwFlags & CWORLDMAPAREA_FLAGS_REACHABLE) == 0) continue;
+            if (aState[t] == 1 && aCost[t] > c) {
+                aCost[t] = c;
+                aPrevious[t] = static_cast<LONG>(nCurrent);
+            } else if (aState[t] == 2) {
+                aState[t] = 1;
+                aCost[t] = c;
+                aPrevious[t] = static_cast<LONG>(nCurrent);
+                aOpen.push_back(t);
+            }
+        }
+        delete pLinks;
+        if (aOpen.empty()) return {0xFFFFFFFFu};
+        size_t nBest = aOpen.size() - 1;
+        for (size_t i = aOpen.size() - 1; i-- > 0;) {
+            if (aCost[aOpen[i]] < aCost[aOpen[nBest]]) nBest = i;
+        }
+        nCurrent = aOpen[nBest];
+        aOpen.erase(aOpen.begin() + static_cast<std::ptrdiff_t>(nBest));
+        aState[nCurrent] = 0;
+    }
+    std::vector<DWORD> aRoute;
+    for (DWORD n = nTo; n != nFrom; n = static_cast<DWORD>(aPrevious[n])) {
+        aRoute.insert(aRoute.begin(), static_cast<DWORD>(cMap.GetLinkTo(0, static_cast<DWORD>(aPrevious[n]), n)));
+    }
+    return aRoute;
+}
+
+TEST(WorldMapTest, EveryRouteOfCrowdedMapsFollowsTheTieRule) {
+    // Grids of 6 by 6 with costs of 1 and 2 (ties everywhere), some areas
+    // closed to entry and some pairs linked twice.
+    for (unsigned nSeed : {1u, 7u, 42u, 1234u, 99991u}) {
+        unsigned nState = nSeed;
+        auto Next = [&nState]() {
+            nState = nState * 214013u + 2531011u;
+            return (nState >> 16) & 0x7FFFu;
+        };
+        const int SIDE = 6;
+        std::vector<std::string> aNames;
+        for (int n = 0; n < SIDE * SIDE; n++) aNames.push_back("A" + std::to_string(n));
+        std::vector<json> aGroups(SIDE * SIDE, json::object());
+        auto AddLink = [&](int a, int b) {
+            static const char* s_aSides[] = {"8", "0", "4", "12"};
+            const char* szSide = s_aSides[Next() % 4];
+            if (!aGroups[a].contains(szSide)) aGroups[a][szSide] = json::array();
+            aGroups[a][szSide].push_back(Link(aNames[b].c_str(), 1 + Next() % 2));
+        };
+        for (int y = 0; y < SIDE; y++) {
+            for (int x = 0; x < SIDE; x++) {
+                const int n = y * SIDE + x;
+                if (x + 1 < SIDE) AddLink(n, n + 1), AddLink(n + 1, n);
+                if (y + 1 < SIDE) AddLink(n, n + SIDE), AddLink(n + SIDE, n);
+                if (Next() % 5 == 0 && x + 1 < SIDE) AddLink(n, n + 1);
+            }
+        }
+        json aAreas = json::array();
+        for (int n = 0; n < SIDE * SIDE; n++) {
+            const DWORD dwFlags = Next() % 8 == 0 ? CWORLDMAPAREA_FLAGS_VISIBLE : SHOWN;
+            aAreas.push_back(Area(aNames[n].c_str(), dwFlags, aGroups[n]));
+        }
+        CWorldMap cMap;
+        ASSERT_TRUE(Read(cMap, Bytes(OneMap(aAreas))));
+        for (DWORD a = 0; a < SIDE * SIDE; a++) {
+            for (DWORD b = 0; b < SIDE * SIDE; b++) {
+                ASSERT_EQ(Route(cMap, a, b), PlainRoute(cMap, a, b)) << "seed " << nSeed << ", " << a << " to " << b;
+            }
+        }
+    }
+}
+
 TEST(WorldMapTest, AreasAreFoundByNameOrPlacedAmongTheNamed) {
     CWorldMap cMap;
     ASSERT_TRUE(Read(cMap, Bytes(OneMap(json::array({Area("AR0100", 1), Area("AR0300", 1), Area("AR5000", 1),
