@@ -1,9 +1,12 @@
 // The end of a journey over the world map: the destination is loaded, the
 // party is set down at its entrance (or side, or in the middle of an
 // encounter) in formation, and the journey's time passes.
+#include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 #include "KestraTalvik.h"
+#include "TkProgressBar.h"
 #include "WinDebug.h"
 #include "areas/GameArea.h"
 #include "areas/SearchBitmap.h"
@@ -28,6 +31,42 @@ constexpr LONG EDGE_LEFT_RIGHT = 160;
 constexpr SHORT SESSION_FORMATION = 6;
 // The feedback that reports a journey's duration.
 constexpr SHORT FEEDBACK_TRAVEL = 6;
+// The loading display of a journey: its title and text, the hints it picks
+// from, and its work in two halves (the area, then the party set down).
+constexpr LONG STRREF_JOURNEY_TITLE = 9891;
+constexpr LONG STRREF_JOURNEY_TEXT = 9885;
+constexpr int LOADING_HINTS = 5;
+constexpr DWORD JOURNEY_HALF = 3000000;
+// A journey never leaves a member more than a day from its last rest.
+constexpr DWORD ONE_DAY = 108000;
+
+void OpenJourneyProgress(CVntGame* pGame) {
+    pGame->WaitForRender(TRUE);
+    // The game's one random sequence, as every loading hint is drawn.
+    pGame->m_nLoadingHint = static_cast<BYTE>(rand() % LOADING_HINTS);
+    g_pKestraTalvik->UpdateProgress(TRUE, STRREF_JOURNEY_TITLE, 0, 0, 1, STRREF_JOURNEY_TEXT, 0, 0, 0, 0, 255);
+    CProgressBar& cBar = g_pKestraTalvik->m_cProgressBar;
+    cBar.m_nActionProgress = 0;
+    cBar.m_nActionTarget = 2 * JOURNEY_HALF;
+    cBar.m_bShown = 0;
+}
+
+void CloseJourneyProgress(CVntGame* pGame) {
+    CProgressBar& cBar = g_pKestraTalvik->m_cProgressBar;
+    cBar.m_nActionProgress = cBar.m_nActionTarget.load();
+    cBar.m_bShown = 1;
+    g_pKestraTalvik->m_bRenderRequested = TRUE;
+    pGame->WaitForRender(TRUE);
+    g_pKestraTalvik->UpdateProgress(FALSE, 0, 0, 0, 0, 0, 0, 0, 0, 0, 255);
+}
+
+// The time since its last rest that a journey of t ticks adds to a member
+// whose last rest was at r: the journey's length, less whatever would take
+// it past a day, never below none.
+DWORD RestTimeMoved(DWORD nNow, DWORD t, DWORD r) {
+    const int64_t nMove = static_cast<int64_t>(nNow) + t - ONE_DAY - r;
+    return static_cast<DWORD>(nMove < 0 ? 0 : nMove > static_cast<int64_t>(t) ? t : nMove);
+}
 
 }  // namespace
 
@@ -62,9 +101,12 @@ BOOL CScreenWorldMap::TravelToArea(const CWorldMapJourney& cJourney) {
                     static_cast<LPCSTR>(cJourney.m_cDestination.GetResRefString()), cJourney.m_nArrivalSide);
         return FALSE;
     }
-    CGameArea* pDest = pGame->LoadArea(cJourney.m_cDestination, 255, 0, 0);
+    if (g_pKestraTalvik == nullptr) return FALSE;
+    OpenJourneyProgress(pGame);
+    CGameArea* pDest = pGame->LoadArea(cJourney.m_cDestination, 255, 0, 1);
     if (pDest == nullptr) {
         // The party stays where it is; a session is not left for it.
+        g_pKestraTalvik->UpdateProgress(FALSE, 0, 0, 0, 0, 0, 0, 0, 0, 0, 255);
         PlatformLog("World map: the area %s could not be loaded; the party stays",
                     static_cast<LPCSTR>(cJourney.m_cDestination.GetResRefString()));
         return FALSE;
@@ -101,12 +143,17 @@ BOOL CScreenWorldMap::TravelToArea(const CWorldMapJourney& cJourney) {
 
     // The party in portrait order: the offset index counts the members set
     // down (the slot in a session, so every machine agrees).
+    // The familiars follow, counting on from the members.
     std::vector<LONG> aMembers;
     for (int nSlot = 0; nSlot < pGame->m_nCharacters; nSlot++) {
         const LONG nId = pGame->GetPortraitCharacterId(nSlot);
         if (nId != CGameObjectArray::INVALID_INDEX) aMembers.push_back(nId);
     }
+    const size_t nMembers = aMembers.size();
+    for (LONG nId : CGameSprite::GatheringFamiliars()) aMembers.push_back(nId);
     size_t nPlaced = 0;
+    BOOL bStored = FALSE;
+    CScreenWorld* pWorld = g_pKestraTalvik->GetScreenWorld();
     POINT ptLastCell = {-1, -1};
     for (size_t n = 0; n < aMembers.size(); n++) {
         const LONG nId = aMembers[n];
@@ -122,11 +169,19 @@ BOOL CScreenWorldMap::TravelToArea(const CWorldMapJourney& cJourney) {
         p->ClearActions(FALSE);
         p->m_posOrderMarker = {-1, -1};
         CGameArea* pFrom = p->m_pArea;
+        // The area left is kept in the temporary save folder as it stands,
+        // one area a journey and only once until it is loaded again.
+        if (!bStored && pFrom != pDest && !pFrom->m_bWrittenBack && pWorld != nullptr &&
+            (!bSession || CKestraMessage::GetSessionHosting())) {
+            bStored = TRUE;
+            pWorld->WriteAreaBack(pFrom);
+        }
+        pGame->m_bInAreaTransition = 1;
         const LONG bDelete = p->m_bDeleteOnRemove;
         p->m_bDeleteOnRemove = FALSE;
         p->RemoveFromArea();
         p->m_bDeleteOnRemove = bDelete;
-        const size_t nOffset = bSession ? n : nPlaced;
+        const size_t nOffset = bSession && n < nMembers ? n : nPlaced;
         const POINT ptOffset = aOffsets.empty() ? POINT{0, 0} : aOffsets[nOffset < aOffsets.size() ? nOffset : aOffsets.size() - 1];
         const BYTE nSize = p->m_animation.m_animation != nullptr ? p->m_animation.GetPersonalSpace() : 1;
         const POINT ptWanted = {ptCell.x + ptOffset.x / 1000, ptCell.y + ptOffset.y / 1000};
@@ -160,11 +215,13 @@ BOOL CScreenWorldMap::TravelToArea(const CWorldMapJourney& cJourney) {
             }
             pGame->SelectCharacter(nId, FALSE);
         }
+        pGame->m_bInAreaTransition = 0;
         p->PostFacingUpdate();
         nPlaced++;
         CAIObjectAccess::ReleaseDeny(nId);
     }
     pGame->UpdateActionBar();
+    CloseJourneyProgress(pGame);
     PlatformLog("World map: arrived in %s at (%ld, %ld) facing %d",
                 static_cast<LPCSTR>(cJourney.m_cDestination.GetResRefString()), static_cast<long>(ptArrival.x),
                 static_cast<long>(ptArrival.y), nFacing);
@@ -172,6 +229,17 @@ BOOL CScreenWorldMap::TravelToArea(const CWorldMapJourney& cJourney) {
     // The clock moves only on the machine that keeps it; a jump of 900
     // ticks or less is not one.
     const DWORD t = cJourney.m_nTravelTime;
+    if (t > 0) {
+        for (size_t n = 0; n < nMembers; n++) {
+            CGameObject* pObject = CAIObjectAccess::Deny(aMembers[n]);
+            if (pObject == nullptr) continue;
+            if (pObject->GetObjectType() == CGameObject::TYPE_SPRITE) {
+                CGameSprite* p = static_cast<CGameSprite*>(pObject);
+                if (p->IsControlledHere()) p->m_fatigueTime += RestTimeMoved(pGame->m_worldTime.m_gameTime, t, p->m_fatigueTime);
+            }
+            CAIObjectAccess::ReleaseDeny(aMembers[n]);
+        }
+    }
     if (t > 0 && (!bSession || CKestraMessage::GetSessionHosting())) {
         pGame->m_worldTime.AdvanceTime(t);
         if (t > CSCREENWORLDMAP_SHORTEST_JUMP) pGame->DisplayFeedback(FEEDBACK_TRAVEL, static_cast<LONG>(t), TRUE);

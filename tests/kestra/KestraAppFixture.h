@@ -2,9 +2,12 @@
 // the resource manager accepts, the 22 screens and the game object.
 #pragma once
 
+#include <atomic>
+#include <chrono>
 #include <cstring>
 #include <map>
 #include <string>
+#include <thread>
 
 #include "KestraFixture.h"
 #include "KestraTalvik.h"
@@ -28,8 +31,21 @@ public:
         m_pApp->Init(nullptr);
     }
     void TearDown() override {
+        m_bStopFrames = true;
+        if (m_cFrames.joinable()) m_cFrames.join();
         delete m_pApp;
         KestraFolderTest::TearDown();
+    }
+
+    // The program's main thread drawing every frame the game asks for, for
+    // tests whose steps wait on one (a loading display, a journey).
+    void ServeFrames() {
+        m_cFrames = std::thread([this]() {
+            while (!m_bStopFrames) {
+                m_pApp->m_bRenderRequested = FALSE;
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        });
     }
 
     // A control record of that id with an empty button extension.
@@ -115,4 +131,6 @@ protected:
     }
 
     CKestraTalvik* m_pApp = nullptr;
+    std::thread m_cFrames;
+    std::atomic<bool> m_bStopFrames{false};
 };

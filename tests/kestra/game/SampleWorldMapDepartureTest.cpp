@@ -105,7 +105,14 @@ TEST_F(SampleWorldMapDepartureTest, ThePartyTravelsOverTheMapToTheNextArea) {
     }
     const DWORD nTimeBefore = Game()->m_worldTime.m_gameTime;
     const DWORD nTravel = pMap->GetTravelTime(nDestination);
-    EXPECT_GT(nTravel, 0u);
+    ASSERT_GT(nTravel, 0u);
+    ASSERT_LT(nTravel, 108000u) << "the sample road is shorter than a day";
+    // The keeper rested long ago, the knight just now: the road takes the
+    // keeper to a day since his rest and no further, the knight by its
+    // length.
+    pKeeper->m_fatigueTime = nTimeBefore - 100000;
+    pKnight->m_fatigueTime = nTimeBefore;
+    ASSERT_FALSE(pArea->m_bWrittenBack);
     pMap->ChooseDestination(nDestination);
 
     EXPECT_EQ(m_pApp->GetActiveScreen(), m_pApp->GetScreenWorld()) << "the map closed on arrival";
@@ -114,6 +121,11 @@ TEST_F(SampleWorldMapDepartureTest, ThePartyTravelsOverTheMapToTheNextArea) {
     for (CGameSprite* p : {pKeeper, pKnight}) {
         EXPECT_EQ(p->m_pArea, pNext) << "every member arrived";
     }
+    const DWORD nNow = Game()->m_worldTime.m_gameTime;
+    EXPECT_EQ(nNow - pKeeper->m_fatigueTime, 108000u - (nTimeBefore + nTravel - nNow));
+    EXPECT_EQ(pKnight->m_fatigueTime, nTimeBefore);
+    // The area left is kept as it stood in the temporary save folder.
+    EXPECT_TRUE(pArea->m_bWrittenBack);
     // Less the one tick a stopping clock gives back to be run again.
     EXPECT_GE(Game()->m_worldTime.m_gameTime - nTimeBefore + 1, nTravel) << "the journey took its time";
     EXPECT_LE(Game()->m_worldTime.m_gameTime - nTimeBefore, nTravel + 1);

@@ -13,6 +13,11 @@ namespace {
 
 class WorldMapMessagesTest : public MessagesTest {
 protected:
+    // A journey shows its loading display and waits for its frames.
+    void SetUp() override {
+        MessagesTest::SetUp();
+        ServeFrames();
+    }
     void TearDown() override {
         Net().m_bSessionOpen = FALSE;
         MessagesTest::TearDown();

@@ -26,6 +26,11 @@ json Area(const char* szName, json aLinks = json::array()) {
 
 class WorldMapTravelTest : public KestraAppTest {
 protected:
+    // A journey shows its loading display and waits for its frames.
+    void SetUp() override {
+        KestraAppTest::SetUp();
+        ServeFrames();
+    }
     // A chain A -2- B -1- C -3- D, each link both ways.
     void UseMap(const json& aAreas) {
         std::vector<uint8_t> aBytes;
