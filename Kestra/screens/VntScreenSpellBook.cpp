@@ -1,5 +1,7 @@
 #include "screens/VntScreenSpellBook.h"
 
+#include <algorithm>
+
 #include "KestraTalvik.h"
 #include "WinMessages.h"
 #include "base/TkAssert.h"
@@ -502,9 +504,26 @@ void CScreenSpellBook::FinishFlashStep() {
 
 void CScreenSpellBook::DrawFlash(CUIControlButtonSpellBookSlot* pButton) {
     if (!m_bFlashing || pButton == nullptr || pButton != m_pFlashButton) return;
-    const RECT r = pButton->GetScreenRect();
-    m_vcFlash.RenderOnSurface(0, r.left + pButton->m_nWidth / 2, r.top + pButton->m_nHeight / 2, r, nullptr, 0, 8,
-                              0);
+    SIZE szFrame;
+    POINT ptCenter;
+    if (!m_vcFlash.GetCurrentFrameDimensions(&szFrame, FALSE) || !m_vcFlash.GetCurrentFrameCenter(&ptCenter, FALSE)) {
+        return;
+    }
+    POINT ptDraw;
+    RECT rClip;
+    PlaceFlash(pButton->GetScreenRect(), szFrame, ptCenter, ptDraw, rClip);
+    if (rClip.right <= rClip.left || rClip.bottom <= rClip.top) return;
+    m_vcFlash.RenderOnSurface(0, ptDraw.x, ptDraw.y, rClip, nullptr, 0, 8, 0);
+}
+
+void CScreenSpellBook::PlaceFlash(const RECT& rButton, SIZE szFrame, POINT ptCenter, POINT& ptDraw, RECT& rClip) {
+    const LONG nWidth = rButton.right - rButton.left;
+    const LONG nHeight = rButton.bottom - rButton.top;
+    const LONG nLeft = rButton.left + (szFrame.cx < nWidth ? (nWidth - szFrame.cx) / 2 : 0);
+    const LONG nTop = rButton.top + (szFrame.cy < nHeight ? (nHeight - szFrame.cy) / 2 : 0);
+    ptDraw = POINT{nLeft + ptCenter.x, nTop + ptCenter.y};
+    rClip = RECT{std::max(nLeft, rButton.left), std::max(nTop, rButton.top),
+                 std::min(nLeft + szFrame.cx, rButton.right), std::min(nTop + szFrame.cy, rButton.bottom)};
 }
 
 // ---------------------------------------------------------------------------

@@ -113,6 +113,12 @@ public:
     // The refresh a flash's end asked for (update thread).
     void FinishFlashStep();
     void DrawFlash(CUIControlButtonSpellBookSlot* pButton);
+    // Where a highlight frame of a size and centre goes over a button: its
+    // top-left corner on the button's, moved right and down by half the
+    // difference where the frame is the smaller; ptDraw is the point given
+    // to the cell (the frame's centre lies there), rClip the frame's part
+    // inside the button.
+    static void PlaceFlash(const RECT& rButton, SIZE szFrame, POINT ptCenter, POINT& ptDraw, RECT& rClip);
     BOOL IsFlashing() const { return m_bFlashForget || m_bFlashMemorize; }
 
     // ---- Pop-ups ----
