@@ -341,6 +341,11 @@ public:
     // The biography pop-up 51.
     void ResetBiographyPanel(CUIPanel* pPanel, CGameSprite* pSprite);
     void OnBiographyDone();
+    // The biography pop-up's clear and default buttons.
+    void OnBiographyClear();
+    void OnBiographyDefault();
+    // The creature's biography becomes its class's default text.
+    static void SetDefaultBiography(CGameSprite& cSprite);
     CStringList* m_pPortraits = nullptr;
     int m_nPortraitSmallIndex = -1;
     int m_nPortraitMediumIndex = -1;

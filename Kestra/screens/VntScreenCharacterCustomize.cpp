@@ -511,3 +511,35 @@ void CScreenCharacter::OnBiographyDone() {
     BOOL bHeld = WithShownCreature(TRUE, [&](CGameSprite& cSprite) { DismissPopup(&cSprite); });
     if (!bHeld) DismissPopup(nullptr);
 }
+
+void CScreenCharacter::OnBiographyClear() {
+    CUIPanel* pPanel = m_cUIManager.GetPanel(CSCREENCHARACTER_PANEL_BIOGRAPHY);
+    CUIControlEditMultiLine* pEdit =
+        pPanel != nullptr ? dynamic_cast<CUIControlEditMultiLine*>(pPanel->GetControl(4)) : nullptr;
+    if (pEdit == nullptr) return;
+    pEdit->SetText(CString());
+    m_bEditHasFocus = TRUE;
+    m_cUIManager.SetCapture(pEdit, CUIMANAGER_CAPTURE_KEYBOARD);
+}
+
+void CScreenCharacter::SetDefaultBiography(CGameSprite& cSprite) {
+    CCharacterBiography::SetReference(
+        cSprite, static_cast<DWORD>(CCharacterBiography::GetDefaultBiography(cSprite.m_startType.m_nClass)));
+}
+
+void CScreenCharacter::OnBiographyDefault() {
+    LONG nDefault = -1;
+    BOOL bHeld = WithShownCreature(TRUE, [&](CGameSprite& cSprite) {
+        SetDefaultBiography(cSprite);
+        nDefault = static_cast<LONG>(CCharacterBiography::GetReference(cSprite));
+        DismissPopup(&cSprite);
+    });
+    if (!bHeld) return;
+    // The slot's own entry takes the default's text, as a typed text would:
+    // the store takes its own access, so the member is released first.
+    CVntGame* pGame = Game();
+    const LONG nId = GetShownCharacterId();
+    if (pGame == nullptr || nId == CGameObjectArray::INVALID_INDEX) return;
+    const int nSlot = pGame->GetCharacterSlotNum(nId);
+    if (nSlot >= 0) pGame->SetCharacterText(static_cast<BYTE>(nSlot), FetchString(nDefault));
+}

@@ -2,6 +2,7 @@
 
 #include "GameSettings.h"
 #include "KestraTalvik.h"
+#include "WinDebug.h"
 #include "base/TkAssert.h"
 #include "WinMessages.h"
 #include "creatures/GameSprite.h"
@@ -170,6 +171,7 @@ void CScreenInventory::OnActivated() {
     }
     m_cUIManager.InvalidateRect(nullptr);
     ReportViewedSlot(GetSelectedCharacter());
+    PlatformLog("Inventory screen: shown for party slot %d", GetSelectedCharacter());
 }
 
 void CScreenInventory::OnDeactivated() {

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "KestraTalvik.h"
+#include "WinDebug.h"
 #include "base/TkAssert.h"
 #include "creatures/GameSprite.h"
 #include "creatures/GameSpriteEquipment.h"
@@ -87,9 +88,13 @@ void CScreenInventory::OnPopupOpened(CUIPanel* pPanel) {
     ActivatePopupPanel(pPanel->m_nID, TRUE);
     EnablePopupPanel(pPanel->m_nID, TRUE);
     UpdatePopupPanel(pPanel->m_nID);
+    PlatformLog("Inventory screen: pop-up %u shown", static_cast<unsigned>(pPanel->m_nID));
 }
 
-void CScreenInventory::OnPopupClosed(CUIPanel* pPanel) { ActivatePopupPanel(pPanel->m_nID, FALSE); }
+void CScreenInventory::OnPopupClosed(CUIPanel* pPanel) {
+    ActivatePopupPanel(pPanel->m_nID, FALSE);
+    PlatformLog("Inventory screen: pop-up %u closed", static_cast<unsigned>(pPanel->m_nID));
+}
 
 void CScreenInventory::OnPopupCovered(CUIPanel* pPanel, BOOL bCovered) {
     if (bCovered) {

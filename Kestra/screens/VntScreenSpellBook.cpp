@@ -1,5 +1,7 @@
 #include "screens/VntScreenSpellBook.h"
 
+#include <algorithm>
+
 #include "KestraTalvik.h"
 #include "WinMessages.h"
 #include "base/TkAssert.h"
@@ -62,6 +64,21 @@ CKnownSpell* CScreenSpellBook::GetKnownSpell(CGameSprite& cSprite, SHORT nLevel,
                                                               : cSprite.GetKnownSpellMage(nLevel, n);
 }
 
+void CScreenSpellBook::ListLevel(CGameSprite& cSprite, SHORT nLevel, const CKnownSpell** aKnown, int nKnown,
+                                 const CMemorizedSpell** aCopies, int nCopies) {
+    const BOOL bPriest = GetSpellKind() == CCreatureFileLayout::TYPE_PRIEST;
+    const int nLevels = bPriest ? CCreatureFileLayout::PRIEST_LEVELS : CCreatureFileLayout::WIZARD_LEVELS;
+    if (nLevel < 0 || nLevel >= nLevels) return;
+    const CTypedPtrList<CPtrList, CKnownSpell*>& lKnown =
+        bPriest ? cSprite.m_knownSpellsPriest[nLevel] : cSprite.m_knownSpellsMage[nLevel];
+    const CTypedPtrList<CPtrList, CMemorizedSpell*>& lCopies =
+        bPriest ? cSprite.m_memorizedSpellsPriest[nLevel] : cSprite.m_memorizedSpellsMage[nLevel];
+    int n = 0;
+    for (POSITION pos = lKnown.GetHeadPosition(); pos != nullptr && n < nKnown;) aKnown[n++] = lKnown.GetNext(pos);
+    n = 0;
+    for (POSITION pos = lCopies.GetHeadPosition(); pos != nullptr && n < nCopies;) aCopies[n++] = lCopies.GetNext(pos);
+}
+
 CMemorizedSpell* CScreenSpellBook::GetMemorizedSpell(CGameSprite& cSprite, SHORT nLevel, SHORT n) {
     return GetSpellKind() == CCreatureFileLayout::TYPE_PRIEST ? cSprite.GetMemorizedSpellPriest(nLevel, n)
                                                               : cSprite.GetMemorizedSpellMage(nLevel, n);
@@ -105,8 +122,15 @@ BOOL CScreenSpellBook::IsLocalControl(const CGameSprite& cSprite) {
 }
 
 CUIControlButtonSpellBookSlot* CScreenSpellBook::GetSlotButton(DWORD nControl) {
-    CUIPanel* pPanel = m_cUIManager.GetPanel(PANEL_PAGE);
-    return pPanel != nullptr ? dynamic_cast<CUIControlButtonSpellBookSlot*>(pPanel->GetControl(nControl)) : nullptr;
+    return nControl <= LAST_KNOWN ? m_apSlotButtons[nControl] : nullptr;
+}
+
+void CScreenSpellBook::CacheSlotButtons() {
+    CUIPanel* pPanel = m_cUIManager.m_bLoaded ? m_cUIManager.GetPanel(PANEL_PAGE) : nullptr;
+    for (DWORD n = 0; n <= LAST_KNOWN; n++) {
+        m_apSlotButtons[n] =
+            pPanel != nullptr ? dynamic_cast<CUIControlButtonSpellBookSlot*>(pPanel->GetControl(n)) : nullptr;
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -114,6 +138,7 @@ CUIControlButtonSpellBookSlot* CScreenSpellBook::GetSlotButton(DWORD nControl) {
 
 void CScreenSpellBook::OnGameStarted() {
     LoadCentredLayout(CResRef(GetLayoutName()));
+    CacheSlotButtons();
     m_nSelectedCharacter = 0;
     m_pWheelScrollBar = nullptr;
     m_nCurrentLevel = 0;
@@ -138,6 +163,7 @@ void CScreenSpellBook::OnGameEnded() {
     m_pFlashButton = m_pFlashFirst = m_pFlashSecond = nullptr;
     m_bFlashing = m_bFlashForget = m_bFlashMemorize = FALSE;
     m_pWheelScrollBar = nullptr;
+    for (CUIControlButtonSpellBookSlot*& p : m_apSlotButtons) p = nullptr;
     m_cUIManager.Unload();
 }
 
@@ -297,7 +323,7 @@ void CScreenSpellBook::UpdateMainPanel() {
         if (dynamic_cast<CUIControlLabel*>(pPanel->GetControl(LABEL_NAME)) != nullptr) {
             const LONG nName = cSprite.GetNameRef();
             const CString sName = nName != -1 ? FetchString(nName) : cSprite.GetName();
-            LabelPrintf(pPanel, LABEL_NAME, "%s", static_cast<LPCSTR>(sName));
+            static_cast<CUIControlLabel*>(pPanel->GetControl(LABEL_NAME))->SetText(sName);
         }
         if (g_pKestraTalvik != nullptr) {
             CString sLevel;
@@ -305,7 +331,7 @@ void CScreenSpellBook::UpdateMainPanel() {
             g_pKestraTalvik->m_cTlkTable.SetToken(CString("LEVEL"), sLevel);
         }
         if (dynamic_cast<CUIControlLabel*>(pPanel->GetControl(LABEL_LEVEL)) != nullptr) {
-            LabelPrintf(pPanel, LABEL_LEVEL, "%s", static_cast<LPCSTR>(FetchString(12137)));
+            static_cast<CUIControlLabel*>(pPanel->GetControl(LABEL_LEVEL))->SetText(FetchString(12137));
         }
         LONG nMaximum = 0;
         // The maximum in force (effects may raise it), where the creature
@@ -316,19 +342,26 @@ void CScreenSpellBook::UpdateMainPanel() {
                            ? cStats.m_aPriestLevels[m_nCurrentLevel].m_nMaxMemorizable
                            : cStats.m_aWizardLevels[m_nCurrentLevel].m_nMaxMemorizable;
         }
-        for (SHORT i = 0; i <= static_cast<SHORT>(LAST_KNOWN - FIRST_KNOWN); i++) {
+        // The level's lists are walked once, not once an entry.
+        constexpr int nKnownButtons = static_cast<int>(LAST_KNOWN - FIRST_KNOWN) + 1;
+        constexpr int nCopyButtons = static_cast<int>(LAST_MEMORIZED - FIRST_MEMORIZED) + 1;
+        const CKnownSpell* aKnown[nKnownButtons] = {};
+        const CMemorizedSpell* aCopies[nCopyButtons] = {};
+        ListLevel(cSprite, m_nCurrentLevel, aKnown, nKnownButtons, aCopies, nCopyButtons);
+        const BOOL bNeedsMaximum = KnownNeedsMaximum();
+        for (SHORT i = 0; i < nKnownButtons; i++) {
             CUIControlButtonSpellBookSlot* pButton = GetSlotButton(FIRST_KNOWN + static_cast<DWORD>(i));
             if (pButton == nullptr) continue;
-            if (KnownNeedsMaximum()) pButton->SetSlotEnabled(FALSE);
-            const CKnownSpell* pKnown = GetKnownSpell(cSprite, m_nCurrentLevel, i);
-            const BOOL bShow = pKnown != nullptr && m_bShowSpells && (!KnownNeedsMaximum() || nMaximum > 0);
+            if (bNeedsMaximum) pButton->SetSlotEnabled(FALSE);
+            const CKnownSpell* pKnown = aKnown[i];
+            const BOOL bShow = pKnown != nullptr && m_bShowSpells && (!bNeedsMaximum || nMaximum > 0);
             pButton->SetSpell(bShow ? pKnown->m_resRef : CResRef());
         }
-        for (SHORT i = 0; i <= static_cast<SHORT>(LAST_MEMORIZED - FIRST_MEMORIZED); i++) {
+        for (SHORT i = 0; i < nCopyButtons; i++) {
             CUIControlButtonSpellBookSlot* pButton = GetSlotButton(FIRST_MEMORIZED + static_cast<DWORD>(i));
             if (pButton == nullptr) continue;
             pButton->SetSlotEnabled(i < nMaximum && m_bShowSpells && bLocal);
-            const CMemorizedSpell* pCopy = GetMemorizedSpell(cSprite, m_nCurrentLevel, i);
+            const CMemorizedSpell* pCopy = aCopies[i];
             if (pCopy != nullptr && m_bShowSpells && bLocal) {
                 pButton->SetSpell(pCopy->m_spellId);
                 pButton->SetReady((pCopy->m_flags & CMemorizedSpell::FLAG_MEMORIZED) != 0);
@@ -502,9 +535,26 @@ void CScreenSpellBook::FinishFlashStep() {
 
 void CScreenSpellBook::DrawFlash(CUIControlButtonSpellBookSlot* pButton) {
     if (!m_bFlashing || pButton == nullptr || pButton != m_pFlashButton) return;
-    const RECT r = pButton->GetScreenRect();
-    m_vcFlash.RenderOnSurface(0, r.left + pButton->m_nWidth / 2, r.top + pButton->m_nHeight / 2, r, nullptr, 0, 8,
-                              0);
+    SIZE szFrame;
+    POINT ptCenter;
+    if (!m_vcFlash.GetCurrentFrameDimensions(&szFrame, FALSE) || !m_vcFlash.GetCurrentFrameCenter(&ptCenter, FALSE)) {
+        return;
+    }
+    POINT ptDraw;
+    RECT rClip;
+    PlaceFlash(pButton->GetScreenRect(), szFrame, ptCenter, ptDraw, rClip);
+    if (rClip.right <= rClip.left || rClip.bottom <= rClip.top) return;
+    m_vcFlash.RenderOnSurface(0, ptDraw.x, ptDraw.y, rClip, nullptr, 0, 8, 0);
+}
+
+void CScreenSpellBook::PlaceFlash(const RECT& rButton, SIZE szFrame, POINT ptCenter, POINT& ptDraw, RECT& rClip) {
+    const LONG nWidth = rButton.right - rButton.left;
+    const LONG nHeight = rButton.bottom - rButton.top;
+    const LONG nLeft = rButton.left + (szFrame.cx < nWidth ? (nWidth - szFrame.cx) / 2 : 0);
+    const LONG nTop = rButton.top + (szFrame.cy < nHeight ? (nHeight - szFrame.cy) / 2 : 0);
+    ptDraw = POINT{nLeft + ptCenter.x, nTop + ptCenter.y};
+    rClip = RECT{std::max(nLeft, rButton.left), std::max(nTop, rButton.top),
+                 std::min(nLeft + szFrame.cx, rButton.right), std::min(nTop + szFrame.cy, rButton.bottom)};
 }
 
 // ---------------------------------------------------------------------------

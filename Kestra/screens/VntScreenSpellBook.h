@@ -63,6 +63,10 @@ public:
     virtual BOOL KnownNeedsMaximum() const = 0;
     CKnownSpell* GetKnownSpell(CGameSprite& cSprite, SHORT nLevel, SHORT n);
     CMemorizedSpell* GetMemorizedSpell(CGameSprite& cSprite, SHORT nLevel, SHORT n);
+    // The level's known spells and memorised copies in order, as many as the
+    // arrays hold (the rest stay null); nothing for a level the book lacks.
+    void ListLevel(CGameSprite& cSprite, SHORT nLevel, const CKnownSpell** aKnown, int nKnown,
+                   const CMemorizedSpell** aCopies, int nCopies);
     BOOL MemorizeSpell(CGameSprite& cSprite, SHORT nLevel, SHORT n, SHORT& nIndex);
     BOOL UnmemorizeSpell(CGameSprite& cSprite, SHORT nLevel, SHORT n);
 
@@ -113,6 +117,12 @@ public:
     // The refresh a flash's end asked for (update thread).
     void FinishFlashStep();
     void DrawFlash(CUIControlButtonSpellBookSlot* pButton);
+    // Where a highlight frame of a size and centre goes over a button: its
+    // top-left corner on the button's, moved right and down by half the
+    // difference where the frame is the smaller; ptDraw is the point given
+    // to the cell (the frame's centre lies there), rClip the frame's part
+    // inside the button.
+    static void PlaceFlash(const RECT& rButton, SIZE szFrame, POINT ptCenter, POINT& ptDraw, RECT& rClip);
     BOOL IsFlashing() const { return m_bFlashForget || m_bFlashMemorize; }
 
     // ---- Pop-ups ----
@@ -138,6 +148,10 @@ public:
     // No session, or the creature is this player's.
     static BOOL IsLocalControl(const CGameSprite& cSprite);
     CUIControlButtonSpellBookSlot* GetSlotButton(DWORD nControl);
+    // The page's spell buttons by id, taken from the layout once it loads
+    // (each refresh visits all of them); empty while it is not loaded.
+    CUIControlButtonSpellBookSlot* m_apSlotButtons[LAST_KNOWN + 1] = {};
+    void CacheSlotButtons();
 
     CKeyInfo m_aKeys[CSCREENSPELLBOOK_KEYS];
     BYTE m_aPressedKeys[CSCREENSPELLBOOK_KEYS];

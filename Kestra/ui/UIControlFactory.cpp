@@ -441,7 +441,7 @@ const SFactoryRow s_aCreateChar[] = {
     ROW(51, 51, 2, 2, BUTTON, CUIControlButtonCharGenCancel),
     ROW(51, 51, 3, 3, SCROLL, CUIControlScrollBarMultiLine),
     ROW(51, 51, 4, 4, EDIT, CUIControlEditMultiLineScroll),
-    ROW(51, 51, 5, 5, BUTTON, CUIControlButton),
+    ROW(51, 51, 5, 5, BUTTON, CUIControlButtonCharGenBiographyClear),
 };
 
 // The side bar's buttons of the in-game screens other than the world
@@ -740,7 +740,8 @@ const SFactoryRow s_aCharacter[] = {
     ROW(51, 51, 2, 2, BUTTON, CUIControlButtonCharacterCancel),
     ROW(51, 51, 3, 3, SCROLL, CUIControlScrollBarMultiLine),
     ROW(51, 51, 4, 4, EDIT, CUIControlEditMultiLineScroll),
-    ROW(51, 51, 5, 6, BUTTON, CUIControlButton),
+    ROW(51, 51, 5, 5, BUTTON, CUIControlButtonCharacterBiographyClear),
+    ROW(51, 51, 6, 6, BUTTON, CUIControlButtonCharacterBiographyDefault),
 };
 
 const SFactoryRow s_aMultiPlayer[] = {PARTY_ROWS(MultiPlayer)};

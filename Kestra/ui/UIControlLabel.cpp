@@ -30,6 +30,8 @@ void CUIControlLabel::BreakText(const CString& sText) {
     if (!(m_nTextFlags & CUICONTROLLABEL_WORD_WRAP)) {
         m_sText = sText;
         m_nTextLines = 1;
+        m_sLaidOutSource = sText;
+        m_bLaidOut = TRUE;
         return;
     }
     BOOL bHeld = m_cVidFont.DemandGlyphs();
@@ -37,6 +39,10 @@ void CUIControlLabel::BreakText(const CString& sText) {
     m_nTextLines = CUITextLayout::Break([this](const CString& s) { return m_cVidFont.GetTextWidth(s, TRUE); }, sText,
                                         m_nWidth, 0, sLaidOut);
     m_sText = sLaidOut;
+    // Without its glyphs the text was broken blind: it is broken again the
+    // next time it is given.
+    m_sLaidOutSource = sText;
+    m_bLaidOut = bHeld;
     if (bHeld) m_cVidFont.ReleaseGlyphs();
 }
 
@@ -45,6 +51,7 @@ void CUIControlLabel::SetText(const CString& sText) {
     {
         CUIManager* pManager = GetManager();
         CSingleLock lock(pManager != nullptr ? pManager->GetUILock() : nullptr, pManager != nullptr);
+        if (m_bLaidOut && sText == m_sLaidOutSource) return;
         sOld = m_sText;
         BreakText(sText);
         if (m_sText == sOld) return;

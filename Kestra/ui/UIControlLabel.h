@@ -38,4 +38,9 @@ public:
 private:
     // The text broken as the flags say, into m_sText and m_nTextLines.
     void BreakText(const CString& sText);
+    // The text last given, before breaking, once its glyphs could be
+    // measured: the same text again needs no new layout. A screen's refresh
+    // sets its labels each time, and breaking measures every word.
+    CString m_sLaidOutSource;
+    BOOL m_bLaidOut = FALSE;
 };

@@ -69,6 +69,8 @@ QV_CHARACTER_BUTTON_BODY(CUIControlButtonCharacterLevelUpDone, 11962, OnDoneButt
 QV_CHARACTER_BUTTON_BODY(CUIControlButtonCharacterInformationDone, 11973, OnDoneButtonClick())
 QV_CHARACTER_BUTTON_BODY(CUIControlButtonCharacterDescription, 18003, OnBiographyButtonClick())
 QV_CHARACTER_BUTTON_BODY(CUIControlButtonCharacterPopup, -1, OnErrorButtonClick(static_cast<int>(m_nID)))
+QV_CHARACTER_BUTTON_BODY(CUIControlButtonCharacterBiographyClear, 18622, OnBiographyClear())
+QV_CHARACTER_BUTTON_BODY(CUIControlButtonCharacterBiographyDefault, 2240, OnBiographyDefault())
 #undef QV_CHARACTER_BUTTON_BODY
 
 // ---------------------------------------------------------------------------

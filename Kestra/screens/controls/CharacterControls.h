@@ -48,6 +48,12 @@ QV_CHARACTER_BUTTON(CUIControlButtonCharacterInformationDone)
 QV_CHARACTER_BUTTON(CUIControlButtonCharacterDescription)
 // A message pop-up's answer: its id is the answer's number.
 QV_CHARACTER_BUTTON(CUIControlButtonCharacterPopup)
+
+// ---- The biography text pop-up, panel 51 ----
+// Empties the text field and gives it the keyboard.
+QV_CHARACTER_BUTTON(CUIControlButtonCharacterBiographyClear)
+// Makes the class's default text the member's biography and closes.
+QV_CHARACTER_BUTTON(CUIControlButtonCharacterBiographyDefault)
 #undef QV_CHARACTER_BUTTON
 
 // A portrait picture of the record screen: the shown member's large

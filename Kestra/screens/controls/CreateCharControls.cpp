@@ -4,6 +4,7 @@
 #include "creatures/GameSprite.h"
 #include "rules/RuleTables.h"
 #include "screens/VntScreenCreateChar.h"
+#include "ui/UIControlEditMultiLine.h"
 #include "ui/UIControlInfo.h"
 #include "ui/UIManager.h"
 #include "ui/UIPanel.h"
@@ -238,4 +239,19 @@ void CUIControlEditCharGenName::OnKeyDown(SHORT nKey) {
     // A typed file name is no longer the listed file chosen.
     if (nPanel == CSCREENCREATECHAR_PANEL_EXPORT && m_nID == 7) p->OnExportCharacterSelected(-1);
     p->WithCreatureShared([p, nPanel](CGameSprite& cSprite) { p->UpdatePopupPanel(nPanel, cSprite); });
+}
+
+// ---------------------------------------------------------------------------
+// Biography
+
+CUIControlButtonCharGenBiographyClear::CUIControlButtonCharGenBiographyClear(CUIPanel* pPanel,
+                                                                             const UI_CONTROL_INFO* pRecord)
+    : CUIControlButtonCharGen(pPanel, pRecord, 18622) {}
+
+void CUIControlButtonCharGenBiographyClear::OnLButtonClick(int /*x*/, int /*y*/) {
+    if (!m_bEnabled || m_pPanel == nullptr) return;
+    CUIControlEditMultiLine* pEdit = dynamic_cast<CUIControlEditMultiLine*>(m_pPanel->GetControl(4));
+    if (pEdit == nullptr) return;
+    pEdit->SetText(CString());
+    if (m_pPanel->m_pManager != nullptr) m_pPanel->m_pManager->SetCapture(pEdit, CUIMANAGER_CAPTURE_KEYBOARD);
 }

@@ -155,3 +155,11 @@ public:
     CUIControlEditCharGenName(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord);
     void OnKeyDown(SHORT nKey) override;
 };
+
+// The biography pop-up's clear button: an empty text with the caret in the
+// field, ready for typing.
+class CUIControlButtonCharGenBiographyClear : public CUIControlButtonCharGen {
+public:
+    CUIControlButtonCharGenBiographyClear(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord);
+    void OnLButtonClick(int x, int y) override;
+};

@@ -1,5 +1,8 @@
 #include "screens/controls/InventoryControls.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "KestraTalvik.h"
 #include "base/TkAssert.h"
 #include "creatures/GameSprite.h"
@@ -229,6 +232,13 @@ void CUIControlButtonInventorySlot::OnRButtonClick(int /*x*/, int /*y*/) {
     CVntGame* pGame = Game();
     if (pScreen == nullptr || pGame == nullptr) return;
     if (m_nID >= CScreenInventory::CONTROL_FIRST_GROUND && m_nID <= CScreenInventory::CONTROL_LAST_GROUND) return;
+    // Only the player who controls the member reads and uses its items.
+    BOOL bOwn = FALSE;
+    pScreen->WithViewed(FALSE, [&](CGameSprite& cSprite) {
+        bOwn = !g_pKestraTalvik->cNetwork.GetSessionOpen() ||
+               static_cast<DWORD>(cSprite.m_remotePlayerID) == g_pKestraTalvik->cNetwork.GetLocalPlayerID();
+    });
+    if (!bOwn) return;
     CResRef cName;
     pScreen->GetControlItemInfo(m_nID, nullptr, nullptr, nullptr, &cName, nullptr);
     if (cName.IsEmpty()) return;
@@ -280,6 +290,7 @@ CUIControlButtonInventoryPaperDoll::CUIControlButtonInventoryPaperDoll(CUIPanel*
                                                                        const UI_CONTROL_INFO* pRecord)
     : CUIControlButton(pPanel, pRecord, CUICONTROLBUTTON_LEFT, TRUE) {
     SetNeedMouseOver();
+    for (CVidPalette& c : m_aPalettes) c.SetType(CVidPalette::TYPE_RANGE);
 }
 
 BOOL CUIControlButtonInventoryPaperDoll::OnLButtonDown(int /*x*/, int /*y*/) {
@@ -294,11 +305,37 @@ void CUIControlButtonInventoryPaperDoll::OnMouseOver(BYTE bOver) {
     if (IsShown()) RefreshLayers();
 }
 
+namespace {
+
+// Copying a palette shares its entries; the doll keeps entries of its own,
+// so the body may change its colours while the doll draws.
+BOOL SamePalette(const CVidPalette& a, const CVidPalette& b) {
+    const int n = std::min(a.GetEntryCount(), b.GetEntryCount());
+    return a.GetEntryCount() == b.GetEntryCount() && a.GetEntries() != nullptr && b.GetEntries() != nullptr &&
+           memcmp(a.GetEntries(), b.GetEntries(), sizeof(CVidPalEntry) * static_cast<size_t>(std::max(n, 0))) == 0 &&
+           memcmp(a.m_rangeRows, b.m_rangeRows, sizeof(a.m_rangeRows)) == 0;
+}
+
+void CopyPaletteEntries(const CVidPalette& cFrom, CVidPalette& cTo) {
+    const CVidPalEntry* p = cFrom.GetEntries();
+    const int n = std::min(cFrom.GetEntryCount(), cTo.GetEntryCount());
+    for (int i = 0; p != nullptr && i < n; i++) {
+        cTo.SetEntry(static_cast<WORD>(i), static_cast<DWORD>(p[i].m_nRed) | (static_cast<DWORD>(p[i].m_nGreen) << 8) |
+                                                (static_cast<DWORD>(p[i].m_nBlue) << 16));
+    }
+    memcpy(cTo.m_rangeRows, cFrom.m_rangeRows, sizeof(cTo.m_rangeRows));
+}
+
+}  // namespace
+
 void CUIControlButtonInventoryPaperDoll::RefreshLayers() {
     CScreenInventory* pScreen = Inventory();
     CVntGame* pGame = Game();
     if (pScreen == nullptr || pGame == nullptr) return;
     CResRef aNames[NUM_LAYERS];
+    CVidPalette aPalettes[NUM_LAYERS] = {CVidPalette(CVidPalette::TYPE_RANGE), CVidPalette(CVidPalette::TYPE_RANGE),
+                                         CVidPalette(CVidPalette::TYPE_RANGE), CVidPalette(CVidPalette::TYPE_RANGE)};
+    BOOL abPalette[NUM_LAYERS] = {FALSE, FALSE, FALSE, FALSE};
     const LONG nId = pGame->GetPortraitCharacterId(pScreen->GetSelectedCharacter());
     CGameObject* pObject = nullptr;
     if (nId != CGameObjectArray::INVALID_INDEX &&
@@ -309,7 +346,16 @@ void CUIControlButtonInventoryPaperDoll::RefreshLayers() {
             if (pSprite->m_animation.GetAnimationId() != 0) {
                 for (int i = 0; i < NUM_LAYERS; i++) {
                     const CString sName = pSprite->m_animation.GetAnimationResRef(LAYERS[i]);
-                    if (!sName.IsEmpty()) aNames[i] = CResRef(sName + "INV");
+                    if (sName.IsEmpty()) continue;
+                    aNames[i] = CResRef(sName + "INV");
+                    // Copied here, under the share. Only a body's range palette
+                    // has entries of its own; a plain one lies in its
+                    // picture's bytes, which only its cell may read.
+                    const CVidPalette* pPalette = pSprite->m_animation.GetPalette(LAYERS[i]);
+                    if (pPalette != nullptr && pPalette->GetType() == CVidPalette::TYPE_RANGE) {
+                        CopyPaletteEntries(*pPalette, aPalettes[i]);
+                        abPalette[i] = TRUE;
+                    }
                 }
             }
         }
@@ -318,6 +364,11 @@ void CUIControlButtonInventoryPaperDoll::RefreshLayers() {
     CSingleLock lock(GetUILock(), TRUE);
     BOOL bChanged = FALSE;
     for (int i = 0; i < NUM_LAYERS; i++) {
+        if (abPalette[i] != m_abPalette[i] || (abPalette[i] && !SamePalette(aPalettes[i], m_aPalettes[i]))) {
+            if (abPalette[i]) CopyPaletteEntries(aPalettes[i], m_aPalettes[i]);
+            m_abPalette[i] = abPalette[i];
+            bChanged = TRUE;
+        }
         if (!aNames[i].IsNotEqual(m_aLayerNames[i])) continue;
         m_aLayerNames[i] = aNames[i];
         bChanged = TRUE;
@@ -340,6 +391,7 @@ BOOL CUIControlButtonInventoryPaperDoll::Render(BOOL bForce) {
             m_aCells[i].SetResRef(m_aLayerNames[i], bDouble, TRUE);
             m_nRebinds++;
         }
+        if (m_abPalette[i]) m_aCells[i].SetPalette(m_aPalettes[i]);
         bAny = TRUE;
     }
     const LONG nLower = bDouble ? 160 : 80;
@@ -439,7 +491,7 @@ void CUIControlScrollBarInventoryGround::UpdateScrollBar() {
 
 CUIControlButtonInventoryPortrait::CUIControlButtonInventoryPortrait(CUIPanel* pPanel,
                                                                      const UI_CONTROL_INFO* pRecord)
-    : CUIControlButtonPortraitBase(pPanel, pRecord, CUICONTROLBUTTON_LEFT | CUICONTROLBUTTON_RIGHT) {}
+    : CUIControlButtonPortrait(pPanel, pRecord) {}
 
 void CUIControlButtonInventoryPortrait::OnLButtonClick(int /*x*/, int /*y*/) {
     CScreenInventory* pScreen = Inventory();

@@ -12,6 +12,7 @@
 #include "screens/controls/WorldControls.h"
 #include "ui/UIControlButton.h"
 #include "ui/UIControlScrollBar.h"
+#include "video/TkVidPal.h"
 
 class CScreenInventory;
 
@@ -73,6 +74,11 @@ public:
     CResRef m_aLayerNames[NUM_LAYERS];
     // How many times a layer cell was bound to a new name (for the tests).
     LONG m_nRebinds = 0;
+    // The layers' colours as the body wears them (entries of the doll's
+    // own, copied with the names); a layer without a range palette keeps
+    // its cell's.
+    CVidPalette m_aPalettes[NUM_LAYERS];
+    BOOL m_abPalette[NUM_LAYERS] = {FALSE, FALSE, FALSE, FALSE};
 
 private:
     CVidCell m_aCells[NUM_LAYERS];
@@ -98,8 +104,9 @@ private:
 };
 
 // A party portrait of the inventory: with an item held a click hands it to
-// that member's backpack, else it shows that member.
-class CUIControlButtonInventoryPortrait : public CUIControlButtonPortraitBase {
+// that member's backpack, else it shows that member; a right click goes back
+// to the world screen centred on the member.
+class CUIControlButtonInventoryPortrait : public CUIControlButtonPortrait {
 public:
     CUIControlButtonInventoryPortrait(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord);
     void OnLButtonClick(int x, int y) override;

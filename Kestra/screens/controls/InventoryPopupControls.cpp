@@ -2,6 +2,9 @@
 
 #include "KestraTalvik.h"
 #include "base/TkAssert.h"
+#include "creatures/GameSprite.h"
+#include "game/VntGame.h"
+#include "objects/GameObjectArray.h"
 #include "screens/VntScreenInventory.h"
 #include "ui/Icon.h"
 #include "ui/UIManager.h"
@@ -233,12 +236,34 @@ void CUIControlButtonInventoryError::OnLButtonClick(int /*x*/, int /*y*/) {
 // Colours
 
 CUIControlButtonInventoryColor::CUIControlButtonInventoryColor(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord)
-    : CUIControlButton(pPanel, pRecord, CUICONTROLBUTTON_LEFT, TRUE) {
+    : CUIControlButtonColorSwatch(pPanel, pRecord, TRUE, FALSE) {
     if (m_nID == 62) m_nToolTipStrRef = 12007;
     if (m_nID == 63) m_nToolTipStrRef = 12008;
 }
 
 BYTE CUIControlButtonInventoryColor::GetColorRange() const { return m_nID == 62 ? 2 : 1; }
+
+BOOL CUIControlButtonInventoryColor::GetSwatchColor(BYTE& nColor) {
+    CScreenInventory* pScreen = Inventory();
+    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    if (pScreen == nullptr || pGame == nullptr) return FALSE;
+    const LONG nId = pGame->GetPortraitCharacterId(pScreen->GetSelectedCharacter());
+    if (nId == CGameObjectArray::INVALID_INDEX) return FALSE;
+    // The render's own share: the main thread draws while the update thread
+    // may change the member.
+    CGameObject* pObject = nullptr;
+    if (pGame->m_cObjectArray.GetShareWaiting(nId, CGameObjectArray::THREAD_SYNCH, &pObject) !=
+        CGameObjectArray::SUCCESS) {
+        return FALSE;
+    }
+    BOOL bDone = FALSE;
+    if (pObject->GetObjectType() == CGameObject::TYPE_SPRITE) {
+        nColor = static_cast<CGameSprite*>(pObject)->BaseStat(CGAMESPRITE_BASESTATS_COLORS + GetColorRange());
+        bDone = TRUE;
+    }
+    pGame->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_SYNCH);
+    return bDone;
+}
 
 void CUIControlButtonInventoryColor::OnLButtonClick(int /*x*/, int /*y*/) {
     CScreenInventory* pScreen = Inventory();
@@ -250,7 +275,13 @@ void CUIControlButtonInventoryColor::OnLButtonClick(int /*x*/, int /*y*/) {
 
 CUIControlButtonInventoryColorChoice::CUIControlButtonInventoryColorChoice(CUIPanel* pPanel,
                                                                            const UI_CONTROL_INFO* pRecord)
-    : CUIControlButton(pPanel, pRecord, CUICONTROLBUTTON_LEFT, TRUE) {}
+    : CUIControlButtonColorSwatch(pPanel, pRecord, TRUE, TRUE) {}
+
+BOOL CUIControlButtonInventoryColorChoice::GetSwatchColor(BYTE& nColor) {
+    if (m_nID > LAST_COLOR) return FALSE;
+    nColor = GetColorValue(m_nID);
+    return TRUE;
+}
 
 BYTE CUIControlButtonInventoryColorChoice::GetColorValue(DWORD nId) {
     TK_ASSERT(nId <= LAST_COLOR);

@@ -10,6 +10,7 @@
 #include "creatures/Item.h"
 #include "res/TkResRef.h"
 #include "screens/ButtonData.h"
+#include "screens/controls/CharacterLookControls.h"
 #include "ui/UIControlButton.h"
 #include "ui/UIControlEdit.h"
 
@@ -115,18 +116,21 @@ public:
     void OnLButtonClick(int x, int y) override;
 };
 
-// Main panel controls 62 (colour 2) and 63 (colour 1): open the colour
-// pop-up for that colour.
-class CUIControlButtonInventoryColor : public CUIControlButton {
+// Main panel controls 62 (colour 2) and 63 (colour 1): a swatch of the
+// viewed member's colour that opens the colour pop-up for it.
+class CUIControlButtonInventoryColor : public CUIControlButtonColorSwatch {
 public:
     CUIControlButtonInventoryColor(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord);
     void OnLButtonClick(int x, int y) override;
     // The colour of the seven that this button changes.
     BYTE GetColorRange() const;
+    // The member's colour, read under a share for the render; FALSE (the
+    // plain button) when the member cannot be had.
+    BOOL GetSwatchColor(BYTE& nColor) override;
 };
 
-// Colour pop-up controls 0 to 33: one colour value each.
-class CUIControlButtonInventoryColorChoice : public CUIControlButton {
+// Colour pop-up controls 0 to 33: a swatch of one colour value each.
+class CUIControlButtonInventoryColorChoice : public CUIControlButtonColorSwatch {
 public:
     static constexpr DWORD FIRST_COLOR = 0;
     static constexpr DWORD LAST_COLOR = 33;
@@ -134,4 +138,5 @@ public:
     void OnLButtonClick(int x, int y) override;
     // Ids 0 to 30 give 36 to 66, ids 31 to 33 give 21 to 23.
     static BYTE GetColorValue(DWORD nId);
+    BOOL GetSwatchColor(BYTE& nColor) override;
 };

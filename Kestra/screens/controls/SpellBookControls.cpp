@@ -48,7 +48,12 @@ CResRef CUIControlButtonSpellBookSlot::IconOf(const CResRef& cIcon, char cLast) 
 }
 
 void CUIControlButtonSpellBookSlot::SetSpell(const CResRef& cSpell) {
-    if (!m_cSpell.IsNotEqual(cSpell) && !cSpell.IsEmpty()) return;
+    // The same spell, or nothing again, changes nothing: the page's refresh
+    // gives every button its spell each time.
+    if (!m_cSpell.IsNotEqual(cSpell) &&
+        (!cSpell.IsEmpty() || (m_cIcon.IsEmpty() && m_nToolTipStrRef == static_cast<DWORD>(-1)))) {
+        return;
+    }
     m_cSpell = cSpell;
     m_cIcon = CResRef();
     if (cSpell.IsEmpty()) {

@@ -63,7 +63,18 @@ BOOL CUIControlButtonPortraitBase::HasMember() const {
 }
 
 CUIControlButtonPortrait::CUIControlButtonPortrait(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord)
-    : CUIControlButtonPortraitBase(pPanel, pRecord, CUICONTROLBUTTON_LEFT) {}
+    : CUIControlButtonPortraitBase(pPanel, pRecord, CUICONTROLBUTTON_LEFT | CUICONTROLBUTTON_RIGHT) {}
+
+void CUIControlButtonPortrait::OnRButtonClick(int /*x*/, int /*y*/) {
+    CVntGame* pGame = TheGame();
+    CKestraScreen* pActive = ActiveScreen();
+    CScreenWorld* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
+    if (!HasMember() || pGame == nullptr || pActive == nullptr || pWorld == nullptr || pActive == pWorld) return;
+    pWorld->SelectCharacter(pActive->GetSelectedCharacter());
+    pGame->OnPortraitLClick(static_cast<int>(m_nID));
+    pGame->CenterViewOnCharacter(static_cast<int>(m_nID));
+    pActive->SelectScreen(pWorld);
+}
 
 void CUIControlButtonPortrait::OnLButtonClick(int /*x*/, int /*y*/) {
     if (!HasMember()) return;

@@ -58,12 +58,14 @@ public:
 
 // The portraits of the in-game screens other than the world screen: a click
 // selects the member on the active screen, a double click asks that screen
-// for its view of the member.
+// for its view of the member, a right click goes back to the world screen
+// centred on the member.
 class CUIControlButtonPortrait : public CUIControlButtonPortraitBase {
 public:
     CUIControlButtonPortrait(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord);
     void OnLButtonClick(int x, int y) override;
     void OnLButtonDoubleClick(int x, int y) override;
+    void OnRButtonClick(int x, int y) override;
 };
 
 // The world screen's portraits: a click selects the member, a double click

@@ -513,7 +513,7 @@ protected:
 TEST_F(CharacterExportTest, ANewNameIsWrittenAndANameExportedBeforeAsksFirst) {
     m_pScreen->m_bCanCustomize = TRUE;
     OpenExport(FIGHTER, "");
-    EXPECT_EQ(Lines(13, 0), (std::vector<std::string>{"QVR2", "QVX1"}));
+    EXPECT_EQ(Lines(13, 0), (std::vector<std::string>{"QVR2", "QVX1", "QVZ1"}));
     EXPECT_FALSE(Enabled(13, 4)) << "no name yet";
     m_pScreen->OnCancelButtonClick();
     OpenExport(FIGHTER, " Hero:One ");
@@ -598,6 +598,42 @@ TEST_F(CharacterCustomizeTest, TheBiographyPopupGivesANewEntryAndStoresTheTextFo
     EXPECT_EQ(std::string(s), "Grew up on the docks");
     m_pScreen->OnCancelButtonClick();
     EXPECT_EQ(CCharacterBiography::GetReference(*p), 62017u) << "the biography survives cancelling the customisation";
+}
+
+TEST_F(CharacterCustomizeTest, TheBiographyIsClearedForTypingOrGivenTheClasssDefault) {
+    ASSERT_TRUE(m_pApp->m_cTlkTable.CreateOverride(PathOf("default.toh").c_str(), PathOf("default.tot").c_str()));
+    CGameSprite* p = Sprite(THIEF);
+    EXPECT_EQ(dynamic_cast<CUIControlButtonCharacterBiographyClear*>(Control(51, 5)) != nullptr, true);
+    EXPECT_EQ(dynamic_cast<CUIControlButtonCharacterBiographyDefault*>(Control(51, 6)) != nullptr, true);
+    CCharacterBiography::SetReference(*p, 19428);
+    OpenCustomize(THIEF);
+    Click(17, 9);
+    ASSERT_EQ(TopPopup(), CSCREENCHARACTER_PANEL_BIOGRAPHY);
+    EXPECT_FALSE(Enabled(51, 6)) << "a text of the talk table: nothing of the member's own to give up";
+    auto* pEdit = dynamic_cast<CUIControlEditMultiLine*>(Control(51, 4));
+    ASSERT_NE(pEdit, nullptr);
+    pEdit->SetText("Half a life story");
+    m_pScreen->GetManager()->ReleaseCapture();
+    m_pScreen->m_bEditHasFocus = FALSE;
+    Click(51, 5);
+    EXPECT_EQ(std::string(pEdit->GetText()), "");
+    EXPECT_EQ(m_pScreen->GetManager()->m_pCapture, pEdit) << "ready for typing";
+    EXPECT_TRUE(m_pScreen->m_bEditHasFocus);
+    EXPECT_EQ(TopPopup(), CSCREENCHARACTER_PANEL_BIOGRAPHY) << "clearing does not close";
+
+    pEdit->SetText("Grew up on the docks");
+    m_pScreen->OnDoneButtonClick();
+    ASSERT_EQ(CCharacterBiography::GetReference(*p), 62017u);
+    Click(17, 9);
+    EXPECT_TRUE(Enabled(51, 6)) << "the member's own text can be given up";
+    Click(51, 6);
+    EXPECT_EQ(TopPopup(), CSCREENCHARACTER_PANEL_CUSTOMIZE);
+    const LONG nDefault = CCharacterBiography::GetDefaultBiography(p->m_startType.m_nClass);
+    CString s;
+    ASSERT_TRUE(m_pApp->m_cTlkTable.FetchOverride(62017, s));
+    EXPECT_EQ(std::string(s), std::string(FetchString(nDefault))) << "the slot's entry holds the default's text";
+    EXPECT_FALSE(std::string(s).empty());
+    EXPECT_EQ(CCharacterBiography::GetReference(*p), 62017u);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "DisplayFixture.h"
 #include "creatures/CreatureFile.h"
 #include "creatures/GameSprite.h"
+#include "creatures/Item.h"
 #include "game/VntGame.h"
 #include "screens/CharacterBiography.h"
 #include "screens/VntScreenCreateChar.h"
@@ -182,7 +183,7 @@ TEST_F(CreateCharAppearanceTest, TheSoundSetPanelStartsOnTheFirstSetAndItsDoneGi
     ASSERT_EQ(TopPopup(), CSCREENCREATECHAR_PANEL_SOUNDS);
     auto* pList = dynamic_cast<CUIControlTextDisplayCharGenSounds*>(Control(19, 45));
     ASSERT_NE(pList, nullptr);
-    EXPECT_EQ(pList->GetStringCount(), 2);
+    EXPECT_EQ(pList->GetStringCount(), 3) << "two folders that differ only in case are one set";
     EXPECT_EQ(m_pCreate->m_nSoundSet, 0) << "the first set is chosen";
     EXPECT_TRUE(Enabled(19, 47));
     EXPECT_EQ(m_pCreate->m_nSoundSample, 3);
@@ -219,7 +220,7 @@ TEST_F(CreateCharAppearanceTest, AnImportReplacesTheCreatureAndGoesOnAfterWhatTh
     ASSERT_EQ(TopPopup(), CSCREENCREATECHAR_PANEL_IMPORT);
     auto* pList = dynamic_cast<CUIControlTextDisplayCharGenImport*>(Control(20, 2));
     ASSERT_NE(pList, nullptr);
-    ASSERT_EQ(pList->GetStringCount(), 2) << "the sample's exported characters";
+    ASSERT_EQ(pList->GetStringCount(), 3) << "the sample's exported characters";
     EXPECT_FALSE(Enabled(20, 0));
     pList->OnItemSelected(0);
     EXPECT_TRUE(Enabled(20, 0));
@@ -233,6 +234,21 @@ TEST_F(CreateCharAppearanceTest, AnImportReplacesTheCreatureAndGoesOnAfterWhatTh
     ASSERT_NE(Sprite(), nullptr);
     EXPECT_EQ(m_pCreate->m_nStep, 6);
     EXPECT_EQ(m_pCreate->m_nFirstStep, 6) << "back cannot undo the import";
+}
+
+TEST_F(CreateCharAppearanceTest, AnImportedCharacterKeepsItsBagWhenTheRightsKeepItems) {
+    Click(0, 13);
+    ASSERT_EQ(TopPopup(), CSCREENCREATECHAR_PANEL_IMPORT);
+    auto* pList = dynamic_cast<CUIControlTextDisplayCharGenImport*>(Control(20, 2));
+    ASSERT_NE(pList, nullptr);
+    pList->OnItemSelected(2);
+    m_pCreate->OnDoneButtonClick();
+    ASSERT_EQ(TopPopup(), -1);
+    CGameSprite* p = Sprite();
+    ASSERT_NE(p, nullptr);
+    BOOL bBag = FALSE;
+    for (CItem* pItem : p->m_equipment.m_items) bBag = bBag || (pItem != nullptr && pItem->IsNamed("QBAG"));
+    EXPECT_TRUE(bBag) << "the sample carries a bag through its file";
 }
 
 TEST_F(CreateCharAppearanceTest, TheImportRightsDecideWhatAnImportedCharacterKeeps) {
@@ -373,6 +389,24 @@ TEST_F(CreateCharAppearanceTest, TheBiographyDoneTwiceReplacesTheSlotsText) {
         ASSERT_TRUE(cTlk.FetchOverride(62016, s));
         EXPECT_EQ(std::string(s), szText);
     }
+}
+
+TEST_F(CreateCharAppearanceTest, TheBiographysClearLeavesAnEmptyFieldReadyForTyping) {
+    m_pCreate->m_nStep = 7;
+    ASSERT_NE(dynamic_cast<CUIControlButtonCharGenBiographyClear*>(Control(51, 5)), nullptr);
+    m_pCreate->WithCreature([&](CGameSprite& cSprite) { m_pCreate->SummonPopup(CSCREENCREATECHAR_PANEL_BIOGRAPHY, cSprite); });
+    auto* pEdit = dynamic_cast<CUIControlEditMultiLine*>(Control(51, 4));
+    ASSERT_NE(pEdit, nullptr);
+    pEdit->SetText("Something to forget");
+    m_pCreate->GetManager()->ReleaseCapture();
+    Click(51, 5);
+    EXPECT_EQ(std::string(pEdit->GetText()), "");
+    EXPECT_EQ(m_pCreate->GetManager()->m_pCapture, pEdit);
+    EXPECT_EQ(TopPopup(), CSCREENCREATECHAR_PANEL_BIOGRAPHY);
+    dynamic_cast<CUIControlButton*>(Control(51, 5))->SetEnabled(FALSE);
+    pEdit->SetText("Kept");
+    Click(51, 5);
+    EXPECT_EQ(std::string(pEdit->GetText()), "Kept") << "a disabled clear does nothing";
 }
 
 TEST_F(CreateCharAppearanceTest, ACharacterMadeOnlyForAFileStoresNoBiography) {

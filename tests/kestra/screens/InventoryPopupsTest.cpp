@@ -523,6 +523,35 @@ TEST_F(InventoryPopupsTest, TheColourChoicesGiveTheirValuesAndApplyToTheirRange)
     EXPECT_EQ(p->GetColorRangeValues()[1], 41);
 }
 
+TEST_F(InventoryPopupsTest, TheColourButtonsShowTheirColoursAsSwatches) {
+    struct SCase {
+        DWORD nId;
+        BYTE nValue;
+    };
+    for (const SCase& c : {SCase{0, 36}, SCase{30, 66}, SCase{31, 21}, SCase{33, 23}}) {
+        auto* pChoice = Control<CUIControlButtonInventoryColorChoice>(3, c.nId);
+        ASSERT_NE(pChoice, nullptr);
+        BYTE nColor = 0;
+        ASSERT_TRUE(pChoice->GetSwatchColor(nColor)) << c.nId;
+        EXPECT_EQ(nColor, c.nValue) << c.nId;
+    }
+    CFakeCreature* p = m_aParty[0];
+    p->BaseStat(CGAMESPRITE_BASESTATS_COLORS + 1) = 44;
+    p->BaseStat(CGAMESPRITE_BASESTATS_COLORS + 2) = 57;
+    for (const SCase& c : {SCase{62, 57}, SCase{63, 44}}) {
+        auto* pButton = Control<CUIControlButtonInventoryColor>(2, c.nId);
+        ASSERT_NE(pButton, nullptr);
+        EXPECT_NE(dynamic_cast<CUIControlButtonColorSwatch*>(pButton), nullptr);
+        BYTE nColor = 0;
+        ASSERT_TRUE(pButton->GetSwatchColor(nColor)) << c.nId;
+        EXPECT_EQ(nColor, c.nValue) << "the member's own colour: " << c.nId;
+    }
+    Game()->m_aCharacterPortraits[0] = CGameObjectArray::INVALID_INDEX;
+    BYTE nColor = 0;
+    EXPECT_FALSE(Control<CUIControlButtonInventoryColor>(2, 62)->GetSwatchColor(nColor)) << "no member: the plain button";
+    Game()->m_aCharacterPortraits[0] = p->m_id;
+}
+
 TEST_F(InventoryPopupsTest, EnteringAPausedGameFollowsThePauseRight) {
     CScreenWorld* pWorld = m_pApp->GetScreenWorld();
     const std::string sIni = std::string(m_pApp->GetIniFileName());

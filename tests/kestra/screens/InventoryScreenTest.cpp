@@ -4,6 +4,7 @@
 // with every slot kind and its sounds, the ground list, and damaged items
 // and piles that come from saves and peers.
 #include "InventoryScreenFixture.h"
+#include "animations/GameAnimationType.h"
 
 namespace {
 
@@ -230,6 +231,95 @@ TEST_F(InventoryScreenTest, ADoubleClickOnAStackOpensTheQuantityPopUp) {
         }
     }
     Inv()->ClosePopups();
+}
+
+TEST_F(InventoryScreenTest, ARightClickDescribesAnItemOnlyOfTheMembersOwnPlayer) {
+    std::vector<CFakeCreature*> a = Party(2);
+    a[1]->m_equipment.m_items[20] = Item("TSWORD");
+    a[1]->m_remotePlayerID = 9;
+    struct SCase {
+        BOOL bSession;
+        DWORD nLocalPlayer;
+        DWORD nControl;
+        BOOL bPopup;
+        const char* szWhat;
+    };
+    const SCase aCases[] = {
+        {FALSE, 0, 32, TRUE, "single play"},
+        {TRUE, 9, 32, TRUE, "the member's own player"},
+        {TRUE, 7, 32, FALSE, "another player's member"},
+        {FALSE, 0, 33, FALSE, "an empty slot"},
+    };
+    for (const SCase& c : aCases) {
+        if (c.bSession) {
+            OpenSession(c.nLocalPlayer, FALSE);
+        } else {
+            m_pApp->cNetwork.m_bSessionOpen = FALSE;
+        }
+        Inv()->SelectCharacter(1);
+        Inv()->m_nPopupControl = -1;
+        ASSERT_NE(Slot(c.nControl), nullptr);
+        Slot(c.nControl)->OnRButtonClick(0, 0);
+        EXPECT_EQ(!Inv()->m_lPopupPanels.IsEmpty(), c.bPopup) << c.szWhat;
+        EXPECT_EQ(Inv()->m_nPopupControl, c.bPopup ? static_cast<LONG>(c.nControl) : -1) << c.szWhat;
+        Inv()->ClosePopups();
+    }
+    m_pApp->cNetwork.m_bSessionOpen = FALSE;
+}
+
+TEST_F(InventoryScreenTest, ARightClickOnAPortraitGoesBackToTheWorldOnThatMember) {
+    std::vector<CFakeCreature*> a = Party(2);
+    a[0]->m_equipment.m_items[20] = Item("TSWORD");
+    m_pApp->SelectScreen(Inv());
+    Press(32);
+    Release(2, 32);
+    ASSERT_NE(Inv()->m_pCursorItem, nullptr);
+    auto* pPortrait = Control<CUIControlButtonInventoryPortrait>(1, 1);
+    ASSERT_NE(pPortrait, nullptr);
+    pPortrait->OnRButtonClick(0, 0);
+    EXPECT_EQ(m_pApp->GetActiveScreen(), m_pApp->GetScreenWorld());
+    EXPECT_TRUE(Game()->m_group.IsMember(a[1]->m_id)) << "the clicked member is selected";
+    EXPECT_FALSE(Game()->m_group.IsMember(a[0]->m_id));
+    EXPECT_EQ(Inv()->m_pCursorItem, nullptr) << "leaving put the held item away";
+    ASSERT_NE(a[0]->m_equipment.m_items[20], nullptr);
+}
+
+// A body of two layers whose colours the test sets.
+class CDollAnimation : public CGameAnimationType {
+public:
+    CDollAnimation() : m_cBody(CVidPalette::TYPE_RANGE) {
+        m_animationID = 0x6000;
+        for (WORD i = 1; i < 4; i++) m_cBody.SetEntry(i, 10u * i);
+        m_cBody.m_rangeRows[2] = 41;
+    }
+    CString GetAnimationResRef(BYTE nLayer) override {
+        return nLayer == 0 ? CString("TDOLL") : nLayer == 16 ? CString("TDOLW") : CString();
+    }
+    CVidPalette* GetPalette(BYTE nLayer) override { return nLayer == 0 ? &m_cBody : nullptr; }
+    CVidPalette m_cBody;
+};
+
+TEST_F(InventoryScreenTest, ThePaperDollWearsTheBodysLayersInTheirColours) {
+    CFakeCreature* p = Party(1)[0];
+    auto* pBody = new CDollAnimation();
+    p->m_animation.SetAnimationType(pBody);
+    auto* pDoll = Control<CUIControlButtonInventoryPaperDoll>(2, S::CONTROL_PAPERDOLL);
+    ASSERT_NE(pDoll, nullptr);
+    pDoll->RefreshLayers();
+    EXPECT_EQ(std::string(pDoll->m_aLayerNames[0].GetResRefString()), "TDOLLINV");
+    EXPECT_EQ(std::string(pDoll->m_aLayerNames[1].GetResRefString()), "TDOLWINV");
+    EXPECT_TRUE(pDoll->m_aLayerNames[2].IsEmpty());
+    ASSERT_TRUE(pDoll->m_abPalette[0]);
+    EXPECT_FALSE(pDoll->m_abPalette[1]) << "a layer without colours of its own keeps its cell's";
+    EXPECT_EQ(pDoll->m_aPalettes[0].GetType(), CVidPalette::TYPE_RANGE);
+    ASSERT_EQ(pDoll->m_aPalettes[0].GetEntryCount(), 256);
+    EXPECT_EQ(pDoll->m_aPalettes[0].GetEntries()[3].m_nRed, 30);
+    EXPECT_EQ(pDoll->m_aPalettes[0].m_rangeRows[2], 41);
+    EXPECT_NE(pDoll->m_aPalettes[0].GetEntries(), pBody->m_cBody.GetEntries()) << "entries of the doll's own";
+    pBody->m_cBody.SetEntry(3, 0x00FF00);
+    EXPECT_EQ(pDoll->m_aPalettes[0].GetEntries()[3].m_nRed, 30) << "a copy, not the body's own";
+    pDoll->RefreshLayers();
+    EXPECT_EQ(pDoll->m_aPalettes[0].GetEntries()[3].m_nGreen, 0xFF) << "a new colour reaches the doll";
 }
 
 TEST_F(InventoryScreenTest, HeldItemsLightTheSlotsThatTakeThem) {

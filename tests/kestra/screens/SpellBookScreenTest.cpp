@@ -204,6 +204,36 @@ TEST_F(SpellBookScreenTest, AClericMemorisesUpToItsMaximumAfterTheTwoPhaseFlash)
     EXPECT_TRUE(Slot(0, 5)->m_bReady);
 }
 
+TEST(SpellBookFlashTest, TheHighlightSitsCentredOnItsButtonAndInsideIt) {
+    struct SCase {
+        SIZE szFrame;
+        POINT ptCenter;
+        POINT ptDraw;
+        RECT rClip;
+    };
+    // A 52-pixel button at (100, 200).
+    const RECT rButton = {100, 200, 152, 252};
+    const SCase aCases[] = {
+        {{40, 40}, {0, 0}, {106, 206}, {106, 206, 146, 246}},    // smaller: moved by half the difference
+        {{40, 40}, {20, 20}, {126, 226}, {106, 206, 146, 246}},  // a centred frame lands on the same pixels
+        {{52, 52}, {0, 0}, {100, 200}, {100, 200, 152, 252}},    // the button's size
+        {{64, 30}, {0, 0}, {100, 211}, {100, 211, 152, 241}},    // wider: its left edge on the button's, cut
+        {{41, 41}, {0, 0}, {105, 205}, {105, 205, 146, 246}},    // an odd difference rounds down
+    };
+    for (const SCase& c : aCases) {
+        POINT ptDraw;
+        RECT rClip;
+        B::PlaceFlash(rButton, c.szFrame, c.ptCenter, ptDraw, rClip);
+        const std::string sWhere = std::to_string(c.szFrame.cx) + "x" + std::to_string(c.szFrame.cy);
+        EXPECT_EQ(ptDraw.x, c.ptDraw.x) << sWhere;
+        EXPECT_EQ(ptDraw.y, c.ptDraw.y) << sWhere;
+        EXPECT_EQ(rClip.left, c.rClip.left) << sWhere;
+        EXPECT_EQ(rClip.top, c.rClip.top) << sWhere;
+        EXPECT_EQ(rClip.right, c.rClip.right) << sWhere;
+        EXPECT_EQ(rClip.bottom, c.rClip.bottom) << sWhere;
+    }
+}
+
 TEST_F(SpellBookScreenTest, AReadyCopyAsksFirstAndASpentOneIsForgottenAtOnce) {
     Cleric(3, 1, {TRUE, FALSE});
     CButtonData cQuick;
