@@ -394,8 +394,8 @@ public:
     // empty chat line; the first shown chat line takes the keyboard.
     void ExpandMessageWindow();
     void FocusChatInput();
-    // Panels other than the side panels stay clear of the side panels that
-    // are shown, and of the screen's border when they are hidden.
+    // Panels other than the side panels keep clear of the screen's border
+    // while a side panel is hidden; with both shown nothing is narrowed.
     void AdjustPanelRect(DWORD nPanelId, RECT* pRect) override;
     // ---- end of bottom panels ----
 

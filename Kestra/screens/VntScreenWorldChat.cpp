@@ -117,19 +117,14 @@ void CScreenWorld::FocusChatInput() {
 }
 
 // Drawing asks this on the main thread: it reads only the layout's view
-// edges and the side-panel flags.
+// edges and the side-panel flags. The layouts place every other panel
+// between the side panels, so while those are shown nothing is narrowed;
+// the framework asks with panel and with screen rectangles alike, and a
+// limit taken from the view edges would cut a panel's own left part.
 void CScreenWorld::AdjustPanelRect(DWORD nPanelId, RECT* pRect) {
     if (pRect == nullptr || (nPanelId >= PANEL_LEFT_SIDE && nPanelId <= PANEL_LAST_SIDE)) return;
     const LONG nBorder = VIEWPORT_FULL.left + VIEWPORT_A.top;
     const LONG nScreenRight = VIEWPORT_FULL.right;
-    if (m_bLeftPanelShown) {
-        if (pRect->left < m_nLeftEdge) pRect->left = m_nLeftEdge;
-    } else if (pRect->left < nBorder) {
-        pRect->left = nBorder;
-    }
-    if (m_bRightPanelShown) {
-        if (pRect->right > m_nRightEdge) pRect->right = m_nRightEdge;
-    } else if (pRect->right > nScreenRight - nBorder) {
-        pRect->right = nScreenRight - nBorder;
-    }
+    if (!m_bLeftPanelShown && pRect->left < nBorder) pRect->left = nBorder;
+    if (!m_bRightPanelShown && pRect->right > nScreenRight - nBorder) pRect->right = nScreenRight - nBorder;
 }

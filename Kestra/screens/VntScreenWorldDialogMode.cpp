@@ -12,7 +12,6 @@
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
 #include "messages/MessageDialog.h"
-#include "messages/MessageDoor.h"
 #include "messages/MessageHandler.h"
 #include "messages/MessageSprite.h"
 #include "messages/MessageSpriteState.h"
@@ -318,12 +317,6 @@ BOOL CScreenWorld::StartDialog(CGameSprite* pSpeaker, CGameSprite* pTarget, BOOL
     pGame->m_nTargetingMode = INTERACTION_NORMAL;
 
     if (m_dialog.StartDialog(pTarget)) {
-        // Every player's messages get a blank line before the conversation;
-        // one that never opens leaves none behind.
-        if (!bAltDialog) {
-            Post(new CMessageDisplayText(CGameObjectArray::INVALID_INDEX, CGameObjectArray::INVALID_INDEX, CString(),
-                                         CString(), 0, 0, -1, 0));
-        }
         if (g_pKestraTalvik->GetActiveScreen() != this) SelectScreen(this);
         return TRUE;
     }

@@ -132,7 +132,9 @@ TEST_F(WorldChatLineTest, AConversationTakesTheChatLineAndGivesItBack) {
     EXPECT_STREQ(Line(22)->GetText(), "wait for me");
 }
 
-TEST_F(WorldChatLineTest, PanelsStayClearOfTheSidePanels) {
+// A panel rectangle, in its own or in screen coordinates, is never cut
+// while the side panels are shown; hidden, they leave the screen's border.
+TEST_F(WorldChatLineTest, PanelsStayClearOfTheScreensBorderOnlyWithTheSidePanelsHidden) {
     World()->m_nLeftEdge = 64;
     World()->m_nRightEdge = 576;
     const struct {
@@ -143,7 +145,8 @@ TEST_F(WorldChatLineTest, PanelsStayClearOfTheSidePanels) {
         RECT rOut;
     } aCases[] = {
         {3, TRUE, TRUE, {64, 390, 576, 430}, {64, 390, 576, 430}},
-        {3, TRUE, TRUE, {0, 390, 640, 430}, {64, 390, 576, 430}},
+        {3, TRUE, TRUE, {0, 0, 512, 40}, {0, 0, 512, 40}},
+        {4, TRUE, FALSE, {0, 0, 512, 50}, {0, 0, 512, 50}},
         {25, TRUE, TRUE, {0, 0, 64, 390}, {0, 0, 64, 390}},
         {28, TRUE, TRUE, {576, 390, 640, 480}, {576, 390, 640, 480}},
     };
