@@ -53,7 +53,9 @@ public:
     BOOL SelectVideoMode(int nMode);
 
     virtual void SetViewport(const RECT* /*pRect*/) {}
-    virtual void AdjustViewRect(int /*nKind*/, RECT* /*pRect*/) {}
+    // May narrow the rectangle of the panel with that id; the UI framework
+    // asks before hit-testing a panel and when it grows or clips its drawing.
+    virtual void AdjustPanelRect(DWORD /*nPanelId*/, RECT* /*pRect*/) {}
     virtual void OnActivated() {}
     virtual void OnDeactivated() {}
     virtual void OnApplicationShutDown() {}

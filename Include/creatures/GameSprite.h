@@ -1048,6 +1048,10 @@ public:
     SHORT ChooseVoiceLine(BYTE nKind, BOOL bForce);
     // The string reference of sound-table entry 0..63.
     DWORD GetSpeechEntry(SHORT nEntry) const;
+    // A random entry of the sound table for a voice kind (1..15) that holds
+    // a line, -1 for none; and the ticks its sound plays (at most 300).
+    SHORT GetVoiceSoundName(BYTE nKind) const;
+    LONG GetVoiceString(SHORT nEntry);
 
     // ---- Animation sounds and movement sounds ----
     static constexpr int NUM_ANIMATION_SOUND_LISTS = 10;

@@ -87,6 +87,21 @@ SHORT CGameSprite::RandomVoiceEntry(BYTE nKind) const {
     return static_cast<SHORT>(r.nFirst + WinRand() % n);
 }
 
+SHORT CGameSprite::GetVoiceSoundName(BYTE nKind) const {
+    if (nKind == 0 || nKind > 15) return -1;
+    return RandomVoiceEntry(nKind);
+}
+
+LONG CGameSprite::GetVoiceString(SHORT nEntry) {
+    if (nEntry < 0 || nEntry >= NUM_VOICE_STRINGS || g_pKestraTalvik == nullptr) return 0;
+    STR_RES cLine;
+    g_pKestraTalvik->m_cTlkTable.Fetch(GetSpeechEntry(nEntry), cLine);
+    ApplySoundSet(nEntry, cLine, FALSE);
+    if (cLine.cSound.m_resWave.GetResRef().IsEmpty()) return 0;
+    const LONG n = static_cast<LONG>(cLine.cSound.GetDuration() / 33);
+    return n < SPEECH_MAX_TICKS ? n : SPEECH_MAX_TICKS;
+}
+
 // The world screen's own countdown for the cries of creatures outside the
 // party comes with the world screen's battle state.
 BOOL CGameSprite::TakeBattleCryTurn() {

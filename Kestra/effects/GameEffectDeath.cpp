@@ -15,6 +15,7 @@
 #include "messages/MessageSpriteEffects.h"
 #include "objects/GameObjectArray.h"
 #include "rules/DerivedStats.h"
+#include "screens/VntScreenWorld.h"
 
 namespace {
 
@@ -118,6 +119,13 @@ BOOL CGameEffectDeath::ApplyEffect(CGameSprite* pSprite) {
         return TRUE;
     }
     pSprite->SetAutoPauseInfo(16);
+    // Another member may say something about the loss.
+    if (pGame != nullptr && pGame->GetCharacterPortraitNum(pSprite->GetId()) != -1 && g_pKestraTalvik != nullptr) {
+        if (CScreenWorld* pWorld = g_pKestraTalvik->GetScreenWorld()) {
+            pWorld->QueuePartyReaction(CString(pSprite->m_scriptName,
+                                               static_cast<int>(strnlen(pSprite->m_scriptName, sizeof(pSprite->m_scriptName)))));
+        }
+    }
     // Without a party there is nobody to be defeated.
     if (pGame != nullptr && pGame->m_nCharacters > 0 && !OtherMemberStands(pGame, pSprite->GetId())) {
         pGame->BeginPartyDeath();

@@ -7,6 +7,7 @@
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
 #include "messages/MessageScriptCoding.h"
+#include "messages/MultiplayerSettings.h"
 #include "objects/GameObjectArray.h"
 #include "screens/VntScreenWorld.h"
 
@@ -196,6 +197,11 @@ void CMessageStartDialog::Run() {
     CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
     if (pWorld == nullptr || pGame == nullptr) return;
     g_pKestraTalvik->GetKestraMessage()->SendEmptyMessageToServer();
+    // Whatever screen a peer shows, the conversation is watched on the world
+    // screen.
+    if (CKestraScreen* pActive = dynamic_cast<CKestraScreen*>(g_pKestraTalvik->GetActiveScreen())) {
+        if (pActive != pWorld) pActive->SelectScreen(pWorld);
+    }
     CGameObject* pObject = nullptr;
     if (pGame->m_cObjectArray.GetShareWaiting(m_targetId, CGameObjectArray::THREAD_ASYNCH, &pObject) !=
         CGameObjectArray::SUCCESS) {
@@ -204,6 +210,13 @@ void CMessageStartDialog::Run() {
     const DWORD nController = static_cast<DWORD>(pObject->m_remotePlayerID);
     pGame->m_cObjectArray.ReleaseShare(m_targetId, CGameObjectArray::THREAD_ASYNCH, INFINITE);
     const CNetwork& cNet = g_pKestraTalvik->cNetwork;
+    // The host records who talks, so the lock check knows the holder.
+    if (cNet.GetSessionOpen() && cNet.GetSessionHosting()) {
+        CMultiplayerSettings* pSettings = pGame->GetMultiplayerSettings();
+        pSettings->m_bDialogLocked = 1;
+        pSettings->m_nDialogOwner = nController;
+        pSettings->m_nDialogCounter = 0;
+    }
     pWorld->EnterDialogMode(m_targetId, !cNet.GetSessionOpen() || cNet.GetLocalPlayerID() == nController);
     pWorld->DisplayTextColored(CString(), CString(), 0, 0, -1, TRUE);
 }

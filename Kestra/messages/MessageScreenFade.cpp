@@ -13,6 +13,7 @@
 #include "base/TkReader.h"
 #include "messages/MessageScriptCoding.h"
 #include "objects/GameObjectArray.h"
+#include "screens/VntScreenWorld.h"
 #include "video/TkVidMode.h"
 
 CMessageScreenFade::CMessageScreenFade()
@@ -65,8 +66,10 @@ void CMessageScreenFade::Run() {
         }
         return;
     }
-    if (m_nSteps > 0) g_nFadeFullLevel = m_nSteps;
     if (g_pKestraTalvik == nullptr) return;
+    // The fade is wanted: the watchdog counts from here again.
+    if (CScreenWorld* pWorld = g_pKestraTalvik->GetScreenWorld()) pWorld->m_nFadeWatchdog = 0;
+    if (m_nSteps > 0) g_nFadeFullLevel = m_nSteps;
     CVidMode* pMode = g_pKestraTalvik->GetCurrentVideoMode();
     if (pMode == nullptr) return;
     const BOOL bOut = m_nMode != 0;
@@ -85,6 +88,7 @@ void CMessageScreenFade::Run() {
     for (int i = 0; i < STEPS; i++) {
         if (bOut && pMode->m_nFadeLevel > 0) pMode->m_nFadeLevel--;
         if (!bOut && pMode->m_nFadeLevel < g_nFadeFullLevel) pMode->m_nFadeLevel++;
+        g_pKestraTalvik->m_bRenderRequested = TRUE;
         SleepEx(STEP_MS, FALSE);
     }
     if (bPeer) {

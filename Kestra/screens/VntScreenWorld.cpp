@@ -23,6 +23,7 @@
 namespace {
 
 // The creature action that takes a creature into another area.
+constexpr WORD INPUT_MODE_CUT_SCENE = 322;
 constexpr SHORT ACTION_AREA_TRANSITION = 110;
 
 }  // namespace
@@ -89,8 +90,18 @@ void CScreenWorld::AsynchronousUpdate(BOOL bActiveScreen) {
     const BOOL bJumped = m_nTimeJump > 0;
     UpdateAreas(pGame);
     if (bJumped) m_pWeather->CompressTime();
+    if (bActiveScreen) UpdateIdleVoice(pGame);
+    UpdateFollowObject(pGame);
+    UpdateChat();
+    UpdateReactionVoices(pGame);
+    UpdateAutoPauseNotice(pGame);
     if (m_bWaitingForSync) EndSyncWait();
-    if (m_nDialogEndDelay > 0) m_nDialogEndDelay--;
+    if (m_nVoiceCooldown > 0) m_nVoiceCooldown--;
+    // The cut-scene a dialog ended into lasts while its mode does.
+    if (m_nDialogEndDelay > 0 && --m_nDialogEndDelay == 0 && pGame->m_nInputMode != INPUT_MODE_CUT_SCENE) {
+        pGame->m_bCutScene = 0;
+    }
+    UpdateFadeWatchdog(pGame->m_worldTime.m_active && !m_bPaused);
     if (m_bPaused) return;
     pGame->m_worldTime.Tick(g_pKestraTalvik->m_nUpdateTicks.load());
     m_pWeather->AIUpdate();

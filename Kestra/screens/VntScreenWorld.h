@@ -19,6 +19,9 @@ class CGameArea;
 class CGameSprite;
 class CVntGame;
 class CWeather;
+class CUIControlBase;
+class CUIControlEdit;
+class CUIControlTextDisplay;
 
 #define CSCREENWORLD_ERROR_BUTTONS 3
 
@@ -272,6 +275,11 @@ public:
     DWORD m_nSyncWaitStart = 0;
     DWORD m_nEndGameWaitStart = 0;
     LONG m_nDialogEndDelay = 0;
+    // A screen left black for this many running ticks is brought back; a
+    // fade message starts the count again.
+    static constexpr LONG FADE_WATCHDOG_TICKS = 150;
+    LONG m_nFadeWatchdog = 0;
+    void UpdateFadeWatchdog(BOOL bClockRuns);
     static constexpr DWORD PAUSE_REPEAT_MS = 1500;
     static constexpr DWORD PAUSE_AFTER_DIALOG_MS = 1000;
     // The string shown with the last pause notice (for the tests and the
@@ -304,6 +312,20 @@ public:
         BOOL m_bStarted = FALSE;
     };
     std::deque<CVoiceQueueEntry> m_lVoiceQueue;
+    // A party member died: after a pause another member, chosen at random,
+    // says a reaction line (none when the one chosen cannot speak).
+    void QueuePartyReaction(const CString& sDeadName);
+    // The tick's steps of the voices, the followed object, the chat and the
+    // auto-pause notice.
+    void UpdateIdleVoice(CVntGame* pGame);
+    void UpdateReactionVoices(CVntGame* pGame);
+    void UpdateFollowObject(CVntGame* pGame);
+    void UpdateAutoPauseNotice(CVntGame* pGame);
+    void UpdateChat();
+    // The display that shows chat lines now: the overflow panel's while it
+    // is open, else the shown window's chat display or its message display.
+    CUIControlTextDisplay* GetChatTextDisplay();
+    BOOL m_bForceIdleRoll = FALSE;
     // The display that receives the game's messages and the chat display of
     // a session's medium or large window; controls of the panels, not owned.
     class CUIControlTextDisplay* m_pActiveMessageDisplay = nullptr;
@@ -353,6 +375,28 @@ public:
     BOOL IsPanelActive(DWORD nPanel);
     LONG m_nBottomPanelId = -1;
     BYTE m_bTextEntryOpen = 0;
+    // The chat input control of a message panel: 3 of 18, 5 of 19 and 21,
+    // 4 of 22, -1 for a panel without one; the control itself or null.
+    static LONG GetChatInputControlId(DWORD nPanel);
+    CUIControlEdit* GetChatInput(DWORD nPanel);
+    BOOL HoldsKeyboard(const CUIControlBase* pControl) const;
+    // A window-size change carries the typed chat line over, and the
+    // keyboard when the old line held it; a target without a source line
+    // is emptied.
+    void TransferTextDisplay(DWORD nFromPanel, DWORD nToPanel);
+    // The first shown of the dialog, message, large and medium windows,
+    // else the small one (4).
+    DWORD GetVisibleMessagePanel();
+    // Another screen takes the chat line over and gives it back.
+    void SaveTextEntry(CString& sText, int& nState) override;
+    void RestoreTextEntry(const CString& sText, int nState) override;
+    // Session chat: the small window grows to the message window with an
+    // empty chat line; the first shown chat line takes the keyboard.
+    void ExpandMessageWindow();
+    void FocusChatInput();
+    // Panels other than the side panels keep clear of the screen's border
+    // while a side panel is hidden; with both shown nothing is narrowed.
+    void AdjustPanelRect(DWORD nPanelId, RECT* pRect) override;
     // ---- end of bottom panels ----
 
     // Host or single player: every player is asked to confirm the end, and

@@ -121,11 +121,14 @@ void CScreenWorld::ShowDialogWindow() {
     if (pDialogPanel != nullptr && !NetworkGame()) {
         if (CUIControlBase* pSize = pDialogPanel->GetControl(0)) pSize->SetActive(FALSE);
     }
+    const DWORD nOldPanel = m_pActiveMessageDisplay != nullptr ? m_pActiveMessageDisplay->m_pPanel->m_nID
+                                                               : static_cast<DWORD>(m_nRestoreMessagePanelId);
     if (CUIControlTextDisplay* pDisplay = TextDisplay(m_cUIManager, nDialogPanel, 1)) {
         pDisplay->CopyFrom(m_pActiveMessageDisplay);
         m_pActiveMessageDisplay = pDisplay;
     }
     if (NetworkGame()) m_pActiveChatDisplay = TextDisplay(m_cUIManager, nDialogPanel, 3);
+    TransferTextDisplay(nOldPanel, nDialogPanel);
     SetPendingViewport(VIEWPORT_B.left, VIEWPORT_B.top, VIEWPORT_B.right, VIEWPORT_B.bottom, FALSE);
 }
 
@@ -137,7 +140,12 @@ void CScreenWorld::RestoreMessageWindow(BOOL bScrollToLast) {
     LONG nSize = m_nRestoreMessagePanelId == static_cast<LONG>(nDialogPanel)       ? 2
                  : m_nRestoreMessagePanelId == static_cast<LONG>(GetMessagePanelId()) ? 1
                                                                                      : 0;
-    if (nSize == 0 && m_bTextEntryOpen) nSize = 1;
+    if (nSize == 0) {
+        CString sTyped;
+        int nFocus = 0;
+        SaveTextEntry(sTyped, nFocus);
+        if (!sTyped.IsEmpty() || nFocus != 0) nSize = 1;
+    }
     // The last string with text is scrolled to once the window is back.
     POSITION posLast = nullptr;
     if (m_pActiveMessageDisplay != nullptr) {
@@ -169,10 +177,12 @@ void CScreenWorld::RestoreMessageWindow(BOOL bScrollToLast) {
         nSizeButton = 3;
         pView = &VIEWPORT_C;
     }
+    const DWORD nOldPanel = m_pActiveMessageDisplay != nullptr ? m_pActiveMessageDisplay->m_pPanel->m_nID : nDialogPanel;
     if (CUIControlTextDisplay* pDisplay = TextDisplay(m_cUIManager, nPanel, nDisplay)) {
         if (pDisplay != m_pActiveMessageDisplay) pDisplay->CopyFrom(m_pActiveMessageDisplay);
         m_pActiveMessageDisplay = pDisplay;
     }
+    TransferTextDisplay(nOldPanel, nPanel);
     if (CUIPanel* pPanel = m_cUIManager.GetPanel(nPanel)) {
         if (CUIControlBase* pButton = pPanel->GetControl(nSizeButton)) {
             pButton->SetActive(TRUE);

@@ -71,6 +71,10 @@ void CScreenWorld::LoadInterface() {
     m_nHideAfterContainer = 0;
     m_nScriptHideCount = 0;
     m_bCutSceneAfterDialog = 0;
+    // A side panel that is shown keeps the layout's edge: the edges follow
+    // the resolution the viewports were set for.
+    if (m_bLeftPanelShown) m_nLeftEdge = VIEWPORT_A.left;
+    if (m_bRightPanelShown) m_nRightEdge = VIEWPORT_A.right;
     if (!m_bLeftPanelShown) {
         m_bLeftPanelShown = TRUE;
         SetLayoutEdge(TRUE, m_nLeftEdge);

@@ -5,6 +5,7 @@
 #include "creatures/GameSprite.h"
 #include "creatures/Store.h"
 #include "game/VntGame.h"
+#include "messages/KestraMessage.h"
 #include "messages/MessageDoor.h"
 #include "messages/MessageHandler.h"
 #include "messages/MessageStore.h"
@@ -45,6 +46,7 @@ BOOL CScreenWorld::StartStore(const CAIObjectType& cProprietor, const CAIObjectT
     CMultiplayerSettings* pSettings = pGame->GetMultiplayerSettings();
     const BOOL bRestricted = m_bStoreShared && pSettings->m_bRestrictStore;
     BOOL bLocal = TRUE;
+    DWORD nCustomerPlayer = 0;
     if (bSession) {
         CGameObject* pObject = nullptr;
         const LONG nId = cCustomer.m_nInstance;
@@ -58,6 +60,7 @@ BOOL CScreenWorld::StartStore(const CAIObjectType& cProprietor, const CAIObjectT
             const DWORD nPlayer = static_cast<DWORD>(pObject->m_remotePlayerID);
             pGame->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH, INFINITE);
             bLocal = nPlayer == cNetwork.GetLocalPlayerID();
+            nCustomerPlayer = nPlayer;
             if (bInitiator && m_bStoreShared) {
                 const int nSlot = cNetwork.FindPlayerLocationByID(nPlayer, FALSE);
                 if (nSlot >= 0 && !pSettings->GetPermission(nSlot, PERMISSION_BUY_SELL)) {
@@ -66,6 +69,11 @@ BOOL CScreenWorld::StartStore(const CAIObjectType& cProprietor, const CAIObjectT
                 }
             }
         }
+    }
+    // The host keeps who trades, so a player leaving frees the store.
+    if (bSession && cNetwork.GetSessionHosting() && (bRestricted || bLocal)) {
+        pSettings->m_bStoreLocked = 1;
+        pSettings->m_nStoreOwner = nCustomerPlayer;
     }
     // A peer's start (no initiator) is never passed on again.
     if (bInitiator && (bRestricted || !bLocal)) {
@@ -104,6 +112,12 @@ void CScreenWorld::StopStore() {
     const BOOL bRestricted = m_bStoreShared && pGame->GetMultiplayerSettings()->m_bRestrictStore;
     if (m_bStoreIsLocal && bRestricted) {
         g_pKestraTalvik->m_cMessageHandler.AddMessage(new CMessageStopStore(pScreen->GetCustomerId()), 0);
+    }
+    if (bSession && g_pKestraTalvik->cNetwork.GetSessionHosting()) {
+        pGame->GetMultiplayerSettings()->m_bStoreLocked = 0;
+        pGame->GetMultiplayerSettings()->m_nStoreOwner = 0;
+    } else if (bSession) {
+        g_pKestraTalvik->GetKestraMessage()->SendEmptyMessageToServer();
     }
     if (!bSession || bRestricted) {
         pGame->m_worldTime.StartTime();

@@ -135,7 +135,7 @@ RECT CUIPanel::GetControlRect(const CUIControlBase* pControl) const {
 }
 
 void CUIPanel::AdjustRect(RECT* pRect) {
-    if (m_pManager->m_pScreen != nullptr) m_pManager->m_pScreen->AdjustViewRect(static_cast<int>(m_nID), pRect);
+    if (m_pManager->m_pScreen != nullptr) m_pManager->m_pScreen->AdjustPanelRect(m_nID, pRect);
 }
 
 // ---------------------------------------------------------------------------

@@ -235,6 +235,7 @@ void CUIControlButtonMessageResize::OnLButtonUp(int x, int y) {
             }
             const RECT& r = m_nTo == 4 ? CScreenWorld::VIEWPORT_A : CScreenWorld::VIEWPORT_C;
             pWorld->SetPendingViewport(r.left, r.top, r.right, r.bottom, FALSE);
+            pWorld->TransferTextDisplay(m_nFrom, m_nTo);
         }
     }
     if (CKestraScreen* pActive = ActiveScreen()) pActive->GetManager()->InvalidateRect(nullptr);

@@ -18,6 +18,7 @@
 #include "messages/Message.h"
 #include "messages/MessageBytesTestSupport.h"
 #include "messages/MessageCutScene.h"
+#include "messages/MessageDialog.h"
 #include "messages/MessageHandler.h"
 #include "messages/MessagePartyLeast.h"
 #include "messages/MessageScreenFade.h"
@@ -244,6 +245,64 @@ TEST_F(ScreenMessagesTest, AFadeIsTakenFromTheHostOrAPlayerWhoControlsAPartyMemb
     g_nFadeFullLevel = nBefore;
     g.m_aCharacters[0] = CGameObjectArray::INVALID_INDEX;
     g.m_nCharacters = 0;
+}
+
+TEST_F(ScreenMessagesTest, APeersConversationIsWatchedOnTheWorldScreenAndTheHostRecordsWhoTalks) {
+    OpenSession(0, 0);
+    MakeReady(IdOf(0));
+    CGameSprite* pSpeaker = Creature();
+    pSpeaker->m_remotePlayerID = static_cast<LONG>(IdOf(1));
+    TheGame().m_bGameLoaded = TRUE;
+    m_pApp->SelectScreen(m_pApp->GetScreen(KESTRA_SCREEN_OPTIONS));
+    ASSERT_NE(m_pApp->GetActiveScreen(), &World());
+    Settings().m_nDialogCounter = 12;
+    CMessageStartDialog(pSpeaker->GetId(), pSpeaker->GetId()).Run();
+    EXPECT_EQ(m_pApp->GetActiveScreen(), &World());
+    EXPECT_TRUE(Settings().m_bDialogLocked);
+    EXPECT_EQ(Settings().m_nDialogOwner, IdOf(1));
+    EXPECT_EQ(Settings().m_nDialogCounter, 0);
+    EXPECT_EQ(TheGame().m_nInputMode, CGameDialog::INPUT_MODE_REMOTE) << "another player leads it";
+    World().EndDialog(TRUE, FALSE);
+    TheGame().m_bGameLoaded = FALSE;
+}
+
+TEST_F(ScreenMessagesTest, AFadeRestartsTheWatchdogAndAScreenLeftBlackComesBack) {
+    // A headless application has no mode of its own: the test lends one.
+    CVidMode cMode;
+    CVidMode* pBefore = m_pApp->cVideo.m_pCurrentVidMode;
+    if (pBefore == nullptr) m_pApp->cVideo.m_pCurrentVidMode = &cMode;
+    CVidMode* pMode = m_pApp->GetCurrentVideoMode();
+    const BYTE nFull = g_nFadeFullLevel;
+    World().m_nFadeWatchdog = 40;
+    CMessageScreenFade(1, 30, 0, 0, -1, -1).Run();
+    EXPECT_EQ(World().m_nFadeWatchdog, 0);
+    EXPECT_EQ(pMode->m_nFadeLevel, 30);
+
+    // Black: the count starts, runs only while the clock does, and undoes
+    // the fade when it runs out.
+    pMode->m_nFadeLevel = 0;
+    World().UpdateFadeWatchdog(TRUE);
+    EXPECT_EQ(World().m_nFadeWatchdog, CScreenWorld::FADE_WATCHDOG_TICKS);
+    World().UpdateFadeWatchdog(FALSE);
+    EXPECT_EQ(World().m_nFadeWatchdog, CScreenWorld::FADE_WATCHDOG_TICKS) << "a stopped clock waits";
+    for (LONG i = 1; i < CScreenWorld::FADE_WATCHDOG_TICKS; i++) World().UpdateFadeWatchdog(TRUE);
+    EXPECT_EQ(World().m_nFadeWatchdog, 1);
+    EXPECT_EQ(pMode->m_nFadeLevel, 0);
+    World().UpdateFadeWatchdog(TRUE);
+    EXPECT_EQ(pMode->m_nFadeLevel, g_nFadeFullLevel);
+    EXPECT_EQ(g_nFadeFullLevel, 1);
+    EXPECT_FALSE(pMode->m_bFading);
+    World().UpdateFadeWatchdog(TRUE);
+    EXPECT_EQ(World().m_nFadeWatchdog, 0) << "lit again";
+    g_nFadeFullLevel = nFull;
+    pMode->m_nFadeLevel = nFull;
+    m_pApp->cVideo.m_pCurrentVidMode = pBefore;
+}
+
+TEST_F(ScreenMessagesTest, ATextScreenThatCannotBeShownLeavesThePlayerWhereTheyAre) {
+    m_pApp->SelectScreen(&World());
+    CMessageStartTextScreen(CResRef("NOSUCH"), -1, -1).Run();
+    EXPECT_EQ(m_pApp->GetActiveScreen(), &World());
 }
 
 }  // namespace

@@ -10,7 +10,10 @@
 #include "LayoutWriter.h"
 #include "StoreWriter.h"
 #include "game/ItemsTestSupport.h"
+#include "messages/GamePermission.h"
 #include "messages/MessageStore.h"
+#include "messages/MultiplayerSettings.h"
+#include "net/TkNetwork.h"
 #include "creatures/Store.h"
 #include "screens/VntScreenStore.h"
 #include "screens/VntScreenWorld.h"
@@ -852,6 +855,34 @@ TEST_F(StoreScreenTest, OnAClientStoreMessagesTouchOnlyTheShownStoreAndNoServerC
     EXPECT_NE(StoreIndex("TBLADE"), -1) << "the shown store takes the item and its rows follow";
     CMessageStoreRemoveItem(CResRef("TSHOP"), CResRef("TSTONE"), 1).Run();
     EXPECT_EQ(Stock("TSTONE"), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StoreScreenTest, TheHostKeepsWhoTradesUntilTheStoreCloses) {
+    LoadLayout();
+    AddShop({});
+    CFakeCreature* pCustomer = Customer();
+    CNetwork& n = m_pApp->cNetwork;
+    n.m_bSessionOpen = TRUE;
+    n.m_bSessionHosting = TRUE;
+    n.m_nServiceProvider = 1;
+    n.SetVisiblePlayer(0, 100, "Hal");
+    n.SetHostSlot(0);
+    n.SetLocalSlot(0);
+    pCustomer->m_remotePlayerID = 100;
+    CMultiplayerSettings* pSettings = Game()->GetMultiplayerSettings();
+    pSettings->SetPermission(0, CGamePermission::BUY_SELL, 1, FALSE);
+    CScreenWorld* pWorld = m_pApp->GetScreenWorld();
+    ASSERT_TRUE(pWorld->StartStore(Type(m_pOwner), Type(pCustomer), CResRef("TSHOP"), TRUE));
+    EXPECT_TRUE(pSettings->m_bStoreLocked);
+    EXPECT_EQ(pSettings->m_nStoreOwner, 100u);
+    pWorld->StopStore();
+    EXPECT_FALSE(pSettings->m_bStoreLocked);
+    EXPECT_EQ(pSettings->m_nStoreOwner, 0u);
+    n.m_nServiceProvider = 0;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // at the end of the game, which a silent player can no longer hold for ever.
 #include "../messages/MessagesTestSupport.h"
 #include "game/VntGame.h"
+#include "messages/GamePermission.h"
 #include "screens/VntScreenWorld.h"
 
 namespace {
@@ -117,6 +118,56 @@ TEST_F(WorldScreenPauseTest, ASilentPlayerIsRemovedOnceTheClientTimeOutPasses) {
     ASSERT_TRUE(World()->m_bEndGame);
     World()->AsynchronousUpdate(TRUE);
     EXPECT_TRUE(Net().IsKicked(IdOf(1))) << "the end of the game waits no longer either";
+}
+
+TEST_F(WorldScreenPauseTest, TheHostTakesAPlayersPauseRequestOnlyWhenItMayChangeSomething) {
+    OpenSession(0, 0);
+    MakeReady(IdOf(0));
+    Settings().SetPermission(1, CGamePermission::PAUSING, 1, FALSE);
+    Settings().SetPermission(2, CGamePermission::PAUSING, 0, FALSE);
+    Deliver(1, Packet('Q', 'R', {1}));
+    EXPECT_FALSE(Paused()) << "a request without its wanted state is dropped";
+    Deliver(2, Packet('Q', 'R', {1, 1}));
+    EXPECT_FALSE(Paused()) << "Bob may not pause";
+    Deliver(1, Packet('Q', 'R', {1, 0}));
+    EXPECT_FALSE(Paused()) << "running already";
+    Settings().m_bDialogLocked = 1;
+    Deliver(1, Packet('Q', 'R', {1, 1}));
+    EXPECT_FALSE(Paused()) << "somebody talks";
+    Settings().m_bDialogLocked = 0;
+    Deliver(1, Packet('Q', 'R', {1, 1}));
+    ASSERT_TRUE(Paused());
+    EXPECT_TRUE(World()->m_bPausedByPlayer);
+    EXPECT_FALSE(ClockRuns());
+    World()->m_bWaitingForSync = 1;
+    Deliver(1, Packet('Q', 'R', {0, 0}));
+    EXPECT_TRUE(Paused()) << "a held pause is not resumed";
+    World()->m_bWaitingForSync = 0;
+    Deliver(1, Packet('Q', 'R', {0, 0}));
+    EXPECT_FALSE(Paused());
+    EXPECT_TRUE(ClockRuns());
+}
+
+TEST_F(WorldScreenPauseTest, AClientEndsInTheStateTheHostAnnounces) {
+    OpenSession(1, 0);
+    MakeReady(IdOf(1));
+    std::vector<BYTE> aBody = {1, 1};
+    Put32(aBody, IdOf(2));
+    Deliver(0, Packet('Q', 'A', aBody));
+    EXPECT_TRUE(Paused());
+    EXPECT_FALSE(ClockRuns());
+    EXPECT_EQ(World()->m_sLastPauseNotice, FetchString(16321));
+    Deliver(0, Packet('Q', 'A', aBody));
+    EXPECT_TRUE(Paused()) << "paused already: it stays paused";
+    aBody[1] = 0;
+    Deliver(2, Packet('Q', 'A', aBody));
+    EXPECT_TRUE(Paused()) << "only the host announces";
+    Deliver(0, Packet('Q', 'A', {1, 0, 0}));
+    EXPECT_TRUE(Paused()) << "a short announcement is dropped";
+    Deliver(0, Packet('Q', 'A', aBody));
+    EXPECT_FALSE(Paused());
+    EXPECT_TRUE(ClockRuns());
+    EXPECT_EQ(World()->m_sLastPauseNotice, FetchString(16322));
 }
 
 }  // namespace

@@ -1,0 +1,190 @@
+// The world screen's tick steps around the party's voices and the view: the
+// bored voice after a while without orders, the idle roll, the queue of
+// reactions to a member's death, the view following an object, the chat
+// lines caught up into the shown display and the auto-pause notice.
+#include <cstring>
+
+#include "KestraTalvik.h"
+#include "WinRandom.h"
+#include "areas/GameArea.h"
+#include "creatures/GameSprite.h"
+#include "game/VntGame.h"
+#include "messages/KestraMessage.h"
+#include "messages/MessageDoor.h"
+#include "messages/MessageHandler.h"
+#include "messages/MessageObjectActive.h"
+#include "messages/MessagePartyLeast.h"
+#include "objects/GameObjectArray.h"
+#include "screens/VntScreenWorld.h"
+#include "ui/UIControlTextDisplay.h"
+#include "ui/UIPanel.h"
+
+namespace {
+
+constexpr BYTE VOICE_BORED = 4;
+constexpr BYTE VOICE_REACTION = 13;
+constexpr LONG IDLE_ROLL_PERIOD = 600;
+constexpr int IDLE_ROLL_CHANCE = 15;
+constexpr LONG REACTION_PAUSE_TICKS = 36;
+constexpr LONG STRREF_NO_AUTO_PAUSE = 17122;
+constexpr DWORD AUTO_PAUSE_TEXT_COLOR = 12507095;
+
+void Post(CMessage* pMessage) { g_pKestraTalvik->m_cMessageHandler.AddMessage(pMessage, FALSE); }
+
+// The sprite of a party member under shared access, retried while the
+// registry is busy; null for any other refusal or another kind of object.
+CGameSprite* ShareMember(CVntGame* pGame, LONG nId) {
+    CGameObject* pObject = nullptr;
+    if (pGame->m_cObjectArray.GetShareWaiting(nId, CGameObjectArray::THREAD_ASYNCH, &pObject) !=
+        CGameObjectArray::SUCCESS) {
+        return nullptr;
+    }
+    if (pObject->GetObjectType() != CGameObject::TYPE_SPRITE) {
+        pGame->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH, INFINITE);
+        return nullptr;
+    }
+    return static_cast<CGameSprite*>(pObject);
+}
+
+void ReleaseMember(CVntGame* pGame, LONG nId) {
+    pGame->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH, INFINITE);
+}
+
+LONG RandomMember(CVntGame* pGame) {
+    if (pGame->m_nCharacters <= 0) return CGameObjectArray::INVALID_INDEX;
+    return pGame->GetPortraitCharacterId(WinRand() % pGame->m_nCharacters);
+}
+
+}  // namespace
+
+void CScreenWorld::UpdateIdleVoice(CVntGame* pGame) {
+    if (!m_bIdleArmed) {
+        m_nIdleTicks = 0;
+        m_bIdleArmed = TRUE;
+        return;
+    }
+    if (!pGame->m_worldTime.m_active) return;
+    const LONG nTimeout = pGame->m_cOptions.m_nBoredTimeout;
+    if (++m_nIdleTicks <= nTimeout) return;
+    for (int nTry = 0; nTry < 2 * pGame->m_nCharacters; nTry++) {
+        const LONG nId = RandomMember(pGame);
+        CGameSprite* pMember = ShareMember(pGame, nId);
+        if (pMember == nullptr) return;
+        const BOOL bCanSpeak = pMember->CanAcceptOrders(FALSE);
+        ReleaseMember(pGame, nId);
+        if (bCanSpeak) {
+            Post(new CMessagePlayVoice(VOICE_BORED, TRUE, TRUE, nId, nId));
+            m_nIdleTicks = nTimeout - nTimeout / 4;
+            return;
+        }
+    }
+}
+
+void CScreenWorld::UpdateReactionVoices(CVntGame* pGame) {
+    if (pGame->m_bCutScene || !pGame->m_worldTime.m_active) return;
+    // The idle roll: now and then the bored voice waits a full timeout again.
+    if (m_nIdleTicks != 0) {
+        const BOOL bRoll = m_bForceIdleRoll ||
+                           (pGame->m_worldTime.m_gameTime % IDLE_ROLL_PERIOD == 0 && WinRand() % 100 <= IDLE_ROLL_CHANCE);
+        if (bRoll) {
+            m_bForceIdleRoll = FALSE;
+            m_bIdleArmed = FALSE;
+            m_nIdleTicks = 0;
+        }
+    }
+    if (m_lVoiceQueue.empty()) return;
+    CVoiceQueueEntry& cHead = m_lVoiceQueue.front();
+    if (!cHead.m_bStarted) {
+        cHead.m_bStarted = TRUE;
+        if (cHead.m_idSpeaker != CGameObjectArray::INVALID_INDEX &&
+            pGame->GetCharacterPortraitNum(cHead.m_idSpeaker) >= 0) {
+            Post(new CMessagePlayVoiceEntry(cHead.m_idSpeaker, cHead.m_idSpeaker, cHead.m_nVoice));
+        }
+    }
+    if (cHead.m_nTicks-- == 0) m_lVoiceQueue.pop_front();
+}
+
+void CScreenWorld::QueuePartyReaction(const CString& sDeadName) {
+    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    if (pGame == nullptr) return;
+    if (m_lVoiceQueue.empty()) {
+        CVoiceQueueEntry cPause;
+        cPause.m_nTicks = REACTION_PAUSE_TICKS;
+        cPause.m_bStarted = TRUE;
+        m_lVoiceQueue.push_back(cPause);
+    }
+    const LONG nId = RandomMember(pGame);
+    CGameSprite* pMember = ShareMember(pGame, nId);
+    if (pMember == nullptr) return;
+    CString sName(pMember->m_scriptName, static_cast<int>(strnlen(pMember->m_scriptName, sizeof(pMember->m_scriptName))));
+    if (pMember->CanAcceptOrders(FALSE) && sName.CompareNoCase(sDeadName) != 0) {
+        const SHORT nVoice = pMember->GetVoiceSoundName(VOICE_REACTION);
+        if (nVoice >= 0) {
+            CVoiceQueueEntry cEntry;
+            cEntry.m_idSpeaker = nId;
+            cEntry.m_nVoice = nVoice;
+            cEntry.m_nTicks = pMember->GetVoiceString(nVoice);
+            m_lVoiceQueue.push_back(cEntry);
+        }
+    }
+    ReleaseMember(pGame, nId);
+}
+
+void CScreenWorld::UpdateFollowObject(CVntGame* pGame) {
+    if (m_nViewFollowId == CGameObjectArray::INVALID_INDEX) return;
+    CGameObject* pObject = nullptr;
+    if (pGame->m_cObjectArray.GetShareWaiting(m_nViewFollowId, CGameObjectArray::THREAD_ASYNCH, &pObject) !=
+        CGameObjectArray::SUCCESS) {
+        return;
+    }
+    CGameArea* pArea = pObject->m_pArea;
+    if (pArea != nullptr && pArea == pGame->GetVisibleArea()) {
+        const RECT& r = pArea->m_cVantorel.m_rViewport;
+        const POINT pt = *pObject->GetPos();
+        ScrollViewTo(pt.x - (r.right - r.left) / 2, pt.y - (r.bottom - r.top) / 2, 0);
+    }
+    pGame->m_cObjectArray.ReleaseShare(m_nViewFollowId, CGameObjectArray::THREAD_ASYNCH, INFINITE);
+}
+
+CUIControlTextDisplay* CScreenWorld::GetChatTextDisplay() {
+    if (m_nBottomPanelId == static_cast<LONG>(GetOverflowPanelId()) && GetOverflowPanelId() == 16) {
+        CUIPanel* pPanel = m_cUIManager.GetPanel(16);
+        return pPanel != nullptr ? dynamic_cast<CUIControlTextDisplay*>(pPanel->GetControl(10)) : nullptr;
+    }
+    if (m_pActiveMessageDisplay == nullptr) return nullptr;
+    switch (m_pActiveMessageDisplay->m_pPanel->m_nID) {
+        case 13:
+        case 19:
+        case 14:
+        case 21: {
+            CUIPanel* pPanel = m_pActiveMessageDisplay->m_pPanel;
+            auto* pChat = dynamic_cast<CUIControlTextDisplay*>(pPanel->GetControl(3));
+            return pChat != nullptr && pChat == m_pActiveChatDisplay ? pChat : m_pActiveMessageDisplay;
+        }
+        default: return m_pActiveMessageDisplay;
+    }
+}
+
+void CScreenWorld::UpdateChat() {
+    CUIControlTextDisplay* pDisplay = GetChatTextDisplay();
+    if (pDisplay == nullptr || g_pKestraTalvik == nullptr) return;
+    m_nChatMessageCount =
+        g_pKestraTalvik->GetKestraMessage()->m_cChatBuffer.UpdateTextDisplay(pDisplay, m_nChatMessageCount);
+}
+
+void CScreenWorld::UpdateAutoPauseNotice(CVntGame* pGame) {
+    const SAutoPauseInfo cInfo = m_autoPauseInfo;
+    if (cInfo.nId == CGameObjectArray::INVALID_INDEX) return;
+    m_autoPauseInfo.nId = CGameObjectArray::INVALID_INDEX;
+    if (pGame->m_bCutScene) return;
+    if (cInfo.nStrRef != -1) {
+        Post(new CMessageDisplayTextRef(CMessageDisplayTextRef::SUBTYPE_DISPLAY, cInfo.nId, cInfo.nId, cInfo.nNameRef,
+                                        cInfo.nStrRef, cInfo.nColor, AUTO_PAUSE_TEXT_COLOR, -1, 0));
+    }
+    if (!m_bPaused && !TogglePauseGame(FALSE, TRUE, 0)) {
+        Post(new CMessageDisplayTextRef(CMessageDisplayTextRef::SUBTYPE_DISPLAY, cInfo.nId, cInfo.nId, cInfo.nNameRef,
+                                        STRREF_NO_AUTO_PAUSE, cInfo.nColor, AUTO_PAUSE_TEXT_COLOR, -1, 0));
+    }
+    const int nPortrait = pGame->GetCharacterPortraitNum(cInfo.nId);
+    if (pGame->m_cOptions.m_bAutoPauseCenter && nPortrait >= 0) pGame->CenterViewOnCharacter(nPortrait);
+}
