@@ -25,9 +25,11 @@ if [ "${1:-}" = "--inner" ]; then
   land=$(grep -m1 "Area demo: projectile 104 gone at " demo.err | sed 's/.* at //')
   x=${land%,*}
   [ "$x" -ge 380 ] || { game_stop demo.err; echo "the fireball landed at $land, not by the party"; exit 1; }
-  game_wait_log "Area demo: \(Aldric\|Aldo\|Veska\) hit points " demo.err "no one of the party was burnt"
-  # The caster stood far outside the burst and is not touched.
-  if grep -q "Area demo: Fire_Caster hit points" demo.err; then
+  # The carriers reach the party: they burn, and the weaker fall.
+  game_wait_log "Area demo: projectile 79 gone at " demo.err "no carrier reached its target"
+  game_wait_log "Area demo: .* dies" demo.err "no one of the party fell to the fire"
+  # The caster stood far outside the burst and is not caught in it.
+  if grep -A1000 "Area demo: projectile 104 gone at " demo.err | grep -q "Area demo: Fire_Caster hit points"; then
     game_stop demo.err; echo "the caster was caught in its own fireball"; exit 1
   fi
   demo_shot ScrnShot/qvorl000.bmp

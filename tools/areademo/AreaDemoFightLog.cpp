@@ -1,5 +1,7 @@
 #include "AreaDemoFightLog.h"
 
+#include <cstring>
+
 #include "WinDebug.h"
 #include "creatures/GameSprite.h"
 #include "projectiles/Projectile.h"
@@ -15,7 +17,13 @@ std::string SoundName(const CSound& cSound) {
 void CAreaDemoFightLog::Watch(LONG nId, CGameObject* pObject) {
     if (pObject->GetObjectType() == CGameObject::TYPE_SPRITE) {
         CGameSprite* pSprite = static_cast<CGameSprite*>(pObject);
-        const CString sSpriteName = pSprite->GetName();
+        // A creature without a name of its own goes by its script name.
+        CString sSpriteName = pSprite->GetName();
+        if (sSpriteName.IsEmpty()) {
+            sSpriteName = CString(std::string(pSprite->m_scriptName, strnlen(pSprite->m_scriptName,
+                                                                            sizeof(pSprite->m_scriptName)))
+                                      .c_str());
+        }
         const LPCSTR szName = static_cast<LPCSTR>(sSpriteName);
         const bool bNew = m_creatures.find(nId) == m_creatures.end();
         SCreature& c = m_creatures[nId];
