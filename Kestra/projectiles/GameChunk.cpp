@@ -4,8 +4,8 @@
 
 #include "KestraTalvik.h"
 #include "areas/GameArea.h"
-#include "game/VntGame.h"
 #include "base/TkAssert.h"
+#include "game/VntGame.h"
 #include "res/TkResRef.h"
 
 namespace {

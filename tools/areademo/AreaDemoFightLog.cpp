@@ -20,9 +20,9 @@ void CAreaDemoFightLog::Watch(LONG nId, CGameObject* pObject) {
         // A creature without a name of its own goes by its script name.
         CString sSpriteName = pSprite->GetName();
         if (sSpriteName.IsEmpty()) {
-            sSpriteName = CString(std::string(pSprite->m_scriptName, strnlen(pSprite->m_scriptName,
-                                                                            sizeof(pSprite->m_scriptName)))
-                                      .c_str());
+            sSpriteName = CString(
+                std::string(pSprite->m_scriptName, strnlen(pSprite->m_scriptName, sizeof(pSprite->m_scriptName)))
+                    .c_str());
         }
         const LPCSTR szName = static_cast<LPCSTR>(sSpriteName);
         const bool bNew = m_creatures.find(nId) == m_creatures.end();
