@@ -5,6 +5,7 @@
 #include "WinDebug.h"
 #include "creatures/GameSprite.h"
 #include "projectiles/Projectile.h"
+#include "screens/VntScreenWorld.h"
 
 namespace {
 
@@ -81,5 +82,15 @@ void CAreaDemoFightLog::EndPass() {
             it->second.bSeen = FALSE;
             ++it;
         }
+    }
+}
+
+void CAreaDemoFightLog::WatchTexts(const CScreenWorld* pWorld) {
+    if (pWorld == nullptr || pWorld->m_nLastTextLineHandle == m_nLastTextLine) return;
+    const uintptr_t nNew = pWorld->m_nLastTextLineHandle - m_nLastTextLine;
+    m_nLastTextLine = pWorld->m_nLastTextLineHandle;
+    const size_t nLines = pWorld->m_lTextLines.size();
+    for (size_t n = nNew < nLines ? nLines - nNew : 0; n < nLines; n++) {
+        PlatformLog("Area demo: text %s", static_cast<LPCSTR>(pWorld->m_lTextLines[n]));
     }
 }

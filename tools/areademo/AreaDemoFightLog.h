@@ -1,14 +1,17 @@
 // What the area demo reports of a fight, so that a test (or a player
 // reading the log) can follow a cast from its first sound to what it did:
 // each sound a creature's chant and casting channels take up, each
-// projectile as it appears and as it goes, and each creature's hit points
-// and death.
+// projectile as it appears and as it goes, each creature's hit points
+// and death, and each line the world screen shows.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 
 #include "objects/GameObject.h"
+
+class CScreenWorld;
 
 class CAreaDemoFightLog {
 public:
@@ -18,6 +21,8 @@ public:
     // Called once the pass has seen every object: what was not seen again
     // has gone.
     void EndPass();
+    // Logs the lines the world screen has shown since the last call.
+    void WatchTexts(const CScreenWorld* pWorld);
 
 private:
     struct SCreature {
@@ -34,4 +39,5 @@ private:
     };
     std::map<LONG, SCreature> m_creatures;
     std::map<LONG, SProjectile> m_projectiles;
+    uintptr_t m_nLastTextLine = 0;
 };

@@ -36,7 +36,8 @@
 // imps in the area does. Of a fight it logs "Area demo: NAME sound RES" when
 // a creature's chant or casting sound changes, "Area demo: projectile TYPE
 // at X,Y" and "... gone at X,Y" as a projectile enters and leaves the area,
-// "Area demo: NAME hit points N" and "Area demo: NAME dies".
+// "Area demo: NAME hit points N", "Area demo: NAME dies", and "Area demo:
+// text LINE" for each line the world screen shows.
 // Closing the window ends it.
 //
 // For the tests, QV_DEMO_WALK=X,Y has the first party member ask for a path
@@ -494,6 +495,7 @@ private:
             pGame->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH);
         }
         m_cFightLog.EndPass();
+        m_cFightLog.WatchTexts(g_pKestraTalvik->GetScreenWorld());
         if (pGame->m_nCharacters == 0 && !aRecruits.empty()) FormParty(pGame, aRecruits);
         if (nImps != m_nImps) PlatformLog("Area demo: imps %d", nImps);
         m_nImps = nImps;
