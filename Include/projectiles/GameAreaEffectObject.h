@@ -44,7 +44,8 @@ protected:
     // must not touch it again), any other goes on hidden until it is out.
     BOOL DriftStep(CGameAnimation& cAnimation, POINT& ptExact, POINT& ptVelocity, BOOL& bVisible, BYTE nMode);
     // Draws an animation at the position, clipped to the area view and
-    // tinted by the area's light; translucent with bFading.
+    // tinted by the area's light; translucent with bFading; bHighlighted
+    // shows it through the walls in front of it, as a picked creature is.
     void RenderAnimation(CGameAnimation& cAnimation, CGameArea* pArea, CVidMode* pVidMode, INT nSurface, BOOL bFading,
-                         DWORD dwFlags);
+                         DWORD dwFlags, BOOL bHighlighted = FALSE);
 };

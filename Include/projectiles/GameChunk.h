@@ -40,6 +40,9 @@ public:
 
     void AIUpdate() override;
     void Render(CGameArea* pArea, CVidMode* pVidMode, INT nSurface) override;
+    // Drawn highlighted: the area's picked object, or the game shows every
+    // object so (always dithered, or the world's clock stopped).
+    BOOL IsHighlighted(const CGameArea* pArea) const;
     // A chunk never keeps the game from being saved.
     BOOL CanSaveGame(LONG& strRef) override;
 

@@ -219,6 +219,9 @@ void CGameSprite::SingModalSong() {
             continue;
         }
         if ((pObject->GetObjectType() & TYPE_SPRITE) != 0) {
+            // The verse travels whole to the machine that controls the
+            // listener, so its effects are applied together and in order.
+            CTypedPtrList<CPtrList, CMessageAddEffect*> lVerse;
             for (WORD n = 0; n < cAbility.GetFeatureCount(); n++) {
                 CGameEffect* pEffect = cSong.GetAbilityEffect(0, n, this);
                 if (pEffect == nullptr) continue;
@@ -229,10 +232,9 @@ void CGameSprite::SingModalSong() {
                     pEffect->m_durationType = TIMING_ABSOLUTE;
                     pEffect->m_duration = nNow + SONG_TICKS;
                 }
-                // The batch that carries these in order is the least form:
-                // each travels as its own message, in the same order.
-                SendEffect(pEffect, nId, m_id);
+                lVerse.AddTail(new CMessageAddEffect(pEffect, m_id, nId));
             }
+            if (!lVerse.IsEmpty()) Post(new CMessageAddEffectList(lVerse, m_id, nId));
         }
         if (bOther) cObjects.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH);
     }

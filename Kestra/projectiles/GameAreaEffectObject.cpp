@@ -96,7 +96,7 @@ BOOL CGameAreaEffectObject::DriftStep(CGameAnimation& cAnimation, POINT& ptExact
 }
 
 void CGameAreaEffectObject::RenderAnimation(CGameAnimation& cAnimation, CGameArea* pArea, CVidMode* pVidMode,
-                                            INT nSurface, BOOL bFading, DWORD dwFlags) {
+                                            INT nSurface, BOOL bFading, DWORD dwFlags, BOOL bHighlighted) {
     if (pArea == nullptr || cAnimation.m_animation == nullptr) return;
     if (!pArea->m_cVisibility.IsSeen(m_pos)) return;
     RECT rFrame;
@@ -114,5 +114,5 @@ void CGameAreaEffectObject::RenderAnimation(CGameAnimation& cAnimation, CGameAre
     if (!IntersectRect(&rMeet, &rScreen, &rView)) return;
     const DWORD rgbTint = pArea->GetTintColor(POINT{ptDraw.x, ptDraw.y + m_posZ}, m_listType);
     cAnimation.Render(&cView, pVidMode, nSurface, rFrame, ptDraw, ptCenter, RENDER_FLAGS | dwFlags, rgbTint, rScreen,
-                      FALSE, FALSE, m_posZ, bFading ? FADING_ALPHA : 0);
+                      bHighlighted, FALSE, m_posZ, bFading ? FADING_ALPHA : 0);
 }

@@ -2,8 +2,10 @@
 
 #include <cstdlib>
 
+#include "KestraTalvik.h"
 #include "areas/GameArea.h"
 #include "base/TkAssert.h"
+#include "game/VntGame.h"
 #include "res/TkResRef.h"
 
 namespace {
@@ -103,5 +105,11 @@ void CGameChunk::AIUpdate() {
 
 void CGameChunk::Render(CGameArea* pArea, CVidMode* pVidMode, INT nSurface) {
     TK_ASSERT(pVidMode != nullptr);
-    RenderAnimation(m_animation, pArea, pVidMode, nSurface, m_nLifetime < m_nFadeThreshold, 0);
+    RenderAnimation(m_animation, pArea, pVidMode, nSurface, m_nLifetime < m_nFadeThreshold, 0, IsHighlighted(pArea));
+}
+
+BOOL CGameChunk::IsHighlighted(const CGameArea* pArea) const {
+    if (pArea != nullptr && pArea->m_iPicked == m_id) return TRUE;
+    const CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    return pGame != nullptr && (pGame->m_cOptions.m_bAlwaysDither || !pGame->m_worldTime.m_active);
 }

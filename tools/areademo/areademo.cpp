@@ -33,7 +33,11 @@
 // beside NAME" after M, "Area demo: NAME takes the shape RES" after B,
 // "Area demo: NAME animation 0xID" whenever the animation of the creature
 // they were given to changes and "Area demo: imps N" whenever the number of
-// imps in the area does.
+// imps in the area does. Of a fight it logs "Area demo: NAME sound RES" when
+// a creature's chant or casting sound changes, "Area demo: projectile TYPE
+// at X,Y" and "... gone at X,Y" as a projectile enters and leaves the area,
+// "Area demo: NAME hit points N", "Area demo: NAME dies", and "Area demo:
+// text LINE" for each line the world screen shows.
 // Closing the window ends it.
 //
 // For the tests, QV_DEMO_WALK=X,Y has the first party member ask for a path
@@ -51,6 +55,7 @@
 #include <string>
 #include <vector>
 
+#include "AreaDemoFightLog.h"
 #include "KestraResTypes.h"
 #include "KestraTalvik.h"
 #include "WinDebug.h"
@@ -486,8 +491,11 @@ private:
                 }
                 if (aRecruits.size() < CVNTGAME_MAX_CHARACTERS) aRecruits.push_back(nId);
             }
+            m_cFightLog.Watch(nId, pObject);
             pGame->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH);
         }
+        m_cFightLog.EndPass();
+        m_cFightLog.WatchTexts(g_pKestraTalvik->GetScreenWorld());
         if (pGame->m_nCharacters == 0 && !aRecruits.empty()) FormParty(pGame, aRecruits);
         if (nImps != m_nImps) PlatformLog("Area demo: imps %d", nImps);
         m_nImps = nImps;
@@ -656,6 +664,7 @@ private:
     BOOL m_bDragShown = FALSE;
     RECT m_rLastDrag = {0, 0, 0, 0};
     std::vector<DWORD> m_aDoorStates;
+    CAreaDemoFightLog m_cFightLog;
     CKeyInfo m_aKeys[18];
     BYTE m_aKeysFlags[18] = {};
     int m_nKeys = 0;

@@ -8,6 +8,7 @@
 #include "DoorTestSupport.h"
 #include "areas/AreasTestSupport.h"
 #include "creatures/GameSprite.h"
+#include "creatures/Item.h"
 #include "game/GameGroup.h"
 #include "game/VntGame.h"
 #include "messages/Message.h"
@@ -63,7 +64,6 @@ protected:
         }
         return -1;
     }
-
 };
 
 TEST_F(GameSpriteThiefActionsTest, ALockOpensToASkillAboveItsDifficultyAndOneOf100NeverDoes) {
@@ -177,6 +177,32 @@ TEST_F(GameSpriteThiefActionsTest, AMemberOpensAnUnlockedBoxButNotALockedOneWith
     EXPECT_EQ(Game()->m_idContainerOpener, p->m_id);
     p->m_nActionTicks = 1;
     EXPECT_EQ(p->OpenContainer(), CGameAIBase::ACTION_INTERRUPTABLE) << "the second step ends it";
+}
+
+TEST_F(GameSpriteThiefActionsTest, ALockedBoxOpensForAPartyCarryingItsKey) {
+    CFakeCreature* p = Thief(STAT_LUCK, 0, {100, 112});
+    Game()->AddCharacterToParty(p->m_id, -1);
+    p->m_bSelected = TRUE;
+    Game()->GetGroup()->Add(p->m_id);
+    m_pBox->m_dwFlags = CGameContainer::FLAG_LOCKED;
+    m_pBox->m_keyType = CResRef("QBOXKEY");
+    const auto open = [&]() {
+        Game()->m_idContainer = -1;
+        p->m_currAction = CAIAction(ACTION_OPEN_CONTAINER, CAIObjectType(), m_pBox->GetId(), 0, 0);
+        p->m_nActionTicks = 0;
+        return p->OpenContainer();
+    };
+    EXPECT_EQ(open(), CGameAIBase::ACTION_DONE) << "no one carries the key";
+    EXPECT_EQ(Game()->m_idContainer, -1);
+    DropMessages();
+
+    CItem*& pSlot = p->m_equipment.m_items[CGameSpriteEquipment::SLOT_BACKPACK];
+    ASSERT_EQ(pSlot, nullptr);
+    pSlot = new CItem(CResRef("QBOXKEY"));
+    EXPECT_EQ(open(), CGameAIBase::ACTION_INTERRUPTABLE) << "the key opens it";
+    EXPECT_EQ(Game()->m_idContainer, m_pBox->GetId());
+    delete pSlot;
+    pSlot = nullptr;
 }
 
 }  // namespace

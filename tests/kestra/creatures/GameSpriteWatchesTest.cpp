@@ -255,17 +255,28 @@ TEST_F(GameSpriteWatchesTest, TheSongReachesEveryoneInHearingAndTheSingerButNotW
     Game()->m_worldTime.m_gameTime = 5000;
     Watch(pBard);
     for (CFakeCreature* p : {pBard, pListener}) {
-        const auto aEffects = MessagesTo<CMessageAddEffect>(p->GetId());
-        ASSERT_GE(aEffects.size(), 2u) << (p == pBard ? "the singer" : "the listener");
+        const char* szWho = p == pBard ? "the singer" : "the listener";
+        EXPECT_TRUE(MessagesTo<CMessageAddEffect>(p->GetId()).empty()) << szWho << ": no effect travels alone";
+        // One verse for each listener, its effects in the spell's order.
+        const auto aVerses = MessagesTo<CMessageAddEffectList>(p->GetId());
+        ASSERT_EQ(aVerses.size(), 1u) << szWho;
+        std::vector<CMessageAddEffect*> aEffects;
+        for (POSITION pos = aVerses[0]->m_lMessages.GetHeadPosition(); pos != nullptr;) {
+            aEffects.push_back(aVerses[0]->m_lMessages.GetNext(pos));
+        }
+        ASSERT_EQ(aEffects.size(), 2u) << szWho;
         EXPECT_EQ(aEffects[0]->m_pEffect->m_effectId, 22u);
+        EXPECT_EQ(aEffects[1]->m_pEffect->m_effectId, 54u);
         EXPECT_EQ(aEffects[0]->m_pEffect->m_durationType, 4096u) << "a song's verse lasts 100 ticks";
         EXPECT_EQ(aEffects[0]->m_pEffect->m_duration, 5100u);
         EXPECT_EQ(aEffects[0]->m_pEffect->m_sourceId, pBard->GetId());
+        for (CMessageAddEffect* pEffect : aEffects) EXPECT_EQ(pEffect->m_targetId, p->GetId()) << szWho;
+        EXPECT_EQ(aVerses[0]->m_sourceId, pBard->GetId());
     }
     DropMessages();
     pBard->m_derivedStats.m_generalState |= 0x1000;
     Watch(pBard);
-    EXPECT_TRUE(MessagesTo<CMessageAddEffect>(pListener->GetId()).empty()) << "a silenced singer sings nothing";
+    EXPECT_TRUE(MessagesTo<CMessageAddEffectList>(pListener->GetId()).empty()) << "a silenced singer sings nothing";
 }
 
 TEST_F(GameSpriteWatchesTest, ATurnByLevelsTurnsOverwhelmsOrDoesNothing) {

@@ -179,6 +179,34 @@ TEST_F(ProjectileAreaTest, AChunkTurnsBackAtAWallAndKeepsItsHeight) {
     EXPECT_EQ(p->m_posZ, -20);
 }
 
+TEST_F(ProjectileAreaTest, AChunkIsHighlightedWhenPickedOrWhenTheGameShowsEveryObjectSo) {
+    const BYTE aColors[7] = {};
+    CGameChunk* p = new CGameChunk(0x100, aColors, CString(), m_pArea, {100, 100}, {0, 0}, 0, 6, 128, 32);
+    CVntGame* pGame = Game();
+    const BOOL bWasActive = pGame->m_worldTime.m_active;
+    const BOOL bWasDither = pGame->m_cOptions.m_bAlwaysDither;
+    const LONG nWasPicked = m_pArea->m_iPicked;
+    struct SCase {
+        BOOL bPicked, bAlwaysDither, bClockRunning, bHighlighted;
+    };
+    const SCase aCases[] = {
+        {FALSE, FALSE, TRUE, FALSE},
+        {TRUE, FALSE, TRUE, TRUE},
+        {FALSE, TRUE, TRUE, TRUE},
+        {FALSE, FALSE, FALSE, TRUE},
+    };
+    for (const SCase& c : aCases) {
+        m_pArea->m_iPicked = c.bPicked ? p->GetId() : CGameObjectArray::INVALID_INDEX;
+        pGame->m_cOptions.m_bAlwaysDither = c.bAlwaysDither;
+        pGame->m_worldTime.m_active = c.bClockRunning;
+        EXPECT_EQ(p->IsHighlighted(m_pArea), c.bHighlighted)
+            << "picked " << c.bPicked << ", always dithered " << c.bAlwaysDither << ", clock " << c.bClockRunning;
+    }
+    m_pArea->m_iPicked = nWasPicked;
+    pGame->m_cOptions.m_bAlwaysDither = bWasDither;
+    pGame->m_worldTime.m_active = bWasActive;
+}
+
 TEST_F(ProjectileAreaTest, APuffVanishesBouncesOrPassesHiddenThroughAWall) {
     const BYTE aColors[7] = {};
     struct SCase {

@@ -1,0 +1,149 @@
+// The walled sample area AR0300 as the sample data builder writes it: its
+// doors, one trapped and one hidden, its trapped and locked chest, its
+// risen guard, and its fire caster, who chants, casts and sends a fireball
+// that burns the party standing across the room.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "SampleGameTestSupport.h"
+#include "WinRandom.h"
+#include "objects/GameContainer.h"
+#include "objects/GameDoor.h"
+#include "projectiles/Projectile.h"
+
+namespace {
+
+class SampleAreaCastTest : public SampleGameTest {
+protected:
+    void JoinParty(CGameArea* pArea, CGameSprite* p) {
+        CAIObjectType cType(*p->GetAIType());
+        cType.m_nEA = 2;
+        p->SetAITypeAll(cType, TRUE, TRUE);
+        pArea->m_cVisibility.AddCharacter(*p->GetPos(), p->GetId(), p->GetVisibleTerrainTable());
+        pArea->m_nCharacters = static_cast<BYTE>(Game()->m_nCharacters + 1);
+        ASSERT_TRUE(Game()->AddCharacterToParty(p->GetId(), -1));
+    }
+    // The projectile type numbers in the area's front list.
+    std::set<int> ProjectileTypes(CGameArea* pArea) {
+        std::set<int> s;
+        CPtrList& l = pArea->m_lVertSort[CGameObject::LIST_FRONT];
+        for (POSITION pos = l.GetHeadPosition(); pos != nullptr;) {
+            const LONG nId = SlotToId(l.GetNext(pos));
+            CGameObject* p = nullptr;
+            if (Game()->m_cObjectArray.GetShare(nId, CGameObjectArray::THREAD_ASYNCH, &p) !=
+                CGameObjectArray::SUCCESS) {
+                continue;
+            }
+            if (const CProjectile* pProjectile = dynamic_cast<const CProjectile*>(p)) {
+                s.insert(pProjectile->m_wProjectileType + 1);
+            }
+            Game()->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH);
+        }
+        return s;
+    }
+    // The application's update count goes on as in play: objects that are
+    // updated on every second count (projectiles among them) need it.
+    void PlayTick(CGameArea* pArea) {
+        m_pApp->m_nUpdateTicks++;
+        Tick(pArea);
+    }
+    template <class T>
+    std::vector<T*> ObjectsOfType(CGameArea* pArea, BYTE nType) {
+        std::vector<T*> a;
+        for (CPtrList& l : pArea->m_lVertSort) {
+            for (POSITION pos = l.GetHeadPosition(); pos != nullptr;) {
+                const LONG nId = SlotToId(l.GetNext(pos));
+                CGameObject* p = nullptr;
+                if (Game()->m_cObjectArray.GetShare(nId, CGameObjectArray::THREAD_ASYNCH, &p) !=
+                    CGameObjectArray::SUCCESS) {
+                    continue;
+                }
+                if (p->GetObjectType() == nType) a.push_back(static_cast<T*>(p));
+                Game()->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH);
+            }
+        }
+        return a;
+    }
+};
+
+TEST_F(SampleAreaCastTest, TheAreaHasATrappedDoorAHiddenOneATrappedChestAndARisenGuard) {
+    CGameArea* pArea = Game()->LoadArea(CResRef("AR0300"), 255, 0, 0);
+    ASSERT_NE(pArea, nullptr);
+    const auto aDoors = ObjectsOfType<CGameDoor>(pArea, CGameObject::TYPE_DOOR);
+    ASSERT_EQ(aDoors.size(), 2u);
+    for (CGameDoor* p : aDoors) {
+        const std::string sName = static_cast<LPCSTR>(p->GetName());
+        if (sName == "Door_Hidden") {
+            EXPECT_EQ(p->m_dwFlags & (CGameDoor::FLAG_SECRET | CGameDoor::FLAG_SECRET_FOUND), CGameDoor::FLAG_SECRET)
+                << "the west door is hidden";
+            EXPECT_EQ(p->m_secretDetectionDifficulty, 0);
+            EXPECT_EQ(p->m_trapped, 0);
+        } else {
+            EXPECT_EQ(sName, "Door_Trapped");
+            EXPECT_EQ(p->m_dwFlags & CGameDoor::FLAG_SECRET, 0u);
+            EXPECT_EQ(p->m_trapped, 1);
+            EXPECT_EQ(p->m_trapDetectionDifficulty, 20);
+            EXPECT_EQ(p->m_trapRemovalDifficulty, 30);
+        }
+        EXPECT_FALSE(p->IsOpen());
+    }
+    const auto aBoxes = ObjectsOfType<CGameContainer>(pArea, CGameObject::TYPE_CONTAINER);
+    ASSERT_EQ(aBoxes.size(), 1u);
+    EXPECT_NE(aBoxes[0]->m_dwFlags & CGameContainer::FLAG_LOCKED, 0u);
+    EXPECT_EQ(aBoxes[0]->m_trapped, 1);
+    EXPECT_EQ(aBoxes[0]->m_trapRemovalDifficulty, 35);
+    CGameSprite* pGuard = Named(pArea, "TOMB_GUARD");
+    ASSERT_NE(pGuard, nullptr);
+    EXPECT_EQ(pGuard->GetAIType()->m_nGeneral, 4) << "the guard is one of the risen, whom a priest turns";
+}
+
+TEST_F(SampleAreaCastTest, TheCasterChantsCastsAndItsFireballBurnsTheParty) {
+    CGameArea* pArea = Game()->LoadArea(CResRef("AR0300"), 255, 0, 0);
+    ASSERT_NE(pArea, nullptr);
+    CGameSprite* pCaster = Named(pArea, "FIRE_CASTER");
+    ASSERT_NE(pCaster, nullptr);
+    std::vector<CGameSprite*> aParty;
+    for (const char* szName : {"ALDRIC", "ALDO", "VESKA"}) {
+        CGameSprite* p = Named(pArea, szName);
+        ASSERT_NE(p, nullptr) << szName;
+        JoinParty(pArea, p);
+        aParty.push_back(p);
+    }
+    StartPlay(pArea);
+    WinSrand(11);
+    SHORT nCasterHp = 0;
+    std::vector<SHORT> aHp;
+    for (CGameSprite* p : aParty) aHp.push_back(p->GetBaseHitPoints());
+
+    std::set<std::string> aSounds;
+    BOOL bFlew = FALSE, bLanded = FALSE, bBurnt = FALSE;
+    // Half a minute of game time at 15 ticks a second.
+    for (int nTick = 0; nTick < 30 * 15 && !bBurnt; nTick++) {
+        PlayTick(pArea);
+        for (CSound* pSound : {&pCaster->m_sndChant, &pCaster->m_sndCasting}) {
+            const std::string s = static_cast<LPCSTR>(pSound->m_resWave.GetResRef().GetResRefString());
+            if (!s.empty()) aSounds.insert(s);
+        }
+        const std::set<int> aTypes = ProjectileTypes(pArea);
+        if (aTypes.count(104) != 0 && !bFlew) {
+            bFlew = TRUE;
+            nCasterHp = pCaster->GetBaseHitPoints();
+        }
+        if (bFlew && aTypes.count(104) == 0) bLanded = TRUE;
+        for (size_t n = 0; n < aParty.size(); n++) {
+            if (aParty[n]->GetBaseHitPoints() < aHp[n]) bBurnt = TRUE;
+        }
+    }
+    EXPECT_EQ(aSounds, std::set<std::string>({"CHA_MM05", "PRE_M03", "CAS_M03"}))
+        << "a male human's chant of the fire school, the glow's sound and the release";
+    EXPECT_TRUE(bFlew) << "a fireball leaves the caster";
+    EXPECT_TRUE(bLanded) << "and lands";
+    EXPECT_TRUE(bBurnt) << "and the party burns";
+    EXPECT_EQ(pCaster->GetBaseHitPoints(), nCasterHp) << "the caster stood far outside the burst";
+    for (int n = 0; n < 15; n++) PlayTick(pArea);
+    EXPECT_EQ(pCaster->GetBaseHitPoints(), nCasterHp) << "nor does the burst reach it later";
+}
+
+}  // namespace

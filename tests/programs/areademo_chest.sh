@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# The locked chest of AR0100 as a player meets it: a click on it sends a
+# member of the party there, who finds it locked while no one carries its
+# key, and says so: the keeper, who leads the party.
+set -euo pipefail
+. "$(dirname "$0")/lib/game.sh"
+
+if [ "${1:-}" = "--inner" ]; then
+  demo="$2"
+  xclick="$4"
+  win="Quorvel area demo"
+  cd "$3"
+  # The hunting wolf keeps to its den, out of the way of the party.
+  cp override/WOLFDEN.BCS override/QWOLFATK.BCS
+  game_start "$demo" demo.out demo.err AR0100
+  game_wait_log "Area demo: showing AR0100" demo.err "the demo did not show its area"
+  game_wait_log "Area demo: party " demo.err "no party was formed"
+  # The view starts at the area's corner: the chest stands at 600,80. The
+  # click may come before the demo takes the mouse, so it is repeated.
+  for _ in $(seq 1 60); do
+    grep -q "Area demo: text Keeper: It is locked." demo.err && break
+    "$xclick" "$win" 600 80
+    sleep 2
+  done
+  game_wait_log "Area demo: text Keeper: It is locked." demo.err "no one found the chest locked"
+  game_stop demo.err
+  echo "area locked chest ok"
+  exit 0
+fi
+
+game_setup "$1" "$2" $'Full Screen=0\nResolution=800'
+game_xvfb bash "$0" --inner "$1/areademo" "$work" "$1/tests/qv_xclick"

@@ -1,0 +1,96 @@
+#include "AreaDemoFightLog.h"
+
+#include <cstring>
+
+#include "WinDebug.h"
+#include "creatures/GameSprite.h"
+#include "projectiles/Projectile.h"
+#include "screens/VntScreenWorld.h"
+
+namespace {
+
+std::string SoundName(const CSound& cSound) {
+    return static_cast<LPCSTR>(cSound.m_resWave.GetResRef().GetResRefString());
+}
+
+}  // namespace
+
+void CAreaDemoFightLog::Watch(LONG nId, CGameObject* pObject) {
+    if (pObject->GetObjectType() == CGameObject::TYPE_SPRITE) {
+        CGameSprite* pSprite = static_cast<CGameSprite*>(pObject);
+        // A creature without a name of its own goes by its script name.
+        CString sSpriteName = pSprite->GetName();
+        if (sSpriteName.IsEmpty()) {
+            sSpriteName = CString(
+                std::string(pSprite->m_scriptName, strnlen(pSprite->m_scriptName, sizeof(pSprite->m_scriptName)))
+                    .c_str());
+        }
+        const LPCSTR szName = static_cast<LPCSTR>(sSpriteName);
+        const bool bNew = m_creatures.find(nId) == m_creatures.end();
+        SCreature& c = m_creatures[nId];
+        c.bSeen = TRUE;
+        const SHORT nHitPoints = pSprite->GetBaseHitPoints();
+        if (bNew) {
+            c.nHitPoints = nHitPoints;
+            c.bDead = !pSprite->IsAlive();
+        } else if (nHitPoints != c.nHitPoints) {
+            PlatformLog("Area demo: %s hit points %d", szName, static_cast<int>(nHitPoints));
+            c.nHitPoints = nHitPoints;
+        }
+        const std::string sChant = SoundName(pSprite->m_sndChant);
+        if (sChant != c.sChant && !sChant.empty()) PlatformLog("Area demo: %s sound %s", szName, sChant.c_str());
+        c.sChant = sChant;
+        const std::string sCasting = SoundName(pSprite->m_sndCasting);
+        if (sCasting != c.sCasting && !sCasting.empty()) {
+            PlatformLog("Area demo: %s sound %s", szName, sCasting.c_str());
+        }
+        c.sCasting = sCasting;
+        if (!c.bDead && !pSprite->IsAlive()) PlatformLog("Area demo: %s dies", szName);
+        c.bDead = !pSprite->IsAlive();
+        return;
+    }
+    const CProjectile* pProjectile = dynamic_cast<const CProjectile*>(pObject);
+    if (pProjectile == nullptr) return;
+    const auto it = m_projectiles.find(nId);
+    SProjectile& p = m_projectiles[nId];
+    // The type number, as spells and items name it, is one more than the
+    // index the projectile keeps.
+    p.nType = static_cast<WORD>(pProjectile->m_wProjectileType + 1);
+    p.ptLast = pObject->m_pos;
+    p.bSeen = TRUE;
+    if (it == m_projectiles.end()) {
+        PlatformLog("Area demo: projectile %d at %d,%d", static_cast<int>(p.nType), static_cast<int>(p.ptLast.x),
+                    static_cast<int>(p.ptLast.y));
+    }
+}
+
+void CAreaDemoFightLog::EndPass() {
+    for (auto it = m_projectiles.begin(); it != m_projectiles.end();) {
+        if (!it->second.bSeen) {
+            PlatformLog("Area demo: projectile %d gone at %d,%d", static_cast<int>(it->second.nType),
+                        static_cast<int>(it->second.ptLast.x), static_cast<int>(it->second.ptLast.y));
+            it = m_projectiles.erase(it);
+        } else {
+            it->second.bSeen = FALSE;
+            ++it;
+        }
+    }
+    for (auto it = m_creatures.begin(); it != m_creatures.end();) {
+        if (!it->second.bSeen) {
+            it = m_creatures.erase(it);
+        } else {
+            it->second.bSeen = FALSE;
+            ++it;
+        }
+    }
+}
+
+void CAreaDemoFightLog::WatchTexts(const CScreenWorld* pWorld) {
+    if (pWorld == nullptr || pWorld->m_nLastTextLineHandle == m_nLastTextLine) return;
+    const uintptr_t nNew = pWorld->m_nLastTextLineHandle - m_nLastTextLine;
+    m_nLastTextLine = pWorld->m_nLastTextLineHandle;
+    const size_t nLines = pWorld->m_lTextLines.size();
+    for (size_t n = nNew < nLines ? nLines - nNew : 0; n < nLines; n++) {
+        PlatformLog("Area demo: text %s", static_cast<LPCSTR>(pWorld->m_lTextLines[n]));
+    }
+}

@@ -1,0 +1,43 @@
+// What the area demo reports of a fight, so that a test (or a player
+// reading the log) can follow a cast from its first sound to what it did:
+// each sound a creature's chant and casting channels take up, each
+// projectile as it appears and as it goes, each creature's hit points
+// and death, and each line the world screen shows.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "objects/GameObject.h"
+
+class CScreenWorld;
+
+class CAreaDemoFightLog {
+public:
+    // Called for each object of the area's lists in one pass, under shared
+    // access to it, on the update thread.
+    void Watch(LONG nId, CGameObject* pObject);
+    // Called once the pass has seen every object: what was not seen again
+    // has gone.
+    void EndPass();
+    // Logs the lines the world screen has shown since the last call.
+    void WatchTexts(const CScreenWorld* pWorld);
+
+private:
+    struct SCreature {
+        std::string sChant;
+        std::string sCasting;
+        SHORT nHitPoints = 0;
+        BOOL bDead = FALSE;
+        BOOL bSeen = FALSE;
+    };
+    struct SProjectile {
+        WORD nType = 0;
+        POINT ptLast = {0, 0};
+        BOOL bSeen = FALSE;
+    };
+    std::map<LONG, SCreature> m_creatures;
+    std::map<LONG, SProjectile> m_projectiles;
+    uintptr_t m_nLastTextLine = 0;
+};
