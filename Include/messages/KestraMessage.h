@@ -28,6 +28,7 @@
 #include "res/TkResRef.h"
 
 class CGameSettings;
+class CItem;
 class CAreaNoteBody;
 class CNetwork;
 class CProgressBar;
@@ -314,6 +315,15 @@ public:
     // for a creature controlled here or an answer that did not come.
     BOOL RequestCharacterEffects(LONG nObjectId);
     BOOL SendCharacterEffects(const CString& sPlayerName, LONG nObjectId);
+    // Asks the controller of a container or party member to make an item
+    // swap there ('I' 'R': kind 'G', 'g' or 'P') and waits for the outcome
+    // ('I' 'r'): 1 when it was made, the item now on the cursor through
+    // ppItem (the caller owns what it sent and what it got) and the swap's
+    // value; 0 (value -1) otherwise.
+    BYTE RequestItemSwap(BYTE nKind, LONG nObjectId, SHORT nSlot, CItem** ppItem, LONG* pValue, WORD wCount);
+    BOOL SendItemSwapReply(SHORT nPlayerSlot, BYTE nResult, const CItem* pItem, LONG nValue);
+    // The result of an 'I' 'r'; 0 for a body that does not hold.
+    static BYTE ReadItemSwapReply(const BYTE* pPacket, DWORD nSize, CItem** ppItem, LONG* pValue);
     // The creature whose effects are awaited; -1 while none is.
     LONG m_nEffectsAskedFor = -1;
     // Asks for a slot's character ('P' 'D'): the host's with bFromHost,

@@ -8,7 +8,6 @@
 #define QV_LATER_HANDLER(name) \
     BOOL CKestraMessage::name(SHORT /*nPlayerSlot*/, const BYTE* /*pPacket*/, DWORD /*nSize*/) { return FALSE; }
 
-QV_LATER_HANDLER(OnItemSwapRequest)
 QV_LATER_HANDLER(OnPauseState)
 QV_LATER_HANDLER(OnPauseRequest)
 QV_LATER_HANDLER(OnWorldPanelRequest)

@@ -25,11 +25,13 @@
 #include "screens/VntScreenWorld.h"
 #include "areas/GameArea.h"
 #include "creatures/GameSprite.h"
+#include "creatures/Item.h"
 #include "game/VntGame.h"
 #include "messages/GamePermission.h"
 #include "messages/Message.h"
 #include "messages/MessageArea.h"
 #include "messages/MessageSprite.h"
+#include "objects/GameContainer.h"
 #include "objects/GameObjectArray.h"
 
 namespace {
@@ -612,6 +614,57 @@ TEST_F(LoopbackTest, AMembersPlayerIsAskedForItAndTheCopyIsRebuiltFromTheAnswer)
     EXPECT_EQ(p->m_pos.x, 240);
     EXPECT_EQ(p->m_pArea, pArea);
     EXPECT_EQ(p->m_remotePlayerID, static_cast<LONG>(PeerId()));
+}
+
+// A swap on a container the other player controls is asked of that player:
+// with an empty cursor the request is 17 bytes, and the answer's item goes
+// on the cursor.
+TEST_F(LoopbackTest, ASwapOnAnotherPlayersContainerIsAskedOfItAndItsAnswerTaken) {
+    MakeReady(Net().GetLocalPlayerID());
+    CGameContainer* pChest = new CGameContainer();
+    ASSERT_EQ(Game()->m_cObjectArray.Add(&pChest->m_id, pChest), CGameObjectArray::SUCCESS);
+    pChest->m_remotePlayerID = static_cast<LONG>(PeerId());
+    pChest->m_remoteObjectID = 41;
+    std::atomic<bool> bStop{false};
+    std::vector<BYTE> aAsked;
+    std::mutex mxAsked;
+    std::thread cPeer([&] {
+        while (!bStop) {
+            Net().AsynchronousUpdate();
+            m_cPeer.AsynchronousUpdate();
+            int nSlot = -2, nLocal = -2;
+            DWORD nSize = 0;
+            BYTE* p = m_cPeer.FetchMessage(nSlot, nLocal, nSize);
+            if (p == nullptr) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                continue;
+            }
+            const bool bAsk = nSize >= 3 && p[0] == 0xFF && p[1] == 'I' && p[2] == 'R';
+            if (bAsk) {
+                std::lock_guard<std::mutex> lock(mxAsked);
+                aAsked.assign(p, p + nSize);
+            }
+            delete[] p;
+            if (!bAsk) continue;
+            const BYTE aReply[] = {1, 1, 6, 'Q', 'A', 'R', 'R', 'O', 'W', 5, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 3, 0, 0, 0};
+            m_cPeer.SendSpecificMessage("Hal", CNetwork::SEND_SPECIAL, 'I', 'r', aReply, sizeof(aReply));
+        }
+    });
+    CItem* pCursor = nullptr;
+    LONG nValue = 0;
+    const BOOL bMade = Game()->SwapItemContainer(pChest->m_id, 2, &pCursor, &nValue, 1, FALSE);
+    bStop = true;
+    cPeer.join();
+    EXPECT_TRUE(bMade);
+    ASSERT_EQ(aAsked.size(), 17u);
+    EXPECT_EQ(aAsked[3], 'G');
+    EXPECT_EQ(aAsked[8], 41);
+    EXPECT_EQ(aAsked[12], 2) << "the slot";
+    EXPECT_EQ(aAsked[16], 0) << "no item on the cursor";
+    ASSERT_NE(pCursor, nullptr);
+    EXPECT_STREQ(pCursor->GetResRef().GetResRefString(), "QARROW");
+    EXPECT_EQ(nValue, 3);
+    delete pCursor;
 }
 
 }  // namespace
