@@ -436,9 +436,9 @@ public:
     // The cursor item and a container slot: a split or join changes the
     // container at once; a swap puts the cursor's item in by a message to
     // the container's controller and the cursor takes the slot's item at
-    // once. FALSE when the container cannot be had at once, or in a session
-    // when another player controls it (asking that player comes with the
-    // session's item requests).
+    // once. FALSE when the container cannot be had at once; in a session a
+    // container another player controls is swapped by that player's machine,
+    // which is asked and waited for.
     BOOL SwapItemContainer(LONG nContainerId, SHORT nSlot, CItem** ppCursor, LONG* pStrRef, WORD wCount, BOOL bLocal);
     // The container's slots (empty ones counted); 0 when it cannot be had.
     WORD GetNumContainerItems(LONG nContainerId);

@@ -28,6 +28,7 @@
 #include "res/TkResRef.h"
 
 class CGameSettings;
+class CItem;
 class CAreaNoteBody;
 class CNetwork;
 class CProgressBar;
@@ -294,8 +295,37 @@ public:
     BOOL RemoveObjectCopy(LONG nObjectId);
 
     // ---- Party characters ----
+    // Pulls the slot's character (every slot with bAll) from the player who
+    // controls it, or from the host when that player does not answer, and
+    // rebuilds the copy here in place; TRUE when an answer was taken.
     BOOL RequestCharacterUpdates(BOOL bAll, int nCharacterSlot, BOOL bProgress);
+    // Pushes the characters controlled here (all of them on the host) to
+    // every other player ('P' 'u'); TRUE when one was sent.
     BOOL SendCharacterUpdates(BOOL bAll, int nCharacterSlot, BOOL bProgress);
+    // Asks the player slot for the character of a slot ('P' 'U').
+    BOOL SendCharacterUpdateRequest(SHORT nSlot, int nPlayerSlot);
+    // The slot's character to one player, or to all with "" ('P' 'u'); not
+    // present when the slot is empty or its character cannot be read.
+    BOOL SendCharacterUpdate(const CString& sPlayerName, SHORT nSlot, BOOL bPresent);
+    // The 'P' 'u' body of a slot (after the three header bytes); FALSE, with
+    // a body that says not present, when there is no character to send.
+    BOOL BuildCharacterUpdate(SHORT nSlot, BOOL bPresent, std::vector<BYTE>& aBody);
+    // Fetches the timed effects of a creature another player controls and
+    // appends them here ('P' 'F', then 'P' 'f' within five seconds); FALSE
+    // for a creature controlled here or an answer that did not come.
+    BOOL RequestCharacterEffects(LONG nObjectId);
+    BOOL SendCharacterEffects(const CString& sPlayerName, LONG nObjectId);
+    // Asks the controller of a container or party member to make an item
+    // swap there ('I' 'R': kind 'G', 'g' or 'P') and waits for the outcome
+    // ('I' 'r'): 1 when it was made, the item now on the cursor through
+    // ppItem (the caller owns what it sent and what it got) and the swap's
+    // value; 0 (value -1) otherwise.
+    BYTE RequestItemSwap(BYTE nKind, LONG nObjectId, SHORT nSlot, CItem** ppItem, LONG* pValue, WORD wCount);
+    BOOL SendItemSwapReply(SHORT nPlayerSlot, BYTE nResult, const CItem* pItem, LONG nValue);
+    // The result of an 'I' 'r'; 0 for a body that does not hold.
+    static BYTE ReadItemSwapReply(const BYTE* pPacket, DWORD nSize, CItem** ppItem, LONG* pValue);
+    // The creature whose effects are awaited; -1 while none is.
+    LONG m_nEffectsAskedFor = -1;
     // Asks for a slot's character ('P' 'D'): the host's with bFromHost,
     // waiting for its answer, else the player slot's without waiting.
     BOOL DemandCharacterSlot(int nCharacterSlot, BOOL bFromHost, int nPlayerSlot);
@@ -660,6 +690,9 @@ private:
     void DropSilentPeer(const CString& sPlayerName);
     // Lets the main thread draw and sleeps one poll.
     static void WaitOnePoll();
+    // Waits for the player slot's 'P' 'u' and takes it; FALSE when the
+    // player left or the session closed first.
+    BOOL AwaitCharacterUpdate(int nPlayerSlot);
 
     // The 'R' 'R' and 'R' 'C' body: the name, the type and the data, whose
     // size must be what is left of the packet.

@@ -36,6 +36,22 @@ BOOL ControlledHere(const CGameObject* p) {
     return static_cast<DWORD>(p->m_remotePlayerID) == g_pKestraTalvik->cNetwork.m_idLocalPlayer.load();
 }
 
+// The swap made by the machine that controls the object: what went on the
+// cursor comes back from it, and the item sent is that machine's now.
+BOOL SwapOnController(BYTE nKind, LONG nObjectId, SHORT nSlot, CItem** ppCursor, LONG* pStrRef, WORD wCount) {
+    if (g_pKestraTalvik == nullptr) return FALSE;
+    CItem* pSent = *ppCursor;
+    CItem* pBack = pSent;
+    LONG nValue = -1;
+    const BYTE nMade =
+        g_pKestraTalvik->GetKestraMessage()->RequestItemSwap(nKind, nObjectId, nSlot, &pBack, &nValue, wCount);
+    if (pStrRef != nullptr) *pStrRef = nValue;
+    if (nMade != 1) return FALSE;
+    delete pSent;
+    *ppCursor = pBack;
+    return TRUE;
+}
+
 void Post(CMessage* pMessage) {
     if (g_pKestraTalvik != nullptr) {
         g_pKestraTalvik->m_cMessageHandler.AddMessage(pMessage, 0);
@@ -181,12 +197,10 @@ BOOL CVntGame::SwapItemContainer(LONG nContainerId, SHORT nSlot, CItem** ppCurso
         return FALSE;
     }
     CGameContainer* pContainer = static_cast<CGameContainer*>(pObject);
-    // The least form of asking another player's machine: until the
-    // session's item requests carry it, a move on a container another
-    // player controls is refused and nothing changes.
+    // A container another player controls changes on that player's machine.
     if (!bLocal && !ControlledHere(pContainer)) {
         m_cObjectArray.ReleaseDeny(nContainerId, ASYNCH);
-        return FALSE;
+        return SwapOnController('G', nContainerId, nSlot, ppCursor, pStrRef, wCount);
     }
     CItem* pSlot = pContainer->GetItem(nSlot);
     CItem* pCursor = *ppCursor;
@@ -288,11 +302,10 @@ BOOL CVntGame::SwapItemPersonalInventory(SHORT nPortrait, CItem** ppCursor, SHOR
         *pStrRef = STRREF_ITEM_UNREACHABLE;
         return FALSE;
     }
-    // The least form of asking the controlling player's machine: refused
-    // until the session's item requests carry it.
+    // A member another player controls changes on that player's machine.
     if (!bLocal && !ControlledHere(pSprite)) {
         ReleaseDenyCreature(nId);
-        return FALSE;
+        return SwapOnController('g', nId, nSlot, ppCursor, pStrRef, wCount);
     }
     CItem** aItems = pSprite->m_equipment.m_items;
     CItem* pCursor = *ppCursor;

@@ -149,6 +149,15 @@ BOOL CVntGame::SaveGame(BYTE bShowProgress, BYTE bInProgress, BYTE bCaptureImage
     if (bInProgress) Step(SAVE_STEP);
     Step(SAVE_STEP);
 
+    // A linked creature another player controls is saved with the effects
+    // its controller holds.
+    if (bSession) {
+        CDWordArray* pLinked = GetCreatureLinkTable()->GetLinkedIds();
+        for (int i = 0; i < pLinked->GetSize(); i++) {
+            g_pKestraTalvik->GetKestraMessage()->RequestCharacterEffects(static_cast<LONG>(pLinked->GetAt(i)));
+        }
+        delete pLinked;
+    }
     // The links are kept in their creatures, which the records below write.
     GetCreatureLinkTable()->StoreInCreatures();
     BOOL bOk = TRUE;

@@ -8,12 +8,6 @@
 #define QV_LATER_HANDLER(name) \
     BOOL CKestraMessage::name(SHORT /*nPlayerSlot*/, const BYTE* /*pPacket*/, DWORD /*nSize*/) { return FALSE; }
 
-QV_LATER_HANDLER(OnItemSwapRequest)
-QV_LATER_HANDLER(OnObjectAdd)
-QV_LATER_HANDLER(OnCharacterEffectsRequest)
-QV_LATER_HANDLER(OnCharacterUpdateRequest)
-QV_LATER_HANDLER(OnCharacterEffects)
-QV_LATER_HANDLER(OnCharacterUpdate)
 QV_LATER_HANDLER(OnWorldPanelRequest)
 QV_LATER_HANDLER(OnWorldPanel)
 QV_LATER_HANDLER(OnScriptSyncPassed)
@@ -21,11 +15,3 @@ QV_LATER_HANDLER(OnScriptSyncRequest)
 
 // The empty message asks for nothing; the host takes it and does nothing.
 BOOL CKestraMessage::OnEmptyMessage(SHORT /*nPlayerSlot*/, const BYTE* /*pPacket*/, DWORD /*nSize*/) { return TRUE; }
-
-// The senders the session's duties already call; each answers that nothing
-// was done until its family is built.
-BOOL CKestraMessage::RequestCharacterUpdates(BOOL /*bAll*/, int /*nCharacterSlot*/, BOOL /*bProgress*/) {
-    return FALSE;
-}
-BOOL CKestraMessage::SendCharacterUpdates(BOOL /*bAll*/, int /*nCharacterSlot*/, BOOL /*bProgress*/) { return FALSE; }
-

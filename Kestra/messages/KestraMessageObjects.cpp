@@ -11,12 +11,6 @@
 #include "net/TkNetwork.h"
 #include "objects/GameRemoteObjectArray.h"
 
-// The announcements of objects made or deleted here come with the rest of
-// the family; until then they reach nobody.
-BOOL CKestraMessage::SendObjectAdd(LONG /*nObjectId*/, BYTE /*nObjectType*/, const BYTE* /*pData*/, DWORD /*nSize*/) {
-    return FALSE;
-}
-
 namespace {
 
 void Put32(std::vector<BYTE>& a, DWORD n) {

@@ -2,6 +2,7 @@
 // the session, a bare network object joins it as "Ann" and reads what
 // arrives.
 #include <chrono>
+#include <fstream>
 #include <functional>
 #include <random>
 #include <string>
@@ -16,6 +17,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "CreatureWriter.h"
 #include "DialogWriter.h"
 #include "MessagesTestSupport.h"
 #include "ScriptTestSupport.h"
@@ -23,11 +25,13 @@
 #include "screens/VntScreenWorld.h"
 #include "areas/GameArea.h"
 #include "creatures/GameSprite.h"
+#include "creatures/Item.h"
 #include "game/VntGame.h"
 #include "messages/GamePermission.h"
 #include "messages/Message.h"
 #include "messages/MessageArea.h"
 #include "messages/MessageSprite.h"
+#include "objects/GameContainer.h"
 #include "objects/GameObjectArray.h"
 
 namespace {
@@ -546,6 +550,121 @@ TEST_F(LoopbackTest, EveryReadyToggleOfAPlayerGetsTheSettingsBack) {
         })) << c.szWhat << ": the settings come back";
         EXPECT_EQ(Settings().IsPlayerIdReady(PeerId()), c.bReady != 0) << c.szWhat;
     }
+}
+
+// A character another player controls is asked of that player and the
+// host's copy rebuilt from the answer, under its id, at the point the
+// player has it; the host waits for the answer meanwhile serving requests.
+TEST_F(LoopbackTest, AMembersPlayerIsAskedForItAndTheCopyIsRebuiltFromTheAnswer) {
+    MakeReady(Net().GetLocalPlayerID());
+    std::vector<uint8_t> aFile;
+    std::string sError;
+    std::ifstream cSource(std::filesystem::path(QV_SOURCE_DIR) / "data" / "creatures" / "WOLF.json");
+    ASSERT_TRUE(CCreatureWriter::CreatureFromJson(nlohmann::json::parse(cSource), aFile, sError)) << sError;
+    CGameSprite* pOld = new CGameSprite(aFile.data(), static_cast<DWORD>(aFile.size()), 0, CGameSprite::EXPIRY_NEVER,
+                                        0, 0, 0x7FFFFFFF, -1, -1, 0);
+    ASSERT_NE(pOld->m_id, CGameObjectArray::INVALID_INDEX);
+    pOld->m_bGlobal = TRUE;
+    CGameArea* pArea = new CGameArea(0);
+    pArea->m_resRef = CResRef("AR0100");
+    Game()->m_gameAreas[0] = pArea;
+    pOld->AddToArea(pArea, {200, 150}, 0, CGameObject::LIST_FRONT);
+    pOld->m_remotePlayerID = static_cast<LONG>(PeerId());
+    pOld->m_remoteObjectID = 9;
+    const LONG nId = pOld->m_id;
+    Game()->m_aCharacters[2] = Game()->m_aCharacterPortraits[2] = nId;
+    Game()->m_nCharacters = 3;
+    Settings().m_pnCharacterControlledByPlayer[2] = PeerId();
+    // The player's state: two cells farther on.
+    pOld->m_pos = {240, 150};
+    std::vector<BYTE> aAnswer;
+    Layer().BuildCharacterUpdate(2, TRUE, aAnswer);
+    pOld->m_pos = {200, 150};
+
+    std::atomic<bool> bStop{false};
+    std::atomic<int> nAsked{0};
+    std::thread cPeer([&] {
+        while (!bStop) {
+            Net().AsynchronousUpdate();
+            m_cPeer.AsynchronousUpdate();
+            int nSlot = -2, nLocal = -2;
+            DWORD nSize = 0;
+            BYTE* p = m_cPeer.FetchMessage(nSlot, nLocal, nSize);
+            if (p == nullptr) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                continue;
+            }
+            const bool bAsk = nSize == 5 && p[0] == 0xFF && p[1] == 'P' && p[2] == 'U' && p[3] == 2 && p[4] == 0;
+            delete[] p;
+            if (!bAsk) continue;
+            nAsked++;
+            m_cPeer.SendSpecificMessage("Hal", CNetwork::SEND_SPECIAL, 'P', 'u', aAnswer.data(),
+                                        static_cast<DWORD>(aAnswer.size()));
+        }
+    });
+    const BOOL bTaken = Layer().RequestCharacterUpdates(TRUE, 0, FALSE);
+    bStop = true;
+    cPeer.join();
+    ASSERT_TRUE(bTaken);
+    EXPECT_EQ(nAsked, 1) << "only the slot another player controls is asked";
+    CGameObject* p = nullptr;
+    ASSERT_EQ(Game()->m_cObjectArray.GetShare(nId, CGameObjectArray::THREAD_ASYNCH, &p), CGameObjectArray::SUCCESS);
+    Game()->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH);
+    EXPECT_NE(p, pOld) << "rebuilt";
+    EXPECT_EQ(p->m_pos.x, 240);
+    EXPECT_EQ(p->m_pArea, pArea);
+    EXPECT_EQ(p->m_remotePlayerID, static_cast<LONG>(PeerId()));
+}
+
+// A swap on a container the other player controls is asked of that player:
+// with an empty cursor the request is 17 bytes, and the answer's item goes
+// on the cursor.
+TEST_F(LoopbackTest, ASwapOnAnotherPlayersContainerIsAskedOfItAndItsAnswerTaken) {
+    MakeReady(Net().GetLocalPlayerID());
+    CGameContainer* pChest = new CGameContainer();
+    ASSERT_EQ(Game()->m_cObjectArray.Add(&pChest->m_id, pChest), CGameObjectArray::SUCCESS);
+    pChest->m_remotePlayerID = static_cast<LONG>(PeerId());
+    pChest->m_remoteObjectID = 41;
+    std::atomic<bool> bStop{false};
+    std::vector<BYTE> aAsked;
+    std::mutex mxAsked;
+    std::thread cPeer([&] {
+        while (!bStop) {
+            Net().AsynchronousUpdate();
+            m_cPeer.AsynchronousUpdate();
+            int nSlot = -2, nLocal = -2;
+            DWORD nSize = 0;
+            BYTE* p = m_cPeer.FetchMessage(nSlot, nLocal, nSize);
+            if (p == nullptr) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                continue;
+            }
+            const bool bAsk = nSize >= 3 && p[0] == 0xFF && p[1] == 'I' && p[2] == 'R';
+            if (bAsk) {
+                std::lock_guard<std::mutex> lock(mxAsked);
+                aAsked.assign(p, p + nSize);
+            }
+            delete[] p;
+            if (!bAsk) continue;
+            const BYTE aReply[] = {1, 1, 6, 'Q', 'A', 'R', 'R', 'O', 'W', 5, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 3, 0, 0, 0};
+            m_cPeer.SendSpecificMessage("Hal", CNetwork::SEND_SPECIAL, 'I', 'r', aReply, sizeof(aReply));
+        }
+    });
+    CItem* pCursor = nullptr;
+    LONG nValue = 0;
+    const BOOL bMade = Game()->SwapItemContainer(pChest->m_id, 2, &pCursor, &nValue, 1, FALSE);
+    bStop = true;
+    cPeer.join();
+    EXPECT_TRUE(bMade);
+    ASSERT_EQ(aAsked.size(), 17u);
+    EXPECT_EQ(aAsked[3], 'G');
+    EXPECT_EQ(aAsked[8], 41);
+    EXPECT_EQ(aAsked[12], 2) << "the slot";
+    EXPECT_EQ(aAsked[16], 0) << "no item on the cursor";
+    ASSERT_NE(pCursor, nullptr);
+    EXPECT_STREQ(pCursor->GetResRef().GetResRefString(), "QARROW");
+    EXPECT_EQ(nValue, 3);
+    delete pCursor;
 }
 
 }  // namespace

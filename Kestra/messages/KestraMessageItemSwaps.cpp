@@ -1,0 +1,196 @@
+// Item moves on an object another player controls ('I' 'R' / 'I' 'r'): the
+// machine whose player moved the item asks the object's controller to make
+// the swap and waits for the outcome; the controller makes it as its own
+// swap would and answers with the item now on the cursor.
+//
+// 'I' 'R' body: the kind ('G' a container slot, 'g' a backpack slot, 'P'
+// any slot of a member), the object's controller id and its id there, the
+// 16-bit slot and count, a cursor byte and, when it is 1, the item. 'I' 'r'
+// body: the result byte; when it is 1 a cursor byte and, when that is 1,
+// the item; then the 32-bit value. An item is a name (a length byte, at most
+// 8 plain characters), three 16-bit usage counts, the 16-bit wear and the
+// 32-bit flags. A body whose lengths do not hold is refused whole.
+#include <vector>
+
+#include "KestraTalvik.h"
+#include "WinDebug.h"
+#include "WinFiles.h"
+#include "base/TkReader.h"
+#include "creatures/Item.h"
+#include "game/VntGame.h"
+#include "messages/KestraMessage.h"
+#include "net/TkNetwork.h"
+#include "objects/GameObject.h"
+#include "objects/GameObjectArray.h"
+#include "objects/GameRemoteObjectArray.h"
+
+namespace {
+
+constexpr BYTE ITEM_NAME_MAX = 8;
+
+void Put16(std::vector<BYTE>& a, WORD n) {
+    a.push_back(static_cast<BYTE>(n & 0xFF));
+    a.push_back(static_cast<BYTE>(n >> 8));
+}
+void Put32(std::vector<BYTE>& a, DWORD n) {
+    for (int i = 0; i < 4; i++) a.push_back(static_cast<BYTE>(n >> (8 * i)));
+}
+
+void PutItem(std::vector<BYTE>& a, const CItem& cItem) {
+    const CString sName = cItem.GetResRef().GetResRefString();
+    const int n = sName.GetLength() < ITEM_NAME_MAX ? sName.GetLength() : ITEM_NAME_MAX;
+    a.push_back(static_cast<BYTE>(n));
+    const LPCSTR p = sName;
+    a.insert(a.end(), p, p + n);
+    // The counts as the item holds them: a stack without abilities keeps
+    // its size in the first, which the ability lookup would read as 0.
+    Put16(a, cItem.m_useCount1);
+    Put16(a, cItem.m_useCount2);
+    Put16(a, cItem.m_useCount3);
+    Put16(a, cItem.m_wear);
+    Put32(a, cItem.m_flags);
+}
+
+// A new item from a description; null when it does not hold.
+CItem* ReadItem(CReader& r) {
+    BYTE n = 0;
+    char sz[ITEM_NAME_MAX + 1] = {};
+    WORD aCounts[3] = {};
+    WORD nWear = 0;
+    DWORD dwFlags = 0;
+    if (!r.ReadByte(n) || n == 0 || n > ITEM_NAME_MAX || !r.ReadBytes(sz, n) || !IsPlainFileName(sz, ITEM_NAME_MAX) ||
+        !r.ReadWord(aCounts[0]) || !r.ReadWord(aCounts[1]) || !r.ReadWord(aCounts[2]) || !r.ReadWord(nWear) ||
+        !r.ReadDword(dwFlags)) {
+        return nullptr;
+    }
+    return new CItem(CResRef(sz), aCounts[0], aCounts[1], aCounts[2], nWear, dwFlags);
+}
+
+}  // namespace
+
+BYTE CKestraMessage::RequestItemSwap(BYTE nKind, LONG nObjectId, SHORT nSlot, CItem** ppItem, LONG* pValue,
+                                     WORD wCount) {
+    CVntGame* pGame = GetGame();
+    CNetwork* pNet = GetNetwork();
+    if (pValue != nullptr) *pValue = -1;
+    if (!GetSessionOpen() || pGame == nullptr || pNet == nullptr || ppItem == nullptr) return 0;
+    CGameObject* pObject = nullptr;
+    if (pGame->m_cObjectArray.GetShareWaiting(nObjectId, CGameObjectArray::THREAD_ASYNCH, &pObject) !=
+        CGameObjectArray::SUCCESS) {
+        return 0;
+    }
+    const LONG nController = pObject->m_remotePlayerID;
+    const LONG nRemote = pObject->m_remoteObjectID;
+    pGame->m_cObjectArray.ReleaseShare(nObjectId, CGameObjectArray::THREAD_ASYNCH);
+    const int nPlayerSlot = pNet->FindPlayerLocationByID(static_cast<DWORD>(nController), FALSE);
+    if (nPlayerSlot < 0 || pNet->GetPlayerID(nPlayerSlot) == pNet->GetLocalPlayerID()) return 0;
+    CString sName;
+    pNet->GetPlayerName(nPlayerSlot, sName);
+    if (sName.IsEmpty()) return 0;
+    std::vector<BYTE> aBody{nKind};
+    Put32(aBody, static_cast<DWORD>(nController));
+    Put32(aBody, static_cast<DWORD>(nRemote));
+    Put16(aBody, static_cast<WORD>(nSlot));
+    Put16(aBody, wCount);
+    aBody.push_back(*ppItem != nullptr ? 1 : 0);
+    if (*ppItem != nullptr) PutItem(aBody, **ppItem);
+    if (!Send(sName, CNetwork::SEND_SPECIAL, 'I', 'R', aBody.data(), static_cast<DWORD>(aBody.size()))) return 0;
+    // A controller that never answers is dropped after the client time-out.
+    DWORD nSize = 0;
+    BYTE* pPacket = WaitForAnswer(sName, 'I', 'r', nSize);
+    if (pPacket == nullptr) return 0;
+    const BYTE nResult = ReadItemSwapReply(pPacket, nSize, ppItem, pValue);
+    delete[] pPacket;
+    return nResult;
+}
+
+BOOL CKestraMessage::OnItemSwapRequest(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize) {
+    CVntGame* pGame = GetGame();
+    if (!GetSessionOpen() || pGame == nullptr || pPacket == nullptr) return FALSE;
+    CReader r(pPacket, nSize);
+    BYTE nKind = 0, bCursor = 0;
+    DWORD nController = 0, nRemote = 0;
+    WORD nSlot = 0, wCount = 0;
+    CItem* pItem = nullptr;
+    BOOL bRead = r.Seek(HEADER_LENGTH) && r.ReadByte(nKind) && r.ReadDword(nController) && r.ReadDword(nRemote) &&
+                 r.ReadWord(nSlot) && r.ReadWord(wCount) && r.ReadByte(bCursor) && bCursor <= 1;
+    if (bRead && bCursor == 1) {
+        pItem = ReadItem(r);
+        bRead = pItem != nullptr;
+    }
+    if (!bRead || r.HasRoom(1)) {
+        delete pItem;
+        PlatformLog("Item swap request of %u bytes from player slot %d refused", nSize, nPlayerSlot);
+        return FALSE;
+    }
+    LONG nLocal = CGameObjectArray::INVALID_INDEX;
+    BYTE nResult =
+        pGame->m_cRemoteObjectArray.Find(static_cast<LONG>(nController), static_cast<LONG>(nRemote), &nLocal) ? 1 : 0;
+    // A machine waiting for its own answer changes no object meanwhile.
+    if (m_bInBlockingHandler) nResult = 0;
+    const BOOL bFromHost = IsFromHost(nPlayerSlot);
+    LONG nValue = -1;
+    if (nResult == 1) {
+        const SHORT nSigned = static_cast<SHORT>(nSlot);
+        const int nPortrait = nKind == 'G' ? -1 : pGame->GetCharacterPortraitNum(nLocal);
+        if (nKind == 'G') {
+            nResult = pGame->SwapItemContainer(nLocal, nSigned, &pItem, &nValue, wCount, bFromHost) ? 1 : 0;
+        } else if (nKind == 'g' && nPortrait >= 0) {
+            nResult = pGame->SwapItemPersonalInventory(static_cast<SHORT>(nPortrait), &pItem, nSigned, &nValue, wCount,
+                                                       bFromHost, TRUE)
+                          ? 1
+                          : 0;
+        } else if (nKind == 'P' && nPortrait >= 0) {
+            nResult =
+                pGame->SwapItemEquipment(static_cast<SHORT>(nPortrait), nSigned, &pItem, &nValue, wCount, bFromHost)
+                    ? 1
+                    : 0;
+        } else {
+            nResult = 0;
+        }
+    }
+    SendItemSwapReply(nPlayerSlot, nResult, pItem, nValue);
+    // The requester keeps its own copy of what went back; this one is done.
+    delete pItem;
+    return TRUE;
+}
+
+BOOL CKestraMessage::SendItemSwapReply(SHORT nPlayerSlot, BYTE nResult, const CItem* pItem, LONG nValue) {
+    CNetwork* pNet = GetNetwork();
+    if (!GetSessionOpen() || pNet == nullptr || nPlayerSlot < 0 || nPlayerSlot >= CNETWORK_MAX_PLAYERS) return FALSE;
+    CString sName;
+    pNet->GetPlayerName(nPlayerSlot, sName);
+    if (sName.IsEmpty()) return FALSE;
+    std::vector<BYTE> aBody{nResult};
+    if (nResult == 1) {
+        aBody.push_back(pItem != nullptr ? 1 : 0);
+        if (pItem != nullptr) PutItem(aBody, *pItem);
+    }
+    Put32(aBody, static_cast<DWORD>(nValue));
+    return Send(sName, CNetwork::SEND_SPECIAL, 'I', 'r', aBody.data(), static_cast<DWORD>(aBody.size()));
+}
+
+BYTE CKestraMessage::ReadItemSwapReply(const BYTE* pPacket, DWORD nSize, CItem** ppItem, LONG* pValue) {
+    CReader r(pPacket, nSize);
+    BYTE nResult = 0, bCursor = 0;
+    DWORD nValue = 0;
+    CItem* pItem = nullptr;
+    BOOL bRead = pPacket != nullptr && r.Seek(HEADER_LENGTH) && r.ReadByte(nResult);
+    if (bRead && nResult == 1) {
+        bRead = r.ReadByte(bCursor) && bCursor <= 1;
+        if (bRead && bCursor == 1) {
+            pItem = ReadItem(r);
+            bRead = pItem != nullptr;
+        }
+    }
+    bRead = bRead && r.ReadDword(nValue) && !r.HasRoom(1);
+    if (!bRead) {
+        delete pItem;
+        PlatformLog("Item swap answer of %u bytes refused", nSize);
+        if (pValue != nullptr) *pValue = -1;
+        return 0;
+    }
+    if (nResult == 1 && ppItem != nullptr) *ppItem = pItem;
+    if (pValue != nullptr) *pValue = static_cast<LONG>(nValue);
+    return nResult == 1 ? 1 : 0;
+}
