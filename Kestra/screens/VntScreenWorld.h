@@ -594,7 +594,13 @@ public:
     void ScrollOverflowList(LONG nDelta);
     // Host: the panel opens for every player when the host is free.
     void RequestOverflowPanel() { m_bOverflowPending = 1; }
+    // Opens the panel here, making the world screen the active one first;
+    // the play's pause state of before is kept for Done.
     void ServeOverflowRequest();
+    // Host: every player's panel opens ('q''s'), then this machine's.
+    void OpenWorldPanelForAll();
+    // Host: the panel for the next free tick; a later wish replaces it.
+    void SetPendingWorldPanel() { RequestOverflowPanel(); }
     // The tick's step: creatures wait beyond the party limit while the
     // clock runs and no panel or dialog delay holds it.
     void UpdateOverflow(CVntGame* pGame);
