@@ -518,6 +518,12 @@ public:
     // request replaces a kept one.
     void RestForAll(LONG nValue, BYTE nOption, BYTE nOrigin);
     void SetPendingRest(LONG nValue, BYTE nOption, BYTE nOrigin);
+    // The rest key and the party panel's rest button: the party rests when
+    // it may (in a session through the host), else the reason is shown in
+    // the message window.
+    void OnRestButtonClick() override;
+    // The colour of the refusal's text.
+    static constexpr DWORD REST_REFUSAL_COLOR = 0xCFF3F;
     // The tick's part: a kept rest when the host is free, the countdown
     // after the party's death, the game-over panel it asks for.
     void UpdateRestAndDeath(CVntGame* pGame);
