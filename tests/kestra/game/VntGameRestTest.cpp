@@ -275,7 +275,7 @@ TEST_F(VntGameRestTest, TheRestKeyOfTheWorldScreenRestsAPartyThatMay) {
         const DWORD nBefore = Game()->m_worldTime.m_gameTime;
         EXPECT_TRUE(pWorld->HandleKeymapAction(nRestKey));
         EXPECT_EQ(Game()->m_worldTime.m_gameTime - nBefore, c.nPassed) << c.ptSecond.x;
-        EXPECT_EQ(m_pApp->GetActiveScreen() == m_pApp->GetScreen(KESTRA_SCREEN_CHAPTER), c.bDream) << c.ptSecond.x;
+        EXPECT_EQ(Game()->GetVariables()->FindKey("DREAM")->m_nValue, c.bDream ? 1 : 0) << c.ptSecond.x;
         m_pApp->m_cMessageHandler.ProcessMessages();
     }
 }
