@@ -94,6 +94,9 @@ public:
     void CompressTime();
     void StartWeather(CGameArea* pArea, DWORD nTime, WORD nType);
     void EndWeather(CGameArea* pArea, DWORD nTime);
+    // The host of a session tells every player the weather word after a
+    // start or an end, so their weather follows its own.
+    void TellPlayers();
     // A word from the host; ignored on the host.
     void SetWeather(CGameArea* pArea, WORD nBits);
     WORD GetWeatherBits() const;

@@ -561,8 +561,15 @@ public:
     BOOL OnPartyReform(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
     BOOL OnPartyReformDone(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
     BOOL OnPartyReformRequest(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
+    // The world panel: a client asks the host for it ('q''r', no body);
+    // the host opens it for every player ('q''s', body 1). FALSE on the
+    // wrong side, outside a session, or when nothing was sent.
+    BOOL RequestWorldPanel();
+    BOOL SendWorldPanel();
     BOOL OnWorldPanelRequest(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
     BOOL OnWorldPanel(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
+    // Host: the weather word that started or stopped ('W''w', 2 bytes).
+    BOOL SendWeather(WORD nBits);
     BOOL OnRest(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
     // The party rest: a client's request to the host (dropped, FALSE,
     // within REST_REQUEST_INTERVAL ms of the last one sent) and the host's

@@ -8,6 +8,7 @@
 #include "areas/GameArea.h"
 #include "areas/Vantorel.h"
 #include "game/VntGame.h"
+#include "messages/KestraMessage.h"
 #include "net/TkNetwork.h"
 #include "video/TkVidMode.h"
 #include "video/TkVideo.h"
@@ -306,8 +307,15 @@ void CWeather::StartWeather(CGameArea* pArea, DWORD nTime, WORD nType) {
     m_nEndTime = nTime + m_nStormLength + 6 * PHASE_LENGTH;
     m_nProgress = 0;
     m_rgbTint = RGB_WHITE;
+    TellPlayers();
     TellView(pArea, 0);
     m_nLastUpdate = nTime;
+}
+
+void CWeather::TellPlayers() {
+    if (g_pKestraTalvik != nullptr && SessionOpen() && IsHost()) {
+        g_pKestraTalvik->GetKestraMessage()->SendWeather(GetWeatherBits());
+    }
 }
 
 void CWeather::EndWeather(CGameArea* pArea, DWORD nTime) {
@@ -326,6 +334,7 @@ void CWeather::EndWeather(CGameArea* pArea, DWORD nTime) {
         m_nNextStart = HOUR + static_cast<DWORD>(WinRand()) % DAY;
         TellView(pArea, 0);
         m_nLastUpdate = nTime;
+        TellPlayers();
     }
 }
 

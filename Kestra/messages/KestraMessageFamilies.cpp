@@ -8,8 +8,6 @@
 #define QV_LATER_HANDLER(name) \
     BOOL CKestraMessage::name(SHORT /*nPlayerSlot*/, const BYTE* /*pPacket*/, DWORD /*nSize*/) { return FALSE; }
 
-QV_LATER_HANDLER(OnWorldPanelRequest)
-QV_LATER_HANDLER(OnWorldPanel)
 QV_LATER_HANDLER(OnScriptSyncPassed)
 QV_LATER_HANDLER(OnScriptSyncRequest)
 

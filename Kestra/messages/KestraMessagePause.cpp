@@ -1,6 +1,5 @@
 // The pause pair: a client asks the host to pause or resume ('Q''R'); the
-// host toggles its own game and tells every player the new state and who
-// changed it ('Q''A'), and each client follows.
+// host tells every player the new state and who changed it ('Q''A').
 #include "KestraTalvik.h"
 #include "WinDebug.h"
 #include "game/VntGame.h"
@@ -12,9 +11,8 @@
 
 namespace {
 
-constexpr DWORD HEADER_SIZE = 3;
-constexpr DWORD REQUEST_SIZE = HEADER_SIZE + 2;
-constexpr DWORD STATE_SIZE = HEADER_SIZE + 6;
+constexpr DWORD PAUSE_REQUEST_SIZE = 3 + 2;
+constexpr DWORD PAUSE_STATE_SIZE = 3 + 6;
 constexpr WORD INPUT_MODE_DIALOG_WATCHED = 386;
 constexpr WORD INPUT_MODE_DIALOG_OWNED = 1282;
 
@@ -27,7 +25,7 @@ BOOL CKestraMessage::RequestPause(BYTE nKind, BYTE bWanted) {
 }
 
 BOOL CKestraMessage::SendPauseState(BYTE nKind, BYTE bPaused, DWORD nPlayerId) {
-    if (!GetSessionOpen() || !GetSessionHosting()) return FALSE;
+    if (!GetSessionHosting()) return FALSE;
     const BYTE aBody[6] = {nKind,
                            static_cast<BYTE>(bPaused != 0 ? 1 : 0),
                            static_cast<BYTE>(nPlayerId),
@@ -37,45 +35,40 @@ BOOL CKestraMessage::SendPauseState(BYTE nKind, BYTE bPaused, DWORD nPlayerId) {
     return Send(CString(), CNetwork::SEND_ALL_PLAYERS | CNetwork::SEND_SPECIAL, 'Q', 'A', aBody, sizeof(aBody));
 }
 
-// A refused request is dropped without an answer: the client's screen only
-// changes when the host's announcement comes.
+// Host: a player's wish to pause or resume. A refused wish is dropped with
+// no answer; a granted one goes through the host's own toggle, which tells
+// every player. The toggle names the player the session binds to the
+// sender's slot, never one the body could name.
 BOOL CKestraMessage::OnPauseRequest(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize) {
-    if (!GetSessionHosting() || g_pKestraTalvik == nullptr) return FALSE;
-    if (pPacket == nullptr || nSize < REQUEST_SIZE) {
-        PlatformLog("Pause request of %u bytes from player slot %d dropped", nSize, static_cast<int>(nPlayerSlot));
+    CVntGame* pGame = GetGame();
+    if (!GetSessionHosting() || pGame == nullptr || g_pKestraTalvik == nullptr) return FALSE;
+    if (!CheckSize(pPacket, nSize, PAUSE_REQUEST_SIZE, FALSE)) return FALSE;
+    CScreenWorld* pWorld = g_pKestraTalvik->GetScreenWorld();
+    if (pWorld == nullptr || nPlayerSlot < 0) return FALSE;
+    const BYTE nKind = pPacket[3];
+    const BOOL bWanted = pPacket[4] != 0;
+    if (pGame->m_nInputMode == INPUT_MODE_DIALOG_WATCHED || pGame->m_nInputMode == INPUT_MODE_DIALOG_OWNED) {
         return FALSE;
     }
-    CVntGame* pGame = g_pKestraTalvik->GetObjectGame();
-    CScreenWorld* pWorld = g_pKestraTalvik->GetScreenWorld();
-    if (pGame == nullptr || pWorld == nullptr) return FALSE;
-    const BYTE nKind = pPacket[HEADER_SIZE];
-    const BOOL bWanted = pPacket[HEADER_SIZE + 1] != 0;
-    CMultiplayerSettings* pSettings = pGame->GetMultiplayerSettings();
-    if (pGame->m_nInputMode == INPUT_MODE_DIALOG_WATCHED || pGame->m_nInputMode == INPUT_MODE_DIALOG_OWNED) return FALSE;
-    if (pSettings->m_bDialogLocked) return FALSE;
-    if (!pSettings->GetPermission(nPlayerSlot, CGamePermission::PAUSING)) return FALSE;
+    if (pGame->GetMultiplayerSettings()->m_bDialogLocked) return FALSE;
+    if (!pGame->GetMultiplayerSettings()->GetPermission(nPlayerSlot, CGamePermission::PAUSING)) return FALSE;
     if (pWorld->m_bPaused && pWorld->m_bWaitingForSync) return FALSE;
     if ((pWorld->m_bPaused != FALSE) == bWanted) return FALSE;
-    const DWORD nSender = GetNetwork()->GetPlayerID(nPlayerSlot);
-    return pWorld->TogglePauseGame(static_cast<char>(nKind), TRUE, static_cast<LONG>(nSender));
+    CNetwork* pNet = GetNetwork();
+    const DWORD nPlayerId = pNet != nullptr ? pNet->GetPlayerID(nPlayerSlot) : 0;
+    return pWorld->TogglePauseGame(static_cast<char>(nKind != 0), TRUE, static_cast<LONG>(nPlayerId));
 }
 
-// The client ends in the announced state whatever it showed: a flag that
-// already matches is turned over first, so the toggle lands on it again
-// and the notice names who paused.
+// Client: the host's pause state. The local flag is turned so that the
+// toggle lands on the announced state whatever this machine showed.
 BOOL CKestraMessage::OnPauseState(SHORT /*nPlayerSlot*/, const BYTE* pPacket, DWORD nSize) {
     if (!GetSessionOpen() || GetSessionHosting() || g_pKestraTalvik == nullptr) return FALSE;
-    if (pPacket == nullptr || nSize < STATE_SIZE) {
-        PlatformLog("Pause state of %u bytes dropped", nSize);
-        return FALSE;
-    }
+    if (!CheckSize(pPacket, nSize, PAUSE_STATE_SIZE, FALSE)) return FALSE;
     CScreenWorld* pWorld = g_pKestraTalvik->GetScreenWorld();
     if (pWorld == nullptr) return FALSE;
-    const BOOL bPaused = pPacket[HEADER_SIZE + 1] != 0;
-    const DWORD nPlayer = static_cast<DWORD>(pPacket[HEADER_SIZE + 2]) |
-                          static_cast<DWORD>(pPacket[HEADER_SIZE + 3]) << 8 |
-                          static_cast<DWORD>(pPacket[HEADER_SIZE + 4]) << 16 |
-                          static_cast<DWORD>(pPacket[HEADER_SIZE + 5]) << 24;
+    const BOOL bPaused = pPacket[4] != 0;
+    const DWORD nPlayerId = static_cast<DWORD>(pPacket[5]) | static_cast<DWORD>(pPacket[6]) << 8 |
+                            static_cast<DWORD>(pPacket[7]) << 16 | static_cast<DWORD>(pPacket[8]) << 24;
     if ((pWorld->m_bPaused != FALSE) == bPaused) pWorld->m_bPaused = !pWorld->m_bPaused;
-    return pWorld->TogglePauseGame(0, 0, static_cast<LONG>(nPlayer));
+    return pWorld->TogglePauseGame(0, 0, static_cast<LONG>(nPlayerId));
 }

@@ -103,3 +103,9 @@ BOOL CKestraMessage::OnWeather(SHORT /*nPlayerSlot*/, const BYTE* pPacket, DWORD
     pWorld->m_pWeather->SetWeather(pGame->GetVisibleArea(), nBits);
     return TRUE;
 }
+
+BOOL CKestraMessage::SendWeather(WORD nBits) {
+    if (!GetSessionOpen() || !GetSessionHosting()) return FALSE;
+    const BYTE aBody[2] = {static_cast<BYTE>(nBits), static_cast<BYTE>(nBits >> 8)};
+    return Send(CString(), TO_ALL, 'W', 'w', aBody, sizeof(aBody));
+}

@@ -9,6 +9,8 @@
 #include "messages/MessageCreatureLink.h"
 #include "messages/MessageChapterDone.h"
 #include "messages/MessageCutScene.h"
+#include "messages/MessageHideInterface.h"
+#include "messages/MessageSlotViewed.h"
 #include "messages/MessageDestroySlotItem.h"
 #include "messages/MessageSetInventory.h"
 #include "messages/MessageDialog.h"
@@ -76,6 +78,10 @@ CMessage* CMessage::CreateFromSubType(BYTE nSubType) {
             return new CMessageStartTextScreen();
         case 98:
             return new CMessageChapterDone();
+        case CMessageCharacterSlotBeingViewed::SUBTYPE:
+            return new CMessageCharacterSlotBeingViewed();
+        case CMessageHideInterface::SUBTYPE:
+            return new CMessageHideInterface();
         case 21:
             return new CMessageEnterDialogState();
         case 22:

@@ -158,6 +158,7 @@ void CKestraProjector::PlayMovie(const CString& sName) {
         ClearQueue();
     }
     StartMovie(sName, TRUE);
+    if (m_pTalvik != nullptr && m_pTalvik->GetActiveScreen() != this) m_bInGameMovie = FALSE;
 }
 
 void CKestraProjector::QueueMovie(const CString& sName) {
@@ -411,6 +412,11 @@ void CKestraProjector::UpdateScreen() {
         g_pKestraTalvik->GetObjectGame()->GetMultiplayerSettings()->SetListenToJoinRequests(World()->m_bSavedListenFlag,
                                                                                             TRUE);
     }
-    PlatformLog("Movie screen: back to the screen before");
-    if (m_pPrevScreen != nullptr) SelectScreen(m_pPrevScreen);
+    CTalvikScreen* pBack = m_pPrevScreen;
+    if (m_bInGameMovie) {
+        m_bInGameMovie = FALSE;
+        if (World() != nullptr) pBack = World();
+    }
+    PlatformLog(pBack == m_pPrevScreen ? "Movie screen: back to the screen before" : "Movie screen: back to play");
+    if (pBack != nullptr) SelectScreen(pBack);
 }

@@ -46,6 +46,11 @@ public:
     void StartMovie(const CString& sName, BOOL bPrompt);
     void DisableSkip() { m_bSkipAllowed = FALSE; }
     void EnableSkip() { m_bSkipAllowed = TRUE; }
+    // The movie about to play belongs to play (the sunrise, the sunset, the
+    // party's death): its end returns to the world screen, whichever screen
+    // it started from, so that the world screen runs what follows it. One
+    // movie only; a movie that does not start drops it.
+    void SetInGameMovie() { m_bInGameMovie = TRUE; }
 
     // Whether a name can be a movie's: the characters of resource names.
     static BOOL IsMovieName(const CString& sName);
@@ -78,6 +83,7 @@ public:
     // Names still to play, each a heap copy of a CResRef owned here.
     CPtrList m_movieQueue;
     BYTE m_bSkipAllowed;
+    BYTE m_bInGameMovie = FALSE;
     // This movie may be skipped (seen before, the credits, or marked so by
     // the world screen before it plays one).
     BYTE m_bSkippable;

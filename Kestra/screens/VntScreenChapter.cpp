@@ -122,6 +122,7 @@ void CScreenChapter::OnActivated() {
     }
     m_nMusicDelay = MUSIC_DELAY;
     if (g_pKestraTalvik != nullptr) g_pKestraTalvik->cSoundMixer.StartSong(-1, SONG_TRANSITION);
+    PlatformLog("Chapter screen: shows %s", static_cast<LPCSTR>(m_cResText.GetResRefString()));
 }
 
 void CScreenChapter::OnDeactivated() {

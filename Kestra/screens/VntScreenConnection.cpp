@@ -397,6 +397,11 @@ void CScreenConnection::ResetVersionPopup(CUIPanel* pPanel) {
 // The movies play with the movie player; the request waits for it here.
 void CScreenConnection::SetPlayEnding() { m_bPlayEnding = TRUE; }
 
+void CScreenConnection::ForgetLoadGame() {
+    CSingleLock lock(m_cUIManager.GetUILock(), TRUE);
+    m_bLoadGame = FALSE;
+}
+
 void CScreenConnection::ShowSessionEndMessage() {
     CSingleLock lock(m_cUIManager.GetUILock(), TRUE);
     CKestraMessage* pLayer = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetKestraMessage() : nullptr;

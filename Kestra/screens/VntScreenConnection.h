@@ -256,6 +256,9 @@ public:
     BYTE m_nConnectPhase;
     // The game to start is a saved one.
     BOOL m_bLoadGame;
+    // A game that ended in defeat leaves no saved game chosen for the next
+    // session's start.
+    void ForgetLoadGame();
     // The choice of the new-game pop-up: 1 a new game, 2 the expansion's
     // start, 3 a saved game.
     int m_nGameType;

@@ -562,6 +562,12 @@ public:
     // request replaces a kept one.
     void RestForAll(LONG nValue, BYTE nOption, BYTE nOrigin);
     void SetPendingRest(LONG nValue, BYTE nOption, BYTE nOrigin);
+    // The rest key and the party panel's rest button: the party rests when
+    // it may (in a session through the host), else the reason is shown in
+    // the message window.
+    void OnRestButtonClick() override;
+    // The colour of the refusal's text.
+    static constexpr DWORD REST_REFUSAL_COLOR = 0xCFF3F;
     // The tick's part: a kept rest when the host is free, the countdown
     // after the party's death, the game-over panel it asks for.
     void UpdateRestAndDeath(CVntGame* pGame);
@@ -638,7 +644,13 @@ public:
     void ScrollOverflowList(LONG nDelta);
     // Host: the panel opens for every player when the host is free.
     void RequestOverflowPanel() { m_bOverflowPending = 1; }
+    // Opens the panel here, making the world screen the active one first;
+    // the play's pause state of before is kept for Done.
     void ServeOverflowRequest();
+    // Host: every player's panel opens ('q''s'), then this machine's.
+    void OpenWorldPanelForAll();
+    // Host: the panel for the next free tick; a later wish replaces it.
+    void SetPendingWorldPanel() { RequestOverflowPanel(); }
     // The tick's step: creatures wait beyond the party limit while the
     // clock runs and no panel or dialog delay holds it.
     void UpdateOverflow(CVntGame* pGame);

@@ -117,7 +117,10 @@ void CScreenWorld::OnGameOverQuit() {
     if (pGame == nullptr || m_bWaitingForSync) return;
     CloseGameOverPanel();
     CScreenConnection* pConnection = g_pKestraTalvik->GetScreenConnection();
-    if (pConnection != nullptr) SelectScreen(pConnection);
+    if (pConnection != nullptr) {
+        pConnection->ForgetLoadGame();
+        SelectScreen(pConnection);
+    }
     CNetwork& cNetwork = g_pKestraTalvik->cNetwork;
     if (cNetwork.GetSessionOpen()) {
         if (ProviderSelected() && pConnection != nullptr) pConnection->ShowSessionEndMessage();

@@ -35,7 +35,10 @@ BOOL CScreenWorld::PlayMovie(const CResRef& cName, BOOL bFollowUp) {
     auto* pProjector = static_cast<CKestraProjector*>(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_PROJECTOR));
     if (pProjector == nullptr) return FALSE;
     m_movieResRef = cName;
-    if (bSpecial) pProjector->EnableSkip();
+    if (bSpecial) {
+        pProjector->EnableSkip();
+        pProjector->SetInGameMovie();
+    }
     if (bFollowUp || !CKestraMessage::GetSessionOpen() || CKestraMessage::GetSessionHosting()) {
         if (IsSunrise(cName)) m_bSunriseFollowUp = TRUE;
         if (IsSunset(cName)) m_bSunsetFollowUp = TRUE;
@@ -63,7 +66,10 @@ void CScreenWorld::StartMovieForAll(const CResRef& cName) {
         if (g_pKestraTalvik->GetActiveScreen() != this) SelectScreen(this);
         m_bShowGameOverPanel = TRUE;
     }
-    if (IsSunrise(cName) || IsSunset(cName) || IsDeath(cName)) pProjector->EnableSkip();
+    if (IsSunrise(cName) || IsSunset(cName) || IsDeath(cName)) {
+        pProjector->EnableSkip();
+        pProjector->SetInGameMovie();
+    }
     if (g_pKestraTalvik->m_pCursor != nullptr) g_pKestraTalvik->m_pCursor->SetCursor(0, FALSE);
     pProjector->PlayMovie(cName.GetResRefString());
 }

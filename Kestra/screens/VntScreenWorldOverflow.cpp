@@ -255,6 +255,11 @@ void CScreenWorld::ServeOverflowRequest() {
     OpenOverflowPanel();
 }
 
+void CScreenWorld::OpenWorldPanelForAll() {
+    if (g_pKestraTalvik != nullptr) g_pKestraTalvik->GetKestraMessage()->SendWorldPanel();
+    ServeOverflowRequest();
+}
+
 void CScreenWorld::UpdateOverflow(CVntGame* pGame) {
     const BOOL bWaiting = pGame->m_nPendingPartyCount > 0 && pGame->m_aPendingPartyIds.GetSize() > 0;
     const LONG nOverflowPanel = static_cast<LONG>(GetOverflowPanelId());
@@ -272,7 +277,7 @@ void CScreenWorld::UpdateOverflow(CVntGame* pGame) {
     }
     if (m_nOverflowDelay > 0) m_nOverflowDelay--;
     if (m_bOverflowPending && CKestraMessage::GetSessionOpen() && CKestraMessage::GetSessionHosting() && IsHostFree()) {
-        ServeOverflowRequest();
+        OpenWorldPanelForAll();
     }
 }
 

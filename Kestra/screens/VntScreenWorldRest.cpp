@@ -23,6 +23,19 @@ BOOL CScreenWorld::IsHostFree() {
     return !pGame->GetMultiplayerSettings()->m_bDialogLocked;
 }
 
+void CScreenWorld::OnRestButtonClick() {
+    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    if (pGame == nullptr) return;
+    CSingleLock lock(m_cUIManager.GetUILock(), TRUE);
+    LONG nReason = -1;
+    if (pGame->CanRestParty(nReason, FALSE, FALSE)) {
+        // A plain rest of eight hours, as the rest question's first answer.
+        pGame->RestParty(255, TRUE, FALSE);
+    } else {
+        DisplayTextColored(CString(), FetchString(nReason), 0, REST_REFUSAL_COLOR, -1, FALSE);
+    }
+}
+
 void CScreenWorld::RestForAll(LONG nValue, BYTE nOption, BYTE nOrigin) {
     CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
     m_bRestPending = FALSE;

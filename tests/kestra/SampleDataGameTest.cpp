@@ -44,9 +44,13 @@ TEST_F(SampleDataGameTest, TheGameOpensBothTalkFilesAndReadsItsTexts) {
 TEST_F(SampleDataGameTest, TheMusicListAndChannelsComeFromTheSampleTables) {
     m_pApp->LoadMusicList();
     const CMusicList& cList = m_pApp->m_cMusicList;
-    ASSERT_EQ(cList.m_aSongs.GetSize(), 6);
+    // The chapter texts' songs 41 and 42 lie past the area songs; the list
+    // ends at its first "*" row, so none may come between.
+    ASSERT_EQ(cList.m_aSongs.GetSize(), 43);
     EXPECT_STREQ(static_cast<LPCSTR>(cList.m_aSongs[0]), "MX_NONE");
     EXPECT_STREQ(static_cast<LPCSTR>(cList.m_aSongs[5]), "DUNGN.MUS");
+    EXPECT_STREQ(static_cast<LPCSTR>(cList.m_aSongs[41]), "CHAPLIT.MUS");
+    EXPECT_STREQ(static_cast<LPCSTR>(cList.m_aSongs[42]), "CHAPDRK.MUS");
     EXPECT_EQ(cList.m_nRange, 1024);
     EXPECT_EQ(cList.m_anChannelVolume[1], 90);
     EXPECT_EQ(cList.m_anChannelVolume[4], 80);
@@ -58,7 +62,7 @@ TEST_F(SampleDataGameTest, TheMixerIsGivenTheSampleSongsChannelsAndPanWidthAndPl
     CSoundMixer& cMixer = m_pApp->cSoundMixer;
     cMixer.Init(nullptr, 12, m_pApp->GetSoundChannelCount());
     ASSERT_TRUE(cMixer.m_bMusicReady);
-    EXPECT_EQ(cMixer.m_nNumSongs, 6);
+    EXPECT_EQ(cMixer.m_nNumSongs, 43);
     EXPECT_EQ(cMixer.GetPanWidth(), 1024);
     for (int c = 0; c <= 20; c++) {
         EXPECT_EQ(cMixer.GetChannelType(c), c == 0 || (c >= 6 && c <= 12) ? 3 : 0) << c;
@@ -70,6 +74,8 @@ TEST_F(SampleDataGameTest, TheMixerIsGivenTheSampleSongsChannelsAndPanWidthAndPl
     EXPECT_EQ(musicSongSectionCount(musicGetSong(1)), 3);
     EXPECT_STREQ(musicSongTag(musicGetSong(1), 0), "OUT");
     EXPECT_EQ(musicSongSectionCount(musicGetSong(3)), 2);
+    EXPECT_EQ(musicSongSectionCount(musicGetSong(41)), 1) << "the chapter song";
+    EXPECT_EQ(musicSongSectionCount(musicGetSong(42)), 1) << "the dark chapters' song";
     cMixer.StartSong(1, 1);
     int nPeak = 0;
     for (int i = 0; i < 40; i++) {

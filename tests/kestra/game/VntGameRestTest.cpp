@@ -6,6 +6,7 @@
 
 #include "SampleGameTestSupport.h"
 #include "areas/Weather.h"
+#include "game/VntKeymap.h"
 #include "messages/KestraMessage.h"
 #include "screens/VntScreenChapter.h"
 #include "screens/VntScreenWorld.h"
@@ -250,6 +251,33 @@ TEST_F(VntGameRestTest, ChapterAndDreamTextsShowTheirPanelOrAreRefused) {
     pChapter->OnDoneButtonClick();
     EXPECT_EQ(m_pApp->GetActiveScreen(), m_pApp->GetScreenWorld());
     EXPECT_EQ(pChapter->m_pTextList, nullptr);
+}
+
+// The key map's Rest key on the world screen: a party standing together
+// rests eight hours (here with the dream of an earlier chapter, which
+// always shows); one standing apart does not rest.
+TEST_F(VntGameRestTest, TheRestKeyOfTheWorldScreenRestsAPartyThatMay) {
+    CScreenWorld* pWorld = m_pApp->GetScreenWorld();
+    Game()->LoadKeymap();
+    const BYTE nRestKey = Game()->m_aKeymap[CVNTKEYMAP_REST];
+    ASSERT_NE(nRestKey, 0);
+    SetGlobal("CHAPTER", 2);
+    SetGlobal("DREAM", 0);
+    Game()->m_bDreamShown = FALSE;
+    struct {
+        POINT ptSecond;
+        DWORD nPassed;
+        BOOL bDream;
+    } aCases[] = {{{900, 260}, 0, FALSE}, {{310, 260}, 8u * 4500u, TRUE}};
+    for (const auto& c : aCases) {
+        m_pApp->SelectScreen(pWorld);
+        m_aMembers[1]->m_pos = c.ptSecond;
+        const DWORD nBefore = Game()->m_worldTime.m_gameTime;
+        EXPECT_TRUE(pWorld->HandleKeymapAction(nRestKey));
+        EXPECT_EQ(Game()->m_worldTime.m_gameTime - nBefore, c.nPassed) << c.ptSecond.x;
+        EXPECT_EQ(Game()->GetVariables()->FindKey("DREAM")->m_nValue, c.bDream ? 1 : 0) << c.ptSecond.x;
+        m_pApp->m_cMessageHandler.ProcessMessages();
+    }
 }
 
 }  // namespace

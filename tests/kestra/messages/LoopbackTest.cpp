@@ -13,6 +13,7 @@
 #include <atomic>
 #include <mutex>
 #include <filesystem>
+#include <memory>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -24,6 +25,7 @@
 #include "dialog/GameDialog.h"
 #include "screens/VntScreenWorld.h"
 #include "areas/GameArea.h"
+#include "areas/Weather.h"
 #include "creatures/GameSprite.h"
 #include "creatures/Item.h"
 #include "game/VntGame.h"
@@ -668,3 +670,46 @@ TEST_F(LoopbackTest, ASwapOnAnotherPlayersContainerIsAskedOfItAndItsAnswerTaken)
 }
 
 }  // namespace
+
+// The host's weather reaches the other players as its word when it starts
+// and when it ends, and the world panel opened for all is announced.
+TEST_F(LoopbackTest, TheHostsWeatherAndWorldPanelReachTheOtherPlayers) {
+    Game()->m_cOptions.m_bWeather = TRUE;
+    CWeather w;
+    w.StartWeather(nullptr, 1000, CWeather::TYPE_RAIN);
+    std::vector<BYTE> a;
+    ASSERT_TRUE(Receive(a));
+    EXPECT_EQ(a, (std::vector<BYTE>{0xFF, 'W', 'w', 0x01, 0x01})) << "rain, rising";
+    // An ending with an area names the next start; the word goes either way.
+    auto pArea = std::make_unique<CGameArea>(0);
+    w.EndWeather(pArea.get(), 1500);
+    ASSERT_TRUE(Receive(a));
+    ASSERT_EQ(a.size(), 5u);
+    EXPECT_EQ(a[1], 'W');
+    EXPECT_EQ(a[2], 'w');
+    EXPECT_EQ(a[3] & 3, CWeather::TYPE_NONE) << "no weather";
+    ASSERT_TRUE(Layer().SendWorldPanel());
+    ASSERT_TRUE(Receive(a));
+    EXPECT_EQ(a, (std::vector<BYTE>{0xFF, 'q', 's', 1}));
+}
+
+// A movie the host plays for all leaves it as 'N''A' with the name, after
+// the players were told that play is held for it.
+TEST_F(LoopbackTest, TheHostsMovieForAllReachesTheOtherPlayersByName) {
+    CScreenWorld* pWorld = m_pApp->GetScreenWorld();
+    pWorld->m_bPaused = FALSE;
+    pWorld->StartMovieForAll(CResRef("INTRO"));
+    std::vector<std::vector<BYTE>> aSeen;
+    std::vector<BYTE> a;
+    while (aSeen.size() < 12 && Receive(a)) {
+        aSeen.push_back(a);
+        if (a[1] == 'N') break;
+    }
+    ASSERT_FALSE(aSeen.empty());
+    EXPECT_EQ(aSeen.back(), (std::vector<BYTE>{0xFF, 'N', 'A', 5, 'I', 'N', 'T', 'R', 'O'}));
+    bool bPausedFirst = false;
+    for (const auto& aOne : aSeen) bPausedFirst = bPausedFirst || (aOne[1] == 'Q' && aOne[2] == 'A' && aOne[4] == 1);
+    EXPECT_TRUE(bPausedFirst) << "play is held before the movie";
+    pWorld->m_bWaitingForSync = 0;
+    m_pApp->SelectScreen(pWorld);
+}

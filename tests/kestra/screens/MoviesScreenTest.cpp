@@ -59,8 +59,8 @@ TEST_F(MoviesScreenTest, OnlySeenPresentTitledMoviesAreListed) {
     } aMarks[] = {
         {"KFSUNRIS", "1"},  // present, but MoviDesc gives it no title
         {"INTRO", "1"},     // present and titled: listed
-        {"CHAPTER1", "1"},  // titled, but no such movie in the data
-        {"ENDING", "0"},    // marked unseen
+        {"ENDING", "1"},    // titled, but no such movie in the data
+        {"CHAPTER1", "0"},  // present and titled, but marked unseen
     };
     for (const auto& m : aMarks) Mark(m.szMovie, m.szMark);
     Open();

@@ -126,4 +126,32 @@ TEST_F(WorldMoviesTest, TheHostRefusesTheTwilightAndKeepsOthersWhileBusy) {
     EXPECT_TRUE(World()->m_bWaitingForSync) << "play waits for every player after the movie";
 }
 
+// The host's sunset reaching a client that looks at another screen: the
+// movie ends in play, where the light turns; a later movie returns to the
+// screen it started from.
+TEST_F(WorldMoviesTest, ASpecialMovieEndsOnTheWorldScreenOnce) {
+    Session(TRUE, FALSE, 1);
+    Game()->m_bGameLoaded = TRUE;
+    CTalvikScreen* pOptions = m_pApp->GetScreen(KESTRA_SCREEN_OPTIONS);
+    m_pApp->SelectScreen(pOptions);
+    const std::vector<BYTE> a = {'N', 'A', 0, 8, 'K', 'F', 'S', 'U', 'N', 'S', 'E', 'T'};
+    ASSERT_TRUE(m_pApp->GetKestraMessage()->OnMovie(0, a.data(), static_cast<DWORD>(a.size())));
+    auto* pProjector = static_cast<CKestraProjector*>(Projector());
+    ASSERT_EQ(m_pApp->GetActiveScreen(), pProjector);
+    EXPECT_TRUE(World()->m_bSunsetFollowUp);
+    pProjector->m_bDone = TRUE;
+    pProjector->UpdateScreen();
+    EXPECT_EQ(m_pApp->GetActiveScreen(), World()) << "back to play, not to the options";
+    EXPECT_FALSE(World()->m_bSunsetFollowUp) << "the world screen ran what follows the sunset";
+
+    Session(FALSE, FALSE, 0);
+    m_pApp->SelectScreen(pOptions);
+    pProjector->PlayMovie("INTRO");
+    ASSERT_EQ(m_pApp->GetActiveScreen(), pProjector);
+    pProjector->m_bDone = TRUE;
+    pProjector->UpdateScreen();
+    EXPECT_EQ(m_pApp->GetActiveScreen(), pOptions);
+    Game()->m_bGameLoaded = FALSE;
+}
+
 }  // namespace

@@ -3,8 +3,11 @@
 // creatures wait; a session's client only watches; the game-over panel
 // gives each kind of player its text and the buttons it may use; Ctrl+Tab
 // opens the console's line, whose entered lines reach the console.
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "../game/SampleGameTestSupport.h"
@@ -17,7 +20,11 @@
 #include "creatures/Item.h"
 #include "effects/GameEffect.h"
 #include "game/VntGame.h"
+#include "messages/GamePermission.h"
+#include "messages/KestraMessage.h"
 #include "messages/MessageAction.h"
+#include "messages/MultiplayerSettings.h"
+#include "net/TkNetwork.h"
 #include "screens/VntScreenConnection.h"
 #include "screens/VntScreenWorld.h"
 #include "screens/controls/WorldPanelControls.h"
@@ -514,3 +521,80 @@ TEST_F(WorldQuickSpellKeysTest, TheKeyCastsAMemorisedSpellOfALeaderWhoseBarOffer
 }
 
 }  // namespace
+
+// The panel in a session by message: a leader's wish opens it on a free
+// host (and waits for a busy one); the host's word opens it on a client,
+// whose buttons stay off. A body of another size changes nothing.
+TEST_F(WorldPanelsTest, TheWorldPanelMessagesOpenThePanelForALeaderAndOnEveryClient) {
+    FullPartyAndWaiting(1);
+    Host();
+    CNetwork& cNet = m_pApp->cNetwork;
+    const char* aNames[] = {"Hal", "Ann", "Bob"};
+    for (int n = 0; n < 3; n++) cNet.SetVisiblePlayer(n, 100u + static_cast<DWORD>(n), aNames[n]);
+    cNet.SetHostSlot(0);
+    cNet.SetLocalSlot(0);
+    CKestraMessage* pLayer = m_pApp->GetKestraMessage();
+    CMultiplayerSettings& cSettings = Game()->m_cMultiplayerSettings;
+    cSettings.SetPermission(1, CGamePermission::LEADER, 1, FALSE);
+    cSettings.SetPermission(2, CGamePermission::LEADER, 0, FALSE);
+    const std::vector<BYTE> aRequest = {0xFF, 'q', 'r'};
+    const auto Request = [&](SHORT nSlot, const std::vector<BYTE>& a) {
+        return pLayer->OnWorldPanelRequest(nSlot, a.data(), static_cast<DWORD>(a.size()));
+    };
+    EXPECT_FALSE(Request(2, aRequest)) << "not a leader";
+    EXPECT_FALSE(Request(1, {0xFF, 'q', 'r', 1})) << "a body the request has not";
+    EXPECT_NE(World()->GetBottomPanelId(), static_cast<LONG>(Overflow()));
+    EXPECT_EQ(World()->m_bOverflowPending, 0);
+    World()->m_bWaitingForSync = 1;
+    EXPECT_TRUE(Request(1, aRequest));
+    EXPECT_EQ(World()->m_bOverflowPending, 1) << "kept for a free host";
+    EXPECT_NE(World()->GetBottomPanelId(), static_cast<LONG>(Overflow()));
+    World()->m_bWaitingForSync = 0;
+    EXPECT_TRUE(Request(1, aRequest));
+    EXPECT_EQ(World()->GetBottomPanelId(), static_cast<LONG>(Overflow()));
+    EXPECT_TRUE(Button(Overflow(), 0)->m_bEnabled) << "the host chooses";
+    World()->CloseOverflowPanel();
+
+    Client();
+    const auto Announce = [&](const std::vector<BYTE>& a) {
+        return pLayer->OnWorldPanel(0, a.data(), static_cast<DWORD>(a.size()));
+    };
+    for (const auto& aBad : {std::vector<BYTE>{0xFF, 'q', 's'}, std::vector<BYTE>{0xFF, 'q', 's', 1, 0}}) {
+        EXPECT_FALSE(Announce(aBad)) << aBad.size() << " bytes";
+        EXPECT_NE(World()->GetBottomPanelId(), static_cast<LONG>(Overflow()));
+    }
+    World()->m_bPaused = TRUE;
+    EXPECT_TRUE(Announce({0xFF, 'q', 's', 1}));
+    ASSERT_EQ(World()->GetBottomPanelId(), static_cast<LONG>(Overflow()));
+    EXPECT_TRUE(World()->m_bPausedBeforeModal) << "the pause of before is kept";
+    EXPECT_FALSE(Button(Overflow(), 0)->m_bEnabled);
+    EXPECT_FALSE(Button(Overflow(), 8)->m_bActive);
+    EXPECT_FALSE(Button(Overflow(), 15)->m_bActive);
+    EXPECT_FALSE(Request(1, aRequest)) << "a client takes no wishes";
+}
+
+// Quit after a defeat: back at the connection screen with the game gone,
+// and no saved game still chosen there for the next start.
+TEST_F(WorldPanelsTest, TheGameOverQuitEndsTheGameAtTheConnectionScreen) {
+    CScreenConnection* pConnection = m_pApp->GetScreenConnection();
+    ASSERT_NE(pConnection, nullptr);
+    pConnection->m_bLoadGame = TRUE;
+    m_pApp->SelectScreen(World());
+    World()->OpenGameOverPanel();
+    // The program's main thread, drawing the frames the end of the game
+    // waits for.
+    std::atomic<bool> bStop{false};
+    std::thread cFrames([&] {
+        while (!bStop) {
+            m_pApp->m_bRenderRequested = FALSE;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+    Control<CUIControlButtonWorldGameOverQuit>(17, 2)->OnLButtonClick(0, 0);
+    bStop = true;
+    cFrames.join();
+    EXPECT_EQ(m_pApp->GetActiveScreen(), pConnection);
+    EXPECT_FALSE(pConnection->m_bLoadGame);
+    EXPECT_FALSE(Panel(17)->m_bActive);
+    EXPECT_FALSE(Game()->m_bGameLoaded);
+}
