@@ -7,6 +7,7 @@
 
 #include "../creatures/CreatureWalkTestSupport.h"
 #include "areas/PathSearch.h"
+#include "areas/SearchRequest.h"
 #include "messages/MessageBytesTestSupport.h"
 #include "messages/MessageSprite.h"
 #include "objects/GameRemoteObjectArray.h"
@@ -345,6 +346,99 @@ TEST_F(CreatureUpdateMessageTest, ValuesAllegianceAndIconsAreTakenWhenTheirGroup
     EXPECT_EQ(p->m_bNotSelectable, 1);
     ASSERT_EQ(p->m_portraitIcons.GetCount(), 2);
     EXPECT_EQ(reinterpret_cast<intptr_t>(p->m_portraitIcons.GetTail()), 9);
+}
+
+// ---- The path request ----
+
+TEST_F(CreatureUpdateMessageTest, APathRequestTravelsWithItsObjectsAndSearchMapAndDropsObjectsNotMappedHere) {
+    CWalker* p = Mapped(Placed(Centre(10, 10)));
+    CWalker* pGoal = Placed(Centre(15, 10));
+    pGoal->m_remotePlayerID = REMOTE_PLAYER;
+    pGoal->m_remoteObjectID = 0x30;
+    Game()->m_cRemoteObjectArray.Add(REMOTE_PLAYER, 0x30, pGoal->GetId(), 0);
+    CSearchRequest* pRequest = new CSearchRequest();
+    pRequest->m_sourceId = p->GetId();
+    pRequest->m_nDelay = 3;
+    pRequest->m_terrainTable[1] = 5;
+    pRequest->SetGoalObjects(1);
+    pRequest->m_pGoalObjects[0] = pGoal->GetId();
+    pRequest->SetGoalPoints(1);
+    pRequest->m_pGoalPoints[0] = Centre(20, 12);
+    CMessageRequestPath c(p->GetId(), p->GetId(), POINT{0, 0}, pRequest, 1);
+    const std::vector<BYTE> a = MessagePacket(c);
+    // Body 85 + 4 for the name, 8 for the goal object and 8 for the point.
+    ASSERT_EQ(a.size(), 3u + 85 + 4 + 8 + 8);
+    EXPECT_EQ(AsHex(std::vector<BYTE>(a.begin(), a.begin() + 24)),
+              "FF4333" "0400000021000000" "01" "01" "00" "00" "01" "01" "01000000" "00" "04" "57");
+    auto Read = [](const std::vector<BYTE>& aPacket) {
+        std::unique_ptr<CMessageRequestPath> pRead(new CMessageRequestPath());
+        return ReadMessage(*pRead, aPacket) ? std::move(pRead) : nullptr;
+    };
+    std::unique_ptr<CMessageRequestPath> pRead = Read(a);
+    ASSERT_NE(pRead, nullptr);
+    ASSERT_NE(pRead->m_pRequest, nullptr);
+    const CSearchRequest& q = *pRead->m_pRequest;
+    EXPECT_EQ(q.m_pSearchBitmap, &m_pArea->m_cSearchBitmap);
+    EXPECT_EQ(q.m_sourceId, p->GetId());
+    EXPECT_EQ(q.m_nDelay, 3);
+    EXPECT_EQ(q.m_terrainTable[1], 5);
+    ASSERT_EQ(q.m_nGoalObjects, 1);
+    EXPECT_EQ(q.m_pGoalObjects[0], pGoal->GetId());
+    EXPECT_EQ(q.m_pGoalPoints[0].x, Centre(20, 12).x);
+    EXPECT_EQ(q.m_nMaxNodes, CPathSearch::s_nMaxNodes);
+
+    // Three objects of the first list, the middle one not mapped here.
+    const size_t nFirstCount = 14, nListAt = 3 + 85 + 4 - 20;
+    std::vector<BYTE> aThree = a;
+    aThree[nFirstCount] = 3;
+    const BYTE aEntries[] = {4, 0, 0, 0, 0x30, 0, 0, 0, 4, 0, 0, 0, 0x77, 0, 0, 0, 4, 0, 0, 0, 0x21, 0, 0, 0};
+    aThree.insert(aThree.begin() + static_cast<long>(nListAt), std::begin(aEntries), std::end(aEntries));
+    std::unique_ptr<CMessageRequestPath> pThree = Read(aThree);
+    ASSERT_NE(pThree, nullptr);
+    ASSERT_EQ(pThree->m_pRequest->m_nPassObjects, 2);
+    EXPECT_EQ(pThree->m_pRequest->m_pPassObjects[0], pGoal->GetId());
+    EXPECT_EQ(pThree->m_pRequest->m_pPassObjects[1], p->GetId());
+
+    for (size_t nCut = 0; nCut < a.size(); nCut++) {
+        EXPECT_EQ(Read(std::vector<BYTE>(a.begin(), a.begin() + nCut)), nullptr) << nCut;
+    }
+    struct SCase {
+        const char* szName;
+        size_t nAt;
+        std::vector<BYTE> aValue;
+    };
+    const size_t nLimits = a.size() - 20;
+    const SCase aCases[] = {
+        {"a byte left over", a.size(), {0}},
+        {"a presence byte of 2", 12, {2}},
+        {"a service state the search does not know", 13, {6}},
+        {"a goal point more than the body holds", 16, {2}},
+        {"a name of nine letters", 22, {9}},
+        {"an area not loaded here", 24, {'X'}},
+        {"a node limit past the search's most", nLimits + 4, {0x81, 0x1A, 0x06, 0x00}},
+        {"a negative node limit", nLimits, {0xFF, 0xFF, 0xFF, 0xFF}},
+    };
+    for (const SCase& k : aCases) {
+        std::vector<BYTE> aBad = a;
+        if (k.nAt >= aBad.size()) aBad.resize(k.nAt + k.aValue.size());
+        for (size_t i = 0; i < k.aValue.size(); i++) aBad[k.nAt + i] = k.aValue[i];
+        EXPECT_EQ(Read(aBad), nullptr) << k.szName;
+    }
+
+    // The creature takes the request over; without one it asks for a path.
+    CSearchRequest* pHanded = pRead->m_pRequest;
+    pRead->Run();
+    EXPECT_EQ(pRead->m_pRequest, nullptr);
+    EXPECT_EQ(p->m_currentSearchRequest, pHanded);
+    CMessageRequestPath cPoint(p->GetId(), p->GetId(), Centre(30, 20), nullptr, 0);
+    const std::vector<BYTE> aPoint = MessagePacket(cPoint);
+    EXPECT_EQ(AsHex(aPoint), "FF4333" "0400000021000000" "0000" "E8010000" "F6000000");
+    std::unique_ptr<CMessageRequestPath> pPoint = Read(aPoint);
+    ASSERT_NE(pPoint, nullptr);
+    pPoint->Run();
+    ASSERT_NE(p->m_currentSearchRequest, nullptr);
+    EXPECT_NE(p->m_currentSearchRequest, pHanded);
+    p->DropSearchRequest();
 }
 
 TEST(CreatureUpdateIdentityTest, TheDispatcherMakesTheBlankUpdate) {
