@@ -93,7 +93,7 @@ CMessageSpriteUpdate::CMessageSpriteUpdate(CGameSprite* pSprite, LONG targetId, 
         m_nPathStep = p->m_nPathStep;
     }
     m_ptDest = p->m_posDest;
-    m_sArea = p->m_pArea != nullptr ? p->m_pArea->m_resRef.GetResRefString() : CString("NO_AREA");
+    // The area name and the icons are read when the update is sent.
     m_nSequence = p->m_nSequence;
     m_pos = p->m_pos;
     m_nDirection = p->m_nDirection;

@@ -212,6 +212,12 @@ TEST_F(CreatureEffectMessagesTest, SwitchingOnOrOffActsByTheKindOfObject) {
     EXPECT_EQ(DWORD{pStatic->m_staticObject.m_dwFlags}, CGameStatic::FLAG_FROZEN);
     CMessageSetActive(pStatic->GetId(), 0, 1).Run();
     EXPECT_EQ(DWORD{pStatic->m_staticObject.m_dwFlags}, CGameStatic::FLAG_SHOWN | CGameStatic::FLAG_FROZEN);
+    // A sequence reaches a static animation's cell as well as a creature.
+    CMessageSetSequence(pStatic->GetId(), 0, 3).Run();
+    EXPECT_EQ(pStatic->m_cell.m_nCurrentSequence, 3);
+    pCreature->m_nSequence = 1;
+    CMessageSetSequence(pCreature->GetId(), 0, 7).Run();
+    EXPECT_EQ(pCreature->m_nSequence, 7);
     CMessageSetActive(pCreature->GetId(), 0, 0x10000).Run();
     EXPECT_EQ(pCreature->m_bActive2, 0x10000);
     CMessageSetActive(pCreature->GetId(), 0, 0).Run();
