@@ -107,12 +107,15 @@ public:
     LONG* m_pIcons = nullptr;
     BYTE m_nAllegiance[3] = {0, 0, 0};
     CString m_sArea;
-    BYTE m_bLevelUp = 0;
-    LONG m_nConHPBonus = 0;
-    DWORD m_nDerivedFlags = 0;
-    BYTE m_nFadeStep = 0;
-    DWORD m_nEffectFlags = 0;
-    BYTE m_nTranslucency = 0;
+    // The portrait's level-up mark and its value.
+    BYTE m_nPortraitMark = 0;
+    LONG m_nPortraitMarkValue = 0;
+    // The expansion state word, the fade step, the overlays whose state is
+    // held (one bit per kind but the mirror images) and the translucency.
+    DWORD m_nState2 = 0;
+    BYTE m_nBaseByte = 0;
+    DWORD m_nOverlayMask = 0;
+    BYTE m_nDerivedByte = 0;
     LONG m_bForced = 0;
 
 private:
@@ -843,6 +846,9 @@ public:
     // that is empty or names a cell outside the area is refused (freed,
     // logged): FALSE.
     BOOL SetPath(LONG* pPath, SHORT nPath);
+    // The animation's move scale, and the per-tick step toward the current
+    // step point worked out again with it.
+    void ChangeMoveScale(BYTE nScale);
     // The centre of the cell being walked to, or the position.
     POINT GetPosDest() override;
     // The tick's path work: the request looked after while there is no
@@ -1359,6 +1365,9 @@ public:
     // other players are told of); 0 for any other kind.
     BYTE GetDisplayState(int nKind) const;
     void SetDisplayState(int nKind, BYTE nValue);
+    // Whether the evaluated state still holds the display state of a kind
+    // 0..22 (its byte may lag until the next evaluation sends it away).
+    BOOL IsDisplayStateHeld(int nKind) const;
 
     // ---- Save permission ----
     // A living hostile creature that is kept active refuses (16501), and so
@@ -1737,6 +1746,9 @@ public:
     CPtrList m_portraitIcons;
     CVidCell m_vcPortraitIcons;
     LONG m_bJustSelected;
+    // Non-zero keeps a click from selecting the creature; travels with the
+    // creature update.
+    BYTE m_bNotSelectable{0};
     DWORD m_fatigueTime;
     LONG m_bAIStatusA;
     SHORT m_nBattleCryCountdown;

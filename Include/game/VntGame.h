@@ -550,6 +550,9 @@ public:
     // meanwhile belong to m_nLoadAreaPlayerId, and the first instance number
     // handed out is kept (0xFFFFFFFF until one is).
     BYTE m_bInLoadArea;
+    // Set while a received creature update moves its creature, so that the
+    // move posts no update of its own.
+    BYTE m_bNoSpriteUpdate{0};
     LONG m_nLoadAreaPlayerId;
     DWORD m_nLoadAreaFirstInstance;
     // The interaction mode: 0 normal, 1 and 2 a pending spell or item waits

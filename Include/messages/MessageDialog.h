@@ -104,7 +104,9 @@ public:
     WORD m_nPause;
 };
 
-// 'C' 40: the speaker's pending-dialog pair (flag, partner) is cleared.
+// 'C' 40: the creature's attention: the ticks it keeps facing the object it
+// attends to (m_bPending) and that object (m_idPartner); the dialog clears
+// them with (0, none).
 class CMessageClearDialogPending : public CMessage {
 public:
     CMessageClearDialogPending(LONG bPending, LONG idPartner, LONG sourceId, LONG targetId)
@@ -116,8 +118,8 @@ public:
     // partner not mapped here is refused.
     void Marshal(BYTE** ppData, DWORD* pnSize) override;
     BOOL Unmarshal(const BYTE* pData, DWORD nSize) override;
-    // The pair is the creature's own; it is cleared once creatures keep it.
-    void Run() override {}
+    // A creature takes both; another object nothing.
+    void Run() override;
 
     LONG m_bPending;
     LONG m_idPartner;

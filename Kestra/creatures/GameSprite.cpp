@@ -47,12 +47,12 @@ void CSpriteSyncState::Reset(BOOL bFull) {
     m_nIcons = 0;
     for (BYTE& n : m_nAllegiance) n = 0;
     m_sArea.Empty();
-    m_bLevelUp = 0;
-    m_nConHPBonus = 0;
-    m_nDerivedFlags = 0;
-    m_nFadeStep = 0;
-    m_nEffectFlags = 0;
-    m_nTranslucency = 0;
+    m_nPortraitMark = 0;
+    m_nPortraitMarkValue = 0;
+    m_nState2 = 0;
+    m_nBaseByte = 0;
+    m_nOverlayMask = 0;
+    m_nDerivedByte = 0;
     m_bForced = bFull;
 }
 

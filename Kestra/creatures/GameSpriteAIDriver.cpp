@@ -309,6 +309,11 @@ void CGameSprite::RecomputeMotionStep() {
     m_posStep = MotionStep(m_pos, m_posStepTarget, m_animation.GetMoveScale());
 }
 
+void CGameSprite::ChangeMoveScale(BYTE nScale) {
+    m_animation.SetMoveScale(nScale);
+    RecomputeMotionStep();
+}
+
 // The game stands still: only orders are taken, and only an instant action
 // takes a step.
 void CGameSprite::ProcessPausedTick(BOOL bSession) {

@@ -404,22 +404,36 @@ LONG CGameSprite::ApplyEffectLists() {
 
 // The display states the other players are told to take away once the
 // evaluated state no longer holds them.
-void CGameSprite::SendEndedDisplayStates() {
+BOOL CGameSprite::IsDisplayStateHeld(int nKind) const {
     const CDerivedStats& c = m_derivedStats;
     const DWORD nState = c.m_generalState;
-    const BOOL abEnded[] = {
-        (nState & STATE_BLUR) == 0,
-        c.GetStat(62) == 0,
-        (nState & (STATE_INVISIBLE | STATE_IMPROVED_INVISIBLE)) == 0,
-        (nState & STATE_MIRRORED) == 0,
-        c.GetStat(63) == 0,
-        c.GetStat(64) == 0,
-        c.GetStat(65) == 0,
-        c.GetStat(67) == 0,
-        c.GetStat(66) == 0,
-    };
+    switch (nKind) {
+        case 0:
+            return (nState & STATE_BLUR) != 0;
+        case 1:
+            return c.GetStat(62) != 0;
+        case 2:
+            return (nState & (STATE_INVISIBLE | STATE_IMPROVED_INVISIBLE)) != 0;
+        case 3:
+            return (nState & STATE_MIRRORED) != 0;
+        case 4:
+            return c.GetStat(63) != 0;
+        case 5:
+            return c.GetStat(64) != 0;
+        case 6:
+            return c.GetStat(65) != 0;
+        case 7:
+            return c.GetStat(67) != 0;
+        case 8:
+            return c.GetStat(66) != 0;
+        default:
+            return nKind >= 9 && nKind < 23 && GetOverlayState(nKind - 9);
+    }
+}
+
+void CGameSprite::SendEndedDisplayStates() {
     for (int nKind = 0; nKind < 23; nKind++) {
-        const BOOL bEnded = nKind < 9 ? abEnded[nKind] : !GetOverlayState(nKind - 9);
+        const BOOL bEnded = !IsDisplayStateHeld(nKind);
         if (bEnded && GetDisplayState(nKind) != 0) {
             Post(new CMessageSetOverlay(m_id, m_id, static_cast<BYTE>(nKind), 0));
         }

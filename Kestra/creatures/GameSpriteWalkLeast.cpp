@@ -79,7 +79,11 @@ void CGameSprite::LeaveAllies() {
     }
 }
 
-// Whether state from the network is being applied, or areas freed: nothing
-// sets them until the game's saved state and session code do.
-BOOL WalkApplyingReceivedState() { return FALSE; }
+// Whether a received creature update is being applied (its own moves post
+// nothing), or areas freed: nothing sets the second until the game's saved
+// state and session code do.
+BOOL WalkApplyingReceivedState() {
+    CVntGame* pGame = WalkGame();
+    return pGame != nullptr && pGame->m_bNoSpriteUpdate != 0;
+}
 BOOL WalkFreeingAreas() { return FALSE; }

@@ -254,6 +254,10 @@ CMessage* CMessage::CreateFromSubType(BYTE nSubType) {
             return new CMessageSetProtagonist();
         case 49:
             return new CMessageSetPath();
+        case 51:
+            return new CMessageRequestPath();
+        case 57:
+            return new CMessageSpriteUpdate(nullptr, CGameObjectArray::INVALID_INDEX, CGameObjectArray::INVALID_INDEX);
         default:
             return nullptr;
     }

@@ -4,6 +4,7 @@
 // reputation gives ('C' 44), the follower's wait signal ('C' 58, 61) and
 // the protagonist ('C' 93). Each is the creature's remote address and its
 // values, little-endian.
+#include "creatures/GameSprite.h"
 #include "messages/MessageDialog.h"
 #include "messages/MessagePartyLeast.h"
 #include "objects/GameObjectArray.h"
@@ -75,6 +76,15 @@ void CMessageClearDialogPending::Marshal(BYTE** ppData, DWORD* pnSize) {
 BOOL CMessageClearDialogPending::Unmarshal(const BYTE* pData, DWORD nSize) {
     return ObjectMessageBody::Unmarshal(pData, nSize, m_targetId, "Dialog-pending", [this](CReader& r) {
         return ObjectMessageBody::ReadLong(r, m_bPending) && CMessageScriptCoding::ReadAddress(r, m_idPartner, TRUE);
+    });
+}
+
+// The ticks the creature keeps facing the object it attends to, and that
+// object.
+void CMessageClearDialogPending::Run() {
+    ObjectMessageBody::RunOn<CGameSprite>(m_targetId, CGameObject::TYPE_SPRITE, [this](CGameSprite* p) {
+        p->m_nTalkWait = m_bPending;
+        p->m_talkerId = m_idPartner;
     });
 }
 

@@ -7,9 +7,6 @@
 #include "game/VntGame.h"
 #include "objects/GameObjectArray.h"
 
-CMessageSpriteUpdate::CMessageSpriteUpdate(CGameSprite* /*pSprite*/, LONG targetId, LONG sourceId)
-    : CMessage(sourceId, targetId) {}
-
 CMessageSetInStore::CMessageSetInStore(LONG targetId, LONG sourceId, BYTE bInStore, BYTE bLeaveScreen)
     : CMessage(sourceId, targetId), m_bInStore(bInStore), m_bLeaveScreen(bLeaveScreen) {}
 

@@ -6,9 +6,12 @@
 #include "creatures/GameSprite.h"
 #include "messages/MessageScriptCoding.h"
 #include "objects/GameObjectArray.h"
+#include "objects/GameStatic.h"
 #include "script/AIObjectAccess.h"
 
 namespace {
+
+constexpr WORD ANIMATION_FIXED_ATTACKS = 0xEC0B;
 
 constexpr LONG NO_OBJECT = CGameObjectArray::INVALID_INDEX;
 constexpr int RESREF_LENGTH = 8;
@@ -84,7 +87,18 @@ BOOL CMessageSetSequence::Unmarshal(const BYTE* pData, DWORD nSize) {
 }
 
 void CMessageSetSequence::Run() {
-    RunOnSprite(m_targetId, [this](CGameSprite* p) { p->SetSequence(m_nSequence); });
+    ObjectMessageBody::RunOnObject(m_targetId, [this](CGameObject* pObject) {
+        if (pObject->GetObjectType() == CGameObject::TYPE_SPRITE) {
+            CGameSprite* p = static_cast<CGameSprite*>(pObject);
+            BYTE nSequence = m_nSequence;
+            // The one animation whose attack sequences do not follow the
+            // selected weapon.
+            if (p->m_animation.GetAnimationId() != ANIMATION_FIXED_ATTACKS) p->SetSequenceFromMessage(&nSequence);
+            p->SetSequence(nSequence);
+        } else if (pObject->GetObjectType() == CGameObject::TYPE_STATIC) {
+            static_cast<CGameStatic*>(pObject)->m_cell.SetSequence(m_nSequence);
+        }
+    });
 }
 
 // ---- C/38 ----

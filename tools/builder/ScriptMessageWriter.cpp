@@ -301,6 +301,57 @@ bool CScriptMessageWriter::Write(const nlohmann::json& j, std::vector<uint8_t>& 
             for (const nlohmann::json& n : cSteps) p.Dword(n.get<int64_t>());
             return true;
         }
+        case 57: {
+            // Each group present in the description travels, in the wire's
+            // order; "flags" overrides the mask the groups give.
+            struct SGroup {
+                const char* szKey;
+                int nBit;
+            };
+            static const SGroup s_aGroups[] = {
+                {"area", 0x0400},      {"sequence", 0x0100}, {"position", 0x0002}, {"facing", 0x0200},
+                {"state", 0x0004},     {"state2", 0x0800},   {"baseByte", 0x1000}, {"overlays", 0x2000},
+                {"derivedByte", 0x4000}, {"hitPoints", 0x0008}, {"derived", 0x0010}, {"allegiance", 0x0040},
+                {"portraitMark", 0x0080}, {"icons", 0x0020},  {"path", 0x0001}};
+            int nFlags = 0;
+            for (const SGroup& g : s_aGroups) {
+                if (j.contains(g.szKey)) nFlags |= g.nBit;
+            }
+            p.Word(j.value("flags", nFlags));
+            if (j.contains("area")) WriteShortName(p, j.value("area", ""));
+            if (j.contains("sequence")) p.Word(j.value("sequence", 0));
+            if (j.contains("position")) p.Numbers(j["position"], 2, false);
+            if (j.contains("facing")) p.Word(j.value("facing", 0));
+            if (j.contains("state")) p.Dword(j.value("state", 0));
+            if (j.contains("state2")) p.Dword(j.value("state2", 0));
+            if (j.contains("baseByte")) p.Byte(j.value("baseByte", 0));
+            if (j.contains("overlays")) p.Dword(j.value("overlays", 0));
+            if (j.contains("derivedByte")) p.Byte(j.value("derivedByte", 0));
+            if (j.contains("hitPoints")) p.Numbers(j["hitPoints"], 2, true);
+            if (j.contains("derived")) p.Numbers(j["derived"], 5, true);
+            if (j.contains("allegiance")) {
+                for (size_t i = 0; i < 3; i++) p.Byte(At(j["allegiance"], i));
+            }
+            if (j.contains("portraitMark")) {
+                p.Byte(At(j["portraitMark"], 0));
+                p.Dword(At(j["portraitMark"], 1));
+            }
+            if (j.contains("icons")) {
+                const nlohmann::json& cIcons = j["icons"];
+                p.Word(static_cast<int64_t>(cIcons.size()));
+                for (const nlohmann::json& n : cIcons) p.Dword(n.get<int64_t>());
+            }
+            if (j.contains("path")) {
+                const nlohmann::json& cPath = j["path"];
+                const nlohmann::json cSteps = cPath.value("steps", nlohmann::json::array());
+                p.Word(static_cast<int64_t>(cSteps.size()));
+                for (const nlohmann::json& n : cSteps) p.Dword(n.get<int64_t>());
+                p.Word(cPath.value("index", 0));
+                p.Numbers(cPath.value("dest", nlohmann::json()), 2, false);
+                p.Byte(cPath.value("moveScale", 0));
+            }
+            return true;
+        }
         case 86:
             WriteShortName(p, j.value("resource", ""));
             WriteShortName(p, j.value("area", ""));

@@ -32,7 +32,12 @@
 // byte), 37, 54, 65 and 93 "value"; 39 and 44 "value" (16-bit); 40
 // "value" and "object" (an address); 32 "kind" and "flags" (two); 58 and 61
 // nothing more; 49 "area", "start", "index", "dest" [x, y] and "steps"
-// (cell keys). Short names go as a length byte and their characters.
+// (cell keys); 57 the groups present, each by its own key: "area",
+// "sequence", "position" [x, y], "facing", "state", "state2", "baseByte",
+// "overlays", "derivedByte", "hitPoints" [current, maximum], "derived"
+// (five), "allegiance" (three bytes), "portraitMark" [mark, value], "icons",
+// "path" {"steps", "index", "dest" [x, y], "moveScale"}, and "flags" to
+// send another mask. Short names go as a length byte and their characters.
 #pragma once
 
 #include <cstdint>

@@ -33,6 +33,7 @@
 #include "messages/Message.h"
 #include "messages/MessageArea.h"
 #include "messages/MessageSprite.h"
+#include "messages/MessageSpriteEffects.h"
 #include "objects/GameContainer.h"
 #include "objects/GameObjectArray.h"
 
@@ -145,6 +146,37 @@ TEST_F(LoopbackTest, AStateMessageTravelsAsItsSubtypeAndTheTargetsRemoteAddress)
     EXPECT_EQ(a, aExpected);
     Handler().ProcessMessages();
     EXPECT_EQ(pSprite->m_bInStore, 1) << "a forced broadcast runs here too";
+}
+
+TEST_F(LoopbackTest, ACreatureControlledHereSendsItsUpdateDeathAndPetrificationToTheOthers) {
+    CGameSprite* pSprite = new CGameSprite();
+    Game()->m_cObjectArray.Add(&pSprite->m_id, pSprite);
+    pSprite->m_remotePlayerID = static_cast<LONG>(Net().GetLocalPlayerID());
+    pSprite->m_remoteObjectID = 0x44;
+    std::vector<BYTE> aAddress;
+    Put32(aAddress, Net().GetLocalPlayerID());
+    Put32(aAddress, 0x44);
+    // A reset record sends every group: a creature in no area names none.
+    pSprite->m_syncState.Reset(TRUE);
+    Handler().AddMessage(new CMessageSpriteUpdate(pSprite, pSprite->m_id, pSprite->m_id), 0);
+    std::vector<BYTE> a;
+    ASSERT_TRUE(Receive(a));
+    ASSERT_EQ(a.size(), 3u + 10 + 8 + 48 + 2 + 13);
+    EXPECT_EQ(std::vector<BYTE>(a.begin(), a.begin() + 3), (std::vector<BYTE>{0xFF, 'C', 57}));
+    EXPECT_EQ(std::vector<BYTE>(a.begin() + 3, a.begin() + 11), aAddress);
+    EXPECT_EQ(std::string(a.begin() + 11, a.begin() + 21), std::string("\xFF\xFF\x07NO_AREA"));
+    Handler().AddMessage(new CMessageApplyDeathEffect(pSprite->m_id, pSprite->m_id, 3), 0);
+    ASSERT_TRUE(Receive(a));
+    std::vector<BYTE> aDeath{0xFF, 'C', 54};
+    aDeath.insert(aDeath.end(), aAddress.begin(), aAddress.end());
+    Put32(aDeath, 3);
+    EXPECT_EQ(a, aDeath);
+    Handler().AddMessage(new CMessagePetrify(pSprite->m_id, pSprite->m_id, 2), 0);
+    ASSERT_TRUE(Receive(a));
+    std::vector<BYTE> aStone{0xFF, 'C', 56};
+    aStone.insert(aStone.end(), aAddress.begin(), aAddress.end());
+    aStone.push_back(2);
+    EXPECT_EQ(a, aStone);
 }
 
 TEST_F(LoopbackTest, TheHostsAreaSongReachesTheOtherPlayers) {
