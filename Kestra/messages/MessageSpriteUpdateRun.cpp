@@ -17,6 +17,8 @@
 #include "script/AIAction.h"
 #include "script/AIObjectAccess.h"
 
+#include "PathCells.h"
+
 namespace {
 
 constexpr SHORT SEQ_WALK = 10;
@@ -49,18 +51,10 @@ BOOL KindHasSound(int nKind) {
     }
 }
 
-POINT CellOfKey(LONG nKey) { return {nKey % 320, 319 - nKey / 320}; }
-POINT CellOfPoint(const POINT& pt) { return {pt.x / 16, pt.y / 12}; }
-
-LONG CellDistance(const POINT& a, const POINT& b) {
-    const LONG dx = labs(a.x - b.x);
-    const LONG dy = labs(a.y - b.y);
-    return dx > dy ? dx : dy;
-}
-
-POINT PathEnd(const LONG* pSteps, SHORT nSteps, const POINT& ptDest) {
-    return nSteps > 0 && pSteps != nullptr ? CellOfKey(pSteps[nSteps - 1]) : CellOfPoint(ptDest);
-}
+using PathCells::CellDistance;
+using PathCells::CellOfKey;
+using PathCells::CellOfPoint;
+using PathCells::PathEnd;
 
 CVntGame* Game() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
 

@@ -11,6 +11,8 @@
 #include "messages/MessageSprite.h"
 #include "objects/GameObjectArray.h"
 
+#include "PathCells.h"
+
 namespace {
 
 // The target creature held exclusively for the run; null when it is gone or
@@ -41,19 +43,10 @@ private:
     CGameSprite* m_pSprite = nullptr;
 };
 
-POINT CellOfKey(LONG nKey) { return {nKey % 320, 319 - nKey / 320}; }
-POINT CellOfPoint(const POINT& pt) { return {pt.x / 16, pt.y / 12}; }
-
-LONG CellDistance(const POINT& a, const POINT& b) {
-    const LONG dx = labs(a.x - b.x);
-    const LONG dy = labs(a.y - b.y);
-    return dx > dy ? dx : dy;
-}
-
-// The cell a path ends on: its last step, or the destination without steps.
-POINT PathEnd(const LONG* pSteps, SHORT nSteps, const POINT& ptDest) {
-    return nSteps > 0 && pSteps != nullptr ? CellOfKey(pSteps[nSteps - 1]) : CellOfPoint(ptDest);
-}
+using PathCells::CellDistance;
+using PathCells::CellOfKey;
+using PathCells::CellOfPoint;
+using PathCells::PathEnd;
 
 }  // namespace
 

@@ -60,11 +60,13 @@ void CloseJourneyProgress(CVntGame* pGame) {
     g_pKestraTalvik->UpdateProgress(FALSE, 0, 0, 0, 0, 0, 0, 0, 0, 0, 255);
 }
 
-// The time since its last rest that a journey of t ticks adds to a member
-// whose last rest was at r: the journey's length, less whatever would take
-// it past a day, never below none.
+// How far a journey of t ticks moves the last rest, at r, of a member: as
+// much of the journey as would take the time since that rest past a day,
+// never more than the journey. The time since the rest is counted as the
+// fatigue counts it, modulo the clock's width.
 DWORD RestTimeMoved(DWORD nNow, DWORD t, DWORD r) {
-    const int64_t nMove = static_cast<int64_t>(nNow) + t - ONE_DAY - r;
+    const DWORD nSince = nNow - r;
+    const int64_t nMove = static_cast<int64_t>(nSince) + t - ONE_DAY;
     return static_cast<DWORD>(nMove < 0 ? 0 : nMove > static_cast<int64_t>(t) ? t : nMove);
 }
 
