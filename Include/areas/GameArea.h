@@ -78,6 +78,11 @@ struct CAreaEntrance {
 };
 static_assert(sizeof(CAreaEntrance) == 104, "an entrance record is 104 bytes");
 
+// Raised when the view comes back after another screen covered it (the end of
+// a rest): the next drawing of an area takes every tile anew. Raised on the
+// update thread, lowered by the drawing on the main thread.
+extern std::atomic<BOOL> g_bAreaFullRedraw;
+
 class CGameArea {
 public:
     static constexpr BYTE NUM_LISTS = 3;

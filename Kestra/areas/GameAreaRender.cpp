@@ -28,6 +28,7 @@
 
 int CGameArea::s_nSavedAmbientVolume = 0;
 std::atomic<BYTE> CGameArea::s_bFadeInOnce{0};
+std::atomic<BOOL> g_bAreaFullRedraw{FALSE};
 BYTE CGameArea::s_bAmbientLowered = 0;
 
 namespace {
@@ -173,7 +174,8 @@ void CGameArea::Render(CVidMode* pVidMode, INT nSurface) {
     // A freshly shown area starts from an empty tile cache; the view then
     // takes its cells' entries anew instead of drawing every tile the slow
     // way until it next moves.
-    if (m_nActivationCountdown > 0 && m_cVantorel.m_pTileCache != nullptr) {
+    const BOOL bFullRedraw = g_bAreaFullRedraw.exchange(FALSE) != FALSE;
+    if ((m_nActivationCountdown > 0 || bFullRedraw) && m_cVantorel.m_pTileCache != nullptr) {
         m_cVantorel.m_pTileCache->ClearAll();
         m_cVantorel.m_bRefreshTiles = TRUE;
     }

@@ -203,6 +203,7 @@ BYTE CVntGame::Rest(BYTE nFirst, LONG nSecond, BYTE bLeaveStores) {
         const BOOL bInterrupted = !bLeaveStores && pVisible != nullptr && pVisible->CheckRestEncounter();
         if (!bInterrupted) RestMembers(nSecond);
     }
+    CScreenChapter* pDreamScreen = nullptr;
     if (nDream >= 0 && nDream != nDreamVariable) {
         if (!bClient) m_bDreamShown = TRUE;
         SetGlobalNumber(this, "DREAM", nDream);
@@ -212,6 +213,7 @@ BYTE CVntGame::Rest(BYTE nFirst, LONG nSecond, BYTE bLeaveStores) {
                 : nullptr;
         if (pChapter != nullptr && pChapter->StartText(bLeaveStores, CString())) {
             pChapter->SelectScreen(pChapter);
+            pDreamScreen = pChapter;
         } else {
             nResult = 1;
         }
@@ -224,6 +226,19 @@ BYTE CVntGame::Rest(BYTE nFirst, LONG nSecond, BYTE bLeaveStores) {
     if (SessionOpen() && !bLeaveStores && g_pKestraTalvik != nullptr) {
         g_pKestraTalvik->GetKestraMessage()->SendSynchronizationSignal('S', '1');
     }
+    // Back to the world from wherever the rest was taken (a rented room's
+    // store screen, say), but never over the dream just put up: the chapter
+    // screen goes back to the world itself when its text is done.
+    CTalvikScreen* pActive = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetActiveScreen() : nullptr;
+    if (pWorld != nullptr && pActive != nullptr && pActive != pWorld) {
+        if (pActive != pDreamScreen) {
+            g_bAreaFullRedraw = TRUE;
+            pActive->SelectScreen(pWorld);
+        }
+        // The host keeps the store this client traded in locked until told.
+        if (bLeaveStores && bClient) g_pKestraTalvik->GetKestraMessage()->SendEmptyMessageToServer();
+    }
+    m_cButtonArray.SetPreviousState();
     return nResult;
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "SampleGameTestSupport.h"
+#include "areas/GameArea.h"
 #include "areas/Weather.h"
 #include "game/VntKeymap.h"
 #include "messages/KestraMessage.h"
@@ -278,6 +279,42 @@ TEST_F(VntGameRestTest, TheRestKeyOfTheWorldScreenRestsAPartyThatMay) {
         EXPECT_EQ(Game()->GetVariables()->FindKey("DREAM")->m_nValue, c.bDream ? 1 : 0) << c.ptSecond.x;
         m_pApp->m_cMessageHandler.ProcessMessages();
     }
+}
+
+// Where a rest ends: a rest taken in a rented room goes back to the world
+// with every tile drawn anew; one that puts up a dream leaves the dream on
+// screen; a plain rest on the world screen stays there.
+TEST_F(VntGameRestTest, ARestEndsOnTheWorldScreenUnlessItsDreamIsShown) {
+    auto* pChapter = static_cast<CScreenChapter*>(m_pApp->GetScreen(KESTRA_SCREEN_CHAPTER));
+    pChapter->OnThreadsStarted();
+    ASSERT_TRUE(pChapter->m_cUIManager.m_bLoaded);
+    CTalvikScreen* pStore = m_pApp->GetScreen(KESTRA_SCREEN_STORE);
+    CTalvikScreen* pWorld = m_pApp->GetScreenWorld();
+    struct {
+        const char* szCase;
+        CTalvikScreen* pFrom;
+        LONG nChapter;
+        BYTE bLeaveStores;
+        CTalvikScreen* pEnd;
+        BOOL bRedraw;
+    } aCases[] = {
+        {"rented room", pStore, 0, TRUE, pWorld, TRUE},
+        {"dream in a rented room", pStore, 2, TRUE, pChapter, FALSE},
+        {"dream on the world screen", pWorld, 2, FALSE, pChapter, FALSE},
+        {"plain rest", pWorld, 0, FALSE, pWorld, FALSE},
+    };
+    for (const auto& c : aCases) {
+        SetGlobal("CHAPTER", c.nChapter);
+        SetGlobal("DREAM", 0);
+        Game()->m_bDreamShown = FALSE;
+        g_bAreaFullRedraw = FALSE;
+        m_pApp->SelectScreen(c.pFrom);
+        Game()->Rest(255, 1, c.bLeaveStores);
+        EXPECT_EQ(m_pApp->GetActiveScreen(), c.pEnd) << c.szCase;
+        EXPECT_EQ(g_bAreaFullRedraw.load(), c.bRedraw) << c.szCase;
+        m_pApp->m_cMessageHandler.ProcessMessages();
+    }
+    g_bAreaFullRedraw = FALSE;
 }
 
 }  // namespace
