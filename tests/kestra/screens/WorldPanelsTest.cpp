@@ -394,6 +394,15 @@ TEST_F(WorldPanelsTest, CtrlTabOpensTheConsoleLineWhoseLinesReachTheConsole) {
     EXPECT_TRUE(pField->GetText().IsEmpty());
     EXPECT_EQ(World()->GetManager()->m_pCapture, pField) << "the line keeps the keyboard";
     EXPECT_EQ(World()->GetBottomPanelId(), 6);
+
+    // The chat prefix outside a session is answered, and never run as a
+    // console command.
+    World()->m_lTextLines.clear();
+    pField->SetText("/kestra:createitem(\"QPOTION\")");
+    Press(13, FALSE);
+    ASSERT_EQ(World()->m_lTextLines.size(), 1u);
+    EXPECT_EQ(std::string(static_cast<LPCSTR>(World()->m_lTextLines.front())), "You are not connected to multiplayer.");
+    EXPECT_EQ(pMember->m_equipment.m_items[19], nullptr);
 }
 
 // The sample party's last member dies: after the death sequence the world
