@@ -57,6 +57,10 @@ TEST_F(ConsoleSampleGameTest, ACreatureComesNearTheMiddleOfTheViewUnderItsScript
 TEST_F(ConsoleSampleGameTest, TheConsoleOpensTheFirstChapterTextAndThePartyScreen) {
     ASSERT_NE(ShowArea(), nullptr);
     if (!World()->GetManager()->m_bLoaded) World()->LoadInterface();
+    Chapter()->OnThreadsStarted();
+    ASSERT_TRUE(Chapter()->GetManager()->m_bLoaded);
+    // Single play: the party screen is the single player's.
+    m_pApp->cNetwork.m_nServiceProvider = 0;
     m_pApp->SelectScreen(World());
     CLUAConsole cConsole;
     cConsole.CreateEngine(2);
@@ -68,6 +72,7 @@ TEST_F(ConsoleSampleGameTest, TheConsoleOpensTheFirstChapterTextAndThePartyScree
     ASSERT_EQ(m_pApp->GetActiveScreen(), World());
     cConsole.CreateEngine(0);
     EXPECT_EQ(m_pApp->GetActiveScreen(), m_pApp->GetScreen(KESTRA_SCREEN_SINGLEPLAYER));
+    m_pApp->SelectScreen(World());
 }
 
 }  // namespace

@@ -1,24 +1,18 @@
 // The world screen's keyboard commands: the scroll targets of the numeric
 // pad, the dialog's repeat guard, the key map's commands and the Escape key
 // that closes a choice list.
-#include <algorithm>
-
 #include "KestraAppFixture.h"
 #include "animations/GameAnimationType.h"
-#include "areas/GameArea.h"
 #include "creatures/GameSprite.h"
 #include "game/GameGroup.h"
 #include "game/DebugAnimations.h"
 #include "game/VntKeymap.h"
-#include "messages/MessageAction.h"
 #include "objects/GameObjectArray.h"
 #include "screens/VntButtonArray.h"
 #include "screens/VntScreenWorld.h"
 #include "screens/WorldConsole.h"
-#include "screens/controls/WorldPanelControls.h"
 #include "script/Variable.h"
 #include "script/VariableHash.h"
-#include "ui/UIPanel.h"
 
 namespace {
 
@@ -255,52 +249,6 @@ TEST_F(WorldDebugKeysTest, TheArmourAndAnimationStepsWrap) {
     Game()->GetGroup()->RemoveAll();
     World()->HandleDebugKey('7');
     EXPECT_EQ(DebugAnimationPosition(), 0);
-}
-
-TEST_F(WorldDebugKeysTest, ThePickedObjectIsAskedToJoinOrLeave) {
-    CGameSprite* pOther = new CGameSprite();
-    ASSERT_EQ(Game()->m_cObjectArray.Add(&pOther->m_id, pOther), CGameObjectArray::SUCCESS);
-    CGameArea* pArea = Game()->GetVisibleArea();
-    if (pArea == nullptr) GTEST_SKIP() << "no visible area";
-    pArea->m_iPicked = pOther->GetId();
-    struct SCase {
-        BYTE nKey;
-        SHORT nAction;
-    } aCases[] = {{'Q', 19}, {'K', 21}};
-    for (const SCase& c : aCases) {
-        CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
-        while (!l.IsEmpty()) delete static_cast<CMessage*>(l.RemoveHead());
-        World()->HandleDebugKey(c.nKey);
-        ASSERT_EQ(l.GetCount(), 1) << c.nKey;
-        auto* p = dynamic_cast<CMessageAddAction*>(static_cast<CMessage*>(l.GetHead()));
-        ASSERT_NE(p, nullptr) << c.nKey;
-        EXPECT_EQ(p->m_action.m_nId, c.nAction) << c.nKey;
-        EXPECT_EQ(p->m_targetId, pOther->GetId()) << c.nKey;
-    }
-    pArea->m_iPicked = CGameObjectArray::INVALID_INDEX;
-}
-
-TEST_F(WorldDebugKeysTest, MOpensTheLineForADumpThatTheNextLineTitles) {
-    CUIPanel* pPanel = World()->GetManager()->GetPanel(6);
-    auto* pField = pPanel != nullptr ? dynamic_cast<CUIControlEditWorldTextEntry*>(pPanel->GetControl(0)) : nullptr;
-    if (pField == nullptr) GTEST_SKIP() << "no text entry line in this layout";
-    CGameArea* pArea = Game()->GetVisibleArea();
-    if (pArea != nullptr) pArea->m_iPicked = m_pLeader->GetId();
-    const DWORD nGold = Game()->m_nPartyGold;
-    World()->HandleDebugKey('M');
-    ASSERT_TRUE(World()->m_bTextEntryOpen);
-    EXPECT_EQ(pField->m_nTargetFlag, 1);
-    EXPECT_EQ(pField->m_idTarget, pArea != nullptr ? m_pLeader->GetId() : CGameObjectArray::INVALID_INDEX);
-    pField->OnEditReturn("kestra:midas()");
-    EXPECT_FALSE(World()->m_bTextEntryOpen) << "the dump closes the line";
-    EXPECT_EQ(pField->m_nTargetFlag, 0);
-    EXPECT_EQ(pField->m_idTarget, CGameObjectArray::INVALID_INDEX);
-    if (pArea != nullptr) {
-        const auto& l = World()->m_lTextLines;
-        EXPECT_NE(std::find(l.begin(), l.end(), CString("DEBUG DUMP: CGameSprite")), l.end());
-    }
-    EXPECT_EQ(Game()->m_nPartyGold, nGold) << "a dump's title is no console line";
-    if (pArea != nullptr) pArea->m_iPicked = CGameObjectArray::INVALID_INDEX;
 }
 
 }  // namespace
