@@ -10,9 +10,12 @@
 #include "game/GameGroup.h"
 #include "game/VntGame.h"
 #include "net/TkNetwork.h"
+#include "objects/GameAIBase.h"
 #include "objects/GameObjectArray.h"
+#include "objects/NewCreature.h"
 #include "res/TkResTypes.h"
 #include "screens/VntScreenWorld.h"
+#include "screens/WorldConsole.h"
 #include "script/AIAction.h"
 #include "script/Variable.h"
 #include "script/VariableHash.h"
@@ -30,6 +33,8 @@ constexpr int BACKPACK_FIRST = 18;
 constexpr int BACKPACK_LAST = 33;
 // The experience in a creature's stored statistics.
 constexpr int BASESTATS_XP = 24;
+constexpr LONG SEARCH_SQUARE_WIDTH = 16;
+constexpr LONG SEARCH_SQUARE_HEIGHT = 12;
 
 CVntGame* Game() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
 
@@ -123,9 +128,8 @@ void CLUAConsole::SetCurrentXP(LONG nXP) {
     }
 }
 
-void CLUAConsole::CreateEngine(int /*nScreen*/) {
-    // The party screen's re-forming mode and the chapter screen's entry for
-    // a text come with those screens.
+void CLUAConsole::CreateEngine(int nScreen) {
+    if (CScreenWorld* pWorld = World()) SelectConsoleScreen(*pWorld, nScreen);
 }
 
 void CLUAConsole::StartStore(const char* szStore) {
@@ -134,8 +138,16 @@ void CLUAConsole::StartStore(const char* szStore) {
 }
 
 void CLUAConsole::CreateCreature(const CString& sName) {
-    if (!MayChangeGame()) return;
-    ResourceExists(sName, CRES_TYPE_CRE);
+    if (!MayChangeGame() || !ResourceExists(sName, CRES_TYPE_CRE)) return;
+    CGameArea* pArea = Game()->GetVisibleArea();
+    if (pArea == nullptr) return;
+    // Near the middle of what the player sees.
+    LONG x = 0, y = 0;
+    pArea->m_cVantorel.GetViewPosition(x, y);
+    const RECT& r = pArea->m_cVantorel.m_rViewport;
+    const POINT ptSquare = {(x + (r.right - r.left) / 2) / SEARCH_SQUARE_WIDTH,
+                            (y + (r.bottom - r.top) / 2) / SEARCH_SQUARE_HEIGHT};
+    PlaceNewCreature(pArea, CResRef(sName), ptSquare, TRUE, 0, CGameAIBase::HEARING_TERRAIN_TABLE);
 }
 
 void CLUAConsole::CreateItem(const CString& sName, SHORT nUsage1, SHORT nUsage2, SHORT nUsage3) {

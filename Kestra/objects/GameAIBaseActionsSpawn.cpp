@@ -9,6 +9,7 @@
 #include "game/VntGame.h"
 #include "objects/GameAIBase.h"
 #include "objects/GameObjectArray.h"
+#include "objects/NewCreature.h"
 #include "projectiles/Projectile.h"
 #include "res/TkKeyTable.h"
 #include "res/TkResRef.h"
@@ -44,8 +45,9 @@ SHORT CGameAIBase::SpawnCreatureAtObject(CGameObject* pTarget) {
 }
 
 SHORT CGameAIBase::SpawnCreature(const POINT& pt, BOOL bSearchOpen) {
-    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
-    if (pGame == nullptr || m_pArea == nullptr) return ACTION_ERROR;
+    if (g_pKestraTalvik == nullptr || g_pKestraTalvik->GetObjectGame() == nullptr || m_pArea == nullptr) {
+        return ACTION_ERROR;
+    }
     // CResRef keeps the first eight characters, upper-cased.
     const CResRef cName(m_currAction.m_sParam1);
     if (!HasResource(cName, CRES_TYPE_CRE)) return ACTION_ERROR;
@@ -58,10 +60,20 @@ SHORT CGameAIBase::SpawnCreature(const POINT& pt, BOOL bSearchOpen) {
         ptSquare.y = ptSquare.y < 0 ? 0 : ptSquare.y >= grid.cy ? grid.cy - 1 : ptSquare.y;
     }
     const WORD nFacing = static_cast<WORD>(m_currAction.m_nParam1 & 0xF);
+    return PlaceNewCreature(m_pArea, cName, ptSquare, bSearchOpen, nFacing, GetHearingTerrainTable()) !=
+                   CGameObjectArray::INVALID_INDEX
+               ? ACTION_DONE
+               : ACTION_ERROR;
+}
+
+LONG PlaceNewCreature(CGameArea* pArea, const CResRef& cName, POINT ptSquare, BOOL bSearchOpen, WORD nFacing,
+                      const BYTE* pTerrain) {
+    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    if (pGame == nullptr || pArea == nullptr) return CGameObjectArray::INVALID_INDEX;
     CGameSprite* pSprite =
         CGameSprite::CreateFromResource(cName, 0, static_cast<DWORD>(CGameSprite::NO_REMOVAL), 0, 0, EVERY_HOUR,
                                         ptSquare.x * SQUARE_WIDTH, ptSquare.y * SQUARE_HEIGHT, nFacing);
-    if (pSprite == nullptr) return ACTION_ERROR;
+    if (pSprite == nullptr) return CGameObjectArray::INVALID_INDEX;
     pSprite->SetResRef(cName);
     const LONG nId = pSprite->m_id;
     CGameObject* pObject = nullptr;
@@ -70,20 +82,20 @@ SHORT CGameAIBase::SpawnCreature(const POINT& pt, BOOL bSearchOpen) {
         // Nothing else can hold a creature made this moment; should the
         // registry refuse it all the same, it is left out.
         PlatformLog("Spawned creature %s cannot be taken; left out", static_cast<LPCSTR>(cName.GetResRefString()));
-        return ACTION_ERROR;
+        return CGameObjectArray::INVALID_INDEX;
     }
     if (bSearchOpen) {
-        m_pArea->m_cSearchBitmap.GetNearestOpenSquare(ptSquare, ptSquare.x, ptSquare.y, GetHearingTerrainTable(),
-                                                      pSprite->m_animation.GetPersonalSpace(), -1);
+        pArea->m_cSearchBitmap.GetNearestOpenSquare(ptSquare, ptSquare.x, ptSquare.y, pTerrain,
+                                                    pSprite->m_animation.GetPersonalSpace(), -1);
     }
-    pSprite->EnterAreaAt(m_pArea, {ptSquare.x * SQUARE_WIDTH, ptSquare.y * SQUARE_HEIGHT}, static_cast<SHORT>(nFacing));
+    pSprite->EnterAreaAt(pArea, {ptSquare.x * SQUARE_WIDTH, ptSquare.y * SQUARE_HEIGHT}, static_cast<SHORT>(nFacing));
     if (pSprite->m_scriptName[0] != 0) {
         // A later creature of the same script name replaces the entry.
         CVariable cEntry;
         cEntry.SetName(CString(pSprite->m_scriptName));
         cEntry.m_nValue = nId;
-        m_pArea->GetNamedCreatures()->AddKey(cEntry);
+        pArea->GetNamedCreatures()->AddKey(cEntry);
     }
     pGame->m_cObjectArray.ReleaseDeny(nId, CGameObjectArray::THREAD_ASYNCH, INFINITE);
-    return ACTION_DONE;
+    return nId;
 }

@@ -12,6 +12,8 @@
 #include "areas/Weather.h"
 #include "creatures/GameSprite.h"
 #include "game/VntGame.h"
+#include "messages/KestraMessage.h"
+#include "messages/MessageHideInterface.h"
 #include "messages/MessageSprite.h"
 #include "messages/MultiplayerSettings.h"
 #include "objects/GameAIBase.h"
@@ -31,6 +33,26 @@ constexpr LONG AUTOPAUSE_SCRIPT = 0x100;
 
 // One flag per id, so each unhandled id is logged once.
 std::atomic<bool> s_abLogged[LAST_ACTION + 2];
+
+// Actions 273 and 274: the interface hidden or shown by a script. Only the
+// hides a script made are counted, so a show never undoes the player's own
+// hiding; a network session's host tells the other machines.
+void ScriptHideInterface(bool bHide) {
+    CScreenWorld* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
+    if (pWorld == nullptr) return;
+    if (bHide) {
+        if (!pWorld->IsInterfaceHidden()) {
+            pWorld->HideInterface();
+            pWorld->m_nScriptHideCount++;
+        }
+    } else if (pWorld->m_nScriptHideCount > 0) {
+        pWorld->UnhideInterface();
+        pWorld->m_nScriptHideCount--;
+    }
+    if (CKestraMessage::GetSessionHosting() && CKestraMessage::IsNetworkGame()) {
+        g_pKestraTalvik->m_cMessageHandler.AddMessage(new CMessageHideInterface(0, 0, bHide), 0);
+    }
+}
 
 }  // namespace
 
@@ -150,6 +172,17 @@ BOOL CGameAIBase::ExecuteInlineAction(SHORT nId, SHORT& nStatus) {
             nStatus = ACTION_ERROR;
             break;
         }
+        case 136: {
+            CScreenWorld* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
+            if (pWorld != nullptr) pWorld->m_nViewFollowId = CGameObjectArray::INVALID_INDEX;
+            nStatus = ACTION_DONE;
+            break;
+        }
+        case 273:
+        case 274:
+            ScriptHideInterface(nId == 273);
+            nStatus = ACTION_DONE;
+            break;
         case 218:
             if (GetObjectType() == TYPE_SPRITE) {
                 SetAutoPauseInfo(AUTOPAUSE_SCRIPT);

@@ -133,6 +133,7 @@ void CScreenChapter::OnDeactivated() {
     m_fontVirazo.UnregisterFont3d();
     m_cUIManager.ReleaseCapture();
     if (g_pKestraTalvik != nullptr) g_pKestraTalvik->cSoundMixer.StopMusic(TRUE);
+    PlatformLog("Chapter screen: closed");
 }
 
 void CScreenChapter::OnLButtonDown(int x, int y) {

@@ -5,6 +5,7 @@
 #include "game/VntGame.h"
 #include "objects/GameObjectArray.h"
 #include "screens/VntScreenWorld.h"
+#include "screens/WorldConsole.h"
 #include "ui/UIPanel.h"
 #include "video/TkVidPal.h"
 
@@ -137,11 +138,22 @@ void CUIControlButtonWorldGameOverQuit::OnLButtonClick(int /*x*/, int /*y*/) {
 
 // ---- The text entry line ----
 
+// A line entered with target flag 0 is chat or the console's; with flag 1 it
+// titles the debug dump of the target object (-1: the visible area).
+
 void CUIControlEditWorldTextEntry::OnEditReturn(const CString& sText) {
     CScreenWorld* pWorld = World();
-    if (pWorld != nullptr && m_nTargetFlag == 0 && m_idTarget == -1) pWorld->SubmitConsoleLine(sText);
-    m_nTargetFlag = 0;
-    m_idTarget = -1;
     SetText(CString());
     m_bEndEditOnReturn = FALSE;
+    if (pWorld == nullptr) return;
+    if (m_nTargetFlag != 0) {
+        // A debug dump waits for its title: an object held elsewhere keeps
+        // it waiting for the next line.
+        if (!DumpForConsole(m_idTarget, sText)) return;
+        m_nTargetFlag = 0;
+        m_idTarget = -1;
+        pWorld->ToggleTextEntry();
+        return;
+    }
+    OnTextEntryLine(*pWorld, sText);
 }

@@ -8,6 +8,9 @@
 #include "CreatureTestSupport.h"
 #include "WinDebug.h"
 #include "WinRandom.h"
+#include "animations/GameAnimationType.h"
+#include "game/DebugAnimations.h"
+#include "game/GameGroup.h"
 #include "messages/MessageDoor.h"
 #include "messages/MessageSpriteState.h"
 
@@ -56,12 +59,25 @@ TEST_F(CreatureDispatchTest, TheTestRoutineRunsOnlyWithTheDebugSwitchOn) {
     std::string sLog = ReadFile("test.log");
     EXPECT_NE(sLog.find("not run"), std::string::npos) << sLog;
     EXPECT_EQ(sLog.find("Test routine"), std::string::npos) << sLog;
-    Game().m_cOptions.m_bCheats = TRUE;
-    p->m_currAction = CAIAction(69, POINT{0, 0}, 3, 0);
-    p->ExecuteAction();
     PlatformSetLogFile(nullptr);
-    sLog = ReadFile("test.log");
-    EXPECT_NE(sLog.find("Test routine 3"), std::string::npos) << sLog;
+    // With the switch on, the leader steps to the list's first animation.
+    ResetDebugAnimationCycle();
+    Game().GetGroup()->Add(p->GetId());
+    const BYTE aColors[7] = {};
+    if (p->m_animation.m_animation == nullptr) {
+        p->m_animation.SetAnimationType(CGameAnimationType::Create(0x6100, aColors, 0));
+    }
+    ASSERT_NE(p->m_animation.m_animation, nullptr);
+    Game().m_cOptions.m_bCheats = FALSE;
+    p->m_currAction = CAIAction(69, POINT{0, 0}, 7, 0);
+    p->ExecuteAction();
+    EXPECT_EQ(DebugAnimationPosition(), -1);
+    Game().m_cOptions.m_bCheats = TRUE;
+    p->m_currAction = CAIAction(69, POINT{0, 0}, 7, 0);
+    p->ExecuteAction();
+    EXPECT_EQ(DebugAnimationPosition(), 0);
+    Game().GetGroup()->RemoveAll();
+    ResetDebugAnimationCycle();
 }
 
 TEST_F(CreatureDispatchTest, AWaitBetweenTwoNumbersTakesEitherOrAnyBetween) {

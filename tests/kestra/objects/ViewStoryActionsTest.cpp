@@ -7,12 +7,14 @@
 #include "areas/Vantorel.h"
 #include "game/VntGame.h"
 #include "messages/Message.h"
+#include "messages/MessageHideInterface.h"
 #include "messages/MessageScreenFade.h"
 #include "messages/MessageStopView.h"
 #include "messages/MultiplayerSettings.h"
 #include "objects/GameAIBase.h"
 #include "objects/GameObjectArray.h"
 #include "screens/VntScreenChapter.h"
+#include "screens/VntScreenWorld.h"
 #include "script/Variable.h"
 #include "script/VariableHash.h"
 #include "video/TkVidMode.h"
@@ -232,6 +234,61 @@ TEST_F(ViewStoryActionsTest, TheJoinListeningFlagIsSavedForTheReopening) {
         EXPECT_EQ(Run(272), CGameAIBase::ACTION_ERROR);
         EXPECT_EQ(pSettings->m_bListenToJoinRequests, bBefore);
     }
+}
+
+TEST_F(ViewStoryActionsTest, ScriptHidesAreCountedAndOnlyAHostOfANetworkSessionTellsThem) {
+    CScreenWorld* pWorld = m_pApp->GetScreenWorld();
+    if (pWorld == nullptr) GTEST_SKIP() << "no world screen in this application";
+    pWorld->m_nScriptHideCount = 0;
+    pWorld->GetManager()->m_bHidden = FALSE;
+    // A second hide while hidden is not counted, so one show brings the
+    // interface back and later shows do nothing.
+    EXPECT_EQ(Run(273), CGameAIBase::ACTION_DONE);
+    EXPECT_EQ(Run(273), CGameAIBase::ACTION_DONE);
+    EXPECT_EQ(pWorld->m_nScriptHideCount, 1);
+    EXPECT_TRUE(pWorld->IsInterfaceHidden());
+    EXPECT_EQ(Run(274), CGameAIBase::ACTION_DONE);
+    EXPECT_FALSE(pWorld->IsInterfaceHidden());
+    EXPECT_EQ(Run(274), CGameAIBase::ACTION_DONE);
+    EXPECT_EQ(pWorld->m_nScriptHideCount, 0);
+    // The player's own hiding is not a script's to undo.
+    pWorld->HideInterface();
+    EXPECT_EQ(Run(274), CGameAIBase::ACTION_DONE);
+    EXPECT_TRUE(pWorld->IsInterfaceHidden());
+    pWorld->UnhideInterface();
+    EXPECT_TRUE(Posted(CMessageHideInterface::SUBTYPE).empty()) << "single play tells nobody";
+
+    struct SCase {
+        BOOL bHosting;
+        LONG nProvider;
+        size_t nSent;
+    } aCases[] = {{TRUE, 1, 2}, {TRUE, 0, 0}, {FALSE, 1, 0}};
+    for (const SCase& c : aCases) {
+        DropMessages();
+        m_pApp->cNetwork.m_bSessionOpen = TRUE;
+        m_pApp->cNetwork.m_bSessionHosting = c.bHosting;
+        m_pApp->cNetwork.m_nServiceProvider = c.nProvider;
+        Run(273);
+        Run(274);
+        std::vector<CMessage*> a = Posted(CMessageHideInterface::SUBTYPE);
+        ASSERT_EQ(a.size(), c.nSent) << c.bHosting << " " << c.nProvider;
+        if (c.nSent == 2) {
+            EXPECT_EQ(static_cast<CMessageHideInterface*>(a[0])->m_bHide, 1);
+            EXPECT_EQ(static_cast<CMessageHideInterface*>(a[1])->m_bHide, 0);
+        }
+    }
+    m_pApp->cNetwork.m_bSessionOpen = FALSE;
+    m_pApp->cNetwork.m_bSessionHosting = FALSE;
+    m_pApp->cNetwork.m_nServiceProvider = 0;
+    DropMessages();
+}
+
+TEST_F(ViewStoryActionsTest, TheViewStopsFollowing) {
+    CScreenWorld* pWorld = m_pApp->GetScreenWorld();
+    if (pWorld == nullptr) GTEST_SKIP() << "no world screen in this application";
+    pWorld->m_nViewFollowId = m_pActor->GetId();
+    EXPECT_EQ(Run(136), CGameAIBase::ACTION_DONE);
+    EXPECT_EQ(pWorld->m_nViewFollowId, CGameObjectArray::INVALID_INDEX);
 }
 
 }  // namespace

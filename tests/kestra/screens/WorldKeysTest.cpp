@@ -2,12 +2,17 @@
 // pad, the dialog's repeat guard, the key map's commands and the Escape key
 // that closes a choice list.
 #include "KestraAppFixture.h"
+#include "animations/GameAnimationType.h"
 #include "creatures/GameSprite.h"
 #include "game/GameGroup.h"
+#include "game/DebugAnimations.h"
 #include "game/VntKeymap.h"
 #include "objects/GameObjectArray.h"
 #include "screens/VntButtonArray.h"
 #include "screens/VntScreenWorld.h"
+#include "screens/WorldConsole.h"
+#include "script/Variable.h"
+#include "script/VariableHash.h"
 
 namespace {
 
@@ -155,6 +160,95 @@ TEST_F(WorldKeysTest, WithTheDebugKeysOnCtrlKeysAreDebugKeysAndEndTheTicksKeys) 
     World()->m_nDebugSequence = 1;
     World()->HandleWorldKey('S');
     EXPECT_EQ(World()->m_nDebugSequence, 1) << "switched off, S is no debug key";
+}
+
+TEST(WorldDebugKeysTextTest, TheAnimationListStartsAndEndsWhereTheStepsWrap) {
+    EXPECT_STREQ(DebugAnimationName(0), "DEATH_KNIGHT");
+    EXPECT_STREQ(DebugAnimationName(203), "SLIME_OCHRE");
+    EXPECT_STREQ(DebugAnimationName(204), "");
+    EXPECT_STREQ(DebugAnimationName(-1), "");
+    EXPECT_EQ(DebugChapterText(0), CString("You are now in chapter: 1"));
+}
+
+class WorldDebugKeysTest : public WorldKeysTest {
+protected:
+    void SetUp() override {
+        WorldKeysTest::SetUp();
+        m_pLeader = new CGameSprite();
+        ASSERT_EQ(Game()->m_cObjectArray.Add(&m_pLeader->m_id, m_pLeader), CGameObjectArray::SUCCESS);
+        ASSERT_TRUE(Game()->AddCharacterToParty(m_pLeader->GetId(), -1));
+        Game()->GetGroup()->Add(m_pLeader->GetId());
+        World()->m_bCheatKeys = 1;
+        World()->m_lTextLines.clear();
+    }
+    void TearDown() override {
+        World()->m_bCheatKeys = 0;
+        CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
+        while (!l.IsEmpty()) delete static_cast<CMessage*>(l.RemoveHead());
+        WorldKeysTest::TearDown();
+    }
+    const CAIAction* QueuedAction() {
+        m_pApp->m_cMessageHandler.ProcessMessages();
+        return m_pLeader->m_actionQueue.IsEmpty() ? nullptr : m_pLeader->m_actionQueue.GetHead();
+    }
+    CGameSprite* m_pLeader = nullptr;
+};
+
+TEST_F(WorldDebugKeysTest, TheStoryKeysGiveTheGroupTheirActions) {
+    struct SCase {
+        BYTE nKey;
+        SHORT nAction;
+        const char* szString;
+    } aCases[] = {{'C', 161, "chptxt1"}, {'G', 177, "door2616a"}, {'H', 167, "OXNLOGO"}};
+    for (const SCase& c : aCases) {
+        m_pLeader->ClearActions(FALSE);
+        World()->HandleDebugKey(c.nKey);
+        const CAIAction* p = QueuedAction();
+        ASSERT_NE(p, nullptr) << c.nKey;
+        EXPECT_EQ(p->m_nId, c.nAction) << c.nKey;
+        EXPECT_STREQ(p->m_sParam1, c.szString) << c.nKey;
+    }
+    EXPECT_EQ(World()->m_lTextLines.back(), CString("You are now in chapter: 1"));
+    CVariable cChapter;
+    cChapter.SetName("CHAPTER");
+    cChapter.m_nValue = 2;
+    Game()->GetVariables()->AddKey(cChapter);
+    m_pLeader->ClearActions(FALSE);
+    World()->HandleDebugKey('C');
+    const CAIAction* p = QueuedAction();
+    ASSERT_NE(p, nullptr);
+    EXPECT_STREQ(p->m_sParam1, "chptxt3");
+    EXPECT_EQ(World()->m_lTextLines.back(), CString("You are now in chapter: 3"));
+    Game()->GetVariables()->ClearAll();
+
+    const BOOL bRegions = Game()->m_bShowRegions;
+    World()->HandleDebugKey('4');
+    EXPECT_NE(Game()->m_bShowRegions, bRegions);
+    World()->HandleDebugKey('4');
+    EXPECT_EQ(Game()->m_bShowRegions, bRegions);
+}
+
+TEST_F(WorldDebugKeysTest, TheArmourAndAnimationStepsWrap) {
+    const BYTE aColors[7] = {};
+    CGameAnimationType* pBody = CGameAnimationType::Create(0x6100, aColors, 0);
+    if (pBody == nullptr) GTEST_SKIP() << "no character animation in this application";
+    m_pLeader->m_animation.SetAnimationType(pBody);
+    ResetDebugAnimationCycle();
+    for (const char* szLevel : {"Armor Level 2", "Armor Level 3", "Armor Level 4", "Armor Level 1"}) {
+        World()->HandleDebugKey('1');
+        EXPECT_EQ(World()->m_lTextLines.back(), CString(szLevel));
+    }
+    World()->HandleDebugKey('7');
+    EXPECT_EQ(World()->m_lTextLines.back(), CString("DEATH_KNIGHT"));
+    World()->HandleDebugKey('6');
+    EXPECT_EQ(World()->m_lTextLines.back(), CString("SLIME_OCHRE")) << "back past the first";
+    World()->HandleDebugKey('7');
+    EXPECT_EQ(World()->m_lTextLines.back(), CString("DEATH_KNIGHT")) << "on past the last";
+    EXPECT_EQ(DebugAnimationPosition(), 0);
+    // An empty selection changes nothing.
+    Game()->GetGroup()->RemoveAll();
+    World()->HandleDebugKey('7');
+    EXPECT_EQ(DebugAnimationPosition(), 0);
 }
 
 }  // namespace

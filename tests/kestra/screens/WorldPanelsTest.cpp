@@ -394,6 +394,39 @@ TEST_F(WorldPanelsTest, CtrlTabOpensTheConsoleLineWhoseLinesReachTheConsole) {
     EXPECT_TRUE(pField->GetText().IsEmpty());
     EXPECT_EQ(World()->GetManager()->m_pCapture, pField) << "the line keeps the keyboard";
     EXPECT_EQ(World()->GetBottomPanelId(), 6);
+
+    // The chat prefix outside a session is answered, and never run as a
+    // console command.
+    World()->m_lTextLines.clear();
+    pField->SetText("/kestra:createitem(\"QPOTION\")");
+    Press(13, FALSE);
+    ASSERT_EQ(World()->m_lTextLines.size(), 1u);
+    EXPECT_EQ(std::string(static_cast<LPCSTR>(World()->m_lTextLines.front())), "You are not connected to multiplayer.");
+    EXPECT_EQ(pMember->m_equipment.m_items[19], nullptr);
+}
+
+TEST_F(WorldPanelsTest, TheDebugKeyMOpensTheLineForADumpTitleThatRunsNoCommand) {
+    Game()->m_nInputMode = INPUT_MODE_FREE;
+    World()->m_bCheatKeys = 1;
+    const DWORD nGold = Game()->m_nPartyGold;
+    World()->HandleDebugKey('M');
+    auto* pField = Control<CUIControlEditWorldTextEntry>(6, 0);
+    ASSERT_NE(pField, nullptr);
+    ASSERT_TRUE(World()->m_bTextEntryOpen);
+    EXPECT_EQ(World()->GetBottomPanelId(), 6);
+    EXPECT_EQ(pField->m_nTargetFlag, 1);
+    EXPECT_EQ(pField->m_idTarget, CGameObjectArray::INVALID_INDEX) << "nothing under the pointer";
+    pField->OnEditReturn("kestra:midas()");
+    EXPECT_FALSE(World()->m_bTextEntryOpen) << "the dump closes the line";
+    EXPECT_EQ(World()->GetBottomPanelId(), -1);
+    EXPECT_EQ(pField->m_nTargetFlag, 0);
+    EXPECT_EQ(Game()->m_nPartyGold, nGold) << "a dump's title is no console line";
+    // Opened again by M, the line closes with M.
+    World()->HandleDebugKey('M');
+    ASSERT_TRUE(World()->m_bTextEntryOpen);
+    World()->HandleDebugKey('M');
+    EXPECT_FALSE(World()->m_bTextEntryOpen);
+    World()->m_bCheatKeys = 0;
 }
 
 // The sample party's last member dies: after the death sequence the world

@@ -1,0 +1,85 @@
+#!/usr/bin/env bash
+# In a new single-player game with the option "Cheats" on, the player opens
+# the console line (Ctrl+Tab) and asks for the next chapter: the chapter
+# screen comes up with the chapter's title and text scrolling in, and Enter
+# brings the world screen back; once the line is closed its action bar is
+# where it was.
+set -euo pipefail
+. "$(dirname "$0")/lib/game.sh"
+
+# keys_until TEXT COUNT WHAT KEY...: sends the keys to the game's window until
+# its log holds TEXT COUNT times; fails with WHAT otherwise.
+keys_until() {
+  local text="$1" count="$2" what="$3"
+  shift 3
+  local deadline=$((SECONDS + ${GAME_WAIT:-90}))
+  until [ "$(grep -c -- "$text" game.err || true)" -ge "$count" ]; do
+    if [ "$SECONDS" -ge "$deadline" ]; then
+      echo "$what did not happen within ${GAME_WAIT:-90} s"
+      [ -n "${QV_TEST_SHOT:-}" ] && import -window root "$QV_TEST_SHOT" 2>/dev/null
+      cat game.err
+      exit 1
+    fi
+    "$xclick" Quorvel --keys "$@" || true
+    for _ in $(seq 1 20); do [ "$(grep -c -- "$text" game.err || true)" -ge "$count" ] && return 0; sleep 0.25; done
+  done
+}
+
+# differing REGION A B: the number of pixels of REGION (WxH+X+Y of the
+# window) that differ between the pictures A and B.
+differing() {
+  local info wx wy w h x y
+  info=$(xwininfo -name Quorvel)
+  wx=$(awk '/Absolute upper-left X/ { print $4 }' <<< "$info")
+  wy=$(awk '/Absolute upper-left Y/ { print $4 }' <<< "$info")
+  IFS='x+' read -r w h x y <<< "$1"
+  local out
+  out=$(compare -metric AE -extract "${w}x${h}+$((wx + x))+$((wy + y))" "$2" "$3" null: 2>&1 || true)
+  echo "${out%% *}"
+}
+
+if [ "${1:-}" = "--inner" ]; then
+  game="$2"
+  xclick="$4"
+  cd "$3"
+  game_start "$game" game.out game.err
+  game_new_party
+  # The world screen takes the keys once it has drawn the area.
+  sleep 2
+  game_shot world.png
+  keys_until "World screen: the console line opens" 1 "the console line's opening" ctrl+Tab
+  keys_until "Chapter screen: shows CHAPTERS" 1 "the chapter screen" "text:kestra:changechapter(-1)" Return
+  # The text scrolls in from below; a moment later the title and the first
+  # lines stand on the screen.
+  sleep 3
+  game_shot chapter.png
+  # The chapter's panel covers the middle of the 800 by 600 window.
+  whole=$(differing "600x440+100+70" world.png chapter.png)
+  if [ "$whole" -lt 150000 ]; then
+    echo "the chapter screen does not show ($whole pixels differ)"
+    cat game.err
+    exit 1
+  fi
+  if grep -q "Chapter screen: .* not shown" game.err; then
+    echo "the chapter's text was refused"; cat game.err; exit 1
+  fi
+  keys_until "Chapter screen: closed" 1 "the chapter screen's end" Return
+  # The console line is still open on the world screen; closing it brings
+  # the action bar back.
+  keys_until "World screen: the console line closes" 1 "the console line's closing" ctrl+Tab
+  sleep 2
+  game_shot back.png
+  bar=$(differing "672x40+64+510" world.png back.png)
+  if [ "$bar" -gt 4000 ]; then
+    echo "the world screen's action bar did not come back ($bar pixels differ)"
+    cat game.err
+    exit 1
+  fi
+  game_stop game.err
+  echo "chapter ok"
+  exit 0
+fi
+
+game_setup "$1" "$2" $'Full Screen=0\nResolution=800'
+printf '\n[Game Options]\nCheats=1\n' >> "$work/Quorvel.ini"
+game_xvfb bash "$0" --inner "$1/QvMain" "$work" "$1/tests/qv_xclick"
