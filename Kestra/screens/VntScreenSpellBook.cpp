@@ -597,9 +597,13 @@ void CScreenSpellBook::OnPopupOpened(CUIPanel* pPanel) {
     ActivatePopupPanel(pPanel->m_nID, TRUE);
     pPanel->SetEnabled(TRUE);
     UpdatePopupPanel(pPanel->m_nID);
+    PlatformLog("%s: pop-up %u shown", GetBookName(), static_cast<unsigned>(pPanel->m_nID));
 }
 
-void CScreenSpellBook::OnPopupClosed(CUIPanel* pPanel) { ActivatePopupPanel(pPanel->m_nID, FALSE); }
+void CScreenSpellBook::OnPopupClosed(CUIPanel* pPanel) {
+    ActivatePopupPanel(pPanel->m_nID, FALSE);
+    PlatformLog("%s: pop-up %u closed", GetBookName(), static_cast<unsigned>(pPanel->m_nID));
+}
 
 void CScreenSpellBook::OnPopupCovered(CUIPanel* pPanel, BOOL bCovered) {
     if (bCovered) {

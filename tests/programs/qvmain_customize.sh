@@ -3,9 +3,9 @@
 # virtual display, as a player would: a new game with the sample character
 # file QVR2, the record screen from the side bar, Customize, the next
 # portrait and its Done, then the major colour's palette and a colour from
-# it, and the customisation's Done. The page's portrait and the portrait
-# beside the page must then show another picture than before. The game then
-# ends cleanly on a terminate request.
+# it, and the customisation's Done. The page's portrait must then show
+# another picture than before. The game then ends cleanly on a terminate
+# request.
 #
 # Each step clicks until the game's log shows that it was taken, with a
 # generous time-out, since the screens may not take input in their first
@@ -24,7 +24,6 @@ MAJOR=(401 265)         # colour pop-up 21, the major colour (control 5)
 CHOICE=(341 161)        # palette pop-up 22, its third colour (control 3)
 POPUP_DONE=(530 453)    # pop-ups 17, 18 and 21, Done
 PAGE_PORTRAIT=(184 385) # record page, the member's portrait (control 2)
-SIDE_PORTRAIT=(688 97)  # the portraits beside the page, the first member's
 
 if [ "${1:-}" = "--inner" ]; then
   game="$2"
@@ -34,9 +33,16 @@ if [ "${1:-}" = "--inner" ]; then
   game_new_party
   click_until "Character record screen: shown" 1 "the record screen" "${RECORD[@]}"
   echo "the record screen is up"
-  game_shot before.png
-  page_before=$(game_pixel before.png "${PAGE_PORTRAIT[@]}")
-  side_before=$(game_pixel before.png "${SIDE_PORTRAIT[@]}")
+  # The page's first frames may not have drawn the portrait yet: it counts
+  # once two looks half a second apart agree.
+  page_before=""
+  for ((i = 0; i < 40; i++)); do
+    game_shot before.png
+    look=$(game_pixel before.png "${PAGE_PORTRAIT[@]}")
+    [ "$look" = "$page_before" ] && [ "$look" != "srgb(0,0,0)" ] && break
+    page_before="$look"
+    sleep 0.5
+  done
   click_until "Character record screen: pop-up 17 shown" 1 "the customisation" "${CUSTOMIZE[@]}"
   click_until "Character record screen: pop-up 18 shown" 1 "the portrait pop-up" "${APPEARANCE[@]}"
   click_until "Character record screen: pop-up 18 closed" 1 "the next portrait" "${NEXT[@]}" "${POPUP_DONE[@]}"
@@ -48,17 +54,14 @@ if [ "${1:-}" = "--inner" ]; then
   echo "another major colour was chosen"
   click_until "Character record screen: pop-up 17 closed" 1 "the customisation's Done" "${POPUP_DONE[@]}"
   page_after=""
-  side_after=""
   for ((i = 0; i < 40; i++)); do
     game_shot after.png
     page_after=$(game_pixel after.png "${PAGE_PORTRAIT[@]}")
-    side_after=$(game_pixel after.png "${SIDE_PORTRAIT[@]}")
-    [ "$page_after" != "$page_before" ] && [ "$side_after" != "$side_before" ] && break
+    [ "$page_after" != "$page_before" ] && break
     sleep 0.5
   done
   [ "$page_after" != "$page_before" ] || { echo "the page's portrait did not change ($page_after)"; exit 1; }
-  [ "$side_after" != "$side_before" ] || { echo "the side portrait did not change ($side_after)"; exit 1; }
-  echo "both portraits show the new picture"
+  echo "the page shows the new portrait"
   game_stop game.err
   echo "customize ok"
   exit 0

@@ -74,7 +74,9 @@ if [ "${1:-}" = "--inner" ]; then
   grep -q "Priest book: a spell memorised at level 1, 1 of 2 copies ready" game.err ||
     { echo "the new copy is not waiting for the rest"; grep "Priest book" game.err; exit 1; }
   echo "the cleric memorised a spell"
-  click_until "Priest book: rested" 1 "the rest" "${REST[@]}" "${REST_YES[@]}"
+  # One press at a time: a second Rest would ask again after the rest.
+  click_until "Priest book: pop-up 50 shown" 1 "the rest question" "${REST[@]}"
+  click_until "Priest book: rested" 1 "the rest" "${REST_YES[@]}"
   grep -q "Priest book: rested, 2 of 2 copies at level 1 ready" game.err ||
     { echo "the rest left copies unready"; grep "Priest book" game.err; exit 1; }
   echo "after the rest both copies are ready"

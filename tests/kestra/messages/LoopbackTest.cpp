@@ -37,6 +37,7 @@
 #include "objects/GameContainer.h"
 #include "objects/GameObjectArray.h"
 #include "screens/VntScreenCharacter.h"
+#include "script/AIScript.h"
 
 namespace {
 

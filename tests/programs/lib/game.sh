@@ -238,10 +238,10 @@ demo_key() {
   echo "$4"; cat demo.err; exit 1
 }
 
-# click_until TEXT COUNT WHAT X Y [X Y]: clicks the points (a point after
-# "--right" with the right button) in the game's
-# window in turn until its log (game.err, from game_start) holds TEXT at
-# least COUNT times; fails with WHAT after $GAME_WAIT seconds. Needs $xclick.
+# click_until TEXT COUNT WHAT X Y [X Y]: clicks the points in the game's
+# window in turn (a point after "--right" with the right button) until its
+# log (game.err, from game_start) holds TEXT at least COUNT times; fails with
+# WHAT after $GAME_WAIT seconds. Needs $xclick.
 click_until() {
   local text="$1" count="$2" what="$3"
   shift 3
@@ -258,7 +258,6 @@ click_until() {
     fi
     local args=("$@")
     for ((i = 0; i < ${#args[@]}; i += 2)); do
-      # "--right X Y" clicks the right button there.
       if [ "${args[i]}" = "--right" ]; then
         "$xclick" Quorvel --right "${args[i + 1]}" "${args[i + 2]}" || true
         i=$((i + 1))
