@@ -2,11 +2,12 @@
 # Plays the spell books and a scroll on the sample data under a virtual
 # display, as a player would: a new game with the sample cleric QVZ2 in slot
 # 0 and the sample mage QVZ3 in slot 1; the cleric memorises a spell in the
-# priest book, rests from the book and has every copy ready; then in the
-# inventory the mage is chosen, its wizard scroll's description opened with
-# the right button, and the scroll written into its book. The game is played
-# at the easiest level, where writing a scroll never fails. The game then
-# ends cleanly on a terminate request.
+# priest book, rests from the book and has every copy ready; the rest ends on
+# the world screen, and from there in the inventory the mage is chosen, its
+# wizard scroll's description opened with the right button, and the scroll
+# written into its book. The game is played at the easiest level, where
+# writing a scroll never fails. The game then ends cleanly on a terminate
+# request.
 #
 # Each step clicks until the game's log shows that it was taken, with a
 # generous time-out, since the screens may not take input in their first
@@ -34,7 +35,7 @@ PRIEST_BOOK=(32 262)    # world screen side bar, button 6
 FIRST_KNOWN=(210 296)   # priest book page, the first known spell (control 27)
 REST=(688 474)          # the book's portrait panel, Rest
 REST_YES=(305 375)      # rest pop-up 50, its first button
-BOOK_INVENTORY=(112 203) # the book's own side bar, button 3
+INVENTORY=(32 142)      # world screen side bar, button 3
 SECOND_PORTRAIT=(688 159) # inventory portraits, the second member
 BACKPACK=(423 95)       # inventory main panel, the first backpack slot (control 30)
 USE=(390 375)           # description pop-up 5, the use button (control 9)
@@ -80,7 +81,8 @@ if [ "${1:-}" = "--inner" ]; then
   grep -q "Priest book: rested, 2 of 2 copies at level 1 ready" game.err ||
     { echo "the rest left copies unready"; grep "Priest book" game.err; exit 1; }
   echo "after the rest both copies are ready"
-  click_until "Inventory screen: shown for party slot 0" 1 "the inventory" "${BOOK_INVENTORY[@]}"
+  # The rest ends on the world screen.
+  click_until "Inventory screen: shown for party slot 0" 1 "the inventory" "${INVENTORY[@]}"
   click_until "Inventory screen: party slot 1 selected" 1 "the mage's inventory" "${SECOND_PORTRAIT[@]}"
   click_until "Inventory screen: pop-up 5 shown" 1 "the scroll's description" --right "${BACKPACK[@]}"
   click_until "Inventory screen: SPWI105 is written into the book" 1 "the scroll's writing" "${USE[@]}"
