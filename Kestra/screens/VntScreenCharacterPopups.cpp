@@ -54,6 +54,7 @@ void CScreenCharacter::DismissPopup(CGameSprite* pSprite) {
     TK_ASSERT(!m_lPopups.IsEmpty());
     CUIPanel* pPanel = static_cast<CUIPanel*>(m_lPopups.RemoveTail());
     ActivatePopup(pPanel->m_nID, FALSE);
+    PlatformLog("Character record screen: pop-up %u closed", static_cast<unsigned>(pPanel->m_nID));
     CUIPanel* pTop = GetTopPopup();
     if (pTop != nullptr) {
         ActivatePopup(pTop->m_nID, TRUE);

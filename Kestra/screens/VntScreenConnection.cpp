@@ -266,6 +266,7 @@ void CScreenConnection::OpenPopup(DWORD nPanel) {
                                                : static_cast<CUIPanel*>(m_lOpenPopups.GetTail());
     if (pBelow != nullptr) pBelow->SetEnabled(FALSE);
     m_lOpenPopups.AddTail(pPanel);
+    PlatformLog("Connection screen: pop-up %u shown", static_cast<unsigned>(nPanel));
     if (nPanel == CSCREENCONNECTION_PANEL_GAME_KIND) SetGameType(1);
     if (nPanel == CSCREENCONNECTION_PANEL_WAIT || nPanel == CSCREENCONNECTION_PANEL_MESSAGE ||
         nPanel == CSCREENCONNECTION_PANEL_QUESTION) {

@@ -319,6 +319,7 @@ void CScreenInventory::SelectCharacter(int nSlot) {
         }
     }
     ReportViewedSlot(nSlot);
+    if (nPrevious != nSlot) PlatformLog("Inventory screen: party slot %d selected", nSlot);
 }
 
 void CScreenInventory::UpdateCursorShape() {

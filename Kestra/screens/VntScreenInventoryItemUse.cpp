@@ -2,6 +2,7 @@
 // lore, by a memorised spell or by a scroll, writing a scroll into the spell
 // book with its delayed result, drinking a potion and opening a bag.
 #include "KestraTalvik.h"
+#include "WinDebug.h"
 #include "base/TkAssert.h"
 #include "creatures/GameSprite.h"
 #include "creatures/Item.h"
@@ -336,6 +337,8 @@ void CScreenInventory::UpdateLearnCheck() {
                 bKnown = cSprite.FindKnownSpellMage(m_cResLearnSpell, static_cast<SHORT>(nLevel - 1)) >= 0;
             });
             if (bHeld) {
+                PlatformLog("Inventory screen: %s %s the book", static_cast<LPCSTR>(m_cResLearnSpell.GetResRefString()),
+                            bKnown ? "is written into" : "could not be written into");
                 PlayGuiSound(CResRef(bKnown ? "GAM_44" : "EFF_M10"));
                 static const LONG s_aButtons[] = {11973};
                 ShowMessage(ERROR_LEARN_RESULT, bKnown ? 10830 : 10831, 1, s_aButtons, PANEL_MESSAGE1);

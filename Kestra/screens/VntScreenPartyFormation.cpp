@@ -351,6 +351,7 @@ void CScreenPartyFormation::OnCharacterButtonClick(int nSlot) {
     CSingleLock lock(m_cUIManager.GetUILock(), TRUE);
     m_nCharacterSlot = nSlot;
     OpenPopup(CSCREENPARTY_PANEL_CHARACTER);
+    PlatformLog("%s party screen: the character pop-up of slot %d", m_szName, nSlot);
 }
 
 void CScreenPartyFormation::OpenCharacterCreation(int nSlot) {

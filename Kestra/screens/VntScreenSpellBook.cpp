@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "KestraTalvik.h"
+#include "WinDebug.h"
 #include "WinMessages.h"
 #include "base/TkAssert.h"
 #include "creatures/CreatureSpells.h"
@@ -94,6 +95,21 @@ BOOL CScreenSpellBook::UnmemorizeSpell(CGameSprite& cSprite, SHORT nLevel, SHORT
                                                               : cSprite.UnmemorizeSpellMage(nLevel, n);
 }
 
+const char* CScreenSpellBook::GetBookName() const {
+    return GetSpellKind() == CCreatureFileLayout::TYPE_PRIEST ? "Priest book" : "Wizard book";
+}
+
+void CScreenSpellBook::CountCopies(CGameSprite& cSprite, SHORT nLevel, int& nCopies, int& nReady) {
+    nCopies = 0;
+    nReady = 0;
+    for (SHORT i = 0; i <= static_cast<SHORT>(LAST_MEMORIZED - FIRST_MEMORIZED); i++) {
+        const CMemorizedSpell* pCopy = GetMemorizedSpell(cSprite, nLevel, i);
+        if (pCopy == nullptr) break;
+        nCopies++;
+        if ((pCopy->m_flags & CMemorizedSpell::FLAG_MEMORIZED) != 0) nReady++;
+    }
+}
+
 BOOL CScreenSpellBook::WithSelected(BOOL bDeny, const std::function<void(CGameSprite&)>& fn) {
     CVntGame* pGame = Game();
     if (pGame == nullptr) return FALSE;
@@ -183,6 +199,7 @@ void CScreenSpellBook::OnActivated() {
     UpdatePortraits(KESTRASCREEN_PANEL_PORTRAITS);
     UpdateSideBarButtons();
     m_cUIManager.InvalidateRect(nullptr);
+    PlatformLog("%s: shown for party slot %d", GetBookName(), GetSelectedCharacter());
 }
 
 void CScreenSpellBook::OnDeactivated() {
@@ -411,6 +428,11 @@ void CScreenSpellBook::OnSpellButtonClick(DWORD nControl) {
             if (pFirst != nullptr) pFirst->InvalidateRect();
             m_cLastSound = CResRef("GAM_24");
             PlayGuiSound(m_cLastSound);
+            int nCopies = 0;
+            int nReady = 0;
+            CountCopies(cSprite, m_nCurrentLevel, nCopies, nReady);
+            PlatformLog("%s: a spell memorised at level %d, %d of %d copies ready", GetBookName(),
+                        m_nCurrentLevel + 1, nReady, nCopies);
         } else if (nControl >= FIRST_MEMORIZED && nControl <= LAST_MEMORIZED) {
             m_nForgetSlot = static_cast<SHORT>(nControl - FIRST_MEMORIZED);
             const CMemorizedSpell* pCopy = GetMemorizedSpell(cSprite, m_nCurrentLevel, m_nForgetSlot);
@@ -575,9 +597,13 @@ void CScreenSpellBook::OnPopupOpened(CUIPanel* pPanel) {
     ActivatePopupPanel(pPanel->m_nID, TRUE);
     pPanel->SetEnabled(TRUE);
     UpdatePopupPanel(pPanel->m_nID);
+    PlatformLog("%s: pop-up %u shown", GetBookName(), static_cast<unsigned>(pPanel->m_nID));
 }
 
-void CScreenSpellBook::OnPopupClosed(CUIPanel* pPanel) { ActivatePopupPanel(pPanel->m_nID, FALSE); }
+void CScreenSpellBook::OnPopupClosed(CUIPanel* pPanel) {
+    ActivatePopupPanel(pPanel->m_nID, FALSE);
+    PlatformLog("%s: pop-up %u closed", GetBookName(), static_cast<unsigned>(pPanel->m_nID));
+}
 
 void CScreenSpellBook::OnPopupCovered(CUIPanel* pPanel, BOOL bCovered) {
     if (bCovered) {
@@ -722,5 +748,14 @@ void CScreenSpellBook::OnErrorButtonClick(int n) {
         }
     });
     // The rest holds every member itself, the selected one among them.
-    if (bRest && AnswerRestQuestion(n)) UpdateMainPanel();
+    if (bRest && AnswerRestQuestion(n)) {
+        UpdateMainPanel();
+        WithSelected(FALSE, [&](CGameSprite& cSprite) {
+            int nCopies = 0;
+            int nReady = 0;
+            CountCopies(cSprite, m_nCurrentLevel, nCopies, nReady);
+            PlatformLog("%s: rested, %d of %d copies at level %d ready", GetBookName(), nReady, nCopies,
+                        m_nCurrentLevel + 1);
+        });
+    }
 }

@@ -67,6 +67,10 @@ public:
     // arrays hold (the rest stay null); nothing for a level the book lacks.
     void ListLevel(CGameSprite& cSprite, SHORT nLevel, const CKnownSpell** aKnown, int nKnown,
                    const CMemorizedSpell** aCopies, int nCopies);
+    // "Priest book" or "Wizard book", for the log.
+    const char* GetBookName() const;
+    // The copies memorised at a level, and how many of them are ready.
+    void CountCopies(CGameSprite& cSprite, SHORT nLevel, int& nCopies, int& nReady);
     BOOL MemorizeSpell(CGameSprite& cSprite, SHORT nLevel, SHORT n, SHORT& nIndex);
     BOOL UnmemorizeSpell(CGameSprite& cSprite, SHORT nLevel, SHORT n);
 

@@ -44,8 +44,12 @@ if [ "${1:-}" = "--inner" ]; then
   cd "$3"
   game_start "$game" game.out game.err
   game_wait_log "Connection screen: first start" game.err "the connection screen did not start"
-  click_until "Single-player party screen: shown" 1 "the party screen" "${NEW_GAME[@]}" "${KIND_DONE[@]}"
-  click_until "Character creation: started for slot 0" 1 "the creation of slot 0" "${SLOT_ONE[@]}" "${CREATE[@]}"
+  # One press at a time: on a slow machine a second New Game or Create could
+  # reach the party screen, where their places are slot buttons.
+  click_until "Connection screen: pop-up 24 shown" 1 "the new-game pop-up" "${NEW_GAME[@]}"
+  click_until "Single-player party screen: shown" 1 "the party screen" "${KIND_DONE[@]}"
+  click_until "party screen: the character pop-up of slot 0" 1 "the pop-up of slot 0" "${SLOT_ONE[@]}"
+  click_until "Character creation: started for slot 0" 1 "the creation of slot 0" "${CREATE[@]}"
   click_until "Character creation: imported QVX1" 1 "the import of QVX1" "${IMPORT[@]}" "${SECOND_FILE[@]}" \
     "${IMPORT_DONE[@]}"
   click_until "Single-player party screen: shown" 2 "the accept" "${APPEARANCE[@]}" "${POPUP_DONE[@]}" \

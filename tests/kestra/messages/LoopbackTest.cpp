@@ -36,6 +36,8 @@
 #include "messages/MessageSpriteEffects.h"
 #include "objects/GameContainer.h"
 #include "objects/GameObjectArray.h"
+#include "screens/VntScreenCharacter.h"
+#include "script/AIScript.h"
 
 namespace {
 
@@ -177,6 +179,31 @@ TEST_F(LoopbackTest, ACreatureControlledHereSendsItsUpdateDeathAndPetrificationT
     aStone.insert(aStone.end(), aAddress.begin(), aAddress.end());
     aStone.push_back(2);
     EXPECT_EQ(a, aStone);
+}
+
+TEST_F(LoopbackTest, AScriptChosenOnTheRecordScreenReachesTheOtherPlayersAtLevelThree) {
+    CGameSprite* pSprite = new CGameSprite();
+    Game()->m_cObjectArray.Add(&pSprite->m_id, pSprite);
+    pSprite->m_remotePlayerID = static_cast<LONG>(Net().GetLocalPlayerID());
+    pSprite->m_remoteObjectID = 0x45;
+    auto* pScreen = static_cast<CScreenCharacter*>(m_pApp->GetScreen(KESTRA_SCREEN_CHARACTER));
+    ASSERT_NE(pScreen, nullptr);
+    // The script pop-up's list with its "None" line chosen, as its Done finds it.
+    pScreen->m_pScripts = new CStringList();
+    pScreen->m_pScripts->AddTail(CString("None"));
+    pScreen->m_nSelectedScript = 0;
+    pScreen->ApplyScript(*pSprite);
+    std::vector<BYTE> a;
+    ASSERT_TRUE(Receive(a));
+    std::vector<BYTE> aExpected{0xFF, 'C', 97};
+    Put32(aExpected, Net().GetLocalPlayerID());
+    Put32(aExpected, 0x45);
+    Put32(aExpected, 3);
+    for (char c : std::string("NONE\0\0\0\0", 8)) aExpected.push_back(static_cast<BYTE>(c));
+    EXPECT_EQ(a, aExpected);
+    ASSERT_NE(pSprite->GetScript(3), nullptr);
+    EXPECT_TRUE(pSprite->GetScript(3)->m_resRef.IsEqualText("NONE"));
+    EXPECT_EQ(pScreen->m_pScripts, nullptr) << "the list goes with the pop-up";
 }
 
 TEST_F(LoopbackTest, TheHostsAreaSongReachesTheOtherPlayers) {

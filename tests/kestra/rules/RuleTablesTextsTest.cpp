@@ -57,16 +57,30 @@ TEST_F(RuleTablesTextsTest, ClassNamesSetTheSchoolAndFighterTokens) {
 TEST_F(RuleTablesTextsTest, ClassDescriptionsUseTheDescriptionTokens) {
     CString sText;
     CRuleTables::GetClassDescription(1, 0x0080, 0, sText);
-    EXPECT_STREQ(sText,
-                 "MAGE: A student of the school of summoning and conjuration, who learns spells from "
-                 "scrolls and books.");
+    EXPECT_STREQ(sText, "Mage: Conjuration");
     CRuleTables::GetClassDescription(2, 0x4000, 0x400, sText);
-    EXPECT_STREQ(sText, "FIGHTER: a fighter sworn to guard others, trained in every weapon and armour.");
-    EXPECT_STREQ(Token("MAGESCHOOL"), "every school alike");
+    EXPECT_STREQ(sText, "Fighter, sworn guardian");
+    EXPECT_STREQ(Token("MAGESCHOOL"), "Every school");
     CRuleTables::GetClassDescription(7, 0x4000, 0, sText);
-    EXPECT_STREQ(sText, "FIGHTER/MAGE: A fighter who also studies every school alike.");
+    EXPECT_STREQ(sText, "Fighter/Mage: Every school");
     CRuleTables::GetClassDescription(25, 0x4000, 0, sText);
     EXPECT_STREQ(sText, "");
+}
+
+// The inventory shows the description on one line of 180 pixels, and
+// creation's class and school buttons show it too: no sample description is
+// longer than 27 characters, whatever its tokens.
+TEST_F(RuleTablesTextsTest, EverySampleClassDescriptionFitsOneShortLine) {
+    for (BYTE nClass = 1; nClass <= 18; nClass++) {
+        for (WORD nKit : {0x0040, 0x0080, 0x0100, 0x0200, 0x0400, 0x0800, 0x1000, 0x2000, 0x4000}) {
+            for (DWORD nFlags : {0x000u, 0x200u, 0x400u}) {
+                CString sText;
+                CRuleTables::GetClassDescription(nClass, nKit, nFlags, sText);
+                EXPECT_FALSE(sText.IsEmpty()) << int(nClass);
+                EXPECT_LE(sText.GetLength(), 27) << static_cast<LPCSTR>(sText);
+            }
+        }
+    }
 }
 
 TEST_F(RuleTablesTextsTest, EveryClassHasItsNameDescriptionAndLabel) {

@@ -239,8 +239,9 @@ demo_key() {
 }
 
 # click_until TEXT COUNT WHAT X Y [X Y]: clicks the points in the game's
-# window in turn until its log (game.err, from game_start) holds TEXT at
-# least COUNT times; fails with WHAT after $GAME_WAIT seconds. Needs $xclick.
+# window in turn (a point after "--right" with the right button) until its
+# log (game.err, from game_start) holds TEXT at least COUNT times; fails with
+# WHAT after $GAME_WAIT seconds. Needs $xclick.
 click_until() {
   local text="$1" count="$2" what="$3"
   shift 3
@@ -257,7 +258,12 @@ click_until() {
     fi
     local args=("$@")
     for ((i = 0; i < ${#args[@]}; i += 2)); do
-      "$xclick" Quorvel "${args[i]}" "${args[i + 1]}" || true
+      if [ "${args[i]}" = "--right" ]; then
+        "$xclick" Quorvel --right "${args[i + 1]}" "${args[i + 2]}" || true
+        i=$((i + 1))
+      else
+        "$xclick" Quorvel "${args[i]}" "${args[i + 1]}" || true
+      fi
       sleep 0.5
     done
   done
@@ -273,8 +279,13 @@ game_new_party() {
   local FIRST_FILE=(260 124) IMPORT_DONE=(464 478) APPEARANCE=(180 372) NAME=(180 413) POPUP_DONE=(464 479)
   local ACCEPT=(620 498) PARTY_DONE=(634 375)
   game_wait_log "Connection screen: first start" game.err "the connection screen did not start"
-  click_until "Single-player party screen: shown" 1 "the party screen" "${NEW_GAME[@]}" "${KIND_DONE[@]}"
-  click_until "Character creation: started for slot 0" 1 "the creation of slot 0" "${SLOT_ONE[@]}" "${CREATE[@]}"
+  # One press at a time: on a slow machine a second New Game could reach the
+  # party screen, where its place is a slot's button.
+  click_until "Connection screen: pop-up 24 shown" 1 "the new-game pop-up" "${NEW_GAME[@]}"
+  click_until "Single-player party screen: shown" 1 "the party screen" "${KIND_DONE[@]}"
+  # The pop-up first: Create's place on the party screen is slot 4's button.
+  click_until "party screen: the character pop-up of slot 0" 1 "the pop-up of slot 0" "${SLOT_ONE[@]}"
+  click_until "Character creation: started for slot 0" 1 "the creation of slot 0" "${CREATE[@]}"
   click_until "Character creation: imported" 1 "the import of QVR2" "${IMPORT[@]}" "${FIRST_FILE[@]}" "${IMPORT_DONE[@]}"
   # The import leaves the appearance and the name to choose: each pop-up's
   # Done takes what the file gave. Accept comes last in each round, since

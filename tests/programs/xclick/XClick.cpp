@@ -7,6 +7,7 @@
 //   qv_xclick NAME --move X Y          (the pointer only moves there)
 //   qv_xclick NAME --drag X1 Y1 X2 Y2  (button down at the first point,
 //                                       moved in steps, up at the second)
+//   qv_xclick NAME --right X Y         (the right button instead)
 //
 // X and Y are in the window's own coordinates. A KEY is "text:WORDS" (each
 // character typed, capitals and the US keyboard's upper signs with Shift
@@ -58,7 +59,7 @@ Window FindWindow(Display* pDisplay, const std::string& sName) {
     return found;
 }
 
-void Button(Display* pDisplay, Window window, int x, int y, int nType) {
+void Button(Display* pDisplay, Window window, int x, int y, int nType, unsigned int nButton = Button1) {
     XEvent cEvent = {};
     XButtonEvent& cButton = cEvent.xbutton;
     cButton.type = nType;
@@ -66,8 +67,8 @@ void Button(Display* pDisplay, Window window, int x, int y, int nType) {
     cButton.window = window;
     cButton.root = DefaultRootWindow(pDisplay);
     cButton.same_screen = True;
-    cButton.button = Button1;
-    cButton.state = nType == ButtonRelease ? Button1Mask : 0;
+    cButton.button = nButton;
+    cButton.state = nType == ButtonRelease ? (nButton == Button3 ? Button3Mask : Button1Mask) : 0;
     cButton.x = x;
     cButton.y = y;
     XSendEvent(pDisplay, window, False, NoEventMask, &cEvent);
@@ -197,10 +198,12 @@ int main(int argc, char** argv) {
     const bool bKeys = sMode == "--keys";
     const bool bMove = sMode == "--move" && argc == 5;
     const bool bDrag = sMode == "--drag" && argc == 7;
-    const bool bClick = !bKeys && !bMove && !bDrag && argc >= 4 && argc <= 5 && sMode.rfind("--", 0) != 0;
-    if (!bKeys && !bMove && !bDrag && !bClick) {
+    const bool bRight = sMode == "--right" && argc == 5;
+    const bool bClick = !bKeys && !bMove && !bDrag && !bRight && argc >= 4 && argc <= 5 && sMode.rfind("--", 0) != 0;
+    if (!bKeys && !bMove && !bDrag && !bRight && !bClick) {
         std::fprintf(stderr,
-                     "usage: %s NAME X Y [SECONDS] | NAME --keys KEY... | NAME --move X Y | NAME --drag X1 Y1 X2 Y2\n",
+                     "usage: %s NAME X Y [SECONDS] | NAME --keys KEY... | NAME --move X Y | NAME --drag X1 Y1 X2 Y2 | "
+                     "NAME --right X Y\n",
                      argv[0]);
         return 2;
     }
@@ -237,7 +240,8 @@ int main(int argc, char** argv) {
         XCloseDisplay(pDisplay);
         return 0;
     }
-    Button(pDisplay, window, x, y, ButtonPress);
+    const unsigned int nButton = bRight ? Button3 : Button1;
+    Button(pDisplay, window, x, y, ButtonPress, nButton);
     std::this_thread::sleep_for(POINTER_HOLD);
     int xUp = x;
     int yUp = y;
@@ -249,7 +253,7 @@ int main(int argc, char** argv) {
             MovePointer(pDisplay, window, x + (xUp - x) * i / nSteps, y + (yUp - y) * i / nSteps);
         }
     }
-    Button(pDisplay, window, xUp, yUp, ButtonRelease);
+    Button(pDisplay, window, xUp, yUp, ButtonRelease, nButton);
     XCloseDisplay(pDisplay);
     return 0;
 }

@@ -1,0 +1,98 @@
+#!/usr/bin/env bash
+# Plays the spell books and a scroll on the sample data under a virtual
+# display, as a player would: a new game with the sample cleric QVZ2 in slot
+# 0 and the sample mage QVZ3 in slot 1; the cleric memorises a spell in the
+# priest book, rests from the book and has every copy ready; the rest ends on
+# the world screen, and from there in the inventory the mage is chosen, its
+# wizard scroll's description opened with the right button, and the scroll
+# written into its book. The game is played at the easiest level, where
+# writing a scroll never fails. The game then ends cleanly on a terminate
+# request.
+#
+# Each step clicks until the game's log shows that it was taken, with a
+# generous time-out, since the screens may not take input in their first
+# moments on a loaded machine.
+set -euo pipefail
+. "$(dirname "$0")/lib/game.sh"
+
+# At 800 x 600 the 640 x 480 layouts sit at (80, 60) in the window; the world
+# screen's side bar is at the window's left edge.
+NEW_GAME=(400 278)      # connection screen, main panel button 2
+KIND_DONE=(490 365)     # new-game pop-up 24, Done
+SLOT_ONE=(440 125)      # party screen, character button of slot 0
+SLOT_TWO=(440 165)      # party screen, character button of slot 1
+CREATE=(290 275)        # character pop-up 3, Create
+IMPORT=(160 498)        # creation screen, Import
+FOURTH_FILE=(260 175)   # import pop-up 20, the fourth line of its list (QVZ2)
+FIFTH_FILE=(260 192)    # the fifth (QVZ3)
+IMPORT_DONE=(464 478)   # import pop-up 20, Done
+APPEARANCE=(180 372)    # creation screen, Appearance
+NAME=(180 413)          # creation screen, Name
+POPUP_DONE=(464 479)    # the colour, voice and name pop-ups, Done
+ACCEPT=(620 498)        # creation screen, Accept
+PARTY_DONE=(634 375)    # party screen, Done
+PRIEST_BOOK=(32 262)    # world screen side bar, button 6
+FIRST_KNOWN=(210 296)   # priest book page, the first known spell (control 27)
+REST=(688 474)          # the book's portrait panel, Rest
+REST_YES=(305 375)      # rest pop-up 50, its first button
+INVENTORY=(32 142)      # world screen side bar, button 3
+SECOND_PORTRAIT=(688 159) # inventory portraits, the second member
+BACKPACK=(423 95)       # inventory main panel, the first backpack slot (control 30)
+USE=(390 375)           # description pop-up 5, the use button (control 9)
+MESSAGE_DONE=(305 375)  # message pop-up 7, its button
+
+# create SLOT_BUTTON FILE_LINE NAME COUNT: one member from a sample file, the
+# party screen then shown for the COUNTth time.
+create() {
+  local slot_x=$1 slot_y=$2 file_x=$3 file_y=$4 name=$5 count=$6
+  # The pop-up first: Create's place on the party screen is another slot's.
+  click_until "party screen: the character pop-up of slot $((count - 2))" 1 "the pop-up of slot $((count - 2))" \
+    "$slot_x" "$slot_y"
+  click_until "Character creation: started for slot $((count - 2))" 1 "the creation of slot $((count - 2))" \
+    "${CREATE[@]}"
+  click_until "Character creation: imported $name" 1 "the import of $name" "${IMPORT[@]}" "$file_x" "$file_y" \
+    "${IMPORT_DONE[@]}"
+  click_until "Single-player party screen: shown" "$count" "the accept of $name" "${APPEARANCE[@]}" \
+    "${POPUP_DONE[@]}" "${POPUP_DONE[@]}" "${NAME[@]}" "${POPUP_DONE[@]}" "${ACCEPT[@]}"
+}
+
+if [ "${1:-}" = "--inner" ]; then
+  game="$2"
+  xclick="$4"
+  cd "$3"
+  game_start "$game" game.out game.err
+  game_wait_log "Connection screen: first start" game.err "the connection screen did not start"
+  # One press at a time: on a slow machine a second New Game could reach the
+  # party screen, where its place is a slot's button.
+  click_until "Connection screen: pop-up 24 shown" 1 "the new-game pop-up" "${NEW_GAME[@]}"
+  click_until "Single-player party screen: shown" 1 "the party screen" "${KIND_DONE[@]}"
+  create "${SLOT_ONE[@]}" "${FOURTH_FILE[@]}" QVZ2 2
+  create "${SLOT_TWO[@]}" "${FIFTH_FILE[@]}" QVZ3 3
+  click_until "Single-player party screen: the game has started" 1 "the game start" "${PARTY_DONE[@]}"
+  click_until "Priest book: shown for party slot 0" 1 "the priest book" "${PRIEST_BOOK[@]}"
+  echo "the priest book is up"
+  click_until "Priest book: a spell memorised at level 1" 1 "the memorisation" "${FIRST_KNOWN[@]}"
+  grep -q "Priest book: a spell memorised at level 1, 1 of 2 copies ready" game.err ||
+    { echo "the new copy is not waiting for the rest"; grep "Priest book" game.err; exit 1; }
+  echo "the cleric memorised a spell"
+  # One press at a time: a second Rest would ask again after the rest.
+  click_until "Priest book: pop-up 50 shown" 1 "the rest question" "${REST[@]}"
+  click_until "Priest book: rested" 1 "the rest" "${REST_YES[@]}"
+  grep -q "Priest book: rested, 2 of 2 copies at level 1 ready" game.err ||
+    { echo "the rest left copies unready"; grep "Priest book" game.err; exit 1; }
+  echo "after the rest both copies are ready"
+  # The rest ends on the world screen.
+  click_until "Inventory screen: shown for party slot 0" 1 "the inventory" "${INVENTORY[@]}"
+  click_until "Inventory screen: party slot 1 selected" 1 "the mage's inventory" "${SECOND_PORTRAIT[@]}"
+  click_until "Inventory screen: pop-up 5 shown" 1 "the scroll's description" --right "${BACKPACK[@]}"
+  click_until "Inventory screen: SPWI105 is written into the book" 1 "the scroll's writing" "${USE[@]}"
+  echo "the mage wrote the scroll into its book"
+  click_until "Inventory screen: pop-up 7 closed" 1 "the result's message" "${MESSAGE_DONE[@]}"
+  game_stop game.err
+  echo "spell book ok"
+  exit 0
+fi
+
+game_setup "$1" "$2" $'Full Screen=0\nResolution=800'
+printf '[Game Options]\nDifficulty Level=1\n' >> "$work/Quorvel.ini"
+game_xvfb bash "$0" --inner "$1/QvMain" "$work" "$1/tests/qv_xclick"
