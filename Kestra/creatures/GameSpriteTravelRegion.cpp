@@ -4,10 +4,10 @@
 // is put back in front of the queue and the party is asked, once per
 // gathering, to gather.
 //
-// What is not here yet: the host's decision for a party crossing in a
-// session (which comes with the multiplayer game state: until then a
-// session refuses a party crossing), the auto-save, the loading display,
-// and the area left written to the temporary save folder.
+// In a session the host decides a party crossing and the move runs on every
+// machine together (CVntGame::MultiplayerMovePartyToArea). Not here yet for
+// a crossing on one machine: the auto-save, the loading display, and the
+// area left written to the temporary save folder.
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -20,6 +20,7 @@
 #include "game/GameGroup.h"
 #include "game/VntGame.h"
 #include "messages/GamePermission.h"
+#include "messages/KestraMessage.h"
 #include "objects/GameObjectArray.h"
 #include "objects/GameTrigger.h"
 #include "screens/VntScreenWorld.h"
@@ -122,12 +123,6 @@ SHORT CGameSprite::UseTravelRegion() {
         return ACTION_DONE;
     }
     const BOOL bSession = g_pKestraTalvik != nullptr && g_pKestraTalvik->cNetwork.GetSessionOpen();
-    if (bSession && bParty) {
-        static BOOL s_bLogged = FALSE;
-        if (!s_bLogged) PlatformLog("A party crossing in a session waits for the host's decision, not built yet");
-        s_bLogged = TRUE;
-        return ACTION_ERROR;
-    }
 
     // Step D: is the company ready?
     BOOL bSomeoneAt = IsNearRegionPoint(ptRegion, m_pos, TRUE);
@@ -177,6 +172,15 @@ SHORT CGameSprite::UseTravelRegion() {
     if (!bMember && !bOthersCome && pGame->GetArea(CResRef(sArea)) == nullptr) {
         DisplaySpeech(-1, STRREF_FAMILIAR_ALONE, 255, 255);
         return ACTION_DONE;
+    }
+
+    // In a session the host decides and moves the party on every machine
+    // (the update thread's hold on the actor lets the move take it too).
+    if (bSession && bParty) {
+        const BYTE nAnswer = g_pKestraTalvik->GetKestraMessage()->RequestAreaTransition(m_id, nRegionId, sArea);
+        if (nAnswer == CKestraMessage::MOVE_WAITING) return ACTION_NORMAL;
+        if (nAnswer == CKestraMessage::MOVE_DONE) return ACTION_DONE;
+        return ACTION_ERROR;
     }
 
     // Step F: the destination and its entrance.

@@ -1,24 +1,344 @@
 // The party's moves between areas in a session: every machine moves the
-// characters it controls, the host first telling every player.
+// characters it controls, the host first telling every player, serving the
+// players' requests for the destination's files and, at the end, holding
+// everybody until each machine has arrived.
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
 #include "KestraTalvik.h"
+#include "TkProgressBar.h"
+#include "WinDebug.h"
+#include "base/TkAssert.h"
+#include "areas/GameArea.h"
+#include "areas/SearchBitmap.h"
+#include "areas/Weather.h"
+#include "creatures/GameSprite.h"
+#include "effects/CreatureLinkTable.h"
+#include "game/GameGroup.h"
+#include "game/SessionAreaMove.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
+#include "messages/MessageSprite.h"
+#include "messages/MultiplayerSettings.h"
 #include "net/TkNetwork.h"
+#include "objects/GameObjectArray.h"
+#include "objects/GameTrigger.h"
+#include "screens/VntScreenWorld.h"
+#include "script/AIObjectAccess.h"
 
-// The least form: the move is announced to the other players; loading the
-// destination, placing the characters and meeting the other machines come
-// with the area loading and the saved games.
+namespace {
+
+constexpr LONG CELL_WIDTH = 16;
+constexpr LONG CELL_HEIGHT = 12;
+constexpr SHORT PARTY_FORMATION = 6;
+constexpr DWORD PROGRESS_TARGET = 6000000;
+constexpr DWORD HOST_SAVE_SHARE = 5000000;
+constexpr LONG STRREF_LOADING_TITLE = 9891;
+constexpr LONG STRREF_LOADING_TEXT = 9885;
+constexpr int LOADING_HINTS = 5;
+constexpr BYTE HINT_PICTURE = 5;
+constexpr BYTE HINT_AT_RANDOM = 255;
+constexpr SHORT NO_DIRECTION = -1;
+
+CNetwork* Net() { return g_pKestraTalvik != nullptr ? &g_pKestraTalvik->cNetwork : nullptr; }
+CKestraMessage* Layer() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetKestraMessage() : nullptr; }
+BOOL Hosting() { return CKestraMessage::GetSessionHosting(); }
+
+void AskForFrame() {
+    if (g_pKestraTalvik != nullptr) g_pKestraTalvik->m_bRenderRequested = TRUE;
+}
+
+void HideProgress() { g_pKestraTalvik->UpdateProgress(FALSE, 0, 0, 0, 0, 0, 0, 0, 0, 0, 255); }
+
+void ShowProgress(DWORD nTarget) {
+    g_pKestraTalvik->UpdateProgress(TRUE, STRREF_LOADING_TITLE, 0, 0, 1, STRREF_LOADING_TEXT, 0, 0, 0, 0, 255);
+    CProgressBar& cBar = g_pKestraTalvik->m_cProgressBar;
+    cBar.m_nActionProgress = 0;
+    cBar.m_nActionTarget = nTarget;
+    cBar.m_bShown = 0;
+}
+
+CGameSprite* SpriteOf(CGameObject* p) {
+    return p != nullptr && p->GetObjectType() == CGameObject::TYPE_SPRITE ? static_cast<CGameSprite*>(p) : nullptr;
+}
+
+
+// ---------------------------------------------------------------------------
+// The steps both moves share
+
+void BeginSessionMove(BOOL bStopSong) {
+    if (g_pKestraTalvik == nullptr) return;
+    CScreenWorld* pWorld = g_pKestraTalvik->GetScreenWorld();
+    CKestraScreen* pActive = static_cast<CKestraScreen*>(g_pKestraTalvik->GetActiveScreen());
+    CKestraScreen* pMap = static_cast<CKestraScreen*>(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_MAP));
+    if (pWorld != nullptr && pActive != nullptr && pActive != pWorld && (pActive == pMap || Hosting())) {
+        pActive->SelectScreen(pWorld);
+    }
+    CSoundMixer& cMixer = g_pKestraTalvik->cSoundMixer;
+    if (bStopSong) cMixer.StartSong(-1, 3);
+    cMixer.SetCurrentArea(nullptr);
+    cMixer.RefreshVoices();
+    if (pWorld != nullptr && pWorld->m_pWeather != nullptr) pWorld->m_pWeather->ResetWeather(TRUE);
+}
+
+void EndSessionMove(CVntGame* pGame, CGameArea* pSoundArea) {
+    CProgressBar& cBar = g_pKestraTalvik->m_cProgressBar;
+    cBar.m_bRemoteFlag = 0;
+    cBar.m_nActionProgress = cBar.m_nActionTarget.load();
+    AskForFrame();
+    pGame->WaitForRender(TRUE);
+    HideProgress();
+    CSoundMixer& cMixer = g_pKestraTalvik->cSoundMixer;
+    cMixer.SetCurrentArea(pSoundArea);
+    cMixer.RefreshVoices();
+    CScreenWorld* pWorld = g_pKestraTalvik->GetScreenWorld();
+    if (pWorld != nullptr && pWorld->m_pWeather != nullptr) pWorld->m_pWeather->ResetWeather(FALSE);
+}
+
+// The area left is kept, as it stands, in the temporary save folder: by the
+// host only (a client's copy is not the game's), once a move.
+void WriteDepartedArea(CGameArea* pFrom, BOOL& bWritten) {
+    if (bWritten || pFrom == nullptr) return;
+    bWritten = TRUE;
+    if (CKestraMessage::GetSessionOpen() && !Hosting()) return;
+    if ((pFrom->m_header.m_dwFlags & CGameArea::FLAG_CANNOT_SAVE) != 0 || pFrom->m_bWrittenBack) return;
+    CScreenWorld* pWorld = g_pKestraTalvik->GetScreenWorld();
+    if (pWorld != nullptr) pWorld->WriteAreaBack(pFrom);
+}
+
+BOOL PlaceMovedCreature(CVntGame* pGame, CGameSprite* p, CGameArea* pDest, POINT ptCell, SHORT nDirection, BYTE nList,
+                        BOOL bKeepActions) {
+    if (p->m_pArea == nullptr) return FALSE;
+    pGame->m_bInAreaTransition = 1;
+    const LONG bDelete = p->m_bDeleteOnRemove;
+    const LONG bClear = p->m_bClearActionsOnLeave;
+    p->m_bDeleteOnRemove = FALSE;
+    if (bKeepActions) p->m_bClearActionsOnLeave = FALSE;
+    p->RemoveFromArea();
+    p->m_bDeleteOnRemove = bDelete;
+    p->m_bClearActionsOnLeave = bClear;
+    const BYTE nSize = p->m_animation.m_animation != nullptr ? p->m_animation.GetPersonalSpace() : 1;
+    POINT ptOpen = ptCell;
+    pDest->m_cSearchBitmap.GetNearestOpenSquare(ptOpen, ptCell.x, ptCell.y, p->GetHearingTerrainTable(), nSize,
+                                                nDirection);
+    const POINT ptAt =
+        CGameSprite::ClampToArea(pDest, POINT{ptOpen.x * CELL_WIDTH + 8, ptOpen.y * CELL_HEIGHT + 6});
+    p->AddToArea(pDest, ptAt, 0, nList);
+    pGame->m_bInAreaTransition = 0;
+    return TRUE;
+}
+
+// The screen follows a character set down in another area: the view is
+// centred on it there and, when the area changes, the selection is dropped.
+void FollowMovedCreature(CVntGame* pGame, CGameSprite* p, const CGameArea* pFrom, BOOL bUnselect) {
+    CGameArea* pArea = p->m_pArea;
+    if (pArea == nullptr) return;
+    CScreenWorld* pWorld = g_pKestraTalvik->GetScreenWorld();
+    RECT rView = pArea->m_cVantorel.m_rViewport;
+    if (pGame->GetVisibleArea() != pArea) {
+        if (pWorld != nullptr) {
+            RECT rScreen = {0, 0, 0, 0};
+            pWorld->GetViewport(rScreen);
+            if (!EqualRect(&rScreen, &rView)) {
+                pWorld->SetPendingViewport(rScreen.left, rScreen.top, rScreen.right, rScreen.bottom, FALSE);
+                rView = rScreen;
+            }
+        }
+        pArea->m_cVantorel.SetViewPosition(p->m_pos.x - (rView.right - rView.left) / 2,
+                                           p->m_pos.y - (rView.bottom - rView.top) / 2, TRUE);
+        if (bUnselect) pGame->UnselectAll();
+    } else if (pFrom == pArea) {
+        pArea->m_cVantorel.SetViewPosition(p->m_pos.x - (rView.right - rView.left) / 2,
+                                           p->m_pos.y - (rView.bottom - rView.top) / 2, TRUE);
+    }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// One character to a point of an area
+
 void CVntGame::MultiplayerMoveCharacterToArea(LONG nId, LONG x, LONG y, SHORT nFacing, const CString& sArea,
                                               const CString& sPicture) {
-    if (g_pKestraTalvik == nullptr || !g_pKestraTalvik->cNetwork.GetSessionOpen()) return;
-    if (g_pKestraTalvik->cNetwork.GetSessionHosting()) {
-        g_pKestraTalvik->GetKestraMessage()->SendAreaMove(nId, x, y, nFacing, sArea, sPicture);
+    if (CGameArea* pVisible = GetVisibleArea()) pVisible->SaveSongPosition();
+    if (Layer() == nullptr || !CKestraMessage::GetSessionOpen()) return;
+    BeginSessionMove(TRUE);
+    const BOOL bHost = Hosting();
+    if (bHost) Layer()->SendAreaMove(nId, x, y, nFacing, sArea, sPicture);
+
+    WaitForRender(TRUE);
+    const BOOL bPicture = !sPicture.IsEmpty();
+    if (bPicture) {
+        m_nLoadingHint = HINT_PICTURE;
+        m_cLoadingPictureName = CResRef(sPicture);
+    } else {
+        m_nLoadingHint = static_cast<BYTE>(rand() % LOADING_HINTS);
     }
+    ShowProgress(PROGRESS_TARGET);
+    BYTE bListen = 0;
+    if (bHost) {
+        bListen = CSessionAreaMove::CloseJoining(this);
+        CSessionAreaMove::ServeAreaRequests();
+    }
+    if (bPicture) {
+        m_nLoadingHint = HINT_PICTURE;
+        m_cLoadingPictureName = CResRef(sPicture);
+    }
+    CGameArea* pDest = LoadArea(CResRef(sArea), bPicture ? HINT_PICTURE : HINT_AT_RANDOM, 0, 1);
+    CGameObject* pObject = CAIObjectAccess::Deny(nId);
+    if (pDest == nullptr) {
+        PlatformLog("Session move: %s could not be loaded; the character stays", static_cast<LPCSTR>(sArea));
+        HideProgress();
+        if (pObject != nullptr) CAIObjectAccess::ReleaseDeny(nId);
+        if (bHost) m_cMultiplayerSettings.SetListenToJoinRequests(bListen, FALSE);
+        return;
+    }
+    CGameSprite* p = SpriteOf(pObject);
+    if (p != nullptr && p->IsControlledHere()) {
+        GetCreatureLinkTable()->RemoveLinksOwnedBy(nId);
+        const POINT ptCell = {x / CELL_WIDTH, y / CELL_HEIGHT};
+        CGameArea* pFrom = p->m_pArea;
+        BOOL bWritten = FALSE;
+        if (pFrom != pDest) WriteDepartedArea(pFrom, bWritten);
+        if (PlaceMovedCreature(this, p, pDest, ptCell, nFacing, CGameObject::LIST_FRONT, TRUE)) {
+            p->SetDirectionNow(nFacing);
+            FollowMovedCreature(this, p, pFrom, TRUE);
+        } else {
+            p->SetDirectionNow(nFacing);
+        }
+        SelectCharacter(nId, FALSE);
+        UpdateActionBar();
+        p->PostFacingUpdate();
+    }
+    if (pObject != nullptr) CAIObjectAccess::ReleaseDeny(nId);
+
+    CSessionAreaMove::FinishProgress(this);
+    CSessionAreaMove::Synchronize(this, nullptr, POINT{0, 0}, bListen, FALSE);
+    EndSessionMove(this, GetVisibleArea());
 }
 
+// ---------------------------------------------------------------------------
+// The whole party through an area transition
+
 void CVntGame::MultiplayerMovePartyToArea(LONG nLeaderId, LONG nTriggerId, const CString& sArea) {
-    if (g_pKestraTalvik == nullptr || !g_pKestraTalvik->cNetwork.GetSessionOpen()) return;
-    if (g_pKestraTalvik->cNetwork.GetSessionHosting()) {
-        g_pKestraTalvik->GetKestraMessage()->SendAreaTransition(nLeaderId, nTriggerId, sArea);
+    if (CGameArea* pVisible = GetVisibleArea()) pVisible->SaveSongPosition();
+    if (Layer() == nullptr || !CKestraMessage::GetSessionOpen()) return;
+    BeginSessionMove(FALSE);
+    const BOOL bHost = Hosting();
+    CNetwork* pNet = Net();
+    const BOOL bNullProvider = pNet->m_nServiceProvider == 0;
+    if (bHost) {
+        CSessionAreaMove::AutoSave(this);
+        Layer()->SendAreaTransition(nLeaderId, nTriggerId, sArea);
     }
+
+    WaitForRender(TRUE);
+    m_nLoadingHint = static_cast<BYTE>(rand() % LOADING_HINTS);
+    ShowProgress(PROGRESS_TARGET + (bHost ? HOST_SAVE_SHARE : 0));
+    const BYTE bListen = bHost ? CSessionAreaMove::CloseJoining(this) : 0;
+    auto giveUp = [&]() {
+        HideProgress();
+        if (bHost) m_cMultiplayerSettings.SetListenToJoinRequests(bListen, FALSE);
+    };
+
+    CGameObject* pTriggerObject = CAIObjectAccess::Share(nTriggerId);
+    if (pTriggerObject == nullptr || pTriggerObject->GetObjectType() != CGameObject::TYPE_TRIGGER) {
+        if (pTriggerObject != nullptr) CAIObjectAccess::Release(nTriggerId);
+        PlatformLog("Session party move: the transition %ld is not there; the party stays", static_cast<long>(nTriggerId));
+        giveUp();
+        return;
+    }
+    CGameTrigger* pTrigger = static_cast<CGameTrigger*>(pTriggerObject);
+    BOOL bEndGame = FALSE;
+    const CString sDest = CGameSprite::TravelDestination(*pTrigger, bEndGame);
+    char szEntrance[sizeof(pTrigger->m_entranceName) + 1] = {};
+    memcpy(szEntrance, pTrigger->m_entranceName, sizeof(pTrigger->m_entranceName));
+    CAIObjectAccess::Release(nTriggerId);
+    if (bEndGame) {
+        HideProgress();
+        if (!bHost && !bNullProvider) {
+            Layer()->SendEndGameRequest();
+        } else {
+            g_bAlternateEnding = 1;
+            if (CScreenWorld* pWorld = g_pKestraTalvik->GetScreenWorld()) pWorld->EndGame(FALSE);
+        }
+        return;
+    }
+    if (bHost) CSessionAreaMove::ServeAreaRequests();
+    CGameArea* pDest = LoadArea(CResRef(sDest), HINT_AT_RANDOM, 0, 1);
+
+    CGameObject* pLeaderObject = CAIObjectAccess::Deny(nLeaderId);
+    if (pLeaderObject == nullptr) {
+        giveUp();
+        return;
+    }
+    GetCreatureLinkTable()->RemoveLinksOwnedBy(nLeaderId);
+    POINT ptEntry = {0, 0};
+    SHORT nEntryFacing = 0;
+    if (pDest == nullptr || !pDest->GetEntryPoint(szEntrance, ptEntry, nEntryFacing)) {
+        PlatformLog("Session party move: %s missing %s; the party stays", static_cast<LPCSTR>(sDest), szEntrance);
+        CAIObjectAccess::ReleaseDeny(nLeaderId);
+        giveUp();
+        return;
+    }
+    const POINT ptEntryCell = {ptEntry.x / CELL_WIDTH, ptEntry.y / CELL_HEIGHT};
+    const SHORT nAngle = static_cast<SHORT>((((nEntryFacing + 8) * 360) / 16) % 360);
+    const std::vector<POINT> aOffsets = GetGroup()->GetFormationOffsets(PARTY_FORMATION, nAngle, TRUE);
+    TK_ASSERT(!aOffsets.empty() && "pOffsets != NULL");
+
+    // Every machine walks the members in the same order, so that the n-th
+    // member takes the n-th place whoever controls it.
+    std::vector<LONG> aMembers;
+    if (!bNullProvider) {
+        for (int nSlot = 0; nSlot < CVNTGAME_MAX_CHARACTERS; nSlot++) aMembers.push_back(GetCharacterSlot(nSlot));
+    } else {
+        for (int n = 0; n < m_nCharacters; n++) aMembers.push_back(GetPortraitCharacterId(n));
+    }
+    const size_t nMembers = aMembers.size();
+    for (LONG nFamiliar : CGameSprite::GatheringFamiliars()) aMembers.push_back(nFamiliar);
+    BOOL bWritten = FALSE;
+    for (size_t n = 0; n < aMembers.size(); n++) {
+        const LONG nId = aMembers[n];
+        if (nId == CGameObjectArray::INVALID_INDEX) continue;
+        // The leader is held already.
+        CGameObject* pObject = nId == nLeaderId ? pLeaderObject : CAIObjectAccess::Deny(nId);
+        if (pObject == nullptr) {
+            // One the registry refuses (it left the session meanwhile) is
+            // skipped: the others still arrive.
+            PlatformLog("Session party move: member %ld could not be had; skipped", static_cast<long>(nId));
+            continue;
+        }
+        CGameSprite* p = SpriteOf(pObject);
+        if (p != nullptr && p->IsControlledHere()) {
+            p->m_nTravelRegion = CGameObjectArray::INVALID_INDEX;
+            p->ClearActions(FALSE);
+            p->m_posOrderMarker = {-1, -1};
+            CGameArea* pFrom = p->m_pArea;
+            if (pFrom != pDest) WriteDepartedArea(pFrom, bWritten);
+            const POINT& ptOffset = n < nMembers ? aOffsets[n < aOffsets.size() ? n : aOffsets.size() - 1] : aOffsets[0];
+            const POINT ptCell = {ptEntryCell.x + ptOffset.x / 1000, ptEntryCell.y + ptOffset.y / 1000};
+            const BOOL bLiesDown = !p->IsAlive() && p->m_animation.m_animation != nullptr && p->m_animation.CanLieDown();
+            if (PlaceMovedCreature(this, p, pDest, ptCell, NO_DIRECTION,
+                                   bLiesDown ? CGameObject::LIST_BACK : CGameObject::LIST_FRONT, FALSE) &&
+                !bLiesDown) {
+                p->SetDirectionNow(nEntryFacing);
+                FollowMovedCreature(this, p, pFrom, pFrom != pDest);
+                if (pFrom != pDest) SelectCharacter(nId, FALSE);
+            }
+            p->PostFacingUpdate();
+        }
+        if (nId != nLeaderId) CAIObjectAccess::ReleaseDeny(nId);
+    }
+    UpdateActionBar();
+    if (CGameSprite* pLeader = SpriteOf(pLeaderObject)) pLeader->PostFacingUpdate();
+    CAIObjectAccess::ReleaseDeny(nLeaderId);
+
+    CSessionAreaMove::FinishProgress(this);
+    const POINT ptEntryPixels = {ptEntryCell.x * CELL_WIDTH, ptEntryCell.y * CELL_HEIGHT};
+    CSessionAreaMove::Synchronize(this, pDest, ptEntryPixels, bListen, FALSE);
+    EndSessionMove(this, pDest);
+    // Whoever is still elsewhere now is brought by the host.
+    if (bHost) CSessionAreaMove::BringStragglers(this, pDest, ptEntryPixels, FALSE);
 }
+

@@ -245,11 +245,17 @@ BOOL CKestraMessage::AwaitCharacterUpdate(int nPlayerSlot) {
     CString sName;
     pNet->GetPlayerName(nPlayerSlot, sName);
     const DWORD nPlayer = pNet->GetPlayerID(nPlayerSlot);
-    // The wait ends when the player leaves: its slot then holds someone else
-    // or no one.
+    // The wait ends when the player leaves (its slot then holds someone else
+    // or no one), and a player silent past the client time-out is dropped
+    // rather than hold this machine for ever.
+    const DWORD nStart = GetTickCount();
     for (;;) {
         if (!pNet->GetSessionOpen() || nPlayer == 0 || pNet->GetPlayerID(nPlayerSlot) != nPlayer) return FALSE;
         if (pNet->PeekSpecificMessage(sName, 'P', 'u')) break;
+        if (GetTickCount() - nStart >= static_cast<DWORD>(m_nClientTimeout) * 1000u) {
+            DropSilentPeer(sName);
+            return FALSE;
+        }
         HandleBlockingMessages();
         WaitOnePoll();
     }

@@ -420,6 +420,10 @@ BOOL CKestraMessage::OnAreaTransition(SHORT /*nPlayerSlot*/, const BYTE* pPacket
         return FALSE;
     }
     pGame->MultiplayerMovePartyToArea(c.nCreature, c.nTransition, c.sArea);
+    // The crossing asked for here is done: the move emptied the asker's
+    // queue, so nobody would take the host's answer, and a later crossing
+    // must ask afresh rather than read this one's.
+    CancelAreaTransitionRequest();
     return TRUE;
 }
 

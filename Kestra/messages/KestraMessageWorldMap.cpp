@@ -14,6 +14,7 @@
 #include "KestraTalvik.h"
 #include "WinDebug.h"
 #include "base/TkReader.h"
+#include "game/SessionAreaMove.h"
 #include "game/VntGame.h"
 #include "messages/GamePermission.h"
 #include "messages/KestraMessage.h"
@@ -292,6 +293,9 @@ BOOL CKestraMessage::OnWorldMapTravelRequest(SHORT nPlayerSlot, const BYTE* pPac
     if (!GetSessionOpen() || !GetSessionHosting() || pGame == nullptr) return FALSE;
     CWorldMapJourney c;
     if (!ReadWorldMapTravel(pPacket, nSize, c) || !MayTravel(nPlayerSlot) || !KnowsLink(pGame, c)) return FALSE;
+    // A player's journey is saved before, as the host's own is, whatever
+    // the area left allows.
+    CSessionAreaMove::AutoSave(pGame);
     SendWorldMapTravel(c);
     MakeJourney(c);
     return TRUE;

@@ -12,6 +12,7 @@
 #include "areas/SearchBitmap.h"
 #include "creatures/GameSprite.h"
 #include "game/GameGroup.h"
+#include "game/SessionAreaMove.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
 #include "screens/VntScreenWorld.h"
@@ -53,6 +54,7 @@ void OpenJourneyProgress(CVntGame* pGame) {
 
 void CloseJourneyProgress(CVntGame* pGame) {
     CProgressBar& cBar = g_pKestraTalvik->m_cProgressBar;
+    cBar.m_bRemoteFlag = 0;
     cBar.m_nActionProgress = cBar.m_nActionTarget.load();
     cBar.m_bShown = 1;
     g_pKestraTalvik->m_bRenderRequested = TRUE;
@@ -105,10 +107,15 @@ BOOL CScreenWorldMap::TravelToArea(const CWorldMapJourney& cJourney) {
     }
     if (g_pKestraTalvik == nullptr) return FALSE;
     OpenJourneyProgress(pGame);
+    const BOOL bHost = CKestraMessage::GetSessionHosting();
+    // The host lets the players fetch the destination before it loads.
+    const BYTE bListen = bHost ? CSessionAreaMove::CloseJoining(pGame) : 0;
+    if (bHost) CSessionAreaMove::ServeAreaRequests();
     CGameArea* pDest = pGame->LoadArea(cJourney.m_cDestination, 255, 0, 1);
     if (pDest == nullptr) {
         // The party stays where it is; a session is not left for it.
         g_pKestraTalvik->UpdateProgress(FALSE, 0, 0, 0, 0, 0, 0, 0, 0, 0, 255);
+        if (bHost) pGame->m_cMultiplayerSettings.SetListenToJoinRequests(bListen, FALSE);
         PlatformLog("World map: the area %s could not be loaded; the party stays",
                     static_cast<LPCSTR>(cJourney.m_cDestination.GetResRefString()));
         return FALSE;
@@ -223,6 +230,13 @@ BOOL CScreenWorldMap::TravelToArea(const CWorldMapJourney& cJourney) {
         CAIObjectAccess::ReleaseDeny(nId);
     }
     pGame->UpdateActionBar();
+    // Every machine of a session has set its own members down; they meet
+    // here, and the host brings whoever is late.
+    const POINT ptArrivalCell = {ptCell.x * CELL_WIDTH, ptCell.y * CELL_HEIGHT};
+    if (bSession) {
+        CSessionAreaMove::FinishProgress(pGame);
+        CSessionAreaMove::Synchronize(pGame, pDest, ptArrivalCell, bListen, TRUE);
+    }
     CloseJourneyProgress(pGame);
     PlatformLog("World map: arrived in %s at (%ld, %ld) facing %d",
                 static_cast<LPCSTR>(cJourney.m_cDestination.GetResRefString()), static_cast<long>(ptArrival.x),
@@ -245,6 +259,10 @@ BOOL CScreenWorldMap::TravelToArea(const CWorldMapJourney& cJourney) {
     if (t > 0 && (!bSession || CKestraMessage::GetSessionHosting())) {
         pGame->m_worldTime.AdvanceTime(t);
         if (t > CSCREENWORLDMAP_SHORTEST_JUMP) pGame->DisplayFeedback(FEEDBACK_TRAVEL, static_cast<LONG>(t), TRUE);
+    }
+    // Characters that no player has any more are the host's to bring.
+    if (bSession && bHost && CKestraMessage::GetSessionOpen()) {
+        CSessionAreaMove::BringStragglers(pGame, pDest, ptArrivalCell, TRUE);
     }
     if (cJourney.m_bEncounter && g_pKestraTalvik->GetScreenWorld() != nullptr) {
         g_pKestraTalvik->GetScreenWorld()->DisplayText(CString(), FetchString(STRREF_ENCOUNTER), 0xBED7D7, FALSE);

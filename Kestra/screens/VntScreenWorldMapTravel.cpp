@@ -4,7 +4,9 @@
 #include "KestraTalvik.h"
 #include "WinDebug.h"
 #include "WinRandom.h"
+#include "areas/GameArea.h"
 #include "game/GameGroup.h"
+#include "game/SessionAreaMove.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
 #include "ui/UIPanel.h"
@@ -159,6 +161,13 @@ void CScreenWorldMap::ChooseDestination(int nArea) {
         return;
     }
     if (CVntGame* pGame = Game()) {
+        // The game is kept as it was before the journey, where it may be
+        // saved, by the machine that keeps it.
+        CGameArea* pVisible = pGame->GetVisibleArea();
+        if ((!CKestraMessage::GetSessionOpen() || CKestraMessage::GetSessionHosting()) && pVisible != nullptr &&
+            (pVisible->m_header.m_dwFlags & CGameArea::FLAG_CANNOT_SAVE) == 0) {
+            CSessionAreaMove::AutoSave(pGame);
+        }
         pGame->m_worldMapArea = cJourney.m_cDestination;
         pGame->m_nWorldMapEntrance = cJourney.m_nCurrentLink;
     }

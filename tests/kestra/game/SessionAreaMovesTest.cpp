@@ -1,0 +1,331 @@
+// The party's moves between areas in a session, on the sample areas: the
+// game hosts over loopback (or plays a client whose host is only a set of
+// slots), a bare network object is the other player, and the party of the
+// keeper and the knight crosses from AR0100 to AR0200.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <chrono>
+#include <mutex>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "SampleGameTestSupport.h"
+#include "messages/GamePermission.h"
+#include "messages/KestraMessage.h"
+#include "messages/MultiplayerSettings.h"
+#include "net/TkNetwork.h"
+
+namespace {
+
+class SessionAreaMovesTest : public SampleGameTest {
+protected:
+    void TearDown() override {
+        StopPeer();
+        if (m_bPeerJoined) m_cPeer.CloseSession(TRUE);
+        if (m_bHosted) Net().CloseSession(TRUE);
+        SampleGameTest::TearDown();
+    }
+    CNetwork& Net() { return m_pApp->cNetwork; }
+    CKestraMessage& Layer() { return m_pApp->m_cKestraMessage; }
+
+    static bool Connect(CNetwork& net, bool bHosting) {
+        if (!net.EnumerateServiceProviders()) return false;
+        for (int i = 0; i < net.GetServiceProviderCount(); i++) {
+            int nType = 0;
+            if (net.GetServiceProviderType(i, nType) && nType == CNetwork::PROVIDER_TCPIP) {
+                net.SelectServiceProvider(i);
+                net.SetIPAddress(bHosting ? "" : "127.0.0.1");
+                return net.InitializeConnection(bHosting) == TRUE;
+            }
+        }
+        return false;
+    }
+    bool Host() {
+        for (const char* sz : {"save", "mpsave", "temp", "tempsave"}) std::filesystem::create_directories(PathOf(sz));
+        std::mt19937 cPick(static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count()));
+        const std::string sIni = ReadFile("Quorvel.ini");
+        for (int nTry = 0; nTry < 30; nTry++) {
+            const int nPort = 20000 + static_cast<int>(cPick() % 30000);
+            WriteFile("Quorvel.ini", sIni + "\n[Multiplayer]\nPort=" + std::to_string(nPort) + "\n");
+            if (!Connect(Net(), true)) return false;
+            Net().SetSessionName("Keep");
+            if (Net().HostSession() == TRUE) {
+                m_bHosted = true;
+                int nError = 0;
+                Net().SetPlayerName("Hal");
+                if (!Net().CreatePlayer(nError)) return false;
+                Game()->m_cMultiplayerSettings.m_pnPlayerReady[0] = Net().GetLocalPlayerID();
+                return true;
+            }
+        }
+        return false;
+    }
+    bool Until(const std::function<bool()>& fn) {
+        const auto tEnd = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+        while (std::chrono::steady_clock::now() < tEnd) {
+            if (fn()) return true;
+            Net().AsynchronousUpdate();
+            m_cPeer.AsynchronousUpdate();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return fn();
+    }
+    // "Ann" joins; while the game blocks in a move, her thread keeps both
+    // ends of the wire running and notes what the host sends; of the move
+    // she answers nothing.
+    bool Join() {
+        int nError = 0;
+        if (!Connect(m_cPeer, false) || !m_cPeer.EnumerateSessions(FALSE, FALSE) || !m_cPeer.SelectSession(0)) {
+            return false;
+        }
+        m_cPeer.SetPlayerName("Ann");
+        m_bPeerJoined = true;
+        if (!m_cPeer.JoinSession(nError) || !m_cPeer.CreatePlayer(nError)) return false;
+        if (!Until([&] {
+                return Net().FindPlayerIDByName("Ann", TRUE) != 0 && m_cPeer.FindPlayerIDByName("Hal", TRUE) != 0;
+            })) {
+            return false;
+        }
+        Net().MakePlayersVisible();
+        m_cPeer.MakePlayersVisible();
+        m_cPeerThread = std::thread([this] {
+            while (!m_bPeerStop) {
+                Net().AsynchronousUpdate();
+                m_cPeer.AsynchronousUpdate();
+                if (!m_cPeer.GetSessionOpen() && !m_bRemoved) {
+                    std::lock_guard<std::mutex> lock(m_mxSeen);
+                    m_tRemoved = std::chrono::steady_clock::now();
+                    m_bRemoved = true;
+                }
+                int nSlot = -2, nLocal = -2;
+                DWORD nSize = 0;
+                BYTE* p = m_cPeer.FetchMessage(nSlot, nLocal, nSize);
+                if (p == nullptr) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                    continue;
+                }
+                if (nSize >= 3 && p[0] == 0xFF) {
+                    std::lock_guard<std::mutex> lock(m_mxSeen);
+                    m_aSeen.push_back(std::string(reinterpret_cast<const char*>(p + 1), 2));
+                    if (m_aSeen.back() == "xA") m_tMoveSeen = std::chrono::steady_clock::now();
+                }
+                // The host's save holds everybody until each answers; that
+                // much Ann does, so that only the move's own wait is tried.
+                // Asked for her character, she answers with an empty update
+                // that the host refuses and saves on.
+                const bool bSave = nSize >= 4 && p[0] == 0xFF && p[1] == 'S' && p[2] == 'R' && p[3] == '1';
+                const bool bAsked = nSize >= 3 && p[0] == 0xFF && p[1] == 'P' && p[2] == 'U';
+                delete[] p;
+                if (bSave) {
+                    const BYTE aBody[2] = {'S', '1'};
+                    m_cPeer.SendSpecificMessage("Hal", CNetwork::SEND_SPECIAL, 'S', 'S', aBody, 2);
+                }
+                if (bAsked && m_bAnswerUpdates) m_cPeer.SendSpecificMessage("Hal", CNetwork::SEND_SPECIAL, 'P', 'u', nullptr, 0);
+            }
+        });
+        return true;
+    }
+    void StopPeer() {
+        m_bPeerStop = true;
+        if (m_cPeerThread.joinable()) m_cPeerThread.join();
+    }
+    bool Saw(const char* szPair) {
+        std::lock_guard<std::mutex> lock(m_mxSeen);
+        for (const std::string& s : m_aSeen) {
+            if (s == szPair) return true;
+        }
+        return false;
+    }
+
+    // The keeper and the knight, the party, by the region to AR0200.
+    void PartyAtTheRegion() {
+        m_pFrom = Game()->LoadArea(CResRef("AR0100"), 255, 0, 0);
+        ASSERT_NE(m_pFrom, nullptr);
+        m_pKeeper = Named(m_pFrom, "KEEPER");
+        m_pKnight = Named(m_pFrom, "CORVIN");
+        ASSERT_NE(m_pKeeper, nullptr);
+        ASSERT_NE(m_pKnight, nullptr);
+        m_pKeeper->JumpToPoint({300, 440}, TRUE);
+        m_pKnight->JumpToPoint({340, 440}, TRUE);
+        for (CGameSprite* p : {m_pKeeper, m_pKnight}) {
+            CAIObjectType cType(*p->GetAIType());
+            cType.m_nEA = 2;
+            p->SetAITypeAll(cType, TRUE, TRUE);
+            ASSERT_TRUE(Game()->AddCharacterToParty(p->GetId(), -1));
+        }
+        m_nRegion = m_pFrom->GetNearestRegionTo(m_pKeeper->GetId(), CResRef("AR0200"), 100000);
+        ASSERT_NE(m_nRegion, CGameObjectArray::INVALID_INDEX);
+    }
+    // Every creature of the game is controlled by the player of this id.
+    void ControlledBy(CGameSprite* p, DWORD nPlayerId) { p->m_remotePlayerID = static_cast<LONG>(nPlayerId); }
+    static std::string AreaOf(const CGameSprite* p) {
+        return p->m_pArea != nullptr ? std::string(static_cast<LPCSTR>(p->m_pArea->m_resRef.GetResRefString())) : "";
+    }
+    static bool NearEntrance(const CGameSprite* p) {
+        // AR0200's entrance "FromAR0100" is at (320, 60); the formation
+        // spreads the party a few cells around it.
+        return AreaOf(p) == "AR0200" && std::abs(p->m_pos.x - 320) <= 96 &&
+               std::abs(p->m_pos.y - 60) <= 96;
+    }
+
+    CNetwork m_cPeer;
+    bool m_bHosted = false;
+    bool m_bPeerJoined = false;
+    std::thread m_cPeerThread;
+    std::atomic<bool> m_bPeerStop{false};
+    std::atomic<bool> m_bAnswerUpdates{true};
+    // When Ann heard of the party's move, and when she lost the session.
+    std::chrono::steady_clock::time_point m_tMoveSeen, m_tRemoved;
+    bool m_bRemoved = false;
+    std::mutex m_mxSeen;
+    std::vector<std::string> m_aSeen;
+    CGameArea* m_pFrom = nullptr;
+    CGameSprite* m_pKeeper = nullptr;
+    CGameSprite* m_pKnight = nullptr;
+    LONG m_nRegion = CGameObjectArray::INVALID_INDEX;
+};
+
+TEST_F(SessionAreaMovesTest, WithoutASessionNeitherMoveChangesAnything) {
+    ASSERT_NO_FATAL_FAILURE(PartyAtTheRegion());
+    Game()->MultiplayerMovePartyToArea(m_pKeeper->GetId(), m_nRegion, "AR0200");
+    Game()->MultiplayerMoveCharacterToArea(m_pKnight->GetId(), 320, 60, 0, "AR0200", "");
+    EXPECT_EQ(m_pKeeper->m_pArea, m_pFrom);
+    EXPECT_EQ(m_pKnight->m_pArea, m_pFrom);
+    EXPECT_EQ(Game()->GetArea(CResRef("AR0200")), nullptr);
+    EXPECT_FALSE(m_pFrom->m_bWrittenBack);
+}
+
+TEST_F(SessionAreaMovesTest, AHostAloneMovesThePartyAfterItsAutoSaveAndWritesTheAreaLeft) {
+    ASSERT_NO_FATAL_FAILURE(PartyAtTheRegion());
+    ASSERT_TRUE(Host());
+    for (CGameSprite* p : {m_pKeeper, m_pKnight}) ControlledBy(p, Net().GetLocalPlayerID());
+    Game()->m_cMultiplayerSettings.m_bListenToJoinRequests = 1;
+    Game()->MultiplayerMovePartyToArea(m_pKeeper->GetId(), m_nRegion, "AR0200");
+    EXPECT_TRUE(NearEntrance(m_pKeeper)) << m_pKeeper->m_pos.x << ", " << m_pKeeper->m_pos.y;
+    EXPECT_TRUE(NearEntrance(m_pKnight)) << m_pKnight->m_pos.x << ", " << m_pKnight->m_pos.y;
+    EXPECT_EQ(m_pKeeper->m_nDirection, 0) << "the members face as the entrance does";
+    EXPECT_NE(m_pKeeper->m_pos.x / 16 * 1000 + m_pKeeper->m_pos.y / 12,
+              m_pKnight->m_pos.x / 16 * 1000 + m_pKnight->m_pos.y / 12)
+        << "each member has a square of its own";
+    EXPECT_EQ(Game()->m_sSaveGame, CString("000000000-Auto-Save"));
+    EXPECT_TRUE(Exists("mpsave/000000000-Auto-Save/QUORVEL.GAM")) << "the host saved before leaving";
+    EXPECT_TRUE(m_pFrom->m_bWrittenBack) << "the area left is kept in the temporary save folder";
+    EXPECT_EQ(Game()->m_cMultiplayerSettings.m_bListenToJoinRequests, 1) << "joining is open again";
+    EXPECT_FALSE(m_pApp->m_cProgressBar.m_bRemoteFlag.load()) << "the countdown is gone";
+}
+
+// The crossing as a player makes it: the keeper uses the region; on the
+// host the crossing is decided at once and the whole party moves.
+TEST_F(SessionAreaMovesTest, AMemberUsingTheRegionTakesThePartyAcrossOnTheHost) {
+    ASSERT_NO_FATAL_FAILURE(PartyAtTheRegion());
+    ASSERT_TRUE(Host());
+    for (CGameSprite* p : {m_pKeeper, m_pKnight}) ControlledBy(p, Net().GetLocalPlayerID());
+    Game()->m_cPermission.SetPermission(CGamePermission::AREA_TRANSITION, TRUE);
+    m_pKeeper->m_currAction = CAIAction(93, CAIObjectType(), m_nRegion, 0, 0);
+    m_pKeeper->m_nActionTicks = 0;
+    EXPECT_EQ(m_pKeeper->ExecuteAction(), CGameAIBase::ACTION_DONE);
+    EXPECT_TRUE(NearEntrance(m_pKeeper));
+    EXPECT_TRUE(NearEntrance(m_pKnight));
+    EXPECT_TRUE(Exists("mpsave/000000000-Auto-Save/QUORVEL.GAM"));
+}
+
+TEST_F(SessionAreaMovesTest, ACharacterMoveWaitsForAPlayerWhoNeverArrivesOnlyUntilTheTimeOut) {
+    ASSERT_NO_FATAL_FAILURE(PartyAtTheRegion());
+    ASSERT_TRUE(Host());
+    ASSERT_TRUE(Join());
+    for (CGameSprite* p : {m_pKeeper, m_pKnight}) ControlledBy(p, Net().GetLocalPlayerID());
+    Layer().m_nClientTimeout = 1;
+    Game()->MultiplayerMoveCharacterToArea(m_pKnight->GetId(), 400, 100, 4, "AR0200", "");
+    EXPECT_EQ(Net().FindPlayerIDByName("Ann", TRUE), 0u) << "the silent player was removed";
+    EXPECT_EQ(AreaOf(m_pKnight), "AR0200");
+    EXPECT_LE(std::abs(m_pKnight->m_pos.x - 400), 48);
+    EXPECT_LE(std::abs(m_pKnight->m_pos.y - 100), 48);
+    EXPECT_EQ(m_pKnight->m_nDirection, 4);
+    EXPECT_EQ(m_pKeeper->m_pArea, m_pFrom) << "only the named character moves";
+    EXPECT_TRUE(Until([&] { return Saw("XA"); })) << "the players were told of the move";
+}
+
+TEST_F(SessionAreaMovesTest, APlayerWhoseMemberIsStillElsewhereWithTenSecondsLeftIsRemovedAndTheHostBringsIt) {
+    ASSERT_NO_FATAL_FAILURE(PartyAtTheRegion());
+    ASSERT_TRUE(Host());
+    ASSERT_TRUE(Join());
+    const DWORD nAnn = Net().FindPlayerIDByName("Ann", TRUE);
+    const int nAnnSlot = Net().FindPlayerLocationByName("Ann", FALSE);
+    ASSERT_GE(nAnnSlot, 0);
+    ControlledBy(m_pKeeper, Net().GetLocalPlayerID());
+    ControlledBy(m_pKnight, nAnn);
+    const int nKnightSlot = Game()->GetCharacterSlotNum(m_pKnight->GetId());
+    ASSERT_GE(nKnightSlot, 0);
+    Game()->m_cMultiplayerSettings.SetCharacterControlledByPlayer(nKnightSlot, nAnnSlot, FALSE, FALSE);
+    Layer().m_nClientTimeout = 20;
+    Game()->MultiplayerMovePartyToArea(m_pKeeper->GetId(), m_nRegion, "AR0200");
+    EXPECT_EQ(Net().FindPlayerIDByName("Ann", TRUE), 0u);
+    ASSERT_TRUE(Until([&] {
+        std::lock_guard<std::mutex> lock(m_mxSeen);
+        return m_bRemoved;
+    }));
+    {
+        // The move was announced before the host's wait for requests, its
+        // load and the countdown; the removal came 10 seconds into the
+        // countdown, well before its 20 seconds ran out.
+        std::lock_guard<std::mutex> lock(m_mxSeen);
+        const auto nSeconds = std::chrono::duration_cast<std::chrono::seconds>(m_tRemoved - m_tMoveSeen).count();
+        EXPECT_LT(nSeconds, 19) << "removed before the time-out ran out";
+    }
+    EXPECT_TRUE(NearEntrance(m_pKeeper));
+    EXPECT_EQ(AreaOf(m_pKnight), "AR0200") << "the host brought the member left behind";
+    EXPECT_EQ(Game()->m_cMultiplayerSettings.GetCharacterControlledByPlayer(nKnightSlot), Net().GetLocalSlot());
+    EXPECT_TRUE(Until([&] { return Saw("xA"); }));
+}
+
+TEST_F(SessionAreaMovesTest, APlayerWhoNeverSendsItsCharacterIsDroppedAfterTheTimeOut) {
+    ASSERT_NO_FATAL_FAILURE(PartyAtTheRegion());
+    ASSERT_TRUE(Host());
+    m_bAnswerUpdates = false;
+    ASSERT_TRUE(Join());
+    const int nAnnSlot = Net().FindPlayerLocationByName("Ann", FALSE);
+    ControlledBy(m_pKnight, Net().FindPlayerIDByName("Ann", TRUE));
+    const int nKnightSlot = Game()->GetCharacterSlotNum(m_pKnight->GetId());
+    ASSERT_GE(nKnightSlot, 0);
+    Game()->m_cMultiplayerSettings.SetCharacterControlledByPlayer(nKnightSlot, nAnnSlot, FALSE, FALSE);
+    Layer().m_nClientTimeout = 1;
+    EXPECT_FALSE(Layer().RequestCharacterUpdates(FALSE, nKnightSlot, FALSE));
+    EXPECT_EQ(Net().FindPlayerIDByName("Ann", TRUE), 0u) << "the silent player was removed";
+}
+
+// A client: the host is a set of slots with nothing behind them, so its
+// release never comes; the client's wait ends when the session does.
+TEST_F(SessionAreaMovesTest, AClientWaitingForTheHostsReleaseStopsWhenTheSessionEnds) {
+    ASSERT_NO_FATAL_FAILURE(PartyAtTheRegion());
+    ASSERT_NE(Game()->LoadArea(CResRef("AR0200"), 255, 0, 0), nullptr);
+    CNetwork& n = Net();
+    n.m_bSessionOpen = TRUE;
+    n.m_bSessionHosting = FALSE;
+    n.m_nServiceProvider = 1;
+    n.SetVisiblePlayer(0, 100, "Hal");
+    n.SetVisiblePlayer(1, 101, "Ann");
+    n.SetHostSlot(0);
+    n.SetLocalSlot(1);
+    n.m_idLocalPlayer = 101;
+    for (CGameSprite* p : {m_pKeeper, m_pKnight}) ControlledBy(p, 101);
+    std::atomic<bool> bDone{false};
+    std::thread cEnd([&] {
+        // Long enough that the client is waiting; the test ends either way.
+        const auto tEnd = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+        while (!bDone && std::chrono::steady_clock::now() < tEnd) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        n.m_bSessionOpen = FALSE;
+    });
+    Game()->MultiplayerMoveCharacterToArea(m_pKnight->GetId(), 400, 100, 4, "AR0200", "");
+    bDone = true;
+    cEnd.join();
+    EXPECT_EQ(AreaOf(m_pKnight), "AR0200") << "the client moved its own character";
+    EXPECT_FALSE(m_pFrom->m_bWrittenBack) << "a client never writes the area left";
+}
+
+}  // namespace
