@@ -46,7 +46,9 @@ void CKestraTalvik::ApplyMemoryLevel() {
 // Talk files
 
 BYTE g_nTlkVariantMale = 0;
-BYTE g_nTlkVariantFemale = 1;
+// The variant the female table is kept under when it opens.
+constexpr BYTE FEMALE_VARIANT = 1;
+BYTE g_nTlkVariantFemale = FEMALE_VARIANT;
 
 static BOOL IsFile(const CString& sPath) {
     DWORD nAttributes = GetFileAttributesA(sPath);
@@ -58,6 +60,10 @@ static BOOL IsFile(const CString& sPath) {
 void CKestraTalvik::OpenTalkFiles() {
     CString sFemale;
     BOOL bFemale = FALSE;
+    // A program object made again (as the tests do) looks for the female
+    // table afresh, whatever an earlier one found.
+    g_nTlkVariantFemale = FEMALE_VARIANT;
+    m_bNoFemaleTlk = 0;
     if (m_lAliases.ResolveFileName("hd0:\\dialogf.tlk", sFemale) && IsFile(sFemale)) {
         bFemale = m_cTlkTable.AddFile(sFemale, 0, g_nTlkVariantFemale, TRUE);
         if (!bFemale) m_cTlkTable.RemoveFile(0, g_nTlkVariantFemale);

@@ -188,6 +188,8 @@ public:
     BYTE m_bInProgress;
     // Why the last read was refused; empty after one that was not.
     CString m_sRefusal;
+    // The dialog last loaded, for the log.
+    CResRef m_cName;
 
     // Normalises a condition or action text: every trigger or action on a
     // line of its own, as the compiler reads them.

@@ -102,10 +102,15 @@ LONG CGameSprite::GetVoiceString(SHORT nEntry) {
     return n < SPEECH_MAX_TICKS ? n : SPEECH_MAX_TICKS;
 }
 
-// The world screen's own countdown for the cries of creatures outside the
-// party comes with the world screen's battle state.
+// Creatures outside the party share one countdown, the world screen's, so
+// that a crowd of foes does not shout all at once.
 BOOL CGameSprite::TakeBattleCryTurn() {
     CVntGame* pGame = Game();
+    CScreenWorld* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
+    if (pWorld != nullptr && (pGame == nullptr || pGame->GetCharacterPortraitNum(GetId()) < 0)) {
+        if (pWorld->m_nVoiceCooldown > 0) return FALSE;
+        pWorld->m_nVoiceCooldown = CScreenWorld::FOE_CRY_TICKS;
+    }
     if ((pGame != nullptr && pGame->m_cOptions.m_nAttackSounds == 0) || m_nBattleCryCountdown > 0) return FALSE;
     m_nBattleCryCountdown = BATTLE_CRY_TICKS;
     return TRUE;

@@ -211,6 +211,7 @@ void CGameDialog::CleanUp() {
 
 void CGameDialog::LoadDialog(const CResRef& cName, LONG idProtagonist, LONG idSpeaker) {
     CleanUp();
+    m_cName = cName;
     if (cName.IsEmpty()) return;
     CResHandleDLG cHandle;
     cHandle.SetResRef(cName, FALSE, FALSE);

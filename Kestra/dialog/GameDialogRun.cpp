@@ -172,6 +172,7 @@ BOOL CGameDialog::EnterState(LONG nState, CGameSprite* pSpeaker, BYTE bOpening) 
     m_nCurrentEntryIndex = nState;
     m_bStateShown = TRUE;
     m_nChosenReply = -1;
+    PlatformLog("Dialog %s: state %ld", static_cast<LPCSTR>(m_cName.GetResRefString()), static_cast<long>(nState));
     m_aEntries[nState]->Enter(pSpeaker, m_rgbProtagonistColor, bOpening);
     return TRUE;
 }
@@ -388,6 +389,9 @@ void CGameDialog::AsynchronousUpdate() {
 }
 
 void CGameDialog::EndDialog() {
+    if (m_bInProgress || m_bStateShown) {
+        PlatformLog("Dialog %s: the conversation ends", static_cast<LPCSTR>(m_cName.GetResRefString()));
+    }
     CScreenWorld* pWorld = World();
     if (pWorld != nullptr) pWorld->EnableNumberKeyRepeat();
     m_bStateShown = FALSE;

@@ -208,6 +208,8 @@ void CMessageStartDialog::Run() {
         return;
     }
     const DWORD nController = static_cast<DWORD>(pObject->m_remotePlayerID);
+    // The lines this machine shows take the speaker's gendered forms.
+    CScreenWorld::SelectSpeakerTalkTable(pObject->GetAIType()->m_nGender);
     pGame->m_cObjectArray.ReleaseShare(m_targetId, CGameObjectArray::THREAD_ASYNCH, INFINITE);
     const CNetwork& cNet = g_pKestraTalvik->cNetwork;
     // The host records who talks, so the lock check knows the holder.

@@ -186,6 +186,10 @@ static CKestraScreen* SideBarScreen(int nButton) {
 void CKestraScreen::UpdateSideBarButtons() {
     CUIPanel* pPanel = m_cUIManager.GetPanel(KESTRASCREEN_PANEL_SIDEBAR);
     TK_ASSERT(pPanel != nullptr);
+    UpdateSideBarButtonsOf(pPanel);
+}
+
+void CKestraScreen::UpdateSideBarButtonsOf(CUIPanel* pPanel) {
     CTalvikScreen* pActive = g_pTalvik->GetActiveScreen();
     for (int nButton = 0; nButton < 8; nButton++) {
         CUIControlButtonToggle* pButton =

@@ -65,6 +65,9 @@ public:
     virtual void UpdateCursorShape();
     virtual void UpdatePortraits(DWORD nPanel);
     virtual void UpdateSideBarButtons();
+    // Buttons 0 to 7 of the side-bar panel selected for the active screen,
+    // button 8 (the party) only in a session.
+    void UpdateSideBarButtonsOf(CUIPanel* pPanel);
     // Shows or hides a control: FALSE hides it rather than greying it.
     virtual void EnableControl(DWORD nPanel, DWORD nControl, BOOL bEnable);
     virtual void ClosePopups() {}

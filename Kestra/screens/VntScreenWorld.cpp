@@ -78,7 +78,8 @@ void CScreenWorld::AsynchronousUpdate(BOOL bActiveScreen) {
         return;
     }
     if (!bLoaded) return;
-    if (bActiveScreen) EnablePanelsForInputMode(pGame);
+    if (bActiveScreen) RefreshInterfacePanels(pGame);
+    UpdateMembersWithoutArea(pGame);
     ProcessGameScripts(pGame);
     CheckPendingAreaMove(pGame);
     UpdateRestAndDeath(pGame);
@@ -88,13 +89,14 @@ void CScreenWorld::AsynchronousUpdate(BOOL bActiveScreen) {
     m_dialog.AsynchronousUpdate();
     g_pKestraTalvik->GetKestraMessage()->UpdateDialogLock();
     const BOOL bJumped = m_nTimeJump > 0;
-    UpdateAreas(pGame);
+    UpdateAreas(pGame, bActiveScreen);
     if (bJumped) m_pWeather->CompressTime();
     if (bActiveScreen) UpdateIdleVoice(pGame);
     UpdateFollowObject(pGame);
     UpdateChat();
     UpdateReactionVoices(pGame);
     UpdateAutoPauseNotice(pGame);
+    UpdateGameOverButtons();
     if (m_bWaitingForSync) EndSyncWait();
     if (m_nVoiceCooldown > 0) m_nVoiceCooldown--;
     // The cut-scene a dialog ended into lasts while its mode does.
@@ -104,27 +106,9 @@ void CScreenWorld::AsynchronousUpdate(BOOL bActiveScreen) {
     UpdateFadeWatchdog(pGame->m_worldTime.m_active && !m_bPaused);
     if (m_bPaused) return;
     pGame->m_worldTime.Tick(g_pKestraTalvik->m_nUpdateTicks.load());
+    TellTimeToPlayers(pGame);
     m_pWeather->AIUpdate();
     pGame->m_lstTransitionQueue.CountDown();
-}
-
-void CScreenWorld::RenderScreen() {
-    CVidMode* pMode = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetCurrentVideoMode() : nullptr;
-    if (pMode == nullptr) return;
-    CVntGame* pGame = g_pKestraTalvik->GetObjectGame();
-    CGameArea* pArea = pGame != nullptr && pGame->m_bGameLoaded ? pGame->GetVisibleArea() : nullptr;
-    if (m_cUIManager.m_bLoaded && !m_cUIManager.m_bHidden) {
-        // The panels cover all but the view; each frame draws them whole.
-        m_cUIManager.InvalidateRect(nullptr);
-        m_cUIManager.Render();
-    }
-    if (pArea != nullptr && pArea->m_bLoaded) {
-        pArea->Render(pMode, CVIDVNT_SURFACE_BACK);
-    } else {
-        pMode->FillSurface(CVIDVNT_SURFACE_BACK, 0);
-    }
-    if (g_pKestraTalvik->m_pCursor != nullptr) g_pKestraTalvik->m_pCursor->CursorUpdate(pMode);
-    pMode->Flip(TRUE);
 }
 
 void CScreenWorld::OnActivated() {
@@ -156,7 +140,7 @@ void CScreenWorld::OnDeactivated() {
     if (pArea != nullptr && pArea->m_bLoaded) pArea->OnDeactivation();
 }
 
-void CScreenWorld::UpdateAreas(CVntGame* pGame) {
+void CScreenWorld::UpdateAreas(CVntGame* pGame, BOOL bActiveScreen) {
     CGameArea* pVisible = pGame->GetVisibleArea();
     if (pVisible != nullptr) {
         pVisible->m_bPicked = FALSE;
@@ -175,6 +159,7 @@ void CScreenWorld::UpdateAreas(CVntGame* pGame) {
         CGameArea* pArea = pGame->m_gameAreas[nSlot];
         if (pArea == nullptr || !pArea->m_bLoaded) continue;
         if (nJump > 0) pArea->CompressTime(static_cast<DWORD>(nJump));
+        if (bActiveScreen && pArea == pVisible) PickPortraitTarget(pGame, pArea);
         pArea->AIUpdate();
         // In a session the host's vote frees areas; alone, the party's
         // leaving is enough.

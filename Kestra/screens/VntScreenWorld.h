@@ -43,9 +43,23 @@ public:
     // skipped.
     void EnablePanelForInputMode(DWORD nPanel, DWORD nBits);
     void EnablePanelsForInputMode(CVntGame* pGame);
-    // The visible area's frame, then the pointer. The panels round the view
-    // are drawn by the world screen's interface.
+    // The frame: the wheel's target and the game's main-thread work first;
+    // then, unless the visible area was only just shown, the panels, the
+    // area and the pointer (VntScreenWorldTick.cpp).
     void RenderScreen() override;
+    void UpdateWheelTarget();
+    // The tick's steps of VntScreenWorldTick.cpp: the input mode's panels
+    // with the portraits, the side bar and the hover pass; the host's clock
+    // told to the players every TIME_TELL_TICKS; dead members outside every
+    // area run by the screen; the portrait under the pointer picked in the
+    // visible area; the game-over panel's buttons.
+    void UpdateSideBarButtons() override;
+    void RefreshInterfacePanels(CVntGame* pGame);
+    void TellTimeToPlayers(CVntGame* pGame);
+    void UpdateMembersWithoutArea(CVntGame* pGame);
+    void PickPortraitTarget(CVntGame* pGame, CGameArea* pArea);
+    void UpdateGameOverButtons();
+    static constexpr DWORD TIME_TELL_TICKS = 450;
     // The visible area becomes the one on screen again.
     void OnActivated() override;
     void OnDeactivated() override;
@@ -64,7 +78,7 @@ public:
     void ProcessGameScripts(CVntGame* pGame);
     // The loaded areas' per-tick passes, after a time skip has reached
     // them, and the visible area's day and night.
-    void UpdateAreas(CVntGame* pGame);
+    void UpdateAreas(CVntGame* pGame, BOOL bActiveScreen);
     // The visible area while the game gives it the mouse; null otherwise.
     CGameArea* MouseArea();
     // Appends a line to the screen's text display: a speaker's name (may be
@@ -129,6 +143,9 @@ public:
     // The string table's speaker tokens ("GABBER", "RACE", the gendered
     // words) and its female forms for a speaker.
     void SetDialogSpeakerTokens(const CString& sName, BYTE nRace, BYTE nGender);
+    // Later texts come from the table with the female forms for a speaker
+    // of gender 2, else from the default one.
+    static void SelectSpeakerTalkTable(BYTE nGender);
     // The text of "RACE" by the race byte; -1 for none.
     static LONG RaceTokenStrRef(BYTE nRace);
     // The action bar and the message windows give way to the continue
@@ -347,7 +364,10 @@ public:
     BYTE m_bSunriseFollowUp = 0;
     LONG m_nIdleTicks = 0;
     BOOL m_bIdleArmed = FALSE;
+    // Ticks before another creature outside the party may give its battle
+    // cry; the cry that finds it 0 sets it.
     LONG m_nVoiceCooldown = 0;
+    static constexpr LONG FOE_CRY_TICKS = 30;
     LONG m_nOverflowDelay = 0;
     // ---- end of the interface ----
 

@@ -90,8 +90,17 @@ void CScreenWorld::SetDialogSpeakerTokens(const CString& sName, BYTE nRace, BYTE
     cTlk.SetToken("GABBER", sName);
     cTlk.SetToken("RACE", sRace);
     for (size_t i = 0; i < sizeof(GENDERED) / sizeof(GENDERED[0]); i++) cTlk.SetToken(GENDERED[i].szToken, aTexts[i]);
-    cTlk.SetVariant(bFemale ? 1 : 0);
+    SelectSpeakerTalkTable(nGender);
     cTlk.m_bTokensSet = TRUE;
+}
+
+// Without a table of female forms both variants name the default table, so
+// the texts never go blank.
+void CScreenWorld::SelectSpeakerTalkTable(BYTE nGender) {
+    if (g_pKestraTalvik == nullptr) return;
+    CTlkTable& cTlk = g_pKestraTalvik->m_cTlkTable;
+    cTlk.SetVariant(nGender == 2 ? g_nTlkVariantFemale : g_nTlkVariantMale);
+    cTlk.m_bVariantSet = TRUE;
 }
 
 // ---- The windows of dialog mode ----

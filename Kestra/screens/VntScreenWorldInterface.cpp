@@ -87,6 +87,7 @@ void CScreenWorld::LoadInterface() {
 }
 
 void CScreenWorld::FreeInterface() {
+    m_pWheelScrollBar = nullptr;
     m_pActiveMessageDisplay = nullptr;
     m_pActiveChatDisplay = nullptr;
     m_cUIManager.Unload();

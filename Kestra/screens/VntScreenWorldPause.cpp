@@ -103,6 +103,10 @@ BOOL CScreenWorld::TogglePauseGame(char bPlayerRequest, char bSendToPeers, LONG 
         }
     }
     m_sLastPauseNotice = nText >= 0 ? FetchString(nText) : CString();
+    if (nText >= 0) {
+        PlatformLog("World screen: play %s (\"%s\")", nText == STRREF_PAUSED ? "paused" : "resumed",
+                    static_cast<LPCSTR>(m_sLastPauseNotice));
+    }
     DisplayTextColored(sName, m_sLastPauseNotice, NOTICE_COLOR, NOTICE_COLOR, -1, FALSE);
     return TRUE;
 }

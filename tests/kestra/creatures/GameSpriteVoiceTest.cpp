@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "CreatureTestSupport.h"
+#include "screens/VntScreenWorld.h"
 
 namespace {
 
@@ -66,6 +67,38 @@ TEST_F(GameSpriteVoiceTest, ASecondBattleCryWithinItsCountdownIsSilent) {
     p->m_nBattleCryCountdown = 0;
     Game()->m_cOptions.m_nAttackSounds = 0;
     EXPECT_EQ(p->ChooseVoiceLine(5, FALSE), -1) << "attack sounds off";
+}
+
+TEST_F(GameSpriteVoiceTest, FoesShareOneCryCountdownThatPartyMembersIgnore) {
+    CScreenWorld* pWorld = m_pApp->GetScreenWorld();
+    ASSERT_NE(pWorld, nullptr);
+    CGameSprite* pFoe = Make(SampleFile("QRANGER"));
+    CGameSprite* pOther = Make(SampleFile("QRANGER"));
+    CGameSprite* pMember = Make(SampleFile("QRANGER"));
+    ASSERT_TRUE(pFoe != nullptr && pOther != nullptr && pMember != nullptr);
+    for (CGameSprite* p : {pFoe, pOther, pMember}) {
+        Clear(p);
+        Lines(p, 2, 5);
+    }
+    Game()->m_cOptions.m_nAttackSounds = 1;
+    Game()->m_aCharacters[0] = Game()->m_aCharacterPortraits[0] = pMember->GetId();
+    Game()->m_nCharacters = 1;
+    pWorld->m_nVoiceCooldown = 0;
+
+    EXPECT_NE(pFoe->ChooseVoiceLine(5, FALSE), -1);
+    EXPECT_EQ(pWorld->m_nVoiceCooldown, 30) << "the first foe's cry starts the shared countdown";
+    EXPECT_EQ(pOther->ChooseVoiceLine(5, FALSE), -1) << "another foe waits although its own countdown is 0";
+    EXPECT_EQ(pOther->m_nBattleCryCountdown, 0);
+    EXPECT_NE(pMember->ChooseVoiceLine(5, FALSE), -1) << "a party member is not held by it";
+    EXPECT_EQ(pWorld->m_nVoiceCooldown, 30);
+    pWorld->m_nVoiceCooldown = 0;
+    Game()->m_cOptions.m_nAttackSounds = 0;
+    EXPECT_EQ(pOther->ChooseVoiceLine(5, FALSE), -1);
+    EXPECT_EQ(pWorld->m_nVoiceCooldown, 30) << "taken before the option is asked";
+
+    Game()->m_aCharacters[0] = Game()->m_aCharacterPortraits[0] = CGameObjectArray::INVALID_INDEX;
+    Game()->m_nCharacters = 0;
+    pWorld->m_nVoiceCooldown = 0;
 }
 
 TEST_F(GameSpriteVoiceTest, UsableEntriesEndAtTheFirstEmptyOneUnlessASoundSetSpeaks) {

@@ -312,6 +312,40 @@ TEST_F(DialogMessagesTest, APeersConversationIsWatchedUnlessThisPlayerLeadsIt) {
     Drain();
 }
 
+TEST_F(DialogMessagesTest, APeersConversationWithAFemaleSpeakerKeepsItsTextsWithoutAFemaleTable) {
+    CGameSprite* pSpeaker = Creature();
+    pSpeaker->GetAIType()->m_nGender = 2;
+    CMessageStartDialog(pSpeaker->GetId(), pSpeaker->GetId()).Run();
+    EXPECT_EQ(m_pApp->m_cTlkTable.GetVariant(), g_nTlkVariantMale) << "the default table stands in";
+    EXPECT_EQ(std::string(FetchString(1001)), "Hello there");
+    World().EndDialog(TRUE, TRUE);
+    Drain();
+}
+
+// The same with a table of female forms beside the default one.
+class DialogFemaleTableTest : public DialogMessagesTest {
+protected:
+    void WriteTalkFiles() override {
+        DialogMessagesTest::WriteTalkFiles();
+        WriteFile("dialogf.tlk", TalkFile({{1, "One"}, {1001, "Hello there, lady"}}));
+    }
+};
+
+TEST_F(DialogFemaleTableTest, APeersConversationSpeaksInTheSpeakersGender) {
+    const struct {
+        BYTE nGender;
+        const char* szText;
+    } aCases[] = {{2, "Hello there, lady"}, {1, "Hello there"}, {0, "Hello there"}};
+    for (const auto& c : aCases) {
+        CGameSprite* pSpeaker = Creature();
+        pSpeaker->GetAIType()->m_nGender = c.nGender;
+        CMessageStartDialog(pSpeaker->GetId(), pSpeaker->GetId()).Run();
+        EXPECT_EQ(std::string(FetchString(1001)), c.szText) << static_cast<int>(c.nGender);
+        World().EndDialog(TRUE, TRUE);
+    }
+    Drain();
+}
+
 TEST_F(DialogMessagesTest, ASoundWhoseObjectIsGonePlaysOnTheChannelWithoutObject) {
     CMessagePlaySound c(9999, CResRef("CHIME"), 2, 1);
     EXPECT_EQ(c.GetPlayChannel(TRUE), 2);

@@ -7,8 +7,13 @@
 #include "KestraFixture.h"
 #include "KestraTalvik.h"
 #include "ResolutionLayout.h"
+#include "areas/GameArea.h"
+#include "creatures/GameSprite.h"
 #include "game/VntGame.h"
+#include "objects/GameObjectArray.h"
 #include "screens/VntScreenWorld.h"
+#include "ui/UIControlButton.h"
+#include "ui/UIControlScrollBar.h"
 #include "ui/UIControlTextDisplay.h"
 #include "ui/UIPanel.h"
 
@@ -137,6 +142,142 @@ TEST_F(WorldScreenInterfaceTest, PanelsTakeInputByTheInputModeAndAMissingPanelIs
     World()->AsynchronousUpdate(TRUE);
     World()->ShowPanel(27, TRUE);
     SUCCEED() << "a layout without the panel costs a log line";
+}
+
+
+// The portraits of a party of two; the test places them and the pointer.
+class WorldPortraitPickTest : public WorldScreenInterfaceTest {
+protected:
+    void SetUp() override {
+        WorldScreenInterfaceTest::SetUp();
+        m_pArea = new CGameArea(0);
+        for (int i = 0; i < 2; i++) {
+            m_aMembers[i] = new CGameSprite();
+            ASSERT_EQ(Game()->m_cObjectArray.Add(&m_aMembers[i]->m_id, m_aMembers[i]), CGameObjectArray::SUCCESS);
+            Game()->m_aCharacters[i] = Game()->m_aCharacterPortraits[i] = m_aMembers[i]->GetId();
+            m_aMembers[i]->m_pArea = m_pArea;
+        }
+        Game()->m_nCharacters = 2;
+    }
+    void TearDown() override {
+        for (int i = 0; i < 2; i++) {
+            Game()->m_aCharacters[i] = Game()->m_aCharacterPortraits[i] = CGameObjectArray::INVALID_INDEX;
+            m_aMembers[i]->m_pArea = nullptr;
+            Game()->m_cObjectArray.Delete(m_aMembers[i]->m_id, CGameObjectArray::THREAD_ASYNCH, nullptr);
+            delete m_aMembers[i];
+        }
+        Game()->m_nCharacters = 0;
+        delete m_pArea;
+        WorldScreenInterfaceTest::TearDown();
+    }
+    // The pointer on the middle of a portrait button of panel 26.
+    void PointAt(DWORD nPortrait) {
+        const RECT r = Panel(26)->GetControlRect(Control(26, nPortrait));
+        m_pApp->m_ptMouse = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    }
+    LONG Picked() {
+        m_pArea->m_iPicked = CGameObjectArray::INVALID_INDEX;
+        m_pArea->m_bPicked = FALSE;
+        m_pArea->m_nToolTip = 9;
+        World()->PickPortraitTarget(Game(), m_pArea);
+        EXPECT_EQ(m_pArea->m_bPicked != FALSE, m_pArea->m_iPicked != CGameObjectArray::INVALID_INDEX);
+        if (m_pArea->m_bPicked) EXPECT_EQ(m_pArea->m_nToolTip, 0) << "the hover time starts again";
+        return m_pArea->m_iPicked;
+    }
+
+    CGameArea* m_pArea = nullptr;
+    CGameSprite* m_aMembers[2] = {};
+};
+
+TEST_F(WorldPortraitPickTest, APortraitUnderThePointerPicksItsMemberInTheArea) {
+    const LONG idSecond = m_aMembers[1]->GetId();
+    PointAt(1);
+    EXPECT_EQ(Picked(), idSecond);
+    PointAt(0);
+    EXPECT_EQ(Picked(), m_aMembers[0]->GetId());
+
+    PointAt(1);
+    m_aMembers[1]->m_pArea = nullptr;
+    EXPECT_EQ(Picked(), CGameObjectArray::INVALID_INDEX) << "alive and elsewhere: not here";
+    m_aMembers[1]->m_derivedStats.m_generalState |= CDERIVEDSTATS_STATE_DEAD;
+    EXPECT_EQ(Picked(), idSecond) << "the dead are picked wherever they lie";
+    m_aMembers[1]->m_pArea = m_pArea;
+
+    PointAt(3);
+    EXPECT_EQ(Picked(), CGameObjectArray::INVALID_INDEX) << "a portrait past the party";
+    PointAt(1);
+    m_pArea->m_nActivationCountdown = 2;
+    EXPECT_EQ(Picked(), CGameObjectArray::INVALID_INDEX) << "an area only just shown";
+    m_pArea->m_nActivationCountdown = 0;
+    World()->GetManager()->m_bHidden = TRUE;
+    EXPECT_EQ(Picked(), CGameObjectArray::INVALID_INDEX) << "the hidden interface";
+    World()->GetManager()->m_bHidden = FALSE;
+    Panel(26)->SetActive(FALSE);
+    EXPECT_EQ(Picked(), CGameObjectArray::INVALID_INDEX) << "the portrait panel put away";
+    Panel(26)->SetActive(TRUE);
+    m_pApp->m_ptMouse = {10, 10};
+    EXPECT_EQ(Picked(), CGameObjectArray::INVALID_INDEX) << "the pointer on the side bar";
+}
+
+TEST_F(WorldScreenInterfaceTest, TheGameOverButtonsWaitForThePlayersAndAClientNeverLoads) {
+    World()->OpenGameOverPanel();
+    auto* pLoad = dynamic_cast<CUIControlButton*>(Control(17, 1));
+    auto* pQuit = dynamic_cast<CUIControlButton*>(Control(17, 2));
+    ASSERT_TRUE(pLoad != nullptr && pQuit != nullptr);
+    const struct {
+        BOOL bSession, bHosting, bWaiting;
+        BOOL bLoad, bQuit;
+    } aCases[] = {
+        {FALSE, FALSE, FALSE, TRUE, TRUE},
+        {FALSE, FALSE, TRUE, FALSE, FALSE},
+        {TRUE, TRUE, FALSE, TRUE, TRUE},
+        {TRUE, TRUE, TRUE, FALSE, FALSE},
+        {TRUE, FALSE, FALSE, FALSE, TRUE},
+    };
+    for (const auto& c : aCases) {
+        m_pApp->cNetwork.m_bSessionOpen = c.bSession;
+        m_pApp->cNetwork.m_bSessionHosting = c.bHosting;
+        World()->m_bWaitingForSync = static_cast<BYTE>(c.bWaiting);
+        World()->UpdateGameOverButtons();
+        EXPECT_EQ(pLoad->m_bEnabled != FALSE, c.bLoad != FALSE) << c.bSession << c.bHosting << c.bWaiting;
+        EXPECT_EQ(pQuit->m_bEnabled != FALSE, c.bQuit != FALSE) << c.bSession << c.bHosting << c.bWaiting;
+    }
+    m_pApp->cNetwork.m_bSessionOpen = FALSE;
+    m_pApp->cNetwork.m_bSessionHosting = FALSE;
+    World()->m_bWaitingForSync = 0;
+}
+
+TEST_F(WorldScreenInterfaceTest, TheTickLightsTheActiveScreensSideBarButtonAndFillsThePortraits) {
+    m_pApp->m_pActiveScreen = World();
+    Game()->m_nCharacters = 0;
+    World()->RefreshInterfacePanels(Game());
+    auto* pWorldButton = dynamic_cast<CUIControlButtonToggle*>(Control(25, 0));
+    auto* pMapButton = dynamic_cast<CUIControlButtonToggle*>(Control(25, 1));
+    ASSERT_TRUE(pWorldButton != nullptr && pMapButton != nullptr);
+    EXPECT_TRUE(pWorldButton->m_bSelected);
+    EXPECT_FALSE(pMapButton->m_bSelected);
+    EXPECT_FALSE(Control(25, 8)->m_bActive) << "the party's button waits for a session";
+    EXPECT_FALSE(Control(26, 0)->m_bActive) << "no party, no portrait";
+    m_pApp->m_pActiveScreen = m_pApp->GetScreen(KESTRA_SCREEN_MAP);
+    World()->UpdateSideBarButtons();
+    EXPECT_FALSE(pWorldButton->m_bSelected);
+    EXPECT_TRUE(pMapButton->m_bSelected);
+    m_pApp->m_pActiveScreen = nullptr;
+}
+
+TEST_F(WorldScreenInterfaceTest, TheWheelTurnsTheLastShownMessageWindow) {
+    World()->UpdateWheelTarget();
+    EXPECT_EQ(World()->m_pWheelScrollBar, nullptr) << "the small window has no scroll bar of its own";
+    World()->ShowPanel(12, TRUE);
+    World()->UpdateWheelTarget();
+    EXPECT_EQ(World()->m_pWheelScrollBar, Control(12, 2));
+    World()->ShowPanel(7, TRUE);
+    World()->UpdateWheelTarget();
+    EXPECT_EQ(World()->m_pWheelScrollBar, Control(12, 2)) << "of 7 and 12 the later in the order wins";
+    World()->ShowPanel(12, FALSE);
+    World()->ShowPanel(7, FALSE);
+    World()->UpdateWheelTarget();
+    EXPECT_EQ(World()->m_pWheelScrollBar, Control(12, 2)) << "a hidden window leaves the target as it was";
 }
 
 }  // namespace
