@@ -28,6 +28,7 @@
 #include "areas/Weather.h"
 #include "creatures/GameSprite.h"
 #include "creatures/Item.h"
+#include "effects/GameEffect.h"
 #include "game/VntGame.h"
 #include "messages/GamePermission.h"
 #include "messages/Message.h"
@@ -177,6 +178,52 @@ TEST_F(LoopbackTest, ACreatureControlledHereSendsItsUpdateDeathAndPetrificationT
     aStone.insert(aStone.end(), aAddress.begin(), aAddress.end());
     aStone.push_back(2);
     EXPECT_EQ(a, aStone);
+}
+
+// The effects themselves tell the other players: a death effect on a
+// creature this machine controls sends 54 with its kind, stone to flesh on
+// a statue sends 56 with the flesh selector.
+TEST_F(LoopbackTest, TheDeathAndStoneToFleshEffectsSendTheirMessages) {
+    CGameSprite* pSprite = new CGameSprite();
+    Game()->m_cObjectArray.Add(&pSprite->m_id, pSprite);
+    pSprite->m_remotePlayerID = static_cast<LONG>(Net().GetLocalPlayerID());
+    pSprite->m_remoteObjectID = 0x45;
+    std::vector<BYTE> aAddress;
+    Put32(aAddress, Net().GetLocalPlayerID());
+    Put32(aAddress, 0x45);
+    auto Apply = [&](WORD nOpcode, LONG nParam2) {
+        ITEM_EFFECT e;
+        memset(static_cast<void*>(&e), 0, sizeof(e));
+        CGameEffect::ClearItemEffect(&e, nOpcode);
+        e.dwFlags = nParam2;
+        e.durationType = CGameEffect::TIMING_PERMANENT;
+        std::unique_ptr<CGameEffect> p(CGameEffect::CreateFromItemEffect(&e, POINT{-1, -1}, -1, POINT{-1, -1}));
+        ASSERT_NE(p, nullptr);
+        p->ApplyEffect(pSprite);
+        Handler().ProcessMessages();
+    };
+    // The first packet of that subtype the peer gets.
+    auto Next = [&](BYTE nSubType, std::vector<BYTE>& a) {
+        while (Receive(a)) {
+            if (a.size() >= 3 && a[1] == 'C' && a[2] == nSubType) return true;
+        }
+        return false;
+    };
+    Apply(13, 4);
+    std::vector<BYTE> a;
+    ASSERT_TRUE(Next(54, a));
+    std::vector<BYTE> aDeath{0xFF, 'C', 54};
+    aDeath.insert(aDeath.end(), aAddress.begin(), aAddress.end());
+    Put32(aDeath, 4);
+    EXPECT_EQ(a, aDeath);
+
+    pSprite->m_derivedStats.m_generalState |= 0x80;
+    Apply(43, 0);
+    ASSERT_TRUE(Next(56, a));
+    std::vector<BYTE> aFlesh{0xFF, 'C', 56};
+    aFlesh.insert(aFlesh.end(), aAddress.begin(), aAddress.end());
+    aFlesh.push_back(CMessagePetrify::SELECT_FLESH);
+    EXPECT_EQ(a, aFlesh);
 }
 
 TEST_F(LoopbackTest, TheHostsAreaSongReachesTheOtherPlayers) {
