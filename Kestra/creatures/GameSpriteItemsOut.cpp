@@ -37,37 +37,15 @@ CVntGame* Game() { return CAIObjectAccess::Game(); }
 
 BOOL Droppable(const CItem* p) { return p != nullptr && (p->GetFlags() & ITEM_DROPPABLE) != 0; }
 
-// An item back to a creature the caller holds: into its first empty
-// backpack slot, else into the ground pile at its feet; with neither it is
-// disposed of.
+// An item back to the creature, as any item handed to it: into its
+// backpack, else at its feet.
 void GiveBack(CGameSprite* pReceiver, CItem* pItem) {
     CVntGame* pGame = Game();
     if (pGame == nullptr || pItem == nullptr) {
         delete pItem;
         return;
     }
-    CItem** aItems = pReceiver->m_equipment.m_items;
-    for (SHORT n = E::SLOT_BACKPACK; n < E::SLOT_BACKPACK + E::NUM_BACKPACK_SLOTS; n++) {
-        if (aItems[n] != nullptr) continue;
-        aItems[n] = pItem;
-        CKestraScreen* pScreen = dynamic_cast<CKestraScreen*>(g_pKestraTalvik->GetActiveScreen());
-        if (pScreen != nullptr) pScreen->OnInventoryChanged(pReceiver->GetId());
-        return;
-    }
-    const LONG nPile = pGame->GetGroundPile(pReceiver->GetId());
-    CGameObject* pObject = nullptr;
-    if (nPile != CGameObjectArray::INVALID_INDEX &&
-        pGame->m_cObjectArray.GetDenyWaiting(nPile, CGameObjectArray::THREAD_ASYNCH, &pObject) ==
-            CGameObjectArray::SUCCESS) {
-        BOOL bPlaced = FALSE;
-        if (pObject->GetObjectType() == CGameObject::TYPE_CONTAINER) {
-            bPlaced = static_cast<CGameContainer*>(pObject)->PlaceItem(pItem, TRUE, 0x7FFF);
-        }
-        pGame->m_cObjectArray.ReleaseDeny(nPile, CGameObjectArray::THREAD_ASYNCH);
-        if (bPlaced) return;
-    }
-    PlatformLog("An item handed back to a creature with no room and no ground (%s) is lost",
-                static_cast<LPCSTR>(pItem->GetResRef().GetResRefString()));
+    MessagePosting::Post(new CMessageAddItem(*pItem, pReceiver->GetId(), pReceiver->GetId()));
     pGame->AddDisposableItem(pItem);
 }
 

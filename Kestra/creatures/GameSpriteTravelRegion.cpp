@@ -189,7 +189,8 @@ SHORT CGameSprite::UseTravelRegion() {
     if (bParty) {
         pGame->m_sSaveGame = AUTO_SAVE_NAME;
         g_sCurrentSaveName = AUTO_SAVE_NAME;
-        pGame->SaveGame(1, 0, 1);
+        // Without a screen of its own: the crossing shows no loading display.
+        pGame->SaveGame(0, 0, 1);
     }
 
     // Step F: the destination and its entrance.

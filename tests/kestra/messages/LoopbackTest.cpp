@@ -184,8 +184,13 @@ TEST_F(LoopbackTest, ACreatureControlledHereSendsItsUpdateDeathAndPetrificationT
 // creature this machine controls sends 54 with its kind, stone to flesh on
 // a statue sends 56 with the flesh selector.
 TEST_F(LoopbackTest, TheDeathAndStoneToFleshEffectsSendTheirMessages) {
-    CGameSprite* pSprite = new CGameSprite();
-    Game()->m_cObjectArray.Add(&pSprite->m_id, pSprite);
+    std::vector<uint8_t> aFile;
+    std::string sError;
+    std::ifstream cSource(std::filesystem::path(QV_SOURCE_DIR) / "data" / "creatures" / "WOLF.json");
+    ASSERT_TRUE(CCreatureWriter::CreatureFromJson(nlohmann::json::parse(cSource), aFile, sError)) << sError;
+    CGameSprite* pSprite = new CGameSprite(aFile.data(), static_cast<DWORD>(aFile.size()), 0,
+                                           CGameSprite::EXPIRY_NEVER, 0, 0, 0x7FFFFFFF, -1, -1, 0);
+    ASSERT_NE(pSprite->m_id, CGameObjectArray::INVALID_INDEX);
     pSprite->m_remotePlayerID = static_cast<LONG>(Net().GetLocalPlayerID());
     pSprite->m_remoteObjectID = 0x45;
     std::vector<BYTE> aAddress;
