@@ -1,17 +1,19 @@
 // Items leaving a creature: dropped by name or all at once into the ground
-// pile at its feet (actions 9, 119 and 251), and every droppable item handed
-// to the party (action 224). Nothing taken out is lost: an item that cannot
-// be dropped goes back to the creature, and an item no member has room for
-// stays where it was.
+// pile at its feet (actions 9, 119 and 251), every droppable item handed to
+// the party (action 224) and one named item to a creature (15); and an
+// item's equipping effects switched off or on (11, 111). Nothing taken out
+// is lost: an item that cannot be dropped goes back to the creature, and an
+// item no member has room for stays where it was.
 #include <algorithm>
 #include <vector>
 
 #include "KestraTalvik.h"
 #include "WinDebug.h"
 #include "creatures/GameSprite.h"
+#include "creatures/GameSpriteActionBodies.h"
 #include "creatures/Item.h"
 #include "game/VntGame.h"
-#include "messages/MessageGiveItem.h"
+#include "messages/MessageEffect.h"
 #include "messages/MessageHandler.h"
 #include "messages/MessageSetInventory.h"
 #include "objects/GameContainer.h"
@@ -27,10 +29,25 @@ constexpr DWORD ITEM_STAYS_WITH_PARTY = 0x1;
 constexpr DWORD ITEM_DROPPABLE = 0x4;
 constexpr SHORT STAT_GOLD = 45;
 constexpr char GOLD_ITEM[] = "MISC07";
+constexpr SHORT FEEDBACK_ITEM_RECEIVED = 3;
+// The items whose equipping keeps their wearer above 0 hit points.
+constexpr const char* MIN_HIT_POINT_ITEMS[] = {"REG1HP2", "MIN1HP", "MINHPAM", "RINGTOM", "MINHPN9"};
 
 CVntGame* Game() { return CAIObjectAccess::Game(); }
 
 BOOL Droppable(const CItem* p) { return p != nullptr && (p->GetFlags() & ITEM_DROPPABLE) != 0; }
+
+// An item back to the creature, as any item handed to it: into its
+// backpack, else at its feet.
+void GiveBack(CGameSprite* pReceiver, CItem* pItem) {
+    CVntGame* pGame = Game();
+    if (pGame == nullptr || pItem == nullptr) {
+        delete pItem;
+        return;
+    }
+    MessagePosting::Post(new CMessageAddItem(*pItem, pReceiver->GetId(), pReceiver->GetId()));
+    pGame->AddDisposableItem(pItem);
+}
 
 // The ground pile at a creature's feet, held exclusively until Release.
 class CHeldPile {
@@ -106,12 +123,12 @@ SHORT CGameSprite::DropItem(CItem* pItem) {
         CGameContainer* pPile = cPile.Get();
         if (pPile != nullptr && pPile->PlaceItem(pItem, TRUE, CGameContainer::SLOT_APPEND)) return ACTION_DONE;
         // No pile to take it: back to the creature.
-        CMessageGiveItem::Deliver(this, pItem);
+        GiveBack(this, pItem);
         return ACTION_ERROR;
     }
     // An item taken out of a bag that may not be dropped goes back to the
     // creature, into its backpack (or, full, at its feet).
-    CMessageGiveItem::Deliver(this, pItem);
+    GiveBack(this, pItem);
     return ACTION_DONE;
 }
 
@@ -190,8 +207,52 @@ SHORT CGameSprite::GiveItemsToParty() {
         if (nSlot == E::SLOT_FIST || !Droppable(pItem)) continue;
         UnequipItem(nSlot);
         m_equipment.m_items[nSlot] = nullptr;
-        MessagePosting::Post(new CMessageGiveItem(*pItem, nReceiver, m_id));
+        MessagePosting::Post(new CMessageAddItem(*pItem, m_id, nReceiver));
         pGame->AddDisposableItem(pItem);
     }
     return ACTION_DONE;
+}
+
+SHORT CreatureActionBodies::GiveItemToTarget(CGameSprite& cActor, CGameObject* pTarget) {
+    CVntGame* pGame = Game();
+    if (pTarget == nullptr || pGame == nullptr) return CGameAIBase::ACTION_ERROR;
+    const CString& sName = cActor.m_currAction.m_sParam1;
+    const SHORT nSlot = cActor.FindItemSlot(sName, 0, FALSE);
+    CItem* pItem = nullptr;
+    if (nSlot != -1) {
+        pItem = cActor.m_equipment.m_items[nSlot];
+        cActor.UnequipItem(nSlot);
+        cActor.m_equipment.m_items[nSlot] = nullptr;
+    } else {
+        pItem = cActor.TakeItemFromBags(sName);
+    }
+    if (pItem == nullptr) return CGameAIBase::ACTION_ERROR;
+    if (pGame->GetCharacterPortraitNum(pTarget->GetId()) != -1) pGame->DisplayFeedback(FEEDBACK_ITEM_RECEIVED, 0, 1);
+    MessagePosting::Post(new CMessageAddItem(*pItem, cActor.GetId(), pTarget->GetId()));
+    pGame->AddDisposableItem(pItem);
+    return CGameAIBase::ACTION_DONE;
+}
+
+SHORT CreatureActionBodies::ApplyItemEquipEffects(CGameSprite& cActor) {
+    const SHORT nSlot = cActor.FindItemSlot(cActor.m_currAction.m_sParam1, 0, FALSE);
+    if (nSlot < 0 || nSlot >= E::NUM_SLOTS || cActor.m_equipment.m_items[nSlot] == nullptr) {
+        return CGameAIBase::ACTION_ERROR;
+    }
+    CItem* pItem = cActor.m_equipment.m_items[nSlot];
+    if (cActor.m_currAction.m_nParam1 != 0) {
+        pItem->Unequip(&cActor, nSlot, TRUE, FALSE);
+    } else {
+        pItem->Equip(&cActor, nSlot, FALSE);
+    }
+    return CGameAIBase::ACTION_DONE;
+}
+
+void CreatureActionBodies::RemoveMinHitPointItemEffects(CGameSprite& cActor) {
+    const CString sKept = cActor.m_currAction.m_sParam1;
+    cActor.m_currAction.m_nParam1 = 1;
+    for (const char* szName : MIN_HIT_POINT_ITEMS) {
+        cActor.m_currAction.m_sParam1 = szName;
+        ApplyItemEquipEffects(cActor);
+    }
+    cActor.m_currAction.m_sParam1 = sKept;
 }

@@ -32,8 +32,9 @@ SHORT CGameSprite::JumpToPoint(LONG x, LONG y, BOOL bSend) {
     if (m_pArea == nullptr) return ACTION_ERROR;
     const POINT ptAsked = {x, y};
     const POINT ptAskedCell = {x / CELL_WIDTH, y / CELL_HEIGHT};
-    if (x > m_pArea->GetWidth()) x = 0;
-    if (y > m_pArea->GetHeight()) y = 0;
+    // An area without a layout has no edge to be past.
+    if (m_pArea->GetWidth() > 0 && x > m_pArea->GetWidth()) x = 0;
+    if (m_pArea->GetHeight() > 0 && y > m_pArea->GetHeight()) y = 0;
     // A point on or past an edge, or before the origin, would name a cell
     // outside the maps: the nearest cell inside stands in for it.
     CSearchBitmap& cSearch = m_pArea->m_cSearchBitmap;
@@ -47,7 +48,9 @@ SHORT CGameSprite::JumpToPoint(LONG x, LONG y, BOOL bSend) {
     if (m_pPath != nullptr) Post(new CMessageClearPath(m_id, m_id));
     const BOOL bMarked = m_searchMapState != 0;
     RemoveSearchMark();
-    if (m_derivedStats.GetStat(STAT_PLACE_EXACTLY) == 0 && m_animation.m_animation != nullptr) {
+    // An area without a search map has no free cell to look for.
+    const BOOL bHasGrid = szGrid.cx > 0 && szGrid.cy > 0;
+    if (m_derivedStats.GetStat(STAT_PLACE_EXACTLY) == 0 && m_animation.m_animation != nullptr && bHasGrid) {
         const WORD nAnimation = m_animation.GetAnimationId();
         const BOOL bSightTable = (nAnimation & 0xF000) == 0x4000 && nAnimation >= 0x4400;
         POINT ptFree = ptCell;

@@ -2,6 +2,7 @@
 // statistic, counter and leaving actions; each holds its target shared
 // only for the length of its case.
 #include "creatures/GameSprite.h"
+#include "creatures/GameSpriteActionBodies.h"
 
 BOOL CGameSprite::ExecuteOrderCase(SHORT nId, SHORT& nStatus) {
     CGameObject* pTarget = nullptr;
@@ -99,6 +100,17 @@ BOOL CGameSprite::ExecuteOrderCase(SHORT nId, SHORT& nStatus) {
         case 224:
             nStatus = GiveItemsToParty();
             break;
+        case 15:
+            pTarget = GetTargetShare(TYPE_SPRITE);
+            nStatus = CreatureActionBodies::GiveItemToTarget(*this, pTarget);
+            break;
+        case 11:
+            nStatus = CreatureActionBodies::ApplyItemEquipEffects(*this);
+            break;
+        case 111:
+            CreatureActionBodies::RemoveMinHitPointItemEffects(*this);
+            nStatus = ACTION_DONE;
+            break;
         case 119:
             nStatus = DropInventoryItem(FALSE, CString());
             break;
@@ -118,6 +130,26 @@ BOOL CGameSprite::ExecuteOrderCase(SHORT nId, SHORT& nStatus) {
             break;
         case 236:
             nStatus = SaveCurrentLocation();
+            break;
+        case 150:
+            pTarget = GetTargetShare(TYPE_SPRITE);
+            nStatus = CreatureActionBodies::OpenStore(*this, pTarget);
+            break;
+        case 5:
+            pTarget = GetTargetShare(TYPE_SPRITE);
+            nStatus = ACTION_ERROR;
+            break;
+        case 14:
+            pTarget = GetTargetShare(0);
+            nStatus = ACTION_DONE;
+            break;
+        case 20:
+            pTarget = GetTargetShare(TYPE_SPRITE);
+            nStatus = ACTION_DONE;
+            break;
+        case 194:
+        case 219:
+            nStatus = CreatureActionBodies::ChangeIntoCreature(*this);
             break;
         default:
             return FALSE;

@@ -10,7 +10,7 @@
 #include "creatures/Item.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
-#include "messages/MessageGiveItem.h"
+#include "messages/MessageEffect.h"
 #include "messages/MessageHandler.h"
 #include "messages/MessagePartyLeast.h"
 #include "messages/MessageScriptState.h"
@@ -243,7 +243,7 @@ void CGameSprite::GiveKeptItemsTo(LONG nReceiver) {
     for (SHORT nSlot = 0; nSlot < E::NUM_SLOTS; nSlot++) {
         CItem* pItem = m_equipment.m_items[nSlot];
         if (nSlot == E::SLOT_FIST || pItem == nullptr || (pItem->GetFlags() & ITEM_STAYS_WITH_PARTY) == 0) continue;
-        MessagePosting::Post(new CMessageGiveItem(*pItem, nReceiver, m_id));
+        MessagePosting::Post(new CMessageAddItem(*pItem, m_id, nReceiver));
         UnequipItem(nSlot);
         m_equipment.m_items[nSlot] = nullptr;
         pGame->AddDisposableItem(pItem);

@@ -1,7 +1,16 @@
 // A script's (and the console's) change of one statistic, in the creature
-// file's field and in the derived statistic of the same number, and the
-// creature's five local counters, kept with its file.
+// file's field and in the derived statistic of the same number, the
+// creature's five local counters, kept with its file, and a store opened
+// for a party member (action 150).
+#include "KestraTalvik.h"
 #include "creatures/GameSprite.h"
+#include "creatures/GameSpriteActionBodies.h"
+#include "game/VntGame.h"
+#include "messages/MessageDoor.h"
+#include "messages/MessageHandler.h"
+#include "res/TkResRef.h"
+#include "screens/VntScreenWorld.h"
+#include "script/AIObjectAccess.h"
 
 namespace {
 
@@ -13,6 +22,8 @@ struct SBaseField {
 };
 
 constexpr int NOT_HANDLED = -1;
+// "Only a member of the party can trade here."
+constexpr LONG STRREF_NOT_A_CUSTOMER = 7489;
 constexpr int LOCAL_COUNTERS = 628;
 constexpr int NUM_LOCAL_COUNTERS = 5;
 
@@ -87,4 +98,29 @@ SHORT CGameSprite::SetLocalCounter(LONG nIndex, LONG nValue) {
     BaseStat(nOffset) = static_cast<BYTE>(n);
     BaseStat(nOffset + 1) = static_cast<BYTE>(n >> 8);
     return ACTION_DONE;
+}
+
+SHORT CreatureActionBodies::OpenStore(CGameSprite& cActor, CGameObject* pTarget) {
+    if (pTarget == nullptr || g_pKestraTalvik == nullptr) return CGameAIBase::ACTION_ERROR;
+    CVntGame* pGame = CAIObjectAccess::Game();
+    if (pGame == nullptr) return CGameAIBase::ACTION_ERROR;
+    CScreenWorld* pWorld = g_pKestraTalvik->GetScreenWorld();
+    const CResRef cStore(cActor.m_currAction.m_sParam1);
+    // In a session the one who trades is the party's speaker, whoever the
+    // script named.
+    const BOOL bSession = g_pKestraTalvik->cNetwork.m_nServiceProvider.load() != 0;
+    const LONG nCustomer = bSession ? pGame->SelectProtagonist() : pTarget->GetId();
+    CGameObject* pCustomer = bSession ? CAIObjectAccess::Share(nCustomer) : pTarget;
+    if (pCustomer != nullptr && pCustomer->GetObjectType() == CGameObject::TYPE_SPRITE &&
+        pGame->GetCharacterPortraitNum(nCustomer) != -1) {
+        CGameSprite* pSprite = static_cast<CGameSprite*>(pCustomer);
+        if (pWorld != nullptr) {
+            pWorld->StartStore(cActor.m_liveType, bSession ? *pSprite->GetAIType() : pSprite->m_liveType, cStore, TRUE);
+        }
+    } else {
+        MessagePosting::Post(new CMessageDisplayTextRef(CMessageDisplayTextRef::SUBTYPE_DISPLAY, cActor.GetId(),
+                                                        cActor.GetId(), -1, STRREF_NOT_A_CUSTOMER, 255, 255, -1, 0));
+    }
+    if (bSession && pCustomer != nullptr) CAIObjectAccess::Release(nCustomer);
+    return CGameAIBase::ACTION_DONE;
 }

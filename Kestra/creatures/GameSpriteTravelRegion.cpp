@@ -4,10 +4,17 @@
 // is put back in front of the queue and the party is asked, once per
 // gathering, to gather.
 //
+<<<<<<< HEAD
 // In a session the host decides a party crossing and the move runs on every
 // machine together (CVntGame::MultiplayerMovePartyToArea). Not here yet for
 // a crossing on one machine: the auto-save, the loading display, and the
 // area left written to the temporary save folder.
+=======
+// A party crossing saves the game first, and the area left is written to the
+// temporary save folder. What is not here yet: the host's decision for a
+// party crossing in a session (which comes with the multiplayer game state:
+// until then a session refuses a party crossing) and the loading display.
+>>>>>>> h15-actions
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -36,6 +43,7 @@ constexpr LONG CELL_WIDTH = 16;
 constexpr LONG CELL_HEIGHT = 12;
 constexpr LONG STRREF_IN_STORE = 26286;
 constexpr LONG STRREF_FAMILIAR_ALONE = 7488;
+constexpr char AUTO_SAVE_NAME[] = "000000000-Auto-Save";
 
 // The gather message is shown once per gathering.
 BOOL s_bGatherShown = FALSE;
@@ -169,9 +177,21 @@ SHORT CGameSprite::UseTravelRegion() {
     }
     s_bGatherShown = FALSE;
     if (sArea.IsEmpty()) return ACTION_ERROR;
+    // The name becomes a file name in the temporary save folder.
+    if (!CKestraMessage::IsResourceName(reinterpret_cast<const BYTE*>(static_cast<LPCSTR>(sArea)),
+                                        static_cast<DWORD>(sArea.GetLength()))) {
+        PlatformLog("A travel region leads to \"%s\", which is no area name", static_cast<LPCSTR>(sArea));
+        return ACTION_ERROR;
+    }
     if (!bMember && !bOthersCome && pGame->GetArea(CResRef(sArea)) == nullptr) {
         DisplaySpeech(-1, STRREF_FAMILIAR_ALONE, 255, 255);
         return ACTION_DONE;
+    }
+    if (bParty) {
+        pGame->m_sSaveGame = AUTO_SAVE_NAME;
+        g_sCurrentSaveName = AUTO_SAVE_NAME;
+        // Without a screen of its own: the crossing shows no loading display.
+        pGame->SaveGame(0, 0, 1);
     }
 
     // In a session the host decides and moves the party on every machine
@@ -201,6 +221,8 @@ SHORT CGameSprite::UseTravelRegion() {
     // Step G: move each creature.
     size_t nPlaced = 0;
     POINT ptLastCell = {-1, -1};
+    BOOL bAreaSaved = FALSE;
+    CScreenWorld* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
     for (LONG nId : aCompany) {
         // The actor is held by its caller already.
         const BOOL bSelf = nId == m_id;
@@ -222,7 +244,13 @@ SHORT CGameSprite::UseTravelRegion() {
         p->ClearActions(FALSE);
         p->m_posOrderMarker = {-1, -1};
         if (p->m_pArea != nullptr) {
-            const CGameArea* pFrom = p->m_pArea;
+            CGameArea* pFrom = p->m_pArea;
+            // The area left is kept as it stands, once a crossing; the world
+            // screen knows which machine writes it and which areas never are.
+            if (!bAreaSaved && pWorld != nullptr && pFrom != pDest) {
+                pWorld->WriteAreaBack(pFrom);
+                bAreaSaved = TRUE;
+            }
             const LONG bDelete = p->m_bDeleteOnRemove;
             p->m_bDeleteOnRemove = FALSE;
             p->RemoveFromArea();

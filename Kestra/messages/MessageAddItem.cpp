@@ -8,6 +8,7 @@
 #include "messages/MessageScriptCoding.h"
 #include "messages/MessageSetInventory.h"
 #include "objects/GameObjectArray.h"
+#include "screens/VntScreen.h"
 #include "script/AIObjectAccess.h"
 
 namespace {
@@ -100,6 +101,10 @@ void CMessageAddItem::Run() {
             }
         }
         CMessageSetInventory::PostFrom(pSprite);
+        // The inventory screen redraws when it shows this character.
+        CKestraScreen* pScreen =
+            g_pKestraTalvik != nullptr ? dynamic_cast<CKestraScreen*>(g_pKestraTalvik->GetActiveScreen()) : nullptr;
+        if (pScreen != nullptr) pScreen->OnInventoryChanged(pSprite->GetId());
     }
     CAIObjectAccess::ReleaseDeny(m_targetId);
 }

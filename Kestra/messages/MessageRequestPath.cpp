@@ -193,6 +193,10 @@ void CMessageRequestPath::Run() {
         }
         CSearchRequest* pRequest = m_pRequest;
         m_pRequest = nullptr;
+        // The owner's side does not travel: a request left at the default
+        // would treat every owner as the party's, whom unexplored ground
+        // stops.
+        pRequest->m_nAllegiance = p->GetAIType()->m_nEA;
         p->SubmitSearchRequest(pRequest, FALSE, m_bQueue);
     });
 }

@@ -272,9 +272,13 @@ protected:
 };
 
 TEST_F(MovesInRoomTest, ReturningToTheSavedLocationAndLeavingOnArrival) {
+    // Each pass in a row of its own: the first walker still stands where it
+    // arrived, and a jump onto a taken cell lands beside it.
+    LONG nRow = 10;
     for (SHORT nId : {237, 262}) {
-        CWalker* p = Placed(Centre(5, 10));
-        const POINT ptSaved = Centre(8, 10);
+        CWalker* p = Placed(Centre(5, nRow));
+        const POINT ptSaved = Centre(8, nRow);
+        nRow += 4;
         EXPECT_EQ(Step(p, CAIAction(249, CAIObjectType(), ptSaved.x, ptSaved.y, 12)), CGameAIBase::ACTION_DONE);
         EXPECT_EQ(Step(p, CAIAction(nId, POINT{0, 0}, 0, 0)), CGameAIBase::ACTION_INTERRUPTABLE) << nId;
         EXPECT_EQ(p->m_nLastActionId, ACTION_MOVE_TO_POINT);

@@ -161,3 +161,87 @@ TEST_F(GameSpriteItemsOutTest, HandingEverythingToThePartyNeverLosesAnItem) {
 }
 
 }  // namespace
+
+namespace {
+
+class GameSpriteItemGivingTest : public GameSpriteItemsOutTest {
+protected:
+    void SetUp() override {
+        GameSpriteItemsOutTest::SetUp();
+        AddItem("TCHARM", {{"category", 10},
+                           {"flags", 4},
+                           {"equippingFeatures", {{{"opcode", 0}, {"target", 1}, {"parameter1", 1}, {"timing", 2}}}}});
+        AddItem("MIN1HP", {{"category", 10},
+                           {"flags", 4},
+                           {"equippingFeatures", {{{"opcode", 0}, {"target", 1}, {"parameter1", 1}, {"timing", 2}}}}});
+    }
+    static SHORT Run(CGameSprite* p, SHORT nAction, const char* szName, LONG nParam1 = 0, LONG nTarget = -1) {
+        CAIAction c(nAction, CAIObjectType(0, 0, 0, 0, 0, 0, 0, nTarget), nParam1, 0, 0);
+        c.SetString1(szName);
+        p->SetCurrAction(c);
+        return p->ExecuteAction();
+    }
+    static BOOL InBackpack(CGameSprite* p, const char* szName) {
+        for (SHORT n = 0; n < E::NUM_BACKPACK_SLOTS; n++) {
+            if (NameOf(p->m_equipment.m_items[E::SLOT_BACKPACK + n]) == szName) return TRUE;
+        }
+        return FALSE;
+    }
+};
+
+TEST_F(GameSpriteItemGivingTest, ANamedItemReachesTheTargetFromASlotOrElseABag) {
+    CFakeCreature* pGiver = Carrier({200, 100});
+    CFakeCreature* pTaker = Member({260, 100});
+    pGiver->m_equipment.m_items[E::SLOT_BACKPACK + 3] = Item("TSWORD");
+    EXPECT_EQ(Run(pGiver, 15, "TSWORD", 0, pTaker->GetId()), CGameAIBase::ACTION_DONE);
+    EXPECT_EQ(pGiver->m_equipment.m_items[E::SLOT_BACKPACK + 3], nullptr);
+    RunMessages();
+    EXPECT_TRUE(InBackpack(pTaker, "TSWORD"));
+
+    // Not carried at all, or to nobody: nothing moves.
+    pGiver->m_equipment.m_items[E::SLOT_BACKPACK + 3] = Item("TARROW", 4);
+    EXPECT_EQ(Run(pGiver, 15, "TNOSUCH", 0, pTaker->GetId()), CGameAIBase::ACTION_ERROR);
+    EXPECT_EQ(Run(pGiver, 15, "TARROW", 0, -1), CGameAIBase::ACTION_ERROR);
+    RunMessages();
+    EXPECT_EQ(NameOf(pGiver->m_equipment.m_items[E::SLOT_BACKPACK + 3]), "TARROW");
+    EXPECT_FALSE(InBackpack(pTaker, "TARROW"));
+    Game()->RemoveCharacterFromParty(pTaker->GetId(), nullptr);
+    Game()->DeleteDisposableItems();
+}
+
+TEST_F(GameSpriteItemGivingTest, AGivenItemTheTargetHasNoRoomForLiesAtItsFeet) {
+    CFakeCreature* pGiver = Carrier({200, 100});
+    CFakeCreature* pTaker = Carrier({260, 160});
+    for (SHORT n = 0; n < E::NUM_BACKPACK_SLOTS; n++)
+        pTaker->m_equipment.m_items[E::SLOT_BACKPACK + n] = Item("TARROW");
+    pGiver->m_equipment.m_items[E::SLOT_BACKPACK] = Item("TSWORD");
+    EXPECT_EQ(Run(pGiver, 15, "TSWORD", 0, pTaker->GetId()), CGameAIBase::ACTION_DONE);
+    RunMessages();
+    EXPECT_TRUE(Has(Pile(pTaker), "TSWORD"));
+    Game()->DeleteDisposableItems();
+}
+
+TEST_F(GameSpriteItemGivingTest, EquippingEffectsGoOffAndOnWhileTheItemStaysWorn) {
+    CFakeCreature* p = Carrier();
+    p->m_equipment.m_items[E::SLOT_RING_LEFT] = Item("TCHARM");
+    p->EquipItem(E::SLOT_RING_LEFT);
+    const INT_PTR nWorn = p->m_equippedEffects.GetCount();
+    ASSERT_GT(nWorn, 0);
+    EXPECT_EQ(Run(p, 11, "TCHARM", 1), CGameAIBase::ACTION_DONE);
+    EXPECT_EQ(p->m_equippedEffects.GetCount(), nWorn - 1);
+    EXPECT_EQ(NameOf(p->m_equipment.m_items[E::SLOT_RING_LEFT]), "TCHARM") << "still worn";
+    EXPECT_EQ(Run(p, 11, "TCHARM", 0), CGameAIBase::ACTION_DONE);
+    EXPECT_EQ(p->m_equippedEffects.GetCount(), nWorn);
+    EXPECT_EQ(Run(p, 11, "TNOSUCH", 0), CGameAIBase::ACTION_ERROR);
+
+    // Action 111 takes the guarantees off the items that give them, and
+    // leaves the action's own string as it was.
+    p->m_equipment.m_items[E::SLOT_RING_RIGHT] = Item("MIN1HP");
+    p->EquipItem(E::SLOT_RING_RIGHT);
+    const INT_PTR nBoth = p->m_equippedEffects.GetCount();
+    EXPECT_EQ(Run(p, 111, "KEPT"), CGameAIBase::ACTION_DONE);
+    EXPECT_EQ(p->m_equippedEffects.GetCount(), nBoth - 1);
+    EXPECT_EQ(p->m_currAction.m_sParam1, CString("KEPT"));
+}
+
+}  // namespace

@@ -5,6 +5,7 @@
 
 #include "SampleGameTestSupport.h"
 #include "messages/GamePermission.h"
+#include "objects/GameTrigger.h"
 #include "screens/VntScreenWorld.h"
 #include "screens/VntScreenWorldMap.h"
 
@@ -31,6 +32,22 @@ protected:
         pKnight->JumpToPoint({200, 330}, TRUE);
         JoinParty(pArea, pKeeper);
         JoinParty(pArea, pKnight);
+    }
+    CGameTrigger* Region(CGameArea* pArea, const char* szName) {
+        for (CPtrList& lList : pArea->m_lVertSort) {
+            for (POSITION pos = lList.GetHeadPosition(); pos != nullptr;) {
+                CGameObject* p = nullptr;
+                const LONG nId = SlotToId(lList.GetNext(pos));
+                if (Game()->m_cObjectArray.GetShare(nId, CGameObjectArray::THREAD_ASYNCH, &p) !=
+                    CGameObjectArray::SUCCESS) {
+                    continue;
+                }
+                Game()->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH);
+                CGameTrigger* pRegion = dynamic_cast<CGameTrigger*>(p);
+                if (pRegion != nullptr && pRegion->m_sName.CompareNoCase(szName) == 0) return pRegion;
+            }
+        }
+        return nullptr;
     }
     CScreenWorldMap* WorldMap() {
         return static_cast<CScreenWorldMap*>(m_pApp->GetScreen(KESTRA_SCREEN_WORLD_MAP));
@@ -146,6 +163,53 @@ TEST_F(SampleWorldMapDepartureTest, ThePartyMayRestInTheStartingArea) {
     LONG nReason = -1;
     EXPECT_TRUE(Game()->CanRestParty(nReason, FALSE, FALSE)) << "refused with " << nReason;
     EXPECT_EQ(nReason, 15358);
+}
+
+}  // namespace
+
+namespace {
+
+// The party's road south by the region: a click on "To_AR0200" sends the
+// party there; once gathered the game is saved, the area left is kept in
+// the temporary save folder, and the party stands at AR0200's entrance.
+TEST_F(SampleWorldMapDepartureTest, ThePartyCrossesIntoAR0200AfterAnAutoSave) {
+    CGameArea* pArea = Game()->LoadArea(CResRef("AR0100"), 255, 0, 0);
+    ASSERT_NE(pArea, nullptr);
+    CGameSprite* pKeeper = nullptr;
+    CGameSprite* pKnight = nullptr;
+    ASSERT_NO_FATAL_FAILURE(PartyOfTwo(pArea, pKeeper, pKnight));
+    Game()->m_cPermission.SetPermission(CGamePermission::AREA_TRANSITION, TRUE);
+    Game()->SelectCharacter(pKeeper->GetId(), FALSE);
+    Game()->SelectCharacter(pKnight->GetId(), FALSE);
+    StartPlay(pArea);
+    CGameTrigger* pRegion = Region(pArea, "To_AR0200");
+    ASSERT_NE(pRegion, nullptr);
+    ASSERT_FALSE(pArea->m_bWrittenBack);
+
+    pRegion->OnActionButton(*pRegion->GetPos());
+    int nTicks = 0;
+    for (; nTicks < 60 * 15 && pKeeper->m_pArea == pArea; nTicks++) {
+        m_pApp->m_nUpdateTicks++;
+        Tick(pArea);
+    }
+    CGameArea* pNext = Game()->GetArea(CResRef("AR0200"));
+    ASSERT_NE(pNext, nullptr) << "after " << nTicks << " ticks";
+    EXPECT_GT(nTicks, 5) << "the party walked there first";
+    POINT ptEntry = {0, 0};
+    SHORT nFacing = -1;
+    ASSERT_TRUE(pNext->GetEntryPoint("FromAR0100", ptEntry, nFacing));
+    for (CGameSprite* p : {pKeeper, pKnight}) {
+        ASSERT_EQ(p->m_pArea, pNext) << "every member crossed";
+        const LONG dx = p->GetPos()->x / 16 - ptEntry.x / 16;
+        const LONG dy = p->GetPos()->y / 12 - ptEntry.y / 12;
+        EXPECT_LE(dx * dx + dy * dy, 36) << "in formation by the entrance";
+        EXPECT_EQ(p->m_nDirection, nFacing);
+    }
+    EXPECT_NE(pKeeper->GetPos()->x * 100000 + pKeeper->GetPos()->y,
+              pKnight->GetPos()->x * 100000 + pKnight->GetPos()->y);
+    EXPECT_TRUE(pArea->m_bWrittenBack) << "the area left is kept";
+    EXPECT_TRUE(Game()->IsSaveGame("000000000-Auto-Save")) << "saved before the crossing";
+    EXPECT_NE(Named(pNext, "Tamsin"), nullptr) << "the joinable character waits there";
 }
 
 }  // namespace

@@ -359,6 +359,8 @@ TEST_F(CreatureUpdateMessageTest, APathRequestTravelsWithItsObjectsAndSearchMapA
     CSearchRequest* pRequest = new CSearchRequest();
     pRequest->m_sourceId = p->GetId();
     pRequest->m_nDelay = 3;
+    pRequest->m_bRetry = TRUE;
+    pRequest->m_bFirstGoalPointOnly = TRUE;
     pRequest->m_terrainTable[1] = 5;
     pRequest->SetGoalObjects(1);
     pRequest->m_pGoalObjects[0] = pGoal->GetId();
@@ -374,6 +376,9 @@ TEST_F(CreatureUpdateMessageTest, APathRequestTravelsWithItsObjectsAndSearchMapA
         std::unique_ptr<CMessageRequestPath> pRead(new CMessageRequestPath());
         return ReadMessage(*pRead, aPacket) ? std::move(pRead) : nullptr;
     };
+    // After the path-search flag: the retry word, the delay, then the word
+    // that follows the path-search flag in the request (first goal only).
+    EXPECT_EQ(AsHex(std::vector<BYTE>(a.begin() + 47, a.begin() + 56)), "01000000" "03" "01000000");
     std::unique_ptr<CMessageRequestPath> pRead = Read(a);
     ASSERT_NE(pRead, nullptr);
     ASSERT_NE(pRead->m_pRequest, nullptr);
@@ -381,6 +386,8 @@ TEST_F(CreatureUpdateMessageTest, APathRequestTravelsWithItsObjectsAndSearchMapA
     EXPECT_EQ(q.m_pSearchBitmap, &m_pArea->m_cSearchBitmap);
     EXPECT_EQ(q.m_sourceId, p->GetId());
     EXPECT_EQ(q.m_nDelay, 3);
+    EXPECT_TRUE(q.m_bRetry);
+    EXPECT_TRUE(q.m_bFirstGoalPointOnly);
     EXPECT_EQ(q.m_terrainTable[1], 5);
     ASSERT_EQ(q.m_nGoalObjects, 1);
     EXPECT_EQ(q.m_pGoalObjects[0], pGoal->GetId());
@@ -425,11 +432,15 @@ TEST_F(CreatureUpdateMessageTest, APathRequestTravelsWithItsObjectsAndSearchMapA
         EXPECT_EQ(Read(aBad), nullptr) << k.szName;
     }
 
-    // The creature takes the request over; without one it asks for a path.
+    // The creature takes the request over with its own allegiance, which
+    // does not travel (unexplored ground stops only the party's side);
+    // without a request it asks for a path.
     CSearchRequest* pHanded = pRead->m_pRequest;
+    p->GetAIType()->m_nEA = 200;
     pRead->Run();
     EXPECT_EQ(pRead->m_pRequest, nullptr);
     EXPECT_EQ(p->m_currentSearchRequest, pHanded);
+    EXPECT_EQ(pHanded->m_nAllegiance, 200);
     CMessageRequestPath cPoint(p->GetId(), p->GetId(), Centre(30, 20), nullptr, 0);
     const std::vector<BYTE> aPoint = MessagePacket(cPoint);
     EXPECT_EQ(AsHex(aPoint), "FF4333" "0400000021000000" "0000" "E8010000" "F6000000");

@@ -28,6 +28,7 @@
 #include "areas/Weather.h"
 #include "creatures/GameSprite.h"
 #include "creatures/Item.h"
+#include "effects/GameEffect.h"
 #include "game/VntGame.h"
 #include "messages/GamePermission.h"
 #include "messages/Message.h"
@@ -204,6 +205,57 @@ TEST_F(LoopbackTest, AScriptChosenOnTheRecordScreenReachesTheOtherPlayersAtLevel
     ASSERT_NE(pSprite->GetScript(3), nullptr);
     EXPECT_TRUE(pSprite->GetScript(3)->m_resRef.IsEqualText("NONE"));
     EXPECT_EQ(pScreen->m_pScripts, nullptr) << "the list goes with the pop-up";
+}
+
+// The effects themselves tell the other players: a death effect on a
+// creature this machine controls sends 54 with its kind, stone to flesh on
+// a statue sends 56 with the flesh selector.
+TEST_F(LoopbackTest, TheDeathAndStoneToFleshEffectsSendTheirMessages) {
+    std::vector<uint8_t> aFile;
+    std::string sError;
+    std::ifstream cSource(std::filesystem::path(QV_SOURCE_DIR) / "data" / "creatures" / "WOLF.json");
+    ASSERT_TRUE(CCreatureWriter::CreatureFromJson(nlohmann::json::parse(cSource), aFile, sError)) << sError;
+    CGameSprite* pSprite = new CGameSprite(aFile.data(), static_cast<DWORD>(aFile.size()), 0,
+                                           CGameSprite::EXPIRY_NEVER, 0, 0, 0x7FFFFFFF, -1, -1, 0);
+    ASSERT_NE(pSprite->m_id, CGameObjectArray::INVALID_INDEX);
+    pSprite->m_remotePlayerID = static_cast<LONG>(Net().GetLocalPlayerID());
+    pSprite->m_remoteObjectID = 0x45;
+    std::vector<BYTE> aAddress;
+    Put32(aAddress, Net().GetLocalPlayerID());
+    Put32(aAddress, 0x45);
+    auto Apply = [&](WORD nOpcode, LONG nParam2) {
+        ITEM_EFFECT e;
+        memset(static_cast<void*>(&e), 0, sizeof(e));
+        CGameEffect::ClearItemEffect(&e, nOpcode);
+        e.dwFlags = nParam2;
+        e.durationType = CGameEffect::TIMING_PERMANENT;
+        std::unique_ptr<CGameEffect> p(CGameEffect::CreateFromItemEffect(&e, POINT{-1, -1}, -1, POINT{-1, -1}));
+        ASSERT_NE(p, nullptr);
+        p->ApplyEffect(pSprite);
+        Handler().ProcessMessages();
+    };
+    // The first packet of that subtype the peer gets.
+    auto Next = [&](BYTE nSubType, std::vector<BYTE>& a) {
+        while (Receive(a)) {
+            if (a.size() >= 3 && a[1] == 'C' && a[2] == nSubType) return true;
+        }
+        return false;
+    };
+    Apply(13, 4);
+    std::vector<BYTE> a;
+    ASSERT_TRUE(Next(54, a));
+    std::vector<BYTE> aDeath{0xFF, 'C', 54};
+    aDeath.insert(aDeath.end(), aAddress.begin(), aAddress.end());
+    Put32(aDeath, 4);
+    EXPECT_EQ(a, aDeath);
+
+    pSprite->m_derivedStats.m_generalState |= 0x80;
+    Apply(43, 0);
+    ASSERT_TRUE(Next(56, a));
+    std::vector<BYTE> aFlesh{0xFF, 'C', 56};
+    aFlesh.insert(aFlesh.end(), aAddress.begin(), aAddress.end());
+    aFlesh.push_back(CMessagePetrify::SELECT_FLESH);
+    EXPECT_EQ(a, aFlesh);
 }
 
 TEST_F(LoopbackTest, TheHostsAreaSongReachesTheOtherPlayers) {

@@ -1,48 +1,33 @@
-// The least of what placement, the tick and walking call on other parts of
-// the creature and the game that are not built yet: each does the part the
-// walking code relies on, under the name its own part will keep.
+// What placement, the tick and walking share: deactivation, the home
+// point, leaving the allies, and the game's states that keep a creature's
+// moves from being sent to the other players.
 #include "KestraTalvik.h"
-#include "areas/GameArea.h"
 #include "areas/AreaListSlots.h"
+#include "areas/GameArea.h"
 #include "creatures/GameSprite.h"
 #include "creatures/GameSpriteWalk.h"
 #include "game/VntGame.h"
 #include "messages/MessageHandler.h"
 #include "messages/MessageSpriteValues.h"
 
-// The creature's placement body for the other players comes with the
-// creature's records; until then it is sent without one.
+// The creature's object-add body for the other players, in the creature's
+// shared buffer (the update thread alone announces creatures); no body
+// outside every area.
 void CGameSprite::MarshalPlacement(BYTE** ppBody, DWORD* pnSize) {
-    *ppBody = nullptr;
-    *pnSize = 0;
+    static BYTE s_aBody[STATICBUFFERSIZE_CGAMESPRITE];
+    DWORD nSize = 0;
+    *ppBody = MarshalPlacement(s_aBody, nSize) ? s_aBody : nullptr;
+    *pnSize = nSize;
 }
 
-// The footstep choice by the ground comes with the animation sounds; the
-// walk keeps the sound it has.
-// Moves the creature at once, with its search-map mark and its view.
-void CGameSprite::JumpToPoint(const POINT& pt, BOOL /*bMoveMarks*/) {
-    if (m_pArea == nullptr) {
-        m_pos = pt;
-        return;
-    }
-    const BOOL bMarked = m_searchMapState != 0;
-    RemoveSearchMark();
-    const POINT ptOld = m_pos;
-    m_pos = pt;
-    m_posFixed = {m_pos.x * 1024, (m_pos.y * 4096) / 3};
-    m_posLast = m_pos;
-    if (bMarked && GetDeactivated() == 0) AddSearchMark();
-    if (IsPartyMember() && IsAlive()) {
-        m_pArea->m_cVisibility.UpdateCharacter(ptOld, m_pos, m_id, m_visibleTerrainTable);
-        m_posLastVisibility = m_pos;
-    }
-}
+void CGameSprite::JumpToPoint(const POINT& pt, BOOL bSend) { JumpToPoint(pt.x, pt.y, bSend); }
 
 // Deactivation takes the creature off the search map and the marker list,
 // and back; the other players of a multiplayer game are told once per
-// change, by the machine that controls the creature.
+// change, by the machine that controls the creature. A creature in no area
+// has nothing to leave or take back.
 SHORT CGameSprite::SetDeactivated(BYTE nFlag) {
-    if (nFlag > 1) return ACTION_ERROR;
+    if (nFlag > 1 || m_pArea == nullptr) return ACTION_ERROR;
     BYTE& nStored = BaseStat(CGAMESPRITE_BASESTATS_DEACTIVATED);
     if ((nFlag != 0) == (nStored != 0)) return ACTION_DONE;
     if (nFlag != 0) {
@@ -79,11 +64,13 @@ void CGameSprite::LeaveAllies() {
     }
 }
 
-// Whether a received creature update is being applied (its own moves post
-// nothing), or areas freed: nothing sets the second until the game's saved
-// state and session code do.
+// Whether a received creature update is being applied, or the game ends or
+// frees an area: a creature's own moves then post nothing.
 BOOL WalkApplyingReceivedState() {
     CVntGame* pGame = WalkGame();
     return pGame != nullptr && pGame->m_bNoSpriteUpdate != 0;
 }
-BOOL WalkFreeingAreas() { return FALSE; }
+BOOL WalkFreeingAreas() {
+    CVntGame* pGame = WalkGame();
+    return pGame != nullptr && pGame->m_bInDestroyGame != 0;
+}
