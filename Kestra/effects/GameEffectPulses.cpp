@@ -52,6 +52,22 @@ constexpr LONG GLOW_RED = 150;
 constexpr LONG GLOW_SOLID = 255;
 constexpr DWORD FLAG_BYPASS_RESISTANCE = 0x2;
 
+// The effect's source, read for the length of one pulse; null when it
+// cannot be had.
+CGameObject* ShareSource(LONG nId) {
+    CVntGame* pGame = EffectSupport::Game();
+    CGameObject* pSource = nullptr;
+    if (pGame == nullptr ||
+        pGame->m_cObjectArray.GetShareWaiting(nId, CGameObjectArray::THREAD_ASYNCH, &pSource) !=
+            CGameObjectArray::SUCCESS) {
+        return nullptr;
+    }
+    return pSource;
+}
+void ReleaseSource(LONG nId) {
+    EffectSupport::Game()->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH);
+}
+
 // The next pulse of an aura, nSeconds from now.
 void ScheduleNext(const CGameEffect& cEffect, CGameSprite* pSprite, DWORD nSeconds) {
     CGameEffect* pCopy = cEffect.Copy();
@@ -96,12 +112,8 @@ void FireBurst(CProjectile* pBurst, CGameSprite* pSprite) {
 
 BOOL CGameEffectAcidPulse::ApplyEffect(CGameSprite* pSprite) {
     m_done = TRUE;
-    CVntGame* pGame = EffectSupport::Game();
-    CGameObject* pSource = nullptr;
-    if (pGame == nullptr || pGame->m_cObjectArray.GetShareWaiting(m_sourceId, CGameObjectArray::THREAD_ASYNCH,
-                                                                  &pSource) != CGameObjectArray::SUCCESS) {
-        return TRUE;
-    }
+    CGameObject* pSource = ShareSource(m_sourceId);
+    if (pSource == nullptr) return TRUE;
     if (m_numDice > 1) {
         CGameEffect* pNext = Copy();
         pNext->m_durationType = TIMING_DELAY_PERMANENT;
@@ -114,7 +126,7 @@ BOOL CGameEffectAcidPulse::ApplyEffect(CGameSprite* pSprite) {
     const LONG nUp = m_numDice - m_numDice / 2;
     pSprite->AddEffect(CreateAcidDamageEffect(pSource, nUp, m_diceSize, 0, nPower, 0), LIST_TIMED, FALSE, 1);
     pSprite->AddEffect(CreateAcidDamageEffect(pSource, m_numDice / 2, m_diceSize, 0, nPower, 1), LIST_TIMED, FALSE, 1);
-    pGame->m_cObjectArray.ReleaseShare(m_sourceId, CGameObjectArray::THREAD_ASYNCH);
+    ReleaseSource(m_sourceId);
     return TRUE;
 }
 
@@ -122,12 +134,8 @@ BOOL CGameEffectShockPulse::ApplyEffect(CGameSprite* pSprite) {
     m_done = TRUE;
     if (IsCreatureDead(pSprite)) return TRUE;
     SchedulePulses(*this, pSprite, m_effectAmount, SHOCK_PULSE_SECONDS, "Shock pulses");
-    CVntGame* pGame = EffectSupport::Game();
-    CGameObject* pSource = nullptr;
-    if (pGame == nullptr || pGame->m_cObjectArray.GetShareWaiting(m_sourceId, CGameObjectArray::THREAD_ASYNCH,
-                                                                  &pSource) != CGameObjectArray::SUCCESS) {
-        return TRUE;
-    }
+    CGameObject* pSource = ShareSource(m_sourceId);
+    if (pSource == nullptr) return TRUE;
     const char* const SPELL = "SpPr412";
     const BYTE nPower = static_cast<BYTE>(m_spellLevel);
     CExpansionAreaSingleTarget* pBurst = new CExpansionAreaSingleTarget();
@@ -142,7 +150,7 @@ BOOL CGameEffectShockPulse::ApplyEffect(CGameSprite* pSprite) {
         Stamped(CreateElectricityDamageEffect(pSource, m_numDice / 2, m_diceSize, 0, nPower, 1), SPELL));
     pBurst->AddEffect(Stamped(CreateFireExpansionProjectileEffect(pSource, SHOCK_HIT_INDEX, nPower, 0), SPELL));
     pBurst->AddEffect(Stamped(CreatePlaySoundEffect(pSource, CResRef("EFF_P42"), nPower), SPELL));
-    pGame->m_cObjectArray.ReleaseShare(m_sourceId, CGameObjectArray::THREAD_ASYNCH);
+    ReleaseSource(m_sourceId);
     FireBurst(pBurst, pSprite);
     return TRUE;
 }
@@ -151,19 +159,15 @@ BOOL CGameEffectPanicPulse::ApplyEffect(CGameSprite* pSprite) {
     m_done = TRUE;
     if (IsCreatureDead(pSprite)) return TRUE;
     SchedulePulses(*this, pSprite, m_effectAmount, PANIC_PULSE_SECONDS, "Panic pulses");
-    CVntGame* pGame = EffectSupport::Game();
-    CGameObject* pSource = nullptr;
-    if (pGame == nullptr || pGame->m_cObjectArray.GetShareWaiting(m_sourceId, CGameObjectArray::THREAD_ASYNCH,
-                                                                  &pSource) != CGameObjectArray::SUCCESS) {
-        return TRUE;
-    }
+    CGameObject* pSource = ShareSource(m_sourceId);
+    if (pSource == nullptr) return TRUE;
     const char* const SPELL = "SpPr409";
     const BYTE nPower = static_cast<BYTE>(m_spellLevel);
     CExpansionAreaExcludeCaster* pBurst = new CExpansionAreaExcludeCaster(PANIC_RADIUS);
     pBurst->AddEffectIfHost(Stamped(CreatePanicEffect(pSource, PANIC_SECONDS, nPower, 1), SPELL));
     pBurst->AddEffectIfHost(Stamped(CreatePortraitIconEffect(pSource, PANIC_ICON, PANIC_SECONDS, nPower, 1), SPELL));
     pBurst->AddEffectIfHost(Stamped(CreateFireExpansionProjectileEffect(pSource, PANIC_HIT_INDEX, nPower, 1), SPELL));
-    pGame->m_cObjectArray.ReleaseShare(m_sourceId, CGameObjectArray::THREAD_ASYNCH);
+    ReleaseSource(m_sourceId);
     FireBurst(pBurst, pSprite);
     return TRUE;
 }
@@ -241,12 +245,8 @@ BOOL CGameEffectSpreadingFlame::ApplyEffect(CGameSprite* pSprite) {
             pSprite->AddEffect(pCopy, LIST_TIMED, TRUE, 1);
         }
     }
-    CVntGame* pGame = EffectSupport::Game();
-    CGameObject* pSource = nullptr;
-    if (pGame == nullptr || pGame->m_cObjectArray.GetShareWaiting(m_sourceId, CGameObjectArray::THREAD_ASYNCH,
-                                                                  &pSource) != CGameObjectArray::SUCCESS) {
-        return FALSE;
-    }
+    CGameObject* pSource = ShareSource(m_sourceId);
+    if (pSource == nullptr) return FALSE;
     const char* const SPELL = "SpWi511";
     const BYTE nPower = static_cast<BYTE>(m_spellLevel);
     auto Burning = [&](CGameEffect* pEffect) {
@@ -274,7 +274,7 @@ BOOL CGameEffectSpreadingFlame::ApplyEffect(CGameSprite* pSprite) {
     Passed(CreateTimedEffect(pSource, OPCODE_STATE_FLAG, 0, STATE_BURNING, FLAME_SECONDS, 0, 1));
     Passed(CreateTimedEffect(pSource, OPCODE_STATE_OVERLAY, 0, OVERLAY_FLAMES, FLAME_SECONDS, 0, 1));
     Passed(CreateFireDamageEffect(pSource, 1, 4, 0, nPower, 0));
-    pGame->m_cObjectArray.ReleaseShare(m_sourceId, CGameObjectArray::THREAD_ASYNCH);
+    ReleaseSource(m_sourceId);
     if (pSprite->m_pArea == nullptr) {
         delete pBurst;
         return TRUE;

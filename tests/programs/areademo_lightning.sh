@@ -22,7 +22,9 @@ if [ "${1:-}" = "--inner" ]; then
   read -r from to x y <<< "$(echo "$turn" | sed 's/.* turns from \([0-9]*\) to \([0-9]*\) at \([0-9]*\),\([0-9]*\)/\1 \2 \3 \4/')"
   # Sixteen facings: straight back is a turn of eight, at the east wall.
   [ $(((from - to + 16) % 16)) -eq 8 ] || { game_stop demo.err; echo "the bolt turned aside ($turn), not back"; exit 1; }
-  [ "$x" -ge 560 ] || { game_stop demo.err; echo "the bolt turned at $x,$y, short of the wall behind the guard"; exit 1; }
+  # A rebound puts the bolt two steps back from the wall square it met:
+  # past the guard (at x 520), near the east wall (at x 624).
+  [ "$x" -gt 520 ] || { game_stop demo.err; echo "the bolt turned at $x,$y, short of the wall behind the guard"; exit 1; }
   # On its way back it strikes the guard again and then the mage who cast it.
   after() { grep -A100000 -F -- "$turn" demo.err | grep -q -- "$1"; }
   deadline=$((SECONDS + ${GAME_WAIT:-90}))

@@ -5,6 +5,7 @@
 // mage, whose bolt of lightning rebounds from the wall behind the guard.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 
@@ -49,6 +50,14 @@ protected:
     // updated on every second count (projectiles among them) need it.
     void PlayTick(CGameArea* pArea) {
         m_pApp->m_nUpdateTicks++;
+        Tick(pArea);
+    }
+    // The same with the world clock going on at every second update, as
+    // the world screen's clock goes: objects updated at every second count
+    // see it go on by one each time.
+    void PlayTickWithClock(CGameArea* pArea) {
+        m_pApp->m_nUpdateTicks++;
+        if ((m_pApp->m_nUpdateTicks & 1) != 0) Game()->m_worldTime.m_gameTime--;
         Tick(pArea);
     }
     std::vector<CProjectileLightningBolt*> Bolts(CGameArea* pArea) {
@@ -181,13 +190,9 @@ TEST_F(SampleAreaCastTest, TheStormMagesBoltReboundsFromTheWallAndStrikesTheGuar
     SHORT nMageHp = pMage->GetBaseHitPoints();
     BOOL bOut = FALSE, bBack = FALSE, bGuardStruckBack = FALSE, bMageStruckBack = FALSE;
     LONG nTurnX = 0;
-    for (int nTick = 0; nTick < 30 * 15 && !(bGuardStruckBack && bMageStruckBack); nTick++) {
-        PlayTick(pArea);
-        for (CGameSprite* p : {pGuard, pMage}) {
-            SHORT& nHp = p == pGuard ? nGuardHp : nMageHp;
-            if (p->GetBaseHitPoints() < nHp && bBack) (p == pGuard ? bGuardStruckBack : bMageStruckBack) = TRUE;
-            nHp = p->GetBaseHitPoints();
-        }
+    LONG nFarthest = 0;
+    for (int nTick = 0; nTick < 2 * 30 * 15 && !(bGuardStruckBack && bMageStruckBack); nTick++) {
+        PlayTickWithClock(pArea);
         for (CProjectileLightningBolt* p : Bolts(pArea)) {
             EXPECT_EQ(p->m_wProjectileType + 1, 40) << "the bolt flies as the type that was cast";
             if (p->m_ptVelocity.x > 0) bOut = TRUE;
@@ -196,11 +201,18 @@ TEST_F(SampleAreaCastTest, TheStormMagesBoltReboundsFromTheWallAndStrikesTheGuar
                 nTurnX = p->m_pos.x;
                 EXPECT_EQ(p->m_ptVelocity.y, 0) << "straight back along its path";
             }
+            nFarthest = std::max(nFarthest, p->m_pos.x);
+        }
+        for (CGameSprite* p : {pGuard, pMage}) {
+            SHORT& nHp = p == pGuard ? nGuardHp : nMageHp;
+            if (p->GetBaseHitPoints() < nHp && bBack) (p == pGuard ? bGuardStruckBack : bMageStruckBack) = TRUE;
+            nHp = p->GetBaseHitPoints();
         }
     }
     EXPECT_TRUE(bOut) << "the bolt flies on east past the guard";
     ASSERT_TRUE(bBack) << "and rebounds";
-    EXPECT_GE(nTurnX, 560) << "from the east wall behind the guard";
+    EXPECT_GE(nFarthest, 580) << "as far as the east wall behind the guard";
+    EXPECT_GT(nTurnX, 520) << "and rebounds from it";
     EXPECT_TRUE(bGuardStruckBack) << "it strikes the guard again on its way back";
     EXPECT_TRUE(bMageStruckBack) << "and then the mage who cast it";
 }

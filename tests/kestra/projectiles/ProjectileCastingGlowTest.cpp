@@ -134,6 +134,7 @@ TEST_F(ProjectileCastingGlowTest, ItStandsOverTheCasterAndDeliversAtOnce) {
 TEST_F(ProjectileCastingGlowTest, TheSchoolTypesBuildTheirGlows) {
     const char* const aCells[8] = {"NecroCG", "AlterCG", "EnchaCG", "AbjurCG",
                                    "IllusCG", "ConjuCG", "InvocCG", "DivinCG"};
+    for (const char* szCell : aCells) AddGlowCell(szCell, {3, 4, 5});
     for (WORD nType = 111; nType <= 118; nType++) {
         std::unique_ptr<CProjectile> p(CProjectile::CreateProjectile(nType, nullptr));
         const auto* pGlow = dynamic_cast<CProjectileCastingGlow*>(p.get());
