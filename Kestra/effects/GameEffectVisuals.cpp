@@ -42,6 +42,8 @@ BOOL CGameEffectCastingGlow::ApplyEffect(CGameSprite* pSprite) {
     m_done = TRUE;
     const LONG nSchool = m_dwFlags;
     if (nSchool < 1 || nSchool > static_cast<LONG>(sizeof(SCHOOL_GLOWS) / sizeof(SCHOOL_GLOWS[0]))) return TRUE;
+    // A creature in no area has nowhere to show it.
+    if (pSprite->m_pArea == nullptr) return TRUE;
     const SSchoolGlow& cGlow = SCHOOL_GLOWS[nSchool - 1];
     const CVntGame* pGame = EffectSupport::Game();
     const DWORD nNow = pGame != nullptr ? pGame->m_worldTime.m_gameTime : 0;
