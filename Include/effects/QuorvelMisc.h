@@ -109,6 +109,14 @@ CButtonData* CreateSpellButton(const CResRef& cSpell);
 CGameEffect* CreateBerserkEffect(CGameObject* pSource, LONG nDuration, BYTE nPower, DWORD nSaveType);
 CGameEffect* CreatePanicEffect(CGameObject* pSource, LONG nDuration, BYTE nPower, DWORD nSaveType);
 CGameEffect* CreateBlindnessEffect(CGameObject* pSource, LONG nDuration, BYTE nPower, DWORD nSaveType);
+// Any opcode on the creature it is given to for a duration in seconds
+// (timing 0), with its two parameters, power and saving throw.
+CGameEffect* CreateTimedEffect(CGameObject* pSource, WORD nOpcode, LONG nParam1, LONG nParam2, LONG nDuration,
+                               BYTE nPower, DWORD nSaveType);
+// Opcode 128: confused for a duration, with a saving throw.
+CGameEffect* CreateConfusionEffect(CGameObject* pSource, LONG nDuration, BYTE nPower, DWORD nSaveType);
+// Opcode 174: the sound played on the creature; lasting.
+CGameEffect* CreatePlaySoundEffect(CGameObject* pSource, const CResRef& cSound, BYTE nPower);
 // Opcode 142: a portrait icon for a duration.
 CGameEffect* CreatePortraitIconEffect(CGameObject* pSource, LONG nIcon, LONG nDuration, BYTE nPower,
                                       DWORD nSaveType);

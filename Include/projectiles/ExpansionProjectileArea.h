@@ -312,6 +312,27 @@ public:
     explicit CExpansionAreaExcludeCaster(SHORT nRadius);
     void ApplyToTargets(std::vector<LONG>& aIds) override;
 };
+// The same at the plain radius.
+class CExpansionAreaExcludeCaster2 : public CExpansionAreaExcludeCaster {
+public:
+    CExpansionAreaExcludeCaster2() : CExpansionAreaExcludeCaster(256) {}
+};
+
+// Creatures that do not carry an expansion state flag: the first of them
+// only, or every one. Only a creature has state flags, so no other object
+// is chosen.
+class CExpansionAreaFirstUnflagged : public CExpansionProjectileArea {
+public:
+    static constexpr DWORD STATE_FLAG = 0x1000000;
+    CExpansionAreaFirstUnflagged();
+    void ApplyToTargets(std::vector<LONG>& aIds) override;
+};
+class CExpansionAreaUnflagged : public CExpansionProjectileArea {
+public:
+    static constexpr DWORD STATE_FLAG = 0x2000000;
+    CExpansionAreaUnflagged();
+    void ApplyToTargets(std::vector<LONG>& aIds) override;
+};
 
 // Areas with their own update.
 class CExpansionAreaICloud : public CExpansionProjectileArea {

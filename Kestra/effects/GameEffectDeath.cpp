@@ -34,6 +34,7 @@ constexpr SHORT SEQ_SLEEP = 17;
 constexpr BYTE GENERAL_DEAD = 3;
 constexpr BYTE GENERAL_STATUE = 6;
 constexpr BYTE MORALE_AFTER_DEATH = 10;
+constexpr BYTE NO_SHATTER = 255;
 constexpr WORD BASE_MORALE = 575;
 constexpr WORD BASE_XP_VALUE = 20;
 // Persistent entries that a death ends.
@@ -170,6 +171,9 @@ BOOL CGameEffectDeath::ApplyEffect(CGameSprite* pSprite) {
         nKind == 0 || nKind == 1 || nKind == 2 || nKind == 8 || nKind == 64 || nKind == 128 || nKind == 256;
     if (nGore == 0 && bViolent) nKind = 4;
     BOOL bStatue = FALSE;
+    // The body bursts into chunks once it lies: a gory death of an
+    // animation that has chunks (2), stone (1) or ice (0); none otherwise.
+    BYTE nShatter = NO_SHATTER;
     switch (nKind) {
         case 0:
             SetStateBits(pSprite, CDERIVEDSTATS_STATE_DEAD | STATE_VIOLENT_0, 0);
@@ -203,16 +207,19 @@ BOOL CGameEffectDeath::ApplyEffect(CGameSprite* pSprite) {
             pSprite->SetSequence(SEQ_DIE);
             if (nKind == 64) {
                 PlaySound(CResRef("SHATTER"), pSprite);
+                nShatter = 1;
             } else if (pSprite->m_animation.GetColorChunks() == 255) {
                 EffectSupport::ShowHitBlood(pSprite, nFacing, 3);
             } else {
                 PlaySound(CResRef("GORE"), pSprite);
+                nShatter = 2;
             }
             break;
         case 128:
             SetStateBits(pSprite, CDERIVEDSTATS_STATE_DEAD | STATE_VIOLENT_2, 0);
             pSprite->SetBaseHitPoints(-10);
             PlaySound(CResRef("SHATTER"), pSprite);
+            nShatter = 0;
             break;
         case 16:
             SetStateBits(pSprite, STATE_STONE, 0);
@@ -238,6 +245,7 @@ BOOL CGameEffectDeath::ApplyEffect(CGameSprite* pSprite) {
             // Not a kind: the body goes down as it is.
             break;
     }
+    if (nShatter != NO_SHATTER && pSprite->GetBaseHitPoints() <= -10) pSprite->Shatter(nShatter);
     SetGeneral(pSprite, bStatue ? GENERAL_STATUE : GENERAL_DEAD);
     pSprite->ClearAllActions(FALSE);
     pSprite->m_nLastHitPoints = 0;

@@ -1,29 +1,119 @@
-// The expansion's damage in instalments: acid that eats two dice less every
-// 7 seconds, each instalment scheduled by a delayed copy of the effect. The
-// bursts that hit the creatures around their centre come with the area
-// projectiles that deliver them.
+// The expansion's damage in instalments and its pulses about a creature:
+// acid that eats two dice less every 7 seconds, and shocks and panics that
+// burst from the creature over the creatures around it, each later pulse
+// scheduled by a delayed copy of the effect that makes no copies itself.
+#include "WinDebug.h"
 #include "creatures/GameSprite.h"
 #include "effects/EffectSupport.h"
 #include "effects/GameEffectClasses.h"
 #include "effects/QuorvelMisc.h"
 #include "game/VntGame.h"
 #include "objects/GameObjectArray.h"
+#include "projectiles/ExpansionProjectileArea.h"
 
 namespace {
 
 constexpr DWORD ACID_PULSE_SECONDS = 7;
+constexpr DWORD SHOCK_PULSE_SECONDS = 70;
+constexpr DWORD PANIC_PULSE_SECONDS = 3;
 constexpr BYTE LIST_TIMED = 1;
+// The most pulses one effect may schedule: a count from data beyond it
+// would fill the creature's list.
+constexpr LONG MAX_PULSES = 60;
+constexpr SHORT PANIC_RADIUS = 75;
+constexpr LONG SHOCK_HIT_INDEX = 46;
+constexpr LONG PANIC_HIT_INDEX = 5;
+constexpr LONG PANIC_SECONDS = 63;
+constexpr LONG PANIC_ICON = 36;
+// A thief of some skill, not the source, whose save against breath holds
+// slips the shock.
+constexpr LONG CONDITION_NIMBLE_THIEF = 63;
+constexpr DWORD AURA_SECONDS = 7;
+constexpr SHORT ELEMENTAL_RADIUS = 100;
+constexpr SHORT CONFUSION_RADIUS = 275;
+constexpr DWORD SPARED_SECONDS = 10;
+// The kinds a confusing aura spares, and "always" for the once-a-while
+// guard.
+constexpr LONG CONDITIONS_SPARED[] = {17, 27, 29, 23};
+constexpr LONG CONDITION_ALWAYS = 0;
+constexpr LONG CONDITION_FULL_FIRE_RESISTANCE = 3;
+constexpr LONG CONDITION_FULL_COLD_RESISTANCE = 25;
+constexpr LONG STRREF_CONFUSED = 14782;
+constexpr LONG CONFUSED_ICON = 3;
+constexpr BYTE TARGET_PRESET = 2;
+constexpr DWORD FLAME_SECONDS = 7;
+constexpr DWORD FLAME_PASSES_AFTER = 3;
+constexpr WORD OPCODE_SOLID_GLOW = 8;
+constexpr WORD OPCODE_STATE_OVERLAY = 242;
+constexpr WORD OPCODE_STATE_FLAG = 288;
+constexpr LONG STATE_BURNING = 7;
+constexpr LONG OVERLAY_FLAMES = 1;
+constexpr LONG GLOW_RED = 150;
+constexpr LONG GLOW_SOLID = 255;
+constexpr DWORD FLAG_BYPASS_RESISTANCE = 0x2;
+
+// The effect's source, read for the length of one pulse; null when it
+// cannot be had.
+CGameObject* ShareSource(LONG nId) {
+    CVntGame* pGame = EffectSupport::Game();
+    CGameObject* pSource = nullptr;
+    if (pGame == nullptr ||
+        pGame->m_cObjectArray.GetShareWaiting(nId, CGameObjectArray::THREAD_ASYNCH, &pSource) !=
+            CGameObjectArray::SUCCESS) {
+        return nullptr;
+    }
+    return pSource;
+}
+void ReleaseSource(LONG nId) {
+    EffectSupport::Game()->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH);
+}
+
+// The next pulse of an aura, nSeconds from now.
+void ScheduleNext(const CGameEffect& cEffect, CGameSprite* pSprite, DWORD nSeconds) {
+    CGameEffect* pCopy = cEffect.Copy();
+    pCopy->m_durationType = CGameEffect::TIMING_DELAY_PERMANENT;
+    pCopy->m_duration = nSeconds;
+    pSprite->AddEffect(pCopy, LIST_TIMED, TRUE, 1);
+}
+
+// The later pulses of an effect that pulses nCount times, nSeconds apart:
+// each a delayed copy that makes no copies.
+void SchedulePulses(const CGameEffect& cEffect, CGameSprite* pSprite, LONG nCount, DWORD nSeconds, const char* szWhat) {
+    if (nCount > MAX_PULSES) {
+        PlatformLog("%s from %s: %d pulses asked; %d are made", szWhat,
+                    static_cast<LPCSTR>(cEffect.m_sourceRes.GetResRefString()), nCount, MAX_PULSES);
+        nCount = MAX_PULSES;
+    }
+    for (LONG i = 1; i < nCount; i++) {
+        CGameEffect* pCopy = cEffect.Copy();
+        pCopy->m_durationType = CGameEffect::TIMING_DELAY_PERMANENT;
+        pCopy->m_duration = static_cast<DWORD>(i) * nSeconds;
+        pCopy->m_effectAmount = 0;
+        pSprite->AddEffect(pCopy, LIST_TIMED, TRUE, 1);
+    }
+}
+
+CGameEffect* Stamped(CGameEffect* pEffect, const char* szSpell) {
+    if (pEffect != nullptr) pEffect->m_sourceRes = CResRef(szSpell);
+    return pEffect;
+}
+
+// The burst fired from the creature at itself, at its position; a creature
+// in no area has nobody about it to burst over.
+void FireBurst(CProjectile* pBurst, CGameSprite* pSprite) {
+    if (pSprite->m_pArea == nullptr) {
+        delete pBurst;
+        return;
+    }
+    pBurst->Fire(pSprite->m_pArea, pSprite->m_id, pSprite->m_id, pSprite->m_pos.x, pSprite->m_pos.y, 0, 0);
+}
 
 }  // namespace
 
 BOOL CGameEffectAcidPulse::ApplyEffect(CGameSprite* pSprite) {
     m_done = TRUE;
-    CVntGame* pGame = EffectSupport::Game();
-    CGameObject* pSource = nullptr;
-    if (pGame == nullptr || pGame->m_cObjectArray.GetShareWaiting(m_sourceId, CGameObjectArray::THREAD_ASYNCH,
-                                                                  &pSource) != CGameObjectArray::SUCCESS) {
-        return TRUE;
-    }
+    CGameObject* pSource = ShareSource(m_sourceId);
+    if (pSource == nullptr) return TRUE;
     if (m_numDice > 1) {
         CGameEffect* pNext = Copy();
         pNext->m_durationType = TIMING_DELAY_PERMANENT;
@@ -36,6 +126,159 @@ BOOL CGameEffectAcidPulse::ApplyEffect(CGameSprite* pSprite) {
     const LONG nUp = m_numDice - m_numDice / 2;
     pSprite->AddEffect(CreateAcidDamageEffect(pSource, nUp, m_diceSize, 0, nPower, 0), LIST_TIMED, FALSE, 1);
     pSprite->AddEffect(CreateAcidDamageEffect(pSource, m_numDice / 2, m_diceSize, 0, nPower, 1), LIST_TIMED, FALSE, 1);
-    pGame->m_cObjectArray.ReleaseShare(m_sourceId, CGameObjectArray::THREAD_ASYNCH);
+    ReleaseSource(m_sourceId);
+    return TRUE;
+}
+
+BOOL CGameEffectShockPulse::ApplyEffect(CGameSprite* pSprite) {
+    m_done = TRUE;
+    if (IsCreatureDead(pSprite)) return TRUE;
+    SchedulePulses(*this, pSprite, m_effectAmount, SHOCK_PULSE_SECONDS, "Shock pulses");
+    CGameObject* pSource = ShareSource(m_sourceId);
+    if (pSource == nullptr) return TRUE;
+    const char* const SPELL = "SpPr412";
+    const BYTE nPower = static_cast<BYTE>(m_spellLevel);
+    CExpansionAreaSingleTarget* pBurst = new CExpansionAreaSingleTarget();
+    pBurst->SetTargetOpposingSide(pSprite);
+    pBurst->AddEffect(Stamped(CreateSpellProtectionOnConditionEffect(pSource, CString(SPELL), CONDITION_NIMBLE_THIEF,
+                                                                     0, 0, 2),
+                              SPELL));
+    const LONG nUp = m_numDice - m_numDice / 2;
+    pBurst->AddEffect(
+        Stamped(CreateElectricityDamageEffect(pSource, nUp, m_diceSize, 0, nPower, 0), SPELL));
+    pBurst->AddEffect(
+        Stamped(CreateElectricityDamageEffect(pSource, m_numDice / 2, m_diceSize, 0, nPower, 1), SPELL));
+    pBurst->AddEffect(Stamped(CreateFireExpansionProjectileEffect(pSource, SHOCK_HIT_INDEX, nPower, 0), SPELL));
+    pBurst->AddEffect(Stamped(CreatePlaySoundEffect(pSource, CResRef("EFF_P42"), nPower), SPELL));
+    ReleaseSource(m_sourceId);
+    FireBurst(pBurst, pSprite);
+    return TRUE;
+}
+
+BOOL CGameEffectPanicPulse::ApplyEffect(CGameSprite* pSprite) {
+    m_done = TRUE;
+    if (IsCreatureDead(pSprite)) return TRUE;
+    SchedulePulses(*this, pSprite, m_effectAmount, PANIC_PULSE_SECONDS, "Panic pulses");
+    CGameObject* pSource = ShareSource(m_sourceId);
+    if (pSource == nullptr) return TRUE;
+    const char* const SPELL = "SpPr409";
+    const BYTE nPower = static_cast<BYTE>(m_spellLevel);
+    CExpansionAreaExcludeCaster* pBurst = new CExpansionAreaExcludeCaster(PANIC_RADIUS);
+    pBurst->AddEffectIfHost(Stamped(CreatePanicEffect(pSource, PANIC_SECONDS, nPower, 1), SPELL));
+    pBurst->AddEffectIfHost(Stamped(CreatePortraitIconEffect(pSource, PANIC_ICON, PANIC_SECONDS, nPower, 1), SPELL));
+    pBurst->AddEffectIfHost(Stamped(CreateFireExpansionProjectileEffect(pSource, PANIC_HIT_INDEX, nPower, 1), SPELL));
+    ReleaseSource(m_sourceId);
+    FireBurst(pBurst, pSprite);
+    return TRUE;
+}
+
+BOOL CGameEffectElementalAura::ApplyEffect(CGameSprite* pSprite) {
+    m_done = TRUE;
+    if (IsCreatureDead(pSprite)) return TRUE;
+    const LONG nKind = m_dwFlags;
+    if (nKind != 0 && nKind != 1) {
+        PlatformLog("Elemental aura from %s: kind %d is neither fire (0) nor cold (1); ended",
+                    static_cast<LPCSTR>(m_sourceRes.GetResRefString()), nKind);
+        return TRUE;
+    }
+    ScheduleNext(*this, pSprite, AURA_SECONDS);
+    const CString sSpell = m_sourceRes.GetResRefString();
+    const BYTE nPower = static_cast<BYTE>(m_spellLevel);
+    CExpansionProjectileArea* pBurst = new CExpansionProjectileArea(ELEMENTAL_RADIUS);
+    CGameEffect* pSpared = CreateSpellProtectionOnConditionEffect(
+        pSprite, sSpell, nKind == 0 ? CONDITION_FULL_FIRE_RESISTANCE : CONDITION_FULL_COLD_RESISTANCE, SPARED_SECONDS, 0,
+        TARGET_PRESET);
+    if (pSpared != nullptr) pSpared->m_sourceRes = m_sourceRes;
+    pBurst->AddEffect(pSpared);
+    CGameEffect* pDamage = CreateDamageEffect(pSprite, nKind == 0 ? DAMAGE_TYPE_FIRE : DAMAGE_TYPE_COLD, m_numDice,
+                                              m_diceSize, m_effectAmount, nPower, 0);
+    if (pDamage != nullptr) pDamage->m_sourceRes = m_sourceRes;
+    pBurst->AddEffect(pDamage);
+    FireBurst(pBurst, pSprite);
+    return TRUE;
+}
+
+BOOL CGameEffectConfusionAura::ApplyEffect(CGameSprite* pSprite) {
+    m_done = TRUE;
+    if (IsCreatureDead(pSprite)) return TRUE;
+    ScheduleNext(*this, pSprite, AURA_SECONDS);
+    const char* const SPELL = "SpIn994";
+    const BYTE nPower = static_cast<BYTE>(m_spellLevel);
+    const LONG nSeconds = m_effectAmount;
+    CExpansionProjectileArea* pBurst = new CExpansionProjectileArea(CONFUSION_RADIUS);
+    pBurst->SetTargetOpposingSide(pSprite);
+    for (LONG nCondition : CONDITIONS_SPARED) {
+        pBurst->AddEffect(Stamped(
+            CreateSpellProtectionOnConditionEffect(pSprite, CString(SPELL), nCondition, SPARED_SECONDS, 0, TARGET_PRESET),
+            SPELL));
+    }
+    pBurst->AddEffect(Stamped(CreateConfusionEffect(pSprite, nSeconds, nPower, 1), SPELL));
+    pBurst->AddEffect(Stamped(CreateDisplayStringEffect(pSprite, STRREF_CONFUSED, nPower, 1), SPELL));
+    pBurst->AddEffect(Stamped(CreatePortraitIconEffect(pSprite, CONFUSED_ICON, nSeconds, nPower, 1), SPELL));
+    pBurst->AddEffect(Stamped(CreateSpellProtectionOnConditionEffect(pSprite, CString(SPELL), CONDITION_ALWAYS,
+                                                                     static_cast<DWORD>(nSeconds), 0, TARGET_PRESET),
+                              SPELL));
+    FireBurst(pBurst, pSprite);
+    return TRUE;
+}
+
+// Each generation burns its creature and passes the flame on to the
+// creatures about it three seconds later, one generation weaker.
+BOOL CGameEffectSpreadingFlame::ApplyEffect(CGameSprite* pSprite) {
+    m_done = TRUE;
+    LONG nGenerations = m_effectAmount;
+    if (IsCreatureDead(pSprite) || nGenerations <= 0) return TRUE;
+    if (m_dwFlags != 0 && m_dwFlags != 1) return TRUE;
+    if (nGenerations > MAX_PULSES) {
+        PlatformLog("Spreading flame from %s: %d generations asked; %d are made",
+                    static_cast<LPCSTR>(m_sourceRes.GetResRefString()), nGenerations, MAX_PULSES);
+        nGenerations = MAX_PULSES;
+    }
+    if (m_dwFlags == 1) {
+        for (LONG i = 1; i < nGenerations; i++) {
+            CGameEffect* pCopy = Copy();
+            pCopy->m_dwFlags = 0;
+            pCopy->m_durationType = CGameEffect::TIMING_DELAY_PERMANENT;
+            pCopy->m_duration = static_cast<DWORD>(i) * FLAME_SECONDS;
+            pCopy->m_effectAmount = nGenerations - i;
+            pCopy->m_flags |= FLAG_BYPASS_RESISTANCE;
+            pSprite->AddEffect(pCopy, LIST_TIMED, TRUE, 1);
+        }
+    }
+    CGameObject* pSource = ShareSource(m_sourceId);
+    if (pSource == nullptr) return FALSE;
+    const char* const SPELL = "SpWi511";
+    const BYTE nPower = static_cast<BYTE>(m_spellLevel);
+    auto Burning = [&](CGameEffect* pEffect) {
+        if (pEffect == nullptr) return;
+        pEffect->m_sourceRes = CResRef(SPELL);
+        pEffect->m_flags |= FLAG_BYPASS_RESISTANCE;
+        pSprite->AddEffect(pEffect, LIST_TIMED, FALSE, 1);
+    };
+    Burning(CreateFireDamageEffect(pSource, 2, 6, 0, nPower, 0));
+    Burning(CreateTimedEffect(pSource, OPCODE_STATE_FLAG, 0, STATE_BURNING, FLAME_SECONDS, 0, 0));
+    Burning(CreateTimedEffect(pSource, OPCODE_STATE_OVERLAY, 0, OVERLAY_FLAMES, FLAME_SECONDS, 0, 0));
+    Burning(CreateTimedEffect(pSource, OPCODE_SOLID_GLOW, GLOW_RED << 8, GLOW_SOLID, FLAME_SECONDS, nPower, 0));
+    Burning(CreateSpellProtectionOnConditionEffect(pSource, CString(SPELL), CONDITION_ALWAYS, 1, 0, TARGET_PRESET));
+    CExpansionAreaUnflagged* pBurst = new CExpansionAreaUnflagged();
+    auto Passed = [&](CGameEffect* pEffect) {
+        if (pEffect == nullptr) return;
+        pEffect->m_sourceRes = CResRef(SPELL);
+        pEffect->m_flags &= ~FLAG_BYPASS_RESISTANCE;
+        pBurst->AddEffect(pEffect);
+    };
+    CGameEffect* pNext = CreateTimedEffect(pSource, static_cast<WORD>(m_effectId), nGenerations - 1, 1,
+                                           static_cast<LONG>(FLAME_PASSES_AFTER), nPower, 1);
+    if (pNext != nullptr) pNext->m_durationType = CGameEffect::TIMING_DELAY_PERMANENT;
+    Passed(pNext);
+    Passed(CreateTimedEffect(pSource, OPCODE_STATE_FLAG, 0, STATE_BURNING, FLAME_SECONDS, 0, 1));
+    Passed(CreateTimedEffect(pSource, OPCODE_STATE_OVERLAY, 0, OVERLAY_FLAMES, FLAME_SECONDS, 0, 1));
+    Passed(CreateFireDamageEffect(pSource, 1, 4, 0, nPower, 0));
+    ReleaseSource(m_sourceId);
+    if (pSprite->m_pArea == nullptr) {
+        delete pBurst;
+        return TRUE;
+    }
+    pBurst->Fire(pSprite->m_pArea, m_sourceId, pSprite->m_id, pSprite->m_pos.x, pSprite->m_pos.y, 0, 0);
     return TRUE;
 }

@@ -1,9 +1,11 @@
 // The expansion's effects that change how a creature looks or fire at it: a
-// fading tint over the whole creature, an expansion projectile fired by the
-// creature at itself, and one of the fourteen state overlays kept on while
-// the effect lasts.
+// school's glow over a caster, a fading tint over the whole creature, an
+// expansion projectile fired by the creature at itself, and one of the
+// fourteen state overlays kept on while the effect lasts.
+#include "KestraTalvik.h"
 #include "WinDebug.h"
 #include "areas/GameArea.h"
+#include "game/VntGame.h"
 #include "creatures/GameSprite.h"
 #include "effects/EffectStates.h"
 #include "effects/EffectSupport.h"
@@ -11,6 +13,7 @@
 #include "effects/PersistentEffects.h"
 #include "messages/MessageEffect.h"
 #include "projectiles/Projectile.h"
+#include "projectiles/ProjectileCastingGlow.h"
 #include "rules/DerivedStats.h"
 
 namespace {
@@ -20,7 +23,41 @@ constexpr LONG STATE_OVERLAYS = 14;
 constexpr BYTE FIRST_OVERLAY_KIND = 9;
 constexpr WORD FIRST_EXPANSION_TYPE_INDEX = 4096;
 
+// The schools' glows by parameter 2 (1 to 8): the cell and the projectile
+// type that the other players build it from.
+struct SSchoolGlow {
+    const char* szCell;
+    WORD nTypeIndex;
+};
+constexpr SSchoolGlow SCHOOL_GLOWS[] = {
+    {"AbjurCG", 113}, {"ConjuCG", 115}, {"DivinCG", 117}, {"EnchaCG", 112},
+    {"IllusCG", 114}, {"InvocCG", 116}, {"NecroCG", 110}, {"AlterCG", 111},
+};
+
 }  // namespace
+
+// The glow lasts what is left of the effect, kept in a byte as the glow
+// counts it; the effect itself ends at once.
+BOOL CGameEffectCastingGlow::ApplyEffect(CGameSprite* pSprite) {
+    m_done = TRUE;
+    const LONG nSchool = m_dwFlags;
+    if (nSchool < 1 || nSchool > static_cast<LONG>(sizeof(SCHOOL_GLOWS) / sizeof(SCHOOL_GLOWS[0]))) return TRUE;
+    // A creature in no area has nowhere to show it.
+    if (pSprite->m_pArea == nullptr) return TRUE;
+    const SSchoolGlow& cGlow = SCHOOL_GLOWS[nSchool - 1];
+    const CVntGame* pGame = EffectSupport::Game();
+    const DWORD nNow = pGame != nullptr ? pGame->m_worldTime.m_gameTime : 0;
+    const auto nRemaining = static_cast<signed char>(static_cast<BYTE>(m_duration - nNow));
+    CProjectileCastingGlow* pGlow =
+        new CProjectileCastingGlow(CResRef(cGlow.szCell), CResRef(), nRemaining, 0, CVidCellDrawOptions());
+    pGlow->m_wProjectileType = cGlow.nTypeIndex;
+    const LONG nId = pSprite->m_id;
+    const SHORT nSize = pGlow->GetTargetSize(pSprite);
+    EffectSupport::Post(
+        new CMessageFireProjectile(static_cast<WORD>(cGlow.nTypeIndex + 1), pSprite->m_pos, nSize, nId, nId, 0));
+    pGlow->Fire(pSprite->m_pArea, nId, nId, pSprite->m_pos.x, pSprite->m_pos.y, nSize, 0);
+    return TRUE;
+}
 
 BOOL CGameEffectColorFade::ApplyEffect(CGameSprite* pSprite) {
     pSprite->m_bColorEffectsChanged = TRUE;

@@ -260,6 +260,8 @@ namespace {
 constexpr WORD OPCODE_BERSERK = 3;
 constexpr WORD OPCODE_HIT_POINTS = 18;
 constexpr WORD OPCODE_PANIC = 24;
+constexpr WORD OPCODE_CONFUSION = 128;
+constexpr WORD OPCODE_PLAY_SOUND = 174;
 constexpr WORD OPCODE_UNSUMMON = 68;
 constexpr WORD OPCODE_BLINDNESS = 74;
 constexpr WORD OPCODE_DISPLAY_STRING = 139;
@@ -302,6 +304,23 @@ CGameEffect* CreatePanicEffect(CGameObject* pSource, LONG nDuration, BYTE nPower
 
 CGameEffect* CreateBlindnessEffect(CGameObject* pSource, LONG nDuration, BYTE nPower, DWORD nSaveType) {
     return TimedWithSave(OPCODE_BLINDNESS, pSource, 0, nDuration, nPower, nSaveType);
+}
+
+CGameEffect* CreateTimedEffect(CGameObject* pSource, WORD nOpcode, LONG nParam1, LONG nParam2, LONG nDuration,
+                               BYTE nPower, DWORD nSaveType) {
+    CGameEffect* pEffect = TimedWithSave(nOpcode, pSource, nParam2, nDuration, nPower, nSaveType);
+    if (pEffect != nullptr) pEffect->m_effectAmount = nParam1;
+    return pEffect;
+}
+
+CGameEffect* CreateConfusionEffect(CGameObject* pSource, LONG nDuration, BYTE nPower, DWORD nSaveType) {
+    return TimedWithSave(OPCODE_CONFUSION, pSource, 0, nDuration, nPower, nSaveType);
+}
+
+CGameEffect* CreatePlaySoundEffect(CGameObject* pSource, const CResRef& cSound, BYTE nPower) {
+    CGameEffect* pEffect = Lasting(OPCODE_PLAY_SOUND, pSource, 0, 0, nPower, 0);
+    if (pEffect != nullptr) pEffect->m_res = cSound;
+    return pEffect;
 }
 
 CGameEffect* CreatePortraitIconEffect(CGameObject* pSource, LONG nIcon, LONG nDuration, BYTE nPower,

@@ -1,8 +1,7 @@
 #include "projectiles/GameChunk.h"
 
-#include <cstdlib>
-
 #include "KestraTalvik.h"
+#include "WinRandom.h"
 #include "areas/GameArea.h"
 #include "base/TkAssert.h"
 #include "game/VntGame.h"
@@ -71,7 +70,7 @@ void CGameChunk::AIUpdate() {
             return;
         }
         if (m_nBouncesLeft > 0) {
-            m_nVerticalSpeed = m_nBouncesLeft * (rand() % 3) + m_nBouncesLeft;
+            m_nVerticalSpeed = m_nBouncesLeft * (WinRand() % 3) + m_nBouncesLeft;
             m_nBouncesLeft--;
             bBounced = TRUE;
         } else {

@@ -434,6 +434,46 @@ void CExpansionAreaExcludeCaster::ApplyToTargets(std::vector<LONG>& aIds) {
     CExpansionProjectileArea::ApplyToTargets(aIds);
 }
 
+namespace {
+
+// Whether the object is a creature without the expansion state flag; for
+// any other object nothing is known of its flags.
+BOOL IsUnflaggedCreature(CGameObject* pObject, DWORD nFlag) {
+    return pObject->GetObjectType() == CGameObject::TYPE_SPRITE &&
+           (static_cast<CGameSprite*>(pObject)->m_derivedStats.m_dwExpansionStateFlags & nFlag) == 0;
+}
+
+}  // namespace
+
+CExpansionAreaFirstUnflagged::CExpansionAreaFirstUnflagged() : CExpansionProjectileArea(100) {}
+
+// An object that cannot be read stops the choice: nobody is chosen.
+void CExpansionAreaFirstUnflagged::ApplyToTargets(std::vector<LONG>& aIds) {
+    for (LONG nId : aIds) {
+        CGameObject* pObject = Share(nId);
+        if (pObject == nullptr) return;
+        const BOOL bChosen = IsUnflaggedCreature(pObject, STATE_FLAG);
+        Release(nId);
+        if (bChosen) {
+            ApplyToTarget(nId);
+            return;
+        }
+    }
+}
+
+CExpansionAreaUnflagged::CExpansionAreaUnflagged() : CExpansionProjectileArea(100) {}
+
+void CExpansionAreaUnflagged::ApplyToTargets(std::vector<LONG>& aIds) {
+    std::vector<LONG> aChosen;
+    for (LONG nId : aIds) {
+        CGameObject* pObject = Share(nId);
+        if (pObject == nullptr) continue;
+        if (IsUnflaggedCreature(pObject, STATE_FLAG)) aChosen.push_back(nId);
+        Release(nId);
+    }
+    CExpansionProjectileArea::ApplyToTargets(aChosen);
+}
+
 // ---- Areas with their own update ----
 
 CExpansionAreaICloud::CExpansionAreaICloud() : CExpansionProjectileArea(256), m_nUpdates(0) {

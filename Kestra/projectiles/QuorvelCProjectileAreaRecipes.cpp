@@ -2,6 +2,7 @@
 #include "objects/GameAIBase.h"
 #include "projectiles/ExpansionProjectileArea.h"
 #include "projectiles/ProjectileBurstOrb.h"
+#include "projectiles/ProjectileCastingGlow.h"
 #include "projectiles/ProjectileLightning.h"
 #include "projectiles/ProjectileLingering.h"
 #include "projectiles/ProjectileHitAnimation.h"
@@ -11,6 +12,9 @@
 namespace {
 
 enum ESide : BYTE { ANY, OWN, OPPOSING };
+
+// How long a school's glow fired as a projectile type shimmers.
+constexpr LONG GLOW_TICKS = 50;
 
 // The plain expansion area configured by type. Null names stay empty; every
 // named animation is drawn blended unless the linger is translucent; -1
@@ -182,6 +186,8 @@ CExpansionProjectileArea* BuildAreaClass(WORD nType, CGameAIBase* pCaster) {
             p->SetTargetOwnSide(pCaster);
             return p;
         }
+        case 265:
+            return new CExpansionAreaUnflagged();
         case 267:
             return new CExpansionAreaDSpell();
         case 270:
@@ -325,6 +331,12 @@ CProjectile* BuildAnimated(WORD nType) {
         static const char* const SCHOOLS[8] = {"AbjurT", "AlterT", "InvocT", "NecroT",
                                                "ConjuT", "EnchaT", "IllusT", "DivinT"};
         return new CProjectileSchoolMissile(CResRef(SCHOOLS[nType - 227]));
+    }
+    if (nType >= 111 && nType <= 118) {
+        static const char* const GLOWS[8] = {"NecroCG", "AlterCG", "EnchaCG", "AbjurCG",
+                                             "IllusCG", "ConjuCG", "InvocCG", "DivinCG"};
+        return new CProjectileCastingGlow(CResRef(GLOWS[nType - 111]), CResRef(), GLOW_TICKS, 0,
+                                          CVidCellDrawOptions());
     }
     CVidCellDrawOptions cBlend;
     cBlend.SetFlagBit9(1);

@@ -269,8 +269,11 @@ CProjectileLightningLauncher::CProjectileLightningLauncher() : CExpansionProject
     m_drawOptions.SetFlagBit9(1);
 }
 
+// The bolt flies on as the type that was cast, as the base game's
+// launcher's bolt does: its effects and the immunity test name that type.
 void CProjectileLightningLauncher::ApplyEffectsToTarget() {
     CProjectileLightningBolt* pBolt = new CProjectileLightningBolt();
+    pBolt->m_wProjectileType = m_wProjectileType;
     for (POSITION pos = m_lEffects.GetHeadPosition(); pos != nullptr;) pBolt->AddEffect(m_lEffects.GetNext(pos)->Copy());
     const LONG x = (m_ptExact.x + m_ptVelocity.x) >> 10;
     const LONG y = static_cast<LONG>((static_cast<LONGLONG>(m_ptExact.y + m_ptVelocity.y) * 3 / 4) >> 10);

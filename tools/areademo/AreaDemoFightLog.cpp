@@ -4,7 +4,9 @@
 
 #include "WinDebug.h"
 #include "creatures/GameSprite.h"
+#include "projectiles/GameChunk.h"
 #include "projectiles/Projectile.h"
+#include "projectiles/ProjectileBAM.h"
 #include "screens/VntScreenWorld.h"
 
 namespace {
@@ -49,6 +51,14 @@ void CAreaDemoFightLog::Watch(LONG nId, CGameObject* pObject) {
         c.bDead = !pSprite->IsAlive();
         return;
     }
+    if (dynamic_cast<const CGameChunk*>(pObject) != nullptr) {
+        if (m_chunks.find(nId) == m_chunks.end()) {
+            PlatformLog("Area demo: chunk at %d,%d", static_cast<int>(pObject->m_pos.x),
+                        static_cast<int>(pObject->m_pos.y));
+        }
+        m_chunks[nId] = TRUE;
+        return;
+    }
     const CProjectile* pProjectile = dynamic_cast<const CProjectile*>(pObject);
     if (pProjectile == nullptr) return;
     const auto it = m_projectiles.find(nId);
@@ -62,6 +72,16 @@ void CAreaDemoFightLog::Watch(LONG nId, CGameObject* pObject) {
         PlatformLog("Area demo: projectile %d at %d,%d", static_cast<int>(p.nType), static_cast<int>(p.ptLast.x),
                     static_cast<int>(p.ptLast.y));
     }
+    // A flying projectile's facing changes as it follows its target or
+    // rebounds: 16 facings, so a turn of 8 sends it back the way it came.
+    const CProjectileBAM* pFlying = dynamic_cast<const CProjectileBAM*>(pProjectile);
+    const SHORT nDirection = pFlying != nullptr ? pFlying->m_nDirection : -1;
+    if (it != m_projectiles.end() && nDirection != p.nDirection && p.nDirection != -1) {
+        PlatformLog("Area demo: projectile %d turns from %d to %d at %d,%d", static_cast<int>(p.nType),
+                    static_cast<int>(p.nDirection), static_cast<int>(nDirection), static_cast<int>(p.ptLast.x),
+                    static_cast<int>(p.ptLast.y));
+    }
+    p.nDirection = nDirection;
 }
 
 void CAreaDemoFightLog::EndPass() {
@@ -72,6 +92,14 @@ void CAreaDemoFightLog::EndPass() {
             it = m_projectiles.erase(it);
         } else {
             it->second.bSeen = FALSE;
+            ++it;
+        }
+    }
+    for (auto it = m_chunks.begin(); it != m_chunks.end();) {
+        if (!it->second) {
+            it = m_chunks.erase(it);
+        } else {
+            it->second = FALSE;
             ++it;
         }
     }

@@ -1,8 +1,9 @@
 // What the area demo reports of a fight, so that a test (or a player
 // reading the log) can follow a cast from its first sound to what it did:
 // each sound a creature's chant and casting channels take up, each
-// projectile as it appears and as it goes, each creature's hit points
-// and death, and each line the world screen shows.
+// projectile as it appears, turns and goes, each chunk a body throws,
+// each creature's hit points and death, and each line the world screen
+// shows.
 #pragma once
 
 #include <cstdint>
@@ -35,9 +36,12 @@ private:
     struct SProjectile {
         WORD nType = 0;
         POINT ptLast = {0, 0};
+        // -1 for a projectile that does not fly by facings.
+        SHORT nDirection = -1;
         BOOL bSeen = FALSE;
     };
     std::map<LONG, SCreature> m_creatures;
     std::map<LONG, SProjectile> m_projectiles;
+    std::map<LONG, BOOL> m_chunks;
     uintptr_t m_nLastTextLine = 0;
 };

@@ -36,6 +36,8 @@
 // imps in the area does. Of a fight it logs "Area demo: NAME sound RES" when
 // a creature's chant or casting sound changes, "Area demo: projectile TYPE
 // at X,Y" and "... gone at X,Y" as a projectile enters and leaves the area,
+// "Area demo: projectile TYPE turns from F to G at X,Y" when a flying one's
+// facing changes, "Area demo: chunk at X,Y" for each chunk a body throws,
 // "Area demo: NAME hit points N", "Area demo: NAME dies", and "Area demo:
 // text LINE" for each line the world screen shows.
 // Closing the window ends it.

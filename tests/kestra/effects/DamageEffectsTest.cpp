@@ -11,6 +11,7 @@
 #include "effects/GameEffectClasses.h"
 #include "game/VntGame.h"
 #include "messages/MessageScriptState.h"
+#include "projectiles/GameChunk.h"
 #include "rules/DerivedStats.h"
 #include "script/Variable.h"
 
@@ -278,6 +279,33 @@ TEST_F(DamageEffectsTest, WithGoreAFieryDeathBurns) {
     EXPECT_EQ(State(m_pSprite), DEAD | 0x200u);
     EXPECT_EQ(m_pSprite->GetBaseHitPoints(), -10);
     EXPECT_EQ(m_pSprite->m_persistentEffects.GetCount(), 1) << "the body burns";
+}
+
+TEST_F(DamageEffectsTest, WithGoreOnlyAGoryStoneOrIceDeathThrowsChunks) {
+    Game().m_cOptions.m_nTovaniRange = 1;
+    struct SCase {
+        LONG nKind;
+        BYTE nChunkColour;
+        size_t nFewest, nMost;
+    };
+    // A fiery, electric, acid or plain death leaves a body; a gory one
+    // bursts only an animation that has chunks.
+    const SCase aCases[] = {
+        {1, 0, 0, 0},   {256, 0, 0, 0}, {0, 0, 0, 0},    {4, 0, 0, 0},     {8, 255, 0, 0},
+        {1024, 255, 0, 0}, {8, 0, 7, 7}, {1024, 0, 7, 7}, {64, 0, 10, 25}, {128, 0, 10, 25},
+    };
+    for (const SCase& c : aCases) {
+        SCOPED_TRACE(testing::Message() << "kind " << c.nKind << ", chunk colour " << static_cast<int>(c.nChunkColour));
+        CGameSprite* p = Creature();
+        Prepare(p, 10, 100);
+        p->m_animation.m_animation->m_colorChunks = c.nChunkColour;
+        CGameChunk::MadeLog().clear();
+        Apply(13, 0, c.nKind, -1, 0, 0, p);
+        EXPECT_NE(State(p) & DEAD, 0u);
+        EXPECT_GE(CGameChunk::MadeLog().size(), c.nFewest);
+        EXPECT_LE(CGameChunk::MadeLog().size(), c.nMost);
+    }
+    CGameChunk::MadeLog().clear();
 }
 
 TEST_F(DamageEffectsTest, PartyDefeatNeedsAParty) {

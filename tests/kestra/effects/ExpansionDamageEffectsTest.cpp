@@ -277,6 +277,99 @@ TEST_F(ExpansionTurningTest, ADrainThatDoesNotKillRewardsNoOne) {
 
 namespace {
 
+TEST_F(ExpansionDamageTest, ShocksAndPanicsScheduleTheirLaterPulsesAsCopiesThatMakeNoCopies) {
+    struct SCase {
+        WORD nOpcode;
+        LONG nPulses;
+        std::vector<DWORD> aDelays;
+    };
+    const SCase aCases[] = {
+        {264, 3, {70, 140}}, {264, 1, {}}, {264, 0, {}}, {265, 4, {3, 6, 9}}, {265, 1, {}},
+    };
+    for (const SCase& c : aCases) {
+        SCOPED_TRACE(testing::Message() << c.nOpcode << " with " << c.nPulses);
+        std::unique_ptr<CGameEffect> p = Apply(c.nOpcode, c.nPulses, 0, 6, 6);
+        EXPECT_TRUE(p->m_done);
+        std::vector<DWORD> aDelays;
+        for (CGameEffect* pGiven : Given(m_pTarget)) {
+            EXPECT_EQ(pGiven->m_effectId, c.nOpcode);
+            EXPECT_EQ(pGiven->m_durationType, CGameEffect::TIMING_DELAY_PERMANENT);
+            EXPECT_EQ(pGiven->m_effectAmount, 0) << "a copy makes no copies";
+            EXPECT_EQ(pGiven->m_numDice, 6);
+            aDelays.push_back(pGiven->m_duration);
+            delete pGiven;
+        }
+        m_pTarget->m_timedEffects.RemoveAll();
+        EXPECT_EQ(aDelays, c.aDelays);
+    }
+    // A count from data is held; a dead creature pulses no more.
+    Apply(264, 100000, 0, 6, 6);
+    EXPECT_EQ(Given(m_pTarget).size(), 59u);
+    for (CGameEffect* pGiven : Given(m_pTarget)) delete pGiven;
+    m_pTarget->m_timedEffects.RemoveAll();
+    m_pTarget->m_derivedStats.m_generalState |= 0x800;
+    Apply(265, 3, 0, 0, 0);
+    EXPECT_TRUE(Given(m_pTarget).empty());
+}
+
+TEST_F(ExpansionDamageTest, AurasPulseAgainInSevenSecondsUntilTheCreatureDies) {
+    struct SCase {
+        WORD nOpcode;
+        LONG nParam2;
+        size_t nCopies;
+    };
+    // An elemental aura of neither fire nor cold is bad data: it ends.
+    const SCase aCases[] = {{255, 0, 1}, {255, 1, 1}, {255, 2, 0}, {256, 0, 1}};
+    for (const SCase& c : aCases) {
+        SCOPED_TRACE(testing::Message() << c.nOpcode << " kind " << c.nParam2);
+        std::unique_ptr<CGameEffect> p = Apply(c.nOpcode, 20, c.nParam2, 2, 6);
+        EXPECT_TRUE(p->m_done);
+        const std::vector<CGameEffect*> a = Given(m_pTarget);
+        ASSERT_EQ(a.size(), c.nCopies);
+        for (CGameEffect* pGiven : a) {
+            EXPECT_EQ(pGiven->m_effectId, c.nOpcode);
+            EXPECT_EQ(pGiven->m_durationType, CGameEffect::TIMING_DELAY_PERMANENT);
+            EXPECT_EQ(pGiven->m_duration, 7u);
+            EXPECT_EQ(pGiven->m_effectAmount, 20) << "the next pulse is the same aura";
+            delete pGiven;
+        }
+        m_pTarget->m_timedEffects.RemoveAll();
+    }
+    m_pTarget->m_derivedStats.m_generalState |= 0x800;
+    Apply(255, 0, 0, 2, 6);
+    Apply(256, 20, 0, 0, 0);
+    EXPECT_TRUE(Given(m_pTarget).empty());
+}
+
+TEST_F(ExpansionDamageTest, ASpreadingFlameBurnsSchedulesItsRepeatsAndEndsOnBadData) {
+    struct SCase {
+        LONG nGenerations, nMode;
+        std::vector<DWORD> aOpcodes;
+    };
+    const V BURN = {12, 288, 242, 8, 206};
+    const SCase aCases[] = {
+        {3, 1, {278, 278, 12, 288, 242, 8, 206}}, {3, 0, BURN}, {1, 1, BURN}, {0, 1, {}}, {3, 2, {}},
+    };
+    for (const SCase& c : aCases) {
+        SCOPED_TRACE(testing::Message() << c.nGenerations << " generations, mode " << c.nMode);
+        Apply(278, c.nGenerations, c.nMode, 0, 0);
+        EXPECT_EQ(Opcodes(), c.aOpcodes);
+        const std::vector<CGameEffect*> a = Given(m_pTarget);
+        for (size_t i = 0; i < a.size(); i++) {
+            if (a[i]->m_effectId == 278) {
+                EXPECT_EQ(a[i]->m_duration, 7u * static_cast<DWORD>(i + 1));
+                EXPECT_EQ(a[i]->m_effectAmount, c.nGenerations - static_cast<LONG>(i + 1));
+                EXPECT_EQ(a[i]->m_dwFlags, 0) << "a repeat burns once";
+            } else {
+                EXPECT_TRUE(a[i]->m_sourceRes.IsEqualText("SpWi511"));
+            }
+            EXPECT_NE(a[i]->m_flags & 0x2u, 0u) << "past magic resistance";
+            delete a[i];
+        }
+        m_pTarget->m_timedEffects.RemoveAll();
+    }
+}
+
 TEST_F(ExpansionDamageTest, AcidEatsTwoDiceLessEverySevenSeconds) {
     Apply(281, 0, 0, 5, 4);
     ASSERT_EQ(Opcodes(), (V{281, 12, 12}));

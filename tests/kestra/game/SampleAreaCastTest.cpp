@@ -1,9 +1,11 @@
 // The walled sample area AR0300 as the sample data builder writes it: its
 // doors, one trapped and one hidden, its trapped and locked chest, its
-// risen guard, and its fire caster, who chants, casts and sends a fireball
-// that burns the party standing across the room.
+// risen guard, its fire caster, who chants, casts and sends a fireball
+// that burns the party standing across the room, and the party's storm
+// mage, whose bolt of lightning rebounds from the wall behind the guard.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 
@@ -12,6 +14,7 @@
 #include "objects/GameContainer.h"
 #include "objects/GameDoor.h"
 #include "projectiles/Projectile.h"
+#include "projectiles/ProjectileLightning.h"
 
 namespace {
 
@@ -48,6 +51,29 @@ protected:
     void PlayTick(CGameArea* pArea) {
         m_pApp->m_nUpdateTicks++;
         Tick(pArea);
+    }
+    // The same with the world clock going on at every second update, as
+    // the world screen's clock goes: objects updated at every second count
+    // see it go on by one each time.
+    void PlayTickWithClock(CGameArea* pArea) {
+        m_pApp->m_nUpdateTicks++;
+        if ((m_pApp->m_nUpdateTicks & 1) != 0) Game()->m_worldTime.m_gameTime--;
+        Tick(pArea);
+    }
+    std::vector<CProjectileLightningBolt*> Bolts(CGameArea* pArea) {
+        std::vector<CProjectileLightningBolt*> a;
+        CPtrList& l = pArea->m_lVertSort[CGameObject::LIST_FRONT];
+        for (POSITION pos = l.GetHeadPosition(); pos != nullptr;) {
+            const LONG nId = SlotToId(l.GetNext(pos));
+            CGameObject* p = nullptr;
+            if (Game()->m_cObjectArray.GetShare(nId, CGameObjectArray::THREAD_ASYNCH, &p) !=
+                CGameObjectArray::SUCCESS) {
+                continue;
+            }
+            if (auto* pBolt = dynamic_cast<CProjectileLightningBolt*>(p)) a.push_back(pBolt);
+            Game()->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH);
+        }
+        return a;
     }
     template <class T>
     std::vector<T*> ObjectsOfType(CGameArea* pArea, BYTE nType) {
@@ -144,6 +170,51 @@ TEST_F(SampleAreaCastTest, TheCasterChantsCastsAndItsFireballBurnsTheParty) {
     EXPECT_EQ(pCaster->GetBaseHitPoints(), nCasterHp) << "the caster stood far outside the burst";
     for (int n = 0; n < 15; n++) PlayTick(pArea);
     EXPECT_EQ(pCaster->GetBaseHitPoints(), nCasterHp) << "nor does the burst reach it later";
+}
+
+TEST_F(SampleAreaCastTest, TheStormMagesBoltReboundsFromTheWallAndStrikesTheGuardAndItsCasterOnItsWayBack) {
+    CGameArea* pArea = Game()->LoadArea(CResRef("AR0300"), 255, 0, 0);
+    ASSERT_NE(pArea, nullptr);
+    CGameSprite* pMage = Named(pArea, "STORM_MAGE");
+    CGameSprite* pGuard = Named(pArea, "TOMB_GUARD");
+    ASSERT_NE(pMage, nullptr);
+    ASSERT_NE(pGuard, nullptr);
+    for (const char* szName : {"ALDRIC", "ALDO", "VESKA", "STORM_MAGE"}) {
+        CGameSprite* p = Named(pArea, szName);
+        ASSERT_NE(p, nullptr) << szName;
+        JoinParty(pArea, p);
+    }
+    StartPlay(pArea);
+    WinSrand(11);
+    SHORT nGuardHp = pGuard->GetBaseHitPoints();
+    SHORT nMageHp = pMage->GetBaseHitPoints();
+    BOOL bOut = FALSE, bBack = FALSE, bGuardStruckBack = FALSE, bMageStruckBack = FALSE;
+    LONG nTurnX = 0;
+    LONG nFarthest = 0;
+    for (int nTick = 0; nTick < 2 * 30 * 15 && !(bGuardStruckBack && bMageStruckBack); nTick++) {
+        PlayTickWithClock(pArea);
+        for (CProjectileLightningBolt* p : Bolts(pArea)) {
+            EXPECT_EQ(p->m_wProjectileType + 1, 40) << "the bolt flies as the type that was cast";
+            if (p->m_ptVelocity.x > 0) bOut = TRUE;
+            if (bOut && !bBack && p->m_ptVelocity.x < 0) {
+                bBack = TRUE;
+                nTurnX = p->m_pos.x;
+                EXPECT_EQ(p->m_ptVelocity.y, 0) << "straight back along its path";
+            }
+            nFarthest = std::max(nFarthest, p->m_pos.x);
+        }
+        for (CGameSprite* p : {pGuard, pMage}) {
+            SHORT& nHp = p == pGuard ? nGuardHp : nMageHp;
+            if (p->GetBaseHitPoints() < nHp && bBack) (p == pGuard ? bGuardStruckBack : bMageStruckBack) = TRUE;
+            nHp = p->GetBaseHitPoints();
+        }
+    }
+    EXPECT_TRUE(bOut) << "the bolt flies on east past the guard";
+    ASSERT_TRUE(bBack) << "and rebounds";
+    EXPECT_GE(nFarthest, 580) << "as far as the east wall behind the guard";
+    EXPECT_GT(nTurnX, 520) << "and rebounds from it";
+    EXPECT_TRUE(bGuardStruckBack) << "it strikes the guard again on its way back";
+    EXPECT_TRUE(bMageStruckBack) << "and then the mage who cast it";
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "projectiles/GameFireball.h"
 #include "objects/GameStatic.h"
 #include "projectiles/ProjectileHitAnimation.h"
+#include "messages/MessageEffect.h"
 
 namespace {
 
@@ -136,6 +137,82 @@ TEST_F(ExpansionAreaTest, PulsesFollowPeriodIntervalAndDuration) {
         TearDown();
         SetUp();
     }
+}
+
+TEST_F(ExpansionAreaTest, TheUnflaggedAreasChooseOnlyCreaturesWithoutTheirFlag) {
+    struct SCase {
+        bool bFirstOnly;
+    };
+    for (const SCase& c : {SCase{false}, SCase{true}}) {
+        SCOPED_TRACE(c.bFirstOnly ? "the first only" : "every one");
+        CWalker* pCaster = Placed({100, 100});
+        CWalker* pPlain = Placed({230, 200});
+        CWalker* pFlagged7 = Placed({210, 210});
+        CWalker* pFlagged6 = Placed({220, 190});
+        pFlagged7->m_derivedStats.m_dwExpansionStateFlags = CExpansionAreaUnflagged::STATE_FLAG;
+        pFlagged6->m_derivedStats.m_dwExpansionStateFlags = CExpansionAreaFirstUnflagged::STATE_FLAG;
+        // A container passes the creature-like type test but has no flags
+        // to read.
+        CFakeObject* pBox = new CFakeObject(Objects(), CGameObject::TYPE_CONTAINER);
+        pBox->AddToArea(m_pArea, {225, 205}, 0, CGameObject::LIST_FRONT);
+        SeeEverything();
+        CExpansionProjectileArea* p = c.bFirstOnly ? static_cast<CExpansionProjectileArea*>(new CExpansionAreaFirstUnflagged())
+                                                   : new CExpansionAreaUnflagged();
+        const LONG nId = FireAt(p, pCaster, {220, 200});
+        ASSERT_TRUE(Registered(nId));
+        Update(nId);
+        const std::map<LONG, int> m = Hits();
+        EXPECT_EQ(m.count(pBox->GetId()), 0u) << "no container is chosen";
+        if (c.bFirstOnly) {
+            ASSERT_EQ(m.size(), 1u);
+            EXPECT_EQ(m.count(pFlagged6->GetId()), 0u);
+        } else {
+            const std::map<LONG, int> mWanted = {{pPlain->GetId(), 1}, {pFlagged6->GetId(), 1}};
+            EXPECT_EQ(m, mWanted);
+        }
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(ExpansionAreaTest, AShockBurstsFromTheCreatureWithHalfItsDiceUnsavedAndHalfSaved) {
+    CWalker* pSource = Placed({100, 100});
+    CWalker* pCentre = Placed({220, 200});
+    m_pArea->UpdateSortedLists();
+    ITEM_EFFECT e;
+    memset(static_cast<void*>(&e), 0, sizeof(e));
+    CGameEffect::ClearItemEffect(&e, 264);
+    e.effectAmount = 1;
+    e.numDice = 6;
+    e.diceSize = 6;
+    e.spellLevel = 4;
+    std::unique_ptr<CGameEffect> pEffect(
+        CGameEffect::CreateFromItemEffect(&e, pSource->m_pos, pSource->GetId(), POINT{-1, -1}));
+    pEffect->ApplyEffect(pCentre);
+    const std::vector<CExpansionAreaSingleTarget*> a = InArea<CExpansionAreaSingleTarget>();
+    ASSERT_EQ(a.size(), 1u);
+    EXPECT_EQ(a[0]->m_pos.x, 220);
+    EXPECT_EQ(a[0]->m_pos.y, 200);
+    struct SWanted {
+        DWORD nOpcode;
+        LONG nDice;
+        DWORD nSave;
+    };
+    const SWanted aWanted[] = {{206, 0, 0}, {12, 3, 0}, {12, 3, 1}, {233, 0, 0}, {174, 0, 0}};
+    ASSERT_EQ(a[0]->m_lEffects.GetCount(), 5);
+    POSITION pos = a[0]->m_lEffects.GetHeadPosition();
+    for (const SWanted& w : aWanted) {
+        const CGameEffect* p = a[0]->m_lEffects.GetNext(pos);
+        EXPECT_EQ(p->m_effectId, w.nOpcode);
+        EXPECT_TRUE(p->m_sourceRes.IsEqualText("SpPr412")) << w.nOpcode;
+        if (w.nOpcode == 12) {
+            EXPECT_EQ(p->m_numDice, w.nDice);
+            EXPECT_EQ(p->m_savingThrow, w.nSave);
+            EXPECT_EQ(p->m_dwFlags, 0x40000) << "electricity";
+        }
+    }
+    CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
+    while (!l.IsEmpty()) delete static_cast<CMessage*>(l.RemoveHead());
 }
 
 TEST_F(ExpansionAreaTest, AnAreaThatCannotBePlacedFreesItself) {

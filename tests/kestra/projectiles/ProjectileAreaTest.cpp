@@ -4,9 +4,11 @@
 // ray fan that spreads flames, and the recipes that build them by type.
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 #include "ProjectileAreaTestSupport.h"
+#include "WinRandom.h"
 #include "effects/GameEffect.h"
 #include "projectiles/GameAreaAnimation.h"
 #include "projectiles/GameChunk.h"
@@ -167,6 +169,30 @@ TEST_F(ProjectileAreaTest, AChunkFallsBouncesThreeTimesAndLies) {
     EXPECT_TRUE(Registered(nId));
     Update(nId);
     EXPECT_FALSE(Registered(nId));
+}
+
+TEST_F(ProjectileAreaTest, AChunkDrawsItsBouncesFromTheGamesSequence) {
+    // The speeds a seed of the game's generator gives, whatever the C
+    // library's generator holds: a run repeats from its seed everywhere.
+    constexpr unsigned SEED = 977;
+    WinSrand(SEED);
+    std::vector<LONG> aWanted;
+    for (LONG nLeft = CGameChunk::BOUNCES; nLeft > 0; nLeft--) aWanted.push_back(nLeft * (WinRand() % 3) + nLeft);
+    for (unsigned nLibrarySeed : {1u, 2u, 12345u}) {
+        std::srand(nLibrarySeed);
+        WinSrand(SEED);
+        const BYTE aColors[7] = {};
+        CGameChunk* p = new CGameChunk(0x100, aColors, CString(), m_pArea, {100, 100}, {0, 0}, 0, 6, 128, 32);
+        const LONG nId = p->GetId();
+        std::vector<LONG> aSpeeds;
+        BYTE nLeft = p->m_nBouncesLeft;
+        for (int nTicks = 0; p->m_bFlying && nTicks < 200; nTicks++) {
+            Update(nId);
+            if (p->m_nBouncesLeft != nLeft) aSpeeds.push_back(p->m_nVerticalSpeed);
+            nLeft = p->m_nBouncesLeft;
+        }
+        EXPECT_EQ(aSpeeds, aWanted) << "with the C library seeded " << nLibrarySeed;
+    }
 }
 
 TEST_F(ProjectileAreaTest, AChunkTurnsBackAtAWallAndKeepsItsHeight) {
