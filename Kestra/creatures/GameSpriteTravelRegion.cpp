@@ -4,17 +4,10 @@
 // is put back in front of the queue and the party is asked, once per
 // gathering, to gather.
 //
-<<<<<<< HEAD
 // In a session the host decides a party crossing and the move runs on every
-// machine together (CVntGame::MultiplayerMovePartyToArea). Not here yet for
-// a crossing on one machine: the auto-save, the loading display, and the
-// area left written to the temporary save folder.
-=======
-// A party crossing saves the game first, and the area left is written to the
-// temporary save folder. What is not here yet: the host's decision for a
-// party crossing in a session (which comes with the multiplayer game state:
-// until then a session refuses a party crossing) and the loading display.
->>>>>>> h15-actions
+// machine together (CVntGame::MultiplayerMovePartyToArea, which saves first).
+// On one machine a party crossing saves the game first, and the area left is
+// written to the temporary save folder. Not here yet: the loading display.
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -187,13 +180,6 @@ SHORT CGameSprite::UseTravelRegion() {
         DisplaySpeech(-1, STRREF_FAMILIAR_ALONE, 255, 255);
         return ACTION_DONE;
     }
-    if (bParty) {
-        pGame->m_sSaveGame = AUTO_SAVE_NAME;
-        g_sCurrentSaveName = AUTO_SAVE_NAME;
-        // Without a screen of its own: the crossing shows no loading display.
-        pGame->SaveGame(0, 0, 1);
-    }
-
     // In a session the host decides and moves the party on every machine
     // (the update thread's hold on the actor lets the move take it too).
     if (bSession && bParty) {
@@ -201,6 +187,12 @@ SHORT CGameSprite::UseTravelRegion() {
         if (nAnswer == CKestraMessage::MOVE_WAITING) return ACTION_NORMAL;
         if (nAnswer == CKestraMessage::MOVE_DONE) return ACTION_DONE;
         return ACTION_ERROR;
+    }
+    if (bParty) {
+        pGame->m_sSaveGame = AUTO_SAVE_NAME;
+        g_sCurrentSaveName = AUTO_SAVE_NAME;
+        // Without a screen of its own: the crossing shows no loading display.
+        pGame->SaveGame(0, 0, 1);
     }
 
     // Step F: the destination and its entrance.
