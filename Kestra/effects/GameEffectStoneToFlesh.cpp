@@ -50,6 +50,9 @@ BOOL CGameEffectStoneToFlesh::ApplyEffect(CGameSprite* pSprite) {
     m_done = TRUE;
     if ((pSprite->m_derivedStats.m_generalState & STATE_STONE) == 0) return TRUE;
     PostRaise(pSprite);
+    // The raised body comes down to the ground on its own ticks; another
+    // player's copy falls by its controller's updates.
+    if (pSprite->IsControlledHere()) pSprite->m_bAnimating = TRUE;
     if (((pSprite->m_derivedStats.m_generalState | BaseState(pSprite)) & STATE_STONE) == 0) return TRUE;
     // The other players turn their copy to flesh the same way; where the
     // copy runs this, it is not controlled here and sends nothing.

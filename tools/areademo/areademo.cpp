@@ -21,7 +21,8 @@
 // party to the middle of the view in its formation; M summons an imp beside
 // the sample creature Brannoc (the first party member in an area without
 // him) and B gives him a wyvern's body, each for ten seconds. It logs
-// "Area demo: showing AREA" once the area is up, "Area demo: view at X,Y"
+// "Area demo: showing AREA" once the area is up, "Area demo: the world runs"
+// once it has been drawn and its clock goes, "Area demo: view at X,Y"
 // whenever a scroll or a glide comes to rest, "Area demo: time of day night|dawn|day|dusk"
 // when the clock passes into another part of the day, "Area demo: fog on|off"
 // when F is pressed, "Area demo: pointer N" when the pointer
@@ -215,6 +216,11 @@ public:
                         static_cast<LPCSTR>(m_sLastPauseNotice));
         }
         ReportTimeOfDay(g_pKestraTalvik->GetObjectGame()->m_worldTime);
+        const BOOL bClock = g_pKestraTalvik->GetObjectGame()->m_worldTime.m_active;
+        if (!m_bWorldRuns && pArea->m_nActivationCountdown == 0 && bClock) {
+            m_bWorldRuns = TRUE;
+            PlatformLog("Area demo: the world runs");
+        }
         CSingleLock lock(&pArea->m_critSectRender, TRUE);
         CVantorel& v = pArea->m_cVantorel;
         if (m_bFog) {
@@ -662,6 +668,7 @@ private:
     int m_nImps = 0;
     LONG m_nTwilightEnd = -1;
     const char* m_szTimeOfDay = nullptr;
+    BOOL m_bWorldRuns = FALSE;
     int m_nLastCursor = -1;
     BOOL m_bDragShown = FALSE;
     RECT m_rLastDrag = {0, 0, 0, 0};

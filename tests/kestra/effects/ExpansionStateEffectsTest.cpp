@@ -47,10 +47,10 @@ TEST_F(ExpansionStateTest, AGrantDoesItsOnceOnlyWorkOnceAndTheRemovalEnds) {
     EXPECT_TRUE(pRemove->m_done);
 }
 
+// Deactivation itself needs an area (the replacement effects' tests).
 TEST_F(ExpansionStateTest, DeactivationAndAMovementModeThatIsNone) {
     std::unique_ptr<CGameEffect> p(ApplyOnce(Timed(260, 0, 0, 60)));
     EXPECT_FALSE(p->m_done);
-    EXPECT_NE(m_pSprite->GetDeactivated(), 0);
     std::unique_ptr<CGameEffect> q(ApplyOnce(Timed(266, 50, 3, 60)));
     EXPECT_TRUE(q->m_done);
 }

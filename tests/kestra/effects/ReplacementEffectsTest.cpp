@@ -158,6 +158,18 @@ TEST_F(ReplacementEffectsTest, AReplacementWithNoCreatureToComeLeavesTheOldOneUn
     EXPECT_EQ(Named("QNEWONE"), nullptr);
 }
 
+// The deactivation effect takes a creature out of play where it stands; a
+// creature in no area has nothing to leave.
+TEST_F(ReplacementEffectsTest, DeactivationTakesOnlyACreatureInAnAreaOutOfPlay) {
+    CGameSprite* p = Placed();
+    EXPECT_FALSE(ApplyDone(Effect(260, 0, 0), p)) << "it lasts";
+    EXPECT_NE(p->GetDeactivated(), 0);
+    CGameSprite* pNowhere = new CGameSprite();
+    ASSERT_EQ(Objects().Add(&pNowhere->m_id, pNowhere), CGameObjectArray::SUCCESS);
+    ApplyDone(Effect(260, 0, 0), pNowhere);
+    EXPECT_EQ(pNowhere->GetDeactivated(), 0);
+}
+
 TEST_F(ReplacementEffectsTest, TeleportModesMoveTheRightCreatureAndOthersNobody) {
     CGameSprite* pCaster = Placed({100, 100});
     CGameSprite* p = Placed({300, 300});
@@ -168,21 +180,23 @@ TEST_F(ReplacementEffectsTest, TeleportModesMoveTheRightCreatureAndOthersNobody)
         POINT ptTarget2;  // where the target is after
         POINT ptCaster;   // where the caster is after
         SHORT nFacing;    // the target's wanted facing after; -1 unchanged
+        LONG nCells;      // how many cells from its point the caster may stand
     };
     const SCase aCases[] = {
-        {0, {400, 360}, {400, 360}, {100, 100}, -1},
-        {2, {-1, -1}, {200, 240}, {100, 100}, 6},
-        {3, {400, 360}, {200, 240}, {100, 100}, -1},
-        {-1, {400, 360}, {200, 240}, {100, 100}, -1},
-        {1, {-1, -1}, {200, 240}, {200, 240}, -1},
+        {0, {400, 360}, {400, 360}, {100, 100}, -1, 1},
+        {2, {-1, -1}, {200, 240}, {100, 100}, 6, 1},
+        {3, {400, 360}, {200, 240}, {100, 100}, -1, 1},
+        {-1, {400, 360}, {200, 240}, {100, 100}, -1, 1},
+        // The target stands on the point already: the caster lands beside it.
+        {1, {-1, -1}, {200, 240}, {200, 240}, -1, 3},
     };
     for (const SCase& c : aCases) {
         const SHORT nFacingBefore = p->m_nDirectionWanted;
         EXPECT_TRUE(ApplyDone(Effect(124, 0, c.nMode, "", c.ptTarget, pCaster->m_id), p)) << c.nMode;
         EXPECT_NEAR(p->m_pos.x, c.ptTarget2.x, 16) << c.nMode;
         EXPECT_NEAR(p->m_pos.y, c.ptTarget2.y, 12) << c.nMode;
-        EXPECT_NEAR(pCaster->m_pos.x, c.ptCaster.x, 16) << c.nMode;
-        EXPECT_NEAR(pCaster->m_pos.y, c.ptCaster.y, 12) << c.nMode;
+        EXPECT_NEAR(pCaster->m_pos.x, c.ptCaster.x, 16 * c.nCells) << c.nMode;
+        EXPECT_NEAR(pCaster->m_pos.y, c.ptCaster.y, 12 * c.nCells) << c.nMode;
         EXPECT_EQ(p->m_nDirectionWanted, c.nFacing >= 0 ? c.nFacing : nFacingBefore) << c.nMode;
     }
     // A point outside the map from a record, or a saved one, stays on it.

@@ -64,12 +64,14 @@ TEST_F(SenseEffectsTest, StoneToFleshTurnsOnlyAStatueBack) {
         }
         Give(Timed(142, 0, 71, 30), p);
         DropMessages();
+        p->m_bAnimating = FALSE;
         CGameEffect* pCure = ApplyOnce(Timed(43, 0, 0, 0, 1), p);
         EXPECT_TRUE(pCure->m_done);
         delete pCure;
         EXPECT_EQ(BaseState(p) & STATE_STONE, 0u);
         EXPECT_EQ(p->m_derivedStats.m_generalState & STATE_STONE, 0u);
         EXPECT_EQ(p->GetBaseHitPoints(), c.bStone ? 1 : 0) << "a creature of flesh keeps its hit points";
+        EXPECT_EQ(p->m_bAnimating != 0, c.bStone) << "a statue raised comes down to the ground";
         EXPECT_EQ(PostedOpcodes(), c.bStone ? std::vector<DWORD>{32} : std::vector<DWORD>{}) << "raised";
         EXPECT_EQ(Count(p->m_timedEffects, 142), c.bStone ? 0 : 1) << "the statue's icon";
         EXPECT_EQ(p->m_dialog.IsEqualText("MULTIJ") != 0, c.bJoinedDialog) << c.nFileFlags;

@@ -247,8 +247,13 @@ TEST_F(PartyMessagesTest, ATimedObjectSlotOutsideTheTableIsIgnored) {
     delete p;
 }
 
+// The host alone: a granted crossing moves the party at once, with nobody
+// to wait for.
 TEST_F(PartyMessagesTest, APausedOrTalkingHostRefusesItsOwnTransition) {
-    Open(0, 0);
+    OpenSession(0, 0, {0});
+    MakeReady(IdOf(0));
+    // The granted move saves first, and the save waits for a frame.
+    ServeFrames();
     CGameSprite* a = Creature(0, 500);
     m_pApp->GetScreenWorld()->m_bPaused = TRUE;
     EXPECT_EQ(Layer().RequestAreaTransition(a->m_id, a->m_id, "AR0602"), CKestraMessage::MOVE_REFUSED);
