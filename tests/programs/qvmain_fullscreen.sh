@@ -11,7 +11,14 @@ if [ "${1:-}" = "--inner" ]; then
   cd "$3"
   game_start "$game" game.out game.err
   game_wait_log "Connection screen: first start" game.err "the connection screen did not start"
-  info=$(xwininfo -name Quorvel) || { echo "no game window"; cat game.err; exit 1; }
+  # The log line can come before the window has its name.
+  info=""
+  for _ in $(seq 1 100); do
+    info=$(xwininfo -name Quorvel 2>/dev/null) && break
+    info=""
+    sleep 0.2
+  done
+  [ -n "$info" ] || { echo "no game window"; cat game.err; exit 1; }
   where=$(printf '%s\n' "$info" | awk -F: '
     /Absolute upper-left X/ { x = $2 + 0 } /Absolute upper-left Y/ { y = $2 + 0 }
     /Width/ { w = $2 + 0 } /Height/ { h = $2 + 0 }
