@@ -238,12 +238,21 @@ void CSessionAreaMove::Synchronize(CVntGame* pGame, CGameArea* pDest, POINT ptEn
     cBar.m_nStatusCode = nTimeout;
     LONG nShown = nTimeout;
     const DWORD nStart = GetTickCount();
+    // The silent are removed once a time-out, not on every pass while their
+    // leaving is under way.
+    DWORD nKickedAt = nStart;
+    BOOL bKicked = FALSE;
     while (CKestraMessage::GetSessionOpen() &&
            !pLayer->CheckSynchronizationSignals(CKestraMessage::SIGNAL_TO_HOST, CKestraMessage::SYNC_ARRIVED)) {
-        const DWORD nElapsed = GetTickCount() - nStart;
+        const DWORD nNow = GetTickCount();
+        const DWORD nElapsed = nNow - nStart;
         LONG nLeft = 0;
         if (nElapsed >= static_cast<DWORD>(nTimeout) * 1000u) {
-            pLayer->KickUnsynchronizedPlayers(CKestraMessage::SIGNAL_TO_HOST, CKestraMessage::SYNC_ARRIVED);
+            if (!bKicked || nNow - nKickedAt >= static_cast<DWORD>(nTimeout) * 1000u) {
+                pLayer->KickUnsynchronizedPlayers(CKestraMessage::SIGNAL_TO_HOST, CKestraMessage::SYNC_ARRIVED);
+                bKicked = TRUE;
+                nKickedAt = nNow;
+            }
         } else {
             nLeft = nTimeout - static_cast<LONG>(nElapsed / 1000u);
         }
