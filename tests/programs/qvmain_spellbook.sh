@@ -79,7 +79,7 @@ if [ "${1:-}" = "--inner" ]; then
   click_until "Priest book: pop-up 50 shown" 1 "the rest question" "${REST[@]}"
   click_until "Priest book: rested" 1 "the rest" "${REST_YES[@]}"
   grep -q "Priest book: rested, 2 of 2 copies at level 1 ready" game.err ||
-    { echo "the rest left copies unready"; grep "Priest book" game.err; exit 1; }
+    { echo "the rest left copies unready"; grep -v "^Loading display\|^Panel layout" game.err; exit 1; }
   echo "after the rest both copies are ready"
   # The rest ends on the world screen.
   click_until "Inventory screen: shown for party slot 0" 1 "the inventory" "${INVENTORY[@]}"
@@ -93,6 +93,15 @@ if [ "${1:-}" = "--inner" ]; then
   exit 0
 fi
 
-game_setup "$1" "$2" $'Full Screen=0\nResolution=800'
+# The rest is the book's own here, never one that wolves break off: the
+# starting area's rest encounter is taken out of the copy the game is built
+# from.
+calm_rest() {
+  sed -i 's/"enabled": 1, "dayChance": 5, "nightChance": 20/"enabled": 0, "dayChance": 0, "nightChance": 0/' \
+    "$1/areas/AR0100.json"
+  grep -q '"enabled": 0, "dayChance": 0' "$1/areas/AR0100.json" || { echo "the rest encounter is still in"; exit 1; }
+}
+
+game_setup "$1" "$2" $'Full Screen=0\nResolution=800' calm_rest
 printf '[Game Options]\nDifficulty Level=1\n' >> "$work/Quorvel.ini"
 game_xvfb bash "$0" --inner "$1/QvMain" "$work" "$1/tests/qv_xclick"

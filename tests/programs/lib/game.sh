@@ -14,15 +14,24 @@ work_setup() {
   chmod 700 "$XDG_RUNTIME_DIR"
 }
 
-# game_setup BUILD SOURCE SETTINGS: a work folder with the sample data and the
+# game_setup BUILD SOURCE SETTINGS [PREPARE]: a work folder with the sample data and the
 # given "Program Options" lines (with the sample data's folder aliases), leak
 # suppressions for system libraries, and a runtime folder of our own for the
-# single-instance lock. Sets $work.
+# single-instance lock. Sets $work. PREPARE, when given, names a function
+# that gets a copy of the sample sources to change before they are built, for
+# a test that needs the data other than it ships.
 game_setup() {
-  local build="$1" source="$2" settings="$3"
+  local build="$1" source="$2" settings="$3" prepare="${4:-}"
   work_setup "$source" qvgame
   trap 'game_cleanup' EXIT
-  "$build/qvbuild" "$source/data" "$work"
+  local data="$source/data"
+  if [ -n "$prepare" ]; then
+    data="$work/sources"
+    cp -r "$source/data" "$data"
+    "$prepare" "$data"
+  fi
+  "$build/qvbuild" "$data" "$work"
+  [ -z "$prepare" ] || rm -rf "$data"
   printf '[Program Options]\n%s\n\n[Alias]\nHD0:=.\\\nCD1:=.\\cd1\\\n' "$settings" > "$work/Quorvel.ini"
 }
 
