@@ -105,8 +105,12 @@ void CScreenWorld::AsynchronousUpdate(BOOL bActiveScreen) {
     }
     UpdateFadeWatchdog(pGame->m_worldTime.m_active && !m_bPaused);
     if (m_bPaused) return;
+    const DWORD nTimeBefore = pGame->m_worldTime.m_gameTime;
     pGame->m_worldTime.Tick(g_pKestraTalvik->m_nUpdateTicks.load());
-    TellTimeToPlayers(pGame);
+    // The clock moves every second update only; the update after a multiple
+    // still shows it, and telling it again would only cost the players a
+    // message.
+    if (pGame->m_worldTime.m_gameTime != nTimeBefore) TellTimeToPlayers(pGame);
     m_pWeather->AIUpdate();
     pGame->m_lstTransitionQueue.CountDown();
 }

@@ -48,7 +48,8 @@ void CScreenWorld::RefreshInterfacePanels(CVntGame* pGame) {
 }
 
 // Every 30 seconds of game time the clients' clocks are brought back to the
-// host's, so that a slow machine never drifts far.
+// host's, so that a slow machine never drifts far. The tick calls this only
+// on updates that moved the clock.
 void CScreenWorld::TellTimeToPlayers(CVntGame* pGame) {
     if (!CKestraMessage::GetSessionOpen() || !CKestraMessage::GetSessionHosting()) return;
     const DWORD nTime = pGame->m_worldTime.m_gameTime;

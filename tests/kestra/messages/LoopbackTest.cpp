@@ -824,3 +824,48 @@ TEST_F(LoopbackTest, TheHostsMovieForAllReachesTheOtherPlayersByName) {
     pWorld->m_bWaitingForSync = 0;
     m_pApp->SelectScreen(pWorld);
 }
+
+// The host's world tick tells the players the time once per multiple of 450
+// ticks: the clock moves every second update, and the update after a
+// multiple still shows it.
+TEST_F(LoopbackTest, TheHostsTickTellsTheTimeOnceAtEachMultipleOf450) {
+    CScreenWorld* pWorld = m_pApp->GetScreenWorld();
+    pWorld->m_bPaused = FALSE;
+    Game()->m_bGameLoaded = TRUE;
+    CTimerWorld& cClock = Game()->m_worldTime;
+    const struct {
+        DWORD nStart;
+        int nUpdates;
+        std::vector<DWORD> aTold;
+    } aCases[] = {
+        {448, 8, {450}},
+        {449, 2, {450}},
+        {450, 6, {}},  // the multiple it starts on was told when it was reached
+        {890, 40, {900}},
+        {1, 10, {}},
+    };
+    for (const auto& c : aCases) {
+        cClock.m_gameTime = c.nStart;
+        cClock.StartTime();
+        // Updates from an even count, so the first one moves the clock.
+        m_pApp->m_nUpdateTicks = 1000;
+        for (int i = 0; i < c.nUpdates; i++) {
+            pWorld->AsynchronousUpdate(FALSE);
+            m_pApp->m_nUpdateTicks++;
+        }
+        cClock.StopTime();
+        // A jump the test sends marks the end of what the tick sent.
+        ASSERT_TRUE(Layer().SendTimeChange(7, 1));
+        std::vector<DWORD> aTold;
+        std::vector<BYTE> a;
+        for (int nGuard = 0; nGuard < 64 && Receive(a); nGuard++) {
+            if (a.size() != 8 || a[1] != 'T' || a[2] != 't') continue;
+            const DWORD nTime = a[3] | a[4] << 8 | a[5] << 16 | static_cast<DWORD>(a[6]) << 24;
+            if (a[7] == 1 && nTime == 7) break;
+            EXPECT_EQ(a[7], 0) << "a told time is no jump";
+            aTold.push_back(nTime);
+        }
+        EXPECT_EQ(aTold, c.aTold) << "from " << c.nStart;
+    }
+    Game()->m_bGameLoaded = FALSE;
+}

@@ -219,6 +219,42 @@ TEST_F(WorldPortraitPickTest, APortraitUnderThePointerPicksItsMemberInTheArea) {
     EXPECT_EQ(Picked(), CGameObjectArray::INVALID_INDEX) << "the pointer on the side bar";
 }
 
+// A dead member lying in no area has no area pass to run it: the world
+// screen's tick does, on its due ticks while the clock runs, and no other.
+TEST_F(WorldPortraitPickTest, TheTickRunsOnlyTheDeadMembersThatLieInNoArea) {
+    CGameSprite* p = m_aMembers[1];
+    const struct {
+        const char* szWhat;
+        BOOL bInArea, bDead, bClockRuns, bDue;
+        BOOL bRuns;
+    } aCases[] = {
+        {"dead between areas", FALSE, TRUE, TRUE, TRUE, TRUE},
+        {"alive between areas", FALSE, FALSE, TRUE, TRUE, FALSE},
+        {"dead in an area, which runs it", TRUE, TRUE, TRUE, TRUE, FALSE},
+        {"the clock stands", FALSE, TRUE, FALSE, TRUE, FALSE},
+        {"not its tick", FALSE, TRUE, TRUE, FALSE, FALSE},
+    };
+    for (const auto& c : aCases) {
+        p->m_pArea = c.bInArea ? m_pArea : nullptr;
+        if (c.bDead) {
+            p->m_derivedStats.m_generalState |= CDERIVEDSTATS_STATE_DEAD;
+        } else {
+            p->m_derivedStats.m_generalState &= ~static_cast<DWORD>(CDERIVEDSTATS_STATE_DEAD);
+        }
+        Game()->m_worldTime.m_active = c.bClockRuns;
+        // Every second tick, and this one the other half's.
+        p->m_AIUpdateMask = 1;
+        m_pApp->m_nUpdateTicks = (static_cast<DWORD>(p->m_id) & 1) ^ (c.bDue ? 0 : 1);
+        // Each pass of the creature counts this down by one.
+        p->m_nEffectCooldown = 5;
+        World()->UpdateMembersWithoutArea(Game());
+        EXPECT_EQ(p->m_nEffectCooldown, c.bRuns ? 4 : 5) << c.szWhat;
+        EXPECT_EQ(m_aMembers[0]->m_nEffectCooldown, 0) << "the living member in its area";
+    }
+    p->m_pArea = m_pArea;
+    Game()->m_worldTime.m_active = FALSE;
+}
+
 TEST_F(WorldScreenInterfaceTest, TheGameOverButtonsWaitForThePlayersAndAClientNeverLoads) {
     World()->OpenGameOverPanel();
     auto* pLoad = dynamic_cast<CUIControlButton*>(Control(17, 1));
