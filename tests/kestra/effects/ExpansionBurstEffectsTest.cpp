@@ -100,6 +100,20 @@ protected:
 
 using V = std::vector<DWORD>;
 
+TEST_F(ExpansionBurstTest, ASpellsFirstAbilityComesAsItsEffectsSourcedAtTheCreatureAndNoSpellAsNone) {
+    CWalker* p = Placed({120, 80});
+    std::vector<CGameEffect*> a = GetSpellAbilityEffects(p, CResRef("SpIn164"));
+    ASSERT_EQ(a.size(), 2u);
+    for (CGameEffect* e : a) {
+        EXPECT_EQ(e->m_sourceId, p->GetId());
+        EXPECT_EQ(e->m_source.x, 120);
+        EXPECT_EQ(e->m_source.y, 80);
+        delete e;
+    }
+    EXPECT_TRUE(GetSpellAbilityEffects(p, CResRef("NOSPELL")).empty());
+    EXPECT_TRUE(GetSpellAbilityEffects(p, CResRef()).empty());
+}
+
 TEST_F(ExpansionBurstTest, ABlastSpraysTheSpellsFirstAbilityThreeHundredAheadOfTheCreature) {
     struct SCase {
         SHORT nFacing;
