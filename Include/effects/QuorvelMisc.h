@@ -4,6 +4,8 @@
 // position and id). The caller owns the effect.
 #pragma once
 
+#include <vector>
+
 #include "AfxString.h"
 #include "WinTypes.h"
 
@@ -144,3 +146,12 @@ BOOL HasFullFireResistance(CGameSprite* pSprite);
 BOOL HasFullColdResistance(CGameSprite* pSprite);
 // The current state has a death bit (0x800, 0x80 or 0x40).
 BOOL IsCreatureDead(CGameSprite* pSprite);
+// The large animations, whose overlays and puddles are drawn bigger.
+BOOL HasAnimationGroupA(CGameSprite* pSprite);
+// One allegiance 30 or less and the other 200 or more.
+BOOL IsOpposingSide(CGameSprite* pA, CGameSprite* pB);
+
+// New effects (the caller owns them) from every feature of the first
+// ability of a spell, cast by nobody and sourced at the creature's position
+// and id; none for a spell that cannot be had.
+std::vector<CGameEffect*> GetSpellAbilityEffects(CGameSprite* pSprite, const CResRef& cSpell);

@@ -16,6 +16,7 @@
 #include "base/TkReader.h"
 #include "creatures/Item.h"
 #include "creatures/Spell.h"
+#include "effects/CreatureLinkTable.h"
 #include "effects/GameEffect.h"
 #include "game/VntGame.h"
 #include "objects/GameObject.h"
@@ -480,6 +481,8 @@ void CGameSprite::MoveGlobalToArea(const CResRef& cArea, const POINT& ptWanted) 
         return;
     }
     const POINT pt = ptWanted;
+    // Its summons and the creatures it turned do not wait with it.
+    GetCreatureLinkTable()->RemoveLinksOwnedBy(m_id);
     RemoveFromArea();
     CMoveListEntry* pEntry = new CMoveListEntry();
     pEntry->m_spriteId = m_id;

@@ -17,6 +17,7 @@
 #include "areas/GameArea.h"
 #include "areas/SearchBitmap.h"
 #include "creatures/GameSprite.h"
+#include "effects/CreatureLinkTable.h"
 #include "game/GameGroup.h"
 #include "game/VntGame.h"
 #include "messages/GamePermission.h"
@@ -156,7 +157,11 @@ SHORT CGameSprite::UseTravelRegion() {
         const BOOL bFails = (!p->CanAcceptOrders(FALSE) && (!bSession || p->IsControlledHere())) ||
                             p->m_pArea != m_pArea || !IsNearRegionPoint(ptRegion, p->m_pos, FALSE);
         if (!bFails && IsNearRegionPoint(ptRegion, p->m_pos, TRUE)) bSomeoneAt = TRUE;
-        if (!bFails && bIsMember) bOthersCome = TRUE;
+        if (!bFails && bIsMember) {
+            bOthersCome = TRUE;
+            // What a member summoned or turned stays behind: it is let go.
+            GetCreatureLinkTable()->RemoveLinksOwnedBy(nId);
+        }
         CAIObjectAccess::Release(nId);
         if (bFails) {
             if (bParty) ShowGatherMessageOnce(s_bGatherShown);

@@ -1,7 +1,9 @@
 // The expansion's damage in instalments and its pulses about a creature:
 // acid that eats two dice less every 7 seconds, and shocks and panics that
 // burst from the creature over the creatures around it, each later pulse
-// scheduled by a delayed copy of the effect that makes no copies itself.
+// scheduled by a delayed copy of the effect that makes no copies itself;
+// auras that burst a spell's first ability every 7 seconds, and a blast of
+// one ahead of the creature.
 #include "WinDebug.h"
 #include "creatures/GameSprite.h"
 #include "effects/EffectSupport.h"
@@ -10,6 +12,7 @@
 #include "game/VntGame.h"
 #include "objects/GameObjectArray.h"
 #include "projectiles/ExpansionProjectileArea.h"
+#include "projectiles/ProjectileSpray.h"
 
 namespace {
 
@@ -51,6 +54,13 @@ constexpr LONG OVERLAY_FLAMES = 1;
 constexpr LONG GLOW_RED = 150;
 constexpr LONG GLOW_SOLID = 255;
 constexpr DWORD FLAG_BYPASS_RESISTANCE = 0x2;
+constexpr LONG BLAST_DISTANCE = 300;
+constexpr SHORT BLAST_SPEED_TIMES = 5;
+constexpr LONG BLAST_CONE_WIDTH = 600;
+constexpr LONG BLAST_CONE_LENGTH = 300;
+constexpr SHORT SPELL_AURA_RADIUS = 300;
+constexpr LONG STRREF_TEXT_AURA = 26939;
+constexpr LONG DIRECTIONS = 16;
 
 // The effect's source, read for the length of one pulse; null when it
 // cannot be had.
@@ -98,14 +108,32 @@ CGameEffect* Stamped(CGameEffect* pEffect, const char* szSpell) {
     return pEffect;
 }
 
-// The burst fired from the creature at itself, at its position; a creature
-// in no area has nobody about it to burst over.
-void FireBurst(CProjectile* pBurst, CGameSprite* pSprite) {
+// The burst fired from the creature at itself, at a point (its position
+// unless given); a creature in no area has nobody about it to burst over.
+void FireBurst(CProjectile* pBurst, CGameSprite* pSprite, const POINT* pAt = nullptr) {
     if (pSprite->m_pArea == nullptr) {
         delete pBurst;
         return;
     }
-    pBurst->Fire(pSprite->m_pArea, pSprite->m_id, pSprite->m_id, pSprite->m_pos.x, pSprite->m_pos.y, 0, 0);
+    const POINT pt = pAt != nullptr ? *pAt : pSprite->m_pos;
+    pBurst->Fire(pSprite->m_pArea, pSprite->m_id, pSprite->m_id, pt.x, pt.y, 0, 0);
+}
+
+// The spell's first ability as the burst's payload, each effect stamped
+// with the spell.
+void AddSpellPayload(CProjectile* pBurst, CGameSprite* pSprite, const char* szSpell) {
+    for (CGameEffect* pEffect : GetSpellAbilityEffects(pSprite, CResRef(szSpell))) {
+        pBurst->AddEffect(Stamped(pEffect, szSpell));
+    }
+}
+
+// An aura that bursts a spell's first ability over the creatures about the
+// creature every 7 seconds while it lives.
+CExpansionProjectileArea* SpellAuraBurst(const CGameEffect& cEffect, CGameSprite* pSprite, const char* szSpell) {
+    ScheduleNext(cEffect, pSprite, AURA_SECONDS);
+    CExpansionProjectileArea* pBurst = new CExpansionProjectileArea(SPELL_AURA_RADIUS);
+    AddSpellPayload(pBurst, pSprite, szSpell);
+    return pBurst;
 }
 
 }  // namespace
@@ -280,5 +308,38 @@ BOOL CGameEffectSpreadingFlame::ApplyEffect(CGameSprite* pSprite) {
         return TRUE;
     }
     pBurst->Fire(pSprite->m_pArea, m_sourceId, pSprite->m_id, pSprite->m_pos.x, pSprite->m_pos.y, 0, 0);
+    return TRUE;
+}
+
+BOOL CGameEffectForwardBlast::ApplyEffect(CGameSprite* pSprite) {
+    m_done = TRUE;
+    if (IsCreatureDead(pSprite)) return TRUE;
+    const char* const SPELL = "SpIn164";
+    CProjectileSpray* pBlast = new CProjectileSpray(CResRef(), CString());
+    pBlast->m_nSpeed = static_cast<SHORT>(pBlast->m_nSpeed * BLAST_SPEED_TIMES);
+    pBlast->m_nConeWidth = BLAST_CONE_WIDTH;
+    pBlast->m_nConeLength = BLAST_CONE_LENGTH;
+    const POINT d = GetDirectionOffset(static_cast<SHORT>(pSprite->m_nDirection & (DIRECTIONS - 1)));
+    const POINT ptAhead = GetPointAlongVector(pSprite->m_pos, d.x, d.y, BLAST_DISTANCE);
+    AddSpellPayload(pBlast, pSprite, SPELL);
+    FireBurst(pBlast, pSprite, &ptAhead);
+    return TRUE;
+}
+
+BOOL CGameEffectGrowthAura::ApplyEffect(CGameSprite* pSprite) {
+    m_done = TRUE;
+    if (IsCreatureDead(pSprite)) return TRUE;
+    CExpansionProjectileArea* pBurst = SpellAuraBurst(*this, pSprite, "SpIn166");
+    pBurst->m_arrivalSound = CResRef("EFF_P111");
+    FireBurst(pBurst, pSprite);
+    return TRUE;
+}
+
+BOOL CGameEffectTextAura::ApplyEffect(CGameSprite* pSprite) {
+    m_done = TRUE;
+    if (IsCreatureDead(pSprite)) return TRUE;
+    CExpansionProjectileArea* pBurst = SpellAuraBurst(*this, pSprite, "SpIn179");
+    pSprite->AddEffect(CreateDisplayStringEffect(pSprite, STRREF_TEXT_AURA, 0, 0), LIST_TIMED, FALSE, 1);
+    FireBurst(pBurst, pSprite);
     return TRUE;
 }

@@ -6,6 +6,7 @@
 #include "effects/EffectStates.h"
 #include "effects/EffectSupport.h"
 #include "effects/GameEffectClasses.h"
+#include "effects/QuorvelMisc.h"
 #include "messages/MessageSpriteState.h"
 #include "rules/DerivedStats.h"
 
@@ -22,11 +23,6 @@ constexpr BYTE OVERLAY_GREASE = 8;
 // Where the creature keeps the grease overlay's cell.
 constexpr int GREASE_CELL = 4;
 constexpr int BASE_INTOXICATION = 108;
-
-// Animations too large for the common grease puddle.
-const WORD LARGE_ANIMATIONS[] = {0xA000, 0xE048, 0xE050, 0xE108, 0xE118, 0xE138, 0xE218, 0xE228,
-                                 0xE238, 0xE518, 0xE528, 0xE759, 0xE7F9, 0xE89A, 0xEB39, 0xEB52,
-                                 0xEB8A, 0xEC0B, 0xEC1D, 0xED09, 0xED19, 0xF308, 0xF41B};
 
 void ShowAndStop(CGameSprite* pSprite, BYTE nOverlay) {
     if (ShowOverlay(pSprite, nOverlay)) {
@@ -83,17 +79,14 @@ BOOL CGameEffectGrease::ApplyEffect(CGameSprite* pSprite) {
     FlagStat(c, STAT_ENTANGLE) = 0;
     HideOverlay(pSprite, OVERLAY_ENTANGLE);
     FlagStat(c, STAT_GREASE) = 1;
-    const WORD nAnimation = pSprite->m_animation.GetAnimationId();
-    for (WORD n : LARGE_ANIMATIONS) {
-        if (n == nAnimation) {
-            // The cells are made and bound first, so that their binding
-            // at the first draw does not put the small cell back.
-            pSprite->BindOverlayCells();
-            CVidCell& vc = *pSprite->m_overlaysFirst[GREASE_CELL].m_pvc;
-            if (vc.GetResRef().IsNotEqualText("GreaseB")) vc.SetResRef(CResRef("GreaseB"), FALSE, TRUE);
-            vc.m_nCurrentFrame = 0;
-            break;
-        }
+    // Animations too large for the common grease puddle take the broad one.
+    if (HasAnimationGroupA(pSprite)) {
+        // The cells are made and bound first, so that their binding at the
+        // first draw does not put the small cell back.
+        pSprite->BindOverlayCells();
+        CVidCell& vc = *pSprite->m_overlaysFirst[GREASE_CELL].m_pvc;
+        if (vc.GetResRef().IsNotEqualText("GreaseB")) vc.SetResRef(CResRef("GreaseB"), FALSE, TRUE);
+        vc.m_nCurrentFrame = 0;
     }
     ShowOverlay(pSprite, OVERLAY_GREASE);
     return TRUE;

@@ -11,6 +11,7 @@
 #include "effects/GameEffectClasses.h"
 #include "game/VntGame.h"
 #include "messages/MessageEffect.h"
+#include "messages/MessageObjectActive.h"
 #include "messages/MessageScriptState.h"
 #include "messages/MessageSpriteValues.h"
 #include "rules/DerivedStats.h"
@@ -52,6 +53,7 @@ void SetGlobal(CGameSprite* pSprite, const char* szName, LONG nValue) {
 
 BOOL CGameEffectActivateGem::ApplyEffect(CGameSprite* pSprite) {
     SetGlobal(pSprite, GEM_VARIABLE, 1);
+    EffectSupport::Post(new CMessageSetActive(pSprite->m_id, pSprite->m_id, 1));
     m_done = TRUE;
     return TRUE;
 }

@@ -11,6 +11,7 @@
 #include "effects/EffectSupport.h"
 #include "effects/GameEffectClasses.h"
 #include "effects/PersistentEffects.h"
+#include "effects/QuorvelMisc.h"
 #include "messages/MessageEffect.h"
 #include "projectiles/Projectile.h"
 #include "projectiles/ProjectileCastingGlow.h"
@@ -21,6 +22,9 @@ namespace {
 constexpr BYTE FADE_MODE_TINT = 3;
 constexpr LONG STATE_OVERLAYS = 14;
 constexpr BYTE FIRST_OVERLAY_KIND = 9;
+// The sphere that keeps every new effect off; it has a broad cell for large
+// creatures.
+constexpr LONG OVERLAY_SPHERE = 3;
 constexpr WORD FIRST_EXPANSION_TYPE_INDEX = 4096;
 
 // The schools' glows by parameter 2 (1 to 8): the cell and the projectile
@@ -100,6 +104,15 @@ BOOL CGameEffectStateOverlay::ApplyEffect(CGameSprite* pSprite) {
         return TRUE;
     }
     pSprite->m_derivedStats.m_anExtraFlagWords[1 + k] = 1;
+    if (k == OVERLAY_SPHERE && HasAnimationGroupA(pSprite)) {
+        // A large creature takes the broad sphere. The cells are bound
+        // first, so that their binding at the first draw does not put the
+        // narrow one back.
+        pSprite->BindOverlayCells();
+        CVidCell& vc = *pSprite->m_overlaysSecond[OVERLAY_SPHERE].m_pvc;
+        if (vc.GetResRef().IsNotEqualText("ORSpheB")) vc.SetResRef(CResRef("ORSpheB"), FALSE, TRUE);
+        vc.m_nCurrentFrame = 0;
+    }
     EffectStates::ShowOverlay(pSprite, static_cast<BYTE>(FIRST_OVERLAY_KIND + k));
     return TRUE;
 }

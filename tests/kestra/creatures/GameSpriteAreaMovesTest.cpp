@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "CreatureWalkTestSupport.h"
+#include "effects/CreatureLinkTable.h"
 #include "messages/Message.h"
 #include "messages/MessageHandler.h"
 #include "objects/GameTrigger.h"
@@ -35,6 +36,7 @@ public:
     void TearDown() override {
         Game()->m_lstTransitionQueue.ClearAll();
         Game()->m_lstTransitionQueue2.ClearAll();
+        GetCreatureLinkTable()->Clear();
         DropMessages();
         CreatureAreaTest::TearDown();
     }
@@ -197,6 +199,28 @@ TEST_F(AreaMovesTest, DeactivatingTwiceChangesOnce) {
     EXPECT_EQ(Step(p, CAIAction(233, CAIObjectType(0, 0, 0, 0, 0, 0, 0, pTarget->m_id), 1, 0, 0)),
               CGameAIBase::ACTION_DONE);
     EXPECT_NE(pTarget->GetDeactivated(), 0);
+}
+
+TEST_F(AreaMovesTest, AGlobalCreatureThatWaitsForItsAreaLetsGoWhatItSummonedButKeepsItIntoALoadedOne) {
+    struct SCase {
+        const char* szArea;
+        bool bLetGo;
+    };
+    const SCase aCases[] = {{"ROOM2", false}, {"AR9999", true}};
+    for (const SCase& c : aCases) {
+        SCOPED_TRACE(c.szArea);
+        GetCreatureLinkTable()->Clear();
+        CWalker* pOwner = Placed(Centre(5, 5));
+        CWalker* pSummoned = Placed(Centre(8, 8));
+        pOwner->m_bGlobal = TRUE;
+        pOwner->m_typeAI.m_nEA = 2;
+        GetCreatureLinkTable()->AddLink(pOwner, pSummoned->m_id);
+        pOwner->MoveGlobalToArea(CResRef(c.szArea), Centre(3, 3));
+        EXPECT_EQ(GetCreatureLinkTable()->CountOccupiedLinks(), c.bLetGo ? 0 : 1);
+        EXPECT_EQ(static_cast<bool>(pSummoned->m_bRemovePending), c.bLetGo);
+        TearDown();
+        SetUp();
+    }
 }
 
 }  // namespace

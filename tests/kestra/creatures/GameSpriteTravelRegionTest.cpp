@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "CreatureWalkTestSupport.h"
+#include "effects/CreatureLinkTable.h"
 #include "messages/GamePermission.h"
 #include "messages/Message.h"
 #include "messages/MessageHandler.h"
@@ -59,6 +60,7 @@ public:
         CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
         while (!l.IsEmpty()) delete static_cast<CMessage*>(l.RemoveHead());
         CGameSprite::ResetGatherMessage();
+        GetCreatureLinkTable()->Clear();
         CreatureAreaTest::TearDown();
     }
     CGameTrigger* Region(const POINT& pt, DWORD dwFlags) {
@@ -152,6 +154,34 @@ TEST_F(TravelRegionTest, ACreatureOutsideTheCompanyOrTooFarJustEnds) {
     pMember->JumpToPoint(Centre(30, 11), TRUE);
     EXPECT_EQ(Use(pMember, pRegion), CGameAIBase::ACTION_ERROR);
     EXPECT_EQ(pMember->m_pArea, m_pArea);
+}
+
+TEST_F(TravelRegionTest, WhatAMemberWhoCrossesSummonedIsLetGoWhileAMemberWhoFailsKeepsIt) {
+    struct SCase {
+        const char* szWhat;
+        LONG nMemberDx;  // from the region point
+        bool bCrosses;
+    };
+    const SCase aCases[] = {{"the member is near", -30, true}, {"the member is far", -300, false}};
+    for (const SCase& c : aCases) {
+        SCOPED_TRACE(c.szWhat);
+        GetCreatureLinkTable()->Clear();
+        CGameTrigger* pRegion = Region(Centre(30, 10), 0x4);
+        CWalker* pActor = Placed(Centre(30, 11));
+        CWalker* pMember = Placed(POINT{Centre(30, 10).x + c.nMemberDx, Centre(30, 10).y});
+        CWalker* pSummoned = Placed(Centre(10, 20));
+        JoinParty(pActor);
+        JoinParty(pMember);
+        pMember->m_typeAI.m_nEA = 2;
+        GetCreatureLinkTable()->AddLink(pMember, pSummoned->m_id);
+        ASSERT_EQ(GetCreatureLinkTable()->CountOccupiedLinks(), 1);
+        Use(pActor, pRegion);
+        EXPECT_EQ(pMember->m_pArea == m_pOther, c.bCrosses);
+        EXPECT_EQ(GetCreatureLinkTable()->CountOccupiedLinks(), c.bCrosses ? 0 : 1);
+        EXPECT_EQ(static_cast<bool>(pSummoned->m_bRemovePending), c.bCrosses) << "a summoning leaves with its link";
+        TearDown();
+        SetUp();
+    }
 }
 
 }  // namespace

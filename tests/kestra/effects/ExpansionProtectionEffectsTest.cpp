@@ -7,6 +7,7 @@
 #include "EffectPassSupport.h"
 #include "effects/GameEffectClasses.h"
 #include "messages/MessageEffect.h"
+#include "messages/MessageObjectActive.h"
 #include "messages/MessageSpriteValues.h"
 #include "script/Variable.h"
 #include "script/VariableHash.h"
@@ -163,6 +164,14 @@ TEST_F(ExpansionStoryTest, TheStoryVariablesAreSetOrMadeAndToldToTheOthers) {
     EXPECT_TRUE(Once(296, 5, 1)->m_done);
     EXPECT_EQ(Game().GetVariables()->FindKey("RETURN_TO_FERNHALLOW")->m_nValue, 2) << "parameter 2 must be 0";
     EXPECT_EQ(Posted(53).size(), 3u);
+    // The gem's bearer is switched on here and on the other machines.
+    const std::vector<CMessage*> aActive = Posted(37);
+    ASSERT_EQ(aActive.size(), 2u) << "one for each gem";
+    for (CMessage* p : aActive) {
+        const CMessageSetActive* pActive = static_cast<CMessageSetActive*>(p);
+        EXPECT_EQ(pActive->m_nValue, 1);
+        EXPECT_EQ(pActive->m_targetId, m_pSprite->m_id);
+    }
 }
 
 TEST_F(ExpansionStoryTest, AFloatingTextChainRunsOnlyWhileItsModeOneEffectLasts) {
