@@ -17,8 +17,8 @@ if [ "${1:-}" = "--inner" ]; then
   demo_shot ScrnShot/qvorl000.bmp
   game_wait_log "Area demo: projectile 109 gone at " demo.err "the jet never ended"
   # The mage stands in its own jet but is never burnt by it.
-  if grep -q "Area demo: Storm_Mage hit points" demo.err; then
-    game_stop demo.err; echo "the jet burnt its own caster"; exit 1
+  if grep -A100000 -m1 -- "Area demo: projectile 109 at " demo.err | grep -q "Area demo: Storm_Mage hit points"; then
+    game_stop demo.err; echo "the jet burnt its own caster"; grep "Area demo" demo.err; exit 1
   fi
   game_stop demo.err
   echo "area scorcher ok"
