@@ -86,6 +86,9 @@ public:
     // a caster.
     void SetTargetOwnSide(CGameAIBase* pSource);
     void SetTargetOpposingSide(CGameAIBase* pSource);
+    // Every player's view shakes, for 30 ticks by 10 and -20, from and to
+    // that object.
+    static void PostScreenShake(LONG nId);
 
     SHORT m_nRadius;
     WORD m_wDeliveryType;
@@ -387,4 +390,22 @@ public:
 class CExpansionAreaBurstClassB : public CExpansionAreaBurst {
 public:
     void ApplyToTargets(std::vector<LONG>& aIds) override;
+};
+
+// Areas with a companion: a strike column fired with the area, a sun-ray
+// column opening where it arrives, a shake of every player's view.
+class CExpansionAreaFStrike : public CExpansionProjectileArea {
+public:
+    CExpansionAreaFStrike();
+    void Fire(CGameArea* pArea, LONG sourceId, LONG targetId, LONG x, LONG y, SHORT nHeight, BYTE nVariant) override;
+};
+class CExpansionAreaSunray : public CExpansionProjectileArea {
+public:
+    CExpansionAreaSunray();
+    void OnArrival() override;
+};
+class CExpansionAreaQuake : public CExpansionProjectileArea {
+public:
+    CExpansionAreaQuake();
+    void Fire(CGameArea* pArea, LONG sourceId, LONG targetId, LONG x, LONG y, SHORT nHeight, BYTE nVariant) override;
 };

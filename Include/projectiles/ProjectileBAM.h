@@ -69,6 +69,11 @@ public:
     BYTE m_bLimitedFlight;
     SHORT m_nTicksLeft;
 
+protected:
+    // The launch of Fire; FALSE when the projectile could not be launched
+    // and has deleted itself.
+    BOOL Launch(CGameArea* pArea, LONG sourceId, LONG targetId, LONG x, LONG y, SHORT nHeight, BYTE nVariant);
+
 private:
     // The distance the arrival test and the height use, y counted 4/3.
     LONG DistanceSquaredTo(const POINT& pt) const;

@@ -111,4 +111,33 @@ public:
     LONG m_nBlendMode;
     BOOL m_bRandomFrames;
     SHORT m_nLifetime;
+
+protected:
+    // At most nCount segments from sequence nFirst upward, drawn with those
+    // flags; their count.
+    int RenderStack(CGameArea* pArea, INT nSurface, SHORT nFirst, int nCount, DWORD dwFlags);
+    // FALSE when the target can no longer be had or has left the area: the
+    // column has then gone.
+    BOOL KeepWithTarget();
+};
+
+// A column of light on its target, four cells high, that opens, holds for
+// its hold time and closes: sequences phase * 4 + i, the i-th cell from the
+// bottom. It stands, delivers and follows nothing as the strike column does.
+class CProjectileSunray : public CProjectileColumn {
+public:
+    static constexpr LONG OPENING = 0;
+    static constexpr LONG HELD = 1;
+    static constexpr LONG CLOSING = 2;
+    static constexpr int CELLS = 4;
+
+    CProjectileSunray(const CResRef& cAnimation, const CResRef& cFireSound, BYTE nColourRow, LONG nBlendMode,
+                      BOOL bRandomFrames, SHORT nHoldTime)
+        : CProjectileColumn(cAnimation, cFireSound, nColourRow, nBlendMode, bRandomFrames, nHoldTime) {}
+    void AIUpdate() override;
+    void Render(CGameArea* pArea, CVidMode* pVidMode, INT nSurface) override;
+    // The cells of the column drawn for its phase; their count.
+    int RenderCells(CGameArea* pArea, INT nSurface);
+
+    LONG m_nPhase = OPENING;
 };

@@ -115,12 +115,17 @@ LONG CProjectileBAM::DistanceSquaredTo(const POINT& pt) const { return SquaredDi
 
 // A projectile that cannot start is never placed nor registered; nobody
 // else holds it, so it goes here.
-void CProjectileBAM::Fire(CGameArea* pArea, LONG sourceId, LONG targetId, LONG x, LONG y, SHORT /*nHeight*/,
-                          BYTE /*nVariant*/) {
+void CProjectileBAM::Fire(CGameArea* pArea, LONG sourceId, LONG targetId, LONG x, LONG y, SHORT nHeight,
+                          BYTE nVariant) {
+    Launch(pArea, sourceId, targetId, x, y, nHeight, nVariant);
+}
+
+BOOL CProjectileBAM::Launch(CGameArea* pArea, LONG sourceId, LONG targetId, LONG x, LONG y, SHORT /*nHeight*/,
+                            BYTE /*nVariant*/) {
     CVntGame* pGame = Game();
     if (pGame == nullptr) {
         delete this;
-        return;
+        return FALSE;
     }
     CGameObjectArray& cObjects = pGame->m_cObjectArray;
     m_targetId = targetId;
@@ -133,7 +138,7 @@ void CProjectileBAM::Fire(CGameArea* pArea, LONG sourceId, LONG targetId, LONG x
         CGameObject* pTarget = nullptr;
         if (cObjects.GetShare(targetId, T, &pTarget) != CGameObjectArray::SUCCESS) {
             delete this;
-            return;
+            return FALSE;
         }
         nTargetType = pTarget->GetObjectType();
         ptTarget = *pTarget->GetPos();
@@ -143,7 +148,7 @@ void CProjectileBAM::Fire(CGameArea* pArea, LONG sourceId, LONG targetId, LONG x
     CGameObject* pSource = nullptr;
     if (cObjects.GetShare(sourceId, T, &pSource) != CGameObjectArray::SUCCESS) {
         delete this;
-        return;
+        return FALSE;
     }
     const SHORT nLaunchHeight = GetTargetSize(pSource);
     const POINT ptSource = *pSource->GetPos();
@@ -184,7 +189,7 @@ void CProjectileBAM::Fire(CGameArea* pArea, LONG sourceId, LONG targetId, LONG x
     }
     if (cObjects.Add(&m_id, this) != CGameObjectArray::SUCCESS) {
         delete this;
-        return;
+        return FALSE;
     }
     if (pArea != nullptr) {
         AddToArea(pArea, ptLaunch, nLaunchHeight, CGameObject::LIST_FRONT);
@@ -196,6 +201,7 @@ void CProjectileBAM::Fire(CGameArea* pArea, LONG sourceId, LONG targetId, LONG x
     m_ptExact = POINT{ptLaunch.x * 1024, ptLaunch.y * 1024 * 4 / 3};
     m_ptTarget = ptTarget;
     m_nDirection = GetDirection(ptTarget.x, ptTarget.y);
+    return TRUE;
 }
 
 void CProjectileBAM::AIUpdate() {

@@ -427,21 +427,25 @@ void CProjectileColumn::AIUpdate() {
     } else {
         m_cell.NextFrame();
     }
-    if (m_targetId != CGameObjectArray::INVALID_INDEX) {
-        CGameObjectArray& cObjects = Game()->m_cObjectArray;
-        CGameObject* pTarget = nullptr;
-        if (cObjects.GetShare(m_targetId, T, &pTarget) != CGameObjectArray::SUCCESS) {
-            RemoveSelf();
-            return;
-        }
-        const BOOL bElsewhere = pTarget->m_pArea != m_pFireArea;
-        cObjects.ReleaseShare(m_targetId, T);
-        if (bElsewhere) {
-            RemoveSelf();
-            return;
-        }
-    }
+    if (!KeepWithTarget()) return;
     m_sound.SetPosition(m_pos.x, m_pos.y, m_posZ);
+}
+
+BOOL CProjectileColumn::KeepWithTarget() {
+    if (m_targetId == CGameObjectArray::INVALID_INDEX) return TRUE;
+    CGameObjectArray& cObjects = Game()->m_cObjectArray;
+    CGameObject* pTarget = nullptr;
+    if (cObjects.GetShare(m_targetId, T, &pTarget) != CGameObjectArray::SUCCESS) {
+        RemoveSelf();
+        return FALSE;
+    }
+    const BOOL bElsewhere = pTarget->m_pArea != m_pFireArea;
+    cObjects.ReleaseShare(m_targetId, T);
+    if (bElsewhere) {
+        RemoveSelf();
+        return FALSE;
+    }
+    return TRUE;
 }
 
 void CProjectileColumn::Render(CGameArea* pArea, CVidMode* pVidMode, INT nSurface) {
@@ -450,6 +454,10 @@ void CProjectileColumn::Render(CGameArea* pArea, CVidMode* pVidMode, INT nSurfac
 }
 
 int CProjectileColumn::RenderSegments(CGameArea* pArea, INT nSurface) {
+    return RenderStack(pArea, nSurface, 0, m_cell.GetSequenceCount(FALSE), m_nBlendMode != 0 ? 0x20280 : 0x20101);
+}
+
+int CProjectileColumn::RenderStack(CGameArea* pArea, INT nSurface, SHORT nFirst, int nCount, DWORD dwFlags) {
     if (pArea == nullptr) return 0;
     CVantorel& cView = pArea->m_cVantorel;
     LONG nViewX = 0, nViewY = 0;
@@ -458,12 +466,12 @@ int CProjectileColumn::RenderSegments(CGameArea* pArea, INT nSurface) {
                         nViewY + (cView.m_rViewport.bottom - cView.m_rViewport.top)};
     POINT ptBase = {m_pos.x, m_pos.y + pArea->GetHeight(m_pos, m_listType)};
     if (ptBase.y >= pArea->GetHeight()) ptBase.y = pArea->GetHeight() - 1;
-    const DWORD dwFlags = m_nBlendMode != 0 ? 0x20280 : 0x20101;
-    const int nSequences = m_cell.GetSequenceCount(FALSE);
+    // A sequence the cell does not have is not drawn.
+    const int nSequences = std::min(nCount, m_cell.GetSequenceCount(FALSE) - nFirst);
     int nDrawn = 0;
     for (int i = 0; i < nSequences && ptBase.y >= 0; i++) {
         if (!pArea->m_cVisibility.IsSeen(ptBase)) break;
-        m_cell.SetSequence(static_cast<SHORT>(i));
+        m_cell.SetSequence(static_cast<SHORT>(nFirst + i));
         POINT ptCenter = {0, 0};
         SIZE s = {0, 0};
         m_cell.GetCurrentFrameCenter(&ptCenter, FALSE);
@@ -484,4 +492,49 @@ int CProjectileColumn::RenderSegments(CGameArea* pArea, INT nSurface) {
         ptBase.y -= ptCenter.y;
     }
     return nDrawn;
+}
+
+// ---- The sun-ray ----
+
+// A closing the cell has no sequence for, and a closing that shows random
+// frames, would never reach a last frame: the column ends as it closes
+// instead of standing for ever.
+void CProjectileSunray::AIUpdate() {
+    if (IsFrozenFor(m_id)) return;
+    if (--m_nLifetime == 0) {
+        m_nPhase = CLOSING;
+        m_cell.SetFrame(0);
+    }
+    const SHORT nFirst = static_cast<SHORT>(m_nPhase * CELLS);
+    const BOOL bHasPhase = nFirst < m_cell.GetSequenceCount(FALSE);
+    if (m_nPhase == CLOSING && (m_bRandomFrames || !bHasPhase)) {
+        RemoveSelf();
+        return;
+    }
+    m_cell.SetSequence(nFirst);
+    if (m_bRandomFrames) {
+        const LONG nFrames = m_cell.GetFrameCount(nFirst, FALSE);
+        m_cell.SetFrame(static_cast<SHORT>(nFrames > 0 ? rand() % nFrames : 0));
+    } else if (!bHasPhase || m_cell.IsLastFrame()) {
+        if (m_nPhase == CLOSING) {
+            RemoveSelf();
+            return;
+        }
+        m_nPhase = HELD;
+        m_cell.SetFrame(0);
+    } else {
+        m_cell.NextFrame();
+    }
+    if (!KeepWithTarget()) return;
+    m_sound.SetPosition(m_pos.x, m_pos.y, m_posZ);
+}
+
+void CProjectileSunray::Render(CGameArea* pArea, CVidMode* pVidMode, INT nSurface) {
+    TK_ASSERT(pVidMode != nullptr);
+    RenderCells(pArea, nSurface);
+}
+
+int CProjectileSunray::RenderCells(CGameArea* pArea, INT nSurface) {
+    return RenderStack(pArea, nSurface, static_cast<SHORT>(m_nPhase * CELLS), CELLS,
+                       m_nBlendMode != 0 ? 0x20280 : 0x20100);
 }

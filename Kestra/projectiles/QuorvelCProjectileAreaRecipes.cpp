@@ -5,6 +5,7 @@
 #include "projectiles/ProjectileCastingGlow.h"
 #include "projectiles/ProjectileLightning.h"
 #include "projectiles/ProjectileLingering.h"
+#include "projectiles/ProjectileScorcher.h"
 #include "projectiles/ProjectileHitAnimation.h"
 #include "projectiles/ProjectileSpray.h"
 #include "projectiles/ProjectileVariants.h"
@@ -190,6 +191,12 @@ CExpansionProjectileArea* BuildAreaClass(WORD nType, CGameAIBase* pCaster) {
             return new CExpansionAreaUnflagged();
         case 267:
             return new CExpansionAreaDSpell();
+        case 67:
+            return new CExpansionAreaFStrike();
+        case 274:
+            return new CExpansionAreaSunray();
+        case 306:
+            return new CExpansionAreaQuake();
         case 270:
             return new CExpansionAreaFSeeds();
         case 278: {
@@ -416,6 +423,12 @@ CProjectile* BuildLingering(WORD nType) {
             p->SetUseHeight(bShock ? 0 : 1);
             p->m_collector.m_nRadius = 50;
             p->m_nTravelDistance = bShock ? 400 : 600;
+            return p;
+        }
+        case 109:
+        case 346: {
+            CProjectile* p = nType == 109 ? new CProjectileScorcher() : new CProjectileScorcherRay();
+            p->m_fireSound = CResRef("TRA_17");
             return p;
         }
         case 40:

@@ -72,6 +72,8 @@ CProjectile* BuildExpansionRecipe(LONG nIndex) {
             return new CProjectileColumn(CResRef("CallLiH"), CResRef(), 255, 1, 0, 20);
         case 52:
             return new CProjectileColumn(CResRef("FStrikH"), CResRef(), 255, 1, 0, 28);
+        case 57:
+            return new CProjectileSunray(CResRef("SunrayX"), CResRef(), 255, 1, 0, 325);
         case 72:
             return new CProjectileColumn(CResRef("SunscoH"), CResRef(), 255, 1, 0, 24);
         default:
@@ -99,8 +101,7 @@ CProjectile* BuildExpansionRecipe(LONG nIndex) {
 
 }  // namespace
 
-// The sun-ray column comes with its class; until then its index is the
-// plain projectile, as is every index without a recipe.
+// An index without a recipe is the plain projectile.
 CProjectile* CProjectile::CreateExpansionProjectile(LONG nIndex, CGameAIBase* pTarget) {
     if (nIndex >= 0 && nIndex <= LAST_EXPANSION_INDEX && pTarget != nullptr && g_pKestraTalvik != nullptr) {
         GiveFade(nIndex, pTarget);

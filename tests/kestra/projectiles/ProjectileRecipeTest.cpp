@@ -103,7 +103,7 @@ TEST_F(ProjectileRecipeTest, TheAreaAndBurstTypesGetTheirClassesAndSettings) {
 }
 
 TEST_F(ProjectileRecipeTest, TheExpansionTableGivesHitsColumnsAndTheirSettings) {
-    enum EKind { INSTANT, HIT, COLUMN };
+    enum EKind { INSTANT, HIT, COLUMN, SUNRAY };
     struct SCase {
         LONG nIndex;
         EKind eKind;
@@ -118,6 +118,7 @@ TEST_F(ProjectileRecipeTest, TheExpansionTableGivesHitsColumnsAndTheirSettings) 
         {0, INSTANT, nullptr, 0, 0, 0},          {1, HIT, "AbjurH", BLEND, 0, 0},
         {9, HIT, "ArmorH", BLEND, 0, 0},         {44, HIT, "NPoisoH", BLEND, 0, 0},
         {45, COLUMN, nullptr, 0, 0, 0},          {52, COLUMN, nullptr, 0, 0, 0},
+        {57, SUNRAY, nullptr, 0, 0, 0},
         {58, HIT, "SStoneA", 0x20000, 0, 0},     {63, HIT, "FireH", BLEND, 0, 0},
         {69, HIT, "RWOTFaG", BLEND, 1, 0},       {72, COLUMN, nullptr, 0, 0, 0},
         {73, HIT, "BBarrH1", TINT, 0, 165},      {76, HIT, "CoBonH2", TINT, 1, 265},
@@ -134,8 +135,16 @@ TEST_F(ProjectileRecipeTest, TheExpansionTableGivesHitsColumnsAndTheirSettings) 
                 EXPECT_EQ(typeid(*p), typeid(CProjectileInstant)) << c.nIndex;
                 break;
             case COLUMN:
-                EXPECT_NE(dynamic_cast<CProjectileColumn*>(p.get()), nullptr) << c.nIndex;
+                EXPECT_EQ(typeid(*p), typeid(CProjectileColumn)) << c.nIndex;
                 break;
+            case SUNRAY: {
+                CProjectileSunray* pRay = dynamic_cast<CProjectileSunray*>(p.get());
+                ASSERT_NE(pRay, nullptr) << c.nIndex;
+                EXPECT_EQ(pRay->m_nLifetime, 325);
+                EXPECT_EQ(pRay->m_nBlendMode, 1);
+                EXPECT_FALSE(pRay->m_bRandomFrames);
+                break;
+            }
             case HIT: {
                 CProjectileHitAnimation* pHit = dynamic_cast<CProjectileHitAnimation*>(p.get());
                 ASSERT_NE(pHit, nullptr) << c.nIndex;
@@ -158,7 +167,7 @@ TEST_F(ProjectileRecipeTest, EveryExpansionAreaTypeBuildsItsAreaClass) {
     // plain projectile.
     const WORD aTypes[] = {38,  64,  92,  95,  98,  101, 187, 209, 211, 212, 213, 214, 215, 216, 217, 235,
                            236, 237, 243, 244, 253, 260, 266, 267, 270, 278, 279, 284, 300, 309, 320, 335,
-                           336, 337, 342, 350, 351};
+                           336, 337, 342, 350, 351, 67,  274, 306};
     for (WORD n : aTypes) {
         std::unique_ptr<CProjectile> p(CProjectile::CreateProjectile(n, m_pSprite));
         EXPECT_NE(dynamic_cast<CExpansionProjectileArea*>(p.get()), nullptr) << n;
