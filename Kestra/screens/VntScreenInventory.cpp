@@ -282,6 +282,11 @@ void CScreenInventory::UpdateScreen() {
     }
     UpdateLearnCheck();
     UpdateCursorShape();
+    // The doll follows what the member wears, whoever changed it.
+    if (CUIPanel* pMain = m_cUIManager.GetPanel(PANEL_MAIN)) {
+        auto* pDoll = dynamic_cast<CUIControlButtonInventoryPaperDoll*>(pMain->GetControl(CONTROL_PAPERDOLL));
+        if (pDoll != nullptr && pDoll->IsShown()) pDoll->RefreshLayers();
+    }
     m_cUIManager.UpdateMouseOver();
 }
 

@@ -185,6 +185,19 @@ void CropSegment(SCellFrameSource& cFrame, int nSegment) {
     cFrame.nCenterY = static_cast<int16_t>(cFrame.nCenterY - y0);
 }
 
+// Keeps the upper (0) or lower (1) half of the frame, its centre at the
+// half's top-left corner.
+void CropHalf(SCellFrameSource& cFrame, int nHalf) {
+    const int nHeight = std::max(1, cFrame.nHeight / 2);
+    const int y0 = nHalf == 0 ? 0 : cFrame.nHeight - nHeight;
+    std::vector<uint8_t> aPixels(cFrame.aPixels.begin() + static_cast<std::ptrdiff_t>(y0) * cFrame.nWidth,
+                                 cFrame.aPixels.begin() + static_cast<std::ptrdiff_t>(y0 + nHeight) * cFrame.nWidth);
+    cFrame.aPixels = aPixels;
+    cFrame.nHeight = static_cast<uint16_t>(nHeight);
+    cFrame.nCenterX = 0;
+    cFrame.nCenterY = 0;
+}
+
 }  // namespace
 
 bool CAnimationWriter::CellFromJson(const nlohmann::json& j, const nlohmann::json& cFile, SCellSource& cCell,
@@ -222,6 +235,9 @@ bool CAnimationWriter::CellFromJson(const nlohmann::json& j, const nlohmann::jso
         const int nLastGroup = aGroups.empty() ? -1 : *std::max_element(aGroups.begin(), aGroups.end());
         const int nPose = cFile.value("pose", -1);
         const int nSegment = cFile.value("segment", -1);
+        // A paper doll's file: frame 0 is the figure's upper half, the
+        // others its lower half, each placed from its top-left corner.
+        const bool bHalves = cFile.value("halves", false);
         if ((nDirections < 1 || nDirections > 9) && nDirections != 16) {
             sError = "1 to 9 or 16 directions";
             return false;
@@ -272,6 +288,7 @@ bool CAnimationWriter::CellFromJson(const nlohmann::json& j, const nlohmann::jso
                         cFrame.nCenterY = static_cast<int16_t>(f.nCenterY);
                         cFrame.aPixels = c.Bytes();
                         if (nSegment >= 0) CropSegment(cFrame, nSegment);
+                        if (bHalves) CropHalf(cFrame, n == 0 ? 0 : 1);
                         aSequence.push_back(static_cast<int>(cCell.aFrames.size()));
                         cCell.aFrames.push_back(cFrame);
                     }

@@ -42,6 +42,8 @@ bool CCharacterFileWriter::WriteFromManifest(CBuildContext& cContext, const nloh
     nlohmann::json cJson;
     std::string sTarget;
     if (!ReadJsonSource(cContext, cEntry, "character", cJson, sTarget)) return false;
+    // One creature source can make characters of different bodies.
+    if (cEntry.contains("animation")) cJson["animation"] = cEntry["animation"];
     std::vector<uint8_t> aBytes;
     std::string sError;
     if (!CharacterFromJson(cJson, cEntry.value("name", ""), aBytes, sError)) {

@@ -285,6 +285,7 @@ BOOL CUIControlButtonInventorySlot::Render(BOOL bForce) {
 // The paper doll
 
 const BYTE CUIControlButtonInventoryPaperDoll::LAYERS[NUM_LAYERS] = {0, 16, 48, 32};
+const char* const CUIControlButtonInventoryPaperDoll::HELMET_PICTURE = "PpDollHe";
 
 CUIControlButtonInventoryPaperDoll::CUIControlButtonInventoryPaperDoll(CUIPanel* pPanel,
                                                                        const UI_CONTROL_INFO* pRecord)
@@ -324,6 +325,18 @@ void CopyPaletteEntries(const CVidPalette& cFrom, CVidPalette& cTo) {
                                                 (static_cast<DWORD>(p[i].m_nBlue) << 16));
     }
     memcpy(cTo.m_rangeRows, cFrom.m_rangeRows, sizeof(cTo.m_rangeRows));
+}
+
+// Gives a picture that the game renders itself a key in the folder, so that
+// it can be written there and read back; a key it already has stays.
+BOOL AddFolderKey(CDimm& cDimm, const CString& sFolder, const CResRef& cName, WORD nType) {
+    if (cDimm.m_cKeyTable.FindKey(cName, nType, FALSE) != nullptr) return TRUE;
+    if (cDimm.GetDirectoryIndex(sFolder) == DIMM_NOT_IN_DIRECTORY_LIST && !cDimm.AddToDirectoryList(sFolder, FALSE)) {
+        return FALSE;
+    }
+    const int nIndex = cDimm.GetDirectoryIndex(sFolder);
+    if (nIndex == DIMM_NOT_IN_DIRECTORY_LIST) return FALSE;
+    return cDimm.m_cKeyTable.AddKey(cName, nType, (static_cast<DWORD>(nIndex) << 20) ^ 0xFFF00000u);
 }
 
 }  // namespace
@@ -376,6 +389,40 @@ void CUIControlButtonInventoryPaperDoll::RefreshLayers() {
     if (bChanged) InvalidateRect();
 }
 
+BOOL CUIControlButtonInventoryPaperDoll::PrepareHelmetPicture() {
+    CVntGame* pGame = Game();
+    if (pGame == nullptr || g_pTalvik == nullptr || m_aLayerNames[HELMET].IsEmpty()) return FALSE;
+    const CString sName = m_aLayerNames[HELMET].GetResRefString();
+    const BYTE* pColors = m_aPalettes[HELMET].m_rangeRows;
+    CString& sCached = pGame->m_aPaperDollResRefs[3];
+    BYTE* pCached = m_aHelmetColors;
+    if (m_abPalette[HELMET] && !sCached.IsEmpty() && sCached.CompareNoCase(sName) == 0 &&
+        memcmp(pCached, pColors, sizeof(m_aHelmetColors)) == 0) {
+        return TRUE;
+    }
+    // Only a body's colour ranges say how to recolour the picture.
+    if (!m_abPalette[HELMET] || pGame->m_sTempDir.IsEmpty()) return FALSE;
+    CResHandlePLT cImage;
+    cImage.SetResRef(m_aLayerNames[HELMET], FALSE, FALSE);
+    if (cImage.GetRes() == nullptr || cImage.Demand() == nullptr) return FALSE;
+    BOOL bReady = FALSE;
+    CDimm& cDimm = g_pTalvik->cDimm;
+    if (AddFolderKey(cDimm, pGame->m_sTempDir, CResRef(HELMET_PICTURE), CRES_TYPE_BMP)) {
+        CResHandleBMP cPicture;
+        cPicture.SetResRef(CResRef(HELMET_PICTURE), FALSE, FALSE);
+        // The bytes of the last picture may still be held; the next draw
+        // reads the new file.
+        if (cPicture.GetRes() != nullptr) cDimm.Dump(cPicture.GetRes(), TRUE);
+        bReady = cImage.GetRes()->SaveAsBitmap(pGame->m_sTempDir, HELMET_PICTURE, pColors);
+    }
+    cImage.Release();
+    if (!bReady) return FALSE;
+    sCached = sName;
+    memcpy(pCached, pColors, sizeof(m_aHelmetColors));
+    m_nHelmetRenders++;
+    return TRUE;
+}
+
 BOOL CUIControlButtonInventoryPaperDoll::Render(BOOL bForce) {
     if (!BeginRender(bForce)) return FALSE;
     const BOOL bDouble = GetManager() != nullptr && GetManager()->m_bDoubleSize;
@@ -394,10 +441,17 @@ BOOL CUIControlButtonInventoryPaperDoll::Render(BOOL bForce) {
         if (m_abPalette[i]) m_aCells[i].SetPalette(m_aPalettes[i]);
         bAny = TRUE;
     }
+    const BOOL bHelmetPicture = PrepareHelmetPicture();
+    if (bHelmetPicture) m_cHelmetPicture.SetResRef(CResRef(HELMET_PICTURE), bDouble);
     const LONG nLower = bDouble ? 160 : 80;
     for (int nHalf = 0; nHalf < 2; nHalf++) {
         for (int i = 0; i < NUM_LAYERS; i++) {
             if (m_aLayerNames[i].IsEmpty()) continue;
+            if (i == HELMET && bHelmetPicture) {
+                // The picture is the whole helmet: drawn once, from the top.
+                if (nHalf == 0) m_cHelmetPicture.Render(0, rDoll.left, rDoll.top, rDoll, 5, FALSE);
+                continue;
+            }
             m_aCells[i].SetSequence(0);
             m_aCells[i].SetFrame(static_cast<SHORT>(nHalf == 0 ? 0 : 2));
             const DWORD nFlags = LAYERS[i] == 0 || (LAYERS[i] == 48 && nHalf == 0) ? 4 : 0;

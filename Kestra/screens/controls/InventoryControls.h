@@ -13,6 +13,7 @@
 #include "ui/UIControlButton.h"
 #include "ui/UIControlScrollBar.h"
 #include "video/TkVidPal.h"
+#include "video/image/TkVidBitmap.h"
 
 class CScreenInventory;
 
@@ -79,9 +80,23 @@ public:
     // its cell's.
     CVidPalette m_aPalettes[NUM_LAYERS];
     BOOL m_abPalette[NUM_LAYERS] = {FALSE, FALSE, FALSE, FALSE};
+    // The helmet's recoloured picture, written into the game's temporary
+    // folder under this name.
+    static const char* const HELMET_PICTURE;
+    // How many times the helmet's picture was rendered anew (for the tests).
+    LONG m_nHelmetRenders = 0;
+    // TRUE when the helmet is drawn from its recoloured picture: the picture
+    // of the same name and colours is on disk, or has just been written.
+    BOOL PrepareHelmetPicture();
 
 private:
+    // The helmet's place in LAYERS.
+    static constexpr int HELMET = 2;
     CVidCell m_aCells[NUM_LAYERS];
+    CVidBitmap m_cHelmetPicture;
+    // The colours of the picture the game's name for it stands for; a new
+    // game empties that name, so a picture is never taken from another game.
+    BYTE m_aHelmetColors[7] = {};
 };
 
 // The ground list's scroll bar: it moves the screen's first ground entry.

@@ -150,6 +150,28 @@ TEST_F(SampleAnimationsTest, TheAreaDemosKnightWearsHisArmourHelmetShieldAndSwor
     delete pKnight;
 }
 
+TEST_F(SampleAnimationsTest, TheBodyWithDollPicturesHasAnUpperAndALowerHalfForItsBodyAndSword) {
+    std::unique_ptr<CGameAnimationType> a = Make(0x6402);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(std::string(a->GetAnimationResRef(0)), "CMNK1");
+    // The sample sword's appearance code is "S1"; its picture for the doll
+    // is the body's weapon prefix with that code.
+    for (const char* szName : {"CMNK1INV", "WPMS1INV"}) {
+        CVidCell cCell(CResRef(szName), FALSE);
+        ASSERT_GE(cCell.GetFrameCount(0, FALSE), 3) << szName;
+        for (SHORT nFrame : {0, 2}) {
+            SIZE cSize = {0, 0};
+            POINT cCenter = {-1, -1};
+            ASSERT_TRUE(cCell.GetFrameDimensions(&cSize, 0, nFrame, FALSE)) << szName;
+            ASSERT_TRUE(cCell.GetFrameCenter(&cCenter, 0, nFrame, FALSE)) << szName;
+            EXPECT_EQ(cSize.cx, 128) << szName << " frame " << nFrame;
+            EXPECT_EQ(cSize.cy, 80) << szName << " frame " << nFrame;
+            EXPECT_EQ(cCenter.x, 0) << "placed from its top-left corner";
+            EXPECT_EQ(cCenter.y, 0);
+        }
+    }
+}
+
 TEST_F(SampleAnimationsTest, SplitFilesAndEastTwinsKeepTheCombinedNumbering) {
     struct SCase {
         const char* szCell;

@@ -3,6 +3,9 @@
 // a session is told, the main panel, reach, the slot buttons, the exchange
 // with every slot kind and its sounds, the ground list, and damaged items
 // and piles that come from saves and peers.
+#include <filesystem>
+
+#include "BitmapWriter.h"
 #include "InventoryScreenFixture.h"
 #include "animations/GameAnimationType.h"
 
@@ -320,6 +323,86 @@ TEST_F(InventoryScreenTest, ThePaperDollWearsTheBodysLayersInTheirColours) {
     EXPECT_EQ(pDoll->m_aPalettes[0].GetEntries()[3].m_nRed, 30) << "a copy, not the body's own";
     pDoll->RefreshLayers();
     EXPECT_EQ(pDoll->m_aPalettes[0].GetEntries()[3].m_nGreen, 0xFF) << "a new colour reaches the doll";
+}
+
+// A body wearing a helmet in colours the test sets.
+class CHelmetAnimation : public CDollAnimation {
+public:
+    CHelmetAnimation() : m_cHelmet(CVidPalette::TYPE_RANGE) {
+        for (BYTE i = 0; i < 7; i++) m_cHelmet.m_rangeRows[i] = static_cast<BYTE>(i);
+    }
+    CString GetAnimationResRef(BYTE nLayer) override {
+        return nLayer == 48 ? m_sHelmet : CDollAnimation::GetAnimationResRef(nLayer);
+    }
+    CVidPalette* GetPalette(BYTE nLayer) override {
+        return nLayer == 48 ? (m_bRanges ? &m_cHelmet : nullptr) : CDollAnimation::GetPalette(nLayer);
+    }
+    CString m_sHelmet = "TDOLH";
+    BOOL m_bRanges = TRUE;
+    CVidPalette m_cHelmet;
+};
+
+TEST_F(InventoryScreenTest, TheHelmetIsRecolouredOnceForEachNameAndColours) {
+    // The master palette: row r is colour 0x0A0B00 + r at every shade.
+    SBitmapSource cMaster;
+    cMaster.nWidth = 16;
+    cMaster.nHeight = 8;
+    cMaster.nBits = 24;
+    for (int i = 0; i < 16 * 8; i++) cMaster.aPixels.push_back(0x0A0B00u + static_cast<uint32_t>(i / 16));
+    const std::vector<uint8_t> aMaster = CBitmapWriter::WriteBitmap(cMaster);
+    AddMapFile("MPAL256.BMP", std::string(aMaster.begin(), aMaster.end()));
+    SPalettedSource cImage;
+    cImage.nWidth = 2;
+    cImage.nHeight = 1;
+    cImage.aPixels = {7 | (0u << 8), 7 | (2u << 8)};
+    const std::vector<uint8_t> aImage = CBitmapWriter::WritePaletted(cImage);
+    AddMapFile("TDOLHINV.PLT", std::string(aImage.begin(), aImage.end()));
+    WriteFile("temp/.keep", "");
+    Game()->m_sTempDir = CString((PathOf("temp") + "/").c_str());
+
+    CFakeCreature* p = Party(1)[0];
+    auto* pBody = new CHelmetAnimation();
+    p->m_animation.SetAnimationType(pBody);
+    auto* pDoll = Control<CUIControlButtonInventoryPaperDoll>(2, S::CONTROL_PAPERDOLL);
+    ASSERT_NE(pDoll, nullptr);
+    pDoll->RefreshLayers();
+    EXPECT_EQ(std::string(pDoll->m_aLayerNames[2].GetResRefString()), "TDOLHINV");
+    EXPECT_TRUE(pDoll->PrepareHelmetPicture());
+    EXPECT_EQ(pDoll->m_nHelmetRenders, 1);
+    int nWritten = 0;
+    for (const auto& e : std::filesystem::directory_iterator(PathOf("temp"))) {
+        std::string sName = e.path().filename().string();
+        for (char& c : sName) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
+        if (sName == "PPDOLLHE.BMP" && e.file_size() > 54) nWritten++;
+    }
+    EXPECT_EQ(nWritten, 1) << "written into the temporary folder";
+    EXPECT_EQ(std::string(Game()->m_aPaperDollResRefs[3]), "TDOLHINV");
+
+    struct SCase {
+        const char* szWhat;
+        const char* szHelmet;
+        BOOL bRanges;
+        BYTE nFirstColor;
+        BOOL bPicture;
+        LONG nRenders;
+    };
+    const SCase aCases[] = {
+        {"the same helmet and colours reuse the picture", "TDOLH", TRUE, 0, TRUE, 1},
+        {"new colours render it again", "TDOLH", TRUE, 5, TRUE, 2},
+        {"then those colours are reused", "TDOLH", TRUE, 5, TRUE, 2},
+        {"a helmet without a paletted picture is drawn from its cell", "TDOLX", TRUE, 5, FALSE, 2},
+        {"a helmet without colour ranges is drawn from its cell", "TDOLY", FALSE, 5, FALSE, 2},
+        {"the last picture written is still the one reused", "TDOLH", TRUE, 5, TRUE, 2},
+    };
+    for (const SCase& c : aCases) {
+        pBody->m_sHelmet = c.szHelmet;
+        pBody->m_bRanges = c.bRanges;
+        pBody->m_cHelmet.m_rangeRows[0] = c.nFirstColor;
+        pDoll->RefreshLayers();
+        EXPECT_EQ(pDoll->PrepareHelmetPicture(), c.bPicture) << c.szWhat;
+        EXPECT_EQ(pDoll->m_nHelmetRenders, c.nRenders) << c.szWhat;
+    }
+    Game()->m_sTempDir.Empty();
 }
 
 TEST_F(InventoryScreenTest, HeldItemsLightTheSlotsThatTakeThem) {
