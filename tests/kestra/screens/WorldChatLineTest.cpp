@@ -10,6 +10,7 @@
 #include "KestraTalvik.h"
 #include "ResolutionLayout.h"
 #include "game/VntGame.h"
+#include "messages/Message.h"
 #include "screens/VntScreenWorld.h"
 #include "ui/UIControlEdit.h"
 #include "ui/UIControlTextDisplay.h"
