@@ -100,9 +100,11 @@ void BM_ReferenceReadFiles(benchmark::State& state) {
     size_t nBytes = 0;
     for (auto _ : state) {
         for (const fs::path& s : f.aFiles) {
-            std::ifstream in(s, std::ios::binary);
-            std::vector<char> a((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-            nBytes += a.size();
+            std::ifstream in(s, std::ios::binary | std::ios::ate);
+            std::vector<char> a(static_cast<size_t>(in.tellg()));
+            in.seekg(0);
+            in.read(a.data(), static_cast<std::streamsize>(a.size()));
+            nBytes += static_cast<size_t>(in.gcount());
         }
         benchmark::DoNotOptimize(nBytes);
     }
