@@ -114,6 +114,8 @@ public:
     // Null outside 0 .. count - 1.
     CTileSetTile* GetTile(LONG n) const { return n >= 0 && n < m_nTiles ? m_pTiles[n] : nullptr; }
 
+    // A drawing switch the debug keys invert.
+    DWORD m_dwDebugDraw = 0;
     // The light the tiles are drawn in; white at first.
     DWORD m_rgbTint;
     // Shared, not owned.

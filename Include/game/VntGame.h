@@ -580,6 +580,9 @@ public:
     BYTE m_bPartyDeath = 0;
     // The region display: every trigger region outlined. Off in a new game.
     BOOL m_bShowRegions = FALSE;
+    // Set to 1, the debug key K takes any creature out of the party, not
+    // only those this machine controls.
+    BYTE m_bControlOverride = 0;
     // While the countdown runs only the named object animates.
     LONG m_nExclusiveActorCountdown;
     LONG m_nExclusiveActorId;

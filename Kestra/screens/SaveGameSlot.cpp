@@ -8,6 +8,7 @@
 #include "base/TkReader.h"
 #include "game/VntGame.h"
 #include "screens/VntScreen.h"
+#include "video/image/TkVidBitmap.h"
 
 namespace {
 
@@ -219,3 +220,37 @@ CSaveGameSlot* CSaveGameSlotList::GetGameSlot(int nEntry) const {
 int CSaveGameSlotList::GetMaxTopGameSlot() const { return std::max(m_nNumGameSlots - GAME_SLOTS, 0); }
 
 void CSaveGameSlotList::SetTopGameSlot(int nTop) { m_nTopGameSlot = std::max(std::min(nTop, GetMaxTopGameSlot()), 0); }
+
+namespace {
+
+// A bitmap that is drawn in the application's double size, clipped to the
+// button as well as to the caller's clip.
+BOOL RenderSlotBitmap(CVidBitmap& cBitmap, const RECT& rButton, const RECT& rClip) {
+    RECT rShown;
+    if (!IntersectRect(&rShown, &rButton, &rClip)) return FALSE;
+    cBitmap.m_bDoubleSize = g_pKestraTalvik != nullptr && g_pKestraTalvik->m_bDoubleSize;
+    return cBitmap.Render(0, rButton.left, rButton.top, rShown, 0, FALSE);
+}
+
+}  // namespace
+
+BOOL CSaveGameSlotList::RenderScreenShot(int nEntry, const RECT& rButton, const RECT& rClip) const {
+    CSaveGameSlot* pEntry = GetGameSlot(nEntry);
+    if (pEntry == nullptr || pEntry->m_sFileName.IsEmpty()) return FALSE;
+    if (CSaveGameSlot::HasPicture(pEntry->m_resScreenShot)) {
+        CVidBitmap cPicture;
+        cPicture.SetHeldBitmap(&pEntry->m_resScreenShot);
+        return RenderSlotBitmap(cPicture, rButton, rClip);
+    }
+    CVidBitmap cStandIn(CResRef("QUORVEL"), FALSE);
+    return RenderSlotBitmap(cStandIn, rButton, rClip);
+}
+
+BOOL CSaveGameSlotList::RenderPortrait(int nMember, int nEntry, const RECT& rButton, const RECT& rClip) const {
+    CSaveGameSlot* pEntry = GetGameSlot(nEntry);
+    if (pEntry == nullptr || nMember < 0 || nMember >= CSAVEGAMESLOT_PORTRAITS) return FALSE;
+    if (!CSaveGameSlot::HasPicture(pEntry->m_resPortraits[nMember])) return FALSE;
+    CVidBitmap cPicture;
+    cPicture.SetHeldBitmap(&pEntry->m_resPortraits[nMember]);
+    return RenderSlotBitmap(cPicture, rButton, rClip);
+}

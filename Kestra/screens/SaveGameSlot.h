@@ -88,6 +88,15 @@ public:
     int GetMaxTopGameSlot() const;
     void SetTopGameSlot(int nTop);
 
+    // ---- Pictures ----
+    // Into a picture button whose screen rectangle is rButton, clipped to
+    // rClip, on the current video mode. The screen picture of an entry of
+    // the list (not the empty slot) is its own, or "QUORVEL" without one;
+    // a portrait is drawn only when the entry has it. FALSE when nothing
+    // was drawn.
+    BOOL RenderScreenShot(int nEntry, const RECT& rButton, const RECT& rClip) const;
+    BOOL RenderPortrait(int nMember, int nEntry, const RECT& rButton, const RECT& rClip) const;
+
     std::vector<std::unique_ptr<CSaveGameSlot>> m_aGameSlots;
     int m_nNumGameSlots;
     int m_nTopGameSlot;

@@ -4,9 +4,14 @@
 #include "KestraTalvik.h"
 #include "WinSync.h"
 #include "areas/GameArea.h"
+#include "areas/TileSet.h"
+#include "effects/EffectStates.h"
+#include "effects/GameEffect.h"
 #include "game/GameGroup.h"
 #include "game/VntGame.h"
 #include "messages/MessageAction.h"
+#include "messages/MessageEffect.h"
+#include "messages/MessageSpriteLook.h"
 #include "creatures/GameSprite.h"
 #include "objects/GameAIBase.h"
 #include "objects/GameObjectArray.h"
@@ -83,6 +88,36 @@ void SendAction(SHORT nAction, LONG nTarget) {
     g_pKestraTalvik->m_cMessageHandler.AddMessage(new CMessageAddAction(cAction, nTarget, nTarget), 0);
 }
 
+// The effect entry the effect keys build: only the opcode, its parameters
+// and its timing differ from an empty one.
+struct SDebugEffect {
+    WORD nOpcode;
+    LONG nParam1;
+    LONG nParam2;
+    WORD nTiming;
+    DWORD nDuration;
+    const char* szResource;
+};
+
+// Sent as its own source, so the effect acts as though the object had cast
+// it on itself.
+void SendEffect(const SDebugEffect& cSpec, LONG nTarget) {
+    if (nTarget == CGameObjectArray::INVALID_INDEX) return;
+    ITEM_EFFECT cEntry;
+    memset(&cEntry, 0, sizeof(cEntry));
+    CGameEffect::ClearItemEffect(&cEntry, cSpec.nOpcode);
+    cEntry.effectAmount = cSpec.nParam1;
+    cEntry.dwFlags = cSpec.nParam2;
+    cEntry.durationType = cSpec.nTiming;
+    cEntry.duration = cSpec.nDuration;
+    cEntry.numDice = 0;
+    if (cSpec.szResource != nullptr) CResRef(cSpec.szResource).CopyToBytes(cEntry.res);
+    CGameEffect* pEffect = CGameEffect::CreateFromItemEffect(&cEntry, POINT{-1, -1}, nTarget, POINT{-1, -1});
+    if (pEffect != nullptr) {
+        g_pKestraTalvik->m_cMessageHandler.AddMessage(new CMessageAddEffect(pEffect, nTarget, nTarget), 0);
+    }
+}
+
 }  // namespace
 
 void CScreenWorld::HandleDebugKey(BYTE k) {
@@ -112,6 +147,15 @@ void CScreenWorld::HandleDebugKey(BYTE k) {
     case '4':
         pGame->m_bShowRegions = pGame->m_bShowRegions ? FALSE : TRUE;
         return;
+    case '8':
+        g_pKestraTalvik->m_nFontOption = ~g_pKestraTalvik->m_nFontOption;
+        GetManager()->InvalidateRect(nullptr);
+        return;
+    case '9':
+        if (pArea != nullptr) {
+            if (CTileSet* pTiles = pArea->m_cVantorel.GetTileSet(0)) pTiles->m_dwDebugDraw = ~pTiles->m_dwDebugDraw;
+        }
+        return;
     case 'A': {
         const LONG nLeader = pGame->GetGroup()->GetLeader();
         CGameObject* pObject = nullptr;
@@ -127,12 +171,33 @@ void CScreenWorld::HandleDebugKey(BYTE k) {
         pGame->m_cObjectArray.ReleaseDeny(nLeader, CGameObjectArray::THREAD_ASYNCH);
         return;
     }
+    case 'B': {
+        m_nDebugCycle++;
+        if (m_nDebugCycle > 22) m_nDebugCycle = 0;
+        CString sSpeed;
+        sSpeed.Format("Speed %d", static_cast<int>(m_nDebugCycle));
+        DisplayText(CString(), sSpeed, -1, FALSE);
+        SendEffect({163, 0, 1, 1, 0, nullptr}, nPicked);
+        SendEffect({126, m_nDebugCycle, 0, 4, 1, nullptr}, nPicked);
+        return;
+    }
     case 'C': {
         const LONG nChapter = pGame->GetCurrentChapter();
         CString sText;
         sText.Format("chptxt%d", static_cast<int>(nChapter + 1));
         groupAction(ACTION_CHAPTER, sText);
         DisplayText(CString(), DebugChapterText(nChapter), -1, FALSE);
+        return;
+    }
+    case 'E':
+        SendEffect({214, 49, 0, 0, 0, "spTest"}, nPicked);
+        return;
+    case 'F': {
+        m_nDebugCycle++;
+        if (m_nDebugCycle > 15) m_nDebugCycle = 0;
+        const LONG nLeader = pGame->GetGroup()->GetLeader();
+        if (nLeader == CGameObjectArray::INVALID_INDEX) return;
+        g_pKestraTalvik->m_cMessageHandler.AddMessage(new CMessageSetDirection(m_nDebugCycle, nLeader, nLeader), 0);
         return;
     }
     case 'G':
@@ -155,7 +220,7 @@ void CScreenWorld::HandleDebugKey(BYTE k) {
         CGameObject* pObject = ShareWaiting(pGame, nPicked);
         if (pObject == nullptr) return;
         const CGameAIBase* pBase = dynamic_cast<CGameAIBase*>(pObject);
-        const BOOL bOurs = pBase != nullptr && pBase->IsControlledHere();
+        const BOOL bOurs = pGame->m_bControlOverride == 1 || (pBase != nullptr && pBase->IsControlledHere());
         if (bOurs) SendAction(ACTION_LEAVE_PARTY, nPicked);
         pGame->m_cObjectArray.ReleaseShare(nPicked, CGameObjectArray::THREAD_ASYNCH);
         return;
@@ -166,6 +231,15 @@ void CScreenWorld::HandleDebugKey(BYTE k) {
     case 'Q':
         if (nPicked != CGameObjectArray::INVALID_INDEX) SendAction(ACTION_JOIN_PARTY, nPicked);
         return;
+    case 'R': {
+        if (nPicked == CGameObjectArray::INVALID_INDEX) return;
+        CGameEffect* pEffect = new CGameEffect();
+        pEffect->SetOpcode(17);
+        pEffect->m_effectAmount = 200;
+        pEffect->m_dwFlags = 0x10000;
+        g_pKestraTalvik->m_cMessageHandler.AddMessage(new CMessageAddEffect(pEffect, nPicked, nPicked), 0);
+        return;
+    }
     case 'S':
         m_nDebugSequence++;
         if (m_nDebugSequence < 0 || m_nDebugSequence > 17) m_nDebugSequence = 0;
@@ -176,9 +250,18 @@ void CScreenWorld::HandleDebugKey(BYTE k) {
         DisplayText(CString(), DebugPositionText(PointerInArea(pArea), pArea->m_resRef.GetResRefString()), -1,
                     FALSE);
         return;
+    case 'Y': {
+        if (nPicked == CGameObjectArray::INVALID_INDEX) return;
+        if (CGameObject* pObject = ShareWaiting(pGame, nPicked)) {
+            if (CGameSprite* pSprite = dynamic_cast<CGameSprite*>(pObject)) {
+                EffectStates::RemoveMinHitPointItemEffects(pSprite);
+            }
+            pGame->m_cObjectArray.ReleaseShare(nPicked, CGameObjectArray::THREAD_ASYNCH);
+        }
+        SendEffect({13, 49, 8, 0, 0, nullptr}, nPicked);
+        return;
+    }
     default:
-        // The effect keys and the drawing switches come with the engine's
-        // debug switches.
         return;
     }
 }

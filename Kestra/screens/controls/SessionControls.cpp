@@ -32,7 +32,62 @@ CScreenMovies* MoviesScreenOf(const CUIControlBase* pControl) {
     return pManager != nullptr ? dynamic_cast<CScreenMovies*>(pManager->m_pScreen) : nullptr;
 }
 
+constexpr DWORD PORTRAIT_FIRST = 40;
+
+// The list entry a picture button of a panel shows: the main panel's
+// follow the visible slots, the save name pop-up's the chosen slot.
+int PictureEntry(const CSaveGameSlotList& cList, const CUIControlBase& cButton, DWORD nMainPanel, int nSlot,
+                 int nChosen) {
+    return cButton.m_pPanel->m_nID == nMainPanel ? cList.m_nTopGameSlot + nSlot : nChosen;
+}
+
+// The plain button first; the picture over it.
+BOOL RenderPicture(CUIControlButton& cButton, BOOL bPlain, const CSaveGameSlotList* pList, int nMember, int nEntry) {
+    if (!bPlain || pList == nullptr) return bPlain;
+    const RECT rButton = cButton.GetScreenRect();
+    if (nMember < 0) {
+        pList->RenderScreenShot(nEntry, rButton, cButton.m_rClip);
+    } else {
+        pList->RenderPortrait(nMember, nEntry, rButton, cButton.m_rClip);
+    }
+    return TRUE;
+}
+
 }  // namespace
+
+BOOL CUIControlButtonLoadSlot::Render(BOOL bForce) {
+    const BOOL bPlain = CUIControlButton::Render(bForce);
+    CScreenLoad* pScreen = LoadScreenOf(this);
+    const int nSlot = static_cast<int>(m_nID - LOAD_SLOT_FIRST);
+    return RenderPicture(*this, bPlain, pScreen, -1, pScreen != nullptr ? pScreen->m_nTopGameSlot + nSlot : -1);
+}
+
+BOOL CUIControlButtonLoadPortrait::Render(BOOL bForce) {
+    const BOOL bPlain = CUIControlButton::Render(bForce);
+    CScreenLoad* pScreen = LoadScreenOf(this);
+    const int nIndex = static_cast<int>(m_nID - PORTRAIT_FIRST);
+    return RenderPicture(*this, bPlain, pScreen, nIndex % 6,
+                         pScreen != nullptr ? pScreen->m_nTopGameSlot + nIndex / 6 : -1);
+}
+
+BOOL CUIControlButtonSaveSlot::Render(BOOL bForce) {
+    const BOOL bPlain = CUIControlButton::Render(bForce);
+    CScreenSave* pScreen = SaveScreenOf(this);
+    if (pScreen == nullptr) return bPlain;
+    const int nEntry = PictureEntry(*pScreen, *this, CSCREENSAVE_PANEL_MAIN, static_cast<int>(m_nID - LOAD_SLOT_FIRST),
+                                    pScreen->m_nSelectedGameSlot);
+    return RenderPicture(*this, bPlain, pScreen, -1, nEntry);
+}
+
+BOOL CUIControlButtonSavePortrait::Render(BOOL bForce) {
+    const BOOL bPlain = CUIControlButton::Render(bForce);
+    CScreenSave* pScreen = SaveScreenOf(this);
+    if (pScreen == nullptr) return bPlain;
+    const int nIndex = static_cast<int>(m_nID - PORTRAIT_FIRST);
+    const int nEntry =
+        PictureEntry(*pScreen, *this, CSCREENSAVE_PANEL_MAIN, nIndex / 6, pScreen->m_nSelectedGameSlot);
+    return RenderPicture(*this, bPlain, pScreen, nIndex % 6, nEntry);
+}
 
 void CUIControlTextDisplayMoviesList::OnItemSelected(LONG nMarker) {
     if (CScreenMovies* pScreen = MoviesScreenOf(this)) pScreen->SelectMovie(static_cast<int>(nMarker));

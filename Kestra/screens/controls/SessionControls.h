@@ -39,6 +39,8 @@ public:
 class CUIControlButtonLoadSlot : public CUIControlButton {
 public:
     using CUIControlButton::CUIControlButton;
+    // The button, then its slot's screen picture.
+    BOOL Render(BOOL bForce) override;
     // The slot's picture: a double click loads its game.
     void OnLButtonDoubleClick(int x, int y) override;
 };
@@ -61,9 +63,11 @@ public:
     CUIControlButtonLoadCancel(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord);
     void OnLButtonClick(int x, int y) override;
 };
+// Id 40 + 6n + m: portrait m of slot n.
 class CUIControlButtonLoadPortrait : public CUIControlButton {
 public:
     using CUIControlButton::CUIControlButton;
+    BOOL Render(BOOL bForce) override;
 };
 // The pop-ups' buttons: the error pop-up's answer, or the notice closed.
 class CUIControlButtonLoadPopup : public CUIControlButton {
@@ -80,6 +84,8 @@ public:
     // The list's picture: a double click chooses the slot (the name
     // pop-up's picture does nothing).
     void OnLButtonDoubleClick(int x, int y) override;
+    // The name pop-up's shows the chosen slot's.
+    BOOL Render(BOOL bForce) override;
 };
 class CUIControlScrollBarSaveSlots : public CUIControlScrollBar {
 public:
@@ -103,6 +109,7 @@ public:
 class CUIControlButtonSavePortrait : public CUIControlButton {
 public:
     using CUIControlButton::CUIControlButton;
+    BOOL Render(BOOL bForce) override;
 };
 // The save name: Enter is the screen's, which saves.
 class CUIControlEditSaveName : public CUIControlEdit {

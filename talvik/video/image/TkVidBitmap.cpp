@@ -29,6 +29,7 @@ void CVidBitmap::SetResRef(const CResRef& cName, BOOL bDoubleSize) {
 }
 
 BOOL CVidBitmap::DemandResource() {
+    if (m_pHeld != nullptr) return TRUE;
     CResBitmap* pRes = m_resBitmap.GetRes();
     if (pRes == nullptr) return FALSE;
     if (pRes->Demand() == nullptr) {
@@ -39,37 +40,37 @@ BOOL CVidBitmap::DemandResource() {
 }
 
 void CVidBitmap::ReleaseResource() {
-    if (m_resBitmap.GetRes() != nullptr) m_resBitmap.GetRes()->Release();
+    if (m_pHeld == nullptr && m_resBitmap.GetRes() != nullptr) m_resBitmap.GetRes()->Release();
 }
 
 WORD CVidBitmap::GetBitCount(BOOL bDemanded) {
     if (!bDemanded && !DemandResource()) return 0;
-    LONG nBits = m_resBitmap.GetRes() != nullptr ? m_resBitmap.GetRes()->GetBitCount() : -1;
+    LONG nBits = Res() != nullptr ? Res()->GetBitCount() : -1;
     if (!bDemanded) ReleaseResource();
     return nBits > 0 ? static_cast<WORD>(nBits) : 0;
 }
 
 BOOL CVidBitmap::GetSize(SIZE* pSize, BOOL bDemanded) {
-    if (pSize == nullptr || m_resBitmap.GetRes() == nullptr) return FALSE;
+    if (pSize == nullptr || Res() == nullptr) return FALSE;
     if (!bDemanded && !DemandResource()) return FALSE;
-    BOOL bResult = m_resBitmap.GetRes()->GetImageSize(*pSize, m_bDoubleSize);
+    BOOL bResult = Res()->GetImageSize(*pSize, m_bDoubleSize);
     if (!bDemanded) ReleaseResource();
     return bResult;
 }
 
 BOOL CVidBitmap::GetPixelColor(DWORD& nColor, int x, int y, BOOL bDemanded) {
-    if (m_resBitmap.GetRes() == nullptr) return FALSE;
+    if (Res() == nullptr) return FALSE;
     if (!bDemanded && !DemandResource()) return FALSE;
-    BOOL bResult = m_resBitmap.GetRes()->GetPixelValue(x, y, nColor, m_bDoubleSize);
+    BOOL bResult = Res()->GetPixelValue(x, y, nColor, m_bDoubleSize);
     if (!bDemanded) ReleaseResource();
     return bResult;
 }
 
 BOOL CVidBitmap::GetPixelValue(BYTE& nValue, int x, int y, BOOL bDemanded) {
     nValue = 0;
-    if (m_resBitmap.GetRes() == nullptr) return FALSE;
+    if (Res() == nullptr) return FALSE;
     if (!bDemanded && !DemandResource()) return FALSE;
-    CResBitmap* pRes = m_resBitmap.GetRes();
+    CResBitmap* pRes = Res();
     LONG nBits = pRes->GetBitCount();
     BOOL bResult = nBits == CVIDBITMAP_8BIT || nBits == CVIDBITMAP_4BIT;
     if (bResult) nValue = pRes->GetPixelIndex(x, y, m_bDoubleSize);
@@ -86,7 +87,7 @@ BYTE CVidBitmap::GetPixelIndex(int x, int y, BOOL bDemanded) {
 BOOL CVidBitmap::Render(UINT nSurface, int x, int y, const RECT& rClip, DWORD dwFlags, BYTE bDemanded) {
     if (g_pTalvik != nullptr && g_pTalvik->cVideo.Is3dAccelerated()) return Render3d(x, y, rClip, dwFlags, bDemanded);
     CVidMode* pMode = g_pTalvik != nullptr ? g_pTalvik->GetCurrentVideoMode() : nullptr;
-    CResBitmap* pRes = m_resBitmap.GetRes();
+    CResBitmap* pRes = Res();
     if (pMode == nullptr || pRes == nullptr || IsRectEmpty(&rClip) || pMode->GetSurface(nSurface) == nullptr) {
         return FALSE;
     }

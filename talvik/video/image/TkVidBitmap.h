@@ -48,7 +48,18 @@ public:
     BOOL DemandResource();
     void ReleaseResource();
 
+private:
+    CResBitmap* Res() const { return m_pHeld != nullptr ? m_pHeld : m_resBitmap.GetRes(); }
+
+public:
+
+    // Drawn in place of the named bitmap while set: one read from a file
+    // outside the resources, which its owner keeps parsed for as long as
+    // it lends it. No demand is made on it.
+    void SetHeldBitmap(CResBitmap* pBitmap) { m_pHeld = pBitmap; }
+
     CResHandleBMP m_resBitmap;
+    CResBitmap* m_pHeld = nullptr;
     WORD m_nBitCount;
     CString m_sName;
     BOOL m_bDoubleSize;

@@ -339,7 +339,7 @@ void CVidTile::Render3d(DWORD nTexture, const RECT& /*rClip*/, int x, int y, DWO
 
 BOOL CVidBitmap::Render3d(int x, int y, const RECT& rClip, DWORD dwFlags, BYTE bDemanded) {
     CVidMode* pMode = g_pTalvik != nullptr ? g_pTalvik->GetCurrentVideoMode() : nullptr;
-    CResBitmap* pRes = m_resBitmap.GetRes();
+    CResBitmap* pRes = Res();
     if (pMode == nullptr || pRes == nullptr || IsRectEmpty(&rClip)) return FALSE;
     if (!bDemanded && !DemandResource()) return FALSE;
     auto finish = [&](BOOL bResult) {

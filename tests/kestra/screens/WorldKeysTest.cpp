@@ -2,11 +2,16 @@
 // pad, the dialog's repeat guard, the key map's commands and the Escape key
 // that closes a choice list.
 #include "KestraAppFixture.h"
+#include "areas/GameArea.h"
+#include "areas/TileSet.h"
+#include "effects/GameEffect.h"
 #include "animations/GameAnimationType.h"
 #include "creatures/GameSprite.h"
 #include "game/GameGroup.h"
 #include "game/DebugAnimations.h"
 #include "game/VntKeymap.h"
+#include "messages/MessageEffect.h"
+#include "messages/MessageSpriteLook.h"
 #include "objects/GameObjectArray.h"
 #include "screens/VntButtonArray.h"
 #include "screens/VntScreenWorld.h"
@@ -249,6 +254,159 @@ TEST_F(WorldDebugKeysTest, TheArmourAndAnimationStepsWrap) {
     Game()->GetGroup()->RemoveAll();
     World()->HandleDebugKey('7');
     EXPECT_EQ(DebugAnimationPosition(), 0);
+}
+
+// A creature under the pointer in the visible area, beside the leader.
+class WorldDebugPointerTest : public WorldDebugKeysTest {
+protected:
+    void SetUp() override {
+        WorldDebugKeysTest::SetUp();
+        m_pArea = new CGameArea(0);
+        m_pArea->m_resRef = CResRef("AR0100");
+        Game()->m_gameAreas[0] = m_pArea;
+        Game()->m_visibleArea = 0;
+        m_pPicked = new CGameSprite();
+        ASSERT_EQ(Game()->m_cObjectArray.Add(&m_pPicked->m_id, m_pPicked), CGameObjectArray::SUCCESS);
+        m_pArea->m_iPicked = m_pPicked->GetId();
+    }
+    void TearDown() override {
+        m_pApp->cNetwork.m_bSessionOpen = FALSE;
+        WorldDebugKeysTest::TearDown();
+    }
+    // The effects waiting to be sent, in order, each checked to be meant
+    // for the creature under the pointer and to come from it.
+    std::vector<const CGameEffect*> QueuedEffects() {
+        std::vector<const CGameEffect*> a;
+        CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
+        for (POSITION pos = l.GetHeadPosition(); pos != nullptr;) {
+            auto* pMessage = dynamic_cast<CMessageAddEffect*>(static_cast<CMessage*>(l.GetNext(pos)));
+            if (pMessage == nullptr || pMessage->m_pEffect == nullptr) continue;
+            EXPECT_EQ(pMessage->m_targetId, m_pPicked->GetId());
+            EXPECT_EQ(pMessage->m_sourceId, m_pPicked->GetId());
+            a.push_back(pMessage->m_pEffect);
+        }
+        return a;
+    }
+    void DropMessages() {
+        CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
+        while (!l.IsEmpty()) delete static_cast<CMessage*>(l.RemoveHead());
+    }
+    CGameArea* m_pArea = nullptr;
+    CGameSprite* m_pPicked = nullptr;
+};
+
+TEST_F(WorldDebugPointerTest, TheEffectKeysSendTheirEffectsToTheCreatureUnderThePointer) {
+    struct SEffect {
+        DWORD nOpcode;
+        LONG nParam1;
+        LONG nParam2;
+        WORD nTiming;
+        DWORD nDuration;
+        const char* szResource;
+    };
+    struct SCase {
+        BYTE nKey;
+        std::vector<SEffect> aEffects;
+    } aCases[] = {
+        {'B', {{163, 0, 1, 1, 0, ""}, {126, 1, 0, 4, 1, ""}}},
+        {'E', {{214, 49, 0, 0, 0, "SPTEST"}}},
+        {'R', {{17, 200, 0x10000, 0, 0, ""}}},
+        {'Y', {{13, 49, 8, 0, 0, ""}}},
+    };
+    for (const SCase& c : aCases) {
+        World()->HandleDebugKey(c.nKey);
+        const std::vector<const CGameEffect*> a = QueuedEffects();
+        ASSERT_EQ(a.size(), c.aEffects.size()) << c.nKey;
+        for (size_t i = 0; i < a.size(); i++) {
+            const SEffect& e = c.aEffects[i];
+            EXPECT_EQ(a[i]->m_effectId, e.nOpcode) << c.nKey << i;
+            EXPECT_EQ(a[i]->m_effectAmount, e.nParam1) << c.nKey << i;
+            EXPECT_EQ(a[i]->m_dwFlags, e.nParam2) << c.nKey << i;
+            EXPECT_EQ(a[i]->m_durationType & 0xFF, e.nTiming) << c.nKey << i;
+            EXPECT_EQ(a[i]->m_duration, e.nDuration) << c.nKey << i;
+            EXPECT_TRUE(a[i]->m_res.IsEqualText(e.szResource)) << c.nKey << i;
+        }
+        DropMessages();
+    }
+    EXPECT_EQ(World()->m_lTextLines.back(), CString("Speed 1"));
+
+    // Nothing under the pointer: no effect goes anywhere, the speed still
+    // counts on.
+    m_pArea->m_iPicked = CGameObjectArray::INVALID_INDEX;
+    for (BYTE k : {'B', 'E', 'R', 'Y'}) World()->HandleDebugKey(k);
+    EXPECT_TRUE(QueuedEffects().empty());
+    EXPECT_EQ(World()->m_nDebugCycle, 2);
+}
+
+TEST_F(WorldDebugPointerTest, TheSpeedAndFacingKeysWrapTheirCycle) {
+    World()->m_nDebugCycle = 0;
+    for (int i = 0; i < 22; i++) World()->HandleDebugKey('B');
+    EXPECT_EQ(World()->m_lTextLines.back(), CString("Speed 22"));
+    World()->HandleDebugKey('B');
+    EXPECT_EQ(World()->m_nDebugCycle, 0) << "23 presses from 0 come back to 0";
+    EXPECT_EQ(World()->m_lTextLines.back(), CString("Speed 0"));
+    DropMessages();
+
+    std::vector<SHORT> aFacings;
+    for (int i = 0; i < 17; i++) World()->HandleDebugKey('F');
+    CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
+    for (POSITION pos = l.GetHeadPosition(); pos != nullptr;) {
+        auto* p = dynamic_cast<CMessageSetDirection*>(static_cast<CMessage*>(l.GetNext(pos)));
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(p->m_targetId, m_pLeader->GetId());
+        aFacings.push_back(p->m_nFacing);
+    }
+    ASSERT_EQ(aFacings.size(), 17u);
+    EXPECT_EQ(aFacings[0], 1);
+    EXPECT_EQ(aFacings[14], 15);
+    EXPECT_EQ(aFacings[15], 0) << "after 15 comes 0";
+    EXPECT_EQ(aFacings[16], 1);
+}
+
+TEST_F(WorldDebugPointerTest, JoinAndLeaveActOnTheCreatureUnderThePointer) {
+    World()->HandleDebugKey('Q');
+    m_pApp->m_cMessageHandler.ProcessMessages();
+    ASSERT_FALSE(m_pPicked->m_actionQueue.IsEmpty());
+    EXPECT_EQ(m_pPicked->m_actionQueue.GetTail()->m_nId, 19);
+    m_pPicked->ClearActions(FALSE);
+
+    World()->HandleDebugKey('K');
+    m_pApp->m_cMessageHandler.ProcessMessages();
+    ASSERT_FALSE(m_pPicked->m_actionQueue.IsEmpty()) << "one machine controls every creature";
+    EXPECT_EQ(m_pPicked->m_actionQueue.GetTail()->m_nId, 21);
+    m_pPicked->ClearActions(FALSE);
+
+    // In a session another player's creature is left alone.
+    m_pApp->cNetwork.m_bSessionOpen = TRUE;
+    m_pPicked->m_remotePlayerID = static_cast<LONG>(m_pApp->cNetwork.m_idLocalPlayer.load()) + 1;
+    World()->HandleDebugKey('K');
+    EXPECT_TRUE(m_pApp->m_cMessageHandler.m_lMessages.IsEmpty());
+    m_pApp->cNetwork.m_bSessionOpen = FALSE;
+
+    // Nothing under the pointer: no order for anybody.
+    m_pArea->m_iPicked = CGameObjectArray::INVALID_INDEX;
+    World()->HandleDebugKey('Q');
+    World()->HandleDebugKey('K');
+    EXPECT_TRUE(m_pApp->m_cMessageHandler.m_lMessages.IsEmpty());
+}
+
+TEST_F(WorldDebugPointerTest, TheDrawingSwitchKeysInvertEveryBit) {
+    const int nFont = m_pApp->QueryFontOption();
+    World()->HandleDebugKey('8');
+    EXPECT_EQ(m_pApp->QueryFontOption(), ~nFont);
+    World()->HandleDebugKey('8');
+    EXPECT_EQ(m_pApp->QueryFontOption(), nFont);
+    // An area without its tiles has nothing to switch; the key is harmless.
+    ASSERT_EQ(m_pArea->m_cVantorel.GetTileSet(0), nullptr);
+    World()->HandleDebugKey('9');
+    CTileSet* pTiles = new CTileSet();
+    m_pArea->m_cVantorel.m_pTileSets[0] = pTiles;
+    World()->HandleDebugKey('9');
+    EXPECT_EQ(pTiles->m_dwDebugDraw, 0xFFFFFFFFu);
+    World()->HandleDebugKey('9');
+    EXPECT_EQ(pTiles->m_dwDebugDraw, 0u);
+    m_pArea->m_cVantorel.m_pTileSets[0] = nullptr;
+    delete pTiles;
 }
 
 }  // namespace
