@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <chrono>
+#include <thread>
 
 #include "FuzzLoaded.h"
 #include "KestraTalvik.h"
@@ -27,7 +29,17 @@ struct SSession {
     CVntGame* pGame;
     LONG nCreature;
 
-    SSession() : pApp(new CKestraTalvik()), pGame(new CVntGame()), nCreature(-1) { pApp->m_pObjectGame = pGame; }
+    SSession() : pApp(new CKestraTalvik()), pGame(new CVntGame()), nCreature(-1) {
+        pApp->m_pObjectGame = pGame;
+        // The program's main thread draws every frame asked for; an area
+        // loaded for a peer's area move waits for one.
+        std::thread([pApp = pApp]() {
+            for (;;) {
+                pApp->m_bRenderRequested = FALSE;
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        }).detach();
+    }
 
     // A creature that messages can name; an input that ended the game took
     // the last one with it.
@@ -39,6 +51,9 @@ struct SSession {
             return;
         }
         CGameSprite* pSprite = new CGameSprite();
+        // It stands in a party slot, and party members belong to the game:
+        // a save some messages start writes them with the game.
+        pSprite->m_bGlobal = TRUE;
         pGame->m_cObjectArray.Add(&pSprite->m_id, pSprite);
         nCreature = pSprite->m_id;
     }
