@@ -57,10 +57,20 @@ if [ "${1:-}" = "--inner" ]; then
   done
   [ "${shown:-0}" -gt 100 ] || { echo "the message window did not change on pausing ($shown pixels)"; exit 1; }
   # Paused, the area stands still: two pictures a second and a half apart
-  # show the same view.
-  sleep 1.5
-  game_shot paused-later.png
-  moved=$(changed paused.png paused-later.png "${VIEW[@]}")
+  # show the same view. The pointer leaves the view first (its own picture
+  # is drawn into the frame); on a loaded machine the first picture may
+  # still hold a frame drawn before the pause took hold, so the pair is
+  # taken again a few times before the view counts as moving.
+  "$xclick" Quorvel --move 790 595 || true
+  moved=1
+  for _ in 1 2 3; do
+    sleep 0.5
+    game_shot paused.png
+    sleep 1.5
+    game_shot paused-later.png
+    moved=$(changed paused.png paused-later.png "${VIEW[@]}")
+    [ "${moved:-1}" -lt 50 ] && break
+  done
   [ "${moved:-1}" -lt 50 ] || { echo "the view changed by $moved pixels while paused"; exit 1; }
 
   "$xclick" Quorvel --keys space
