@@ -10,6 +10,11 @@
 #include "video/TkVidPal.h"
 #include "video/image/TkVidCell.h"
 
+// What stands inside the polygon of corners (at most eight) in the area, as
+// the asker's terrain table lets it be reached.
+void GetAllInPolygon(CGameArea* pArea, const POINT* pCorners, int nCorners, const BYTE* pTerrainTable,
+                     CListCore<LONG, LONG>& lIds);
+
 class CProjectileFlameFan : public CProjectileBAM {
 public:
     static constexpr SHORT LIFETIME = 55;

@@ -51,6 +51,22 @@ void EndObject(TObject* p) {
 
 // ---- The flame fan ----
 
+void GetAllInPolygon(CGameArea* pArea, const POINT* pCorners, int nCorners, const BYTE* pTerrainTable,
+                     CListCore<LONG, LONG>& lIds) {
+    TK_ASSERT(nCorners > 0 && nCorners <= 8);
+    RECT rBounds = {pCorners[0].x, pCorners[0].y, pCorners[0].x, pCorners[0].y};
+    CVidPolyVertex aVertices[8];
+    for (int i = 0; i < nCorners; i++) {
+        rBounds.left = std::min(rBounds.left, pCorners[i].x);
+        rBounds.top = std::min(rBounds.top, pCorners[i].y);
+        rBounds.right = std::max(rBounds.right, pCorners[i].x);
+        rBounds.bottom = std::max(rBounds.bottom, pCorners[i].y);
+        aVertices[i] = CVidPolyVertex{static_cast<WORD>(std::clamp<LONG>(pCorners[i].x, 0, 0xFFFF)),
+                                      static_cast<WORD>(std::clamp<LONG>(pCorners[i].y, 0, 0xFFFF))};
+    }
+    pArea->GetAllInPoly(rBounds, aVertices, static_cast<WORD>(nCorners), pTerrainTable, lIds);
+}
+
 CProjectileFlameFan::CProjectileFlameFan() : CProjectileBAM(CResRef("SPBRNHND")), m_nLifetime(LIFETIME) {
     m_pCell->SetSequence(0);
     SetColorRange(0, 71);
@@ -153,19 +169,7 @@ void CProjectileFlameFan::Fire(CGameArea* pArea, LONG sourceId, LONG targetId, L
     POINT a[3];
     HitTriangle(m_pos, m_nDirection, n, a);
     CListCore<LONG, LONG> lIds;
-    if (pArea != nullptr) {
-        RECT rBounds = {a[0].x, a[0].y, a[0].x, a[0].y};
-        CVidPolyVertex aVertices[3];
-        for (int i = 0; i < 3; i++) {
-            rBounds.left = std::min(rBounds.left, a[i].x);
-            rBounds.top = std::min(rBounds.top, a[i].y);
-            rBounds.right = std::max(rBounds.right, a[i].x);
-            rBounds.bottom = std::max(rBounds.bottom, a[i].y);
-            aVertices[i] = CVidPolyVertex{static_cast<WORD>(std::clamp<LONG>(a[i].x, 0, 0xFFFF)),
-                                          static_cast<WORD>(std::clamp<LONG>(a[i].y, 0, 0xFFFF))};
-        }
-        pArea->GetAllInPoly(rBounds, aVertices, 3, pArea->m_terrainTable, lIds);
-    }
+    if (pArea != nullptr) GetAllInPolygon(pArea, a, 3, pArea->m_terrainTable, lIds);
     for (POSITION pos = lIds.GetHeadPosition(); pos != nullptr;) {
         const LONG nId = lIds.GetNext(pos);
         CGameObject* pObject = nullptr;

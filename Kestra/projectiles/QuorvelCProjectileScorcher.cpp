@@ -13,6 +13,7 @@
 #include "messages/MessageHandler.h"
 #include "objects/GameObjectArray.h"
 #include "projectiles/ProjectileScorcher.h"
+#include "projectiles/ProjectileShapes.h"
 #include "video/TkVidPoly.h"
 #include "video/image/TkVidCell.h"
 
@@ -217,18 +218,8 @@ void CProjectileScorcher::BurnBand() {
                         {m_pos.x - o.x, m_pos.y - o.y},
                         {m_ptTarget.x - o.x, m_ptTarget.y - o.y},
                         {m_ptTarget.x + o.x, m_ptTarget.y + o.y}};
-    RECT rBounds = {a[0].x, a[0].y, a[0].x, a[0].y};
-    CVidPolyVertex aVertices[4];
-    for (int i = 0; i < 4; i++) {
-        rBounds.left = std::min(rBounds.left, a[i].x);
-        rBounds.top = std::min(rBounds.top, a[i].y);
-        rBounds.right = std::max(rBounds.right, a[i].x);
-        rBounds.bottom = std::max(rBounds.bottom, a[i].y);
-        aVertices[i] = CVidPolyVertex{static_cast<WORD>(std::clamp<LONG>(a[i].x, 0, 0xFFFF)),
-                                      static_cast<WORD>(std::clamp<LONG>(a[i].y, 0, 0xFFFF))};
-    }
     CListCore<LONG, LONG> lIds;
-    m_pArea->GetAllInPoly(rBounds, aVertices, 4, m_terrainTable, lIds);
+    GetAllInPolygon(m_pArea, a, 4, m_terrainTable, lIds);
     for (POSITION pos = lIds.GetHeadPosition(); pos != nullptr;) {
         const LONG nId = lIds.GetNext(pos);
         if (nId == m_sourceId || m_setHit.count(nId) != 0) continue;
