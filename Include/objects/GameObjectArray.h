@@ -115,6 +115,11 @@ public:
     BYTE GetShareWaiting(LONG index, BYTE threadNum, CGameObject** ptr);
     BYTE GetDenyWaiting(LONG index, BYTE threadNum, CGameObject** ptr);
     BYTE DeleteWaiting(LONG index, BYTE threadNum, CGameObject** ptr);
+    // A share for the drawing of a frame (THREAD_SYNCH), asked again as
+    // GetShareWaiting does, but given up (SHARED or DENIED) once a switch of
+    // screen waits for the frame to end: the update thread that switches may
+    // be holding this very object, and would wait for ever.
+    BYTE GetShareForDrawing(LONG index, CGameObject** ptr);
     // End one grant. A grant that outlived its object's deletion may still
     // be given back on the freed entry.
     BYTE ReleaseShare(LONG index, BYTE threadNum, DWORD dwTimeout = INFINITE);

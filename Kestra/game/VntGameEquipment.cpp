@@ -172,7 +172,8 @@ BOOL CVntGame::CanUseItem(SHORT nPortrait, const CItem* pItem, LONG* pStrRef, BO
     const BYTE nThread = bAsynch ? CGameObjectArray::THREAD_ASYNCH : CGameObjectArray::THREAD_SYNCH;
     CGameObject* pObject = nullptr;
     if (nId == CGameObjectArray::INVALID_INDEX ||
-        m_cObjectArray.GetShareWaiting(nId, nThread, &pObject) != CGameObjectArray::SUCCESS) {
+        (bAsynch ? m_cObjectArray.GetShareWaiting(nId, nThread, &pObject)
+                 : m_cObjectArray.GetShareForDrawing(nId, &pObject)) != CGameObjectArray::SUCCESS) {
         if (pStrRef != nullptr) *pStrRef = STRREF_ITEM_UNREACHABLE;
         return FALSE;
     }

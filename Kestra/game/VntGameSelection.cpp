@@ -220,10 +220,7 @@ void CVntGame::RenderPortrait(SHORT nPortrait, CVidMode* pVidMode, INT /*nSurfac
     if (nPortrait < 0 || nPortrait >= m_nCharacters) return;
     const LONG nId = m_aCharacterPortraits[nPortrait];
     CGameObject* pObject = nullptr;
-    BYTE nResult;
-    do {
-        nResult = m_cObjectArray.GetShare(nId, CGameObjectArray::THREAD_SYNCH, &pObject, INFINITE);
-    } while (nResult == CGameObjectArray::SHARED || nResult == CGameObjectArray::DENIED);
+    const BYTE nResult = m_cObjectArray.GetShareForDrawing(nId, &pObject);
     if (nResult != CGameObjectArray::SUCCESS) return;
     if (pObject->GetObjectType() == CGameObject::TYPE_SPRITE) {
         static_cast<CGameSprite*>(pObject)->RenderPortraitOverlay(pVidMode, {rArea.left, rArea.top}, FALSE, FALSE,

@@ -190,6 +190,17 @@ BYTE CGameObjectArray::GetShareWaiting(LONG index, BYTE threadNum, CGameObject**
     return nResult;
 }
 
+BYTE CGameObjectArray::GetShareForDrawing(LONG index, CGameObject** ptr) {
+    BYTE nResult;
+    do {
+        nResult = GetShare(index, THREAD_SYNCH, ptr);
+        if ((nResult == SHARED || nResult == DENIED) && g_pTalvik != nullptr && g_pTalvik->IsScreenSwitchWaiting()) {
+            return nResult;
+        }
+    } while (nResult == SHARED || nResult == DENIED);
+    return nResult;
+}
+
 BYTE CGameObjectArray::GetDenyWaiting(LONG index, BYTE threadNum, CGameObject** ptr) {
     BYTE nResult;
     do {

@@ -11,27 +11,46 @@ if [ "${1:-}" = "--inner" ]; then
   xclick="$4"
   win="Quorvel area demo"
   cd "$3"
+  # The hunting wolf would go for the party by the door, and a member in a
+  # fight walks nowhere: here it keeps to its den.
+  cp override/WOLFDEN.BCS override/QWOLFATK.BCS
   export QV_DEMO_WALK=136,390
   game_start "$demo" demo.out demo.err AR0100
   game_wait_log "Area demo: showing AR0100" demo.err "the demo did not show its area"
   game_wait_log "Area demo: party " demo.err "no party was formed"
-  # The door's script may hold the door locked for a while: the click is
-  # given again until the member beside it has opened it. Only then does
-  # the member ask for its path.
-  for _ in $(seq 1 120); do
-    grep -q "Area demo: door Door_South open" demo.err && break
-    "$xclick" "$win" 310 245
-    sleep 0.5
-  done
-  grep -q "Area demo: door Door_South open" demo.err || { echo "the door never opened"; cat demo.err; exit 1; }
-
+  door_open() { grep "Area demo: door Door_South" demo.err | tail -n 1 | grep -q " open,"; }
+  below_wall() {
+    awk '/Area demo: member at/ { split($NF, p, ","); if (p[2] > 250) below = 1 } END { exit below ? 0 : 1 }' demo.err
+  }
+  # open_door: clicks the door until it stands open. The door's script holds
+  # it locked for a while, over and over, and a click on the open door would
+  # close it again: each click gets a few seconds to open it before the next.
+  open_door() {
+    for _ in $(seq 1 40); do
+      door_open && return 0
+      "$xclick" "$win" 310 245
+      for _ in $(seq 1 50); do door_open && return 0; sleep 0.1; done
+    done
+    echo "the door never opened"; cat demo.err; exit 1
+  }
+  # Only once the member beside the door has opened it does it ask for its
+  # path.
+  open_door
   game_wait_log "Area demo: walk to 136,390" demo.err "the member asked for no path"
   GAME_WAIT=180 game_wait_log "Area demo: walking" demo.err "no path reached the member"
   demo_shot ScrnShot/qvorl000.bmp
-  GAME_WAIT=240 game_wait_log "Area demo: arrived at 136,390" demo.err "the member never arrived"
+  # A member still above the wall when the door has shut again opens it
+  # again, and asks for its path once more.
+  deadline=$((SECONDS + 240))
+  until grep -q "Area demo: arrived at 136,390" demo.err; do
+    [ "$SECONDS" -lt "$deadline" ] || { echo "the member never arrived"; cat demo.err; exit 1; }
+    kill -0 "$game_pid" 2>/dev/null || { echo "the demo ended before the member arrived"; cat demo.err; exit 1; }
+    below_wall || door_open || open_door
+    sleep 0.5
+  done
   demo_shot ScrnShot/qvorl001.bmp
   # It came through the door's gap into the lower room on its way.
-  awk '/Area demo: member at/ { split($NF, p, ","); if (p[2] > 250) below = 1 } END { exit below ? 0 : 1 }' demo.err ||
+  below_wall ||
     { echo "the member was never seen below the wall"; cat demo.err; exit 1; }
   game_stop demo.err
   echo "area walk ok"

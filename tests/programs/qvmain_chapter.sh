@@ -8,7 +8,9 @@ set -euo pipefail
 . "$(dirname "$0")/lib/game.sh"
 
 # keys_until TEXT COUNT WHAT KEY...: sends the keys to the game's window until
-# its log holds TEXT COUNT times; fails with WHAT otherwise.
+# its log holds TEXT COUNT times; fails with WHAT otherwise. The keys go again
+# only after KEYS_PATIENCE seconds (default 5) without TEXT: a key that toggles
+# must not go twice to a game that is only slow.
 keys_until() {
   local text="$1" count="$2" what="$3"
   shift 3
@@ -21,7 +23,10 @@ keys_until() {
       exit 1
     fi
     "$xclick" Quorvel --keys "$@" || true
-    for _ in $(seq 1 20); do [ "$(grep -c -- "$text" game.err || true)" -ge "$count" ] && return 0; sleep 0.25; done
+    for _ in $(seq 1 $((${KEYS_PATIENCE:-5} * 4))); do
+      [ "$(grep -c -- "$text" game.err || true)" -ge "$count" ] && return 0
+      sleep 0.25
+    done
   done
 }
 
@@ -48,7 +53,11 @@ if [ "${1:-}" = "--inner" ]; then
   sleep 2
   game_shot world.png
   keys_until "World screen: the console line opens" 1 "the console line's opening" ctrl+Tab
-  keys_until "Chapter screen: shows CHAPTERS" 1 "the chapter screen" "text:kestra:changechapter(-1)" Return
+  # Once the line has the keyboard, keys go again only after a long wait:
+  # typed again, the line or its Return would reach the chapter screen.
+  KEYS_PATIENCE=20 keys_until "World screen: a console line was entered" 1 "the console line's entry" \
+    "text:kestra:changechapter(-1)" Return
+  game_wait_log "Chapter screen: shows CHAPTERS" game.err "the chapter screen did not show"
   # The text scrolls in from below; a moment later the title and the first
   # lines stand on the screen.
   sleep 3
@@ -63,10 +72,10 @@ if [ "${1:-}" = "--inner" ]; then
   if grep -q "Chapter screen: .* not shown" game.err; then
     echo "the chapter's text was refused"; cat game.err; exit 1
   fi
-  keys_until "Chapter screen: closed" 1 "the chapter screen's end" Return
+  KEYS_PATIENCE=20 keys_until "Chapter screen: closed" 1 "the chapter screen's end" Return
   # The console line is still open on the world screen; closing it brings
   # the action bar back.
-  keys_until "World screen: the console line closes" 1 "the console line's closing" ctrl+Tab
+  KEYS_PATIENCE=20 keys_until "World screen: the console line closes" 1 "the console line's closing" ctrl+Tab
   sleep 2
   game_shot back.png
   bar=$(differing "672x40+64+510" world.png back.png)

@@ -37,10 +37,7 @@ BOOL WithShownShared(const std::function<void(CGameSprite&)>& fn) {
     const LONG nId = pScreen->GetShownCharacterId();
     if (nId == CGameObjectArray::INVALID_INDEX) return FALSE;
     CGameObject* pObject = nullptr;
-    BYTE nResult;
-    do {
-        nResult = pGame->m_cObjectArray.GetShare(nId, CGameObjectArray::THREAD_SYNCH, &pObject);
-    } while (nResult == CGameObjectArray::SHARED || nResult == CGameObjectArray::DENIED);
+    const BYTE nResult = pGame->m_cObjectArray.GetShareForDrawing(nId, &pObject);
     if (nResult != CGameObjectArray::SUCCESS) return FALSE;
     CGameSprite* pSprite = dynamic_cast<CGameSprite*>(pObject);
     if (pSprite != nullptr) fn(*pSprite);

@@ -89,10 +89,7 @@ BOOL CUIControlButtonCharGenProficiencyStar::IsLit() {
     const LONG nId = pScreen->GetSpriteId();
     if (nId == CGameObjectArray::INVALID_INDEX) return FALSE;
     CGameObject* pObject = nullptr;
-    BYTE nResult;
-    do {
-        nResult = pGame->m_cObjectArray.GetShare(nId, CGameObjectArray::THREAD_SYNCH, &pObject);
-    } while (nResult == CGameObjectArray::SHARED || nResult == CGameObjectArray::DENIED);
+    const BYTE nResult = pGame->m_cObjectArray.GetShareForDrawing(nId, &pObject);
     if (nResult != CGameObjectArray::SUCCESS) return FALSE;
     BOOL bLit = FALSE;
     if (CGameSprite* pSprite = dynamic_cast<CGameSprite*>(pObject)) {

@@ -252,7 +252,7 @@ BOOL CUIControlButtonInventoryColor::GetSwatchColor(BYTE& nColor) {
     // The render's own share: the main thread draws while the update thread
     // may change the member.
     CGameObject* pObject = nullptr;
-    if (pGame->m_cObjectArray.GetShareWaiting(nId, CGameObjectArray::THREAD_SYNCH, &pObject) !=
+    if (pGame->m_cObjectArray.GetShareForDrawing(nId, &pObject) !=
         CGameObjectArray::SUCCESS) {
         return FALSE;
     }

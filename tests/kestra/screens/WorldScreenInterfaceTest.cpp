@@ -1,7 +1,10 @@
 // The world screen's interface on the sample layouts: loading it for a
 // game, the message window widening for long messages, the hides owed after
 // a container, the bottom panels that stay, and panels by input mode.
+#include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "Builder.h"
 #include "KestraFixture.h"
@@ -253,6 +256,59 @@ TEST_F(WorldPortraitPickTest, TheTickRunsOnlyTheDeadMembersThatLieInNoArea) {
     }
     p->m_pArea = m_pArea;
     Game()->m_worldTime.m_active = FALSE;
+}
+
+// A member's update (its action: the next chapter, say) switches screens
+// while the main thread draws the member's portrait: the frame holds the
+// screen lock the switch waits for, and the update holds the member the
+// frame waits for. The frame must give the member up.
+TEST_F(WorldPortraitPickTest, AFrameGivesUpAMemberWhoseUpdateSwitchesScreens) {
+    CTalvikScreen* pWasActive = m_pApp->m_pActiveScreen.exchange(nullptr);
+    CTalvikScreen cNext;
+    const LONG nId = m_aMembers[0]->GetId();
+    CGameObjectArray& cObjects = Game()->m_cObjectArray;
+    CGameObject* pHeld = nullptr;
+    ASSERT_EQ(cObjects.GetDeny(nId, CGameObjectArray::THREAD_ASYNCH, &pHeld), CGameObjectArray::SUCCESS);
+
+    std::atomic<bool> bFrameHoldsTheLock{false};
+    std::atomic<bool> bSwitched{false};
+    BYTE nFrameShare = CGameObjectArray::SUCCESS;
+    std::thread cMain([&]() {
+        EnterCriticalSection(&m_pApp->m_csScreen);
+        bFrameHoldsTheLock = true;
+        CGameObject* pObject = nullptr;
+        nFrameShare = cObjects.GetShareForDrawing(nId, &pObject);
+        if (nFrameShare == CGameObjectArray::SUCCESS) cObjects.ReleaseShare(nId, CGameObjectArray::THREAD_SYNCH);
+        LeaveCriticalSection(&m_pApp->m_csScreen);
+    });
+    while (!bFrameHoldsTheLock.load()) std::this_thread::yield();
+    std::thread cUpdate([&]() {
+        m_pApp->CTalvik::SelectScreen(&cNext);
+        bSwitched = true;
+    });
+    const auto tEnd = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!bSwitched.load() && std::chrono::steady_clock::now() < tEnd) std::this_thread::yield();
+    const bool bInTime = bSwitched.load();
+    // Undone either way, so that a frame stuck on the member ends.
+    cObjects.ReleaseDeny(nId, CGameObjectArray::THREAD_ASYNCH);
+    cUpdate.join();
+    cMain.join();
+    EXPECT_TRUE(bInTime) << "deadlock: the frame waited for the member while holding the lock the switch waits for";
+    EXPECT_EQ(nFrameShare, CGameObjectArray::DENIED) << "the held member is left out of the frame";
+    EXPECT_EQ(m_pApp->m_pActiveScreen.load(), &cNext);
+
+    // With no switch waiting, a frame waits for the member's update to end.
+    ASSERT_EQ(cObjects.GetDeny(nId, CGameObjectArray::THREAD_ASYNCH, &pHeld), CGameObjectArray::SUCCESS);
+    std::thread cRelease([&]() {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        cObjects.ReleaseDeny(nId, CGameObjectArray::THREAD_ASYNCH);
+    });
+    CGameObject* pObject = nullptr;
+    EXPECT_EQ(cObjects.GetShareForDrawing(nId, &pObject), CGameObjectArray::SUCCESS);
+    EXPECT_EQ(pObject, m_aMembers[0]);
+    cObjects.ReleaseShare(nId, CGameObjectArray::THREAD_SYNCH);
+    cRelease.join();
+    m_pApp->m_pActiveScreen = pWasActive;
 }
 
 TEST_F(WorldScreenInterfaceTest, TheGameOverButtonsWaitForThePlayersAndAClientNeverLoads) {

@@ -101,7 +101,15 @@ game_start() {
   export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER="${GAME_AUDIO_DRIVER:-dummy}" LP_NUM_THREADS=0
   "$1" "${@:4}" > "$2" 2> "$3" &
   game_pid=$!
+  # A test that fails leaves no game behind: one that hangs takes no
+  # terminate request.
+  [ -n "$(trap -p EXIT)" ] || trap 'game_kill_left' EXIT
   game_wait_log "Running at" "$3" "the game did not start"
+}
+
+# game_kill_left: kills the game game_start started, if it still runs.
+game_kill_left() {
+  if [ -n "${game_pid:-}" ] && kill -0 "$game_pid" 2>/dev/null; then kill -KILL "$game_pid" 2>/dev/null || true; fi
 }
 
 # game_stop ERR: a terminate request must end the game cleanly, with the
