@@ -407,6 +407,16 @@ BOOL CCriticalSection::Unlock() {
     return TRUE;
 }
 
+unsigned CCriticalSection::UnlockAllHeld() {
+    const unsigned nDepth = m_mutex.HeldDepth();
+    for (unsigned i = 0; i < nDepth; i++) m_mutex.unlock();
+    return nDepth;
+}
+
+void CCriticalSection::RelockHeld(unsigned nDepth) {
+    for (unsigned i = 0; i < nDepth; i++) m_mutex.lock();
+}
+
 CSingleLock::CSingleLock(CCriticalSection* pObject, BOOL bInitialLock) : m_pObject(pObject), m_bAcquired(false) {
     if (bInitialLock) {
         Lock();

@@ -144,6 +144,10 @@ public:
         m_nDepth = 1;
         return true;
     }
+    // The calling thread's entries (0 when another thread or none owns it).
+    unsigned HeldDepth() const {
+        return m_idOwner.load(std::memory_order_relaxed) == std::this_thread::get_id() ? m_nDepth : 0;
+    }
     void unlock() {
         if (--m_nDepth == 0) {
             m_idOwner.store(std::thread::id(), std::memory_order_relaxed);
@@ -194,6 +198,11 @@ public:
     BOOL Lock();
     BOOL Lock(DWORD dwTimeout);
     BOOL Unlock();
+    // Lets go every entry of the calling thread, answering how many (0 when
+    // it holds none), for a wait on a thread that needs the lock; RelockHeld
+    // takes them again.
+    unsigned UnlockAllHeld();
+    void RelockHeld(unsigned nDepth);
 
 private:
     CReentrantMutex m_mutex;

@@ -42,7 +42,6 @@ static const CString& EmptyIconName() {
 
 CTalvik::CTalvik()
     : m_bScreenReady(FALSE),
-      m_nScreenSwitchesWaiting(0),
       m_bLoaderStarted(FALSE),
       m_lScreens(10),
       m_bInputSuspended(0),
@@ -278,9 +277,7 @@ void CTalvik::ApplyInputReset(CTalvikScreen* pScreen) {
 
 void CTalvik::SelectScreen(CTalvikScreen* pScreen) {
     if (pScreen == nullptr) return;
-    m_nScreenSwitchesWaiting.fetch_add(1);
     EnterCriticalSection(&m_csScreen);
-    m_nScreenSwitchesWaiting.fetch_sub(1);
     m_bScreenReady = FALSE;
     CTalvikScreen* pOld = m_pActiveScreen;
     if (pOld != nullptr) {

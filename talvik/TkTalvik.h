@@ -91,8 +91,6 @@ public:
     virtual void UpdateTick();
     virtual BYTE ToggleFullScreen(BYTE bIgnored);
     virtual void SelectScreen(CTalvikScreen* pScreen);
-    // A thread waits in SelectScreen for the frame being drawn to end.
-    BOOL IsScreenSwitchWaiting() const { return m_nScreenSwitchesWaiting.load() > 0; }
     virtual void ShutDown(int nLine, const char* szFile, const char* szMessage);
     virtual const char* GetIniFileName() { return "Talvik.ini"; }
     virtual const char* GetKeyFileName() { return "Talvik.key"; }
@@ -188,9 +186,6 @@ public:
     int m_nDoubleClickWidth;
     int m_nDoubleClickHeight;
     std::atomic<BOOL> m_bScreenReady;
-    // Switches of screen waiting for a frame's drawing to end (see
-    // IsScreenSwitchWaiting).
-    std::atomic<LONG> m_nScreenSwitchesWaiting;
     std::atomic<BOOL> m_bLoaderStarted;
 
     // ---- Screens and window ----

@@ -116,10 +116,12 @@ public:
     BYTE GetDenyWaiting(LONG index, BYTE threadNum, CGameObject** ptr);
     BYTE DeleteWaiting(LONG index, BYTE threadNum, CGameObject** ptr);
     // A share for the drawing of a frame (THREAD_SYNCH), asked again as
-    // GetShareWaiting does, but given up (SHARED or DENIED) once a switch of
-    // screen waits for the frame to end: the update thread that switches may
-    // be holding this very object, and would wait for ever.
+    // GetShareWaiting does for DRAWING_SHARE_WAIT_MS at most, then given up
+    // (SHARED or DENIED): the update thread may hold the object while it
+    // waits for a lock the frame holds (the screen's, to switch screens; the
+    // panels', to show a message), and would wait for ever.
     BYTE GetShareForDrawing(LONG index, CGameObject** ptr);
+    static constexpr DWORD DRAWING_SHARE_WAIT_MS = 200;
     // End one grant. A grant that outlived its object's deletion may still
     // be given back on the freed entry.
     BYTE ReleaseShare(LONG index, BYTE threadNum, DWORD dwTimeout = INFINITE);

@@ -9,6 +9,7 @@
 #include "creatures/GameSprite.h"
 #include "game/VntGame.h"
 #include "objects/GameAIGame.h"
+#include "screens/VntScreen.h"
 #include "screens/VntScreenWorld.h"
 #include "script/AIScript.h"
 
@@ -214,12 +215,20 @@ void CVntGame::WaitForRender(BOOL bWaitForPending) {
         if (pArea->m_ListManipulationThreadId == GetCurrentThreadId()) nLevels = pArea->m_nListManipulationCount;
         pArea->m_critSectList.Unlock();
     }
+    // A click's handler waits here holding its screen's panels, which the
+    // frame draws: they are let go for the wait too, after the lists.
+    CKestraScreen* pScreen = dynamic_cast<CKestraScreen*>(cApp.GetActiveScreen());
+    CCriticalSection* pPanels = pScreen != nullptr ? pScreen->GetManager()->GetUILock() : nullptr;
     if (nLevels > 0) {
         for (int i = 0; i < nLevels; i++) UnlockAreaLists(pArea);
+        const unsigned nPanelLevels = pPanels != nullptr ? pPanels->UnlockAllHeld() : 0;
         while (cApp.m_bRenderRequested || (cApp.m_bRendering && bWaitForPending)) Sleep(RENDER_WAIT_STEP_MS);
+        if (nPanelLevels > 0) pPanels->RelockHeld(nPanelLevels);
         for (int i = 0; i < nLevels; i++) LockAreaLists(pArea);
     } else {
+        const unsigned nPanelLevels = pPanels != nullptr ? pPanels->UnlockAllHeld() : 0;
         while (cApp.m_bRendering || (cApp.m_bRenderRequested && bWaitForPending)) Sleep(RENDER_WAIT_STEP_MS);
+        if (nPanelLevels > 0) pPanels->RelockHeld(nPanelLevels);
     }
 }
 

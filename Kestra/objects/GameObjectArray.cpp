@@ -5,6 +5,7 @@
 
 #include "KestraTalvik.h"
 #include "WinThread.h"
+#include "WinTime.h"
 #include "base/TkAssert.h"
 #include "game/VntGame.h"
 #include "objects/GameContainer.h"
@@ -191,13 +192,11 @@ BYTE CGameObjectArray::GetShareWaiting(LONG index, BYTE threadNum, CGameObject**
 }
 
 BYTE CGameObjectArray::GetShareForDrawing(LONG index, CGameObject** ptr) {
+    const DWORD nStart = GetTickCount();
     BYTE nResult;
     do {
         nResult = GetShare(index, THREAD_SYNCH, ptr);
-        if ((nResult == SHARED || nResult == DENIED) && g_pTalvik != nullptr && g_pTalvik->IsScreenSwitchWaiting()) {
-            return nResult;
-        }
-    } while (nResult == SHARED || nResult == DENIED);
+    } while ((nResult == SHARED || nResult == DENIED) && GetTickCount() - nStart < DRAWING_SHARE_WAIT_MS);
     return nResult;
 }
 

@@ -60,7 +60,10 @@ if [ "${1:-}" = "--inner" ]; then
   # show the same view. The pointer leaves the view first (its own picture
   # is drawn into the frame); on a loaded machine the first picture may
   # still hold a frame drawn before the pause took hold, so the pair is
-  # taken again a few times before the view counts as moving.
+  # taken again a few times before the view counts as moving. The marker of
+  # an order given before the pause (a click meant for the party screen
+  # that reached the area) keeps its pulse, a couple of hundred pixels; a
+  # creature that walked on would change far more.
   "$xclick" Quorvel --move 790 595 || true
   moved=1
   for _ in 1 2 3; do
@@ -69,9 +72,9 @@ if [ "${1:-}" = "--inner" ]; then
     sleep 1.5
     game_shot paused-later.png
     moved=$(changed paused.png paused-later.png "${VIEW[@]}")
-    [ "${moved:-1}" -lt 50 ] && break
+    [ "${moved:-1}" -lt 400 ] && break
   done
-  [ "${moved:-1}" -lt 50 ] || { echo "the view changed by $moved pixels while paused"; exit 1; }
+  [ "${moved:-1}" -lt 400 ] || { echo "the view changed by $moved pixels while paused"; exit 1; }
 
   "$xclick" Quorvel --keys space
   game_wait_log 'play resumed ("Game unpaused")' game.err "the second space did not resume play"

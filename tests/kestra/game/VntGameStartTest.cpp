@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <thread>
 #include <vector>
 
 #include "GameStateTestSupport.h"
 #include "creatures/Item.h"
+#include "screens/VntScreen.h"
 
 namespace {
 
@@ -142,6 +146,54 @@ TEST_F(GameStartTest, TheWaitForTheFrameEndsWhenTheMainThreadHasDrawnIt) {
     bStop = true;
     cMain.join();
     EXPECT_EQ(nFrames, 20);
+}
+
+// A click's handler (starting the game from the party screen) holds its
+// screen's panels when it waits for the frame, and the frame draws those
+// panels: the wait lets them go and takes them again, as often as held.
+TEST_F(GameStartTest, AWaitForTheFrameLetsGoThePanelsTheWaitingClickHolds) {
+    CKestraScreen cScreen;
+    m_pApp->m_pActiveScreen = &cScreen;
+    m_pApp->m_nThreads = 1;
+    CCriticalSection* pPanels = cScreen.GetManager()->GetUILock();
+    std::atomic<bool> bStop{false};
+    std::atomic<int> nFrames{0};
+    std::thread cMain([&]() {
+        while (!bStop) {
+            if (m_pApp->m_bRenderRequested.exchange(FALSE)) {
+                m_pApp->m_bRendering = TRUE;
+                pPanels->Lock();
+                nFrames++;
+                pPanels->Unlock();
+                m_pApp->m_bRendering = FALSE;
+            }
+            std::this_thread::yield();
+        }
+    });
+    std::atomic<bool> bWaited{false};
+    unsigned nHeldAfter = 0;
+    std::thread cUpdate([&]() {
+        pPanels->Lock();
+        pPanels->Lock();
+        m_pApp->m_bRenderRequested = TRUE;
+        Game().WaitForRender(TRUE);
+        bWaited = true;
+        nHeldAfter = pPanels->UnlockAllHeld();
+    });
+    const auto tEnd = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!bWaited && std::chrono::steady_clock::now() < tEnd) std::this_thread::yield();
+    if (!bWaited) {
+        // Neither thread can be freed from here: the case ends the process.
+        fprintf(stderr, "deadlock: the wait for the frame kept the panels the frame waits for\n");
+        std::_Exit(1);
+    }
+    cUpdate.join();
+    bStop = true;
+    cMain.join();
+    EXPECT_EQ(nFrames, 1);
+    EXPECT_EQ(nHeldAfter, 2u) << "the panels held again as often as before the wait";
+    m_pApp->m_pActiveScreen = nullptr;
+    m_pApp->m_nThreads = 0;
 }
 
 TEST_F(GameStartTest, ItemsHandedOverFromManyThreadsAreDeletedByTheFrame) {

@@ -262,7 +262,7 @@ TEST_F(WorldPortraitPickTest, TheTickRunsOnlyTheDeadMembersThatLieInNoArea) {
 // while the main thread draws the member's portrait: the frame holds the
 // screen lock the switch waits for, and the update holds the member the
 // frame waits for. The frame must give the member up.
-TEST_F(WorldPortraitPickTest, AFrameGivesUpAMemberWhoseUpdateSwitchesScreens) {
+TEST_F(WorldPortraitPickTest, AFrameGivesUpAMemberWhoseUpdateWaitsForTheFrame) {
     CTalvikScreen* pWasActive = m_pApp->m_pActiveScreen.exchange(nullptr);
     CTalvikScreen cNext;
     const LONG nId = m_aMembers[0]->GetId();
@@ -297,7 +297,7 @@ TEST_F(WorldPortraitPickTest, AFrameGivesUpAMemberWhoseUpdateSwitchesScreens) {
     EXPECT_EQ(nFrameShare, CGameObjectArray::DENIED) << "the held member is left out of the frame";
     EXPECT_EQ(m_pApp->m_pActiveScreen.load(), &cNext);
 
-    // With no switch waiting, a frame waits for the member's update to end.
+    // A short update the frame waits for.
     ASSERT_EQ(cObjects.GetDeny(nId, CGameObjectArray::THREAD_ASYNCH, &pHeld), CGameObjectArray::SUCCESS);
     std::thread cRelease([&]() {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
