@@ -173,7 +173,13 @@ TEST_F(GameSpritePathThreadTest, ACreatureDeletedWithItsRequestQueuedLeavesItToT
         p->AddToArea(m_pArea, Centre(3 + i % 10, 3), 0, CGameObject::LIST_FRONT);
         p->RequestPath(Centre(35, 27), FALSE);
         if (i % 3 == 0) std::this_thread::yield();
+        // As the update thread does, it takes the creature out of its area
+        // only while it holds it alone: the thread may be reading it.
+        CGameObject* pHeld = nullptr;
+        ASSERT_EQ(Objects().GetDenyWaiting(p->m_id, CGameObjectArray::THREAD_ASYNCH, &pHeld),
+                  CGameObjectArray::SUCCESS);
         p->RemoveFromArea();
+        Objects().ReleaseDeny(p->m_id, CGameObjectArray::THREAD_ASYNCH);
         BYTE nResult;
         do {
             nResult = Objects().Delete(p->m_id, CGameObjectArray::THREAD_ASYNCH, nullptr);
