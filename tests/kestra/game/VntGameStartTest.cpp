@@ -63,6 +63,23 @@ private:
     std::thread m_cThread;
 };
 
+// The main thread of a test: draws (counts, running fnDraw as the frame's
+// work) every frame asked for until bStop.
+template <typename F>
+std::thread DrawFrames(CKestraTalvik& cApp, std::atomic<bool>& bStop, std::atomic<int>& nFrames, F fnDraw) {
+    return std::thread([&cApp, &bStop, &nFrames, fnDraw]() {
+        while (!bStop) {
+            if (cApp.m_bRenderRequested.exchange(FALSE)) {
+                cApp.m_bRendering = TRUE;
+                fnDraw();
+                nFrames++;
+                cApp.m_bRendering = FALSE;
+            }
+            std::this_thread::yield();
+        }
+    });
+}
+
 TEST_F(GameStartTest, ConstructionEmptiesTheTemporaryFolders) {
     for (const char* szFile : {"temp/AR0100.ARE", "tempsave/QUORVEL.GAM", "temp/old.txt"}) WriteFile(szFile, "x");
     std::filesystem::create_directories(PathOf("temp/kept"));
@@ -128,16 +145,7 @@ TEST_F(GameStartTest, TheWaitForTheFrameEndsWhenTheMainThreadHasDrawnIt) {
     m_pApp->m_nThreads = 1;
     std::atomic<bool> bStop{false};
     std::atomic<int> nFrames{0};
-    std::thread cMain([&]() {
-        while (!bStop) {
-            if (m_pApp->m_bRenderRequested.exchange(FALSE)) {
-                m_pApp->m_bRendering = TRUE;
-                nFrames++;
-                m_pApp->m_bRendering = FALSE;
-            }
-            std::this_thread::yield();
-        }
-    });
+    std::thread cMain = DrawFrames(*m_pApp, bStop, nFrames, []() {});
     for (int i = 0; i < 20; i++) {
         m_pApp->m_bRenderRequested = TRUE;
         Game().WaitForRender(TRUE);
@@ -158,17 +166,9 @@ TEST_F(GameStartTest, AWaitForTheFrameLetsGoThePanelsTheWaitingClickHolds) {
     CCriticalSection* pPanels = cScreen.GetManager()->GetUILock();
     std::atomic<bool> bStop{false};
     std::atomic<int> nFrames{0};
-    std::thread cMain([&]() {
-        while (!bStop) {
-            if (m_pApp->m_bRenderRequested.exchange(FALSE)) {
-                m_pApp->m_bRendering = TRUE;
-                pPanels->Lock();
-                nFrames++;
-                pPanels->Unlock();
-                m_pApp->m_bRendering = FALSE;
-            }
-            std::this_thread::yield();
-        }
+    std::thread cMain = DrawFrames(*m_pApp, bStop, nFrames, [pPanels]() {
+        pPanels->Lock();
+        pPanels->Unlock();
     });
     std::atomic<bool> bWaited{false};
     unsigned nHeldAfter = 0;
