@@ -170,7 +170,9 @@ TEST_F(ExpansionBurstTest, SpellAurasBurstTheirSpellEverySevenSecondsWhileTheCre
         const CGameEffect& cNext = *pCentre->m_aKept[0];
         EXPECT_EQ(cNext.m_durationType, CGameEffect::TIMING_DELAY_PERMANENT);
         EXPECT_EQ(cNext.m_duration, 7u);
-        if (c.aKept.size() > 1) EXPECT_EQ(pCentre->m_aKept[1]->m_effectAmount, 26939);
+        if (c.aKept.size() > 1) {
+            EXPECT_EQ(pCentre->m_aKept[1]->m_effectAmount, 26939);
+        }
         TearDown();
         SetUp();
     }

@@ -184,7 +184,9 @@ protected:
         m_pArea->m_nToolTip = 9;
         World()->PickPortraitTarget(Game(), m_pArea);
         EXPECT_EQ(m_pArea->m_bPicked != FALSE, m_pArea->m_iPicked != CGameObjectArray::INVALID_INDEX);
-        if (m_pArea->m_bPicked) EXPECT_EQ(m_pArea->m_nToolTip, 0) << "the hover time starts again";
+        if (m_pArea->m_bPicked) {
+            EXPECT_EQ(m_pArea->m_nToolTip, 0) << "the hover time starts again";
+        }
         return m_pArea->m_iPicked;
     }
 
