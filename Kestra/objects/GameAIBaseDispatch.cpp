@@ -178,6 +178,33 @@ BOOL CGameAIBase::ExecuteInlineAction(SHORT nId, SHORT& nStatus) {
             nStatus = ACTION_DONE;
             break;
         }
+        case 173:
+        case 244:
+        case 245: {
+            CVntGame* pGame = CAIObjectAccess::Game();
+            if (pGame != nullptr) {
+                const LONG strEntry = m_currAction.m_nParam1;
+                if (nId == 173) {
+                    pGame->m_cJournal.AddEntry(strEntry, 0);
+                } else if (nId == 244) {
+                    pGame->m_cJournal.RemoveEntry(strEntry);
+                } else {
+                    pGame->m_cJournal.SetEntryDone(strEntry);
+                }
+            }
+            nStatus = ACTION_DONE;
+            break;
+        }
+        case 265:
+            // The other ending travels with the host's request to end.
+            g_bAlternateEnding = 1;
+            [[fallthrough]];
+        case 186: {
+            CScreenWorld* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
+            if (pWorld != nullptr) pWorld->EndGame(0);
+            nStatus = ACTION_DONE;
+            break;
+        }
         case 273:
         case 274:
             ScriptHideInterface(nId == 273);

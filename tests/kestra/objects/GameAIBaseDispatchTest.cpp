@@ -5,6 +5,8 @@
 #include "ScriptedTestSupport.h"
 #include "messages/MessageEffect.h"
 #include "objects/GameAIBase.h"
+#include "messages/KestraMessage.h"
+#include "screens/VntScreenWorld.h"
 
 namespace {
 
@@ -290,6 +292,51 @@ TEST_F(DispatchTest, TheReactionAddsCharismaAndReputation) {
     EXPECT_EQ(p->ComputeReaction(pCreature), static_cast<BYTE>(-3 + 5)) << "an unsigned byte";
     Game().m_nReputation = 10;
     EXPECT_EQ(p->ComputeReaction(pCreature), static_cast<BYTE>(-3 + 2));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DispatchTest, TheJournalActionsAddAnEntryOnceAndRemoveIt) {
+    CGameAIBase* p = Make<CGameAIBase>();
+    CAIAction c = Own(173);
+    c.m_nParam1 = 27710;
+    for (int n = 0; n < 2; n++) {
+        p->SetCurrAction(c);
+        EXPECT_EQ(p->ExecuteAction(), CGameAIBase::ACTION_DONE);
+        EXPECT_EQ(Game().m_cJournal.GetCount(), 1) << "a text stands once in the journal";
+    }
+    // Marking an entry the journal lacks changes nothing.
+    c.m_nId = 245;
+    c.m_nParam1 = 27711;
+    p->SetCurrAction(c);
+    EXPECT_EQ(p->ExecuteAction(), CGameAIBase::ACTION_DONE);
+    EXPECT_EQ(Game().m_cJournal.GetCount(), 1);
+    c.m_nId = 244;
+    c.m_nParam1 = 27710;
+    p->SetCurrAction(c);
+    EXPECT_EQ(p->ExecuteAction(), CGameAIBase::ACTION_DONE);
+    EXPECT_EQ(Game().m_cJournal.GetCount(), 0);
+}
+
+// 186 ends the game as it stands; 265 ends it with the other ending, which
+// the host's request to end carries to every player.
+TEST_F(DispatchTest, TheEndingActionsEndTheGameAndOnlyTheSecondChoosesTheOtherEnding) {
+    // The application deletes its screens.
+    auto* pWorld = new CScreenWorld();
+    m_pApp->m_pScreens[KESTRA_SCREEN_WORLD] = pWorld;
+    for (SHORT nId : {186, 265}) {
+        g_bAlternateEnding = 0;
+        pWorld->m_bEndGame = FALSE;
+        CGameAIBase* p = Make<CGameAIBase>();
+        p->SetCurrAction(Own(nId));
+        EXPECT_EQ(p->ExecuteAction(), CGameAIBase::ACTION_DONE) << nId;
+        EXPECT_TRUE(pWorld->m_bEndGame) << nId;
+        EXPECT_EQ(g_bAlternateEnding, nId == 265 ? 1 : 0) << nId;
+    }
+    g_bAlternateEnding = 0;
+    pWorld->m_bEndGame = FALSE;
 }
 
 }  // namespace
