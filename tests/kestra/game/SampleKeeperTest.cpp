@@ -28,13 +28,8 @@ protected:
 TEST_F(SampleKeeperTest, AMemberReadBackWithTheGameSeesTheKeeperBesideIt) {
     CGameArea* pArea = Game()->LoadArea(CResRef("AR0100"), 255, 0, 0);
     ASSERT_NE(pArea, nullptr);
-    CGameSprite* pMember = CGameSprite::CreateFromResource(CResRef("QFIGHTER"), 0, CGameSprite::EXPIRY_NEVER, 0, 0,
-                                                           CGameSprite::SCHEDULE_ALWAYS, -1, -1, 0);
-    ASSERT_NE(pMember, nullptr);
-    pMember->JoinGame();
     // Thirty pixels above the keeper, in the open.
-    pMember->AddToArea(pArea, POINT{300, 190}, 0, CGameObject::LIST_FRONT);
-    ASSERT_TRUE(Game()->AddCharacterToParty(pMember->GetId(), -1));
+    ASSERT_NE(AddMember(pArea, POINT{300, 190}), nullptr);
     Game()->m_sSaveGame = "Gate";
     ASSERT_TRUE(Game()->SaveGame(0, 0, 0));
     Game()->DestroyGame();
