@@ -28,30 +28,28 @@ if [ "${1:-}" = "--inner" ]; then
   wx=$(awk '/Absolute upper-left X/ { print $4 }' <<< "$info")
   wy=$(awk '/Absolute upper-left Y/ { print $4 }' <<< "$info")
   window="640x140+$((wx + 64))+$((wy + 340))"
+  # window_changes A B WHAT: the dialog window's place differs between the
+  # pictures A and B, or the test fails with WHAT.
+  window_changes() {
+    local changed
+    changed=$(compare -metric AE -extract "$window" "$1" "$2" null: 2>&1 || true)
+    [ "${changed%% *}" -ge 5000 ] && return 0
+    echo "$3 ($changed pixels differ)"; cat game.err; exit 1
+  }
   "$xclick" Quorvel "${APPROACH[@]}"
   sleep 3
   game_shot before.png
   click_until "Dialog QTALK: state 0" 1 "the conversation's opening" "${KEEPER[@]}"
   sleep 1
   game_shot talking.png
-  changed=$(compare -metric AE -extract "$window" before.png talking.png null: 2>&1 || true)
-  if [ "${changed%% *}" -lt 5000 ]; then
-    echo "no dialog window shows over the view ($changed pixels differ)"
-    cat game.err
-    exit 1
-  fi
+  window_changes before.png talking.png "no dialog window shows over the view"
   keys_until "Dialog QTALK: state 1" 1 "the first reply" 1
   keys_until "Dialog QTALK2: state 0" 1 "the reply that leads into the second dialog" 1
   keys_until "Dialog QTALK2: the conversation ends" 1 "the end reply" 2
   # Back in play the dialog window is gone.
   sleep 2
   game_shot after.png
-  changed=$(compare -metric AE -extract "$window" talking.png after.png null: 2>&1 || true)
-  if [ "${changed%% *}" -lt 5000 ]; then
-    echo "the dialog window stayed after the conversation ended ($changed pixels differ)"
-    cat game.err
-    exit 1
-  fi
+  window_changes talking.png after.png "the dialog window stayed after the conversation ended"
   game_stop game.err
   echo "dialog ok"
   exit 0
