@@ -64,6 +64,10 @@ struct SFixture {
             abort();
         }
         cArea.Release();
+        // Loaded and past its activation, as an area in play: otherwise its
+        // pass returns at once and there is nothing to compare with.
+        pArea->m_bLoaded = TRUE;
+        pArea->m_nActivationCountdown = 0;
         pArea->UpdateSortedLists();
         // Six of the area's creatures are the party.
         int nMembers = 0;

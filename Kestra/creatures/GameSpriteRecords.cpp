@@ -261,8 +261,11 @@ BOOL CGameSprite::UnmarshalSaveCharacter(const CGameSaveCharacter& cRecord, BOOL
     } else if (bProgress) {
         g_pKestraTalvik->m_cProgressBar.AddActionTarget(static_cast<DWORD>(-static_cast<LONG>(PROGRESS_AREA)));
     }
-    // The party roster, which puts a character back at its stored place in
-    // a multiplayer party, comes with the game object.
+    // A member read back with the game joins the party before it enters its
+    // area: entering counts the area's members and gives them their sight
+    // of it, which a creature that joins after it stands there never gets.
+    // The game object puts the portraits back in their stored order.
+    if (pGame->m_bInLoadGame && pGame->GetCharacterPortraitNum(m_id) == -1) pGame->AddCharacterToParty(m_id, -1);
     const POINT pt = {static_cast<SHORT>(cRecord.m_posX), static_cast<SHORT>(cRecord.m_posY)};
     if (!bNoArea) {
         const BOOL bLies = !IsAlive() && m_animation.m_animation != nullptr && m_animation.CanLieDown();

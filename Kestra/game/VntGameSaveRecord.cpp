@@ -534,7 +534,9 @@ BOOL CVntGame::Unmarshal(const BYTE* pGame, LONG nGameIn, BOOL bProgress) {
         if (pBar != nullptr && i > 0) pBar->AddActionTarget(0);
         const LONG nId = pSprite->GetId();
         pSprite->UnmarshalSaveCharacter(cRecord, TRUE, bProgress);
-        if (!AddCharacterToParty(nId, -1)) {
+        // The record's reading has put it in the party unless its area could
+        // not be had.
+        if (GetCharacterPortraitNum(nId) == -1 && !AddCharacterToParty(nId, -1)) {
             PlatformLog("Game record: party record %u cannot join the party", i);
             continue;
         }

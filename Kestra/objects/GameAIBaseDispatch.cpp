@@ -4,7 +4,9 @@
 // Every id without a case, and every id whose body or neighbouring service
 // is not in the game yet, takes the same road: status -2 and one log line
 // per id, so that a script that names it ends its action as a failed one.
+#include <algorithm>
 #include <atomic>
+#include <climits>
 
 #include "KestraTalvik.h"
 #include "WinDebug.h"
@@ -175,6 +177,62 @@ BOOL CGameAIBase::ExecuteInlineAction(SHORT nId, SHORT& nStatus) {
         case 136: {
             CScreenWorld* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
             if (pWorld != nullptr) pWorld->m_nViewFollowId = CGameObjectArray::INVALID_INDEX;
+            nStatus = ACTION_DONE;
+            break;
+        }
+        case 173:
+        case 244:
+        case 245: {
+            CVntGame* pGame = CAIObjectAccess::Game();
+            if (pGame != nullptr) {
+                const LONG strEntry = m_currAction.m_nParam1;
+                if (nId == 173) {
+                    pGame->m_cJournal.AddEntry(strEntry, 0);
+                } else if (nId == 244) {
+                    pGame->m_cJournal.RemoveEntry(strEntry);
+                } else {
+                    pGame->m_cJournal.SetEntryDone(strEntry);
+                }
+            }
+            nStatus = ACTION_DONE;
+            break;
+        }
+        case 66: {
+            // Hour P1 of the day; a number past the day's hours is taken
+            // round the clock, so that no number jumps it by days or more.
+            CVntGame* pGame = CAIObjectAccess::Game();
+            const LONG nHour = (m_currAction.m_nParam1 % 24 + 24) % 24;
+            if (pGame != nullptr) pGame->m_worldTime.AdvanceToTime(static_cast<DWORD>(nHour) * CTimerWorld::TICKS_PER_HOUR);
+            nStatus = ACTION_DONE;
+            break;
+        }
+        case 162:
+        case 163: {
+            CVntGame* pGame = CAIObjectAccess::Game();
+            if (pGame != nullptr) {
+                // The reputation is kept times ten; 162 makes it P1, 163 adds P1.
+                const LONGLONG nTarget = nId == 162 ? static_cast<LONGLONG>(m_currAction.m_nParam1) -
+                                                          pGame->m_nReputation / 10
+                                                    : static_cast<LONGLONG>(m_currAction.m_nParam1);
+                const LONGLONG nChange = std::max<LONGLONG>(SHRT_MIN, std::min<LONGLONG>(SHRT_MAX, nTarget * 10));
+                pGame->ChangeReputation(static_cast<SHORT>(nChange), FALSE);
+            }
+            nStatus = ACTION_DONE;
+            break;
+        }
+        case 164: {
+            CVntGame* pGame = CAIObjectAccess::Game();
+            if (pGame != nullptr) pGame->AddPartyExperience(static_cast<DWORD>(m_currAction.m_nParam1), 0);
+            nStatus = ACTION_DONE;
+            break;
+        }
+        case 265:
+            // The other ending travels with the host's request to end.
+            g_bAlternateEnding = 1;
+            [[fallthrough]];
+        case 186: {
+            CScreenWorld* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
+            if (pWorld != nullptr) pWorld->EndGame(0);
             nStatus = ACTION_DONE;
             break;
         }

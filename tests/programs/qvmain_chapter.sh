@@ -7,29 +7,6 @@
 set -euo pipefail
 . "$(dirname "$0")/lib/game.sh"
 
-# keys_until TEXT COUNT WHAT KEY...: sends the keys to the game's window until
-# its log holds TEXT COUNT times; fails with WHAT otherwise. The keys go again
-# only after KEYS_PATIENCE seconds (default 5) without TEXT: a key that toggles
-# must not go twice to a game that is only slow.
-keys_until() {
-  local text="$1" count="$2" what="$3"
-  shift 3
-  local deadline=$((SECONDS + ${GAME_WAIT:-90}))
-  until [ "$(grep -c -- "$text" game.err || true)" -ge "$count" ]; do
-    if [ "$SECONDS" -ge "$deadline" ]; then
-      echo "$what did not happen within ${GAME_WAIT:-90} s"
-      [ -n "${QV_TEST_SHOT:-}" ] && import -window root "$QV_TEST_SHOT" 2>/dev/null
-      cat game.err
-      exit 1
-    fi
-    "$xclick" Quorvel --keys "$@" || true
-    for _ in $(seq 1 $((${KEYS_PATIENCE:-5} * 4))); do
-      [ "$(grep -c -- "$text" game.err || true)" -ge "$count" ] && return 0
-      sleep 0.25
-    done
-  done
-}
-
 # differing REGION A B: the number of pixels of REGION (WxH+X+Y of the
 # window) that differ between the pictures A and B.
 differing() {

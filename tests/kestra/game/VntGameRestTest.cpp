@@ -75,13 +75,8 @@ protected:
         // encounters have their own tests.
         m_pArea->m_rest.m_enabled = 0;
         for (int i = 0; i < 2; i++) {
-            CGameSprite* p = CGameSprite::CreateFromResource(CResRef("QFIGHTER"), 0, CGameSprite::EXPIRY_NEVER, 0, 0,
-                                                             CGameSprite::SCHEDULE_ALWAYS, -1, -1, 0);
-            ASSERT_NE(p, nullptr);
-            p->JoinGame();
-            p->AddToArea(m_pArea, POINT{300, 260}, 0, CGameObject::LIST_FRONT);
-            ASSERT_TRUE(Game()->AddCharacterToParty(p->GetId(), -1));
-            m_aMembers[i] = p;
+            m_aMembers[i] = AddMember(m_pArea, POINT{300, 260});
+            ASSERT_NE(m_aMembers[i], nullptr);
         }
         // No area on screen: no rest encounter interrupts the rests here.
         Game()->m_visibleArea = static_cast<BYTE>((m_pArea->m_nAreaIndex + 1) % CVNTGAME_MAX_AREAS);

@@ -54,12 +54,7 @@ TEST_F(SampleGameTest, AreasLoadedInASessionGetTheirOwnIds) {
 TEST_F(SampleGameTest, ASavedGameLoadsWithItsPartyWhereItStood) {
     CGameArea* pArea = Game()->LoadArea(CResRef("AR0100"), 255, 0, 0);
     ASSERT_NE(pArea, nullptr);
-    CGameSprite* pMember = CGameSprite::CreateFromResource(CResRef("QFIGHTER"), 0, CGameSprite::EXPIRY_NEVER, 0, 0,
-                                                           CGameSprite::SCHEDULE_ALWAYS, -1, -1, 0);
-    ASSERT_NE(pMember, nullptr);
-    pMember->JoinGame();
-    pMember->AddToArea(pArea, POINT{300, 260}, 0, CGameObject::LIST_FRONT);
-    ASSERT_TRUE(Game()->AddCharacterToParty(pMember->GetId(), -1));
+    ASSERT_NE(AddMember(pArea, POINT{300, 260}), nullptr);
     Game()->m_nPartyGold = 250;
     Game()->m_worldTime.m_gameTime = 15 * 4000;
     Game()->m_sSaveGame = "Road";

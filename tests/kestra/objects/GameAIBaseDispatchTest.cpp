@@ -5,6 +5,8 @@
 #include "ScriptedTestSupport.h"
 #include "messages/MessageEffect.h"
 #include "objects/GameAIBase.h"
+#include "messages/KestraMessage.h"
+#include "screens/VntScreenWorld.h"
 
 namespace {
 
@@ -27,13 +29,14 @@ TEST_P(DispatchStatusTest, AnswersAndKeepsTheStatus) {
 // 0 is idle, 1 belongs to creatures, 36 and the empty cases are done at once;
 // ids without a case (2, 279 and on, negative ones) and ids whose bodies
 // come with later work (7) fail; a body that finds nothing to do (30 with no
-// scope, 61) is done.
+// scope, 61; 164 without a party) is done.
 INSTANTIATE_TEST_SUITE_P(Cases, DispatchStatusTest,
                          ::testing::Values(SStatusCase{0, 2}, SStatusCase{1, -2}, SStatusCase{36, -1},
                                            SStatusCase{234, -1}, SStatusCase{246, -1}, SStatusCase{275, -1},
                                            SStatusCase{2, -2}, SStatusCase{279, -2}, SStatusCase{300, -2},
                                            SStatusCase{-4, -2}, SStatusCase{30, -1}, SStatusCase{7, -2},
-                                           SStatusCase{61, -1}, SStatusCase{218, -2}));
+                                           SStatusCase{61, -1}, SStatusCase{218, -2},
+                                           SStatusCase{164, -1}));
 
 TEST_F(DispatchTest, ADroppedActionGivesWayInTheSameCallOnce) {
     CGameAIBase* p = Make<CGameAIBase>();
@@ -290,6 +293,105 @@ TEST_F(DispatchTest, TheReactionAddsCharismaAndReputation) {
     EXPECT_EQ(p->ComputeReaction(pCreature), static_cast<BYTE>(-3 + 5)) << "an unsigned byte";
     Game().m_nReputation = 10;
     EXPECT_EQ(p->ComputeReaction(pCreature), static_cast<BYTE>(-3 + 2));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DispatchTest, TheJournalActionsAddAnEntryOnceAndRemoveIt) {
+    CGameAIBase* p = Make<CGameAIBase>();
+    CAIAction c = Own(173);
+    c.m_nParam1 = 27710;
+    for (int n = 0; n < 2; n++) {
+        p->SetCurrAction(c);
+        EXPECT_EQ(p->ExecuteAction(), CGameAIBase::ACTION_DONE);
+        EXPECT_EQ(Game().m_cJournal.GetCount(), 1) << "a text stands once in the journal";
+    }
+    // Marking an entry the journal lacks changes nothing.
+    c.m_nId = 245;
+    c.m_nParam1 = 27711;
+    p->SetCurrAction(c);
+    EXPECT_EQ(p->ExecuteAction(), CGameAIBase::ACTION_DONE);
+    EXPECT_EQ(Game().m_cJournal.GetCount(), 1);
+    c.m_nId = 244;
+    c.m_nParam1 = 27710;
+    p->SetCurrAction(c);
+    EXPECT_EQ(p->ExecuteAction(), CGameAIBase::ACTION_DONE);
+    EXPECT_EQ(Game().m_cJournal.GetCount(), 0);
+}
+
+// 186 ends the game as it stands; 265 ends it with the other ending, which
+// the host's request to end carries to every player.
+TEST_F(DispatchTest, TheEndingActionsEndTheGameAndOnlyTheSecondChoosesTheOtherEnding) {
+    // The application deletes its screens.
+    auto* pWorld = new CScreenWorld();
+    m_pApp->m_pScreens[KESTRA_SCREEN_WORLD] = pWorld;
+    for (SHORT nId : {186, 265}) {
+        g_bAlternateEnding = 0;
+        pWorld->m_bEndGame = FALSE;
+        CGameAIBase* p = Make<CGameAIBase>();
+        p->SetCurrAction(Own(nId));
+        EXPECT_EQ(p->ExecuteAction(), CGameAIBase::ACTION_DONE) << nId;
+        EXPECT_TRUE(pWorld->m_bEndGame) << nId;
+        EXPECT_EQ(g_bAlternateEnding, nId == 265 ? 1 : 0) << nId;
+    }
+    g_bAlternateEnding = 0;
+    pWorld->m_bEndGame = FALSE;
+}
+
+}  // namespace
+
+namespace {
+
+// Reputation is kept times ten and held to 10..200; 162 moves it by whole
+// steps of ten, so a reputation between steps keeps its odd part.
+struct SReputationCase {
+    SHORT nId;
+    LONG nParam;
+    SHORT nBefore;
+    SHORT nAfter;
+};
+
+class DispatchReputationTest : public ScriptedTest, public ::testing::WithParamInterface<SReputationCase> {};
+
+TEST_P(DispatchReputationTest, SetsOrAddsTheReputation) {
+    const SReputationCase& c = GetParam();
+    Game().m_nReputation = c.nBefore;
+    CGameAIBase* p = Make<CGameAIBase>();
+    CAIAction a = Own(c.nId);
+    a.m_nParam1 = c.nParam;
+    p->SetCurrAction(a);
+    EXPECT_EQ(p->ExecuteAction(), CGameAIBase::ACTION_DONE);
+    EXPECT_EQ(Game().m_nReputation, c.nAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DispatchReputationTest,
+                         ::testing::Values(SReputationCase{162, 15, 100, 150}, SReputationCase{162, 3, 105, 35},
+                                           SReputationCase{162, 50, 100, 200}, SReputationCase{163, 2, 100, 120},
+                                           SReputationCase{163, -3, 100, 70}, SReputationCase{163, -50, 100, 10},
+                                           SReputationCase{163, 100000, 100, 200}));
+
+TEST_F(DispatchTest, TheClockGoesForwardToTheHourAskedWithinADay) {
+    struct {
+        LONG nParam;
+        DWORD nNow;
+        DWORD nAfter;
+    } aCases[] = {
+        {10, 4500 * 8, 4500 * 10},                          // later today
+        {6, 4500 * 8, 108000 + 4500 * 6},                   // tomorrow
+        {26, 4500 * 1, 4500 * 2},                           // round the clock
+        {-1, 4500 * 1, 4500 * 23},                          // the day's last hour
+    };
+    for (const auto& c : aCases) {
+        Game().m_worldTime.m_gameTime = c.nNow;
+        CGameAIBase* p = Make<CGameAIBase>();
+        CAIAction a = Own(66);
+        a.m_nParam1 = c.nParam;
+        p->SetCurrAction(a);
+        EXPECT_EQ(p->ExecuteAction(), CGameAIBase::ACTION_DONE) << c.nParam;
+        EXPECT_EQ(Game().m_worldTime.m_gameTime, c.nAfter) << c.nParam;
+    }
 }
 
 }  // namespace

@@ -143,9 +143,16 @@ TEST_F(WorldDialogModeTest, TheKeepersConversationRunsInTheDialogWindowAndEndsBa
     EXPECT_TRUE(Holds(a, "Take these coins"));
     const WORD nEntries = Game()->m_cJournal.GetCount();
 
-    // The second state's reply adds the journal entry and leads into QTALK2.
+    // The second state's reply adds the journal entry, hands the keeper the
+    // coins it promised to give and leads into QTALK2.
+    Game()->m_nPartyGold = 30;
     ClickReply(0);
     EXPECT_EQ(Game()->m_cJournal.GetCount(), nEntries + 1);
+    CAIAction cNext;
+    m_pKeeper->SetCurrAction(m_pKeeper->GetNextAction(cNext));
+    m_pKeeper->ExecuteAction();
+    RunMessages();
+    EXPECT_EQ(Game()->m_nPartyGold, 80u) << "the keeper gives the party 50 gold";
     EXPECT_TRUE(Holds(Strings(Display(7, 1)), "Ask my sister by the well"));
     EXPECT_TRUE(World()->m_bInDialog);
 

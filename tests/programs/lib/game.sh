@@ -56,9 +56,19 @@ game_xvfb_with() {
   local display="$work/xvfb.display" args="$1"
   shift
   : > "$display"
-  # shellcheck disable=SC2086
-  Xvfb -displayfd 3 $args -nolisten tcp -noreset 3> "$display" 2> "$work/xvfb.err" &
-  xvfb_pid=$!
+  if [ -n "${QV_TEST_DISPLAY:-}" ]; then
+    # A developer who shares the machine may hold the test to a display
+    # number of his own; the server then names no number itself.
+    # shellcheck disable=SC2086
+    Xvfb ":$QV_TEST_DISPLAY" $args -nolisten tcp -noreset 2> "$work/xvfb.err" &
+    xvfb_pid=$!
+    until DISPLAY=":$QV_TEST_DISPLAY" xdpyinfo > /dev/null 2>&1 || ! kill -0 "$xvfb_pid" 2>/dev/null; do sleep 0.1; done
+    kill -0 "$xvfb_pid" 2>/dev/null && echo "$QV_TEST_DISPLAY" > "$display"
+  else
+    # shellcheck disable=SC2086
+    Xvfb -displayfd 3 $args -nolisten tcp -noreset 3> "$display" 2> "$work/xvfb.err" &
+    xvfb_pid=$!
+  fi
   local deadline=$((SECONDS + ${GAME_WAIT:-90}))
   until [ -n "$(tr -d '[:space:]' < "$display")" ]; do
     if ! kill -0 "$xvfb_pid" 2>/dev/null; then
@@ -282,6 +292,29 @@ click_until() {
         "$xclick" Quorvel "${args[i]}" "${args[i + 1]}" || true
       fi
       sleep 0.5
+    done
+  done
+}
+
+# keys_until TEXT COUNT WHAT KEY...: sends the keys to the game's window until
+# its log holds TEXT COUNT times; fails with WHAT otherwise. The keys go again
+# only after KEYS_PATIENCE seconds (default 5) without TEXT: a key that toggles
+# must not go twice to a game that is only slow. Needs $xclick.
+keys_until() {
+  local text="$1" count="$2" what="$3"
+  shift 3
+  local deadline=$((SECONDS + ${GAME_WAIT:-90}))
+  until [ "$(grep -c -- "$text" game.err || true)" -ge "$count" ]; do
+    if [ "$SECONDS" -ge "$deadline" ]; then
+      echo "$what did not happen within ${GAME_WAIT:-90} s"
+      [ -n "${QV_TEST_SHOT:-}" ] && import -window root "$QV_TEST_SHOT" 2>/dev/null
+      cat game.err
+      exit 1
+    fi
+    "$xclick" Quorvel --keys "$@" || true
+    for _ in $(seq 1 $((${KEYS_PATIENCE:-5} * 4))); do
+      [ "$(grep -c -- "$text" game.err || true)" -ge "$count" ] && return 0
+      sleep 0.25
     done
   done
 }

@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# A new single-player game talks to the keeper in AR0100's gate as a player
+# does: the member walks up to the gate, a click on the keeper opens the
+# dialog window over the lower part of the view with the keeper's words and
+# numbered replies, the number keys choose a reply in each state (the
+# second leads into the keeper's other dialog) and the last reply ends the
+# conversation; the action bar and the small message window come back.
+set -euo pipefail
+. "$(dirname "$0")/lib/game.sh"
+
+if [ "${1:-}" = "--inner" ]; then
+  game="$2"
+  xclick="$4"
+  cd "$3"
+  # The hunting wolf would go for the party in the gate: it keeps to its den.
+  cp override/WOLFDEN.BCS override/QWOLFATK.BCS
+  game_start "$game" game.out game.err
+  game_new_party
+  # The 800 x 600 world screen: the view spans 640 x 500 from 64, 0 of the
+  # window and shows the area from its top left corner, so a point of the
+  # area is 64 pixels right of its place in the window. The keeper stands
+  # at 300, 220; the member walks to 300, 180 above it, and each click on
+  # the keeper that finds it unseen sends the member closer.
+  APPROACH=(364 180)
+  KEEPER=(364 210)
+  # The dialog window covers the view's lower part, above the small window.
+  info=$(xwininfo -name Quorvel)
+  wx=$(awk '/Absolute upper-left X/ { print $4 }' <<< "$info")
+  wy=$(awk '/Absolute upper-left Y/ { print $4 }' <<< "$info")
+  window="640x140+$((wx + 64))+$((wy + 340))"
+  # window_changes A B WHAT: the dialog window's place differs between the
+  # pictures A and B, or the test fails with WHAT.
+  window_changes() {
+    local changed
+    changed=$(compare -metric AE -extract "$window" "$1" "$2" null: 2>&1 || true)
+    [ "${changed%% *}" -ge 5000 ] && return 0
+    echo "$3 ($changed pixels differ)"; cat game.err; exit 1
+  }
+  "$xclick" Quorvel "${APPROACH[@]}"
+  sleep 3
+  game_shot before.png
+  click_until "Dialog QTALK: state 0" 1 "the conversation's opening" "${KEEPER[@]}"
+  sleep 1
+  game_shot talking.png
+  window_changes before.png talking.png "no dialog window shows over the view"
+  keys_until "Dialog QTALK: state 1" 1 "the first reply" 1
+  keys_until "Dialog QTALK2: state 0" 1 "the reply that leads into the second dialog" 1
+  keys_until "Dialog QTALK2: the conversation ends" 1 "the end reply" 2
+  # Back in play the dialog window is gone.
+  sleep 2
+  game_shot after.png
+  window_changes talking.png after.png "the dialog window stayed after the conversation ended"
+  game_stop game.err
+  echo "dialog ok"
+  exit 0
+fi
+
+game_setup "$1" "$2" $'Full Screen=0\nResolution=800'
+game_xvfb bash "$0" --inner "$1/QvMain" "$work" "$1/tests/qv_xclick"
