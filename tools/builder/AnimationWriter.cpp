@@ -284,9 +284,10 @@ bool CAnimationWriter::CellFromJson(const nlohmann::json& j, const nlohmann::jso
                         } else if (f.sStyle == "flat") {
                             DrawFlat(c, f, nDrawn, n);
                         } else if (f.sStyle == "arrow") {
-                            // Five sequences of a missile turn from facing 0
-                            // to 8; the others are drawn mirrored.
-                            DrawArrow(c, f, nDirections == 5 ? 2 * d : nFacing);
+                            // Five sequences of a missile show facings 0 to
+                            // 4, from straight down to across; the game
+                            // mirrors them for the others.
+                            DrawArrow(c, f, nDirections == 5 ? d : nFacing);
                         } else if (f.sStyle == "weapon") {
                             DrawWeapon(c, f, nFacing, n);
                         } else if (f.sStyle == "blade") {
