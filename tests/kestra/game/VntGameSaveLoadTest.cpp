@@ -21,6 +21,17 @@
 
 namespace {
 
+// A fighter of the sample data who joins the party standing at (300, 260) of
+// the area; null when it cannot.
+CGameSprite* JoinFighter(CVntGame* pGame, CGameArea* pArea) {
+    CGameSprite* pMember = CGameSprite::CreateFromResource(CResRef("QFIGHTER"), 0, CGameSprite::EXPIRY_NEVER, 0, 0,
+                                                           CGameSprite::SCHEDULE_ALWAYS, -1, -1, 0);
+    if (pMember == nullptr) return nullptr;
+    pMember->JoinGame();
+    pMember->AddToArea(pArea, POINT{300, 260}, 0, CGameObject::LIST_FRONT);
+    return pGame->AddCharacterToParty(pMember->GetId(), -1) ? pMember : nullptr;
+}
+
 TEST_F(SampleGameTest, AreasAreLoadedOnceByNameAndTheSlotsAreNeverOverfilled) {
     CGameArea* pArea = Game()->LoadArea(CResRef("ar0100"), 255, 0, 0);
     ASSERT_NE(pArea, nullptr);
@@ -60,12 +71,8 @@ TEST_F(SampleGameTest, AreasLoadedInASessionGetTheirOwnIds) {
 TEST_F(SampleGameTest, ASavedGameLoadsWithItsPartyWhereItStood) {
     CGameArea* pArea = Game()->LoadArea(CResRef("AR0100"), 255, 0, 0);
     ASSERT_NE(pArea, nullptr);
-    CGameSprite* pMember = CGameSprite::CreateFromResource(CResRef("QFIGHTER"), 0, CGameSprite::EXPIRY_NEVER, 0, 0,
-                                                           CGameSprite::SCHEDULE_ALWAYS, -1, -1, 0);
+    CGameSprite* pMember = JoinFighter(Game(), pArea);
     ASSERT_NE(pMember, nullptr);
-    pMember->JoinGame();
-    pMember->AddToArea(pArea, POINT{300, 260}, 0, CGameObject::LIST_FRONT);
-    ASSERT_TRUE(Game()->AddCharacterToParty(pMember->GetId(), -1));
     Game()->m_nPartyGold = 250;
     Game()->m_worldTime.m_gameTime = 15 * 4000;
     Game()->m_sSaveGame = "Road";
@@ -233,12 +240,8 @@ std::vector<LONG> LinkedTo(LONG nOwner) {
 TEST_F(SampleGameTest, ATableSummonAndItsLinksComeBackAfterASaveAndALoad) {
     CGameArea* pArea = Game()->LoadArea(CResRef("AR0100"), 255, 0, 0);
     ASSERT_NE(pArea, nullptr);
-    CGameSprite* pMember = CGameSprite::CreateFromResource(CResRef("QFIGHTER"), 0, CGameSprite::EXPIRY_NEVER, 0, 0,
-                                                           CGameSprite::SCHEDULE_ALWAYS, -1, -1, 0);
+    CGameSprite* pMember = JoinFighter(Game(), pArea);
     ASSERT_NE(pMember, nullptr);
-    pMember->JoinGame();
-    pMember->AddToArea(pArea, POINT{300, 260}, 0, CGameObject::LIST_FRONT);
-    ASSERT_TRUE(Game()->AddCharacterToParty(pMember->GetId(), -1));
     pMember->m_typeAI.m_nEA = 2;
     pMember->m_liveType = pMember->m_startType = pMember->m_typeAI;
     const std::vector<CGameSprite*> aBefore = OthersInArea(Game(), pArea, pMember->GetId());
