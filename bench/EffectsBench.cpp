@@ -5,10 +5,14 @@
 // (so that both read the same effects' memory). Most effects are one of the
 // game's statistic effects adding its amount to one of ten statistics of the
 // creature's bonus record (or taking it away, where lower is better); some
-// raise the maximum hit points; and some are hits, deaths and heals still
-// waiting out their delay, which the pass checks and leaves waiting (a hit,
-// death or heal that has started is done with its first apply, so a pass
-// that runs again over the same lists only ever meets them waiting). Goal:
+// are the expansion's modifiers (all five saves at once, the to-hit, damage
+// and save bonuses and penalties that count once a pass, the numbered state
+// flags); some raise the maximum hit points; and some are hits, deaths,
+// heals and the later pulses of the expansion's shock, panic and acid
+// pulses still waiting out their delay, which the pass checks and leaves
+// waiting (a hit, death or heal that has started is done with its first
+// apply, and a pulse schedules its copies as it bursts, so a pass that runs
+// again over the same lists only ever meets them waiting). Goal:
 // the pass within 4 times the loop, so that the lists' walk, the timing
 // checks and the calls cost at most three times the changes they make.
 //
@@ -22,6 +26,8 @@
 // the same bytes into a new block. Goal: within 2 times the copy.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -75,12 +81,57 @@ struct SCreature {
     std::vector<const CGameEffect*> aEffects;
     std::vector<int> aStats;
     std::vector<const CGameEffect*> aMaxHitPoints;
+    std::vector<const CGameEffect*> aExpansion;
 };
 
+// What a rebuild of the derived statistics starts the pass with: no bonus
+// counted yet this pass.
+void ClearOncePerPass(CGameSprite* pSprite) { pSprite->m_derivedStats.m_dwNonCumulativeFlags = 0; }
+
 // The effects of the mix besides the statistics: maximum hit points, and a
-// hit, a death and a heal that wait out a delay longer than the run.
+// hit, a death, a heal and the three pulses that wait out a delay longer
+// than the run.
 const WORD OPCODE_MAX_HIT_POINTS = 18;
-const WORD s_anWaiting[3] = {12, 13, 17};
+const WORD s_anWaiting[6] = {12, 13, 17, 264, 265, 281};
+
+// The expansion's modifiers of the mix.
+const WORD OPCODE_ALL_SAVES = 238;
+const WORD OPCODE_STATE_FLAG = 288;
+const WORD s_anExpansion[6] = {OPCODE_ALL_SAVES, 244, 245, 249, 250, OPCODE_STATE_FLAG};
+
+SHORT CDerivedStatsTemplate::* const s_apSaves[5] = {
+    &CDerivedStatsTemplate::m_nSaveVSDeath, &CDerivedStatsTemplate::m_nSaveVSWands,
+    &CDerivedStatsTemplate::m_nSaveVSPoly,  &CDerivedStatsTemplate::m_nSaveVSBreath,
+    &CDerivedStatsTemplate::m_nSaveVSSpell,
+};
+
+// What one of the expansion's modifiers does, as a plain loop makes it: the
+// five saves at once in the bonus record, a bonus or penalty once a pass in
+// the derived statistics, a state flag.
+void ReferenceExpansionChange(CGameSprite* pSprite, const CGameEffect* pEffect) {
+    CDerivedStats& cDerived = pSprite->m_derivedStats;
+    const WORD nOpcode = static_cast<WORD>(pEffect->m_effectId);
+    if (nOpcode == OPCODE_ALL_SAVES) {
+        for (SHORT CDerivedStatsTemplate::* pSave : s_apSaves) {
+            pSprite->m_bonusStats.*pSave = static_cast<SHORT>(pSprite->m_bonusStats.*pSave - pEffect->m_effectAmount);
+        }
+        return;
+    }
+    if (nOpcode == OPCODE_STATE_FLAG) {
+        cDerived.m_dwExpansionStateFlags |= 0x40000u << pEffect->m_dwFlags;
+        return;
+    }
+    const DWORD nMark = 1u << (nOpcode == 244 ? 0 : nOpcode == 245 ? 1 : nOpcode == 249 ? 2 : 3);
+    if ((cDerived.m_dwNonCumulativeFlags & nMark) != 0) return;
+    cDerived.m_dwNonCumulativeFlags |= nMark;
+    const SHORT nAmount = static_cast<SHORT>((nOpcode == 244 || nOpcode == 249 ? 1 : -1) *
+                                             static_cast<signed char>(pEffect->m_effectAmount & 0xFF));
+    if (nOpcode == 244 || nOpcode == 245) cDerived.m_nDamageBonus = static_cast<SHORT>(cDerived.m_nDamageBonus + nAmount);
+    cDerived.m_nTHAC0 = static_cast<SHORT>(cDerived.m_nTHAC0 - nAmount);
+    for (SHORT CDerivedStatsTemplate::* pSave : s_apSaves) {
+        cDerived.*pSave = static_cast<SHORT>(cDerived.*pSave - nAmount);
+    }
+}
 
 struct SCreatures {
     std::vector<std::unique_ptr<SCreature>> a;
@@ -98,13 +149,16 @@ struct SCreatures {
             // hit points.
             p->pSprite->SetBaseHitPoints(20);
             for (int j = 0; j < EFFECTS; j++) {
-                // Of every 25 effects, 22 statistics, one maximum hit point
-                // effect and two that wait.
+                // Of every 25 effects, 19 statistics, three of the
+                // expansion's modifiers, one maximum hit point effect and
+                // two that wait.
                 const int nKind = WinRand() % 25;
                 const int nStat = WinRand() % 10;
                 WORD nOpcode = s_anOpcodes[nStat];
+                const BOOL bExpansion = nKind >= 19 && nKind < 22;
+                if (bExpansion) nOpcode = s_anExpansion[WinRand() % 6];
                 if (nKind == 22) nOpcode = OPCODE_MAX_HIT_POINTS;
-                if (nKind > 22) nOpcode = s_anWaiting[WinRand() % 3];
+                if (nKind > 22) nOpcode = s_anWaiting[WinRand() % 6];
                 ITEM_EFFECT cEntry;
                 memset(cEntry.res, 0, sizeof(cEntry.res));
                 CGameEffect::ClearItemEffect(&cEntry, nOpcode);
@@ -116,6 +170,11 @@ struct SCreatures {
                 if (nKind > 22) {
                     pEffect->m_durationType = CGameEffect::TIMING_DELAY_PERMANENT;
                     pEffect->m_effectAmount = 5;
+                } else if (bExpansion) {
+                    // Mode 0 adds to all saves; a state flag's mode is its
+                    // number.
+                    pEffect->m_dwFlags = nOpcode == OPCODE_STATE_FLAG ? WinRand() % 8 : 0;
+                    p->aExpansion.push_back(pEffect);
                 } else if (nKind == 22) {
                     p->aMaxHitPoints.push_back(pEffect);
                 } else {
@@ -125,6 +184,12 @@ struct SCreatures {
                 (pEffect->m_durationType == CGameEffect::TIMING_WHILE_EQUIPPED ? p->cEquipped : p->cTimed)
                     .AddTail(pEffect);
             }
+            // The first of the bonuses that count once a pass wins: the
+            // reference meets them in the pass's order, the equipped list
+            // first.
+            std::stable_partition(p->aExpansion.begin(), p->aExpansion.end(), [](const CGameEffect* pEffect) {
+                return pEffect->m_durationType == CGameEffect::TIMING_WHILE_EQUIPPED;
+            });
             a.push_back(std::move(p));
         }
     }
@@ -135,11 +200,27 @@ SCreatures& Creatures() {
     return s_cCreatures;
 }
 
+// The changes of one creature's effects, made plainly.
+void ReferenceChanges(SCreature& c) {
+    CDerivedStats& cBonus = c.pSprite->m_bonusStats;
+    for (size_t i = 0; i < c.aEffects.size(); i++) {
+        const int nStat = c.aStats[i];
+        cBonus.*s_apStats[nStat] += static_cast<SHORT>(s_anSigns[nStat] * c.aEffects[i]->m_effectAmount);
+    }
+    SHORT& nMaxHitPoints = c.pSprite->m_derivedStats.m_nMaxHitPoints;
+    for (const CGameEffect* pEffect : c.aMaxHitPoints) {
+        nMaxHitPoints = static_cast<SHORT>(nMaxHitPoints + pEffect->m_effectAmount);
+    }
+    ClearOncePerPass(c.pSprite.get());
+    for (const CGameEffect* pEffect : c.aExpansion) ReferenceExpansionChange(c.pSprite.get(), pEffect);
+}
+
 void BM_EffectPass200Creatures(benchmark::State& state) {
     SCreatures& c = Creatures();
     for (auto _ : state) {
         for (auto& p : c.a) {
             CGameSprite* pSprite = p->pSprite.get();
+            ClearOncePerPass(pSprite);
             p->cEquipped.Process(pSprite);
             p->cTimed.Process(pSprite);
         }
@@ -152,22 +233,54 @@ BENCHMARK(BM_EffectPass200Creatures)->Unit(benchmark::kMicrosecond);
 void BM_ReferenceStatisticChanges200Creatures(benchmark::State& state) {
     SCreatures& c = Creatures();
     for (auto _ : state) {
-        for (auto& p : c.a) {
-            CDerivedStats& cBonus = p->pSprite->m_bonusStats;
-            for (size_t i = 0; i < p->aEffects.size(); i++) {
-                const int nStat = p->aStats[i];
-                cBonus.*s_apStats[nStat] += static_cast<SHORT>(s_anSigns[nStat] * p->aEffects[i]->m_effectAmount);
-            }
-            SHORT& nMaxHitPoints = p->pSprite->m_derivedStats.m_nMaxHitPoints;
-            for (const CGameEffect* pEffect : p->aMaxHitPoints) {
-                nMaxHitPoints = static_cast<SHORT>(nMaxHitPoints + pEffect->m_effectAmount);
-            }
-        }
+        for (auto& p : c.a) ReferenceChanges(*p);
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * CREATURES * EFFECTS);
 }
 BENCHMARK(BM_ReferenceStatisticChanges200Creatures)->Unit(benchmark::kMicrosecond);
+
+// The fields either loop changes, read after one pass of each from the same
+// start: a reference that made other changes than the pass would time
+// something else.
+std::vector<LONG> ChangedFields(CGameSprite* pSprite) {
+    CDerivedStats& cBonus = pSprite->m_bonusStats;
+    CDerivedStats& cDerived = pSprite->m_derivedStats;
+    std::vector<LONG> a;
+    for (SHORT CDerivedStatsTemplate::* pStat : s_apStats) a.push_back(cBonus.*pStat);
+    for (SHORT CDerivedStatsTemplate::* pSave : s_apSaves) a.push_back(cBonus.*pSave);
+    for (SHORT CDerivedStatsTemplate::* pSave : s_apSaves) a.push_back(cDerived.*pSave);
+    a.push_back(cDerived.m_nTHAC0);
+    a.push_back(cDerived.m_nDamageBonus);
+    a.push_back(static_cast<LONG>(cDerived.m_dwExpansionStateFlags));
+    a.push_back(cDerived.m_nMaxHitPoints);
+    return a;
+}
+
+void ClearChangedFields(CGameSprite* pSprite) {
+    CDerivedStats& cBonus = pSprite->m_bonusStats;
+    CDerivedStats& cDerived = pSprite->m_derivedStats;
+    for (SHORT CDerivedStatsTemplate::* pStat : s_apStats) cBonus.*pStat = 0;
+    for (SHORT CDerivedStatsTemplate::* pSave : s_apSaves) cBonus.*pSave = cDerived.*pSave = 0;
+    cDerived.m_nTHAC0 = cDerived.m_nDamageBonus = cDerived.m_nMaxHitPoints = 0;
+    cDerived.m_dwExpansionStateFlags = 0;
+}
+
+bool PassMatchesReference() {
+    SCreatures& c = Creatures();
+    for (auto& p : c.a) {
+        CGameSprite* pSprite = p->pSprite.get();
+        ClearChangedFields(pSprite);
+        ClearOncePerPass(pSprite);
+        p->cEquipped.Process(pSprite);
+        p->cTimed.Process(pSprite);
+        const std::vector<LONG> aPass = ChangedFields(pSprite);
+        ClearChangedFields(pSprite);
+        ReferenceChanges(*p);
+        if (ChangedFields(pSprite) != aPass) return false;
+    }
+    return true;
+}
 
 // ---- Effects that leave entries and colours ----
 
@@ -315,6 +428,10 @@ BENCHMARK(BM_ReferenceCopyBytes);
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (!PassMatchesReference()) {
+        fprintf(stderr, "The effect pass and its reference loop make different changes\n");
+        return 1;
+    }
     return RunBenchmarks(argc, argv, [] {
         RecordRatioGoal("effect-pass-against-plain-statistic-changes", "BM_EffectPass200Creatures",
                         "BM_ReferenceStatisticChanges200Creatures", 4);

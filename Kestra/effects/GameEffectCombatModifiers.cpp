@@ -3,6 +3,8 @@
 // change of all five saving throws at once, and a slowing of the poison
 // that runs on a creature.
 #include <algorithm>
+#include <array>
+#include <cstring>
 
 #include "WinDebug.h"
 #include "creatures/GameSprite.h"
@@ -66,8 +68,35 @@ BOOL CGameEffectAllSavingThrows::ApplyEffect(CGameSprite* pSprite) {
         m_done = TRUE;
         return TRUE;
     }
-    for (DWORD i = 0; i < SAVE_COUNT; i++) {
-        const CStatDescriptor* pRow = FindStatDescriptor(OPCODE_SAVE_VS_DEATH + i);
+    // Looked up once: the effect runs on every pass of every creature that
+    // wears it, and mostly adds its amount to the five bonus saves, which it
+    // then does itself.
+    struct SRows {
+        std::array<const CStatDescriptor*, SAVE_COUNT> apRows{};
+        bool bPlainAdd = true;
+    };
+    static const SRows s_cRows = [] {
+        SRows c;
+        for (DWORD i = 0; i < SAVE_COUNT; i++) {
+            const CStatDescriptor* pRow = FindStatDescriptor(OPCODE_SAVE_VS_DEATH + i);
+            c.apRows[i] = pRow;
+            c.bPlainAdd = c.bPlainAdd && pRow != nullptr && pRow->m_nFieldSize == 2 && pRow->m_eIncrement == STAT_AMOUNT_16S;
+        }
+        return c;
+    }();
+    if (s_cRows.bPlainAdd && m_dwFlags == 0 && m_durationType != TIMING_PERMANENT) {
+        BYTE* pBonus = reinterpret_cast<BYTE*>(static_cast<CDerivedStatsTemplate*>(&pSprite->m_bonusStats));
+        const LONG nAmount = static_cast<SHORT>(m_effectAmount & 0xFFFF);
+        for (const CStatDescriptor* pRow : s_cRows.apRows) {
+            SHORT nValue;
+            memcpy(&nValue, pBonus + pRow->m_nField, sizeof(nValue));
+            nValue = static_cast<SHORT>(nValue + ((pRow->m_nFlags & STAT_SUBTRACT) != 0 ? -nAmount : nAmount));
+            memcpy(pBonus + pRow->m_nField, &nValue, sizeof(nValue));
+        }
+        if (m_done) m_done = FALSE;  // a clean line stays clean
+        return TRUE;
+    }
+    for (const CStatDescriptor* pRow : s_cRows.apRows) {
         if (pRow != nullptr) ApplyStatModifier(*this, pSprite, *pRow);
     }
     return TRUE;

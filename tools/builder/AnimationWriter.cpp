@@ -87,6 +87,22 @@ void DrawWeapon(CShapeCanvas& c, const SFigure& f, int nFacing, int nFrame) {
     c.FillRect(hx - 1, hy - 1, 3, 3, f.nHead);
 }
 
+// A missile's shaft seen flying toward a facing: the head in front, the
+// fletching behind, about the frame's centre.
+void DrawArrow(CShapeCanvas& c, const SFigure& f, int nFacing) {
+    double dx, dy;
+    DirectionVector(nFacing, dx, dy);
+    const int r = f.nRadius;
+    const int hx = f.nCenterX + static_cast<int>(std::lround(dx * r));
+    const int hy = f.nCenterY + static_cast<int>(std::lround(dy * r * 0.75));
+    const int tx = f.nCenterX - static_cast<int>(std::lround(dx * r));
+    const int ty = f.nCenterY - static_cast<int>(std::lround(dy * r * 0.75));
+    c.Line(tx, ty, hx, hy, f.nBody);
+    c.FillRect(hx - 1, hy - 1, 2, 2, f.nHead);
+    c.Line(tx - static_cast<int>(std::lround(dy * 2)), ty + static_cast<int>(std::lround(dx * 2)),
+           tx + static_cast<int>(std::lround(dy * 2)), ty - static_cast<int>(std::lround(dx * 2)), f.nEye);
+}
+
 // A blade held in the right hand, raised; in an attack file it swings down
 // frame by frame.
 void DrawBlade(CShapeCanvas& c, const SFigure& f, const SAnchors& a, bool bAttack, int nFrame, int nFrames) {
@@ -267,6 +283,11 @@ bool CAnimationWriter::CellFromJson(const nlohmann::json& j, const nlohmann::jso
                             DrawPuff(c, f, nDrawn, n, nFrames);
                         } else if (f.sStyle == "flat") {
                             DrawFlat(c, f, nDrawn, n);
+                        } else if (f.sStyle == "arrow") {
+                            // Five sequences of a missile show facings 0 to
+                            // 4, from straight down to across; the game
+                            // mirrors them for the others.
+                            DrawArrow(c, f, nDirections == 5 ? d : nFacing);
                         } else if (f.sStyle == "weapon") {
                             DrawWeapon(c, f, nFacing, n);
                         } else if (f.sStyle == "blade") {

@@ -81,6 +81,32 @@ TEST_F(ExpansionModifierTest, AllSavingThrowsSetForAPassOrForGood) {
     EXPECT_EQ(BaseSaves(), std::vector<LONG>(5, -20)) << "held at the limit";
 }
 
+TEST_F(ExpansionModifierTest, AllSavingThrowsAddedForAPassGoIntoTheBonusesAsTheSingleSaves) {
+    // Each case: the amount, what every bonus save holds after two of them
+    // (as the single save opcodes would leave it).
+    const std::pair<LONG, SHORT> aCases[] = {{3, -6}, {-2, 4}, {0x10003, -6}, {0xFFFF, 2}};
+    for (const auto& c : aCases) {
+        CDerivedStats& cBonus = m_pSprite->m_bonusStats;
+        cBonus.m_nSaveVSDeath = cBonus.m_nSaveVSWands = cBonus.m_nSaveVSPoly = cBonus.m_nSaveVSBreath =
+            cBonus.m_nSaveVSSpell = 0;
+        for (int i = 0; i < 2; i++) EXPECT_FALSE(Apply(238, c.first)->m_done);
+        EXPECT_EQ((VS{cBonus.m_nSaveVSDeath, cBonus.m_nSaveVSWands, cBonus.m_nSaveVSPoly, cBonus.m_nSaveVSBreath,
+                      cBonus.m_nSaveVSSpell}),
+                  VS(5, c.second))
+            << c.first;
+        // The same through the single opcodes, 33 to 37.
+        SHORT CDerivedStatsTemplate::* const apSaves[] = {
+            &CDerivedStatsTemplate::m_nSaveVSDeath, &CDerivedStatsTemplate::m_nSaveVSWands,
+            &CDerivedStatsTemplate::m_nSaveVSPoly, &CDerivedStatsTemplate::m_nSaveVSBreath,
+            &CDerivedStatsTemplate::m_nSaveVSSpell};
+        for (int i = 0; i < 5; i++) {
+            cBonus.*apSaves[i] = 0;
+            for (int j = 0; j < 2; j++) Apply(static_cast<WORD>(33 + i), c.first);
+            EXPECT_EQ(cBonus.*apSaves[i], c.second) << "opcode " << 33 + i << " with " << c.first;
+        }
+    }
+}
+
 TEST_F(ExpansionModifierTest, AModeThatIsNoneEndsTheEffectChangingNothing) {
     NewPass();
     EXPECT_TRUE(Apply(238, 5, 7)->m_done);

@@ -3,14 +3,20 @@
 // that cannot be had abandoned.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <memory>
+#include <vector>
 
 #include "SampleGameTestSupport.h"
 #include "TkProgressBar.h"
 #include "areas/GameArea.h"
 #include "creatures/GameSprite.h"
+#include "effects/CreatureLinkTable.h"
+#include "effects/GameEffect.h"
 #include "game/VntGame.h"
 #include "messages/MultiplayerSettings.h"
+#include "objects/GameObjectArray.h"
 #include "script/Variable.h"
 
 namespace {
@@ -184,6 +190,106 @@ TEST_F(SampleGameTest, TheSinglePlayerDefaultGameIsReadFromTheMultiplayerFolder)
     Game()->m_sSaveGame = "default";
     ASSERT_TRUE(Game()->LoadGame(0, 0));
     EXPECT_EQ(Game()->m_nPartyGold, 31u);
+}
+
+}  // namespace
+
+namespace {
+
+// The creatures of the area other than the party member, by their ids.
+std::vector<CGameSprite*> OthersInArea(CVntGame* pGame, CGameArea* pArea, LONG nMember) {
+    std::vector<CGameSprite*> a;
+    pArea->UpdateSortedLists();
+    for (CPtrList& lList : pArea->m_lVertSort) {
+        for (POSITION pos = lList.GetHeadPosition(); pos != nullptr;) {
+            const LONG nId = SlotToId(lList.GetNext(pos));
+            CGameObject* p = nullptr;
+            if (nId == nMember ||
+                pGame->m_cObjectArray.GetShare(nId, CGameObjectArray::THREAD_ASYNCH, &p) != CGameObjectArray::SUCCESS) {
+                continue;
+            }
+            pGame->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH);
+            CGameSprite* pSprite = dynamic_cast<CGameSprite*>(p);
+            if (pSprite != nullptr) a.push_back(pSprite);
+        }
+    }
+    return a;
+}
+
+std::vector<LONG> LinkedTo(LONG nOwner) {
+    std::vector<LONG> a;
+    for (const CCreatureLink& c : GetCreatureLinkTable()->m_aLinks) {
+        if (c.m_nOwnerId == nOwner && c.m_nLinkedId != 0) a.push_back(c.m_nLinkedId);
+    }
+    std::sort(a.begin(), a.end());
+    return a;
+}
+
+TEST_F(SampleGameTest, ATableSummonAndItsLinksComeBackAfterASaveAndALoad) {
+    CGameArea* pArea = Game()->LoadArea(CResRef("AR0100"), 255, 0, 0);
+    ASSERT_NE(pArea, nullptr);
+    CGameSprite* pMember = AddMember(pArea, POINT{300, 260});
+    ASSERT_NE(pMember, nullptr);
+    pMember->m_typeAI.m_nEA = 2;
+    pMember->m_liveType = pMember->m_startType = pMember->m_typeAI;
+    const std::vector<CGameSprite*> aBefore = OthersInArea(Game(), pArea, pMember->GetId());
+    FreeCreatureLinkTable();
+
+    // Two creatures of one row of the first monster table, cast beside the
+    // member.
+    ITEM_EFFECT e;
+    memset(static_cast<void*>(&e), 0, sizeof(e));
+    CGameEffect::ClearItemEffect(&e, 240);
+    e.effectAmount = 2;
+    e.dwFlags = 0;
+    std::unique_ptr<CGameEffect> pSummon(
+        CGameEffect::CreateFromItemEffect(&e, POINT{-1, -1}, -1, POINT{340, 260}));
+    pSummon->m_casterLevel = 1;
+    // They stay a minute and a half, well past the save and the load.
+    Game()->m_worldTime.m_gameTime = 15 * 4000;
+    pSummon->m_duration = Game()->m_worldTime.m_gameTime + 90 * 15;
+    pSummon->ApplyEffect(pMember);
+    std::vector<CString> aSummoned;
+    std::vector<POINT> aWhere;
+    for (CGameSprite* p : OthersInArea(Game(), pArea, pMember->GetId())) {
+        if (std::find(aBefore.begin(), aBefore.end(), p) == aBefore.end()) {
+            aSummoned.push_back(p->GetResRef().GetResRefString());
+            aWhere.push_back(p->m_pos);
+        }
+    }
+    ASSERT_EQ(aSummoned.size(), 2u);
+    EXPECT_EQ(aSummoned[0], aSummoned[1]) << "one row for both";
+    ASSERT_EQ(LinkedTo(pMember->GetId()).size(), 2u);
+
+    Game()->m_sSaveGame = "Summoned";
+    ASSERT_TRUE(Game()->SaveGame(0, 0, 0));
+    Game()->DestroyGame();
+    Game()->m_sSaveGame = "Summoned";
+    ASSERT_TRUE(Game()->LoadGame(0, 0));
+
+    CGameSprite* pLoaded = Member(0);
+    ASSERT_NE(pLoaded, nullptr);
+    ASSERT_NE(pLoaded->m_pArea, nullptr);
+    std::vector<LONG> aBack;
+    for (CGameSprite* p : OthersInArea(Game(), pLoaded->m_pArea, pLoaded->GetId())) {
+        // A creature saved with its area comes back as a record of the area,
+        // where it stood.
+        for (const POINT& pt : aWhere) {
+            if (p->m_pos.x == pt.x && p->m_pos.y == pt.y) aBack.push_back(p->GetId());
+        }
+    }
+    std::sort(aBack.begin(), aBack.end());
+    ASSERT_EQ(aBack.size(), 2u) << "both summoned creatures are saved with the area";
+    EXPECT_EQ(LinkedTo(pLoaded->GetId()), aBack) << "each link in its slot again, owned by the member";
+    for (LONG nId : aBack) {
+        CGameObject* p = nullptr;
+        ASSERT_EQ(Game()->m_cObjectArray.GetShare(nId, CGameObjectArray::THREAD_ASYNCH, &p), CGameObjectArray::SUCCESS);
+        EXPECT_EQ(static_cast<CGameSprite*>(p)->GetAIType()->m_nEA, 4) << "still on the member's side";
+        Game()->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH);
+    }
+    // The member's links go with the member.
+    GetCreatureLinkTable()->RemoveLinksOwnedBy(pLoaded->GetId());
+    EXPECT_TRUE(LinkedTo(pLoaded->GetId()).empty());
 }
 
 }  // namespace
