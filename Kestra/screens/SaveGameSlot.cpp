@@ -5,6 +5,7 @@
 
 #include "KestraTalvik.h"
 #include "WinDebug.h"
+#include "WinFiles.h"
 #include "base/TkReader.h"
 #include "game/VntGame.h"
 #include "screens/VntScreen.h"
@@ -163,7 +164,10 @@ void CSaveGameSlotList::EnumerateGameSlots(CVntGame* pGame) {
         return;
     }
     std::unique_ptr<CStringList> pList(pGame->GetSaveGameList());
-    const CString sRoot = pGame->GetSaveFolder();
+    // The save folder as it stands on disk, found once: each of the eight
+    // files of every slot then opens by its own name, without a look at
+    // every folder above it.
+    const CString sRoot = CString(ResolvePath(pGame->GetSaveFolder()).c_str()) + "/";
     for (POSITION pos = pList->GetHeadPosition(); pos != nullptr;) {
         const CString sName = pList->GetNext(pos);
         if (strcmp(sName, WORKING_FOLDER) == 0) continue;
@@ -174,7 +178,7 @@ void CSaveGameSlotList::EnumerateGameSlots(CVntGame* pGame) {
         // The save screen never counts the built-in saves' numbers.
         if (nNumber > m_nMaxSaveNumber && (!m_bEmptySlot || nNumber >= FIRST_SAVE_NUMBER)) m_nMaxSaveNumber = nNumber;
 
-        const CString sFolder = sRoot + sName + "\\";
+        const CString sFolder = sRoot + sName + "/";
         CRes cRecord;
         if (g_pTalvik != nullptr && g_pTalvik->cDimm.LoadResFromFile(&cRecord, sFolder + GAME_RECORD_FILE)) {
             CString sWhy;
