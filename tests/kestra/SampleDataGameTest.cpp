@@ -109,7 +109,11 @@ TEST_F(SampleDataGameTest, TheConnectionScreenStartsTheMenuSongAfterItsFirstActi
     // The first activation leaves the music to after the start-up movies.
     pConnection->OnActivated();
     EXPECT_EQ(musicGetHandle(), nullptr);
-    // None can be played: the first update starts the menu song.
+    // Without the movie archives none can be played: the first update
+    // starts the menu song.
+    for (const char* szArchive : {"data/MVEfileL.duv", "data/MVEfile1.duv"}) {
+        ASSERT_TRUE(std::filesystem::remove(PathOf(szArchive))) << szArchive;
+    }
     pConnection->UpdateScreen();
     EXPECT_EQ(cMixer.m_nCurrentSong, 1);
     EXPECT_EQ(musicCurrentSong(), 1);
@@ -122,6 +126,24 @@ TEST_F(SampleDataGameTest, TheConnectionScreenStartsTheMenuSongAfterItsFirstActi
     pConnection->OnActivated();
     EXPECT_EQ(cMixer.m_nCurrentSong, 1);
     EXPECT_EQ(musicQueuedSong(), 1);
+    cMixer.ShutDown();
+    DirectSoundUseDevicesWithoutOutput(FALSE);
+}
+
+// With the start-up movies there, the first update plays them and the song
+// waits for the screen to come back after them.
+TEST_F(SampleDataGameTest, TheMenuSongWaitsForTheStartUpMovies) {
+    DirectSoundUseDevicesWithoutOutput(TRUE);
+    CSoundMixer& cMixer = m_pApp->cSoundMixer;
+    cMixer.Init(nullptr, 12, m_pApp->GetSoundChannelCount());
+    ASSERT_TRUE(cMixer.m_bMusicReady);
+    CScreenConnection* pConnection = static_cast<CScreenConnection*>(m_pApp->GetScreen(KESTRA_SCREEN_CONNECTION));
+    pConnection->OnActivated();
+    pConnection->UpdateScreen();
+    EXPECT_EQ(musicGetHandle(), nullptr);
+    EXPECT_NE(cMixer.m_nCurrentSong, 1);
+    pConnection->OnActivated();
+    EXPECT_EQ(cMixer.m_nCurrentSong, 1);
     cMixer.ShutDown();
     DirectSoundUseDevicesWithoutOutput(FALSE);
 }
