@@ -9,6 +9,7 @@
 #include <mutex>
 #include <string>
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include "WinDisplay.h"
@@ -18,6 +19,13 @@
 #include "WinWindowInternal.h"
 
 namespace {
+
+// The game reads blocks of the same sizes again and again (resources, the
+// pictures of every saved game when the load screen opens) and frees them
+// between: freed memory stays with the process instead of going back to the
+// system and faulting in again page by page. These are the values the
+// allocator's own adjustment ends at for large blocks, fixed from the start.
+[[maybe_unused]] const int g_nMemoryKept = mallopt(M_MMAP_THRESHOLD, 32 << 20) + mallopt(M_TRIM_THRESHOLD, 64 << 20);
 
 const int SCREEN_FALLBACK_WIDTH = 640;
 const int SCREEN_FALLBACK_HEIGHT = 480;

@@ -87,6 +87,8 @@ public:
     // A new list of the leader's buttons of a kind (the caller owns it);
     // null with nobody selected, the leader out of reach or another kind.
     CButtonDataList* GetButtonList(SHORT nIndex, SHORT nKind, BOOL bFlag);
+    // The same for a given creature.
+    CButtonDataList* GetCreatureButtonList(SHORT nIndex, SHORT nKind, BOOL bFlag, LONG nCreatureId);
     // The leader's modal state: 0 none, 1 song, 2 traps, 3 stealth, 4 turn
     // undead; 0 without a leader.
     BYTE GetLeaderModalState();
@@ -111,12 +113,18 @@ public:
     // Stores a record in the leader's quick slot of a kind: 1 with nobody
     // selected, 4 when the leader is out of reach, else 0.
     int SetQuickButton(const CButtonData& cButton, SHORT nButton, int nKind);
+    int SetCreatureQuickButton(const CButtonData& cButton, SHORT nButton, int nKind, LONG nCreatureId);
     // Hand a chosen entry to the leader (to use now, or only to keep as its
     // current button); FALSE with nobody to hand it to.
     BOOL ChooseItem(const CButtonData& cButton, BOOL bUseNow);
     BOOL ChooseSpell(const CButtonData& cButton, BOOL bUseNow);
     BOOL ChooseAbility(const CButtonData& cButton);
     BOOL UseButtonData(const CButtonData& cButton, BOOL bUseNow);
+    BOOL UseCreatureButton(const CButtonData& cButton, BOOL bUseNow, LONG nCreatureId);
+    // The battle song: song n of the creature's song list (counted as the
+    // bar shows the list) becomes its chosen song, quick spell 0, and its
+    // current button; nothing for a song the list does not have.
+    void ChooseSong(LONG nSong, LONG nCreatureId);
 
     // The entries of the current list, when there is one.
     int GetListCount() const;

@@ -268,8 +268,17 @@ BOOL CGameSprite::ExecuteCreatureCase(SHORT nId, SHORT& nStatus) {
         case 276: {
             // While the bar chooses from a list the choice is not taken again.
             CVntGame* pGame = Game();
-            nStatus = pGame != nullptr && pGame->m_cButtonArray.m_nState == BAR_CHOOSING ? ACTION_DONE
-                                                                                      : EnterClassModalState(1);
+            if (pGame != nullptr && pGame->m_cButtonArray.m_nState == BAR_CHOOSING) {
+                nStatus = ACTION_DONE;
+                break;
+            }
+            // Entering the state clears the actions, this one with them.
+            const LONG nSong = m_currAction.m_nParam1;
+            nStatus = EnterClassModalState(1);
+            if (nStatus == ACTION_DONE && pGame != nullptr) {
+                pGame->m_cButtonArray.ChooseSong(nSong, m_id);
+                if (IsBarOwner()) pGame->m_cButtonArray.UpdateState();
+            }
             break;
         }
         case 147:

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 
 #include "KestraTalvik.h"
 #include "WinDebug.h"
+#include "WinFiles.h"
 #include "base/TkReader.h"
 #include "game/VntGame.h"
 #include "screens/VntScreen.h"
@@ -163,7 +165,11 @@ void CSaveGameSlotList::EnumerateGameSlots(CVntGame* pGame) {
         return;
     }
     std::unique_ptr<CStringList> pList(pGame->GetSaveGameList());
-    const CString sRoot = pGame->GetSaveFolder();
+    // The save folder as it stands on disk, found once: each of the eight
+    // files of every slot then opens by its own name, without a look at
+    // every folder above it.
+    const CString sRoot = CString(ResolvePath(pGame->GetSaveFolder()).c_str()) + "/";
+    std::map<LONG, CString> mapChapterTitles;
     for (POSITION pos = pList->GetHeadPosition(); pos != nullptr;) {
         const CString sName = pList->GetNext(pos);
         if (strcmp(sName, WORKING_FOLDER) == 0) continue;
@@ -174,7 +180,7 @@ void CSaveGameSlotList::EnumerateGameSlots(CVntGame* pGame) {
         // The save screen never counts the built-in saves' numbers.
         if (nNumber > m_nMaxSaveNumber && (!m_bEmptySlot || nNumber >= FIRST_SAVE_NUMBER)) m_nMaxSaveNumber = nNumber;
 
-        const CString sFolder = sRoot + sName + "\\";
+        const CString sFolder = sRoot + sName + "/";
         CRes cRecord;
         if (g_pTalvik != nullptr && g_pTalvik->cDimm.LoadResFromFile(&cRecord, sFolder + GAME_RECORD_FILE)) {
             CString sWhy;
@@ -186,9 +192,16 @@ void CSaveGameSlotList::EnumerateGameSlots(CVntGame* pGame) {
             cRecord.Dump(TRUE);
         }
         if (pEntry->m_nChapter < CURRENT_CHAPTER) {
-            std::unique_ptr<CRuleTablesStrRefList> pTexts =
-                pGame->m_cRuleTables.GetChapterText(CResRef("chapters"), static_cast<BYTE>(pEntry->m_nChapter));
-            if (pTexts != nullptr && !pTexts->IsEmpty()) pEntry->m_sChapterText = FetchString(pTexts->GetHead());
+            // Many saves share a chapter: its title is looked up once.
+            auto itTitle = mapChapterTitles.find(pEntry->m_nChapter);
+            if (itTitle == mapChapterTitles.end()) {
+                CString sTitle;
+                std::unique_ptr<CRuleTablesStrRefList> pTexts =
+                    pGame->m_cRuleTables.GetChapterText(CResRef("chapters"), static_cast<BYTE>(pEntry->m_nChapter));
+                if (pTexts != nullptr && !pTexts->IsEmpty()) sTitle = FetchString(pTexts->GetHead());
+                itTitle = mapChapterTitles.emplace(pEntry->m_nChapter, sTitle).first;
+            }
+            pEntry->m_sChapterText = itTitle->second;
         }
         CSaveGameSlot::ReadPicture(pEntry->m_resScreenShot, sFolder + SCREEN_SHOT_FILE);
         for (int i = 0; i < CSAVEGAMESLOT_PORTRAITS; i++) {

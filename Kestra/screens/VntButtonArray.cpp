@@ -253,8 +253,12 @@ BYTE CVntButtonArray::FindButton(LONG nType) const {
 }
 
 CButtonDataList* CVntButtonArray::GetButtonList(SHORT nIndex, SHORT nKind, BOOL bFlag) {
+    return GetCreatureButtonList(nIndex, nKind, bFlag, LeaderId());
+}
+
+CButtonDataList* CVntButtonArray::GetCreatureButtonList(SHORT nIndex, SHORT nKind, BOOL bFlag, LONG nCreatureId) {
     if (nKind < LIST_WEAPON || nKind > LIST_SONGS) return nullptr;
-    CLeaderShare cLeader;
+    CLeaderShare cLeader(nCreatureId);
     CGameSprite* p = cLeader.Get();
     if (p == nullptr) return nullptr;
     switch (nKind) {

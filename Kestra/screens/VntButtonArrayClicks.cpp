@@ -96,8 +96,12 @@ int CVntButtonArray::UseLeaderQuickSlot(SHORT nButton, int nKind) {
 }
 
 int CVntButtonArray::SetQuickButton(const CButtonData& cButton, SHORT nButton, int nKind) {
-    if (LeaderId() == CGameObjectArray::INVALID_INDEX) return 1;
-    CLeaderDeny cLeader;
+    return SetCreatureQuickButton(cButton, nButton, nKind, LeaderId());
+}
+
+int CVntButtonArray::SetCreatureQuickButton(const CButtonData& cButton, SHORT nButton, int nKind, LONG nCreatureId) {
+    if (nCreatureId == CGameObjectArray::INVALID_INDEX) return 1;
+    CLeaderDeny cLeader(nCreatureId);
     CGameSprite* p = cLeader.Get();
     if (p == nullptr) return 4;
     switch (nKind) {
@@ -133,10 +137,33 @@ BOOL CVntButtonArray::ChooseSpell(const CButtonData& cButton, BOOL bUseNow) {
 BOOL CVntButtonArray::ChooseAbility(const CButtonData& cButton) { return ChooseSpell(cButton, TRUE); }
 
 BOOL CVntButtonArray::UseButtonData(const CButtonData& cButton, BOOL bUseNow) {
-    CLeaderDeny cLeader;
+    return UseCreatureButton(cButton, bUseNow, LeaderId());
+}
+
+BOOL CVntButtonArray::UseCreatureButton(const CButtonData& cButton, BOOL bUseNow, LONG nCreatureId) {
+    CLeaderDeny cLeader(nCreatureId);
     if (cLeader.Get() == nullptr) return FALSE;
     cLeader.Get()->UseButton(cButton, !bUseNow);
     return TRUE;
+}
+
+// The list is the creature's own, not the one the bar may be showing: the
+// bar keeps its list while another creature (or this one) starts to sing.
+void CVntButtonArray::ChooseSong(LONG nSong, LONG nCreatureId) {
+    m_nQuickSlot = 0;
+    m_nFirstEntry = 0;
+    CButtonDataList* pSongs = GetCreatureButtonList(0, LIST_SONGS, FALSE, nCreatureId);
+    if (pSongs == nullptr) return;
+    // A list too long for the bar shows its first entry at position 1.
+    LONG nPosition = pSongs->GetCount() > NUM_BUTTONS ? 1 : 0;
+    for (POSITION pos = pSongs->GetHeadPosition(); pos != nullptr; nPosition++) {
+        const CButtonData* pSong = pSongs->GetNext(pos);
+        if (nPosition != nSong) continue;
+        SetCreatureQuickButton(*pSong, 0, 2, nCreatureId);
+        UseCreatureButton(*pSong, FALSE, nCreatureId);
+        break;
+    }
+    DeleteList(pSongs);
 }
 
 // ---------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include "KestraTalvik.h"
 #include "WinDebug.h"
+#include "WinFiles.h"
 #include "WinMessages.h"
 #include "WinTime.h"
 #include "base/TkAssert.h"
@@ -107,6 +108,35 @@ void CScreenConnection::OnActivated() {
     if (!sMovie.IsEmpty() && pProjector != nullptr) pProjector->PlayMovie(sMovie);
 }
 
+// The logo from its own archive, then the opening movie from whichever
+// archive of it the installation has; nothing when neither archive is there.
+BOOL CScreenConnection::PlayStartUpMovies() {
+    CKestraProjector* pProjector =
+        g_pKestraTalvik != nullptr ? static_cast<CKestraProjector*>(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_PROJECTOR))
+                                   : nullptr;
+    if (pProjector == nullptr) return FALSE;
+    auto Exists = [](const char* szAliased) {
+        CString sPath;
+        if (!g_pKestraTalvik->m_lAliases.ResolveFileName(szAliased, sPath)) return FALSE;
+        const DWORD nAttributes = GetFileAttributesA(sPath);
+        return static_cast<BOOL>(nAttributes != INVALID_FILE_ATTRIBUTES && !(nAttributes & FILE_ATTRIBUTE_DIRECTORY));
+    };
+    const BOOL bLogo = Exists("hd0:\\data\\MVEfileL.duv");
+    if (bLogo) {
+        pProjector->PlayMovie("OXNLOGO");
+        if (Exists("hd0:\\data\\eMOVPLMQ.duv")) pProjector->QueueMovie("PLMQ");
+    }
+    const BOOL bIntro = Exists("hd0:\\data\\MVEfile1.duv") || Exists("cd2:\\data\\MVEfile1.duv");
+    if (bIntro) {
+        if (bLogo) {
+            pProjector->QueueMovie("INTRO");
+        } else {
+            pProjector->PlayMovie("INTRO");
+        }
+    }
+    return bLogo || bIntro;
+}
+
 // Activations come on the update thread (screen changes) and on the main
 // thread (the program coming back to the foreground): each step of the
 // state is taken whole, and a song started twice is started once.
@@ -179,7 +209,7 @@ void CScreenConnection::OnKeyDown(SHORT nKeysFlags) {
 void CScreenConnection::UpdateScreen() {
     if (m_bFirstUpdate) {
         m_bFirstUpdate = FALSE;
-        UpdateMenuMusic();
+        if (!PlayStartUpMovies()) UpdateMenuMusic();
     }
     TakeJoinResult();
     if (TakeConnectOp()) return;

@@ -209,6 +209,8 @@ public:
     // activation, which the start-up movies follow), and again when
     // something else has played meanwhile.
     void UpdateMenuMusic();
+    // The start-up movies of the first update; TRUE when one was started.
+    BOOL PlayStartUpMovies();
 
     BOOL m_bStartPending;
     BOOL m_bFirstUpdate;

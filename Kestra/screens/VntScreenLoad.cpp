@@ -85,8 +85,10 @@ void CScreenLoad::StartLoadInPlay() {
 
 void CScreenLoad::OnThreadsStarted() {
     LoadCentredLayout(CResRef("GUILOAD"));
-    CUIPanel* pError = m_cUIManager.GetPanel(CSCREENLOAD_PANEL_ERROR);
-    if (pError != nullptr) pError->SetActive(FALSE);
+    // Layouts give every panel shown: the notice too waits for its opening.
+    for (DWORD nPopup : {CSCREENLOAD_PANEL_ERROR, CSCREENLOAD_PANEL_NOTICE}) {
+        if (CUIPanel* pPopup = m_cUIManager.GetPanel(nPopup)) pPopup->SetActive(FALSE);
+    }
 }
 
 void CScreenLoad::OnApplicationShutDown() { m_cUIManager.Unload(); }
@@ -185,6 +187,7 @@ void CScreenLoad::UpdateMainPanel() {
             p->SetEnabled(IsGameSlotDeletable(n));
         }
     }
+    UpdateSlotLabels(pMain);
     pMain->InvalidateRect(nullptr);
 }
 

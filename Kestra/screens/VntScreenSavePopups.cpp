@@ -116,6 +116,7 @@ void CScreenSave::UpdateMainPanel() {
             p->SetEnabled(IsGameSlotDeletable(n));
         }
     }
+    UpdateSlotLabels(pMain);
     pMain->InvalidateRect(nullptr);
 }
 

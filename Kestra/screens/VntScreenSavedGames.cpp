@@ -2,8 +2,18 @@
 
 #include "WinDebug.h"
 #include "WinSync.h"
+#include "game/TimerWorld.h"
 #include "ui/UIManager.h"
 #include "ui/UIPanel.h"
+
+namespace {
+
+constexpr DWORD SLOT_NAME_LABEL = 0x10000008;
+constexpr DWORD SLOT_CHAPTER_TIME_LABEL = 0x10000010;
+constexpr LONG STRREF_EMPTY_SLOT = 15304;
+constexpr LONG STRREF_TIME_TEXT = 20670;
+
+}  // namespace
 
 void CScreenSavedGames::DropFocus() {
     CSingleLock lock(m_cUIManager.GetUILock(), TRUE);
@@ -57,4 +67,28 @@ void CScreenSavedGames::ClosePopup() {
 
 void CScreenSavedGames::ClosePopups() {
     while (!m_lOpenPopups.IsEmpty()) ClosePopup();
+}
+
+void CScreenSavedGames::UpdateSlotLabels(CUIPanel* pMain) {
+    for (int n = 0; n < GAME_SLOTS; n++) {
+        CString sName;
+        CString sChapterTime;
+        if (const CSaveGameSlot* pEntry = GetGameSlot(m_nTopGameSlot + n)) {
+            if (pEntry->m_sFileName.IsEmpty()) {
+                sName = FetchString(STRREF_EMPTY_SLOT);
+            } else {
+                sName = pEntry->m_sSlotName;
+                CString sTime;
+                CTimerWorld::GetTimeText(pEntry->m_nGameTime, STRREF_TIME_TEXT, sTime);
+                sChapterTime.Format("%s, %s", static_cast<LPCSTR>(pEntry->m_sChapterText), static_cast<LPCSTR>(sTime));
+            }
+        }
+        // A layout without the lines shows the slots without them.
+        if (pMain->GetControl(SLOT_NAME_LABEL + n) != nullptr) {
+            LabelPrintf(pMain, SLOT_NAME_LABEL + n, "%s", static_cast<LPCSTR>(sName));
+        }
+        if (pMain->GetControl(SLOT_CHAPTER_TIME_LABEL + n) != nullptr) {
+            LabelPrintf(pMain, SLOT_CHAPTER_TIME_LABEL + n, "%s", static_cast<LPCSTR>(sChapterTime));
+        }
+    }
 }

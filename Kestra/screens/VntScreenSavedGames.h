@@ -23,12 +23,18 @@ public:
 protected:
     // szScreen names the screen in the log; bEmptySlot as the slot list.
     CScreenSavedGames(const char* szScreen, DWORD nMainPanel, BOOL bEmptySlot)
-        : CSaveGameSlotList(bEmptySlot), m_lOpenPopups(10), m_szScreen(szScreen), m_nMainPanel(nMainPanel) {}
+        : CSaveGameSlotList(bEmptySlot), m_lOpenPopups(10), m_szScreen(szScreen), m_nMainPanel(nMainPanel) {
+        // Without a video mode the screen's frames are drawn but never shown.
+        SelectVideoMode(0);
+    }
     void DropFocus();
     // Fills a pop-up's texts and buttons as it opens.
     virtual void ResetErrorPanel(CUIPanel* pPanel) = 0;
     // The last pop-up has closed.
     virtual void OnMainPanelBack() {}
+    // The name and the chapter-and-time lines of the visible slots; the save
+    // screen's empty slot says what it is.
+    void UpdateSlotLabels(CUIPanel* pMain);
 
 private:
     const char* m_szScreen;

@@ -233,6 +233,18 @@ TEST_F(KestraTalvikTest, HidingTheProgressDisplayResetsTheRecord) {
     EXPECT_EQ(app.m_cProgressBar.m_nActionTarget, 0u);
 }
 
+// A screen without a video mode draws its frames and never shows them: the
+// window keeps the screen before it.
+using KestraScreensTest = KestraAppTest;
+
+TEST_F(KestraScreensTest, EveryScreenHasAVideoModeToShowItsFrames) {
+    for (int n = 0; n < KESTRA_NUM_SCREENS; n++) {
+        CKestraScreen* pScreen = m_pApp->GetScreen(n);
+        ASSERT_NE(pScreen, nullptr) << "screen " << n;
+        EXPECT_NE(pScreen->m_pVidMode, nullptr) << "screen " << n;
+    }
+}
+
 // A machine of less than 31 MB (rated level 1) turns sprite mirroring on at
 // start; the settings file then keeps it.
 class SmallMachineTest : public KestraAppTest {

@@ -100,30 +100,58 @@ TEST_F(SampleDataGameTest, TheMixerIsGivenTheSampleSongsChannelsAndPanWidthAndPl
     DirectSoundUseDevicesWithoutOutput(FALSE);
 }
 
-TEST_F(SampleDataGameTest, TheConnectionScreenStartsTheMenuSongAfterItsFirstActivationAndAgainWhenItCameBack) {
-    DirectSoundUseDevicesWithoutOutput(TRUE);
+// The menu song of the connection screen, with the mixer up and no sound
+// output.
+class MenuSongTest : public SampleDataGameTest {
+protected:
+    void SetUp() override {
+        SampleDataGameTest::SetUp();
+        DirectSoundUseDevicesWithoutOutput(TRUE);
+        m_pApp->cSoundMixer.Init(nullptr, 12, m_pApp->GetSoundChannelCount());
+        ASSERT_TRUE(m_pApp->cSoundMixer.m_bMusicReady);
+        m_pConnection = static_cast<CScreenConnection*>(m_pApp->GetScreen(KESTRA_SCREEN_CONNECTION));
+    }
+    void TearDown() override {
+        m_pApp->cSoundMixer.ShutDown();
+        DirectSoundUseDevicesWithoutOutput(FALSE);
+        SampleDataGameTest::TearDown();
+    }
+    CScreenConnection* m_pConnection = nullptr;
+};
+
+TEST_F(MenuSongTest, TheConnectionScreenStartsTheMenuSongAfterItsFirstActivationAndAgainWhenItCameBack) {
     CSoundMixer& cMixer = m_pApp->cSoundMixer;
-    cMixer.Init(nullptr, 12, m_pApp->GetSoundChannelCount());
-    ASSERT_TRUE(cMixer.m_bMusicReady);
-    CScreenConnection* pConnection = static_cast<CScreenConnection*>(m_pApp->GetScreen(KESTRA_SCREEN_CONNECTION));
     // The first activation leaves the music to after the start-up movies.
-    pConnection->OnActivated();
+    m_pConnection->OnActivated();
     EXPECT_EQ(musicGetHandle(), nullptr);
-    // None can be played: the first update starts the menu song.
-    pConnection->UpdateScreen();
+    // Without the movie archives none can be played: the first update
+    // starts the menu song.
+    for (const char* szArchive : {"data/MVEfileL.duv", "data/MVEfile1.duv"}) {
+        ASSERT_TRUE(std::filesystem::remove(PathOf(szArchive))) << szArchive;
+    }
+    m_pConnection->UpdateScreen();
     EXPECT_EQ(cMixer.m_nCurrentSong, 1);
     EXPECT_EQ(musicCurrentSong(), 1);
-    pConnection->UpdateScreen();
+    m_pConnection->UpdateScreen();
     // Another song played meanwhile: the next activation notes it, the one
     // after starts the menu song again, at the end of a section.
     cMixer.StartSong(2, 1);
-    pConnection->OnActivated();
+    m_pConnection->OnActivated();
     EXPECT_EQ(cMixer.m_nCurrentSong, 2);
-    pConnection->OnActivated();
+    m_pConnection->OnActivated();
     EXPECT_EQ(cMixer.m_nCurrentSong, 1);
     EXPECT_EQ(musicQueuedSong(), 1);
-    cMixer.ShutDown();
-    DirectSoundUseDevicesWithoutOutput(FALSE);
+}
+
+// With the start-up movies there, the first update plays them and the song
+// waits for the screen to come back after them.
+TEST_F(MenuSongTest, TheMenuSongWaitsForTheStartUpMovies) {
+    m_pConnection->OnActivated();
+    m_pConnection->UpdateScreen();
+    EXPECT_EQ(musicGetHandle(), nullptr);
+    EXPECT_NE(m_pApp->cSoundMixer.m_nCurrentSong, 1);
+    m_pConnection->OnActivated();
+    EXPECT_EQ(m_pApp->cSoundMixer.m_nCurrentSong, 1);
 }
 
 TEST_F(SampleDataGameTest, TheSampleKeyMapGivesRestAKey) {

@@ -2,6 +2,7 @@
 # Saves and loads a game as a player would: a new single-player game into
 # the start area, a quick save (Q) there, the end of the program; then a
 # second start of the program, the connection screen's Load Game, the
+# load screen showing the saved game's slot with its picture and name, the
 # saved game's Load on the load screen, and Done on the party screen. The
 # world screen then shows the start area again. Each run of the program
 # ends cleanly on a terminate request.
@@ -19,6 +20,28 @@ wait_world() {
   done
   echo "the world screen's view shows $colours colours ($2)"
   [ -n "${QV_TEST_SHOT:-}" ] && cp "$1" "$QV_TEST_SHOT"
+  cat game.err
+  exit 1
+}
+
+# The load screen, once drawn, shows the saved game's slot at the top: its
+# picture (the stand-in's light square, as a quick save has no picture of its
+# own) and its name line, where the empty slot below has none.
+wait_load_screen() {
+  local info x y picture name empty
+  info=$(xwininfo -name Quorvel)
+  x=$(awk '/Absolute upper-left X/ { print $4 }' <<< "$info")
+  y=$(awk '/Absolute upper-left Y/ { print $4 }' <<< "$info")
+  for _ in $(seq 1 60); do
+    sleep 0.5
+    game_shot "$1"
+    picture=$(game_pixel "$1" 108 116)
+    # The slots' name lines sit at 150, 121 and 150, 211 of the layout.
+    name=$(convert "$1" -crop "120x18+$((x + 230))+$((y + 181))" -format '%k' info:)
+    empty=$(convert "$1" -crop "120x18+$((x + 230))+$((y + 271))" -format '%k' info:)
+    [ "$picture" = "srgb(200,200,200)" ] && [ "$name" -gt $((empty + 3)) ] && return 0
+  done
+  echo "the load screen is not seen: $picture at the slot's picture, $name colours in its name line, $empty in the empty one's"
   cat game.err
   exit 1
 }
@@ -50,6 +73,7 @@ if [ "${1:-}" = "--inner" ]; then
   game_start "$game" game.out game.err
   game_wait_log "Connection screen: first start" game.err "the connection screen did not start"
   click_until "Load screen: shown in mode 1 with 1 saved games" 1 "the load screen" "${LOAD_GAME[@]}"
+  wait_load_screen load.png
   click_until "Single-player party screen: shown" 1 "the load" "${FIRST_LOAD[@]}"
   grep -q "Load screen: loaded 000000001-Quick-Save" game.err || { echo "another game was loaded"; cat game.err; exit 1; }
   click_until "Single-player party screen: the game has started" 1 "the loaded game's start" "${PARTY_DONE[@]}"

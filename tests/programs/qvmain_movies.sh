@@ -21,6 +21,9 @@ if [ "${1:-}" = "--inner" ]; then
   cd "$3"
   game_start "$game" game.out game.err
   game_wait_log "Connection screen: first start" game.err "the connection screen did not start"
+  # The start-up movies come first: the logo, then the opening movie.
+  game_wait_log "Movie INTRO starts" game.err "the start-up movies did not play"
+  game_wait_log "Movie screen: back to the screen before" game.err "the start-up movies did not end"
   click_until "Movies screen: shown with 1 movies" 1 "the movies screen" "${MOVIES[@]}"
   # The list is drawn: Play shows its disabled picture while nothing is
   # selected (the connection screen has a live button there).
@@ -31,7 +34,7 @@ if [ "${1:-}" = "--inner" ]; then
   done
   [ "$(game_pixel movies.png "${PLAY_EDGE[@]}")" = "srgb(90,90,90)" ] ||
     { echo "the movies screen is not drawn: $(game_pixel movies.png "${PLAY_EDGE[@]}") at Play"; cat game.err; exit 1; }
-  click_until "Movie INTRO starts" 1 "the movie" "${FIRST_LINE[@]}" "${PLAY[@]}"
+  click_until "Movie INTRO starts" 2 "the movie" "${FIRST_LINE[@]}" "${PLAY[@]}"
   game_wait_log "Movies screen: shown with 1 movies" game.err "the return to the movies screen"
   until [ "$(grep -c -- "Movies screen: shown with 1 movies" game.err)" -ge 2 ]; do
     kill -0 "$game_pid" 2>/dev/null || { echo "the game ended during the movie"; cat game.err; exit 1; }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Starts the game on the sample data under a virtual display: the start-up
-# screen hands over to the connection screen, the settings of the file are
-# in force, and a normal exit writes the program options back.
+# screen hands over to the connection screen, which plays the logo and the
+# opening movie, the settings of the file are in force, and a normal exit
+# writes the program options back.
 set -euo pipefail
 . "$(dirname "$0")/lib/game.sh"
 
@@ -27,6 +28,9 @@ if [ "${1:-}" = "--inner" ]; then
   grep -q "Running at 20 frames per second" game.err || { echo "the frame rate of the file is not in force"; cat game.err; exit 1; }
   game_wait_log "Start-up screen: handing over to the connection screen" game.err "no hand-over"
   game_wait_log "Connection screen: first start" game.err "the connection screen did not start"
+  # The menu's first update plays the logo, then the opening movie.
+  game_wait_log "Movie OXNLOGO starts" game.err "the logo did not play at start-up"
+  game_wait_log "Movie INTRO starts" game.err "the opening movie did not follow the logo"
   game_stop game.err
   ini=Quorvel.ini
   for line in "Strref On=0" "Maximum Frame Rate=20" "Path Search Nodes=32000" "Resolution=800" "Volume Music=100"; do

@@ -124,6 +124,40 @@ TEST_F(GameSpriteSkillsStealthTest, EachClassBoundStateTakesItsClassesOnly) {
     Game()->m_cButtonArray.m_nState = 0;
 }
 
+// The battle song of a bard: the action's number picks the song of its list
+// (counted from 0 in a list the bar shows whole), which becomes its chosen
+// song and current button; a number past the list chooses nothing and the
+// song still starts; another class neither sings nor chooses.
+TEST_F(GameSpriteSkillsStealthTest, TheBattleSongActionChoosesItsSongFromTheBardsList) {
+    struct SCase {
+        BYTE nClass;
+        LONG nSong;
+        SHORT nStatus;
+        const char* szChosen;  // "" for none
+    };
+    const SCase aCases[] = {
+        {5, 0, CGameAIBase::ACTION_DONE, "SpIn151"},
+        {5, 2, CGameAIBase::ACTION_DONE, "SpIn145"},
+        {5, 3, CGameAIBase::ACTION_DONE, "SpIn146"},
+        {5, 4, CGameAIBase::ACTION_DONE, ""},
+        {5, -1, CGameAIBase::ACTION_DONE, ""},
+        {4, 1, CGameAIBase::ACTION_ERROR, ""},
+    };
+    for (const SCase& c : aCases) {
+        CFakeCreature* p = AddCaster(Centre(10, 10), c.nClass);
+        p->m_derivedStats.m_nLevel1 = 8;
+        p->SetCurrAction(CAIAction(276, CAIObjectType(), c.nSong, 0, 0));
+        EXPECT_EQ(p->ExecuteAction(), c.nStatus) << c.nSong;
+        EXPECT_EQ(p->m_nModalState, c.nStatus == CGameAIBase::ACTION_DONE ? 1 : 0) << c.nSong;
+        const CButtonData& cChosen = p->GetQuickSpellButton(0);
+        EXPECT_TRUE(cChosen.m_abilityRef.m_spellRes.IsEqualText(c.szChosen)) << c.nSong;
+        if (*c.szChosen != '\0') {
+            EXPECT_TRUE(p->m_currentButton.m_abilityRef.m_spellRes.IsEqualText(c.szChosen)) << c.nSong;
+        }
+        p->Leave();
+    }
+}
+
 TEST_F(GameSpriteSkillsStealthTest, ACreatureHidesAgainOnlyWithNoEnemyWithin400Pixels) {
     struct SCase {
         const char* szWhat;

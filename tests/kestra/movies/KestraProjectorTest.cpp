@@ -14,6 +14,7 @@
 #include "movies/KestraProjector.h"
 #include "movies/MovieOutput.h"
 #include "movies/MovieSubtitles.h"
+#include "screens/VntScreenConnection.h"
 
 #include <nlohmann/json.hpp>
 
@@ -277,6 +278,52 @@ TEST_F(ProjectorTest, QueuedMoviesChainAndANewPlayThrowsTheQueueAway) {
     Projector()->UpdateScreen();
     EXPECT_EQ(m_pApp->GetActiveScreen(), m_pScreen);
 }
+
+// The menu's first update plays the start-up movies the installation has:
+// the logo with the opening movie queued behind it, the opening movie alone,
+// or none (the menu song then starts at once).
+struct SStartUpCase {
+    std::vector<std::string> lRemoved;
+    const char* szPlaying;  // nullptr: no movie
+    bool bIntroQueued;
+};
+
+class StartUpMoviesTest : public ProjectorTest, public ::testing::WithParamInterface<SStartUpCase> {};
+
+TEST_P(StartUpMoviesTest, TheMenusFirstUpdatePlaysTheMoviesOfTheArchivesThere) {
+    StartGame(640, GetParam().lRemoved);
+    CScreenConnection* pMenu = m_pApp->GetScreenConnection();
+    ASSERT_NE(pMenu, nullptr);
+    m_pApp->SelectScreen(pMenu);
+    pMenu->UpdateScreen();
+    if (GetParam().szPlaying == nullptr) {
+        EXPECT_EQ(m_pApp->GetActiveScreen(), pMenu);
+    } else {
+        ASSERT_TRUE(Playing());
+        EXPECT_EQ(Count(Log(), std::string("Movie ") + GetParam().szPlaying + " starts"), 1u) << Log();
+    }
+    ASSERT_EQ(Projector()->m_movieQueue.GetCount(), GetParam().bIntroQueued ? 1 : 0);
+    if (GetParam().bIntroQueued) {
+        const CResRef* pNext = static_cast<const CResRef*>(Projector()->m_movieQueue.GetHead());
+        EXPECT_TRUE(pNext->IsEqualText("INTRO"));
+    }
+    // Later updates start nothing again.
+    if (Playing()) RenderUntilDone(400);
+    Projector()->UpdateScreen();
+    m_pApp->SelectScreen(pMenu);
+    pMenu->UpdateScreen();
+    EXPECT_EQ(m_pApp->GetActiveScreen(), pMenu);
+    EXPECT_EQ(Count(Log(), "Movie OXNLOGO starts"), GetParam().szPlaying != nullptr && GetParam().bIntroQueued ? 1u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Archives, StartUpMoviesTest,
+                         ::testing::Values(SStartUpCase{{}, "OXNLOGO", true},
+                                           SStartUpCase{{"data/MVEfileL.duv"}, "INTRO", false},
+                                           SStartUpCase{{"data/MVEfileL.duv", "data/MVEfile1.duv"}, nullptr, false}),
+                         [](const ::testing::TestParamInfo<SStartUpCase>& info) {
+                             return std::string(info.param.szPlaying != nullptr ? info.param.szPlaying : "Nothing") +
+                                    (info.param.bIntroQueued ? "ThenIntro" : "");
+                         });
 
 TEST_F(ProjectorTest, AMissingQueuedMovieEndsTheQueue) {
     Start();

@@ -330,6 +330,24 @@ TEST_F(ActionBarTest, AChosenEntryGoesToTheLeaderAndAnEmptyPositionHandsNothingO
     EXPECT_EQ(Bar().m_nState, 1);
 }
 
+// A song chosen for a creature (its battle-song action) comes from its own
+// list: the list the bar shows stays.
+TEST_F(ActionBarTest, ChoosingASongLeavesTheListTheBarShows) {
+    CGameSprite* p = Leader(5);
+    p->m_derivedStats.m_nLevel1 = 8;
+    Game().UpdateActionBar();
+    Bar().SetStateWithList(CVntButtonArray::STATE_CAST_SPELL, List(3));
+    Bar().ChooseSong(1, p->GetId());
+    EXPECT_TRUE(p->GetQuickSpellButton(0).m_abilityRef.m_spellRes.IsEqualText("SpIn144"));
+    EXPECT_TRUE(p->m_currentButton.m_abilityRef.m_spellRes.IsEqualText("SpIn144"));
+    EXPECT_EQ(Bar().m_nState, CVntButtonArray::STATE_CAST_SPELL);
+    EXPECT_EQ(Bar().GetListCount(), 3);
+    EXPECT_EQ(Icon(0), "E0");
+    // Nobody to choose for.
+    Bar().ChooseSong(0, CGameObjectArray::INVALID_INDEX);
+    EXPECT_EQ(Bar().GetListCount(), 3);
+}
+
 TEST_F(ActionBarTest, ARightClickOpensAQuickSlotsChoiceOnlyWhenThereIsOne) {
     Leader(2);
     Game().UpdateActionBar();

@@ -24,6 +24,7 @@
 #include "screens/VntScreenWorld.h"
 #include "ui/UIControlButton.h"
 #include "ui/UIControlEdit.h"
+#include "ui/UIControlLabel.h"
 #include "ui/UIControlSlider.h"
 #include "ui/UIPanel.h"
 #include "WinMessages.h"
@@ -234,6 +235,49 @@ TEST_F(LoadSaveScreensTest, TheStartScreensLoadButtonsOpenTheLoadScreen) {
     Load()->LoadGame(0);
     EXPECT_EQ(Game()->m_nCharacters, 1);
     EXPECT_EQ(m_pApp->GetActiveScreen(), m_pApp->GetScreenWorld());
+}
+
+// Each visible slot shows its name and its chapter and time; slots past the
+// list show nothing. The notice waits for the button that asks for it.
+TEST_F(LoadSaveScreensTest, EachSlotShowsItsNameAndTimeAndTheNoticeWaitsForItsButton) {
+    SaveAs("000000003-Road");
+    SaveAs("000000004-Harbour Gate");
+    Game()->DestroyGame();
+    Load()->OnThreadsStarted();
+    CUIPanel* pNotice = Load()->m_cUIManager.GetPanel(CSCREENLOAD_PANEL_NOTICE);
+    ASSERT_NE(pNotice, nullptr);
+    EXPECT_FALSE(pNotice->m_bActive);
+    Load()->StartLoad(CScreenLoad::MODE_START);
+    m_pApp->SelectScreen(Load());
+    EXPECT_FALSE(pNotice->m_bActive);
+    CUIPanel* pMain = Load()->m_cUIManager.GetPanel(CSCREENLOAD_PANEL_MAIN);
+    ASSERT_NE(pMain, nullptr);
+    auto Text = [pMain](DWORD nLabel) {
+        auto* pLabel = dynamic_cast<CUIControlLabel*>(pMain->GetControl(nLabel));
+        return pLabel != nullptr ? std::string(static_cast<LPCSTR>(pLabel->m_sText)) : std::string("(no label)");
+    };
+    EXPECT_EQ(Text(0x10000008), "Road");
+    EXPECT_EQ(Text(0x10000009), "Harbour Gate");
+    EXPECT_NE(Text(0x10000010).find("Day "), std::string::npos) << Text(0x10000010);
+    EXPECT_NE(Text(0x10000011).find("Day "), std::string::npos) << Text(0x10000011);
+    for (DWORD n : {2u, 3u}) {
+        EXPECT_EQ(Text(0x10000008 + n), "") << n;
+        EXPECT_EQ(Text(0x10000010 + n), "") << n;
+    }
+}
+
+// The save screen names its empty slot.
+TEST_F(LoadSaveScreensTest, TheSaveScreensEmptySlotSaysSo) {
+    SaveAs("000000003-Road");
+    OpenSaveScreen(0);
+    CUIPanel* pMain = Save()->m_cUIManager.GetPanel(CSCREENSAVE_PANEL_MAIN);
+    ASSERT_NE(pMain, nullptr);
+    const int nEmpty = EntryOf("") - Save()->m_nTopGameSlot;
+    ASSERT_GE(nEmpty, 0);
+    ASSERT_LT(nEmpty, 4);
+    auto* pName = dynamic_cast<CUIControlLabel*>(pMain->GetControl(0x10000008 + static_cast<DWORD>(nEmpty)));
+    ASSERT_NE(pName, nullptr);
+    EXPECT_STREQ(static_cast<LPCSTR>(pName->m_sText), "Empty slot");
 }
 
 TEST_F(LoadSaveScreensTest, TheNamePopupTakesTypingAndSavesIntoANewSlot) {
