@@ -1,6 +1,7 @@
 #include "screens/VntButtonArray.h"
 
 #include "KestraTalvik.h"
+#include "WinDebug.h"
 #include "creatures/GameSprite.h"
 #include "game/GameGroup.h"
 #include "game/VntGame.h"
@@ -152,6 +153,15 @@ void CVntButtonArray::SetState(LONG nState) {
 }
 
 void CVntButtonArray::SetStateWithList(LONG nState, CButtonDataList* pList) {
+    if (nState == STATE_QUICK_SPELL || nState == STATE_CAST_SPELL) {
+        CString sSpells;
+        for (POSITION pos = pList != nullptr ? pList->GetHeadPosition() : nullptr; pos != nullptr;) {
+            const CButtonData* p = pList->GetNext(pos);
+            sSpells += " " + p->m_abilityRef.m_spellRes.GetResRefString();
+        }
+        PlatformLog("Action bar: the spell list holds %d%s", pList != nullptr ? static_cast<int>(pList->GetCount()) : 0,
+                    static_cast<LPCSTR>(sSpells));
+    }
     FreeButtonList();
     ApplyLayout(nState, pList);
     UpdateButtons();

@@ -288,6 +288,13 @@ BOOL CScreenInventory::SwapWithSlot(DWORD nControl, BOOL bFeedback, WORD nCount,
     UpdateCursorShape();
     InvalidateSlotControl(nControl);
     InvalidateSlotControl(CONTROL_PAPERDOLL);
+    if (bDone) {
+        PlatformLog("Inventory screen: slot %d exchanged, %s now held", c.nSlot,
+                    m_pCursorItem != nullptr ? static_cast<LPCSTR>(m_pCursorItem->GetResRef().GetResRefString())
+                                             : "nothing");
+    } else if (nReason != -1) {
+        PlatformLog("Inventory screen: slot %d refused the exchange with text %ld", c.nSlot, static_cast<long>(nReason));
+    }
     if (bFeedback) {
         SetMessage(bDone ? (bFromEquipment ? nReason : -1) : nReason, COLOR_WHITE);
         if (bDone) {

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Plays the inventory on the sample data under a virtual display, as a player
-# would: a new game with the sample character file QVR2, the inventory from
-# the side bar, the sword dragged from the weapon slot into the backpack and
-# back onto the paper doll, the major colour's pop-up opened from its swatch
-# and a colour chosen there, then Escape. The game then ends cleanly on a
-# terminate request.
+# would: a new game with the sample character file QVR2 (here in a body that
+# wears helmets, wearing the sample helmet), the inventory from the side bar,
+# where the paper doll shows the body, the sword and the recoloured helmet
+# picture; the sword dragged from the weapon slot into the backpack, which
+# takes it off the doll, and back onto the paper doll, which puts it on
+# again; the major colour's pop-up opened from its swatch and a colour chosen
+# there, then Escape. The game then ends cleanly on a terminate request.
 #
 # Each step clicks until the game's log shows that it was taken, with a
 # generous time-out, since the screens may not take input in their first
@@ -17,10 +19,28 @@ set -euo pipefail
 INVENTORY=(32 142)      # world screen side bar, button 3
 WEAPON=(183 409)        # inventory main panel, the first weapon slot (control 1)
 BACKPACK=(423 95)       # inventory main panel, the first backpack slot (control 30)
-PROBE=(418 90)          # a point of that slot's icon
 DOLL=(272 180)          # inventory main panel, the paper doll (control 50)
 MAJOR=(599 325)         # inventory main panel, the major colour's swatch (control 62)
 CHOICE=(445 225)        # colour pop-up 3, choice 5
+WORN="the paper doll wears CHMF1INV WPLS1INV WPLH1INV -"
+UNARMED="the paper doll wears CHMF1INV - WPLH1INV -"
+
+# drag_until TEXT COUNT WHAT FROM_X FROM_Y TO_X TO_Y: drags again every ten
+# seconds until the log holds TEXT COUNT times.
+drag_until() {
+  local text="$1" count="$2" what="$3"
+  shift 3
+  local deadline=$((SECONDS + ${GAME_WAIT:-90})) next=0
+  until [ "$(grep -c -- "$text" game.err || true)" -ge "$count" ]; do
+    kill -0 "$game_pid" 2>/dev/null || { echo "the game ended before $what"; cat game.err; exit 1; }
+    [ "$SECONDS" -lt "$deadline" ] || { echo "$what did not happen within ${GAME_WAIT:-90} s"; cat game.err; exit 1; }
+    if [ "$SECONDS" -ge "$next" ]; then
+      "$xclick" Quorvel --drag "$@" || true
+      next=$((SECONDS + 10))
+    fi
+    sleep 0.2
+  done
+}
 
 if [ "${1:-}" = "--inner" ]; then
   game="$2"
@@ -30,30 +50,17 @@ if [ "${1:-}" = "--inner" ]; then
   game_new_party
   click_until "Inventory screen: shown for party slot 0" 1 "the inventory" "${INVENTORY[@]}"
   echo "the inventory is up"
-  # The drags write no log line: a point of the backpack slot's icon, up and
-  # left of the pointer that the drag leaves there, shows where the sword is.
-  # The empty slot is drawn before the first drag.
-  game_shot before.png
-  empty=$(game_pixel before.png "${PROBE[@]}")
-  "$xclick" Quorvel --drag "${WEAPON[@]}" "${BACKPACK[@]}" || true
-  moved=""
-  for ((i = 0; i < 40; i++)); do
-    sleep 0.5
-    game_shot moved.png
-    moved=$(game_pixel moved.png "${PROBE[@]}")
-    [ "$moved" != "$empty" ] && break
-  done
-  [ "$moved" != "$empty" ] || { echo "the sword did not reach the backpack ($moved)"; cat game.err; exit 1; }
-  echo "the sword is in the backpack"
-  "$xclick" Quorvel --drag "${BACKPACK[@]}" "${DOLL[@]}" || true
-  back=""
-  for ((i = 0; i < 40; i++)); do
-    sleep 0.5
-    game_shot inventory.png
-    back=$(game_pixel inventory.png "${PROBE[@]}")
-    [ "$back" = "$empty" ] && break
-  done
-  [ "$back" = "$empty" ] || { echo "the sword did not leave the backpack for the doll ($back)"; cat game.err; exit 1; }
+  game_wait_log "$WORN" game.err "the doll did not show the body, sword and helmet"
+  game_wait_log "the helmet picture PpDollHe recoloured from WPLH1INV" game.err "the helmet was not recoloured"
+  game_shot worn.png
+  echo "the doll wears the sword and the recoloured helmet"
+  drag_until "slot 18 exchanged, nothing now held" 1 "the sword's move into the backpack" "${WEAPON[@]}" "${BACKPACK[@]}"
+  game_wait_log "$UNARMED" game.err "the doll still shows the sword in the backpack"
+  game_shot moved.png
+  echo "the sword is in the backpack and off the doll"
+  drag_until "slot 35 exchanged, nothing now held" 1 "the sword's move onto the doll" "${BACKPACK[@]}" "${DOLL[@]}"
+  [ "$(grep -c -- "$WORN" game.err)" -ge 2 ] || { echo "the doll did not show the sword again"; cat game.err; exit 1; }
+  game_shot inventory.png
   echo "the sword is worn again"
   click_until "Inventory screen: pop-up 3 shown" 1 "the colour pop-up" "${MAJOR[@]}"
   click_until "Inventory screen: pop-up 3 closed" 1 "the colour choice" "${CHOICE[@]}"
@@ -64,5 +71,15 @@ if [ "${1:-}" = "--inner" ]; then
   exit 0
 fi
 
-game_setup "$1" "$2" $'Full Screen=0\nResolution=800'
+# The sample fighter in a body whose doll pictures hold a helmet, wearing the
+# sample helmet.
+helmeted() {
+  sed -i 's/"name": "Tavik", "animation": 25602,/"name": "Tavik", "animation": 24832,/' "$1/manifest.json"
+  sed -i 's/"items": \[{"slot": 35, "item": "QSWORD", "flags": 1}\]/"items": [{"slot": 35, "item": "QSWORD", "flags": 1}, {"slot": 6, "item": "QHELM", "flags": 1}]/' \
+    "$1/creatures/QFIGHTER.json"
+  grep -q '"animation": 24832,' "$1/manifest.json" && grep -q '"item": "QHELM"' "$1/creatures/QFIGHTER.json" ||
+    { echo "the helmet did not go in"; exit 1; }
+}
+
+game_setup "$1" "$2" $'Full Screen=0\nResolution=800' helmeted
 game_xvfb bash "$0" --inner "$1/QvMain" "$work" "$1/tests/qv_xclick"

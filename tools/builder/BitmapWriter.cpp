@@ -87,9 +87,15 @@ std::vector<uint8_t> CBitmapWriter::WritePaletted(const SPalettedSource& cSource
     AppendDword(aBytes, 0);
     AppendDword(aBytes, cSource.nWidth);
     AppendDword(aBytes, cSource.nHeight);
-    for (uint32_t nValue : cSource.aPixels) {
-        aBytes.push_back(static_cast<uint8_t>(nValue));
-        aBytes.push_back(static_cast<uint8_t>(nValue >> 8));
+    // The file keeps its rows bottom up, as a bitmap does: the game copies
+    // them into one unchanged.
+    for (uint32_t nRow = cSource.nHeight; nRow-- > 0;) {
+        for (uint32_t x = 0; x < cSource.nWidth; x++) {
+            const size_t i = static_cast<size_t>(nRow) * cSource.nWidth + x;
+            const uint32_t nValue = i < cSource.aPixels.size() ? cSource.aPixels[i] : 0;
+            aBytes.push_back(static_cast<uint8_t>(nValue));
+            aBytes.push_back(static_cast<uint8_t>(nValue >> 8));
+        }
     }
     return aBytes;
 }

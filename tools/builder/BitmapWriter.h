@@ -38,7 +38,8 @@ struct SBitmapSource {
 struct SPalettedSource {
     uint32_t nWidth = 0;
     uint32_t nHeight = 0;
-    // Shade in the low byte, range in the next; top row first.
+    // Shade in the low byte, range in the next; top row first (the file
+    // keeps them bottom up).
     std::vector<uint32_t> aPixels;
 };
 

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "KestraTalvik.h"
+#include "WinDebug.h"
 #include "base/TkAssert.h"
 #include "creatures/GameSprite.h"
 #include "creatures/GameSpriteEquipment.h"
@@ -386,7 +387,11 @@ void CUIControlButtonInventoryPaperDoll::RefreshLayers() {
         m_aLayerNames[i] = aNames[i];
         bChanged = TRUE;
     }
-    if (bChanged) InvalidateRect();
+    if (!bChanged) return;
+    InvalidateRect();
+    CString sLayers;
+    for (const CResRef& c : m_aLayerNames) sLayers += " " + (c.IsEmpty() ? CString("-") : c.GetResRefString());
+    PlatformLog("Inventory screen: the paper doll wears%s", static_cast<LPCSTR>(sLayers));
 }
 
 BOOL CUIControlButtonInventoryPaperDoll::PrepareHelmetPicture() {
@@ -420,6 +425,7 @@ BOOL CUIControlButtonInventoryPaperDoll::PrepareHelmetPicture() {
     sCached = sName;
     memcpy(pCached, pColors, sizeof(m_aHelmetColors));
     m_nHelmetRenders++;
+    PlatformLog("Inventory screen: the helmet picture %s recoloured from %s", HELMET_PICTURE, static_cast<LPCSTR>(sName));
     return TRUE;
 }
 

@@ -18,6 +18,7 @@
 #include "animations/GameAnimationTypeSpellEffect.h"
 #include "creatures/GameSprite.h"
 #include "game/VntGame.h"
+#include "res/types/TkResBitmap.h"
 #include "res/types/TkResWave.h"
 
 namespace {
@@ -170,6 +171,47 @@ TEST_F(SampleAnimationsTest, TheBodyWithDollPicturesHasAnUpperAndALowerHalfForIt
             EXPECT_EQ(cCenter.y, 0);
         }
     }
+}
+
+TEST_F(SampleAnimationsTest, DollBodiesNameOnlyTheWeaponAndHelmetTheyWear) {
+    const BYTE aColors[7] = {10, 20, 30, 40, 50, 60, 70};
+    const WORD aMelee[6] = {34, 33, 33, 0, 0, 0};
+    struct SCase {
+        WORD nId;
+        const char* szBody;
+        const char* szSword;   // with the sample sword's code "S1"
+        const char* szHelmet;  // with the sample helmet's code "H1"; "" for a body that wears none
+    };
+    const SCase aCases[] = {
+        {0x6402, "CMNK1", "WPMS1", ""},
+        {0x6100, "CHMF1", "WPLS1", "WPLH1"},
+    };
+    for (const SCase& c : aCases) {
+        SCOPED_TRACE(c.szBody);
+        std::unique_ptr<CGameAnimationType> a = Make(c.nId);
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(std::string(a->GetAnimationResRef(0)), c.szBody);
+        a->EquipWeapon(CString("S1"), aColors, 0, aMelee);
+        EXPECT_EQ(std::string(a->GetAnimationResRef(16)), c.szSword);
+        a->EquipWeapon(CString(), aColors, 0, aMelee);
+        EXPECT_EQ(std::string(a->GetAnimationResRef(16)), "") << "a weapon taken off";
+        a->EquipHelmet(CString("H1"), aColors);
+        EXPECT_EQ(std::string(a->GetAnimationResRef(48)), c.szHelmet);
+        a->EquipHelmet(CString(), aColors);
+        EXPECT_EQ(std::string(a->GetAnimationResRef(48)), "") << "a helmet taken off";
+        // Every picture the doll asks for is in the sample data.
+        for (const std::string sName : {std::string(c.szBody), std::string(c.szSword), std::string(c.szHelmet)}) {
+            if (sName.empty()) continue;
+            CVidCell cCell(CResRef((sName + "INV").c_str()), FALSE);
+            EXPECT_GE(cCell.GetFrameCount(0, FALSE), 3) << sName;
+        }
+    }
+    // The helmet is also recoloured from a paletted picture of its own.
+    CResHandlePLT cHelmet;
+    cHelmet.SetResRef(CResRef("WPLH1INV"), FALSE, FALSE);
+    ASSERT_NE(cHelmet.GetRes(), nullptr);
+    EXPECT_NE(cHelmet.Demand(), nullptr);
+    cHelmet.Release();
 }
 
 TEST_F(SampleAnimationsTest, SplitFilesAndEastTwinsKeepTheCombinedNumbering) {

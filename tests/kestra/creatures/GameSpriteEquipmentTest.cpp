@@ -117,8 +117,10 @@ TEST_F(GameSpriteEquipmentTest, AWeaponInTheShieldSlotShowsOnTheOffHand) {
     cSword.Equip(p, E::SLOT_SHIELD, TRUE);
     cSword.Unequip(p, E::SLOT_SHIELD, FALSE, TRUE);
     cSword.Equip(p, 35, TRUE);
-    const std::vector<std::string> aExpected = {"weapon S1O 400 40/30/30", "weapon  400 34/33/33",
-                                                "weapon S1 0 40/30/30"};
+    // The sample sword's own header flags (0x4, it can be taken off) go
+    // with it; the off hand adds its flag.
+    const std::vector<std::string> aExpected = {"weapon S1O 404 40/30/30", "weapon  400 34/33/33",
+                                                "weapon S1 4 40/30/30"};
     EXPECT_EQ(pAnimation->m_aCalls, aExpected);
 }
 

@@ -128,7 +128,8 @@ TEST_F(ItemTest, TheHeadersFieldsAndTheNameByIdentification) {
     CWeaponIdentification cWeapon = {};
     CItem(CResRef("QBOW")).GetWeaponIdentification(&cWeapon);
     EXPECT_EQ(cWeapon.m_itemType, 15);
-    EXPECT_EQ(cWeapon.m_itemFlags, CItem::ITEM_FLAGS_TWOHANDED);
+    // The sample bow is two-handed and can be taken off (0x4).
+    EXPECT_EQ(cWeapon.m_itemFlags, CItem::ITEM_FLAGS_TWOHANDED | 0x4u);
     CWeaponIdentification cUntouched = {7, 7, 7, 7};
     CItem(CResRef("NOSUCH")).GetWeaponIdentification(&cUntouched);
     EXPECT_EQ(cUntouched.m_itemType, 7);

@@ -405,6 +405,57 @@ TEST_F(InventoryScreenTest, TheHelmetIsRecolouredOnceForEachNameAndColours) {
     Game()->m_sTempDir.Empty();
 }
 
+// A body whose weapon layer shows the code it was last given.
+class CArmedDollAnimation : public CDollAnimation {
+public:
+    void EquipWeapon(const CString& sCode, const BYTE*, DWORD, const WORD*) override { m_sWeapon = sCode; }
+    CString GetAnimationResRef(BYTE nLayer) override {
+        if (nLayer == 16) return m_sWeapon.IsEmpty() ? CString() : CString("TDW") + m_sWeapon;
+        return CDollAnimation::GetAnimationResRef(nLayer);
+    }
+    CString m_sWeapon;
+};
+
+TEST_F(InventoryScreenTest, TheDollShowsTheWeaponOnlyWhileItIsInItsHand) {
+    AddItem("TDSWORD", {{"category", 20}, {"flags", 4}, {"appearance", "S1"}, {"abilities", {{{"type", 1}, {"location", 1}}}}});
+    CFakeCreature* p = Party(2)[0];
+    auto* pBody = new CArmedDollAnimation();
+    p->m_animation.SetAnimationType(pBody);
+    p->m_equipment.m_items[E::SLOT_WEAPON] = Item("TDSWORD");
+    p->m_equipment.m_selectedWeapon = E::SLOT_WEAPON;
+    p->m_equipment.m_selectedWeaponAbility = 0;
+    p->m_equipment.m_items[E::SLOT_WEAPON]->Equip(p, E::SLOT_WEAPON, FALSE);
+    Inv()->OnActivated();
+    auto* pDoll = Control<CUIControlButtonInventoryPaperDoll>(2, S::CONTROL_PAPERDOLL);
+    ASSERT_NE(pDoll, nullptr);
+    // Each drag in turn, from where the last one left the sword.
+    struct SCase {
+        const char* szWhat;
+        DWORD nFrom;            // a main-panel control
+        DWORD nPanel, nTarget;  // where it is dropped
+        BOOL bInHand;
+    };
+    const SCase aCases[] = {
+        {"the sword starts in its hand", 0, 0, 0, TRUE},
+        {"dragged into the backpack", 1, 2, 30, FALSE},
+        {"dragged from the backpack onto the doll", 30, 2, S::CONTROL_PAPERDOLL, TRUE},
+        {"dragged onto another member's portrait", 1, 1, 1, FALSE},
+    };
+    for (const SCase& c : aCases) {
+        if (c.nFrom != 0) {
+            Press(c.nFrom);
+            Release(c.nPanel, c.nTarget);
+        }
+        EXPECT_EQ(Inv()->m_pCursorItem, nullptr) << c.szWhat;
+        EXPECT_EQ(Inv()->m_nLastMessage, -1) << c.szWhat;
+        pDoll->RefreshLayers();
+        const std::string sShown = static_cast<LPCSTR>(pDoll->m_aLayerNames[1].GetResRefString());
+        EXPECT_EQ(sShown, c.bInHand ? "TDWS1INV" : "") << c.szWhat;
+        EXPECT_EQ(p->m_equipment.m_items[E::SLOT_WEAPON] != nullptr, c.bInHand) << c.szWhat;
+        EXPECT_EQ(p->m_equipment.m_selectedWeapon, c.bInHand ? E::SLOT_WEAPON : E::SLOT_FIST) << c.szWhat;
+    }
+}
+
 TEST_F(InventoryScreenTest, HeldItemsLightTheSlotsThatTakeThem) {
     CFakeCreature* p = Party(1)[0];
     p->m_equipment.m_items[20] = Item("TRING");

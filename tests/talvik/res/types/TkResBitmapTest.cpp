@@ -176,11 +176,12 @@ TEST_F(BitmapTest, APalettedImageIsRenderedThroughTheMasterPalette) {
     }
     cMaster.aPixels[3 * 16 + 7] = 0x123456;
     WriteRes("MPAL256.BMP", CBitmapWriter::WriteBitmap(cMaster));
-    // 3 x 2: ranges 0, 7, 2 over 1, 6, 0; shade 7 everywhere.
+    // 3 x 2: ranges 1, 6, 0 over 0, 7, 2 (top row first); shade 7
+    // everywhere. The bitmap keeps the bottom row first, as the file does.
     SPalettedSource cImage;
     cImage.nWidth = 3;
     cImage.nHeight = 2;
-    for (uint32_t nRange : {0u, 7u, 2u, 1u, 6u, 0u}) cImage.aPixels.push_back(7 | (nRange << 8));
+    for (uint32_t nRange : {1u, 6u, 0u, 0u, 7u, 2u}) cImage.aPixels.push_back(7 | (nRange << 8));
     WriteRes("FACE.PLT", CBitmapWriter::WritePaletted(cImage));
     WriteText("out/.keep", "");
     WriteRes("FACEOUT.BMP", CBitmapWriter::WriteBitmap(Picture(1, 1, 24)));
