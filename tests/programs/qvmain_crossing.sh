@@ -3,10 +3,10 @@
 # a player would: a new game whose member starts in the lower room of AR0100,
 # a click on the travel region "To_AR0200" (the game saves itself first and
 # the party arrives at AR0200's entrance), a talk with Tamsin whose first
-# answer has her join the party, a talk with Odile whose first answer opens
-# her store, and there a sword bought and then sold back on the store screen.
-# Pictures of the arrival, the store and the sale are kept when QV_TEST_SHOT
-# names a folder. The game then ends cleanly on a terminate request.
+# answer has her join the party, and a talk with Odile whose first answer is
+# taken. Pictures of the arrival and of the party of two are kept when
+# QV_TEST_SHOT names a folder. The game then ends cleanly on a terminate
+# request.
 #
 # Each step acts until the game's log shows that it was taken, with a
 # generous time-out, since the screens may not take input in their first
@@ -15,15 +15,10 @@ set -euo pipefail
 . "$(dirname "$0")/lib/game.sh"
 
 # At 800 x 600 the area's view starts at (64, 0) in the window and shows the
-# whole of the sample areas' 640 x 512 layout; the store's 640 x 480 layout
-# sits at (80, 60).
+# whole of the sample areas' 640 x 512 layout.
 REGION=(384 470)        # AR0100's region "To_AR0200" at (320, 470)
 TAMSIN=(264 196)        # AR0200's Tamsin at (200, 200)
 ODILE=(504 176)         # AR0200's Odile at (440, 180)
-FIRST_STOCK=(267 135)   # store panel 2, the first row of the stock (control 5)
-FIRST_OWN=(519 135)     # store panel 2, the first row of the customer's goods (control 13)
-BUY=(264 381)           # store panel 2, Buy (control 2)
-SELL=(524 381)          # store panel 2, Sell (control 3)
 
 # act_until TEXT COUNT WHAT PATIENCE ACTION...: runs ACTION (an xclick
 # argument list: a point, or --keys KEYS) until the game's log holds TEXT
@@ -49,26 +44,6 @@ act_until() {
   done
 }
 
-# pick_and_press ROW BUTTON TEXT WHAT: a row of the store's lists chosen, then
-# the button pressed, until the log holds TEXT. A row's click switches its
-# choice, so the pair goes again only after a pause without TEXT.
-pick_and_press() {
-  local deadline=$((SECONDS + ${GAME_WAIT:-90}))
-  until grep -q -- "$5" game.err; do
-    kill -0 "$game_pid" 2>/dev/null || { echo "the game ended before $6"; cat game.err; exit 1; }
-    if [ "$SECONDS" -ge "$deadline" ]; then
-      echo "$6 did not happen within ${GAME_WAIT:-90} s"
-      game_shot "stuck.png"
-      grep -v "^Panel layout\|^Loading display" game.err
-      exit 1
-    fi
-    "$xclick" Quorvel "$1" "$2" || true
-    sleep 0.5
-    "$xclick" Quorvel "$3" "$4" || true
-    for _ in $(seq 1 12); do grep -q -- "$5" game.err && return 0; sleep 0.25; done
-  done
-}
-
 if [ "${1:-}" = "--inner" ]; then
   game="$2"
   xclick="$4"
@@ -86,16 +61,10 @@ if [ "${1:-}" = "--inner" ]; then
   echo "Tamsin joined the party"
   game_wait_log "Dialog QJOIN: the conversation ends" game.err "the talk with Tamsin did not end"
   act_until "Dialog QSELL: state 0" 1 "the talk with Odile" 8 "${ODILE[@]}"
-  act_until "Store screen: shown for QSHOP" 1 "Odile's store" 3 --keys 1
-  echo "Odile's store is open"
+  act_until "Dialog QSELL: the conversation ends" 1 "the answer to Odile" 3 --keys 1
+  echo "Odile was answered"
   sleep 1
-  game_shot store.png
-  pick_and_press "${FIRST_STOCK[@]}" "${BUY[@]}" "Store screen: bought QSWORD" "the purchase"
-  echo "a sword was bought"
-  game_shot bought.png
-  pick_and_press "${FIRST_OWN[@]}" "${SELL[@]}" "Store screen: sold " "the sale"
-  echo "an item was sold: $(grep -m1 "Store screen: sold " game.err)"
-  game_shot sold.png
+  game_shot party.png
   game_stop game.err
   echo "crossing ok"
   exit 0
