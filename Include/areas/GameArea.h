@@ -410,6 +410,9 @@ public:
     // (nodes of the sorted lists).
     CPtrList m_lVertSort[NUM_LISTS];
     CPtrList m_lVertSortAdd[NUM_LISTS];
+    // Counts the rebuilds of the sorted lists: an object's update may save
+    // the area, which rebuilds them under the walk that runs the update.
+    std::atomic<DWORD> m_nSortedListsGeneration{0};
     CPtrList m_lVertSortRemove[NUM_LISTS];
     // The tiles of the area's doors and tiled objects, owned by them.
     CTypedPtrList<CPtrList, CTiledObject*> m_lTiledObjects;

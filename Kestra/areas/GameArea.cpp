@@ -315,6 +315,7 @@ void CGameArea::UpdateSortedLists() {
     CGameObjectArray& cObjects = pGame->m_cObjectArray;
     CWorldAreaLock lock;
     pGame->LockArea(this);
+    m_nSortedListsGeneration++;
 
     const LONG nFront =
         m_lVertSort[CGameObject::LIST_FRONT].GetCount() - m_lVertSortRemove[CGameObject::LIST_FRONT].GetCount();

@@ -207,8 +207,12 @@ void CGameArea::UpdateObjects(BYTE nList, const POINT& ptWorld, BOOL bInView, BO
     // The first static animation of the front list decides for all of them.
     BOOL bStaticDecided = FALSE;
     BOOL bStaticsDue = FALSE;
+    const DWORD nGeneration = m_nSortedListsGeneration;
     POSITION pos = m_lVertSort[nList].GetTailPosition();
-    while (pos != nullptr) {
+    // An update that rebuilt the lists (a save of the area, as a crossing
+    // makes) leaves the walk's position in nodes that are gone: the rest of
+    // the walk waits for the next tick.
+    while (pos != nullptr && m_nSortedListsGeneration == nGeneration) {
         const LONG nId = SlotToId(m_lVertSort[nList].GetPrev(pos));
         CGameObject* pObject = nullptr;
         if (ShareRetry(cObjects, nId, &pObject) != CGameObjectArray::SUCCESS) continue;

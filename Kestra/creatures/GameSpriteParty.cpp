@@ -137,6 +137,9 @@ SHORT CGameSprite::JoinParty() {
     TellParty(pGame, this, TRIGGER_JOINED);
     SendPartyList();
     if (bSlot && Hosting()) HandOverControl(pGame, m_id, STATUS_KEPT, TRUE, FALSE);
+    PlatformLog(bSlot ? "Party: %.*s joins in slot %d" : "Party: %.*s waits for a free slot (%d)",
+                static_cast<int>(strnlen(m_scriptName, sizeof(m_scriptName))), m_scriptName,
+                bSlot ? pGame->GetCharacterPortraitNum(m_id) : -1);
     return ACTION_DONE;
 }
 

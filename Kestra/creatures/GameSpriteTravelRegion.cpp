@@ -283,5 +283,7 @@ SHORT CGameSprite::UseTravelRegion() {
     }
     pGame->UpdateActionBar();
     PostFacingUpdate();
+    PlatformLog("%s crossing: %d into %s at %s", bParty ? "Party" : "Company", static_cast<int>(nPlaced),
+                static_cast<LPCSTR>(sArea), szEntrance);
     return ACTION_DONE;
 }

@@ -340,5 +340,6 @@ void CVntGame::MultiplayerMovePartyToArea(LONG nLeaderId, LONG nTriggerId, const
     EndSessionMove(this, pDest);
     // Whoever is still elsewhere now is brought by the host.
     if (bHost) CSessionAreaMove::BringStragglers(this, pDest, ptEntryPixels, FALSE);
+    PlatformLog("Session party move: arrived in %s at %s", static_cast<LPCSTR>(sDest), szEntrance);
 }
 

@@ -17,7 +17,10 @@
 
 namespace {
 
-constexpr SHORT INTERACTION_NONE = 4;
+// No target choice pending: the game's interaction mode 0, which every click
+// and pointer handler of the area and its objects knows (any other value
+// there ends the game at the next hover or click).
+constexpr SHORT INTERACTION_NONE = 0;
 constexpr WORD INPUT_MODE_FREE = 0xFFFF;
 constexpr DWORD PANEL_ACTION_BAR = 3;
 

@@ -95,6 +95,8 @@ void CScreenStore::OnActivated() {
     UpdateSideBarButtons();
     UpdateCursorShape();
     UpdateMainPanel();
+    PlatformLog("Store screen: shown for %s on panel %lu", static_cast<LPCSTR>(m_cResStore.GetResRefString()),
+                static_cast<unsigned long>(m_nMainPanel));
 }
 
 void CScreenStore::OnDeactivated() {

@@ -1,6 +1,7 @@
 // Buying and selling items, and the store messages that keep a session's
 // copies of the store in step.
 #include "KestraTalvik.h"
+#include "WinDebug.h"
 #include "areas/AreaFileRecords.h"
 #include "creatures/Item.h"
 #include "creatures/Store.h"
@@ -113,6 +114,8 @@ void CScreenStore::BuyItems() {
             }
             if (pCopy != nullptr) pFirst = pCopy;
             nGold -= nUnit;
+            PlatformLog("Store screen: bought %s for %lu gold", static_cast<LPCSTR>(cName.GetResRefString()),
+                        static_cast<unsigned long>(nUnit));
             pEntry->m_bSelected = FALSE;
             if (nNewStoreTop < 0) nNewStoreTop = nEntry;
         }
@@ -192,6 +195,8 @@ void CScreenStore::SellItems() {
         PostStoreAdd(m_cResStore, *pItem);
         const LONG nAt = m_pStore->AddItem(*pItem);
         nGold += pEntry->m_nSingleValue;
+        PlatformLog("Store screen: sold %s for %lu gold", static_cast<LPCSTR>(pItem->GetResRef().GetResRefString()),
+                    static_cast<unsigned long>(pEntry->m_nSingleValue));
         pEntry->m_bSelected = FALSE;
         pEntry->m_pItem = nullptr;
         pItem->m_flags = dwFlags;

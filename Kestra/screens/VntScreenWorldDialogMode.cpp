@@ -30,8 +30,10 @@ using MessagePosting::Post;
 constexpr DWORD PANEL_ACTION_BAR = 3;
 constexpr DWORD PANEL_SMALL_MESSAGES = 4;
 constexpr DWORD PANEL_CONTINUE = 9;
-// The game's interaction mode without and with a pending target choice.
-constexpr SHORT INTERACTION_NONE = 4;
+// No target choice pending: the game's interaction mode 0, which every click
+// and pointer handler of the area and its objects knows (any other value
+// there ends the game at the next hover or click).
+constexpr SHORT INTERACTION_NONE = 0;
 constexpr SHORT INTERACTION_NORMAL = 0;
 constexpr WORD INPUT_MODE_FREE = 0xFFFF;
 constexpr WORD INPUT_MODE_CUTSCENE = 322;

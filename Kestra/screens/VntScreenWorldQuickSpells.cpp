@@ -11,7 +11,10 @@ using namespace ButtonArraySupport;
 
 constexpr DWORD PANEL_ACTION_BAR = 3;
 constexpr LONG BUTTON_CAST_SPELL = 3;
-constexpr SHORT INTERACTION_NONE = 4;
+// No target choice pending: the game's interaction mode 0, which every click
+// and pointer handler of the area and its objects knows (any other value
+// there ends the game at the next hover or click).
+constexpr SHORT INTERACTION_NONE = 0;
 
 // Key-map entries 55 on, one spell each.
 const char* const QUICK_SPELLS_BY_KEY[] = {

@@ -4,6 +4,7 @@
 // the selection and the drawing of markers can ask.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,7 @@ public:
     void AIUpdate() override {
         m_nUpdates++;
         if (m_pLog != nullptr) m_pLog->push_back("update " + m_sName);
+        if (m_fnOnUpdate) m_fnOnUpdate();
     }
     void Render(CGameArea*, CVidMode*, INT) override {
         if (m_pLog != nullptr) m_pLog->push_back(m_sName);
@@ -78,6 +80,8 @@ public:
 
     std::vector<std::string>* m_pLog;
     std::string m_sName;
+    // What the update does besides, when set.
+    std::function<void()> m_fnOnUpdate;
     RECT m_rOver{0, 0, 0, 0};
     BOOL m_bAlwaysDue = FALSE;
     int m_nAsked = 0;

@@ -80,6 +80,29 @@ TEST_F(GameAreaTickTest, ObjectsAreUpdatedTextFirstThenFrontThenBackEachFromItsT
               (std::vector<std::string>{"update text", "update near-bottom", "update near-top", "update back"}));
 }
 
+// An object's update may save the area (the party's crossing saves the game),
+// which rebuilds the sorted lists under the walk: the walk ends there, and the
+// objects it had not reached yet are updated on the next tick.
+TEST_F(GameAreaTickTest, AnUpdateThatRebuildsTheListsEndsTheWalkForThatTick) {
+    CPassObject* pTop = Place(CGameObject::TYPE_NONE, {100, 200}, CGameObject::LIST_FRONT, "top");
+    CPassObject* pBottom = Place(CGameObject::TYPE_NONE, {100, 300}, CGameObject::LIST_FRONT, "bottom");
+    for (CPassObject* p : {pTop, pBottom}) p->m_AIUpdateMask = 0;
+    Tick();
+    m_aLog.clear();
+    BOOL bSave = TRUE;
+    pBottom->m_fnOnUpdate = [&]() {
+        if (!bSave) return;
+        bSave = FALSE;
+        Place(CGameObject::TYPE_NONE, {100, 250}, CGameObject::LIST_FRONT, "arrival")->m_AIUpdateMask = 0;
+        m_pArea->UpdateSortedLists();
+    };
+    Tick();
+    EXPECT_EQ(m_aLog, (std::vector<std::string>{"update bottom"}));
+    m_aLog.clear();
+    Tick();
+    EXPECT_EQ(m_aLog, (std::vector<std::string>{"update bottom", "update arrival", "update top"}));
+}
+
 TEST_F(GameAreaTickTest, PickingTakesTheNearestFrontObjectBeforeTheBackList) {
     CPassObject* pBack = Place(CGameObject::TYPE_NONE, {300, 330}, CGameObject::LIST_BACK);
     CPassObject* pFar = Place(CGameObject::TYPE_NONE, {300, 300});

@@ -169,6 +169,11 @@ TEST_F(WorldDialogModeTest, TheKeepersConversationRunsInTheDialogWindowAndEndsBa
     EXPECT_EQ(World()->m_pActiveMessageDisplay, Display(4, 3));
     EXPECT_EQ(World()->GetBottomPanelId(), -1);
     EXPECT_EQ(World()->m_nDialogEndDelay, 30);
+    // No target choice is left pending: the pointer may rest on the keeper
+    // and the keeper may be clicked again, and the game goes on.
+    EXPECT_EQ(Game()->m_nTargetingMode, 0);
+    m_pKeeper->SetCursor(0);
+    m_pKeeper->OnActionButton(*m_pKeeper->GetPos());
 }
 
 TEST_F(WorldDialogModeTest, TheMessageWindowThatWasShownComesBack) {

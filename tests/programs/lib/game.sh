@@ -50,25 +50,32 @@ game_cleanup() {
 # them) and none starts before its display is ready.
 game_xvfb() { game_xvfb_with "-screen 0 1024x768x24" "$@"; }
 
+# xvfb_launch FILE ERR NUMBER "SERVER ARGUMENTS": starts a virtual display
+# in the background, on display NUMBER or, when it is empty, on one the
+# server chooses; FILE gets the display's number once it takes connections.
+# Sets $xvfb_pid.
+xvfb_launch() {
+  : > "$1"
+  if [ -n "$3" ]; then
+    # shellcheck disable=SC2086
+    Xvfb ":$3" $4 -nolisten tcp -noreset 2> "$2" &
+    xvfb_pid=$!
+    (for _ in $(seq 1 100); do [ -e "/tmp/.X11-unix/X$3" ] && break; sleep 0.1; done
+     echo "$3" > "$1") &
+  else
+    # shellcheck disable=SC2086
+    Xvfb -displayfd 3 $4 -nolisten tcp -noreset 3> "$1" 2> "$2" &
+    xvfb_pid=$!
+  fi
+}
+
 # game_xvfb_with "SERVER ARGUMENTS" COMMAND...: the same, with the virtual
 # display's own arguments (its screen, its fonts).
 game_xvfb_with() {
   local display="$work/xvfb.display" args="$1"
   shift
-  : > "$display"
-  if [ -n "${QV_TEST_DISPLAY:-}" ]; then
-    # A developer who shares the machine may hold the test to a display
-    # number of his own; the server then names no number itself.
-    # shellcheck disable=SC2086
-    Xvfb ":$QV_TEST_DISPLAY" $args -nolisten tcp -noreset 2> "$work/xvfb.err" &
-    xvfb_pid=$!
-    until DISPLAY=":$QV_TEST_DISPLAY" xdpyinfo > /dev/null 2>&1 || ! kill -0 "$xvfb_pid" 2>/dev/null; do sleep 0.1; done
-    kill -0 "$xvfb_pid" 2>/dev/null && echo "$QV_TEST_DISPLAY" > "$display"
-  else
-    # shellcheck disable=SC2086
-    Xvfb -displayfd 3 $args -nolisten tcp -noreset 3> "$display" 2> "$work/xvfb.err" &
-    xvfb_pid=$!
-  fi
+  # QV_TEST_DISPLAY keeps a developer's run on a display number of their own.
+  xvfb_launch "$display" "$work/xvfb.err" "${QV_TEST_DISPLAY:-}" "$args"
   local deadline=$((SECONDS + ${GAME_WAIT:-90}))
   until [ -n "$(tr -d '[:space:]' < "$display")" ]; do
     if ! kill -0 "$xvfb_pid" 2>/dev/null; then

@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# Plays the party's road south on the sample data under a virtual display, as
+# a player would: a new game whose member starts in the lower room of AR0100,
+# a click on the travel region "To_AR0200" (the game saves itself first and
+# the party arrives at AR0200's entrance), a talk with Tamsin whose first
+# answer has her join the party, and a talk with Odile whose first answer is
+# taken. Pictures of the arrival and of the party of two are kept when
+# QV_TEST_SHOT names a folder. The game then ends cleanly on a terminate
+# request.
+#
+# Each step acts until the game's log shows that it was taken, with a
+# generous time-out, since the screens may not take input in their first
+# moments on a loaded machine.
+set -euo pipefail
+. "$(dirname "$0")/lib/game.sh"
+
+# At 800 x 600 the area's view starts at (64, 0) in the window and shows the
+# whole of the sample areas' 640 x 512 layout.
+REGION=(384 470)        # AR0100's region "To_AR0200" at (320, 470)
+TAMSIN=(264 196)        # AR0200's Tamsin at (200, 200)
+ODILE=(504 176)         # AR0200's Odile at (440, 180)
+
+# act_until TEXT COUNT WHAT PATIENCE ACTION...: runs ACTION (an xclick
+# argument list: a point, or --keys KEYS) until the game's log holds TEXT
+# COUNT times, again only after PATIENCE seconds without it: a click that
+# gives an order must not go again while the order is carried out.
+act_until() {
+  local text="$1" count="$2" what="$3" patience="$4"
+  shift 4
+  local deadline=$((SECONDS + ${GAME_WAIT:-90}))
+  until [ "$(grep -c -- "$text" game.err || true)" -ge "$count" ]; do
+    kill -0 "$game_pid" 2>/dev/null || { echo "the game ended before $what"; cat game.err; exit 1; }
+    if [ "$SECONDS" -ge "$deadline" ]; then
+      echo "$what did not happen within ${GAME_WAIT:-90} s"
+      game_shot "stuck.png"
+      grep -v "^Panel layout\|^Loading display" game.err
+      exit 1
+    fi
+    "$xclick" Quorvel "$@" || true
+    for _ in $(seq 1 $((patience * 4))); do
+      [ "$(grep -c -- "$text" game.err || true)" -ge "$count" ] && return 0
+      sleep 0.25
+    done
+  done
+}
+
+if [ "${1:-}" = "--inner" ]; then
+  game="$2"
+  xclick="$4"
+  cd "$3"
+  game_start "$game" game.out game.err
+  game_new_party
+  act_until "Session party move: arrived in AR0200 at FromAR0100" 1 "the crossing" 8 "${REGION[@]}"
+  grep -q "Saving the game into .\\\\mpsave\\\\000000000-Auto-Save" game.err ||
+    { echo "the party crossed without the auto-save"; grep -v "^Panel layout\|^Loading display" game.err; exit 1; }
+  echo "the party crossed into AR0200 after the auto-save"
+  sleep 1
+  game_shot arrival.png
+  act_until "Dialog QJOIN: state 0" 1 "the talk with Tamsin" 8 "${TAMSIN[@]}"
+  act_until "Party: Tamsin joins in slot 1" 1 "Tamsin's joining" 3 --keys 1
+  echo "Tamsin joined the party"
+  game_wait_log "Dialog QJOIN: the conversation ends" game.err "the talk with Tamsin did not end"
+  act_until "Dialog QSELL: state 0" 1 "the talk with Odile" 8 "${ODILE[@]}"
+  act_until "Dialog QSELL: the conversation ends" 1 "the answer to Odile" 3 --keys 1
+  echo "Odile was answered"
+  sleep 1
+  game_shot party.png
+  game_stop game.err
+  echo "crossing ok"
+  exit 0
+fi
+
+# The road is the party's own: the wolf of AR0100 keeps to its den, no rest
+# encounter comes, and the first member starts in the lower room, near the
+# region south.
+road_ready() {
+  sed -i -e 's/"QWOLFATK"/"WOLFDEN"/' \
+    -e 's/"enabled": 1, "dayChance": 5, "nightChance": 20/"enabled": 0, "dayChance": 0, "nightChance": 0/' \
+    "$1/areas/AR0100.json"
+  sed -i -e 's/^START_XPOS            140/START_XPOS            320/' \
+    -e 's/^START_YPOS            60 /START_YPOS            400/' "$1/rules/STARTPOS.2DA"
+  grep -q '"WOLFDEN", "WOLFDEN"' "$1/areas/AR0100.json" || { echo "the wolf still hunts"; exit 1; }
+  grep -q '^START_YPOS            400' "$1/rules/STARTPOS.2DA" || { echo "the start is unchanged"; exit 1; }
+}
+
+game_setup "$1" "$2" $'Full Screen=0\nResolution=800' road_ready
+game_xvfb bash "$0" --inner "$1/QvMain" "$work" "$1/tests/qv_xclick"
