@@ -320,8 +320,12 @@ int CKeyTable::FindSlot(const CResRef& cName, WORD nType) const {
     do {
         const CKeyTableEntry& cEntry = m_pTable[i];
         if (cEntry.IsEmpty()) return -1;
-        if (!cEntry.m_resRef.IsNotEqual(cName) && cEntry.m_nType == nType) return i;
-        i = (i + 1) % m_nTableSize;
+        // The fixed hash clusters names, so a search often walks many slots:
+        // each compares in place and steps on without a division.
+        if (cEntry.m_nType == nType && memcmp(cEntry.m_resRef.GetData(), cName.GetData(), CRESREF_SIZE) == 0) {
+            return i;
+        }
+        if (++i == m_nTableSize) i = 0;
     } while (i != nStart);
     return -1;
 }

@@ -136,8 +136,9 @@ BOOL CTlkTable::ReadEntry(CTlkFile* pFile, DWORD nEntry, BYTE aEntry[TLK_ENTRY_S
     if (nAt > pFile->m_nLength) return FALSE;
     UINT nRead = 0;
     try {
-        pFile->Seek(static_cast<LONGLONG>(nAt), CFile::begin);
-        nRead = pFile->Read(aEntry, TLK_ENTRY_SIZE);
+        // One positioned read, not a seek and a read: a creature made fetches
+        // ten of these, and an area or a save makes hundreds of creatures.
+        nRead = pFile->ReadAt(aEntry, TLK_ENTRY_SIZE, nAt);
     } catch (CFileException* pError) {
         pError->Delete();
         return FALSE;
@@ -223,8 +224,7 @@ void CTlkTable::FetchLocked(DWORD nStrRef, SFetched& cFetched) {
     std::string sText(nLength, '\0');
     UINT nRead = 0;
     try {
-        pFile->Seek(static_cast<LONGLONG>(nTextAt), CFile::begin);
-        if (nLength > 0) nRead = pFile->Read(&sText[0], nLength);
+        if (nLength > 0) nRead = pFile->ReadAt(&sText[0], nLength, nTextAt);
     } catch (CFileException* pError) {
         pError->Delete();
         return;
