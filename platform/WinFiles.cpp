@@ -609,8 +609,7 @@ BOOL CopyResolved(const std::string& sSource, const std::string& sTarget, BOOL b
 
 // Both paths of a move resolved and the source's status; FALSE with the
 // error set when a path resolves to nothing or the source is not there.
-BOOL ResolveMovePaths(LPCSTR szSource, LPCSTR szTarget, std::string& sSource, std::string& sTarget,
-                      struct stat& st) {
+BOOL ResolveMovePaths(LPCSTR szSource, LPCSTR szTarget, std::string& sSource, std::string& sTarget, struct stat& st) {
     sSource = ResolvePath(szSource);
     sTarget = ResolvePath(szTarget);
     if (sSource.empty() || sTarget.empty()) {
@@ -734,6 +733,58 @@ BOOL SetFileAttributesA(LPCSTR lpFileName, DWORD dwFileAttributes) {
 
 // ---------------------------------------------------------------------------
 
+namespace {
+
+// The order of a search's entries: "." and "..", then the names without
+// regard to case.
+bool ComesFirstInASearch(const std::string& a, const std::string& b) {
+    if (DotRank(a) != DotRank(b)) {
+        return DotRank(a) < DotRank(b);
+    }
+    int nOrder = CompareNoCase(a, b);
+    return nOrder != 0 ? nOrder < 0 : a < b;
+}
+
+}  // namespace
+
+BOOL ListFolderEntries(LPCSTR lpFolder, std::vector<SFolderEntry>& lEntries) {
+    lEntries.clear();
+    if (lpFolder == nullptr || *lpFolder == '\0') {
+        return FALSE;
+    }
+    std::string sFolder(lpFolder);
+    std::replace(sFolder.begin(), sFolder.end(), '\\', '/');
+    DIR* pDir = opendir(ResolvePath(sFolder.c_str()).c_str());
+    if (pDir == nullptr) {
+        return FALSE;
+    }
+    std::vector<std::pair<std::string, unsigned char>> lFound;
+    while (struct dirent* pEntry = readdir(pDir)) {
+        if (strcmp(pEntry->d_name, ".") != 0 && strcmp(pEntry->d_name, "..") != 0) {
+            lFound.emplace_back(pEntry->d_name, pEntry->d_type);
+        }
+    }
+    std::sort(lFound.begin(), lFound.end(),
+              [](const auto& a, const auto& b) { return ComesFirstInASearch(a.first, b.first); });
+    for (const auto& cFound : lFound) {
+        // The kind the folder records, where it records one: a link or an
+        // unknown kind is looked at, as what it points to (a link that points
+        // nowhere, as itself).
+        bool bFolder = cFound.second == DT_DIR;
+        if (cFound.second == DT_LNK || cFound.second == DT_UNKNOWN) {
+            struct stat st;
+            if (fstatat(dirfd(pDir), cFound.first.c_str(), &st, 0) != 0 &&
+                fstatat(dirfd(pDir), cFound.first.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+                continue;
+            }
+            bFolder = S_ISDIR(st.st_mode);
+        }
+        lEntries.push_back(SFolderEntry{cFound.first, bFolder});
+    }
+    closedir(pDir);
+    return TRUE;
+}
+
 HANDLE FindFirstFileA(LPCSTR lpFileName, WIN32_FIND_DATAA* lpFindFileData) {
     if (lpFileName == nullptr || *lpFileName == '\0' || lpFindFileData == nullptr) {
         Fail(ERROR_INVALID_PARAMETER);
@@ -769,13 +820,7 @@ HANDLE FindFirstFileA(LPCSTR lpFileName, WIN32_FIND_DATAA* lpFindFileData) {
                 lNames.emplace_back(pEntry->d_name);
             }
         }
-        std::sort(lNames.begin(), lNames.end(), [](const std::string& a, const std::string& b) {
-            if (DotRank(a) != DotRank(b)) {
-                return DotRank(a) < DotRank(b);
-            }
-            int nOrder = CompareNoCase(a, b);
-            return nOrder != 0 ? nOrder < 0 : a < b;
-        });
+        std::sort(lNames.begin(), lNames.end(), ComesFirstInASearch);
         std::string sPrefix = sFolder == "/" ? std::string() : sFolder;
         for (const std::string& sName : lNames) {
             WIN32_FIND_DATAA data;

@@ -11,6 +11,7 @@
 #include "WinTypes.h"
 
 #include <string>
+#include <vector>
 
 #define INVALID_FILE_ATTRIBUTES 0xFFFFFFFFu
 #define FILE_ATTRIBUTE_READONLY 0x00000001u
@@ -95,6 +96,17 @@ HANDLE FindFirstFileA(LPCSTR lpFileName, WIN32_FIND_DATAA* lpFindFileData);
 // FALSE with ERROR_NO_MORE_FILES after the last entry.
 BOOL FindNextFileA(HANDLE hFindFile, WIN32_FIND_DATAA* lpFindFileData);
 BOOL FindClose(HANDLE hFindFile);
+
+// Every entry of a folder ("." and ".." left out) in the order a search of
+// "*.*" gives them, with whether it is a folder (a link, as what it points
+// to), without the sizes and times a search reads for each: for a reader
+// that wants only the names. The folder is found as a search finds it. FALSE
+// when it is no folder or cannot be read.
+struct SFolderEntry {
+    std::string m_sName;
+    bool m_bFolder;
+};
+BOOL ListFolderEntries(LPCSTR lpFolder, std::vector<SFolderEntry>& lEntries);
 
 // FILETIME counts 100-ns intervals since 1601-01-01 UTC.
 BOOL FileTimeToSystemTime(const FILETIME* lpFileTime, SYSTEMTIME* lpSystemTime);

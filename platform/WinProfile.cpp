@@ -502,6 +502,26 @@ std::vector<CProfileSection> ReadProfileSections(LPCSTR lpFileName) {
     return lSections;
 }
 
+const std::string* FindProfileValue(const std::vector<CProfileSection>& lSections, LPCSTR lpAppName, LPCSTR lpKeyName) {
+    if (lpAppName == nullptr || lpKeyName == nullptr) {
+        return nullptr;
+    }
+    const std::string sApp = Trim(lpAppName);
+    const std::string sKey = Trim(lpKeyName);
+    for (const CProfileSection& section : lSections) {
+        if (!EqualNoCase(section.m_sName, sApp)) {
+            continue;
+        }
+        for (const std::pair<std::string, std::string>& entry : section.m_lEntries) {
+            if (EqualNoCase(entry.first, sKey)) {
+                return &entry.second;
+            }
+        }
+        return nullptr;
+    }
+    return nullptr;
+}
+
 BOOL WritePrivateProfileStringA(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpString, LPCSTR lpFileName) {
     if (lpAppName == nullptr) {
         // All three null asks to flush a cache; nothing is cached here.

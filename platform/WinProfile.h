@@ -57,3 +57,7 @@ struct CProfileSection {
     std::vector<std::pair<std::string, std::string>> m_lEntries;
 };
 std::vector<CProfileSection> ReadProfileSections(LPCSTR lpFileName);
+// The value a lookup of the key in the section finds among sections read
+// that way (names without their blanks, in any case); null when there is
+// none, where the lookup gives its default.
+const std::string* FindProfileValue(const std::vector<CProfileSection>& lSections, LPCSTR lpAppName, LPCSTR lpKeyName);

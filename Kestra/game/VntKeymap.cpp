@@ -1,6 +1,8 @@
 #include "game/VntKeymap.h"
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "AfxString.h"
 #include "WinProfile.h"
@@ -356,11 +358,15 @@ void CVntGame::LoadKeymap() { LoadKeymap(CVntKeymap::GetFileName()); }
 
 void CVntGame::LoadKeymap(const char* szFileName) {
     memset(m_aKeymap, 0, sizeof(m_aKeymap));
-    char szValue[128];
+    // The file is read once for every action, not once an action (a game
+    // start read and split it a hundred times); each action finds what a
+    // profile lookup finds: the first section and the first key of its
+    // name, in any case.
+    const std::vector<CProfileSection> aSections = ReadProfileSections(szFileName);
     for (int nPosition = 0; nPosition < CVNTGAME_KEYMAP_ACTIONS; nPosition++) {
         const SKeymapAction& a = s_aActions[nPosition];
-        GetPrivateProfileStringA(a.m_szSection, a.m_szKey, a.m_szDefault != nullptr ? a.m_szDefault : "", szValue,
-                                 sizeof(szValue), szFileName);
+        const std::string* pValue = FindProfileValue(aSections, a.m_szSection, a.m_szKey);
+        const char* szValue = pValue != nullptr ? pValue->c_str() : (a.m_szDefault != nullptr ? a.m_szDefault : "");
         m_aKeymap[nPosition] = CVntKeymap::KeyCodeFromText(szValue);
     }
 }

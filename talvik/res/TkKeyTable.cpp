@@ -320,8 +320,12 @@ int CKeyTable::FindSlot(const CResRef& cName, WORD nType) const {
     do {
         const CKeyTableEntry& cEntry = m_pTable[i];
         if (cEntry.IsEmpty()) return -1;
-        if (!cEntry.m_resRef.IsNotEqual(cName) && cEntry.m_nType == nType) return i;
-        i = (i + 1) % m_nTableSize;
+        // The fixed hash clusters names, so a search often walks many slots:
+        // each compares in place and steps on without a division.
+        if (cEntry.m_nType == nType && memcmp(cEntry.m_resRef.GetData(), cName.GetData(), CRESREF_SIZE) == 0) {
+            return i;
+        }
+        if (++i == m_nTableSize) i = 0;
     } while (i != nStart);
     return -1;
 }
@@ -532,19 +536,18 @@ void CKeyTable::DestroyTable() {
 void CKeyTable::AddFilesFromFolder(int nIndex, const CString& sFolder) {
     if (g_pTalvik == nullptr || nIndex < 0 || nIndex >= DIMM_MAX_DIRECTORIES) return;
     DWORD nFolderID = (static_cast<DWORD>(nIndex) << 20) ^ 0xFFF00000u;
-    CString sPattern = sFolder;
-    if (sPattern.IsEmpty() ||
-        (sPattern[sPattern.GetLength() - 1] != '\\' && sPattern[sPattern.GetLength() - 1] != '/')) {
-        sPattern += "\\";
+    CString sPrefix = sFolder;
+    if (sPrefix.IsEmpty() || (sPrefix[sPrefix.GetLength() - 1] != '\\' && sPrefix[sPrefix.GetLength() - 1] != '/')) {
+        sPrefix += "\\";
     }
-    sPattern += "*.*";
-    WIN32_FIND_DATAA cData;
-    HANDLE hFind = FindFirstFileA(sPattern, &cData);
-    if (hFind == INVALID_HANDLE_VALUE) return;
+    // Only the names and which are folders: a save restores the table from
+    // every folder, and a search would read each file's size and times.
+    std::vector<SFolderEntry> lEntries;
+    if (!ListFolderEntries(sPrefix, lEntries)) return;
     CDimmLock lockTable(&m_csTable);
-    do {
-        const char* szName = cData.cFileName;
-        int nLength = static_cast<int>(strnlen(szName, sizeof(cData.cFileName)));
+    for (const SFolderEntry& cEntry : lEntries) {
+        const char* szName = cEntry.m_sName.c_str();
+        int nLength = static_cast<int>(strnlen(szName, MAX_PATH));
         // The extension is what follows the last dot among the first 32
         // characters; the name is at most 8 characters before it.
         int p = nLength < CKEYTABLE_MAX_FILE_NAME ? nLength : CKEYTABLE_MAX_FILE_NAME;
@@ -552,17 +555,16 @@ void CKeyTable::AddFilesFromFolder(int nIndex, const CString& sFolder) {
         CString sExtension(szName + p + 1 <= szName + nLength ? szName + p + 1 : "");
         WORD nType = g_pTalvik->GetResTypeFromExtension(sExtension);
         if (nType == 0) continue;
-        if ((cData.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        if (cEntry.m_bFolder) {
             // Named as a resource but no file: said, since the resource is
             // then missing from this folder.
-            PlatformLogOnce("%s%s is a folder, not a file; left out of the resources",
-                            static_cast<LPCSTR>(sPattern.Left(sPattern.GetLength() - 3)), szName);
+            PlatformLogOnce("%s%s is a folder, not a file; left out of the resources", static_cast<LPCSTR>(sPrefix),
+                            szName);
             continue;
         }
         CResRef cName(CString(szName, p < CRESREF_SIZE ? p : CRESREF_SIZE));
         AddKey(cName, nType, nFolderID);
-    } while (FindNextFileA(hFind, &cData));
-    FindClose(hFind);
+    }
 }
 
 void CKeyTable::AddDirectoryFiles(int nIndex) {

@@ -36,7 +36,24 @@ BOOL CTlkFile::CheckHeader() {
         pError->Delete();
         return FALSE;
     }
-    return nRead == TLK_HEADER_SIZE && memcmp(m_aHeader, "TLK ", 4) == 0;
+    if (nRead != TLK_HEADER_SIZE || memcmp(m_aHeader, "TLK ", 4) != 0) return FALSE;
+    ReadEntryTable();
+    return TRUE;
+}
+
+void CTlkFile::ReadEntryTable() {
+    m_aEntryTable.clear();
+    const ULONGLONG nEnd =
+        std::min<ULONGLONG>({GetTextAreaOffset(), m_nLength, TLK_HEADER_SIZE + TLK_MAX_KEPT_TABLE_BYTES});
+    if (nEnd <= TLK_HEADER_SIZE) return;
+    m_aEntryTable.resize(static_cast<size_t>(nEnd - TLK_HEADER_SIZE));
+    UINT nRead = 0;
+    try {
+        nRead = ReadAt(m_aEntryTable.data(), static_cast<UINT>(m_aEntryTable.size()), TLK_HEADER_SIZE);
+    } catch (CFileException* pError) {
+        pError->Delete();
+    }
+    if (nRead != m_aEntryTable.size()) m_aEntryTable.clear();
 }
 
 DWORD CTlkFile::GetTextAreaOffset() const { return DwordOf(m_aHeader + 14); }
@@ -109,6 +126,8 @@ BOOL CTlkTable::CloseFile(BYTE nFile, BYTE nVariant) {
     if (pFile == nullptr) return FALSE;
     if (pFile->m_bOpen) pFile->Abort();
     pFile->m_bOpen = 0;
+    pFile->m_aEntryTable.clear();
+    pFile->m_aEntryTable.shrink_to_fit();
     return TRUE;
 }
 
@@ -133,11 +152,16 @@ BOOL CTlkTable::IsFileOpen(BYTE nFile, BYTE nVariant) {
 
 BOOL CTlkTable::ReadEntry(CTlkFile* pFile, DWORD nEntry, BYTE aEntry[TLK_ENTRY_SIZE]) {
     ULONGLONG nAt = TLK_HEADER_SIZE + static_cast<ULONGLONG>(TLK_ENTRY_SIZE) * nEntry;
+    if (nAt + TLK_ENTRY_SIZE <= TLK_HEADER_SIZE + pFile->m_aEntryTable.size()) {
+        memcpy(aEntry, pFile->m_aEntryTable.data() + (nAt - TLK_HEADER_SIZE), TLK_ENTRY_SIZE);
+        return TRUE;
+    }
     if (nAt > pFile->m_nLength) return FALSE;
     UINT nRead = 0;
     try {
-        pFile->Seek(static_cast<LONGLONG>(nAt), CFile::begin);
-        nRead = pFile->Read(aEntry, TLK_ENTRY_SIZE);
+        // One positioned read, not a seek and a read: a creature made fetches
+        // ten of these, and an area or a save makes hundreds of creatures.
+        nRead = pFile->ReadAt(aEntry, TLK_ENTRY_SIZE, nAt);
     } catch (CFileException* pError) {
         pError->Delete();
         return FALSE;
@@ -223,8 +247,7 @@ void CTlkTable::FetchLocked(DWORD nStrRef, SFetched& cFetched) {
     std::string sText(nLength, '\0');
     UINT nRead = 0;
     try {
-        pFile->Seek(static_cast<LONGLONG>(nTextAt), CFile::begin);
-        if (nLength > 0) nRead = pFile->Read(&sText[0], nLength);
+        if (nLength > 0) nRead = pFile->ReadAt(&sText[0], nLength, nTextAt);
     } catch (CFileException* pError) {
         pError->Delete();
         return;

@@ -16,6 +16,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "AfxColl.h"
 #include "AfxFile.h"
@@ -31,6 +32,9 @@
 #define TLK_ENTRY_MASK 0x00FFFFFFu
 #define TLK_HEADER_SIZE 18u
 #define TLK_ENTRY_SIZE 26u
+// The most bytes of a talk file's entry table kept in memory (some 640,000
+// entries).
+#define TLK_MAX_KEPT_TABLE_BYTES (16u << 20)
 #define TLK_HAS_TEXT 0x1u
 #define TLK_HAS_SOUND 0x2u
 
@@ -52,6 +56,8 @@ public:
 
     // Reads the header; TRUE when it is whole and begins with "TLK ".
     BOOL CheckHeader();
+    // Keeps the entry table's bytes, as far as they go.
+    void ReadEntryTable();
     DWORD GetTextAreaOffset() const;
 
     CString m_sPath;
@@ -59,6 +65,12 @@ public:
     BYTE m_aHeader[TLK_HEADER_SIZE];
     // The length when it was opened: talk files do not change while open.
     ULONGLONG m_nLength;
+    // The bytes after the header up to the text area (or the file's end, or
+    // TLK_MAX_KEPT_TABLE_BYTES), as read at open: every fetch reads an entry,
+    // and fetches come in bursts (each creature made reads its voices).
+    // Entries past them, or all when they could not be read, are read from
+    // the file one by one.
+    std::vector<BYTE> m_aEntryTable;
 };
 
 class CTlkTable {

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -246,6 +247,39 @@ TEST_F(CWinFilesTest, SymbolicLinksAreMarkedInAttributesAndSearches) {
     EXPECT_EQ(lFound["filelink"] & FILE_ATTRIBUTE_REPARSE_POINT, FILE_ATTRIBUTE_REPARSE_POINT);
     EXPECT_EQ(lFound["dangling"] & FILE_ATTRIBUTE_REPARSE_POINT, FILE_ATTRIBUTE_REPARSE_POINT);
     EXPECT_EQ(lFound["real"], FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// A folder's listing gives what a search of "*.*" finds, in its order, with
+// the same answer to which entries are folders.
+TEST_F(CWinFilesTest, AFolderListingNamesWhatASearchFindsAndWhichAreFolders) {
+    MakeFolder("Data");
+    MakeFile("Data/b.itm");
+    MakeFile("Data/A.SPL");
+    MakeFolder("Data/sub.itm");
+    ASSERT_EQ(symlink("sub.itm", Real("Data/link.cre").c_str()), 0);
+    ASSERT_EQ(symlink("A.SPL", Real("Data/filelink.cre").c_str()), 0);
+    ASSERT_EQ(symlink("nowhere", Real("Data/dangling.cre").c_str()), 0);
+
+    std::vector<SFolderEntry> lEntries;
+    ASSERT_TRUE(ListFolderEntries("DATA\\", lEntries));
+    std::vector<std::string> lNames;
+    for (const SFolderEntry& c : lEntries) lNames.push_back(c.m_sName);
+    std::vector<std::string> lFound = FindAll("data\\*.*");
+    lFound.erase(lFound.begin(), lFound.begin() + 2);  // "." and ".."
+    EXPECT_EQ(lNames, lFound);
+    for (const SFolderEntry& c : lEntries) {
+        const DWORD nAttributes = GetFileAttributesA(("Data\\" + c.m_sName).c_str());
+        const bool bSearchFolder =
+            nAttributes != INVALID_FILE_ATTRIBUTES && (nAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+        EXPECT_EQ(c.m_bFolder, bSearchFolder) << c.m_sName;
+    }
+    EXPECT_TRUE(std::any_of(lEntries.begin(), lEntries.end(), [](const SFolderEntry& c) { return c.m_bFolder; }));
+
+    EXPECT_FALSE(ListFolderEntries("Data\\b.itm", lEntries));
+    EXPECT_TRUE(lEntries.empty());
+    EXPECT_FALSE(ListFolderEntries("missing", lEntries));
+    EXPECT_FALSE(ListFolderEntries("", lEntries));
+    EXPECT_FALSE(ListFolderEntries(nullptr, lEntries));
 }
 
 // A process started in a folder that no longer exists has no working folder;

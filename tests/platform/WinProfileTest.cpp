@@ -94,6 +94,39 @@ TEST_F(CWinProfileTest, StringsIgnoreCaseBlanksAndMatchingQuotes) {
     EXPECT_STREQ(szValue, "dflt");
 }
 
+// A reader of many keys reads the file once and looks each key up in what it
+// read: it must find what a lookup of its own finds, the first section and
+// the first key of a name in any case, or nothing where the default applies.
+TEST_F(CWinProfileTest, AWholeFileReadFindsWhatEachLookupFinds) {
+    WriteIni(std::string(PROFILE_SAMPLE) +
+             "[movies]\n"
+             "INTRO=9\n"
+             "Later=3\n"
+             "[Twice]\n"
+             "Key=first\n"
+             "KEY=second\n");
+    const std::vector<CProfileSection> lSections = ReadProfileSections(INI);
+    const char* const aCases[][2] = {
+        {"program options", "FONT NAME"},
+        {"Program Options", "Single"},
+        {"Program Options", "Empty"},
+        {"  Movies ", " logo "},
+        {"MOVIES", "intro"},
+        {"Movies", "Later"},
+        {"Twice", "key"},
+        {"Movies", "; not a key"},
+        {"No Section", "INTRO"},
+        {"Movies", "Missing"},
+    };
+    for (const auto& c : aCases) {
+        const std::string* pValue = FindProfileValue(lSections, c[0], c[1]);
+        EXPECT_EQ(pValue != nullptr ? *pValue : std::string("<default>"), Get(c[0], c[1], "<default>"))
+            << c[0] << "/" << c[1];
+    }
+    EXPECT_EQ(FindProfileValue(lSections, nullptr, "INTRO"), nullptr);
+    EXPECT_EQ(FindProfileValue(lSections, "Movies", nullptr), nullptr);
+}
+
 TEST_F(CWinProfileTest, IntegersReadTheLeadingDecimalNumber) {
     WriteIni(PROFILE_SAMPLE);
     struct Case {

@@ -106,6 +106,35 @@ TEST_F(KeyTableTest, RemovingAKeyLeavesTheRestOfItsProbeRunReachable) {
     EXPECT_EQ(cTable.GetResID(aSame[3], CRES_TYPE_2DA), 3u);
 }
 
+// A run that reaches the last slot goes on at the first; a search walks it
+// the same way, telling names apart by type as well as by name.
+TEST_F(KeyTableTest, AProbeRunThatPassesTheLastSlotGoesOnAtTheFirst) {
+    CKeyTable cTable;
+    ASSERT_TRUE(cTable.Initialize(0, 0.85));
+    const CResRef cName("WRAPPED");
+    const int nStart = CKeyTable::Hash(cName, CRES_TYPE_2DA, cTable.m_nTableSize);
+    // Every slot from the name's own to the last is taken.
+    for (int i = nStart; i < cTable.m_nTableSize; i++) {
+        cTable.m_pTable[i].m_resRef = CResRef(CString(("F" + std::to_string(i)).c_str()));
+        cTable.m_pTable[i].m_nType = CRES_TYPE_2DA;
+        cTable.m_pTable[i].m_nResID = static_cast<DWORD>(i);
+    }
+    ASSERT_TRUE(cTable.AddKey(cName, CRES_TYPE_2DA, 7));
+    EXPECT_TRUE(cTable.m_pTable[0].m_resRef.IsEqualText("WRAPPED"));
+    EXPECT_EQ(cTable.GetResID(cName, CRES_TYPE_2DA), 7u);
+    EXPECT_EQ(cTable.GetResID(cName, CRES_TYPE_BAM), CRES_ID_NONE);
+}
+
+TEST_F(KeyTableTest, ASearchOfAFullTableForANameNotInItEnds) {
+    CKeyTable cTable;
+    ASSERT_TRUE(cTable.Initialize(0, 0.85));
+    for (int i = 0; i < cTable.m_nTableSize; i++) {
+        cTable.m_pTable[i].m_resRef = CResRef(CString(("F" + std::to_string(i)).c_str()));
+        cTable.m_pTable[i].m_nType = CRES_TYPE_2DA;
+    }
+    EXPECT_EQ(cTable.GetResID(CResRef("MISSING"), CRES_TYPE_2DA), CRES_ID_NONE);
+}
+
 TEST_F(KeyTableTest, ObjectsAreSharedAndDeletedWithTheirLastHolder) {
     CResTestTalvik app;
     ASSERT_TRUE(ReadKey(app, SampleKey()));
