@@ -200,7 +200,7 @@ TEST_F(SampleAnimationsTest, DollBodiesNameOnlyTheWeaponAndHelmetTheyWear) {
         a->EquipHelmet(CString(), aColors);
         EXPECT_EQ(std::string(a->GetAnimationResRef(48)), "") << "a helmet taken off";
         // Every picture the doll asks for is in the sample data.
-        for (const std::string sName : {std::string(c.szBody), std::string(c.szSword), std::string(c.szHelmet)}) {
+        for (const std::string& sName : {std::string(c.szBody), std::string(c.szSword), std::string(c.szHelmet)}) {
             if (sName.empty()) continue;
             CVidCell cCell(CResRef((sName + "INV").c_str()), FALSE);
             EXPECT_GE(cCell.GetFrameCount(0, FALSE), 3) << sName;
