@@ -24,10 +24,14 @@ if [ "${1:-}" = "--inner" ]; then
   cd "$3"
   game_start "$game" game.out game.err
   game_wait_log "Connection screen: first start" game.err "the connection screen did not start"
-  click_until "Single-player party screen: shown" 1 "the party screen" "${NEW_GAME[@]}" "${KIND_DONE[@]}"
+  # One press at a time, as a player makes them: a second press of one step
+  # would reach the next screen, where Create's place is slot 4's button.
+  click_until "Connection screen: pop-up 24 shown" 1 "the new-game pop-up" "${NEW_GAME[@]}"
+  click_until "Single-player party screen: shown" 1 "the party screen" "${KIND_DONE[@]}"
   echo "the new game is at the party screen"
   grep -q "the session could not be hosted" game.err && { echo "hosting failed first"; cat game.err; exit 1; }
-  click_until "Character creation: started for slot 0" 1 "the creation of slot 0" "${SLOT_ONE[@]}" "${CREATE[@]}"
+  click_until "party screen: the character pop-up of slot 0" 1 "the pop-up of slot 0" "${SLOT_ONE[@]}"
+  click_until "Character creation: started for slot 0" 1 "the creation of slot 0" "${CREATE[@]}"
   echo "the slot's creation started"
   click_until "Single-player party screen: shown" 2 "the return to the party screen" "${CREATION_CANCEL[@]}"
   echo "cancel came back to the party screen"
