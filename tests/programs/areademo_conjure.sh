@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The summoning ground AR0130: the conjurer joins the party and, ten seconds
+# The summoning ground AR0130: the conjurer joins the party and, fifteen seconds
 # later, casts its summoning spell on itself. Two creatures of one row of the
 # first monster table come up beside it, are drawn there, and stand in the
 # creature link table as the conjurer's.
