@@ -13,6 +13,7 @@
 #include "game/VntGame.h"
 #include "messages/MessageEffect.h"
 #include "messages/MessageHandler.h"
+#include "messages/MessageResourceNotes.h"
 #include "objects/GameObjectArray.h"
 #include "projectiles/Particle.h"
 #include "projectiles/VisualEffect.h"
@@ -165,6 +166,12 @@ BOOL CProjectileBAM::Launch(CGameArea* pArea, LONG sourceId, LONG targetId, LONG
     if (!m_visualEffectName.IsEmpty()) {
         m_visualEffectId = CVisualEffect::CreateFromResource(CResRef(m_visualEffectName), pArea, ptLaunch, targetId,
                                                              POINT{x, y}, nLaunchHeight);
+        // The other machines are only told; they make no effect of it.
+        g_pKestraTalvik->m_cMessageHandler.AddMessage(
+            new CMessageProjectileNote(targetId, m_id, CResRef(m_visualEffectName),
+                                       pArea != nullptr ? pArea->m_resRef.GetResRefString() : CString(), ptLaunch,
+                                       POINT{x, y}, static_cast<WORD>(nLaunchHeight)),
+            FALSE);
         if (m_visualEffectId != CGameObjectArray::INVALID_INDEX) {
             CGameObject* pEffect = nullptr;
             if (cObjects.GetDenyWaiting(m_visualEffectId, T, &pEffect) == CGameObjectArray::SUCCESS) {

@@ -2,6 +2,7 @@
 # The archery range AR0120: an archer and a bowman of opposing sides see
 # each other and shoot. Each arrow leaves its shooter, lands within a step
 # (an arrow flies at speed 100) of the one it was shot at, and wounds it.
+# Both stay drawn while they shoot and stand ready between shots.
 set -euo pipefail
 . "$(dirname "$0")/lib/game.sh"
 
@@ -10,6 +11,7 @@ near() { [ $(( ($1 - $3) * ($1 - $3) + ($2 - $4) * ($2 - $4) )) -le $((101 * 101
 
 if [ "${1:-}" = "--inner" ]; then
   demo="$2"
+  xclick="$4"
   cd "$3"
   game_start "$demo" demo.out demo.err AR0120
   game_wait_log "Area demo: showing AR0120" demo.err "the demo did not show its range"
@@ -27,10 +29,22 @@ if [ "${1:-}" = "--inner" ]; then
     fi
   done < <(grep -o "Area demo: projectile 2 gone at [0-9-]*,[0-9-]*" demo.err | sed 's/.* at //; s/,/ /')
   [ "$landed" -gt 0 ] || { game_stop demo.err; echo "no arrow counted"; exit 1; }
+  # The view starts at the area's corner, so area and frame points agree.
+  # The square above the archer's feet, against the bare floor a tile
+  # above it, in frames a little apart: the archer facing east once went
+  # between its shots.
+  for n in 0 1 2 3 4 5; do
+    frame="ScrnShot/qvorl00$n.bmp"
+    demo_shot "$frame"
+    drawn=$(bmp_differing "$frame" 170 86 20 20 170 22 20)
+    [ "$drawn" -ge 100 ] ||
+      { game_stop demo.err; echo "the archer was not drawn in $frame ($drawn pixels differ)"; exit 1; }
+    sleep 0.4
+  done
   game_stop demo.err
   echo "area archers ok: $landed arrows landed"
   exit 0
 fi
 
 game_setup "$1" "$2" $'Full Screen=0\nResolution=800'
-game_xvfb bash "$0" --inner "$1/areademo" "$work"
+game_xvfb bash "$0" --inner "$1/areademo" "$work" "$1/tests/qv_xclick"

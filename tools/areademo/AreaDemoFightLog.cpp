@@ -4,6 +4,7 @@
 
 #include "WinDebug.h"
 #include "creatures/GameSprite.h"
+#include "effects/CreatureLinkTable.h"
 #include "projectiles/GameChunk.h"
 #include "projectiles/Projectile.h"
 #include "projectiles/ProjectileBAM.h"
@@ -35,6 +36,10 @@ void CAreaDemoFightLog::Watch(LONG nId, CGameObject* pObject) {
         if (bNew) {
             c.nHitPoints = nHitPoints;
             c.bDead = !pSprite->IsAlive();
+            if (m_bFirstPassDone) {
+                PlatformLog("Area demo: %s appears at %d,%d, id %d", szName, static_cast<int>(pSprite->m_pos.x),
+                            static_cast<int>(pSprite->m_pos.y), static_cast<int>(nId));
+            }
         } else if (nHitPoints != c.nHitPoints) {
             PlatformLog("Area demo: %s hit points %d", szName, static_cast<int>(nHitPoints));
             c.nHitPoints = nHitPoints;
@@ -85,6 +90,7 @@ void CAreaDemoFightLog::Watch(LONG nId, CGameObject* pObject) {
 }
 
 void CAreaDemoFightLog::EndPass() {
+    m_bFirstPassDone = TRUE;
     for (auto it = m_projectiles.begin(); it != m_projectiles.end();) {
         if (!it->second.bSeen) {
             PlatformLog("Area demo: projectile %d gone at %d,%d", static_cast<int>(it->second.nType),
@@ -121,4 +127,17 @@ void CAreaDemoFightLog::WatchTexts(const CScreenWorld* pWorld) {
     for (size_t n = nNew < nLines ? nLines - nNew : 0; n < nLines; n++) {
         PlatformLog("Area demo: text %s", static_cast<LPCSTR>(pWorld->m_lTextLines[n]));
     }
+}
+
+void CAreaDemoFightLog::WatchLinks() {
+    std::string sLinks;
+    for (const CCreatureLink& c : GetCreatureLinkTable()->m_aLinks) {
+        if (c.m_nLinkedId == 0 || c.m_nOwnerId == 0) continue;
+        sLinks += " " + std::to_string(c.m_nOwnerId) + ">" + std::to_string(c.m_nLinkedId);
+    }
+    if (sLinks.empty()) sLinks = " none";
+    if (sLinks != m_sLinks && !(m_sLinks.empty() && sLinks == " none")) {
+        PlatformLog("Area demo: links%s", sLinks.c_str());
+    }
+    m_sLinks = sLinks;
 }

@@ -2,8 +2,9 @@
 // reading the log) can follow a cast from its first sound to what it did:
 // each sound a creature's chant and casting channels take up, each
 // projectile as it appears, turns and goes, each chunk a body throws,
-// each creature's hit points and death, and each line the world screen
-// shows.
+// each creature that comes into the area once it is up (a summoning), the
+// creature link table whenever it changes, each creature's hit points and
+// death, and each line the world screen shows.
 #pragma once
 
 #include <cstdint>
@@ -24,6 +25,9 @@ public:
     void EndPass();
     // Logs the lines the world screen has shown since the last call.
     void WatchTexts(const CScreenWorld* pWorld);
+    // Logs the creature link table's occupied slots when they change; on
+    // the update thread, where effects change the table.
+    void WatchLinks();
 
 private:
     struct SCreature {
@@ -44,4 +48,7 @@ private:
     std::map<LONG, SProjectile> m_projectiles;
     std::map<LONG, BOOL> m_chunks;
     uintptr_t m_nLastTextLine = 0;
+    // The creatures of the first pass stood in the area from its file.
+    BOOL m_bFirstPassDone = FALSE;
+    std::string m_sLinks;
 };

@@ -39,8 +39,11 @@
 // at X,Y" and "... gone at X,Y" as a projectile enters and leaves the area,
 // "Area demo: projectile TYPE turns from F to G at X,Y" when a flying one's
 // facing changes, "Area demo: chunk at X,Y" for each chunk a body throws,
-// "Area demo: NAME hit points N", "Area demo: NAME dies", and "Area demo:
-// text LINE" for each line the world screen shows.
+// "Area demo: NAME hit points N", "Area demo: NAME dies", "Area demo: NAME
+// appears at X,Y, id ID" for each creature that comes into the area after
+// its first pass (a summoning), "Area demo: links OWNER>LINKED..." (or
+// "none") whenever the creature link table's occupied slots change, and
+// "Area demo: text LINE" for each line the world screen shows.
 // Closing the window ends it.
 //
 // For the tests, QV_DEMO_WALK=X,Y has the first party member ask for a path
@@ -504,6 +507,7 @@ private:
         }
         m_cFightLog.EndPass();
         m_cFightLog.WatchTexts(g_pKestraTalvik->GetScreenWorld());
+        m_cFightLog.WatchLinks();
         if (pGame->m_nCharacters == 0 && !aRecruits.empty()) FormParty(pGame, aRecruits);
         if (nImps != m_nImps) PlatformLog("Area demo: imps %d", nImps);
         m_nImps = nImps;

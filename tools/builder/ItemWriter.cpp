@@ -37,12 +37,14 @@ bool ItemAbility(const nlohmann::json& c, std::vector<uint8_t>& a, size_t nAt, s
     Put(a, nAt + 0x24, c.value("depletion", 0u), 2);
     Put(a, nAt + 0x26, c.value("flags", 0u), 4);
     Put(a, nAt + 0x2A, c.value("projectile", 0u), 2);
+    // The three melee chances, and optionally the bow, crossbow and
+    // one-handed launcher markers after them.
     const std::vector<uint32_t> aAttacks = c.value("attackPercentages", std::vector<uint32_t>{0, 0, 0});
-    if (aAttacks.size() != 3) {
-        sError = "its attack percentages are not three";
+    if (aAttacks.size() != 3 && aAttacks.size() != 6) {
+        sError = "its attack percentages are not three, or three and the three launcher markers";
         return false;
     }
-    for (size_t i = 0; i < 3; i++) Put(a, nAt + 0x2C + 2 * i, aAttacks[i], 2);
+    for (size_t i = 0; i < aAttacks.size(); i++) Put(a, nAt + 0x2C + 2 * i, aAttacks[i], 2);
     return true;
 }
 

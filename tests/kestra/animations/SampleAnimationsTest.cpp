@@ -151,6 +151,39 @@ TEST_F(SampleAnimationsTest, TheAreaDemosKnightWearsHisArmourHelmetShieldAndSwor
     delete pKnight;
 }
 
+// The archery range's pair hold the sample bow as a bow: standing ready,
+// turning and shooting at any facing their bodies and shadows have frames
+// (a bow read as a two-handed spear stood in a group the bodies have not,
+// and the archer facing east vanished between shots).
+TEST_F(SampleAnimationsTest, TheRangesArchersAreDrawnInEverySequenceTheyPlayWithTheirBows) {
+    for (const char* szName : {"QARCHER", "QBOWMAN"}) {
+        CGameSprite* pArcher =
+            CGameSprite::CreateFromResource(CResRef(szName), 0, CGameSprite::EXPIRY_NEVER, 0, 0, 0x7FFFFFFF, -1, -1, 5);
+        ASSERT_NE(pArcher, nullptr) << szName;
+        auto* a = dynamic_cast<CGameAnimationTypeCharacter*>(pArcher->m_animation.m_animation);
+        ASSERT_NE(a, nullptr) << szName;
+        EXPECT_EQ(a->m_attackFileMask, CGameAnimationTypeCharacter::ATTACK_BOW) << szName;
+        for (SHORT nSequence : {CGameAnimationType::SEQ_READY, CGameAnimationType::SEQ_TURN,
+                                CGameAnimationType::SEQ_SHOOT, CGameAnimationType::SEQ_DAMAGE}) {
+            for (SHORT nFacing = 0; nFacing < 16; nFacing += 2) {
+                a->SetSequence(nSequence);
+                a->SetDirection(nFacing);
+                for (CVidCell* pCell : {a->m_currentVidCell, a->m_currentVidCellShadow}) {
+                    ASSERT_NE(pCell, nullptr);
+                    EXPECT_GT(Frames(pCell), 0) << szName << " sequence " << nSequence << " facing " << nFacing << " "
+                                                << static_cast<LPCSTR>(pCell->GetResRef().GetResRefString());
+                }
+            }
+        }
+        BYTE nResult;
+        do {
+            nResult =
+                m_pApp->GetObjectGame()->m_cObjectArray.Delete(pArcher->m_id, CGameObjectArray::THREAD_ASYNCH, nullptr);
+        } while (nResult == CGameObjectArray::SHARED);
+        delete pArcher;
+    }
+}
+
 TEST_F(SampleAnimationsTest, TheBodyWithDollPicturesHasAnUpperAndALowerHalfForItsBodyAndSword) {
     std::unique_ptr<CGameAnimationType> a = Make(0x6402);
     ASSERT_NE(a, nullptr);

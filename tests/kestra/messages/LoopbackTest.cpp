@@ -22,6 +22,7 @@
 #include "DialogWriter.h"
 #include "MessagesTestSupport.h"
 #include "ScriptTestSupport.h"
+#include "animations/GameAnimationType.h"
 #include "dialog/GameDialog.h"
 #include "screens/VntScreenWorld.h"
 #include "areas/GameArea.h"
@@ -37,6 +38,7 @@
 #include "messages/MessageSpriteEffects.h"
 #include "objects/GameContainer.h"
 #include "objects/GameObjectArray.h"
+#include "projectiles/ProjectileBAM.h"
 #include "screens/VntScreenCharacter.h"
 #include "script/AIScript.h"
 
@@ -256,6 +258,57 @@ TEST_F(LoopbackTest, TheDeathAndStoneToFleshEffectsSendTheirMessages) {
     aFlesh.insert(aFlesh.end(), aAddress.begin(), aAddress.end());
     aFlesh.push_back(CMessagePetrify::SELECT_FLESH);
     EXPECT_EQ(a, aFlesh);
+}
+
+// A missile that carries a visual effect tells the other players of it as
+// it leaves: the effect's name, the area's, where it left from, the point it
+// was fired at and its launch height, addressed to its target.
+TEST_F(LoopbackTest, AMissileWithAVisualEffectTellsTheOtherPlayersOfItsLaunch) {
+    CGameSprite* pSource = new CGameSprite();
+    ASSERT_EQ(Game()->m_cObjectArray.Add(&pSource->m_id, pSource), CGameObjectArray::SUCCESS);
+    pSource->m_animation.SetAnimationType(new CGameAnimationType());
+    pSource->m_pos = POINT{100, 100};
+    CGameSprite* pTarget = new CGameSprite();
+    ASSERT_EQ(Game()->m_cObjectArray.Add(&pTarget->m_id, pTarget), CGameObjectArray::SUCCESS);
+    pTarget->m_pos = POINT{400, 160};
+    pTarget->m_remotePlayerID = static_cast<LONG>(Net().GetLocalPlayerID());
+    pTarget->m_remoteObjectID = 0x46;
+    auto pArea = std::make_unique<CGameArea>(0);
+    pArea->m_resRef = CResRef("AR0120");
+    // No effect of that name is in this folder: the others are told all the
+    // same, since they make nothing of it.
+    CProjectileBAM* p = new CProjectileBAM(CResRef("ARARROW"));
+    p->m_visualEffectName = "QTRAIL";
+    p->Fire(pArea.get(), pSource->m_id, pTarget->m_id, 410, 150, 0, 0);
+    ASSERT_NE(p->m_pArea, nullptr) << "the missile flies";
+    const POINT ptLaunch = p->m_pos;
+    const SHORT nHeight = p->m_posZ;
+    p->RemoveSelf();
+
+    std::vector<BYTE> aExpected{0xFF, 'C', 86};
+    Put32(aExpected, Net().GetLocalPlayerID());
+    Put32(aExpected, 0x46);
+    for (const std::string& sName : {std::string("QTRAIL"), std::string("AR0120")}) {
+        aExpected.push_back(static_cast<BYTE>(sName.size()));
+        aExpected.insert(aExpected.end(), sName.begin(), sName.end());
+    }
+    for (LONG n : {ptLaunch.x, ptLaunch.y, LONG(410), LONG(150)}) Put32(aExpected, static_cast<DWORD>(n));
+    aExpected.push_back(static_cast<BYTE>(nHeight));
+    aExpected.push_back(static_cast<BYTE>(static_cast<WORD>(nHeight) >> 8));
+    std::vector<BYTE> a;
+    ASSERT_TRUE(Receive(a));
+    EXPECT_EQ(a, aExpected);
+
+    // Without an effect nothing is said.
+    p = new CProjectileBAM(CResRef("ARARROW"));
+    p->Fire(pArea.get(), pSource->m_id, pTarget->m_id, 410, 150, 0, 0);
+    p->RemoveSelf();
+    Handler().AddMessage(new CMessageSetInStore(pTarget->m_id, pTarget->m_id, 1, 1), 0);
+    // Up to the marker the test sends, what the missile's flight says.
+    auto IsC = [&](BYTE nSubType) { return a.size() >= 3 && a[1] == 'C' && a[2] == nSubType; };
+    while (Receive(a) && !IsC(101)) EXPECT_FALSE(IsC(86));
+    EXPECT_TRUE(IsC(101)) << "the marker arrived";
+    Handler().ProcessMessages();
 }
 
 TEST_F(LoopbackTest, TheHostsAreaSongReachesTheOtherPlayers) {
