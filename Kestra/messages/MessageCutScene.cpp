@@ -123,12 +123,7 @@ BOOL CMessageStartTextScreen::Unmarshal(const BYTE* pData, DWORD nSize) {
 // The chapter screen shows the named text table. A text that cannot be
 // shown leaves the player where they are, rather than on an empty screen.
 void CMessageStartTextScreen::Run() {
-    if (g_pKestraTalvik == nullptr || m_cText.IsEmpty()) return;
+    if (g_pKestraTalvik == nullptr) return;
     auto* pChapter = static_cast<CScreenChapter*>(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_CHAPTER));
-    if (pChapter == nullptr) return;
-    char szName[CRESREF_SIZE + 1] = {};
-    m_cText.CopyToText(szName);
-    if (!pChapter->StartText(FALSE, CString(szName))) return;
-    CKestraScreen* pActive = static_cast<CKestraScreen*>(g_pKestraTalvik->GetActiveScreen());
-    if (pActive != nullptr && pActive != pChapter) pActive->SelectScreen(pChapter);
+    if (pChapter != nullptr) pChapter->OpenText(m_cText);
 }

@@ -2,6 +2,7 @@
 // its target (where it has one) shared, filtered by type, and the dispatch
 // releases it after the body.
 #include "objects/GameAIBase.h"
+#include "objects/GameAIBaseActionBodies.h"
 
 BOOL CGameAIBase::ExecuteBodyAction(SHORT nId, SHORT& nStatus) {
     CGameObject* pTarget = nullptr;
@@ -219,6 +220,48 @@ BOOL CGameAIBase::ExecuteBodyAction(SHORT nId, SHORT& nStatus) {
         case 252:
             m_currAction.m_nParam1 = m_nCurrScriptSlot;
             nStatus = ReplaceScriptSlot();
+            break;
+        case 68:
+            pTarget = GetTargetShare(TYPE_SPRITE);
+            nStatus = ScriptedActionBodies::KillTargetInView(*this, pTarget);
+            break;
+        case 131:
+            pTarget = GetTargetShare(TYPE_SPRITE);
+            nStatus = ScriptedActionBodies::SlayTarget(*this, pTarget);
+            break;
+        case 121:
+        case 122:
+            nStatus = ScriptedActionBodies::SetCutSceneMode(*this, nId == 121 ? 1 : 0);
+            break;
+        case 199:
+            nStatus = ScriptedActionBodies::ShowChapterText(*this);
+            break;
+        case 266:
+            nStatus = ScriptedActionBodies::ShowScriptString(*this);
+            break;
+        case 238:
+            nStatus = ScriptedActionBodies::AwardTableExperience(*this);
+            break;
+        case 230:
+        case 258:
+            nStatus = ScriptedActionBodies::RestParty(*this, nId == 258);
+            break;
+        case 260:
+            pTarget = GetTargetShare(TYPE_SPRITE);
+            nStatus = ScriptedActionBodies::JumpTargetToPoint(*this, pTarget);
+            break;
+        case 267:
+            nStatus = ScriptedActionBodies::ExportPartyMembers(*this);
+            break;
+        case 268:
+            nStatus = ScriptedActionBodies::RebuildPartyEquipment(*this);
+            break;
+        case 270:
+            pTarget = GetTargetShare(TYPE_SPRITE);
+            nStatus = ScriptedActionBodies::RebuildTargetEquipment(*this, pTarget);
+            break;
+        case 278:
+            nStatus = ScriptedActionBodies::DropItemByName(*this, m_currAction.m_sParam1);
             break;
         default:
             return FALSE;

@@ -244,6 +244,16 @@ BOOL CScreenChapter::StartText(BOOL bStore, const CString& sName) {
     return TRUE;
 }
 
+BOOL CScreenChapter::OpenText(const CResRef& cText) {
+    if (g_pKestraTalvik == nullptr || cText.IsEmpty()) return FALSE;
+    char szName[CRESREF_SIZE + 1] = {};
+    cText.CopyToText(szName);
+    if (!StartText(FALSE, CString(szName))) return FALSE;
+    CKestraScreen* pActive = static_cast<CKestraScreen*>(g_pKestraTalvik->GetActiveScreen());
+    if (pActive != nullptr && pActive != this) pActive->SelectScreen(this);
+    return TRUE;
+}
+
 void CScreenChapter::GetNextDream(LONG& nDream) {
     const LONG nChapter = GlobalNumber("CHAPTER");
     if (g_pKestraTalvik == nullptr) {

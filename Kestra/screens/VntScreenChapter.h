@@ -89,6 +89,10 @@ public:
     // when the name is empty; bStore returns to the store screen after it.
     // FALSE (logged) for a table without texts or a missing panel.
     BOOL StartText(BOOL bStore, const CString& sName);
+    // A script's text table shown and the screen brought up when the table
+    // has lines; FALSE, and the player left where they are, otherwise. An
+    // empty name is no table (the dream is not a script's to show).
+    BOOL OpenText(const CResRef& cText);
     // The next dream number above n, at most the "CHAPTER" number, whose
     // table "DRMTXT<n>" exists; -1 when none does.
     static void GetNextDream(LONG& nDream);

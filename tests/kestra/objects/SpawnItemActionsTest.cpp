@@ -373,6 +373,10 @@ TEST_F(SpawnItemActionsTest, ReceivedItemsFillSlotsAndFallToTheGround) {
     EXPECT_FALSE(cLoose.ReceiveItem(pBack, FALSE, FALSE, 1, FALSE));
     for (CItem* p : cLoose.m_equipment.m_items) EXPECT_NE(p, pBack);
     delete pBack;
+    // With the fallback, an item that neither it nor a pile (it stands in no
+    // area) can take is disposed of: the leak check sees it otherwise.
+    EXPECT_FALSE(cLoose.ReceiveItem(new CItem(CResRef("QSWORD"), 0, 0, 0, 0, 0), FALSE, TRUE, 2, FALSE));
+    EXPECT_FALSE(cLoose.PlaceItemInGroundPile(new CItem(CResRef("QSWORD"), 0, 0, 0, 0, 0)));
 }
 
 TEST_F(SpawnItemActionsTest, CreatingAnItemForSelfFillsTheBackpackOrTheGround) {
@@ -467,9 +471,10 @@ TEST_F(SpawnItemActionsTest, HostileArgumentsEndEveryBodyWithAStatus) {
     Join(pMember);
     CGameSprite* pCreature = Creature("KEEPER", {140, 100});
     CGameAIBase* pPlain = Scripted({180, 100});
-    const SHORT aIds[] = {7,   26,  49,  50,  51,  52,  53,  54,  55,  56,  57,  58,  59,  82,
-                          113, 114, 116, 117, 118, 140, 141, 160, 161, 165, 167, 169, 170, 171,
-                          181, 187, 188, 193, 202, 203, 204, 220, 226, 227, 228, 253, 264};
+    const SHORT aIds[] = {7,   26,  49,  50,  51,  52,  53,  54,  55,  56,  57,  58,  59,  68,  82,  113,
+                          114, 116, 117, 118, 121, 122, 131, 140, 141, 160, 161, 165, 167, 169, 170, 171,
+                          181, 187, 188, 193, 199, 202, 203, 204, 220, 226, 227, 228, 230, 238, 253, 258,
+                          260, 264, 266, 267, 268, 270, 278};
     struct SArgs {
         const char* szText;
         const char* szText2;
