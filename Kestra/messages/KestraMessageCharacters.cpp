@@ -201,13 +201,28 @@ BOOL CKestraMessage::OnCharacterSlot(SHORT nPlayerSlot, const BYTE* pPacket, DWO
         PlatformLog("Character slot %d: the character could not be built", nSlot);
         return FALSE;
     }
-    // The answer takes the slot's place: an older character there goes.
-    if (pGame->GetCharacterSlot(nSlot) != CGameObjectArray::INVALID_INDEX) pGame->ClearCharacterSlot(nSlot);
+    // The answer takes the slot's place: an older character there goes, and
+    // a member's party place passes to the new one before it enters its
+    // area, which counts the area's members and gives them their sight of it.
+    const LONG nOldId = pGame->GetCharacterSlot(nSlot);
+    const SHORT nPortrait = nOldId != CGameObjectArray::INVALID_INDEX
+                                ? static_cast<SHORT>(pGame->GetCharacterPortraitNum(nOldId))
+                                : static_cast<SHORT>(-1);
+    if (nOldId != CGameObjectArray::INVALID_INDEX) pGame->ClearCharacterSlot(nSlot);
     pGame->EnablePortrait(nSlot, TRUE);
+    if (nPortrait != -1 && pGame->AddCharacterToParty(pSprite->m_id, nPortrait)) {
+        // Joining takes the first empty slot; a session's slots are its
+        // players' own, so the member goes back to the one it came for.
+        const int nTaken = pGame->FindCharacterSlot(pSprite->m_id);
+        if (nTaken != nSlot && nTaken != -1) {
+            pGame->m_aCharacters[nTaken] = CGameObjectArray::INVALID_INDEX;
+            pGame->m_aCharacters[nSlot] = pSprite->m_id;
+        }
+    }
     cRecord.m_creatureOffset += HEADER_LENGTH;
     pSprite->UnmarshalSaveCharacter(cRecord, TRUE, FALSE);
     m_bBuildingObject = 0;
-    pGame->SetCharacterSlot(nSlot, pSprite->m_id);
+    if (pGame->GetCharacterSlot(nSlot) != pSprite->m_id) pGame->SetCharacterSlot(nSlot, pSprite->m_id);
     if (GetSessionHosting()) cSettings.SignalCharacterStatus(nSlot, STATUS_KEPT, TRUE, TRUE);
     if (nText > 0 && g_pKestraTalvik != nullptr) {
         CTlkTable& cTlk = g_pKestraTalvik->m_cTlkTable;

@@ -13,12 +13,19 @@
 # the protocol pop-up, the host then hosts through New Game, and the other
 # joins through Join, its question and the TCP/IP pop-up, whose address,
 # like the session's and the players' names, comes from its settings.
+#
+# With --dialog the host's member then talks to the keeper of the start
+# area: both machines show each state of the conversation; the guest, whose
+# player does not lead it, watches and its reply keys choose nothing, while
+# the host's replies lead through QTALK into QTALK2 and end it on both.
 set -euo pipefail
 . "$(dirname "$0")/lib/game.sh"
 build="$1"
 source="$2"
 menu=0
+dialog=0
 [ "${3:-}" = "--menu" ] && menu=1
+[ "${3:-}" = "--dialog" ] && dialog=1
 
 # At 800 x 600 the 640 x 480 layouts sit at (80, 60) in the window.
 NEW_GAME=(400 278)      # connection screen, main panel button 2
@@ -59,6 +66,8 @@ side() {
   mkdir -p "$dir/runtime"
   chmod 700 "$dir/runtime"
   "$build/qvbuild" "$source/data" "$dir" > "$dir/qvbuild.log"
+  # The hunting wolf would go for the party in the gate: it keeps to its den.
+  [ "$dialog" -eq 1 ] && cp "$dir/override/WOLFDEN.BCS" "$dir/override/QWOLFATK.BCS"
   printf '[Program Options]\nFull Screen=0\nResolution=800\n\n[Multiplayer]\nPort=%s\n%s\n[Alias]\nHD0:=.\\\nCD1:=.\\cd1\\\n' \
     "$2" "${3:-}" > "$dir/Quorvel.ini"
   : > "$dir/xvfb.display"
@@ -213,6 +222,44 @@ echo "both games have started"
 world host
 world guest
 [ -n "$(ls -A "$work/guest/mpsave/default" 2>/dev/null)" ] || fail "the guest's mpsave/default is empty"
+
+# keys NAME KEYS: types KEYS into the window of NAME.
+keys() { DISPLAY="${displays[$1]}" "$build/tests/qv_xclick" Quorvel --keys "$2" || true; }
+
+# host_keys_until TEXT COUNT WHAT KEYS: the host types KEYS until both logs
+# hold TEXT COUNT times.
+host_keys_until() {
+  local deadline=$((SECONDS + ${GAME_WAIT:-90}))
+  until [ "$(log_count host "$1")" -ge "$2" ] && [ "$(log_count guest "$1")" -ge "$2" ]; do
+    alive host "$3"; alive guest "$3"
+    [ "$SECONDS" -lt "$deadline" ] || fail "$3 did not show on both machines within ${GAME_WAIT:-90} s"
+    [ "$(log_count host "$1")" -ge "$2" ] || keys host "$4"
+    for _ in $(seq 1 20); do
+      [ "$(log_count host "$1")" -ge "$2" ] && [ "$(log_count guest "$1")" -ge "$2" ] && return 0
+      sleep 0.25
+    done
+  done
+}
+
+if [ "$dialog" -eq 1 ]; then
+  # As in the single-player dialog test: the member walks up above the
+  # keeper at 300, 220 (64 pixels right of its place in the window), then
+  # each click on the keeper that finds it unseen sends the member closer.
+  DISPLAY="${displays[host]}" "$build/tests/qv_xclick" Quorvel 364 180 || true
+  sleep 3
+  clicks host "Dialog QTALK: state 0" 1 "the host's talk with the keeper" 364 210
+  wait_log guest "Dialog QTALK: state 0" "the guest showing the keeper's first words"
+  [ -n "${QV_TEST_SHOT:-}" ] && sleep 1 && DISPLAY="${displays[guest]}" import -window root "${QV_TEST_SHOT%.png}-dialog-guest.png"
+  # The guest only watches: its number keys take no reply.
+  keys guest 1
+  sleep 3
+  [ "$(log_count host "Dialog QTALK: state 1")" -eq 0 ] || fail "the watching guest chose a reply"
+  host_keys_until "Dialog QTALK: state 1" 1 "the first reply" 1
+  host_keys_until "Dialog QTALK2: state 0" 1 "the reply into the second dialog" 1
+  host_keys_until "Dialog QTALK2: the conversation ends" 1 "the end reply" 2
+  [ "$(log_count host "Dialog QTALK: state 0")" -eq 1 ] || fail "the conversation opened twice on the host"
+  echo "both machines showed the conversation the host led"
+fi
 stop guest
 stop host
 echo "session ok"

@@ -7,6 +7,8 @@
 #include <algorithm>
 
 #include "SampleGameTestSupport.h"
+#include "dialog/GameDialog.h"
+#include "screens/VntScreenWorld.h"
 
 namespace {
 
@@ -57,6 +59,28 @@ TEST_F(SampleKeeperTest, AMemberReadBackWithTheGameSeesTheKeeperBesideIt) {
     // Seen, it stays seen while the member stands there.
     Run(pArea, 200);
     EXPECT_GT(pKeeper->m_nSightingCountdown, 0);
+}
+
+// The keeper's QTALK leads on to QTALK2, which no creature of the area has
+// as its dialog: the understudy speaks it beside the keeper, and its first
+// state shows under the keeper's name rather than under none.
+TEST_F(SampleKeeperTest, TheKeepersSecondDialogIsSpokenUnderTheKeepersName) {
+    CGameArea* pArea = Game()->LoadArea(CResRef("AR0100"), 255, 0, 0);
+    ASSERT_NE(pArea, nullptr);
+    CGameSprite* pKeeper = Named(pArea, "KEEPER");
+    ASSERT_NE(pKeeper, nullptr);
+    const CString sKeeper = pKeeper->GetName();
+    ASSERT_FALSE(sKeeper.IsEmpty());
+    CGameDialog& cDialog = m_pApp->GetScreenWorld()->m_dialog;
+    ASSERT_TRUE(cDialog.SetDialogSpeaker(CResRef("QTALK2"), pKeeper));
+    ASSERT_NE(cDialog.m_idSpeaker, pKeeper->GetId()) << "the understudy speaks it";
+    CGameObject* p = nullptr;
+    ASSERT_EQ(Game()->m_cObjectArray.GetShare(cDialog.m_idSpeaker, CGameObjectArray::THREAD_ASYNCH, &p),
+              CGameObjectArray::SUCCESS);
+    CGameSprite* pUnderstudy = static_cast<CGameSprite*>(p);
+    EXPECT_TRUE(pUnderstudy->GetResRef().IsEqualText("DIALOGEK"));
+    EXPECT_EQ(pUnderstudy->GetName(), sKeeper);
+    Game()->m_cObjectArray.ReleaseShare(cDialog.m_idSpeaker, CGameObjectArray::THREAD_ASYNCH);
 }
 
 }  // namespace

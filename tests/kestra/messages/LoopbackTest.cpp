@@ -782,6 +782,64 @@ TEST_F(LoopbackTest, AMembersPlayerIsAskedForItAndTheCopyIsRebuiltFromTheAnswer)
     EXPECT_EQ(p->m_remotePlayerID, static_cast<LONG>(PeerId()));
 }
 
+// A member sent again by the host ('P' 'd', as after a game is loaded) takes
+// the place of the copy it replaces: it keeps its slot and portrait, and
+// entering its area counts it there and makes it one of the area's eyes.
+TEST_F(LoopbackTest, AMemberSentAgainByTheHostKeepsItsPlaceAndSeesInItsArea) {
+    std::vector<uint8_t> aFile;
+    std::string sError;
+    std::ifstream cSource(std::filesystem::path(QV_SOURCE_DIR) / "data" / "creatures" / "WOLF.json");
+    ASSERT_TRUE(CCreatureWriter::CreatureFromJson(nlohmann::json::parse(cSource), aFile, sError)) << sError;
+    CGameArea* pArea = new CGameArea(0);
+    pArea->m_resRef = CResRef("AR0100");
+    Game()->m_gameAreas[0] = pArea;
+    std::vector<LONG> aIds;
+    for (int i = 0; i < 2; i++) {
+        CGameSprite* pMember = new CGameSprite(aFile.data(), static_cast<DWORD>(aFile.size()), 0,
+                                               CGameSprite::EXPIRY_NEVER, 0, 0, 0x7FFFFFFF, -1, -1, 0);
+        ASSERT_NE(pMember->m_id, CGameObjectArray::INVALID_INDEX);
+        aIds.push_back(pMember->m_id);
+        // Slot 1 stays empty: the member of slot 2 is the party's second.
+        ASSERT_TRUE(Game()->SetCharacterSlot(2 * i, pMember->m_id));
+        Game()->m_aCharacterPortraits[i] = pMember->m_id;
+        Game()->m_nCharacters = static_cast<SHORT>(i + 1);
+        pMember->m_bGlobal = TRUE;
+        pMember->AddToArea(pArea, {200 + 60 * i, 150}, 0, CGameObject::LIST_FRONT);
+    }
+    ASSERT_EQ(pArea->m_nCharacters, 2);
+    ASSERT_TRUE(Layer().SendCharacterSlot("Ann", 2, TRUE));
+    std::vector<BYTE> aAnswer;
+    ASSERT_TRUE(Until([&] {
+        int nSlot = -2, nLocal = -2;
+        DWORD nSize = 0;
+        BYTE* p = m_cPeer.FetchMessage(nSlot, nLocal, nSize);
+        if (p == nullptr) return false;
+        if (nSize > 3 && p[0] == 0xFF && p[1] == 'P' && p[2] == 'd') aAnswer.assign(p, p + nSize);
+        delete[] p;
+        return !aAnswer.empty();
+    }));
+
+    ASSERT_TRUE(Layer().OnCharacterSlot(static_cast<SHORT>(CKestraMessage::GetHostSlot()), aAnswer.data(),
+                                        static_cast<DWORD>(aAnswer.size())));
+    const LONG nNew = Game()->GetCharacterSlot(2);
+    ASSERT_NE(nNew, CGameObjectArray::INVALID_INDEX);
+    EXPECT_NE(nNew, aIds[1]) << "built anew";
+    EXPECT_EQ(Game()->GetCharacterSlot(1), CGameObjectArray::INVALID_INDEX) << "the empty slot stays empty";
+    EXPECT_EQ(Game()->GetCharacterPortraitNum(nNew), 1) << "it keeps the portrait of the copy it replaces";
+    EXPECT_EQ(Game()->m_nCharacters, 2);
+    CGameObject* p = nullptr;
+    ASSERT_EQ(Game()->m_cObjectArray.GetShare(nNew, CGameObjectArray::THREAD_ASYNCH, &p), CGameObjectArray::SUCCESS);
+    Game()->m_cObjectArray.ReleaseShare(nNew, CGameObjectArray::THREAD_ASYNCH);
+    EXPECT_EQ(p->m_pArea, pArea);
+    EXPECT_EQ(pArea->m_nCharacters, 2) << "counted in its area once";
+    const LONG* pViewers = pArea->m_cVisibility.m_characterIds;
+    EXPECT_NE(std::find(pViewers, pViewers + CVisibilityMap::MAX_VIEWERS, nNew), pViewers + CVisibilityMap::MAX_VIEWERS)
+        << "the member is one of the area's eyes";
+    EXPECT_EQ(std::find(pViewers, pViewers + CVisibilityMap::MAX_VIEWERS, aIds[1]),
+              pViewers + CVisibilityMap::MAX_VIEWERS)
+        << "the copy it replaced no longer is";
+}
+
 // A swap on a container the other player controls is asked of that player:
 // with an empty cursor the request is 17 bytes, and the answer's item goes
 // on the cursor.
