@@ -174,11 +174,19 @@ for _ in $(seq 1 5); do
     [ "$(log_count host "the session could not be hosted")" -ge 1 ]; do
     alive host "the hosting"
     [ "$SECONDS" -lt "$deadline" ] || fail "host: the hosting did not end within ${GAME_WAIT:-90} s"
-    for point in "${NEW_GAME[*]}" "${KIND_DONE[*]}" "${HOST_START[*]}"; do
-      # shellcheck disable=SC2086
-      DISPLAY="${displays[host]}" "$build/tests/qv_xclick" Quorvel $point || true
-      sleep 0.5
-    done
+    # One press for the step the host stands at: a press meant for a pop-up
+    # that is not up yet (the first ones come while the start-up movies
+    # play) lands on the menu, where Done's place is Join's button.
+    if [ "$(log_count host "Connection screen: pop-up 24 shown")" -eq 0 ]; then
+      point="${NEW_GAME[*]}"
+    elif [ "$(log_count host "Connection screen: pop-up 6 shown")" -eq 0 ]; then
+      point="${KIND_DONE[*]}"
+    else
+      point="${HOST_START[*]}"
+    fi
+    # shellcheck disable=SC2086
+    DISPLAY="${displays[host]}" "$build/tests/qv_xclick" Quorvel $point || true
+    sleep 1
   done
   if [ "$(log_count host "Multiplayer party screen: shown")" -ge 1 ]; then port=$try; break; fi
   stop host
