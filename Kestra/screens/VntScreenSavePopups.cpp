@@ -117,6 +117,7 @@ void CScreenSave::UpdateMainPanel() {
         }
     }
     UpdateSlotLabels(pMain);
+    UpdateSlotScrollBar(pMain);
     pMain->InvalidateRect(nullptr);
 }
 
