@@ -10,6 +10,7 @@
 #include "WinTime.h"
 #include "areas/GameArea.h"
 #include "creatures/GameSprite.h"
+#include "game/SavePictures.h"
 #include "game/SessionAreaMove.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
@@ -121,18 +122,12 @@ void CSessionAreaMove::AutoSave(CVntGame* pGame) {
     // Without a real connection the save's picture is taken as a single
     // player's is: before the save in software drawing, after it with 3D.
     const BOOL bNoConnection = Net()->m_nServiceProvider <= 0;
-    const BOOL b3D = g_pKestraTalvik->cVideo.m_b3dAccelerated;
     if (bNoConnection) {
-        pGame->m_bCaptureSaveImages = TRUE;
-        pGame->m_bCaptureIntoSave = 0;
-        if (!b3D && !pGame->m_bSaveImagesPrepared) pGame->SynchronousUpdate();
+        CSavePictures::Request(*pGame);
         pGame->m_bSaveImagesPrepared = TRUE;
     }
     pGame->SaveGame(1, 0, 1);
-    if (bNoConnection && b3D) {
-        pGame->m_bCaptureSaveImages = TRUE;
-        pGame->m_bCaptureIntoSave = 1;
-    }
+    if (bNoConnection) CSavePictures::Request(*pGame, TRUE);
 }
 
 BYTE CSessionAreaMove::CloseJoining(CVntGame* pGame) {

@@ -1,20 +1,17 @@
-// What the main thread does for the game once a frame: items handed over for
-// deletion go when no frame can draw them any more; the party's gold.
+// What the main thread does for the game once a frame: a save's pictures,
+// items handed over for deletion go when no frame can draw them any more;
+// the party's gold.
 #include "KestraTalvik.h"
 #include "WinDebug.h"
 #include "creatures/Item.h"
+#include "game/SavePictures.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
 #include "messages/MessageHandler.h"
 #include "messages/MessagePartyLeast.h"
 
-// The pictures a save carries are made when saved games are; a request for
-// them is taken and let go, so that it never waits for a frame forever.
 void CVntGame::SynchronousUpdate() {
-    if (m_bCaptureSaveImages) {
-        m_bCaptureSaveImages = FALSE;
-        m_bSaveImagesPrepared = FALSE;
-    }
+    CSavePictures::Take(*this);
     DeleteDisposableItems();
 }
 

@@ -71,7 +71,9 @@ BOOL CVntGame::WaitForSessionSave(BOOL bProgress) {
         if (bNetwork) {
             SleepEx(CKestraMessage::WAIT_POLL_MS, FALSE);
         } else {
-            SynchronousUpdate();
+            // The frame serves what the render side owes the save; this
+            // thread never draws.
+            WaitForRender(TRUE);
         }
     }
     cBar.m_bStatusFlag = 0;

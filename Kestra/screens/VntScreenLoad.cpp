@@ -84,6 +84,8 @@ void CScreenLoad::StartLoadInPlay() {
 // Screen slots
 
 void CScreenLoad::OnThreadsStarted() {
+    // The list's scroll bar takes the wheel once the list is shown.
+    m_pWheelScrollBar = nullptr;
     LoadCentredLayout(CResRef("GUILOAD"));
     // Layouts give every panel shown: the notice too waits for its opening.
     for (DWORD nPopup : {CSCREENLOAD_PANEL_ERROR, CSCREENLOAD_PANEL_NOTICE}) {
@@ -91,7 +93,10 @@ void CScreenLoad::OnThreadsStarted() {
     }
 }
 
-void CScreenLoad::OnApplicationShutDown() { m_cUIManager.Unload(); }
+void CScreenLoad::OnApplicationShutDown() {
+    m_pWheelScrollBar = nullptr;
+    m_cUIManager.Unload();
+}
 
 void CScreenLoad::OnActivated() {
     PlatformLog("Load screen: shown in mode %d with %d saved games", m_nLoadMode, m_nNumGameSlots);
@@ -188,6 +193,7 @@ void CScreenLoad::UpdateMainPanel() {
         }
     }
     UpdateSlotLabels(pMain);
+    UpdateSlotScrollBar(pMain);
     pMain->InvalidateRect(nullptr);
 }
 

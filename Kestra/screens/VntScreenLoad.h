@@ -67,7 +67,7 @@ public:
     // Deletes the folder of a list entry; FALSE (logged) when it stays.
     BOOL DeleteGame(int nEntry);
     // The four visible slots' buttons and labels.
-    void UpdateMainPanel();
+    void UpdateMainPanel() override;
 
     // ---- Pop-ups ----
     void OnCancelPopup();

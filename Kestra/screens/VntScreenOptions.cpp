@@ -7,6 +7,7 @@
 #include "WinMessages.h"
 #include "base/TkAssert.h"
 #include "game/GameOptions.h"
+#include "game/SavePictures.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
 #include "messages/MultiplayerSettings.h"
@@ -549,6 +550,5 @@ void CScreenOptions::OpenSaveScreen(int nMode) {
 }
 
 void CScreenOptions::RequestSavePictures() {
-    // The main thread's next frame takes them; this thread draws nothing.
-    if (Game() != nullptr) Game()->m_bCaptureSaveImages = TRUE;
+    if (Game() != nullptr) CSavePictures::Request(*Game());
 }

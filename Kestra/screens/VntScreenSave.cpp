@@ -43,13 +43,18 @@ void CScreenSave::StartSave(int nMode) {
 }
 
 void CScreenSave::OnThreadsStarted() {
+    // The list's scroll bar takes the wheel once the list is shown.
+    m_pWheelScrollBar = nullptr;
     LoadCentredLayout(CResRef("GUISAVE"));
     for (DWORD nPanel : {CSCREENSAVE_PANEL_NAME, CSCREENSAVE_PANEL_ERROR, CSCREENSAVE_PANEL_DELETE}) {
         if (CUIPanel* pPanel = m_cUIManager.GetPanel(nPanel)) pPanel->SetActive(FALSE);
     }
 }
 
-void CScreenSave::OnApplicationShutDown() { m_cUIManager.Unload(); }
+void CScreenSave::OnApplicationShutDown() {
+    m_pWheelScrollBar = nullptr;
+    m_cUIManager.Unload();
+}
 
 void CScreenSave::UpdateScreen() {
     // The game goes on while the player chooses.

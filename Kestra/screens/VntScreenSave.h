@@ -71,7 +71,7 @@ public:
     // Asks whether the slot's saved game is to go.
     void OnDeleteButtonClick(int nSlot);
     // The four visible slots' buttons.
-    void UpdateMainPanel();
+    void UpdateMainPanel() override;
 
     // Saves the running game into list entry nEntry under a trimmed name.
     // The new save is written whole before an overwritten one's folder

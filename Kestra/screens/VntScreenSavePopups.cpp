@@ -4,6 +4,7 @@
 #include "TkIme.h"
 #include "WinDebug.h"
 #include "WinMessages.h"
+#include "game/SavePictures.h"
 #include "game/TimerWorld.h"
 #include "game/VntGame.h"
 #include "rules/RuleTables.h"
@@ -117,6 +118,7 @@ void CScreenSave::UpdateMainPanel() {
         }
     }
     UpdateSlotLabels(pMain);
+    UpdateSlotScrollBar(pMain);
     pMain->InvalidateRect(nullptr);
 }
 
@@ -199,10 +201,8 @@ void CScreenSave::OnDonePopup() {
         }
         ClosePopup();
     }
-    // The save's pictures come from the next frame the main thread draws;
-    // this thread never draws them itself.
     CVntGame* pGame = Game();
-    if (pGame != nullptr && g_pKestraTalvik->cNetwork.m_nServiceProvider <= 0) pGame->m_bCaptureSaveImages = TRUE;
+    if (pGame != nullptr && g_pKestraTalvik->cNetwork.m_nServiceProvider <= 0) CSavePictures::Request(*pGame);
     SaveGame(m_nSelectedGameSlot, sName);
 }
 

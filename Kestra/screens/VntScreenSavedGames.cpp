@@ -3,6 +3,7 @@
 #include "WinDebug.h"
 #include "WinSync.h"
 #include "game/TimerWorld.h"
+#include "ui/UIControlScrollBar.h"
 #include "ui/UIManager.h"
 #include "ui/UIPanel.h"
 
@@ -10,6 +11,7 @@ namespace {
 
 constexpr DWORD SLOT_NAME_LABEL = 0x10000008;
 constexpr DWORD SLOT_CHAPTER_TIME_LABEL = 0x10000010;
+constexpr DWORD SLOT_SCROLL_BAR = 25;
 constexpr LONG STRREF_EMPTY_SLOT = 15304;
 constexpr LONG STRREF_TIME_TEXT = 20670;
 
@@ -91,4 +93,25 @@ void CScreenSavedGames::UpdateSlotLabels(CUIPanel* pMain) {
             LabelPrintf(pMain, SLOT_CHAPTER_TIME_LABEL + n, "%s", static_cast<LPCSTR>(sChapterTime));
         }
     }
+}
+
+void CScreenSavedGames::UpdateSlotScrollBar(CUIPanel* pMain) {
+    auto* pBar = dynamic_cast<CUIControlScrollBar*>(pMain->GetControl(SLOT_SCROLL_BAR));
+    m_pWheelScrollBar = pBar;
+    if (pBar != nullptr) pBar->AdjustScrollBar(m_nTopGameSlot, m_nNumGameSlots, GAME_SLOTS);
+}
+
+void CScreenSavedGames::ScrollGameSlots(int nTop) {
+    CSingleLock lock(m_cUIManager.GetUILock(), TRUE);
+    const int nMax = GetMaxTopGameSlot();
+    if (nTop > nMax) nTop = nMax;
+    if (nTop < 0) nTop = 0;
+    if (nTop == m_nTopGameSlot) return;
+    SetTopGameSlot(nTop);
+    UpdateMainPanel();
+}
+
+void CScreenSavedGames::ScrollGameSlotsToKnob(LONG nOffset, LONG nTravel) {
+    if (nTravel <= 0) return;
+    ScrollGameSlots(static_cast<int>(static_cast<int64_t>(GetMaxTopGameSlot()) * nOffset / nTravel));
 }

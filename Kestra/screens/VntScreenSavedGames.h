@@ -17,6 +17,15 @@ public:
     void ClosePopups() override;
     // The id of the top pop-up, -1 when none is open.
     LONG GetTopPopup();
+    // The four visible slots' buttons, labels and scroll bar.
+    virtual void UpdateMainPanel() = 0;
+
+    // ---- Scrolling (the list's scroll bar and the mouse wheel) ----
+    // The list shown from entry nTop, kept within 0..the last page; nothing
+    // happens when the top entry stays.
+    void ScrollGameSlots(int nTop);
+    // The knob dragged to nOffset of its travel nTravel.
+    void ScrollGameSlotsToKnob(LONG nOffset, LONG nTravel);
 
     CPtrList m_lOpenPopups;
 
@@ -35,6 +44,9 @@ protected:
     // The name and the chapter-and-time lines of the visible slots; the save
     // screen's empty slot says what it is.
     void UpdateSlotLabels(CUIPanel* pMain);
+    // The scroll bar's knob at the list's top entry; the bar takes the
+    // mouse wheel.
+    void UpdateSlotScrollBar(CUIPanel* pMain);
 
 private:
     const char* m_szScreen;

@@ -11,6 +11,7 @@
 #include "creatures/GameSprite.h"
 #include "game/GameGroup.h"
 #include "game/GameOptions.h"
+#include "game/SavePictures.h"
 #include "game/VntGame.h"
 #include "screens/VntButtonArray.h"
 #include "screens/VntScreenConnection.h"
@@ -172,7 +173,11 @@ void CScreenWorld::QuickSave() {
     }
     const CString sPrevious = pGame->m_sSaveGame;
     pGame->m_sSaveGame = QUICK_SAVE_NAME;
-    if (pGame->SaveGame(1, 0, 1)) {
+    // The save's pictures: the area as the player leaves it.
+    if (SinglePlayer()) CSavePictures::Request(*pGame);
+    const BOOL bSaved = pGame->SaveGame(1, 0, 1);
+    if (bSaved && SinglePlayer()) CSavePictures::Request(*pGame, TRUE);
+    if (bSaved) {
         PlatformLog("Quick save: saved");
         ShowQuickMessage(STRREF_QUICK_SAVED);
         return;

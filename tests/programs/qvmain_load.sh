@@ -25,8 +25,9 @@ wait_world() {
 }
 
 # The load screen, once drawn, shows the saved game's slot at the top: its
-# picture (the stand-in's light square, as a quick save has no picture of its
-# own) and its name line, where the empty slot below has none.
+# picture (the area as the quick save took it, many colours where the
+# stand-in is one light square) and its name line, where the empty slot below
+# has none.
 wait_load_screen() {
   local info x y picture name empty
   info=$(xwininfo -name Quorvel)
@@ -35,13 +36,14 @@ wait_load_screen() {
   for _ in $(seq 1 60); do
     sleep 0.5
     game_shot "$1"
-    picture=$(game_pixel "$1" 108 116)
+    # The slot's picture button lies at 20, 50 of the layout.
+    picture=$(convert "$1" -crop "100x60+$((x + 110))+$((y + 120))" -format '%k' info:)
     # The slots' name lines sit at 150, 121 and 150, 211 of the layout.
     name=$(convert "$1" -crop "120x18+$((x + 230))+$((y + 181))" -format '%k' info:)
     empty=$(convert "$1" -crop "120x18+$((x + 230))+$((y + 271))" -format '%k' info:)
-    [ "$picture" = "srgb(200,200,200)" ] && [ "$name" -gt $((empty + 3)) ] && return 0
+    [ "$picture" -gt 20 ] && [ "$name" -gt $((empty + 3)) ] && return 0
   done
-  echo "the load screen is not seen: $picture at the slot's picture, $name colours in its name line, $empty in the empty one's"
+  echo "the load screen is not seen: $picture colours in the slot's picture, $name in its name line, $empty in the empty one's"
   cat game.err
   exit 1
 }

@@ -27,6 +27,14 @@ CScreenSave* SaveScreenOf(const CUIControlBase* pControl) {
     return pManager != nullptr ? dynamic_cast<CScreenSave*>(pManager->m_pScreen) : nullptr;
 }
 
+CScreenSavedGames* SavedGamesScreenOf(const CUIControlBase* pControl) {
+    CUIManager* pManager = pControl->GetManager();
+    return pManager != nullptr ? dynamic_cast<CScreenSavedGames*>(pManager->m_pScreen) : nullptr;
+}
+
+// A page of no lines is the four visible slots.
+int PageLines(SHORT nLines) { return nLines == 0 ? GAME_SLOTS : nLines; }
+
 CScreenMovies* MoviesScreenOf(const CUIControlBase* pControl) {
     CUIManager* pManager = pControl->GetManager();
     return pManager != nullptr ? dynamic_cast<CScreenMovies*>(pManager->m_pScreen) : nullptr;
@@ -54,6 +62,26 @@ BOOL RenderPicture(CUIControlButton& cButton, BOOL bPlain, const CSaveGameSlotLi
 }
 
 }  // namespace
+
+void CUIControlScrollBarGameSlots::OnKnobMoved() {
+    if (CScreenSavedGames* p = SavedGamesScreenOf(this)) p->ScrollGameSlotsToKnob(m_nKnobOffset, m_nKnobRange);
+}
+
+void CUIControlScrollBarGameSlots::OnScrollUp() {
+    if (CScreenSavedGames* p = SavedGamesScreenOf(this)) p->ScrollGameSlots(p->m_nTopGameSlot - 1);
+}
+
+void CUIControlScrollBarGameSlots::OnScrollDown() {
+    if (CScreenSavedGames* p = SavedGamesScreenOf(this)) p->ScrollGameSlots(p->m_nTopGameSlot + 1);
+}
+
+void CUIControlScrollBarGameSlots::OnPageUp(SHORT nLines) {
+    if (CScreenSavedGames* p = SavedGamesScreenOf(this)) p->ScrollGameSlots(p->m_nTopGameSlot - PageLines(nLines));
+}
+
+void CUIControlScrollBarGameSlots::OnPageDown(SHORT nLines) {
+    if (CScreenSavedGames* p = SavedGamesScreenOf(this)) p->ScrollGameSlots(p->m_nTopGameSlot + PageLines(nLines));
+}
 
 BOOL CUIControlButtonLoadSlot::Render(BOOL bForce) {
     const BOOL bPlain = CUIControlButton::Render(bForce);

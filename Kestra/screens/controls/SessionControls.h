@@ -33,6 +33,19 @@ public:
     void OnLButtonClick(int x, int y) override;
 };
 
+// ---- "GUILOAD" and "GUISAVE" ----
+// The slot list's bar: each step, page and drag moves the list of the load
+// or save screen that owns its manager.
+class CUIControlScrollBarGameSlots : public CUIControlScrollBar {
+public:
+    using CUIControlScrollBar::CUIControlScrollBar;
+    void OnKnobMoved() override;
+    void OnScrollUp() override;
+    void OnScrollDown() override;
+    void OnPageUp(SHORT nLines) override;
+    void OnPageDown(SHORT nLines) override;
+};
+
 // ---- "GUILOAD" ----
 // Each finds the load screen through its manager; a control of another
 // screen's manager does nothing.
@@ -44,9 +57,9 @@ public:
     // The slot's picture: a double click loads its game.
     void OnLButtonDoubleClick(int x, int y) override;
 };
-class CUIControlScrollBarLoadSlots : public CUIControlScrollBar {
+class CUIControlScrollBarLoadSlots : public CUIControlScrollBarGameSlots {
 public:
-    using CUIControlScrollBar::CUIControlScrollBar;
+    using CUIControlScrollBarGameSlots::CUIControlScrollBarGameSlots;
 };
 class CUIControlButtonLoadLoad : public CUIControlButton {
 public:
@@ -87,9 +100,9 @@ public:
     // The name pop-up's shows the chosen slot's.
     BOOL Render(BOOL bForce) override;
 };
-class CUIControlScrollBarSaveSlots : public CUIControlScrollBar {
+class CUIControlScrollBarSaveSlots : public CUIControlScrollBarGameSlots {
 public:
-    using CUIControlScrollBar::CUIControlScrollBar;
+    using CUIControlScrollBarGameSlots::CUIControlScrollBarGameSlots;
 };
 class CUIControlButtonSaveSave : public CUIControlButton {
 public:

@@ -93,7 +93,7 @@ TEST_F(GameSpriteButtonsTest, ACreatedWeaponStandsForEveryWeaponSlot) {
     const std::vector<CButtonData> a = Take(p->GetItemAbilityButtons(35, 1, -1));
     ASSERT_EQ(a.size(), 1u);
     EXPECT_EQ(a[0].m_abilityRef.m_slot, E::SLOT_CREATED_WEAPON);
-    EXPECT_TRUE(a[0].m_icon.IsEmpty());
+    EXPECT_TRUE(a[0].m_icon.IsEqualText("ISWORD")) << "the ability's icon";
     EXPECT_EQ(a[0].m_nameRef, 42);
     for (SHORT nSlot = 36; nSlot <= 38; nSlot++) {
         EXPECT_TRUE(Take(p->GetItemAbilityButtons(nSlot, 1, -1)).empty()) << nSlot;
@@ -130,7 +130,7 @@ TEST_F(GameSpriteButtonsTest, ItemUseListsQuickItemsUnlessTheyHaveListsOfTheirOw
     EXPECT_EQ(a[0].m_abilityRef.m_slot, 15);
     EXPECT_EQ(a[0].m_useCount, 2) << "a stack shows its size";
     EXPECT_EQ(a[0].m_abilityRef.m_targetType, 5);
-    EXPECT_TRUE(a[0].m_icon.IsEmpty());
+    EXPECT_TRUE(a[0].m_icon.IsEqualText("IPOTION")) << "the ability's icon";
     EXPECT_EQ(a[0].m_abilityRef.m_tooltipRef, 47) << "no tooltip row: the potion's name";
     Game()->m_cOptions.m_nQuickItemMapping = 1;
     EXPECT_TRUE(Take(p->GetSpellButtons(CGameSprite::BUTTONS_ITEMS, FALSE)).empty());

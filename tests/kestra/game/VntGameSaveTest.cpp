@@ -5,10 +5,12 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "../creatures/CreatureRulesTestSupport.h"
+#include "CharacterFileWriter.h"
 #include "creatures/CreatureFile.h"
 #include "strings/TkTlkTable.h"
 #include "KestraTalvik.h"
@@ -389,6 +391,67 @@ TEST_F(SaveFolderTest, CharacterFilesThatAreNotWholeAreRefused) {
     EXPECT_EQ(Game()->ImportCharacter("MISSING", 0), NONE);
     EXPECT_FALSE(Game()->ExportCharacter(0x7FFF0001, "GONE")) << "nobody to export";
     EXPECT_FALSE(Exists("characters/GONE.CHR"));
+}
+
+}  // namespace
+
+namespace {
+
+// The sample's ready-made cleric comes with her quick buttons: the staff
+// she holds, the potion in her first quick slot and the blessing she has
+// ready, so that her action bar shows them in play.
+TEST_F(SaveFolderTest, TheSampleClericComesWithHerQuickButtons) {
+    AddWritten(CItemWriter::ItemFromJson, "STAF01.ITM", Source("items", "STAF01"));
+    std::ifstream cIn(std::filesystem::path(QV_SOURCE_DIR) / "data" / "manifest.json");
+    const nlohmann::json cManifest = nlohmann::json::parse(cIn);
+    nlohmann::json cEntry;
+    for (const nlohmann::json& e : cManifest["outputs"]) {
+        if (e.value("target", "") == "characters\\QVZ2.chr") cEntry = e;
+    }
+    ASSERT_TRUE(cEntry.contains("quickSlots"));
+    nlohmann::json cSource = Source("creatures", "QXCLERIC");
+    cSource["quickSlots"] = cEntry["quickSlots"];
+    std::vector<uint8_t> aFile;
+    std::string sError;
+    ASSERT_TRUE(CCharacterFileWriter::CharacterFromJson(cSource, cEntry.value("name", ""), aFile, sError)) << sError;
+    const LONG nId =
+        Game()->ImportCharacterData(aFile.data(), static_cast<DWORD>(aFile.size()), CResRef("QVZ2"), 0, nullptr);
+    ASSERT_NE(nId, NONE);
+    CGameObject* pObject = nullptr;
+    ASSERT_EQ(Game()->m_cObjectArray.GetShare(nId, CGameObjectArray::THREAD_ASYNCH, &pObject), CGameObjectArray::SUCCESS);
+    CGameSprite* p = static_cast<CGameSprite*>(pObject);
+    EXPECT_EQ(p->m_quickWeapons[0].m_abilityRef.m_slot, 35);
+    EXPECT_FALSE(p->m_quickWeapons[0].m_icon.IsEmpty());
+    EXPECT_TRUE(p->m_quickSpells[0].m_abilityRef.m_spellRes.IsEqualText("PRBLESS"));
+    EXPECT_EQ(p->m_quickSpells[0].m_useCount, 1) << "one blessing is ready";
+    EXPECT_EQ(p->m_quickItems[0].m_abilityRef.m_slot, 15);
+    EXPECT_FALSE(p->m_quickItems[0].m_icon.IsEmpty());
+    EXPECT_TRUE(p->m_quickSpells[1].m_abilityRef.m_spellRes.IsEmpty()) << "the rest stay empty";
+    EXPECT_TRUE(p->m_quickItems[1].m_icon.IsEmpty());
+    Game()->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH);
+    CGameObject* pGone = nullptr;
+    Game()->m_cObjectArray.Delete(nId, CGameObjectArray::THREAD_ASYNCH, &pGone);
+    delete pGone;
+}
+
+// A character source's quick slots are checked before anything is written.
+TEST_F(SaveFolderTest, CharacterQuickSlotsThatCannotBeWrittenAreRefused) {
+    const char* aBad[] = {
+        R"({"quickSlots": []})",
+        R"({"quickSlots": {"weapons": [{}, {}, {}, {}, {}]}})",
+        R"({"quickSlots": {"items": [{"ability": 0}]}})",
+        R"({"quickSlots": {"spells": ["A", "B", "C", "D"]}})",
+        R"({"quickSlots": {"spells": ["NINECHARS"]}})",
+        R"({"quickSlots": {"spells": [7]}})",
+    };
+    for (const char* sz : aBad) {
+        nlohmann::json cSource = Source("creatures", "QXCLERIC");
+        cSource["quickSlots"] = nlohmann::json::parse(sz)["quickSlots"];
+        std::vector<uint8_t> aFile;
+        std::string sError;
+        EXPECT_FALSE(CCharacterFileWriter::CharacterFromJson(cSource, "Ilsa", aFile, sError)) << sz;
+        EXPECT_FALSE(sError.empty()) << sz;
+    }
 }
 
 }  // namespace

@@ -25,7 +25,9 @@
 #include "ui/UIControlButton.h"
 #include "ui/UIControlEdit.h"
 #include "ui/UIControlLabel.h"
+#include "ui/UIControlScrollBar.h"
 #include "ui/UIControlSlider.h"
+#include "ui/UIControlTextDisplay.h"
 #include "ui/UIPanel.h"
 #include "WinMessages.h"
 
@@ -258,7 +260,11 @@ TEST_F(LoadSaveScreensTest, EachSlotShowsItsNameAndTimeAndTheNoticeWaitsForItsBu
     };
     EXPECT_EQ(Text(0x10000008), "Road");
     EXPECT_EQ(Text(0x10000009), "Harbour Gate");
-    EXPECT_NE(Text(0x10000010).find("Day "), std::string::npos) << Text(0x10000010);
+    // The clock's minute token counts fifths of an hour: the line names the
+    // hour alone rather than a time such as "2:0".
+    const std::string sFirst = Text(0x10000010);
+    ASSERT_NE(sFirst.find("Day "), std::string::npos) << sFirst;
+    EXPECT_EQ(sFirst.substr(sFirst.find("Day ")), "Day 0, hour 2") << sFirst;
     EXPECT_NE(Text(0x10000011).find("Day "), std::string::npos) << Text(0x10000011);
     for (DWORD n : {2u, 3u}) {
         EXPECT_EQ(Text(0x10000008 + n), "") << n;
@@ -525,6 +531,91 @@ TEST_F(OptionsScreenTest, TheGamePlaySlidersWriteTheirSettingsAndCancelRollsBack
     EXPECT_EQ(Options()->GetTopPopupId(), -1);
     EXPECT_EQ(Game()->m_cOptions.m_nMouseScrollSpeed, 11) << "Done keeps";
     EXPECT_TRUE(Options()->m_lOptionsBackups.IsEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+// The notice pop-up says where saved games are kept: its text reaches the
+// text area the layout gives it.
+TEST_F(LoadSaveScreensTest, TheLoadNoticeShowsItsText) {
+    Game()->DestroyGame();
+    Load()->OnThreadsStarted();
+    Load()->StartLoad(CScreenLoad::MODE_START);
+    Game()->m_bShowLoadNotice = 1;
+    m_pApp->SelectScreen(Load());
+    ASSERT_EQ(Load()->GetTopPopup(), CSCREENLOAD_PANEL_NOTICE);
+    CUIPanel* pNotice = Load()->m_cUIManager.GetPanel(CSCREENLOAD_PANEL_NOTICE);
+    auto* pText = dynamic_cast<CUIControlTextDisplay*>(pNotice->GetControl(1));
+    ASSERT_NE(pText, nullptr);
+    CString sAll;
+    for (LONG i = 0; i < pText->GetLineCount(); i++) {
+        CString sLine;
+        pText->GetLineText(i, sLine);
+        sAll += sLine;
+    }
+    EXPECT_NE(std::string(static_cast<LPCSTR>(sAll)).find("save folder"), std::string::npos) << sAll;
+    auto* pButton = dynamic_cast<CUIControlButton*>(pNotice->GetControl(10));
+    ASSERT_NE(pButton, nullptr);
+    EXPECT_STREQ(static_cast<LPCSTR>(pButton->m_sText), "Done");
+    Load()->ClosePopups();
+}
+
+// Six saved games: the list opens on its last page with the knob at the
+// bottom; steps, pages and a drag move the list and the knob with it, and
+// the bar takes the mouse wheel.
+TEST_F(LoadSaveScreensTest, TheSlotListsScrollBarFollowsTheList) {
+    SaveAs("000000003-Road");
+    for (int n = 4; n <= 8; n++) {
+        char szName[32];
+        snprintf(szName, sizeof szName, "save/00000000%d-Road", n);
+        std::filesystem::copy(PathOf("save/000000003-Road"), PathOf(szName),
+                              std::filesystem::copy_options::recursive);
+    }
+    Game()->DestroyGame();
+    Load()->OnThreadsStarted();
+    Load()->StartLoad(CScreenLoad::MODE_START);
+    m_pApp->SelectScreen(Load());
+    ASSERT_EQ(Load()->m_nNumGameSlots, 6);
+    auto* pBar = dynamic_cast<CUIControlScrollBar*>(
+        Load()->m_cUIManager.GetPanel(CSCREENLOAD_PANEL_MAIN)->GetControl(25));
+    ASSERT_NE(pBar, nullptr);
+    ASSERT_GT(pBar->m_nKnobRange, 1);
+    EXPECT_EQ(Load()->m_pWheelScrollBar, pBar);
+    EXPECT_EQ(Load()->m_nTopGameSlot, 2);
+    EXPECT_EQ(pBar->m_nKnobOffset, pBar->m_nKnobRange) << "the last page shows";
+
+    pBar->OnScrollDown();
+    EXPECT_EQ(Load()->m_nTopGameSlot, 2) << "no page past the last";
+    pBar->OnScrollUp();
+    EXPECT_EQ(Load()->m_nTopGameSlot, 1);
+    EXPECT_EQ(pBar->m_nKnobOffset, pBar->m_nKnobRange / 2);
+    pBar->OnPageUp(0);
+    EXPECT_EQ(Load()->m_nTopGameSlot, 0);
+    EXPECT_EQ(pBar->m_nKnobOffset, 0);
+    pBar->ScrollDown(1);
+    EXPECT_EQ(Load()->m_nTopGameSlot, 1) << "the wheel by its lines";
+    pBar->OnPageDown(0);
+    EXPECT_EQ(Load()->m_nTopGameSlot, 2);
+    pBar->m_nKnobOffset = static_cast<SHORT>(pBar->m_nKnobRange / 2 - 1);
+    pBar->OnKnobMoved();
+    EXPECT_EQ(Load()->m_nTopGameSlot, 0) << "2 x (half the travel less 1) / travel";
+    pBar->m_nKnobOffset = pBar->m_nKnobRange;
+    pBar->OnKnobMoved();
+    EXPECT_EQ(Load()->m_nTopGameSlot, 2);
+
+    // The save screen's list holds the empty slot as well.
+    Save()->OnThreadsStarted();
+    Save()->StartSave(CScreenSave::MODE_SAVE);
+    m_pApp->SelectScreen(Save());
+    auto* pSaveBar = dynamic_cast<CUIControlScrollBar*>(
+        Save()->m_cUIManager.GetPanel(CSCREENSAVE_PANEL_MAIN)->GetControl(25));
+    ASSERT_NE(pSaveBar, nullptr);
+    EXPECT_EQ(Save()->m_nTopGameSlot, 3);
+    EXPECT_EQ(pSaveBar->m_nKnobOffset, pSaveBar->m_nKnobRange);
+    pSaveBar->OnPageUp(2);
+    EXPECT_EQ(Save()->m_nTopGameSlot, 1);
 }
 
 }  // namespace

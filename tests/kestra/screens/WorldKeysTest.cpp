@@ -10,6 +10,7 @@
 #include "game/GameGroup.h"
 #include "game/DebugAnimations.h"
 #include "game/VntKeymap.h"
+#include "messages/MessageAction.h"
 #include "messages/MessageEffect.h"
 #include "messages/MessageSpriteLook.h"
 #include "objects/GameObjectArray.h"
@@ -381,6 +382,30 @@ TEST_F(WorldDebugPointerTest, JoinAndLeaveActOnTheCreatureUnderThePointer) {
     m_pPicked->m_remotePlayerID = static_cast<LONG>(m_pApp->cNetwork.m_idLocalPlayer.load()) + 1;
     World()->HandleDebugKey('K');
     EXPECT_TRUE(m_pApp->m_cMessageHandler.m_lMessages.IsEmpty());
+
+    // The control override lets K act on any creature. Its controller has
+    // left the session, so the order comes back to this machine, the host,
+    // where it can be seen.
+    m_pApp->cNetwork.m_idLocalPlayer = 7;
+    m_pApp->cNetwork.AddPlayer(7, "Hal", TRUE, TRUE);
+    m_pApp->cNetwork.m_nLocalPlayerSlot = 0;
+    m_pPicked->m_remotePlayerID = 8;
+    World()->HandleDebugKey('K');
+    EXPECT_TRUE(m_pApp->m_cMessageHandler.m_lMessages.IsEmpty()) << "the creature is not ours";
+    Game()->m_bControlOverride = 1;
+    World()->HandleDebugKey('K');
+    Game()->m_bControlOverride = 0;
+    {
+        CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
+        ASSERT_EQ(l.GetCount(), 1);
+        auto* pOrder = dynamic_cast<CMessageAddAction*>(static_cast<CMessage*>(l.GetHead()));
+        ASSERT_NE(pOrder, nullptr);
+        EXPECT_EQ(pOrder->m_targetId, m_pPicked->GetId());
+        EXPECT_EQ(pOrder->m_action.m_nId, 21);
+    }
+    DropMessages();
+    m_pApp->cNetwork.ClearPlayers();
+    m_pApp->cNetwork.m_nLocalPlayerSlot = -1;
     m_pApp->cNetwork.m_bSessionOpen = FALSE;
 
     // Nothing under the pointer: no order for anybody.

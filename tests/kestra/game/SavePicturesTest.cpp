@@ -1,0 +1,114 @@
+// The pictures a save carries, taken by the frame: the visible area drawn
+// and captured at a fifth of its size with the party's portraits at half
+// theirs, staged in the save root's "default" folder and moved into the
+// save that asks for them; a request with no area to draw is let go.
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "DisplayFixture.h"
+#include "areas/GameArea.h"
+#include "creatures/GameSprite.h"
+#include "game/SavePictures.h"
+#include "game/VntGame.h"
+
+namespace {
+
+class SavePicturesTest : public DisplayTest {
+protected:
+    CVntGame* Game() { return m_pApp->GetObjectGame(); }
+    // Width and height of a bitmap file's picture; (0, 0) for no bitmap.
+    std::pair<LONG, LONG> Size(const std::string& sFile) {
+        const std::string s = ReadFile(sFile);
+        if (s.size() < 54 || s.compare(0, 2, "BM") != 0) return {0, 0};
+        LONG w = 0;
+        LONG h = 0;
+        memcpy(&w, s.data() + 18, 4);
+        memcpy(&h, s.data() + 22, 4);
+        return {w, h};
+    }
+};
+
+TEST_F(SavePicturesTest, TheFrameCapturesTheAreaAndPortraitsAndTheSaveTakesThem) {
+    StartGame();
+    Game()->InitGame();
+    CGameArea* pArea = Game()->LoadArea(CResRef("AR0100"), 255, 0, 0);
+    ASSERT_NE(pArea, nullptr);
+    ASSERT_EQ(Game()->GetVisibleArea(), pArea);
+    CGameSprite* pMember = CGameSprite::CreateFromResource(CResRef("QFIGHTER"), 0, CGameSprite::EXPIRY_NEVER, 0, 0,
+                                                           CGameSprite::SCHEDULE_ALWAYS, -1, -1, 0);
+    ASSERT_NE(pMember, nullptr);
+    pMember->JoinGame();
+    pMember->AddToArea(pArea, POINT{300, 260}, 0, CGameObject::LIST_FRONT);
+    ASSERT_TRUE(Game()->AddCharacterToParty(pMember->GetId(), -1));
+    Game()->m_sSaveGame = "000000003-Road";
+    std::filesystem::create_directories(PathOf("save/000000003-Road"));
+
+    // Single play in software drawing, as the options screen asks before
+    // the save screen opens: the pictures are staged.
+    Game()->m_bCaptureSaveImages = TRUE;
+    Game()->m_bSaveImagesPrepared = FALSE;
+    Game()->SynchronousUpdate();
+    EXPECT_FALSE(Game()->m_bCaptureSaveImages);
+    const RECT rScreen = {0, 0, g_nScreenWidth, g_nScreenHeight};
+    RECT rView;
+    ASSERT_TRUE(IntersectRect(&rView, &pArea->m_cVantorel.m_rViewport, &rScreen));
+    const std::pair<LONG, LONG> cShot = Size("save/default/QUORVEL.BMP");
+    EXPECT_EQ(cShot.first, (rView.right - rView.left) / 5);
+    EXPECT_EQ(cShot.second, (rView.bottom - rView.top) / 5);
+    EXPECT_GT(Size("save/default/PORTRT0.BMP").first, 0);
+    EXPECT_FALSE(Exists("save/default/PORTRT1.BMP")) << "one member, one portrait";
+
+    // The save's own request moves them in.
+    Game()->m_bSaveImagesPrepared = TRUE;
+    Game()->m_bCaptureSaveImages = TRUE;
+    Game()->SynchronousUpdate();
+    EXPECT_FALSE(Game()->m_bCaptureSaveImages);
+    EXPECT_FALSE(Game()->m_bSaveImagesPrepared);
+    EXPECT_EQ(Size("save/000000003-Road/QUORVEL.BMP"), cShot);
+    EXPECT_GT(Size("save/000000003-Road/PORTRT0.BMP").first, 0);
+    EXPECT_FALSE(Exists("save/default/QUORVEL.BMP"));
+    EXPECT_FALSE(Exists("save/default/PORTRT0.BMP"));
+}
+
+// The update thread asks; the main thread's next frame takes the pictures
+// and the request waits for it.
+TEST_F(SavePicturesTest, ARequestIsServedByTheNextFrame) {
+    StartGame();
+    Game()->InitGame();
+    ASSERT_NE(Game()->LoadArea(CResRef("AR0100"), 255, 0, 0), nullptr);
+    Game()->m_sSaveGame = "000000003-Road";
+    std::atomic<bool> bStop{false};
+    std::thread cFrames([&]() {
+        while (!bStop) {
+            if (m_pApp->m_bRenderRequested) {
+                Game()->SynchronousUpdate();
+                m_pApp->m_bRenderRequested = FALSE;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+    CSavePictures::Request(*Game());
+    bStop = true;
+    cFrames.join();
+    EXPECT_FALSE(Game()->m_bCaptureSaveImages) << "taken by the frame";
+    EXPECT_TRUE(Game()->m_bSaveImagesPrepared) << "software drawing stages them";
+    EXPECT_EQ(Game()->m_bCaptureIntoSave, 0);
+    EXPECT_GT(Size("save/default/QUORVEL.BMP").first, 0);
+}
+
+TEST_F(SavePicturesTest, ARequestWithNoAreaToDrawIsLetGo) {
+    StartGame();
+    Game()->InitGame();
+    ASSERT_EQ(Game()->GetVisibleArea(), nullptr);
+    Game()->m_sSaveGame = "000000003-Road";
+    Game()->m_bCaptureSaveImages = TRUE;
+    Game()->m_bSaveImagesPrepared = FALSE;
+    Game()->SynchronousUpdate();
+    EXPECT_FALSE(Game()->m_bCaptureSaveImages);
+    EXPECT_FALSE(Exists("save/default/QUORVEL.BMP"));
+}
+
+}  // namespace
