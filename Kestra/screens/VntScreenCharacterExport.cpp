@@ -110,6 +110,8 @@ void CScreenCharacter::ExportUnderName(CGameSprite& cSprite) {
         ShowMessage(CSCREENCHARACTER_ERROR_EXPORT_FAILED, TEXT_EXPORT_FAILED, 1, s_aButtons, &cSprite);
         return;
     }
+    PlatformLog("Record screen: exported %s as %s", static_cast<LPCSTR>(cSprite.GetName()),
+                static_cast<LPCSTR>(m_sExportName));
     delete m_pCharacters;
     m_pCharacters = nullptr;
     DismissPopup(&cSprite);
