@@ -84,19 +84,23 @@ void CScreenCharacter::UpdateExportPanel(CGameSprite& cSprite) {
 
 void CScreenCharacter::OnCharacterItemSelect(int nLine) {
     WithShownCreature(TRUE, [&](CGameSprite& cSprite) {
-        if (m_pCharacters == nullptr || nLine == m_nSelectedCharacterFile || nLine >= m_pCharacters->GetCount()) return;
-        CUIPanel* pPanel = m_cUIManager.GetPanel(CSCREENCHARACTER_PANEL_EXPORT);
-        CUIControlTextDisplay* pText = dynamic_cast<CUIControlTextDisplay*>(pPanel->GetControl(0));
-        TK_ASSERT(pText != nullptr);
-        if (m_nSelectedCharacterFile >= 0) {
-            if (POSITION pos = pText->GetStringPosition(m_nSelectedCharacterFile)) {
-                pText->SetItemTextColor(pos, pText->m_rgbTextColor);
+        if (m_pCharacters == nullptr || nLine >= m_pCharacters->GetCount()) return;
+        // A key typed into the name (line -1) with no line chosen still
+        // changes the name, and with it whether Done may be pressed.
+        if (nLine != m_nSelectedCharacterFile) {
+            CUIPanel* pPanel = m_cUIManager.GetPanel(CSCREENCHARACTER_PANEL_EXPORT);
+            CUIControlTextDisplay* pText = dynamic_cast<CUIControlTextDisplay*>(pPanel->GetControl(0));
+            TK_ASSERT(pText != nullptr);
+            if (m_nSelectedCharacterFile >= 0) {
+                if (POSITION pos = pText->GetStringPosition(m_nSelectedCharacterFile)) {
+                    pText->SetItemTextColor(pos, pText->m_rgbTextColor);
+                }
             }
-        }
-        m_nSelectedCharacterFile = nLine;
-        if (nLine >= 0) {
-            if (POSITION pos = pText->GetStringPosition(nLine)) pText->SetItemTextColor(pos, LIST_CHOSEN);
-            NameField(pPanel)->SetText(m_pCharacters->GetAt(m_pCharacters->FindIndex(nLine)));
+            m_nSelectedCharacterFile = nLine;
+            if (nLine >= 0) {
+                if (POSITION pos = pText->GetStringPosition(nLine)) pText->SetItemTextColor(pos, LIST_CHOSEN);
+                NameField(pPanel)->SetText(m_pCharacters->GetAt(m_pCharacters->FindIndex(nLine)));
+            }
         }
         UpdatePopup(CSCREENCHARACTER_PANEL_EXPORT, &cSprite);
     });
