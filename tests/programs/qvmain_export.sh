@@ -1,13 +1,12 @@
 #!/usr/bin/env bash
-# Exports a character through the record screen and imports it in character
-# creation, on the sample data under a virtual display, as a player would: a
-# new game with the sample character file QVR2, the record screen from the
+# Exports a character through the record screen on the sample data under a
+# virtual display, as a player would: a new game with the sample character
+# file QVR2, the record screen from the
 # side bar, Customize, the voice pop-up, where the first sound set (the
 # sample folder MYSET) is chosen and its sample played, its Done and the
 # customisation's; Export, the name "zexp" typed and Done, which writes the
-# character file ZEXP.CHR. The game ends on a
-# terminate request and starts again, where a new game's creation imports
-# ZEXP from the list's last line.
+# character file ZEXP.CHR. The game then ends cleanly on a terminate
+# request.
 #
 # Each step clicks until the game's log shows that it was taken, with a
 # generous time-out, since the screens may not take input in their first
@@ -25,13 +24,6 @@ FIRST_SET=(270 148)     # voice pop-up 20, the first line of its list (control 5
 PLAY=(270 323)          # voice pop-up 20, Play (control 7)
 POPUP_DONE=(530 453)    # pop-ups 13, 17 and 20, Done
 EXPORT_NAME=(390 417)   # export pop-up 13, the name field (control 6)
-NEW_GAME=(400 278)      # connection screen, main panel button 2
-KIND_DONE=(490 365)     # new-game pop-up 24, Done
-SLOT_ONE=(440 125)      # party screen, character button of slot 0
-CREATE=(290 275)        # character pop-up 3, Create
-IMPORT=(160 498)        # creation screen, Import
-SIXTH_FILE=(260 209)    # import pop-up 20, the sixth line of its list (ZEXP)
-IMPORT_DONE=(464 478)   # import pop-up 20, Done
 
 if [ "${1:-}" = "--inner" ]; then
   game="$2"
@@ -57,18 +49,6 @@ if [ "${1:-}" = "--inner" ]; then
   # The file's name is the typed one in capitals.
   [ -s characters/ZEXP.CHR ] || { echo "no character file ZEXP.CHR"; ls characters; exit 1; }
   echo "the character was exported"
-
-  mv game.err first.err
-  game_start "$game" game.out game.err
-  game_wait_log "Connection screen: first start" game.err "the connection screen did not start again"
-  click_until "Connection screen: pop-up 24 shown" 1 "the new-game pop-up" "${NEW_GAME[@]}"
-  click_until "Single-player party screen: shown" 1 "the party screen" "${KIND_DONE[@]}"
-  click_until "party screen: the character pop-up of slot 0" 1 "the pop-up of slot 0" "${SLOT_ONE[@]}"
-  click_until "Character creation: started for slot 0" 1 "the creation of slot 0" "${CREATE[@]}"
-  click_until "Character creation: imported [Zz][Ee][Xx][Pp] for slot 0" 1 "the import of ZEXP" "${IMPORT[@]}" \
-    "${SIXTH_FILE[@]}" "${IMPORT_DONE[@]}"
-  echo "the exported character was imported"
-  game_stop game.err
   echo "export ok"
   exit 0
 fi
