@@ -3,6 +3,7 @@
 // ability's range, the turn, the casting cycle item use shares with spells,
 // the projectile with the ability's effects, and the charge it spends.
 #include "KestraTalvik.h"
+#include "WinDebug.h"
 #include "areas/GameArea.h"
 #include "creatures/GameSprite.h"
 #include "creatures/GameSpriteEquipment.h"
@@ -17,6 +18,8 @@
 #include "projectiles/Projectile.h"
 #include "script/AIAction.h"
 #include "script/AITrigger.h"
+
+#include <atomic>
 
 namespace {
 
@@ -34,7 +37,23 @@ constexpr LONG PAUSE_ITEM_USED = 64;
 constexpr LONG CELL_WIDTH = 16;
 constexpr LONG CELL_HEIGHT = 12;
 
+constexpr int MAX_USES_LOGGED = 200;
+
 using MessagePosting::Post;
+
+// A party member's item use, for whoever follows a game through its log; a
+// script that has members use items without end stops being logged.
+void LogPartyItemUse(CGameSprite& cUser, const CResRef& cItem, SHORT nSlot, WORD nUsesLeft) {
+    static std::atomic<int> s_nLogged{0};
+    if (!cUser.IsPartyMember()) return;
+    const int n = s_nLogged.fetch_add(1);
+    if (n < MAX_USES_LOGGED) {
+        PlatformLog("Party member %s used %s from slot %d, %u use%s left", static_cast<LPCSTR>(cUser.GetName()),
+                    static_cast<LPCSTR>(cItem.GetResRefString()), nSlot, nUsesLeft, nUsesLeft == 1 ? "" : "s");
+    } else if (n == MAX_USES_LOGGED) {
+        PlatformLog("Party members' item uses: %d logged; later ones are not", MAX_USES_LOGGED);
+    }
+}
 
 }  // namespace
 
@@ -154,6 +173,7 @@ SHORT CGameSprite::UseItemAbility(CGameObject* pTarget, BOOL bAtPoint) {
     if (nUses > 0) m_pCurrentItem->SetUsageCount(m_nCurrentItemAbility, static_cast<WORD>(nUses - 1));
     const SHORT nSlot = m_nCurrentItemSlot;
     const SHORT nAbility = m_nCurrentItemAbility;
+    LogPartyItemUse(*this, m_pCurrentItem->GetResRef(), nSlot, m_pCurrentItem->GetUsageCount(nAbility));
     const BOOL bVanished = cAbility.GetDepletion() == DEPLETION_VANISHES && UseItemCharge(nSlot, nAbility);
     if (bVanished) m_pCurrentItem = nullptr;
     if (cAbility.GetCharges() > 0) {

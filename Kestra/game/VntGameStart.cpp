@@ -113,7 +113,7 @@ void CVntGame::DestroyGame(BOOL bShowProgress, BOOL bProgressShown) {
     CScreenWorld* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
     if (pWorld != nullptr && pWorld->m_pWeather != nullptr) pWorld->m_pWeather->ResetWeather(TRUE);
     if (g_pKestraTalvik != nullptr && !m_sTempDir.IsEmpty()) {
-        g_pKestraTalvik->cDimm.RemoveFromDirectoryList(m_sTempDir, FALSE);
+        g_pKestraTalvik->cDimm.RemoveFromDirectoryList(m_sTempDir, TRUE);
     }
     Step();
     for (SHORT n = 0; n < CVNTGAME_MAX_CHARACTERS; n++) {

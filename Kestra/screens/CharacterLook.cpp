@@ -201,11 +201,13 @@ CResRef CCharacterLook::FindSoundSample(const CResRef& cPrefix, int& nSample,
 void CCharacterLook::PlaySoundSet(const CString& sFolder, int& nSample) {
     CResRef cPrefix;
     FindSoundSetPrefix(sFolder, cPrefix);
-    FindSoundSample(cPrefix, nSample, [](const CResRef& cName) {
+    FindSoundSample(cPrefix, nSample, [&sFolder](const CResRef& cName) {
         CSound cSound(cName, 0, 0, FALSE, CSOUND_DEFAULT_PRIORITY);
         cSound.SetKeepPlayingOnDestroy(TRUE);
         if (cSound.m_resWave.GetRes() == nullptr) return FALSE;
-        cSound.Play(FALSE);
+        const BOOL bPlayed = cSound.Play(FALSE);
+        PlatformLog("Sound set %s: the sample %s %s", static_cast<LPCSTR>(sFolder),
+                    static_cast<LPCSTR>(cName.GetResRefString()), bPlayed ? "plays" : "could not be played");
         return TRUE;
     });
 }

@@ -161,6 +161,16 @@ void CVntButtonArray::SetStateWithList(LONG nState, CButtonDataList* pList) {
         }
         PlatformLog("Action bar: the spell list holds %d%s", pList != nullptr ? static_cast<int>(pList->GetCount()) : 0,
                     static_cast<LPCSTR>(sSpells));
+    } else if (nState == STATE_USE_ITEM) {
+        CString sItems;
+        for (POSITION pos = pList != nullptr ? pList->GetHeadPosition() : nullptr; pos != nullptr;) {
+            const CButtonData* p = pList->GetNext(pos);
+            CString sEntry;
+            sEntry.Format(" slot %d", static_cast<int>(p->m_abilityRef.m_slot));
+            sItems += sEntry;
+        }
+        PlatformLog("Action bar: the item list holds %d%s", pList != nullptr ? static_cast<int>(pList->GetCount()) : 0,
+                    static_cast<LPCSTR>(sItems));
     }
     FreeButtonList();
     ApplyLayout(nState, pList);

@@ -84,19 +84,23 @@ void CScreenCharacter::UpdateExportPanel(CGameSprite& cSprite) {
 
 void CScreenCharacter::OnCharacterItemSelect(int nLine) {
     WithShownCreature(TRUE, [&](CGameSprite& cSprite) {
-        if (m_pCharacters == nullptr || nLine == m_nSelectedCharacterFile || nLine >= m_pCharacters->GetCount()) return;
-        CUIPanel* pPanel = m_cUIManager.GetPanel(CSCREENCHARACTER_PANEL_EXPORT);
-        CUIControlTextDisplay* pText = dynamic_cast<CUIControlTextDisplay*>(pPanel->GetControl(0));
-        TK_ASSERT(pText != nullptr);
-        if (m_nSelectedCharacterFile >= 0) {
-            if (POSITION pos = pText->GetStringPosition(m_nSelectedCharacterFile)) {
-                pText->SetItemTextColor(pos, pText->m_rgbTextColor);
+        if (m_pCharacters == nullptr || nLine >= m_pCharacters->GetCount()) return;
+        // A key typed into the name (line -1) with no line chosen still
+        // changes the name, and with it whether Done may be pressed.
+        if (nLine != m_nSelectedCharacterFile) {
+            CUIPanel* pPanel = m_cUIManager.GetPanel(CSCREENCHARACTER_PANEL_EXPORT);
+            CUIControlTextDisplay* pText = dynamic_cast<CUIControlTextDisplay*>(pPanel->GetControl(0));
+            TK_ASSERT(pText != nullptr);
+            if (m_nSelectedCharacterFile >= 0) {
+                if (POSITION pos = pText->GetStringPosition(m_nSelectedCharacterFile)) {
+                    pText->SetItemTextColor(pos, pText->m_rgbTextColor);
+                }
             }
-        }
-        m_nSelectedCharacterFile = nLine;
-        if (nLine >= 0) {
-            if (POSITION pos = pText->GetStringPosition(nLine)) pText->SetItemTextColor(pos, LIST_CHOSEN);
-            NameField(pPanel)->SetText(m_pCharacters->GetAt(m_pCharacters->FindIndex(nLine)));
+            m_nSelectedCharacterFile = nLine;
+            if (nLine >= 0) {
+                if (POSITION pos = pText->GetStringPosition(nLine)) pText->SetItemTextColor(pos, LIST_CHOSEN);
+                NameField(pPanel)->SetText(m_pCharacters->GetAt(m_pCharacters->FindIndex(nLine)));
+            }
         }
         UpdatePopup(CSCREENCHARACTER_PANEL_EXPORT, &cSprite);
     });
@@ -110,6 +114,8 @@ void CScreenCharacter::ExportUnderName(CGameSprite& cSprite) {
         ShowMessage(CSCREENCHARACTER_ERROR_EXPORT_FAILED, TEXT_EXPORT_FAILED, 1, s_aButtons, &cSprite);
         return;
     }
+    PlatformLog("Record screen: exported %s as %s", static_cast<LPCSTR>(cSprite.GetName()),
+                static_cast<LPCSTR>(m_sExportName));
     delete m_pCharacters;
     m_pCharacters = nullptr;
     DismissPopup(&cSprite);

@@ -99,13 +99,17 @@ void CScreenCreateChar::OnImportCharacterSelected(int nRow) {
 
 void CScreenCreateChar::OnExportCharacterSelected(int nRow) {
     WithCreature([&](CGameSprite& cSprite) {
-        if (m_pCharacters == nullptr || nRow == m_nCharacterFile || nRow >= m_pCharacters->GetCount()) return;
-        CUIPanel* pPanel = m_cUIManager.GetPanel(CSCREENCREATECHAR_PANEL_EXPORT);
-        SelectFileRow(pPanel, m_nCharacterFile, nRow);
-        if (nRow >= 0) {
-            CUIControlEdit* pEdit = dynamic_cast<CUIControlEdit*>(pPanel->GetControl(7));
-            TK_ASSERT(pEdit != nullptr);
-            pEdit->SetText(ListEntry(m_pCharacters, nRow));
+        if (m_pCharacters == nullptr || nRow >= m_pCharacters->GetCount()) return;
+        // A key typed into the name (row -1) with no row chosen still
+        // decides whether Done may be pressed.
+        if (nRow != m_nCharacterFile) {
+            CUIPanel* pPanel = m_cUIManager.GetPanel(CSCREENCREATECHAR_PANEL_EXPORT);
+            SelectFileRow(pPanel, m_nCharacterFile, nRow);
+            if (nRow >= 0) {
+                CUIControlEdit* pEdit = dynamic_cast<CUIControlEdit*>(pPanel->GetControl(7));
+                TK_ASSERT(pEdit != nullptr);
+                pEdit->SetText(ListEntry(m_pCharacters, nRow));
+            }
         }
         UpdatePopupPanel(CSCREENCREATECHAR_PANEL_EXPORT, cSprite);
     });

@@ -89,9 +89,10 @@ void CUIControlButtonPortrait::OnLButtonDoubleClick(int /*x*/, int /*y*/) {
 CUIControlButtonWorldPortrait::CUIControlButtonWorldPortrait(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord)
     : CUIControlButtonPortraitBase(pPanel, pRecord, CUICONTROLBUTTON_LEFT | CUICONTROLBUTTON_RIGHT) {}
 
+// The points come in the panel's own coordinates, as to every control.
 void CUIControlButtonWorldPortrait::OnMouseMove(int x, int y) {
     CVntGame* pGame = TheGame();
-    const POINT pt = CUIManager::ToPanel(m_pPanel, x, y);
+    const POINT pt = {x, y};
     if (Contains(this, pt.x, pt.y)) {
         if (!m_bPressed) {
             m_bDraggedOut = FALSE;
@@ -116,7 +117,7 @@ void CUIControlButtonWorldPortrait::OnLButtonUp(int x, int y) {
     ShowFrame(m_nNormalFrame);
     m_bPressed = FALSE;
     SetRedrawCount();
-    const POINT pt = CUIManager::ToPanel(m_pPanel, x, y);
+    const POINT pt = {x, y};
     if (Contains(this, pt.x, pt.y)) {
         OnLButtonClick(pt.x, pt.y);
         return;
@@ -206,7 +207,7 @@ CUIControlButtonMessageResize::CUIControlButtonMessageResize(CUIPanel* pPanel, c
 
 void CUIControlButtonMessageResize::OnLButtonUp(int x, int y) {
     CScreenWorld* pWorld = World();
-    const POINT pt = CUIManager::ToPanel(m_pPanel, x, y);
+    const POINT pt = {x, y};
     CUIControlTextDisplay* pOld = pWorld != nullptr ? pWorld->m_pActiveMessageDisplay : nullptr;
     if (!Contains(this, pt.x, pt.y)) {
         ShowFrame(m_nNormalFrame);

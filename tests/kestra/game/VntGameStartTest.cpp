@@ -10,7 +10,10 @@
 #include <thread>
 #include <vector>
 
+#include "Builder.h"
 #include "GameStateTestSupport.h"
+#include "KestraTalvik.h"
+#include "sound/TkSound.h"
 #include "creatures/Item.h"
 #include "screens/VntScreen.h"
 
@@ -212,6 +215,54 @@ TEST_F(GameStartTest, ItemsHandedOverFromManyThreadsAreDeletedByTheFrame) {
     for (std::thread& t : aThreads) t.join();
     Game().SynchronousUpdate();
     EXPECT_TRUE(Game().m_lstDisposableItems.IsEmpty());
+}
+
+// A game on the sample data, as the program starts it.
+class GameEndFoldersTest : public KestraFolderTest {
+protected:
+    void SetUp() override {
+        KestraFolderTest::SetUp();
+        ASSERT_TRUE(CBuilder::Build(std::filesystem::path(QV_SOURCE_DIR) / "data", std::filesystem::path(m_sBase)));
+        m_pApp = new CKestraTalvik();
+        m_pApp->Init(nullptr);
+        ASSERT_NE(m_pApp->GetObjectGame(), nullptr);
+    }
+    void TearDown() override {
+        m_pApp->m_nThreads = 0;
+        delete m_pApp;
+        KestraFolderTest::TearDown();
+    }
+    // Whether the sample can be read from wherever its folder now is.
+    static BOOL Readable(const char* szSample) {
+        CSound cSound(CResRef(szSample), 0, 0, FALSE, CSOUND_DEFAULT_PRIORITY);
+        CRes* pRes = cSound.m_resWave.GetRes();
+        if (pRes == nullptr || pRes->Demand() == nullptr) return FALSE;
+        pRes->Release();
+        return TRUE;
+    }
+    CKestraTalvik* m_pApp = nullptr;
+};
+
+// A sound set's folder, listed (as creation lists it) after the game's
+// temporary folder, keeps its files when the end of the game takes the
+// temporary folder out: they were looked for one folder further on.
+TEST_F(GameEndFoldersTest, AFolderListedAfterTheTemporaryOneKeepsItsFilesWhenTheGameEnds) {
+    CVntGame* pGame = m_pApp->GetObjectGame();
+    CDimm& cDimm = m_pApp->cDimm;
+    ASSERT_FALSE(pGame->m_sTempDir.IsEmpty());
+    // As a loaded game lists it.
+    cDimm.AddToDirectoryList(pGame->m_sTempDir, TRUE);
+    const int nTemp = cDimm.GetDirectoryIndex(pGame->m_sTempDir);
+    ASSERT_NE(nTemp, DIMM_NOT_IN_DIRECTORY_LIST);
+    const CString sSet = pGame->GetSoundsFolder() + "MYSET\\";
+    ASSERT_TRUE(cDimm.AddToDirectoryList(sSet, TRUE));
+    ASSERT_GT(cDimm.GetDirectoryIndex(sSet), nTemp);
+    ASSERT_TRUE(Readable("MYSETA01"));
+    CFrameThread cFrames(*m_pApp);
+    pGame->DestroyGame(FALSE, FALSE);
+    EXPECT_EQ(cDimm.GetDirectoryIndex(pGame->m_sTempDir), DIMM_NOT_IN_DIRECTORY_LIST);
+    EXPECT_TRUE(Readable("MYSETA01"));
+    EXPECT_TRUE(Readable("MYSETA05"));
 }
 
 }  // namespace

@@ -534,6 +534,22 @@ TEST_F(CharacterExportTest, ANewNameIsWrittenAndANameExportedBeforeAsksFirst) {
     EXPECT_EQ(TopPopup(), -1);
 }
 
+// The player types the name key by key, no line of the list chosen: each
+// key must weigh Done again, which the first letter enables.
+TEST_F(CharacterExportTest, TypingANameWithNoLineChosenEnablesDone) {
+    m_pScreen->m_bCanCustomize = TRUE;
+    OpenExport(FIGHTER, "");
+    ASSERT_FALSE(Enabled(13, 4));
+    auto* pEdit = dynamic_cast<CUIControlEditCharacterExport*>(Control(13, 6));
+    ASSERT_NE(pEdit, nullptr);
+    pEdit->OnKeyDown('Z');
+    ASSERT_EQ(std::string(pEdit->GetText()).size(), 1u);
+    EXPECT_EQ(m_pScreen->m_nSelectedCharacterFile, -1);
+    EXPECT_TRUE(Enabled(13, 4)) << "a name of one letter";
+    pEdit->OnKeyDown(VK_BACK);
+    EXPECT_FALSE(Enabled(13, 4)) << "the name rubbed out again";
+}
+
 TEST_F(CharacterExportTest, ACharacterWithABagIsAskedAgainAboutItsItems) {
     m_pScreen->m_bCanCustomize = TRUE;
     CGameSprite* p = Sprite(THIEF);

@@ -108,13 +108,14 @@ TEST_F(WorldControlsTest, DraggingAPortraitOntoAnotherExchangesTheTwoMembers) {
     for (DWORD nID = 0; nID < 6; nID++) {
         pPanel->AppendControl(new CUIControlButtonWorldPortrait(pPanel, Button(nID, 0, static_cast<LONG>(nID) * 60)));
     }
+    // A control gets its points in its panel's own coordinates.
     auto Drag = [&](DWORD nFrom, LONG yTo) {
         CUIControlButtonWorldPortrait* p = dynamic_cast<CUIControlButtonWorldPortrait*>(pPanel->GetControl(nFrom));
-        const POINT ptFrom = {pPanel->m_ptOrigin.x + 10, pPanel->m_ptOrigin.y + static_cast<LONG>(nFrom) * 60 + 10};
+        const POINT ptFrom = {10, static_cast<LONG>(nFrom) * 60 + 10};
         p->OnMouseMove(ptFrom.x, ptFrom.y);
-        p->OnMouseMove(ptFrom.x, pPanel->m_ptOrigin.y + yTo);
+        p->OnMouseMove(ptFrom.x, yTo);
         EXPECT_TRUE(p->m_bDraggedOut);
-        p->OnLButtonUp(ptFrom.x, pPanel->m_ptOrigin.y + yTo);
+        p->OnLButtonUp(ptFrom.x, yTo);
         EXPECT_FALSE(p->m_bDraggedOut);
     };
     Drag(0, 2 * 60 + 10);

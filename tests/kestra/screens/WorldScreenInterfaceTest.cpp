@@ -14,10 +14,12 @@
 #include "creatures/GameSprite.h"
 #include "game/VntGame.h"
 #include "objects/GameObjectArray.h"
+#include "screens/VntButtonArray.h"
 #include "screens/VntScreenWorld.h"
 #include "ui/UIControlButton.h"
 #include "ui/UIControlScrollBar.h"
 #include "ui/UIControlTextDisplay.h"
+#include "ui/UIManager.h"
 #include "ui/UIPanel.h"
 
 namespace {
@@ -222,6 +224,48 @@ TEST_F(WorldPortraitPickTest, APortraitUnderThePointerPicksItsMemberInTheArea) {
     Panel(26)->SetActive(TRUE);
     m_pApp->m_ptMouse = {10, 10};
     EXPECT_EQ(Picked(), CGameObjectArray::INVALID_INDEX) << "the pointer on the side bar";
+}
+
+// A click on a member's portrait, as the screen's UI manager hands it on (in
+// the window's points, the panel well off the window's corner), makes that
+// member the only selection and gives the action bar its class's layout.
+// The portrait button once took its points for the window's a second time,
+// so no click ever reached the game and the bar kept the party's layout.
+TEST_F(WorldPortraitPickTest, AClickOnAPortraitSelectsItsMemberAloneWithItsClassLayout) {
+    CVntGame* pGame = Game();
+    CUIManager* pManager = World()->GetManager();
+    ASSERT_GT(Panel(26)->m_ptOrigin.x, 0) << "the portraits stand at the window's right edge";
+    pGame->m_gameAreas[0] = m_pArea;
+    pGame->m_visibleArea = 0;
+    for (int i = 0; i < 2; i++) {
+        CAIObjectType cType(*m_aMembers[i]->GetAIType());
+        cType.m_nClass = static_cast<BYTE>(i == 0 ? 2 : 3);
+        m_aMembers[i]->SetAITypeAll(cType, TRUE, TRUE);
+        m_aMembers[i]->Select();
+        World()->EnableControl(26, static_cast<DWORD>(i), TRUE);
+    }
+    pGame->UpdateActionBar();
+    ASSERT_EQ(pGame->m_cButtonArray.m_nState, 109) << "two selected: the party's layout";
+    const BOOL bWasActive = pManager->m_bActive;
+    pManager->m_bActive = TRUE;
+    const struct {
+        DWORD nPortrait;
+        LONG nState;
+    } aCases[] = {{1, 3}, {0, 2}};
+    for (const auto& c : aCases) {
+        PointAt(c.nPortrait);
+        const POINT pt = m_pApp->m_ptMouse;
+        pManager->OnLButtonDown(pt.x, pt.y);
+        pManager->OnLButtonUp(pt.x, pt.y);
+        EXPECT_EQ(pGame->m_group.GetCount(), 1) << c.nPortrait;
+        EXPECT_EQ(pGame->m_group.GetLeader(), m_aMembers[c.nPortrait]->GetId()) << c.nPortrait;
+        EXPECT_TRUE(m_aMembers[c.nPortrait]->m_bSelected) << c.nPortrait;
+        EXPECT_FALSE(m_aMembers[1 - c.nPortrait]->m_bSelected) << c.nPortrait;
+        EXPECT_EQ(pGame->m_cButtonArray.m_nState, c.nState) << c.nPortrait;
+    }
+    pManager->m_bActive = bWasActive;
+    for (CGameSprite* p : m_aMembers) p->Unselect();
+    pGame->m_gameAreas[0] = nullptr;
 }
 
 // A dead member lying in no area has no area pass to run it: the world
