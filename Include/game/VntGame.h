@@ -807,10 +807,11 @@ public:
     // the message runs; alone the purse never goes below 0.
     void AddPartyGold(LONG nAmount);
     // A save asked the next frame for its pictures, which may wait in the
-    // save root's "default" folder, or go straight into the save.
-    BOOL m_bCaptureSaveImages = FALSE;
-    BOOL m_bSaveImagesPrepared = FALSE;
-    BYTE m_bCaptureIntoSave = 0;
+    // save root's "default" folder, or go straight into the save. The update
+    // thread asks, the frame serves.
+    std::atomic<BOOL> m_bCaptureSaveImages{FALSE};
+    std::atomic<BOOL> m_bSaveImagesPrepared{FALSE};
+    std::atomic<BYTE> m_bCaptureIntoSave{0};
     // The time, heal effects and rested events of a rest that was not
     // interrupted.
     void RestMembers(LONG nSecond);
