@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "QueuedMessages.h"
 #include "creatures/GameSprite.h"
 #include "effects/GameEffect.h"
 #include "messages/Message.h"
@@ -96,15 +97,7 @@ protected:
 
     // The messages waiting in the handler's queue of one subtype, oldest
     // first; they stay queued.
-    std::vector<CMessage*> Posted(BYTE nSubType) {
-        std::vector<CMessage*> a;
-        CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
-        for (POSITION pos = l.GetHeadPosition(); pos != nullptr;) {
-            CMessage* p = static_cast<CMessage*>(l.GetNext(pos));
-            if (p->GetMsgSubType() == nSubType) a.push_back(p);
-        }
-        return a;
-    }
+    std::vector<CMessage*> Posted(BYTE nSubType) { return QueuedMessages(m_pApp, nSubType); }
     void DropMessages() {
         CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
         while (!l.IsEmpty()) delete static_cast<CMessage*>(l.RemoveHead());

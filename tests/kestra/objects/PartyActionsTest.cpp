@@ -10,6 +10,7 @@
 
 #include "ItemWriter.h"
 #include "KestraTalvik.h"
+#include "QueuedMessages.h"
 #include "areas/AreaFileTestSupport.h"
 #include "areas/Vantorel.h"
 #include "creatures/GameSprite.h"
@@ -38,11 +39,14 @@ protected:
     void SetUp() override {
         AreaFileTest::SetUp();
         AddBitmap("PRTYSR", SearchRows(Room(100, 100)));
-        AddCreature("HERO", {{"scriptName", "Hero"}, {"flags", PLAYER_CHARACTER}, {"hitPoints", 10},
+        AddCreature("HERO", {{"scriptName", "Hero"},
+                             {"flags", PLAYER_CHARACTER},
+                             {"hitPoints", 10},
                              {"items", {{{"slot", 1}, {"item", "QLEATHER"}}}}});
-        AddCreature("FRIEND", {{"scriptName", "Friend"}, {"hitPoints", 10},
-                               {"items", {{{"slot", 1}, {"item", "QLEATHER"}}}}});
-        AddCreature("KEEPER", {{"scriptName", "Keeper"}, {"hitPoints", 10},
+        AddCreature("FRIEND",
+                    {{"scriptName", "Friend"}, {"hitPoints", 10}, {"items", {{{"slot", 1}, {"item", "QLEATHER"}}}}});
+        AddCreature("KEEPER", {{"scriptName", "Keeper"},
+                               {"hitPoints", 10},
                                {"items", {{{"slot", 20}, {"item", "QSWORD"}}, {{"slot", 21}, {"item", "QPOTION"}}}}});
         for (const char* szName : {"QLEATHER", "QSWORD", "QPOTION"}) {
             std::vector<uint8_t> a;
@@ -99,15 +103,7 @@ protected:
         m_pActor->SetCurrAction(c);
         return m_pActor->ExecuteAction();
     }
-    std::vector<CMessage*> Posted(BYTE nSubType) {
-        std::vector<CMessage*> a;
-        CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
-        for (POSITION pos = l.GetHeadPosition(); pos != nullptr;) {
-            CMessage* p = static_cast<CMessage*>(l.GetNext(pos));
-            if (p->GetMsgSubType() == nSubType) a.push_back(p);
-        }
-        return a;
-    }
+    std::vector<CMessage*> Posted(BYTE nSubType) { return QueuedMessages(m_pApp, nSubType); }
     std::vector<CGameEffect*> Effects(WORD nOpcode) {
         std::vector<CGameEffect*> a;
         for (CMessage* p : Posted(1)) {
@@ -161,8 +157,8 @@ TEST_F(PartyActionsTest, EachActionAnswersItsStatusWithoutATarget) {
         SHORT nId;
         const char* szText;
         SHORT nStatus;
-    } aCases[] = {{68, "", -1},  {131, "", -1},       {121, "", -1}, {122, "", -1}, {199, "NOTEXT", -1},
-                  {230, "", -1}, {238, "NOROW", -2},  {258, "", -1}, {260, "", -2}, {266, "", -2},
+    } aCases[] = {{68, "", -1},   {131, "", -1},      {121, "", -1}, {122, "", -1}, {199, "NOTEXT", -1},
+                  {230, "", -1},  {238, "NOROW", -2}, {258, "", -1}, {260, "", -2}, {266, "", -2},
                   {267, "X", -2}, {268, "", -2},      {270, "", -2}, {278, "", -2}, {269, "", -2}};
     for (const auto& c : aCases) {
         EXPECT_EQ(Run(c.nId, c.szText), c.nStatus) << c.nId;

@@ -7,6 +7,7 @@
 
 #include <set>
 
+#include "QueuedMessages.h"
 #include "SpellWriter.h"
 #include "areas/AreaFileTestSupport.h"
 #include "creatures/GameSprite.h"
@@ -99,15 +100,7 @@ protected:
         p->SetCurrAction(c);
         return p->ExecuteAction();
     }
-    std::vector<CMessage*> Posted(BYTE nSubType) {
-        std::vector<CMessage*> a;
-        CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
-        for (POSITION pos = l.GetHeadPosition(); pos != nullptr;) {
-            CMessage* p = static_cast<CMessage*>(l.GetNext(pos));
-            if (p->GetMsgSubType() == nSubType) a.push_back(p);
-        }
-        return a;
-    }
+    std::vector<CMessage*> Posted(BYTE nSubType) { return QueuedMessages(m_pApp, nSubType); }
     // The (target, opcode) of every effect posted.
     std::multiset<std::pair<LONG, DWORD>> Effects() {
         std::multiset<std::pair<LONG, DWORD>> s;

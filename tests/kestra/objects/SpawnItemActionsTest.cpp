@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "ItemWriter.h"
+#include "QueuedMessages.h"
 #include "areas/AreaFileTestSupport.h"
 #include "creatures/CreatureFile.h"
 #include "creatures/GameSprite.h"
@@ -86,15 +87,7 @@ protected:
         p->SetCurrAction(c);
         return p->ExecuteAction();
     }
-    std::vector<CMessage*> Posted(BYTE nSubType) {
-        std::vector<CMessage*> a;
-        CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
-        for (POSITION pos = l.GetHeadPosition(); pos != nullptr;) {
-            CMessage* p = static_cast<CMessage*>(l.GetNext(pos));
-            if (p->GetMsgSubType() == nSubType) a.push_back(p);
-        }
-        return a;
-    }
+    std::vector<CMessage*> Posted(BYTE nSubType) { return QueuedMessages(m_pApp, nSubType); }
     void RunPosted(BYTE nSubType) {
         CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
         for (POSITION pos = l.GetHeadPosition(); pos != nullptr;) {
@@ -471,10 +464,9 @@ TEST_F(SpawnItemActionsTest, HostileArgumentsEndEveryBodyWithAStatus) {
     Join(pMember);
     CGameSprite* pCreature = Creature("KEEPER", {140, 100});
     CGameAIBase* pPlain = Scripted({180, 100});
-    const SHORT aIds[] = {7,   26,  49,  50,  51,  52,  53,  54,  55,  56,  57,  58,  59,  68,  82,  113,
-                          114, 116, 117, 118, 121, 122, 131, 140, 141, 160, 161, 165, 167, 169, 170, 171,
-                          181, 187, 188, 193, 199, 202, 203, 204, 220, 226, 227, 228, 230, 238, 253, 258,
-                          260, 264, 266, 267, 268, 270, 278};
+    const SHORT aIds[] = {7,   26,  49,  50,  51,  52,  53,  54,  55,  56,  57,  58,  59,  68,  82,  113, 114, 116, 117,
+                          118, 121, 122, 131, 140, 141, 160, 161, 165, 167, 169, 170, 171, 181, 187, 188, 193, 199, 202,
+                          203, 204, 220, 226, 227, 228, 230, 238, 253, 258, 260, 264, 266, 267, 268, 270, 278};
     struct SArgs {
         const char* szText;
         const char* szText2;

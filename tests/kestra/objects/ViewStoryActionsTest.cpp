@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "KestraTalvik.h"
+#include "QueuedMessages.h"
 #include "areas/AreaFileTestSupport.h"
 #include "areas/Vantorel.h"
 #include "game/VntGame.h"
@@ -48,15 +49,7 @@ protected:
         m_pActor->SetCurrAction(c);
         return m_pActor->ExecuteAction();
     }
-    std::vector<CMessage*> Posted(BYTE nSubType) {
-        std::vector<CMessage*> a;
-        CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
-        for (POSITION pos = l.GetHeadPosition(); pos != nullptr;) {
-            CMessage* p = static_cast<CMessage*>(l.GetNext(pos));
-            if (p->GetMsgSubType() == nSubType) a.push_back(p);
-        }
-        return a;
-    }
+    std::vector<CMessage*> Posted(BYTE nSubType) { return QueuedMessages(m_pApp, nSubType); }
     void DropMessages() {
         CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
         while (!l.IsEmpty()) delete static_cast<CMessage*>(l.RemoveHead());
