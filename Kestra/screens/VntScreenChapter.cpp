@@ -482,6 +482,12 @@ void CScreenChapter::ScrollText(CUIControlTextDisplay* pText) {
         // Not due yet (a replay moved the clock): the line waits in place.
         pText->m_nPixelOffset = 0;
     }
+    // The text draws only its letters: the panel's picture under it is
+    // drawn again first, or each step would leave the last one's behind.
+    if (pText->m_pPanel != nullptr) {
+        const RECT rText = pText->GetScreenRect();
+        pText->m_pPanel->InvalidateRect(&rText);
+    }
     pText->InvalidateRect();
 }
 

@@ -173,6 +173,28 @@ TEST_F(ChapterScreenTest, TheTopLineMovesByTheClockAndTheTextEndsAfterTheLastLin
     EXPECT_EQ(Chapter()->m_pTextList, nullptr);
 }
 
+// The moving text draws only its letters, so each step has the panel draw
+// its picture under the text again; otherwise the letters smear upwards.
+TEST_F(ChapterScreenTest, EachScrollStepRedrawsThePanelUnderTheText) {
+    ShowChapter(2);
+    CUIControlTextDisplay* pText = Text();
+    CUIPanel* pPanel = Chapter()->m_pMainPanel;
+    ASSERT_EQ(pText->m_pPanel, pPanel);
+    const RECT rText = {pText->m_nX, pText->m_nY, pText->m_nX + pText->m_nWidth, pText->m_nY + pText->m_nHeight};
+    for (DWORD nGone : {Chapter()->m_nTimePerLine / 2, Chapter()->m_nTimePerLine + 5}) {
+        SCOPED_TRACE(nGone);
+        // As a finished frame leaves it: nothing to redraw.
+        pPanel->m_nRenderCount = 0;
+        SetRectEmpty(&pPanel->m_rDirty);
+        Chapter()->m_nStartTime = GetTickCount() - nGone;
+        Chapter()->UpdateScreen();
+        EXPECT_GT(pPanel->m_nRenderCount, 0);
+        RECT rBoth;
+        UnionRect(&rBoth, &pPanel->m_rDirty, &rText);
+        EXPECT_TRUE(EqualRect(&rBoth, &pPanel->m_rDirty)) << "the redrawn part leaves some of the text out";
+    }
+}
+
 TEST_F(ChapterScreenTest, WithoutASessionTheEndedTextStays) {
     ShowChapter(2);
     Session(FALSE, FALSE, 0);
