@@ -6,6 +6,7 @@
 #include "Builder.h"
 #include "KestraFixture.h"
 #include "KestraTalvik.h"
+#include "ResolutionLayout.h"
 #include "areas/GameArea.h"
 #include "game/VntGame.h"
 #include "game/VntKeymap.h"
@@ -14,6 +15,7 @@
 #include "script/AIIdList.h"
 #include "script/AIScript.h"
 #include "sound/TkMusic.h"
+#include "video/image/TkVidMosaic.h"
 
 namespace {
 
@@ -152,6 +154,25 @@ TEST_F(MenuSongTest, TheMenuSongWaitsForTheStartUpMovies) {
     EXPECT_NE(m_pApp->cSoundMixer.m_nCurrentSong, 1);
     m_pConnection->OnActivated();
     EXPECT_EQ(m_pApp->cSoundMixer.m_nCurrentSong, 1);
+}
+
+// Screens with the 640 x 480 layout draw the four margins around it at the
+// larger resolutions: without their pictures the screen before shows there.
+TEST_F(SampleDataGameTest, EveryMarginOfTheLargerResolutionsHasItsPicture) {
+    for (WORD nResolution : {800, 1024}) {
+        CResolutionLayout cLayout;
+        cLayout.Compute(nResolution);
+        for (const UI_PANEL_INFO& cBorder : cLayout.m_aBorderPanels) {
+            const CResRef cName(cBorder.m_refBackground);
+            SCOPED_TRACE(static_cast<LPCSTR>(cName.GetResRefString()));
+            ASSERT_TRUE(cBorder.m_bHasBackground);
+            CVidMosaic cMosaic(cName, FALSE);
+            SIZE size;
+            ASSERT_TRUE(cMosaic.GetSize(&size, FALSE));
+            EXPECT_EQ(size.cx, static_cast<LONG>(cBorder.m_nWidth));
+            EXPECT_EQ(size.cy, static_cast<LONG>(cBorder.m_nHeight));
+        }
+    }
 }
 
 TEST_F(SampleDataGameTest, TheSampleKeyMapGivesRestAKey) {
