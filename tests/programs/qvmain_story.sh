@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# The sign of AR0100 runs its story once a member of a new single-player
+# game uses it, as a player does: a farmer comes out beside the keeper,
+# gold changes hands, the opening movie plays again and the chapter screen
+# comes up inside its margin pictures with its text, then the world comes
+# back with the farmer standing there.
+set -euo pipefail
+. "$(dirname "$0")/lib/game.sh"
+
+# differing REGION A B: the number of pixels of REGION (WxH+X+Y of the
+# window) that differ between the pictures A and B.
+differing() {
+  local info wx wy w h x y
+  info=$(xwininfo -name Quorvel)
+  wx=$(awk '/Absolute upper-left X/ { print $4 }' <<< "$info")
+  wy=$(awk '/Absolute upper-left Y/ { print $4 }' <<< "$info")
+  IFS='x+' read -r w h x y <<< "$1"
+  local out
+  out=$(compare -metric AE -fuzz 8% -extract "${w}x${h}+$((wx + x))+$((wy + y))" "$2" "$3" null: 2>&1 || true)
+  echo "${out%% *}"
+}
+
+if [ "${1:-}" = "--inner" ]; then
+  game="$2"
+  xclick="$4"
+  cd "$3"
+  # The hunting wolf would go for the party: it keeps to its den.
+  cp override/WOLFDEN.BCS override/QWOLFATK.BCS
+  game_start "$game" game.out game.err
+  game_new_party
+  # The 800 x 600 world screen shows the area from its top left corner 64
+  # pixels right of the window's edge. The sign spans 500-540, 60-80 of the
+  # area; the farmer comes out at 470, 182.
+  SIGN=(584 72)
+  FARMER="40x50+514+132"
+  sleep 2
+  game_shot before.png
+  movies=$(grep -c "Movie INTRO starts" game.err || true)
+  # The member walks to the sign first; a click the world screen did not
+  # take yet goes again after a while.
+  for _ in 1 2 3 4; do
+    "$xclick" Quorvel "${SIGN[@]}" || true
+    for _ in $(seq 1 80); do
+      grep -q "Chapter screen: shows" game.err && break 2
+      sleep 0.25
+    done
+  done
+  game_wait_log "Chapter screen: shows CHAPTERS" game.err "the story did not reach the chapter screen"
+  [ "$(grep -c "Movie INTRO starts" game.err)" -gt "$movies" ] ||
+    { echo "the story played no movie"; cat game.err; exit 1; }
+  sleep 3
+  game_shot chapter.png
+  # The margins around the 640 x 480 screen show their own picture, not
+  # what the world screen left there.
+  for point in "40 300" "760 300" "400 30" "400 570"; do
+    # shellcheck disable=SC2086
+    colour=$(game_pixel chapter.png $point)
+    [ "$colour" = "srgb(14,12,10)" ] || { echo "the margin at $point shows $colour"; exit 1; }
+  done
+  KEYS_PATIENCE=20 keys_until "Chapter screen: closed" 1 "the chapter screen's end" Return
+  # The screen fades out and in again after the chapter.
+  sleep 6
+  game_shot after.png
+  changed=$(differing "$FARMER" before.png after.png)
+  if [ "${changed:-0}" -lt 150 ]; then
+    echo "no farmer stands beside the keeper ($changed pixels changed)"; cat game.err; exit 1
+  fi
+  game_stop game.err
+  echo "story ok"
+  exit 0
+fi
+
+game_setup "$1" "$2" $'Full Screen=0\nResolution=800'
+game_xvfb bash "$0" --inner "$1/QvMain" "$work" "$1/tests/qv_xclick"
