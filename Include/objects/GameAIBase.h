@@ -361,6 +361,10 @@ public:
     // take any spell; a dead creature only the raising spells when the first
     // ability wants a living target. FALSE for a spell without abilities.
     static BOOL CanCastSpell(CSpell& cSpell, CGameObject* pObject);
+    // A creature drops every droppable item but those of the name into the
+    // pile at its feet, a container gives out all but those; their status,
+    // -2 for any other object.
+    SHORT DropItemByName(const CString& sName);
 
     // ---- Action bodies: sound, view and the scripted mouse ----
     // Action 26: the sound m_sParam1 at this object.

@@ -47,9 +47,5 @@ SHORT RebuildPartyEquipment(CGameAIBase& cActor);
 SHORT RebuildTargetEquipment(CGameAIBase& cActor, CGameObject* pTarget);
 // The equipped-effect list emptied, everything taken off and put on again.
 void RebuildEquippedEffects(CGameSprite& cSprite);
-// Action 278: a creature drops every droppable item but those of the name
-// into the pile at its feet, a container gives out all but those; their
-// status, -2 for any other object.
-SHORT DropItemByName(CGameAIBase& cActor, const CString& sName);
 
 }  // namespace ScriptedActionBodies

@@ -261,7 +261,7 @@ BOOL CGameAIBase::ExecuteBodyAction(SHORT nId, SHORT& nStatus) {
             nStatus = ScriptedActionBodies::RebuildTargetEquipment(*this, pTarget);
             break;
         case 278:
-            nStatus = ScriptedActionBodies::DropItemByName(*this, m_currAction.m_sParam1);
+            nStatus = DropItemByName(m_currAction.m_sParam1);
             break;
         default:
             return FALSE;

@@ -210,15 +210,15 @@ void RebuildEquippedEffects(CGameSprite& cSprite) {
     cSprite.EquipAll();
 }
 
-SHORT DropItemByName(CGameAIBase& cActor, const CString& sName) {
-    switch (cActor.GetObjectType()) {
+}  // namespace ScriptedActionBodies
+
+SHORT CGameAIBase::DropItemByName(const CString& sName) {
+    switch (GetObjectType()) {
         case CGameObject::TYPE_SPRITE:
-            return static_cast<CGameSprite&>(cActor).DropInventoryItem(FALSE, sName);
+            return static_cast<CGameSprite*>(this)->DropInventoryItem(FALSE, sName);
         case CGameObject::TYPE_CONTAINER:
-            return static_cast<CGameContainer&>(cActor).DropItems(sName);
+            return static_cast<CGameContainer*>(this)->DropItems(sName);
         default:
-            return CGameAIBase::ACTION_ERROR;
+            return ACTION_ERROR;
     }
 }
-
-}  // namespace ScriptedActionBodies
