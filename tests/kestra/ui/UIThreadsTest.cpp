@@ -46,6 +46,9 @@ TEST_F(UIThreadsTest, InputAndHoverOnOneThreadWhileAnotherDraws) {
     CScreenConnection* pScreen = static_cast<CScreenConnection*>(m_pApp->GetScreen(KESTRA_SCREEN_CONNECTION));
     pScreen->OnThreadsStarted();
     m_pApp->SelectScreen(pScreen);
+    // The menu stands after its start-up movies: a movie's screen change
+    // while this test draws without the screen lock is not its case.
+    pScreen->m_bFirstUpdate = FALSE;
     m_pApp->GetObjectGame()->m_cOptions.m_nTooltips = 0;
     CUIControlBase* pProtocols = pScreen->GetManager()->GetPanel(0)->GetControl(0);
     ASSERT_NE(pProtocols, nullptr);
