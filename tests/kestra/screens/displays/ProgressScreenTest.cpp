@@ -77,7 +77,7 @@ TEST_F(ProgressScreenTest, FillEndsStayInsideTheBarWhateverTheValues) {
 }
 
 TEST_F(ProgressScreenTest, AtSixteenHundredTheLayoutDoublesAroundTheCentredOrigin) {
-    StartGame(1600);
+    StartGame(1600, {"override/STON08L.MOS"});
     EXPECT_EQ(Display().Origin().x, 160);
     EXPECT_EQ(Display().Origin().y, 120);
     Start();
@@ -94,11 +94,12 @@ TEST_F(ProgressScreenTest, AtSixteenHundredTheLayoutDoublesAroundTheCentredOrigi
     // above the frame's top.
     std::vector<int> lTitle = MarkedRows(RECT{160 + 400, 120 + 20, 160 + 880, 120 + 110}, FRAME_BACK);
     ASSERT_FALSE(lTitle.empty());
-    // The sample data has no border pictures for this resolution: the
-    // display draws without them and says so.
+    // Without one of its border pictures the display draws without it and
+    // says so once; the others are there.
     std::string sLog = Log();
     EXPECT_NE(sLog.find("STON08L is missing"), std::string::npos) << sLog;
     EXPECT_EQ(Count(sLog, "STON08L is missing"), 1u);
+    EXPECT_EQ(Count(sLog, "is missing"), 1u) << sLog;
 }
 
 TEST_F(ProgressScreenTest, ThePlayerGridShowsOneCellPerVisiblePlayer) {
