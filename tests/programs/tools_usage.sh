@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
-# Every demo tool prints its usage for --help (status 0, on its output) and
-# for a bad argument (a failing status, on its error output), before it opens
-# a window or reads a data folder.
+# Every tool prints its usage for --help (status 0, on its output) and for a
+# bad argument (a failing status, on its error output), before it opens a
+# window, reads a data folder or takes the argument for a file name.
 set -euo pipefail
 build="$1"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failed=0
-for tool in areademo viddemo sounddemo; do
+for tool in areademo viddemo sounddemo uidemo qvbuild qvscriptc qvarea qvres; do
   [ -x "$build/$tool" ] || { echo "no $tool in $build"; failed=1; continue; }
   if ! (cd "$work" && "$build/$tool" --help >out.txt 2>err.txt); then
     echo "$tool --help failed"; cat "$work/err.txt"; failed=1

@@ -273,9 +273,10 @@ int PrintStore(const std::vector<BYTE>& a) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        fprintf(stderr, "usage: qvres <creature, item, spell or store file>\n");
-        return 2;
+    const bool bHelp = argc == 2 && (strcmp(argv[1], "--help") == 0 || strcmp(argv[1], "-h") == 0);
+    if (bHelp || argc != 2 || argv[1][0] == '-') {
+        fprintf(bHelp ? stdout : stderr, "usage: qvres <creature, item, spell or store file>\n");
+        return bHelp ? 0 : 2;
     }
     std::ifstream cIn(argv[1], std::ios::binary);
     if (!cIn) {

@@ -24,11 +24,11 @@ namespace {
 
 const ULONGLONG MAX_COMPILED_SIZE = 64 * 1024 * 1024;
 
-int Usage() {
-    fprintf(stderr,
+int Usage(FILE* pOut = stderr) {
+    fprintf(pOut,
             "usage: qvscriptc compile <ids folder> <source> <compiled output>\n"
             "       qvscriptc decompile <ids folder> <compiled> <source output>\n");
-    return 2;
+    return pOut == stderr ? 2 : 0;
 }
 
 BOOL ReadWholeFile(const char* szPath, CString& sText) {
@@ -138,7 +138,8 @@ int Decompile(const char* szCompiled, const char* szOutput) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 5) {
+    if (argc == 2 && (strcmp(argv[1], "--help") == 0 || strcmp(argv[1], "-h") == 0)) return Usage(stdout);
+    if (argc != 5 || (strcmp(argv[1], "compile") != 0 && strcmp(argv[1], "decompile") != 0)) {
         return Usage();
     }
     CAIIdList::SetSourceFolder(argv[2]);
@@ -152,8 +153,5 @@ int main(int argc, char** argv) {
     if (strcmp(argv[1], "compile") == 0) {
         return Compile(argv[3], argv[4]);
     }
-    if (strcmp(argv[1], "decompile") == 0) {
-        return Decompile(argv[3], argv[4]);
-    }
-    return Usage();
+    return Decompile(argv[3], argv[4]);
 }

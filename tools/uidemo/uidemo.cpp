@@ -11,6 +11,7 @@
 // when the slider settles. Closing the window ends it.
 #include <atomic>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -339,7 +340,13 @@ private:
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    // The demo takes no arguments: it runs in the data folder it starts in.
+    if (argc > 1) {
+        const bool bHelp = argc == 2 && (strcmp(argv[1], "--help") == 0 || strcmp(argv[1], "-h") == 0);
+        fprintf(bHelp ? stdout : stderr, "usage: uidemo   (in a sample data folder, e.g. build/release/data)\n");
+        return bHelp ? 0 : 2;
+    }
     SetVersionResource(&s_versionInfo);
     CTalvik::ReadVersionInfo(nullptr);
     int nResult = 0;
