@@ -396,7 +396,10 @@ struct STimeField {
     LONG nValue;
 };
 const STimeField TIME_FIELDS[] = {
-    {"TIME_DAWN", 27000}, {"TIME_DAY", 31500}, {"TIME_DUSK", 94500}, {"TIME_NIGHT", 99000}};
+    {"TIME_DAWN", CTimerWorld::DAWN_START},
+    {"TIME_DAY", CTimerWorld::DAY_START},
+    {"TIME_DUSK", CTimerWorld::DUSK_START},
+    {"TIME_NIGHT", CTimerWorld::NIGHT_START}};
 
 const SOptionField* FindOption(const char* szName) {
     for (const SOptionField& f : OPTION_FIELDS) {

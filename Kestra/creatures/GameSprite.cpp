@@ -18,6 +18,7 @@
 #include "creatures/Spell.h"
 #include "effects/CreatureLinkTable.h"
 #include "effects/GameEffect.h"
+#include "game/TimerWorld.h"
 #include "game/VntGame.h"
 #include "objects/GameObject.h"
 #include "objects/GameObjectArray.h"
@@ -66,10 +67,8 @@ const char* const OVERLAYS_SECOND[11] = {"GoInvuC", "SoFlamC", "AMShelC", "ORSph
 const char* const OVERLAYS_PAIRED[3][2] = {{"SoLatC1", "SoLatC2"}, {"GSoLaC1", "GSoLaC2"}, {"SEyesC1", "SEyesC2"}};
 const char* const PORTRAIT_ICONS = "STATES";
 
-// Game time: 15 ticks a second, 60 seconds a minute, 5 minutes a game hour,
-// 108000 ticks a day.
-constexpr DWORD TICKS_PER_DAY = 108000;
-constexpr DWORD TICKS_PER_HOUR = 15 * 60 * 5;
+constexpr DWORD TICKS_PER_DAY = CTimerWorld::TICKS_PER_DAY;
+constexpr DWORD TICKS_PER_HOUR = CTimerWorld::TICKS_PER_HOUR;
 
 constexpr DWORD FLAG_SCRIPTS_SUSPENDED = 0x80000000;
 // Derived states in which hit points are not given: dead, stone, ice.

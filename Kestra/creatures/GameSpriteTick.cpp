@@ -7,6 +7,7 @@
 #include "base/TkAssert.h"
 #include "creatures/GameSprite.h"
 #include "creatures/GameSpriteWalk.h"
+#include "game/TimerWorld.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
 #include "messages/MessageScriptState.h"
@@ -32,7 +33,9 @@ constexpr BYTE EA_HOSTILE = 199;
 constexpr BYTE EA_TALK_WAIT = 200;
 constexpr BYTE MOVEMENT_FLIES = 2;
 constexpr SHORT TRIGGER_SEEN = 51;
-constexpr DWORD TICKS_PER_DAY = 108000;
+constexpr DWORD TICKS_PER_DAY = CTimerWorld::TICKS_PER_DAY;
+constexpr DWORD DAWN_START = CTimerWorld::DAWN_START;
+constexpr DWORD NIGHT_START = CTimerWorld::NIGHT_START;
 constexpr DWORD AREA_DARK = 0x20;
 constexpr DWORD AREA_DAY_NIGHT = 0x2;
 constexpr LONG DARK_LIMIT = 43;
@@ -291,7 +294,7 @@ void CGameSprite::UpdateDarknessCount(DWORD nTime) {
     CVntGame* pGame = WalkGame();
     const DWORD nFlags = m_pArea->m_header.m_areaType;
     const DWORD nDay = nTime % TICKS_PER_DAY;
-    const BOOL bNight = nDay < 27000 || nDay >= 99000;
+    const BOOL bNight = nDay < DAWN_START || nDay >= NIGHT_START;
     const BOOL bDark = (nFlags & AREA_DARK) != 0 || ((nFlags & AREA_DAY_NIGHT) != 0 && bNight);
     BOOL bCount = FALSE;
     if (bDark && pGame != nullptr && m_bSelected && IsPartyMember() &&

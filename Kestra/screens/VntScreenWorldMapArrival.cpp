@@ -13,6 +13,7 @@
 #include "creatures/GameSprite.h"
 #include "game/GameGroup.h"
 #include "game/SessionAreaMove.h"
+#include "game/TimerWorld.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
 #include "screens/VntScreenWorld.h"
@@ -39,7 +40,7 @@ constexpr LONG STRREF_JOURNEY_TEXT = 9885;
 constexpr int LOADING_HINTS = 5;
 constexpr DWORD JOURNEY_HALF = 3000000;
 // A journey never leaves a member more than a day from its last rest.
-constexpr DWORD ONE_DAY = 108000;
+constexpr DWORD ONE_DAY = CTimerWorld::TICKS_PER_DAY;
 
 void OpenJourneyProgress(CVntGame* pGame) {
     pGame->WaitForRender(TRUE);

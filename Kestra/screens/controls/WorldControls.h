@@ -4,6 +4,7 @@
 // party's load.
 #pragma once
 
+#include "game/TimerWorld.h"
 #include "ui/UIControlButton.h"
 #include "ui/UIControlTextDisplay.h"
 
@@ -194,7 +195,10 @@ public:
     // the clock runs.
     void OnMouseOver(BYTE bOver) override;
     // The dial's frame at a game time: the hour of the day shifted by 11.
-    static LONG DialFrame(DWORD nGameTime) { return static_cast<LONG>(((nGameTime % 108000u) / 4500u + 11u) % 24u); }
+    static LONG DialFrame(DWORD nGameTime) {
+        constexpr DWORD nDay = CTimerWorld::TICKS_PER_DAY;
+        return static_cast<LONG>(((nGameTime % nDay) / CTimerWorld::TICKS_PER_HOUR + 11u) % 24u);
+    }
     static constexpr const char* GEAR_CELL = "CGEAR";
     static constexpr const char* DIAL_CELL = "CDIAL";
     static constexpr LONG GEAR_FRAMES = 8;
