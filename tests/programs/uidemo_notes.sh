@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# Types into the interface demo's notes field under a virtual display and
+# takes it out again, as a newcomer trying the demo would: the letters typed
+# show, and once they are deleted the field looks as it did before, the text
+# drawn on its background rather than over the letters it held.
+set -euo pipefail
+. "$(dirname "$0")/lib/game.sh"
+
+# At 800 x 600 the 640 x 480 screen sits at (80, 60); the notes field is at
+# (20, 260), 280 by 120, its text from 6, 4 inside it.
+NOTES_X=$((80 + 20))
+NOTES_Y=$((60 + 260))
+NOTES="280x120+$NOTES_X+$NOTES_Y"
+
+if [ "${1:-}" = "--inner" ]; then
+  demo="$2"
+  xclick="$4"
+  cd "$3"
+  game_start "$demo" demo.out demo.err
+  game_wait_log "UI demo: ready" demo.err "the demo did not build its controls"
+  # notes_shot FILE: the notes field of the demo's window, as a picture.
+  notes_shot() {
+    local id
+    id=$(xwininfo -name "Quorvel UI demo" | awk '/Window id:/ { print $4 }')
+    import -window "$id" -crop "$NOTES" +repage "$1" 2>/dev/null
+  }
+  # differing A B: how many pixels of two pictures differ by more than a
+  # fifth of the range.
+  differing() { compare -metric AE -fuzz 20% "$1" "$2" null: 2>&1 | cut -d' ' -f1 || true; }
+  # The caret blinks: it may stand in one picture and not the other. Its
+  # column of pixels is no more than this many.
+  caret=30
+  # The demo draws its own pointer: it is kept off the notes.
+  away() { "$xclick" "Quorvel UI demo" --move 700 560; }
+  sleep 2
+  away
+  sleep 1
+  notes_shot before.png
+  # The click puts the caret in the first line of the notes.
+  typed=0
+  for _ in $(seq 1 10); do
+    "$xclick" "Quorvel UI demo" $((NOTES_X + 60)) $((NOTES_Y + 10))
+    away
+    "$xclick" "Quorvel UI demo" --keys text:WWWWWW
+    sleep 1
+    notes_shot typed.png
+    if [ "$(differing before.png typed.png)" -gt $((caret * 3)) ]; then typed=1; break; fi
+    # The demo may not have taken the keyboard yet: take back what it got.
+    "$xclick" "Quorvel UI demo" --keys BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace
+    sleep 1
+  done
+  [ "$typed" -eq 1 ] || { echo "the letters typed into the notes never showed"; cat demo.err; exit 1; }
+  "$xclick" "Quorvel UI demo" --keys BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace
+  # Deleted, the field shows its text as before, over its background.
+  deadline=$((SECONDS + ${GAME_WAIT:-90}))
+  while :; do
+    sleep 1
+    notes_shot deleted.png
+    left=$(differing before.png deleted.png)
+    [ "$left" -gt "$caret" ] || break
+    [ "$SECONDS" -lt "$deadline" ] || {
+      echo "$left pixels of the notes still differ after the letters were deleted"
+      cp before.png typed.png deleted.png "${QV_TEST_SHOT:-/tmp}/" 2>/dev/null || true
+      exit 1
+    }
+  done
+  game_stop demo.err
+  echo "notes ok"
+  exit 0
+fi
+
+game_setup "$1" "$2" $'Full Screen=0\nResolution=800'
+game_xvfb bash "$0" --inner "$1/uidemo" "$work" "$1/tests/qv_xclick"
