@@ -14,6 +14,7 @@
 
 #include "WinSync.h"
 #include "WinTypes.h"
+#include "game/TimerWorld.h"
 #include "sound/TkSound.h"
 
 class CGameArea;
@@ -80,8 +81,8 @@ public:
     static constexpr WORD TYPE_SNOW = 2;
     static constexpr DWORD PHASE_LENGTH = 150;
     static constexpr DWORD STORM_LENGTH = 5400;
-    static constexpr DWORD HOUR = 4500;
-    static constexpr DWORD DAY = 108000;
+    static constexpr DWORD HOUR = CTimerWorld::TICKS_PER_HOUR;
+    static constexpr DWORD DAY = CTimerWorld::TICKS_PER_DAY;
     static constexpr DWORD GREY = 180;
 
     CWeather();

@@ -18,6 +18,7 @@
 #include "WinSync.h"
 #include "WinTypes.h"
 #include "areas/AreaFileRecords.h"
+#include "game/TimerWorld.h"
 #include "objects/GameAIBase.h"
 #include "res/TkResRef.h"
 #include "video/TkVidPoly.h"
@@ -52,7 +53,7 @@ public:
     static constexpr SHORT HIGHLIGHT_DETECTED = 400;
     static constexpr LONG STRREF_LOCK_TOO_HARD = 23169;
     // A skip longer than a day empties piles of what does not last.
-    static constexpr DWORD DECAY_AFTER_TICKS = 108000;
+    static constexpr DWORD DECAY_AFTER_TICKS = CTimerWorld::TICKS_PER_DAY;
     // The slot number that appends.
     static constexpr SHORT SLOT_APPEND = 0x7FFF;
     // The most pictures a pile shows.
