@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Types into the interface demo's notes field under a virtual display and
-# takes it out again, as a newcomer trying the demo would: the letters typed
-# show, and once they are deleted the field looks as it did before, the text
-# drawn on its background rather than over the letters it held.
+# The interface demo under a virtual display, as a newcomer trying it sees
+# it: the minus and plus buttons show their whole picture, its frame on both
+# sides; letters typed into the notes field show, and once they are deleted
+# the field looks as it did before, the text drawn on its background rather
+# than over the letters it held.
 set -euo pipefail
 . "$(dirname "$0")/lib/game.sh"
 
@@ -11,6 +12,8 @@ set -euo pipefail
 NOTES_X=$((80 + 20))
 NOTES_Y=$((60 + 260))
 NOTES="280x120+$NOTES_X+$NOTES_Y"
+# The minus and plus buttons: 40 by 30 at (340, 140) and (390, 140).
+BUTTONS_Y=$((60 + 140))
 
 if [ "${1:-}" = "--inner" ]; then
   demo="$2"
@@ -36,6 +39,17 @@ if [ "${1:-}" = "--inner" ]; then
   away
   sleep 1
   notes_shot before.png
+  # Each button's left and right columns are its frame, both lighter than
+  # its middle: a wider picture cut to the button would lose its right side.
+  id=$(xwininfo -name "Quorvel UI demo" | awk '/Window id:/ { print $4 }')
+  import -window "$id" window.png 2>/dev/null
+  column() { convert window.png -crop "1x20+$1+$((BUTTONS_Y + 5))" +repage -format '%[fx:round(mean*255)]' info:; }
+  for x in $((80 + 340)) $((80 + 390)); do
+    left=$(column "$x"); middle=$(column $((x + 20))); right=$(column $((x + 39)))
+    if [ "$left" -le $((middle + 40)) ] || [ "$right" -le $((middle + 40)) ]; then
+      echo "the button at $x shows no frame on both sides: $left, $middle, $right"; exit 1
+    fi
+  done
   # The click puts the caret in the first line of the notes.
   typed=0
   for _ in $(seq 1 10); do
@@ -60,7 +74,7 @@ if [ "${1:-}" = "--inner" ]; then
     [ "$left" -gt "$caret" ] || break
     [ "$SECONDS" -lt "$deadline" ] || {
       echo "$left pixels of the notes still differ after the letters were deleted"
-      cp before.png typed.png deleted.png "${QV_TEST_SHOT:-/tmp}/" 2>/dev/null || true
+      if [ -n "${QV_TEST_SHOT:-}" ]; then mkdir -p "$QV_TEST_SHOT" && cp before.png typed.png deleted.png "$QV_TEST_SHOT/"; fi
       exit 1
     }
   done
