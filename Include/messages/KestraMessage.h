@@ -24,6 +24,7 @@
 #include "AfxString.h"
 #include "WinSync.h"
 #include "WinTypes.h"
+#include "game/TimerWorld.h"
 #include "messages/ChatBuffer.h"
 #include "res/TkResRef.h"
 
@@ -551,7 +552,7 @@ public:
     static void BuildWorldMapTravel(const CWorldMapJourney& cJourney, std::vector<BYTE>& aBody);
     static BOOL ReadWorldMapTravel(const BYTE* pPacket, DWORD nSize, CWorldMapJourney& cJourney);
     // The longest journey a message may carry: thirty days of game time.
-    static constexpr DWORD WORLDMAP_MAX_TRAVEL_TIME = 30 * 108000;
+    static constexpr DWORD WORLDMAP_MAX_TRAVEL_TIME = 30 * CTimerWorld::TICKS_PER_DAY;
     BOOL OnWorldMapTravelRequest(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
     BOOL OnRevealWorldMapArea(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
     BOOL OnWorldMapTravel(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
