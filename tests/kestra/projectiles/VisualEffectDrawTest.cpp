@@ -8,6 +8,7 @@
 
 #include "../areas/AreaDrawTestSupport.h"
 #include "projectiles/VisualEffect.h"
+#include "video/image/TkVidCell.h"
 
 namespace {
 
@@ -124,5 +125,56 @@ TEST_P(VisualEffectDrawTest, AnOverlayStandsOverItsPositionLiftedAndInItsBitmaps
 }
 
 INSTANTIATE_TEST_SUITE_P(Depths, VisualEffectDrawTest, ::testing::ValuesIn(DEPTHS), DepthName);
+
+class VisualEffectFrameTest : public AreaFileTest {};
+
+// Cell 1 is 20 by 40 around (10, 30), cell 2 30 by 10 around (15, 5); the
+// overlay stands 12 high, its light spot 25 by 8.
+TEST_F(VisualEffectFrameTest, TheFrameJoinsCellTwoOrTheLightSpotToCellOne) {
+    auto cell = [&](const char* szName, int16_t nWidth, int16_t nHeight, int16_t cx, int16_t cy) {
+        SCellSource c;
+        SCellFrameSource f;
+        f.nWidth = nWidth;
+        f.nHeight = nHeight;
+        f.nCenterX = cx;
+        f.nCenterY = cy;
+        f.aPixels.assign(static_cast<size_t>(nWidth * nHeight), 1);
+        c.aFrames.push_back(f);
+        c.aSequences = {{0}};
+        AddResource(std::string(szName) + ".BAM", CCellWriter::WriteCell(c));
+    };
+    cell("QFRAME1", 20, 40, 10, 30);
+    cell("QFRAME2", 30, 10, 15, 5);
+    struct SCase {
+        const char* szWhat;
+        DWORD dwDisplay, dwState;
+        LONG nFacing;
+        RECT rWant;
+        POINT ptWant;
+    } aCases[] = {
+        {"cell 1 alone", 0, 0, 0, {0, 0, 20, 40}, {10, 30}},
+        {"with cell 2", CVEFVidCell::DISPLAY_TWO_CELLS, 0, 0, {0, 0, 30, 47}, {15, 42}},
+        {"with the light spot", 0, CVEFVidCell::STATE_LIGHT_SPOT, 0, {0, 0, 50, 50}, {25, 42}},
+        {"with the light spot, facing up", 0, CVEFVidCell::STATE_LIGHT_SPOT, 8, {0, 0, 50, 40}, {25, 22}},
+    };
+    for (const SCase& c : aCases) {
+        CVEFVidCell cOverlay;
+        cOverlay.m_pCell1 = new CVidCell(CResRef("QFRAME1"));
+        cOverlay.m_pCell2 = new CVidCell(CResRef("QFRAME2"));
+        cOverlay.m_dwDisplayFlags = c.dwDisplay;
+        cOverlay.m_dwStateFlags = c.dwState;
+        cOverlay.m_nLightWidth = 25;
+        cOverlay.m_nLightHeight = 8;
+        cOverlay.m_nFacing = c.nFacing;
+        cOverlay.m_posZ = 12;
+        RECT r;
+        POINT pt;
+        cOverlay.GetFrameRect(r, pt);
+        EXPECT_EQ(r.right, c.rWant.right) << c.szWhat;
+        EXPECT_EQ(r.bottom, c.rWant.bottom) << c.szWhat;
+        EXPECT_EQ(pt.x, c.ptWant.x) << c.szWhat;
+        EXPECT_EQ(pt.y, c.ptWant.y) << c.szWhat;
+    }
+}
 
 }  // namespace
