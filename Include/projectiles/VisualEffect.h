@@ -16,6 +16,7 @@
 #include "res/TkResHandle.h"
 #include "res/TkResRef.h"
 #include "res/TkResTypes.h"
+#include "video/image/TkVidBitmap.h"
 
 class CResBinary;
 class CVidCell;
@@ -69,6 +70,11 @@ public:
     SHORT GetSequenceForFacing(LONG nFacing) const;
     // The rotation of a point by a facing, in sixteenths of a turn.
     static POINT Turn(const POINT& pt, LONG nFacing);
+    // The rectangle drawn and the point in it that stands at the position:
+    // cell 1's frame, joined by cell 2's or by the light spot.
+    void GetFrameRect(RECT& rFrame, POINT& ptCenter);
+    // Through the area view's FX surface, where the area shows it.
+    void Render(CGameArea* pArea, CVidMode* pVidMode, INT nSurface) override;
 
     CResRef m_cResMain;
     CResRef m_cResSecond;
@@ -94,6 +100,8 @@ public:
     // Owned; null when its name is empty.
     CVidCell* m_pCell1;
     CVidCell* m_pCell2;
+    // The colours cell 1 is drawn in with STATE_BITMAP_PALETTE.
+    CVidBitmap m_paletteBitmap;
     BOOL m_bDone;
     LONG m_nFacing;
     BYTE m_terrainTable[16];

@@ -10,7 +10,9 @@
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
 #include "net/TkNetwork.h"
+#include "video/TkParticle.h"
 #include "video/TkVidMode.h"
+#include "video/TkVidVnt.h"
 #include "video/TkVideo.h"
 
 namespace {
@@ -148,7 +150,8 @@ void CWeatherStorm::AIUpdate(const RECT& rView) {
 }
 
 void CWeatherStorm::Render(CVidMode* pMode, const RECT& rScreen, const RECT& rArea, DWORD rgbColor) {
-    if (pMode == nullptr) return;
+    CVidVnt* pVnt = dynamic_cast<CVidVnt*>(pMode);
+    if (pVnt == nullptr) return;
     CSingleLock lock(&m_csLock, TRUE);
     if (m_aParticles.empty()) return;
     if (m_bSnow) {
@@ -156,28 +159,24 @@ void CWeatherStorm::Render(CVidMode* pMode, const RECT& rScreen, const RECT& rAr
         for (int c = 0; c < 3; c++) n |= (((rgbColor >> (8 * c)) & 0xFF) * 230 / 256) << (8 * c);
         rgbColor = n;
     }
-    const BOOL b3d = g_pTalvik != nullptr && g_pTalvik->cVideo.Is3dAccelerated();
+    if (!pVnt->LockBackSurface(rScreen)) return;
+    // The area position moves to the screen's by x and by the height, which
+    // keeps the ground y and with it the trail's fall.
+    const LONG nShiftX = (rScreen.left - rArea.left) * UNITS;
+    const LONG nShiftZ = (rArea.top - rScreen.top) * UNITS;
+    const WORD nStyle = m_bSnow ? CPointParticle::STYLE_POINTS : CPointParticle::STYLE_LINES;
     const int nCount = std::min<int>(m_nActive, static_cast<int>(m_aParticles.size()));
     for (int i = 0; i < nCount; i++) {
         const CWeatherParticle& p = m_aParticles[static_cast<size_t>(i)];
-        const POINT pt = ScreenPoint(p);
-        const LONG x = pt.x - rArea.left + rScreen.left;
-        const LONG y = pt.y - rArea.top + rScreen.top;
-        if (m_bSnow) {
-            const RECT r = {x, y, x + 2, y + 2};
-            RECT rDraw;
-            if (IntersectRect(&rDraw, &r, &rScreen)) pMode->FillRect(0, rgbColor, 0, &rDraw);
-            continue;
-        }
-        // A drop is a streak along its last step.
-        const LONG x0 = x - std::max<LONG>(p.m_nDX * 4 / UNITS, 1);
-        const LONG y0 = y - 6;
-        if (b3d) {
-            pMode->DrawLine3d(x0, y0, x, y, rScreen, rgbColor);
-        } else {
-            pMode->DrawLine(x0, y0, x, y, 0, rScreen, rgbColor);
-        }
+        // A drop streaks along its last steps while it has a bounce left; a
+        // flake is its one point.
+        const SHORT nTrail = m_bSnow ? 0 : p.m_nBounces;
+        CPointParticle cDrawn(p.m_nX + nShiftX, p.m_nY, p.m_nZ + nShiftZ, p.m_nDX, p.m_nDY, p.m_nDZ, rgbColor, nTrail,
+                              CPOINTPARTICLE_GRAVITY, m_bSnow ? CPointParticle::FLAG_CONSTANT_FALL : 0);
+        cDrawn.m_nSteps = nTrail;
+        pVnt->RenderParticleOnBack(&cDrawn, rScreen, nStyle, 5);
     }
+    pVnt->UnlockBackSurface();
 }
 
 // ---------------------------------------------------------------------------

@@ -1,5 +1,9 @@
 // Effects that show something on a creature: an animation sequence, a line
-// of text, a spell-hit visual, a blood or elemental hit, a sound, a movie.
+// of text, a spell-hit visual, a blood or elemental hit, sparkles, a sound, a
+// movie.
+#include <algorithm>
+#include <cmath>
+
 #include "KestraTalvik.h"
 #include "WinDebug.h"
 #include "areas/GameArea.h"
@@ -10,6 +14,7 @@
 #include "messages/MessageDoor.h"
 #include "messages/MessageEffect.h"
 #include "movies/KestraProjector.h"
+#include "projectiles/Particle.h"
 #include "projectiles/Projectile.h"
 #include "projectiles/ProjectileFireball.h"
 #include "projectiles/ProjectileSpellHit.h"
@@ -145,6 +150,44 @@ BOOL CGameEffectPlayHitEffect::ApplyEffect(CGameSprite* pSprite) {
     } else if (n == 10) {
         pSprite->PlayHitEffect(4, 0, HIT_EXTRA_TICKS, 1);
     }
+    return TRUE;
+}
+
+// The sparkles stand a step from the creature toward the source, at four
+// fifths of its picture's height, and change nothing on it.
+BOOL CGameEffectSparkle::ApplyEffect(CGameSprite* pSprite) {
+    m_done = TRUE;
+    CGameArea* pArea = pSprite->m_pArea;
+    const WORD nKind = static_cast<WORD>(m_dwFlags);
+    if (pArea == nullptr || (nKind != 1 && nKind != 3)) return TRUE;
+    RECT rFrame = {0, 0, 0, 0};
+    POINT ptCentre = {0, 0};
+    pSprite->m_animation.GetCurrentFrameRect(rFrame, ptCentre, pSprite->m_posZ);
+    const LONG nHeight = (rFrame.bottom - rFrame.top) * 8 / 10;
+    POINT pt = pSprite->m_pos;
+    const BOOL bSource = m_source.x != -1 || m_source.y != -1;
+    if (bSource && (m_source.x != pt.x || m_source.y != pt.y)) {
+        const LONGLONG dx = m_source.x - pt.x;
+        const LONGLONG dy = m_source.y - pt.y;
+        const LONGLONG d =
+            std::max<LONGLONG>(static_cast<LONGLONG>(std::sqrt(static_cast<double>(dx * dx + dy * dy))), 1);
+        pt.x += static_cast<LONG>(dx * 15 / d);
+        pt.y += static_cast<LONG>(dy * 15 / d);
+    } else {
+        pt.y += 1;
+    }
+    const WORD nColour = static_cast<WORD>(m_effectAmount);
+    CGameSparkle* pSparkle = nullptr;
+    if (nKind == 1) {
+        pSparkle = new CGameSparkle(nColour, CGameSparkle::TYPE_EXPLOSION, 25);
+        pSparkle->SetExplosionPoint(m_source);
+    } else {
+        // The shower lasts as long as the effect would have.
+        const LONGLONG nLeft = static_cast<LONGLONG>(m_duration) - static_cast<LONGLONG>(EffectSupport::GameTime());
+        pSparkle = new CGameSparkle(nColour, CGameSparkle::TYPE_REPEAT,
+                                    static_cast<WORD>(std::clamp<LONGLONG>(nLeft, 0, 65535)));
+    }
+    pSparkle->AddToArea(pArea, pt, nHeight, CGameObject::LIST_FRONT);
     return TRUE;
 }
 

@@ -1,8 +1,10 @@
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
 #include "KestraTalvik.h"
 #include "WinDebug.h"
+#include "areas/GameArea.h"
 #include "base/TkAssert.h"
 #include "base/TkReader.h"
 #include "creatures/GameSprite.h"
@@ -10,6 +12,7 @@
 #include "objects/GameObjectArray.h"
 #include "projectiles/VisualEffect.h"
 #include "res/types/TkResText.h"
+#include "video/TkVidPal.h"
 #include "video/image/TkVidCell.h"
 
 namespace {
@@ -22,6 +25,11 @@ CGameObjectArray* Registry() {
     CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
     return pGame != nullptr ? &pGame->m_cObjectArray : nullptr;
 }
+
+constexpr DWORD FX_MIRROR_X = 0x10;
+constexpr DWORD FX_MIRROR_Y = 0x20;
+constexpr DWORD FX_COPY_FROM_BACK = 0x80;
+constexpr DWORD RGB_WHITE = 0xFFFFFF;
 
 constexpr BYTE OVERLAY_TERRAIN[16] = {255, 5, 5, 5, 5, 5, 5, 5, 5, 5, 255, 5, 5, 255, 5, 5};
 constexpr BYTE EFFECT_TERRAIN[16] = {255, 5, 5, 5, 5, 5, 5, 5, 255, 5, 255, 5, 255, 255, 255, 5};
@@ -126,7 +134,10 @@ CVEFVidCell* CVEFVidCell::FromData(const BYTE* pData, DWORD nSize, const CResRef
     }
     p->m_nFacing = p->m_nFacingStart & 15;
     p->m_cResName = cName;
-    if (p->m_cResBitmap.IsValid()) p->m_dwStateFlags |= STATE_BITMAP_PALETTE;
+    if (p->m_cResBitmap.IsValid()) {
+        p->m_dwStateFlags |= STATE_BITMAP_PALETTE;
+        p->m_paletteBitmap.SetResRef(p->m_cResBitmap, FALSE);
+    }
     if (p->m_cResMain.IsValid()) p->m_pCell1 = new CVidCell(p->m_cResMain);
     if (p->m_cResSecond.IsValid()) p->m_pCell2 = new CVidCell(p->m_cResSecond);
     return p;
@@ -205,6 +216,112 @@ void CVEFVidCell::SetFacing(LONG nFacing) {
         if (m_pCell2 != nullptr) m_pCell2->SetSequence(nSequence);
     }
     m_nFacing = nFacing;
+}
+
+void CVEFVidCell::GetFrameRect(RECT& rFrame, POINT& ptCenter) {
+    POINT c1 = {0, 0};
+    SIZE s1 = {0, 0};
+    m_pCell1->GetCurrentFrameCenter(&c1, FALSE);
+    m_pCell1->GetCurrentFrameDimensions(&s1, FALSE);
+    if ((m_dwDisplayFlags & DISPLAY_TWO_CELLS) && m_pCell2 != nullptr) {
+        POINT c2 = {0, 0};
+        SIZE s2 = {0, 0};
+        m_pCell2->GetCurrentFrameCenter(&c2, FALSE);
+        m_pCell2->GetCurrentFrameDimensions(&s2, FALSE);
+        c1.y += m_posZ;
+        ptCenter = POINT{std::max(c1.x, c2.x), std::max(c1.y, c2.y)};
+        rFrame = RECT{0, 0, std::max(ptCenter.x + s1.cx - c1.x, ptCenter.x + s2.cx - c2.x),
+                      std::max(ptCenter.y + s1.cy - c1.y, ptCenter.y + s2.cy - c2.y)};
+        return;
+    }
+    if (m_dwStateFlags & STATE_LIGHT_SPOT) {
+        if (m_nFacing >= 5 && m_nFacing <= 11) c1.y = s1.cy - c1.y;
+        c1.y += m_posZ;
+        ptCenter = POINT{std::max(c1.x, m_nLightWidth), std::max(c1.y, m_nLightHeight)};
+        rFrame = RECT{0, 0, std::max(ptCenter.x + s1.cx - c1.x, ptCenter.x + m_nLightWidth),
+                      std::max(ptCenter.y + s1.cy - c1.y, ptCenter.y + m_nLightHeight)};
+        return;
+    }
+    ptCenter = c1;
+    rFrame = RECT{0, 0, s1.cx, s1.cy};
+}
+
+// An overlay without a main cell has nothing to show.
+void CVEFVidCell::Render(CGameArea* pArea, CVidMode* pVidMode, INT nSurface) {
+    TK_ASSERT(pVidMode != nullptr);
+    if (pArea == nullptr || m_pCell1 == nullptr) return;
+    if (!pArea->m_cVisibility.IsSeen(m_pos)) return;
+    if (pArea->m_cSearchBitmap.CheckPersonalSpace(POINT{m_pos.x / 16, m_pos.y / 12}, m_terrainTable, 3, TRUE) == 255)
+        return;
+    if (!(m_dwStateFlags & STATE_VISIBLE)) return;
+    RECT rFrame;
+    POINT ptCenter;
+    GetFrameRect(rFrame, ptCenter);
+    const BOOL bLifted = (m_dwStateFlags & STATE_LIGHT_SPOT) || (m_dwDisplayFlags & DISPLAY_TWO_CELLS);
+    POINT ptDraw = {m_pos.x, bLifted ? m_pos.y : m_pos.y - m_posZ};
+    LONG nLift = bLifted ? m_posZ : 0;
+    if (m_dwStateFlags & STATE_FOLLOW_HEIGHT) ptDraw.y += pArea->GetHeight(m_pos, m_listType);
+    const BOOL bMirrorX = (m_dwDisplayFlags & DISPLAY_MIRROR_X) && m_nFacing > 8;
+    const BOOL bMirrorY = (m_dwDisplayFlags & DISPLAY_MIRROR_Y) && m_nFacing >= 5 && m_nFacing <= 11;
+    RECT rBox;
+    rBox.left = bMirrorX ? ptDraw.x + rFrame.left + ptCenter.x - rFrame.right : ptDraw.x - ptCenter.x;
+    if (bMirrorY) {
+        if (bLifted) {
+            ptCenter.y = rFrame.bottom - rFrame.top - ptCenter.y;
+            rBox.top = ptDraw.y - m_posZ - ptCenter.y;
+        } else {
+            rBox.top = ptDraw.y + rFrame.top + ptCenter.y - rFrame.bottom;
+        }
+        nLift = -nLift;
+    } else {
+        rBox.top = ptDraw.y - ptCenter.y;
+    }
+    rBox.right = rBox.left + (rFrame.right - rFrame.left);
+    rBox.bottom = rBox.top + (rFrame.bottom - rFrame.top);
+    CVantorel& cView = pArea->m_cVantorel;
+    LONG nViewX = 0, nViewY = 0;
+    cView.GetViewPosition(nViewX, nViewY);
+    const RECT rVisible = {nViewX, nViewY, nViewX + (cView.m_rViewport.right - cView.m_rViewport.left),
+                           nViewY + (cView.m_rViewport.bottom - cView.m_rViewport.top)};
+    RECT rMeet;
+    if (!IntersectRect(&rMeet, &rBox, &rVisible)) return;
+    const BOOL bTint = (m_dwDisplayFlags & DISPLAY_TINT) != 0;
+    const DWORD rgbTint =
+        bTint || (m_dwStateFlags & STATE_LIGHT_SPOT) ? pArea->GetTintColor(ptDraw, m_listType) : RGB_WHITE;
+    DWORD dwFlags = m_dwDisplayFlags & ~(DISPLAY_MIRROR_X | DISPLAY_MIRROR_Y);
+    if (bMirrorX) dwFlags |= FX_MIRROR_X;
+    if (bMirrorY) dwFlags |= FX_MIRROR_Y;
+    if (m_dwStateFlags & STATE_LIGHT_SPOT) {
+        const BYTE g = static_cast<BYTE>(m_nLightIntensity);
+        const DWORD rgbGrey = g | (static_cast<DWORD>(g) << 8) | (static_cast<DWORD>(g) << 16);
+        if (!cView.PrepareFxSurfaceWithGlow(rFrame, nSurface, ptDraw, ptCenter, SIZE{m_nLightWidth, m_nLightHeight},
+                                            rgbGrey, rgbTint, dwFlags))
+            return;
+    } else {
+        dwFlags |= FX_COPY_FROM_BACK;
+        if (!cView.PrepareFxSurface(rFrame, dwFlags, nSurface, ptDraw, ptCenter)) return;
+        if (!cView.LockFxSurface(rFrame, dwFlags)) return;
+    }
+    if (bTint) m_pCell1->SetTintColor(rgbTint);
+    if ((m_dwDisplayFlags & DISPLAY_TWO_CELLS) && m_pCell2 != nullptr) {
+        cView.RenderCellOnFx(m_pCell2, ptCenter.x, ptCenter.y, dwFlags, 0);
+    }
+    const BOOL bBitmap = (m_dwStateFlags & STATE_BITMAP_PALETTE) && m_paletteBitmap.DemandResource();
+    if (bBitmap) {
+        CResBitmap* pRes = m_paletteBitmap.m_resBitmap.GetRes();
+        m_pCell1->SetPaletteEntries(reinterpret_cast<const CVidPalEntry*>(pRes->GetColorTable()), pRes->GetColorCount(),
+                                    CVidPalette::TYPE_NORMAL);
+    }
+    cView.RenderCellOnFx(m_pCell1, ptCenter.x, ptCenter.y - nLift, dwFlags, 128);
+    if (bBitmap) {
+        // The cell reads the colours where the bitmap keeps them: it lets go
+        // of them before the bitmap may be freed.
+        m_pCell1->SetPaletteEntries(nullptr, 0, CVidPalette::TYPE_NORMAL);
+        m_paletteBitmap.ReleaseResource();
+    }
+    cView.RenderClippingPolysOnFx(ptDraw.x, ptDraw.y, 0, ptCenter, rBox, FALSE, dwFlags);
+    cView.UnlockFxSurface(dwFlags, nullptr, 0);
+    cView.BltFxToBack(nSurface, rFrame, ptDraw.x, ptDraw.y, ptCenter.x, ptCenter.y, dwFlags);
 }
 
 CVEFVidCell* CResHandleVVC::CreateVidCell() {

@@ -44,6 +44,48 @@ void PlotDot(BYTE* pBits, LONG nPitch, const RECT& rClip, POINT pt, WORD nSize, 
     if (nSize >= 5) Plot<BYTES>(pBits, nPitch, rClip, pt.x, pt.y + 1, nPixel);
 }
 
+// The trail's points from (x, y, z) back along the step (dx, dy, h), one
+// depth for the whole trail: points and dots are drawn for every spark of
+// every frame, so nothing but the stepping and the store stays in the loop.
+template <int BYTES>
+void PlotTrail(BYTE* pBits, LONG nPitch, const RECT& rClip, LONG x, LONG y, LONG z, LONG dx, LONG dy, LONG h,
+               int nPoints, WORD nDotSize, DWORD nPixel) {
+    if (nDotSize != 1) {
+        for (int i = 0; i < nPoints; i++) {
+            PlotDot<BYTES>(pBits, nPitch, rClip, ScreenPoint(x, y, z), nDotSize, nPixel);
+            x -= dx;
+            y -= dy;
+            z -= h;
+            h += TRAIL_GRAVITY;
+        }
+        return;
+    }
+    // One compare a coordinate: below the clip's edge wraps to a large value.
+    const ULONG nWidth = static_cast<ULONG>(rClip.right - rClip.left);
+    const ULONG nHeight = static_cast<ULONG>(rClip.bottom - rClip.top);
+    for (int i = 0; i < nPoints; i++) {
+        const POINT pt = ScreenPoint(x, y, z);
+        const ULONG cx = static_cast<ULONG>(pt.x - rClip.left);
+        const ULONG cy = static_cast<ULONG>(pt.y - rClip.top);
+        if (cx < nWidth && cy < nHeight) {
+            BYTE* p = pBits + static_cast<ptrdiff_t>(cy) * nPitch + static_cast<ptrdiff_t>(cx) * BYTES;
+            if constexpr (BYTES == 2) {
+                *reinterpret_cast<WORD*>(p) = static_cast<WORD>(nPixel);
+            } else if constexpr (BYTES == 3) {
+                p[0] = static_cast<BYTE>(nPixel);
+                p[1] = static_cast<BYTE>(nPixel >> 8);
+                p[2] = static_cast<BYTE>(nPixel >> 16);
+            } else {
+                *reinterpret_cast<DWORD*>(p) = nPixel;
+            }
+        }
+        x -= dx;
+        y -= dy;
+        z -= h;
+        h += TRAIL_GRAVITY;
+    }
+}
+
 }  // namespace
 
 BYTE CPointParticle::Step() {
@@ -108,19 +150,15 @@ void CPointParticle::Render(BYTE* pBits, LONG nPitch, const RECT& rClip, WORD nS
         return;
     }
     const WORD nDotSize = nStyle == STYLE_POINTS ? 1 : nSize;
-    for (int i = 0; i < nPoints; i++) {
-        const POINT pt = ScreenPoint(x, y, z);
-        switch (nDepth) {
-            case 16:
-                PlotDot<2>(pBits, nPitch, rClip, pt, nDotSize, nPixel);
-                break;
-            case 24:
-                PlotDot<3>(pBits, nPitch, rClip, pt, nDotSize, nPixel);
-                break;
-            default:
-                PlotDot<4>(pBits, nPitch, rClip, pt, nDotSize, nPixel);
-                break;
-        }
-        stepBack();
+    switch (nDepth) {
+        case 16:
+            PlotTrail<2>(pBits, nPitch, rClip, x, y, z, m_nDX, m_nDY, h, nPoints, nDotSize, nPixel);
+            break;
+        case 24:
+            PlotTrail<3>(pBits, nPitch, rClip, x, y, z, m_nDX, m_nDY, h, nPoints, nDotSize, nPixel);
+            break;
+        default:
+            PlotTrail<4>(pBits, nPitch, rClip, x, y, z, m_nDX, m_nDY, h, nPoints, nDotSize, nPixel);
+            break;
     }
 }

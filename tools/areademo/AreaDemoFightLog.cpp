@@ -6,6 +6,7 @@
 #include "creatures/GameSprite.h"
 #include "effects/CreatureLinkTable.h"
 #include "projectiles/GameChunk.h"
+#include "projectiles/Particle.h"
 #include "projectiles/Projectile.h"
 #include "projectiles/ProjectileBAM.h"
 #include "screens/VntScreenWorld.h"
@@ -14,6 +15,19 @@ namespace {
 
 std::string SoundName(const CSound& cSound) {
     return static_cast<LPCSTR>(cSound.m_resWave.GetResRef().GetResRefString());
+}
+
+// Objects not seen in the pass just ended have gone; the others must be
+// seen again in the next.
+void ForgetUnseen(std::map<LONG, BOOL>& mapSeen) {
+    for (auto it = mapSeen.begin(); it != mapSeen.end();) {
+        if (!it->second) {
+            it = mapSeen.erase(it);
+        } else {
+            it->second = FALSE;
+            ++it;
+        }
+    }
 }
 
 }  // namespace
@@ -64,6 +78,14 @@ void CAreaDemoFightLog::Watch(LONG nId, CGameObject* pObject) {
         m_chunks[nId] = TRUE;
         return;
     }
+    if (dynamic_cast<const CGameSparkle*>(pObject) != nullptr) {
+        if (m_sparkles.find(nId) == m_sparkles.end()) {
+            PlatformLog("Area demo: sparkle at %d,%d", static_cast<int>(pObject->m_pos.x),
+                        static_cast<int>(pObject->m_pos.y));
+        }
+        m_sparkles[nId] = TRUE;
+        return;
+    }
     const CProjectile* pProjectile = dynamic_cast<const CProjectile*>(pObject);
     if (pProjectile == nullptr) return;
     const auto it = m_projectiles.find(nId);
@@ -101,14 +123,8 @@ void CAreaDemoFightLog::EndPass() {
             ++it;
         }
     }
-    for (auto it = m_chunks.begin(); it != m_chunks.end();) {
-        if (!it->second) {
-            it = m_chunks.erase(it);
-        } else {
-            it->second = FALSE;
-            ++it;
-        }
-    }
+    ForgetUnseen(m_chunks);
+    ForgetUnseen(m_sparkles);
     for (auto it = m_creatures.begin(); it != m_creatures.end();) {
         if (!it->second.bSeen) {
             it = m_creatures.erase(it);

@@ -1,10 +1,10 @@
 // What the area demo reports of a fight, so that a test (or a player
 // reading the log) can follow a cast from its first sound to what it did:
 // each sound a creature's chant and casting channels take up, each
-// projectile as it appears, turns and goes, each chunk a body throws,
-// each creature that comes into the area once it is up (a summoning), the
-// creature link table whenever it changes, each creature's hit points and
-// death, and each line the world screen shows.
+// projectile as it appears, turns and goes, each chunk a body throws, each
+// sparkle, each creature that comes into the area once it is up (a
+// summoning), the creature link table whenever it changes, each creature's
+// hit points and death, and each line the world screen shows.
 #pragma once
 
 #include <cstdint>
@@ -47,6 +47,7 @@ private:
     std::map<LONG, SCreature> m_creatures;
     std::map<LONG, SProjectile> m_projectiles;
     std::map<LONG, BOOL> m_chunks;
+    std::map<LONG, BOOL> m_sparkles;
     uintptr_t m_nLastTextLine = 0;
     // The creatures of the first pass stood in the area from its file.
     BOOL m_bFirstPassDone = FALSE;

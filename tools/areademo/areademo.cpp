@@ -39,6 +39,7 @@
 // at X,Y" and "... gone at X,Y" as a projectile enters and leaves the area,
 // "Area demo: projectile TYPE turns from F to G at X,Y" when a flying one's
 // facing changes, "Area demo: chunk at X,Y" for each chunk a body throws,
+// "Area demo: sparkle at X,Y" for each sparkle that comes into the area,
 // "Area demo: NAME hit points N", "Area demo: NAME dies", "Area demo: NAME
 // appears at X,Y, id ID" for each creature that comes into the area after
 // its first pass (a summoning), "Area demo: links OWNER>LINKED..." (or

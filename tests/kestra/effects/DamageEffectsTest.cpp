@@ -110,6 +110,13 @@ TEST_F(DamageEffectsTest, DiceCountsOutsideTheirRangeAreHeldToIt) {
     EXPECT_EQ(m_nLastAmount, 255);
     Apply(12, 4, 3, -1, -7, 6);
     EXPECT_EQ(m_nLastAmount, 4);
+    // Healing rolls its dice the same way.
+    m_pSprite->SetBaseHitPoints(10);
+    Apply(17, 0, 0, -1, 0x7FFFFFFF, 1);
+    EXPECT_EQ(m_nLastAmount, 255);
+    m_pSprite->SetBaseHitPoints(10);
+    Apply(17, 4, 0, -1, -7, 6);
+    EXPECT_EQ(m_nLastAmount, 4);
 }
 
 TEST_F(DamageEffectsTest, ResistanceByType) {

@@ -1,0 +1,180 @@
+// Overlays drawn over an area's tiles at each depth and read back: one stands
+// centred over its position, lifted by its height, in the colours of its
+// palette bitmap when it names one, and nothing shows while it is not
+// visible or stands on unexplored ground.
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include "../areas/AreaDrawTestSupport.h"
+#include "projectiles/VisualEffect.h"
+#include "video/image/TkVidCell.h"
+
+namespace {
+
+// The frame: 20 by 40 pixels of palette entry 2 (red) around (10, 30).
+const LONG FRAME_W = 20;
+const LONG FRAME_H = 40;
+const DWORD FRAME_RGB = 0x0000FF;
+// Entry 2 of the palette bitmap.
+const DWORD BITMAP_RGB = 0x00FF00;
+
+class VisualEffectDrawTest : public AreaDrawTest {
+protected:
+    CVidMode* Start() {
+        SCellSource cSource;
+        cSource.aPalette[8 + 2] = 0xFF;
+        SCellFrameSource cFrame;
+        cFrame.nWidth = FRAME_W;
+        cFrame.nHeight = FRAME_H;
+        cFrame.nCenterX = 10;
+        cFrame.nCenterY = 30;
+        cFrame.aPixels.assign(FRAME_W * FRAME_H, 2);
+        cSource.aFrames.push_back(cFrame);
+        cSource.aSequences = {{0}};
+        AddResource("QOVLCELL.BAM", CCellWriter::WriteCell(cSource));
+        AddBitmap("QOVLPAL", nlohmann::json::parse(R"({"width": 4, "height": 1, "bits": 8, "background": 0,
+            "palette": [[0, 0, 0], [0, 0, 0], [0, 255, 0], [0, 0, 0]]})"));
+        CVidMode* pMode = StartVideo();
+        if (pMode == nullptr) return nullptr;
+        m_pArea = LoadColorArea(10, 8);
+        if (m_pArea == nullptr || !m_pArea->m_cVantorel.InitViewport(VIEW)) return nullptr;
+        return pMode;
+    }
+    // An overlay read from a VVC's bytes, at (100, 100) with a height.
+    static std::unique_ptr<CVEFVidCell> Overlay(DWORD dwState, const char* szBitmap, LONG nHeight) {
+        std::vector<BYTE> a(CVEFVidCell::VVC_SIZE, 0);
+        memcpy(a.data(), "VVC V1.0", 8);
+        memcpy(a.data() + 0x08, "QOVLCELL", 8);
+        memcpy(a.data() + 0x20, &dwState, 4);
+        const LONG nRate = 15, nFacings = 1;
+        memcpy(a.data() + 0x34, &nRate, 4);
+        memcpy(a.data() + 0x38, &nFacings, 4);
+        if (szBitmap != nullptr) memcpy(a.data() + 0x44, szBitmap, strlen(szBitmap));
+        std::unique_ptr<CVEFVidCell> p(CVEFVidCell::FromData(a.data(), static_cast<DWORD>(a.size()), CResRef("QOVL")));
+        if (p != nullptr) {
+            p->m_pos = POINT{100, 100};
+            p->m_posZ = nHeight;
+        }
+        return p;
+    }
+    // Each channel of two pixels on the 0 to 255 scale within two steps of the
+    // mode's coarsest channel: a bitmap's colours go through the cell's own
+    // palette conversion, which rounds at 16 bits.
+    static bool Near(CVidMode* pMode, DWORD a, DWORD b) {
+        for (DWORD nMask : {pMode->m_dwRedMask, pMode->m_dwGreenMask, pMode->m_dwBlueMask}) {
+            DWORD nShift = 0;
+            while (nShift < 32 && ((nMask >> nShift) & 1) == 0) nShift++;
+            const LONG nMax = static_cast<LONG>(nMask >> nShift);
+            const LONG ca = static_cast<LONG>((a & nMask) >> nShift) * 255 / nMax;
+            const LONG cb = static_cast<LONG>((b & nMask) >> nShift) * 255 / nMax;
+            if (std::abs(ca - cb) > 16) return false;
+        }
+        return true;
+    }
+    DWORD At(CVidMode* pMode, LONG x, LONG y) {
+        const POINT s = m_pArea->m_cVantorel.WorldToScreen({x, y});
+        return Pixel(pMode, s.x, s.y);
+    }
+
+    CGameArea* m_pArea = nullptr;
+};
+
+TEST_P(VisualEffectDrawTest, AnOverlayStandsOverItsPositionLiftedAndInItsBitmapsColours) {
+    CVidMode* pMode = Start();
+    ASSERT_NE(pMode, nullptr);
+    // Column 1 of the tiles: y 45 lies on row 0, y 75 and 100 on row 1.
+    const DWORD nTile = WantTile(pMode, TILE_COLORS[(1 * 10 + 1) % 4]);
+    const DWORD nTileAbove = WantTile(pMode, TILE_COLORS[1]);
+    const DWORD nRed = WantTile(pMode, FRAME_RGB);
+    const DWORD nGreen = WantTile(pMode, BITMAP_RGB);
+    const DWORD VISIBLE = CVEFVidCell::STATE_VISIBLE;
+    struct SCase {
+        const char* szWhat;
+        DWORD dwState;
+        const char* szBitmap;
+        LONG nHeight;
+        BYTE nSeen;
+        // The colour at (100, 100), at (100, 75) and at (100, 45).
+        DWORD aWant[3];
+    } aCases[] = {
+        {"visible", VISIBLE, nullptr, 0, 0x81, {nRed, nRed, nTileAbove}},
+        {"not visible", 0, nullptr, 0, 0x81, {nTile, nTile, nTileAbove}},
+        {"on unexplored ground", VISIBLE, nullptr, 0, 0, {nTile, nTile, nTileAbove}},
+        {"30 pixels up", VISIBLE, nullptr, 30, 0x81, {nTile, nRed, nRed}},
+        {"in its bitmap's colours", VISIBLE, "QOVLPAL", 0, 0x81, {nGreen, nGreen, nTileAbove}},
+    };
+    CVisibilityMap& v = m_pArea->m_cVisibility;
+    for (const SCase& c : aCases) {
+        for (LONG i = 0; i < v.GetWidth() * v.GetHeight(); i++) v.m_pMap[i] = c.nSeen;
+        std::unique_ptr<CVEFVidCell> p = Overlay(c.dwState, c.szBitmap, c.nHeight);
+        ASSERT_NE(p, nullptr);
+        m_pArea->m_cVantorel.SetViewPosition(0, 0, TRUE);
+        pMode->FillSurface(CVIDVNT_SURFACE_BACK, 0xFFFFFF);
+        ASSERT_EQ(m_pArea->m_cVantorel.Render(pMode, CVIDVNT_SURFACE_BACK, 0, &m_cNoFog), 1);
+        p->Render(m_pArea, pMode, CVIDVNT_SURFACE_BACK);
+        const LONG aY[3] = {100, 75, 45};
+        for (int k = 0; k < 3; k++) {
+            const DWORD nAt = At(pMode, 100, aY[k]);
+            EXPECT_TRUE(Near(pMode, nAt, c.aWant[k]))
+                << c.szWhat << " at y " << aY[k] << ": " << nAt << " for " << c.aWant[k];
+        }
+        // Beside the frame the tile stays.
+        EXPECT_EQ(At(pMode, 89, 90), nTile) << c.szWhat;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Depths, VisualEffectDrawTest, ::testing::ValuesIn(DEPTHS), DepthName);
+
+class VisualEffectFrameTest : public AreaFileTest {};
+
+// Cell 1 is 20 by 40 around (10, 30), cell 2 30 by 10 around (15, 5); the
+// overlay stands 12 high, its light spot 25 by 8.
+TEST_F(VisualEffectFrameTest, TheFrameJoinsCellTwoOrTheLightSpotToCellOne) {
+    auto cell = [&](const char* szName, int16_t nWidth, int16_t nHeight, int16_t cx, int16_t cy) {
+        SCellSource c;
+        SCellFrameSource f;
+        f.nWidth = nWidth;
+        f.nHeight = nHeight;
+        f.nCenterX = cx;
+        f.nCenterY = cy;
+        f.aPixels.assign(static_cast<size_t>(nWidth * nHeight), 1);
+        c.aFrames.push_back(f);
+        c.aSequences = {{0}};
+        AddResource(std::string(szName) + ".BAM", CCellWriter::WriteCell(c));
+    };
+    cell("QFRAME1", 20, 40, 10, 30);
+    cell("QFRAME2", 30, 10, 15, 5);
+    struct SCase {
+        const char* szWhat;
+        DWORD dwDisplay, dwState;
+        LONG nFacing;
+        RECT rWant;
+        POINT ptWant;
+    } aCases[] = {
+        {"cell 1 alone", 0, 0, 0, {0, 0, 20, 40}, {10, 30}},
+        {"with cell 2", CVEFVidCell::DISPLAY_TWO_CELLS, 0, 0, {0, 0, 30, 47}, {15, 42}},
+        {"with the light spot", 0, CVEFVidCell::STATE_LIGHT_SPOT, 0, {0, 0, 50, 50}, {25, 42}},
+        {"with the light spot, facing up", 0, CVEFVidCell::STATE_LIGHT_SPOT, 8, {0, 0, 50, 40}, {25, 22}},
+    };
+    for (const SCase& c : aCases) {
+        CVEFVidCell cOverlay;
+        cOverlay.m_pCell1 = new CVidCell(CResRef("QFRAME1"));
+        cOverlay.m_pCell2 = new CVidCell(CResRef("QFRAME2"));
+        cOverlay.m_dwDisplayFlags = c.dwDisplay;
+        cOverlay.m_dwStateFlags = c.dwState;
+        cOverlay.m_nLightWidth = 25;
+        cOverlay.m_nLightHeight = 8;
+        cOverlay.m_nFacing = c.nFacing;
+        cOverlay.m_posZ = 12;
+        RECT r;
+        POINT pt;
+        cOverlay.GetFrameRect(r, pt);
+        EXPECT_EQ(r.right, c.rWant.right) << c.szWhat;
+        EXPECT_EQ(r.bottom, c.rWant.bottom) << c.szWhat;
+        EXPECT_EQ(pt.x, c.ptWant.x) << c.szWhat;
+        EXPECT_EQ(pt.y, c.ptWant.y) << c.szWhat;
+    }
+}
+
+}  // namespace
