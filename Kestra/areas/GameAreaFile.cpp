@@ -463,7 +463,7 @@ BOOL CGameArea::Unmarshal(const BYTE* pArea, LONG areaSize, BYTE bProgress) {
         return FALSE;
     }
     cObjects.Progress();
-    // Which area is the master area comes with the game's areas.
+    // Whether this is the master area the game notes once the load is done.
     cObjects.Progress();
     if (!AttachTileLayout(cName)) {
         UnwindLoad();

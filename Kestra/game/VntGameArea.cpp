@@ -135,6 +135,7 @@ CGameArea* CVntGame::LoadArea(const CResRef& cNameIn, BYTE nHint, BYTE bForcePro
     }
     pArea->m_resRef = cName;
     pArea->m_cNotes.m_areaName = cName;
+    NoteLoadedArea(pArea);
     if ((!CKestraMessage::GetSessionOpen() || CKestraMessage::GetSessionHosting()) && !m_bInLoadGame) {
         pArea->UpdateSortedLists();
         pArea->ProcessSpawnEnter();
@@ -155,6 +156,25 @@ CGameArea* CVntGame::LoadArea(const CResRef& cNameIn, BYTE nHint, BYTE bForcePro
     m_nLoadingHint = static_cast<BYTE>(rand() % LOADING_HINTS);
     m_cLastLoadedArea = cName;
     return pArea;
+}
+
+// An area the "MastArea" table names, by a label or a cell, becomes the
+// game's master area once it is built (a refused load leaves the master as
+// it was). Its "_Visited" global is 1 from its first load on: added when
+// absent, raised from 0, otherwise left as scripts set it.
+void CVntGame::NoteLoadedArea(CGameArea* pArea) {
+    const CString sName = pArea->m_resRef.GetResRefString();
+    POINT ptFound = {0, 0};
+    if (m_cRuleTables.m_tMastArea.Find(sName, ptFound, TRUE)) m_pMasterArea = pArea;
+    const CString sVisited = sName + "_Visited";
+    if (CVariable* pVisited = m_variables.FindKey(sVisited)) {
+        if (pVisited->m_nValue == 0) pVisited->m_nValue = 1;
+        return;
+    }
+    CVariable cVisited;
+    cVisited.SetName(sVisited);
+    cVisited.m_nValue = 1;
+    m_variables.AddKey(cVisited);
 }
 
 // The lasting creatures whose stored area this is join it where they stood;

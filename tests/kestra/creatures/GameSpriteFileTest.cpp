@@ -3,13 +3,15 @@
 // creature takes, Nightmare Mode raising once and lowering again, what an
 // exported character leaves out, the selected weapon the slot table names,
 // the spell levels the derived statistics take, and damaged files refused
-// without a registration left behind.
+// without a registration left behind; the item triggers ask what a file
+// made the creature carry.
 #include <gtest/gtest.h>
 
 #include <functional>
 
 #include "CreatureTestSupport.h"
 #include "effects/GameEffect.h"
+#include "script/AITrigger.h"
 
 namespace {
 
@@ -279,6 +281,31 @@ TEST_F(GameSpriteFileTest, ItemEffectRecordsAreReadAndWrittenAsStoredEffects) {
     EXPECT_EQ(Dword(aWritten, 816), 1u);
     EXPECT_EQ(Dword(aWritten, Dword(aWritten, 812) + 8), 17u);
     EXPECT_EQ(aWritten.size(), Dword(aWritten, 812) + 264u);
+}
+
+// The item triggers ask the creature a file made about itself: the ranger's
+// worn, quick and quiver slots answer, two arrow stacks count together.
+TEST_F(GameSpriteFileTest, TheItemTriggersFindWhatTheFileCarries) {
+    CGameSprite* p = Make(SampleFile("QRANGER"));
+    ASSERT_NE(p, nullptr);
+    const BYTE aMyself[CAIObjectType::IDENTIFIER_COUNT] = {1, 0, 0, 0, 0};
+    const CAIObjectType cMyself(0, 0, 0, 0, 0, 0, 0, -1, aMyself, CString());
+    struct SCase {
+        SHORT nId;
+        LONG nParam1;
+        const char* szItem;
+        LONG nHolds;
+    };
+    const SCase aCases[] = {
+        {0x407F, 0, "QBOW", 1},   {0x407F, 0, "qpotion", 1}, {0x407F, 0, "NOSUCH", 0},
+        {0x4061, 0, "QSWORD", 1}, {0x4061, 0, "NOSUCH", 0},  {0x4077, 32, "QARROW", 1},
+        {0x4077, 20, "QARROW", 0}, {0x4077, 2, "QPOTION", 1},
+    };
+    for (const SCase& c : aCases) {
+        CAITrigger cTrigger(c.nId, cMyself, c.nParam1);
+        cTrigger.m_sParam1 = c.szItem;
+        EXPECT_EQ(p->EvaluateStatusTrigger(cTrigger), c.nHolds) << std::hex << c.nId << std::dec << " " << c.szItem;
+    }
 }
 
 TEST_F(GameSpriteFileTest, DamagedFilesAreRefusedAndLeaveNoRegistration) {

@@ -78,6 +78,11 @@ TEST_F(VntGameBagsTest, UnitsAreTakenLineAfterLineAndChargesNeverFallBelowOne) {
     std::unique_ptr<CItem> pTaken(Game()->TakeItemFromBag(CResRef("TBAG"), "TPOTION"));
     ASSERT_NE(pTaken, nullptr);
     EXPECT_EQ(Game()->TakeItemFromBag(CResRef("TBAG"), "TPOTION"), nullptr);
+
+    // Lines of 2 and 3 units: 4 taken are 2 and then 2, one unit stays.
+    AddBag("TBAG23", {{"TARROW", 2, 0}, {"TARROW", 3, 0}}, 0);
+    EXPECT_EQ(Game()->RemoveItemFromBag(CResRef("TBAG23"), "TARROW", 4), 4u);
+    EXPECT_EQ(Game()->CountItemInBag(CResRef("TBAG23"), "TARROW", FALSE), 1u);
 }
 
 TEST_F(VntGameBagsTest, ServerStoresAreKeptWhileDemandedAndWrittenAtTheLastRelease) {

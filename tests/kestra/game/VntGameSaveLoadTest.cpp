@@ -57,6 +57,39 @@ TEST_F(SampleGameTest, AreasLoadedInASessionGetTheirOwnIds) {
     EXPECT_EQ(pSecond->m_nAreaLoadOwnerId, -2);
 }
 
+// The sample "MastArea" table names AR0100 and AR0700, not AR0200. Each load
+// marks the area's visit in the game's variables: added as 1, raised from 0,
+// a value a script gave left alone.
+TEST_F(SampleGameTest, TheMasterAreaTableNamesTheMasterAndEveryLoadMarksTheVisit) {
+    CVariableHash* pGlobals = Game()->GetVariables();
+    auto Set = [pGlobals](const char* szName, LONG nValue) {
+        CVariable cVariable;
+        cVariable.SetName(szName);
+        cVariable.m_nValue = nValue;
+        pGlobals->AddKey(cVariable);
+    };
+    Set("AR0100_Visited", 0);
+    Set("AR0700_Visited", 5);
+    Game()->m_pMasterArea = nullptr;
+    CGameArea* pOther = Game()->LoadArea(CResRef("AR0200"), 255, 0, 0);
+    ASSERT_NE(pOther, nullptr);
+    EXPECT_EQ(Game()->m_pMasterArea, nullptr) << "an area the table does not name";
+    ASSERT_NE(pGlobals->FindKey("AR0200_VISITED"), nullptr);
+    EXPECT_EQ(pGlobals->FindKey("AR0200_VISITED")->m_nValue, 1);
+
+    CGameArea* pFirst = Game()->LoadArea(CResRef("ar0100"), 255, 0, 0);
+    ASSERT_NE(pFirst, nullptr);
+    EXPECT_EQ(Game()->m_pMasterArea, pFirst);
+    EXPECT_EQ(pGlobals->FindKey("AR0100_VISITED")->m_nValue, 1);
+    CGameArea* pSecond = Game()->LoadArea(CResRef("AR0700"), 255, 0, 0);
+    ASSERT_NE(pSecond, nullptr);
+    EXPECT_EQ(Game()->m_pMasterArea, pSecond);
+    EXPECT_EQ(pGlobals->FindKey("AR0700_VISITED")->m_nValue, 5);
+    EXPECT_EQ(Game()->LoadArea(CResRef("NOSUCH"), 255, 0, 0), nullptr);
+    EXPECT_EQ(Game()->m_pMasterArea, pSecond) << "a load that fails changes no master";
+    EXPECT_EQ(pGlobals->FindKey("NOSUCH_VISITED"), nullptr);
+}
+
 TEST_F(SampleGameTest, ASavedGameLoadsWithItsPartyWhereItStood) {
     CGameArea* pArea = Game()->LoadArea(CResRef("AR0100"), 255, 0, 0);
     ASSERT_NE(pArea, nullptr);

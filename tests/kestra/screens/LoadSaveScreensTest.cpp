@@ -197,6 +197,27 @@ TEST_F(LoadSaveScreensTest, ALoadMarksItselfAndAFailedOneLeavesForTheConnectionS
     EXPECT_EQ(Game()->m_nCharacters, 0);
     EXPECT_EQ(m_pApp->GetActiveScreen(), m_pApp->GetScreen(KESTRA_SCREEN_CONNECTION));
 
+    // A save pack that does not unpack abandons the load the same way.
+    m_pApp->SelectScreen(Load());
+    Game()->InitGame();
+    Game()->m_bGameLoaded = TRUE;
+    SaveAs("000000004-Pack");
+    Game()->DestroyGame();
+    ASSERT_TRUE(std::filesystem::exists(PathOf("save/000000004-Pack/QUORVEL.SAV")));
+    WriteFile("save/000000004-Pack/QUORVEL.SAV", "no pack at all");
+    Load()->StartLoad(CScreenLoad::MODE_GAME);
+    const int nPack = [this] {
+        for (int i = 0; i < Load()->m_nNumGameSlots; i++) {
+            if (Load()->GetGameSlot(i)->m_sFileName == "000000004-Pack") return i;
+        }
+        return -1;
+    }();
+    ASSERT_GE(nPack, 0);
+    Load()->LoadGame(nPack);
+    EXPECT_EQ(Load()->m_bLoadInProgress, 0);
+    EXPECT_EQ(Game()->m_nCharacters, 0);
+    EXPECT_EQ(m_pApp->GetActiveScreen(), m_pApp->GetScreen(KESTRA_SCREEN_CONNECTION));
+
     // A folder gone since the list was made is not loaded; nothing changes.
     m_pApp->SelectScreen(Load());
     Load()->StartLoad(CScreenLoad::MODE_GAME);
