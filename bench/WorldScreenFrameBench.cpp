@@ -1,7 +1,8 @@
 // One world-screen frame with a party of six in the sample area AR0100 (the
 // sample data builder's folder, an 800 x 600 32-bit video mode on SDL's
 // dummy driver): the wheel's target, the game's main-thread work, the
-// interface's panels, the area, the pointer and the flip. The reference is
+// interface's panels that changed (each tick marks the clock and the party
+// buttons), the area, the pointer and the flip. The reference is
 // the area's own frame, the area drawn and flipped, measured in the same
 // run. Goal: the world screen adds under 15 % to the area's frame.
 #include <benchmark/benchmark.h>
@@ -14,6 +15,7 @@
 #include "creatures/GameSprite.h"
 #include "screens/VntScreenWorld.h"
 #include "ui/UIManager.h"
+#include "ui/UIPanel.h"
 
 namespace {
 
@@ -54,7 +56,14 @@ SFrameFixture& Fixture() {
 
 void BM_WorldScreenFrameWithPartyOfSix(benchmark::State& state) {
     SFrameFixture& f = Fixture();
-    for (auto _ : state) f.pWorld->RenderScreen();
+    for (auto _ : state) {
+        // What each tick leaves for the frame to draw: the clock and the
+        // party buttons, marked whole.
+        for (DWORD nPanel : {27u, 28u}) {
+            if (CUIPanel* pPanel = f.pWorld->GetManager()->GetPanel(nPanel)) pPanel->InvalidateRect(nullptr);
+        }
+        f.pWorld->RenderScreen();
+    }
     state.counters["party"] = f.nPartySize;
 }
 BENCHMARK(BM_WorldScreenFrameWithPartyOfSix)->Unit(benchmark::kMillisecond);

@@ -121,7 +121,11 @@ void CSavePictures::Capture(CVntGame& cGame) {
     {
         CSingleLock lockRender(&pArea->m_critSectRender, TRUE);
         cGame.m_bCaptureSaveImages = FALSE;
+        // A fade-in asked of the next frame is the player's, not the
+        // picture's: drawing the picture must not use it up.
+        const BYTE bFadeIn = CGameArea::s_bFadeInOnce.exchange(0);
         pArea->Render(pMode, CVIDVNT_SURFACE_BACK);
+        if (bFadeIn != 0) CGameArea::s_bFadeInOnce = bFadeIn;
         BYTE* pImage = nullptr;
         DWORD nSize = 0;
         // The view as it lies on the screen.

@@ -7,6 +7,8 @@
 #include "game/VntGame.h"
 #include "objects/GameObjectArray.h"
 #include "screens/ButtonArraySupport.h"
+#include "screens/VntScreenWorld.h"
+#include "ui/UIPanel.h"
 
 using namespace ButtonArraySupport;
 
@@ -15,6 +17,9 @@ CVntGame* ButtonArraySupport::Game() {
 }
 
 namespace {
+
+// The world screen's panel of the bar's twelve positions.
+constexpr DWORD BAR_PANEL = 3;
 
 // Frames of the action cell (normal, selected) and default tooltips by type.
 struct SButtonFace {
@@ -349,6 +354,12 @@ BOOL CVntButtonArray::UpdateButtons() {
         }
     }
     FillListEntries();
+    // The faces changed: the bar is drawn again, unless a bottom panel
+    // stands in its place.
+    CScreenWorld* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
+    if (pWorld != nullptr && pWorld->GetBottomPanelId() == -1) {
+        if (CUIPanel* pBar = pWorld->GetManager()->GetPanel(BAR_PANEL)) pBar->InvalidateRect(nullptr);
+    }
     return TRUE;
 }
 

@@ -163,11 +163,9 @@ void CScreenWorld::RenderScreen() {
     // An area that just became visible is not shown half made: its first
     // passes place and sort its objects.
     if (pArea != nullptr && pArea->m_bLoaded && pArea->m_nActivationCountdown > 1) return;
-    if (m_cUIManager.m_bLoaded && !m_cUIManager.m_bHidden) {
-        // The panels cover all but the view; each frame draws them whole.
-        m_cUIManager.InvalidateRect(nullptr);
-        m_cUIManager.Render();
-    }
+    // The panels draw only what changed since the frames before: a change
+    // marks its control or panel, and the view's part is drawn each frame.
+    if (m_cUIManager.m_bLoaded && !m_cUIManager.m_bHidden) m_cUIManager.Render();
     if (pArea != nullptr && pArea->m_bLoaded) {
         pArea->Render(pMode, CVIDVNT_SURFACE_BACK);
     } else {

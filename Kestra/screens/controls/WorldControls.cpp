@@ -63,7 +63,12 @@ BOOL CUIControlButtonPortraitBase::HasMember() const {
 }
 
 CUIControlButtonPortrait::CUIControlButtonPortrait(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord)
-    : CUIControlButtonPortraitBase(pPanel, pRecord, CUICONTROLBUTTON_LEFT | CUICONTROLBUTTON_RIGHT) {}
+    : CUIControlButtonPortraitBase(pPanel, pRecord, CUICONTROLBUTTON_LEFT | CUICONTROLBUTTON_RIGHT) {
+    // The world screen draws only what changed: a portrait smaller than its
+    // button, or a selection frame that no longer shows, would stay on the
+    // screen unless the panel is drawn under the button each time.
+    m_bRedrawBackground = TRUE;
+}
 
 void CUIControlButtonPortrait::OnRButtonClick(int /*x*/, int /*y*/) {
     CVntGame* pGame = TheGame();
@@ -87,7 +92,12 @@ void CUIControlButtonPortrait::OnLButtonDoubleClick(int /*x*/, int /*y*/) {
 }
 
 CUIControlButtonWorldPortrait::CUIControlButtonWorldPortrait(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord)
-    : CUIControlButtonPortraitBase(pPanel, pRecord, CUICONTROLBUTTON_LEFT | CUICONTROLBUTTON_RIGHT) {}
+    : CUIControlButtonPortraitBase(pPanel, pRecord, CUICONTROLBUTTON_LEFT | CUICONTROLBUTTON_RIGHT) {
+    // The world screen draws only what changed: a portrait smaller than its
+    // button, or a selection frame that no longer shows, would stay on the
+    // screen unless the panel is drawn under the button each time.
+    m_bRedrawBackground = TRUE;
+}
 
 // The points come in the panel's own coordinates, as to every control.
 void CUIControlButtonWorldPortrait::OnMouseMove(int x, int y) {

@@ -13,6 +13,8 @@
 #include "creatures/GameSprite.h"
 #include "game/SavePictures.h"
 #include "game/VntGame.h"
+#include "video/TkVidMode.h"
+#include "video/TkVidVnt.h"
 
 namespace {
 
@@ -97,6 +99,29 @@ TEST_F(SavePicturesTest, ARequestIsServedByTheNextFrame) {
     EXPECT_TRUE(Game()->m_bSaveImagesPrepared) << "software drawing stages them";
     EXPECT_EQ(Game()->m_bCaptureIntoSave, 0);
     EXPECT_GT(Size("save/default/QUORVEL.BMP").first, 0);
+}
+
+// A fade-in that the loading display asked of the next frame survives the
+// picture's own drawing of the area, and the frame then uses it.
+TEST_F(SavePicturesTest, TheCaptureLeavesTheNextFramesFadeIn) {
+    StartGame();
+    Game()->InitGame();
+    CGameArea* pArea = Game()->LoadArea(CResRef("AR0100"), 255, 0, 0);
+    ASSERT_NE(pArea, nullptr);
+    Game()->m_sSaveGame = "000000003-Road";
+    CVidMode* pMode = m_pApp->GetCurrentVideoMode();
+    ASSERT_NE(pMode, nullptr);
+    pMode->m_nFadeLevel = 20;
+    CGameArea::s_bFadeInOnce = 1;
+    Game()->m_bCaptureSaveImages = TRUE;
+    Game()->m_bSaveImagesPrepared = FALSE;
+    Game()->SynchronousUpdate();
+    EXPECT_GT(Size("save/default/QUORVEL.BMP").first, 0);
+    EXPECT_EQ(CGameArea::s_bFadeInOnce.load(), 1) << "still the next frame's";
+    EXPECT_EQ(pMode->m_nFadeLevel, 20) << "the picture did not start the fade";
+    pArea->Render(pMode, CVIDVNT_SURFACE_BACK);
+    EXPECT_EQ(CGameArea::s_bFadeInOnce.load(), 0);
+    EXPECT_EQ(pMode->m_nFadeLevel, 0) << "the frame fades in";
 }
 
 TEST_F(SavePicturesTest, ARequestWithNoAreaToDrawIsLetGo) {

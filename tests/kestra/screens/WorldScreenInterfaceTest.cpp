@@ -263,6 +263,15 @@ TEST_F(WorldPortraitPickTest, AClickOnAPortraitSelectsItsMemberAloneWithItsClass
         EXPECT_FALSE(m_aMembers[1 - c.nPortrait]->m_bSelected) << c.nPortrait;
         EXPECT_EQ(pGame->m_cButtonArray.m_nState, c.nState) << c.nPortrait;
     }
+    // The frames draw only what changed: new faces mark the bar for drawing,
+    // unless a bottom panel stands in its place.
+    for (LONG nBottom : {-1, 7}) {
+        World()->SetBottomPanelId(nBottom);
+        Panel(3)->m_nRenderCount = 0;
+        pGame->UpdateActionBar();
+        EXPECT_EQ(Panel(3)->m_nRenderCount != 0, nBottom == -1) << nBottom;
+    }
+    World()->ClearBottomPanelId();
     pManager->m_bActive = bWasActive;
     for (CGameSprite* p : m_aMembers) p->Unselect();
     pGame->m_gameAreas[0] = nullptr;
