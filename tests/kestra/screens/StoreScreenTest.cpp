@@ -886,3 +886,32 @@ TEST_F(StoreScreenTest, TheHostKeepsWhoTradesUntilTheStoreCloses) {
 }
 
 }  // namespace
+
+namespace {
+
+// The screen hands the pointer to its panels: a click on the store's first
+// row selects it and a click on Buy buys it, as a player does it.
+TEST_F(StoreScreenTest, ThePointerSelectsARowAndBuysThroughTheScreen) {
+    LoadLayout();
+    CFakeCreature* p = Customer();
+    AddShop({{{"item", "TBLADE"}, {"units", 2}}});
+    Visit("TSHOP", p);
+    ASSERT_EQ(Screen()->GetMainPanel(), 2u);
+    auto click = [this](int x, int y) {
+        Screen()->OnMouseMove(x, y);
+        Screen()->OnLButtonDown(x, y);
+        Screen()->OnLButtonUp(x, y);
+    };
+    // Panel 2 stands at (64, 0): its first store row (control 5) at
+    // (10, 50), 226 by 50, and Buy (control 2) at (60, 306), 120 by 30.
+    click(64 + 10 + 113, 50 + 25);
+    CStoreListItem c;
+    Screen()->GetStoreItem(0, c);
+    EXPECT_TRUE(c.m_bSelected) << "the row took the click";
+    const DWORD nGold = Game()->m_nPartyGold;
+    click(64 + 60 + 60, 306 + 15);
+    EXPECT_LT(Game()->m_nPartyGold, nGold) << "Buy took the click";
+    EXPECT_EQ(Stock("TBLADE"), 1u);
+}
+
+}  // namespace
