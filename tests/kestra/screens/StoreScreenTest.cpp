@@ -897,6 +897,10 @@ TEST_F(StoreScreenTest, ThePointerSelectsARowAndBuysThroughTheScreen) {
     AddShop({{{"item", "TBLADE"}, {"units", 2}}});
     Visit("TSHOP", p);
     ASSERT_EQ(Screen()->GetMainPanel(), 2u);
+    // The engine delivers only what the screen asks for.
+    EXPECT_TRUE(Screen()->CheckMouseMove());
+    EXPECT_TRUE(Screen()->CheckMouseLButton());
+    EXPECT_TRUE(Screen()->CheckMouseRButton());
     auto click = [this](int x, int y) {
         Screen()->OnMouseMove(x, y);
         Screen()->OnLButtonDown(x, y);
