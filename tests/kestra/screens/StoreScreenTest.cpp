@@ -901,19 +901,26 @@ TEST_F(StoreScreenTest, ThePointerSelectsARowAndBuysThroughTheScreen) {
     EXPECT_TRUE(Screen()->CheckMouseMove());
     EXPECT_TRUE(Screen()->CheckMouseLButton());
     EXPECT_TRUE(Screen()->CheckMouseRButton());
-    auto click = [this](int x, int y) {
+    CUIPanel* pPanel = Screen()->GetManager()->GetPanel(2);
+    ASSERT_NE(pPanel, nullptr);
+    // A click in the middle of a control of panel 2, where the layout puts
+    // it on the screen.
+    auto click = [this, pPanel](DWORD nControl) {
+        CUIControlBase* pControl = pPanel->GetControl(nControl);
+        ASSERT_NE(pControl, nullptr) << nControl;
+        const RECT r = pPanel->GetControlRect(pControl);
+        const int x = static_cast<int>((r.left + r.right) / 2);
+        const int y = static_cast<int>((r.top + r.bottom) / 2);
         Screen()->OnMouseMove(x, y);
         Screen()->OnLButtonDown(x, y);
         Screen()->OnLButtonUp(x, y);
     };
-    // Panel 2 stands at (64, 0): its first store row (control 5) at
-    // (10, 50), 226 by 50, and Buy (control 2) at (60, 306), 120 by 30.
-    click(64 + 10 + 113, 50 + 25);
+    click(5);  // the store's first row
     CStoreListItem c;
     Screen()->GetStoreItem(0, c);
     EXPECT_TRUE(c.m_bSelected) << "the row took the click";
     const DWORD nGold = Game()->m_nPartyGold;
-    click(64 + 60 + 60, 306 + 15);
+    click(2);  // Buy
     EXPECT_LT(Game()->m_nPartyGold, nGold) << "Buy took the click";
     EXPECT_EQ(Stock("TBLADE"), 1u);
 }
