@@ -3,6 +3,7 @@
 // creature's five local counters, kept with its file, and a store opened
 // for a party member (action 150).
 #include "KestraTalvik.h"
+#include "WinDebug.h"
 #include "creatures/GameSprite.h"
 #include "creatures/GameSpriteActionBodies.h"
 #include "game/VntGame.h"
@@ -101,7 +102,10 @@ SHORT CGameSprite::SetLocalCounter(LONG nIndex, LONG nValue) {
 }
 
 SHORT CreatureActionBodies::OpenStore(CGameSprite& cActor, CGameObject* pTarget) {
-    if (pTarget == nullptr || g_pKestraTalvik == nullptr) return CGameAIBase::ACTION_ERROR;
+    if (pTarget == nullptr || g_pKestraTalvik == nullptr) {
+        PlatformLog("Store %s: no creature to open it for", static_cast<LPCSTR>(cActor.m_currAction.m_sParam1));
+        return CGameAIBase::ACTION_ERROR;
+    }
     CVntGame* pGame = CAIObjectAccess::Game();
     if (pGame == nullptr) return CGameAIBase::ACTION_ERROR;
     CScreenWorld* pWorld = g_pKestraTalvik->GetScreenWorld();
@@ -118,6 +122,7 @@ SHORT CreatureActionBodies::OpenStore(CGameSprite& cActor, CGameObject* pTarget)
             pWorld->StartStore(cActor.m_liveType, bSession ? *pSprite->GetAIType() : pSprite->m_liveType, cStore, TRUE);
         }
     } else {
+        PlatformLog("Store %s: the creature it was opened for is no party member", static_cast<LPCSTR>(cStore.GetResRefString()));
         MessagePosting::Post(new CMessageDisplayTextRef(CMessageDisplayTextRef::SUBTYPE_DISPLAY, cActor.GetId(),
                                                         cActor.GetId(), -1, STRREF_NOT_A_CUSTOMER, 255, 255, -1, 0));
     }

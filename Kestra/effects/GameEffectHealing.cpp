@@ -1,5 +1,7 @@
 // Hit points back: healing, the maximum hit points, thawing, and raising the
 // dead at their reviver's side.
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "KestraTalvik.h"
@@ -137,16 +139,18 @@ BOOL CGameEffectHeal::ApplyEffect(CGameSprite* pSprite) {
     }
     const LONG nMax = pSprite->m_lastDerivedStats.m_nMaxHitPoints;
     LONG nHitPoints = pSprite->GetBaseHitPoints();
+    // A heal of everything comes as the largest amount there is: the sums
+    // are taken wide, so that they never wrap past the hit points' range.
     switch (m_dwFlags & 0xFFFF) {
         case 0:
-            nHitPoints += m_effectAmount;
-            if (nHitPoints > 32767) nHitPoints = 32767;
+            nHitPoints = static_cast<LONG>(std::min<int64_t>(int64_t{nHitPoints} + m_effectAmount, 32767));
             break;
         case 1:
             nHitPoints = m_effectAmount < nMax ? m_effectAmount : nMax;
             break;
         case 2:
-            nHitPoints = static_cast<SHORT>(nHitPoints + nMax * m_effectAmount / 100);
+            nHitPoints = static_cast<SHORT>(
+                std::min<int64_t>(int64_t{nHitPoints} + int64_t{nMax} * m_effectAmount / 100, 32767));
             break;
         default:
             break;

@@ -101,6 +101,10 @@ void CScreenJournal::OnActivated() {
     UpdateSideBarButtons();
     if (g_pKestraTalvik != nullptr && g_pKestraTalvik->m_pCursor != nullptr) g_pKestraTalvik->m_pCursor->SetCursor(0, FALSE);
     m_cUIManager.InvalidateRect(nullptr);
+    if (CVntGame* pGame = Game()) {
+        PlatformLog("Journal: showing chapter %ld with %ld entries", static_cast<long>(m_nChapter),
+                    static_cast<long>(pGame->m_cJournal.GetChapter(CGameJournal::ClampChapter(m_nChapter))->GetCount()));
+    }
 }
 
 void CScreenJournal::OnDeactivated() { m_cUIManager.ReleaseCapture(); }
@@ -194,6 +198,9 @@ void CScreenJournal::OnKeyDown(SHORT nCount) {
                 pGame->m_cJournal.ExportAllChapters();
             } else if (!pGame->m_cJournal.ExportChapter(m_nChapter)) {
                 PlatformLog("Journal: chapter %ld could not be exported", static_cast<long>(m_nChapter));
+            } else {
+                PlatformLog("Journal: chapter %ld exported to %s", static_cast<long>(m_nChapter),
+                            static_cast<LPCSTR>(CGameJournal::GetChapterFileName(m_nChapter)));
             }
             continue;
         }

@@ -627,6 +627,26 @@ void CScreenStore::OnLeaveScreen() {
     m_bLeavingScreen = FALSE;
 }
 
+// The pointer goes to the panels: the rows, the buttons and the pop-ups take
+// it as the controls they are.
+void CScreenStore::OnMouseMove(int x, int y) { m_cUIManager.OnMouseMove(x, y); }
+
+void CScreenStore::OnLButtonDown(int x, int y) {
+    m_cUIManager.OnLButtonDown(x, y);
+    SetPointerPressed(TRUE);
+}
+
+void CScreenStore::OnLButtonUp(int x, int y) {
+    m_cUIManager.OnLButtonUp(x, y);
+    SetPointerPressed(FALSE);
+}
+
+void CScreenStore::OnLButtonDblClk(int x, int y) { m_cUIManager.OnLButtonDblClk(x, y); }
+
+void CScreenStore::OnRButtonDown(int x, int y) { m_cUIManager.OnRButtonDown(x, y); }
+
+void CScreenStore::OnRButtonUp(int x, int y) { m_cUIManager.OnRButtonUp(x, y); }
+
 void CScreenStore::OnKeyDown(SHORT nCount) {
     for (SHORT i = 0; i < nCount && i < CSCREENSTORE_KEYS; i++) {
         const BYTE nKey = m_aPressedKeys[i];

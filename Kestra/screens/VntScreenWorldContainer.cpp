@@ -80,6 +80,9 @@ void CScreenWorld::OpenContainerPanel() {
     m_cLastContainerSound = CResRef(cLook.szOpen);
     if (cLook.szOpen[0] != '\0') PlayGuiSound(m_cLastContainerSound);
     UpdateContainerGold();
+    PlatformLog("Container panel: opened on container %ld, kind %d, with %d items", static_cast<long>(pGame->m_idContainer),
+                static_cast<int>(pGame->GetContainerType(pGame->m_idContainer)),
+                static_cast<int>(pGame->GetNumContainerItems(pGame->m_idContainer)));
 }
 
 void CScreenWorld::UpdateContainerGold() {
@@ -170,6 +173,7 @@ void CScreenWorld::OnContainerSlotClick(DWORD nControl) {
             return;
         }
         if (pCursor->IsNamed("MISC07")) {
+            PlatformLog("Container panel: %u gold into the purse", static_cast<unsigned>(pCursor->m_useCount1));
             pGame->AddPartyGold(pCursor->m_useCount1);
             pGame->AddDisposableItem(pCursor);
             pCursor = nullptr;

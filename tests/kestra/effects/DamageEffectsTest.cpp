@@ -371,7 +371,10 @@ TEST_F(DamageEffectsTest, HealingByMode) {
     struct Case {
         LONG nMode, nAmount, nBefore, nAfter;
     };
-    const Case aCases[] = {{0, 10, 95, 100}, {1, 30, 95, 30}, {2, 10, 50, 60}, {9, 10, 50, 50}};
+    // A heal of everything (a creature that skipped a long time) comes as the
+    // largest amount: it fills the hit points and wraps nothing.
+    const Case aCases[] = {{0, 10, 95, 100},         {1, 30, 95, 30},         {2, 10, 50, 60}, {9, 10, 50, 50},
+                           {0, 2147483647, 82, 100}, {2, 2147483647, 50, 100}};
     for (const Case& c : aCases) {
         SCOPED_TRACE(c.nMode);
         m_pSprite->SetBaseHitPoints(static_cast<SHORT>(c.nBefore));

@@ -886,3 +886,43 @@ TEST_F(StoreScreenTest, TheHostKeepsWhoTradesUntilTheStoreCloses) {
 }
 
 }  // namespace
+
+namespace {
+
+// The screen hands the pointer to its panels: a click on the store's first
+// row selects it and a click on Buy buys it, as a player does it.
+TEST_F(StoreScreenTest, ThePointerSelectsARowAndBuysThroughTheScreen) {
+    LoadLayout();
+    CFakeCreature* p = Customer();
+    AddShop({{{"item", "TBLADE"}, {"units", 2}}});
+    Visit("TSHOP", p);
+    ASSERT_EQ(Screen()->GetMainPanel(), 2u);
+    // The engine delivers only what the screen asks for.
+    EXPECT_TRUE(Screen()->CheckMouseMove());
+    EXPECT_TRUE(Screen()->CheckMouseLButton());
+    EXPECT_TRUE(Screen()->CheckMouseRButton());
+    CUIPanel* pPanel = Screen()->GetManager()->GetPanel(2);
+    ASSERT_NE(pPanel, nullptr);
+    // A click in the middle of a control of panel 2, where the layout puts
+    // it on the screen.
+    auto click = [this, pPanel](DWORD nControl) {
+        CUIControlBase* pControl = pPanel->GetControl(nControl);
+        ASSERT_NE(pControl, nullptr) << nControl;
+        const RECT r = pPanel->GetControlRect(pControl);
+        const int x = static_cast<int>((r.left + r.right) / 2);
+        const int y = static_cast<int>((r.top + r.bottom) / 2);
+        Screen()->OnMouseMove(x, y);
+        Screen()->OnLButtonDown(x, y);
+        Screen()->OnLButtonUp(x, y);
+    };
+    click(5);  // the store's first row
+    CStoreListItem c;
+    Screen()->GetStoreItem(0, c);
+    EXPECT_TRUE(c.m_bSelected) << "the row took the click";
+    const DWORD nGold = Game()->m_nPartyGold;
+    click(2);  // Buy
+    EXPECT_LT(Game()->m_nPartyGold, nGold) << "Buy took the click";
+    EXPECT_EQ(Stock("TBLADE"), 1u);
+}
+
+}  // namespace

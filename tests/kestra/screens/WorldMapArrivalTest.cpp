@@ -3,9 +3,12 @@
 // time on the clock, and the journeys that are refused with nobody moved.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <deque>
 
 #include "../game/SampleGameTestSupport.h"
+#include "screens/VntScreenWorld.h"
 #include "screens/VntScreenWorldMap.h"
 
 namespace {
@@ -95,6 +98,13 @@ TEST_F(WorldMapArrivalTest, AnEncounterSetsThePartyDownInTheMiddleFacingTen) {
     EXPECT_EQ(m_pKeeper->m_nDirection, CScreenWorldMap::SIDE_ENCOUNTER);
     EXPECT_LE(std::abs(m_pKeeper->m_pos.x - pDest->GetWidth() / 2), 64);
     EXPECT_LE(std::abs(m_pKeeper->m_pos.y - pDest->GetHeight() / 2), 64);
+    // The encounter is told once; a journey that meets nothing tells none.
+    const CString sEncounter = FetchString(CScreenWorldMap::STRREF_ENCOUNTER);
+    const std::deque<CString>& lLines = m_pApp->GetScreenWorld()->m_lTextLines;
+    auto told = [&]() { return std::count(lLines.begin(), lLines.end(), sEncounter); };
+    EXPECT_EQ(told(), 1);
+    ASSERT_TRUE(Screen()->TravelToArea(Journey("AR0700", 8, 0)));
+    EXPECT_EQ(told(), 1);
 }
 
 TEST_F(WorldMapArrivalTest, AJumpOfNineHundredTicksOrLessMovesNoClock) {

@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# The gold on the floor of AR0100's upper room as a player finds it under a
+# virtual display: a new game whose member starts beside the pile; a click
+# on the pile sends the member there and opens the world screen's container
+# panel on it with its one item. A picture of the panel is kept when
+# QV_TEST_SHOT names a folder. The game then ends cleanly on a terminate
+# request.
+#
+# Each step acts until the game's log shows that it was taken, with a
+# generous time-out, since the screens may not take input in their first
+# moments on a loaded machine.
+set -euo pipefail
+. "$(dirname "$0")/lib/game.sh"
+
+# At 800 x 600 the area's view starts at (64, 0) in the window.
+PILE=(164 50)           # AR0100's ground pile at (100, 50), 25 gold
+
+# act_until TEXT COUNT WHAT PATIENCE ACTION...: runs ACTION (an xclick
+# argument list: a point, or --keys KEYS) until the game's log holds TEXT
+# COUNT times, again only after PATIENCE seconds without it.
+act_until() {
+  local text="$1" count="$2" what="$3" patience="$4"
+  shift 4
+  local deadline=$((SECONDS + ${GAME_WAIT:-90}))
+  until [ "$(grep -c -- "$text" game.err || true)" -ge "$count" ]; do
+    kill -0 "$game_pid" 2>/dev/null || { echo "the game ended before $what"; cat game.err; exit 1; }
+    if [ "$SECONDS" -ge "$deadline" ]; then
+      echo "$what did not happen within ${GAME_WAIT:-90} s"
+      game_shot "stuck.png"
+      grep -v "^Panel layout\|^Loading display" game.err
+      exit 1
+    fi
+    "$xclick" Quorvel "$@" || true
+    for _ in $(seq 1 $((patience * 4))); do
+      [ "$(grep -c -- "$text" game.err || true)" -ge "$count" ] && return 0
+      sleep 0.25
+    done
+  done
+}
+
+if [ "${1:-}" = "--inner" ]; then
+  game="$2"
+  xclick="$4"
+  cd "$3"
+  game_start "$game" game.out game.err
+  game_new_party
+  act_until "Container panel: opened on container [0-9]*, kind [0-9]*, with 1 items" 1 "the pile's panel" 8 "${PILE[@]}"
+  echo "the pile's panel opened"
+  sleep 1
+  game_shot pile.png
+  game_stop game.err
+  echo "container ok"
+  exit 0
+fi
+
+# The wolf of AR0100 keeps to its den and no rest encounter comes.
+quiet_ready() {
+  sed -i -e 's/"QWOLFATK"/"WOLFDEN"/' \
+    -e 's/"enabled": 1, "dayChance": 5, "nightChance": 20/"enabled": 0, "dayChance": 0, "nightChance": 0/' \
+    "$1/areas/AR0100.json"
+  grep -q '"WOLFDEN", "WOLFDEN"' "$1/areas/AR0100.json" || { echo "the wolf still hunts"; exit 1; }
+}
+
+game_setup "$1" "$2" $'Full Screen=0\nResolution=800' quiet_ready
+game_xvfb bash "$0" --inner "$1/QvMain" "$work" "$1/tests/qv_xclick"

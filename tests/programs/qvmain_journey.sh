@@ -1,0 +1,97 @@
+#!/usr/bin/env bash
+# The in-game screens of a journey on the sample data under a virtual
+# display, as a player meets them: a new game whose member starts in the
+# lower room of AR0100; the area map (M) shows AR0100 with its note; the
+# journal (J) shows its chapter and Ctrl+S exports it; a click on the area's
+# south edge walks the party out and opens the world map for the journey; a
+# click on AR0700 there takes the party across, the clock moves on and the
+# party arrives; the area map then shows AR0700. Pictures of each screen are
+# kept when QV_TEST_SHOT names a folder. The game then ends cleanly on a
+# terminate request.
+#
+# Each step acts until the game's log shows that it was taken, with a
+# generous time-out, since the screens may not take input in their first
+# moments on a loaded machine.
+set -euo pipefail
+. "$(dirname "$0")/lib/game.sh"
+
+# At 800 x 600 the area's view starts at (64, 0) in the window and shows the
+# whole of the sample areas' 640 x 480; the 640 x 480 layouts sit at (80, 60).
+SOUTH_EDGE=(164 474)    # AR0100's south edge at (100, 474), west of the road south
+AR0700=(536 276)        # the world map's AR0700 at (420, 200), the map scrolled down 20
+
+# act_until TEXT COUNT WHAT PATIENCE ACTION...: runs ACTION (an xclick
+# argument list: a point, or --keys KEYS) until the game's log holds TEXT
+# COUNT times, again only after PATIENCE seconds without it.
+act_until() {
+  local text="$1" count="$2" what="$3" patience="$4"
+  shift 4
+  local deadline=$((SECONDS + ${GAME_WAIT:-90}))
+  until [ "$(grep -c -- "$text" game.err || true)" -ge "$count" ]; do
+    kill -0 "$game_pid" 2>/dev/null || { echo "the game ended before $what"; cat game.err; exit 1; }
+    if [ "$SECONDS" -ge "$deadline" ]; then
+      echo "$what did not happen within ${GAME_WAIT:-90} s"
+      game_shot "stuck.png"
+      grep -v "^Panel layout\|^Loading display" game.err
+      exit 1
+    fi
+    "$xclick" Quorvel "$@" || true
+    for _ in $(seq 1 $((patience * 4))); do
+      [ "$(grep -c -- "$text" game.err || true)" -ge "$count" ] && return 0
+      sleep 0.25
+    done
+  done
+}
+
+if [ "${1:-}" = "--inner" ]; then
+  game="$2"
+  xclick="$4"
+  cd "$3"
+  game_start "$game" game.out game.err
+  game_new_party
+  sleep 1
+  act_until "Area map: showing AR0100" 1 "the area map" 3 --keys m
+  sleep 1
+  game_shot map.png
+  echo "the area map showed AR0100"
+  act_until "Journal: showing chapter" 1 "the journal" 3 --keys j
+  sleep 1
+  game_shot journal.png
+  act_until "Journal: chapter [0-9]* exported to" 1 "the chapter's export" 3 --keys ctrl+s
+  echo "the journal showed its chapter and exported it"
+  # Esc on the journal goes back to the world screen.
+  "$xclick" Quorvel --keys Escape || true
+  sleep 2
+  act_until "World map: showing AR0100 in travel mode" 1 "the world map" 10 "${SOUTH_EDGE[@]}"
+  sleep 1
+  game_shot worldmap.png
+  echo "the party left AR0100 for the world map"
+  act_until "World map: arrived in AR0700" 1 "the arrival" 5 "${AR0700[@]}"
+  echo "the party arrived in AR0700"
+  sleep 2
+  game_shot arrival.png
+  act_until "Area map: showing AR0700" 1 "the area map of AR0700" 3 --keys m
+  sleep 1
+  game_shot map2.png
+  game_stop game.err
+  echo "journey ok"
+  exit 0
+fi
+
+# The road is the party's own: the wolf of AR0100 keeps to its den, no rest
+# encounter comes, the first member starts in the lower room, near the south
+# edge, and the journey meets no encounter.
+road_ready() {
+  sed -i -e 's/"QWOLFATK"/"WOLFDEN"/' \
+    -e 's/"enabled": 1, "dayChance": 5, "nightChance": 20/"enabled": 0, "dayChance": 0, "nightChance": 0/' \
+    "$1/areas/AR0100.json"
+  sed -i -e 's/^START_XPOS            140/START_XPOS            120/' \
+    -e 's/^START_YPOS            60 /START_YPOS            400/' "$1/rules/STARTPOS.2DA"
+  sed -i -e 's/"chance": 10/"chance": 0/' "$1/worldmap/WORLDMAP.json"
+  grep -q '"WOLFDEN", "WOLFDEN"' "$1/areas/AR0100.json" || { echo "the wolf still hunts"; exit 1; }
+  grep -q '^START_YPOS            400' "$1/rules/STARTPOS.2DA" || { echo "the start is unchanged"; exit 1; }
+  grep -q '"chance": 0' "$1/worldmap/WORLDMAP.json" || { echo "the road still meets encounters"; exit 1; }
+}
+
+game_setup "$1" "$2" $'Full Screen=0\nResolution=800' road_ready
+game_xvfb bash "$0" --inner "$1/QvMain" "$work" "$1/tests/qv_xclick"

@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# Trades with the sample merchant under a virtual display, as a player would:
+# a new game whose member starts in AR0200 beside Odile, a talk with her whose
+# first answer opens her store QSHOP on its buy-and-sell panel, a click on the
+# store's first row (the sword) and Buy, then a click on the party's first row
+# and Sell: the sword goes back for its price. Pictures of the store before and after are kept when QV_TEST_SHOT
+# names a folder. The game then ends cleanly on a terminate request.
+#
+# Each step acts until the game's log shows that it was taken, with a
+# generous time-out, since the screens may not take input in their first
+# moments on a loaded machine.
+set -euo pipefail
+. "$(dirname "$0")/lib/game.sh"
+
+# At 800 x 600 the area's view starts at (64, 0) in the window; the store's
+# 640 x 480 layout sits at (80, 60).
+ODILE=(504 176)         # AR0200's Odile at (440, 180)
+STORE_ROW=(267 135)     # store panel 2, the store's first row (control 5)
+BUY=(264 381)           # store panel 2, Buy (control 2)
+GROUP_ROW=(519 135)     # store panel 2, the party's first row (control 13)
+SELL=(524 381)          # store panel 2, Sell (control 3)
+
+# act_until TEXT COUNT WHAT PATIENCE ACTION...: runs ACTION (an xclick
+# argument list: a point, or --keys KEYS) until the game's log holds TEXT
+# COUNT times, again only after PATIENCE seconds without it.
+act_until() {
+  local text="$1" count="$2" what="$3" patience="$4"
+  shift 4
+  local deadline=$((SECONDS + ${GAME_WAIT:-90}))
+  until [ "$(grep -c -- "$text" game.err || true)" -ge "$count" ]; do
+    kill -0 "$game_pid" 2>/dev/null || { echo "the game ended before $what"; cat game.err; exit 1; }
+    if [ "$SECONDS" -ge "$deadline" ]; then
+      echo "$what did not happen within ${GAME_WAIT:-90} s"
+      game_shot "stuck.png"
+      grep -v "^Panel layout\|^Loading display" game.err
+      exit 1
+    fi
+    "$xclick" Quorvel "$@" || true
+    for _ in $(seq 1 $((patience * 4))); do
+      [ "$(grep -c -- "$text" game.err || true)" -ge "$count" ] && return 0
+      sleep 0.25
+    done
+  done
+}
+
+if [ "${1:-}" = "--inner" ]; then
+  game="$2"
+  xclick="$4"
+  cd "$3"
+  game_start "$game" game.out game.err
+  game_new_party
+  # Odile's talk: her first answer opens the store.
+  act_until "Dialog QSELL: state 0" 1 "the talk with Odile" 8 "${ODILE[@]}"
+  act_until "Store screen: shown for QSHOP" 1 "Odile's store" 3 --keys 1
+  echo "Odile's store opened"
+  sleep 1
+  game_shot store.png
+  gold_before=$(grep -c "Store screen: bought" game.err || true)
+  click_until "Store screen: bought QSWORD" 1 "the purchase of the sword" "${STORE_ROW[@]}" "${BUY[@]}"
+  grep -q "Store screen: bought QSWORD for [1-9][0-9]* gold" game.err ||
+    { echo "the sword was bought for no gold"; grep "Store" game.err; exit 1; }
+  [ "$gold_before" = 0 ] || { echo "something was bought before the click"; exit 1; }
+  echo "the sword was bought"
+  sleep 1
+  game_shot bought.png
+  click_until "Store screen: sold " 1 "a sale" "${GROUP_ROW[@]}" "${SELL[@]}"
+  grep -q "Store screen: sold QSWORD for [1-9][0-9]* gold" game.err ||
+    { echo "the sale was not logged with its price"; grep "Store" game.err; exit 1; }
+  echo "an item was sold back"
+  sleep 1
+  game_shot sold.png
+  game_stop game.err
+  echo "store ok"
+  exit 0
+fi
+
+# The party starts in AR0200 a step from Odile; no rest encounter comes.
+store_ready() {
+  sed -i -e 's/^START_AREA            AR0100/START_AREA            AR0200/' \
+    -e 's/^START_XPOS            140/START_XPOS            380/' \
+    -e 's/^START_YPOS            60/START_YPOS            200/' "$1/rules/STARTARE.2DA"
+  sed -i -e 's/^START_XPOS            140/START_XPOS            380/' \
+    -e 's/^START_YPOS            60 /START_YPOS            200/' "$1/rules/STARTPOS.2DA"
+  grep -q '^START_AREA            AR0200' "$1/rules/STARTARE.2DA" || { echo "the start area is unchanged"; exit 1; }
+  grep -q '^START_YPOS            200' "$1/rules/STARTPOS.2DA" || { echo "the start is unchanged"; exit 1; }
+}
+
+game_setup "$1" "$2" $'Full Screen=0\nResolution=800' store_ready
+game_xvfb bash "$0" --inner "$1/QvMain" "$work" "$1/tests/qv_xclick"
