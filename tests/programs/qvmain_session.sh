@@ -17,7 +17,8 @@
 # With --dialog the host's member then talks to the keeper of the start
 # area: both machines show each state of the conversation; the guest, whose
 # player does not lead it, watches and its reply keys choose nothing, while
-# the host's replies lead through QTALK into QTALK2 and end it on both.
+# the host's replies lead through QTALK into QTALK2 and end it on both,
+# each state under the same speaker's name on both machines.
 set -euo pipefail
 . "$(dirname "$0")/lib/game.sh"
 build="$1"
@@ -257,6 +258,10 @@ if [ "$dialog" -eq 1 ]; then
   sleep 3
   clicks host "Dialog QTALK: state 0" 1 "the host's talk with the keeper" 364 210
   wait_log guest "Dialog QTALK: state 0" "the guest showing the keeper's first words"
+  # The host's speaker is the same creature on the guest, not whichever one
+  # has its id there.
+  [ "$(log_count guest "Dialog QTALK: state 0, spoken by Keeper$")" -eq 1 ] ||
+    fail "the guest shows the keeper's words under another name: $(grep "Dialog QTALK: state 0" "$work/guest/game.err")"
   [ -n "${QV_TEST_SHOT:-}" ] && sleep 1 && DISPLAY="${displays[guest]}" import -window root "${QV_TEST_SHOT%.png}-dialog-guest.png"
   # The guest only watches: its number keys take no reply.
   keys guest 1
@@ -266,6 +271,10 @@ if [ "$dialog" -eq 1 ]; then
   host_keys_until "Dialog QTALK2: state 0" 1 "the reply into the second dialog" 1
   host_keys_until "Dialog QTALK2: the conversation ends" 1 "the end reply" 2
   [ "$(log_count host "Dialog QTALK: state 0")" -eq 1 ] || fail "the conversation opened twice on the host"
+  # Every state shows on the guest with the speaker the host shows.
+  spoken() { grep -o "Dialog [A-Z0-9]*: state .*" "$work/$1/game.err"; }
+  [ "$(spoken host)" = "$(spoken guest)" ] ||
+    fail "the guest's states or speakers differ from the host's: $(spoken host) / $(spoken guest)"
   echo "both machines showed the conversation the host led"
 fi
 stop guest
