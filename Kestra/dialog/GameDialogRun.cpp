@@ -172,7 +172,9 @@ BOOL CGameDialog::EnterState(LONG nState, CGameSprite* pSpeaker, BYTE bOpening) 
     m_nCurrentEntryIndex = nState;
     m_bStateShown = TRUE;
     m_nChosenReply = -1;
-    PlatformLog("Dialog %s: state %ld", static_cast<LPCSTR>(m_cName.GetResRefString()), static_cast<long>(nState));
+    // The speaker's name says whose words another machine shows.
+    PlatformLog("Dialog %s: state %ld, spoken by %s", static_cast<LPCSTR>(m_cName.GetResRefString()),
+                static_cast<long>(nState), static_cast<LPCSTR>(pSpeaker->GetName()));
     m_aEntries[nState]->Enter(pSpeaker, m_rgbProtagonistColor, bOpening);
     return TRUE;
 }

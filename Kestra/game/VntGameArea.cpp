@@ -31,6 +31,17 @@ constexpr char DISC_MOVIE_EXPANSION[] = "DRMSEER";
 // The one area that lies on every disc.
 constexpr char AREA_ON_EVERY_DISC[] = "AR2109";
 
+// Without the host's copy of an area a client would play another area than
+// the host's: it leaves the session (hiding the area's own progress screen).
+CGameArea* AbandonClientAreaLoad(const CString& sName, BOOL bHideProgress) {
+    PlatformLog("Area %s: the host's copy could not be fetched; the session is left", static_cast<LPCSTR>(sName));
+    if (g_pKestraTalvik != nullptr) {
+        g_pKestraTalvik->cNetwork.CloseSession(TRUE);
+        if (bHideProgress) g_pKestraTalvik->UpdateProgress(FALSE, 0, 0, 0, 0, 0, 0, 0, 0, 0, 255);
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 // The disc that holds the area's campaign is asked for when it is missing;
@@ -96,7 +107,20 @@ CGameArea* CVntGame::LoadArea(const CResRef& cNameIn, BYTE nHint, BYTE bForcePro
         pBar->m_nActionProgress = 0;
         pBar->m_nActionTarget = static_cast<DWORD>(nTotal);
     }
+    // A client builds the area from the host's copy, never its own file:
+    // the host's objects are matched to this machine's by the order the
+    // area file lists them, and the host's copy is the one it loaded, often
+    // a saved one whose order differs from the original's.
+    const BOOL bClient = CKestraMessage::GetSessionOpen() && !CKestraMessage::GetSessionHosting();
+    CKestraMessage* pMessages = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetKestraMessage() : nullptr;
+    if (bClient && (pMessages == nullptr ||
+                    !pMessages->DemandResourceFromServer(sName, CKestraMessage::RESOURCE_AREA, TRUE, FALSE, TRUE))) {
+        return AbandonClientAreaLoad(sName, bOwnScreen);
+    }
     CacheAreaArchives(sName);
+    if (bClient && !pMessages->DemandResourceFromServer(sName, CKestraMessage::RESOURCE_AREA, FALSE, TRUE, TRUE)) {
+        return AbandonClientAreaLoad(sName, bOwnScreen);
+    }
 
     CGameArea* pArea = new CGameArea(nSlot);
     m_gameAreas[nSlot] = pArea;

@@ -17,15 +17,23 @@
 # With --dialog the host's member then talks to the keeper of the start
 # area: both machines show each state of the conversation; the guest, whose
 # player does not lead it, watches and its reply keys choose nothing, while
-# the host's replies lead through QTALK into QTALK2 and end it on both.
+# the host's replies lead through QTALK into QTALK2 and end it on both,
+# each state under the same speaker's name on both machines.
+#
+# With --cross the session goes on: the host's member, who starts in the
+# lower room of AR0100, is sent into the travel region "To_AR0200"; the host
+# saves the game first and both machines arrive with the party at AR0200's
+# entrance, each saying so in its log and showing the area.
 set -euo pipefail
 . "$(dirname "$0")/lib/game.sh"
 build="$1"
 source="$2"
 menu=0
 dialog=0
+cross=0
 [ "${3:-}" = "--menu" ] && menu=1
 [ "${3:-}" = "--dialog" ] && dialog=1
+[ "${3:-}" = "--cross" ] && cross=1
 
 # At 800 x 600 the 640 x 480 layouts sit at (80, 60) in the window.
 NEW_GAME=(400 278)      # connection screen, main panel button 2
@@ -52,6 +60,19 @@ ADDRESS_DONE=(490 365)  # TCP/IP pop-up 5, Done
 
 work_setup "$source" qvsession
 trap 'session_cleanup' EXIT
+data="$source/data"
+if [ "$cross" -eq 1 ]; then
+  # The road south is the party's own: the wolf of AR0100 keeps to its den,
+  # no rest encounter comes, and the first member starts near the region.
+  data="$work/sources"
+  cp -r "$source/data" "$data"
+  sed -i -e 's/"QWOLFATK"/"WOLFDEN"/' \
+    -e 's/"enabled": 1, "dayChance": 5, "nightChance": 20/"enabled": 0, "dayChance": 0, "nightChance": 0/' \
+    "$data/areas/AR0100.json"
+  sed -i -e 's/^START_XPOS            140/START_XPOS            320/' \
+    -e 's/^START_YPOS            60 /START_YPOS            400/' "$data/rules/STARTPOS.2DA"
+  grep -q '^START_YPOS            400' "$data/rules/STARTPOS.2DA" || { echo "the start is unchanged"; exit 1; }
+fi
 declare -A pids displays xvfbs
 session_cleanup() {
   for n in "${!pids[@]}"; do kill -KILL "${pids[$n]}" 2>/dev/null || true; done
@@ -65,7 +86,7 @@ side() {
   local dir="$work/$1"
   mkdir -p "$dir/runtime"
   chmod 700 "$dir/runtime"
-  "$build/qvbuild" "$source/data" "$dir" > "$dir/qvbuild.log"
+  "$build/qvbuild" "$data" "$dir" > "$dir/qvbuild.log"
   # The hunting wolf would go for the party in the gate: it keeps to its den.
   [ "$dialog" -eq 1 ] && cp "$dir/override/WOLFDEN.BCS" "$dir/override/QWOLFATK.BCS"
   printf '[Program Options]\nFull Screen=0\nResolution=800\n\n[Multiplayer]\nPort=%s\n%s\n[Alias]\nHD0:=.\\\nCD1:=.\\cd1\\\n' \
@@ -257,6 +278,10 @@ if [ "$dialog" -eq 1 ]; then
   sleep 3
   clicks host "Dialog QTALK: state 0" 1 "the host's talk with the keeper" 364 210
   wait_log guest "Dialog QTALK: state 0" "the guest showing the keeper's first words"
+  # The host's speaker is the same creature on the guest, not whichever one
+  # has its id there.
+  [ "$(log_count guest "Dialog QTALK: state 0, spoken by Keeper$")" -eq 1 ] ||
+    fail "the guest shows the keeper's words under another name: $(grep "Dialog QTALK: state 0" "$work/guest/game.err")"
   [ -n "${QV_TEST_SHOT:-}" ] && sleep 1 && DISPLAY="${displays[guest]}" import -window root "${QV_TEST_SHOT%.png}-dialog-guest.png"
   # The guest only watches: its number keys take no reply.
   keys guest 1
@@ -266,7 +291,35 @@ if [ "$dialog" -eq 1 ]; then
   host_keys_until "Dialog QTALK2: state 0" 1 "the reply into the second dialog" 1
   host_keys_until "Dialog QTALK2: the conversation ends" 1 "the end reply" 2
   [ "$(log_count host "Dialog QTALK: state 0")" -eq 1 ] || fail "the conversation opened twice on the host"
+  # Every state shows on the guest with the speaker the host shows.
+  spoken() { grep -o "Dialog [A-Z0-9]*: state .*" "$work/$1/game.err"; }
+  [ "$(spoken host)" = "$(spoken guest)" ] ||
+    fail "the guest's states or speakers differ from the host's: $(spoken host) / $(spoken guest)"
   echo "both machines showed the conversation the host led"
+fi
+if [ "$cross" -eq 1 ]; then
+  # The region's click is given again only while nothing came of the last:
+  # a walk takes a few seconds.
+  REGION=(384 470)      # AR0100's region "To_AR0200" at (320, 470)
+  deadline=$((SECONDS + ${GAME_WAIT:-90}))
+  until [ "$(log_count host "Session party move: arrived in AR0200 at FromAR0100")" -ge 1 ]; do
+    alive host "the crossing"
+    alive guest "the crossing"
+    [ "$SECONDS" -lt "$deadline" ] || fail "host: the crossing did not happen within ${GAME_WAIT:-90} s"
+    DISPLAY="${displays[host]}" "$build/tests/qv_xclick" Quorvel "${REGION[@]}" || true
+    for _ in $(seq 1 32); do
+      [ "$(log_count host "Session party move: arrived in AR0200")" -ge 1 ] && break
+      sleep 0.25
+    done
+  done
+  wait_log guest "Session party move: arrived in AR0200 at FromAR0100" "the guest's arrival"
+  [ "$(log_count host 'Saving the game into .\\mpsave\\000000000-Auto-Save')" -eq 1 ] ||
+    fail "the host crossed without its one auto-save"
+  [ "$(log_count guest 'Saving the game into')" -eq 0 ] || fail "the guest saved the game"
+  [ "$(log_count guest "Session party move: arrived in AR0200")" -eq 1 ] || fail "the guest arrived more than once"
+  echo "both machines arrived in AR0200"
+  world host
+  world guest
 fi
 stop guest
 stop host

@@ -1,7 +1,8 @@
 // The party's moves between areas in a session, on the sample areas: the
 // game hosts over loopback (or plays a client whose host is only a set of
-// slots), a bare network object is the other player, and the party of the
-// keeper and the knight crosses from AR0100 to AR0200.
+// slots, or joins a session the bare object hosts), a bare network object is
+// the other player, and the party of the keeper and the knight crosses from
+// AR0100 to AR0200.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -326,6 +327,101 @@ TEST_F(SessionAreaMovesTest, AClientWaitingForTheHostsReleaseStopsWhenTheSession
     cEnd.join();
     EXPECT_EQ(AreaOf(m_pKnight), "AR0200") << "the client moved its own character";
     EXPECT_FALSE(m_pFrom->m_bWrittenBack) << "a client never writes the area left";
+}
+
+// The game joins a session that the bare network object hosts: a client
+// builds an area from the host's copy, whose objects come in the order the
+// host's ids follow, never from its own file. The host here answers the
+// demand for AR0100 with AR0200's data, so the area built shows which.
+TEST_F(SessionAreaMovesTest, AClientBuildsAnAreaFromTheHostsCopyOfIt) {
+    for (const char* sz : {"save", "mpsave", "temp", "tempsave"}) std::filesystem::create_directories(PathOf(sz));
+    const std::string sHostsCopy = ReadFile("override/AR0200.ARE");
+    ASSERT_FALSE(sHostsCopy.empty());
+    std::mt19937 cPick(static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count()));
+    const std::string sIni = ReadFile("Quorvel.ini");
+    int nError = 0;
+    bool bHosting = false;
+    for (int nTry = 0; nTry < 30 && !bHosting; nTry++) {
+        WriteFile("Quorvel.ini", sIni + "\n[Multiplayer]\nPort=" + std::to_string(20000 + cPick() % 30000) + "\n");
+        ASSERT_TRUE(Connect(m_cPeer, true));
+        m_cPeer.SetSessionName("Keep");
+        bHosting = m_cPeer.HostSession() == TRUE;
+    }
+    ASSERT_TRUE(bHosting);
+    m_bPeerJoined = true;
+    m_cPeer.SetPlayerName("Hal");
+    ASSERT_TRUE(m_cPeer.CreatePlayer(nError));
+    ASSERT_TRUE(Connect(Net(), false));
+    ASSERT_TRUE(Net().EnumerateSessions(FALSE, FALSE));
+    ASSERT_TRUE(Net().SelectSession(0));
+    Net().SetPlayerName("Ann");
+    m_bHosted = true;
+    ASSERT_TRUE(Net().JoinSession(nError) && Net().CreatePlayer(nError));
+    ASSERT_TRUE(Until([&] {
+        return Net().FindPlayerIDByName("Hal", TRUE) != 0 && m_cPeer.FindPlayerIDByName("Ann", TRUE) != 0;
+    }));
+    Net().MakePlayersVisible();
+    m_cPeer.MakePlayersVisible();
+    ASSERT_FALSE(Net().GetSessionHosting());
+
+    std::string sDemanded;
+    m_cPeerThread = std::thread([&] {
+        while (!m_bPeerStop) {
+            Net().AsynchronousUpdate();
+            m_cPeer.AsynchronousUpdate();
+            int nSlot = -2, nLocal = -2;
+            DWORD nSize = 0;
+            BYTE* p = m_cPeer.FetchMessage(nSlot, nLocal, nSize);
+            if (p == nullptr) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                continue;
+            }
+            if (nSize > 7 && p[0] == 0xFF && p[1] == 'R' && p[2] == 'D') {
+                const DWORD nType = p[3] | (p[4] << 8) | (p[5] << 16) | (static_cast<DWORD>(p[6]) << 24);
+                const std::string sName(reinterpret_cast<const char*>(p + 7), nSize - 7);
+                {
+                    std::lock_guard<std::mutex> lock(m_mxSeen);
+                    sDemanded = sName + "/" + std::to_string(nType);
+                }
+                std::vector<BYTE> aBody(1, static_cast<BYTE>(sName.size()));
+                aBody.insert(aBody.end(), sName.begin(), sName.end());
+                for (DWORD n : {nType, static_cast<DWORD>(sHostsCopy.size())}) {
+                    for (int i = 0; i < 4; i++) aBody.push_back(static_cast<BYTE>(n >> (8 * i)));
+                }
+                aBody.insert(aBody.end(), sHostsCopy.begin(), sHostsCopy.end());
+                m_cPeer.SendSpecificMessage("Ann", CNetwork::SEND_SPECIAL, 'R', 'R', aBody.data(),
+                                            static_cast<DWORD>(aBody.size()));
+            }
+            delete[] p;
+        }
+    });
+    CGameArea* pArea = Game()->LoadArea(CResRef("AR0100"), 255, 0, 0);
+    StopPeer();
+    {
+        std::lock_guard<std::mutex> lock(m_mxSeen);
+        EXPECT_EQ(sDemanded, "AR0100/1010") << "the client asks the host for the area";
+    }
+    ASSERT_NE(pArea, nullptr);
+    EXPECT_NE(Named(pArea, "TAMSIN"), nullptr) << "the area is built from the host's copy";
+    EXPECT_EQ(Named(pArea, "KEEPER"), nullptr) << "the client's own file is not read";
+    EXPECT_TRUE(Net().GetSessionOpen());
+}
+
+// Without the host's copy the client would play another area than the
+// host: it loads nothing and leaves the session.
+TEST_F(SessionAreaMovesTest, AClientThatCannotReachItsHostLoadsNoAreaAndLeavesTheSession) {
+    CNetwork& n = Net();
+    n.m_bSessionOpen = TRUE;
+    n.m_bSessionHosting = FALSE;
+    n.m_nServiceProvider = 1;
+    n.SetVisiblePlayer(0, 100, "Hal");
+    n.SetVisiblePlayer(1, 101, "Ann");
+    n.SetHostSlot(0);
+    n.SetLocalSlot(1);
+    n.m_idLocalPlayer = 101;
+    EXPECT_EQ(Game()->LoadArea(CResRef("AR0100"), 255, 0, 0), nullptr);
+    EXPECT_EQ(Game()->GetArea(CResRef("AR0100")), nullptr);
+    EXPECT_FALSE(n.GetSessionOpen());
 }
 
 }  // namespace

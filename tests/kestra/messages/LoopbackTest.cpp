@@ -552,6 +552,50 @@ TEST_F(LoopbackTest, AConversationLedHereShowsStepByStepOnTheOtherMachine) {
 
 // ---- A save in a session ----
 
+// A player renames its character: the host renames it once and tells every
+// player once, the asker included, whose copy changes only with that word.
+TEST_F(LoopbackTest, APlayersRenameChangesTheCharacterOnceAndIsToldOnce) {
+    MakeReady(Net().GetLocalPlayerID());
+    CTlkTable& cTlk = m_pApp->m_cTlkTable;
+    ASSERT_TRUE(cTlk.CreateOverride(PathOf("default.toh").c_str(), PathOf("default.tot").c_str()));
+    CGameSprite* pSprite = new CGameSprite();
+    Game()->m_cObjectArray.Add(&pSprite->m_id, pSprite);
+    Game()->m_aCharacters[1] = pSprite->m_id;
+    std::vector<BYTE> aBody;
+    Put32(aBody, 6);
+    for (char c : std::string("Chosen")) aBody.push_back(static_cast<BYTE>(c));
+    aBody.push_back(1);
+    ASSERT_TRUE(m_cPeer.SendSpecificMessage("Hal", CNetwork::SEND_SPECIAL, 'b', 'c', aBody.data(),
+                                            static_cast<DWORD>(aBody.size())));
+    CString sText;
+    ASSERT_TRUE(Until([&] {
+        Handler().ProcessMessages();
+        return cTlk.FetchOverride(62017, sText) == TRUE;
+    }));
+    EXPECT_EQ(std::string(static_cast<LPCSTR>(sText)), "Chosen");
+    std::vector<BYTE> a;
+    ASSERT_TRUE(Receive(a));
+    std::vector<BYTE> aExpected{0xFF, 'b', 'C'};
+    aExpected.insert(aExpected.end(), aBody.begin(), aBody.end());
+    EXPECT_EQ(a, aExpected) << "the host tells the players the new name";
+    // Nothing more comes of it: no second word, no echo.
+    int nMore = 0;
+    Until(
+        [&] {
+            Handler().ProcessMessages();
+            int nSlot = -2, nLocal = -2;
+            DWORD nSize = 0;
+            if (BYTE* p = m_cPeer.FetchMessage(nSlot, nLocal, nSize)) {
+                if (nSize >= 3 && p[1] == 'b') nMore++;
+                delete[] p;
+            }
+            return false;
+        },
+        500);
+    EXPECT_EQ(nMore, 0);
+    cTlk.CloseOverride();
+}
+
 class SessionSaveTest : public LoopbackTest {
 protected:
     void SetUp() override {
