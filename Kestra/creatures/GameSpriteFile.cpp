@@ -52,6 +52,20 @@ void PutDword(BYTE* p, DWORD n) {
 }
 void PutDword(std::vector<BYTE>& a, DWORD nAt, DWORD n) { PutDword(a.data() + nAt, n); }
 
+// The file brings the items of the quick item slots but not their buttons:
+// each empty button takes the first usable ability of the item in its slot,
+// as a move into the slot gives it. A saved record's buttons come after.
+void FillQuickItemButtons(CGameSprite& cSprite) {
+    for (SHORT n = 0; n < CGameSprite::NUM_QUICK_ITEMS; n++) {
+        if (cSprite.m_quickItems[n].m_abilityRef.m_slot != -1) continue;
+        CButtonDataList* pList = cSprite.GetItemAbilityButtons(
+            static_cast<SHORT>(CGameSpriteEquipment::SLOT_MISC + n), CGameSprite::LOCATION_ITEM, 0);
+        if (!pList->IsEmpty()) cSprite.SetQuickItemButton(n, *pList->GetHead());
+        while (!pList->IsEmpty()) delete pList->RemoveHead();
+        delete pList;
+    }
+}
+
 }  // namespace
 
 void CGameSprite::ReloadDerivedStats() {
@@ -167,6 +181,7 @@ BOOL CGameSprite::Unmarshal(const BYTE* pCreature, DWORD creatureSize, WORD nFac
     ReloadDerivedStats();
     m_lastDerivedStats.Copy(m_derivedStats);
     m_bonusStats.Clear();
+    FillQuickItemButtons(*this);
     return TRUE;
 }
 

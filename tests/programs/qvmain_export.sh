@@ -6,7 +6,9 @@
 # sample folder MYSET) is chosen and its sample played, its Done and the
 # customisation's; Export, the name "zexp" typed and Done, which writes the
 # character file ZEXP.CHR. The game then ends cleanly on a terminate
-# request.
+# request. A second game imports ZEXP through creation: the sixth file of the
+# characters folder, below the five lines the import list shows, reached
+# with its scroll bar; the character is accepted and the game starts with it.
 #
 # Each step clicks until the game's log shows that it was taken, with a
 # generous time-out, since the screens may not take input in their first
@@ -24,6 +26,19 @@ FIRST_SET=(270 148)     # voice pop-up 20, the first line of its list (control 5
 PLAY=(270 323)          # voice pop-up 20, Play (control 7)
 POPUP_DONE=(530 453)    # pop-ups 13, 17 and 20, Done
 EXPORT_NAME=(390 417)   # export pop-up 13, the name field (control 6)
+NEW_GAME=(400 278)      # connection screen, main panel button 2
+KIND_DONE=(490 365)     # new-game pop-up 24, Done
+SLOT_ONE=(440 125)      # party screen, character button of slot 0
+CREATE=(290 275)        # character pop-up 3, Create
+IMPORT=(160 498)        # creation screen, Import
+LIST_DOWN=(630 192)     # import pop-up 20, the lower end of the list's scroll bar (control 3)
+FIFTH_LINE=(260 192)    # import pop-up 20, the fifth line of its list
+IMPORT_DONE=(464 478)   # import pop-up 20, Done
+APPEARANCE=(180 372)    # creation screen, Appearance
+NAME=(180 413)          # creation screen, Name
+CREATE_DONE=(464 479)   # the colour, voice and name pop-ups of creation, Done
+ACCEPT=(620 498)        # creation screen, Accept
+PARTY_DONE=(634 375)    # party screen, Done
 
 if [ "${1:-}" = "--inner" ]; then
   game="$2"
@@ -49,6 +64,21 @@ if [ "${1:-}" = "--inner" ]; then
   # The file's name is the typed one in capitals.
   [ -s characters/ZEXP.CHR ] || { echo "no character file ZEXP.CHR"; ls characters; exit 1; }
   echo "the character was exported"
+  mv game.err export.err
+  game_start "$game" game.out game.err
+  game_wait_log "Connection screen: first start" game.err "the connection screen did not start"
+  click_until "Connection screen: pop-up 24 shown" 1 "the new-game pop-up" "${NEW_GAME[@]}"
+  click_until "Single-player party screen: shown" 1 "the party screen" "${KIND_DONE[@]}"
+  click_until "party screen: the character pop-up of slot 0" 1 "the pop-up of slot 0" "${SLOT_ONE[@]}"
+  click_until "Character creation: started for slot 0" 1 "the creation of slot 0" "${CREATE[@]}"
+  click_until "Character creation: imported ZEXP" 1 "the import of ZEXP" "${IMPORT[@]}" "${LIST_DOWN[@]}" \
+    "${FIFTH_LINE[@]}" "${IMPORT_DONE[@]}"
+  click_until "Single-player party screen: shown" 2 "the accept of ZEXP" "${APPEARANCE[@]}" \
+    "${CREATE_DONE[@]}" "${CREATE_DONE[@]}" "${NAME[@]}" "${CREATE_DONE[@]}" "${ACCEPT[@]}"
+  click_until "Single-player party screen: the game has started" 1 "the game start" "${PARTY_DONE[@]}"
+  game_shot imported.png
+  game_stop game.err
+  echo "the exported character came back through creation"
   echo "export ok"
   exit 0
 fi

@@ -249,4 +249,23 @@ TEST_F(GameSpriteQuickSlotsTest, AQuickItemNameFollowsItsItem) {
     EXPECT_EQ(p->m_quickItems[1].m_nameRef, -1) << "an empty button stays empty";
 }
 
+// A creature read from its file (an area's, a ready-made character's, one
+// whose saved record names no quick item) brings the items of its quick
+// slots: without their buttons the bar's quick items stay empty and, with
+// the quick-item lists on, nothing on the bar uses them.
+TEST_F(GameSpriteQuickSlotsTest, ACreatureReadFromItsFileHasButtonsForItsQuickItems) {
+    Game()->m_cOptions.m_nQuickItemMapping = 1;
+    CGameSprite* p = Make(SampleFile("QRANGER"));
+    ASSERT_NE(p, nullptr);
+    const CButtonData& c = p->GetQuickItemButton(0);
+    EXPECT_EQ(c.m_abilityRef.m_kind, CButtonAbility::KIND_ITEM);
+    EXPECT_EQ(c.m_abilityRef.m_slot, E::SLOT_MISC);
+    EXPECT_EQ(c.m_abilityRef.m_abilityIndex, 0);
+    EXPECT_EQ(c.m_useCount, 2) << "the two potions";
+    EXPECT_FALSE(c.m_icon.IsEmpty());
+    EXPECT_EQ(c.m_nameRef, 47);
+    EXPECT_EQ(p->GetQuickItemButton(1).m_abilityRef.m_slot, -1) << "an empty slot gives no button";
+    EXPECT_EQ(p->GetQuickItemButton(2).m_abilityRef.m_slot, -1);
+}
+
 }  // namespace
