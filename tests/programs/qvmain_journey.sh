@@ -20,29 +20,6 @@ set -euo pipefail
 SOUTH_EDGE=(164 474)    # AR0100's south edge at (100, 474), west of the road south
 AR0700=(536 276)        # the world map's AR0700 at (420, 200), the map scrolled down 20
 
-# act_until TEXT COUNT WHAT PATIENCE ACTION...: runs ACTION (an xclick
-# argument list: a point, or --keys KEYS) until the game's log holds TEXT
-# COUNT times, again only after PATIENCE seconds without it.
-act_until() {
-  local text="$1" count="$2" what="$3" patience="$4"
-  shift 4
-  local deadline=$((SECONDS + ${GAME_WAIT:-90}))
-  until [ "$(grep -c -- "$text" game.err || true)" -ge "$count" ]; do
-    kill -0 "$game_pid" 2>/dev/null || { echo "the game ended before $what"; cat game.err; exit 1; }
-    if [ "$SECONDS" -ge "$deadline" ]; then
-      echo "$what did not happen within ${GAME_WAIT:-90} s"
-      game_shot "stuck.png"
-      grep -v "^Panel layout\|^Loading display" game.err
-      exit 1
-    fi
-    "$xclick" Quorvel "$@" || true
-    for _ in $(seq 1 $((patience * 4))); do
-      [ "$(grep -c -- "$text" game.err || true)" -ge "$count" ] && return 0
-      sleep 0.25
-    done
-  done
-}
-
 if [ "${1:-}" = "--inner" ]; then
   game="$2"
   xclick="$4"

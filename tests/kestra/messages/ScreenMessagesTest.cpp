@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "MessagesTestSupport.h"
+#include "WinTime.h"
 #include "creatures/GameSprite.h"
 #include "dialog/GameDialog.h"
 #include "game/VntGame.h"
@@ -294,6 +295,42 @@ TEST_F(ScreenMessagesTest, AFadeRestartsTheWatchdogAndAScreenLeftBlackComesBack)
     EXPECT_FALSE(pMode->m_bFading);
     World().UpdateFadeWatchdog(TRUE);
     EXPECT_EQ(World().m_nFadeWatchdog, 0) << "lit again";
+    g_nFadeFullLevel = nFull;
+    pMode->m_nFadeLevel = nFull;
+    m_pApp->cVideo.m_pCurrentVidMode = pBefore;
+}
+
+// A peer's stepped fade holds the update thread for its twenty steps; one
+// that comes right behind it takes its end at once, so a peer sending fade
+// after fade holds this machine for one fade's length, not one a message.
+TEST_F(ScreenMessagesTest, APeersFadeRightBehindAnotherTakesItsEndAtOnce) {
+    OpenSession(1, 0);
+    CVidMode cMode;
+    CVidMode* pBefore = m_pApp->cVideo.m_pCurrentVidMode;
+    if (pBefore == nullptr) m_pApp->cVideo.m_pCurrentVidMode = &cMode;
+    CVidMode* pMode = m_pApp->GetCurrentVideoMode();
+    const BYTE nFull = g_nFadeFullLevel;
+    g_nFadeFullLevel = 30;
+    CMessageScreenFade::s_bPeerStepsRan = FALSE;
+    const auto Time = [](CMessageScreenFade& cFade) {
+        const DWORD nStart = GetTickCount();
+        cFade.Run();
+        return GetTickCount() - nStart;
+    };
+    CMessageScreenFade cFirst(1, 0, 0, 0, -1, -1);
+    cFirst.m_nSenderSlot = 0;
+    const DWORD nFirst = Time(cFirst);
+    EXPECT_GE(nFirst, (CMessageScreenFade::STEPS - 1) * CMessageScreenFade::STEP_MS) << "the first is stepped";
+    EXPECT_EQ(pMode->m_nFadeLevel, 30 - CMessageScreenFade::STEPS);
+    CMessageScreenFade cSecond(1, 0, 0, 0, -1, -1);
+    cSecond.m_nSenderSlot = 0;
+    EXPECT_LT(Time(cSecond), nFirst / 2) << "the one behind it does not hold the thread again";
+    EXPECT_EQ(pMode->m_nFadeLevel, 30 - CMessageScreenFade::STEPS) << "it takes the end level";
+    // The same fade from this machine's own scripts is always stepped.
+    CMessageScreenFade cOwn(0, 0, 0, 0, -1, -1);
+    EXPECT_GE(Time(cOwn), (CMessageScreenFade::STEPS - 1) * CMessageScreenFade::STEP_MS);
+    EXPECT_EQ(pMode->m_nFadeLevel, CMessageScreenFade::STEPS);
+    CMessageScreenFade::s_bPeerStepsRan = FALSE;
     g_nFadeFullLevel = nFull;
     pMode->m_nFadeLevel = nFull;
     m_pApp->cVideo.m_pCurrentVidMode = pBefore;

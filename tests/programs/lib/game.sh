@@ -303,6 +303,31 @@ click_until() {
   done
 }
 
+# act_until TEXT COUNT WHAT PATIENCE ACTION...: runs ACTION (an xclick
+# argument list: a point, or --keys KEYS) until the game's log holds TEXT
+# COUNT times, again only after PATIENCE seconds without it: a click that
+# gives an order must not go again while the order is carried out. Needs
+# $xclick and $game_pid.
+act_until() {
+  local text="$1" count="$2" what="$3" patience="$4"
+  shift 4
+  local deadline=$((SECONDS + ${GAME_WAIT:-90}))
+  until [ "$(grep -c -- "$text" game.err || true)" -ge "$count" ]; do
+    kill -0 "$game_pid" 2>/dev/null || { echo "the game ended before $what"; cat game.err; exit 1; }
+    if [ "$SECONDS" -ge "$deadline" ]; then
+      echo "$what did not happen within ${GAME_WAIT:-90} s"
+      game_shot "stuck.png"
+      grep -v "^Panel layout\|^Loading display" game.err
+      exit 1
+    fi
+    "$xclick" Quorvel "$@" || true
+    for _ in $(seq 1 $((patience * 4))); do
+      [ "$(grep -c -- "$text" game.err || true)" -ge "$count" ] && return 0
+      sleep 0.25
+    done
+  done
+}
+
 # keys_until TEXT COUNT WHAT KEY...: sends the keys to the game's window until
 # its log holds TEXT COUNT times; fails with WHAT otherwise. The keys go again
 # only after KEYS_PATIENCE seconds (default 5) without TEXT: a key that toggles
