@@ -126,6 +126,12 @@ public:
         x = m_ptViewPos.x;
         y = m_ptViewPos.y;
     }
+    // The part of the area the view shows, in area coordinates: what an
+    // object must meet to be drawn.
+    RECT GetViewRect() const {
+        return {m_ptViewPos.x, m_ptViewPos.y, m_ptViewPos.x + (m_rViewport.right - m_rViewport.left),
+                m_ptViewPos.y + (m_rViewport.bottom - m_rViewport.top)};
+    }
     // Clamped to the area; with bSetScroll the accumulators follow.
     BOOL SetViewPosition(LONG x, LONG y, BOOL bSetScroll);
     // A new rectangle that keeps the area point under each screen point.

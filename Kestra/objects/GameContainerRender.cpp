@@ -93,11 +93,7 @@ void CGameContainer::RenderPile(CGameArea* pArea, INT nSurface, BOOL bPicked, BO
     rScreen.top = ptDraw.y - ptCenter.y + m_posZ;
     rScreen.right = rScreen.left + sizeExtent.cx;
     rScreen.bottom = rScreen.top + sizeExtent.cy;
-    LONG nViewX = 0;
-    LONG nViewY = 0;
-    cView.GetViewPosition(nViewX, nViewY);
-    const RECT rVisible = {nViewX, nViewY, nViewX + (cView.m_rViewport.right - cView.m_rViewport.left),
-                           nViewY + (cView.m_rViewport.bottom - cView.m_rViewport.top)};
+    const RECT rVisible = cView.GetViewRect();
     RECT rMeet;
     if (!IntersectRect(&rMeet, &rScreen, &rVisible)) return;
 

@@ -106,10 +106,7 @@ void CGameAreaEffectObject::RenderAnimation(CGameAnimation& cAnimation, CGameAre
     RECT rScreen;
     cAnimation.GetScreenRect(rScreen, ptDraw, ptCenter, m_posZ, rFrame.right - rFrame.left, rFrame.bottom - rFrame.top);
     CVantorel& cView = pArea->m_cVantorel;
-    LONG nViewX = 0, nViewY = 0;
-    cView.GetViewPosition(nViewX, nViewY);
-    const RECT rView = {nViewX, nViewY, nViewX + (cView.m_rViewport.right - cView.m_rViewport.left),
-                        nViewY + (cView.m_rViewport.bottom - cView.m_rViewport.top)};
+    const RECT rView = cView.GetViewRect();
     RECT rMeet;
     if (!IntersectRect(&rMeet, &rScreen, &rView)) return;
     const DWORD rgbTint = pArea->GetTintColor(POINT{ptDraw.x, ptDraw.y + m_posZ}, m_listType);

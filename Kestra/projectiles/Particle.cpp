@@ -229,10 +229,7 @@ void CGameSparkle::Render(CGameArea* pArea, CVidMode* pVidMode, INT nSurface) {
     if (pArea == nullptr || pVidMode == nullptr || m_particleList.IsEmpty()) return;
     if (!pArea->m_cVisibility.IsSeen(m_pos)) return;
     CVantorel& cView = pArea->m_cVantorel;
-    LONG nViewX = 0, nViewY = 0;
-    cView.GetViewPosition(nViewX, nViewY);
-    const RECT rVisible = {nViewX, nViewY, nViewX + (cView.m_rViewport.right - cView.m_rViewport.left),
-                           nViewY + (cView.m_rViewport.bottom - cView.m_rViewport.top)};
+    const RECT rVisible = cView.GetViewRect();
     RECT rMeet;
     if (!IntersectRect(&rMeet, &m_rBounds, &rVisible)) return;
     const LONG nWidth = m_rBounds.right - m_rBounds.left;
@@ -372,10 +369,7 @@ void CParticle::Render(CVidMode* pVidMode, INT nSurface) {
     constexpr DWORD FX_FLAGS = 0x101;
     if (m_pArea == nullptr || (m_particleList.IsEmpty() && m_splashList.IsEmpty())) return;
     CVantorel& cView = m_pArea->m_cVantorel;
-    LONG nViewX = 0, nViewY = 0;
-    cView.GetViewPosition(nViewX, nViewY);
-    const RECT rVisible = {nViewX, nViewY, nViewX + (cView.m_rViewport.right - cView.m_rViewport.left),
-                           nViewY + (cView.m_rViewport.bottom - cView.m_rViewport.top)};
+    const RECT rVisible = cView.GetViewRect();
     RECT rMeet;
     if (!IntersectRect(&rMeet, &m_rBounds, &rVisible)) return;
     const RECT rFrame = {0, 0, m_rBounds.right - m_rBounds.left, m_rBounds.bottom - m_rBounds.top};

@@ -232,10 +232,7 @@ void CProjectileAreaPulse::Render(CGameArea* pArea, CVidMode* pVidMode, INT nSur
                        ptAnchor.x - ptCenter.x + (rFrame.right - rFrame.left),
                        ptAnchor.y - ptCenter.y + (rFrame.bottom - rFrame.top)};
     CVantorel& cView = pArea->m_cVantorel;
-    LONG nViewX = 0, nViewY = 0;
-    cView.GetViewPosition(nViewX, nViewY);
-    const RECT rVisible = {nViewX, nViewY, nViewX + (cView.m_rViewport.right - cView.m_rViewport.left),
-                           nViewY + (cView.m_rViewport.bottom - cView.m_rViewport.top)};
+    const RECT rVisible = cView.GetViewRect();
     RECT rMeet;
     if (!IntersectRect(&rMeet, &rBox, &rVisible)) return;
     if (!cView.PrepareFxSurface(rFrame, dwFlags, nSurface, ptAnchor, ptCenter)) return;

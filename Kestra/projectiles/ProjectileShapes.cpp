@@ -464,10 +464,7 @@ int CProjectileColumn::RenderSegments(CGameArea* pArea, INT nSurface) {
 int CProjectileColumn::RenderStack(CGameArea* pArea, INT nSurface, SHORT nFirst, int nCount, DWORD dwFlags) {
     if (pArea == nullptr) return 0;
     CVantorel& cView = pArea->m_cVantorel;
-    LONG nViewX = 0, nViewY = 0;
-    cView.GetViewPosition(nViewX, nViewY);
-    const RECT rView = {nViewX, nViewY, nViewX + (cView.m_rViewport.right - cView.m_rViewport.left),
-                        nViewY + (cView.m_rViewport.bottom - cView.m_rViewport.top)};
+    const RECT rView = cView.GetViewRect();
     POINT ptBase = {m_pos.x, m_pos.y + pArea->GetHeight(m_pos, m_listType)};
     if (ptBase.y >= pArea->GetHeight()) ptBase.y = pArea->GetHeight() - 1;
     // A sequence the cell does not have is not drawn.

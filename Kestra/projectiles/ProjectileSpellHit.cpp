@@ -102,10 +102,7 @@ void CProjectileSpellHit::RenderWithFlags(CGameArea* pArea, INT nSurface, DWORD 
     const RECT rBox = {ptDraw.x - ptCenter.x, ptDraw.y - ptCenter.y, ptDraw.x - ptCenter.x + size.cx,
                        ptDraw.y - ptCenter.y + size.cy};
     CVantorel& cView = pArea->m_cVantorel;
-    LONG nViewX = 0, nViewY = 0;
-    cView.GetViewPosition(nViewX, nViewY);
-    const RECT rVisible = {nViewX, nViewY, nViewX + (cView.m_rViewport.right - cView.m_rViewport.left),
-                           nViewY + (cView.m_rViewport.bottom - cView.m_rViewport.top)};
+    const RECT rVisible = cView.GetViewRect();
     RECT rMeet;
     if (!IntersectRect(&rMeet, &rBox, &rVisible)) return;
     if (!cView.PrepareFxSurface(rFrame, dwFlags, nSurface, ptDraw, ptCenter)) return;

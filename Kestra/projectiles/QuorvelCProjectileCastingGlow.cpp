@@ -115,10 +115,7 @@ void CProjectileCastingGlow::AIUpdate() {
 BOOL CProjectileCastingGlow::GetDrawnRect(CGameArea* pArea, RECT& rDrawn) {
     if (pArea == nullptr || m_nDelay > 0 || !pArea->m_cVisibility.IsSeen(m_pos)) return FALSE;
     CVantorel& cView = pArea->m_cVantorel;
-    LONG nViewX = 0, nViewY = 0;
-    cView.GetViewPosition(nViewX, nViewY);
-    const RECT rView = {nViewX, nViewY, nViewX + (cView.m_rViewport.right - cView.m_rViewport.left),
-                        nViewY + (cView.m_rViewport.bottom - cView.m_rViewport.top)};
+    const RECT rView = cView.GetViewRect();
     POINT ptCenter = {0, 0};
     SIZE s = {0, 0};
     if (!m_cell.GetCurrentFrameCenter(&ptCenter, FALSE) || !m_cell.GetCurrentFrameDimensions(&s, FALSE)) return FALSE;

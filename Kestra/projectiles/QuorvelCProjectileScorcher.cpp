@@ -149,10 +149,7 @@ int CProjectileScorcherRay::RenderChain(CGameArea* pArea, INT nSurface) {
     POINT ptCenter;
     GetDrawRect(rFrame, ptCenter, nullptr);
     CVantorel& cView = pArea->m_cVantorel;
-    LONG nViewX = 0, nViewY = 0;
-    cView.GetViewPosition(nViewX, nViewY);
-    const RECT rVisible = {nViewX, nViewY, nViewX + (cView.m_rViewport.right - cView.m_rViewport.left),
-                           nViewY + (cView.m_rViewport.bottom - cView.m_rViewport.top)};
+    const RECT rVisible = cView.GetViewRect();
     const LONG nWidth = rFrame.right - rFrame.left;
     const LONG nHeight = rFrame.bottom - rFrame.top;
     int nDrawn = 0;

@@ -279,10 +279,7 @@ void CVEFVidCell::Render(CGameArea* pArea, CVidMode* pVidMode, INT nSurface) {
     rBox.right = rBox.left + (rFrame.right - rFrame.left);
     rBox.bottom = rBox.top + (rFrame.bottom - rFrame.top);
     CVantorel& cView = pArea->m_cVantorel;
-    LONG nViewX = 0, nViewY = 0;
-    cView.GetViewPosition(nViewX, nViewY);
-    const RECT rVisible = {nViewX, nViewY, nViewX + (cView.m_rViewport.right - cView.m_rViewport.left),
-                           nViewY + (cView.m_rViewport.bottom - cView.m_rViewport.top)};
+    const RECT rVisible = cView.GetViewRect();
     RECT rMeet;
     if (!IntersectRect(&rMeet, &rBox, &rVisible)) return;
     const BOOL bTint = (m_dwDisplayFlags & DISPLAY_TINT) != 0;
