@@ -20,7 +20,6 @@ namespace {
 const char* const RAIN_SOUND = "Amb_E11";
 const char* const RAIN_AMBIENCE = "Amb_E02b";
 const int WEATHER_CHANNEL = 15;
-const DWORD RGB_WHITE = 0x00FFFFFF;
 // Drops fall from this many pixels above the ground.
 const LONG DROP_HEIGHT = 100;
 const LONG DROP_SIDEWAYS_STEP = 100;
@@ -191,7 +190,7 @@ CWeather::CWeather()
       m_nStormLength(STORM_LENGTH),
       m_nLastUpdate(0),
       m_nRainAmbienceKind(0),
-      m_rgbTint(RGB_WHITE),
+      m_rgbTint(CVantorel::RGB_WHITE),
       m_nProgress(0),
       m_cSnow(TRUE),
       m_cRain(FALSE),
@@ -305,7 +304,7 @@ void CWeather::StartWeather(CGameArea* pArea, DWORD nTime, WORD nType) {
     m_nStormLength = RollStormLength();
     m_nEndTime = nTime + m_nStormLength + 6 * PHASE_LENGTH;
     m_nProgress = 0;
-    m_rgbTint = RGB_WHITE;
+    m_rgbTint = CVantorel::RGB_WHITE;
     TellPlayers();
     TellView(pArea, 0);
     m_nLastUpdate = nTime;
@@ -320,7 +319,7 @@ void CWeather::TellPlayers() {
 void CWeather::EndWeather(CGameArea* pArea, DWORD nTime) {
     m_cRain.Clear();
     m_cSnow.Clear();
-    m_rgbTint = RGB_WHITE;
+    m_rgbTint = CVantorel::RGB_WHITE;
     m_nWeatherType = TYPE_NONE;
     m_nLightning = 0;
     SetRainSound(0, 0);
@@ -485,7 +484,7 @@ void CWeather::RestartPhase(CGameArea* pArea, DWORD nNow) {
     switch (m_nPhase) {
         case 0:
             m_nEndTime = m_bRising ? nNow + m_nStormLength + 6 * PHASE_LENGTH : nNow + PHASE_LENGTH;
-            m_rgbTint = m_bRising ? RGB_WHITE : Grey(GREY);
+            m_rgbTint = m_bRising ? CVantorel::RGB_WHITE : Grey(GREY);
             break;
         case 4:
             m_nEndTime = m_bRising ? nNow + m_nStormLength + 5 * PHASE_LENGTH : nNow + 2 * PHASE_LENGTH;

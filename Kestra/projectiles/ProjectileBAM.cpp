@@ -24,9 +24,6 @@ namespace {
 constexpr BYTE T = CGameObjectArray::THREAD_ASYNCH;
 constexpr BYTE FLIGHT_TERRAIN[16] = {255, 5, 5, 5, 5, 5, 5, 5, 5, 5, 255, 5, 5, 255, 5, 5};
 constexpr RECT DEFAULT_FRAME = {0, 0, 64, 64};
-constexpr DWORD FX_MIRROR_X = 0x10;
-constexpr DWORD FX_MIRROR_Y = 0x20;
-constexpr DWORD FX_COPY_FROM_BACK = 0x80;
 constexpr DWORD FX_BLEND = 0x200;
 constexpr DWORD FX_TINT = 0x10000;
 constexpr DWORD FX_SHADOW = 0x4;
@@ -383,9 +380,9 @@ void CProjectileBAM::Render(CGameArea* pArea, CVidMode* pVidMode, INT nSurface) 
     if (!IntersectRect(&rMeet, &rBox, &rVisible)) return;
     DWORD rgbTint = 0xFFFFFF;
     if (m_bTint || m_bGlow) rgbTint = pArea->GetTintColor(ptAnchor, m_listType);
-    if (m_nShownDirection > 8) dwFlags |= FX_MIRROR_X;
-    if (m_nShownDirection > 4 && m_nShownDirection < 12) dwFlags |= FX_MIRROR_Y;
-    dwFlags |= FX_COPY_FROM_BACK;
+    if (m_nShownDirection > 8) dwFlags |= CVantorel::FX_MIRROR_X;
+    if (m_nShownDirection > 4 && m_nShownDirection < 12) dwFlags |= CVantorel::FX_MIRROR_Y;
+    dwFlags |= CVantorel::FX_COPY_BACKGROUND;
     if (!cView.PrepareFxSurface(rFrame, dwFlags, nSurface, ptAnchor, ptCenter)) return;
     if (!cView.LockFxSurface(rFrame, dwFlags)) return;
     if (m_bTint) m_pCell->SetTintColor(rgbTint);

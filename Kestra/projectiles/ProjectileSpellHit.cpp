@@ -10,7 +10,6 @@
 namespace {
 
 constexpr int HIT_SOUND_CHANNEL = 14;
-constexpr DWORD FX_COPY_FROM_BACK = 0x80;
 constexpr DWORD FX_STAGED_DEFAULT = 0x101;
 
 CVntGame* Game() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
@@ -115,7 +114,7 @@ void CProjectileSpellHit::RenderWithFlags(CGameArea* pArea, INT nSurface, DWORD 
 
 void CProjectileSpellHit::Render(CGameArea* pArea, CVidMode* pVidMode, INT nSurface) {
     TK_ASSERT(pVidMode != nullptr);
-    if (m_dwDrawFlags != 0) m_dwDrawFlags |= FX_COPY_FROM_BACK;
+    if (m_dwDrawFlags != 0) m_dwDrawFlags |= CVantorel::FX_COPY_BACKGROUND;
     RenderWithFlags(pArea, nSurface, m_dwDrawFlags);
 }
 
@@ -190,5 +189,5 @@ void CProjectileStagedAnimation::AIUpdate() {
 
 void CProjectileStagedAnimation::Render(CGameArea* pArea, CVidMode* pVidMode, INT nSurface) {
     TK_ASSERT(pVidMode != nullptr);
-    RenderWithFlags(pArea, nSurface, m_dwDrawFlags != 0 ? (m_dwDrawFlags | FX_COPY_FROM_BACK) : FX_STAGED_DEFAULT);
+    RenderWithFlags(pArea, nSurface, m_dwDrawFlags != 0 ? (m_dwDrawFlags | CVantorel::FX_COPY_BACKGROUND) : FX_STAGED_DEFAULT);
 }

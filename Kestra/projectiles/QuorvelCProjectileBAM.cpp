@@ -11,9 +11,6 @@
 namespace {
 
 constexpr DWORD FX_SHADOW = 0x4;
-constexpr DWORD FX_MIRROR_X = 0x10;
-constexpr DWORD FX_MIRROR_Y = 0x20;
-constexpr DWORD FX_COPY_FROM_BACK = 0x80;
 
 }  // namespace
 
@@ -89,10 +86,10 @@ void CExpansionProjectileBAM::Render(CGameArea* pArea, CVidMode* pVidMode, INT n
     if (!IntersectRect(&rMeet, &rBox, &rVisible)) return;
     const BOOL bTint = m_drawOptions.m_bTint == 1;
     const DWORD rgbTint = bTint ? pArea->GetTintColor(ptAnchor, m_listType) : 0xFFFFFF;
-    if (m_nShownDirection > 8 && m_bMirrorHorizontal) dwFlags |= FX_MIRROR_X;
-    if (m_nShownDirection > 4 && m_nShownDirection < 12 && m_bMirrorVertical) dwFlags |= FX_MIRROR_Y;
-    if (!cView.PrepareFxSurface(rFrame, dwFlags | FX_COPY_FROM_BACK, nSurface, ptAnchor, ptCenter)) return;
-    if (!cView.LockFxSurface(rFrame, dwFlags | FX_COPY_FROM_BACK)) return;
+    if (m_nShownDirection > 8 && m_bMirrorHorizontal) dwFlags |= CVantorel::FX_MIRROR_X;
+    if (m_nShownDirection > 4 && m_nShownDirection < 12 && m_bMirrorVertical) dwFlags |= CVantorel::FX_MIRROR_Y;
+    if (!cView.PrepareFxSurface(rFrame, dwFlags | CVantorel::FX_COPY_BACKGROUND, nSurface, ptAnchor, ptCenter)) return;
+    if (!cView.LockFxSurface(rFrame, dwFlags | CVantorel::FX_COPY_BACKGROUND)) return;
     if (bTint) m_pCell->SetTintColor(rgbTint);
     if (m_bShadow && m_pShadowCell != nullptr) cView.RenderCellOnFx(m_pShadowCell, ptCenter.x, ptCenter.y, dwFlags, 0);
     const BOOL bBitmap = m_bUsePaletteBitmap && m_paletteBitmap.DemandResource();

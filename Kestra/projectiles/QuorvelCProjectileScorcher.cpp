@@ -20,9 +20,6 @@
 namespace {
 
 constexpr BYTE T = CGameObjectArray::THREAD_ASYNCH;
-constexpr DWORD FX_MIRROR_X = 0x10;
-constexpr DWORD FX_MIRROR_Y = 0x20;
-constexpr DWORD FX_COPY_FROM_BACK = 0x80;
 constexpr DWORD FX_JET = 0x200;
 constexpr const char* SPELL = "SpWi217";
 constexpr LONG CONDITION = 63;
@@ -141,8 +138,8 @@ void CProjectileScorcherRay::Render(CGameArea* pArea, CVidMode* pVidMode, INT nS
 int CProjectileScorcherRay::RenderChain(CGameArea* pArea, INT nSurface) {
     if (pArea == nullptr || m_pCell == nullptr) return 0;
     DWORD dwFlags = FX_JET;
-    if (m_nShownDirection > 8) dwFlags |= FX_MIRROR_X;
-    if (m_nShownDirection >= 5 && m_nShownDirection <= 11) dwFlags |= FX_MIRROR_Y;
+    if (m_nShownDirection > 8) dwFlags |= CVantorel::FX_MIRROR_X;
+    if (m_nShownDirection >= 5 && m_nShownDirection <= 11) dwFlags |= CVantorel::FX_MIRROR_Y;
     const LONG nOffset = pArea->GetHeight(m_pos, m_listType);
     POINT pt = {m_pos.x, m_pos.y + nOffset - m_posZ};
     RECT rFrame;
@@ -163,8 +160,8 @@ int CProjectileScorcherRay::RenderChain(CGameArea* pArea, INT nSurface) {
         RECT rMeet;
         if (!IntersectRect(&rMeet, &rBox, &rVisible)) break;
         nDrawn++;
-        if (cView.PrepareFxSurface(rFrame, dwFlags | FX_COPY_FROM_BACK, nSurface, pt, ptCenter) &&
-            cView.LockFxSurface(rFrame, dwFlags | FX_COPY_FROM_BACK)) {
+        if (cView.PrepareFxSurface(rFrame, dwFlags | CVantorel::FX_COPY_BACKGROUND, nSurface, pt, ptCenter) &&
+            cView.LockFxSurface(rFrame, dwFlags | CVantorel::FX_COPY_BACKGROUND)) {
             cView.RenderCellOnFx(m_pCell, ptCenter.x, ptCenter.y, dwFlags, 0);
             cView.RenderClippingPolysOnFx(pt.x, pt.y, 0, ptCenter, rBox, FALSE, dwFlags);
             cView.UnlockFxSurface(dwFlags, nullptr, 0);

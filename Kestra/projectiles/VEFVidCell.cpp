@@ -26,10 +26,6 @@ CGameObjectArray* Registry() {
     return pGame != nullptr ? &pGame->m_cObjectArray : nullptr;
 }
 
-constexpr DWORD FX_MIRROR_X = 0x10;
-constexpr DWORD FX_MIRROR_Y = 0x20;
-constexpr DWORD FX_COPY_FROM_BACK = 0x80;
-constexpr DWORD RGB_WHITE = 0xFFFFFF;
 
 constexpr BYTE OVERLAY_TERRAIN[16] = {255, 5, 5, 5, 5, 5, 5, 5, 5, 5, 255, 5, 5, 255, 5, 5};
 constexpr BYTE EFFECT_TERRAIN[16] = {255, 5, 5, 5, 5, 5, 5, 5, 255, 5, 255, 5, 255, 255, 255, 5};
@@ -284,10 +280,10 @@ void CVEFVidCell::Render(CGameArea* pArea, CVidMode* pVidMode, INT nSurface) {
     if (!IntersectRect(&rMeet, &rBox, &rVisible)) return;
     const BOOL bTint = (m_dwDisplayFlags & DISPLAY_TINT) != 0;
     const DWORD rgbTint =
-        bTint || (m_dwStateFlags & STATE_LIGHT_SPOT) ? pArea->GetTintColor(ptDraw, m_listType) : RGB_WHITE;
+        bTint || (m_dwStateFlags & STATE_LIGHT_SPOT) ? pArea->GetTintColor(ptDraw, m_listType) : CVantorel::RGB_WHITE;
     DWORD dwFlags = m_dwDisplayFlags & ~(DISPLAY_MIRROR_X | DISPLAY_MIRROR_Y);
-    if (bMirrorX) dwFlags |= FX_MIRROR_X;
-    if (bMirrorY) dwFlags |= FX_MIRROR_Y;
+    if (bMirrorX) dwFlags |= CVantorel::FX_MIRROR_X;
+    if (bMirrorY) dwFlags |= CVantorel::FX_MIRROR_Y;
     if (m_dwStateFlags & STATE_LIGHT_SPOT) {
         const BYTE g = static_cast<BYTE>(m_nLightIntensity);
         const DWORD rgbGrey = g | (static_cast<DWORD>(g) << 8) | (static_cast<DWORD>(g) << 16);
@@ -295,7 +291,7 @@ void CVEFVidCell::Render(CGameArea* pArea, CVidMode* pVidMode, INT nSurface) {
                                             rgbGrey, rgbTint, dwFlags))
             return;
     } else {
-        dwFlags |= FX_COPY_FROM_BACK;
+        dwFlags |= CVantorel::FX_COPY_BACKGROUND;
         if (!cView.PrepareFxSurface(rFrame, dwFlags, nSurface, ptDraw, ptCenter)) return;
         if (!cView.LockFxSurface(rFrame, dwFlags)) return;
     }
