@@ -17,11 +17,9 @@ POINT ScreenPoint(LONG x, LONG y, LONG z) {
     return {x >> CPOINTPARTICLE_SHIFT, static_cast<LONG>(nScreenY >> CPOINTPARTICLE_SHIFT)};
 }
 
-// One pixel, skipped outside the clip.
+// One pixel's bytes at p.
 template <int BYTES>
-inline void Plot(BYTE* pBits, LONG nPitch, const RECT& rClip, LONG x, LONG y, DWORD nPixel) {
-    if (x < rClip.left || x >= rClip.right || y < rClip.top || y >= rClip.bottom) return;
-    BYTE* p = pBits + static_cast<ptrdiff_t>(y - rClip.top) * nPitch + static_cast<ptrdiff_t>(x - rClip.left) * BYTES;
+inline void Store(BYTE* p, DWORD nPixel) {
     if constexpr (BYTES == 2) {
         *reinterpret_cast<WORD*>(p) = static_cast<WORD>(nPixel);
     } else if constexpr (BYTES == 3) {
@@ -31,6 +29,14 @@ inline void Plot(BYTE* pBits, LONG nPitch, const RECT& rClip, LONG x, LONG y, DW
     } else {
         *reinterpret_cast<DWORD*>(p) = nPixel;
     }
+}
+
+// One pixel, skipped outside the clip.
+template <int BYTES>
+inline void Plot(BYTE* pBits, LONG nPitch, const RECT& rClip, LONG x, LONG y, DWORD nPixel) {
+    if (x < rClip.left || x >= rClip.right || y < rClip.top || y >= rClip.bottom) return;
+    Store<BYTES>(pBits + static_cast<ptrdiff_t>(y - rClip.top) * nPitch + static_cast<ptrdiff_t>(x - rClip.left) * BYTES,
+                 nPixel);
 }
 
 template <int BYTES>
@@ -50,33 +56,19 @@ void PlotDot(BYTE* pBits, LONG nPitch, const RECT& rClip, POINT pt, WORD nSize, 
 template <int BYTES>
 void PlotTrail(BYTE* pBits, LONG nPitch, const RECT& rClip, LONG x, LONG y, LONG z, LONG dx, LONG dy, LONG h,
                int nPoints, WORD nDotSize, DWORD nPixel) {
-    if (nDotSize != 1) {
-        for (int i = 0; i < nPoints; i++) {
-            PlotDot<BYTES>(pBits, nPitch, rClip, ScreenPoint(x, y, z), nDotSize, nPixel);
-            x -= dx;
-            y -= dy;
-            z -= h;
-            h += TRAIL_GRAVITY;
-        }
-        return;
-    }
-    // One compare a coordinate: below the clip's edge wraps to a large value.
+    // One compare a coordinate for a single point: below the clip's edge
+    // wraps to a large value.
     const ULONG nWidth = static_cast<ULONG>(rClip.right - rClip.left);
     const ULONG nHeight = static_cast<ULONG>(rClip.bottom - rClip.top);
     for (int i = 0; i < nPoints; i++) {
         const POINT pt = ScreenPoint(x, y, z);
-        const ULONG cx = static_cast<ULONG>(pt.x - rClip.left);
-        const ULONG cy = static_cast<ULONG>(pt.y - rClip.top);
-        if (cx < nWidth && cy < nHeight) {
-            BYTE* p = pBits + static_cast<ptrdiff_t>(cy) * nPitch + static_cast<ptrdiff_t>(cx) * BYTES;
-            if constexpr (BYTES == 2) {
-                *reinterpret_cast<WORD*>(p) = static_cast<WORD>(nPixel);
-            } else if constexpr (BYTES == 3) {
-                p[0] = static_cast<BYTE>(nPixel);
-                p[1] = static_cast<BYTE>(nPixel >> 8);
-                p[2] = static_cast<BYTE>(nPixel >> 16);
-            } else {
-                *reinterpret_cast<DWORD*>(p) = nPixel;
+        if (nDotSize != 1) {
+            PlotDot<BYTES>(pBits, nPitch, rClip, pt, nDotSize, nPixel);
+        } else {
+            const ULONG cx = static_cast<ULONG>(pt.x - rClip.left);
+            const ULONG cy = static_cast<ULONG>(pt.y - rClip.top);
+            if (cx < nWidth && cy < nHeight) {
+                Store<BYTES>(pBits + static_cast<ptrdiff_t>(cy) * nPitch + static_cast<ptrdiff_t>(cx) * BYTES, nPixel);
             }
         }
         x -= dx;
