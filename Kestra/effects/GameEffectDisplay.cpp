@@ -2,7 +2,6 @@
 // of text, a spell-hit visual, a blood or elemental hit, sparkles, a sound, a
 // movie.
 #include <algorithm>
-#include <cmath>
 
 #include "KestraTalvik.h"
 #include "WinDebug.h"
@@ -11,6 +10,7 @@
 #include "effects/EffectDisplay.h"
 #include "effects/EffectSupport.h"
 #include "effects/GameEffectClasses.h"
+#include "effects/QuorvelMisc.h"
 #include "messages/MessageDoor.h"
 #include "messages/MessageEffect.h"
 #include "movies/KestraProjector.h"
@@ -167,12 +167,7 @@ BOOL CGameEffectSparkle::ApplyEffect(CGameSprite* pSprite) {
     POINT pt = pSprite->m_pos;
     const BOOL bSource = m_source.x != -1 || m_source.y != -1;
     if (bSource && (m_source.x != pt.x || m_source.y != pt.y)) {
-        const LONGLONG dx = m_source.x - pt.x;
-        const LONGLONG dy = m_source.y - pt.y;
-        const LONGLONG d =
-            std::max<LONGLONG>(static_cast<LONGLONG>(std::sqrt(static_cast<double>(dx * dx + dy * dy))), 1);
-        pt.x += static_cast<LONG>(dx * 15 / d);
-        pt.y += static_cast<LONG>(dy * 15 / d);
+        pt = GetPointAlongVector(pt, m_source.x - pt.x, m_source.y - pt.y, 15);
     } else {
         pt.y += 1;
     }
