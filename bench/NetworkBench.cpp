@@ -22,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#include "BenchRatio.h"
 #include "BenchTalvik.h"
 #include "BenchNetStep.h"
 #include "net/TkNetwork.h"
@@ -166,3 +167,5 @@ void SendStream(benchmark::State& state) {
 
 // 100-byte messages, eight to a frame; 4 KiB messages, four frames each.
 BENCHMARK(SendStream)->Args({100, 64})->Args({4096, 4})->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+int main(int argc, char** argv) { return RunBenchmarks(argc, argv); }

@@ -13,6 +13,7 @@
 #include <benchmark/benchmark.h>
 #include <filesystem>
 
+#include "BenchRatio.h"
 #include "BenchTalvik.h"
 
 #include <algorithm>
@@ -241,3 +242,5 @@ void BM_MosaicAgainstMemcpy(benchmark::State& state) {
 BENCHMARK(BM_MosaicAgainstMemcpy)->ArgName("bits")->Arg(16)->Arg(24)->Arg(32)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+int main(int argc, char** argv) { return RunBenchmarks(argc, argv); }

@@ -5,6 +5,7 @@
 // as the polygon covers (a checkerboard writes half of them).
 #include <benchmark/benchmark.h>
 
+#include "BenchRatio.h"
 #include "BenchTalvik.h"
 
 #include <chrono>
@@ -98,3 +99,5 @@ void BM_PolygonFillConvex(benchmark::State& state) {
 BENCHMARK(BM_PolygonFillConvex)->Arg(16)->Arg(24)->Arg(32);
 
 }  // namespace
+
+int main(int argc, char** argv) { return RunBenchmarks(argc, argv); }

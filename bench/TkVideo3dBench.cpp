@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchRatio.h"
 #include "BenchTalvik.h"
 #include "CellWriter.h"
 #include "KeyFileWriter.h"
@@ -265,3 +266,5 @@ void BM_SpriteSceneThroughOpenGLAgainstSoftware(benchmark::State& state) {
 BENCHMARK(BM_SpriteSceneThroughOpenGLAgainstSoftware)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
+
+int main(int argc, char** argv) { return RunBenchmarks(argc, argv); }

@@ -5,6 +5,7 @@
 // looked up in a standard map of the cells.
 #include <benchmark/benchmark.h>
 
+#include "BenchRatio.h"
 #include "BenchTalvik.h"
 
 #include <cstdio>
@@ -201,3 +202,5 @@ void BM_TextTableReferenceStdMap(benchmark::State& state) {
 BENCHMARK(BM_TextTableReferenceStdMap)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+int main(int argc, char** argv) { return RunBenchmarks(argc, argv); }
