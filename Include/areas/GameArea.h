@@ -113,6 +113,8 @@ public:
     // pause before the day or night song after the clock turns.
     static constexpr LONG BATTLE_TICKS = 150;
     static constexpr LONG MUSIC_PAUSE_TICKS = 600;
+    // A new or newly loaded area lets the previous music end before its own.
+    static constexpr LONG MUSIC_START_TICKS = 10;
     // The mixer channel of the area's ambient sounds.
     static constexpr int AMBIENT_CHANNEL = 16;
     // The outline colour of the drag rectangle and the formation ellipse.

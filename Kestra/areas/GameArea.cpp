@@ -104,11 +104,11 @@ CGameArea::CGameArea(BYTE nAreaIndex)
       m_bPicked(FALSE),
       m_nToolTip(0),
       m_bBlockedCode(0),
-      m_ptLastViewPos{0, 0},
+      m_ptLastViewPos{-1, -1},
       m_rDrag{-1, -1, -1, -1},
       m_nSongKind(SONG_NONE),
       m_nBattleCountdown(0),
-      m_nMusicCountdown(0),
+      m_nMusicCountdown(MUSIC_START_TICKS),
       m_bSongChosen(FALSE) {
     s_nSavedAmbientVolume = 0;
     s_bAmbientLowered = 0;

@@ -46,8 +46,6 @@ const DWORD DAY_SONG_END = CTimerWorld::DUSK_START;
 const DWORD MAX_AMBIENT_VOLUME = 100;
 const LONG NO_SONG = -1;
 const BYTE CREATURE_PROGRESS_STEPS = 8;
-// Ticks of quiet after a load before the area's first song starts.
-const LONG LOAD_MUSIC_PAUSE_TICKS = 10;
 // Counts that the file may claim up to 2^32 are only trusted this far when
 // the table of names is sized for them.
 const DWORD MAX_PRESIZED_NAMES = 0x10000;
@@ -484,7 +482,7 @@ BOOL CGameArea::Unmarshal(const BYTE* pArea, LONG areaSize, BYTE bProgress) {
     }
     // The first song waits a moment, and plays the day's or the night's
     // music by the clock; dawn already counts as day.
-    m_nMusicCountdown = LOAD_MUSIC_PAUSE_TICKS;
+    m_nMusicCountdown = MUSIC_START_TICKS;
     m_bSongChosen = FALSE;
     const LONG nTimeOfDay = static_cast<LONG>(nGameTime % CTimerWorld::TICKS_PER_DAY);
     m_nSongKind = nTimeOfDay >= CTimerWorld::DAWN_START && nTimeOfDay < CTimerWorld::DUSK_START ? SONG_DAY : SONG_NIGHT;

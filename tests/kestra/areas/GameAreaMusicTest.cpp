@@ -67,6 +67,17 @@ TEST_F(GameAreaMusicTest, ABattleRequestedTwiceKeepsTheSongAndRestartsItsCountdo
     EXPECT_EQ(Last().m_nTransition, 2) << "after the battle song every change ends the battle";
 }
 
+// An area that was never loaded (one a session makes before the host's copy
+// arrives) waits as a loaded one does, and has seen no view yet, so its first
+// pass takes the view wherever it stands as a move.
+TEST_F(GameAreaMusicTest, ANewAreaWaitsTheLoadsTicksBeforeItsMusicAndHasSeenNoView) {
+    CGameArea cArea(5);
+    EXPECT_EQ(cArea.m_nMusicCountdown, CGameArea::MUSIC_START_TICKS);
+    EXPECT_FALSE(cArea.m_bSongChosen);
+    EXPECT_EQ(cArea.m_ptLastViewPos.x, -1);
+    EXPECT_EQ(cArea.m_ptLastViewPos.y, -1);
+}
+
 TEST_F(GameAreaMusicTest, AnAreaWithoutABattleSongIgnoresBattleRequests) {
     m_pArea->m_songs.m_songs[3] = 0;
     m_pArea->m_nSongKind = CGameArea::SONG_DAY;

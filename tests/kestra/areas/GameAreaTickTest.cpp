@@ -250,6 +250,8 @@ protected:
     void SetUp() override {
         AreaPassTest::SetUp();
         for (int i = 0; i < 10; i++) m_pArea->m_songs.m_songs[i] = 10 + i;
+        // Past the quiet ticks that follow the area's load.
+        m_pArea->m_nMusicCountdown = 0;
     }
     void At(DWORD t) { Game()->m_worldTime.m_gameTime = t; }
 };
