@@ -20,8 +20,6 @@ constexpr DWORD LOCAL_PLAYER = 1;
 
 using U = CMessageSpriteUpdate;
 
-POINT Centre(LONG x, LONG y) { return {x * 16 + 8, y * 12 + 6}; }
-
 class CreatureUpdateMessageTest : public CreatureAreaTest {
 protected:
     void TearDown() override {
