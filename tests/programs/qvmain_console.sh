@@ -2,10 +2,14 @@
 # In a new single-player game with the option "Cheats" on, a player presses
 # Ctrl+Tab on the world screen: the console line opens in place of the
 # action bar. A line with the console word is typed and entered: the world
-# screen runs it and the message window shows it. Ctrl+Tab closes the line
-# and the action bar is back where it was.
+# screen runs it and the message window shows it. A second line makes an
+# item, found in the first member's backpack. Ctrl+Tab closes the line and
+# the action bar is back where it was.
 set -euo pipefail
 . "$(dirname "$0")/lib/game.sh"
+
+INVENTORY=(32 142)  # world screen side bar, button 3
+BACKPACK=(423 95)   # inventory main panel, the first backpack slot (control 30)
 
 if [ "${1:-}" = "--inner" ]; then
   game="$2"
@@ -33,6 +37,10 @@ if [ "${1:-}" = "--inner" ]; then
   fi
   keys_until "World screen: a console line was entered" 1 "the console line's entry" \
     "text:kestra:addgold(500)" Return
+  # A second line makes a potion, which goes to the first member's backpack
+  # (empty in the sample fighter's file).
+  keys_until "World screen: a console line was entered" 2 "the second console line's entry" \
+    'text:kestra:CreateItem("QPOTION")' Return
   keys_until "World screen: the console line closes" 1 "the console line's closing" ctrl+Tab
   sleep 1
   game_shot closed.png
@@ -42,6 +50,10 @@ if [ "${1:-}" = "--inner" ]; then
     cat game.err
     exit 1
   fi
+  click_until "Inventory screen: shown for party slot 0" 1 "the inventory" "${INVENTORY[@]}"
+  # The first backpack slot holds an item now: its description opens.
+  click_until "Inventory screen: pop-up 5 shown" 1 "the made potion's description" --right "${BACKPACK[@]}"
+  game_shot backpack.png
   game_stop game.err
   echo "console ok"
   exit 0

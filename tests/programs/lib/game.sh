@@ -355,11 +355,14 @@ keys_until() {
 # at 800 x 600 (the 640 x 480 layouts at 80, 60), a new single-player game as
 # a player starts it: New Game, slot 0's creation by the import of the sample
 # character file QVR2 with its colours, voice and name as they come, the
-# accept, and Done on the party screen. Needs $xclick.
+# accept, and Done on the party screen. Needs $xclick. With FILE (a name
+# and its line in the import list, e.g. "QVZ1 3") that file is imported
+# instead of QVR2, the list's first.
 game_new_party() {
+  local file=${1:-QVR2 1}
   local NEW_GAME=(400 278) KIND_DONE=(490 365) SLOT_ONE=(440 125) CREATE=(290 275) IMPORT=(160 498)
-  local FIRST_FILE=(260 124) IMPORT_DONE=(464 478) APPEARANCE=(180 372) NAME=(180 413) POPUP_DONE=(464 479)
-  local ACCEPT=(620 498) PARTY_DONE=(634 375)
+  local FIRST_FILE=(260 $((124 + (${file#* } - 1) * 17))) IMPORT_DONE=(464 478) APPEARANCE=(180 372)
+  local NAME=(180 413) POPUP_DONE=(464 479) ACCEPT=(620 498) PARTY_DONE=(634 375)
   game_wait_log "Connection screen: first start" game.err "the connection screen did not start"
   # One press at a time: on a slow machine a second New Game could reach the
   # party screen, where its place is a slot's button.
@@ -368,7 +371,8 @@ game_new_party() {
   # The pop-up first: Create's place on the party screen is slot 4's button.
   click_until "party screen: the character pop-up of slot 0" 1 "the pop-up of slot 0" "${SLOT_ONE[@]}"
   click_until "Character creation: started for slot 0" 1 "the creation of slot 0" "${CREATE[@]}"
-  click_until "Character creation: imported" 1 "the import of QVR2" "${IMPORT[@]}" "${FIRST_FILE[@]}" "${IMPORT_DONE[@]}"
+  click_until "Character creation: imported ${file% *}" 1 "the import of ${file% *}" "${IMPORT[@]}" "${FIRST_FILE[@]}" \
+    "${IMPORT_DONE[@]}"
   # The import leaves the appearance and the name to choose: each pop-up's
   # Done takes what the file gave. Accept comes last in each round, since
   # once the party screen is back its place there is the Leave button.
