@@ -162,7 +162,15 @@ public:
 
 private:
     void ApplyLayout(LONG nState, CButtonDataList* pList);
-    void FillButton(int nPosition, LONG nType, class CGameSprite* pLeader, BOOL& bFirstFist);
+    // What one fill of the bar works out once for all its positions: whether
+    // a fist was shown yet, and whether the leader has a first entry of each
+    // list (-1 not asked yet).
+    struct SFill {
+        BOOL bFirstFist = TRUE;
+        signed char aHasEntry[LIST_SONGS + 1] = {-1, -1, -1, -1, -1, -1, -1};
+        BOOL HasEntry(class CGameSprite* pLeader, SHORT nList);
+    };
+    void FillButton(int nPosition, LONG nType, class CGameSprite* pLeader, SFill& cFill);
     void FillListEntries();
     // The first list position used and the first position after the range.
     void ListRange(int& nFirst, int& nEnd) const;

@@ -243,10 +243,12 @@ CButtonDataList* CGameSprite::GetMemorizedSpellButtons(SHORT nKind, BOOL bFirstO
         BOOL bInnate;
         BOOL bWizard;
     };
-    std::vector<SWalk> aWalk;
-    for (auto& l : m_memorizedSpellsPriest) aWalk.push_back({&l, DISABLED_PRIEST, FALSE, FALSE});
-    for (auto& l : m_memorizedSpellsMage) aWalk.push_back({&l, DISABLED_WIZARD, FALSE, TRUE});
-    aWalk.push_back({&m_memorizedSpellsInnate, DISABLED_INNATE, TRUE, FALSE});
+    // The action bar asks this on every fill, so the walk is kept off the heap.
+    SWalk aWalk[CCreatureFileLayout::PRIEST_LEVELS + CCreatureFileLayout::WIZARD_LEVELS + 1];
+    size_t nWalk = 0;
+    for (auto& l : m_memorizedSpellsPriest) aWalk[nWalk++] = {&l, DISABLED_PRIEST, FALSE, FALSE};
+    for (auto& l : m_memorizedSpellsMage) aWalk[nWalk++] = {&l, DISABLED_WIZARD, FALSE, TRUE};
+    aWalk[nWalk++] = {&m_memorizedSpellsInnate, DISABLED_INNATE, TRUE, FALSE};
     for (const SWalk& w : aWalk) {
         for (POSITION pos = w.pList->GetHeadPosition(); pos != nullptr;) {
             const CMemorizedSpell* pEntry = w.pList->GetNext(pos);

@@ -10,6 +10,8 @@
 #include "screens/VntScreenWorld.h"
 #include "ui/UIPanel.h"
 
+#include <string>
+
 using namespace ButtonArraySupport;
 
 CVntGame* ButtonArraySupport::Game() {
@@ -158,24 +160,26 @@ void CVntButtonArray::SetState(LONG nState) {
 }
 
 void CVntButtonArray::SetStateWithList(LONG nState, CButtonDataList* pList) {
+    // The line is written on every fill of a list, so it is built in one
+    // buffer.
+    const int nCount = pList != nullptr ? static_cast<int>(pList->GetCount()) : 0;
     if (nState == STATE_QUICK_SPELL || nState == STATE_CAST_SPELL) {
-        CString sSpells;
+        std::string sSpells(static_cast<size_t>(nCount) * (CRESREF_SIZE + 1), ' ');
+        size_t nLength = 0;
         for (POSITION pos = pList != nullptr ? pList->GetHeadPosition() : nullptr; pos != nullptr;) {
-            const CButtonData* p = pList->GetNext(pos);
-            sSpells += " " + p->m_abilityRef.m_spellRes.GetResRefString();
+            const BYTE* pName = pList->GetNext(pos)->m_abilityRef.m_spellRes.GetData();
+            sSpells[nLength++] = ' ';
+            for (int k = 0; k < CRESREF_SIZE && pName[k] != 0; k++) sSpells[nLength++] = static_cast<char>(pName[k]);
         }
-        PlatformLog("Action bar: the spell list holds %d%s", pList != nullptr ? static_cast<int>(pList->GetCount()) : 0,
-                    static_cast<LPCSTR>(sSpells));
+        sSpells.resize(nLength);
+        PlatformLog("Action bar: the spell list holds %d%s", nCount, sSpells.c_str());
     } else if (nState == STATE_USE_ITEM) {
-        CString sItems;
+        std::string sItems;
         for (POSITION pos = pList != nullptr ? pList->GetHeadPosition() : nullptr; pos != nullptr;) {
-            const CButtonData* p = pList->GetNext(pos);
-            CString sEntry;
-            sEntry.Format(" slot %d", static_cast<int>(p->m_abilityRef.m_slot));
-            sItems += sEntry;
+            sItems += " slot ";
+            sItems += std::to_string(pList->GetNext(pos)->m_abilityRef.m_slot);
         }
-        PlatformLog("Action bar: the item list holds %d%s", pList != nullptr ? static_cast<int>(pList->GetCount()) : 0,
-                    static_cast<LPCSTR>(sItems));
+        PlatformLog("Action bar: the item list holds %d%s", nCount, sItems.c_str());
     }
     FreeButtonList();
     ApplyLayout(nState, pList);
@@ -345,8 +349,8 @@ BOOL CVntButtonArray::IsButtonAllowed(LONG nType) {
 BOOL CVntButtonArray::UpdateButtons() {
     CLeaderShare cLeader;
     CGameSprite* pLeader = cLeader.Get();
-    BOOL bFirstFist = TRUE;
-    for (int i = 0; i < NUM_BUTTONS; i++) FillButton(i, m_buttonTypes[i], pLeader, bFirstFist);
+    SFill cFill;
+    for (int i = 0; i < NUM_BUTTONS; i++) FillButton(i, m_buttonTypes[i], pLeader, cFill);
     if (pLeader != nullptr) {
         for (int i = 0; i < NUM_BUTTONS; i++) {
             CButtonArrayEntry& e = m_buttons[i];
@@ -363,7 +367,12 @@ BOOL CVntButtonArray::UpdateButtons() {
     return TRUE;
 }
 
-void CVntButtonArray::FillButton(int nPosition, LONG t, CGameSprite* pLeader, BOOL& bFirstFist) {
+BOOL CVntButtonArray::SFill::HasEntry(CGameSprite* pLeader, SHORT nList) {
+    if (aHasEntry[nList] < 0) aHasEntry[nList] = HasFirstEntry(pLeader, nList) ? 1 : 0;
+    return aHasEntry[nList] == 1;
+}
+
+void CVntButtonArray::FillButton(int nPosition, LONG t, CGameSprite* pLeader, SFill& cFill) {
     CButtonArrayEntry& e = m_buttons[nPosition];
     e.m_bSelected = t == m_nSelectedType;
     e.m_bDisabled = FALSE;
@@ -415,12 +424,12 @@ void CVntButtonArray::FillButton(int nPosition, LONG t, CGameSprite* pLeader, BO
             e.m_vcIcon = cSong.m_icon;
             e.m_strTooltip = cSong.m_nameRef;
         }
-        if (!HasFirstEntry(pLeader, LIST_SONGS)) e.m_bDisabled = TRUE;
+        if (!cFill.HasEntry(pLeader, LIST_SONGS)) e.m_bDisabled = TRUE;
         return;
     }
     case 3:
         Face();
-        if (pLeader != nullptr && !HasFirstEntry(pLeader, LIST_SPELLS)) e.m_bDisabled = TRUE;
+        if (pLeader != nullptr && !cFill.HasEntry(pLeader, LIST_SPELLS)) e.m_bDisabled = TRUE;
         return;
     case 4:
         Face();
@@ -453,7 +462,7 @@ void CVntButtonArray::FillButton(int nPosition, LONG t, CGameSprite* pLeader, BO
         return;
     case 14:
         Face();
-        if (pLeader != nullptr && !HasFirstEntry(pLeader, LIST_ITEMS)) e.m_bDisabled = TRUE;
+        if (pLeader != nullptr && !cFill.HasEntry(pLeader, LIST_ITEMS)) e.m_bDisabled = TRUE;
         return;
     case 16:
     case 17:
@@ -511,18 +520,18 @@ void CVntButtonArray::FillButton(int nPosition, LONG t, CGameSprite* pLeader, BO
         if (nKind == 3) {
             if (e.m_nCount <= 0 && e.m_strTooltip != 24727) e.m_bDisabled = TRUE;
         } else if (nKind == 2) {
-            if (!HasFirstEntry(pLeader, LIST_SPELLS)) e.m_bDisabled = TRUE;
+            if (!cFill.HasEntry(pLeader, LIST_SPELLS)) e.m_bDisabled = TRUE;
             e.m_bShowZero = e.m_nCount == 0 && e.m_vcIcon.IsNotEqualText("STONSPEL");
         } else {
             e.m_vcLauncher = cButton.m_launcherIconRes;
             if (cButton.m_icon.IsEqualText("FIST")) {
-                if (!bFirstFist) {
+                if (!cFill.bFirstFist) {
                     e.m_vcIcon = CResRef("STONWEAP");
                     e.m_vcLauncher = CResRef();
                     e.m_bSelected = FALSE;
                     return;
                 }
-                bFirstFist = FALSE;
+                cFill.bFirstFist = FALSE;
             }
             CButtonData cCurrent;
             pLeader->GetCurrentItemButton(cCurrent);
