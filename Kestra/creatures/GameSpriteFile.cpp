@@ -52,17 +52,31 @@ void PutDword(BYTE* p, DWORD n) {
 }
 void PutDword(std::vector<BYTE>& a, DWORD nAt, DWORD n) { PutDword(a.data() + nAt, n); }
 
-// The file brings the items of the quick item slots but not their buttons:
-// each empty button takes the first usable ability of the item in its slot,
-// as a move into the slot gives it. A saved record's buttons come after.
-void FillQuickItemButtons(CGameSprite& cSprite) {
+// The file brings the items of the weapon and quick item slots but not
+// their buttons: each empty button takes the first usable ability of the item
+// in its slot, as a move into the slot gives it. A saved record's buttons come
+// after. An empty weapon slot keeps its empty button, which the bar shows as
+// the fist.
+void FirstButtonInto(CGameSprite& cSprite, SHORT nSlot, WORD nLocation, CButtonData& cButton) {
+    CButtonDataList* pList = cSprite.GetItemAbilityButtons(nSlot, nLocation, 0);
+    if (!pList->IsEmpty()) cButton = *pList->GetHead();
+    while (!pList->IsEmpty()) delete pList->RemoveHead();
+    delete pList;
+}
+
+void FillQuickButtons(CGameSprite& cSprite) {
+    typedef CGameSpriteEquipment E;
+    for (SHORT n = 0; n < CGameSprite::NUM_QUICK_WEAPONS; n++) {
+        const SHORT nSlot = static_cast<SHORT>(E::SLOT_WEAPON + n);
+        if (cSprite.m_quickWeapons[n].m_abilityRef.m_slot != -1 || cSprite.m_equipment.m_items[nSlot] == nullptr) {
+            continue;
+        }
+        FirstButtonInto(cSprite, nSlot, CGameSprite::LOCATION_WEAPON, cSprite.m_quickWeapons[n]);
+    }
     for (SHORT n = 0; n < CGameSprite::NUM_QUICK_ITEMS; n++) {
         if (cSprite.m_quickItems[n].m_abilityRef.m_slot != -1) continue;
-        CButtonDataList* pList = cSprite.GetItemAbilityButtons(
-            static_cast<SHORT>(CGameSpriteEquipment::SLOT_MISC + n), CGameSprite::LOCATION_ITEM, 0);
-        if (!pList->IsEmpty()) cSprite.SetQuickItemButton(n, *pList->GetHead());
-        while (!pList->IsEmpty()) delete pList->RemoveHead();
-        delete pList;
+        FirstButtonInto(cSprite, static_cast<SHORT>(E::SLOT_MISC + n), CGameSprite::LOCATION_ITEM,
+                        cSprite.m_quickItems[n]);
     }
 }
 
@@ -181,7 +195,7 @@ BOOL CGameSprite::Unmarshal(const BYTE* pCreature, DWORD creatureSize, WORD nFac
     ReloadDerivedStats();
     m_lastDerivedStats.Copy(m_derivedStats);
     m_bonusStats.Clear();
-    FillQuickItemButtons(*this);
+    FillQuickButtons(*this);
     return TRUE;
 }
 

@@ -386,6 +386,7 @@ BYTE CScreenCreateChar::GetHatedRace(int nRow) const {
 
 void CScreenCreateChar::AdvanceStep() {
     if (m_nStep < 8) m_nStep++;
+    PlatformLog("Character creation: at step %d", m_nStep);
 }
 
 void CScreenCreateChar::StepBack() {
@@ -475,6 +476,7 @@ void CScreenCreateChar::SummonPopup(DWORD nPanel, CGameSprite& cSprite) {
     ActivatePopupPanel(nPanel, TRUE);
     EnablePopupPanel(nPanel, TRUE);
     UpdatePopupPanel(nPanel, cSprite);
+    PlatformLog("Character creation: pop-up %u shown", static_cast<unsigned>(nPanel));
 }
 
 void CScreenCreateChar::DismissPopup(CGameSprite& cSprite) {
@@ -482,6 +484,7 @@ void CScreenCreateChar::DismissPopup(CGameSprite& cSprite) {
     TK_ASSERT(!m_lPopups.IsEmpty());
     CUIPanel* pPanel = static_cast<CUIPanel*>(m_lPopups.RemoveTail());
     ActivatePopupPanel(pPanel->m_nID, FALSE);
+    PlatformLog("Character creation: pop-up %u closed", static_cast<unsigned>(pPanel->m_nID));
     CUIPanel* pTop = GetTopPopup();
     if (pTop != nullptr) {
         ActivatePopupPanel(pTop->m_nID, TRUE);

@@ -368,6 +368,10 @@ void CScreenCreateChar::RemoveAllItems(CGameSprite& cSprite) {
         delete cSprite.m_equipment.m_items[n];
         cSprite.m_equipment.m_items[n] = nullptr;
     }
+    // A quick button left naming an emptied slot would stay on the bar for
+    // an item that is gone.
+    for (SHORT n = 0; n < CGameSprite::NUM_QUICK_WEAPONS; n++) cSprite.SetQuickWeaponButton(n, CButtonData());
+    for (SHORT n = 0; n < CGameSprite::NUM_QUICK_ITEMS; n++) cSprite.SetQuickItemButton(n, CButtonData());
 }
 
 void CScreenCreateChar::GiveStartingEquipment(CGameSprite& cSprite) {

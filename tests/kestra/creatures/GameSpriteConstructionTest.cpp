@@ -79,6 +79,13 @@ TEST_F(GameSpriteConstructionTest, TheConstitutionAddsItsHitPointsOnceAndTheFile
     nlohmann::json jLow = Fighter(1, 0, 10);
     jLow["levels"] = {3, 0, 0};
     EXPECT_EQ(Make(File(jLow))->m_derivedStats.m_nMaxHitPoints, 3) << "at least the average level";
+    // A sample creature that gave no constitution would count as one of
+    // constitution 1 and lose two hit points a level.
+    CGameSprite* pConjurer = Make(SampleFile("QCONJUR"));
+    ASSERT_NE(pConjurer, nullptr);
+    pConjurer->m_bEvaluateEffects = TRUE;
+    pConjurer->ProcessEffectList();
+    EXPECT_EQ(pConjurer->m_derivedStats.m_nMaxHitPoints, 30) << "the sample conjurer keeps the hit points it is given";
 }
 
 TEST_F(GameSpriteConstructionTest, TheSpecifiersCopyEachOther) {

@@ -268,4 +268,24 @@ TEST_F(GameSpriteQuickSlotsTest, ACreatureReadFromItsFileHasButtonsForItsQuickIt
     EXPECT_EQ(p->GetQuickItemButton(2).m_abilityRef.m_slot, -1);
 }
 
+// The bow's button shoots the first stack of its quiver; the sword's is its
+// own; the two empty weapon slots keep empty buttons, which the bar shows as
+// the fist.
+TEST_F(GameSpriteQuickSlotsTest, ACreatureReadFromItsFileHasButtonsForItsWeapons) {
+    CGameSprite* p = Make(SampleFile("QRANGER"));
+    ASSERT_NE(p, nullptr);
+    const CButtonData& cBow = p->m_quickWeapons[0];
+    EXPECT_EQ(cBow.m_abilityRef.m_kind, CButtonAbility::KIND_ITEM);
+    EXPECT_EQ(cBow.m_abilityRef.m_slot, E::SLOT_AMMO) << "the first quiver stack";
+    EXPECT_EQ(cBow.m_useCount, 20);
+    EXPECT_FALSE(cBow.m_launcherIconRes.IsEmpty());
+    const CButtonData& cSword = p->m_quickWeapons[1];
+    EXPECT_EQ(cSword.m_abilityRef.m_kind, CButtonAbility::KIND_ITEM);
+    EXPECT_EQ(cSword.m_abilityRef.m_slot, E::SLOT_WEAPON + 1);
+    EXPECT_EQ(cSword.m_abilityRef.m_abilityIndex, 0);
+    EXPECT_FALSE(cSword.m_icon.IsEmpty());
+    EXPECT_EQ(p->m_quickWeapons[2].m_abilityRef.m_slot, -1);
+    EXPECT_EQ(p->m_quickWeapons[3].m_abilityRef.m_slot, -1);
+}
+
 }  // namespace

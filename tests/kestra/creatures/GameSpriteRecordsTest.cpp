@@ -209,7 +209,8 @@ TEST_F(GameSpriteRecordsTest, ASavedCharacterKeepsItsButtonsStatisticsAndVoice) 
     EXPECT_EQ(r.m_posX, 200);
     EXPECT_EQ(r.m_nFacing, 11u);
     EXPECT_EQ(r.m_quickWeaponSlots[1], E::SLOT_WEAPON + 1);
-    EXPECT_EQ(r.m_quickWeaponSlots[0], -1) << "an empty button";
+    EXPECT_EQ(r.m_quickWeaponSlots[0], E::SLOT_AMMO) << "the bow's button, made from the file, shoots the first stack";
+    EXPECT_EQ(r.m_quickWeaponSlots[2], -1) << "an empty button";
     EXPECT_EQ(r.m_stats[0], 0xFFFFFFFFu) << "no best kill";
     EXPECT_EQ(r.m_stats[8], 12u);
     EXPECT_EQ(r.m_name[0], 0) << "it has a name reference";
@@ -225,7 +226,8 @@ TEST_F(GameSpriteRecordsTest, ASavedCharacterKeepsItsButtonsStatisticsAndVoice) 
     EXPECT_EQ(pBack->m_pArea, nullptr) << "without restoring, no area";
     EXPECT_EQ(pBack->m_quickWeapons[1].m_abilityRef.m_slot, E::SLOT_WEAPON + 1);
     EXPECT_EQ(pBack->m_quickWeapons[1].m_abilityRef.m_kind, CButtonAbility::KIND_ITEM);
-    EXPECT_EQ(pBack->m_quickWeapons[0].m_abilityRef.m_kind, CButtonAbility::KIND_NONE);
+    EXPECT_EQ(pBack->m_quickWeapons[0].m_abilityRef.m_slot, E::SLOT_AMMO);
+    EXPECT_EQ(pBack->m_quickWeapons[2].m_abilityRef.m_kind, CButtonAbility::KIND_NONE);
     EXPECT_EQ(pBack->m_quickItems[0].m_useCount, 2) << "the potions stack";
     EXPECT_TRUE(pBack->m_quickSpells[2].m_abilityRef.m_spellRes.IsEqualText("INGLOW"));
     EXPECT_EQ(pBack->m_quickSpells[2].m_useCount, 1);

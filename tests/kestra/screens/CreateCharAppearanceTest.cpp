@@ -271,6 +271,42 @@ TEST_F(CreateCharAppearanceTest, TheImportRightsDecideWhatAnImportedCharacterKee
     }
 }
 
+// Rights that take the items away take their quick buttons with them, so the
+// bar shows no button for an item that is gone; starting equipment gives
+// the staff its weapon button.
+TEST_F(CreateCharAppearanceTest, RightsThatDropTheItemsDropTheirQuickButtons) {
+    struct SCase {
+        BYTE nRights;
+        SHORT nWeaponZero;  // the slot quick weapon 0 names afterwards
+        BOOL bKept;         // the other buttons as they were
+    };
+    const SCase aCases[] = {{1, -1, FALSE}, {3, CGameSpriteEquipment::SLOT_WEAPON, FALSE}, {7, 36, TRUE}};
+    for (const SCase& c : aCases) {
+        SCOPED_TRACE(int(c.nRights));
+        CGameSprite* p = Sprite();
+        ASSERT_NE(p, nullptr);
+        CButtonData cButton;
+        cButton.m_abilityRef.m_kind = CButtonAbility::KIND_ITEM;
+        for (SHORT n = 0; n < CGameSprite::NUM_QUICK_WEAPONS; n++) {
+            cButton.m_abilityRef.m_slot = static_cast<SHORT>(36 + n % 3);
+            p->SetQuickWeaponButton(n, cButton);
+        }
+        for (SHORT n = 0; n < CGameSprite::NUM_QUICK_ITEMS; n++) {
+            cButton.m_abilityRef.m_slot = static_cast<SHORT>(CGameSpriteEquipment::SLOT_MISC + n);
+            p->SetQuickItemButton(n, cButton);
+        }
+        m_pCreate->WithCreature([&](CGameSprite& cSprite) { m_pCreate->ApplyImportRights(cSprite, c.nRights); });
+        EXPECT_EQ(p->m_quickWeapons[0].m_abilityRef.m_slot, c.nWeaponZero);
+        for (SHORT n = 1; n < CGameSprite::NUM_QUICK_WEAPONS; n++) {
+            EXPECT_EQ(p->m_quickWeapons[n].m_abilityRef.m_slot, c.bKept ? 36 + n % 3 : -1) << "weapon " << n;
+        }
+        for (SHORT n = 0; n < CGameSprite::NUM_QUICK_ITEMS; n++) {
+            EXPECT_EQ(p->GetQuickItemButton(n).m_abilityRef.m_slot, c.bKept ? CGameSpriteEquipment::SLOT_MISC + n : -1)
+                << "item " << n;
+        }
+    }
+}
+
 // A whole file whose class, race or gender no table knows is refused like a
 // damaged one: the creation keeps its own creature.
 TEST_F(CreateCharAppearanceTest, AFileWithValuesOutsideTheTablesIsRefused) {

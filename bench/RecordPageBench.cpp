@@ -1,0 +1,172 @@
+// Building the character record page for each member of a six-member party
+// of the sample data (fighter, thief, ranger, bard, cleric and fighter/mage),
+// as the record screen does when the member shown changes: the labels, the
+// portrait and the page's lines of levels, statistics, bonuses, spell slots,
+// resistances and proficiencies. The reference, measured in the same run,
+// makes the rule-table lookups of the same lines alone. Goals: the page within
+// 3 times its reference; its time is also reported against one frame at 30
+// frames a second.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
+#include "BenchFolder.h"
+#include "BenchRatio.h"
+#include "Builder.h"
+#include "KestraTalvik.h"
+#include "WinDraw.h"
+#include "WinProfile.h"
+#include "WinWindow.h"
+#include "creatures/GameSprite.h"
+#include "game/VntGame.h"
+#include "rules/DerivedStats.h"
+#include "rules/RuleTables.h"
+#include "screens/VntScreenCharacter.h"
+#include "video/TkVideo.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const PARTY[] = {"QRFIGHT", "QRTHIEF", "QRRANGR", "QRBARD", "QRCLERC", "QRFGTMG"};
+const int MEMBERS = 6;
+
+// A set-up step that fails ends the program saying which.
+void Require(bool bDone, const char* szWhat) {
+    if (bDone) return;
+    fprintf(stderr, "The benchmark cannot be set up: %s failed\n", szWhat);
+    abort();
+}
+
+LRESULT WindowProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) {
+    return DefWindowProcA(hWnd, nMsg, wParam, lParam);
+}
+
+struct SFixture {
+    fs::path sFolder;
+    CKestraTalvik* pApp = nullptr;
+    CVntGame* pGame = nullptr;
+    CScreenCharacter* pScreen = nullptr;
+    std::vector<CGameSprite*> aMembers;
+
+    SFixture() : sFolder(MakeBenchFolder("qvrecordpagebench")) {
+        setenv("SDL_VIDEODRIVER", "dummy", 0);
+        // The sample data in the base folder, where the game looks for it.
+        Require(CBuilder::Build(fs::path(QV_SOURCE_DIR) / "data", sFolder), "the sample data");
+        pApp = new CKestraTalvik();
+        pApp->Init(nullptr);
+        pGame = pApp->GetObjectGame();
+        Require(pGame != nullptr, "the game object");
+        StartVideo();
+        pScreen = static_cast<CScreenCharacter*>(pApp->GetScreen(KESTRA_SCREEN_CHARACTER));
+        Require(pScreen != nullptr, "the record screen");
+        pScreen->OnThreadsStarted();
+        Require(pScreen->GetManager()->m_bLoaded, "the record screen's layout");
+        pGame->InitGame();
+        for (const char* szName : PARTY) {
+            CGameSprite* p = CGameSprite::CreateFromResource(CResRef(szName), 0, CGameSprite::EXPIRY_NEVER, 0, 0,
+                                                             0x7FFFFFFF, -1, -1, 0);
+            Require(p != nullptr, szName);
+            p->m_bGlobal = TRUE;
+            pGame->m_aCharacters[pGame->m_nCharacters] = pGame->m_aCharacterPortraits[pGame->m_nCharacters] = p->m_id;
+            pGame->m_nCharacters++;
+            aMembers.push_back(p);
+        }
+        pApp->SelectScreen(pScreen);
+    }
+
+    void StartVideo() {
+        g_nScreenWidth = 640;
+        g_nScreenHeight = 480;
+        WNDCLASSEXA wc = {};
+        wc.cbSize = sizeof(wc);
+        wc.lpfnWndProc = WindowProc;
+        wc.lpszClassName = "RecordPageBenchWindow";
+        RegisterClassExA(&wc);
+        HWND hWnd = CreateWindowExA(0, "RecordPageBenchWindow", "record page", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480,
+                                    nullptr, nullptr, nullptr, nullptr);
+        pApp->m_wnd.Attach(hWnd);
+        const PLATFORMDISPLAYMODE mode = {640, 480, 32, 60, FALSE};
+        PlatformSetFakeDisplayModes(&mode, 1);
+        pApp->m_bFullScreen = pApp->m_bFullScreenRequested = 0;
+        Require(pApp->cVideo.Initialize(hWnd, 0), "the video");
+    }
+};
+
+SFixture& Fixture() {
+    static SFixture* s_pFixture = new SFixture();
+    return *s_pFixture;
+}
+
+void BM_RecordPageSixMembers(benchmark::State& state) {
+    SFixture& f = Fixture();
+    for (auto _ : state) {
+        for (int i = 0; i < MEMBERS; i++) {
+            f.pScreen->SelectCharacter(i);
+            f.pScreen->UpdateMainPanel(TRUE);
+        }
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * MEMBERS);
+}
+BENCHMARK(BM_RecordPageSixMembers)->Unit(benchmark::kMicrosecond);
+
+// The rule lookups of the page's lines, for the same members.
+void BM_ReferenceRuleLookupsSixMembers(benchmark::State& state) {
+    SFixture& f = Fixture();
+    const CRuleTables& cRules = f.pGame->m_cRuleTables;
+    for (auto _ : state) {
+        LONG nSum = 0;
+        for (CGameSprite* p : f.aMembers) {
+            const CAIObjectType& cType = *p->GetAIType();
+            const CDerivedStats& cStats = p->m_derivedStats;
+            BYTE aParts[CRULETABLES_MAX_CLASS_PARTS];
+            const int nParts = CRuleTables::GetClassParts(cType.GetClass(), aParts);
+            for (int i = 0; i < nParts; i++) {
+                CString sClass;
+                CRuleTables::GetClassName(aParts[i], p->GetKit(), 0, sClass);
+                nSum += sClass.GetLength();
+                nSum += cRules.GetXPForLevel(aParts[i], static_cast<BYTE>(cStats.GetClassLevel(cType.GetClass(),
+                                                                                             aParts[i]) + 1));
+            }
+            CString sDescription;
+            CRuleTables::GetClassDescription(cType.GetClass(), p->GetKit(), 0, sDescription);
+            nSum += sDescription.GetLength();
+            const LONG nStr = cStats.GetStat(36);
+            const LONG nStrExtra = cStats.GetStat(37);
+            for (int c = 0; c < 4; c++) {
+                nSum += CRuleTables::GetLongAt(cRules.m_tSTRMOD, c, nStr) +
+                        CRuleTables::GetLongAt(cRules.m_tSTRMODEX, c, nStrExtra);
+            }
+            for (int c = 0; c < 3; c++) nSum += CRuleTables::GetLongAt(cRules.m_tDEXMOD, c, cStats.GetStat(40));
+            LONG nBonus = 0, nMinRoll = 0;
+            cRules.GetConHPBonus(cType.GetClass(), static_cast<BYTE>(cStats.GetStat(41)), nBonus, nMinRoll);
+            nSum += nBonus + CRuleTables::GetLongAt(cRules.m_tINTMOD, 0, cStats.GetStat(38)) +
+                    CRuleTables::GetLongAt(cRules.m_tRModCHR, cStats.GetStat(42) - 1, 0);
+            LONG nWisdom = 0;
+            for (LONG nLevel = 1; nLevel <= 7; nLevel++) {
+                const LONG n = cRules.GetMaxMemorizedPriestSpells(cType, cStats, nLevel, nWisdom);
+                if (n <= 0) break;
+                nSum += n;
+            }
+        }
+        benchmark::DoNotOptimize(nSum);
+    }
+    state.SetItemsProcessed(state.iterations() * MEMBERS);
+}
+BENCHMARK(BM_ReferenceRuleLookupsSixMembers)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return RunBenchmarks(argc, argv, [] {
+        RecordRatioGoal("record-page-against-its-rule-lookups", "BM_RecordPageSixMembers",
+                        "BM_ReferenceRuleLookupsSixMembers", 3);
+        auto it = BenchTimes().find("BM_RecordPageSixMembers");
+        // Microseconds for the six pages against the 33 333 of one frame.
+        if (it != BenchTimes().end()) RecordGoal("record-pages-against-one-frame", it->second, 1e6 / 30, " us");
+    });
+}
