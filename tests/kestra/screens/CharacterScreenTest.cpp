@@ -7,11 +7,13 @@
 
 #include "DisplayFixture.h"
 #include "WinMessages.h"
+#include "areas/GameArea.h"
 #include "creatures/CreatureFile.h"
 #include "creatures/GameSprite.h"
 #include "creatures/GameSpriteEquipment.h"
 #include "creatures/Item.h"
 #include "game/VntGame.h"
+#include "messages/MessageHandler.h"
 #include "rules/DerivedStats.h"
 #include "screens/VntScreenCharacter.h"
 #include "screens/VntScreenWorld.h"
@@ -535,13 +537,28 @@ TEST_F(CharacterScreenTest, ACursedItemKeepsTheLevelUpOpen) {
 }
 
 // A fighter/mage whose fighter class has gone inactive may not wear its
-// plate: it goes to the backpack; with no room there and no ground under the
-// member, it stays worn rather than being lost.
+// plate: it goes to the backpack; with no room there, to the ground pile under
+// the member; with no ground under it either, it stays worn rather than being
+// lost.
 TEST_F(CharacterScreenTest, UnusableEquipmentMovesToTheBackpackAndIsNeverLost) {
     m_pScreen->SelectCharacter(FIGHTER_MAGE);
-    for (BOOL bFull : {FALSE, TRUE}) {
-        SCOPED_TRACE(bFull ? "backpack full" : "backpack with room");
+    struct SCase {
+        BOOL bFull;
+        BOOL bOnGround;
+        const char* szWhat;
+    };
+    const SCase aCases[] = {{FALSE, FALSE, "backpack with room"},
+                            {TRUE, FALSE, "backpack full, no ground"},
+                            {TRUE, TRUE, "backpack full, standing in an area"}};
+    for (const SCase& c : aCases) {
+        const BOOL bFull = c.bFull;
+        SCOPED_TRACE(c.szWhat);
         CGameSprite* p = Sprite(FIGHTER_MAGE);
+        if (c.bOnGround) {
+            CGameArea* pArea = Game()->LoadArea(CResRef("AR0100"), 255, 0, 0);
+            ASSERT_NE(pArea, nullptr);
+            p->AddToArea(pArea, POINT{300, 260}, 0, CGameObject::LIST_FRONT);
+        }
         for (SHORT n = CGameSpriteEquipment::SLOT_BACKPACK;
              n < CGameSpriteEquipment::SLOT_BACKPACK + CGameSpriteEquipment::NUM_BACKPACK_SLOTS; n++) {
             delete p->m_equipment.m_items[n];
@@ -567,8 +584,26 @@ TEST_F(CharacterScreenTest, UnusableEquipmentMovesToTheBackpackAndIsNeverLost) {
         for (SHORT n = 0; n < CGameSpriteEquipment::NUM_SLOTS; n++) {
             if (p->m_equipment.m_items[n] == pPlate) nPlates++;
         }
-        EXPECT_EQ(nPlates, 1) << "the plate is somewhere on the member";
-        EXPECT_EQ(p->m_equipment.m_items[CGameSpriteEquipment::SLOT_ARMOR] == pPlate, bFull);
+        if (!c.bOnGround) {
+            EXPECT_EQ(nPlates, 1) << "the plate is somewhere on the member";
+            EXPECT_EQ(p->m_equipment.m_items[CGameSpriteEquipment::SLOT_ARMOR] == pPlate, bFull);
+            continue;
+        }
+        EXPECT_EQ(nPlates, 0) << "no longer worn or carried";
+        // The pile takes the item as the swap's message runs.
+        m_pApp->m_cMessageHandler.ProcessMessages();
+        const LONG nPile = Game()->GetGroundPile(p->GetId());
+        ASSERT_NE(nPile, -1);
+        BOOL bOnPile = FALSE;
+        for (SHORT n = 0; n < static_cast<SHORT>(Game()->GetNumContainerItems(nPile)); n++) {
+            CItem* pItem = nullptr;
+            LONG nName = 0;
+            CResRef cIcon, cName;
+            WORD nCount = 0;
+            Game()->GetContainerItemInfo(nPile, n, &pItem, &nName, &cIcon, &cName, &nCount);
+            bOnPile = bOnPile || cName.IsEqualText("QRPLATE");
+        }
+        EXPECT_TRUE(bOnPile) << "the plate lies on the ground pile under the member";
     }
 }
 
