@@ -16,10 +16,6 @@ set -euo pipefail
 . "$(dirname "$0")/lib/game.sh"
 
 # At 800 x 600 the 640 x 480 layouts sit at (80, 60) in the window.
-NEW_GAME=(400 278)      # connection screen, main panel button 2
-KIND_DONE=(490 365)     # new-game pop-up 24, Done
-SLOT_ONE=(440 125)      # party screen, character button of slot 0
-CREATE=(290 275)        # character pop-up 3, Create
 STEP_X=180              # creation screen, the eight step buttons (controls 0 to 7)
 STEP_Y=(132 172 212 252 292 332 372 412)
 DONE=(464 478)          # every creation pop-up, Done (control 0)
@@ -69,11 +65,8 @@ if [ "${1:-}" = "--inner" ]; then
   xclick="$4"
   cd "$3"
   game_start "$game" game.out game.err
-  game_wait_log "Connection screen: first start" game.err "the connection screen did not start"
-  click_until "Connection screen: pop-up 24 shown" 1 "the new-game pop-up" "${NEW_GAME[@]}"
-  click_until "Single-player party screen: shown" 1 "the party screen" "${KIND_DONE[@]}"
-  click_until "party screen: the character pop-up of slot 0" 1 "the pop-up of slot 0" "${SLOT_ONE[@]}"
-  click_until "Character creation: started for slot 0" 1 "the creation of slot 0" "${CREATE[@]}"
+  game_open_party
+  game_open_creation
   # shellcheck disable=SC2046
   click_until "Character creation: pop-up 1 shown" 1 "the gender pop-up" $(step 0)
   click_until "Character creation: pop-up 11 shown" 1 "the portraits" "${MALE[@]}" "${DONE[@]}"

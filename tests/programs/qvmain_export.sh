@@ -26,10 +26,6 @@ FIRST_SET=(270 148)     # voice pop-up 20, the first line of its list (control 5
 PLAY=(270 323)          # voice pop-up 20, Play (control 7)
 POPUP_DONE=(530 453)    # pop-ups 13, 17 and 20, Done
 EXPORT_NAME=(390 417)   # export pop-up 13, the name field (control 6)
-NEW_GAME=(400 278)      # connection screen, main panel button 2
-KIND_DONE=(490 365)     # new-game pop-up 24, Done
-SLOT_ONE=(440 125)      # party screen, character button of slot 0
-CREATE=(290 275)        # character pop-up 3, Create
 IMPORT=(160 498)        # creation screen, Import
 LIST_DOWN=(630 192)     # import pop-up 20, the lower end of the list's scroll bar (control 3)
 FIFTH_LINE=(260 192)    # import pop-up 20, the fifth line of its list
@@ -66,11 +62,8 @@ if [ "${1:-}" = "--inner" ]; then
   echo "the character was exported"
   mv game.err export.err
   game_start "$game" game.out game.err
-  game_wait_log "Connection screen: first start" game.err "the connection screen did not start"
-  click_until "Connection screen: pop-up 24 shown" 1 "the new-game pop-up" "${NEW_GAME[@]}"
-  click_until "Single-player party screen: shown" 1 "the party screen" "${KIND_DONE[@]}"
-  click_until "party screen: the character pop-up of slot 0" 1 "the pop-up of slot 0" "${SLOT_ONE[@]}"
-  click_until "Character creation: started for slot 0" 1 "the creation of slot 0" "${CREATE[@]}"
+  game_open_party
+  game_open_creation
   click_until "Character creation: imported ZEXP" 1 "the import of ZEXP" "${IMPORT[@]}" "${LIST_DOWN[@]}" \
     "${FIFTH_LINE[@]}" "${IMPORT_DONE[@]}"
   click_until "Single-player party screen: shown" 2 "the accept of ZEXP" "${APPEARANCE[@]}" \

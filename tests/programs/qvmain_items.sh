@@ -13,18 +13,6 @@ set -euo pipefail
 
 # At 800 x 600 the 640 x 480 layouts sit at (80, 60) in the window; the world
 # screen's side bar is at the window's left edge.
-NEW_GAME=(400 278)      # connection screen, main panel button 2
-KIND_DONE=(490 365)     # new-game pop-up 24, Done
-SLOT_ONE=(440 125)      # party screen, character button of slot 0
-CREATE=(290 275)        # character pop-up 3, Create
-IMPORT=(160 498)        # creation screen, Import
-THIRD_FILE=(260 158)    # import pop-up 20, the third line of its list (QVZ1)
-IMPORT_DONE=(464 478)   # import pop-up 20, Done
-APPEARANCE=(180 372)    # creation screen, Appearance
-NAME=(180 413)          # creation screen, Name
-POPUP_DONE=(464 479)    # the colour, voice and name pop-ups, Done
-ACCEPT=(620 498)        # creation screen, Accept
-PARTY_DONE=(634 375)    # party screen, Done
 INVENTORY=(32 142)      # world screen side bar, button 3
 QUICK_ITEM=(183 459)    # inventory main panel, the first quick item slot (control 5)
 BACKPACK=(423 95)       # inventory main panel, the first backpack slot (control 30)
@@ -35,18 +23,7 @@ if [ "${1:-}" = "--inner" ]; then
   xclick="$4"
   cd "$3"
   game_start "$game" game.out game.err
-  game_wait_log "Connection screen: first start" game.err "the connection screen did not start"
-  # One press at a time: on a slow machine a second New Game could reach the
-  # party screen, where its place is a slot's button.
-  click_until "Connection screen: pop-up 24 shown" 1 "the new-game pop-up" "${NEW_GAME[@]}"
-  click_until "Single-player party screen: shown" 1 "the party screen" "${KIND_DONE[@]}"
-  click_until "party screen: the character pop-up of slot 0" 1 "the pop-up of slot 0" "${SLOT_ONE[@]}"
-  click_until "Character creation: started for slot 0" 1 "the creation of slot 0" "${CREATE[@]}"
-  click_until "Character creation: imported QVZ1" 1 "the import of QVZ1" "${IMPORT[@]}" "${THIRD_FILE[@]}" \
-    "${IMPORT_DONE[@]}"
-  click_until "Single-player party screen: shown" 2 "the accept of QVZ1" "${APPEARANCE[@]}" \
-    "${POPUP_DONE[@]}" "${POPUP_DONE[@]}" "${NAME[@]}" "${POPUP_DONE[@]}" "${ACCEPT[@]}"
-  click_until "Single-player party screen: the game has started" 1 "the game start" "${PARTY_DONE[@]}"
+  game_new_party "QVZ1 3"
   game_shot world.png
   click_until "Inventory screen: shown for party slot 0" 1 "the inventory" "${INVENTORY[@]}"
   game_shot inventory.png

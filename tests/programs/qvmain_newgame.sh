@@ -12,10 +12,6 @@ set -euo pipefail
 . "$(dirname "$0")/lib/game.sh"
 
 # At 800 x 600 the 640 x 480 layout sits at (80, 60) in the window.
-NEW_GAME=(400 278)      # connection screen, main panel button 2
-KIND_DONE=(490 365)     # new-game pop-up 24, Done
-SLOT_ONE=(440 125)      # party screen, character button of slot 0
-CREATE=(290 275)        # character pop-up 3, Create
 CREATION_CANCEL=(430 498)  # creation screen, Cancel
 
 if [ "${1:-}" = "--inner" ]; then
@@ -23,15 +19,10 @@ if [ "${1:-}" = "--inner" ]; then
   xclick="$4"
   cd "$3"
   game_start "$game" game.out game.err
-  game_wait_log "Connection screen: first start" game.err "the connection screen did not start"
-  # One press at a time, as a player makes them: a second press of one step
-  # would reach the next screen, where Create's place is slot 4's button.
-  click_until "Connection screen: pop-up 24 shown" 1 "the new-game pop-up" "${NEW_GAME[@]}"
-  click_until "Single-player party screen: shown" 1 "the party screen" "${KIND_DONE[@]}"
+  game_open_party
   echo "the new game is at the party screen"
   grep -q "the session could not be hosted" game.err && { echo "hosting failed first"; cat game.err; exit 1; }
-  click_until "party screen: the character pop-up of slot 0" 1 "the pop-up of slot 0" "${SLOT_ONE[@]}"
-  click_until "Character creation: started for slot 0" 1 "the creation of slot 0" "${CREATE[@]}"
+  game_open_creation
   echo "the slot's creation started"
   click_until "Single-player party screen: shown" 2 "the return to the party screen" "${CREATION_CANCEL[@]}"
   echo "cancel came back to the party screen"

@@ -14,18 +14,6 @@ set -euo pipefail
 . "$(dirname "$0")/lib/game.sh"
 
 # At 800 x 600 the 640 x 480 layouts sit at (80, 60) in the window.
-NEW_GAME=(400 278)      # connection screen, main panel button 2
-KIND_DONE=(490 365)     # new-game pop-up 24, Done
-SLOT_ONE=(440 125)      # party screen, character button of slot 0
-CREATE=(290 275)        # character pop-up 3, Create
-IMPORT=(160 498)        # creation screen, Import
-SECOND_FILE=(260 141)   # import pop-up 20, the second line of its list (QVX1)
-IMPORT_DONE=(464 478)   # import pop-up 20, Done
-APPEARANCE=(180 372)    # creation screen, Appearance
-NAME=(180 413)          # creation screen, Name
-POPUP_DONE=(464 479)    # the colour, voice and name pop-ups, Done
-ACCEPT=(620 498)        # creation screen, Accept
-PARTY_DONE=(634 375)    # party screen, Done
 RECORD=(32 182)         # world screen side bar, button 4
 LEVEL_UP=(204 484)      # record page, Level Up
 FIRST_PLUS=(298 118)    # level-up pop-up 3, the first row's plus
@@ -43,18 +31,7 @@ if [ "${1:-}" = "--inner" ]; then
   xclick="$4"
   cd "$3"
   game_start "$game" game.out game.err
-  game_wait_log "Connection screen: first start" game.err "the connection screen did not start"
-  # One press at a time: on a slow machine a second New Game or Create could
-  # reach the party screen, where their places are slot buttons.
-  click_until "Connection screen: pop-up 24 shown" 1 "the new-game pop-up" "${NEW_GAME[@]}"
-  click_until "Single-player party screen: shown" 1 "the party screen" "${KIND_DONE[@]}"
-  click_until "party screen: the character pop-up of slot 0" 1 "the pop-up of slot 0" "${SLOT_ONE[@]}"
-  click_until "Character creation: started for slot 0" 1 "the creation of slot 0" "${CREATE[@]}"
-  click_until "Character creation: imported QVX1" 1 "the import of QVX1" "${IMPORT[@]}" "${SECOND_FILE[@]}" \
-    "${IMPORT_DONE[@]}"
-  click_until "Single-player party screen: shown" 2 "the accept" "${APPEARANCE[@]}" "${POPUP_DONE[@]}" \
-    "${POPUP_DONE[@]}" "${NAME[@]}" "${POPUP_DONE[@]}" "${ACCEPT[@]}"
-  click_until "Single-player party screen: the game has started" 1 "the game start" "${PARTY_DONE[@]}"
+  game_new_party "QVX1 2"
   click_until "Character record screen: shown" 1 "the record screen" "${RECORD[@]}"
   echo "the record screen is up"
   click_until "Character record screen: pop-up 3 shown" 1 "the level-up" "${LEVEL_UP[@]}"

@@ -17,20 +17,6 @@ set -euo pipefail
 
 # At 800 x 600 the 640 x 480 layouts sit at (80, 60) in the window; the world
 # screen's side bar is at the window's left edge.
-NEW_GAME=(400 278)      # connection screen, main panel button 2
-KIND_DONE=(490 365)     # new-game pop-up 24, Done
-SLOT_ONE=(440 125)      # party screen, character button of slot 0
-SLOT_TWO=(440 165)      # party screen, character button of slot 1
-CREATE=(290 275)        # character pop-up 3, Create
-IMPORT=(160 498)        # creation screen, Import
-FOURTH_FILE=(260 175)   # import pop-up 20, the fourth line of its list (QVZ2)
-FIFTH_FILE=(260 192)    # the fifth (QVZ3)
-IMPORT_DONE=(464 478)   # import pop-up 20, Done
-APPEARANCE=(180 372)    # creation screen, Appearance
-NAME=(180 413)          # creation screen, Name
-POPUP_DONE=(464 479)    # the colour, voice and name pop-ups, Done
-ACCEPT=(620 498)        # creation screen, Accept
-PARTY_DONE=(634 375)    # party screen, Done
 PRIEST_BOOK=(32 262)    # world screen side bar, button 6
 FIRST_KNOWN=(210 296)   # priest book page, the first known spell (control 27)
 REST=(688 474)          # the book's portrait panel, Rest
@@ -41,34 +27,12 @@ BACKPACK=(423 95)       # inventory main panel, the first backpack slot (control
 USE=(390 375)           # description pop-up 5, the use button (control 9)
 MESSAGE_DONE=(305 375)  # message pop-up 7, its button
 
-# create SLOT_BUTTON FILE_LINE NAME COUNT: one member from a sample file, the
-# party screen then shown for the COUNTth time.
-create() {
-  local slot_x=$1 slot_y=$2 file_x=$3 file_y=$4 name=$5 count=$6
-  # The pop-up first: Create's place on the party screen is another slot's.
-  click_until "party screen: the character pop-up of slot $((count - 2))" 1 "the pop-up of slot $((count - 2))" \
-    "$slot_x" "$slot_y"
-  click_until "Character creation: started for slot $((count - 2))" 1 "the creation of slot $((count - 2))" \
-    "${CREATE[@]}"
-  click_until "Character creation: imported $name" 1 "the import of $name" "${IMPORT[@]}" "$file_x" "$file_y" \
-    "${IMPORT_DONE[@]}"
-  click_until "Single-player party screen: shown" "$count" "the accept of $name" "${APPEARANCE[@]}" \
-    "${POPUP_DONE[@]}" "${POPUP_DONE[@]}" "${NAME[@]}" "${POPUP_DONE[@]}" "${ACCEPT[@]}"
-}
-
 if [ "${1:-}" = "--inner" ]; then
   game="$2"
   xclick="$4"
   cd "$3"
   game_start "$game" game.out game.err
-  game_wait_log "Connection screen: first start" game.err "the connection screen did not start"
-  # One press at a time: on a slow machine a second New Game could reach the
-  # party screen, where its place is a slot's button.
-  click_until "Connection screen: pop-up 24 shown" 1 "the new-game pop-up" "${NEW_GAME[@]}"
-  click_until "Single-player party screen: shown" 1 "the party screen" "${KIND_DONE[@]}"
-  create "${SLOT_ONE[@]}" "${FOURTH_FILE[@]}" QVZ2 2
-  create "${SLOT_TWO[@]}" "${FIFTH_FILE[@]}" QVZ3 3
-  click_until "Single-player party screen: the game has started" 1 "the game start" "${PARTY_DONE[@]}"
+  game_new_party "QVZ2 4" "QVZ3 5"
   click_until "Priest book: shown for party slot 0" 1 "the priest book" "${PRIEST_BOOK[@]}"
   echo "the priest book is up"
   click_until "Priest book: a spell memorised at level 1" 1 "the memorisation" "${FIRST_KNOWN[@]}"

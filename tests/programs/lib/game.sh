@@ -351,33 +351,53 @@ keys_until() {
   done
 }
 
-# game_new_party: from the connection screen of a game started by game_start
-# at 800 x 600 (the 640 x 480 layouts at 80, 60), a new single-player game as
-# a player starts it: New Game, slot 0's creation by the import of the sample
-# character file QVR2 with its colours, voice and name as they come, the
-# accept, and Done on the party screen. Needs $xclick. With FILE (a name
-# and its line in the import list, e.g. "QVZ1 3") that file is imported
-# instead of QVR2, the list's first.
-game_new_party() {
-  local file=${1:-QVR2 1}
-  local NEW_GAME=(400 278) KIND_DONE=(490 365) SLOT_ONE=(440 125) CREATE=(290 275) IMPORT=(160 498)
-  local FIRST_FILE=(260 $((124 + (${file#* } - 1) * 17))) IMPORT_DONE=(464 478) APPEARANCE=(180 372)
-  local NAME=(180 413) POPUP_DONE=(464 479) ACCEPT=(620 498) PARTY_DONE=(634 375)
+# game_open_party: from the connection screen's first start to a new
+# single-player game's party screen, each press repeated until the log shows
+# it taken. The places here and in game_open_creation are those of the
+# 640 x 480 layouts centred in an 800 x 600 window. Needs $xclick and
+# $game_pid.
+game_open_party() {
+  local NEW_GAME=(400 278) KIND_DONE=(490 365)
   game_wait_log "Connection screen: first start" game.err "the connection screen did not start"
   # One press at a time: on a slow machine a second New Game could reach the
   # party screen, where its place is a slot's button.
   click_until "Connection screen: pop-up 24 shown" 1 "the new-game pop-up" "${NEW_GAME[@]}"
   click_until "Single-player party screen: shown" 1 "the party screen" "${KIND_DONE[@]}"
+}
+
+# game_open_creation [SLOT]: on the party screen, the creation of party slot
+# SLOT (0 when not given).
+game_open_creation() {
+  local slot=${1:-0}
+  local CREATE=(290 275)
   # The pop-up first: Create's place on the party screen is slot 4's button.
-  click_until "party screen: the character pop-up of slot 0" 1 "the pop-up of slot 0" "${SLOT_ONE[@]}"
-  click_until "Character creation: started for slot 0" 1 "the creation of slot 0" "${CREATE[@]}"
-  click_until "Character creation: imported ${file% *}" 1 "the import of ${file% *}" "${IMPORT[@]}" "${FIRST_FILE[@]}" \
-    "${IMPORT_DONE[@]}"
-  # The import leaves the appearance and the name to choose: each pop-up's
-  # Done takes what the file gave. Accept comes last in each round, since
-  # once the party screen is back its place there is the Leave button.
-  click_until "Single-player party screen: shown" 2 "the accept" "${APPEARANCE[@]}" "${POPUP_DONE[@]}" \
-    "${POPUP_DONE[@]}" "${NAME[@]}" "${POPUP_DONE[@]}" "${ACCEPT[@]}"
+  click_until "party screen: the character pop-up of slot $slot" 1 "the pop-up of slot $slot" 440 $((125 + slot * 40))
+  click_until "Character creation: started for slot $slot" 1 "the creation of slot $slot" "${CREATE[@]}"
+}
+
+# game_new_party [ "NAME LINE" ... ]: from the connection screen of a game
+# started by game_start at 800 x 600, a new single-player game as a player
+# starts it: New Game, then for party slots 0, 1, ... the creation by the
+# import of the sample character NAME (the LINEth line of the import list;
+# QVR2, the first, when none is given) with its colours, voice and name as
+# they come and the accept, and Done on the party screen.
+game_new_party() {
+  [ $# -gt 0 ] || set -- "QVR2 1"
+  local IMPORT=(160 498) IMPORT_DONE=(464 478) APPEARANCE=(180 372)
+  local NAME=(180 413) POPUP_DONE=(464 479) ACCEPT=(620 498) PARTY_DONE=(634 375)
+  game_open_party
+  local slot=0 file
+  for file in "$@"; do
+    game_open_creation "$slot"
+    click_until "Character creation: imported ${file% *}" 1 "the import of ${file% *}" "${IMPORT[@]}" \
+      260 $((124 + (${file#* } - 1) * 17)) "${IMPORT_DONE[@]}"
+    # The import leaves the appearance and the name to choose: each pop-up's
+    # Done takes what the file gave. Accept comes last in each round, since
+    # once the party screen is back its place there is the Leave button.
+    click_until "Single-player party screen: shown" $((slot + 2)) "the accept of ${file% *}" "${APPEARANCE[@]}" \
+      "${POPUP_DONE[@]}" "${POPUP_DONE[@]}" "${NAME[@]}" "${POPUP_DONE[@]}" "${ACCEPT[@]}"
+    slot=$((slot + 1))
+  done
   click_until "Single-player party screen: the game has started" 1 "the game start" "${PARTY_DONE[@]}"
 }
 
