@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Dawn in the sample area AR0700, whose nights are long (it has its own night
+# tiles): from night the clock runs through dawn, the sunrise movie KFSUNRIS
+# plays once as the light passes into day, and the area then stands in the
+# day; a second dawn plays it again, once.
+set -euo pipefail
+. "$(dirname "$0")/lib/game.sh"
+
+if [ "${1:-}" = "--inner" ]; then
+  demo="$2"
+  xclick="$4"
+  cd "$3"
+  game_start "$demo" demo.out demo.err
+  game_wait_log "Area demo: showing AR0700" demo.err "the demo did not show its area"
+  game_wait_log "Area demo: the world runs" demo.err "the area's clock never started"
+  # dawn N: night, then T runs the clock through the Nth dawn into day.
+  dawn() {
+    demo_key N "Area demo: time of day night" "$1" "N did not move the clock to night"
+    demo_key T "Area demo: time of day dawn" "$1" "T did not start the dawn"
+    game_wait_log "Area demo: time of day day" demo.err "the dawn never became day"
+    until [ "$(grep -c "Area demo: time of day day" demo.err)" -ge "$1" ]; do
+      kill -0 "$game_pid" 2>/dev/null || { echo "the demo ended in the dawn"; cat demo.err; exit 1; }
+      sleep 0.5
+    done
+  }
+  dawn 1
+  # The movie has its own screen; the world screen comes back after it.
+  sleep 2
+  [ "$(grep -c "Movie KFSUNRIS starts" demo.err)" -eq 1 ] ||
+    { echo "the first dawn played the sunrise $(grep -c "Movie KFSUNRIS starts" demo.err) times"; cat demo.err; exit 1; }
+  dawn 2
+  sleep 2
+  [ "$(grep -c "Movie KFSUNRIS starts" demo.err)" -eq 2 ] ||
+    { echo "the second dawn played the sunrise $(grep -c "Movie KFSUNRIS starts" demo.err) times in all"; cat demo.err; exit 1; }
+  grep -q "Movie KFSUNSET starts" demo.err && { echo "a dawn played the sunset"; cat demo.err; exit 1; }
+  game_stop demo.err
+  echo "area dawn ok"
+  exit 0
+fi
+
+game_setup "$1" "$2" $'Full Screen=0\nResolution=800'
+game_xvfb bash "$0" --inner "$1/areademo" "$work" "$1/tests/qv_xclick"
