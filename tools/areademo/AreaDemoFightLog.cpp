@@ -3,15 +3,22 @@
 #include <cstring>
 
 #include "WinDebug.h"
+#include "KestraTalvik.h"
 #include "creatures/GameSprite.h"
 #include "effects/CreatureLinkTable.h"
 #include "projectiles/GameChunk.h"
 #include "projectiles/Particle.h"
 #include "projectiles/Projectile.h"
 #include "projectiles/ProjectileBAM.h"
+#include "game/VntGame.h"
+#include "objects/GameAIBase.h"
 #include "screens/VntScreenWorld.h"
+#include "script/Variable.h"
 
 namespace {
+
+// The sequence a creature falls in when it dies.
+constexpr SHORT SEQUENCE_DIE = 5;
 
 std::string SoundName(const CSound& cSound) {
     return static_cast<LPCSTR>(cSound.m_resWave.GetResRef().GetResRefString());
@@ -66,8 +73,17 @@ void CAreaDemoFightLog::Watch(LONG nId, CGameObject* pObject) {
             PlatformLog("Area demo: %s sound %s", szName, sCasting.c_str());
         }
         c.sCasting = sCasting;
+        // Each hit sounds a variant other than the last, so every hit shows.
+        const std::string sHitSound = static_cast<LPCSTR>(pSprite->m_sLastHitSound);
+        if (sHitSound != c.sHitSound) PlatformLog("Area demo: %s hit sound %s", szName, sHitSound.c_str());
+        c.sHitSound = sHitSound;
         if (!c.bDead && !pSprite->IsAlive()) PlatformLog("Area demo: %s dies", szName);
         c.bDead = !pSprite->IsAlive();
+        if (c.bDead && !c.bFallShown && pSprite->m_nSequence == SEQUENCE_DIE) {
+            PlatformLog("Area demo: %s falls in its death sequence", szName);
+            c.bFallShown = TRUE;
+        }
+        if (c.bDead) WatchDeadCount(pSprite, c);
         return;
     }
     if (dynamic_cast<const CGameChunk*>(pObject) != nullptr) {
@@ -109,6 +125,17 @@ void CAreaDemoFightLog::Watch(LONG nId, CGameObject* pObject) {
                     static_cast<int>(p.ptLast.y));
     }
     p.nDirection = nDirection;
+}
+
+void CAreaDemoFightLog::WatchDeadCount(const CGameSprite* pSprite, SCreature& c) {
+    CVntGame* pGame = g_pKestraTalvik->GetObjectGame();
+    if (pGame == nullptr) return;
+    const std::string sScript(pSprite->m_scriptName, strnlen(pSprite->m_scriptName, sizeof(pSprite->m_scriptName)));
+    const CString sName = CString(CGameAIBase::SPRITE_IS_DEAD) + sScript.c_str();
+    const CVariable* pCount = pGame->GetVariables()->FindKey(sName);
+    const LONG nCount = pCount != nullptr ? pCount->m_nValue : 0;
+    if (nCount != c.nDeadCount) PlatformLog("Area demo: %s counts %d", static_cast<LPCSTR>(sName), static_cast<int>(nCount));
+    c.nDeadCount = nCount;
 }
 
 void CAreaDemoFightLog::EndPass() {

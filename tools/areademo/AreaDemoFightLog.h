@@ -4,7 +4,8 @@
 // projectile as it appears, turns and goes, each chunk a body throws, each
 // sparkle, each creature that comes into the area once it is up (a
 // summoning), the creature link table whenever it changes, each creature's
-// hit points and death, and each line the world screen shows.
+// hit points, hit sounds and death (its fall in the death sequence and the
+// game's count of it), and each line the world screen shows.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +14,7 @@
 
 #include "objects/GameObject.h"
 
+class CGameSprite;
 class CScreenWorld;
 
 class CAreaDemoFightLog {
@@ -33,8 +35,11 @@ private:
     struct SCreature {
         std::string sChant;
         std::string sCasting;
+        std::string sHitSound;
         SHORT nHitPoints = 0;
         BOOL bDead = FALSE;
+        BOOL bFallShown = FALSE;
+        LONG nDeadCount = 0;
         BOOL bSeen = FALSE;
     };
     struct SProjectile {
@@ -44,6 +49,10 @@ private:
         SHORT nDirection = -1;
         BOOL bSeen = FALSE;
     };
+    // Logs the game's death count of a dead creature's script name when it
+    // changes.
+    void WatchDeadCount(const CGameSprite* pSprite, SCreature& c);
+
     std::map<LONG, SCreature> m_creatures;
     std::map<LONG, SProjectile> m_projectiles;
     std::map<LONG, BOOL> m_chunks;
