@@ -53,6 +53,8 @@ void CAreaDemoFightLog::Watch(LONG nId, CGameObject* pObject) {
         const bool bNew = m_creatures.find(nId) == m_creatures.end();
         SCreature& c = m_creatures[nId];
         c.bSeen = TRUE;
+        c.ptPos = pSprite->m_pos;
+        c.sName = szName;
         const SHORT nHitPoints = pSprite->GetBaseHitPoints();
         if (bNew) {
             c.nHitPoints = nHitPoints;
@@ -110,10 +112,17 @@ void CAreaDemoFightLog::Watch(LONG nId, CGameObject* pObject) {
     // index the projectile keeps.
     p.nType = static_cast<WORD>(pProjectile->m_wProjectileType + 1);
     p.ptLast = pObject->m_pos;
+    p.nTargetId = pProjectile->m_targetId;
     p.bSeen = TRUE;
     if (it == m_projectiles.end()) {
         PlatformLog("Area demo: projectile %d at %d,%d", static_cast<int>(p.nType), static_cast<int>(p.ptLast.x),
                     static_cast<int>(p.ptLast.y));
+        const auto itTarget = m_creatures.find(p.nTargetId);
+        if (itTarget != m_creatures.end()) {
+            PlatformLog("Area demo: projectile %d aimed at %s at %d,%d", static_cast<int>(p.nType),
+                        itTarget->second.sName.c_str(), static_cast<int>(itTarget->second.ptPos.x),
+                        static_cast<int>(itTarget->second.ptPos.y));
+        }
     }
     // A flying projectile's facing changes as it follows its target or
     // rebounds: 16 facings, so a turn of 8 sends it back the way it came.
@@ -144,6 +153,14 @@ void CAreaDemoFightLog::EndPass() {
         if (!it->second.bSeen) {
             PlatformLog("Area demo: projectile %d gone at %d,%d", static_cast<int>(it->second.nType),
                         static_cast<int>(it->second.ptLast.x), static_cast<int>(it->second.ptLast.y));
+            // Where the target stands as it lands: a missile that follows a
+            // walking target lands beside it, not where it stood at the shot.
+            const auto itTarget = m_creatures.find(it->second.nTargetId);
+            if (itTarget != m_creatures.end()) {
+                PlatformLog("Area demo: projectile %d target %s at %d,%d", static_cast<int>(it->second.nType),
+                            itTarget->second.sName.c_str(), static_cast<int>(itTarget->second.ptPos.x),
+                            static_cast<int>(itTarget->second.ptPos.y));
+            }
             it = m_projectiles.erase(it);
         } else {
             it->second.bSeen = FALSE;
