@@ -3,15 +3,22 @@
 #include <cstring>
 
 #include "WinDebug.h"
+#include "KestraTalvik.h"
 #include "creatures/GameSprite.h"
 #include "effects/CreatureLinkTable.h"
 #include "projectiles/GameChunk.h"
 #include "projectiles/Particle.h"
 #include "projectiles/Projectile.h"
 #include "projectiles/ProjectileBAM.h"
+#include "game/VntGame.h"
+#include "objects/GameAIBase.h"
 #include "screens/VntScreenWorld.h"
+#include "script/Variable.h"
 
 namespace {
+
+// The sequence a creature falls in when it dies.
+constexpr SHORT SEQUENCE_DIE = 5;
 
 std::string SoundName(const CSound& cSound) {
     return static_cast<LPCSTR>(cSound.m_resWave.GetResRef().GetResRefString());
@@ -46,6 +53,8 @@ void CAreaDemoFightLog::Watch(LONG nId, CGameObject* pObject) {
         const bool bNew = m_creatures.find(nId) == m_creatures.end();
         SCreature& c = m_creatures[nId];
         c.bSeen = TRUE;
+        c.ptPos = pSprite->m_pos;
+        c.sName = szName;
         const SHORT nHitPoints = pSprite->GetBaseHitPoints();
         if (bNew) {
             c.nHitPoints = nHitPoints;
@@ -66,8 +75,17 @@ void CAreaDemoFightLog::Watch(LONG nId, CGameObject* pObject) {
             PlatformLog("Area demo: %s sound %s", szName, sCasting.c_str());
         }
         c.sCasting = sCasting;
+        // Each hit sounds a variant other than the last, so every hit shows.
+        const std::string sHitSound = static_cast<LPCSTR>(pSprite->m_sLastHitSound);
+        if (sHitSound != c.sHitSound) PlatformLog("Area demo: %s hit sound %s", szName, sHitSound.c_str());
+        c.sHitSound = sHitSound;
         if (!c.bDead && !pSprite->IsAlive()) PlatformLog("Area demo: %s dies", szName);
         c.bDead = !pSprite->IsAlive();
+        if (c.bDead && !c.bFallShown && pSprite->m_nSequence == SEQUENCE_DIE) {
+            PlatformLog("Area demo: %s falls in its death sequence", szName);
+            c.bFallShown = TRUE;
+        }
+        if (c.bDead) WatchDeadCount(pSprite, c);
         return;
     }
     if (dynamic_cast<const CGameChunk*>(pObject) != nullptr) {
@@ -94,10 +112,17 @@ void CAreaDemoFightLog::Watch(LONG nId, CGameObject* pObject) {
     // index the projectile keeps.
     p.nType = static_cast<WORD>(pProjectile->m_wProjectileType + 1);
     p.ptLast = pObject->m_pos;
+    p.nTargetId = pProjectile->m_targetId;
     p.bSeen = TRUE;
     if (it == m_projectiles.end()) {
         PlatformLog("Area demo: projectile %d at %d,%d", static_cast<int>(p.nType), static_cast<int>(p.ptLast.x),
                     static_cast<int>(p.ptLast.y));
+        const auto itTarget = m_creatures.find(p.nTargetId);
+        if (itTarget != m_creatures.end()) {
+            PlatformLog("Area demo: projectile %d aimed at %s at %d,%d", static_cast<int>(p.nType),
+                        itTarget->second.sName.c_str(), static_cast<int>(itTarget->second.ptPos.x),
+                        static_cast<int>(itTarget->second.ptPos.y));
+        }
     }
     // A flying projectile's facing changes as it follows its target or
     // rebounds: 16 facings, so a turn of 8 sends it back the way it came.
@@ -111,12 +136,31 @@ void CAreaDemoFightLog::Watch(LONG nId, CGameObject* pObject) {
     p.nDirection = nDirection;
 }
 
+void CAreaDemoFightLog::WatchDeadCount(const CGameSprite* pSprite, SCreature& c) {
+    CVntGame* pGame = g_pKestraTalvik->GetObjectGame();
+    if (pGame == nullptr) return;
+    const std::string sScript(pSprite->m_scriptName, strnlen(pSprite->m_scriptName, sizeof(pSprite->m_scriptName)));
+    const CString sName = CString(CGameAIBase::SPRITE_IS_DEAD) + sScript.c_str();
+    const CVariable* pCount = pGame->GetVariables()->FindKey(sName);
+    const LONG nCount = pCount != nullptr ? pCount->m_nValue : 0;
+    if (nCount != c.nDeadCount) PlatformLog("Area demo: %s counts %d", static_cast<LPCSTR>(sName), static_cast<int>(nCount));
+    c.nDeadCount = nCount;
+}
+
 void CAreaDemoFightLog::EndPass() {
     m_bFirstPassDone = TRUE;
     for (auto it = m_projectiles.begin(); it != m_projectiles.end();) {
         if (!it->second.bSeen) {
             PlatformLog("Area demo: projectile %d gone at %d,%d", static_cast<int>(it->second.nType),
                         static_cast<int>(it->second.ptLast.x), static_cast<int>(it->second.ptLast.y));
+            // Where the target stands as it lands: a missile that follows a
+            // walking target lands beside it, not where it stood at the shot.
+            const auto itTarget = m_creatures.find(it->second.nTargetId);
+            if (itTarget != m_creatures.end()) {
+                PlatformLog("Area demo: projectile %d target %s at %d,%d", static_cast<int>(it->second.nType),
+                            itTarget->second.sName.c_str(), static_cast<int>(itTarget->second.ptPos.x),
+                            static_cast<int>(itTarget->second.ptPos.y));
+            }
             it = m_projectiles.erase(it);
         } else {
             it->second.bSeen = FALSE;

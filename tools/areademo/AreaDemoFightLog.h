@@ -1,10 +1,11 @@
 // What the area demo reports of a fight, so that a test (or a player
 // reading the log) can follow a cast from its first sound to what it did:
 // each sound a creature's chant and casting channels take up, each
-// projectile as it appears, turns and goes, each chunk a body throws, each
+// projectile as it appears, turns and goes (and where its target stands then), each chunk a body throws, each
 // sparkle, each creature that comes into the area once it is up (a
 // summoning), the creature link table whenever it changes, each creature's
-// hit points and death, and each line the world screen shows.
+// hit points, hit sounds and death (its fall in the death sequence and the
+// game's count of it), and each line the world screen shows.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +14,7 @@
 
 #include "objects/GameObject.h"
 
+class CGameSprite;
 class CScreenWorld;
 
 class CAreaDemoFightLog {
@@ -33,17 +35,29 @@ private:
     struct SCreature {
         std::string sChant;
         std::string sCasting;
+        std::string sHitSound;
         SHORT nHitPoints = 0;
         BOOL bDead = FALSE;
+        BOOL bFallShown = FALSE;
+        LONG nDeadCount = 0;
         BOOL bSeen = FALSE;
+        // Where it stood in the last pass, and by what name it goes.
+        POINT ptPos = {0, 0};
+        std::string sName;
     };
     struct SProjectile {
         WORD nType = 0;
         POINT ptLast = {0, 0};
         // -1 for a projectile that does not fly by facings.
         SHORT nDirection = -1;
+        // The object it flies at.
+        LONG nTargetId = -1;
         BOOL bSeen = FALSE;
     };
+    // Logs the game's death count of a dead creature's script name when it
+    // changes.
+    void WatchDeadCount(const CGameSprite* pSprite, SCreature& c);
+
     std::map<LONG, SCreature> m_creatures;
     std::map<LONG, SProjectile> m_projectiles;
     std::map<LONG, BOOL> m_chunks;

@@ -40,7 +40,10 @@
 // "Area demo: projectile TYPE turns from F to G at X,Y" when a flying one's
 // facing changes, "Area demo: chunk at X,Y" for each chunk a body throws,
 // "Area demo: sparkle at X,Y" for each sparkle that comes into the area,
-// "Area demo: NAME hit points N", "Area demo: NAME dies", "Area demo: NAME
+// "Area demo: NAME hit points N", "Area demo: NAME hit sound RES" for each
+// hit's sound, "Area demo: NAME dies", "Area demo: NAME falls in its death
+// sequence", "Area demo: SPRITE_IS_DEADSCRIPT counts N" when the game's
+// count of a dead creature's script name changes, "Area demo: NAME
 // appears at X,Y, id ID" for each creature that comes into the area after
 // its first pass (a summoning), "Area demo: links OWNER>LINKED..." (or
 // "none") whenever the creature link table's occupied slots change, and

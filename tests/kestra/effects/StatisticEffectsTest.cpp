@@ -15,7 +15,9 @@ constexpr LONG PERMANENT = 1;
 constexpr LONG TIMED = 0;
 
 // Stored statistics by creature-file offset.
-constexpr WORD AC = 72, THAC0 = 82, ATTACKS = 83, SAVE_DEATH = 84, RESIST_FIRE = 89, MAGIC_RES = 93,
+constexpr WORD AC = 72, THAC0 = 82, ATTACKS = 83, SAVE_DEATH = 84, SAVE_WANDS = 85, SAVE_POLY = 86,
+               SAVE_BREATH = 87, SAVE_SPELL = 88, RESIST_FIRE = 89, RESIST_COLD = 90, RESIST_ELECTRICITY = 91,
+               RESIST_ACID = 92, MAGIC_RES = 93, LORE = 102,
                RESIST_SLASH = 96, RESIST_CRUSH = 97, LOCKPICK = 102 + 1, LUCK = 109, XP = 24, GOLD = 28, STR = 568,
                STR_EXTRA = 569, INT = 570, DEX = 572, CON = 573, CHR = 574, MORALE = 575;
 
@@ -98,6 +100,28 @@ const SingleCase s_aSingle[] = {
     {"save vs death 3 passing gives 7", {33, 0, 3, TIMED}, SAVE_DEATH, 1, true, 10, 9, 7},
     {"passing luck set 200 gives 20", {22, 1, 200, TIMED}, LUCK, 1, true, 0, 32, 20},
     {"luck 50% of -9 stores -4", {22, 2, 50, PERMANENT}, LUCK, 1, true, -9, 0, -4},
+    {"intelligence set 40 passing gives 25", {19, 1, 40, TIMED}, INT, 1, false, 10, 38, 25},
+    {"dexterity mode 7 changes nothing", {15, 7, 4, TIMED}, DEX, 1, false, 12, 40, 12},
+    {"lore +30 on 90 stores 100", {21, 0, 30, PERMANENT}, LORE, 1, false, 90, 0, 100},
+    {"lore -30 on 10 stores 0", {21, 0, -30, PERMANENT}, LORE, 1, false, 10, 0, 0},
+    {"passing lore set 150 gives 100", {21, 1, 150, TIMED}, LORE, 1, false, 10, 25, 100},
+    {"passing lore 50% of 40 gives 20", {21, 2, 50, TIMED}, LORE, 1, false, 40, 25, 20},
+    {"luck +30 on 0 stores 20", {22, 0, 30, PERMANENT}, LUCK, 1, true, 0, 0, 20},
+    {"passing morale set 300 stores 20", {23, 1, 300, TIMED}, MORALE, 1, false, 5, 0, 20},
+    {"passing morale 50% of 15 stores 7", {23, 2, 50, TIMED}, MORALE, 1, false, 15, 0, 7},
+    {"save vs wands 2 passing on 8 gives 6", {34, 0, 2, TIMED}, SAVE_WANDS, 1, true, 8, 10, 6},
+    {"save vs wands -30 on 8 stores 20", {34, 0, -30, PERMANENT}, SAVE_WANDS, 1, true, 8, 0, 20},
+    {"passing save vs polymorph set 30 gives 20", {35, 1, 30, TIMED}, SAVE_POLY, 1, true, 8, 11, 20},
+    {"save vs breath 25 on 0 stores -20", {36, 0, 25, PERMANENT}, SAVE_BREATH, 1, true, 0, 0, -20},
+    {"passing save vs spell set -30 gives 20", {37, 1, -30, TIMED}, SAVE_SPELL, 1, true, 8, 13, 20},
+    {"passing save vs spell 50% of 14 gives 7", {37, 2, 50, TIMED}, SAVE_SPELL, 1, true, 14, 13, 7},
+    {"acid resistance set 50 over 60 leaves 60", {27, 1, 50, TIMED}, RESIST_ACID, 1, true, 60, 17, 60},
+    {"acid resistance set 50 over 40 gives 50", {27, 1, 50, TIMED}, RESIST_ACID, 1, true, 40, 17, 50},
+    {"cold resistance set 120 stores 100", {28, 1, 120, PERMANENT}, RESIST_COLD, 1, true, 10, 0, 100},
+    {"cold resistance set 300 over 60 gives 44", {28, 1, 300, TIMED}, RESIST_COLD, 1, true, 60, 15, 44},
+    {"electricity resistance -20 on 10 stores 0", {29, 0, -20, PERMANENT}, RESIST_ELECTRICITY, 1, true, 10, 0, 0},
+    {"passing electricity resistance 50% of 80 gives 40", {29, 2, 50, TIMED}, RESIST_ELECTRICITY, 1, true, 80, 16,
+     40},
     {"fire resistance set 50 over 60 leaves 60", {30, 1, 50, TIMED}, RESIST_FIRE, 1, true, 60, 14, 60},
     {"fire resistance set 50 over 40 gives 50", {30, 1, 50, TIMED}, RESIST_FIRE, 1, true, 40, 14, 50},
     {"slashing set 80 over 60 gives 80", {86, 1, 80, TIMED}, RESIST_SLASH, 1, true, 60, 21, 80},
@@ -149,6 +173,42 @@ TEST_F(StatisticEffectsTest, OneEffectOverOneStatistic) {
             EXPECT_EQ(Stat(c.nStat), c.nExpected);
         }
         SetBase(STR, 1, 10);
+    }
+}
+
+// Resistance to magic damage is never stored; a lowering increment cannot
+// undo a complete resistance of the last pass.
+TEST_F(StatisticEffectsTest, MagicDamageResistanceByItsLastValue) {
+    struct Case {
+        const char* szName;
+        LONG nMode, nAmount, nTiming;
+        SHORT nLast;
+        LONG nBonus, nDerived;
+    };
+    const Case aCases[] = {
+        {"-10 on a last 100 changes nothing", 0, -10, TIMED, 100, 0, 0},
+        {"-10 on a last 90 lowers the bonus", 0, -10, TIMED, 90, -10, 0},
+        {"+10 on a last 100 raises the bonus", 0, 10, TIMED, 100, 10, 0},
+        {"a permanent +5 stays a bonus", 0, 5, PERMANENT, 0, 5, 0},
+        {"set 60 over 0 gives 60", 1, 60, TIMED, 0, 0, 60},
+        {"set 300 gives 44", 1, 300, TIMED, 0, 0, 44},
+        {"set -5 over 0 leaves 0", 1, -5, TIMED, 0, 0, 0},
+        {"50% of a last 90 gives 45", 2, 50, TIMED, 90, 0, 45},
+        {"300% of a last 90 gives 100", 2, 300, TIMED, 90, 0, 100},
+        {"mode 3 changes nothing", 3, 50, TIMED, 90, 0, 0},
+    };
+    for (const Case& c : aCases) {
+        SCOPED_TRACE(c.szName);
+        m_pSprite->m_timedEffects.ClearAll();
+        CGameEffect* p = Give({31, c.nMode, c.nAmount, c.nTiming});
+        m_pSprite->m_lastDerivedStats.m_nMagicDamageResistance = c.nLast;
+        m_pSprite->m_derivedStats.Reload(m_pSprite, m_pSprite->m_baseStats, m_pSprite->m_memorizationLevels + 7,
+                                         m_pSprite->m_memorizationLevels);
+        m_pSprite->m_bonusStats.Clear();
+        EXPECT_TRUE(p->ApplyEffect(m_pSprite));
+        EXPECT_FALSE(p->m_done) << "it stays in its list";
+        EXPECT_EQ(m_pSprite->m_bonusStats.GetStat(73), c.nBonus);
+        EXPECT_EQ(m_pSprite->m_derivedStats.GetStat(73), c.nDerived);
     }
 }
 

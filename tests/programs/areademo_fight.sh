@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# A fight as a player has one in AR0100: a click on the wolf sends the party
+# (the area's creatures, all selected) against it. Its members walk up and
+# strike: each blow takes the hit points its line in the world's text names
+# ("Hit by ... for N slashing damage"), and sounds a hit sound of the
+# slashing family on a middle-sized beast, never the same variant twice
+# running, from the sound files the sample data holds. The wolf dies, falls
+# in its death sequence, and the game counts its death under its script
+# name, once. In a copy of the sample data the wolf hunts no one (its scripts
+# are taken away) and stands in the open ground of the party's room (from
+# its den behind the wall only a path round through the door would reach
+# it), so that the click finds it and the party's blades reach it.
+set -euo pipefail
+. "$(dirname "$0")/lib/game.sh"
+
+in_the_open() {
+  sed -i 's/"scripts": \["WOLFDEN", "QWOLFATK", /"scripts": ["", "", /;
+    s/"name": "Wolf_Alpha", "at": \[560, 226\], "destination": \[560, 226\]/"name": "Wolf_Alpha", "at": [450, 400], "destination": [450, 400]/' \
+    "$1/areas/AR0100.json"
+  grep -q '"name": "Wolf_Alpha", "at": \[450, 400\]' "$1/areas/AR0100.json" && ! grep -q 'QWOLFATK' "$1/areas/AR0100.json" ||
+    { echo "the wolf was not moved into the open"; exit 1; }
+}
+
+if [ "${1:-}" = "--inner" ]; then
+  demo="$2"
+  xclick="$4"
+  cd "$3"
+  game_start "$demo" demo.out demo.err AR0100
+  game_wait_log "Area demo: showing AR0100" demo.err "the demo did not show its area"
+  game_wait_log "Area demo: party " demo.err "no party was formed"
+  game_wait_log "Area demo: the world runs" demo.err "the area's clock never started"
+  # The view starts at the area's corner, so the wolf's feet (450, 400) are
+  # at the same point of the window; the click goes to its body above them.
+  for _ in $(seq 1 20); do
+    grep -q "Area demo: order " demo.err && break
+    "$xclick" "Quorvel area demo" 450 386 || true
+    sleep 1
+  done
+  grep -q "Area demo: order " demo.err || { echo "the click on the wolf gave no order"; cat demo.err; exit 1; }
+  game_wait_log "Area demo: Wolf hit sound H_SL_" demo.err "no blow struck the wolf with a hit sound"
+  game_wait_log "Area demo: Wolf dies" demo.err "the wolf did not die"
+  game_wait_log "Area demo: Wolf falls in its death sequence" demo.err "the wolf did not fall in its death sequence"
+  game_wait_log "Area demo: SPRITE_IS_DEADWolf_Alpha counts 1" demo.err "the wolf's death was not counted"
+  demo_shot ScrnShot/qvorl000.bmp
+  sleep 2
+  game_stop demo.err
+  grep "Area demo: Wolf \|Area demo: text Wolf\|Area demo: SPRITE" demo.err | grep -v "Takes damage" | head -60
+  # Each blow's line names the wolf, who struck it and for how much.
+  blows=$(grep -c "Area demo: text Wolf: Hit by [A-Za-z ]* for [0-9]* slashing damage" demo.err || true)
+  [ "$blows" -ge 1 ] || { echo "no blow on the wolf showed its line"; exit 1; }
+  # Hit sounds of the wolf: the slashing family on a middle-sized beast, no
+  # variant twice running, each a sound the data holds.
+  sounds=$(grep -o "Area demo: Wolf hit sound [A-Z0-9_]*" demo.err | sed 's/.* //')
+  [ "$(grep -vc '^H_SL_MM[1-3]$' <<< "$sounds" || true)" -eq 0 ] || { echo "a hit sound not of the family: $sounds"; exit 1; }
+  [ "$(uniq <<< "$sounds" | wc -l)" -eq "$(wc -l <<< "$sounds")" ] || { echo "a variant twice running: $sounds"; exit 1; }
+  for s in $sounds; do [ -s "override/$s.WAV" ] || { echo "the sample data has no sound $s"; exit 1; }; done
+  # Each change of the last hit sound is a blow: one a blow.
+  [ "$(wc -l <<< "$sounds")" -eq "$blows" ] || { echo "$blows blows but sounds $sounds"; exit 1; }
+  # Each blow's sound comes as its hit points fall by the amount its line
+  # names (one point more where the wolf's poison fell in the same pass;
+  # less for the blow that leaves none).
+  falls=$(awk '/Area demo: Wolf hit points / { last = hp; hp = $NF }
+    /Area demo: Wolf hit sound / { print last - hp, hp }' demo.err)
+  amounts=$(grep -o "Area demo: text Wolf: Hit by [A-Za-z ]* for [0-9]*" demo.err | sed 's/.* //')
+  while read -r fall left amount; do
+    if [ "$left" -eq 0 ]; then [ "$fall" -le "$amount" ]; else [ "$fall" -ge "$amount" ] && [ "$fall" -le $((amount + 1)) ]; fi ||
+      { echo "a blow of $amount took $fall hit points"; exit 1; }
+  done < <(paste -d ' ' <(printf '%s\n' "$falls") <(printf '%s\n' "$amounts"))
+  # The count is 1 and stays so.
+  [ "$(grep -c "Area demo: SPRITE_IS_DEADWolf_Alpha counts" demo.err)" -eq 1 ] ||
+    { echo "the wolf's death was counted more than once"; exit 1; }
+  echo "area fight ok: $blows blows, sounds $(tr '\n' ' ' <<< "$sounds")"
+  exit 0
+fi
+
+game_setup "$1" "$2" $'Full Screen=0\nResolution=800' in_the_open
+game_xvfb bash "$0" --inner "$1/areademo" "$work" "$1/tests/qv_xclick"

@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# An arrow at a walking target, as a player sees it on the archery range
+# AR0120: the bowman paces up and down the range (in a copy of the sample
+# data he walks a beat and shoots no one) while the archer shoots at him.
+# Each arrow reaches him on the move: it lands within a step (an arrow
+# flies at speed 100) of where he stands as it lands, arrows land while he
+# stands away from where he stood at their shots, and he is shot at from
+# more than one place of his beat. His hit points fall.
+set -euo pipefail
+. "$(dirname "$0")/lib/game.sh"
+
+# near X Y TX TY: whether the point lies within 101 pixels of the target.
+near() { [ $(( ($1 - $3) * ($1 - $3) + ($2 - $4) * ($2 - $4) )) -le $((101 * 101)) ]; }
+
+# The bowman walks between two points of the range, north and south of
+# his place, across the archer's line of fire.
+pacing() {
+  printf '%s\n' '// A bowman walking his beat across the range.' 'IF' '    Always()' 'THEN' '    RESPONSE #100' \
+    '        WalkTo([400.30])' '        WalkTo([400.170])' 'END' > "$1/scripts/QPACE.src"
+  sed -i 's|    { "kind": "script", "source": "scripts/QSENTRY.src", "ids": "ids", "target": "override\\\\QSENTRY.BCS" },|&\n    { "kind": "script", "source": "scripts/QPACE.src", "ids": "ids", "target": "override\\\\QPACE.BCS" },|' \
+    "$1/manifest.json"
+  grep -q 'QPACE.BCS' "$1/manifest.json" || { echo "the pacing script was not added"; exit 1; }
+  python3 - "$1/areas/AR0120.json" <<'PY'
+import json, sys
+p = sys.argv[1]
+d = json.load(open(p))
+for c in d["creatures"]:
+    if c["name"] == "Bowman":
+        c["scripts"][0] = "QPACE"
+json.dump(d, open(p, "w"), indent=1)
+PY
+}
+
+if [ "${1:-}" = "--inner" ]; then
+  demo="$2"
+  xclick="$4"
+  cd "$3"
+  game_start "$demo" demo.out demo.err AR0120
+  game_wait_log "Area demo: showing AR0120" demo.err "the demo did not show its range"
+  game_wait_log "Area demo: text Archer: Attacks Bowman" demo.err "the archer did not shoot"
+  # Arrows until three have landed, one of them while the bowman stands
+  # away from his place at its shot, and one has wounded him; or a minute
+  # and a half.
+  moved=0
+  for _ in $(seq 1 90); do
+    moved=$(awk '/Area demo: projectile 2 aimed at Bowman at / { split($NF, a, ","); ax = a[1]; ay = a[2] }
+      /Area demo: projectile 2 target Bowman at / { split($NF, b, ","); d = (b[1] - ax) ^ 2 + (b[2] - ay) ^ 2
+        if (ax != "" && d >= 1) n++ }
+      END { print n + 0 }' demo.err)
+    [ "$moved" -ge 1 ] && grep -q "Area demo: Bowman hit points" demo.err &&
+      [ "$(grep -c "Area demo: projectile 2 target Bowman at " demo.err)" -ge 3 ] && break
+    sleep 1
+  done
+  demo_shot ScrnShot/qvorl000.bmp
+  game_stop demo.err
+  grep "Area demo: projectile 2 \|Area demo: Bowman" demo.err | head -60
+  [ "$moved" -ge 1 ] || { echo "no arrow landed while the bowman had walked away from his place at the shot"; exit 1; }
+  # Each arrow at the bowman lands beside him where he stands as it lands.
+  landed=0
+  while read -r x y tx ty; do
+    landed=$((landed + 1))
+    near "$x" "$y" "$tx" "$ty" || { echo "an arrow landed at $x,$y with the bowman at $tx,$ty"; exit 1; }
+  done < <(grep -A1 "Area demo: projectile 2 gone at " demo.err |
+    awk '/ gone at / { split($NF, a, ",") } / target Bowman at / { split($NF, b, ","); print a[1], a[2], b[1], b[2] }')
+  [ "$landed" -ge 1 ] || { echo "no arrow at the bowman landed"; exit 1; }
+  grep -q "Area demo: Bowman hit points" demo.err || { echo "no arrow wounded the walking bowman"; exit 1; }
+  # He walked: his positions at the shots differ.
+  places=$(grep -o "Area demo: projectile 2 aimed at Bowman at [0-9-]*,[0-9-]*" demo.err | sort -u | wc -l)
+  [ "$places" -ge 2 ] || { echo "the bowman stood in one place at every shot"; exit 1; }
+  echo "area moving target ok: $landed arrows landed beside the walking bowman, $moved after he had moved"
+  exit 0
+fi
+
+game_setup "$1" "$2" $'Full Screen=0\nResolution=800' pacing
+game_xvfb bash "$0" --inner "$1/areademo" "$work" "$1/tests/qv_xclick"
