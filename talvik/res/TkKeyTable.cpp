@@ -290,7 +290,10 @@ int CKeyTable::Hash(const CResRef& cName, WORD nType, int nSlots) {
     for (int i = 0; i < CRESREF_SIZE && pName[i] != 0; i++) {
         DWORD nValue = (static_cast<DWORD>(pName[i]) % 47u) << (3 * i);
         nSum += nValue;
-        nProduct *= nValue % nModulus;
+        // Every name is hashed on each look-up; the first letters' values
+        // are below any table size, and a division each costs more than the
+        // rest of the search.
+        nProduct *= nValue < nModulus ? nValue : nValue % nModulus;
     }
     return static_cast<int>((nSum + nProduct) % nModulus);
 }
