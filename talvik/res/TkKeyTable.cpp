@@ -431,10 +431,13 @@ BOOL CKeyTable::Grow() {
 // ---------------------------------------------------------------------------
 // Objects
 
-CRes* CKeyTable::GetResObject(const CResRef& cName, WORD nType, BOOL bReport) {
+CRes* CKeyTable::GetResObject(const CResRef& cName, WORD nType, BOOL /*bReport*/) {
     CDimmLock lockTable(&m_csTable);
-    CKeyTableEntry* pEntry = FindKey(cName, nType, bReport);
-    if (pEntry == nullptr) return nullptr;
+    // Every binding of a name comes here: the slot is found under this one
+    // lock rather than through FindKey taking it again.
+    const int nSlot = FindSlot(cName, nType);
+    if (nSlot < 0) return nullptr;
+    CKeyTableEntry* pEntry = &m_pTable[nSlot];
     if (pEntry->m_pRes == nullptr) {
         CRes* pRes = m_pDimm != nullptr ? m_pDimm->CreateResObject(nType) : nullptr;
         if (pRes == nullptr) return nullptr;
