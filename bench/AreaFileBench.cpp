@@ -5,8 +5,8 @@
 // Loading reads the area file through the resource manager, as the game does,
 // and builds the area from it: its search map, tile layout, tile set and
 // creature file are read the same way and every object is registered. Its
-// reference reads the same resources through the resource manager and
-// nothing more. The area keeps its search map's holder (and with it a
+// reference reads the same resources through the resource manager (the tile
+// set's tiles one by one, as the load reads them ahead) and nothing more. The area keeps its search map's holder (and with it a
 // request that keeps the bytes) when it is unloaded, and the manager keeps
 // the bytes of released resources until its budget needs room; so both sides
 // start each pass with the holder unbound and those bytes dropped, as for an
@@ -39,6 +39,7 @@
 #include "areas/GameArea.h"
 #include "game/VntGame.h"
 #include "res/TkDimm.h"
+#include "res/types/TkResMosaic.h"
 
 namespace {
 
@@ -86,6 +87,9 @@ struct SFixture {
         pArea->m_resRef = CResRef("AR1000");
     }
 };
+
+// The tile number travels in the low bits of a tile's locator.
+const DWORD TILE_INDEX_MASK = 0x3FFF;
 
 // Drops the bytes that the manager keeps for resources nobody demands or
 // requests, so that the next demand of each reads its file again.
@@ -144,8 +148,20 @@ void BM_ReferenceReadTheSameResources(benchmark::State& state) {
             pRes->Release();
             f.pApp->cDimm.ReleaseResObject(pRes);
         }
+        // The load counts the tile set's tiles and reads each of them once
+        // (all of them at the default share of tiles read ahead), one record
+        // of the file a demand.
         const CResRef cTiles("AR0100");
-        nBytes += f.pApp->cDimm.GetTileCount(f.pApp->cDimm.GetResID(cTiles, CRES_TYPE_TIS), cTiles, CRES_TYPE_TIS);
+        const DWORD nTilesID = f.pApp->cDimm.GetResID(cTiles, CRES_TYPE_TIS);
+        const DWORD nTiles = f.pApp->cDimm.GetTileCount(nTilesID, cTiles, CRES_TYPE_TIS);
+        for (DWORD i = 0; i < nTiles; i++) {
+            CResTile cTile;
+            cTile.SetID((nTilesID & ~TILE_INDEX_MASK) | i);
+            cTile.SetResRef(cTiles);
+            if (cTile.Demand() == nullptr) abort();
+            nBytes += cTile.GetResSizeActual();
+            cTile.Release();
+        }
         state.PauseTiming();
         DropCachedBytes(f.pApp->cDimm);
         state.ResumeTiming();

@@ -10,7 +10,7 @@
 
 BOOL IsCellShown(const CVidCell* pCell) { return pCell != nullptr && !pCell->GetResRef().IsEmpty(); }
 
-void BindCell(CVidCell& cCell, const CString& sName) { cCell.SetResRef(CResRef(sName), FALSE, TRUE); }
+void BindCell(CVidCell& cCell, const CResRef& cName) { cCell.SetResRef(cName, FALSE, TRUE); }
 
 void WithdrawCell(CVidCell& cCell) {
     cCell.m_resBam.CancelRequest();

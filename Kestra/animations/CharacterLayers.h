@@ -8,6 +8,7 @@
 
 #include "AfxString.h"
 #include "WinTypes.h"
+#include "res/TkResRef.h"
 
 class CVidCell;
 
@@ -24,7 +25,7 @@ enum ECharacterLayer {
 BOOL IsCellShown(const CVidCell* pCell);
 // Binds a cell to an animation file and its header of one name, each with a
 // background-load request; the cell keeps its sequence and frame.
-void BindCell(CVidCell& cCell, const CString& sName);
+void BindCell(CVidCell& cCell, const CResRef& cName);
 // Withdraws the cell's background-load requests; it keeps its name, so that
 // it still draws when it is shown again.
 void WithdrawCell(CVidCell& cCell);

@@ -34,7 +34,7 @@ CGameAnimationTypeCells::~CGameAnimationTypeCells() {}
 
 void CGameAnimationTypeCells::BindCell(CVidCell& cCell, const char* szSuffix) {
     if (m_resRef.IsEmpty()) return;
-    cCell.SetResRef(CResRef(m_resRef + szSuffix), FALSE, TRUE);
+    cCell.SetResRef(CResRef(m_resRef).Append(szSuffix), FALSE, TRUE);
 }
 
 void CGameAnimationTypeCells::SwitchShadowsOff(CVidCell* const* apCells, int nCells) {

@@ -208,11 +208,15 @@ void CGameAnimationTypeCharacter::PointAt(ELayer eLayer, ESlot eSlot) {
 void CGameAnimationTypeCharacter::BindSlot(ELayer eLayer, ESlot eSlot, const CString& sStem, const char* szSuffix) {
     CVidCell* pBase = SlotCell(eLayer, eSlot, FALSE);
     if (pBase == nullptr) return;
-    BindCell(*pBase, sStem + szSuffix);
+    // Every creature binds a dozen slots or more when it is made: the names
+    // are put together in place rather than as strings.
+    CResRef cName(sStem);
+    cName.Append(szSuffix);
+    BindCell(*pBase, cName);
     if (!m_bSpriteMirror) {
-        BindCell(*SlotCell(eLayer, eSlot, TRUE), sStem + szSuffix + "E");
+        BindCell(*SlotCell(eLayer, eSlot, TRUE), CResRef(cName).Append("E"));
     } else if (eLayer == LAYER_INDEX_SHADOW) {
-        BindCell(*SlotCell(eLayer, eSlot, TRUE), sStem + szSuffix + "X");
+        BindCell(*SlotCell(eLayer, eSlot, TRUE), CResRef(cName).Append("X"));
     }
 }
 

@@ -64,20 +64,23 @@ CGameAnimationTypeMonster::CGameAnimationTypeMonster(WORD nAnimationId, const BY
     CMonsterLook cLook;
     MonsterLookOf(nAnimationId, FALSE, cLook);
     ApplyMonsterLook(cLook, *this);
-    m_resRef = cLook.m_sResRef;
+    m_resRef = cLook.m_szResRef;
     m_bUsesColorRanges = cLook.m_bColorRanges;
     m_bTranslucent = cLook.m_bTranslucent;
     m_bDetectedByInfravision = cLook.m_bInfravision;
-    if (!cLook.m_sPaletteBitmap.IsEmpty()) {
-        m_paletteBitmap.SetResRef(CResRef(cLook.m_sPaletteBitmap), FALSE);
+    if (cLook.m_szPaletteBitmap[0] != '\0') {
+        m_paletteBitmap.SetResRef(CResRef(cLook.m_szPaletteBitmap), FALSE);
         m_bUsePaletteBitmap = TRUE;
     }
 
-    m_g1VidCell.SetResRef(CResRef(m_resRef + "G1"), FALSE, TRUE);
-    m_g2VidCell.SetResRef(CResRef(m_resRef + "G2"), FALSE, TRUE);
+    // Every creature of this kind binds these when it is made: the names are
+    // put together in place rather than as strings.
+    const CResRef cStem(cLook.m_szResRef);
+    m_g1VidCell.SetResRef(CResRef(cStem).Append("G1"), FALSE, TRUE);
+    m_g2VidCell.SetResRef(CResRef(cStem).Append("G2"), FALSE, TRUE);
     if (!m_bSpriteMirror) {
-        m_g1VidCellE.SetResRef(CResRef(m_resRef + "G1E"), FALSE, TRUE);
-        m_g2VidCellE.SetResRef(CResRef(m_resRef + "G2E"), FALSE, TRUE);
+        m_g1VidCellE.SetResRef(CResRef(cStem).Append("G1E"), FALSE, TRUE);
+        m_g2VidCellE.SetResRef(CResRef(cStem).Append("G2E"), FALSE, TRUE);
     }
     m_currentVidCellWest = &m_g1VidCell;
     m_currentVidCellEast = &m_g1VidCellE;

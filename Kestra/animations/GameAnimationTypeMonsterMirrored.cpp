@@ -63,19 +63,20 @@ CGameAnimationTypeMonsterMirrored::CGameAnimationTypeMonsterMirrored(WORD nAnima
     CMonsterLook cLook;
     MonsterLookOf(nAnimationId, TRUE, cLook);
     ApplyMonsterLook(cLook, *this);
-    m_resRef = cLook.m_sResRef;
+    m_resRef = cLook.m_szResRef;
     m_bUsesColorRanges = cLook.m_bColorRanges;
     m_bTranslucent = cLook.m_bTranslucent;
     m_bDetectedByInfravision = cLook.m_bInfravision;
     m_pathSearchFlag = cLook.m_nPathSearchFlag;
     m_bSplitFiles = cLook.m_bSplitFiles;
-    if (!cLook.m_sPaletteBitmap.IsEmpty()) {
-        m_paletteBitmap.SetResRef(CResRef(cLook.m_sPaletteBitmap), FALSE);
+    if (cLook.m_szPaletteBitmap[0] != '\0') {
+        m_paletteBitmap.SetResRef(CResRef(cLook.m_szPaletteBitmap), FALSE);
         m_bUsePaletteBitmap = TRUE;
     }
     if (!m_resRef.IsEmpty()) {
-        m_g1VidCell.SetResRef(CResRef(m_resRef + "G1"), FALSE, TRUE);
-        m_g2VidCell.SetResRef(CResRef(m_resRef + "G2"), FALSE, TRUE);
+        const CResRef cStem(cLook.m_szResRef);
+        m_g1VidCell.SetResRef(CResRef(cStem).Append("G1"), FALSE, TRUE);
+        m_g2VidCell.SetResRef(CResRef(cStem).Append("G2"), FALSE, TRUE);
     }
     m_currentVidCellWest = &m_g1VidCell;
     m_currentVidCell = &m_g1VidCell;

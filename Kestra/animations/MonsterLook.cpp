@@ -52,7 +52,7 @@ int ListedVariants(int nSubType) {
 }
 
 void SetLook(CMonsterLook& c, const char* szResRef, BYTE nMoveScale, LONG nFootsteps, const char* szFall = nullptr) {
-    c.m_sResRef = szResRef;
+    c.m_szResRef = szResRef;
     c.m_nMoveScale = nMoveScale;
     c.m_nFootstepInterval = nFootsteps;
     if (szFall != nullptr) c.m_szFallSound = szFall;
@@ -136,7 +136,7 @@ BOOL SharedLook(int nSubType, int nVariant, BOOL bListed, CMonsterLook& c) {
             return TRUE;
         case 0xC:
             SetLook(c, "", 6, 4, "FAL_01B");
-            if (bListed) c.m_sResRef = nVariant == 0 ? "MXVT" : "MTAS";
+            if (bListed) c.m_szResRef = nVariant == 0 ? "MXVT" : "MTAS";
             if (bListed && nVariant == 1) c.m_bColorRanges = FALSE;
             return TRUE;
         case 0xD:
@@ -149,7 +149,7 @@ BOOL SharedLook(int nSubType, int nVariant, BOOL bListed, CMonsterLook& c) {
             SetLook(c, "", 10, 5);
             c.m_bColorRanges = FALSE;
             if (bListed) {
-                c.m_sResRef = nVariant == 0 ? "MWER" : "MGWE";
+                c.m_szResRef = nVariant == 0 ? "MWER" : "MGWE";
             } else {
                 c.m_rSelection = LARGE_SELECTION;
             }
@@ -177,7 +177,7 @@ BOOL MirroredLook(WORD nId, int nSubType, CMonsterLook& c) {
         if (nVariant == 2) {
             c.m_rSelection = {-36, -24, 36, 24};
             c.m_nPersonalSpace = 3;
-            c.m_sPaletteBitmap = "MEAE_SH";
+            c.m_szPaletteBitmap = "MEAE_SH";
         }
         return TRUE;
     }
@@ -224,7 +224,7 @@ BOOL MonsterLookOf(WORD nAnimationId, BOOL bMirroredClass, CMonsterLook& cLook) 
     if (!SharedLook(nSubType, nVariant, bListed, cLook)) return FALSE;
     if (bListed) {
         const char* szBitmap = PaletteBitmapOf(nSubType, nVariant);
-        if (szBitmap != nullptr) cLook.m_sPaletteBitmap = szBitmap;
+        if (szBitmap != nullptr) cLook.m_szPaletteBitmap = szBitmap;
     }
     return TRUE;
 }

@@ -17,8 +17,10 @@ class CVidPalette;
 
 // The settings of one monster: the base figures and the look.
 struct CMonsterLook {
-    CString m_sResRef;
-    CString m_sPaletteBitmap;
+    // Names from the tables, never built: a look is worked out for every
+    // creature made and every id checked.
+    const char* m_szResRef = "";
+    const char* m_szPaletteBitmap = "";
     BYTE m_nMoveScale = 0;
     LONG m_nFootstepInterval = CGameAnimationType::FOOTSTEP_INTERVAL_NONE;
     const char* m_szFallSound = CGameAnimationType::DEFAULT_FALL_SOUND;

@@ -58,6 +58,9 @@ CGameAIBase::CGameAIBase()
     for (CAIScript*& pScript : m_pScripts) pScript = nullptr;
     // An object that is never given a script name keeps an empty one.
     memset(m_scriptName, 0, sizeof(m_scriptName));
+    // The queue empties and fills again with every order and every action
+    // done: its node block stays instead of being freed and allocated anew.
+    m_actionQueue.KeepBlocksWhenEmpty();
     m_pendingTriggers.AddTriggerOwned(new CAITrigger(TRIGGER_FIRST_PASS, 0));
 }
 

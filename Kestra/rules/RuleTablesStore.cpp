@@ -56,6 +56,11 @@ LONG CRuleTables::IsItemExcluded(const CItem* pItem) const {
 }
 
 void CRuleTables::GetRandomTreasure(CString& sName) const {
+    // Every item made from a record asks, and nearly no name is a list: the
+    // row labels' index says so without searching every cell. A name that
+    // is one is searched as before, where an earlier cell or column of the
+    // same text still wins.
+    if (m_tRndtres.FindRow(sName) < 0) return;
     POINT ptFound = {0, 0};
     if (!m_tRndtres.Find(sName, ptFound, TRUE) || ptFound.x != -1) return;
     int nRow = ptFound.y;

@@ -282,15 +282,31 @@ BOOL CKeyTable::AllocNewTable(int nSlots) {
     return TRUE;
 }
 
+namespace {
+
+// Each byte's value in the hash, looked up rather than divided per letter.
+struct SLetterValues {
+    BYTE a[256];
+    constexpr SLetterValues() : a() {
+        for (int i = 0; i < 256; i++) a[i] = static_cast<BYTE>(i % 47);
+    }
+};
+constexpr SLetterValues LETTER_VALUES;
+
+}  // namespace
+
 int CKeyTable::Hash(const CResRef& cName, WORD nType, int nSlots) {
     DWORD nModulus = static_cast<DWORD>(nSlots);
     DWORD nSum = static_cast<DWORD>(nType) * 27u;
     DWORD nProduct = 1;
     const BYTE* pName = cName.GetData();
     for (int i = 0; i < CRESREF_SIZE && pName[i] != 0; i++) {
-        DWORD nValue = (static_cast<DWORD>(pName[i]) % 47u) << (3 * i);
+        DWORD nValue = static_cast<DWORD>(LETTER_VALUES.a[pName[i]]) << (3 * i);
         nSum += nValue;
-        nProduct *= nValue % nModulus;
+        // Every name is hashed on each look-up; the first letters' values
+        // are below any table size, and a division each costs more than the
+        // rest of the search.
+        nProduct *= nValue < nModulus ? nValue : nValue % nModulus;
     }
     return static_cast<int>((nSum + nProduct) % nModulus);
 }
@@ -415,10 +431,13 @@ BOOL CKeyTable::Grow() {
 // ---------------------------------------------------------------------------
 // Objects
 
-CRes* CKeyTable::GetResObject(const CResRef& cName, WORD nType, BOOL bReport) {
+CRes* CKeyTable::GetResObject(const CResRef& cName, WORD nType, BOOL /*bReport*/) {
     CDimmLock lockTable(&m_csTable);
-    CKeyTableEntry* pEntry = FindKey(cName, nType, bReport);
-    if (pEntry == nullptr) return nullptr;
+    // Every binding of a name comes here: the slot is found under this one
+    // lock rather than through FindKey taking it again.
+    const int nSlot = FindSlot(cName, nType);
+    if (nSlot < 0) return nullptr;
+    CKeyTableEntry* pEntry = &m_pTable[nSlot];
     if (pEntry->m_pRes == nullptr) {
         CRes* pRes = m_pDimm != nullptr ? m_pDimm->CreateResObject(nType) : nullptr;
         if (pRes == nullptr) return nullptr;

@@ -53,11 +53,18 @@ void CResRef::Normalize() {
     }
 }
 
+// In place: the animations name every cell they bind this way, and a string
+// built and thrown away per name costs more than the look-up it serves.
 CResRef CResRef::Append(LPCSTR szText) {
-    CString sText;
-    CopyToString(sText);
-    if (szText != nullptr) sText += szText;
-    return AssignString(sText);
+    int n = 0;
+    // A name copied raw from a record may still hold lower case.
+    for (; n < CRESREF_SIZE && m_aBytes[n] != 0; n++) m_aBytes[n] = FoldUpper(m_aBytes[n]);
+    for (int i = 0; szText != nullptr && n < CRESREF_SIZE && szText[i] != '\0'; i++) {
+        m_aBytes[n++] = FoldUpper(static_cast<BYTE>(szText[i]));
+    }
+    // Bytes after a zero inside the name were never part of its text.
+    if (n < CRESREF_SIZE) memset(m_aBytes + n, 0, CRESREF_SIZE - n);
+    return *this;
 }
 
 void CResRef::CopyToBytes(BYTE* pBytes) const { memcpy(pBytes, m_aBytes, sizeof(m_aBytes)); }

@@ -55,12 +55,25 @@ CVidImage::CVidImage() : CVidColorAffects(), m_nFxSurface(-1), m_cPalette(CVidPa
     m_rgbTintColor = 0x00FFFFFF;
     m_rgbLightenColor = 0;
     m_rgbBrightenColor = 0x00080808;
+    // A creature makes dozens of images: while another image keeps the table
+    // this one is counted without the lock. The count leaves 0 only after
+    // the table is built, so a count seen above 0 means a finished table.
+    int n = g_nVidImageCount.load();
+    while (n > 0) {
+        if (g_nVidImageCount.compare_exchange_weak(n, n + 1)) return;
+    }
     std::lock_guard<std::mutex> lock(BlendTableMutex());
     // A failed build leaves the table null; translucent drawing tries again.
-    if (g_nVidImageCount++ == 0) BuildBlendTableLocked();
+    if (g_nVidImageCount.load() == 0) BuildBlendTableLocked();
+    g_nVidImageCount++;
 }
 
 CVidImage::~CVidImage() {
+    // Only the last image frees the table, and only under the lock.
+    int n = g_nVidImageCount.load();
+    while (n > 1) {
+        if (g_nVidImageCount.compare_exchange_weak(n, n - 1)) return;
+    }
     std::lock_guard<std::mutex> lock(BlendTableMutex());
     if (--g_nVidImageCount == 0 && g_pBlendTable != nullptr) {
         delete[] g_pBlendTable;

@@ -75,6 +75,14 @@ TEST(ResRefTest, PrefixAppendAndNormalize) {
     EXPECT_EQ(Bytes(cName.Append("n")), std::string("AR1000N\0", 8));
     CResRef cFull("AR100012");
     EXPECT_EQ(Bytes(cFull.Append("N")), "AR100012");
+    EXPECT_EQ(Bytes(CResRef("AR10").Append("suffix")), "AR10SUFF");
+    EXPECT_EQ(Bytes(CResRef("AR10").Append(nullptr)), std::string("AR10\0\0\0\0", 8));
+    // A name copied raw from a record: its text ends at the first zero and
+    // comes out upper case with the rest cleared.
+    CResRef cCopied;
+    const BYTE aCopied[8] = {'w', 'p', 0, 'x', 'y', 0, 0, 0};
+    memcpy(const_cast<BYTE*>(cCopied.GetData()), aCopied, 8);
+    EXPECT_EQ(Bytes(cCopied.Append("m")), std::string("WPM\0\0\0\0\0", 8));
 
     CResRef cRaw;
     BYTE aMessy[8] = {'a', 'b', 0, 'c', 'd', 0, 0, 0};

@@ -1,8 +1,10 @@
 // Palettes: the plain, normal and range converters with their pass-through
 // entries, tints, grey and sepia, brightening, pulsing affects and the
 // colour key that no conversion may produce; the image base's blend table.
+#include <atomic>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "ImageTestSupport.h"
 #include "WinDebug.h"
@@ -58,6 +60,29 @@ TEST(BlendTableTest, TheTableMixesByLevelAndLivesWithTheImages) {
     // The brighten colour set from its bytes is the starting one, doubling.
     cAgain.SetBrightenColor(8, 8, 8);
     EXPECT_EQ(cAgain.GetBrightenColor(), 0x00080808u);
+}
+
+// Images are made and dropped on several threads at once, each thread
+// letting its last image go so that the count keeps passing through 0: every
+// live image sees a whole table, and the last one frees it.
+TEST(BlendTableTest, ImagesOnSeveralThreadsAlwaysSeeTheTable) {
+    ASSERT_EQ(g_nVidImageCount.load(), 0);
+    std::atomic<int> nMissing{0};
+    std::vector<std::thread> aThreads;
+    for (int t = 0; t < 4; t++) {
+        aThreads.emplace_back([&nMissing] {
+            for (int i = 0; i < 2000; i++) {
+                CVidImage cFirst;
+                CVidImage cSecond;
+                const BYTE* p = g_pBlendTable;
+                if (p == nullptr || p[63 * 2048 + 31] != 61) nMissing++;
+            }
+        });
+    }
+    for (std::thread& c : aThreads) c.join();
+    EXPECT_EQ(nMissing.load(), 0);
+    EXPECT_EQ(g_nVidImageCount.load(), 0);
+    EXPECT_EQ(g_pBlendTable, nullptr);
 }
 
 TEST_F(PaletteTest, WithoutFlagsEveryEntryIsPackedAsItIs) {
