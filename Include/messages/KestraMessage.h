@@ -659,6 +659,8 @@ public:
     BYTE m_bTransitionRequestPending;
     BYTE m_bTransitionReplyReceived;
     BYTE m_nTransitionReply;
+    // The host a waiting transition request went to.
+    CString m_sTransitionRequestHost;
 
     // Script synchronisation points.
     BYTE m_bScriptSyncSent;

@@ -38,6 +38,9 @@ constexpr LONG CELL_HEIGHT = 12;
 constexpr LONG STRREF_IN_STORE = 26286;
 constexpr LONG STRREF_FAMILIAR_ALONE = 7488;
 constexpr char AUTO_SAVE_NAME[] = "000000000-Auto-Save";
+// Ticks a crossing waits for the host's answer before it gives up: an answer
+// lost on the way, or a host gone, would hold the party for ever.
+constexpr SHORT TRANSITION_ANSWER_TIMEOUT_TICKS = 60 * 15;
 
 // The gather message is shown once per gathering.
 BOOL s_bGatherShown = FALSE;
@@ -188,8 +191,14 @@ SHORT CGameSprite::UseTravelRegion() {
     // In a session the host decides and moves the party on every machine
     // (the update thread's hold on the actor lets the move take it too).
     if (bSession && bParty) {
-        const BYTE nAnswer = g_pKestraTalvik->GetKestraMessage()->RequestAreaTransition(m_id, nRegionId, sArea);
-        if (nAnswer == CKestraMessage::MOVE_WAITING) return ACTION_NORMAL;
+        CKestraMessage* pLayer = g_pKestraTalvik->GetKestraMessage();
+        const BYTE nAnswer = pLayer->RequestAreaTransition(m_id, nRegionId, sArea);
+        if (nAnswer == CKestraMessage::MOVE_WAITING) {
+            if (m_nActionTicks < TRANSITION_ANSWER_TIMEOUT_TICKS) return ACTION_NORMAL;
+            PlatformLog("Party crossing of object %d: the host never answered", m_id);
+            pLayer->CancelAreaTransitionRequest();
+            return ACTION_ERROR;
+        }
         if (nAnswer == CKestraMessage::MOVE_DONE) return ACTION_DONE;
         return ACTION_ERROR;
     }

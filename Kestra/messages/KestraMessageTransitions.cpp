@@ -48,6 +48,13 @@ BOOL ReadName(CReader& r, CString& s) {
     return TRUE;
 }
 
+// Area and picture names from a peer become file names in the temporary
+// save folder: resource-name characters only (a picture may be absent).
+BOOL IsAreaName(const CString& s) {
+    return CKestraMessage::IsResourceName(reinterpret_cast<const BYTE*>(static_cast<LPCSTR>(s)),
+                                          static_cast<DWORD>(s.GetLength()));
+}
+
 // The remote identity of an object; FALSE when it cannot be had.
 BOOL Identity(LONG nId, LONG& nPlayer, LONG& nRemote) {
     CVntGame* pGame = CKestraMessage::GetGame();
@@ -166,7 +173,8 @@ BOOL ReadMove(const BYTE* pPacket, DWORD nSize, SMove& c) {
     WORD nFacing = 0;
     if (pPacket == nullptr || !r.Seek(CKestraMessage::HEADER_LENGTH) || !r.ReadDword(nPlayer) || !r.ReadDword(nRemote) ||
         !r.ReadDword(x) || !r.ReadDword(y) || !r.ReadWord(nFacing) || !ReadName(r, c.sPicture) ||
-        !ReadName(r, c.sArea) || r.GetRemaining() != 0) {
+        !ReadName(r, c.sArea) || r.GetRemaining() != 0 || !IsAreaName(c.sArea) ||
+        (!c.sPicture.IsEmpty() && !IsAreaName(c.sPicture))) {
         PlatformLog("Area move of %u bytes refused", nSize);
         return FALSE;
     }
@@ -187,7 +195,8 @@ BOOL ReadTransition(const BYTE* pPacket, DWORD nSize, STransition& c) {
     CReader r(pPacket, nSize);
     DWORD a[4] = {};
     if (pPacket == nullptr || !r.Seek(CKestraMessage::HEADER_LENGTH) || !r.ReadDword(a[0]) || !r.ReadDword(a[1]) ||
-        !r.ReadDword(a[2]) || !r.ReadDword(a[3]) || !ReadName(r, c.sArea) || r.GetRemaining() != 0) {
+        !r.ReadDword(a[2]) || !r.ReadDword(a[3]) || !ReadName(r, c.sArea) || r.GetRemaining() != 0 ||
+        !IsAreaName(c.sArea)) {
         PlatformLog("Area transition of %u bytes refused", nSize);
         return FALSE;
     }
@@ -343,8 +352,14 @@ BYTE CKestraMessage::RequestAreaTransition(LONG nCreatureId, LONG nTransitionId,
         pGame->MultiplayerMovePartyToArea(nCreatureId, nTransitionId, sArea);
         return MOVE_DONE;
     }
-    if (GetHostName().IsEmpty()) {
+    const CString sHost = GetHostName();
+    if (sHost.IsEmpty()) {
         m_bTransitionRequestPending = 0;
+        return MOVE_REFUSED;
+    }
+    // A host that changed while the request waited never answers it.
+    if (m_bTransitionRequestPending && !m_bTransitionReplyReceived && sHost != m_sTransitionRequestHost) {
+        CancelAreaTransitionRequest();
         return MOVE_REFUSED;
     }
     if (m_bTransitionRequestPending) {
@@ -368,6 +383,7 @@ BYTE CKestraMessage::RequestAreaTransition(LONG nCreatureId, LONG nTransitionId,
     for (LONG n : {nPlayer, nRemote, nTransPlayer, nTransRemote}) Put32(a, static_cast<DWORD>(n));
     PutName(a, sArea);
     if (!SendToHost('x', 'R', a.data(), static_cast<DWORD>(a.size()))) return MOVE_REFUSED;
+    m_sTransitionRequestHost = sHost;
     m_bTransitionRequestPending = 1;
     m_bTransitionReplyReceived = 0;
     return MOVE_WAITING;

@@ -1,5 +1,7 @@
 #include "messages/MessageSpriteState.h"
 
+#include <vector>
+
 #include "ObjectMessageBody.h"
 #include "WinDebug.h"
 #include "base/TkReader.h"
@@ -24,6 +26,23 @@ void RunOnSprite(LONG nId, F fChange) {
     if (pObject->GetObjectType() == CGameObject::TYPE_SPRITE) fChange(static_cast<CGameSprite*>(pObject));
     CAIObjectAccess::ReleaseDeny(nId);
 }
+
+// The cells an overlay kind draws, as the creature keeps them (kinds 0, 2
+// and 3 are display flags without a cell).
+std::vector<CVidCell*> OverlayCells(CGameSprite* p, int nKind) {
+    static const int FIRST_SLOT[] = {-1, 1, -1, -1, 0, 2, 3, 5, 4};
+    if (nKind >= 0 && nKind < 9) {
+        return FIRST_SLOT[nKind] >= 0 ? std::vector<CVidCell*>{p->m_overlaysFirst[FIRST_SLOT[nKind]].m_pvc}
+                                      : std::vector<CVidCell*>{};
+    }
+    if (nKind < 20) return {p->m_overlaysSecond[nKind - 9].m_pvc};
+    return {p->m_overlaysPaired[nKind - 20].m_pvcFront, p->m_overlaysPaired[nKind - 20].m_pvcBack};
+}
+
+// The kinds whose switch stops the creature's overlay sound.
+constexpr BOOL OVERLAY_HAS_SOUND[CMessageSetOverlay::KIND_COUNT] = {
+    FALSE, FALSE, FALSE, FALSE, TRUE,  TRUE, TRUE, FALSE, FALSE, TRUE, TRUE, TRUE,
+    FALSE, TRUE,  TRUE,  TRUE,  FALSE, FALSE, FALSE, TRUE, TRUE, TRUE, TRUE};
 
 }  // namespace
 
@@ -215,7 +234,21 @@ BOOL CMessageSetOverlay::Unmarshal(const BYTE* pData, DWORD nSize) {
 }
 
 void CMessageSetOverlay::Run() {
-    RunOnSprite(m_targetId, [this](CGameSprite* p) { p->SetDisplayState(m_nKind, m_nValue); });
+    if (m_nKind >= KIND_COUNT) return;
+    RunOnSprite(m_targetId, [this](CGameSprite* p) {
+        // Switched on from off, an overlay starts its cells again; one on
+        // already keeps its place in its animation.
+        if (p->GetDisplayState(m_nKind) == 0) {
+            for (CVidCell* pCell : OverlayCells(p, m_nKind)) {
+                if (pCell == nullptr) continue;
+                pCell->SetSequence(0);
+                pCell->SetFrame(0);
+            }
+        }
+        if (OVERLAY_HAS_SOUND[m_nKind]) p->m_sndOverlay.Stop();
+        p->SetDisplayState(m_nKind, m_nValue);
+        if (m_nKind == 0 && m_nValue != 0) p->UpdateLaunchPoint();
+    });
 }
 
 // ---- C/107 ----

@@ -3,13 +3,19 @@
 // message shown once, and the crossing into the entrance in formation.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <set>
+#include <utility>
+#include <vector>
 
 #include "CreatureWalkTestSupport.h"
 #include "effects/CreatureLinkTable.h"
 #include "messages/GamePermission.h"
+#include "messages/KestraMessage.h"
 #include "messages/Message.h"
 #include "messages/MessageHandler.h"
+#include "net/TkNetwork.h"
 #include "objects/GameTrigger.h"
 #include "screens/VntScreenWorld.h"
 #include "script/Variable.h"
@@ -182,6 +188,90 @@ TEST_F(TravelRegionTest, WhatAMemberWhoCrossesSummonedIsLetGoWhileAMemberWhoFail
         TearDown();
         SetUp();
     }
+}
+
+// A full party with familiars has more creatures than the formation has
+// places: the familiars past its end share its last place.
+TEST_F(TravelRegionTest, FamiliarsBeyondTheFormationsPlacesCrossToo) {
+    CGameTrigger* pRegion = Region(Centre(30, 10), 0x4);
+    std::vector<CWalker*> aCompany;
+    for (int i = 0; i < 6; i++) {
+        aCompany.push_back(Placed(Centre(26 + i, 11)));
+        JoinParty(aCompany.back());
+    }
+    for (int i = 0; i < 3; i++) {
+        aCompany.push_back(Placed(Centre(26 + i, 12)));
+        ASSERT_TRUE(Game()->AddCharacterToFamiliars(aCompany.back()->m_id));
+    }
+    EXPECT_EQ(Use(aCompany[0], pRegion), CGameAIBase::ACTION_DONE);
+    std::set<std::pair<LONG, LONG>> aCells;
+    for (size_t i = 0; i < aCompany.size(); i++) {
+        EXPECT_EQ(aCompany[i]->m_pArea, m_pOther) << i;
+        aCells.insert({aCompany[i]->m_pos.x / 16, aCompany[i]->m_pos.y / 12});
+    }
+    EXPECT_EQ(aCells.size(), aCompany.size()) << "each in a cell of its own";
+}
+
+TEST_F(TravelRegionTest, ARegionLeadingToNoAreaNameGoesNowhere) {
+    // The name becomes a file name in the temporary save folder.
+    for (const char* szName : {"..\\AR01", "A/B", "AR 01"}) {
+        CGameTrigger* pRegion = Region(Centre(30, 10), 0x4);
+        pRegion->m_destinationArea = CResRef(szName);
+        CWalker* pActor = Placed(Centre(30, 11));
+        JoinParty(pActor);
+        EXPECT_EQ(Use(pActor, pRegion), CGameAIBase::ACTION_ERROR) << szName;
+        EXPECT_EQ(pActor->m_pArea, m_pArea) << szName;
+        TearDown();
+        SetUp();
+    }
+}
+
+// A session client asks the host and waits; an answer lost on the way or a
+// host that left must not hold the party at the region for ever.
+TEST_F(TravelRegionTest, AClientWaitsForTheHostsAnswerOnlyUntilTheTimeOutOrAHostChange) {
+    CGameTrigger* pRegion = Region(Centre(30, 10), 0x4);
+    CWalker* pActor = Placed(Centre(30, 11));
+    JoinParty(pActor);
+    CNetwork& cNet = m_pApp->cNetwork;
+    cNet.m_bSessionOpen = TRUE;
+    cNet.m_bSessionHosting = FALSE;
+    cNet.m_nServiceProvider = 1;
+    cNet.SetVisiblePlayer(0, 100, "Hal");
+    cNet.SetVisiblePlayer(1, 101, "Ann");
+    cNet.SetVisiblePlayer(2, 102, "Bob");
+    cNet.SetHostSlot(0);
+    cNet.SetLocalSlot(1);
+    // Ann's own member.
+    pActor->m_remotePlayerID = 101;
+    CKestraMessage& cLayer = m_pApp->m_cKestraMessage;
+    auto step = [&](SHORT nTicks) {
+        pActor->m_currAction = CAIAction(ACTION_USE_REGION, CAIObjectType(), pRegion->m_id, 0, 0);
+        pActor->m_nActionTicks = nTicks;
+        return pActor->ExecuteAction();
+    };
+    // The request is on its way to the host.
+    cLayer.m_bTransitionRequestPending = 1;
+    cLayer.m_bTransitionReplyReceived = 0;
+    cLayer.m_sTransitionRequestHost = "Hal";
+    EXPECT_EQ(step(0), CGameAIBase::ACTION_NORMAL);
+    EXPECT_EQ(step(899), CGameAIBase::ACTION_NORMAL);
+    EXPECT_EQ(cLayer.m_bTransitionRequestPending, 1);
+    // A minute without an answer: failed, and the request forgotten.
+    EXPECT_EQ(step(900), CGameAIBase::ACTION_ERROR);
+    EXPECT_EQ(cLayer.m_bTransitionRequestPending, 0);
+    EXPECT_EQ(pActor->m_pArea, m_pArea);
+    // A host that changed while the request waited: failed at once.
+    cLayer.m_bTransitionRequestPending = 1;
+    cLayer.m_sTransitionRequestHost = "Hal";
+    cNet.SetHostSlot(2);
+    EXPECT_EQ(step(1), CGameAIBase::ACTION_ERROR);
+    EXPECT_EQ(cLayer.m_bTransitionRequestPending, 0);
+    // The session gone: failed, nothing left waiting.
+    cLayer.m_bTransitionRequestPending = 1;
+    cNet.m_bSessionOpen = FALSE;
+    EXPECT_EQ(cLayer.RequestAreaTransition(pActor->m_id, pRegion->m_id, "ROOM2"), CKestraMessage::MOVE_REFUSED);
+    EXPECT_EQ(cLayer.m_bTransitionRequestPending, 0);
+    EXPECT_EQ(pActor->m_pArea, m_pArea);
 }
 
 }  // namespace

@@ -93,6 +93,35 @@ TEST_F(GameSpriteItemsOutTest, DroppingByNameTakesOnlyADroppableItemFromItsSlot)
     }
 }
 
+// Named but in no slot: the item comes out of a bag. A droppable one lands
+// in the pile; one that may not be dropped is never lost on the way out but
+// goes back to the creature's backpack.
+TEST_F(GameSpriteItemsOutTest, DroppingByNameTakesFromABagAndKeepsWhatMayNotBeDropped) {
+    struct SCase {
+        const char* szItem;
+        BOOL bInPile;
+    };
+    const SCase aCases[] = {{"TSWORD", TRUE}, {"TSTUCK", FALSE}};
+    for (const SCase& c : aCases) {
+        SCOPED_TRACE(c.szItem);
+        const std::string sBag = std::string("TBAG") + (c.bInPile ? "A" : "B");
+        AddItem(sBag, {{"category", 58}, {"flags", 4}});
+        AddBag(sBag, {{c.szItem, 1}}, 10);
+        CFakeCreature* p = Carrier({100 + 60 * static_cast<LONG>(&c - aCases), 100});
+        p->m_equipment.m_items[E::SLOT_BACKPACK] = Item(sBag.c_str());
+        EXPECT_EQ(DropByName(p, c.szItem), CGameAIBase::ACTION_DONE);
+        RunMessages();
+        EXPECT_EQ(Game()->CountItemInBag(CResRef(sBag.c_str()), c.szItem, FALSE), 0u) << "taken out of the bag";
+        EXPECT_EQ(Has(Pile(p), c.szItem), c.bInPile);
+        BOOL bKept = FALSE;
+        for (SHORT n = E::SLOT_BACKPACK; n < E::SLOT_BACKPACK + 16; n++) {
+            const CItem* pItem = p->m_equipment.m_items[n];
+            if (pItem != nullptr && pItem->IsNamed(c.szItem)) bKept = TRUE;
+        }
+        EXPECT_EQ(bKept, !c.bInPile) << "back in the backpack";
+    }
+}
+
 TEST_F(GameSpriteItemsOutTest, DroppingEverythingKeepsTheNamedTheUndroppableAndTheFistAndTurnsGoldIntoCoins) {
     CFakeCreature* p = Carrier();
     p->m_equipment.m_items[E::SLOT_BACKPACK] = Item("TSWORD");

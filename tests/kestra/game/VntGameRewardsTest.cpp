@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <iterator>
+#include <string>
+#include <utility>
 
 #include "GameStateTestSupport.h"
 #include "effects/GameEffect.h"
@@ -69,6 +72,49 @@ TEST_F(RewardsTest, ReputationStaysWithinOneAndTwentyAndReportsTheChangeAsGiven)
     for (const auto& c : aSet) {
         Game().SetReputation(c.nValue, c.bClamp);
         EXPECT_EQ(Game().m_nReputation, c.nExpected) << c.nValue;
+    }
+}
+
+// Each member's reaction to the new reputation (C/44) is the reaction
+// table's cell at the reputation's row (stored reputation / 10 - 1) and the
+// member's alignment column: 2 the second, 3 the third, any other the first.
+TEST_F(RewardsTest, EachMembersReactionIsItsAlignmentsCellOfTheReputationsRow) {
+    std::string sTable = "2DA V1.0\n-7\n    FIRST SECOND THIRD\n";
+    for (int nRow = 0; nRow < 20; nRow++) {
+        sTable += std::to_string(nRow + 1);
+        for (int nColumn = 0; nColumn < 3; nColumn++) sTable += " " + std::to_string(nRow * 100 + nColumn);
+        sTable += "\n";
+    }
+    Game().m_cRuleTables.m_tHAPPY.ParseText(sTable.c_str());
+    struct SCase {
+        BYTE nAlign;
+        SHORT nReaction;
+    };
+    const SCase aCases[] = {{0x12, 1901}, {0x23, 1902}, {0x11, 1900}, {0x05, 1900}};
+    std::vector<CGameSprite*> aMembers;
+    for (const SCase& c : aCases) {
+        aMembers.push_back(Member());
+        aMembers.back()->GetAIType()->m_nAlign = c.nAlign;
+    }
+    Game().m_nReputation = 190;
+    Game().ChangeReputation(10, FALSE);
+    ASSERT_EQ(Game().m_nReputation, 200);
+    std::vector<std::pair<LONG, SHORT>> aPosted;
+    for (CMessage* p : Posted()) {
+        if (auto* pReaction = dynamic_cast<CMessageSetHappiness*>(p)) {
+            aPosted.emplace_back(pReaction->m_targetId, pReaction->m_nHappiness);
+        }
+    }
+    ASSERT_EQ(aPosted.size(), std::size(aCases));
+    for (size_t i = 0; i < aPosted.size(); i++) {
+        EXPECT_EQ(aPosted[i].first, aMembers[i]->GetId()) << i;
+        EXPECT_EQ(aPosted[i].second, aCases[i].nReaction) << "alignment " << int(aCases[i].nAlign);
+    }
+    DropMessages();
+    // At the lowest reputation, the first row.
+    Game().ChangeReputation(-500, FALSE);
+    for (CMessage* p : Posted()) {
+        if (auto* pReaction = dynamic_cast<CMessageSetHappiness*>(p)) EXPECT_LT(pReaction->m_nHappiness, 3);
     }
 }
 

@@ -287,6 +287,45 @@ TEST_F(PartyMessagesTest, AClientKeepsTheHostsAnswerUntilItIsCollected) {
     EXPECT_FALSE(Layer().m_bTransitionReplyReceived);
 }
 
+// The area and picture names of a move ask for files in the temporary save
+// folder: a name of other than resource-name characters is refused whole,
+// while a sound one is read (and answered: the paused host says no).
+TEST_F(PartyMessagesTest, AMoveToANameThatIsNoAreaNameIsRefused) {
+    Open(0, 0);
+    m_pApp->GetScreenWorld()->m_bPaused = TRUE;
+    auto name = [](std::vector<BYTE>& a, const std::string& s) {
+        a.push_back(static_cast<BYTE>(s.size()));
+        a.insert(a.end(), s.begin(), s.end());
+    };
+    const struct {
+        const char* szArea;
+        const char* szPicture;
+        BOOL bRead;
+    } aCases[] = {
+        {"AR0602", "", TRUE},     {"AR0602", "PICTURE", TRUE}, {"..\\AR01", "", FALSE}, {"A/B", "", FALSE},
+        {"AR 01", "", FALSE},     {"", "", FALSE},             {"AR0602", "..\\P", FALSE},
+        {"AR0602\x01", "", FALSE}, {"AREANAME9", "", FALSE},
+    };
+    for (const auto& c : aCases) {
+        SCOPED_TRACE(std::string(c.szArea) + " / " + c.szPicture);
+        std::vector<BYTE> aCrossing;
+        for (DWORD n : {IdOf(1), 500u, IdOf(1), 501u}) Put32(aCrossing, n);
+        name(aCrossing, c.szArea);
+        if (c.szPicture[0] == 0) {
+            const std::vector<BYTE> a = Packet('x', 'R', aCrossing);
+            EXPECT_EQ(Layer().OnAreaTransitionRequest(1, a.data(), static_cast<DWORD>(a.size())), c.bRead);
+        }
+        std::vector<BYTE> aMove;
+        for (DWORD n : {IdOf(1), 500u, 40u, 50u}) Put32(aMove, n);
+        aMove.insert(aMove.end(), {3, 0});
+        name(aMove, c.szPicture);
+        name(aMove, c.szArea);
+        const std::vector<BYTE> a = Packet('X', 'R', aMove);
+        EXPECT_EQ(Layer().OnAreaMoveRequest(1, a.data(), static_cast<DWORD>(a.size())), c.bRead);
+    }
+    m_pApp->GetScreenWorld()->m_bPaused = FALSE;
+}
+
 // 'O' 'c' used to take the new controller from its body; control now goes
 // to the player who asked.
 TEST_F(PartyMessagesTest, ControlGoesToThePlayerWhoAskedWhateverTheBodySays) {

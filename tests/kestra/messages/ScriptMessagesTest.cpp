@@ -7,6 +7,8 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "base/TkReader.h"
 #include "effects/GameEffect.h"
@@ -676,6 +678,59 @@ TEST_F(ScriptMessagesTest, CreatureStateMessagesChangeACreatureAndNothingElse) {
     CMessageClearPath(d, d).Run();
     CMessageSetOverlay(d, d, 12, 1).Run();
     CMessageSetSequence(-1, -1, 7).Run();
+}
+
+// An overlay's cells start again only when it is switched on from off: one
+// switched on again keeps its place in its animation. The paired kinds
+// start both cells; a kind past the last changes nothing.
+TEST_F(ScriptMessagesTest, AnOverlaySwitchedOnFromOffStartsItsCellsAgain) {
+    CGameSprite* p = Make<CGameSprite>();
+    const LONG n = p->GetId();
+    p->BindOverlayCells();
+    auto cells = [p](int nKind) {
+        std::vector<CVidCell*> a;
+        if (nKind == 12) a.push_back(p->m_overlaysSecond[3].m_pvc);
+        if (nKind == 7) a.push_back(p->m_overlaysFirst[5].m_pvc);
+        if (nKind == 21) a = {p->m_overlaysPaired[1].m_pvcFront, p->m_overlaysPaired[1].m_pvcBack};
+        return a;
+    };
+    auto midway = [&](int nKind) {
+        for (CVidCell* pCell : cells(nKind)) {
+            pCell->m_nCurrentSequence = 3;
+            pCell->m_nCurrentFrame = 5;
+        }
+    };
+    auto started = [&](int nKind) {
+        for (CVidCell* pCell : cells(nKind)) {
+            if (pCell->m_nCurrentSequence != 0 || pCell->m_nCurrentFrame != 0) return false;
+        }
+        return true;
+    };
+    const struct {
+        int nKind;
+        BYTE nBefore;
+        BYTE nValue;
+        bool bStarted;
+    } aCases[] = {
+        {12, 0, 1, true}, {12, 1, 1, false}, {12, 1, 0, false}, {12, 0, 0, true},
+        {7, 0, 1, true},  {7, 1, 1, false},  {21, 0, 1, true},  {21, 1, 1, false},
+    };
+    for (const auto& c : aCases) {
+        SCOPED_TRACE(std::to_string(c.nKind) + " from " + std::to_string(c.nBefore) + " to " +
+                     std::to_string(c.nValue));
+        p->SetDisplayState(c.nKind, c.nBefore);
+        midway(c.nKind);
+        CMessageSetOverlay(n, n, static_cast<BYTE>(c.nKind), c.nValue).Run();
+        EXPECT_EQ(p->GetDisplayState(c.nKind), c.nValue);
+        EXPECT_EQ(started(c.nKind), c.bStarted);
+    }
+    const std::vector<BYTE> aBefore = [p] {
+        std::vector<BYTE> a;
+        for (int k = 0; k < 23; k++) a.push_back(p->GetDisplayState(k));
+        return a;
+    }();
+    CMessageSetOverlay(n, n, 23, 1).Run();
+    for (int k = 0; k < 23; k++) EXPECT_EQ(p->GetDisplayState(k), aBefore[static_cast<size_t>(k)]) << k;
 }
 
 TEST_F(ScriptMessagesTest, AnEffectGoesToTheTargetOrDiesWithTheMessage) {
