@@ -178,6 +178,10 @@ public:
     void NoteArrival();
 
     // ---- The network thread's step ----
+    // Set when a copy is queued for sending and when the session service has
+    // a message to be received: the network thread sleeps on it between
+    // steps, so that neither waits out the step's sleep.
+    HANDLE GetActivityEvent() const { return m_hActivity; }
     int AsynchronousUpdate();
     void SlidingWindowSend();
     void SlidingWindowTimers();
@@ -336,4 +340,7 @@ private:
     std::mutex m_mxArrival;
     std::condition_variable m_cvArrival;
     ULONGLONG m_nArrivals = 0;
+
+    // Auto-reset; handed to the session service with the local player.
+    HANDLE m_hActivity;
 };

@@ -158,6 +158,7 @@ int CNetwork::AddMessageToWindow(DWORD nReceiver, DWORD dwFlags, const BYTE* pDa
         m_aWindows[nSlot].AddOutgoingMessage(m_idLocalPlayer, nReceiver, std::move(aCopy), FALSE);
         nAt += nSize;
     }
+    if (m_hActivity != nullptr) SetEvent(m_hActivity);
     return nFragments;
 }
 
