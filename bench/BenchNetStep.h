@@ -22,7 +22,11 @@ private:
     void Run() {
         while (!m_bStop) {
             int n = m_net.AsynchronousUpdate();
-            std::this_thread::sleep_for(std::chrono::milliseconds(n > 0 ? n : (n < 0 ? 5 : 0)));
+            if (n > 0) {
+                WaitForSingleObject(m_net.GetActivityEvent(), static_cast<DWORD>(n));
+            } else if (n < 0) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
         }
     }
     CNetwork& m_net;

@@ -91,9 +91,10 @@ struct SFixture {
         while (!bStop) {
             int nSlot = 0, nLocal = 0;
             DWORD nLength = 0;
+            const ULONGLONG nSeen = cHost.GetArrivalCount();
             BYTE* p = cHost.FetchMessage(nSlot, nLocal, nLength);
             if (p == nullptr) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                cHost.WaitForArrival(nSeen, 5);
                 continue;
             }
             if (nLength >= 3 + 4 && p[0] == 0xFF && p[1] == 'R' && p[2] == 'D') {

@@ -472,7 +472,7 @@ HRESULT IDirectPlay4A::SetSessionDesc(const DPSESSIONDESC2* pDesc, DWORD /*dwFla
     return DP_OK;
 }
 
-HRESULT IDirectPlay4A::CreatePlayer(DPID* pId, const DPNAME* pName, HANDLE /*hEvent*/, const void* /*pData*/,
+HRESULT IDirectPlay4A::CreatePlayer(DPID* pId, const DPNAME* pName, HANDLE hEvent, const void* /*pData*/,
                                     DWORD /*dwDataSize*/, DWORD dwFlags) {
     if (pId == nullptr || pName == nullptr || pName->lpszShortNameA == nullptr) return DPERR_INVALIDPARAMS;
     std::string sName(pName->lpszShortNameA, strnlen(pName->lpszShortNameA, DPNAME_MAX_TEXT - 1));
@@ -480,6 +480,7 @@ HRESULT IDirectPlay4A::CreatePlayer(DPID* pId, const DPNAME* pName, HANDLE /*hEv
     CSessionEndpoint& e = *m_pEndpoint;
     std::unique_lock<std::mutex> lock(e.m_mutex);
     if (e.m_nState == CSessionEndpoint::STATE_LOST) return DPERR_NOCONNECTION;
+    if (hEvent != nullptr) e.m_hReceiveEvent = hEvent;
     if (e.m_nState == CSessionEndpoint::STATE_HOSTING) {
         for (const SSessionPlayer& p : e.m_aPlayers) {
             if (p.sName == sName) return DPERR_CANTCREATEPLAYER;

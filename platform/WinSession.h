@@ -215,6 +215,9 @@ public:
     HRESULT GetSessionDesc(void* pData, DWORD* pSize);
     // The host's name, maximum and flags (the password too, when given).
     HRESULT SetSessionDesc(const DPSESSIONDESC2* pDesc, DWORD dwFlags);
+    // A non-null event is set whenever a message for this object's players
+    // (or a system message) waits to be received; the caller keeps it open
+    // while this object lives.
     HRESULT CreatePlayer(DPID* pId, const DPNAME* pName, HANDLE hEvent, const void* pData, DWORD dwDataSize,
                          DWORD dwFlags);
     // Destroys a player this object created; on the host, any other player

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "WinDebug.h"
+#include "WinSync.h"
 
 CSessionEndpoint::CSessionEndpoint()
     : m_nRefs(1),
@@ -120,6 +121,7 @@ void CSessionEndpoint::QueueMessage(DPID nFrom, DPID nTo, const void* pData, siz
     m.aData.assign(p, p + nSize);
     m_nInboxBytes += nSize;
     m_lInbox.push_back(std::move(m));
+    if (m_hReceiveEvent != nullptr) SetEvent(m_hReceiveEvent);
 }
 
 void CSessionEndpoint::QueuePlayerMessage(DWORD nType, const SSessionPlayer& cPlayer) {

@@ -137,6 +137,10 @@ struct CSessionEndpoint {
     std::deque<SSessionMessage> m_lInbox;
     size_t m_nInboxBytes;
     bool m_bInboxFullLogged;
+    // Set whenever a message joins the inbox, so that the reader can sleep
+    // until one comes (the event a local player was created with; the
+    // creator keeps it open while this object lives).
+    HANDLE m_hReceiveEvent = nullptr;
 
     // What a waiting call waits for.
     bool m_bJoinAnswered;

@@ -442,11 +442,15 @@ void CTalvik::RunNetworkLoop() {
         while (!m_bNetworkStop && (!cNetwork.GetSessionOpen() || cNetwork.GetLocalPlayerID() == 0)) {
             WaitForSingleObject(m_eventStopWorkers, 1000);
         }
-        // Polling while the session lasts.
+        // Stepping while the session lasts: between steps the thread sleeps
+        // until a timer is due, a message is queued for sending or one has
+        // come in, whichever is first.
+        const HANDLE aWake[2] = {m_eventStopWorkers, cNetwork.GetActivityEvent()};
+        const DWORD nWakes = aWake[1] != nullptr ? 2 : 1;
         int nWait = 0;
         while (!m_bNetworkStop && nWait >= 0) {
             nWait = cNetwork.AsynchronousUpdate();
-            if (nWait > 0) WaitForSingleObject(m_eventStopWorkers, static_cast<DWORD>(nWait));
+            if (nWait > 0) WaitForMultipleObjects(nWakes, aWake, FALSE, static_cast<DWORD>(nWait));
         }
     }
 }

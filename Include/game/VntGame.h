@@ -943,10 +943,13 @@ private:
     void ReadWorldMaps();
     void ImportReadyMadeParty();
     // Parts of area loading: the disc of the area's campaign asked for,
-    // the first free session-wide area id (-1, -2, ...), the lasting
+    // the other machines of a session asked to load the area too ('R' 'S',
+    // with the hint and the progress flags), the first free session-wide
+    // area id (-1, -2, ...), the lasting
     // creatures that wait for a new area placed in it, and what a loaded
     // area tells the game: whether it is the master area, and its visit.
     void CheckAreaDisc(const CResRef& cName);
+    void AskPlayersToLoadArea(const CString& sName, BYTE nHint, BYTE bForceProgress, BYTE bInProgress);
     LONG ChooseAreaId() const;
     void PlaceWaitingCreatures(CGameArea* pArea);
     void NoteLoadedArea(CGameArea* pArea);

@@ -125,6 +125,11 @@ public:
     // closes, or when no answer came within the client timeout: the silent
     // peer is then dropped (the host kicks it, a client leaves the session).
     BYTE* WaitForAnswer(const CString& sPlayerName, BYTE nFirst, BYTE nSecond, DWORD& nSize);
+    // A wait's pass: read ArrivalsSeen before looking for the awaited
+    // message, then WaitOnePoll lets the main thread draw and sleeps one
+    // poll, or less when a message arrives meanwhile (or the session ends).
+    static ULONGLONG ArrivalsSeen();
+    static void WaitOnePoll(ULONGLONG nSeen);
     // Hands a received two-letter packet to its handler after the origin
     // check; FALSE when it was refused or the handler did not act.
     BOOL Dispatch(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
@@ -698,8 +703,6 @@ private:
     BOOL TakeWaitingSignal(int nSlot);
     // Drops a player that stayed silent past the client timeout.
     void DropSilentPeer(const CString& sPlayerName);
-    // Lets the main thread draw and sleeps one poll.
-    static void WaitOnePoll();
     // Waits for the player slot's 'P' 'u' and takes it; FALSE when the
     // player left or the session closed first.
     BOOL AwaitCharacterUpdate(int nPlayerSlot);

@@ -44,6 +44,10 @@ void Poll() {
     Sleep(POLL_MS);
 }
 
+// A pass of a wait for other machines' messages alone: it ends early when
+// one arrives (nSeen read before looking for them).
+void PollForMessages(ULONGLONG nSeen) { CKestraMessage::WaitOnePoll(nSeen); }
+
 void SendBar() {
     CProgressBar& cBar = g_pKestraTalvik->m_cProgressBar;
     Layer()->SendProgressBarStatus(static_cast<LONG>(cBar.m_nActionProgress.load()),
@@ -214,18 +218,24 @@ void CSessionAreaMove::Synchronize(CVntGame* pGame, CGameArea* pDest, POINT ptEn
             }
             return TRUE;
         };
-        while (bParty && waiting() && !CharactersElsewhere(pGame, pDest).empty()) {
+        for (;;) {
+            const ULONGLONG nSeen = CKestraMessage::ArrivalsSeen();
+            if (!bParty || !waiting() || CharactersElsewhere(pGame, pDest).empty()) break;
             ApplyProgressMessages();
             ApplySpriteUpdates(sDest);
-            Poll();
+            PollForMessages(nSeen);
         }
         if (!CKestraMessage::GetSessionOpen()) return;
         pLayer->SendSynchronizationSignal(CKestraMessage::SIGNAL_TO_HOST, CKestraMessage::SYNC_ARRIVED);
         nStart = GetTickCount();
-        while (waiting() &&
-               !pLayer->CheckSynchronizationSignals(CKestraMessage::SIGNAL_FROM_HOST, CKestraMessage::SYNC_RELEASE)) {
+        for (;;) {
+            const ULONGLONG nSeen = CKestraMessage::ArrivalsSeen();
+            if (!waiting() ||
+                pLayer->CheckSynchronizationSignals(CKestraMessage::SIGNAL_FROM_HOST, CKestraMessage::SYNC_RELEASE)) {
+                break;
+            }
             ApplyProgressMessages();
-            Poll();
+            PollForMessages(nSeen);
         }
         return;
     }

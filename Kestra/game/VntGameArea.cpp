@@ -10,11 +10,13 @@
 #include "KestraTalvik.h"
 #include "TkProgressBar.h"
 #include "WinDebug.h"
+#include "WinThread.h"
 #include "areas/GameArea.h"
 #include "creatures/CreatureFile.h"
 #include "creatures/GameSprite.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
+#include "screens/VntScreen.h"
 
 namespace {
 
@@ -24,6 +26,8 @@ constexpr LONG STRREF_LOADING_AREA = 9886;
 constexpr LONG STRREF_LOADING_TEXT = 9885;
 constexpr BYTE HINT_RANDOM = 255;
 constexpr int LOADING_HINTS = 5;
+// How long a machine that asked the others to load an area lets them start.
+constexpr DWORD LOAD_REQUEST_PAUSE_MS = 200;
 // The movie whose archive tells which disc holds the campaign's areas.
 constexpr WORD RESTYPE_MOVIE = 2;
 constexpr char DISC_MOVIE[] = "INTRO";
@@ -57,6 +61,22 @@ void CVntGame::CheckAreaDisc(const CResRef& cName) {
     cDimm.GetArchivePath(nId >> 20, sPath, wLocation, FALSE);
 }
 
+// Every machine of a session that takes joiners loads the area too, so that
+// a player who joins finds it loaded everywhere; a machine that holds it
+// already does not load it again, so the requests die out. The pause lets
+// the others start before this machine goes on.
+void CVntGame::AskPlayersToLoadArea(const CString& sName, BYTE nHint, BYTE bForceProgress, BYTE bInProgress) {
+    if (g_pKestraTalvik == nullptr || !CKestraMessage::GetSessionOpen()) return;
+    CKestraMessage* pMessages = g_pKestraTalvik->GetKestraMessage();
+    const BOOL bLoadScreen = static_cast<CKestraScreen*>(g_pKestraTalvik->GetActiveScreen()) ==
+                             g_pKestraTalvik->GetScreen(KESTRA_SCREEN_LOAD);
+    if (pMessages != nullptr && m_cMultiplayerSettings.m_bListenToJoinRequests && !bLoadScreen) {
+        const LONG nValue = (static_cast<LONG>((bForceProgress | bInProgress) & 0xFF) << 8) | nHint;
+        pMessages->SendLoadResource(sName, CKestraMessage::RESOURCE_AREA, nValue);
+    }
+    SleepEx(LOAD_REQUEST_PAUSE_MS, FALSE);
+}
+
 LONG CVntGame::ChooseAreaId() const {
     LONG nId = -1;
     CNetwork* pNet = g_pKestraTalvik != nullptr ? &g_pKestraTalvik->cNetwork : nullptr;
@@ -87,6 +107,7 @@ CGameArea* CVntGame::LoadArea(const CResRef& cNameIn, BYTE nHint, BYTE bForcePro
         return nullptr;
     }
     m_nLoadingHint = nHint == HINT_RANDOM ? static_cast<BYTE>(rand() % LOADING_HINTS) : nHint;
+    AskPlayersToLoadArea(sName, nHint, bForceProgress, bInProgress);
 
     CProgressBar* pBar = g_pKestraTalvik != nullptr ? &g_pKestraTalvik->m_cProgressBar : nullptr;
     LONG nTotal = GetAreaCacheSize(sName);

@@ -58,6 +58,7 @@ BOOL CVntGame::WaitForSessionSave(BOOL bProgress) {
         cBar.m_bStatusFlag = 1;
     }
     while (pWorld != nullptr && pWorld->m_bWaitingForSync) {
+        const ULONGLONG nSeen = CKestraMessage::ArrivalsSeen();
         if (!CKestraMessage::GetSessionOpen()) {
             PlatformLog("Saving the game: the session closed while the players were confirming the save");
             if (bProgress) g_pKestraTalvik->UpdateProgress(FALSE, 0, 0, 0, 0, 0, 0, 0, 0, 0, 255);
@@ -69,7 +70,7 @@ BOOL CVntGame::WaitForSessionSave(BOOL bProgress) {
         pLayer->HandleBlockingMessages();
         g_pKestraTalvik->m_bRenderRequested = TRUE;
         if (bNetwork) {
-            SleepEx(CKestraMessage::WAIT_POLL_MS, FALSE);
+            CKestraMessage::WaitOnePoll(nSeen);
         } else {
             // The frame serves what the render side owes the save; this
             // thread never draws.

@@ -329,9 +329,19 @@ void CKestraMessage::HandleBlockingMessages() {
     m_bInBlockingHandler = 0;
 }
 
-void CKestraMessage::WaitOnePoll() {
+ULONGLONG CKestraMessage::ArrivalsSeen() {
+    CNetwork* pNet = GetNetwork();
+    return pNet != nullptr ? pNet->GetArrivalCount() : 0;
+}
+
+void CKestraMessage::WaitOnePoll(ULONGLONG nSeen) {
     if (g_pTalvik != nullptr) g_pTalvik->m_bRenderRequested = TRUE;
-    SleepEx(WAIT_POLL_MS, FALSE);
+    CNetwork* pNet = GetNetwork();
+    if (pNet == nullptr) {
+        SleepEx(WAIT_POLL_MS, FALSE);
+        return;
+    }
+    pNet->WaitForArrival(nSeen, WAIT_POLL_MS);
 }
 
 void CKestraMessage::DropSilentPeer(const CString& sPlayerName) {
@@ -352,6 +362,7 @@ BYTE* CKestraMessage::WaitForAnswer(const CString& sPlayerName, BYTE nFirst, BYT
     if (pNet == nullptr) return nullptr;
     const DWORD nStart = GetTickCount();
     for (;;) {
+        const ULONGLONG nSeen = ArrivalsSeen();
         if (pNet->PeekSpecificMessage(sPlayerName, nFirst, nSecond)) {
             BYTE* pPacket = pNet->FetchSpecificMessage(sPlayerName, nFirst, nSecond, nSize);
             if (pPacket != nullptr) return pPacket;
@@ -362,6 +373,6 @@ BYTE* CKestraMessage::WaitForAnswer(const CString& sPlayerName, BYTE nFirst, BYT
             return nullptr;
         }
         HandleBlockingMessages();
-        WaitOnePoll();
+        WaitOnePoll(nSeen);
     }
 }

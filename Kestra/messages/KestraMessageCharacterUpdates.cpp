@@ -250,6 +250,7 @@ BOOL CKestraMessage::AwaitCharacterUpdate(int nPlayerSlot) {
     // rather than hold this machine for ever.
     const DWORD nStart = GetTickCount();
     for (;;) {
+        const ULONGLONG nSeen = ArrivalsSeen();
         if (!pNet->GetSessionOpen() || nPlayer == 0 || pNet->GetPlayerID(nPlayerSlot) != nPlayer) return FALSE;
         if (pNet->PeekSpecificMessage(sName, 'P', 'u')) break;
         if (GetTickCount() - nStart >= static_cast<DWORD>(m_nClientTimeout) * 1000u) {
@@ -257,7 +258,7 @@ BOOL CKestraMessage::AwaitCharacterUpdate(int nPlayerSlot) {
             return FALSE;
         }
         HandleBlockingMessages();
-        WaitOnePoll();
+        WaitOnePoll(nSeen);
     }
     DWORD nSize = 0;
     BYTE* pPacket = pNet->FetchSpecificMessage(sName, 'P', 'u', nSize);
@@ -545,13 +546,14 @@ BOOL CKestraMessage::RequestCharacterEffects(LONG nObjectId) {
     Put32(aBody, static_cast<DWORD>(nController));
     Put32(aBody, static_cast<DWORD>(nRemote));
     if (!Send(sName, CNetwork::SEND_SPECIAL, 'P', 'F', aBody.data(), static_cast<DWORD>(aBody.size()))) return FALSE;
-    DWORD nWaited = 0;
-    while (!pNet->PeekSpecificMessage(sName, 'P', 'f')) {
-        if (!pNet->GetSessionOpen() || nWaited > EFFECTS_WAIT_MS) return FALSE;
+    // A pass can end early on an arrival, so the limit is kept on the clock.
+    const DWORD nStart = GetTickCount();
+    for (;;) {
+        const ULONGLONG nSeen = ArrivalsSeen();
+        if (pNet->PeekSpecificMessage(sName, 'P', 'f')) break;
+        if (!pNet->GetSessionOpen() || GetTickCount() - nStart > EFFECTS_WAIT_MS) return FALSE;
         HandleBlockingMessages();
-        if (g_pTalvik != nullptr) g_pTalvik->m_bRenderRequested = TRUE;
-        Sleep(WAIT_POLL_MS);
-        nWaited += WAIT_POLL_MS;
+        WaitOnePoll(nSeen);
     }
     if (!pNet->GetSessionOpen()) return FALSE;
     DWORD nSize = 0;

@@ -19,6 +19,7 @@
 #include "net/TkNetwork.h"
 #include "res/TkDimm.h"
 #include "res/TkRes.h"
+#include "screens/VntScreenMultiPlayer.h"
 
 namespace {
 
@@ -250,7 +251,10 @@ BOOL CKestraMessage::OnResourceReply(const BYTE* pPacket, DWORD nSize, BOOL bToT
 // Loading an area everywhere
 
 BOOL CKestraMessage::SendLoadResource(const CString& sName, LONG nType, LONG nValue) {
-    if (!IsNetworkGame()) return FALSE;
+    if (!IsNetworkGame() || g_pKestraTalvik == nullptr) return FALSE;
+    // The game start hands every machine its areas itself.
+    auto* pParty = dynamic_cast<CScreenMultiPlayer*>(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_MULTIPLAYER));
+    if (pParty != nullptr && pParty->m_bStartingGame) return FALSE;
     const DWORD nLength = static_cast<DWORD>(sName.GetLength());
     if (!IsResourceName(reinterpret_cast<const BYTE*>(static_cast<LPCSTR>(sName)), nLength)) return FALSE;
     BYTE aBody[8 + RESOURCE_NAME_MAX];

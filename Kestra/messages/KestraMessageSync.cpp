@@ -218,6 +218,7 @@ BOOL CKestraMessage::WaitForSynchronizationSignals(BYTE nKind, BYTE nValue) {
     if (!GetSessionOpen()) return FALSE;
     const DWORD nStart = GetTickCount();
     for (;;) {
+        const ULONGLONG nSeen = ArrivalsSeen();
         if (!GetSessionOpen()) return FALSE;
         BOOL abMarked[CNETWORK_MAX_PLAYERS];
         MarkSignals(nKind, nValue, abMarked);
@@ -234,7 +235,7 @@ BOOL CKestraMessage::WaitForSynchronizationSignals(BYTE nKind, BYTE nValue) {
             DropSilentPeer(sName);
             continue;
         }
-        WaitOnePoll();
+        WaitOnePoll(nSeen);
     }
 }
 
@@ -250,7 +251,9 @@ BOOL CKestraMessage::TimedWaitForSynchronizationSignals(BYTE nKind, BYTE nValue)
                           static_cast<LONG>(cBar.m_nActionTarget.load()), cBar.m_bStatusFlag, cBar.m_nStatusValue, 1,
                           nCountdown);
     BOOL bDone = TRUE;
-    while (!CheckSynchronizationSignals(nKind, nValue)) {
+    for (;;) {
+        const ULONGLONG nSeen = ArrivalsSeen();
+        if (CheckSynchronizationSignals(nKind, nValue)) break;
         if (!GetSessionOpen()) {
             bDone = FALSE;
             break;
@@ -276,7 +279,7 @@ BOOL CKestraMessage::TimedWaitForSynchronizationSignals(BYTE nKind, BYTE nValue)
             delete[] pPacket;
         }
         HandleBlockingMessages();
-        WaitOnePoll();
+        WaitOnePoll(nSeen);
     }
     cBar.m_bRemoteFlag = 0;
     return bDone;

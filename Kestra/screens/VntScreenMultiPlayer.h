@@ -114,6 +114,12 @@ public:
     // time-out in all), the UI lock free during the waits. FALSE when the
     // session closed or the host did not answer.
     BOOL DownloadParty();
+    // The host's wait of the game start, once the game is saved: the other
+    // machines' demands for it and the world map answered, over at most
+    // CSCREENMULTIPLAYER_SERVE_POLLS polls; with another player in the
+    // session every poll is waited out, so that a slow machine's demand is
+    // still answered. Alone the host waits for no one.
+    void ServeStartDemands();
 
     // Set with mode 1 by the callers that take a running game back into
     // party formation; the screen keeps it in step with its mode.

@@ -99,20 +99,7 @@ BOOL CScreenMultiPlayer::DownloadParty() {
             cMessage.DemandCharacterSlot(nSlot, FALSE, nHostSlot);
             const DWORD nStart = GetTickCount();
             for (;;) {
-                const DWORD nNow = GetTickCount();
-                if (nNow - nStart >= CSCREENMULTIPLAYER_DOWNLOAD_TRY_MS) break;
-                if (nNow - nBegin >= nLimit) {
-                    PlatformLog("Multiplayer party screen: the party did not arrive within %d seconds",
-                                static_cast<int>(cMessage.m_nClientTimeout));
-                    bFailed = TRUE;
-                    break;
-                }
-                cMessage.HandleBlockingMessages();
-                Poll(CSCREENMULTIPLAYER_POLL_MS);
-                if (!cNetwork.GetSessionOpen()) {
-                    bFailed = TRUE;
-                    break;
-                }
+                const ULONGLONG nSeen = CKestraMessage::ArrivalsSeen();
                 if (!sHost.IsEmpty() && cNetwork.PeekSpecificMessage(sHost, 'P', 'd')) {
                     DWORD nSize = 0;
                     BYTE* pPacket = cNetwork.FetchSpecificMessage(sHost, 'P', 'd', nSize);
@@ -122,6 +109,21 @@ BOOL CScreenMultiPlayer::DownloadParty() {
                         bReply = TRUE;
                         break;
                     }
+                }
+                const DWORD nNow = GetTickCount();
+                if (nNow - nStart >= CSCREENMULTIPLAYER_DOWNLOAD_TRY_MS) break;
+                if (nNow - nBegin >= nLimit) {
+                    PlatformLog("Multiplayer party screen: the party did not arrive within %d seconds",
+                                static_cast<int>(cMessage.m_nClientTimeout));
+                    bFailed = TRUE;
+                    break;
+                }
+                cMessage.HandleBlockingMessages();
+                // The host's answer ends the poll as soon as it is here.
+                CKestraMessage::WaitOnePoll(nSeen);
+                if (!cNetwork.GetSessionOpen()) {
+                    bFailed = TRUE;
+                    break;
                 }
             }
         }
@@ -155,19 +157,9 @@ void CScreenMultiPlayer::StartGame() {
     FinishStart(bGameThere);
 }
 
-BOOL CScreenMultiPlayer::StartGameHost(DWORD nTarget) {
-    CVntGame* pGame = Game();
-    CMultiplayerSettings& cSettings = pGame->m_cMultiplayerSettings;
-    CNetwork& cNetwork = g_pKestraTalvik->cNetwork;
-    CProgressBar& cBar = g_pKestraTalvik->m_cProgressBar;
+void CScreenMultiPlayer::ServeStartDemands() {
     CKestraMessage& cMessage = *g_pKestraTalvik->GetKestraMessage();
-    BYTE bListen = 0;
-    const BOOL bSaved = EnterAndSaveStart(&bListen);
     int nPlayers = VisiblePlayers();
-    if (cNetwork.m_nServiceProvider != 0) {
-        cBar.m_nStatusValue = 16617;
-        cBar.m_bWaiting = 1;
-    }
     // The saved game and the world map, two demands of every other player;
     // the third ("EXPMAP") is answered while the host waits for the loads.
     int nPolls = CSCREENMULTIPLAYER_SERVE_POLLS;
@@ -187,6 +179,21 @@ BOOL CScreenMultiPlayer::StartGameHost(DWORD nTarget) {
     if (nPlayers > 1) {
         for (; nPolls > 0; nPolls--) Poll(CSCREENMULTIPLAYER_POLL_MS);
     }
+}
+
+BOOL CScreenMultiPlayer::StartGameHost(DWORD nTarget) {
+    CVntGame* pGame = Game();
+    CMultiplayerSettings& cSettings = pGame->m_cMultiplayerSettings;
+    CNetwork& cNetwork = g_pKestraTalvik->cNetwork;
+    CProgressBar& cBar = g_pKestraTalvik->m_cProgressBar;
+    CKestraMessage& cMessage = *g_pKestraTalvik->GetKestraMessage();
+    BYTE bListen = 0;
+    const BOOL bSaved = EnterAndSaveStart(&bListen);
+    if (cNetwork.m_nServiceProvider != 0) {
+        cBar.m_nStatusValue = 16617;
+        cBar.m_bWaiting = 1;
+    }
+    ServeStartDemands();
     cBar.m_bWaiting = 0;
     g_pKestraTalvik->m_cProgressScreen.Reset();
     // The game is read back from what was saved only when the save worked:
@@ -273,9 +280,11 @@ BOOL CScreenMultiPlayer::StartGameClient(DWORD nTarget) {
     cDimm.RemoveFromDirectoryList(sFolder, TRUE);
     cMessage.SendSynchronizationSignal('S', 'A');
     cBar.m_nActionProgress = nTarget;
-    while (!cMessage.CheckSynchronizationSignals('C', 'B') && cNetwork.GetSessionOpen()) {
+    for (;;) {
+        const ULONGLONG nSeen = CKestraMessage::ArrivalsSeen();
+        if (cMessage.CheckSynchronizationSignals('C', 'B') || !cNetwork.GetSessionOpen()) break;
         TakeProgressMessages();
-        Poll(CSCREENMULTIPLAYER_POLL_MS);
+        CKestraMessage::WaitOnePoll(nSeen);
     }
     return TRUE;
 }

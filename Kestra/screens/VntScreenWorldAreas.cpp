@@ -64,6 +64,8 @@ BOOL CScreenWorld::WriteAreaBack(CGameArea* pArea) {
     }
     delete[] pData;
     if (bWritten) {
+        PlatformLog("Area %s written back into %s", (LPCSTR)pArea->m_resRef.GetResRefString(),
+                    (LPCSTR)pGame->m_sTempSaveDir);
         pArea->m_nWriteBackTime = nNow;
         pArea->m_bWrittenBack = 1;
         pArea->m_bWriteBackFailed = 0;

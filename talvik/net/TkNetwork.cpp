@@ -88,7 +88,8 @@ CNetwork::CNetwork()
       m_cSessionDesc{},
       m_nMaxPlayers(CNETWORK_MAX_PLAYERS),
       m_nSessionFlags(0),
-      m_bFlagsChosen(FALSE) {
+      m_bFlagsChosen(FALSE),
+      m_hActivity(CreateEventA(nullptr, FALSE, FALSE, nullptr)) {
     for (int i = 0; i <= CNETWORK_MAX_PLAYERS; i++) m_aWindows[i].SetNetwork(this);
     for (int i = 0; i < CNETWORK_MAX_PLAYERS; i++) m_aWindows[i].Initialize(i);
     LocalWindow().Initialize(-1);
@@ -103,6 +104,9 @@ CNetwork::~CNetwork() {
     m_pDirectPlay = nullptr;
     if (m_pLobby != nullptr) m_pLobby->Release();
     m_pLobby = nullptr;
+    lock.Unlock();
+    // The session service object that could still set it is gone.
+    if (m_hActivity != nullptr) CloseHandle(m_hActivity);
 }
 
 // ---------------------------------------------------------------------------

@@ -15,6 +15,8 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 
 #include "AfxString.h"
 #include "WinSession.h"
@@ -165,7 +167,21 @@ public:
     // The number of fragments a message of this length is cut into.
     static int CountFragments(DWORD nLength);
 
+    // ---- Waiting for what arrives ----
+    // A count that grows whenever a copy reaches a received list and when
+    // the session ends. A waiter reads it before it looks for its message,
+    // then sleeps in WaitForArrival, so that nothing arriving in between is
+    // slept through.
+    ULONGLONG GetArrivalCount();
+    // Returns once the count differs from the one seen, or after nMs.
+    void WaitForArrival(ULONGLONG nSeen, DWORD nMs);
+    void NoteArrival();
+
     // ---- The network thread's step ----
+    // Set when a copy is queued for sending and when the session service has
+    // a message to be received: the network thread sleeps on it between
+    // steps, so that neither waits out the step's sleep.
+    HANDLE GetActivityEvent() const { return m_hActivity; }
     int AsynchronousUpdate();
     void SlidingWindowSend();
     void SlidingWindowTimers();
@@ -319,4 +335,12 @@ private:
     // Taken by a shut-down, so that two threads ending one session at once
     // end it once.
     CCriticalSection m_csShutDown;
+
+    // ---- Arrivals: taken inside the window lock, never around it ----
+    std::mutex m_mxArrival;
+    std::condition_variable m_cvArrival;
+    ULONGLONG m_nArrivals = 0;
+
+    // Auto-reset; handed to the session service with the local player.
+    HANDLE m_hActivity;
 };

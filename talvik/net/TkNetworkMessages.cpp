@@ -3,6 +3,7 @@
 // the windows.
 #include <zlib.h>
 
+#include <chrono>
 #include <cstring>
 #include <vector>
 
@@ -157,6 +158,7 @@ int CNetwork::AddMessageToWindow(DWORD nReceiver, DWORD dwFlags, const BYTE* pDa
         m_aWindows[nSlot].AddOutgoingMessage(m_idLocalPlayer, nReceiver, std::move(aCopy), FALSE);
         nAt += nSize;
     }
+    if (m_hActivity != nullptr) SetEvent(m_hActivity);
     return nFragments;
 }
 
@@ -289,4 +291,22 @@ BOOL CNetwork::PeekSpecificMessage(const CString& sPlayerName, BYTE nType, BYTE 
     int nSlot = FindPlayerLocationByName(sPlayerName, FALSE);
     if (nSlot < 0 || !m_aWindows[nSlot].IsInitialized()) return FALSE;
     return m_aWindows[nSlot].IsSpecificMessageReady(nType, nSubType);
+}
+
+ULONGLONG CNetwork::GetArrivalCount() {
+    std::lock_guard<std::mutex> lock(m_mxArrival);
+    return m_nArrivals;
+}
+
+void CNetwork::WaitForArrival(ULONGLONG nSeen, DWORD nMs) {
+    std::unique_lock<std::mutex> lock(m_mxArrival);
+    m_cvArrival.wait_for(lock, std::chrono::milliseconds(nMs), [&] { return m_nArrivals != nSeen; });
+}
+
+void CNetwork::NoteArrival() {
+    {
+        std::lock_guard<std::mutex> lock(m_mxArrival);
+        m_nArrivals++;
+    }
+    m_cvArrival.notify_all();
 }

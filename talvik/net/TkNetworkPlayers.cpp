@@ -47,7 +47,7 @@ BOOL CNetwork::CreatePlayer(int& nError) {
             if (m_pDirectPlay != nullptr) {
                 DPNAME cName = {sizeof(DPNAME), 0, szName, nullptr};
                 DPID id = 0;
-                hr = m_pDirectPlay->CreatePlayer(&id, &cName, nullptr, nullptr, 0,
+                hr = m_pDirectPlay->CreatePlayer(&id, &cName, m_hActivity, nullptr, 0,
                                                  m_bSessionHosting ? DPPLAYER_SERVERPLAYER : 0);
                 nId = id;
             }

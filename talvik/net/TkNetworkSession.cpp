@@ -435,6 +435,8 @@ void CNetwork::ShutDownSession() {
     m_bListen = FALSE;
     m_bSessionOpen = FALSE;
     m_bSessionHosting = FALSE;
+    // Whoever waits for a peer's message learns at once that none will come.
+    NoteArrival();
     m_bFlagsChosen = FALSE;
     m_nMaxPlayers = CNETWORK_MAX_PLAYERS;
     m_nSessionFlags = 0;

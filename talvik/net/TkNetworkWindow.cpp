@@ -155,6 +155,7 @@ void CNetworkWindow::AddLocalMessage(DWORD nSender, DWORD nReceiver, std::vector
 void CNetworkWindow::PushReceived(SNetworkMessage m) {
     m_nReceivedBytes += Cost(m);
     m_lReceived.push_back(std::move(m));
+    if (m_pNetwork != nullptr) m_pNetwork->NoteArrival();
 }
 
 void CNetworkWindow::LogRefusalOnce(DWORD nCause, const char* fmt, ...) {

@@ -14,10 +14,12 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "WinSession.h"
 #include "WinSessionWire.h"
+#include "WinSync.h"
 
 namespace {
 
@@ -285,6 +287,50 @@ TEST_F(SessionTest, JoinPlayersMessagesAndLeaving) {
     const DPMSG_PLAYERORGROUP* pGone = reinterpret_cast<const DPMSG_PLAYERORGROUP*>(m.aData.data());
     EXPECT_EQ(pGone->dpId, nJoinerPlayer);
     EXPECT_STREQ(pGone->szShortName, "Bo");
+}
+
+// The event a local player is created with wakes its reader: it is set when
+// a system message or a player's message comes in, and stays clear while
+// nothing does.
+TEST_F(SessionTest, TheEventALocalPlayerIsCreatedWithIsSetWhenAMessageComesIn) {
+    IDirectPlay4A* pHost = Host("Keep", "", 4);
+    HANDLE hHostEvent = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+    HANDLE hJoinerEvent = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+    DPNAME cAnn = {sizeof(DPNAME), 0, const_cast<char*>("Ann"), nullptr};
+    DPID nHostPlayer = 0;
+    ASSERT_EQ(pHost->CreatePlayer(&nHostPlayer, &cAnn, hHostEvent, nullptr, 0, DPPLAYER_SERVERPLAYER), DP_OK);
+    IDirectPlay4A* pJoiner = Joiner();
+    SFound f = List(pJoiner, DPENUMSESSIONS_AVAILABLE);
+    ASSERT_EQ(f.aSessions.size(), 1u);
+    ASSERT_EQ(Join(pJoiner, f.aSessions[0], ""), DP_OK);
+    DPNAME cBo = {sizeof(DPNAME), 0, const_cast<char*>("Bo"), nullptr};
+    DPID nJoinerPlayer = 0;
+    ASSERT_EQ(pJoiner->CreatePlayer(&nJoinerPlayer, &cBo, hJoinerEvent, nullptr, 0, 0), DP_OK);
+
+    // The joiner's player reaches the host's roster as a system message.
+    EXPECT_EQ(WaitForSingleObject(hHostEvent, 10000), WAIT_OBJECT_0) << "the new player's system message";
+    SMessage m;
+    ASSERT_TRUE(WaitForMessage(pHost, m, [](const SMessage& x) { return IsSystem(x, DPSYS_CREATEPLAYERORGROUP); }));
+    while (ReceiveOne(pHost, m)) {
+    }
+    while (ReceiveOne(pJoiner, m)) {
+    }
+    WaitForSingleObject(hHostEvent, 0);
+    WaitForSingleObject(hJoinerEvent, 0);
+    EXPECT_EQ(WaitForSingleObject(hHostEvent, 50), static_cast<DWORD>(WAIT_TIMEOUT)) << "nothing came";
+
+    const char szHello[] = "hello";
+    for (auto [pFrom, nFrom, nTo, hEvent, szWhat] :
+         {std::make_tuple(pJoiner, nJoinerPlayer, nHostPlayer, hHostEvent, "the host"),
+          std::make_tuple(pHost, nHostPlayer, nJoinerPlayer, hJoinerEvent, "the joiner")}) {
+        SCOPED_TRACE(szWhat);
+        ASSERT_EQ(pFrom->Send(nFrom, nTo, 0, szHello, sizeof(szHello)), DP_OK);
+        EXPECT_EQ(WaitForSingleObject(hEvent, 10000), WAIT_OBJECT_0);
+    }
+    for (IDirectPlay4A* p : m_aObjects) p->Release();
+    m_aObjects.clear();
+    CloseHandle(hHostEvent);
+    CloseHandle(hJoinerEvent);
 }
 
 TEST_F(SessionTest, AFullSessionOrOneClosedToJoinsRefusesJoiners) {

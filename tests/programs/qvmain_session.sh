@@ -23,7 +23,8 @@
 # With --cross the session goes on: the host's member, who starts in the
 # lower room of AR0100, is sent into the travel region "To_AR0200"; the host
 # saves the game first and both machines arrive with the party at AR0200's
-# entrance, each saying so in its log and showing the area.
+# entrance, each saying so in its log and showing the area; the host alone
+# writes AR0100 back, once.
 set -euo pipefail
 . "$(dirname "$0")/lib/game.sh"
 build="$1"
@@ -317,6 +318,10 @@ if [ "$cross" -eq 1 ]; then
     fail "the host crossed without its one auto-save"
   [ "$(log_count guest 'Saving the game into')" -eq 0 ] || fail "the guest saved the game"
   [ "$(log_count guest "Session party move: arrived in AR0200")" -eq 1 ] || fail "the guest arrived more than once"
+  # The area left is the host's to keep: written once there, never by the guest.
+  [ "$(log_count host "Area AR0100 written back into")" -eq 1 ] ||
+    fail "the host wrote AR0100 back $(log_count host "Area AR0100 written back into") times"
+  [ "$(log_count guest "written back into")" -eq 0 ] || fail "the guest wrote an area back"
   echo "both machines arrived in AR0200"
   world host
   world guest

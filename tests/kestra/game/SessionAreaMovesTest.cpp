@@ -114,6 +114,7 @@ protected:
                 if (nSize >= 3 && p[0] == 0xFF) {
                     std::lock_guard<std::mutex> lock(m_mxSeen);
                     m_aSeen.push_back(std::string(reinterpret_cast<const char*>(p + 1), 2));
+                    if (m_aSeen.back() == "RS") m_aLoadRequests.emplace_back(p + 3, p + nSize);
                     if (m_aSeen.back() == "xA") m_tMoveSeen = std::chrono::steady_clock::now();
                 }
                 // The host's save holds everybody until each answers; that
@@ -186,6 +187,8 @@ protected:
     bool m_bRemoved = false;
     std::mutex m_mxSeen;
     std::vector<std::string> m_aSeen;
+    // The bodies of the 'R' 'S' requests Ann got.
+    std::vector<std::vector<BYTE>> m_aLoadRequests;
     CGameArea* m_pFrom = nullptr;
     CGameSprite* m_pKeeper = nullptr;
     CGameSprite* m_pKnight = nullptr;
@@ -405,6 +408,48 @@ TEST_F(SessionAreaMovesTest, AClientBuildsAnAreaFromTheHostsCopyOfIt) {
     EXPECT_NE(Named(pArea, "TAMSIN"), nullptr) << "the area is built from the host's copy";
     EXPECT_EQ(Named(pArea, "KEEPER"), nullptr) << "the client's own file is not read";
     EXPECT_TRUE(Net().GetSessionOpen());
+}
+
+// While the game takes joiners, every area it loads is asked of the other
+// machines too ('R' 'S': type, value, name), with the caller's picture hint
+// and progress flag in the value; an area already loaded, or a load while
+// the game takes no joiners, asks nothing.
+TEST_F(SessionAreaMovesTest, AnAreaLoadedWhileJoinersAreTakenIsAskedOfEveryMachine) {
+    ASSERT_TRUE(Host());
+    ASSERT_TRUE(Join());
+    auto requests = [&] {
+        std::lock_guard<std::mutex> lock(m_mxSeen);
+        return m_aLoadRequests;
+    };
+    auto body = [](DWORD nValue, const std::string& sName) {
+        std::vector<BYTE> a;
+        for (DWORD n : {DWORD{1010}, nValue}) {
+            for (int i = 0; i < 4; i++) a.push_back(static_cast<BYTE>(n >> (8 * i)));
+        }
+        a.insert(a.end(), sName.begin(), sName.end());
+        return a;
+    };
+    auto heard = [&](size_t nCount) {
+        const auto tEnd = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (requests().size() < nCount && std::chrono::steady_clock::now() < tEnd) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return requests().size() >= nCount;
+    };
+    CMultiplayerSettings& cSettings = Game()->m_cMultiplayerSettings;
+    cSettings.m_bListenToJoinRequests = 1;
+    ASSERT_NE(Game()->LoadArea(CResRef("ar0100"), 3, 1, 0), nullptr);
+    ASSERT_TRUE(heard(1));
+    EXPECT_EQ(requests()[0], body((1u << 8) | 3u, "AR0100"));
+    ASSERT_NE(Game()->LoadArea(CResRef("AR0100"), 255, 0, 0), nullptr);
+    ASSERT_NE(Game()->LoadArea(CResRef("AR0700"), 255, 0, 1), nullptr);
+    ASSERT_TRUE(heard(2));
+    EXPECT_EQ(requests()[1], body((1u << 8) | 255u, "AR0700")) << "an area already here asks nothing";
+
+    cSettings.m_bListenToJoinRequests = 0;
+    ASSERT_NE(Game()->LoadArea(CResRef("AR0200"), 255, 0, 0), nullptr);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(requests().size(), 2u) << "a game that takes no joiners asks nothing";
 }
 
 // Without the host's copy the client would play another area than the

@@ -90,6 +90,30 @@ TEST_F(SampleGameTest, TheMasterAreaTableNamesTheMasterAndEveryLoadMarksTheVisit
     EXPECT_EQ(pGlobals->FindKey("NOSUCH_VISITED"), nullptr);
 }
 
+// Before an area loads, the archive of the campaign's movie "INTRO" is
+// looked for, so that a missing disc would be asked for. "AR2109", on every
+// disc, looks for nothing; nor does an expansion area, whose movie
+// "DRMSEER" the sample key does not list. Here the archive is gone from
+// the hard disk and on no disc, so each look is one line of the log.
+TEST_F(SampleGameTest, AnAreaLooksForTheDiscOfItsCampaignsMovieWhenTheKeyListsIt) {
+    ASSERT_TRUE(std::filesystem::remove(PathOf("data/MVEfile1.duv")));
+    auto looks = [&] {
+        const std::string sLog = ReadFile("Quorvel.log");
+        const std::string sLine = "Archive data\\MVEfile1.duv is not on the hard disk";
+        size_t n = 0;
+        for (size_t at = sLog.find(sLine); at != std::string::npos; at = sLog.find(sLine, at + 1)) n++;
+        return n;
+    };
+    const size_t nBefore = looks();
+    EXPECT_NE(Game()->LoadArea(CResRef("AR0200"), 255, 0, 0), nullptr);
+    EXPECT_EQ(looks(), nBefore + 1) << "INTRO's archive was looked for";
+    EXPECT_NE(Game()->LoadArea(CResRef("AR0200"), 255, 0, 0), nullptr);
+    EXPECT_EQ(looks(), nBefore + 1) << "an area already loaded looks for nothing";
+    Game()->LoadArea(CResRef("AR2109"), 255, 0, 0);
+    Game()->LoadArea(CResRef("AR9100"), 255, 0, 0);
+    EXPECT_EQ(looks(), nBefore + 1);
+}
+
 TEST_F(SampleGameTest, ASavedGameLoadsWithItsPartyWhereItStood) {
     CGameArea* pArea = Game()->LoadArea(CResRef("AR0100"), 255, 0, 0);
     ASSERT_NE(pArea, nullptr);

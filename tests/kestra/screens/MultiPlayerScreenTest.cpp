@@ -3,11 +3,16 @@
 // the Done rule, the waits on a silent host, which stay bounded and leave
 // the UI lock free, the pop-up stack with the chat field, and the game
 // start's clean-up roads of a client.
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
+#include <random>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "DisplayFixture.h"
 #include "WinMessages.h"
@@ -192,6 +197,179 @@ TEST_F(MultiPlayerScreenTest, APartyThatNeverArrivesEndsOnTheConnectionScreenWit
     EXPECT_EQ(Connection()->m_strErrorText, 10803) << "the session-end message";
     EXPECT_EQ(TopPopup(), -1);
     EXPECT_EQ(Settings().m_bJoined, 0);
+}
+
+// The game joins a session that a bare network object hosts over loopback;
+// the host answers every slot demand with an empty slot. The joined player
+// sees 10247 while the party comes, then 10637, and is ready.
+TEST_F(MultiPlayerScreenTest, AJoinedPlayerGetsThePartyFromItsHostAndIsReady) {
+    // The session service's objects are made without the program's window,
+    // which is not this test's.
+    auto connect = [&](CNetwork& net, bool bHosting) {
+        HWND hWnd = m_pApp->m_wnd.Detach();
+        bool bConnected = false;
+        if (net.EnumerateServiceProviders()) {
+            for (int i = 0; i < net.GetServiceProviderCount() && !bConnected; i++) {
+                int nType = 0;
+                if (net.GetServiceProviderType(i, nType) && nType == CNetwork::PROVIDER_TCPIP) {
+                    net.SelectServiceProvider(i);
+                    net.SetIPAddress(bHosting ? "" : "127.0.0.1");
+                    bConnected = net.InitializeConnection(bHosting) == TRUE;
+                    break;
+                }
+            }
+        }
+        m_pApp->m_wnd.Attach(hWnd);
+        return bConnected;
+    };
+    CNetwork cHost;
+    CNetwork& cNet = m_pApp->cNetwork;
+    std::mt19937 cPick(static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count()));
+    const std::string sIni = ReadFile("Quorvel.ini");
+    bool bHosting = false;
+    for (int nTry = 0; nTry < 30 && !bHosting; nTry++) {
+        WriteFile("Quorvel.ini", sIni + "\n[Multiplayer]\nPort=" + std::to_string(20000 + cPick() % 30000) + "\n");
+        ASSERT_TRUE(connect(cHost, true));
+        cHost.SetSessionName("Keep");
+        bHosting = cHost.HostSession() == TRUE;
+    }
+    ASSERT_TRUE(bHosting);
+    int nError = 0;
+    cHost.SetPlayerName("Hal");
+    ASSERT_TRUE(cHost.CreatePlayer(nError));
+    ASSERT_TRUE(connect(cNet, false));
+    ASSERT_TRUE(cNet.EnumerateSessions(FALSE, FALSE) && cNet.SelectSession(0));
+    cNet.SetPlayerName("Ann");
+    ASSERT_TRUE(cNet.JoinSession(nError) && cNet.CreatePlayer(nError));
+    const auto tMet = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+    while (std::chrono::steady_clock::now() < tMet &&
+           (cNet.FindPlayerIDByName("Hal", TRUE) == 0 || cHost.FindPlayerIDByName("Ann", TRUE) == 0)) {
+        cNet.AsynchronousUpdate();
+        cHost.AsynchronousUpdate();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    cNet.MakePlayersVisible();
+    cHost.MakePlayersVisible();
+    ASSERT_FALSE(CKestraMessage::GetHostName().IsEmpty());
+
+    std::mutex mxAsked;
+    std::vector<int> aAsked;
+    // The ready requests the host got: the player's id and the flag.
+    std::vector<std::vector<BYTE>> aReady;
+    std::atomic<bool> bHostStop{false};
+    std::thread cHostThread([&] {
+        while (!bHostStop) {
+            cNet.AsynchronousUpdate();
+            cHost.AsynchronousUpdate();
+            int nSlot = -2, nLocal = -2;
+            DWORD nSize = 0;
+            BYTE* p = cHost.FetchMessage(nSlot, nLocal, nSize);
+            if (p == nullptr) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                continue;
+            }
+            if (nSize == 5 && p[0] == 0xFF && p[1] == 'P' && p[2] == 'D') {
+                {
+                    std::lock_guard<std::mutex> lock(mxAsked);
+                    aAsked.push_back(p[3] | (p[4] << 8));
+                }
+                const BYTE aEmpty[3] = {p[3], p[4], 0};
+                cHost.SendSpecificMessage("Ann", CNetwork::SEND_SPECIAL, 'P', 'd', aEmpty, 3);
+            }
+            if (nSize == 8 && p[0] == 0xFF && p[1] == 'M' && p[2] == 'y') {
+                std::lock_guard<std::mutex> lock(mxAsked);
+                aReady.emplace_back(p + 3, p + 8);
+            }
+            delete[] p;
+        }
+    });
+    Settings().m_bGameLoaded = 1;
+    Settings().m_bJoined = 1;
+    Settings().m_bCharacterArbitration = 1;
+    Party()->m_nPartyMode = 1;
+    m_pApp->SelectScreen(Party());
+    CUIPanel* pMain = Party()->GetManager()->GetPanel(CSCREENPARTY_PANEL_MAIN);
+    auto* pText = dynamic_cast<CUIControlTextDisplay*>(pMain->GetControl(CSCREENMULTIPLAYER_CONTROL_CHAT));
+    ASSERT_NE(pText, nullptr);
+    pText->RemoveAll();
+    std::atomic<bool> bNoticeSeen{false};
+    m_cLockProbe = std::thread([&] {
+        CCriticalSection* pLock = Party()->GetManager()->GetUILock();
+        while (!m_bStop && !m_bProbeDone) {
+            if (pLock->Lock(0)) {
+                if (TopPopup() == CSCREENPARTY_PANEL_NOTICE && Party()->m_strErrorText == 10247) bNoticeSeen = true;
+                pLock->Unlock();
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+    const auto tStart = std::chrono::steady_clock::now();
+    Party()->UpdateScreen();
+    const auto tSpent = std::chrono::steady_clock::now() - tStart;
+    StopProbe();
+    bHostStop = true;
+    cHostThread.join();
+    {
+        std::lock_guard<std::mutex> lock(mxAsked);
+        EXPECT_EQ(aAsked, (std::vector<int>{0, 1, 2, 3, 4, 5})) << "each slot asked once, in order";
+    }
+    EXPECT_TRUE(bNoticeSeen) << "10247 while the party comes";
+    EXPECT_TRUE(cNet.GetSessionOpen());
+    EXPECT_EQ(m_pApp->GetActiveScreen(), Party());
+    EXPECT_EQ(TopPopup(), -1) << "the notice is gone";
+    EXPECT_EQ(Settings().m_bJoined, 0);
+    ASSERT_GE(pText->GetLineCount(), 1);
+    CString sLast;
+    pText->GetLineText(pText->GetLineCount() - 1, sLast);
+    EXPECT_NE(std::string(static_cast<LPCSTR>(sLast)).find("The party has arrived. You are ready."), std::string::npos)
+        << static_cast<LPCSTR>(sLast);
+    // A client's ready flag is the host's to set: it is asked for.
+    const DWORD nAnn = cNet.GetLocalPlayerID();
+    const std::vector<BYTE> aAnnReady{static_cast<BYTE>(nAnn), static_cast<BYTE>(nAnn >> 8),
+                                      static_cast<BYTE>(nAnn >> 16), static_cast<BYTE>(nAnn >> 24), 1};
+    const auto tAsked = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    auto readyAsked = [&] {
+        std::lock_guard<std::mutex> lock(mxAsked);
+        return std::find(aReady.begin(), aReady.end(), aAnnReady) != aReady.end();
+    };
+    while (!readyAsked() && std::chrono::steady_clock::now() < tAsked) {
+        cNet.AsynchronousUpdate();
+        cHost.AsynchronousUpdate();
+        int nSlot = -2, nLocal = -2;
+        DWORD nSize = 0;
+        if (BYTE* p = cHost.FetchMessage(nSlot, nLocal, nSize)) {
+            if (nSize == 8 && p[0] == 0xFF && p[1] == 'M' && p[2] == 'y') {
+                std::lock_guard<std::mutex> lock(mxAsked);
+                aReady.emplace_back(p + 3, p + 8);
+            }
+            delete[] p;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_TRUE(readyAsked()) << "the host is asked to mark the player ready";
+    // Each answer ends its slot's wait: no try runs out its 5 seconds.
+    EXPECT_LT(tSpent, std::chrono::seconds(4));
+    cNet.CloseSession(TRUE);
+    cHost.CloseSession(TRUE);
+}
+
+// Once the game is saved, the host serves the others' demands for it over
+// 100 polls of 60 ms, and with another player in the session waits every
+// one of them out (a demand that comes late is still answered); alone it
+// waits for no one.
+TEST_F(MultiPlayerScreenTest, TheHostsStartWaitsOutItsHundredPollsOnlyWithAnotherPlayer) {
+    OpenSession(0);
+    m_pApp->cNetwork.SetVisiblePlayer(1, 0, "");
+    auto timed = [&] {
+        const auto tStart = std::chrono::steady_clock::now();
+        Party()->ServeStartDemands();
+        return std::chrono::steady_clock::now() - tStart;
+    };
+    EXPECT_LT(timed(), std::chrono::milliseconds(60)) << "alone: not one poll";
+    m_pApp->cNetwork.SetVisiblePlayer(1, IdOf(1), "Ann");
+    const auto tWithAnn = timed();
+    EXPECT_GE(tWithAnn, std::chrono::milliseconds(100 * 60)) << "with Ann, a silent player: every poll";
+    EXPECT_LT(tWithAnn, std::chrono::seconds(20));
 }
 
 TEST_F(MultiPlayerScreenTest, ASilentHostLeavesCreateAndDeleteAfterTheTimeOutWithTheLockFree) {

@@ -362,4 +362,25 @@ TEST_F(NetworkWithPeerTest, TheStepSleepsUpTo10MsAndNotAtAllAfterAFrame) {
     EXPECT_TRUE(StepUntil({}, [&] { return net.AsynchronousUpdate() == 0; }));
 }
 
+// The network thread sleeps on its event between steps: a frame that comes
+// in and a message the game queues each set it, so neither waits out the
+// step's sleep.
+TEST_F(NetworkWithPeerTest, AFrameThatComesInAndAMessageQueuedWakeTheNetworkThread) {
+    const HANDLE hWake = net.GetActivityEvent();
+    ASSERT_NE(hWake, nullptr);
+    StepUntil(
+        {&net}, [] { return false; }, 50);
+    WaitForSingleObject(hWake, 0);
+    ASSERT_EQ(WaitForSingleObject(hWake, 0), static_cast<DWORD>(WAIT_TIMEOUT)) << "nothing came yet";
+    peer.Send(nHost, Frame(CNetworkWindow::FRAME_ACK, 0, 0xFFFF));
+    EXPECT_EQ(WaitForSingleObject(hWake, 10000), WAIT_OBJECT_0) << "the peer's frame";
+
+    net.AsynchronousUpdate();
+    WaitForSingleObject(hWake, 0);
+    ASSERT_EQ(WaitForSingleObject(hWake, 0), static_cast<DWORD>(WAIT_TIMEOUT));
+    const BYTE aBody[] = {1, 2, 3};
+    ASSERT_TRUE(net.SendSpecificMessage("Peer", CNetwork::SEND_SPECIAL, 'T', 'x', aBody, sizeof(aBody)));
+    EXPECT_EQ(WaitForSingleObject(hWake, 0), WAIT_OBJECT_0) << "the message queued for the peer";
+}
+
 }  // namespace

@@ -132,6 +132,40 @@ TEST_F(MessagesAloneTest, ASpecificFetchWaitsForAllFragmentsAndSkipsInvisiblePla
     delete[] p;
 }
 
+// A machine waiting for a peer's answer sleeps until something arrives
+// rather than a whole poll: what came after it read the count ends the
+// wait at once, what comes during it wakes it, and with nothing the wait
+// runs its time.
+TEST_F(MessagesAloneTest, AWaitForAnArrivalEndsWhenACopyComesAndOtherwiseRunsItsTime) {
+    using std::chrono::milliseconds;
+    using std::chrono::steady_clock;
+    ULONGLONG nSeen = net.GetArrivalCount();
+    auto tStart = steady_clock::now();
+    net.WaitForArrival(nSeen, 100);
+    EXPECT_GE(steady_clock::now() - tStart, milliseconds(90)) << "nothing came";
+
+    Deliver(CopyJM(Bytes("early"), 1));
+    EXPECT_NE(net.GetArrivalCount(), nSeen);
+    tStart = steady_clock::now();
+    net.WaitForArrival(nSeen, 10000);
+    EXPECT_LT(steady_clock::now() - tStart, milliseconds(5000)) << "it came before the wait";
+
+    nSeen = net.GetArrivalCount();
+    std::thread cPeer([&] {
+        std::this_thread::sleep_for(milliseconds(50));
+        Deliver(CopyJM(Bytes("late"), 1));
+    });
+    tStart = steady_clock::now();
+    net.WaitForArrival(nSeen, 10000);
+    const auto tWaited = steady_clock::now() - tStart;
+    cPeer.join();
+    EXPECT_GE(tWaited, milliseconds(40));
+    EXPECT_LT(tWaited, milliseconds(5000)) << "it came during the wait";
+    SFetched f;
+    ASSERT_TRUE(FetchOne(net, f));
+    EXPECT_EQ(f.aData, Bytes("early"));
+}
+
 TEST_F(MessagesAloneTest, CompressedMessagesExpandOnFetch) {
     std::vector<BYTE> aBody(3000, 'q');
     // Special form: the head stays plain in front of the length.

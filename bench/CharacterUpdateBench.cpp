@@ -1,0 +1,232 @@
+// A party character kept current between two machines: a 'P' 'u' of the
+// largest sample character (marshalled, sent over loopback, and rebuilt in
+// place under its id where it stood, as a player's copy is), against
+// marshalling its saved-game record and creature file and reading them
+// back into a new creature alone. The game is the client here; the host, a
+// network object of its own, sends each update back as its own, so one pass
+// crosses the wire twice. Goal: within 2 times the reference, in one run;
+// the pass's time is also reported against one tick (1/15 s).
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "BenchFolder.h"
+#include "BenchNetStep.h"
+#include "BenchRatio.h"
+#include "Builder.h"
+#include "CreatureWriter.h"
+#include "KestraTalvik.h"
+#include "areas/GameArea.h"
+#include "creatures/GameSprite.h"
+#include "game/GameSaveCharacter.h"
+#include "game/VntGame.h"
+#include "messages/KestraMessage.h"
+#include "messages/MultiplayerSettings.h"
+#include "net/TkNetwork.h"
+#include "objects/GameObjectArray.h"
+#include "res/TkDimm.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class CUpdateBenchTalvik : public CKestraTalvik {
+public:
+    WORD GetMultiplayerPort() override { return m_nPort; }
+    WORD m_nPort = 0;
+};
+
+struct SFixture {
+    fs::path sFolder;
+    CUpdateBenchTalvik* pApp;
+    CVntGame* pGame;
+    CNetwork cHost;
+    std::vector<BYTE> aCharacter;
+    std::string sName;
+    LONG nMember = CGameObjectArray::INVALID_INDEX;
+    bool bReady = false;
+
+    SFixture() : sFolder(MakeBenchFolder("qvupdatebench")), pApp(new CUpdateBenchTalvik()), pGame(new CVntGame()) {
+        pApp->m_pObjectGame = pGame;
+        const fs::path sData = sFolder / "data";
+        if (!CBuilder::Build(fs::path(QV_SOURCE_DIR) / "data", sData)) abort();
+        UseBenchFolder(*pApp, sFolder);
+        if (!pApp->cDimm.AddToDirectoryList(CString((sData / "override").string().c_str()), TRUE)) abort();
+        std::string sError;
+        std::vector<uint8_t> a;
+        for (const char* szCreature : {"QRANGER", "QCLERIC"}) {
+            if (!CCreatureWriter::CreatureFromJson(BenchSource(std::string("creatures/") + szCreature + ".json"), a,
+                                                   sError)) {
+                abort();
+            }
+            if (a.size() > aCharacter.size()) {
+                aCharacter.assign(a.begin(), a.end());
+                sName = szCreature;
+            }
+        }
+        if (!Connect()) return;
+        // The member stands in an area of its own, as a party member does.
+        CGameSprite* p = new CGameSprite(aCharacter.data(), static_cast<DWORD>(aCharacter.size()), 0,
+                                         CGameSprite::EXPIRY_NEVER, 0, 0, 0x7FFFFFFF, -1, -1, 0);
+        if (p->m_id == CGameObjectArray::INVALID_INDEX || p->m_animation.m_animation == nullptr) abort();
+        nMember = p->m_id;
+        p->m_bGlobal = TRUE;
+        CGameArea* pArea = new CGameArea(0);
+        pArea->m_resRef = CResRef("AR0100");
+        pGame->m_gameAreas[0] = pArea;
+        p->AddToArea(pArea, {200, 150}, 0, CGameObject::LIST_FRONT);
+        p->m_remotePlayerID = static_cast<LONG>(pApp->cNetwork.GetLocalPlayerID());
+        pGame->m_aCharacters[0] = pGame->m_aCharacterPortraits[0] = nMember;
+        pGame->m_nCharacters = 1;
+        pGame->m_cMultiplayerSettings.m_pnCharacterControlledByPlayer[0] = pApp->cNetwork.GetLocalPlayerID();
+    }
+
+    bool Connect() {
+        CNetwork& cClient = pApp->cNetwork;
+        std::mt19937 cPick(static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count()));
+        bool bHosted = false;
+        for (int nTry = 0; nTry < 50 && !bHosted; nTry++) {
+            pApp->m_nPort = static_cast<WORD>(20000 + cPick() % 30000);
+            cHost.EnumerateServiceProviders();
+            cHost.SelectServiceProvider(1);
+            cHost.SetIPAddress("");
+            cHost.InitializeConnection(TRUE);
+            cHost.SetSessionName("Update");
+            bHosted = cHost.HostSession() == TRUE;
+        }
+        int nError = 0;
+        cHost.SetPlayerName("Host");
+        if (!bHosted || !cHost.CreatePlayer(nError)) return false;
+        cClient.EnumerateServiceProviders();
+        cClient.SelectServiceProvider(1);
+        cClient.SetIPAddress("127.0.0.1");
+        if (!cClient.InitializeConnection(FALSE) || !cClient.EnumerateSessions(FALSE, FALSE) ||
+            !cClient.SelectSession(0) || !cClient.JoinSession(nError)) {
+            return false;
+        }
+        cClient.SetPlayerName("Client");
+        if (!cClient.CreatePlayer(nError)) return false;
+        bReady = BenchWaitFor([&] {
+            cHost.AsynchronousUpdate();
+            cClient.AsynchronousUpdate();
+            return cHost.FindPlayerIDByName("Client", TRUE) != 0 && cClient.FindPlayerIDByName("Host", TRUE) != 0;
+        });
+        cHost.MakePlayersVisible();
+        cClient.MakePlayersVisible();
+        bReady = bReady && !CKestraMessage::GetHostName().IsEmpty();
+        return bReady;
+    }
+
+    // The host's side: every update the client sends comes back as the
+    // host's.
+    void Echo(std::atomic<bool>& bStop) {
+        while (!bStop) {
+            int nSlot = 0, nLocal = 0;
+            DWORD nLength = 0;
+            const ULONGLONG nSeen = cHost.GetArrivalCount();
+            BYTE* p = cHost.FetchMessage(nSlot, nLocal, nLength);
+            if (p == nullptr) {
+                cHost.WaitForArrival(nSeen, 5);
+                continue;
+            }
+            if (nLength > 3 && p[0] == 0xFF && p[1] == 'P' && p[2] == 'u') {
+                cHost.SendSpecificMessage("Client", CNetwork::SEND_SPECIAL, 'P', 'u', p + 3, nLength - 3);
+            }
+            delete[] p;
+        }
+    }
+};
+
+SFixture& Fixture() {
+    static SFixture* s_pFixture = new SFixture();
+    return *s_pFixture;
+}
+
+void BM_CharacterUpdateOverLoopback(benchmark::State& state) {
+    SFixture& f = Fixture();
+    if (!f.bReady) {
+        state.SkipWithError("no session over loopback");
+        return;
+    }
+    std::atomic<bool> bStop{false};
+    CBenchNetStepper cHostSteps(f.cHost), cClientSteps(f.pApp->cNetwork);
+    std::thread cEcho([&] { f.Echo(bStop); });
+    CKestraMessage& cMessage = f.pApp->m_cKestraMessage;
+    const CString sHost = CKestraMessage::GetHostName();
+    const SHORT nHostSlot = static_cast<SHORT>(CKestraMessage::GetHostSlot());
+    std::vector<BYTE> aBody;
+    for (auto _ : state) {
+        if (!cMessage.BuildCharacterUpdate(0, TRUE, aBody) ||
+            !cMessage.Send(sHost, CNetwork::SEND_SPECIAL, 'P', 'u', aBody.data(), static_cast<DWORD>(aBody.size()))) {
+            state.SkipWithError("the update was not sent");
+            break;
+        }
+        DWORD nSize = 0;
+        BYTE* pPacket = cMessage.WaitForAnswer(sHost, 'P', 'u', nSize);
+        const BOOL bTaken = pPacket != nullptr && cMessage.OnCharacterUpdate(nHostSlot, pPacket, nSize);
+        delete[] pPacket;
+        if (!bTaken || f.pGame->GetCharacterSlot(0) != f.nMember) {
+            state.SkipWithError("the update was not rebuilt in place");
+            break;
+        }
+    }
+    state.SetLabel(f.sName + ", " + std::to_string(aBody.size()) + " bytes of body");
+    bStop = true;
+    cEcho.join();
+}
+BENCHMARK(BM_CharacterUpdateOverLoopback)->Iterations(50)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// The character's saved-game record and creature file written, and read
+// back into a new creature, as a saved game holds and reads them.
+void BM_ReferenceSaveRecordRoundTrip(benchmark::State& state) {
+    SFixture& f = Fixture();
+    if (!f.bReady) {
+        state.SkipWithError("no session over loopback");
+        return;
+    }
+    CGameObject* pObject = nullptr;
+    if (f.pGame->m_cObjectArray.GetShare(f.nMember, CGameObjectArray::THREAD_ASYNCH, &pObject) !=
+        CGameObjectArray::SUCCESS) {
+        state.SkipWithError("no member");
+        return;
+    }
+    CGameSprite* pMember = static_cast<CGameSprite*>(pObject);
+    for (auto _ : state) {
+        CGameSaveCharacter cRecord;
+        std::vector<BYTE> aFile;
+        pMember->MarshalSaveCharacter(cRecord, aFile, TRUE);
+        CGameSprite* pCopy = new CGameSprite(aFile.data(), static_cast<DWORD>(aFile.size()), 0,
+                                             CGameSprite::EXPIRY_NEVER, 0, 0, 0x7FFFFFFF, -1, -1, 0);
+        cRecord.m_wFlags |= CGameSaveCharacter::FLAG_NO_AREA;
+        pCopy->UnmarshalSaveCharacter(cRecord, TRUE, FALSE);
+        state.PauseTiming();
+        CGameObject* pOut = nullptr;
+        f.pGame->m_cObjectArray.DeleteWaiting(pCopy->m_id, CGameObjectArray::THREAD_ASYNCH, &pOut);
+        delete pCopy;
+        state.ResumeTiming();
+    }
+    f.pGame->m_cObjectArray.ReleaseShare(f.nMember, CGameObjectArray::THREAD_ASYNCH);
+}
+BENCHMARK(BM_ReferenceSaveRecordRoundTrip)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return RunBenchmarks(argc, argv, [] {
+        RecordRatioGoal("character-update-over-loopback-against-its-save-record",
+                        "BM_CharacterUpdateOverLoopback/iterations:50/real_time",
+                        "BM_ReferenceSaveRecordRoundTrip/real_time", 2);
+        auto it = BenchTimes().find("BM_CharacterUpdateOverLoopback/iterations:50/real_time");
+        if (it != BenchTimes().end()) {
+            printf("character update over loopback: %.1f %% of a tick (1/15 s)\n", it->second / (1e6 / 15) * 100);
+        }
+    });
+}
