@@ -1304,6 +1304,9 @@ public:
     // action keeps: path, swing and casting state, the target and its
     // marker, the modal state (most actions end it), the announced action.
     void SetCurrAction(const CAIAction& cAction) override;
+    // Closes the world screen's container panel when it shows the container
+    // this creature opened.
+    void CloseOwnContainerPanel();
     // Drops the queue, the pending triggers and the current action; with
     // bShowStanding the creature takes its standing sequence.
     void ClearAllActions(LONG bShowStanding) override;
