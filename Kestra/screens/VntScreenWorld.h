@@ -553,6 +553,9 @@ public:
     void UpdateContainerScrollBar(BOOL bContainer);
     // The gold label shows the party's purse while the panel is shown.
     void UpdateContainerGold();
+    // Control 54 shows the opener's carried weight against its allowance and
+    // its backpack's fill; left as it was when the opener cannot be had.
+    void UpdateContainerEncumbrance();
     // What the panel shows: the picture of the kind and the sounds played.
     CResRef m_cContainerPicture;
     CResRef m_cLastContainerSound;

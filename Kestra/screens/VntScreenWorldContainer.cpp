@@ -15,6 +15,7 @@
 #include "objects/GameContainer.h"
 #include "objects/GameObjectArray.h"
 #include "screens/VntScreenWorld.h"
+#include "screens/controls/WorldControls.h"
 #include "ui/UIControlLabel.h"
 #include "ui/UIControlScrollBar.h"
 #include "ui/UIPanel.h"
@@ -26,6 +27,7 @@ constexpr DWORD CONTROL_GOLD = 0x10000036;
 constexpr DWORD FIRST_BACKPACK_BUTTON = 10;
 constexpr DWORD CONTROL_CONTAINER_BAR = 52;
 constexpr DWORD CONTROL_BACKPACK_BAR = 53;
+constexpr DWORD CONTROL_ENCUMBRANCE = 54;
 constexpr int CONTAINER_BUTTONS = 6;
 constexpr int BACKPACK_BUTTONS = 4;
 // The backpack's rows of two shown from row 0 to row 6.
@@ -98,6 +100,7 @@ void CScreenWorld::OpenContainerPanel() {
     m_cContainerPicture = CResRef(cLook.szPicture);
     m_cLastContainerSound = CResRef(cLook.szOpen);
     if (cLook.szOpen[0] != '\0') PlayGuiSound(m_cLastContainerSound);
+    UpdateContainerEncumbrance();
     UpdateContainerGold();
     PlatformLog("Container panel: opened on container %ld, kind %d, with %d items", static_cast<long>(pGame->m_idContainer),
                 static_cast<int>(pGame->GetContainerType(pGame->m_idContainer)),
@@ -111,6 +114,30 @@ void CScreenWorld::UpdateContainerGold() {
     if (pPanel != nullptr && dynamic_cast<CUIControlLabel*>(pPanel->GetControl(CONTROL_GOLD)) != nullptr) {
         LabelPrintf(pPanel, CONTROL_GOLD, "%d", static_cast<int>(pGame->m_nPartyGold));
     }
+}
+
+void CScreenWorld::UpdateContainerEncumbrance() {
+    CVntGame* pGame = Game();
+    CUIPanel* pPanel = m_cUIManager.GetPanel(PANEL_CONTAINER);
+    if (pGame == nullptr || pPanel == nullptr) return;
+    auto* pLoad = dynamic_cast<CUIControlButtonEncumbrance*>(pPanel->GetControl(CONTROL_ENCUMBRANCE));
+    const LONG nOpener = pGame->m_idContainerOpener;
+    CGameObject* pObject = nullptr;
+    if (pLoad == nullptr || pGame->m_cObjectArray.GetShareWaiting(nOpener, CGameObjectArray::THREAD_ASYNCH,
+                                                                  &pObject) != CGameObjectArray::SUCCESS) {
+        return;
+    }
+    if (auto* pSprite = dynamic_cast<CGameSprite*>(pObject)) {
+        DWORD nWeight = 0;
+        DWORD nAllowance = 0;
+        pSprite->CarriedWeight(nWeight, nAllowance);
+        SHORT nCount = 0;
+        SHORT nSize = 0;
+        pSprite->CountBackpackItems(nCount, nSize);
+        pLoad->SetEncumbrance(static_cast<LONG>(nWeight), static_cast<LONG>(nAllowance));
+        pLoad->SetIconState(nCount, nSize);
+    }
+    pGame->m_cObjectArray.ReleaseShare(nOpener, CGameObjectArray::THREAD_ASYNCH);
 }
 
 void CScreenWorld::CloseContainerPanel() {
@@ -270,5 +297,6 @@ void CScreenWorld::OnContainerSlotClick(DWORD nControl) {
         }
     }
     if (CUIPanel* pPanel = m_cUIManager.GetPanel(PANEL_CONTAINER)) pPanel->InvalidateRect(nullptr);
+    UpdateContainerEncumbrance();
     UpdateContainerGold();
 }

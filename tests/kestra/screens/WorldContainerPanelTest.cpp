@@ -16,6 +16,7 @@
 #include "objects/GameContainer.h"
 #include "script/AIAction.h"
 #include "screens/VntScreenWorld.h"
+#include "screens/controls/WorldControls.h"
 #include "ui/UIPanel.h"
 
 namespace {
@@ -270,6 +271,37 @@ TEST_F(WorldContainerLayoutTest, EveryWayOfClosingGivesBackTheBarAndTheWindow) {
     EXPECT_EQ(Game()->m_idContainer, pSecond->m_id);
     EXPECT_EQ(World()->GetBottomPanelId(), 8);
     EXPECT_TRUE(Panel(8)->m_bActive);
+    World()->CloseContainerPanel();
+}
+
+// The encumbrance shows the opener's load against its strength's allowance
+// when the panel opens, and follows each item taken or put back.
+TEST_F(WorldContainerPanelTest, TheEncumbranceFollowsTheOpenersLoad) {
+    m_pOpener->m_derivedStats.m_nSTR = 16;
+    Open(2, {Item("QSWORD"), Item("QSWORD")});
+    auto* pLoad = dynamic_cast<CUIControlButtonEncumbrance*>(Panel(8)->GetControl(54));
+    ASSERT_NE(pLoad, nullptr);
+    DWORD nWeight = 0;
+    DWORD nAllowance = 0;
+    m_pOpener->CarriedWeight(nWeight, nAllowance);
+    EXPECT_EQ(nWeight, 0u);
+    EXPECT_GT(nAllowance, 0u) << "the sample strength tables give an allowance";
+    EXPECT_EQ(pLoad->m_nValue, 0);
+    EXPECT_EQ(pLoad->m_nLimit, static_cast<LONG>(nAllowance));
+    EXPECT_EQ(pLoad->m_nIconValue, 0);
+    EXPECT_EQ(pLoad->m_nIconLimit, E::NUM_BACKPACK_SLOTS);
+    struct SCase {
+        DWORD nSlot;
+        LONG nItems;
+    };
+    for (const SCase& c : {SCase{0, 1}, SCase{1, 2}, SCase{10, 1}}) {
+        SCOPED_TRACE(c.nSlot);
+        World()->OnContainerSlotClick(c.nSlot);
+        RunMessages();
+        EXPECT_EQ(pLoad->m_nValue, static_cast<LONG>(m_pOpener->GetInventoryWeight()));
+        EXPECT_EQ(pLoad->m_nValue, static_cast<LONG>(c.nItems * 3));
+        EXPECT_EQ(pLoad->m_nIconValue, c.nItems);
+    }
     World()->CloseContainerPanel();
 }
 
