@@ -267,6 +267,8 @@ public:
     DWORD GetInventoryWeight();
     // The backpack's occupied slots, and its size (always 16).
     void CountBackpackItems(SHORT& nCount, SHORT& nSize);
+    // The weight carried and the allowance of the creature's strength.
+    void CarriedWeight(DWORD& nWeight, DWORD& nAllowance);
     // The slot of the bag at which the creature's bags, in slot order, hold
     // n items of that name in all (n below 2 counts as 1); -1 when they hold
     // fewer. With bIdentifiedOnly only identified items count.
@@ -1304,6 +1306,9 @@ public:
     // action keeps: path, swing and casting state, the target and its
     // marker, the modal state (most actions end it), the announced action.
     void SetCurrAction(const CAIAction& cAction) override;
+    // Closes the world screen's container panel when it shows the container
+    // this creature opened.
+    void CloseOwnContainerPanel();
     // Drops the queue, the pending triggers and the current action; with
     // bShowStanding the creature takes its standing sequence.
     void ClearAllActions(LONG bShowStanding) override;
@@ -1927,7 +1932,6 @@ private:
 
     // ---- The effect pass's parts ----
     LONG RunSecondOfEffects();
-    void CarriedWeight(DWORD& nWeight, DWORD& nAllowance);
     LONG Reevaluate(BOOL bPartyMember, DWORD nWeight, DWORD nAllowance);
     void SendEndedDisplayStates();
     void UpdateAlliance(CVntGame* pGame);

@@ -10,6 +10,7 @@
 #include "messages/MessageSpriteState.h"
 #include "objects/GameObjectArray.h"
 #include "screens/VntScreen.h"
+#include "screens/VntScreenWorld.h"
 #include "script/AIObjectAccess.h"
 #include "messages/MessageHandler.h"
 
@@ -79,9 +80,20 @@ void ReleaseDeny(LONG nId) {
 
 }  // namespace
 
+void CGameSprite::CloseOwnContainerPanel() {
+    CVntGame* pGame = Game();
+    CScreenWorld* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
+    if (pGame == nullptr || pWorld == nullptr || pGame->m_idContainerOpener != m_id ||
+        pWorld->GetBottomPanelId() != static_cast<LONG>(CScreenWorld::PANEL_CONTAINER)) {
+        return;
+    }
+    pWorld->CloseContainerPanel();
+}
+
 void CGameSprite::SetCurrAction(const CAIAction& cAction) {
     const SHORT nNew = cAction.m_nId;
-    // The container panel of the world screen closes with its interface.
+    // A member who turns to anything else leaves the container it has open.
+    if (nNew != CAIAction::EMPTY_ACTION.m_nId) CloseOwnContainerPanel();
     m_lastPathGoal = {-1, -1};
     m_bInSwing = FALSE;
     m_nPathRequestTicks = 0;

@@ -22,8 +22,6 @@ namespace {
 
 // The event each partner of a conversation gets, naming the other one.
 constexpr SHORT TRIGGER_TALKED_TO = 7;
-// The last-object slot that keeps the last partner in conversation.
-constexpr int LAST_TALKED_TO = 7;
 // A creature in this state never starts a conversation.
 constexpr DWORD STATE_NO_DIALOG = 0x2000;
 
@@ -85,9 +83,13 @@ SHORT CGameSprite::BeginDialog(CGameSprite* pFirst, CGameSprite* pOwner, BOOL bC
     return ACTION_DONE;
 }
 
+// The partner is kept where the talked-to event would record it: a reply's
+// actions run before that event is processed, and LastGreeter must already
+// name the partner then.
 void CGameSprite::RememberDialogPartner(CGameSprite* pPartner) {
-    CAIObjectType* pMine = GetLastObject(LAST_TALKED_TO);
-    CAIObjectType* pTheirs = pPartner->GetLastObject(LAST_TALKED_TO);
+    const int nSlot = CMessageSetLastObject::GetLastObjectIndex(TRIGGER_TALKED_TO);
+    CAIObjectType* pMine = GetLastObject(nSlot);
+    CAIObjectType* pTheirs = pPartner->GetLastObject(nSlot);
     if (pMine != nullptr) *pMine = *pPartner->GetAIType();
     if (pTheirs != nullptr) *pTheirs = *GetAIType();
 }

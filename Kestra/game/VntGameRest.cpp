@@ -16,6 +16,7 @@
 #include "messages/MessageScriptState.h"
 #include "messages/GamePermission.h"
 #include "screens/VntScreenChapter.h"
+#include "screens/VntScreenStore.h"
 #include "screens/VntScreenWorld.h"
 #include "script/AIAction.h"
 #include "script/AITrigger.h"
@@ -237,6 +238,12 @@ BYTE CVntGame::Rest(BYTE nFirst, LONG nSecond, BYTE bLeaveStores) {
         }
         // The host keeps the store this client traded in locked until told.
         if (bLeaveStores && bClient) g_pKestraTalvik->GetKestraMessage()->SendEmptyMessageToServer();
+    }
+    // A rest in a rented room ends the visit as Done would: without it the
+    // world came back with its clock still stopped and the store still held.
+    if (bLeaveStores && pWorld != nullptr && g_pKestraTalvik != nullptr) {
+        auto* pStore = static_cast<CScreenStore*>(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_STORE));
+        if (pStore != nullptr && pStore->GetStore() != nullptr) pWorld->StopStore();
     }
     m_cButtonArray.SetPreviousState();
     return nResult;

@@ -240,6 +240,8 @@ SHORT CGameAIBase::ApplySpellDirectly(CGameObject* pTarget) {
         pEffect->m_target = *pTarget->GetPos();
         RouteSpellEffect(pEffect, nullptr, pTarget, cSpell.GetResRef());
     }
+    PlatformLog("Spell %s: applied to object %ld", static_cast<LPCSTR>(cSpell.GetResRef().GetResRefString()),
+                static_cast<long>(pTarget->GetId()));
     return ACTION_DONE;
 }
 

@@ -353,6 +353,7 @@ void CScreenStore::StopStore() {
         g_pKestraTalvik->m_cMessageHandler.AddMessage(
             new CMessageSetInStore(m_cAICustomer.m_nInstance, m_cAICustomer.m_nInstance, 0, 0), 0);
     }
+    PlatformLog("Store screen: left %s", static_cast<LPCSTR>(m_cResStore.GetResRefString()));
     FreeStore();
 }
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "KestraTalvik.h"
+#include "WinDebug.h"
 #include "WinRandom.h"
 #include "creatures/GameSprite.h"
 #include "creatures/Item.h"
@@ -157,6 +158,8 @@ void CScreenStore::BuySpells() {
         CAIAction cAction(ACTION_APPLY_SPELL, m_cAICustomer, 0, 0, 0);
         cAction.SetString1(p->m_resRef.GetResRefString());
         aActions.push_back(cAction);
+        PlatformLog("Store screen: cure %s bought for %lu gold", static_cast<LPCSTR>(p->m_resRef.GetResRefString()),
+                    static_cast<unsigned long>(p->m_nValue));
         const CResRef cSound = CureSound(p->m_resRef);
         if (!cSound.IsEmpty()) PlayGuiSound(cSound);
     }
@@ -221,6 +224,8 @@ void CScreenStore::RestInRoom() {
     m_aServiceText.clear();
     m_aServiceText.push_back(Text(STRREF_RESTED));
     const BOOL bAlone = !g_pKestraTalvik->cNetwork.GetSessionOpen();
+    PlatformLog("Store screen: rest of %d hours in room %d for %lu gold", static_cast<int>(REST_TICKS / 4500),
+                static_cast<int>(nQuality), static_cast<unsigned long>(nPrice));
     pGame->RestParty(255, static_cast<BOOL>(nQuality), bAlone ? TRUE : IsCustomerLocal());
 }
 

@@ -132,7 +132,8 @@ void CScreenWorld::OnActivated() {
     const BOOL bDialog = pGame->m_nInputMode == 386 || pGame->m_nInputMode == 1282;
     if (!m_bWaitingForSync && m_nHideAfterContainer > 0 && !bDialog) {
         CloseBottomPanel();
-        m_nHideAfterContainer--;
+        // A container's closing may have counted its own hiding already.
+        if (m_nHideAfterContainer > 0) m_nHideAfterContainer--;
         HideInterface();
     }
 }

@@ -549,8 +549,13 @@ public:
     // The scroll bars' steps (bContainer: control 52, else 53): the new top
     // row; the list's buttons redraw when it changed.
     void ScrollContainerList(BOOL bContainer, LONG nTop);
+    // The knob of a list's scroll bar at its top row.
+    void UpdateContainerScrollBar(BOOL bContainer);
     // The gold label shows the party's purse while the panel is shown.
     void UpdateContainerGold();
+    // Control 54 shows the opener's carried weight against its allowance and
+    // its backpack's fill; left as it was when the opener cannot be had.
+    void UpdateContainerEncumbrance();
     // What the panel shows: the picture of the kind and the sounds played.
     CResRef m_cContainerPicture;
     CResRef m_cLastContainerSound;

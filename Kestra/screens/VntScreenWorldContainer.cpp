@@ -15,7 +15,9 @@
 #include "objects/GameContainer.h"
 #include "objects/GameObjectArray.h"
 #include "screens/VntScreenWorld.h"
+#include "screens/controls/WorldControls.h"
 #include "ui/UIControlLabel.h"
+#include "ui/UIControlScrollBar.h"
 #include "ui/UIPanel.h"
 
 namespace {
@@ -23,6 +25,9 @@ namespace {
 typedef CGameSpriteEquipment E;
 constexpr DWORD CONTROL_GOLD = 0x10000036;
 constexpr DWORD FIRST_BACKPACK_BUTTON = 10;
+constexpr DWORD CONTROL_CONTAINER_BAR = 52;
+constexpr DWORD CONTROL_BACKPACK_BAR = 53;
+constexpr DWORD CONTROL_ENCUMBRANCE = 54;
 constexpr int CONTAINER_BUTTONS = 6;
 constexpr int BACKPACK_BUTTONS = 4;
 // The backpack's rows of two shown from row 0 to row 6.
@@ -55,7 +60,13 @@ LONG CScreenWorld::GetContainerRowCount(LONG nContainerId) {
 void CScreenWorld::OpenContainerPanel() {
     CVntGame* pGame = Game();
     if (pGame == nullptr) return;
+    // Closing a container another member has open would forget the one just
+    // recorded.
+    const LONG nContainer = pGame->m_idContainer;
+    const LONG nOpener = pGame->m_idContainerOpener;
     CloseBottomPanel();
+    pGame->m_idContainer = nContainer;
+    pGame->m_idContainerOpener = nOpener;
     m_nBottomPanelId = PANEL_CONTAINER;
     if (IsInterfaceHidden()) {
         m_nHideAfterContainer++;
@@ -73,12 +84,23 @@ void CScreenWorld::OpenContainerPanel() {
         ShowPanel(nPanel, FALSE);
     }
     ShowPanel(PANEL_CONTAINER, TRUE);
+    // The panel takes the place of the action bar and the small window: the
+    // view is the one beside the small window, whatever window was shown.
+    SetPendingViewport(VIEWPORT_A.left, VIEWPORT_A.top, VIEWPORT_A.right, VIEWPORT_A.bottom, FALSE);
     m_nContainerTopRow = 0;
     m_nPersonalTopRow = 0;
+    if (CUIPanel* pPanel = m_cUIManager.GetPanel(PANEL_CONTAINER)) {
+        for (DWORD n = 0; n < FIRST_BACKPACK_BUTTON + BACKPACK_BUTTONS; n++) {
+            if (CUIControlBase* p = pPanel->GetControl(n)) p->InvalidateRect();
+        }
+    }
+    UpdateContainerScrollBar(TRUE);
+    UpdateContainerScrollBar(FALSE);
     const SContainerLook cLook = GetContainerLook(static_cast<WORD>(pGame->GetContainerType(pGame->m_idContainer)));
     m_cContainerPicture = CResRef(cLook.szPicture);
     m_cLastContainerSound = CResRef(cLook.szOpen);
     if (cLook.szOpen[0] != '\0') PlayGuiSound(m_cLastContainerSound);
+    UpdateContainerEncumbrance();
     UpdateContainerGold();
     PlatformLog("Container panel: opened on container %ld, kind %d, with %d items", static_cast<long>(pGame->m_idContainer),
                 static_cast<int>(pGame->GetContainerType(pGame->m_idContainer)),
@@ -94,22 +116,49 @@ void CScreenWorld::UpdateContainerGold() {
     }
 }
 
+void CScreenWorld::UpdateContainerEncumbrance() {
+    CVntGame* pGame = Game();
+    CUIPanel* pPanel = m_cUIManager.GetPanel(PANEL_CONTAINER);
+    if (pGame == nullptr || pPanel == nullptr) return;
+    auto* pLoad = dynamic_cast<CUIControlButtonEncumbrance*>(pPanel->GetControl(CONTROL_ENCUMBRANCE));
+    const LONG nOpener = pGame->m_idContainerOpener;
+    CGameObject* pObject = nullptr;
+    if (pLoad == nullptr || pGame->m_cObjectArray.GetShareWaiting(nOpener, CGameObjectArray::THREAD_ASYNCH,
+                                                                  &pObject) != CGameObjectArray::SUCCESS) {
+        return;
+    }
+    if (auto* pSprite = dynamic_cast<CGameSprite*>(pObject)) {
+        DWORD nWeight = 0;
+        DWORD nAllowance = 0;
+        pSprite->CarriedWeight(nWeight, nAllowance);
+        SHORT nCount = 0;
+        SHORT nSize = 0;
+        pSprite->CountBackpackItems(nCount, nSize);
+        pLoad->SetEncumbrance(static_cast<LONG>(nWeight), static_cast<LONG>(nAllowance));
+        pLoad->SetIconState(nCount, nSize);
+    }
+    pGame->m_cObjectArray.ReleaseShare(nOpener, CGameObjectArray::THREAD_ASYNCH);
+}
+
 void CScreenWorld::CloseContainerPanel() {
     CVntGame* pGame = Game();
     if (pGame == nullptr) return;
     TK_ASSERT(pGame->m_idContainer != CGameObjectArray::INVALID_INDEX);
-    ShowPanel(static_cast<DWORD>(m_nRestoreMessagePanelId), TRUE);
+    // The window shown before comes back with its display and its view.
+    RestoreMessageWindow(FALSE);
     ShowPanel(PANEL_CONTAINER, FALSE);
     ShowPanel(3, TRUE);
     const SContainerLook cLook = GetContainerLook(static_cast<WORD>(pGame->GetContainerType(pGame->m_idContainer)));
     m_cLastContainerSound = CResRef(cLook.szClose);
     if (cLook.szClose[0] != '\0') PlayGuiSound(m_cLastContainerSound);
     pGame->CloseContainer();
+    // Hiding closes the bottom panel: this one is closed already.
+    m_nBottomPanelId = -1;
     if (m_nHideAfterContainer > 0) {
         m_nHideAfterContainer--;
         HideInterface();
     }
-    m_nBottomPanelId = -1;
+    PlatformLog("Container panel: closed");
 }
 
 void CScreenWorld::OnContainerChanged(LONG nContainerId, int nItemSlot) {
@@ -140,6 +189,21 @@ void CScreenWorld::ScrollContainerList(BOOL bContainer, LONG nTop) {
     const int nButtons = bContainer ? CONTAINER_BUTTONS : BACKPACK_BUTTONS;
     for (int i = 0; i < nButtons; i++) {
         if (CUIControlBase* p = pPanel->GetControl(nFirst + static_cast<DWORD>(i))) p->InvalidateRect();
+    }
+    UpdateContainerScrollBar(bContainer);
+}
+
+void CScreenWorld::UpdateContainerScrollBar(BOOL bContainer) {
+    CVntGame* pGame = Game();
+    CUIPanel* pPanel = m_cUIManager.GetPanel(PANEL_CONTAINER);
+    if (pGame == nullptr || pPanel == nullptr) return;
+    auto* pBar = dynamic_cast<CUIControlScrollBar*>(pPanel->GetControl(bContainer ? CONTROL_CONTAINER_BAR : CONTROL_BACKPACK_BAR));
+    if (pBar == nullptr) return;
+    if (bContainer) {
+        const LONG nRows = pGame->m_idContainer != CGameObjectArray::INVALID_INDEX ? GetContainerRowCount(pGame->m_idContainer) : 0;
+        pBar->AdjustScrollBar(m_nContainerTopRow, nRows + 2, 2);
+    } else {
+        pBar->AdjustScrollBar(m_nPersonalTopRow, GetPersonalRowCount(), 2);
     }
 }
 
@@ -233,5 +297,6 @@ void CScreenWorld::OnContainerSlotClick(DWORD nControl) {
         }
     }
     if (CUIPanel* pPanel = m_cUIManager.GetPanel(PANEL_CONTAINER)) pPanel->InvalidateRect(nullptr);
+    UpdateContainerEncumbrance();
     UpdateContainerGold();
 }

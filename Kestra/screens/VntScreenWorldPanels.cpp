@@ -54,12 +54,14 @@ BOOL CScreenWorld::IsPanelActive(DWORD nPanel) {
 
 void CScreenWorld::CloseBottomPanel() {
     switch (m_nBottomPanelId) {
+        case 8:
+            CloseContainerPanel();
+            break;
         case 0:
         case 1:
-        case 8:
         case 16:
         case 24:
-            // The error pop-up, the container and the party-overflow panel.
+            // The error pop-up and the party-overflow panel.
             ShowPanel(static_cast<DWORD>(m_nBottomPanelId), FALSE);
             m_nBottomPanelId = -1;
             break;

@@ -24,6 +24,7 @@
 #include "screens/controls/WorldControls.h"
 #include "ui/UIControlButtonIcon.h"
 #include "screens/controls/WorldMapControls.h"
+#include "screens/controls/WorldContainerControls.h"
 #include "screens/controls/WorldPanelControls.h"
 #include "ui/UIControlEdit.h"
 #include "ui/UIControlButtonClickArea.h"
@@ -244,10 +245,11 @@ const SFactoryRow s_aWorld[] = {
     ROW(7, 7, 0, 0, BUTTON, CUIControlButton),
     ROW(7, 7, 1, 1, TEXT, CUIControlTextDisplayMessage),
     ROW(7, 7, 2, 2, SCROLL, CUIControlScrollBar),
-    ROW(8, 8, 0, 5, BUTTON, CUIControlButton),
-    ROW(8, 8, 10, 13, BUTTON, CUIControlButton),
-    ROW(8, 8, 50, 51, BUTTON, CUIControlButton),
-    ROW(8, 8, 52, 53, SCROLL, CUIControlScrollBar),
+    ROW(8, 8, 0, 5, BUTTON, CUIControlButtonWorldContainerSlot),
+    ROW(8, 8, 10, 13, BUTTON, CUIControlButtonWorldContainerSlot),
+    ROW(8, 8, 50, 50, BUTTON, CUIControlButtonWorldContainerIcon),
+    ROW(8, 8, 51, 51, BUTTON, CUIControlButtonWorldContainerDone),
+    ROW(8, 8, 52, 53, SCROLL, CUIControlScrollBarWorldContainer),
     ROW(8, 8, 54, 54, BUTTON, CUIControlButtonEncumbrance),
     ROW(9, 9, 0, 0, BUTTON, CUIControlButtonWorldDialogContinue),
     ROW(12, 12, 0, 0, BUTTON, CUIControlButton),

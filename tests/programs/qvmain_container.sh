@@ -2,9 +2,10 @@
 # The gold on the floor of AR0100's upper room as a player finds it under a
 # virtual display: a new game whose member starts beside the pile; a click
 # on the pile sends the member there and opens the world screen's container
-# panel on it with its one item. A picture of the panel is kept when
-# QV_TEST_SHOT names a folder. The game then ends cleanly on a terminate
-# request.
+# panel on it with its one item below the area's view; a click on the
+# panel's first slot takes the gold into the purse, and Done closes the
+# panel. Pictures are kept when QV_TEST_SHOT names a folder. The game then
+# ends cleanly on a terminate request.
 #
 # Each step acts until the game's log shows that it was taken, with a
 # generous time-out, since the screens may not take input in their first
@@ -12,8 +13,11 @@
 set -euo pipefail
 . "$(dirname "$0")/lib/game.sh"
 
-# At 800 x 600 the area's view starts at (64, 0) in the window.
+# At 800 x 600 the area's view starts at (64, 0) in the window and reaches
+# y 510; the container panel lies below it, from (64, 510).
 PILE=(164 50)           # AR0100's ground pile at (100, 50), 25 gold
+SLOT=(91 537)           # container panel, the pile's first slot (control 0)
+DONE=(701 533)          # container panel, Done (control 51)
 
 if [ "${1:-}" = "--inner" ]; then
   game="$2"
@@ -25,6 +29,16 @@ if [ "${1:-}" = "--inner" ]; then
   echo "the pile's panel opened"
   sleep 1
   game_shot pile.png
+  # The slot is the panel's, not the area's: the gold goes to the purse and
+  # the member stays where it stands.
+  click_until "Container panel: 25 gold into the purse" 1 "the gold taken from its slot" "${SLOT[@]}"
+  echo "the gold was taken"
+  sleep 1
+  game_shot taken.png
+  click_until "Container panel: closed" 1 "the panel's Done" "${DONE[@]}"
+  echo "the panel closed"
+  sleep 1
+  game_shot closed.png
   game_stop game.err
   echo "container ok"
   exit 0

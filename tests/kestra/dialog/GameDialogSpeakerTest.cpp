@@ -198,6 +198,48 @@ TEST_F(DialogActionTest, APlayersCharacterOutsideThePartyWithoutADialogTalksWith
     EXPECT_TRUE(m_pSpeaker->m_dialog.IsEqualText("FIRST"));
 }
 
+// A reply's actions run before the speaker's scripts have seen the
+// talked-to event, so LastGreeter must name the partner from the start:
+// whoever began the talk, the speaker's reply finds the other one.
+TEST_F(DialogActionTest, AReplysActionNamingLastGreeterFindsThePartnerAtOnce) {
+    AddDialog("GREET", json{{"states", json::array({{{"text", 1},
+                                                     {"condition", "Always()"},
+                                                     {"replies", json::array({{{"text", 2},
+                                                                               {"actions", "OpenShop(\"QSHOP\",LastGreeter)"},
+                                                                               {"end", true}}})}}})}});
+    struct SCase {
+        const char* szWhat;
+        BOOL bMemberStarts;
+    };
+    for (const SCase& c : {SCase{"the member talks to the speaker", TRUE}, SCase{"the speaker starts the talk", FALSE}}) {
+        SCOPED_TRACE(c.szWhat);
+        m_pSpeaker->MoveTo(Centre(15, 5));
+        if (m_pMember->m_pArea == nullptr) m_pMember->Enter(m_pArea, Centre(16, 5), FALSE);
+        m_pSpeaker->m_dialog = CResRef("GREET");
+        for (CGameSprite* p : {static_cast<CGameSprite*>(m_pSpeaker), static_cast<CGameSprite*>(m_pMember)}) {
+            for (int i = 0; i < 12; i++) *p->GetLastObject(i) = CAIObjectType::Unresolved();
+            p->m_actionQueue.DeleteAll();
+        }
+        const SHORT nStatus = c.bMemberStarts ? m_pMember->TalkTo(m_pSpeaker) : m_pSpeaker->StartDialog(m_pMember);
+        ASSERT_EQ(nStatus, CGameAIBase::ACTION_DONE);
+        RunMessages();
+        ASSERT_TRUE(Dialog().m_bStateShown);
+        Dialog().m_nChosenReply = 0;
+        Dialog().AsynchronousUpdate();
+        RunMessages();
+        ASSERT_EQ(m_pSpeaker->m_actionQueue.GetCount(), 1) << "the reply's action waits for the speaker";
+        CAIAction cAction = *m_pSpeaker->m_actionQueue.GetHead();
+        EXPECT_EQ(cAction.m_nId, 150);
+        cAction.Decode(m_pSpeaker);
+        EXPECT_EQ(cAction.m_target.m_nInstance, m_pMember->GetId()) << "LastGreeter is the member";
+        EXPECT_EQ(m_pMember->GetLastObject(9)->m_nInstance, m_pSpeaker->GetId()) << "and the member's LastGreeter the speaker";
+        EXPECT_TRUE(m_pSpeaker->GetLastObject(7)->IsUnresolved()) << "the last trigger cause is left alone";
+        m_pApp->GetScreenWorld()->EndDialog(0, 1);
+        RunMessages();
+        m_pSpeaker->m_actionQueue.DeleteAll();
+    }
+}
+
 TEST_F(DialogActionTest, AClientWaitsForTheHostsAnswerAndGivesUpWhenItNeverComes) {
     m_pSpeaker->MoveTo(Centre(15, 5));
     m_pMember->Enter(m_pArea, Centre(16, 5), FALSE);

@@ -597,7 +597,9 @@ TEST_F(StoreScreenTest, ARoomIsConfirmedThenPaysAndPassesEightHours) {
     EXPECT_EQ(Game()->m_nPartyGold, 491u);
     EXPECT_EQ(Game()->m_worldTime.m_gameTime - nBefore, S::REST_TICKS);
     EXPECT_EQ(Screen()->m_nRoomType, 0);
+    EXPECT_EQ(Screen()->GetStore(), nullptr) << "the rest ends the visit as Done would";
     Game()->m_nPartyGold = 1;
+    Visit("TINN", p);
     Screen()->m_nRoomType = 1;
     Screen()->RentRoom();
     EXPECT_EQ(Screen()->m_strrefError, S::STRREF_ROOM_TOO_DEAR);

@@ -14,7 +14,9 @@
 #include "game/VntGame.h"
 #include "messages/Message.h"
 #include "objects/GameContainer.h"
+#include "script/AIAction.h"
 #include "screens/VntScreenWorld.h"
+#include "screens/controls/WorldControls.h"
 #include "ui/UIPanel.h"
 
 namespace {
@@ -152,6 +154,155 @@ TEST_F(WorldContainerPanelTest, AClickTakesGoldIntoThePurseAndAnItemIntoTheBackp
     EXPECT_EQ(m_pOpener->m_equipment.m_items[E::SLOT_BACKPACK], nullptr);
     EXPECT_TRUE(NameOf(pChest->GetItem(0)) == "QARROW");
     EXPECT_EQ(pChest->CountItem("QARROW"), 10);
+}
+
+// The world screen's layout of a resolution, as the application sets it at
+// start-up; the 640 x 480 one comes back at the end.
+class WorldContainerLayoutTest : public WorldContainerPanelTest {
+protected:
+    void TearDown() override {
+        UseLayout(640);
+        WorldContainerPanelTest::TearDown();
+    }
+    void UseLayout(WORD nResolution) {
+        World()->FreeInterface();
+        CResolutionLayout cLayout;
+        cLayout.Compute(nResolution);
+        RECT* a[] = {&CScreenWorld::VIEWPORT_A, &CScreenWorld::VIEWPORT_B, &CScreenWorld::VIEWPORT_C,
+                     &CScreenWorld::VIEWPORT_D, &CScreenWorld::VIEWPORT_E, &CScreenWorld::VIEWPORT_F,
+                     &CScreenWorld::VIEWPORT_CENTRED, &CScreenWorld::VIEWPORT_FULL};
+        for (int i = VIEWPORT_INDEX_A; i <= VIEWPORT_INDEX_FULL; i++) *a[i] = cLayout.m_aViewports[i];
+        g_sWorldPanelSuffix = cLayout.m_sWorldPanelSuffix;
+        World()->LoadInterface();
+        ASSERT_TRUE(World()->GetManager()->m_bLoaded);
+    }
+    static BOOL Same(const RECT& a, const RECT& b) {
+        return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+    }
+    RECT Viewport() {
+        RECT r = {0, 0, 0, 0};
+        World()->GetViewport(r);
+        return r;
+    }
+};
+
+// At every resolution the panel lies below the area's view, in the place of
+// the action bar and the small window, so a click on a slot reaches the
+// panel and never the area; the window shown before comes back with its view.
+TEST_F(WorldContainerLayoutTest, ThePanelLiesBelowTheViewAndTakesTheClicksAtEachResolution) {
+    for (WORD nResolution : {640, 800, 1024}) {
+        SCOPED_TRACE(nResolution);
+        UseLayout(nResolution);
+        // The middle window is up, as a long line leaves it.
+        World()->ShowPanel(4, FALSE);
+        World()->ShowPanel(World()->GetMessagePanelId(), TRUE);
+        World()->SetPendingViewport(CScreenWorld::VIEWPORT_C.left, CScreenWorld::VIEWPORT_C.top,
+                                    CScreenWorld::VIEWPORT_C.right, CScreenWorld::VIEWPORT_C.bottom, FALSE);
+        CGameContainer* pPile = Open(4, {Item("QSWORD")});
+        const RECT rView = Viewport();
+        EXPECT_TRUE(Same(rView, CScreenWorld::VIEWPORT_A)) << "the view beside the small window";
+        CUIPanel* pPanel = Panel(8);
+        ASSERT_NE(pPanel, nullptr);
+        EXPECT_GE(pPanel->m_ptOrigin.y, rView.bottom) << "nothing of the panel under the view";
+        EXPECT_LE(pPanel->m_ptOrigin.y + pPanel->m_nHeight, CScreenWorld::VIEWPORT_FULL.bottom);
+        for (DWORD nHidden : {3u, 4u, World()->GetMessagePanelId()}) EXPECT_FALSE(Panel(nHidden)->m_bActive) << nHidden;
+
+        // The first slot, as the pointer finds it.
+        ASSERT_NE(pPanel->GetControl(0), nullptr);
+        const RECT rSlot = pPanel->GetControlRect(pPanel->GetControl(0));
+        const int x = static_cast<int>((rSlot.left + rSlot.right) / 2);
+        const int y = static_cast<int>((rSlot.top + rSlot.bottom) / 2);
+        EXPECT_GE(y, rView.bottom) << "the slot is outside the view";
+        World()->OnMouseMove(x, y);
+        World()->OnLButtonDown(x, y);
+        World()->OnLButtonUp(x, y);
+        RunMessages();
+        EXPECT_EQ(pPile->GetItem(0), nullptr) << "the click took the sword";
+        EXPECT_TRUE(NameOf(m_pOpener->m_equipment.m_items[E::SLOT_BACKPACK]) == "QSWORD");
+
+        World()->CloseContainerPanel();
+        EXPECT_TRUE(Panel(World()->GetMessagePanelId())->m_bActive) << "the middle window is back";
+        EXPECT_TRUE(Panel(3)->m_bActive);
+        EXPECT_FALSE(Panel(4)->m_bActive);
+        EXPECT_TRUE(Same(Viewport(), CScreenWorld::VIEWPORT_C)) << "with its view";
+        delete m_pOpener->m_equipment.m_items[E::SLOT_BACKPACK];
+        m_pOpener->m_equipment.m_items[E::SLOT_BACKPACK] = nullptr;
+    }
+}
+
+// Esc, a dialog or hiding the interface close the panel through the bottom
+// panel's close, and the member who opened it closes it by doing anything
+// else: each time the action bar and the window come back and the game
+// holds no open container.
+TEST_F(WorldContainerLayoutTest, EveryWayOfClosingGivesBackTheBarAndTheWindow) {
+    UseLayout(800);
+    struct SCase {
+        const char* szWhat;
+        int nWay;
+    };
+    for (const SCase& c : {SCase{"the bottom panel's close", 0}, SCase{"the opener walks away", 1}}) {
+        SCOPED_TRACE(c.szWhat);
+        Open(4, {Item("QSWORD")});
+        ASSERT_EQ(World()->GetBottomPanelId(), 8);
+        if (c.nWay == 0) {
+            World()->CloseBottomPanel();
+        } else {
+            CAIAction cWalk;
+            cWalk.m_nId = 23;
+            m_pOpener->SetCurrAction(cWalk);
+        }
+        EXPECT_EQ(World()->GetBottomPanelId(), -1);
+        EXPECT_FALSE(Panel(8)->m_bActive);
+        EXPECT_TRUE(Panel(3)->m_bActive);
+        EXPECT_TRUE(Panel(4)->m_bActive);
+        EXPECT_EQ(Game()->m_idContainer, -1);
+        EXPECT_TRUE(Same(Viewport(), CScreenWorld::VIEWPORT_A));
+    }
+    // Another member's action leaves it open.
+    Open(4, {Item("QSWORD")});
+    CGameSprite* pOther = new CGameSprite();
+    ASSERT_EQ(Game()->m_cObjectArray.Add(&pOther->m_id, pOther), CGameObjectArray::SUCCESS);
+    CAIAction cWalk;
+    cWalk.m_nId = 23;
+    pOther->SetCurrAction(cWalk);
+    EXPECT_EQ(World()->GetBottomPanelId(), 8);
+    // A second container opened over the first keeps its own record.
+    CGameContainer* pSecond = Open(2, {Item("QARROW", 5)});
+    EXPECT_EQ(Game()->m_idContainer, pSecond->m_id);
+    EXPECT_EQ(World()->GetBottomPanelId(), 8);
+    EXPECT_TRUE(Panel(8)->m_bActive);
+    World()->CloseContainerPanel();
+}
+
+// The encumbrance shows the opener's load against its strength's allowance
+// when the panel opens, and follows each item taken or put back.
+TEST_F(WorldContainerPanelTest, TheEncumbranceFollowsTheOpenersLoad) {
+    m_pOpener->m_derivedStats.m_nSTR = 16;
+    Open(2, {Item("QSWORD"), Item("QSWORD")});
+    auto* pLoad = dynamic_cast<CUIControlButtonEncumbrance*>(Panel(8)->GetControl(54));
+    ASSERT_NE(pLoad, nullptr);
+    DWORD nWeight = 0;
+    DWORD nAllowance = 0;
+    m_pOpener->CarriedWeight(nWeight, nAllowance);
+    EXPECT_EQ(nWeight, 0u);
+    EXPECT_GT(nAllowance, 0u) << "the sample strength tables give an allowance";
+    EXPECT_EQ(pLoad->m_nValue, 0);
+    EXPECT_EQ(pLoad->m_nLimit, static_cast<LONG>(nAllowance));
+    EXPECT_EQ(pLoad->m_nIconValue, 0);
+    EXPECT_EQ(pLoad->m_nIconLimit, E::NUM_BACKPACK_SLOTS);
+    struct SCase {
+        DWORD nSlot;
+        LONG nItems;
+    };
+    for (const SCase& c : {SCase{0, 1}, SCase{1, 2}, SCase{10, 1}}) {
+        SCOPED_TRACE(c.nSlot);
+        World()->OnContainerSlotClick(c.nSlot);
+        RunMessages();
+        EXPECT_EQ(pLoad->m_nValue, static_cast<LONG>(m_pOpener->GetInventoryWeight()));
+        EXPECT_EQ(pLoad->m_nValue, static_cast<LONG>(c.nItems * 3));
+        EXPECT_EQ(pLoad->m_nIconValue, c.nItems);
+    }
+    World()->CloseContainerPanel();
 }
 
 TEST_F(WorldContainerPanelTest, AFullBackpackSendsTheItemBackToItsSlot) {

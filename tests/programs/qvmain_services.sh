@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# The sample merchant's temple and inn under a virtual display, as a player
+# uses them: a new game whose member starts in AR0200 beside Odile; a talk
+# whose second answer opens her temple QTEMPLE on its healing panel, a click
+# on the blessing's row and Buy: the blessing is paid for; Done leaves the
+# temple and, the game running again, Odile lays the blessing on the member.
+# Then a talk whose third answer opens her inn QINN on its rent panel, a
+# click on the first room, Rent and Rest: the party rests 8 hours for the
+# room's price and comes out of the inn, and the game runs on: a third talk
+# with Odile ends with her farewell. Pictures are kept when QV_TEST_SHOT
+# names a folder. The game then ends cleanly on a terminate request.
+#
+# Each step acts until the game's log shows that it was taken, with a
+# generous time-out, since the screens may not take input in their first
+# moments on a loaded machine.
+set -euo pipefail
+. "$(dirname "$0")/lib/game.sh"
+
+# At 800 x 600 the area's view starts at (64, 0) in the window; the store's
+# 640 x 480 layout sits at (80, 60).
+ODILE=(504 176)         # AR0200's Odile at (440, 180)
+CURE_ROW=(267 115)      # store panel 5, the first spell row (control 8): the blessing
+CURE_BUY=(534 425)      # store panel 5, Buy (control 5)
+DONE=(609 498)          # store panel 3, Done (control 0)
+ROOM_ONE=(209 135)      # store panel 7, the first room (control 0)
+RENT=(584 425)          # store panel 7, Rent (control 11)
+REST=(330 375)          # store pop-up 11, Rest (control 0)
+
+if [ "${1:-}" = "--inner" ]; then
+  game="$2"
+  xclick="$4"
+  cd "$3"
+  game_start "$game" game.out game.err
+  game_new_party
+  act_until "Dialog QSELL: state 0" 1 "the talk with Odile" 8 "${ODILE[@]}"
+  act_until "Store screen: shown for QTEMPLE on panel 5" 1 "Odile's temple" 3 --keys 2
+  echo "Odile's temple opened on its healing panel"
+  sleep 1
+  game_shot temple.png
+  click_until "Store screen: cure PRBLESS bought for [1-9][0-9]* gold" 1 "the blessing" "${CURE_ROW[@]}" "${CURE_BUY[@]}"
+  echo "the blessing was bought"
+  click_until "Store screen: left QTEMPLE" 1 "leaving the temple" "${DONE[@]}"
+  game_wait_log "Spell PRBLESS: applied to object" game.err "the blessing never reached the member"
+  sleep 2
+  game_shot blessed.png
+  echo "the blessing was laid on the member"
+  act_until "Dialog QSELL: state 0" 2 "the second talk with Odile" 8 "${ODILE[@]}"
+  act_until "Store screen: shown for QINN on panel 7" 1 "Odile's inn" 3 --keys 3
+  echo "Odile's inn opened on its rent panel"
+  sleep 1
+  game_shot inn.png
+  click_until "Store screen: rest of 8 hours in room 1 for 1 gold" 1 "the rest" "${ROOM_ONE[@]}" "${RENT[@]}" "${REST[@]}"
+  game_wait_log "Store screen: left QINN" game.err "the rest did not bring the party out of the inn"
+  echo "the party rested 8 hours and left the inn"
+  sleep 2
+  game_shot rested.png
+  # The game runs again: Odile answers a third talk, and its farewell ends it.
+  act_until "Dialog QSELL: state 0" 3 "the talk with Odile after the rest" 8 "${ODILE[@]}"
+  act_until "Dialog QSELL: the conversation ends" 1 "the farewell to Odile" 3 --keys 4
+  echo "the game runs after the rest"
+  game_stop game.err
+  echo "services ok"
+  exit 0
+fi
+
+# The party starts in AR0200 a step from Odile, with the gold for a
+# blessing.
+services_ready() {
+  sed -i -e 's/^START_AREA            AR0100/START_AREA            AR0200/' \
+    -e 's/^START_XPOS            140/START_XPOS            380/' \
+    -e 's/^START_YPOS            60/START_YPOS            200/' "$1/rules/STARTARE.2DA"
+  sed -i -e 's/^START_XPOS            140/START_XPOS            380/' \
+    -e 's/^START_YPOS            60 /START_YPOS            200/' "$1/rules/STARTPOS.2DA"
+  sed -i -e 's/"gold": 30,/"gold": 300,/' "$1/creatures/QFIGHTER.json"
+  grep -q '^START_AREA            AR0200' "$1/rules/STARTARE.2DA" || { echo "the start area is unchanged"; exit 1; }
+  grep -q '^START_YPOS            200' "$1/rules/STARTPOS.2DA" || { echo "the start is unchanged"; exit 1; }
+  grep -q '"gold": 300,' "$1/creatures/QFIGHTER.json" || { echo "the member's purse is unchanged"; exit 1; }
+}
+
+game_setup "$1" "$2" $'Full Screen=0\nResolution=800' services_ready
+game_xvfb bash "$0" --inner "$1/QvMain" "$work" "$1/tests/qv_xclick"
