@@ -114,7 +114,9 @@ TEST_F(RewardsTest, EachMembersReactionIsItsAlignmentsCellOfTheReputationsRow) {
     // At the lowest reputation, the first row.
     Game().ChangeReputation(-500, FALSE);
     for (CMessage* p : Posted()) {
-        if (auto* pReaction = dynamic_cast<CMessageSetHappiness*>(p)) EXPECT_LT(pReaction->m_nHappiness, 3);
+        if (auto* pReaction = dynamic_cast<CMessageSetHappiness*>(p)) {
+            EXPECT_LT(pReaction->m_nHappiness, 3);
+        }
     }
 }
 
