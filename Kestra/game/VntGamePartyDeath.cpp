@@ -4,6 +4,7 @@
 #include "game/VntGame.h"
 
 #include "KestraTalvik.h"
+#include "WinDebug.h"
 #include "screens/VntScreenWorld.h"
 
 namespace {
@@ -22,6 +23,7 @@ void CVntGame::BeginPartyDeath() {
     m_bCutScene = 1;
     m_bPartyDeath = 1;
     m_nGameOverCountdown = GAME_OVER_TICKS;
+    PlatformLog("The party has fallen: the game ends in %d ticks", static_cast<int>(GAME_OVER_TICKS));
 }
 
 // The countdown has run out: play is back on the world screen, whose next

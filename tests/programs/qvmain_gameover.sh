@@ -1,17 +1,24 @@
 #!/usr/bin/env bash
 # The party's death in a new single-player game: with the console's debug
-# keys switched on, Ctrl+Y on the party's only member (the pointer over it,
-# at the middle of the view where the game starts it) kills it. The game
-# does not end at once: the game-over panel opens only after the death's
-# countdown, and no earlier than the member's death.
+# keys switched on, Ctrl+Y on the party's only member (the pointer over it
+# at the start point) kills it. The game does not end at once: the
+# game-over panel opens only after the death's countdown.
 set -euo pipefail
 . "$(dirname "$0")/lib/game.sh"
+
+# The area's hostile wolf could draw the member away from where the pointer
+# waits for it, or kill it first: in the copy of the sample data it is not
+# there.
+without_the_wolf() {
+  sed -i '/"name": "Wolf_Alpha"/,/},$/d' "$1/areas/AR0100.json"
+  ! grep -q "Wolf_Alpha" "$1/areas/AR0100.json" || { echo "the wolf was not taken out"; exit 1; }
+}
 
 if [ "${1:-}" = "--inner" ]; then
   game="$2"
   xclick="$4"
   cd "$3"
-  # The hunting wolf would go for the party: it keeps to its den.
+  # Wolves from the den would go for the party: they keep to it.
   cp override/WOLFDEN.BCS override/QWOLFATK.BCS
   game_start "$game" game.out game.err
   game_new_party
@@ -22,27 +29,33 @@ if [ "${1:-}" = "--inner" ]; then
     "text:kestra:EnableCheatKeys(1)" Return
   keys_until "World screen: the console line closes" 1 "the console line's closing" ctrl+Tab
   # The member stands at the start point, which the view, held at the
-  # area's corner, shows at 203, 56 of the window; its body is above.
-  first=""
+  # area's corner, shows at 203, 56 of the window, its body above; a click
+  # there brings it back should it have been sent elsewhere (a Done pressed
+  # twice on the party screen reaches the world screen as a walk order).
   deadline=$((SECONDS + ${GAME_WAIT:-90}))
-  until grep -q "World screen: the game-over panel opens" game.err; do
+  until grep -q "The party has fallen" game.err; do
     kill -0 "$game_pid" 2>/dev/null || { echo "the game ended"; cat game.err; exit 1; }
-    [ "$SECONDS" -lt "$deadline" ] || { echo "no game-over panel"; cat game.err; exit 1; }
+    [ "$SECONDS" -lt "$deadline" ] || { echo "the member never died"; cat game.err; exit 1; }
+    "$xclick" Quorvel 203 56 || true
+    sleep 2
     "$xclick" Quorvel --move 203 48 || true
     sleep 0.3
     "$xclick" Quorvel --keys ctrl+y || true
-    [ -n "$first" ] || first=$(date +%s%N)
-    sleep 2
+    for _ in $(seq 1 15); do grep -q "The party has fallen" game.err && break; sleep 0.1; done
   done
-  # The death's countdown is five seconds of play at 30 ticks a second.
-  waited=$((($(date +%s%N) - first) / 1000000))
-  [ "$waited" -ge 4500 ] || { echo "the game-over panel opened $waited ms after the death"; cat game.err; exit 1; }
+  fallen=$(date +%s%N)
+  grep -q "World screen: the game-over panel opens" game.err && { echo "the panel opened with the death"; cat game.err; exit 1; }
+  game_wait_log "World screen: the game-over panel opens" game.err "no game-over panel"
+  # The death's countdown is 150 ticks, some five seconds of play; the panel
+  # with the death would come within a frame or two.
+  waited=$((($(date +%s%N) - fallen) / 1000000))
+  [ "$waited" -ge 3000 ] || { echo "the game-over panel opened $waited ms after the death"; cat game.err; exit 1; }
   game_shot over.png
   game_stop game.err
-  echo "game over ok"
+  echo "game over ok: the panel $waited ms after the death"
   exit 0
 fi
 
-game_setup "$1" "$2" $'Full Screen=0\nResolution=800'
+game_setup "$1" "$2" $'Full Screen=0\nResolution=800' without_the_wolf
 printf '\n[Game Options]\nCheats=1\n' >> "$work/Quorvel.ini"
 game_xvfb bash "$0" --inner "$1/QvMain" "$work" "$1/tests/qv_xclick"
