@@ -82,3 +82,20 @@ void CIcon::RenderIcon(POINT ptPosition, SIZE szArea, const RECT& rClip, const C
         }
     }
 }
+
+void CIcon::RenderItemMarks(const RECT& rClip, BOOL bDoubleSize, BOOL bIdentified, BOOL bUsable,
+                            BOOL bUnidentifiedWhenMade) {
+    const char* aMarks[2] = {nullptr, nullptr};
+    if (!bIdentified) {
+        aMarks[0] = "STORTIN2";
+    } else if (!bUsable) {
+        aMarks[0] = "STORTINT";
+    }
+    if (bIdentified && bUnidentifiedWhenMade) aMarks[1] = "STORTIN3";
+    for (const char* szMark : aMarks) {
+        if (szMark == nullptr) continue;
+        CVidCell cMark(CResRef(szMark), bDoubleSize);
+        cMark.SetSequence(0);
+        cMark.RenderOnSurface(0, rClip.left, rClip.top, rClip, nullptr, 0, 2, 192);
+    }
+}

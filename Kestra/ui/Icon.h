@@ -29,4 +29,9 @@ public:
     // pixels), nothing lands outside rClip. A missing picture draws nothing.
     static void RenderIcon(POINT ptPosition, SIZE szArea, const RECT& rClip, const CResRef& cIconName, BOOL bDoubleSize,
                            DWORD nLook, WORD nCount, BOOL bShowZeroCount, WORD nNumber2, BOOL bShowNumber2);
+    // The marks an item slot draws over its icon at rClip's corner: the
+    // unidentified mark, else the unusable one; and the mark of an item made
+    // unidentified that is known now.
+    static void RenderItemMarks(const RECT& rClip, BOOL bDoubleSize, BOOL bIdentified, BOOL bUsable,
+                                BOOL bUnidentifiedWhenMade);
 };

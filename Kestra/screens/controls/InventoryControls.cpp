@@ -265,19 +265,7 @@ BOOL CUIControlButtonInventorySlot::Render(BOOL bForce) {
     CIcon::RenderIcon(POINT{r.left, r.top}, SIZE{m_nWidth, m_nHeight}, r, cIcon, bDouble,
                       m_bEnabled ? 0 : CICON_LOOK_DISABLED, bShowItem ? m_nShownCount : 0, FALSE, 0, FALSE);
     if (m_bShownItem) {
-        const char* aOverlays[2] = {nullptr, nullptr};
-        if (!m_bShownIdentified) {
-            aOverlays[0] = "STORTIN2";
-        } else if (!m_bShownUsable) {
-            aOverlays[0] = "STORTINT";
-        }
-        if (m_bShownIdentified && m_bShownUnidentifiedWhenMade) aOverlays[1] = "STORTIN3";
-        for (const char* szOverlay : aOverlays) {
-            if (szOverlay == nullptr) continue;
-            CVidCell cOverlay(CResRef(szOverlay), bDouble);
-            cOverlay.SetSequence(0);
-            cOverlay.RenderOnSurface(0, r.left, r.top, r, nullptr, 0, 2, 192);
-        }
+        CIcon::RenderItemMarks(r, bDouble, m_bShownIdentified, m_bShownUsable, m_bShownUnidentifiedWhenMade);
     }
     return TRUE;
 }

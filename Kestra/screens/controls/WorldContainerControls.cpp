@@ -61,19 +61,10 @@ BOOL CUIControlButtonWorldContainerSlot::Render(BOOL bForce) {
                           FALSE);
         if (pItem != nullptr) {
             const DWORD nFlags = pItem->m_flags;
-            const char* aOverlays[2] = {nullptr, nullptr};
-            if ((nFlags & CItem::FLAG_IDENTIFIED) == 0) {
-                aOverlays[0] = "STORTIN2";
-            } else if (nPortrait >= 0 && !pGame->CanUseItem(nPortrait, pItem, nullptr, FALSE)) {
-                aOverlays[0] = "STORTINT";
-            }
-            if ((nFlags & 0x8) != 0 && (nFlags & CItem::FLAG_IDENTIFIED) != 0) aOverlays[1] = "STORTIN3";
-            for (const char* szOverlay : aOverlays) {
-                if (szOverlay == nullptr) continue;
-                CVidCell cOverlay(CResRef(szOverlay), bDouble);
-                cOverlay.SetSequence(0);
-                cOverlay.RenderOnSurface(0, r.left, r.top, r, nullptr, 0, 2, 192);
-            }
+            const BOOL bIdentified = (nFlags & CItem::FLAG_IDENTIFIED) != 0;
+            // Usability is asked only of an identified item.
+            const BOOL bUsable = !bIdentified || nPortrait < 0 || pGame->CanUseItem(nPortrait, pItem, nullptr, FALSE);
+            CIcon::RenderItemMarks(r, bDouble, bIdentified, bUsable, (nFlags & CItem::FLAG_UNIDENTIFIED_WHEN_MADE) != 0);
         }
         if (nName != -1) nToolTip = static_cast<DWORD>(nName);
     }
