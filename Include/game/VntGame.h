@@ -847,13 +847,16 @@ public:
     // The party characters' texts in the string table's override: the first
     // of six references, one a character slot.
     static constexpr DWORD PARTY_TEXTS_FIRST = 62016;
+    // The slot of a character made outside a game, for a file only.
+    static constexpr int NO_PARTY_SLOT = -1;
     // Writes a creature as a character file and its text file into the
     // characters folder; FALSE when it cannot be reached, the name is not
     // plain or a file cannot be written.
     BOOL ExportCharacter(LONG nId, const CString& sName);
     // A new registered creature (in no area or party) from a character
-    // file, its text under PARTY_TEXTS_FIRST + slot; -1 (logged) for a
-    // name that is not plain or a file that is not whole.
+    // file, its text under PARTY_TEXTS_FIRST + slot (a new override entry
+    // for NO_PARTY_SLOT); -1 (logged) for a name that is not plain, a slot
+    // outside the party or a file that is not whole.
     LONG ImportCharacter(const CString& sName, int nSlot);
     // The same from the bytes of a character file.
     LONG ImportCharacterData(const BYTE* pData, DWORD nSize, const CResRef& cName, int nSlot, const CString* pText);

@@ -116,7 +116,7 @@ BOOL CVntGame::ExportCharacter(LONG nId, const CString& sName) {
 }
 
 LONG CVntGame::ImportCharacter(const CString& sName, int nSlot) {
-    if (!IsPlainSaveName(sName) || nSlot < 0 || nSlot >= CVNTGAME_MAX_CHARACTERS) {
+    if (!IsPlainSaveName(sName) || nSlot < NO_PARTY_SLOT || nSlot >= CVNTGAME_MAX_CHARACTERS) {
         PlatformLog("Importing a character: \"%s\" into slot %d refused", static_cast<LPCSTR>(sName), nSlot);
         return CGameObjectArray::INVALID_INDEX;
     }
@@ -157,7 +157,7 @@ LONG CVntGame::ImportCharacterData(const BYTE* pData, DWORD nSize, const CResRef
         sWhy.Format("a creature of %u bytes at %u in %u bytes", nCreature, nOffset, nSize);
     } else if (static_cast<ULONGLONG>(nOffset) + nCreature != nSize) {
         sWhy.Format("%llu bytes after the creature", static_cast<unsigned long long>(nSize) - nOffset - nCreature);
-    } else if (nSlot < 0 || nSlot >= CVNTGAME_MAX_CHARACTERS) {
+    } else if (nSlot < NO_PARTY_SLOT || nSlot >= CVNTGAME_MAX_CHARACTERS) {
         sWhy.Format("slot %d", nSlot);
     }
     if (!sWhy.IsEmpty()) {
@@ -190,10 +190,17 @@ LONG CVntGame::ImportCharacterData(const BYTE* pData, DWORD nSize, const CResRef
     }
     DWORD nText = static_cast<DWORD>(-1);
     if (pText != nullptr && g_pKestraTalvik != nullptr) {
-        nText = PARTY_TEXTS_FIRST + static_cast<DWORD>(nSlot);
         STR_RES cRes;
         cRes.szText = *pText;
-        g_pKestraTalvik->m_cTlkTable.AddOverride(nText, cRes);
+        // A character made for a file owns no party slot's text: its text
+        // gets an override entry of its own, so that the file it is written
+        // to carries it again.
+        if (nSlot == NO_PARTY_SLOT) {
+            nText = g_pKestraTalvik->m_cTlkTable.AddOverrideString(cRes);
+        } else {
+            nText = PARTY_TEXTS_FIRST + static_cast<DWORD>(nSlot);
+            g_pKestraTalvik->m_cTlkTable.AddOverride(nText, cRes);
+        }
     }
     memcpy(&pSprite->BaseStat(CREATURE_TEXT_FIELD), &nText, 4);
     pSprite->LearnPriestSpells();

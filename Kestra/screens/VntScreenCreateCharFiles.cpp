@@ -208,6 +208,7 @@ void CScreenCreateChar::OnExportDone(CGameSprite& cSprite) {
     m_pCharacters = nullptr;
     DismissPopup(cSprite);
     EndCreateChar();
+    PlatformLog("Character creation: exported as %s; back to the connection screen", static_cast<LPCSTR>(sName));
     SelectScreen(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_CONNECTION));
 }
 

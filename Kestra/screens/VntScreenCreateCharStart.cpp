@@ -170,6 +170,7 @@ void CScreenCreateChar::CancelCreateChar() {
         }
         case CSCREENCREATECHAR_MODE_EXPORT:
             AbortCreateChar();
+            PlatformLog("Character creation: the character for a file is cancelled; back to the connection screen");
             SelectScreen(pConnection);
             break;
         default:

@@ -348,6 +348,23 @@ TEST_F(SaveFolderTest, AnExportedCharacterComesBackWithItsNameAndTextUnderItsNew
     CGameObject* pGone = nullptr;
     Game()->m_cObjectArray.Delete(nId, CGameObjectArray::THREAD_ASYNCH, &pGone);
     delete pGone;
+
+    // A character made for a file only (no party slot) is imported too; its
+    // text takes an entry of its own, none of the party's six.
+    const LONG nForFile = Game()->ImportCharacter("kestrel1", CVntGame::NO_PARTY_SLOT);
+    ASSERT_NE(nForFile, NONE) << "the creation of a character for a file imports into no slot";
+    ASSERT_EQ(Game()->m_cObjectArray.GetShare(nForFile, CGameObjectArray::THREAD_ASYNCH, &pObject),
+              CGameObjectArray::SUCCESS);
+    DWORD nForFileText = 0;
+    memcpy(&nForFileText, &static_cast<CGameSprite*>(pObject)->BaseStat(416), 4);
+    EXPECT_TRUE(nForFileText < CVntGame::PARTY_TEXTS_FIRST - 1 || nForFileText > CVntGame::PARTY_TEXTS_FIRST + 5)
+        << nForFileText;
+    EXPECT_TRUE(m_pApp->m_cTlkTable.FetchOverride(nForFileText, sText));
+    EXPECT_STREQ(sText, "Raised by wolves.");
+    Game()->m_cObjectArray.ReleaseShare(nForFile, CGameObjectArray::THREAD_ASYNCH);
+    Game()->m_cObjectArray.Delete(nForFile, CGameObjectArray::THREAD_ASYNCH, &pGone);
+    delete pGone;
+    EXPECT_EQ(Game()->ImportCharacter("kestrel1", -2), NONE) << "no slot below the one for a file";
     m_pApp->m_cTlkTable.CloseOverride();
 }
 
