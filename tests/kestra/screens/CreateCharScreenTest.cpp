@@ -750,6 +750,15 @@ TEST_F(CreateCharScreenTest, TheStartScreensNewGameOpensTheCreationScreen) {
     bool bEdge = false;
     for (int d = 0; d < 6 && !bEdge; d++) bEdge = Pixel(70 + d, 200) == POPUP_EDGE;
     EXPECT_TRUE(bEdge) << "the gender pop-up's frame";
+    // The pop-up's picture covers all of it, so nothing of the screen
+    // below shows through its right and lower parts.
+    bool bRight = false, bBottom = false;
+    for (int d = 0; d < 10; d++) {
+        bRight = bRight || Pixel(560 + d, 300) == POPUP_EDGE;
+        bBottom = bBottom || Pixel(400, 430 + d) == POPUP_EDGE;
+    }
+    EXPECT_TRUE(bRight) << "the gender pop-up's right edge";
+    EXPECT_TRUE(bBottom) << "the gender pop-up's lower edge";
     // Cancelling the creation of a new game ends the game on the
     // connection screen.
     m_pCreate->ClosePopups();
