@@ -107,7 +107,7 @@ if [ "${1:-}" = "--inner" ]; then
   [ -n "${QV_TEST_SHOT:-}" ] && import -window root "$QV_TEST_SHOT-summary.png" 2>/dev/null
   click_until "Single-player party screen: shown" 2 "the accept" "${ACCEPT[@]}"
   echo "the new character is accepted"
-  click_until "Single-player party screen: the game has started" 1 "the game start" "${PARTY_DONE[@]}"
+  game_party_done "${PARTY_DONE[@]}"
   click_until "Character record screen: shown" 1 "the record screen" "${RECORD[@]}"
   for _ in $(seq 1 100); do
     [ -n "$(find . -name Elowen.txt)" ] && break

@@ -68,7 +68,7 @@ if [ "${1:-}" = "--inner" ]; then
     "${FIFTH_LINE[@]}" "${IMPORT_DONE[@]}"
   click_until "Single-player party screen: shown" 2 "the accept of ZEXP" "${APPEARANCE[@]}" \
     "${CREATE_DONE[@]}" "${CREATE_DONE[@]}" "${NAME[@]}" "${CREATE_DONE[@]}" "${ACCEPT[@]}"
-  click_until "Single-player party screen: the game has started" 1 "the game start" "${PARTY_DONE[@]}"
+  game_party_done "${PARTY_DONE[@]}"
   game_shot imported.png
   game_stop game.err
   echo "the exported character came back through creation"

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # A creature scripted to talk starts its conversation itself: in a copy of
 # the sample data the keeper in AR0100's gate hails the party's first member
-# as soon as he sees it, and the dialog window opens with his words without
-# a click on him.
+# as soon as he sees it (the member walks through the gate), and the dialog
+# window opens with his words without a click on him.
 set -euo pipefail
 . "$(dirname "$0")/lib/game.sh"
 
@@ -45,6 +45,11 @@ if [ "${1:-}" = "--inner" ]; then
   cd "$3"
   game_start "$game" game.out game.err
   game_new_party
+  # The start point lies behind the gate's wall, out of the keeper's sight:
+  # the member walks through the gate to 300, 180 of the area, above the
+  # keeper (the view shows the area from its top left corner, 64 pixels
+  # right in the window), and is not sent to him.
+  "$xclick" Quorvel 364 180
   game_wait_log "Dialog QTALK: state 0" game.err "the keeper never started his conversation"
   sleep 1
   game_shot greeted.png

@@ -398,7 +398,16 @@ game_new_party() {
       "${POPUP_DONE[@]}" "${POPUP_DONE[@]}" "${NAME[@]}" "${POPUP_DONE[@]}" "${ACCEPT[@]}"
     slot=$((slot + 1))
   done
-  click_until "Single-player party screen: the game has started" 1 "the game start" "${PARTY_DONE[@]}"
+  game_party_done "${PARTY_DONE[@]}"
+}
+
+# game_party_done X Y: presses the single-player party screen's Done at X, Y
+# until the screen says it starts the game (a press more while the area
+# loads would reach the world screen as a walk order), then waits for the
+# game to have started.
+game_party_done() {
+  click_until "Single-player party screen: starting the game" 1 "the game start" "$@"
+  game_wait_log "Single-player party screen: the game has started" game.err "the game did not start"
 }
 
 # game_pixel FILE X Y: the colour ("srgb(R,G,B)") of the point X, Y of the
