@@ -233,10 +233,15 @@ BOOL CKestraMessage::OnWorldMapRequest(SHORT nPlayerSlot, const BYTE* pPacket, D
     }
     const LONG nSide = static_cast<SHORT>(nValue & 0xFFFF);
     if (!IsExitSide(nSide) || !MayTravel(nPlayerSlot)) return FALSE;
+    CScreenWorld* pWorld = g_pKestraTalvik->GetScreenWorld();
+    if (pWorld == nullptr) return FALSE;
+    // A host in a dialog or a synchronised wait opens the map once free.
     const DWORD nPlayerId = pNet->GetPlayerID(nPlayerSlot);
-    SendWorldMapScreenState(1, nPlayerId, nSide);
-    pMap->StartWorldMap(CScreenWorldMap::MODE_TRAVEL, nSide, nPlayerId == pNet->GetLocalPlayerID());
-    if (g_pTalvik->GetActiveScreen() != pMap) pMap->SelectScreen(pMap);
+    if (pWorld->IsHostFree()) {
+        pWorld->OpenWorldMapForAll(nPlayerId, static_cast<SHORT>(nSide));
+    } else {
+        pWorld->SetPendingWorldMap(nPlayerId, static_cast<SHORT>(nSide));
+    }
     return TRUE;
 }
 

@@ -328,6 +328,16 @@ void CKestraScreen::SetPointerPressed(BOOL bPressed) {
     if (Cursor() != nullptr) Cursor()->m_bPressed = bPressed;
 }
 
+BOOL CKestraScreen::PauseOnFocusChange(BOOL bActivating) {
+    if (g_pKestraTalvik == nullptr || !g_bDeactivated) return FALSE;
+    const CNetwork& cNetwork = g_pKestraTalvik->cNetwork;
+    if (!cNetwork.GetSessionOpen() || !cNetwork.GetSessionHosting() || cNetwork.m_idLocalPlayer == 0) return FALSE;
+    CScreenWorld* pWorld = g_pKestraTalvik->GetScreenWorld();
+    if (pWorld == nullptr || (!bActivating && pWorld->m_bPaused)) return FALSE;
+    pWorld->TogglePauseGame(0, 1, 0);
+    return TRUE;
+}
+
 void CKestraScreen::RenderPanels() {
     m_cUIManager.Render();
     if (Cursor() != nullptr) Cursor()->CursorUpdate(m_pVidMode);

@@ -104,6 +104,12 @@ public:
     void LoadCentredLayout(const CResRef& cName);
     // What every screen's mouse handlers tell the pointer.
     static void SetPointerPressed(BOOL bPressed);
+    // The focus pause: while the program loses the input focus, a host of
+    // a session with its local player pauses the shared game (unless it is
+    // paused already); while it regains the focus, it resumes it. A change
+    // of screen without a change of focus does nothing. Answers whether it
+    // toggled the pause.
+    static BOOL PauseOnFocusChange(BOOL bActivating);
     // The render of a screen of panels: the panels, the pointer's step, and
     // the frame presented.
     void RenderPanels();

@@ -92,6 +92,7 @@ void CScreenJournal::LoadInterface() {
 }
 
 void CScreenJournal::OnActivated() {
+    PauseOnFocusChange(TRUE);
     m_vfTorven.SetResRef(CResRef("TORVEN"), FALSE, TRUE);
     m_vfToolFont.SetResRef(CResRef("TOOLFONT"), FALSE, TRUE);
     if (!m_cUIManager.m_bLoaded) return;
@@ -107,7 +108,10 @@ void CScreenJournal::OnActivated() {
     }
 }
 
-void CScreenJournal::OnDeactivated() { m_cUIManager.ReleaseCapture(); }
+void CScreenJournal::OnDeactivated() {
+    PauseOnFocusChange(FALSE);
+    m_cUIManager.ReleaseCapture();
+}
 
 // ---------------------------------------------------------------------------
 // The page

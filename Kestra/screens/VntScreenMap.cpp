@@ -94,6 +94,7 @@ void CScreenMap::OnActivated() {
         PlatformLog("Area map: the layout GUIMAP is not loaded; nothing to show");
         return;
     }
+    PauseOnFocusChange(TRUE);
     m_vfTorven.SetResRef(CResRef("TORVEN"), FALSE, TRUE);
     m_vfToolFont.SetResRef(CResRef("TOOLFONT"), FALSE, TRUE);
     m_vfStoneSml.SetResRef(CResRef("STONESML"), FALSE, TRUE);
@@ -115,6 +116,7 @@ void CScreenMap::OnActivated() {
 }
 
 void CScreenMap::OnDeactivated() {
+    PauseOnFocusChange(FALSE);
     m_cUIManager.ReleaseCapture();
     if (CUIControlButtonAreaMap* pMap = GetMapControl()) pMap->SetArea(nullptr);
 }

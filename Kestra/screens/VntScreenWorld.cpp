@@ -85,6 +85,7 @@ void CScreenWorld::AsynchronousUpdate(BOOL bActiveScreen) {
     UpdateRestAndDeath(pGame);
     CheckPendingChapter();
     CheckPendingMovie();
+    CheckPendingWorldMap();
     UpdateOverflow(pGame);
     m_dialog.AsynchronousUpdate();
     g_pKestraTalvik->GetKestraMessage()->UpdateDialogLock();

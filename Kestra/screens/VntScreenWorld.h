@@ -634,6 +634,16 @@ public:
     CResRef m_movieResRef;
     BOOL m_bMoviePending = FALSE;
     CResRef m_pendingMovie;
+    // ---- The world map opened for every player (VntScreenWorldOpenMap.cpp) ----
+    // Host: every player sees the world map opened by the player of this
+    // id, leaving by the side given; that player alone chooses.
+    void OpenWorldMapForAll(DWORD nPlayerId, SHORT nSide);
+    // Host: the opening kept for a free host; a later one replaces it.
+    void SetPendingWorldMap(DWORD nPlayerId, SHORT nSide);
+    void CheckPendingWorldMap();
+    BOOL m_bWorldMapPending = FALSE;
+    DWORD m_idWorldMapPlayer = 0;
+    SHORT m_nWorldMapArg = 0;
     // ---- Party overflow, game over and the error pop-up ----
     // (VntScreenWorldOverflow.cpp, VntScreenWorldGameOver.cpp)
     // The party-overflow panel: play stops, the input mode is the panel's

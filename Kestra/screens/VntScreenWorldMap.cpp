@@ -220,6 +220,7 @@ void CScreenWorldMap::StartWorldMap(int nMode, int nExitDirection, BOOL bCanChoo
 }
 
 void CScreenWorldMap::OnActivated() {
+    PauseOnFocusChange(TRUE);
     if (!m_cUIManager.m_bLoaded) {
         PlatformLog("World map: the layout GUIWMAP is not loaded; nothing to show");
         return;
@@ -265,6 +266,7 @@ void CScreenWorldMap::RevealAreasByVariables() {
 }
 
 void CScreenWorldMap::OnDeactivated() {
+    PauseOnFocusChange(FALSE);
     m_pWheelUpButton = nullptr;
     m_pWheelDownButton = nullptr;
     m_cUIManager.ReleaseCapture();

@@ -5,6 +5,8 @@
 # numbered replies, the number keys choose a reply in each state (the
 # second leads into the keeper's other dialog) and the last reply ends the
 # conversation; the action bar and the small message window come back.
+# The reply that paid the keeper took a journal entry: the journal (J)
+# shows it on its chapter's page, and its export (Ctrl+S) holds its text.
 set -euo pipefail
 . "$(dirname "$0")/lib/game.sh"
 
@@ -50,6 +52,16 @@ if [ "${1:-}" = "--inner" ]; then
   sleep 2
   game_shot after.png
   window_changes talking.png after.png "the dialog window stayed after the conversation ended"
+  act_until "Journal: showing chapter [0-9]* with 1 entries" 1 "the journal with the keeper's entry" 3 --keys j
+  sleep 1
+  game_shot journal.png
+  act_until "Journal: chapter [0-9]* exported to" 1 "the chapter's export" 3 --keys ctrl+s
+  export=$(find . -iname 'Chapter*.txt' | head -1)
+  [ -n "$export" ] || { echo "no chapter was exported"; cat game.err; exit 1; }
+  grep -q "The keeper at the old gate watches who passes." "$export" ||
+    { echo "the export lacks the keeper's entry:"; cat "$export"; exit 1; }
+  echo "the journal showed the entry the conversation added"
+  "$xclick" Quorvel --keys Escape || true
   game_stop game.err
   echo "dialog ok"
   exit 0

@@ -21,6 +21,7 @@
 #include "messages/KestraMessage.h"
 #include "messages/MultiplayerSettings.h"
 #include "net/TkNetwork.h"
+#include "screens/VntScreenWorldMap.h"
 
 namespace {
 
@@ -467,6 +468,117 @@ TEST_F(SessionAreaMovesTest, AClientThatCannotReachItsHostLoadsNoAreaAndLeavesTh
     EXPECT_EQ(Game()->LoadArea(CResRef("AR0100"), 255, 0, 0), nullptr);
     EXPECT_EQ(Game()->GetArea(CResRef("AR0100")), nullptr);
     EXPECT_FALSE(n.GetSessionOpen());
+}
+
+// The journeys over the world map meet in a session as the crossings do.
+class SessionJourneyTest : public SessionAreaMovesTest {
+protected:
+    CScreenWorldMap* WorldMap() { return static_cast<CScreenWorldMap*>(m_pApp->GetScreen(KESTRA_SCREEN_WORLD_MAP)); }
+    static CWorldMapJourney Journey(const char* szArea) {
+        CWorldMapJourney j;
+        j.m_cDestination = CResRef(szArea);
+        j.m_nArrivalSide = 8;
+        j.m_nTravelTime = 9000;
+        return j;
+    }
+    static bool InAR0700(const CGameSprite* p) { return AreaOf(p) == "AR0700"; }
+};
+
+TEST_F(SessionJourneyTest, AHostsJourneyKeepsTheAreaLeftAndReopensJoiningOnArrival) {
+    ASSERT_NO_FATAL_FAILURE(PartyAtTheRegion());
+    ASSERT_TRUE(Host());
+    for (CGameSprite* p : {m_pKeeper, m_pKnight}) ControlledBy(p, Net().GetLocalPlayerID());
+    Game()->m_cMultiplayerSettings.m_bListenToJoinRequests = 1;
+    const DWORD nBefore = Game()->m_worldTime.m_gameTime;
+    ASSERT_TRUE(WorldMap()->TravelToArea(Journey("AR0700")));
+    EXPECT_TRUE(InAR0700(m_pKeeper));
+    EXPECT_TRUE(InAR0700(m_pKnight));
+    EXPECT_TRUE(m_pFrom->m_bWrittenBack) << "the host keeps the area left";
+    EXPECT_EQ(Game()->m_worldTime.m_gameTime, nBefore + 9000) << "the host's clock moves";
+    EXPECT_EQ(Game()->m_cMultiplayerSettings.m_bListenToJoinRequests, 1) << "joining is open again";
+    EXPECT_FALSE(m_pApp->m_cProgressBar.m_bRemoteFlag.load()) << "the countdown is gone";
+}
+
+// An area that does not load leaves the party where it is and the session
+// as it was: the host stays in it with its player, and joining reopens.
+TEST_F(SessionJourneyTest, AHostsJourneyToAnAreaThatDoesNotLoadKeepsTheSession) {
+    ASSERT_NO_FATAL_FAILURE(PartyAtTheRegion());
+    ASSERT_TRUE(Host());
+    ASSERT_TRUE(Join());
+    for (CGameSprite* p : {m_pKeeper, m_pKnight}) ControlledBy(p, Net().GetLocalPlayerID());
+    Game()->m_cMultiplayerSettings.m_bListenToJoinRequests = 1;
+    const DWORD nBefore = Game()->m_worldTime.m_gameTime;
+    EXPECT_FALSE(WorldMap()->TravelToArea(Journey("NOSUCH")));
+    EXPECT_TRUE(Net().GetSessionOpen());
+    EXPECT_TRUE(Net().GetSessionHosting());
+    EXPECT_NE(Net().FindPlayerIDByName("Ann", TRUE), 0u) << "the player stays";
+    EXPECT_EQ(m_pKeeper->m_pArea, m_pFrom);
+    EXPECT_EQ(Game()->m_worldTime.m_gameTime, nBefore);
+    EXPECT_EQ(Game()->m_cMultiplayerSettings.m_bListenToJoinRequests, 1);
+}
+
+// Ann holds the knight and never says she has arrived: at the time-out
+// she is removed and the host takes the knight over and brings it.
+TEST_F(SessionJourneyTest, APlayerSilentOnArrivalIsRemovedAndTheHostBringsHerMember) {
+    ASSERT_NO_FATAL_FAILURE(PartyAtTheRegion());
+    ASSERT_TRUE(Host());
+    ASSERT_TRUE(Join());
+    const int nAnnSlot = Net().FindPlayerLocationByName("Ann", FALSE);
+    ASSERT_GE(nAnnSlot, 0);
+    ControlledBy(m_pKeeper, Net().GetLocalPlayerID());
+    ControlledBy(m_pKnight, Net().FindPlayerIDByName("Ann", TRUE));
+    const int nKnightSlot = Game()->GetCharacterSlotNum(m_pKnight->GetId());
+    ASSERT_GE(nKnightSlot, 0);
+    Game()->m_cMultiplayerSettings.SetCharacterControlledByPlayer(nKnightSlot, nAnnSlot, FALSE, FALSE);
+    Layer().m_nClientTimeout = 1;
+    ASSERT_TRUE(WorldMap()->TravelToArea(Journey("AR0700")));
+    EXPECT_EQ(Net().FindPlayerIDByName("Ann", TRUE), 0u) << "the silent player was removed";
+    EXPECT_TRUE(InAR0700(m_pKeeper));
+    EXPECT_TRUE(InAR0700(m_pKnight)) << "the host brought the member no player holds";
+    EXPECT_EQ(Game()->m_cMultiplayerSettings.GetCharacterControlledByPlayer(nKnightSlot), Net().GetLocalSlot());
+}
+
+// A client whose host is a set of slots with nothing behind them: its wait
+// for the host's release ends when the session does, or at the client
+// time-out while the session stays.
+TEST_F(SessionJourneyTest, AClientsArrivalWaitEndsOnSessionLossOrAtTheTimeOut) {
+    ASSERT_NO_FATAL_FAILURE(PartyAtTheRegion());
+    // Loaded before the session: a client would fetch it from the host.
+    ASSERT_NE(Game()->LoadArea(CResRef("AR0700"), 255, 0, 0), nullptr);
+    CNetwork& n = Net();
+    n.m_bSessionOpen = TRUE;
+    n.m_bSessionHosting = FALSE;
+    n.m_nServiceProvider = 1;
+    n.SetVisiblePlayer(0, 100, "Hal");
+    n.SetVisiblePlayer(1, 101, "Ann");
+    n.SetHostSlot(0);
+    n.SetLocalSlot(1);
+    n.m_idLocalPlayer = 101;
+    for (CGameSprite* p : {m_pKeeper, m_pKnight}) ControlledBy(p, 101);
+    for (const bool bSessionEnds : {true, false}) {
+        n.m_bSessionOpen = TRUE;
+        Layer().m_nClientTimeout = bSessionEnds ? 600 : 1;
+        const DWORD nBefore = Game()->m_worldTime.m_gameTime;
+        std::atomic<bool> bDone{false};
+        std::thread cEnd([&] {
+            const auto tEnd = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+            while (!bDone && std::chrono::steady_clock::now() < tEnd) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+            if (bSessionEnds) n.m_bSessionOpen = FALSE;
+        });
+        const auto tStart = std::chrono::steady_clock::now();
+        WorldMap()->TravelToArea(Journey("AR0700"));
+        const auto nSeconds =
+            std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - tStart).count();
+        bDone = true;
+        cEnd.join();
+        EXPECT_LT(nSeconds, 30) << bSessionEnds;
+        EXPECT_TRUE(InAR0700(m_pKeeper)) << "the client set its own members down; " << bSessionEnds;
+        EXPECT_EQ(Game()->m_worldTime.m_gameTime, nBefore) << "only the host moves the clock; " << bSessionEnds;
+        EXPECT_FALSE(m_pFrom->m_bWrittenBack) << "a client never writes the area left";
+    }
+    n.m_bSessionOpen = FALSE;
 }
 
 }  // namespace

@@ -3,10 +3,12 @@
 // the requests and states a receiver refuses or ignores.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "MessagesTestSupport.h"
 #include "messages/GamePermission.h"
+#include "screens/VntScreenWorld.h"
 #include "screens/VntScreenWorldMap.h"
 
 namespace {
@@ -172,6 +174,47 @@ TEST_F(WorldMapMessagesTest, TheHostOpensTheMapOnlyForAReadyPlayerAllowedToTrave
     }
     EXPECT_EQ(Screen()->m_nExitDirection, 4);
     EXPECT_FALSE(Screen()->m_bCanChoose) << "the client chooses, not the host";
+}
+
+// A host in a dialog or a synchronised wait keeps a player's request and
+// opens the map for all from its tick once free; a later request replaces
+// the kept one.
+TEST_F(WorldMapMessagesTest, ARequestFindingTheHostBusyOpensTheMapOnceItIsFree) {
+    Open(0, 0);
+    MakeReady(IdOf(1));
+    Settings().SetPermission(1, CGamePermission::AREA_TRANSITION, 1, FALSE);
+    CScreenWorld* pWorld = m_pApp->GetScreenWorld();
+    ASSERT_NE(pWorld, nullptr);
+    CTalvikScreen* pBefore = m_pApp->GetActiveScreen();
+    const std::function<void(BOOL)> aBusy[] = {[&](BOOL b) { pWorld->m_bInDialog = b; },
+                                               [&](BOOL b) { pWorld->m_bWaitingForSync = static_cast<BYTE>(b); }};
+    for (const auto& fnBusy : aBusy) {
+        fnBusy(TRUE);
+        for (DWORD nSide : {4u, 12u}) {
+            std::vector<BYTE> a;
+            Put32(a, nSide);
+            Deliver(1, Packet('m', 'r', a));
+        }
+        EXPECT_EQ(m_pApp->GetActiveScreen(), pBefore) << "nothing opens while the host is busy";
+        EXPECT_TRUE(pWorld->m_bWorldMapPending);
+        pWorld->CheckPendingWorldMap();
+        EXPECT_EQ(m_pApp->GetActiveScreen(), pBefore) << "still busy";
+        fnBusy(FALSE);
+        pWorld->CheckPendingWorldMap();
+        EXPECT_FALSE(pWorld->m_bWorldMapPending);
+        ASSERT_EQ(m_pApp->GetActiveScreen(), Screen()) << "opened once free";
+        EXPECT_EQ(Screen()->m_nExitDirection, 12) << "the later request";
+        EXPECT_FALSE(Screen()->m_bCanChoose) << "the player who asked chooses";
+        Screen()->CloseWorldMap(FALSE);
+        pBefore = m_pApp->GetActiveScreen();
+        ASSERT_NE(pBefore, Screen());
+    }
+    // A kept request whose session ended meanwhile opens nothing.
+    pWorld->SetPendingWorldMap(IdOf(1), 4);
+    Net().m_bSessionOpen = FALSE;
+    pWorld->CheckPendingWorldMap();
+    EXPECT_FALSE(pWorld->m_bWorldMapPending);
+    EXPECT_EQ(m_pApp->GetActiveScreen(), pBefore);
 }
 
 TEST_F(WorldMapMessagesTest, AJourneyRequestFromAPlayerNotAllowedToTravelMovesNoClock) {

@@ -262,3 +262,33 @@ TEST_F(AreaMapScreenTest, TheRestQuestionRestsRestsUntilHealedOrCancels) {
         EXPECT_FALSE(g_bRestUntilHealed) << "the flag is the rest's alone";
     }
 }
+
+namespace {
+
+// The area map pauses a session this machine hosts while the program loses
+// the input focus and resumes it when the focus comes back; leaving the map
+// for another screen touches no pause.
+TEST_F(AreaMapScreenTest, AHostedSessionPausesOnlyWhileTheProgramLosesTheFocus) {
+    CNetwork& n = m_pApp->cNetwork;
+    n.m_bSessionOpen = TRUE;
+    n.m_bSessionHosting = TRUE;
+    n.m_nServiceProvider = 1;
+    n.SetVisiblePlayer(0, 100, "Hal");
+    n.SetHostSlot(0);
+    n.SetLocalSlot(0);
+    n.m_idLocalPlayer = 100;
+    CScreenWorld* pWorld = m_pApp->GetScreenWorld();
+    ASSERT_NE(pWorld, nullptr);
+    ASSERT_FALSE(pWorld->m_bPaused);
+    Map()->OnDeactivated();
+    EXPECT_FALSE(pWorld->m_bPaused) << "a change of screen";
+    g_bDeactivated = TRUE;
+    Map()->OnDeactivated();
+    EXPECT_TRUE(pWorld->m_bPaused) << "the focus is lost";
+    Map()->OnActivated();
+    EXPECT_FALSE(pWorld->m_bPaused) << "the focus comes back";
+    g_bDeactivated = FALSE;
+    n.m_bSessionOpen = FALSE;
+}
+
+}  // namespace

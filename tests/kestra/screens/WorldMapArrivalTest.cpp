@@ -149,3 +149,33 @@ TEST_F(WorldMapArrivalTest, AnEntranceTheAreaLacksArrivesByTheSide) {
 }
 
 }  // namespace
+
+namespace {
+
+// A member removed in a session leaves its id in the party's first slot
+// while the registry no longer holds it: the journey skips it and the
+// others arrive.
+TEST_F(WorldMapArrivalTest, AMemberTheRegistryRefusesIsSkippedAndTheOthersArrive) {
+    CGameSprite* pGone = new CGameSprite();
+    ASSERT_EQ(Game()->m_cObjectArray.Add(&pGone->m_id, pGone), CGameObjectArray::SUCCESS);
+    const LONG nGone = pGone->GetId();
+    ASSERT_EQ(Game()->m_cObjectArray.Delete(nGone, CGameObjectArray::THREAD_ASYNCH, nullptr),
+              CGameObjectArray::SUCCESS);
+    delete pGone;
+    const LONG nKeeper = m_pKeeper->GetId();
+    Game()->m_aCharacters[0] = Game()->m_aCharacterPortraits[0] = nGone;
+    Game()->m_aCharacters[1] = Game()->m_aCharacterPortraits[1] = nKeeper;
+    Game()->m_nCharacters = 2;
+    const DWORD nBefore = Game()->m_worldTime.m_gameTime;
+    ASSERT_TRUE(Screen()->TravelToArea(Journey("AR0700", 8, 9000)));
+    CGameArea* pDest = Game()->GetArea(CResRef("AR0700"));
+    ASSERT_NE(pDest, nullptr);
+    EXPECT_EQ(m_pKeeper->m_pArea, pDest);
+    EXPECT_EQ(Game()->m_worldTime.m_gameTime, nBefore + 9000) << "the journey's time still passes";
+    // The slots are the party's, not the journey's to mend.
+    Game()->m_aCharacters[0] = Game()->m_aCharacterPortraits[0] = nKeeper;
+    Game()->m_aCharacters[1] = Game()->m_aCharacterPortraits[1] = CGameObjectArray::INVALID_INDEX;
+    Game()->m_nCharacters = 1;
+}
+
+}  // namespace

@@ -4,6 +4,8 @@
 // pulse, and areas revealed by game variables.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <nlohmann/json.hpp>
 
 #include "../game/SampleGameTestSupport.h"
@@ -217,6 +219,36 @@ TEST_F(WorldMapScreenTest, APressAndReleaseOnAReachableAreaTravelsThere) {
     EXPECT_GT(Game()->m_worldTime.m_gameTime, nBefore);
     EXPECT_FALSE(Screen()->m_cLastJourney.m_cDestination.IsEmpty());
     EXPECT_TRUE(Screen()->m_aAreaRects.empty()) << "the map closed";
+}
+
+// The game is saved before a journey where the area left may be saved, and
+// only there; the journey is made either way.
+TEST_F(WorldMapScreenTest, AJourneyIsAutoSavedOnlyFromAnAreaThatMayBeSaved) {
+    for (const char* sz : {"save", "temp", "tempsave"}) std::filesystem::create_directories(PathOf(sz));
+    const struct {
+        const char* szTo;
+        POINT ptOnMap;
+        bool bCannotSave;
+    } aCases[] = {{"AR0700", {420, 200}, true}, {"AR0100", {180, 220}, false}};
+    for (const auto& c : aCases) {
+        std::filesystem::remove_all(PathOf("save/000000000-Auto-Save"));
+        CGameArea* pFrom = Game()->GetVisibleArea();
+        ASSERT_NE(pFrom, nullptr);
+        if (c.bCannotSave) {
+            pFrom->m_header.m_dwFlags |= CGameArea::FLAG_CANNOT_SAVE;
+        } else {
+            pFrom->m_header.m_dwFlags &= ~CGameArea::FLAG_CANNOT_SAVE;
+        }
+        Open(CScreenWorldMap::MODE_TRAVEL, TRUE);
+        Screen()->ScrollTo({0, 0});
+        const POINT pt = InMap(c.ptOnMap.x, c.ptOnMap.y);
+        Screen()->OnMapLButtonDown(pt);
+        Screen()->OnMapLButtonUp(pt);
+        ASSERT_TRUE(Screen()->m_cLastJourney.m_cDestination.IsEqualText(c.szTo)) << c.szTo;
+        EXPECT_EQ(Exists("save/000000000-Auto-Save/QUORVEL.GAM"), !c.bCannotSave) << c.szTo;
+        ASSERT_NE(Game()->GetVisibleArea(), nullptr);
+        EXPECT_TRUE(Game()->GetVisibleArea()->m_resRef.IsEqualText(c.szTo)) << "the journey is made";
+    }
 }
 
 TEST_F(WorldMapScreenTest, APressWhileWatchingPicksNothing) {

@@ -4,7 +4,9 @@
 #include "../messages/MessagesTestSupport.h"
 #include "game/VntGame.h"
 #include "messages/GamePermission.h"
+#include "screens/VntScreenJournal.h"
 #include "screens/VntScreenWorld.h"
+#include "screens/VntScreenWorldMap.h"
 
 namespace {
 
@@ -17,6 +19,7 @@ protected:
         Layer().m_nKickGraceMs = 0;
     }
     void TearDown() override {
+        g_bDeactivated = FALSE;
         World()->m_bEndGame = FALSE;
         Net().m_bSessionOpen = FALSE;
         MessagesTest::TearDown();
@@ -168,6 +171,45 @@ TEST_F(WorldScreenPauseTest, AClientEndsInTheStateTheHostAnnounces) {
     EXPECT_FALSE(Paused());
     EXPECT_TRUE(ClockRuns());
     EXPECT_EQ(World()->m_sLastPauseNotice, FetchString(16322));
+}
+
+// The journal and the world map pause a session this machine hosts only
+// while the program loses the input focus, and resume it as it comes back;
+// a change of screen alone, a client and a host without its own player
+// never touch the pause.
+TEST_F(WorldScreenPauseTest, TheJournalAndTheWorldMapPauseAHostedSessionOnlyOnALossOfFocus) {
+    OpenSession(0, 0);
+    Net().m_idLocalPlayer = IdOf(0);
+    CKestraScreen* aScreens[] = {static_cast<CKestraScreen*>(m_pApp->GetScreen(KESTRA_SCREEN_JOURNAL)),
+                                 static_cast<CKestraScreen*>(m_pApp->GetScreen(KESTRA_SCREEN_WORLD_MAP))};
+    for (CKestraScreen* p : aScreens) {
+        ASSERT_NE(p, nullptr);
+        g_bDeactivated = FALSE;
+        p->OnDeactivated();
+        EXPECT_FALSE(Paused()) << "a change of screen";
+        g_bDeactivated = TRUE;
+        p->OnDeactivated();
+        EXPECT_TRUE(Paused()) << "the focus is lost";
+        p->OnDeactivated();
+        EXPECT_TRUE(Paused()) << "a paused game stays paused";
+        p->OnActivated();
+        EXPECT_FALSE(Paused()) << "the focus comes back";
+        g_bDeactivated = FALSE;
+        p->OnActivated();
+        EXPECT_FALSE(Paused());
+    }
+    g_bDeactivated = TRUE;
+    const struct {
+        const char* szWho;
+        BOOL bHosting;
+        DWORD nLocalPlayer;
+    } aCases[] = {{"a client", FALSE, IdOf(0)}, {"a host without its player", TRUE, 0}};
+    for (const auto& c : aCases) {
+        Net().m_bSessionHosting = c.bHosting;
+        Net().m_idLocalPlayer = c.nLocalPlayer;
+        EXPECT_FALSE(CKestraScreen::PauseOnFocusChange(FALSE)) << c.szWho;
+        EXPECT_FALSE(Paused()) << c.szWho;
+    }
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // The control factory's tables of the area map and of the two side-bar-only
 // layouts: the class of a control by layout, panel and id, and the ids that
-// get none (logged and left out, never an end of the program).
+// get none (logged and left out, never an end of the program), also those
+// of the priest book's and the journal's pop-ups.
 #include <memory>
+#include <string>
 #include <typeinfo>
 
 #include "UIFixture.h"
@@ -102,6 +104,27 @@ TEST_F(MapFactoryTest, TheAreaMapsPanelsGetTheirClassesAndOtherIdsNone) {
         }
     }
     EXPECT_NE(Log().find("Panel layout GUIMAP: panel 5 has no control of id 4; left out"), std::string::npos);
+}
+
+// The ids the priest book's and the journal's tables mark as faults of the
+// layout give no control: each is logged and left out, and the program goes
+// on; the ids beside them still get theirs.
+TEST_F(MapFactoryTest, TheIdsThePriestBookAndJournalTablesRefuseAreLoggedAndLeftOut) {
+    const struct {
+        const char* szLayout;
+        DWORD nPanel;
+        DWORD nID;
+    } aRefused[] = {{"GUIPR", 50, 4}, {"GUIPR", 50, 9}, {"GUIJRNL", 7, 2}, {"GUIJRNL", 7, 4}, {"GUIJRNL", 8, 2},
+                    {"GUIJRNL", 8, 9}};
+    for (const auto& r : aRefused) {
+        SCOPED_TRACE(testing::Message() << r.szLayout << " panel " << r.nPanel << " id " << r.nID);
+        EXPECT_EQ(Make(r.szLayout, r.nPanel, r.nID), nullptr);
+        const std::string sLine = std::string("Panel layout ") + r.szLayout + ": panel " + std::to_string(r.nPanel) +
+                                  " has no control of id " + std::to_string(r.nID) + "; left out";
+        EXPECT_NE(Log().find(sLine), std::string::npos);
+    }
+    EXPECT_NE(Make("GUIPR", 50, 3), nullptr) << "the pop-up's text beside them";
+    EXPECT_NE(Make("GUIJRNL", 8, 3), nullptr);
 }
 
 }  // namespace
