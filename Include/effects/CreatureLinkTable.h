@@ -52,13 +52,13 @@ public:
     // Binds the creature to the owner in the first free link, removable or
     // kept; nothing for another allegiance or with no free link.
     void AddLink(CGameSprite* pOwner, LONG nLinkedId);
-    void AddKeptLink(CGameSprite* pOwner, LONG nLinkedId);
+    void AddQuietLink(CGameSprite* pOwner, LONG nLinkedId);
     // Ends the creature's removable link: the creature leaves in its
     // projectile and is taken out of the game. A kept link, or none, is
     // left alone.
     void RemoveLinkOf(CGameSprite* pSprite);
     // Ends the creature's kept link; a removable link, or none, is left.
-    void RemoveKeptLinkOf(LONG nLinkedId);
+    void RemoveQuietLinkOf(LONG nLinkedId);
     // Ends every link the owner holds, telling the other players; a linked
     // creature that is gone is passed over.
     void RemoveLinksOwnedBy(LONG nOwnerId);

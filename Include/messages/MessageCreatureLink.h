@@ -1,64 +1,82 @@
 // Messages that carry changes of the creature link table to the other
-// players. The machine that makes a change has made it in its own table
-// already, so these are sent to the others and not run where they are
-// posted. Each body starts with the linked creature's address; the two that
-// add a link carry the owner's address after it.
-//
-// This is the least the link table needs of them: a link added, a kept link
-// added, and either kind ended, for the creature whose id the message
-// carries.
+// players. The machine that controls the linked creature has made the
+// change in its own table already; the messages go to every machine and
+// change nothing where the linked creature (or, for a new link, its owner)
+// is controlled, nor in a game without a session. Each body starts with
+// the linked creature's address; the two that add a link carry the owner's
+// address after it, (0, -1) when the sender could not reach the owner.
 #pragma once
 
 #include "WinTypes.h"
 #include "messages/Message.h"
 
-// 'C' 88 (removable) and 'C' 95 (kept): the linked creature is the
-// message's target and source, the owner its own field.
+// 'C' 88: a link whose creature leaves the game when it ends.
 class CMessageAddCreatureLink : public CMessage {
 public:
-    static constexpr BYTE SUBTYPE_REMOVABLE = 88;
-    static constexpr BYTE SUBTYPE_KEPT = 95;
+    static constexpr BYTE SUBTYPE = 88;
 
-    CMessageAddCreatureLink(BYTE nSubType, LONG nLinkedId, LONG nOwnerId);
-    explicit CMessageAddCreatureLink(BYTE nSubType);
-    SHORT GetCommType() override { return COMM_BROADCAST_OTHERS; }
+    CMessageAddCreatureLink(LONG nTargetId, LONG nSourceId, LONG nLinkedId, LONG nOwnerId);
+    CMessageAddCreatureLink();
+    SHORT GetCommType() override { return COMM_BROADCAST; }
     BYTE GetMsgSubType() override { return m_nSubType; }
-    // Nothing is sent when either creature is gone.
+    // Nothing is sent when the linked creature is gone.
     void Marshal(BYTE** ppData, DWORD* pnSize) override;
-    // FALSE for a body of another length or a creature not mapped here.
+    // FALSE for a body of another length, or an owner not mapped here whose
+    // address is not (0, -1); a linked creature not mapped here is none.
     BOOL Unmarshal(const BYTE* pData, DWORD nSize) override;
-    // Reads the owner's allegiance and adds the link; nothing when the owner
-    // is gone or is no creature.
+    // Adds the link where neither creature is controlled; nothing when one
+    // is gone or either is no creature.
     void Run() override;
 
-    BYTE m_nSubType;
+    LONG m_nLinkedId;
     LONG m_nOwnerId;
-};
 
-// 'C' 89 (removable) and 'C' 96 (kept): the creature's link of that kind
-// ends.
-class CMessageRemoveCreatureLinkOfKind : public CMessage {
-public:
-    CMessageRemoveCreatureLinkOfKind(BYTE nSubType, LONG nLinkedId);
-    SHORT GetCommType() override { return COMM_BROADCAST_OTHERS; }
-    BYTE GetMsgSubType() override { return m_nSubType; }
-    void Marshal(BYTE** ppData, DWORD* pnSize) override;
-    BOOL Unmarshal(const BYTE* pData, DWORD nSize) override;
-    // A removable link takes its creature out of the game here too; a gone
-    // creature's kept link is still emptied.
-    void Run() override;
+protected:
+    CMessageAddCreatureLink(BYTE nSubType, LONG nTargetId, LONG nSourceId, LONG nLinkedId, LONG nOwnerId);
 
+private:
     BYTE m_nSubType;
 };
 
-class CMessageRemoveCreatureLink : public CMessageRemoveCreatureLinkOfKind {
+// 'C' 95: a link whose creature stays when it ends.
+class CMessageAddQuietCreatureLink : public CMessageAddCreatureLink {
+public:
+    static constexpr BYTE SUBTYPE = 95;
+
+    CMessageAddQuietCreatureLink(LONG nTargetId, LONG nSourceId, LONG nLinkedId, LONG nOwnerId)
+        : CMessageAddCreatureLink(SUBTYPE, nTargetId, nSourceId, nLinkedId, nOwnerId) {}
+    CMessageAddQuietCreatureLink();
+};
+
+// 'C' 89: the creature's leaving link ends, the creature leaving the game
+// in its projectile; a staying link is left alone.
+class CMessageRemoveCreatureLink : public CMessage {
 public:
     static constexpr BYTE SUBTYPE = 89;
-    explicit CMessageRemoveCreatureLink(LONG nLinkedId) : CMessageRemoveCreatureLinkOfKind(SUBTYPE, nLinkedId) {}
+
+    CMessageRemoveCreatureLink(LONG nTargetId, LONG nSourceId, LONG nLinkedId);
+    CMessageRemoveCreatureLink();
+    SHORT GetCommType() override { return COMM_BROADCAST; }
+    BYTE GetMsgSubType() override { return m_nSubType; }
+    void Marshal(BYTE** ppData, DWORD* pnSize) override;
+    BOOL Unmarshal(const BYTE* pData, DWORD nSize) override;
+    void Run() override;
+
+    LONG m_nLinkedId;
+
+protected:
+    CMessageRemoveCreatureLink(BYTE nSubType, LONG nTargetId, LONG nSourceId, LONG nLinkedId);
+
+private:
+    BYTE m_nSubType;
 };
 
-class CMessageRemoveKeptCreatureLink : public CMessageRemoveCreatureLinkOfKind {
+// 'C' 96: the creature's staying link ends quietly; a leaving link is left.
+class CMessageRemoveQuietCreatureLink : public CMessageRemoveCreatureLink {
 public:
     static constexpr BYTE SUBTYPE = 96;
-    explicit CMessageRemoveKeptCreatureLink(LONG nLinkedId) : CMessageRemoveCreatureLinkOfKind(SUBTYPE, nLinkedId) {}
+
+    CMessageRemoveQuietCreatureLink(LONG nTargetId, LONG nSourceId, LONG nLinkedId)
+        : CMessageRemoveCreatureLink(SUBTYPE, nTargetId, nSourceId, nLinkedId) {}
+    CMessageRemoveQuietCreatureLink();
 };

@@ -74,7 +74,7 @@ void CCreatureLinkTable::Add(CGameSprite* pOwner, LONG nLinkedId, BYTE nKind) {
 
 void CCreatureLinkTable::AddLink(CGameSprite* pOwner, LONG nLinkedId) { Add(pOwner, nLinkedId, KIND_REMOVABLE); }
 
-void CCreatureLinkTable::AddKeptLink(CGameSprite* pOwner, LONG nLinkedId) { Add(pOwner, nLinkedId, KIND_KEPT); }
+void CCreatureLinkTable::AddQuietLink(CGameSprite* pOwner, LONG nLinkedId) { Add(pOwner, nLinkedId, KIND_KEPT); }
 
 void CCreatureLinkTable::RemoveLinkOf(CGameSprite* pSprite) {
     const LONG nId = pSprite->m_id;
@@ -99,7 +99,7 @@ void CCreatureLinkTable::RemoveLinkOf(CGameSprite* pSprite) {
     pSprite->m_bRemovePending = TRUE;
 }
 
-void CCreatureLinkTable::RemoveKeptLinkOf(LONG nLinkedId) {
+void CCreatureLinkTable::RemoveQuietLinkOf(LONG nLinkedId) {
     for (CCreatureLink& cLink : m_aLinks) {
         if (cLink.m_nLinkedId != nLinkedId) continue;
         if (cLink.m_nKind == KIND_KEPT) cLink = CCreatureLink{0, 0, 0};
@@ -123,9 +123,9 @@ void CCreatureLinkTable::RemoveLinksOwnedBy(LONG nOwnerId) {
         if (pObject->GetObjectType() == CGameObject::TYPE_SPRITE) {
             CGameSprite* pLinked = static_cast<CGameSprite*>(pObject);
             RemoveLinkOf(pLinked);
-            EffectSupport::Post(new CMessageRemoveCreatureLink(nLinked));
-            RemoveKeptLinkOf(nLinked);
-            EffectSupport::Post(new CMessageRemoveKeptCreatureLink(nLinked));
+            EffectSupport::Post(new CMessageRemoveCreatureLink(nLinked, nLinked, nLinked));
+            RemoveQuietLinkOf(nLinked);
+            EffectSupport::Post(new CMessageRemoveQuietCreatureLink(nLinked, nLinked, nLinked));
         }
         pRegistry->ReleaseDeny(nLinked, CGameObjectArray::THREAD_ASYNCH);
     }

@@ -61,9 +61,9 @@ BOOL CGameEffectChangeAllegiance::ApplyEffect(CGameSprite* pSprite) {
                     m_done = TRUE;
                     return TRUE;
                 }
-                GetCreatureLinkTable()->AddKeptLink(pCaster, pSprite->m_id);
+                GetCreatureLinkTable()->AddQuietLink(pCaster, pSprite->m_id);
                 EffectSupport::Post(
-                    new CMessageAddCreatureLink(CMessageAddCreatureLink::SUBTYPE_KEPT, pSprite->m_id, m_sourceId));
+                    new CMessageAddQuietCreatureLink(pSprite->m_id, pSprite->m_id, pSprite->m_id, m_sourceId));
                 const BYTE nCasterEA = pCaster->GetAIType()->m_nEA;
                 if (nCasterEA > EA_GOOD_CUTOFF) nEA = EA_HOSTILE;
                 nEnemyEA = EnemyOf(nCasterEA);

@@ -119,8 +119,8 @@ CGameSprite* CGameEffectSummonFromTable::CreateCreature(const CResRef& cName, co
     CGameSprite* pCreature = EffectSummoning::CallUp(c, nullptr);
     if (pCreature == nullptr) return nullptr;
     GetCreatureLinkTable()->AddLink(m_pSummoner, pCreature->m_id);
-    EffectSupport::Post(new CMessageAddCreatureLink(CMessageAddCreatureLink::SUBTYPE_REMOVABLE, pCreature->m_id,
-                                                    m_pSummoner->m_id));
+    EffectSupport::Post(
+        new CMessageAddCreatureLink(pCreature->m_id, pCreature->m_id, pCreature->m_id, m_pSummoner->m_id));
     return pCreature;
 }
 

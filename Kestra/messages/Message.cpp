@@ -45,13 +45,14 @@ CMessage* CMessage::CreateFromSubType(BYTE nSubType) {
     switch (nSubType) {
         case 0:
             return new CMessageInsertAction();
-        case CMessageAddCreatureLink::SUBTYPE_REMOVABLE:
-        case CMessageAddCreatureLink::SUBTYPE_KEPT:
-            return new CMessageAddCreatureLink(nSubType);
+        case CMessageAddCreatureLink::SUBTYPE:
+            return new CMessageAddCreatureLink();
+        case CMessageAddQuietCreatureLink::SUBTYPE:
+            return new CMessageAddQuietCreatureLink();
         case CMessageRemoveCreatureLink::SUBTYPE:
-            return new CMessageRemoveCreatureLink(CGameObjectArray::INVALID_INDEX);
-        case CMessageRemoveKeptCreatureLink::SUBTYPE:
-            return new CMessageRemoveKeptCreatureLink(CGameObjectArray::INVALID_INDEX);
+            return new CMessageRemoveCreatureLink();
+        case CMessageRemoveQuietCreatureLink::SUBTYPE:
+            return new CMessageRemoveQuietCreatureLink();
         case 1:
             return new CMessageAddEffect();
         case 5:

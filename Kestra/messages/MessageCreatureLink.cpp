@@ -10,86 +10,113 @@
 
 namespace {
 
-BOOL StartBody(CReader& r, LONG& nTargetId) {
-    return r.Seek(CMessage::BODY_OFFSET) && CMessageScriptCoding::ReadAddress(r, nTargetId, FALSE);
+constexpr LONG NONE = CGameObjectArray::INVALID_INDEX;
+
+// The creature of the link, held exclusively, or nothing: one that is gone,
+// no creature, or one controlled here, whose controller has made the change
+// already (in a game without a session that is every creature).
+CGameSprite* DenyUncontrolledCreature(LONG nId) {
+    CGameObject* pObject = CAIObjectAccess::Deny(nId);
+    if (pObject == nullptr) return nullptr;
+    if (pObject->GetObjectType() != CGameObject::TYPE_SPRITE ||
+        static_cast<CGameSprite*>(pObject)->IsControlledHere()) {
+        CAIObjectAccess::ReleaseDeny(nId);
+        return nullptr;
+    }
+    return static_cast<CGameSprite*>(pObject);
 }
 
 }  // namespace
 
 // ---- C/88, C/95 ----
 
-CMessageAddCreatureLink::CMessageAddCreatureLink(BYTE nSubType, LONG nLinkedId, LONG nOwnerId)
-    : CMessage(nLinkedId, nLinkedId), m_nSubType(nSubType), m_nOwnerId(nOwnerId) {}
+CMessageAddCreatureLink::CMessageAddCreatureLink(BYTE nSubType, LONG nTargetId, LONG nSourceId, LONG nLinkedId,
+                                                 LONG nOwnerId)
+    : CMessage(nTargetId, nSourceId), m_nLinkedId(nLinkedId), m_nOwnerId(nOwnerId), m_nSubType(nSubType) {}
 
-CMessageAddCreatureLink::CMessageAddCreatureLink(BYTE nSubType)
-    : CMessage(CGameObjectArray::INVALID_INDEX, CGameObjectArray::INVALID_INDEX),
-      m_nSubType(nSubType),
-      m_nOwnerId(CGameObjectArray::INVALID_INDEX) {}
+CMessageAddCreatureLink::CMessageAddCreatureLink(LONG nTargetId, LONG nSourceId, LONG nLinkedId, LONG nOwnerId)
+    : CMessageAddCreatureLink(SUBTYPE, nTargetId, nSourceId, nLinkedId, nOwnerId) {}
+
+CMessageAddCreatureLink::CMessageAddCreatureLink() : CMessageAddCreatureLink(NONE, NONE, NONE, NONE) {}
+
+CMessageAddQuietCreatureLink::CMessageAddQuietCreatureLink() : CMessageAddQuietCreatureLink(NONE, NONE, NONE, NONE) {}
 
 void CMessageAddCreatureLink::Marshal(BYTE** ppData, DWORD* pnSize) {
     *pnSize = 0;
     CMessageBodyWriter w;
-    if (!CMessageScriptCoding::WriteAddress(w, m_targetId, FALSE)) return;
-    if (!CMessageScriptCoding::WriteAddress(w, m_nOwnerId, FALSE)) return;
+    if (!CMessageScriptCoding::WriteAddress(w, m_nLinkedId, FALSE)) return;
+    CMessageScriptCoding::WriteAddress(w, m_nOwnerId, TRUE);
     *pnSize = w.CopyTo(*ppData, CMessage::STATICBUFFERSIZE);
 }
 
 BOOL CMessageAddCreatureLink::Unmarshal(const BYTE* pData, DWORD nSize) {
     CReader r(pData, nSize);
-    if (!StartBody(r, m_targetId) || !CMessageScriptCoding::ReadAddress(r, m_nOwnerId, FALSE) ||
-        r.GetRemaining() != 0) {
+    BOOL bRead = r.Seek(CMessage::BODY_OFFSET);
+    if (bRead && !CMessageScriptCoding::ReadAddress(r, m_nLinkedId, FALSE)) {
+        // A linked creature not known here is none; the body goes on.
+        m_nLinkedId = NONE;
+        bRead = r.Seek(CMessage::BODY_OFFSET + 8);
+    }
+    if (!bRead || !CMessageScriptCoding::ReadAddress(r, m_nOwnerId, TRUE) || r.GetRemaining() != 0) {
         PlatformLog("Creature link message %u of %u bytes dropped", m_nSubType, nSize);
         return FALSE;
     }
-    m_sourceId = m_targetId;
     return TRUE;
 }
 
 void CMessageAddCreatureLink::Run() {
-    CGameObject* pOwner = CAIObjectAccess::Share(m_nOwnerId);
-    if (pOwner == nullptr) return;
-    if (pOwner->GetObjectType() == CGameObject::TYPE_SPRITE) {
-        CGameSprite* pSprite = static_cast<CGameSprite*>(pOwner);
-        if (m_nSubType == SUBTYPE_KEPT) {
-            GetCreatureLinkTable()->AddKeptLink(pSprite, m_targetId);
+    CGameSprite* pLinked = DenyUncontrolledCreature(m_nLinkedId);
+    if (pLinked == nullptr) return;
+    if (CGameSprite* pOwner = DenyUncontrolledCreature(m_nOwnerId)) {
+        if (m_nSubType == CMessageAddQuietCreatureLink::SUBTYPE) {
+            GetCreatureLinkTable()->AddQuietLink(pOwner, m_nLinkedId);
         } else {
-            GetCreatureLinkTable()->AddLink(pSprite, m_targetId);
+            GetCreatureLinkTable()->AddLink(pOwner, m_nLinkedId);
         }
+        CAIObjectAccess::ReleaseDeny(m_nLinkedId);
+        CAIObjectAccess::ReleaseDeny(m_nOwnerId);
+        return;
     }
-    CAIObjectAccess::Release(m_nOwnerId);
+    CAIObjectAccess::ReleaseDeny(m_nLinkedId);
 }
 
 // ---- C/89, C/96 ----
 
-CMessageRemoveCreatureLinkOfKind::CMessageRemoveCreatureLinkOfKind(BYTE nSubType, LONG nLinkedId)
-    : CMessage(nLinkedId, nLinkedId), m_nSubType(nSubType) {}
+CMessageRemoveCreatureLink::CMessageRemoveCreatureLink(BYTE nSubType, LONG nTargetId, LONG nSourceId, LONG nLinkedId)
+    : CMessage(nTargetId, nSourceId), m_nLinkedId(nLinkedId), m_nSubType(nSubType) {}
 
-void CMessageRemoveCreatureLinkOfKind::Marshal(BYTE** ppData, DWORD* pnSize) {
+CMessageRemoveCreatureLink::CMessageRemoveCreatureLink(LONG nTargetId, LONG nSourceId, LONG nLinkedId)
+    : CMessageRemoveCreatureLink(SUBTYPE, nTargetId, nSourceId, nLinkedId) {}
+
+CMessageRemoveCreatureLink::CMessageRemoveCreatureLink() : CMessageRemoveCreatureLink(NONE, NONE, NONE) {}
+
+CMessageRemoveQuietCreatureLink::CMessageRemoveQuietCreatureLink() : CMessageRemoveQuietCreatureLink(NONE, NONE, NONE) {}
+
+void CMessageRemoveCreatureLink::Marshal(BYTE** ppData, DWORD* pnSize) {
     *pnSize = 0;
     CMessageBodyWriter w;
-    if (!CMessageScriptCoding::WriteAddress(w, m_targetId, FALSE)) return;
+    if (!CMessageScriptCoding::WriteAddress(w, m_nLinkedId, FALSE)) return;
     *pnSize = w.CopyTo(*ppData, CMessage::STATICBUFFERSIZE);
 }
 
-BOOL CMessageRemoveCreatureLinkOfKind::Unmarshal(const BYTE* pData, DWORD nSize) {
+BOOL CMessageRemoveCreatureLink::Unmarshal(const BYTE* pData, DWORD nSize) {
     CReader r(pData, nSize);
-    if (!StartBody(r, m_targetId) || r.GetRemaining() != 0) {
+    if (!r.Seek(CMessage::BODY_OFFSET) || r.GetRemaining() != 8) {
         PlatformLog("Creature link message %u of %u bytes dropped", m_nSubType, nSize);
         return FALSE;
     }
-    m_sourceId = m_targetId;
+    // A creature not known here is none: the run then changes nothing.
+    if (!CMessageScriptCoding::ReadAddress(r, m_nLinkedId, FALSE)) m_nLinkedId = NONE;
     return TRUE;
 }
 
-void CMessageRemoveCreatureLinkOfKind::Run() {
-    if (m_nSubType == CMessageRemoveKeptCreatureLink::SUBTYPE) {
-        GetCreatureLinkTable()->RemoveKeptLinkOf(m_targetId);
-        return;
+void CMessageRemoveCreatureLink::Run() {
+    CGameSprite* pLinked = DenyUncontrolledCreature(m_nLinkedId);
+    if (pLinked == nullptr) return;
+    if (m_nSubType == CMessageRemoveQuietCreatureLink::SUBTYPE) {
+        GetCreatureLinkTable()->RemoveQuietLinkOf(m_nLinkedId);
+    } else {
+        GetCreatureLinkTable()->RemoveLinkOf(pLinked);
     }
-    CGameObject* pObject = CAIObjectAccess::Deny(m_targetId);
-    if (pObject == nullptr) return;
-    if (pObject->GetObjectType() == CGameObject::TYPE_SPRITE) {
-        GetCreatureLinkTable()->RemoveLinkOf(static_cast<CGameSprite*>(pObject));
-    }
-    CAIObjectAccess::ReleaseDeny(m_targetId);
+    CAIObjectAccess::ReleaseDeny(m_nLinkedId);
 }

@@ -152,7 +152,7 @@ TEST_F(CreatureLinkTest, SixLinksOfAllegianceTwoOwnersRefuseAnotherWhileOtherOwn
     EXPECT_EQ(pLinks->FindFreeSlot(), -1);
     EXPECT_FALSE(pLinks->CanAddLink(m_pCaster));
     EXPECT_TRUE(pLinks->CanAddLink(pOther));
-    pLinks->AddKeptLink(m_pCaster, 200);
+    pLinks->AddQuietLink(m_pCaster, 200);
     EXPECT_EQ(pLinks->m_aLinks[5].m_nLinkedId, 105) << "a full table takes nothing";
 
     std::unique_ptr<CDWordArray> pIds(pLinks->GetLinkedIds());
@@ -176,16 +176,16 @@ TEST_F(CreatureLinkTest, EachRemovalEndsOnlyItsOwnKindOfLink) {
     CCreatureLinkTable* pLinks = GetCreatureLinkTable();
     CGameSprite* pKept = Make("IMP", {300, 300});
     CGameSprite* pSummoned = Make("IMP2", {200, 300});
-    pLinks->AddKeptLink(m_pCaster, pKept->m_id);
+    pLinks->AddQuietLink(m_pCaster, pKept->m_id);
     pLinks->AddLink(m_pCaster, pSummoned->m_id);
 
     pLinks->RemoveLinkOf(pKept);
-    pLinks->RemoveKeptLinkOf(pSummoned->m_id);
+    pLinks->RemoveQuietLinkOf(pSummoned->m_id);
     EXPECT_EQ(pLinks->CountOccupiedLinks(), 2);
     EXPECT_FALSE(pKept->m_bRemovePending);
     EXPECT_EQ(Posted(SUBTYPE_FIRE_PROJECTILE), 0);
 
-    pLinks->RemoveKeptLinkOf(pKept->m_id);
+    pLinks->RemoveQuietLinkOf(pKept->m_id);
     EXPECT_EQ(pLinks->m_aLinks[0].m_nLinkedId, 0);
     EXPECT_FALSE(pKept->m_bRemovePending) << "a kept creature stays";
     pLinks->RemoveLinkOf(pSummoned);
@@ -265,23 +265,167 @@ TEST_F(CreatureLinkTest, ALinkSlotByteOutsideTheSixIsClearedNotIndexed) {
     EXPECT_NE(ReadLog().find("link slot 255"), std::string::npos);
 }
 
-TEST_F(CreatureLinkTest, TheLinkMessagesRunTheTableAndRefuseDamagedBodies) {
-    CGameSprite* pImp = Make("IMP", {300, 300});
-    CMessageAddCreatureLink cAdd(CMessageAddCreatureLink::SUBTYPE_KEPT, pImp->m_id, m_pCaster->m_id);
-    cAdd.Run();
-    EXPECT_EQ(GetCreatureLinkTable()->m_aLinks[0].m_nKind, 1);
-    CMessageRemoveKeptCreatureLink(pImp->m_id).Run();
-    EXPECT_EQ(GetCreatureLinkTable()->CountOccupiedLinks(), 0);
-    EXPECT_EQ(cAdd.GetCommType(), CMessage::COMM_BROADCAST_OTHERS) << "the sender's table has it already";
-
-    const BYTE aShort[] = {0xFF, 'C', 88, 1, 0};
-    for (BYTE nSubType : {BYTE(88), BYTE(89), BYTE(95), BYTE(96)}) {
-        std::unique_ptr<CMessage> p(CMessage::CreateFromSubType(nSubType));
-        ASSERT_NE(p, nullptr) << int(nSubType);
-        EXPECT_EQ(p->GetMsgSubType(), nSubType);
-        EXPECT_FALSE(p->Unmarshal(aShort, sizeof(aShort))) << int(nSubType);
-        EXPECT_FALSE(p->Unmarshal(aShort, 3)) << int(nSubType);
+// A session in which the creatures of the test are another player's: the
+// link messages then repeat that player's table changes here.
+class CreatureLinkMessagesTest : public CreatureLinkTest {
+protected:
+    static constexpr LONG OTHER_PLAYER = 7;
+    void SetUp() override {
+        CreatureLinkTest::SetUp();
+        if (HasFatalFailure()) return;
+        m_pApp->cNetwork.m_idLocalPlayer = 1;
     }
+    void TearDown() override {
+        m_pApp->cNetwork.m_bSessionOpen = FALSE;
+        m_pApp->cNetwork.m_idLocalPlayer = 0;
+        CreatureLinkTest::TearDown();
+    }
+    // The creature is the other player's, known there under its own id.
+    void MakeRemote(CGameSprite* p) {
+        p->m_remotePlayerID = OTHER_PLAYER;
+        p->m_remoteObjectID = p->m_id;
+        Game()->m_cRemoteObjectArray.Add(OTHER_PLAYER, p->m_id, p->m_id, 0);
+    }
+    // The message as the other player's machine sends it, read here.
+    template <class T>
+    std::unique_ptr<CMessage> Received(T& cSent) {
+        BYTE aBuffer[CMessage::STATICBUFFERSIZE] = {};
+        BYTE* pBody = aBuffer;
+        DWORD nBody = 0;
+        cSent.Marshal(&pBody, &nBody);
+        std::vector<BYTE> a = {0xFF, 'C', cSent.GetMsgSubType()};
+        a.insert(a.end(), pBody, pBody + nBody);
+        std::unique_ptr<CMessage> p(CMessage::CreateFromSubType(cSent.GetMsgSubType()));
+        if (p == nullptr || nBody == 0 || !p->Unmarshal(a.data(), static_cast<DWORD>(a.size()))) return nullptr;
+        return p;
+    }
+};
+
+TEST_F(CreatureLinkMessagesTest, WhereTheLinkedCreatureIsControlledOrNoSessionRunsTheyChangeNothing) {
+    CGameSprite* pImp = Make("IMP", {300, 300});
+    CCreatureLinkTable* pLinks = GetCreatureLinkTable();
+    EXPECT_EQ(CMessageAddCreatureLink(pImp->m_id, pImp->m_id, pImp->m_id, m_pCaster->m_id).GetCommType(),
+              CMessage::COMM_BROADCAST);
+    for (BOOL bSession : {FALSE, TRUE}) {
+        // In the session the creatures are this machine's own.
+        m_pApp->cNetwork.m_bSessionOpen = bSession;
+        for (CGameSprite* p : {pImp, m_pCaster}) p->m_remotePlayerID = bSession ? 1 : 0;
+        CMessageAddCreatureLink(pImp->m_id, pImp->m_id, pImp->m_id, m_pCaster->m_id).Run();
+        CMessageAddQuietCreatureLink(pImp->m_id, pImp->m_id, pImp->m_id, m_pCaster->m_id).Run();
+        EXPECT_EQ(pLinks->CountOccupiedLinks(), 0) << bSession;
+        pLinks->AddLink(m_pCaster, pImp->m_id);
+        CMessageRemoveCreatureLink(pImp->m_id, pImp->m_id, pImp->m_id).Run();
+        CMessageRemoveQuietCreatureLink(pImp->m_id, pImp->m_id, pImp->m_id).Run();
+        EXPECT_EQ(pLinks->CountOccupiedLinks(), 1) << bSession;
+        EXPECT_FALSE(pImp->m_bRemovePending) << bSession;
+        pLinks->Clear();
+    }
+}
+
+TEST_F(CreatureLinkMessagesTest, AnotherPlayersChangesAreRepeatedEachRemovalForItsOwnKind) {
+    CGameSprite* pImp = Make("IMP", {300, 300});
+    MakeRemote(pImp);
+    MakeRemote(m_pCaster);
+    m_pApp->cNetwork.m_bSessionOpen = TRUE;
+    CCreatureLinkTable* pLinks = GetCreatureLinkTable();
+
+    CMessageAddQuietCreatureLink cQuiet(pImp->m_id, pImp->m_id, pImp->m_id, m_pCaster->m_id);
+    std::unique_ptr<CMessage> p = Received(cQuiet);
+    ASSERT_NE(p, nullptr);
+    p->Run();
+    EXPECT_EQ(pLinks->m_aLinks[0].m_nLinkedId, pImp->m_id);
+    EXPECT_EQ(pLinks->m_aLinks[0].m_nOwnerId, m_pCaster->m_id);
+    EXPECT_EQ(pLinks->m_aLinks[0].m_nKind, 1);
+
+    CMessageRemoveCreatureLink cRemove(pImp->m_id, pImp->m_id, pImp->m_id);
+    p = Received(cRemove);
+    ASSERT_NE(p, nullptr);
+    p->Run();
+    EXPECT_EQ(pLinks->CountOccupiedLinks(), 1) << "a staying link is not the leaving kind's";
+    CMessageRemoveQuietCreatureLink cRemoveQuiet(pImp->m_id, pImp->m_id, pImp->m_id);
+    p = Received(cRemoveQuiet);
+    ASSERT_NE(p, nullptr);
+    p->Run();
+    EXPECT_EQ(pLinks->CountOccupiedLinks(), 0);
+    EXPECT_FALSE(pImp->m_bRemovePending) << "its creature stays";
+
+    CMessageAddCreatureLink cLeaving(pImp->m_id, pImp->m_id, pImp->m_id, m_pCaster->m_id);
+    p = Received(cLeaving);
+    ASSERT_NE(p, nullptr);
+    p->Run();
+    EXPECT_EQ(pLinks->m_aLinks[0].m_nKind, 0);
+    p = Received(cRemoveQuiet);
+    p->Run();
+    EXPECT_EQ(pLinks->CountOccupiedLinks(), 1) << "a leaving link is not the staying kind's";
+    p = Received(cRemove);
+    p->Run();
+    EXPECT_EQ(pLinks->CountOccupiedLinks(), 0);
+    EXPECT_TRUE(pImp->m_bRemovePending) << "its creature leaves";
+    EXPECT_EQ(Posted(SUBTYPE_FIRE_PROJECTILE), 1);
+}
+
+TEST_F(CreatureLinkMessagesTest, AnOwnerTheSenderCannotReachTravelsAsNoneAndAddsNothing) {
+    CGameSprite* pImp = Make("IMP", {300, 300});
+    MakeRemote(pImp);
+    m_pApp->cNetwork.m_bSessionOpen = TRUE;
+    CMessageAddCreatureLink cSent(pImp->m_id, pImp->m_id, pImp->m_id, 0x7000);
+    BYTE aBuffer[CMessage::STATICBUFFERSIZE] = {};
+    BYTE* pBody = aBuffer;
+    DWORD nBody = 0;
+    cSent.Marshal(&pBody, &nBody);
+    ASSERT_EQ(nBody, 16u);
+    LONG nPlayer = -5, nRemote = 0;
+    memcpy(&nPlayer, pBody + 8, 4);
+    memcpy(&nRemote, pBody + 12, 4);
+    EXPECT_EQ(nPlayer, 0);
+    EXPECT_EQ(nRemote, -1);
+    std::unique_ptr<CMessage> p = Received(cSent);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(static_cast<CMessageAddCreatureLink*>(p.get())->m_nOwnerId, CGameObjectArray::INVALID_INDEX);
+    p->Run();
+    EXPECT_EQ(GetCreatureLinkTable()->CountOccupiedLinks(), 0);
+    // A linked creature that is gone sends nothing at all.
+    CMessageRemoveCreatureLink cGone(0x7000, 0x7000, 0x7000);
+    nBody = 0;
+    cGone.Marshal(&pBody, &nBody);
+    EXPECT_EQ(nBody, 0u);
+}
+
+TEST_F(CreatureLinkMessagesTest, BodiesOfOtherLengthsAndOwnersNotKnownHereAreRefused) {
+    struct SCase {
+        const char* szWhat;
+        std::vector<BYTE> aPacket;
+        BYTE nSubType;
+        BOOL bRead;
+    };
+    auto Packet = [](BYTE nSubType, std::vector<LONG> aWords) {
+        std::vector<BYTE> a = {0xFF, 'C', nSubType};
+        for (LONG n : aWords) {
+            const BYTE* pBytes = reinterpret_cast<const BYTE*>(&n);
+            a.insert(a.end(), pBytes, pBytes + 4);
+        }
+        return a;
+    };
+    const SCase aCases[] = {
+        {"no body", {0xFF, 'C', 88}, 88, FALSE},
+        {"a short address", {0xFF, 'C', 88, 1, 0}, 88, FALSE},
+        {"no owner", Packet(88, {3, 9}), 88, FALSE},
+        {"an owner no one knows", Packet(95, {3, 9, 3, 10}), 95, FALSE},
+        {"an unreachable owner", Packet(95, {3, 9, 0, -1}), 95, TRUE},
+        {"a byte too many", [&] { auto a = Packet(88, {3, 9, 0, -1}); a.push_back(0); return a; }(), 88, FALSE},
+        {"a removal", Packet(89, {3, 9}), 89, TRUE},
+        {"a removal with an owner", Packet(96, {3, 9, 0, -1}), 96, FALSE},
+        {"a short removal", Packet(96, {3}), 96, FALSE},
+    };
+    for (const SCase& c : aCases) {
+        std::unique_ptr<CMessage> p(CMessage::CreateFromSubType(c.nSubType));
+        ASSERT_NE(p, nullptr) << c.szWhat;
+        EXPECT_EQ(p->GetMsgSubType(), c.nSubType) << c.szWhat;
+        EXPECT_EQ(p->Unmarshal(c.aPacket.data(), static_cast<DWORD>(c.aPacket.size())), c.bRead) << c.szWhat;
+        // A linked creature not known here is none: its run changes nothing.
+        if (c.bRead) p->Run();
+    }
+    EXPECT_EQ(GetCreatureLinkTable()->CountOccupiedLinks(), 0);
 }
 
 // ---- Summoning from tables ----
