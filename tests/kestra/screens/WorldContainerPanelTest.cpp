@@ -15,7 +15,9 @@
 #include "messages/Message.h"
 #include "objects/GameContainer.h"
 #include "script/AIAction.h"
+#include "WinSound.h"
 #include "screens/VntScreenWorld.h"
+#include "screens/controls/WorldContainerControls.h"
 #include "screens/controls/WorldControls.h"
 #include "ui/UIPanel.h"
 
@@ -50,6 +52,9 @@ protected:
     CVntGame* Game() { return m_pApp->GetObjectGame(); }
     CScreenWorld* World() { return m_pApp->GetScreenWorld(); }
     CUIPanel* Panel(DWORD n) { return World()->GetManager()->GetPanel(n); }
+    CUIControlButtonWorldContainerIcon* Picture() {
+        return dynamic_cast<CUIControlButtonWorldContainerIcon*>(Panel(8)->GetControl(50));
+    }
     // A registered container of a kind holding items of the sample data,
     // opened by the party member.
     CGameContainer* Open(WORD nKind, const std::vector<CItem*>& aItems) {
@@ -109,6 +114,23 @@ TEST_F(WorldContainerPanelTest, EachKindHasItsPictureAndSounds) {
     }
 }
 
+// The picture control holds the kind's picture from each opening on; a kind
+// without one leaves no picture of the container opened before.
+TEST_F(WorldContainerPanelTest, EachOpeningGivesThePictureControlItsKindsPicture) {
+    ASSERT_NE(Picture(), nullptr);
+    EXPECT_TRUE(Picture()->m_cIcon.IsEmpty()) << "none before a container opens";
+    struct SCase {
+        WORD nKind;
+        const char* szPicture;
+    };
+    for (const SCase& c : {SCase{2, "CONTCHST"}, SCase{8, ""}, SCase{0, "CONTBODY"}, SCase{4, "CONTGRND"}}) {
+        SCOPED_TRACE(c.nKind);
+        Open(c.nKind, {Item("QSWORD")});
+        EXPECT_TRUE(Picture()->m_cIcon.IsEqualText(c.szPicture));
+        World()->CloseContainerPanel();
+    }
+}
+
 TEST_F(WorldContainerPanelTest, ThePanelTakesTheMessageWindowsPlaceAndGivesItBack) {
     std::vector<CItem*> aItems;
     for (int i = 0; i < 7; i++) aItems.push_back(Item("QSWORD"));
@@ -116,7 +138,8 @@ TEST_F(WorldContainerPanelTest, ThePanelTakesTheMessageWindowsPlaceAndGivesItBac
     EXPECT_TRUE(Panel(8)->m_bActive);
     EXPECT_FALSE(Panel(4)->m_bActive);
     EXPECT_EQ(World()->GetBottomPanelId(), 8);
-    EXPECT_TRUE(World()->m_cContainerPicture.IsEqualText("CONTCHST"));
+    ASSERT_NE(Picture(), nullptr);
+    EXPECT_TRUE(Picture()->m_cIcon.IsEqualText("CONTCHST"));
     EXPECT_TRUE(World()->m_cLastContainerSound.IsEqualText("AMB_D05A"));
     EXPECT_EQ(World()->GetContainerRowCount(pChest->m_id), 3) << "7 items make 3 rows";
     World()->ScrollContainerList(TRUE, 5);
@@ -154,6 +177,44 @@ TEST_F(WorldContainerPanelTest, AClickTakesGoldIntoThePurseAndAnItemIntoTheBackp
     EXPECT_EQ(m_pOpener->m_equipment.m_items[E::SLOT_BACKPACK], nullptr);
     EXPECT_TRUE(NameOf(pChest->GetItem(0)) == "QARROW");
     EXPECT_EQ(pChest->CountItem("QARROW"), 10);
+}
+
+// With the interface sounds heard: the sample data holds the button click.
+class WorldContainerSoundTest : public WorldContainerPanelTest {
+protected:
+    void SetUp() override {
+        DirectSoundUseDevicesWithoutOutput(TRUE);
+        WorldContainerPanelTest::SetUp();
+        m_pApp->cSoundMixer.Init(nullptr, 12, m_pApp->GetSoundChannelCount());
+        ASSERT_TRUE(m_pApp->cSoundMixer.IsInitialized());
+    }
+    void TearDown() override {
+        WorldContainerPanelTest::TearDown();
+        DirectSoundUseDevicesWithoutOutput(FALSE);
+    }
+    BOOL Sounding() { return m_pApp->cSoundMixer.IsChannelBusy(KESTRASCREEN_CHANNEL_INTERFACE); }
+};
+
+// A press on a slot of either list makes no click (the move has the item's
+// own sound); the panel's other buttons click as every button does.
+TEST_F(WorldContainerSoundTest, APressOnASlotIsSilentWhereDoneClicks) {
+    m_pOpener->m_equipment.m_items[E::SLOT_BACKPACK] = Item("QSWORD");
+    Open(0, {Item("QSWORD")});  // a body opens silently
+    ASSERT_FALSE(Sounding());
+    for (DWORD nControl : {0u, 1u, 10u, 11u}) {
+        SCOPED_TRACE(nControl);
+        CUIControlBase* pSlot = Panel(8)->GetControl(nControl);
+        ASSERT_NE(dynamic_cast<CUIControlButtonWorldContainerSlot*>(pSlot), nullptr);
+        EXPECT_TRUE(pSlot->OnLButtonDown(1, 1)) << "the slot takes the press";
+        EXPECT_FALSE(Sounding());
+        pSlot->OnLButtonUp(-1000, -1000);
+    }
+    CUIControlBase* pDone = Panel(8)->GetControl(51);
+    ASSERT_NE(pDone, nullptr);
+    EXPECT_TRUE(pDone->OnLButtonDown(1, 1));
+    EXPECT_TRUE(Sounding()) << "the click is there to hear";
+    pDone->OnLButtonUp(-1000, -1000);
+    World()->CloseContainerPanel();
 }
 
 // The world screen's layout of a resolution, as the application sets it at
