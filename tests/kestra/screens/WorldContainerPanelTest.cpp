@@ -217,6 +217,35 @@ TEST_F(WorldContainerSoundTest, APressOnASlotIsSilentWhereDoneClicks) {
     World()->CloseContainerPanel();
 }
 
+// A pile shows what it still holds as the panel takes its items: emptied,
+// it draws nothing and stays registered (a pile goes only when time has
+// emptied it), also once the panel is closed.
+TEST_F(WorldContainerPanelTest, APileTakenEmptyThroughThePanelDrawsNothingAndStays) {
+    const char* szSack = "GSACK01";
+    CGameContainer* pPile = Open(CGameContainer::KIND_PILE, {Item("MISC07", 25), Item("QARROW", 10)});
+    ASSERT_EQ(pPile->GetPileIcons().size(), 2u) << "the sample data has the sack picture";
+    struct SCase {
+        DWORD nControl;
+        size_t nPictures;
+    };
+    for (const SCase& c : {SCase{0, 1}, SCase{1, 0}}) {
+        SCOPED_TRACE(c.nControl);
+        World()->OnContainerSlotClick(c.nControl);
+        RunMessages();
+        EXPECT_EQ(pPile->GetPileIcons().size(), c.nPictures);
+        for (const CResRef& r : pPile->GetPileIcons()) EXPECT_TRUE(r.IsEqualText(szSack));
+    }
+    World()->CloseContainerPanel();
+    RunMessages();
+    EXPECT_TRUE(pPile->GetPileIcons().empty());
+    CGameObject* pObject = nullptr;
+    ASSERT_EQ(Game()->m_cObjectArray.GetShare(pPile->m_id, CGameObjectArray::THREAD_ASYNCH, &pObject),
+              CGameObjectArray::SUCCESS);
+    EXPECT_EQ(pObject, pPile);
+    Game()->m_cObjectArray.ReleaseShare(pPile->m_id, CGameObjectArray::THREAD_ASYNCH);
+    EXPECT_FALSE(pPile->m_bRemoveFromArea);
+}
+
 // The world screen's layout of a resolution, as the application sets it at
 // start-up; the 640 x 480 one comes back at the end.
 class WorldContainerLayoutTest : public WorldContainerPanelTest {
