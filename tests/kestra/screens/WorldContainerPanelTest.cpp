@@ -13,6 +13,7 @@
 #include "creatures/Item.h"
 #include "game/VntGame.h"
 #include "messages/Message.h"
+#include "messages/MessageDoor.h"
 #include "objects/GameContainer.h"
 #include "script/AIAction.h"
 #include "WinSound.h"
@@ -215,6 +216,37 @@ TEST_F(WorldContainerSoundTest, APressOnASlotIsSilentWhereDoneClicks) {
     EXPECT_TRUE(Sounding()) << "the click is there to hear";
     pDone->OnLButtonUp(-1000, -1000);
     World()->CloseContainerPanel();
+}
+
+// In a session this machine hosts, an item taken into the backpack leaves
+// the container for good: the slot change queued for the container's
+// controller (this machine) carries the emptied slot, never a copy of the
+// item, and running it brings nothing back, so the item exists once.
+TEST_F(WorldContainerPanelTest, InASessionAnItemTakenIsQueuedAsItsEmptiedSlotAndExistsOnce) {
+    m_pApp->cNetwork.m_bSessionOpen = TRUE;
+    m_pApp->cNetwork.m_bSessionHosting = TRUE;
+    m_pApp->cNetwork.m_idLocalPlayer = 0;
+    m_pOpener->m_remotePlayerID = 0;
+    CGameContainer* pChest = Open(2, {Item("QSWORD"), Item("QARROW", 10)});
+    pChest->m_remotePlayerID = 0;
+    DropMessages();
+    World()->OnContainerSlotClick(0);
+    CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
+    for (POSITION pos = l.GetHeadPosition(); pos != nullptr;) {
+        CMessage* p = static_cast<CMessage*>(l.GetNext(pos));
+        if (p->GetMsgSubType() == 12) {
+            EXPECT_EQ(static_cast<CMessageContainerItem*>(p)->m_bHasItem, 0) << "a slot change carries no item";
+        }
+    }
+    RunMessages();
+    EXPECT_EQ(pChest->CountItem("QSWORD"), 0);
+    EXPECT_TRUE(NameOf(m_pOpener->m_equipment.m_items[E::SLOT_BACKPACK]) == "QSWORD");
+    EXPECT_EQ(pChest->CountItem("QARROW"), 10);
+    DropMessages();
+    World()->CloseContainerPanel();
+    DropMessages();
+    m_pApp->cNetwork.m_bSessionOpen = FALSE;
+    m_pApp->cNetwork.m_bSessionHosting = FALSE;
 }
 
 // A pile shows what it still holds as the panel takes its items: emptied,
