@@ -20,6 +20,7 @@
 #include "screens/VntScreenWorld.h"
 #include "screens/controls/WorldContainerControls.h"
 #include "screens/controls/WorldControls.h"
+#include "ui/UIControlScrollBar.h"
 #include "ui/UIPanel.h"
 
 namespace {
@@ -215,6 +216,33 @@ TEST_F(WorldContainerSoundTest, APressOnASlotIsSilentWhereDoneClicks) {
     EXPECT_TRUE(pDone->OnLButtonDown(1, 1));
     EXPECT_TRUE(Sounding()) << "the click is there to hear";
     pDone->OnLButtonUp(-1000, -1000);
+    World()->CloseContainerPanel();
+}
+
+// The container's knob counts its rows and two more, two of them shown: for
+// 7 items (3 rows) a total of 5, so the top row 1 puts the knob a third of
+// the way and row 3 at the end. The backpack's 8 rows are counted alone.
+TEST_F(WorldContainerPanelTest, TheKnobsCountTheContainersRowsAndTwoAndTheBackpacksEight) {
+    std::vector<CItem*> aItems;
+    for (int i = 0; i < 7; i++) aItems.push_back(Item("QSWORD"));
+    Open(2, aItems);
+    auto* pBar = dynamic_cast<CUIControlScrollBar*>(Panel(8)->GetControl(52));
+    auto* pBackpackBar = dynamic_cast<CUIControlScrollBar*>(Panel(8)->GetControl(53));
+    ASSERT_NE(pBar, nullptr);
+    ASSERT_NE(pBackpackBar, nullptr);
+    ASSERT_GT(pBar->m_nKnobRange, 0);
+    struct SCase {
+        BOOL bContainer;
+        LONG nTop;
+        LONG nOffsetTimesTotal;  // the knob's offset, times the rows beyond the two shown
+        LONG nBeyond;
+    };
+    for (const SCase& c : {SCase{TRUE, 1, 1, 3}, SCase{TRUE, 3, 3, 3}, SCase{FALSE, 3, 3, 6}}) {
+        SCOPED_TRACE(c.nTop);
+        World()->ScrollContainerList(c.bContainer, c.nTop);
+        CUIControlScrollBar* p = c.bContainer ? pBar : pBackpackBar;
+        EXPECT_EQ(p->m_nKnobOffset, p->m_nKnobRange * c.nOffsetTimesTotal / c.nBeyond);
+    }
     World()->CloseContainerPanel();
 }
 
