@@ -556,8 +556,7 @@ public:
     // Control 54 shows the opener's carried weight against its allowance and
     // its backpack's fill; left as it was when the opener cannot be had.
     void UpdateContainerEncumbrance();
-    // What the panel shows: the picture of the kind and the sounds played.
-    CResRef m_cContainerPicture;
+    // The kind's last sound played on opening or closing.
     CResRef m_cLastContainerSound;
     LONG m_nContainerTopRow = 0;
     LONG m_nPersonalTopRow = 0;

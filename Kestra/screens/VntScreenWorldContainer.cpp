@@ -15,6 +15,7 @@
 #include "objects/GameContainer.h"
 #include "objects/GameObjectArray.h"
 #include "screens/VntScreenWorld.h"
+#include "screens/controls/WorldContainerControls.h"
 #include "screens/controls/WorldControls.h"
 #include "ui/UIControlLabel.h"
 #include "ui/UIControlScrollBar.h"
@@ -24,6 +25,7 @@ namespace {
 
 typedef CGameSpriteEquipment E;
 constexpr DWORD CONTROL_GOLD = 0x10000036;
+constexpr DWORD CONTROL_PICTURE = 50;
 constexpr DWORD FIRST_BACKPACK_BUTTON = 10;
 constexpr DWORD CONTROL_CONTAINER_BAR = 52;
 constexpr DWORD CONTROL_BACKPACK_BAR = 53;
@@ -97,9 +99,13 @@ void CScreenWorld::OpenContainerPanel() {
     UpdateContainerScrollBar(TRUE);
     UpdateContainerScrollBar(FALSE);
     const SContainerLook cLook = GetContainerLook(static_cast<WORD>(pGame->GetContainerType(pGame->m_idContainer)));
-    m_cContainerPicture = CResRef(cLook.szPicture);
     m_cLastContainerSound = CResRef(cLook.szOpen);
     if (cLook.szOpen[0] != '\0') PlayGuiSound(m_cLastContainerSound);
+    if (CUIPanel* pPanel = m_cUIManager.GetPanel(PANEL_CONTAINER)) {
+        if (auto* pPicture = dynamic_cast<CUIControlButtonWorldContainerIcon*>(pPanel->GetControl(CONTROL_PICTURE))) {
+            pPicture->SetIcon(CResRef(cLook.szPicture));
+        }
+    }
     UpdateContainerEncumbrance();
     UpdateContainerGold();
     PlatformLog("Container panel: opened on container %ld, kind %d, with %d items", static_cast<long>(pGame->m_idContainer),

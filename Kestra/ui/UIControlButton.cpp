@@ -72,6 +72,12 @@ BOOL CUIControlButton::IsInside(int x, int y) const {
 // Mouse
 
 BOOL CUIControlButton::OnLButtonDown(int /*x*/, int /*y*/) {
+    if (!PressLeft()) return FALSE;
+    PlaySound("GAM_09");
+    return TRUE;
+}
+
+BOOL CUIControlButton::PressLeft() {
     if (!m_bActive || !(m_nMouseButtons & CUICONTROLBUTTON_LEFT)) return FALSE;
     ShowFrame(m_nPressedFrame);
     m_bPressed = TRUE;
@@ -83,7 +89,6 @@ BOOL CUIControlButton::OnLButtonDown(int /*x*/, int /*y*/) {
         pManager->m_nToolTipStoppedId = m_nID;
         pManager->m_nToolTipTimer = 0;
     }
-    PlaySound("GAM_09");
     return TRUE;
 }
 

@@ -68,6 +68,10 @@ public:
 protected:
     // The frame shown, under the UI lock (the drawing reads it).
     void ShowFrame(WORD nFrame);
+    // The left press without its click sound: the pressed frame, the
+    // manager's left capture and the tooltip stopped. FALSE when the button
+    // does not take the left button now.
+    BOOL PressLeft();
 
 private:
     void PlaySound(const char* szSound);

@@ -4,7 +4,8 @@
 # on the pile sends the member there and opens the world screen's container
 # panel on it with its one item below the area's view; a click on the
 # panel's first slot takes the gold into the purse, and Done closes the
-# panel. Pictures are kept when QV_TEST_SHOT names a folder. The game then
+# panel; the member walks off and the emptied pile is no longer drawn.
+# Pictures are kept when QV_TEST_SHOT names a folder. The game then
 # ends cleanly on a terminate request.
 #
 # Each step acts until the game's log shows that it was taken, with a
@@ -18,6 +19,22 @@ set -euo pipefail
 PILE=(164 50)           # AR0100's ground pile at (100, 50), 25 gold
 SLOT=(91 537)           # container panel, the pile's first slot (control 0)
 DONE=(701 533)          # container panel, Done (control 51)
+AWAY=(164 120)          # the floor south of the pile, area point (100, 120)
+# Regions (WxH+X+Y of the window): the pile's sack, and the same place of
+# the floor tile east of it.
+PILE_PLACE=24x22+154+44
+FLOOR_EAST=24x22+218+44
+
+# colours REGION PICTURE: the number of colours in REGION of the window in a
+# picture of the whole display. Bare floor has its own and the grid line's.
+colours() {
+  local info wx wy w h x y
+  info=$(xwininfo -name Quorvel)
+  wx=$(awk '/Absolute upper-left X/ { print $4 }' <<< "$info")
+  wy=$(awk '/Absolute upper-left Y/ { print $4 }' <<< "$info")
+  IFS='x+' read -r w h x y <<< "$1"
+  convert "$2" -crop "${w}x${h}+$((wx + x))+$((wy + y))" -format '%k' info:
+}
 
 if [ "${1:-}" = "--inner" ]; then
   game="$2"
@@ -25,6 +42,8 @@ if [ "${1:-}" = "--inner" ]; then
   cd "$3"
   game_start "$game" game.out game.err
   game_new_party
+  sleep 2
+  game_shot start.png
   act_until "Container panel: opened on container [0-9]*, kind [0-9]*, with 1 items" 1 "the pile's panel" 8 "${PILE[@]}"
   echo "the pile's panel opened"
   sleep 1
@@ -39,6 +58,17 @@ if [ "${1:-}" = "--inner" ]; then
   echo "the panel closed"
   sleep 1
   game_shot closed.png
+  "$xclick" Quorvel "${AWAY[@]}" || true
+  sleep 4
+  game_shot away.png
+  # The emptied pile stays in the area but draws nothing: once the member
+  # has walked off, its place shows bare floor, like the next tile's.
+  full=$(colours "$PILE_PLACE" start.png)
+  emptied=$(colours "$PILE_PLACE" away.png)
+  floor=$(colours "$FLOOR_EAST" away.png)
+  echo "colours at the pile's place: $full with the gold, $emptied emptied; $floor on bare floor"
+  [ "$full" -gt $((floor + 2)) ] || { echo "the pile's sack was not seen before"; exit 1; }
+  [ "$emptied" -le "$floor" ] || { echo "the emptied pile is still drawn"; exit 1; }
   game_stop game.err
   echo "container ok"
   exit 0

@@ -30,6 +30,8 @@ CUIControlButtonWorldContainerSlot::CUIControlButtonWorldContainerSlot(CUIPanel*
                                                                        const UI_CONTROL_INFO* pRecord)
     : CUIControlButton(pPanel, pRecord, CUICONTROLBUTTON_LEFT, TRUE) {}
 
+BOOL CUIControlButtonWorldContainerSlot::OnLButtonDown(int /*x*/, int /*y*/) { return PressLeft(); }
+
 void CUIControlButtonWorldContainerSlot::OnLButtonClick(int /*x*/, int /*y*/) {
     if (CScreenWorld* pWorld = World()) pWorld->OnContainerSlotClick(m_nID);
 }
@@ -78,13 +80,18 @@ CUIControlButtonWorldContainerIcon::CUIControlButtonWorldContainerIcon(CUIPanel*
                                                                        const UI_CONTROL_INFO* pRecord)
     : CUIControlButton(pPanel, pRecord, CUICONTROLBUTTON_LEFT, TRUE) {}
 
+void CUIControlButtonWorldContainerIcon::SetIcon(const CResRef& cIcon) {
+    if (!m_cIcon.IsNotEqual(cIcon)) return;
+    m_cIcon = cIcon;
+    InvalidateRect();
+}
+
 BOOL CUIControlButtonWorldContainerIcon::Render(BOOL bForce) {
     if (!CUIControlButton::Render(bForce)) return FALSE;
-    CScreenWorld* pWorld = World();
-    if (pWorld == nullptr || pWorld->m_cContainerPicture.IsEmpty()) return TRUE;
+    if (m_cIcon.IsEmpty()) return TRUE;
     const BOOL bDouble = GetManager() != nullptr && GetManager()->m_bDoubleSize;
     // A picture the data lacks leaves the place empty.
-    CVidCell cPicture(pWorld->m_cContainerPicture, bDouble);
+    CVidCell cPicture(m_cIcon, bDouble);
     cPicture.SetSequence(0);
     const RECT r = GetScreenRect();
     cPicture.RenderOnSurface(0, r.left, r.top, r, nullptr, 0, 0, 0);

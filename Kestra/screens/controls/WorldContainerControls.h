@@ -13,6 +13,9 @@
 class CUIControlButtonWorldContainerSlot : public CUIControlButton {
 public:
     CUIControlButtonWorldContainerSlot(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord);
+    // Pressed like any button but silent: the move that follows has the
+    // item's own sound.
+    BOOL OnLButtonDown(int x, int y) override;
     void OnLButtonClick(int x, int y) override;
     // The button, then the item's icon with its count and the marks of an
     // unidentified or unusable item.
@@ -22,11 +25,15 @@ public:
     static constexpr DWORD STRREF_BACKPACK_SLOT = 12013;
 };
 
-// The picture of the container's kind.
+// The picture of the container's kind, given by the world screen when it
+// opens the panel; an empty name shows none.
 class CUIControlButtonWorldContainerIcon : public CUIControlButton {
 public:
     CUIControlButtonWorldContainerIcon(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord);
     BOOL Render(BOOL bForce) override;
+    void SetIcon(const CResRef& cIcon);
+
+    CResRef m_cIcon;
 };
 
 class CUIControlButtonWorldContainerDone : public CUIControlButton {

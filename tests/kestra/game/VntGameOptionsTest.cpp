@@ -122,7 +122,9 @@ TEST_F(VntGameOptionsTest, DefaultPermissionsApplyCharacterByCharacterOnlyWhenEi
         const char* szExpected;  // the default set afterwards
     };
     const Case cases[] = {
-        {"1010", "11111101"},      // too short: nothing changes (Leader is not a default)
+        {"1010", "11111101"},       // too short: nothing changes (Leader is not a default)
+        {"0000001", "11111101"},    // one short
+        {"000000001", "11111101"},  // one too many
         {"00000010", "11111110"},  // leader grants all, then the last character takes 7 back
         {"10000000", "10000000"},  // buying grants dialog, which the third character takes back
         {"10100001", "10100001"}, {"01x00000", "01000000"},  // anything but '1' is off

@@ -8,15 +8,19 @@
 #include "KestraFixture.h"
 #include "KestraTalvik.h"
 #include "ResolutionLayout.h"
+#include "WinSound.h"
 #include "creatures/GameSprite.h"
 #include "creatures/GameSpriteEquipment.h"
 #include "creatures/Item.h"
 #include "game/VntGame.h"
 #include "messages/Message.h"
+#include "messages/MessageDoor.h"
 #include "objects/GameContainer.h"
 #include "script/AIAction.h"
 #include "screens/VntScreenWorld.h"
+#include "screens/controls/WorldContainerControls.h"
 #include "screens/controls/WorldControls.h"
+#include "ui/UIControlScrollBar.h"
 #include "ui/UIPanel.h"
 
 namespace {
@@ -50,6 +54,9 @@ protected:
     CVntGame* Game() { return m_pApp->GetObjectGame(); }
     CScreenWorld* World() { return m_pApp->GetScreenWorld(); }
     CUIPanel* Panel(DWORD n) { return World()->GetManager()->GetPanel(n); }
+    CUIControlButtonWorldContainerIcon* Picture() {
+        return dynamic_cast<CUIControlButtonWorldContainerIcon*>(Panel(8)->GetControl(50));
+    }
     // A registered container of a kind holding items of the sample data,
     // opened by the party member.
     CGameContainer* Open(WORD nKind, const std::vector<CItem*>& aItems) {
@@ -109,6 +116,23 @@ TEST_F(WorldContainerPanelTest, EachKindHasItsPictureAndSounds) {
     }
 }
 
+// The picture control holds the kind's picture from each opening on; a kind
+// without one leaves no picture of the container opened before.
+TEST_F(WorldContainerPanelTest, EachOpeningGivesThePictureControlItsKindsPicture) {
+    ASSERT_NE(Picture(), nullptr);
+    EXPECT_TRUE(Picture()->m_cIcon.IsEmpty()) << "none before a container opens";
+    struct SCase {
+        WORD nKind;
+        const char* szPicture;
+    };
+    for (const SCase& c : {SCase{2, "CONTCHST"}, SCase{8, ""}, SCase{0, "CONTBODY"}, SCase{4, "CONTGRND"}}) {
+        SCOPED_TRACE(c.nKind);
+        Open(c.nKind, {Item("QSWORD")});
+        EXPECT_TRUE(Picture()->m_cIcon.IsEqualText(c.szPicture));
+        World()->CloseContainerPanel();
+    }
+}
+
 TEST_F(WorldContainerPanelTest, ThePanelTakesTheMessageWindowsPlaceAndGivesItBack) {
     std::vector<CItem*> aItems;
     for (int i = 0; i < 7; i++) aItems.push_back(Item("QSWORD"));
@@ -116,7 +140,8 @@ TEST_F(WorldContainerPanelTest, ThePanelTakesTheMessageWindowsPlaceAndGivesItBac
     EXPECT_TRUE(Panel(8)->m_bActive);
     EXPECT_FALSE(Panel(4)->m_bActive);
     EXPECT_EQ(World()->GetBottomPanelId(), 8);
-    EXPECT_TRUE(World()->m_cContainerPicture.IsEqualText("CONTCHST"));
+    ASSERT_NE(Picture(), nullptr);
+    EXPECT_TRUE(Picture()->m_cIcon.IsEqualText("CONTCHST"));
     EXPECT_TRUE(World()->m_cLastContainerSound.IsEqualText("AMB_D05A"));
     EXPECT_EQ(World()->GetContainerRowCount(pChest->m_id), 3) << "7 items make 3 rows";
     World()->ScrollContainerList(TRUE, 5);
@@ -154,6 +179,131 @@ TEST_F(WorldContainerPanelTest, AClickTakesGoldIntoThePurseAndAnItemIntoTheBackp
     EXPECT_EQ(m_pOpener->m_equipment.m_items[E::SLOT_BACKPACK], nullptr);
     EXPECT_TRUE(NameOf(pChest->GetItem(0)) == "QARROW");
     EXPECT_EQ(pChest->CountItem("QARROW"), 10);
+}
+
+// With the interface sounds heard: the sample data holds the button click.
+class WorldContainerSoundTest : public WorldContainerPanelTest {
+protected:
+    void SetUp() override {
+        DirectSoundUseDevicesWithoutOutput(TRUE);
+        WorldContainerPanelTest::SetUp();
+        m_pApp->cSoundMixer.Init(nullptr, 12, m_pApp->GetSoundChannelCount());
+        ASSERT_TRUE(m_pApp->cSoundMixer.IsInitialized());
+    }
+    void TearDown() override {
+        WorldContainerPanelTest::TearDown();
+        DirectSoundUseDevicesWithoutOutput(FALSE);
+    }
+    BOOL Sounding() { return m_pApp->cSoundMixer.IsChannelBusy(KESTRASCREEN_CHANNEL_INTERFACE); }
+};
+
+// A press on a slot of either list makes no click (the move has the item's
+// own sound); the panel's other buttons click as every button does.
+TEST_F(WorldContainerSoundTest, APressOnASlotIsSilentWhereDoneClicks) {
+    m_pOpener->m_equipment.m_items[E::SLOT_BACKPACK] = Item("QSWORD");
+    Open(0, {Item("QSWORD")});  // a body opens silently
+    ASSERT_FALSE(Sounding());
+    for (DWORD nControl : {0u, 1u, 10u, 11u}) {
+        SCOPED_TRACE(nControl);
+        CUIControlBase* pSlot = Panel(8)->GetControl(nControl);
+        ASSERT_NE(dynamic_cast<CUIControlButtonWorldContainerSlot*>(pSlot), nullptr);
+        EXPECT_TRUE(pSlot->OnLButtonDown(1, 1)) << "the slot takes the press";
+        EXPECT_FALSE(Sounding());
+        pSlot->OnLButtonUp(-1000, -1000);
+    }
+    CUIControlBase* pDone = Panel(8)->GetControl(51);
+    ASSERT_NE(pDone, nullptr);
+    EXPECT_TRUE(pDone->OnLButtonDown(1, 1));
+    EXPECT_TRUE(Sounding()) << "the click is there to hear";
+    pDone->OnLButtonUp(-1000, -1000);
+    World()->CloseContainerPanel();
+}
+
+// The container's knob counts its rows and two more, two of them shown: for
+// 7 items (3 rows) a total of 5, so the top row 1 puts the knob a third of
+// the way and row 3 at the end. The backpack's 8 rows are counted alone.
+TEST_F(WorldContainerPanelTest, TheKnobsCountTheContainersRowsAndTwoAndTheBackpacksEight) {
+    std::vector<CItem*> aItems;
+    for (int i = 0; i < 7; i++) aItems.push_back(Item("QSWORD"));
+    Open(2, aItems);
+    auto* pBar = dynamic_cast<CUIControlScrollBar*>(Panel(8)->GetControl(52));
+    auto* pBackpackBar = dynamic_cast<CUIControlScrollBar*>(Panel(8)->GetControl(53));
+    ASSERT_NE(pBar, nullptr);
+    ASSERT_NE(pBackpackBar, nullptr);
+    ASSERT_GT(pBar->m_nKnobRange, 0);
+    struct SCase {
+        BOOL bContainer;
+        LONG nTop;
+        LONG nOffsetTimesTotal;  // the knob's offset, times the rows beyond the two shown
+        LONG nBeyond;
+    };
+    for (const SCase& c : {SCase{TRUE, 1, 1, 3}, SCase{TRUE, 3, 3, 3}, SCase{FALSE, 3, 3, 6}}) {
+        SCOPED_TRACE(c.nTop);
+        World()->ScrollContainerList(c.bContainer, c.nTop);
+        CUIControlScrollBar* p = c.bContainer ? pBar : pBackpackBar;
+        EXPECT_EQ(p->m_nKnobOffset, p->m_nKnobRange * c.nOffsetTimesTotal / c.nBeyond);
+    }
+    World()->CloseContainerPanel();
+}
+
+// In a session this machine hosts, an item taken into the backpack leaves
+// the container for good: the slot change queued for the container's
+// controller (this machine) carries the emptied slot, never a copy of the
+// item, and running it brings nothing back, so the item exists once.
+TEST_F(WorldContainerPanelTest, InASessionAnItemTakenIsQueuedAsItsEmptiedSlotAndExistsOnce) {
+    m_pApp->cNetwork.m_bSessionOpen = TRUE;
+    m_pApp->cNetwork.m_bSessionHosting = TRUE;
+    m_pApp->cNetwork.m_idLocalPlayer = 0;
+    m_pOpener->m_remotePlayerID = 0;
+    CGameContainer* pChest = Open(2, {Item("QSWORD"), Item("QARROW", 10)});
+    pChest->m_remotePlayerID = 0;
+    DropMessages();
+    World()->OnContainerSlotClick(0);
+    CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
+    for (POSITION pos = l.GetHeadPosition(); pos != nullptr;) {
+        CMessage* p = static_cast<CMessage*>(l.GetNext(pos));
+        if (p->GetMsgSubType() == 12) {
+            EXPECT_EQ(static_cast<CMessageContainerItem*>(p)->m_bHasItem, 0) << "a slot change carries no item";
+        }
+    }
+    RunMessages();
+    EXPECT_EQ(pChest->CountItem("QSWORD"), 0);
+    EXPECT_TRUE(NameOf(m_pOpener->m_equipment.m_items[E::SLOT_BACKPACK]) == "QSWORD");
+    EXPECT_EQ(pChest->CountItem("QARROW"), 10);
+    DropMessages();
+    World()->CloseContainerPanel();
+    DropMessages();
+    m_pApp->cNetwork.m_bSessionOpen = FALSE;
+    m_pApp->cNetwork.m_bSessionHosting = FALSE;
+}
+
+// A pile shows what it still holds as the panel takes its items: emptied,
+// it draws nothing and stays registered (a pile goes only when time has
+// emptied it), also once the panel is closed.
+TEST_F(WorldContainerPanelTest, APileTakenEmptyThroughThePanelDrawsNothingAndStays) {
+    const char* szSack = "GSACK01";
+    CGameContainer* pPile = Open(CGameContainer::KIND_PILE, {Item("MISC07", 25), Item("QARROW", 10)});
+    ASSERT_EQ(pPile->GetPileIcons().size(), 2u) << "the sample data has the sack picture";
+    struct SCase {
+        DWORD nControl;
+        size_t nPictures;
+    };
+    for (const SCase& c : {SCase{0, 1}, SCase{1, 0}}) {
+        SCOPED_TRACE(c.nControl);
+        World()->OnContainerSlotClick(c.nControl);
+        RunMessages();
+        EXPECT_EQ(pPile->GetPileIcons().size(), c.nPictures);
+        for (const CResRef& r : pPile->GetPileIcons()) EXPECT_TRUE(r.IsEqualText(szSack));
+    }
+    World()->CloseContainerPanel();
+    RunMessages();
+    EXPECT_TRUE(pPile->GetPileIcons().empty());
+    CGameObject* pObject = nullptr;
+    ASSERT_EQ(Game()->m_cObjectArray.GetShare(pPile->m_id, CGameObjectArray::THREAD_ASYNCH, &pObject),
+              CGameObjectArray::SUCCESS);
+    EXPECT_EQ(pObject, pPile);
+    Game()->m_cObjectArray.ReleaseShare(pPile->m_id, CGameObjectArray::THREAD_ASYNCH);
+    EXPECT_FALSE(pPile->m_bRemoveFromArea);
 }
 
 // The world screen's layout of a resolution, as the application sets it at
