@@ -78,6 +78,40 @@ void PlotTrail(BYTE* pBits, LONG nPitch, const RECT& rClip, LONG x, LONG y, LONG
     }
 }
 
+// The pixel of the colour last drawn. Every spark of every cloud is drawn
+// each frame and a cloud's sparks share one colour, so the mode is asked
+// again only when the colour or anything its conversion reads has changed:
+// the depth, the OpenGL road, the channels' shifts and losses. Keyed on what
+// the conversion reads rather than on the mode's address, a format set anew
+// on the same mode, or a new mode where a freed one stood, is noticed. One a
+// thread, since each thread drawing into its own lock needs no lock here.
+struct SPixelMemo {
+    BOOL b3d;
+    WORD nDepth;
+    DWORD nRgb;
+    DWORD aShift[3];
+    DWORD aLoss[3];
+    DWORD nPixel;
+    BOOL bValid;
+
+    DWORD Pixel(CVidMode* pMode, BOOL b3dNow, WORD nDepthNow, DWORD nRgbNow) {
+        if (!bValid || b3d != b3dNow || nDepth != nDepthNow || nRgb != nRgbNow || aShift[0] != pMode->m_nShiftRed ||
+            aShift[1] != pMode->m_nShiftGreen || aShift[2] != pMode->m_nShiftBlue || aLoss[0] != pMode->m_nLossRed ||
+            aLoss[1] != pMode->m_nLossGreen || aLoss[2] != pMode->m_nLossBlue) {
+            *this = {b3dNow,
+                     nDepthNow,
+                     nRgbNow,
+                     {pMode->m_nShiftRed, pMode->m_nShiftGreen, pMode->m_nShiftBlue},
+                     {pMode->m_nLossRed, pMode->m_nLossGreen, pMode->m_nLossBlue},
+                     pMode->RGBToPixel(nRgbNow),
+                     TRUE};
+        }
+        return nPixel;
+    }
+};
+
+thread_local SPixelMemo t_cPixelMemo = {};
+
 }  // namespace
 
 BYTE CPointParticle::Step() {
@@ -107,12 +141,15 @@ BYTE CPointParticle::Step() {
 }
 
 void CPointParticle::Render(BYTE* pBits, LONG nPitch, const RECT& rClip, WORD nStyle, WORD nSize) {
-    CVidMode* pMode = g_pTalvik != nullptr ? g_pTalvik->GetCurrentVideoMode() : nullptr;
+    // The video's current mode read in place: this runs for every spark.
+    CVidMode* pMode = g_pTalvik != nullptr ? g_pTalvik->cVideo.m_pCurrentVidMode.load() : nullptr;
     if (pMode == nullptr || pBits == nullptr || nStyle > STYLE_DOTS) return;
-    const WORD nDepth = g_pTalvik->cVideo.Is3dAccelerated() ? 32 : g_pTalvik->cVideo.GetBitsPerPixels();
+    const BOOL b3d = g_pTalvik->cVideo.Is3dAccelerated();
+    const WORD nBits = g_pTalvik->cVideo.GetBitsPerPixels();
+    const WORD nDepth = b3d ? 32 : nBits;
     if (nDepth != 16 && nDepth != 24 && nDepth != 32) return;
     const DWORD nRgb = m_nRed | (static_cast<DWORD>(m_nGreen) << 8) | (static_cast<DWORD>(m_nBlue) << 16);
-    const DWORD nPixel = pMode->RGBToPixel(nRgb);
+    const DWORD nPixel = t_cPixelMemo.Pixel(pMode, b3d, nBits, nRgb);
     const int nPoints = std::max(0, std::min<int>(m_nSteps, m_nTrailLength)) + 1;
     LONG x = m_nX, y = m_nY, z = m_nZ, h = m_nDZ;
     auto stepBack = [&]() {
