@@ -50,32 +50,42 @@ void PlotDot(BYTE* pBits, LONG nPitch, const RECT& rClip, POINT pt, WORD nSize, 
     if (nSize >= 5) Plot<BYTES>(pBits, nPitch, rClip, pt.x, pt.y + 1, nPixel);
 }
 
-// The trail's points from (x, y, z) back along the step (dx, dy, h), one
-// depth for the whole trail: points and dots are drawn for every spark of
-// every frame, so nothing but the stepping and the store stays in the loop.
-template <int BYTES>
-void PlotTrail(BYTE* pBits, LONG nPitch, const RECT& rClip, LONG x, LONG y, LONG z, LONG dx, LONG dy, LONG h,
-               int nPoints, WORD nDotSize, DWORD nPixel) {
-    // One compare a coordinate for a single point: below the clip's edge
-    // wraps to a large value.
-    const ULONG nWidth = static_cast<ULONG>(rClip.right - rClip.left);
-    const ULONG nHeight = static_cast<ULONG>(rClip.bottom - rClip.top);
+// The trail's points from (x, y, z) back along the step (dx, dy, h), each
+// handed to plot, one depth for the whole trail: points and dots are drawn
+// for every spark of every frame, so nothing but the stepping and the store
+// stays in the loop.
+template <class TPlot>
+inline void EachTrailPoint(LONG x, LONG y, LONG z, LONG dx, LONG dy, LONG h, int nPoints, TPlot plot) {
     for (int i = 0; i < nPoints; i++) {
-        const POINT pt = ScreenPoint(x, y, z);
-        if (nDotSize != 1) {
-            PlotDot<BYTES>(pBits, nPitch, rClip, pt, nDotSize, nPixel);
-        } else {
-            const ULONG cx = static_cast<ULONG>(pt.x - rClip.left);
-            const ULONG cy = static_cast<ULONG>(pt.y - rClip.top);
-            if (cx < nWidth && cy < nHeight) {
-                Store<BYTES>(pBits + static_cast<ptrdiff_t>(cy) * nPitch + static_cast<ptrdiff_t>(cx) * BYTES, nPixel);
-            }
-        }
+        plot(ScreenPoint(x, y, z));
         x -= dx;
         y -= dy;
         z -= h;
         h += TRAIL_GRAVITY;
     }
+}
+
+template <int BYTES>
+void PlotTrail(BYTE* pBits, LONG nPitch, const RECT& rClip, LONG x, LONG y, LONG z, LONG dx, LONG dy, LONG h,
+               int nPoints, WORD nDotSize, DWORD nPixel) {
+    if (nDotSize != 1) {
+        EachTrailPoint(x, y, z, dx, dy, h, nPoints,
+                       [&](POINT pt) { PlotDot<BYTES>(pBits, nPitch, rClip, pt, nDotSize, nPixel); });
+        return;
+    }
+    // One compare a coordinate for a single point: below the clip's edge
+    // wraps to a large value.
+    const ULONG nWidth = static_cast<ULONG>(rClip.right - rClip.left);
+    const ULONG nHeight = static_cast<ULONG>(rClip.bottom - rClip.top);
+    const LONG nLeft = rClip.left;
+    const LONG nTop = rClip.top;
+    EachTrailPoint(x, y, z, dx, dy, h, nPoints, [&](POINT pt) {
+        const ULONG cx = static_cast<ULONG>(pt.x - nLeft);
+        const ULONG cy = static_cast<ULONG>(pt.y - nTop);
+        if (cx < nWidth && cy < nHeight) {
+            Store<BYTES>(pBits + static_cast<ptrdiff_t>(cy) * nPitch + static_cast<ptrdiff_t>(cx) * BYTES, nPixel);
+        }
+    });
 }
 
 // The pixel of the colour last drawn. Every spark of every cloud is drawn
@@ -95,9 +105,14 @@ struct SPixelMemo {
     BOOL bValid;
 
     DWORD Pixel(CVidMode* pMode, BOOL b3dNow, WORD nDepthNow, DWORD nRgbNow) {
-        if (!bValid || b3d != b3dNow || nDepth != nDepthNow || nRgb != nRgbNow || aShift[0] != pMode->m_nShiftRed ||
-            aShift[1] != pMode->m_nShiftGreen || aShift[2] != pMode->m_nShiftBlue || aLoss[0] != pMode->m_nLossRed ||
-            aLoss[1] != pMode->m_nLossGreen || aLoss[2] != pMode->m_nLossBlue) {
+        // One test of all the differences together: the memo holds nearly
+        // always, and a chain of compares costs a branch each.
+        const DWORD nDiffer = (static_cast<DWORD>(b3d) ^ static_cast<DWORD>(b3dNow)) | (nDepth ^ nDepthNow) |
+                              (nRgb ^ nRgbNow) | (aShift[0] ^ pMode->m_nShiftRed) |
+                              (aShift[1] ^ pMode->m_nShiftGreen) | (aShift[2] ^ pMode->m_nShiftBlue) |
+                              (aLoss[0] ^ pMode->m_nLossRed) | (aLoss[1] ^ pMode->m_nLossGreen) |
+                              (aLoss[2] ^ pMode->m_nLossBlue);
+        if (!bValid || nDiffer != 0) {
             *this = {b3dNow,
                      nDepthNow,
                      nRgbNow,
