@@ -37,7 +37,41 @@ BOOL CTlkFile::CheckHeader() {
         return FALSE;
     }
     if (nRead != TLK_HEADER_SIZE || memcmp(m_aHeader, "TLK ", 4) != 0) return FALSE;
+    ForgetKept();
     ReadEntryTable();
+    return TRUE;
+}
+
+void CTlkFile::ForgetKept() {
+    m_aEntryTable.clear();
+    m_aEntryTable.shrink_to_fit();
+    m_mapTexts.clear();
+    m_nKeptTextBytes = 0;
+}
+
+BOOL CTlkFile::ReadText(DWORD nEntry, ULONGLONG nAt, DWORD nLength, std::string& sText) {
+    auto it = m_mapTexts.find(nEntry);
+    if (it != m_mapTexts.end()) {
+        sText = it->second;
+        return TRUE;
+    }
+    sText.assign(nLength, '\0');
+    UINT nRead = 0;
+    try {
+        if (nLength > 0) nRead = ReadAt(&sText[0], nLength, nAt);
+    } catch (CFileException* pError) {
+        pError->Delete();
+        return FALSE;
+    }
+    sText.resize(strnlen(sText.data(), nRead));
+    if (m_nKeptTextBytes + sText.size() > TLK_MAX_KEPT_TEXT_BYTES) {
+        m_mapTexts.clear();
+        m_nKeptTextBytes = 0;
+    }
+    if (sText.size() <= TLK_MAX_KEPT_TEXT_BYTES) {
+        m_mapTexts.emplace(nEntry, sText);
+        m_nKeptTextBytes += sText.size();
+    }
     return TRUE;
 }
 
@@ -126,8 +160,7 @@ BOOL CTlkTable::CloseFile(BYTE nFile, BYTE nVariant) {
     if (pFile == nullptr) return FALSE;
     if (pFile->m_bOpen) pFile->Abort();
     pFile->m_bOpen = 0;
-    pFile->m_aEntryTable.clear();
-    pFile->m_aEntryTable.shrink_to_fit();
+    pFile->ForgetKept();
     return TRUE;
 }
 
@@ -244,16 +277,9 @@ void CTlkTable::FetchLocked(DWORD nStrRef, SFetched& cFetched) {
     // The stated length is read only as far as the file goes.
     DWORD nLength =
         static_cast<DWORD>(std::min<ULONGLONG>(DwordOf(aEntry + TLK_ENTRY_TEXT_LENGTH), pFile->m_nLength - nTextAt));
-    std::string sText(nLength, '\0');
-    UINT nRead = 0;
-    try {
-        if (nLength > 0) nRead = pFile->ReadAt(&sText[0], nLength, nTextAt);
-    } catch (CFileException* pError) {
-        pError->Delete();
-        return;
-    }
+    std::string sText;
+    if (!pFile->ReadText(nEntry, nTextAt, nLength, sText)) return;
     SoundOfEntry(aEntry, cFetched);
-    sText.resize(strnlen(sText.data(), nRead));
     SubstituteTokens(sText, [this](const std::string& sName) {
         CString sValue;
         m_mapTokens.Lookup(sName.c_str(), sValue);

@@ -16,6 +16,7 @@
 #pragma once
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "AfxColl.h"
@@ -35,6 +36,9 @@
 // The most bytes of a talk file's entry table kept in memory (some 640,000
 // entries).
 #define TLK_MAX_KEPT_TABLE_BYTES (16u << 20)
+// The most bytes of texts a talk file keeps once read; past them the kept
+// texts are dropped and kept anew as they are read again.
+#define TLK_MAX_KEPT_TEXT_BYTES (4u << 20)
 #define TLK_HAS_TEXT 0x1u
 #define TLK_HAS_SOUND 0x2u
 
@@ -52,13 +56,19 @@ struct STR_RES {
 // One talk file, kept open.
 class CTlkFile : public CFile {
 public:
-    CTlkFile() : m_bOpen(0), m_nLength(0) { memset(m_aHeader, 0, sizeof(m_aHeader)); }
+    CTlkFile() : m_bOpen(0), m_nLength(0), m_nKeptTextBytes(0) { memset(m_aHeader, 0, sizeof(m_aHeader)); }
 
     // Reads the header; TRUE when it is whole and begins with "TLK ".
     BOOL CheckHeader();
     // Keeps the entry table's bytes, as far as they go.
     void ReadEntryTable();
     DWORD GetTextAreaOffset() const;
+    // The text of an entry as the file holds it (up to its first zero byte),
+    // nLength bytes at nAt, read once and kept while the file stays open.
+    // FALSE when the read fails.
+    BOOL ReadText(DWORD nEntry, ULONGLONG nAt, DWORD nLength, std::string& sText);
+    // Forgets the kept entry table and texts (the file is closed or opened).
+    void ForgetKept();
 
     CString m_sPath;
     BYTE m_bOpen;
@@ -71,6 +81,11 @@ public:
     // Entries past them, or all when they could not be read, are read from
     // the file one by one.
     std::vector<BYTE> m_aEntryTable;
+    // Texts read, by entry, before tokens are put in: screens fetch the same
+    // labels and lines each time they are shown. Up to
+    // TLK_MAX_KEPT_TEXT_BYTES.
+    std::unordered_map<DWORD, std::string> m_mapTexts;
+    size_t m_nKeptTextBytes;
 };
 
 class CTlkTable {

@@ -50,33 +50,82 @@ void PlotDot(BYTE* pBits, LONG nPitch, const RECT& rClip, POINT pt, WORD nSize, 
     if (nSize >= 5) Plot<BYTES>(pBits, nPitch, rClip, pt.x, pt.y + 1, nPixel);
 }
 
-// The trail's points from (x, y, z) back along the step (dx, dy, h), one
-// depth for the whole trail: points and dots are drawn for every spark of
-// every frame, so nothing but the stepping and the store stays in the loop.
-template <int BYTES>
-void PlotTrail(BYTE* pBits, LONG nPitch, const RECT& rClip, LONG x, LONG y, LONG z, LONG dx, LONG dy, LONG h,
-               int nPoints, WORD nDotSize, DWORD nPixel) {
-    // One compare a coordinate for a single point: below the clip's edge
-    // wraps to a large value.
-    const ULONG nWidth = static_cast<ULONG>(rClip.right - rClip.left);
-    const ULONG nHeight = static_cast<ULONG>(rClip.bottom - rClip.top);
+// The trail's points from (x, y, z) back along the step (dx, dy, h), each
+// handed to plot, one depth for the whole trail: points and dots are drawn
+// for every spark of every frame, so nothing but the stepping and the store
+// stays in the loop.
+template <class TPlot>
+inline void EachTrailPoint(LONG x, LONG y, LONG z, LONG dx, LONG dy, LONG h, int nPoints, TPlot plot) {
     for (int i = 0; i < nPoints; i++) {
-        const POINT pt = ScreenPoint(x, y, z);
-        if (nDotSize != 1) {
-            PlotDot<BYTES>(pBits, nPitch, rClip, pt, nDotSize, nPixel);
-        } else {
-            const ULONG cx = static_cast<ULONG>(pt.x - rClip.left);
-            const ULONG cy = static_cast<ULONG>(pt.y - rClip.top);
-            if (cx < nWidth && cy < nHeight) {
-                Store<BYTES>(pBits + static_cast<ptrdiff_t>(cy) * nPitch + static_cast<ptrdiff_t>(cx) * BYTES, nPixel);
-            }
-        }
+        plot(ScreenPoint(x, y, z));
         x -= dx;
         y -= dy;
         z -= h;
         h += TRAIL_GRAVITY;
     }
 }
+
+template <int BYTES>
+void PlotTrail(BYTE* pBits, LONG nPitch, const RECT& rClip, LONG x, LONG y, LONG z, LONG dx, LONG dy, LONG h,
+               int nPoints, WORD nDotSize, DWORD nPixel) {
+    if (nDotSize != 1) {
+        EachTrailPoint(x, y, z, dx, dy, h, nPoints,
+                       [&](POINT pt) { PlotDot<BYTES>(pBits, nPitch, rClip, pt, nDotSize, nPixel); });
+        return;
+    }
+    // One compare a coordinate for a single point: below the clip's edge
+    // wraps to a large value.
+    const ULONG nWidth = static_cast<ULONG>(rClip.right - rClip.left);
+    const ULONG nHeight = static_cast<ULONG>(rClip.bottom - rClip.top);
+    const LONG nLeft = rClip.left;
+    const LONG nTop = rClip.top;
+    EachTrailPoint(x, y, z, dx, dy, h, nPoints, [&](POINT pt) {
+        const ULONG cx = static_cast<ULONG>(pt.x - nLeft);
+        const ULONG cy = static_cast<ULONG>(pt.y - nTop);
+        if (cx < nWidth && cy < nHeight) {
+            Store<BYTES>(pBits + static_cast<ptrdiff_t>(cy) * nPitch + static_cast<ptrdiff_t>(cx) * BYTES, nPixel);
+        }
+    });
+}
+
+// The pixel of the colour last drawn. Every spark of every cloud is drawn
+// each frame and a cloud's sparks share one colour, so the mode is asked
+// again only when the colour or anything its conversion reads has changed:
+// the depth, the OpenGL road, the channels' shifts and losses. Keyed on what
+// the conversion reads rather than on the mode's address, a format set anew
+// on the same mode, or a new mode where a freed one stood, is noticed. One a
+// thread, since each thread drawing into its own lock needs no lock here.
+struct SPixelMemo {
+    BOOL b3d;
+    WORD nDepth;
+    DWORD nRgb;
+    DWORD aShift[3];
+    DWORD aLoss[3];
+    DWORD nPixel;
+    BOOL bValid;
+
+    DWORD Pixel(CVidMode* pMode, BOOL b3dNow, WORD nDepthNow, DWORD nRgbNow) {
+        // One test of all the differences together: the memo holds nearly
+        // always, and a chain of compares costs a branch each.
+        const DWORD nDiffer = (static_cast<DWORD>(b3d) ^ static_cast<DWORD>(b3dNow)) | (nDepth ^ nDepthNow) |
+                              (nRgb ^ nRgbNow) | (aShift[0] ^ pMode->m_nShiftRed) |
+                              (aShift[1] ^ pMode->m_nShiftGreen) | (aShift[2] ^ pMode->m_nShiftBlue) |
+                              (aLoss[0] ^ pMode->m_nLossRed) | (aLoss[1] ^ pMode->m_nLossGreen) |
+                              (aLoss[2] ^ pMode->m_nLossBlue);
+        if (!bValid || nDiffer != 0) {
+            *this = {b3dNow,
+                     nDepthNow,
+                     nRgbNow,
+                     {pMode->m_nShiftRed, pMode->m_nShiftGreen, pMode->m_nShiftBlue},
+                     {pMode->m_nLossRed, pMode->m_nLossGreen, pMode->m_nLossBlue},
+                     pMode->RGBToPixel(nRgbNow),
+                     TRUE};
+        }
+        return nPixel;
+    }
+};
+
+thread_local SPixelMemo t_cPixelMemo = {};
 
 }  // namespace
 
@@ -107,12 +156,15 @@ BYTE CPointParticle::Step() {
 }
 
 void CPointParticle::Render(BYTE* pBits, LONG nPitch, const RECT& rClip, WORD nStyle, WORD nSize) {
-    CVidMode* pMode = g_pTalvik != nullptr ? g_pTalvik->GetCurrentVideoMode() : nullptr;
+    // The video's current mode read in place: this runs for every spark.
+    CVidMode* pMode = g_pTalvik != nullptr ? g_pTalvik->cVideo.m_pCurrentVidMode.load() : nullptr;
     if (pMode == nullptr || pBits == nullptr || nStyle > STYLE_DOTS) return;
-    const WORD nDepth = g_pTalvik->cVideo.Is3dAccelerated() ? 32 : g_pTalvik->cVideo.GetBitsPerPixels();
+    const BOOL b3d = g_pTalvik->cVideo.Is3dAccelerated();
+    const WORD nBits = g_pTalvik->cVideo.GetBitsPerPixels();
+    const WORD nDepth = b3d ? 32 : nBits;
     if (nDepth != 16 && nDepth != 24 && nDepth != 32) return;
     const DWORD nRgb = m_nRed | (static_cast<DWORD>(m_nGreen) << 8) | (static_cast<DWORD>(m_nBlue) << 16);
-    const DWORD nPixel = pMode->RGBToPixel(nRgb);
+    const DWORD nPixel = t_cPixelMemo.Pixel(pMode, b3d, nBits, nRgb);
     const int nPoints = std::max(0, std::min<int>(m_nSteps, m_nTrailLength)) + 1;
     LONG x = m_nX, y = m_nY, z = m_nZ, h = m_nDZ;
     auto stepBack = [&]() {

@@ -248,12 +248,9 @@ BOOL CVidFont::NextGlyph(const CString& sText, int* p, WORD* pSequence, WORD* pF
     return TRUE;
 }
 
-const SCellFrame* CVidFont::Glyph(WORD nSequence, WORD nFrame) {
-    if (nSequence >= HeaderSequenceCount()) return nullptr;
-    const SCellSequence* pSeq = HeaderSequence(nSequence);
-    if (pSeq == nullptr || nFrame >= pSeq->nFrames) return nullptr;
-    return HeaderFrame(nSequence, nFrame);
-}
+// One lookup a glyph, since every text is measured glyph by glyph: the
+// frame lookup itself answers null for a sequence or frame the tables lack.
+const SCellFrame* CVidFont::Glyph(WORD nSequence, WORD nFrame) { return HeaderFrame(nSequence, nFrame); }
 
 int CVidFont::GetTextWidth(const CString& sText, BOOL bDemanded) {
     if (UsesGdi()) {

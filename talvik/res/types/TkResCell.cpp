@@ -159,7 +159,12 @@ const SCellFrame* CCellTables::GetFrame(WORD nSequence, WORD nIndex) const {
 // Cells
 
 CResCell::CResCell()
-    : m_pHeader(nullptr), m_pPalette(nullptr), m_cDoubleSizeFrame(), m_bParsing(FALSE), m_bCopyResData(TRUE) {
+    : m_pHeader(nullptr),
+      m_pPalette(nullptr),
+      m_cDoubleSizeFrame(),
+      m_bParsing(FALSE),
+      m_bCopyResData(TRUE),
+      m_pCopiedLoad(nullptr) {
     m_bCompressible = TRUE;
 }
 
@@ -186,8 +191,19 @@ int CResCell::Release() {
     });
 }
 
+void CResCell::OnLoaded() { m_pCopiedLoad = nullptr; }
+
 BOOL CResCell::Parse(BYTE* pData) {
     if (pData == nullptr) return m_bParsed;
+    {
+        CSingleLock lock(&m_critSect, TRUE);
+        if (m_bCopyResData && m_cTables.IsOnCopies() && m_pCopiedLoad == pData) {
+            m_pHeader = HeaderOf(pData);
+            m_pPalette = pData + m_pHeader->nPaletteOffset;
+            m_bParsed = TRUE;
+            return TRUE;
+        }
+    }
     DWORD nSize = GetResSizeActual();
     if (!HasSignature(pData, nSize, s_szCellSignature)) return FALSE;
     CString sReason;
@@ -207,8 +223,10 @@ BOOL CResCell::Parse(BYTE* pData) {
         m_bParsing = TRUE;
         m_cTables.Copy(pData);
         m_bParsing = FALSE;
+        m_pCopiedLoad = pData;
     } else {
         m_cTables.Point(pData);
+        m_pCopiedLoad = nullptr;
     }
     m_pHeader = HeaderOf(pData);
     m_pPalette = pData + m_pHeader->nPaletteOffset;

@@ -18,6 +18,8 @@
 // table that claims more than there is refuses the whole resource.
 #pragma once
 
+#include <atomic>
+
 #include <vector>
 
 #include "res/TkResHandle.h"
@@ -74,6 +76,7 @@ public:
     void ForgetPointers();
     void FreeCopies();
     BOOL HasTables() const { return m_pFrames != nullptr && m_pSequences != nullptr && m_pFrameList != nullptr; }
+    BOOL IsOnCopies() const { return m_bOnCopies; }
 
     const SCellFrame* GetFrame(WORD nSequence, WORD nIndex) const;
     WORD GetSequenceCount() const { return HasTables() ? m_nSequences : 0; }
@@ -106,6 +109,8 @@ public:
     int Release();
     // With null data: the parsed flag as it is.
     BOOL Parse(BYTE* pData);
+    // Fresh bytes: the tables are checked and copied from them again.
+    void OnLoaded() override;
 
     // The entry of a sequence's frame, null when there is none; with double
     // size a copy with width, height and centre doubled (valid until the
@@ -145,6 +150,12 @@ private:
     SCellFrame m_cDoubleSizeFrame;
     BOOL m_bParsing;
     BOOL m_bCopyResData;
+    // The bytes of the current load whose tables were checked and copied, or
+    // null. A font is demanded for every text shown and released after, so
+    // its bytes stay loaded while their parse goes: a demand of the same
+    // load keeps the copies instead of checking and copying all the tables
+    // again. A new load clears it before its bytes are handed out.
+    std::atomic<const BYTE*> m_pCopiedLoad;
 };
 
 class CResCellHeader : public CResTyped {

@@ -217,6 +217,56 @@ TEST_F(TlkTableTest, DamagedTalkFilesAreNotOpenedAndDamagedEntriesAnswerFalse) {
     EXPECT_FALSE(cTable.GetSound(0x05000000u, cRes));
 }
 
+// A text is read from the talk file once and kept while the file is open;
+// what is put in it or in front of it each fetch still is, and a file
+// opened again, or another registered in its place (a language switch),
+// is read anew.
+TEST_F(TlkTableTest, KeptTextsFollowTokensOverridesAndTheFileOpenedNow) {
+    CTypedTestTalvik app;
+    Prepare(app);
+    CTlkTable cTable;
+    ASSERT_TRUE(cTable.AddFile(PathOf("dialog.tlk"), 0, 0, TRUE));
+    cTable.SetToken("CHARNAME", "Ana");
+    EXPECT_EQ(Fetched(cTable, 0), "Hello Ana.");
+    cTable.SetToken("CHARNAME", "Bo");
+    EXPECT_EQ(Fetched(cTable, 0), "Hello Bo.");
+    EXPECT_EQ(Fetched(cTable, 2), "Line one\nLine two");
+    EXPECT_EQ(Fetched(cTable, 2), "Line one\nLine two");
+    cTable.SetShowReferences(TRUE);
+    EXPECT_EQ(Fetched(cTable, 0), "0 : Hello Bo.");
+    cTable.SetShowReferences(FALSE);
+
+    cTable.OpenOverride(PathOf("default.toh"), PathOf("default.tot"));
+    STR_RES cNew;
+    cNew.szText = "Replaced";
+    cTable.AddOverride(0, cNew);
+    EXPECT_EQ(Fetched(cTable, 0), "Replaced");
+    cTable.RemoveOverride(0);
+    EXPECT_EQ(Fetched(cTable, 0), "Hello Bo.");
+    cTable.CloseOverride();
+
+    // The same file written in another language, opened again.
+    std::vector<STalkEntry> aOther(13);
+    aOther[0] = Text("Hej <CHARNAME>.");
+    aOther[1] = Text("Han gick.");
+    ASSERT_TRUE(cTable.CloseFile(0, 0));
+    WriteFile("dialog.tlk", CTalkWriter::Write(aOther));
+    ASSERT_TRUE(cTable.OpenFile(0, 0));
+    EXPECT_EQ(Fetched(cTable, 0), "Hej Bo.");
+    // Another file registered in its place.
+    aOther[1] = Text("Hon gick.");
+    WriteFile("other.tlk", CTalkWriter::Write(aOther));
+    EXPECT_EQ(Fetched(cTable, 1), "Han gick.");
+    ASSERT_TRUE(cTable.AddFile(PathOf("other.tlk"), 0, 0, TRUE));
+    EXPECT_EQ(Fetched(cTable, 1), "Hon gick.");
+    // Each variant keeps its own texts.
+    ASSERT_TRUE(cTable.AddFile(PathOf("dialogf.tlk"), 0, 1, TRUE));
+    cTable.SetVariant(1);
+    EXPECT_EQ(Fetched(cTable, 1), "She went.");
+    cTable.SetVariant(0);
+    EXPECT_EQ(Fetched(cTable, 1), "Hon gick.");
+}
+
 TEST_F(TlkTableTest, TokensSetOnOneThreadMeetFetchesOnAnother) {
     CTlkTable cTable;
     ASSERT_TRUE(cTable.AddFile(PathOf("dialog.tlk"), 0, 0, TRUE));

@@ -116,4 +116,52 @@ TEST_F(PointParticleDrawTest, DotsGrowByTheirSizeAndLinesJoinThePoints) {
     }
 }
 
+// Sparks of one colour are drawn frame after frame; each draw must still
+// give the pixel the mode makes of that colour now, whatever changed since
+// the last: its format (565 to 555 on the same mode, then 24 and 32), the
+// current mode, the OpenGL road, or the colour.
+TEST_F(PointParticleDrawTest, EachDrawTakesTheColourAsTheModeMakesItNow) {
+    const RECT rAll = {0, 0, 200, 120};
+    auto drawnPixel = [&](CPointParticle p) {
+        CGuardedBuffer b = Buffer(200, 120);
+        EXPECT_EQ(Drawn(p, CPointParticle::STYLE_POINTS, 0, rAll, b), 1u);
+        return b.Get(100, 60);
+    };
+    const CPointParticle cSpark = Flying(0, 0);
+    for (int nRound = 0; nRound < 2; nRound++) {
+        for (const CPrimDepth& d : PrimDepths()) {
+            SCOPED_TRACE(d.m_szName);
+            UseDepth(d);
+            EXPECT_EQ(drawnPixel(cSpark), m_mode.RGBToNative(kRgb));
+        }
+    }
+    UseDepth(PrimDepths()[0]);
+    EXPECT_EQ(drawnPixel(cSpark), 0xF606u);
+    CPointParticle cOther = cSpark;
+    cOther.m_nRed = 0xFF;
+    cOther.m_nGreen = cOther.m_nBlue = 0;
+    EXPECT_EQ(drawnPixel(cOther), 0xF800u);
+    EXPECT_EQ(drawnPixel(cSpark), 0xF606u);
+    // Another mode made current, in the 555 format, while the first stays 565.
+    CVidVnt cMode555;
+    DDPIXELFORMAT f = {};
+    f.dwSize = sizeof(f);
+    f.dwFlags = DDPF_RGB;
+    f.dwRGBBitCount = 16;
+    f.dwRBitMask = 0x7C00;
+    f.dwGBitMask = 0x03E0;
+    f.dwBBitMask = 0x001F;
+    cMode555.SetPixelFormat(f);
+    m_app.cVideo.m_pCurrentVidMode = &cMode555;
+    EXPECT_EQ(drawnPixel(cSpark), 0x7B06u);
+    m_app.cVideo.m_pCurrentVidMode = &m_mode;
+    EXPECT_EQ(drawnPixel(cSpark), 0xF606u);
+    // The OpenGL road draws 32-bit colours with full alpha whatever the depth.
+    UseDepth(PrimDepths()[3]);
+    m_app.cVideo.m_b3dAccelerated = TRUE;
+    EXPECT_EQ(drawnPixel(cSpark), kRgb | 0xFF000000u);
+    m_app.cVideo.m_b3dAccelerated = FALSE;
+    EXPECT_EQ(drawnPixel(cSpark), m_mode.RGBToNative(kRgb));
+}
+
 }  // namespace

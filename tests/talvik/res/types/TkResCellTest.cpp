@@ -283,6 +283,57 @@ TEST_F(CellTest, ARefusalIsLoggedOncePerResourceAndCause) {
     EXPECT_EQ(Count("FONTB.BAM: "), 1u) << sLog;
 }
 
+// A font is demanded for each text shown and released after it; while its
+// bytes stay loaded a demand keeps the tables checked and copied from them.
+// Bytes loaded anew are checked and copied again: a file changed meanwhile
+// shows its own tables, or is refused when they lie.
+TEST_F(CellTest, TablesAreCheckedAndCopiedAgainForEachLoad) {
+    WriteRes("HERO.BAM", CCellWriter::WriteCell(ThreeFrames()));
+    CTypedTestTalvik app;
+    Prepare(app);
+    CResCell* pCell = Get<CResCell>(app, "HERO", CRES_TYPE_BAM);
+    for (int i = 0; i < 3; i++) {
+        SCOPED_TRACE(i);
+        BYTE* pData = pCell->Demand();
+        ASSERT_NE(pData, nullptr);
+        EXPECT_TRUE(pCell->IsParsed());
+        EXPECT_EQ(reinterpret_cast<const BYTE*>(pCell->GetHeader()), pData);
+        EXPECT_EQ(pCell->GetPalette(), pData + pCell->GetHeader()->nPaletteOffset);
+        EXPECT_EQ(pCell->GetSequenceCount(), 3);
+        ASSERT_NE(pCell->GetFrame(1, 2, FALSE), nullptr);
+        EXPECT_EQ(pCell->GetFrame(1, 2, FALSE)->nWidth, 10);
+        EXPECT_EQ(pCell->GetFrameData(pCell->GetFrame(0, 0, FALSE), FALSE)[5], 6);
+        pCell->Release();
+        EXPECT_FALSE(pCell->IsParsed());
+        EXPECT_EQ(pCell->GetFrameData(pCell->GetFrame(0, 0, FALSE), FALSE), nullptr);
+    }
+    SCellSource cOther;
+    SCellFrameSource cFrame;
+    cFrame.nWidth = 7;
+    cFrame.nHeight = 1;
+    cFrame.bRaw = true;
+    cFrame.aPixels.assign(7, 3);
+    cOther.aFrames = {cFrame};
+    cOther.aSequences = {{0}};
+    pCell->Dump(TRUE);
+    WriteRes("HERO.BAM", CCellWriter::WriteCell(cOther));
+    ASSERT_NE(pCell->Demand(), nullptr);
+    EXPECT_EQ(pCell->GetSequenceCount(), 1);
+    ASSERT_NE(pCell->GetFrame(0, 0, FALSE), nullptr);
+    EXPECT_EQ(pCell->GetFrame(0, 0, FALSE)->nWidth, 7);
+    EXPECT_EQ(pCell->GetFrame(1, 2, FALSE), nullptr);
+    pCell->Release();
+
+    std::vector<uint8_t> aLying = CCellWriter::WriteCell(cOther);
+    PutWord(aLying, 8, 0xFFFF);
+    pCell->Dump(TRUE);
+    WriteRes("HERO.BAM", aLying);
+    EXPECT_EQ(pCell->Demand(), nullptr);
+    EXPECT_FALSE(pCell->IsParsed());
+    pCell->Release();
+    Give(app, pCell);
+}
+
 TEST_F(CellTest, ThreadsDemandingOneCellNeverSeeTheTablesOfALoadThatIsGone) {
     WriteRes("HERO.BAM", CCellWriter::WriteCell(ThreeFrames()));
     CTypedTestTalvik app;
