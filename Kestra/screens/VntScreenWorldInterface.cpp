@@ -88,6 +88,8 @@ void CScreenWorld::LoadInterface() {
 
 void CScreenWorld::FreeInterface() {
     m_pWheelScrollBar = nullptr;
+    m_pWheelUpButton = nullptr;
+    m_pWheelDownButton = nullptr;
     m_pActiveMessageDisplay = nullptr;
     m_pActiveChatDisplay = nullptr;
     m_cUIManager.Unload();

@@ -320,7 +320,7 @@ TEST_F(LoadSaveScreensTest, TheNamePopupTakesTypingAndSavesIntoANewSlot) {
     // one left them hanging below the pop-up's frame.
     CUIPanel* pPopup = Save()->m_cUIManager.GetPanel(CSCREENSAVE_PANEL_NAME);
     SIZE szPicture = {0, 0};
-    ASSERT_TRUE(pPopup->m_cBackground.GetSize(&szPicture, TRUE));
+    ASSERT_TRUE(pPopup->m_cBackground.GetSize(&szPicture, FALSE));
     EXPECT_EQ(szPicture.cx, pPopup->m_nWidth);
     EXPECT_EQ(szPicture.cy, pPopup->m_nHeight);
     EXPECT_STREQ(NameField()->GetText(), "");
