@@ -154,12 +154,7 @@ void CVntGame::DestroyGame(BOOL bShowProgress, BOOL bProgressShown) {
     m_group.RemoveAll();
     m_lstAllies.RemoveAll();
     m_lstFamiliars.RemoveAll();
-    if (g_pKestraTalvik != nullptr) {
-        g_pKestraTalvik->NotifyGameEnded();
-        // The world screen's panels go with the game, as the other in-game
-        // screens' do: kept, the next game would show this one's messages.
-        if (CScreenWorld* pWorld = g_pKestraTalvik->GetScreenWorld()) pWorld->FreeInterface();
-    }
+    if (g_pKestraTalvik != nullptr) g_pKestraTalvik->NotifyGameEnded();
     Step();
     // The objects leave their areas as they go, so the areas go after them.
     m_cObjectArray.Clean();

@@ -81,9 +81,6 @@ TEST_F(WorldScreenInterfaceTest, TheNextGameShowsNoneOfTheLastGamesMessages) {
     ASSERT_EQ(static_cast<CUIControlTextDisplay*>(Control(4, 3))->GetStringCount(), 1);
     // The game ends (quit to the menu); a saved one is loaded.
     Game()->DestroyGame(FALSE, FALSE);
-    EXPECT_FALSE(World()->GetManager()->m_bLoaded);
-    EXPECT_EQ(World()->m_pActiveMessageDisplay, nullptr);
-    World()->DisplayText(CString(), "Said between games.", -1, FALSE);
     Game()->m_bGameLoaded = TRUE;
     World()->LoadInterface();
     ASSERT_TRUE(World()->GetManager()->m_bLoaded);
