@@ -38,8 +38,9 @@ if [ "${1:-}" = "--inner" ]; then
   KEYS_PATIENCE=10 keys_until "Rest: 8 hours passed" 1 "the first rest" z
   first=$(lying_down 1)
   full=$(grep "Rest: member 0 lies down with" game.err | head -1 | sed -n 's/.* of \([0-9]*\) hit points.*/\1/p')
-  [ "${first:-0}" -gt 0 ] && [ "$first" -lt "${full:-0}" ] ||
-    { echo "the member lay down with ${first:-no} of ${full:-no} hit points: the bolt did not hurt it"; cat game.err; exit 1; }
+  if [ "${first:-0}" -le 0 ] || [ "$first" -ge "${full:-0}" ]; then
+    echo "the member lay down with ${first:-no} of ${full:-no} hit points: the bolt did not hurt it"; cat game.err; exit 1
+  fi
   game_wait_log "Chapter screen: shows DRMTXT1" game.err "the pending dream did not show"
   # The text scrolls in from below; a moment later its lines stand there.
   sleep 3
