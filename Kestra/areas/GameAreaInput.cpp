@@ -213,6 +213,8 @@ void CGameArea::OnGroundClick(const POINT& pt) {
             } else {
                 cGroup.GroupMove(pt, bShift, pGame->m_nCurrentFormation, NO_FACING);
             }
+            PlatformLog("Area %s: the selected members walk to %ld, %ld",
+                        static_cast<LPCSTR>(m_resRef.GetResRefString()), static_cast<long>(pt.x), static_cast<long>(pt.y));
             break;
         }
         case 1:

@@ -253,15 +253,20 @@ void CVntGame::RestMembers(LONG nSecond) {
     LONG nRate = nSecond;
     LONG nMissing = 0;
     BOOL bNearlyFull = TRUE;
-    if (g_bRestUntilHealed) {
-        for (int i = 0; i < m_nCharacters; i++) {
-            const LONG nId = GetPortraitCharacterId(i);
-            CGameObject* pObject = nullptr;
-            if (m_cObjectArray.GetShare(nId, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE) !=
-                CGameObjectArray::SUCCESS) {
-                continue;
-            }
-            if (auto* pSprite = dynamic_cast<CGameSprite*>(pObject)) {
+    for (int i = 0; i < m_nCharacters; i++) {
+        const LONG nId = GetPortraitCharacterId(i);
+        CGameObject* pObject = nullptr;
+        if (m_cObjectArray.GetShare(nId, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE) !=
+            CGameObjectArray::SUCCESS) {
+            continue;
+        }
+        if (auto* pSprite = dynamic_cast<CGameSprite*>(pObject)) {
+            // Each member's state as it lies down: what the rest healed shows
+            // against the next one.
+            PlatformLog("Rest: member %d lies down with %d of %d hit points", i,
+                        static_cast<int>(pSprite->GetBaseHitPoints()),
+                        static_cast<int>(pSprite->m_derivedStats.m_nMaxHitPoints));
+            if (g_bRestUntilHealed) {
                 const LONG nLost = pSprite->m_derivedStats.m_nMaxHitPoints - pSprite->GetBaseHitPoints();
                 if (nLost > 0) nMissing += nLost;
                 if (nLost > 1) bNearlyFull = FALSE;
@@ -270,11 +275,10 @@ void CVntGame::RestMembers(LONG nSecond) {
                                          pSprite->BaseStat(CGAMESPRITE_BASESTATS_LEVEL1 + 1),
                                          pSprite->BaseStat(CGAMESPRITE_BASESTATS_LEVEL1 + 2));
             }
-            m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH);
         }
-    } else {
-        nMissing = nSecond;
+        m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH);
     }
+    if (!g_bRestUntilHealed) nMissing = nSecond;
     if (nRate > 0 && nMissing % nRate != 0) nMissing += nRate - nMissing % nRate;
     DWORD nTicks = REST_TICKS;
     if (g_bRestUntilHealed) {
@@ -285,6 +289,8 @@ void CVntGame::RestMembers(LONG nSecond) {
         }
     }
     m_worldTime.AdvanceTime(nTicks);
+    PlatformLog("Rest: %u hours passed; each member heals %d hit points", static_cast<unsigned>(nTicks / 4500),
+                static_cast<int>(g_bRestUntilHealed ? 1000 : nMissing));
     DisplayFeedback(FEEDBACK_RESTED, static_cast<LONG>(nTicks), TRUE);
     for (int i = 0; i < CVNTGAME_MAX_CHARACTERS; i++) {
         const LONG nId = i < m_nCharacters ? GetPortraitCharacterId(i) : CGameObjectArray::INVALID_INDEX;

@@ -524,6 +524,7 @@ void CScreenOptions::PopOptions(CGameOptions* pOptions) {
 void CScreenOptions::QuitGame() {
     if (g_pKestraTalvik == nullptr) return;
     CVntGame* pGame = Game();
+    PlatformLog("Options screen: the game ends; back to the connection screen");
     SelectScreen(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_CONNECTION));
     CNetwork& cNetwork = g_pKestraTalvik->cNetwork;
     if (cNetwork.GetSessionOpen()) {

@@ -92,6 +92,7 @@ BOOL CScreenSave::SaveGame(int nEntry, const CString& sName) {
         PlatformLog("Save screen: the overwritten save %s stays beside %s", static_cast<LPCSTR>(sOld),
                     static_cast<LPCSTR>(sFolder));
     }
+    PlatformLog("Save screen: saved %s", static_cast<LPCSTR>(sFolder));
     FreeGameSlots();
     DropFocus();
     if (m_nSaveMode == MODE_SAVE_AND_QUIT) {

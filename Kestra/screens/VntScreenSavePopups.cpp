@@ -1,5 +1,7 @@
 // The save screen's input and pop-ups: the slot buttons, the save name
 // pop-up with its typed name, the delete question and the error notice.
+#include <algorithm>
+
 #include "KestraTalvik.h"
 #include "TkIme.h"
 #include "WinDebug.h"
@@ -45,6 +47,8 @@ void CScreenSave::OnActivated() {
     UpdateMainPanel();
     UpdateCursorShape();
     m_cUIManager.InvalidateRect(nullptr);
+    // The list ends with the empty slot of a new save.
+    PlatformLog("Save screen: shown in mode %d with %d saved games", m_nSaveMode, std::max(m_nNumGameSlots - 1, 0));
 }
 
 void CScreenSave::OnDeactivated() { DropFocus(); }

@@ -45,6 +45,7 @@ void CScreenSavedGames::OpenPopup(DWORD nPanel) {
     pPanel->InvalidateRect(nullptr);
     PlayGuiSound(CResRef("GAM_03"));
     pPanel->SetEnabled(TRUE);
+    PlatformLog("%s screen: pop-up %u shown", m_szScreen, static_cast<unsigned>(nPanel));
 }
 
 void CScreenSavedGames::ClosePopup() {

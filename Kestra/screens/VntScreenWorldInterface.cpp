@@ -34,9 +34,12 @@ void CScreenWorld::LoadInterface() {
     CVntGame* pGame = TheGame();
     if (pGame != nullptr) pGame->m_bGamePaused = 0;
     const CResRef cLayout(LayoutName(g_sWorldPanelSuffix));
-    if (!m_cUIManager.m_bLoaded) {
-        m_cUIManager.Load(this, cLayout, g_pKestraTalvik != nullptr ? g_pKestraTalvik->m_bDoubleSize : FALSE);
-    }
+    // The panels of a game before this one go first, with the lines of its
+    // message windows. They go here rather than when that game ends: the
+    // end may come from a click on one of them (the game-over panel's
+    // Quit), and the control must outlive its own click.
+    if (m_cUIManager.m_bLoaded) FreeInterface();
+    m_cUIManager.Load(this, cLayout, g_pKestraTalvik != nullptr ? g_pKestraTalvik->m_bDoubleSize : FALSE);
     m_nIdleTicks = 0;
     m_bIdleArmed = FALSE;
     m_bPaused = FALSE;
@@ -88,6 +91,8 @@ void CScreenWorld::LoadInterface() {
 
 void CScreenWorld::FreeInterface() {
     m_pWheelScrollBar = nullptr;
+    m_pWheelUpButton = nullptr;
+    m_pWheelDownButton = nullptr;
     m_pActiveMessageDisplay = nullptr;
     m_pActiveChatDisplay = nullptr;
     m_cUIManager.Unload();

@@ -2,6 +2,7 @@
 // kept rest request, the countdown after the last member fell and the
 // game-over panel it leads to (VntScreenWorldGameOver.cpp).
 #include "KestraTalvik.h"
+#include "WinDebug.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
 #include "messages/MultiplayerSettings.h"
@@ -32,6 +33,7 @@ void CScreenWorld::OnRestButtonClick() {
         // A plain rest of eight hours, as the rest question's first answer.
         pGame->RestParty(255, TRUE, FALSE);
     } else {
+        PlatformLog("World screen: no rest here (%ld)", static_cast<long>(nReason));
         DisplayTextColored(CString(), FetchString(nReason), 0, REST_REFUSAL_COLOR, -1, FALSE);
     }
 }

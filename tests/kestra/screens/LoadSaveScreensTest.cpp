@@ -316,6 +316,13 @@ TEST_F(LoadSaveScreensTest, TheNamePopupTakesTypingAndSavesIntoANewSlot) {
     Save()->OnSaveButtonClick(2);
     ASSERT_EQ(Save()->GetTopPopup(), CSCREENSAVE_PANEL_NAME);
     ASSERT_NE(NameField(), nullptr);
+    // Its picture reaches down to its Save and Cancel buttons: a shorter
+    // one left them hanging below the pop-up's frame.
+    CUIPanel* pPopup = Save()->m_cUIManager.GetPanel(CSCREENSAVE_PANEL_NAME);
+    SIZE szPicture = {0, 0};
+    ASSERT_TRUE(pPopup->m_cBackground.GetSize(&szPicture, FALSE));
+    EXPECT_EQ(szPicture.cx, pPopup->m_nWidth);
+    EXPECT_EQ(szPicture.cy, pPopup->m_nHeight);
     EXPECT_STREQ(NameField()->GetText(), "");
     EXPECT_FALSE(NameSaveButton()->m_bEnabled) << "no name yet";
     Press({VK_SPACE, VK_SPACE});

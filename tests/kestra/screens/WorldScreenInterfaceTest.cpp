@@ -76,6 +76,18 @@ TEST_F(WorldScreenInterfaceTest, LoadingTheInterfaceAgainStartsTheGameAfresh) {
     CScreenWorld::VIEWPORT_A = rSaved;
 }
 
+TEST_F(WorldScreenInterfaceTest, TheNextGameShowsNoneOfTheLastGamesMessages) {
+    World()->DisplayText(CString(), "The game has been saved.", -1, FALSE);
+    ASSERT_EQ(static_cast<CUIControlTextDisplay*>(Control(4, 3))->GetStringCount(), 1);
+    // The game ends (quit to the menu); a saved one is loaded.
+    Game()->DestroyGame(FALSE, FALSE);
+    Game()->m_bGameLoaded = TRUE;
+    World()->LoadInterface();
+    ASSERT_TRUE(World()->GetManager()->m_bLoaded);
+    EXPECT_EQ(World()->m_pActiveMessageDisplay, Control(4, 3));
+    EXPECT_EQ(static_cast<CUIControlTextDisplay*>(Control(4, 3))->GetStringCount(), 0);
+}
+
 TEST_F(WorldScreenInterfaceTest, OnlyAMessageOfMoreThanTwoLinesWidensTheSmallWindow) {
     World()->DisplayText(CString(), "One line.", -1, FALSE);
     World()->DisplayText(CString(), "Another short line.", -1, FALSE);

@@ -1,0 +1,148 @@
+#!/usr/bin/env bash
+# A saved game carried through one run of the program, as a player plays it:
+# a new single-player game walks out of AR0100 and across the world map to
+# AR0700; there the options screen's Save opens the save screen, whose empty
+# slot takes a typed name; the world screen comes back and the options
+# screen's Quit ends the game for the connection screen. Its Load Game lists
+# the slot under that name; the slot's Load and Done on the party screen
+# bring the world screen back with the party in AR0700 (the area map says
+# so), and play goes on: the party walks out of AR0700 to the world map
+# again. Each step is confirmed by the game's log; pictures of each screen
+# are kept when QV_TEST_SHOT names a folder. The game ends cleanly on a
+# terminate request.
+set -euo pipefail
+. "$(dirname "$0")/lib/game.sh"
+
+# At 800 x 600 the area's view starts at (64, 0) in the window; the
+# 640 x 480 layouts sit at (80, 60).
+SOUTH_EDGE=(164 474)    # AR0100's south edge at (100, 474), west of the road south
+AR0700=(536 276)        # the world map's AR0700
+SIDEBAR_OPTIONS=(32 303)
+OPTIONS_SAVE=(400 202)
+OPTIONS_QUIT=(400 378)
+QUIT_OF_TWO=(332 360)   # the quit question's Quit beside Cancel
+QUIT_OF_THREE=(396 360) # its Quit between Save and Cancel
+LOAD_GAME=(400 328)
+PARTY_DONE=(634 375)
+NAME="Harbour"
+GRASS=(188 316)         # grass west of AR0700's road, away from the party
+ASIDE=(400 590)         # the message window, where the pointer hides nothing
+
+# around X Y: the region of 100 by 100 of the window around X, Y.
+around() { echo "100x100+$(($1 - 50))+$(($2 - 50))"; }
+
+# differing REGION A B: the number of pixels of REGION (WxH+X+Y of the
+# window) that differ markedly between the pictures A and B.
+differing() {
+  local info wx wy w h x y out
+  info=$(xwininfo -name Quorvel)
+  wx=$(awk '/Absolute upper-left X/ { print $4 }' <<< "$info")
+  wy=$(awk '/Absolute upper-left Y/ { print $4 }' <<< "$info")
+  IFS='x+' read -r w h x y <<< "$1"
+  out=$(compare -metric AE -fuzz 10% -extract "${w}x${h}+$((wx + x))+$((wy + y))" "$2" "$3" null: 2>&1 || true)
+  echo "${out%% *}"
+}
+
+# slot_button ROW: the place of the save or load button of the list's row
+# ROW (0 to 3).
+slot_button() { echo 545 $((133 + 90 * $1)); }
+
+# listed TEXT: the number of saved games the last log line TEXT names.
+listed() { grep -- "$1" game.err | tail -1 | sed -n 's/.* with \([0-9]*\) saved games.*/\1/p'; }
+
+if [ "${1:-}" = "--inner" ]; then
+  game="$2"
+  xclick="$4"
+  cd "$3"
+  game_start "$game" game.out game.err
+  game_new_party
+  sleep 1
+  act_until "World map: showing AR0100 in travel mode" 1 "the world map" 10 "${SOUTH_EDGE[@]}"
+  act_until "World map: arrived in AR0700" 1 "the arrival" 5 "${AR0700[@]}"
+  sleep 2
+  game_shot arrival.png
+  echo "the party is in AR0700"
+
+  # Save into the list's empty slot, the last row, under a typed name.
+  click_until "Options screen: shown" 1 "the options screen" "${SIDEBAR_OPTIONS[@]}"
+  click_until "Save screen: shown in mode 0" 1 "the save screen" "${OPTIONS_SAVE[@]}"
+  saves=$(listed "Save screen: shown in mode 0")
+  row=$((saves < 3 ? saves : 3))
+  # shellcheck disable=SC2046
+  click_until "Save screen: pop-up 1 shown" 1 "the save name pop-up" $(slot_button "$row")
+  sleep 1
+  "$xclick" Quorvel --keys "text:$NAME"
+  sleep 1
+  game_shot named.png
+  keys_until "Save screen: saved" 1 "the save" Return
+  folder=$(sed -n 's/.*Save screen: saved //p' game.err | tail -1)
+  [ "${folder#*-}" = "$NAME" ] || { echo "the game was saved as $folder, not under the typed name"; cat game.err; exit 1; }
+  [ -f "mpsave/$folder/QUORVEL.GAM" ] || { echo "no saved game in mpsave/$folder"; find . -name QUORVEL.GAM; exit 1; }
+  echo "saved as $folder"
+  sleep 2
+  game_shot saved.png
+
+  # Quit to the connection screen: the question has two answers or three.
+  click_until "Options screen: shown" 2 "the options screen again" "${SIDEBAR_OPTIONS[@]}"
+  click_until "Options screen: pop-up [45] shown" 1 "the quit question" "${OPTIONS_QUIT[@]}"
+  if grep -q "Options screen: pop-up 4 shown" game.err; then quit=("${QUIT_OF_TWO[@]}"); else quit=("${QUIT_OF_THREE[@]}"); fi
+  click_until "Options screen: the game ends" 1 "the quit" "${quit[@]}"
+  echo "quit to the connection screen"
+
+  # Load the slot of that name: the last of the list.
+  click_until "Load screen: shown in mode 1" 1 "the load screen" "${LOAD_GAME[@]}"
+  saves=$(listed "Load screen: shown in mode 1")
+  [ "${saves:-0}" -ge 1 ] || { echo "the load screen lists no saved game"; cat game.err; exit 1; }
+  row=$((saves < 4 ? saves - 1 : 3))
+  sleep 1
+  game_shot load.png
+  # shellcheck disable=SC2046
+  click_until "Load screen: loaded" 1 "the load" $(slot_button "$row")
+  grep -q "Load screen: loaded $folder\$" game.err || { echo "another game than $folder was loaded"; cat game.err; exit 1; }
+  click_until "Single-player party screen: the game has started" 2 "the loaded game's start" "${PARTY_DONE[@]}"
+  sleep 2
+  act_until "Area map: showing AR0700" 1 "the loaded game's area map" 3 --keys m
+  sleep 1
+  game_shot map.png
+  "$xclick" Quorvel --keys Escape || true
+  echo "the loaded game has the party in AR0700"
+  # Play goes on: a click on the grass west of the road walks the member
+  # there, where it was not. (A Done pressed twice on the party screen may
+  # have sent it on a walk already: it has ended by now.)
+  "$xclick" Quorvel --move "${ASIDE[@]}" || true
+  sleep 3
+  game_shot loaded.png
+  walks=$(grep -c "Area AR0700: the selected members walk to" game.err || true)
+  act_until "Area AR0700: the selected members walk to" $((walks + 1)) "the walk" 5 "${GRASS[@]}"
+  "$xclick" Quorvel --move "${ASIDE[@]}" || true
+  changed=0
+  for _ in $(seq 1 20); do
+    sleep 0.5
+    game_shot walked.png
+    changed=$(differing "$(around "${GRASS[@]}")" loaded.png walked.png)
+    [ "$changed" -gt 300 ] && break
+  done
+  [ "$changed" -gt 300 ] || { echo "the member did not come to the grass ($changed pixels changed)"; cat game.err; exit 1; }
+  [ -n "${QV_TEST_SHOT:-}" ] && cp game.err "$QV_TEST_SHOT/"
+  game_stop game.err
+  echo "save and load ok"
+  exit 0
+fi
+
+# The road is the party's own: the wolf of AR0100 keeps to its den, no rest
+# encounter comes, the first member starts in the lower room, near the south
+# edge, and the journey meets no encounter.
+road_ready() {
+  sed -i -e 's/"QWOLFATK"/"WOLFDEN"/' \
+    -e 's/"enabled": 1, "dayChance": 5, "nightChance": 20/"enabled": 0, "dayChance": 0, "nightChance": 0/' \
+    "$1/areas/AR0100.json"
+  sed -i -e 's/^START_XPOS            140/START_XPOS            120/' \
+    -e 's/^START_YPOS            60 /START_YPOS            400/' "$1/rules/STARTPOS.2DA"
+  sed -i -e 's/"chance": 10/"chance": 0/' "$1/worldmap/WORLDMAP.json"
+  grep -q '"WOLFDEN", "WOLFDEN"' "$1/areas/AR0100.json" || { echo "the wolf still hunts"; exit 1; }
+  grep -q '^START_YPOS            400' "$1/rules/STARTPOS.2DA" || { echo "the start is unchanged"; exit 1; }
+  grep -q '"chance": 0' "$1/worldmap/WORLDMAP.json" || { echo "the road still meets encounters"; exit 1; }
+}
+
+game_setup "$1" "$2" $'Full Screen=0\nResolution=800' road_ready
+game_xvfb bash "$0" --inner "$1/QvMain" "$work" "$1/tests/qv_xclick"
