@@ -10,10 +10,7 @@ set -euo pipefail
 POTION=(423 530)
 
 if [ "${1:-}" = "--inner" ]; then
-  game="$2"
-  xclick="$4"
-  cd "$3"
-  game_start "$game" game.out game.err
+  game_inner "$@"
   game_new_party "QVZ1 3"
   # The world screen takes the mouse once it has drawn the area.
   sleep 2

@@ -21,10 +21,7 @@ differing() {
 }
 
 if [ "${1:-}" = "--inner" ]; then
-  game="$2"
-  xclick="$4"
-  cd "$3"
-  game_start "$game" game.out game.err
+  game_inner "$@"
   game_new_party
   # The world screen takes the keys once it has drawn the area.
   sleep 2

@@ -18,10 +18,7 @@ QUIT_X=310
 QUIT_Y=365
 
 if [ "${1:-}" = "--inner" ]; then
-  game="$2"
-  xclick="$4"
-  cd "$3"
-  game_start "$game" game.out game.err
+  game_inner "$@"
   echo "the game runs"
   game_wait_log "Connection screen: first start" game.err "the connection screen did not start"
   echo "the connection screen is up"

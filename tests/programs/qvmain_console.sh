@@ -12,10 +12,7 @@ INVENTORY=(32 142)  # world screen side bar, button 3
 BACKPACK=(423 95)   # inventory main panel, the first backpack slot (control 30)
 
 if [ "${1:-}" = "--inner" ]; then
-  game="$2"
-  xclick="$4"
-  cd "$3"
-  game_start "$game" game.out game.err
+  game_inner "$@"
   game_new_party
   # The world screen takes the keys once it has drawn the area.
   sleep 2

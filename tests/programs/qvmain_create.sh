@@ -61,10 +61,7 @@ clicks_then_done() {
 }
 
 if [ "${1:-}" = "--inner" ]; then
-  game="$2"
-  xclick="$4"
-  cd "$3"
-  game_start "$game" game.out game.err
+  game_inner "$@"
   game_open_party
   game_open_creation
   # shellcheck disable=SC2046

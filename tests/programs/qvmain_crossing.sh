@@ -21,10 +21,7 @@ TAMSIN=(264 196)        # AR0200's Tamsin at (200, 200)
 ODILE=(504 176)         # AR0200's Odile at (440, 180)
 
 if [ "${1:-}" = "--inner" ]; then
-  game="$2"
-  xclick="$4"
-  cd "$3"
-  game_start "$game" game.out game.err
+  game_inner "$@"
   game_new_party
   act_until "Session party move: arrived in AR0200 at FromAR0100" 1 "the crossing" 8 "${REGION[@]}"
   grep -q "Saving the game into .\\\\mpsave\\\\000000000-Auto-Save" game.err ||

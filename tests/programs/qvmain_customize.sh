@@ -26,10 +26,7 @@ POPUP_DONE=(530 453)    # pop-ups 17, 18 and 21, Done
 PAGE_PORTRAIT=(184 385) # record page, the member's portrait (control 2)
 
 if [ "${1:-}" = "--inner" ]; then
-  game="$2"
-  xclick="$4"
-  cd "$3"
-  game_start "$game" game.out game.err
+  game_inner "$@"
   game_new_party
   click_until "Character record screen: shown" 1 "the record screen" "${RECORD[@]}"
   echo "the record screen is up"

@@ -37,10 +37,7 @@ ACCEPT=(620 498)        # creation screen, Accept
 PARTY_DONE=(634 375)    # party screen, Done
 
 if [ "${1:-}" = "--inner" ]; then
-  game="$2"
-  xclick="$4"
-  cd "$3"
-  game_start "$game" game.out game.err
+  game_inner "$@"
   game_new_party
   click_until "Character record screen: shown" 1 "the record screen" "${RECORD[@]}"
   click_until "Character record screen: pop-up 17 shown" 1 "the customisation" "${CUSTOMIZE[@]}"

@@ -38,10 +38,7 @@ open_creation() {
 }
 
 if [ "${1:-}" = "--inner" ]; then
-  game="$2"
-  xclick="$4"
-  cd "$3"
-  game_start "$game" game.out game.err
+  game_inner "$@"
   game_wait_log "Connection screen: first start" game.err "the connection screen did not start"
   click_until "Connection screen: protocol 2 chosen" 1 "the choice of TCP/IP" \
     "${PROTOCOL[@]}" "${TCPIP[@]}" "${PROTOCOL_DONE[@]}"

@@ -40,10 +40,7 @@ PY
 }
 
 if [ "${1:-}" = "--inner" ]; then
-  game="$2"
-  xclick="$4"
-  cd "$3"
-  game_start "$game" game.out game.err
+  game_inner "$@"
   game_new_party
   # The start point lies behind the gate's wall, out of the keeper's sight:
   # the member walks through the gate to 300, 180 of the area, above the

@@ -19,10 +19,7 @@ BACKPACK=(423 95)       # inventory main panel, the first backpack slot (control
 USE=(390 375)           # description pop-up 5, the use button (control 9)
 
 if [ "${1:-}" = "--inner" ]; then
-  game="$2"
-  xclick="$4"
-  cd "$3"
-  game_start "$game" game.out game.err
+  game_inner "$@"
   game_new_party "QVZ1 3"
   game_shot world.png
   click_until "Inventory screen: shown for party slot 0" 1 "the inventory" "${INVENTORY[@]}"

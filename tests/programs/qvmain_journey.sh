@@ -21,10 +21,7 @@ SOUTH_EDGE=(164 474)    # AR0100's south edge at (100, 474), west of the road so
 AR0700=(536 276)        # the world map's AR0700 at (420, 200), the map scrolled down 20
 
 if [ "${1:-}" = "--inner" ]; then
-  game="$2"
-  xclick="$4"
-  cd "$3"
-  game_start "$game" game.out game.err
+  game_inner "$@"
   game_new_party
   sleep 1
   act_until "Area map: showing AR0100" 1 "the area map" 3 --keys m

@@ -49,10 +49,7 @@ wait_load_screen() {
 }
 
 if [ "${1:-}" = "--inner" ]; then
-  game="$2"
-  xclick="$4"
-  cd "$3"
-  game_start "$game" game.out game.err
+  game_inner "$@"
   game_new_party
   wait_world world1.png "the new game"
   deadline=$((SECONDS + ${GAME_WAIT:-90}))

@@ -16,10 +16,7 @@ DONE=(600 478)        # movies screen, Done
 PLAY_EDGE=(110 465)   # movies screen, a point of Play off its text
 
 if [ "${1:-}" = "--inner" ]; then
-  game="$2"
-  xclick="$4"
-  cd "$3"
-  game_start "$game" game.out game.err
+  game_inner "$@"
   game_wait_log "Connection screen: first start" game.err "the connection screen did not start"
   # The start-up movies come first: the logo, then the opening movie.
   game_wait_log "Movie INTRO starts" game.err "the start-up movies did not play"

@@ -15,10 +15,7 @@ set -euo pipefail
 CREATION_CANCEL=(430 498)  # creation screen, Cancel
 
 if [ "${1:-}" = "--inner" ]; then
-  game="$2"
-  xclick="$4"
-  cd "$3"
-  game_start "$game" game.out game.err
+  game_inner "$@"
   game_open_party
   echo "the new game is at the party screen"
   grep -q "the session could not be hosted" game.err && { echo "hosting failed first"; cat game.err; exit 1; }

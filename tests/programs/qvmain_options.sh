@@ -20,10 +20,7 @@ CHARACTER_SOUNDS=(570 191)
 FOOTSTEPS=(650 190)
 
 if [ "${1:-}" = "--inner" ]; then
-  game="$2"
-  xclick="$4"
-  cd "$3"
-  game_start "$game" game.out game.err
+  game_inner "$@"
   game_new_party
   click_until "Options screen: shown" 1 "the options screen" "${SIDEBAR_OPTIONS[@]}"
   click_until "Options screen: pop-up 6 shown" 1 "the graphics panel" "${GRAPHICS[@]}"

@@ -20,10 +20,7 @@ changed() {
 }
 
 if [ "${1:-}" = "--inner" ]; then
-  game="$2"
-  xclick="$4"
-  cd "$3"
-  game_start "$game" game.out game.err
+  game_inner "$@"
   game_new_party
   # The world screen takes the 800 x 600 layout: the small message window
   # spans 640 x 48 from 64, 552 of the window, the view 640 x 500 from 64, 0.

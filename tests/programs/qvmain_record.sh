@@ -27,10 +27,7 @@ SPELL_TWO=(234 130)
 POPUP_OK=(580 514)      # the record screen's pop-ups, Done
 
 if [ "${1:-}" = "--inner" ]; then
-  game="$2"
-  xclick="$4"
-  cd "$3"
-  game_start "$game" game.out game.err
+  game_inner "$@"
   game_new_party "QVX1 2"
   click_until "Character record screen: shown" 1 "the record screen" "${RECORD[@]}"
   echo "the record screen is up"

@@ -19,10 +19,7 @@ SIGN=(584 72)   # AR0100's sign at 500-540, 60-80 of the area, the view at its c
 lying_down() { grep "Rest: member 0 lies down with" game.err | sed -n "${1}s/.* with \([0-9]*\) of .*/\1/p"; }
 
 if [ "${1:-}" = "--inner" ]; then
-  game="$2"
-  xclick="$4"
-  cd "$3"
-  game_start "$game" game.out game.err
+  game_inner "$@"
   game_new_party
   # The world screen takes clicks once it has drawn the area.
   sleep 2

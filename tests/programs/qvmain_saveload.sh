@@ -51,10 +51,7 @@ slot_button() { echo 545 $((133 + 90 * $1)); }
 listed() { grep -- "$1" game.err | tail -1 | sed -n 's/.* with \([0-9]*\) saved games.*/\1/p'; }
 
 if [ "${1:-}" = "--inner" ]; then
-  game="$2"
-  xclick="$4"
-  cd "$3"
-  game_start "$game" game.out game.err
+  game_inner "$@"
   game_new_party
   sleep 1
   act_until "World map: showing AR0100 in travel mode" 1 "the world map" 10 "${SOUTH_EDGE[@]}"

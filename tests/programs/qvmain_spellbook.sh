@@ -28,10 +28,7 @@ USE=(390 375)           # description pop-up 5, the use button (control 9)
 MESSAGE_DONE=(305 375)  # message pop-up 7, its button
 
 if [ "${1:-}" = "--inner" ]; then
-  game="$2"
-  xclick="$4"
-  cd "$3"
-  game_start "$game" game.out game.err
+  game_inner "$@"
   game_new_party "QVZ2 4" "QVZ3 5"
   click_until "Priest book: shown for party slot 0" 1 "the priest book" "${PRIEST_BOOK[@]}"
   echo "the priest book is up"

@@ -21,10 +21,7 @@ GROUP_ROW=(519 135)     # store panel 2, the party's first row (control 13)
 SELL=(524 381)          # store panel 2, Sell (control 3)
 
 if [ "${1:-}" = "--inner" ]; then
-  game="$2"
-  xclick="$4"
-  cd "$3"
-  game_start "$game" game.out game.err
+  game_inner "$@"
   game_new_party
   # Odile's talk: her first answer opens the store.
   act_until "Dialog QSELL: state 0" 1 "the talk with Odile" 8 "${ODILE[@]}"

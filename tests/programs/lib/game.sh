@@ -124,6 +124,17 @@ game_start() {
   game_wait_log "Running at" "$3" "the game did not start"
 }
 
+# game_inner --inner GAME WORK XCLICK: the opening of a test's part that runs
+# under its virtual display: the game GAME and the clicker XCLICK are kept
+# in $game and $xclick, the folder WORK becomes the current one, and the
+# game is started there with its output in game.out and game.err.
+game_inner() {
+  game="$2"
+  xclick="$4"
+  cd "$3"
+  game_start "$game" game.out game.err
+}
+
 # game_kill_left: kills the game game_start started, if it still runs.
 game_kill_left() {
   if [ -n "${game_pid:-}" ] && kill -0 "$game_pid" 2>/dev/null; then kill -KILL "$game_pid" 2>/dev/null || true; fi
