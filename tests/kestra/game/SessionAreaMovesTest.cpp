@@ -22,6 +22,7 @@
 #include "messages/MultiplayerSettings.h"
 #include "net/TkNetwork.h"
 #include "screens/VntScreenWorldMap.h"
+#include "FakeSession.h"
 
 namespace {
 
@@ -310,14 +311,7 @@ TEST_F(SessionAreaMovesTest, AClientWaitingForTheHostsReleaseStopsWhenTheSession
     ASSERT_NO_FATAL_FAILURE(PartyAtTheRegion());
     ASSERT_NE(Game()->LoadArea(CResRef("AR0200"), 255, 0, 0), nullptr);
     CNetwork& n = Net();
-    n.m_bSessionOpen = TRUE;
-    n.m_bSessionHosting = FALSE;
-    n.m_nServiceProvider = 1;
-    n.SetVisiblePlayer(0, 100, "Hal");
-    n.SetVisiblePlayer(1, 101, "Ann");
-    n.SetHostSlot(0);
-    n.SetLocalSlot(1);
-    n.m_idLocalPlayer = 101;
+    FakeSessionJoinedByAnn(n);
     for (CGameSprite* p : {m_pKeeper, m_pKnight}) ControlledBy(p, 101);
     std::atomic<bool> bDone{false};
     std::thread cEnd([&] {
@@ -457,14 +451,7 @@ TEST_F(SessionAreaMovesTest, AnAreaLoadedWhileJoinersAreTakenIsAskedOfEveryMachi
 // host: it loads nothing and leaves the session.
 TEST_F(SessionAreaMovesTest, AClientThatCannotReachItsHostLoadsNoAreaAndLeavesTheSession) {
     CNetwork& n = Net();
-    n.m_bSessionOpen = TRUE;
-    n.m_bSessionHosting = FALSE;
-    n.m_nServiceProvider = 1;
-    n.SetVisiblePlayer(0, 100, "Hal");
-    n.SetVisiblePlayer(1, 101, "Ann");
-    n.SetHostSlot(0);
-    n.SetLocalSlot(1);
-    n.m_idLocalPlayer = 101;
+    FakeSessionJoinedByAnn(n);
     EXPECT_EQ(Game()->LoadArea(CResRef("AR0100"), 255, 0, 0), nullptr);
     EXPECT_EQ(Game()->GetArea(CResRef("AR0100")), nullptr);
     EXPECT_FALSE(n.GetSessionOpen());
@@ -546,14 +533,7 @@ TEST_F(SessionJourneyTest, AClientsArrivalWaitEndsOnSessionLossOrAtTheTimeOut) {
     // Loaded before the session: a client would fetch it from the host.
     ASSERT_NE(Game()->LoadArea(CResRef("AR0700"), 255, 0, 0), nullptr);
     CNetwork& n = Net();
-    n.m_bSessionOpen = TRUE;
-    n.m_bSessionHosting = FALSE;
-    n.m_nServiceProvider = 1;
-    n.SetVisiblePlayer(0, 100, "Hal");
-    n.SetVisiblePlayer(1, 101, "Ann");
-    n.SetHostSlot(0);
-    n.SetLocalSlot(1);
-    n.m_idLocalPlayer = 101;
+    FakeSessionJoinedByAnn(n);
     for (CGameSprite* p : {m_pKeeper, m_pKnight}) ControlledBy(p, 101);
     for (const bool bSessionEnds : {true, false}) {
         n.m_bSessionOpen = TRUE;

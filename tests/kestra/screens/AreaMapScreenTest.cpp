@@ -13,6 +13,7 @@
 #include "screens/controls/MapControls.h"
 #include "ui/UIControlEditMultiLine.h"
 #include "ui/UIPanel.h"
+#include "FakeSession.h"
 
 namespace {
 
@@ -270,12 +271,7 @@ namespace {
 // for another screen touches no pause.
 TEST_F(AreaMapScreenTest, AHostedSessionPausesOnlyWhileTheProgramLosesTheFocus) {
     CNetwork& n = m_pApp->cNetwork;
-    n.m_bSessionOpen = TRUE;
-    n.m_bSessionHosting = TRUE;
-    n.m_nServiceProvider = 1;
-    n.SetVisiblePlayer(0, 100, "Hal");
-    n.SetHostSlot(0);
-    n.SetLocalSlot(0);
+    FakeSessionHostedByHal(n);
     n.m_idLocalPlayer = 100;
     CScreenWorld* pWorld = m_pApp->GetScreenWorld();
     ASSERT_NE(pWorld, nullptr);

@@ -21,6 +21,7 @@
 #include "ui/UIControlLabel.h"
 #include "ui/UIControlScrollBar.h"
 #include "ui/UIPanel.h"
+#include "FakeSession.h"
 
 namespace {
 
@@ -868,12 +869,7 @@ TEST_F(StoreScreenTest, TheHostKeepsWhoTradesUntilTheStoreCloses) {
     AddShop({});
     CFakeCreature* pCustomer = Customer();
     CNetwork& n = m_pApp->cNetwork;
-    n.m_bSessionOpen = TRUE;
-    n.m_bSessionHosting = TRUE;
-    n.m_nServiceProvider = 1;
-    n.SetVisiblePlayer(0, 100, "Hal");
-    n.SetHostSlot(0);
-    n.SetLocalSlot(0);
+    FakeSessionHostedByHal(n);
     pCustomer->m_remotePlayerID = 100;
     CMultiplayerSettings* pSettings = Game()->GetMultiplayerSettings();
     pSettings->SetPermission(0, CGamePermission::BUY_SELL, 1, FALSE);

@@ -16,6 +16,7 @@
 #include "ui/UIControlTextDisplay.h"
 #include "ui/UIManager.h"
 #include "ui/UIPanel.h"
+#include "FakeSession.h"
 
 namespace {
 
@@ -45,13 +46,7 @@ protected:
     }
     // A session over a network: the windows with a chat line are in use.
     void OpenNetworkSession() {
-        CNetwork& n = m_pApp->cNetwork;
-        n.m_bSessionOpen = TRUE;
-        n.m_bSessionHosting = TRUE;
-        n.m_nServiceProvider = 1;
-        n.SetVisiblePlayer(0, 100, "Hal");
-        n.SetHostSlot(0);
-        n.SetLocalSlot(0);
+        FakeSessionHostedByHal(m_pApp->cNetwork);
     }
     CVntGame* Game() { return m_pApp->GetObjectGame(); }
     CScreenWorld* World() { return m_pApp->GetScreenWorld(); }
