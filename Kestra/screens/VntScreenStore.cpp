@@ -583,15 +583,32 @@ BOOL CScreenStore::ShouldLeave() {
     return bGone;
 }
 
+void CScreenStore::LeaveToWorld() {
+    if (m_pStore == nullptr) return;
+    CScreenWorld* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
+    if (pWorld == nullptr) {
+        StopStore();
+        return;
+    }
+    // Only from this screen: a dream or another screen put up meanwhile
+    // goes back to the world by itself.
+    if (g_pKestraTalvik->GetActiveScreen() == this) SelectScreen(pWorld);
+    pWorld->StopStore();
+}
+
+void CScreenStore::PostPartyLeaves(CVntGame* pGame) {
+    if (pGame == nullptr || g_pKestraTalvik == nullptr) return;
+    for (int nSlot = 0; nSlot < pGame->m_nCharacters && nSlot < CVNTGAME_MAX_CHARACTERS; nSlot++) {
+        const LONG nId = pGame->GetPortraitCharacterId(nSlot);
+        if (nId == CGameObjectArray::INVALID_INDEX) continue;
+        g_pKestraTalvik->m_cMessageHandler.AddMessage(new CMessageSetInStore(nId, nId, 0, 1), 0);
+    }
+}
+
 void CScreenStore::UpdateScreen() {
     CScreenWorld* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
     if (ShouldLeave()) {
-        if (pWorld != nullptr) {
-            if (g_pKestraTalvik->GetActiveScreen() == this) SelectScreen(pWorld);
-            pWorld->StopStore();
-        } else {
-            StopStore();
-        }
+        LeaveToWorld();
         return;
     }
     if (pWorld != nullptr) pWorld->AsynchronousUpdate(FALSE);
