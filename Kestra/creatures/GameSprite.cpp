@@ -493,16 +493,17 @@ void CGameSprite::MoveGlobalToArea(const CResRef& cArea, const POINT& ptWanted) 
 }
 
 // Leaving with the leave-screen flag (a rest, a dialog) takes the player who
-// controls the creature out of the store screen too; a creature that was in
-// no store leaves nothing.
+// controls the creature out of the store screen too, when it is that
+// screen's customer: a creature that was in no store leaves nothing, and one
+// handed to this machine from a player who left the session does not end
+// the visit of another customer here.
 void CGameSprite::SetInStore(BYTE bInStore, BYTE bLeaveScreen) {
     if (!m_bInStore && bInStore) s_nInStore++;
     if (m_bInStore && !bInStore) {
         s_nInStore--;
         if (bLeaveScreen && IsControlledHere() && g_pKestraTalvik != nullptr) {
-            if (auto* pStore = static_cast<CScreenStore*>(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_STORE))) {
-                pStore->LeaveToWorld();
-            }
+            auto* pStore = static_cast<CScreenStore*>(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_STORE));
+            if (pStore != nullptr && pStore->GetCustomerId() == m_id) pStore->LeaveToWorld();
         }
     }
     CVntGame* pGame = Game();

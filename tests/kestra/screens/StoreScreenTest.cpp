@@ -618,6 +618,7 @@ TEST_F(StoreScreenTest, LeavingWithTheLeaveScreenFlagEndsTheVisitOfTheCreatureIn
         BOOL bInStore;  // the creature's flag before the message
         BYTE bLeaveScreen;
         BOOL bVisitEnds;
+        BOOL bAnotherMember = FALSE;  // the one leaving is not the customer
     };
     const SCase aCases[] = {
         {"the customer leaves with the flag", FALSE, TRUE, TRUE, 1, TRUE},
@@ -625,19 +626,21 @@ TEST_F(StoreScreenTest, LeavingWithTheLeaveScreenFlagEndsTheVisitOfTheCreatureIn
         {"a creature in no store leaves nothing", FALSE, TRUE, FALSE, 1, FALSE},
         {"in a session, played here", TRUE, TRUE, TRUE, 1, TRUE},
         {"in a session, another player's creature", TRUE, FALSE, TRUE, 1, FALSE},
+        {"in a session, a member handed over here from a player who left", TRUE, TRUE, TRUE, 1, FALSE, TRUE},
     };
     for (const SCase& c : aCases) {
-        CFakeCreature* p = Customer();
+        CFakeCreature* pCustomer = Customer();
+        CFakeCreature* pOther = c.bAnotherMember ? Customer() : nullptr;
+        CFakeCreature* p = pOther != nullptr ? pOther : pCustomer;
         const DWORD nLocal = m_pApp->cNetwork.GetLocalPlayerID();
         if (c.bSession) OpenSession(1, TRUE);
         p->m_remotePlayerID = c.bPlayedHere ? 1 : 2;
-        Visit("TSHOP", p);
+        pCustomer->m_remotePlayerID = p->m_remotePlayerID;
+        Visit("TSHOP", pCustomer);
+        if (pOther != nullptr) pOther->SetInStore(1, 0);
         RunMessages();
         ASSERT_EQ(p->m_bInStore, 1) << c.szWhat;
-        if (!c.bInStore) {
-            p->SetInStore(0, 0);
-            p->m_remotePlayerID = c.bPlayedHere ? 1 : 2;
-        }
+        if (!c.bInStore) p->SetInStore(0, 0);
         m_pApp->SelectScreen(Screen());
         pWorld->m_bPaused = TRUE;  // as the world screen's hand-over leaves it
         const LONG nCount = CGameSprite::GetInStoreCount();
@@ -654,7 +657,11 @@ TEST_F(StoreScreenTest, LeavingWithTheLeaveScreenFlagEndsTheVisitOfTheCreatureIn
         m_pApp->cNetwork.m_bSessionOpen = FALSE;
         m_pApp->cNetwork.m_bSessionHosting = FALSE;
         m_pApp->cNetwork.m_idLocalPlayer = nLocal;
-        Game()->RemoveCharacterFromParty(p->GetId(), nullptr);
+        if (pOther != nullptr) {
+            pOther->SetInStore(0, 0);
+            Game()->RemoveCharacterFromParty(pOther->GetId(), nullptr);
+        }
+        Game()->RemoveCharacterFromParty(pCustomer->GetId(), nullptr);
     }
 }
 
