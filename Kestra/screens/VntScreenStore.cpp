@@ -8,10 +8,12 @@
 #include "creatures/Item.h"
 #include "creatures/Store.h"
 #include "game/VntGame.h"
+#include "messages/KestraMessage.h"
 #include "messages/MessageHandler.h"
 #include "messages/MessageSprite.h"
 #include "messages/MessageStore.h"
 #include "objects/GameObjectArray.h"
+#include "res/TkResTypes.h"
 #include "screens/VntScreenWorld.h"
 #include "ui/UIPanel.h"
 
@@ -303,6 +305,19 @@ BOOL CScreenStore::StartStore(const CAIObjectType& cProprietor, const CAIObjectT
     m_cAIProprietor = cProprietor;
     m_cAICustomer = cCustomer;
     m_nDrinkRumour = m_nDonationRumour = -1;
+    // A client trades on the host's copy, fetched afresh: its own file may
+    // lag behind what other players bought. A host that cannot give it ends
+    // the session, as a bag that cannot be fetched does.
+    if (SessionOpen() && !Hosting()) {
+        if (!g_pKestraTalvik->m_cKestraMessage.DemandResourceFromServer(cStore.GetResRefString(), CRES_TYPE_STO,
+                                                                       TRUE, TRUE, TRUE)) {
+            PlatformLog("Store %s could not be fetched from the host; the session ends",
+                        static_cast<LPCSTR>(cStore.GetResRefString()));
+            g_pKestraTalvik->cNetwork.CloseSession(TRUE);
+            m_cResStore = CResRef();
+            return FALSE;
+        }
+    }
     m_pStore = new CStore();
     if (SessionOpen() && Hosting()) pGame->DemandServerStore(cStore, TRUE);
     if (!m_pStore->Unmarshal(cStore)) {

@@ -945,6 +945,16 @@ TEST_F(StoreScreenTest, OnAClientStoreMessagesTouchOnlyTheShownStoreAndNoServerC
 
 namespace {
 
+TEST_F(StoreScreenTest, AClientWhoseHostCannotGiveTheStoreOpensNothingAndLeavesTheSession) {
+    CFakeCreature* p = Customer();
+    AddShop({{{"item", "TSTONE"}, {"units", 2}}});
+    OpenSession(1, FALSE);  // a client with no host to ask
+    EXPECT_FALSE(Open("TSHOP", p)) << "its own file is not the host's stock";
+    EXPECT_EQ(Screen()->GetStore(), nullptr);
+    EXPECT_TRUE(Screen()->m_cResStore.IsEmpty());
+    EXPECT_FALSE(m_pApp->cNetwork.GetSessionOpen()) << "the session ends";
+}
+
 TEST_F(StoreScreenTest, TheHostKeepsWhoTradesUntilTheStoreCloses) {
     LoadLayout();
     AddShop({});
