@@ -97,8 +97,15 @@ void CScreenStore::OnActivated() {
     UpdateSideBarButtons();
     UpdateCursorShape();
     UpdateMainPanel();
-    PlatformLog("Store screen: shown for %s on panel %lu", static_cast<LPCSTR>(m_cResStore.GetResRefString()),
-                static_cast<unsigned long>(m_nMainPanel));
+    // The counted units tell, in a session, whether every player sees the
+    // same stock.
+    unsigned long nUnits = 0;
+    for (LONG i = 0; m_pStore != nullptr && i < m_pStore->GetNumUniqueItems(); i++) {
+        const DWORD nStock = m_pStore->GetItemStock(i);
+        if (nStock != CStore::STOCK_UNLIMITED) nUnits += nStock;
+    }
+    PlatformLog("Store screen: shown for %s on panel %lu, %lu counted units in stock",
+                static_cast<LPCSTR>(m_cResStore.GetResRefString()), static_cast<unsigned long>(m_nMainPanel), nUnits);
 }
 
 void CScreenStore::OnDeactivated() {
@@ -363,6 +370,10 @@ void CScreenStore::StopStore() {
         } else {
             g_pKestraTalvik->m_cMessageHandler.AddMessage(new CMessageStoreRelease(m_cResStore), 0);
         }
+    } else if (pGame != nullptr && !m_pStore->Marshal(pGame->m_sTempDir)) {
+        // Alone, what was bought and sold stays with the store as a bag's
+        // contents do: without it every visit found the stock it began with.
+        PlatformLog("Store %s could not be written", static_cast<LPCSTR>(m_cResStore.GetResRefString()));
     }
     if (g_pKestraTalvik != nullptr) {
         g_pKestraTalvik->m_cMessageHandler.AddMessage(

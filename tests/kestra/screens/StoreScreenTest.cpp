@@ -305,6 +305,29 @@ TEST_F(StoreScreenTest, APurchaseMovesGoldItemAndStockAndASaleMovesThemBack) {
     EXPECT_EQ(Stock("TBLADE"), 2u);
 }
 
+TEST_F(StoreScreenTest, AloneWhatWasBoughtAndSoldIsStillSoOnTheNextVisit) {
+    CFakeCreature* p = Customer();
+    AddShop({{{"item", "TBLADE"}, {"units", 3}}});
+    Visit("TSHOP", p);
+    const LONG nBlade = StoreIndex("TBLADE");
+    Screen()->SelectStoreItem(nBlade, TRUE);
+    Screen()->SetStoreItemCount(nBlade, 2);
+    Screen()->UpdateStoreCost();
+    Screen()->BuyItems();
+    ASSERT_EQ(Stock("TBLADE"), 1u);
+    Screen()->StopStore();
+    RunMessages();
+    Visit("TSHOP", p);
+    EXPECT_EQ(Stock("TBLADE"), 1u) << "the two blades bought are not there again";
+    Screen()->SelectGroupItem(0, TRUE);
+    Screen()->UpdateGroupCost();
+    Screen()->SellItems();
+    Screen()->StopStore();
+    RunMessages();
+    Visit("TSHOP", p);
+    EXPECT_EQ(Stock("TBLADE"), 2u) << "the blade sold back stays";
+}
+
 TEST_F(StoreScreenTest, APurchaseAboveTheGoldIsRefusedWhole) {
     LoadLayout();  // the message pop-ups are panels of the layout
     CFakeCreature* p = Customer();
