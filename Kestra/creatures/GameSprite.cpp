@@ -24,6 +24,7 @@
 #include "objects/GameObjectArray.h"
 #include "objects/MoveList.h"
 #include "res/TkResHandle.h"
+#include "screens/VntScreenStore.h"
 
 LONG CGameSprite::s_nInStore = 0;
 
@@ -491,11 +492,20 @@ void CGameSprite::MoveGlobalToArea(const CResRef& cArea, const POINT& ptWanted) 
     lWaiting.AddEntry(pEntry);
 }
 
-// The store screen's closing when the last member leaves comes with the
-// store screen; the count stands here.
-void CGameSprite::SetInStore(BYTE bInStore, BYTE /*bLeaveScreen*/) {
+// Leaving with the leave-screen flag (a rest, a dialog) takes the player who
+// controls the creature out of the store screen too, when it is that
+// screen's customer: a creature that was in no store leaves nothing, and one
+// handed to this machine from a player who left the session does not end
+// the visit of another customer here.
+void CGameSprite::SetInStore(BYTE bInStore, BYTE bLeaveScreen) {
     if (!m_bInStore && bInStore) s_nInStore++;
-    if (m_bInStore && !bInStore) s_nInStore--;
+    if (m_bInStore && !bInStore) {
+        s_nInStore--;
+        if (bLeaveScreen && IsControlledHere() && g_pKestraTalvik != nullptr) {
+            auto* pStore = static_cast<CScreenStore*>(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_STORE));
+            if (pStore != nullptr && pStore->GetCustomerId() == m_id) pStore->LeaveToWorld();
+        }
+    }
     CVntGame* pGame = Game();
     const LONG nMembers = pGame != nullptr ? pGame->m_nCharacters : 0;
     if (s_nInStore > nMembers) s_nInStore = nMembers;

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "KestraTalvik.h"
+#include "WinDebug.h"
 #include "areas/GameArea.h"
 #include "base/TkUtil.h"
 #include "creatures/GameSprite.h"
@@ -156,7 +157,12 @@ BOOL CGameEffectHeal::ApplyEffect(CGameSprite* pSprite) {
             break;
     }
     if (nHitPoints > nMax) nHitPoints = nMax;
+    const LONG nBefore = pSprite->GetBaseHitPoints();
     pSprite->SetBaseHitPoints(static_cast<SHORT>(nHitPoints));
+    if (nHitPoints != nBefore) {
+        PlatformLog("Creature %s: healed from %ld to %ld of %ld hit points", static_cast<LPCSTR>(pSprite->GetName()),
+                    static_cast<long>(nBefore), static_cast<long>(nHitPoints), static_cast<long>(nMax));
+    }
     UpdatePortrait(pSprite);
     m_done = TRUE;
     return TRUE;

@@ -160,6 +160,7 @@ BOOL CVntGame::CanRestParty(LONG& nReason, BOOL bAnyArea, BOOL bTogetherOnly) {
 
 BYTE CVntGame::RestParty(BYTE nFirst, LONG nSecond, BYTE bLeaveStores) {
     m_bLastRestUntilHealed = g_bRestUntilHealed;
+    if (bLeaveStores) CScreenStore::PostPartyLeaves(this);
     if (!SessionOpen()) return Rest(nFirst, nSecond, bLeaveStores);
     CKestraMessage* pMessage = g_pKestraTalvik->GetKestraMessage();
     if (!Hosting()) {

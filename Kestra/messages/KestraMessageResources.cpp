@@ -19,6 +19,7 @@
 #include "net/TkNetwork.h"
 #include "res/TkDimm.h"
 #include "res/TkRes.h"
+#include "res/TkResTypes.h"
 #include "screens/VntScreenMultiPlayer.h"
 
 namespace {
@@ -180,6 +181,13 @@ BOOL CKestraMessage::OnDemandResource(SHORT nPlayerSlot, const BYTE* pPacket, DW
     }
     CString sName = UpperName(pName, nLength);
 
+    // A store goes out as the host's working copy, written first, and the
+    // asking player holds a demand on it until its release: without it the
+    // client got the file of the last release and its release freed the
+    // copy the host was still trading on.
+    if (nType == CRES_TYPE_STO) {
+        if (CVntGame* pGame = GetGame()) pGame->DemandServerStore(CResRef(sName), TRUE);
+    }
     CRes* pRes = nullptr;
     BYTE* pData = nullptr;
     DWORD nDataSize = 0;

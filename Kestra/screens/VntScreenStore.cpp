@@ -8,10 +8,12 @@
 #include "creatures/Item.h"
 #include "creatures/Store.h"
 #include "game/VntGame.h"
+#include "messages/KestraMessage.h"
 #include "messages/MessageHandler.h"
 #include "messages/MessageSprite.h"
 #include "messages/MessageStore.h"
 #include "objects/GameObjectArray.h"
+#include "res/TkResTypes.h"
 #include "screens/VntScreenWorld.h"
 #include "ui/UIPanel.h"
 
@@ -95,8 +97,15 @@ void CScreenStore::OnActivated() {
     UpdateSideBarButtons();
     UpdateCursorShape();
     UpdateMainPanel();
-    PlatformLog("Store screen: shown for %s on panel %lu", static_cast<LPCSTR>(m_cResStore.GetResRefString()),
-                static_cast<unsigned long>(m_nMainPanel));
+    // The counted units tell, in a session, whether every player sees the
+    // same stock.
+    unsigned long nUnits = 0;
+    for (LONG i = 0; m_pStore != nullptr && i < m_pStore->GetNumUniqueItems(); i++) {
+        const DWORD nStock = m_pStore->GetItemStock(i);
+        if (nStock != CStore::STOCK_UNLIMITED) nUnits += nStock;
+    }
+    PlatformLog("Store screen: shown for %s on panel %lu, %lu counted units in stock",
+                static_cast<LPCSTR>(m_cResStore.GetResRefString()), static_cast<unsigned long>(m_nMainPanel), nUnits);
 }
 
 void CScreenStore::OnDeactivated() {
@@ -303,6 +312,19 @@ BOOL CScreenStore::StartStore(const CAIObjectType& cProprietor, const CAIObjectT
     m_cAIProprietor = cProprietor;
     m_cAICustomer = cCustomer;
     m_nDrinkRumour = m_nDonationRumour = -1;
+    // A client trades on the host's copy, fetched afresh: its own file may
+    // lag behind what other players bought. A host that cannot give it ends
+    // the session, as a bag that cannot be fetched does.
+    if (SessionOpen() && !Hosting()) {
+        if (!g_pKestraTalvik->m_cKestraMessage.DemandResourceFromServer(cStore.GetResRefString(), CRES_TYPE_STO,
+                                                                       TRUE, TRUE, TRUE)) {
+            PlatformLog("Store %s could not be fetched from the host; the session ends",
+                        static_cast<LPCSTR>(cStore.GetResRefString()));
+            g_pKestraTalvik->cNetwork.CloseSession(TRUE);
+            m_cResStore = CResRef();
+            return FALSE;
+        }
+    }
     m_pStore = new CStore();
     if (SessionOpen() && Hosting()) pGame->DemandServerStore(cStore, TRUE);
     if (!m_pStore->Unmarshal(cStore)) {
@@ -348,6 +370,10 @@ void CScreenStore::StopStore() {
         } else {
             g_pKestraTalvik->m_cMessageHandler.AddMessage(new CMessageStoreRelease(m_cResStore), 0);
         }
+    } else if (pGame != nullptr && !m_pStore->Marshal(pGame->m_sTempDir)) {
+        // Alone, what was bought and sold stays with the store as a bag's
+        // contents do: without it every visit found the stock it began with.
+        PlatformLog("Store %s could not be written", static_cast<LPCSTR>(m_cResStore.GetResRefString()));
     }
     if (g_pKestraTalvik != nullptr) {
         g_pKestraTalvik->m_cMessageHandler.AddMessage(
@@ -583,15 +609,32 @@ BOOL CScreenStore::ShouldLeave() {
     return bGone;
 }
 
+void CScreenStore::LeaveToWorld() {
+    if (m_pStore == nullptr) return;
+    CScreenWorld* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
+    if (pWorld == nullptr) {
+        StopStore();
+        return;
+    }
+    // Only from this screen: a dream or another screen put up meanwhile
+    // goes back to the world by itself.
+    if (g_pKestraTalvik->GetActiveScreen() == this) SelectScreen(pWorld);
+    pWorld->StopStore();
+}
+
+void CScreenStore::PostPartyLeaves(CVntGame* pGame) {
+    if (pGame == nullptr || g_pKestraTalvik == nullptr) return;
+    for (int nSlot = 0; nSlot < pGame->m_nCharacters && nSlot < CVNTGAME_MAX_CHARACTERS; nSlot++) {
+        const LONG nId = pGame->GetPortraitCharacterId(nSlot);
+        if (nId == CGameObjectArray::INVALID_INDEX) continue;
+        g_pKestraTalvik->m_cMessageHandler.AddMessage(new CMessageSetInStore(nId, nId, 0, 1), 0);
+    }
+}
+
 void CScreenStore::UpdateScreen() {
     CScreenWorld* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
     if (ShouldLeave()) {
-        if (pWorld != nullptr) {
-            if (g_pKestraTalvik->GetActiveScreen() == this) SelectScreen(pWorld);
-            pWorld->StopStore();
-        } else {
-            StopStore();
-        }
+        LeaveToWorld();
         return;
     }
     if (pWorld != nullptr) pWorld->AsynchronousUpdate(FALSE);

@@ -26,6 +26,7 @@
 class CItem;
 class CStore;
 class CGameSprite;
+class CVntGame;
 
 #define CSCREENSTORE_NUM_BOTTOMBUTTONS 4
 #define CSCREENSTORE_ERROR_BUTTONS 3
@@ -146,6 +147,13 @@ public:
     // without a store.
     void StopStore();
     void FreeStore();
+    // Ends the visit the way the world screen does (its clock and the
+    // session's store lock too), back on the world screen when this screen
+    // is the one shown; nothing without a store.
+    void LeaveToWorld();
+    // Tells every machine that each party member leaves any store it is in,
+    // its player back on the world screen (a rest, a dialog).
+    static void PostPartyLeaves(CVntGame* pGame);
     // The first sub-panel of the store's kind; NO_PANEL for a store of type
     // 5 and without a store.
     DWORD GetDefaultMainPanel() const;

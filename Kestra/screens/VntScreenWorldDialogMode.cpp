@@ -17,6 +17,7 @@
 #include "messages/MessageSpriteState.h"
 #include "messages/MultiplayerSettings.h"
 #include "objects/GameObjectArray.h"
+#include "screens/VntScreenStore.h"
 #include "screens/VntScreenWorld.h"
 #include "ui/UIControlButton.h"
 #include "ui/UIControlTextDisplay.h"
@@ -261,10 +262,7 @@ BOOL CScreenWorld::StartDialog(CGameSprite* pSpeaker, CGameSprite* pTarget, BOOL
     if (pGame == nullptr || pSpeaker == nullptr || pTarget == nullptr) return FALSE;
     const POSITION posTopBefore = m_pActiveMessageDisplay != nullptr ? m_pActiveMessageDisplay->m_posTopString : nullptr;
     // A member in a store leaves it.
-    for (int nSlot = 0; nSlot < pGame->m_nCharacters; nSlot++) {
-        const LONG nId = pGame->GetPortraitCharacterId(nSlot);
-        if (nId != CGameObjectArray::INVALID_INDEX) Post(new CMessageSetInStore(nId, nId, 0, 1));
-    }
+    CScreenStore::PostPartyLeaves(pGame);
     const CAIObjectType cSpeakerType(*pSpeaker->GetAIType());
     SetDialogSpeakerTokens(pSpeaker->GetName(), cSpeakerType.m_nRace, cSpeakerType.m_nGender);
     m_bDialogReplyChosen = 0;

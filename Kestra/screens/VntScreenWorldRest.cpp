@@ -6,6 +6,7 @@
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
 #include "messages/MultiplayerSettings.h"
+#include "screens/VntScreenStore.h"
 #include "screens/VntScreenWorld.h"
 #include "ui/UIPanel.h"
 
@@ -42,6 +43,9 @@ void CScreenWorld::RestForAll(LONG nValue, BYTE nOption, BYTE nOrigin) {
     CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
     m_bRestPending = FALSE;
     if (pGame == nullptr) return;
+    // Players trading anywhere in the session come out of their stores for
+    // the hours that pass.
+    CScreenStore::PostPartyLeaves(pGame);
     g_bRestUntilHealed = nOrigin != 0;
     pGame->Rest(255, nValue, nOption);
     g_bRestUntilHealed = FALSE;

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # The sample merchant's temple and inn under a virtual display, as a player
 # uses them: a new game whose member starts in AR0200 beside Odile; a talk
-# whose second answer opens her temple QTEMPLE on its healing panel, a click
-# on the blessing's row and Buy: the blessing is paid for; Done leaves the
-# temple and, the game running again, Odile lays the blessing on the member.
+# whose second answer wounds the member (the test's copy of the talk sets
+# its hit points to 3) and opens her temple QTEMPLE on its healing panel, a
+# click on the blessing's row and Buy, then on the cure's row and Buy: both
+# are paid for; Done leaves the temple and, the game running again, Odile
+# lays the blessing on the member and the cure gives it its hit points back.
 # Then a talk whose third answer opens her inn QINN on its rent panel, a
 # click on the first room, Rent and Rest: the party rests 8 hours for the
 # room's price and comes out of the inn, and the game runs on: a third talk
@@ -19,7 +21,8 @@ set -euo pipefail
 # At 800 x 600 the area's view starts at (64, 0) in the window; the store's
 # 640 x 480 layout sits at (80, 60).
 ODILE=(504 176)         # AR0200's Odile at (440, 180)
-CURE_ROW=(267 115)      # store panel 5, the first spell row (control 8): the blessing
+BLESS_ROW=(267 115)     # store panel 5, the first spell row (control 8): the blessing
+CURE_ROW=(267 171)      # store panel 5, the second spell row (control 9): the cure
 CURE_BUY=(534 425)      # store panel 5, Buy (control 5)
 DONE=(609 498)          # store panel 3, Done (control 0)
 ROOM_ONE=(209 135)      # store panel 7, the first room (control 0)
@@ -37,13 +40,17 @@ if [ "${1:-}" = "--inner" ]; then
   echo "Odile's temple opened on its healing panel"
   sleep 1
   game_shot temple.png
-  click_until "Store screen: cure PRBLESS bought for [1-9][0-9]* gold" 1 "the blessing" "${CURE_ROW[@]}" "${CURE_BUY[@]}"
+  click_until "Store screen: cure PRBLESS bought for [1-9][0-9]* gold" 1 "the blessing" "${BLESS_ROW[@]}" "${CURE_BUY[@]}"
   echo "the blessing was bought"
+  click_until "Store screen: cure SPPR103 bought for [1-9][0-9]* gold" 1 "the cure" "${CURE_ROW[@]}" "${CURE_BUY[@]}"
+  echo "the cure was bought"
   click_until "Store screen: left QTEMPLE" 1 "leaving the temple" "${DONE[@]}"
   game_wait_log "Spell PRBLESS: applied to object" game.err "the blessing never reached the member"
+  game_wait_log "Spell SPPR103: applied to object" game.err "the cure never reached the member"
+  game_wait_log "healed from 3 to [1-9][0-9]* of [1-9][0-9]* hit points" game.err "the cure gave no hit points back"
   sleep 2
   game_shot blessed.png
-  echo "the blessing was laid on the member"
+  echo "the blessing was laid on the member and the cure healed it: $(grep -m1 -o 'healed from 3 .*' game.err)"
   act_until "Dialog QSELL: state 0" 2 "the second talk with Odile" 8 "${ODILE[@]}"
   act_until "Store screen: shown for QINN on panel 7" 1 "Odile's inn" 3 --keys 3
   echo "Odile's inn opened on its rent panel"
@@ -64,8 +71,11 @@ if [ "${1:-}" = "--inner" ]; then
 fi
 
 # The party starts in AR0200 a step from Odile, with the gold for a
-# blessing.
+# blessing and a cure; asking Odile for healing leaves the member wounded.
 services_ready() {
+  sed -i 's/"OpenShop(\\"QTEMPLE\\",LastGreeter)"/"SetHealth(LastGreeter,3)\\nOpenShop(\\"QTEMPLE\\",LastGreeter)"/' \
+    "$1/dialogs/QSELL.json"
+  grep -q 'SetHealth(LastGreeter,3)' "$1/dialogs/QSELL.json" || { echo "the talk does not wound"; exit 1; }
   sed -i -e 's/^START_AREA            AR0100/START_AREA            AR0200/' \
     -e 's/^START_XPOS            140/START_XPOS            380/' \
     -e 's/^START_YPOS            60/START_YPOS            200/' "$1/rules/STARTARE.2DA"

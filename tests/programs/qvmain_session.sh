@@ -25,6 +25,13 @@
 # saves the game first and both machines arrive with the party at AR0200's
 # entrance, each saying so in its log and showing the area; the host alone
 # writes AR0100 back, once.
+#
+# With --store the party starts in AR0200 beside Odile: the host's member
+# talks with her and her first answer opens her store QSHOP, which the guest,
+# fetching the host's copy, shows too (and leaves at once: the customer is
+# not its player's); the host buys a sword and leaves; a second talk opens
+# the store again on both, and both then count the same units in stock, one
+# fewer than before the purchase.
 set -euo pipefail
 . "$(dirname "$0")/lib/game.sh"
 build="$1"
@@ -32,7 +39,9 @@ source="$2"
 menu=0
 dialog=0
 cross=0
+store=0
 [ "${3:-}" = "--menu" ] && menu=1
+[ "${3:-}" = "--store" ] && store=1
 [ "${3:-}" = "--dialog" ] && dialog=1
 [ "${3:-}" = "--cross" ] && cross=1
 
@@ -73,6 +82,18 @@ if [ "$cross" -eq 1 ]; then
   sed -i -e 's/^START_XPOS            140/START_XPOS            320/' \
     -e 's/^START_YPOS            60 /START_YPOS            400/' "$data/rules/STARTPOS.2DA"
   grep -q '^START_YPOS            400' "$data/rules/STARTPOS.2DA" || { echo "the start is unchanged"; exit 1; }
+fi
+if [ "$store" -eq 1 ]; then
+  # The party starts in AR0200 a step from Odile, as in the store test.
+  data="$work/sources"
+  cp -r "$source/data" "$data"
+  sed -i -e 's/^START_AREA            AR0100/START_AREA            AR0200/' \
+    -e 's/^START_XPOS            140/START_XPOS            380/' \
+    -e 's/^START_YPOS            60/START_YPOS            200/' "$data/rules/STARTARE.2DA"
+  sed -i -e 's/^START_XPOS            140/START_XPOS            380/' \
+    -e 's/^START_YPOS            60 /START_YPOS            200/' "$data/rules/STARTPOS.2DA"
+  grep -q '^START_AREA            AR0200' "$data/rules/STARTARE.2DA" || { echo "the start area is unchanged"; exit 1; }
+  grep -q '^START_YPOS            200' "$data/rules/STARTPOS.2DA" || { echo "the start is unchanged"; exit 1; }
 fi
 declare -A pids displays xvfbs
 session_cleanup() {
@@ -325,6 +346,28 @@ if [ "$cross" -eq 1 ]; then
   echo "both machines arrived in AR0200"
   world host
   world guest
+fi
+if [ "$store" -eq 1 ]; then
+  ODILE=(504 176)       # AR0200's Odile at (440, 180)
+  STORE_ROW=(267 135)   # store panel 2, the store's first row (control 5): the swords
+  BUY=(264 381)         # store panel 2, Buy (control 2)
+  DONE=(609 498)        # store panel 3, Done (control 0)
+  # units N NAME: the counted units of the Nth showing of QSHOP on NAME.
+  units() { grep -o "Store screen: shown for QSHOP on panel 2, [0-9]* counted units" "$work/$2/game.err" | sed -n "$1p"; }
+  clicks host "Dialog QSELL: state 0" 1 "the host's talk with Odile" "${ODILE[@]}"
+  host_keys_until "Store screen: shown for QSHOP on panel 2" 1 "Odile's store" 1
+  [ "$(units 1 guest)" = "$(units 1 host)" ] || fail "the stores differ at first: $(units 1 host) / $(units 1 guest)"
+  clicks host "Store screen: bought QSWORD" 1 "the host's purchase of a sword" "${STORE_ROW[@]}" "${BUY[@]}"
+  clicks host "Store screen: left QSHOP" 1 "the host leaving the store" "${DONE[@]}"
+  sleep 2
+  clicks host "Dialog QSELL: state 0" 2 "the host's second talk with Odile" "${ODILE[@]}"
+  host_keys_until "Store screen: shown for QSHOP on panel 2" 2 "Odile's store again" 1
+  [ -n "${QV_TEST_SHOT:-}" ] && sleep 1 && DISPLAY="${displays[host]}" import -window root "${QV_TEST_SHOT%.png}-store-host.png"
+  [ "$(units 2 guest)" = "$(units 2 host)" ] || fail "the stores differ after the purchase: $(units 2 host) / $(units 2 guest)"
+  before=$(units 1 host | grep -o '[0-9]* counted' | grep -o '[0-9]*')
+  after=$(units 2 host | grep -o '[0-9]* counted' | grep -o '[0-9]*')
+  [ "$after" -eq $((before - 1)) ] || fail "the purchase took $((before - after)) units from the stock"
+  echo "both machines show the same stock after the purchase: $(units 2 guest)"
 fi
 stop guest
 stop host

@@ -2,9 +2,12 @@
 // become file names, replies without a demand, returned stores and world
 // maps from players who never demanded them, and areas loaded everywhere.
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "MessagesTestSupport.h"
+#include "StoreWriter.h"
+#include "creatures/Store.h"
 #include "game/VntGame.h"
 #include "res/TkDimm.h"
 
@@ -146,6 +149,29 @@ TEST_F(ResourceMessagesTest, AHostTakesBackOnlyWhatAClientDemanded) {
     Deliver(2, Packet('R', 'D', {0xF2, 0x03, 0, 0, 'A', 'R', '0', '1', '0', '0'}));
     Deliver(2, Transfer('C', "AR0100", 1010, "BOB"));
     EXPECT_EQ(FilesIn("temp").size(), 1u);
+}
+
+TEST_F(ResourceMessagesTest, AStoreAskedForIsTheHostsWorkingCopyAndTheAskerHoldsADemandOnIt) {
+    std::vector<uint8_t> a;
+    std::string sError;
+    const auto j = nlohmann::json::parse(R"({"type": 0, "stock": [{"item": "TSTONE", "units": 2, "flags": 1}]})");
+    ASSERT_TRUE(CStoreWriter::StoreFromJson(j, a, sError)) << sError;
+    std::filesystem::create_directories(PathOf("maps"));
+    WriteFile("maps/TSHOP.STO", std::string(a.begin(), a.end()));
+    ASSERT_TRUE(m_pApp->cDimm.AddToDirectoryList(CString(PathOf("maps").c_str()), TRUE));
+    ASSERT_TRUE(CStore(CResRef("TSHOP")).GetNumUniqueItems() == 1) << "the store file is found";
+    Open(0);
+    // The host trades in the store and has sold one of its two stones.
+    ASSERT_TRUE(Game()->DemandServerStore(CResRef("TSHOP"), FALSE));
+    ASSERT_TRUE(Game()->GetServerStore(CResRef("TSHOP"))->RemoveItem(CResRef("TSTONE"), 1));
+    Deliver(2, Packet('R', 'D', {0xF6, 0x03, 0, 0, 'T', 'S', 'H', 'O', 'P'}));
+    CStore cSent;
+    ASSERT_TRUE(cSent.Unmarshal(CResRef("TSHOP")));
+    EXPECT_EQ(cSent.GetItemStock(0), 1u) << "what was sold is not offered again";
+    Game()->ReleaseServerStore(CResRef("TSHOP"));  // the host leaves
+    EXPECT_NE(Game()->GetServerStore(CResRef("TSHOP")), nullptr) << "Bob still trades on it";
+    Game()->ReleaseServerStore(CResRef("TSHOP"));  // Bob's release
+    EXPECT_EQ(Game()->GetServerStore(CResRef("TSHOP")), nullptr);
 }
 
 TEST_F(ResourceMessagesTest, AHostAnswersNoDemandWithABadName) {

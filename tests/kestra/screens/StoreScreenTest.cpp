@@ -11,6 +11,7 @@
 #include "StoreWriter.h"
 #include "game/ItemsTestSupport.h"
 #include "messages/GamePermission.h"
+#include "messages/MessageSprite.h"
 #include "messages/MessageStore.h"
 #include "messages/MultiplayerSettings.h"
 #include "net/TkNetwork.h"
@@ -303,6 +304,29 @@ TEST_F(StoreScreenTest, APurchaseMovesGoldItemAndStockAndASaleMovesThemBack) {
     EXPECT_EQ(Game()->m_nPartyGold, 500 - 2 * nPrice + nPaid);
     EXPECT_EQ(Backpack(p, "TBLADE"), 1);
     EXPECT_EQ(Stock("TBLADE"), 2u);
+}
+
+TEST_F(StoreScreenTest, AloneWhatWasBoughtAndSoldIsStillSoOnTheNextVisit) {
+    CFakeCreature* p = Customer();
+    AddShop({{{"item", "TBLADE"}, {"units", 3}}});
+    Visit("TSHOP", p);
+    const LONG nBlade = StoreIndex("TBLADE");
+    Screen()->SelectStoreItem(nBlade, TRUE);
+    Screen()->SetStoreItemCount(nBlade, 2);
+    Screen()->UpdateStoreCost();
+    Screen()->BuyItems();
+    ASSERT_EQ(Stock("TBLADE"), 1u);
+    Screen()->StopStore();
+    RunMessages();
+    Visit("TSHOP", p);
+    EXPECT_EQ(Stock("TBLADE"), 1u) << "the two blades bought are not there again";
+    Screen()->SelectGroupItem(0, TRUE);
+    Screen()->UpdateGroupCost();
+    Screen()->SellItems();
+    Screen()->StopStore();
+    RunMessages();
+    Visit("TSHOP", p);
+    EXPECT_EQ(Stock("TBLADE"), 2u) << "the blade sold back stays";
 }
 
 TEST_F(StoreScreenTest, APurchaseAboveTheGoldIsRefusedWhole) {
@@ -606,6 +630,87 @@ TEST_F(StoreScreenTest, ARoomIsConfirmedThenPaysAndPassesEightHours) {
     EXPECT_EQ(Screen()->m_strrefError, S::STRREF_ROOM_TOO_DEAR);
 }
 
+TEST_F(StoreScreenTest, LeavingWithTheLeaveScreenFlagEndsTheVisitOfTheCreatureInItPlayedHere) {
+    LoadLayout();
+    AddShop({});
+    CScreenWorld* pWorld = m_pApp->GetScreenWorld();
+    ASSERT_NE(pWorld, nullptr);
+    struct SCase {
+        const char* szWhat;
+        BOOL bSession;
+        BOOL bPlayedHere;
+        BOOL bInStore;  // the creature's flag before the message
+        BYTE bLeaveScreen;
+        BOOL bVisitEnds;
+        BOOL bAnotherMember = FALSE;  // the one leaving is not the customer
+    };
+    const SCase aCases[] = {
+        {"the customer leaves with the flag", FALSE, TRUE, TRUE, 1, TRUE},
+        {"without the flag only the count follows", FALSE, TRUE, TRUE, 0, FALSE},
+        {"a creature in no store leaves nothing", FALSE, TRUE, FALSE, 1, FALSE},
+        {"in a session, played here", TRUE, TRUE, TRUE, 1, TRUE},
+        {"in a session, another player's creature", TRUE, FALSE, TRUE, 1, FALSE},
+        {"in a session, a member handed over here from a player who left", TRUE, TRUE, TRUE, 1, FALSE, TRUE},
+    };
+    for (const SCase& c : aCases) {
+        CFakeCreature* pCustomer = Customer();
+        CFakeCreature* pOther = c.bAnotherMember ? Customer() : nullptr;
+        CFakeCreature* p = pOther != nullptr ? pOther : pCustomer;
+        const DWORD nLocal = m_pApp->cNetwork.GetLocalPlayerID();
+        if (c.bSession) OpenSession(1, TRUE);
+        p->m_remotePlayerID = c.bPlayedHere ? 1 : 2;
+        pCustomer->m_remotePlayerID = p->m_remotePlayerID;
+        Visit("TSHOP", pCustomer);
+        if (pOther != nullptr) pOther->SetInStore(1, 0);
+        RunMessages();
+        ASSERT_EQ(p->m_bInStore, 1) << c.szWhat;
+        if (!c.bInStore) p->SetInStore(0, 0);
+        m_pApp->SelectScreen(Screen());
+        pWorld->m_bPaused = TRUE;  // as the world screen's hand-over leaves it
+        const LONG nCount = CGameSprite::GetInStoreCount();
+        m_pApp->m_cMessageHandler.AddMessage(new CMessageSetInStore(p->GetId(), p->GetId(), 0, c.bLeaveScreen), 0);
+        RunMessages();
+        EXPECT_EQ(p->m_bInStore, 0) << c.szWhat;
+        EXPECT_EQ(CGameSprite::GetInStoreCount(), c.bInStore ? nCount - 1 : nCount) << c.szWhat;
+        EXPECT_EQ(Screen()->GetStore() == nullptr, c.bVisitEnds) << c.szWhat;
+        EXPECT_EQ(m_pApp->GetActiveScreen() == pWorld, c.bVisitEnds) << c.szWhat;
+        if (c.bVisitEnds && !c.bSession) EXPECT_FALSE(pWorld->m_bPaused) << c.szWhat << ": the world's clock runs again";
+        if (m_pApp->GetActiveScreen() != pWorld) m_pApp->SelectScreen(pWorld);
+        Screen()->StopStore();
+        RunMessages();
+        m_pApp->cNetwork.m_bSessionOpen = FALSE;
+        m_pApp->cNetwork.m_bSessionHosting = FALSE;
+        m_pApp->cNetwork.m_idLocalPlayer = nLocal;
+        if (pOther != nullptr) {
+            pOther->SetInStore(0, 0);
+            Game()->RemoveCharacterFromParty(pOther->GetId(), nullptr);
+        }
+        Game()->RemoveCharacterFromParty(pCustomer->GetId(), nullptr);
+    }
+}
+
+TEST_F(StoreScreenTest, ARestInARoomTakesEveryMemberOutOfTheStores) {
+    LoadLayout();
+    Game()->m_bGameLoaded = TRUE;
+    CFakeCreature* p = Customer();
+    CFakeCreature* pOther = Customer();
+    AddStore("TINN", {{"type", 2}, {"flags", 1}, {"rooms", 1}, {"roomPrices", {5, 0, 0, 0}}});
+    Visit("TINN", p);
+    pOther->SetInStore(1, 0);  // trading in another store, as in a session
+    RunMessages();
+    ASSERT_EQ(CGameSprite::GetInStoreCount(), 2);
+    m_pApp->SelectScreen(Screen());
+    Screen()->RentRoom();
+    ASSERT_EQ(Screen()->GetTopPopup(), S::PANEL_QUESTION);
+    Screen()->OnErrorButtonClick(0);
+    RunMessages();
+    EXPECT_EQ(p->m_bInStore, 0);
+    EXPECT_EQ(pOther->m_bInStore, 0) << "every member leaves, not only the customer";
+    EXPECT_EQ(CGameSprite::GetInStoreCount(), 0);
+    EXPECT_EQ(Screen()->GetStore(), nullptr);
+    EXPECT_EQ(m_pApp->GetActiveScreen(), m_pApp->GetScreenWorld());
+}
+
 TEST_F(StoreScreenTest, ABagWithoutABagsStoreIsRefusedAndTheStoreGoesOn) {
     CFakeCreature* p = Customer();
     AddShop({{{"item", "TSTONE"}, {"units", 1}, {"unlimited", true}}});
@@ -863,6 +968,16 @@ TEST_F(StoreScreenTest, OnAClientStoreMessagesTouchOnlyTheShownStoreAndNoServerC
 }  // namespace
 
 namespace {
+
+TEST_F(StoreScreenTest, AClientWhoseHostCannotGiveTheStoreOpensNothingAndLeavesTheSession) {
+    CFakeCreature* p = Customer();
+    AddShop({{{"item", "TSTONE"}, {"units", 2}}});
+    OpenSession(1, FALSE);  // a client with no host to ask
+    EXPECT_FALSE(Open("TSHOP", p)) << "its own file is not the host's stock";
+    EXPECT_EQ(Screen()->GetStore(), nullptr);
+    EXPECT_TRUE(Screen()->m_cResStore.IsEmpty());
+    EXPECT_FALSE(m_pApp->cNetwork.GetSessionOpen()) << "the session ends";
+}
 
 TEST_F(StoreScreenTest, TheHostKeepsWhoTradesUntilTheStoreCloses) {
     LoadLayout();
