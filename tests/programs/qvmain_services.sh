@@ -30,10 +30,7 @@ RENT=(584 425)          # store panel 7, Rent (control 11)
 REST=(330 375)          # store pop-up 11, Rest (control 0)
 
 if [ "${1:-}" = "--inner" ]; then
-  game="$2"
-  xclick="$4"
-  cd "$3"
-  game_start "$game" game.out game.err
+  game_inner "$@"
   game_new_party
   act_until "Dialog QSELL: state 0" 1 "the talk with Odile" 8 "${ODILE[@]}"
   act_until "Store screen: shown for QTEMPLE on panel 5" 1 "Odile's temple" 3 --keys 2
