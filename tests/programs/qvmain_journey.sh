@@ -52,20 +52,5 @@ if [ "${1:-}" = "--inner" ]; then
   exit 0
 fi
 
-# The road is the party's own: the wolf of AR0100 keeps to its den, no rest
-# encounter comes, the first member starts in the lower room, near the south
-# edge, and the journey meets no encounter.
-road_ready() {
-  sed -i -e 's/"QWOLFATK"/"WOLFDEN"/' \
-    -e 's/"enabled": 1, "dayChance": 5, "nightChance": 20/"enabled": 0, "dayChance": 0, "nightChance": 0/' \
-    "$1/areas/AR0100.json"
-  sed -i -e 's/^START_XPOS            140/START_XPOS            120/' \
-    -e 's/^START_YPOS            60 /START_YPOS            400/' "$1/rules/STARTPOS.2DA"
-  sed -i -e 's/"chance": 10/"chance": 0/' "$1/worldmap/WORLDMAP.json"
-  grep -q '"WOLFDEN", "WOLFDEN"' "$1/areas/AR0100.json" || { echo "the wolf still hunts"; exit 1; }
-  grep -q '^START_YPOS            400' "$1/rules/STARTPOS.2DA" || { echo "the start is unchanged"; exit 1; }
-  grep -q '"chance": 0' "$1/worldmap/WORLDMAP.json" || { echo "the road still meets encounters"; exit 1; }
-}
-
-game_setup "$1" "$2" $'Full Screen=0\nResolution=800' road_ready
+game_setup "$1" "$2" $'Full Screen=0\nResolution=800' game_road_ready
 game_xvfb bash "$0" --inner "$1/QvMain" "$work" "$1/tests/qv_xclick"
