@@ -230,6 +230,9 @@ TEST_F(WorldMapScreenTest, AJourneyIsAutoSavedOnlyFromAnAreaThatMayBeSaved) {
         POINT ptOnMap;
         bool bCannotSave;
     } aCases[] = {{"AR0700", {420, 200}, true}, {"AR0100", {180, 220}, false}};
+    // No encounter on the way: the journey must reach the area chosen.
+    CWorldMap& cMap = Game()->m_cWorldMap;
+    for (DWORD n = 0; n < cMap.GetMap(0)->m_nLinks; n++) cMap.GetLink(0, n)->m_nEncounterChance = 0;
     for (const auto& c : aCases) {
         std::filesystem::remove_all(PathOf("save/000000000-Auto-Save"));
         CGameArea* pFrom = Game()->GetVisibleArea();
