@@ -1,6 +1,7 @@
 // The console's commands that need the sample game: a creature made near
 // the middle of the view, and the screens the console opens.
 #include <string>
+#include <vector>
 
 #include "../game/SampleGameTestSupport.h"
 #include "console/LUAConsole.h"
@@ -52,6 +53,34 @@ TEST_F(ConsoleSampleGameTest, ACreatureComesNearTheMiddleOfTheViewUnderItsScript
     // A name longer than any resource's is never cut down to one that is.
     cConsole.CreateCreature("VALYK2XXX");
     EXPECT_EQ(std::string(static_cast<LPCSTR>(World()->m_lTextLines.back())), "Error File VALYK2XXX does not exist\n");
+}
+
+// A creature the console makes runs the scripts its file names, as one the
+// area brought: the watchdog turns an eighth at a time.
+TEST_F(ConsoleSampleGameTest, ACreatureItMakesRunsItsFilesScript) {
+    CGameArea* pArea = ShowArea();
+    ASSERT_NE(pArea, nullptr);
+    CGameSprite* p = Named(pArea, "Watchdog");
+    ASSERT_NE(p, nullptr) << "the area's own watchdog";
+    const LONG nAreas = p->GetId();
+    CLUAConsole cConsole;
+    cConsole.CreateCreature("QSENTRY");
+    // The later creature of the name takes the named entry.
+    p = Named(pArea, "Watchdog");
+    ASSERT_NE(p, nullptr);
+    ASSERT_NE(p->GetId(), nAreas);
+    StartPlay(pArea);
+    const SHORT nFirst = p->m_nDirectionWanted;
+    std::vector<SHORT> aFacings = {nFirst};
+    for (int nTick = 0; nTick < 15 * 20 && aFacings.size() < 3; nTick++) {
+        // Each creature is updated on the game's ticks its mask picks.
+        m_pApp->m_nUpdateTicks++;
+        Tick(pArea);
+        if (p->m_nDirectionWanted != aFacings.back()) aFacings.push_back(p->m_nDirectionWanted);
+    }
+    ASSERT_GE(aFacings.size(), 3u) << "the watchdog never turned twice in twenty seconds";
+    EXPECT_EQ(aFacings[1], (aFacings[0] + 2) % 16);
+    EXPECT_EQ(aFacings[2], (aFacings[1] + 2) % 16);
 }
 
 TEST_F(ConsoleSampleGameTest, TheConsoleOpensTheFirstChapterTextAndThePartyScreen) {
