@@ -8,6 +8,7 @@
 #include "base/TkAssert.h"
 #include "creatures/CreatureFile.h"
 #include "creatures/GameSprite.h"
+#include "effects/QuorvelMisc.h"
 #include "game/VntGame.h"
 #include "rules/DerivedStats.h"
 #include "rules/RuleTables.h"
@@ -351,8 +352,17 @@ void CScreenCharacter::UpdateMainPanel(CGameSprite& cSprite, BOOL bResetScroll) 
                 TextAreaPrintf(pText, "%s: %d%%", static_cast<LPCSTR>(FetchString(9460 + i)),
                                static_cast<int>(cStats.GetStat(static_cast<SHORT>(26 + i))));
             }
-            TextAreaPrintf(pText, "%s: x%d", static_cast<LPCSTR>(FetchString(12128)),
-                           static_cast<int>(cStats.GetStat(56)));
+            CVntGame* pOptionsGame = Game();
+            if (pOptionsGame != nullptr && pOptionsGame->m_cOptions.m_b3EThiefSneakAttack) {
+                TextAreaPrintf(pText, "%s: %dd%d", static_cast<LPCSTR>(FetchString(24898)),
+                               static_cast<int>(GetSneakAttackDiceCount(&cSprite)),
+                               static_cast<int>(GetSneakAttackDieSize()));
+                TextAreaPrintf(pText, "%s: %d", static_cast<LPCSTR>(FetchString(24897)),
+                               static_cast<int>(GetSneakAttackEffectModifier(&cSprite)));
+            } else {
+                TextAreaPrintf(pText, "%s: x%d", static_cast<LPCSTR>(FetchString(12128)),
+                               static_cast<int>(cStats.GetStat(56)));
+            }
         }
         if (nClass == 5) {
             TextAreaPrintf(pText, "%s: %d%%", static_cast<LPCSTR>(FetchString(9463)), static_cast<int>(cStats.GetStat(29)));

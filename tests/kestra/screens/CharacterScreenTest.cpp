@@ -12,6 +12,7 @@
 #include "creatures/GameSprite.h"
 #include "creatures/GameSpriteEquipment.h"
 #include "creatures/Item.h"
+#include "effects/QuorvelMisc.h"
 #include "game/VntGame.h"
 #include "messages/MessageHandler.h"
 #include "rules/DerivedStats.h"
@@ -245,6 +246,33 @@ TEST_F(CharacterScreenTest, ThePageShowsTheMembersRecord) {
     EXPECT_TRUE(Enabled(2, 37));
     EXPECT_TRUE(Enabled(2, 1));
     EXPECT_TRUE(Enabled(2, 51));
+}
+
+// The thief's backstab line gives way to the sneak-attack dice under the
+// game's sneak-attack rule; the penalty line comes only with the rule.
+TEST_F(CharacterScreenTest, TheThiefsAttackLinesFollowTheSneakAttackRule) {
+    const std::string sDice = static_cast<LPCSTR>(FetchString(24898) + ": ");
+    const std::string sPenalty = static_cast<LPCSTR>(FetchString(24897) + ": ");
+    const std::string sBackstab = static_cast<LPCSTR>(FetchString(12128) + ": x");
+    for (BOOL bRule : {FALSE, TRUE}) {
+        Game()->m_cOptions.m_b3EThiefSneakAttack = bRule;
+        Refresh(THIEF);
+        const std::vector<std::string> l = Lines();
+        EXPECT_EQ(Has(l, sBackstab), !bRule) << "rule " << bRule;
+        EXPECT_EQ(Has(l, sDice), bRule) << "rule " << bRule;
+        EXPECT_EQ(Has(l, sPenalty), bRule) << "rule " << bRule;
+        if (bRule) {
+            CString sWanted;
+            sWanted.Format("%s: %dd%d", static_cast<LPCSTR>(FetchString(24898)),
+                           static_cast<int>(GetSneakAttackDiceCount(Sprite(THIEF))),
+                           static_cast<int>(GetSneakAttackDieSize()));
+            EXPECT_TRUE(Has(l, static_cast<LPCSTR>(sWanted)));
+        }
+        Refresh(FIGHTER);
+        EXPECT_FALSE(Has(Lines(), sDice)) << "only a thief";
+        EXPECT_FALSE(Has(Lines(), sBackstab)) << "only a thief";
+    }
+    Game()->m_cOptions.m_b3EThiefSneakAttack = FALSE;
 }
 
 TEST_F(CharacterScreenTest, AMemberThePlayerMayNotModifyShowsNameAndPortraitOnly) {
