@@ -164,6 +164,36 @@ TEST_F(CharacterScreenTest, TheLayoutGivesEachRecordControlItsClass) {
 
 // ---- Keys ----
 
+// Every proficiency row of the level-up and dual-class pop-ups names the
+// weapon its buttons change: a label on the row's line, in the row order the
+// buttons follow.
+TEST_F(CharacterScreenTest, EachProficiencyRowIsNamedOnItsLine) {
+    const LONG aNames[15] = {8733, 16033, 9403, 9402, 16029, 16013, 16020, 16015,
+                             16022, 16017, 8734, 16031, 16011, 8668, 8732};
+    const DWORD aLevelUpPlus[15] = {1, 3, 5, 7, 9, 11, 13, 15, 150, 152, 154, 156, 158, 160, 162};
+    const DWORD aDualClassHelp[15] = {66, 67, 68, 69, 70, 71, 72, 73, 128, 130, 132, 134, 136, 138, 140};
+    // The texts of the labels whose line (top to bottom) holds y.
+    auto labelsOnLine = [this](DWORD nPanel, LONG y) {
+        std::vector<std::string> l;
+        CUIPanel* pPanel = Panel(nPanel);
+        for (POSITION pos = pPanel->m_lControls.GetHeadPosition(); pos != nullptr;) {
+            CUIControlLabel* p = dynamic_cast<CUIControlLabel*>(
+                static_cast<CUIControlBase*>(pPanel->m_lControls.GetNext(pos)));
+            if (p != nullptr && y >= p->m_nY && y < p->m_nY + p->m_nHeight) l.push_back(static_cast<LPCSTR>(p->m_sText));
+        }
+        return l;
+    };
+    for (int i = 0; i < 15; i++) {
+        const std::string sName = static_cast<LPCSTR>(FetchString(aNames[i]));
+        const CUIControlBase* pPlus = Control(3, aLevelUpPlus[i]);
+        ASSERT_NE(pPlus, nullptr) << i;
+        EXPECT_EQ(labelsOnLine(3, pPlus->m_nY + pPlus->m_nHeight / 2), std::vector<std::string>{sName}) << "row " << i;
+        const CUIControlBase* pHelp = Control(15, aDualClassHelp[i]);
+        ASSERT_NE(pHelp, nullptr) << i;
+        EXPECT_EQ(labelsOnLine(15, pHelp->m_nY + pHelp->m_nHeight / 2), std::vector<std::string>{sName}) << "row " << i;
+    }
+}
+
 TEST_F(CharacterScreenTest, EscapeClosesTheTopPopupOrLeavesForTheWorld) {
     m_pScreen->SelectCharacter(0);
     Click(2, 37);
