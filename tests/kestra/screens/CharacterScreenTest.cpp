@@ -16,6 +16,7 @@
 #include "game/VntGame.h"
 #include "messages/MessageHandler.h"
 #include "rules/DerivedStats.h"
+#include "rules/RuleTables.h"
 #include "screens/VntScreenCharacter.h"
 #include "screens/VntScreenWorld.h"
 #include "screens/controls/CharacterControls.h"
@@ -303,6 +304,37 @@ TEST_F(CharacterScreenTest, TheThiefsAttackLinesFollowTheSneakAttackRule) {
         EXPECT_FALSE(Has(Lines(), sBackstab)) << "only a thief";
     }
     Game()->m_cOptions.m_b3EThiefSneakAttack = FALSE;
+}
+
+// A fighter who went on as a mage: the dual-class heading, the mage's line
+// with its level and next level, then the fighter's, inactive until the mage
+// passes its level; a multi-class fighter/mage names both its parts.
+TEST_F(CharacterScreenTest, TheClassSectionNamesEachClassOfADualAndAMultiClass) {
+    CGameSprite* pDual = CGameSprite::CreateFromResource(CResRef("QDUAL"), 0, CGameSprite::EXPIRY_NEVER, 0, 0,
+                                                         0x7FFFFFFF, -1, -1, 0);
+    ASSERT_NE(pDual, nullptr);
+    pDual->m_bGlobal = TRUE;
+    Game()->m_aCharacters[FIGHTER_MAGE] = Game()->m_aCharacterPortraits[FIGHTER_MAGE] = pDual->m_id;
+    const LONG nMulti = m_aIds[FIGHTER_MAGE];
+    m_aIds[FIGHTER_MAGE] = pDual->m_id;
+    Refresh(FIGHTER_MAGE);
+    std::vector<std::string> l = Lines();
+    CString sMage, sFighter;
+    CRuleTables::GetClassName(1, 0, 0, sMage);
+    CRuleTables::GetClassName(2, 0, 0, sFighter);
+    ASSERT_GE(l.size(), 6u);
+    EXPECT_EQ(l[0].rfind(static_cast<LPCSTR>(FetchString(19722)), 0), 0u) << l[0];
+    EXPECT_EQ(l[2].rfind(std::string(static_cast<LPCSTR>(sMage)) + ": level 3, experience", 0), 0u) << l[2];
+    EXPECT_EQ(l[4].rfind(static_cast<LPCSTR>(FetchString(19719)), 0), 0u) << "the fighter's five levels wait for the mage";
+
+    Game()->m_aCharacters[FIGHTER_MAGE] = Game()->m_aCharacterPortraits[FIGHTER_MAGE] = nMulti;
+    m_aIds[FIGHTER_MAGE] = nMulti;
+    Refresh(FIGHTER_MAGE);
+    l = Lines();
+    ASSERT_GE(l.size(), 6u);
+    EXPECT_EQ(l[0].rfind(static_cast<LPCSTR>(FetchString(19721)), 0), 0u) << l[0];
+    EXPECT_EQ(l[2].rfind(std::string(static_cast<LPCSTR>(sFighter)) + ": level ", 0), 0u) << l[2];
+    EXPECT_EQ(l[4].rfind(std::string(static_cast<LPCSTR>(sMage)) + ": level ", 0), 0u) << l[4];
 }
 
 TEST_F(CharacterScreenTest, AMemberThePlayerMayNotModifyShowsNameAndPortraitOnly) {
