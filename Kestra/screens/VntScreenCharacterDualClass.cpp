@@ -229,9 +229,10 @@ void CScreenCharacter::ApplyDualClass(CGameSprite* pSprite, BYTE nNewClass) {
             cSpell.Release();
         }
         for (SHORT nSpellLevel = 1; nSpellLevel <= 7; nSpellLevel++) {
+            // The wisdom bonus is the statistics pass's to add, as for a
+            // level-up: in the slots as well it would count twice.
             LONG nBonus = 0;
-            LONG n = cRules.GetMaxMemorizedPriestSpells(cType, cStats, nSpellLevel, nBonus);
-            if (n > 0) n += nBonus;
+            const LONG n = cRules.GetMaxMemorizedPriestSpells(cType, cStats, nSpellLevel, nBonus);
             pSprite->SetMemorizationLevelPriest(static_cast<SHORT>(nSpellLevel - 1),
                                                 static_cast<WORD>(n < 0 ? 0 : (n > 0xFFFF ? 0xFFFF : n)));
         }

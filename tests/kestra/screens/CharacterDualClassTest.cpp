@@ -221,6 +221,28 @@ TEST_F(CharacterDualClassTest, AFighterBecomesAFighterMage) {
     EXPECT_EQ(nKit, 0x4000);
 }
 
+// The new priest's slots are the class table's alone: its wisdom adds its
+// bonus later, in the statistics pass, and a bonus put into the slots too
+// would count twice.
+TEST_F(CharacterDualClassTest, AFighterTurnedPriestGetsItsWisdomBonusOnce) {
+    CGameSprite* p = Sprite();
+    p->BaseStat(0x23B) = 18;
+    m_pScreen->m_nNewClass = 3;
+    m_pScreen->FinishDualClass(p);
+    ASSERT_EQ(p->GetAIType()->GetClass(), 8) << "a fighter/cleric";
+    LONG nBonus = 0;
+    const LONG nBase =
+        Game()->m_cRuleTables.GetMaxMemorizedPriestSpells(*p->GetAIType(), p->m_derivedStats, 1, nBonus);
+    ASSERT_GT(nBase, 0);
+    ASSERT_GT(nBonus, 0) << "wisdom 18 gives a first-level bonus";
+    CMemorizationLevel* pLevel = p->GetMemorizationLevel(0, 0);
+    ASSERT_NE(pLevel, nullptr);
+    EXPECT_EQ(pLevel->m_nMaxMemorizable, nBase);
+    p->m_bEvaluateEffects = TRUE;
+    p->ProcessEffectList();
+    EXPECT_EQ(p->m_derivedStats.m_aPriestLevels[0].m_nMaxMemorizable, nBase + nBonus);
+}
+
 TEST_F(CharacterDualClassTest, PairsOutsideTheTableSetOnlyTheFlag) {
     m_pScreen->ApplyDualClass(Sprite(), 12);
     EXPECT_EQ(Sprite()->GetAIType()->GetClass(), 2);
