@@ -1007,6 +1007,45 @@ TEST_F(StoreScreenTest, TheHostKeepsItsCopiesAndIgnoresStoresNobodyHasOpen) {
     EXPECT_EQ(Game()->GetServerStore(CResRef("TSHOP")), nullptr) << "the last release frees it";
 }
 
+// Two players take the last unit at the same moment: no message answers a
+// purchase, so each keeps what it bought; the other's removal that arrives
+// afterwards finds nothing left and every copy ends with none.
+TEST_F(StoreScreenTest, TheLastUnitBoughtOnTwoMachinesAtOnceEndsWithNoneLeftAndBothBuyersKeepIt) {
+    struct SCase {
+        const char* szWhat;
+        BOOL bHost;
+    };
+    for (const SCase& c : {SCase{"bought on the host", TRUE}, SCase{"bought on a client", FALSE}}) {
+        CFakeCreature* p = Customer();
+        p->m_remotePlayerID = 1;
+        AddShop({{{"item", "TBLADE"}, {"units", 1}}});
+        if (c.bHost) OpenSession(1, TRUE);
+        Visit("TSHOP", p);
+        if (!c.bHost) OpenSession(1, FALSE);  // its copy came from the host
+        Screen()->SelectStoreItem(StoreIndex("TBLADE"), TRUE);
+        Screen()->UpdateStoreCost();
+        Screen()->BuyItems();
+        ASSERT_EQ(Backpack(p, "TBLADE"), 1) << c.szWhat;
+        DropMessages();
+        // The other player's purchase of the same unit.
+        CMessageStoreRemoveItem(CResRef("TSHOP"), CResRef("TBLADE"), CItem::FLAG_IDENTIFIED).Run();
+        EXPECT_EQ(Backpack(p, "TBLADE"), 1) << c.szWhat << ": the buyer keeps the item";
+        EXPECT_EQ(Stock("TBLADE"), 0u) << c.szWhat;
+        EXPECT_EQ(StoreIndex("TBLADE"), -1) << c.szWhat << ": no row offers it";
+        if (c.bHost) {
+            CStore* pServer = Game()->GetServerStore(CResRef("TSHOP"));
+            ASSERT_NE(pServer, nullptr);
+            const LONG n = pServer->FindItemIndex(CResRef("TBLADE"));
+            EXPECT_EQ(n == CStore::NOT_FOUND ? 0u : pServer->GetItemStock(n), 0u) << c.szWhat << ": the host's stock";
+        }
+        Screen()->StopStore();
+        DropMessages();
+        m_pApp->cNetwork.m_bSessionOpen = FALSE;
+        m_pApp->cNetwork.m_bSessionHosting = FALSE;
+        Game()->RemoveCharacterFromParty(p->GetId(), nullptr);
+    }
+}
+
 TEST_F(StoreScreenTest, OnAClientStoreMessagesTouchOnlyTheShownStoreAndNoServerCopy) {
     CFakeCreature* p = Customer();
     AddShop({{{"item", "TSTONE"}, {"units", 2}}});
