@@ -43,12 +43,23 @@ void CScreenWorld::RestForAll(LONG nValue, BYTE nOption, BYTE nOrigin) {
     CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
     m_bRestPending = FALSE;
     if (pGame == nullptr) return;
+    // In a session the rest runs as in a running game, whoever paused it;
+    // the pause comes back after it, unless the pause was a shared store's
+    // whose visit the rest itself ended (its close set the clock going).
+    const BOOL bSession = g_pKestraTalvik->cNetwork.GetSessionOpen();
+    const BOOL bWasPaused = m_bPaused;
+    auto* pStore = static_cast<CScreenStore*>(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_STORE));
+    const BOOL bStorePaused = pStore != nullptr && pStore->GetStore() != nullptr && m_bStoreShared &&
+                              pGame->GetMultiplayerSettings()->m_bRestrictStore;
+    if (bSession) m_bPaused = FALSE;
     // Players trading anywhere in the session come out of their stores for
     // the hours that pass.
     CScreenStore::PostPartyLeaves(pGame);
     g_bRestUntilHealed = nOrigin != 0;
     pGame->Rest(255, nValue, nOption);
     g_bRestUntilHealed = FALSE;
+    const BOOL bStoreEnded = bStorePaused && pStore->GetStore() == nullptr;
+    if (bSession && !bStoreEnded) m_bPaused = bWasPaused;
 }
 
 void CScreenWorld::SetPendingRest(LONG nValue, BYTE nOption, BYTE nOrigin) {

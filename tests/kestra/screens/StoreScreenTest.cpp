@@ -220,6 +220,7 @@ TEST_F(StoreScreenTest, TheVisitEndsWhenCustomerOrProprietorCanNoLongerTrade) {
         BYTE nOwnerAllegiance;
         BOOL bOwnerDead;
         BOOL bLeave;
+        LONG nPlayer = -1;  // in a session hosted by Hal (100): the customer's player
     };
     const SCase aCases[] = {
         {"all well", "TSHOP", FALSE, 128, FALSE, FALSE},
@@ -228,9 +229,18 @@ TEST_F(StoreScreenTest, TheVisitEndsWhenCustomerOrProprietorCanNoLongerTrade) {
         {"a hostile proprietor", "TSHOP", FALSE, 255, FALSE, TRUE},
         {"a hostile proprietor closes even the healing panel", "TTEMPLE", TRUE, 255, FALSE, TRUE},
         {"a dead proprietor", "TSHOP", FALSE, 128, TRUE, TRUE},
+        {"in a session, this player's customer", "TSHOP", FALSE, 128, FALSE, FALSE, 100},
+        // A machine that only watches another player trade goes back to the
+        // world at its next update, save on the healing panel.
+        {"in a session, another player's customer", "TSHOP", FALSE, 128, FALSE, TRUE, 101},
+        {"in a session, another player's customer on the healing panel", "TTEMPLE", FALSE, 128, FALSE, FALSE, 101},
     };
     for (const SCase& c : aCases) {
         CFakeCreature* p = Customer();
+        if (c.nPlayer >= 0) {
+            FakeSessionHostedByHal(m_pApp->cNetwork);
+            p->m_remotePlayerID = c.nPlayer;
+        }
         m_pOwner->m_liveType.m_nEA = c.nOwnerAllegiance;
         m_pOwner->m_typeAI.m_nEA = c.nOwnerAllegiance;
         m_pOwner->m_derivedStats.m_generalState = c.bOwnerDead ? S::STATE_DEAD : 0;
@@ -238,6 +248,10 @@ TEST_F(StoreScreenTest, TheVisitEndsWhenCustomerOrProprietorCanNoLongerTrade) {
         p->m_derivedStats.m_generalState = c.bCustomerDead ? S::STATE_DEAD : 0;
         EXPECT_EQ(Screen()->ShouldLeave(), c.bLeave) << c.szWhat;
         Screen()->StopStore();
+        DropMessages();
+        m_pApp->cNetwork.m_bSessionOpen = FALSE;
+        m_pApp->cNetwork.m_bSessionHosting = FALSE;
+        m_pApp->cNetwork.m_nServiceProvider = 0;
         Game()->RemoveCharacterFromParty(p->GetId(), nullptr);
     }
 }
@@ -711,6 +725,54 @@ TEST_F(StoreScreenTest, ARestInARoomTakesEveryMemberOutOfTheStores) {
     EXPECT_EQ(m_pApp->GetActiveScreen(), m_pApp->GetScreenWorld());
 }
 
+// The host's rest for everybody runs with the game's pause lifted and puts
+// the pause back afterwards; a shared store whose pause the rest's room ended
+// leaves the game running, its clock going.
+TEST_F(StoreScreenTest, TheHostsRestForAllKeepsThePauseItFoundUnlessItEndedTheStoresPause) {
+    LoadLayout();
+    Game()->m_bGameLoaded = TRUE;
+    AddStore("TINN", {{"type", 2}, {"flags", 1}, {"rooms", 1}, {"roomPrices", {5, 0, 0, 0}}});
+    CNetwork& n = m_pApp->cNetwork;
+    CScreenWorld* pWorld = m_pApp->GetScreenWorld();
+    CMultiplayerSettings* pSettings = Game()->GetMultiplayerSettings();
+    struct SCase {
+        const char* szWhat;
+        BOOL bPausedBefore;
+        BOOL bInTheInn;  // the host's member rents a room of a shared inn under Restrict Stores
+        BOOL bPausedAfter;
+    };
+    const SCase aCases[] = {
+        {"paused by a player: paused again after the rest", TRUE, FALSE, TRUE},
+        {"running: running after the rest", FALSE, FALSE, FALSE},
+        {"the inn's pause goes with the visit the rest ended", FALSE, TRUE, FALSE},
+    };
+    for (const SCase& c : aCases) {
+        FakeSessionHostedByHal(n);
+        pSettings->m_bRestrictStore = 1;
+        pSettings->SetPermission(0, CGamePermission::BUY_SELL, 1, FALSE);
+        CFakeCreature* p = Customer();
+        p->m_remotePlayerID = 100;
+        m_pApp->SelectScreen(pWorld);
+        pWorld->m_bPaused = c.bPausedBefore;
+        c.bPausedBefore ? Game()->m_worldTime.StopTime() : Game()->m_worldTime.StartTime();
+        if (c.bInTheInn) {
+            ASSERT_TRUE(pWorld->StartStore(Type(m_pOwner), Type(p), CResRef("TINN"), TRUE)) << c.szWhat;
+            ASSERT_TRUE(pWorld->m_bPaused) << c.szWhat << ": the shared inn pauses the session";
+        }
+        const DWORD nBefore = Game()->m_worldTime.m_gameTime;
+        pWorld->RestForAll(1, static_cast<BYTE>(c.bInTheInn), 0);
+        RunMessages();
+        EXPECT_EQ(Game()->m_worldTime.m_gameTime - nBefore, S::REST_TICKS) << c.szWhat;
+        EXPECT_EQ(pWorld->m_bPaused, c.bPausedAfter) << c.szWhat;
+        EXPECT_EQ(Game()->m_worldTime.m_active, !c.bPausedAfter) << c.szWhat << ": the clock follows the pause";
+        EXPECT_EQ(Screen()->GetStore(), nullptr) << c.szWhat;
+        DropMessages();
+        Game()->RemoveCharacterFromParty(p->GetId(), nullptr);
+    }
+    pSettings->m_bRestrictStore = 0;
+    n.m_nServiceProvider = 0;
+}
+
 TEST_F(StoreScreenTest, ABagWithoutABagsStoreIsRefusedAndTheStoreGoesOn) {
     CFakeCreature* p = Customer();
     AddShop({{{"item", "TSTONE"}, {"units", 1}, {"unlimited", true}}});
@@ -943,6 +1005,45 @@ TEST_F(StoreScreenTest, TheHostKeepsItsCopiesAndIgnoresStoresNobodyHasOpen) {
     EXPECT_NE(pServer->FindItemIndex(CResRef("TDART")), CStore::NOT_FOUND);
     CMessageStoreRelease(CResRef("TSHOP")).Run();
     EXPECT_EQ(Game()->GetServerStore(CResRef("TSHOP")), nullptr) << "the last release frees it";
+}
+
+// Two players take the last unit at the same moment: no message answers a
+// purchase, so each keeps what it bought; the other's removal that arrives
+// afterwards finds nothing left and every copy ends with none.
+TEST_F(StoreScreenTest, TheLastUnitBoughtOnTwoMachinesAtOnceEndsWithNoneLeftAndBothBuyersKeepIt) {
+    struct SCase {
+        const char* szWhat;
+        BOOL bHost;
+    };
+    for (const SCase& c : {SCase{"bought on the host", TRUE}, SCase{"bought on a client", FALSE}}) {
+        CFakeCreature* p = Customer();
+        p->m_remotePlayerID = 1;
+        AddShop({{{"item", "TBLADE"}, {"units", 1}}});
+        if (c.bHost) OpenSession(1, TRUE);
+        Visit("TSHOP", p);
+        if (!c.bHost) OpenSession(1, FALSE);  // its copy came from the host
+        Screen()->SelectStoreItem(StoreIndex("TBLADE"), TRUE);
+        Screen()->UpdateStoreCost();
+        Screen()->BuyItems();
+        ASSERT_EQ(Backpack(p, "TBLADE"), 1) << c.szWhat;
+        DropMessages();
+        // The other player's purchase of the same unit.
+        CMessageStoreRemoveItem(CResRef("TSHOP"), CResRef("TBLADE"), CItem::FLAG_IDENTIFIED).Run();
+        EXPECT_EQ(Backpack(p, "TBLADE"), 1) << c.szWhat << ": the buyer keeps the item";
+        EXPECT_EQ(Stock("TBLADE"), 0u) << c.szWhat;
+        EXPECT_EQ(StoreIndex("TBLADE"), -1) << c.szWhat << ": no row offers it";
+        if (c.bHost) {
+            CStore* pServer = Game()->GetServerStore(CResRef("TSHOP"));
+            ASSERT_NE(pServer, nullptr);
+            const LONG n = pServer->FindItemIndex(CResRef("TBLADE"));
+            EXPECT_EQ(n == CStore::NOT_FOUND ? 0u : pServer->GetItemStock(n), 0u) << c.szWhat << ": the host's stock";
+        }
+        Screen()->StopStore();
+        DropMessages();
+        m_pApp->cNetwork.m_bSessionOpen = FALSE;
+        m_pApp->cNetwork.m_bSessionHosting = FALSE;
+        Game()->RemoveCharacterFromParty(p->GetId(), nullptr);
+    }
 }
 
 TEST_F(StoreScreenTest, OnAClientStoreMessagesTouchOnlyTheShownStoreAndNoServerCopy) {
