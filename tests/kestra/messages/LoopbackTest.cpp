@@ -19,8 +19,8 @@
 #include <nlohmann/json.hpp>
 
 #include "CreatureWriter.h"
-#include "ItemWriter.h"
 #include "DialogWriter.h"
+#include "ItemWriter.h"
 #include "MessagesTestSupport.h"
 #include "ScriptTestSupport.h"
 #include "animations/GameAnimationType.h"
@@ -976,7 +976,10 @@ TEST_F(LoopbackTest, APeersSwapOfNoneOnAStackIsAnsweredNotMade) {
         Put32(aBody, Net().GetLocalPlayerID());
         Put32(aBody, static_cast<DWORD>(pChest->m_remoteObjectID));
         aBody.insert(aBody.end(), {0, 0, c.nCount, 0, c.nSent != 0 ? BYTE(1) : BYTE(0)});
-        if (c.nSent != 0) aBody.insert(aBody.end(), {6, 'Q', 'A', 'R', 'R', 'O', 'W', c.nSent, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0});
+        if (c.nSent != 0) {
+            // The item: name, three counts, wear, identified.
+            aBody.insert(aBody.end(), {6, 'Q', 'A', 'R', 'R', 'O', 'W', c.nSent, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0});
+        }
         ASSERT_TRUE(m_cPeer.SendSpecificMessage("Hal", CNetwork::SEND_SPECIAL, 'I', 'R', aBody.data(),
                                                 static_cast<DWORD>(aBody.size())))
             << c.szWhat;
@@ -994,8 +997,9 @@ TEST_F(LoopbackTest, APeersSwapOfNoneOnAStackIsAnsweredNotMade) {
         CItem cSent;
         CItem* pCursor = &cSent;
         LONG nValue = 0;
-        EXPECT_EQ(CKestraMessage::ReadItemSwapReply(aAnswer.data(), static_cast<DWORD>(aAnswer.size()), &pCursor, &nValue),
-                  c.nMade)
+        EXPECT_EQ(
+            CKestraMessage::ReadItemSwapReply(aAnswer.data(), static_cast<DWORD>(aAnswer.size()), &pCursor, &nValue),
+            c.nMade)
             << c.szWhat;
         if (c.nMade == 0) {
             EXPECT_EQ(pCursor, &cSent) << c.szWhat << ": the peer keeps what it sent";
