@@ -4,6 +4,7 @@
 // its items.
 #pragma once
 
+#include "AfxString.h"
 #include "WinTypes.h"
 
 class CGameSprite;
@@ -49,6 +50,9 @@ public:
     // Deletes every item and selects the fist again; with bUnequip the
     // selected weapon and the worn items are first taken off the owner.
     void ClearAll(BOOL bUnequip = FALSE);
+    // The names of the backpack's items in slot order, a stack's size after
+    // its name ("QARROW x12"), for the log; "nothing" when it is empty.
+    CString DescribeBackpack() const;
 
     // Indexed by slot; null for an empty slot.
     CItem* m_items[NUM_SLOTS];

@@ -125,6 +125,8 @@ public:
     // Whether the item is of that resource name, without regard to case
     // (a name is at most eight characters; the rest is not looked at).
     BOOL IsNamed(const CString& sName) const;
+    // The name, and a stack's size after it ("QARROW x12"), for the log.
+    CString DescribeForLog() const;
 
     // The header's fields; 0 (or the value named) for an item without name
     // or resource, or one whose resource cannot be read (logged once).

@@ -110,6 +110,9 @@ public:
     // holds of other names, any other item 1. Counting stops at the first
     // empty slot.
     WORD CountItemsExcept(const CString& sName) const;
+    // The items in slot order as the log names them ("QRING, MISC07 x25"),
+    // empty slots left out; "nothing" when none is left.
+    CString DescribeItems() const;
     // Stores an item (or none) in a slot, appending for a slot past the end;
     // the item that was there is the caller's. Refreshes the pile.
     void SetItem(SHORT nSlotNum, CItem* pItem);

@@ -26,3 +26,13 @@ void CGameSpriteEquipment::ClearAll(BOOL bUnequip) {
     m_selectedWeapon = SLOT_FIST;
     m_selectedWeaponAbility = 0;
 }
+
+CString CGameSpriteEquipment::DescribeBackpack() const {
+    CString s;
+    for (SHORT nSlot = SLOT_BACKPACK; nSlot < SLOT_BACKPACK + NUM_BACKPACK_SLOTS; nSlot++) {
+        if (m_items[nSlot] == nullptr) continue;
+        if (!s.IsEmpty()) s += ", ";
+        s += m_items[nSlot]->DescribeForLog();
+    }
+    return s.IsEmpty() ? CString("nothing") : s;
+}

@@ -170,6 +170,12 @@ void CItem::Marshal(CAreaFileItem& cRecord) const {
 
 BOOL CItem::IsNamed(const CString& sName) const { return GetResRef().IsEqualText(sName); }
 
+CString CItem::DescribeForLog() const {
+    CString s = GetResRef().GetResRefString();
+    if (GetMaxStackable() > 1) s.AppendFormat(" x%u", static_cast<unsigned>(m_useCount1));
+    return s;
+}
+
 const BYTE* CItem::DemandParsed() const {
     if (m_cHandle.GetResRef().IsEmpty() || m_cHandle.GetRes() == nullptr) return nullptr;
     if (const BYTE* pData = m_cHandle.Demand()) return pData;

@@ -435,6 +435,13 @@ void PutItem(CMessageBodyWriter& w, const CAreaFileItem& c) { w.Bytes(&c, sizeof
 
 BOOL ReadItem(CReader& r, CAreaFileItem& c) { return r.ReadBytes(&c, sizeof(c)); }
 
+// What a container holds once its slots changed, named by its place: its
+// id differs from machine to machine in a session.
+void LogContents(CGameContainer* pContainer, LPCSTR szHow) {
+    PlatformLog("Container at %ld,%ld %s: holds %s", static_cast<long>(pContainer->m_pos.x),
+                static_cast<long>(pContainer->m_pos.y), szHow, static_cast<LPCSTR>(pContainer->DescribeItems()));
+}
+
 }  // namespace
 
 CMessageContainerItem::CMessageContainerItem(LONG containerId, const CItem* pItem, SHORT nSlot, BYTE bCompress)
@@ -501,6 +508,7 @@ void CMessageContainerItem::Run() {
         } else if (g_pKestraTalvik != nullptr && g_pKestraTalvik->cNetwork.GetSessionOpen()) {
             g_pKestraTalvik->m_cMessageHandler.AddMessage(new CMessageContainerItems(pContainer), 0);
         }
+        LogContents(pContainer, "changed here");
     }
     CAIObjectAccess::ReleaseDeny(m_targetId);
 }
@@ -568,6 +576,7 @@ void CMessageContainerItems::Run() {
             pContainer->SetItem(static_cast<SHORT>(i), pNew);
             delete pOld;
         }
+        LogContents(pContainer, "sent by its controller");
     }
     CAIObjectAccess::ReleaseDeny(m_targetId);
 }

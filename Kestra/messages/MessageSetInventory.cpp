@@ -71,6 +71,8 @@ CMessageSetInventory::~CMessageSetInventory() {
 
 void CMessageSetInventory::PostFrom(CGameSprite* pSprite) {
     if (pSprite == nullptr || !CKestraMessage::GetSessionOpen() || !pSprite->IsControlledHere()) return;
+    PlatformLog("Inventory of %s sent to the other players: the backpack holds %s",
+                static_cast<LPCSTR>(pSprite->GetName()), static_cast<LPCSTR>(pSprite->m_equipment.DescribeBackpack()));
     MessagePosting::Post(new CMessageSetInventory(pSprite, pSprite->GetId(), pSprite->GetId()));
 }
 
@@ -200,6 +202,8 @@ void CMessageSetInventory::Run() {
         CKestraScreen* pScreen =
             g_pKestraTalvik != nullptr ? dynamic_cast<CKestraScreen*>(g_pKestraTalvik->GetActiveScreen()) : nullptr;
         if (pScreen != nullptr) pScreen->OnInventoryChanged(pSprite->GetId());
+        PlatformLog("Inventory of %s taken from its controller: the backpack holds %s",
+                    static_cast<LPCSTR>(pSprite->GetName()), static_cast<LPCSTR>(e.DescribeBackpack()));
     }
     CAIObjectAccess::ReleaseDeny(m_targetId);
 }

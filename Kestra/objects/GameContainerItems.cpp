@@ -25,6 +25,18 @@ WORD CGameContainer::CountItem(const CString& sName) const {
     return nCount;
 }
 
+CString CGameContainer::DescribeItems() const {
+    CSingleLock cLock(&m_csSlots, TRUE);
+    CString s;
+    for (POSITION pos = m_lstItems.GetHeadPosition(); pos != nullptr;) {
+        const CItem* pItem = m_lstItems.GetNext(pos);
+        if (pItem == nullptr) continue;
+        if (!s.IsEmpty()) s += ", ";
+        s += pItem->DescribeForLog();
+    }
+    return s.IsEmpty() ? CString("nothing") : s;
+}
+
 WORD CGameContainer::CountItemsExcept(const CString& sName) const {
     CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
     CSingleLock cLock(&m_csSlots, TRUE);

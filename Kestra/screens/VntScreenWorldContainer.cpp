@@ -259,7 +259,11 @@ void CScreenWorld::OnContainerSlotClick(DWORD nControl) {
                     ScrollContainerList(FALSE, std::min(nRow, PERSONAL_TOP_MAX));
                 }
                 const WORD nUnits = CountOf(pCursor->GetMaxStackable() > 1 ? pCursor->m_useCount1 : 0);
-                pGame->SwapItemPersonalInventory(nPortrait, &pCursor, nFree, &nRef, nUnits, FALSE, FALSE);
+                const CString sName = pCursor->GetResRef().GetResRefString();
+                if (pGame->SwapItemPersonalInventory(nPortrait, &pCursor, nFree, &nRef, nUnits, FALSE, FALSE) &&
+                    pCursor == nullptr) {
+                    PlatformLog("Container panel: %s into the backpack", static_cast<LPCSTR>(sName));
+                }
             }
             if (pCursor != nullptr) {
                 // No room: the item goes back. The move told the container's

@@ -180,8 +180,8 @@ TEST_F(VntGameItemsTest, AContainerSlotChangesWhereTheMessageRunsAndTheCursorAtO
     EXPECT_FALSE(Game()->SwapItemContainer(NONE, 0, ppCursor, &nRef, 1, FALSE));
 }
 
-// Until the session's item requests ask the controlling player, a move on
-// another player's container or character changes nothing.
+// A move on a container or character whose controlling player is not in
+// the session changes nothing: there is no one to ask for it.
 TEST_F(VntGameItemsTest, AnotherPlayersObjectsRefuseTheMoveInASession) {
     CGameContainer* pChest = Container(2, {Item("TSWORD")});
     CFakeCreature* p = Member();

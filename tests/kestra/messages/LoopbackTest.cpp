@@ -20,6 +20,7 @@
 
 #include "CreatureWriter.h"
 #include "DialogWriter.h"
+#include "ItemWriter.h"
 #include "MessagesTestSupport.h"
 #include "ScriptTestSupport.h"
 #include "animations/GameAnimationType.h"
@@ -933,6 +934,87 @@ TEST_F(LoopbackTest, ASwapOnAnotherPlayersContainerIsAskedOfItAndItsAnswerTaken)
     EXPECT_STREQ(pCursor->GetResRef().GetResRefString(), "QARROW");
     EXPECT_EQ(nValue, 3);
     delete pCursor;
+}
+
+// A peer's swap on a stack this machine controls, sent as the peer sends
+// it: a split or join of none is answered as not made, so the peer keeps
+// what it sent and gets nothing (no empty part of the stack) back, and the
+// stack keeps its 10; one of some units is made and answered with the
+// cursor's item.
+TEST_F(LoopbackTest, APeersSwapOfNoneOnAStackIsAnsweredNotMade) {
+    MakeReady(Net().GetLocalPlayerID());
+    std::vector<uint8_t> aItem;
+    std::string sError;
+    std::ifstream cSource(std::filesystem::path(QV_SOURCE_DIR) / "data" / "items" / "QARROW.json");
+    ASSERT_TRUE(CItemWriter::ItemFromJson(nlohmann::json::parse(cSource), aItem, sError)) << sError;
+    std::filesystem::create_directories(PathOf("res"));
+    WriteFile("res/QARROW.ITM", std::string(aItem.begin(), aItem.end()));
+    ASSERT_TRUE(m_pApp->cDimm.AddToDirectoryList(CString(PathOf("res").c_str()), TRUE));
+    struct SCase {
+        const char* szWhat;
+        BYTE nCount;
+        BYTE nSent;  // arrows on the peer's cursor, 0 for none
+        BYTE nMade;
+        BYTE nBack;  // arrows on the cursor the answer gives, 0 for none
+        WORD nStack;
+    };
+    const SCase aCases[] = {
+        {"a split of none", 0, 0, 0, 0, 10},
+        {"a join of none", 0, 4, 0, 0, 10},
+        {"a split of 3", 3, 0, 1, 3, 7},
+        {"a join of 4", 4, 4, 1, 0, 14},
+    };
+    for (const SCase& c : aCases) {
+        CGameContainer* pChest = new CGameContainer();
+        ASSERT_EQ(Game()->m_cObjectArray.Add(&pChest->m_id, pChest), CGameObjectArray::SUCCESS);
+        CItem* pStack = new CItem(CResRef("QARROW"));
+        pStack->m_useCount1 = 10;
+        pStack->m_flags = CItem::FLAG_IDENTIFIED;
+        ASSERT_EQ(pStack->GetMaxStackable(), 40) << "the arrows stack";
+        pChest->SetItem(0, pStack);
+        std::vector<BYTE> aBody{'G'};
+        Put32(aBody, Net().GetLocalPlayerID());
+        Put32(aBody, static_cast<DWORD>(pChest->m_remoteObjectID));
+        aBody.insert(aBody.end(), {0, 0, c.nCount, 0, c.nSent != 0 ? BYTE(1) : BYTE(0)});
+        if (c.nSent != 0) {
+            // The item: name, three counts, wear, identified.
+            aBody.insert(aBody.end(), {6, 'Q', 'A', 'R', 'R', 'O', 'W', c.nSent, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0});
+        }
+        ASSERT_TRUE(m_cPeer.SendSpecificMessage("Hal", CNetwork::SEND_SPECIAL, 'I', 'R', aBody.data(),
+                                                static_cast<DWORD>(aBody.size())))
+            << c.szWhat;
+        std::vector<BYTE> aAnswer;
+        ASSERT_TRUE(Until([&] {
+            Handler().ProcessMessages();
+            int nSlot = -2, nLocal = -2;
+            DWORD nSize = 0;
+            BYTE* p = m_cPeer.FetchMessage(nSlot, nLocal, nSize);
+            if (p == nullptr) return false;
+            if (nSize >= 3 && p[1] == 'I' && p[2] == 'r') aAnswer.assign(p, p + nSize);
+            delete[] p;
+            return !aAnswer.empty();
+        })) << c.szWhat;
+        CItem cSent;
+        CItem* pCursor = &cSent;
+        LONG nValue = 0;
+        EXPECT_EQ(
+            CKestraMessage::ReadItemSwapReply(aAnswer.data(), static_cast<DWORD>(aAnswer.size()), &pCursor, &nValue),
+            c.nMade)
+            << c.szWhat;
+        if (c.nMade == 0) {
+            EXPECT_EQ(pCursor, &cSent) << c.szWhat << ": the peer keeps what it sent";
+        } else if (c.nBack != 0) {
+            ASSERT_NE(pCursor, nullptr) << c.szWhat;
+            EXPECT_EQ(pCursor->m_useCount1, c.nBack) << c.szWhat;
+            delete pCursor;
+        } else {
+            EXPECT_EQ(pCursor, nullptr) << c.szWhat;
+        }
+        Handler().ProcessMessages();
+        ASSERT_NE(pChest->GetItem(0), nullptr) << c.szWhat;
+        EXPECT_EQ(pChest->GetItem(0)->m_useCount1, c.nStack) << c.szWhat;
+        EXPECT_EQ(pChest->GetItem(1), nullptr) << c.szWhat << ": nothing appended";
+    }
 }
 
 }  // namespace

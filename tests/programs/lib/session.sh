@@ -1,0 +1,198 @@
+# Shared steps of the program tests that play a session of two games on
+# loopback, each in its own work folder with its own settings and virtual
+# display: the host ("+host") and the guest ("+connect 127.0.0.1"). Sourced
+# after lib/game.sh; the caller sets -euo pipefail and $build (the build
+# folder), $source (the source folder) and $data (the sample sources to
+# build, $source/data unless the test readies a copy).
+#
+# The game start they share: the host hosts on a free port, the guest
+# joins, the host imports the sample character QVR2 into slot 0, marks it
+# ready and presses Done, and both reach the world screen (session_start).
+
+# At 800 x 600 the 640 x 480 layouts sit at (80, 60) in the window.
+SESSION_NEW_GAME=(400 278)    # connection screen, main panel button 2
+SESSION_KIND_DONE=(490 365)   # new-game pop-up 24, Done
+SESSION_HOST_START=(490 365)  # session pop-up 6, the start button
+SESSION_SLOT_ONE=(440 125)    # party screen, character button of slot 0
+SESSION_CREATE=(290 275)      # character pop-up 3, Create
+SESSION_IMPORT=(160 498)      # creation screen, Import
+SESSION_FIRST_FILE=(260 124)  # import pop-up 20, the first line of its list
+SESSION_IMPORT_DONE=(464 478) # import pop-up 20, Done
+SESSION_APPEARANCE=(180 372)  # creation screen, Appearance
+SESSION_NAME=(180 413)        # creation screen, Name
+SESSION_POPUP_DONE=(464 479)  # the colour, voice and name pop-ups, Done
+SESSION_ACCEPT=(620 498)      # creation screen, Accept
+SESSION_PARTY_DONE=(634 375)  # party screen, Done
+SESSION_READY_ONE=(115 125)   # party screen, the ready toggle of slot 0
+SESSION_NAME_DONE=(490 365)   # player-name pop-up 8, Done
+
+declare -A pids displays xvfbs
+
+# session_setup NAME: the work folder /tmp/NAMEXXXXXX that goes at exit with
+# both games and their displays.
+session_setup() {
+  work_setup "$source" "$1"
+  trap 'session_cleanup' EXIT
+}
+
+session_cleanup() {
+  for n in "${!pids[@]}"; do kill -KILL "${pids[$n]}" 2>/dev/null || true; done
+  for n in "${!xvfbs[@]}"; do kill "${xvfbs[$n]}" 2>/dev/null || true; wait "${xvfbs[$n]}" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+
+# side NAME PORT [SETTINGS]: a work folder $work/NAME with the sample data
+# built from $data, its own settings (the session's port and SETTINGS lines
+# of its section), runtime folder and virtual display.
+side() {
+  local dir="$work/$1"
+  mkdir -p "$dir/runtime"
+  chmod 700 "$dir/runtime"
+  "$build/qvbuild" "$data" "$dir" > "$dir/qvbuild.log"
+  printf '[Program Options]\nFull Screen=0\nResolution=800\n\n[Multiplayer]\nPort=%s\n%s\n[Alias]\nHD0:=.\\\nCD1:=.\\cd1\\\n' \
+    "$2" "${3:-}" > "$dir/Quorvel.ini"
+  : > "$dir/xvfb.display"
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3> "$dir/xvfb.display" 2> "$dir/xvfb.err" &
+  xvfbs[$1]=$!
+  local deadline=$((SECONDS + ${GAME_WAIT:-90}))
+  until [ -n "$(tr -d '[:space:]' < "$dir/xvfb.display")" ]; do
+    kill -0 "${xvfbs[$1]}" 2>/dev/null || { echo "the virtual display of $1 did not start"; cat "$dir/xvfb.err"; exit 1; }
+    [ "$SECONDS" -lt "$deadline" ] || { echo "the virtual display of $1 did not start in time"; exit 1; }
+    sleep 0.1
+  done
+  displays[$1]=":$(tr -d '[:space:]' < "$dir/xvfb.display")"
+}
+
+# run NAME ARG...: starts the game of side NAME with its arguments.
+run() {
+  local name="$1" dir="$work/$1"
+  shift
+  (cd "$dir" && DISPLAY="${displays[$name]}" XDG_RUNTIME_DIR="$dir/runtime" SDL_VIDEODRIVER=x11 \
+    SDL_AUDIODRIVER=dummy LP_NUM_THREADS=0 exec "$build/QvMain" "$@" > game.out 2> game.err) &
+  pids[$name]=$!
+}
+
+# log_count NAME TEXT: how often the log of NAME holds TEXT.
+log_count() { grep -c -- "$2" "$work/$1/game.err" 2>/dev/null || true; }
+
+# wait_log NAME TEXT [WHAT]: waits until the log of NAME holds TEXT.
+wait_log() {
+  local deadline=$((SECONDS + ${GAME_WAIT:-90}))
+  until [ "$(log_count "$1" "$2")" -ge 1 ]; do
+    alive "$1" "${3:-$2}"
+    [ "$SECONDS" -lt "$deadline" ] || fail "$1: ${3:-the log never said: $2} (nothing in ${GAME_WAIT:-90} s)"
+    sleep 0.2
+  done
+}
+
+alive() { kill -0 "${pids[$1]}" 2>/dev/null || fail "$1 ended before $2"; }
+
+fail() {
+  echo "FAIL: $*"
+  for n in "${!pids[@]}"; do
+    [ -n "${QV_TEST_SHOT:-}" ] && DISPLAY="${displays[$n]}" import -window root "${QV_TEST_SHOT%.png}-$n.png" 2>/dev/null
+    echo "== $n"; cat "$work/$n/game.err"
+  done
+  exit 1
+}
+
+# clicks NAME TEXT COUNT WHAT X Y [X Y]...: clicks the points in the window
+# of NAME in turn until its log holds TEXT COUNT times.
+clicks() {
+  local name="$1" text="$2" count="$3" what="$4"
+  shift 4
+  local deadline=$((SECONDS + ${GAME_WAIT:-90}))
+  local args=("$@")
+  until [ "$(log_count "$name" "$text")" -ge "$count" ]; do
+    alive "$name" "$what"
+    [ "$SECONDS" -lt "$deadline" ] || fail "$name: $what did not happen within ${GAME_WAIT:-90} s"
+    for ((i = 0; i < ${#args[@]}; i += 2)); do
+      DISPLAY="${displays[$name]}" "$build/tests/qv_xclick" Quorvel "${args[i]}" "${args[i + 1]}" || true
+      sleep 0.5
+    done
+  done
+}
+
+# world NAME: the world screen of NAME shows the start area in many colours.
+world() {
+  local colours=0 shot="$work/$1/world.png"
+  for _ in $(seq 1 60); do
+    sleep 1
+    DISPLAY="${displays[$1]}" import -window root "$shot" 2>/dev/null || continue
+    colours=$(convert "$shot" -crop 600x400+100+60 -format '%k' info: 2>/dev/null || echo 0)
+    [ "$colours" -gt 200 ] && break
+  done
+  [ -n "${QV_TEST_SHOT:-}" ] && cp "$shot" "${QV_TEST_SHOT%.png}-$1.png"
+  [ "$colours" -gt 200 ] || fail "the world screen of $1 shows $colours colours"
+}
+
+# shot NAME FILE: a picture of the display of NAME into $work/NAME/FILE,
+# kept as well beside QV_TEST_SHOT when it is set.
+shot() {
+  DISPLAY="${displays[$1]}" import -window root "$work/$1/$2" 2>/dev/null || true
+  [ -z "${QV_TEST_SHOT:-}" ] || cp "$work/$1/$2" "${QV_TEST_SHOT%.png}-$1-$2" 2>/dev/null || true
+}
+
+# stop NAME: a terminate request ends the game cleanly, the sanitizers quiet.
+stop() {
+  game_pid="${pids[$1]}"
+  kill -TERM "$game_pid"
+  game_wait_exit "$work/$1/game.err"
+  unset "pids[$1]"
+}
+
+# session_start: the host hosts on a port no other test holds (a port taken
+# already ends the hosting with its message, and the next try takes
+# another), the guest joins, and the host's imported QVR2 starts the game on
+# both machines.
+session_start() {
+  local port=0 try point deadline
+  for _ in $(seq 1 5); do
+    try=$((20000 + RANDOM % 12000))
+    side host "$try"
+    run host +host Keep +hostname Keep +name Hal
+    wait_log host "Connection screen: first start"
+    deadline=$((SECONDS + ${GAME_WAIT:-90}))
+    until [ "$(log_count host "Multiplayer party screen: shown")" -ge 1 ] ||
+      [ "$(log_count host "the session could not be hosted")" -ge 1 ]; do
+      alive host "the hosting"
+      [ "$SECONDS" -lt "$deadline" ] || fail "host: the hosting did not end within ${GAME_WAIT:-90} s"
+      # One press for the step the host stands at: a press meant for a
+      # pop-up that is not up yet lands on the menu.
+      if [ "$(log_count host "Connection screen: pop-up 24 shown")" -eq 0 ]; then
+        point="${SESSION_NEW_GAME[*]}"
+      elif [ "$(log_count host "Connection screen: pop-up 6 shown")" -eq 0 ]; then
+        point="${SESSION_KIND_DONE[*]}"
+      else
+        point="${SESSION_HOST_START[*]}"
+      fi
+      # shellcheck disable=SC2086
+      DISPLAY="${displays[host]}" "$build/tests/qv_xclick" Quorvel $point || true
+      sleep 1
+    done
+    if [ "$(log_count host "Multiplayer party screen: shown")" -ge 1 ]; then port=$try; break; fi
+    stop host
+    kill "${xvfbs[host]}"; wait "${xvfbs[host]}" 2>/dev/null || true; unset "xvfbs[host]"
+    rm -rf "$work/host"
+  done
+  [ "$port" -ne 0 ] || fail "no port to host on"
+  echo "the host is at the party screen on port $port"
+  side guest "$port"
+  run guest +connect " 127.0.0.1 " +name Ann
+  wait_log guest "Connection screen: 1 sessions found" "the session was not found"
+  clicks guest "Multiplayer party screen: shown" 1 "the join" "${SESSION_NAME_DONE[@]}"
+  echo "the guest joined and is at the party screen"
+  clicks host "Character creation: started for slot 0" 1 "the creation of slot 0" \
+    "${SESSION_SLOT_ONE[@]}" "${SESSION_CREATE[@]}"
+  clicks host "Character creation: imported" 1 "the import of QVR2" \
+    "${SESSION_IMPORT[@]}" "${SESSION_FIRST_FILE[@]}" "${SESSION_IMPORT_DONE[@]}"
+  clicks host "Multiplayer party screen: shown" 2 "the accept" "${SESSION_APPEARANCE[@]}" "${SESSION_POPUP_DONE[@]}" \
+    "${SESSION_POPUP_DONE[@]}" "${SESSION_NAME[@]}" "${SESSION_POPUP_DONE[@]}" "${SESSION_ACCEPT[@]}"
+  echo "slot 0 holds the imported character"
+  clicks host "Multiplayer party screen: slot 0 is ready" 1 "the ready mark" "${SESSION_READY_ONE[@]}"
+  clicks host "Multiplayer party screen: the game has started" 1 "the game start" "${SESSION_PARTY_DONE[@]}"
+  wait_log guest "Multiplayer party screen: the game has started" "the guest's start"
+  echo "both games have started"
+  world host
+  world guest
+}
