@@ -4,8 +4,10 @@
 // else than the controller's.
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 #include "KestraTalvik.h"
+#include "WinDebug.h"
 #include "animations/GameAnimationType.h"
 #include "areas/GameArea.h"
 #include "areas/SearchBitmap.h"
@@ -55,6 +57,17 @@ using PathCells::CellDistance;
 using PathCells::CellOfKey;
 using PathCells::CellOfPoint;
 using PathCells::PathEnd;
+
+// The name the log gives a creature: its script name, the same on every
+// machine.
+int NameLength(const CGameSprite* p) { return static_cast<int>(strnlen(p->m_scriptName, sizeof(p->m_scriptName))); }
+
+// The copy is put where its controller has it.
+void JumpAsController(CGameSprite* p, const POINT& pos) {
+    p->JumpToPoint(pos.x, pos.y, FALSE);
+    PlatformLog("Creature %.*s: put at %ld,%ld, as its controller has it", NameLength(p), p->m_scriptName,
+                static_cast<long>(pos.x), static_cast<long>(pos.y));
+}
 
 CVntGame* Game() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
 
@@ -302,7 +315,12 @@ void CMessageSpriteUpdate::TakePath(CGameSprite* p) {
     m_pPath = nullptr;
     m_nPath = 0;
     p->m_posDest = m_ptDest;
-    if (p->SetPath(pSteps, nSteps)) p->m_nPathStep = m_nPathStep;
+    if (p->SetPath(pSteps, nSteps)) {
+        p->m_nPathStep = m_nPathStep;
+        PlatformLog("Creature %.*s: walks from %ld,%ld toward %ld,%ld, as its controller does", NameLength(p),
+                    p->m_scriptName, static_cast<long>(m_pos.x), static_cast<long>(m_pos.y),
+                    static_cast<long>(m_ptDest.x), static_cast<long>(m_ptDest.y));
+    }
     p->UpdateFootstepSound();
 }
 
@@ -320,12 +338,12 @@ void CMessageSpriteUpdate::Reconcile(CGameSprite* p) {
     };
     if (!bSentWalking && !bWalking) {
         ApplySequence();
-        if (bAlive && CellDistance(CellOfPoint(p->m_pos), cSentCell) >= 2) p->JumpToPoint(m_pos.x, m_pos.y, FALSE);
+        if (bAlive && CellDistance(CellOfPoint(p->m_pos), cSentCell) >= 2) JumpAsController(p, m_pos);
         p->SetDirection(m_nDirection);
     } else if (!bSentWalking) {
         if (bAlive && CellDistance(cOwnEnd, cSentCell) >= 2) {
             ApplySequence();
-            p->JumpToPoint(m_pos.x, m_pos.y, FALSE);
+            JumpAsController(p, m_pos);
             p->SetDirection(m_nDirection);
         }
     } else if (!bWalking) {
@@ -341,6 +359,10 @@ void CMessageSpriteUpdate::Reconcile(CGameSprite* p) {
 
 void CMessageSpriteUpdate::ApplyValues(CGameSprite* p) {
     const WORD f = m_nFlags;
+    if (f & UPDATE_HITPOINTS) {
+        PlatformLog("Creature %.*s: hit points %d of %d, as its controller has them", NameLength(p), p->m_scriptName,
+                    static_cast<int>(m_nHitPoints), static_cast<int>(m_nMaxHitPoints));
+    }
     p->SetBaseHitPoints(m_nHitPoints);
     p->m_derivedStats.m_nMaxHitPoints = m_nMaxHitPoints;
     if (f & UPDATE_DERIVED) {

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "KestraTalvik.h"
+#include "WinDebug.h"
 #include "areas/GameArea.h"
 #include "areas/Vantorel.h"
 #include "base/TkAssert.h"
@@ -143,7 +144,12 @@ void CProjectileAreaPulse::AIUpdate() {
         return;
     }
     m_nPulseCountdown = m_nPulsePeriod;
-    if (Pulse(FALSE)) m_nPulses--;
+    if (Pulse(FALSE)) {
+        m_nPulses--;
+        // Each machine of a session bursts its own copy, once a pulse.
+        PlatformLog("Projectile %d: bursts at %ld,%ld", static_cast<int>(m_wProjectileType + 1),
+                    static_cast<long>(m_pos.x), static_cast<long>(m_pos.y));
+    }
     if (m_nPulses < 1) {
         End();
         return;
@@ -302,7 +308,12 @@ void CProjectileAreaWeapon::UpdateWeapon(BOOL bHoming) {
         return;
     }
     m_nPulseCountdown = m_nPulsePeriod;
-    if (Pulse(FALSE)) m_nPulses--;
+    if (Pulse(FALSE)) {
+        m_nPulses--;
+        // Each machine of a session bursts its own copy, once a pulse.
+        PlatformLog("Projectile %d: bursts at %ld,%ld", static_cast<int>(m_wProjectileType + 1),
+                    static_cast<long>(m_pos.x), static_cast<long>(m_pos.y));
+    }
     if (m_nPulses < 1) {
         End();
         return;
