@@ -300,9 +300,11 @@ void CGameSprite::FollowPath() {
         if (m_nPathStep >= m_nPath) {
             EndPath();
             // Where a walk ends is what every machine of a session must agree on.
-            PlatformLog("Creature %.*s: walked to %ld,%ld, facing %d",
-                        static_cast<int>(strnlen(m_scriptName, sizeof(m_scriptName))), m_scriptName,
-                        static_cast<long>(m_pos.x), static_cast<long>(m_pos.y), static_cast<int>(m_nDirection));
+            if (CKestraMessage::GetSessionOpen()) {
+                PlatformLog("Creature %.*s: walked to %ld,%ld, facing %d",
+                            static_cast<int>(strnlen(m_scriptName, sizeof(m_scriptName))), m_scriptName,
+                            static_cast<long>(m_pos.x), static_cast<long>(m_pos.y), static_cast<int>(m_nDirection));
+            }
             if (!m_bVisibilityUpdated && IsPartyMember()) {
                 m_pArea->m_cVisibility.UpdateCharacter(m_posLastVisibility, m_pos, m_id, m_visibleTerrainTable);
                 m_posLastVisibility = m_pos;

@@ -62,13 +62,6 @@ using PathCells::PathEnd;
 // machine.
 int NameLength(const CGameSprite* p) { return static_cast<int>(strnlen(p->m_scriptName, sizeof(p->m_scriptName))); }
 
-// The copy is put where its controller has it.
-void JumpAsController(CGameSprite* p, const POINT& pos) {
-    p->JumpToPoint(pos.x, pos.y, FALSE);
-    PlatformLog("Creature %.*s: put at %ld,%ld, as its controller has it", NameLength(p), p->m_scriptName,
-                static_cast<long>(pos.x), static_cast<long>(pos.y));
-}
-
 CVntGame* Game() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
 
 // The character animation of a race, class and gender; 0 for a creature
@@ -315,12 +308,7 @@ void CMessageSpriteUpdate::TakePath(CGameSprite* p) {
     m_pPath = nullptr;
     m_nPath = 0;
     p->m_posDest = m_ptDest;
-    if (p->SetPath(pSteps, nSteps)) {
-        p->m_nPathStep = m_nPathStep;
-        PlatformLog("Creature %.*s: walks from %ld,%ld toward %ld,%ld, as its controller does", NameLength(p),
-                    p->m_scriptName, static_cast<long>(m_pos.x), static_cast<long>(m_pos.y),
-                    static_cast<long>(m_ptDest.x), static_cast<long>(m_ptDest.y));
-    }
+    if (p->SetPath(pSteps, nSteps)) p->m_nPathStep = m_nPathStep;
     p->UpdateFootstepSound();
 }
 
@@ -338,12 +326,12 @@ void CMessageSpriteUpdate::Reconcile(CGameSprite* p) {
     };
     if (!bSentWalking && !bWalking) {
         ApplySequence();
-        if (bAlive && CellDistance(CellOfPoint(p->m_pos), cSentCell) >= 2) JumpAsController(p, m_pos);
+        if (bAlive && CellDistance(CellOfPoint(p->m_pos), cSentCell) >= 2) p->JumpToPoint(m_pos.x, m_pos.y, FALSE);
         p->SetDirection(m_nDirection);
     } else if (!bSentWalking) {
         if (bAlive && CellDistance(cOwnEnd, cSentCell) >= 2) {
             ApplySequence();
-            JumpAsController(p, m_pos);
+            p->JumpToPoint(m_pos.x, m_pos.y, FALSE);
             p->SetDirection(m_nDirection);
         }
     } else if (!bWalking) {

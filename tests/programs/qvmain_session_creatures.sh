@@ -70,9 +70,14 @@ session_play() {
   local hurt name have shown
   hurt=$(grep -o "Creature [A-Za-z_]*: hurt from" "$work/host/game.err" | sed 's/^Creature \(.*\): hurt from/\1/' | sort -u || true)
   [ -n "$hurt" ] || fail "nobody was hurt on the host"
+  # An update still on its way when a late blow lands is waited for.
   for name in $hurt; do
-    have=$(last host "Creature $name: hit points" | sed 's/.*hit points \(-\{0,1\}[0-9]* of [0-9]*\) sent.*/\1/')
-    shown=$(last guest "Creature $name: hit points" | sed 's/.*hit points \(-\{0,1\}[0-9]* of [0-9]*\), as.*/\1/')
+    for _ in 1 2 3; do
+      have=$(last host "Creature $name: hit points" | sed 's/.*hit points \(-\{0,1\}[0-9]* of [0-9]*\) sent.*/\1/')
+      shown=$(last guest "Creature $name: hit points" | sed 's/.*hit points \(-\{0,1\}[0-9]* of [0-9]*\), as.*/\1/')
+      [ "$have" = "$shown" ] && break
+      sleep 2
+    done
     [ -n "$have" ] || fail "the host never sent the hit points of $name"
     [ "$have" = "$shown" ] || fail "$name has $have hit points on the host, the guest shows ${shown:-nothing}"
     echo "$name: $have hit points on both machines ($(last host "Creature $name: hurt from"))"
@@ -80,17 +85,20 @@ session_play() {
 
   # The guard's walk up to its foe ends (or is cut short by its strike) on
   # the guest within a cell of where it ends on the host, facing the same way.
-  local walk='Creature Tomb_Guard: \(walked to\|stops walking at\) '
-  shown=$(last guest "$walk" | sed 's/.*\(walked to\|stops walking at\) //')
-  have=$(last host "$walk" | sed 's/.*\(walked to\|stops walking at\) //')
-  [ -n "$have" ] || fail "the guard never walked on the host"
-  [ -n "$shown" ] || fail "the guard never walked on the guest"
-  local hx hy hf gx gy gf
-  IFS=', ' read -r hx hy _ hf <<< "${have//,/ }"
-  IFS=', ' read -r gx gy _ gf <<< "${shown//,/ }"
-  [ "$hf" = "$gf" ] || fail "the guard faces $hf on the host and $gf on the guest"
-  local dx=$(( hx / 16 - gx / 16 )) dy=$(( hy / 12 - gy / 12 ))
-  [ "${dx#-}" -le 1 ] && [ "${dy#-}" -le 1 ] || fail "the guard stands at $have on the host and $shown on the guest"
+  local walk='Creature Tomb_Guard: \(walked to\|stops walking at\) ' hx hy hf gx gy gf dx dy near=0
+  for _ in 1 2 3; do
+    have=$(last host "$walk" | sed 's/.*\(walked to\|stops walking at\) //')
+    shown=$(last guest "$walk" | sed 's/.*\(walked to\|stops walking at\) //')
+    [ -n "$have" ] || fail "the guard never walked on the host"
+    [ -n "$shown" ] || fail "the guard never walked on the guest"
+    IFS=' ' read -r hx hy _ hf <<< "${have//,/ }"
+    IFS=' ' read -r gx gy _ gf <<< "${shown//,/ }"
+    dx=$((hx / 16 - gx / 16))
+    dy=$((hy / 12 - gy / 12))
+    if [ "$hf" = "$gf" ] && [ "${dx#-}" -le 1 ] && [ "${dy#-}" -le 1 ]; then near=1; break; fi
+    sleep 2
+  done
+  [ "$near" -eq 1 ] || fail "the guard stands at $have on the host and at $shown on the guest"
   echo "the guard's walk ended at $have on the host and $shown on the guest"
 }
 
