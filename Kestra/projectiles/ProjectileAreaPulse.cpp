@@ -144,12 +144,7 @@ void CProjectileAreaPulse::AIUpdate() {
         return;
     }
     m_nPulseCountdown = m_nPulsePeriod;
-    if (Pulse(FALSE)) {
-        m_nPulses--;
-        // Each machine of a session bursts its own copy, once a pulse.
-        PlatformLog("Projectile %d: bursts at %ld,%ld", static_cast<int>(m_wProjectileType + 1),
-                    static_cast<long>(m_pos.x), static_cast<long>(m_pos.y));
-    }
+    if (Pulse(FALSE)) m_nPulses--;
     if (m_nPulses < 1) {
         End();
         return;
@@ -218,6 +213,9 @@ BOOL CProjectileAreaPulse::Pulse(BOOL /*bFlag*/) {
     }
     const int nSent = SendChildren();
     if (nSent > 0 || !m_bUseTrigger) OnPulse();
+    // Each machine of a session bursts its own copy, once a pulse.
+    PlatformLog("Projectile %d: bursts at %ld,%ld", static_cast<int>(m_wProjectileType + 1),
+                static_cast<long>(m_pos.x), static_cast<long>(m_pos.y));
     return TRUE;
 }
 
@@ -308,12 +306,7 @@ void CProjectileAreaWeapon::UpdateWeapon(BOOL bHoming) {
         return;
     }
     m_nPulseCountdown = m_nPulsePeriod;
-    if (Pulse(FALSE)) {
-        m_nPulses--;
-        // Each machine of a session bursts its own copy, once a pulse.
-        PlatformLog("Projectile %d: bursts at %ld,%ld", static_cast<int>(m_wProjectileType + 1),
-                    static_cast<long>(m_pos.x), static_cast<long>(m_pos.y));
-    }
+    if (Pulse(FALSE)) m_nPulses--;
     if (m_nPulses < 1) {
         End();
         return;
