@@ -7,6 +7,7 @@
 // deletes a request it may still hold. Every state change and queue
 // operation happens under the game's search lock.
 #include <cmath>
+#include <cstring>
 #include <new>
 #include <optional>
 
@@ -298,6 +299,12 @@ void CGameSprite::FollowPath() {
     if (m_posStepTarget.x / 8 == (m_pos.x + 4) / 8 && m_posStepTarget.y / 6 == (m_pos.y + 3) / 6) {
         if (m_nPathStep >= m_nPath) {
             EndPath();
+            // Where a walk ends is what every machine of a session must agree on.
+            if (CKestraMessage::GetSessionOpen()) {
+                PlatformLog("Creature %.*s: walked to %ld,%ld, facing %d",
+                            static_cast<int>(strnlen(m_scriptName, sizeof(m_scriptName))), m_scriptName,
+                            static_cast<long>(m_pos.x), static_cast<long>(m_pos.y), static_cast<int>(m_nDirection));
+            }
             if (!m_bVisibilityUpdated && IsPartyMember()) {
                 m_pArea->m_cVisibility.UpdateCharacter(m_posLastVisibility, m_pos, m_id, m_visibleTerrainTable);
                 m_posLastVisibility = m_pos;

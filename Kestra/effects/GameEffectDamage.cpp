@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "KestraTalvik.h"
+#include "WinDebug.h"
 #include "WinRandom.h"
 #include "base/TkUtil.h"
 #include "creatures/GameSprite.h"
@@ -275,6 +276,10 @@ BOOL CGameEffectDamage::ApplyEffect(CGameSprite* pSprite) {
     }
 
     nHitPoints = pSprite->GetBaseHitPoints();
+    PlatformLog("Creature %.*s: hurt from %d to %d of %ld hit points",
+                static_cast<int>(strnlen(pSprite->m_scriptName, sizeof(pSprite->m_scriptName))),
+                pSprite->m_scriptName, static_cast<int>(nHitPointsBefore), static_cast<int>(nHitPoints),
+                static_cast<long>(nMax));
     if (nHitPoints <= 0) {
         DWORD nKind = nType;
         const BYTE nRace = pSprite->m_typeAI.m_nRace;

@@ -1,11 +1,13 @@
 #include "messages/MessageSpriteState.h"
 
+#include <cstring>
 #include <vector>
 
 #include "ObjectMessageBody.h"
 #include "WinDebug.h"
 #include "base/TkReader.h"
 #include "creatures/GameSprite.h"
+#include "messages/KestraMessage.h"
 #include "messages/MessageScriptCoding.h"
 #include "objects/GameObjectArray.h"
 #include "objects/GameStatic.h"
@@ -60,6 +62,13 @@ BOOL CMessageClearPath::Unmarshal(const BYTE* pData, DWORD nSize) {
 
 void CMessageClearPath::Run() {
     RunOnSprite(m_targetId, [](CGameSprite* p) {
+        // Where a cut walk stops is what every machine of a session must agree on.
+        if (p->m_pPath != nullptr && p->m_pArea != nullptr && CKestraMessage::GetSessionOpen()) {
+            PlatformLog("Creature %.*s: stops walking at %ld,%ld, facing %d",
+                        static_cast<int>(strnlen(p->m_scriptName, sizeof(p->m_scriptName))), p->m_scriptName,
+                        static_cast<long>(p->m_pos.x), static_cast<long>(p->m_pos.y),
+                        static_cast<int>(p->m_nDirection));
+        }
         p->FreeCurrentPath();
         p->DropSearchRequest();
     });

@@ -4,8 +4,10 @@
 // else than the controller's.
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 #include "KestraTalvik.h"
+#include "WinDebug.h"
 #include "animations/GameAnimationType.h"
 #include "areas/GameArea.h"
 #include "areas/SearchBitmap.h"
@@ -55,6 +57,10 @@ using PathCells::CellDistance;
 using PathCells::CellOfKey;
 using PathCells::CellOfPoint;
 using PathCells::PathEnd;
+
+// The name the log gives a creature: its script name, the same on every
+// machine.
+int NameLength(const CGameSprite* p) { return static_cast<int>(strnlen(p->m_scriptName, sizeof(p->m_scriptName))); }
 
 CVntGame* Game() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
 
@@ -341,6 +347,10 @@ void CMessageSpriteUpdate::Reconcile(CGameSprite* p) {
 
 void CMessageSpriteUpdate::ApplyValues(CGameSprite* p) {
     const WORD f = m_nFlags;
+    if (f & UPDATE_HITPOINTS) {
+        PlatformLog("Creature %.*s: hit points %d of %d, as its controller has them", NameLength(p), p->m_scriptName,
+                    static_cast<int>(m_nHitPoints), static_cast<int>(m_nMaxHitPoints));
+    }
     p->SetBaseHitPoints(m_nHitPoints);
     p->m_derivedStats.m_nMaxHitPoints = m_nMaxHitPoints;
     if (f & UPDATE_DERIVED) {

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "KestraTalvik.h"
+#include "WinDebug.h"
 #include "areas/GameArea.h"
 #include "areas/Vantorel.h"
 #include "base/TkAssert.h"
@@ -212,6 +213,9 @@ BOOL CProjectileAreaPulse::Pulse(BOOL /*bFlag*/) {
     }
     const int nSent = SendChildren();
     if (nSent > 0 || !m_bUseTrigger) OnPulse();
+    // Each machine of a session bursts its own copy, once a pulse.
+    PlatformLog("Projectile %d: bursts at %ld,%ld", static_cast<int>(m_wProjectileType + 1),
+                static_cast<long>(m_pos.x), static_cast<long>(m_pos.y));
     return TRUE;
 }
 

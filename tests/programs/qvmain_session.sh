@@ -32,6 +32,11 @@
 # not its player's); the host buys a sword and leaves; a second talk opens
 # the store again on both, and both then count the same units in stock, one
 # fewer than before the purchase.
+#
+# A test of its own that plays on in the session sources this script with the
+# functions session_prepare DATA (changes a copy of the sample sources before
+# both sides are built) and session_play (runs once both games show the
+# world screen, before they are ended).
 set -euo pipefail
 . "$(dirname "$0")/lib/game.sh"
 build="$1"
@@ -101,6 +106,11 @@ session_cleanup() {
   for n in "${!xvfbs[@]}"; do kill "${xvfbs[$n]}" 2>/dev/null || true; wait "${xvfbs[$n]}" 2>/dev/null || true; done
   rm -rf "$work"
 }
+if declare -F session_prepare > /dev/null; then
+  data="$work/sources"
+  cp -r "$source/data" "$data"
+  session_prepare "$data"
+fi
 
 # side NAME PORT [SETTINGS]: a work folder $work/NAME with the sample data, its own
 # settings (the session's port and SETTINGS lines of its section), runtime folder and virtual display.
@@ -369,6 +379,7 @@ if [ "$store" -eq 1 ]; then
   [ "$after" -eq $((before - 1)) ] || fail "the purchase took $((before - after)) units from the stock"
   echo "both machines show the same stock after the purchase: $(units 2 guest)"
 fi
+if declare -F session_play > /dev/null; then session_play; fi
 stop guest
 stop host
 echo "session ok"
