@@ -273,6 +273,16 @@ TEST_F(VntGameRestTest, ChapterAndDreamTextsShowTheirPanelOrAreRefused) {
     pChapter->OnDoneButtonClick();
     EXPECT_EQ(m_pApp->GetActiveScreen(), m_pApp->GetScreenWorld());
     EXPECT_EQ(pChapter->m_pTextList, nullptr);
+    // A chapter whose panel the layout lacks is refused the same way.
+    pChapter->m_cUIManager.RemovePanel(3);
+    SetGlobal("CHAPTER", 3);
+    CUIPanel* pBefore = pChapter->m_pMainPanel;
+    EXPECT_FALSE(pChapter->StartChapter(CResRef("CHPTXT1")));
+    EXPECT_EQ(pChapter->m_pMainPanel, pBefore) << "the screen stays as it was";
+    EXPECT_EQ(pChapter->m_pTextList, nullptr);
+    SetGlobal("CHAPTER", 4);
+    EXPECT_TRUE(pChapter->StartChapter(CResRef("CHPTXT1"))) << "the other chapters still show";
+    EXPECT_EQ(pChapter->m_pMainPanel->m_nID, 4u);
 }
 
 // The key map's Rest key on the world screen: a party standing together
