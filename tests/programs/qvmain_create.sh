@@ -47,12 +47,9 @@ VIEW=(64 0)
 
 step() { echo "$STEP_X ${STEP_Y[$1]}"; }
 
-# green_near PICTURE X Y: how many pixels of the 48 x 32 box of PICTURE centred
-# on X, Y are pure green (the selection ring's colour).
-green_near() {
-  convert "$1" -crop "48x32+$(($2 - 24))+$(($3 - 16))" +repage txt:- |
-    awk -F'[(),]' 'NR > 1 && $4 > 200 && $3 < 60 && $5 < 60 { n++ } END { print n + 0 }'
-}
+# green_near BMP X Y: how many pixels of the 48 x 32 box of the picture BMP
+# centred on X, Y are of the selection ring's green.
+green_near() { bmp_near "$1" $(($2 - 24)) $(($3 - 16)) 48 32 0 250 0 60; }
 
 # clicks_then_done TEXT WHAT POINTS...: clicks each point once, briefly, then
 # Done, until the log holds TEXT: the points a pop-up needs spent before its
@@ -130,11 +127,12 @@ if [ "${1:-}" = "--inner" ]; then
   done
   # The selected member's green ring lies around the start point on screen,
   # and not a little way off.
+  convert start.png -type TrueColor BMP3:start.bmp
   info=$(xwininfo -name Quorvel)
   at_x=$(($(awk '/Absolute upper-left X/ { print $4 }' <<< "$info") + VIEW[0] + START_X))
   at_y=$(($(awk '/Absolute upper-left Y/ { print $4 }' <<< "$info") + VIEW[1] + START_Y))
-  ring_there=$(green_near start.png "$at_x" "$at_y")
-  ring_aside=$(green_near start.png $((at_x + 120)) "$at_y")
+  ring_there=$(green_near start.bmp "$at_x" "$at_y")
+  ring_aside=$(green_near start.bmp $((at_x + 120)) "$at_y")
   [ "$ring_there" -gt 20 ] && [ "$ring_aside" -eq 0 ] ||
     { echo "no ring at the start point on screen ($ring_there green pixels there, $ring_aside aside)"; exit 1; }
   click_until "Character record screen: shown" 1 "the record screen" "${RECORD[@]}"
