@@ -53,6 +53,9 @@ public:
     // give 15 ticks; the visible area then turns to day or night, or takes
     // its next dawn or dusk level.
     void Tick(int nUpdate);
+    // Whether update nUpdate is one on which a running clock moves on: the
+    // counts kept in game ticks go down on these updates only.
+    static BOOL IsTickUpdate(int nUpdate) { return (nUpdate & 1) == 0; }
     // Sets the time tokens of a tick count in the string table (the
     // calendar from the rule tables "MONTHS" and "YEARS", and the duration
     // of the count itself) and fetches the text of a string reference into

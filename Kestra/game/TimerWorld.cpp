@@ -23,7 +23,7 @@ BYTE DuskLevel(LONG t) {
 }  // namespace
 
 void CTimerWorld::Tick(int nUpdate) {
-    if (!m_active || (nUpdate & 1) != 0) return;
+    if (!m_active || !IsTickUpdate(nUpdate)) return;
     m_gameTime++;
     CGameArea* pArea = VisibleLoadedArea();
     if (pArea == nullptr) return;

@@ -295,6 +295,10 @@ BOOL CVntGame::EnterStartingArea(BYTE bInProgress) {
                 !pSprite->IsAlive() && pSprite->m_animation.m_animation != nullptr && pSprite->m_animation.CanLieDown();
             pSprite->AddToArea(pArea, pt, 0, bLies ? CGameObject::LIST_BACK : CGameObject::LIST_FRONT);
             m_bInLoadGame = bWasInLoad;
+            PlatformLog("Area %s: party member %d %s stands at %ld, %ld",
+                        static_cast<LPCSTR>(pArea->m_resRef.GetResRefString()), nSlot,
+                        static_cast<LPCSTR>(pSprite->m_sName), static_cast<long>(pSprite->m_pos.x),
+                        static_cast<long>(pSprite->m_pos.y));
             m_worldMapArea = pArea->m_resRef;
             m_nWorldMapEntrance = -1;
         }

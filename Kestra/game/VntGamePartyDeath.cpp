@@ -11,7 +11,8 @@ namespace {
 
 // Cut-scene input.
 constexpr WORD INPUT_PARTY_DEATH = 0x142;
-// Ten seconds of game ticks.
+// Ten seconds of game ticks (15 a second): the world screen counts it down on
+// the updates that move the clock on, every second one of its 30 a second.
 constexpr LONG GAME_OVER_TICKS = 150;
 
 }  // namespace

@@ -71,7 +71,12 @@ void CScreenWorld::SetPendingRest(LONG nValue, BYTE nOption, BYTE nOrigin) {
 
 void CScreenWorld::UpdateRestAndDeath(CVntGame* pGame) {
     if (m_bRestPending && IsHostFree()) RestForAll(m_nPendingRestValue, m_nPendingRestOption, m_nPendingRestOrigin);
-    if (pGame->m_nGameOverCountdown > 0 && --pGame->m_nGameOverCountdown == 0) pGame->EndPartyDeath();
+    // The countdown is in game ticks: it goes down on the updates that move
+    // the clock on, so its 150 last ten seconds.
+    const int nUpdate = g_pKestraTalvik != nullptr ? g_pKestraTalvik->m_nUpdateTicks.load() : 0;
+    if (pGame->m_nGameOverCountdown > 0 && CTimerWorld::IsTickUpdate(nUpdate) && --pGame->m_nGameOverCountdown == 0) {
+        pGame->EndPartyDeath();
+    }
     if (m_bShowGameOverPanel) {
         m_bShowGameOverPanel = FALSE;
         OpenGameOverPanel();

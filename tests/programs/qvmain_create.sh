@@ -5,9 +5,10 @@
 # spends his thief skill points and his proficiency stars, picks two first
 # mage spells and memorises one,
 # takes the offered colours and voice and the typed name "Elowen". Accepted,
-# he joins the party, the game starts with him, and the sheet button of the
-# record screen writes his sheet into the save folder. The game then ends
-# cleanly on a terminate request.
+# he joins the party, the game starts with him standing in the start area at
+# party slot 0's start point as the sample rules give them (STARTARE.2DA,
+# STARTPOS.2DA), and the sheet button of the record screen writes his sheet
+# into the save folder. The game then ends cleanly on a terminate request.
 #
 # Each step clicks until the game's log shows that it was taken, with a
 # generous time-out, since the screens may not take input in their first
@@ -39,7 +40,16 @@ PARTY_DONE=(634 375)    # party screen, Done
 RECORD=(32 182)         # world screen side bar, button 4
 SHEET=(629 484)         # record page, the sheet button (control 51)
 
+# The area view's top left in the window; at the start the view, centred on
+# the start near the area's top left corner, is held at that corner, so an
+# area point X, Y is drawn at the view's corner plus X, Y.
+VIEW=(64 0)
+
 step() { echo "$STEP_X ${STEP_Y[$1]}"; }
+
+# green_near BMP X Y: how many pixels of the 48 x 32 box of the picture BMP
+# centred on X, Y are of the selection ring's green.
+green_near() { bmp_near "$1" $(($2 - 24)) $(($3 - 16)) 48 32 0 250 0 60; }
 
 # clicks_then_done TEXT WHAT POINTS...: clicks each point once, briefly, then
 # Done, until the log holds TEXT: the points a pop-up needs spent before its
@@ -105,6 +115,26 @@ if [ "${1:-}" = "--inner" ]; then
   click_until "Single-player party screen: shown" 2 "the accept" "${ACCEPT[@]}"
   echo "the new character is accepted"
   game_party_done "${PARTY_DONE[@]}"
+  game_wait_log "Area $START_AREA: party member 0 Elowen stands at $START_X, $START_Y" game.err \
+    "Elowen is not at the start point $START_X, $START_Y of $START_AREA"
+  echo "he stands at the start point"
+  # The picture once the world screen draws the area (its view in many
+  # colours), not the loading display before it.
+  for _ in $(seq 1 30); do
+    sleep 1
+    game_shot start.png
+    [ "$(convert start.png -crop 600x400+100+60 -format '%k' info: 2>/dev/null || echo 0)" -gt 200 ] && break
+  done
+  # The selected member's green ring lies around the start point on screen,
+  # and not a little way off.
+  convert start.png -type TrueColor BMP3:start.bmp
+  info=$(xwininfo -name Quorvel)
+  at_x=$(($(awk '/Absolute upper-left X/ { print $4 }' <<< "$info") + VIEW[0] + START_X))
+  at_y=$(($(awk '/Absolute upper-left Y/ { print $4 }' <<< "$info") + VIEW[1] + START_Y))
+  ring_there=$(green_near start.bmp "$at_x" "$at_y")
+  ring_aside=$(green_near start.bmp $((at_x + 120)) "$at_y")
+  [ "$ring_there" -gt 20 ] && [ "$ring_aside" -eq 0 ] ||
+    { echo "no ring at the start point on screen ($ring_there green pixels there, $ring_aside aside)"; exit 1; }
   click_until "Character record screen: shown" 1 "the record screen" "${RECORD[@]}"
   for _ in $(seq 1 100); do
     [ -n "$(find . -name Elowen.txt)" ] && break
@@ -121,5 +151,12 @@ if [ "${1:-}" = "--inner" ]; then
   exit 0
 fi
 
+# Where the rules start a new game's party: the area, and party slot 0's
+# point (the first column of the start points).
+START_AREA=$(awk '$1 == "START_AREA" { print $2 }' "$2/data/rules/STARTARE.2DA")
+START_X=$(awk '$1 == "START_XPOS" { print $2 }' "$2/data/rules/STARTPOS.2DA")
+START_Y=$(awk '$1 == "START_YPOS" { print $2 }' "$2/data/rules/STARTPOS.2DA")
+[ -n "$START_AREA" ] && [ -n "$START_X" ] && [ -n "$START_Y" ] || { echo "the sample rules give no start"; exit 1; }
+export START_AREA START_X START_Y
 game_setup "$1" "$2" $'Full Screen=0\nResolution=800'
 game_xvfb bash "$0" --inner "$1/QvMain" "$work" "$1/tests/qv_xclick"

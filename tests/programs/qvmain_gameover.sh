@@ -46,10 +46,11 @@ if [ "${1:-}" = "--inner" ]; then
   fallen=$(date +%s%N)
   grep -q "World screen: the game-over panel opens" game.err && { echo "the panel opened with the death"; cat game.err; exit 1; }
   game_wait_log "World screen: the game-over panel opens" game.err "no game-over panel"
-  # The death's countdown is 150 ticks, some five seconds of play; the panel
-  # with the death would come within a frame or two.
+  # The death's countdown is 150 game ticks, ten seconds at the clock's 15 a
+  # second (the game never updates faster); counted at every update, it would
+  # end after five, and the panel with the death within a frame or two.
   waited=$((($(date +%s%N) - fallen) / 1000000))
-  [ "$waited" -ge 3000 ] || { echo "the game-over panel opened $waited ms after the death"; cat game.err; exit 1; }
+  [ "$waited" -ge 8000 ] || { echo "the game-over panel opened $waited ms after the death"; cat game.err; exit 1; }
   game_shot over.png
   game_stop game.err
   echo "game over ok: the panel $waited ms after the death"

@@ -182,6 +182,32 @@ TEST_F(VntGameRestTest, ThePartysDeathLeadsToTheGameOverPanelAfterTheCountdown) 
     EXPECT_EQ(Game()->m_nInputMode, 0x1000);
 }
 
+// The countdown is 150 game ticks, ten seconds: with the application's 30
+// updates a second the clock moves on every second update, and so does the
+// countdown (the updates are numbered as the application numbers them).
+// Counting every update would end it after five seconds.
+TEST_F(VntGameRestTest, TheCountdownAfterThePartysDeathLastsTenSecondsOfUpdates) {
+    CScreenWorld* pWorld = m_pApp->GetScreenWorld();
+    m_pApp->SelectScreen(m_pApp->GetScreen(KESTRA_SCREEN_OPTIONS));
+    const int nFirst = m_pApp->m_nUpdateTicks.load();
+    Game()->BeginPartyDeath();
+    constexpr int UPDATES_PER_SECOND = 30;
+    int nUpdates = 0;
+    while (Game()->m_nGameOverCountdown > 0 && nUpdates < 60 * UPDATES_PER_SECOND) {
+        m_pApp->m_nUpdateTicks++;
+        nUpdates++;
+        pWorld->UpdateRestAndDeath(Game());
+        if (nUpdates == 5 * UPDATES_PER_SECOND) {
+            EXPECT_GT(Game()->m_nGameOverCountdown, 0) << "still counting after five seconds";
+        }
+    }
+    EXPECT_EQ(nUpdates, 10 * UPDATES_PER_SECOND);
+    EXPECT_EQ(m_pApp->GetActiveScreen(), pWorld) << "back to the world screen at the end";
+    pWorld->UpdateRestAndDeath(Game());
+    EXPECT_TRUE(pWorld->m_bGameOverPanelOpen);
+    m_pApp->m_nUpdateTicks = nFirst;
+}
+
 TEST_F(VntGameRestTest, TheHostsWeatherStartsOnAClient) {
     CKestraMessage* pMessage = m_pApp->GetKestraMessage();
     CWeather* pWeather = m_pApp->GetScreenWorld()->m_pWeather;
@@ -247,6 +273,16 @@ TEST_F(VntGameRestTest, ChapterAndDreamTextsShowTheirPanelOrAreRefused) {
     pChapter->OnDoneButtonClick();
     EXPECT_EQ(m_pApp->GetActiveScreen(), m_pApp->GetScreenWorld());
     EXPECT_EQ(pChapter->m_pTextList, nullptr);
+    // A chapter whose panel the layout lacks is refused the same way.
+    pChapter->m_cUIManager.RemovePanel(3);
+    SetGlobal("CHAPTER", 3);
+    CUIPanel* pBefore = pChapter->m_pMainPanel;
+    EXPECT_FALSE(pChapter->StartChapter(CResRef("CHPTXT1")));
+    EXPECT_EQ(pChapter->m_pMainPanel, pBefore) << "the screen stays as it was";
+    EXPECT_EQ(pChapter->m_pTextList, nullptr);
+    SetGlobal("CHAPTER", 4);
+    EXPECT_TRUE(pChapter->StartChapter(CResRef("CHPTXT1"))) << "the other chapters still show";
+    EXPECT_EQ(pChapter->m_pMainPanel->m_nID, 4u);
 }
 
 // The key map's Rest key on the world screen: a party standing together

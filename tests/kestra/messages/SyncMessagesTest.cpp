@@ -4,6 +4,7 @@
 #include "MessagesTestSupport.h"
 #include "TkProgressBar.h"
 #include "game/VntGame.h"
+#include "screens/VntScreenChapter.h"
 #include "screens/VntScreenConnection.h"
 #include "screens/VntScreenWorld.h"
 
@@ -157,6 +158,34 @@ TEST_F(SyncMessagesTest, AWaitForSignalsDropsTheSilentPlayersAfterTheClientTimeo
     OpenSession(1, 0);
     EXPECT_FALSE(Layer().WaitForSynchronizationSignals('C', '4'));
     EXPECT_FALSE(Net().GetSessionOpen());
+}
+
+// A text shown before a store: the host goes on once every player has
+// finished it, and one who never says so is removed after the client
+// time-out rather than holding the others for ever.
+TEST_F(SyncMessagesTest, TheHostsStoreTextWaitRemovesAPlayerSilentPastTheClientTimeout) {
+    auto* pChapter = static_cast<CScreenChapter*>(m_pApp->GetScreen(KESTRA_SCREEN_CHAPTER));
+    ASSERT_NE(pChapter, nullptr);
+    OpenSession(0, 0);
+    MakeReady(IdOf(0));
+    Layer().m_nClientTimeout = 1;
+    pChapter->m_nTextType = CScreenChapter::TEXT_STORE;
+    Signal(1, 'S', '1');
+    Signal(2, 'S', '1');
+    auto t = std::chrono::steady_clock::now();
+    pChapter->EndText();
+    EXPECT_LT(Seconds(t), 0.9) << "every player had finished";
+    EXPECT_EQ(Net().GetPlayerID(1), IdOf(1));
+    EXPECT_EQ(Net().GetPlayerID(2), IdOf(2));
+
+    pChapter->m_nTextType = CScreenChapter::TEXT_STORE;
+    Signal(2, 'S', '1');
+    t = std::chrono::steady_clock::now();
+    pChapter->EndText();
+    EXPECT_GE(Seconds(t), 0.9);
+    EXPECT_EQ(Net().GetPlayerID(1), 0u) << "the silent player is gone";
+    EXPECT_EQ(Net().GetPlayerID(2), IdOf(2));
+    pChapter->m_nTextType = CScreenChapter::TEXT_CHAPTER;
 }
 
 TEST_F(SyncMessagesTest, TheTimedWaitCountsDownAndKicksTheLatePlayer) {

@@ -17,6 +17,7 @@
 #include "areas/GameArea.h"
 #include "creatures/GameSprite.h"
 #include "game/VntGame.h"
+#include "screens/VntScreenConnection.h"
 #include "screens/VntScreenLoad.h"
 #include "screens/VntScreenOptions.h"
 #include "screens/VntScreenSave.h"
@@ -196,6 +197,9 @@ TEST_F(LoadSaveScreensTest, ALoadMarksItselfAndAFailedOneLeavesForTheConnectionS
     EXPECT_EQ(Load()->m_bLoadInProgress, 0);
     EXPECT_EQ(Game()->m_nCharacters, 0);
     EXPECT_EQ(m_pApp->GetActiveScreen(), m_pApp->GetScreen(KESTRA_SCREEN_CONNECTION));
+    EXPECT_EQ(static_cast<CScreenConnection*>(m_pApp->GetScreen(KESTRA_SCREEN_CONNECTION))->m_strErrorText,
+              CScreenLoad::STRREF_LOAD_FAILED)
+        << "and says so there";
 
     // A save pack that does not unpack abandons the load the same way.
     m_pApp->SelectScreen(Load());
@@ -399,6 +403,25 @@ TEST_F(LoadSaveScreensTest, DeletingAskedFirstAndAFailedDeleteIsSaid) {
     Save()->OnErrorButtonClick(0);
     EXPECT_EQ(Save()->GetTopPopup(), CSCREENSAVE_PANEL_ERROR);
     EXPECT_EQ(Save()->m_strErrorText, 26901);
+
+    // The load screen's delete asks and reports a failure the same way.
+    SaveAs("000000006-Lane");
+    Load()->OnThreadsStarted();
+    ASSERT_TRUE(Load()->m_cUIManager.m_bLoaded);
+    Load()->StartLoad(CScreenLoad::MODE_GAME);
+    m_pApp->SelectScreen(Load());
+    ASSERT_EQ(Load()->m_nNumGameSlots, 1);
+    ASSERT_STREQ(Load()->GetGameSlot(0)->m_sFileName, "000000006-Lane");
+    Load()->OnDeleteButtonClick(0);
+    ASSERT_EQ(Load()->GetTopPopup(), CSCREENLOAD_PANEL_ERROR);
+    EXPECT_EQ(Load()->m_nNumErrorButtons, 2);
+    std::filesystem::remove_all(PathOf("save/000000006-Lane"));
+    Load()->OnErrorButtonClick(0);
+    EXPECT_EQ(Load()->GetTopPopup(), CSCREENLOAD_PANEL_ERROR);
+    EXPECT_EQ(Load()->m_strErrorText, CScreenLoad::STRREF_DELETE_FAILED);
+    EXPECT_EQ(Load()->m_nNumErrorButtons, 1);
+    Load()->OnErrorButtonClick(0);
+    EXPECT_EQ(Load()->GetTopPopup(), -1) << "its Done closes the notice";
 }
 
 }  // namespace
@@ -511,6 +534,13 @@ TEST_F(OptionsScreenTest, SaveQuitAndLoadAgain) {
     EXPECT_EQ(m_pApp->GetActiveScreen(), m_pApp->GetScreenWorld());
     EXPECT_EQ(Game()->m_nCharacters, 1);
     EXPECT_STREQ(Game()->m_sSaveGame, "000000003-Road");
+
+    // Quitting right after the load loses nothing: the question of two buttons.
+    m_pApp->SelectScreen(Options());
+    Options()->OnMenuButtonClick(10);
+    EXPECT_EQ(Options()->GetTopPopupId(), CSCREENOPTIONS_PANEL_MESSAGE2);
+    EXPECT_EQ(Options()->m_nErrorState, CScreenOptions::STATE_QUIT_UNCHANGED);
+    EXPECT_EQ(Options()->m_nNumErrorButtons, 2);
 }
 
 }  // namespace

@@ -13,6 +13,8 @@
 #include "messages/KestraMessage.h"
 #include "movies/KestraProjector.h"
 #include "screens/VntScreenWorld.h"
+#include "ui/UIManager.h"
+#include "ui/UIPanel.h"
 
 namespace {
 
@@ -84,6 +86,27 @@ TEST_F(WorldMoviesTest, AClientStartsNoSpecialMovieByItselfButFollowsTheHost) {
     const std::vector<BYTE> a = {'N', 'A', 0, 6, 'D', 'E', 'A', 'T', 'H', '1'};
     EXPECT_TRUE(m_pApp->GetKestraMessage()->OnMovie(0, a.data(), static_cast<DWORD>(a.size())));
     EXPECT_TRUE(World()->m_bShowGameOverPanel);
+}
+
+// Alone, the death movie with its follow-up ends on the world screen, and
+// the world's next tick opens the game-over panel.
+TEST_F(WorldMoviesTest, TheDeathMovieOpensTheGameOverPanelOnTheNextTick) {
+    if (!World()->GetManager()->m_bLoaded) World()->LoadInterface();
+    ASSERT_TRUE(World()->GetManager()->m_bLoaded);
+    CUIPanel* pPanel = World()->GetManager()->GetPanel(17);
+    ASSERT_NE(pPanel, nullptr);
+    m_pApp->SelectScreen(m_pApp->GetScreen(KESTRA_SCREEN_OPTIONS));
+    ASSERT_TRUE(World()->PlayMovie(CResRef("DEATH1"), TRUE));
+    auto* pProjector = static_cast<CKestraProjector*>(Projector());
+    ASSERT_EQ(m_pApp->GetActiveScreen(), pProjector);
+    EXPECT_TRUE(World()->m_bShowGameOverPanel);
+    EXPECT_FALSE(pPanel->m_bActive) << "not while the movie plays";
+    pProjector->m_bDone = TRUE;
+    pProjector->UpdateScreen();
+    ASSERT_EQ(m_pApp->GetActiveScreen(), World());
+    World()->UpdateRestAndDeath(Game());
+    EXPECT_TRUE(pPanel->m_bActive);
+    EXPECT_FALSE(World()->m_bShowGameOverPanel);
 }
 
 TEST_F(WorldMoviesTest, MovieBodiesAreCheckedBeforeUse) {
