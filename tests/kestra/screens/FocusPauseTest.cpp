@@ -145,9 +145,9 @@ TEST_F(FocusPauseTest, AScreenTakingOverInTheBackgroundKeepsThePauseForTheReturn
     pMap->OnActivated();
     EXPECT_TRUE(Paused()) << "still in the background";
     pMap->OnDeactivated();
-    World()->OnActivated();
+    pJournal->OnActivated();
     EXPECT_TRUE(Paused()) << "still in the background";
-    RegainFocus(World());
+    RegainFocus(pJournal);
     EXPECT_FALSE(Paused()) << "the program is back";
 }
 
