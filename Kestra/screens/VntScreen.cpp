@@ -328,14 +328,32 @@ void CKestraScreen::SetPointerPressed(BOOL bPressed) {
     if (Cursor() != nullptr) Cursor()->m_bPressed = bPressed;
 }
 
-BOOL CKestraScreen::PauseOnFocusChange(BOOL bActivating) {
+BOOL CKestraScreen::PauseOnFocusChange(BOOL bActivating, BYTE nHosts) {
+    // The focus-change flag stays set from the loss of the focus until its
+    // return has been handled; the application's active flag tells the two
+    // apart. A screen that takes over in between is a change of screen: in
+    // the background it keeps the pause for the focus's return.
     if (g_pKestraTalvik == nullptr || !g_bDeactivated) return FALSE;
+    if ((g_pKestraTalvik->m_bAppActive != 0) != (bActivating != FALSE)) return FALSE;
     const CNetwork& cNetwork = g_pKestraTalvik->cNetwork;
-    if (!cNetwork.GetSessionOpen() || !cNetwork.GetSessionHosting() || cNetwork.m_idLocalPlayer == 0) return FALSE;
+    if (!cNetwork.GetSessionOpen() || !cNetwork.GetSessionHosting()) return FALSE;
+    const BOOL bServed = nHosts == KESTRASCREEN_FOCUS_PAUSE_NETWORK ? cNetwork.m_nServiceProvider > 0
+                                                                    : cNetwork.m_idLocalPlayer != 0;
     CScreenWorld* pWorld = g_pKestraTalvik->GetScreenWorld();
-    if (pWorld == nullptr || (!bActivating && pWorld->m_bPaused)) return FALSE;
+    if (!bServed || pWorld == nullptr) return FALSE;
+    if (bActivating) {
+        if (!pWorld->m_bPausedOnDeactivate) return FALSE;
+        pWorld->m_bPausedOnDeactivate = 0;
+        if (!pWorld->m_bPaused) return FALSE;
+    } else if (pWorld->m_bPaused) {
+        return FALSE;
+    }
+    const BOOL bWasPaused = pWorld->m_bPaused;
     pWorld->TogglePauseGame(0, 1, 0);
-    return TRUE;
+    // The world may refuse (a dialog, a synchronised wait): then there is
+    // nothing of ours to undo later.
+    if (!bActivating) pWorld->m_bPausedOnDeactivate = pWorld->m_bPaused ? 1 : 0;
+    return pWorld->m_bPaused != bWasPaused;
 }
 
 void CKestraScreen::RenderPanels() {

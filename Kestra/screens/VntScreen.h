@@ -29,6 +29,13 @@ extern std::atomic<BOOL> g_bDeactivated;
 #define KESTRASCREEN_PANEL_WORLD_PORTRAITS 26
 #define KESTRASCREEN_SIDEBAR_BUTTONS 9
 
+// The hosts whose game a screen's focus pause holds
+// (CKestraScreen::PauseOnFocusChange): any session hosted here once its
+// local player exists, single play included; or only a session hosted here
+// over a network provider, single play's empty entry left out.
+#define KESTRASCREEN_FOCUS_PAUSE_LOCAL_PLAYER 0
+#define KESTRASCREEN_FOCUS_PAUSE_NETWORK 1
+
 // The text of a string reference; "" when the string table cannot resolve it.
 CString FetchString(LONG nStrRef);
 
@@ -104,12 +111,13 @@ public:
     void LoadCentredLayout(const CResRef& cName);
     // What every screen's mouse handlers tell the pointer.
     static void SetPointerPressed(BOOL bPressed);
-    // The focus pause: while the program loses the input focus, a host of
-    // a session with its local player pauses the shared game (unless it is
-    // paused already); while it regains the focus, it resumes it. A change
-    // of screen without a change of focus does nothing. Answers whether it
-    // toggled the pause.
-    static BOOL PauseOnFocusChange(BOOL bActivating);
+    // The focus pause: while the program loses the input focus, a host that
+    // nHosts (KESTRASCREEN_FOCUS_PAUSE_*) names pauses the shared game
+    // (unless it is paused already); while it regains the focus, it resumes
+    // the game only when this pause was what stopped it, so a game the
+    // players had paused stays paused. A change of screen without a change
+    // of focus does nothing. Answers whether the pause changed.
+    static BOOL PauseOnFocusChange(BOOL bActivating, BYTE nHosts);
     // The render of a screen of panels: the panels, the pointer's step, and
     // the frame presented.
     void RenderPanels();

@@ -102,10 +102,7 @@ void CScreenChapter::OnGameStarted() {
 }
 
 void CScreenChapter::OnActivated() {
-    CScreenWorld* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
-    if (g_bDeactivated && SessionOpen() && Hosting() && NetworkProvider() && pWorld != nullptr) {
-        pWorld->TogglePauseGame(0, 1, 0);
-    }
+    PauseOnFocusChange(TRUE, KESTRASCREEN_FOCUS_PAUSE_NETWORK);
     m_fontVirazo.SetResRef(CResRef("VIRAZO"), FALSE, TRUE);
     m_fontVirazo.RegisterFont3d();
     UpdateCursorShape();
@@ -126,10 +123,7 @@ void CScreenChapter::OnActivated() {
 }
 
 void CScreenChapter::OnDeactivated() {
-    CScreenWorld* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
-    if (g_bDeactivated && SessionOpen() && Hosting() && NetworkProvider() && pWorld != nullptr && !pWorld->m_bPaused) {
-        pWorld->TogglePauseGame(0, 1, 0);
-    }
+    PauseOnFocusChange(FALSE, KESTRASCREEN_FOCUS_PAUSE_NETWORK);
     m_fontVirazo.UnregisterFont3d();
     m_cUIManager.ReleaseCapture();
     if (g_pKestraTalvik != nullptr) g_pKestraTalvik->cSoundMixer.StopMusic(TRUE);

@@ -92,14 +92,7 @@ void CScreenCharacter::OnApplicationShutDown() {
 }
 
 void CScreenCharacter::OnActivated() {
-    if (g_bDeactivated && g_pKestraTalvik != nullptr) {
-        // Back from the background: the host resumes the game it paused.
-        CNetwork& cNetwork = g_pKestraTalvik->cNetwork;
-        if (cNetwork.GetSessionOpen() && cNetwork.GetSessionHosting() && cNetwork.m_nServiceProvider >= 0 &&
-            g_pKestraTalvik->GetScreenWorld() != nullptr) {
-            g_pKestraTalvik->GetScreenWorld()->TogglePauseGame(0, TRUE, 0);
-        }
-    }
+    PauseOnFocusChange(TRUE, KESTRASCREEN_FOCUS_PAUSE_NETWORK);
     if (m_cUIManager.GetPanel(CSCREENCHARACTER_PANEL_RECORD) == nullptr) return;
     PlatformLog("Character record screen: shown for party slot %d", GetSelectedCharacter());
     if (m_lPopups.IsEmpty()) UpdateMainPanel(FALSE);
@@ -113,16 +106,7 @@ void CScreenCharacter::OnActivated() {
 }
 
 void CScreenCharacter::OnDeactivated() {
-    // Only losing the program's focus pauses a hosted session; another
-    // screen taking over never does.
-    if (g_bDeactivated && g_pKestraTalvik != nullptr) {
-        CNetwork& cNetwork = g_pKestraTalvik->cNetwork;
-        CScreenWorld* pWorld = g_pKestraTalvik->GetScreenWorld();
-        if (cNetwork.GetSessionOpen() && cNetwork.GetSessionHosting() && cNetwork.m_nServiceProvider >= 0 &&
-            pWorld != nullptr && !pWorld->m_bPaused) {
-            pWorld->TogglePauseGame(0, TRUE, 0);
-        }
-    }
+    PauseOnFocusChange(FALSE, KESTRASCREEN_FOCUS_PAUSE_NETWORK);
     DropFocus();
 }
 

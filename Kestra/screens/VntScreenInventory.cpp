@@ -138,9 +138,9 @@ void CScreenInventory::OnGameEnded() {
 
 void CScreenInventory::OnActivated() {
     CVntGame* pGame = Game();
-    if (g_bDeactivated && SessionConnected() && Hosting() && g_pKestraTalvik->GetScreenWorld() != nullptr) {
-        g_pKestraTalvik->GetScreenWorld()->TogglePauseGame(0, 1, 0);
-    }
+    // Its connection check means a session over the network: the connected
+    // flag is a joining client's, never raised on a host.
+    PauseOnFocusChange(TRUE, KESTRASCREEN_FOCUS_PAUSE_NETWORK);
     static const char* const s_aFonts[3] = {"VIRAZO", "STONESML", "TOOLFONT"};
     for (int i = 0; i < 3; i++) {
         m_aFonts[i].SetResRef(CResRef(s_aFonts[i]), m_cUIManager.m_bDoubleSize, TRUE);
@@ -175,10 +175,7 @@ void CScreenInventory::OnActivated() {
 }
 
 void CScreenInventory::OnDeactivated() {
-    if (g_bDeactivated && SessionConnected() && Hosting()) {
-        CScreenWorld* pWorld = g_pKestraTalvik->GetScreenWorld();
-        if (pWorld != nullptr && !pWorld->m_bPaused) pWorld->TogglePauseGame(0, 1, 0);
-    }
+    PauseOnFocusChange(FALSE, KESTRASCREEN_FOCUS_PAUSE_NETWORK);
     for (CVidFont& cFont : m_aFonts) cFont.UnregisterFont3d();
     ReleaseKeyboardCapture();
     ReportViewedSlot(-1);

@@ -92,7 +92,7 @@ void CScreenJournal::LoadInterface() {
 }
 
 void CScreenJournal::OnActivated() {
-    PauseOnFocusChange(TRUE);
+    PauseOnFocusChange(TRUE, KESTRASCREEN_FOCUS_PAUSE_LOCAL_PLAYER);
     m_vfTorven.SetResRef(CResRef("TORVEN"), FALSE, TRUE);
     m_vfToolFont.SetResRef(CResRef("TOOLFONT"), FALSE, TRUE);
     if (!m_cUIManager.m_bLoaded) return;
@@ -109,7 +109,7 @@ void CScreenJournal::OnActivated() {
 }
 
 void CScreenJournal::OnDeactivated() {
-    PauseOnFocusChange(FALSE);
+    PauseOnFocusChange(FALSE, KESTRASCREEN_FOCUS_PAUSE_LOCAL_PLAYER);
     m_cUIManager.ReleaseCapture();
 }
 

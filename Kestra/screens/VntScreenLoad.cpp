@@ -99,6 +99,7 @@ void CScreenLoad::OnApplicationShutDown() {
 }
 
 void CScreenLoad::OnActivated() {
+    PauseOnFocusChange(TRUE, KESTRASCREEN_FOCUS_PAUSE_NETWORK);
     PlatformLog("Load screen: shown in mode %d with %d saved games", m_nLoadMode, m_nNumGameSlots);
     UpdateMainPanel();
     UpdateCursorShape();
@@ -110,7 +111,10 @@ void CScreenLoad::OnActivated() {
     }
 }
 
-void CScreenLoad::OnDeactivated() { DropFocus(); }
+void CScreenLoad::OnDeactivated() {
+    PauseOnFocusChange(FALSE, KESTRASCREEN_FOCUS_PAUSE_NETWORK);
+    DropFocus();
+}
 
 void CScreenLoad::OnMouseMove(int x, int y) { m_cUIManager.OnMouseMove(x, y); }
 

@@ -90,11 +90,13 @@ void CScreenMap::LoadInterface() {
 }
 
 void CScreenMap::OnActivated() {
+    // First, as the deactivation pauses with or without a layout: a pause
+    // taken there is always undone here.
+    PauseOnFocusChange(TRUE, KESTRASCREEN_FOCUS_PAUSE_LOCAL_PLAYER);
     if (!m_cUIManager.m_bLoaded) {
         PlatformLog("Area map: the layout GUIMAP is not loaded; nothing to show");
         return;
     }
-    PauseOnFocusChange(TRUE);
     m_vfTorven.SetResRef(CResRef("TORVEN"), FALSE, TRUE);
     m_vfToolFont.SetResRef(CResRef("TOOLFONT"), FALSE, TRUE);
     m_vfStoneSml.SetResRef(CResRef("STONESML"), FALSE, TRUE);
@@ -116,7 +118,7 @@ void CScreenMap::OnActivated() {
 }
 
 void CScreenMap::OnDeactivated() {
-    PauseOnFocusChange(FALSE);
+    PauseOnFocusChange(FALSE, KESTRASCREEN_FOCUS_PAUSE_LOCAL_PLAYER);
     m_cUIManager.ReleaseCapture();
     if (CUIControlButtonAreaMap* pMap = GetMapControl()) pMap->SetArea(nullptr);
 }

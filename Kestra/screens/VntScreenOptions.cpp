@@ -106,9 +106,7 @@ void CScreenOptions::OnGameEnded() {
 }
 
 void CScreenOptions::OnActivated() {
-    if (g_bDeactivated && SessionOpen() && Hosting() && ProviderSelected() && World() != nullptr) {
-        World()->TogglePauseGame(0, 1, 0);
-    }
+    PauseOnFocusChange(TRUE, KESTRASCREEN_FOCUS_PAUSE_NETWORK);
     CVntGame* pGame = Game();
     if (!m_cUIManager.m_bLoaded) {
         if (pGame != nullptr) pGame->LoadKeymap();
@@ -133,10 +131,7 @@ void CScreenOptions::OnActivated() {
 }
 
 void CScreenOptions::OnDeactivated() {
-    CScreenWorld* pWorld = World();
-    if (g_bDeactivated && SessionOpen() && Hosting() && ProviderSelected() && pWorld != nullptr && !pWorld->m_bPaused) {
-        pWorld->TogglePauseGame(0, 1, 0);
-    }
+    PauseOnFocusChange(FALSE, KESTRASCREEN_FOCUS_PAUSE_NETWORK);
     m_fontVirazo.UnregisterFont3d();
     m_fontStoneSmall.UnregisterFont3d();
     m_cUIManager.ReleaseCapture();

@@ -42,6 +42,7 @@ BOOL ImeTyping() { return g_pTalvik != nullptr && g_pTalvik->m_bDBCS && g_bImeOn
 }  // namespace
 
 void CScreenSave::OnActivated() {
+    PauseOnFocusChange(TRUE, KESTRASCREEN_FOCUS_PAUSE_NETWORK);
     m_fontVirazo.SetResRef(CResRef("VIRAZO"), FALSE, TRUE);
     m_fontStoneSmall.SetResRef(CResRef("STONESML"), FALSE, TRUE);
     UpdateMainPanel();
@@ -51,7 +52,10 @@ void CScreenSave::OnActivated() {
     PlatformLog("Save screen: shown in mode %d with %d saved games", m_nSaveMode, std::max(m_nNumGameSlots - 1, 0));
 }
 
-void CScreenSave::OnDeactivated() { DropFocus(); }
+void CScreenSave::OnDeactivated() {
+    PauseOnFocusChange(FALSE, KESTRASCREEN_FOCUS_PAUSE_NETWORK);
+    DropFocus();
+}
 
 void CScreenSave::OnMouseMove(int x, int y) { m_cUIManager.OnMouseMove(x, y); }
 

@@ -18,17 +18,8 @@ CScreenScriptMosaic::CScreenScriptMosaic()
 
 CScreenScriptMosaic::~CScreenScriptMosaic() {}
 
-BOOL CScreenScriptMosaic::ShouldTogglePause() const {
-    if (g_pKestraTalvik == nullptr || !g_bDeactivated) return FALSE;
-    const CNetwork& cNetwork = g_pKestraTalvik->cNetwork;
-    return cNetwork.GetSessionOpen() && cNetwork.GetSessionHosting() && cNetwork.m_nServiceProvider != 0;
-}
-
 void CScreenScriptMosaic::OnActivated() {
-    if (ShouldTogglePause()) {
-        CScreenWorld* pWorld = g_pKestraTalvik->GetScreenWorld();
-        if (pWorld != nullptr) pWorld->TogglePauseGame(0, 1, -1);
-    }
+    PauseOnFocusChange(TRUE, KESTRASCREEN_FOCUS_PAUSE_NETWORK);
     UpdateCursorShape();
     if (g_pKestraTalvik != nullptr && g_pKestraTalvik->m_pCursor != nullptr) {
         g_pKestraTalvik->m_pCursor->SetCursor(0, FALSE);
@@ -36,11 +27,7 @@ void CScreenScriptMosaic::OnActivated() {
     m_cUIManager.InvalidateRect(nullptr);
 }
 
-void CScreenScriptMosaic::OnDeactivated() {
-    if (!ShouldTogglePause()) return;
-    CScreenWorld* pWorld = g_pKestraTalvik->GetScreenWorld();
-    if (pWorld != nullptr && !pWorld->m_bPaused) pWorld->TogglePauseGame(0, 1, -1);
-}
+void CScreenScriptMosaic::OnDeactivated() { PauseOnFocusChange(FALSE, KESTRASCREEN_FOCUS_PAUSE_NETWORK); }
 
 void CScreenScriptMosaic::OnGameStarted() {
     BOOL bDoubleSize = g_pKestraTalvik != nullptr && g_pKestraTalvik->m_bDoubleSize;

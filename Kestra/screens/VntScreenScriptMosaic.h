@@ -41,7 +41,4 @@ public:
     BYTE m_aKeysFlags[CSCREENSCRIPTMOSAIC_KEYS];
     CVidMosaic m_cPicture;
     BOOL m_bCtrlKeyDown;
-
-private:
-    BOOL ShouldTogglePause() const;
 };

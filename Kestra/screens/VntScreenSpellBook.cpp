@@ -184,10 +184,7 @@ void CScreenSpellBook::OnGameEnded() {
 }
 
 void CScreenSpellBook::OnActivated() {
-    if (g_bDeactivated && g_pKestraTalvik != nullptr && g_pKestraTalvik->cNetwork.GetSessionOpen() &&
-        g_pKestraTalvik->cNetwork.GetSessionHosting() && g_pKestraTalvik->GetScreenWorld() != nullptr) {
-        g_pKestraTalvik->GetScreenWorld()->TogglePauseGame(0, 1, 0);
-    }
+    PauseOnFocusChange(TRUE, KESTRASCREEN_FOCUS_PAUSE_LOCAL_PLAYER);
     if (!m_cUIManager.m_bLoaded) return;
     static const char* const s_aFonts[3] = {"VIRAZO", "STONESML", "TOOLFONT"};
     for (int i = 0; i < 3; i++) {
@@ -203,11 +200,7 @@ void CScreenSpellBook::OnActivated() {
 }
 
 void CScreenSpellBook::OnDeactivated() {
-    if (g_bDeactivated && g_pKestraTalvik != nullptr && g_pKestraTalvik->cNetwork.GetSessionOpen() &&
-        g_pKestraTalvik->cNetwork.GetSessionHosting()) {
-        CScreenWorld* pWorld = g_pKestraTalvik->GetScreenWorld();
-        if (pWorld != nullptr && !pWorld->m_bPaused) pWorld->TogglePauseGame(0, 1, 0);
-    }
+    PauseOnFocusChange(FALSE, KESTRASCREEN_FOCUS_PAUSE_LOCAL_PLAYER);
     for (CVidFont& cFont : m_aFonts) cFont.UnregisterFont3d();
     ReleaseKeyboardCapture();
 }

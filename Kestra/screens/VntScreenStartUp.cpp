@@ -3,7 +3,6 @@
 #include "KestraTalvik.h"
 #include "WinDebug.h"
 #include "screens/VntScreenConnection.h"
-#include "screens/VntScreenWorld.h"
 #include "ui/VntCursor.h"
 #include "video/TkVidMode.h"
 
@@ -13,16 +12,8 @@ CScreenStartUp::~CScreenStartUp() {}
 
 // A host whose program goes to the background pauses the shared game, and
 // resumes it when the program comes back.
-void CScreenStartUp::TogglePauseInBackground() {
-    if (g_pKestraTalvik == nullptr || !g_bDeactivated) return;
-    const CNetwork& cNetwork = g_pKestraTalvik->cNetwork;
-    if (!cNetwork.GetSessionOpen() || !cNetwork.GetSessionHosting() || cNetwork.m_idLocalPlayer == 0) return;
-    CScreenWorld* pWorld = g_pKestraTalvik->GetScreenWorld();
-    if (pWorld != nullptr) pWorld->TogglePauseGame(0, 1, -1);
-}
-
 void CScreenStartUp::OnActivated() {
-    TogglePauseInBackground();
+    PauseOnFocusChange(TRUE, KESTRASCREEN_FOCUS_PAUSE_LOCAL_PLAYER);
     if (g_pKestraTalvik == nullptr) return;
     CScreenConnection* pConnection =
         static_cast<CScreenConnection*>(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_CONNECTION));
@@ -32,7 +23,7 @@ void CScreenStartUp::OnActivated() {
     SelectScreen(pConnection);
 }
 
-void CScreenStartUp::OnDeactivated() { TogglePauseInBackground(); }
+void CScreenStartUp::OnDeactivated() { PauseOnFocusChange(FALSE, KESTRASCREEN_FOCUS_PAUSE_LOCAL_PLAYER); }
 
 void CScreenStartUp::OnThreadsStarted() {
     if (g_pKestraTalvik != nullptr && g_pKestraTalvik->m_pCursor != nullptr) g_pKestraTalvik->m_pCursor->Initialize();

@@ -15,7 +15,4 @@ public:
     void OnThreadsStarted() override;
     void UpdateScreen() override {}
     void RenderScreen() override;
-
-private:
-    void TogglePauseInBackground();
 };

@@ -90,9 +90,9 @@ void CScreenStore::OnGameEnded() {
 }
 
 void CScreenStore::OnActivated() {
-    if (g_bDeactivated && SessionOpen() && Hosting() && g_pKestraTalvik->GetScreenWorld() != nullptr) {
-        g_pKestraTalvik->GetScreenWorld()->TogglePauseGame(0, 1, 0);
-    }
+    // Only a change of the program's focus: pausing at every visit would
+    // leave the game paused after it.
+    PauseOnFocusChange(TRUE, KESTRASCREEN_FOCUS_PAUSE_LOCAL_PLAYER);
     if (!m_cUIManager.m_bLoaded) return;
     UpdateSideBarButtons();
     UpdateCursorShape();
@@ -109,10 +109,7 @@ void CScreenStore::OnActivated() {
 }
 
 void CScreenStore::OnDeactivated() {
-    CScreenWorld* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
-    if (g_bDeactivated && SessionOpen() && Hosting() && pWorld != nullptr && !pWorld->m_bPaused) {
-        pWorld->TogglePauseGame(0, 1, 0);
-    }
+    PauseOnFocusChange(FALSE, KESTRASCREEN_FOCUS_PAUSE_LOCAL_PLAYER);
 }
 
 void CScreenStore::RenderScreen() {

@@ -117,6 +117,10 @@ void CScreenWorld::AsynchronousUpdate(BOOL bActiveScreen) {
 }
 
 void CScreenWorld::OnActivated() {
+    // The game's own toggle, not a player's: a player's is taken for a key
+    // repeat within a second and a half, and a quick switch away and back
+    // would leave everyone paused.
+    PauseOnFocusChange(TRUE, KESTRASCREEN_FOCUS_PAUSE_NETWORK);
     CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
     if (pGame == nullptr || !pGame->m_bGameLoaded) return;
     CGameArea* pArea = pGame->GetVisibleArea();
@@ -140,6 +144,7 @@ void CScreenWorld::OnActivated() {
 }
 
 void CScreenWorld::OnDeactivated() {
+    PauseOnFocusChange(FALSE, KESTRASCREEN_FOCUS_PAUSE_NETWORK);
     CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
     if (pGame == nullptr || !pGame->m_bGameLoaded) return;
     CGameArea* pArea = pGame->GetVisibleArea();

@@ -285,6 +285,10 @@ public:
     BYTE m_bPausedByPlayer = 0;
     BYTE m_bWaitingForSync = 0;
     BYTE m_bPausedBeforeSync = 0;
+    // An in-game screen's focus pause stopped play as the program lost the
+    // input focus (CKestraScreen::PauseOnFocusChange): only that pause is
+    // undone as the focus comes back.
+    BYTE m_bPausedOnDeactivate = 0;
     // System tick counts (ms): the last pause in a session, the last step
     // of a dialog, the start of the host's current wait (-1 none).
     DWORD m_nLastPauseTick = 0xFFFFFFFF;

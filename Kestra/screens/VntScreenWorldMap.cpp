@@ -220,7 +220,7 @@ void CScreenWorldMap::StartWorldMap(int nMode, int nExitDirection, BOOL bCanChoo
 }
 
 void CScreenWorldMap::OnActivated() {
-    PauseOnFocusChange(TRUE);
+    PauseOnFocusChange(TRUE, KESTRASCREEN_FOCUS_PAUSE_NETWORK);
     if (!m_cUIManager.m_bLoaded) {
         PlatformLog("World map: the layout GUIWMAP is not loaded; nothing to show");
         return;
@@ -266,7 +266,7 @@ void CScreenWorldMap::RevealAreasByVariables() {
 }
 
 void CScreenWorldMap::OnDeactivated() {
-    PauseOnFocusChange(FALSE);
+    PauseOnFocusChange(FALSE, KESTRASCREEN_FOCUS_PAUSE_NETWORK);
     m_pWheelUpButton = nullptr;
     m_pWheelDownButton = nullptr;
     m_cUIManager.ReleaseCapture();

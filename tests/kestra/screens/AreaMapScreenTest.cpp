@@ -279,8 +279,10 @@ TEST_F(AreaMapScreenTest, AHostedSessionPausesOnlyWhileTheProgramLosesTheFocus) 
     Map()->OnDeactivated();
     EXPECT_FALSE(pWorld->m_bPaused) << "a change of screen";
     g_bDeactivated = TRUE;
+    m_pApp->m_bAppActive = 0;
     Map()->OnDeactivated();
     EXPECT_TRUE(pWorld->m_bPaused) << "the focus is lost";
+    m_pApp->m_bAppActive = 1;
     Map()->OnActivated();
     EXPECT_FALSE(pWorld->m_bPaused) << "the focus comes back";
     g_bDeactivated = FALSE;

@@ -20,6 +20,7 @@ protected:
     }
     void TearDown() override {
         g_bDeactivated = FALSE;
+        m_pApp->m_bAppActive = 1;
         World()->m_bEndGame = FALSE;
         Net().m_bSessionOpen = FALSE;
         MessagesTest::TearDown();
@@ -188,10 +189,12 @@ TEST_F(WorldScreenPauseTest, TheJournalAndTheWorldMapPauseAHostedSessionOnlyOnAL
         p->OnDeactivated();
         EXPECT_FALSE(Paused()) << "a change of screen";
         g_bDeactivated = TRUE;
+        m_pApp->m_bAppActive = 0;
         p->OnDeactivated();
         EXPECT_TRUE(Paused()) << "the focus is lost";
         p->OnDeactivated();
         EXPECT_TRUE(Paused()) << "a paused game stays paused";
+        m_pApp->m_bAppActive = 1;
         p->OnActivated();
         EXPECT_FALSE(Paused()) << "the focus comes back";
         g_bDeactivated = FALSE;
@@ -199,6 +202,7 @@ TEST_F(WorldScreenPauseTest, TheJournalAndTheWorldMapPauseAHostedSessionOnlyOnAL
         EXPECT_FALSE(Paused());
     }
     g_bDeactivated = TRUE;
+    m_pApp->m_bAppActive = 0;
     const struct {
         const char* szWho;
         BOOL bHosting;
@@ -207,7 +211,7 @@ TEST_F(WorldScreenPauseTest, TheJournalAndTheWorldMapPauseAHostedSessionOnlyOnAL
     for (const auto& c : aCases) {
         Net().m_bSessionHosting = c.bHosting;
         Net().m_idLocalPlayer = c.nLocalPlayer;
-        EXPECT_FALSE(CKestraScreen::PauseOnFocusChange(FALSE)) << c.szWho;
+        EXPECT_FALSE(CKestraScreen::PauseOnFocusChange(FALSE, KESTRASCREEN_FOCUS_PAUSE_LOCAL_PLAYER)) << c.szWho;
         EXPECT_FALSE(Paused()) << c.szWho;
     }
 }
